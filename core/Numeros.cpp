@@ -1,0 +1,88 @@
+#include "Numeros.h"
+
+#include "Decimal.h"
+
+#include <cmath>
+
+namespace vosk {
+
+double Arredondar(double valor, int decimais)
+{
+    if (!std::isfinite(valor))
+        return 0.0;
+    const double p = std::pow(10.0, decimais);
+    // The 15-digit text removes the binary noise of the product before the half is judged.
+    const double x = QString::number(valor * p, 'g', 15).toDouble();
+    double inteiro = std::trunc(x);
+    const double fracao = x - inteiro;
+    if (fracao >= 0.5)
+        inteiro += 1.0;
+    else if (fracao <= -0.5)
+        inteiro -= 1.0;
+    return inteiro / p;
+}
+
+static bool ehNumero(const QVariant &valor)
+{
+    switch (valor.typeId()) {
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return true;
+    default:
+        return valor.typeId() == qMetaTypeId<Decimal>();
+    }
+}
+
+double ValorNumerico(const QVariant &valor)
+{
+    if (!valor.isValid() || valor.isNull() || !ehNumero(valor))
+        return 0.0;
+    if (valor.typeId() == qMetaTypeId<Decimal>())
+        return valor.value<Decimal>().toDouble();
+    return valor.toDouble();
+}
+
+double Arredondar(const QVariant &valor, int decimais)
+{
+    if (!valor.isValid() || valor.isNull() || !ehNumero(valor))
+        return 0.0;
+    switch (valor.typeId()) {
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return valor.toDouble(); // whole numbers come back unchanged
+    default:
+        break;
+    }
+    if (valor.typeId() == qMetaTypeId<Decimal>()) {
+        const Decimal d = valor.value<Decimal>();
+        if (decimais >= d.escala)
+            return d.toDouble();
+        return d.comEscala(decimais).toDouble();
+    }
+    return Arredondar(valor.toDouble(), decimais);
+}
+
+QVariant SeNulo(const QVariant &valor, const QVariant &padrao)
+{
+    if (!valor.isValid() || valor.isNull())
+        return padrao;
+    if (valor.typeId() == QMetaType::QString && valor.toString().isEmpty())
+        return padrao;
+    return valor;
+}
+
+} // namespace vosk
