@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Packet.h"
+
+#include <QString>
+
+namespace vosk::server {
+
+// A plain SQL identifier: a letter, then letters, digits, '_' or '$', at most 31 characters.
+bool identificadorValido(const QString &nome);
+
+// The statement of MaxValue with its literals as parameters.
+struct ConsultaMaxima
+{
+    QString sql;
+    packet::Params parametros;
+};
+
+// Builds "SELECT MAX(<campo>) FROM <tabela> " with one " WHERE " / "   AND " line per
+// condition of `condicoes` (blank lines ignored). A condition must read
+// `<coluna> = <número ou 'texto entre aspas'>`; the literal becomes a parameter.
+// Returns false with a message for the user when a name or a condition is refused.
+bool montarMaxValue(const QString &tabela, const QString &campo, const QString &condicoes,
+    ConsultaMaxima *consulta, QString *erro);
+
+} // namespace vosk::server
