@@ -72,9 +72,11 @@ bool Decimal::fromString(const QString &texto, int escala, Decimal *resultado)
         return false;
     if (arredondaParaCima)
         ++valor;
-    if (valor > quint64(std::numeric_limits<qint64>::max()))
+    // The negative side holds one more unit than the positive one.
+    const quint64 maximo = quint64(std::numeric_limits<qint64>::max()) + (negativo ? 1 : 0);
+    if (valor > maximo)
         return false;
-    resultado->unidades = negativo ? -qint64(valor) : qint64(valor);
+    resultado->unidades = negativo ? qint64(quint64(0) - valor) : qint64(valor);
     resultado->escala = escala;
     return true;
 }

@@ -69,6 +69,8 @@ double Arredondar(const QVariant &valor, int decimais)
     }
     if (valor.typeId() == qMetaTypeId<Decimal>()) {
         const Decimal d = valor.value<Decimal>();
+        if (decimais < 0)
+            return Arredondar(d.toDouble(), decimais);
         if (decimais >= d.escala)
             return d.toDouble();
         return d.comEscala(decimais).toDouble();
