@@ -1,0 +1,17 @@
+#pragma once
+
+#include "LeitorCbor.h"
+
+#include <QCborValue>
+
+class QByteArray;
+
+namespace vosk::remote {
+
+class Sessao;
+
+// The answer to one frame's body: the session's result, or {"error": text} for an invalid
+// request or for whatever the session threw. Never throws.
+QCborValue atenderRequisicao(Sessao &sessao, const QByteArray &corpo, const LimitesCbor &limites);
+
+} // namespace vosk::remote

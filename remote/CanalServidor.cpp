@@ -1,0 +1,154 @@
+#include "CanalServidor.h"
+
+#include "Atendimento.h"
+#include "Erros.h"
+#include "Mensagens.h"
+#include "Sessao.h"
+
+#include <QCborValue>
+#include <QHostAddress>
+#include <QTcpSocket>
+#include <QThread>
+
+namespace vosk::remote {
+
+namespace {
+
+constexpr int esperaAoFechar = 2000;
+
+QString textoDoEndereco(const QHostAddress &endereco)
+{
+    bool ipv4 = false;
+    const quint32 v4 = endereco.toIPv4Address(&ipv4);
+    return ipv4 ? QHostAddress(v4).toString() : endereco.toString();
+}
+
+} // namespace
+
+CanalServidor::CanalServidor(Config config)
+    : m_config(std::move(config))
+    , m_leitor(m_config.limiteQuadro)
+{ }
+
+CanalServidor::~CanalServidor() = default;
+
+void CanalServidor::iniciar()
+{
+    m_socket = new QTcpSocket(this);
+    if (!m_socket->setSocketDescriptor(m_config.descritor)) {
+        qWarning("vosk_remote: conexão %llu recusada: %s", m_config.id,
+            qPrintable(m_socket->errorString()));
+        terminar();
+        return;
+    }
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    m_socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+    const InfoConexao info {
+        textoDoEndereco(m_socket->peerAddress()), m_socket->peerPort(), m_config.id};
+    try {
+        m_sessao = m_config.fabrica(info);
+    } catch (const std::exception &e) {
+        qWarning("vosk_remote: sessão da conexão %llu não criada: %s", m_config.id, e.what());
+    } catch (...) {
+        qWarning("vosk_remote: sessão da conexão %llu não criada", m_config.id);
+    }
+    if (!m_sessao) {
+        terminar();
+        return;
+    }
+    connect(m_socket, &QTcpSocket::readyRead, this, &CanalServidor::lerDados);
+    connect(m_socket, &QTcpSocket::disconnected, this, &CanalServidor::terminar);
+    connect(m_socket, &QTcpSocket::errorOccurred, this, [this] {
+        if (m_socket->state() == QAbstractSocket::UnconnectedState)
+            terminar();
+    });
+    lerDados();
+}
+
+void CanalServidor::fechar()
+{
+    if (m_terminado)
+        return;
+    if (m_socket->state() != QAbstractSocket::UnconnectedState) {
+        m_socket->disconnectFromHost();
+        if (m_socket->state() != QAbstractSocket::UnconnectedState
+            && !m_socket->waitForDisconnected(esperaAoFechar))
+            m_socket->abort();
+    }
+    terminar();
+}
+
+void CanalServidor::lerDados()
+{
+    // A session that runs an event loop inside a call could bring us back here: the outer
+    // loop goes on reading instead.
+    if (m_lendo)
+        return;
+    m_lendo = true;
+    while (!m_terminado && !m_recusando && m_socket->bytesAvailable() > 0) {
+        m_leitor.acrescentar(m_socket->readAll());
+        atenderQuadros();
+    }
+    m_lendo = false;
+}
+
+void CanalServidor::atenderQuadros()
+{
+    QByteArray corpo;
+    while (!m_terminado) {
+        switch (m_leitor.proximo(corpo)) {
+        case LeitorQuadros::Estado::Incompleto:
+            return;
+        case LeitorQuadros::Estado::Excedido:
+            recusarQuadro();
+            return;
+        case LeitorQuadros::Estado::Pronto:
+            escrever(atenderRequisicao(*m_sessao, corpo, m_config.limites));
+            break;
+        }
+    }
+}
+
+void CanalServidor::escrever(const QCborValue &mensagem)
+{
+    if (m_socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    try {
+        m_socket->write(montarQuadro(mensagem));
+    } catch (const ErroRemoto &e) {
+        m_socket->write(montarQuadro(montarErro(e.mensagem())));
+    }
+    m_socket->flush();
+}
+
+void CanalServidor::recusarQuadro()
+{
+    // The rest of the stream can't be framed again: answer once and close.
+    m_recusando = true;
+    escrever(montarErro(
+        QStringLiteral("Requisição inválida: a mensagem tem %1 bytes, acima do limite de %2 bytes.")
+            .arg(m_leitor.tamanhoDeclarado())
+            .arg(m_leitor.limite())));
+    m_socket->disconnectFromHost();
+}
+
+void CanalServidor::terminar()
+{
+    if (m_terminado)
+        return;
+    m_terminado = true;
+    if (m_sessao) {
+        try {
+            m_sessao->encerrar();
+        } catch (...) {
+            qWarning("vosk_remote: falha ao encerrar a sessão da conexão %llu", m_config.id);
+        }
+        m_sessao.reset();
+    }
+    if (m_socket->state() != QAbstractSocket::UnconnectedState)
+        m_socket->abort();
+    m_config.aoTerminar(m_config.id);
+    QThread::currentThread()->quit();
+}
+
+} // namespace vosk::remote

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "LeitorCbor.h"
+#include "Quadros.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class QCborValue;
+class QTcpSocket;
+
+namespace vosk::remote {
+
+class Sessao;
+struct InfoConexao;
+
+// One accepted connection, living on its own thread: reads frames, runs the calls on its
+// session and writes the answers. Used by Servidor only.
+class CanalServidor : public QObject
+{
+    Q_OBJECT
+public:
+    struct Config
+    {
+        qintptr descritor = -1;
+        quint64 id = 0;
+        std::function<std::unique_ptr<Sessao>(const InfoConexao &)> fabrica;
+        qint64 limiteQuadro = LimitePadraoRequisicao;
+        LimitesCbor limites;
+        // Called on this connection's thread once its session has ended.
+        std::function<void(quint64 id)> aoTerminar;
+    };
+
+    explicit CanalServidor(Config config);
+    ~CanalServidor() override;
+
+public slots:
+    void iniciar();
+    void fechar(); // the server is stopping
+
+private:
+    void lerDados();
+    void atenderQuadros();
+    void escrever(const QCborValue &mensagem);
+    void recusarQuadro();
+    void terminar();
+
+    Config m_config;
+    QTcpSocket *m_socket = nullptr;
+    std::unique_ptr<Sessao> m_sessao;
+    LeitorQuadros m_leitor;
+    bool m_lendo = false;
+    bool m_recusando = false;
+    bool m_terminado = false;
+};
+
+} // namespace vosk::remote

@@ -1,0 +1,159 @@
+#include "Conexao.h"
+
+#include "Erros.h"
+#include "Mensagens.h"
+
+#include <QDeadlineTimer>
+#include <QTcpSocket>
+
+namespace vosk::remote {
+
+namespace {
+
+constexpr int esperaAoDesconectar = 1000;
+
+QString segundos(int timeoutMs)
+{
+    const int n = (timeoutMs + 999) / 1000;
+    return n == 1 ? QStringLiteral("1 segundo") : QStringLiteral("%1 segundos").arg(n);
+}
+
+QString motivoDaFalha(const QTcpSocket &socket, int timeoutMs)
+{
+    switch (socket.error()) {
+    case QAbstractSocket::ConnectionRefusedError:
+        return QStringLiteral("conexão recusada (nenhum servidor atende nessa porta)");
+    case QAbstractSocket::HostNotFoundError:
+        return QStringLiteral("computador não encontrado");
+    case QAbstractSocket::SocketTimeoutError:
+        return QStringLiteral("sem resposta em %1").arg(segundos(timeoutMs));
+    case QAbstractSocket::NetworkError:
+        return QStringLiteral("rede inacessível");
+    case QAbstractSocket::SocketAccessError:
+        return QStringLiteral("acesso negado");
+    default:
+        return QStringLiteral("erro de rede (%1)").arg(socket.errorString());
+    }
+}
+
+} // namespace
+
+Conexao::Conexao() = default;
+
+Conexao::~Conexao()
+{
+    desconectar();
+}
+
+void Conexao::conectar(const QString &host, quint16 porta, int timeoutMs)
+{
+    desconectar();
+    auto socket = std::make_unique<QTcpSocket>();
+    socket->connectToHost(host, porta);
+    if (!socket->waitForConnected(timeoutMs)) {
+        const QString motivo = motivoDaFalha(*socket, timeoutMs);
+        socket->abort();
+        throw ErroConexao(QStringLiteral("Não foi possível conectar ao servidor %1:%2: %3.")
+                              .arg(host)
+                              .arg(porta)
+                              .arg(motivo));
+    }
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+    m_socket = std::move(socket);
+    m_leitor = std::make_unique<LeitorQuadros>(m_limiteResposta);
+    m_host = host;
+    m_porta = porta;
+}
+
+void Conexao::desconectar()
+{
+    if (!m_socket)
+        return;
+    m_socket->disconnectFromHost();
+    if (m_socket->state() != QAbstractSocket::UnconnectedState)
+        m_socket->waitForDisconnected(esperaAoDesconectar);
+    m_socket->abort();
+    m_socket.reset();
+    m_leitor.reset();
+}
+
+bool Conexao::conectado() const
+{
+    return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
+QCborArray Conexao::chamar(const QString &metodo, const QCborArray &args, int timeoutMs)
+{
+    if (timeoutMs == -2)
+        timeoutMs = m_tempoChamada;
+    if (!conectado())
+        perder(QStringLiteral("Não há conexão com o servidor."));
+    const QDeadlineTimer prazo(timeoutMs < 0 ? -1 : timeoutMs);
+    enviar(montarQuadro(montarRequisicao(metodo, args)), prazo, timeoutMs);
+    const Resposta resposta = lerResposta(receber(prazo, timeoutMs), m_limitesCbor);
+    if (!resposta.valida)
+        perder(QStringLiteral("O servidor enviou uma resposta inválida."));
+    if (resposta.falhou)
+        throw ErroChamada(resposta.erro);
+    return resposta.resultado;
+}
+
+void Conexao::enviar(const QByteArray &quadro, const QDeadlineTimer &prazo, int timeoutMs)
+{
+    if (m_socket->write(quadro) != quadro.size())
+        perder(QStringLiteral("A conexão com o servidor foi perdida."));
+    while (m_socket->bytesToWrite() > 0) {
+        if (m_socket->waitForBytesWritten(int(prazo.remainingTime())))
+            continue;
+        if (m_socket->state() != QAbstractSocket::ConnectedState
+            || m_socket->error() != QAbstractSocket::SocketTimeoutError)
+            perder(QStringLiteral("A conexão com o servidor foi perdida."));
+        esgotar(timeoutMs);
+    }
+}
+
+QByteArray Conexao::receber(const QDeadlineTimer &prazo, int timeoutMs)
+{
+    QByteArray corpo;
+    for (;;) {
+        switch (m_leitor->proximo(corpo)) {
+        case LeitorQuadros::Estado::Pronto:
+            return corpo;
+        case LeitorQuadros::Estado::Excedido:
+            perder(QStringLiteral("A resposta do servidor tem %1 bytes, acima do limite de %2 "
+                                  "bytes.")
+                       .arg(m_leitor->tamanhoDeclarado())
+                       .arg(m_leitor->limite()));
+        case LeitorQuadros::Estado::Incompleto:
+            break;
+        }
+        if (m_socket->bytesAvailable() > 0) {
+            m_leitor->acrescentar(m_socket->readAll());
+            continue;
+        }
+        if (m_socket->state() != QAbstractSocket::ConnectedState)
+            perder(QStringLiteral("A conexão com o servidor foi perdida."));
+        if (prazo.hasExpired())
+            esgotar(timeoutMs);
+        if (!m_socket->waitForReadyRead(int(prazo.remainingTime()))
+            && m_socket->bytesAvailable() == 0
+            && m_socket->error() != QAbstractSocket::SocketTimeoutError)
+            perder(QStringLiteral("A conexão com o servidor foi perdida."));
+    }
+}
+
+void Conexao::perder(const QString &mensagem)
+{
+    desconectar();
+    throw ErroConexao(mensagem);
+}
+
+void Conexao::esgotar(int timeoutMs)
+{
+    // A late answer would be taken for the next call's: this connection can't go on.
+    desconectar();
+    throw ErroConexao(QStringLiteral("O servidor não respondeu em %1.").arg(segundos(timeoutMs)));
+}
+
+} // namespace vosk::remote

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "LeitorCbor.h"
+#include "Quadros.h"
+
+#include <QCborArray>
+#include <QString>
+
+#include <memory>
+
+class QDeadlineTimer;
+class QTcpSocket;
+
+namespace vosk::remote {
+
+// The client's side of the protocol: synchronous calls over a blocking socket, no event loop
+// needed. Use one from the thread that connected it.
+class Conexao
+{
+public:
+    static constexpr int TempoPadraoConexao = 10'000;
+    static constexpr int TempoPadraoChamada = 600'000;
+
+    Conexao();
+    ~Conexao();
+    Conexao(const Conexao &) = delete;
+    Conexao &operator=(const Conexao &) = delete;
+
+    // Throws ErroConexao("Não foi possível conectar ao servidor <host>:<porta>: ...").
+    void conectar(const QString &host, quint16 porta, int timeoutMs = TempoPadraoConexao);
+    void desconectar();
+    bool conectado() const;
+
+    // The result array (return value and out parameters). Throws ErroChamada with the server's
+    // text when the call failed (the connection goes on), ErroConexao when the connection was
+    // lost or the answer did not come in time (the connection is closed). A negative timeout
+    // waits forever.
+    QCborArray chamar(const QString &metodo, const QCborArray &args = {}, int timeoutMs = -2);
+
+    void definirTempoChamada(int timeoutMs) { m_tempoChamada = timeoutMs; }
+    void definirLimiteResposta(qint64 bytes) { m_limiteResposta = bytes; }
+    void definirLimitesCbor(const LimitesCbor &limites) { m_limitesCbor = limites; }
+
+    QString host() const { return m_host; }
+    quint16 porta() const { return m_porta; }
+
+private:
+    void enviar(const QByteArray &quadro, const QDeadlineTimer &prazo, int timeoutMs);
+    QByteArray receber(const QDeadlineTimer &prazo, int timeoutMs);
+    [[noreturn]] void perder(const QString &mensagem);
+    [[noreturn]] void esgotar(int timeoutMs);
+
+    std::unique_ptr<QTcpSocket> m_socket;
+    std::unique_ptr<LeitorQuadros> m_leitor;
+    QString m_host;
+    quint16 m_porta = 0;
+    int m_tempoChamada = TempoPadraoChamada;
+    qint64 m_limiteResposta = LimitePadraoResposta;
+    LimitesCbor m_limitesCbor {64, 10'000'000};
+};
+
+} // namespace vosk::remote

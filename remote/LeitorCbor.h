@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QCborValue>
+#include <QString>
+
+class QByteArray;
+
+namespace vosk::remote {
+
+// What a peer may send inside one message. The frame length already bounds the bytes; these
+// bound the work and the memory the decoded tree costs.
+struct LimitesCbor
+{
+    int profundidade = 32; // arrays, maps and tags inside one another
+    qint64 elementos = 100'000; // items in the whole message
+};
+
+struct CborLido
+{
+    QCborValue valor;
+    QString erro; // empty when `valor` holds the one item the bytes encode
+};
+
+// Decodes exactly one CBOR item (no trailing bytes) within the limits. Never recurses deeper than
+// `limites.profundidade`.
+CborLido lerCbor(const QByteArray &dados, const LimitesCbor &limites);
+
+} // namespace vosk::remote

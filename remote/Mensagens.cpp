@@ -1,0 +1,102 @@
+#include "Mensagens.h"
+
+#include <QCborMap>
+
+namespace vosk::remote {
+
+namespace {
+
+const QString chaveChamada = QStringLiteral("call");
+const QString chaveArgs = QStringLiteral("args");
+const QString chaveResultado = QStringLiteral("result");
+const QString chaveErro = QStringLiteral("error");
+
+Requisicao invalida(const QString &motivo)
+{
+    Requisicao requisicao;
+    requisicao.erro = QStringLiteral("Requisição inválida: %1.").arg(motivo);
+    return requisicao;
+}
+
+Resposta respostaInvalida()
+{
+    Resposta resposta;
+    resposta.valida = false;
+    return resposta;
+}
+
+} // namespace
+
+QCborValue montarRequisicao(const QString &metodo, const QCborArray &args)
+{
+    return QCborMap {{chaveChamada, metodo}, {chaveArgs, args}};
+}
+
+QCborValue montarResultado(const QCborArray &resultado)
+{
+    return QCborMap {{chaveResultado, resultado}};
+}
+
+QCborValue montarErro(const QString &mensagem)
+{
+    return QCborMap {{chaveErro, mensagem}};
+}
+
+Requisicao lerRequisicao(const QByteArray &corpo, const LimitesCbor &limites)
+{
+    const CborLido lido = lerCbor(corpo, limites);
+    if (!lido.erro.isEmpty())
+        return invalida(lido.erro);
+    if (!lido.valor.isMap())
+        return invalida(QStringLiteral("a mensagem deve ser um mapa"));
+    const QCborMap mapa = lido.valor.toMap();
+    const QCborValue chamada = mapa.value(chaveChamada);
+    if (!chamada.isString())
+        return invalida(QStringLiteral("falta o nome do método (\"call\")"));
+    if (chamada.toString().trimmed().isEmpty())
+        return invalida(QStringLiteral("o nome do método está vazio"));
+    const QCborValue args = mapa.value(chaveArgs);
+    if (!args.isUndefined() && !args.isArray())
+        return invalida(QStringLiteral("\"args\" deve ser uma lista"));
+    Requisicao requisicao;
+    requisicao.metodo = chamada.toString();
+    requisicao.args = args.toArray();
+    return requisicao;
+}
+
+Resposta lerResposta(const QByteArray &corpo, const LimitesCbor &limites)
+{
+    const CborLido lido = lerCbor(corpo, limites);
+    if (!lido.erro.isEmpty() || !lido.valor.isMap())
+        return respostaInvalida();
+    const QCborMap mapa = lido.valor.toMap();
+    const QCborValue resultado = mapa.value(chaveResultado);
+    const QCborValue erro = mapa.value(chaveErro);
+    Resposta resposta;
+    if (resultado.isArray() && erro.isUndefined()) {
+        resposta.resultado = resultado.toArray();
+    } else if (erro.isString() && resultado.isUndefined()) {
+        resposta.falhou = true;
+        resposta.erro = erro.toString();
+    } else {
+        return respostaInvalida();
+    }
+    return resposta;
+}
+
+QCborValue valorPacote(const QByteArray &pacote)
+{
+    return QCborValue(QCborKnownTags::EncodedCbor, pacote);
+}
+
+std::optional<QByteArray> bytesDoPacote(const QCborValue &valor)
+{
+    if (valor.isByteArray())
+        return valor.toByteArray();
+    if (valor.isTag() && valor.tag() == QCborTag(QCborKnownTags::EncodedCbor)
+        && valor.taggedValue().isByteArray())
+        return valor.taggedValue().toByteArray();
+    return std::nullopt;
+}
+
+} // namespace vosk::remote

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "LeitorCbor.h"
+
+#include <QCborArray>
+#include <QCborValue>
+#include <QString>
+
+#include <optional>
+
+class QByteArray;
+
+namespace vosk::remote {
+
+// {"call": metodo, "args": [...]}
+QCborValue montarRequisicao(const QString &metodo, const QCborArray &args);
+// {"result": [...]}: the return value and the out parameters, in order
+QCborValue montarResultado(const QCborArray &resultado);
+// {"error": text}: the text the user is shown
+QCborValue montarErro(const QString &mensagem);
+
+struct Requisicao
+{
+    QString metodo;
+    QCborArray args;
+    QString erro; // "Requisição inválida: ..." when the message is not a request
+    bool valida() const { return erro.isEmpty(); }
+};
+
+Requisicao lerRequisicao(const QByteArray &corpo, const LimitesCbor &limites = {});
+
+struct Resposta
+{
+    QCborArray resultado;
+    QString erro; // the server's error text, when the call failed
+    bool falhou = false;
+    bool valida = true; // false: the bytes are not an answer of this protocol
+};
+
+Resposta lerResposta(const QByteArray &corpo, const LimitesCbor &limites);
+
+// A data packet travels as a byte string holding the encoded packet, marked with tag 24
+// (encoded CBOR data item). `bytesDoPacote` also takes the plain byte string; it gives nothing
+// for any other kind of value.
+QCborValue valorPacote(const QByteArray &pacote);
+std::optional<QByteArray> bytesDoPacote(const QCborValue &valor);
+
+} // namespace vosk::remote

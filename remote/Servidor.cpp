@@ -1,0 +1,235 @@
+#include "Servidor.h"
+
+#include "CanalServidor.h"
+#include "Erros.h"
+#include "Sessao.h"
+
+#include <QMutex>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QWaitCondition>
+
+#include <map>
+#include <vector>
+
+namespace vosk::remote {
+
+namespace {
+
+// Hands each accepted descriptor over unopened, so its socket is created on the connection's
+// own thread.
+class Ouvinte : public QTcpServer
+{
+public:
+    explicit Ouvinte(std::function<void(qintptr)> aceitar)
+        : m_aceitar(std::move(aceitar))
+    { }
+
+protected:
+    void incomingConnection(qintptr descritor) override { m_aceitar(descritor); }
+
+private:
+    std::function<void(qintptr)> m_aceitar;
+};
+
+struct EntradaConexao
+{
+    QThread *thread = nullptr;
+    CanalServidor *canal = nullptr;
+    bool ativa = true;
+};
+
+void recusar(qintptr descritor)
+{
+    QTcpSocket socket;
+    if (socket.setSocketDescriptor(descritor))
+        socket.abort();
+}
+
+} // namespace
+
+struct Servidor::Privado
+{
+    Fabrica fabrica;
+    qint64 limiteQuadro = LimitePadraoRequisicao;
+    LimitesCbor limites;
+
+    std::unique_ptr<QThread> threadOuvinte;
+    Ouvinte *ouvinte = nullptr; // lives on threadOuvinte
+    quint16 porta = 0;
+
+    mutable QMutex mutex;
+    QWaitCondition semConexoes;
+    std::map<quint64, EntradaConexao> conexoes;
+    int ativas = 0;
+    quint64 ultimoId = 0;
+    bool parando = false;
+
+    void aceitar(qintptr descritor);
+    void aoTerminar(quint64 id);
+    void recolherEncerradas();
+};
+
+void Servidor::Privado::aceitar(qintptr descritor)
+{
+    recolherEncerradas();
+    QMutexLocker trava(&mutex);
+    if (parando) {
+        recusar(descritor);
+        return;
+    }
+    CanalServidor::Config config;
+    config.descritor = descritor;
+    config.id = ++ultimoId;
+    config.fabrica = fabrica;
+    config.limiteQuadro = limiteQuadro;
+    config.limites = limites;
+    config.aoTerminar = [this](quint64 id) { aoTerminar(id); };
+
+    auto *thread = new QThread;
+    thread->setObjectName(QStringLiteral("vosk-conexao-%1").arg(config.id));
+    auto *canal = new CanalServidor(std::move(config));
+    canal->moveToThread(thread);
+    QObject::connect(thread, &QThread::started, canal, &CanalServidor::iniciar);
+    // Deferred deletions of a finishing thread run on that thread: the socket goes with it.
+    QObject::connect(thread, &QThread::finished, canal, &QObject::deleteLater);
+    conexoes.emplace(ultimoId, EntradaConexao {thread, canal, true});
+    ++ativas;
+    thread->start();
+}
+
+void Servidor::Privado::aoTerminar(quint64 id)
+{
+    QMutexLocker trava(&mutex);
+    const auto it = conexoes.find(id);
+    if (it == conexoes.end() || !it->second.ativa)
+        return;
+    it->second.ativa = false;
+    it->second.canal = nullptr;
+    --ativas;
+    semConexoes.wakeAll();
+}
+
+void Servidor::Privado::recolherEncerradas()
+{
+    std::vector<QThread *> encerradas;
+    {
+        QMutexLocker trava(&mutex);
+        for (auto it = conexoes.begin(); it != conexoes.end();) {
+            if (it->second.ativa) {
+                ++it;
+                continue;
+            }
+            encerradas.push_back(it->second.thread);
+            it = conexoes.erase(it);
+        }
+    }
+    // Their sessions are gone; the threads are at most a few instructions from their end.
+    for (QThread *thread : encerradas) {
+        thread->wait();
+        delete thread;
+    }
+}
+
+Servidor::Servidor(Fabrica fabrica)
+    : d(std::make_unique<Privado>())
+{
+    d->fabrica = std::move(fabrica);
+}
+
+Servidor::~Servidor()
+{
+    parar();
+}
+
+void Servidor::definirLimiteRequisicao(qint64 bytes)
+{
+    QMutexLocker trava(&d->mutex);
+    d->limiteQuadro = bytes;
+}
+
+void Servidor::definirLimitesCbor(const LimitesCbor &limites)
+{
+    QMutexLocker trava(&d->mutex);
+    d->limites = limites;
+}
+
+void Servidor::iniciar(const QHostAddress &endereco, quint16 porta)
+{
+    if (d->threadOuvinte)
+        return;
+    d->threadOuvinte = std::make_unique<QThread>();
+    d->threadOuvinte->setObjectName(QStringLiteral("vosk-ouvinte"));
+    d->ouvinte = new Ouvinte([p = d.get()](qintptr descritor) { p->aceitar(descritor); });
+    d->ouvinte->moveToThread(d->threadOuvinte.get());
+    QObject::connect(d->threadOuvinte.get(), &QThread::finished, d->ouvinte, &QObject::deleteLater);
+    d->threadOuvinte->start();
+
+    bool escutando = false;
+    QString erro;
+    QMetaObject::invokeMethod(
+        d->ouvinte,
+        [&] {
+            escutando = d->ouvinte->listen(endereco, porta);
+            erro = d->ouvinte->errorString();
+            d->porta = d->ouvinte->serverPort();
+        },
+        Qt::BlockingQueuedConnection);
+    if (!escutando) {
+        d->threadOuvinte->quit();
+        d->threadOuvinte->wait();
+        d->threadOuvinte.reset();
+        d->ouvinte = nullptr;
+        throw ErroConexao(QStringLiteral("Não foi possível escutar em %1:%2: %3")
+                              .arg(endereco.toString())
+                              .arg(porta)
+                              .arg(erro));
+    }
+}
+
+void Servidor::parar()
+{
+    if (!d->threadOuvinte)
+        return;
+    QMetaObject::invokeMethod(
+        d->ouvinte, [o = d->ouvinte] { o->close(); }, Qt::BlockingQueuedConnection);
+    {
+        QMutexLocker trava(&d->mutex);
+        d->parando = true;
+        // An active connection's channel can't be deleted while we hold the lock.
+        for (const auto &[id, conexao] : d->conexoes) {
+            if (conexao.ativa)
+                QMetaObject::invokeMethod(
+                    conexao.canal, &CanalServidor::fechar, Qt::QueuedConnection);
+        }
+        while (d->ativas > 0)
+            d->semConexoes.wait(&d->mutex);
+    }
+    d->threadOuvinte->quit();
+    d->threadOuvinte->wait();
+    d->threadOuvinte.reset();
+    d->ouvinte = nullptr;
+    d->porta = 0;
+    d->recolherEncerradas();
+    QMutexLocker trava(&d->mutex);
+    d->parando = false;
+}
+
+bool Servidor::ativo() const
+{
+    return d->threadOuvinte != nullptr;
+}
+
+quint16 Servidor::porta() const
+{
+    return d->porta;
+}
+
+int Servidor::conexoesAbertas() const
+{
+    QMutexLocker trava(&d->mutex);
+    return d->ativas;
+}
+
+} // namespace vosk::remote

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "LeitorCbor.h"
+
+#include <QHostAddress>
+
+#include <functional>
+#include <memory>
+
+namespace vosk::remote {
+
+class Sessao;
+struct InfoConexao;
+
+// Listens on TCP and gives every accepted connection a thread and a session of its own, so a
+// slow call never delays another connection. The listener runs on a thread of its own too:
+// the owner's thread needs no event loop.
+class Servidor
+{
+public:
+    // Called on each new connection's own thread, so possibly on several at once.
+    using Fabrica = std::function<std::unique_ptr<Sessao>(const InfoConexao &)>;
+    static constexpr quint16 PortaPadrao = 2110;
+
+    explicit Servidor(Fabrica fabrica);
+    ~Servidor(); // stops
+    Servidor(const Servidor &) = delete;
+    Servidor &operator=(const Servidor &) = delete;
+
+    // Take effect for connections accepted afterwards.
+    void definirLimiteRequisicao(qint64 bytes);
+    void definirLimitesCbor(const LimitesCbor &limites);
+
+    // Port 0 lets the system choose (see porta()). Throws ErroConexao when it can't listen.
+    void iniciar(const QHostAddress &endereco = QHostAddress::Any, quint16 porta = PortaPadrao);
+    // Stops listening, closes every connection and waits for their threads: every session's
+    // `encerrar` has run when this returns. A call still running is let finish first.
+    void parar();
+
+    bool ativo() const;
+    quint16 porta() const;
+    int conexoesAbertas() const;
+
+private:
+    struct Privado;
+    std::unique_ptr<Privado> d;
+};
+
+} // namespace vosk::remote

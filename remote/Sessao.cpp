@@ -1,0 +1,7 @@
+#include "Sessao.h"
+
+namespace vosk::remote {
+
+Sessao::~Sessao() = default;
+
+} // namespace vosk::remote

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QCborArray>
+#include <QString>
+
+namespace vosk::remote {
+
+struct InfoConexao
+{
+    QString endereco; // the peer's address as text (IPv4 form for IPv4 peers)
+    quint16 porta = 0;
+    quint64 id = 0; // from 1, per server, in the order connections were accepted
+};
+
+// The server side of one connection. Created by the server's factory on the connection's own
+// thread; `chamar`, `encerrar` and the destructor run on that same thread.
+class Sessao
+{
+public:
+    virtual ~Sessao();
+    // Throw ErroChamada (or anything) to answer with an error: the connection goes on.
+    virtual QCborArray chamar(const QString &metodo, const QCborArray &args) = 0;
+    // The connection ended (peer gone or server stopping); called before destruction.
+    virtual void encerrar() { }
+};
+
+} // namespace vosk::remote
