@@ -2,6 +2,8 @@
 
 #include "Numeros.h"
 
+#include <QDebug>
+
 #include <cmath>
 #include <limits>
 
@@ -109,6 +111,13 @@ Decimal Decimal::comEscala(int novaEscala) const
         --q;
     d.unidades = q;
     return d;
+}
+
+QDebug operator<<(QDebug debug, const Decimal &valor)
+{
+    QDebugStateSaver guarda(debug);
+    debug.nospace() << "Decimal(" << valor.toString() << ", scale " << valor.escala << ')';
+    return debug;
 }
 
 } // namespace vosk

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class QDebug;
+
 namespace vosk {
 
 // An exact fixed-point number, as a NUMERIC(18,N) column holds it:
@@ -28,6 +30,8 @@ struct Decimal
         return a.unidades == b.unidades && a.escala == b.escala;
     }
 };
+
+QDebug operator<<(QDebug debug, const Decimal &valor);
 
 } // namespace vosk
 

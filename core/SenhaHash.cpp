@@ -89,7 +89,7 @@ bool ConfereSenha(const QString &senha, const QString &hash)
         return false;
     const QByteArray sal = base64Estrito(partes[2]);
     const QByteArray esperado = base64Estrito(partes[3]);
-    if (sal.isEmpty() || esperado.isEmpty() || esperado.size() > 64)
+    if (sal.isEmpty() || esperado.size() != tamanhoHash)
         return false;
     const QByteArray obtido = Pbkdf2Sha256(senha.toUtf8(), sal, iteracoes, int(esperado.size()));
     return iguaisTempoConstante(obtido, esperado);

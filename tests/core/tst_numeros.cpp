@@ -1,0 +1,287 @@
+#include "Decimal.h"
+#include "Numeros.h"
+
+#include <QDate>
+#include <QTest>
+
+#include <limits>
+
+using vosk::Decimal;
+
+namespace vosk {
+char *toString(const Decimal &d)
+{
+    return QTest::toString(d.toString() + QStringLiteral(" (scale %1)").arg(d.escala));
+}
+} // namespace vosk
+
+namespace {
+
+QVariant dec(qint64 unidades, int escala)
+{
+    return QVariant::fromValue(Decimal {unidades, escala});
+}
+
+} // namespace
+
+class TstNumeros : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void arredondar_data();
+    void arredondar();
+    void arredondarDouble_data();
+    void arredondarDouble();
+    void valorNumerico_data();
+    void valorNumerico();
+    void seNulo_data();
+    void seNulo();
+    void decimalTexto_data();
+    void decimalTexto();
+    void decimalTextoInvalido_data();
+    void decimalTextoInvalido();
+    void decimalComEscala_data();
+    void decimalComEscala();
+    void decimalFromDouble_data();
+    void decimalFromDouble();
+};
+
+void TstNumeros::arredondar_data()
+{
+    QTest::addColumn<QVariant>("valor");
+    QTest::addColumn<int>("decimais");
+    QTest::addColumn<double>("esperado");
+
+    QTest::newRow("2.675 binary noise rounds up") << QVariant(2.675) << 2 << 2.68;
+    QTest::newRow("1.005 binary noise rounds up") << QVariant(1.005) << 2 << 1.01;
+    QTest::newRow("0.285") << QVariant(0.285) << 2 << 0.29;
+    QTest::newRow("-2.675 away from zero") << QVariant(-2.675) << 2 << -2.68;
+    QTest::newRow("-1.005 away from zero") << QVariant(-1.005) << 2 << -1.01;
+    QTest::newRow("1.23455 at 4 decimals") << QVariant(1.23455) << 4 << 1.2346;
+    QTest::newRow("1.515") << QVariant(1.515) << 2 << 1.52;
+    QTest::newRow("1.525") << QVariant(1.525) << 2 << 1.53;
+    QTest::newRow("1.535") << QVariant(1.535) << 2 << 1.54;
+    QTest::newRow("1.545") << QVariant(1.545) << 2 << 1.55;
+    QTest::newRow("-1.515") << QVariant(-1.515) << 2 << -1.52;
+    QTest::newRow("-1.525") << QVariant(-1.525) << 2 << -1.53;
+    QTest::newRow("-1.535") << QVariant(-1.535) << 2 << -1.54;
+    QTest::newRow("-1.545") << QVariant(-1.545) << 2 << -1.55;
+    QTest::newRow("below half stays") << QVariant(1.5449) << 2 << 1.54;
+    QTest::newRow("team hours to whole 2.5") << QVariant(2.5) << 0 << 3.0;
+    QTest::newRow("team hours to whole -2.5") << QVariant(-2.5) << 0 << -3.0;
+    QTest::newRow("int unchanged") << QVariant(12) << 2 << 12.0;
+    QTest::newRow("short unchanged") << QVariant::fromValue(short(-7)) << 0 << -7.0;
+    QTest::newRow("uint unchanged") << QVariant(4000000000u) << 2 << 4000000000.0;
+    QTest::newRow("qint64 unchanged") << QVariant(qint64(1234567890123)) << 0 << 1234567890123.0;
+    QTest::newRow("qint64 2^53 unchanged")
+        << QVariant(qint64(9007199254740992)) << 2 << 9007199254740992.0;
+    QTest::newRow("decimal 2.675 at scale 3") << dec(2675, 3) << 2 << 2.68;
+    QTest::newRow("decimal -2.675 at scale 3") << dec(-2675, 3) << 2 << -2.68;
+    QTest::newRow("decimal 1.23455 at scale 5") << dec(123455, 5) << 4 << 1.2346;
+    QTest::newRow("decimal kept when scale fits") << dec(1234, 2) << 4 << 12.34;
+    QTest::newRow("decimal to negative decimals") << dec(12345, 2) << -1 << 120.0;
+    QTest::newRow("invalid gives 0") << QVariant() << 2 << 0.0;
+    QTest::newRow("null double gives 0") << QVariant(QMetaType::fromType<double>()) << 2 << 0.0;
+    QTest::newRow("empty text gives 0") << QVariant(QString()) << 2 << 0.0;
+    QTest::newRow("numeric text gives 0") << QVariant(QStringLiteral("12.5")) << 2 << 0.0;
+    QTest::newRow("date gives 0") << QVariant(QDate(2024, 5, 1)) << 2 << 0.0;
+    QTest::newRow("bool gives 0") << QVariant(true) << 2 << 0.0;
+    QTest::newRow("byte gives 0") << QVariant::fromValue(uchar(7)) << 2 << 0.0;
+}
+
+void TstNumeros::arredondar()
+{
+    QFETCH(QVariant, valor);
+    QFETCH(int, decimais);
+    QFETCH(double, esperado);
+    QCOMPARE(vosk::Arredondar(valor, decimais), esperado);
+}
+
+void TstNumeros::arredondarDouble_data()
+{
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<int>("decimais");
+    QTest::addColumn<double>("esperado");
+
+    QTest::newRow("2.675") << 2.675 << 2 << 2.68;
+    QTest::newRow("-0.285") << -0.285 << 2 << -0.29;
+    QTest::newRow("quantity 0.00005") << 0.00005 << 4 << 0.0001;
+    QTest::newRow("large price") << 123456789012.345 << 2 << 123456789012.35;
+    QTest::newRow("negative zero stays zero") << -0.001 << 2 << 0.0;
+    QTest::newRow("infinity gives 0") << std::numeric_limits<double>::infinity() << 2 << 0.0;
+    QTest::newRow("NaN gives 0") << std::numeric_limits<double>::quiet_NaN() << 2 << 0.0;
+}
+
+void TstNumeros::arredondarDouble()
+{
+    QFETCH(double, valor);
+    QFETCH(int, decimais);
+    QFETCH(double, esperado);
+    QCOMPARE(vosk::Arredondar(valor, decimais), esperado);
+}
+
+void TstNumeros::valorNumerico_data()
+{
+    QTest::addColumn<QVariant>("valor");
+    QTest::addColumn<double>("esperado");
+
+    QTest::newRow("null field") << QVariant(QMetaType::fromType<double>()) << 0.0;
+    QTest::newRow("invalid") << QVariant() << 0.0;
+    QTest::newRow("double 12.3456") << QVariant(12.3456) << 12.3456;
+    QTest::newRow("decimal 12.3456") << dec(123456, 4) << 12.3456;
+    QTest::newRow("int") << QVariant(-42) << -42.0;
+    QTest::newRow("qint64") << QVariant(qint64(5000000000)) << 5000000000.0;
+    QTest::newRow("float") << QVariant(1.5f) << 1.5;
+    QTest::newRow("text 12") << QVariant(QStringLiteral("12")) << 0.0;
+    QTest::newRow("bytes 12") << QVariant(QByteArray("12")) << 0.0;
+    QTest::newRow("date") << QVariant(QDate(2024, 1, 1)) << 0.0;
+    QTest::newRow("bool") << QVariant(true) << 0.0;
+    QTest::newRow("list") << QVariant(QVariantList {1, 2}) << 0.0;
+}
+
+void TstNumeros::valorNumerico()
+{
+    QFETCH(QVariant, valor);
+    QFETCH(double, esperado);
+    QCOMPARE(vosk::ValorNumerico(valor), esperado);
+}
+
+void TstNumeros::seNulo_data()
+{
+    QTest::addColumn<QVariant>("valor");
+    QTest::addColumn<QVariant>("esperado");
+
+    QTest::newRow("empty text gives default") << QVariant(QString()) << QVariant(0);
+    QTest::newRow("zero-length text gives default") << QVariant(QStringLiteral("")) << QVariant(0);
+    QTest::newRow("single blank kept")
+        << QVariant(QStringLiteral(" ")) << QVariant(QStringLiteral(" "));
+    QTest::newRow("null gives default") << QVariant(QMetaType::fromType<int>()) << QVariant(0);
+    QTest::newRow("invalid gives default") << QVariant() << QVariant(0);
+    QTest::newRow("zero kept") << QVariant(0.0) << QVariant(0.0);
+    QTest::newRow("number kept") << QVariant(3) << QVariant(3);
+}
+
+void TstNumeros::seNulo()
+{
+    QFETCH(QVariant, valor);
+    QFETCH(QVariant, esperado);
+    QCOMPARE(vosk::SeNulo(valor, QVariant(0)), esperado);
+}
+
+void TstNumeros::decimalTexto_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("escala");
+    QTest::addColumn<qint64>("unidades");
+    QTest::addColumn<QString>("escrito");
+
+    QTest::newRow("plain") << "1234.56" << 2 << qint64(123456) << "1234.56";
+    QTest::newRow("decimal comma") << "1234,56" << 2 << qint64(123456) << "1234.56";
+    QTest::newRow("padded decimals") << "1.5" << 4 << qint64(15000) << "1.5000";
+    QTest::newRow("below one") << "0.05" << 2 << qint64(5) << "0.05";
+    QTest::newRow("negative below one") << "-0.05" << 2 << qint64(-5) << "-0.05";
+    QTest::newRow("no whole digits") << ",5" << 2 << qint64(50) << "0.50";
+    QTest::newRow("plus sign and blanks") << " +7 " << 0 << qint64(7) << "7";
+    QTest::newRow("extra digit rounds up") << "2.675" << 2 << qint64(268) << "2.68";
+    QTest::newRow("extra digit rounds away from zero") << "-2.675" << 2 << qint64(-268) << "-2.68";
+    QTest::newRow("rounding carries") << "9.995" << 2 << qint64(1000) << "10.00";
+    QTest::newRow("extra digit below half") << "2.674" << 2 << qint64(267) << "2.67";
+    QTest::newRow("int64 max") << "92233720368547758.07" << 2 << std::numeric_limits<qint64>::max()
+                               << "92233720368547758.07";
+    QTest::newRow("int64 min") << "-92233720368547758.08" << 2 << std::numeric_limits<qint64>::min()
+                               << "-92233720368547758.08";
+}
+
+void TstNumeros::decimalTexto()
+{
+    QFETCH(QString, texto);
+    QFETCH(int, escala);
+    QFETCH(qint64, unidades);
+    QFETCH(QString, escrito);
+    Decimal d;
+    QVERIFY(Decimal::fromString(texto, escala, &d));
+    QCOMPARE(d.unidades, unidades);
+    QCOMPARE(d.escala, escala);
+    QCOMPARE(d.toString(), escrito);
+    Decimal devolta;
+    QVERIFY(Decimal::fromString(d.toString(), escala, &devolta));
+    QCOMPARE(devolta, d);
+}
+
+void TstNumeros::decimalTextoInvalido_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("escala");
+
+    QTest::newRow("empty") << "" << 2;
+    QTest::newRow("sign only") << "-" << 2;
+    QTest::newRow("letters") << "12a" << 2;
+    QTest::newRow("two separators") << "1.2.3" << 2;
+    QTest::newRow("exponent") << "1e5" << 2;
+    QTest::newRow("one past int64 max") << "92233720368547758.08" << 2;
+    QTest::newRow("one past int64 min") << "-92233720368547758.09" << 2;
+    QTest::newRow("rounding past int64 max") << "92233720368547758.075" << 2;
+    QTest::newRow("negative scale") << "1" << -1;
+}
+
+void TstNumeros::decimalTextoInvalido()
+{
+    QFETCH(QString, texto);
+    QFETCH(int, escala);
+    Decimal d {99, 1};
+    QVERIFY(!Decimal::fromString(texto, escala, &d));
+    QCOMPARE(d, (Decimal {99, 1})); // left untouched
+}
+
+void TstNumeros::decimalComEscala_data()
+{
+    QTest::addColumn<qint64>("unidades");
+    QTest::addColumn<int>("escala");
+    QTest::addColumn<int>("novaEscala");
+    QTest::addColumn<qint64>("esperado");
+
+    QTest::newRow("grows") << qint64(1234) << 2 << 4 << qint64(123400);
+    QTest::newRow("half rounds up") << qint64(12345) << 4 << 3 << qint64(1235);
+    QTest::newRow("half rounds away from zero") << qint64(-12345) << 4 << 3 << qint64(-1235);
+    QTest::newRow("below half") << qint64(12344) << 4 << 3 << qint64(1234);
+    QTest::newRow("negative below half") << qint64(-12344) << 4 << 3 << qint64(-1234);
+    QTest::newRow("to whole") << qint64(25) << 1 << 0 << qint64(3);
+    QTest::newRow("int64 max to scale 0")
+        << std::numeric_limits<qint64>::max() << 2 << 0 << qint64(92233720368547758);
+    QTest::newRow("int64 min to scale 0")
+        << std::numeric_limits<qint64>::min() << 2 << 0 << qint64(-92233720368547758);
+}
+
+void TstNumeros::decimalComEscala()
+{
+    QFETCH(qint64, unidades);
+    QFETCH(int, escala);
+    QFETCH(int, novaEscala);
+    QFETCH(qint64, esperado);
+    QCOMPARE(Decimal({unidades, escala}).comEscala(novaEscala), (Decimal {esperado, novaEscala}));
+}
+
+void TstNumeros::decimalFromDouble_data()
+{
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<int>("escala");
+    QTest::addColumn<qint64>("unidades");
+
+    QTest::newRow("2.675") << 2.675 << 2 << qint64(268);
+    QTest::newRow("-2.675") << -2.675 << 2 << qint64(-268);
+    QTest::newRow("1.23455 at 4") << 1.23455 << 4 << qint64(12346);
+    QTest::newRow("NaN gives 0") << std::numeric_limits<double>::quiet_NaN() << 2 << qint64(0);
+}
+
+void TstNumeros::decimalFromDouble()
+{
+    QFETCH(double, valor);
+    QFETCH(int, escala);
+    QFETCH(qint64, unidades);
+    QCOMPARE(Decimal::fromDouble(valor, escala), (Decimal {unidades, escala}));
+    QCOMPARE(Decimal({unidades, escala}).toDouble(), vosk::Arredondar(valor, escala));
+}
+
+QTEST_GUILESS_MAIN(TstNumeros)
+#include "tst_numeros.moc"
