@@ -1,0 +1,76 @@
+#include "Colunas.h"
+#include "FbInterno.h"
+
+#include <cstring>
+
+namespace vosk::fb::interno {
+
+namespace {
+
+constexpr unsigned tamanhoSegmento = 32768;
+
+// Closes a blob left open by an error, ignoring the failure of the close itself.
+void descartar(Firebird::IBlob *&blob)
+{
+    if (!blob)
+        return;
+    Status status;
+    try {
+        blob->cancel(status.get());
+        blob = nullptr;
+    } catch (const Firebird::FbException &) {
+        liberar(blob);
+    }
+}
+
+} // namespace
+
+QByteArray lerBlob(const Contexto &ctx, const void *id)
+{
+    ISC_QUAD quad;
+    std::memcpy(&quad, id, sizeof quad);
+    QByteArray dados;
+    Firebird::IBlob *blob = nullptr;
+    try {
+        protegido([&](Firebird::ThrowStatusWrapper *st) {
+            blob = ctx.anexo->openBlob(st, ctx.transacao, &quad, 0, nullptr);
+            char buffer[tamanhoSegmento];
+            for (;;) {
+                unsigned lidos = 0;
+                const int r = blob->getSegment(st, sizeof buffer, buffer, &lidos);
+                if (r != Firebird::IStatus::RESULT_OK && r != Firebird::IStatus::RESULT_SEGMENT)
+                    break;
+                dados.append(buffer, lidos);
+            }
+            blob->close(st);
+            blob = nullptr;
+        });
+    } catch (...) {
+        descartar(blob);
+        throw;
+    }
+    return dados;
+}
+
+void gravarBlob(const Contexto &ctx, const QByteArray &dados, void *id)
+{
+    ISC_QUAD quad;
+    Firebird::IBlob *blob = nullptr;
+    try {
+        protegido([&](Firebird::ThrowStatusWrapper *st) {
+            blob = ctx.anexo->createBlob(st, ctx.transacao, &quad, 0, nullptr);
+            for (qsizetype i = 0; i < dados.size(); i += tamanhoSegmento) {
+                const auto n = unsigned(qMin<qsizetype>(tamanhoSegmento, dados.size() - i));
+                blob->putSegment(st, n, dados.constData() + i);
+            }
+            blob->close(st);
+            blob = nullptr;
+        });
+    } catch (...) {
+        descartar(blob);
+        throw;
+    }
+    std::memcpy(id, &quad, sizeof quad);
+}
+
+} // namespace vosk::fb::interno

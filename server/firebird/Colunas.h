@@ -1,0 +1,55 @@
+#pragma once
+
+// Internal: the columns of a Firebird message (a statement's parameters or its output row)
+// and the conversion of their values to and from packet values.
+
+#include "Conjunto.h"
+#include "Packet.h"
+
+#include <vector>
+
+namespace Firebird {
+class IAttachment;
+class IMessageMetadata;
+class ITransaction;
+} // namespace Firebird
+
+namespace vosk::fb::interno {
+
+struct Coluna
+{
+    QString nome; // the alias, as the database returns it
+    unsigned tipo = 0;
+    int escala = 0; // Firebird's: negative for decimals
+    unsigned comprimento = 0;
+    int subtipo = 0;
+    unsigned conjunto = 0; // character set id
+    unsigned deslocamento = 0;
+    unsigned deslocamentoNulo = 0;
+    bool anulavel = true;
+};
+
+std::vector<Coluna> colunasDe(Firebird::IMessageMetadata *meta);
+packet::FieldDef campoDe(const Coluna &coluna);
+
+// Characters a text column holds, and the set its bytes are in.
+int caracteresDe(const Coluna &coluna);
+Conjunto conjuntoDe(const Coluna &coluna);
+bool ehOctetos(const Coluna &coluna);
+
+// Where blobs are read and written.
+struct Contexto
+{
+    Firebird::IAttachment *anexo = nullptr;
+    Firebird::ITransaction *transacao = nullptr;
+};
+
+packet::Value lerValor(const Coluna &coluna, const unsigned char *mensagem, const Contexto &ctx);
+// `rotulo` names the parameter in error messages.
+void gravarValor(const Coluna &coluna, const packet::Value &valor, unsigned char *mensagem,
+    const Contexto &ctx, const QString &rotulo);
+
+QByteArray lerBlob(const Contexto &ctx, const void *id);
+void gravarBlob(const Contexto &ctx, const QByteArray &dados, void *id);
+
+} // namespace vosk::fb::interno

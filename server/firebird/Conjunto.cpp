@@ -1,0 +1,41 @@
+#include "Conjunto.h"
+
+#include "ErroFb.h"
+#include "Win1252.h"
+
+namespace vosk::fb {
+
+Conjunto conjuntoDoNome(const QString &nome)
+{
+    const QString n = nome.trimmed().toUpper();
+    if (n.isEmpty() || n == QLatin1String("NONE") || n == QLatin1String("WIN1252"))
+        return Conjunto::Win1252;
+    if (n == QLatin1String("UTF8") || n == QLatin1String("UTF-8"))
+        return Conjunto::Utf8;
+    throw Erro(
+        QStringLiteral("Conjunto de caracteres não suportado na conexão: \"%1\".").arg(nome));
+}
+
+QByteArray codificar(QStringView texto, Conjunto conjunto)
+{
+    return conjunto == Conjunto::Utf8 ? texto.toUtf8() : ParaWin1252(texto);
+}
+
+QString decodificar(QByteArrayView bytes, Conjunto conjunto)
+{
+    return conjunto == Conjunto::Utf8 ? QString::fromUtf8(bytes) : DeWin1252(bytes);
+}
+
+int contarCaracteres(QStringView texto, Conjunto conjunto)
+{
+    if (conjunto == Conjunto::Win1252)
+        return int(texto.size()); // one byte per UTF-16 unit, as ParaWin1252 writes them
+    int n = 0;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        if (!(texto[i].isLowSurrogate() && i > 0 && texto[i - 1].isHighSurrogate()))
+            ++n;
+    }
+    return n;
+}
+
+} // namespace vosk::fb

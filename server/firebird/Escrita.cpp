@@ -1,0 +1,149 @@
+#include "Colunas.h"
+#include "Conversao.h"
+#include "DatasFb.h"
+#include "FbInterno.h"
+
+#include <cstring>
+#include <limits>
+
+namespace vosk::fb::interno {
+
+namespace {
+
+template<class T> void por(unsigned char *mensagem, const Coluna &c, T valor)
+{
+    std::memcpy(mensagem + c.deslocamento, &valor, sizeof valor);
+}
+
+void marcarNulo(unsigned char *mensagem, const Coluna &c, bool nulo)
+{
+    const short indicador = nulo ? -1 : 0;
+    std::memcpy(mensagem + c.deslocamentoNulo, &indicador, sizeof indicador);
+}
+
+[[noreturn]] void recusar(const QString &rotulo, const QString &tipo)
+{
+    throw Erro(
+        QStringLiteral("O valor do parâmetro %1 não pode ser gravado como %2.").arg(rotulo, tipo));
+}
+
+template<class T>
+T exigir(const std::optional<T> &valor, const QString &rotulo, const QString &tipo)
+{
+    if (!valor)
+        recusar(rotulo, tipo);
+    return *valor;
+}
+
+// SMALLINT, INTEGER and BIGINT, also as the storage of NUMERIC(p,s).
+template<class T>
+void gravarInteiro(const Coluna &c, const packet::Value &v, unsigned char *m, const QString &rotulo)
+{
+    const int escala = -c.escala;
+    const QString tipo = escala > 0 ? QStringLiteral("número com %1 decimais").arg(escala)
+                                    : QStringLiteral("número inteiro");
+    const Decimal d = exigir(comoDecimal(v, escala), rotulo, tipo);
+    if (d.unidades < std::numeric_limits<T>::min() || d.unidades > std::numeric_limits<T>::max())
+        throw Erro(QStringLiteral("O valor do parâmetro %1 (%2) excede o limite do campo.")
+                       .arg(rotulo, d.toString()));
+    por<T>(m, c, T(d.unidades));
+}
+
+QByteArray bytesDoTexto(const Coluna &c, const packet::Value &v, const QString &rotulo)
+{
+    if (const QByteArray *b = std::get_if<QByteArray>(&v))
+        return *b;
+    const QString texto = exigir(comoTexto(v), rotulo, QStringLiteral("texto"));
+    if (ehOctetos(c))
+        return texto.toUtf8();
+    const int caracteres = contarCaracteres(texto, conjuntoDe(c));
+    if (caracteres > caracteresDe(c))
+        throw Erro(QStringLiteral("O texto do parâmetro %1 tem %2 caracteres; o campo aceita no "
+                                  "máximo %3.")
+                       .arg(rotulo)
+                       .arg(caracteres)
+                       .arg(caracteresDe(c)));
+    return codificar(texto, conjuntoDe(c));
+}
+
+void gravarTexto(const Coluna &c, const packet::Value &v, unsigned char *m, const QString &rotulo)
+{
+    const QByteArray bytes = bytesDoTexto(c, v, rotulo);
+    if (bytes.size() > qsizetype(c.comprimento))
+        throw Erro(
+            QStringLiteral("O valor do parâmetro %1 tem %2 bytes; o campo aceita no máximo %3.")
+                .arg(rotulo)
+                .arg(bytes.size())
+                .arg(c.comprimento));
+    unsigned char *destino = m + c.deslocamento;
+    if (c.tipo == SQL_VARYING) {
+        por<quint16>(m, c, quint16(bytes.size()));
+        destino += 2;
+    } else {
+        std::memset(destino, ' ', c.comprimento); // CHAR is padded with spaces
+    }
+    std::memcpy(destino, bytes.constData(), size_t(bytes.size()));
+}
+
+void gravarBlobDe(const Coluna &c, const packet::Value &v, unsigned char *m, const Contexto &ctx,
+    const QString &rotulo)
+{
+    QByteArray dados;
+    if (const QByteArray *b = std::get_if<QByteArray>(&v))
+        dados = *b;
+    else
+        dados = codificar(exigir(comoTexto(v), rotulo, QStringLiteral("texto")), conjuntoDe(c));
+    gravarBlob(ctx, dados, m + c.deslocamento);
+}
+
+void gravarMomento(const Coluna &c, const packet::Value &v, unsigned char *m, const QString &rotulo)
+{
+    const auto [data, hora] = exigir(comoMomento(v), rotulo, QStringLiteral("data e hora"));
+    ISC_TIMESTAMP ts;
+    ts.timestamp_date = diaFb(data);
+    ts.timestamp_time = horaFb(hora);
+    por(m, c, ts);
+}
+
+} // namespace
+
+void gravarValor(const Coluna &c, const packet::Value &v, unsigned char *m, const Contexto &ctx,
+    const QString &rotulo)
+{
+    marcarNulo(m, c, packet::isNull(v));
+    if (packet::isNull(v) || c.tipo == SQL_NULL)
+        return;
+    switch (c.tipo) {
+    case SQL_TEXT:
+    case SQL_VARYING:
+        return gravarTexto(c, v, m, rotulo);
+    case SQL_SHORT:
+        return gravarInteiro<qint16>(c, v, m, rotulo);
+    case SQL_LONG:
+        return gravarInteiro<qint32>(c, v, m, rotulo);
+    case SQL_INT64:
+        return gravarInteiro<qint64>(c, v, m, rotulo);
+    case SQL_FLOAT:
+        return por(m, c, float(exigir(comoReal(v), rotulo, QStringLiteral("número"))));
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return por(m, c, exigir(comoReal(v), rotulo, QStringLiteral("número")));
+    case SQL_TYPE_DATE:
+        return por<ISC_DATE>(m, c, diaFb(exigir(comoData(v), rotulo, QStringLiteral("data"))));
+    case SQL_TYPE_TIME:
+        return por<ISC_TIME>(m, c, horaFb(exigir(comoHora(v), rotulo, QStringLiteral("hora"))));
+    case SQL_TIMESTAMP:
+        return gravarMomento(c, v, m, rotulo);
+    case SQL_BOOLEAN:
+        return por<FB_BOOLEAN>(
+            m, c, exigir(comoLogico(v), rotulo, QStringLiteral("lógico")) ? 1 : 0);
+    case SQL_BLOB:
+        return gravarBlobDe(c, v, m, ctx, rotulo);
+    default:
+        throw Erro(QStringLiteral("O parâmetro %1 tem um tipo que o sistema não grava (%2).")
+                       .arg(rotulo)
+                       .arg(c.tipo));
+    }
+}
+
+} // namespace vosk::fb::interno

@@ -1,0 +1,237 @@
+#include "Statement.h"
+
+#include "Colunas.h"
+#include "FbInterno.h"
+#include "SqlNomeado.h"
+#include "Transaction.h"
+
+#include <optional>
+
+namespace vosk::fb {
+
+using namespace interno;
+
+namespace {
+
+// A message buffer laid out by its metadata, aligned for every column type.
+struct Mensagem
+{
+    std::vector<Coluna> colunas;
+    std::vector<qint64> espaco;
+    unsigned char *dados() { return reinterpret_cast<unsigned char *>(espaco.data()); }
+};
+
+Mensagem mensagemDe(Firebird::IMessageMetadata *meta)
+{
+    Mensagem m;
+    if (!meta)
+        return m;
+    m.colunas = colunasDe(meta);
+    const unsigned tamanho
+        = protegido([&](Firebird::ThrowStatusWrapper *st) { return meta->getMessageLength(st); });
+    m.espaco.assign((tamanho + sizeof(qint64) - 1) / sizeof(qint64), 0);
+    return m;
+}
+
+bool ehCursor(unsigned tipo)
+{
+    return tipo == isc_info_sql_stmt_select || tipo == isc_info_sql_stmt_select_for_upd;
+}
+
+} // namespace
+
+struct Statement::Dados
+{
+    Transaction &transacao;
+    QStringList parametros;
+    Firebird::IStatement *comando = nullptr;
+    Firebird::IMessageMetadata *metaEntrada = nullptr;
+    Firebird::IMessageMetadata *metaSaida = nullptr;
+    unsigned tipo = 0;
+    std::vector<std::optional<packet::Value>> valores;
+
+    explicit Dados(Transaction &t)
+        : transacao(t)
+    { }
+    ~Dados()
+    {
+        liberar(metaEntrada);
+        liberar(metaSaida);
+        if (comando) {
+            Status status;
+            try {
+                comando->free(status.get());
+                comando = nullptr;
+            } catch (const Firebird::FbException &) {
+                liberar(comando);
+            }
+        }
+    }
+
+    Contexto contexto() const { return {transacao.anexo(), transacao.interface()}; }
+
+    QString rotulo(int posicao) const
+    {
+        const QString &nome = parametros.value(posicao);
+        return nome.isEmpty() ? QString::number(posicao + 1) : QLatin1Char(':') + nome;
+    }
+
+    // The input message with every parameter's value.
+    Mensagem entrada()
+    {
+        Mensagem m = mensagemDe(metaEntrada);
+        const Contexto ctx = contexto();
+        for (int i = 0; i < int(m.colunas.size()); ++i) {
+            if (!valores[i])
+                throw Erro(QStringLiteral("O parâmetro %1 não recebeu valor.").arg(rotulo(i)));
+            gravarValor(m.colunas[i], *valores[i], m.dados(), ctx, rotulo(i));
+        }
+        return m;
+    }
+
+    packet::Row linha(Mensagem &saida) const
+    {
+        const Contexto ctx = contexto();
+        packet::Row r;
+        r.reserve(saida.colunas.size());
+        for (const Coluna &c : saida.colunas)
+            r.push_back(lerValor(c, saida.dados(), ctx));
+        return r;
+    }
+
+    // Runs the statement; a row-returning one hands each row to `porLinha`.
+    void rodar(const std::function<bool(packet::Row &&)> &porLinha)
+    {
+        Mensagem in = entrada();
+        Mensagem out = mensagemDe(metaSaida);
+        Firebird::ITransaction *t = transacao.interface();
+        if (!ehCursor(tipo)) {
+            protegido([&](Firebird::ThrowStatusWrapper *st) {
+                comando->execute(st, t, metaEntrada, in.dados(), metaSaida, out.dados());
+            });
+            if (porLinha && !out.colunas.empty())
+                porLinha(linha(out));
+            return;
+        }
+        Firebird::IResultSet *cursor = protegido([&](Firebird::ThrowStatusWrapper *st) {
+            return comando->openCursor(st, t, metaEntrada, in.dados(), metaSaida, 0);
+        });
+        try {
+            for (;;) {
+                const int r = protegido([&](Firebird::ThrowStatusWrapper *st) {
+                    return cursor->fetchNext(st, out.dados());
+                });
+                if (r != Firebird::IStatus::RESULT_OK || !porLinha || !porLinha(linha(out)))
+                    break;
+            }
+            protegido([&](Firebird::ThrowStatusWrapper *st) { cursor->close(st); });
+        } catch (...) {
+            liberar(cursor);
+            throw;
+        }
+    }
+};
+
+Statement::Statement(Transaction &transacao, const QString &sql, bool nomeados)
+    : d(std::make_unique<Dados>(transacao))
+{
+    QString texto = sql;
+    if (nomeados) {
+        SqlTraduzido t = traduzirParametros(sql);
+        texto = t.sql;
+        d->parametros = t.parametros;
+    }
+    const QByteArray bytes = codificar(texto, transacao.conjunto());
+    protegido([&](Firebird::ThrowStatusWrapper *st) {
+        d->comando = transacao.anexo()->prepare(st, transacao.interface(), unsigned(bytes.size()),
+            bytes.constData(), 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        d->tipo = d->comando->getType(st);
+        d->metaEntrada = d->comando->getInputMetadata(st);
+        d->metaSaida = d->comando->getOutputMetadata(st);
+        d->valores.resize(d->metaEntrada->getCount(st));
+    });
+    while (d->parametros.size() < qsizetype(d->valores.size()))
+        d->parametros.append(QString());
+}
+
+Statement::~Statement() = default;
+
+const QStringList &Statement::parametros() const
+{
+    return d->parametros;
+}
+
+QList<packet::FieldDef> Statement::campos() const
+{
+    QList<packet::FieldDef> campos;
+    for (const Coluna &c : colunasDe(d->metaSaida))
+        campos.append(campoDe(c));
+    return campos;
+}
+
+bool Statement::ehDefinicao() const
+{
+    return d->tipo == isc_info_sql_stmt_ddl;
+}
+
+void Statement::definir(const packet::Params &valores)
+{
+    for (int i = 0; i < int(d->valores.size()); ++i) {
+        const QString &nome = d->parametros.at(i);
+        if (nome.isEmpty())
+            continue;
+        for (const auto &[chave, valor] : valores) {
+            if (chave.compare(nome, Qt::CaseInsensitive) == 0) {
+                d->valores[i] = valor;
+                break;
+            }
+        }
+    }
+}
+
+void Statement::definir(int posicao, const packet::Value &valor)
+{
+    if (posicao < 0 || posicao >= int(d->valores.size()))
+        throw Erro(QStringLiteral("O comando não tem o parâmetro %1.").arg(posicao + 1));
+    d->valores[posicao] = valor;
+}
+
+qint64 Statement::executar()
+{
+    d->rodar(nullptr);
+    return protegido([&](Firebird::ThrowStatusWrapper *st) {
+        return qint64(d->comando->getAffectedRecords(st));
+    });
+}
+
+packet::Dataset Statement::abrir()
+{
+    packet::Dataset ds;
+    ds.fields = campos();
+    d->rodar([&](packet::Row &&r) {
+        ds.rows.push_back(std::move(r));
+        return true;
+    });
+    return ds;
+}
+
+void Statement::percorrer(const std::function<bool(const packet::Row &)> &porLinha)
+{
+    d->rodar([&](packet::Row &&r) { return porLinha(r); });
+}
+
+packet::Dataset consultar(Transaction &transacao, const QString &sql, const packet::Params &valores)
+{
+    Statement s(transacao, sql);
+    s.definir(valores);
+    return s.abrir();
+}
+
+qint64 executar(Transaction &transacao, const QString &sql, const packet::Params &valores)
+{
+    Statement s(transacao, sql);
+    s.definir(valores);
+    return s.executar();
+}
+
+} // namespace vosk::fb

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Packet.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace vosk::fb {
+
+class Transaction;
+
+// A prepared statement of one transaction. Parameters are written ":nome" (the same name may
+// appear several times, names match regardless of case) or '?' (set by position). Values are
+// converted to each parameter's type; a text longer than its column, a number beyond its
+// column or a parameter left without a value is an Erro, never a silent cut or a null.
+class Statement
+{
+public:
+    // `nomeados` false sends the text as it stands (a PSQL body whose ":variavel" is its own).
+    Statement(Transaction &transacao, const QString &sql, bool nomeados = true);
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    // The parameter of each position: its name, or empty for a '?'.
+    const QStringList &parametros() const;
+    // The fields of the output row (a SELECT's columns, a procedure's output parameters).
+    QList<packet::FieldDef> campos() const;
+
+    // A statement that changes the database's structure (CREATE, ALTER, DROP...).
+    bool ehDefinicao() const;
+
+    // Every named parameter from `valores` (extra names are ignored).
+    void definir(const packet::Params &valores);
+    void definir(int posicao, const packet::Value &valor);
+
+    // Runs a statement that returns no rows; the rows it inserted, changed or deleted.
+    qint64 executar();
+    // Every row of a SELECT, or the one output row of EXECUTE PROCEDURE / ... RETURNING.
+    packet::Dataset abrir();
+    // The same rows one at a time, for results too large to hold; `porLinha` returns false to
+    // stop early.
+    void percorrer(const std::function<bool(const packet::Row &)> &porLinha);
+
+private:
+    struct Dados;
+    std::unique_ptr<Dados> d;
+};
+
+// One statement, prepared, run and freed.
+packet::Dataset consultar(
+    Transaction &transacao, const QString &sql, const packet::Params &valores = {});
+qint64 executar(Transaction &transacao, const QString &sql, const packet::Params &valores = {});
+
+} // namespace vosk::fb
