@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+
+class QDebug;
+
+namespace vosk {
+
+// One row of a formula sheet (social charges): its item number, which formulas name it by, its
+// formula (empty for a typed value or a group) and its value.
+struct LinhaFormula
+{
+    QString item;
+    QString formula;
+    double valor = 0.0;
+
+    friend bool operator==(const LinhaFormula &, const LinhaFormula &) = default;
+};
+
+// The row `origem` has a formula that names `destino` (an item number or a constant).
+struct Dependencia
+{
+    QString origem;
+    QString destino;
+
+    friend bool operator==(const Dependencia &, const Dependencia &) = default;
+};
+
+struct ResultadoRecalculo
+{
+    QList<LinhaFormula> linhas; // the rows in their order, with the values computed
+    QStringList recalculados; // items computed, in the order they were computed
+    QStringList ciclo; // items whose formulas refer to each other in a cycle: left unchanged
+    QString aviso; // the cycle told to the user, empty without one
+    QStringList erros; // messages of the formulas that did not compile
+};
+
+QDebug operator<<(QDebug debug, const LinhaFormula &linha);
+
+// Every distinct (row, operand) pair of the sheet's formulas, constants included; whole names,
+// upper-cased.
+QList<Dependencia> MontarDependencias(const QList<LinhaFormula> &linhas);
+
+// Recomputes every row whose formula depends on `item`, directly or through other rows, each
+// after the rows it reads: values rounded to 4 decimals. Rows in a cycle keep their values and
+// are reported.
+ResultadoRecalculo RecalcularDependentes(const QList<LinhaFormula> &linhas, const QString &item);
+
+// Recomputes every row that has a formula, in dependency order.
+ResultadoRecalculo RecalcularFormulas(const QList<LinhaFormula> &linhas);
+
+// Renames the item `antigo` to `novo` inside every formula: whole names only (renaming A1 leaves
+// A12 and BA1 alone). A renamed formula is stored upper-cased; the others are left as they are.
+QList<LinhaFormula> RenomearReferencias(
+    const QList<LinhaFormula> &linhas, const QString &antigo, const QString &novo);
+
+} // namespace vosk
+
+Q_DECLARE_METATYPE(vosk::LinhaFormula)

@@ -1,0 +1,301 @@
+#include "NumeracaoItens.h"
+
+#include "NumeroItem.h"
+
+#include <QDebug>
+
+#include <algorithm>
+
+namespace vosk {
+
+namespace {
+
+const QString avisoNivelUm = QStringLiteral(
+    "O grupo selecionado já esta no nível 1, portanto não pode mais subir de nível.");
+const QString avisoQuatroNiveis
+    = QStringLiteral("A planilha orçamentária suporta apenas 4 níveis de identação.");
+const QString avisoTroca = QStringLiteral(
+    "Este recurso está apenas disponível para troca de item por item ou grupo por grupo, favor "
+    "utilizar o recurso de mover item para outro grupo.");
+
+QString avisoSemGrupoAcima(int nivel)
+{
+    return QStringLiteral("Não existe um grupo acima de nível <<%1>>, portanto não é possível "
+                          "descer mais um nível.")
+        .arg(nivel);
+}
+
+int indiceDe(const Planilha &linhas, int id)
+{
+    for (int i = 0; i < linhas.size(); ++i) {
+        if (linhas[i].id == id)
+            return i;
+    }
+    return -1;
+}
+
+// One past the last row of the block that starts at `i` (the row and its sub-items).
+int fimDoBloco(const Planilha &linhas, int i)
+{
+    const QString prefixo = PrefixoItem(linhas[i].numero);
+    int fim = i + 1;
+    while (fim < linhas.size() && linhas[fim].numero.startsWith(prefixo))
+        ++fim;
+    return fim;
+}
+
+QList<int> niveisDe(const Planilha &linhas)
+{
+    QList<int> niveis;
+    niveis.reserve(linhas.size());
+    for (const LinhaPlanilha &linha : linhas)
+        niveis.append(NivelItem(linha.numero));
+    return niveis;
+}
+
+// Numbers the rows in list order from the given levels.
+Planilha renumerarComNiveis(Planilha linhas, const QList<int> &niveis)
+{
+    ContadoresItem contadores {};
+    int anterior = 0;
+    for (int i = 0; i < linhas.size(); ++i) {
+        const int nivel = qBound(1, niveis[i], anterior + 1);
+        ++contadores[nivel - 1];
+        std::fill(contadores.begin() + nivel, contadores.end(), 0);
+        linhas[i].numero = NumeroItemDe(contadores);
+        anterior = nivel;
+    }
+    return linhas;
+}
+
+ResultadoPlanilha semMudanca(const Planilha &linhas, int id, const QString &aviso = QString())
+{
+    return {linhas, aviso, id};
+}
+
+// Positions of the rows the user sees, the row `atual` always among them.
+QList<int> visiveis(const Planilha &linhas, int atual)
+{
+    QList<int> indices;
+    for (int i = 0; i < linhas.size(); ++i) {
+        if (!linhas[i].oculta || i == atual)
+            indices.append(i);
+    }
+    return indices;
+}
+
+// The row whose place the current one takes, or -1 when nothing moves; sets `aviso` when the
+// move is refused.
+int alvoDaTroca(const Planilha &linhas, int atual, int passo, QString *aviso)
+{
+    const QList<int> vistos = visiveis(linhas, atual);
+    const int nivel = NivelItem(linhas[atual].numero);
+    int k = vistos.indexOf(atual) + passo;
+    if (!linhas[atual].grupo) {
+        if (k < 0 || k >= vistos.size())
+            return -1;
+        const LinhaPlanilha &vizinha = linhas[vistos[k]];
+        if (vizinha.grupo || NivelItem(vizinha.numero) != nivel) {
+            *aviso = avisoTroca;
+            return -1;
+        }
+        return vistos[k];
+    }
+    for (; k >= 0 && k < vistos.size(); k += passo) {
+        if (NivelItem(linhas[vistos[k]].numero) == nivel)
+            return vistos[k];
+    }
+    return -1;
+}
+
+ResultadoPlanilha trocarBlocos(const Planilha &entrada, int id, int passo)
+{
+    const Planilha linhas = OrdenarPlanilha(entrada);
+    const int atual = indiceDe(linhas, id);
+    if (atual < 0)
+        return semMudanca(linhas, id);
+    QString aviso;
+    const int alvo = alvoDaTroca(linhas, atual, passo, &aviso);
+    if (alvo < 0)
+        return semMudanca(linhas, id, aviso);
+    const QString a = PrefixoItem(linhas[atual].numero);
+    const QString b = PrefixoItem(linhas[alvo].numero);
+    Planilha trocada = linhas;
+    for (LinhaPlanilha &linha : trocada) {
+        if (linha.numero.startsWith(a))
+            linha.numero = b + linha.numero.mid(a.size());
+        else if (linha.numero.startsWith(b))
+            linha.numero = a + linha.numero.mid(b.size());
+    }
+    return {OrdenarPlanilha(trocada), QString(), id};
+}
+
+} // namespace
+
+QDebug operator<<(QDebug debug, const LinhaPlanilha &linha)
+{
+    QDebugStateSaver saver(debug);
+    debug.nospace() << "LinhaPlanilha(" << linha.numero << (linha.grupo ? " G" : " I")
+                    << (linha.oculta ? " oculta" : "") << " #" << linha.id << ')';
+    return debug;
+}
+
+Planilha OrdenarPlanilha(Planilha linhas)
+{
+    std::stable_sort(linhas.begin(), linhas.end(),
+        [](const LinhaPlanilha &a, const LinhaPlanilha &b) { return a.numero < b.numero; });
+    return linhas;
+}
+
+Planilha RenumerarPlanilha(const Planilha &linhas)
+{
+    const Planilha ordenadas = OrdenarPlanilha(linhas);
+    return renumerarComNiveis(ordenadas, niveisDe(ordenadas));
+}
+
+Planilha DeslocarItens(const Planilha &entrada, const QString &numero)
+{
+    Planilha linhas = OrdenarPlanilha(entrada);
+    const int nivel = NivelItem(numero);
+    const QString pai = PrefixoPaiItem(numero);
+    int i = 0;
+    while (i < linhas.size() && linhas[i].numero != numero)
+        ++i;
+    for (; i < linhas.size() && linhas[i].numero.startsWith(pai); ++i) {
+        ContadoresItem contadores = ContadoresItemDe(linhas[i].numero);
+        ++contadores[nivel - 1];
+        linhas[i].numero = NumeroItemDe(contadores);
+    }
+    return linhas;
+}
+
+ResultadoPlanilha InserirItem(const Planilha &entrada, int idAtual, LinhaPlanilha nova)
+{
+    Planilha linhas = OrdenarPlanilha(entrada);
+    const bool vazia
+        = linhas.isEmpty() || (linhas.size() == 1 && linhas[0].numero.trimmed().isEmpty());
+    const int atual = indiceDe(linhas, idAtual);
+    if (vazia) {
+        nova.numero = PrimeiroNumeroItem();
+    } else if (atual < 0) {
+        return semMudanca(linhas, idAtual);
+    } else {
+        const QString numero = linhas[atual].numero;
+        const QList<int> vistos = visiveis(linhas, atual);
+        const bool ultima = vistos.last() == atual;
+        nova.numero = NivelItem(numero) == 1 || ultima ? ProximoNumeroItem(numero) : numero;
+    }
+    // The number taken moves its holder and the followers on, so no two rows share a number.
+    for (const LinhaPlanilha &linha : std::as_const(linhas)) {
+        if (linha.numero == nova.numero) {
+            linhas = DeslocarItens(linhas, nova.numero);
+            break;
+        }
+    }
+    linhas.append(nova);
+    return {OrdenarPlanilha(linhas), QString(), nova.id};
+}
+
+ResultadoPlanilha ExcluirItem(const Planilha &entrada, int id)
+{
+    Planilha linhas = OrdenarPlanilha(entrada);
+    const int i = indiceDe(linhas, id);
+    if (i < 0)
+        return semMudanca(linhas, id);
+    const int fim = linhas[i].grupo ? fimDoBloco(linhas, i) : i + 1;
+    linhas.remove(i, fim - i);
+    int proxima = -1;
+    if (i < linhas.size())
+        proxima = linhas[i].id;
+    else if (!linhas.isEmpty())
+        proxima = linhas.last().id;
+    return {renumerarComNiveis(linhas, niveisDe(linhas)), QString(), proxima};
+}
+
+ResultadoPlanilha VoltarNivel(const Planilha &entrada, int id)
+{
+    const Planilha linhas = OrdenarPlanilha(entrada);
+    const int atual = indiceDe(linhas, id);
+    if (atual < 0)
+        return semMudanca(linhas, id);
+    const QString numero = linhas[atual].numero;
+    if (NivelItem(numero) == 1)
+        return semMudanca(linhas, id, avisoNivelUm);
+    const QString prefixo = PrefixoItem(numero);
+    ContadoresItem contadores = ContadoresItemDe(numero);
+    Planilha resultado = linhas;
+    for (int i = atual; i < resultado.size(); ++i) {
+        int nivel = NivelItem(resultado[i].numero);
+        if (resultado[i].numero.startsWith(prefixo))
+            --nivel;
+        ++contadores[nivel - 1];
+        std::fill(contadores.begin() + nivel, contadores.end(), 0);
+        resultado[i].numero = NumeroItemDe(contadores);
+    }
+    return {resultado, QString(), id};
+}
+
+ResultadoPlanilha AvancarNivel(const Planilha &entrada, int id)
+{
+    const Planilha linhas = OrdenarPlanilha(entrada);
+    const int atual = indiceDe(linhas, id);
+    if (atual < 0 || linhas[atual].numero == PrimeiroNumeroItem())
+        return semMudanca(linhas, id);
+    QList<int> niveis = niveisDe(linhas);
+    const int nivel = niveis[atual];
+    if (nivel == MaximoNiveisItem)
+        return semMudanca(linhas, id, avisoQuatroNiveis);
+    // The group must be the sibling just above: deeper rows are its sub-items.
+    int acima = atual - 1;
+    while (acima >= 0 && niveis[acima] > nivel)
+        --acima;
+    if (acima < 0 || niveis[acima] != nivel || !linhas[acima].grupo)
+        return semMudanca(linhas, id, avisoSemGrupoAcima(nivel));
+    const int fim = fimDoBloco(linhas, atual);
+    for (int i = atual; i < fim; ++i) {
+        if (niveis[i] == MaximoNiveisItem)
+            return semMudanca(linhas, id, avisoQuatroNiveis);
+        ++niveis[i];
+    }
+    return {renumerarComNiveis(linhas, niveis), QString(), id};
+}
+
+ResultadoPlanilha SubirItem(const Planilha &linhas, int id)
+{
+    return trocarBlocos(linhas, id, -1);
+}
+
+ResultadoPlanilha BaixarItem(const Planilha &linhas, int id)
+{
+    return trocarBlocos(linhas, id, +1);
+}
+
+QString NumeroMovidoParaGrupo(const QString &numeroGrupo)
+{
+    const QString numero = PrefixoItem(numeroGrupo) + QStringLiteral("99");
+    return CompletarComZeros(numero, TamanhoNumeroItem - numero.size());
+}
+
+ResultadoPlanilha MoverParaGrupo(const Planilha &entrada, int id, int idGrupo, bool grupoRecolhido)
+{
+    Planilha linhas = OrdenarPlanilha(entrada);
+    const int atual = indiceDe(linhas, id);
+    if (atual < 0 || linhas[atual].grupo || indiceDe(linhas, idGrupo) < 0)
+        return semMudanca(linhas, id);
+    LinhaPlanilha movida = linhas.takeAt(atual);
+    const int grupo = indiceDe(linhas, idGrupo);
+    const int nivelGrupo = NivelItem(linhas[grupo].numero);
+    if (nivelGrupo >= MaximoNiveisItem)
+        return semMudanca(OrdenarPlanilha(entrada), id, avisoQuatroNiveis);
+    movida.numero = NumeroMovidoParaGrupo(linhas[grupo].numero);
+    movida.oculta = grupoRecolhido;
+    // Placed by position after the group's block, so a group with 990 sub-items or more
+    // still receives it last.
+    const int destino = fimDoBloco(linhas, grupo);
+    linhas.insert(destino, movida);
+    QList<int> niveis = niveisDe(linhas);
+    niveis[destino] = nivelGrupo + 1;
+    return {renumerarComNiveis(linhas, niveis), QString(), id};
+}
+
+} // namespace vosk
