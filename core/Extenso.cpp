@@ -38,7 +38,7 @@ constexpr std::array<Escala, 7> escalas = {{
     {u"quintilhão", u"quintilhões"},
 }};
 
-const QString separadorE = QStringLiteral(" e ");
+constexpr QLatin1String separadorE(" e ");
 
 QString palavra(const Tabela &tabela, int digito)
 {
@@ -92,7 +92,7 @@ QString inteiroPorExtenso(quint64 inteiro)
         if (!texto.isEmpty()) {
             const bool jaTemE
                 = palavrasAbaixo.contains(separadorE) || (nivel > 1 && g.contains(separadorE));
-            texto.prepend(jaTemE ? QStringLiteral(", ") : separadorE);
+            texto.prepend(jaTemE ? QLatin1String(", ") : separadorE);
         }
         texto.prepend(g);
         palavrasAbaixo.prepend(g);

@@ -45,6 +45,17 @@ QString umaLinha(QString valor)
     return valor;
 }
 
+// A value that reading would change (blanks at its ends, enclosing quotes) goes in quotes.
+QString valorGravado(const QString &valor)
+{
+    const QString v = umaLinha(valor);
+    const bool entreAspas
+        = v.size() >= 2 && v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"'));
+    if (v != v.trimmed() || entreAspas)
+        return QLatin1Char('"') + v + QLatin1Char('"');
+    return v;
+}
+
 // "1.234,56", "1234,56" and "1234.56": the last of ',' and '.' separates the decimals.
 QString realComPonto(QString v)
 {
@@ -224,7 +235,7 @@ void IniFile::gravarTexto(const QString &secao, const QString &chave, const QStr
     Secao &s = obterSecao(umaLinha(secao).trimmed());
     if (const int i = indiceLinha(s, nomeChave); i >= 0) {
         Linha &l = s.linhas[i];
-        l.texto = l.chave + QLatin1Char('=') + umaLinha(valor); // keeps the key's own spelling
+        l.texto = l.chave + QLatin1Char('=') + valorGravado(valor); // keeps the key's own spelling
         return;
     }
     // After the section's last key, or before its trailing blank lines when it has none.
@@ -236,7 +247,7 @@ void IniFile::gravarTexto(const QString &secao, const QString &chave, const QStr
         while (pos != s.linhas.begin() && std::prev(pos)->texto.trimmed().isEmpty())
             --pos;
     }
-    s.linhas.insert(pos, Linha {nomeChave + QLatin1Char('=') + umaLinha(valor), nomeChave});
+    s.linhas.insert(pos, Linha {nomeChave + QLatin1Char('=') + valorGravado(valor), nomeChave});
 }
 
 void IniFile::gravarInteiro(const QString &secao, const QString &chave, int valor)

@@ -14,7 +14,7 @@ constexpr int tamanhoSal = 16;
 constexpr int tamanhoHash = 32;
 // A stored text asking for more work than this is refused rather than computed.
 constexpr int iteracoesMaximas = 10000000;
-const QString prefixo = QStringLiteral("pbkdf2-sha256");
+constexpr QLatin1String prefixo("pbkdf2-sha256");
 
 QByteArray bloco(
     QMessageAuthenticationCode &hmac, const QByteArray &sal, int iteracoes, quint32 indice)

@@ -54,6 +54,8 @@ private slots:
     void apagar();
     void cifrado();
     void valorDeUmaLinha();
+    void valorVoltaIgual_data();
+    void valorVoltaIgual();
     void salvarFalha();
 };
 
@@ -237,6 +239,28 @@ void TstIniFile::valorDeUmaLinha()
     const vosk::IniFile relido(caminho);
     QCOMPARE(relido.secoes(), QStringList {"S"});
     QCOMPARE(relido.lerTexto("S", "a"), QStringLiteral("linha1 [Injetada] b=2"));
+}
+
+void TstIniFile::valorVoltaIgual_data()
+{
+    QTest::addColumn<QString>("valor");
+    QTest::newRow("plain") << "abc";
+    QTest::newRow("empty") << "";
+    QTest::newRow("blanks at the ends") << "  a b  ";
+    QTest::newRow("enclosed in quotes") << "\"citado\"";
+    QTest::newRow("one quote") << "\"";
+    QTest::newRow("semicolons and equals") << "a=b;c#d";
+}
+
+void TstIniFile::valorVoltaIgual()
+{
+    QFETCH(QString, valor);
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath("v.ini");
+    vosk::IniFile ini(caminho);
+    ini.gravarTexto("S", "k", valor);
+    QVERIFY(ini.salvar());
+    QCOMPARE(vosk::IniFile(caminho).lerTexto("S", "k"), valor);
 }
 
 void TstIniFile::salvarFalha()
