@@ -84,6 +84,12 @@ void CanalServidor::lerDados()
     // loop goes on reading instead.
     if (m_lendo)
         return;
+    if (m_recusando) {
+        // Drained while closing: a close with unread bytes would reset the connection and
+        // could lose the error answer on its way.
+        m_socket->readAll();
+        return;
+    }
     m_lendo = true;
     while (!m_terminado && !m_recusando && m_socket->bytesAvailable() > 0) {
         m_leitor.acrescentar(m_socket->readAll());
@@ -129,6 +135,7 @@ void CanalServidor::recusarQuadro()
         QStringLiteral("Requisição inválida: a mensagem tem %1 bytes, acima do limite de %2 bytes.")
             .arg(m_leitor.tamanhoDeclarado())
             .arg(m_leitor.limite())));
+    m_socket->readAll();
     m_socket->disconnectFromHost();
 }
 
