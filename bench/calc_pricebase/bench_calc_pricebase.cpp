@@ -1,0 +1,93 @@
+// Prices a synthetic base of 10 000 compositions of 12 rows each, with auxiliary services
+// three levels deep, and prints the time per composition.
+#include "CalculoComposicao.h"
+#include "CalculoLote.h"
+
+#include <QElapsedTimer>
+#include <QTextStream>
+
+using namespace vosk::precos;
+
+namespace {
+
+const Periodo Jan {2024, 1, 1};
+const QString Fonte = QStringLiteral("VOSK");
+constexpr int Insumos = 2000;
+constexpr int PorNivel[] = {4000, 3000, 3000};
+
+LinhaComposicao Linha(QChar tipo, int codigo, double quantidade)
+{
+    LinhaComposicao linha;
+    linha.tipo = tipo;
+    linha.item = {Fonte, codigo};
+    linha.quantidade = quantidade;
+    linha.produtividade = 0.7;
+    linha.improdutividade = 0.3;
+    return linha;
+}
+
+void CriarInsumos(BasePrecos &base)
+{
+    const QChar tipos[] = {u'M', u'P', u'E', u'S', u'M'};
+    for (int i = 1; i <= Insumos; ++i) {
+        Insumo &insumo = base.insumos[{Fonte, i}];
+        insumo.tipo = tipos[i % 5];
+        insumo.precos[Jan] = {1.0 + (i % 97) * 0.37, 0.0};
+        if (insumo.tipo == u'E')
+            insumo.equipamentos[Jan].custo = {0, 0, 0, 0, 0, 50.0 + i % 13, 10.0 + i % 7};
+    }
+}
+
+// Level 1: 12 inputs; levels 2 and 3: 10 inputs and 2 services of the level below.
+void CriarServicos(BasePrecos &base)
+{
+    int codigo = 0, primeiroAbaixo = 0, quantosAbaixo = 0;
+    for (int nivel = 0; nivel < 3; ++nivel) {
+        const int primeiro = codigo + 1;
+        for (int n = 0; n < PorNivel[nivel]; ++n) {
+            PrecoServico &preco = base.servicos[{Fonte, ++codigo}].precos[Jan];
+            preco.padrao = codigo % 4 == 0 ? u'D' : u'U';
+            preco.producaoEquipe = 2.5;
+            const int entradas = nivel == 0 ? 12 : 10;
+            for (int r = 0; r < entradas; ++r)
+                preco.composicao.append(
+                    Linha(u'I', 1 + (codigo * 7 + r * 131) % Insumos, 0.5 + r * 0.25));
+            for (int r = 0; nivel > 0 && r < 2; ++r)
+                preco.composicao.append(
+                    Linha(u'S', primeiroAbaixo + (codigo * 3 + r * 17) % quantosAbaixo, 1.5));
+        }
+        primeiroAbaixo = primeiro;
+        quantosAbaixo = PorNivel[nivel];
+    }
+}
+
+} // namespace
+
+int main()
+{
+    BasePrecos base;
+    base.periodos = {{Jan, true, 120.5, 12.0}};
+    base.ultimoFechado = Jan;
+    CriarInsumos(base);
+    CriarServicos(base);
+    const qsizetype servicos = base.servicos.size();
+    QTextStream saida(stdout);
+
+    QElapsedTimer relogio;
+    relogio.start();
+    const ResultadoLote lote = CalcularComposicoes(base, Fonte, Jan, false);
+    const double usLote = relogio.nsecsElapsed() / 1000.0 / servicos;
+
+    relogio.restart();
+    double soma = 0;
+    for (auto s = base.servicos.cbegin(); s != base.servicos.cend(); ++s)
+        soma += MontarComposicaoAnalitica(base, s.key(), s->precos[Jan], Jan, Variante::Janela)
+                    .totais.unitario;
+    const double usJanela = relogio.nsecsElapsed() / 1000.0 / servicos;
+
+    saida << "composicoes: " << servicos << ", erros: " << lote.erros.size() << "\n"
+          << "lote (niveis, custos e precos): " << usLote << " us por composicao\n"
+          << "janela (cada composicao isolada): " << usJanela << " us por composicao\n"
+          << "soma dos precos: " << soma << "\n";
+    return lote.erros.isEmpty() ? 0 : 1;
+}

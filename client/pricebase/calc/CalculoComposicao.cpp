@@ -1,0 +1,208 @@
+#include "CalculoComposicao.h"
+
+#include <algorithm>
+
+namespace vosk::precos {
+
+namespace {
+
+QString MensagemCiclo(const ChaveItem &servico)
+{
+    return QStringLiteral("O serviço %1 utiliza a si mesmo em sua composição, diretamente ou "
+                          "por meio de serviços auxiliares. Corrija a composição antes de "
+                          "calcular o preço.")
+        .arg(TextoItem(servico));
+}
+
+QString MensagemProducaoZero(const ChaveItem &servico)
+{
+    return QStringLiteral("O serviço %1 está no Padrão DNER com produção da equipe igual a "
+                          "zero. Informe a produção da equipe antes de calcular o preço.")
+        .arg(TextoItem(servico));
+}
+
+// The state of one pricing: the analytic rows being built and the services on the path.
+class Montagem
+{
+public:
+    Montagem(const BasePrecos &base, CachePrecos &cache)
+        : base(base)
+        , cache(cache)
+        , p(cache.periodo())
+        , variante(cache.variante())
+        , periodoAuxiliar(PeriodoAuxiliar(base, p, variante))
+    { }
+
+    LinhaPrecificada PrecificarLinha(
+        const PrecoServico &preco, const LinhaComposicao &linha, double encargo) const;
+    void AcumularDireta(
+        const ChaveItem &servico, const PrecoServico &preco, const LinhaPrecificada &linha);
+    void ExpandirServicoAuxiliar(const ChaveItem &auxiliar, double m);
+
+    const BasePrecos &base;
+    CachePrecos &cache;
+    const Periodo p;
+    const Variante variante;
+    const std::optional<Periodo> periodoAuxiliar; // where auxiliary services lend their composition
+    QList<ChaveItem> caminho;
+    QList<LinhaResumo> resumo;
+    QString erro;
+    bool insumoAusente = false;
+
+private:
+    LinhaResumo &Resumo(const ChaveItem &insumo, const PrecoItem &preco);
+};
+
+LinhaResumo &Montagem::Resumo(const ChaveItem &insumo, const PrecoItem &preco)
+{
+    for (LinhaResumo &linha : resumo) {
+        if (linha.insumo.codigo == insumo.codigo && linha.insumo.fonte == insumo.fonte)
+            return linha;
+    }
+    LinhaResumo nova;
+    nova.insumo = insumo;
+    nova.tipo = preco.tipo();
+    nova.preco = preco;
+    resumo.append(nova);
+    return resumo.last();
+}
+
+LinhaPrecificada Montagem::PrecificarLinha(
+    const PrecoServico &preco, const LinhaComposicao &linha, double encargo) const
+{
+    LinhaPrecificada resultado;
+    resultado.linha = linha;
+    resultado.insumo = u'O';
+    if (linha.tipo == u'S') {
+        const double unitario = BuscarPrecoServico(base, linha.item, p, variante).value_or(0.0);
+        resultado.custo = CustoLinhaServico(unitario, linha.quantidade);
+    } else {
+        resultado.preco = cache.Insumo(linha.item);
+        if (!resultado.preco.tipo().isNull())
+            resultado.insumo = resultado.preco.tipo();
+        resultado.custoAdotado = resultado.preco.adotado;
+        resultado.custo = CustoLinhaInsumo(resultado.preco, preco.padrao, linha.quantidade,
+            linha.produtividade, linha.improdutividade, encargo);
+    }
+    resultado.semPreco
+        = SemPreco(preco.padrao, resultado.insumo, resultado.custo, variante == Variante::Janela);
+    // The batch keeps the kind the row was stored with.
+    if (variante == Variante::Lote)
+        resultado.insumo = linha.insumo;
+    return resultado;
+}
+
+void Montagem::AcumularDireta(
+    const ChaveItem &servico, const PrecoServico &preco, const LinhaPrecificada &linha)
+{
+    const LinhaComposicao &l = linha.linha;
+    if (l.tipo == u'S') {
+        ExpandirServicoAuxiliar(l.item, l.quantidade);
+        return;
+    }
+    if (!linha.preco.encontrado()) {
+        insumoAusente = true;
+        return;
+    }
+    LinhaResumo &r = Resumo(l.item, linha.preco);
+    if (!AcumularQuantidade(r.quantidades, r.tipo, preco.padrao, preco.producaoEquipe, 1.0,
+            l.quantidade, l.produtividade, l.improdutividade)
+        && erro.isEmpty())
+        erro = MensagemProducaoZero(servico);
+}
+
+void Montagem::ExpandirServicoAuxiliar(const ChaveItem &auxiliar, double m)
+{
+    if (!erro.isEmpty())
+        return;
+    if (caminho.contains(auxiliar)) {
+        erro = MensagemCiclo(auxiliar);
+        return;
+    }
+    const std::optional<Periodo> &x = periodoAuxiliar;
+    const auto servico = base.servicos.constFind(auxiliar);
+    if (!x || servico == base.servicos.cend())
+        return;
+    const auto preco = servico->precos.constFind(*x);
+    if (preco == servico->precos.cend())
+        return;
+    caminho.append(auxiliar);
+    for (const LinhaComposicao &l : preco->composicao) {
+        if (!erro.isEmpty())
+            break;
+        const bool temPreco = l.tipo == u'I' && variante == Variante::Lote
+            ? cache.Insumo(l.item).encontrado()
+            : ItemTemPreco(base, l, *x);
+        if (!temPreco)
+            continue;
+        if (l.tipo == u'S') {
+            ExpandirServicoAuxiliar(l.item, m * l.quantidade);
+            continue;
+        }
+        // Inputs take their prices of P, and count whether or not a price was found.
+        const PrecoItem &item = cache.Insumo(l.item);
+        LinhaResumo &r = Resumo(l.item, item);
+        if (!AcumularQuantidade(r.quantidades, r.tipo, preco->padrao, preco->producaoEquipe, m,
+                l.quantidade, l.produtividade, l.improdutividade))
+            erro = MensagemProducaoZero(auxiliar);
+    }
+    caminho.removeLast();
+}
+
+} // namespace
+
+ResultadoComposicao MontarComposicaoAnalitica(const BasePrecos &base, const ChaveItem &servico,
+    const PrecoServico &preco, const Periodo &p, Variante variante)
+{
+    CachePrecos cache(base, p, variante);
+    return MontarComposicaoAnalitica(base, servico, preco, cache);
+}
+
+ResultadoComposicao MontarComposicaoAnalitica(
+    const BasePrecos &base, const ChaveItem &servico, const PrecoServico &preco, CachePrecos &cache)
+{
+    ResultadoComposicao resultado;
+    const DadosPeriodo *periodo = base.dadosPeriodo(cache.periodo());
+    if (!periodo) {
+        resultado.erro = QStringLiteral("O período do serviço %1 não está cadastrado.")
+                             .arg(TextoItem(servico));
+        return resultado;
+    }
+    Montagem montagem(base, cache);
+    montagem.caminho.append(servico);
+    montagem.resumo.reserve(2 * preco.composicao.size());
+    resultado.linhas.reserve(preco.composicao.size());
+    for (const LinhaComposicao &linha : preco.composicao) {
+        const LinhaPrecificada precificada
+            = montagem.PrecificarLinha(preco, linha, periodo->encargoSocial);
+        resultado.semPreco = resultado.semPreco || precificada.semPreco;
+        montagem.AcumularDireta(servico, preco, precificada);
+        resultado.linhas.append(precificada);
+    }
+    if (!montagem.erro.isEmpty()) {
+        resultado.erro = montagem.erro;
+        return resultado;
+    }
+    // The batch empties the summary of a composition with an input it cannot price.
+    if (cache.variante() == Variante::Lote && montagem.insumoAusente)
+        montagem.resumo.clear();
+
+    QList<ParcelaCusto> parcelas;
+    parcelas.reserve(montagem.resumo.size());
+    for (LinhaResumo &r : montagem.resumo) {
+        r.custo = CustoLinhaResumo(r.preco, r.tipo, r.quantidades.quantidade,
+            r.quantidades.produtiva, r.quantidades.improdutiva, periodo->encargoSocial);
+        parcelas.append({r.tipo, r.custo.total, r.custo.totalSemEncargo});
+    }
+    std::sort(montagem.resumo.begin(), montagem.resumo.end(),
+        [](const LinhaResumo &a, const LinhaResumo &b) {
+            return a.insumo.fonte != b.insumo.fonte ? a.insumo.fonte < b.insumo.fonte
+                                                    : a.insumo.codigo < b.insumo.codigo;
+        });
+    resultado.resumo = montagem.resumo;
+    if (!resultado.semPreco)
+        resultado.totais = TotalizarCategorias(parcelas);
+    return resultado;
+}
+
+} // namespace vosk::precos

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "BasePrecos.h"
+#include "CalculoComposicao.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The batch calculation of one source in one period: equipment hourly costs, service levels
+// and the pricing of every service in level order.
+namespace vosk::precos {
+
+// The highest service level (serv_nr_nivel).
+inline constexpr int NivelMaximo = 16;
+
+// serv_nr_nivel of every service of `fonte` priced in the period: 1 without auxiliary services
+// of the same source, else one more than the highest level among them, at most 16 (a cycle
+// of auxiliary services stops rising there).
+QHash<ChaveItem, int> NivelarServicos(
+    const BasePrecos &base, const QString &fonte, const Periodo &periodo);
+
+// The legacy sources may not be calculated for July 2008 or later.
+bool CalculoPermitido(const QString &fonte, const Periodo &periodo);
+
+struct EquipamentoCalculado
+{
+    ChaveItem insumo;
+    CustoEquipamento custo;
+};
+
+struct ServicoCalculado
+{
+    ChaveItem servico;
+    int nivel = 1;
+    ResultadoComposicao composicao;
+    // Whether the price row takes the totals (not for a static source, nor after an error).
+    bool precoAlterado = false;
+};
+
+struct ResultadoLote
+{
+    QList<EquipamentoCalculado> equipamentos;
+    QList<ServicoCalculado> servicos; // in pricing order: level, then code
+    QStringList erros; // one message per equipment record or service left as it was
+};
+
+// CalcularComposicoes over a snapshot of the source and period. Services priced earlier lend
+// their new unit price to the services of higher levels, unless the source is static.
+ResultadoLote CalcularComposicoes(
+    BasePrecos base, const QString &fonte, const Periodo &periodo, bool fonteEstatica);
+
+} // namespace vosk::precos

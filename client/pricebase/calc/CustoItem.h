@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QChar>
+#include <QList>
+
+// Costs of composition rows, analytic rows and a service's category totals: the rules shared
+// by the services window, the batch calculation and the undertaking's own services.
+namespace vosk::precos {
+
+struct PrecoItem;
+
+// The calculated costs of a composition or analytic row (money, 2 decimals).
+struct CustoLinha
+{
+    double unitario = 0; // CustoUnitario (labour with social charges)
+    double unitarioSemEncargo = 0; // CustoUnitarioSemEncargo
+    double produtivo = 0; // CustoProdutivo (equipment)
+    double improdutivo = 0; // CustoImprodutivo (equipment)
+    double total = 0; // CustoTotal
+    double totalSemEncargo = 0; // CustoTotalSemEncargo
+};
+
+// Cost of a synthetic input row of quantity q (and, for equipment, productive and
+// unproductive shares) under the service's standard, with social charges s (percent).
+CustoLinha CustoLinhaInsumo(const PrecoItem &preco, QChar padrao, double q, double produtividade,
+    double improdutividade, double encargoSocial);
+// Cost of a synthetic auxiliary-service row: the service's unit price times q.
+CustoLinha CustoLinhaServico(double precoUnitario, double q);
+// Cost of an analytic row of kind `tipo` with quantity q and productive and unproductive hours.
+CustoLinha CustoLinhaResumo(const PrecoItem &preco, QChar tipo, double q, double horasProdutivas,
+    double horasImprodutivas, double encargoSocial);
+
+// The zero-price rule: whether a synthetic row of input kind `tipo` counts as unpriced.
+// Standard 'U': no unit cost; 'D': no unit cost, or for equipment no productive cost (and no
+// unproductive cost when `testarImprodutivo`); any other standard: never.
+bool SemPreco(QChar padrao, QChar tipo, const CustoLinha &custo, bool testarImprodutivo);
+
+// The six totals of a service price row (svpr_vl_*).
+struct TotaisServico
+{
+    double equipamento = 0;
+    double material = 0;
+    double maodeobra = 0;
+    double encargoSocial = 0;
+    double terceiro = 0;
+    double unitario = 0;
+};
+
+// An analytic row's contribution to the totals: its kind and its two totals.
+struct ParcelaCusto
+{
+    QChar tipo;
+    double total = 0;
+    double totalSemEncargo = 0;
+};
+
+// Category sums by kind ('E', 'M', 'P' split into labour and social charges, 'S'; every row
+// into the unit price), then the residue rule.
+TotaisServico TotalizarCategorias(const QList<ParcelaCusto> &parcelas);
+// The residue (unit price minus the five categories) goes to social charges when there is
+// labour, else to subcontracted services, else to material, else to equipment.
+void AplicarResiduo(TotaisServico &totais);
+
+// One row's quantity, times the multiplier m, added to its analytic row as the 4-decimal
+// columns store it. Standard 'U': quantity += m x q. Any other standard, by the analytic row's
+// kind: equipment hours += m x share x q / t, labour quantity += m x q / t (t: crew production
+// per hour), other kinds quantity += m x q. False, with nothing added, when a division by a
+// crew production of 0 would be needed.
+struct QuantidadesResumo
+{
+    double quantidade = 0; // insu_qn_quantidade
+    double produtiva = 0; // insu_qn_produtiva
+    double improdutiva = 0; // insu_qn_improdutiva
+};
+bool AcumularQuantidade(QuantidadesResumo &resumo, QChar tipoResumo, QChar padrao,
+    double producaoEquipe, double m, double q, double produtividade, double improdutividade);
+
+} // namespace vosk::precos
