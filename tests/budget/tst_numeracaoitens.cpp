@@ -1,0 +1,399 @@
+#include "NotacaoPlanilha.h"
+
+#include <NumeracaoItens.h>
+#include <NumeroItem.h>
+
+#include <QTest>
+
+using namespace vosk;
+
+namespace {
+
+// Rows written as "01.002 G" (group), "01.002.001 I" (item), "01.002.001 Ih" (hidden item),
+// "- I" (a row without number); the row codes are 1, 2, 3 ... in the order written.
+Planilha planilha(const QStringList &linhas)
+{
+    Planilha resultado;
+    for (const QString &texto : linhas) {
+        const QStringList partes = texto.split(QLatin1Char(' '));
+        LinhaPlanilha linha;
+        linha.numero = partes[0] == QLatin1String("-") ? QString() : NumeroDe(partes[0]);
+        linha.grupo = partes[1].startsWith(QLatin1Char('G'));
+        linha.oculta = partes[1].endsWith(QLatin1Char('h'));
+        linha.id = int(resultado.size()) + 1;
+        resultado.append(linha);
+    }
+    return resultado;
+}
+
+// The sheet as "01.002 #3" lines, " oculta" added for hidden rows. The 11-character number is
+// spelled out through the test notation, so a wrong length shows.
+QStringList descrever(const Planilha &linhas)
+{
+    QStringList texto;
+    for (const LinhaPlanilha &linha : linhas) {
+        const QString numero = FormatarNumeroItem(linha.numero);
+        QString descricao = linha.numero.isEmpty() ? QStringLiteral("-")
+            : NumeroDe(numero) == linha.numero     ? numero
+                                                   : linha.numero;
+        descricao += QStringLiteral(" #") + QString::number(linha.id);
+        if (linha.oculta)
+            descricao += QStringLiteral(" oculta");
+        texto.append(descricao);
+    }
+    return texto;
+}
+
+const QString avisoNivelUm = QStringLiteral(
+    "O grupo selecionado já esta no nível 1, portanto não pode mais subir de nível.");
+const QString avisoQuatroNiveis
+    = QStringLiteral("A planilha orçamentária suporta apenas 4 níveis de identação.");
+const QString avisoTroca = QStringLiteral(
+    "Este recurso está apenas disponível para troca de item por item ou grupo por grupo, favor "
+    "utilizar o recurso de mover item para outro grupo.");
+
+void colunas()
+{
+    QTest::addColumn<QStringList>("inicio");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QStringList>("esperado");
+    QTest::addColumn<QString>("aviso");
+}
+
+// Runs a command on the fetched start sheet and compares rows and warning.
+void verificar(ResultadoPlanilha (*comando)(const Planilha &, int))
+{
+    QFETCH(QStringList, inicio);
+    QFETCH(int, id);
+    QFETCH(QStringList, esperado);
+    QFETCH(QString, aviso);
+    const ResultadoPlanilha resultado = comando(planilha(inicio), id);
+    QCOMPARE(descrever(resultado.linhas), esperado);
+    QCOMPARE(resultado.aviso, aviso);
+}
+
+} // namespace
+
+class TstNumeracaoItens : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void inserir_data();
+    void inserir();
+    void deslocar();
+    void renumerar_data();
+    void renumerar();
+    void excluir_data();
+    void excluir();
+    void voltarNivel_data();
+    void voltarNivel();
+    void avancarNivel_data();
+    void avancarNivel();
+    void subir_data();
+    void subir();
+    void baixar_data();
+    void baixar();
+    void numeroMovido_data();
+    void numeroMovido();
+    void moverParaGrupo_data();
+    void moverParaGrupo();
+};
+
+void TstNumeracaoItens::inserir_data()
+{
+    colunas();
+    const QStringList tres = {"01 G", "01.001 I", "01.002 I", "01.003 I"};
+    QTest::newRow("empty sheet gets 01")
+        << QStringList() << 0 << QStringList {"01 #100"} << QString();
+    QTest::newRow("only row without number: the new row is 01")
+        << QStringList {"- I"} << 1 << QStringList {"- #1", "01 #100"} << QString();
+    QTest::newRow("on 01.002 the new row is 01.002 and the followers shift")
+        << tres << 3 << QStringList {"01 #1", "01.001 #2", "01.002 #100", "01.003 #3", "01.004 #4"}
+        << QString();
+    QTest::newRow("on the last row 01.003 the new row is 01.004")
+        << tres << 4 << QStringList {"01 #1", "01.001 #2", "01.002 #3", "01.003 #4", "01.004 #100"}
+        << QString();
+    QTest::newRow("on an empty level-1 group: its first sub-item")
+        << QStringList {"01 G", "02 G"} << 1 << QStringList {"01 #1", "01.001 #100", "02 #2"}
+        << QString();
+    QTest::newRow("on a level-1 group with sub-items: they shift, no repeated number")
+        << QStringList {"01 G", "01.001 I", "01.002 I", "02 G"} << 1
+        << QStringList {"01 #1", "01.001 #100", "01.002 #2", "01.003 #3", "02 #4"} << QString();
+    QTest::newRow("a following group shifts with its sub-items")
+        << QStringList {"01 G", "01.001 I", "01.002 G", "01.002.001 I", "01.003 I", "02 G",
+               "02.001 I"}
+        << 2
+        << QStringList {"01 #1", "01.001 #100", "01.002 #2", "01.003 #3", "01.003.001 #4",
+               "01.004 #5", "02 #6", "02.001 #7"}
+        << QString();
+    QTest::newRow("on a level-3 group in the middle: its block shifts")
+        << QStringList {"01 G", "01.001 G", "01.001.001 G", "01.001.001.001 I", "01.001.002 I",
+               "02 G"}
+        << 3
+        << QStringList {"01 #1", "01.001 #2", "01.001.001 #100", "01.001.002 #3",
+               "01.001.002.001 #4", "01.001.003 #5", "02 #6"}
+        << QString();
+    QTest::newRow("collapsed group as the last visible row: its next sibling")
+        << QStringList {"01 G", "01.001 G", "01.002 G", "01.002.001 Ih", "01.002.002 Ih"} << 3
+        << QStringList {"01 #1", "01.001 #2", "01.002 #3", "01.002.001 #4 oculta",
+               "01.002.002 #5 oculta", "01.003 #100"}
+        << QString();
+}
+
+void TstNumeracaoItens::inserir()
+{
+    QFETCH(QStringList, inicio);
+    QFETCH(int, id);
+    QFETCH(QStringList, esperado);
+    LinhaPlanilha nova;
+    nova.id = 100;
+    const ResultadoPlanilha resultado = InserirItem(planilha(inicio), id, nova);
+    QCOMPARE(descrever(resultado.linhas), esperado);
+    QCOMPARE(resultado.idAtual, 100);
+}
+
+void TstNumeracaoItens::deslocar()
+{
+    const Planilha linhas = planilha({"01 G", "01.001 I", "01.002 G", "01.002.001 I", "02 G"});
+    const QStringList esperado = {"01 #1", "01.002 #2", "01.003 #3", "01.003.001 #4", "02 #5"};
+    QCOMPARE(descrever(DeslocarItens(linhas, QStringLiteral("01001000000"))), esperado);
+}
+
+void TstNumeracaoItens::renumerar_data()
+{
+    QTest::addColumn<QStringList>("inicio");
+    QTest::addColumn<QStringList>("esperado");
+    QTest::newRow("gaps and repeats disappear")
+        << QStringList {"01 G", "01.003 I", "01.003 I", "01.007 G", "01.007.004 I", "03 G"}
+        << QStringList {"01 #1", "01.001 #2", "01.002 #3", "01.003 #4", "01.003.001 #5", "02 #6"};
+    QTest::newRow("rows hidden under a collapsed group are renumbered with it")
+        << QStringList {"01 G", "01.002 G", "01.002.005 Ih", "01.002.009 Ih", "01.004 I"}
+        << QStringList {
+               "01 #1", "01.001 #2", "01.001.001 #3 oculta", "01.001.002 #4 oculta", "01.002 #5"};
+    QTest::newRow("a row two levels below the row before becomes its sub-item") << QStringList {
+        "01 G", "01.005.002 I", "02 G"} << QStringList {"01 #1", "01.001 #2", "02 #3"};
+}
+
+void TstNumeracaoItens::renumerar()
+{
+    QFETCH(QStringList, inicio);
+    QFETCH(QStringList, esperado);
+    QCOMPARE(descrever(RenumerarPlanilha(planilha(inicio))), esperado);
+}
+
+void TstNumeracaoItens::excluir_data()
+{
+    colunas();
+    QTest::addColumn<int>("idAtual");
+    QTest::newRow("an item: the followers close the gap")
+        << QStringList {"01 G", "01.001 I", "01.002 I", "01.003 I"} << 3
+        << QStringList {"01 #1", "01.001 #2", "01.002 #4"} << QString() << 4;
+    QTest::newRow("a group with its sub-items, then renumbered")
+        << QStringList {"01 G", "01.001 G", "01.001.001 I", "01.001.002 I", "01.002 I", "02 G"} << 2
+        << QStringList {"01 #1", "01.001 #5", "02 #6"} << QString() << 5;
+    QTest::newRow("a collapsed group takes its hidden sub-items")
+        << QStringList {"01 G", "01.001 G", "01.001.001 Ih", "01.001.001.001 Ih", "01.002 G",
+               "01.002.001 I"}
+        << 2 << QStringList {"01 #1", "01.001 #5", "01.001.001 #6"} << QString() << 5;
+    QTest::newRow("the last row: the cursor goes to the row before")
+        << QStringList {"01 G", "01.001 I"} << 2 << QStringList {"01 #1"} << QString() << 1;
+}
+
+void TstNumeracaoItens::excluir()
+{
+    verificar(ExcluirItem);
+    QFETCH(QStringList, inicio);
+    QFETCH(int, id);
+    QFETCH(int, idAtual);
+    QCOMPARE(ExcluirItem(planilha(inicio), id).idAtual, idAtual);
+}
+
+void TstNumeracaoItens::voltarNivel_data()
+{
+    colunas();
+    QTest::newRow("01.002.003 becomes 01.003, its later siblings its sub-items")
+        << QStringList {"01 G", "01.001 I", "01.002 G", "01.002.001 I", "01.002.002 I",
+               "01.002.003 I", "01.002.004 I", "01.002.005 I", "01.003 I"}
+        << 6
+        << QStringList {"01 #1", "01.001 #2", "01.002 #3", "01.002.001 #4", "01.002.002 #5",
+               "01.003 #6", "01.003.001 #7", "01.003.002 #8", "01.004 #9"}
+        << QString();
+    QTest::newRow("a level-1 row: the warning, no change")
+        << QStringList {"01 G", "01.001 I"} << 1 << QStringList {"01 #1", "01.001 #2"}
+        << avisoNivelUm;
+    QTest::newRow("a collapsed group takes its hidden sub-items up a level")
+        << QStringList {"01 G", "01.001 G", "01.001.001 G", "01.001.001.001 Ih",
+               "01.001.001.002 Ih", "01.001.002 I", "02 G"}
+        << 3
+        << QStringList {"01 #1", "01.001 #2", "01.002 #3", "01.002.001 #4 oculta",
+               "01.002.002 #5 oculta", "01.002.003 #6", "02 #7"}
+        << QString();
+}
+
+void TstNumeracaoItens::voltarNivel()
+{
+    verificar(VoltarNivel);
+}
+
+void TstNumeracaoItens::avancarNivel_data()
+{
+    colunas();
+    QTest::newRow("item 01.003 goes under group 01.002 as 01.002.003")
+        << QStringList {"01 G", "01.001 I", "01.002 G", "01.002.001 I", "01.002.002 I", "01.003 I",
+               "01.004 I"}
+        << 6
+        << QStringList {"01 #1", "01.001 #2", "01.002 #3", "01.002.001 #4", "01.002.002 #5",
+               "01.002.003 #6", "01.003 #7"}
+        << QString();
+    QTest::newRow("a level-4 row: the 4-level warning")
+        << QStringList {"01 G", "01.001 G", "01.001.001 G", "01.001.001.001 I", "01.001.001.002 I"}
+        << 5
+        << QStringList {"01 #1", "01.001 #2", "01.001.001 #3", "01.001.001.001 #4",
+               "01.001.001.002 #5"}
+        << avisoQuatroNiveis;
+    QTest::newRow("the first row is never indented")
+        << QStringList {"01 G", "02 G"} << 1 << QStringList {"01 #1", "02 #2"} << QString();
+    QTest::newRow("the sibling above is an item: no group of level 2")
+        << QStringList {"01 G", "01.001 I", "01.002 I"} << 3
+        << QStringList {"01 #1", "01.001 #2", "01.002 #3"}
+        << QStringLiteral("Não existe um grupo acima de nível <<2>>, portanto não é possível "
+                          "descer mais um nível.");
+    QTest::newRow("a group is not the group above itself")
+        << QStringList {"01 G", "01.001 G", "01.001.001 I"} << 2
+        << QStringList {"01 #1", "01.001 #2", "01.001.001 #3"}
+        << QStringLiteral("Não existe um grupo acima de nível <<2>>, portanto não é possível "
+                          "descer mais um nível.");
+    QTest::newRow("a block that would pass level 4: the 4-level warning")
+        << QStringList {"01 G", "01.001 G", "01.002 G", "01.002.001 G", "01.002.001.001 I"} << 3
+        << QStringList {"01 #1", "01.001 #2", "01.002 #3", "01.002.001 #4", "01.002.001.001 #5"}
+        << avisoQuatroNiveis;
+    QTest::newRow("a level-1 group goes under the one before, later groups keep their level")
+        << QStringList {"01 G", "01.001 I", "02 G", "02.001 I", "03 G", "03.001 I"} << 3
+        << QStringList {"01 #1", "01.001 #2", "01.002 #3", "01.002.001 #4", "02 #5", "02.001 #6"}
+        << QString();
+    QTest::newRow("hidden sub-items go one level deeper with their group")
+        << QStringList {"01 G", "01.001 G", "01.002 G", "01.002.001 Ih", "01.003 I"} << 3
+        << QStringList {"01 #1", "01.001 #2", "01.001.001 #3", "01.001.001.001 #4 oculta",
+               "01.002 #5"}
+        << QString();
+}
+
+void TstNumeracaoItens::avancarNivel()
+{
+    verificar(AvancarNivel);
+}
+
+void TstNumeracaoItens::subir_data()
+{
+    colunas();
+    QTest::newRow("group 01.002 over group 01.001: blocks exchange, inner numbering kept")
+        << QStringList {"01 G", "01.001 G", "01.001.001 I", "01.002 G", "01.002.001 I",
+               "01.002.002 I"}
+        << 4
+        << QStringList {"01 #1", "01.001 #4", "01.001.001 #5", "01.001.002 #6", "01.002 #2",
+               "01.002.001 #3"}
+        << QString();
+    QTest::newRow("first group of its level with none above: nothing moves")
+        << QStringList {"01 G", "01.001 G", "01.001.001 I"} << 2
+        << QStringList {"01 #1", "01.001 #2", "01.001.001 #3"} << QString();
+    QTest::newRow("an item with the item above")
+        << QStringList {"01 G", "01.001 I", "01.002 I"} << 3
+        << QStringList {"01 #1", "01.001 #3", "01.002 #2"} << QString();
+    QTest::newRow("an item under a group: the warning")
+        << QStringList {"01 G", "01.001 G", "01.002 I"} << 3
+        << QStringList {"01 #1", "01.001 #2", "01.002 #3"} << avisoTroca;
+    QTest::newRow("an item next to an item of another level: the warning")
+        << QStringList {"01 G", "01.001 G", "01.001.001 I", "01.002 I"} << 4
+        << QStringList {"01 #1", "01.001 #2", "01.001.001 #3", "01.002 #4"} << avisoTroca;
+    QTest::newRow("a group passes over hidden rows to a group of another parent")
+        << QStringList {"01 G", "01.001 G", "02 G", "02.001 Gh", "02.001.001 Ih", "03 G",
+               "03.001 G"}
+        << 7
+        << QStringList {"01 #1", "01.001 #7", "02 #3", "02.001 #4 oculta", "02.001.001 #5 oculta",
+               "03 #6", "03.001 #2"}
+        << QString();
+    QTest::newRow("the first row never moves up")
+        << QStringList {"01 G", "02 G"} << 1 << QStringList {"01 #1", "02 #2"} << QString();
+}
+
+void TstNumeracaoItens::subir()
+{
+    verificar(SubirItem);
+}
+
+void TstNumeracaoItens::baixar_data()
+{
+    colunas();
+    QTest::newRow("group over a collapsed group: hidden rows move with their group")
+        << QStringList {"01 G", "01.001 G", "01.001.001 I", "01.002 G", "01.002.001 Ih"} << 2
+        << QStringList {"01 #1", "01.001 #4", "01.001.001 #5 oculta", "01.002 #2", "01.002.001 #3"}
+        << QString();
+    QTest::newRow("an item with the item below")
+        << QStringList {"01 G", "01.001 I", "01.002 I", "01.003 I"} << 3
+        << QStringList {"01 #1", "01.001 #2", "01.002 #4", "01.003 #3"} << QString();
+    QTest::newRow("an item above a group: the warning")
+        << QStringList {"01 G", "01.001 I", "01.002 G"} << 2
+        << QStringList {"01 #1", "01.001 #2", "01.002 #3"} << avisoTroca;
+    QTest::newRow("the last row does not move down")
+        << QStringList {"01 G", "01.001 I"} << 2 << QStringList {"01 #1", "01.001 #2"} << QString();
+}
+
+void TstNumeracaoItens::baixar()
+{
+    verificar(BaixarItem);
+}
+
+void TstNumeracaoItens::numeroMovido_data()
+{
+    QTest::addColumn<QString>("grupo");
+    QTest::addColumn<QString>("numero");
+    QTest::newRow("level-1 group") << "01000000000"
+                                   << "01990000000";
+    QTest::newRow("level-2 group") << "01002000000"
+                                   << "01002990000";
+    QTest::newRow("level-3 group") << "01002003000"
+                                   << "01002003990";
+}
+
+void TstNumeracaoItens::numeroMovido()
+{
+    QFETCH(QString, grupo);
+    QFETCH(QString, numero);
+    QCOMPARE(NumeroMovidoParaGrupo(grupo), numero);
+    QCOMPARE(NivelItem(numero), NivelItem(grupo) + 1);
+}
+
+void TstNumeracaoItens::moverParaGrupo_data()
+{
+    QTest::addColumn<QStringList>("inicio");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("idGrupo");
+    QTest::addColumn<bool>("recolhido");
+    QTest::addColumn<QStringList>("esperado");
+    QTest::newRow("into a level-2 group: its last sub-item, level 3")
+        << QStringList {"01 G", "01.001 G", "01.001.001 I", "01.002 I", "01.003 I"} << 5 << 2
+        << false
+        << QStringList {"01 #1", "01.001 #2", "01.001.001 #3", "01.001.002 #5", "01.002 #4"};
+    QTest::newRow("into a collapsed group: hidden")
+        << QStringList {"01 G", "01.001 I", "02 G", "02.001 Ih"} << 2 << 3 << true
+        << QStringList {"01 #1", "02 #3", "02.001 #4 oculta", "02.002 #2 oculta"};
+    QTest::newRow("into a group above: the rows below keep their place")
+        << QStringList {"01 G", "01.001 G", "01.002 I", "01.003 I"} << 4 << 2 << false
+        << QStringList {"01 #1", "01.001 #2", "01.001.001 #4", "01.002 #3"};
+}
+
+void TstNumeracaoItens::moverParaGrupo()
+{
+    QFETCH(QStringList, inicio);
+    QFETCH(int, id);
+    QFETCH(int, idGrupo);
+    QFETCH(bool, recolhido);
+    QFETCH(QStringList, esperado);
+    const ResultadoPlanilha resultado = MoverParaGrupo(planilha(inicio), id, idGrupo, recolhido);
+    QCOMPARE(descrever(resultado.linhas), esperado);
+    QCOMPARE(resultado.idAtual, id);
+}
+
+QTEST_GUILESS_MAIN(TstNumeracaoItens)
+#include "tst_numeracaoitens.moc"

@@ -1,0 +1,157 @@
+#include <NumeroItem.h>
+
+#include <QTest>
+
+using namespace vosk;
+
+class TstNumeroItem : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void nivel_data();
+    void nivel();
+    void formatar_data();
+    void formatar();
+    void formatarCronograma_data();
+    void formatarCronograma();
+    void proximo_data();
+    void proximo();
+    void pai_data();
+    void pai();
+    void primeiroECompletar();
+};
+
+void TstNumeroItem::nivel_data()
+{
+    QTest::addColumn<QString>("numero");
+    QTest::addColumn<int>("nivel");
+    QTest::newRow("level-1 group") << "01000000000" << 1;
+    QTest::newRow("level 2") << "01001000000" << 2;
+    QTest::newRow("level 3") << "01002005000" << 3;
+    QTest::newRow("level 4") << "01002005007" << 4;
+    QTest::newRow("first 000 block ends the count") << "01000005000" << 1;
+    QTest::newRow("level 2 with a stray level-4 counter") << "01002000007" << 2;
+    QTest::newRow("empty number reads as level 1") << "" << 1;
+}
+
+void TstNumeroItem::nivel()
+{
+    QFETCH(QString, numero);
+    QFETCH(int, nivel);
+    QCOMPARE(NivelItem(numero), nivel);
+}
+
+void TstNumeroItem::formatar_data()
+{
+    QTest::addColumn<QString>("numero");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("level 3 shows with points") << "01002005000"
+                                               << "01.002.005";
+    QTest::newRow("level 1 shows its two digits") << "01000000000"
+                                                  << "01";
+    QTest::newRow("level 4") << "01002005007"
+                             << "01.002.005.007";
+    QTest::newRow("cut at the first unused block") << "01000005000"
+                                                   << "01";
+    QTest::newRow("total row 99999999999 is empty") << "99999999999"
+                                                    << "";
+    QTest::newRow("total row 88888888888 is empty") << "88888888888"
+                                                    << "";
+    QTest::newRow("13-character total 9999999999999 is empty") << "9999999999999"
+                                                               << "";
+    QTest::newRow("13-character total 8888888888888 is empty") << "8888888888888"
+                                                               << "";
+    QTest::newRow("empty number is empty") << ""
+                                           << "";
+}
+
+void TstNumeroItem::formatar()
+{
+    QFETCH(QString, numero);
+    QFETCH(QString, texto);
+    QCOMPARE(FormatarNumeroItem(numero), texto);
+}
+
+void TstNumeroItem::formatarCronograma_data()
+{
+    QTest::addColumn<QString>("numero");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("budget row 01.002.005 of work 01") << "0101002005000"
+                                                      << "01.01.002.005";
+    QTest::newRow("work row shows the work code") << "0100000000000"
+                                                  << "01";
+    QTest::newRow("level-1 group of work 12") << "1203000000000"
+                                              << "12.03";
+    QTest::newRow("total row 9999999999999 is empty") << "9999999999999"
+                                                      << "";
+    QTest::newRow("total row 8888888888888 is empty") << "8888888888888"
+                                                      << "";
+}
+
+void TstNumeroItem::formatarCronograma()
+{
+    QFETCH(QString, numero);
+    QFETCH(QString, texto);
+    QCOMPARE(FormatarNumeroItemCronograma(numero), texto);
+}
+
+void TstNumeroItem::proximo_data()
+{
+    QTest::addColumn<QString>("numero");
+    QTest::addColumn<QString>("proximo");
+    QTest::newRow("level 1 gives its first sub-item") << "01000000000"
+                                                      << "01001000000";
+    QTest::newRow("level 2 gives the next sibling") << "01002000000"
+                                                    << "01003000000";
+    QTest::newRow("level 3") << "01002005000"
+                             << "01002006000";
+    QTest::newRow("level 4") << "01002005007"
+                             << "01002005008";
+    QTest::newRow("counter carries into the tens") << "01009000000"
+                                                   << "01010000000";
+}
+
+void TstNumeroItem::proximo()
+{
+    QFETCH(QString, numero);
+    QFETCH(QString, proximo);
+    QCOMPARE(ProximoNumeroItem(numero), proximo);
+}
+
+void TstNumeroItem::pai_data()
+{
+    QTest::addColumn<QString>("numero");
+    QTest::addColumn<QString>("pai");
+    QTest::addColumn<QString>("prefixo");
+    QTest::newRow("level 3") << "01002005000"
+                             << "01002000000"
+                             << "01002005";
+    QTest::newRow("level 2") << "01002000000"
+                             << "01000000000"
+                             << "01002";
+    QTest::newRow("level 4") << "01002005007"
+                             << "01002005000"
+                             << "01002005007";
+    QTest::newRow("level 1 has no parent") << "01000000000"
+                                           << ""
+                                           << "01";
+}
+
+void TstNumeroItem::pai()
+{
+    QFETCH(QString, numero);
+    QFETCH(QString, pai);
+    QFETCH(QString, prefixo);
+    QCOMPARE(NumeroItemPai(numero), pai);
+    QCOMPARE(PrefixoItem(numero), prefixo);
+}
+
+void TstNumeroItem::primeiroECompletar()
+{
+    QCOMPARE(PrimeiroNumeroItem(), QStringLiteral("01000000000"));
+    QCOMPARE(CompletarComZeros(QStringLiteral("0199"), 7), QStringLiteral("01990000000"));
+}
+
+QTEST_GUILESS_MAIN(TstNumeroItem)
+#include "tst_numeroitem.moc"
