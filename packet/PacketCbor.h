@@ -1,0 +1,32 @@
+#pragma once
+
+// Tags and codes of the CBOR packet form, shared by its writer and its reader.
+
+#include <QtGlobal>
+
+namespace vosk::packet::cbor {
+
+// RFC 8949 decimal fraction [exponent, mantissa] and RFC 8943 days since 1970-01-01.
+inline constexpr quint64 tagDecimal = 4;
+inline constexpr quint64 tagDias = 100;
+// The packet's own tags ("VSK" and a number).
+inline constexpr quint64 tagHora = 0x56534B01;
+inline constexpr quint64 tagDataHora = 0x56534B02;
+inline constexpr quint64 tagDataset = 0x56534B03;
+inline constexpr quint64 tagDelta = 0x56534B04;
+inline constexpr quint64 tagParams = 0x56534B05;
+// RFC 8949 self-described CBOR, in front of a packet file.
+inline constexpr quint64 tagAutoDescrito = 55799;
+
+// Julian day of 1970-01-01.
+inline constexpr qint64 diaJulianoEpoca = 2440588;
+inline constexpr qint64 msPorDia = 86400000;
+
+// Flags of a field definition.
+inline constexpr quint64 flagRequired = 1;
+inline constexpr quint64 flagKey = 2;
+inline constexpr quint64 flagReadOnly = 4;
+
+inline constexpr int maiorEscala = 18;
+
+} // namespace vosk::packet::cbor

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Packet.h"
+
+class QCborStreamReader;
+class QCborStreamWriter;
+
+namespace vosk::packet {
+
+// The CBOR form of packets (docs/packets.md). The write functions append one data item to a
+// stream, so a message can carry packets among its other items; the read functions take one
+// item from the stream. Reading accepts untrusted bytes: anything that is not a well-formed
+// packet gives false and a message for the user, "Pacote de dados inválido: ...", and leaves
+// the output unspecified.
+
+void writeValue(QCborStreamWriter &writer, const Value &value);
+void writeDataset(QCborStreamWriter &writer, const Dataset &dataset);
+void writeDelta(QCborStreamWriter &writer, const Delta &delta);
+void writeParams(QCborStreamWriter &writer, const Params &params);
+
+bool readValue(QCborStreamReader &reader, Value *value, QString *erro);
+bool readDataset(QCborStreamReader &reader, Dataset *dataset, QString *erro);
+bool readDelta(QCborStreamReader &reader, Delta *delta, QString *erro);
+bool readParams(QCborStreamReader &reader, Params *params, QString *erro);
+
+// One packet as the whole of a byte array; decoding refuses bytes left after the item.
+QByteArray encodeValue(const Value &value);
+QByteArray encodeDataset(const Dataset &dataset);
+QByteArray encodeDelta(const Delta &delta);
+QByteArray encodeParams(const Params &params);
+
+bool decodeValue(const QByteArray &bytes, Value *value, QString *erro);
+bool decodeDataset(const QByteArray &bytes, Dataset *dataset, QString *erro);
+bool decodeDelta(const QByteArray &bytes, Delta *delta, QString *erro);
+bool decodeParams(const QByteArray &bytes, Params *params, QString *erro);
+
+// Nesting deeper than this (datasets in rows, nested field lists, nested deltas) is refused.
+inline constexpr int profundidadeMaxima = 32;
+
+} // namespace vosk::packet

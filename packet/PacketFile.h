@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Packet.h"
+
+namespace vosk::packet {
+
+// The file form of a dataset: the CBOR self-describe tag (bytes D9 D9 F7) followed by the
+// dataset's CBOR form, nothing after it (docs/packets.md).
+QByteArray encodeFile(const Dataset &dataset);
+bool decodeFile(const QByteArray &bytes, Dataset *dataset, QString *erro);
+
+// True when the bytes start as a packet file does.
+bool pareceArquivoDePacote(const QByteArray &bytes);
+
+// Writes atomically: an existing file is replaced only once the new one is complete.
+bool salvarArquivo(const QString &path, const Dataset &dataset, QString *erro = nullptr);
+bool carregarArquivo(const QString &path, Dataset *dataset, QString *erro = nullptr);
+
+} // namespace vosk::packet

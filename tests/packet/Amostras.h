@@ -1,0 +1,22 @@
+#pragma once
+
+// Sample packets shared by the packet tests.
+
+#include "Packet.h"
+
+namespace amostras {
+
+using namespace vosk::packet;
+
+FieldDef campo(const QString &nome, FieldType tipo, int tamanho = 0, int escala = 0);
+// One field of every type but Dataset, with the flags set here and there.
+QList<FieldDef> camposDeTodosOsTipos();
+// A row for camposDeTodosOsTipos(), at the limits of each type when limites is set.
+Row linhaDeTodosOsTipos(bool limites);
+Dataset datasetDeTodosOsTipos();
+// A master with a detail with a detail of its own, each level with rows.
+Dataset datasetAninhado(int niveis);
+Delta deltaComDetalhes();
+QByteArray todosOsBytes();
+
+} // namespace amostras
