@@ -45,6 +45,8 @@ private slots:
     void renomear_data();
     void renomear();
     void nomesLongos();
+    void aposGravar_data();
+    void aposGravar();
 };
 
 // Rows A1 = 10, A2 = 5, A3 = 0.
@@ -244,6 +246,48 @@ void TstFormulasPlanilha::nomesLongos()
     QCOMPARE(resultado.recalculados, QStringList {"X1"});
     QCOMPARE(resultado.linhas[2].formula, QStringLiteral("ENCARGO0002*10"));
     QCOMPARE(resultado.linhas[2].valor, 40.0);
+}
+
+// Sheet A1 = 10, A2 = 5, A3 = a1+a2*2 (20), B1 = A3+1 (21); one row was just posted.
+void TstFormulasPlanilha::aposGravar_data()
+{
+    QTest::addColumn<int>("indice");
+    QTest::addColumn<LinhaFormula>("gravada");
+    QTest::addColumn<LinhaFormula>("antes");
+    QTest::addColumn<QStringList>("esperado");
+    QTest::addColumn<QStringList>("formulasEsperadas");
+    const QStringList formulasIniciais = {"", "", "a1+a2*2", "A3+1"};
+    QTest::newRow("a changed value recomputes the dependents in order")
+        << 0 << LinhaFormula {"A1", "", 20.0} << LinhaFormula {"A1", "", 10.0}
+        << QStringList {"A1=20.0000", "A2=5.0000", "A3=30.0000", "B1=31.0000"} << formulasIniciais;
+    QTest::newRow("a typed formula computes its row, then the dependents")
+        << 2 << LinhaFormula {"A3", "A1*3", 20.0} << LinhaFormula {"A3", "a1+a2*2", 20.0}
+        << QStringList {"A1=10.0000", "A2=5.0000", "A3=30.0000", "B1=31.0000"}
+        << QStringList {"", "", "A1*3", "A3+1"};
+    QTest::newRow("a renamed item is renamed inside the formulas")
+        << 0 << LinhaFormula {"C1", "", 10.0} << LinhaFormula {"A1", "", 10.0}
+        << QStringList {"C1=10.0000", "A2=5.0000", "A3=20.0000", "B1=21.0000"}
+        << QStringList {"", "", "C1+A2*2", "A3+1"};
+    QTest::newRow("renamed and changed: the dependents read the new name")
+        << 0 << LinhaFormula {"C1", "", 1.0} << LinhaFormula {"A1", "", 10.0}
+        << QStringList {"C1=1.0000", "A2=5.0000", "A3=11.0000", "B1=12.0000"}
+        << QStringList {"", "", "C1+A2*2", "A3+1"};
+}
+
+void TstFormulasPlanilha::aposGravar()
+{
+    QFETCH(int, indice);
+    QFETCH(LinhaFormula, gravada);
+    QFETCH(LinhaFormula, antes);
+    QFETCH(QStringList, esperado);
+    QFETCH(QStringList, formulasEsperadas);
+    QList<LinhaFormula> linhas
+        = {{"A1", "", 10.0}, {"A2", "", 5.0}, {"A3", "a1+a2*2", 20.0}, {"B1", "A3+1", 21.0}};
+    linhas[indice] = gravada;
+    const ResultadoRecalculo resultado = AposGravarLinhaFormula(linhas, indice, antes);
+    QCOMPARE(valores(resultado.linhas), esperado);
+    QCOMPARE(formulas(resultado.linhas), formulasEsperadas);
+    QCOMPARE(resultado.erros, QStringList());
 }
 
 QTEST_GUILESS_MAIN(TstFormulasPlanilha)

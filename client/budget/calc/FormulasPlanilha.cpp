@@ -116,6 +116,15 @@ private:
     int m_contador = 0;
 };
 
+// Upper-cased item number -> value, the first of repeated numbers winning.
+QHash<QString, double> indicePorValor(const QList<LinhaFormula> &linhas)
+{
+    QHash<QString, double> valores;
+    for (int i = linhas.size() - 1; i >= 0; --i)
+        valores.insert(linhas[i].item.toUpper(), linhas[i].valor);
+    return valores;
+}
+
 QString avisoCiclo(const QStringList &itens)
 {
     return QStringLiteral("Referência circular entre as fórmulas dos itens %1: seus valores não "
@@ -141,9 +150,7 @@ ResultadoRecalculo recalcular(const QList<LinhaFormula> &linhas, const QList<boo
         }
     }
     ResultadoRecalculo resultado {linhas, {}, {}, {}, {}};
-    QHash<QString, double> valores;
-    for (auto it = indice.cbegin(); it != indice.cend(); ++it)
-        valores.insert(it.key(), linhas[it.value()].valor);
+    QHash<QString, double> valores = indicePorValor(linhas);
     QList<int> emCiclo;
     for (const QList<int> &componente : Componentes(entradas).calcular(raizes)) {
         const int i = componente.first();
@@ -257,6 +264,30 @@ QList<LinhaFormula> RenomearReferencias(
         if (renomeada != formula)
             linha.formula = renomeada;
     }
+    return resultado;
+}
+
+ResultadoRecalculo AposGravarLinhaFormula(
+    QList<LinhaFormula> linhas, int indice, const LinhaFormula &antes)
+{
+    ResultadoRecalculo resultado {linhas, {}, {}, {}, {}};
+    if (indice < 0 || indice >= linhas.size())
+        return resultado;
+    const QString item = linhas[indice].item;
+    if (!antes.item.isEmpty() && antes.item.compare(item, Qt::CaseInsensitive) != 0)
+        linhas = RenomearReferencias(linhas, antes.item, item);
+    QStringList erros;
+    LinhaFormula &linha = linhas[indice];
+    if (linha.formula != antes.formula && !linha.formula.trimmed().isEmpty()) {
+        linha.valor = AvaliarFormula(linha.formula, indicePorValor(linhas), &erros);
+    }
+    if (linha.valor == antes.valor) {
+        resultado.linhas = linhas;
+        resultado.erros = erros;
+        return resultado;
+    }
+    resultado = RecalcularDependentes(linhas, item);
+    resultado.erros = erros + resultado.erros;
     return resultado;
 }
 

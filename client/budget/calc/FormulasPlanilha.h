@@ -57,6 +57,12 @@ ResultadoRecalculo RecalcularFormulas(const QList<LinhaFormula> &linhas);
 QList<LinhaFormula> RenomearReferencias(
     const QList<LinhaFormula> &linhas, const QString &antigo, const QString &novo);
 
+// What follows the post of row `indice`, `antes` being the row as the edit began (empty item and
+// formula and 0 for a new row): a changed item number is renamed inside every formula, a changed
+// formula computes the row, and a changed value recomputes the rows that depend on it.
+ResultadoRecalculo AposGravarLinhaFormula(
+    QList<LinhaFormula> linhas, int indice, const LinhaFormula &antes);
+
 } // namespace vosk
 
 Q_DECLARE_METATYPE(vosk::LinhaFormula)
