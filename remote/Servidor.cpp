@@ -4,13 +4,14 @@
 #include "Erros.h"
 #include "Sessao.h"
 
-#include <QMutex>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
-#include <QWaitCondition>
 
+#include <condition_variable>
+#include <future>
 #include <map>
+#include <mutex>
 #include <vector>
 
 namespace vosk::remote {
@@ -59,8 +60,9 @@ struct Servidor::Privado
     Ouvinte *ouvinte = nullptr; // lives on threadOuvinte
     quint16 porta = 0;
 
-    mutable QMutex mutex;
-    QWaitCondition semConexoes;
+    // Plain standard primitives: thread checkers see through them.
+    mutable std::mutex mutex;
+    std::condition_variable semConexoes;
     std::map<quint64, EntradaConexao> conexoes;
     int ativas = 0;
     quint64 ultimoId = 0;
@@ -74,7 +76,7 @@ struct Servidor::Privado
 void Servidor::Privado::aceitar(qintptr descritor)
 {
     recolherEncerradas();
-    QMutexLocker trava(&mutex);
+    std::unique_lock trava(mutex);
     if (parando) {
         recusar(descritor);
         return;
@@ -101,21 +103,21 @@ void Servidor::Privado::aceitar(qintptr descritor)
 
 void Servidor::Privado::aoTerminar(quint64 id)
 {
-    QMutexLocker trava(&mutex);
+    std::unique_lock trava(mutex);
     const auto it = conexoes.find(id);
     if (it == conexoes.end() || !it->second.ativa)
         return;
     it->second.ativa = false;
     it->second.canal = nullptr;
     --ativas;
-    semConexoes.wakeAll();
+    semConexoes.notify_all();
 }
 
 void Servidor::Privado::recolherEncerradas()
 {
     std::vector<QThread *> encerradas;
     {
-        QMutexLocker trava(&mutex);
+        std::unique_lock trava(mutex);
         for (auto it = conexoes.begin(); it != conexoes.end();) {
             if (it->second.ativa) {
                 ++it;
@@ -145,13 +147,13 @@ Servidor::~Servidor()
 
 void Servidor::definirLimiteRequisicao(qint64 bytes)
 {
-    QMutexLocker trava(&d->mutex);
+    std::unique_lock trava(d->mutex);
     d->limiteQuadro = bytes;
 }
 
 void Servidor::definirLimitesCbor(const LimitesCbor &limites)
 {
-    QMutexLocker trava(&d->mutex);
+    std::unique_lock trava(d->mutex);
     d->limites = limites;
 }
 
@@ -166,16 +168,13 @@ void Servidor::iniciar(const QHostAddress &endereco, quint16 porta)
     QObject::connect(d->threadOuvinte.get(), &QThread::finished, d->ouvinte, &QObject::deleteLater);
     d->threadOuvinte->start();
 
-    bool escutando = false;
-    QString erro;
-    QMetaObject::invokeMethod(
-        d->ouvinte,
-        [&] {
-            escutando = d->ouvinte->listen(endereco, porta);
-            erro = d->ouvinte->errorString();
-            d->porta = d->ouvinte->serverPort();
-        },
-        Qt::BlockingQueuedConnection);
+    std::promise<std::pair<bool, QString>> escuta;
+    QMetaObject::invokeMethod(d->ouvinte, [&] {
+        const bool ok = d->ouvinte->listen(endereco, porta);
+        d->porta = d->ouvinte->serverPort();
+        escuta.set_value({ok, d->ouvinte->errorString()});
+    });
+    const auto [escutando, erro] = escuta.get_future().get();
     if (!escutando) {
         d->threadOuvinte->quit();
         d->threadOuvinte->wait();
@@ -192,10 +191,14 @@ void Servidor::parar()
 {
     if (!d->threadOuvinte)
         return;
-    QMetaObject::invokeMethod(
-        d->ouvinte, [o = d->ouvinte] { o->close(); }, Qt::BlockingQueuedConnection);
+    std::promise<void> fechado;
+    QMetaObject::invokeMethod(d->ouvinte, [&] {
+        d->ouvinte->close();
+        fechado.set_value();
+    });
+    fechado.get_future().wait();
     {
-        QMutexLocker trava(&d->mutex);
+        std::unique_lock trava(d->mutex);
         d->parando = true;
         // An active connection's channel can't be deleted while we hold the lock.
         for (const auto &[id, conexao] : d->conexoes) {
@@ -203,8 +206,7 @@ void Servidor::parar()
                 QMetaObject::invokeMethod(
                     conexao.canal, &CanalServidor::fechar, Qt::QueuedConnection);
         }
-        while (d->ativas > 0)
-            d->semConexoes.wait(&d->mutex);
+        d->semConexoes.wait(trava, [this] { return d->ativas == 0; });
     }
     d->threadOuvinte->quit();
     d->threadOuvinte->wait();
@@ -212,7 +214,7 @@ void Servidor::parar()
     d->ouvinte = nullptr;
     d->porta = 0;
     d->recolherEncerradas();
-    QMutexLocker trava(&d->mutex);
+    std::unique_lock trava(d->mutex);
     d->parando = false;
 }
 
@@ -228,7 +230,7 @@ quint16 Servidor::porta() const
 
 int Servidor::conexoesAbertas() const
 {
-    QMutexLocker trava(&d->mutex);
+    std::unique_lock trava(d->mutex);
     return d->ativas;
 }
 

@@ -3,28 +3,28 @@
 #include "Argumentos.h"
 #include "Erros.h"
 
-#include <QDeadlineTimer>
 #include <QThread>
 
+#include <chrono>
 #include <stdexcept>
 
 using namespace vosk::remote;
 
 QList<quint64> Registro::encerradasAgora()
 {
-    QMutexLocker trava(&mutex);
+    std::unique_lock trava(mutex);
     return encerradas;
 }
 
 int Registro::foraDaThread()
 {
-    QMutexLocker trava(&mutex);
+    std::unique_lock trava(mutex);
     return foraDaPropriaThread;
 }
 
 int Registro::emCurso()
 {
-    QMutexLocker trava(&mutex);
+    std::unique_lock trava(mutex);
     return chamadasEmCurso;
 }
 
@@ -70,7 +70,7 @@ QCborArray SessaoFalsa::chamar(const QString &metodo, const QCborArray &args)
 {
     conferirThread();
     {
-        QMutexLocker trava(&m_registro.mutex);
+        std::unique_lock trava(m_registro.mutex);
         ++m_registro.chamadasEmCurso;
     }
     struct Fim
@@ -78,7 +78,7 @@ QCborArray SessaoFalsa::chamar(const QString &metodo, const QCborArray &args)
         Registro &r;
         ~Fim()
         {
-            QMutexLocker trava(&r.mutex);
+            std::unique_lock trava(r.mutex);
             --r.chamadasEmCurso;
         }
     } fim {m_registro};
@@ -88,16 +88,16 @@ QCborArray SessaoFalsa::chamar(const QString &metodo, const QCborArray &args)
 void SessaoFalsa::encerrar()
 {
     conferirThread();
-    QMutexLocker trava(&m_registro.mutex);
+    std::unique_lock trava(m_registro.mutex);
     m_registro.encerradas.append(m_info.id);
-    m_registro.mudou.wakeAll();
+    m_registro.mudou.notify_all();
 }
 
 void SessaoFalsa::conferirThread()
 {
     if (QThread::currentThread() == m_thread)
         return;
-    QMutexLocker trava(&m_registro.mutex);
+    std::unique_lock trava(m_registro.mutex);
     ++m_registro.foraDaPropriaThread;
 }
 
@@ -108,15 +108,12 @@ QCborArray SessaoFalsa::encontro(const QCborArray &args)
     const Argumentos a(QStringLiteral("Encontro"), args);
     a.exigirQuantidade(2);
     const qint64 quantos = a.inteiro(0);
-    QMutexLocker trava(&m_registro.mutex);
+    std::unique_lock trava(m_registro.mutex);
     ++m_registro.chegadas;
-    m_registro.mudou.wakeAll();
-    QDeadlineTimer prazo(20'000);
-    while (m_registro.chegadas < quantos) {
-        if (!m_registro.mudou.wait(&m_registro.mutex, prazo))
-            throw ErroChamada(QStringLiteral("Encontro incompleto: %1 de %2.")
-                                  .arg(m_registro.chegadas)
-                                  .arg(quantos));
-    }
+    m_registro.mudou.notify_all();
+    const auto prazo = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    if (!m_registro.mudou.wait_until(trava, prazo, [&] { return m_registro.chegadas >= quantos; }))
+        throw ErroChamada(
+            QStringLiteral("Encontro incompleto: %1 de %2.").arg(m_registro.chegadas).arg(quantos));
     return {args.at(1)};
 }

@@ -4,16 +4,17 @@
 #include "Sessao.h"
 
 #include <QList>
-#include <QMutex>
-#include <QWaitCondition>
+
+#include <condition_variable>
+#include <mutex>
 
 class QThread;
 
 // What the fake sessions of one test saw, shared by their threads.
 struct Registro
 {
-    QMutex mutex;
-    QWaitCondition mudou;
+    std::mutex mutex;
+    std::condition_variable mudou;
     QList<quint64> encerradas; // ids, in the order `encerrar` ran
     int foraDaPropriaThread = 0; // calls, `encerrar` or destructions off the creating thread
     int chegadas = 0; // calls that reached "Encontro"
