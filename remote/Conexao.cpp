@@ -85,7 +85,7 @@ bool Conexao::conectado() const
 
 QCborArray Conexao::chamar(const QString &metodo, const QCborArray &args, int timeoutMs)
 {
-    if (timeoutMs == -2)
+    if (timeoutMs == TempoDaConexao)
         timeoutMs = m_tempoChamada;
     if (!conectado())
         perder(QStringLiteral("Não há conexão com o servidor."));

@@ -20,6 +20,7 @@ class Conexao
 public:
     static constexpr int TempoPadraoConexao = 10'000;
     static constexpr int TempoPadraoChamada = 600'000;
+    static constexpr int TempoDaConexao = -2; // the timeout set by definirTempoChamada
 
     Conexao();
     ~Conexao();
@@ -33,9 +34,10 @@ public:
 
     // The result array (return value and out parameters). Throws ErroChamada with the server's
     // text when the call failed (the connection goes on), ErroConexao when the connection was
-    // lost or the answer did not come in time (the connection is closed). A negative timeout
-    // waits forever.
-    QCborArray chamar(const QString &metodo, const QCborArray &args = {}, int timeoutMs = -2);
+    // lost or the answer did not come in time (the connection is closed). Any other negative
+    // timeout waits forever.
+    QCborArray chamar(
+        const QString &metodo, const QCborArray &args = {}, int timeoutMs = TempoDaConexao);
 
     void definirTempoChamada(int timeoutMs) { m_tempoChamada = timeoutMs; }
     void definirLimiteResposta(qint64 bytes) { m_limiteResposta = bytes; }
