@@ -73,21 +73,32 @@ int main()
     const qsizetype servicos = base.servicos.size();
     QTextStream saida(stdout);
 
+    // The batch hands each priced service over at once, as a window storing them would.
+    double somaLote = 0;
+    qsizetype linhasResumo = 0;
     QElapsedTimer relogio;
     relogio.start();
-    const ResultadoLote lote = CalcularComposicoes(base, Fonte, Jan, false);
+    const ResultadoLote lote
+        = CalcularComposicoes(base, Fonte, Jan, false, [&](const ServicoCalculado &s) {
+              somaLote += s.composicao.totais.unitario;
+              linhasResumo += s.composicao.resumo.size();
+          });
     const double usLote = relogio.nsecsElapsed() / 1000.0 / servicos;
 
     relogio.restart();
-    double soma = 0;
-    for (auto s = base.servicos.cbegin(); s != base.servicos.cend(); ++s)
-        soma += MontarComposicaoAnalitica(base, s.key(), s->precos[Jan], Jan, Variante::Janela)
-                    .totais.unitario;
+    double somaJanela = 0;
+    for (auto s = base.servicos.cbegin(); s != base.servicos.cend(); ++s) {
+        const PrecoServico &preco = s->precos.constFind(Jan).value();
+        somaJanela += MontarComposicaoAnalitica(base, s.key(), preco, Jan, Variante::Janela)
+                          .totais.unitario;
+    }
     const double usJanela = relogio.nsecsElapsed() / 1000.0 / servicos;
 
-    saida << "composicoes: " << servicos << ", erros: " << lote.erros.size() << "\n"
-          << "lote (niveis, custos e precos): " << usLote << " us por composicao\n"
-          << "janela (cada composicao isolada): " << usJanela << " us por composicao\n"
-          << "soma dos precos: " << soma << "\n";
+    saida << "composicoes: " << servicos << ", linhas analiticas: " << linhasResumo
+          << ", erros: " << lote.erros.size() << "\n"
+          << "lote (custos horarios, niveis e precos): " << usLote << " us por composicao\n"
+          << "janela (cada composicao com sua propria cache): " << usJanela
+          << " us por composicao\n"
+          << "soma dos precos: lote " << somaLote << ", janela " << somaJanela << "\n";
     return lote.erros.isEmpty() ? 0 : 1;
 }

@@ -11,27 +11,47 @@ namespace vosk::precos {
 
 namespace {
 
-// Writing the scaled value as 15-digit text (what Arredondar does) can only change which way
-// it rounds when its fraction lies within the text's last digit of one half. Everywhere else
-// the plain value rounds the same way, so the text is written only near a half, and for
-// values too large for the short test.
-bool LongeDaMetade(double escalado)
+enum class Lado { Abaixo, Metade, Acima, Incerto };
+
+// Which side of one half the fraction of `a` (not negative) falls on once `a` is written as
+// 15-digit text, as Arredondar does, without writing the text. One half is a point of the
+// 15-digit grid (a < 1e13), so the text moves `a` onto it only from within half a grid step,
+// and never across it from farther away. Very large values and the edge of half a step are
+// left to the text.
+Lado LadoDaMetade(double a)
 {
-    const double a = std::fabs(escalado);
     if (!(a < 1e13))
-        return false;
-    const double fracao = a - std::floor(a);
-    return std::fabs(fracao - 0.5) > std::max(a, 1.0) * 1e-13;
+        return Lado::Incerto;
+    const double inteiro = std::floor(a);
+    const double d = a - (inteiro + 0.5); // exact: both terms are close
+    if (std::fabs(d) > std::max(a, 1.0) * 1e-13)
+        return d > 0 ? Lado::Acima : Lado::Abaixo;
+    const int expoente = static_cast<int>(std::floor(std::log10(a)));
+    if (!(std::pow(10.0, expoente) <= a && a < std::pow(10.0, expoente + 1)))
+        return Lado::Incerto;
+    const double passo = std::pow(10.0, expoente - 14);
+    if (std::fabs(d) < 0.49 * passo)
+        return Lado::Metade;
+    if (std::fabs(d) > 0.51 * passo)
+        return d > 0 ? Lado::Acima : Lado::Abaixo;
+    return Lado::Incerto;
 }
 
+double Escala(int decimais)
+{
+    return decimais == 2 ? 100.0 : decimais == 4 ? 10000.0 : std::pow(10.0, decimais);
+}
+
+// Arredondar, with the text written only where the short test cannot tell.
 double MetadeParaLonge(double valor, int decimais)
 {
-    const double p = decimais == 2 ? 100.0 : decimais == 4 ? 10000.0 : std::pow(10.0, decimais);
+    const double p = Escala(decimais);
     const double y = valor * p;
-    if (!LongeDaMetade(y))
-        return Arredondar(valor, decimais);
     const double a = std::fabs(y);
-    const double inteiro = std::floor(a) + (a - std::floor(a) > 0.5 ? 1.0 : 0.0);
+    const Lado lado = LadoDaMetade(a);
+    if (lado == Lado::Incerto || !std::isfinite(y))
+        return Arredondar(valor, decimais);
+    const double inteiro = std::floor(a) + (lado == Lado::Abaixo ? 0.0 : 1.0);
     return std::copysign(inteiro, y) / p;
 }
 
@@ -51,11 +71,23 @@ double MoedaQuatroCasas(double valor)
 {
     if (!std::isfinite(valor))
         return 0.0;
-    double x = valor * 10000.0;
-    if (!LongeDaMetade(x))
-        x = QString::number(x, 'g', 15).toDouble();
+    const double y = valor * 10000.0;
+    const double a = std::fabs(y);
+    switch (LadoDaMetade(a)) {
+    case Lado::Abaixo:
+        return std::copysign(std::floor(a), y) / 10000.0;
+    case Lado::Acima:
+        return std::copysign(std::floor(a) + 1.0, y) / 10000.0;
+    case Lado::Metade: {
+        const double inteiro = std::floor(a);
+        const bool par = std::fmod(inteiro, 2.0) == 0.0;
+        return std::copysign(par ? inteiro : inteiro + 1.0, y) / 10000.0;
+    }
+    case Lado::Incerto:
+        break;
+    }
     // rint rounds in the default mode, to nearest with ties to even.
-    return std::rint(x) / 10000.0;
+    return std::rint(QString::number(y, 'g', 15).toDouble()) / 10000.0;
 }
 
 qint64 Centavos(double valor)

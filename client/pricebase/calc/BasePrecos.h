@@ -141,3 +141,6 @@ struct BasePrecos
 };
 
 } // namespace vosk::precos
+
+Q_DECLARE_TYPEINFO(vosk::precos::ChaveItem, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(vosk::precos::LinhaComposicao, Q_RELOCATABLE_TYPE);

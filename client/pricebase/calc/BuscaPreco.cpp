@@ -61,6 +61,19 @@ const PrecoItem &CachePrecos::Insumo(const ChaveItem &chave)
     return *it;
 }
 
+std::optional<double> CachePrecos::Servico(const ChaveItem &chave) const
+{
+    const auto calculado = m_servicos.constFind(chave);
+    if (calculado != m_servicos.cend())
+        return *calculado;
+    return BuscarPrecoServico(m_base, chave, m_periodo, m_variante);
+}
+
+void CachePrecos::DefinirPrecoServico(const ChaveItem &chave, double unitario)
+{
+    m_servicos.insert(chave, unitario);
+}
+
 std::optional<Periodo> PeriodoAuxiliar(const BasePrecos &base, const Periodo &p, Variante variante)
 {
     if (variante == Variante::Lote)

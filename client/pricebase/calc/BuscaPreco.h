@@ -39,6 +39,9 @@ class CachePrecos
 public:
     CachePrecos(const BasePrecos &base, const Periodo &periodo, Variante variante);
     const PrecoItem &Insumo(const ChaveItem &chave);
+    // BuscarPrecoServico, unless a price was computed for the service in this run.
+    std::optional<double> Servico(const ChaveItem &chave) const;
+    void DefinirPrecoServico(const ChaveItem &chave, double unitario);
     const Periodo &periodo() const { return m_periodo; }
     Variante variante() const { return m_variante; }
 
@@ -47,6 +50,7 @@ private:
     Periodo m_periodo;
     Variante m_variante;
     QHash<ChaveItem, PrecoItem> m_insumos;
+    QHash<ChaveItem, double> m_servicos;
 };
 
 // The period whose composition and price an auxiliary service lends to a composition of P:

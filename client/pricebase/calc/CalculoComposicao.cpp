@@ -74,7 +74,7 @@ LinhaPrecificada Montagem::PrecificarLinha(
     resultado.linha = linha;
     resultado.insumo = u'O';
     if (linha.tipo == u'S') {
-        const double unitario = BuscarPrecoServico(base, linha.item, p, variante).value_or(0.0);
+        const double unitario = cache.Servico(linha.item).value_or(0.0);
         resultado.custo = CustoLinhaServico(unitario, linha.quantidade);
     } else {
         resultado.preco = cache.Insumo(linha.item);

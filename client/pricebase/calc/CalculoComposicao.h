@@ -57,3 +57,6 @@ ResultadoComposicao MontarComposicaoAnalitica(const BasePrecos &base, const Chav
     const PrecoServico &preco, CachePrecos &cache);
 
 } // namespace vosk::precos
+
+Q_DECLARE_TYPEINFO(vosk::precos::LinhaPrecificada, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(vosk::precos::LinhaResumo, Q_RELOCATABLE_TYPE);

@@ -89,6 +89,16 @@ bool CalculoPermitido(const QString &fonte, const Periodo &periodo)
 ResultadoLote CalcularComposicoes(
     BasePrecos base, const QString &fonte, const Periodo &periodo, bool fonteEstatica)
 {
+    QList<ServicoCalculado> servicos;
+    ResultadoLote resultado = CalcularComposicoes(std::move(base), fonte, periodo, fonteEstatica,
+        [&servicos](const ServicoCalculado &servico) { servicos.append(servico); });
+    resultado.servicos = std::move(servicos);
+    return resultado;
+}
+
+ResultadoLote CalcularComposicoes(BasePrecos base, const QString &fonte, const Periodo &periodo,
+    bool fonteEstatica, const AoCalcularServico &aoCalcular)
+{
     ResultadoLote resultado;
     const DadosPeriodo *dados = base.dadosPeriodo(periodo);
     if (!dados) {
@@ -107,9 +117,9 @@ ResultadoLote CalcularComposicoes(
     });
     // Input prices do not change while services are priced: one cache serves them all.
     CachePrecos cache(base, periodo, Variante::Lote);
-    resultado.servicos.reserve(ordem.size());
     for (const auto &[nivel, chave] : ordem) {
-        PrecoServico &preco = base.servicos[chave].precos[periodo];
+        const PrecoServico &preco
+            = base.servicos.constFind(chave)->precos.constFind(periodo).value();
         ServicoCalculado calculado;
         calculado.servico = chave;
         calculado.nivel = nivel;
@@ -119,8 +129,8 @@ ResultadoLote CalcularComposicoes(
         calculado.precoAlterado = !fonteEstatica && calculado.composicao.erro.isEmpty();
         // Services of higher levels use the new price.
         if (calculado.precoAlterado)
-            preco.unitario = calculado.composicao.totais.unitario;
-        resultado.servicos.append(calculado);
+            cache.DefinirPrecoServico(chave, calculado.composicao.totais.unitario);
+        aoCalcular(calculado);
     }
     return resultado;
 }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The batch calculation of one source in one period: equipment hourly costs, service levels
 // and the pricing of every service in level order.
 namespace vosk::precos {
@@ -50,5 +52,10 @@ struct ResultadoLote
 // their new unit price to the services of higher levels, unless the source is static.
 ResultadoLote CalcularComposicoes(
     BasePrecos base, const QString &fonte, const Periodo &periodo, bool fonteEstatica);
+// The same, handing each service to `aoCalcular` as soon as it is priced (in pricing order)
+// instead of keeping them all in the result, so a large source can be stored level by level.
+using AoCalcularServico = std::function<void(const ServicoCalculado &)>;
+ResultadoLote CalcularComposicoes(BasePrecos base, const QString &fonte, const Periodo &periodo,
+    bool fonteEstatica, const AoCalcularServico &aoCalcular);
 
 } // namespace vosk::precos
