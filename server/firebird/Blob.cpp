@@ -9,18 +9,10 @@ namespace {
 
 constexpr unsigned tamanhoSegmento = 32768;
 
-// Closes a blob left open by an error, ignoring the failure of the close itself.
+// Closes a blob left open by an error.
 void descartar(Firebird::IBlob *&blob)
 {
-    if (!blob)
-        return;
-    Status status;
-    try {
-        blob->cancel(status.get());
-        blob = nullptr;
-    } catch (const Firebird::FbException &) {
-        liberar(blob);
-    }
+    encerrar(blob, [](Firebird::IBlob *b, Firebird::ThrowStatusWrapper *st) { b->cancel(st); });
 }
 
 } // namespace

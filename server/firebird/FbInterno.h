@@ -53,4 +53,19 @@ template<class I> void liberar(I *&objeto)
     }
 }
 
+// Ends an interface with `fim(objeto, status)` (close, cancel, free...), where an error is
+// already on its way or in a destructor: when that fails too, the interface is just released.
+template<class I, class F> void encerrar(I *&objeto, F &&fim)
+{
+    if (!objeto)
+        return;
+    Status status;
+    try {
+        fim(objeto, status.get());
+        objeto = nullptr;
+    } catch (const Firebird::FbException &) {
+        liberar(objeto);
+    }
+}
+
 } // namespace vosk::fb::interno

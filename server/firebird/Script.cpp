@@ -80,8 +80,9 @@ DivisaoScript dividirScript(const QString &script)
         if (t.fim > i) {
             i = t.fim;
         } else if (texto.mid(i).startsWith(terminador)) {
+            const qsizetype tamanho = terminador.size(); // SET TERM changes it in fechar()
             fechar(i);
-            i += terminador.size();
+            i += tamanho;
             inicio = i;
         } else {
             ++i;

@@ -57,15 +57,8 @@ struct Statement::Dados
     {
         liberar(metaEntrada);
         liberar(metaSaida);
-        if (comando) {
-            Status status;
-            try {
-                comando->free(status.get());
-                comando = nullptr;
-            } catch (const Firebird::FbException &) {
-                liberar(comando);
-            }
-        }
+        encerrar(comando,
+            [](Firebird::IStatement *c, Firebird::ThrowStatusWrapper *st) { c->free(st); });
     }
 
     Contexto contexto() const { return {transacao.anexo(), transacao.interface()}; }

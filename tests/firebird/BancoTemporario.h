@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Attachment.h"
+#include "Packet.h"
+
+#include <QTemporaryDir>
+
+// A scratch embedded database in a temporary folder, removed with it.
+class BancoTemporario
+{
+public:
+    QString caminho() const { return m_pasta.filePath(QStringLiteral("teste.fdb")); }
+    QString pasta() const { return m_pasta.path(); }
+
+    // Creates the database (once) and runs `ddl`, a script, on it.
+    void criar(const QString &ddl = {});
+    vosk::fb::Attachment conectar(const QString &conjunto = QStringLiteral("WIN1252")) const;
+
+private:
+    QTemporaryDir m_pasta;
+};
+
+// The one value of the first row, for short checks.
+vosk::packet::Value valorUnico(
+    vosk::fb::Attachment &anexo, const QString &sql, const vosk::packet::Params &params = {});
+
+namespace vosk::packet {
+// Both values printed when a QCOMPARE of two values fails.
+char *toString(const Value &valor);
+} // namespace vosk::packet
