@@ -5,14 +5,14 @@
 
 namespace vosk::precos {
 
-CustoLinha CustoLinhaInsumo(const PrecoItem &preco, QChar padrao, double q, double produtividade,
-    double improdutividade, double encargoSocial)
+namespace {
+
+// The unit costs of a priced input: labour with its social charges (factor 1 + s/100),
+// equipment with its hourly costs.
+CustoLinha CustosUnitarios(const PrecoItem &preco, double fator)
 {
     CustoLinha c;
-    if (!preco.encontrado())
-        return c;
     const double a = preco.adotado;
-    const double fator = 1.0 + encargoSocial / 100.0;
     const QChar k = preco.tipo();
     c.unitario = k == u'P' ? R2(a * fator) : a;
     c.unitarioSemEncargo = a;
@@ -20,6 +20,20 @@ CustoLinha CustoLinhaInsumo(const PrecoItem &preco, QChar padrao, double q, doub
         c.produtivo = preco.produtivo;
         c.improdutivo = preco.improdutivo;
     }
+    return c;
+}
+
+} // namespace
+
+CustoLinha CustoLinhaInsumo(const PrecoItem &preco, QChar padrao, double q, double produtividade,
+    double improdutividade, double encargoSocial)
+{
+    if (!preco.encontrado())
+        return {};
+    const double a = preco.adotado;
+    const double fator = 1.0 + encargoSocial / 100.0;
+    const QChar k = preco.tipo();
+    CustoLinha c = CustosUnitarios(preco, fator);
     if (padrao == u'D' && k == u'E') {
         c.total = R2(q * produtividade * c.produtivo + q * improdutividade * c.improdutivo);
         c.totalSemEncargo = c.total;
@@ -42,18 +56,11 @@ CustoLinha CustoLinhaServico(double precoUnitario, double q)
 CustoLinha CustoLinhaResumo(const PrecoItem &preco, QChar tipo, double q, double horasProdutivas,
     double horasImprodutivas, double encargoSocial)
 {
-    CustoLinha c;
     if (!preco.encontrado())
-        return c;
+        return {};
     const double a = preco.adotado;
     const double fator = 1.0 + encargoSocial / 100.0;
-    const QChar k = preco.tipo();
-    c.unitario = k == u'P' ? R2(a * fator) : a;
-    c.unitarioSemEncargo = k == u'P' ? a : c.unitario;
-    if (k == u'E') {
-        c.produtivo = preco.produtivo;
-        c.improdutivo = preco.improdutivo;
-    }
+    CustoLinha c = CustosUnitarios(preco, fator);
     if (tipo == u'P') {
         c.total = R2(q * a * fator);
         c.totalSemEncargo = R2(q * a);
