@@ -1,0 +1,172 @@
+#include "VOSKRdm.h"
+
+#include "AmbienteServidor.h"
+#include "Argumentos.h"
+#include "Attachment.h"
+#include "ErroFb.h"
+#include "Erros.h"
+#include "MonitorConexoes.h"
+#include "Transaction.h"
+
+namespace vosk::server {
+
+namespace {
+
+const QString NaoAutenticada = QStringLiteral("Sessão não autenticada: faça o login primeiro.");
+
+} // namespace
+
+TVOSKObjectServer::TVOSKObjectServer(AmbienteServidor &ambiente, const remote::InfoConexao &)
+    : m_ambiente(ambiente)
+{
+    registrarMetodos();
+}
+
+TVOSKObjectServer::~TVOSKObjectServer()
+{
+    encerrar();
+}
+
+void TVOSKObjectServer::registrarMetodos()
+{
+    using Metodo = QCborArray (TVOSKObjectServer::*)(const QCborArray &);
+    const std::pair<const char *, Metodo> metodos[] = {
+        {"Login", &TVOSKObjectServer::Login},
+        {"StartTransaction", &TVOSKObjectServer::StartTransaction},
+        {"Commit", &TVOSKObjectServer::Commit},
+        {"Rollback", &TVOSKObjectServer::Rollback},
+        {"Select", &TVOSKObjectServer::Select},
+        {"MaxValue", &TVOSKObjectServer::MaxValue},
+        {"ExecuteScript", &TVOSKObjectServer::ExecuteScript},
+        {"GetConexao", &TVOSKObjectServer::GetConexao},
+        {"DuplicateServico", &TVOSKObjectServer::DuplicateServico},
+        {"DuplicateInsumo", &TVOSKObjectServer::DuplicateInsumo},
+        {"DuplicateEmpreendimento", &TVOSKObjectServer::DuplicateEmpreendimento},
+        {"AlteraGrupoLogin", &TVOSKObjectServer::AlteraGrupoLogin},
+        {"ExcluiLogin", &TVOSKObjectServer::ExcluiLogin},
+    };
+    for (const auto &[nome, metodo] : metodos)
+        m_metodos.registrar(QString::fromLatin1(nome),
+            [this, metodo](const QCborArray &args) { return (this->*metodo)(args); });
+}
+
+QCborArray TVOSKObjectServer::chamar(const QString &metodo, const QCborArray &args)
+{
+    if (!m_autenticado && metodo.compare(QLatin1String("Login"), Qt::CaseInsensitive) != 0)
+        throw remote::ErroChamada(NaoAutenticada);
+    try {
+        return m_metodos.chamar(metodo, args);
+    } catch (const fb::Erro &e) {
+        throw remote::ErroChamada(e.mensagem());
+    }
+}
+
+void TVOSKObjectServer::encerrar()
+{
+    if (m_encerrada)
+        return;
+    m_encerrada = true;
+    desconectar();
+}
+
+void TVOSKObjectServer::encerrarTransacao()
+{
+    if (m_transacao && m_transacao->ativa()) {
+        try {
+            m_transacao->rollback();
+        } catch (const fb::Erro &) {
+            // the attachment is going away: the database rolls it back by itself
+        }
+    }
+    m_transacao.reset();
+}
+
+void TVOSKObjectServer::desconectar()
+{
+    encerrarTransacao();
+    if (m_anexo) {
+        try {
+            m_anexo->desconectar();
+        } catch (const fb::Erro &) { }
+        m_anexo.reset();
+    }
+    m_autenticado = false;
+    m_perfil.clear();
+    if (FConexaoID > 0)
+        m_ambiente.monitor().liberada(FConexaoID);
+    FConexaoID = 0;
+}
+
+// Attaches with the parameters of the last login, dropping the current attachment first.
+void TVOSKObjectServer::conectarBanco()
+{
+    encerrarTransacao();
+    if (m_anexo) {
+        m_anexo->desconectar();
+        m_anexo.reset();
+    }
+    if (!m_parametros)
+        throw remote::ErroChamada(NaoAutenticada);
+    m_anexo = std::make_unique<fb::Attachment>(fb::Attachment::conectar(*m_parametros));
+}
+
+fb::Attachment &TVOSKObjectServer::anexo()
+{
+    if (!m_anexo || !m_anexo->conectado())
+        conectarBanco();
+    return *m_anexo;
+}
+
+bool TVOSKObjectServer::somenteLeitura() const
+{
+    return m_perfil == QLatin1String("ro_consulta");
+}
+
+fb::OpcoesTransacao TVOSKObjectServer::opcoesTransacao() const
+{
+    fb::OpcoesTransacao o;
+    o.isolamento = fb::Isolamento::LeituraConfirmada;
+    o.esperar = false;
+    o.somenteLeitura = somenteLeitura();
+    return o;
+}
+
+QCborArray TVOSKObjectServer::StartTransaction(const QCborArray &args)
+{
+    remote::Argumentos(QStringLiteral("StartTransaction"), args).exigirQuantidade(0);
+    encerrarTransacao();
+    m_transacao = std::make_unique<fb::Transaction>(anexo(), opcoesTransacao());
+    return {};
+}
+
+QCborArray TVOSKObjectServer::Commit(const QCborArray &args)
+{
+    remote::Argumentos(QStringLiteral("Commit"), args).exigirQuantidade(0);
+    if (m_transacao && m_transacao->ativa()) {
+        // A failed commit leaves the bracket open for the client's Rollback.
+        m_transacao->commit();
+    }
+    m_transacao.reset();
+    return {};
+}
+
+QCborArray TVOSKObjectServer::Rollback(const QCborArray &args)
+{
+    remote::Argumentos(QStringLiteral("Rollback"), args).exigirQuantidade(0);
+    if (m_transacao && m_transacao->ativa())
+        m_transacao->rollback();
+    m_transacao.reset();
+    return {};
+}
+
+QCborArray TVOSKObjectServer::AlteraGrupoLogin(const QCborArray &)
+{
+    return {};
+}
+
+QCborArray TVOSKObjectServer::ExcluiLogin(const QCborArray &)
+{
+    return {};
+}
+
+} // namespace vosk::server

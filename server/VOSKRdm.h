@@ -1,0 +1,87 @@
+#pragma once
+
+#include "Despachante.h"
+#include "Sessao.h"
+
+#include <QCborArray>
+#include <QString>
+
+#include <memory>
+
+namespace vosk::fb {
+class Attachment;
+class Transaction;
+struct OpcoesTransacao;
+struct ParametrosConexao;
+} // namespace vosk::fb
+
+namespace vosk::server {
+
+class AmbienteServidor;
+
+// The server object of one client connection: its own database attachment and its own
+// explicit transaction, living on the connection's thread. It answers only Login until a
+// login has succeeded.
+//
+// Transactions: StartTransaction opens a bracket (rolling back one that is open) that Commit
+// or Rollback closes. Outside it a read runs in and ends its own transaction and a write
+// commits at once. A session that ends with its bracket open rolls it back. Sessions of the
+// role "ro_consulta" run read-only transactions.
+class TVOSKObjectServer : public remote::Sessao
+{
+public:
+    TVOSKObjectServer(AmbienteServidor &ambiente, const remote::InfoConexao &info);
+    ~TVOSKObjectServer() override;
+
+    QCborArray chamar(const QString &metodo, const QCborArray &args) override;
+    void encerrar() override;
+
+    // The interface methods: arguments in the order of the interface (in/out ones as the
+    // client sent them), results the out values in order (docs/server.md).
+    QCborArray Login(const QCborArray &args);
+    QCborArray StartTransaction(const QCborArray &args);
+    QCborArray Commit(const QCborArray &args);
+    QCborArray Rollback(const QCborArray &args);
+    QCborArray Select(const QCborArray &args);
+    QCborArray MaxValue(const QCborArray &args);
+    QCborArray ExecuteScript(const QCborArray &args);
+    QCborArray GetConexao(const QCborArray &args);
+    QCborArray DuplicateServico(const QCborArray &args);
+    QCborArray DuplicateInsumo(const QCborArray &args);
+    QCborArray DuplicateEmpreendimento(const QCborArray &args);
+    QCborArray AlteraGrupoLogin(const QCborArray &args);
+    QCborArray ExcluiLogin(const QCborArray &args);
+
+    bool autenticado() const { return m_autenticado; }
+
+private:
+    void registrarMetodos();
+    // Rolls back the bracket, detaches and releases the monitor row: the state before a login.
+    void desconectar();
+    void encerrarTransacao();
+    void conectarBanco();
+
+    fb::Attachment &anexo();
+    fb::OpcoesTransacao opcoesTransacao() const;
+    bool somenteLeitura() const;
+
+    // Runs `f(transaction)` inside the bracket when one is open, else in a transaction of its
+    // own that is committed when `f` returns and rolled back when it throws.
+    template<class F> auto naTransacao(F &&f);
+
+    // The duplications share their shape: one executable procedure, its output row.
+    QCborArray duplicarPrecificavel(
+        const QString &metodo, const QString &procedimento, const QCborArray &args);
+
+    AmbienteServidor &m_ambiente;
+    remote::Despachante m_metodos;
+    std::unique_ptr<fb::Attachment> m_anexo;
+    std::unique_ptr<fb::Transaction> m_transacao; // the explicit bracket
+    std::unique_ptr<fb::ParametrosConexao> m_parametros; // those of the last login
+    QString m_perfil; // the user's role, lower case
+    bool m_autenticado = false;
+    int FConexaoID = 0;
+    bool m_encerrada = false;
+};
+
+} // namespace vosk::server

@@ -1,0 +1,65 @@
+#include "AmbienteServidor.h"
+#include "Argumentos.h"
+#include "Erros.h"
+#include "Mensagens.h"
+#include "MonitorConexoes.h"
+#include "PacketCodec.h"
+#include "SqlSeguro.h"
+#include "Statement.h"
+#include "TipoComando.h"
+#include "VOSKRdmTransacao.h"
+
+namespace vosk::server {
+
+namespace {
+
+qint32 inteiro32(const packet::Value &v)
+{
+    if (const auto *n = std::get_if<qint64>(&v))
+        return qint32(*n);
+    if (const auto *d = std::get_if<Decimal>(&v))
+        return qint32(d->comEscala(0).unidades);
+    if (const auto *r = std::get_if<double>(&v))
+        return qint32(*r);
+    return 0; // null: an empty table, or no row matched
+}
+
+} // namespace
+
+QCborArray TVOSKObjectServer::Select(const QCborArray &args)
+{
+    const remote::Argumentos a(QStringLiteral("Select"), args);
+    a.exigirQuantidade(2); // SQL, Data (in/out: what the client holds is not read)
+    const QString sql = a.texto(0);
+    const packet::Dataset dados = naTransacao([&](fb::Transaction &t) {
+        if (!ehConsulta(t, sql))
+            throw remote::ErroChamada(QStringLiteral(
+                "Select aceita somente consultas (SELECT); o comando foi recusado."));
+        fb::Statement comando(t, sql, false);
+        return comando.abrir();
+    });
+    return {remote::valorPacote(packet::encodeDataset(dados))};
+}
+
+QCborArray TVOSKObjectServer::MaxValue(const QCborArray &args)
+{
+    const remote::Argumentos a(QStringLiteral("MaxValue"), args);
+    a.exigirQuantidade(3);
+    ConsultaMaxima consulta;
+    QString erro;
+    if (!montarMaxValue(a.texto(0), a.texto(1), a.texto(2), &consulta, &erro))
+        throw remote::ErroChamada(erro);
+    const packet::Dataset d = naTransacao(
+        [&](fb::Transaction &t) { return fb::consultar(t, consulta.sql, consulta.parametros); });
+    const qint32 maximo
+        = d.rows.empty() || d.rows.front().empty() ? 0 : inteiro32(d.rows.front().at(0));
+    return {maximo};
+}
+
+QCborArray TVOSKObjectServer::GetConexao(const QCborArray &args)
+{
+    remote::Argumentos(QStringLiteral("GetConexao"), args).exigirQuantidade(1);
+    return {remote::valorPacote(packet::encodeDataset(m_ambiente.monitor().tabela()))};
+}
+
+} // namespace vosk::server

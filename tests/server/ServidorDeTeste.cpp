@@ -1,0 +1,172 @@
+#include "ServidorDeTeste.h"
+
+#include "AmbienteServidor.h"
+#include "Attachment.h"
+#include "Conexao.h"
+#include "CriarBanco.h"
+#include "ErroFb.h"
+#include "Mensagens.h"
+#include "MonitorConexoes.h"
+#include "PacketCodec.h"
+#include "SenhaHash.h"
+#include "Servidor.h"
+#include "Statement.h"
+#include "Transaction.h"
+#include "VOSKRdm.h"
+#include "Versao.h"
+
+#include <QHostAddress>
+#include <QTest>
+
+using namespace vosk;
+
+namespace {
+
+const QString Usuario = QStringLiteral("SYSDBA");
+
+fb::ParametrosConexao parametros(const QString &banco)
+{
+    fb::ParametrosConexao p;
+    p.banco = banco;
+    p.usuario = Usuario;
+    return p;
+}
+
+} // namespace
+
+ServidorDeTeste::ServidorDeTeste()
+{
+    m_banco = m_pasta.filePath(QStringLiteral("db_vosk.gdb"));
+    m_ini = m_pasta.filePath(QStringLiteral("vosk_svr.ini"));
+    try {
+        fb::criarBanco(m_banco, Usuario, QString());
+    } catch (const fb::Erro &e) {
+        m_erro = e.mensagem();
+        return;
+    }
+    QFile ini(m_ini);
+    if (!ini.open(QIODevice::WriteOnly)) {
+        m_erro = ini.errorString();
+        return;
+    }
+    ini.write(QStringLiteral("[FIREBIRD]\nDatabaseName=%1\nuser_name=%2\nlc_ctype=WIN1252\n")
+                  .arg(m_banco, Usuario)
+                  .toUtf8());
+    ini.close();
+
+    m_monitor = std::make_unique<server::MonitorConexoes>(versao());
+    m_ambiente = std::make_unique<server::AmbienteServidor>(*m_monitor, m_ini, m_pasta.path());
+    server::AmbienteServidor *ambiente = m_ambiente.get();
+    m_servidor = std::make_unique<remote::Servidor>([ambiente](const remote::InfoConexao &info) {
+        return std::make_unique<server::TVOSKObjectServer>(*ambiente, info);
+    });
+    try {
+        m_servidor->iniciar(QHostAddress::LocalHost, 0);
+    } catch (const std::exception &e) {
+        m_erro = QString::fromUtf8(e.what());
+    }
+}
+
+ServidorDeTeste::~ServidorDeTeste()
+{
+    parar();
+}
+
+void ServidorDeTeste::parar()
+{
+    if (m_servidor)
+        m_servidor->parar();
+}
+
+quint16 ServidorDeTeste::porta() const
+{
+    return m_servidor->porta();
+}
+
+QString ServidorDeTeste::versao()
+{
+    return QStringLiteral(VOSK_VERSAO);
+}
+
+void ServidorDeTeste::executar(const QString &sql, const packet::Params &valores)
+{
+    fb::Attachment a = fb::Attachment::conectar(parametros(m_banco));
+    {
+        fb::Transaction t(a);
+        fb::executar(t, sql, valores);
+        t.commit();
+    }
+    a.desconectar();
+}
+
+packet::Dataset ServidorDeTeste::consultar(const QString &sql, const packet::Params &valores)
+{
+    fb::Attachment a = fb::Attachment::conectar(parametros(m_banco));
+    packet::Dataset d;
+    {
+        fb::Transaction t(a);
+        d = fb::consultar(t, sql, valores);
+        t.commit();
+    }
+    a.desconectar();
+    return d;
+}
+
+qint64 ServidorDeTeste::contar(const QString &tabela, const QString &condicao)
+{
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1%2")
+                            .arg(tabela, condicao.isEmpty() ? QString() : " WHERE " + condicao);
+    return std::get<qint64>(consultar(sql).rows.at(0).at(0));
+}
+
+void ServidorDeTeste::criarUsuario(
+    const QString &login, const QString &senha, const QString &perfil)
+{
+    const packet::Value hash
+        = senha.isEmpty() ? packet::Value {} : packet::Value {HashSenha(senha)};
+    executar(
+        QStringLiteral("UPDATE OR INSERT INTO tb_usuario (user_tx_login, user_nm_completo, "
+                       "user_tx_role, user_tx_password) VALUES (:login, :nome, :perfil, :senha) "
+                       "MATCHING (user_tx_login)"),
+        {{"login", login}, {"nome", "Nome de " + login}, {"perfil", perfil}, {"senha", hash}});
+}
+
+std::unique_ptr<remote::Conexao> ServidorDeTeste::conectar()
+{
+    auto c = std::make_unique<remote::Conexao>();
+    c->conectar(QStringLiteral("127.0.0.1"), porta());
+    return c;
+}
+
+QCborArray argumentosLogin(const QString &usuario, const QString &senha, const QString &versao)
+{
+    return {usuario, senha, QStringLiteral("MAQUINA"), QStringLiteral("127.0.0.1"), versao,
+        QString(), QString(), QString(), QString()};
+}
+
+QCborArray ServidorDeTeste::login(
+    remote::Conexao &c, const QString &usuario, const QString &senha, const QString &versaoCliente)
+{
+    const QString v = versaoCliente.isNull() ? versao() : versaoCliente;
+    return c.chamar(QStringLiteral("Login"), argumentosLogin(usuario, senha, v));
+}
+
+std::unique_ptr<remote::Conexao> ServidorDeTeste::entrar(
+    const QString &usuario, const QString &senha)
+{
+    auto c = conectar();
+    const QCborArray r = login(*c, usuario, senha);
+    if (r.at(0).toString() != QLatin1String("OK"))
+        QTest::qFail(qPrintable("login refused: " + r.at(0).toString()), __FILE__, __LINE__);
+    return c;
+}
+
+packet::Dataset pacoteDe(const QCborValue &valor)
+{
+    packet::Dataset d;
+    QString erro;
+    const auto bytes = remote::bytesDoPacote(valor);
+    if (!bytes || !packet::decodeDataset(*bytes, &d, &erro))
+        QTest::qFail(qPrintable("not a data packet: " + erro), __FILE__, __LINE__);
+    return d;
+}

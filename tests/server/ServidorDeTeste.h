@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Packet.h"
+
+#include <QCborArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace vosk::remote {
+class Conexao;
+class Servidor;
+} // namespace vosk::remote
+
+namespace vosk::server {
+class AmbienteServidor;
+class MonitorConexoes;
+} // namespace vosk::server
+
+// A real server in this process: a temporary embedded database made from the schema, a
+// settings file naming it, the session factory behind remote::Servidor on 127.0.0.1, port
+// chosen by the system. The tests reach it as a client would.
+class ServidorDeTeste
+{
+public:
+    ServidorDeTeste();
+    ~ServidorDeTeste();
+
+    bool pronto() const { return m_erro.isEmpty(); }
+    QString erro() const { return m_erro; }
+
+    quint16 porta() const;
+    QString caminhoBanco() const { return m_banco; }
+    QString arquivoIni() const { return m_ini; }
+    vosk::server::MonitorConexoes &monitor() { return *m_monitor; }
+    void parar();
+
+    // Straight to the database, beside the server, each in a committed transaction of its own.
+    void executar(const QString &sql, const vosk::packet::Params &valores = {});
+    vosk::packet::Dataset consultar(const QString &sql, const vosk::packet::Params &valores = {});
+    qint64 contar(const QString &tabela, const QString &condicao = QString());
+
+    // A user with a hashed password (an empty `senha` stores NULL).
+    void criarUsuario(const QString &login, const QString &senha, const QString &perfil);
+
+    std::unique_ptr<vosk::remote::Conexao> conectar();
+    // Login's result: [LoginOK, DB, Perfil, FullName].
+    static QCborArray login(vosk::remote::Conexao &c, const QString &usuario, const QString &senha,
+        const QString &versaoCliente = QString());
+    // Connects and logs in; fails the test when the login is not "OK".
+    std::unique_ptr<vosk::remote::Conexao> entrar(const QString &usuario, const QString &senha);
+
+    static QString versao();
+
+private:
+    QTemporaryDir m_pasta;
+    QString m_banco;
+    QString m_ini;
+    QString m_erro;
+    std::unique_ptr<vosk::server::MonitorConexoes> m_monitor;
+    std::unique_ptr<vosk::server::AmbienteServidor> m_ambiente;
+    std::unique_ptr<vosk::remote::Servidor> m_servidor;
+};
+
+// Login arguments as the client sends them.
+QCborArray argumentosLogin(const QString &usuario, const QString &senha, const QString &versao);
+
+// The data packet of a result value (Select, GetConexao); fails the test when it does not decode.
+vosk::packet::Dataset pacoteDe(const QCborValue &valor);
