@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Packet.h"
+
+namespace vosk::packet {
+
+// The XML data-packet form (DATAPACKET, METADATA/FIELDS, ROWDATA/ROW; docs/packets.md), for
+// the list of published packages and the per-table XML export. Nested datasets are carried;
+// the key flag is not (the form has no place for it). Writing fails when a field name cannot
+// be an XML attribute or a text holds a character XML cannot carry. Reading tolerates unknown
+// attributes and elements; malformed XML and values that do not fit their field give false
+// and a message for the user.
+bool datasetToXml(const Dataset &dataset, QByteArray *xml, QString *erro);
+bool datasetFromXml(const QByteArray &xml, Dataset *dataset, QString *erro);
+
+bool salvarXml(const QString &path, const Dataset &dataset, QString *erro = nullptr);
+bool carregarXml(const QString &path, Dataset *dataset, QString *erro = nullptr);
+
+} // namespace vosk::packet
