@@ -1,0 +1,231 @@
+#include "ProgramaServidor.h"
+
+#include "AmbienteServidor.h"
+#include "Attachment.h"
+#include "Configuracao.h"
+#include "CriarBanco.h"
+#include "ErroFb.h"
+#include "LerSenha.h"
+#include "MonitorConexoes.h"
+#include "SenhaHash.h"
+#include "Servidor.h"
+#include "SinaisUnix.h"
+#include "Statement.h"
+#include "Transaction.h"
+#include "VOSKRdm.h"
+#include "Versao.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHostAddress>
+
+#include <cstdio>
+
+namespace vosk::server {
+
+namespace {
+
+void escrever(FILE *saida, const QString &texto)
+{
+    std::fputs((texto + u'\n').toLocal8Bit().constData(), saida);
+    std::fflush(saida);
+}
+
+fb::ParametrosConexao parametros(const ConfigBanco &banco)
+{
+    fb::ParametrosConexao p;
+    p.banco = banco.databaseName;
+    p.usuario = banco.userName;
+    p.senha = banco.password;
+    p.conjunto = banco.lcCtype;
+    return p;
+}
+
+int comandoCriarBanco(const OpcoesPrograma &opcoes, const ConfigBanco &banco)
+{
+    const QString caminho
+        = opcoes.caminhoBanco.isEmpty() ? banco.databaseName : opcoes.caminhoBanco;
+    try {
+        fb::criarBanco(caminho, banco.userName, banco.password);
+    } catch (const fb::Erro &e) {
+        escrever(stderr,
+            QStringLiteral("vosk_svr: não foi possível criar o banco %1: %2")
+                .arg(caminho, e.mensagem()));
+        return 1;
+    }
+    escrever(stdout, QStringLiteral("vosk_svr: banco de dados criado em %1").arg(caminho));
+    return 0;
+}
+
+// Asked twice on a terminal; read once from a pipe.
+int comandoSenhaSuporte(const ConfigBanco &banco, bool ehPadrao)
+{
+    const QString senha = lerSenha(QStringLiteral("Nova senha do suporte: "));
+    if (entradaEhTerminal() && lerSenha(QStringLiteral("Confirme a senha: ")) != senha) {
+        escrever(stderr, QStringLiteral("vosk_svr: as senhas informadas não conferem."));
+        return 1;
+    }
+    if (senha.isEmpty()) {
+        escrever(stderr, QStringLiteral("vosk_svr: a senha não pode ser vazia."));
+        return 1;
+    }
+    QString erro;
+    if (!prepararBanco(banco, ehPadrao, &erro)) {
+        escrever(stderr, erro);
+        return 1;
+    }
+    try {
+        gravarSenhaSuporte(banco, senha);
+    } catch (const fb::Erro &e) {
+        escrever(stderr,
+            QStringLiteral("vosk_svr: não foi possível gravar a senha: %1").arg(e.mensagem()));
+        return 1;
+    }
+    escrever(stdout, QStringLiteral("vosk_svr: senha do suporte gravada."));
+    return 0;
+}
+
+int servir(QCoreApplication &app, const OpcoesPrograma &opcoes, const ConfigBanco &banco,
+    bool ehPadrao, const QString &arquivoIni, const QString &pasta)
+{
+    QString erro;
+    if (!prepararBanco(banco, ehPadrao, &erro)) {
+        escrever(stderr, erro);
+        return 1;
+    }
+    const ConfigRede rede = lerConfigRede(arquivoIni);
+    const QHostAddress endereco
+        = rede.endereco.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(rede.endereco);
+    if (endereco.isNull()) {
+        escrever(stderr,
+            QStringLiteral("vosk_svr: endereço inválido em [SERVIDOR] Endereco: %1")
+                .arg(rede.endereco));
+        return 1;
+    }
+    const quint16 porta = opcoes.porta >= 0 ? quint16(opcoes.porta) : rede.porta;
+
+    MonitorConexoes monitor(QStringLiteral(VOSK_VERSAO));
+    AmbienteServidor ambiente(monitor, arquivoIni, pasta);
+    remote::Servidor servidor([&ambiente](const remote::InfoConexao &info) {
+        return std::make_unique<TVOSKObjectServer>(ambiente, info);
+    });
+    try {
+        servidor.iniciar(endereco, porta);
+    } catch (const std::exception &e) {
+        escrever(stderr, QStringLiteral("vosk_svr: %1").arg(QString::fromUtf8(e.what())));
+        return 1;
+    }
+    encerrarComSinais(app);
+    escrever(stdout,
+        QStringLiteral("vosk_svr %1: escutando na porta %2 (banco %3)")
+            .arg(QStringLiteral(VOSK_VERSAO))
+            .arg(servidor.porta())
+            .arg(banco.databaseName));
+
+    // The connection monitor's window is created here, over `monitor`.
+
+    const int codigo = app.exec();
+    servidor.parar(); // every session rolls back what it left open
+    escrever(stdout, QStringLiteral("vosk_svr: encerrado."));
+    return codigo;
+}
+
+} // namespace
+
+OpcoesPrograma lerOpcoes(const QStringList &argumentos)
+{
+    OpcoesPrograma o;
+    for (int i = 1; i < argumentos.size(); ++i) {
+        const QString &a = argumentos.at(i);
+        const bool haProximo = i + 1 < argumentos.size();
+        if (a == QLatin1String("--criar-banco")) {
+            o.comando = OpcoesPrograma::CriarBanco;
+            if (haProximo && !argumentos.at(i + 1).startsWith(u'-'))
+                o.caminhoBanco = argumentos.at(++i);
+        } else if (a == QLatin1String("--senha-suporte")) {
+            o.comando = OpcoesPrograma::SenhaSuporte;
+        } else if (a == QLatin1String("--porta") && haProximo) {
+            bool ok = false;
+            o.porta = argumentos.at(++i).toInt(&ok);
+            if (!ok || o.porta < 0 || o.porta > 65535)
+                o.erro = QStringLiteral("Porta inválida: %1").arg(argumentos.at(i));
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            o.comando = OpcoesPrograma::Ajuda;
+        } else {
+            o.erro = QStringLiteral("Opção desconhecida: %1").arg(a);
+        }
+        if (!o.erro.isEmpty())
+            break;
+    }
+    return o;
+}
+
+QString textoAjuda()
+{
+    return QStringLiteral(
+        "Uso: vosk_svr [-platform offscreen] [--porta N]\n"
+        "     vosk_svr --criar-banco [caminho]   cria um banco de dados a partir do esquema\n"
+        "     vosk_svr --senha-suporte           lê a senha do suporte da entrada padrão\n"
+        "As configurações ficam em vosk_svr.ini, ao lado do programa.");
+}
+
+bool prepararBanco(const ConfigBanco &banco, bool ehPadrao, QString *erro)
+{
+    if (!ehPadrao || QFile::exists(banco.databaseName))
+        return true;
+    try {
+        fb::criarBanco(banco.databaseName, banco.userName, banco.password);
+    } catch (const fb::Erro &e) {
+        *erro = QStringLiteral("vosk_svr: não foi possível criar o banco %1: %2")
+                    .arg(banco.databaseName, e.mensagem());
+        return false;
+    }
+    return true;
+}
+
+void gravarSenhaSuporte(const ConfigBanco &banco, const QString &senha)
+{
+    fb::Attachment anexo = fb::Attachment::conectar(parametros(banco));
+    {
+        fb::Transaction t(anexo);
+        fb::executar(t,
+            QStringLiteral("UPDATE OR INSERT INTO tb_usuario (user_tx_login, "
+                           "user_nm_completo, user_tx_role, user_tx_password) "
+                           "VALUES ('suporte', COALESCE((SELECT user_nm_completo FROM "
+                           "tb_usuario WHERE user_tx_login = 'suporte'), 'Suporte "
+                           "Técnico do VOSK'), COALESCE((SELECT user_tx_role FROM "
+                           "tb_usuario WHERE user_tx_login = 'suporte'), 'ro_admin'), "
+                           ":hash) MATCHING (user_tx_login)"),
+            {{QStringLiteral("hash"), HashSenha(senha)}});
+        t.commit();
+    }
+    anexo.desconectar();
+}
+
+int executarPrograma(QCoreApplication &app)
+{
+    app.setApplicationName(QStringLiteral("vosk_svr"));
+    const OpcoesPrograma opcoes = lerOpcoes(app.arguments());
+    if (!opcoes.erro.isEmpty()) {
+        escrever(stderr, QStringLiteral("vosk_svr: %1\n%2").arg(opcoes.erro, textoAjuda()));
+        return 2;
+    }
+    if (opcoes.comando == OpcoesPrograma::Ajuda) {
+        escrever(stdout, textoAjuda());
+        return 0;
+    }
+    const QString pasta = QCoreApplication::applicationDirPath();
+    const QString arquivoIni = caminhoIni(pasta);
+    const ConfigBanco banco = lerConfigBanco(arquivoIni, pasta);
+    const bool ehPadrao = banco.databaseName == bancoPadrao(pasta);
+    switch (opcoes.comando) {
+    case OpcoesPrograma::CriarBanco:
+        return comandoCriarBanco(opcoes, banco);
+    case OpcoesPrograma::SenhaSuporte:
+        return comandoSenhaSuporte(banco, ehPadrao);
+    default:
+        return servir(app, opcoes, banco, ehPadrao, arquivoIni, pasta);
+    }
+}
+
+} // namespace vosk::server

@@ -1,0 +1,38 @@
+#include "ProgramaServidor.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+
+#include <cstring>
+
+namespace {
+
+// The commands (database, support password, help) need no window system.
+bool soComando(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        for (const char *c : {"--criar-banco", "--senha-suporte", "--help", "-h"}) {
+            if (std::strcmp(argv[i], c) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// vosk_svr: the application server. Without a display it runs headless, as with
+// "-platform offscreen".
+int main(int argc, char *argv[])
+{
+    if (soComando(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        return vosk::server::executarPrograma(app);
+    }
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("VOSK Server - FIREBIRD"));
+    return vosk::server::executarPrograma(app);
+}
