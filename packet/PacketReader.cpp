@@ -82,14 +82,14 @@ bool Leitor::pronto(const char *oque)
     return true;
 }
 
-// Ready to read one item: false when the data ended before it.
+// Ready to read one item: false when the data ended before it. After an error the stream
+// holds no valid item, so the common case costs one inline test.
 bool Leitor::item(const char *oque)
 {
-    if (!pronto(oque))
-        return false;
-    if (!r.isValid())
-        return falha(QStringLiteral("os dados terminam antes de %1").arg(QLatin1String(oque)));
-    return true;
+    if (r.isValid())
+        return true;
+    return pronto(oque)
+        && falha(QStringLiteral("os dados terminam antes de %1").arg(QLatin1String(oque)));
 }
 
 bool Leitor::profundidade(int prof)
@@ -111,11 +111,9 @@ bool Leitor::entrarLista(const char *oque)
 // Positions on the next element of a list of known size.
 bool Leitor::proximoDaLista(const char *oque)
 {
-    if (!pronto(oque))
-        return false;
-    if (!r.hasNext())
-        return falha(QStringLiteral("faltam elementos em %1").arg(QLatin1String(oque)));
-    return true;
+    if (r.hasNext())
+        return true;
+    return pronto(oque) && falha(QStringLiteral("faltam elementos em %1").arg(QLatin1String(oque)));
 }
 
 bool Leitor::fimDaLista(const char *oque)
@@ -179,8 +177,13 @@ bool Leitor::texto(QString *s, const char *oque)
         return false;
     if (!r.isString())
         return falha(QStringLiteral("esperava um texto em %1").arg(QLatin1String(oque)));
-    s->clear();
     auto parte = r.readString();
+    if (parte.status == QCborStreamReader::Ok) {
+        *s = std::move(parte.data);
+        parte = r.readString();
+    } else {
+        s->clear();
+    }
     while (parte.status == QCborStreamReader::Ok) {
         *s += parte.data;
         parte = r.readString();
@@ -191,8 +194,13 @@ bool Leitor::texto(QString *s, const char *oque)
 
 bool Leitor::bytes(QByteArray *b)
 {
-    b->clear();
     auto parte = r.readByteArray();
+    if (parte.status == QCborStreamReader::Ok) {
+        *b = std::move(parte.data);
+        parte = r.readByteArray();
+    } else {
+        b->clear();
+    }
     while (parte.status == QCborStreamReader::Ok) {
         *b += parte.data;
         parte = r.readByteArray();
@@ -384,10 +392,8 @@ bool Leitor::linha(Row *linha, qsizetype tamanho, int prof, const char *oque)
     while (r.hasNext()) {
         if (qsizetype(linha->size()) == tamanho)
             return falha(QStringLiteral("%1 com mais valores que campos").arg(QLatin1String(oque)));
-        Value v;
-        if (!valor(&v, prof + 1))
+        if (!valor(&linha->emplace_back(), prof + 1))
             return false;
-        linha->push_back(std::move(v));
     }
     if (qsizetype(linha->size()) != tamanho && !linha->empty())
         return falha(QStringLiteral("%1 com menos valores que campos").arg(QLatin1String(oque)));
