@@ -1,0 +1,193 @@
+#include "AplicacaoDelta.h"
+
+#include "ErroFb.h"
+#include "NivelAplicacao.h"
+#include "SenhaHash.h"
+#include "Statement.h"
+
+#include <unordered_map>
+
+namespace vosk::providers {
+
+namespace {
+
+const QString NaoEncontrado = QStringLiteral(
+    "O registro não foi encontrado ou foi alterado por outro usuário desde que foi lido.");
+
+// Errors went past the maximum: the apply stops and is undone.
+struct Excedeu
+{ };
+
+// A change that found more than one row: the apply stops, is undone and refused.
+struct VariosRegistros
+{
+    QString mensagem;
+};
+
+class Aplicador
+{
+public:
+    Aplicador(fb::Transaction &t, const Provedor &p, int maxErros)
+        : m_transacao(t)
+        , m_provedor(p)
+        , m_maxErros(maxErros)
+        , m_niveis(t, p.modo)
+    { }
+
+    MapaNiveis &niveis() { return m_niveis; }
+    ResultadoAplicacao &resultado() { return m_resultado; }
+
+    void aplicar(const packet::Delta &delta, const QString &caminho);
+
+private:
+    bool aplicarLinha(const Nivel &n, const packet::DeltaRow &r);
+    qint64 executar(const ComandoGerado &c);
+    void registrar(const QString &caminho, int linha, const QString &mensagem, qint64 codigo);
+
+    fb::Transaction &m_transacao;
+    const Provedor &m_provedor;
+    int m_maxErros;
+    MapaNiveis m_niveis;
+    ResultadoAplicacao m_resultado;
+    std::unordered_map<QString, std::unique_ptr<fb::Statement>> m_comandos;
+};
+
+qint64 Aplicador::executar(const ComandoGerado &c)
+{
+    std::unique_ptr<fb::Statement> &s = m_comandos[c.sql];
+    if (!s)
+        s = std::make_unique<fb::Statement>(m_transacao, c.sql, false);
+    for (size_t i = 0; i < c.valores.size(); ++i)
+        s->definir(int(i), c.valores[i]);
+    return s->executar();
+}
+
+void Aplicador::registrar(const QString &caminho, int linha, const QString &mensagem, qint64 codigo)
+{
+    ++m_resultado.erros;
+    m_resultado.linhas.push_back({caminho, linha, mensagem, codigo});
+    if (m_maxErros >= 0 && m_resultado.erros > m_maxErros)
+        throw Excedeu();
+}
+
+// Runs the row's own statement; a refusal is thrown (fb::Erro from the database, Recusa from
+// the update rule).
+bool Aplicador::aplicarLinha(const Nivel &n, const packet::DeltaRow &r)
+{
+    if (r.change != packet::Change::Insert && n.semChave)
+        throw Recusa(QStringLiteral("%1 não tem campos-chave: alterações e exclusões não podem "
+                                    "localizar o registro.")
+                         .arg(m_provedor.nome));
+    packet::Row atual = r.current;
+    if (n.senha >= 0 && r.change != packet::Change::Delete && r.changed[n.senha]) {
+        const auto *texto = std::get_if<QString>(&atual[n.senha]);
+        if (texto && !texto->isEmpty())
+            atual[n.senha] = HashSenha(*texto);
+    }
+    ComandoGerado c;
+    switch (r.change) {
+    case packet::Change::Insert:
+        c = gerarInsercao(n.alvo, atual, r.changed);
+        break;
+    case packet::Change::Modify:
+        c = gerarAlteracao(n.alvo, atual, r.changed, n.onde, r.original);
+        break;
+    case packet::Change::Delete:
+        c = gerarExclusao(n.alvo, n.onde, r.original);
+        break;
+    }
+    if (c.sql.isEmpty())
+        return true; // nothing of the table changed: only the nested rows, if any
+    const qint64 linhas = executar(c);
+    if (r.change == packet::Change::Insert || linhas == 1)
+        return true;
+    if (linhas == 0)
+        throw Recusa(NaoEncontrado);
+    throw VariosRegistros {QStringLiteral("Uma alteração atingiria %1 registros de %2 em vez de "
+                                          "um; nada foi aplicado.")
+                               .arg(linhas)
+                               .arg(n.alvo.tabela)};
+}
+
+void Aplicador::aplicar(const packet::Delta &delta, const QString &caminho)
+{
+    const Nivel &n = m_niveis.nivel(delta);
+    for (int i = 0; i < int(delta.rows.size()); ++i) {
+        const packet::DeltaRow &r = delta.rows[size_t(i)];
+        const QString prefixo
+            = (caminho.isEmpty() ? QString() : caminho + QLatin1Char('/')) + QString::number(i);
+        const auto detalhes = [&] {
+            for (const auto &[campo, detalhe] : r.details)
+                aplicar(*detalhe, prefixo + QLatin1Char('/') + n.detalhes.at(campo)->nome);
+        };
+        const bool exclusao = r.change == packet::Change::Delete;
+        if (exclusao && !m_provedor.cascata)
+            detalhes();
+        bool aplicada = false;
+        try {
+            aplicada = aplicarLinha(n, r);
+        } catch (const fb::Erro &e) {
+            registrar(caminho, i, e.mensagem(), e.codigoGds());
+        } catch (const Recusa &e) {
+            registrar(caminho, i, e.mensagem(), 0);
+        }
+        if (aplicada && !exclusao)
+            detalhes();
+    }
+}
+
+} // namespace
+
+packet::Dataset comoPacote(const ResultadoAplicacao &resultado)
+{
+    using packet::FieldType;
+    const auto campo = [](const char *nome, FieldType tipo, int tamanho = 0) {
+        packet::FieldDef f;
+        f.name = QLatin1String(nome);
+        f.type = tipo;
+        f.size = tamanho;
+        return f;
+    };
+    packet::Dataset d;
+    d.fields = {campo("CAMINHO", FieldType::String, 250), campo("LINHA", FieldType::Integer),
+        campo("MENSAGEM", FieldType::Memo), campo("CODIGO", FieldType::BigInt)};
+    for (const ErroLinha &e : resultado.linhas) {
+        packet::Row r;
+        r.emplace_back(e.caminho);
+        r.emplace_back(qint64(e.linha));
+        r.emplace_back(e.mensagem);
+        r.emplace_back(e.codigo);
+        d.rows.push_back(std::move(r));
+    }
+    return d;
+}
+
+ResultadoAplicacao aplicarDelta(fb::Transaction &transacao, const Provedor &provedor,
+    const QString &sql, const packet::Delta &delta, int maxErros)
+{
+    Aplicador a(transacao, provedor, maxErros);
+    a.niveis().mapear(provedor.consulta, sql, delta);
+    fb::executar(transacao, QStringLiteral("SAVEPOINT VOSK_APLICACAO"));
+    try {
+        try {
+            a.aplicar(delta, QString());
+        } catch (const VariosRegistros &v) {
+            throw Recusa(v.mensagem);
+        }
+    } catch (const Excedeu &) {
+        fb::executar(transacao, QStringLiteral("ROLLBACK TO SAVEPOINT VOSK_APLICACAO"));
+        a.resultado().desfeita = true;
+        return a.resultado();
+    } catch (...) {
+        try {
+            fb::executar(transacao, QStringLiteral("ROLLBACK TO SAVEPOINT VOSK_APLICACAO"));
+        } catch (const fb::Erro &) {
+            // the transaction itself is gone: the first error is the one to report
+        }
+        throw;
+    }
+    fb::executar(transacao, QStringLiteral("RELEASE SAVEPOINT VOSK_APLICACAO ONLY"));
+    return a.resultado();
+}
+
+} // namespace vosk::providers

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Erro.h"
+#include "Packet.h"
+
+#include <vector>
+
+namespace vosk::fb {
+class Transaction;
+}
+
+namespace vosk::providers {
+
+struct Provedor;
+
+// A request refused as a whole (a delta that does not fit the provider, a missing right...):
+// nothing of it was applied. The text is what the user is shown.
+class Recusa : public vosk::Erro
+{
+public:
+    using vosk::Erro::Erro;
+};
+
+// A row the database (or the update rule) refused.
+struct ErroLinha
+{
+    QString caminho; // "" for the top level; "3/qryInsumoPreco" for the nested rows of row 3
+    int linha = 0; // the row's position in its delta
+    QString mensagem;
+    qint64 codigo = 0; // the database's error code, 0 for the server's own refusals
+};
+
+struct ResultadoAplicacao
+{
+    int erros = 0;
+    std::vector<ErroLinha> linhas;
+    bool desfeita = false; // errors went past the maximum: nothing of the delta stays
+};
+
+// The per-row errors as a packet: CAMINHO, LINHA, MENSAGEM, CODIGO.
+packet::Dataset comoPacote(const ResultadoAplicacao &resultado);
+
+// Applies `delta` to the provider's table with generated INSERT, UPDATE and DELETE statements,
+// row by row in the delta's order; nested deltas after their master row's insert or change and
+// before its delete (a cascading provider leaves the nested rows of a deleted master to the
+// database). `sql` is the provider's query (for dspSQL the client's command text), whose
+// fields the delta's must be: a field name from the packet reaches the SQL only after it is
+// found there. Key-only mode finds a row by the key fields' original values, all-fields mode
+// by every field's (large text and binary columns left out); only changed fields are set.
+// Runs under a savepoint of `transacao`: when the errors pass `maxErros` (-1: no limit) the
+// whole delta is undone. Neither commits nor rolls back the transaction. Throws Recusa when
+// the delta does not fit the provider, with nothing applied.
+ResultadoAplicacao aplicarDelta(fb::Transaction &transacao, const Provedor &provedor,
+    const QString &sql, const packet::Delta &delta, int maxErros);
+
+} // namespace vosk::providers

@@ -1,0 +1,61 @@
+#pragma once
+
+// Internal to the apply: how one level of a delta maps onto its table.
+
+#include "Catalogo.h"
+#include "Descricao.h"
+#include "Packet.h"
+#include "SqlAplicacao.h"
+
+#include <map>
+#include <memory>
+
+namespace vosk::fb {
+class Transaction;
+}
+
+namespace vosk::providers {
+
+// What the database tells of a query, asked once per apply.
+struct InfoConsulta
+{
+    QStringList campos; // the query's field names, as the packets carry them
+    std::vector<OrigemCampo> origens;
+    ColunasAlvo tabela; // the target table and all its columns
+};
+
+struct Nivel
+{
+    const Consulta *consulta = nullptr;
+    ColunasAlvo alvo; // per delta field
+    std::vector<int> onde; // the fields of the WHERE clause
+    bool semChave = false; // key-only with no key fields: modifications and deletes refused
+    int senha = -1; // the user password field, stored as a hash
+    std::map<int, const Consulta *> detalhes; // dataset field of the delta -> nested query
+};
+
+class MapaNiveis
+{
+public:
+    MapaNiveis(fb::Transaction &transacao, ModoAtualizacao modo)
+        : m_transacao(transacao)
+        , m_modo(modo)
+    { }
+
+    // Checks the whole delta against the provider's query and its nested queries, and maps
+    // every level. Throws Recusa naming what does not fit.
+    void mapear(const Consulta &consulta, const QString &sql, const packet::Delta &delta);
+
+    const Nivel &nivel(const packet::Delta &delta) const { return m_niveis.at(&delta); }
+
+private:
+    const InfoConsulta &info(const Consulta &consulta, const QString &sql);
+    Nivel montar(const Consulta &consulta, const InfoConsulta &info, const packet::Delta &delta);
+
+    fb::Transaction &m_transacao;
+    ModoAtualizacao m_modo;
+    std::map<const Consulta *, InfoConsulta> m_infos;
+    std::map<const packet::Delta *, Nivel> m_niveis;
+};
+
+} // namespace vosk::providers

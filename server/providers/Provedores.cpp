@@ -1,0 +1,135 @@
+#include "Provedores.h"
+
+#include "Catalogo.h"
+#include "Descricao.h"
+#include "Direitos.h"
+#include "LeituraProvedor.h"
+#include "Statement.h"
+#include "TextoSql.h"
+
+namespace vosk::providers {
+
+namespace {
+
+void exigirPermissao(const QString &recusa)
+{
+    if (!recusa.isEmpty())
+        throw Recusa(recusa);
+}
+
+// Every table a provider's delta may reach: its own and its nested queries'.
+void tabelasDe(const Consulta &c, const QString &sql, QStringList &tabelas)
+{
+    tabelas.append(c.tabela.isEmpty() ? primeiraTabelaDepoisDeFrom(sql) : c.tabela);
+    for (const Consulta &d : c.detalhes)
+        tabelasDe(d, d.sql, tabelas);
+}
+
+// The user's password hash never leaves the server.
+void ocultarSenha(const Provedor &p, packet::Dataset &dados)
+{
+    if (p.consulta.tabela.compare(QLatin1String("tb_usuario"), Qt::CaseInsensitive) != 0)
+        return;
+    const int i = dados.indexOf(QStringLiteral("USER_TX_PASSWORD"));
+    if (i < 0)
+        return;
+    for (packet::Row &r : dados.rows)
+        r[size_t(i)] = packet::Value();
+}
+
+} // namespace
+
+Provedores::Provedores(const QString &perfil)
+    : m_perfil(perfil.toLower())
+{ }
+
+const Provedor &Provedores::achar(const QString &nome) const
+{
+    const Provedor *p = acharProvedor(nome);
+    if (!p)
+        throw Recusa(QStringLiteral("Provedor desconhecido: \"%1\".").arg(nome));
+    return *p;
+}
+
+QString Provedores::sqlDe(const Provedor &p, const QString &commandText)
+{
+    if (!p.textoLivre) {
+        if (!commandText.trimmed().isEmpty())
+            throw Recusa(QStringLiteral("O provedor %1 não aceita texto de comando.").arg(p.nome));
+        return p.consulta.sql;
+    }
+    if (!commandText.trimmed().isEmpty())
+        m_textoSql = commandText;
+    if (m_textoSql.trimmed().isEmpty())
+        throw Recusa(QStringLiteral("O provedor %1 precisa de um texto de comando.").arg(p.nome));
+    return m_textoSql;
+}
+
+packet::Dataset Provedores::GetRecords(fb::Transaction &transacao, const QString &provedor,
+    const packet::Params &params, const QString &commandText)
+{
+    const Provedor &p = achar(provedor);
+    const QString sql = sqlDe(p, commandText);
+    const TipoComandoSql tipo = descrever(transacao, sql).tipo;
+    if (tipo == TipoComandoSql::Procedimento)
+        exigirPermissao(recusaDeAlteracao(m_perfil, QString()));
+    else if (tipo != TipoComandoSql::Consulta)
+        throw Recusa(
+            QStringLiteral("O comando de %1 não devolve registros; use Execute.").arg(p.nome));
+    packet::Dataset dados = lerConsulta(transacao, p.consulta, sql, params);
+    ocultarSenha(p, dados);
+    return dados;
+}
+
+ResultadoAplicacao Provedores::ApplyUpdates(fb::Transaction &transacao, const QString &provedor,
+    const packet::Delta &delta, int maxErrors, const QString &commandText)
+{
+    const Provedor &p = achar(provedor);
+    if (p.somenteLeitura)
+        throw Recusa(
+            QStringLiteral("O provedor %1 é somente leitura; nada foi alterado.").arg(p.nome));
+    const QString sql = sqlDe(p, commandText);
+    QStringList tabelas;
+    tabelasDe(p.consulta, sql, tabelas);
+    for (const QString &t : tabelas)
+        exigirPermissao(recusaDeAlteracao(m_perfil, t));
+    return aplicarDelta(transacao, p, sql, delta, maxErrors);
+}
+
+qint64 Provedores::Execute(fb::Transaction &transacao, const QString &provedor,
+    const packet::Params &params, const QString &commandText)
+{
+    const Provedor &p = achar(provedor);
+    const QString sql = sqlDe(p, commandText);
+    const TipoComandoSql tipo = descrever(transacao, sql).tipo;
+    if (tipo != TipoComandoSql::Consulta) {
+        if (p.somenteLeitura)
+            throw Recusa(
+                QStringLiteral("O provedor %1 é somente leitura; nada foi alterado.").arg(p.nome));
+        const QString tabela = tipo == TipoComandoSql::Alteracao ? tabelaAlterada(sql) : QString();
+        exigirPermissao(recusaDeAlteracao(m_perfil, tabela));
+    }
+    fb::Statement comando(transacao, sql);
+    comando.definir(params);
+    return comando.executar();
+}
+
+packet::Params Provedores::GetParams(fb::Transaction &transacao, const QString &provedor)
+{
+    const Provedor &p = achar(provedor);
+    const QString sql = p.textoLivre ? m_textoSql : p.consulta.sql;
+    packet::Params params;
+    if (sql.trimmed().isEmpty())
+        return params;
+    fb::Statement comando(transacao, sql);
+    QStringList vistos;
+    for (const QString &nome : comando.parametros()) {
+        if (nome.isEmpty() || vistos.contains(nome, Qt::CaseInsensitive))
+            continue;
+        vistos.append(nome);
+        params.emplace_back(nome, packet::Value());
+    }
+    return params;
+}
+
+} // namespace vosk::providers

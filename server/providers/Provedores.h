@@ -1,0 +1,59 @@
+#pragma once
+
+#include "AplicacaoDelta.h"
+#include "Packet.h"
+
+#include <QString>
+
+namespace vosk::fb {
+class Transaction;
+}
+
+namespace vosk::providers {
+
+struct Provedor;
+
+// The four provider calls of one session, over the session's transaction and under its role.
+// Each runs in the transaction it is given and neither commits nor rolls it back (the
+// session's rule: inside a bracket it stays there, outside the caller commits). A request that
+// can't be served throws Recusa (unknown provider, command text where none is allowed, a
+// missing right, a delta that does not fit) or fb::Erro with the database's message (a
+// statement it refuses, a parameter missing or of the wrong kind).
+class Provedores
+{
+public:
+    explicit Provedores(const QString &perfil = {});
+
+    // The session's role, lower case ("ro_admin", "ro_consulta"...).
+    void definirPerfil(const QString &perfil) { m_perfil = perfil.toLower(); }
+    const QString &perfil() const { return m_perfil; }
+
+    // Every row of the provider's query with `params` bound by name, nested details included,
+    // with the metadata, also when there are no rows. `commandText` replaces the SQL of dspSQL
+    // and is refused by every other provider.
+    packet::Dataset GetRecords(fb::Transaction &transacao, const QString &provedor,
+        const packet::Params &params, const QString &commandText = {});
+
+    // Applies the client's changes; the per-row errors come back in the result. For dspSQL
+    // the table is the first after FROM in `commandText`, or when it is empty, in the last
+    // command text this session opened or executed through dspSQL.
+    ResultadoAplicacao ApplyUpdates(fb::Transaction &transacao, const QString &provedor,
+        const packet::Delta &delta, int maxErrors, const QString &commandText = {});
+
+    // Runs the provider's statement (dspLimpaCronograma, a procedure, DML through dspSQL);
+    // the rows it changed.
+    qint64 Execute(fb::Transaction &transacao, const QString &provedor,
+        const packet::Params &params, const QString &commandText = {});
+
+    // The provider's parameters by name, without values.
+    packet::Params GetParams(fb::Transaction &transacao, const QString &provedor);
+
+private:
+    const Provedor &achar(const QString &nome) const;
+    QString sqlDe(const Provedor &p, const QString &commandText);
+
+    QString m_perfil;
+    QString m_textoSql; // the last command text of dspSQL
+};
+
+} // namespace vosk::providers
