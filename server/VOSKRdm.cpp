@@ -5,6 +5,7 @@
 #include "Attachment.h"
 #include "ErroFb.h"
 #include "Erros.h"
+#include "MensagemBanco.h"
 #include "MonitorConexoes.h"
 #include "Transaction.h"
 
@@ -57,7 +58,7 @@ QCborArray TVOSKObjectServer::chamar(const QString &metodo, const QCborArray &ar
     try {
         return m_metodos.chamar(metodo, args);
     } catch (const fb::Erro &e) {
-        throw remote::ErroChamada(e.mensagem());
+        throw remote::ErroChamada(mensagemAoUsuario(e.mensagem()));
     }
 }
 

@@ -27,8 +27,8 @@ struct OpcoesRestore
 using ReceberLinha = std::function<void(const QString &linha)>;
 
 // Backs `banco` up into `arquivo` (no garbage collection during the backup), handing every
-// line of the verbose output to `receber`. Blocks until the service ends; throws Erro when it
-// fails, after the lines received so far were handed over.
+// line of the verbose output to `receber` (when given). Blocks until the service ends; throws Erro
+// when it fails, after the lines received so far were handed over.
 void backupBanco(const ParametrosServico &servico, const QString &banco, const QString &arquivo,
     const ReceberLinha &receber);
 
