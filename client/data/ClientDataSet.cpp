@@ -1,0 +1,441 @@
+#include "ClientDataSet.h"
+
+#include "ConnectionBroker.h"
+#include "Erro.h"
+#include "FilterExpression.h"
+
+namespace vosk::data {
+
+using packet::FieldType;
+using packet::Value;
+
+ClientDataSet::ClientDataSet(QObject *parent)
+    : QObject(parent)
+{ }
+
+ClientDataSet::~ClientDataSet()
+{
+    for (const auto &d : m_detalhes) {
+        if (d)
+            d->m_master = nullptr;
+    }
+    if (m_master)
+        std::erase(m_master->m_detalhes, QPointer<ClientDataSet>(this));
+}
+
+void ClientDataSet::setRemoteServer(ConnectionBroker *broker)
+{
+    m_broker = broker;
+}
+
+ConnectionBroker *ClientDataSet::remoteServer() const
+{
+    if (!m_broker && m_master)
+        return m_master->remoteServer();
+    return m_broker;
+}
+
+void ClientDataSet::setParam(const QString &name, const Value &value)
+{
+    for (auto &p : m_params) {
+        if (p.first.compare(name, Qt::CaseInsensitive) == 0) {
+            p.second = value;
+            return;
+        }
+    }
+    m_params.emplace_back(name, value);
+}
+
+Value ClientDataSet::param(const QString &name) const
+{
+    for (const auto &p : m_params) {
+        if (p.first.compare(name, Qt::CaseInsensitive) == 0)
+            return p.second;
+    }
+    return {};
+}
+
+void ClientDataSet::fetchParams()
+{
+    ConnectionBroker *b = remoteServer();
+    if (!b)
+        throw Erro(QStringLiteral("O conjunto de dados não tem conexão com o servidor."));
+    packet::Params novos = b->GetParams(m_provider);
+    for (auto &p : novos) {
+        const Value atual = param(p.first);
+        if (!packet::isNull(atual))
+            p.second = atual;
+    }
+    m_params = std::move(novos);
+}
+
+Field *ClientDataSet::addField(
+    const QString &name, FieldType type, int size, FieldKind kind, int scale)
+{
+    if (active() && kind == FieldKind::Data)
+        throw Erro(QStringLiteral("Não é possível definir o campo '%1' com o conjunto de dados "
+                                  "aberto.")
+                       .arg(name));
+    if (findField(name))
+        throw Erro(QStringLiteral("O campo '%1' já existe.").arg(name));
+    auto f = std::make_unique<Field>(this, name, type, kind);
+    f->m_tamanho = size;
+    f->m_escala = scale;
+    f->m_persistente = true;
+    Field *p = f.get();
+    m_campos.push_back(std::move(f));
+    if (kind != FieldKind::Data) {
+        p->m_posicao = int(m_calc.size());
+        m_calc.emplace_back();
+    }
+    return p;
+}
+
+void ClientDataSet::setDataSetField(ClientDataSet *master, const QString &fieldName)
+{
+    if (active())
+        close();
+    if (m_master)
+        std::erase(m_master->m_detalhes, QPointer<ClientDataSet>(this));
+    m_master = master;
+    m_campoMestre = fieldName;
+    if (master) {
+        master->m_detalhes.emplace_back(this);
+        if (master->active())
+            abrirDetalhe();
+    }
+}
+
+Field *ClientDataSet::findField(const QString &name) const
+{
+    for (const auto &f : m_campos) {
+        if (f->m_nome.compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    }
+    return nullptr;
+}
+
+Field *ClientDataSet::fieldByName(const QString &name) const
+{
+    Field *f = findField(name);
+    if (!f)
+        throw Erro(
+            QStringLiteral("Campo '%1' não encontrado em %2.")
+                .arg(name,
+                    objectName().isEmpty() ? QStringLiteral("conjunto de dados") : objectName()));
+    return f;
+}
+
+// The fields follow the store's definitions: declared fields are kept (and must be found
+// among the definitions), others are made anew; calculated and lookup fields stay.
+void ClientDataSet::vincularCampos(const QList<packet::FieldDef> &defs)
+{
+    std::vector<std::unique_ptr<Field>> antigos = std::move(m_campos);
+    m_campos.clear();
+    for (int i = 0; i < defs.size(); ++i) {
+        const packet::FieldDef &d = defs.at(i);
+        std::unique_ptr<Field> f;
+        for (auto &a : antigos) {
+            if (a && a->m_kind == FieldKind::Data
+                && a->m_nome.compare(d.name, Qt::CaseInsensitive) == 0) {
+                f = std::move(a);
+                break;
+            }
+        }
+        if (!f)
+            f = std::make_unique<Field>(this, d.name, d.type, FieldKind::Data);
+        f->m_nome = d.name;
+        f->m_tipo = d.type;
+        f->m_tamanho = d.size;
+        f->m_escala = d.scale;
+        f->required = f->required || d.required;
+        f->readOnly = f->readOnly || d.readOnly;
+        f->key = f->key || d.key;
+        f->m_posicao = i;
+        m_campos.push_back(std::move(f));
+    }
+    QStringList faltando;
+    for (auto &a : antigos) {
+        if (!a)
+            continue;
+        if (a->m_kind != FieldKind::Data)
+            m_campos.push_back(std::move(a));
+        else if (a->m_persistente)
+            faltando << a->m_nome;
+    }
+    if (!faltando.isEmpty())
+        throw Erro(
+            QStringLiteral("Campo '%1' não encontrado em %2.")
+                .arg(faltando.first(),
+                    objectName().isEmpty() ? QStringLiteral("conjunto de dados") : objectName()));
+}
+
+void ClientDataSet::open()
+{
+    if (active())
+        return;
+    if (m_master) {
+        if (!m_master->active())
+            m_master->open();
+        else
+            abrirDetalhe();
+        return;
+    }
+    ConnectionBroker *b = remoteServer();
+    if (m_provider.isEmpty() || !b) {
+        createDataSet();
+        return;
+    }
+    abrirStore(RowStore::fromPacket(b->GetRecords(m_provider, m_params, m_commandText)));
+}
+
+void ClientDataSet::createDataSet()
+{
+    if (active())
+        close();
+    QList<packet::FieldDef> defs;
+    for (const auto &f : m_campos) {
+        if (f->m_kind != FieldKind::Data)
+            continue;
+        packet::FieldDef d;
+        d.name = f->m_nome;
+        d.type = f->m_tipo;
+        d.size = f->m_tamanho;
+        d.scale = f->m_escala;
+        d.required = f->required;
+        d.key = f->key;
+        d.readOnly = f->readOnly;
+        defs << d;
+    }
+    abrirStore(std::make_unique<RowStore>(defs));
+}
+
+void ClientDataSet::setData(packet::Dataset data)
+{
+    if (m_master)
+        throw Erro(QStringLiteral("Um conjunto de dados aninhado recebe os dados do mestre."));
+    if (active())
+        close();
+    abrirStore(RowStore::fromPacket(std::move(data)));
+}
+
+packet::Dataset ClientDataSet::data() const
+{
+    exigirAtivo();
+    return m_store->toPacket();
+}
+
+void ClientDataSet::abrirStore(std::unique_ptr<RowStore> store)
+{
+    vincularCampos(store->fields);
+    compilarFiltro();
+    m_proprio = std::move(store);
+    m_store = m_proprio.get();
+    m_state = DataSetState::Browse;
+    m_calcDe = nullptr;
+    reconstruir();
+    irPara(m_view.empty() ? -1 : 0, false);
+    m_bof = true;
+    m_eof = m_view.empty();
+    notificarTudo();
+    emit stateChanged();
+    for (const auto &d : m_detalhes) {
+        if (d)
+            d->abrirDetalhe();
+    }
+    if (AfterOpen)
+        AfterOpen(*this);
+    if (AfterScroll)
+        AfterScroll(*this);
+}
+
+// A detail opens on its master's dataset field and shows the master's current row's rows.
+void ClientDataSet::abrirDetalhe()
+{
+    if (!m_master || !m_master->active())
+        return;
+    const auto &campos = m_master->m_store->fields;
+    int pos = -1;
+    for (int i = 0; i < campos.size(); ++i) {
+        if (campos.at(i).name.compare(m_campoMestre, Qt::CaseInsensitive) == 0)
+            pos = i;
+    }
+    if (pos < 0 || campos.at(pos).type != FieldType::Dataset)
+        throw Erro(QStringLiteral("O campo '%1' do mestre não é um conjunto de dados.")
+                       .arg(m_campoMestre));
+    vincularCampos(campos.at(pos).fields);
+    compilarFiltro();
+    m_state = DataSetState::Browse;
+    emit stateChanged();
+    vincularStore(m_master->storeDoDetalhe(this));
+    for (const auto &d : m_detalhes) {
+        if (d)
+            d->abrirDetalhe();
+    }
+    if (AfterOpen)
+        AfterOpen(*this);
+}
+
+RowStore *ClientDataSet::storeDoDetalhe(const ClientDataSet *detalhe) const
+{
+    RowRecord *atual = m_cur >= 0 ? m_view.at(size_t(m_cur)) : nullptr;
+    if (!atual)
+        return nullptr;
+    const std::vector<int> aninhados = m_store->datasetFields();
+    for (size_t k = 0; k < aninhados.size(); ++k) {
+        if (m_store->fields.at(aninhados[k])
+                .name.compare(detalhe->m_campoMestre, Qt::CaseInsensitive)
+            == 0)
+            return atual->details.at(k).get();
+    }
+    return nullptr;
+}
+
+void ClientDataSet::sincronizarDetalhes()
+{
+    for (const auto &d : m_detalhes) {
+        if (d && d->active())
+            d->vincularStore(storeDoDetalhe(d));
+    }
+}
+
+void ClientDataSet::vincularStore(RowStore *store)
+{
+    if (m_state == DataSetState::Insert || m_state == DataSetState::Edit)
+        post();
+    m_store = store;
+    m_calcDe = nullptr;
+    m_cur = -1;
+    reconstruir();
+    irPara(m_view.empty() ? -1 : 0, false);
+    m_bof = true;
+    m_eof = m_view.empty();
+    notificarTudo();
+    if (AfterScroll)
+        AfterScroll(*this);
+}
+
+void ClientDataSet::close()
+{
+    if (!active())
+        return;
+    if (BeforeClose)
+        BeforeClose(*this);
+    fecharInterno();
+    if (AfterClose)
+        AfterClose(*this);
+}
+
+void ClientDataSet::fecharInterno()
+{
+    for (const auto &d : m_detalhes) {
+        if (d && d->active())
+            d->fecharInterno();
+    }
+    if (m_broker)
+        m_broker->esquecer(this);
+    m_state = DataSetState::Inactive;
+    m_view.clear();
+    m_cur = -1;
+    m_bof = m_eof = true;
+    m_ativo = nullptr;
+    m_calcDe = nullptr;
+    m_store = nullptr;
+    m_proprio.reset();
+    m_intervalo = false;
+    notificarTudo();
+    emit stateChanged();
+}
+
+void ClientDataSet::refresh()
+{
+    exigirAtivo();
+    if (m_master || m_provider.isEmpty() || !remoteServer()) {
+        m_calcDe = nullptr;
+        reconstruir();
+        notificarTudo();
+        return;
+    }
+    checkBrowseMode();
+    if (changeCount() > 0)
+        throw Erro(QStringLiteral("Há alterações pendentes: salve ou desfaça antes de atualizar."));
+    std::vector<int> chaves;
+    for (const auto &f : m_campos) {
+        if (f->m_kind == FieldKind::Data && f->key)
+            chaves.push_back(f->m_posicao);
+    }
+    std::vector<Value> valores;
+    QStringList nomes;
+    RowRecord *atual = m_cur >= 0 ? m_view.at(size_t(m_cur)) : nullptr;
+    for (const int c : chaves) {
+        nomes << m_store->fields.at(c).name;
+        valores.push_back(atual ? atual->values.at(size_t(c)) : Value());
+    }
+    const int numero = recNo();
+    auto novo
+        = RowStore::fromPacket(remoteServer()->GetRecords(m_provider, m_params, m_commandText));
+    vincularCampos(novo->fields);
+    m_proprio = std::move(novo);
+    m_store = m_proprio.get();
+    m_calcDe = nullptr;
+    m_cur = -1;
+    reconstruir();
+    const int destino = atual && !chaves.empty()
+        ? posicaoLocate(resolverCampos(nomes.join(QLatin1Char(';'))), valores, {})
+        : -1;
+    irPara(destino >= 0 ? destino : std::min(numero, recordCount()) - 1, false);
+    notificarTudo();
+    sincronizarDetalhes();
+    if (AfterScroll)
+        AfterScroll(*this);
+}
+
+void ClientDataSet::emptyDataSet()
+{
+    exigirAtivo();
+    if (m_state == DataSetState::Insert || m_state == DataSetState::Edit)
+        cancel();
+    m_store->rows.clear();
+    m_view.clear();
+    m_cur = -1;
+    m_bof = m_eof = true;
+    m_ativo = nullptr;
+    m_calcDe = nullptr;
+    marcarMestre();
+    notificarTudo();
+    sincronizarDetalhes();
+}
+
+void ClientDataSet::exigirAtivo() const
+{
+    if (!active() || !m_store)
+        throw Erro(QStringLiteral("Operação não permitida: o conjunto de dados %1 está fechado.")
+                       .arg(objectName()));
+}
+
+void ClientDataSet::notificarTudo()
+{
+    if (m_desativados == 0)
+        emit dataSetChanged();
+}
+
+void ClientDataSet::notificar(void (ClientDataSet::*sinal)(int), int row)
+{
+    if (m_desativados == 0)
+        emit(this->*sinal)(row);
+}
+
+void ClientDataSet::disableControls()
+{
+    ++m_desativados;
+}
+
+void ClientDataSet::enableControls()
+{
+    if (m_desativados > 0 && --m_desativados == 0) {
+        emit dataSetChanged();
+        emit currentChanged(m_cur);
+    }
+}
+
+} // namespace vosk::data

@@ -1,0 +1,312 @@
+#pragma once
+
+#include "Field.h"
+#include "RowStore.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace vosk::data {
+
+class ConnectionBroker;
+class FilterExpression;
+
+enum class DataSetState : quint8 { Inactive, Browse, Insert, Edit, CalcFields };
+
+enum class ReconcileAction : quint8 {
+    Skip, // the row stays pending; go on with the next error
+    Abort, // stop here; every row stays pending
+    Cancel, // undo the row's change in the dataset
+};
+
+struct ReconcileError
+{
+    QString message; // the server's text
+    int errorCode = 0;
+    packet::Change updateKind = packet::Change::Modify;
+};
+
+struct IndexDef
+{
+    QString name;
+    QString fields; // "a;b"
+    QString descFields; // fields sorted descending
+    bool descending = false; // every field descending
+    bool caseInsensitive = false;
+};
+
+struct LocateOptions
+{
+    bool caseInsensitive = false;
+    bool partialKey = false; // texts match by prefix
+};
+
+enum class FileFormat : quint8 { Packet, Xml };
+
+using Bookmark = quint64; // 0: none
+
+// The client dataset: rows in memory with a cursor, fields, a change log with the original
+// values, nested detail datasets, indexes, filters and ranges, and the events windows bind.
+// It reads from and applies to a provider of the server through a ConnectionBroker, or holds
+// rows defined in memory, read from a packet or from a file.
+//
+// Operations refused by an event (SilentAbort) or by a rule (vosk::Erro with the text for the
+// user) leave the dataset as it was before the call.
+class ClientDataSet : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ClientDataSet(QObject *parent = nullptr);
+    ~ClientDataSet() override;
+
+    int Tag = 0;
+
+    // --- source
+    void setRemoteServer(ConnectionBroker *broker);
+    ConnectionBroker *remoteServer() const;
+    void setProviderName(const QString &name) { m_provider = name; }
+    const QString &providerName() const { return m_provider; }
+    void setCommandText(const QString &sql) { m_commandText = sql; }
+    const QString &commandText() const { return m_commandText; }
+    packet::Params &params() { return m_params; }
+    void setParam(const QString &name, const packet::Value &value);
+    packet::Value param(const QString &name) const;
+    void fetchParams(); // the provider's parameters, asked of the server
+
+    // --- structure
+    // Declares a field before opening: a calculated or lookup field, or a data field of a
+    // dataset created in memory. Declared fields (and settings made on any field) survive
+    // closing and reopening.
+    Field *addField(const QString &name, packet::FieldType type, int size = 0,
+        FieldKind kind = FieldKind::Data, int scale = 0);
+    // The detail of a master's dataset field: opens, moves and closes with its master.
+    void setDataSetField(ClientDataSet *master, const QString &fieldName);
+    ClientDataSet *masterDataSet() const { return m_master; }
+    bool isNested() const { return !m_master.isNull(); }
+
+    // --- open and close
+    void open(); // from the provider, or from the declared fields for an in-memory dataset
+    void createDataSet(); // empty, with the declared data fields
+    void setData(packet::Dataset data); // opens on these rows, with an empty change log
+    packet::Dataset data() const; // the current rows (what a file holds)
+    void close();
+    bool active() const { return m_state != DataSetState::Inactive; }
+    void setActive(bool value) { value ? open() : close(); }
+    void refresh(); // reads again from the provider, back on the same key (or row number)
+    void emptyDataSet(); // every row gone, change log included
+
+    // --- fields
+    int fieldCount() const { return int(m_campos.size()); }
+    Field *field(int i) const { return m_campos.at(size_t(i)).get(); }
+    Field *findField(const QString &name) const;
+    Field *fieldByName(const QString &name) const; // throws vosk::Erro when absent
+
+    // --- state and editing
+    DataSetState state() const { return m_state; }
+    bool isEmpty() const { return m_view.empty(); }
+    int recordCount() const { return int(m_view.size()); }
+    void append();
+    void insert();
+    void edit();
+    void post();
+    void cancel();
+    void deleteRecord();
+    void checkBrowseMode(); // posts a pending insert or edit
+    bool modified() const { return m_modificado; } // a field was set since edit/insert
+
+    // --- navigation (in the order of the active index, through filter and range)
+    void first();
+    void last();
+    void next();
+    void prior();
+    int moveBy(int distance);
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    int recNo() const { return m_cur + 1; } // 1-based; 0 when empty
+    void setRecNo(int recNo);
+    Bookmark bookmark() const;
+    bool bookmarkValid(Bookmark b) const;
+    void gotoBookmark(Bookmark b); // throws vosk::Erro when the row is not visible
+
+    // Fields separated by ';', one value per field.
+    bool locate(const QString &fields, const std::vector<packet::Value> &values,
+        LocateOptions options = {});
+    packet::Value lookup(const QString &keyFields, const std::vector<packet::Value> &values,
+        const QString &resultField);
+    // On the active index's fields (the first values.size() of them).
+    bool findKey(const std::vector<packet::Value> &values);
+    void findNearest(const std::vector<packet::Value> &values);
+    void setRange(const std::vector<packet::Value> &start, const std::vector<packet::Value> &end);
+    void cancelRange();
+
+    // --- indexes
+    void addIndex(const IndexDef &index);
+    void addIndex(const QString &name, const QString &fields, bool descending = false,
+        bool caseInsensitive = false);
+    void deleteIndex(const QString &name);
+    bool hasIndex(const QString &name) const;
+    void setIndexName(const QString &name); // "" for the record order
+    const QString &indexName() const { return m_indiceNome; }
+    void setIndexFieldNames(const QString &fields); // ascending on these fields
+    const QString &indexFieldNames() const { return m_indiceCampos; }
+    QStringList indexFields() const; // of the active index
+
+    // --- filters
+    void setFilter(const QString &expression); // throws vosk::Erro on a bad expression
+    const QString &filter() const { return m_filtroTexto; }
+    void setFiltered(bool on);
+    bool filtered() const { return m_filtrado; }
+    void setFilterOptions(bool caseInsensitive, bool noPartialCompare);
+    void refilter(); // after a change that OnFilterRecord depends on
+
+    // --- attached views
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return m_desativados > 0; }
+
+    // --- change log
+    int changeCount() const;
+    void mergeChangeLog();
+    void cancelUpdates();
+    void revertRecord();
+    UpdateStatus updateStatus() const;
+    bool logChanges = true; // false: posts and deletes are merged at once (working copies)
+
+    // --- apply
+    // Sends the pending changes (nested ones inside their master's) to the provider. Refused
+    // rows reach OnReconcileError. Returns the number of refused rows. Inside the broker's
+    // transaction the change log is kept until its Commit succeeds.
+    int applyUpdates(int maxErrors);
+    packet::Delta delta() const;
+
+    // --- files
+    void saveToFile(const QString &path, FileFormat format = FileFormat::Packet) const;
+    void loadFromFile(const QString &path); // the format is recognised
+
+    // --- events
+    using Evento = std::function<void(ClientDataSet &)>;
+    Evento OnNewRecord, BeforeInsert, AfterInsert, BeforeEdit, AfterEdit, BeforePost, AfterPost,
+        BeforeCancel, AfterCancel, BeforeDelete, AfterDelete, BeforeScroll, AfterScroll, AfterOpen,
+        BeforeClose, AfterClose, OnCalcFields;
+    std::function<bool(ClientDataSet &)> OnFilterRecord;
+    std::function<ReconcileAction(ClientDataSet &, const ReconcileError &)> OnReconcileError;
+
+    // --- for views and fields
+    RowRecord *recordAt(int row) const { return m_view.at(size_t(row)); }
+    // A field's value on a visible row, without moving the cursor (calculated fields are
+    // computed for that row).
+    packet::Value valueAt(int row, const Field *field);
+    QString displayTextAt(int row, const Field *field);
+    int rowOf(const RowRecord *record) const;
+    RowRecord *activeRecord() const { return m_ativo; }
+
+signals:
+    void dataSetChanged(); // anything may have changed: open, close, order, filter, enable
+    void recordChanged(int row);
+    void recordInserted(int row);
+    void recordRemoved(int row);
+    void currentChanged(int row);
+    void stateChanged();
+
+private:
+    friend class Field;
+    friend class ConnectionBroker;
+    struct Indice;
+    struct Aplicacao;
+
+    // opening
+    void abrirStore(std::unique_ptr<RowStore> store);
+    void vincularCampos(const QList<packet::FieldDef> &defs);
+    void vincularStore(RowStore *store); // nested: the master's current row's details
+    void fecharInterno();
+    void sincronizarDetalhes();
+    RowStore *storeDoDetalhe(const ClientDataSet *detalhe) const;
+    void abrirDetalhe();
+    RowStore *store() const { return m_store; }
+
+    // fields
+    packet::Value lerValor(const Field *f) const;
+    void gravarValor(Field *f, const packet::Value &v);
+    void calcular(RowRecord *r);
+    template<class F> void comAtivo(RowRecord *r, F &&f);
+    packet::Value valorDe(RowRecord *r, int campo);
+
+    // view
+    void reconstruir(); // keeps the current record when it stays visible
+    bool visivel(RowRecord *r);
+    bool noIntervalo(RowRecord *r);
+    int compararRegistros(RowRecord *a, RowRecord *b);
+    int compararChave(RowRecord *r, const std::vector<packet::Value> &chave);
+    std::vector<int> camposDoIndice(std::vector<bool> *descendente, bool *semCaixa) const;
+    void reposicionar(); // after a post: the row to its place, or out of the filter
+    void irPara(int posicao, bool eventos = true);
+    void aoMover();
+    void notificar(void (ClientDataSet::*sinal)(int), int row);
+    void notificarTudo();
+    void exigirAtivo() const;
+    void exigirEdicao() const;
+    void prepararRolagem(); // checkBrowseMode, BeforeScroll
+    void entrarEdicaoDoMestre();
+    void marcarMestre();
+    void registrarAlteracao(RowRecord *r);
+    int posicaoLocate(const std::vector<int> &campos, const std::vector<packet::Value> &valores,
+        LocateOptions opcoes);
+    std::vector<int> resolverCampos(const QString &lista) const;
+    void removerDaView(int posicao);
+    void compilarFiltro();
+    void inserirRegistro(bool noFim);
+    int posicaoChave(const std::vector<packet::Value> &values, bool *exato);
+
+    // apply
+    void aplicarResultado(const Aplicacao &apl, const std::set<RowRecord *> &recusadas);
+    void mesclarAplicados(); // called by the broker at commit
+    void esquecerAplicados(); // called by the broker at rollback
+
+    QPointer<ConnectionBroker> m_broker;
+    QString m_provider;
+    QString m_commandText;
+    packet::Params m_params;
+
+    std::vector<std::unique_ptr<Field>> m_campos;
+    packet::Row m_calc; // calculated values of the active row
+    const RowRecord *m_calcDe = nullptr;
+    quint64 m_calcVersao = 0;
+
+    std::unique_ptr<RowStore> m_proprio; // top-level datasets own their rows
+    RowStore *m_store = nullptr; // the rows shown (own, or a master row's details)
+    QPointer<ClientDataSet> m_master;
+    QString m_campoMestre;
+    std::vector<QPointer<ClientDataSet>> m_detalhes;
+
+    std::vector<RowRecord *> m_view;
+    int m_cur = -1;
+    bool m_bof = true;
+    bool m_eof = true;
+    RowRecord *m_ativo = nullptr;
+    DataSetState m_state = DataSetState::Inactive;
+    DataSetState m_estadoAnterior = DataSetState::Inactive;
+    packet::Row m_copiaEdicao; // values before edit, for cancel
+    bool m_modificado = false;
+    quint64 m_versaoDados = 1;
+
+    std::vector<IndexDef> m_indices;
+    QString m_indiceNome;
+    QString m_indiceCampos;
+    std::vector<packet::Value> m_inicioIntervalo, m_fimIntervalo;
+    bool m_intervalo = false;
+
+    QString m_filtroTexto;
+    std::unique_ptr<FilterExpression> m_filtro;
+    bool m_filtrado = false;
+    bool m_filtroSemCaixa = false;
+    bool m_filtroSemParcial = false;
+
+    int m_desativados = 0;
+};
+
+} // namespace vosk::data

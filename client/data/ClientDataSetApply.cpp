@@ -1,0 +1,246 @@
+// The delta of the change log, the apply through the broker and the reconcile of refused rows.
+
+#include "ClientDataSet.h"
+
+#include "ConnectionBroker.h"
+#include "Erro.h"
+
+#include <set>
+
+namespace vosk::data {
+
+using packet::Change;
+using packet::Value;
+
+// Where each delta row came from, to find the row a server error names.
+struct ClientDataSet::Aplicacao
+{
+    std::vector<RowRecord *> linhas;
+    std::vector<std::vector<std::pair<int, Aplicacao>>> detalhes; // per delta row
+
+    RowRecord *achar(const std::vector<int> &caminho, size_t de = 0) const
+    {
+        if (de >= caminho.size() || caminho[de] < 0 || size_t(caminho[de]) >= linhas.size())
+            return nullptr;
+        const size_t linha = size_t(caminho[de]);
+        if (de + 1 == caminho.size())
+            return linhas[linha];
+        for (const auto &[campo, sub] : detalhes[linha]) {
+            if (campo == caminho[de + 1])
+                return sub.achar(caminho, de + 2);
+        }
+        return nullptr;
+    }
+
+    void todas(std::vector<RowRecord *> *saida) const
+    {
+        saida->insert(saida->end(), linhas.begin(), linhas.end());
+        for (const auto &d : detalhes) {
+            for (const auto &[campo, sub] : d)
+                sub.todas(saida);
+        }
+    }
+};
+
+namespace {
+
+packet::Row semAninhados(packet::Row linha, const std::vector<int> &aninhados)
+{
+    for (const int p : aninhados)
+        linha[size_t(p)] = std::monostate();
+    return linha;
+}
+
+} // namespace
+
+namespace {
+
+// Every row of a store that exists on the server, as deletes (the nested ones before their
+// master's, which the provider applies first).
+template<class Mapa> packet::DeltaPtr excluirTudo(const RowStore &s, Mapa *mapa)
+{
+    auto delta = std::make_shared<packet::Delta>();
+    delta->fields = s.fields;
+    const std::vector<int> aninhados = s.datasetFields();
+    for (const auto &r : s.rows) {
+        if (r->inserted)
+            continue;
+        packet::DeltaRow d;
+        d.change = Change::Delete;
+        d.original = semAninhados(r->originalValues(), aninhados);
+        d.changed.assign(size_t(s.fields.size()), false);
+        mapa->linhas.push_back(r.get());
+        mapa->detalhes.emplace_back();
+        for (size_t k = 0; k < aninhados.size(); ++k) {
+            Mapa sub;
+            packet::DeltaPtr nd = excluirTudo(*r->details[k], &sub);
+            if (!nd->rows.empty()) {
+                d.details.emplace_back(aninhados[k], nd);
+                mapa->detalhes.back().emplace_back(aninhados[k], std::move(sub));
+            }
+        }
+        delta->rows.push_back(std::move(d));
+    }
+    return delta;
+}
+
+template<class Mapa> packet::DeltaPtr montarDelta(const RowStore &s, Mapa *mapa)
+{
+    auto delta = std::make_shared<packet::Delta>();
+    delta->fields = s.fields;
+    const std::vector<int> aninhados = s.datasetFields();
+    const size_t n = size_t(s.fields.size());
+    for (const auto &r : s.rows) {
+        if (!r->pending())
+            continue;
+        packet::DeltaRow d;
+        d.changed.assign(n, false);
+        if (r->deleted) {
+            if (r->inserted)
+                continue;
+            Mapa sub;
+            d.change = Change::Delete;
+            d.original = semAninhados(r->originalValues(), aninhados);
+            mapa->linhas.push_back(r.get());
+            mapa->detalhes.emplace_back();
+            for (size_t k = 0; k < aninhados.size(); ++k) {
+                Mapa m;
+                packet::DeltaPtr nd = excluirTudo(*r->details[k], &m);
+                if (!nd->rows.empty()) {
+                    d.details.emplace_back(aninhados[k], nd);
+                    mapa->detalhes.back().emplace_back(aninhados[k], std::move(m));
+                }
+            }
+            delta->rows.push_back(std::move(d));
+            continue;
+        }
+        if (r->inserted) {
+            d.change = Change::Insert;
+            d.current = semAninhados(r->values, aninhados);
+            for (size_t i = 0; i < n; ++i)
+                d.changed[i] = !packet::isNull(d.current[i]);
+        } else {
+            d.change = Change::Modify;
+            d.original = semAninhados(r->originalValues(), aninhados);
+            d.current = semAninhados(r->values, aninhados);
+            for (size_t i = 0; i < n; ++i)
+                d.changed[i] = !(d.current[i] == d.original[i]);
+        }
+        mapa->linhas.push_back(r.get());
+        mapa->detalhes.emplace_back();
+        for (size_t k = 0; k < aninhados.size(); ++k) {
+            if (!r->details[k]->hasChanges())
+                continue;
+            Mapa m;
+            d.details.emplace_back(aninhados[k], montarDelta(*r->details[k], &m));
+            mapa->detalhes.back().emplace_back(aninhados[k], std::move(m));
+        }
+        delta->rows.push_back(std::move(d));
+    }
+    return delta;
+}
+
+} // namespace
+
+packet::Delta ClientDataSet::delta() const
+{
+    exigirAtivo();
+    if (!m_store)
+        return {};
+    Aplicacao mapa;
+    return std::move(*montarDelta(*m_store, &mapa));
+}
+
+int ClientDataSet::applyUpdates(int maxErrors)
+{
+    exigirAtivo();
+    if (m_master)
+        return m_master->applyUpdates(maxErrors);
+    checkBrowseMode();
+    ConnectionBroker *broker = remoteServer();
+    if (!broker || m_provider.isEmpty())
+        throw Erro(QStringLiteral("O conjunto de dados %1 não tem provedor para salvar.")
+                       .arg(objectName()));
+    Aplicacao apl;
+    const packet::DeltaPtr d = montarDelta(*m_store, &apl);
+    if (d->rows.empty())
+        return 0;
+    const ResultadoAplicacao res = broker->ApplyUpdates(m_provider, *d, maxErrors);
+
+    std::set<RowRecord *> recusadas;
+    bool desconhecida = res.erros > 0 && res.linhas.empty();
+    bool abortar = false;
+    for (const ErroAplicacao &e : res.linhas) {
+        RowRecord *r = apl.achar(e.caminho);
+        if (!r)
+            desconhecida = true;
+        else
+            recusadas.insert(r);
+        ReconcileError erro;
+        erro.message = e.mensagem;
+        erro.errorCode = e.codigo;
+        erro.updateKind = !r
+            ? Change::Modify
+            : (r->deleted ? Change::Delete : (r->inserted ? Change::Insert : Change::Modify));
+        ReconcileAction acao = ReconcileAction::Skip;
+        if (OnReconcileError) {
+            RowRecord *ativo = m_ativo;
+            m_ativo = r ? r : ativo;
+            try {
+                acao = OnReconcileError(*this, erro);
+            } catch (...) {
+                m_ativo = ativo;
+                throw;
+            }
+            m_ativo = ativo;
+        }
+        if (acao == ReconcileAction::Abort) {
+            abortar = true;
+            break;
+        }
+        if (acao == ReconcileAction::Cancel && r && !r->inserted)
+            RowStore::revert(*r);
+    }
+    // A refused row whose place is unknown, or an apply whose errors passed the maximum,
+    // stored nothing we can name: every change stays pending.
+    const bool guardou = !abortar && !desconhecida && (maxErrors < 0 || res.erros <= maxErrors);
+    if (guardou)
+        aplicarResultado(apl, recusadas);
+    if (!broker->emTransacao())
+        mesclarAplicados();
+    else if (guardou)
+        broker->registrar(this);
+    m_calcDe = nullptr;
+    reconstruir();
+    irPara(m_cur, false);
+    notificarTudo();
+    return res.erros;
+}
+
+void ClientDataSet::aplicarResultado(const Aplicacao &apl, const std::set<RowRecord *> &recusadas)
+{
+    std::vector<RowRecord *> todas;
+    apl.todas(&todas);
+    for (RowRecord *r : todas) {
+        if (!recusadas.contains(r))
+            r->appliedVersion = r->version;
+    }
+}
+
+void ClientDataSet::mesclarAplicados()
+{
+    if (!m_store)
+        return;
+    m_store->merge(true);
+    reconstruir();
+    irPara(m_cur, false);
+    notificarTudo();
+}
+
+void ClientDataSet::esquecerAplicados()
+{
+    if (m_store)
+        m_store->clearApplied();
+}
+
+} // namespace vosk::data

@@ -1,0 +1,42 @@
+// Files: the packet form (CBOR with its tag) and the XML data-packet form.
+
+#include "ClientDataSet.h"
+
+#include "Erro.h"
+#include "PacketFile.h"
+#include "PacketXml.h"
+
+#include <QFile>
+
+namespace vosk::data {
+
+void ClientDataSet::saveToFile(const QString &path, FileFormat format) const
+{
+    const packet::Dataset dados = data();
+    QString erro;
+    const bool ok = format == FileFormat::Xml ? packet::salvarXml(path, dados, &erro)
+                                              : packet::salvarArquivo(path, dados, &erro);
+    if (!ok)
+        throw Erro(erro.isEmpty()
+                ? QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path)
+                : erro);
+}
+
+void ClientDataSet::loadFromFile(const QString &path)
+{
+    QFile arquivo(path);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw Erro(QStringLiteral("Não foi possível abrir o arquivo %1: %2.")
+                       .arg(path, arquivo.errorString()));
+    const QByteArray bytes = arquivo.readAll();
+    packet::Dataset dados;
+    QString erro;
+    const bool ok = packet::pareceArquivoDePacote(bytes)
+        ? packet::decodeFile(bytes, &dados, &erro)
+        : packet::datasetFromXml(bytes, &dados, &erro);
+    if (!ok)
+        throw Erro(QStringLiteral("O arquivo %1 não pôde ser lido: %2").arg(path, erro));
+    setData(std::move(dados));
+}
+
+} // namespace vosk::data

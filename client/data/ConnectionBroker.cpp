@@ -1,0 +1,260 @@
+#include "ConnectionBroker.h"
+
+#include "ClientDataSet.h"
+#include "Conexao.h"
+#include "Erros.h"
+#include "Mensagens.h"
+#include "PacketCodec.h"
+
+#include <QCborMap>
+
+namespace vosk::data {
+
+namespace {
+
+bool mesmoNome(const QString &a, const char *b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+[[noreturn]] void respostaInvalida(const QString &metodo, const QString &motivo)
+{
+    throw remote::ErroChamada(
+        QStringLiteral("Resposta inválida do servidor para %1: %2").arg(metodo, motivo));
+}
+
+QCborValue valorDe(const QCborMap &m, const char *a, const char *b)
+{
+    const QCborValue v = m.value(QLatin1String(a));
+    return v.isUndefined() ? m.value(QLatin1String(b)) : v;
+}
+
+ErroAplicacao lerErro(const QCborValue &v)
+{
+    ErroAplicacao e;
+    if (!v.isMap()) {
+        e.mensagem = v.isString() ? v.toString() : QString();
+        return e;
+    }
+    const QCborMap m = v.toMap();
+    const QCborValue caminho = valorDe(m, "path", "caminho");
+    if (caminho.isArray()) {
+        for (const QCborValue &p : caminho.toArray())
+            e.caminho.push_back(int(p.toInteger(-1)));
+    } else {
+        const QCborValue linha = valorDe(m, "row", "linha");
+        if (linha.isInteger())
+            e.caminho.push_back(int(linha.toInteger()));
+    }
+    e.mensagem = valorDe(m, "message", "mensagem").toString();
+    e.codigo = int(valorDe(m, "errorCode", "codigo").toInteger(0));
+    return e;
+}
+
+} // namespace
+
+ConnectionBroker::ConnectionBroker(QObject *parent)
+    : QObject(parent)
+    , m_conexao(std::make_unique<remote::Conexao>())
+{ }
+
+ConnectionBroker::~ConnectionBroker() = default;
+
+void ConnectionBroker::conectar(const QString &host, quint16 porta)
+{
+    descartarAplicados();
+    m_conexao->conectar(host, porta);
+    if (!AfterConnect)
+        return;
+    try {
+        AfterConnect(*this);
+    } catch (...) {
+        m_conexao->desconectar();
+        throw;
+    }
+}
+
+void ConnectionBroker::desconectar()
+{
+    descartarAplicados();
+    m_conexao->desconectar();
+}
+
+bool ConnectionBroker::conectado() const
+{
+    return m_conexao->conectado();
+}
+
+void ConnectionBroker::definirTempoChamada(int timeoutMs)
+{
+    m_conexao->definirTempoChamada(timeoutMs);
+}
+
+QCborArray ConnectionBroker::chamar(const QString &metodo, const QCborArray &args)
+{
+    const bool inicio = mesmoNome(metodo, "StartTransaction");
+    const bool commit = mesmoNome(metodo, "Commit");
+    const bool rollback = mesmoNome(metodo, "Rollback");
+    // Before the call: a new bracket discards the old one's work, and a rollback is final
+    // for this side even when its answer never comes.
+    if (inicio || rollback)
+        descartarAplicados();
+    QCborArray resultado;
+    try {
+        resultado = m_conexao->chamar(metodo, args);
+    } catch (const remote::ErroConexao &e) {
+        // The session ended with the connection and its bracket was rolled back with it.
+        descartarAplicados();
+        emit conexaoPerdida(e.mensagem());
+        throw;
+    } catch (const remote::ErroChamada &) {
+        // A refused commit leaves nothing known to be stored: everything stays pending.
+        if (commit)
+            descartarAplicados();
+        throw;
+    }
+    if (inicio)
+        m_transacao = true;
+    else if (commit) {
+        mesclarAplicados();
+    }
+    return resultado;
+}
+
+void ConnectionBroker::StartTransaction()
+{
+    chamar(QStringLiteral("StartTransaction"));
+}
+
+void ConnectionBroker::Commit()
+{
+    chamar(QStringLiteral("Commit"));
+}
+
+void ConnectionBroker::Rollback()
+{
+    chamar(QStringLiteral("Rollback"));
+}
+
+void ConnectionBroker::registrar(ClientDataSet *dataSet)
+{
+    for (const auto &d : m_aplicados) {
+        if (d == dataSet)
+            return;
+    }
+    m_aplicados.emplace_back(dataSet);
+}
+
+void ConnectionBroker::esquecer(ClientDataSet *dataSet)
+{
+    std::erase_if(m_aplicados,
+        [dataSet](const QPointer<ClientDataSet> &d) { return d.isNull() || d == dataSet; });
+}
+
+void ConnectionBroker::descartarAplicados()
+{
+    const auto aplicados = std::move(m_aplicados);
+    m_aplicados.clear();
+    m_transacao = false;
+    for (const auto &d : aplicados) {
+        if (d)
+            d->esquecerAplicados();
+    }
+}
+
+void ConnectionBroker::mesclarAplicados()
+{
+    const auto aplicados = std::move(m_aplicados);
+    m_aplicados.clear();
+    m_transacao = false;
+    for (const auto &d : aplicados) {
+        if (d)
+            d->mesclarAplicados();
+    }
+}
+
+packet::Dataset ConnectionBroker::pacote(
+    const QCborArray &resultado, int posicao, const QString &metodo)
+{
+    if (resultado.size() <= posicao)
+        respostaInvalida(metodo, QStringLiteral("faltam os dados."));
+    const std::optional<QByteArray> bytes = remote::bytesDoPacote(resultado.at(posicao));
+    if (!bytes)
+        respostaInvalida(metodo, QStringLiteral("os dados não são um pacote."));
+    packet::Dataset d;
+    QString erro;
+    if (!packet::decodeDataset(*bytes, &d, &erro))
+        respostaInvalida(metodo, erro);
+    return d;
+}
+
+packet::Dataset ConnectionBroker::Select(const QString &sql)
+{
+    const QString metodo = QStringLiteral("Select");
+    return pacote(chamar(metodo, {sql, QCborValue()}), 0, metodo);
+}
+
+qint32 ConnectionBroker::MaxValue(
+    const QString &tabela, const QString &campo, const QString &condicao)
+{
+    const QCborArray r = chamar(QStringLiteral("MaxValue"), {tabela, campo, condicao});
+    if (r.isEmpty() || !r.at(0).isInteger())
+        respostaInvalida(QStringLiteral("MaxValue"), QStringLiteral("falta o valor."));
+    return qint32(r.at(0).toInteger());
+}
+
+packet::Dataset ConnectionBroker::GetConexao()
+{
+    const QString metodo = QStringLiteral("GetConexao");
+    return pacote(chamar(metodo, {QCborValue()}), 0, metodo);
+}
+
+packet::Dataset ConnectionBroker::GetRecords(
+    const QString &provider, const packet::Params &params, const QString &commandText)
+{
+    const QString metodo = QStringLiteral("GetRecords");
+    const QCborArray r = chamar(
+        metodo, {provider, remote::valorPacote(packet::encodeParams(params)), commandText});
+    return pacote(r, 0, metodo);
+}
+
+ResultadoAplicacao ConnectionBroker::ApplyUpdates(
+    const QString &provider, const packet::Delta &delta, int maxErrors)
+{
+    const QString metodo = QStringLiteral("ApplyUpdates");
+    const QCborArray r
+        = chamar(metodo, {provider, remote::valorPacote(packet::encodeDelta(delta)), maxErrors});
+    if (r.isEmpty() || !r.at(0).isInteger())
+        respostaInvalida(metodo, QStringLiteral("falta o número de erros."));
+    ResultadoAplicacao res;
+    res.erros = int(r.at(0).toInteger());
+    if (r.size() > 1 && r.at(1).isArray()) {
+        for (const QCborValue &e : r.at(1).toArray())
+            res.linhas.push_back(lerErro(e));
+    }
+    return res;
+}
+
+void ConnectionBroker::Execute(
+    const QString &provider, const packet::Params &params, const QString &commandText)
+{
+    chamar(QStringLiteral("Execute"),
+        {provider, remote::valorPacote(packet::encodeParams(params)), commandText});
+}
+
+packet::Params ConnectionBroker::GetParams(const QString &provider)
+{
+    const QString metodo = QStringLiteral("GetParams");
+    const QCborArray r = chamar(metodo, {provider});
+    if (r.isEmpty())
+        respostaInvalida(metodo, QStringLiteral("faltam os parâmetros."));
+    const std::optional<QByteArray> bytes = remote::bytesDoPacote(r.at(0));
+    packet::Params p;
+    QString erro;
+    if (!bytes || !packet::decodeParams(*bytes, &p, &erro))
+        respostaInvalida(
+            metodo, erro.isEmpty() ? QStringLiteral("os parâmetros não são um pacote.") : erro);
+    return p;
+}
+
+} // namespace vosk::data

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "Packet.h"
+
+#include <QCborArray>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vosk::remote {
+class Conexao;
+}
+
+namespace vosk::data {
+
+class ClientDataSet;
+
+// One refused row of an apply: its place in the delta (the row's index among the delta's
+// rows, then for a nested row the dataset field's position and the row's index in that
+// nested delta, and so on) and the server's message.
+struct ErroAplicacao
+{
+    std::vector<int> caminho;
+    QString mensagem;
+    int codigo = 0;
+};
+
+struct ResultadoAplicacao
+{
+    int erros = 0;
+    std::vector<ErroAplicacao> linhas;
+};
+
+// The connection broker: the one connection to the application server that every dataset of
+// every window uses. It calls the server's interface methods by name and the provider calls
+// (docs/client-data.md gives the message shapes).
+//
+// Transactions: StartTransaction, Commit and Rollback (by any of these names, in any case)
+// go to the server, and the broker keeps the datasets in step with them. A dataset applied
+// inside the bracket keeps its change log until Commit has succeeded; then every such
+// dataset merges what it sent. Rollback, a new StartTransaction or a lost connection leave
+// every change pending, to be sent again.
+class ConnectionBroker : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ConnectionBroker(QObject *parent = nullptr);
+    ~ConnectionBroker() override;
+
+    // Throws remote::ErroConexao. AfterConnect runs after a connection is made (the login);
+    // when it throws, the connection is closed again.
+    void conectar(const QString &host, quint16 porta);
+    void desconectar();
+    bool conectado() const;
+    std::function<void(ConnectionBroker &)> AfterConnect;
+    void definirTempoChamada(int timeoutMs);
+
+    // Any method of the server by name: the result array (return value and out parameters).
+    // Throws remote::ErroChamada with the server's text, remote::ErroConexao when the
+    // connection is lost (the bracket is then gone: every change stays pending).
+    QCborArray chamar(const QString &metodo, const QCborArray &args = {});
+
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool emTransacao() const { return m_transacao; }
+
+    packet::Dataset Select(const QString &sql);
+    qint32 MaxValue(const QString &tabela, const QString &campo, const QString &condicao);
+    packet::Dataset GetConexao();
+
+    // The provider calls.
+    packet::Dataset GetRecords(
+        const QString &provider, const packet::Params &params, const QString &commandText = {});
+    ResultadoAplicacao ApplyUpdates(
+        const QString &provider, const packet::Delta &delta, int maxErrors);
+    void Execute(
+        const QString &provider, const packet::Params &params, const QString &commandText = {});
+    packet::Params GetParams(const QString &provider);
+
+signals:
+    void conexaoPerdida(const QString &mensagem);
+
+private:
+    friend class ClientDataSet;
+    void registrar(ClientDataSet *dataSet); // applied inside the bracket
+    void esquecer(ClientDataSet *dataSet);
+    void descartarAplicados();
+    void mesclarAplicados();
+    packet::Dataset pacote(const QCborArray &resultado, int posicao, const QString &metodo);
+
+    std::unique_ptr<remote::Conexao> m_conexao;
+    bool m_transacao = false;
+    std::vector<QPointer<ClientDataSet>> m_aplicados;
+};
+
+} // namespace vosk::data

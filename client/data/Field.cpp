@@ -1,0 +1,130 @@
+#include "Field.h"
+
+#include "ClientDataSet.h"
+#include "Formato.h"
+#include "Valores.h"
+
+namespace vosk::data {
+
+using packet::FieldType;
+using packet::Value;
+
+Field::Field(ClientDataSet *dataSet, const QString &name, FieldType type, FieldKind kind)
+    : m_dataSet(dataSet)
+    , m_nome(name)
+    , m_tipo(type)
+    , m_kind(kind)
+{ }
+
+int Field::index() const
+{
+    for (int i = 0; i < m_dataSet->fieldCount(); ++i) {
+        if (m_dataSet->field(i) == this)
+            return i;
+    }
+    return -1;
+}
+
+Value Field::value() const
+{
+    return m_dataSet->lerValor(this);
+}
+
+Value Field::oldValue() const
+{
+    const RowRecord *r = m_dataSet->activeRecord();
+    if (!r || m_kind != FieldKind::Data || m_posicao < 0)
+        return value();
+    if (r->inserted)
+        return {};
+    if (m_dataSet->state() == DataSetState::Edit && !r->original)
+        return m_dataSet->m_copiaEdicao.at(size_t(m_posicao));
+    return r->originalValues().at(size_t(m_posicao));
+}
+
+bool Field::isNull() const
+{
+    return packet::isNull(value());
+}
+
+QString Field::asString() const
+{
+    const Value v = value();
+    if (const auto *s = std::get_if<QString>(&v))
+        return *s;
+    return textoSimples(v);
+}
+
+qint64 Field::asInteger() const
+{
+    return paraInteiro(value());
+}
+
+double Field::asFloat() const
+{
+    return paraDouble(value());
+}
+
+Decimal Field::asDecimal() const
+{
+    return paraDecimal(value(), m_tipo == FieldType::Numeric ? m_escala : 4);
+}
+
+bool Field::asBoolean() const
+{
+    return paraLogico(value());
+}
+
+QDate Field::asDate() const
+{
+    return paraDataHora(value()).date();
+}
+
+QDateTime Field::asDateTime() const
+{
+    return paraDataHora(value());
+}
+
+void Field::setValue(const Value &v)
+{
+    m_dataSet->gravarValor(this, converterPara(m_tipo, m_escala, v, m_nome));
+}
+
+void Field::setAsString(const QString &v)
+{
+    if (m_tipo == FieldType::String || m_tipo == FieldType::Memo)
+        setValue(v);
+    else
+        setText(v);
+}
+
+void Field::setAsDateTime(const QDateTime &v)
+{
+    setValue(v.isValid() ? Value(v) : Value());
+}
+
+QString Field::displayText() const
+{
+    if (OnGetText)
+        return OnGetText(*this, true);
+    return formatarValor(value(), displayFormat);
+}
+
+QString Field::editText() const
+{
+    if (OnGetText)
+        return OnGetText(*this, false);
+    const Value v = value();
+    if (!editFormat.isEmpty())
+        return formatarValor(v, editFormat);
+    if (std::holds_alternative<QString>(v))
+        return std::get<QString>(v);
+    return textoSimples(v);
+}
+
+void Field::setText(const QString &text)
+{
+    m_dataSet->gravarValor(this, textoParaValor(m_tipo, m_escala, text, m_nome));
+}
+
+} // namespace vosk::data

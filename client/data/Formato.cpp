@@ -1,0 +1,244 @@
+#include "Formato.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace vosk::data {
+
+namespace {
+
+struct Mascara
+{
+    QString prefixo, sufixo;
+    int minInteiros = 0; // '0' before the point
+    int minDecimais = 0; // '0' after the point
+    int maxDecimais = 0; // '0' and '#' after the point
+    bool milhares = false;
+};
+
+// Splits "a;b;c" at semicolons outside quotes.
+QStringList secoes(const QString &mascara)
+{
+    QStringList partes;
+    QString atual;
+    QChar aspas;
+    for (const QChar c : mascara) {
+        if (!aspas.isNull()) {
+            if (c == aspas)
+                aspas = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            aspas = c;
+        } else if (c == QLatin1Char(';')) {
+            partes << atual;
+            atual.clear();
+            continue;
+        }
+        atual += c;
+    }
+    partes << atual;
+    return partes;
+}
+
+Mascara lerMascara(const QString &secao)
+{
+    Mascara m;
+    bool noNumero = false, depois = false, ponto = false;
+    QChar aspas;
+    for (const QChar c : secao) {
+        if (!aspas.isNull()) {
+            if (c == aspas)
+                aspas = QChar();
+            else
+                (depois ? m.sufixo : m.prefixo) += c;
+            continue;
+        }
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            aspas = c;
+        } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            noNumero = true;
+            if (ponto) {
+                ++m.maxDecimais;
+                if (c == QLatin1Char('0'))
+                    m.minDecimais = m.maxDecimais;
+            } else if (c == QLatin1Char('0')) {
+                ++m.minInteiros;
+            }
+        } else if (c == QLatin1Char('.') && !depois) {
+            noNumero = true;
+            ponto = true;
+        } else if (c == QLatin1Char(',') && !depois) {
+            m.milhares = true;
+        } else {
+            if (noNumero)
+                depois = true;
+            (depois ? m.sufixo : m.prefixo) += c;
+        }
+    }
+    return m;
+}
+
+QString agrupar(const QString &digitos)
+{
+    QString saida;
+    const qsizetype n = digitos.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            saida += QLatin1Char('.');
+        saida += digitos.at(i);
+    }
+    return saida;
+}
+
+// `inteiros` and `decimais` are the digits of the absolute value, decimais already cut to
+// maxDecimais.
+QString montar(const Mascara &m, QString inteiros, QString decimais, bool negativo)
+{
+    while (decimais.size() > m.minDecimais && decimais.endsWith(QLatin1Char('0')))
+        decimais.chop(1);
+    while (inteiros.size() > 1 && inteiros.startsWith(QLatin1Char('0')))
+        inteiros.remove(0, 1);
+    if (inteiros == QLatin1String("0") && m.minInteiros == 0)
+        inteiros.clear();
+    if (inteiros.size() < m.minInteiros)
+        inteiros = inteiros.rightJustified(m.minInteiros, QLatin1Char('0'));
+    QString corpo = m.milhares ? agrupar(inteiros) : inteiros;
+    if (!decimais.isEmpty())
+        corpo += QLatin1Char(',') + decimais;
+    if (corpo.isEmpty())
+        corpo = QStringLiteral("0");
+    return (negativo ? QStringLiteral("-") : QString()) + m.prefixo + corpo + m.sufixo;
+}
+
+// Chooses the section; returns false when the zero section (or the negative one, which
+// carries its own sign) applies, with `negativoNaSecao` telling whether the sign is written.
+QString secaoPara(const QStringList &partes, bool negativo, bool zero, bool *escreverSinal)
+{
+    *escreverSinal = negativo;
+    if (zero && partes.size() >= 3 && !partes.at(2).isEmpty())
+        return partes.at(2);
+    if (negativo && partes.size() >= 2 && !partes.at(1).isEmpty()) {
+        *escreverSinal = false;
+        return partes.at(1);
+    }
+    return partes.at(0);
+}
+
+QString converterMascaraData(const QString &mascara)
+{
+    QString saida;
+    bool depoisDeHora = false;
+    for (qsizetype i = 0; i < mascara.size();) {
+        const QChar c = mascara.at(i);
+        qsizetype n = 1;
+        while (i + n < mascara.size() && mascara.at(i + n).toLower() == c.toLower())
+            ++n;
+        const QChar l = c.toLower();
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            const qsizetype fim = mascara.indexOf(c, i + 1);
+            const QString texto = mascara.mid(i + 1, (fim < 0 ? mascara.size() : fim) - i - 1);
+            saida += QLatin1Char('\'') + texto + QLatin1Char('\'');
+            i = fim < 0 ? mascara.size() : fim + 1;
+            continue;
+        }
+        if (l == QLatin1Char('m') && !depoisDeHora)
+            saida += QString(n, QLatin1Char('M'));
+        else if (l == QLatin1Char('m') || l == QLatin1Char('n'))
+            saida += QString(std::min<qsizetype>(n, 2), QLatin1Char('m'));
+        else if (l == QLatin1Char('d') || l == QLatin1Char('y') || l == QLatin1Char('s')
+            || l == QLatin1Char('z'))
+            saida += QString(n, l);
+        else if (l == QLatin1Char('h'))
+            saida += QString(n, QLatin1Char('h'));
+        else if (c.isLetter())
+            saida += QLatin1Char('\'') + QString(n, c) + QLatin1Char('\'');
+        else
+            saida += QString(n, c);
+        if (l == QLatin1Char('h'))
+            depoisDeHora = true;
+        else if (l != QLatin1Char('m') && l != QLatin1Char('n') && c.isLetter())
+            depoisDeHora = false;
+        i += n;
+    }
+    return saida;
+}
+
+} // namespace
+
+QString formatarNumero(double valor, const QString &mascara)
+{
+    if (!std::isfinite(valor))
+        return QString::number(valor);
+    const QStringList partes = secoes(mascara);
+    const Mascara previa = lerMascara(partes.at(0));
+    const QString fixo = QString::number(std::fabs(valor), 'f', previa.maxDecimais);
+    const bool zero = fixo.count(QLatin1Char('0')) + fixo.count(QLatin1Char('.')) == fixo.size();
+    bool sinal = false;
+    const Mascara m = lerMascara(secaoPara(partes, valor < 0 && !zero, zero, &sinal));
+    const QString texto = QString::number(std::fabs(valor), 'f', m.maxDecimais);
+    const qsizetype p = texto.indexOf(QLatin1Char('.'));
+    return montar(m, p < 0 ? texto : texto.left(p), p < 0 ? QString() : texto.mid(p + 1), sinal);
+}
+
+QString formatarDecimal(const Decimal &valor, const QString &mascara)
+{
+    const QStringList partes = secoes(mascara);
+    const Mascara previa = lerMascara(partes.at(0));
+    const Decimal cortado = valor.comEscala(std::min(previa.maxDecimais, 18));
+    bool sinal = false;
+    const Mascara m
+        = lerMascara(secaoPara(partes, cortado.unidades < 0, cortado.unidades == 0, &sinal));
+    QString texto = valor.comEscala(std::min(m.maxDecimais, 18)).toString();
+    if (texto.startsWith(QLatin1Char('-')))
+        texto.remove(0, 1);
+    const qsizetype p = texto.indexOf(QLatin1Char('.'));
+    return montar(m, p < 0 ? texto : texto.left(p), p < 0 ? QString() : texto.mid(p + 1), sinal);
+}
+
+QString formatarDataHora(const QDateTime &valor, const QString &mascara)
+{
+    if (!valor.isValid())
+        return {};
+    static const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    return brasil.toString(valor, converterMascaraData(mascara));
+}
+
+QString textoSimples(const packet::Value &valor)
+{
+    if (const auto *d = std::get_if<double>(&valor))
+        return QString::number(*d, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+    if (const auto *c = std::get_if<Decimal>(&valor))
+        return c->toString().replace(QLatin1Char('.'), QLatin1Char(','));
+    if (const auto *d = std::get_if<QDate>(&valor))
+        return d->toString(QStringLiteral("dd/MM/yyyy"));
+    if (const auto *t = std::get_if<QTime>(&valor))
+        return t->toString(QStringLiteral("hh:mm:ss"));
+    if (const auto *d = std::get_if<QDateTime>(&valor))
+        return d->toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    if (const auto *b = std::get_if<bool>(&valor))
+        return *b ? QStringLiteral("True") : QStringLiteral("False");
+    if (std::holds_alternative<packet::DatasetPtr>(valor))
+        return QStringLiteral("(DataSet)");
+    return packet::toText(valor);
+}
+
+QString formatarValor(const packet::Value &valor, const QString &mascara)
+{
+    if (mascara.isEmpty() || packet::isNull(valor))
+        return textoSimples(valor);
+    if (const auto *c = std::get_if<Decimal>(&valor))
+        return formatarDecimal(*c, mascara);
+    if (const auto *i = std::get_if<qint64>(&valor))
+        return formatarDecimal(Decimal {*i, 0}, mascara);
+    if (const auto *d = std::get_if<double>(&valor))
+        return formatarNumero(*d, mascara);
+    if (const auto *d = std::get_if<QDate>(&valor))
+        return formatarDataHora(QDateTime(*d, QTime(0, 0)), mascara);
+    if (const auto *d = std::get_if<QDateTime>(&valor))
+        return formatarDataHora(*d, mascara);
+    if (const auto *t = std::get_if<QTime>(&valor))
+        return formatarDataHora(QDateTime(QDate(1899, 12, 30), *t), mascara);
+    return textoSimples(valor);
+}
+
+} // namespace vosk::data

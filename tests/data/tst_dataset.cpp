@@ -1,0 +1,580 @@
+#include "Amostras.h"
+#include "ClientDataSet.h"
+#include "CopiaRegistros.h"
+#include "Erro.h"
+#include "SilentAbort.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vosk;
+using namespace vosk::data;
+using packet::FieldType;
+using packet::Value;
+
+namespace {
+
+QList<qint64> codigos(ClientDataSet &ds, const QString &campo = QStringLiteral("insu_nr_codigo"))
+{
+    QList<qint64> c;
+    const Bookmark b = ds.bookmark();
+    for (ds.first(); !ds.eof(); ds.next())
+        c << ds.fieldByName(campo)->asInteger();
+    if (ds.bookmarkValid(b))
+        ds.gotoBookmark(b);
+    return c;
+}
+
+// Every event of the dataset and of one field appends its name.
+void gravarEventos(ClientDataSet &ds, QStringList *log, const QString &campo)
+{
+    const auto reg = [log](const char *nome) {
+        return [log, nome](ClientDataSet &) { *log << QString::fromLatin1(nome); };
+    };
+    ds.OnNewRecord = reg("OnNewRecord");
+    ds.BeforeInsert = reg("BeforeInsert");
+    ds.AfterInsert = reg("AfterInsert");
+    ds.BeforeEdit = reg("BeforeEdit");
+    ds.AfterEdit = reg("AfterEdit");
+    ds.BeforePost = reg("BeforePost");
+    ds.AfterPost = reg("AfterPost");
+    ds.BeforeCancel = reg("BeforeCancel");
+    ds.AfterCancel = reg("AfterCancel");
+    ds.BeforeDelete = reg("BeforeDelete");
+    ds.AfterDelete = reg("AfterDelete");
+    ds.BeforeScroll = reg("BeforeScroll");
+    ds.AfterScroll = reg("AfterScroll");
+    Field *f = ds.fieldByName(campo);
+    f->OnValidate = [log](Field &) { *log << QStringLiteral("OnValidate"); };
+    f->OnChange = [log](Field &) { *log << QStringLiteral("OnChange"); };
+}
+
+} // namespace
+
+class TstDataset : public QObject
+{
+    Q_OBJECT
+private slots:
+    void abreDoPacoteComCamposSemCaixa();
+    void navegacao();
+    void eventosNaOrdem_data();
+    void eventosNaOrdem();
+    void validacaoQueRecusaMantemValor();
+    void regrasDoCampo_data();
+    void regrasDoCampo();
+    void novoRegistroIntocadoEhDescartado();
+    void registroDeAlteracoes();
+    void revertEAnularAlteracoes();
+    void camposCalculadosACadaLeitura();
+    void campoDeLookup();
+    void aninhadosTresNiveis();
+    void deltaAninhado();
+    void exclusaoDoMestreLevaOsDetalhes();
+    void emMemoriaComCamposEmExecucao();
+    void arquivos_data();
+    void arquivos();
+    void copiaPorNome();
+};
+
+void TstDataset::abreDoPacoteComCamposSemCaixa()
+{
+    ClientDataSet ds;
+    ds.setData(amostras::insumos());
+    QCOMPARE(ds.fieldCount(), 4);
+    QCOMPARE(ds.recordCount(), 4);
+    QCOMPARE(ds.state(), DataSetState::Browse);
+    QCOMPARE(
+        ds.fieldByName(QStringLiteral("insu_tx_descricao"))->asString(), QStringLiteral("Cimento"));
+    QCOMPARE(ds.fieldByName(QStringLiteral("Insu_Vl_Preco"))->dataType(), FieldType::Numeric);
+    QCOMPARE(ds.fieldByName(QStringLiteral("insu_vl_preco"))->asDecimal(), (Decimal {3250, 2}));
+    QCOMPARE(
+        ds.fieldByName(QStringLiteral("insu_vl_preco"))->displayText(), QStringLiteral("32,50"));
+    QVERIFY(ds.fieldByName(QStringLiteral("insu_nr_codigo"))->key);
+    QVERIFY(!ds.findField(QStringLiteral("nao_existe")));
+    QVERIFY_THROWS_EXCEPTION(Erro, ds.fieldByName(QStringLiteral("nao_existe")));
+    QCOMPARE(codigos(ds), (QList<qint64> {3, 1, 2, 4}));
+    QCOMPARE(ds.changeCount(), 0);
+}
+
+void TstDataset::navegacao()
+{
+    ClientDataSet ds;
+    ds.setData(amostras::insumos());
+    QVERIFY(ds.bof());
+    QVERIFY(!ds.eof());
+    QCOMPARE(ds.recNo(), 1);
+    ds.prior();
+    QVERIFY(ds.bof());
+    QCOMPARE(ds.recNo(), 1);
+    QCOMPARE(ds.moveBy(2), 2);
+    QCOMPARE(ds.recNo(), 3);
+    const Bookmark marca = ds.bookmark();
+    ds.last();
+    QVERIFY(ds.eof());
+    QCOMPARE(ds.recNo(), 4);
+    ds.next();
+    QCOMPARE(ds.recNo(), 4);
+    ds.gotoBookmark(marca);
+    QCOMPARE(ds.fieldByName(QStringLiteral("insu_nr_codigo"))->asInteger(), 2);
+    QVERIFY(!ds.eof() && !ds.bof());
+    ds.setRecNo(2);
+    QCOMPARE(ds.fieldByName(QStringLiteral("insu_nr_codigo"))->asInteger(), 1);
+    QCOMPARE(ds.moveBy(-5), -1);
+    QVERIFY(ds.bof());
+
+    ClientDataSet vazio;
+    vazio.addField(QStringLiteral("a"), FieldType::Integer);
+    vazio.createDataSet();
+    QVERIFY(vazio.isEmpty());
+    QVERIFY(vazio.eof() && vazio.bof());
+    QCOMPARE(vazio.recNo(), 0);
+    QVERIFY(vazio.fieldByName(QStringLiteral("a"))->isNull());
+}
+
+void TstDataset::eventosNaOrdem_data()
+{
+    QTest::addColumn<QString>("operacao");
+    QTest::addColumn<QStringList>("esperado");
+    QTest::newRow("append, set, post")
+        << "append"
+        << QStringList {"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll",
+               "OnValidate", "OnChange", "BeforePost", "AfterPost"};
+    QTest::newRow("edit, set, post") << "edit"
+                                     << QStringList {"BeforeEdit", "AfterEdit", "OnValidate",
+                                            "OnChange", "BeforePost", "AfterPost"};
+    QTest::newRow("edit, set, cancel") << "cancel"
+                                       << QStringList {"BeforeEdit", "AfterEdit", "OnValidate",
+                                              "OnChange", "BeforeCancel", "AfterCancel"};
+    QTest::newRow("delete") << "delete"
+                            << QStringList {
+                                   "BeforeDelete", "BeforeScroll", "AfterDelete", "AfterScroll"};
+    QTest::newRow("edit, set, next posts first")
+        << "next"
+        << QStringList {"BeforeEdit", "AfterEdit", "OnValidate", "OnChange", "BeforePost",
+               "AfterPost", "BeforeScroll", "AfterScroll"};
+    QTest::newRow("next at the end: no after-scroll") << "eof" << QStringList {"BeforeScroll"};
+}
+
+void TstDataset::eventosNaOrdem()
+{
+    QFETCH(QString, operacao);
+    QFETCH(QStringList, esperado);
+    ClientDataSet ds;
+    ds.setData(amostras::insumos());
+    QStringList log;
+    gravarEventos(ds, &log, QStringLiteral("insu_tx_descricao"));
+    Field *f = ds.fieldByName(QStringLiteral("insu_tx_descricao"));
+    if (operacao == QLatin1String("append")) {
+        ds.append();
+        ds.fieldByName(QStringLiteral("insu_nr_codigo"))->setAsInteger(9);
+        f->setAsString(QStringLiteral("Cal"));
+        ds.post();
+    } else if (operacao == QLatin1String("delete")) {
+        ds.deleteRecord();
+    } else if (operacao == QLatin1String("eof")) {
+        ds.last();
+        log.clear();
+        ds.next();
+    } else {
+        ds.edit();
+        f->setAsString(QStringLiteral("Novo"));
+        if (operacao == QLatin1String("edit"))
+            ds.post();
+        else if (operacao == QLatin1String("cancel"))
+            ds.cancel();
+        else
+            ds.next();
+    }
+    // The append also sets the key, whose field has no handlers.
+    QCOMPARE(log, esperado);
+}
+
+void TstDataset::validacaoQueRecusaMantemValor()
+{
+    ClientDataSet ds;
+    ds.setData(amostras::insumos());
+    Field *f = ds.fieldByName(QStringLiteral("insu_tx_descricao"));
+    int mudancas = 0;
+    QString vistoNaValidacao;
+    f->OnValidate = [&](Field &campo) {
+        vistoNaValidacao = campo.asString();
+        if (campo.asString() == QLatin1String("DUVAK"))
+            silentAbort();
+    };
+    f->OnChange = [&](Field &) { ++mudancas; };
+    ds.edit();
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, f->setAsString(QStringLiteral("DUVAK")));
+    QCOMPARE(vistoNaValidacao, QStringLiteral("DUVAK"));
+    QCOMPARE(f->asString(), QStringLiteral("Cimento"));
+    QCOMPARE(ds.state(), DataSetState::Edit);
+    QCOMPARE(mudancas, 0);
+    f->setAsString(QStringLiteral("Cimento CP-II"));
+    QCOMPARE(mudancas, 1);
+    ds.post();
+    QCOMPARE(f->asString(), QStringLiteral("Cimento CP-II"));
+    QCOMPARE(f->oldValue(), Value(QStringLiteral("Cimento")));
+}
+
+void TstDataset::regrasDoCampo_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("read-only field") << "readonly"
+                                     << "O campo 'INSU_TX_DESCRICAO' não pode ser modificado.";
+    QTest::newRow("required field left empty") << "required"
+                                               << "O campo 'INSU_NR_CODIGO' deve ter um valor.";
+    QTest::newRow("set while browsing")
+        << "browse"
+        << "O conjunto de dados  não está em modo de edição ou inserção.";
+    QTest::newRow("text that is not a number")
+        << "number"
+        << "'12x' não é um valor válido para o campo 'INSU_VL_PRECO'.";
+}
+
+void TstDataset::regrasDoCampo()
+{
+    QFETCH(QString, caso);
+    QFETCH(QString, mensagem);
+    ClientDataSet ds;
+    ds.setData(amostras::insumos());
+    QString erro;
+    try {
+        if (caso == QLatin1String("readonly")) {
+            ds.fieldByName(QStringLiteral("insu_tx_descricao"))->readOnly = true;
+            ds.edit();
+            ds.fieldByName(QStringLiteral("insu_tx_descricao"))->setAsString(QStringLiteral("x"));
+        } else if (caso == QLatin1String("required")) {
+            ds.append();
+            ds.fieldByName(QStringLiteral("insu_tx_descricao"))->setAsString(QStringLiteral("x"));
+            ds.post();
+        } else if (caso == QLatin1String("browse")) {
+            ds.fieldByName(QStringLiteral("insu_tx_descricao"))->setAsString(QStringLiteral("x"));
+        } else {
+            ds.edit();
+            ds.fieldByName(QStringLiteral("insu_vl_preco"))->setText(QStringLiteral("12x"));
+        }
+    } catch (const Erro &e) {
+        erro = e.mensagem();
+    }
+    QCOMPARE(erro, mensagem);
+    if (caso == QLatin1String("required"))
+        QCOMPARE(ds.state(), DataSetState::Insert);
+    QCOMPARE(ds.changeCount(), 0);
+}
+
+void TstDataset::novoRegistroIntocadoEhDescartado()
+{
+    ClientDataSet ds;
+    ds.setData(amostras::insumos());
+    ds.OnNewRecord
+        = [](ClientDataSet &d) { d.fieldByName(QStringLiteral("insu_vl_preco"))->setAsFloat(1); };
+    ds.append();
+    QCOMPARE(ds.recordCount(), 5);
+    ds.first();
+    QCOMPARE(ds.recordCount(), 4);
+    QCOMPARE(ds.state(), DataSetState::Browse);
+    QCOMPARE(ds.changeCount(), 0);
+}
+
+void TstDataset::registroDeAlteracoes()
+{
+    ClientDataSet ds;
+    ds.setData(amostras::insumos());
+    ds.edit();
+    ds.fieldByName(QStringLiteral("insu_vl_preco"))->setText(QStringLiteral("1.234,567"));
+    ds.post();
+    QCOMPARE(ds.fieldByName(QStringLiteral("insu_vl_preco"))->asDecimal(), (Decimal {123457, 2}));
+    QCOMPARE(ds.updateStatus(), UpdateStatus::Modified);
+    ds.next();
+    ds.deleteRecord();
+    ds.append();
+    ds.fieldByName(QStringLiteral("insu_nr_codigo"))->setAsInteger(5);
+    ds.fieldByName(QStringLiteral("insu_tx_descricao"))->setAsString(QStringLiteral("Cal"));
+    ds.post();
+    QCOMPARE(ds.changeCount(), 3);
+    QCOMPARE(ds.recordCount(), 4);
+
+    const packet::Delta d = ds.delta();
+    QCOMPARE(int(d.rows.size()), 3);
+    QCOMPARE(d.rows[0].change, packet::Change::Modify);
+    QCOMPARE(d.rows[0].original[2], Value(Decimal {3250, 2}));
+    QCOMPARE(d.rows[0].current[2], Value(Decimal {123457, 2}));
+    QCOMPARE(d.rows[0].changed, (std::vector<bool> {false, false, true, false}));
+    QCOMPARE(d.rows[1].change, packet::Change::Delete);
+    QCOMPARE(d.rows[1].original[0], Value(qint64(1)));
+    QCOMPARE(d.rows[2].change, packet::Change::Insert);
+    QCOMPARE(d.rows[2].changed, (std::vector<bool> {true, true, false, false}));
+
+    // Editing a value back to what was read leaves nothing to send.
+    ds.first();
+    ds.edit();
+    ds.fieldByName(QStringLiteral("insu_vl_preco"))->setAsDecimal(Decimal {3250, 2});
+    ds.post();
+    QCOMPARE(ds.updateStatus(), UpdateStatus::Unmodified);
+    QCOMPARE(ds.changeCount(), 2);
+    ds.mergeChangeLog();
+    QCOMPARE(ds.changeCount(), 0);
+    QCOMPARE(codigos(ds), (QList<qint64> {3, 2, 4, 5}));
+}
+
+void TstDataset::revertEAnularAlteracoes()
+{
+    ClientDataSet ds;
+    ds.setData(amostras::insumos());
+    ds.edit();
+    ds.fieldByName(QStringLiteral("insu_tx_descricao"))->setAsString(QStringLiteral("X"));
+    ds.post();
+    ds.next();
+    ds.edit();
+    ds.fieldByName(QStringLiteral("insu_tx_descricao"))->setAsString(QStringLiteral("Y"));
+    ds.post();
+    ds.revertRecord();
+    QCOMPARE(
+        ds.fieldByName(QStringLiteral("insu_tx_descricao"))->asString(), QStringLiteral("Areia"));
+    QCOMPARE(ds.changeCount(), 1);
+    ds.last();
+    ds.deleteRecord();
+    ds.append();
+    ds.fieldByName(QStringLiteral("insu_nr_codigo"))->setAsInteger(7);
+    ds.post();
+    QCOMPARE(ds.changeCount(), 3);
+    ds.cancelUpdates();
+    QCOMPARE(ds.changeCount(), 0);
+    QCOMPARE(codigos(ds), (QList<qint64> {3, 1, 2, 4}));
+    ds.first();
+    QCOMPARE(
+        ds.fieldByName(QStringLiteral("insu_tx_descricao"))->asString(), QStringLiteral("Cimento"));
+}
+
+void TstDataset::camposCalculadosACadaLeitura()
+{
+    ClientDataSet ds;
+    Field *dobro = ds.addField(QStringLiteral("Dobro"), FieldType::Float, 0, FieldKind::Calculated);
+    int calculos = 0;
+    ds.OnCalcFields = [&](ClientDataSet &d) {
+        ++calculos;
+        d.fieldByName(QStringLiteral("dobro"))
+            ->setAsFloat(d.fieldByName(QStringLiteral("insu_vl_preco"))->asFloat() * 2);
+    };
+    ds.setData(amostras::insumos());
+    QCOMPARE(dobro->asFloat(), 65.0);
+    ds.next();
+    QCOMPARE(dobro->asFloat(), 160.0);
+    const int antes = calculos;
+    ds.first();
+    QCOMPARE(dobro->asFloat(), 65.0);
+    QVERIFY(calculos > antes);
+    ds.edit();
+    ds.fieldByName(QStringLiteral("insu_vl_preco"))->setAsFloat(10);
+    QCOMPARE(dobro->asFloat(), 20.0);
+    ds.cancel();
+    QCOMPARE(dobro->asFloat(), 65.0);
+    QVERIFY_THROWS_EXCEPTION(Erro, dobro->setAsFloat(1));
+
+    ds.setFilter(QStringLiteral("Dobro > 100"));
+    ds.setFiltered(true);
+    QCOMPARE(codigos(ds), (QList<qint64> {1, 4}));
+    ds.setFiltered(false);
+    ds.addIndex(QStringLiteral("DES_DOBRO"), QStringLiteral("Dobro"), true);
+    ds.setIndexName(QStringLiteral("DES_DOBRO"));
+    QCOMPARE(codigos(ds), (QList<qint64> {4, 1, 3, 2}));
+}
+
+void TstDataset::campoDeLookup()
+{
+    ClientDataSet fontes;
+    fontes.addField(QStringLiteral("font_sg_fonte"), FieldType::String, 10);
+    fontes.addField(QStringLiteral("font_tx_descricao"), FieldType::String, 40);
+    fontes.createDataSet();
+    for (const auto &[sg, tx] :
+        {std::pair("VOSK", "Base própria"), std::pair("SINAPI", "Federal")}) {
+        fontes.append();
+        fontes.fieldByName(QStringLiteral("font_sg_fonte"))->setAsString(QString::fromUtf8(sg));
+        fontes.fieldByName(QStringLiteral("font_tx_descricao"))->setAsString(QString::fromUtf8(tx));
+        fontes.post();
+    }
+    ClientDataSet ds;
+    ds.addField(QStringLiteral("font_sg_fonte"), FieldType::String, 10);
+    Field *nome
+        = ds.addField(QStringLiteral("NomeFonte"), FieldType::String, 40, FieldKind::Lookup);
+    nome->lookupDataSet = &fontes;
+    nome->keyFields = QStringLiteral("font_sg_fonte");
+    nome->lookupKeyFields = QStringLiteral("FONT_SG_FONTE");
+    nome->lookupResultField = QStringLiteral("font_tx_descricao");
+    ds.createDataSet();
+    ds.append();
+    ds.fieldByName(QStringLiteral("font_sg_fonte"))->setAsString(QStringLiteral("SINAPI"));
+    QCOMPARE(nome->asString(), QStringLiteral("Federal"));
+    ds.fieldByName(QStringLiteral("font_sg_fonte"))->setAsString(QStringLiteral("NADA"));
+    QVERIFY(nome->isNull());
+    QCOMPARE(fontes.recNo(), 2); // looking up does not move the other dataset
+}
+
+void TstDataset::aninhadosTresNiveis()
+{
+    ClientDataSet empr, obra, orca;
+    obra.setDataSetField(&empr, QStringLiteral("TB_OBRA"));
+    orca.setDataSetField(&obra, QStringLiteral("tb_orcamento"));
+    empr.setData(amostras::empreendimentos());
+    QVERIFY(obra.active() && orca.active());
+    QCOMPARE(obra.recordCount(), 2);
+    QCOMPARE(orca.fieldByName(QStringLiteral("orca_tx_descricao"))->asString(),
+        QStringLiteral("Item 1.1.1"));
+
+    // Details follow their master's cursor.
+    obra.next();
+    QCOMPARE(orca.fieldByName(QStringLiteral("orca_tx_descricao"))->asString(),
+        QStringLiteral("Item 1.2.1"));
+    empr.next();
+    QCOMPARE(obra.fieldByName(QStringLiteral("obra_tx_descricao"))->asString(),
+        QStringLiteral("Obra 2.1"));
+    QCOMPARE(orca.fieldByName(QStringLiteral("orca_tx_descricao"))->asString(),
+        QStringLiteral("Item 2.1.1"));
+
+    // Editing a row two levels down edits its masters; the change counts at the top.
+    orca.edit();
+    QCOMPARE(obra.state(), DataSetState::Edit);
+    QCOMPARE(empr.state(), DataSetState::Edit);
+    orca.fieldByName(QStringLiteral("orca_vl_total"))->setAsFloat(9.99);
+    empr.post();
+    QCOMPARE(orca.state(), DataSetState::Browse);
+    QCOMPARE(empr.changeCount(), 1);
+    QCOMPARE(empr.updateStatus(), UpdateStatus::Unmodified);
+
+    // Moving away and back finds the change in place.
+    empr.first();
+    QCOMPARE(orca.fieldByName(QStringLiteral("orca_tx_descricao"))->asString(),
+        QStringLiteral("Item 1.1.1"));
+    empr.next();
+    QCOMPARE(orca.fieldByName(QStringLiteral("orca_vl_total"))->asDecimal(), (Decimal {999, 2}));
+
+    // Undo everything from the top.
+    empr.cancelUpdates();
+    QCOMPARE(empr.changeCount(), 0);
+    empr.last();
+    QCOMPARE(orca.fieldByName(QStringLiteral("orca_vl_total"))->asDecimal(), (Decimal {101, 2}));
+}
+
+void TstDataset::deltaAninhado()
+{
+    ClientDataSet empr, obra, orca;
+    obra.setDataSetField(&empr, QStringLiteral("tb_obra"));
+    orca.setDataSetField(&obra, QStringLiteral("tb_orcamento"));
+    empr.setData(amostras::empreendimentos());
+    obra.last();
+    orca.deleteRecord();
+    orca.append();
+    orca.fieldByName(QStringLiteral("orca_nr_codigo"))->setAsInteger(3);
+    orca.post();
+    empr.post();
+    const packet::Delta d = empr.delta();
+    QCOMPARE(int(d.rows.size()), 1);
+    QCOMPARE(d.rows[0].change, packet::Change::Modify);
+    QCOMPARE(d.rows[0].changed, (std::vector<bool> {false, false, false}));
+    QCOMPARE(int(d.rows[0].details.size()), 1);
+    QCOMPARE(d.rows[0].details[0].first, 2);
+    const packet::Delta &obras = *d.rows[0].details[0].second;
+    QCOMPARE(int(obras.rows.size()), 1);
+    QCOMPARE(obras.rows[0].original[1], Value(qint64(2)));
+    const packet::Delta &itens = *obras.rows[0].details[0].second;
+    QCOMPARE(int(itens.rows.size()), 2);
+    QCOMPARE(itens.rows[0].change, packet::Change::Delete);
+    QCOMPARE(itens.rows[0].original[2], Value(qint64(1)));
+    QCOMPARE(itens.rows[1].change, packet::Change::Insert);
+    QCOMPARE(itens.rows[1].current[2], Value(qint64(3)));
+}
+
+void TstDataset::exclusaoDoMestreLevaOsDetalhes()
+{
+    ClientDataSet empr, obra;
+    obra.setDataSetField(&empr, QStringLiteral("tb_obra"));
+    empr.setData(amostras::empreendimentos());
+    empr.deleteRecord();
+    QCOMPARE(obra.fieldByName(QStringLiteral("obra_tx_descricao"))->asString(),
+        QStringLiteral("Obra 2.1"));
+    const packet::Delta d = empr.delta();
+    QCOMPARE(int(d.rows.size()), 1);
+    QCOMPARE(d.rows[0].change, packet::Change::Delete);
+    // The works and their rows go first, so the database's keys never block the delete.
+    const packet::Delta &obras = *d.rows[0].details.at(0).second;
+    QCOMPARE(int(obras.rows.size()), 2);
+    QCOMPARE(obras.rows[0].change, packet::Change::Delete);
+    QCOMPARE(int(obras.rows[0].details.at(0).second->rows.size()), 2);
+}
+
+void TstDataset::emMemoriaComCamposEmExecucao()
+{
+    ClientDataSet ds;
+    ds.addField(QStringLiteral("cron_nr_item"), FieldType::String, 13);
+    for (int p = 1; p <= 3; ++p)
+        ds.addField(QStringLiteral("cron_pr_execucao_%1").arg(p, 2, 10, QLatin1Char('0')),
+              FieldType::Numeric, 0, FieldKind::Data, 2)
+            ->displayFormat
+            = QStringLiteral("##,##0.##");
+    ds.createDataSet();
+    QCOMPARE(ds.fieldCount(), 4);
+    ds.append();
+    ds.fieldByName(QStringLiteral("cron_nr_item"))->setAsString(QStringLiteral("0101000000000"));
+    ds.fieldByName(QStringLiteral("CRON_PR_EXECUCAO_02"))->setAsFloat(12345.5);
+    ds.post();
+    QCOMPARE(ds.fieldByName(QStringLiteral("cron_pr_execucao_02"))->displayText(),
+        QStringLiteral("12.345,5"));
+    QCOMPARE(ds.changeCount(), 1);
+    ds.emptyDataSet();
+    QVERIFY(ds.isEmpty());
+    QCOMPARE(ds.changeCount(), 0);
+    // A declared data field must exist in what is opened later.
+    QVERIFY_THROWS_EXCEPTION(Erro, ds.setData(amostras::insumos()));
+}
+
+void TstDataset::arquivos_data()
+{
+    QTest::addColumn<FileFormat>("formato");
+    QTest::newRow("packet file") << FileFormat::Packet;
+    QTest::newRow("XML data packet") << FileFormat::Xml;
+}
+
+void TstDataset::arquivos()
+{
+    QFETCH(FileFormat, formato);
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("insumos.dat"));
+    ClientDataSet ds;
+    ds.setData(amostras::insumos());
+    ds.edit();
+    ds.fieldByName(QStringLiteral("insu_tx_descricao"))->setAsString(QStringLiteral("Ção€"));
+    ds.post();
+    ds.saveToFile(caminho, formato);
+    ClientDataSet lido;
+    lido.loadFromFile(caminho);
+    QCOMPARE(lido.recordCount(), 4);
+    QCOMPARE(
+        lido.fieldByName(QStringLiteral("insu_tx_descricao"))->asString(), QStringLiteral("Ção€"));
+    QCOMPARE(lido.fieldByName(QStringLiteral("insu_vl_preco"))->asDecimal(), (Decimal {3250, 2}));
+    lido.setRecNo(3);
+    QVERIFY(lido.fieldByName(QStringLiteral("insu_vl_preco"))->isNull());
+    QCOMPARE(lido.changeCount(), 0);
+    QVERIFY_THROWS_EXCEPTION(Erro, lido.loadFromFile(dir.filePath(QStringLiteral("nada"))));
+}
+
+void TstDataset::copiaPorNome()
+{
+    ClientDataSet origem;
+    origem.setData(amostras::insumos());
+    origem.setRecNo(2);
+    ClientDataSet destino;
+    destino.addField(QStringLiteral("INSU_TX_DESCRICAO"), FieldType::String, 40);
+    destino.addField(QStringLiteral("insu_nr_codigo"), FieldType::Integer);
+    destino.addField(QStringLiteral("outro"), FieldType::Integer);
+    destino.createDataSet();
+    QCOMPARE(copiarRegistros(origem, destino), 4);
+    QCOMPARE(origem.recNo(), 2);
+    QCOMPARE(codigos(destino), (QList<qint64> {3, 1, 2, 4}));
+    destino.setRecNo(3);
+    QCOMPARE(destino.fieldByName(QStringLiteral("insu_tx_descricao"))->asString(),
+        QStringLiteral("Água"));
+    QVERIFY(destino.fieldByName(QStringLiteral("outro"))->isNull());
+}
+
+QTEST_GUILESS_MAIN(TstDataset)
+#include "tst_dataset.moc"
