@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vosk::data {
@@ -15,6 +16,7 @@ struct Mascara
     int minDecimais = 0; // '0' after the point
     int maxDecimais = 0; // '0' and '#' after the point
     bool milhares = false;
+    bool temDigitos = false;
 };
 
 // Splits "a;b;c" at semicolons outside quotes.
@@ -57,6 +59,7 @@ Mascara lerMascara(const QString &secao)
             aspas = c;
         } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
             noNumero = true;
+            m.temDigitos = true;
             if (ponto) {
                 ++m.maxDecimais;
                 if (c == QLatin1Char('0'))
@@ -94,6 +97,8 @@ QString agrupar(const QString &digitos)
 // maxDecimais.
 QString montar(const Mascara &m, QString inteiros, QString decimais, bool negativo)
 {
+    if (!m.temDigitos)
+        return m.prefixo + m.sufixo;
     while (decimais.size() > m.minDecimais && decimais.endsWith(QLatin1Char('0')))
         decimais.chop(1);
     while (inteiros.size() > 1 && inteiros.startsWith(QLatin1Char('0')))
@@ -165,17 +170,22 @@ QString converterMascaraData(const QString &mascara)
 
 } // namespace
 
+// Through its 15 significant digits, as the value was typed, then rounded half away from
+// zero: 2.675 shows as "2,68" although the double lies just below it.
 QString formatarNumero(double valor, const QString &mascara)
 {
     if (!std::isfinite(valor))
         return QString::number(valor);
+    const double absoluto = std::fabs(valor);
+    const int inteiros = absoluto >= 1 ? int(std::floor(std::log10(absoluto))) + 1 : 1;
+    const int casas = std::clamp(15 - inteiros, 0, 18);
+    Decimal exato;
+    if (Decimal::fromString(QString::number(valor, 'f', casas), casas, &exato))
+        return formatarDecimal(exato, mascara);
     const QStringList partes = secoes(mascara);
-    const Mascara previa = lerMascara(partes.at(0));
-    const QString fixo = QString::number(std::fabs(valor), 'f', previa.maxDecimais);
-    const bool zero = fixo.count(QLatin1Char('0')) + fixo.count(QLatin1Char('.')) == fixo.size();
     bool sinal = false;
-    const Mascara m = lerMascara(secaoPara(partes, valor < 0 && !zero, zero, &sinal));
-    const QString texto = QString::number(std::fabs(valor), 'f', m.maxDecimais);
+    const Mascara m = lerMascara(secaoPara(partes, valor < 0, false, &sinal));
+    const QString texto = QString::number(absoluto, 'f', m.maxDecimais);
     const qsizetype p = texto.indexOf(QLatin1Char('.'));
     return montar(m, p < 0 ? texto : texto.left(p), p < 0 ? QString() : texto.mid(p + 1), sinal);
 }

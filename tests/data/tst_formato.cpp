@@ -1,0 +1,81 @@
+#include "Formato.h"
+
+#include <QTest>
+
+using namespace vosk;
+using namespace vosk::data;
+
+class TstFormato : public QObject
+{
+    Q_OBJECT
+private slots:
+    void numero_data();
+    void numero();
+    void dataHora_data();
+    void dataHora();
+};
+
+void TstFormato::numero_data()
+{
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<QString>("mascara");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("grouping, two decimals") << 1234.5 << "##,##0.00"
+                                            << "1.234,50";
+    QTest::newRow("optional decimals") << 12345.5 << "##,##0.##"
+                                       << "12.345,5";
+    QTest::newRow("optional decimals, whole") << 7.0 << "##,##0.##"
+                                              << "7";
+    QTest::newRow("millions") << 1234567.891 << "#,##0.00"
+                              << "1.234.567,89";
+    QTest::newRow("negative") << -1234.5 << "#,##0.00"
+                              << "-1.234,50";
+    QTest::newRow("rounds the last digit") << 2.675 << "0.00"
+                                           << "2,68";
+    QTest::newRow("zero section") << 0.0 << "#,##0.00;-#,##0.00;''"
+                                  << "";
+    QTest::newRow("negative section") << -5.0 << "0.00;(0.00)"
+                                      << "(5,00)";
+    QTest::newRow("literal text") << 12.0 << "0.00 '%'"
+                                  << "12,00 %";
+    QTest::newRow("no integer digit") << 0.5 << "#.##"
+                                      << ",5";
+}
+
+void TstFormato::numero()
+{
+    QFETCH(double, valor);
+    QFETCH(QString, mascara);
+    QFETCH(QString, esperado);
+    QCOMPARE(formatarNumero(valor, mascara), esperado);
+    // An exact decimal through the same mask reads the same.
+    if (mascara != QLatin1String("0.00")) // 2.675 is not exact as a double
+        QCOMPARE(formatarDecimal(Decimal::fromDouble(valor, 4), mascara), esperado);
+}
+
+void TstFormato::dataHora_data()
+{
+    QTest::addColumn<QDateTime>("valor");
+    QTest::addColumn<QString>("mascara");
+    QTest::addColumn<QString>("esperado");
+    const QDateTime d(QDate(2024, 3, 5), QTime(14, 7, 9));
+    QTest::newRow("day/month/year") << d << "dd/mm/yyyy"
+                                    << "05/03/2024";
+    QTest::newRow("month name") << d << "mmmm/yyyy"
+                                << "março/2024";
+    QTest::newRow("minutes after hours") << d << "hh:mm"
+                                         << "14:07";
+    QTest::newRow("minutes as n") << d << "dd/mm/yyyy hh:nn:ss"
+                                  << "05/03/2024 14:07:09";
+}
+
+void TstFormato::dataHora()
+{
+    QFETCH(QDateTime, valor);
+    QFETCH(QString, mascara);
+    QFETCH(QString, esperado);
+    QCOMPARE(formatarDataHora(valor, mascara), esperado);
+}
+
+QTEST_GUILESS_MAIN(TstFormato)
+#include "tst_formato.moc"
