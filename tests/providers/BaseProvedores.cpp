@@ -39,6 +39,7 @@ INSERT INTO tb_insumo_conversao (font_sg_fonte_ant, insu_cd_insumo_ant, font_sg_
 INSERT INTO tb_indice VALUES (1, 'INCC');
 INSERT INTO tb_indice_periodo VALUES (1, 2024, 1, 1, 1.0500);
 INSERT INTO tb_bdi (bdii_nr_codigo, bdii_nr_item, bdii_tx_descricao) VALUES (1, '01000000000', 'Administração central');
+INSERT INTO tb_insumo_frete VALUES ('DUVAK', 10, 'DUVAK', 11);
 INSERT INTO tb_povoado (loca_nr_codigo, loca_tx_nome, loca_nr_codigo_subor) VALUES (501, 'Vila Nova', 50);
 INSERT INTO tb_povoado (loca_nr_codigo, loca_tx_nome, loca_nr_codigo_subor) VALUES (601, 'Outra', 60);
 INSERT INTO tb_empreendimento (empr_nr_codigo, empr_tx_descricao, empr_nr_codigo_empresa,

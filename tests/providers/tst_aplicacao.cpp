@@ -1,0 +1,590 @@
+#include "AplicacaoDelta.h"
+#include "BaseProvedores.h"
+#include "ErroFb.h"
+#include "PacketCodec.h"
+#include "Provedores.h"
+#include "SenhaHash.h"
+#include "Statement.h"
+#include "Transaction.h"
+
+#include <QTest>
+
+using namespace vosk;
+using namespace vosk::providers;
+using packet::Change;
+using packet::Delta;
+using packet::DeltaRow;
+using packet::Params;
+using packet::Row;
+using packet::Value;
+
+Q_DECLARE_METATYPE(vosk::packet::Params)
+
+namespace {
+
+bool ehConjunto(const packet::FieldDef &f)
+{
+    return f.type == packet::FieldType::Dataset;
+}
+
+Delta deltaSobre(const QList<packet::FieldDef> &campos)
+{
+    Delta d;
+    d.fields = campos;
+    return d;
+}
+
+DeltaRow inserir(const QList<packet::FieldDef> &campos, const Row &atual)
+{
+    DeltaRow r;
+    r.change = Change::Insert;
+    r.current = atual;
+    for (int i = 0; i < campos.size(); ++i)
+        r.changed.push_back(!ehConjunto(campos.at(i)) && !packet::isNull(atual.at(size_t(i))));
+    return r;
+}
+
+DeltaRow alterar(const Row &original, const Row &atual)
+{
+    DeltaRow r;
+    r.change = Change::Modify;
+    r.original = original;
+    r.current = atual;
+    for (size_t i = 0; i < atual.size(); ++i)
+        r.changed.push_back(
+            !std::holds_alternative<packet::DatasetPtr>(atual[i]) && !(atual[i] == original[i]));
+    return r;
+}
+
+DeltaRow excluir(const Row &original)
+{
+    DeltaRow r;
+    r.change = Change::Delete;
+    r.original = original;
+    return r;
+}
+
+// A row of the fields' width: the named values, nulls elsewhere.
+Row linha(const QList<packet::FieldDef> &campos, const Params &valores)
+{
+    Row r(size_t(campos.size()));
+    for (const auto &[nome, valor] : valores) {
+        for (int i = 0; i < campos.size(); ++i) {
+            if (campos.at(i).name.compare(nome, Qt::CaseInsensitive) == 0)
+                r[size_t(i)] = valor;
+        }
+    }
+    return r;
+}
+
+const packet::FieldDef &campo(const QList<packet::FieldDef> &campos, const QString &nome)
+{
+    for (const packet::FieldDef &f : campos) {
+        if (f.name == nome)
+            return f;
+    }
+    qFatal("no field %s", qPrintable(nome));
+}
+
+} // namespace
+
+// ApplyUpdates on the fixture: both update modes, rows changed by others, nested inserts and
+// cascading deletes, the maximum error count, the session's bracket, rights and bad deltas.
+class TstAplicacao : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void insereAlteraExclui_data();
+    void insereAlteraExclui();
+    void alteradaPorOutro_data();
+    void alteradaPorOutro();
+    void insercaoAninhada();
+    void exclusaoEmCascata();
+    void semChaveRecusa_data();
+    void semChaveRecusa();
+    void maximoDeErros_data();
+    void maximoDeErros();
+    void colcheteDesfeito();
+    void direitos_data();
+    void direitos();
+    void pacoteRecusado_data();
+    void pacoteRecusado();
+    void linhasIdenticas();
+    void sqlLivre();
+    void senhaGuardadaComoHash();
+
+private:
+    packet::Dataset ler(const QString &provedor, const Params &params = {});
+    ResultadoAplicacao aplicar(
+        fb::Transaction &t, const QString &provedor, const Delta &delta, int maxErros = -1);
+    // Applies in a transaction of its own, committed unless the delta was undone.
+    ResultadoAplicacao aplicarConfirmando(
+        const QString &provedor, const Delta &delta, int maxErros = -1);
+
+    BaseProvedores m_base;
+    Provedores m_provedores {QStringLiteral("ro_admin")};
+};
+
+packet::Dataset TstAplicacao::ler(const QString &provedor, const Params &params)
+{
+    fb::Transaction t(m_base.anexo());
+    return m_provedores.GetRecords(t, provedor, params);
+}
+
+ResultadoAplicacao TstAplicacao::aplicar(
+    fb::Transaction &t, const QString &provedor, const Delta &delta, int maxErros)
+{
+    // The delta as the server receives it: after the wire's encoding.
+    Delta recebido;
+    QString erro;
+    if (!packet::decodeDelta(packet::encodeDelta(delta), &recebido, &erro))
+        qFatal("%s", qPrintable(erro));
+    return m_provedores.ApplyUpdates(t, provedor, recebido, maxErros);
+}
+
+ResultadoAplicacao TstAplicacao::aplicarConfirmando(
+    const QString &provedor, const Delta &delta, int maxErros)
+{
+    fb::Transaction t(m_base.anexo());
+    const ResultadoAplicacao r = aplicar(t, provedor, delta, maxErros);
+    if (!r.desfeita)
+        t.commit();
+    return r;
+}
+
+void TstAplicacao::insereAlteraExclui_data()
+{
+    QTest::addColumn<QString>("provedor");
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<QString>("chave");
+    QTest::addColumn<Value>("codigo");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("key only") << "dspFonte"
+                              << "tb_fonte"
+                              << "FONT_SG_FONTE" << Value(QString("SINAPI")) << "FONT_TX_DESCRICAO";
+    QTest::newRow("all fields") << "dspIndice"
+                                << "tb_indice"
+                                << "INDI_NR_CODIGO" << Value(qint64(7)) << "INDI_TX_DESCRICAO";
+}
+
+void TstAplicacao::insereAlteraExclui()
+{
+    QFETCH(QString, provedor);
+    QFETCH(QString, tabela);
+    QFETCH(QString, chave);
+    QFETCH(Value, codigo);
+    QFETCH(QString, texto);
+    const QList<packet::FieldDef> campos = ler(provedor).fields;
+    const QString onde = tabela + " WHERE " + chave + " = :c";
+    const auto descricao = [&] {
+        return m_base.valor("SELECT " + texto + " FROM " + onde, {{"c", codigo}});
+    };
+
+    const Row nova = linha(campos, {{chave, codigo}, {texto, QString("Nova")}});
+    Delta d = deltaSobre(campos);
+    d.rows.push_back(inserir(campos, nova));
+    QCOMPARE(aplicarConfirmando(provedor, d).erros, 0);
+    QCOMPARE(descricao(), Value(QString("Nova")));
+
+    const Row alterada = linha(campos, {{chave, codigo}, {texto, QString("Alterada")}});
+    d.rows = {alterar(nova, alterada)};
+    QCOMPARE(aplicarConfirmando(provedor, d).erros, 0);
+    QCOMPARE(descricao(), Value(QString("Alterada")));
+
+    d.rows = {excluir(alterada)};
+    QCOMPARE(aplicarConfirmando(provedor, d).erros, 0);
+    QCOMPARE(m_base.contar(tabela + " WHERE " + chave + " = '" + packet::toText(codigo) + "'"),
+        qint64(0));
+}
+
+void TstAplicacao::alteradaPorOutro_data()
+{
+    QTest::addColumn<QString>("provedor");
+    QTest::addColumn<bool>("recusada");
+    QTest::newRow("all fields: refused") << "dspIndice" << true;
+    QTest::newRow("key only: applied over the other change") << "dspReorgIndice" << false;
+}
+
+void TstAplicacao::alteradaPorOutro()
+{
+    QFETCH(QString, provedor);
+    QFETCH(bool, recusada);
+    const packet::Dataset lido = ler(provedor);
+    const Row original = lido.rows.at(0);
+    m_base.executar(
+        "UPDATE tb_indice SET indi_tx_descricao = 'Por outro' WHERE indi_nr_codigo = 1");
+
+    Row atual = original;
+    atual[size_t(lido.indexOf("INDI_TX_DESCRICAO"))] = QString("Meu");
+    Delta d = deltaSobre(lido.fields);
+    d.rows.push_back(alterar(original, atual));
+    const ResultadoAplicacao r = aplicarConfirmando(provedor, d);
+    QCOMPARE(r.erros, recusada ? 1 : 0);
+    QCOMPARE(m_base.valor("SELECT indi_tx_descricao FROM tb_indice WHERE indi_nr_codigo = 1"),
+        Value(QString(recusada ? "Por outro" : "Meu")));
+    if (recusada) {
+        QCOMPARE(r.linhas.at(0).linha, 0);
+        QVERIFY2(
+            r.linhas.at(0).mensagem.contains("outro usuário"), qPrintable(r.linhas.at(0).mensagem));
+    }
+    m_base.executar("UPDATE tb_indice SET indi_tx_descricao = 'INCC' WHERE indi_nr_codigo = 1");
+}
+
+void TstAplicacao::insercaoAninhada()
+{
+    const packet::Dataset lido
+        = ler("dspInsumo", {{"FONT_SG_FONTE", QString("DUVAK")}, {"INSU_NR_CODIGO", qint64(10)}});
+    const auto &fPreco = campo(lido.fields, "qryInsumoPreco").fields;
+    const auto &fEquip = campo(fPreco, "qryInsumoPrecoEquipamento").fields;
+    const auto &fMao = campo(fEquip, "qryInsumoPrecoEquipMaoObra").fields;
+    const Params chave = {{"FONT_SG_FONTE", QString("DUVAK")}, {"INSU_NR_CODIGO", qint64(20)}};
+    const Params periodo
+        = {{"PERI_NR_ANO", qint64(2024)}, {"PERI_NR_MES", qint64(1)}, {"PERI_NR_ORDEM", qint64(1)}};
+    Params comPeriodo = chave;
+    comPeriodo.insert(comPeriodo.end(), periodo.begin(), periodo.end());
+
+    auto mao = std::make_shared<Delta>(deltaSobre(fMao));
+    Params pMao = comPeriodo;
+    pMao.insert(pMao.end(),
+        {{"FONT_SG_FONTE_MAODEOBRA", QString("DUVAK")}, {"INSU_NR_CODIGO_MAODEOBRA", qint64(11)},
+            {"INEM_QN_QUANTIDADE", Decimal {200, 2}}});
+    mao->rows.push_back(inserir(fMao, linha(fMao, pMao)));
+
+    auto equip = std::make_shared<Delta>(deltaSobre(fEquip));
+    Params pEquip = comPeriodo;
+    pEquip.insert(pEquip.end(),
+        {{"INEQ_VL_POTENCIA", Decimal {10, 0}}, {"INEQ_NR_VIDA_UTIL", qint64(5)},
+            {"INEQ_NR_HORAS_TRAB_ANO", qint64(2000)}, {"INEQ_VL_COEF_MANUTENCAO", Decimal {1, 0}},
+            {"INEQ_VL_RESIDUAL", qint64(20)}, {"FONT_SG_FONTE_COMB", QString("DUVAK")},
+            {"INSU_NR_CODIGO_COMB", qint64(11)}, {"INEQ_PR_USO_MATERIAL", Decimal {5, 1}}});
+    equip->rows.push_back(inserir(fEquip, linha(fEquip, pEquip)));
+    equip->rows.back().details.emplace_back(int(fEquip.size()) - 1, mao);
+
+    auto preco = std::make_shared<Delta>(deltaSobre(fPreco));
+    preco->rows.push_back(inserir(fPreco, linha(fPreco, comPeriodo)));
+    preco->rows.back().details.emplace_back(int(fPreco.size()) - 1, equip);
+
+    Params pInsumo = chave;
+    pInsumo.insert(pInsumo.end(),
+        {{"INSU_TX_DESCRICAO", QString("Trator")}, {"INSU_TX_DESCRICAO_COLETA", QString("Trator")},
+            {"INSU_SG_UNIDADE", QString("h")}, {"INSU_SG_UNIDADE_COLETA", QString("h")},
+            {"GPIN_NR_CODIGO", qint64(1)}});
+    Delta d = deltaSobre(lido.fields);
+    d.rows.push_back(inserir(lido.fields, linha(lido.fields, pInsumo)));
+    d.rows.back().details.emplace_back(lido.indexOf("qryInsumoPreco"), preco);
+
+    fb::Transaction t(m_base.anexo());
+    const ResultadoAplicacao r = aplicar(t, "dspInsumo", d);
+    QCOMPARE(r.erros, 0);
+    for (const char *tabela : {"tb_insumo", "tb_insumo_preco", "tb_insumo_preco_equipamento",
+             "tb_insumo_preco_equip_mao"}) {
+        const Value n = fb::consultar(
+            t, QString("SELECT COUNT(*) FROM %1 WHERE insu_nr_codigo = 20").arg(tabela))
+                            .rows.at(0)
+                            .at(0);
+        QCOMPARE(n, Value(qint64(1)));
+    }
+    t.rollback();
+}
+
+void TstAplicacao::exclusaoEmCascata()
+{
+    const packet::Dataset lido
+        = ler("dspInsumo", {{"FONT_SG_FONTE", QString("DUVAK")}, {"INSU_NR_CODIGO", qint64(10)}});
+    Delta d = deltaSobre(lido.fields);
+    d.rows.push_back(excluir(lido.rows.at(0)));
+    fb::Transaction t(m_base.anexo());
+    QCOMPARE(aplicar(t, "dspInsumo", d).erros, 0);
+    for (const char *tabela : {"tb_insumo", "tb_insumo_preco", "tb_insumo_preco_equipamento",
+             "tb_insumo_preco_equip_mao", "tb_insumo_conversao"}) {
+        const Value n = fb::consultar(
+            t, QString("SELECT COUNT(*) FROM %1 WHERE insu_nr_codigo = 10").arg(tabela))
+                            .rows.at(0)
+                            .at(0);
+        QCOMPARE(n, Value(qint64(0)));
+    }
+    t.rollback();
+    QCOMPARE(m_base.contar("tb_insumo_preco WHERE insu_nr_codigo = 10"), qint64(2));
+}
+
+void TstAplicacao::semChaveRecusa_data()
+{
+    QTest::addColumn<bool>("exclusao");
+    QTest::newRow("modification") << false;
+    QTest::newRow("deletion") << true;
+}
+
+void TstAplicacao::semChaveRecusa()
+{
+    QFETCH(bool, exclusao);
+    const packet::Dataset lido = ler("dspAllInsumo");
+    QCOMPARE(int(lido.rows.size()), 2);
+    Delta d = deltaSobre(lido.fields);
+    Row atual = lido.rows.at(0);
+    atual[size_t(lido.indexOf("INSU_TX_DESCRICAO"))] = QString("Todas");
+    d.rows.push_back(exclusao ? excluir(lido.rows.at(0)) : alterar(lido.rows.at(0), atual));
+    const ResultadoAplicacao r = aplicarConfirmando("dspAllInsumo", d);
+    QCOMPARE(r.erros, 1);
+    QVERIFY2(r.linhas.at(0).mensagem.contains("campos-chave"), qPrintable(r.linhas.at(0).mensagem));
+    QCOMPARE(m_base.contar("tb_insumo WHERE insu_tx_descricao <> 'Todas'"), qint64(2));
+}
+
+void TstAplicacao::maximoDeErros_data()
+{
+    QTest::addColumn<int>("maximo");
+    QTest::addColumn<int>("erros");
+    QTest::addColumn<bool>("desfeita");
+    QTest::newRow("no limit: both errors, the good rows stay") << -1 << 2 << false;
+    QTest::newRow("errors up to the maximum: the good rows stay") << 2 << 2 << false;
+    QTest::newRow("one past the maximum: stops and undoes all") << 1 << 2 << true;
+    QTest::newRow("maximum zero: the first error undoes all") << 0 << 1 << true;
+}
+
+void TstAplicacao::maximoDeErros()
+{
+    QFETCH(int, maximo);
+    QFETCH(int, erros);
+    QFETCH(bool, desfeita);
+    const QList<packet::FieldDef> campos = ler("dspFonte").fields;
+    Delta d = deltaSobre(campos);
+    for (const char *fonte : {"NOVA1", "DUVAK", "NOVA2", "DUVAK"})
+        d.rows.push_back(inserir(campos, linha(campos, {{"FONT_SG_FONTE", QString(fonte)}})));
+    const ResultadoAplicacao r = aplicarConfirmando("dspFonte", d, maximo);
+    QCOMPARE(r.erros, erros);
+    QCOMPARE(r.desfeita, desfeita);
+    QCOMPARE(int(r.linhas.size()), erros);
+    QCOMPARE(r.linhas.at(0).linha, 1);
+    QVERIFY(r.linhas.at(0).codigo != 0);
+    QVERIFY2(r.linhas.at(0).mensagem.contains("PK_FONTE", Qt::CaseInsensitive),
+        qPrintable(r.linhas.at(0).mensagem));
+    QCOMPARE(m_base.contar("tb_fonte WHERE font_sg_fonte LIKE 'NOVA%'"), qint64(desfeita ? 0 : 2));
+    m_base.executar("DELETE FROM tb_fonte WHERE font_sg_fonte LIKE 'NOVA%'");
+}
+
+void TstAplicacao::colcheteDesfeito()
+{
+    const QList<packet::FieldDef> campos = ler("dspFonte").fields;
+    Delta d = deltaSobre(campos);
+    d.rows.push_back(inserir(campos, linha(campos, {{"FONT_SG_FONTE", QString("NOVA")}})));
+    fb::Transaction colchete(m_base.anexo());
+    QCOMPARE(aplicar(colchete, "dspFonte", d).erros, 0);
+    QCOMPARE(fb::consultar(colchete, "SELECT COUNT(*) FROM tb_fonte").rows.at(0).at(0),
+        Value(qint64(2)));
+    colchete.rollback();
+    QCOMPARE(m_base.contar("tb_fonte"), qint64(1));
+}
+
+void TstAplicacao::direitos_data()
+{
+    QTest::addColumn<QString>("perfil");
+    QTest::addColumn<QString>("provedor");
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<QString>("comando"); // empty: apply a deletion of the first row
+    QTest::addColumn<QString>("falta"); // the right the refusal names; empty: allowed
+    QTest::newRow("read-only role: apply") << "ro_consulta"
+                                           << "dspFonte"
+                                           << "tb_fonte"
+                                           << ""
+                                           << "Consultas";
+    QTest::newRow("read-only role: DML through free SQL") << "ro_consulta"
+                                                          << "dspSQL"
+                                                          << "tb_fonte"
+                                                          << "DELETE FROM tb_fonte"
+                                                          << "Consultas";
+    QTest::newRow("read-only role: a provider's statement") << "ro_consulta"
+                                                            << "dspLimpaCronograma"
+                                                            << "tb_empreendimento_obra_cron"
+                                                            << "-"
+                                                            << "Consultas";
+    QTest::newRow("estimator: BDI model") << "ro_orcamento"
+                                          << "dspBdi"
+                                          << "tb_bdi"
+                                          << ""
+                                          << "Administrador";
+    QTest::newRow("estimator: input group tree") << "ro_orcamento"
+                                                 << "dspGrupoInsumo"
+                                                 << "tb_grupo_insumo"
+                                                 << ""
+                                                 << "Administrador";
+    QTest::newRow("estimator: freight sheet") << "ro_servico"
+                                              << "dspInsumoFrete"
+                                              << "tb_insumo_frete"
+                                              << ""
+                                              << "Administrador";
+    QTest::newRow("estimator: cost model through free SQL") << "ro_orcamento"
+                                                            << "dspSQL"
+                                                            << "tb_bdi"
+                                                            << "DELETE FROM tb_bdi"
+                                                            << "Administrador";
+    QTest::newRow("administrator: BDI model") << "ro_admin"
+                                              << "dspBdi"
+                                              << "tb_bdi"
+                                              << ""
+                                              << "";
+    QTest::newRow("estimator: a source") << "ro_orcamento"
+                                         << "dspFonte"
+                                         << "tb_fonte"
+                                         << ""
+                                         << "";
+}
+
+void TstAplicacao::direitos()
+{
+    QFETCH(QString, perfil);
+    QFETCH(QString, provedor);
+    QFETCH(QString, tabela);
+    QFETCH(QString, comando);
+    QFETCH(QString, falta);
+    const qint64 antes = m_base.contar(tabela);
+    Provedores sessao(perfil);
+    fb::Transaction t(m_base.anexo());
+    QString erro;
+    try {
+        if (comando == "-") {
+            sessao.Execute(t, provedor, {{"EMPR_NR_CODIGO", qint64(1)}});
+        } else if (!comando.isEmpty()) {
+            sessao.Execute(t, provedor, {}, comando);
+        } else {
+            const packet::Dataset lido = sessao.GetRecords(t, provedor, {});
+            Delta d = deltaSobre(lido.fields);
+            d.rows.push_back(excluir(lido.rows.at(0)));
+            QCOMPARE(sessao.ApplyUpdates(t, provedor, d, -1).erros, 0);
+        }
+    } catch (const Recusa &e) {
+        erro = e.mensagem();
+    }
+    const qint64 depois
+        = std::get<qint64>(fb::consultar(t, "SELECT COUNT(*) FROM " + tabela).rows.at(0).at(0));
+    t.rollback();
+    if (falta.isEmpty()) {
+        QCOMPARE(erro, QString());
+        QCOMPARE(depois, antes - 1);
+    } else {
+        QVERIFY2(erro.contains(falta), qPrintable(erro));
+        QCOMPARE(depois, antes);
+    }
+}
+
+void TstAplicacao::pacoteRecusado_data()
+{
+    QTest::addColumn<QString>("provedor");
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("a field the provider does not have") << "dspFonte"
+                                                        << "campo"
+                                                        << "CAMPO_ESTRANHO";
+    QTest::newRow("the key field left out") << "dspFonte"
+                                            << "sem chave"
+                                            << "FONT_SG_FONTE";
+    QTest::newRow("a row narrower than its fields") << "dspFonte"
+                                                    << "linha"
+                                                    << "não correspondem";
+    QTest::newRow("a read-only provider") << "dspFindInsumoGrupo"
+                                          << ""
+                                          << "somente leitura";
+    QTest::newRow("free SQL never opened") << "dspSQL"
+                                           << ""
+                                           << "texto de comando";
+    QTest::newRow("unknown provider") << "dspNenhum"
+                                      << ""
+                                      << "dspNenhum";
+}
+
+void TstAplicacao::pacoteRecusado()
+{
+    QFETCH(QString, provedor);
+    QFETCH(QString, caso);
+    QFETCH(QString, mensagem);
+    QList<packet::FieldDef> campos = ler("dspFonte").fields;
+    if (caso == "campo") {
+        packet::FieldDef estranho;
+        estranho.name = "CAMPO_ESTRANHO";
+        campos.append(estranho);
+    }
+    if (caso == "sem chave")
+        campos.removeFirst();
+    Delta d = deltaSobre(campos);
+    // A good row first: nothing of it may stay.
+    d.rows.push_back(inserir(campos,
+        linha(
+            campos, {{"FONT_SG_FONTE", QString("NOVA")}, {"FONT_TX_DESCRICAO", QString("Boa")}})));
+    if (caso == "linha") {
+        DeltaRow estreita;
+        estreita.current = Row(1);
+        estreita.changed = {true};
+        d.rows.push_back(estreita);
+    }
+    Provedores sessao(QStringLiteral("ro_admin"));
+    fb::Transaction t(m_base.anexo());
+    QString erro;
+    try {
+        sessao.ApplyUpdates(t, provedor, d, -1);
+    } catch (const Recusa &e) {
+        erro = e.mensagem();
+    }
+    QVERIFY2(erro.contains(mensagem), qPrintable(erro));
+    t.commit();
+    QCOMPARE(m_base.contar("tb_fonte"), qint64(1));
+}
+
+void TstAplicacao::linhasIdenticas()
+{
+    m_base.executar("INSERT INTO tb_combustivel VALUES ('DUVAK', 11)");
+    m_base.executar("INSERT INTO tb_combustivel VALUES ('DUVAK', 11)");
+    Provedores sessao(QStringLiteral("ro_admin"));
+    fb::Transaction t(m_base.anexo());
+    const packet::Dataset lido = sessao.GetRecords(t, "dspSQL", {}, "SELECT * FROM tb_combustivel");
+    Delta d = deltaSobre(lido.fields);
+    d.rows.push_back(excluir(lido.rows.at(0)));
+    QString erro;
+    try {
+        sessao.ApplyUpdates(t, "dspSQL", d, -1);
+    } catch (const Recusa &e) {
+        erro = e.mensagem();
+    }
+    QVERIFY2(erro.contains("2 registros"), qPrintable(erro));
+    t.commit();
+    QCOMPARE(m_base.contar("tb_combustivel"), qint64(2));
+    m_base.executar("DELETE FROM tb_combustivel");
+}
+
+void TstAplicacao::sqlLivre()
+{
+    Provedores sessao(QStringLiteral("ro_orcamento"));
+    fb::Transaction t(m_base.anexo());
+    const packet::Dataset lido = sessao.GetRecords(t, "dspSQL", {},
+        "SELECT f.font_sg_fonte, f.font_tx_descricao AS descricao, 1 + 1 AS calculado "
+        "FROM tb_fonte f WHERE f.font_sg_fonte = 'DUVAK'");
+    Row atual = lido.rows.at(0);
+    atual[1] = QString("Renomeada");
+    atual[2] = qint64(5); // an expression: not a column, never written
+    Delta d = deltaSobre(lido.fields);
+    d.rows.push_back(alterar(lido.rows.at(0), atual));
+    QCOMPARE(sessao.ApplyUpdates(t, "dspSQL", d, 0).erros, 0);
+    QCOMPARE(fb::consultar(t, "SELECT font_tx_descricao FROM tb_fonte").rows.at(0).at(0),
+        Value(QString("Renomeada")));
+    t.rollback();
+}
+
+void TstAplicacao::senhaGuardadaComoHash()
+{
+    const QList<packet::FieldDef> campos = ler("dspUsuario").fields;
+    Delta d = deltaSobre(campos);
+    d.rows.push_back(inserir(campos,
+        linha(campos,
+            {{"USER_TX_LOGIN", QString("maria")}, {"USER_TX_ROLE", QString("ro_orcamento")},
+                {"USER_TX_PASSWORD", QString("segredo")}})));
+    fb::Transaction t(m_base.anexo());
+    QCOMPARE(aplicar(t, "dspUsuario", d).erros, 0);
+    const Value guardada
+        = fb::consultar(t, "SELECT user_tx_password FROM tb_usuario WHERE user_tx_login = 'maria'")
+              .rows.at(0)
+              .at(0);
+    t.rollback();
+    QVERIFY(std::get<QString>(guardada).startsWith("pbkdf2-sha256$"));
+    QVERIFY(ConfereSenha("segredo", std::get<QString>(guardada)));
+}
+
+QTEST_GUILESS_MAIN(TstAplicacao)
+#include "tst_aplicacao.moc"
