@@ -1,18 +1,18 @@
+#include "MainFrm.h"
 #include "Versao.h"
 
 #include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
 
+// vosk_clt: the MDI client.
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vosk_clt"));
+    QApplication::setApplicationDisplayName(QStringLiteral("VOSK - Orçamento de Obras de Brevane"));
     QApplication::setApplicationVersion(QStringLiteral(VOSK_VERSAO));
-    QMainWindow janela;
-    janela.setWindowTitle(QStringLiteral("VOSK - Orçamento de Obras"));
-    janela.setCentralWidget(new QMdiArea(&janela));
-    janela.resize(1024, 700);
-    janela.show();
+    vosk::cliente::TMainForm janela;
+    janela.showMaximized();
+    if (!janela.FormCreate())
+        return 0;
     return app.exec();
 }

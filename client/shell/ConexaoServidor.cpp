@@ -1,0 +1,176 @@
+#include "ConexaoServidor.h"
+
+#include "Conexao.h"
+#include "Erros.h"
+#include "Mensagens.h"
+#include "PacketCodec.h"
+#include "Rotinas.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include <signal.h>
+
+namespace vosk::cliente {
+
+namespace {
+
+bool ehEstaMaquina(const QString &nome)
+{
+    return nome.compare(NomeComputador(), Qt::CaseInsensitive) == 0
+        || nome.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
+        || nome == QLatin1String("127.0.0.1") || nome == QLatin1String(".");
+}
+
+bool haDesktop()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY")
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+bool processoVivo(qint64 pid)
+{
+    return pid > 0 && ::kill(pid_t(pid), 0) == 0;
+}
+
+QString texto(const QCborArray &r, qsizetype i)
+{
+    return r.at(i).isString() ? r.at(i).toString() : QString();
+}
+
+} // namespace
+
+EnderecoServidor ResolverServidor(const QString &servidor, bool sockect)
+{
+    EnderecoServidor e;
+    const QString nome = servidor.trimmed();
+    e.porta = ConexaoServidor::PortaPadrao;
+    if (!sockect) {
+        e.estaMaquina = ehEstaMaquina(nome);
+        e.host = e.estaMaquina ? QStringLiteral("127.0.0.1") : nome;
+        return e;
+    }
+    e.host = nome;
+    const qsizetype doisPontos = nome.lastIndexOf(u':');
+    if (doisPontos > 0 && nome.count(u':') == 1) {
+        bool ok = false;
+        const uint porta = nome.mid(doisPontos + 1).toUInt(&ok);
+        if (ok && porta > 0 && porta <= 65535) {
+            e.host = nome.left(doisPontos);
+            e.porta = quint16(porta);
+        }
+    }
+    return e;
+}
+
+ConexaoServidor::ConexaoServidor()
+    : m_conexao(std::make_unique<remote::Conexao>())
+    , m_programaServidor(QDir(PastaPrograma()).filePath(QStringLiteral("vosk_svr")))
+{ }
+
+ConexaoServidor::~ConexaoServidor() = default;
+
+void ConexaoServidor::definirTempos(int chamada, int script, int inicioServidor)
+{
+    m_tempoChamada = chamada;
+    m_tempoScript = script;
+    m_tempoInicio = inicioServidor;
+}
+
+void ConexaoServidor::conectar(const QString &servidor, bool sockect)
+{
+    desconectar();
+    const EnderecoServidor e = ResolverServidor(servidor, sockect);
+    if (e.host.isEmpty())
+        throw remote::ErroConexao(QStringLiteral("Informe o servidor de aplicações do VOSK."));
+    try {
+        m_conexao->conectar(e.host, e.porta);
+    } catch (const remote::ErroConexao &) {
+        if (!e.estaMaquina || m_programaServidor.isEmpty())
+            throw;
+        iniciarServidorLocal(e);
+    }
+    m_conexao->definirTempoChamada(m_tempoChamada);
+    m_servidor = servidor.trimmed();
+    m_sockect = sockect;
+}
+
+void ConexaoServidor::iniciarServidorLocal(const EnderecoServidor &e)
+{
+    if (!QFileInfo(m_programaServidor).isExecutable())
+        throw remote::ErroConexao(
+            QStringLiteral("Não há servidor de aplicações do VOSK nesta máquina (porta %1) e o "
+                           "programa \"%2\" não foi encontrado para iniciá-lo.")
+                .arg(e.porta)
+                .arg(m_programaServidor));
+    const QStringList argumentos = haDesktop()
+        ? QStringList()
+        : QStringList {QStringLiteral("-platform"), QStringLiteral("offscreen")};
+    qint64 pid = 0;
+    if (!QProcess::startDetached(
+            m_programaServidor, argumentos, QFileInfo(m_programaServidor).absolutePath(), &pid))
+        throw remote::ErroConexao(
+            QStringLiteral("Não foi possível iniciar o servidor de aplicações \"%1\".")
+                .arg(m_programaServidor));
+    const QDeadlineTimer prazo(m_tempoInicio);
+    while (!prazo.hasExpired()) {
+        QThread::msleep(250);
+        try {
+            m_conexao->conectar(e.host, e.porta, 1000);
+            return;
+        } catch (const remote::ErroConexao &) {
+            if (!processoVivo(pid))
+                throw remote::ErroConexao(
+                    QStringLiteral("O servidor de aplicações do VOSK foi iniciado nesta máquina, "
+                                   "mas terminou antes de aceitar conexões. Verifique o banco de "
+                                   "dados e as configurações do servidor (vosk_svr.ini)."));
+        }
+    }
+    throw remote::ErroConexao(
+        QStringLiteral("O servidor de aplicações do VOSK foi iniciado nesta máquina, mas não "
+                       "passou a aceitar conexões em %1 segundos.")
+            .arg(m_tempoInicio / 1000));
+}
+
+void ConexaoServidor::desconectar()
+{
+    m_conexao->desconectar();
+}
+
+bool ConexaoServidor::conectado() const
+{
+    return m_conexao->conectado();
+}
+
+RespostaLogin ConexaoServidor::Login(
+    const QString &usuario, const QString &senha, const QString &versao)
+{
+    const QCborArray r = m_conexao->chamar(QStringLiteral("Login"),
+        {usuario, senha, NomeComputador(), ObterEnderecoIP(), versao, QString(), QString(),
+            QString(), QString()});
+    return {texto(r, 0), texto(r, 1), texto(r, 2), texto(r, 3)};
+}
+
+packet::Dataset ConexaoServidor::Select(const QString &sql)
+{
+    const QCborArray r = m_conexao->chamar(QStringLiteral("Select"), {sql, QCborValue()});
+    packet::Dataset d;
+    QString erro;
+    const auto bytes = remote::bytesDoPacote(r.at(0));
+    if (!bytes || !packet::decodeDataset(*bytes, &d, &erro))
+        throw remote::ErroChamada(
+            QStringLiteral("O servidor enviou um pacote de dados inválido: %1").arg(erro));
+    return d;
+}
+
+QString ConexaoServidor::ExecuteScript(const QString &script)
+{
+    const QCborArray r
+        = m_conexao->chamar(QStringLiteral("ExecuteScript"), {script, QString()}, m_tempoScript);
+    return texto(r, 0);
+}
+
+} // namespace vosk::cliente

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Packet.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace vosk::remote {
+class Conexao;
+}
+
+namespace vosk::cliente {
+
+// Where a connection goes: "DCOM" names a machine, reached on the default port; "Sockect"
+// names a host or an address, with ":port" when it is not the default one.
+struct EnderecoServidor
+{
+    QString host;
+    quint16 porta = 0;
+    bool estaMaquina = false; // DCOM to this computer: the server may be started beside us
+};
+
+EnderecoServidor ResolverServidor(const QString &servidor, bool sockect);
+
+// Login's answer.
+struct RespostaLogin
+{
+    QString LoginOK;
+    QString DB;
+    QString Perfil;
+    QString FullName;
+};
+
+// The client's connection to the application server, for the shell and every window.
+class ConexaoServidor
+{
+public:
+    static constexpr quint16 PortaPadrao = 2110;
+
+    ConexaoServidor();
+    ~ConexaoServidor();
+
+    // Connects (after ending any former connection). DCOM to this computer starts "vosk_svr"
+    // beside the client when nothing listens, and waits for it. Throws remote::ErroConexao
+    // with the text for the user.
+    void conectar(const QString &servidor, bool sockect);
+    void desconectar();
+    bool conectado() const;
+    bool viaSockect() const { return m_sockect; }
+    QString servidor() const { return m_servidor; }
+
+    // Calls of the session (remote::ErroConexao, remote::ErroChamada on failure).
+    RespostaLogin Login(const QString &usuario, const QString &senha, const QString &versao);
+    packet::Dataset Select(const QString &sql);
+    QString ExecuteScript(const QString &script); // the server's status: "OK" or its reason
+
+    remote::Conexao &conexao() { return *m_conexao; }
+
+    // Timeouts (ms): an ordinary call, a script, the start of a server beside the client.
+    void definirTempos(int chamada, int script, int inicioServidor);
+    // The program started when DCOM finds no server on this computer (tests: none).
+    void definirProgramaServidor(const QString &caminho) { m_programaServidor = caminho; }
+
+private:
+    void iniciarServidorLocal(const EnderecoServidor &e);
+
+    std::unique_ptr<remote::Conexao> m_conexao;
+    QString m_servidor;
+    bool m_sockect = false;
+    QString m_programaServidor;
+    int m_tempoChamada = 60000;
+    int m_tempoScript = 600000;
+    int m_tempoInicio = 60000;
+};
+
+} // namespace vosk::cliente

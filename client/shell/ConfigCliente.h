@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace vosk {
+class IniFile;
+}
+
+namespace vosk::cliente {
+
+// Section "VOSK" of vosk_clt.ini: the connection, the last user and the first run.
+struct ConfigConexao
+{
+    QString DCOMServer; // this computer's name in upper case when absent
+    bool Sockect = false; // "Sim"
+    QString UltimoAcesso;
+    bool PrimeiraExecucao = false; // "PrimeiraExecução" = "Sim"
+    QByteArray Serial; // the support account's password, enciphered
+};
+
+// Section "UPDATE": the version check.
+struct ConfigAtualizacao
+{
+    bool AutoUpdate = false;
+    QString UpdateType; // "Local" or "Internet"
+    QString LocalDir; // with its trailing separator
+    QString FileInf;
+    QString Url; // the file name is appended directly
+    QString ProxyServer;
+    int ProxyPort = 0;
+    QString ProxyUsername;
+    QString ProxyPassword; // deciphered
+};
+
+inline constexpr char SecaoVosk[] = "VOSK";
+inline constexpr char SecaoUpdate[] = "UPDATE";
+inline constexpr char ChavePrimeiraExecucao[] = "PrimeiraExecução";
+
+ConfigConexao LerConfigConexao(const IniFile &ini);
+ConfigAtualizacao LerConfigAtualizacao(const IniFile &ini);
+
+// The last successful connection: "UltimoAcesso", "DCOMServer" and "Sockect".
+void GravarUltimoAcesso(
+    IniFile &ini, const QString &usuario, const QString &servidor, bool sockect);
+void GravarServidor(IniFile &ini, const QString &servidor, bool sockect);
+
+} // namespace vosk::cliente

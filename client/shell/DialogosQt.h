@@ -1,0 +1,25 @@
+#pragma once
+
+#include "SequenciaLogin.h"
+
+class QWidget;
+
+namespace vosk::cliente {
+
+// The login sequence's dialogs as windows, shown modally over the main window.
+class DialogosQt : public DialogosLogin
+{
+public:
+    explicit DialogosQt(QWidget *pai)
+        : m_pai(pai)
+    { }
+
+    std::optional<DadosIdentificacao> Identificacao(const ConfigConexao &config) override;
+    std::optional<DadosServidor> Identificacao2(const ConfigConexao &config) override;
+    std::optional<DadosInicializacao> InitSystem() override;
+
+private:
+    QWidget *m_pai;
+};
+
+} // namespace vosk::cliente

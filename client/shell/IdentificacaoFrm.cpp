@@ -1,0 +1,86 @@
+#include "IdentificacaoFrm.h"
+
+#include "ConfigCliente.h"
+#include "ImagensCliente.h"
+#include "Mensagem.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vosk::cliente {
+
+TIdentificacaoForm::TIdentificacaoForm(const ConfigConexao &config, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("IdentificacaoForm"));
+    setWindowTitle(QStringLiteral("VOSK - Sistema de Orçamento de Obras de Brevane"));
+    edtServer = new QLineEdit(config.DCOMServer, this);
+    edtServer->setFocusPolicy(Qt::ClickFocus); // skipped by the tab key
+    edtUser = new QLineEdit(config.UltimoAcesso, this);
+    edtPassword = new QLineEdit(this);
+    edtPassword->setEchoMode(QLineEdit::Password);
+    chkInternet = new QCheckBox(QStringLiteral("Sockect"), this);
+    chkInternet->setToolTip(QStringLiteral("Acessa o servidor através do Servidor Sockect"));
+    chkInternet->setChecked(config.Sockect);
+
+    auto *campos = new QFormLayout;
+    campos->addRow(QStringLiteral("Servidor"), edtServer);
+    campos->addRow(QStringLiteral("&Usuário"), edtUser);
+    campos->addRow(QStringLiteral("&Senha"), edtPassword);
+    campos->addRow(QString(), chkInternet);
+    auto *botoes = new QDialogButtonBox(this);
+    btnOK = botoes->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    btnCancela = botoes->addButton(QStringLiteral("Cancela"), QDialogButtonBox::RejectRole);
+    btnOK->setDefault(true);
+    connect(btnOK, &QPushButton::clicked, this, &TIdentificacaoForm::btnOKClick);
+    connect(btnCancela, &QPushButton::clicked, this, &QDialog::reject);
+    auto *layout = new QVBoxLayout(this);
+    layout->addStretch();
+    layout->addLayout(campos);
+    layout->addWidget(botoes);
+
+    m_fundo = CarregarImagem(ImagemLogin);
+    if (!m_fundo.isNull())
+        resize(m_fundo.size().expandedTo(sizeHint()));
+}
+
+void TIdentificacaoForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (edtUser->text().isEmpty())
+        edtUser->setFocus();
+    else
+        edtPassword->setFocus();
+}
+
+void TIdentificacaoForm::paintEvent(QPaintEvent *event)
+{
+    if (m_fundo.isNull())
+        return QDialog::paintEvent(event);
+    QPainter p(this);
+    p.drawPixmap(rect(), m_fundo);
+}
+
+void TIdentificacaoForm::btnOKClick()
+{
+    if (edtUser->text().trimmed().isEmpty()) {
+        Mensagem(QStringLiteral("Favor informar a chave do usuário que deseja acessar o VOSK."),
+            TipoMensagem::Aviso, BotaoOk);
+        edtUser->setFocus();
+        return;
+    }
+    if (edtPassword->text().trimmed().isEmpty()) {
+        Mensagem(QStringLiteral("Favor informar a senha para o usuário acima."),
+            TipoMensagem::Aviso, BotaoOk);
+        edtPassword->setFocus();
+        return;
+    }
+    accept();
+}
+
+} // namespace vosk::cliente

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace vosk::cliente {
+
+struct ConfigConexao;
+
+// The login dialog: server, user, password, and "Sockect".
+class TIdentificacaoForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TIdentificacaoForm(const ConfigConexao &config, QWidget *parent = nullptr);
+
+    QLineEdit *edtServer = nullptr;
+    QLineEdit *edtUser = nullptr;
+    QLineEdit *edtPassword = nullptr;
+    QCheckBox *chkInternet = nullptr;
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnCancela = nullptr;
+
+    void btnOKClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPixmap m_fundo;
+};
+
+} // namespace vosk::cliente

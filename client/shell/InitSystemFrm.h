@@ -1,0 +1,37 @@
+#pragma once
+
+#include "InicializacaoSistema.h"
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+namespace vosk::cliente {
+
+// The first-run set-up dialog: the installation's own price source and the administrator's
+// password.
+class TInitSystemForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TInitSystemForm(QWidget *parent = nullptr);
+
+    QLineEdit *edtSigla = nullptr;
+    QLineEdit *edtDescricao = nullptr;
+    QLineEdit *edtSenha = nullptr;
+    QLineEdit *edtNovaSenha = nullptr;
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnCancelar = nullptr;
+
+    void btnOKClick();
+    DadosInicializacao dados() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool recusar(const QString &texto, QLineEdit *campo);
+};
+
+} // namespace vosk::cliente

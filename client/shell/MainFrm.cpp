@@ -1,0 +1,339 @@
+#include "MainFrm.h"
+
+#include "ConexaoServidor.h"
+#include "DialogosQt.h"
+#include "DlgEsperaFrm.h"
+#include "ImagensCliente.h"
+#include "Mensagem.h"
+#include "Rotinas.h"
+#include "SequenciaLogin.h"
+#include "Sessao.h"
+#include "TextoCampo.h"
+#include "VerificadorVersao.h"
+#include "Versao.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScreen>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace vosk::cliente {
+
+namespace {
+
+const QString Versao = QStringLiteral(VOSK_VERSAO);
+
+// The MDI area with the background picture stretched over it.
+class AreaMdi : public QMdiArea
+{
+public:
+    using QMdiArea::QMdiArea;
+    void definirFundo(const QPixmap &fundo)
+    {
+        m_fundo = fundo;
+        viewport()->update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (m_fundo.isNull())
+            return QMdiArea::paintEvent(event);
+        QPainter p(viewport());
+        p.drawPixmap(viewport()->rect(), m_fundo);
+    }
+
+private:
+    QPixmap m_fundo;
+};
+
+// Where a window goes on screens at most 600 pixels high: centred (left -1) or at a left.
+struct Posicao
+{
+    int esquerda; // -1: centred in the main window
+    int topo;
+};
+
+const std::map<QString, Posicao> &posicoes()
+{
+    static const std::map<QString, Posicao> p = {
+        {QStringLiteral("actInsumo"), {-1, 4}},
+        {QStringLiteral("actInsumoDuvakNuva"), {-1, 4}},
+        {QStringLiteral("actServico"), {-1, 10}},
+        {QStringLiteral("actServicoDuvakNuva"), {-1, 10}},
+        {QStringLiteral("actRelacaoFornecedorInsumo"), {-1, 3}},
+        {QStringLiteral("actModeloBDI"), {1, 1}},
+        {QStringLiteral("actModeloEncargoSocial"), {1, 1}},
+        {QStringLiteral("actModeloEncargoSocial2"), {1, 1}},
+        {QStringLiteral("actAdminLocal01"), {1, 1}},
+        {QStringLiteral("actAdminLocal02"), {1, 1}},
+        {QStringLiteral("actAdminLocal03"), {1, 1}},
+        {QStringLiteral("actEmpreendimento"), {1, 1}},
+        {QStringLiteral("actAlocInsumoFornecedor"), {1, 1}},
+        {QStringLiteral("actColetarPrecoFornecedor"), {-2, 10}},
+        {QStringLiteral("actFechamentoColeta"), {-2, 2}},
+        {QStringLiteral("actAlocInsumoGrupo"), {-2, 1}},
+        {QStringLiteral("actRptRelacaoComposicoesFonte"), {-2, 1}},
+    };
+    return p;
+}
+
+} // namespace
+
+TMainForm::TMainForm(QWidget *parent)
+    : QMainWindow(parent)
+    , m_conexao(std::make_unique<ConexaoServidor>())
+    , m_dialogosQt(std::make_unique<DialogosQt>(this))
+    , m_dialogos(m_dialogosQt.get())
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(tituloInicial());
+    m_mdi = new AreaMdi(this);
+    setCentralWidget(m_mdi);
+    criarAcoes();
+    criarMenus();
+    criarBarra();
+    aplicarDireitos(DireitosSemLogin());
+    m_verificador = new VerificadorVersao(PastaPrograma(), Versao, this);
+    connect(m_verificador, &VerificadorVersao::encerrarPrograma, this, &QWidget::close);
+}
+
+TMainForm::~TMainForm()
+{
+    qApp->removeEventFilter(this);
+}
+
+QString TMainForm::tituloInicial() const
+{
+    return QStringLiteral("VOSK ") + Versao;
+}
+
+bool TMainForm::FormCreate()
+{
+    carregarFundo();
+    qApp->installEventFilter(this);
+    m_verificador->iniciar();
+    Sessao().UsuarioLogin.clear();
+    Sessao().UsuarioNome.clear();
+    return actLogoutExecute();
+}
+
+void TMainForm::carregarFundo()
+{
+    const QScreen *tela = QGuiApplication::primaryScreen();
+    const bool larga = tela && tela->geometry().width() >= 1024;
+    const QPixmap fundo = CarregarImagem(larga ? ImagemFundoGrande : ImagemFundoPequeno);
+    if (!fundo.isNull())
+        static_cast<AreaMdi *>(m_mdi)->definirFundo(fundo);
+}
+
+bool TMainForm::actLogoutExecute()
+{
+    m_mdi->closeAllSubWindows();
+    setWindowTitle(tituloInicial());
+    aplicarDireitos(DireitosSemLogin());
+    m_cdsConfig = {};
+    m_conexao->desconectar();
+    SequenciaLogin sequencia(*m_conexao, *m_dialogos, Versao);
+    sequencia.aoConectar = [this](const packet::Dataset &config) { aoConectar(config); };
+    if (sequencia.executar() == SequenciaLogin::Fim::Conectado)
+        return true;
+    close();
+    return false;
+}
+
+void TMainForm::aoConectar(const packet::Dataset &config)
+{
+    m_cdsConfig = config;
+    const EstadoSessao &s = Sessao();
+    setWindowTitle(
+        QStringLiteral("%1 - Usuário: %2 (%3 - %4) - %5")
+            .arg(tituloInicial(), s.UsuarioNome, s.UsuarioLogin, s.UsuarioPerfil.mid(3),
+                DialetoFirebird() ? QStringLiteral("Firebird") : QStringLiteral("SQL Server")));
+    const bool central = InstalacaoCentral(
+        TextoCampo(config, "conf_sg_fonte_padrao"), TextoCampo(config, "conf_sg_indice_1"));
+    aplicarDireitos(DireitosDoPerfil(s.UsuarioPerfil, s.TipoBanco, central));
+}
+
+QAction *TMainForm::acao(const QString &nome) const
+{
+    const auto i = m_acoes.find(nome);
+    return i == m_acoes.end() ? nullptr : i->second;
+}
+
+void TMainForm::aplicarDireitos(const Direitos &direitos)
+{
+    for (const auto &[nome, estado] : direitos) {
+        if (QAction *a = acao(nome)) {
+            a->setVisible(estado.visivel);
+            a->setEnabled(estado.habilitado);
+        } else if (nome == QLatin1String(BotaoPreferencias)) {
+            m_tbPreferencias->setVisible(estado.visivel);
+        } else if (auto *m = findChild<QMenu *>(nome)) {
+            m->menuAction()->setVisible(estado.visivel);
+        }
+    }
+}
+
+bool TMainForm::entradaVisivel(const QString &nome) const
+{
+    if (QAction *a = acao(nome))
+        return a->isVisible();
+    if (nome == QLatin1String(BotaoPreferencias))
+        return m_tbPreferencias->isVisible();
+    const auto *m = findChild<QMenu *>(nome);
+    return m && m->menuAction()->isVisible();
+}
+
+bool TMainForm::entradaHabilitada(const QString &nome) const
+{
+    if (QAction *a = acao(nome))
+        return a->isEnabled();
+    if (nome == QLatin1String(BotaoPreferencias))
+        return m_tbPreferencias->isEnabled();
+    const auto *m = findChild<QMenu *>(nome);
+    return m && m->menuAction()->isEnabled();
+}
+
+QWidget *TMainForm::formulario(const QString &nome) const
+{
+    for (QMdiSubWindow *s : m_mdi->subWindowList()) {
+        if (s->widget() && s->widget()->objectName().compare(nome, Qt::CaseInsensitive) == 0)
+            return s->widget();
+    }
+    return nullptr;
+}
+
+bool TMainForm::FormularioAberto(const QString &nome) const
+{
+    return formulario(nome) != nullptr;
+}
+
+void TMainForm::registrarJanela(const QString &acao, JanelaDaAcao janela)
+{
+    m_janelas[acao] = std::move(janela);
+}
+
+// Behind the wait dialog: the open window of that Name is brought forward, or one is created.
+void TMainForm::abrirJanela(const QString &nomeAcao)
+{
+    const auto j = m_janelas.find(nomeAcao);
+    if (j == m_janelas.end() || !j->second.criar) {
+        Mensagem(QStringLiteral("Esta janela ainda não está disponível nesta versão do VOSK."),
+            TipoMensagem::Informacao, BotaoOk);
+        return;
+    }
+    MostrarEspera();
+    QWidget *janela = formulario(j->second.nome);
+    if (!janela) {
+        janela = j->second.criar();
+        janela->setObjectName(j->second.nome);
+        janela->setAttribute(Qt::WA_DeleteOnClose);
+        m_mdi->addSubWindow(janela);
+    }
+    QMdiSubWindow *sub = qobject_cast<QMdiSubWindow *>(janela->parentWidget());
+    janela->show();
+    if (sub) {
+        sub->show();
+        m_mdi->setActiveSubWindow(sub);
+        posicionar(nomeAcao, sub);
+    }
+    FecharEspera();
+}
+
+void TMainForm::posicionar(const QString &nomeAcao, QWidget *janela)
+{
+    const QScreen *tela = QGuiApplication::primaryScreen();
+    const auto p = posicoes().find(nomeAcao);
+    if (!tela || tela->geometry().height() > 600 || p == posicoes().end())
+        return;
+    int esquerda = janela->x();
+    if (p->second.esquerda == -1)
+        esquerda = (m_mdi->width() - janela->width()) / 2;
+    else if (p->second.esquerda >= 0)
+        esquerda = p->second.esquerda;
+    janela->move(esquerda, p->second.topo);
+}
+
+void TMainForm::atualizarMenuJanela()
+{
+    m_menuJanela->clear();
+    m_menuJanela->addAction(QStringLiteral("&Cascata"), m_mdi, &QMdiArea::cascadeSubWindows);
+    m_menuJanela->addAction(QStringLiteral("&Lado a Lado"), m_mdi, &QMdiArea::tileSubWindows);
+    m_menuJanela->addSeparator();
+    for (QMdiSubWindow *s : m_mdi->subWindowList()) {
+        QAction *a = m_menuJanela->addAction(s->windowTitle());
+        a->setCheckable(true);
+        a->setChecked(s == m_mdi->activeSubWindow());
+        connect(a, &QAction::triggered, m_mdi, [this, s] { m_mdi->setActiveSubWindow(s); });
+    }
+}
+
+void TMainForm::actSairExecute()
+{
+    close();
+}
+
+void TMainForm::actAutoUpdateExecute()
+{
+    m_verificador->actAutoUpdateExecute();
+}
+
+void TMainForm::actManualOnLineExecute()
+{
+    const QString ajuda = QDir::cleanPath(PastaPrograma() + QStringLiteral("/../help/index.html"));
+    if (!QFile::exists(ajuda)) {
+        Mensagem(QStringLiteral("O arquivo de ajuda \"%1\" não foi encontrado.").arg(ajuda),
+            TipoMensagem::Aviso, BotaoOk);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(ajuda));
+}
+
+void TMainForm::actCreditosExecute()
+{
+    QDialog creditos(this);
+    creditos.setWindowTitle(QStringLiteral("VOSK ") + Versao);
+    auto *texto = new QLabel(
+        QStringLiteral("VOSK - Orçamento de Obras de Brevane\nVersão %1").arg(Versao), &creditos);
+    texto->setAlignment(Qt::AlignCenter);
+    auto *layout = new QVBoxLayout(&creditos);
+    layout->addWidget(texto);
+    creditos.resize(360, 160);
+    creditos.setProperty("creditos", true);
+    creditos.installEventFilter(this);
+    creditos.exec();
+}
+
+// F1 opens the help (not inside a message box); any key closes the credits.
+bool TMainForm::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() != QEvent::KeyPress)
+        return QMainWindow::eventFilter(objeto, evento);
+    auto *dlg = qobject_cast<QDialog *>(objeto);
+    if (dlg && dlg->property("creditos").toBool()) {
+        dlg->accept();
+        return true;
+    }
+    const auto *tecla = static_cast<QKeyEvent *>(evento);
+    QWidget *foco
+        = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    if (tecla->key() == Qt::Key_F1 && objeto == foco
+        && !qobject_cast<QMessageBox *>(QApplication::activeWindow()))
+        actManualOnLineExecute();
+    return QMainWindow::eventFilter(objeto, evento);
+}
+
+} // namespace vosk::cliente

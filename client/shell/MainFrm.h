@@ -1,0 +1,99 @@
+#pragma once
+
+#include "Direitos.h"
+#include "Packet.h"
+
+#include <QMainWindow>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QAction;
+class QMdiArea;
+class QMenu;
+class QToolBar;
+
+namespace vosk::cliente {
+
+class ConexaoServidor;
+class DialogosLogin;
+class VerificadorVersao;
+
+// How an action opens its MDI child window: the window's Name and what creates it.
+struct JanelaDaAcao
+{
+    QString nome; // "InsumoForm" ...
+    std::function<QWidget *()> criar; // empty: the window comes with a later version
+};
+
+// The client's MDI parent window: connection, menus, tool bar, rights by role, background
+// picture, version check.
+class TMainForm : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    // The start-up: program files put in place, background, version check, login sequence.
+    // False when the user cancelled the login (the program ends).
+    bool FormCreate();
+
+    // True when an MDI child of that Name (case-insensitive) is open.
+    bool FormularioAberto(const QString &nome) const;
+    QWidget *formulario(const QString &nome) const;
+
+    ConexaoServidor &conexao() { return *m_conexao; }
+    const packet::Dataset &cdsConfig() const { return m_cdsConfig; }
+    QAction *acao(const QString &nome) const;
+    QMdiArea *mdiArea() const { return m_mdi; }
+    VerificadorVersao &verificador() { return *m_verificador; }
+
+    // What an action opens; windows of later versions register here.
+    void registrarJanela(const QString &acao, JanelaDaAcao janela);
+
+    // The entries' states; the login applies DireitosDoPerfil.
+    void aplicarDireitos(const Direitos &direitos);
+    bool entradaVisivel(const QString &nome) const;
+    bool entradaHabilitada(const QString &nome) const;
+
+    // Tests replace the dialogs of the login sequence.
+    void definirDialogos(DialogosLogin *dialogos) { m_dialogos = dialogos; }
+
+    // Handlers.
+    bool actLogoutExecute(); // false: the user cancelled, the program ends
+    void actSairExecute();
+    void actAutoUpdateExecute();
+    void actCreditosExecute();
+    void actManualOnLineExecute();
+    void abrirJanela(const QString &acao);
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    void criarAcoes();
+    void criarMenus();
+    void criarBarra();
+    void carregarFundo();
+    void aoConectar(const packet::Dataset &config);
+    void atualizarMenuJanela();
+    void posicionar(const QString &acao, QWidget *janela);
+    QString tituloInicial() const;
+
+    std::unique_ptr<ConexaoServidor> m_conexao;
+    VerificadorVersao *m_verificador = nullptr;
+    std::unique_ptr<DialogosLogin> m_dialogosQt;
+    DialogosLogin *m_dialogos = nullptr;
+    QMdiArea *m_mdi = nullptr;
+    QMenu *m_menuJanela = nullptr;
+    std::map<QString, QAction *> m_acoes;
+    std::map<QString, QMenu *> m_menus;
+    std::map<QString, JanelaDaAcao> m_janelas;
+    QAction *m_tbPreferencias = nullptr;
+    packet::Dataset m_cdsConfig;
+};
+
+} // namespace vosk::cliente

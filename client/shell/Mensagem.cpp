@@ -1,0 +1,55 @@
+#include "Mensagem.h"
+
+#include "DlgEsperaFrm.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace vosk::cliente {
+
+namespace {
+
+SinkMensagem &sinkAtual()
+{
+    static SinkMensagem sink;
+    return sink;
+}
+
+QMessageBox::Icon icone(TipoMensagem tipo)
+{
+    switch (tipo) {
+    case TipoMensagem::Aviso:
+        return QMessageBox::Warning;
+    case TipoMensagem::Erro:
+        return QMessageBox::Critical;
+    case TipoMensagem::Informacao:
+        return QMessageBox::Information;
+    case TipoMensagem::Confirmacao:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+int caixa(const QString &texto, TipoMensagem tipo, Botoes botoes)
+{
+    QMessageBox caixa(icone(tipo), QApplication::applicationDisplayName(), texto,
+        QMessageBox::StandardButtons(int(botoes)), QApplication::activeWindow());
+    return caixa.exec();
+}
+
+} // namespace
+
+int Mensagem(const QString &texto, TipoMensagem tipo, Botoes botoes, int)
+{
+    FecharEspera();
+    if (sinkAtual())
+        return sinkAtual()(texto, tipo, botoes);
+    return caixa(texto, tipo, botoes);
+}
+
+void DefinirSinkMensagem(SinkMensagem sink)
+{
+    sinkAtual() = std::move(sink);
+}
+
+} // namespace vosk::cliente

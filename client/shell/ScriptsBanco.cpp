@@ -1,0 +1,163 @@
+#include "ScriptsBanco.h"
+
+#include "DlgEsperaFrm.h"
+#include "Mensagem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+
+namespace vosk::cliente {
+
+namespace {
+
+const QString Pergunta = QStringLiteral("Existe atualizações necessárias ao Banco de Dados do VOSK "
+                                        "para serem executadas, deseja executá-las agora?");
+const QString Sucesso = QStringLiteral("A atualização foi executada com sucesso. Bom Trabalho!");
+
+QString legenda(const char *acao, const QString &nome, int linha, int total)
+{
+    return QStringLiteral("%1 <%2> linha %3 de %4...")
+        .arg(QLatin1String(acao), nome)
+        .arg(linha)
+        .arg(total);
+}
+
+void escrever(const QString &texto)
+{
+    if (TDlgEsperaForm *dlg = DlgEsperaForm())
+        dlg->Legenda->setText(texto);
+}
+
+void avancar()
+{
+    if (TDlgEsperaForm *dlg = DlgEsperaForm())
+        dlg->avancar();
+}
+
+} // namespace
+
+QString VersaoDoScript(const QStringList &linhas)
+{
+    for (const QString &l : linhas) {
+        const qsizetype igual = l.indexOf(u'=');
+        if (igual > 0
+            && l.left(igual).trimmed().compare(QLatin1String("Versao"), Qt::CaseInsensitive) == 0)
+            return l.mid(igual + 1).trimmed();
+    }
+    return QString();
+}
+
+bool AbreBloco(const QString &linha, const QString &tipoBanco)
+{
+    return !tipoBanco.isEmpty() && linha.startsWith(QLatin1String("/*") + tipoBanco);
+}
+
+QStringList LinhasDoArquivo(const QString &caminho, bool *ok)
+{
+    QFile f(caminho);
+    const bool aberto = f.open(QIODevice::ReadOnly);
+    if (ok)
+        *ok = aberto;
+    if (!aberto)
+        return {};
+    QString texto = QString::fromUtf8(f.readAll());
+    texto.remove(u'\r');
+    QStringList linhas = texto.split(u'\n');
+    if (!linhas.isEmpty() && linhas.last().isEmpty())
+        linhas.removeLast();
+    return linhas;
+}
+
+AplicadorScripts::AplicadorScripts(
+    QString pasta, QString tipoBanco, QSet<QString> versoesAplicadas, Executor executor)
+    : m_pasta(std::move(pasta))
+    , m_tipoBanco(std::move(tipoBanco))
+    , m_versoes(std::move(versoesAplicadas))
+    , m_executor(std::move(executor))
+{ }
+
+AplicadorScripts::Resultado AplicadorScripts::executar()
+{
+    m_resultado = {};
+    const QDir pasta(m_pasta);
+    const QStringList arquivos
+        = pasta.entryList({QStringLiteral("*.sql")}, QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString &nome : arquivos) {
+        bool lido = false;
+        const QStringList linhas = LinhasDoArquivo(pasta.filePath(nome), &lido);
+        if (!lido)
+            continue;
+        if (m_versoes.contains(VersaoDoScript(linhas))) {
+            QFile::remove(pasta.filePath(nome));
+            ++m_resultado.arquivosDescartados;
+            continue;
+        }
+        if (!perguntar())
+            return m_resultado; // the files stay for the next login
+        if (executarArquivo(nome, linhas)) {
+            QFile::remove(pasta.filePath(nome));
+            ++m_resultado.arquivosAplicados;
+        } else {
+            ++m_resultado.arquivosComFalha;
+        }
+    }
+    if (TDlgEsperaForm *dlg = DlgEsperaForm())
+        dlg->encerrarProgresso();
+    FecharEspera();
+    if (m_resultado.aceitou && m_resultado.arquivosComFalha == 0)
+        Mensagem(Sucesso, TipoMensagem::Informacao, BotaoOk);
+    return m_resultado;
+}
+
+bool AplicadorScripts::perguntar()
+{
+    if (!m_resultado.perguntou) {
+        m_resultado.perguntou = true;
+        m_resultado.aceitou
+            = Mensagem(Pergunta, TipoMensagem::Confirmacao, BotaoSim | BotaoNao) == BotaoSim;
+    }
+    return m_resultado.aceitou;
+}
+
+bool AplicadorScripts::executarArquivo(const QString &nome, const QStringList &linhas)
+{
+    const int total = int(linhas.size());
+    CriarDlgEspera()->iniciarProgresso(total, legenda("Carregando script", nome, 0, total));
+    MostrarEspera();
+    int contador = 0;
+    qsizetype i = 0;
+    while (i < linhas.size()) {
+        if (!AbreBloco(linhas.at(i), m_tipoBanco)) {
+            ++i;
+            ++contador;
+            escrever(legenda("Executando o script", nome, contador, total));
+            avancar();
+            continue;
+        }
+        ++i;
+        ++contador;
+        QStringList bloco;
+        while (i < linhas.size() && !linhas.at(i).startsWith(QLatin1String("/*"))) {
+            bloco.append(linhas.at(i++));
+            ++contador;
+            escrever(legenda("Carregando script", nome, contador, total));
+            avancar();
+        }
+        if (bloco.isEmpty())
+            continue;
+        escrever(legenda("Executando script", nome, contador, total));
+        const QString status = m_executor(bloco.join(u'\n'));
+        if (status != QLatin1String("OK")) {
+            Mensagem(QStringLiteral("O script <%1> não foi executado e será mantido para a "
+                                    "próxima conexão. O servidor informou:\n%2")
+                         .arg(nome, status),
+                TipoMensagem::Erro, BotaoOk);
+            MostrarEspera();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace vosk::cliente

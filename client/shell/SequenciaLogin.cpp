@@ -1,0 +1,311 @@
+#include "SequenciaLogin.h"
+
+#include "ConexaoServidor.h"
+#include "ConfigCliente.h"
+#include "DlgEsperaFrm.h"
+#include "EncryptIt.h"
+#include "Erros.h"
+#include "IniFile.h"
+#include "Mensagem.h"
+#include "Rotinas.h"
+#include "ScriptsBanco.h"
+#include "SenhaHash.h"
+#include "Sessao.h"
+#include "TextoCampo.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace vosk::cliente {
+
+namespace {
+
+const QString Suporte = QStringLiteral("suporte");
+const QString Administrador = QStringLiteral("vosk");
+
+void avisar(const QString &texto, TipoMensagem tipo = TipoMensagem::Aviso)
+{
+    Mensagem(texto, tipo, BotaoOk);
+}
+
+} // namespace
+
+SequenciaLogin::SequenciaLogin(ConexaoServidor &conexao, DialogosLogin &dialogos, QString versao)
+    : m_conexao(conexao)
+    , m_dialogos(dialogos)
+    , m_versao(std::move(versao))
+    , m_pastaScripts(QDir::cleanPath(PastaPrograma() + QStringLiteral("/../script")))
+{ }
+
+SequenciaLogin::Fim SequenciaLogin::executar()
+{
+    CriarDlgEspera();
+    bool primeiraTentada = false;
+    for (;;) {
+        const ConfigConexao config = LerConfigConexao(IniFile(ArquivoIniCliente()));
+        if (config.PrimeiraExecucao && !primeiraTentada) {
+            // tried once per sequence: a refused first run goes on to the login dialog
+            primeiraTentada = true;
+            const Resultado r = primeiraExecucao(config);
+            if (r == Resultado::Encerrar)
+                return Fim::Encerrar;
+            if (r == Resultado::Conectado || r == Resultado::Inicializado)
+                return Fim::Conectado;
+            continue; // the settings may have changed: read them again
+        }
+        const std::optional<DadosIdentificacao> dados = m_dialogos.Identificacao(config);
+        if (!dados)
+            return Fim::Encerrar;
+        MostrarEspera();
+        entrarComo(dados->usuario, dados->senha);
+        if (!conectar(dados->servidor, dados->sockect))
+            continue;
+        const Resultado r = entrar();
+        if (r == Resultado::Inicializado)
+            return Fim::Conectado;
+        if (r == Resultado::Conectado) {
+            aplicarScripts();
+            return Fim::Conectado;
+        }
+    }
+}
+
+SequenciaLogin::Resultado SequenciaLogin::primeiraExecucao(const ConfigConexao &config)
+{
+    if (QFile::exists(QDir(PastaPrograma()).filePath(QStringLiteral("vosk_svr"))))
+        return primeiraExecucaoLocal(config);
+    return primeiraExecucaoRemota(config);
+}
+
+SequenciaLogin::Resultado SequenciaLogin::primeiraExecucaoLocal(const ConfigConexao &config)
+{
+    MostrarEspera();
+    entrarComo(Suporte, config.Serial.isEmpty() ? QString() : DecifrarSenha(config.Serial));
+    if (!conectar(config.DCOMServer, false))
+        return Resultado::Login;
+    if (entrar() != Resultado::Conectado)
+        return Resultado::Login;
+    return concluirPrimeiraExecucao();
+}
+
+SequenciaLogin::Resultado SequenciaLogin::primeiraExecucaoRemota(const ConfigConexao &config)
+{
+    const std::optional<DadosServidor> servidor = m_dialogos.Identificacao2(config);
+    if (!servidor)
+        return Resultado::Encerrar;
+    MostrarEspera();
+    entrarComo(Suporte, config.Serial.isEmpty() ? QString() : DecifrarSenha(config.Serial));
+    if (!conectar(servidor->servidor, servidor->sockect))
+        return Resultado::Login;
+    if (entrar() != Resultado::Conectado)
+        return Resultado::Login;
+    IniFile ini(ArquivoIniCliente());
+    GravarServidor(ini, servidor->servidor, servidor->sockect);
+    ini.salvar();
+    if (instalacaoConfigurada()) {
+        apagarPrimeiraExecucao();
+        FecharEspera();
+        return Resultado::Login;
+    }
+    return concluirPrimeiraExecucao();
+}
+
+SequenciaLogin::Resultado SequenciaLogin::concluirPrimeiraExecucao()
+{
+    FecharEspera();
+    const std::optional<DadosInicializacao> dados = m_dialogos.InitSystem();
+    if (!dados)
+        return Resultado::Encerrar;
+    return inicializar(*dados) ? Resultado::Inicializado : Resultado::Login;
+}
+
+bool SequenciaLogin::instalacaoConfigurada()
+{
+    try {
+        const packet::Dataset adm = m_conexao.Select(
+            QStringLiteral("SELECT user_tx_login FROM tb_usuario WHERE user_tx_login = 'vosk'"));
+        const QString fonte = TextoCampo(m_config, "conf_sg_fonte_padrao");
+        return !adm.rows.empty() || (!fonte.isEmpty() && fonte != QLatin1String("VOSK"));
+    } catch (const remote::ErroRemoto &) {
+        return false;
+    }
+}
+
+bool SequenciaLogin::conectar(const QString &servidor, bool sockect)
+{
+    try {
+        m_conexao.conectar(servidor, sockect);
+        return true;
+    } catch (const remote::ErroRemoto &e) {
+        avisar(e.mensagem(), TipoMensagem::Erro);
+        return false;
+    }
+}
+
+void SequenciaLogin::entrarComo(const QString &usuario, const QString &senha)
+{
+    Sessao().UsuarioLogin = usuario;
+    Sessao().UsuarioSenha = senha;
+}
+
+SequenciaLogin::Resultado SequenciaLogin::entrar()
+{
+    RespostaLogin r;
+    try {
+        r = m_conexao.Login(Sessao().UsuarioLogin, Sessao().UsuarioSenha, m_versao);
+    } catch (const remote::ErroRemoto &e) {
+        m_conexao.desconectar();
+        avisar(e.mensagem(), TipoMensagem::Erro);
+        return Resultado::Recusado;
+    }
+    EstadoSessao &s = Sessao();
+    s.TipoBanco = r.DB;
+    s.UsuarioPerfil = r.Perfil.toLower();
+    s.UsuarioNome = r.FullName;
+    if (r.LoginOK == QLatin1String("OK")) {
+        carregarConfig();
+        if (aoConectar)
+            aoConectar(m_config);
+        registrarAcesso();
+        return Resultado::Conectado;
+    }
+    return tratarRecusa(r);
+}
+
+SequenciaLogin::Resultado SequenciaLogin::tratarRecusa(const RespostaLogin &r)
+{
+    if (r.LoginOK == QLatin1String("ERROR-02")
+        && Sessao().UsuarioLogin.compare(Administrador, Qt::CaseInsensitive) == 0) {
+        // no administrator yet: the set-up, through the refused session's connection
+        FecharEspera();
+        const std::optional<DadosInicializacao> dados = m_dialogos.InitSystem();
+        if (!dados)
+            return Resultado::Recusado;
+        return inicializar(*dados) ? Resultado::Inicializado : Resultado::Recusado;
+    }
+    m_conexao.desconectar();
+    if (r.LoginOK == QLatin1String("ERROR-01"))
+        avisar(QStringLiteral("O VOSK não está totalmente configurado, favor infrmar o "
+                              "administrador do sistema informando-o do ERROR-01."),
+            TipoMensagem::Erro);
+    else if (r.LoginOK == QLatin1String("ERROR-02"))
+        avisar(QStringLiteral("Usuário não cadastrado, favor contactar o administrador do "
+                              "sistema."));
+    else if (r.LoginOK == QLatin1String("ERROR-03"))
+        avisar(QStringLiteral("Senha inválida, redigite a senha correta ou contacte o "
+                              "administrador do sistema."));
+    else if (r.LoginOK == QLatin1String("ERROR-04"))
+        avisar(QStringLiteral("A versão do módulo servidor do VOSK que você está tentando se "
+                              "conectar, está diferente da versão do módulo cliente que você está "
+                              "executando, favor atualizar os dois para a mesma versão."));
+    else
+        avisar(QStringLiteral("Erro inesperado pelo sistema, favor contactar o administrador do "
+                              "sistema."),
+            TipoMensagem::Erro);
+    return Resultado::Recusado;
+}
+
+// The administrator, the own source and the default source in one script (all or nothing),
+// then the administrator logs in on the same connection.
+bool SequenciaLogin::inicializar(const DadosInicializacao &dados)
+{
+    MostrarEspera();
+    QString status;
+    try {
+        if (!m_conexao.conectado())
+            m_conexao.conectar(m_conexao.servidor(), m_conexao.viaSockect());
+        if (Sessao().UsuarioLogin != Suporte)
+            status = entrarComoSuporte();
+        if (status.isEmpty())
+            status = m_conexao.ExecuteScript(
+                ScriptInicializacao(dados, HashSenha(dados.senha), DialetoFirebird()));
+    } catch (const remote::ErroRemoto &e) {
+        status = e.mensagem();
+    }
+    if (status != QLatin1String("OK")) {
+        avisar(QStringLiteral("Não foi possível inicializar o sistema: %1").arg(status),
+            TipoMensagem::Erro);
+        return false;
+    }
+    entrarComo(Administrador, dados.senha);
+    MostrarEspera();
+    if (entrar() != Resultado::Conectado)
+        return false;
+    apagarPrimeiraExecucao();
+    FecharEspera();
+    return true;
+}
+
+// Only the support account may set the installation up (and only while it has no
+// administrator): a login typed as "vosk" goes on as the support account. Empty when it
+// succeeded, else the reason.
+QString SequenciaLogin::entrarComoSuporte()
+{
+    const ConfigConexao config = LerConfigConexao(IniFile(ArquivoIniCliente()));
+    if (config.Serial.isEmpty())
+        return QStringLiteral("a senha da conta de suporte não está configurada nesta "
+                              "instalação (chave \"Serial\" de vosk_clt.ini).");
+    entrarComo(Suporte, DecifrarSenha(config.Serial));
+    const RespostaLogin r = m_conexao.Login(Suporte, Sessao().UsuarioSenha, m_versao);
+    if (r.LoginOK != QLatin1String("OK"))
+        return QStringLiteral("a conta de suporte foi recusada pelo servidor (%1).").arg(r.LoginOK);
+    Sessao().TipoBanco = r.DB;
+    return QString();
+}
+
+void SequenciaLogin::carregarConfig()
+{
+    try {
+        m_config = m_conexao.Select(QStringLiteral("SELECT * FROM tb_config"));
+    } catch (const remote::ErroRemoto &) {
+        m_config = {};
+    }
+}
+
+void SequenciaLogin::registrarAcesso()
+{
+    if (Sessao().UsuarioLogin == Suporte)
+        return;
+    IniFile ini(ArquivoIniCliente());
+    GravarUltimoAcesso(ini, Sessao().UsuarioLogin, m_conexao.servidor(), m_conexao.viaSockect());
+    ini.salvar();
+}
+
+void SequenciaLogin::apagarPrimeiraExecucao()
+{
+    IniFile ini(ArquivoIniCliente());
+    ini.apagarChave(QString::fromLatin1(SecaoVosk), QString::fromUtf8(ChavePrimeiraExecucao));
+    ini.salvar();
+}
+
+void SequenciaLogin::aplicarScripts()
+{
+    FecharEspera();
+    QSet<QString> versoes;
+    try {
+        const packet::Dataset d = m_conexao.Select(QStringLiteral("SELECT * FROM tb_atualizacao"));
+        const int tipo = d.indexOf(QStringLiteral("atua_in_atualizacao"));
+        const int versao = d.indexOf(QStringLiteral("atua_nr_versao"));
+        if (tipo < 0 || versao < 0)
+            throw remote::ErroChamada(QString());
+        for (const packet::Row &row : d.rows) {
+            const auto *t = std::get_if<QString>(&row.at(size_t(tipo)));
+            const auto *v = std::get_if<QString>(&row.at(size_t(versao)));
+            if (t && v && t->trimmed() == QLatin1String("B"))
+                versoes.insert(v->trimmed());
+        }
+    } catch (const remote::ErroRemoto &) {
+        // no record of applied scripts: every script is offered
+    }
+    AplicadorScripts aplicador(
+        m_pastaScripts, Sessao().TipoBanco, versoes, [this](const QString &bloco) {
+            try {
+                return m_conexao.ExecuteScript(bloco);
+            } catch (const remote::ErroRemoto &e) {
+                return e.mensagem();
+            }
+        });
+    aplicador.executar();
+}
+
+} // namespace vosk::cliente

@@ -1,0 +1,16 @@
+#include "Sessao.h"
+
+namespace vosk::cliente {
+
+EstadoSessao &Sessao()
+{
+    static EstadoSessao estado;
+    return estado;
+}
+
+bool DialetoFirebird()
+{
+    return Sessao().TipoBanco == QLatin1String("FIREBIRD");
+}
+
+} // namespace vosk::cliente
