@@ -138,7 +138,9 @@ OpcoesPrograma lerOpcoes(const QStringList &argumentos)
     for (int i = 1; i < argumentos.size(); ++i) {
         const QString &a = argumentos.at(i);
         const bool haProximo = i + 1 < argumentos.size();
-        if (a == QLatin1String("--criar-banco")) {
+        if (a == QLatin1String("-platform") && haProximo) {
+            ++i; // Qt's own, left here when no window system was started
+        } else if (a == QLatin1String("--criar-banco")) {
             o.comando = OpcoesPrograma::CriarBanco;
             if (haProximo && !argumentos.at(i + 1).startsWith(u'-'))
                 o.caminhoBanco = argumentos.at(++i);

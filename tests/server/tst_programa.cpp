@@ -1,0 +1,135 @@
+#include "Conexao.h"
+#include "IniFile.h"
+#include "ServidorDeTeste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The built vosk_svr, copied into <temp>/bin so that its default database is
+// <temp>/database/db_vosk.gdb, driven as an operator would.
+class TstPrograma : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void createsADatabaseOnRequest();
+    void storesTheSupportPassword();
+    void servesAndStopsOnSigterm();
+    void badCommandLine();
+
+private:
+    QProcess *processo(const QStringList &args);
+    int rodar(const QStringList &args, const QByteArray &entrada = {}, QString *saida = nullptr);
+
+    QTemporaryDir m_pasta;
+    QString m_programa;
+    QString m_todaSaida;
+};
+
+void TstPrograma::initTestCase()
+{
+    QVERIFY(QDir(m_pasta.path()).mkpath("bin"));
+    m_programa = m_pasta.filePath("bin/vosk_svr");
+    QVERIFY(QFile::copy(QStringLiteral(VOSK_SVR_PROGRAMA), m_programa));
+}
+
+QProcess *TstPrograma::processo(const QStringList &args)
+{
+    auto *p = new QProcess(this);
+    p->setWorkingDirectory(m_pasta.path());
+    p->start(m_programa, QStringList {"-platform", "offscreen"} + args);
+    return p;
+}
+
+int TstPrograma::rodar(const QStringList &args, const QByteArray &entrada, QString *saida)
+{
+    std::unique_ptr<QProcess> p(processo(args));
+    p->write(entrada);
+    p->closeWriteChannel();
+    if (!p->waitForFinished(120000))
+        return -1;
+    const QString texto
+        = QString::fromLocal8Bit(p->readAllStandardOutput() + p->readAllStandardError());
+    m_todaSaida += texto;
+    if (saida)
+        *saida = texto;
+    return p->exitCode();
+}
+
+void TstPrograma::createsADatabaseOnRequest()
+{
+    const QString outro = m_pasta.filePath("outro/banco.gdb");
+    QCOMPARE(rodar({"--criar-banco", outro}), 0);
+    QVERIFY(QFile::exists(outro));
+    QString saida;
+    QCOMPARE(rodar({"--criar-banco", outro}, {}, &saida), 1); // never over an existing file
+    QVERIFY2(saida.contains("já existe"), qPrintable(saida));
+}
+
+void TstPrograma::storesTheSupportPassword()
+{
+    QCOMPARE(rodar({"--senha-suporte"}, "apoio-123\n"), 0);
+    const QString banco = m_pasta.filePath("database/db_vosk.gdb");
+    QVERIFY(QFile::exists(banco)); // the embedded default, made on first use
+    QCOMPARE(rodar({"--senha-suporte"}, "\n"), 1); // an empty password is refused
+}
+
+void TstPrograma::servesAndStopsOnSigterm()
+{
+    std::unique_ptr<QProcess> p(processo({"--porta", "0"}));
+    const auto parar = qScopeGuard([&p] {
+        if (p->state() != QProcess::NotRunning) {
+            p->kill();
+            p->waitForFinished();
+        }
+    });
+    QString saida;
+    quint16 porta = 0;
+    static const QRegularExpression escutando(QStringLiteral("escutando na porta (\\d+)"));
+    for (int i = 0; i < 600 && porta == 0 && p->state() != QProcess::NotRunning; ++i) {
+        p->waitForReadyRead(100);
+        saida += QString::fromLocal8Bit(p->readAllStandardOutput());
+        const auto m = escutando.match(saida);
+        if (m.hasMatch())
+            porta = quint16(m.captured(1).toUInt());
+    }
+    QVERIFY2(porta != 0, qPrintable(saida + p->readAllStandardError()));
+
+    vosk::remote::Conexao c;
+    c.conectar("127.0.0.1", porta);
+    const QCborArray r = ServidorDeTeste::login(c, "suporte", "apoio-123");
+    QCOMPARE(r.at(0).toString(), QStringLiteral("OK"));
+    QCOMPARE(r.at(1).toString(), QStringLiteral("FIREBIRD"));
+    c.chamar("StartTransaction");
+
+    p->terminate(); // SIGTERM
+    QVERIFY(p->waitForFinished(30000));
+    QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p->exitCode(), 0);
+    saida += QString::fromLocal8Bit(p->readAllStandardOutput() + p->readAllStandardError());
+    QVERIFY2(saida.contains("encerrado"), qPrintable(saida));
+    m_todaSaida += saida;
+
+    // the name the session opened is written back
+    const vosk::IniFile ini(m_pasta.filePath("bin/vosk_svr.ini"));
+    QCOMPARE(ini.lerTexto("FIREBIRD", "DatabaseName"), m_pasta.filePath("database/db_vosk.gdb"));
+    QVERIFY(!m_todaSaida.contains("apoio-123"));
+}
+
+void TstPrograma::badCommandLine()
+{
+    QString saida;
+    QCOMPARE(rodar({"--porta", "abc"}, {}, &saida), 2);
+    QVERIFY2(saida.contains("Porta inválida: abc"), qPrintable(saida));
+    QCOMPARE(rodar({"--apagar-tudo"}, {}, &saida), 2);
+    QVERIFY2(saida.contains("Opção desconhecida: --apagar-tudo"), qPrintable(saida));
+}
+
+QTEST_GUILESS_MAIN(TstPrograma)
+#include "tst_programa.moc"
