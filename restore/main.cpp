@@ -1,15 +1,19 @@
+#include "JanelaRestore.h"
+#include "RestoreFrm.h"
 #include "Versao.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
+// vosk_restore: restores the server's database from a backup file, with the server's restore
+// dialog as its only window, over the vosk_svr.ini of its own folder.
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vosk_restore"));
+    QApplication::setApplicationDisplayName(tituloRestore());
     QApplication::setApplicationVersion(QStringLiteral(VOSK_VERSAO));
-    QMessageBox::information(nullptr, QStringLiteral("VOSK - Restauração"),
-                             QStringLiteral("A restauração do banco de dados ainda não está "
-                                            "disponível nesta versão."));
+    const auto RestoreForm = criarJanelaRestore(QCoreApplication::applicationDirPath());
+    RestoreForm->show();
+    app.exec();
     return 0;
 }

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace vosk::janelas {
+class TRestoreForm;
+}
+
+// The one window of vosk_restore: the server's restore dialog over the vosk_svr.ini of
+// `pastaPrograma` (with no server sessions to count).
+std::unique_ptr<vosk::janelas::TRestoreForm> criarJanelaRestore(const QString &pastaPrograma);
+
+// The title of the program's taskbar entry and message boxes.
+QString tituloRestore();
