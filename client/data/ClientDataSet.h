@@ -203,12 +203,17 @@ public:
     packet::Value valueAt(int row, const Field *field);
     QString displayTextAt(int row, const Field *field);
     int rowOf(const RowRecord *record) const;
+    // Runs `f` with the fields reading the visible row `row`; the cursor stays.
+    void withRecord(int row, const std::function<void()> &f);
     RowRecord *activeRecord() const { return m_ativo; }
 
 signals:
     void dataSetChanged(); // anything may have changed: open, close, order, filter, enable
     void recordChanged(int row);
+    // Around a row entering or leaving the visible rows (views update between the two).
+    void recordAboutToBeInserted(int row);
     void recordInserted(int row);
+    void recordAboutToBeRemoved(int row);
     void recordRemoved(int row);
     void currentChanged(int row);
     void stateChanged();
@@ -258,6 +263,7 @@ private:
         LocateOptions opcoes);
     std::vector<int> resolverCampos(const QString &lista) const;
     void removerDaView(int posicao);
+    void inserirNaView(int posicao, RowRecord *r);
     void compilarFiltro();
     void inserirRegistro(bool noFim);
     int posicaoChave(const std::vector<packet::Value> &values, bool *exato);

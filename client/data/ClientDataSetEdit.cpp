@@ -148,8 +148,7 @@ void ClientDataSet::inserirRegistro(bool noFim)
         m_store->rows.insert(m_store->rows.begin() + (fisica < 0 ? 0 : fisica), std::move(novo));
         pos = m_cur;
     }
-    m_view.insert(m_view.begin() + pos, r);
-    notificar(&ClientDataSet::recordInserted, pos);
+    inserirNaView(pos, r);
     m_state = DataSetState::Insert;
     irPara(pos, false);
     m_bof = false;

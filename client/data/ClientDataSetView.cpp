@@ -93,6 +93,11 @@ QString ClientDataSet::displayTextAt(int row, const Field *field)
     return t;
 }
 
+void ClientDataSet::withRecord(int row, const std::function<void()> &f)
+{
+    comAtivo(m_view.at(size_t(row)), f);
+}
+
 int ClientDataSet::rowOf(const RowRecord *record) const
 {
     const auto it = std::find(m_view.begin(), m_view.end(), record);
@@ -272,8 +277,16 @@ int ClientDataSet::compararRegistros(RowRecord *a, RowRecord *b)
 
 void ClientDataSet::removerDaView(int posicao)
 {
+    notificar(&ClientDataSet::recordAboutToBeRemoved, posicao);
     m_view.erase(m_view.begin() + posicao);
     notificar(&ClientDataSet::recordRemoved, posicao);
+}
+
+void ClientDataSet::inserirNaView(int posicao, RowRecord *r)
+{
+    notificar(&ClientDataSet::recordAboutToBeInserted, posicao);
+    m_view.insert(m_view.begin() + posicao, r);
+    notificar(&ClientDataSet::recordInserted, posicao);
 }
 
 // After a post: a row that left the filter or range goes, and the cursor stays at the same
@@ -306,8 +319,7 @@ void ClientDataSet::reposicionar()
     const auto it = std::upper_bound(m_view.begin(), m_view.end(), r,
         [this](RowRecord *a, RowRecord *b) { return compararRegistros(a, b) < 0; });
     const int pos = int(it - m_view.begin());
-    m_view.insert(it, r);
-    notificar(&ClientDataSet::recordInserted, pos);
+    inserirNaView(pos, r);
     irPara(pos, false);
 }
 
