@@ -33,6 +33,8 @@ private slots:
     void limpaCronograma();
     void sqlLivre();
     void parametros();
+    void calculoEFechamentoDaColeta();
+    void usuarioDoBanco();
 
 private:
     packet::Dataset ler(const QString &provedor, const Params &params, const QString &texto = {});
@@ -307,6 +309,46 @@ void TstLeitura::parametros()
         QStringList(
             {"PERI_NR_ANO", "PERI_NR_MES", "PERI_NR_ORDEM", "FONT_SG_FONTE", "INSU_NR_CODIGO"}));
     QCOMPARE(int(m_provedores.GetParams(t, "dspFonte").size()), 0);
+}
+
+void TstLeitura::calculoEFechamentoDaColeta()
+{
+    fb::Transaction t(m_base.anexo());
+    fb::executar(t,
+        "UPDATE tb_config SET conf_nr_ano_aberto = 2024, conf_nr_mes_aberto = 2, "
+        "conf_nr_ordem_aberto = 1");
+    for (const auto &[fornecedor, preco] : {std::pair {3, "10.00"}, {1, "14.00"}, {2, "12.00"}})
+        fb::executar(t,
+            QString("INSERT INTO tb_fornecedor_insumo_preco (forn_nr_codigo, font_sg_fonte, "
+                    "insu_nr_codigo, peri_nr_ano, peri_nr_mes, peri_nr_ordem, frip_vl_unitario) "
+                    "VALUES (%1, 'DUVAK', 10, 2024, 2, 1, %2)")
+                .arg(fornecedor)
+                .arg(preco));
+    m_provedores.Execute(t, "dspCalculoColeta", {});
+    const packet::Dataset p = fb::consultar(t,
+        "SELECT inpr_vl_media_aritimetica, inpr_vl_desvio_padrao, inpr_vl_limite_inferior, "
+        "inpr_vl_limite_superior, inpr_vl_previsto, inpr_in_coleta, forn_nr_codigo "
+        "FROM tb_insumo_preco WHERE insu_nr_codigo = 10 AND peri_nr_mes = 2");
+    QStringList valores;
+    for (const Value &v : p.rows.at(0))
+        valores.append(packet::toText(v));
+    QCOMPARE(valores, QStringList({"12.00", "2.00", "10.00", "14.00", "12.00", "S", "3"}));
+
+    m_provedores.Execute(t, "dspFechamentoColeta", {});
+    const packet::Dataset c = fb::consultar(t,
+        "SELECT c.conf_nr_mes_fechado, c.conf_nr_ano_aberto, "
+        "(SELECT COUNT(*) FROM tb_periodo WHERE peri_nr_mes = 2 AND peri_dt_fechamento IS NOT "
+        "NULL) "
+        "FROM tb_config c");
+    QCOMPARE(c.rows.at(0), packet::Row({qint64(2), Value(), qint64(1)}));
+    t.rollback();
+}
+
+void TstLeitura::usuarioDoBanco()
+{
+    const packet::Dataset d = ler("dspUserInfo", {});
+    QCOMPARE(int(d.rows.size()), 1);
+    QCOMPARE(d.rows.at(0).at(0), Value(QString("SYSDBA")));
 }
 
 QTEST_GUILESS_MAIN(TstLeitura)
