@@ -43,7 +43,9 @@ bool decodeFile(const QByteArray &bytes, Dataset *dataset, QString *erro)
         definirErro(erro, QStringLiteral("O arquivo não é um pacote de dados."));
         return false;
     }
-    return decodeDataset(bytes.mid(sizeof(assinatura) - 1), dataset, erro);
+    const qsizetype inicio = sizeof(assinatura) - 1;
+    return decodeDataset(
+        QByteArray::fromRawData(bytes.constData() + inicio, bytes.size() - inicio), dataset, erro);
 }
 
 bool salvarArquivo(const QString &path, const Dataset &dataset, QString *erro)
