@@ -1,0 +1,35 @@
+#include "RegistroMensagens.h"
+
+using namespace vosk::cliente;
+
+RegistroMensagens::RegistroMensagens()
+{
+    DefinirSinkMensagem([this](const QString &texto, TipoMensagem tipo, Botoes botoes) {
+        itens.append({texto, tipo});
+        if (!respostas.isEmpty())
+            return respostas.takeFirst();
+        return botoes.testFlag(BotaoSim) ? int(BotaoSim) : int(BotaoOk);
+    });
+}
+
+RegistroMensagens::~RegistroMensagens()
+{
+    DefinirSinkMensagem({});
+}
+
+QStringList RegistroMensagens::textos() const
+{
+    QStringList t;
+    for (const Item &i : itens)
+        t.append(i.texto);
+    return t;
+}
+
+bool RegistroMensagens::contem(const QString &trecho) const
+{
+    for (const Item &i : itens) {
+        if (i.texto.contains(trecho))
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,344 @@
+#include "Conexao.h"
+#include "ConexaoServidor.h"
+#include "ConfigCliente.h"
+#include "EncryptIt.h"
+#include "IniFile.h"
+#include "RegistroMensagens.h"
+#include "Rotinas.h"
+#include "SequenciaLogin.h"
+#include "ServidorDeTeste.h"
+#include "Sessao.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <deque>
+
+using namespace vosk::cliente;
+using Fim = SequenciaLogin::Fim;
+
+namespace {
+
+const QString SenhaSuporte = QStringLiteral("apoio-123");
+const QString SenhaAdmin = QStringLiteral("Adm#2026");
+
+// The dialogs answer from queues; an empty queue is Cancel.
+class DialogosFalsos : public DialogosLogin
+{
+public:
+    std::deque<DadosIdentificacao> identificacoes;
+    std::deque<DadosServidor> servidores;
+    std::deque<DadosInicializacao> inicializacoes;
+    int vezesIdentificacao = 0;
+    int vezesInitSystem = 0;
+
+    std::optional<DadosIdentificacao> Identificacao(const ConfigConexao &) override
+    {
+        ++vezesIdentificacao;
+        return tirar(identificacoes);
+    }
+    std::optional<DadosServidor> Identificacao2(const ConfigConexao &) override
+    {
+        return tirar(servidores);
+    }
+    std::optional<DadosInicializacao> InitSystem() override
+    {
+        ++vezesInitSystem;
+        return tirar(inicializacoes);
+    }
+
+private:
+    template<class T> static std::optional<T> tirar(std::deque<T> &fila)
+    {
+        if (fila.empty())
+            return std::nullopt;
+        T t = fila.front();
+        fila.pop_front();
+        return t;
+    }
+};
+
+void escrever(const QString &caminho, const QByteArray &conteudo)
+{
+    QFile f(caminho);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(conteudo);
+}
+
+} // namespace
+
+class TstLogin : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void primeiraExecucaoCriaAdministrador();
+    void loginNormal();
+    void loginRecusadoDepoisCancela_data();
+    void loginRecusadoDepoisCancela();
+    void versaoDiferente();
+    void primeiraExecucaoRecusadaOfereceCancelar();
+    void scriptsAplicadosUmaVezEFalhaMantida();
+    void semServidorNoEndereco();
+    void servidorQueNaoResponde();
+
+private:
+    QString servidor() const { return QStringLiteral("127.0.0.1:%1").arg(m_srv->porta()); }
+    DadosIdentificacao como(const QString &usuario, const QString &senha) const
+    {
+        return {servidor(), usuario, senha, true};
+    }
+    Fim executar(DialogosFalsos &dialogos, const QString &versao = ServidorDeTeste::versao());
+    void primeiraExecucao(const QByteArray &serial);
+
+    std::unique_ptr<ServidorDeTeste> m_srv;
+    QTemporaryDir m_pasta; // the client's bin/ and script/
+    QString m_scripts;
+    ConexaoServidor m_conexao;
+};
+
+void TstLogin::initTestCase()
+{
+    QVERIFY(m_pasta.isValid());
+    QDir(m_pasta.path()).mkpath("bin");
+    QDir(m_pasta.path()).mkpath("script");
+    DefinirPastaPrograma(m_pasta.filePath("bin"));
+    m_scripts = m_pasta.filePath("script");
+    m_srv = std::make_unique<ServidorDeTeste>();
+    QVERIFY2(m_srv->pronto(), qPrintable(m_srv->erro()));
+    m_srv->criarUsuario("suporte", SenhaSuporte, "ro_admin");
+    m_conexao.definirTempos(5000, 30000, 5000);
+}
+
+void TstLogin::init()
+{
+    QFile::remove(ArquivoIniCliente());
+    m_conexao.desconectar();
+}
+
+Fim TstLogin::executar(DialogosFalsos &dialogos, const QString &versao)
+{
+    SequenciaLogin s(m_conexao, dialogos, versao);
+    s.definirPastaScripts(m_scripts);
+    return s.executar();
+}
+
+void TstLogin::primeiraExecucao(const QByteArray &serial)
+{
+    vosk::IniFile ini(ArquivoIniCliente());
+    ini.gravarTexto("VOSK", "PrimeiraExecução", "Sim");
+    ini.gravarCifrado("VOSK", "Serial", serial);
+    QVERIFY(ini.salvar());
+}
+
+void TstLogin::primeiraExecucaoCriaAdministrador()
+{
+    primeiraExecucao(vosk::CifrarSenha(SenhaSuporte));
+    RegistroMensagens mensagens;
+    DialogosFalsos dialogos;
+    dialogos.servidores.push_back({servidor(), true});
+    dialogos.inicializacoes.push_back({"OBRAS", "Fonte d'Obras", SenhaAdmin});
+
+    QCOMPARE(executar(dialogos), Fim::Conectado);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join('\n')));
+    QCOMPARE(dialogos.vezesIdentificacao, 0);
+    QCOMPARE(Sessao().UsuarioLogin, QStringLiteral("vosk"));
+    QCOMPARE(Sessao().UsuarioPerfil, QStringLiteral("ro_admin"));
+    QCOMPARE(Sessao().TipoBanco, QStringLiteral("FIREBIRD"));
+    QCOMPARE(m_srv->contar("tb_usuario", "user_tx_login = 'vosk' AND user_tx_role = 'ro_admin'"),
+        qint64(1));
+    QCOMPARE(m_srv->contar("tb_fonte",
+                 "font_sg_fonte = 'OBRAS' AND font_tx_descricao = 'Fonte d''Obras' AND "
+                 "font_in_referencia = 'N'"),
+        qint64(1));
+    QCOMPARE(m_srv->contar("tb_config", "conf_sg_fonte_padrao = 'OBRAS'"), qint64(1));
+    const vosk::IniFile ini(ArquivoIniCliente());
+    QVERIFY(!ini.existeChave("VOSK", "PrimeiraExecução"));
+    QCOMPARE(ini.lerTexto("VOSK", "DCOMServer"), servidor());
+    QCOMPARE(ini.lerTexto("VOSK", "Sockect"), QStringLiteral("Sim"));
+    // the support account served only the set-up
+    auto c = m_srv->conectar();
+    QCOMPARE(ServidorDeTeste::login(*c, "suporte", SenhaSuporte).at(0).toString(),
+        QStringLiteral("ERROR-03"));
+}
+
+void TstLogin::loginNormal()
+{
+    m_srv->criarUsuario("bia", "orcar", "RO_ORCAMENTO");
+    RegistroMensagens mensagens;
+    DialogosFalsos dialogos;
+    dialogos.identificacoes.push_back(como("bia", "orcar"));
+    vosk::packet::Dataset config;
+    SequenciaLogin s(m_conexao, dialogos, ServidorDeTeste::versao());
+    s.definirPastaScripts(m_scripts);
+    s.aoConectar = [&config](const vosk::packet::Dataset &d) { config = d; };
+
+    QCOMPARE(s.executar(), Fim::Conectado);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join('\n')));
+    QCOMPARE(Sessao().UsuarioLogin, QStringLiteral("bia"));
+    QCOMPARE(Sessao().UsuarioPerfil, QStringLiteral("ro_orcamento"));
+    QCOMPARE(Sessao().UsuarioNome, QStringLiteral("Nome de bia"));
+    QCOMPARE(config.rows.size(), size_t(1));
+    const vosk::IniFile ini(ArquivoIniCliente());
+    QCOMPARE(ini.lerTexto("VOSK", "UltimoAcesso"), QStringLiteral("bia"));
+    QCOMPARE(ini.lerTexto("VOSK", "Sockect"), QStringLiteral("Sim"));
+}
+
+void TstLogin::loginRecusadoDepoisCancela_data()
+{
+    QTest::addColumn<QString>("usuario");
+    QTest::addColumn<QString>("senha");
+    QTest::addColumn<QString>("mensagem");
+
+    m_srv->criarUsuario("caio", "certa", "ro_consulta");
+    QTest::newRow("wrong password") << "caio"
+                                    << "errada"
+                                    << "Senha inválida, redigite a senha correta ou contacte o "
+                                       "administrador do sistema.";
+    QTest::newRow("unknown user") << "ninguem"
+                                  << "x"
+                                  << "Usuário não cadastrado, favor contactar o administrador "
+                                     "do sistema.";
+}
+
+void TstLogin::loginRecusadoDepoisCancela()
+{
+    QFETCH(QString, usuario);
+    QFETCH(QString, senha);
+    QFETCH(QString, mensagem);
+
+    RegistroMensagens mensagens;
+    DialogosFalsos dialogos;
+    dialogos.identificacoes.push_back(como(usuario, senha));
+    QCOMPARE(executar(dialogos), Fim::Encerrar);
+    QCOMPARE(dialogos.vezesIdentificacao, 2); // the dialog came again, then Cancel
+    QCOMPARE(mensagens.textos(), QStringList {mensagem});
+    QVERIFY(!m_conexao.conectado());
+}
+
+void TstLogin::versaoDiferente()
+{
+    RegistroMensagens mensagens;
+    DialogosFalsos dialogos;
+    dialogos.identificacoes.push_back(como("vosk", SenhaAdmin));
+    QCOMPARE(executar(dialogos, "0.0.0.1"), Fim::Encerrar);
+    QCOMPARE(mensagens.itens.size(), 1);
+    QVERIFY(mensagens.contem("está diferente da versão do módulo cliente"));
+    QCOMPARE(mensagens.itens.at(0).tipo, TipoMensagem::Aviso);
+}
+
+void TstLogin::primeiraExecucaoRecusadaOfereceCancelar()
+{
+    primeiraExecucao(vosk::CifrarSenha("outra senha"));
+    RegistroMensagens mensagens;
+    DialogosFalsos dialogos;
+    dialogos.servidores.push_back({servidor(), true});
+    QCOMPARE(executar(dialogos), Fim::Encerrar);
+    QCOMPARE(dialogos.vezesIdentificacao, 1); // the login dialog, where the user cancelled
+    QCOMPARE(dialogos.vezesInitSystem, 0);
+    QCOMPARE(mensagens.itens.size(), 1);
+    QVERIFY(mensagens.contem("Senha inválida"));
+}
+
+void TstLogin::scriptsAplicadosUmaVezEFalhaMantida()
+{
+    const QDir pasta(m_scripts);
+    const QByteArray bom = "Versao=1.0.0.7\r\n"
+                           "/*MSSQL\r\n"
+                           "INSERT INTO nada_disso VALUES (1);\r\n"
+                           "/*FIREBIRD\r\n"
+                           "INSERT INTO tb_atualizacao VALUES ('B', '1.0.0.7', "
+                           "current_timestamp, current_timestamp);\r\n"
+                           "INSERT INTO tb_fonte (font_sg_fonte, font_tx_descricao) VALUES "
+                           "('SCRIPT', 'do script');\r\n"
+                           "/*FIREBIRD\r\n"
+                           "/* fim */\r\n";
+    const QByteArray ruim = "Versao=1.0.0.8\n"
+                            "/*FIREBIRD\n"
+                            "INSERT INTO tabela_que_nao_existe VALUES (1);\n";
+    escrever(pasta.filePath("01_bom.sql"), bom);
+    escrever(pasta.filePath("02_ruim.sql"), ruim);
+
+    RegistroMensagens mensagens;
+    DialogosFalsos dialogos;
+    dialogos.identificacoes.push_back(como("vosk", SenhaAdmin));
+    QCOMPARE(executar(dialogos), Fim::Conectado);
+    QCOMPARE(mensagens.itens.size(), 2);
+    QCOMPARE(mensagens.itens.at(0).tipo, TipoMensagem::Confirmacao);
+    QCOMPARE(mensagens.itens.at(1).tipo, TipoMensagem::Erro);
+    QVERIFY(mensagens.itens.at(1).texto.contains("02_ruim.sql"));
+    QVERIFY(!mensagens.contem("sucesso"));
+    QVERIFY(!pasta.exists("01_bom.sql"));
+    QVERIFY(pasta.exists("02_ruim.sql"));
+    QCOMPARE(m_srv->contar("tb_fonte", "font_sg_fonte = 'SCRIPT'"), qint64(1));
+
+    // the applied version comes back: deleted without a question; the bad one is declined
+    escrever(pasta.filePath("01_bom.sql"), bom);
+    mensagens.limpar();
+    mensagens.respostas = {BotaoNao};
+    dialogos.identificacoes.push_back(como("vosk", SenhaAdmin));
+    QCOMPARE(executar(dialogos), Fim::Conectado);
+    QCOMPARE(mensagens.itens.size(), 1);
+    QCOMPARE(mensagens.itens.at(0).tipo, TipoMensagem::Confirmacao);
+    QVERIFY(!pasta.exists("01_bom.sql"));
+    QVERIFY(pasta.exists("02_ruim.sql"));
+    QCOMPARE(m_srv->contar("tb_fonte", "font_sg_fonte = 'SCRIPT'"), qint64(1));
+
+    // mended, the next login reports success
+    escrever(pasta.filePath("02_ruim.sql"),
+        "Versao=1.0.0.8\n/*FIREBIRD\nUPDATE tb_fonte SET font_in_referencia = 'S' WHERE "
+        "font_sg_fonte = 'SCRIPT';\n");
+    mensagens.limpar();
+    dialogos.identificacoes.push_back(como("vosk", SenhaAdmin));
+    QCOMPARE(executar(dialogos), Fim::Conectado);
+    QCOMPARE(mensagens.textos().last(),
+        QStringLiteral("A atualização foi executada com sucesso. Bom Trabalho!"));
+    QVERIFY(!pasta.exists("02_ruim.sql"));
+    QCOMPARE(m_srv->contar("tb_fonte", "font_in_referencia = 'S'"), qint64(1));
+}
+
+void TstLogin::semServidorNoEndereco()
+{
+    QTcpServer livre;
+    QVERIFY(livre.listen(QHostAddress::LocalHost));
+    const quint16 porta = livre.serverPort();
+    livre.close(); // nothing listens there now
+
+    RegistroMensagens mensagens;
+    DialogosFalsos dialogos;
+    dialogos.identificacoes.push_back(
+        {QStringLiteral("127.0.0.1:%1").arg(porta), "vosk", SenhaAdmin, true});
+    QCOMPARE(executar(dialogos), Fim::Encerrar);
+    QCOMPARE(dialogos.vezesIdentificacao, 2);
+    QCOMPARE(mensagens.itens.size(), 1);
+    QVERIFY2(mensagens.contem("Não foi possível conectar ao servidor"),
+        qPrintable(mensagens.textos().join('\n')));
+}
+
+void TstLogin::servidorQueNaoResponde()
+{
+    QTcpServer mudo; // accepts and never answers
+    QVERIFY(mudo.listen(QHostAddress::LocalHost));
+    ConexaoServidor conexao;
+    conexao.definirTempos(1000, 1000, 1000);
+
+    RegistroMensagens mensagens;
+    DialogosFalsos dialogos;
+    dialogos.identificacoes.push_back(
+        {QStringLiteral("127.0.0.1:%1").arg(mudo.serverPort()), "vosk", SenhaAdmin, true});
+    SequenciaLogin s(conexao, dialogos, ServidorDeTeste::versao());
+    QCOMPARE(s.executar(), Fim::Encerrar);
+    QCOMPARE(dialogos.vezesIdentificacao, 2);
+    QCOMPARE(mensagens.itens.size(), 1);
+    QVERIFY2(mensagens.contem("não respondeu"), qPrintable(mensagens.textos().join('\n')));
+    QVERIFY(!conexao.conectado());
+}
+
+QTEST_MAIN(TstLogin)
+#include "tst_login.moc"
