@@ -222,6 +222,12 @@ void ClientDataSet::setData(packet::Dataset data)
 packet::Dataset ClientDataSet::data() const
 {
     exigirAtivo();
+    if (!m_store) {
+        packet::Dataset vazio;
+        vazio.fields
+            = m_master->m_store->fields.at(m_master->findField(m_campoMestre)->m_posicao).fields;
+        return vazio;
+    }
     return m_store->toPacket();
 }
 
@@ -395,6 +401,8 @@ void ClientDataSet::emptyDataSet()
     exigirAtivo();
     if (m_state == DataSetState::Insert || m_state == DataSetState::Edit)
         cancel();
+    if (!m_store)
+        return;
     m_store->rows.clear();
     m_view.clear();
     m_cur = -1;
@@ -408,7 +416,8 @@ void ClientDataSet::emptyDataSet()
 
 void ClientDataSet::exigirAtivo() const
 {
-    if (!active() || !m_store)
+    // An open detail whose master has no current row has no store: it is empty.
+    if (!active())
         throw Erro(QStringLiteral("Operação não permitida: o conjunto de dados %1 está fechado.")
                        .arg(objectName()));
 }

@@ -44,6 +44,7 @@ packet::Dataset orcamento(qint64 empr, qint64 obra)
              << campo(QStringLiteral("orca_nr_codigo"), FieldType::Integer)
              << campo(QStringLiteral("orca_tx_descricao"), FieldType::String, 60)
              << campo(QStringLiteral("orca_vl_total"), FieldType::Numeric, 0, 2);
+    d.fields[0].key = d.fields[1].key = d.fields[2].key = true;
     for (qint64 i = 1; i <= 2; ++i)
         d.rows.push_back({empr, obra, i, QStringLiteral("Item %1.%2.%3").arg(empr).arg(obra).arg(i),
             Decimal {100 * i + obra, 2}});
@@ -58,6 +59,7 @@ packet::Dataset obras(qint64 empr)
              << campo(QStringLiteral("obra_tx_descricao"), FieldType::String, 60)
              << campo(QStringLiteral("tb_orcamento"), FieldType::Dataset);
     d.fields[3].fields = orcamento(0, 0).fields;
+    d.fields[0].key = d.fields[1].key = true;
     for (qint64 i = 1; i <= 2; ++i)
         d.rows.push_back({empr, i, QStringLiteral("Obra %1.%2").arg(empr).arg(i),
             std::make_shared<packet::Dataset>(orcamento(empr, i))});

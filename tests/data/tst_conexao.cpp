@@ -1,0 +1,366 @@
+#include "Amostras.h"
+#include "ClientDataSet.h"
+#include "ConnectionBroker.h"
+#include "Erros.h"
+#include "Servidor.h"
+#include "ServidorMemoria.h"
+#include "SilentAbort.h"
+
+#include <QHostAddress>
+#include <QTest>
+
+using namespace vosk;
+using namespace vosk::data;
+using packet::FieldType;
+using packet::Value;
+
+namespace {
+
+packet::Dataset fontes()
+{
+    packet::Dataset d;
+    d.fields << amostras::campo(QStringLiteral("font_sg_fonte"), FieldType::String, 10)
+             << amostras::campo(QStringLiteral("font_tx_descricao"), FieldType::String, 40);
+    d.fields[0].key = true;
+    d.rows.push_back({QStringLiteral("VOSK"), QStringLiteral("Base própria")});
+    return d;
+}
+
+// The save of a data window: one transaction for every dataset with pending changes; a refused
+// row makes the reconcile handler roll back, note the message and abort silently.
+bool salvar(ConnectionBroker &broker, const std::vector<ClientDataSet *> &conjuntos)
+{
+    try {
+        broker.StartTransaction();
+        for (ClientDataSet *ds : conjuntos) {
+            ds->checkBrowseMode();
+            if (ds->changeCount() > 0)
+                ds->applyUpdates(-1);
+        }
+        broker.Commit();
+        return true;
+    } catch (const SilentAbort &) {
+        return false;
+    }
+}
+
+int contar(const packet::Dataset &t, int campo, const Value &valor)
+{
+    return int(std::count_if(t.rows.begin(), t.rows.end(),
+        [&](const packet::Row &r) { return r[size_t(campo)] == valor; }));
+}
+
+} // namespace
+
+class TstConexao : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void abreComParametros();
+    void tresNiveisNumaTransacao();
+    void recusaNoSegundoConjunto();
+    void servidorSomeDuranteASalvacao_data();
+    void servidorSomeDuranteASalvacao();
+    void foraDaTransacaoMesclaAoAplicar();
+
+private:
+    void reiniciarServidor();
+    void conectar(ConnectionBroker &broker);
+    void abrir(ClientDataSet &ds, ConnectionBroker &broker, const char *provider);
+    void reconciliar(ClientDataSet &ds, ConnectionBroker &broker);
+
+    std::unique_ptr<BancoMemoria> m_banco;
+    std::unique_ptr<remote::Servidor> m_servidor;
+    quint16 m_porta = 0;
+    QStringList m_mensagens;
+};
+
+void TstConexao::init()
+{
+    m_banco = std::make_unique<BancoMemoria>();
+    m_banco->tabelas[QStringLiteral("dspinsumo")] = amostras::insumos();
+    m_banco->tabelas[QStringLiteral("dspfonte")] = fontes();
+    m_banco->tabelas[QStringLiteral("dspempreendimento")] = amostras::empreendimentos();
+    m_porta = 0;
+    reiniciarServidor();
+    m_mensagens.clear();
+}
+
+void TstConexao::cleanup()
+{
+    m_servidor.reset();
+    m_banco.reset();
+}
+
+void TstConexao::reiniciarServidor()
+{
+    m_servidor.reset();
+    BancoMemoria *banco = m_banco.get();
+    m_servidor = std::make_unique<remote::Servidor>(
+        [banco](const remote::InfoConexao &) { return std::make_unique<SessaoMemoria>(*banco); });
+    m_servidor->iniciar(QHostAddress::LocalHost, m_porta);
+    m_porta = m_servidor->porta();
+}
+
+void TstConexao::conectar(ConnectionBroker &broker)
+{
+    broker.AfterConnect = [](ConnectionBroker &b) {
+        const QCborArray r = b.chamar(QStringLiteral("Login"),
+            {QStringLiteral("admin"), QString(), QString(), QString(), QString(), QString(),
+                QString(), QString(), QString()});
+        if (r.at(0).toString() != QLatin1String("OK"))
+            throw remote::ErroChamada(QStringLiteral("login recusado"));
+    };
+    broker.conectar(QStringLiteral("127.0.0.1"), m_porta);
+}
+
+void TstConexao::abrir(ClientDataSet &ds, ConnectionBroker &broker, const char *provider)
+{
+    ds.setRemoteServer(&broker);
+    ds.setProviderName(QString::fromLatin1(provider));
+    ds.open();
+}
+
+void TstConexao::reconciliar(ClientDataSet &ds, ConnectionBroker &broker)
+{
+    ds.OnReconcileError = [this, &broker](ClientDataSet &, const ReconcileError &e) {
+        broker.chamar(QStringLiteral("RollBack"));
+        m_mensagens << e.message;
+        silentAbort();
+        return ReconcileAction::Abort;
+    };
+}
+
+void TstConexao::abreComParametros()
+{
+    ConnectionBroker broker;
+    conectar(broker);
+    ClientDataSet ds;
+    ds.setRemoteServer(&broker);
+    ds.setProviderName(QStringLiteral("dspInsumo"));
+    ds.fetchParams();
+    QCOMPARE(int(ds.params().size()), 1);
+    QCOMPARE(ds.params().at(0).first, QStringLiteral("INSU_NR_CODIGO"));
+    ds.setParam(QStringLiteral("insu_nr_codigo"), qint64(4));
+    ds.open();
+    QCOMPARE(ds.recordCount(), 1);
+    QCOMPARE(
+        ds.fieldByName(QStringLiteral("insu_tx_descricao"))->asString(), QStringLiteral("brita"));
+
+    // Someone else's change shows after a refresh; the cursor stays on the same key.
+    ds.setParam(QStringLiteral("insu_nr_codigo"), Value());
+    ds.refresh();
+    QCOMPARE(ds.recordCount(), 4);
+    ds.locate(QStringLiteral("insu_nr_codigo"), {qint64(2)});
+    {
+        QMutexLocker trava(&m_banco->mutex);
+        std::get<QString>(m_banco->tabelas[QStringLiteral("dspinsumo")].rows[2][1])
+            = QStringLiteral("Água potável");
+    }
+    ds.refresh();
+    QCOMPARE(ds.fieldByName(QStringLiteral("insu_tx_descricao"))->asString(),
+        QStringLiteral("Água potável"));
+
+    // An unknown provider: the server's message.
+    ClientDataSet outro;
+    outro.setRemoteServer(&broker);
+    outro.setProviderName(QStringLiteral("dspNada"));
+    QVERIFY_THROWS_EXCEPTION(remote::ErroChamada, outro.open());
+    QVERIFY(!outro.active());
+}
+
+void TstConexao::tresNiveisNumaTransacao()
+{
+    ConnectionBroker broker;
+    conectar(broker);
+    ClientDataSet empr, obra, orca;
+    obra.setDataSetField(&empr, QStringLiteral("tb_obra"));
+    orca.setDataSetField(&obra, QStringLiteral("tb_orcamento"));
+    abrir(empr, broker, "dspEmpreendimento");
+    reconciliar(empr, broker);
+
+    // Master, detail and second-level detail: edit, insert and delete.
+    empr.edit();
+    empr.fieldByName(QStringLiteral("empr_tx_descricao"))->setAsString(QStringLiteral("Escola"));
+    obra.last();
+    obra.edit();
+    obra.fieldByName(QStringLiteral("obra_tx_descricao"))->setAsString(QStringLiteral("Bloco B"));
+    orca.first();
+    orca.deleteRecord();
+    orca.append();
+    for (const auto &[campo, valor] : std::vector<std::pair<const char *, Value>> {
+             {"empr_nr_codigo", qint64(1)}, {"obra_nr_codigo", qint64(2)},
+             {"orca_nr_codigo", qint64(3)}, {"orca_tx_descricao", QStringLiteral("Pintura")}})
+        orca.fieldByName(QString::fromLatin1(campo))->setValue(valor);
+    empr.append();
+    empr.fieldByName(QStringLiteral("empr_nr_codigo"))->setAsInteger(3);
+    obra.append();
+    obra.fieldByName(QStringLiteral("empr_nr_codigo"))->setAsInteger(3);
+    obra.fieldByName(QStringLiteral("obra_nr_codigo"))->setAsInteger(1);
+    orca.append();
+    orca.fieldByName(QStringLiteral("empr_nr_codigo"))->setAsInteger(3);
+    orca.fieldByName(QStringLiteral("obra_nr_codigo"))->setAsInteger(1);
+    orca.fieldByName(QStringLiteral("orca_nr_codigo"))->setAsInteger(1);
+    empr.post();
+    QCOMPARE(empr.changeCount(), 2);
+
+    broker.StartTransaction();
+    QCOMPARE(empr.applyUpdates(-1), 0);
+    // Applied but not committed: the change log stays until the commit.
+    QCOMPARE(empr.changeCount(), 2);
+    broker.Commit();
+    QCOMPARE(empr.changeCount(), 0);
+    QVERIFY(m_mensagens.isEmpty());
+
+    ClientDataSet empr2, obra2, orca2;
+    obra2.setDataSetField(&empr2, QStringLiteral("tb_obra"));
+    orca2.setDataSetField(&obra2, QStringLiteral("tb_orcamento"));
+    abrir(empr2, broker, "dspEmpreendimento");
+    QCOMPARE(empr2.recordCount(), 3);
+    QCOMPARE(empr2.fieldByName(QStringLiteral("empr_tx_descricao"))->asString(),
+        QStringLiteral("Escola"));
+    QVERIFY(obra2.locate(QStringLiteral("obra_nr_codigo"), {qint64(2)}));
+    QCOMPARE(obra2.fieldByName(QStringLiteral("obra_tx_descricao"))->asString(),
+        QStringLiteral("Bloco B"));
+    QCOMPARE(orca2.recordCount(), 2);
+    QCOMPARE(orca2.fieldByName(QStringLiteral("orca_nr_codigo"))->asInteger(), 2);
+    orca2.last();
+    QCOMPARE(orca2.fieldByName(QStringLiteral("orca_tx_descricao"))->asString(),
+        QStringLiteral("Pintura"));
+    empr2.last();
+    QCOMPARE(obra2.recordCount(), 1);
+    QCOMPARE(orca2.recordCount(), 1);
+}
+
+void TstConexao::recusaNoSegundoConjunto()
+{
+    ConnectionBroker broker;
+    conectar(broker);
+    ClientDataSet insumo, fonte;
+    abrir(insumo, broker, "dspInsumo");
+    abrir(fonte, broker, "dspFonte");
+    reconciliar(insumo, broker);
+    reconciliar(fonte, broker);
+    insumo.edit();
+    insumo.fieldByName(QStringLiteral("insu_tx_descricao"))
+        ->setAsString(QStringLiteral("Cimento CP-V"));
+    fonte.append();
+    fonte.fieldByName(QStringLiteral("font_sg_fonte"))->setAsString(QStringLiteral("SINAPI"));
+    fonte.fieldByName(QStringLiteral("font_tx_descricao"))->setAsString(QStringLiteral("RECUSAR"));
+
+    QVERIFY(!salvar(broker, {&insumo, &fonte}));
+    QCOMPARE(m_mensagens, QStringList {QStringLiteral("Valor recusado pelo banco de dados.")});
+    QCOMPARE(insumo.changeCount(), 1);
+    QCOMPARE(fonte.changeCount(), 1);
+    QCOMPARE(std::get<QString>(m_banco->tabela(QStringLiteral("dspInsumo")).rows[0][1]),
+        QStringLiteral("Cimento"));
+
+    // Corrected, the next save stores both.
+    fonte.edit();
+    fonte.fieldByName(QStringLiteral("font_tx_descricao"))->setAsString(QStringLiteral("Federal"));
+    QVERIFY(salvar(broker, {&insumo, &fonte}));
+    QCOMPARE(insumo.changeCount(), 0);
+    QCOMPARE(fonte.changeCount(), 0);
+    QCOMPARE(std::get<QString>(m_banco->tabela(QStringLiteral("dspInsumo")).rows[0][1]),
+        QStringLiteral("Cimento CP-V"));
+    QCOMPARE(m_banco->tabela(QStringLiteral("dspFonte")).rows.size(), size_t(2));
+}
+
+void TstConexao::servidorSomeDuranteASalvacao_data()
+{
+    QTest::addColumn<bool>("reiniciar");
+    QTest::newRow("no answer in time during the second apply") << false;
+    QTest::newRow("server restarted between the applies") << true;
+}
+
+void TstConexao::servidorSomeDuranteASalvacao()
+{
+    QFETCH(bool, reiniciar);
+    ConnectionBroker broker;
+    conectar(broker);
+    ClientDataSet insumo, fonte;
+    abrir(insumo, broker, "dspInsumo");
+    abrir(fonte, broker, "dspFonte");
+    insumo.append();
+    insumo.fieldByName(QStringLiteral("insu_nr_codigo"))->setAsInteger(10);
+    insumo.fieldByName(QStringLiteral("insu_tx_descricao"))->setAsString(QStringLiteral("Cal"));
+    insumo.post();
+    fonte.append();
+    fonte.fieldByName(QStringLiteral("font_sg_fonte"))->setAsString(QStringLiteral("SINAPI"));
+    fonte.post();
+    if (!reiniciar) {
+        m_banco->provedorLento = QStringLiteral("dspfonte");
+        m_banco->esperaMs = 1500;
+        broker.definirTempoChamada(300);
+    }
+
+    QString erro;
+    try {
+        broker.StartTransaction();
+        QCOMPARE(insumo.applyUpdates(-1), 0);
+        if (reiniciar)
+            reiniciarServidor();
+        fonte.applyUpdates(-1);
+        broker.Commit();
+    } catch (const remote::ErroConexao &e) {
+        erro = e.mensagem();
+    }
+    QVERIFY2(!erro.isEmpty(), "the caller must be told");
+    QVERIFY(!broker.conectado());
+    QVERIFY(!broker.emTransacao());
+    QCOMPARE(insumo.changeCount(), 1);
+    QCOMPARE(fonte.changeCount(), 1);
+    m_servidor->parar(); // every session ended: their brackets rolled back
+    reiniciarServidor();
+    QCOMPARE(contar(m_banco->tabela(QStringLiteral("dspInsumo")), 0, qint64(10)), 0);
+
+    m_banco->provedorLento.clear();
+    broker.definirTempoChamada(10'000);
+    conectar(broker);
+    QVERIFY(salvar(broker, {&insumo, &fonte}));
+    QCOMPARE(insumo.changeCount(), 0);
+    QCOMPARE(fonte.changeCount(), 0);
+    QCOMPARE(contar(m_banco->tabela(QStringLiteral("dspInsumo")), 0, qint64(10)), 1);
+    QCOMPARE(contar(m_banco->tabela(QStringLiteral("dspFonte")), 0, QStringLiteral("SINAPI")), 1);
+}
+
+void TstConexao::foraDaTransacaoMesclaAoAplicar()
+{
+    ConnectionBroker broker;
+    conectar(broker);
+    ClientDataSet insumo;
+    abrir(insumo, broker, "dspInsumo");
+    QStringList vistos;
+    insumo.OnReconcileError = [&vistos](ClientDataSet &ds, const ReconcileError &e) {
+        vistos << ds.fieldByName(QStringLiteral("insu_tx_descricao"))->asString() + QLatin1Char(':')
+                + e.message;
+        return ReconcileAction::Skip;
+    };
+    insumo.edit();
+    insumo.fieldByName(QStringLiteral("insu_tx_descricao"))
+        ->setAsString(QStringLiteral("Cimento 2"));
+    insumo.next();
+    insumo.edit();
+    insumo.fieldByName(QStringLiteral("insu_tx_descricao"))->setAsString(QStringLiteral("RECUSAR"));
+    insumo.post();
+
+    // Over the limit of errors nothing is stored and everything stays pending.
+    QCOMPARE(insumo.applyUpdates(0), 1);
+    QCOMPARE(insumo.changeCount(), 2);
+    QCOMPARE(std::get<QString>(m_banco->tabela(QStringLiteral("dspInsumo")).rows[0][1]),
+        QStringLiteral("Cimento"));
+    // Without a limit the good row is stored at once and leaves the log; the refused one stays.
+    QCOMPARE(insumo.applyUpdates(-1), 1);
+    QCOMPARE(insumo.changeCount(), 1);
+    QCOMPARE(insumo.updateStatus(), UpdateStatus::Modified);
+    QCOMPARE(std::get<QString>(m_banco->tabela(QStringLiteral("dspInsumo")).rows[0][1]),
+        QStringLiteral("Cimento 2"));
+    QCOMPARE(vistos,
+        (QStringList {"RECUSAR:Valor recusado pelo banco de dados.",
+            "RECUSAR:Valor recusado pelo banco de dados."}));
+}
+
+QTEST_GUILESS_MAIN(TstConexao)
+#include "tst_conexao.moc"
