@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QTcpServer>
+
+// A tiny HTTP server on 127.0.0.1: GET of a known path answers its bytes, anything else 404.
+class ServidorHttp : public QTcpServer
+{
+public:
+    ServidorHttp();
+    QMap<QString, QByteArray> arquivos;
+    int pedidos = 0;
+    QString url() const;
+
+private:
+    void atender();
+};

@@ -1,0 +1,196 @@
+#include "ConfigCliente.h"
+#include "IdentificacaoFrm.h"
+#include "InitSystemFrm.h"
+#include "RegistroMensagens.h"
+#include "ScriptsBanco.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vosk::cliente;
+
+class TstDialogos : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initSystem_data();
+    void initSystem();
+    void identificacao_data();
+    void identificacao();
+    void blocos_data();
+    void blocos();
+};
+
+void TstDialogos::initSystem_data()
+{
+    QTest::addColumn<QString>("sigla");
+    QTest::addColumn<QString>("descricao");
+    QTest::addColumn<QString>("senha");
+    QTest::addColumn<QString>("confirmacao");
+    QTest::addColumn<QString>("mensagem"); // empty: accepted
+    QTest::addColumn<QString>("foco");
+
+    QTest::newRow("all filled") << "obr"
+                                << "Obras"
+                                << "s"
+                                << "s"
+                                << ""
+                                << "";
+    QTest::newRow("blank code") << "  "
+                                << "Obras"
+                                << "s"
+                                << "s"
+                                << "Favor informar a sigla para a fonte de dados que você "
+                                   "deseja manter."
+                                << "sigla";
+    QTest::newRow("blank description") << "OBR"
+                                       << " "
+                                       << "s"
+                                       << "s"
+                                       << "Favor informar a descrição para a fonte de dados que "
+                                          "você deseja manter."
+                                       << "descricao";
+    QTest::newRow("no password") << "OBR"
+                                 << "Obras"
+                                 << ""
+                                 << "s"
+                                 << "Favor informar a nova senha para o administrador do VOSK."
+                                 << "senha";
+    QTest::newRow("no confirmation") << "OBR"
+                                     << "Obras"
+                                     << "s"
+                                     << ""
+                                     << "Favor confirmar a nova senha para o administrador do "
+                                        "VOSK."
+                                     << "nova";
+    QTest::newRow("reserved code typed in lower case") << "vosk"
+                                                       << "Obras"
+                                                       << "s"
+                                                       << "s"
+                                                       << "Favor informar outra sigla para a "
+                                                          "fonte de dados que você deseja "
+                                                          "manter, pois esta fonte é reservada "
+                                                          "ao sistema."
+                                                       << "sigla";
+    QTest::newRow("passwords differ by a blank") << "OBR"
+                                                 << "Obras"
+                                                 << "s"
+                                                 << "s "
+                                                 << "As senhas informadas não conferem, favor "
+                                                    "redigitar as senha."
+                                                 << "senha";
+}
+
+void TstDialogos::initSystem()
+{
+    QFETCH(QString, sigla);
+    QFETCH(QString, descricao);
+    QFETCH(QString, senha);
+    QFETCH(QString, confirmacao);
+    QFETCH(QString, mensagem);
+    QFETCH(QString, foco);
+
+    RegistroMensagens registro;
+    TInitSystemForm dlg;
+    dlg.show();
+    QTest::keyClicks(dlg.edtSigla, sigla);
+    dlg.edtDescricao->setText(descricao);
+    dlg.edtSenha->setText(senha);
+    dlg.edtNovaSenha->setText(confirmacao);
+    dlg.btnOK->click();
+    if (mensagem.isEmpty()) {
+        QVERIFY(registro.itens.isEmpty());
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(dlg.dados().sigla, QStringLiteral("OBR"));
+        return;
+    }
+    QCOMPARE(registro.textos(), QStringList {mensagem});
+    QCOMPARE(registro.itens.at(0).tipo, TipoMensagem::Aviso);
+    QVERIFY(dlg.isVisible());
+    const QMap<QString, QLineEdit *> campos = {{"sigla", dlg.edtSigla},
+        {"descricao", dlg.edtDescricao}, {"senha", dlg.edtSenha}, {"nova", dlg.edtNovaSenha}};
+    QCOMPARE(dlg.focusWidget(), campos.value(foco));
+}
+
+void TstDialogos::identificacao_data()
+{
+    QTest::addColumn<QString>("usuario");
+    QTest::addColumn<QString>("senha");
+    QTest::addColumn<QString>("mensagem");
+
+    QTest::newRow("filled") << "ana"
+                            << "x"
+                            << "";
+    QTest::newRow("blank user") << " "
+                                << "x"
+                                << "Favor informar a chave do usuário que deseja acessar o VOSK.";
+    QTest::newRow("blank password") << "ana"
+                                    << "  "
+                                    << "Favor informar a senha para o usuário acima.";
+}
+
+void TstDialogos::identificacao()
+{
+    QFETCH(QString, usuario);
+    QFETCH(QString, senha);
+    QFETCH(QString, mensagem);
+
+    RegistroMensagens registro;
+    ConfigConexao config;
+    config.DCOMServer = "SRV01";
+    config.UltimoAcesso = usuario;
+    config.Sockect = true;
+    TIdentificacaoForm dlg(config);
+    dlg.show();
+    QCOMPARE(dlg.edtServer->text(), QStringLiteral("SRV01"));
+    dlg.edtPassword->setText(senha);
+    dlg.btnOK->click();
+    QCOMPARE(registro.textos(), mensagem.isEmpty() ? QStringList() : QStringList {mensagem});
+    QCOMPARE(dlg.result() == QDialog::Accepted, mensagem.isEmpty());
+}
+
+void TstDialogos::blocos_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("enviados");
+
+    QTest::newRow("only MSSQL blocks: nothing sent")
+        << "Versao=2\n/*MSSQL\nSELECT 1;\n/*MSSQL\nSELECT 2;\n"
+        << QStringList();
+    QTest::newRow("empty FIREBIRD block is not sent")
+        << "Versao=2\n/*FIREBIRD\n/*FIREBIRD\nA;\nB;\n"
+        << QStringList {"A;\nB;"};
+    QTest::newRow("lines before the first block are skipped")
+        << "x\nVersao=2\n/*FIREBIRD\nA;\n/*MSSQL\nM;\n/*FIREBIRD\nB;\n"
+        << QStringList {"A;", "B;"};
+    QTest::newRow("kind compared exactly") << "/*firebird\nA;\n" << QStringList();
+}
+
+void TstDialogos::blocos()
+{
+    QFETCH(QString, script);
+    QFETCH(QStringList, enviados);
+
+    QTemporaryDir pasta;
+    QFile f(pasta.filePath("a.sql"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(script.toUtf8());
+    f.close();
+    RegistroMensagens registro;
+    QStringList recebidos;
+    AplicadorScripts aplicador(pasta.path(), "FIREBIRD", {}, [&](const QString &bloco) {
+        recebidos.append(bloco);
+        return QStringLiteral("OK");
+    });
+    const auto r = aplicador.executar();
+    QCOMPARE(recebidos, enviados);
+    QCOMPARE(r.arquivosAplicados, 1);
+    QVERIFY(!QFile::exists(f.fileName()));
+}
+
+QTEST_MAIN(TstDialogos)
+#include "tst_dialogos.moc"
