@@ -28,7 +28,7 @@ enum class FieldType : quint8 {
     Numeric, // NUMERIC/DECIMAL: vosk::Decimal with the field's scale
     Date, // DATE: QDate
     Time, // TIME: QTime
-    DateTime, // TIMESTAMP: QDateTime (local time, no zone)
+    DateTime, // TIMESTAMP: QDateTime (wall clock, carried with the UTC spec)
     Boolean, // BOOLEAN: bool
     Memo, // BLOB SUB_TYPE TEXT: QString
     Blob, // BLOB SUB_TYPE BINARY: QByteArray

@@ -341,8 +341,9 @@ bool Leitor::dataHora(Value *v)
         || !proximoDaLista("uma data e hora")
         || !inteiroEntre(0, msPorDia - 1, &ms, "uma data e hora") || !fimDaLista("uma data e hora"))
         return false;
-    *v = QDateTime(
-        QDate::fromJulianDay(dias + diaJulianoEpoca), QTime::fromMSecsSinceStartOfDay(int(ms)));
+    // Wall-clock values, kept as UTC so no time-zone rule (or daylight-saving gap) moves them.
+    *v = QDateTime(QDate::fromJulianDay(dias + diaJulianoEpoca),
+                   QTime::fromMSecsSinceStartOfDay(int(ms)), Qt::UTC);
     return true;
 }
 
