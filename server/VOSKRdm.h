@@ -53,6 +53,14 @@ public:
     QCborArray ExcluiLogin(const QCborArray &args);
 
     bool autenticado() const { return m_autenticado; }
+    const QString &perfil() const { return m_perfil; } // lower case
+
+    // The transaction rule, for every method that reads or writes (VOSKRdmTransacao.h):
+    // `f(transaction)` runs inside the bracket when one is open, else in a transaction of its
+    // own, committed when `f` returns (and, in the second form, `confirmar(result)` is true),
+    // rolled back otherwise and when `f` throws.
+    template<class F> auto naTransacao(F &&f);
+    template<class F, class C> auto naTransacao(F &&f, C &&confirmar);
 
 private:
     void registrarMetodos();
@@ -64,10 +72,6 @@ private:
     fb::Attachment &anexo();
     fb::OpcoesTransacao opcoesTransacao() const;
     bool somenteLeitura() const;
-
-    // Runs `f(transaction)` inside the bracket when one is open, else in a transaction of its
-    // own that is committed when `f` returns and rolled back when it throws.
-    template<class F> auto naTransacao(F &&f);
 
     // The duplications share their shape: one executable procedure, its output row.
     QCborArray duplicarPrecificavel(

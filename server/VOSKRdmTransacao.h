@@ -1,20 +1,28 @@
 #pragma once
 
-// Internal to the session's .cpp files: the transaction rule of the methods.
+// The transaction rule of the session's methods (declared in VOSKRdm.h).
 
 #include "Transaction.h"
 #include "VOSKRdm.h"
 
 namespace vosk::server {
 
-template<class F> auto TVOSKObjectServer::naTransacao(F &&f)
+template<class F, class C> auto TVOSKObjectServer::naTransacao(F &&f, C &&confirmar)
 {
     if (m_transacao && m_transacao->ativa())
         return f(*m_transacao);
     fb::Transaction propria(anexo(), opcoesTransacao());
     auto resultado = f(propria); // a throw leaves `propria` to roll back
-    propria.commit();
+    if (confirmar(resultado))
+        propria.commit();
+    else
+        propria.rollback();
     return resultado;
+}
+
+template<class F> auto TVOSKObjectServer::naTransacao(F &&f)
+{
+    return naTransacao(std::forward<F>(f), [](const auto &) { return true; });
 }
 
 } // namespace vosk::server
