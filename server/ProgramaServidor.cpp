@@ -86,7 +86,7 @@ int comandoSenhaSuporte(const ConfigBanco &banco, bool ehPadrao)
 }
 
 int servir(QCoreApplication &app, const OpcoesPrograma &opcoes, const ConfigBanco &banco,
-    bool ehPadrao, const QString &arquivoIni, const QString &pasta)
+    bool ehPadrao, const QString &arquivoIni, const QString &pasta, const CriarJanela &criarJanela)
 {
     QString erro;
     if (!prepararBanco(banco, ehPadrao, &erro)) {
@@ -122,7 +122,8 @@ int servir(QCoreApplication &app, const OpcoesPrograma &opcoes, const ConfigBanc
             .arg(servidor.porta())
             .arg(banco.databaseName));
 
-    // The connection monitor's window is created here, over `monitor`.
+    const std::shared_ptr<void> janela
+        = criarJanela ? criarJanela(monitor, arquivoIni, pasta) : nullptr;
 
     const int codigo = app.exec();
     servidor.parar(); // every session rolls back what it left open
@@ -204,7 +205,7 @@ void gravarSenhaSuporte(const ConfigBanco &banco, const QString &senha)
     anexo.desconectar();
 }
 
-int executarPrograma(QCoreApplication &app)
+int executarPrograma(QCoreApplication &app, const CriarJanela &criarJanela)
 {
     app.setApplicationName(QStringLiteral("vosk_svr"));
     const OpcoesPrograma opcoes = lerOpcoes(app.arguments());
@@ -226,7 +227,7 @@ int executarPrograma(QCoreApplication &app)
     case OpcoesPrograma::SenhaSuporte:
         return comandoSenhaSuporte(banco, ehPadrao);
     default:
-        return servir(app, opcoes, banco, ehPadrao, arquivoIni, pasta);
+        return servir(app, opcoes, banco, ehPadrao, arquivoIni, pasta, criarJanela);
     }
 }
 

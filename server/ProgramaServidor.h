@@ -3,11 +3,20 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
 class QCoreApplication;
 
 namespace vosk::server {
 
 struct ConfigBanco;
+class MonitorConexoes;
+
+// Creates the connection monitor's window once the server listens; it lives until the program
+// ends. vosk_svr's main passes it; without it the server runs with no window.
+using CriarJanela = std::function<std::shared_ptr<void>(
+    MonitorConexoes &monitor, const QString &arquivoIni, const QString &pastaPrograma)>;
 
 // What the command line asks of vosk_svr.
 struct OpcoesPrograma
@@ -31,6 +40,6 @@ bool prepararBanco(const ConfigBanco &banco, bool ehPadrao, QString *erro);
 void gravarSenhaSuporte(const ConfigBanco &banco, const QString &senha);
 
 // The program: runs the command, or serves until SIGINT/SIGTERM or the event loop's end.
-int executarPrograma(QCoreApplication &app);
+int executarPrograma(QCoreApplication &app, const CriarJanela &criarJanela = {});
 
 } // namespace vosk::server

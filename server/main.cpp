@@ -1,3 +1,4 @@
+#include "MainFrm.h"
 #include "ProgramaServidor.h"
 
 #include <QApplication>
@@ -34,5 +35,14 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("VOSK Server - FIREBIRD"));
-    return vosk::server::executarPrograma(app);
+    // The window may be hidden in the tray: closing a dialog must not end the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    return vosk::server::executarPrograma(app,
+        [&app](vosk::server::MonitorConexoes &monitor, const QString &ini, const QString &pasta) {
+            auto janela = std::make_shared<vosk::janelas::TMainForm>(monitor, ini, pasta);
+            QObject::connect(
+                janela.get(), &vosk::janelas::TMainForm::encerrar, &app, &QCoreApplication::quit);
+            janela->mostrarInicial();
+            return std::static_pointer_cast<void>(janela);
+        });
 }

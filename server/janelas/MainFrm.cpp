@@ -232,7 +232,9 @@ void TMainForm::mmiAbrirClick()
 
 void TMainForm::mmiFecharClick()
 {
+    m_fecharPeloMenu = true;
     close();
+    m_fecharPeloMenu = false;
 }
 
 void TMainForm::BackupdoBancodeDados1Click()
@@ -263,9 +265,12 @@ void TMainForm::changeEvent(QEvent *evento)
         QTimer::singleShot(0, this, &TMainForm::AppMinimize);
 }
 
+// The operator closing the window (its menu, the window's own button) is asked while sessions
+// are open; the program ending (a signal, the application quitting) closes it without a question.
 void TMainForm::closeEvent(QCloseEvent *evento)
 {
-    if (sessoesAbertas() > 0
+    const bool peloOperador = m_fecharPeloMenu || evento->spontaneous();
+    if (peloOperador && sessoesAbertas() > 0
         && !m_caixa(TipoMensagem::Pergunta,
             QStringLiteral("Ainda há conexões ativas neste servidor. Os clientes conectados "
                            "perderão a conexão se o servidor for fechado.\n\n"

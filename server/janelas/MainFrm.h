@@ -85,6 +85,7 @@ private:
     QSortFilterProxyModel *m_ordem = nullptr;
     QSystemTrayIcon *m_bandeja = nullptr;
     QTimer *m_atualizacao = nullptr;
+    bool m_fecharPeloMenu = false;
 };
 
 // Open sessions of the monitor: rows not yet released.

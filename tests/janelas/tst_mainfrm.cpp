@@ -201,20 +201,24 @@ void TstMainFrm::statusBarFromSettings()
 void TstMainFrm::closingAsksWhileSessionsAreOpen_data()
 {
     QTest::addColumn<QString>("passos"); // 'n' a login, 'a' it authenticates, 'r' it is released
+    QTest::addColumn<bool>("peloMenu"); // false: the program ends (signal, quit)
     QTest::addColumn<bool>("resposta");
     QTest::addColumn<bool>("pergunta");
     QTest::addColumn<bool>("encerra");
 
-    QTest::newRow("no client: closes at once") << "" << false << false << true;
-    QTest::newRow("every client gone: closes at once") << "nar" << false << false << true;
-    QTest::newRow("client logged in, answer no") << "na" << false << true << false;
-    QTest::newRow("client logged in, answer yes") << "na" << true << true << true;
-    QTest::newRow("failed login still open, answer no") << "n" << false << true << false;
+    QTest::newRow("no client: closes at once") << "" << true << false << false << true;
+    QTest::newRow("every client gone: closes at once") << "nar" << true << false << false << true;
+    QTest::newRow("client logged in, answer no") << "na" << true << false << true << false;
+    QTest::newRow("client logged in, answer yes") << "na" << true << true << true << true;
+    QTest::newRow("failed login still open, answer no") << "n" << true << false << true << false;
+    QTest::newRow("program ending with a client: no question")
+        << "na" << false << false << false << true;
 }
 
 void TstMainFrm::closingAsksWhileSessionsAreOpen()
 {
     QFETCH(QString, passos);
+    QFETCH(bool, peloMenu);
     QFETCH(bool, resposta);
     QFETCH(bool, pergunta);
     QFETCH(bool, encerra);
@@ -239,7 +243,10 @@ void TstMainFrm::closingAsksWhileSessionsAreOpen()
     });
     QSignalSpy encerrar(&janela, &TMainForm::encerrar);
     janela.mostrarInicial();
-    janela.mmiFechar->trigger();
+    if (peloMenu)
+        janela.mmiFechar->trigger();
+    else
+        janela.close();
     QCOMPARE(perguntas.size(), pergunta ? 1 : 0);
     QCOMPARE(encerrar.size(), encerra ? 1 : 0);
     QCOMPARE(janela.isVisible(), !encerra);
