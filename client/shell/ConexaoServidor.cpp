@@ -109,9 +109,13 @@ void ConexaoServidor::iniciarServidorLocal(const EnderecoServidor &e)
     const QStringList argumentos = haDesktop()
         ? QStringList()
         : QStringList {QStringLiteral("-platform"), QStringLiteral("offscreen")};
+    QProcess servidor;
+    servidor.setProgram(m_programaServidor);
+    servidor.setArguments(argumentos);
+    servidor.setWorkingDirectory(QFileInfo(m_programaServidor).absolutePath());
+    servidor.setStandardOutputFile(QProcess::nullDevice());
     qint64 pid = 0;
-    if (!QProcess::startDetached(
-            m_programaServidor, argumentos, QFileInfo(m_programaServidor).absolutePath(), &pid))
+    if (!servidor.startDetached(&pid))
         throw remote::ErroConexao(
             QStringLiteral("Não foi possível iniciar o servidor de aplicações \"%1\".")
                 .arg(m_programaServidor));

@@ -1,11 +1,14 @@
 #include "ConfigCliente.h"
+#include "DlgEsperaFrm.h"
 #include "IdentificacaoFrm.h"
 #include "InitSystemFrm.h"
 #include "RegistroMensagens.h"
+#include "Rotinas.h"
 #include "ScriptsBanco.h"
 
 #include <QFile>
 #include <QLineEdit>
+#include <QPageLayout>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +26,9 @@ private slots:
     void identificacao();
     void blocos_data();
     void blocos();
+    void margens_data();
+    void margens();
+    void mensagemEscondeEspera();
 };
 
 void TstDialogos::initSystem_data()
@@ -190,6 +196,57 @@ void TstDialogos::blocos()
     QCOMPARE(recebidos, enviados);
     QCOMPARE(r.arquivosAplicados, 1);
     QVERIFY(!QFile::exists(f.fileName()));
+}
+
+void TstDialogos::margens_data()
+{
+    QTest::addColumn<QString>("ini");
+    QTest::addColumn<bool>("paisagem");
+    QTest::addColumn<QMarginsF>("margens"); // left, top, right, bottom
+
+    QTest::newRow("no MARGEM section") << "[VOSK]\nx=1\n"
+                                       << false << QMarginsF(6.35, 6.35, 6.35, 6.35);
+    QTest::newRow("portrait keys, comma decimals")
+        << "[MARGEM]\nRetrato_Topo=10,5\nRetrato_Esquerda=12\nRetrato_Direita=8\n"
+           "Retrato_Base=9.5\nPaisagem_Topo=1\n"
+        << false << QMarginsF(12, 10.5, 8, 9.5);
+    QTest::newRow("landscape keys, one missing")
+        << "[margem]\npaisagem_topo=3\nPaisagem_Esquerda=4\nPaisagem_Direita=5\n"
+        << true << QMarginsF(4, 3, 5, 6.35);
+}
+
+void TstDialogos::margens()
+{
+    QFETCH(QString, ini);
+    QFETCH(bool, paisagem);
+    QFETCH(QMarginsF, margens);
+
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath("vosk_clt.ini");
+    QFile f(arquivo);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(ini.toUtf8());
+    f.close();
+    QPageLayout layout(QPageSize(QPageSize::A4),
+        paisagem ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+    ConfigurarMargens(layout, arquivo);
+    QCOMPARE(layout.units(), QPageLayout::Millimeter);
+    QCOMPARE(layout.margins(), margens);
+}
+
+void TstDialogos::mensagemEscondeEspera()
+{
+    bool visivelNaMensagem = true;
+    DefinirSinkMensagem([&](const QString &, TipoMensagem, Botoes) {
+        visivelNaMensagem = DlgEsperaForm()->isVisible();
+        return int(BotaoOk);
+    });
+    MostrarEspera();
+    QVERIFY(DlgEsperaForm()->isVisible());
+    Mensagem("aviso", TipoMensagem::Aviso, BotaoOk);
+    DefinirSinkMensagem({});
+    QVERIFY(!visivelNaMensagem);
+    QVERIFY(!DlgEsperaForm()->isVisible());
 }
 
 QTEST_MAIN(TstDialogos)
