@@ -272,6 +272,7 @@ private:
     void aplicarResultado(const Aplicacao &apl, const std::set<RowRecord *> &recusadas);
     void mesclarAplicados(); // called by the broker at commit
     void esquecerAplicados(); // called by the broker at rollback
+    void ressincronizar();
 
     QPointer<ConnectionBroker> m_broker;
     QString m_provider;

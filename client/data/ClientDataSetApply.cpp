@@ -12,24 +12,37 @@ namespace vosk::data {
 using packet::Change;
 using packet::Value;
 
-// Where each delta row came from, to find the row a server error names.
+// Where each delta row came from, to find the rows a server error names.
 struct ClientDataSet::Aplicacao
 {
+    const RowStore *store = nullptr;
     std::vector<RowRecord *> linhas;
     std::vector<std::vector<std::pair<int, Aplicacao>>> detalhes; // per delta row
 
-    RowRecord *achar(const std::vector<int> &caminho, size_t de = 0) const
+    // The nested delta at `caminho` (row index, dataset field name, ...).
+    const Aplicacao *nivel(const QStringList &caminho, qsizetype de = 0) const
     {
-        if (de >= caminho.size() || caminho[de] < 0 || size_t(caminho[de]) >= linhas.size())
+        if (de >= caminho.size())
+            return this;
+        bool ok = false;
+        const int linha = caminho.at(de).toInt(&ok);
+        if (!ok || linha < 0 || size_t(linha) >= linhas.size() || de + 1 >= caminho.size())
             return nullptr;
-        const size_t linha = size_t(caminho[de]);
-        if (de + 1 == caminho.size())
-            return linhas[linha];
-        for (const auto &[campo, sub] : detalhes[linha]) {
-            if (campo == caminho[de + 1])
-                return sub.achar(caminho, de + 2);
+        for (const auto &[campo, sub] : detalhes[size_t(linha)]) {
+            if (store->fields.at(campo).name.compare(caminho.at(de + 1), Qt::CaseInsensitive) == 0)
+                return sub.nivel(caminho, de + 2);
         }
         return nullptr;
+    }
+
+    // The row and everything sent beneath it.
+    void subarvore(size_t linha, std::set<RowRecord *> *saida) const
+    {
+        saida->insert(linhas[linha]);
+        for (const auto &[campo, sub] : detalhes[linha]) {
+            for (size_t i = 0; i < sub.linhas.size(); ++i)
+                sub.subarvore(i, saida);
+        }
     }
 
     void todas(std::vector<RowRecord *> *saida) const
@@ -61,6 +74,7 @@ template<class Mapa> packet::DeltaPtr excluirTudo(const RowStore &s, Mapa *mapa)
 {
     auto delta = std::make_shared<packet::Delta>();
     delta->fields = s.fields;
+    mapa->store = &s;
     const std::vector<int> aninhados = s.datasetFields();
     for (const auto &r : s.rows) {
         if (r->inserted)
@@ -88,6 +102,7 @@ template<class Mapa> packet::DeltaPtr montarDelta(const RowStore &s, Mapa *mapa)
 {
     auto delta = std::make_shared<packet::Delta>();
     delta->fields = s.fields;
+    mapa->store = &s;
     const std::vector<int> aninhados = s.datasetFields();
     const size_t n = size_t(s.fields.size());
     for (const auto &r : s.rows) {
@@ -165,27 +180,33 @@ int ClientDataSet::applyUpdates(int maxErrors)
     const packet::DeltaPtr d = montarDelta(*m_store, &apl);
     if (d->rows.empty())
         return 0;
-    const ResultadoAplicacao res = broker->ApplyUpdates(m_provider, *d, maxErrors);
+    const ResultadoAplicacao res = broker->ApplyUpdates(m_provider, *d, maxErrors, m_commandText);
 
     std::set<RowRecord *> recusadas;
     bool desconhecida = res.erros > 0 && res.linhas.empty();
     bool abortar = false;
     for (const ErroAplicacao &e : res.linhas) {
-        RowRecord *r = apl.achar(e.caminho);
-        if (!r)
+        // A refused row takes what was sent beneath it along: the server skips it.
+        const Aplicacao *nivel = apl.nivel(e.caminho);
+        RowRecord *r = nullptr;
+        if (nivel && e.linha >= 0 && size_t(e.linha) < nivel->linhas.size()) {
+            r = nivel->linhas[size_t(e.linha)];
+            nivel->subarvore(size_t(e.linha), &recusadas);
+        } else {
             desconhecida = true;
-        else
-            recusadas.insert(r);
+        }
         ReconcileError erro;
         erro.message = e.mensagem;
-        erro.errorCode = e.codigo;
+        erro.errorCode = int(e.codigo);
         erro.updateKind = !r
             ? Change::Modify
             : (r->deleted ? Change::Delete : (r->inserted ? Change::Insert : Change::Modify));
         ReconcileAction acao = ReconcileAction::Skip;
         if (OnReconcileError) {
             RowRecord *ativo = m_ativo;
-            m_ativo = r ? r : ativo;
+            // The handler reads the refused row through the fields when it is one of ours.
+            if (r && m_store->physicalIndex(r) >= 0)
+                m_ativo = r;
             try {
                 acao = OnReconcileError(*this, erro);
             } catch (...) {
@@ -211,9 +232,7 @@ int ClientDataSet::applyUpdates(int maxErrors)
     else if (guardou)
         broker->registrar(this);
     m_calcDe = nullptr;
-    reconstruir();
-    irPara(m_cur, false);
-    notificarTudo();
+    ressincronizar();
     return res.erros;
 }
 
@@ -232,9 +251,21 @@ void ClientDataSet::mesclarAplicados()
     if (!m_store)
         return;
     m_store->merge(true);
+    ressincronizar();
+}
+
+// After the change log moved under the views: every view rebuilt, every cursor where it was.
+void ClientDataSet::ressincronizar()
+{
+    if (!active())
+        return;
+    m_calcDe = nullptr;
     reconstruir();
-    irPara(m_cur, false);
     notificarTudo();
+    for (const auto &d : m_detalhes) {
+        if (d)
+            d->ressincronizar();
+    }
 }
 
 void ClientDataSet::esquecerAplicados()

@@ -6,8 +6,6 @@
 #include "Mensagens.h"
 #include "PacketCodec.h"
 
-#include <QCborMap>
-
 namespace vosk::data {
 
 namespace {
@@ -23,32 +21,31 @@ bool mesmoNome(const QString &a, const char *b)
         QStringLiteral("Resposta inválida do servidor para %1: %2").arg(metodo, motivo));
 }
 
-QCborValue valorDe(const QCborMap &m, const char *a, const char *b)
+// The errors packet: CAMINHO ("" or "3/qryInsumoPreco/0/qryX"), LINHA, MENSAGEM, CODIGO.
+std::vector<ErroAplicacao> lerErros(const packet::Dataset &d)
 {
-    const QCborValue v = m.value(QLatin1String(a));
-    return v.isUndefined() ? m.value(QLatin1String(b)) : v;
-}
-
-ErroAplicacao lerErro(const QCborValue &v)
-{
-    ErroAplicacao e;
-    if (!v.isMap()) {
-        e.mensagem = v.isString() ? v.toString() : QString();
-        return e;
+    const int caminho = d.indexOf(QStringLiteral("CAMINHO"));
+    const int linha = d.indexOf(QStringLiteral("LINHA"));
+    const int mensagem = d.indexOf(QStringLiteral("MENSAGEM"));
+    const int codigo = d.indexOf(QStringLiteral("CODIGO"));
+    if (linha < 0 || mensagem < 0)
+        respostaInvalida(
+            QStringLiteral("ApplyUpdates"), QStringLiteral("erros sem LINHA ou MENSAGEM."));
+    std::vector<ErroAplicacao> erros;
+    for (const packet::Row &r : d.rows) {
+        ErroAplicacao e;
+        if (caminho >= 0)
+            e.caminho
+                = packet::toText(r.at(size_t(caminho))).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (const auto *n = std::get_if<qint64>(&r.at(size_t(linha))))
+            e.linha = int(*n);
+        e.mensagem = packet::toText(r.at(size_t(mensagem)));
+        if (codigo >= 0)
+            if (const auto *n = std::get_if<qint64>(&r.at(size_t(codigo))))
+                e.codigo = *n;
+        erros.push_back(std::move(e));
     }
-    const QCborMap m = v.toMap();
-    const QCborValue caminho = valorDe(m, "path", "caminho");
-    if (caminho.isArray()) {
-        for (const QCborValue &p : caminho.toArray())
-            e.caminho.push_back(int(p.toInteger(-1)));
-    } else {
-        const QCborValue linha = valorDe(m, "row", "linha");
-        if (linha.isInteger())
-            e.caminho.push_back(int(linha.toInteger()));
-    }
-    e.mensagem = valorDe(m, "message", "mensagem").toString();
-    e.codigo = int(valorDe(m, "errorCode", "codigo").toInteger(0));
-    return e;
+    return erros;
 }
 
 } // namespace
@@ -219,19 +216,17 @@ packet::Dataset ConnectionBroker::GetRecords(
 }
 
 ResultadoAplicacao ConnectionBroker::ApplyUpdates(
-    const QString &provider, const packet::Delta &delta, int maxErrors)
+    const QString &provider, const packet::Delta &delta, int maxErrors, const QString &commandText)
 {
     const QString metodo = QStringLiteral("ApplyUpdates");
-    const QCborArray r
-        = chamar(metodo, {provider, remote::valorPacote(packet::encodeDelta(delta)), maxErrors});
+    const QCborArray r = chamar(metodo,
+        {provider, remote::valorPacote(packet::encodeDelta(delta)), maxErrors, commandText});
     if (r.isEmpty() || !r.at(0).isInteger())
         respostaInvalida(metodo, QStringLiteral("falta o número de erros."));
     ResultadoAplicacao res;
     res.erros = int(r.at(0).toInteger());
-    if (r.size() > 1 && r.at(1).isArray()) {
-        for (const QCborValue &e : r.at(1).toArray())
-            res.linhas.push_back(lerErro(e));
-    }
+    if (r.size() > 1 && !r.at(1).isNull() && !r.at(1).isUndefined())
+        res.linhas = lerErros(pacote(r, 1, metodo));
     return res;
 }
 

@@ -5,6 +5,7 @@
 #include <QCborArray>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -18,14 +19,15 @@ namespace vosk::data {
 
 class ClientDataSet;
 
-// One refused row of an apply: its place in the delta (the row's index among the delta's
-// rows, then for a nested row the dataset field's position and the row's index in that
-// nested delta, and so on) and the server's message.
+// One refused row of an apply, as the server reports it: the nested delta it is in (`caminho`:
+// empty for the top level, else the master row's index and the dataset field's name, repeated
+// for each level: {"3", "qryInsumoPreco"}), its index there (`linha`) and the message.
 struct ErroAplicacao
 {
-    std::vector<int> caminho;
+    QStringList caminho;
+    int linha = -1;
     QString mensagem;
-    int codigo = 0;
+    qint64 codigo = 0;
 };
 
 struct ResultadoAplicacao
@@ -75,8 +77,8 @@ public:
     // The provider calls.
     packet::Dataset GetRecords(
         const QString &provider, const packet::Params &params, const QString &commandText = {});
-    ResultadoAplicacao ApplyUpdates(
-        const QString &provider, const packet::Delta &delta, int maxErrors);
+    ResultadoAplicacao ApplyUpdates(const QString &provider, const packet::Delta &delta,
+        int maxErrors, const QString &commandText = {});
     void Execute(
         const QString &provider, const packet::Params &params, const QString &commandText = {});
     packet::Params GetParams(const QString &provider);

@@ -1,10 +1,11 @@
 #include "ServidorMemoria.h"
 
+#include "Amostras.h"
+
 #include "Erros.h"
 #include "Mensagens.h"
 #include "PacketCodec.h"
 
-#include <QCborMap>
 #include <QMutexLocker>
 #include <QThread>
 
@@ -15,7 +16,8 @@ namespace {
 
 struct ErroLinha
 {
-    QList<int> caminho;
+    QString caminho; // as the providers report it: "" or "3/tb_obra/0/tb_orcamento"
+    int linha = 0;
     QString mensagem;
 };
 
@@ -42,29 +44,34 @@ int acharPorChave(const packet::Dataset &t, const packet::Row &valores)
     return -1;
 }
 
-void aplicar(packet::Dataset &t, const packet::Delta &delta, const QList<int> &base,
-    QList<ErroLinha> &erros);
+void aplicar(
+    packet::Dataset &t, const packet::Delta &delta, const QString &base, QList<ErroLinha> &erros);
 
-void aplicarDetalhes(packet::Row &linha, const packet::DeltaRow &d, const QList<int> &caminho,
-    QList<ErroLinha> &erros)
+void aplicarDetalhes(packet::Row &linha, const packet::Delta &delta, const packet::DeltaRow &d,
+    const QString &prefixo, QList<ErroLinha> &erros)
 {
     for (const auto &[campo, sub] : d.details) {
         auto &ptr = std::get<packet::DatasetPtr>(linha[size_t(campo)]);
-        aplicar(*ptr, *sub, caminho + QList<int> {campo}, erros);
+        aplicar(*ptr, *sub, prefixo + QLatin1Char('/') + delta.fields.at(campo).name, erros);
     }
 }
 
+// Rows in the delta's order; nested rows after their master's insert or change and before
+// its delete; a refused row's nested rows are skipped.
 void aplicar(
-    packet::Dataset &t, const packet::Delta &delta, const QList<int> &base, QList<ErroLinha> &erros)
+    packet::Dataset &t, const packet::Delta &delta, const QString &base, QList<ErroLinha> &erros)
 {
     for (size_t i = 0; i < delta.rows.size(); ++i) {
         const packet::DeltaRow &d = delta.rows[i];
-        const QList<int> caminho = base + QList<int> {int(i)};
+        const QString prefixo
+            = (base.isEmpty() ? QString() : base + QLatin1Char('/')) + QString::number(i);
+        const auto recusar = [&](const QString &mensagem) {
+            erros.append({base, int(i), mensagem});
+        };
         if (d.change == Change::Insert) {
             if (recusada(d.current) || acharPorChave(t, d.current) >= 0) {
-                erros.append({caminho,
-                    recusada(d.current) ? QStringLiteral("Valor recusado pelo banco de dados.")
-                                        : QStringLiteral("Violação de chave primária.")});
+                recusar(recusada(d.current) ? QStringLiteral("Valor recusado pelo banco de dados.")
+                                            : QStringLiteral("Violação de chave primária."));
                 continue;
             }
             packet::Row nova = d.current;
@@ -75,29 +82,29 @@ void aplicar(
                     nova[size_t(f)] = aninhado;
                 }
             }
-            aplicarDetalhes(nova, d, caminho, erros);
+            aplicarDetalhes(nova, delta, d, prefixo, erros);
             t.rows.push_back(std::move(nova));
             continue;
         }
         const int r = acharPorChave(t, d.original);
         if (r < 0) {
-            erros.append({caminho, QStringLiteral("Registro não encontrado.")});
+            recusar(QStringLiteral("Registro não encontrado."));
             continue;
         }
         if (d.change == Change::Delete) {
-            aplicarDetalhes(t.rows[size_t(r)], d, caminho, erros);
+            aplicarDetalhes(t.rows[size_t(r)], delta, d, prefixo, erros);
             t.rows.erase(t.rows.begin() + r);
             continue;
         }
         if (recusada(d.current)) {
-            erros.append({caminho, QStringLiteral("Valor recusado pelo banco de dados.")});
+            recusar(QStringLiteral("Valor recusado pelo banco de dados."));
             continue;
         }
         for (size_t f = 0; f < d.changed.size(); ++f) {
             if (d.changed[f])
                 t.rows[size_t(r)][f] = d.current[f];
         }
-        aplicarDetalhes(t.rows[size_t(r)], d, caminho, erros);
+        aplicarDetalhes(t.rows[size_t(r)], delta, d, prefixo, erros);
     }
 }
 
@@ -235,13 +242,12 @@ QCborArray SessaoMemoria::applyUpdates(const QCborArray &args)
     }
     if (provider == m_banco.provedorLento)
         QThread::msleep(ulong(m_banco.esperaMs));
-    QCborArray lista;
-    for (const ErroLinha &e : erros) {
-        QCborArray caminho;
-        for (const int p : e.caminho)
-            caminho.append(p);
-        lista.append(
-            QCborMap {{QStringLiteral("path"), caminho}, {QStringLiteral("message"), e.mensagem}});
-    }
-    return {qint64(erros.size()), lista};
+    packet::Dataset pacote;
+    pacote.fields = {amostras::campo(QStringLiteral("CAMINHO"), packet::FieldType::String, 250),
+        amostras::campo(QStringLiteral("LINHA"), packet::FieldType::Integer),
+        amostras::campo(QStringLiteral("MENSAGEM"), packet::FieldType::Memo),
+        amostras::campo(QStringLiteral("CODIGO"), packet::FieldType::BigInt)};
+    for (const ErroLinha &e : erros)
+        pacote.rows.push_back({e.caminho, qint64(e.linha), e.mensagem, qint64(0)});
+    return {qint64(erros.size()), remote::valorPacote(packet::encodeDataset(pacote))};
 }

@@ -64,6 +64,7 @@ private slots:
     void servidorSomeDuranteASalvacao_data();
     void servidorSomeDuranteASalvacao();
     void foraDaTransacaoMesclaAoAplicar();
+    void linhaAninhadaRecusadaFicaPendente();
 
 private:
     void reiniciarServidor();
@@ -360,6 +361,53 @@ void TstConexao::foraDaTransacaoMesclaAoAplicar()
     QCOMPARE(vistos,
         (QStringList {"RECUSAR:Valor recusado pelo banco de dados.",
             "RECUSAR:Valor recusado pelo banco de dados."}));
+}
+
+void TstConexao::linhaAninhadaRecusadaFicaPendente()
+{
+    ConnectionBroker broker;
+    conectar(broker);
+    ClientDataSet empr, obra, orca;
+    obra.setDataSetField(&empr, QStringLiteral("tb_obra"));
+    orca.setDataSetField(&obra, QStringLiteral("tb_orcamento"));
+    abrir(empr, broker, "dspEmpreendimento");
+    int erros = 0;
+    empr.OnReconcileError = [&erros](ClientDataSet &, const ReconcileError &e) {
+        ++erros;
+        return e.updateKind == packet::Change::Insert ? ReconcileAction::Skip
+                                                      : ReconcileAction::Abort;
+    };
+    empr.edit();
+    empr.fieldByName(QStringLiteral("empr_tx_descricao"))->setAsString(QStringLiteral("Posto"));
+    obra.last();
+    orca.append();
+    orca.fieldByName(QStringLiteral("empr_nr_codigo"))->setAsInteger(1);
+    orca.fieldByName(QStringLiteral("obra_nr_codigo"))->setAsInteger(2);
+    orca.fieldByName(QStringLiteral("orca_nr_codigo"))->setAsInteger(7);
+    orca.fieldByName(QStringLiteral("orca_tx_descricao"))->setAsString(QStringLiteral("RECUSAR"));
+    empr.post();
+
+    broker.StartTransaction();
+    QCOMPARE(empr.applyUpdates(-1), 1);
+    broker.Commit();
+    QCOMPARE(erros, 1);
+    // The master's own change is stored and merged; the refused row two levels down stays.
+    QCOMPARE(empr.changeCount(), 1);
+    QCOMPARE(empr.updateStatus(), UpdateStatus::Unmodified);
+    QCOMPARE(orca.recordCount(), 3);
+    orca.last();
+    QCOMPARE(orca.updateStatus(), UpdateStatus::Inserted);
+    const packet::Dataset t = m_banco->tabela(QStringLiteral("dspEmpreendimento"));
+    QCOMPARE(std::get<QString>(t.rows[0][1]), QStringLiteral("Posto"));
+
+    orca.edit();
+    orca.fieldByName(QStringLiteral("orca_tx_descricao"))->setAsString(QStringLiteral("Muro"));
+    empr.post();
+    QVERIFY(salvar(broker, {&empr}));
+    QCOMPARE(empr.changeCount(), 0);
+    const auto &obras = *std::get<packet::DatasetPtr>(
+        m_banco->tabela(QStringLiteral("dspEmpreendimento")).rows[0][2]);
+    QCOMPARE(std::get<packet::DatasetPtr>(obras.rows[1][3])->rows.size(), size_t(3));
 }
 
 QTEST_GUILESS_MAIN(TstConexao)
