@@ -44,6 +44,21 @@ bool salvar(ConnectionBroker &broker, const std::vector<ClientDataSet *> &conjun
     }
 }
 
+// Undertakings, their works and the works' budget rows, as one provider gives them.
+struct TresNiveis
+{
+    ClientDataSet empr, obra, orca;
+
+    void abrir(ConnectionBroker &broker)
+    {
+        obra.setDataSetField(&empr, QStringLiteral("tb_obra"));
+        orca.setDataSetField(&obra, QStringLiteral("tb_orcamento"));
+        empr.setRemoteServer(&broker);
+        empr.setProviderName(QStringLiteral("dspEmpreendimento"));
+        empr.open();
+    }
+};
+
 int contar(const packet::Dataset &t, int campo, const Value &valor)
 {
     return int(std::count_if(t.rows.begin(), t.rows.end(),
@@ -176,10 +191,9 @@ void TstConexao::tresNiveisNumaTransacao()
 {
     ConnectionBroker broker;
     conectar(broker);
-    ClientDataSet empr, obra, orca;
-    obra.setDataSetField(&empr, QStringLiteral("tb_obra"));
-    orca.setDataSetField(&obra, QStringLiteral("tb_orcamento"));
-    abrir(empr, broker, "dspEmpreendimento");
+    TresNiveis niveis;
+    auto &[empr, obra, orca] = niveis;
+    niveis.abrir(broker);
     reconciliar(empr, broker);
 
     // Master, detail and second-level detail: edit, insert and delete.
@@ -215,10 +229,9 @@ void TstConexao::tresNiveisNumaTransacao()
     QCOMPARE(empr.changeCount(), 0);
     QVERIFY(m_mensagens.isEmpty());
 
-    ClientDataSet empr2, obra2, orca2;
-    obra2.setDataSetField(&empr2, QStringLiteral("tb_obra"));
-    orca2.setDataSetField(&obra2, QStringLiteral("tb_orcamento"));
-    abrir(empr2, broker, "dspEmpreendimento");
+    TresNiveis relidos;
+    auto &[empr2, obra2, orca2] = relidos;
+    relidos.abrir(broker);
     QCOMPARE(empr2.recordCount(), 3);
     QCOMPARE(empr2.fieldByName(QStringLiteral("empr_tx_descricao"))->asString(),
         QStringLiteral("Escola"));
@@ -367,10 +380,9 @@ void TstConexao::linhaAninhadaRecusadaFicaPendente()
 {
     ConnectionBroker broker;
     conectar(broker);
-    ClientDataSet empr, obra, orca;
-    obra.setDataSetField(&empr, QStringLiteral("tb_obra"));
-    orca.setDataSetField(&obra, QStringLiteral("tb_orcamento"));
-    abrir(empr, broker, "dspEmpreendimento");
+    TresNiveis niveis;
+    auto &[empr, obra, orca] = niveis;
+    niveis.abrir(broker);
     int erros = 0;
     empr.OnReconcileError = [&erros](ClientDataSet &, const ReconcileError &e) {
         ++erros;
