@@ -1,9 +1,7 @@
 #include "ConexaoServidor.h"
 
-#include "Conexao.h"
+#include "ConnectionBroker.h"
 #include "Erros.h"
-#include "Mensagens.h"
-#include "PacketCodec.h"
 #include "Rotinas.h"
 
 #include <QDeadlineTimer>
@@ -67,7 +65,7 @@ EnderecoServidor ResolverServidor(const QString &servidor, bool sockect)
 }
 
 ConexaoServidor::ConexaoServidor()
-    : m_conexao(std::make_unique<remote::Conexao>())
+    : m_broker(std::make_unique<data::ConnectionBroker>())
     , m_programaServidor(QDir(PastaPrograma()).filePath(QStringLiteral("vosk_svr")))
 { }
 
@@ -87,13 +85,13 @@ void ConexaoServidor::conectar(const QString &servidor, bool sockect)
     if (e.host.isEmpty())
         throw remote::ErroConexao(QStringLiteral("Informe o servidor de aplicações do VOSK."));
     try {
-        m_conexao->conectar(e.host, e.porta);
+        m_broker->conectar(e.host, e.porta);
     } catch (const remote::ErroConexao &) {
         if (!e.estaMaquina || m_programaServidor.isEmpty())
             throw;
         iniciarServidorLocal(e);
     }
-    m_conexao->definirTempoChamada(m_tempoChamada);
+    m_broker->definirTempoChamada(m_tempoChamada);
     m_servidor = servidor.trimmed();
     m_sockect = sockect;
 }
@@ -123,7 +121,7 @@ void ConexaoServidor::iniciarServidorLocal(const EnderecoServidor &e)
     while (!prazo.hasExpired()) {
         QThread::msleep(250);
         try {
-            m_conexao->conectar(e.host, e.porta, 1000);
+            m_broker->conectar(e.host, e.porta);
             return;
         } catch (const remote::ErroConexao &) {
             if (!processoVivo(pid))
@@ -141,18 +139,18 @@ void ConexaoServidor::iniciarServidorLocal(const EnderecoServidor &e)
 
 void ConexaoServidor::desconectar()
 {
-    m_conexao->desconectar();
+    m_broker->desconectar();
 }
 
 bool ConexaoServidor::conectado() const
 {
-    return m_conexao->conectado();
+    return m_broker->conectado();
 }
 
 RespostaLogin ConexaoServidor::Login(
     const QString &usuario, const QString &senha, const QString &versao)
 {
-    const QCborArray r = m_conexao->chamar(QStringLiteral("Login"),
+    const QCborArray r = m_broker->chamar(QStringLiteral("Login"),
         {usuario, senha, NomeComputador(), ObterEnderecoIP(), versao, QString(), QString(),
             QString(), QString()});
     return {texto(r, 0), texto(r, 1), texto(r, 2), texto(r, 3)};
@@ -160,20 +158,20 @@ RespostaLogin ConexaoServidor::Login(
 
 packet::Dataset ConexaoServidor::Select(const QString &sql)
 {
-    const QCborArray r = m_conexao->chamar(QStringLiteral("Select"), {sql, QCborValue()});
-    packet::Dataset d;
-    QString erro;
-    const auto bytes = remote::bytesDoPacote(r.at(0));
-    if (!bytes || !packet::decodeDataset(*bytes, &d, &erro))
-        throw remote::ErroChamada(
-            QStringLiteral("O servidor enviou um pacote de dados inválido: %1").arg(erro));
-    return d;
+    return m_broker->Select(sql);
 }
 
 QString ConexaoServidor::ExecuteScript(const QString &script)
 {
-    const QCborArray r
-        = m_conexao->chamar(QStringLiteral("ExecuteScript"), {script, QString()}, m_tempoScript);
+    m_broker->definirTempoChamada(m_tempoScript);
+    QCborArray r;
+    try {
+        r = m_broker->chamar(QStringLiteral("ExecuteScript"), {script, QString()});
+    } catch (...) {
+        m_broker->definirTempoChamada(m_tempoChamada);
+        throw;
+    }
+    m_broker->definirTempoChamada(m_tempoChamada);
     return texto(r, 0);
 }
 

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-namespace vosk::remote {
-class Conexao;
+namespace vosk::data {
+class ConnectionBroker;
 }
 
 namespace vosk::cliente {
@@ -32,7 +32,8 @@ struct RespostaLogin
     QString FullName;
 };
 
-// The client's connection to the application server, for the shell and every window.
+// The client's connection to the application server: the shell's calls, and the connection
+// broker that every dataset of every window uses.
 class ConexaoServidor
 {
 public:
@@ -55,7 +56,7 @@ public:
     packet::Dataset Select(const QString &sql);
     QString ExecuteScript(const QString &script); // the server's status: "OK" or its reason
 
-    remote::Conexao &conexao() { return *m_conexao; }
+    data::ConnectionBroker &ConnectionBroker() { return *m_broker; }
 
     // Timeouts (ms): an ordinary call, a script, the start of a server beside the client.
     void definirTempos(int chamada, int script, int inicioServidor);
@@ -65,7 +66,7 @@ public:
 private:
     void iniciarServidorLocal(const EnderecoServidor &e);
 
-    std::unique_ptr<remote::Conexao> m_conexao;
+    std::unique_ptr<data::ConnectionBroker> m_broker;
     QString m_servidor;
     bool m_sockect = false;
     QString m_programaServidor;

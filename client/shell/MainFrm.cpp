@@ -167,6 +167,11 @@ void TMainForm::aoConectar(const packet::Dataset &config)
     aplicarDireitos(DireitosDoPerfil(s.UsuarioPerfil, s.TipoBanco, central));
 }
 
+data::ConnectionBroker &TMainForm::ConnectionBroker()
+{
+    return m_conexao->ConnectionBroker();
+}
+
 QAction *TMainForm::acao(const QString &nome) const
 {
     const auto i = m_acoes.find(nome);

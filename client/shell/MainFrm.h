@@ -15,6 +15,10 @@ class QMdiArea;
 class QMenu;
 class QToolBar;
 
+namespace vosk::data {
+class ConnectionBroker;
+}
+
 namespace vosk::cliente {
 
 class ConexaoServidor;
@@ -46,6 +50,8 @@ public:
     QWidget *formulario(const QString &nome) const;
 
     ConexaoServidor &conexao() { return *m_conexao; }
+    // The connection every dataset of every window uses.
+    data::ConnectionBroker &ConnectionBroker();
     const packet::Dataset &cdsConfig() const { return m_cdsConfig; }
     QAction *acao(const QString &nome) const;
     QMdiArea *mdiArea() const { return m_mdi; }
