@@ -107,7 +107,10 @@ TMainForm::TMainForm(QWidget *parent)
     criarBarra();
     aplicarDireitos(DireitosSemLogin());
     m_verificador = new VerificadorVersao(PastaPrograma(), Versao, this);
-    connect(m_verificador, &VerificadorVersao::encerrarPrograma, this, &QWidget::close);
+    connect(m_verificador, &VerificadorVersao::encerrarPrograma, this, [this] {
+        m_entregue = true;
+        close();
+    });
 }
 
 TMainForm::~TMainForm()
@@ -125,6 +128,8 @@ bool TMainForm::FormCreate()
     carregarFundo();
     qApp->installEventFilter(this);
     m_verificador->iniciar();
+    if (m_entregue)
+        return false; // the updater took over
     Sessao().UsuarioLogin.clear();
     Sessao().UsuarioNome.clear();
     return actLogoutExecute();

@@ -100,6 +100,7 @@ private:
     std::map<QString, JanelaDaAcao> m_janelas;
     QAction *m_tbPreferencias = nullptr;
     packet::Dataset m_cdsConfig;
+    bool m_entregue = false; // the updater took over at start-up
 };
 
 } // namespace vosk::cliente
