@@ -31,7 +31,9 @@ void encerrarComSinais(QCoreApplication &app)
         aviso->setEnabled(false);
         char c;
         [[maybe_unused]] const ssize_t n = ::read(g_descritorSinal[1], &c, 1);
-        QCoreApplication::quit();
+        // exit(), not quit(): quit() first asks the windows to close, and the monitor's window
+        // would put its question to an operator who is not there.
+        QCoreApplication::exit(0);
     });
     struct sigaction acao = {};
     acao.sa_handler = aoSinal;
