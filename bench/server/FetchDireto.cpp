@@ -2,14 +2,17 @@
 
 #include <firebird/Interface.h>
 
+#include <QElapsedTimer>
+
 #include <cstdio>
 #include <vector>
 
-qint64 fetchDireto(const QString &banco, const QString &usuario, const QString &sql)
+FetchMedido fetchDireto(const QString &banco, const QString &usuario, const QString &sql)
 {
     using namespace Firebird;
     IMaster *master = fb_get_master_interface();
     ThrowStatusWrapper st(master->getStatus());
+    FetchMedido medido;
     qint64 linhas = 0;
     try {
         IXpbBuilder *dpb
@@ -19,6 +22,8 @@ qint64 fetchDireto(const QString &banco, const QString &usuario, const QString &
         IAttachment *anexo = master->getDispatcher()->attachDatabase(
             &st, banco.toLocal8Bit().constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
         dpb->dispose();
+        QElapsedTimer relogio;
+        relogio.start();
         ITransaction *t = anexo->startTransaction(&st, 0, nullptr);
         const QByteArray texto = sql.toLatin1();
         IStatement *comando = anexo->prepare(
@@ -32,13 +37,15 @@ qint64 fetchDireto(const QString &banco, const QString &usuario, const QString &
         meta->release();
         comando->free(&st);
         t->commit(&st);
+        medido.segundos = relogio.nsecsElapsed() / 1e9;
+        medido.linhas = linhas;
         anexo->detach(&st);
     } catch (const FbException &e) {
         char texto[1024];
         master->getUtilInterface()->formatStatus(texto, sizeof texto, e.getStatus());
         std::fprintf(stderr, "fetch direto: %s\n", texto);
-        linhas = -1;
+        medido.linhas = -1;
     }
     st.dispose();
-    return linhas;
+    return medido;
 }

@@ -128,9 +128,8 @@ int main(int argc, char *argv[])
         QStringLiteral("[FIREBIRD]\nDatabaseName=%1\nuser_name=%2\n").arg(banco, Usuario).toUtf8());
     ini.close();
 
-    relogio.restart();
-    const qint64 direto = fetchDireto(banco, Usuario, Consulta);
-    const double tempoDireto = relogio.nsecsElapsed() / 1e9;
+    const FetchMedido direto = fetchDireto(banco, Usuario, Consulta);
+    const double tempoDireto = direto.segundos;
 
     // The stages of a Select inside one process: the database layer's fetch, then the codec.
     {
@@ -178,7 +177,7 @@ int main(int argc, char *argv[])
 
     const Medida uma = selectPeloProtocolo(*conexoes.front());
     std::printf("fetch direto (libfbclient):  %8.3f s  %lld linhas\n", tempoDireto,
-        static_cast<long long>(direto));
+        static_cast<long long>(direto.linhas));
     std::printf("Select pelo protocolo:       %8.3f s  %lld linhas, pacote de %.1f MiB\n",
         uma.segundos, static_cast<long long>(uma.linhas), uma.bytes / 1048576.0);
     std::printf("razão protocolo / direto:    %8.2f  (alvo <= 2)\n", uma.segundos / tempoDireto);
