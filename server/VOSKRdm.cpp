@@ -7,6 +7,7 @@
 #include "Erros.h"
 #include "MensagemBanco.h"
 #include "MonitorConexoes.h"
+#include "Provedores.h"
 #include "Transaction.h"
 
 namespace vosk::server {
@@ -45,6 +46,10 @@ void TVOSKObjectServer::registrarMetodos()
         {"DuplicateEmpreendimento", &TVOSKObjectServer::DuplicateEmpreendimento},
         {"AlteraGrupoLogin", &TVOSKObjectServer::AlteraGrupoLogin},
         {"ExcluiLogin", &TVOSKObjectServer::ExcluiLogin},
+        {"GetRecords", &TVOSKObjectServer::GetRecords},
+        {"ApplyUpdates", &TVOSKObjectServer::ApplyUpdates},
+        {"Execute", &TVOSKObjectServer::Execute},
+        {"GetParams", &TVOSKObjectServer::GetParams},
     };
     for (const auto &[nome, metodo] : metodos)
         m_metodos.registrar(QString::fromLatin1(nome),

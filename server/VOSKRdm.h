@@ -15,6 +15,10 @@ struct OpcoesTransacao;
 struct ParametrosConexao;
 } // namespace vosk::fb
 
+namespace vosk::providers {
+class Provedores;
+}
+
 namespace vosk::server {
 
 class AmbienteServidor;
@@ -51,6 +55,11 @@ public:
     QCborArray DuplicateEmpreendimento(const QCborArray &args);
     QCborArray AlteraGrupoLogin(const QCborArray &args);
     QCborArray ExcluiLogin(const QCborArray &args);
+    // The provider calls, served by the catalogue of server/providers (VOSKRdmProvedores.cpp).
+    QCborArray GetRecords(const QCborArray &args);
+    QCborArray ApplyUpdates(const QCborArray &args);
+    QCborArray Execute(const QCborArray &args);
+    QCborArray GetParams(const QCborArray &args);
 
     bool autenticado() const { return m_autenticado; }
     const QString &perfil() const { return m_perfil; } // lower case
@@ -77,6 +86,9 @@ private:
     QCborArray duplicarPrecificavel(
         const QString &metodo, const QString &procedimento, const QCborArray &args);
 
+    // The session's providers, under the current role.
+    providers::Provedores &provedores();
+
     AmbienteServidor &m_ambiente;
     remote::Despachante m_metodos;
     std::unique_ptr<fb::Attachment> m_anexo;
@@ -86,6 +98,7 @@ private:
     bool m_autenticado = false;
     int FConexaoID = 0;
     bool m_encerrada = false;
+    std::unique_ptr<providers::Provedores> m_provedores; // keeps dspSQL's last command text
 };
 
 } // namespace vosk::server

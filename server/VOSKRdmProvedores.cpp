@@ -1,0 +1,119 @@
+// The four provider calls of the session, served by the catalogue of server/providers.
+#include "Argumentos.h"
+#include "Erros.h"
+#include "Mensagens.h"
+#include "PacketCodec.h"
+#include "Provedores.h"
+#include "VOSKRdmTransacao.h"
+
+namespace vosk::server {
+
+namespace {
+
+packet::Params paramsOpcionais(const remote::Argumentos &a, qsizetype posicao)
+{
+    packet::Params params;
+    if (a.quantidade() <= posicao || a.nulo(posicao))
+        return params;
+    QString erro;
+    if (!packet::decodeParams(a.pacote(posicao), &params, &erro))
+        throw remote::ErroChamada(erro);
+    return params;
+}
+
+QString textoOpcional(const remote::Argumentos &a, qsizetype posicao)
+{
+    return a.quantidade() <= posicao || a.nulo(posicao) ? QString() : a.texto(posicao);
+}
+
+void exigirEntre(const remote::Argumentos &a, qsizetype minimo, qsizetype maximo)
+{
+    if (a.quantidade() < minimo)
+        a.exigirQuantidade(minimo);
+    if (a.quantidade() > maximo)
+        a.exigirQuantidade(maximo);
+}
+
+// A refusal of the catalogue reaches the client as the call's error.
+template<class F> auto comRecusa(F &&f)
+{
+    try {
+        return f();
+    } catch (const providers::Recusa &e) {
+        throw remote::ErroChamada(e.mensagem());
+    }
+}
+
+} // namespace
+
+providers::Provedores &TVOSKObjectServer::provedores()
+{
+    if (!m_provedores)
+        m_provedores = std::make_unique<providers::Provedores>();
+    m_provedores->definirPerfil(m_perfil);
+    return *m_provedores;
+}
+
+QCborArray TVOSKObjectServer::GetRecords(const QCborArray &args)
+{
+    const remote::Argumentos a(QStringLiteral("GetRecords"), args);
+    exigirEntre(a, 1, 3);
+    const QString provedor = a.texto(0);
+    const packet::Params params = paramsOpcionais(a, 1);
+    const QString texto = textoOpcional(a, 2);
+    const packet::Dataset dados = comRecusa([&] {
+        return naTransacao([&](fb::Transaction &t) {
+            return provedores().GetRecords(t, provedor, params, texto);
+        });
+    });
+    return {remote::valorPacote(packet::encodeDataset(dados))};
+}
+
+QCborArray TVOSKObjectServer::ApplyUpdates(const QCborArray &args)
+{
+    const remote::Argumentos a(QStringLiteral("ApplyUpdates"), args);
+    exigirEntre(a, 3, 4);
+    const QString provedor = a.texto(0);
+    packet::Delta delta;
+    QString erro;
+    if (!packet::decodeDelta(a.pacote(1), &delta, &erro))
+        throw remote::ErroChamada(erro);
+    const int maximo = a.inteiro32(2);
+    const QString texto = textoOpcional(a, 3);
+    const providers::ResultadoAplicacao r = comRecusa([&] {
+        // Outside a bracket an apply past its maximum of errors is rolled back, not committed.
+        return naTransacao(
+            [&](fb::Transaction &t) {
+                return provedores().ApplyUpdates(t, provedor, delta, maximo, texto);
+            },
+            [](const providers::ResultadoAplicacao &r) { return !r.desfeita; });
+    });
+    return {r.erros, remote::valorPacote(packet::encodeDataset(providers::comoPacote(r)))};
+}
+
+QCborArray TVOSKObjectServer::Execute(const QCborArray &args)
+{
+    const remote::Argumentos a(QStringLiteral("Execute"), args);
+    exigirEntre(a, 1, 3);
+    const QString provedor = a.texto(0);
+    const packet::Params params = paramsOpcionais(a, 1);
+    const QString texto = textoOpcional(a, 2);
+    comRecusa([&] {
+        return naTransacao(
+            [&](fb::Transaction &t) { return provedores().Execute(t, provedor, params, texto); });
+    });
+    return {};
+}
+
+QCborArray TVOSKObjectServer::GetParams(const QCborArray &args)
+{
+    const remote::Argumentos a(QStringLiteral("GetParams"), args);
+    a.exigirQuantidade(1);
+    const QString provedor = a.texto(0);
+    const packet::Params params = comRecusa([&] {
+        return naTransacao([&](fb::Transaction &t) { return provedores().GetParams(t, provedor); });
+    });
+    return {remote::valorPacote(packet::encodeParams(params))};
+}
+
+} // namespace vosk::server
