@@ -76,7 +76,7 @@ void completar(No &no, packet::Row &linha)
     for (No &filho : no.filhos) {
         for (const auto &[parametro, campo] : filho.ligacao)
             filho.comando->definir(parametro, linha.at(campo));
-        linha.push_back(rodar(filho));
+        linha.emplace_back(std::in_place_type<packet::DatasetPtr>, rodar(filho));
     }
 }
 
