@@ -34,6 +34,21 @@ void exigirEntre(const remote::Argumentos &a, qsizetype minimo, qsizetype maximo
         a.exigirQuantidade(maximo);
 }
 
+// The arguments of GetRecords and Execute: provider, params (or null), command text (or null).
+struct Pedido
+{
+    QString provedor;
+    packet::Params params;
+    QString texto;
+};
+
+Pedido pedidoDe(const QString &metodo, const QCborArray &args)
+{
+    const remote::Argumentos a(metodo, args);
+    exigirEntre(a, 1, 3);
+    return {a.texto(0), paramsOpcionais(a, 1), textoOpcional(a, 2)};
+}
+
 // A refusal of the catalogue reaches the client as the call's error.
 template<class F> auto comRecusa(F &&f)
 {
@@ -56,14 +71,10 @@ providers::Provedores &TVOSKObjectServer::provedores()
 
 QCborArray TVOSKObjectServer::GetRecords(const QCborArray &args)
 {
-    const remote::Argumentos a(QStringLiteral("GetRecords"), args);
-    exigirEntre(a, 1, 3);
-    const QString provedor = a.texto(0);
-    const packet::Params params = paramsOpcionais(a, 1);
-    const QString texto = textoOpcional(a, 2);
+    const Pedido p = pedidoDe(QStringLiteral("GetRecords"), args);
     const packet::Dataset dados = comRecusa([&] {
         return naTransacao([&](fb::Transaction &t) {
-            return provedores().GetRecords(t, provedor, params, texto);
+            return provedores().GetRecords(t, p.provedor, p.params, p.texto);
         });
     });
     return {remote::valorPacote(packet::encodeDataset(dados))};
@@ -93,14 +104,11 @@ QCborArray TVOSKObjectServer::ApplyUpdates(const QCborArray &args)
 
 QCborArray TVOSKObjectServer::Execute(const QCborArray &args)
 {
-    const remote::Argumentos a(QStringLiteral("Execute"), args);
-    exigirEntre(a, 1, 3);
-    const QString provedor = a.texto(0);
-    const packet::Params params = paramsOpcionais(a, 1);
-    const QString texto = textoOpcional(a, 2);
+    const Pedido p = pedidoDe(QStringLiteral("Execute"), args);
     comRecusa([&] {
-        return naTransacao(
-            [&](fb::Transaction &t) { return provedores().Execute(t, provedor, params, texto); });
+        return naTransacao([&](fb::Transaction &t) {
+            return provedores().Execute(t, p.provedor, p.params, p.texto);
+        });
     });
     return {};
 }
