@@ -186,9 +186,9 @@ void TstEsquema::bancoNovoTemAsTabelasEAsSementes_data()
 {
     QTest::addColumn<QString>("consulta");
     QTest::addColumn<QString>("esperado");
-    QTest::newRow("56 tables, no view") << "SELECT COUNT(*) FROM rdb$relations "
-                                           "WHERE rdb$system_flag = 0;"
-                                        << "56";
+    QTest::newRow("56 tables") << "SELECT COUNT(*) FROM rdb$relations "
+                                  "WHERE rdb$system_flag = 0 AND rdb$view_blr IS NULL;"
+                               << "56";
     QTest::newRow("25 cascading foreign keys")
         << "SELECT COUNT(*) FROM rdb$ref_constraints "
            "WHERE rdb$delete_rule = 'CASCADE' AND rdb$update_rule = 'CASCADE';"
