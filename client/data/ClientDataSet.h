@@ -243,6 +243,7 @@ private:
 
     // view
     void reconstruir(); // keeps the current record when it stays visible
+    void ordenarPorDados(const std::vector<int> &pos, const std::vector<bool> &desc, bool semCaixa);
     bool visivel(RowRecord *r);
     bool noIntervalo(RowRecord *r);
     int compararRegistros(RowRecord *a, RowRecord *b);

@@ -221,15 +221,7 @@ void ClientDataSet::reconstruir()
             std::vector<int> pos;
             for (const int c : campos)
                 pos.push_back(m_campos.at(size_t(c))->m_posicao);
-            std::stable_sort(m_view.begin(), m_view.end(), [&](RowRecord *a, RowRecord *b) {
-                for (size_t i = 0; i < pos.size(); ++i) {
-                    const int c = compararValores(
-                        a->values[size_t(pos[i])], b->values[size_t(pos[i])], semCaixa);
-                    if (c != 0)
-                        return desc[i] ? c > 0 : c < 0;
-                }
-                return false;
-            });
+            ordenarPorDados(pos, desc, semCaixa);
         } else {
             std::vector<std::pair<std::vector<Value>, RowRecord *>> chaves;
             chaves.reserve(m_view.size());
@@ -258,6 +250,26 @@ void ClientDataSet::reconstruir()
         novo = 0;
     m_cur = novo;
     m_ativo = m_cur >= 0 ? m_view.at(size_t(m_cur)) : nullptr;
+}
+
+// Sorting by stored fields, each row's values beside it: one indirection less per comparison.
+void ClientDataSet::ordenarPorDados(
+    const std::vector<int> &pos, const std::vector<bool> &desc, bool semCaixa)
+{
+    std::vector<std::pair<const Value *, RowRecord *>> itens;
+    itens.reserve(m_view.size());
+    for (RowRecord *r : m_view)
+        itens.emplace_back(r->values.data(), r);
+    std::stable_sort(itens.begin(), itens.end(), [&](const auto &a, const auto &b) {
+        for (size_t i = 0; i < pos.size(); ++i) {
+            const int c = compararValores(a.first[pos[i]], b.first[pos[i]], semCaixa);
+            if (c != 0)
+                return desc[i] ? c > 0 : c < 0;
+        }
+        return false;
+    });
+    for (size_t i = 0; i < itens.size(); ++i)
+        m_view[i] = itens[i].second;
 }
 
 int ClientDataSet::compararRegistros(RowRecord *a, RowRecord *b)
@@ -443,16 +455,39 @@ int ClientDataSet::posicaoLocate(
                 ? Value(packet::toText(valores[i]))
                 : converterPara(f->m_tipo, f->m_escala, valores[i], f->m_nome));
     }
+    // On the active index's leading fields, an exact search is a binary one.
+    std::vector<bool> desc;
+    bool semCaixa = false;
+    const std::vector<int> indice = camposDoIndice(&desc, &semCaixa);
+    if (!opcoes.partialKey && !opcoes.caseInsensitive && !semCaixa && indice.size() >= campos.size()
+        && std::equal(campos.begin(), campos.end(), indice.begin())) {
+        const auto it = std::lower_bound(m_view.begin(), m_view.end(), alvo,
+            [this](RowRecord *r, const std::vector<Value> &k) { return compararChave(r, k) < 0; });
+        return it != m_view.end() && compararChave(*it, alvo) == 0 ? int(it - m_view.begin()) : -1;
+    }
+    std::vector<int> posicoes; // in the row, -1 for calculated fields
+    for (const int c : campos) {
+        const Field *f = m_campos.at(size_t(c)).get();
+        posicoes.push_back(f->m_kind == FieldKind::Data ? f->m_posicao : -1);
+    }
+    const auto confere = [&](RowRecord *r, size_t i) {
+        Value calculado;
+        if (posicoes[i] < 0)
+            calculado = valorDe(r, campos[i]);
+        const Value &v = posicoes[i] < 0 ? calculado : r->values[size_t(posicoes[i])];
+        const auto *n = std::get_if<qint64>(&v);
+        const auto *m = std::get_if<qint64>(&alvo[i]);
+        if (n && m)
+            return *n == *m;
+        if (texto[i] && opcoes.partialKey && !packet::isNull(v) && !packet::isNull(alvo[i]))
+            return comecaCom(
+                std::get<QString>(v), std::get<QString>(alvo[i]), opcoes.caseInsensitive);
+        return compararValores(v, alvo[i], opcoes.caseInsensitive) == 0;
+    };
     for (size_t p = 0; p < m_view.size(); ++p) {
         bool igual = true;
-        for (size_t i = 0; i < campos.size() && igual; ++i) {
-            const Value v = valorDe(m_view[p], campos[i]);
-            if (texto[i] && opcoes.partialKey && !packet::isNull(v) && !packet::isNull(alvo[i]))
-                igual = comecaCom(
-                    std::get<QString>(v), std::get<QString>(alvo[i]), opcoes.caseInsensitive);
-            else
-                igual = compararValores(v, alvo[i], opcoes.caseInsensitive) == 0;
-        }
+        for (size_t i = 0; i < campos.size() && igual; ++i)
+            igual = confere(m_view[p], i);
         if (igual)
             return int(p);
     }

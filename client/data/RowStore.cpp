@@ -1,5 +1,7 @@
 #include "RowStore.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace vosk::data {
@@ -45,10 +47,59 @@ std::unique_ptr<RowRecord> RowStore::newRecord()
     return r;
 }
 
+namespace {
+
+// Codes, units and flags repeat from row to row: equal texts of a column share one copy.
+// A column that turns out to hold mostly distinct texts (descriptions) is left alone.
+class Compartilhador
+{
+public:
+    explicit Compartilhador(const QList<packet::FieldDef> &campos)
+    {
+        for (int i = 0; i < campos.size(); ++i) {
+            if (campos.at(i).type == FieldType::String)
+                m_colunas.push_back({i, {}, true});
+        }
+    }
+
+    void compartilhar(packet::Row &linha)
+    {
+        for (Coluna &c : m_colunas) {
+            if (!c.ativa)
+                continue;
+            auto *texto = std::get_if<QString>(&linha[size_t(c.posicao)]);
+            if (!texto)
+                continue;
+            const auto it = c.vistos.constFind(*texto);
+            if (it != c.vistos.cend()) {
+                *texto = *it;
+            } else if (c.vistos.size() < limite) {
+                c.vistos.insert(*texto);
+            } else {
+                c.ativa = false;
+                c.vistos.clear();
+            }
+        }
+    }
+
+private:
+    static constexpr qsizetype limite = 512;
+    struct Coluna
+    {
+        int posicao;
+        QSet<QString> vistos;
+        bool ativa;
+    };
+    std::vector<Coluna> m_colunas;
+};
+
+} // namespace
+
 std::unique_ptr<RowStore> RowStore::fromPacket(packet::Dataset &&dados)
 {
     auto store = std::make_unique<RowStore>(std::move(dados.fields));
     const std::vector<int> aninhados = store->datasetFields();
+    Compartilhador compartilhador(store->fields);
     store->rows.reserve(dados.rows.size());
     for (packet::Row &linha : dados.rows) {
         auto r = std::make_unique<RowRecord>();
@@ -66,6 +117,7 @@ std::unique_ptr<RowStore> RowStore::fromPacket(packet::Dataset &&dados)
             }
             linha[size_t(p)] = std::monostate();
         }
+        compartilhador.compartilhar(linha);
         r->values = std::move(linha);
         store->rows.push_back(std::move(r));
     }

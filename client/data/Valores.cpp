@@ -118,15 +118,15 @@ QDateTime lerDataHora(const QString &texto)
 int compararTextos(const QString &a, const QString &b, bool semCaixa)
 {
     const qsizetype n = std::min(a.size(), b.size());
+    const QChar *pa = a.constData();
+    const QChar *pb = b.constData();
     for (qsizetype i = 0; i < n; ++i) {
-        QChar x = dobrar(a.at(i));
-        QChar y = dobrar(b.at(i));
-        if (x != y) {
-            const QChar lx = x.toLower();
-            const QChar ly = y.toLower();
-            if (lx != ly)
-                return lx < ly ? -1 : 1;
-        }
+        if (pa[i] == pb[i])
+            continue;
+        const QChar lx = dobrar(pa[i]).toLower();
+        const QChar ly = dobrar(pb[i]).toLower();
+        if (lx != ly)
+            return lx < ly ? -1 : 1;
     }
     if (a.size() != b.size())
         return a.size() < b.size() ? -1 : 1;
@@ -210,6 +210,20 @@ QDateTime paraDataHora(const Value &v)
 
 int compararValores(const Value &a, const Value &b, bool semCaixa)
 {
+    // The common cases first: two values of one kind.
+    if (a.index() == b.index()) {
+        if (const auto *x = std::get_if<QString>(&a))
+            return compararTextos(*x, std::get<QString>(b), semCaixa);
+        if (const auto *x = std::get_if<qint64>(&a)) {
+            const qint64 y = std::get<qint64>(b);
+            return *x < y ? -1 : (*x > y ? 1 : 0);
+        }
+        if (const auto *x = std::get_if<Decimal>(&a);
+            x && x->escala == std::get<Decimal>(b).escala) {
+            const qint64 y = std::get<Decimal>(b).unidades;
+            return x->unidades < y ? -1 : (x->unidades > y ? 1 : 0);
+        }
+    }
     const int ta = ordemDoTipo(a);
     const int tb = ordemDoTipo(b);
     if (ta != tb)

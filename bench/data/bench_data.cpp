@@ -1,0 +1,180 @@
+// Opens a dataset of 100,000 budget-like rows from its packet, sorts it by named indexes,
+// filters it, locates 1,000 keys and edits 10,000 rows; prints the times and the memory
+// next to the packet's size.
+
+#include "ClientDataSet.h"
+#include "PacketCodec.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cstdio>
+#include <malloc.h>
+
+using namespace vosk;
+using namespace vosk::data;
+using packet::FieldType;
+
+namespace {
+
+constexpr int linhas = 100000;
+
+packet::FieldDef campo(const char *nome, FieldType tipo, int tamanho = 0, int escala = 0)
+{
+    packet::FieldDef f;
+    f.name = QString::fromLatin1(nome);
+    f.type = tipo;
+    f.size = tamanho;
+    f.scale = escala;
+    return f;
+}
+
+// The columns of a budget sheet row, with descriptions of realistic length.
+packet::Dataset amostra()
+{
+    packet::Dataset d;
+    d.fields = {campo("ORCA_NR_CODIGO", FieldType::Integer),
+        campo("ORCA_NR_ITEM", FieldType::String, 11), campo("ORCA_IN_ITEM", FieldType::String, 1),
+        campo("FONT_SG_FONTE", FieldType::String, 10), campo("SERV_NR_CODIGO", FieldType::Integer),
+        campo("ORCA_TX_DESCRICAO", FieldType::String, 250),
+        campo("ORCA_SG_UNIDADE", FieldType::String, 4),
+        campo("ORCA_QN_QUANTIDADE", FieldType::Numeric, 0, 4),
+        campo("ORCA_VL_PRECO_CUSTO", FieldType::Numeric, 0, 2),
+        campo("ORCA_VL_PRECO_VENDA", FieldType::Numeric, 0, 2),
+        campo("ORCA_VL_TOTAL", FieldType::Numeric, 0, 2),
+        campo("ORCA_DT_ALTERACAO", FieldType::Date)};
+    d.fields[0].key = true;
+    static const char *const unidades[] = {"m2", "m3", "un", "kg", "h"};
+    QRandomGenerator gerador(2110);
+    d.rows.reserve(linhas);
+    for (qint64 n = 0; n < linhas; ++n) {
+        const qint64 quantidade = gerador.bounded(1, 1'000'000);
+        const qint64 preco = gerador.bounded(100, 500'000);
+        d.rows.push_back({n + 1,
+            QStringLiteral("%1%2")
+                .arg(n / 1000 + 1, 2, 10, QLatin1Char('0'))
+                .arg(n % 1000 * 1000000, 9, 10, QLatin1Char('0')),
+            QStringLiteral("I"), QStringLiteral("VOSK"), qint64(gerador.bounded(1, 20000)),
+            QStringLiteral("Serviço de construção nº %1 - execução de alvenaria")
+                .arg(gerador.bounded(1, 99999)),
+            QString::fromLatin1(unidades[n % 5]), Decimal {quantidade, 4}, Decimal {preco, 2},
+            Decimal {preco * 125 / 100, 2}, Decimal {quantidade * preco / 10000, 2},
+            QDate(2024, 1, 1).addDays(n % 700)});
+    }
+    return d;
+}
+
+// Bytes the heap holds now: what the program allocated and has not freed.
+double heapMiB()
+{
+    return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
+}
+
+qint64 statusKb(const char *chave)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray prefixo(chave);
+    for (const QByteArray &linha : f.readAll().split('\n')) {
+        if (linha.startsWith(prefixo))
+            return linha.mid(prefixo.size()).trimmed().split(' ').first().toLongLong();
+    }
+    return 0;
+}
+
+template<class F> double medir(F &&f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+void linha(const char *o, double ms, const QString &extra = {})
+{
+    std::printf("%-44s %9.1f ms  %s\n", o, ms, qPrintable(extra));
+}
+
+} // namespace
+
+int main()
+{
+    QByteArray bytes = packet::encodeDataset(amostra());
+    const double mibPacote = double(bytes.size()) / (1024.0 * 1024.0);
+    std::printf("pacote: %d linhas, %.1f MiB\n", linhas, mibPacote);
+
+    // The packet's bytes count in the base: they are what the server sent.
+    const double base = heapMiB() - mibPacote;
+    ClientDataSet ds;
+    packet::Dataset d;
+    linha("decodificar o pacote", medir([&] {
+        QString erro;
+        if (!packet::decodeDataset(bytes, &d, &erro))
+            qFatal("%s", qPrintable(erro));
+    }));
+    const double decodificado = heapMiB() - base;
+    linha("carregar no conjunto", medir([&] { ds.setData(std::move(d)); }));
+    const double carregado = heapMiB() - base;
+    bytes = QByteArray();
+    const double aberto = heapMiB() - base;
+    const double pico = std::max(decodificado, carregado);
+    std::printf("memória: pico ao abrir %.1f MiB (%.2fx o pacote), conjunto aberto %.1f MiB "
+                "(%.2fx)\n",
+        pico, pico / mibPacote, aberto, aberto / mibPacote);
+
+    linha("índice ASC_ORCA_TX_DESCRICAO", medir([&] {
+        ds.addIndex(QStringLiteral("ASC_ORCA_TX_DESCRICAO"), QStringLiteral("orca_tx_descricao"));
+        ds.setIndexName(QStringLiteral("ASC_ORCA_TX_DESCRICAO"));
+    }));
+    linha("índice DES_ORCA_VL_TOTAL", medir([&] {
+        ds.addIndex(QStringLiteral("DES_ORCA_VL_TOTAL"), QStringLiteral("orca_vl_total"), true);
+        ds.setIndexName(QStringLiteral("DES_ORCA_VL_TOTAL"));
+    }));
+    const double filtro = medir([&] {
+        ds.setFilter(QStringLiteral("orca_vl_total > 1000 AND orca_sg_unidade = 'm2'"));
+        ds.setFiltered(true);
+    });
+    linha("filtro (total > 1000 e unidade 'm2')", filtro,
+        QStringLiteral("%1 linhas").arg(ds.recordCount()));
+    linha("sem filtro", medir([&] { ds.setFiltered(false); }));
+
+    QRandomGenerator gerador(7);
+    std::vector<qint64> chaves(1000);
+    for (qint64 &c : chaves)
+        c = gerador.bounded(1, linhas + 1);
+    const auto procurar = [&](const char *titulo, auto &&f) {
+        int achadas = 0;
+        const double ms = medir([&] {
+            for (const qint64 c : chaves)
+                achadas += f(c) ? 1 : 0;
+        });
+        linha(titulo, ms, QStringLiteral("%1 achadas").arg(achadas));
+    };
+    const auto locate = [&](qint64 c) { return ds.locate(QStringLiteral("orca_nr_codigo"), {c}); };
+    procurar("locate de 1.000 chaves (ordem pela descrição)", locate);
+    ds.setIndexFieldNames(QStringLiteral("orca_nr_codigo"));
+    procurar("locate de 1.000 chaves (ordem pelo código)", locate);
+    procurar("findKey de 1.000 chaves", [&](qint64 c) { return ds.findKey({c}); });
+
+    ds.setIndexName(QStringLiteral("ASC_ORCA_TX_DESCRICAO"));
+    Field *preco = ds.fieldByName(QStringLiteral("orca_vl_preco_custo"));
+    const double edicao = medir([&] {
+        ds.first();
+        for (int i = 0; i < 10000; ++i) {
+            ds.edit();
+            preco->setAsDecimal(Decimal {qint64(i) * 3 + 1, 2});
+            ds.post();
+            ds.next();
+        }
+    });
+    linha("editar 10.000 linhas", edicao,
+        QStringLiteral("%1 alterações pendentes").arg(ds.changeCount()));
+    linha("delta das alterações", medir([&] { ds.delta(); }));
+    std::printf("memória do conjunto depois das edições: %.1f MiB\n", heapMiB() - base);
+    std::printf(
+        "memória de pico do processo (VmHWM): %.1f MiB\n", double(statusKb("VmHWM:")) / 1024.0);
+    return 0;
+}
