@@ -3,6 +3,9 @@ BUILD   ?= build
 PREFIX  ?= $(CURDIR)/instalacao
 JOBS    ?= $(shell nproc)
 
+# Paths inside the tree are hashed relative to it, so a fresh clone reuses the compiler cache.
+export CCACHE_BASEDIR := $(CURDIR)
+
 .PHONY: all deps configure build install run server test clean
 
 all: build
