@@ -101,6 +101,7 @@ private slots:
     void alteradaPorOutro();
     void insercaoAninhada();
     void exclusaoEmCascata();
+    void detalhesExcluidosAntesDoMestre();
     void semChaveRecusa_data();
     void semChaveRecusa();
     void maximoDeErros_data();
@@ -306,6 +307,25 @@ void TstAplicacao::exclusaoEmCascata()
     }
     t.rollback();
     QCOMPARE(m_base.contar("tb_insumo_preco WHERE insu_nr_codigo = 10"), qint64(2));
+}
+
+// Without the cascade option the nested deletes go first: were the master deleted first, the
+// database would already have taken the crew row and its delete would find nothing.
+void TstAplicacao::detalhesExcluidosAntesDoMestre()
+{
+    const packet::Dataset lido = ler("dspUltPrecoValidoEquipamento",
+        {{"FONT_SG_FONTE", QString("DUVAK")}, {"INSU_NR_CODIGO", qint64(10)}});
+    const int iMao = lido.indexOf("qryUltPrecoValidoEquipamentoMao");
+    const packet::Dataset &mao = *std::get<packet::DatasetPtr>(lido.rows.at(0).at(size_t(iMao)));
+    auto deltaMao = std::make_shared<Delta>(deltaSobre(mao.fields));
+    deltaMao->rows.push_back(excluir(mao.rows.at(0)));
+    Delta d = deltaSobre(lido.fields);
+    d.rows.push_back(excluir(lido.rows.at(0)));
+    d.rows.back().details.emplace_back(iMao, deltaMao);
+    fb::Transaction t(m_base.anexo());
+    const ResultadoAplicacao r = aplicar(t, "dspUltPrecoValidoEquipamento", d);
+    t.rollback();
+    QCOMPARE(r.erros, 0);
 }
 
 void TstAplicacao::semChaveRecusa_data()
