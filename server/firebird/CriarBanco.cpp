@@ -24,16 +24,27 @@ void rodarEsquema(Attachment &anexo)
     }
 }
 
+// "host:/path", "host/porta:/path" and "inet://host/path" name a database on a Firebird
+// server; a path of this machine (absolute, or relative without a colon) is opened by the
+// embedded engine.
+bool bancoLocal(const QString &caminho)
+{
+    return caminho.startsWith(QLatin1Char('/')) || !caminho.contains(QLatin1Char(':'));
+}
+
 } // namespace
 
 void criarBanco(const QString &caminho, const QString &usuario, const QString &senha)
 {
-    const QFileInfo info(caminho);
-    if (info.exists())
-        throw Erro(QStringLiteral("O banco de dados \"%1\" já existe.").arg(caminho));
-    if (!QDir().mkpath(info.absolutePath()))
-        throw Erro(
-            QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(info.absolutePath()));
+    const bool local = bancoLocal(caminho);
+    if (local) {
+        const QFileInfo info(caminho);
+        if (info.exists())
+            throw Erro(QStringLiteral("O banco de dados \"%1\" já existe.").arg(caminho));
+        if (!QDir().mkpath(info.absolutePath()))
+            throw Erro(
+                QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(info.absolutePath()));
+    }
     ParametrosConexao p;
     p.banco = caminho;
     p.usuario = usuario;
@@ -47,7 +58,8 @@ void criarBanco(const QString &caminho, const QString &usuario, const QString &s
             anexo.apagarBanco();
         } catch (const Erro &) {
             anexo = Attachment(); // detach whatever is left, then remove the file by hand
-            QFile::remove(caminho);
+            if (local)
+                QFile::remove(caminho);
         }
         throw;
     }
