@@ -130,6 +130,7 @@ Field *ClientDataSet::fieldByName(const QString &name) const
 // among the definitions), others are made anew; calculated and lookup fields stay.
 void ClientDataSet::vincularCampos(const QList<packet::FieldDef> &defs)
 {
+    m_indiceAtivo.valido = false;
     std::vector<std::unique_ptr<Field>> antigos = std::move(m_campos);
     m_campos.clear();
     for (int i = 0; i < defs.size(); ++i) {

@@ -303,6 +303,14 @@ private:
     quint64 m_versaoDados = 1;
 
     std::vector<IndexDef> m_indices;
+    struct IndiceAtivo
+    {
+        std::vector<int> campos;
+        std::vector<bool> desc;
+        bool semCaixa = false;
+        bool valido = false;
+    };
+    mutable IndiceAtivo m_indiceAtivo; // the active index resolved, until it or the fields change
     QString m_indiceNome;
     QString m_indiceCampos;
     std::vector<packet::Value> m_inicioIntervalo, m_fimIntervalo;

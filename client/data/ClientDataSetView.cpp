@@ -118,6 +118,11 @@ std::vector<int> ClientDataSet::resolverCampos(const QString &lista) const
 
 std::vector<int> ClientDataSet::camposDoIndice(std::vector<bool> *descendente, bool *semCaixa) const
 {
+    if (m_indiceAtivo.valido) {
+        *descendente = m_indiceAtivo.desc;
+        *semCaixa = m_indiceAtivo.semCaixa;
+        return m_indiceAtivo.campos;
+    }
     *semCaixa = false;
     descendente->clear();
     QString lista = m_indiceCampos;
@@ -141,6 +146,7 @@ std::vector<int> ClientDataSet::camposDoIndice(std::vector<bool> *descendente, b
                 return d.trimmed().compare(nome, Qt::CaseInsensitive) == 0;
             }));
     }
+    m_indiceAtivo = {campos, *descendente, *semCaixa, true};
     return campos;
 }
 
@@ -594,6 +600,7 @@ void ClientDataSet::cancelRange()
 
 void ClientDataSet::addIndex(const IndexDef &index)
 {
+    m_indiceAtivo.valido = false;
     deleteIndex(index.name);
     m_indices.push_back(index);
 }
@@ -606,6 +613,7 @@ void ClientDataSet::addIndex(
 
 void ClientDataSet::deleteIndex(const QString &name)
 {
+    m_indiceAtivo.valido = false;
     std::erase_if(m_indices,
         [&](const IndexDef &i) { return i.name.compare(name, Qt::CaseInsensitive) == 0; });
 }
@@ -626,6 +634,7 @@ void ClientDataSet::setIndexName(const QString &name)
     const QString anteriorCampos = m_indiceCampos;
     m_indiceNome = name;
     m_indiceCampos.clear();
+    m_indiceAtivo.valido = false;
     if (!active())
         return;
     try {
@@ -633,6 +642,7 @@ void ClientDataSet::setIndexName(const QString &name)
     } catch (...) {
         m_indiceNome = anterior;
         m_indiceCampos = anteriorCampos;
+        m_indiceAtivo.valido = false;
         reconstruir();
         throw;
     }
@@ -648,6 +658,7 @@ void ClientDataSet::setIndexFieldNames(const QString &fields)
     }
     m_indiceCampos = fields;
     m_indiceNome.clear();
+    m_indiceAtivo.valido = false;
     if (!active())
         return;
     reconstruir();

@@ -230,11 +230,12 @@ ResultadoAplicacao ConnectionBroker::ApplyUpdates(
     return res;
 }
 
-void ConnectionBroker::Execute(
+qint64 ConnectionBroker::Execute(
     const QString &provider, const packet::Params &params, const QString &commandText)
 {
-    chamar(QStringLiteral("Execute"),
+    const QCborArray r = chamar(QStringLiteral("Execute"),
         {provider, remote::valorPacote(packet::encodeParams(params)), commandText});
+    return !r.isEmpty() && r.at(0).isInteger() ? r.at(0).toInteger() : -1;
 }
 
 packet::Params ConnectionBroker::GetParams(const QString &provider)

@@ -79,7 +79,8 @@ public:
         const QString &provider, const packet::Params &params, const QString &commandText = {});
     ResultadoAplicacao ApplyUpdates(const QString &provider, const packet::Delta &delta,
         int maxErrors, const QString &commandText = {});
-    void Execute(
+    // The rows the statement changed, when the server tells (-1 otherwise).
+    qint64 Execute(
         const QString &provider, const packet::Params &params, const QString &commandText = {});
     packet::Params GetParams(const QString &provider);
 
