@@ -105,12 +105,12 @@ QCborArray TVOSKObjectServer::ApplyUpdates(const QCborArray &args)
 QCborArray TVOSKObjectServer::Execute(const QCborArray &args)
 {
     const Pedido p = pedidoDe(QStringLiteral("Execute"), args);
-    comRecusa([&] {
+    const qint64 linhas = comRecusa([&] {
         return naTransacao([&](fb::Transaction &t) {
             return provedores().Execute(t, p.provedor, p.params, p.texto);
         });
     });
-    return {};
+    return {linhas};
 }
 
 QCborArray TVOSKObjectServer::GetParams(const QCborArray &args)

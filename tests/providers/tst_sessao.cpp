@@ -63,6 +63,7 @@ private slots:
     void pedidosRecusados_data();
     void pedidosRecusados();
     void parametros();
+    void executarDevolveLinhas();
 
 private:
     packet::Dataset fontes(Conexao &c);
@@ -193,6 +194,21 @@ void TstSessao::parametros()
     QVERIFY2(packet::decodeParams(*remote::bytesDoPacote(r.at(0)), &p, &erro), qPrintable(erro));
     QCOMPARE(int(p.size()), 1);
     QCOMPARE(p.at(0).first, QStringLiteral("INDI_NR_CODIGO"));
+}
+
+void TstSessao::executarDevolveLinhas()
+{
+    const QString sql = "UPDATE tb_fonte SET font_tx_descricao = 'Outra' WHERE font_sg_fonte = :f";
+    m_chefe->chamar("StartTransaction");
+    QCOMPARE(m_chefe->chamar("Execute", {"dspSQL", params({{"F", QString("DUVAK")}}), sql})
+                 .at(0)
+                 .toInteger(),
+        1);
+    QCOMPARE(m_chefe->chamar("Execute", {"dspSQL", params({{"F", QString("NADA")}}), sql})
+                 .at(0)
+                 .toInteger(),
+        0);
+    m_chefe->chamar("Rollback");
 }
 
 QTEST_GUILESS_MAIN(TstSessao)
