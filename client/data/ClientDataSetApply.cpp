@@ -70,6 +70,8 @@ namespace {
 
 // Every row of a store that exists on the server, as deletes (the nested ones before their
 // master's, which the provider applies first).
+// Every row of a store that exists on the server, as deletes (the nested ones before their
+// master's, which the provider applies first).
 template<class Mapa> packet::DeltaPtr excluirTudo(const RowStore &s, Mapa *mapa)
 {
     auto delta = std::make_shared<packet::Delta>();
@@ -77,11 +79,11 @@ template<class Mapa> packet::DeltaPtr excluirTudo(const RowStore &s, Mapa *mapa)
     mapa->store = &s;
     const std::vector<int> aninhados = s.datasetFields();
     for (const auto &r : s.rows) {
-        if (r->inserted)
+        if (!r->existeNoServidor() || (r->deleted && r->jaEnviada()))
             continue;
         packet::DeltaRow d;
         d.change = Change::Delete;
-        d.original = semAninhados(r->originalValues(), aninhados);
+        d.original = semAninhados(r->valoresNoServidor(), aninhados);
         d.changed.assign(size_t(s.fields.size()), false);
         mapa->linhas.push_back(r.get());
         mapa->detalhes.emplace_back();
@@ -98,6 +100,8 @@ template<class Mapa> packet::DeltaPtr excluirTudo(const RowStore &s, Mapa *mapa)
     return delta;
 }
 
+// The pending rows against what the server holds. A row already sent in the open transaction
+// and unchanged since goes again only to carry nested changes, as a change of nothing.
 template<class Mapa> packet::DeltaPtr montarDelta(const RowStore &s, Mapa *mapa)
 {
     auto delta = std::make_shared<packet::Delta>();
@@ -110,46 +114,48 @@ template<class Mapa> packet::DeltaPtr montarDelta(const RowStore &s, Mapa *mapa)
             continue;
         packet::DeltaRow d;
         d.changed.assign(n, false);
+        std::vector<std::pair<int, Mapa>> subs;
         if (r->deleted) {
-            if (r->inserted)
+            if (!r->existeNoServidor() || r->jaEnviada())
                 continue;
-            Mapa sub;
             d.change = Change::Delete;
-            d.original = semAninhados(r->originalValues(), aninhados);
-            mapa->linhas.push_back(r.get());
-            mapa->detalhes.emplace_back();
+            d.original = semAninhados(r->valoresNoServidor(), aninhados);
             for (size_t k = 0; k < aninhados.size(); ++k) {
                 Mapa m;
                 packet::DeltaPtr nd = excluirTudo(*r->details[k], &m);
                 if (!nd->rows.empty()) {
                     d.details.emplace_back(aninhados[k], nd);
-                    mapa->detalhes.back().emplace_back(aninhados[k], std::move(m));
+                    subs.emplace_back(aninhados[k], std::move(m));
                 }
             }
-            delta->rows.push_back(std::move(d));
-            continue;
-        }
-        if (r->inserted) {
-            d.change = Change::Insert;
-            d.current = semAninhados(r->values, aninhados);
-            for (size_t i = 0; i < n; ++i)
-                d.changed[i] = !packet::isNull(d.current[i]);
         } else {
-            d.change = Change::Modify;
-            d.original = semAninhados(r->originalValues(), aninhados);
-            d.current = semAninhados(r->values, aninhados);
-            for (size_t i = 0; i < n; ++i)
-                d.changed[i] = !(d.current[i] == d.original[i]);
+            if (!r->existeNoServidor()) {
+                d.change = Change::Insert;
+                d.current = semAninhados(r->values, aninhados);
+                for (size_t i = 0; i < n; ++i)
+                    d.changed[i] = !packet::isNull(d.current[i]);
+            } else {
+                d.change = Change::Modify;
+                d.original = semAninhados(r->valoresNoServidor(), aninhados);
+                d.current = semAninhados(r->values, aninhados);
+                for (size_t i = 0; i < n; ++i)
+                    d.changed[i] = !(d.current[i] == d.original[i]);
+            }
+            for (size_t k = 0; k < aninhados.size(); ++k) {
+                if (!r->details[k]->hasChanges())
+                    continue;
+                Mapa m;
+                packet::DeltaPtr nd = montarDelta(*r->details[k], &m);
+                if (!nd->rows.empty()) {
+                    d.details.emplace_back(aninhados[k], nd);
+                    subs.emplace_back(aninhados[k], std::move(m));
+                }
+            }
+            if (r->jaEnviada() && d.details.empty())
+                continue;
         }
         mapa->linhas.push_back(r.get());
-        mapa->detalhes.emplace_back();
-        for (size_t k = 0; k < aninhados.size(); ++k) {
-            if (!r->details[k]->hasChanges())
-                continue;
-            Mapa m;
-            d.details.emplace_back(aninhados[k], montarDelta(*r->details[k], &m));
-            mapa->detalhes.back().emplace_back(aninhados[k], std::move(m));
-        }
+        mapa->detalhes.push_back(std::move(subs));
         delta->rows.push_back(std::move(d));
     }
     return delta;
@@ -241,8 +247,10 @@ void ClientDataSet::aplicarResultado(const Aplicacao &apl, const std::set<RowRec
     std::vector<RowRecord *> todas;
     apl.todas(&todas);
     for (RowRecord *r : todas) {
-        if (!recusadas.contains(r))
-            r->appliedVersion = r->version;
+        if (recusadas.contains(r))
+            continue;
+        r->appliedVersion = r->version;
+        r->aplicado = std::make_unique<packet::Row>(r->values);
     }
 }
 

@@ -282,7 +282,8 @@ void ClientDataSet::deleteRecord()
     RowRecord *r = m_view.at(size_t(m_cur));
     const int pos = m_cur;
     removerDaView(pos);
-    if (r->inserted || !logChanges) {
+    // A row the server never had goes at once; one it has waits to be deleted there.
+    if (!r->existeNoServidor() || !logChanges) {
         m_store->rows.erase(m_store->rows.begin() + m_store->physicalIndex(r));
     } else {
         r->deleted = true;

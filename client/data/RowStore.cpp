@@ -157,15 +157,20 @@ bool RowStore::hasChanges() const
 void RowStore::merge(bool onlyApplied)
 {
     std::erase_if(rows, [onlyApplied](const std::unique_ptr<RowRecord> &r) {
-        const bool aplicada = r->appliedVersion != 0 && r->appliedVersion == r->version;
-        return r->deleted && (!onlyApplied || aplicada);
+        return r->deleted && (!onlyApplied || r->jaEnviada());
     });
     for (auto &r : rows) {
-        const bool aplicada = r->appliedVersion != 0 && r->appliedVersion == r->version;
-        if (!onlyApplied || aplicada) {
+        if (!onlyApplied || r->jaEnviada()) {
             r->original.reset();
             r->inserted = false;
+        } else if (r->aplicado) {
+            // Stored by the transaction and changed since: what it stored is the original now.
+            r->original = std::move(r->aplicado);
+            r->inserted = false;
+            if (*r->original == r->values)
+                r->original.reset();
         }
+        r->aplicado.reset();
         r->appliedVersion = 0;
         for (auto &d : r->details)
             d->merge(onlyApplied);
@@ -174,8 +179,12 @@ void RowStore::merge(bool onlyApplied)
 
 void RowStore::clearApplied()
 {
+    // Inserted and deleted within the transaction that is gone: the row never existed.
+    std::erase_if(
+        rows, [](const std::unique_ptr<RowRecord> &r) { return r->inserted && r->deleted; });
     for (auto &r : rows) {
         r->appliedVersion = 0;
+        r->aplicado.reset();
         for (auto &d : r->details)
             d->clearApplied();
     }
@@ -191,6 +200,7 @@ bool RowStore::revert(RowRecord &row)
     }
     row.deleted = false;
     row.appliedVersion = 0;
+    row.aplicado.reset();
     ++row.version;
     for (auto &d : row.details)
         d->cancelChanges();

@@ -80,6 +80,7 @@ private slots:
     void servidorSomeDuranteASalvacao();
     void foraDaTransacaoMesclaAoAplicar();
     void linhaAninhadaRecusadaFicaPendente();
+    void duasAplicacoesNaMesmaTransacao();
 
 private:
     void reiniciarServidor();
@@ -420,6 +421,60 @@ void TstConexao::linhaAninhadaRecusadaFicaPendente()
     const auto &obras = *std::get<packet::DatasetPtr>(
         m_banco->tabela(QStringLiteral("dspEmpreendimento")).rows[0][2]);
     QCOMPARE(std::get<packet::DatasetPtr>(obras.rows[1][3])->rows.size(), size_t(3));
+}
+
+void TstConexao::duasAplicacoesNaMesmaTransacao()
+{
+    ConnectionBroker broker;
+    conectar(broker);
+    ClientDataSet insumo;
+    abrir(insumo, broker, "dspInsumo");
+    Field *codigo = insumo.fieldByName(QStringLiteral("insu_nr_codigo"));
+    Field *descricao = insumo.fieldByName(QStringLiteral("insu_tx_descricao"));
+    const auto novo = [&](qint64 c, const char *d) {
+        insumo.append();
+        codigo->setAsInteger(c);
+        descricao->setAsString(QString::fromUtf8(d));
+        insumo.post();
+    };
+
+    broker.StartTransaction();
+    novo(10, "Cal");
+    insumo.setRecNo(2);
+    insumo.edit();
+    descricao->setAsString(QStringLiteral("Areia média"));
+    QCOMPARE(insumo.applyUpdates(-1), 0);
+    // Sent rows go again only when changed again, against what the transaction holds.
+    insumo.edit();
+    descricao->setAsString(QStringLiteral("Areia grossa"));
+    insumo.post();
+    novo(11, "Gesso");
+    insumo.locate(QStringLiteral("insu_nr_codigo"), {qint64(10)});
+    insumo.deleteRecord();
+    const packet::Delta d = insumo.delta();
+    QCOMPARE(int(d.rows.size()), 3);
+    QCOMPARE(d.rows[0].change, packet::Change::Modify);
+    QCOMPARE(d.rows[0].original[1], Value(QStringLiteral("Areia média")));
+    QCOMPARE(d.rows[1].change, packet::Change::Delete);
+    QCOMPARE(d.rows[1].original[1], Value(QStringLiteral("Cal")));
+    QCOMPARE(d.rows[2].change, packet::Change::Insert);
+    QCOMPARE(insumo.applyUpdates(-1), 0);
+    broker.Commit();
+    QCOMPARE(insumo.changeCount(), 0);
+    const packet::Dataset t = m_banco->tabela(QStringLiteral("dspInsumo"));
+    QCOMPARE(contar(t, 0, qint64(10)), 0);
+    QCOMPARE(contar(t, 0, qint64(11)), 1);
+    QCOMPARE(contar(t, 1, QStringLiteral("Areia grossa")), 1);
+
+    // A row inserted and deleted in a transaction rolled back never existed.
+    broker.StartTransaction();
+    novo(12, "Brita 1");
+    QCOMPARE(insumo.applyUpdates(-1), 0);
+    insumo.deleteRecord();
+    QCOMPARE(insumo.changeCount(), 1);
+    broker.Rollback();
+    QCOMPARE(insumo.changeCount(), 0);
+    QCOMPARE(contar(m_banco->tabela(QStringLiteral("dspInsumo")), 0, qint64(12)), 0);
 }
 
 QTEST_GUILESS_MAIN(TstConexao)
