@@ -3,6 +3,7 @@
 #include "CalculoComposicao.h"
 #include "CalculoLote.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QTextStream>
 
@@ -61,6 +62,45 @@ void CriarServicos(BasePrecos &base)
     }
 }
 
+// Every figure of a priced composition, bit for bit, so a faster build can show it prices
+// exactly as before.
+class Assinatura
+{
+public:
+    void Acrescentar(const ResultadoComposicao &c)
+    {
+        for (const LinhaPrecificada &l : c.linhas) {
+            Numeros({l.custoAdotado, l.preco.adotado, l.preco.produtivo, l.preco.improdutivo});
+            Custo(l.custo);
+            Numeros({double(l.insumo.unicode()), double(l.semPreco)});
+        }
+        for (const LinhaResumo &r : c.resumo) {
+            m_hash.addData((TextoItem(r.insumo) + r.tipo).toUtf8());
+            Numeros({r.quantidades.quantidade, r.quantidades.produtiva, r.quantidades.improdutiva,
+                r.preco.adotado});
+            Custo(r.custo);
+        }
+        const TotaisServico &t = c.totais;
+        Numeros({t.equipamento, t.material, t.maodeobra, t.encargoSocial, t.terceiro, t.unitario,
+            double(c.semPreco)});
+        m_hash.addData(c.erro.toUtf8());
+    }
+    QString Texto() const { return QString::fromLatin1(m_hash.result().toHex().left(16)); }
+
+private:
+    void Numeros(std::initializer_list<double> valores)
+    {
+        for (const double v : valores)
+            m_hash.addData(QByteArrayView(reinterpret_cast<const char *>(&v), sizeof v));
+    }
+    void Custo(const CustoLinha &c)
+    {
+        Numeros({c.unitario, c.unitarioSemEncargo, c.produtivo, c.improdutivo, c.total,
+            c.totalSemEncargo});
+    }
+    QCryptographicHash m_hash {QCryptographicHash::Sha256};
+};
+
 } // namespace
 
 int main()
@@ -94,11 +134,21 @@ int main()
     }
     const double usJanela = relogio.nsecsElapsed() / 1000.0 / servicos;
 
+    // Untimed: the fingerprint of both runs.
+    Assinatura assinaturaLote, assinaturaJanela;
+    CalcularComposicoes(base, Fonte, Jan, false,
+        [&](const ServicoCalculado &s) { assinaturaLote.Acrescentar(s.composicao); });
+    for (auto s = base.servicos.cbegin(); s != base.servicos.cend(); ++s)
+        assinaturaJanela.Acrescentar(MontarComposicaoAnalitica(
+            base, s.key(), s->precos.constFind(Jan).value(), Jan, Variante::Janela));
+
     saida << "composicoes: " << servicos << ", linhas analiticas: " << linhasResumo
           << ", erros: " << lote.erros.size() << "\n"
           << "lote (custos horarios, niveis e precos): " << usLote << " us por composicao\n"
           << "janela (cada composicao com sua propria cache): " << usJanela
           << " us por composicao\n"
-          << "soma dos precos: lote " << somaLote << ", janela " << somaJanela << "\n";
+          << "soma dos precos: lote " << somaLote << ", janela " << somaJanela << "\n"
+          << "assinatura dos resultados: lote " << assinaturaLote.Texto() << ", janela "
+          << assinaturaJanela.Texto() << "\n";
     return lote.erros.isEmpty() ? 0 : 1;
 }
