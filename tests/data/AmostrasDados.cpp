@@ -1,4 +1,4 @@
-#include "Amostras.h"
+#include "AmostrasDados.h"
 
 using namespace vosk;
 using packet::FieldType;

@@ -1,6 +1,6 @@
 #include "ServidorMemoria.h"
 
-#include "Amostras.h"
+#include "AmostrasDados.h"
 
 #include "Erros.h"
 #include "Mensagens.h"

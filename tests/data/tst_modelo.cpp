@@ -1,4 +1,4 @@
-#include "Amostras.h"
+#include "AmostrasDados.h"
 #include "ClientDataSet.h"
 #include "DataSetTableModel.h"
 #include "DataSetTreeModel.h"

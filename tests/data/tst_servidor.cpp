@@ -1,0 +1,172 @@
+// The data layer against the real server: its session, its providers, an embedded database.
+
+#include "Amostras.h"
+#include "ClientDataSet.h"
+#include "ConnectionBroker.h"
+#include "Erros.h"
+#include "ServidorDeTeste.h"
+#include "SilentAbort.h"
+
+#include <QTest>
+
+using namespace vosk;
+using namespace vosk::data;
+using packet::Value;
+
+namespace {
+
+// The first dataset field of an open dataset: the nested level below it.
+QString campoAninhado(const ClientDataSet &ds)
+{
+    for (int i = 0; i < ds.fieldCount(); ++i) {
+        if (ds.field(i)->dataType() == packet::FieldType::Dataset)
+            return ds.field(i)->fieldName();
+    }
+    return {};
+}
+
+} // namespace
+
+class TstServidor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void insumoEmTresNiveis();
+    void recusaNoSegundoConjunto();
+
+private:
+    void conectar(ConnectionBroker &broker);
+    bool salvar(ConnectionBroker &broker, const std::vector<ClientDataSet *> &conjuntos);
+
+    std::unique_ptr<ServidorDeTeste> m_srv;
+    QStringList m_mensagens;
+};
+
+void TstServidor::initTestCase()
+{
+    m_srv = std::make_unique<ServidorDeTeste>();
+    QVERIFY2(m_srv->pronto(), qPrintable(m_srv->erro()));
+    m_srv->criarUsuario(
+        QStringLiteral("chefe"), QStringLiteral("mandar"), QStringLiteral("ro_admin"));
+    amostras::insumo(*m_srv, 10, true);
+    m_srv->executar(QStringLiteral("INSERT INTO tb_fonte VALUES ('DUVAK', 'Fonte do órgão', 'N')"));
+}
+
+void TstServidor::conectar(ConnectionBroker &broker)
+{
+    broker.AfterConnect = [](ConnectionBroker &b) {
+        const QCborArray r = b.chamar(QStringLiteral("Login"),
+            argumentosLogin(
+                QStringLiteral("chefe"), QStringLiteral("mandar"), ServidorDeTeste::versao()));
+        if (r.at(0).toString() != QLatin1String("OK"))
+            throw remote::ErroChamada(r.at(0).toString());
+    };
+    broker.conectar(QStringLiteral("127.0.0.1"), m_srv->porta());
+}
+
+// The save of a data window (one transaction; a refused row rolls back and aborts).
+bool TstServidor::salvar(ConnectionBroker &broker, const std::vector<ClientDataSet *> &conjuntos)
+{
+    for (ClientDataSet *ds : conjuntos) {
+        ds->OnReconcileError = [this, &broker](ClientDataSet &, const ReconcileError &e) {
+            broker.chamar(QStringLiteral("RollBack"));
+            m_mensagens << e.message;
+            silentAbort();
+            return ReconcileAction::Abort;
+        };
+    }
+    try {
+        broker.StartTransaction();
+        for (ClientDataSet *ds : conjuntos) {
+            ds->checkBrowseMode();
+            if (ds->changeCount() > 0)
+                ds->applyUpdates(-1);
+        }
+        broker.Commit();
+        return true;
+    } catch (const SilentAbort &) {
+        return false;
+    }
+}
+
+void TstServidor::insumoEmTresNiveis()
+{
+    ConnectionBroker broker;
+    conectar(broker);
+    ClientDataSet insumo, preco, terceiro;
+    insumo.setRemoteServer(&broker);
+    insumo.setProviderName(QStringLiteral("dspInsumo"));
+    insumo.fetchParams();
+    insumo.setParam(QStringLiteral("font_sg_fonte"), QStringLiteral("VOSK"));
+    insumo.setParam(QStringLiteral("insu_nr_codigo"), qint64(10));
+    insumo.open();
+    QCOMPARE(insumo.recordCount(), 1);
+    preco.setDataSetField(&insumo, campoAninhado(insumo));
+    QCOMPARE(preco.recordCount(), 1);
+    const QString nivel3 = campoAninhado(preco);
+    QVERIFY2(!nivel3.isEmpty(), "the price rows nest a third level");
+    terceiro.setDataSetField(&preco, nivel3);
+    QVERIFY(terceiro.recordCount() >= 1);
+
+    insumo.edit();
+    insumo.fieldByName(QStringLiteral("insu_tx_descricao"))
+        ->setAsString(QStringLiteral("Retroescavadeira 4x4"));
+    preco.edit();
+    preco.fieldByName(QStringLiteral("inpr_vl_adotado"))->setAsString(QStringLiteral("160,25"));
+    insumo.post();
+    QCOMPARE(insumo.changeCount(), 1);
+    QVERIFY(salvar(broker, {&insumo}));
+    QCOMPARE(insumo.changeCount(), 0);
+
+    const packet::Dataset lido = m_srv->consultar(QStringLiteral(
+        "SELECT i.insu_tx_descricao, p.inpr_vl_adotado FROM tb_insumo i JOIN tb_insumo_preco p "
+        "ON p.font_sg_fonte = i.font_sg_fonte AND p.insu_nr_codigo = i.insu_nr_codigo "
+        "WHERE i.font_sg_fonte = 'VOSK' AND i.insu_nr_codigo = 10"));
+    QCOMPARE(int(lido.rows.size()), 1);
+    QCOMPARE(lido.rows[0][0], Value(QStringLiteral("Retroescavadeira 4x4")));
+    QCOMPARE(packet::toText(lido.rows[0][1]), QStringLiteral("160.25"));
+}
+
+void TstServidor::recusaNoSegundoConjunto()
+{
+    ConnectionBroker broker;
+    conectar(broker);
+    ClientDataSet insumo, fonte;
+    for (ClientDataSet *ds : {&insumo, &fonte})
+        ds->setRemoteServer(&broker);
+    insumo.setProviderName(QStringLiteral("dspInsumo"));
+    insumo.setParam(QStringLiteral("FONT_SG_FONTE"), QStringLiteral("VOSK"));
+    insumo.setParam(QStringLiteral("INSU_NR_CODIGO"), qint64(10));
+    insumo.open();
+    fonte.setProviderName(QStringLiteral("dspFonte"));
+    fonte.open();
+    const QString existente = fonte.fieldByName(QStringLiteral("font_sg_fonte"))->asString();
+    QVERIFY(!existente.isEmpty());
+
+    insumo.edit();
+    insumo.fieldByName(QStringLiteral("insu_sg_unidade"))->setAsString(QStringLiteral("dia"));
+    fonte.append();
+    fonte.fieldByName(QStringLiteral("font_sg_fonte"))->setAsString(existente); // a repeated key
+    fonte.fieldByName(QStringLiteral("font_tx_descricao"))->setAsString(QStringLiteral("Repetida"));
+    m_mensagens.clear();
+    QVERIFY(!salvar(broker, {&insumo, &fonte}));
+    QCOMPARE(m_mensagens.size(), 1);
+    QCOMPARE(insumo.changeCount(), 1);
+    QCOMPARE(fonte.changeCount(), 1);
+    QCOMPARE(m_srv->contar(QStringLiteral("tb_insumo"), QStringLiteral("insu_sg_unidade = 'dia'")),
+        qint64(0));
+
+    fonte.edit();
+    fonte.fieldByName(QStringLiteral("font_sg_fonte"))->setAsString(QStringLiteral("NOVA"));
+    QVERIFY(salvar(broker, {&insumo, &fonte}));
+    QCOMPARE(insumo.changeCount(), 0);
+    QCOMPARE(fonte.changeCount(), 0);
+    QCOMPARE(m_srv->contar(QStringLiteral("tb_insumo"), QStringLiteral("insu_sg_unidade = 'dia'")),
+        qint64(1));
+    QCOMPARE(m_srv->contar(QStringLiteral("tb_fonte"), QStringLiteral("font_sg_fonte = 'NOVA'")),
+        qint64(1));
+}
+
+QTEST_GUILESS_MAIN(TstServidor)
+#include "tst_servidor.moc"
