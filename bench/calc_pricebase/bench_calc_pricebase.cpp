@@ -103,8 +103,10 @@ private:
 
 } // namespace
 
-int main()
+// "--sem-assinatura" leaves the fingerprint out, so a profile shows the pricing alone.
+int main(int argc, char *argv[])
 {
+    const bool assinar = !(argc > 1 && qstrcmp(argv[1], "--sem-assinatura") == 0);
     BasePrecos base;
     base.periodos = {{Jan, true, 120.5, 12.0}};
     base.ultimoFechado = Jan;
@@ -136,11 +138,17 @@ int main()
 
     // Untimed: the fingerprint of both runs.
     Assinatura assinaturaLote, assinaturaJanela;
-    CalcularComposicoes(base, Fonte, Jan, false,
-        [&](const ServicoCalculado &s) { assinaturaLote.Acrescentar(s.composicao); });
-    for (auto s = base.servicos.cbegin(); s != base.servicos.cend(); ++s)
-        assinaturaJanela.Acrescentar(MontarComposicaoAnalitica(
-            base, s.key(), s->precos.constFind(Jan).value(), Jan, Variante::Janela));
+    if (assinar) {
+        CalcularComposicoes(base, Fonte, Jan, false,
+            [&](const ServicoCalculado &s) { assinaturaLote.Acrescentar(s.composicao); });
+        // In code order: the hash's own order changes from run to run.
+        for (int codigo = 1; codigo <= servicos; ++codigo) {
+            const ChaveItem chave {Fonte, codigo};
+            assinaturaJanela.Acrescentar(MontarComposicaoAnalitica(base, chave,
+                base.servicos.constFind(chave)->precos.constFind(Jan).value(), Jan,
+                Variante::Janela));
+        }
+    }
 
     saida << "composicoes: " << servicos << ", linhas analiticas: " << linhasResumo
           << ", erros: " << lote.erros.size() << "\n"
