@@ -2,6 +2,7 @@
 #include "ClientDataSet.h"
 #include "ConnectionBroker.h"
 #include "Erros.h"
+#include "SalvarJanela.h"
 #include "Servidor.h"
 #include "ServidorMemoria.h"
 #include "SilentAbort.h"
@@ -24,24 +25,6 @@ packet::Dataset fontes()
     d.fields[0].key = true;
     d.rows.push_back({QStringLiteral("VOSK"), QStringLiteral("Base própria")});
     return d;
-}
-
-// The save of a data window: one transaction for every dataset with pending changes; a refused
-// row makes the reconcile handler roll back, note the message and abort silently.
-bool salvar(ConnectionBroker &broker, const std::vector<ClientDataSet *> &conjuntos)
-{
-    try {
-        broker.StartTransaction();
-        for (ClientDataSet *ds : conjuntos) {
-            ds->checkBrowseMode();
-            if (ds->changeCount() > 0)
-                ds->applyUpdates(-1);
-        }
-        broker.Commit();
-        return true;
-    } catch (const SilentAbort &) {
-        return false;
-    }
 }
 
 // Undertakings, their works and the works' budget rows, as one provider gives them.
@@ -256,8 +239,6 @@ void TstConexao::recusaNoSegundoConjunto()
     ClientDataSet insumo, fonte;
     abrir(insumo, broker, "dspInsumo");
     abrir(fonte, broker, "dspFonte");
-    reconciliar(insumo, broker);
-    reconciliar(fonte, broker);
     insumo.edit();
     insumo.fieldByName(QStringLiteral("insu_tx_descricao"))
         ->setAsString(QStringLiteral("Cimento CP-V"));
@@ -265,7 +246,7 @@ void TstConexao::recusaNoSegundoConjunto()
     fonte.fieldByName(QStringLiteral("font_sg_fonte"))->setAsString(QStringLiteral("SINAPI"));
     fonte.fieldByName(QStringLiteral("font_tx_descricao"))->setAsString(QStringLiteral("RECUSAR"));
 
-    QVERIFY(!salvar(broker, {&insumo, &fonte}));
+    QVERIFY(!salvarComoJanela(broker, {&insumo, &fonte}, &m_mensagens));
     QCOMPARE(m_mensagens, QStringList {QStringLiteral("Valor recusado pelo banco de dados.")});
     QCOMPARE(insumo.changeCount(), 1);
     QCOMPARE(fonte.changeCount(), 1);
@@ -275,7 +256,7 @@ void TstConexao::recusaNoSegundoConjunto()
     // Corrected, the next save stores both.
     fonte.edit();
     fonte.fieldByName(QStringLiteral("font_tx_descricao"))->setAsString(QStringLiteral("Federal"));
-    QVERIFY(salvar(broker, {&insumo, &fonte}));
+    QVERIFY(salvarComoJanela(broker, {&insumo, &fonte}));
     QCOMPARE(insumo.changeCount(), 0);
     QCOMPARE(fonte.changeCount(), 0);
     QCOMPARE(std::get<QString>(m_banco->tabela(QStringLiteral("dspInsumo")).rows[0][1]),
@@ -334,7 +315,7 @@ void TstConexao::servidorSomeDuranteASalvacao()
     m_banco->provedorLento.clear();
     broker.definirTempoChamada(10'000);
     conectar(broker);
-    QVERIFY(salvar(broker, {&insumo, &fonte}));
+    QVERIFY(salvarComoJanela(broker, {&insumo, &fonte}));
     QCOMPARE(insumo.changeCount(), 0);
     QCOMPARE(fonte.changeCount(), 0);
     QCOMPARE(contar(m_banco->tabela(QStringLiteral("dspInsumo")), 0, qint64(10)), 1);
@@ -416,7 +397,7 @@ void TstConexao::linhaAninhadaRecusadaFicaPendente()
     orca.edit();
     orca.fieldByName(QStringLiteral("orca_tx_descricao"))->setAsString(QStringLiteral("Muro"));
     empr.post();
-    QVERIFY(salvar(broker, {&empr}));
+    QVERIFY(salvarComoJanela(broker, {&empr}));
     QCOMPARE(empr.changeCount(), 0);
     const auto &obras = *std::get<packet::DatasetPtr>(
         m_banco->tabela(QStringLiteral("dspEmpreendimento")).rows[0][2]);

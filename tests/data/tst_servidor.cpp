@@ -4,8 +4,8 @@
 #include "ClientDataSet.h"
 #include "ConnectionBroker.h"
 #include "Erros.h"
+#include "SalvarJanela.h"
 #include "ServidorDeTeste.h"
-#include "SilentAbort.h"
 
 #include <QTest>
 
@@ -37,7 +37,6 @@ private slots:
 
 private:
     void conectar(ConnectionBroker &broker);
-    bool salvar(ConnectionBroker &broker, const std::vector<ClientDataSet *> &conjuntos);
 
     std::unique_ptr<ServidorDeTeste> m_srv;
     QStringList m_mensagens;
@@ -63,31 +62,6 @@ void TstServidor::conectar(ConnectionBroker &broker)
             throw remote::ErroChamada(r.at(0).toString());
     };
     broker.conectar(QStringLiteral("127.0.0.1"), m_srv->porta());
-}
-
-// The save of a data window (one transaction; a refused row rolls back and aborts).
-bool TstServidor::salvar(ConnectionBroker &broker, const std::vector<ClientDataSet *> &conjuntos)
-{
-    for (ClientDataSet *ds : conjuntos) {
-        ds->OnReconcileError = [this, &broker](ClientDataSet &, const ReconcileError &e) {
-            broker.chamar(QStringLiteral("RollBack"));
-            m_mensagens << e.message;
-            silentAbort();
-            return ReconcileAction::Abort;
-        };
-    }
-    try {
-        broker.StartTransaction();
-        for (ClientDataSet *ds : conjuntos) {
-            ds->checkBrowseMode();
-            if (ds->changeCount() > 0)
-                ds->applyUpdates(-1);
-        }
-        broker.Commit();
-        return true;
-    } catch (const SilentAbort &) {
-        return false;
-    }
 }
 
 void TstServidor::insumoEmTresNiveis()
@@ -116,7 +90,7 @@ void TstServidor::insumoEmTresNiveis()
     preco.fieldByName(QStringLiteral("inpr_vl_adotado"))->setAsString(QStringLiteral("160,25"));
     insumo.post();
     QCOMPARE(insumo.changeCount(), 1);
-    QVERIFY(salvar(broker, {&insumo}));
+    QVERIFY(salvarComoJanela(broker, {&insumo}));
     QCOMPARE(insumo.changeCount(), 0);
 
     const packet::Dataset lido = m_srv->consultar(QStringLiteral(
@@ -150,7 +124,7 @@ void TstServidor::recusaNoSegundoConjunto()
     fonte.fieldByName(QStringLiteral("font_sg_fonte"))->setAsString(existente); // a repeated key
     fonte.fieldByName(QStringLiteral("font_tx_descricao"))->setAsString(QStringLiteral("Repetida"));
     m_mensagens.clear();
-    QVERIFY(!salvar(broker, {&insumo, &fonte}));
+    QVERIFY(!salvarComoJanela(broker, {&insumo, &fonte}, &m_mensagens));
     QCOMPARE(m_mensagens.size(), 1);
     QCOMPARE(insumo.changeCount(), 1);
     QCOMPARE(fonte.changeCount(), 1);
@@ -159,7 +133,7 @@ void TstServidor::recusaNoSegundoConjunto()
 
     fonte.edit();
     fonte.fieldByName(QStringLiteral("font_sg_fonte"))->setAsString(QStringLiteral("NOVA"));
-    QVERIFY(salvar(broker, {&insumo, &fonte}));
+    QVERIFY(salvarComoJanela(broker, {&insumo, &fonte}, &m_mensagens));
     QCOMPARE(insumo.changeCount(), 0);
     QCOMPARE(fonte.changeCount(), 0);
     QCOMPARE(m_srv->contar(QStringLiteral("tb_insumo"), QStringLiteral("insu_sg_unidade = 'dia'")),
