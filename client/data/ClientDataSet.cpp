@@ -183,10 +183,14 @@ void ClientDataSet::open()
         return;
     }
     ConnectionBroker *b = remoteServer();
-    if (m_provider.isEmpty() || !b) {
+    if (m_provider.isEmpty()) {
         createDataSet();
         return;
     }
+    if (!b)
+        throw Erro(QStringLiteral("O conjunto de dados %1 não tem conexão com o servidor para "
+                                  "abrir %2.")
+                       .arg(objectName(), m_provider));
     abrirStore(RowStore::fromPacket(b->GetRecords(m_provider, m_params, m_commandText)));
 }
 
