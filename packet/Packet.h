@@ -28,7 +28,7 @@ enum class FieldType : quint8 {
     Numeric, // NUMERIC/DECIMAL: vosk::Decimal with the field's scale
     Date, // DATE: QDate
     Time, // TIME: QTime
-    DateTime, // TIMESTAMP: QDateTime (wall clock, carried with the UTC spec)
+    DateTime, // TIMESTAMP: QDateTime (wall clock, carried as Qt::UTC)
     Boolean, // BOOLEAN: bool
     Memo, // BLOB SUB_TYPE TEXT: QString
     Blob, // BLOB SUB_TYPE BINARY: QByteArray
