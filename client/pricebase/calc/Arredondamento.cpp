@@ -13,6 +13,27 @@ namespace {
 
 enum class Lado { Abaixo, Metade, Acima, Incerto };
 
+// Powers of ten from 1e-15 to 1e13, as the compiler rounds the literals: the grid steps and
+// the decade bounds of the values LadoDaMetade judges.
+constexpr int MenorPotencia = -15;
+constexpr double Potencias[]
+    = {1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2,
+        1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13};
+
+double Potencia(int expoente)
+{
+    return Potencias[expoente - MenorPotencia];
+}
+
+// The step of the 15-digit grid around `a` (0.1 <= a < 1e13): 1e-14 of its decade.
+double PassoDaGrade(double a)
+{
+    int expoente = -1;
+    while (Potencia(expoente + 1) <= a)
+        ++expoente;
+    return Potencia(expoente - 14);
+}
+
 // Which side of one half the fraction of `a` (not negative) falls on once `a` is written as
 // 15-digit text, as Arredondar does, without writing the text. One half is a point of the
 // 15-digit grid (a < 1e13), so the text moves `a` onto it only from within half a grid step,
@@ -26,10 +47,10 @@ Lado LadoDaMetade(double a)
     const double d = a - (inteiro + 0.5); // exact: both terms are close
     if (std::fabs(d) > std::max(a, 1.0) * 1e-13)
         return d > 0 ? Lado::Acima : Lado::Abaixo;
-    const int expoente = static_cast<int>(std::floor(std::log10(a)));
-    if (!(std::pow(10.0, expoente) <= a && a < std::pow(10.0, expoente + 1)))
+    // Here a is within 1e-13 of a half, so well above 0.1, the foot of the table.
+    if (!(a >= 0.1))
         return Lado::Incerto;
-    const double passo = std::pow(10.0, expoente - 14);
+    const double passo = PassoDaGrade(a);
     if (std::fabs(d) < 0.49 * passo)
         return Lado::Metade;
     if (std::fabs(d) > 0.51 * passo)
