@@ -1,12 +1,12 @@
 #include "AmbienteServidor.h"
 #include "Argumentos.h"
+#include "Descricao.h"
 #include "Erros.h"
 #include "Mensagens.h"
 #include "MonitorConexoes.h"
 #include "PacketCodec.h"
 #include "SqlSeguro.h"
 #include "Statement.h"
-#include "TipoComando.h"
 #include "VOSKRdmTransacao.h"
 
 namespace vosk::server {
@@ -32,7 +32,7 @@ QCborArray TVOSKObjectServer::Select(const QCborArray &args)
     a.exigirQuantidade(2); // SQL, Data (in/out: what the client holds is not read)
     const QString sql = a.texto(0);
     const packet::Dataset dados = naTransacao([&](fb::Transaction &t) {
-        if (!ehConsulta(t, sql))
+        if (providers::descrever(t, sql).tipo != providers::TipoComandoSql::Consulta)
             throw remote::ErroChamada(QStringLiteral(
                 "Select aceita somente consultas (SELECT); o comando foi recusado."));
         fb::Statement comando(t, sql, false);
