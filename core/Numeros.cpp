@@ -22,7 +22,9 @@ double Arredondar(double valor, int decimais)
     return inteiro / p;
 }
 
-static bool ehNumero(const QVariant &valor)
+namespace {
+
+bool ehInteiro(const QVariant &valor)
 {
     switch (valor.typeId()) {
     case QMetaType::Short:
@@ -33,13 +35,19 @@ static bool ehNumero(const QVariant &valor)
     case QMetaType::ULong:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
-    case QMetaType::Float:
-    case QMetaType::Double:
         return true;
     default:
-        return valor.typeId() == qMetaTypeId<Decimal>();
+        return false;
     }
 }
+
+bool ehNumero(const QVariant &valor)
+{
+    return ehInteiro(valor) || valor.typeId() == QMetaType::Float
+        || valor.typeId() == QMetaType::Double || valor.typeId() == qMetaTypeId<Decimal>();
+}
+
+} // namespace
 
 double ValorNumerico(const QVariant &valor)
 {
@@ -54,19 +62,8 @@ double Arredondar(const QVariant &valor, int decimais)
 {
     if (!valor.isValid() || valor.isNull() || !ehNumero(valor))
         return 0.0;
-    switch (valor.typeId()) {
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
+    if (ehInteiro(valor))
         return valor.toDouble(); // whole numbers come back unchanged
-    default:
-        break;
-    }
     if (valor.typeId() == qMetaTypeId<Decimal>()) {
         const Decimal d = valor.value<Decimal>();
         if (decimais < 0)
