@@ -9,7 +9,16 @@ size_t qHash(const Periodo &periodo, size_t seed)
 
 size_t qHash(const ChaveItem &chave, size_t seed)
 {
-    return ::qHashMulti(seed, chave.fonte, chave.codigo);
+    // Sources are a few short words and codes tell the items of one apart, so the characters
+    // are folded in directly (FNV-1a) rather than through the general text hash, and the
+    // result is mixed (the finaliser of MurmurHash3) because the table keeps its low bits.
+    quint64 h = 0xcbf29ce484222325ull ^ seed;
+    for (const QChar c : chave.fonte)
+        h = (h ^ c.unicode()) * 0x100000001b3ull;
+    h ^= quint64(quint32(chave.codigo)) * 0x9E3779B97F4A7C15ull;
+    h = (h ^ (h >> 33)) * 0xff51afd7ed558ccdull;
+    h = (h ^ (h >> 33)) * 0xc4ceb9fe1a85ec53ull;
+    return size_t(h ^ (h >> 33));
 }
 
 QString TextoItem(const ChaveItem &chave)

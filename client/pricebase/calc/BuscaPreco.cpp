@@ -51,14 +51,20 @@ CachePrecos::CachePrecos(const BasePrecos &base, const Periodo &periodo, Variant
     : m_base(base)
     , m_periodo(periodo)
     , m_variante(variante)
-{ }
+{
+    // Room for the inputs of a composition with its auxiliary services, without regrowing.
+    m_insumos.reserve(128);
+}
 
 const PrecoItem &CachePrecos::Insumo(const ChaveItem &chave)
 {
-    auto it = m_insumos.find(chave);
-    if (it == m_insumos.end())
-        it = m_insumos.insert(chave, BuscarPrecoInsumo(m_base, chave, m_periodo, m_variante));
-    return *it;
+    // One lookup finds the entry or makes an empty one to fill.
+    Entrada &entrada = m_insumos[chave];
+    if (!entrada.buscado) {
+        entrada.preco = BuscarPrecoInsumo(m_base, chave, m_periodo, m_variante);
+        entrada.buscado = true;
+    }
+    return entrada.preco;
 }
 
 std::optional<double> CachePrecos::Servico(const ChaveItem &chave) const

@@ -49,7 +49,12 @@ private:
     const BasePrecos &m_base;
     Periodo m_periodo;
     Variante m_variante;
-    QHash<ChaveItem, PrecoItem> m_insumos;
+    struct Entrada
+    {
+        bool buscado = false;
+        PrecoItem preco;
+    };
+    QHash<ChaveItem, Entrada> m_insumos;
     QHash<ChaveItem, double> m_servicos;
 };
 

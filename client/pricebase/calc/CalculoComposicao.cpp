@@ -1,6 +1,11 @@
 #include "CalculoComposicao.h"
 
+#include "IndicePorCodigo.h"
+
+#include <QStringList>
+
 #include <algorithm>
+#include <vector>
 
 namespace vosk::precos {
 
@@ -19,6 +24,38 @@ QString MensagemProducaoZero(const ChaveItem &servico)
     return QStringLiteral("O serviço %1 está no Padrão DNER com produção da equipe igual a "
                           "zero. Informe a produção da equipe antes de calcular o preço.")
         .arg(TextoItem(servico));
+}
+
+// Analytic rows by source, then code. The few sources present are ranked once, so the rows
+// sort on two integers and each wide row moves only once, into its place.
+QList<LinhaResumo> PorFonteECodigo(QList<LinhaResumo> &linhas)
+{
+    QStringList fontes;
+    for (const LinhaResumo &r : linhas) {
+        if (!fontes.contains(r.insumo.fonte))
+            fontes.append(r.insumo.fonte);
+    }
+    fontes.sort();
+    struct Chave
+    {
+        qsizetype fonte;
+        int codigo;
+        qsizetype posicao;
+    };
+    std::vector<Chave> chaves;
+    chaves.reserve(linhas.size());
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        const ChaveItem &insumo = linhas.at(i).insumo;
+        chaves.push_back({fontes.indexOf(insumo.fonte), insumo.codigo, i});
+    }
+    std::sort(chaves.begin(), chaves.end(), [](const Chave &a, const Chave &b) {
+        return a.fonte != b.fonte ? a.fonte < b.fonte : a.codigo < b.codigo;
+    });
+    QList<LinhaResumo> ordenadas;
+    ordenadas.reserve(linhas.size());
+    for (const Chave &c : chaves)
+        ordenadas.append(std::move(linhas[c.posicao]));
+    return ordenadas;
 }
 
 // The state of one pricing: the analytic rows being built and the services on the path.
@@ -46,6 +83,7 @@ public:
     const std::optional<Periodo> periodoAuxiliar; // where auxiliary services lend their composition
     QList<ChaveItem> caminho;
     QList<LinhaResumo> resumo;
+    IndicePorCodigo indice; // where each code's analytic rows are
     QString erro;
     bool insumoAusente = false;
 
@@ -55,10 +93,11 @@ private:
 
 LinhaResumo &Montagem::Resumo(const ChaveItem &insumo, const PrecoItem &preco)
 {
-    for (LinhaResumo &linha : resumo) {
-        if (linha.insumo.codigo == insumo.codigo && linha.insumo.fonte == insumo.fonte)
-            return linha;
-    }
+    const qsizetype i = indice.Procurar(insumo.codigo,
+        [&](qsizetype posicao) { return resumo.at(posicao).insumo.fonte == insumo.fonte; });
+    if (i >= 0)
+        return resumo[i];
+    indice.Inserir(insumo.codigo, resumo.size());
     LinhaResumo nova;
     nova.insumo = insumo;
     nova.tipo = preco.tipo();
@@ -194,12 +233,7 @@ ResultadoComposicao MontarComposicaoAnalitica(
             r.quantidades.produtiva, r.quantidades.improdutiva, periodo->encargoSocial);
         parcelas.append({r.tipo, r.custo.total, r.custo.totalSemEncargo});
     }
-    std::sort(montagem.resumo.begin(), montagem.resumo.end(),
-        [](const LinhaResumo &a, const LinhaResumo &b) {
-            return a.insumo.fonte != b.insumo.fonte ? a.insumo.fonte < b.insumo.fonte
-                                                    : a.insumo.codigo < b.insumo.codigo;
-        });
-    resultado.resumo = montagem.resumo;
+    resultado.resumo = PorFonteECodigo(montagem.resumo);
     if (!resultado.semPreco)
         resultado.totais = TotalizarCategorias(parcelas);
     return resultado;
