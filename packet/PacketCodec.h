@@ -7,6 +7,8 @@ class QCborStreamWriter;
 
 namespace vosk::packet {
 
+class EscritorCbor;
+
 // The CBOR form of packets (docs/packets.md). The write functions append one data item to a
 // stream, so a message can carry packets among its other items; the read functions take one
 // item from the stream. Reading accepts untrusted bytes: anything that is not a well-formed
@@ -17,6 +19,14 @@ void writeValue(QCborStreamWriter &writer, const Value &value);
 void writeDataset(QCborStreamWriter &writer, const Dataset &dataset);
 void writeDelta(QCborStreamWriter &writer, const Delta &delta);
 void writeParams(QCborStreamWriter &writer, const Params &params);
+
+// The same items through the direct writer (EscritorCbor.h), for large packets. writeFields is
+// the field list of a dataset, for a writer that streams the rows after it.
+void writeValue(EscritorCbor &writer, const Value &value);
+void writeDataset(EscritorCbor &writer, const Dataset &dataset);
+void writeDelta(EscritorCbor &writer, const Delta &delta);
+void writeParams(EscritorCbor &writer, const Params &params);
+void writeFields(EscritorCbor &writer, const QList<FieldDef> &fields);
 
 bool readValue(QCborStreamReader &reader, Value *value, QString *erro);
 bool readDataset(QCborStreamReader &reader, Dataset *dataset, QString *erro);

@@ -1,3 +1,4 @@
+#include "EscritorCbor.h"
 #include "PacketCbor.h"
 #include "PacketCodec.h"
 
@@ -19,7 +20,11 @@ qint64 diasDesdeEpoca(const QDate &data)
     return data.toJulianDay() - diaJulianoEpoca;
 }
 
-void escreverData(QCborStreamWriter &w, const QDate &data)
+template<class W> void valor(W &w, const Value &value);
+template<class W> void delta(W &w, const Delta &delta);
+template<class W> void dataset(W &w, const Dataset &dataset);
+
+template<class W> void escreverData(W &w, const QDate &data)
 {
     if (!data.isValid())
         return w.append(nullptr);
@@ -27,7 +32,7 @@ void escreverData(QCborStreamWriter &w, const QDate &data)
     w.append(diasDesdeEpoca(data));
 }
 
-void escreverHora(QCborStreamWriter &w, const QTime &hora)
+template<class W> void escreverHora(W &w, const QTime &hora)
 {
     if (!hora.isValid())
         return w.append(nullptr);
@@ -35,7 +40,7 @@ void escreverHora(QCborStreamWriter &w, const QTime &hora)
     w.append(qint64(hora.msecsSinceStartOfDay()));
 }
 
-void escreverDataHora(QCborStreamWriter &w, const QDateTime &dataHora)
+template<class W> void escreverDataHora(W &w, const QDateTime &dataHora)
 {
     if (!dataHora.isValid())
         return w.append(nullptr);
@@ -46,7 +51,7 @@ void escreverDataHora(QCborStreamWriter &w, const QDateTime &dataHora)
     w.endArray();
 }
 
-void escreverDecimal(QCborStreamWriter &w, const vosk::Decimal &d)
+template<class W> void escreverDecimal(W &w, const vosk::Decimal &d)
 {
     w.append(QCborTag(tagDecimal));
     w.startArray(2);
@@ -55,7 +60,7 @@ void escreverDecimal(QCborStreamWriter &w, const vosk::Decimal &d)
     w.endArray();
 }
 
-void escreverCampos(QCborStreamWriter &w, const QList<FieldDef> &campos)
+template<class W> void escreverCampos(W &w, const QList<FieldDef> &campos)
 {
     w.startArray(quint64(campos.size()));
     for (const FieldDef &c : campos) {
@@ -72,15 +77,15 @@ void escreverCampos(QCborStreamWriter &w, const QList<FieldDef> &campos)
     w.endArray();
 }
 
-void escreverLinha(QCborStreamWriter &w, const Row &linha)
+template<class W> void escreverLinha(W &w, const Row &linha)
 {
     w.startArray(quint64(linha.size()));
     for (const Value &v : linha)
-        writeValue(w, v);
+        valor(w, v);
     w.endArray();
 }
 
-void escreverLinhaDelta(QCborStreamWriter &w, const DeltaRow &linha)
+template<class W> void escreverLinhaDelta(W &w, const DeltaRow &linha)
 {
     w.startArray(5);
     w.append(quint64(linha.change));
@@ -95,7 +100,7 @@ void escreverLinhaDelta(QCborStreamWriter &w, const DeltaRow &linha)
         w.startArray(2);
         w.append(qint64(posicao));
         if (detalhe)
-            writeDelta(w, *detalhe);
+            delta(w, *detalhe);
         else
             w.append(nullptr);
         w.endArray();
@@ -104,17 +109,7 @@ void escreverLinhaDelta(QCborStreamWriter &w, const DeltaRow &linha)
     w.endArray();
 }
 
-template<typename Funcao> QByteArray codificar(Funcao escrever)
-{
-    QByteArray bytes;
-    QCborStreamWriter w(&bytes);
-    escrever(w);
-    return bytes;
-}
-
-} // namespace
-
-void writeValue(QCborStreamWriter &w, const Value &value)
+template<class W> void valor(W &w, const Value &value)
 {
     std::visit(
         [&w](const auto &v) {
@@ -134,14 +129,14 @@ void writeValue(QCborStreamWriter &w, const Value &value)
             else if constexpr (std::is_same_v<T, QDateTime>)
                 escreverDataHora(w, v);
             else if (v)
-                writeDataset(w, *v);
+                dataset(w, *v);
             else
                 w.append(nullptr);
         },
         value);
 }
 
-void writeDataset(QCborStreamWriter &w, const Dataset &dataset)
+template<class W> void dataset(W &w, const Dataset &dataset)
 {
     w.append(QCborTag(tagDataset));
     w.startArray(2);
@@ -153,7 +148,7 @@ void writeDataset(QCborStreamWriter &w, const Dataset &dataset)
     w.endArray();
 }
 
-void writeDelta(QCborStreamWriter &w, const Delta &delta)
+template<class W> void delta(W &w, const Delta &delta)
 {
     w.append(QCborTag(tagDelta));
     w.startArray(2);
@@ -165,37 +160,93 @@ void writeDelta(QCborStreamWriter &w, const Delta &delta)
     w.endArray();
 }
 
-void writeParams(QCborStreamWriter &w, const Params &params)
+template<class W> void params(W &w, const Params &params)
 {
     w.append(QCborTag(tagParams));
     w.startArray(quint64(params.size()));
-    for (const auto &[nome, valor] : params) {
+    for (const auto &[nome, v] : params) {
         w.startArray(2);
         w.append(nome);
-        writeValue(w, valor);
+        valor(w, v);
         w.endArray();
     }
     w.endArray();
 }
 
-QByteArray encodeValue(const Value &value)
+// The whole-array forms write through EscritorCbor: the same bytes, without a QIODevice.
+template<typename Funcao> QByteArray codificar(Funcao escrever)
 {
-    return codificar([&](QCborStreamWriter &w) { writeValue(w, value); });
+    QByteArray bytes;
+    EscritorCbor w(bytes);
+    escrever(w);
+    return bytes;
 }
 
-QByteArray encodeDataset(const Dataset &dataset)
+} // namespace
+
+void writeValue(QCborStreamWriter &w, const Value &v)
 {
-    return codificar([&](QCborStreamWriter &w) { writeDataset(w, dataset); });
+    valor(w, v);
 }
 
-QByteArray encodeDelta(const Delta &delta)
+void writeValue(EscritorCbor &w, const Value &v)
 {
-    return codificar([&](QCborStreamWriter &w) { writeDelta(w, delta); });
+    valor(w, v);
 }
 
-QByteArray encodeParams(const Params &params)
+void writeDataset(QCborStreamWriter &w, const Dataset &d)
 {
-    return codificar([&](QCborStreamWriter &w) { writeParams(w, params); });
+    dataset(w, d);
+}
+
+void writeDataset(EscritorCbor &w, const Dataset &d)
+{
+    dataset(w, d);
+}
+
+void writeFields(EscritorCbor &w, const QList<FieldDef> &fields)
+{
+    escreverCampos(w, fields);
+}
+
+void writeDelta(QCborStreamWriter &w, const Delta &d)
+{
+    delta(w, d);
+}
+
+void writeDelta(EscritorCbor &w, const Delta &d)
+{
+    delta(w, d);
+}
+
+void writeParams(QCborStreamWriter &w, const Params &p)
+{
+    params(w, p);
+}
+
+void writeParams(EscritorCbor &w, const Params &p)
+{
+    params(w, p);
+}
+
+QByteArray encodeValue(const Value &v)
+{
+    return codificar([&](EscritorCbor &w) { valor(w, v); });
+}
+
+QByteArray encodeDataset(const Dataset &d)
+{
+    return codificar([&](EscritorCbor &w) { dataset(w, d); });
+}
+
+QByteArray encodeDelta(const Delta &d)
+{
+    return codificar([&](EscritorCbor &w) { delta(w, d); });
+}
+
+QByteArray encodeParams(const Params &p)
+{
+    return codificar([&](EscritorCbor &w) { params(w, p); });
 }
 
 } // namespace vosk::packet
