@@ -36,6 +36,12 @@ QList<double> Valores()
     return valores;
 }
 
+// A double written so that every bit shows: QCOMPARE on doubles forgives the last digits.
+QString Exato(double valor)
+{
+    return QString::number(valor, 'g', 17);
+}
+
 } // namespace
 
 class TestArredondamento : public QObject
@@ -46,6 +52,8 @@ private slots:
     void igualAoTexto();
     void metadesDaMoeda_data();
     void metadesDaMoeda();
+    void pertoDaMetade_data();
+    void pertoDaMetade();
 };
 
 void TestArredondamento::igualAoTexto()
@@ -72,6 +80,40 @@ void TestArredondamento::metadesDaMoeda()
 {
     QFETCH(double, valor);
     QTEST(MoedaQuatroCasas(valor), "esperado");
+}
+
+void TestArredondamento::pertoDaMetade_data()
+{
+    QTest::addColumn<double>("inteiro");
+    const double inteiros[] = {0, 7, 42, 123, 9876, 54321, 999999, 1234567, 87654321, 123456789,
+        9999999999.0, 12345678901.0, 999999999999.0, 9999999999998.0};
+    for (const double inteiro : inteiros)
+        QTest::newRow(qPrintable(QStringLiteral("%1 e meio").arg(inteiro, 0, 'f', 0))) << inteiro;
+}
+
+void TestArredondamento::pertoDaMetade()
+{
+    // Values around a half of the last kept digit, in every decade: on it, a few units of the
+    // last place away, and near the edge of half a step of the 15-digit text, where the short
+    // path either decides or leaves the value to the text.
+    QFETCH(double, inteiro);
+    const double metade = inteiro + 0.5;
+    const double passo = std::pow(10.0, std::floor(std::log10(metade)) - 14);
+    const double desvios[] = {0.0, 0.3, 0.49, 0.5, 0.51, 0.7, 1.0, 3.0};
+    for (const double escala : {100.0, 10000.0}) {
+        for (const double desvio : desvios) {
+            for (const double sinal : {1.0, -1.0}) {
+                double v = (metade + sinal * desvio * passo) / escala;
+                for (int ulp = 0; ulp < 3; ++ulp, v = std::nextafter(v, 1e300)) {
+                    for (const double valor : {v, -v}) {
+                        QCOMPARE(Exato(R2(valor)), Exato(vosk::Arredondar(valor, 2)));
+                        QCOMPARE(Exato(R4(valor)), Exato(vosk::Arredondar(valor, 4)));
+                        QCOMPARE(Exato(MoedaQuatroCasas(valor)), Exato(MoedaPeloTexto(valor)));
+                    }
+                }
+            }
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestArredondamento)

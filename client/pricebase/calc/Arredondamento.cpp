@@ -34,6 +34,13 @@ double PassoDaGrade(double a)
     return Potencia(expoente - 14);
 }
 
+// The whole part of `a`, for 0 <= a < 1e13: there truncating to an integer is the floor, and
+// exact, and far cheaper than std::floor on the baseline instruction set.
+double Piso(double a)
+{
+    return static_cast<double>(static_cast<qint64>(a));
+}
+
 // Which side of one half the fraction of `a` (not negative) falls on once `a` is written as
 // 15-digit text, as Arredondar does, without writing the text. One half is a point of the
 // 15-digit grid (a < 1e13), so the text moves `a` onto it only from within half a grid step,
@@ -43,7 +50,7 @@ Lado LadoDaMetade(double a)
 {
     if (!(a < 1e13))
         return Lado::Incerto;
-    const double inteiro = std::floor(a);
+    const double inteiro = Piso(a);
     const double d = a - (inteiro + 0.5); // exact: both terms are close
     if (std::fabs(d) > std::max(a, 1.0) * 1e-13)
         return d > 0 ? Lado::Acima : Lado::Abaixo;
@@ -72,7 +79,7 @@ double MetadeParaLonge(double valor, int decimais)
     const Lado lado = LadoDaMetade(a);
     if (lado == Lado::Incerto || !std::isfinite(y))
         return Arredondar(valor, decimais);
-    const double inteiro = std::floor(a) + (lado == Lado::Abaixo ? 0.0 : 1.0);
+    const double inteiro = Piso(a) + (lado == Lado::Abaixo ? 0.0 : 1.0);
     return std::copysign(inteiro, y) / p;
 }
 
@@ -96,11 +103,11 @@ double MoedaQuatroCasas(double valor)
     const double a = std::fabs(y);
     switch (LadoDaMetade(a)) {
     case Lado::Abaixo:
-        return std::copysign(std::floor(a), y) / 10000.0;
+        return std::copysign(Piso(a), y) / 10000.0;
     case Lado::Acima:
-        return std::copysign(std::floor(a) + 1.0, y) / 10000.0;
+        return std::copysign(Piso(a) + 1.0, y) / 10000.0;
     case Lado::Metade: {
-        const double inteiro = std::floor(a);
+        const double inteiro = Piso(a);
         const bool par = std::fmod(inteiro, 2.0) == 0.0;
         return std::copysign(par ? inteiro : inteiro + 1.0, y) / 10000.0;
     }
