@@ -6,7 +6,12 @@
 #include "Conjunto.h"
 #include "Packet.h"
 
+#include <cstring>
 #include <vector>
+
+namespace vosk::packet {
+class EscritorCbor;
+}
 
 namespace Firebird {
 class IAttachment;
@@ -29,6 +34,21 @@ struct Coluna
     bool anulavel = true;
 };
 
+// The column's value as it lies in the message, and its null indicator.
+template<class T> T valorEm(const unsigned char *mensagem, const Coluna &c)
+{
+    T valor;
+    std::memcpy(&valor, mensagem + c.deslocamento, sizeof valor);
+    return valor;
+}
+
+inline bool ehNulo(const unsigned char *mensagem, const Coluna &c)
+{
+    short indicador;
+    std::memcpy(&indicador, mensagem + c.deslocamentoNulo, sizeof indicador);
+    return indicador != 0;
+}
+
 std::vector<Coluna> colunasDe(Firebird::IMessageMetadata *meta);
 packet::FieldDef campoDe(const Coluna &coluna);
 
@@ -45,6 +65,9 @@ struct Contexto
 };
 
 packet::Value lerValor(const Coluna &coluna, const unsigned char *mensagem, const Contexto &ctx);
+// The CBOR of lerValor's value, written without building it where the column allows.
+void escreverValor(packet::EscritorCbor &escritor, const Coluna &coluna,
+    const unsigned char *mensagem, const Contexto &ctx);
 // `rotulo` names the parameter in error messages.
 void gravarValor(const Coluna &coluna, const packet::Value &valor, unsigned char *mensagem,
     const Contexto &ctx, const QString &rotulo);

@@ -2,25 +2,9 @@
 #include "DatasFb.h"
 #include "FbInterno.h"
 
-#include <cstring>
-
 namespace vosk::fb::interno {
 
 namespace {
-
-template<class T> T em(const unsigned char *mensagem, const Coluna &c)
-{
-    T valor;
-    std::memcpy(&valor, mensagem + c.deslocamento, sizeof valor);
-    return valor;
-}
-
-bool nulo(const unsigned char *mensagem, const Coluna &c)
-{
-    short indicador;
-    std::memcpy(&indicador, mensagem + c.deslocamentoNulo, sizeof indicador);
-    return indicador != 0;
-}
 
 packet::Value inteiro(qint64 valor, const Coluna &c)
 {
@@ -59,35 +43,35 @@ packet::Value blob(const unsigned char *mensagem, const Coluna &c, const Context
 
 packet::Value lerValor(const Coluna &c, const unsigned char *m, const Contexto &ctx)
 {
-    if (nulo(m, c))
+    if (ehNulo(m, c))
         return {};
     const auto *dados = reinterpret_cast<const char *>(m + c.deslocamento);
     switch (c.tipo) {
     case SQL_TEXT:
         return texto(QByteArrayView(dados, c.comprimento), c, true);
     case SQL_VARYING:
-        return texto(QByteArrayView(dados + 2, em<quint16>(m, c)), c, false);
+        return texto(QByteArrayView(dados + 2, valorEm<quint16>(m, c)), c, false);
     case SQL_SHORT:
-        return inteiro(em<qint16>(m, c), c);
+        return inteiro(valorEm<qint16>(m, c), c);
     case SQL_LONG:
-        return inteiro(em<qint32>(m, c), c);
+        return inteiro(valorEm<qint32>(m, c), c);
     case SQL_INT64:
-        return inteiro(em<qint64>(m, c), c);
+        return inteiro(valorEm<qint64>(m, c), c);
     case SQL_FLOAT:
-        return double(em<float>(m, c));
+        return double(valorEm<float>(m, c));
     case SQL_DOUBLE:
     case SQL_D_FLOAT:
-        return em<double>(m, c);
+        return valorEm<double>(m, c);
     case SQL_TYPE_DATE:
-        return dataDeFb(em<ISC_DATE>(m, c));
+        return dataDeFb(valorEm<ISC_DATE>(m, c));
     case SQL_TYPE_TIME:
-        return horaDeFb(em<ISC_TIME>(m, c));
+        return horaDeFb(valorEm<ISC_TIME>(m, c));
     case SQL_TIMESTAMP: {
-        const auto ts = em<ISC_TIMESTAMP>(m, c);
+        const auto ts = valorEm<ISC_TIMESTAMP>(m, c);
         return momentoDeFb(ts.timestamp_date, ts.timestamp_time);
     }
     case SQL_BOOLEAN:
-        return em<FB_BOOLEAN>(m, c) != 0;
+        return valorEm<FB_BOOLEAN>(m, c) != 0;
     case SQL_BLOB:
         return blob(m, c, ctx);
     case SQL_NULL:

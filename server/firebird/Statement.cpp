@@ -1,7 +1,10 @@
 #include "Statement.h"
 
 #include "Colunas.h"
+#include "EscritorCbor.h"
 #include "FbInterno.h"
+#include "PacketCbor.h"
+#include "PacketCodec.h"
 #include "SqlNomeado.h"
 #include "Transaction.h"
 
@@ -92,8 +95,8 @@ struct Statement::Dados
         return r;
     }
 
-    // Runs the statement; a row-returning one hands each row to `porLinha`.
-    void rodar(const std::function<bool(packet::Row &&)> &porLinha)
+    // Runs the statement; a row-returning one hands each row's message to `porLinha`.
+    void rodar(const std::function<bool(Mensagem &)> &porLinha)
     {
         Mensagem in = entrada();
         Mensagem out = mensagemDe(metaSaida);
@@ -103,7 +106,7 @@ struct Statement::Dados
                 comando->execute(st, t, metaEntrada, in.dados(), metaSaida, out.dados());
             });
             if (porLinha && !out.colunas.empty())
-                porLinha(linha(out));
+                porLinha(out);
             return;
         }
         Firebird::IResultSet *cursor = protegido([&](Firebird::ThrowStatusWrapper *st) {
@@ -114,7 +117,7 @@ struct Statement::Dados
                 const int r = protegido([&](Firebird::ThrowStatusWrapper *st) {
                     return cursor->fetchNext(st, out.dados());
                 });
-                if (r != Firebird::IStatus::RESULT_OK || !porLinha || !porLinha(linha(out)))
+                if (r != Firebird::IStatus::RESULT_OK || !porLinha || !porLinha(out))
                     break;
             }
             protegido([&](Firebird::ThrowStatusWrapper *st) { cursor->close(st); });
@@ -201,8 +204,8 @@ packet::Dataset Statement::abrir()
 {
     packet::Dataset ds;
     ds.fields = campos();
-    d->rodar([&](packet::Row &&r) {
-        ds.rows.push_back(std::move(r));
+    d->rodar([&](Mensagem &m) {
+        ds.rows.push_back(d->linha(m));
         return true;
     });
     return ds;
@@ -210,7 +213,26 @@ packet::Dataset Statement::abrir()
 
 void Statement::percorrer(const std::function<bool(const packet::Row &)> &porLinha)
 {
-    d->rodar([&](packet::Row &&r) { return porLinha(r); });
+    d->rodar([&](Mensagem &m) { return porLinha(d->linha(m)); });
+}
+
+void Statement::escrever(packet::EscritorCbor &w)
+{
+    w.append(QCborTag(packet::cbor::tagDataset));
+    w.startArray(2);
+    packet::writeFields(w, campos());
+    const qsizetype marca = w.abrirLista();
+    quint64 linhas = 0;
+    const Contexto ctx = d->contexto();
+    d->rodar([&](Mensagem &m) {
+        w.startArray(m.colunas.size());
+        for (const Coluna &c : m.colunas)
+            escreverValor(w, c, m.dados(), ctx);
+        ++linhas;
+        return true;
+    });
+    w.fecharLista(marca, linhas);
+    w.endArray();
 }
 
 packet::Dataset consultar(Transaction &transacao, const QString &sql, const packet::Params &valores)

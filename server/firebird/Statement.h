@@ -8,6 +8,10 @@
 #include <functional>
 #include <memory>
 
+namespace vosk::packet {
+class EscritorCbor;
+}
+
 namespace vosk::fb {
 
 class Transaction;
@@ -44,6 +48,9 @@ public:
     // The same rows one at a time, for results too large to hold; `porLinha` returns false to
     // stop early.
     void percorrer(const std::function<bool(const packet::Row &)> &porLinha);
+    // The rows as one dataset packet, the bytes encodeDataset(abrir()) gives, written as they
+    // are fetched: no row is held, so a large answer costs about its packet's size.
+    void escrever(packet::EscritorCbor &escritor);
 
 private:
     struct Dados;
