@@ -102,7 +102,7 @@ LinhaResumo &Montagem::Resumo(const ChaveItem &insumo, const PrecoItem &preco)
     nova.insumo = insumo;
     nova.tipo = preco.tipo();
     nova.preco = preco;
-    resumo.append(nova);
+    resumo.append(std::move(nova));
     return resumo.last();
 }
 
@@ -209,7 +209,8 @@ ResultadoComposicao MontarComposicaoAnalitica(
     }
     Montagem montagem(base, cache);
     montagem.caminho.append(servico);
-    montagem.resumo.reserve(2 * preco.composicao.size());
+    // Auxiliary services bring their own inputs: room for a few levels of them at once.
+    montagem.resumo.reserve(std::max<qsizetype>(8 * preco.composicao.size(), 64));
     resultado.linhas.reserve(preco.composicao.size());
     for (const LinhaComposicao &linha : preco.composicao) {
         const LinhaPrecificada precificada

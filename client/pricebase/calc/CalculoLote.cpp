@@ -33,11 +33,15 @@ QList<UsoAuxiliar> UsosAuxiliares(
 void CalcularEquipamentos(
     BasePrecos &base, const QString &fonte, const DadosPeriodo &periodo, ResultadoLote &resultado)
 {
-    for (auto insumo = base.insumos.begin(); insumo != base.insumos.end(); ++insumo) {
+    // Read through const iterators: the snapshot is copied (detached) only when a record
+    // actually takes new costs.
+    const BasePrecos &leitura = base;
+    const qsizetype primeiro = resultado.equipamentos.size();
+    for (auto insumo = leitura.insumos.cbegin(); insumo != leitura.insumos.cend(); ++insumo) {
         if (insumo.key().fonte != fonte || insumo->tipo != u'E')
             continue;
-        const auto registro = insumo->equipamentos.find(periodo.periodo);
-        if (registro == insumo->equipamentos.end())
+        const auto registro = insumo->equipamentos.constFind(periodo.periodo);
+        if (registro == insumo->equipamentos.cend())
             continue;
         const ResultadoCustoEquipamento calculo = CalcularCustoEquipamento(registro->dados,
             PrecosDoRegistro(base, *registro, periodo.periodo), periodo, VarianteCusto::Lote);
@@ -46,8 +50,12 @@ void CalcularEquipamentos(
                 QStringLiteral("Equipamento %1: %2").arg(TextoItem(insumo.key()), calculo.erro));
         if (calculo.situacao != ResultadoCustoEquipamento::Situacao::Calculado)
             continue;
-        registro->custo = calculo.custo;
         resultado.equipamentos.append({insumo.key(), calculo.custo});
+    }
+    // No record reads another's costs, so they are stored once all are computed.
+    for (qsizetype i = primeiro; i < resultado.equipamentos.size(); ++i) {
+        const EquipamentoCalculado &novo = resultado.equipamentos.at(i);
+        base.insumos[novo.insumo].equipamentos[periodo.periodo].custo = novo.custo;
     }
 }
 
