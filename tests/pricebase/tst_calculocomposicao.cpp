@@ -77,6 +77,8 @@ private slots:
     void auxiliarUsadoDuasVezes();
     void periodoAbertoUsaAuxiliarDoPeriodoAnterior();
     void custoHorarioDoUltimoFechadoChegaAoPeriodoAberto();
+    void insumosDoAuxiliarSemLinhaNoPeriodoDele();
+    void insumoSemPrecoEmPComLinhaNoPeriodoDoAuxiliar();
     void residuo_data();
     void residuo();
     void residuoDeLinhaSemTipo();
@@ -268,6 +270,43 @@ void TestCalculoComposicao::custoHorarioDoUltimoFechadoChegaAoPeriodoAberto()
     QCOMPARE(Resumo(r, 3)->custo.produtivo, 20.0);
     QVERIFY(!r.semPreco);
     CompararTotais(r.totais, 20.0, 0.0, 0.0, 0.0, 0.0, 20.0);
+}
+
+void TestCalculoComposicao::insumosDoAuxiliarSemLinhaNoPeriodoDele()
+{
+    // Service 600 lends its January composition to February's 610: of its inputs only those
+    // with a January row count. Input 11 has a February row only, 8 no row, 99 is unknown.
+    BasePrecos base = Base();
+    AddInsumo(base, 11, u'M');
+    AddPreco(base, 11, Fev, 5.00);
+    AddServico(base, 600, Jan,
+        {LinhaInsumo(1, 2.0), LinhaInsumo(11, 1.0), LinhaInsumo(8, 1.0), LinhaInsumo(99, 1.0)},
+        u'U', 0, 1.70);
+    AddServico(base, 610, Fev, {LinhaServico(600, 1.0)});
+    const ResultadoComposicao r = Precificar(base, 610, Fev);
+    QCOMPARE(r.resumo.size(), 1);
+    QCOMPARE(r.resumo[0].insumo, Vosk(1));
+    QCOMPARE(r.resumo[0].quantidades.quantidade, 2.0);
+}
+
+void TestCalculoComposicao::insumoSemPrecoEmPComLinhaNoPeriodoDoAuxiliar()
+{
+    // March is open and the last closed period is still January. Input 12 has a February row
+    // only: March finds no price for it (nor in January), yet it counts in the composition
+    // February lends, as an analytic row without price.
+    BasePrecos base = Base();
+    const Periodo mar {2024, 3, 1};
+    base.periodos[1].fechado = true;
+    base.periodos.append({mar, false, 100.0, 12.0});
+    AddInsumo(base, 12, u'M');
+    AddPreco(base, 12, Fev, 5.00);
+    AddServico(base, 620, Fev, {LinhaInsumo(12, 3.0)}, u'U', 0, 15.00);
+    AddServico(base, 630, mar, {LinhaServico(620, 1.0)});
+    const ResultadoComposicao r = Precificar(base, 630, mar);
+    QCOMPARE(r.resumo.size(), 1);
+    QCOMPARE(r.resumo[0].insumo, Vosk(12));
+    QCOMPARE(r.resumo[0].quantidades.quantidade, 3.0);
+    QVERIFY(!r.resumo[0].preco.encontrado());
 }
 
 void TestCalculoComposicao::residuo_data()

@@ -75,6 +75,10 @@ public:
     void AcumularDireta(
         const ChaveItem &servico, const PrecoServico &preco, const LinhaPrecificada &linha);
     void ExpandirServicoAuxiliar(const ChaveItem &auxiliar, double m);
+    // Whether an input row of an auxiliary service's composition in period X counts
+    // (ItemTemPreco), given the input as priced in P.
+    bool InsumoTemPreco(
+        const LinhaComposicao &linha, const PrecoItem &item, const Periodo &x) const;
 
     const BasePrecos &base;
     CachePrecos &cache;
@@ -104,6 +108,17 @@ LinhaResumo &Montagem::Resumo(const ChaveItem &insumo, const PrecoItem &preco)
     nova.preco = preco;
     resumo.append(std::move(nova));
     return resumo.last();
+}
+
+bool Montagem::InsumoTemPreco(
+    const LinhaComposicao &linha, const PrecoItem &item, const Periodo &x) const
+{
+    if (linha.tipo == u'I' && variante == Variante::Lote)
+        return item.encontrado();
+    // An input priced in P points at its record in the base: ask it about X directly.
+    if (item.insumo)
+        return item.insumo->precos.contains(x);
+    return ItemTemPreco(base, linha, x);
 }
 
 LinhaPrecificada Montagem::PrecificarLinha(
@@ -169,17 +184,15 @@ void Montagem::ExpandirServicoAuxiliar(const ChaveItem &auxiliar, double m)
     for (const LinhaComposicao &l : preco->composicao) {
         if (!erro.isEmpty())
             break;
-        const bool temPreco = l.tipo == u'I' && variante == Variante::Lote
-            ? cache.Insumo(l.item).encontrado()
-            : ItemTemPreco(base, l, *x);
-        if (!temPreco)
-            continue;
         if (l.tipo == u'S') {
-            ExpandirServicoAuxiliar(l.item, m * l.quantidade);
+            if (ItemTemPreco(base, l, *x))
+                ExpandirServicoAuxiliar(l.item, m * l.quantidade);
             continue;
         }
         // Inputs take their prices of P, and count whether or not a price was found.
         const PrecoItem &item = cache.Insumo(l.item);
+        if (!InsumoTemPreco(l, item, *x))
+            continue;
         LinhaResumo &r = Resumo(l.item, item);
         if (!AcumularQuantidade(r.quantidades, r.tipo, preco->padrao, preco->producaoEquipe, m,
                 l.quantidade, l.produtividade, l.improdutividade))
