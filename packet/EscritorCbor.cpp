@@ -10,34 +10,6 @@ namespace {
 
 constexpr qsizetype cabecalhoMaximo = 9;
 
-// Writes the shortest head for `n` at `p`; gives the bytes written.
-int escreverCabecalho(char *p, int tipoMaior, quint64 n)
-{
-    const uchar maior = uchar(tipoMaior << 5);
-    if (n < 24) {
-        p[0] = char(maior | n);
-        return 1;
-    }
-    if (n <= 0xFF) {
-        p[0] = char(maior | 24);
-        p[1] = char(n);
-        return 2;
-    }
-    if (n <= 0xFFFF) {
-        p[0] = char(maior | 25);
-        qToBigEndian(quint16(n), p + 1);
-        return 3;
-    }
-    if (n <= 0xFFFFFFFFu) {
-        p[0] = char(maior | 26);
-        qToBigEndian(quint32(n), p + 1);
-        return 5;
-    }
-    p[0] = char(maior | 27);
-    qToBigEndian(n, p + 1);
-    return 9;
-}
-
 // UTF-8 bytes of a text with no surrogate; -1 when it holds one (left to Qt's encoder).
 qsizetype tamanhoUtf8(QStringView texto)
 {
@@ -76,10 +48,37 @@ char *paraUtf8(QStringView texto, char *p)
 
 } // namespace
 
+int EscritorCbor::cabecalhoEm(char *p, int tipoMaior, quint64 n)
+{
+    const uchar maior = uchar(tipoMaior << 5);
+    if (n < 24) {
+        p[0] = char(maior | n);
+        return 1;
+    }
+    if (n <= 0xFF) {
+        p[0] = char(maior | 24);
+        p[1] = char(n);
+        return 2;
+    }
+    if (n <= 0xFFFF) {
+        p[0] = char(maior | 25);
+        qToBigEndian(quint16(n), p + 1);
+        return 3;
+    }
+    if (n <= 0xFFFFFFFFu) {
+        p[0] = char(maior | 26);
+        qToBigEndian(quint32(n), p + 1);
+        return 5;
+    }
+    p[0] = char(maior | 27);
+    qToBigEndian(n, p + 1);
+    return 9;
+}
+
 void EscritorCbor::cabecalho(int tipoMaior, quint64 n)
 {
     char *p = reservar(cabecalhoMaximo);
-    avancar(p + escreverCabecalho(p, tipoMaior, n));
+    avancar(p + cabecalhoEm(p, tipoMaior, n));
 }
 
 void EscritorCbor::append(qint64 n)
@@ -104,7 +103,7 @@ void EscritorCbor::append(QStringView texto)
     if (tamanho < 0)
         return appendUtf8(texto.toUtf8());
     char *p = reservar(cabecalhoMaximo + tamanho);
-    p += escreverCabecalho(p, 3, quint64(tamanho));
+    p += cabecalhoEm(p, 3, quint64(tamanho));
     avancar(paraUtf8(texto, p));
 }
 
@@ -130,7 +129,7 @@ qsizetype EscritorCbor::abrirLista()
 void EscritorCbor::fecharLista(qsizetype marca, quint64 n)
 {
     char cabeca[cabecalhoMaximo];
-    const int usados = escreverCabecalho(cabeca, 4, n);
+    const int usados = cabecalhoEm(cabeca, 4, n);
     char *inicio = m_destino.data() + marca;
     std::memcpy(inicio, cabeca, size_t(usados));
     const qsizetype depois = marca + cabecalhoMaximo;

@@ -2,8 +2,8 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QtCborCommon>
 #include <QStringView>
+#include <QtCborCommon>
 
 #include <cstddef>
 
@@ -45,6 +45,9 @@ public:
     void avancar(char *fim) { m_destino.resize(fim - m_destino.data()); }
 
     void cabecalho(int tipoMaior, quint64 n);
+    // The shortest head of major type `tipoMaior` and argument `n` written at `p` (room for 9
+    // bytes); gives the bytes written.
+    static int cabecalhoEm(char *p, int tipoMaior, quint64 n);
 
 private:
     void byte(uchar b) { m_destino.append(char(b)); }

@@ -2,6 +2,7 @@
 
 #include "Erros.h"
 #include "Mensagens.h"
+#include "Quadros.h"
 #include "Sessao.h"
 
 #include <exception>
@@ -16,22 +17,41 @@ QString textoDaExcecao(const std::exception &e)
     return texto.isEmpty() ? QStringLiteral("Erro interno do servidor.") : texto;
 }
 
+// Runs `responder` on the request; an invalid request or whatever it throws becomes the error
+// answer, given as `comoResposta(montarErro(...))`.
+template<class F, class G>
+auto atender(const QByteArray &corpo, const LimitesCbor &limites, F &&responder, G &&comoResposta)
+    -> decltype(responder(Requisicao()))
+{
+    const Requisicao requisicao = lerRequisicao(corpo, limites);
+    if (!requisicao.valida())
+        return comoResposta(montarErro(requisicao.erro));
+    try {
+        return responder(requisicao);
+    } catch (const ErroRemoto &e) {
+        return comoResposta(montarErro(e.mensagem()));
+    } catch (const std::exception &e) {
+        return comoResposta(montarErro(textoDaExcecao(e)));
+    } catch (...) {
+        return comoResposta(montarErro(QStringLiteral("Erro interno do servidor.")));
+    }
+}
+
 } // namespace
 
 QCborValue atenderRequisicao(Sessao &sessao, const QByteArray &corpo, const LimitesCbor &limites)
 {
-    const Requisicao requisicao = lerRequisicao(corpo, limites);
-    if (!requisicao.valida())
-        return montarErro(requisicao.erro);
-    try {
-        return montarResultado(sessao.chamar(requisicao.metodo, requisicao.args));
-    } catch (const ErroRemoto &e) {
-        return montarErro(e.mensagem());
-    } catch (const std::exception &e) {
-        return montarErro(textoDaExcecao(e));
-    } catch (...) {
-        return montarErro(QStringLiteral("Erro interno do servidor."));
-    }
+    return atender(
+        corpo, limites,
+        [&](const Requisicao &r) { return montarResultado(sessao.chamar(r.metodo, r.args)); },
+        [](const QCborValue &erro) { return erro; });
+}
+
+QByteArray atenderQuadro(Sessao &sessao, const QByteArray &corpo, const LimitesCbor &limites)
+{
+    return atender(
+        corpo, limites, [&](const Requisicao &r) { return sessao.responder(r.metodo, r.args); },
+        [](const QCborValue &erro) { return montarQuadro(erro); });
 }
 
 } // namespace vosk::remote

@@ -92,7 +92,7 @@ void CanalServidor::lerDados()
     }
     m_lendo = true;
     while (!m_terminado && !m_recusando && m_socket->bytesAvailable() > 0) {
-        m_leitor.acrescentar(m_socket->readAll());
+        m_leitor.lerDe(*m_socket);
         atenderQuadros();
     }
     m_lendo = false;
@@ -109,7 +109,7 @@ void CanalServidor::atenderQuadros()
             recusarQuadro();
             return;
         case LeitorQuadros::Estado::Pronto:
-            escrever(atenderRequisicao(*m_sessao, corpo, m_config.limites));
+            escreverQuadro(atenderQuadro(*m_sessao, corpo, m_config.limites));
             break;
         }
     }
@@ -117,13 +117,20 @@ void CanalServidor::atenderQuadros()
 
 void CanalServidor::escrever(const QCborValue &mensagem)
 {
+    try {
+        escreverQuadro(montarQuadro(mensagem));
+    } catch (const ErroRemoto &e) {
+        escreverQuadro(montarQuadro(montarErro(e.mensagem())));
+    }
+}
+
+void CanalServidor::escreverQuadro(QByteArray quadro)
+{
     if (m_socket->state() != QAbstractSocket::ConnectedState)
         return;
-    try {
-        m_socket->write(montarQuadro(mensagem));
-    } catch (const ErroRemoto &e) {
-        m_socket->write(montarQuadro(montarErro(e.mensagem())));
-    }
+    // A large frame is shared with the socket's buffer, not copied; ours goes at once.
+    m_socket->write(quadro);
+    quadro = QByteArray();
     m_socket->flush();
 }
 

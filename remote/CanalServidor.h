@@ -44,6 +44,7 @@ private:
     void lerDados();
     void atenderQuadros();
     void escrever(const QCborValue &mensagem);
+    void escreverQuadro(QByteArray quadro);
     void recusarQuadro();
     void terminar();
 

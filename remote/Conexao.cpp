@@ -85,13 +85,36 @@ bool Conexao::conectado() const
 
 QCborArray Conexao::chamar(const QString &metodo, const QCborArray &args, int timeoutMs)
 {
+    return resultado(trocar(metodo, args, timeoutMs));
+}
+
+QByteArray Conexao::chamarPacote(const QString &metodo, const QCborArray &args, int timeoutMs)
+{
+    QByteArray corpo = trocar(metodo, args, timeoutMs);
+    if (pacoteDaResposta(corpo))
+        return corpo;
+    // Another shape ({"error": ...}, more results, no tag): read it as any answer.
+    const std::optional<QByteArray> pacote = bytesDoPacote(resultado(corpo).at(0));
+    if (!pacote)
+        throw ErroChamada(QStringLiteral("A resposta do servidor não traz um pacote de dados."));
+    return *pacote;
+}
+
+// Sends the request and gives the answer's body.
+QByteArray Conexao::trocar(const QString &metodo, const QCborArray &args, int timeoutMs)
+{
     if (timeoutMs == TempoDaConexao)
         timeoutMs = m_tempoChamada;
     if (!conectado())
         perder(QStringLiteral("Não há conexão com o servidor."));
     const QDeadlineTimer prazo(timeoutMs < 0 ? -1 : timeoutMs);
     enviar(montarQuadro(montarRequisicao(metodo, args)), prazo, timeoutMs);
-    const Resposta resposta = lerResposta(receber(prazo, timeoutMs), m_limitesCbor);
+    return receber(prazo, timeoutMs);
+}
+
+QCborArray Conexao::resultado(const QByteArray &corpo)
+{
+    const Resposta resposta = lerResposta(corpo, m_limitesCbor);
     if (!resposta.valida)
         perder(QStringLiteral("O servidor enviou uma resposta inválida."));
     if (resposta.falhou)
@@ -129,7 +152,7 @@ QByteArray Conexao::receber(const QDeadlineTimer &prazo, int timeoutMs)
             break;
         }
         if (m_socket->bytesAvailable() > 0) {
-            m_leitor->acrescentar(m_socket->readAll());
+            m_leitor->lerDe(*m_socket);
             continue;
         }
         if (m_socket->state() != QAbstractSocket::ConnectedState)

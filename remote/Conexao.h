@@ -39,6 +39,12 @@ public:
     QCborArray chamar(
         const QString &metodo, const QCborArray &args = {}, int timeoutMs = TempoDaConexao);
 
+    // The data packet a call answers as its only result (Select, GetConexao...): the bytes
+    // taken from the answer's frame as they came, with no copy and no CBOR tree. Throws as
+    // chamar does, and ErroChamada when the answer holds no packet.
+    QByteArray chamarPacote(
+        const QString &metodo, const QCborArray &args = {}, int timeoutMs = TempoDaConexao);
+
     void definirTempoChamada(int timeoutMs) { m_tempoChamada = timeoutMs; }
     void definirLimiteResposta(qint64 bytes) { m_limiteResposta = bytes; }
     void definirLimitesCbor(const LimitesCbor &limites) { m_limitesCbor = limites; }
@@ -49,6 +55,8 @@ public:
 private:
     void enviar(const QByteArray &quadro, const QDeadlineTimer &prazo, int timeoutMs);
     QByteArray receber(const QDeadlineTimer &prazo, int timeoutMs);
+    QByteArray trocar(const QString &metodo, const QCborArray &args, int timeoutMs);
+    QCborArray resultado(const QByteArray &corpo);
     [[noreturn]] void perder(const QString &mensagem);
     [[noreturn]] void esgotar(int timeoutMs);
 

@@ -89,6 +89,30 @@ QCborValue valorPacote(const QByteArray &pacote)
     return QCborValue(QCborKnownTags::EncodedCbor, pacote);
 }
 
+bool pacoteDaResposta(QByteArray &corpo)
+{
+    static constexpr char inicio[] = "\xA1\x66result\x81\xD8\x18";
+    constexpr qsizetype tamanhoInicio = sizeof inicio - 1;
+    if (!corpo.startsWith(QByteArrayView(inicio, tamanhoInicio)) || corpo.size() <= tamanhoInicio)
+        return false;
+    const auto *p = reinterpret_cast<const uchar *>(corpo.constData()) + tamanhoInicio;
+    const qsizetype resto = corpo.size() - tamanhoInicio;
+    if ((p[0] >> 5) != 2)
+        return false; // not a byte string
+    const int extra = p[0] & 0x1F;
+    static constexpr int bytesDoTamanho[] = {1, 2, 4, 8};
+    const int cabeca = extra < 24 ? 1 : extra <= 27 ? 1 + bytesDoTamanho[extra - 24] : -1;
+    if (cabeca < 0 || resto < cabeca)
+        return false;
+    quint64 tamanho = extra < 24 ? quint64(extra) : 0;
+    for (int i = 1; i < cabeca; ++i)
+        tamanho = (tamanho << 8) | p[i];
+    if (tamanho != quint64(resto - cabeca))
+        return false;
+    corpo.remove(0, tamanhoInicio + cabeca);
+    return true;
+}
+
 std::optional<QByteArray> bytesDoPacote(const QCborValue &valor)
 {
     if (valor.isByteArray())

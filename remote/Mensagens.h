@@ -45,4 +45,8 @@ Resposta lerResposta(const QByteArray &corpo, const LimitesCbor &limites);
 QCborValue valorPacote(const QByteArray &pacote);
 std::optional<QByteArray> bytesDoPacote(const QCborValue &valor);
 
+// When `corpo` is exactly {"result": [24(packet)]}, as quadroDePacote writes it, cuts it down
+// to the packet's bytes in place and gives true; otherwise leaves it alone.
+bool pacoteDaResposta(QByteArray &corpo);
+
 } // namespace vosk::remote

@@ -3,7 +3,10 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <functional>
+
 class QCborValue;
+class QIODevice;
 
 namespace vosk::remote {
 
@@ -16,6 +19,11 @@ inline constexpr qint64 LimitePadraoResposta = qint64(512) * 1024 * 1024;
 // does not fit the 32-bit length.
 QByteArray montarQuadro(const QCborValue &mensagem);
 
+// The frame of {"result": [24(packet)]}, the answer of a call that returns one data packet,
+// with the packet's bytes appended to the frame by `escrever`: the packet is never copied.
+// The same bytes as montarQuadro(montarResultado({valorPacote(packet)})).
+QByteArray quadroDePacote(const std::function<void(QByteArray &destino)> &escrever);
+
 // Cuts frames out of the bytes read from a socket, whatever the pieces they arrive in.
 // A frame whose declared length passes the limit can't be skipped safely: the reader stops
 // for good and reports it.
@@ -27,7 +35,10 @@ public:
     explicit LeitorQuadros(qint64 limite);
 
     void acrescentar(const QByteArray &dados);
-    // Pronto: `corpo` holds the next frame's body. Incompleto: more bytes are needed.
+    // Reads what `origem` has ready straight into the buffer.
+    void lerDe(QIODevice &origem);
+    // Pronto: `corpo` holds the next frame's body (the buffer itself when the frame is all it
+    // holds, so a large answer is not copied). Incompleto: more bytes are needed.
     // Excedido: a frame declared `tamanhoDeclarado()` bytes, above the limit.
     Estado proximo(QByteArray &corpo);
 
@@ -36,6 +47,8 @@ public:
     qint64 pendentes() const { return m_buffer.size() - m_inicio; }
 
 private:
+    void descartarConsumidos();
+
     QByteArray m_buffer;
     qint64 m_inicio = 0;
     qint64 m_limite;

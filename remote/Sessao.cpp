@@ -1,7 +1,15 @@
 #include "Sessao.h"
 
+#include "Mensagens.h"
+#include "Quadros.h"
+
 namespace vosk::remote {
 
 Sessao::~Sessao() = default;
+
+QByteArray Sessao::responder(const QString &metodo, const QCborArray &args)
+{
+    return montarQuadro(montarResultado(chamar(metodo, args)));
+}
 
 } // namespace vosk::remote

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QCborArray>
 #include <QString>
 
@@ -20,6 +21,10 @@ public:
     virtual ~Sessao();
     // Throw ErroChamada (or anything) to answer with an error: the connection goes on.
     virtual QCborArray chamar(const QString &metodo, const QCborArray &args) = 0;
+    // The whole answer frame of a successful call: by default the frame of chamar's result. A
+    // session overrides it to write a large answer (a data packet) straight into its frame,
+    // see quadroDePacote. Throws as chamar does.
+    virtual QByteArray responder(const QString &metodo, const QCborArray &args);
     // The connection ended (peer gone or server stopping); called before destruction.
     virtual void encerrar() { }
 };

@@ -8,6 +8,7 @@
 #include "MensagemBanco.h"
 #include "MonitorConexoes.h"
 #include "Provedores.h"
+#include "Quadros.h"
 #include "Transaction.h"
 
 namespace vosk::server {
@@ -56,15 +57,29 @@ void TVOSKObjectServer::registrarMetodos()
             [this, metodo](const QCborArray &args) { return (this->*metodo)(args); });
 }
 
-QCborArray TVOSKObjectServer::chamar(const QString &metodo, const QCborArray &args)
+template<class F> auto TVOSKObjectServer::protegido(const QString &metodo, F &&f)
 {
     if (!m_autenticado && metodo.compare(QLatin1String("Login"), Qt::CaseInsensitive) != 0)
         throw remote::ErroChamada(NaoAutenticada);
     try {
-        return m_metodos.chamar(metodo, args);
+        return f();
     } catch (const fb::Erro &e) {
         throw remote::ErroChamada(mensagemAoUsuario(e.mensagem()));
     }
+}
+
+QCborArray TVOSKObjectServer::chamar(const QString &metodo, const QCborArray &args)
+{
+    return protegido(metodo, [&] { return m_metodos.chamar(metodo, args); });
+}
+
+QByteArray TVOSKObjectServer::responder(const QString &metodo, const QCborArray &args)
+{
+    if (metodo.compare(QLatin1String("Select"), Qt::CaseInsensitive) != 0)
+        return Sessao::responder(metodo, args);
+    return protegido(metodo, [&] {
+        return remote::quadroDePacote([&](QByteArray &destino) { selecionar(args, destino); });
+    });
 }
 
 void TVOSKObjectServer::encerrar()

@@ -38,6 +38,8 @@ public:
     ~TVOSKObjectServer() override;
 
     QCborArray chamar(const QString &metodo, const QCborArray &args) override;
+    // Select's packet goes straight from the fetch into the answer's frame.
+    QByteArray responder(const QString &metodo, const QCborArray &args) override;
     void encerrar() override;
 
     // The interface methods: arguments in the order of the interface (in/out ones as the
@@ -73,6 +75,10 @@ public:
 
 private:
     void registrarMetodos();
+    // Runs a call with the checks and the error texts of every method.
+    template<class F> auto protegido(const QString &metodo, F &&f);
+    // Select's rows as a dataset packet, appended to `destino`.
+    void selecionar(const QCborArray &args, QByteArray &destino);
     // Rolls back the bracket, detaches and releases the monitor row: the state before a login.
     void desconectar();
     void encerrarTransacao();

@@ -2,6 +2,7 @@
 #include "Argumentos.h"
 #include "Descricao.h"
 #include "Erros.h"
+#include "EscritorCbor.h"
 #include "Mensagens.h"
 #include "MonitorConexoes.h"
 #include "PacketCodec.h"
@@ -26,19 +27,28 @@ qint32 inteiro32(const packet::Value &v)
 
 } // namespace
 
-QCborArray TVOSKObjectServer::Select(const QCborArray &args)
+void TVOSKObjectServer::selecionar(const QCborArray &args, QByteArray &destino)
 {
     const remote::Argumentos a(QStringLiteral("Select"), args);
     a.exigirQuantidade(2); // SQL, Data (in/out: what the client holds is not read)
     const QString sql = a.texto(0);
-    const packet::Dataset dados = naTransacao([&](fb::Transaction &t) {
+    naTransacao([&](fb::Transaction &t) {
         if (providers::descrever(t, sql).tipo != providers::TipoComandoSql::Consulta)
             throw remote::ErroChamada(QStringLiteral(
                 "Select aceita somente consultas (SELECT); o comando foi recusado."));
         fb::Statement comando(t, sql, false);
-        return comando.abrir();
+        // The rows go into the packet as they are fetched: none is held.
+        packet::EscritorCbor escritor(destino);
+        comando.escrever(escritor);
+        return true;
     });
-    return {remote::valorPacote(packet::encodeDataset(dados))};
+}
+
+QCborArray TVOSKObjectServer::Select(const QCborArray &args)
+{
+    QByteArray pacote;
+    selecionar(args, pacote);
+    return {remote::valorPacote(pacote)};
 }
 
 QCborArray TVOSKObjectServer::MaxValue(const QCborArray &args)

@@ -4,6 +4,7 @@
 #include "Attachment.h"
 #include "Conexao.h"
 #include "CriarBanco.h"
+#include "EscritorCbor.h"
 #include "FetchDireto.h"
 #include "Mensagens.h"
 #include "MonitorConexoes.h"
@@ -98,8 +99,7 @@ Medida selectPeloProtocolo(remote::Conexao &c)
 {
     QElapsedTimer relogio;
     relogio.start();
-    const QCborArray r = c.chamar(QStringLiteral("Select"), {Consulta, QCborValue()});
-    const QByteArray bytes = remote::bytesDoPacote(r.at(0)).value_or(QByteArray());
+    const QByteArray bytes = c.chamarPacote(QStringLiteral("Select"), {Consulta, QCborValue()});
     packet::Dataset d;
     QString erro;
     if (!packet::decodeDataset(bytes, &d, &erro))
@@ -150,6 +150,12 @@ int main(int argc, char *argv[])
         packet::decodeDataset(bytes, &lido, &erro);
         std::printf("camada do banco (vosk::fb):  %8.3f s; codificar %.3f s; decodificar %.3f s\n",
             tempoCamada, tempoCodificar, relogio.nsecsElapsed() / 1e9);
+        relogio.restart();
+        QByteArray direto;
+        packet::EscritorCbor escritor(direto);
+        fb::Statement(t, Consulta).escrever(escritor);
+        std::printf("fetch direto ao pacote:      %8.3f s (o que o Select faz no servidor)%s\n",
+            relogio.nsecsElapsed() / 1e9, direto == bytes ? "" : " DIFERENTE!");
         t.commit();
     }
 
