@@ -131,6 +131,64 @@ int main(int argc, char *argv[])
     const FetchMedido direto = fetchDireto(banco, Usuario, Consulta);
     const double tempoDireto = direto.segundos;
 
+    server::MonitorConexoes monitor(QStringLiteral(VOSK_VERSAO));
+    server::AmbienteServidor ambiente(monitor, ini.fileName(), pasta.path());
+    remote::Servidor servidor([&ambiente](const remote::InfoConexao &info) {
+        return std::make_unique<server::TVOSKObjectServer>(ambiente, info);
+    });
+    servidor.iniciar(QHostAddress::LocalHost, 0);
+
+    std::vector<std::unique_ptr<remote::Conexao>> conexoes;
+    relogio.restart();
+    for (int i = 0; i < clientes; ++i) {
+        auto c = std::make_unique<remote::Conexao>();
+        c->conectar(QStringLiteral("127.0.0.1"), servidor.porta());
+        const QCborArray r = c->chamar(QStringLiteral("Login"),
+            {"bench", "bench", "BENCH", "127.0.0.1", QStringLiteral(VOSK_VERSAO), "", "", "", ""});
+        if (r.at(0).toString() != QLatin1String("OK")) {
+            std::fprintf(stderr, "login recusado: %s\n", qPrintable(r.at(0).toString()));
+            return 1;
+        }
+        conexoes.push_back(std::move(c));
+    }
+    std::printf("%d clientes conectados em %.2f s\n", clientes, relogio.nsecsElapsed() / 1e9);
+
+    const double antes = vmHwmKb() / 1024.0;
+    const Medida uma = selectPeloProtocolo(*conexoes.front());
+    const double pico = vmHwmKb() / 1024.0;
+    std::printf("fetch direto (libfbclient):  %8.3f s  %lld linhas\n", tempoDireto,
+        static_cast<long long>(direto.linhas));
+    std::printf("Select pelo protocolo:       %8.3f s  %lld linhas, pacote de %.1f MiB\n",
+        uma.segundos, static_cast<long long>(uma.linhas), uma.bytes / 1048576.0);
+    std::printf("razão protocolo / direto:    %8.2f  (alvo <= 2)\n", uma.segundos / tempoDireto);
+    std::printf("memória no Select (VmHWM): de %.1f a %.1f MiB, servidor e cliente juntos, o "
+                "cliente com o dataset lido\n",
+        antes, pico);
+
+    std::vector<Medida> medidas(conexoes.size());
+    std::vector<std::unique_ptr<QThread>> threads;
+    relogio.restart();
+    for (size_t i = 0; i < conexoes.size(); ++i) {
+        // a connection is used from the thread that runs its calls
+        threads.emplace_back(QThread::create([&, i] {
+            remote::Conexao c;
+            c.conectar(QStringLiteral("127.0.0.1"), servidor.porta());
+            c.chamar(QStringLiteral("Login"),
+                {"bench", "bench", "BENCH", "127.0.0.1", QStringLiteral(VOSK_VERSAO), "", "", "",
+                    ""});
+            medidas[i] = selectPeloProtocolo(c);
+        }));
+        threads.back()->start();
+    }
+    for (auto &t : threads)
+        t->wait();
+    double pior = 0;
+    for (const Medida &m : medidas)
+        pior = std::max(pior, m.segundos);
+    std::printf("%d Selects ao mesmo tempo:    %8.3f s no total, o mais lento %.3f s\n", clientes,
+        relogio.nsecsElapsed() / 1e9, pior);
+    std::printf("memória de pico depois dos Selects ao mesmo tempo (VmHWM): %.1f MiB\n",
+        vmHwmKb() / 1024.0);
     // The stages of a Select inside one process: the database layer's fetch, then the codec.
     {
         fb::ParametrosConexao p;
@@ -159,58 +217,6 @@ int main(int argc, char *argv[])
         t.commit();
     }
 
-    server::MonitorConexoes monitor(QStringLiteral(VOSK_VERSAO));
-    server::AmbienteServidor ambiente(monitor, ini.fileName(), pasta.path());
-    remote::Servidor servidor([&ambiente](const remote::InfoConexao &info) {
-        return std::make_unique<server::TVOSKObjectServer>(ambiente, info);
-    });
-    servidor.iniciar(QHostAddress::LocalHost, 0);
-
-    std::vector<std::unique_ptr<remote::Conexao>> conexoes;
-    relogio.restart();
-    for (int i = 0; i < clientes; ++i) {
-        auto c = std::make_unique<remote::Conexao>();
-        c->conectar(QStringLiteral("127.0.0.1"), servidor.porta());
-        const QCborArray r = c->chamar(QStringLiteral("Login"),
-            {"bench", "bench", "BENCH", "127.0.0.1", QStringLiteral(VOSK_VERSAO), "", "", "", ""});
-        if (r.at(0).toString() != QLatin1String("OK")) {
-            std::fprintf(stderr, "login recusado: %s\n", qPrintable(r.at(0).toString()));
-            return 1;
-        }
-        conexoes.push_back(std::move(c));
-    }
-    std::printf("%d clientes conectados em %.2f s\n", clientes, relogio.nsecsElapsed() / 1e9);
-
-    const Medida uma = selectPeloProtocolo(*conexoes.front());
-    std::printf("fetch direto (libfbclient):  %8.3f s  %lld linhas\n", tempoDireto,
-        static_cast<long long>(direto.linhas));
-    std::printf("Select pelo protocolo:       %8.3f s  %lld linhas, pacote de %.1f MiB\n",
-        uma.segundos, static_cast<long long>(uma.linhas), uma.bytes / 1048576.0);
-    std::printf("razão protocolo / direto:    %8.2f  (alvo <= 2)\n", uma.segundos / tempoDireto);
-
-    std::vector<Medida> medidas(conexoes.size());
-    std::vector<std::unique_ptr<QThread>> threads;
-    relogio.restart();
-    for (size_t i = 0; i < conexoes.size(); ++i) {
-        // a connection is used from the thread that runs its calls
-        threads.emplace_back(QThread::create([&, i] {
-            remote::Conexao c;
-            c.conectar(QStringLiteral("127.0.0.1"), servidor.porta());
-            c.chamar(QStringLiteral("Login"),
-                {"bench", "bench", "BENCH", "127.0.0.1", QStringLiteral(VOSK_VERSAO), "", "", "",
-                    ""});
-            medidas[i] = selectPeloProtocolo(c);
-        }));
-        threads.back()->start();
-    }
-    for (auto &t : threads)
-        t->wait();
-    double pior = 0;
-    for (const Medida &m : medidas)
-        pior = std::max(pior, m.segundos);
-    std::printf("%d Selects ao mesmo tempo:    %8.3f s no total, o mais lento %.3f s\n", clientes,
-        relogio.nsecsElapsed() / 1e9, pior);
-    std::printf("memória de pico do processo (VmHWM): %.1f MiB\n", vmHwmKb() / 1024.0);
     conexoes.clear();
     servidor.parar();
     return 0;
