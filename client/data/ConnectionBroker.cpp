@@ -185,10 +185,26 @@ packet::Dataset ConnectionBroker::pacote(
     return d;
 }
 
+packet::Dataset ConnectionBroker::lerPacote(const QString &metodo, const QCborArray &args)
+{
+    QByteArray bytes;
+    try {
+        bytes = m_conexao->chamarPacote(metodo, args);
+    } catch (const remote::ErroConexao &e) {
+        descartarAplicados();
+        emit conexaoPerdida(e.mensagem());
+        throw;
+    }
+    packet::Dataset d;
+    QString erro;
+    if (!packet::decodeDataset(bytes, &d, &erro))
+        respostaInvalida(metodo, erro);
+    return d;
+}
+
 packet::Dataset ConnectionBroker::Select(const QString &sql)
 {
-    const QString metodo = QStringLiteral("Select");
-    return pacote(chamar(metodo, {sql, QCborValue()}), 0, metodo);
+    return lerPacote(QStringLiteral("Select"), {sql, QCborValue()});
 }
 
 qint32 ConnectionBroker::MaxValue(
@@ -202,17 +218,14 @@ qint32 ConnectionBroker::MaxValue(
 
 packet::Dataset ConnectionBroker::GetConexao()
 {
-    const QString metodo = QStringLiteral("GetConexao");
-    return pacote(chamar(metodo, {QCborValue()}), 0, metodo);
+    return lerPacote(QStringLiteral("GetConexao"), {QCborValue()});
 }
 
 packet::Dataset ConnectionBroker::GetRecords(
     const QString &provider, const packet::Params &params, const QString &commandText)
 {
-    const QString metodo = QStringLiteral("GetRecords");
-    const QCborArray r = chamar(
-        metodo, {provider, remote::valorPacote(packet::encodeParams(params)), commandText});
-    return pacote(r, 0, metodo);
+    return lerPacote(QStringLiteral("GetRecords"),
+        {provider, remote::valorPacote(packet::encodeParams(params)), commandText});
 }
 
 ResultadoAplicacao ConnectionBroker::ApplyUpdates(

@@ -94,6 +94,8 @@ private:
     void descartarAplicados();
     void mesclarAplicados();
     packet::Dataset pacote(const QCborArray &resultado, int posicao, const QString &metodo);
+    // A call whose only result is a packet, decoded from the answer frame without a copy.
+    packet::Dataset lerPacote(const QString &metodo, const QCborArray &args);
 
     std::unique_ptr<remote::Conexao> m_conexao;
     bool m_transacao = false;
