@@ -4,6 +4,10 @@
 
 #include <QtGlobal>
 
+namespace vosk::packet {
+struct FieldDef;
+}
+
 namespace vosk::packet::cbor {
 
 // RFC 8949 decimal fraction [exponent, mantissa] and RFC 8943 days since 1970-01-01.
@@ -21,6 +25,9 @@ inline constexpr quint64 tagAutoDescrito = 55799;
 // Julian day of 1970-01-01.
 inline constexpr qint64 diaJulianoEpoca = 2440588;
 inline constexpr qint64 msPorDia = 86400000;
+// Days are bounded to years 1 to 9999 around the epoch, well inside what QDate holds.
+inline constexpr qint64 diasMinimos = -719162;
+inline constexpr qint64 diasMaximos = 2932896;
 
 // Flags of a field definition.
 inline constexpr quint64 flagRequired = 1;
@@ -28,5 +35,8 @@ inline constexpr quint64 flagKey = 2;
 inline constexpr quint64 flagReadOnly = 4;
 
 inline constexpr int maiorEscala = 18;
+
+// A field's type, size, scale and flags from the numbers read for them, already checked.
+void preencherCampo(FieldDef *c, qint64 tipo, qint64 tamanho, qint64 escala, qint64 flags);
 
 } // namespace vosk::packet::cbor

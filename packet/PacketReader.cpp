@@ -1,3 +1,4 @@
+#include "LeitorDireto.h"
 #include "PacketCbor.h"
 #include "PacketCodec.h"
 
@@ -310,10 +311,6 @@ bool Leitor::decimal(Value *v)
     return true;
 }
 
-// Days are bounded to years 1 to 9999 around the epoch, well inside what QDate holds.
-constexpr qint64 diasMinimos = -719162;
-constexpr qint64 diasMaximos = 2932896;
-
 bool Leitor::data(Value *v)
 {
     qint64 dias = 0;
@@ -343,7 +340,7 @@ bool Leitor::dataHora(Value *v)
         return false;
     // Wall-clock values, kept as UTC so no time-zone rule (or daylight-saving gap) moves them.
     *v = QDateTime(QDate::fromJulianDay(dias + diaJulianoEpoca),
-                   QTime::fromMSecsSinceStartOfDay(int(ms)), Qt::UTC);
+        QTime::fromMSecsSinceStartOfDay(int(ms)), Qt::UTC);
     return true;
 }
 
@@ -361,12 +358,7 @@ bool Leitor::campo(FieldDef *c, int prof)
         || !inteiroEntre(0, flagRequired | flagKey | flagReadOnly, &flags, "um campo")
         || !proximoDaLista("um campo") || !campos(&c->fields, prof + 1) || !fimDaLista("um campo"))
         return false;
-    c->type = FieldType(tipo);
-    c->size = int(tamanho);
-    c->scale = int(escala);
-    c->required = flags & flagRequired;
-    c->key = flags & flagKey;
-    c->readOnly = flags & flagReadOnly;
+    preencherCampo(c, tipo, tamanho, escala, flags);
     return true;
 }
 
@@ -524,6 +516,20 @@ template<typename Funcao> bool decodificar(const QByteArray &bytes, QString *err
 
 } // namespace
 
+namespace cbor {
+
+void preencherCampo(FieldDef *c, qint64 tipo, qint64 tamanho, qint64 escala, qint64 flags)
+{
+    c->type = FieldType(tipo);
+    c->size = int(tamanho);
+    c->scale = int(escala);
+    c->required = flags & flagRequired;
+    c->key = flags & flagKey;
+    c->readOnly = flags & flagReadOnly;
+}
+
+} // namespace cbor
+
 bool readValue(QCborStreamReader &reader, Value *value, QString *erro)
 {
     return lerDoFluxo(reader, erro, [&](Leitor &l) { return l.valor(value, 0); });
@@ -551,6 +557,8 @@ bool decodeValue(const QByteArray &bytes, Value *value, QString *erro)
 
 bool decodeDataset(const QByteArray &bytes, Dataset *dataset, QString *erro)
 {
+    if (lerDatasetDireto(bytes, dataset))
+        return true;
     return decodificar(bytes, erro, [&](Leitor &l) { return l.dataset(dataset, 0); });
 }
 
