@@ -4,6 +4,7 @@
 
 #include "PacketCodec.h"
 
+#include <QCborStreamReader>
 #include <QCborValue>
 #include <QElapsedTimer>
 #include <QTextStream>
@@ -81,6 +82,13 @@ int main()
     QString erro;
     bool ok = true;
     const double decodificar = melhorTempo([&] { ok = decodeDataset(bytes, &lido, &erro) && ok; });
+    // For comparison: the same packet read item by item through QCborStreamReader, the path
+    // decodeDataset leaves to unusual packets.
+    Dataset peloFluxo;
+    const double fluxo = melhorTempo([&] {
+        QCborStreamReader leitor(bytes);
+        ok = readDataset(leitor, &peloFluxo, &erro) && ok;
+    });
     // For comparison: only building Qt's value tree, without reaching the packet model.
     const double arvore = melhorTempo([&] { QCborValue::fromCbor(bytes); });
     out << "linhas: " << linhas << " x " << d.fields.size() << " colunas\n"
@@ -88,9 +96,10 @@ int main()
         << " por linha)\n"
         << "codificar: " << codificar << " ms (melhor de 5)\n"
         << "decodificar: " << decodificar << " ms (melhor de 5)\n"
+        << "decodificar pelo QCborStreamReader: " << fluxo << " ms (melhor de 5)\n"
         << "árvore QCborValue, só leitura: " << arvore << " ms (melhor de 5)\n"
-        << "ida e volta exata: " << (ok && lido == d ? "sim" : "NÃO") << '\n';
+        << "ida e volta exata: " << (ok && lido == d && peloFluxo == d ? "sim" : "NÃO") << '\n';
     if (!ok)
         out << erro << '\n';
-    return ok && lido == d ? 0 : 1;
+    return ok && lido == d && peloFluxo == d ? 0 : 1;
 }
