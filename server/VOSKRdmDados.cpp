@@ -33,7 +33,7 @@ void TVOSKObjectServer::selecionar(const QCborArray &args, QByteArray &destino)
     a.exigirQuantidade(2); // SQL, Data (in/out: what the client holds is not read)
     const QString sql = a.texto(0);
     naTransacao([&](fb::Transaction &t) {
-        if (providers::descrever(t, sql).tipo != providers::TipoComandoSql::Consulta)
+        if (fb::descrever(t, sql).tipo != fb::TipoComandoSql::Consulta)
             throw remote::ErroChamada(QStringLiteral(
                 "Select aceita somente consultas (SELECT); o comando foi recusado."));
         fb::Statement comando(t, sql, false);

@@ -43,7 +43,7 @@ QStringList colunasDaTabela(fb::Transaction &t, const QString &tabela)
 }
 
 // The column of the target table a query field writes, or empty when it is not the table's.
-QString colunaDe(const OrigemCampo &origem, const ColunasAlvo &tabela)
+QString colunaDe(const fb::OrigemCampo &origem, const ColunasAlvo &tabela)
 {
     if (origem.tabela.compare(tabela.tabela, Qt::CaseInsensitive) == 0)
         return origem.coluna;
@@ -66,9 +66,9 @@ const InfoConsulta &MapaNiveis::info(const Consulta &consulta, const QString &sq
     if (it != m_infos.end())
         return it->second;
     InfoConsulta info;
-    DescricaoComando d = descrever(m_transacao, sql);
+    fb::DescricaoComando d = fb::descrever(m_transacao, sql);
     info.origens = std::move(d.campos);
-    for (const OrigemCampo &o : info.origens)
+    for (const fb::OrigemCampo &o : info.origens)
         info.campos.append(o.nome);
     info.campos = nomesUnicos(info.campos);
     info.tabela.tabela = nomeDaTabela(consulta, sql);

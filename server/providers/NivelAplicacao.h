@@ -20,7 +20,7 @@ namespace vosk::providers {
 struct InfoConsulta
 {
     QStringList campos; // the query's field names, as the packets carry them
-    std::vector<OrigemCampo> origens;
+    std::vector<fb::OrigemCampo> origens;
     ColunasAlvo tabela; // the target table and all its columns
 };
 

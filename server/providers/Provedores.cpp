@@ -70,10 +70,10 @@ packet::Dataset Provedores::GetRecords(fb::Transaction &transacao, const QString
 {
     const Provedor &p = achar(provedor);
     const QString sql = sqlDe(p, commandText);
-    const TipoComandoSql tipo = descrever(transacao, sql).tipo;
-    if (tipo == TipoComandoSql::Procedimento)
+    const fb::TipoComandoSql tipo = fb::descrever(transacao, sql).tipo;
+    if (tipo == fb::TipoComandoSql::Procedimento)
         exigirPermissao(recusaDeAlteracao(m_perfil, QString()));
-    else if (tipo != TipoComandoSql::Consulta)
+    else if (tipo != fb::TipoComandoSql::Consulta)
         throw Recusa(
             QStringLiteral("O comando de %1 não devolve registros; use Execute.").arg(p.nome));
     packet::Dataset dados = lerConsulta(transacao, p.consulta, sql, params);
@@ -101,12 +101,13 @@ qint64 Provedores::Execute(fb::Transaction &transacao, const QString &provedor,
 {
     const Provedor &p = achar(provedor);
     const QString sql = sqlDe(p, commandText);
-    const TipoComandoSql tipo = descrever(transacao, sql).tipo;
-    if (tipo != TipoComandoSql::Consulta) {
+    const fb::TipoComandoSql tipo = fb::descrever(transacao, sql).tipo;
+    if (tipo != fb::TipoComandoSql::Consulta) {
         if (p.somenteLeitura)
             throw Recusa(
                 QStringLiteral("O provedor %1 é somente leitura; nada foi alterado.").arg(p.nome));
-        const QString tabela = tipo == TipoComandoSql::Alteracao ? tabelaAlterada(sql) : QString();
+        const QString tabela
+            = tipo == fb::TipoComandoSql::Alteracao ? tabelaAlterada(sql) : QString();
         exigirPermissao(recusaDeAlteracao(m_perfil, tabela));
     }
     fb::Statement comando(transacao, sql);

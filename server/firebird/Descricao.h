@@ -5,10 +5,8 @@
 #include <vector>
 
 namespace vosk::fb {
-class Transaction;
-}
 
-namespace vosk::providers {
+class Transaction;
 
 enum class TipoComandoSql {
     Consulta, // SELECT, also of a selectable procedure
@@ -35,6 +33,6 @@ struct DescricaoComando
 
 // Prepares the statement (":nome" parameters allowed) in `transacao` and describes it;
 // nothing runs. Throws fb::Erro with the database's message when it does not prepare.
-DescricaoComando descrever(fb::Transaction &transacao, const QString &sql);
+DescricaoComando descrever(Transaction &transacao, const QString &sql);
 
-} // namespace vosk::providers
+} // namespace vosk::fb
