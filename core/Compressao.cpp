@@ -1,6 +1,6 @@
-#include "Compressao.h"
+#include "core/Compressao.h"
 
-#include "Erro.h"
+#include "core/Erro.h"
 
 #include <QIODevice>
 

@@ -1,6 +1,6 @@
-#include "Decimal.h"
+#include "core/Decimal.h"
 
-#include "Numeros.h"
+#include "core/Numeros.h"
 
 #include <QDebug>
 

@@ -1,7 +1,7 @@
-#include "EncryptIt.h"
+#include "core/EncryptIt.h"
 
-#include "Erro.h"
-#include "Win1252.h"
+#include "core/Erro.h"
+#include "core/Win1252.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,7 +1,7 @@
-#include "Extenso.h"
+#include "core/Extenso.h"
 
-#include "Decimal.h"
-#include "Numeros.h"
+#include "core/Decimal.h"
+#include "core/Numeros.h"
 
 #include <array>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "Numeros.h"
+#include "core/Numeros.h"
 
-#include "Decimal.h"
+#include "core/Decimal.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "SenhaHash.h"
+#include "core/SenhaHash.h"
 
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>

@@ -1,4 +1,4 @@
-#include "Texto.h"
+#include "core/Texto.h"
 
 namespace vosk {
 

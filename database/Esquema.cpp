@@ -1,4 +1,4 @@
-#include "Esquema.h"
+#include "database/Esquema.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "NomesBanco.h"
+#include "database/NomesBanco.h"
 
 #include <array>
 

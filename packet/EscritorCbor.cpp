@@ -1,4 +1,4 @@
-#include "EscritorCbor.h"
+#include "packet/EscritorCbor.h"
 
 #include <QtEndian>
 

@@ -1,8 +1,8 @@
-#include "LeitorDireto.h"
+#include "packet/LeitorDireto.h"
 
-#include "Packet.h"
-#include "PacketCbor.h"
-#include "PacketCodec.h"
+#include "packet/Packet.h"
+#include "packet/PacketCbor.h"
+#include "packet/PacketCodec.h"
 
 #include <QFloat16>
 #include <QtEndian>

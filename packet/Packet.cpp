@@ -1,4 +1,4 @@
-#include "Packet.h"
+#include "packet/Packet.h"
 
 namespace vosk::packet {
 

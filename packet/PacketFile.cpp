@@ -1,7 +1,7 @@
-#include "PacketFile.h"
+#include "packet/PacketFile.h"
 
-#include "PacketCbor.h"
-#include "PacketCodec.h"
+#include "packet/PacketCbor.h"
+#include "packet/PacketCodec.h"
 
 #include <QCborStreamReader>
 #include <QCborStreamWriter>

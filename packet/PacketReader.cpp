@@ -1,6 +1,6 @@
-#include "LeitorDireto.h"
-#include "PacketCbor.h"
-#include "PacketCodec.h"
+#include "packet/LeitorDireto.h"
+#include "packet/PacketCbor.h"
+#include "packet/PacketCodec.h"
 
 #include <QCborStreamReader>
 

@@ -1,4 +1,4 @@
-#include "PacketVariant.h"
+#include "packet/PacketVariant.h"
 
 #include <cmath>
 #include <limits>

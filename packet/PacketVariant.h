@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Packet.h"
+#include "packet/Packet.h"
 
 #include <QMetaType>
 #include <QVariant>

@@ -1,6 +1,6 @@
-#include "EscritorCbor.h"
-#include "PacketCbor.h"
-#include "PacketCodec.h"
+#include "packet/EscritorCbor.h"
+#include "packet/PacketCbor.h"
+#include "packet/PacketCodec.h"
 
 #include <QCborStreamWriter>
 

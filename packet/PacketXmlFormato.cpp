@@ -1,4 +1,4 @@
-#include "PacketXmlFormato.h"
+#include "packet/PacketXmlFormato.h"
 
 #include <QRegularExpression>
 

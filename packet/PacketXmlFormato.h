@@ -2,7 +2,7 @@
 
 // Value texts of the XML data-packet form, shared by its writer and its reader.
 
-#include "Packet.h"
+#include "packet/Packet.h"
 
 namespace vosk::packet::xml {
 

@@ -1,7 +1,7 @@
-#include "PacketXml.h"
-#include "PacketXmlFormato.h"
+#include "packet/PacketXml.h"
+#include "packet/PacketXmlFormato.h"
 
-#include "Win1252.h"
+#include "core/Win1252.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "PacketVariant.h"
-#include "PacketXml.h"
-#include "PacketXmlFormato.h"
+#include "packet/PacketVariant.h"
+#include "packet/PacketXml.h"
+#include "packet/PacketXmlFormato.h"
 
-#include "Win1252.h"
+#include "core/Win1252.h"
 
 #include <QDir>
 #include <QSaveFile>

@@ -1,7 +1,7 @@
-#include "Argumentos.h"
+#include "remote/Argumentos.h"
 
-#include "Erros.h"
-#include "Mensagens.h"
+#include "remote/Erros.h"
+#include "remote/Mensagens.h"
 
 #include <limits>
 

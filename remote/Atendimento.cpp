@@ -1,9 +1,9 @@
-#include "Atendimento.h"
+#include "remote/Atendimento.h"
 
-#include "Erros.h"
-#include "Mensagens.h"
-#include "Quadros.h"
-#include "Sessao.h"
+#include "remote/Erros.h"
+#include "remote/Mensagens.h"
+#include "remote/Quadros.h"
+#include "remote/Sessao.h"
 
 #include <exception>
 

@@ -1,9 +1,9 @@
-#include "CanalServidor.h"
+#include "remote/CanalServidor.h"
 
-#include "Atendimento.h"
-#include "Erros.h"
-#include "Mensagens.h"
-#include "Sessao.h"
+#include "remote/Atendimento.h"
+#include "remote/Erros.h"
+#include "remote/Mensagens.h"
+#include "remote/Sessao.h"
 
 #include <QCborValue>
 #include <QHostAddress>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LeitorCbor.h"
-#include "Quadros.h"
+#include "remote/LeitorCbor.h"
+#include "remote/Quadros.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
-#include "Conexao.h"
+#include "remote/Conexao.h"
 
-#include "Erros.h"
-#include "Mensagens.h"
+#include "remote/Erros.h"
+#include "remote/Mensagens.h"
 
 #include <QDeadlineTimer>
 #include <QTcpSocket>

@@ -1,6 +1,6 @@
-#include "Despachante.h"
+#include "remote/Despachante.h"
 
-#include "Erros.h"
+#include "remote/Erros.h"
 
 namespace vosk::remote {
 

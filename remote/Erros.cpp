@@ -1,4 +1,4 @@
-#include "Erros.h"
+#include "remote/Erros.h"
 
 namespace vosk::remote {
 

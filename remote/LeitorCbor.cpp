@@ -1,4 +1,4 @@
-#include "LeitorCbor.h"
+#include "remote/LeitorCbor.h"
 
 #include <QCborArray>
 #include <QCborMap>

@@ -1,4 +1,4 @@
-#include "Mensagens.h"
+#include "remote/Mensagens.h"
 
 #include <QCborMap>
 

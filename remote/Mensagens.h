@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LeitorCbor.h"
+#include "remote/LeitorCbor.h"
 
 #include <QCborArray>
 #include <QCborValue>

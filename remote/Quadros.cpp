@@ -1,7 +1,7 @@
-#include "Quadros.h"
+#include "remote/Quadros.h"
 
-#include "Erros.h"
-#include "EscritorCbor.h"
+#include "packet/EscritorCbor.h"
+#include "remote/Erros.h"
 
 #include <QBuffer>
 #include <QCborStreamWriter>

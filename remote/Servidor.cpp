@@ -1,8 +1,8 @@
-#include "Servidor.h"
+#include "remote/Servidor.h"
 
-#include "CanalServidor.h"
-#include "Erros.h"
-#include "Sessao.h"
+#include "remote/CanalServidor.h"
+#include "remote/Erros.h"
+#include "remote/Sessao.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>

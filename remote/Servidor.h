@@ -1,6 +1,7 @@
 #pragma once
 
-#include "LeitorCbor.h"
+#include "remote/LeitorCbor.h"
+#include "remote/Porta.h"
 
 #include <QHostAddress>
 
@@ -20,7 +21,6 @@ class Servidor
 public:
     // Called on each new connection's own thread, so possibly on several at once.
     using Fabrica = std::function<std::unique_ptr<Sessao>(const InfoConexao &)>;
-    static constexpr quint16 PortaPadrao = 2110;
 
     explicit Servidor(Fabrica fabrica);
     ~Servidor(); // stops

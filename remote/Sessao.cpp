@@ -1,7 +1,7 @@
-#include "Sessao.h"
+#include "remote/Sessao.h"
 
-#include "Mensagens.h"
-#include "Quadros.h"
+#include "remote/Mensagens.h"
+#include "remote/Quadros.h"
 
 namespace vosk::remote {
 

@@ -1,13 +1,14 @@
-#include "JanelaRestore.h"
+#include "restore/JanelaRestore.h"
 
-#include "Configuracao.h"
-#include "RestoreFrm.h"
+#include "server/Configuracao.h"
+#include "server/windows/RestoreFrm.h"
 
-std::unique_ptr<vosk::janelas::TRestoreForm> criarJanelaRestore(const QString &pastaPrograma)
+std::unique_ptr<vosk::server::windows::TRestoreForm> criarJanelaRestore(
+    const QString &pastaPrograma)
 {
-    const vosk::janelas::ContextoBanco contexto {
+    const vosk::server::windows::ContextoBanco contexto {
         vosk::server::caminhoIni(pastaPrograma), pastaPrograma, {}};
-    return std::make_unique<vosk::janelas::TRestoreForm>(contexto);
+    return std::make_unique<vosk::server::windows::TRestoreForm>(contexto);
 }
 
 QString tituloRestore()

@@ -1,6 +1,6 @@
-#include "JanelaRestore.h"
-#include "RestoreFrm.h"
-#include "Versao.h"
+#include "core/Versao.h"
+#include "restore/JanelaRestore.h"
+#include "server/windows/RestoreFrm.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "AmbienteServidor.h"
+#include "server/AmbienteServidor.h"
 
 #include <QMutexLocker>
 

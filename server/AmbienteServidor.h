@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Configuracao.h"
+#include "server/Configuracao.h"
 
 #include <QMutex>
 #include <QString>

@@ -1,6 +1,7 @@
-#include "Configuracao.h"
+#include "server/Configuracao.h"
 
-#include "IniFile.h"
+#include "core/IniFile.h"
+#include "remote/Porta.h"
 
 #include <QDir>
 
@@ -11,7 +12,6 @@ namespace {
 const QString SecaoFirebird = QStringLiteral("FIREBIRD");
 const QString SecaoServidor = QStringLiteral("SERVIDOR");
 const QString ChaveDatabaseName = QStringLiteral("DatabaseName");
-const int PortaPadrao = 2110;
 
 // The folder with a trailing separator, as the default database's rule counts characters.
 QString comSeparador(const QString &pasta)
@@ -50,8 +50,8 @@ ConfigRede lerConfigRede(const QString &arquivoIni)
 {
     const IniFile ini(arquivoIni);
     ConfigRede r;
-    const int porta = ini.lerInteiro(SecaoServidor, QStringLiteral("Porta"), PortaPadrao);
-    r.porta = porta > 0 && porta <= 65535 ? quint16(porta) : quint16(PortaPadrao);
+    const int porta = ini.lerInteiro(SecaoServidor, QStringLiteral("Porta"), remote::PortaPadrao);
+    r.porta = porta > 0 && porta <= 65535 ? quint16(porta) : quint16(remote::PortaPadrao);
     r.endereco = ini.lerTexto(SecaoServidor, QStringLiteral("Endereco")).trimmed();
     return r;
 }

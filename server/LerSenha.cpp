@@ -1,4 +1,4 @@
-#include "LerSenha.h"
+#include "server/LerSenha.h"
 
 #include <cstdio>
 #include <string>

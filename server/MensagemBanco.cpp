@@ -1,4 +1,4 @@
-#include "MensagemBanco.h"
+#include "server/MensagemBanco.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "MonitorConexoes.h"
+#include "server/MonitorConexoes.h"
 
-#include "Packet.h"
+#include "packet/Packet.h"
 
 #include <QMutexLocker>
 

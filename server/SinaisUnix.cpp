@@ -1,4 +1,4 @@
-#include "SinaisUnix.h"
+#include "server/SinaisUnix.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

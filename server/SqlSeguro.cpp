@@ -1,4 +1,4 @@
-#include "SqlSeguro.h"
+#include "server/SqlSeguro.h"
 
 #include <QRegularExpression>
 #include <QStringList>

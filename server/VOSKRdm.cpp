@@ -1,15 +1,15 @@
-#include "VOSKRdm.h"
+#include "server/VOSKRdm.h"
 
-#include "AmbienteServidor.h"
-#include "Argumentos.h"
-#include "Attachment.h"
-#include "ErroFb.h"
-#include "Erros.h"
-#include "MensagemBanco.h"
-#include "MonitorConexoes.h"
-#include "Provedores.h"
-#include "Quadros.h"
-#include "Transaction.h"
+#include "remote/Argumentos.h"
+#include "remote/Erros.h"
+#include "remote/Quadros.h"
+#include "server/AmbienteServidor.h"
+#include "server/MensagemBanco.h"
+#include "server/MonitorConexoes.h"
+#include "server/firebird/Attachment.h"
+#include "server/firebird/ErroFb.h"
+#include "server/firebird/Transaction.h"
+#include "server/providers/Provedores.h"
 
 namespace vosk::server {
 

@@ -1,7 +1,7 @@
-#include "Argumentos.h"
-#include "Erros.h"
-#include "Statement.h"
-#include "VOSKRdmTransacao.h"
+#include "remote/Argumentos.h"
+#include "remote/Erros.h"
+#include "server/VOSKRdmTransacao.h"
+#include "server/firebird/Statement.h"
 
 namespace vosk::server {
 

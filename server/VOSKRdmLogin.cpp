@@ -1,13 +1,13 @@
-#include "AmbienteServidor.h"
-#include "Argumentos.h"
-#include "Attachment.h"
-#include "ErroFb.h"
-#include "Erros.h"
-#include "MonitorConexoes.h"
-#include "SenhaHash.h"
-#include "Statement.h"
-#include "Transaction.h"
-#include "VOSKRdm.h"
+#include "core/SenhaHash.h"
+#include "remote/Argumentos.h"
+#include "remote/Erros.h"
+#include "server/AmbienteServidor.h"
+#include "server/MonitorConexoes.h"
+#include "server/VOSKRdm.h"
+#include "server/firebird/Attachment.h"
+#include "server/firebird/ErroFb.h"
+#include "server/firebird/Statement.h"
+#include "server/firebird/Transaction.h"
 
 namespace vosk::server {
 

@@ -1,10 +1,10 @@
 // The four provider calls of the session, served by the catalogue of server/providers.
-#include "Argumentos.h"
-#include "Erros.h"
-#include "Mensagens.h"
-#include "PacketCodec.h"
-#include "Provedores.h"
-#include "VOSKRdmTransacao.h"
+#include "packet/PacketCodec.h"
+#include "remote/Argumentos.h"
+#include "remote/Erros.h"
+#include "remote/Mensagens.h"
+#include "server/VOSKRdmTransacao.h"
+#include "server/providers/Provedores.h"
 
 namespace vosk::server {
 

@@ -1,9 +1,9 @@
-#include "Argumentos.h"
-#include "ErroFb.h"
-#include "ExecutarScript.h"
-#include "Transaction.h"
-#include "VOSKRdm.h"
-#include "ValidacaoScript.h"
+#include "remote/Argumentos.h"
+#include "server/VOSKRdm.h"
+#include "server/ValidacaoScript.h"
+#include "server/firebird/ErroFb.h"
+#include "server/firebird/ExecutarScript.h"
+#include "server/firebird/Transaction.h"
 
 namespace vosk::server {
 

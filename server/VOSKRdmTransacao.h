@@ -2,8 +2,8 @@
 
 // The transaction rule of the session's methods (declared in VOSKRdm.h).
 
-#include "Transaction.h"
-#include "VOSKRdm.h"
+#include "server/VOSKRdm.h"
+#include "server/firebird/Transaction.h"
 
 namespace vosk::server {
 

@@ -1,7 +1,7 @@
-#include "ValidacaoScript.h"
+#include "server/ValidacaoScript.h"
 
-#include "LexicoSql.h"
-#include "Script.h"
+#include "server/firebird/LexicoSql.h"
+#include "server/firebird/Script.h"
 
 namespace vosk::server {
 

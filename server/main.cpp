@@ -1,5 +1,5 @@
-#include "MainFrm.h"
-#include "ProgramaServidor.h"
+#include "server/ProgramaServidor.h"
+#include "server/windows/MainFrm.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -39,9 +39,9 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     return vosk::server::executarPrograma(app,
         [&app](vosk::server::MonitorConexoes &monitor, const QString &ini, const QString &pasta) {
-            auto janela = std::make_shared<vosk::janelas::TMainForm>(monitor, ini, pasta);
-            QObject::connect(
-                janela.get(), &vosk::janelas::TMainForm::encerrar, &app, &QCoreApplication::quit);
+            auto janela = std::make_shared<vosk::server::windows::TMainForm>(monitor, ini, pasta);
+            QObject::connect(janela.get(), &vosk::server::windows::TMainForm::encerrar, &app,
+                &QCoreApplication::quit);
             janela->mostrarInicial();
             return std::static_pointer_cast<void>(janela);
         });

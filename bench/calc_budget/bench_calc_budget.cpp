@@ -1,13 +1,14 @@
 // Times of the budget calculations: a formula sheet of 1,000 dependent rows evaluated 100 times,
 // and the renumbering of a 5,000-row budget sheet.
-#include <FormulasPlanilha.h>
-#include <NumeracaoItens.h>
-#include <NumeroItem.h>
+#include "client/budget/calc/FormulasPlanilha.h"
+#include "client/budget/calc/NumeracaoItens.h"
+#include "client/budget/calc/NumeroItem.h"
 
 #include <QElapsedTimer>
 #include <QTextStream>
 
 using namespace vosk;
+using namespace vosk::budget;
 
 namespace {
 

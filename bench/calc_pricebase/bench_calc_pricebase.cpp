@@ -1,13 +1,13 @@
 // Prices a synthetic base of 10 000 compositions of 12 rows each, with auxiliary services
 // three levels deep, and prints the time per composition.
-#include "CalculoComposicao.h"
-#include "CalculoLote.h"
+#include "client/pricebase/calc/CalculoComposicao.h"
+#include "client/pricebase/calc/CalculoLote.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QTextStream>
 
-using namespace vosk::precos;
+using namespace vosk::pricebase;
 
 namespace {
 

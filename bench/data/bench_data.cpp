@@ -2,8 +2,8 @@
 // filters it, locates 1,000 keys and edits 10,000 rows; prints the times and the memory
 // next to the packet's size.
 
-#include "ClientDataSet.h"
-#include "PacketCodec.h"
+#include "client/data/ClientDataSet.h"
+#include "packet/PacketCodec.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -2,7 +2,7 @@
 // Local date-times cost a time-zone lookup each when decoded; with TZ unset, glibc checks
 // /etc/localtime for every one of them, so run with TZ set to compare the codec alone.
 
-#include "PacketCodec.h"
+#include "packet/PacketCodec.h"
 
 #include <QCborStreamReader>
 #include <QCborValue>

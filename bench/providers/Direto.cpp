@@ -1,8 +1,8 @@
-#include "Direto.h"
+#include "bench/providers/Direto.h"
 
-#include "Catalogo.h"
-#include "SqlNomeado.h"
-#include "Transaction.h"
+#include "server/firebird/SqlNomeado.h"
+#include "server/firebird/Transaction.h"
+#include "server/providers/Catalogo.h"
 
 #include <firebird/Interface.h>
 

@@ -2,13 +2,13 @@
 // schedule, services, compositions and summaries, and applies a delta of 1,000 changed budget
 // rows; prints the times next to the same reads and writes done straight with libfbclient,
 // and their ratios.
-#include "Attachment.h"
-#include "Catalogo.h"
-#include "CriarBanco.h"
-#include "Direto.h"
-#include "Provedores.h"
-#include "Statement.h"
-#include "Transaction.h"
+#include "bench/providers/Direto.h"
+#include "server/firebird/Attachment.h"
+#include "server/firebird/CriarBanco.h"
+#include "server/firebird/Statement.h"
+#include "server/firebird/Transaction.h"
+#include "server/providers/Catalogo.h"
+#include "server/providers/Provedores.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "FetchDireto.h"
+#include "bench/server/FetchDireto.h"
 
 #include <firebird/Interface.h>
 

@@ -1,8 +1,8 @@
-#include "ClientDataSet.h"
+#include "client/data/ClientDataSet.h"
 
-#include "ConnectionBroker.h"
-#include "Erro.h"
-#include "FilterExpression.h"
+#include "client/data/ConnectionBroker.h"
+#include "client/data/FilterExpression.h"
+#include "core/Erro.h"
 
 namespace vosk::data {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Field.h"
-#include "RowStore.h"
+#include "client/data/Field.h"
+#include "client/data/RowStore.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,9 +1,9 @@
 // The delta of the change log, the apply through the broker and the reconcile of refused rows.
 
-#include "ClientDataSet.h"
+#include "client/data/ClientDataSet.h"
 
-#include "ConnectionBroker.h"
-#include "Erro.h"
+#include "client/data/ConnectionBroker.h"
+#include "core/Erro.h"
 
 #include <set>
 

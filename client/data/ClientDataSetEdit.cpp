@@ -1,9 +1,9 @@
 // States, editing and the change log.
 
-#include "ClientDataSet.h"
+#include "client/data/ClientDataSet.h"
 
-#include "ConnectionBroker.h"
-#include "Erro.h"
+#include "client/data/ConnectionBroker.h"
+#include "core/Erro.h"
 
 namespace vosk::data {
 

@@ -1,10 +1,10 @@
 // Files: the packet form (CBOR with its tag) and the XML data-packet form.
 
-#include "ClientDataSet.h"
+#include "client/data/ClientDataSet.h"
 
-#include "Erro.h"
-#include "PacketFile.h"
-#include "PacketXml.h"
+#include "core/Erro.h"
+#include "packet/PacketFile.h"
+#include "packet/PacketXml.h"
 
 #include <QFile>
 

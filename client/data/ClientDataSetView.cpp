@@ -1,10 +1,10 @@
 // The cursor and its view of the rows: order, filter, range, navigation and searches.
 
-#include "ClientDataSet.h"
+#include "client/data/ClientDataSet.h"
 
-#include "Erro.h"
-#include "FilterExpression.h"
-#include "Valores.h"
+#include "client/data/FilterExpression.h"
+#include "client/data/Valores.h"
+#include "core/Erro.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "ConnectionBroker.h"
+#include "client/data/ConnectionBroker.h"
 
-#include "ClientDataSet.h"
-#include "Conexao.h"
-#include "Erros.h"
-#include "Mensagens.h"
-#include "PacketCodec.h"
+#include "client/data/ClientDataSet.h"
+#include "packet/PacketCodec.h"
+#include "remote/Conexao.h"
+#include "remote/Erros.h"
+#include "remote/Mensagens.h"
 
 namespace vosk::data {
 

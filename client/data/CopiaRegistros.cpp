@@ -1,6 +1,6 @@
-#include "CopiaRegistros.h"
+#include "client/data/CopiaRegistros.h"
 
-#include "ClientDataSet.h"
+#include "client/data/ClientDataSet.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
-#include "DataSetTableModel.h"
+#include "client/data/DataSetTableModel.h"
 
-#include "ClientDataSet.h"
-#include "Erro.h"
-#include "PacketVariant.h"
-#include "SilentAbort.h"
-#include "Valores.h"
+#include "client/data/ClientDataSet.h"
+#include "client/data/SilentAbort.h"
+#include "client/data/Valores.h"
+#include "core/Erro.h"
+#include "packet/PacketVariant.h"
 
 namespace vosk::data {
 

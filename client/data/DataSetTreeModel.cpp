@@ -1,7 +1,7 @@
-#include "DataSetTreeModel.h"
+#include "client/data/DataSetTreeModel.h"
 
-#include "ClientDataSet.h"
-#include "SilentAbort.h"
+#include "client/data/ClientDataSet.h"
+#include "client/data/SilentAbort.h"
 
 #include <QHash>
 

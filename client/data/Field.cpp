@@ -1,8 +1,8 @@
-#include "Field.h"
+#include "client/data/Field.h"
 
-#include "ClientDataSet.h"
-#include "Formato.h"
-#include "Valores.h"
+#include "client/data/ClientDataSet.h"
+#include "client/data/Formato.h"
+#include "client/data/Valores.h"
 
 namespace vosk::data {
 

@@ -1,7 +1,7 @@
-#include "FilterExpression.h"
+#include "client/data/FilterExpression.h"
 
-#include "Erro.h"
-#include "Valores.h"
+#include "client/data/Valores.h"
+#include "core/Erro.h"
 
 #include <QRegularExpression>
 

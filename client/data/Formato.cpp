@@ -1,4 +1,4 @@
-#include "Formato.h"
+#include "client/data/Formato.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
-#include "Ordenacao.h"
+#include "client/data/Ordenacao.h"
 
-#include "ClientDataSet.h"
+#include "client/data/ClientDataSet.h"
 
 namespace vosk::data {
 

@@ -1,4 +1,4 @@
-#include "RowStore.h"
+#include "client/data/RowStore.h"
 
 #include <QSet>
 

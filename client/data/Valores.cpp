@@ -1,6 +1,6 @@
-#include "Valores.h"
+#include "client/data/Valores.h"
 
-#include "Erro.h"
+#include "core/Erro.h"
 
 #include <QLocale>
 

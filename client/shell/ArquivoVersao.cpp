@@ -1,4 +1,4 @@
-#include "ArquivoVersao.h"
+#include "client/shell/ArquivoVersao.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-namespace vosk::cliente {
+namespace vosk::shell {
 
 namespace {
 
@@ -124,4 +124,4 @@ QStringList ColocarArquivosNovos(const QString &pasta, const std::map<QString, Q
     return problemas;
 }
 
-} // namespace vosk::cliente
+} // namespace vosk::shell

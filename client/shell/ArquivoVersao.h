@@ -6,7 +6,7 @@
 #include <array>
 #include <map>
 
-namespace vosk::cliente {
+namespace vosk::shell {
 
 // The version file: text lines; the first that begins with "#version" gives the version after
 // its "=" ("#version=1.2.3.4"); lines "#sha256 <program>=<hex>" give the SHA-256 of the
@@ -32,4 +32,4 @@ bool HaArquivosNovos(const QString &pasta);
 // next start. The texts say what was refused or failed (empty when all went well).
 QStringList ColocarArquivosNovos(const QString &pasta, const std::map<QString, QByteArray> &sha);
 
-} // namespace vosk::cliente
+} // namespace vosk::shell

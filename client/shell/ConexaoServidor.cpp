@@ -1,8 +1,9 @@
-#include "ConexaoServidor.h"
+#include "client/shell/ConexaoServidor.h"
 
-#include "ConnectionBroker.h"
-#include "Erros.h"
-#include "Rotinas.h"
+#include "client/data/ConnectionBroker.h"
+#include "client/shell/Rotinas.h"
+#include "remote/Erros.h"
+#include "remote/Porta.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -12,7 +13,7 @@
 
 #include <signal.h>
 
-namespace vosk::cliente {
+namespace vosk::shell {
 
 namespace {
 
@@ -41,12 +42,12 @@ QString texto(const QCborArray &r, qsizetype i)
 
 } // namespace
 
-EnderecoServidor ResolverServidor(const QString &servidor, bool sockect)
+EnderecoServidor ResolverServidor(const QString &servidor, bool socket)
 {
     EnderecoServidor e;
     const QString nome = servidor.trimmed();
-    e.porta = ConexaoServidor::PortaPadrao;
-    if (!sockect) {
+    e.porta = remote::PortaPadrao;
+    if (!socket) {
         e.estaMaquina = ehEstaMaquina(nome);
         e.host = e.estaMaquina ? QStringLiteral("127.0.0.1") : nome;
         return e;
@@ -78,10 +79,10 @@ void ConexaoServidor::definirTempos(int chamada, int script, int inicioServidor)
     m_tempoInicio = inicioServidor;
 }
 
-void ConexaoServidor::conectar(const QString &servidor, bool sockect)
+void ConexaoServidor::conectar(const QString &servidor, bool socket)
 {
     desconectar();
-    const EnderecoServidor e = ResolverServidor(servidor, sockect);
+    const EnderecoServidor e = ResolverServidor(servidor, socket);
     if (e.host.isEmpty())
         throw remote::ErroConexao(QStringLiteral("Informe o servidor de aplicações do VOSK."));
     try {
@@ -93,7 +94,7 @@ void ConexaoServidor::conectar(const QString &servidor, bool sockect)
     }
     m_broker->definirTempoChamada(m_tempoChamada);
     m_servidor = servidor.trimmed();
-    m_sockect = sockect;
+    m_socket = socket;
 }
 
 void ConexaoServidor::iniciarServidorLocal(const EnderecoServidor &e)
@@ -175,4 +176,4 @@ QString ConexaoServidor::ExecuteScript(const QString &script)
     return texto(r, 0);
 }
 
-} // namespace vosk::cliente
+} // namespace vosk::shell

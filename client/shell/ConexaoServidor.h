@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Packet.h"
+#include "packet/Packet.h"
 
 #include <QString>
 
@@ -10,7 +10,7 @@ namespace vosk::data {
 class ConnectionBroker;
 }
 
-namespace vosk::cliente {
+namespace vosk::shell {
 
 // Where a connection goes: "DCOM" names a machine, reached on the default port; "Sockect"
 // names a host or an address, with ":port" when it is not the default one.
@@ -21,7 +21,7 @@ struct EnderecoServidor
     bool estaMaquina = false; // DCOM to this computer: the server may be started beside us
 };
 
-EnderecoServidor ResolverServidor(const QString &servidor, bool sockect);
+EnderecoServidor ResolverServidor(const QString &servidor, bool socket);
 
 // Login's answer.
 struct RespostaLogin
@@ -37,18 +37,16 @@ struct RespostaLogin
 class ConexaoServidor
 {
 public:
-    static constexpr quint16 PortaPadrao = 2110;
-
     ConexaoServidor();
     ~ConexaoServidor();
 
     // Connects (after ending any former connection). DCOM to this computer starts "vosk_svr"
     // beside the client when nothing listens, and waits for it. Throws remote::ErroConexao
     // with the text for the user.
-    void conectar(const QString &servidor, bool sockect);
+    void conectar(const QString &servidor, bool socket);
     void desconectar();
     bool conectado() const;
-    bool viaSockect() const { return m_sockect; }
+    bool viaSocket() const { return m_socket; }
     QString servidor() const { return m_servidor; }
 
     // Calls of the session (remote::ErroConexao, remote::ErroChamada on failure).
@@ -68,11 +66,11 @@ private:
 
     std::unique_ptr<data::ConnectionBroker> m_broker;
     QString m_servidor;
-    bool m_sockect = false;
+    bool m_socket = false;
     QString m_programaServidor;
     int m_tempoChamada = 60000;
     int m_tempoScript = 600000;
     int m_tempoInicio = 60000;
 };
 
-} // namespace vosk::cliente
+} // namespace vosk::shell

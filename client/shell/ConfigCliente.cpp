@@ -1,10 +1,10 @@
-#include "ConfigCliente.h"
+#include "client/shell/ConfigCliente.h"
 
-#include "EncryptIt.h"
-#include "IniFile.h"
-#include "Rotinas.h"
+#include "client/shell/Rotinas.h"
+#include "core/EncryptIt.h"
+#include "core/IniFile.h"
 
-namespace vosk::cliente {
+namespace vosk::shell {
 
 namespace {
 
@@ -24,7 +24,7 @@ ConfigConexao LerConfigConexao(const IniFile &ini)
     c.DCOMServer = ini.lerTexto(vosk(), QStringLiteral("DCOMServer")).trimmed();
     if (c.DCOMServer.isEmpty())
         c.DCOMServer = NomeComputador().toUpper();
-    c.Sockect = ini.lerTexto(vosk(), QStringLiteral("Sockect")) == Sim;
+    c.Socket = ini.lerTexto(vosk(), QStringLiteral("Sockect")) == Sim;
     c.UltimoAcesso = ini.lerTexto(vosk(), QStringLiteral("UltimoAcesso"));
     c.PrimeiraExecucao
         = ini.lerTexto(vosk(), QString::fromUtf8(ChavePrimeiraExecucao)).trimmed() == Sim;
@@ -50,16 +50,16 @@ ConfigAtualizacao LerConfigAtualizacao(const IniFile &ini)
     return c;
 }
 
-void GravarUltimoAcesso(IniFile &ini, const QString &usuario, const QString &servidor, bool sockect)
+void GravarUltimoAcesso(IniFile &ini, const QString &usuario, const QString &servidor, bool socket)
 {
     ini.gravarTexto(vosk(), QStringLiteral("UltimoAcesso"), usuario);
-    GravarServidor(ini, servidor, sockect);
+    GravarServidor(ini, servidor, socket);
 }
 
-void GravarServidor(IniFile &ini, const QString &servidor, bool sockect)
+void GravarServidor(IniFile &ini, const QString &servidor, bool socket)
 {
     ini.gravarTexto(vosk(), QStringLiteral("DCOMServer"), servidor);
-    ini.gravarTexto(vosk(), QStringLiteral("Sockect"), sockect ? Sim : Nao);
+    ini.gravarTexto(vosk(), QStringLiteral("Sockect"), socket ? Sim : Nao);
 }
 
-} // namespace vosk::cliente
+} // namespace vosk::shell

@@ -7,13 +7,13 @@ namespace vosk {
 class IniFile;
 }
 
-namespace vosk::cliente {
+namespace vosk::shell {
 
 // Section "VOSK" of vosk_clt.ini: the connection, the last user and the first run.
 struct ConfigConexao
 {
     QString DCOMServer; // this computer's name in upper case when absent
-    bool Sockect = false; // "Sim"
+    bool Socket = false; // "Sim"
     QString UltimoAcesso;
     bool PrimeiraExecucao = false; // "PrimeiraExecução" = "Sim"
     QByteArray Serial; // the support account's password, enciphered
@@ -41,8 +41,7 @@ ConfigConexao LerConfigConexao(const IniFile &ini);
 ConfigAtualizacao LerConfigAtualizacao(const IniFile &ini);
 
 // The last successful connection: "UltimoAcesso", "DCOMServer" and "Sockect".
-void GravarUltimoAcesso(
-    IniFile &ini, const QString &usuario, const QString &servidor, bool sockect);
-void GravarServidor(IniFile &ini, const QString &servidor, bool sockect);
+void GravarUltimoAcesso(IniFile &ini, const QString &usuario, const QString &servidor, bool socket);
+void GravarServidor(IniFile &ini, const QString &servidor, bool socket);
 
-} // namespace vosk::cliente
+} // namespace vosk::shell

@@ -1,6 +1,6 @@
-#include "ConfigCliente.h"
-#include "EncryptIt.h"
-#include "IniFile.h"
+#include "client/shell/ConfigCliente.h"
+#include "core/EncryptIt.h"
+#include "core/IniFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,10 +24,10 @@ int main(int argc, char *argv[])
     const QString pasta = app.arguments().size() > 1 ? app.arguments().at(1)
                                                      : QCoreApplication::applicationDirPath();
     vosk::IniFile ini(QDir(pasta).filePath(QStringLiteral("vosk_clt.ini")));
-    const QString secao = QString::fromLatin1(vosk::cliente::SecaoVosk);
+    const QString secao = QString::fromLatin1(vosk::shell::SecaoVosk);
     ini.gravarCifrado(secao, QStringLiteral("Serial"), vosk::CifrarSenha(senha));
     ini.gravarTexto(
-        secao, QString::fromUtf8(vosk::cliente::ChavePrimeiraExecucao), QStringLiteral("Sim"));
+        secao, QString::fromUtf8(vosk::shell::ChavePrimeiraExecucao), QStringLiteral("Sim"));
     QString erro;
     if (!ini.salvar(&erro)) {
         std::fputs(qPrintable(QStringLiteral("vosk_clt_suporte: %1\n").arg(erro)), stderr);

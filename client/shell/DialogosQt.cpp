@@ -1,14 +1,14 @@
-#include "DialogosQt.h"
+#include "client/shell/DialogosQt.h"
 
-#include "DlgEsperaFrm.h"
-#include "Identificacao2Frm.h"
-#include "IdentificacaoFrm.h"
-#include "InitSystemFrm.h"
+#include "client/shell/DlgEsperaFrm.h"
+#include "client/shell/Identificacao2Frm.h"
+#include "client/shell/IdentificacaoFrm.h"
+#include "client/shell/InitSystemFrm.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 
-namespace vosk::cliente {
+namespace vosk::shell {
 
 std::optional<DadosIdentificacao> DialogosQt::Identificacao(const ConfigConexao &config)
 {
@@ -38,4 +38,4 @@ std::optional<DadosInicializacao> DialogosQt::InitSystem()
     return dlg.dados();
 }
 
-} // namespace vosk::cliente
+} // namespace vosk::shell

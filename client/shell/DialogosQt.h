@@ -1,10 +1,10 @@
 #pragma once
 
-#include "SequenciaLogin.h"
+#include "client/shell/SequenciaLogin.h"
 
 class QWidget;
 
-namespace vosk::cliente {
+namespace vosk::shell {
 
 // The login sequence's dialogs as windows, shown modally over the main window.
 class DialogosQt : public DialogosLogin
@@ -22,4 +22,4 @@ private:
     QWidget *m_pai;
 };
 
-} // namespace vosk::cliente
+} // namespace vosk::shell

@@ -1,6 +1,6 @@
-#include "Direitos.h"
+#include "client/shell/Direitos.h"
 
-namespace vosk::cliente {
+namespace vosk::shell {
 
 namespace {
 
@@ -184,4 +184,4 @@ const QStringList &NomesAcoes()
     return nomes;
 }
 
-} // namespace vosk::cliente
+} // namespace vosk::shell

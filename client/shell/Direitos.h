@@ -5,7 +5,7 @@
 
 #include <map>
 
-namespace vosk::cliente {
+namespace vosk::shell {
 
 // What a user sees of one entry of the main window (an action, or a menu or tool button that
 // the rights show or hide).
@@ -38,4 +38,4 @@ inline constexpr char MenuColeta[] = "mnuColeta";
 inline constexpr char MenuRelatoriosColeta[] = "mnuRelatoriosColeta";
 inline constexpr char BotaoPreferencias[] = "tbPreferencias";
 
-} // namespace vosk::cliente
+} // namespace vosk::shell

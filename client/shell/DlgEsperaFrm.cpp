@@ -1,4 +1,4 @@
-#include "DlgEsperaFrm.h"
+#include "client/shell/DlgEsperaFrm.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -6,7 +6,7 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-namespace vosk::cliente {
+namespace vosk::shell {
 
 namespace {
 
@@ -98,4 +98,4 @@ void FecharEspera()
         dlg->hide();
 }
 
-} // namespace vosk::cliente
+} // namespace vosk::shell

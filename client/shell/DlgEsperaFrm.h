@@ -5,7 +5,7 @@
 class QLabel;
 class QProgressBar;
 
-namespace vosk::cliente {
+namespace vosk::shell {
 
 // The wait dialog shown around every long operation. Callers write their progress into
 // Legenda and drive Gauge; closing only hides it.
@@ -35,4 +35,4 @@ void MostrarEspera();
 // Hides it; nothing when it was never created.
 void FecharEspera();
 
-} // namespace vosk::cliente
+} // namespace vosk::shell

@@ -1,7 +1,7 @@
-#include "Identificacao2Frm.h"
+#include "client/shell/Identificacao2Frm.h"
 
-#include "ConfigCliente.h"
-#include "Mensagem.h"
+#include "client/shell/ConfigCliente.h"
+#include "client/shell/Mensagem.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace vosk::cliente {
+namespace vosk::shell {
 
 TIdentificacao2Form::TIdentificacao2Form(const ConfigConexao &config, QWidget *parent)
     : QDialog(parent)
@@ -25,7 +25,7 @@ TIdentificacao2Form::TIdentificacao2Form(const ConfigConexao &config, QWidget *p
     titulo->setFont(fonte);
     edtServer = new QLineEdit(config.DCOMServer, this);
     chkInternet = new QCheckBox(QStringLiteral("Sockect"), this);
-    chkInternet->setChecked(config.Sockect);
+    chkInternet->setChecked(config.Socket);
     auto *campos = new QFormLayout;
     campos->addRow(QStringLiteral("Servidor de Aplicações"), edtServer);
     campos->addRow(QString(), chkInternet);
@@ -52,4 +52,4 @@ void TIdentificacao2Form::btnOKClick()
     accept();
 }
 
-} // namespace vosk::cliente
+} // namespace vosk::shell

@@ -6,7 +6,7 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
-namespace vosk::cliente {
+namespace vosk::shell {
 
 struct ConfigConexao;
 
@@ -25,4 +25,4 @@ public:
     void btnOKClick();
 };
 
-} // namespace vosk::cliente
+} // namespace vosk::shell

@@ -1,8 +1,8 @@
-#include "IdentificacaoFrm.h"
+#include "client/shell/IdentificacaoFrm.h"
 
-#include "ConfigCliente.h"
-#include "ImagensCliente.h"
-#include "Mensagem.h"
+#include "client/shell/ConfigCliente.h"
+#include "client/shell/ImagensCliente.h"
+#include "client/shell/Mensagem.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace vosk::cliente {
+namespace vosk::shell {
 
 TIdentificacaoForm::TIdentificacaoForm(const ConfigConexao &config, QWidget *parent)
     : QDialog(parent)
@@ -26,7 +26,7 @@ TIdentificacaoForm::TIdentificacaoForm(const ConfigConexao &config, QWidget *par
     edtPassword->setEchoMode(QLineEdit::Password);
     chkInternet = new QCheckBox(QStringLiteral("Sockect"), this);
     chkInternet->setToolTip(QStringLiteral("Acessa o servidor através do Servidor Sockect"));
-    chkInternet->setChecked(config.Sockect);
+    chkInternet->setChecked(config.Socket);
 
     auto *campos = new QFormLayout;
     campos->addRow(QStringLiteral("Servidor"), edtServer);
@@ -83,4 +83,4 @@ void TIdentificacaoForm::btnOKClick()
     accept();
 }
 
-} // namespace vosk::cliente
+} // namespace vosk::shell

@@ -6,7 +6,7 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
-namespace vosk::cliente {
+namespace vosk::shell {
 
 struct ConfigConexao;
 
@@ -34,4 +34,4 @@ private:
     QPixmap m_fundo;
 };
 
-} // namespace vosk::cliente
+} // namespace vosk::shell

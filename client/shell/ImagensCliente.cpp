@@ -1,13 +1,13 @@
-#include "ImagensCliente.h"
+#include "client/shell/ImagensCliente.h"
 
-#include "EncryptIt.h"
-#include "PacketFile.h"
-#include "Rotinas.h"
+#include "client/shell/Rotinas.h"
+#include "core/EncryptIt.h"
+#include "packet/PacketFile.h"
 
 #include <QDir>
 #include <QFile>
 
-namespace vosk::cliente {
+namespace vosk::shell {
 
 QString ArquivoImagens()
 {
@@ -45,4 +45,4 @@ QPixmap CarregarImagem(int id, const QString &arquivo)
     return p;
 }
 
-} // namespace vosk::cliente
+} // namespace vosk::shell

@@ -4,7 +4,7 @@
 #include <QPixmap>
 #include <QString>
 
-namespace vosk::cliente {
+namespace vosk::shell {
 
 // The pictures of the images file "vosk_clt.dat" beside the program: an enciphered packet file
 // of rows (ID, File).
@@ -17,4 +17,4 @@ QString ArquivoImagens();
 QByteArray LerImagem(int id, const QString &arquivo = ArquivoImagens());
 QPixmap CarregarImagem(int id, const QString &arquivo = ArquivoImagens());
 
-} // namespace vosk::cliente
+} // namespace vosk::shell

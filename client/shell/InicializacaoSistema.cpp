@@ -1,10 +1,10 @@
-#include "InicializacaoSistema.h"
+#include "client/shell/InicializacaoSistema.h"
 
-#include "Rotinas.h"
+#include "client/shell/Rotinas.h"
 
 #include <QStringList>
 
-namespace vosk::cliente {
+namespace vosk::shell {
 
 QString ScriptInicializacao(
     const DadosInicializacao &dados, const QString &hashSenha, bool firebird)
@@ -33,4 +33,4 @@ QString ScriptInicializacao(
     return comandos.join(QStringLiteral(";\n")) + u';';
 }
 
-} // namespace vosk::cliente
+} // namespace vosk::shell

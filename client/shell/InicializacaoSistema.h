@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace vosk::cliente {
+namespace vosk::shell {
 
 // What the first-run set-up dialog asks for.
 struct DadosInicializacao
@@ -18,4 +18,4 @@ struct DadosInicializacao
 QString ScriptInicializacao(
     const DadosInicializacao &dados, const QString &hashSenha, bool firebird = true);
 
-} // namespace vosk::cliente
+} // namespace vosk::shell

@@ -1,6 +1,6 @@
-#include "InitSystemFrm.h"
+#include "client/shell/InitSystemFrm.h"
 
-#include "Mensagem.h"
+#include "client/shell/Mensagem.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace vosk::cliente {
+namespace vosk::shell {
 
 namespace {
 
@@ -114,4 +114,4 @@ DadosInicializacao TInitSystemForm::dados() const
     return {edtSigla->text().trimmed().toUpper(), edtDescricao->text().trimmed(), edtSenha->text()};
 }
 
-} // namespace vosk::cliente
+} // namespace vosk::shell

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "InicializacaoSistema.h"
+#include "client/shell/InicializacaoSistema.h"
 
 #include <QDialog>
 
 class QLineEdit;
 class QPushButton;
 
-namespace vosk::cliente {
+namespace vosk::shell {
 
 // The first-run set-up dialog: the installation's own price source and the administrator's
 // password.
@@ -34,4 +34,4 @@ private:
     bool recusar(const QString &texto, QLineEdit *campo);
 };
 
-} // namespace vosk::cliente
+} // namespace vosk::shell

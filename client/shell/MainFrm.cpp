@@ -1,16 +1,16 @@
-#include "MainFrm.h"
+#include "client/shell/MainFrm.h"
 
-#include "ConexaoServidor.h"
-#include "DialogosQt.h"
-#include "DlgEsperaFrm.h"
-#include "ImagensCliente.h"
-#include "Mensagem.h"
-#include "Rotinas.h"
-#include "SequenciaLogin.h"
-#include "Sessao.h"
-#include "TextoCampo.h"
-#include "VerificadorVersao.h"
-#include "Versao.h"
+#include "client/shell/ConexaoServidor.h"
+#include "client/shell/DialogosQt.h"
+#include "client/shell/DlgEsperaFrm.h"
+#include "client/shell/ImagensCliente.h"
+#include "client/shell/Mensagem.h"
+#include "client/shell/Rotinas.h"
+#include "client/shell/SequenciaLogin.h"
+#include "client/shell/Sessao.h"
+#include "client/shell/TextoCampo.h"
+#include "client/shell/VerificadorVersao.h"
+#include "core/Versao.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,7 +29,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-namespace vosk::cliente {
+namespace vosk::shell {
 
 namespace {
 
@@ -346,4 +346,4 @@ bool TMainForm::eventFilter(QObject *objeto, QEvent *evento)
     return QMainWindow::eventFilter(objeto, evento);
 }
 
-} // namespace vosk::cliente
+} // namespace vosk::shell

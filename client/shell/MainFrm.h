@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Direitos.h"
-#include "Packet.h"
+#include "client/shell/Direitos.h"
+#include "packet/Packet.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -19,7 +19,7 @@ namespace vosk::data {
 class ConnectionBroker;
 }
 
-namespace vosk::cliente {
+namespace vosk::shell {
 
 class ConexaoServidor;
 class DialogosLogin;
@@ -103,4 +103,4 @@ private:
     bool m_entregue = false; // the updater took over at start-up
 };
 
-} // namespace vosk::cliente
+} // namespace vosk::shell

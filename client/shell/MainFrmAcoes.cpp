@@ -1,4 +1,4 @@
-#include "MainFrm.h"
+#include "client/shell/MainFrm.h"
 
 #include <QAction>
 #include <QMenu>
@@ -6,7 +6,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-namespace vosk::cliente {
+namespace vosk::shell {
 
 namespace {
 
@@ -218,4 +218,4 @@ void TMainForm::criarBarra()
     adicionar("actSair");
 }
 
-} // namespace vosk::cliente
+} // namespace vosk::shell

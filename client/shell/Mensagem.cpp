@@ -1,11 +1,11 @@
-#include "Mensagem.h"
+#include "client/shell/Mensagem.h"
 
-#include "DlgEsperaFrm.h"
+#include "client/shell/DlgEsperaFrm.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
-namespace vosk::cliente {
+namespace vosk::shell {
 
 namespace {
 
@@ -52,4 +52,4 @@ void DefinirSinkMensagem(SinkMensagem sink)
     sinkAtual() = std::move(sink);
 }
 
-} // namespace vosk::cliente
+} // namespace vosk::shell

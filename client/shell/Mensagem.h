@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace vosk::cliente {
+namespace vosk::shell {
 
 enum class TipoMensagem { Aviso, Erro, Informacao, Confirmacao };
 
@@ -28,4 +28,4 @@ int Mensagem(const QString &texto, TipoMensagem tipo, Botoes botoes, int context
 using SinkMensagem = std::function<int(const QString &, TipoMensagem, Botoes)>;
 void DefinirSinkMensagem(SinkMensagem sink);
 
-} // namespace vosk::cliente
+} // namespace vosk::shell

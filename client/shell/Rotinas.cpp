@@ -1,13 +1,13 @@
-#include "Rotinas.h"
+#include "client/shell/Rotinas.h"
 
-#include "IniFile.h"
+#include "core/IniFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QHostInfo>
 #include <QPageLayout>
 
-namespace vosk::cliente {
+namespace vosk::shell {
 
 namespace {
 
@@ -80,4 +80,4 @@ void ConfigurarMargens(QPageLayout &layout, const QString &arquivoIni)
     layout.setMargins(MargensRelatorio(paisagem, arquivoIni));
 }
 
-} // namespace vosk::cliente
+} // namespace vosk::shell

@@ -5,7 +5,7 @@
 
 class QPageLayout;
 
-namespace vosk::cliente {
+namespace vosk::shell {
 
 // This computer's name (at most 15 characters), as the server's monitor shows it.
 QString NomeComputador();
@@ -31,4 +31,4 @@ QMarginsF MargensRelatorio(bool paisagem, const QString &arquivoIni = ArquivoIni
 // Millimetres, and the margins of the layout's orientation.
 void ConfigurarMargens(QPageLayout &layout, const QString &arquivoIni = ArquivoIniCliente());
 
-} // namespace vosk::cliente
+} // namespace vosk::shell

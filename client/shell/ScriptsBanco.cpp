@@ -1,13 +1,13 @@
-#include "ScriptsBanco.h"
+#include "client/shell/ScriptsBanco.h"
 
-#include "DlgEsperaFrm.h"
-#include "Mensagem.h"
+#include "client/shell/DlgEsperaFrm.h"
+#include "client/shell/Mensagem.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 
-namespace vosk::cliente {
+namespace vosk::shell {
 
 namespace {
 
@@ -160,4 +160,4 @@ bool AplicadorScripts::executarArquivo(const QString &nome, const QStringList &l
     return true;
 }
 
-} // namespace vosk::cliente
+} // namespace vosk::shell

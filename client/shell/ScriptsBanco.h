@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace vosk::cliente {
+namespace vosk::shell {
 
 // The "Versao" value of a script (its name=value line; the name matched regardless of case).
 QString VersaoDoScript(const QStringList &linhas);
@@ -52,4 +52,4 @@ private:
     Resultado m_resultado;
 };
 
-} // namespace vosk::cliente
+} // namespace vosk::shell

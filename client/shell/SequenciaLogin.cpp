@@ -1,22 +1,22 @@
-#include "SequenciaLogin.h"
+#include "client/shell/SequenciaLogin.h"
 
-#include "ConexaoServidor.h"
-#include "ConfigCliente.h"
-#include "DlgEsperaFrm.h"
-#include "EncryptIt.h"
-#include "Erros.h"
-#include "IniFile.h"
-#include "Mensagem.h"
-#include "Rotinas.h"
-#include "ScriptsBanco.h"
-#include "SenhaHash.h"
-#include "Sessao.h"
-#include "TextoCampo.h"
+#include "client/shell/ConexaoServidor.h"
+#include "client/shell/ConfigCliente.h"
+#include "client/shell/DlgEsperaFrm.h"
+#include "client/shell/Mensagem.h"
+#include "client/shell/Rotinas.h"
+#include "client/shell/ScriptsBanco.h"
+#include "client/shell/Sessao.h"
+#include "client/shell/TextoCampo.h"
+#include "core/EncryptIt.h"
+#include "core/IniFile.h"
+#include "core/SenhaHash.h"
+#include "remote/Erros.h"
 
 #include <QDir>
 #include <QFile>
 
-namespace vosk::cliente {
+namespace vosk::shell {
 
 namespace {
 
@@ -58,7 +58,7 @@ SequenciaLogin::Fim SequenciaLogin::executar()
             return Fim::Encerrar;
         MostrarEspera();
         entrarComo(dados->usuario, dados->senha);
-        if (!conectar(dados->servidor, dados->sockect))
+        if (!conectar(dados->servidor, dados->socket))
             continue;
         const Resultado r = entrar();
         if (r == Resultado::Inicializado)
@@ -95,12 +95,12 @@ SequenciaLogin::Resultado SequenciaLogin::primeiraExecucaoRemota(const ConfigCon
         return Resultado::Encerrar;
     MostrarEspera();
     entrarComo(Suporte, config.Serial.isEmpty() ? QString() : DecifrarSenha(config.Serial));
-    if (!conectar(servidor->servidor, servidor->sockect))
+    if (!conectar(servidor->servidor, servidor->socket))
         return Resultado::Login;
     if (entrar() != Resultado::Conectado)
         return Resultado::Login;
     IniFile ini(ArquivoIniCliente());
-    GravarServidor(ini, servidor->servidor, servidor->sockect);
+    GravarServidor(ini, servidor->servidor, servidor->socket);
     ini.salvar();
     if (instalacaoConfigurada()) {
         apagarPrimeiraExecucao();
@@ -131,10 +131,10 @@ bool SequenciaLogin::instalacaoConfigurada()
     }
 }
 
-bool SequenciaLogin::conectar(const QString &servidor, bool sockect)
+bool SequenciaLogin::conectar(const QString &servidor, bool socket)
 {
     try {
-        m_conexao.conectar(servidor, sockect);
+        m_conexao.conectar(servidor, socket);
         return true;
     } catch (const remote::ErroRemoto &e) {
         avisar(e.mensagem(), TipoMensagem::Erro);
@@ -213,7 +213,7 @@ bool SequenciaLogin::inicializar(const DadosInicializacao &dados)
     QString status;
     try {
         if (!m_conexao.conectado())
-            m_conexao.conectar(m_conexao.servidor(), m_conexao.viaSockect());
+            m_conexao.conectar(m_conexao.servidor(), m_conexao.viaSocket());
         if (Sessao().UsuarioLogin != Suporte)
             status = entrarComoSuporte();
         if (status.isEmpty())
@@ -267,7 +267,7 @@ void SequenciaLogin::registrarAcesso()
     if (Sessao().UsuarioLogin == Suporte)
         return;
     IniFile ini(ArquivoIniCliente());
-    GravarUltimoAcesso(ini, Sessao().UsuarioLogin, m_conexao.servidor(), m_conexao.viaSockect());
+    GravarUltimoAcesso(ini, Sessao().UsuarioLogin, m_conexao.servidor(), m_conexao.viaSocket());
     ini.salvar();
 }
 
@@ -308,4 +308,4 @@ void SequenciaLogin::aplicarScripts()
     aplicador.executar();
 }
 
-} // namespace vosk::cliente
+} // namespace vosk::shell

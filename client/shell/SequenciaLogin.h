@@ -1,14 +1,14 @@
 #pragma once
 
-#include "InicializacaoSistema.h"
-#include "Packet.h"
+#include "client/shell/InicializacaoSistema.h"
+#include "packet/Packet.h"
 
 #include <QString>
 
 #include <functional>
 #include <optional>
 
-namespace vosk::cliente {
+namespace vosk::shell {
 
 class ConexaoServidor;
 struct ConfigConexao;
@@ -20,14 +20,14 @@ struct DadosIdentificacao
     QString servidor;
     QString usuario;
     QString senha;
-    bool sockect = false;
+    bool socket = false;
 };
 
 // What the first-run server dialog gives back.
 struct DadosServidor
 {
     QString servidor;
-    bool sockect = false;
+    bool socket = false;
 };
 
 // The three dialogs of the login sequence, each shown modally; nothing means Cancel.
@@ -67,7 +67,7 @@ private:
     Resultado primeiraExecucaoLocal(const ConfigConexao &config);
     Resultado primeiraExecucaoRemota(const ConfigConexao &config);
     Resultado concluirPrimeiraExecucao();
-    bool conectar(const QString &servidor, bool sockect);
+    bool conectar(const QString &servidor, bool socket);
     void entrarComo(const QString &usuario, const QString &senha);
     Resultado entrar();
     Resultado tratarRecusa(const RespostaLogin &r);
@@ -86,4 +86,4 @@ private:
     packet::Dataset m_config;
 };
 
-} // namespace vosk::cliente
+} // namespace vosk::shell

@@ -1,6 +1,6 @@
-#include "Sessao.h"
+#include "client/shell/Sessao.h"
 
-namespace vosk::cliente {
+namespace vosk::shell {
 
 EstadoSessao &Sessao()
 {
@@ -13,4 +13,4 @@ bool DialetoFirebird()
     return Sessao().TipoBanco == QLatin1String("FIREBIRD");
 }
 
-} // namespace vosk::cliente
+} // namespace vosk::shell

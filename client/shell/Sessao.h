@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace vosk::cliente {
+namespace vosk::shell {
 
 // The logged-in user and the server, read by every window. Empty before the first login; the
 // login sequence fills them and every later login overwrites them.
@@ -22,4 +22,4 @@ EstadoSessao &Sessao();
 // SQL Server dialect.
 bool DialetoFirebird();
 
-} // namespace vosk::cliente
+} // namespace vosk::shell

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Packet.h"
+#include "packet/Packet.h"
 
-namespace vosk::cliente {
+namespace vosk::shell {
 
 // The first row's text in a field, trimmed; empty when the field, the row or the text is absent.
 inline QString TextoCampo(const packet::Dataset &d, const char *campo)
@@ -14,4 +14,4 @@ inline QString TextoCampo(const packet::Dataset &d, const char *campo)
     return t ? t->trimmed() : QString();
 }
 
-} // namespace vosk::cliente
+} // namespace vosk::shell

@@ -1,9 +1,9 @@
-#include "VerificadorVersao.h"
+#include "client/shell/VerificadorVersao.h"
 
-#include "ArquivoVersao.h"
-#include "ConfigCliente.h"
-#include "IniFile.h"
-#include "Mensagem.h"
+#include "client/shell/ArquivoVersao.h"
+#include "client/shell/ConfigCliente.h"
+#include "client/shell/Mensagem.h"
+#include "core/IniFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +13,7 @@
 #include <QNetworkRequest>
 #include <QProcess>
 
-namespace vosk::cliente {
+namespace vosk::shell {
 
 namespace {
 
@@ -176,4 +176,4 @@ void VerificadorVersao::entregarAoAtualizador()
     emit encerrarPrograma();
 }
 
-} // namespace vosk::cliente
+} // namespace vosk::shell

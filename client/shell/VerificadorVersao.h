@@ -9,7 +9,7 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 
-namespace vosk::cliente {
+namespace vosk::shell {
 
 struct ConfigAtualizacao;
 
@@ -68,4 +68,4 @@ private:
     bool m_emAndamento = false;
 };
 
-} // namespace vosk::cliente
+} // namespace vosk::shell

@@ -1,5 +1,5 @@
-#include "MainFrm.h"
-#include "Versao.h"
+#include "client/shell/MainFrm.h"
+#include "core/Versao.h"
 
 #include <QApplication>
 
@@ -10,7 +10,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("vosk_clt"));
     QApplication::setApplicationDisplayName(QStringLiteral("VOSK - Orçamento de Obras de Brevane"));
     QApplication::setApplicationVersion(QStringLiteral(VOSK_VERSAO));
-    vosk::cliente::TMainForm janela;
+    vosk::shell::TMainForm janela;
     janela.showMaximized();
     if (!janela.FormCreate())
         return 0;

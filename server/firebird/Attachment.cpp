@@ -1,6 +1,6 @@
-#include "Attachment.h"
+#include "server/firebird/Attachment.h"
 
-#include "FbInterno.h"
+#include "server/firebird/FbInterno.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Conjunto.h"
+#include "server/firebird/Conjunto.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
-#include "Colunas.h"
-#include "FbInterno.h"
+#include "server/firebird/Colunas.h"
+#include "server/firebird/FbInterno.h"
 
 #include <cstring>
 

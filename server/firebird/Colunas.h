@@ -3,8 +3,8 @@
 // Internal: the columns of a Firebird message (a statement's parameters or its output row)
 // and the conversion of their values to and from packet values.
 
-#include "Conjunto.h"
-#include "Packet.h"
+#include "packet/Packet.h"
+#include "server/firebird/Conjunto.h"
 
 #include <cstring>
 #include <vector>

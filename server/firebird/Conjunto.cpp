@@ -1,7 +1,7 @@
-#include "Conjunto.h"
+#include "server/firebird/Conjunto.h"
 
-#include "ErroFb.h"
-#include "Win1252.h"
+#include "core/Win1252.h"
+#include "server/firebird/ErroFb.h"
 
 namespace vosk::fb {
 

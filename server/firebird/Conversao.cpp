@@ -1,4 +1,4 @@
-#include "Conversao.h"
+#include "server/firebird/Conversao.h"
 
 #include <cmath>
 #include <limits>

@@ -3,7 +3,7 @@
 // Internal: a packet value taken as the kind a parameter needs. Each gives nothing when the
 // value cannot be read as that kind (or does not fit), so the caller names the parameter.
 
-#include "Packet.h"
+#include "packet/Packet.h"
 
 #include <optional>
 

@@ -1,9 +1,9 @@
-#include "CriarBanco.h"
+#include "server/firebird/CriarBanco.h"
 
-#include "Attachment.h"
-#include "ErroFb.h"
-#include "Esquema.h"
-#include "ExecutarScript.h"
+#include "database/Esquema.h"
+#include "server/firebird/Attachment.h"
+#include "server/firebird/ErroFb.h"
+#include "server/firebird/ExecutarScript.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "Descricao.h"
+#include "server/firebird/Descricao.h"
 
-#include "Conjunto.h"
-#include "FbInterno.h"
-#include "SqlNomeado.h"
-#include "Transaction.h"
+#include "server/firebird/Conjunto.h"
+#include "server/firebird/FbInterno.h"
+#include "server/firebird/SqlNomeado.h"
+#include "server/firebird/Transaction.h"
 
 namespace vosk::fb {
 

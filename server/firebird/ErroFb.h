@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Erro.h"
+#include "core/Erro.h"
 
 namespace vosk::fb {
 

@@ -1,7 +1,7 @@
-#include "Colunas.h"
-#include "Conversao.h"
-#include "DatasFb.h"
-#include "FbInterno.h"
+#include "server/firebird/Colunas.h"
+#include "server/firebird/Conversao.h"
+#include "server/firebird/DatasFb.h"
+#include "server/firebird/FbInterno.h"
 
 #include <cstring>
 #include <limits>

@@ -1,10 +1,10 @@
-#include "ExecutarScript.h"
+#include "server/firebird/ExecutarScript.h"
 
-#include "Attachment.h"
-#include "ErroFb.h"
-#include "Script.h"
-#include "Statement.h"
-#include "Transaction.h"
+#include "server/firebird/Attachment.h"
+#include "server/firebird/ErroFb.h"
+#include "server/firebird/Script.h"
+#include "server/firebird/Statement.h"
+#include "server/firebird/Transaction.h"
 
 #include <memory>
 

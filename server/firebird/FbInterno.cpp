@@ -1,6 +1,6 @@
-#include "FbInterno.h"
+#include "server/firebird/FbInterno.h"
 
-#include "Win1252.h"
+#include "core/Win1252.h"
 
 #include <QStringDecoder>
 

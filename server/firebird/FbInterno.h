@@ -3,7 +3,7 @@
 // Internal to the database layer: the master interface and the status wrapper that turns
 // Firebird's exceptions into vosk::fb::Erro. Only the layer's .cpp files include it.
 
-#include "ErroFb.h"
+#include "server/firebird/ErroFb.h"
 
 #include <firebird/Interface.h>
 

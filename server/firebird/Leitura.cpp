@@ -1,6 +1,6 @@
-#include "Colunas.h"
-#include "DatasFb.h"
-#include "FbInterno.h"
+#include "server/firebird/Colunas.h"
+#include "server/firebird/DatasFb.h"
+#include "server/firebird/FbInterno.h"
 
 namespace vosk::fb::interno {
 

@@ -1,10 +1,10 @@
-#include "Colunas.h"
-#include "DatasFb.h"
-#include "EscritorCbor.h"
-#include "FbInterno.h"
-#include "PacketCbor.h"
-#include "PacketCodec.h"
-#include "Win1252.h"
+#include "core/Win1252.h"
+#include "packet/EscritorCbor.h"
+#include "packet/PacketCbor.h"
+#include "packet/PacketCodec.h"
+#include "server/firebird/Colunas.h"
+#include "server/firebird/DatasFb.h"
+#include "server/firebird/FbInterno.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "LexicoSql.h"
+#include "server/firebird/LexicoSql.h"
 
 namespace vosk::fb {
 

@@ -1,6 +1,6 @@
-#include "Script.h"
+#include "server/firebird/Script.h"
 
-#include "LexicoSql.h"
+#include "server/firebird/LexicoSql.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
-#include "Servicos.h"
+#include "server/firebird/Servicos.h"
 
-#include "FbInterno.h"
-#include "Win1252.h"
+#include "core/Win1252.h"
+#include "server/firebird/FbInterno.h"
 
 #include <QFile>
 #include <QStringDecoder>

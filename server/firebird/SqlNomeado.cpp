@@ -1,6 +1,6 @@
-#include "SqlNomeado.h"
+#include "server/firebird/SqlNomeado.h"
 
-#include "LexicoSql.h"
+#include "server/firebird/LexicoSql.h"
 
 namespace vosk::fb {
 

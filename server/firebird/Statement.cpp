@@ -1,12 +1,12 @@
-#include "Statement.h"
+#include "server/firebird/Statement.h"
 
-#include "Colunas.h"
-#include "EscritorCbor.h"
-#include "FbInterno.h"
-#include "PacketCbor.h"
-#include "PacketCodec.h"
-#include "SqlNomeado.h"
-#include "Transaction.h"
+#include "packet/EscritorCbor.h"
+#include "packet/PacketCbor.h"
+#include "packet/PacketCodec.h"
+#include "server/firebird/Colunas.h"
+#include "server/firebird/FbInterno.h"
+#include "server/firebird/SqlNomeado.h"
+#include "server/firebird/Transaction.h"
 
 #include <optional>
 

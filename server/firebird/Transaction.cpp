@@ -1,7 +1,7 @@
-#include "Transaction.h"
+#include "server/firebird/Transaction.h"
 
-#include "Attachment.h"
-#include "FbInterno.h"
+#include "server/firebird/Attachment.h"
+#include "server/firebird/FbInterno.h"
 
 namespace vosk::fb {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Conjunto.h"
+#include "server/firebird/Conjunto.h"
 
 namespace Firebird {
 class IAttachment;

@@ -1,9 +1,9 @@
-#include "AplicacaoDelta.h"
+#include "server/providers/AplicacaoDelta.h"
 
-#include "ErroFb.h"
-#include "NivelAplicacao.h"
-#include "SenhaHash.h"
-#include "Statement.h"
+#include "core/SenhaHash.h"
+#include "server/firebird/ErroFb.h"
+#include "server/firebird/Statement.h"
+#include "server/providers/NivelAplicacao.h"
 
 #include <unordered_map>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Erro.h"
-#include "Packet.h"
+#include "core/Erro.h"
+#include "packet/Packet.h"
 
 #include <vector>
 

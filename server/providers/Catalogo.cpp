@@ -1,6 +1,6 @@
-#include "Catalogo.h"
+#include "server/providers/Catalogo.h"
 
-#include "CatalogoInterno.h"
+#include "server/providers/CatalogoInterno.h"
 
 namespace vosk::providers {
 

@@ -3,7 +3,7 @@
 // Internal to the catalogue's .cpp files: the builders of its entries and the texts of the
 // queries with SQL of their own.
 
-#include "Catalogo.h"
+#include "server/providers/Catalogo.h"
 
 namespace vosk::providers::interno {
 

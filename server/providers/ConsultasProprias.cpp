@@ -1,4 +1,4 @@
-#include "CatalogoInterno.h"
+#include "server/providers/CatalogoInterno.h"
 
 namespace vosk::providers::interno {
 

@@ -1,4 +1,4 @@
-#include "Direitos.h"
+#include "server/providers/Direitos.h"
 
 #include <QStringList>
 

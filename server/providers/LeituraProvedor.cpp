@@ -1,9 +1,9 @@
-#include "LeituraProvedor.h"
+#include "server/providers/LeituraProvedor.h"
 
-#include "Catalogo.h"
-#include "ErroFb.h"
-#include "Statement.h"
-#include "TextoSql.h"
+#include "server/firebird/ErroFb.h"
+#include "server/firebird/Statement.h"
+#include "server/providers/Catalogo.h"
+#include "server/providers/TextoSql.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Packet.h"
+#include "packet/Packet.h"
 
 namespace vosk::fb {
 class Transaction;

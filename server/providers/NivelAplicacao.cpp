@@ -1,9 +1,9 @@
-#include "NivelAplicacao.h"
+#include "server/providers/NivelAplicacao.h"
 
-#include "AplicacaoDelta.h"
-#include "ErroFb.h"
-#include "Statement.h"
-#include "TextoSql.h"
+#include "server/firebird/ErroFb.h"
+#include "server/firebird/Statement.h"
+#include "server/providers/AplicacaoDelta.h"
+#include "server/providers/TextoSql.h"
 
 namespace vosk::providers {
 

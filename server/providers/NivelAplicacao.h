@@ -2,10 +2,10 @@
 
 // Internal to the apply: how one level of a delta maps onto its table.
 
-#include "Catalogo.h"
-#include "Descricao.h"
-#include "Packet.h"
-#include "SqlAplicacao.h"
+#include "packet/Packet.h"
+#include "server/firebird/Descricao.h"
+#include "server/providers/Catalogo.h"
+#include "server/providers/SqlAplicacao.h"
 
 #include <map>
 #include <memory>

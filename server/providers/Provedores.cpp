@@ -1,11 +1,11 @@
-#include "Provedores.h"
+#include "server/providers/Provedores.h"
 
-#include "Catalogo.h"
-#include "Descricao.h"
-#include "Direitos.h"
-#include "LeituraProvedor.h"
-#include "Statement.h"
-#include "TextoSql.h"
+#include "server/firebird/Descricao.h"
+#include "server/firebird/Statement.h"
+#include "server/providers/Catalogo.h"
+#include "server/providers/Direitos.h"
+#include "server/providers/LeituraProvedor.h"
+#include "server/providers/TextoSql.h"
 
 namespace vosk::providers {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AplicacaoDelta.h"
-#include "Packet.h"
+#include "packet/Packet.h"
+#include "server/providers/AplicacaoDelta.h"
 
 #include <QString>
 

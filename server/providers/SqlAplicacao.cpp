@@ -1,6 +1,6 @@
-#include "SqlAplicacao.h"
+#include "server/providers/SqlAplicacao.h"
 
-#include "TextoSql.h"
+#include "server/providers/TextoSql.h"
 
 namespace vosk::providers {
 

@@ -1,6 +1,6 @@
-#include "TextoSql.h"
+#include "server/providers/TextoSql.h"
 
-#include "LexicoSql.h"
+#include "server/firebird/LexicoSql.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "NotacaoPlanilha.h"
+#include "tests/budget/NotacaoPlanilha.h"
 
 #include <QStringList>
 

@@ -1,9 +1,10 @@
-#include <Formulas.h>
-#include <FormulasPlanilha.h>
+#include "client/budget/calc/Formulas.h"
+#include "client/budget/calc/FormulasPlanilha.h"
 
 #include <QTest>
 
 using namespace vosk;
+using namespace vosk::budget;
 
 namespace {
 

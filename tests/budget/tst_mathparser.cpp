@@ -1,10 +1,11 @@
-#include <Formulas.h>
-#include <MathParser.h>
+#include "client/budget/calc/Formulas.h"
+#include "client/budget/calc/MathParser.h"
 
 #include <QLocale>
 #include <QTest>
 
 using namespace vosk;
+using namespace vosk::budget;
 
 class TstMathParser : public QObject
 {

@@ -1,11 +1,12 @@
-#include "NotacaoPlanilha.h"
+#include "tests/budget/NotacaoPlanilha.h"
 
-#include <NumeracaoItens.h>
-#include <NumeroItem.h>
+#include "client/budget/calc/NumeracaoItens.h"
+#include "client/budget/calc/NumeroItem.h"
 
 #include <QTest>
 
 using namespace vosk;
+using namespace vosk::budget;
 
 namespace {
 

@@ -1,8 +1,9 @@
-#include <NumeroItem.h>
+#include "client/budget/calc/NumeroItem.h"
 
 #include <QTest>
 
 using namespace vosk;
+using namespace vosk::budget;
 
 class TstNumeroItem : public QObject
 {

@@ -1,10 +1,11 @@
-#include "NotacaoPlanilha.h"
+#include "tests/budget/NotacaoPlanilha.h"
 
-#include <PercentualBDI.h>
+#include "client/budget/calc/PercentualBDI.h"
 
 #include <QTest>
 
 using namespace vosk;
+using namespace vosk::budget;
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "EncryptIt.h"
-#include "Erro.h"
-#include "SenhaHash.h"
-#include "Win1252.h"
+#include "core/EncryptIt.h"
+#include "core/Erro.h"
+#include "core/SenhaHash.h"
+#include "core/Win1252.h"
 
 #include <QFile>
 #include <QPasswordDigestor>

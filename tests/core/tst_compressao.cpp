@@ -1,5 +1,5 @@
-#include "Compressao.h"
-#include "Erro.h"
+#include "core/Compressao.h"
+#include "core/Erro.h"
 
 #include <QBuffer>
 #include <QTest>

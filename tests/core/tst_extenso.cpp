@@ -1,5 +1,5 @@
-#include "Decimal.h"
-#include "Extenso.h"
+#include "core/Decimal.h"
+#include "core/Extenso.h"
 
 #include <QLocale>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "EncryptIt.h"
-#include "IniFile.h"
+#include "core/EncryptIt.h"
+#include "core/IniFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "Decimal.h"
-#include "Numeros.h"
+#include "core/Decimal.h"
+#include "core/Numeros.h"
 
 #include <QDate>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "AmostrasDados.h"
+#include "tests/data/AmostrasDados.h"
 
 using namespace vosk;
 using packet::FieldType;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Packet.h"
+#include "packet/Packet.h"
 
 // Small packets the data tests share.
 namespace amostras {

@@ -1,8 +1,8 @@
-#include "SalvarJanela.h"
+#include "tests/data/SalvarJanela.h"
 
-#include "ClientDataSet.h"
-#include "ConnectionBroker.h"
-#include "SilentAbort.h"
+#include "client/data/ClientDataSet.h"
+#include "client/data/ConnectionBroker.h"
+#include "client/data/SilentAbort.h"
 
 using namespace vosk::data;
 

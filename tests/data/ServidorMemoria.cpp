@@ -1,10 +1,10 @@
-#include "ServidorMemoria.h"
+#include "tests/data/ServidorMemoria.h"
 
-#include "AmostrasDados.h"
+#include "tests/data/AmostrasDados.h"
 
-#include "Erros.h"
-#include "Mensagens.h"
-#include "PacketCodec.h"
+#include "packet/PacketCodec.h"
+#include "remote/Erros.h"
+#include "remote/Mensagens.h"
 
 #include <QMutexLocker>
 #include <QThread>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Packet.h"
-#include "Sessao.h"
+#include "packet/Packet.h"
+#include "remote/Sessao.h"
 
 #include <QMutex>
 

@@ -1,11 +1,11 @@
-#include "AmostrasDados.h"
-#include "ClientDataSet.h"
-#include "ConnectionBroker.h"
-#include "Erros.h"
-#include "SalvarJanela.h"
-#include "Servidor.h"
-#include "ServidorMemoria.h"
-#include "SilentAbort.h"
+#include "client/data/ClientDataSet.h"
+#include "client/data/ConnectionBroker.h"
+#include "client/data/SilentAbort.h"
+#include "remote/Erros.h"
+#include "remote/Servidor.h"
+#include "tests/data/AmostrasDados.h"
+#include "tests/data/SalvarJanela.h"
+#include "tests/data/ServidorMemoria.h"
 
 #include <QHostAddress>
 #include <QTest>

@@ -1,8 +1,8 @@
-#include "AmostrasDados.h"
-#include "ClientDataSet.h"
-#include "CopiaRegistros.h"
-#include "Erro.h"
-#include "SilentAbort.h"
+#include "client/data/ClientDataSet.h"
+#include "client/data/CopiaRegistros.h"
+#include "client/data/SilentAbort.h"
+#include "core/Erro.h"
+#include "tests/data/AmostrasDados.h"
 
 #include <QTemporaryDir>
 #include <QTest>

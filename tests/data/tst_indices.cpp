@@ -1,7 +1,7 @@
-#include "AmostrasDados.h"
-#include "ClientDataSet.h"
-#include "Erro.h"
-#include "Ordenacao.h"
+#include "client/data/ClientDataSet.h"
+#include "client/data/Ordenacao.h"
+#include "core/Erro.h"
+#include "tests/data/AmostrasDados.h"
 
 #include <QTest>
 

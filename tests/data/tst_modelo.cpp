@@ -1,8 +1,8 @@
-#include "AmostrasDados.h"
-#include "ClientDataSet.h"
-#include "DataSetTableModel.h"
-#include "DataSetTreeModel.h"
-#include "SilentAbort.h"
+#include "client/data/ClientDataSet.h"
+#include "client/data/DataSetTableModel.h"
+#include "client/data/DataSetTreeModel.h"
+#include "client/data/SilentAbort.h"
+#include "tests/data/AmostrasDados.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>

@@ -1,11 +1,11 @@
 // The data layer against the real server: its session, its providers, an embedded database.
 
-#include "Amostras.h"
-#include "ClientDataSet.h"
-#include "ConnectionBroker.h"
-#include "Erros.h"
-#include "SalvarJanela.h"
-#include "ServidorDeTeste.h"
+#include "client/data/ClientDataSet.h"
+#include "client/data/ConnectionBroker.h"
+#include "remote/Erros.h"
+#include "tests/data/SalvarJanela.h"
+#include "tests/server/Amostras.h"
+#include "tests/server/ServidorDeTeste.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Attachment.h"
-#include "Packet.h"
+#include "packet/Packet.h"
+#include "server/firebird/Attachment.h"
 
 #include <QTemporaryDir>
 

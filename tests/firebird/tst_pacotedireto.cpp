@@ -1,8 +1,8 @@
-#include "BancoTemporario.h"
-#include "EscritorCbor.h"
-#include "PacketCodec.h"
-#include "Statement.h"
-#include "Transaction.h"
+#include "packet/EscritorCbor.h"
+#include "packet/PacketCodec.h"
+#include "server/firebird/Statement.h"
+#include "server/firebird/Transaction.h"
+#include "tests/firebird/BancoTemporario.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "Script.h"
-#include "SqlNomeado.h"
+#include "server/firebird/Script.h"
+#include "server/firebird/SqlNomeado.h"
 
 #include <QTest>
 

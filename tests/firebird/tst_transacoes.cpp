@@ -1,8 +1,8 @@
-#include "BancoTemporario.h"
-#include "ErroFb.h"
-#include "ExecutarScript.h"
-#include "Statement.h"
-#include "Transaction.h"
+#include "server/firebird/ErroFb.h"
+#include "server/firebird/ExecutarScript.h"
+#include "server/firebird/Statement.h"
+#include "server/firebird/Transaction.h"
+#include "tests/firebird/BancoTemporario.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
-#include "BancoTemporario.h"
-#include "ErroFb.h"
-#include "Statement.h"
-#include "Transaction.h"
+#include "server/firebird/ErroFb.h"
+#include "server/firebird/Statement.h"
+#include "server/firebird/Transaction.h"
+#include "tests/firebird/BancoTemporario.h"
 
 #include <QTest>
 

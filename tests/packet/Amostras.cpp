@@ -1,4 +1,4 @@
-#include "Amostras.h"
+#include "tests/packet/Amostras.h"
 
 #include <limits>
 

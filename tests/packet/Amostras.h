@@ -2,7 +2,7 @@
 
 // Sample packets shared by the packet tests.
 
-#include "Packet.h"
+#include "packet/Packet.h"
 
 namespace amostras {
 

@@ -1,6 +1,6 @@
-#include "Amostras.h"
-#include "EscritorCbor.h"
-#include "PacketCodec.h"
+#include "packet/EscritorCbor.h"
+#include "packet/PacketCodec.h"
+#include "tests/packet/Amostras.h"
 
 #include <QCborStreamReader>
 #include <QCborStreamWriter>

@@ -1,6 +1,6 @@
-#include "Amostras.h"
-#include "LeitorDireto.h"
-#include "PacketCodec.h"
+#include "packet/LeitorDireto.h"
+#include "packet/PacketCodec.h"
+#include "tests/packet/Amostras.h"
 
 #include <QCborStreamReader>
 #include <QRandomGenerator>

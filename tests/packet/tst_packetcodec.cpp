@@ -1,5 +1,5 @@
-#include "Amostras.h"
-#include "PacketCodec.h"
+#include "packet/PacketCodec.h"
+#include "tests/packet/Amostras.h"
 
 #include <QCborStreamReader>
 #include <QCborStreamWriter>

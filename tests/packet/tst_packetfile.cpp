@@ -1,7 +1,7 @@
-#include "Amostras.h"
-#include "PacketCodec.h"
-#include "PacketFile.h"
-#include "PacketVariant.h"
+#include "packet/PacketCodec.h"
+#include "packet/PacketFile.h"
+#include "packet/PacketVariant.h"
+#include "tests/packet/Amostras.h"
 
 #include <QFile>
 #include <QTemporaryDir>

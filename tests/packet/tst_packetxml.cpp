@@ -1,5 +1,5 @@
-#include "Amostras.h"
-#include "PacketXml.h"
+#include "packet/PacketXml.h"
+#include "tests/packet/Amostras.h"
 
 #include <QTemporaryDir>
 #include <QTest>

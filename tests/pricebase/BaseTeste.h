@@ -1,11 +1,11 @@
 #pragma once
 
-#include "BasePrecos.h"
+#include "client/pricebase/calc/BasePrecos.h"
 
 // Small builders for hand-made price bases in the tests.
 namespace teste {
 
-using namespace vosk::precos;
+using namespace vosk::pricebase;
 
 inline const Periodo Jan {2024, 1, 1}; // the last closed period
 inline const Periodo Fev {2024, 2, 1}; // the open period

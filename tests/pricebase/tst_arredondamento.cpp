@@ -1,5 +1,5 @@
-#include "Arredondamento.h"
-#include "Numeros.h"
+#include "client/pricebase/calc/Arredondamento.h"
+#include "core/Numeros.h"
 
 #include <QRandomGenerator>
 #include <QString>
@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-using namespace vosk::precos;
+using namespace vosk::pricebase;
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "BaseTeste.h"
-#include "CalculoComposicao.h"
+#include "client/pricebase/calc/CalculoComposicao.h"
+#include "tests/pricebase/BaseTeste.h"
 
 #include <QTest>
 
-using namespace vosk::precos;
+using namespace vosk::pricebase;
 using namespace teste;
 
 Q_DECLARE_METATYPE(Variante)

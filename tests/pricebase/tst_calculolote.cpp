@@ -1,11 +1,11 @@
-#include "BaseTeste.h"
-#include "CalculoLote.h"
+#include "client/pricebase/calc/CalculoLote.h"
+#include "tests/pricebase/BaseTeste.h"
 
 #include <QTest>
 
 #include <algorithm>
 
-using namespace vosk::precos;
+using namespace vosk::pricebase;
 using namespace teste;
 
 namespace {

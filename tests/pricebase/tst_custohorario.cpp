@@ -1,8 +1,8 @@
-#include "CustoHorario.h"
+#include "client/pricebase/calc/CustoHorario.h"
 
 #include <QTest>
 
-using namespace vosk::precos;
+using namespace vosk::pricebase;
 
 Q_DECLARE_METATYPE(VarianteCusto)
 

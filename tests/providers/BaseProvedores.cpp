@@ -1,9 +1,9 @@
-#include "BaseProvedores.h"
+#include "tests/providers/BaseProvedores.h"
 
-#include "CriarBanco.h"
-#include "ExecutarScript.h"
-#include "Statement.h"
-#include "Transaction.h"
+#include "server/firebird/CriarBanco.h"
+#include "server/firebird/ExecutarScript.h"
+#include "server/firebird/Statement.h"
+#include "server/firebird/Transaction.h"
 
 #include <QTest>
 

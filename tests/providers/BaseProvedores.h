@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Attachment.h"
-#include "BancoTemporario.h"
-#include "Packet.h"
+#include "packet/Packet.h"
+#include "server/firebird/Attachment.h"
+#include "tests/firebird/BancoTemporario.h"
 
 #include <QTemporaryDir>
 

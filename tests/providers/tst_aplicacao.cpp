@@ -1,11 +1,11 @@
-#include "AplicacaoDelta.h"
-#include "BaseProvedores.h"
-#include "ErroFb.h"
-#include "PacketCodec.h"
-#include "Provedores.h"
-#include "SenhaHash.h"
-#include "Statement.h"
-#include "Transaction.h"
+#include "core/SenhaHash.h"
+#include "packet/PacketCodec.h"
+#include "server/firebird/ErroFb.h"
+#include "server/firebird/Statement.h"
+#include "server/firebird/Transaction.h"
+#include "server/providers/AplicacaoDelta.h"
+#include "server/providers/Provedores.h"
+#include "tests/providers/BaseProvedores.h"
 
 #include <QTest>
 

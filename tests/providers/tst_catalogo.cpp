@@ -1,9 +1,9 @@
-#include "BaseProvedores.h"
-#include "Catalogo.h"
-#include "ErroFb.h"
-#include "LeituraProvedor.h"
-#include "Statement.h"
-#include "Transaction.h"
+#include "server/firebird/ErroFb.h"
+#include "server/firebird/Statement.h"
+#include "server/firebird/Transaction.h"
+#include "server/providers/Catalogo.h"
+#include "server/providers/LeituraProvedor.h"
+#include "tests/providers/BaseProvedores.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
-#include "Conexao.h"
-#include "Erros.h"
-#include "Mensagens.h"
-#include "PacketCodec.h"
-#include "ServidorDeTeste.h"
+#include "packet/PacketCodec.h"
+#include "remote/Conexao.h"
+#include "remote/Erros.h"
+#include "remote/Mensagens.h"
+#include "tests/server/ServidorDeTeste.h"
 
 #include <QTest>
 

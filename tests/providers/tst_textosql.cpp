@@ -1,5 +1,5 @@
-#include "SqlAplicacao.h"
-#include "TextoSql.h"
+#include "server/providers/SqlAplicacao.h"
+#include "server/providers/TextoSql.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
-#include "SessaoFalsa.h"
+#include "tests/remote/SessaoFalsa.h"
 
-#include "Argumentos.h"
-#include "Erros.h"
+#include "remote/Argumentos.h"
+#include "remote/Erros.h"
 
 #include <QThread>
 

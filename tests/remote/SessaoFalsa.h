@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Despachante.h"
-#include "Sessao.h"
+#include "remote/Despachante.h"
+#include "remote/Sessao.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
-#include "Conexao.h"
-#include "Erros.h"
-#include "Mensagens.h"
-#include "Quadros.h"
+#include "remote/Conexao.h"
+#include "remote/Erros.h"
+#include "remote/Mensagens.h"
+#include "remote/Quadros.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>

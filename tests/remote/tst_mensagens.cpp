@@ -1,10 +1,10 @@
-#include "Argumentos.h"
-#include "Atendimento.h"
-#include "Despachante.h"
-#include "Erros.h"
-#include "LeitorCbor.h"
-#include "Mensagens.h"
-#include "Sessao.h"
+#include "remote/Argumentos.h"
+#include "remote/Atendimento.h"
+#include "remote/Despachante.h"
+#include "remote/Erros.h"
+#include "remote/LeitorCbor.h"
+#include "remote/Mensagens.h"
+#include "remote/Sessao.h"
 
 #include <QCborMap>
 #include <QTest>

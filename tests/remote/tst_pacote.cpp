@@ -1,9 +1,9 @@
-#include "Conexao.h"
-#include "Erros.h"
-#include "Mensagens.h"
-#include "Quadros.h"
-#include "Servidor.h"
-#include "Sessao.h"
+#include "remote/Conexao.h"
+#include "remote/Erros.h"
+#include "remote/Mensagens.h"
+#include "remote/Quadros.h"
+#include "remote/Servidor.h"
+#include "remote/Sessao.h"
 
 #include <QHostAddress>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "Quadros.h"
+#include "remote/Quadros.h"
 
 #include <QCborValue>
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "Amostras.h"
+#include "tests/server/Amostras.h"
 
-#include "ServidorDeTeste.h"
+#include "tests/server/ServidorDeTeste.h"
 
 namespace amostras {
 

@@ -1,10 +1,10 @@
-#include "Conexao.h"
-#include "Erros.h"
-#include "Mensagens.h"
-#include "MonitorConexoes.h"
-#include "PacketCodec.h"
-#include "Quadros.h"
-#include "ServidorDeTeste.h"
+#include "packet/PacketCodec.h"
+#include "remote/Conexao.h"
+#include "remote/Erros.h"
+#include "remote/Mensagens.h"
+#include "remote/Quadros.h"
+#include "server/MonitorConexoes.h"
+#include "tests/server/ServidorDeTeste.h"
 
 #include <QCborMap>
 #include <QRandomGenerator>

@@ -1,6 +1,6 @@
-#include "Configuracao.h"
-#include "IniFile.h"
-#include "MensagemBanco.h"
+#include "core/IniFile.h"
+#include "server/Configuracao.h"
+#include "server/MensagemBanco.h"
 
 #include <QFile>
 #include <QTemporaryDir>

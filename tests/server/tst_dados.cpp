@@ -1,8 +1,8 @@
-#include "Amostras.h"
-#include "Conexao.h"
-#include "Erros.h"
-#include "MonitorConexoes.h"
-#include "ServidorDeTeste.h"
+#include "remote/Conexao.h"
+#include "remote/Erros.h"
+#include "server/MonitorConexoes.h"
+#include "tests/server/Amostras.h"
+#include "tests/server/ServidorDeTeste.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
-#include "Amostras.h"
-#include "Conexao.h"
-#include "Erros.h"
-#include "ServidorDeTeste.h"
+#include "remote/Conexao.h"
+#include "remote/Erros.h"
+#include "tests/server/Amostras.h"
+#include "tests/server/ServidorDeTeste.h"
 
 #include <QTest>
 

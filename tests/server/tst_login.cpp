@@ -1,8 +1,8 @@
-#include "Conexao.h"
-#include "Erros.h"
-#include "IniFile.h"
-#include "MonitorConexoes.h"
-#include "ServidorDeTeste.h"
+#include "core/IniFile.h"
+#include "remote/Conexao.h"
+#include "remote/Erros.h"
+#include "server/MonitorConexoes.h"
+#include "tests/server/ServidorDeTeste.h"
 
 #include <QTest>
 

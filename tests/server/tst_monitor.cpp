@@ -1,5 +1,5 @@
-#include "MonitorConexoes.h"
-#include "Packet.h"
+#include "packet/Packet.h"
+#include "server/MonitorConexoes.h"
 
 #include <QSignalSpy>
 #include <QTest>

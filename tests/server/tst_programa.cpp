@@ -1,6 +1,6 @@
-#include "Conexao.h"
-#include "IniFile.h"
-#include "ServidorDeTeste.h"
+#include "core/IniFile.h"
+#include "remote/Conexao.h"
+#include "tests/server/ServidorDeTeste.h"
 
 #include <QDir>
 #include <QFile>

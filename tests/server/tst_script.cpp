@@ -1,5 +1,5 @@
-#include "Conexao.h"
-#include "ServidorDeTeste.h"
+#include "remote/Conexao.h"
+#include "tests/server/ServidorDeTeste.h"
 
 #include <QTest>
 

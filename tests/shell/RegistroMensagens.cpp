@@ -1,6 +1,6 @@
-#include "RegistroMensagens.h"
+#include "tests/shell/RegistroMensagens.h"
 
-using namespace vosk::cliente;
+using namespace vosk::shell;
 
 RegistroMensagens::RegistroMensagens()
 {

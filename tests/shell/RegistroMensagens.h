@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Mensagem.h"
+#include "client/shell/Mensagem.h"
 
 #include <QList>
 #include <QString>
@@ -13,7 +13,7 @@ public:
     struct Item
     {
         QString texto;
-        vosk::cliente::TipoMensagem tipo;
+        vosk::shell::TipoMensagem tipo;
     };
 
     RegistroMensagens();

@@ -1,4 +1,4 @@
-#include "ServidorHttp.h"
+#include "tests/shell/ServidorHttp.h"
 
 #include <QTcpSocket>
 

@@ -1,10 +1,10 @@
-#include "ConfigCliente.h"
-#include "DlgEsperaFrm.h"
-#include "IdentificacaoFrm.h"
-#include "InitSystemFrm.h"
-#include "RegistroMensagens.h"
-#include "Rotinas.h"
-#include "ScriptsBanco.h"
+#include "client/shell/ConfigCliente.h"
+#include "client/shell/DlgEsperaFrm.h"
+#include "client/shell/IdentificacaoFrm.h"
+#include "client/shell/InitSystemFrm.h"
+#include "client/shell/Rotinas.h"
+#include "client/shell/ScriptsBanco.h"
+#include "tests/shell/RegistroMensagens.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace vosk::cliente;
+using namespace vosk::shell;
 
 class TstDialogos : public QObject
 {
@@ -149,7 +149,7 @@ void TstDialogos::identificacao()
     ConfigConexao config;
     config.DCOMServer = "SRV01";
     config.UltimoAcesso = usuario;
-    config.Sockect = true;
+    config.Socket = true;
     TIdentificacaoForm dlg(config);
     dlg.show();
     QCOMPARE(dlg.edtServer->text(), QStringLiteral("SRV01"));

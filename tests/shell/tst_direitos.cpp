@@ -1,11 +1,11 @@
-#include "Direitos.h"
-#include "MainFrm.h"
-#include "RegistroMensagens.h"
+#include "client/shell/Direitos.h"
+#include "client/shell/MainFrm.h"
+#include "tests/shell/RegistroMensagens.h"
 
 #include <QAction>
 #include <QTest>
 
-using namespace vosk::cliente;
+using namespace vosk::shell;
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "Conexao.h"
-#include "ConexaoServidor.h"
-#include "ConfigCliente.h"
-#include "EncryptIt.h"
-#include "IniFile.h"
-#include "RegistroMensagens.h"
-#include "Rotinas.h"
-#include "SequenciaLogin.h"
-#include "ServidorDeTeste.h"
-#include "Sessao.h"
+#include "client/shell/ConexaoServidor.h"
+#include "client/shell/ConfigCliente.h"
+#include "client/shell/Rotinas.h"
+#include "client/shell/SequenciaLogin.h"
+#include "client/shell/Sessao.h"
+#include "core/EncryptIt.h"
+#include "core/IniFile.h"
+#include "remote/Conexao.h"
+#include "tests/server/ServidorDeTeste.h"
+#include "tests/shell/RegistroMensagens.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +18,7 @@
 
 #include <deque>
 
-using namespace vosk::cliente;
+using namespace vosk::shell;
 using Fim = SequenciaLogin::Fim;
 
 namespace {

@@ -1,8 +1,8 @@
-#include "ArquivoVersao.h"
-#include "IniFile.h"
-#include "RegistroMensagens.h"
-#include "ServidorHttp.h"
-#include "VerificadorVersao.h"
+#include "client/shell/ArquivoVersao.h"
+#include "client/shell/VerificadorVersao.h"
+#include "core/IniFile.h"
+#include "tests/shell/RegistroMensagens.h"
+#include "tests/shell/ServidorHttp.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace vosk::cliente;
+using namespace vosk::shell;
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "CodeGenerator.h"
+#include "client/budget/calc/CodeGenerator.h"
 
 #include <cmath>
 
-namespace vosk {
+namespace vosk::budget {
 
 namespace {
 
@@ -66,4 +66,4 @@ double TCodeGenerator::Executar() const
     return pilha.size() == 1 ? pilha.back() : 0.0;
 }
 
-} // namespace vosk
+} // namespace vosk::budget

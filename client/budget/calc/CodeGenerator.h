@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace vosk {
+namespace vosk::budget {
 
 // Compiled form of a formula: a stack program over doubles, run by an interpreter. Variables are
 // read through their addresses each time the program runs.
@@ -31,4 +31,4 @@ private:
     std::vector<Instrucao> m_codigo;
 };
 
-} // namespace vosk
+} // namespace vosk::budget

@@ -1,15 +1,15 @@
-#include "Formulas.h"
+#include "client/budget/calc/Formulas.h"
 
-#include "MathParser.h"
+#include "client/budget/calc/MathParser.h"
 
-#include <Numeros.h>
+#include "core/Numeros.h"
 
 #include <QLocale>
 
 #include <cmath>
 #include <vector>
 
-namespace vosk {
+namespace vosk::budget {
 
 bool LerNumeroFormula(const QString &texto, double *valor)
 {
@@ -104,4 +104,4 @@ QString ValidarFormula(const QString &formula, const QStringList &itens)
     return QString();
 }
 
-} // namespace vosk
+} // namespace vosk::budget

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace vosk {
+namespace vosk::budget {
 
 // A numeric constant of a formula: digits with at most one decimal separator, "," or "."
 // alike whatever the machine's locale ("0,5" and "0.5" are one half). False for anything else.
@@ -28,4 +28,4 @@ double AvaliarFormula(
 // number or an item, otherwise the warning naming the first operand that is neither.
 QString ValidarFormula(const QString &formula, const QStringList &itens);
 
-} // namespace vosk
+} // namespace vosk::budget

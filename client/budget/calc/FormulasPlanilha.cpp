@@ -1,6 +1,6 @@
-#include "FormulasPlanilha.h"
+#include "client/budget/calc/FormulasPlanilha.h"
 
-#include "Formulas.h"
+#include "client/budget/calc/Formulas.h"
 
 #include <QDebug>
 #include <QHash>
@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace vosk {
+namespace vosk::budget {
 
 namespace {
 
@@ -291,4 +291,4 @@ ResultadoRecalculo AposGravarLinhaFormula(
     return resultado;
 }
 
-} // namespace vosk
+} // namespace vosk::budget

@@ -7,7 +7,7 @@
 
 class QDebug;
 
-namespace vosk {
+namespace vosk::budget {
 
 // One row of a formula sheet (social charges): its item number, which formulas name it by, its
 // formula (empty for a typed value or a group) and its value.
@@ -63,6 +63,6 @@ QList<LinhaFormula> RenomearReferencias(
 ResultadoRecalculo AposGravarLinhaFormula(
     QList<LinhaFormula> linhas, int indice, const LinhaFormula &antes);
 
-} // namespace vosk
+} // namespace vosk::budget
 
-Q_DECLARE_METATYPE(vosk::LinhaFormula)
+Q_DECLARE_METATYPE(vosk::budget::LinhaFormula)

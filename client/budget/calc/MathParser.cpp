@@ -1,9 +1,9 @@
-#include "MathParser.h"
+#include "client/budget/calc/MathParser.h"
 
-#include "CodeGenerator.h"
-#include "Formulas.h"
+#include "client/budget/calc/CodeGenerator.h"
+#include "client/budget/calc/Formulas.h"
 
-namespace vosk {
+namespace vosk::budget {
 
 namespace {
 
@@ -206,4 +206,4 @@ void TParser::ParseError(const QString &mensagem)
         m_erros.append(mensagem);
 }
 
-} // namespace vosk
+} // namespace vosk::budget

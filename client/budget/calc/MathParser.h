@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-namespace vosk {
+namespace vosk::budget {
 
 class TCodeGenerator;
 
@@ -64,4 +64,4 @@ private:
     std::unique_ptr<TCodeGenerator> m_codigo;
 };
 
-} // namespace vosk
+} // namespace vosk::budget

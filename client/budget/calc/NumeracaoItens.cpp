@@ -1,12 +1,12 @@
-#include "NumeracaoItens.h"
+#include "client/budget/calc/NumeracaoItens.h"
 
-#include "NumeroItem.h"
+#include "client/budget/calc/NumeroItem.h"
 
 #include <QDebug>
 
 #include <algorithm>
 
-namespace vosk {
+namespace vosk::budget {
 
 namespace {
 
@@ -298,4 +298,4 @@ ResultadoPlanilha MoverParaGrupo(const Planilha &entrada, int id, int idGrupo, b
     return {renumerarComNiveis(linhas, niveis), QString(), id};
 }
 
-} // namespace vosk
+} // namespace vosk::budget

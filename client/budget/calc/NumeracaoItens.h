@@ -6,7 +6,7 @@
 
 class QDebug;
 
-namespace vosk {
+namespace vosk::budget {
 
 // One row of a hierarchical sheet as the numbering sees it. `id` is the row code the window
 // finds the row by (`orca_nr_codigo`, `bdii_nr_codigo`); it never changes.
@@ -72,6 +72,6 @@ QString NumeroMovidoParaGrupo(const QString &numeroGrupo);
 // group is collapsed, and renumbers the sheet.
 ResultadoPlanilha MoverParaGrupo(const Planilha &linhas, int id, int idGrupo, bool grupoRecolhido);
 
-} // namespace vosk
+} // namespace vosk::budget
 
-Q_DECLARE_METATYPE(vosk::LinhaPlanilha)
+Q_DECLARE_METATYPE(vosk::budget::LinhaPlanilha)

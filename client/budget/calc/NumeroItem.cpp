@@ -1,8 +1,8 @@
-#include "NumeroItem.h"
+#include "client/budget/calc/NumeroItem.h"
 
 #include <QStringList>
 
-namespace vosk {
+namespace vosk::budget {
 
 namespace {
 
@@ -115,4 +115,4 @@ QString FormatarNumeroItemCronograma(const QString &numero)
     return numero.left(2) + QLatin1Char('.') + item;
 }
 
-} // namespace vosk
+} // namespace vosk::budget

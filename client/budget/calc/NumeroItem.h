@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace vosk {
+namespace vosk::budget {
 
 // Item number of the hierarchical sheets (budget, BDI, local administration): 11 characters,
 // a 2-digit level-1 counter followed by three 3-digit counters, "000" for a level not used.
@@ -54,4 +54,4 @@ QString FormatarNumeroItem(const QString &numero);
 // 0101002005000 -> "01.01.002.005"; a work row (0100000000000) shows only the work code.
 QString FormatarNumeroItemCronograma(const QString &numero);
 
-} // namespace vosk
+} // namespace vosk::budget

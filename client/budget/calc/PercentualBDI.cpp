@@ -1,8 +1,8 @@
-#include "PercentualBDI.h"
+#include "client/budget/calc/PercentualBDI.h"
 
-#include "NumeroItem.h"
+#include "client/budget/calc/NumeroItem.h"
 
-#include <Numeros.h>
+#include "core/Numeros.h"
 
 #include <QDebug>
 
@@ -10,7 +10,7 @@
 #include <cmath>
 #include <map>
 
-namespace vosk {
+namespace vosk::budget {
 
 namespace {
 
@@ -106,4 +106,4 @@ double PercentualBDIEmpreendimento(
     return CalcularTotalBDI(TotalizarGruposBDI(linhas));
 }
 
-} // namespace vosk
+} // namespace vosk::budget

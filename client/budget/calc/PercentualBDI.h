@@ -7,7 +7,7 @@
 
 class QDebug;
 
-namespace vosk {
+namespace vosk::budget {
 
 // One row of a BDI sheet (the model's `tb_bdi` or an undertaking's copy).
 struct LinhaBDI
@@ -43,6 +43,6 @@ double CalcularTotalBDI(const QList<LinhaBDI> &linhas);
 double PercentualBDIEmpreendimento(
     QChar tipoBDI, double percentualDigitado, const QList<LinhaBDI> &linhas);
 
-} // namespace vosk
+} // namespace vosk::budget
 
-Q_DECLARE_METATYPE(vosk::LinhaBDI)
+Q_DECLARE_METATYPE(vosk::budget::LinhaBDI)

@@ -1,13 +1,13 @@
-#include "Arredondamento.h"
+#include "client/pricebase/calc/Arredondamento.h"
 
-#include "Numeros.h"
+#include "core/Numeros.h"
 
 #include <QString>
 
 #include <algorithm>
 #include <cmath>
 
-namespace vosk::precos {
+namespace vosk::pricebase {
 
 namespace {
 
@@ -128,4 +128,4 @@ double DeCentavos(qint64 centavos)
     return static_cast<double>(centavos) / 100.0;
 }
 
-} // namespace vosk::precos
+} // namespace vosk::pricebase

@@ -3,7 +3,7 @@
 #include <QtGlobal>
 
 // The rounding steps of the pricing code, each named by its scale and mode.
-namespace vosk::precos {
+namespace vosk::pricebase {
 
 // Money to 2 decimals, half away from zero (Arredondar).
 double R2(double valor);
@@ -18,4 +18,4 @@ double MoedaQuatroCasas(double valor);
 qint64 Centavos(double valor);
 double DeCentavos(qint64 centavos);
 
-} // namespace vosk::precos
+} // namespace vosk::pricebase

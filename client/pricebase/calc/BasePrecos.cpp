@@ -1,6 +1,6 @@
-#include "BasePrecos.h"
+#include "client/pricebase/calc/BasePrecos.h"
 
-namespace vosk::precos {
+namespace vosk::pricebase {
 
 size_t qHash(const Periodo &periodo, size_t seed)
 {
@@ -44,4 +44,4 @@ std::optional<Periodo> BasePrecos::periodoAnterior(const Periodo &periodo) const
     return std::nullopt;
 }
 
-} // namespace vosk::precos
+} // namespace vosk::pricebase

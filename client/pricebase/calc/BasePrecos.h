@@ -10,7 +10,7 @@
 
 // A snapshot of the price base in plain containers: what the pricing functions read.
 // Sources are kept upper-cased, as the database compares them.
-namespace vosk::precos {
+namespace vosk::pricebase {
 
 // Price period key (peri_nr_ano, peri_nr_mes, peri_nr_ordem).
 struct Periodo
@@ -140,7 +140,7 @@ struct BasePrecos
     std::optional<Periodo> periodoAnterior(const Periodo &periodo) const;
 };
 
-} // namespace vosk::precos
+} // namespace vosk::pricebase
 
-Q_DECLARE_TYPEINFO(vosk::precos::ChaveItem, Q_RELOCATABLE_TYPE);
-Q_DECLARE_TYPEINFO(vosk::precos::LinhaComposicao, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(vosk::pricebase::ChaveItem, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(vosk::pricebase::LinhaComposicao, Q_RELOCATABLE_TYPE);

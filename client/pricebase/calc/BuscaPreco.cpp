@@ -1,6 +1,6 @@
-#include "BuscaPreco.h"
+#include "client/pricebase/calc/BuscaPreco.h"
 
-namespace vosk::precos {
+namespace vosk::pricebase {
 
 namespace {
 
@@ -115,4 +115,4 @@ bool ItemTemPreco(const BasePrecos &base, const LinhaComposicao &linha, const Pe
     return insumo && insumo->precos.contains(periodo);
 }
 
-} // namespace vosk::precos
+} // namespace vosk::pricebase

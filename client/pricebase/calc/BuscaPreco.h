@@ -1,12 +1,12 @@
 #pragma once
 
-#include "BasePrecos.h"
+#include "client/pricebase/calc/BasePrecos.h"
 
 #include <optional>
 
 // The price of an item in a period, as a composition row sees it. Every lookup is a pure
 // function of the snapshot, so an input's price never depends on which row asked first.
-namespace vosk::precos {
+namespace vosk::pricebase {
 
 enum class Variante {
     Janela, // the services window: fallback to the last closed period, forecast for a zero price
@@ -71,4 +71,4 @@ std::optional<double> BuscarPrecoServico(
 // auxiliary service lends leaves out the rows without one).
 bool ItemTemPreco(const BasePrecos &base, const LinhaComposicao &linha, const Periodo &periodo);
 
-} // namespace vosk::precos
+} // namespace vosk::pricebase

@@ -1,13 +1,13 @@
-#include "CalculoComposicao.h"
+#include "client/pricebase/calc/CalculoComposicao.h"
 
-#include "IndicePorCodigo.h"
+#include "client/pricebase/calc/IndicePorCodigo.h"
 
 #include <QStringList>
 
 #include <algorithm>
 #include <vector>
 
-namespace vosk::precos {
+namespace vosk::pricebase {
 
 namespace {
 
@@ -253,4 +253,4 @@ ResultadoComposicao MontarComposicaoAnalitica(
     return resultado;
 }
 
-} // namespace vosk::precos
+} // namespace vosk::pricebase

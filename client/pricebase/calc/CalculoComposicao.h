@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BasePrecos.h"
-#include "BuscaPreco.h"
-#include "CustoItem.h"
+#include "client/pricebase/calc/BasePrecos.h"
+#include "client/pricebase/calc/BuscaPreco.h"
+#include "client/pricebase/calc/CustoItem.h"
 
 #include <QList>
 #include <QString>
@@ -10,7 +10,7 @@
 // Pricing of one service in one period from its composition (MontarComposicaoAnalitica): the
 // synthetic rows with their costs, the analytic rows with auxiliary services expanded, the
 // category totals with the residue and the zero-price rules.
-namespace vosk::precos {
+namespace vosk::pricebase {
 
 // A synthetic row with its costs. Columns it fills: comp_in_insumo := insumo;
 // comp_vl_custo_unitario := custoAdotado (input rows) or custo.unitario (auxiliary services);
@@ -56,7 +56,7 @@ ResultadoComposicao MontarComposicaoAnalitica(const BasePrecos &base, const Chav
 ResultadoComposicao MontarComposicaoAnalitica(const BasePrecos &base, const ChaveItem &servico,
     const PrecoServico &preco, CachePrecos &cache);
 
-} // namespace vosk::precos
+} // namespace vosk::pricebase
 
-Q_DECLARE_TYPEINFO(vosk::precos::LinhaPrecificada, Q_RELOCATABLE_TYPE);
-Q_DECLARE_TYPEINFO(vosk::precos::LinhaResumo, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(vosk::pricebase::LinhaPrecificada, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(vosk::pricebase::LinhaResumo, Q_RELOCATABLE_TYPE);

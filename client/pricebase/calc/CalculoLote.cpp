@@ -1,10 +1,10 @@
-#include "CalculoLote.h"
+#include "client/pricebase/calc/CalculoLote.h"
 
-#include "CustoHorario.h"
+#include "client/pricebase/calc/CustoHorario.h"
 
 #include <algorithm>
 
-namespace vosk::precos {
+namespace vosk::pricebase {
 
 namespace {
 
@@ -143,4 +143,4 @@ ResultadoLote CalcularComposicoes(BasePrecos base, const QString &fonte, const P
     return resultado;
 }
 
-} // namespace vosk::precos
+} // namespace vosk::pricebase

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BasePrecos.h"
-#include "CalculoComposicao.h"
+#include "client/pricebase/calc/BasePrecos.h"
+#include "client/pricebase/calc/CalculoComposicao.h"
 
 #include <QHash>
 #include <QList>
@@ -12,7 +12,7 @@
 
 // The batch calculation of one source in one period: equipment hourly costs, service levels
 // and the pricing of every service in level order.
-namespace vosk::precos {
+namespace vosk::pricebase {
 
 // The highest service level (serv_nr_nivel).
 inline constexpr int NivelMaximo = 16;
@@ -58,4 +58,4 @@ using AoCalcularServico = std::function<void(const ServicoCalculado &)>;
 ResultadoLote CalcularComposicoes(BasePrecos base, const QString &fonte, const Periodo &periodo,
     bool fonteEstatica, const AoCalcularServico &aoCalcular);
 
-} // namespace vosk::precos
+} // namespace vosk::pricebase

@@ -1,10 +1,10 @@
-#include "CustoHorario.h"
+#include "client/pricebase/calc/CustoHorario.h"
 
-#include "Arredondamento.h"
+#include "client/pricebase/calc/Arredondamento.h"
 
 #include <cmath>
 
-namespace vosk::precos {
+namespace vosk::pricebase {
 
 namespace {
 
@@ -110,4 +110,4 @@ PrecosEquipamento PrecosDoRegistro(
     return precos;
 }
 
-} // namespace vosk::precos
+} // namespace vosk::pricebase

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BasePrecos.h"
+#include "client/pricebase/calc/BasePrecos.h"
 
 #include <QList>
 #include <QString>
@@ -9,7 +9,7 @@
 
 // The hourly cost of an equipment input: depreciation, interest, maintenance, fuel and crew,
 // and from them the productive and unproductive hourly costs (CalcularCustoEquipamento).
-namespace vosk::precos {
+namespace vosk::pricebase {
 
 // Where the cost is computed; each place has its own interest, price and crew rules.
 enum class VarianteCusto {
@@ -53,4 +53,4 @@ ResultadoCustoEquipamento CalcularCustoEquipamento(const DadosTecnicosEquipament
 PrecosEquipamento PrecosDoRegistro(
     const BasePrecos &base, const RegistroEquipamento &registro, const Periodo &periodo);
 
-} // namespace vosk::precos
+} // namespace vosk::pricebase

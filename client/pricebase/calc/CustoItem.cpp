@@ -1,9 +1,9 @@
-#include "CustoItem.h"
+#include "client/pricebase/calc/CustoItem.h"
 
-#include "Arredondamento.h"
-#include "BuscaPreco.h"
+#include "client/pricebase/calc/Arredondamento.h"
+#include "client/pricebase/calc/BuscaPreco.h"
 
-namespace vosk::precos {
+namespace vosk::pricebase {
 
 namespace {
 
@@ -157,4 +157,4 @@ bool AcumularQuantidade(QuantidadesResumo &resumo, QChar tipoResumo, QChar padra
     return true;
 }
 
-} // namespace vosk::precos
+} // namespace vosk::pricebase

@@ -5,7 +5,7 @@
 
 // Costs of composition rows, analytic rows and a service's category totals: the rules shared
 // by the services window, the batch calculation and the undertaking's own services.
-namespace vosk::precos {
+namespace vosk::pricebase {
 
 struct PrecoItem;
 
@@ -75,4 +75,4 @@ struct QuantidadesResumo
 bool AcumularQuantidade(QuantidadesResumo &resumo, QChar tipoResumo, QChar padrao,
     double producaoEquipe, double m, double q, double produtividade, double improdutividade);
 
-} // namespace vosk::precos
+} // namespace vosk::pricebase

@@ -1,6 +1,6 @@
-#include "IndicePorCodigo.h"
+#include "client/pricebase/calc/IndicePorCodigo.h"
 
-namespace vosk::precos {
+namespace vosk::pricebase {
 
 namespace {
 
@@ -38,4 +38,4 @@ void IndicePorCodigo::Crescer()
     }
 }
 
-} // namespace vosk::precos
+} // namespace vosk::pricebase

@@ -6,7 +6,7 @@
 
 // Positions of rows by an integer code: an open-addressed table for the few dozen analytic
 // rows of one composition, with no text hashed and no allocation per row.
-namespace vosk::precos {
+namespace vosk::pricebase {
 
 class IndicePorCodigo
 {
@@ -46,4 +46,4 @@ private:
     qsizetype m_usadas = 0;
 };
 
-} // namespace vosk::precos
+} // namespace vosk::pricebase
