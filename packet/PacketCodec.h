@@ -7,7 +7,7 @@ class QCborStreamWriter;
 
 namespace vosk::packet {
 
-class EscritorCbor;
+class CborWriter;
 
 // The CBOR form of packets (docs/packets.md). The write functions append one data item to a
 // stream, so a message can carry packets among its other items; the read functions take one
@@ -20,13 +20,13 @@ void writeDataset(QCborStreamWriter &writer, const Dataset &dataset);
 void writeDelta(QCborStreamWriter &writer, const Delta &delta);
 void writeParams(QCborStreamWriter &writer, const Params &params);
 
-// The same items through the direct writer (EscritorCbor.h), for large packets. writeFields is
+// The same items through the direct writer (CborWriter.h), for large packets. writeFields is
 // the field list of a dataset, for a writer that streams the rows after it.
-void writeValue(EscritorCbor &writer, const Value &value);
-void writeDataset(EscritorCbor &writer, const Dataset &dataset);
-void writeDelta(EscritorCbor &writer, const Delta &delta);
-void writeParams(EscritorCbor &writer, const Params &params);
-void writeFields(EscritorCbor &writer, const QList<FieldDef> &fields);
+void writeValue(CborWriter &writer, const Value &value);
+void writeDataset(CborWriter &writer, const Dataset &dataset);
+void writeDelta(CborWriter &writer, const Delta &delta);
+void writeParams(CborWriter &writer, const Params &params);
+void writeFields(CborWriter &writer, const QList<FieldDef> &fields);
 
 bool readValue(QCborStreamReader &reader, Value *value, QString *erro);
 bool readDataset(QCborStreamReader &reader, Dataset *dataset, QString *erro);

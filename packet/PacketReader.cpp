@@ -1,4 +1,4 @@
-#include "packet/LeitorDireto.h"
+#include "packet/DirectReader.h"
 #include "packet/PacketCbor.h"
 #include "packet/PacketCodec.h"
 
@@ -557,7 +557,7 @@ bool decodeValue(const QByteArray &bytes, Value *value, QString *erro)
 
 bool decodeDataset(const QByteArray &bytes, Dataset *dataset, QString *erro)
 {
-    if (lerDatasetDireto(bytes, dataset))
+    if (readDatasetDirect(bytes, dataset))
         return true;
     return decodificar(bytes, erro, [&](Leitor &l) { return l.dataset(dataset, 0); });
 }

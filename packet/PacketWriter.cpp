@@ -1,4 +1,4 @@
-#include "packet/EscritorCbor.h"
+#include "packet/CborWriter.h"
 #include "packet/PacketCbor.h"
 #include "packet/PacketCodec.h"
 
@@ -173,11 +173,11 @@ template<class W> void params(W &w, const Params &params)
     w.endArray();
 }
 
-// The whole-array forms write through EscritorCbor: the same bytes, without a QIODevice.
+// The whole-array forms write through CborWriter: the same bytes, without a QIODevice.
 template<typename Funcao> QByteArray codificar(Funcao escrever)
 {
     QByteArray bytes;
-    EscritorCbor w(bytes);
+    CborWriter w(bytes);
     escrever(w);
     return bytes;
 }
@@ -189,7 +189,7 @@ void writeValue(QCborStreamWriter &w, const Value &v)
     valor(w, v);
 }
 
-void writeValue(EscritorCbor &w, const Value &v)
+void writeValue(CborWriter &w, const Value &v)
 {
     valor(w, v);
 }
@@ -199,12 +199,12 @@ void writeDataset(QCborStreamWriter &w, const Dataset &d)
     dataset(w, d);
 }
 
-void writeDataset(EscritorCbor &w, const Dataset &d)
+void writeDataset(CborWriter &w, const Dataset &d)
 {
     dataset(w, d);
 }
 
-void writeFields(EscritorCbor &w, const QList<FieldDef> &fields)
+void writeFields(CborWriter &w, const QList<FieldDef> &fields)
 {
     escreverCampos(w, fields);
 }
@@ -214,7 +214,7 @@ void writeDelta(QCborStreamWriter &w, const Delta &d)
     delta(w, d);
 }
 
-void writeDelta(EscritorCbor &w, const Delta &d)
+void writeDelta(CborWriter &w, const Delta &d)
 {
     delta(w, d);
 }
@@ -224,29 +224,29 @@ void writeParams(QCborStreamWriter &w, const Params &p)
     params(w, p);
 }
 
-void writeParams(EscritorCbor &w, const Params &p)
+void writeParams(CborWriter &w, const Params &p)
 {
     params(w, p);
 }
 
 QByteArray encodeValue(const Value &v)
 {
-    return codificar([&](EscritorCbor &w) { valor(w, v); });
+    return codificar([&](CborWriter &w) { valor(w, v); });
 }
 
 QByteArray encodeDataset(const Dataset &d)
 {
-    return codificar([&](EscritorCbor &w) { dataset(w, d); });
+    return codificar([&](CborWriter &w) { dataset(w, d); });
 }
 
 QByteArray encodeDelta(const Delta &d)
 {
-    return codificar([&](EscritorCbor &w) { delta(w, d); });
+    return codificar([&](CborWriter &w) { delta(w, d); });
 }
 
 QByteArray encodeParams(const Params &p)
 {
-    return codificar([&](EscritorCbor &w) { params(w, p); });
+    return codificar([&](CborWriter &w) { params(w, p); });
 }
 
 } // namespace vosk::packet

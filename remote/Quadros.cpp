@@ -1,6 +1,6 @@
 #include "remote/Quadros.h"
 
-#include "packet/EscritorCbor.h"
+#include "packet/CborWriter.h"
 #include "remote/Erros.h"
 
 #include <QBuffer>
@@ -52,7 +52,7 @@ QByteArray quadroDePacote(const std::function<void(QByteArray &destino)> &escrev
     escrever(quadro);
     const quint64 pacote = quint64(quadro.size() - tamanhoInicio - cabecaMaxima);
     char cabeca[cabecaMaxima];
-    const qsizetype usados = packet::EscritorCbor::cabecalhoEm(cabeca, 2, pacote);
+    const qsizetype usados = packet::CborWriter::headAt(cabeca, 2, pacote);
     // The start moves up against the packet; the room left before it is dropped (in place).
     const qsizetype sobra = cabecaMaxima - usados;
     char *p = quadro.data();

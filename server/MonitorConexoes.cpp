@@ -62,7 +62,7 @@ int MonitorConexoes::novaConexao(const QString &computador, const QString &ender
 {
     int id = 0;
     {
-        QMutexLocker trava(&FMutex);
+        QMutexLocker trava(&m_mutex);
         Conexao c;
         c.id = id = ++FUltimoID;
         c.computador = computador.left(TamComputador);
@@ -70,7 +70,7 @@ int MonitorConexoes::novaConexao(const QString &computador, const QString &ender
         c.version = versao.left(TamVersion);
         c.usuario = usuario.left(TamUsuario);
         c.dataEntrada = QDateTime::currentDateTime();
-        FLinhas.append(c);
+        m_linhas.append(c);
     }
     emit alterado();
     return id;
@@ -79,7 +79,7 @@ int MonitorConexoes::novaConexao(const QString &computador, const QString &ender
 void MonitorConexoes::autenticada(int id)
 {
     {
-        QMutexLocker trava(&FMutex);
+        QMutexLocker trava(&m_mutex);
         Conexao *c = procurar(id);
         if (!c || c->status != Conexao::Conectado)
             return;
@@ -92,7 +92,7 @@ void MonitorConexoes::autenticada(int id)
 void MonitorConexoes::liberada(int id)
 {
     {
-        QMutexLocker trava(&FMutex);
+        QMutexLocker trava(&m_mutex);
         Conexao *c = procurar(id);
         if (!c || c->status == Conexao::Desconectado)
             return;
@@ -106,8 +106,8 @@ void MonitorConexoes::liberada(int id)
 
 QList<Conexao> MonitorConexoes::linhas() const
 {
-    QMutexLocker trava(&FMutex);
-    QList<Conexao> copia = FLinhas;
+    QMutexLocker trava(&m_mutex);
+    QList<Conexao> copia = m_linhas;
     std::reverse(copia.begin(), copia.end());
     return copia;
 }
@@ -125,13 +125,13 @@ packet::Dataset MonitorConexoes::tabela() const
 
 int MonitorConexoes::conexoes() const
 {
-    QMutexLocker trava(&FMutex);
+    QMutexLocker trava(&m_mutex);
     return FConexoes;
 }
 
 int MonitorConexoes::ultimoId() const
 {
-    QMutexLocker trava(&FMutex);
+    QMutexLocker trava(&m_mutex);
     return FUltimoID;
 }
 
@@ -139,8 +139,8 @@ Conexao *MonitorConexoes::procurar(int id)
 {
     // IDs grow with the position: a binary search finds the row.
     auto it = std::lower_bound(
-        FLinhas.begin(), FLinhas.end(), id, [](const Conexao &c, int v) { return c.id < v; });
-    if (it == FLinhas.end() || it->id != id)
+        m_linhas.begin(), m_linhas.end(), id, [](const Conexao &c, int v) { return c.id < v; });
+    if (it == m_linhas.end() || it->id != id)
         return nullptr;
     return &*it;
 }

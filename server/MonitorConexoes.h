@@ -62,8 +62,8 @@ signals:
 private:
     Conexao *procurar(int id);
 
-    mutable QMutex FMutex;
-    QList<Conexao> FLinhas; // in order of creation
+    mutable QMutex m_mutex;
+    QList<Conexao> m_linhas; // in order of creation
     int FUltimoID = 0;
     int FConexoes = 0;
     const QString FVersao;

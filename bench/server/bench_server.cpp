@@ -3,7 +3,7 @@
 #include "bench/server/FetchDireto.h"
 #include "core/SenhaHash.h"
 #include "core/Versao.h"
-#include "packet/EscritorCbor.h"
+#include "packet/CborWriter.h"
 #include "packet/PacketCodec.h"
 #include "remote/Conexao.h"
 #include "remote/Mensagens.h"
@@ -210,7 +210,7 @@ int main(int argc, char *argv[])
             tempoCamada, tempoCodificar, relogio.nsecsElapsed() / 1e9);
         relogio.restart();
         QByteArray direto;
-        packet::EscritorCbor escritor(direto);
+        packet::CborWriter escritor(direto);
         fb::Statement(t, Consulta).escrever(escritor);
         std::printf("fetch direto ao pacote:      %8.3f s (o que o Select faz no servidor)%s\n",
             relogio.nsecsElapsed() / 1e9, direto == bytes ? "" : " DIFERENTE!");

@@ -79,11 +79,11 @@ template<class Mapa> packet::DeltaPtr excluirTudo(const RowStore &s, Mapa *mapa)
     mapa->store = &s;
     const std::vector<int> aninhados = s.datasetFields();
     for (const auto &r : s.rows) {
-        if (!r->existeNoServidor() || (r->deleted && r->jaEnviada()))
+        if (!r->onServer() || (r->deleted && r->sentUnchanged()))
             continue;
         packet::DeltaRow d;
         d.change = Change::Delete;
-        d.original = semAninhados(r->valoresNoServidor(), aninhados);
+        d.original = semAninhados(r->serverValues(), aninhados);
         d.changed.assign(size_t(s.fields.size()), false);
         mapa->linhas.push_back(r.get());
         mapa->detalhes.emplace_back();
@@ -116,10 +116,10 @@ template<class Mapa> packet::DeltaPtr montarDelta(const RowStore &s, Mapa *mapa)
         d.changed.assign(n, false);
         std::vector<std::pair<int, Mapa>> subs;
         if (r->deleted) {
-            if (!r->existeNoServidor() || r->jaEnviada())
+            if (!r->onServer() || r->sentUnchanged())
                 continue;
             d.change = Change::Delete;
-            d.original = semAninhados(r->valoresNoServidor(), aninhados);
+            d.original = semAninhados(r->serverValues(), aninhados);
             for (size_t k = 0; k < aninhados.size(); ++k) {
                 Mapa m;
                 packet::DeltaPtr nd = excluirTudo(*r->details[k], &m);
@@ -129,14 +129,14 @@ template<class Mapa> packet::DeltaPtr montarDelta(const RowStore &s, Mapa *mapa)
                 }
             }
         } else {
-            if (!r->existeNoServidor()) {
+            if (!r->onServer()) {
                 d.change = Change::Insert;
                 d.current = semAninhados(r->values, aninhados);
                 for (size_t i = 0; i < n; ++i)
                     d.changed[i] = !packet::isNull(d.current[i]);
             } else {
                 d.change = Change::Modify;
-                d.original = semAninhados(r->valoresNoServidor(), aninhados);
+                d.original = semAninhados(r->serverValues(), aninhados);
                 d.current = semAninhados(r->values, aninhados);
                 for (size_t i = 0; i < n; ++i)
                     d.changed[i] = !(d.current[i] == d.original[i]);
@@ -151,7 +151,7 @@ template<class Mapa> packet::DeltaPtr montarDelta(const RowStore &s, Mapa *mapa)
                     subs.emplace_back(aninhados[k], std::move(m));
                 }
             }
-            if (r->jaEnviada() && d.details.empty())
+            if (r->sentUnchanged() && d.details.empty())
                 continue;
         }
         mapa->linhas.push_back(r.get());
@@ -250,7 +250,7 @@ void ClientDataSet::aplicarResultado(const Aplicacao &apl, const std::set<RowRec
         if (recusadas.contains(r))
             continue;
         r->appliedVersion = r->version;
-        r->aplicado = std::make_unique<packet::Row>(r->values);
+        r->applied = std::make_unique<packet::Row>(r->values);
     }
 }
 

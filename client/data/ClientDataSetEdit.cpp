@@ -283,7 +283,7 @@ void ClientDataSet::deleteRecord()
     const int pos = m_cur;
     removerDaView(pos);
     // A row the server never had goes at once; one it has waits to be deleted there.
-    if (!r->existeNoServidor() || !logChanges) {
+    if (!r->onServer() || !logChanges) {
         m_store->rows.erase(m_store->rows.begin() + m_store->physicalIndex(r));
     } else {
         r->deleted = true;

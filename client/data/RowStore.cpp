@@ -157,20 +157,20 @@ bool RowStore::hasChanges() const
 void RowStore::merge(bool onlyApplied)
 {
     std::erase_if(rows, [onlyApplied](const std::unique_ptr<RowRecord> &r) {
-        return r->deleted && (!onlyApplied || r->jaEnviada());
+        return r->deleted && (!onlyApplied || r->sentUnchanged());
     });
     for (auto &r : rows) {
-        if (!onlyApplied || r->jaEnviada()) {
+        if (!onlyApplied || r->sentUnchanged()) {
             r->original.reset();
             r->inserted = false;
-        } else if (r->aplicado) {
+        } else if (r->applied) {
             // Stored by the transaction and changed since: what it stored is the original now.
-            r->original = std::move(r->aplicado);
+            r->original = std::move(r->applied);
             r->inserted = false;
             if (*r->original == r->values)
                 r->original.reset();
         }
-        r->aplicado.reset();
+        r->applied.reset();
         r->appliedVersion = 0;
         for (auto &d : r->details)
             d->merge(onlyApplied);
@@ -184,7 +184,7 @@ void RowStore::clearApplied()
         rows, [](const std::unique_ptr<RowRecord> &r) { return r->inserted && r->deleted; });
     for (auto &r : rows) {
         r->appliedVersion = 0;
-        r->aplicado.reset();
+        r->applied.reset();
         for (auto &d : r->details)
             d->clearApplied();
     }
@@ -200,7 +200,7 @@ bool RowStore::revert(RowRecord &row)
     }
     row.deleted = false;
     row.appliedVersion = 0;
-    row.aplicado.reset();
+    row.applied.reset();
     ++row.version;
     for (auto &d : row.details)
         d->cancelChanges();

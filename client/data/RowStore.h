@@ -26,14 +26,14 @@ struct RowRecord
     quint32 version = 1;
     quint32 appliedVersion = 0;
     // The values the open transaction holds for this row, once applied in it.
-    std::unique_ptr<packet::Row> aplicado;
+    std::unique_ptr<packet::Row> applied;
 
     // Sent in the open transaction and not changed since.
-    bool jaEnviada() const { return appliedVersion != 0 && appliedVersion == version; }
+    bool sentUnchanged() const { return appliedVersion != 0 && appliedVersion == version; }
     // The row as the server has it: what the open transaction holds, else as last merged.
-    const packet::Row &valoresNoServidor() const { return aplicado ? *aplicado : originalValues(); }
+    const packet::Row &serverValues() const { return applied ? *applied : originalValues(); }
     // The server has the row (in its open transaction at least).
-    bool existeNoServidor() const { return !inserted || aplicado; }
+    bool onServer() const { return !inserted || applied; }
 
     const packet::Row &originalValues() const { return original ? *original : values; }
     bool modified() const { return original != nullptr; }

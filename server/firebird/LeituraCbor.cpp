@@ -1,5 +1,5 @@
 #include "core/Win1252.h"
-#include "packet/EscritorCbor.h"
+#include "packet/CborWriter.h"
 #include "packet/PacketCbor.h"
 #include "packet/PacketCodec.h"
 #include "server/firebird/Colunas.h"
@@ -12,7 +12,7 @@ namespace vosk::fb::interno {
 
 namespace {
 
-using packet::EscritorCbor;
+using packet::CborWriter;
 namespace cbor = packet::cbor;
 
 // The UTF-8 bytes of each WIN1252 byte, so a text goes from the message to the packet without
@@ -41,14 +41,14 @@ const TabelaUtf8 &tabelaWin1252()
     return tabela;
 }
 
-void textoWin1252(EscritorCbor &w, const uchar *bytes, qsizetype n)
+void textoWin1252(CborWriter &w, const uchar *bytes, qsizetype n)
 {
     const TabelaUtf8 &t = tabelaWin1252();
     qsizetype tamanho = 0;
     for (qsizetype i = 0; i < n; ++i)
         tamanho += t.tamanho[bytes[i]];
-    w.cabecalho(3, quint64(tamanho));
-    char *p = w.reservar(tamanho + 2); // each byte writes up to three; the last may go over
+    w.head(3, quint64(tamanho));
+    char *p = w.reserve(tamanho + 2); // each byte writes up to three; the last may go over
     for (qsizetype i = 0; i < n; ++i) {
         const auto &u = t.bytes[bytes[i]];
         p[0] = u[0];
@@ -58,10 +58,10 @@ void textoWin1252(EscritorCbor &w, const uchar *bytes, qsizetype n)
         }
         p += t.tamanho[bytes[i]];
     }
-    w.avancar(p);
+    w.advance(p);
 }
 
-void inteiro(EscritorCbor &w, qint64 valor, const Coluna &c)
+void inteiro(CborWriter &w, qint64 valor, const Coluna &c)
 {
     if (c.escala < 0) {
         w.append(QCborTag(cbor::tagDecimal));
@@ -77,7 +77,7 @@ qint64 diasDesdeEpoca(int diaFb)
 }
 
 // False when the time is not a time of day (written then through the general path).
-bool momento(EscritorCbor &w, const ISC_TIMESTAMP &ts)
+bool momento(CborWriter &w, const ISC_TIMESTAMP &ts)
 {
     const qint64 ms = ts.timestamp_time / 10u;
     if (ms >= cbor::msPorDia)
@@ -89,7 +89,7 @@ bool momento(EscritorCbor &w, const ISC_TIMESTAMP &ts)
     return true;
 }
 
-bool hora(EscritorCbor &w, ISC_TIME decimos)
+bool hora(CborWriter &w, ISC_TIME decimos)
 {
     const qint64 ms = decimos / 10u;
     if (ms >= cbor::msPorDia)
@@ -100,7 +100,7 @@ bool hora(EscritorCbor &w, ISC_TIME decimos)
 }
 
 // The kinds the price base and the budgets are made of; false leaves the value to lerValor.
-bool direto(EscritorCbor &w, const Coluna &c, const unsigned char *m)
+bool direto(CborWriter &w, const Coluna &c, const unsigned char *m)
 {
     const auto *dados = m + c.deslocamento;
     const bool win1252 = conjuntoDe(c) == Conjunto::Win1252 && !ehOctetos(c);
@@ -146,7 +146,7 @@ bool direto(EscritorCbor &w, const Coluna &c, const unsigned char *m)
 
 } // namespace
 
-void escreverValor(EscritorCbor &w, const Coluna &c, const unsigned char *m, const Contexto &ctx)
+void escreverValor(CborWriter &w, const Coluna &c, const unsigned char *m, const Contexto &ctx)
 {
     if (ehNulo(m, c))
         w.append(nullptr);

@@ -1,6 +1,6 @@
 #include "server/firebird/Statement.h"
 
-#include "packet/EscritorCbor.h"
+#include "packet/CborWriter.h"
 #include "packet/PacketCbor.h"
 #include "packet/PacketCodec.h"
 #include "server/firebird/Colunas.h"
@@ -216,12 +216,12 @@ void Statement::percorrer(const std::function<bool(const packet::Row &)> &porLin
     d->rodar([&](Mensagem &m) { return porLinha(d->linha(m)); });
 }
 
-void Statement::escrever(packet::EscritorCbor &w)
+void Statement::escrever(packet::CborWriter &w)
 {
     w.append(QCborTag(packet::cbor::tagDataset));
     w.startArray(2);
     packet::writeFields(w, campos());
-    const qsizetype marca = w.abrirLista();
+    const qsizetype marca = w.openList();
     quint64 linhas = 0;
     const Contexto ctx = d->contexto();
     d->rodar([&](Mensagem &m) {
@@ -231,7 +231,7 @@ void Statement::escrever(packet::EscritorCbor &w)
         ++linhas;
         return true;
     });
-    w.fecharLista(marca, linhas);
+    w.closeList(marca, linhas);
     w.endArray();
 }
 

@@ -9,7 +9,7 @@
 #include <memory>
 
 namespace vosk::packet {
-class EscritorCbor;
+class CborWriter;
 }
 
 namespace vosk::fb {
@@ -50,7 +50,7 @@ public:
     void percorrer(const std::function<bool(const packet::Row &)> &porLinha);
     // The rows as one dataset packet, the bytes encodeDataset(abrir()) gives, written as they
     // are fetched: no row is held, so a large answer costs about its packet's size.
-    void escrever(packet::EscritorCbor &escritor);
+    void escrever(packet::CborWriter &escritor);
 
 private:
     struct Dados;

@@ -1,4 +1,4 @@
-#include "packet/LeitorDireto.h"
+#include "packet/DirectReader.h"
 
 #include "packet/Packet.h"
 #include "packet/PacketCbor.h"
@@ -345,7 +345,7 @@ bool Cursor::dataset(Dataset *d, int prof)
 
 } // namespace
 
-bool lerDatasetDireto(QByteArrayView bytes, Dataset *dataset)
+bool readDatasetDirect(QByteArrayView bytes, Dataset *dataset)
 {
     Cursor cursor(bytes);
     return cursor.dataset(dataset, 0) && cursor.terminou();

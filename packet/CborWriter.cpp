@@ -1,4 +1,4 @@
-#include "packet/EscritorCbor.h"
+#include "packet/CborWriter.h"
 
 #include <QtEndian>
 
@@ -8,7 +8,7 @@ namespace vosk::packet {
 
 namespace {
 
-constexpr qsizetype cabecalhoMaximo = 9;
+constexpr qsizetype maxHeadSize = 9;
 
 // UTF-8 bytes of a text with no surrogate; -1 when it holds one (left to Qt's encoder).
 qsizetype tamanhoUtf8(QStringView texto)
@@ -48,9 +48,9 @@ char *paraUtf8(QStringView texto, char *p)
 
 } // namespace
 
-int EscritorCbor::cabecalhoEm(char *p, int tipoMaior, quint64 n)
+int CborWriter::headAt(char *p, int majorType, quint64 n)
 {
-    const uchar maior = uchar(tipoMaior << 5);
+    const uchar maior = uchar(majorType << 5);
     if (n < 24) {
         p[0] = char(maior | n);
         return 1;
@@ -75,76 +75,75 @@ int EscritorCbor::cabecalhoEm(char *p, int tipoMaior, quint64 n)
     return 9;
 }
 
-void EscritorCbor::cabecalho(int tipoMaior, quint64 n)
+void CborWriter::head(int majorType, quint64 n)
 {
-    char *p = reservar(cabecalhoMaximo);
-    avancar(p + cabecalhoEm(p, tipoMaior, n));
+    char *p = reserve(maxHeadSize);
+    advance(p + headAt(p, majorType, n));
 }
 
-void EscritorCbor::append(qint64 n)
+void CborWriter::append(qint64 n)
 {
     if (n >= 0)
-        cabecalho(0, quint64(n));
+        head(0, quint64(n));
     else
-        cabecalho(1, quint64(-1 - n));
+        head(1, quint64(-1 - n));
 }
 
-void EscritorCbor::append(double d)
+void CborWriter::append(double d)
 {
-    char *p = reservar(9);
+    char *p = reserve(9);
     p[0] = char(0xFB);
     qToBigEndian(d, p + 1);
-    avancar(p + 9);
+    advance(p + 9);
 }
 
-void EscritorCbor::append(QStringView texto)
+void CborWriter::append(QStringView texto)
 {
     const qsizetype tamanho = tamanhoUtf8(texto);
     if (tamanho < 0)
         return appendUtf8(texto.toUtf8());
-    char *p = reservar(cabecalhoMaximo + tamanho);
-    p += cabecalhoEm(p, 3, quint64(tamanho));
-    avancar(paraUtf8(texto, p));
+    char *p = reserve(maxHeadSize + tamanho);
+    p += headAt(p, 3, quint64(tamanho));
+    advance(paraUtf8(texto, p));
 }
 
-void EscritorCbor::append(const QByteArray &bytes)
+void CborWriter::append(const QByteArray &bytes)
 {
-    cabecalho(2, quint64(bytes.size()));
-    m_destino.append(bytes);
+    head(2, quint64(bytes.size()));
+    m_out.append(bytes);
 }
 
-void EscritorCbor::appendUtf8(QByteArrayView utf8)
+void CborWriter::appendUtf8(QByteArrayView utf8)
 {
-    cabecalho(3, quint64(utf8.size()));
-    m_destino.append(utf8.data(), utf8.size());
+    head(3, quint64(utf8.size()));
+    m_out.append(utf8.data(), utf8.size());
 }
 
-qsizetype EscritorCbor::abrirLista()
+qsizetype CborWriter::openList()
 {
-    const qsizetype marca = m_destino.size();
-    m_destino.resize(marca + cabecalhoMaximo);
+    const qsizetype marca = m_out.size();
+    m_out.resize(marca + maxHeadSize);
     return marca;
 }
 
-void EscritorCbor::fecharLista(qsizetype marca, quint64 n)
+void CborWriter::closeList(qsizetype marca, quint64 n)
 {
-    char cabeca[cabecalhoMaximo];
-    const int usados = cabecalhoEm(cabeca, 4, n);
-    char *inicio = m_destino.data() + marca;
+    char cabeca[maxHeadSize];
+    const int usados = headAt(cabeca, 4, n);
+    char *inicio = m_out.data() + marca;
     std::memcpy(inicio, cabeca, size_t(usados));
-    const qsizetype depois = marca + cabecalhoMaximo;
-    std::memmove(
-        inicio + usados, m_destino.constData() + depois, size_t(m_destino.size() - depois));
-    m_destino.resize(m_destino.size() - (cabecalhoMaximo - usados));
+    const qsizetype depois = marca + maxHeadSize;
+    std::memmove(inicio + usados, m_out.constData() + depois, size_t(m_out.size() - depois));
+    m_out.resize(m_out.size() - (maxHeadSize - usados));
 }
 
-char *EscritorCbor::reservar(qsizetype n)
+char *CborWriter::reserve(qsizetype n)
 {
-    const qsizetype usado = m_destino.size();
-    if (m_destino.capacity() - usado < n)
-        m_destino.reserve(std::max(usado * 2, usado + n + 256));
-    m_destino.resize(usado + n);
-    return m_destino.data() + usado;
+    const qsizetype usado = m_out.size();
+    if (m_out.capacity() - usado < n)
+        m_out.reserve(std::max(usado * 2, usado + n + 256));
+    m_out.resize(usado + n);
+    return m_out.data() + usado;
 }
 
 } // namespace vosk::packet

@@ -1,4 +1,4 @@
-#include "packet/EscritorCbor.h"
+#include "packet/CborWriter.h"
 #include "packet/PacketCodec.h"
 #include "tests/packet/Amostras.h"
 
@@ -13,7 +13,7 @@ using namespace amostras;
 
 // The direct writer must give the very bytes QCborStreamWriter gives: packets written either
 // way are read the same, and byte comparisons of packets stay meaningful.
-class TestEscritorCbor : public QObject
+class TestCborWriter : public QObject
 {
     Q_OBJECT
 
@@ -43,7 +43,7 @@ QString textoLongo(qsizetype n)
 
 } // namespace
 
-void TestEscritorCbor::valorIgualAoDoQt_data()
+void TestCborWriter::valorIgualAoDoQt_data()
 {
     QTest::addColumn<Value>("valor");
     QTest::newRow("null") << Value();
@@ -68,7 +68,7 @@ void TestEscritorCbor::valorIgualAoDoQt_data()
     QTest::newRow("decimal") << Value(vosk::Decimal {-12345, 4});
 }
 
-void TestEscritorCbor::valorIgualAoDoQt()
+void TestCborWriter::valorIgualAoDoQt()
 {
     QFETCH(Value, valor);
     QByteArray esperado;
@@ -79,7 +79,7 @@ void TestEscritorCbor::valorIgualAoDoQt()
     QCOMPARE(encodeValue(valor).toHex(' '), esperado.toHex(' '));
 }
 
-void TestEscritorCbor::datasetIgualAoDoQt_data()
+void TestCborWriter::datasetIgualAoDoQt_data()
 {
     QTest::addColumn<Dataset>("dataset");
     QTest::newRow("every type") << datasetDeTodosOsTipos();
@@ -89,13 +89,13 @@ void TestEscritorCbor::datasetIgualAoDoQt_data()
     QTest::newRow("300 rows (two-byte list head)") << muitas;
 }
 
-void TestEscritorCbor::datasetIgualAoDoQt()
+void TestCborWriter::datasetIgualAoDoQt()
 {
     QFETCH(Dataset, dataset);
     QCOMPARE(encodeDataset(dataset), peloQt(dataset));
 }
 
-void TestEscritorCbor::listaFechadaDepois_data()
+void TestCborWriter::listaFechadaDepois_data()
 {
     QTest::addColumn<int>("itens");
     QTest::newRow("empty") << 0;
@@ -105,7 +105,7 @@ void TestEscritorCbor::listaFechadaDepois_data()
     QTest::newRow("65536") << 65536;
 }
 
-void TestEscritorCbor::listaFechadaDepois()
+void TestCborWriter::listaFechadaDepois()
 {
     QFETCH(int, itens);
     QByteArray esperado;
@@ -119,15 +119,15 @@ void TestEscritorCbor::listaFechadaDepois()
         w.append(true);
     }
     QByteArray bytes;
-    EscritorCbor w(bytes);
+    CborWriter w(bytes);
     w.append(QCborTag(7));
-    const qsizetype marca = w.abrirLista();
+    const qsizetype marca = w.openList();
     for (int i = 0; i < itens; ++i)
         w.append(qint64(i));
-    w.fecharLista(marca, quint64(itens));
+    w.closeList(marca, quint64(itens));
     w.append(true);
     QCOMPARE(bytes, esperado);
 }
 
-QTEST_GUILESS_MAIN(TestEscritorCbor)
-#include "tst_escritorcbor.moc"
+QTEST_GUILESS_MAIN(TestCborWriter)
+#include "tst_cborwriter.moc"

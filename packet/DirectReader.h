@@ -12,6 +12,6 @@ struct Dataset;
 // unspecified) for anything wrong or merely unusual (indefinite lengths, an unknown tag, a
 // text Qt would refuse ...), and decodeDataset reads those bytes again through
 // QCborStreamReader, which accepts or refuses them with its message.
-bool lerDatasetDireto(QByteArrayView bytes, Dataset *dataset);
+bool readDatasetDirect(QByteArrayView bytes, Dataset *dataset);
 
 } // namespace vosk::packet

@@ -13,46 +13,46 @@ namespace vosk::packet {
 // QCborStreamWriter writes (shortest heads, definite lengths, 64-bit floats, UTF-8 texts),
 // without a QIODevice call per item. It offers the subset of QCborStreamWriter the packet
 // codec uses, so the codec writes through either.
-class EscritorCbor
+class CborWriter
 {
 public:
-    explicit EscritorCbor(QByteArray &destino)
-        : m_destino(destino)
+    explicit CborWriter(QByteArray &out)
+        : m_out(out)
     { }
 
     void append(std::nullptr_t) { byte(0xF6); }
     void append(bool b) { byte(b ? 0xF5 : 0xF4); }
-    void append(quint64 n) { cabecalho(0, n); }
+    void append(quint64 n) { head(0, n); }
     void append(qint64 n);
     void append(double d);
-    void append(QCborTag tag) { cabecalho(6, quint64(tag)); }
+    void append(QCborTag tag) { head(6, quint64(tag)); }
     void append(QStringView texto);
     void append(const QString &texto) { append(QStringView(texto)); }
     void append(const QByteArray &bytes);
-    void startArray(quint64 n) { cabecalho(4, n); }
+    void startArray(quint64 n) { head(4, n); }
     void endArray() { }
 
     // A text string whose bytes are already UTF-8.
     void appendUtf8(QByteArrayView utf8);
 
-    // A list whose length is known only once its items are written: `abrirLista` leaves room
-    // for the head and gives its place; `fecharLista` writes the shortest head there.
-    qsizetype abrirLista();
-    void fecharLista(qsizetype marca, quint64 n);
+    // A list whose length is known only once its items are written: `openList` leaves room
+    // for the head and gives its place; `closeList` writes the shortest head there.
+    qsizetype openList();
+    void closeList(qsizetype marca, quint64 n);
 
-    // Room for `n` more bytes, to write in place; `avancar(fim)` keeps those before `fim`.
-    char *reservar(qsizetype n);
-    void avancar(char *fim) { m_destino.resize(fim - m_destino.data()); }
+    // Room for `n` more bytes, to write in place; `advance(end)` keeps those before `end`.
+    char *reserve(qsizetype n);
+    void advance(char *end) { m_out.resize(end - m_out.data()); }
 
-    void cabecalho(int tipoMaior, quint64 n);
-    // The shortest head of major type `tipoMaior` and argument `n` written at `p` (room for 9
+    void head(int majorType, quint64 n);
+    // The shortest head of major type `majorType` and argument `n` written at `p` (room for 9
     // bytes); gives the bytes written.
-    static int cabecalhoEm(char *p, int tipoMaior, quint64 n);
+    static int headAt(char *p, int majorType, quint64 n);
 
 private:
-    void byte(uchar b) { m_destino.append(char(b)); }
+    void byte(uchar b) { m_out.append(char(b)); }
 
-    QByteArray &m_destino;
+    QByteArray &m_out;
 };
 
 } // namespace vosk::packet

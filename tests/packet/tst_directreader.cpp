@@ -1,4 +1,4 @@
-#include "packet/LeitorDireto.h"
+#include "packet/DirectReader.h"
 #include "packet/PacketCodec.h"
 #include "tests/packet/Amostras.h"
 
@@ -54,7 +54,7 @@ bool mesmoResultado(const QByteArray &bytes, bool *direto)
     Dataset doFluxo, lido, rapido;
     QString erroDoFluxo, erro;
     const bool okDoFluxo = peloFluxo(bytes, &doFluxo, &erroDoFluxo);
-    *direto = lerDatasetDireto(bytes, &rapido);
+    *direto = readDatasetDirect(bytes, &rapido);
     const bool ok = decodeDataset(bytes, &lido, &erro);
     if (*direto) {
         [&] {
@@ -181,4 +181,4 @@ void TestLeitorDireto::bytesAlterados()
 }
 
 QTEST_GUILESS_MAIN(TestLeitorDireto)
-#include "tst_leitordireto.moc"
+#include "tst_directreader.moc"
