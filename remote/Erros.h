@@ -1,23 +1,15 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-
-#include <exception>
+#include "core/Erro.h"
 
 namespace vosk::remote {
 
-// Base of the protocol's errors: the text is what the user is shown (Portuguese).
-class ErroRemoto : public std::exception
+// Base of the protocol's errors: the text is what the user is shown (Portuguese). Every error
+// whose text reaches the user derives from vosk::Erro, so one handler shows them all.
+class ErroRemoto : public vosk::Erro
 {
 public:
-    explicit ErroRemoto(const QString &mensagem);
-    const QString &mensagem() const noexcept { return m_mensagem; }
-    const char *what() const noexcept override { return m_utf8.constData(); }
-
-private:
-    QString m_mensagem;
-    QByteArray m_utf8;
+    using vosk::Erro::Erro;
 };
 
 // A call that the server refused: thrown by sessions, and by the client when the answer is an

@@ -1,59 +1,19 @@
 #include "client/shell/Direitos.h"
 
+#include "client/shell/Acoes.h"
+
 namespace vosk::shell {
 
 namespace {
 
-// Enabled for every role once logged in.
-const QStringList &acoesDeTodos()
+// The actions of one class of the action table.
+QStringList acoesDaClasse(ClasseDireito classe)
 {
-    static const QStringList nomes = {
-        QStringLiteral("actInsumoDuvakNuva"),
-        QStringLiteral("actInsumo"),
-        QStringLiteral("actServicoDuvakNuva"),
-        QStringLiteral("actServico"),
-        QStringLiteral("actEmpreendedor"),
-        QStringLiteral("actFonte"),
-        QStringLiteral("actIndice"),
-        QStringLiteral("actGrupoInsumo"),
-        QStringLiteral("actGrupoServico"),
-        QStringLiteral("actEspecificacao"),
-        QStringLiteral("actModeloBDI"),
-        QStringLiteral("actAdminLocal01"),
-        QStringLiteral("actAdminLocal02"),
-        QStringLiteral("actAdminLocal03"),
-        QStringLiteral("actFrete"),
-        QStringLiteral("actModeloEncargoSocial"),
-        QStringLiteral("actModeloEncargoSocial2"),
-        QStringLiteral("actAlterarSenha"),
-        QStringLiteral("actMonitorConexao"),
-        QStringLiteral("actEmpreendimento"),
-        QStringLiteral("actExportacaoBaseDados"),
-        QStringLiteral("actRptTabelaPrecosInsumo"),
-        QStringLiteral("actRptTabelaPrecosServicos"),
-        QStringLiteral("actRptRelacaoComposicoesFonte"),
-        QStringLiteral("actRptRelacaoEmpreendedores"),
-        QStringLiteral("actRptRelatorioFontes"),
-        QStringLiteral("actRptRelacaoGrupoInsumos"),
-        QStringLiteral("actRptRelacaoGrupoServicos"),
-    };
-    return nomes;
-}
-
-const QStringList &acoesDoAdministrador()
-{
-    static const QStringList nomes = {QStringLiteral("actUsuario"),
-        QStringLiteral("actPreferencias"), QStringLiteral("actAtualizacaoBaseDados")};
-    return nomes;
-}
-
-const QString CalculoComposicoes = QStringLiteral("actReorganizacaoServico");
-
-// Enabled exactly when the collection rights hold.
-const QStringList &acoesDaColeta()
-{
-    static const QStringList nomes = {QStringLiteral("actReabilitacaoInsumo"),
-        QStringLiteral("actReabilitacaoServico"), QStringLiteral("actAlocInsumoGrupo")};
+    QStringList nomes;
+    for (const DefAcao &a : Acoes()) {
+        if (a.direito == classe)
+            nomes << QString::fromLatin1(a.nome);
+    }
     return nomes;
 }
 
@@ -78,7 +38,8 @@ Direitos estadoDeProjeto()
         d[nome] = EstadoEntrada {};
     for (const QString &nome : visiveisDaColeta())
         d[nome] = EstadoEntrada {};
-    d[QStringLiteral("actRptAnaliseLicitacao")] = EstadoEntrada {false, false};
+    for (const QString &nome : acoesDaClasse(ClasseDireito::Oculta))
+        d[nome] = EstadoEntrada {false, false};
     return d;
 }
 
@@ -86,7 +47,7 @@ void aplicarColeta(Direitos &d, bool coleta)
 {
     for (const QString &nome : visiveisDaColeta())
         d[nome].visivel = coleta;
-    for (const QString &nome : acoesDaColeta())
+    for (const QString &nome : acoesDaClasse(ClasseDireito::Coleta))
         d[nome].habilitado = coleta;
 }
 
@@ -101,9 +62,10 @@ Direitos DireitosDoPerfil(const QString &perfil, const QString &tipoBanco, bool 
 {
     Direitos d = estadoDeProjeto();
     const bool admin = perfil == QLatin1String("ro_admin");
-    for (const QString &nome : acoesDoAdministrador())
+    for (const QString &nome : acoesDaClasse(ClasseDireito::Administrador))
         d[nome].habilitado = admin;
-    d[CalculoComposicoes].habilitado = admin || perfil == QLatin1String("ro_servico");
+    for (const QString &nome : acoesDaClasse(ClasseDireito::Calculo))
+        d[nome].habilitado = admin || perfil == QLatin1String("ro_servico");
     const bool coleta = central && tipoBanco == QLatin1String("MSSQL") && perfilDaColeta(perfil);
     aplicarColeta(d, coleta);
     return d;
@@ -112,75 +74,23 @@ Direitos DireitosDoPerfil(const QString &perfil, const QString &tipoBanco, bool 
 Direitos DireitosSemLogin()
 {
     Direitos d = estadoDeProjeto();
-    for (const QString &nome : acoesDeTodos())
-        d[nome].habilitado = false;
-    for (const QString &nome : acoesDoAdministrador())
-        d[nome].habilitado = false;
-    d[CalculoComposicoes].habilitado = false;
+    for (const ClasseDireito classe :
+        {ClasseDireito::Usuario, ClasseDireito::Administrador, ClasseDireito::Calculo}) {
+        for (const QString &nome : acoesDaClasse(classe))
+            d[nome].habilitado = false;
+    }
     aplicarColeta(d, false);
     return d;
 }
 
 const QStringList &NomesAcoes()
 {
-    static const QStringList nomes = {
-        QStringLiteral("actLogout"),
-        QStringLiteral("actSair"),
-        QStringLiteral("actInsumoDuvakNuva"),
-        QStringLiteral("actInsumo"),
-        QStringLiteral("actServicoDuvakNuva"),
-        QStringLiteral("actServico"),
-        QStringLiteral("actEmpreendedor"),
-        QStringLiteral("actFonte"),
-        QStringLiteral("actIndice"),
-        QStringLiteral("actGrupoInsumo"),
-        QStringLiteral("actGrupoServico"),
-        QStringLiteral("actEspecificacao"),
-        QStringLiteral("actUsuario"),
-        QStringLiteral("actModeloBDI"),
-        QStringLiteral("actAdminLocal01"),
-        QStringLiteral("actAdminLocal02"),
-        QStringLiteral("actAdminLocal03"),
-        QStringLiteral("actModeloEncargoSocial"),
-        QStringLiteral("actModeloEncargoSocial2"),
-        QStringLiteral("actFrete"),
-        QStringLiteral("actFornecedor"),
-        QStringLiteral("actRelacaoFornecedorInsumo"),
-        QStringLiteral("actAlocInsumoFornecedor"),
-        QStringLiteral("actColetarPrecoFornecedor"),
-        QStringLiteral("actAberturaColeta"),
-        QStringLiteral("actFechamentoColeta"),
-        QStringLiteral("actEmpreendimento"),
-        QStringLiteral("actRptTabelaPrecosInsumo"),
-        QStringLiteral("actRptTabelaPrecosServicos"),
-        QStringLiteral("actRptRelacaoComposicoesFonte"),
-        QStringLiteral("actRptRelacaoEmpreendedores"),
-        QStringLiteral("actRptRelatorioFontes"),
-        QStringLiteral("actRptRelacaoGrupoInsumos"),
-        QStringLiteral("actRptRelacaoGrupoServicos"),
-        QStringLiteral("actRptPlanilhaBaseBDI"),
-        QStringLiteral("actRptPlanilhaBaseEncargoSocial"),
-        QStringLiteral("actRptPlanilhaBaseEncargoSocialMensalista"),
-        QStringLiteral("actRptPlanilhaAdmLocal"),
-        QStringLiteral("actRptFolhetoColeta"),
-        QStringLiteral("actRptInsumosNaoColetadosEletronicamente"),
-        QStringLiteral("actRptInsumosNaoColetados"),
-        QStringLiteral("actRelatorioEmpreendimento"),
-        QStringLiteral("actRptAnaliseLicitacao"),
-        QStringLiteral("actPreferencias"),
-        QStringLiteral("actReorganizacaoServico"),
-        QStringLiteral("actAutoUpdate"),
-        QStringLiteral("actAtualizacaoBaseDados"),
-        QStringLiteral("actExportacaoBaseDados"),
-        QStringLiteral("actPublicaInternet"),
-        QStringLiteral("actAlocInsumoGrupo"),
-        QStringLiteral("actReabilitacaoInsumo"),
-        QStringLiteral("actReabilitacaoServico"),
-        QStringLiteral("actMonitorConexao"),
-        QStringLiteral("actAlterarSenha"),
-        QStringLiteral("actManualOnLine"),
-        QStringLiteral("actCreditos"),
-    };
+    static const QStringList nomes = [] {
+        QStringList n;
+        for (const DefAcao &a : Acoes())
+            n << QString::fromLatin1(a.nome);
+        return n;
+    }();
     return nomes;
 }
 

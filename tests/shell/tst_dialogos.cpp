@@ -1,9 +1,12 @@
+#include "client/data/SilentAbort.h"
 #include "client/shell/ConfigCliente.h"
 #include "client/shell/DlgEsperaFrm.h"
+#include "client/shell/Guarda.h"
 #include "client/shell/IdentificacaoFrm.h"
 #include "client/shell/InitSystemFrm.h"
 #include "client/shell/Rotinas.h"
 #include "client/shell/ScriptsBanco.h"
+#include "remote/Erros.h"
 #include "tests/shell/RegistroMensagens.h"
 
 #include <QFile>
@@ -14,6 +17,8 @@
 #include <QTest>
 
 using namespace vosk::shell;
+
+Q_DECLARE_METATYPE(std::function<void()>)
 
 class TstDialogos : public QObject
 {
@@ -29,6 +34,8 @@ private slots:
     void margens_data();
     void margens();
     void mensagemEscondeEspera();
+    void guarda_data();
+    void guarda();
 };
 
 void TstDialogos::initSystem_data()
@@ -247,6 +254,35 @@ void TstDialogos::mensagemEscondeEspera()
     DefinirSinkMensagem({});
     QVERIFY(!visivelNaMensagem);
     QVERIFY(!DlgEsperaForm()->isVisible());
+}
+
+void TstDialogos::guarda_data()
+{
+    QTest::addColumn<std::function<void()>>("trabalho");
+    QTest::addColumn<bool>("completou");
+    QTest::addColumn<QStringList>("mensagens");
+
+    QTest::newRow("work that ends") << std::function<void()>([] {}) << true << QStringList();
+    QTest::newRow("server refusal shown as written") << std::function<void()>([] {
+        throw vosk::remote::ErroChamada("Sem direito de gravação.");
+    }) << false << QStringList {"Sem direito de gravação."};
+    QTest::newRow("lost connection shown")
+        << std::function<void()>([] { throw vosk::remote::ErroConexao("Conexão perdida."); })
+        << false << QStringList {"Conexão perdida."};
+    QTest::newRow("silent abort shows nothing")
+        << std::function<void()>([] { vosk::data::silentAbort(); }) << false << QStringList();
+    QTest::newRow("unexpected failure shown, never escapes") << std::function<void()>(
+        [] { throw std::runtime_error("x"); }) << false << QStringList {"Erro inesperado: x"};
+}
+
+void TstDialogos::guarda()
+{
+    QFETCH(std::function<void()>, trabalho);
+    QFETCH(bool, completou);
+    QFETCH(QStringList, mensagens);
+    RegistroMensagens registro;
+    QCOMPARE(Guardar(trabalho), completou);
+    QCOMPARE(registro.textos(), mensagens);
 }
 
 QTEST_MAIN(TstDialogos)
