@@ -257,6 +257,8 @@ private:
     void exigirAtivo() const;
     void exigirEdicao() const;
     void prepararRolagem(); // checkBrowseMode, BeforeScroll
+    void rolarPara(int alvo, bool bof, bool eof);
+    void primeiroDaNovaVista();
     void entrarEdicaoDoMestre();
     void marcarMestre();
     void registrarAlteracao(RowRecord *r);

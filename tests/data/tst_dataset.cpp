@@ -152,7 +152,14 @@ void TstDataset::eventosNaOrdem_data()
         << "next"
         << QStringList {"BeforeEdit", "AfterEdit", "OnValidate", "OnChange", "BeforePost",
                "AfterPost", "BeforeScroll", "AfterScroll"};
-    QTest::newRow("next at the end: no after-scroll") << "eof" << QStringList {"BeforeScroll"};
+    // A move that leaves the cursor on its row fires no scroll events (a BeforeScroll that
+    // refuses leaving a row with pending changes must not refuse staying on it).
+    QTest::newRow("next at the end: no scroll events") << "eof" << QStringList {};
+    QTest::newRow("prior on the first row: no scroll events") << "bof" << QStringList {};
+    QTest::newRow("last on the last row: no scroll events") << "last" << QStringList {};
+    QTest::newRow("first on the first row: no scroll events") << "first" << QStringList {};
+    QTest::newRow("prior from the second row")
+        << "prior" << QStringList {"BeforeScroll", "AfterScroll"};
 }
 
 void TstDataset::eventosNaOrdem()
@@ -171,10 +178,23 @@ void TstDataset::eventosNaOrdem()
         ds.post();
     } else if (operacao == QLatin1String("delete")) {
         ds.deleteRecord();
-    } else if (operacao == QLatin1String("eof")) {
+    } else if (operacao == QLatin1String("eof") || operacao == QLatin1String("last")) {
         ds.last();
+        ds.next(); // on the last row, eof already
+        ds.prior();
+        ds.next(); // on the last row, eof not yet
         log.clear();
+        operacao == QLatin1String("eof") ? ds.next() : ds.last();
+        QVERIFY(ds.eof());
+    } else if (operacao == QLatin1String("bof") || operacao == QLatin1String("first")
+        || operacao == QLatin1String("prior")) {
         ds.next();
+        if (operacao != QLatin1String("prior"))
+            ds.prior(); // on the first row, bof not yet
+        log.clear();
+        operacao == QLatin1String("first") ? ds.first() : ds.prior();
+        QCOMPARE(ds.bof(), operacao != QLatin1String("prior"));
+        QCOMPARE(ds.recNo(), 1);
     } else {
         ds.edit();
         f->setAsString(QStringLiteral("Novo"));
