@@ -283,6 +283,9 @@ private:
     packet::Params m_params;
 
     std::vector<std::unique_ptr<Field>> m_campos;
+    // The field definitions the dataset was opened with: a detail's own come from here even
+    // while its master has no current row (and so no row store).
+    QList<packet::FieldDef> m_definicoes;
     packet::Row m_calc; // calculated values of the active row
     const RowRecord *m_calcDe = nullptr;
     quint64 m_calcVersao = 0;

@@ -4,6 +4,7 @@
 #include "core/Erro.h"
 #include "tests/data/AmostrasDados.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -574,7 +575,33 @@ void TstDataset::arquivos()
     lido.setRecNo(3);
     QVERIFY(lido.fieldByName(QStringLiteral("insu_vl_preco"))->isNull());
     QCOMPARE(lido.changeCount(), 0);
+    QCOMPARE(lido.data(), ds.data()); // field definitions (the key flag) and rows, exactly
     QVERIFY_THROWS_EXCEPTION(Erro, lido.loadFromFile(dir.filePath(QStringLiteral("nada"))));
+
+    // A damaged file (a byte of the packet altered; the XML cut short) is refused and the
+    // dataset keeps what it held.
+    QFile arquivo(caminho);
+    QVERIFY(arquivo.open(QIODevice::ReadWrite));
+    QByteArray bytes = arquivo.readAll();
+    if (formato == FileFormat::Packet)
+        bytes[bytes.size() - 30] = char(bytes[bytes.size() - 30] ^ 0x02);
+    else
+        bytes.chop(bytes.size() / 2);
+    arquivo.resize(0);
+    arquivo.write(bytes);
+    arquivo.close();
+    lido.setRecNo(2);
+    try {
+        lido.loadFromFile(caminho);
+        QFAIL("a damaged file was read");
+    } catch (const Erro &e) {
+        QVERIFY2(e.mensagem().contains(formato == FileFormat::Packet
+                         ? QStringLiteral("corrompido")
+                         : QStringLiteral("Pacote de dados XML inválido")),
+            qPrintable(e.mensagem()));
+    }
+    QCOMPARE(lido.data(), ds.data());
+    QCOMPARE(lido.recNo(), 2);
 }
 
 void TstDataset::copiaPorNome()
