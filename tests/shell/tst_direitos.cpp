@@ -1,9 +1,14 @@
+#include "client/shell/Acoes.h"
 #include "client/shell/Direitos.h"
+#include "client/shell/Icones.h"
 #include "client/shell/MainFrm.h"
 #include "tests/shell/RegistroMensagens.h"
 
 #include <QAction>
+#include <QSet>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 using namespace vosk::shell;
 
@@ -33,6 +38,7 @@ private slots:
     void semLogin();
     void janelaAplicaDireitos();
     void janelaAindaNaoDisponivel();
+    void barraDeFerramentas();
 };
 
 void TstDireitos::porPerfil_data()
@@ -143,6 +149,39 @@ void TstDireitos::janelaAindaNaoDisponivel()
     QCOMPARE(criadas, 1);
     QVERIFY(janela.FormularioAberto("fonteform"));
     QVERIFY(!janela.FormularioAberto("InsumoForm"));
+}
+
+// Icons (our own drawings where the desktop's theme has none), tips that tell the entries
+// apart, and a bar that fits a 1600-pixel screen.
+void TstDireitos::barraDeFerramentas()
+{
+    for (const DefAcao &a : Acoes()) {
+        if (*a.icone)
+            QVERIFY2(TemIconeProprio(QString::fromLatin1(a.icone)), a.icone);
+    }
+    TMainForm janela;
+    janela.aplicarDireitos(DireitosDoPerfil("ro_admin", "MSSQL", true)); // every button shown
+    janela.resize(1600, 900);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    auto *barra = janela.findChild<QToolBar *>(QStringLiteral("ToolBar"));
+    QVERIFY(barra);
+    QVERIFY2(
+        barra->sizeHint().width() <= 1600, qPrintable(QString::number(barra->sizeHint().width())));
+    QStringList dicas;
+    for (QToolButton *b : barra->findChildren<QToolButton *>()) {
+        if (!b->isVisible() || b->objectName() == QLatin1String("qt_toolbar_ext_button"))
+            continue;
+        QVERIFY2(!b->icon().pixmap(24).isNull(), qPrintable(b->text()));
+        QVERIFY2(!b->toolTip().isEmpty(), qPrintable(b->text()));
+        dicas << b->toolTip();
+    }
+    QCOMPARE(dicas.size(), 16);
+    QCOMPARE(QSet<QString>(dicas.begin(), dicas.end()).size(), dicas.size());
+    QVERIFY(janela.acao("actInsumo")->toolTip().startsWith(QStringLiteral("Insumos")));
+    QVERIFY(janela.acao("actServico")->toolTip().startsWith(QStringLiteral("Serviços")));
+    const auto *extensao = barra->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+    QVERIFY(!extensao || !extensao->isVisible());
 }
 
 QTEST_MAIN(TstDireitos)
