@@ -17,34 +17,34 @@ using namespace cbor;
 namespace {
 
 // Major types and the simple values of RFC 8949 the packets use.
-constexpr int maiorPositivo = 0;
-constexpr int maiorNegativo = 1;
-constexpr int maiorBytes = 2;
-constexpr int maiorTexto = 3;
-constexpr int maiorLista = 4;
-constexpr int maiorMarca = 6;
-constexpr int maiorSimples = 7;
-constexpr quint64 simplesFalso = 20;
-constexpr quint64 simplesVerdadeiro = 21;
-constexpr quint64 simplesNulo = 22;
-constexpr quint64 real16 = 25;
-constexpr quint64 real32 = 26;
-constexpr quint64 real64 = 27;
+constexpr int majorUnsigned = 0;
+constexpr int majorNegative = 1;
+constexpr int majorBytes = 2;
+constexpr int majorText = 3;
+constexpr int majorArray = 4;
+constexpr int majorTag = 6;
+constexpr int majorSimple = 7;
+constexpr quint64 simpleFalse = 20;
+constexpr quint64 simpleTrue = 21;
+constexpr quint64 simpleNull = 22;
+constexpr quint64 float16 = 25;
+constexpr quint64 float32 = 26;
+constexpr quint64 float64 = 27;
 
-constexpr qint64 maiorInteiro = std::numeric_limits<qint64>::max();
+constexpr qint64 maxInteger = std::numeric_limits<qint64>::max();
 
 // The last text read in a column. A column often repeats its text row after row (a unit, a
 // source, a name); those rows share one QString instead of allocating each its own copy.
-struct TextoAnterior
+struct PreviousText
 {
     QByteArrayView bytes;
-    QString texto;
+    QString text;
 };
 
-struct Cabecalho
+struct Head
 {
-    int maior = 0;
-    quint64 argumento = 0; // for floats, their bits
+    int major = 0;
+    quint64 argument = 0; // for floats, their bits
     quint8 info = 0; // the low five bits of the first byte
 };
 
@@ -55,138 +55,138 @@ class Cursor
 public:
     explicit Cursor(QByteArrayView bytes)
         : p(reinterpret_cast<const uchar *>(bytes.data()))
-        , fim(p + bytes.size())
+        , end(p + bytes.size())
     { }
 
-    bool terminou() const { return p == fim; }
-    qsizetype restante() const { return fim - p; }
+    bool atEnd() const { return p == end; }
+    qsizetype remaining() const { return end - p; }
 
-    bool cabecalho(Cabecalho *c);
-    bool esperar(int maior, quint64 *argumento);
-    bool lista(quint64 tamanho);
-    bool inteiro(qint64 min, qint64 max, qint64 *v);
-    bool texto(QString *s);
-    bool valor(Value *v, int prof, TextoAnterior *anterior = nullptr);
-    bool dataset(Dataset *d, int prof);
+    bool head(Head *c);
+    bool expect(int major, quint64 *argument);
+    bool array(quint64 size);
+    bool integer(qint64 min, qint64 max, qint64 *v);
+    bool text(QString *s);
+    bool value(Value *v, int depth, PreviousText *previous = nullptr);
+    bool dataset(Dataset *d, int depth);
 
 private:
     const uchar *p;
-    const uchar *fim;
+    const uchar *end;
 
-    bool fatia(quint64 tamanho, const char **inicio);
-    bool textoDoValor(quint64 tamanho, Value *v, TextoAnterior *anterior);
-    bool numero(const Cabecalho &c, qint64 *v);
-    bool simples(const Cabecalho &c, Value *v);
-    bool marcado(quint64 marca, Value *v, int prof);
-    bool corpoDataset(Dataset *d, int prof);
-    bool campos(QList<FieldDef> *campos, int prof);
-    bool campo(FieldDef *c, int prof);
-    bool linhas(Dataset *d, int prof);
+    bool slice(quint64 size, const char **start);
+    bool textValue(quint64 size, Value *v, PreviousText *previous);
+    bool number(const Head &c, qint64 *v);
+    bool simple(const Head &c, Value *v);
+    bool tagged(quint64 mark, Value *v, int depth);
+    bool datasetBody(Dataset *d, int depth);
+    bool fields(QList<FieldDef> *fields, int depth);
+    bool field(FieldDef *c, int depth);
+    bool rows(Dataset *d, int depth);
 };
 
-bool Cursor::cabecalho(Cabecalho *c)
+bool Cursor::head(Head *c)
 {
-    if (p == fim)
+    if (p == end)
         return false;
     const uchar b = *p++;
-    c->maior = b >> 5;
+    c->major = b >> 5;
     c->info = b & 0x1F;
     if (c->info < 24) {
-        c->argumento = c->info;
+        c->argument = c->info;
         return true;
     }
     if (c->info > 27) // indefinite lengths and reserved values: the stream reader's case
         return false;
     const int n = 1 << (c->info - 24);
-    if (restante() < n)
+    if (remaining() < n)
         return false;
     quint64 a = 0;
     for (int i = 0; i < n; ++i)
         a = (a << 8) | p[i];
     p += n;
-    c->argumento = a;
+    c->argument = a;
     return true;
 }
 
-bool Cursor::esperar(int maior, quint64 *argumento)
+bool Cursor::expect(int major, quint64 *argument)
 {
-    Cabecalho c;
-    if (!cabecalho(&c) || c.maior != maior)
+    Head c;
+    if (!head(&c) || c.major != major)
         return false;
-    *argumento = c.argumento;
+    *argument = c.argument;
     return true;
 }
 
-bool Cursor::lista(quint64 tamanho)
+bool Cursor::array(quint64 size)
 {
     quint64 n = 0;
-    return esperar(maiorLista, &n) && n == tamanho;
+    return expect(majorArray, &n) && n == size;
 }
 
-bool Cursor::numero(const Cabecalho &c, qint64 *v)
+bool Cursor::number(const Head &c, qint64 *v)
 {
-    if (c.argumento > quint64(maiorInteiro))
+    if (c.argument > quint64(maxInteger))
         return false;
-    *v = c.maior == maiorPositivo ? qint64(c.argumento) : -1 - qint64(c.argumento);
+    *v = c.major == majorUnsigned ? qint64(c.argument) : -1 - qint64(c.argument);
     return true;
 }
 
-bool Cursor::inteiro(qint64 min, qint64 max, qint64 *v)
+bool Cursor::integer(qint64 min, qint64 max, qint64 *v)
 {
-    Cabecalho c;
-    return cabecalho(&c) && (c.maior == maiorPositivo || c.maior == maiorNegativo) && numero(c, v)
+    Head c;
+    return head(&c) && (c.major == majorUnsigned || c.major == majorNegative) && number(c, v)
         && *v >= min && *v <= max;
 }
 
-bool Cursor::fatia(quint64 tamanho, const char **inicio)
+bool Cursor::slice(quint64 size, const char **start)
 {
-    if (tamanho > quint64(restante()))
+    if (size > quint64(remaining()))
         return false;
-    *inicio = reinterpret_cast<const char *>(p);
-    p += tamanho;
+    *start = reinterpret_cast<const char *>(p);
+    p += size;
     return true;
 }
 
 // Qt's decoder gives U+FFFD for every byte sequence that is not UTF-8, where the stream
 // reader refuses the text; a text that really holds U+FFFD is left to the stream reader too.
-bool utf8(QByteArrayView bytes, QString *s)
+bool decodeUtf8(QByteArrayView bytes, QString *s)
 {
     *s = QString::fromUtf8(bytes);
     return !s->contains(QChar::ReplacementCharacter);
 }
 
-bool Cursor::texto(QString *s)
+bool Cursor::text(QString *s)
 {
     quint64 n = 0;
-    const char *inicio = nullptr;
-    return esperar(maiorTexto, &n) && fatia(n, &inicio) && utf8(QByteArrayView(inicio, n), s);
+    const char *start = nullptr;
+    return expect(majorText, &n) && slice(n, &start) && decodeUtf8(QByteArrayView(start, n), s);
 }
 
-bool Cursor::simples(const Cabecalho &c, Value *v)
+bool Cursor::simple(const Head &c, Value *v)
 {
     switch (c.info) {
-    case simplesFalso:
-    case simplesVerdadeiro:
-        *v = c.info == simplesVerdadeiro;
+    case simpleFalse:
+    case simpleTrue:
+        *v = c.info == simpleTrue;
         return true;
-    case simplesNulo:
+    case simpleNull:
         *v = std::monostate();
         return true;
-    case real16: {
-        const quint16 bits = quint16(c.argumento);
+    case float16: {
+        const quint16 bits = quint16(c.argument);
         *v = double(float(qFromUnaligned<qfloat16>(&bits)));
         return true;
     }
-    case real32: {
+    case float32: {
         float f = 0;
-        const quint32 bits = quint32(c.argumento);
+        const quint32 bits = quint32(c.argument);
         std::memcpy(&f, &bits, sizeof bits);
         *v = double(f);
         return true;
     }
-    case real64: {
+    case float64: {
         double d = 0;
-        std::memcpy(&d, &c.argumento, sizeof d);
+        std::memcpy(&d, &c.argument, sizeof d);
         *v = d;
         return true;
     }
@@ -195,88 +195,87 @@ bool Cursor::simples(const Cabecalho &c, Value *v)
     }
 }
 
-bool Cursor::textoDoValor(quint64 tamanho, Value *v, TextoAnterior *anterior)
+bool Cursor::textValue(quint64 size, Value *v, PreviousText *previous)
 {
-    const char *inicio = nullptr;
-    if (!fatia(tamanho, &inicio))
+    const char *start = nullptr;
+    if (!slice(size, &start))
         return false;
-    const QByteArrayView bytes(inicio, qsizetype(tamanho));
+    const QByteArrayView bytes(start, qsizetype(size));
     // An empty text is never taken from the cache, whose first entry is a null QString.
-    if (anterior && !bytes.isEmpty() && anterior->bytes == bytes) {
-        *v = anterior->texto;
+    if (previous && !bytes.isEmpty() && previous->bytes == bytes) {
+        *v = previous->text;
         return true;
     }
     QString s;
-    if (!utf8(bytes, &s))
+    if (!decodeUtf8(bytes, &s))
         return false;
-    if (anterior)
-        *anterior = {bytes, s};
+    if (previous)
+        *previous = {bytes, s};
     *v = std::move(s);
     return true;
 }
 
-bool Cursor::valor(Value *v, int prof, TextoAnterior *anterior)
+bool Cursor::value(Value *v, int depth, PreviousText *previous)
 {
-    Cabecalho c;
-    if (!cabecalho(&c))
+    Head c;
+    if (!head(&c))
         return false;
-    const char *inicio = nullptr;
-    switch (c.maior) {
-    case maiorPositivo:
-    case maiorNegativo: {
+    const char *start = nullptr;
+    switch (c.major) {
+    case majorUnsigned:
+    case majorNegative: {
         qint64 i = 0;
-        if (!numero(c, &i))
+        if (!number(c, &i))
             return false;
         *v = i;
         return true;
     }
-    case maiorBytes:
-        if (!fatia(c.argumento, &inicio))
+    case majorBytes:
+        if (!slice(c.argument, &start))
             return false;
-        *v = QByteArray(inicio, qsizetype(c.argumento));
+        *v = QByteArray(start, qsizetype(c.argument));
         return true;
-    case maiorTexto:
-        return textoDoValor(c.argumento, v, anterior);
-    case maiorMarca:
-        return marcado(c.argumento, v, prof);
-    case maiorSimples:
-        return simples(c, v);
+    case majorText:
+        return textValue(c.argument, v, previous);
+    case majorTag:
+        return tagged(c.argument, v, depth);
+    case majorSimple:
+        return simple(c, v);
     default:
         return false;
     }
 }
 
-bool Cursor::marcado(quint64 marca, Value *v, int prof)
+bool Cursor::tagged(quint64 mark, Value *v, int depth)
 {
     qint64 a = 0, b = 0;
-    switch (marca) {
+    switch (mark) {
     case tagDataset: {
         auto d = std::make_shared<Dataset>();
-        if (!corpoDataset(d.get(), prof))
+        if (!datasetBody(d.get(), depth))
             return false;
         *v = std::move(d);
         return true;
     }
     case tagDecimal:
-        if (!lista(2) || !inteiro(-maiorEscala, 0, &a)
-            || !inteiro(-maiorInteiro - 1, maiorInteiro, &b))
+        if (!array(2) || !integer(-maxScale, 0, &a) || !integer(-maxInteger - 1, maxInteger, &b))
             return false;
         *v = vosk::Decimal {b, int(-a)};
         return true;
-    case tagDias:
-        if (!inteiro(diasMinimos, diasMaximos, &a))
+    case tagDays:
+        if (!integer(minDays, maxDays, &a))
             return false;
-        *v = QDate::fromJulianDay(a + diaJulianoEpoca);
+        *v = QDate::fromJulianDay(a + epochJulianDay);
         return true;
-    case tagHora:
-        if (!inteiro(0, msPorDia - 1, &a))
+    case tagTime:
+        if (!integer(0, msPerDay - 1, &a))
             return false;
         *v = QTime::fromMSecsSinceStartOfDay(int(a));
         return true;
-    case tagDataHora:
-        if (!lista(2) || !inteiro(diasMinimos, diasMaximos, &a) || !inteiro(0, msPorDia - 1, &b))
+    case tagDateTime:
+        if (!array(2) || !integer(minDays, maxDays, &a) || !integer(0, msPerDay - 1, &b))
             return false;
-        *v = QDateTime(QDate::fromJulianDay(a + diaJulianoEpoca),
+        *v = QDateTime(QDate::fromJulianDay(a + epochJulianDay),
             QTime::fromMSecsSinceStartOfDay(int(b)), Qt::UTC);
         return true;
     default:
@@ -284,63 +283,62 @@ bool Cursor::marcado(quint64 marca, Value *v, int prof)
     }
 }
 
-bool Cursor::campo(FieldDef *c, int prof)
+bool Cursor::field(FieldDef *c, int depth)
 {
-    qint64 tipo = 0, tamanho = 0, escala = 0, flags = 0;
-    if (!lista(6) || !texto(&c->name) || !inteiro(0, qint64(FieldType::Dataset), &tipo)
-        || !inteiro(0, std::numeric_limits<int>::max(), &tamanho)
-        || !inteiro(0, maiorEscala, &escala)
-        || !inteiro(0, flagRequired | flagKey | flagReadOnly, &flags)
-        || !campos(&c->fields, prof + 1))
+    qint64 type = 0, size = 0, scale = 0, flags = 0;
+    if (!array(6) || !text(&c->name) || !integer(0, qint64(FieldType::Dataset), &type)
+        || !integer(0, std::numeric_limits<int>::max(), &size) || !integer(0, maxScale, &scale)
+        || !integer(0, flagRequired | flagKey | flagReadOnly, &flags)
+        || !fields(&c->fields, depth + 1))
         return false;
-    preencherCampo(c, tipo, tamanho, escala, flags);
+    fillField(c, type, size, scale, flags);
     return true;
 }
 
-bool Cursor::campos(QList<FieldDef> *campos, int prof)
+bool Cursor::fields(QList<FieldDef> *fields, int depth)
 {
     quint64 n = 0;
     // A field takes at least seven bytes, so a longer list cannot be in the data.
-    if (prof > profundidadeMaxima || !esperar(maiorLista, &n) || n > quint64(restante()) / 7)
+    if (depth > maxDepth || !expect(majorArray, &n) || n > quint64(remaining()) / 7)
         return false;
-    campos->clear();
-    campos->reserve(qsizetype(n));
+    fields->clear();
+    fields->reserve(qsizetype(n));
     for (quint64 i = 0; i < n; ++i)
-        if (!campo(&campos->emplace_back(), prof))
+        if (!field(&fields->emplace_back(), depth))
             return false;
     return true;
 }
 
-bool Cursor::linhas(Dataset *d, int prof)
+bool Cursor::rows(Dataset *d, int depth)
 {
     quint64 n = 0;
-    const quint64 tamanho = quint64(d->fields.size());
+    const quint64 size = quint64(d->fields.size());
     // A row takes its head and at least one byte per value.
-    if (!esperar(maiorLista, &n) || n > quint64(restante()) / (tamanho + 1))
+    if (!expect(majorArray, &n) || n > quint64(remaining()) / (size + 1))
         return false;
     d->rows.clear();
     d->rows.reserve(size_t(n));
-    std::vector<TextoAnterior> anteriores(size_t(n > 0 ? tamanho : 0));
+    std::vector<PreviousText> previous(size_t(n > 0 ? size : 0));
     for (quint64 i = 0; i < n; ++i) {
-        if (!lista(tamanho))
+        if (!array(size))
             return false;
-        Row &linha = d->rows.emplace_back(size_t(tamanho));
-        for (size_t c = 0; c < linha.size(); ++c)
-            if (!valor(&linha[c], prof + 1, &anteriores[c]))
+        Row &row = d->rows.emplace_back(size_t(size));
+        for (size_t c = 0; c < row.size(); ++c)
+            if (!value(&row[c], depth + 1, &previous[c]))
                 return false;
     }
     return true;
 }
 
-bool Cursor::corpoDataset(Dataset *d, int prof)
+bool Cursor::datasetBody(Dataset *d, int depth)
 {
-    return prof <= profundidadeMaxima && lista(2) && campos(&d->fields, prof) && linhas(d, prof);
+    return depth <= maxDepth && array(2) && fields(&d->fields, depth) && rows(d, depth);
 }
 
-bool Cursor::dataset(Dataset *d, int prof)
+bool Cursor::dataset(Dataset *d, int depth)
 {
-    quint64 marca = 0;
-    return esperar(maiorMarca, &marca) && marca == tagDataset && corpoDataset(d, prof);
+    quint64 mark = 0;
+    return expect(majorTag, &mark) && mark == tagDataset && datasetBody(d, depth);
 }
 
 } // namespace
@@ -348,7 +346,7 @@ bool Cursor::dataset(Dataset *d, int prof)
 bool readDatasetDirect(QByteArrayView bytes, Dataset *dataset)
 {
     Cursor cursor(bytes);
-    return cursor.dataset(dataset, 0) && cursor.terminou();
+    return cursor.dataset(dataset, 0) && cursor.atEnd();
 }
 
 } // namespace vosk::packet

@@ -28,10 +28,10 @@ void writeDelta(CborWriter &writer, const Delta &delta);
 void writeParams(CborWriter &writer, const Params &params);
 void writeFields(CborWriter &writer, const QList<FieldDef> &fields);
 
-bool readValue(QCborStreamReader &reader, Value *value, QString *erro);
-bool readDataset(QCborStreamReader &reader, Dataset *dataset, QString *erro);
-bool readDelta(QCborStreamReader &reader, Delta *delta, QString *erro);
-bool readParams(QCborStreamReader &reader, Params *params, QString *erro);
+bool readValue(QCborStreamReader &reader, Value *value, QString *error);
+bool readDataset(QCborStreamReader &reader, Dataset *dataset, QString *error);
+bool readDelta(QCborStreamReader &reader, Delta *delta, QString *error);
+bool readParams(QCborStreamReader &reader, Params *params, QString *error);
 
 // One packet as the whole of a byte array; decoding refuses bytes left after the item.
 QByteArray encodeValue(const Value &value);
@@ -39,12 +39,12 @@ QByteArray encodeDataset(const Dataset &dataset);
 QByteArray encodeDelta(const Delta &delta);
 QByteArray encodeParams(const Params &params);
 
-bool decodeValue(const QByteArray &bytes, Value *value, QString *erro);
-bool decodeDataset(const QByteArray &bytes, Dataset *dataset, QString *erro);
-bool decodeDelta(const QByteArray &bytes, Delta *delta, QString *erro);
-bool decodeParams(const QByteArray &bytes, Params *params, QString *erro);
+bool decodeValue(const QByteArray &bytes, Value *value, QString *error);
+bool decodeDataset(const QByteArray &bytes, Dataset *dataset, QString *error);
+bool decodeDelta(const QByteArray &bytes, Delta *delta, QString *error);
+bool decodeParams(const QByteArray &bytes, Params *params, QString *error);
 
 // Nesting deeper than this (datasets in rows, nested field lists, nested deltas) is refused.
-inline constexpr int profundidadeMaxima = 32;
+inline constexpr int maxDepth = 32;
 
 } // namespace vosk::packet

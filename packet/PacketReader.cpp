@@ -13,204 +13,204 @@ using namespace cbor;
 namespace {
 
 // Declared lengths are untrusted: reserve at most this much ahead of the data.
-constexpr qsizetype reservaMaxima = 4096;
+constexpr qsizetype maxReserve = 4096;
 
 // Reads one packet item, checking every type before Qt is asked to convert it (its
 // accessors assert the type) and every count against what the packet needs.
-class Leitor
+class StreamItemReader
 {
 public:
-    explicit Leitor(QCborStreamReader &r)
+    explicit StreamItemReader(QCborStreamReader &r)
         : r(r)
     { }
 
-    QString erro;
+    QString error;
 
-    bool valor(Value *v, int prof);
-    bool dataset(Dataset *d, int prof);
-    bool delta(Delta *d, int prof);
+    bool value(Value *v, int depth);
+    bool dataset(Dataset *d, int depth);
+    bool delta(Delta *d, int depth);
     bool params(Params *p);
 
 private:
     QCborStreamReader &r;
 
-    bool falha(const QString &detalhe);
-    bool pronto(const char *oque);
-    bool item(const char *oque);
-    bool entrarLista(const char *oque);
-    bool sairLista(const char *oque);
-    bool avancou(bool ok, const char *oque);
-    bool proximoDaLista(const char *oque);
-    bool fimDaLista(const char *oque);
-    bool tag(quint64 esperada, const char *oque);
-    bool inteiro(qint64 *v, const char *oque);
-    bool inteiroEntre(qint64 min, qint64 max, qint64 *v, const char *oque);
-    bool texto(QString *s, const char *oque);
+    bool fail(const QString &detail);
+    bool ready(const char *what);
+    bool item(const char *what);
+    bool enterArray(const char *what);
+    bool leaveArray(const char *what);
+    bool advanced(bool ok, const char *what);
+    bool nextInArray(const char *what);
+    bool endOfArray(const char *what);
+    bool tag(quint64 expected, const char *what);
+    bool integer(qint64 *v, const char *what);
+    bool integerIn(qint64 min, qint64 max, qint64 *v, const char *what);
+    bool text(QString *s, const char *what);
     bool bytes(QByteArray *b);
-    bool valorMarcado(Value *v, int prof);
+    bool taggedValue(Value *v, int depth);
     bool decimal(Value *v);
-    bool data(Value *v);
-    bool hora(Value *v);
-    bool dataHora(Value *v);
-    bool numeroReal(Value *v);
-    bool campos(QList<FieldDef> *campos, int prof);
-    bool campo(FieldDef *c, int prof);
-    bool linha(Row *linha, qsizetype tamanho, int prof, const char *oque);
-    bool linhaDelta(DeltaRow *linha, const QList<FieldDef> &campos, int prof);
-    bool detalhes(DeltaRow *linha, const QList<FieldDef> &campos, int prof);
-    bool profundidade(int prof);
+    bool date(Value *v);
+    bool time(Value *v);
+    bool dateTime(Value *v);
+    bool real(Value *v);
+    bool fields(QList<FieldDef> *fields, int depth);
+    bool field(FieldDef *c, int depth);
+    bool row(Row *row, qsizetype size, int depth, const char *what);
+    bool deltaRow(DeltaRow *row, const QList<FieldDef> &fields, int depth);
+    bool details(DeltaRow *row, const QList<FieldDef> &fields, int depth);
+    bool checkDepth(int depth);
 };
 
-bool Leitor::falha(const QString &detalhe)
+bool StreamItemReader::fail(const QString &detail)
 {
-    if (erro.isEmpty())
-        erro = QStringLiteral("Pacote de dados inválido: %1.").arg(detalhe);
+    if (error.isEmpty())
+        error = QStringLiteral("Pacote de dados inválido: %1.").arg(detail);
     return false;
 }
 
 // False (with the reason) when the stream stopped on an error.
-bool Leitor::pronto(const char *oque)
+bool StreamItemReader::ready(const char *what)
 {
     const QCborError e = r.lastError();
     if (e == QCborError::EndOfFile)
-        return falha(QStringLiteral("os dados terminam antes de %1").arg(QLatin1String(oque)));
+        return fail(QStringLiteral("os dados terminam antes de %1").arg(QLatin1String(what)));
     if (e == QCborError::DataTooLarge)
-        return falha(QStringLiteral("tamanho declarado além do que os dados comportam"));
+        return fail(QStringLiteral("tamanho declarado além do que os dados comportam"));
     if (e == QCborError::InvalidUtf8String)
-        return falha(QStringLiteral("texto com UTF-8 inválido"));
+        return fail(QStringLiteral("texto com UTF-8 inválido"));
     if (e != QCborError::NoError)
-        return falha(QStringLiteral("codificação CBOR malformada (erro %1)").arg(int(e.c)));
+        return fail(QStringLiteral("codificação CBOR malformada (erro %1)").arg(int(e.c)));
     return true;
 }
 
 // Ready to read one item: false when the data ended before it. After an error the stream
 // holds no valid item, so the common case costs one inline test.
-bool Leitor::item(const char *oque)
+bool StreamItemReader::item(const char *what)
 {
     if (r.isValid())
         return true;
-    return pronto(oque)
-        && falha(QStringLiteral("os dados terminam antes de %1").arg(QLatin1String(oque)));
+    return ready(what)
+        && fail(QStringLiteral("os dados terminam antes de %1").arg(QLatin1String(what)));
 }
 
-bool Leitor::profundidade(int prof)
+bool StreamItemReader::checkDepth(int depth)
 {
-    if (prof > profundidadeMaxima)
-        return falha(QStringLiteral("aninhamento acima de %1 níveis").arg(profundidadeMaxima));
+    if (depth > maxDepth)
+        return fail(QStringLiteral("aninhamento acima de %1 níveis").arg(maxDepth));
     return true;
 }
 
-bool Leitor::entrarLista(const char *oque)
+bool StreamItemReader::enterArray(const char *what)
 {
-    if (!item(oque))
+    if (!item(what))
         return false;
     if (!r.isArray())
-        return falha(QStringLiteral("esperava uma lista em %1").arg(QLatin1String(oque)));
-    return avancou(r.enterContainer(), oque);
+        return fail(QStringLiteral("esperava uma lista em %1").arg(QLatin1String(what)));
+    return advanced(r.enterContainer(), what);
 }
 
 // Positions on the next element of a list of known size.
-bool Leitor::proximoDaLista(const char *oque)
+bool StreamItemReader::nextInArray(const char *what)
 {
     if (r.hasNext())
         return true;
-    return pronto(oque) && falha(QStringLiteral("faltam elementos em %1").arg(QLatin1String(oque)));
+    return ready(what) && fail(QStringLiteral("faltam elementos em %1").arg(QLatin1String(what)));
 }
 
-bool Leitor::fimDaLista(const char *oque)
+bool StreamItemReader::endOfArray(const char *what)
 {
-    if (!pronto(oque))
+    if (!ready(what))
         return false;
     if (r.hasNext())
-        return falha(QStringLiteral("elementos a mais em %1").arg(QLatin1String(oque)));
-    return sairLista(oque);
+        return fail(QStringLiteral("elementos a mais em %1").arg(QLatin1String(what)));
+    return leaveArray(what);
 }
 
-bool Leitor::sairLista(const char *oque)
+bool StreamItemReader::leaveArray(const char *what)
 {
-    return avancou(r.leaveContainer(), oque);
+    return advanced(r.leaveContainer(), what);
 }
 
 // After a step of the stream: false with the reason when it failed.
-bool Leitor::avancou(bool ok, const char *oque)
+bool StreamItemReader::advanced(bool ok, const char *what)
 {
     return ok
-        || (pronto(oque)
-            && falha(QStringLiteral("estrutura CBOR inválida em %1").arg(QLatin1String(oque))));
+        || (ready(what)
+            && fail(QStringLiteral("estrutura CBOR inválida em %1").arg(QLatin1String(what))));
 }
 
-bool Leitor::tag(quint64 esperada, const char *oque)
+bool StreamItemReader::tag(quint64 expected, const char *what)
 {
-    if (!item(oque))
+    if (!item(what))
         return false;
-    if (!r.isTag() || quint64(r.toTag()) != esperada)
-        return falha(QStringLiteral("esperava %1").arg(QLatin1String(oque)));
-    return avancou(r.next(), oque);
+    if (!r.isTag() || quint64(r.toTag()) != expected)
+        return fail(QStringLiteral("esperava %1").arg(QLatin1String(what)));
+    return advanced(r.next(), what);
 }
 
-bool Leitor::inteiro(qint64 *v, const char *oque)
+bool StreamItemReader::integer(qint64 *v, const char *what)
 {
-    if (!item(oque))
+    if (!item(what))
         return false;
     if (!r.isInteger())
-        return falha(QStringLiteral("esperava um número inteiro em %1").arg(QLatin1String(oque)));
-    const quint64 bruto
+        return fail(QStringLiteral("esperava um número inteiro em %1").arg(QLatin1String(what)));
+    const quint64 raw
         = r.isUnsignedInteger() ? r.toUnsignedInteger() : quint64(r.toNegativeInteger()) - 1;
-    if (bruto > quint64(std::numeric_limits<qint64>::max()))
-        return falha(QStringLiteral("inteiro fora do limite em %1").arg(QLatin1String(oque)));
+    if (raw > quint64(std::numeric_limits<qint64>::max()))
+        return fail(QStringLiteral("inteiro fora do limite em %1").arg(QLatin1String(what)));
     *v = r.toInteger();
-    return avancou(r.next(), oque);
+    return advanced(r.next(), what);
 }
 
-bool Leitor::inteiroEntre(qint64 min, qint64 max, qint64 *v, const char *oque)
+bool StreamItemReader::integerIn(qint64 min, qint64 max, qint64 *v, const char *what)
 {
-    if (!inteiro(v, oque))
+    if (!integer(v, what))
         return false;
     if (*v < min || *v > max)
-        return falha(
-            QStringLiteral("valor %1 fora do limite em %2").arg(*v).arg(QLatin1String(oque)));
+        return fail(
+            QStringLiteral("valor %1 fora do limite em %2").arg(*v).arg(QLatin1String(what)));
     return true;
 }
 
-bool Leitor::texto(QString *s, const char *oque)
+bool StreamItemReader::text(QString *s, const char *what)
 {
-    if (!item(oque))
+    if (!item(what))
         return false;
     if (!r.isString())
-        return falha(QStringLiteral("esperava um texto em %1").arg(QLatin1String(oque)));
-    auto parte = r.readString();
-    if (parte.status == QCborStreamReader::Ok) {
-        *s = std::move(parte.data);
-        parte = r.readString();
+        return fail(QStringLiteral("esperava um texto em %1").arg(QLatin1String(what)));
+    auto part = r.readString();
+    if (part.status == QCborStreamReader::Ok) {
+        *s = std::move(part.data);
+        part = r.readString();
     } else {
         s->clear();
     }
-    while (parte.status == QCborStreamReader::Ok) {
-        *s += parte.data;
-        parte = r.readString();
+    while (part.status == QCborStreamReader::Ok) {
+        *s += part.data;
+        part = r.readString();
     }
-    return parte.status == QCborStreamReader::EndOfString
-        || (pronto(oque) && falha(QStringLiteral("texto ilegível")));
+    return part.status == QCborStreamReader::EndOfString
+        || (ready(what) && fail(QStringLiteral("texto ilegível")));
 }
 
-bool Leitor::bytes(QByteArray *b)
+bool StreamItemReader::bytes(QByteArray *b)
 {
-    auto parte = r.readByteArray();
-    if (parte.status == QCborStreamReader::Ok) {
-        *b = std::move(parte.data);
-        parte = r.readByteArray();
+    auto part = r.readByteArray();
+    if (part.status == QCborStreamReader::Ok) {
+        *b = std::move(part.data);
+        part = r.readByteArray();
     } else {
         b->clear();
     }
-    while (parte.status == QCborStreamReader::Ok) {
-        *b += parte.data;
-        parte = r.readByteArray();
+    while (part.status == QCborStreamReader::Ok) {
+        *b += part.data;
+        part = r.readByteArray();
     }
-    return parte.status == QCborStreamReader::EndOfString
-        || (pronto("um blob") && falha(QStringLiteral("blob ilegível")));
+    return part.status == QCborStreamReader::EndOfString
+        || (ready("um blob") && fail(QStringLiteral("blob ilegível")));
 }
 
-bool Leitor::numeroReal(Value *v)
+bool StreamItemReader::real(Value *v)
 {
     if (r.isDouble())
         *v = r.toDouble();
@@ -218,10 +218,10 @@ bool Leitor::numeroReal(Value *v)
         *v = double(r.toFloat());
     else
         *v = double(r.toFloat16());
-    return avancou(r.next(), "um número real");
+    return advanced(r.next(), "um número real");
 }
 
-bool Leitor::valor(Value *v, int prof)
+bool StreamItemReader::value(Value *v, int depth)
 {
     if (!item("um valor"))
         return false;
@@ -229,7 +229,7 @@ bool Leitor::valor(Value *v, int prof)
     case QCborStreamReader::UnsignedInteger:
     case QCborStreamReader::NegativeInteger: {
         qint64 i = 0;
-        if (!inteiro(&i, "um valor"))
+        if (!integer(&i, "um valor"))
             return false;
         *v = i;
         return true;
@@ -243,274 +243,273 @@ bool Leitor::valor(Value *v, int prof)
     }
     case QCborStreamReader::String: {
         QString s;
-        if (!texto(&s, "um valor"))
+        if (!text(&s, "um valor"))
             return false;
         *v = std::move(s);
         return true;
     }
     case QCborStreamReader::Tag:
-        return valorMarcado(v, prof);
+        return taggedValue(v, depth);
     case QCborStreamReader::SimpleType:
         if (r.isNull()) {
             *v = std::monostate();
-            return avancou(r.next(), "um valor");
+            return advanced(r.next(), "um valor");
         }
         if (r.isBool()) {
             *v = r.toBool();
-            return avancou(r.next(), "um valor");
+            return advanced(r.next(), "um valor");
         }
         break;
     case QCborStreamReader::Float16:
     case QCborStreamReader::Float:
     case QCborStreamReader::Double:
-        return numeroReal(v);
+        return real(v);
     default:
         break;
     }
-    return falha(QStringLiteral("valor de tipo CBOR não aceito (%1)").arg(int(r.type())));
+    return fail(QStringLiteral("valor de tipo CBOR não aceito (%1)").arg(int(r.type())));
 }
 
-bool Leitor::valorMarcado(Value *v, int prof)
+bool StreamItemReader::taggedValue(Value *v, int depth)
 {
     const quint64 t = quint64(r.toTag());
     if (t == tagDataset) {
         auto d = std::make_shared<Dataset>();
-        if (!dataset(d.get(), prof))
+        if (!dataset(d.get(), depth))
             return false;
         *v = std::move(d);
         return true;
     }
-    if (!avancou(r.next(), "um valor"))
+    if (!advanced(r.next(), "um valor"))
         return false;
     switch (t) {
     case tagDecimal:
         return decimal(v);
-    case tagDias:
-        return data(v);
-    case tagHora:
-        return hora(v);
-    case tagDataHora:
-        return dataHora(v);
+    case tagDays:
+        return date(v);
+    case tagTime:
+        return time(v);
+    case tagDateTime:
+        return dateTime(v);
     default:
         break;
     }
-    return falha(QStringLiteral("marca CBOR desconhecida (%1)").arg(t));
+    return fail(QStringLiteral("marca CBOR desconhecida (%1)").arg(t));
 }
 
-bool Leitor::decimal(Value *v)
+bool StreamItemReader::decimal(Value *v)
 {
-    qint64 expoente = 0;
+    qint64 exponent = 0;
     vosk::Decimal d;
-    if (!entrarLista("um decimal") || !proximoDaLista("um decimal")
-        || !inteiroEntre(-maiorEscala, 0, &expoente, "a escala de um decimal")
-        || !proximoDaLista("um decimal") || !inteiro(&d.unidades, "um decimal")
-        || !fimDaLista("um decimal"))
+    if (!enterArray("um decimal") || !nextInArray("um decimal")
+        || !integerIn(-maxScale, 0, &exponent, "a escala de um decimal")
+        || !nextInArray("um decimal") || !integer(&d.unidades, "um decimal")
+        || !endOfArray("um decimal"))
         return false;
-    d.escala = int(-expoente);
+    d.escala = int(-exponent);
     *v = d;
     return true;
 }
 
-bool Leitor::data(Value *v)
+bool StreamItemReader::date(Value *v)
 {
-    qint64 dias = 0;
-    if (!inteiroEntre(diasMinimos, diasMaximos, &dias, "uma data"))
+    qint64 days = 0;
+    if (!integerIn(minDays, maxDays, &days, "uma data"))
         return false;
-    *v = QDate::fromJulianDay(dias + diaJulianoEpoca);
+    *v = QDate::fromJulianDay(days + epochJulianDay);
     return true;
 }
 
-bool Leitor::hora(Value *v)
+bool StreamItemReader::time(Value *v)
 {
     qint64 ms = 0;
-    if (!inteiroEntre(0, msPorDia - 1, &ms, "uma hora"))
+    if (!integerIn(0, msPerDay - 1, &ms, "uma hora"))
         return false;
     *v = QTime::fromMSecsSinceStartOfDay(int(ms));
     return true;
 }
 
-bool Leitor::dataHora(Value *v)
+bool StreamItemReader::dateTime(Value *v)
 {
-    qint64 dias = 0;
+    qint64 days = 0;
     qint64 ms = 0;
-    if (!entrarLista("uma data e hora") || !proximoDaLista("uma data e hora")
-        || !inteiroEntre(diasMinimos, diasMaximos, &dias, "uma data e hora")
-        || !proximoDaLista("uma data e hora")
-        || !inteiroEntre(0, msPorDia - 1, &ms, "uma data e hora") || !fimDaLista("uma data e hora"))
+    if (!enterArray("uma data e hora") || !nextInArray("uma data e hora")
+        || !integerIn(minDays, maxDays, &days, "uma data e hora") || !nextInArray("uma data e hora")
+        || !integerIn(0, msPerDay - 1, &ms, "uma data e hora") || !endOfArray("uma data e hora"))
         return false;
     // Wall-clock values, kept as UTC so no time-zone rule (or daylight-saving gap) moves them.
-    *v = QDateTime(QDate::fromJulianDay(dias + diaJulianoEpoca),
+    *v = QDateTime(QDate::fromJulianDay(days + epochJulianDay),
         QTime::fromMSecsSinceStartOfDay(int(ms)), Qt::UTC);
     return true;
 }
 
-bool Leitor::campo(FieldDef *c, int prof)
+bool StreamItemReader::field(FieldDef *c, int depth)
 {
-    qint64 tipo = 0, tamanho = 0, escala = 0, flags = 0;
-    if (!entrarLista("um campo") || !proximoDaLista("um campo") || !texto(&c->name, "um campo")
-        || !proximoDaLista("um campo")
-        || !inteiroEntre(0, qint64(FieldType::Dataset), &tipo, "o tipo de um campo")
-        || !proximoDaLista("um campo")
-        || !inteiroEntre(0, std::numeric_limits<int>::max(), &tamanho, "o tamanho de um campo")
-        || !proximoDaLista("um campo")
-        || !inteiroEntre(0, maiorEscala, &escala, "a escala de um campo")
-        || !proximoDaLista("um campo")
-        || !inteiroEntre(0, flagRequired | flagKey | flagReadOnly, &flags, "um campo")
-        || !proximoDaLista("um campo") || !campos(&c->fields, prof + 1) || !fimDaLista("um campo"))
+    qint64 type = 0, size = 0, scale = 0, flags = 0;
+    if (!enterArray("um campo") || !nextInArray("um campo") || !text(&c->name, "um campo")
+        || !nextInArray("um campo")
+        || !integerIn(0, qint64(FieldType::Dataset), &type, "o tipo de um campo")
+        || !nextInArray("um campo")
+        || !integerIn(0, std::numeric_limits<int>::max(), &size, "o tamanho de um campo")
+        || !nextInArray("um campo") || !integerIn(0, maxScale, &scale, "a escala de um campo")
+        || !nextInArray("um campo")
+        || !integerIn(0, flagRequired | flagKey | flagReadOnly, &flags, "um campo")
+        || !nextInArray("um campo") || !fields(&c->fields, depth + 1) || !endOfArray("um campo"))
         return false;
-    preencherCampo(c, tipo, tamanho, escala, flags);
+    fillField(c, type, size, scale, flags);
     return true;
 }
 
-bool Leitor::campos(QList<FieldDef> *campos, int prof)
+bool StreamItemReader::fields(QList<FieldDef> *fields, int depth)
 {
-    if (!profundidade(prof) || !entrarLista("a lista de campos"))
+    if (!checkDepth(depth) || !enterArray("a lista de campos"))
         return false;
-    campos->clear();
+    fields->clear();
     while (r.hasNext()) {
         FieldDef c;
-        if (!campo(&c, prof))
+        if (!field(&c, depth))
             return false;
-        campos->append(std::move(c));
+        fields->append(std::move(c));
     }
-    return sairLista("a lista de campos");
+    return leaveArray("a lista de campos");
 }
 
-bool Leitor::linha(Row *linha, qsizetype tamanho, int prof, const char *oque)
+bool StreamItemReader::row(Row *row, qsizetype size, int depth, const char *what)
 {
-    if (!entrarLista(oque))
+    if (!enterArray(what))
         return false;
-    linha->clear();
-    linha->reserve(size_t(std::min(tamanho, reservaMaxima)));
+    row->clear();
+    row->reserve(size_t(std::min(size, maxReserve)));
     while (r.hasNext()) {
-        if (qsizetype(linha->size()) == tamanho)
-            return falha(QStringLiteral("%1 com mais valores que campos").arg(QLatin1String(oque)));
-        if (!valor(&linha->emplace_back(), prof + 1))
+        if (qsizetype(row->size()) == size)
+            return fail(QStringLiteral("%1 com mais valores que campos").arg(QLatin1String(what)));
+        if (!value(&row->emplace_back(), depth + 1))
             return false;
     }
-    if (qsizetype(linha->size()) != tamanho && !linha->empty())
-        return falha(QStringLiteral("%1 com menos valores que campos").arg(QLatin1String(oque)));
-    return sairLista(oque);
+    if (qsizetype(row->size()) != size && !row->empty())
+        return fail(QStringLiteral("%1 com menos valores que campos").arg(QLatin1String(what)));
+    return leaveArray(what);
 }
 
-bool Leitor::dataset(Dataset *d, int prof)
+bool StreamItemReader::dataset(Dataset *d, int depth)
 {
-    if (!profundidade(prof) || !tag(tagDataset, "um dataset") || !entrarLista("um dataset")
-        || !proximoDaLista("um dataset") || !campos(&d->fields, prof)
-        || !proximoDaLista("um dataset") || !entrarLista("as linhas de um dataset"))
+    if (!checkDepth(depth) || !tag(tagDataset, "um dataset") || !enterArray("um dataset")
+        || !nextInArray("um dataset") || !fields(&d->fields, depth) || !nextInArray("um dataset")
+        || !enterArray("as linhas de um dataset"))
         return false;
     d->rows.clear();
-    const qsizetype tamanho = d->fields.size();
+    const qsizetype size = d->fields.size();
     while (r.hasNext()) {
         d->rows.emplace_back();
-        if (!linha(&d->rows.back(), tamanho, prof, "uma linha"))
+        if (!row(&d->rows.back(), size, depth, "uma linha"))
             return false;
-        if (d->rows.back().empty() && tamanho > 0)
-            return falha(QStringLiteral("uma linha sem valores"));
+        if (d->rows.back().empty() && size > 0)
+            return fail(QStringLiteral("uma linha sem valores"));
     }
-    return sairLista("as linhas de um dataset") && fimDaLista("um dataset");
+    return leaveArray("as linhas de um dataset") && endOfArray("um dataset");
 }
 
-bool Leitor::detalhes(DeltaRow *linha, const QList<FieldDef> &campos, int prof)
+bool StreamItemReader::details(DeltaRow *row, const QList<FieldDef> &fields, int depth)
 {
-    if (!entrarLista("os detalhes de uma alteração"))
+    if (!enterArray("os detalhes de uma alteração"))
         return false;
     while (r.hasNext()) {
-        qint64 posicao = 0;
-        auto detalhe = std::make_shared<Delta>();
-        if (!entrarLista("um detalhe") || !proximoDaLista("um detalhe")
-            || !inteiroEntre(0, campos.size() - 1, &posicao, "um detalhe")
-            || !proximoDaLista("um detalhe") || !delta(detalhe.get(), prof + 1)
-            || !fimDaLista("um detalhe"))
+        qint64 position = 0;
+        auto detail = std::make_shared<Delta>();
+        if (!enterArray("um detalhe") || !nextInArray("um detalhe")
+            || !integerIn(0, fields.size() - 1, &position, "um detalhe")
+            || !nextInArray("um detalhe") || !delta(detail.get(), depth + 1)
+            || !endOfArray("um detalhe"))
             return false;
-        if (campos.at(posicao).type != FieldType::Dataset)
-            return falha(QStringLiteral("detalhe no campo %1, que não é um dataset")
-                             .arg(campos.at(posicao).name));
-        linha->details.emplace_back(int(posicao), std::move(detalhe));
+        if (fields.at(position).type != FieldType::Dataset)
+            return fail(QStringLiteral("detalhe no campo %1, que não é um dataset")
+                            .arg(fields.at(position).name));
+        row->details.emplace_back(int(position), std::move(detail));
     }
-    return sairLista("os detalhes de uma alteração");
+    return leaveArray("os detalhes de uma alteração");
 }
 
-bool Leitor::linhaDelta(DeltaRow *linha, const QList<FieldDef> &campos, int prof)
+bool StreamItemReader::deltaRow(DeltaRow *row, const QList<FieldDef> &fields, int depth)
 {
-    const char *oque = "uma alteração";
-    qint64 mudanca = 0;
-    if (!entrarLista(oque) || !proximoDaLista(oque)
-        || !inteiroEntre(0, qint64(Change::Delete), &mudanca, "o tipo de uma alteração")
-        || !proximoDaLista(oque) || !this->linha(&linha->original, campos.size(), prof, oque)
-        || !proximoDaLista(oque) || !this->linha(&linha->current, campos.size(), prof, oque)
-        || !proximoDaLista(oque) || !entrarLista("os campos alterados"))
+    const char *what = "uma alteração";
+    qint64 change = 0;
+    if (!enterArray(what) || !nextInArray(what)
+        || !integerIn(0, qint64(Change::Delete), &change, "o tipo de uma alteração")
+        || !nextInArray(what) || !this->row(&row->original, fields.size(), depth, what)
+        || !nextInArray(what) || !this->row(&row->current, fields.size(), depth, what)
+        || !nextInArray(what) || !enterArray("os campos alterados"))
         return false;
-    linha->change = Change(mudanca);
+    row->change = Change(change);
     while (r.hasNext()) {
-        if (qsizetype(linha->changed.size()) == campos.size())
-            return falha(QStringLiteral("marcas de alteração a mais"));
-        if (!item(oque))
+        if (qsizetype(row->changed.size()) == fields.size())
+            return fail(QStringLiteral("marcas de alteração a mais"));
+        if (!item(what))
             return false;
         if (!r.isBool())
-            return falha(QStringLiteral("esperava verdadeiro ou falso em uma alteração"));
-        linha->changed.push_back(r.toBool());
-        if (!avancou(r.next(), oque))
+            return fail(QStringLiteral("esperava verdadeiro ou falso em uma alteração"));
+        row->changed.push_back(r.toBool());
+        if (!advanced(r.next(), what))
             return false;
     }
-    if (!linha->changed.empty() && qsizetype(linha->changed.size()) != campos.size())
-        return falha(QStringLiteral("marcas de alteração a menos"));
-    return sairLista("os campos alterados") && proximoDaLista(oque) && detalhes(linha, campos, prof)
-        && fimDaLista(oque);
+    if (!row->changed.empty() && qsizetype(row->changed.size()) != fields.size())
+        return fail(QStringLiteral("marcas de alteração a menos"));
+    return leaveArray("os campos alterados") && nextInArray(what) && details(row, fields, depth)
+        && endOfArray(what);
 }
 
-bool Leitor::delta(Delta *d, int prof)
+bool StreamItemReader::delta(Delta *d, int depth)
 {
-    if (!profundidade(prof) || !tag(tagDelta, "um delta") || !entrarLista("um delta")
-        || !proximoDaLista("um delta") || !campos(&d->fields, prof) || !proximoDaLista("um delta")
-        || !entrarLista("as linhas de um delta"))
+    if (!checkDepth(depth) || !tag(tagDelta, "um delta") || !enterArray("um delta")
+        || !nextInArray("um delta") || !fields(&d->fields, depth) || !nextInArray("um delta")
+        || !enterArray("as linhas de um delta"))
         return false;
     d->rows.clear();
     while (r.hasNext()) {
         d->rows.emplace_back();
-        if (!linhaDelta(&d->rows.back(), d->fields, prof))
+        if (!deltaRow(&d->rows.back(), d->fields, depth))
             return false;
     }
-    return sairLista("as linhas de um delta") && fimDaLista("um delta");
+    return leaveArray("as linhas de um delta") && endOfArray("um delta");
 }
 
-bool Leitor::params(Params *p)
+bool StreamItemReader::params(Params *p)
 {
-    if (!tag(tagParams, "uma lista de parâmetros") || !entrarLista("uma lista de parâmetros"))
+    if (!tag(tagParams, "uma lista de parâmetros") || !enterArray("uma lista de parâmetros"))
         return false;
     p->clear();
     while (r.hasNext()) {
-        QString nome;
+        QString name;
         Value v;
-        if (!entrarLista("um parâmetro") || !proximoDaLista("um parâmetro")
-            || !texto(&nome, "o nome de um parâmetro") || !proximoDaLista("um parâmetro")
-            || !valor(&v, 0) || !fimDaLista("um parâmetro"))
+        if (!enterArray("um parâmetro") || !nextInArray("um parâmetro")
+            || !text(&name, "o nome de um parâmetro") || !nextInArray("um parâmetro")
+            || !value(&v, 0) || !endOfArray("um parâmetro"))
             return false;
-        p->emplace_back(std::move(nome), std::move(v));
+        p->emplace_back(std::move(name), std::move(v));
     }
-    return sairLista("uma lista de parâmetros");
+    return leaveArray("uma lista de parâmetros");
 }
 
-template<typename Funcao> bool lerDoFluxo(QCborStreamReader &reader, QString *erro, Funcao ler)
+template<typename Function>
+bool readFromStream(QCborStreamReader &stream, QString *error, Function read)
 {
-    Leitor leitor(reader);
-    const bool ok = ler(leitor);
-    if (!ok && erro)
-        *erro = leitor.erro;
+    StreamItemReader reader(stream);
+    const bool ok = read(reader);
+    if (!ok && error)
+        *error = reader.error;
     return ok;
 }
 
-template<typename Funcao> bool decodificar(const QByteArray &bytes, QString *erro, Funcao ler)
+template<typename Function> bool decodeWith(const QByteArray &bytes, QString *error, Function read)
 {
-    QCborStreamReader reader(bytes);
-    Leitor leitor(reader);
-    bool ok = ler(leitor);
-    if (ok && reader.currentOffset() != bytes.size()) {
-        leitor.erro = QStringLiteral("Pacote de dados inválido: dados após o fim do pacote.");
+    QCborStreamReader stream(bytes);
+    StreamItemReader reader(stream);
+    bool ok = read(reader);
+    if (ok && stream.currentOffset() != bytes.size()) {
+        reader.error = QStringLiteral("Pacote de dados inválido: dados após o fim do pacote.");
         ok = false;
     }
-    if (!ok && erro)
-        *erro = leitor.erro;
+    if (!ok && error)
+        *error = reader.error;
     return ok;
 }
 
@@ -518,11 +517,11 @@ template<typename Funcao> bool decodificar(const QByteArray &bytes, QString *err
 
 namespace cbor {
 
-void preencherCampo(FieldDef *c, qint64 tipo, qint64 tamanho, qint64 escala, qint64 flags)
+void fillField(FieldDef *c, qint64 type, qint64 size, qint64 scale, qint64 flags)
 {
-    c->type = FieldType(tipo);
-    c->size = int(tamanho);
-    c->scale = int(escala);
+    c->type = FieldType(type);
+    c->size = int(size);
+    c->scale = int(scale);
     c->required = flags & flagRequired;
     c->key = flags & flagKey;
     c->readOnly = flags & flagReadOnly;
@@ -530,46 +529,47 @@ void preencherCampo(FieldDef *c, qint64 tipo, qint64 tamanho, qint64 escala, qin
 
 } // namespace cbor
 
-bool readValue(QCborStreamReader &reader, Value *value, QString *erro)
+bool readValue(QCborStreamReader &reader, Value *value, QString *error)
 {
-    return lerDoFluxo(reader, erro, [&](Leitor &l) { return l.valor(value, 0); });
+    return readFromStream(reader, error, [&](StreamItemReader &l) { return l.value(value, 0); });
 }
 
-bool readDataset(QCborStreamReader &reader, Dataset *dataset, QString *erro)
+bool readDataset(QCborStreamReader &reader, Dataset *dataset, QString *error)
 {
-    return lerDoFluxo(reader, erro, [&](Leitor &l) { return l.dataset(dataset, 0); });
+    return readFromStream(
+        reader, error, [&](StreamItemReader &l) { return l.dataset(dataset, 0); });
 }
 
-bool readDelta(QCborStreamReader &reader, Delta *delta, QString *erro)
+bool readDelta(QCborStreamReader &reader, Delta *delta, QString *error)
 {
-    return lerDoFluxo(reader, erro, [&](Leitor &l) { return l.delta(delta, 0); });
+    return readFromStream(reader, error, [&](StreamItemReader &l) { return l.delta(delta, 0); });
 }
 
-bool readParams(QCborStreamReader &reader, Params *params, QString *erro)
+bool readParams(QCborStreamReader &reader, Params *params, QString *error)
 {
-    return lerDoFluxo(reader, erro, [&](Leitor &l) { return l.params(params); });
+    return readFromStream(reader, error, [&](StreamItemReader &l) { return l.params(params); });
 }
 
-bool decodeValue(const QByteArray &bytes, Value *value, QString *erro)
+bool decodeValue(const QByteArray &bytes, Value *value, QString *error)
 {
-    return decodificar(bytes, erro, [&](Leitor &l) { return l.valor(value, 0); });
+    return decodeWith(bytes, error, [&](StreamItemReader &l) { return l.value(value, 0); });
 }
 
-bool decodeDataset(const QByteArray &bytes, Dataset *dataset, QString *erro)
+bool decodeDataset(const QByteArray &bytes, Dataset *dataset, QString *error)
 {
     if (readDatasetDirect(bytes, dataset))
         return true;
-    return decodificar(bytes, erro, [&](Leitor &l) { return l.dataset(dataset, 0); });
+    return decodeWith(bytes, error, [&](StreamItemReader &l) { return l.dataset(dataset, 0); });
 }
 
-bool decodeDelta(const QByteArray &bytes, Delta *delta, QString *erro)
+bool decodeDelta(const QByteArray &bytes, Delta *delta, QString *error)
 {
-    return decodificar(bytes, erro, [&](Leitor &l) { return l.delta(delta, 0); });
+    return decodeWith(bytes, error, [&](StreamItemReader &l) { return l.delta(delta, 0); });
 }
 
-bool decodeParams(const QByteArray &bytes, Params *params, QString *erro)
+bool decodeParams(const QByteArray &bytes, Params *params, QString *error)
 {
-    return decodificar(bytes, erro, [&](Leitor &l) { return l.params(params); });
+    return decodeWith(bytes, error, [&](StreamItemReader &l) { return l.params(params); });
 }
 
 } // namespace vosk::packet

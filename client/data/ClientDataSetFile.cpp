@@ -14,8 +14,8 @@ void ClientDataSet::saveToFile(const QString &path, FileFormat format) const
 {
     const packet::Dataset dados = data();
     QString erro;
-    const bool ok = format == FileFormat::Xml ? packet::salvarXml(path, dados, &erro)
-                                              : packet::salvarArquivo(path, dados, &erro);
+    const bool ok = format == FileFormat::Xml ? packet::saveXml(path, dados, &erro)
+                                              : packet::saveFile(path, dados, &erro);
     if (!ok)
         throw Erro(erro.isEmpty()
                 ? QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path)
@@ -31,7 +31,7 @@ void ClientDataSet::loadFromFile(const QString &path)
     const QByteArray bytes = arquivo.readAll();
     packet::Dataset dados;
     QString erro;
-    const bool ok = packet::pareceArquivoDePacote(bytes)
+    const bool ok = packet::looksLikePacketFile(bytes)
         ? packet::decodeFile(bytes, &dados, &erro)
         : packet::datasetFromXml(bytes, &dados, &erro);
     if (!ok)

@@ -73,16 +73,16 @@ void inteiro(CborWriter &w, qint64 valor, const Coluna &c)
 
 qint64 diasDesdeEpoca(int diaFb)
 {
-    return qint64(diaFb) + diaZeroJuliano - cbor::diaJulianoEpoca;
+    return qint64(diaFb) + diaZeroJuliano - cbor::epochJulianDay;
 }
 
 // False when the time is not a time of day (written then through the general path).
 bool momento(CborWriter &w, const ISC_TIMESTAMP &ts)
 {
     const qint64 ms = ts.timestamp_time / 10u;
-    if (ms >= cbor::msPorDia)
+    if (ms >= cbor::msPerDay)
         return false;
-    w.append(QCborTag(cbor::tagDataHora));
+    w.append(QCborTag(cbor::tagDateTime));
     w.startArray(2);
     w.append(diasDesdeEpoca(ts.timestamp_date));
     w.append(ms);
@@ -92,9 +92,9 @@ bool momento(CborWriter &w, const ISC_TIMESTAMP &ts)
 bool hora(CborWriter &w, ISC_TIME decimos)
 {
     const qint64 ms = decimos / 10u;
-    if (ms >= cbor::msPorDia)
+    if (ms >= cbor::msPerDay)
         return false;
-    w.append(QCborTag(cbor::tagHora));
+    w.append(QCborTag(cbor::tagTime));
     w.append(ms);
     return true;
 }
@@ -129,7 +129,7 @@ bool direto(CborWriter &w, const Coluna &c, const unsigned char *m)
         w.append(valorEm<double>(m, c));
         return true;
     case SQL_TYPE_DATE:
-        w.append(QCborTag(cbor::tagDias));
+        w.append(QCborTag(cbor::tagDays));
         w.append(diasDesdeEpoca(valorEm<ISC_DATE>(m, c)));
         return true;
     case SQL_TYPE_TIME:
