@@ -1,6 +1,7 @@
 #include "packet/PacketFile.h"
 
 #include "packet/PacketCodec.h"
+#include "packet/Table.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -51,7 +52,10 @@ bool looksLikePacketFile(const QByteArray &bytes)
     return bytes.startsWith(signature);
 }
 
-bool decodeFile(const QByteArray &bytes, Dataset *dataset, QString *error)
+namespace {
+
+// The dataset item of a packet file, its digest checked; false (with the message) otherwise.
+bool contentOf(const QByteArray &bytes, QByteArrayView *content, QString *error)
 {
     if (!looksLikePacketFile(bytes)) {
         setError(error, QStringLiteral("O arquivo não é um pacote de dados."));
@@ -76,8 +80,22 @@ bool decodeFile(const QByteArray &bytes, Dataset *dataset, QString *error)
             return false;
         }
     }
-    return decodeDataset(
-        QByteArray::fromRawData(bytes.constData() + start, bytes.size() - start), dataset, error);
+    *content = QByteArrayView(bytes).sliced(start);
+    return true;
+}
+
+} // namespace
+
+bool decodeFile(const QByteArray &bytes, Dataset *dataset, QString *error)
+{
+    QByteArrayView content;
+    return contentOf(bytes, &content, error) && decodeDataset(content, dataset, error);
+}
+
+bool decodeFile(const QByteArray &bytes, Table *table, QString *error)
+{
+    QByteArrayView content;
+    return contentOf(bytes, &content, error) && decodeTable(content, table, error);
 }
 
 bool saveFile(const QString &path, const Dataset &dataset, QString *error)

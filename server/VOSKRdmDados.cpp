@@ -1,4 +1,4 @@
-#include "packet/CborWriter.h"
+#include "packet/DatasetWriter.h"
 #include "packet/PacketCodec.h"
 #include "remote/Argumentos.h"
 #include "remote/Erros.h"
@@ -38,7 +38,7 @@ void TVOSKObjectServer::selecionar(const QCborArray &args, QByteArray &destino)
                 "Select aceita somente consultas (SELECT); o comando foi recusado."));
         fb::Statement comando(t, sql, false);
         // The rows go into the packet as they are fetched: none is held.
-        packet::CborWriter escritor(destino);
+        packet::DatasetWriter escritor(destino);
         comando.escrever(escritor);
         return true;
     });

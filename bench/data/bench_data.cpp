@@ -7,6 +7,9 @@
 #include "bench/comum/ServidorSeparado.h"
 #include "client/data/ClientDataSet.h"
 #include "packet/PacketCodec.h"
+#if __has_include("packet/Table.h")
+#include "packet/Table.h"
+#endif
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -91,6 +94,32 @@ void linha(const char *o, double ms, const QString &extra = {})
 
 } // namespace
 
+#if __has_include("packet/Table.h")
+// The packet decoded into what the client dataset keeps: the row store where it takes one.
+template<class Conjunto> auto pacoteVazio(Conjunto &ds)
+{
+    if constexpr (requires(packet::Table t) { ds.setData(std::move(t)); })
+        return packet::Table();
+    else
+        return packet::Dataset();
+}
+
+bool decodificarEm(const QByteArray &bytes, packet::Table *t, QString *erro)
+{
+    return packet::decodeTable(bytes, t, erro);
+}
+#else
+packet::Dataset pacoteVazio(ClientDataSet &)
+{
+    return packet::Dataset();
+}
+#endif
+
+bool decodificarEm(const QByteArray &bytes, packet::Dataset *d, QString *erro)
+{
+    return packet::decodeDataset(bytes, d, erro);
+}
+
 // Opens the packet of the file (bytes as the server sent them) and works on the dataset.
 int abrirEMedir(const QString &arquivo)
 {
@@ -105,13 +134,8 @@ int abrirEMedir(const QString &arquivo)
 
     ClientDataSet ds;
     bench::zerarPicoProprio();
-#if __has_include("packet/Table.h")
-    packet::Table d;
-    const auto decodificar = [&](QString *erro) { return packet::decodeTable(bytes, &d, erro); };
-#else
-    packet::Dataset d;
-    const auto decodificar = [&](QString *erro) { return packet::decodeDataset(bytes, &d, erro); };
-#endif
+    auto d = pacoteVazio(ds);
+    const auto decodificar = [&](QString *erro) { return decodificarEm(bytes, &d, erro); };
     linha("decodificar o pacote", medir([&] {
         QString erro;
         if (!decodificar(&erro))

@@ -68,14 +68,14 @@ void preparar(const QString &banco, int linhas)
     a.desconectar();
 }
 
-// The rows of the Select in the dataset, as a window opens them.
-void abrir(data::ClientDataSet &cds, data::ConnectionBroker &broker)
+// The rows of the Select in the dataset, as a window opens them: through the row store where
+// the client has one.
+template<class Conjunto, class Broker> void abrir(Conjunto &cds, Broker &broker)
 {
-#if __has_include("packet/Table.h")
-    cds.setData(broker.SelectTable(Consulta));
-#else
-    cds.setData(broker.Select(Consulta));
-#endif
+    if constexpr (requires { cds.setData(broker.SelectTable(Consulta)); })
+        cds.setData(broker.SelectTable(Consulta));
+    else
+        cds.setData(broker.Select(Consulta));
 }
 
 // The straight fetches run in a child process of this program, on a copy of the database

@@ -1,8 +1,6 @@
 #include "server/firebird/Statement.h"
 
-#include "packet/CborWriter.h"
-#include "packet/PacketCbor.h"
-#include "packet/PacketCodec.h"
+#include "packet/DatasetWriter.h"
 #include "server/firebird/Colunas.h"
 #include "server/firebird/FbInterno.h"
 #include "server/firebird/SqlNomeado.h"
@@ -170,6 +168,11 @@ bool Statement::ehDefinicao() const
     return d->tipo == isc_info_sql_stmt_ddl;
 }
 
+TipoComandoSql Statement::tipo() const
+{
+    return tipoDoComando(d->tipo);
+}
+
 void Statement::definir(const packet::Params &valores)
 {
     for (int i = 0; i < int(d->valores.size()); ++i) {
@@ -216,23 +219,32 @@ void Statement::percorrer(const std::function<bool(const packet::Row &)> &porLin
     d->rodar([&](Mensagem &m) { return porLinha(d->linha(m)); });
 }
 
-void Statement::escrever(packet::CborWriter &w)
+void Statement::escrever(packet::DatasetWriter &w)
 {
-    w.append(QCborTag(packet::cbor::tagDataset));
-    w.startArray(2);
-    packet::writeFields(w, campos());
-    const qsizetype marca = w.openList();
-    quint64 linhas = 0;
+    w.begin(campos());
+    escreverLinhas(w, {}, {});
+    w.end();
+}
+
+void Statement::escreverLinhas(packet::DatasetWriter &w, const std::vector<bool> &nulos,
+    const std::function<void(const LinhaLida &)> &depois)
+{
     const Contexto ctx = d->contexto();
     d->rodar([&](Mensagem &m) {
-        w.startArray(m.colunas.size());
-        for (const Coluna &c : m.colunas)
-            escreverValor(w, c, m.dados(), ctx);
-        ++linhas;
+        w.beginRow();
+        for (size_t i = 0; i < m.colunas.size(); ++i) {
+            if (i < nulos.size() && nulos[i])
+                w.null();
+            else
+                escreverValor(w, m.colunas[i], m.dados(), ctx);
+        }
+        if (depois)
+            depois({[&](int coluna) {
+                return lerValor(m.colunas.at(size_t(coluna)), m.dados(), ctx);
+            }});
+        w.endRow();
         return true;
     });
-    w.closeList(marca, linhas);
-    w.endArray();
 }
 
 packet::Dataset consultar(Transaction &transacao, const QString &sql, const packet::Params &valores)

@@ -1,4 +1,5 @@
-#include "packet/DirectReader.h"
+#include "tests/packet/LeitorFluxo.h"
+
 #include "packet/PacketCbor.h"
 #include "packet/PacketCodec.h"
 
@@ -6,9 +7,9 @@
 
 #include <limits>
 
-namespace vosk::packet {
+namespace oraculo {
 
-using namespace cbor;
+using namespace vosk::packet::cbor;
 
 namespace {
 
@@ -183,7 +184,7 @@ bool StreamItemReader::text(QString *s, const char *what)
         *s = std::move(part.data);
         part = r.readString();
     } else {
-        s->clear();
+        *s = QString::fromUtf8("", 0); // a text of no chunks is the empty text, not null
     }
     while (part.status == QCborStreamReader::Ok) {
         *s += part.data;
@@ -515,61 +516,44 @@ template<typename Function> bool decodeWith(const QByteArray &bytes, QString *er
 
 } // namespace
 
-namespace cbor {
-
-void fillField(FieldDef *c, qint64 type, qint64 size, qint64 scale, qint64 flags)
+bool lerValor(QCborStreamReader &reader, Value *value, QString *erro)
 {
-    c->type = FieldType(type);
-    c->size = int(size);
-    c->scale = int(scale);
-    c->required = flags & flagRequired;
-    c->key = flags & flagKey;
-    c->readOnly = flags & flagReadOnly;
+    return readFromStream(reader, erro, [&](StreamItemReader &l) { return l.value(value, 0); });
 }
 
-} // namespace cbor
-
-bool readValue(QCborStreamReader &reader, Value *value, QString *error)
+bool lerDataset(QCborStreamReader &reader, Dataset *dataset, QString *erro)
 {
-    return readFromStream(reader, error, [&](StreamItemReader &l) { return l.value(value, 0); });
+    return readFromStream(reader, erro, [&](StreamItemReader &l) { return l.dataset(dataset, 0); });
 }
 
-bool readDataset(QCborStreamReader &reader, Dataset *dataset, QString *error)
+bool lerDelta(QCborStreamReader &reader, Delta *delta, QString *erro)
 {
-    return readFromStream(
-        reader, error, [&](StreamItemReader &l) { return l.dataset(dataset, 0); });
+    return readFromStream(reader, erro, [&](StreamItemReader &l) { return l.delta(delta, 0); });
 }
 
-bool readDelta(QCborStreamReader &reader, Delta *delta, QString *error)
+bool lerParams(QCborStreamReader &reader, Params *params, QString *erro)
 {
-    return readFromStream(reader, error, [&](StreamItemReader &l) { return l.delta(delta, 0); });
+    return readFromStream(reader, erro, [&](StreamItemReader &l) { return l.params(params); });
 }
 
-bool readParams(QCborStreamReader &reader, Params *params, QString *error)
+bool decodificarValor(const QByteArray &bytes, Value *value, QString *erro)
 {
-    return readFromStream(reader, error, [&](StreamItemReader &l) { return l.params(params); });
+    return decodeWith(bytes, erro, [&](StreamItemReader &l) { return l.value(value, 0); });
 }
 
-bool decodeValue(const QByteArray &bytes, Value *value, QString *error)
+bool decodificarDataset(const QByteArray &bytes, Dataset *dataset, QString *erro)
 {
-    return decodeWith(bytes, error, [&](StreamItemReader &l) { return l.value(value, 0); });
+    return decodeWith(bytes, erro, [&](StreamItemReader &l) { return l.dataset(dataset, 0); });
 }
 
-bool decodeDataset(const QByteArray &bytes, Dataset *dataset, QString *error)
+bool decodificarDelta(const QByteArray &bytes, Delta *delta, QString *erro)
 {
-    if (readDatasetDirect(bytes, dataset))
-        return true;
-    return decodeWith(bytes, error, [&](StreamItemReader &l) { return l.dataset(dataset, 0); });
+    return decodeWith(bytes, erro, [&](StreamItemReader &l) { return l.delta(delta, 0); });
 }
 
-bool decodeDelta(const QByteArray &bytes, Delta *delta, QString *error)
+bool decodificarParams(const QByteArray &bytes, Params *params, QString *erro)
 {
-    return decodeWith(bytes, error, [&](StreamItemReader &l) { return l.delta(delta, 0); });
+    return decodeWith(bytes, erro, [&](StreamItemReader &l) { return l.params(params); });
 }
 
-bool decodeParams(const QByteArray &bytes, Params *params, QString *error)
-{
-    return decodeWith(bytes, error, [&](StreamItemReader &l) { return l.params(params); });
-}
-
-} // namespace vosk::packet
+} // namespace oraculo
