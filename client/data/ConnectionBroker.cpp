@@ -191,7 +191,7 @@ packet::Dataset ConnectionBroker::pacote(
     return d;
 }
 
-packet::Dataset ConnectionBroker::lerPacote(const QString &metodo, const QCborArray &args)
+packet::Table ConnectionBroker::lerTabela(const QString &metodo, const QCborArray &args)
 {
     QByteArray bytes;
     try {
@@ -201,16 +201,21 @@ packet::Dataset ConnectionBroker::lerPacote(const QString &metodo, const QCborAr
         emit conexaoPerdida(e.mensagem());
         throw;
     }
-    packet::Dataset d;
+    packet::Table t;
     QString erro;
-    if (!packet::decodeDataset(bytes, &d, &erro))
+    if (!packet::decodeTable(bytes, &t, &erro))
         respostaInvalida(metodo, erro);
-    return d;
+    return t;
 }
 
 packet::Dataset ConnectionBroker::Select(const QString &sql)
 {
-    return lerPacote(QStringLiteral("Select"), {sql, QCborValue()});
+    return SelectTable(sql).toDataset();
+}
+
+packet::Table ConnectionBroker::SelectTable(const QString &sql)
+{
+    return lerTabela(QStringLiteral("Select"), {sql, QCborValue()});
 }
 
 qint32 ConnectionBroker::MaxValue(
@@ -224,13 +229,19 @@ qint32 ConnectionBroker::MaxValue(
 
 packet::Dataset ConnectionBroker::GetConexao()
 {
-    return lerPacote(QStringLiteral("GetConexao"), {QCborValue()});
+    return lerTabela(QStringLiteral("GetConexao"), {QCborValue()}).toDataset();
 }
 
 packet::Dataset ConnectionBroker::GetRecords(
     const QString &provider, const packet::Params &params, const QString &commandText)
 {
-    return lerPacote(QStringLiteral("GetRecords"),
+    return GetRecordsTable(provider, params, commandText).toDataset();
+}
+
+packet::Table ConnectionBroker::GetRecordsTable(
+    const QString &provider, const packet::Params &params, const QString &commandText)
+{
+    return lerTabela(QStringLiteral("GetRecords"),
         {provider, remote::valorPacote(packet::encodeParams(params)), commandText});
 }
 
