@@ -10,6 +10,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 
 namespace vosk::widgets {
 
@@ -212,6 +213,30 @@ void DBGrid::ajustarLarguras()
         }
         setColumnWidth(i, largura);
     }
+}
+
+void DBGrid::ajustarColunaMaisLarga()
+{
+    if (!m_modelo || m_modelo->columnCount() == 0)
+        return;
+    int total = 0, maisLarga = 0;
+    for (int i = 0; i < m_modelo->columnCount(); ++i) {
+        total += columnWidth(i) + (showGrid() ? 1 : 0);
+        if (columnWidth(i) > columnWidth(maisLarga))
+            maisLarga = i;
+    }
+    total += verticalScrollBar()->sizeHint().width() + 1;
+    const int disponivel = width() - 2 * frameWidth();
+    const int nova = columnWidth(maisLarga) + disponivel - total;
+    if (nova > 0 && total != disponivel)
+        setColumnWidth(maisLarga, nova);
+}
+
+void DBGrid::aoBotaoDoEditor(QWidget *editor, const QString &campo)
+{
+    if (editor)
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    emit botaoClicado(campo);
 }
 
 Field *DBGrid::campoDaColuna(int coluna) const

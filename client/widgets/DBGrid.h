@@ -64,6 +64,10 @@ public:
     // Column widths in pixels, in the order of the columns shown (the search's widths);
     // columns beyond the list keep theirs.
     void setLargurasPixels(const QList<int> &larguras);
+    // The widest column (the first of equal widths) widened or narrowed so that the columns,
+    // their grid lines, a vertical scroll bar and one pixel fill the grid's width (the search
+    // dialog's result grid).
+    void ajustarColunaMaisLarga();
     data::Field *campoDaColuna(int coluna) const;
     int colunaDoCampo(const QString &campo) const; // -1 when not shown
     QString campoAtual() const; // the field of the current column
@@ -96,7 +100,9 @@ public:
 
 signals:
     void tituloClicado(const QString &campo); // before sorting
-    void botaoClicado(const QString &campo); // the button of a cell editor (ColunaGrade::botao)
+    // The button of a cell editor (ColunaGrade::botao): the editor is closed without writing,
+    // and the window sets the field (the row is in edit).
+    void botaoClicado(const QString &campo);
     void erro(const QString &mensagem);
 
 protected:
@@ -106,6 +112,8 @@ protected:
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
+    friend class DelegadoGrade;
+    void aoBotaoDoEditor(QWidget *editor, const QString &campo);
     void montarColunas();
     void ajustarLarguras();
     void aoClicarTitulo(int secao);

@@ -108,7 +108,7 @@ QWidget *DelegadoGrade::createEditor(
                     QLineEdit::TrailingPosition);
             const QString nome = f->fieldName();
             connect(botao, &QAction::triggered, m_grade,
-                [grade = m_grade, nome] { emit grade->botaoClicado(nome); });
+                [grade = m_grade, linha, nome] { grade->aoBotaoDoEditor(linha, nome); });
         }
         editor = linha;
     }

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace vosk;
@@ -92,6 +93,7 @@ private slots:
     void navegacaoPeloTeclado();
     void insereEExcluiPorTecla();
     void coresDasLinhas();
+    void botaoDoEditorEAjusteDaLargura();
 };
 
 void TstGrade::layout_data()
@@ -468,6 +470,37 @@ void TstGrade::coresDasLinhas()
     QVERIFY(dadosteste::mostrar(g.grade));
     g.grade.grab();
     QVERIFY(lidos.contains(QStringLiteral("Gama")));
+}
+
+void TstGrade::botaoDoEditorEAjusteDaLargura()
+{
+    Grade g;
+    g.grade.setLayoutColunas(
+        QStringLiteral("empr_nr_codigo 5 \"Código\" botao; empr_tx_nome 20; empr_in_tipo 3"));
+    QVERIFY(dadosteste::mostrar(g.grade));
+    // The window's picker sets the field; what was typed in the cell is dropped.
+    g.grade.connect(&g.grade, &DBGrid::botaoClicado, &g.grade, [&](const QString &campo) {
+        QCOMPARE(campo, QStringLiteral("empr_nr_codigo"));
+        g.ds.fieldByName(campo)->setAsInteger(42);
+    });
+    g.grade.setFocus();
+    g.grade.setCurrentIndex(g.grade.model()->index(0, 0));
+    digitar(&g.grade, QStringLiteral("7"));
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor && !editor->actions().isEmpty());
+    editor->actions().first()->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(g.ds.fieldByName(QStringLiteral("empr_nr_codigo"))->asInteger(), 42);
+    QCOMPARE(g.grade.model()->data(g.grade.model()->index(0, 0)).toString(), QStringLiteral("42"));
+    g.ds.post();
+    QCOMPARE(g.ds.fieldByName(QStringLiteral("empr_nr_codigo"))->asInteger(), 42);
+
+    g.grade.ajustarColunaMaisLarga();
+    int total = 0;
+    for (int i = 0; i < g.grade.model()->columnCount(); ++i)
+        total += g.grade.columnWidth(i) + 1;
+    total += g.grade.verticalScrollBar()->sizeHint().width() + 1;
+    QCOMPARE(total, g.grade.width() - 2 * g.grade.frameWidth());
 }
 
 QTEST_MAIN(TstGrade)
