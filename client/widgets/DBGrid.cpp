@@ -395,9 +395,16 @@ void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
         return;
     if (current.row() == ds->recNo() - 1)
         return;
-    const int destino = current.row() + 1;
     m_sincronizando = true;
-    const bool movido = tentar([&] { ds->setRecNo(destino); });
+    int destino = 0;
+    const bool movido = tentar([&] {
+        // The row left is posted (or, new and untouched, dropped) first: rows may move or go,
+        // and the cell chosen moves with them.
+        ds->checkBrowseMode();
+        destino = currentIndex().row() + 1;
+        if (destino > 0 && destino != ds->recNo())
+            ds->setRecNo(destino);
+    });
     m_sincronizando = false;
     if (!movido || ds->recNo() != destino)
         irParaLinhaDoDataSet();

@@ -423,6 +423,15 @@ void TstGrade::insereEExcluiPorTecla()
     QCOMPARE(g.ds.recordCount(), 4);
     tecla(&g.grade, Qt::Key_Up); // and is dropped when left
     QCOMPARE(g.ds.recordCount(), 3);
+    // A new row above the one clicked: dropped, and the click lands on the row chosen.
+    g.grade.setCurrentIndex(g.grade.model()->index(0, 0));
+    tecla(&g.grade, Qt::Key_Insert);
+    QCOMPARE(g.ds.recordCount(), 4);
+    QCOMPARE(g.ds.recNo(), 1);
+    g.grade.setCurrentIndex(g.grade.model()->index(2, 1)); // Beta, below the new row
+    QCOMPARE(g.ds.recordCount(), 3);
+    QCOMPARE(g.texto("empr_tx_nome"), QStringLiteral("Beta"));
+    QCOMPARE(g.grade.currentIndex().row(), g.ds.recNo() - 1);
     tecla(&g.grade, Qt::Key_Delete, Qt::ControlModifier);
     QCOMPARE(g.ds.recordCount(), 2);
     QCOMPARE(g.grade.model()->rowCount(), 2);
