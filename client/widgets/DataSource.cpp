@@ -24,9 +24,20 @@ void DataSource::setDataSet(ClientDataSet *dataSet)
     m_conexoes.clear();
     m_dataSet = dataSet;
     if (dataSet) {
+        // While the dataset's controls are disabled its state changes are not told; enabling
+        // them tells the state it ended in.
+        const auto aoMudarEstado = [this] {
+            if (!m_dataSet->controlsDisabled())
+                anunciarEstado();
+        };
+        const auto aoMudarTudo = [this] {
+            if (state() != m_estadoAnunciado)
+                anunciarEstado();
+            emit dataChanged();
+        };
         m_conexoes
-            << connect(dataSet, &ClientDataSet::stateChanged, this, &DataSource::stateChanged)
-            << connect(dataSet, &ClientDataSet::dataSetChanged, this, &DataSource::dataChanged)
+            << connect(dataSet, &ClientDataSet::stateChanged, this, aoMudarEstado)
+            << connect(dataSet, &ClientDataSet::dataSetChanged, this, aoMudarTudo)
             << connect(dataSet, &ClientDataSet::currentChanged, this, &DataSource::dataChanged)
             << connect(dataSet, &ClientDataSet::recordChanged, this, &DataSource::aoMudarLinha)
             << connect(dataSet, &ClientDataSet::recordRemoved, this, &DataSource::aoMudarLinha)
@@ -34,13 +45,19 @@ void DataSource::setDataSet(ClientDataSet *dataSet)
             << connect(dataSet, &QObject::destroyed, this, [this] {
                    m_conexoes.clear();
                    emit dataSetTrocado();
-                   emit stateChanged();
+                   anunciarEstado();
                    emit dataChanged();
                });
     }
     emit dataSetTrocado();
-    emit stateChanged();
+    anunciarEstado();
     emit dataChanged();
+}
+
+void DataSource::anunciarEstado()
+{
+    m_estadoAnunciado = state();
+    emit stateChanged();
 }
 
 void DataSource::aoMudarLinha(int linha)
@@ -54,7 +71,7 @@ void DataSource::setAutoEdit(bool on)
     if (on == m_autoEdit)
         return;
     m_autoEdit = on;
-    emit stateChanged();
+    anunciarEstado();
 }
 
 DataSetState DataSource::state() const

@@ -46,7 +46,9 @@ public:
     void reportarErro(const QString &mensagem);
 
 signals:
-    void stateChanged(); // the dataset's state, or autoEdit, changed
+    // The dataset's state, or autoEdit, changed (not while the dataset's controls are
+    // disabled: enabling them tells the state it ended in).
+    void stateChanged();
     // The current row moved or its values changed, or the dataset opened, closed, was sorted
     // or filtered.
     void dataChanged();
@@ -55,10 +57,12 @@ signals:
 
 private:
     void aoMudarLinha(int linha);
+    void anunciarEstado();
 
     QPointer<data::ClientDataSet> m_dataSet;
     QList<QMetaObject::Connection> m_conexoes;
     bool m_autoEdit = true;
+    data::DataSetState m_estadoAnunciado = data::DataSetState::Inactive;
 };
 
 } // namespace vosk::widgets

@@ -58,6 +58,7 @@ class TstControles : public QObject
     Q_OBJECT
 private slots:
     void seguemOEstado();
+    void controlesDesativados();
     void digitarPoeEmEdicao();
     void gravamAoPostarECancelam();
     void nuloEVazio();
@@ -96,6 +97,30 @@ void TstControles::seguemOEstado()
     j.ds.close();
     QCOMPARE(nome->text(), QString());
     QVERIFY(nome->isReadOnly());
+}
+
+void TstControles::controlesDesativados()
+{
+    Janela j;
+    auto *nome = j.add(new DBEdit(&j.fonte, QStringLiteral("empr_tx_nome")));
+    QSignalSpy estados(&j.fonte, &DataSource::stateChanged);
+    // Bulk work with the controls disabled tells them nothing until it ends.
+    j.ds.disableControls();
+    for (int i = 0; i < 3; ++i) {
+        j.ds.edit();
+        j.ds.fieldByName(QStringLiteral("empr_tx_nome"))
+            ->setAsString(QStringLiteral("Nome %1").arg(i));
+        j.ds.post();
+        j.ds.next();
+    }
+    j.ds.first();
+    QCOMPARE(estados.count(), 0);
+    QCOMPARE(nome->text(), QStringLiteral("Alfa"));
+    j.ds.edit();
+    j.ds.enableControls();
+    QCOMPARE(estados.count(), 1); // the state it ended in
+    QCOMPARE(nome->text(), QStringLiteral("Nome 0"));
+    QVERIFY(!nome->isReadOnly());
 }
 
 void TstControles::digitarPoeEmEdicao()
