@@ -159,10 +159,12 @@ void Leitor::ler()
                 ++m_pos;
                 simbolo(s);
             }
-        } else if (c == '\r' || c == '\n') {
-            continue;
+        } else if (uchar(c) < 0x20 && c != '\t') {
+            continue; // line ends and other control bytes are not text
         } else if (m_pularRestante > 0) {
             --m_pularRestante;
+        } else if (c == '\t') {
+            texto(QStringLiteral("\t"));
         } else {
             caractereAnsi(uchar(c));
         }
@@ -314,7 +316,8 @@ void Leitor::caractereUnicode(int codigo)
         texto(QString(par, 2));
         m_altoSubstituto = 0;
     } else {
-        texto(QString(QChar(codigo)));
+        if (codigo >= 0x20 || codigo == '\t')
+            texto(QString(QChar(codigo)));
         m_altoSubstituto = 0;
     }
     m_pularRestante = estado().pularUnicode;
@@ -325,11 +328,14 @@ void Leitor::simbolo(char c)
     switch (c) {
     case '\'': {
         const QByteArray hex = m_rtf.mid(m_pos, 2);
-        m_pos += hex.size();
-        bool ok = false;
-        const int byte = hex.toInt(&ok, 16);
-        if (ok)
+        if (hex.size() < 2 || !std::isxdigit(uchar(hex.at(0))) || !std::isxdigit(uchar(hex.at(1))))
+            return; // not a character: what follows is read as it stands
+        m_pos += 2;
+        const int byte = hex.toInt(nullptr, 16);
+        if (byte >= 0x20 || byte == '\t')
             caractereAnsi(uchar(byte));
+        else if (m_pularRestante > 0)
+            --m_pularRestante;
         return;
     }
     case '\\':
@@ -555,6 +561,21 @@ void Leitor::palavra(const QByteArray &nome, bool temParametro, int parametro)
 
 } // namespace
 
+namespace {
+
+// Plain text: WIN1252, control characters other than tabs and line ends dropped.
+QString textoSimples(const QByteArray &bytes)
+{
+    QString texto = DeWin1252(bytes);
+    texto.removeIf([](QChar c) {
+        return c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n')
+            && c != QLatin1Char('\r');
+    });
+    return texto;
+}
+
+} // namespace
+
 bool ehRtf(const QByteArray &dados)
 {
     qsizetype i = 0;
@@ -567,7 +588,7 @@ void lerRtf(const QByteArray &rtf, QTextDocument *documento)
 {
     documento->clear();
     if (!ehRtf(rtf)) {
-        documento->setPlainText(DeWin1252(rtf));
+        documento->setPlainText(textoSimples(rtf));
         return;
     }
     Leitor(rtf, documento).ler();
@@ -576,7 +597,7 @@ void lerRtf(const QByteArray &rtf, QTextDocument *documento)
 QString textoDoRtf(const QByteArray &rtf)
 {
     if (!ehRtf(rtf))
-        return DeWin1252(rtf);
+        return textoSimples(rtf);
     QTextDocument documento;
     lerRtf(rtf, &documento);
     // The raw text keeps the non-breaking spaces.

@@ -261,6 +261,9 @@ void TstRtf::caracteres_data()
     QTest::newRow("símbolos") << QByteArray("{\\rtf1\\lquote x\\rquote \\emdash\\bullet}")
                               << QString::fromUtf8("‘x’—•");
     QTest::newRow("quebras ignoradas") << QByteArray("{\\rtf1 a\r\nb\nc}") << "abc";
+    QTest::newRow("controles não são texto") << QByteArray("{\\rtf1 a\x08"
+                                                           "b\\'03c\\u1?d\\'\n3e\\'09f}")
+                                             << "abcd3e\tf";
 }
 
 void TstRtf::caracteres()
