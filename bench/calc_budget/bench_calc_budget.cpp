@@ -57,7 +57,7 @@ int main()
 
     const Planilha planilha = planilhaOrcamento();
     relogio.restart();
-    const Planilha renumerada = RenumerarPlanilha(planilha);
+    const Planilha renumerada = RenumerarPlanilha(planilha).linhas;
     saida << "renumbering: " << planilha.size() << " rows: " << relogio.nsecsElapsed() / 1000
           << " us (last row " << FormatarNumeroItem(renumerada.last().numero) << ")\n";
     return 0;
