@@ -133,6 +133,7 @@ private slots:
     void moverParaGrupo();
     void limiteContadores_data();
     void limiteContadores();
+    void liberarPrimeiroGrupo();
 };
 
 void TstNumeracaoItens::inserir_data()
@@ -491,6 +492,22 @@ void TstNumeracaoItens::limiteContadores()
         QVERIFY2(!numeros.contains(linha.numero), qPrintable(linha.numero));
         numeros.insert(linha.numero);
     }
+}
+
+// Every level-1 counter goes up by one, hidden rows too; with a row numbered 99 nothing moves.
+void TstNumeracaoItens::liberarPrimeiroGrupo()
+{
+    const Planilha linhas = planilha({"01 G", "01.001 Gh", "01.001.001 Ih", "02 G", "02.001 I"});
+    ResultadoPlanilha resultado = LiberarPrimeiroGrupo(linhas);
+    QCOMPARE(descrever(resultado.linhas),
+        QStringList({"02 #1", "02.001 #2 oculta", "02.001.001 #3 oculta", "03 #4", "03.001 #5"}));
+    QCOMPARE(resultado.aviso, QString());
+    const Planilha cheia = planilha({"01 G", "99 G", "99.001 I"});
+    resultado = LiberarPrimeiroGrupo(cheia);
+    QCOMPARE(resultado.linhas, cheia);
+    QCOMPARE(resultado.aviso,
+        QStringLiteral("A planilha já possui 99 itens de primeiro nível, o máximo permitido; a "
+                       "operação não foi efetuada."));
 }
 
 QTEST_GUILESS_MAIN(TstNumeracaoItens)

@@ -72,6 +72,7 @@ private slots:
     void gravar();
     void fatorMultiplicador();
     void licitacao();
+    void codigoDigitado();
     void custoFrete_data();
     void custoFrete();
     void fretesDaObra();
@@ -219,6 +220,17 @@ void TstPrecoOrcamento::licitacao()
     QVERIFY(!CopiaValoresLicitacao(QStringLiteral("SINAPI")));
     QCOMPARE(FatorMultiplicador(std::nullopt), 1);
     QCOMPARE(FatorMultiplicador(3), 3);
+}
+
+void TstPrecoOrcamento::codigoDigitado()
+{
+    QCOMPARE(FontePorPeriodo(2008, 6), QStringLiteral("DUVAK"));
+    QCOMPARE(FontePorPeriodo(2008, 7), QStringLiteral("VOSK"));
+    QCOMPARE(FontePorPeriodo(2007, 12), QStringLiteral("DUVAK"));
+    QCOMPARE(FontePorPeriodo(2009, 1), QStringLiteral("VOSK"));
+    QCOMPARE(CustoUnitarioDoItem(10.00, true, 120), 22.00);
+    QCOMPARE(CustoUnitarioDoItem(10.00, false, 120), 10.00);
+    QCOMPARE(CustoUnitarioDoItem(3.33, true, 80.05), 6.0); // 5.9956... to the cent
 }
 
 void TstPrecoOrcamento::custoFrete_data()

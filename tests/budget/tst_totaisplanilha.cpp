@@ -104,6 +104,7 @@ class TstTotaisPlanilha : public QObject
 
 private slots:
     void completo();
+    void obrasComPercentual();
     void parcial();
     void residuoNaPropriaObra();
     void gruposEPercentuais();
@@ -141,6 +142,15 @@ void TstTotaisPlanilha::completo()
             "01.001 87.72% unico 100.00/120.00 total 100.00/120.00",
             "01.002 12.28% unico 14.00/16.80 total 14.00/16.80"}));
     QCOMPARE(segunda.custoMetro2, 0.0);
+}
+
+void TstTotaisPlanilha::obrasComPercentual()
+{
+    Orcamento orcamento = exemplo();
+    orcamento.obras[0].linhas.append(item("01.003", 0, 0, ValorPercentual, 5));
+    orcamento.obras[1].linhas.append(item("01.003", 0, 0, ValorPercentual, 5));
+    QCOMPARE(ObrasComPercentual(orcamento.obras), QList<int>({1, 2}));
+    QCOMPARE(ObrasComPercentual({}), QList<int>());
 }
 
 // Typing 3 as 01.002.001's quantity: the row priced again, then the partial run: work 1's gross

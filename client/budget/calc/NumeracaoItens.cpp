@@ -352,4 +352,17 @@ ResultadoPlanilha MoverParaGrupo(const Planilha &entrada, int id, int idGrupo, b
     return numerado(linhas, niveis, id, entrada);
 }
 
+ResultadoPlanilha LiberarPrimeiroGrupo(const Planilha &entrada)
+{
+    Planilha linhas = OrdenarPlanilha(entrada);
+    for (LinhaPlanilha &linha : linhas) {
+        ContadoresItem contadores = ContadoresItemDe(linha.numero);
+        if (contadores[0] >= MaximoContadorItem(1))
+            return semMudanca(OrdenarPlanilha(entrada), -1, avisoContador(contadores, 1));
+        ++contadores[0];
+        linha.numero = NumeroItemDe(contadores);
+    }
+    return {linhas, QString(), -1};
+}
+
 } // namespace vosk::budget

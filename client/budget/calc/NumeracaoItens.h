@@ -75,6 +75,10 @@ QString NumeroMovidoParaGrupo(const QString &numeroGrupo);
 // group is collapsed, and renumbers the sheet.
 ResultadoPlanilha MoverParaGrupo(const Planilha &linhas, int id, int idGrupo, bool grupoRecolhido);
 
+// Frees the number 01 for a new first group (the command "Administração Local"): every row,
+// hidden ones included, has its level-1 counter raised by one; refused when a row is numbered 99.
+ResultadoPlanilha LiberarPrimeiroGrupo(const Planilha &linhas);
+
 } // namespace vosk::budget
 
 Q_DECLARE_METATYPE(vosk::budget::LinhaPlanilha)

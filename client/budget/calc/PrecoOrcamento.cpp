@@ -75,6 +75,18 @@ double BDIDaLinha(const LinhaOrcamento &linha, double bdiEmpreendimento)
     return linha.bdi > 0 ? linha.bdi : bdiEmpreendimento;
 }
 
+QString FontePorPeriodo(int ano, int mes)
+{
+    if (ano == 2008 && mes > 6)
+        return QStringLiteral("VOSK");
+    return ano < 2009 ? QStringLiteral("DUVAK") : QStringLiteral("VOSK");
+}
+
+double CustoUnitarioDoItem(double custo, bool maoDeObra, double encargoSocial)
+{
+    return maoDeObra ? Arredondar(custo * (1 + encargoSocial / 100), 2) : custo;
+}
+
 LinhaOrcamento PrecificarLinhaOrcamento(LinhaOrcamento linha, const ContextoPreco &contexto)
 {
     const int fator = contexto.fator;

@@ -81,6 +81,14 @@ int FatorMultiplicador(std::optional<int> fator);
 // The BDI percentage of the row's sale price: its own when above 0, else the undertaking's.
 double BDIDaLinha(const LinhaOrcamento &linha, double bdiEmpreendimento);
 
+// The source a row without one takes when a code is typed, by the undertaking's reference
+// period: "VOSK" from July 2008 on, "DUVAK" before.
+QString FontePorPeriodo(int ano, int mes);
+
+// The unit cost a typed code gives a row: labour (an undertaking input of kind 'P', or a base
+// input of a labour group) round2(cost x (1 + social charges / 100)), any other its cost.
+double CustoUnitarioDoItem(double custo, bool maoDeObra, double encargoSocial);
+
 // The price of an item row, in this order:
 // 1. the value-kind rules: '%' per-unit quantity 1 and unit cost round2(basis x share / 100);
 //    '1', '2', '3' per-unit quantity 1 and the local-administration sheet's total; 'E' the

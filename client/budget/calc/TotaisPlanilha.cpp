@@ -7,6 +7,7 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vosk::budget {
@@ -289,6 +290,18 @@ QDebug operator<<(QDebug debug, const TotaisCategoria &t)
                     << " terceiros " << t.terceiro << " outros " << t.outros << " total " << t.total
                     << ')';
     return debug;
+}
+
+QList<int> ObrasComPercentual(const QList<ObraOrcamento> &obras)
+{
+    QList<int> codigos;
+    for (const ObraOrcamento &obra : obras) {
+        const bool temPercentual = std::any_of(obra.linhas.cbegin(), obra.linhas.cend(),
+            [](const LinhaOrcamento &linha) { return linha.tipoValor == ValorPercentual; });
+        if (temPercentual && !codigos.contains(obra.codigo))
+            codigos.append(obra.codigo);
+    }
+    return codigos;
 }
 
 ContextoPreco ContextoDaObra(const Orcamento &orcamento, const ObraOrcamento &obra)

@@ -91,6 +91,9 @@ struct Orcamento
     TotaisCategoria categorias; // empr_vl_total_equipamento ... _outros
 };
 
+// ObrasPercentuais: the codes of the works that hold a row of kind '%', in their order.
+QList<int> ObrasComPercentual(const QList<ObraOrcamento> &obras);
+
 // The price context of the rows of a work: the undertaking's figures, the work's multiplier and
 // freight pairs.
 ContextoPreco ContextoDaObra(const Orcamento &orcamento, const ObraOrcamento &obra);
