@@ -70,6 +70,7 @@ private slots:
     void insumo();
     void calcular();
     void calcularComCiclo();
+    void periodoSemEncargos();
 };
 
 void TstEncargosSociais::totalizar_data()
@@ -177,6 +178,14 @@ void TstEncargosSociais::calcularComCiclo()
     QCOMPARE(r.ciclo, QStringList({"C1", "C2"}));
     QVERIFY(r.aviso.contains(QStringLiteral("C1, C2")));
     QCOMPARE(r.total, 6.0);
+}
+
+void TstEncargosSociais::periodoSemEncargos()
+{
+    QVERIFY(PeriodoSemEncargosSociais(2007, 5));
+    QVERIFY(PeriodoSemEncargosSociais(2009, 3));
+    QVERIFY(!PeriodoSemEncargosSociais(2007, 4));
+    QVERIFY(!PeriodoSemEncargosSociais(2009, 4));
 }
 
 QTEST_GUILESS_MAIN(TstEncargosSociais)

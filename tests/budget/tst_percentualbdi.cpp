@@ -45,7 +45,6 @@ ValoresLinhaBDI valores(char tipo, const QVariant &precoInsumo, const QVariant &
 
 } // namespace
 
-Q_DECLARE_METATYPE(ValoresLinhaBDI)
 Q_DECLARE_METATYPE(std::optional<double>)
 
 class TstPercentualBDI : public QObject
@@ -61,6 +60,8 @@ private slots:
     void totalLinha_data();
     void totalLinha();
     void insumo();
+    void novaLinha();
+    void adequada();
 };
 
 void TstPercentualBDI::total_data()
@@ -170,6 +171,24 @@ void TstPercentualBDI::insumo()
     QCOMPARE(PrecoInsumoBDI(10.00, false), 10.00);
     QCOMPARE(UnidadeDoInsumo("kg", true), QStringLiteral("mês"));
     QCOMPARE(UnidadeDoInsumo("kg", false), QStringLiteral("kg"));
+}
+
+void TstPercentualBDI::novaLinha()
+{
+    const QList<LinhaBDI> linhas = {grupo("01", 'F'), grupo("02", 'N'), grupo("02.001", 'C')};
+    QCOMPARE(TipoNovaLinhaBDI(linhas, NumeroDe("01.003")), QLatin1Char('F'));
+    QCOMPARE(TipoNovaLinhaBDI(linhas, NumeroDe("02.002")), QLatin1Char('N'));
+    QCOMPARE(TipoNovaLinhaBDI(linhas, NumeroDe("02.001.001")), QLatin1Char('C'));
+    QCOMPARE(TipoNovaLinhaBDI(linhas, NumeroDe("03")), QLatin1Char('C'));
+    QCOMPARE(TipoNovaLinhaBDI({}, NumeroDe("01")), QLatin1Char('C'));
+}
+
+// Group numbers of 0.5 or less round to 0: the sheet does not suit the rule; 0.51 does.
+void TstPercentualBDI::adequada()
+{
+    QVERIFY(!PlanilhaBDIAdequada({item("01", 'C', 0.5, 5), item("02", 'C', 0.25, 5)}));
+    QVERIFY(PlanilhaBDIAdequada({item("01", 'C', 0.5, 5), item("02", 'C', 0.51, 5)}));
+    QVERIFY(!PlanilhaBDIAdequada({}));
 }
 
 QTEST_GUILESS_MAIN(TstPercentualBDI)

@@ -92,6 +92,12 @@ LinhaEncargo ValorarLinhaPorInsumo(
     return linha;
 }
 
+bool PeriodoSemEncargosSociais(int ano, int mes)
+{
+    const int meses = ano * 12 + mes;
+    return meses >= 2007 * 12 + 5 && meses <= 2009 * 12 + 3;
+}
+
 ResultadoEncargos CalcularPlanilhaEncargos(
     QList<LinhaEncargo> linhas, const QHash<ChaveItem, InsumoEncargo> &insumos)
 {

@@ -65,6 +65,10 @@ QList<LinhaEncargo> CopiarModeloEncargos(const QList<LinhaEncargo> &modelo);
 LinhaEncargo ValorarLinhaPorInsumo(
     LinhaEncargo linha, double precoAdotado, const QString &unidadeInsumo, bool maoDeObra);
 
+// The periods from May 2007 to March 2009, when the hourly social-charges sheet was not kept:
+// a reference period among them without a model sends the user back to the undertaking page.
+bool PeriodoSemEncargosSociais(int ano, int mes);
+
 // An undertaking input as the calculation values a sheet row from it.
 struct InsumoEncargo
 {

@@ -1,6 +1,11 @@
 #include "client/budget/calc/PlanilhaBDI.h"
 
+#include "client/budget/calc/NumeroItem.h"
+#include "client/budget/calc/PercentualBDI.h"
+
 #include "core/Numeros.h"
+
+#include <algorithm>
 
 namespace vosk::budget {
 
@@ -26,6 +31,22 @@ std::optional<double> TotalLinhaBDI(const ValoresLinhaBDI &linha, double faturam
             *linha.precoInsumo * linha.quantidade.value_or(0) * linha.prazo.value_or(0), 2);
     }
     return linha.total;
+}
+
+QChar TipoNovaLinhaBDI(const QList<LinhaBDI> &linhas, const QString &numero)
+{
+    const QString pai = NumeroItemPai(numero);
+    for (const LinhaBDI &linha : linhas) {
+        if (!pai.isEmpty() && linha.numero == pai)
+            return linha.tipo;
+    }
+    return QLatin1Char('C');
+}
+
+bool PlanilhaBDIAdequada(const QList<LinhaBDI> &linhas)
+{
+    return std::any_of(linhas.cbegin(), linhas.cend(),
+        [](const LinhaBDI &linha) { return GrupoIncidenciaBDI(linha.grupoIncidencia) >= 1; });
 }
 
 QList<std::optional<double>> CalcularTotaisBDI(

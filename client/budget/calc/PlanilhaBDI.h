@@ -2,11 +2,14 @@
 
 #include <QChar>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 #include <optional>
 
 namespace vosk::budget {
+
+struct LinhaBDI;
 
 // The money figures of a row of the undertaking's BDI sheet. The row's group number
 // (bdii_vl_incidencia) is its incidence group only and takes no part here: a row linked to an
@@ -37,8 +40,17 @@ QString UnidadeDoInsumo(const QString &unidadeInsumo, bool maoDeObra);
 // just edited was cleared); any other row keeps its total.
 std::optional<double> TotalLinhaBDI(const ValoresLinhaBDI &linha, double faturamento);
 
+// The incidence kind of a new row numbered `numero`: its parent row's, 'C' without one.
+QChar TipoNovaLinhaBDI(const QList<LinhaBDI> &linhas, const QString &numero);
+
+// Whether the sheet suits the BDI rule: some row's group number, as a whole number (halves to
+// even), is 1 or more. The BDI page warns when it is not.
+bool PlanilhaBDIAdequada(const QList<LinhaBDI> &linhas);
+
 // The undertaking calculation's pass over the BDI sheet: every row's total again.
 QList<std::optional<double>> CalcularTotaisBDI(
     const QList<ValoresLinhaBDI> &linhas, double faturamento);
 
 } // namespace vosk::budget
+
+Q_DECLARE_METATYPE(vosk::budget::ValoresLinhaBDI)
