@@ -68,8 +68,9 @@ struct ItemBaseAdminLocal
 // is priced from the service of its code, never from an input of the same code, at the
 // service's unit price; any other row from the input: its description and unit, and as unit
 // cost the adopted price, for labour round2(price x (1 + the monthly social charges / 100)), 0
-// when the input's group is not found. `item` empty (not found): the row keeps its values. A
-// changed unit cost gives the row its total again (TotalLinhaAdminLocal).
+// when the input's group is not found. `item` empty (not found): the row keeps its values (an
+// undertaking's sheet; a model window passes an item without description, unit and group, so
+// the row is emptied and costs 0). The total follows by the undertaking sheets' rule.
 LinhaAdminLocal PrecificarLinhaAdminLocal(LinhaAdminLocal linha,
     const std::optional<ItemBaseAdminLocal> &item, double encargoSocialMensal);
 
