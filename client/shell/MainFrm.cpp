@@ -10,6 +10,7 @@
 #include "client/shell/Sessao.h"
 #include "client/shell/TextoCampo.h"
 #include "client/shell/VerificadorVersao.h"
+#include "client/shell/VigiaConexao.h"
 #include "core/Versao.h"
 
 #include <QAction>
@@ -106,6 +107,8 @@ TMainForm::TMainForm(QWidget *parent)
     criarMenus();
     criarBarra();
     aplicarDireitos(DireitosSemLogin());
+    m_vigia = new VigiaConexao(
+        ConnectionBroker(), [this] { return reconectar(); }, this);
     m_verificador = new VerificadorVersao(PastaPrograma(), Versao, this);
     connect(m_verificador, &VerificadorVersao::encerrarPrograma, this, [this] {
         m_entregue = true;
@@ -146,6 +149,7 @@ void TMainForm::carregarFundo()
 
 bool TMainForm::actLogoutExecute()
 {
+    m_vigia->definirAtivo(false);
     m_mdi->closeAllSubWindows();
     setWindowTitle(tituloInicial());
     aplicarDireitos(DireitosSemLogin());
@@ -153,10 +157,19 @@ bool TMainForm::actLogoutExecute()
     m_conexao->desconectar();
     SequenciaLogin sequencia(*m_conexao, *m_dialogos, Versao);
     sequencia.aoConectar = [this](const packet::Dataset &config) { aoConectar(config); };
-    if (sequencia.executar() == SequenciaLogin::Fim::Conectado)
+    if (sequencia.executar() == SequenciaLogin::Fim::Conectado) {
+        m_vigia->definirAtivo(true);
         return true;
+    }
     close();
     return false;
+}
+
+bool TMainForm::reconectar()
+{
+    SequenciaLogin sequencia(*m_conexao, *m_dialogos, Versao);
+    sequencia.aoConectar = [this](const packet::Dataset &config) { aoConectar(config); };
+    return sequencia.reconectar();
 }
 
 void TMainForm::aoConectar(const packet::Dataset &config)
