@@ -9,7 +9,9 @@
 #include "client/reports/engine/Rtf.h"
 #include "core/Decimal.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,6 +36,7 @@ struct Exemplo
     TableSource linhas {{"grupo", "item", "valor", "obs"}};
     TableSource subA {{"texto"}};
     TableSource subC {{"texto"}};
+    TableSource internos {{"texto"}};
     Report r;
     Group *grupo = nullptr;
     SubReport *s1 = nullptr, *s2 = nullptr;
@@ -72,8 +75,12 @@ struct Exemplo
         s2->section().detail.height = 5;
         s2->section().detail.addField(5, 0, 100, 5, QStringLiteral("texto"));
         Calc *subtotal = s2->section().summary.addCalc(5, 0, 40, 5, Calc::Kind::Count, QString());
-        s2->section().summary.height = 5;
         subtotal->onGetText = [](QString &t) { t = QStringLiteral("Linhas: ") + t; };
+        SubReport *interno = s2->section().summary.addSubReport(10, 5, 100, 4);
+        s2->section().summary.height = 9;
+        interno->section().dataSource = &internos;
+        interno->section().detail.height = 4;
+        interno->section().detail.addField(0, 0, 50, 4, QStringLiteral("texto"));
         grupo->footer.beforePrint = [this](Band &) {
             const QString g = linhas.value(QStringLiteral("grupo")).toString();
             s1->visible = g == QLatin1String("A");
@@ -102,6 +109,8 @@ struct Exemplo
         subA.addRow({QStringLiteral("sub a2")});
         for (int i = 1; i <= 3; ++i)
             subC.addRow({QStringLiteral("sub c%1").arg(i)});
+        internos.addRow({QStringLiteral("interno 1")});
+        internos.addRow({QStringLiteral("interno 2")});
     }
 };
 
@@ -162,6 +171,8 @@ private slots:
     void pdfLidoDeVolta();
     void htmlEscapaTexto();
     void rtfComoTextoSimples();
+    void textoJustificado();
+    void imagensDeBlobEArquivo();
     void previewMostraPrimeiraPagina();
 };
 
@@ -267,7 +278,9 @@ void TstMotor::subrelatorioVisivelPorLinha()
     QVERIFY(tudo.contains(QStringLiteral("1 itens")));
     QVERIFY(tudo.contains(QStringLiteral("6 itens\nSubrelatório A\nsub a1\nsub a2\nGrupo B")));
     QVERIFY(tudo.contains(QStringLiteral("10 itens\nGrupo C")));
-    QVERIFY(tudo.contains(QStringLiteral("1 itens\nsub c1\nsub c2\nsub c3\nLinhas: 3")));
+    // One inside the other's summary.
+    QVERIFY(tudo.contains(QStringLiteral(
+        "1 itens\nsub c1\nsub c2\nsub c3\nLinhas: 3\ninterno 1\ninterno 2\nTotal geral")));
     QCOMPARE(tudo.count(QStringLiteral("sub a1")), 1);
 }
 
@@ -336,6 +349,70 @@ void TstMotor::rtfComoTextoSimples()
           "\\f0\\fs20 Descri\\'e7\\'e3o\\par Segunda \\b linha\\b0 \\u8364?\\}}";
     QCOMPARE(rtfToPlainText(rtf), QStringLiteral("Descrição\nSegunda linha€}"));
     QCOMPARE(rtfToPlainText("texto simples"), QStringLiteral("texto simples"));
+}
+
+void TstMotor::textoJustificado()
+{
+    Report r;
+    r.detail.height = 5;
+    Text *t = r.detail.addMemo(10, 0, 60, 5, QString());
+    t->text = QStringLiteral("um texto longo o bastante para ocupar mais de uma linha de sessenta "
+                             "milímetros e ver as palavras espalhadas até a margem direita");
+    t->align = Align::Justify;
+    const auto d = r.layout();
+    std::vector<const Primitive *> palavras;
+    for (const Primitive &p : d->pages[0].items)
+        palavras.push_back(&p);
+    QVERIFY(palavras.size() > 10);
+    const double esquerda = 6.35 + 10, direita = esquerda + 60;
+    // Every line but the last of the paragraph ends at the right edge.
+    double topo = palavras.front()->rect.top();
+    const Primitive *anterior = nullptr;
+    int linhas = 0;
+    for (const Primitive *p : palavras) {
+        if (p->rect.top() > topo + 0.01) {
+            QVERIFY(std::abs(anterior->rect.right() - direita) < 0.01);
+            topo = p->rect.top();
+            ++linhas;
+            QVERIFY(std::abs(p->rect.left() - esquerda) < 0.01);
+        }
+        anterior = p;
+    }
+    QVERIFY(linhas >= 1);
+    QVERIFY(palavras.back()->rect.right() < direita - 1);
+}
+
+void TstMotor::imagensDeBlobEArquivo()
+{
+    QTemporaryDir pasta;
+    QImage figura(200, 100, QImage::Format_RGB32);
+    figura.fill(Qt::blue);
+    const QString jpeg = pasta.filePath(QStringLiteral("SV-DUVAK-000012-01.jpg"));
+    QVERIFY(figura.save(jpeg, "JPEG"));
+    QByteArray png;
+    QBuffer b(&png);
+    b.open(QIODevice::WriteOnly);
+    figura.save(&b, "PNG");
+    TableSource fonte {{"logo"}};
+    fonte.addRow({png});
+    Report r;
+    r.dataSource = &fonte;
+    r.detail.height = 40;
+    r.detail.addImage(0, 0, 40, 40)->field = QStringLiteral("logo");
+    Image *arquivo = r.detail.addImage(50, 0, 40, 40);
+    arquivo->fileName = jpeg;
+    arquivo->center = true;
+    r.detail.addImage(100, 0, 40, 40)->fileName = pasta.filePath(QStringLiteral("falta.jpg"));
+    const auto d = r.layout();
+    std::vector<QRectF> caixas;
+    for (const Primitive &p : d->pages[0].items) {
+        if (p.kind == Primitive::Kind::Image)
+            caixas.push_back(p.rect);
+    }
+    // Both scaled into their boxes keeping their proportions; a missing file shows nothing.
+    QCOMPARE(int(caixas.size()), 2);
+    QCOMPARE(caixas[0], QRectF(6.35, 6.35, 40, 20));
+    QCOMPARE(caixas[1], QRectF(6.35 + 50, 6.35 + 10, 40, 20));
 }
 
 void TstMotor::previewMostraPrimeiraPagina()
