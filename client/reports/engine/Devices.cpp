@@ -40,8 +40,6 @@ bool printToScreen(Report &report)
     auto document = std::make_shared<Document>();
     document->pageLayout = report.page;
     document->name = report.documentName;
-    if (!report.printer)
-        report.printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     PreviewDialog dialog(document, report.AllowPrintToFile, report.printer);
     reportDialogs().preview(dialog, [&] {
         QElapsedTimer shown;

@@ -195,6 +195,8 @@ void PreviewDialog::resizeEvent(QResizeEvent *event)
 void PreviewDialog::imprimir()
 {
     try {
+        if (!m_printer)
+            m_printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
         if (!reportDialogs().printSetup(*m_printer, false))
             return;
         printDocument(*m_document, *m_printer);

@@ -19,7 +19,8 @@ class PageView;
 
 // The "Screen" device: a modal preview of the pages, zoomed (the page width at first), paged
 // through, printed on the printer and, when the report allows files, saved as PDF. Pages show
-// as soon as they are laid out; the count completes when the layout ends.
+// as soon as they are laid out; the count completes when the layout ends. The printer is the
+// report's when it has one, else made when first used.
 class PreviewDialog : public QDialog
 {
     Q_OBJECT
