@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 
 using namespace vosk;
@@ -171,6 +172,7 @@ private slots:
     void pdfLidoDeVolta();
     void htmlEscapaTexto();
     void rtfComoTextoSimples();
+    void textoRicoComLeitor();
     void textoJustificado();
     void imagensDeBlobEArquivo();
     void previewMostraPrimeiraPagina();
@@ -349,6 +351,33 @@ void TstMotor::rtfComoTextoSimples()
           "\\f0\\fs20 Descri\\'e7\\'e3o\\par Segunda \\b linha\\b0 \\u8364?\\}}";
     QCOMPARE(rtfToPlainText(rtf), QStringLiteral("Descrição\nSegunda linha€}"));
     QCOMPARE(rtfToPlainText("texto simples"), QStringLiteral("texto simples"));
+}
+
+void TstMotor::textoRicoComLeitor()
+{
+    // A reader fills the document (the RTF reader of the widgets does); the band grows with it
+    // and the PDF carries its text.
+    TableSource fonte {{"descricao"}};
+    fonte.addRow({QByteArray("{\\rtf1 qualquer}")});
+    Report r;
+    r.dataSource = &fonte;
+    r.detail.height = 5;
+    RichText *rico = r.detail.addRichText(0, 0, 80, 5, QStringLiteral("descricao"));
+    rico->reader = [](const QByteArray &, QTextDocument &d) {
+        d.setHtml(
+            QStringLiteral("<p><b>Descrição</b> complementar</p><p>segunda</p><p>terceira</p>"));
+    };
+    r.detail.addText(0, 5, 80, 4, QStringLiteral("abaixo"));
+    const auto d = r.layout();
+    QCOMPARE(d->texts(0), QStringList({"Descrição complementar\nsegunda\nterceira", "abaixo"}));
+    const Primitive &rich = d->pages[0].items[0];
+    const Primitive &abaixo = d->pages[0].items[1];
+    QVERIFY(rich.rect.height() > 8); // three lines of 8 points
+    QVERIFY(abaixo.rect.top() >= rich.rect.bottom() - 0.01);
+    QTemporaryDir pasta;
+    writePdf(*d, pasta.filePath(QStringLiteral("rico.pdf")));
+    QVERIFY(pdfParaTexto(pasta.filePath(QStringLiteral("rico.pdf")))
+                .contains(QStringLiteral("Descrição complementar")));
 }
 
 void TstMotor::textoJustificado()
