@@ -133,12 +133,6 @@ void DBEdit::configurar(const Field *campo)
     const bool texto
         = campo && (campo->dataType() == FieldType::String || campo->dataType() == FieldType::Memo);
     setMaxLength(texto && campo->size() > 0 && campo->editMask.isEmpty() ? campo->size() : 32767);
-    const bool obrigatorio = campo && campo->required;
-    if (property("obrigatorio").toBool() != obrigatorio) {
-        setProperty("obrigatorio", obrigatorio);
-        style()->unpolish(this);
-        style()->polish(this);
-    }
 }
 
 bool DBEdit::emEdicao() const

@@ -73,7 +73,11 @@ ColunaGrade lerColuna(const QString &texto)
     bool temTitulo = false;
     for (qsizetype i = 1; i < p.size(); ++i) {
         const Palavra &w = p.at(i);
-        const QString chave = w.texto.toLower();
+        QString chave = w.texto.toLower();
+        if (chave.startsWith(QLatin1Char('(')) && chave.endsWith(QLatin1Char(')')))
+            chave = chave.mid(1, chave.size() - 2); // "(ro)" as a note
+        if (chave == QLatin1String("read-only") || chave == QLatin1String("somente-leitura"))
+            chave = QStringLiteral("ro");
         bool numero = false;
         const int largura = w.texto.toInt(&numero);
         if (w.aspas && !temTitulo) {

@@ -26,7 +26,7 @@ struct ColunaGrade
 // Reads a column layout as the windows write it: columns separated by ';' (or ','), each the
 // field name followed, in any order, by its width in characters, its title in double quotes
 // and these words:
-//   ro                        read-only
+//   ro                        read-only (also "(ro)", "read-only", "somente-leitura")
 //   oculto                    hidden (as a width of 0)
 //   esquerda, centro, direita the alignment
 //   fmt "##,##0.00"           the display format

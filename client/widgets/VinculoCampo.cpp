@@ -6,6 +6,7 @@
 #include "core/Erro.h"
 
 #include <QKeyEvent>
+#include <QStyle>
 #include <QWidget>
 
 namespace vosk::widgets {
@@ -254,6 +255,13 @@ void VinculoCampo::recarregar()
         throw;
     }
     m_exibindo = false;
+    // Style sheets can mark the controls of required fields.
+    const bool obrigatorio = f && f->required;
+    if (m_controle->property("obrigatorio").toBool() != obrigatorio) {
+        m_controle->setProperty("obrigatorio", obrigatorio);
+        m_controle->style()->unpolish(m_controle);
+        m_controle->style()->polish(m_controle);
+    }
     if (estadoMudou)
         estadoMudou(editavel());
 }

@@ -26,7 +26,8 @@ class DataSource;
 //
 // A change the user has not written yet stays in the control while the row and the field's
 // value stay the same; a cancel, a move to another row or a value set by the program shows
-// the field again.
+// the field again. The control carries the dynamic property "obrigatorio" while its field is
+// required (for style sheets).
 class VinculoCampo : public QObject
 {
     Q_OBJECT

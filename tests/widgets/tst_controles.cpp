@@ -547,6 +547,8 @@ void TstControles::visaoDoRegistro()
     QCOMPARE(visao.rotulo(QStringLiteral("empr_tx_nome"))->text(), QStringLiteral("Nome"));
     QVERIFY(visao.rotulo(QStringLiteral("empr_tx_nome"))->font().bold()); // required
     QVERIFY(!visao.rotulo(QStringLiteral("empr_vl_preco"))->font().bold());
+    QVERIFY(nome->property("obrigatorio").toBool()); // for style sheets
+    QVERIFY(!visao.controle(QStringLiteral("empr_in_tipo"))->property("obrigatorio").toBool());
     visao.setCampos({QStringLiteral("empr_tx_nome"), QStringLiteral("empr_vl_preco")});
     QCOMPARE(visao.camposMostrados(),
         (QStringList {QStringLiteral("empr_tx_nome"), QStringLiteral("empr_vl_preco")}));

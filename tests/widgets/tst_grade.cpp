@@ -113,6 +113,10 @@ void TstGrade::layout_data()
     ro.somenteLeitura = true;
     QTest::newRow("somente leitura")
         << "DescricaoComp 74 \"Descrição do Insumo/Serviço\" ro" << QList<ColunaGrade> {ro};
+    ColunaGrade ro2 = coluna("bdii_nr_item", 21, "Item");
+    ro2.somenteLeitura = true;
+    QTest::newRow("somente leitura como nota")
+        << "`bdii_nr_item` 21 \"Item\" (read-only)" << QList<ColunaGrade> {ro2};
     ColunaGrade fmt = coluna("orca_qn_quantidade_unico", 12, "Quant.");
     fmt.formato = QStringLiteral("##,##0.00##");
     fmt.alinhamento = Qt::AlignRight;
