@@ -6,7 +6,6 @@
 #include "client/reports/engine/Formatting.h"
 #include "client/reports/engine/PreviewDialog.h"
 #include "client/reports/engine/Report.h"
-#include "client/reports/engine/Rtf.h"
 #include "core/Decimal.h"
 
 #include <QBuffer>
@@ -171,7 +170,7 @@ private slots:
     void dispositivoPorNome();
     void pdfLidoDeVolta();
     void htmlEscapaTexto();
-    void rtfComoTextoSimples();
+    void rtfSemLeitorProprio();
     void textoRicoComLeitor();
     void textoJustificado();
     void imagensDeBlobEArquivo();
@@ -344,13 +343,21 @@ void TstMotor::htmlEscapaTexto()
     QVERIFY(html.contains(QStringLiteral("<title>A &amp; B</title>")));
 }
 
-void TstMotor::rtfComoTextoSimples()
+void TstMotor::rtfSemLeitorProprio()
 {
     const QByteArray rtf
         = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue0;}"
           "\\f0\\fs20 Descri\\'e7\\'e3o\\par Segunda \\b linha\\b0 \\u8364?\\}}";
-    QCOMPARE(rtfToPlainText(rtf), QStringLiteral("Descrição\nSegunda linha€}"));
-    QCOMPARE(rtfToPlainText("texto simples"), QStringLiteral("texto simples"));
+    // Without a reader of its own, the item reads the RTF with the system's reader.
+    TableSource fonte {{"descricao"}};
+    fonte.addRow({rtf});
+    fonte.addRow({QByteArray("texto simples")});
+    Report r;
+    r.dataSource = &fonte;
+    r.detail.height = 5;
+    r.detail.addRichText(0, 0, 80, 5, QStringLiteral("descricao"));
+    const auto d = r.layout();
+    QCOMPARE(d->texts(0), QStringList({"Descrição\nSegunda linha€}", "texto simples"}));
 }
 
 void TstMotor::textoRicoComLeitor()

@@ -147,7 +147,8 @@ private:
     QString m_lastFile;
 };
 
-// Reads stored rich text into a document; the engine shows plain text when none is given.
+// Reads stored rich text into a document; without one the engine reads it with the system's
+// RTF reader (client/widgets/Rtf.h), formatting and all.
 using RtfReader = std::function<void(const QByteArray &rtf, QTextDocument &document)>;
 
 // Stored rich text (RTF) from a field or given by code. Grows with its text like a memo.
@@ -159,7 +160,7 @@ public:
     QByteArray rtf;
     QFont font {QStringLiteral("Courier New"), 8};
     bool stretch = true;
-    RtfReader reader; // empty: the text without its formatting
+    RtfReader reader; // empty: the system's RTF reader
 };
 
 // A report inside a band: its own data source, title, groups, detail and summary, printed

@@ -5,8 +5,8 @@
 #include "client/reports/engine/DataSource.h"
 #include "client/reports/engine/Formatting.h"
 #include "client/reports/engine/Report.h"
-#include "client/reports/engine/Rtf.h"
 #include "client/reports/engine/TextMeasure.h"
+#include "client/widgets/Rtf.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPaintDevice>
@@ -788,24 +788,13 @@ void LayoutRun::layRich(RichText &rich, Section &section, Laid &laid)
     }
     if (rtf.isEmpty())
         return;
-    if (!rich.reader) {
-        // Without a reader: the plain text, as a memo would print it.
-        Text plain;
-        plain.left = rich.left;
-        plain.width = rich.width;
-        plain.height = rich.height;
-        plain.font = rich.font;
-        plain.wordWrap = true;
-        plain.stretch = rich.stretch;
-        plain.text = rtfToPlainText(rtf);
-        layText(plain, section, laid);
-        laid.item = &rich;
-        return;
-    }
     auto document = std::make_shared<QTextDocument>();
     document->documentLayout()->setPaintDevice(&unitDevice());
     document->setDefaultFont(rich.font);
-    rich.reader(rtf, *document);
+    if (rich.reader)
+        rich.reader(rtf, *document);
+    else
+        widgets::lerRtf(rtf, document.get());
     document->setDocumentMargin(0);
     document->setTextWidth(rich.width * UnitsPerMm);
     const double height = document->size().height() / UnitsPerMm;
