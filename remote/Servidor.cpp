@@ -41,6 +41,22 @@ struct EntradaConexao
     bool ativa = true;
 };
 
+// Why a listen failed, in the user's language.
+QString motivoDaEscuta(QAbstractSocket::SocketError erro, const QString &textoQt)
+{
+    switch (erro) {
+    case QAbstractSocket::AddressInUseError:
+        return QStringLiteral("a porta já está em uso (outro servidor VOSK já está em execução "
+                              "nesta máquina?)");
+    case QAbstractSocket::SocketAccessError:
+        return QStringLiteral("o sistema não permite escutar nesta porta");
+    case QAbstractSocket::SocketAddressNotAvailableError:
+        return QStringLiteral("o endereço não pertence a esta máquina");
+    default:
+        return textoQt;
+    }
+}
+
 void recusar(qintptr descritor)
 {
     QTcpSocket socket;
@@ -172,7 +188,8 @@ void Servidor::iniciar(const QHostAddress &endereco, quint16 porta)
     QMetaObject::invokeMethod(d->ouvinte, [&] {
         const bool ok = d->ouvinte->listen(endereco, porta);
         d->porta = d->ouvinte->serverPort();
-        escuta.set_value({ok, d->ouvinte->errorString()});
+        escuta.set_value(
+            {ok, motivoDaEscuta(d->ouvinte->serverError(), d->ouvinte->errorString())});
     });
     const auto [escutando, erro] = escuta.get_future().get();
     if (!escutando) {

@@ -109,22 +109,18 @@ struct Statement::Dados
                 porLinha(out);
             return;
         }
-        Firebird::IResultSet *cursor = protegido([&](Firebird::ThrowStatusWrapper *st) {
+        Referencia<Firebird::IResultSet> cursor(protegido([&](Firebird::ThrowStatusWrapper *st) {
             return comando->openCursor(st, t, metaEntrada, in.dados(), metaSaida, 0);
-        });
-        try {
-            for (;;) {
-                const int r = protegido([&](Firebird::ThrowStatusWrapper *st) {
-                    return cursor->fetchNext(st, out.dados());
-                });
-                if (r != Firebird::IStatus::RESULT_OK || !porLinha || !porLinha(out))
-                    break;
-            }
-            protegido([&](Firebird::ThrowStatusWrapper *st) { cursor->close(st); });
-        } catch (...) {
-            liberar(cursor);
-            throw;
+        }));
+        for (;;) {
+            const int r = protegido([&](Firebird::ThrowStatusWrapper *st) {
+                return cursor->fetchNext(st, out.dados());
+            });
+            if (r != Firebird::IStatus::RESULT_OK || !porLinha || !porLinha(out))
+                break;
         }
+        protegido([&](Firebird::ThrowStatusWrapper *st) { cursor->close(st); });
+        cursor.soltar(); // close released it
     }
 };
 

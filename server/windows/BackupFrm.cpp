@@ -84,7 +84,13 @@ void TBackupForm::btnIniciarClick()
 void TBackupForm::backupTerminado()
 {
     if (m_erro->isEmpty()) {
-        m_caixa(TipoMensagem::Informacao, QStringLiteral("Backup efetuado com sucesso!"));
+        // The operator is told where the file went; a database server writes it on its own
+        // machine.
+        const QString onde = m_arquivoLocal
+            ? QStringLiteral("Arquivo gerado: %1").arg(QDir::toNativeSeparators(m_arquivo))
+            : QStringLiteral("Arquivo gerado no servidor do banco de dados: %1").arg(m_arquivo);
+        m_caixa(
+            TipoMensagem::Informacao, QStringLiteral("Backup efetuado com sucesso!\n%1").arg(onde));
         emit concluido(true);
         accept();
         return;

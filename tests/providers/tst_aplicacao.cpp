@@ -597,11 +597,17 @@ void TstAplicacao::senhaGuardadaComoHash()
                 {"USER_TX_PASSWORD", QString("segredo")}})));
     fb::Transaction t(m_base.anexo());
     QCOMPARE(aplicar(t, "dspUsuario", d).erros, 0);
-    const Value guardada
+    // The hash lives in the password table; the user's row keeps none.
+    const Value guardada = fb::consultar(
+        t, "SELECT user_tx_hash FROM tb_usuario_senha WHERE user_tx_login = 'maria'")
+                               .rows.at(0)
+                               .at(0);
+    const Value naLinha
         = fb::consultar(t, "SELECT user_tx_password FROM tb_usuario WHERE user_tx_login = 'maria'")
               .rows.at(0)
               .at(0);
     t.rollback();
+    QVERIFY(packet::isNull(naLinha));
     QVERIFY(std::get<QString>(guardada).startsWith("pbkdf2-sha256$"));
     QVERIFY(ConfereSenha("segredo", std::get<QString>(guardada)));
 }

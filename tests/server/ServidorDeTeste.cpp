@@ -15,6 +15,7 @@
 #include "server/firebird/Statement.h"
 #include "server/firebird/Transaction.h"
 
+#include <QHash>
 #include <QHostAddress>
 #include <QTest>
 
@@ -34,7 +35,7 @@ fb::ParametrosConexao parametros(const QString &banco)
 
 } // namespace
 
-ServidorDeTeste::ServidorDeTeste()
+ServidorDeTeste::ServidorDeTeste(const QString &secaoServidor)
 {
     m_banco = m_pasta.filePath(QStringLiteral("db_vosk.gdb"));
     m_ini = m_pasta.filePath(QStringLiteral("vosk_svr.ini"));
@@ -49,8 +50,9 @@ ServidorDeTeste::ServidorDeTeste()
         m_erro = ini.errorString();
         return;
     }
-    ini.write(QStringLiteral("[FIREBIRD]\nDatabaseName=%1\nuser_name=%2\nlc_ctype=WIN1252\n")
-                  .arg(m_banco, Usuario)
+    ini.write(QStringLiteral("[FIREBIRD]\nDatabaseName=%1\nuser_name=%2\nlc_ctype=WIN1252\n"
+                             "[SERVIDOR]\n%3")
+                  .arg(m_banco, Usuario, secaoServidor)
                   .toUtf8());
     ini.close();
 
@@ -122,8 +124,12 @@ qint64 ServidorDeTeste::contar(const QString &tabela, const QString &condicao)
 void ServidorDeTeste::criarUsuario(
     const QString &login, const QString &senha, const QString &perfil)
 {
+    // A hash costs a fraction of a second: each password is hashed once per test program.
+    static QHash<QString, QString> hashes;
+    if (!senha.isEmpty() && !hashes.contains(senha))
+        hashes.insert(senha, HashSenha(senha));
     const packet::Value hash
-        = senha.isEmpty() ? packet::Value {} : packet::Value {HashSenha(senha)};
+        = senha.isEmpty() ? packet::Value {} : packet::Value {hashes.value(senha)};
     executar(
         QStringLiteral("UPDATE OR INSERT INTO tb_usuario (user_tx_login, user_nm_completo, "
                        "user_tx_role, user_tx_password) VALUES (:login, :nome, :perfil, :senha) "

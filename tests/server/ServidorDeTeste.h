@@ -24,7 +24,10 @@ class MonitorConexoes;
 class ServidorDeTeste
 {
 public:
-    ServidorDeTeste();
+    // `secaoServidor`: the lines of section [SERVIDOR] of its vosk_svr.ini. Tests log in and
+    // fail on purpose many times from one address, so failures are not held off by default.
+    explicit ServidorDeTeste(
+        const QString &secaoServidor = QStringLiteral("FalhasLoginLivres=100000\n"));
     ~ServidorDeTeste();
 
     bool pronto() const { return m_erro.isEmpty(); }
