@@ -8,6 +8,8 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <sys/socket.h>
+
 #include <condition_variable>
 #include <future>
 #include <map>
@@ -39,7 +41,21 @@ struct EntradaConexao
     QThread *thread = nullptr;
     CanalServidor *canal = nullptr;
     bool ativa = true;
+    QString endereco;
 };
+
+// The peer's address of an accepted descriptor, before any socket object is made for it.
+QString enderecoDoPar(qintptr descritor)
+{
+    sockaddr_storage endereco {};
+    socklen_t tamanho = sizeof endereco;
+    if (::getpeername(int(descritor), reinterpret_cast<sockaddr *>(&endereco), &tamanho) != 0)
+        return QString();
+    QHostAddress h(reinterpret_cast<const sockaddr *>(&endereco));
+    bool ipv4 = false;
+    const quint32 v4 = h.toIPv4Address(&ipv4);
+    return ipv4 ? QHostAddress(v4).toString() : h.toString();
+}
 
 // Why a listen failed, in the user's language.
 QString motivoDaEscuta(QAbstractSocket::SocketError erro, const QString &textoQt)
@@ -71,6 +87,8 @@ struct Servidor::Privado
     Fabrica fabrica;
     qint64 limiteQuadro = LimitePadraoRequisicao;
     LimitesCbor limites;
+    Servidor::LimitesConexao limitesConexao;
+    std::map<QString, int> porEndereco; // open connections per peer address
 
     std::unique_ptr<QThread> threadOuvinte;
     Ouvinte *ouvinte = nullptr; // lives on threadOuvinte
@@ -97,11 +115,22 @@ void Servidor::Privado::aceitar(qintptr descritor)
         recusar(descritor);
         return;
     }
+    const QString endereco = enderecoDoPar(descritor);
+    if ((limitesConexao.maxConexoes > 0 && ativas >= limitesConexao.maxConexoes)
+        || (limitesConexao.maxPorEndereco > 0
+            && porEndereco[endereco] >= limitesConexao.maxPorEndereco)) {
+        recusar(descritor);
+        return;
+    }
     CanalServidor::Config config;
     config.descritor = descritor;
     config.id = ++ultimoId;
     config.fabrica = fabrica;
     config.limiteQuadro = limiteQuadro;
+    config.limiteAntesLogin = limitesConexao.maxRequisicaoAntesLogin > 0
+        ? qMin(limitesConexao.maxRequisicaoAntesLogin, limiteQuadro)
+        : limiteQuadro;
+    config.tempoLogin = limitesConexao.tempoLogin;
     config.limites = limites;
     config.aoTerminar = [this](quint64 id) { aoTerminar(id); };
 
@@ -112,8 +141,9 @@ void Servidor::Privado::aceitar(qintptr descritor)
     QObject::connect(thread, &QThread::started, canal, &CanalServidor::iniciar);
     // Deferred deletions of a finishing thread run on that thread: the socket goes with it.
     QObject::connect(thread, &QThread::finished, canal, &QObject::deleteLater);
-    conexoes.emplace(ultimoId, EntradaConexao {thread, canal, true});
+    conexoes.emplace(ultimoId, EntradaConexao {thread, canal, true, endereco});
     ++ativas;
+    ++porEndereco[endereco];
     thread->start();
 }
 
@@ -126,6 +156,8 @@ void Servidor::Privado::aoTerminar(quint64 id)
     it->second.ativa = false;
     it->second.canal = nullptr;
     --ativas;
+    if (--porEndereco[it->second.endereco] <= 0)
+        porEndereco.erase(it->second.endereco);
     semConexoes.notify_all();
 }
 
@@ -165,6 +197,12 @@ void Servidor::definirLimiteRequisicao(qint64 bytes)
 {
     std::unique_lock trava(d->mutex);
     d->limiteQuadro = bytes;
+}
+
+void Servidor::definirLimitesConexao(const LimitesConexao &limites)
+{
+    std::unique_lock trava(d->mutex);
+    d->limitesConexao = limites;
 }
 
 void Servidor::definirLimitesCbor(const LimitesCbor &limites)

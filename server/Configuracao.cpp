@@ -68,7 +68,11 @@ ConfigRede lerConfigRede(const QString &arquivoIni)
     ConfigRede r;
     const int porta = ini.lerInteiro(SecaoServidor, QStringLiteral("Porta"), remote::PortaPadrao);
     r.porta = porta > 0 && porta <= 65535 ? quint16(porta) : quint16(remote::PortaPadrao);
-    r.endereco = ini.lerTexto(SecaoServidor, QStringLiteral("Endereco")).trimmed();
+    QString endereco = ini.lerTexto(SecaoServidor, QStringLiteral("ListenAddress")).trimmed();
+    if (endereco.isEmpty())
+        endereco = ini.lerTexto(SecaoServidor, QStringLiteral("Endereco")).trimmed();
+    if (!endereco.isEmpty())
+        r.endereco = endereco;
     return r;
 }
 

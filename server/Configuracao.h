@@ -24,14 +24,16 @@ struct ConfigBanco
 struct ConfigRede
 {
     quint16 porta = 2110;
-    QString endereco; // empty: every address
+    // "ListenAddress" (formerly "Endereco"): 127.0.0.1, this machine only, unless it is set;
+    // "0.0.0.0" is every address.
+    QString endereco = QStringLiteral("127.0.0.1");
 };
 
 // Section "SERVIDOR": what one peer, and everyone together, may cost the server.
 struct ConfigLimites
 {
-    int maxConexoes = 256; // open connections in all
-    int maxConexoesPorEndereco = 32; // from one peer address
+    int maxConexoes = 512; // open connections in all
+    int maxConexoesPorEndereco = 64; // from one peer address (several clients behind one NAT)
     int tempoLogin = 30; // seconds a connection may stay without a successful login
     qint64 maxQuadroAntesLogin = 64 * 1024; // bytes of one request before the login
     qint64 maxQuadro = 64 * 1024 * 1024; // after it

@@ -20,6 +20,8 @@
 #include <QHostAddress>
 #include <QTimer>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 
 namespace vosk::server {
@@ -76,6 +78,17 @@ int comandoSenhaSuporte(const ConfigBanco &banco, bool ehPadrao)
     return 0;
 }
 
+// Each connection takes descriptors (its socket, the database's files): the soft limit goes as
+// high as the system allows.
+void elevarLimiteDeDescritores()
+{
+    rlimit limite {};
+    if (::getrlimit(RLIMIT_NOFILE, &limite) == 0 && limite.rlim_cur < limite.rlim_max) {
+        limite.rlim_cur = limite.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limite);
+    }
+}
+
 // A server that a client started on demand ends once no connection has been open for a short
 // while: a little after its last session ended, or a minute after its start when no client came.
 void encerrarSemSessoes(QCoreApplication &app, const remote::Servidor &servidor, QTimer &vigia)
@@ -114,14 +127,14 @@ int servir(QCoreApplication &app, const OpcoesPrograma &opcoes, const ConfigBanc
         return 1;
     }
     const ConfigRede rede = lerConfigRede(arquivoIni);
-    const QHostAddress endereco
-        = rede.endereco.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(rede.endereco);
+    const QHostAddress endereco(rede.endereco);
     if (endereco.isNull()) {
         escrever(stderr,
-            QStringLiteral("vosk_svr: endereço inválido em [SERVIDOR] Endereco: %1")
+            QStringLiteral("vosk_svr: endereço inválido em [SERVIDOR] ListenAddress: %1")
                 .arg(rede.endereco));
         return 1;
     }
+    elevarLimiteDeDescritores();
     const quint16 porta = opcoes.porta >= 0 ? quint16(opcoes.porta) : rede.porta;
 
     MonitorConexoes monitor(QStringLiteral(VOSK_VERSAO));
@@ -129,6 +142,7 @@ int servir(QCoreApplication &app, const OpcoesPrograma &opcoes, const ConfigBanc
     remote::Servidor servidor([&ambiente](const remote::InfoConexao &info) {
         return std::make_unique<TVOSKObjectServer>(ambiente, info);
     });
+    aplicarLimites(servidor, ambiente.limites());
     try {
         servidor.iniciar(endereco, porta);
     } catch (const std::exception &e) {
@@ -159,6 +173,17 @@ int servir(QCoreApplication &app, const OpcoesPrograma &opcoes, const ConfigBanc
 }
 
 } // namespace
+
+void aplicarLimites(remote::Servidor &servidor, const ConfigLimites &limites)
+{
+    servidor.definirLimiteRequisicao(limites.maxQuadro);
+    remote::Servidor::LimitesConexao c;
+    c.maxConexoes = limites.maxConexoes;
+    c.maxPorEndereco = limites.maxConexoesPorEndereco;
+    c.maxRequisicaoAntesLogin = limites.maxQuadroAntesLogin;
+    c.tempoLogin = limites.tempoLogin * 1000;
+    servidor.definirLimitesConexao(c);
+}
 
 OpcoesPrograma lerOpcoes(const QStringList &argumentos)
 {

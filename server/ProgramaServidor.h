@@ -8,9 +8,14 @@
 
 class QCoreApplication;
 
+namespace vosk::remote {
+class Servidor;
+}
+
 namespace vosk::server {
 
 struct ConfigBanco;
+struct ConfigLimites;
 class MonitorConexoes;
 
 // Creates the connection monitor's window once the server listens; it lives until the program
@@ -43,6 +48,9 @@ bool prepararBanco(const ConfigBanco &banco, bool ehPadrao, QString *erro);
 // Stores the PBKDF2 hash of `senha` as the support account's password ("suporte"), creating the
 // account when the database has none. Throws fb::Erro.
 void gravarSenhaSuporte(const ConfigBanco &banco, const QString &senha);
+
+// The settings' limits of connections and requests, on a server not yet started.
+void aplicarLimites(remote::Servidor &servidor, const ConfigLimites &limites);
 
 // The program: runs the command, or serves until SIGINT/SIGTERM or the event loop's end.
 int executarPrograma(

@@ -43,6 +43,7 @@ public:
     // Select's packet goes straight from the fetch into the answer's frame.
     QByteArray responder(const QString &metodo, const QCborArray &args) override;
     void encerrar() override;
+    bool autenticada() const override { return m_autenticado; }
 
     // The interface methods: arguments in the order of the interface (in/out ones as the
     // client sent them), results the out values in order (docs/server.md).

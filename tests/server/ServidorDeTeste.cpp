@@ -8,6 +8,7 @@
 #include "remote/Servidor.h"
 #include "server/AmbienteServidor.h"
 #include "server/MonitorConexoes.h"
+#include "server/ProgramaServidor.h"
 #include "server/VOSKRdm.h"
 #include "server/firebird/Attachment.h"
 #include "server/firebird/CriarBanco.h"
@@ -62,6 +63,7 @@ ServidorDeTeste::ServidorDeTeste(const QString &secaoServidor)
     m_servidor = std::make_unique<remote::Servidor>([ambiente](const remote::InfoConexao &info) {
         return std::make_unique<server::TVOSKObjectServer>(*ambiente, info);
     });
+    server::aplicarLimites(*m_servidor, m_ambiente->limites());
     try {
         m_servidor->iniciar(QHostAddress::LocalHost, 0);
     } catch (const std::exception &e) {
