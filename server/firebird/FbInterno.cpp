@@ -42,29 +42,38 @@ QString semPermissao(const QString &mensagem)
         R"(no permission for (\w+) access to (TABLE|VIEW|PROCEDURE|EXCEPTION|GENERATOR|SEQUENCE|DATABASE)\s*"?([^"\s]*))"));
     const QRegularExpressionMatch m = falta.match(mensagem);
     if (m.hasMatch()) {
-        static const QHash<QString, QString> acoes {
-            {QStringLiteral("SELECT"), QStringLiteral("ler")},
-            {QStringLiteral("INSERT"), QStringLiteral("incluir registros em")},
-            {QStringLiteral("UPDATE"), QStringLiteral("alterar registros de")},
-            {QStringLiteral("DELETE"), QStringLiteral("excluir registros de")},
-            {QStringLiteral("EXECUTE"), QStringLiteral("executar")},
-            {QStringLiteral("USAGE"), QStringLiteral("usar")},
-            {QStringLiteral("ALTER"), QStringLiteral("alterar")}};
-        static const QHash<QString, QString> objetos {
-            {QStringLiteral("TABLE"), QStringLiteral("a tabela")},
-            {QStringLiteral("VIEW"), QStringLiteral("a vista")},
-            {QStringLiteral("PROCEDURE"), QStringLiteral("o procedimento")},
-            {QStringLiteral("EXCEPTION"), QStringLiteral("a exceção")},
-            {QStringLiteral("GENERATOR"), QStringLiteral("o gerador")},
-            {QStringLiteral("SEQUENCE"), QStringLiteral("o gerador")},
-            {QStringLiteral("DATABASE"), QStringLiteral("o banco de dados")}};
+        // The action with its preposition, the object with its article (they contract).
+        struct Acao
+        {
+            const char *verbo;
+            const char *preposicao;
+        };
+        static const QHash<QString, Acao> acoes {{QStringLiteral("SELECT"), {"ler", ""}},
+            {QStringLiteral("INSERT"), {"incluir registros", "em"}},
+            {QStringLiteral("UPDATE"), {"alterar registros", "de"}},
+            {QStringLiteral("DELETE"), {"excluir registros", "de"}},
+            {QStringLiteral("EXECUTE"), {"executar", ""}}, {QStringLiteral("USAGE"), {"usar", ""}},
+            {QStringLiteral("ALTER"), {"alterar", ""}}};
+        static const QHash<QString, std::pair<const char *, const char *>> objetos {
+            {QStringLiteral("TABLE"), {"a", "tabela"}}, {QStringLiteral("VIEW"), {"a", "vista"}},
+            {QStringLiteral("PROCEDURE"), {"o", "procedimento"}},
+            {QStringLiteral("EXCEPTION"), {"a", "exceção"}},
+            {QStringLiteral("GENERATOR"), {"o", "gerador"}},
+            {QStringLiteral("SEQUENCE"), {"o", "gerador"}},
+            {QStringLiteral("DATABASE"), {"o", "banco de dados"}}};
         const QString direito = m.captured(1);
-        return QStringLiteral("O perfil deste usuário não tem o direito de %1 (%2) %3 %4; nada "
+        const Acao acao = acoes.value(direito, Acao {"usar", ""});
+        const auto [artigo, nome] = objetos.value(m.captured(2), {"o", "objeto"});
+        const QString preposicao = QString::fromLatin1(acao.preposicao);
+        const QString contraido = preposicao.isEmpty() ? QString::fromLatin1(artigo)
+            : preposicao == QLatin1String("em")        ? QStringLiteral("n") + QLatin1String(artigo)
+                                                : QStringLiteral("d") + QLatin1String(artigo);
+        return QStringLiteral("O perfil deste usuário não tem o direito de %1 %2 %3 %4 (%5); nada "
                               "foi feito.")
-            .arg(acoes.value(direito, direito.toLower()), direito, objetos.value(m.captured(2)),
-                m.captured(3).toLower())
+            .arg(QString::fromLatin1(acao.verbo), contraido, QString::fromUtf8(nome),
+                m.captured(3).toLower(), direito)
             .replace(QStringLiteral("  "), QStringLiteral(" "))
-            .replace(QStringLiteral(" ;"), QStringLiteral(";"));
+            .replace(QStringLiteral(" ("), QStringLiteral(" ("));
     }
     if (mensagem.contains(QLatin1String("There is no privilege for this operation"))
         || mensagem.contains(QLatin1String("no grant admin option")))
