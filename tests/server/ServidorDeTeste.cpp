@@ -123,6 +123,25 @@ qint64 ServidorDeTeste::contar(const QString &tabela, const QString &condicao)
     return std::get<qint64>(consultar(sql).rows.at(0).at(0));
 }
 
+QString ServidorDeTeste::impressao()
+{
+    QStringList partes;
+    for (const char *sql : {
+             "SELECT LIST(font_sg_fonte || '=' || COALESCE(font_tx_descricao, ''), ';') FROM "
+             "(SELECT * FROM tb_fonte ORDER BY 1)",
+             "SELECT LIST(user_tx_login || '=' || user_tx_role, ';') FROM "
+             "(SELECT * FROM tb_usuario ORDER BY 1)",
+             "SELECT LIST(user_tx_login || '=' || user_tx_hash, ';') FROM "
+             "(SELECT * FROM tb_usuario_senha ORDER BY 1)",
+             "SELECT COUNT(*) || '/' || COALESCE(MAX(empr_tx_descricao), '') FROM "
+             "tb_empreendimento",
+             "SELECT COUNT(*) FROM tb_servico",
+             "SELECT COUNT(*) FROM rdb$relations WHERE rdb$system_flag = 0",
+         })
+        partes << packet::toText(consultar(QString::fromLatin1(sql)).rows.at(0).at(0));
+    return partes.join(u'|');
+}
+
 void ServidorDeTeste::criarUsuario(
     const QString &login, const QString &senha, const QString &perfil)
 {

@@ -43,6 +43,9 @@ public:
     void executar(const QString &sql, const vosk::packet::Params &valores = {});
     vosk::packet::Dataset consultar(const QString &sql, const vosk::packet::Params &valores = {});
     qint64 contar(const QString &tabela, const QString &condicao = QString());
+    // The state no refused call may change: sources, users and their roles and password hashes,
+    // undertakings, services, the tables of the schema.
+    QString impressao();
 
     // A user with a hashed password (an empty `senha` stores NULL).
     void criarUsuario(const QString &login, const QString &senha, const QString &perfil);

@@ -62,8 +62,6 @@ private slots:
     void direitos();
 
 private:
-    // The database's state that no refused call may change, read beside the server.
-    QString impressao();
     Conexao &sessao(const QString &perfil);
 
     std::unique_ptr<ServidorDeTeste> m_srv;
@@ -86,24 +84,6 @@ Conexao &TstDireitos::sessao(const QString &perfil)
     if (!c)
         c = m_srv->entrar(usuarioDo(perfil), "senha1");
     return *c;
-}
-
-QString TstDireitos::impressao()
-{
-    QStringList partes;
-    for (const char *sql : {
-             "SELECT LIST(font_sg_fonte || '=' || COALESCE(font_tx_descricao, ''), ';') FROM "
-             "(SELECT * FROM tb_fonte ORDER BY 1)",
-             "SELECT LIST(user_tx_login || '=' || user_tx_role, ';') FROM "
-             "(SELECT * FROM tb_usuario ORDER BY 1)",
-             "SELECT LIST(user_tx_login || '=' || user_tx_hash, ';') FROM "
-             "(SELECT * FROM tb_usuario_senha ORDER BY 1)",
-             "SELECT COUNT(*) || '/' || MAX(empr_tx_descricao) FROM tb_empreendimento",
-             "SELECT COUNT(*) FROM tb_servico",
-             "SELECT COUNT(*) FROM rdb$relations WHERE rdb$system_flag = 0",
-         })
-        partes << packet::toText(m_srv->consultar(QString::fromLatin1(sql)).rows.at(0).at(0));
-    return partes.join(u'|');
 }
 
 // Each row: role, the call, its arguments (a text of the form the test turns into a call) and
@@ -171,8 +151,7 @@ void TstDireitos::direitos_data()
     QTest::newRow("consulta: dspSQL update of undertakings")
         << "ro_consulta"
         << "Execute dspSQL"
-        << "UPDATE tb_empreendimento SET empr_tx_descricao = 'x'"
-        << alterar;
+        << "UPDATE tb_empreendimento SET empr_tx_descricao = 'x'" << alterar;
     QTest::newRow("servico: making itself administrator")
         << "ro_servico"
         << "Execute dspSQL"
@@ -254,7 +233,7 @@ void TstDireitos::direitos()
     QFETCH(QString, recusa);
 
     Conexao &c = sessao(perfil);
-    const QString antes = impressao();
+    const QString antes = m_srv->impressao();
     QString erro;
     try {
         if (rota == "Select") {
@@ -296,7 +275,7 @@ void TstDireitos::direitos()
         return;
     }
     QVERIFY2(erro.contains(recusa), qPrintable(erro));
-    QCOMPARE(impressao(), antes);
+    QCOMPARE(m_srv->impressao(), antes);
 }
 
 QTEST_GUILESS_MAIN(TstDireitos)
