@@ -78,6 +78,24 @@ int comandoSenhaSuporte(const ConfigBanco &banco, bool ehPadrao)
     return 0;
 }
 
+// The rights are brought in line with the table before the first client comes. The database
+// engine, started by this first attachment, installs its own SIGINT/SIGTERM handlers (which shut
+// it down from a thread of its own, under the sessions' feet): the server's handlers, installed
+// after this, take their place. A database that can't be reached now is tried again at each
+// login.
+void prepararDireitos(AmbienteServidor &ambiente, const ConfigBanco &banco)
+{
+    try {
+        fb::Attachment dono = fb::Attachment::conectar(parametrosDoDono(banco));
+        ambiente.garantirDireitos(dono, banco);
+        dono.desconectar();
+    } catch (const fb::Erro &e) {
+        escrever(stderr,
+            QStringLiteral("vosk_svr: os direitos do banco não puderam ser conferidos agora: %1")
+                .arg(e.mensagem()));
+    }
+}
+
 // Each connection takes descriptors (its socket, the database's files): the soft limit goes as
 // high as the system allows.
 void elevarLimiteDeDescritores()
@@ -143,6 +161,7 @@ int servir(QCoreApplication &app, const OpcoesPrograma &opcoes, const ConfigBanc
         return std::make_unique<TVOSKObjectServer>(ambiente, info);
     });
     aplicarLimites(servidor, ambiente.limites());
+    prepararDireitos(ambiente, banco);
     try {
         servidor.iniciar(endereco, porta);
     } catch (const std::exception &e) {

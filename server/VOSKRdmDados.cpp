@@ -47,7 +47,7 @@ void TVOSKObjectServer::selecionar(const QCborArray &args, QByteArray &destino)
         fb::Statement comando(t, sql, false);
         // The rows go into the packet as they are fetched: none is held.
         packet::CborWriter escritor(destino);
-        comando.escrever(escritor);
+        comando.escrever(escritor, m_ambiente.limites().maxResposta);
         return true;
     });
 }

@@ -4,6 +4,7 @@
 #include "remote/Argumentos.h"
 #include "remote/Erros.h"
 #include "remote/Mensagens.h"
+#include "server/AmbienteServidor.h"
 #include "server/VOSKRdmTransacao.h"
 #include "server/firebird/Attachment.h"
 #include "server/firebird/Statement.h"
@@ -126,7 +127,15 @@ QCborArray TVOSKObjectServer::GetRecords(const QCborArray &args)
             return provedores().GetRecords(t, p.provedor, p.params, p.texto);
         });
     });
-    return {remote::valorPacote(packet::encodeDataset(dados))};
+    QByteArray pacote = packet::encodeDataset(dados);
+    const qint64 limite = m_ambiente.limites().maxResposta;
+    if (limite > 0 && pacote.size() > limite)
+        throw remote::ErroChamada(
+            QStringLiteral("A resposta de %1 passa do limite de %2 KiB do servidor: restrinja a "
+                           "consulta e tente de novo.")
+                .arg(p.provedor)
+                .arg(limite / 1024));
+    return {remote::valorPacote(pacote)};
 }
 
 QCborArray TVOSKObjectServer::ApplyUpdates(const QCborArray &args)

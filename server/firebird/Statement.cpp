@@ -212,7 +212,7 @@ void Statement::percorrer(const std::function<bool(const packet::Row &)> &porLin
     d->rodar([&](Mensagem &m) { return porLinha(d->linha(m)); });
 }
 
-void Statement::escrever(packet::CborWriter &w)
+void Statement::escrever(packet::CborWriter &w, qint64 limiteBytes)
 {
     w.append(QCborTag(packet::cbor::tagDataset));
     w.startArray(2);
@@ -225,6 +225,11 @@ void Statement::escrever(packet::CborWriter &w)
         for (const Coluna &c : m.colunas)
             escreverValor(w, c, m.dados(), ctx);
         ++linhas;
+        if (limiteBytes > 0 && w.size() > limiteBytes)
+            throw Erro(QStringLiteral("A resposta passa do limite de %1 KiB do servidor depois de "
+                                      "%2 linhas: restrinja a consulta (WHERE) e tente de novo.")
+                           .arg(limiteBytes / 1024)
+                           .arg(linhas));
         return true;
     });
     w.closeList(marca, linhas);

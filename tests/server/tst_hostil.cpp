@@ -29,7 +29,8 @@ QString erroDe(Conexao &c, const QString &metodo, const QCborArray &args)
 
 // Tight limits, so that a test reaches them with a few connections.
 const QString Limites = QStringLiteral("MaxConexoes=40\nMaxConexoesPorEndereco=20\nTempoLogin=2\n"
-                                       "MaxRequisicaoAntesLogin=65536\nFalhasLoginLivres=3\n");
+                                       "MaxRequisicaoAntesLogin=65536\nFalhasLoginLivres=3\n"
+                                       "MaxResposta=100000\n");
 
 } // namespace
 
@@ -49,6 +50,7 @@ private slots:
     void supportLosesItsRightsOnceTheAdministratorExists();
     void loginWithAnOpenBracketIsRefused();
     void scriptCommitsDoNotSplitIt();
+    void largeAnswersAreRefused();
     void idleConnectionsAreBoundedAndClosed();
     void largeFrameBeforeLogin();
     void manyKeysInTheRequestMap();
@@ -195,6 +197,15 @@ void TstHostil::scriptCommitsDoNotSplitIt()
                                .toString();
     QVERIFY(status != QLatin1String("OK"));
     QCOMPARE(m_srv->contar("tb_fonte", "font_sg_fonte IN ('S1', 'S2')"), qint64(0));
+}
+
+void TstHostil::largeAnswersAreRefused()
+{
+    auto c = m_srv->entrar("u_servico", "senha1");
+    const QString grande = "SELECT a.rdb$field_name, b.rdb$field_name FROM rdb$relation_fields a "
+                           "CROSS JOIN rdb$relation_fields b";
+    QVERIFY(erroDe(*c, "Select", {grande, QCborValue()}).contains("passa do limite"));
+    QVERIFY(erroDe(*c, "GetRecords", {"dspSQL", QCborValue(), grande}).contains("passa do limite"));
 }
 
 void TstHostil::idleConnectionsAreBoundedAndClosed()
