@@ -176,7 +176,7 @@ Desejado desejado(fb::Transaction &t, const std::vector<DireitoObjeto> &tabela)
 }
 
 // The privileges held now by the roles, the procedures and triggers named by the table, and the
-// sessions' user (the owner's own are not touched).
+// sessions' user, on the objects the table names (the owner's own are not touched).
 std::set<Privilegio> atuais(fb::Transaction &t, const Desejado &d, const QString &usuarioSessao)
 {
     std::set<QString> beneficiarios {usuarioSessao.toUpper()};
@@ -189,6 +189,10 @@ std::set<Privilegio> atuais(fb::Transaction &t, const Desejado &d, const QString
     for (const packet::Row &l : linhas.rows) {
         const QString quem = texto(l.at(0));
         if (!beneficiarios.count(quem) || texto(l.at(2)) == QLatin1String("M"))
+            continue;
+        // An object the table does not know (a script's own table, say) keeps the rights its
+        // script gave it.
+        if (!d.tipos.count(texto(l.at(3))))
             continue;
         r.insert({quem, int(inteiro(l.at(1))), texto(l.at(2)), texto(l.at(3))});
     }
