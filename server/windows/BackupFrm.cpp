@@ -84,6 +84,9 @@ void TBackupForm::btnIniciarClick()
 void TBackupForm::backupTerminado()
 {
     if (m_erro->isEmpty()) {
+        // A backup holds every password hash of the installation: its owner's alone.
+        if (m_arquivoLocal)
+            QFile::setPermissions(m_arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         // The operator is told where the file went; a database server writes it on its own
         // machine.
         const QString onde = m_arquivoLocal
