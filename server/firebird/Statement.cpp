@@ -107,22 +107,18 @@ struct Statement::Dados
                 porLinha(out);
             return;
         }
-        Firebird::IResultSet *cursor = protegido([&](Firebird::ThrowStatusWrapper *st) {
+        Referencia<Firebird::IResultSet> cursor(protegido([&](Firebird::ThrowStatusWrapper *st) {
             return comando->openCursor(st, t, metaEntrada, in.dados(), metaSaida, 0);
-        });
-        try {
-            for (;;) {
-                const int r = protegido([&](Firebird::ThrowStatusWrapper *st) {
-                    return cursor->fetchNext(st, out.dados());
-                });
-                if (r != Firebird::IStatus::RESULT_OK || !porLinha || !porLinha(out))
-                    break;
-            }
-            protegido([&](Firebird::ThrowStatusWrapper *st) { cursor->close(st); });
-        } catch (...) {
-            liberar(cursor);
-            throw;
+        }));
+        for (;;) {
+            const int r = protegido([&](Firebird::ThrowStatusWrapper *st) {
+                return cursor->fetchNext(st, out.dados());
+            });
+            if (r != Firebird::IStatus::RESULT_OK || !porLinha || !porLinha(out))
+                break;
         }
+        protegido([&](Firebird::ThrowStatusWrapper *st) { cursor->close(st); });
+        cursor.soltar(); // close released it
     }
 };
 
@@ -219,17 +215,18 @@ void Statement::percorrer(const std::function<bool(const packet::Row &)> &porLin
     d->rodar([&](Mensagem &m) { return porLinha(d->linha(m)); });
 }
 
-void Statement::escrever(packet::DatasetWriter &w)
+void Statement::escrever(packet::DatasetWriter &w, qint64 limiteBytes)
 {
     w.begin(campos());
-    escreverLinhas(w, {}, {});
+    escreverLinhas(w, {}, {}, limiteBytes);
     w.end();
 }
 
 void Statement::escreverLinhas(packet::DatasetWriter &w, const std::vector<bool> &nulos,
-    const std::function<void(const LinhaLida &)> &depois)
+    const std::function<void(const LinhaLida &)> &depois, qint64 limiteBytes)
 {
     const Contexto ctx = d->contexto();
+    quint64 linhas = 0;
     d->rodar([&](Mensagem &m) {
         w.beginRow();
         for (size_t i = 0; i < m.colunas.size(); ++i) {
@@ -243,6 +240,12 @@ void Statement::escreverLinhas(packet::DatasetWriter &w, const std::vector<bool>
                 return lerValor(m.colunas.at(size_t(coluna)), m.dados(), ctx);
             }});
         w.endRow();
+        ++linhas;
+        if (limiteBytes > 0 && w.bytesWritten() > limiteBytes)
+            throw Erro(QStringLiteral("A resposta passa do limite de %1 KiB do servidor depois de "
+                                      "%2 linhas: restrinja a consulta (WHERE) e tente de novo.")
+                           .arg(limiteBytes / 1024)
+                           .arg(linhas));
         return true;
     });
 }
