@@ -87,7 +87,10 @@ double CustoUnitarioDoItem(double custo, bool maoDeObra, double encargoSocial)
     return maoDeObra ? Arredondar(custo * (1 + encargoSocial / 100), 2) : custo;
 }
 
-LinhaOrcamento PrecificarLinhaOrcamento(LinhaOrcamento linha, const ContextoPreco &contexto)
+namespace {
+
+// The price of an item row, its sale price at `bdi`.
+LinhaOrcamento precificar(LinhaOrcamento linha, const ContextoPreco &contexto, double bdi)
 {
     const int fator = contexto.fator;
     bool contaUmaVez = false;
@@ -113,7 +116,6 @@ LinhaOrcamento PrecificarLinhaOrcamento(LinhaOrcamento linha, const ContextoPrec
         else
             linha.quantidade.reset();
     }
-    const double bdi = BDIDaLinha(linha, contexto.bdi);
     linha.precoVenda = Arredondar(linha.precoCusto * (1 + bdi / 100), 2);
     linha.totalCusto = total(linha.quantidade, linha.precoCusto);
     linha.totalVenda = total(linha.quantidade, linha.precoVenda);
@@ -122,10 +124,18 @@ LinhaOrcamento PrecificarLinhaOrcamento(LinhaOrcamento linha, const ContextoPrec
     return linha;
 }
 
+} // namespace
+
+LinhaOrcamento PrecificarLinhaOrcamento(LinhaOrcamento linha, const ContextoPreco &contexto)
+{
+    return precificar(std::move(linha), contexto, contexto.bdi);
+}
+
 LinhaOrcamento GravarLinhaOrcamento(
     LinhaOrcamento linha, const ContextoPreco &contexto, bool copiarLicitacao)
 {
-    linha = PrecificarLinhaOrcamento(std::move(linha), contexto);
+    const double bdi = BDIDaLinha(linha, contexto.bdi);
+    linha = precificar(std::move(linha), contexto, bdi);
     if (NivelItem(linha.numero) > 1 && !linha.unidade.isEmpty()) {
         linha.grupo = false;
         if (copiarLicitacao) {
