@@ -4,6 +4,7 @@
 #include "client/budget/calc/BaseInstantaneo.h"
 #include "client/budget/calc/CalculoEmpreendimento.h"
 #include "client/budget/calc/NumeroItem.h"
+#include "client/budget/calc/ReimportacaoServicos.h"
 
 #include <QTest>
 
@@ -319,6 +320,13 @@ private slots:
     void calcularDuasVezes();
     void algumasObras();
     void semCurvaABC();
+    void planilhas();
+    void progresso();
+    void reimportacao();
+    void substituicaoFontes_data();
+    void substituicaoFontes();
+    void opcoes();
+    void inconsistencias();
 };
 
 // Every figure worked out by hand (social charges 100%: labour costs twice its price; BDI 25%).
@@ -473,6 +481,181 @@ void TstCalculoEmpreendimento::semCurvaABC()
             "VOSK 990100004 9 1.0000 x 144.99 (0.0000/0.0000) = 144.99 9.59%"}));
     QCOMPARE(Insumos(segunda.empreendimento.orcamento.insumos).value(1),
         QStringLiteral("VOSK 1 M 0.0000 x 0.85 (0.0000/0.0000) = 0.00 0.00%"));
+}
+
+// The sheets: the hourly social charges computed from the sheet (a '+' group of a typed 20 and
+// a formula of twice it: 60%) price the labour of the run; local-administration sheet 1 prices
+// its row of the mason from the base with the monthly charges of 50% (12.00 x 1.5 = 18.00 for
+// 1 x 2 months) and its complementary-charges row from the sheet's 2 team hours (meals at 8.80:
+// R2(2 x 0.85 x 8.80 / 8.8) = 1.70); its total 37.70 prices the budget row of kind '1'.
+void TstCalculoEmpreendimento::planilhas()
+{
+    Empreendimento emp;
+    emp.periodo = fixtures::Fevereiro2024;
+    emp.fontePadrao = VOSK;
+    emp.orcamento.bdi = 0;
+    emp.tipoEncargo = u'C';
+    emp.encargos = {{QStringLiteral("A"), QStringLiteral("Grupo A"), {}, {}, std::nullopt,
+                        QStringLiteral("+"), {}, 0},
+        {QStringLiteral("A1"), QStringLiteral("INSS"), QStringLiteral("%"), {}, 20.0, {}, {}, 0},
+        {QStringLiteral("A2"), QStringLiteral("Outros"), QStringLiteral("%"),
+            QStringLiteral("A1*2"), 0.0, {}, {}, 0}};
+    emp.tipoEncargo2 = u'A';
+    emp.encargoSocial2 = 50;
+    emp.encargos2 = {{QStringLiteral("X"), {}, {}, {}, 1.0, {}, {}, 0}}; // kind 'A': emptied
+    LinhaAdminLocal pedreiro;
+    pedreiro.numero = NumeroDe("01.001");
+    pedreiro.fonte = VOSK;
+    pedreiro.insumoServico = u'I';
+    pedreiro.codigoInsumoServico = 4;
+    pedreiro.quantidade = 1;
+    pedreiro.prazo = 2;
+    LinhaAdminLocal encargos;
+    encargos.numero = NumeroDe("01.002");
+    encargos.descricao = QStringLiteral("Encargos complementares");
+    encargos.unidade = QStringLiteral("vb");
+    encargos.tipoValor = u'E';
+    LinhaAdminLocal grupo;
+    grupo.numero = NumeroDe("01");
+    emp.adminLocal[0] = {grupo, pedreiro, encargos};
+    emp.precosComplementares.refeicao = 8.80;
+    LinhaOrcamento equipe = Item(
+        3, "01.002", QChar(), {}, QStringLiteral("Equipe dirigente"), QStringLiteral("vb"), 1, 1);
+    equipe.tipoValor = ValorEquipeDirigente;
+    emp.orcamento.obras = {Obra(1, 1,
+        {Grupo(1, "01", QStringLiteral("Obra")),
+            Item(
+                2, "01.001", u'I', Vosk(4), QStringLiteral("Pedreiro"), QStringLiteral("h"), 10, 1),
+            equipe})};
+    Fevereiro fevereiro;
+    const ResultadoCalculo r = CalcularEmpreendimento(emp, Opcoes(), fevereiro.base);
+    const Empreendimento &calculado = r.empreendimento;
+    QCOMPARE(calculado.orcamento.encargoSocial, 60.0);
+    QCOMPARE(calculado.encargos[2].valor, std::optional<double>(40.0));
+    QVERIFY(calculado.encargos2.isEmpty());
+    QCOMPARE(calculado.adminLocal[0][1].valorUnitario, std::optional<double>(18.00));
+    QCOMPARE(calculado.adminLocal[0][2].total, 1.70);
+    QCOMPARE(calculado.totalHH2, 2.0);
+    QCOMPARE(calculado.orcamento.adminLocal[0], 37.70);
+    QCOMPARE(Linhas(calculado.orcamento.obras[0]).mid(1),
+        QStringList({"01.001 VOSK 4 10.0000 x 19.20/19.20 unico 192.00/192.00 total 192.00/192.00 "
+                     "83.59%",
+            "01.002 1.0000 x 37.70/37.70 unico 37.70/37.70 total 37.70/37.70 16.41%"}));
+    QCOMPARE(calculado.totalHH, 10.0);
+}
+
+// The wait dialog's text line follows the steps; each row of a work moves the bar.
+void TstCalculoEmpreendimento::progresso()
+{
+    Fevereiro fevereiro;
+    QStringList legendas;
+    CalcularEmpreendimento(
+        Exemplo(), Opcoes(), fevereiro.base, [&](const QString &legenda, int posicao, int maximo) {
+            legendas.append(legenda + QStringLiteral(" %1/%2").arg(posicao).arg(maximo));
+        });
+    QCOMPARE(legendas.mid(0, 4),
+        QStringList({"Preparando serviços do empreendimento... 0/1", " 0/0",
+            "Atualizando Obra: 01 Item: 01 1/4", "Atualizando Obra: 01 Item: 01.001 2/4"}));
+    QCOMPARE(legendas.mid(legendas.size() - 5),
+        QStringList({"Eliminando serviços/insumos não mais usados... 0/13",
+            "Eliminando serviços/insumos não mais usados... 13/13", "Calculando serviços... 0/3",
+            "Atualizando a planilha a partir dos serviços... 0/0",
+            "Calculando os totais da planilha... 0/0"}));
+}
+
+// Re-importing VOSK 10 with its related inputs and the inputs of the sheet deletes the copies
+// the base can give again (not SINAPI 900's, a static source); the next calculation copies them
+// anew, and the figures come back as they were.
+void TstCalculoEmpreendimento::reimportacao()
+{
+    Fevereiro fevereiro;
+    const Empreendimento calculado
+        = CalcularEmpreendimento(Exemplo(), Opcoes(), fevereiro.base).empreendimento;
+    QCOMPARE(ItensReimportacao(calculado.servicos).value(0),
+        ItemReimportacao({false, Vosk(10), QStringLiteral("Argamassa traço 1:4"),
+            QStringLiteral("m3"), 563.50}));
+    OpcoesReimportacao opcoes;
+    opcoes.servicos = {Vosk(10), {SINAPI, 900}};
+    opcoes.insumosRelacionados = true;
+    opcoes.insumosPlanilha = true;
+    const Empreendimento reimportado = ReimportarServicos(calculado, opcoes, fevereiro.base);
+    QStringList servicos;
+    for (const ServicoEmpreendimento &s : reimportado.servicos)
+        servicos.append(Chave(s.chave));
+    QCOMPARE(servicos, QStringList({"VOSK 22", "SINAPI 900"}));
+    QStringList insumos;
+    for (const InsumoOrcamento &i : reimportado.orcamento.insumos)
+        insumos.append(Chave({i.fonte, i.codigo}));
+    QCOMPARE(insumos, QStringList({"VOSK 990100004", "VOSK 6", "VOSK 7", "VOSK 990200004"}));
+    ResultadoCalculo r = CalcularEmpreendimento(reimportado, Opcoes(), fevereiro.base);
+    r = CalcularEmpreendimento(r.empreendimento, Opcoes(), fevereiro.base);
+    QCOMPARE(Servicos(r.empreendimento.servicos).value(2), Servicos(calculado.servicos).value(0));
+    QCOMPARE(r.empreendimento.orcamento.custoDireto, calculado.orcamento.custoDireto);
+    QCOMPARE(r.empreendimento.orcamento.faturamento, calculado.orcamento.faturamento);
+}
+
+void TstCalculoEmpreendimento::substituicaoFontes_data()
+{
+    QTest::addColumn<QStringList>("estaticas");
+    QTest::addColumn<QStringList>("linhas");
+    QTest::addColumn<int>("substituidas");
+    QTest::newRow("the legacy input and service take their successors")
+        << QStringList({SINAPI}) << QStringList({"VOSK 1", "VOSK 31", "NUVA 7", "SINAPI 501"}) << 2;
+    QTest::newRow("rows of a static source stay")
+        << QStringList({QStringLiteral("DUVAK"), SINAPI})
+        << QStringList({"DUVAK 101", "DUVAK 40", "NUVA 7", "SINAPI 501"}) << 0;
+}
+
+void TstCalculoEmpreendimento::substituicaoFontes()
+{
+    QFETCH(QStringList, estaticas);
+    QFETCH(QStringList, linhas);
+    QFETCH(int, substituidas);
+    Fevereiro fevereiro;
+    fevereiro.base.DefinirSucessor(u'I', {QStringLiteral("DUVAK"), 101}, Vosk(1));
+    fevereiro.base.DefinirSucessor(u'S', {QStringLiteral("DUVAK"), 40}, Vosk(31));
+    fevereiro.base.DefinirSucessor(u'S', {QStringLiteral("NUVA"), 7}, {SINAPI, 5});
+    fevereiro.base.DefinirSucessor(u'I', {SINAPI, 501}, Vosk(2));
+    const ObraOrcamento obra = Obra(1, 1,
+        {Item(1, "01.001", u'I', {QStringLiteral("DUVAK"), 101}, {}, QStringLiteral("kg"), 1, 1),
+            Item(2, "01.002", u'S', {QStringLiteral("DUVAK"), 40}, {}, QStringLiteral("m3"), 1, 1),
+            Item(3, "01.003", u'S', {QStringLiteral("NUVA"), 7}, {}, QStringLiteral("m3"), 1, 1),
+            Item(4, "01.004", u'I', {SINAPI, 501}, {}, QStringLiteral("un"), 1, 1)});
+    const ResultadoSubstituicao r = SubstituirFontes({obra}, estaticas, fevereiro.base);
+    QStringList chaves;
+    for (const LinhaOrcamento &linha : r.obras[0].linhas)
+        chaves.append(Chave({linha.fonte, linha.codigoItem}));
+    QCOMPARE(chaves, linhas);
+    QCOMPARE(r.substituidas, substituidas);
+}
+
+void TstCalculoEmpreendimento::opcoes()
+{
+    QCOMPARE(SubstituicaoFontesPermitida({2008, 6, 1}), false);
+    QCOMPARE(SubstituicaoFontesPermitida({2008, 7, 1}), true);
+    QCOMPARE(SubstituicaoFontesPermitida({2009, 1, 1}), true);
+    QCOMPARE(SubstituicaoFontesPermitida({2007, 12, 1}), false);
+    QCOMPARE(ItemObraOpcoes(3, QStringLiteral("Escola")), QStringLiteral("03 - Escola"));
+    QCOMPARE(ObrasDosItens({QStringLiteral("03 - Escola"), QStringLiteral("12 - Posto")}),
+        QList<int>({3, 12}));
+}
+
+// The query names the budget table of the database kind and the undertaking as a number; the
+// correction turns the rows found into input rows.
+void TstCalculoEmpreendimento::inconsistencias()
+{
+    QCOMPARE(SqlInconsistencias(QStringLiteral("FIREBIRD"), 0), QString());
+    const QString sql = SqlInconsistencias(QStringLiteral("FIREBIRD"), 42);
+    QVERIFY(sql.startsWith(QStringLiteral("SELECT a.obra_nr_codigo, a.orca_nr_codigo FROM "
+                                          "tb_empreendimento_obra_orca a, tb_insumo b")));
+    QVERIFY(sql.endsWith(QStringLiteral("   AND a.empr_nr_codigo = 42")));
+    QVERIFY(SqlInconsistencias(QStringLiteral("MSSQL"), 42)
+                .contains(QStringLiteral("FROM tb_empreendimento_obra_orcamento a")));
+    const QList<ObraOrcamento> obras
+        = CorrigirInconsistencias(Exemplo().orcamento.obras, {{1, 2}, {2, 3}, {2, 99}, {7, 2}});
+    QCOMPARE(obras[0].linhas[1].servicoInsumo, QChar(u'I'));
+    QCOMPARE(obras[1].linhas[2].servicoInsumo, QChar(u'I'));
+    QCOMPARE(obras[1].linhas[1].servicoInsumo, QChar(u'S'));
 }
 
 QTEST_GUILESS_MAIN(TstCalculoEmpreendimento)
