@@ -320,6 +320,7 @@ private slots:
     void calcularDuasVezes();
     void algumasObras();
     void semCurvaABC();
+    void auxiliarCopiadoComHoras();
     void planilhas();
     void progresso();
     void reimportacao();
@@ -481,6 +482,33 @@ void TstCalculoEmpreendimento::semCurvaABC()
             "VOSK 990100004 9 1.0000 x 144.99 (0.0000/0.0000) = 144.99 9.59%"}));
     QCOMPARE(Insumos(segunda.empreendimento.orcamento.insumos).value(1),
         QStringLiteral("VOSK 1 M 0.0000 x 0.85 (0.0000/0.0000) = 0.00 0.00%"));
+}
+
+// A row of VOSK 21 brings its auxiliary service VOSK 20 ('D', 25 per crew hour) from the base;
+// the copy's summary is built at once with the backhoe's hours (0.032 and 0.008:
+// R2(4.04096 + 0.28224) = 4.32) and the servant's 0.08 h, so the first calculation already
+// prices it as every later one does.
+void TstCalculoEmpreendimento::auxiliarCopiadoComHoras()
+{
+    Empreendimento emp;
+    emp.periodo = fixtures::Fevereiro2024;
+    emp.fontePadrao = VOSK;
+    emp.orcamento.encargoSocial = 100;
+    emp.orcamento.obras = {Obra(1, 1,
+        {Grupo(1, "01", QStringLiteral("Obra")),
+            Item(2, "01.001", u'S', Vosk(21), QStringLiteral("Reaterro compactado de vala"),
+                QStringLiteral("m3"), 1, 1)})};
+    Fevereiro fevereiro;
+    const ResultadoCalculo r = CalcularEmpreendimento(emp, Opcoes(), fevereiro.base);
+    // VOSK 21: 0.05 h of the backhoe and half of VOSK 20's hours: R2(7.50 + 2.02048 + 0.14112).
+    QCOMPARE(Servicos(r.empreendimento.servicos),
+        QStringList({"VOSK 21 n2 custo 9.66/0.00/0.40/0.40/0.00/10.46 venda "
+                     "9.66/0.00/0.40/0.40/0.00/10.46 total 1.0000 10.46 100.00% 01",
+            "VOSK 20 n1 custo 4.32/0.00/0.80/0.80/0.00/5.92 venda "
+            "4.32/0.00/0.80/0.80/0.00/5.92 total 0.0000 0.00 0.00% "}));
+    const ResultadoCalculo outra
+        = CalcularEmpreendimento(r.empreendimento, Opcoes(), fevereiro.base);
+    QCOMPARE(Tudo(outra.empreendimento), Tudo(r.empreendimento));
 }
 
 // The sheets: the hourly social charges computed from the sheet (a '+' group of a typed 20 and

@@ -295,7 +295,8 @@ void TstServicosEmpreendimento::cicloNoEmpreendimento()
     QVERIFY(servicos.Marcado(0, u'S', Vosk(1)));
 }
 
-// The base's VOSK 1 uses VOSK 2, which uses VOSK 1: copying stops there and names it.
+// The base's VOSK 1 uses VOSK 2, which uses VOSK 1: copying stops there and names them (each
+// uses itself through the other).
 void TstServicosEmpreendimento::cicloNaBase()
 {
     Cenario c;
@@ -309,7 +310,9 @@ void TstServicosEmpreendimento::cicloNaBase()
     QVERIFY(servicos.IncorporarServico(Vosk(1), 0));
     servicos.IncorporarServicoBase(Vosk(1), 0);
     QCOMPARE(c.emp.servicos.size(), 2);
-    QCOMPARE(servicos.Avisos(), QList<AvisoCalculo>({{false, MensagemServicoCiclico(Vosk(1))}}));
+    QCOMPARE(servicos.Avisos(),
+        QList<AvisoCalculo>({{false, MensagemServicoCiclico(Vosk(2))},
+            {false, MensagemServicoCiclico(Vosk(1))}}));
 }
 
 QTEST_GUILESS_MAIN(TstServicosEmpreendimento)

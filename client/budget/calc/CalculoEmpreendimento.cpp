@@ -4,7 +4,7 @@
 #include "client/budget/calc/PercentualBDI.h"
 #include "client/budget/calc/PlanilhaBDI.h"
 
-#include "core/Numeros.h"
+#include "client/pricebase/calc/Arredondamento.h"
 
 #include <algorithm>
 
@@ -12,10 +12,7 @@ namespace vosk::budget {
 
 namespace {
 
-double R4(double valor)
-{
-    return Arredondar(valor, 4);
-}
+using pricebase::R4;
 
 QString Codigo5(int codigo)
 {
@@ -317,10 +314,10 @@ void Calculo::insumosDoServico(qsizetype o, const LinhaOrcamento &linha, const C
     const QList<ResumoEmpreendimento> resumo
         = m_emp.servicos.at(m_servicos->IndiceServico(servico)).resumo;
     const double q = linha.quantidade.value_or(0);
+    m_servicos->MarcarInsumosDoServico(servico, obra);
+    if (!m_opcoes.curvaABC)
+        return;
     for (const ResumoEmpreendimento &r : resumo) {
-        m_servicos->Marcar(obra, u'I', r.insumo);
-        if (!m_opcoes.curvaABC)
-            continue;
         const qsizetype indice = m_servicos->GarantirInsumo(r.insumo, r.tipo);
         if (indice < 0) {
             m_servicos->Avisar(true, MensagemInsumoForaDoPeriodo(r.insumo, servico, m_referencia));

@@ -1,8 +1,6 @@
 #include "client/budget/calc/ServicosEmpreendimento.h"
 
-#include "client/budget/calc/PrecoOrcamento.h"
-
-#include "core/Numeros.h"
+#include "client/pricebase/calc/Arredondamento.h"
 
 #include <algorithm>
 #include <numeric>
@@ -11,15 +9,8 @@ namespace vosk::budget {
 
 namespace {
 
-double R2(double valor)
-{
-    return Arredondar(valor, 2);
-}
-
-double R4(double valor)
-{
-    return Arredondar(valor, 4);
-}
+using pricebase::R2;
+using pricebase::R4;
 
 QString TextoServico(const ChaveItem &chave)
 {
@@ -49,7 +40,8 @@ QString MensagemServicoCiclico(const ChaveItem &servico)
 
 double CustoUnitarioInsumo(const InsumoOrcamento &insumo, double encargoSocial)
 {
-    return CustoUnitarioDoItem(insumo.custoUnitario, insumo.tipo == u'P', encargoSocial);
+    return insumo.tipo == u'P' ? R2(insumo.custoUnitario * (1 + encargoSocial / 100))
+                               : insumo.custoUnitario;
 }
 
 namespace {
@@ -296,15 +288,66 @@ void ServicosEmpreendimento::GarantirServicoObra(qsizetype obra, const ChaveItem
     m_servicosObra[obra].insert(chave, servicos.size() - 1);
 }
 
+quint64 ServicosEmpreendimento::marca(int obra, QChar tipo, const ChaveItem &chave)
+{
+    int fonte = m_indiceFontes.value(chave.fonte, -1);
+    if (fonte < 0) {
+        fonte = m_fontes.size();
+        m_fontes.append(chave.fonte);
+        m_indiceFontes.insert(chave.fonte, fonte);
+    }
+    return (quint64(quint16(obra)) << 48) | (quint64(tipo == u'S') << 47)
+        | (quint64(fonte & 0x7FFF) << 32) | quint32(chave.codigo);
+}
+
+std::optional<quint64> ServicosEmpreendimento::marcaExistente(
+    int obra, QChar tipo, const ChaveItem &chave) const
+{
+    const int fonte = m_indiceFontes.value(chave.fonte, -1);
+    if (fonte < 0)
+        return std::nullopt;
+    return (quint64(quint16(obra)) << 48) | (quint64(tipo == u'S') << 47)
+        | (quint64(fonte & 0x7FFF) << 32) | quint32(chave.codigo);
+}
+
 void ServicosEmpreendimento::Marcar(int obra, QChar tipo, const ChaveItem &chave)
 {
-    m_usados.insert({0, tipo, chave});
-    m_usados.insert({obra, tipo, chave});
+    m_usados.insert(marca(0, tipo, chave));
+    m_usados.insert(marca(obra, tipo, chave));
 }
 
 bool ServicosEmpreendimento::Marcado(int obra, QChar tipo, const ChaveItem &chave) const
 {
-    return m_usados.contains({obra, tipo, chave});
+    const std::optional<quint64> m = marcaExistente(obra, tipo, chave);
+    return m && m_usados.contains(*m);
+}
+
+void ServicosEmpreendimento::LimparMarcas()
+{
+    m_usados.clear();
+    m_resumosMarcados.clear();
+}
+
+QSet<MarcaUso> ServicosEmpreendimento::Usados() const
+{
+    QSet<MarcaUso> usados;
+    usados.reserve(m_usados.size());
+    for (quint64 m : m_usados) {
+        const QChar tipo = (m >> 47) & 1 ? QChar(u'S') : QChar(u'I');
+        const QString &fonte = m_fontes.at(int((m >> 32) & 0x7FFF));
+        usados.insert({int(quint16(m >> 48)), tipo, {fonte, int(quint32(m))}});
+    }
+    return usados;
+}
+
+void ServicosEmpreendimento::MarcarInsumosDoServico(const ChaveItem &servico, int obra)
+{
+    const qsizetype indice = IndiceServico(servico);
+    if (indice < 0 || m_resumosMarcados.contains(marca(obra, u'S', servico)))
+        return;
+    m_resumosMarcados.insert(marca(obra, u'S', servico));
+    for (const ResumoEmpreendimento &r : m_emp.servicos.at(indice).resumo)
+        Marcar(obra, u'I', r.insumo);
 }
 
 void ServicosEmpreendimento::Avisar(bool erro, const QString &texto)
@@ -357,8 +400,8 @@ void ServicosEmpreendimento::copiarCustoNasObras(const ServicoEmpreendimento &se
 // A service copied from the base with its composition and summary. Appending a composition row
 // posts it: reading its costs fetches its missing input from the base, and its stored costs
 // are written.
-void ServicosEmpreendimento::anexarServicoDaBase(
-    const ChaveItem &chave, const ServicoBase &base, PrecosNaCopia precos, bool horasDoResumo)
+void ServicosEmpreendimento::anexarServicoDaBase(const ChaveItem &chave, const ServicoBase &base,
+    PrecosNaCopia precos, bool horasDoResumo, qsizetype obra)
 {
     ServicoEmpreendimento s;
     s.chave = chave;
@@ -411,6 +454,8 @@ void ServicosEmpreendimento::anexarServicoDaBase(
     ServicoEmpreendimento &copia = m_emp.servicos[indice];
     copia.composicao = std::move(composicao);
     copia.resumo = std::move(resumo);
+    GarantirServicoObra(obra, chave);
+    montar(indice, obra);
 }
 
 bool ServicosEmpreendimento::IncorporarServico(const ChaveItem &chave, int obra)
@@ -420,7 +465,7 @@ bool ServicosEmpreendimento::IncorporarServico(const ChaveItem &chave, int obra)
     const ServicoBase *base = chave.codigo > 0 ? m_base.Servico(chave) : nullptr;
     if (!base)
         return false;
-    anexarServicoDaBase(chave, *base, PrecosNaCopia::ComResiduo, true);
+    anexarServicoDaBase(chave, *base, PrecosNaCopia::ComResiduo, true, IndiceObra(obra));
     GarantirServicoObra(IndiceObra(obra), chave);
     return true;
 }
@@ -450,7 +495,7 @@ void ServicosEmpreendimento::incorporarAuxiliares(
         if (!noEmpreendimento || !naObra) {
             const ServicoBase *copia = auxiliar.codigo > 0 ? m_base.Servico(auxiliar) : nullptr;
             if (copia && !noEmpreendimento)
-                anexarServicoDaBase(auxiliar, *copia, PrecosNaCopia::Nenhum, false);
+                anexarServicoDaBase(auxiliar, *copia, PrecosNaCopia::Nenhum, false, obra);
             if (copia)
                 GarantirServicoObra(obra, auxiliar);
         }
@@ -460,8 +505,12 @@ void ServicosEmpreendimento::incorporarAuxiliares(
     }
 }
 
+// A service marked for a work has had its auxiliary services marked with it: it is not walked
+// again.
 void ServicosEmpreendimento::MarcarServicoUsado(const ChaveItem &servico, int obra)
 {
+    if (Marcado(obra, u'S', servico))
+        return;
     QList<ChaveItem> caminho {servico};
     Marcar(obra, u'S', servico);
     marcarUsado(servico, obra, caminho);
@@ -481,6 +530,8 @@ void ServicosEmpreendimento::marcarUsado(
             avisarCiclo(linha.item);
             continue;
         }
+        if (Marcado(obra, u'S', linha.item))
+            continue;
         Marcar(obra, u'S', linha.item);
         caminho.append(linha.item);
         marcarUsado(linha.item, obra, caminho);
@@ -513,14 +564,19 @@ struct ServicosEmpreendimento::Montagem
 void ServicosEmpreendimento::MontarComposicaoAnalitica(const ChaveItem &servico, int obra)
 {
     const qsizetype indice = IndiceServico(servico);
-    if (indice < 0)
-        return;
+    if (indice >= 0)
+        montar(indice, IndiceObra(obra));
+}
+
+void ServicosEmpreendimento::montar(qsizetype indice, qsizetype obra)
+{
     const ServicoEmpreendimento s = m_emp.servicos.at(indice);
+    const ChaveItem servico = s.chave;
     if (s.composicao.isEmpty()
         || (s.composicao.size() == 1 && s.composicao.first().item.codigo <= 0))
         return;
     Montagem montagem;
-    montagem.obra = IndiceObra(obra);
+    montagem.obra = obra;
     QList<ChaveItem> caminho {servico};
     const double p = s.producaoEquipe;
     for (const ComposicaoEmpreendimento &c : s.composicao) {
@@ -561,7 +617,7 @@ void ServicosEmpreendimento::expandirServicoAuxiliar(
     if (!noEmpreendimento || !naObra) {
         const ServicoBase *base = auxiliar.codigo > 0 ? m_base.Servico(auxiliar) : nullptr;
         if (base && !noEmpreendimento)
-            anexarServicoDaBase(auxiliar, *base, PrecosNaCopia::SalvoEstatica, true);
+            anexarServicoDaBase(auxiliar, *base, PrecosNaCopia::SalvoEstatica, true, montagem.obra);
         if (base)
             GarantirServicoObra(montagem.obra, auxiliar);
     }

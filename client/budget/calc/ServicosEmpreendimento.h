@@ -112,7 +112,9 @@ public:
     // services exploded through the undertaking's copies, copied from the base first when
     // missing from the undertaking or from the work), then its costs (unless static) and sale
     // prices; every work's copy takes the new unit cost. Nothing happens to a service without
-    // composition or whose only row has no code.
+    // composition or whose only row has no code. A service copied from the base (here or by the
+    // other operations) has its summary rebuilt so at once, as every later calculation builds
+    // it, instead of keeping the base's.
     void MontarComposicaoAnalitica(const ChaveItem &servico, int obra);
     // PrepararServicos: totals cleared and every summary rebuilt, in ascending level.
     void PrepararServicos(int obra);
@@ -155,8 +157,10 @@ public:
     // The used set.
     void Marcar(int obra, QChar tipo, const ChaveItem &chave);
     bool Marcado(int obra, QChar tipo, const ChaveItem &chave) const;
-    void LimparMarcas() { m_usados.clear(); }
-    const QSet<MarcaUso> &Usados() const { return m_usados; }
+    // Every input of the service's summary marked used for the work (once per work).
+    void MarcarInsumosDoServico(const ChaveItem &servico, int obra);
+    void LimparMarcas();
+    QSet<MarcaUso> Usados() const;
 
     // Messages in the order they arose, each text once.
     void Avisar(bool erro, const QString &texto);
@@ -169,7 +173,7 @@ public:
 private:
     enum class PrecosNaCopia { Nenhum, ComResiduo, SalvoEstatica };
     void anexarServicoDaBase(const ChaveItem &chave, const ServicoBase &servico,
-        PrecosNaCopia precos, bool horasDoResumo);
+        PrecosNaCopia precos, bool horasDoResumo, qsizetype obra);
     void incorporarAuxiliares(const ChaveItem &servico, qsizetype obra, QList<ChaveItem> &caminho);
     void marcarUsado(const ChaveItem &servico, int obra, QList<ChaveItem> &caminho);
     struct Montagem;
@@ -181,6 +185,9 @@ private:
     bool estatica(const ChaveItem &chave) const;
     void avisarCiclo(const ChaveItem &servico);
     QList<qsizetype> porNivel() const;
+    void montar(qsizetype servico, qsizetype obra);
+    quint64 marca(int obra, QChar tipo, const ChaveItem &chave);
+    std::optional<quint64> marcaExistente(int obra, QChar tipo, const ChaveItem &chave) const;
 
     Empreendimento &m_emp;
     BaseReferencia &m_base;
@@ -190,7 +197,12 @@ private:
     QHash<int, qsizetype> m_obras;
     std::vector<QHash<ChaveItem, qsizetype>> m_servicosObra;
     std::vector<QHash<ChaveItem, qsizetype>> m_insumosObra;
-    QSet<MarcaUso> m_usados;
+    // The used set, each mark packed into a number: work, kind, source (by its place in
+    // m_fontes) and code.
+    QSet<quint64> m_usados;
+    QSet<quint64> m_resumosMarcados; // (work, service) whose summary inputs are marked
+    QHash<QString, int> m_indiceFontes;
+    QStringList m_fontes;
     QList<AvisoCalculo> m_avisos;
     QSet<QString> m_textosAvisados;
 };
