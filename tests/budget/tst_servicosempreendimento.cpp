@@ -103,6 +103,7 @@ class TstServicosEmpreendimento : public QObject
 private slots:
     void custosLinhas();
     void gravarComposicao();
+    void padrao();
     void custos_data();
     void custos();
     void precosDeVenda_data();
@@ -133,6 +134,14 @@ void TstServicosEmpreendimento::custosLinhas()
     c = CustosLinhaComposicao(LinhaServico(10, 0.02), u'U', nullptr, 584.00, 120);
     QCOMPARE(c.total, 11.68);
     QCOMPARE(CustosLinhaResumo({Vosk(9), u'M', 3, 0, 0, {}}, nullptr, 120).total, 0.0);
+}
+
+// A service becoming 'D' without a crew production gets 1; any other keeps its own.
+void TstServicosEmpreendimento::padrao()
+{
+    QCOMPARE(ProducaoDoPadrao(u'D', 0), 1.0);
+    QCOMPARE(ProducaoDoPadrao(u'D', 2.5), 2.5);
+    QCOMPARE(ProducaoDoPadrao(u'U', 0), 0.0);
 }
 
 // A posted auxiliary-service row keeps its unit cost and total, no hours, kind 'O'; an input row

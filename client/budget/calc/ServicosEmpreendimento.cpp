@@ -149,6 +149,11 @@ int TipoImagemInsumo(QChar tipo)
     }
 }
 
+double ProducaoDoPadrao(QChar novoPadrao, double producaoEquipe)
+{
+    return novoPadrao == u'D' && producaoEquipe == 0 ? 1.0 : producaoEquipe;
+}
+
 ValoresServico PrecosDeVenda(const ValoresServico &c, double bdi, bool residuo)
 {
     const double fator = 1 + bdi / 100;

@@ -76,6 +76,11 @@ CustosArmazenados CustosArmazenadosResumo(const CustosCalculados &custos);
 // 50, none for an empty kind (0 here).
 int TipoImagemInsumo(QChar tipo);
 
+// The crew production of a service whose standard the user changes (dbxPadraoExit): a service
+// becoming 'D' with no production (empty or 0) gets 1; any other keeps its own. The window then
+// posts every composition row again, which rebuilds the summary (MontarComposicaoAnalitica).
+double ProducaoDoPadrao(QChar novoPadrao, double producaoEquipe);
+
 // The six sale prices of a service: each cost x (1 + BDI / 100), round2; with `residuo`, the
 // difference of the unit price against the five categories goes by the residue rule.
 ValoresServico PrecosDeVenda(const ValoresServico &custos, double bdi, bool residuo);
