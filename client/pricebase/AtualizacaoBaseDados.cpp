@@ -5,6 +5,7 @@
 #include "core/Erro.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <optional>
 
@@ -116,8 +117,10 @@ private:
     using Rodada = std::function<void(
         const QString &fonte, const VistaImportacao &importacao, const Dataset &banco)>;
 
-    void Rodadas(const TabelaPacote &t, const Dataset &dados, const Rodada &rodada);
-    Dataset LerEscopo(const QString &provedor, const Dataset &dados, const Row &primeira);
+    void Rodadas(
+        const TabelaPacote &t, const Dataset &dados, bool sincronizando, const Rodada &rodada);
+    std::optional<Dataset> LerEscopo(
+        const QString &provedor, const Dataset &dados, const Row &primeira, bool sincronizando);
     void Mesclar(const TabelaPacote &t, const Dataset &dados);
     void Sincronizar(const TabelaPacote &t, const Dataset &dados);
     void Gravar(const QString &provedor, const QString &legenda, packet::Delta delta);
@@ -138,6 +141,9 @@ private:
     bool m_central = false;
     Dataset m_publicacoes;
     QHash<QString, packet::Params> m_parametros;
+    // The scopes the database held no rows of before the merge: they hold the package's rows
+    // only, and have nothing to synchronise.
+    QSet<QString> m_escoposNovos;
 };
 
 void AtualizacaoBaseDados::Execucao::Geral(const QString &texto)
@@ -228,7 +234,7 @@ void AtualizacaoBaseDados::Execucao::Aplicar(bool sincronizar)
 // cost models. The central installation keeps its own periods, models, indices and groups: it
 // takes only the tables whose rows carry their source.
 void AtualizacaoBaseDados::Execucao::Rodadas(
-    const TabelaPacote &t, const Dataset &dados, const Rodada &rodada)
+    const TabelaPacote &t, const Dataset &dados, bool sincronizando, const Rodada &rodada)
 {
     const bool porFonte = dados.indexOf(CampoFonte) >= 0 && !t.substituidaInteira;
     if (m_central && !porFonte)
@@ -239,16 +245,19 @@ void AtualizacaoBaseDados::Execucao::Rodadas(
             : VistaImportacao::Todas(dados);
         if (importacao.vazia())
             continue;
-        rodada(fonte, importacao, LerEscopo(t.provedor, dados, dados.rows[importacao.linhas[0]]));
+        const std::optional<Dataset> banco
+            = LerEscopo(t.provedor, dados, dados.rows[importacao.linhas[0]], sincronizando);
+        if (banco)
+            rodada(fonte, importacao, *banco);
         if (!porFonte)
             return;
     }
 }
 
 // The provider's rows of the scope of a package row: each of its parameters from the row's
-// field of the same name.
-Dataset AtualizacaoBaseDados::Execucao::LerEscopo(
-    const QString &provedor, const Dataset &dados, const Row &primeira)
+// field of the same name. Nothing when synchronising a scope that was empty before the merge.
+std::optional<Dataset> AtualizacaoBaseDados::Execucao::LerEscopo(
+    const QString &provedor, const Dataset &dados, const Row &primeira, bool sincronizando)
 {
     auto parametros = m_parametros.find(provedor);
     if (parametros == m_parametros.end())
@@ -258,29 +267,38 @@ Dataset AtualizacaoBaseDados::Execucao::LerEscopo(
         const int campo = dados.indexOf(nome);
         valor = campo < 0 ? Value {} : primeira[size_t(campo)];
     }
-    return m_broker.GetRecords(provedor, valores);
+    QString escopo = provedor;
+    for (const auto &[nome, valor] : valores)
+        escopo += u'\x1f' + nome + u'=' + packet::toText(valor);
+    if (sincronizando && m_escoposNovos.contains(escopo))
+        return std::nullopt;
+    Dataset banco = m_broker.GetRecords(provedor, valores);
+    if (!sincronizando && banco.rows.empty())
+        m_escoposNovos.insert(escopo);
+    return banco;
 }
 
 void AtualizacaoBaseDados::Execucao::Mesclar(const TabelaPacote &t, const Dataset &dados)
 {
-    Rodadas(t, dados, [&](const QString &fonte, const VistaImportacao &v, const Dataset &banco) {
-        Gravar(t.provedor, t.legenda,
-            MesclarTabela(
-                v, banco, t.chaves, t.substituidaInteira, Contador("Atualizando registro:")));
-        if (fonte != VOSK)
-            return;
-        if (t.provedor == QLatin1String("dspReorgInsumo"))
-            Vincular(QStringLiteral("dspFonteInsumo"), QStringLiteral("dspFonteInsumoDst"),
-                QStringLiteral("insu_nr_codigo"));
-        else if (t.provedor == QLatin1String("dspFonteServico"))
-            Vincular(QStringLiteral("dspFonteServico"), QStringLiteral("dspFonteServicoDst"),
-                QStringLiteral("serv_nr_codigo"));
-    });
+    Rodadas(
+        t, dados, false, [&](const QString &fonte, const VistaImportacao &v, const Dataset &banco) {
+            Gravar(t.provedor, t.legenda,
+                MesclarTabela(
+                    v, banco, t.chaves, t.substituidaInteira, Contador("Atualizando registro:")));
+            if (fonte != VOSK)
+                return;
+            if (t.provedor == QLatin1String("dspReorgInsumo"))
+                Vincular(QStringLiteral("dspFonteInsumo"), QStringLiteral("dspFonteInsumoDst"),
+                    QStringLiteral("insu_nr_codigo"));
+            else if (t.provedor == QLatin1String("dspFonteServico"))
+                Vincular(QStringLiteral("dspFonteServico"), QStringLiteral("dspFonteServicoDst"),
+                    QStringLiteral("serv_nr_codigo"));
+        });
 }
 
 void AtualizacaoBaseDados::Execucao::Sincronizar(const TabelaPacote &t, const Dataset &dados)
 {
-    Rodadas(t, dados, [&](const QString &, const VistaImportacao &v, const Dataset &banco) {
+    Rodadas(t, dados, true, [&](const QString &, const VistaImportacao &v, const Dataset &banco) {
         Gravar(t.provedor, t.legenda,
             SincronizarTabela(v, banco, t.chaves, Contador("Sincronizando registro:")));
     });

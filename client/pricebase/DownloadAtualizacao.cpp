@@ -205,7 +205,16 @@ void DownloadAtualizacao::BaixarPacote(const ChavePacote &chave)
     m_recebidos = 0;
     QNetworkReply *r = Pedir(chave.NomeArquivo());
     connect(r, &QNetworkReply::readyRead, this, &DownloadAtualizacao::PacoteChegou);
-    connect(r, &QNetworkReply::downloadProgress, this, &DownloadAtualizacao::progresso);
+    connect(r, &QNetworkReply::downloadProgress, this, [this](qint64 recebidos, qint64 total) {
+        if (total > LimitePacote)
+            FalharPacote(QStringLiteral("O pacote %1 tem %2 bytes, acima do limite de %3 bytes; "
+                                        "não foi baixado.")
+                             .arg(m_chave.NomeArquivo())
+                             .arg(total)
+                             .arg(LimitePacote));
+        else
+            emit progresso(recebidos, total);
+    });
     connect(r, &QNetworkReply::finished, this, &DownloadAtualizacao::PacoteConcluido);
 }
 

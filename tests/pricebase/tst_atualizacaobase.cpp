@@ -18,6 +18,9 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -95,6 +98,7 @@ class TestAtualizacaoBase : public QObject
 private slots:
     void initTestCase();
     void idaEVoltaPelaInternet();
+    void proxyDasConfiguracoes();
     void segundaImportacaoNaoMudaNada();
     void recusas_data();
     void recusas();
@@ -270,6 +274,36 @@ void TestAtualizacaoBase::idaEVoltaPelaInternet()
     QVERIFY(achar(QStringLiteral("Salvando para o Banco de Dados...")));
     QVERIFY(achar(QStringLiteral("Sincronizando: Resumo de Composições...")));
     QCOMPARE(progresso.last().posicaoGeral, 26);
+}
+
+// "Usar Proxy": the request goes to the proxy of the settings, which is asked to connect to the
+// agency's server (this one answers nothing, so the list is not read).
+void TestAtualizacaoBase::proxyDasConfiguracoes()
+{
+    QVERIFY(!ProxyDasConfiguracoes(QStringLiteral("proxy"), 0, {}, {}).usar);
+    QTcpServer proxy;
+    QVERIFY(proxy.listen(QHostAddress::LocalHost));
+    QByteArray pedido;
+    connect(&proxy, &QTcpServer::newConnection, &proxy, [&] {
+        QTcpSocket *s = proxy.nextPendingConnection();
+        connect(s, &QTcpSocket::readyRead, s, [&pedido, s] {
+            pedido += s->readAll();
+            if (pedido.contains("\r\n\r\n"))
+                s->close();
+        });
+    });
+    DownloadAtualizacao download;
+    download.definirUrl(m_web->url());
+    download.definirProxy(ProxyDasConfiguracoes(
+        QStringLiteral("127.0.0.1"), proxy.serverPort(), QStringLiteral("ana"), {}));
+    QSignalSpy falhou(&download, &DownloadAtualizacao::falhou);
+    const int pedidos = m_web->pedidos;
+    download.BuscarLista();
+    QVERIFY(falhou.wait(30000));
+    QCOMPARE(falhou.first().first().toString(), DownloadAtualizacao::MensagemSemLista);
+    QVERIFY2(pedido.startsWith("CONNECT 127.0.0.1:" + QByteArray::number(m_web->serverPort())),
+        pedido.constData());
+    QCOMPARE(m_web->pedidos, pedidos);
 }
 
 void TestAtualizacaoBase::segundaImportacaoNaoMudaNada()
