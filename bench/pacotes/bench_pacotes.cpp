@@ -170,14 +170,31 @@ int main(int argc, char **argv)
         QElapsedTimer relogio;
         relogio.start();
         pricebase::PublicacaoInternet publicacao(instalacaoCentral.broker);
+        double salvando = 0, salvo = 0;
+        publicacao.AoProgredir = [&](const QString &texto, int, int) {
+            if (texto.startsWith(QLatin1String("Salvando")))
+                salvando = Segundos(relogio);
+        };
+        publicacao.Perguntar = [&](const QString &) {
+            salvo = Segundos(relogio);
+            return true;
+        };
         const pricebase::ResultadoPublicacao publicado
             = publicacao.Publicar(periodo, Fontes, pasta.path());
         const double exportacao = Segundos(relogio);
 
         relogio.restart();
         pricebase::AtualizacaoBaseDados atualizacao(instalacaoFora.broker);
+        double inicio = -1, sincronizacao = -1;
+        atualizacao.AoProgredir = [&](const pricebase::ProgressoAtualizacao &p) {
+            if (inicio < 0)
+                inicio = Segundos(relogio);
+            if (sincronizacao < 0 && p.geral.startsWith(QLatin1String("Sincronizando")))
+                sincronizacao = Segundos(relogio);
+        };
         atualizacao.AtualizarDoArquivo(publicado.arquivo);
         const double importacao = Segundos(relogio);
+        atualizacao.AoProgredir = nullptr;
 
         relogio.restart();
         atualizacao.AtualizarDoArquivo(publicado.arquivo);
@@ -194,8 +211,12 @@ int main(int argc, char **argv)
             qPrintable(pricebase::TextoPeriodo(periodo)), qPrintable(Fontes.join(", ")),
             static_cast<long long>(QFileInfo(publicado.arquivo).size()),
             static_cast<long long>(linhas));
-        std::printf("%-46s %7.2f s\n", "publicação (leitura, compactação, arquivo)", exportacao);
-        std::printf("%-46s %7.2f s\n", "importação num banco novo (uma transação)", importacao);
+        std::printf("%-46s %7.2f s  (leitura %.2f, pacote %.2f, registro %.2f)\n", "publicação",
+            exportacao, salvando, salvo - salvando, exportacao - salvo);
+        std::printf("%-46s %7.2f s  (leitura do pacote %.2f, mesclagem %.2f, sincronização "
+                    "e registro %.2f)\n",
+            "importação num banco novo (uma transação)", importacao, inicio, sincronizacao - inicio,
+            importacao - sincronizacao);
         std::printf("%-46s %7.2f s\n", "exportação e importação, de ponta a ponta",
             exportacao + importacao);
         std::printf("%-46s %7.2f s  (leitura do pacote %.2f s)\n",
