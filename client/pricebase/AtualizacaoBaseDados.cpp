@@ -109,6 +109,7 @@ public:
         , m_sha256(sha256)
     { }
 
+    void LerConfiguracao();
     bool SinapiPermitido();
     std::optional<ChavePacote> UltimoAplicado();
     void Aplicar(bool sincronizar);
@@ -171,14 +172,18 @@ AoAvancar AtualizacaoBaseDados::Execucao::Contador(const char *texto)
     };
 }
 
-bool AtualizacaoBaseDados::Execucao::SinapiPermitido()
+// The central installation names "DUVAK" as its first index.
+void AtualizacaoBaseDados::Execucao::LerConfiguracao()
 {
     const Dataset config = m_broker.GetRecords(QStringLiteral("dspConfig"), {});
     const QString *indice = config.rows.empty()
         ? nullptr
         : Texto(config.rows.front(), config.indexOf(QStringLiteral("conf_sg_indice_1")));
     m_central = indice && indice->trimmed() == QLatin1String("DUVAK");
+}
 
+bool AtualizacaoBaseDados::Execucao::SinapiPermitido()
+{
     if (!m_pacote.fontes.contains(SINAPI))
         return true;
     const Dataset fontes = m_broker.GetRecords(QStringLiteral("dspFonte"), {});
@@ -456,7 +461,11 @@ ResultadoAtualizacao AtualizacaoBaseDados::AtualizarBaseDados(
         if (chave.periodo() != pacote.periodo)
             throw Erro(QStringLiteral("O pacote %1 traz o período %2, que não é o do seu nome.")
                            .arg(chave.NomeArquivo(), TextoPeriodo(pacote.periodo)));
+        if (!SegueLeiaute(pacote))
+            throw Erro(QStringLiteral("Os registros do pacote não seguem nenhum leiaute "
+                                      "conhecido de pacote de preços."));
         Execucao execucao(*this, pacote, chave, sha256);
+        execucao.LerConfiguracao();
         if (!execucao.SinapiPermitido())
             return ResultadoAtualizacao::RecusadoSinapi;
         bool sincronizar = !naoSincronizar;

@@ -281,6 +281,19 @@ QList<int> ListaSincronizacao(int registros)
     }
 }
 
+bool SegueLeiaute(const PacotePrecos &pacote)
+{
+    const QList<int> leiaute = LeiautePacote(int(pacote.registros.size()));
+    if (leiaute.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < leiaute.size(); ++i) {
+        const TabelaPacote *t = TabelaPorProvedor(pacote.registros[size_t(i)].provedor);
+        if (!t || t->numero != leiaute[i])
+            return false;
+    }
+    return true;
+}
+
 QString ChavePacote::NomeArquivo() const
 {
     return QStringLiteral("%1%2%3-%4.VOSK")

@@ -73,6 +73,9 @@ struct PacotePrecos
     std::vector<RegistroPacote> registros;
 };
 
+// True when the records hold the tables of the layout of their count, in order.
+bool SegueLeiaute(const PacotePrecos &pacote);
+
 // "'VOSK', 'SINAPI'": the list as the records store it (and as the statements' source filter
 // reads).
 QString TextoFontes(const QStringList &fontes);

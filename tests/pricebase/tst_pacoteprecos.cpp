@@ -167,6 +167,12 @@ void TestPacotePrecos::leiautes()
     QFETCH(QList<int>, sincronizadas);
     QCOMPARE(LeiautePacote(registros), tabelas);
     QCOMPARE(ListaSincronizacao(registros), sincronizadas);
+    PacotePrecos p = PacoteMinimo(registros, {"VOSK"});
+    QCOMPARE(SegueLeiaute(p), !tabelas.isEmpty());
+    if (!tabelas.isEmpty()) {
+        std::swap(p.registros[1], p.registros[2]);
+        QVERIFY(!SegueLeiaute(p));
+    }
 }
 
 void TestPacotePrecos::chaveDoNomeArquivo_data()
