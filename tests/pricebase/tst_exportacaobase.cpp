@@ -7,8 +7,11 @@
 #include "client/pricebase/ListaPublicacoes.h"
 #include "client/pricebase/PacotePrecos.h"
 #include "client/pricebase/PublicacaoInternet.h"
+#include "core/Compressao.h"
 #include "core/Erro.h"
 #include "core/Win1252.h"
+#include "packet/PacketCodec.h"
+#include "packet/PacketFile.h"
 #include "tests/fixtures/BasePrecosPequena.h"
 #include "tests/pricebase/Instalacao.h"
 
@@ -49,6 +52,7 @@ private slots:
     void init();
     void formatosDeUmaTabela_data();
     void formatosDeUmaTabela();
+    void pacoteDeUmaTabela();
     void exportacaoNativaLidaPelaAtualizacao();
     void exportacaoSemPasta();
     void publicacaoDoPeriodo();
@@ -126,6 +130,35 @@ void TestExportacaoBase::formatosDeUmaTabela()
     QCOMPARE(textos.first(), QStringLiteral("25 Exportando: <<TB_FONTE>>..."));
     if (formato != FormatoExportacao::Xml)
         QCOMPARE(textos.last(), QStringLiteral("25 Exportando: <<TB_FONTE>>(2)..."));
+}
+
+// The fourth format: the package of the one table, its record and rows; the import refuses it,
+// a single table being no layout it knows.
+void TestExportacaoBase::pacoteDeUmaTabela()
+{
+    ExportacaoBaseDados exportacao(m_central->broker);
+    exportacao.Exportar({fixtures::Fevereiro2024, VoskOrse, m_pasta->path(), {4},
+        FormatoExportacao::Nativo, "PRECOS"});
+    QCOMPARE(Arquivos(m_pasta->path()), QStringList {"20240201-00.VOSK"});
+    packet::Dataset registros;
+    QString erro;
+    QVERIFY2(packet::decodeFile(Ler(m_pasta->filePath("20240201-00.VOSK")), &registros, &erro),
+        qPrintable(erro));
+    QCOMPARE(registros.rows.size(), size_t(1));
+    const packet::Row &r = registros.rows[0];
+    QCOMPARE(packet::toText(r[1]) + u'|' + packet::toText(r[2]) + u'|' + packet::toText(r[3]) + u'|'
+            + packet::toText(r[4]) + u'|' + packet::toText(r[5]),
+        QStringLiteral("dspFonte|'VOSK', 'ORSE'|2024|2|1"));
+    packet::Dataset fontes;
+    QVERIFY(packet::decodeDataset(Descompactar(std::get<QByteArray>(r[6])), &fontes, &erro));
+    QCOMPARE(Instalacao::LinhasDe(fontes),
+        QStringList({"ORSE|Orçamentos; \"Sergipe\"\nreferência|S", "VOSK|Fonte VOSK|N"}));
+    try {
+        LerArquivoPacote(m_pasta->filePath("20240201-00.VOSK"));
+        QFAIL("a package of one table was read");
+    } catch (const Erro &e) {
+        QVERIFY2(e.mensagem().contains(QStringLiteral("leiaute")), qPrintable(e.mensagem()));
+    }
 }
 
 void TestExportacaoBase::exportacaoNativaLidaPelaAtualizacao()
