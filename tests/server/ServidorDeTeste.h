@@ -29,8 +29,7 @@ public:
     // vosk_svr.ini; tests log in and fail on purpose many times from one address, so failures
     // are not held off by default.
     explicit ServidorDeTeste(const QString &bancoModelo = QString(),
-        const QString &secaoServidor = QStringLiteral("FalhasLoginLivres=100000
-"));
+        const QString &secaoServidor = QStringLiteral("FalhasLoginLivres=100000\n"));
     ~ServidorDeTeste();
 
     bool pronto() const {
