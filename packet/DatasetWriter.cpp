@@ -112,6 +112,7 @@ void DatasetWriter::endRow()
     if (m_part && m_out.size() - m_partStart >= m_partSize) {
         if (!m_inParts)
             switchToParts();
+        m_partsBytes += m_out.size() - m_partStart;
         m_partStart = m_part(m_out, m_partStart);
     }
 }

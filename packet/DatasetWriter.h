@@ -39,6 +39,8 @@ public:
     void endRow();
     void end();
     qint64 rowCount() const { return m_topRows; }
+    // The packet's bytes so far, the parts that left included.
+    qint64 bytesWritten() const { return m_partsBytes + m_out.size() - m_partStart; }
 
     // A Dataset field's value: the nested dataset with its own rows.
     void beginDataset(const QList<FieldDef> &fields);
@@ -79,6 +81,7 @@ private:
     qsizetype m_partSize = 0;
     Part m_part;
     qsizetype m_partStart;
+    qint64 m_partsBytes = 0;
     bool m_inParts = false;
 };
 

@@ -213,7 +213,7 @@ bool Decoder::fail(const QString &detail)
 
 bool Decoder::endedBefore(const char *what)
 {
-    return fail(QStringLiteral("os dados terminam antes de %1").arg(QLatin1String(what)));
+    return fail(QStringLiteral("os dados terminam antes de %1").arg(QString::fromUtf8(what)));
 }
 
 bool Decoder::finished()
@@ -239,11 +239,12 @@ bool Decoder::head(Head *h, const char *what)
         h->argument = 0;
         if (h->major == majorUnsigned || h->major == majorNegative || h->major == majorTag)
             return fail(
-                QStringLiteral("codificação CBOR malformada em %1").arg(QLatin1String(what)));
+                QStringLiteral("codificação CBOR malformada em %1").arg(QString::fromUtf8(what)));
         return true;
     }
     if (h->info > float64)
-        return fail(QStringLiteral("codificação CBOR malformada em %1").arg(QLatin1String(what)));
+        return fail(
+            QStringLiteral("codificação CBOR malformada em %1").arg(QString::fromUtf8(what)));
     const int n = 1 << (h->info - 24);
     if (m_end - m_p < n)
         return endedBefore(what);
@@ -270,7 +271,7 @@ bool Decoder::enter(Sequence *s, const char *what, bool here)
     if (!head(&h, what))
         return false;
     if (h.major != majorArray)
-        return fail(QStringLiteral("esperava uma lista em %1").arg(QLatin1String(what)));
+        return fail(QStringLiteral("esperava uma lista em %1").arg(QString::fromUtf8(what)));
     s->indefinite = h.indefinite();
     s->left = h.argument;
     s->seen = 0;
@@ -306,12 +307,12 @@ bool Decoder::close(Sequence &s, const char *what)
         if (m_p == m_end)
             return endedBefore(what);
         if (*m_p != breakByte)
-            return fail(QStringLiteral("elementos a mais em %1").arg(QLatin1String(what)));
+            return fail(QStringLiteral("elementos a mais em %1").arg(QString::fromUtf8(what)));
         ++m_p;
         return true;
     }
     if (s.left > 0)
-        return fail(QStringLiteral("elementos a mais em %1").arg(QLatin1String(what)));
+        return fail(QStringLiteral("elementos a mais em %1").arg(QString::fromUtf8(what)));
     return true;
 }
 
@@ -319,11 +320,11 @@ bool Decoder::close(Sequence &s, const char *what)
 bool Decoder::expectItems(Sequence &s, int n, const char *what)
 {
     if (!s.indefinite && s.left + s.seen > quint64(n))
-        return fail(QStringLiteral("elementos a mais em %1").arg(QLatin1String(what)));
+        return fail(QStringLiteral("elementos a mais em %1").arg(QString::fromUtf8(what)));
     if (!next(s, what)) {
         if (s.indefinite && m_p == m_end)
             return endedBefore(what);
-        return fail(QStringLiteral("faltam elementos em %1").arg(QLatin1String(what)));
+        return fail(QStringLiteral("faltam elementos em %1").arg(QString::fromUtf8(what)));
     }
     return true;
 }
@@ -331,9 +332,10 @@ bool Decoder::expectItems(Sequence &s, int n, const char *what)
 bool Decoder::integerOf(const Head &h, qint64 *v, const char *what)
 {
     if (h.major != majorUnsigned && h.major != majorNegative)
-        return fail(QStringLiteral("esperava um número inteiro em %1").arg(QLatin1String(what)));
+        return fail(
+            QStringLiteral("esperava um número inteiro em %1").arg(QString::fromUtf8(what)));
     if (h.argument > quint64(maxInteger))
-        return fail(QStringLiteral("inteiro fora do limite em %1").arg(QLatin1String(what)));
+        return fail(QStringLiteral("inteiro fora do limite em %1").arg(QString::fromUtf8(what)));
     *v = h.major == majorUnsigned ? qint64(h.argument) : -1 - qint64(h.argument);
     return true;
 }
@@ -350,7 +352,7 @@ bool Decoder::integerIn(qint64 min, qint64 max, qint64 *v, const char *what)
         return false;
     if (*v < min || *v > max)
         return fail(
-            QStringLiteral("valor %1 fora do limite em %2").arg(*v).arg(QLatin1String(what)));
+            QStringLiteral("valor %1 fora do limite em %2").arg(*v).arg(QString::fromUtf8(what)));
     return true;
 }
 
@@ -384,7 +386,7 @@ bool Decoder::stringBytes(
             return false;
         if (c.major != h.major || c.indefinite())
             return fail(
-                QStringLiteral("codificação CBOR malformada em %1").arg(QLatin1String(what)));
+                QStringLiteral("codificação CBOR malformada em %1").arg(QString::fromUtf8(what)));
         QByteArrayView chunk;
         if (!piece(c.argument, &chunk))
             return false;
@@ -397,7 +399,7 @@ bool Decoder::stringBytes(
 bool Decoder::textOf(const Head &h, QString *s, const char *what)
 {
     if (h.major != majorText)
-        return fail(QStringLiteral("esperava um texto em %1").arg(QLatin1String(what)));
+        return fail(QStringLiteral("esperava um texto em %1").arg(QString::fromUtf8(what)));
     QByteArray gathered;
     QByteArrayView bytes;
     if (!stringBytes(h, &gathered, &bytes, what))
@@ -425,7 +427,7 @@ bool Decoder::tag(quint64 expected, const char *what)
     if (!head(&h, what))
         return false;
     if (h.major != majorTag || h.argument != expected)
-        return fail(QStringLiteral("esperava %1").arg(QLatin1String(what)));
+        return fail(QStringLiteral("esperava %1").arg(QString::fromUtf8(what)));
     return true;
 }
 
@@ -825,14 +827,15 @@ bool Decoder::valueRow(Row *row, qsizetype size, int depth, const char *what)
     row->reserve(size_t(std::min<quint64>(s.indefinite ? 0 : s.left, quint64(size))));
     while (next(s, what)) {
         if (qsizetype(row->size()) == size)
-            return fail(QStringLiteral("%1 com mais valores que campos").arg(QLatin1String(what)));
+            return fail(
+                QStringLiteral("%1 com mais valores que campos").arg(QString::fromUtf8(what)));
         if (!value(&row->emplace_back(), depth + 1))
             return false;
     }
     if (!close(s, what))
         return false;
     if (qsizetype(row->size()) != size && !row->empty())
-        return fail(QStringLiteral("%1 com menos valores que campos").arg(QLatin1String(what)));
+        return fail(QStringLiteral("%1 com menos valores que campos").arg(QString::fromUtf8(what)));
     return true;
 }
 
