@@ -73,6 +73,18 @@ void DatasetWriter::closeRows()
         CborWriter(m_out).closeList(level.rowsMark, level.rows);
 }
 
+void DatasetWriter::write(const Dataset &dataset)
+{
+    begin(dataset.fields);
+    for (const Row &row : dataset.rows) {
+        beginRow();
+        for (const Value &v : row)
+            value(v);
+        endRow();
+    }
+    end();
+}
+
 void DatasetWriter::begin(const QList<FieldDef> &fields)
 {
     beginDataset(fields);

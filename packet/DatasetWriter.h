@@ -34,6 +34,9 @@ public:
     qsizetype partStart() const { return m_partStart; }
     bool inParts() const { return m_inParts; }
 
+    // A whole dataset: begin, its rows, end.
+    void write(const Dataset &dataset);
+
     void begin(const QList<FieldDef> &fields);
     void beginRow();
     void endRow();

@@ -16,6 +16,10 @@ namespace vosk::remote {
 namespace {
 
 constexpr int esperaAoFechar = 2000;
+// Unsent bytes a connection may hold while it answers in parts, and how long it waits for the
+// peer to take some of them.
+constexpr qint64 MaximoPorEnviar = 4 * TamanhoPartePadrao;
+constexpr int EsperaPorLeitura = 120000;
 
 QString textoDoEndereco(const QHostAddress &endereco)
 {
@@ -131,7 +135,7 @@ void CanalServidor::atenderQuadros()
             recusarQuadro();
             return;
         case LeitorQuadros::Estado::Pronto:
-            escreverQuadro(atenderQuadro(*m_sessao, corpo, m_config.limites));
+            atenderQuadro(*m_sessao, corpo, m_config.limites, *this);
             break;
         }
     }
@@ -154,6 +158,21 @@ void CanalServidor::escreverQuadro(QByteArray quadro)
     m_socket->write(quadro);
     quadro = QByteArray();
     m_socket->flush();
+}
+
+void CanalServidor::enviar(QByteArray quadro)
+{
+    if (m_socket->state() != QAbstractSocket::ConnectedState)
+        throw ErroConexao(QStringLiteral("A conexão foi encerrada."));
+    escreverQuadro(std::move(quadro));
+    // A peer that takes nothing for this long is not reading: the connection is dropped
+    // rather than the answer kept in memory.
+    while (m_socket->bytesToWrite() > MaximoPorEnviar) {
+        if (m_socket->waitForBytesWritten(EsperaPorLeitura))
+            continue;
+        m_socket->abort();
+        throw ErroConexao(QStringLiteral("O cliente deixou de ler a resposta."));
+    }
 }
 
 void CanalServidor::recusarQuadro()

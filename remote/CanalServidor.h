@@ -2,6 +2,7 @@
 
 #include "remote/LeitorCbor.h"
 #include "remote/Quadros.h"
+#include "remote/RespostaPacote.h"
 
 #include <QObject>
 
@@ -17,8 +18,11 @@ class Sessao;
 struct InfoConexao;
 
 // One accepted connection, living on its own thread: reads frames, runs the calls on its
-// session and writes the answers. Used by Servidor only.
-class CanalServidor : public QObject
+// session and writes the answers. Used by Servidor only. An answer sent in parts waits for
+// the peer to take them: what the socket holds unsent stays within a few parts.
+class CanalServidor
+    : public QObject
+    , private SaidaQuadros
 {
     Q_OBJECT
 public:
@@ -47,6 +51,7 @@ private:
     void atenderQuadros();
     void escrever(const QCborValue &mensagem);
     void escreverQuadro(QByteArray quadro);
+    void enviar(QByteArray quadro) override;
     void recusarQuadro();
     void terminar();
 

@@ -1,5 +1,6 @@
 // The four provider calls of the session, served by the catalogue of server/providers.
 #include "core/SenhaHash.h"
+#include "packet/DatasetWriter.h"
 #include "packet/PacketCodec.h"
 #include "remote/Argumentos.h"
 #include "remote/Erros.h"
@@ -119,23 +120,16 @@ providers::Provedores &TVOSKObjectServer::provedores()
     return *m_provedores;
 }
 
-QCborArray TVOSKObjectServer::GetRecords(const QCborArray &args)
+void TVOSKObjectServer::GetRecords(const QCborArray &args, packet::DatasetWriter &escritor)
 {
     const Pedido p = pedidoDe(QStringLiteral("GetRecords"), args);
-    const packet::Dataset dados = comRecusa([&] {
+    comRecusa([&] {
         return naTransacao([&](fb::Transaction &t) {
-            return provedores().GetRecords(t, p.provedor, p.params, p.texto);
+            provedores().GetRecords(
+                t, p.provedor, p.params, p.texto, escritor, m_ambiente.limites().maxResposta);
+            return true;
         });
     });
-    QByteArray pacote = packet::encodeDataset(dados);
-    const qint64 limite = m_ambiente.limites().maxResposta;
-    if (limite > 0 && pacote.size() > limite)
-        throw remote::ErroChamada(
-            QStringLiteral("A resposta de %1 passa do limite de %2 KiB do servidor: restrinja a "
-                           "consulta e tente de novo.")
-                .arg(p.provedor)
-                .arg(limite / 1024));
-    return {remote::valorPacote(pacote)};
 }
 
 QCborArray TVOSKObjectServer::ApplyUpdates(const QCborArray &args)

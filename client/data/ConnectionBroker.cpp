@@ -193,19 +193,26 @@ packet::Dataset ConnectionBroker::pacote(
 
 packet::Table ConnectionBroker::lerTabela(const QString &metodo, const QCborArray &args)
 {
-    QByteArray bytes;
+    // Each slice is decoded as it arrives, while the server goes on fetching and sending.
+    struct PacoteInvalido
+    { };
+    packet::TableReader leitor;
+    QString erro;
     try {
-        bytes = m_conexao->chamarPacote(metodo, args);
+        m_conexao->chamarPacote(metodo, args, [&](QByteArray fatia) {
+            if (!leitor.read(fatia, &erro))
+                throw PacoteInvalido();
+        });
     } catch (const remote::ErroConexao &e) {
         descartarAplicados();
         emit conexaoPerdida(e.mensagem());
         throw;
+    } catch (const PacoteInvalido &) {
+        respostaInvalida(metodo, erro); // the rest of the answer was read: the connection goes on
     }
-    packet::Table t;
-    QString erro;
-    if (!packet::decodeTable(bytes, &t, &erro))
+    if (!leitor.finish(&erro))
         respostaInvalida(metodo, erro);
-    return t;
+    return leitor.take();
 }
 
 packet::Dataset ConnectionBroker::Select(const QString &sql)

@@ -1,11 +1,10 @@
 #include "server/providers/LeituraProvedor.h"
 
+#include "packet/DatasetWriter.h"
 #include "server/firebird/ErroFb.h"
 #include "server/firebird/Statement.h"
 #include "server/providers/Catalogo.h"
 #include "server/providers/TextoSql.h"
-
-#include <memory>
 
 namespace vosk::providers {
 
@@ -30,84 +29,91 @@ int posicao(const QList<packet::FieldDef> &campos, const QString &nome)
     return -1;
 }
 
+} // namespace
+
 // One query of the tree, prepared once and run for every master row.
-struct No
+struct LeituraConsulta::No
 {
     std::unique_ptr<fb::Statement> comando;
     QList<packet::FieldDef> campos; // its own fields, then one dataset field per detail
-    int proprios = 0; // how many of `campos` the query itself returns
     std::vector<std::pair<int, int>> ligacao; // parameter position -> master field position
     std::vector<No> filhos;
+
+    No(fb::Transaction &t, const Consulta &c, const QString &sql)
+        : comando(std::make_unique<fb::Statement>(t, sql))
+        , campos(comando->campos())
+    {
+        tornarUnicos(campos);
+        for (packet::FieldDef &f : campos)
+            f.key = c.chaves.contains(f.name, Qt::CaseInsensitive);
+        for (const Consulta &d : c.detalhes) {
+            No filho(t, d, d.sql);
+            const QStringList &parametros = filho.comando->parametros();
+            for (int i = 0; i < parametros.size(); ++i) {
+                const int p = posicao(campos, parametros.at(i));
+                if (p < 0)
+                    throw fb::Erro(QStringLiteral("A consulta %1 não tem o campo %2 que %3 pede.")
+                                       .arg(c.nome, parametros.at(i), d.nome));
+                filho.ligacao.emplace_back(i, p);
+            }
+            packet::FieldDef campo;
+            campo.name = d.nome;
+            campo.type = packet::FieldType::Dataset;
+            campo.fields = filho.campos;
+            campos.append(campo);
+            filhos.push_back(std::move(filho));
+        }
+    }
+
+    // The rows, each with its details written into it while its own cursor is open: every
+    // query of the tree is a statement of its own, with one cursor open at a time.
+    void escrever(packet::DatasetWriter &w, const std::vector<bool> &nulos, qint64 limite)
+    {
+        const auto detalhes = [&](const fb::Statement::LinhaLida &linha) {
+            for (No &filho : filhos) {
+                for (const auto &[parametro, campo] : filho.ligacao)
+                    filho.comando->definir(parametro, linha.valor(campo));
+                w.beginDataset(filho.campos);
+                filho.escrever(w, {}, limite);
+                w.endDataset();
+            }
+        };
+        comando->escreverLinhas(w, nulos,
+            filhos.empty() ? std::function<void(const fb::Statement::LinhaLida &)>() : detalhes,
+            limite);
+    }
 };
 
-No preparar(fb::Transaction &t, const Consulta &c, const QString &sql)
+LeituraConsulta::LeituraConsulta(
+    fb::Transaction &transacao, const Consulta &consulta, const QString &sql)
+    : m_raiz(std::make_unique<No>(transacao, consulta, sql))
+{ }
+
+LeituraConsulta::~LeituraConsulta() = default;
+
+fb::TipoComandoSql LeituraConsulta::tipo() const
 {
-    No no;
-    no.comando = std::make_unique<fb::Statement>(t, sql);
-    no.campos = no.comando->campos();
-    tornarUnicos(no.campos);
-    no.proprios = int(no.campos.size());
-    for (packet::FieldDef &f : no.campos)
-        f.key = c.chaves.contains(f.name, Qt::CaseInsensitive);
-    for (const Consulta &d : c.detalhes) {
-        No filho = preparar(t, d, d.sql);
-        const QStringList &parametros = filho.comando->parametros();
-        for (int i = 0; i < parametros.size(); ++i) {
-            const int p = posicao(no.campos, parametros.at(i));
-            if (p < 0)
-                throw fb::Erro(QStringLiteral("A consulta %1 não tem o campo %2 que %3 pede.")
-                                   .arg(c.nome, parametros.at(i), d.nome));
-            filho.ligacao.emplace_back(i, p);
-        }
-        packet::FieldDef campo;
-        campo.name = d.nome;
-        campo.type = packet::FieldType::Dataset;
-        campo.fields = filho.campos;
-        no.campos.append(campo);
-        no.filhos.push_back(std::move(filho));
-    }
-    return no;
+    return m_raiz->comando->tipo();
 }
 
-packet::DatasetPtr rodar(No &no);
-
-void completar(No &no, packet::Row &linha)
+const QList<packet::FieldDef> &LeituraConsulta::campos() const
 {
-    for (No &filho : no.filhos) {
-        for (const auto &[parametro, campo] : filho.ligacao)
-            filho.comando->definir(parametro, linha.at(campo));
-        linha.emplace_back(std::in_place_type<packet::DatasetPtr>, rodar(filho));
-    }
+    return m_raiz->campos;
 }
 
-packet::DatasetPtr rodar(No &no)
+void LeituraConsulta::escrever(packet::DatasetWriter &escritor, const packet::Params &params,
+    const std::vector<bool> &nulos, qint64 limiteBytes)
 {
-    auto ds = std::make_shared<packet::Dataset>();
-    ds->fields = no.campos;
-    no.comando->percorrer([&](const packet::Row &r) {
-        ds->rows.push_back(r);
-        return true;
-    });
-    // Details run after the master's cursor is closed: one open cursor per query at a time.
-    for (packet::Row &linha : ds->rows)
-        completar(no, linha);
-    return ds;
-}
-
-} // namespace
-
-packet::Dataset lerConsulta(fb::Transaction &transacao, const Consulta &consulta,
-    const QString &sql, const packet::Params &params)
-{
-    No raiz = preparar(transacao, consulta, sql);
-    raiz.comando->definir(params);
-    return std::move(*rodar(raiz));
+    m_raiz->comando->definir(params);
+    escritor.begin(m_raiz->campos);
+    m_raiz->escrever(escritor, nulos, limiteBytes);
+    escritor.end();
 }
 
 QList<packet::FieldDef> camposDaConsulta(
     fb::Transaction &transacao, const Consulta &consulta, const QString &sql)
 {
-    return preparar(transacao, consulta, sql).campos;
+    return LeituraConsulta(transacao, consulta, sql).campos();
 }
 
 } // namespace vosk::providers

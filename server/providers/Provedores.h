@@ -9,6 +9,10 @@ namespace vosk::fb {
 class Transaction;
 }
 
+namespace vosk::packet {
+class DatasetWriter;
+}
+
 namespace vosk::providers {
 
 struct Provedor;
@@ -36,6 +40,11 @@ public:
     // and is refused by every other provider.
     packet::Dataset GetRecords(fb::Transaction &transacao, const QString &provedor,
         const packet::Params &params, const QString &commandText = {});
+    // The same rows written as they are fetched, the SQL prepared once (the answer's road:
+    // nothing is held). Past `limiteBytes` (when positive) the fetch stops with fb::Erro.
+    void GetRecords(fb::Transaction &transacao, const QString &provedor,
+        const packet::Params &params, const QString &commandText, packet::DatasetWriter &escritor,
+        qint64 limiteBytes = 0);
 
     // Applies the client's changes; the per-row errors come back in the result. For dspSQL
     // the table is the first after FROM in `commandText`, or when it is empty, in the last

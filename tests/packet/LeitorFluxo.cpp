@@ -74,7 +74,7 @@ bool StreamItemReader::ready(const char *what)
 {
     const QCborError e = r.lastError();
     if (e == QCborError::EndOfFile)
-        return fail(QStringLiteral("os dados terminam antes de %1").arg(QLatin1String(what)));
+        return fail(QStringLiteral("os dados terminam antes de %1").arg(QString::fromUtf8(what)));
     if (e == QCborError::DataTooLarge)
         return fail(QStringLiteral("tamanho declarado além do que os dados comportam"));
     if (e == QCborError::InvalidUtf8String)
@@ -91,7 +91,7 @@ bool StreamItemReader::item(const char *what)
     if (r.isValid())
         return true;
     return ready(what)
-        && fail(QStringLiteral("os dados terminam antes de %1").arg(QLatin1String(what)));
+        && fail(QStringLiteral("os dados terminam antes de %1").arg(QString::fromUtf8(what)));
 }
 
 bool StreamItemReader::checkDepth(int depth)
@@ -106,7 +106,7 @@ bool StreamItemReader::enterArray(const char *what)
     if (!item(what))
         return false;
     if (!r.isArray())
-        return fail(QStringLiteral("esperava uma lista em %1").arg(QLatin1String(what)));
+        return fail(QStringLiteral("esperava uma lista em %1").arg(QString::fromUtf8(what)));
     return advanced(r.enterContainer(), what);
 }
 
@@ -115,7 +115,8 @@ bool StreamItemReader::nextInArray(const char *what)
 {
     if (r.hasNext())
         return true;
-    return ready(what) && fail(QStringLiteral("faltam elementos em %1").arg(QLatin1String(what)));
+    return ready(what)
+        && fail(QStringLiteral("faltam elementos em %1").arg(QString::fromUtf8(what)));
 }
 
 bool StreamItemReader::endOfArray(const char *what)
@@ -123,7 +124,7 @@ bool StreamItemReader::endOfArray(const char *what)
     if (!ready(what))
         return false;
     if (r.hasNext())
-        return fail(QStringLiteral("elementos a mais em %1").arg(QLatin1String(what)));
+        return fail(QStringLiteral("elementos a mais em %1").arg(QString::fromUtf8(what)));
     return leaveArray(what);
 }
 
@@ -137,7 +138,7 @@ bool StreamItemReader::advanced(bool ok, const char *what)
 {
     return ok
         || (ready(what)
-            && fail(QStringLiteral("estrutura CBOR inválida em %1").arg(QLatin1String(what))));
+            && fail(QStringLiteral("estrutura CBOR inválida em %1").arg(QString::fromUtf8(what))));
 }
 
 bool StreamItemReader::tag(quint64 expected, const char *what)
@@ -145,7 +146,7 @@ bool StreamItemReader::tag(quint64 expected, const char *what)
     if (!item(what))
         return false;
     if (!r.isTag() || quint64(r.toTag()) != expected)
-        return fail(QStringLiteral("esperava %1").arg(QLatin1String(what)));
+        return fail(QStringLiteral("esperava %1").arg(QString::fromUtf8(what)));
     return advanced(r.next(), what);
 }
 
@@ -154,11 +155,12 @@ bool StreamItemReader::integer(qint64 *v, const char *what)
     if (!item(what))
         return false;
     if (!r.isInteger())
-        return fail(QStringLiteral("esperava um número inteiro em %1").arg(QLatin1String(what)));
+        return fail(
+            QStringLiteral("esperava um número inteiro em %1").arg(QString::fromUtf8(what)));
     const quint64 raw
         = r.isUnsignedInteger() ? r.toUnsignedInteger() : quint64(r.toNegativeInteger()) - 1;
     if (raw > quint64(std::numeric_limits<qint64>::max()))
-        return fail(QStringLiteral("inteiro fora do limite em %1").arg(QLatin1String(what)));
+        return fail(QStringLiteral("inteiro fora do limite em %1").arg(QString::fromUtf8(what)));
     *v = r.toInteger();
     return advanced(r.next(), what);
 }
@@ -169,7 +171,7 @@ bool StreamItemReader::integerIn(qint64 min, qint64 max, qint64 *v, const char *
         return false;
     if (*v < min || *v > max)
         return fail(
-            QStringLiteral("valor %1 fora do limite em %2").arg(*v).arg(QLatin1String(what)));
+            QStringLiteral("valor %1 fora do limite em %2").arg(*v).arg(QString::fromUtf8(what)));
     return true;
 }
 
@@ -178,7 +180,7 @@ bool StreamItemReader::text(QString *s, const char *what)
     if (!item(what))
         return false;
     if (!r.isString())
-        return fail(QStringLiteral("esperava um texto em %1").arg(QLatin1String(what)));
+        return fail(QStringLiteral("esperava um texto em %1").arg(QString::fromUtf8(what)));
     auto part = r.readString();
     if (part.status == QCborStreamReader::Ok) {
         *s = std::move(part.data);
@@ -383,12 +385,13 @@ bool StreamItemReader::row(Row *row, qsizetype size, int depth, const char *what
     row->reserve(size_t(std::min(size, maxReserve)));
     while (r.hasNext()) {
         if (qsizetype(row->size()) == size)
-            return fail(QStringLiteral("%1 com mais valores que campos").arg(QLatin1String(what)));
+            return fail(
+                QStringLiteral("%1 com mais valores que campos").arg(QString::fromUtf8(what)));
         if (!value(&row->emplace_back(), depth + 1))
             return false;
     }
     if (qsizetype(row->size()) != size && !row->empty())
-        return fail(QStringLiteral("%1 com menos valores que campos").arg(QLatin1String(what)));
+        return fail(QStringLiteral("%1 com menos valores que campos").arg(QString::fromUtf8(what)));
     return leaveArray(what);
 }
 
