@@ -175,7 +175,7 @@ bool TChildForm::moverFoco(QObject *objeto, QEvent *evento)
     if (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter)
         return false;
     auto *w = qobject_cast<QWidget *>(objeto);
-    if (!w || w != QApplication::focusWidget() || !isAncestorOf(w) || enterFicaNoControle(w))
+    if (!w || !isAncestorOf(w) || enterFicaNoControle(w))
         return false;
     for (QWidget *p = w->nextInFocusChain(); p && p != w; p = p->nextInFocusChain()) {
         if (isAncestorOf(p) && (p->focusPolicy() & Qt::TabFocus) && p->isEnabled()

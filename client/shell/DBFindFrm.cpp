@@ -705,7 +705,7 @@ bool TDBFindForm::eventFilter(QObject *objeto, QEvent *evento)
     if (evento->type() != QEvent::KeyPress || !isVisible())
         return TChildForm::eventFilter(objeto, evento);
     auto *w = qobject_cast<QWidget *>(objeto);
-    if (!w || w != QApplication::focusWidget() || (w != this && !isAncestorOf(w)))
+    if (!w || (w != this && !isAncestorOf(w)))
         return TChildForm::eventFilter(objeto, evento);
     const auto *tecla = static_cast<QKeyEvent *>(evento);
     switch (tecla->key()) {
