@@ -10,18 +10,27 @@ function(vosk_add_test name)
         TIMEOUT 600)
 endfunction()
 
-# vosk_require_core_only(<target>)
-# Computation libraries see QtCore and core/ only: fail the configure step when one
-# of them links anything else (widgets, network, the database client).
-function(vosk_require_core_only target)
+# vosk_require_links(<target> <allowed...>)
+# Fails the configure step when the target links anything but the allowed targets, so a
+# library stays on its side of the layers (no widgets in the data layer, no database client
+# in the engines).
+function(vosk_require_links target)
     get_target_property(libs ${target} LINK_LIBRARIES)
     if(NOT libs)
         return()
     endif()
     foreach(lib IN LISTS libs)
         string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
-        if(NOT lib MATCHES "^(Qt6::Core|vosk_core|vosk_calc_[a-z_]+)$")
-            message(FATAL_ERROR "${target} may link only QtCore and core/, not ${lib}")
+        if(NOT lib IN_LIST ARGN)
+            string(REPLACE ";" ", " allowed "${ARGN}")
+            message(FATAL_ERROR "${target} may link only ${allowed}, not ${lib}")
         endif()
     endforeach()
+endfunction()
+
+# vosk_require_core_only(<target>)
+# Computation libraries see QtCore and core/ only: fail the configure step when one
+# of them links anything else (widgets, network, the database client).
+function(vosk_require_core_only target)
+    vosk_require_links(${target} Qt6::Core vosk_core vosk_calc_pricebase vosk_calc_budget)
 endfunction()

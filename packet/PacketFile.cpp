@@ -1,10 +1,8 @@
 #include "packet/PacketFile.h"
 
-#include "packet/PacketCbor.h"
 #include "packet/PacketCodec.h"
 
-#include <QCborStreamReader>
-#include <QCborStreamWriter>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -14,6 +12,14 @@ namespace vosk::packet {
 namespace {
 
 const char assinatura[] = "\xD9\xD9\xF7";
+constexpr qsizetype tamanhoAssinatura = sizeof(assinatura) - 1;
+
+// The content with its digest: tag 0x56534B06, an array of two items, a byte string of 32
+// bytes (the BLAKE2b-256 digest, RFC 7693, of the dataset item), then the dataset item.
+const char cabecalhoResumo[] = "\xDA\x56\x53\x4B\x06\x82\x58\x20";
+constexpr qsizetype tamanhoCabecalho = sizeof(cabecalhoResumo) - 1;
+constexpr qsizetype tamanhoResumo = 32;
+const char tagResumo[] = "\xDA\x56\x53\x4B\x06";
 
 void definirErro(QString *erro, const QString &texto)
 {
@@ -21,14 +27,22 @@ void definirErro(QString *erro, const QString &texto)
         *erro = texto;
 }
 
+QByteArray resumo(QByteArrayView dados)
+{
+    return QCryptographicHash::hash(dados, QCryptographicHash::Blake2b_256);
+}
+
 } // namespace
 
 QByteArray encodeFile(const Dataset &dataset)
 {
+    const QByteArray pacote = encodeDataset(dataset);
     QByteArray bytes;
-    QCborStreamWriter w(&bytes);
-    w.append(QCborKnownTags::Signature);
-    writeDataset(w, dataset);
+    bytes.reserve(tamanhoAssinatura + tamanhoCabecalho + tamanhoResumo + pacote.size());
+    bytes.append(assinatura, tamanhoAssinatura);
+    bytes.append(cabecalhoResumo, tamanhoCabecalho);
+    bytes.append(resumo(pacote));
+    bytes.append(pacote);
     return bytes;
 }
 
@@ -43,7 +57,26 @@ bool decodeFile(const QByteArray &bytes, Dataset *dataset, QString *erro)
         definirErro(erro, QStringLiteral("O arquivo não é um pacote de dados."));
         return false;
     }
-    const qsizetype inicio = sizeof(assinatura) - 1;
+    qsizetype inicio = tamanhoAssinatura;
+    // Files written before the digest hold the dataset right after the signature.
+    if (QByteArrayView(bytes).sliced(inicio).startsWith(tagResumo)) {
+        const QByteArrayView cabecalho = QByteArrayView(bytes).sliced(inicio);
+        if (!cabecalho.startsWith(cabecalhoResumo)
+            || cabecalho.size() < tamanhoCabecalho + tamanhoResumo) {
+            definirErro(erro,
+                QStringLiteral("Pacote de dados inválido: o resumo do conteúdo está "
+                               "incompleto ou malformado."));
+            return false;
+        }
+        const QByteArrayView gravado = cabecalho.sliced(tamanhoCabecalho, tamanhoResumo);
+        inicio += tamanhoCabecalho + tamanhoResumo;
+        if (resumo(QByteArrayView(bytes).sliced(inicio)) != gravado.toByteArray()) {
+            definirErro(erro,
+                QStringLiteral("O arquivo está corrompido ou foi alterado depois de "
+                               "gravado: seu conteúdo não confere com o resumo gravado nele."));
+            return false;
+        }
+    }
     return decodeDataset(
         QByteArray::fromRawData(bytes.constData() + inicio, bytes.size() - inicio), dataset, erro);
 }

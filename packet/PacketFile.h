@@ -5,7 +5,9 @@
 namespace vosk::packet {
 
 // The file form of a dataset: the CBOR self-describe tag (bytes D9 D9 F7) followed by the
-// dataset's CBOR form, nothing after it (docs/packets.md).
+// dataset's CBOR form with the BLAKE2b-256 digest of its bytes, nothing after it
+// (docs/packets.md). Decoding checks the digest and refuses altered content; files written
+// before the digest (the dataset right after the tag) still read.
 QByteArray encodeFile(const Dataset &dataset);
 bool decodeFile(const QByteArray &bytes, Dataset *dataset, QString *erro);
 

@@ -5,8 +5,9 @@
 namespace vosk::packet {
 
 // The XML data-packet form (DATAPACKET, METADATA/FIELDS, ROWDATA/ROW; docs/packets.md), for
-// the list of published packages and the per-table XML export. Nested datasets are carried;
-// the key flag is not (the form has no place for it). Writing fails when a field name cannot
+// the list of published packages and the per-table XML export. Field definitions (the key
+// flag included, as our own attribute "key") and nested datasets are carried, so a dataset
+// read back equals the one written, as in the packet form. Writing fails when a field name cannot
 // be an XML attribute or a text holds a character XML cannot carry. Reading tolerates unknown
 // attributes and elements; malformed XML and values that do not fit their field give false
 // and a message for the user.

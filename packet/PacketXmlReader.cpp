@@ -116,6 +116,7 @@ bool Leitor::campo(FieldDef *c, CampoXml *extra, int prof)
     }
     c->required = verdadeiro(a.value(QLatin1String("required")));
     c->readOnly = verdadeiro(a.value(QLatin1String("readonly")));
+    c->key = verdadeiro(a.value(QLatin1String("key")));
     while (r.readNextStartElement()) {
         if (r.name() == QLatin1String("FIELDS") && c->type == FieldType::Dataset) {
             if (!campos(&c->fields, &extra->filhos, prof + 1))

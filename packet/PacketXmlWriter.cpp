@@ -162,6 +162,8 @@ bool Escritor::campos(
             w.writeAttribute(QStringLiteral("required"), QStringLiteral("true"));
         if (c.readOnly)
             w.writeAttribute(QStringLiteral("readonly"), QStringLiteral("true"));
+        if (c.key)
+            w.writeAttribute(QStringLiteral("key"), QStringLiteral("true"));
         if (c.type == FieldType::Dataset) {
             if (!this->campos(
                     c.fields, detalhesDe(instancias, i), caminho + c.name + '/', prof + 1))

@@ -60,6 +60,11 @@ void Conexao::conectar(const QString &host, quint16 porta, int timeoutMs)
     }
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+    QTcpSocket *s = socket.get();
+    QObject::connect(s, &QAbstractSocket::disconnected, s, [this] {
+        if (m_aoCair)
+            m_aoCair();
+    });
     m_socket = std::move(socket);
     m_leitor = std::make_unique<LeitorQuadros>(m_limiteResposta);
     m_host = host;
@@ -70,6 +75,7 @@ void Conexao::desconectar()
 {
     if (!m_socket)
         return;
+    QObject::disconnect(m_socket.get(), &QAbstractSocket::disconnected, nullptr, nullptr);
     m_socket->disconnectFromHost();
     if (m_socket->state() != QAbstractSocket::UnconnectedState)
         m_socket->waitForDisconnected(esperaAoDesconectar);

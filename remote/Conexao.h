@@ -6,6 +6,7 @@
 #include <QCborArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QDeadlineTimer;
@@ -45,6 +46,11 @@ public:
     QByteArray chamarPacote(
         const QString &metodo, const QCborArray &args = {}, int timeoutMs = TempoDaConexao);
 
+    // Runs when the connection ends from the other side or breaks (the server closed, the
+    // network failed): noticed by the event loop between calls, or by a call. Not when
+    // desconectar() ends it.
+    void definirAoCair(std::function<void()> aoCair) { m_aoCair = std::move(aoCair); }
+
     void definirTempoChamada(int timeoutMs) { m_tempoChamada = timeoutMs; }
     void definirLimiteResposta(qint64 bytes) { m_limiteResposta = bytes; }
     void definirLimitesCbor(const LimitesCbor &limites) { m_limitesCbor = limites; }
@@ -60,6 +66,7 @@ private:
     [[noreturn]] void perder(const QString &mensagem);
     [[noreturn]] void esgotar(int timeoutMs);
 
+    std::function<void()> m_aoCair;
     std::unique_ptr<QTcpSocket> m_socket;
     std::unique_ptr<LeitorQuadros> m_leitor;
     QString m_host;

@@ -1,3 +1,4 @@
+#include "core/Aplicacao.h"
 #include "core/Versao.h"
 #include "restore/JanelaRestore.h"
 #include "server/windows/RestoreFrm.h"
@@ -10,7 +11,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vosk_restore"));
-    QApplication::setApplicationDisplayName(tituloRestore());
+    vosk::DefinirTituloAplicacao(tituloRestore());
+    vosk::CarregarTraducoesQt(app);
     QApplication::setApplicationVersion(QStringLiteral(VOSK_VERSAO));
     const auto RestoreForm = criarJanelaRestore(QCoreApplication::applicationDirPath());
     RestoreForm->show();

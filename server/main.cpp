@@ -1,3 +1,4 @@
+#include "core/Aplicacao.h"
 #include "server/ProgramaServidor.h"
 #include "server/windows/MainFrm.h"
 
@@ -34,7 +35,8 @@ int main(int argc, char *argv[])
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("VOSK Server - FIREBIRD"));
+    vosk::DefinirTituloAplicacao(QStringLiteral("VOSK Server - FIREBIRD"));
+    vosk::CarregarTraducoesQt(app);
     // The window may be hidden in the tray: closing a dialog must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
     return vosk::server::executarPrograma(app,

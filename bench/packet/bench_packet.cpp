@@ -3,6 +3,7 @@
 // /etc/localtime for every one of them, so run with TZ set to compare the codec alone.
 
 #include "packet/PacketCodec.h"
+#include "packet/PacketFile.h"
 
 #include <QCborStreamReader>
 #include <QCborValue>
@@ -91,6 +92,12 @@ int main()
     });
     // For comparison: only building Qt's value tree, without reaching the packet model.
     const double arvore = melhorTempo([&] { QCborValue::fromCbor(bytes); });
+    // The file form: the same packet with the BLAKE2b-256 digest of its bytes, written and checked.
+    QByteArray arquivo;
+    const double gravarArquivo = melhorTempo([&] { arquivo = encodeFile(d); });
+    Dataset doArquivo;
+    const double lerArquivo
+        = melhorTempo([&] { ok = decodeFile(arquivo, &doArquivo, &erro) && ok; });
     out << "linhas: " << linhas << " x " << d.fields.size() << " colunas\n"
         << "tamanho: " << bytes.size() << " bytes (" << double(bytes.size()) / linhas
         << " por linha)\n"
@@ -98,8 +105,11 @@ int main()
         << "decodificar: " << decodificar << " ms (melhor de 5)\n"
         << "decodificar pelo QCborStreamReader: " << fluxo << " ms (melhor de 5)\n"
         << "árvore QCborValue, só leitura: " << arvore << " ms (melhor de 5)\n"
-        << "ida e volta exata: " << (ok && lido == d && peloFluxo == d ? "sim" : "NÃO") << '\n';
+        << "arquivo com resumo BLAKE2b-256, gravar: " << gravarArquivo << " ms, ler: " << lerArquivo
+        << " ms (melhor de 5)\n"
+        << "ida e volta exata: "
+        << (ok && lido == d && peloFluxo == d && doArquivo == d ? "sim" : "NÃO") << '\n';
     if (!ok)
         out << erro << '\n';
-    return ok && lido == d && peloFluxo == d ? 0 : 1;
+    return ok && lido == d && peloFluxo == d && doArquivo == d ? 0 : 1;
 }

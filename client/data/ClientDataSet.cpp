@@ -131,6 +131,7 @@ Field *ClientDataSet::fieldByName(const QString &name) const
 void ClientDataSet::vincularCampos(const QList<packet::FieldDef> &defs)
 {
     m_indiceAtivo.valido = false;
+    m_definicoes = defs;
     std::vector<std::unique_ptr<Field>> antigos = std::move(m_campos);
     m_campos.clear();
     for (int i = 0; i < defs.size(); ++i) {
@@ -229,8 +230,7 @@ packet::Dataset ClientDataSet::data() const
     exigirAtivo();
     if (!m_store) {
         packet::Dataset vazio;
-        vazio.fields
-            = m_master->m_store->fields.at(m_master->findField(m_campoMestre)->m_posicao).fields;
+        vazio.fields = m_definicoes;
         return vazio;
     }
     return m_store->toPacket();
@@ -260,12 +260,13 @@ void ClientDataSet::abrirStore(std::unique_ptr<RowStore> store)
         AfterScroll(*this);
 }
 
-// A detail opens on its master's dataset field and shows the master's current row's rows.
+// A detail opens on its master's dataset field and shows the master's current row's rows
+// (none while the master has no current row: an empty key, a new record not yet inserted).
 void ClientDataSet::abrirDetalhe()
 {
     if (!m_master || !m_master->active())
         return;
-    const auto &campos = m_master->m_store->fields;
+    const QList<packet::FieldDef> &campos = m_master->m_definicoes;
     int pos = -1;
     for (int i = 0; i < campos.size(); ++i) {
         if (campos.at(i).name.compare(m_campoMestre, Qt::CaseInsensitive) == 0)

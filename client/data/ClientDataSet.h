@@ -257,6 +257,8 @@ private:
     void exigirAtivo() const;
     void exigirEdicao() const;
     void prepararRolagem(); // checkBrowseMode, BeforeScroll
+    void rolarPara(int alvo, bool bof, bool eof);
+    void primeiroDaNovaVista();
     void entrarEdicaoDoMestre();
     void marcarMestre();
     void registrarAlteracao(RowRecord *r);
@@ -281,6 +283,9 @@ private:
     packet::Params m_params;
 
     std::vector<std::unique_ptr<Field>> m_campos;
+    // The field definitions the dataset was opened with: a detail's own come from here even
+    // while its master has no current row (and so no row store).
+    QList<packet::FieldDef> m_definicoes;
     packet::Row m_calc; // calculated values of the active row
     const RowRecord *m_calcDe = nullptr;
     quint64 m_calcVersao = 0;

@@ -70,8 +70,6 @@ namespace {
 
 // Every row of a store that exists on the server, as deletes (the nested ones before their
 // master's, which the provider applies first).
-// Every row of a store that exists on the server, as deletes (the nested ones before their
-// master's, which the provider applies first).
 template<class Mapa> packet::DeltaPtr excluirTudo(const RowStore &s, Mapa *mapa)
 {
     auto delta = std::make_shared<packet::Delta>();

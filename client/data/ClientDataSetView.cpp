@@ -361,22 +361,34 @@ void ClientDataSet::prepararRolagem()
         BeforeScroll(*this);
 }
 
+// The move of first, last, next, prior and moveBy: a pending edit is posted, then the cursor
+// goes to `alvo` with BeforeScroll and AfterScroll, unless it is on that row already (prior
+// on the first row, last on the last): a move that moves nothing fires no scroll events, so a
+// BeforeScroll that refuses leaving a row with pending changes does not refuse staying on it.
+void ClientDataSet::rolarPara(int alvo, bool bof, bool eof)
+{
+    if (alvo != m_cur && BeforeScroll)
+        BeforeScroll(*this);
+    m_bof = bof;
+    m_eof = eof;
+    if (alvo != m_cur)
+        irPara(alvo);
+}
+
 // --- navigation
 
 void ClientDataSet::first()
 {
-    prepararRolagem();
-    irPara(m_view.empty() ? -1 : 0);
-    m_bof = true;
-    m_eof = m_view.empty();
+    exigirAtivo();
+    checkBrowseMode();
+    rolarPara(m_view.empty() ? -1 : 0, true, m_view.empty());
 }
 
 void ClientDataSet::last()
 {
-    prepararRolagem();
-    irPara(int(m_view.size()) - 1);
-    m_eof = true;
-    m_bof = m_view.empty();
+    exigirAtivo();
+    checkBrowseMode();
+    rolarPara(int(m_view.size()) - 1, m_view.empty(), true);
 }
 
 void ClientDataSet::next()
@@ -391,21 +403,23 @@ void ClientDataSet::prior()
 
 int ClientDataSet::moveBy(int distance)
 {
-    prepararRolagem();
+    exigirAtivo();
+    checkBrowseMode();
     if (distance == 0 || (distance > 0 && m_eof) || (distance < 0 && m_bof))
         return 0;
-    m_bof = m_eof = false;
     int alvo = m_cur + distance;
+    bool bof = false;
+    bool eof = false;
     if (alvo >= int(m_view.size())) {
         alvo = int(m_view.size()) - 1;
-        m_eof = true;
+        eof = true;
     }
     if (alvo < 0) {
         alvo = m_view.empty() ? -1 : 0;
-        m_bof = true;
+        bof = true;
     }
     const int movidos = alvo - m_cur;
-    irPara(alvo);
+    rolarPara(alvo, bof, eof);
     return movidos;
 }
 
@@ -580,7 +594,7 @@ void ClientDataSet::setRange(const std::vector<Value> &start, const std::vector<
     m_intervalo = true;
     reconstruir();
     notificarTudo();
-    first();
+    primeiroDaNovaVista();
 }
 
 void ClientDataSet::cancelRange()
@@ -593,7 +607,7 @@ void ClientDataSet::cancelRange()
     checkBrowseMode();
     reconstruir();
     notificarTudo();
-    first();
+    primeiroDaNovaVista();
 }
 
 // --- indexes
@@ -726,7 +740,18 @@ void ClientDataSet::refilter()
     checkBrowseMode();
     reconstruir();
     notificarTudo();
-    first();
+    primeiroDaNovaVista();
+}
+
+// After a filter or a range changed the rows shown: the cursor goes to the first of them with
+// the scroll events, even when it was at that place before (the row there may be another).
+void ClientDataSet::primeiroDaNovaVista()
+{
+    if (BeforeScroll)
+        BeforeScroll(*this);
+    m_bof = true;
+    m_eof = m_view.empty();
+    irPara(m_view.empty() ? -1 : 0);
 }
 
 } // namespace vosk::data

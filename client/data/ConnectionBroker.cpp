@@ -53,7 +53,13 @@ std::vector<ErroAplicacao> lerErros(const packet::Dataset &d)
 ConnectionBroker::ConnectionBroker(QObject *parent)
     : QObject(parent)
     , m_conexao(std::make_unique<remote::Conexao>())
-{ }
+{
+    // The server went away: its session, and the bracket with it, are gone.
+    m_conexao->definirAoCair([this] {
+        descartarAplicados();
+        emit conexaoPerdida(QStringLiteral("A conexão com o servidor foi perdida."));
+    });
+}
 
 ConnectionBroker::~ConnectionBroker() = default;
 

@@ -85,6 +85,8 @@ public:
     packet::Params GetParams(const QString &provider);
 
 signals:
+    // The connection ended without desconectar(): a call found it lost or timed out, or the
+    // server closed it while the client waited for the user (noticed by the event loop).
     void conexaoPerdida(const QString &mensagem);
 
 private:

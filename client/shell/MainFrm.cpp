@@ -14,6 +14,7 @@
 #include "client/shell/Sessao.h"
 #include "client/shell/TextoCampo.h"
 #include "client/shell/VerificadorVersao.h"
+#include "client/shell/VigiaConexao.h"
 #include "core/Versao.h"
 
 #include <QAction>
@@ -114,6 +115,8 @@ TMainForm::TMainForm(QWidget *parent)
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &TMainForm::mesclarMenu);
     RegistrarJanelasAdministracao(*this);
     aplicarDireitos(DireitosSemLogin());
+    m_vigia = new VigiaConexao(
+        ConnectionBroker(), [this] { return reconectar(); }, this);
     m_verificador = new VerificadorVersao(PastaPrograma(), Versao, this);
     connect(m_verificador, &VerificadorVersao::encerrarPrograma, this, [this] {
         m_entregue = true;
@@ -154,6 +157,7 @@ void TMainForm::carregarFundo()
 
 bool TMainForm::actLogoutExecute()
 {
+    m_vigia->definirAtivo(false);
     m_mdi->closeAllSubWindows();
     setWindowTitle(tituloInicial());
     aplicarDireitos(DireitosSemLogin());
@@ -161,10 +165,19 @@ bool TMainForm::actLogoutExecute()
     m_conexao->desconectar();
     SequenciaLogin sequencia(*m_conexao, *m_dialogos, Versao);
     sequencia.aoConectar = [this](const packet::Dataset &config) { aoConectar(config); };
-    if (sequencia.executar() == SequenciaLogin::Fim::Conectado)
+    if (sequencia.executar() == SequenciaLogin::Fim::Conectado) {
+        m_vigia->definirAtivo(true);
         return true;
+    }
     close();
     return false;
+}
+
+bool TMainForm::reconectar()
+{
+    SequenciaLogin sequencia(*m_conexao, *m_dialogos, Versao);
+    sequencia.aoConectar = [this](const packet::Dataset &config) { aoConectar(config); };
+    return sequencia.reconectar();
 }
 
 void TMainForm::aoConectar(const packet::Dataset &config)

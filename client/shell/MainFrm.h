@@ -24,6 +24,7 @@ namespace vosk::shell {
 class ConexaoServidor;
 class DialogosLogin;
 class VerificadorVersao;
+class VigiaConexao;
 
 // How an action opens its MDI child window: the window's Name and what creates it.
 struct JanelaDaAcao
@@ -93,9 +94,11 @@ private:
     bool janelaDisponivel(const QString &acao) const;
     void posicionar(const QString &acao, QWidget *janela);
     QString tituloInicial() const;
+    bool reconectar(); // after a lost connection: the same server and user again
 
     std::unique_ptr<ConexaoServidor> m_conexao;
     VerificadorVersao *m_verificador = nullptr;
+    VigiaConexao *m_vigia = nullptr;
     std::unique_ptr<DialogosLogin> m_dialogosQt;
     DialogosLogin *m_dialogos = nullptr;
     QMdiArea *m_mdi = nullptr;

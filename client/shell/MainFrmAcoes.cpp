@@ -1,6 +1,7 @@
 #include "client/shell/MainFrm.h"
 
 #include "client/shell/Acoes.h"
+#include "client/shell/Icones.h"
 
 #include <QAction>
 #include <QMenu>
@@ -16,6 +17,7 @@ void TMainForm::criarAcoes()
         auto *a = new QAction(QString::fromUtf8(d.texto), this);
         const QString nome = QString::fromLatin1(d.nome);
         a->setObjectName(nome);
+        a->setIcon(IconeDoTema(QString::fromLatin1(d.icone)));
         if (*d.dica)
             a->setToolTip(QString::fromUtf8(d.dica));
         m_acoes[nome] = a;
@@ -66,7 +68,9 @@ void TMainForm::criarBarra()
 {
     QToolBar *barra = addToolBar(QStringLiteral("VOSK"));
     barra->setObjectName(QStringLiteral("ToolBar"));
-    barra->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // Icons with their tips: two entries share the caption "Fonte VOSK e outras", and the
+    // captions under the icons would not fit a 1600-pixel screen.
+    barra->setToolButtonStyle(Qt::ToolButtonIconOnly);
     const auto adicionar = [&](const char *nome) { barra->addAction(acao(QLatin1String(nome))); };
     adicionar("actLogout");
     barra->addSeparator();
@@ -79,7 +83,8 @@ void TMainForm::criarBarra()
     adicionar("actReorganizacaoServico");
     // the preferences button shows only where price collection is done; it mirrors the action
     QAction *preferencias = acao(QStringLiteral("actPreferencias"));
-    m_tbPreferencias = new QAction(preferencias->text(), this);
+    m_tbPreferencias = new QAction(preferencias->icon(), preferencias->text(), this);
+    m_tbPreferencias->setToolTip(preferencias->toolTip());
     m_tbPreferencias->setObjectName(QString::fromLatin1(BotaoPreferencias));
     connect(m_tbPreferencias, &QAction::triggered, preferencias, &QAction::trigger);
     connect(preferencias, &QAction::changed, m_tbPreferencias,
@@ -97,6 +102,9 @@ void TMainForm::criarBarra()
     }
     auto *btnCadastrais = new QToolButton(barra);
     btnCadastrais->setText(QStringLiteral("Relatórios Cadastrais"));
+    btnCadastrais->setIcon(IconeDoTema(QStringLiteral("relatorio")));
+    btnCadastrais->setToolTip(QStringLiteral("Relatórios cadastrais: preços, composições, fontes "
+                                             "e modelos"));
     btnCadastrais->setMenu(cadastrais);
     btnCadastrais->setPopupMode(QToolButton::InstantPopup);
     barra->addWidget(btnCadastrais);
@@ -106,6 +114,8 @@ void TMainForm::criarBarra()
     empreendimento->addAction(acao(QStringLiteral("actRptAnaliseLicitacao")));
     auto *btnEmpreendimento = new QToolButton(barra);
     btnEmpreendimento->setText(QStringLiteral("Relatórios do Empreendimento"));
+    btnEmpreendimento->setIcon(IconeDoTema(QStringLiteral("relatorio-empreendimento")));
+    btnEmpreendimento->setToolTip(QStringLiteral("Relatórios do empreendimento"));
     btnEmpreendimento->setMenu(empreendimento);
     btnEmpreendimento->setPopupMode(QToolButton::InstantPopup);
     barra->addWidget(btnEmpreendimento);

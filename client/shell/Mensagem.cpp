@@ -1,6 +1,7 @@
 #include "client/shell/Mensagem.h"
 
 #include "client/shell/DlgEsperaFrm.h"
+#include "core/Aplicacao.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -32,7 +33,7 @@ QMessageBox::Icon icone(TipoMensagem tipo)
 
 int caixa(const QString &texto, TipoMensagem tipo, Botoes botoes)
 {
-    QMessageBox caixa(icone(tipo), QApplication::applicationDisplayName(), texto,
+    QMessageBox caixa(icone(tipo), TituloAplicacao(), texto,
         QMessageBox::StandardButtons(int(botoes)), QApplication::activeWindow());
     return caixa.exec();
 }

@@ -70,6 +70,16 @@ SequenciaLogin::Fim SequenciaLogin::executar()
     }
 }
 
+bool SequenciaLogin::reconectar()
+{
+    CriarDlgEspera();
+    MostrarEspera();
+    const bool conectado
+        = conectar(m_conexao.servidor(), m_conexao.viaSocket()) && entrar() == Resultado::Conectado;
+    FecharEspera();
+    return conectado;
+}
+
 SequenciaLogin::Resultado SequenciaLogin::primeiraExecucao(const ConfigConexao &config)
 {
     if (QFile::exists(QDir(PastaPrograma()).filePath(QStringLiteral("vosk_svr"))))

@@ -53,6 +53,10 @@ public:
 
     Fim executar();
 
+    // After a lost connection: the same server, user and password again, without the login
+    // dialog (the open windows stay). False, with the reason shown, when it failed.
+    bool reconectar();
+
     // Runs after every successful Login with the configuration row (tb_config): the main
     // window's caption and rights.
     std::function<void(const packet::Dataset &config)> aoConectar;

@@ -1,4 +1,5 @@
 #include "client/shell/MainFrm.h"
+#include "core/Aplicacao.h"
 #include "core/Versao.h"
 
 #include <QApplication>
@@ -8,7 +9,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vosk_clt"));
-    QApplication::setApplicationDisplayName(QStringLiteral("VOSK - Orçamento de Obras de Brevane"));
+    vosk::DefinirTituloAplicacao(QStringLiteral("VOSK - Orçamento de Obras de Brevane"));
+    vosk::CarregarTraducoesQt(app);
     QApplication::setApplicationVersion(QStringLiteral(VOSK_VERSAO));
     vosk::shell::TMainForm janela;
     janela.showMaximized();

@@ -1,6 +1,7 @@
 #include "server/windows/CaixaMensagem.h"
 
-#include <QGuiApplication>
+#include "core/Aplicacao.h"
+
 #include <QMessageBox>
 #include <QPointer>
 
@@ -10,7 +11,7 @@ CaixaMensagem caixaPadrao(QWidget *pai)
 {
     QPointer<QWidget> dono(pai);
     return [dono](TipoMensagem tipo, const QString &texto) {
-        const QString titulo = QGuiApplication::applicationDisplayName();
+        const QString titulo = TituloAplicacao();
         switch (tipo) {
         case TipoMensagem::Informacao:
             QMessageBox::information(dono, titulo, texto);

@@ -4,6 +4,7 @@
 #include "core/Erro.h"
 #include "tests/data/AmostrasDados.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -152,7 +153,14 @@ void TstDataset::eventosNaOrdem_data()
         << "next"
         << QStringList {"BeforeEdit", "AfterEdit", "OnValidate", "OnChange", "BeforePost",
                "AfterPost", "BeforeScroll", "AfterScroll"};
-    QTest::newRow("next at the end: no after-scroll") << "eof" << QStringList {"BeforeScroll"};
+    // A move that leaves the cursor on its row fires no scroll events (a BeforeScroll that
+    // refuses leaving a row with pending changes must not refuse staying on it).
+    QTest::newRow("next at the end: no scroll events") << "eof" << QStringList {};
+    QTest::newRow("prior on the first row: no scroll events") << "bof" << QStringList {};
+    QTest::newRow("last on the last row: no scroll events") << "last" << QStringList {};
+    QTest::newRow("first on the first row: no scroll events") << "first" << QStringList {};
+    QTest::newRow("prior from the second row")
+        << "prior" << QStringList {"BeforeScroll", "AfterScroll"};
 }
 
 void TstDataset::eventosNaOrdem()
@@ -171,10 +179,23 @@ void TstDataset::eventosNaOrdem()
         ds.post();
     } else if (operacao == QLatin1String("delete")) {
         ds.deleteRecord();
-    } else if (operacao == QLatin1String("eof")) {
+    } else if (operacao == QLatin1String("eof") || operacao == QLatin1String("last")) {
         ds.last();
+        ds.next(); // on the last row, eof already
+        ds.prior();
+        ds.next(); // on the last row, eof not yet
         log.clear();
+        operacao == QLatin1String("eof") ? ds.next() : ds.last();
+        QVERIFY(ds.eof());
+    } else if (operacao == QLatin1String("bof") || operacao == QLatin1String("first")
+        || operacao == QLatin1String("prior")) {
         ds.next();
+        if (operacao != QLatin1String("prior"))
+            ds.prior(); // on the first row, bof not yet
+        log.clear();
+        operacao == QLatin1String("first") ? ds.first() : ds.prior();
+        QCOMPARE(ds.bof(), operacao != QLatin1String("prior"));
+        QCOMPARE(ds.recNo(), 1);
     } else {
         ds.edit();
         f->setAsString(QStringLiteral("Novo"));
@@ -554,7 +575,33 @@ void TstDataset::arquivos()
     lido.setRecNo(3);
     QVERIFY(lido.fieldByName(QStringLiteral("insu_vl_preco"))->isNull());
     QCOMPARE(lido.changeCount(), 0);
+    QCOMPARE(lido.data(), ds.data()); // field definitions (the key flag) and rows, exactly
     QVERIFY_THROWS_EXCEPTION(Erro, lido.loadFromFile(dir.filePath(QStringLiteral("nada"))));
+
+    // A damaged file (a byte of the packet altered; the XML cut short) is refused and the
+    // dataset keeps what it held.
+    QFile arquivo(caminho);
+    QVERIFY(arquivo.open(QIODevice::ReadWrite));
+    QByteArray bytes = arquivo.readAll();
+    if (formato == FileFormat::Packet)
+        bytes[bytes.size() - 30] = char(bytes[bytes.size() - 30] ^ 0x02);
+    else
+        bytes.chop(bytes.size() / 2);
+    arquivo.resize(0);
+    arquivo.write(bytes);
+    arquivo.close();
+    lido.setRecNo(2);
+    try {
+        lido.loadFromFile(caminho);
+        QFAIL("a damaged file was read");
+    } catch (const Erro &e) {
+        QVERIFY2(e.mensagem().contains(formato == FileFormat::Packet
+                         ? QStringLiteral("corrompido")
+                         : QStringLiteral("Pacote de dados XML inválido")),
+            qPrintable(e.mensagem()));
+    }
+    QCOMPARE(lido.data(), ds.data());
+    QCOMPARE(lido.recNo(), 2);
 }
 
 void TstDataset::copiaPorNome()

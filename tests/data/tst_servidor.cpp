@@ -3,6 +3,7 @@
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "remote/Erros.h"
+#include "tests/data/EntrarComBroker.h"
 #include "tests/data/SalvarJanela.h"
 #include "tests/server/Amostras.h"
 #include "tests/server/ServidorDeTeste.h"
@@ -54,14 +55,7 @@ void TstServidor::initTestCase()
 
 void TstServidor::conectar(ConnectionBroker &broker)
 {
-    broker.AfterConnect = [](ConnectionBroker &b) {
-        const QCborArray r = b.chamar(QStringLiteral("Login"),
-            argumentosLogin(
-                QStringLiteral("chefe"), QStringLiteral("mandar"), ServidorDeTeste::versao()));
-        if (r.at(0).toString() != QLatin1String("OK"))
-            throw remote::ErroChamada(r.at(0).toString());
-    };
-    broker.conectar(QStringLiteral("127.0.0.1"), m_srv->porta());
+    entrarComBroker(broker, m_srv->porta(), QStringLiteral("chefe"), QStringLiteral("mandar"));
 }
 
 void TstServidor::insumoEmTresNiveis()

@@ -3,6 +3,7 @@
 #include "packet/PacketVariant.h"
 #include "tests/packet/Amostras.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +17,7 @@ class TestPacketFile : public QObject
 
 private slots:
     void arquivoIdaEVolta();
+    void arquivoSemResumoAindaLido();
     void arquivoRecusado_data();
     void arquivoRecusado();
     void pareceArquivo_data();
@@ -39,10 +41,24 @@ void TestPacketFile::arquivoIdaEVolta()
     QFile f(caminho);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
-    QCOMPARE(bytes.left(3).toHex(), QByteArray("d9d9f7"));
-    QCOMPARE(bytes.mid(3), encodeDataset(d));
+    // The signature, the digest's tag and array head, the dataset's digest, the dataset.
+    const QByteArray pacote = encodeDataset(d);
+    QCOMPARE(bytes.left(11).toHex(), QByteArray("d9d9f7da56534b06825820"));
+    QCOMPARE(bytes.mid(11, 32), QCryptographicHash::hash(pacote, QCryptographicHash::Blake2b_256));
+    QCOMPARE(bytes.mid(43), pacote);
     Dataset lido;
     QVERIFY2(carregarArquivo(caminho, &lido, &erro), qPrintable(erro));
+    QCOMPARE(lido, d);
+}
+
+// Files written before the digest: the dataset right after the signature.
+void TestPacketFile::arquivoSemResumoAindaLido()
+{
+    const Dataset d = datasetAninhado(2);
+    Dataset lido;
+    QString erro;
+    QVERIFY2(
+        decodeFile(QByteArray("\xD9\xD9\xF7") + encodeDataset(d), &lido, &erro), qPrintable(erro));
     QCOMPARE(lido, d);
 }
 
@@ -60,6 +76,18 @@ void TestPacketFile::arquivoRecusado_data()
                                  << "dados após o fim do pacote";
     QTest::newRow("a delta") << QByteArray("\xD9\xD9\xF7") + encodeDelta(deltaComDetalhes())
                              << "esperava um dataset";
+    const QByteArray arquivo = encodeFile(datasetAninhado(2));
+    QByteArray alterado = arquivo;
+    alterado[alterado.size() / 2 + 20] = char(alterado[alterado.size() / 2 + 20] ^ 0x01);
+    QTest::newRow("one bit flipped in the middle") << alterado << "está corrompido";
+    QByteArray resumoAlterado = arquivo;
+    resumoAlterado[20] = char(resumoAlterado[20] ^ 0x40);
+    QTest::newRow("digest altered") << resumoAlterado << "está corrompido";
+    QTest::newRow("dataset cut off") << arquivo.chopped(1) << "está corrompido";
+    QTest::newRow("digest cut off") << arquivo.left(30) << "resumo do conteúdo";
+    QByteArray outraForma = arquivo;
+    outraForma[8] = char(0x83); // an array of three items after the digest's tag
+    QTest::newRow("digest in another shape") << outraForma << "resumo do conteúdo";
 }
 
 void TestPacketFile::arquivoRecusado()

@@ -24,33 +24,12 @@ private slots:
     void arquivo();
 };
 
-// The XML form keeps no key flag; everything else comes back.
-Dataset semChaves(Dataset d)
-{
-    for (FieldDef &f : d.fields)
-        f.key = false;
-    return d;
-}
-
 void TestPacketXml::idaEVolta_data()
 {
     QTest::addColumn<Dataset>("dataset");
-    QTest::newRow("every type, limits and nulls") << semChaves(datasetDeTodosOsTipos());
-    QTest::newRow("fields and no rows") << semChaves(Dataset {camposDeTodosOsTipos(), {}});
-    Dataset aninhado = datasetAninhado(3);
-    aninhado.fields[0].key = false;
-    aninhado.fields[2].fields[0].key = false;
-    aninhado.fields[2].fields[2].fields[0].key = false;
-    for (Row &r : aninhado.rows) {
-        auto &filho = std::get<DatasetPtr>(r[2]);
-        filho = std::make_shared<Dataset>(*filho);
-        filho->fields = aninhado.fields[2].fields;
-        for (Row &rf : filho->rows) {
-            auto &neto = std::get<DatasetPtr>(rf[2]);
-            neto = std::make_shared<Dataset>(*neto);
-            neto->fields = aninhado.fields[2].fields[2].fields;
-        }
-    }
+    QTest::newRow("every type, limits and nulls") << datasetDeTodosOsTipos();
+    QTest::newRow("fields and no rows") << Dataset {camposDeTodosOsTipos(), {}};
+    Dataset aninhado = datasetAninhado(3); // key fields at every level
     aninhado.rows[1][2] = Value();
     QTest::newRow("nested 3 levels, one null") << aninhado;
     Dataset memo {
@@ -137,16 +116,18 @@ void TestPacketXml::formaEscrita()
         {{qint64(2024), vosk::Decimal {150, 2}, QDateTime(QDate(2024, 1, 31), QTime(9, 5, 0, 7)),
             Value()}}};
     d.fields[0].required = true;
+    d.fields[0].key = true;
     QByteArray xml;
     QVERIFY(datasetToXml(d, &xml, nullptr));
     QCOMPARE(xml,
-        QByteArray(R"(<?xml version="1.0" standalone="yes"?><DATAPACKET Version="2.0"><METADATA>)"
-                   R"(<FIELDS><FIELD attrname="peri_nr_ano" fieldtype="i2" required="true"/>)"
-                   R"(<FIELD attrname="v" fieldtype="fixed" DECIMALS="2" WIDTH="18"/>)"
-                   R"(<FIELD attrname="dt" fieldtype="dateTime"/>)"
-                   R"(<FIELD attrname="nome" fieldtype="string" WIDTH="20"/></FIELDS><PARAMS/>)"
-                   R"(</METADATA><ROWDATA><ROW peri_nr_ano="2024" v="1.50" )"
-                   R"(dt="20240131T09:05:00007"/></ROWDATA></DATAPACKET>)"));
+        QByteArray(
+            R"(<?xml version="1.0" standalone="yes"?><DATAPACKET Version="2.0"><METADATA>)"
+            R"(<FIELDS><FIELD attrname="peri_nr_ano" fieldtype="i2" required="true" key="true"/>)"
+            R"(<FIELD attrname="v" fieldtype="fixed" DECIMALS="2" WIDTH="18"/>)"
+            R"(<FIELD attrname="dt" fieldtype="dateTime"/>)"
+            R"(<FIELD attrname="nome" fieldtype="string" WIDTH="20"/></FIELDS><PARAMS/>)"
+            R"(</METADATA><ROWDATA><ROW peri_nr_ano="2024" v="1.50" )"
+            R"(dt="20240131T09:05:00007"/></ROWDATA></DATAPACKET>)"));
 }
 
 void TestPacketXml::invalido_data()
@@ -254,7 +235,7 @@ void TestPacketXml::arquivo()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString caminho = dir.filePath("update.xml");
-    const Dataset d = semChaves(datasetDeTodosOsTipos());
+    const Dataset d = datasetDeTodosOsTipos();
     QString erro;
     QVERIFY2(salvarXml(caminho, d, &erro), qPrintable(erro));
     Dataset lido;

@@ -77,6 +77,8 @@ private slots:
     void respostaDoServidor();
     void tempoEsgotado_data();
     void tempoEsgotado();
+    void quedaEntreChamadas_data();
+    void quedaEntreChamadas();
 };
 
 void TstCliente::nadaEscutaNaPorta()
@@ -173,6 +175,37 @@ void TstCliente::tempoEsgotado()
     }
     // A late answer would be read as the next call's: the connection is closed.
     QVERIFY(!conexao.conectado());
+}
+
+void TstCliente::quedaEntreChamadas_data()
+{
+    QTest::addColumn<bool>("servidorFecha");
+    QTest::newRow("the server closes: noticed") << true;
+    QTest::newRow("the client disconnects: not a fall") << false;
+}
+
+// Between calls nothing reads the socket but the event loop: it tells when the server went.
+void TstCliente::quedaEntreChamadas()
+{
+    QFETCH(bool, servidorFecha);
+    QTcpServer servidor;
+    QVERIFY(servidor.listen(QHostAddress::LocalHost, 0));
+    Conexao conexao;
+    int quedas = 0;
+    conexao.definirAoCair([&quedas] { ++quedas; });
+    conexao.conectar(QStringLiteral("127.0.0.1"), servidor.serverPort());
+    QVERIFY(servidor.waitForNewConnection(10'000));
+    std::unique_ptr<QTcpSocket> lado(servidor.nextPendingConnection());
+    if (servidorFecha) {
+        lado->disconnectFromHost();
+        QTRY_COMPARE(quedas, 1);
+        QVERIFY(!conexao.conectado());
+        QVERIFY_THROWS_EXCEPTION(ErroConexao, conexao.chamar(QStringLiteral("Commit")));
+    } else {
+        conexao.desconectar();
+        QCoreApplication::processEvents();
+        QCOMPARE(quedas, 0);
+    }
 }
 
 QTEST_GUILESS_MAIN(TstCliente)

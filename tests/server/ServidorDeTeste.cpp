@@ -74,8 +74,16 @@ ServidorDeTeste::~ServidorDeTeste()
 
 void ServidorDeTeste::parar()
 {
-    if (m_servidor)
-        m_servidor->parar();
+    if (!m_servidor)
+        return;
+    if (m_servidor->porta() != 0)
+        m_portaAnterior = m_servidor->porta();
+    m_servidor->parar();
+}
+
+void ServidorDeTeste::reiniciar()
+{
+    m_servidor->iniciar(QHostAddress::LocalHost, m_portaAnterior);
 }
 
 quint16 ServidorDeTeste::porta() const

@@ -35,6 +35,8 @@ public:
     QString arquivoIni() const { return m_ini; }
     vosk::server::MonitorConexoes &monitor() { return *m_monitor; }
     void parar();
+    // Listens again on the port it had before parar(): the same server started anew.
+    void reiniciar();
 
     // Straight to the database, beside the server, each in a committed transaction of its own.
     void executar(const QString &sql, const vosk::packet::Params &valores = {});
@@ -61,6 +63,7 @@ private:
     std::unique_ptr<vosk::server::MonitorConexoes> m_monitor;
     std::unique_ptr<vosk::server::AmbienteServidor> m_ambiente;
     std::unique_ptr<vosk::remote::Servidor> m_servidor;
+    quint16 m_portaAnterior = 0;
 };
 
 // Login arguments as the client sends them.

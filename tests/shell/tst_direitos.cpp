@@ -1,9 +1,14 @@
+#include "client/shell/Acoes.h"
 #include "client/shell/Direitos.h"
+#include "client/shell/Icones.h"
 #include "client/shell/MainFrm.h"
 #include "tests/shell/RegistroMensagens.h"
 
 #include <QAction>
+#include <QSet>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 using namespace vosk::shell;
 
@@ -21,6 +26,19 @@ const QStringList Catalogo = {"actInsumo", "actInsumoDuvakNuva", "actServico",
     "actAlterarSenha", "actMonitorConexao", "actEmpreendimento", "actExportacaoBaseDados",
     "actRptTabelaPrecosInsumo", "actRptRelacaoGrupoServicos"};
 
+// The entries each row states, in this order.
+const QStringList Sondadas = {"actUsuario", "actPreferencias", "actAtualizacaoBaseDados",
+    "actReorganizacaoServico", "actReabilitacaoInsumo", "actAlocInsumoGrupo", "mnuColeta",
+    "mnuRelatoriosColeta", "tbPreferencias", "actPublicaInternet", "actInsumo", "actEmpreendimento",
+    "actFornecedor", "actRptAnaliseLicitacao"};
+
+// One letter per entry of Sondadas: E shown and enabled, d shown and disabled, o hidden (and
+// enabled), - hidden and disabled.
+EstadoEntrada estadoDaLetra(QChar letra)
+{
+    return {letra == 'E' || letra == 'd', letra == 'E' || letra == 'o'};
+}
+
 } // namespace
 
 class TstDireitos : public QObject
@@ -33,6 +51,7 @@ private slots:
     void semLogin();
     void janelaAplicaDireitos();
     void janelaAindaNaoDisponivel();
+    void barraDeFerramentas();
 };
 
 void TstDireitos::porPerfil_data()
@@ -40,30 +59,24 @@ void TstDireitos::porPerfil_data()
     QTest::addColumn<QString>("perfil");
     QTest::addColumn<QString>("banco");
     QTest::addColumn<bool>("central");
-    QTest::addColumn<bool>("administra"); // users, preferences, database update
-    QTest::addColumn<bool>("calcula"); // composition calculation
-    QTest::addColumn<bool>("coleta"); // collection menu, reports, rehabilitation...
-
-    const QStringList perfis
-        = {"ro_admin", "ro_servico", "ro_coleta", "ro_orcamento", "ro_consulta"};
-    for (const QString &perfil : perfis) {
-        for (const QString &banco : {QStringLiteral("FIREBIRD"), QStringLiteral("MSSQL")}) {
-            for (const bool central : {true, false}) {
-                const bool coleta = banco == "MSSQL" && central
-                    && (perfil == "ro_admin" || perfil == "ro_servico" || perfil == "ro_coleta");
-                const QString nome
-                    = QStringLiteral("%1, %2, %3")
-                          .arg(perfil, banco,
-                              central ? QStringLiteral("central") : QStringLiteral("outside"));
-                QTest::newRow(qPrintable(nome))
-                    << perfil << banco << central << (perfil == "ro_admin")
-                    << (perfil == "ro_admin" || perfil == "ro_servico") << coleta;
-            }
-        }
-    }
-    QTest::newRow("role in capitals is not lowered here")
-        << "RO_ADMIN"
-        << "MSSQL" << true << false << false << false;
+    QTest::addColumn<QString>("esperado");
+    // Written by hand from the rules of the rights: users, preferences and database update
+    // for "ro_admin"; the calculation for "ro_admin" and "ro_servico"; the collection entries
+    // (enabled) and menus, button and publishing (shown) only for those and "ro_coleta" on a
+    // central SQL Server installation; the catalogue for everyone; the collection actions
+    // keep their design state inside their hidden menu; the tender report stays hidden.
+    // clang-format off
+    QTest::newRow("admin, Firebird, central")        << "ro_admin"     << "FIREBIRD" << true  << "EEEEddooooEEE-";
+    QTest::newRow("admin, SQL Server, central")      << "ro_admin"     << "MSSQL"    << true  << "EEEEEEEEEEEEE-";
+    QTest::newRow("admin, SQL Server, elsewhere")    << "ro_admin"     << "MSSQL"    << false << "EEEEddooooEEE-";
+    QTest::newRow("service, SQL Server, central")    << "ro_servico"   << "MSSQL"    << true  << "dddEEEEEEEEEE-";
+    QTest::newRow("service, Firebird, central")      << "ro_servico"   << "FIREBIRD" << true  << "dddEddooooEEE-";
+    QTest::newRow("collection, SQL Server, central") << "ro_coleta"    << "MSSQL"    << true  << "ddddEEEEEEEEE-";
+    QTest::newRow("collection, Firebird, central")   << "ro_coleta"    << "FIREBIRD" << true  << "ddddddooooEEE-";
+    QTest::newRow("budget, SQL Server, central")     << "ro_orcamento" << "MSSQL"    << true  << "ddddddooooEEE-";
+    QTest::newRow("query, Firebird, elsewhere")      << "ro_consulta"  << "FIREBIRD" << false << "ddddddooooEEE-";
+    QTest::newRow("role in capitals is not lowered") << "RO_ADMIN"     << "MSSQL"    << true  << "ddddddooooEEE-";
+    // clang-format on
 }
 
 void TstDireitos::porPerfil()
@@ -71,26 +84,20 @@ void TstDireitos::porPerfil()
     QFETCH(QString, perfil);
     QFETCH(QString, banco);
     QFETCH(bool, central);
-    QFETCH(bool, administra);
-    QFETCH(bool, calcula);
-    QFETCH(bool, coleta);
+    QFETCH(QString, esperado);
+    QCOMPARE(esperado.size(), Sondadas.size());
 
     const Direitos d = DireitosDoPerfil(perfil, banco, central);
-    for (const QString &n : Catalogo) {
-        QVERIFY2(d.at(n).habilitado && d.at(n).visivel, qPrintable(n));
+    for (int i = 0; i < Sondadas.size(); ++i) {
+        const EstadoEntrada e = d.at(Sondadas.at(i));
+        QVERIFY2(e == estadoDaLetra(esperado.at(i)),
+            qPrintable(QStringLiteral("%1: shown %2, enabled %3")
+                           .arg(Sondadas.at(i))
+                           .arg(e.visivel)
+                           .arg(e.habilitado)));
     }
-    for (const QString &n : Administracao)
-        QCOMPARE(d.at(n), (EstadoEntrada {true, administra}));
-    QCOMPARE(d.at("actReorganizacaoServico"), (EstadoEntrada {true, calcula}));
-    for (const QString &n : Coleta)
-        QCOMPARE(d.at(n), (EstadoEntrada {true, coleta}));
-    for (const QString &n : VisiveisColeta)
-        QCOMPARE(d.at(n).visivel, coleta);
-    // the collection actions themselves keep their design state inside the hidden menu
-    QCOMPARE(d.at("actFornecedor"), (EstadoEntrada {true, true}));
-    QCOMPARE(d.at("actRptAnaliseLicitacao"), (EstadoEntrada {false, false}));
-    QCOMPARE(d.at("actLogout"), (EstadoEntrada {true, true}));
-    QCOMPARE(d.at("actAutoUpdate"), (EstadoEntrada {true, true}));
+    for (const QString &n : Catalogo) // enabled for every role
+        QVERIFY2(d.at(n) == estadoDaLetra('E'), qPrintable(n));
     for (const QString &n : NomesAcoes())
         QVERIFY2(d.count(n) == 1, qPrintable(n));
 }
@@ -149,6 +156,39 @@ void TstDireitos::janelaAindaNaoDisponivel()
     QVERIFY(janela.entradaHabilitada("actFonte"));
     QVERIFY(!janela.entradaHabilitada("actPreferencias"));
     QVERIFY(mensagens.itens.isEmpty());
+}
+
+// Icons (our own drawings where the desktop's theme has none), tips that tell the entries
+// apart, and a bar that fits a 1600-pixel screen.
+void TstDireitos::barraDeFerramentas()
+{
+    for (const DefAcao &a : Acoes()) {
+        if (*a.icone)
+            QVERIFY2(TemIconeProprio(QString::fromLatin1(a.icone)), a.icone);
+    }
+    TMainForm janela;
+    janela.aplicarDireitos(DireitosDoPerfil("ro_admin", "MSSQL", true)); // every button shown
+    janela.resize(1600, 900);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    auto *barra = janela.findChild<QToolBar *>(QStringLiteral("ToolBar"));
+    QVERIFY(barra);
+    QVERIFY2(
+        barra->sizeHint().width() <= 1600, qPrintable(QString::number(barra->sizeHint().width())));
+    QStringList dicas;
+    for (QToolButton *b : barra->findChildren<QToolButton *>()) {
+        if (!b->isVisible() || b->objectName() == QLatin1String("qt_toolbar_ext_button"))
+            continue;
+        QVERIFY2(!b->icon().pixmap(24).isNull(), qPrintable(b->text()));
+        QVERIFY2(!b->toolTip().isEmpty(), qPrintable(b->text()));
+        dicas << b->toolTip();
+    }
+    QCOMPARE(dicas.size(), 16);
+    QCOMPARE(QSet<QString>(dicas.begin(), dicas.end()).size(), dicas.size());
+    QVERIFY(janela.acao("actInsumo")->toolTip().startsWith(QStringLiteral("Insumos")));
+    QVERIFY(janela.acao("actServico")->toolTip().startsWith(QStringLiteral("Serviços")));
+    const auto *extensao = barra->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+    QVERIFY(!extensao || !extensao->isVisible());
 }
 
 QTEST_MAIN(TstDireitos)
