@@ -119,6 +119,14 @@ public:
     void checkBrowseMode(); // posts a pending insert or edit
     bool modified() const { return m_modificado; } // a field was set since edit/insert
 
+    // --- typed values not yet written
+    // A control being typed in, or a grid's open cell editor, writes what the user typed before
+    // the row is posted: post() and checkBrowseMode() run these handlers first, and an
+    // exception of one refuses the post. A handler goes with its owner (removed, or destroyed).
+    void addUpdateRecordHandler(QObject *owner, std::function<void()> handler);
+    void removeUpdateRecordHandler(QObject *owner);
+    void updateRecord(); // runs the handlers (nothing while browsing)
+
     // --- navigation (in the order of the active index, through filter and range)
     void first();
     void last();
@@ -328,6 +336,9 @@ private:
     bool m_filtroSemParcial = false;
 
     int m_desativados = 0;
+
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_atualizadores;
+    bool m_atualizando = false;
 };
 
 } // namespace vosk::data

@@ -178,6 +178,7 @@ void ClientDataSet::checkBrowseMode()
     }
     if (!editando(m_state))
         return;
+    updateRecord();
     // A new row nobody wrote into is dropped, as a grid does when the user moves away.
     bool detalhesAlterados = false;
     if (m_state == DataSetState::Insert && m_cur >= 0)
@@ -197,6 +198,7 @@ void ClientDataSet::post()
     }
     if (!editando(m_state))
         return;
+    updateRecord();
     if (BeforePost)
         BeforePost(*this);
     RowRecord *r = m_view.at(size_t(m_cur));
@@ -297,6 +299,39 @@ void ClientDataSet::deleteRecord()
         AfterDelete(*this);
     if (AfterScroll)
         AfterScroll(*this);
+}
+
+// --- typed values not yet written
+
+void ClientDataSet::addUpdateRecordHandler(QObject *owner, std::function<void()> handler)
+{
+    removeUpdateRecordHandler(owner);
+    m_atualizadores.emplace_back(owner, std::move(handler));
+}
+
+void ClientDataSet::removeUpdateRecordHandler(QObject *owner)
+{
+    std::erase_if(m_atualizadores, [owner](const auto &a) { return a.first == owner; });
+}
+
+void ClientDataSet::updateRecord()
+{
+    if (!editando(m_state) || m_atualizando)
+        return;
+    std::erase_if(m_atualizadores, [](const auto &a) { return a.first.isNull(); });
+    m_atualizando = true;
+    try {
+        // A copy: a handler may bind or unbind views.
+        const auto atualizadores = m_atualizadores;
+        for (const auto &a : atualizadores) {
+            if (a.first)
+                a.second();
+        }
+    } catch (...) {
+        m_atualizando = false;
+        throw;
+    }
+    m_atualizando = false;
 }
 
 // --- change log

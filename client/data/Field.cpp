@@ -2,6 +2,7 @@
 
 #include "client/data/ClientDataSet.h"
 #include "client/data/Formato.h"
+#include "client/data/MascaraEdicao.h"
 #include "client/data/Valores.h"
 
 namespace vosk::data {
@@ -107,6 +108,8 @@ QString Field::displayText() const
 {
     if (OnGetText)
         return OnGetText(*this, true);
+    if (!editMask.isEmpty() && displayFormat.isEmpty() && m_tipo == FieldType::String)
+        return aplicarMascara(asString(), editMask);
     return formatarValor(value(), displayFormat);
 }
 

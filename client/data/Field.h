@@ -41,6 +41,9 @@ public:
     int displayWidth = 0; // characters; 0 for the size
     QString displayFormat; // see Formato.h
     QString editFormat;
+    // Text fields: the edit mask of the controls (MascaraEdicao.h); the display text goes
+    // through it when there is no display format.
+    QString editMask;
 
     // Lookup fields: the value of `lookupResultField` in the row of `lookupDataSet` whose
     // `lookupKeyFields` equal this dataset's `keyFields` (lists separated by ';').

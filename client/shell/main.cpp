@@ -1,3 +1,4 @@
+#include "client/reports/Registro.h"
 #include "client/shell/MainFrm.h"
 #include "core/Aplicacao.h"
 #include "core/Versao.h"
@@ -13,6 +14,7 @@ int main(int argc, char *argv[])
     vosk::CarregarTraducoesQt(app);
     QApplication::setApplicationVersion(QStringLiteral(VOSK_VERSAO));
     vosk::shell::TMainForm janela;
+    vosk::reports::RegistrarRelatorios(janela);
     janela.showMaximized();
     if (!janela.FormCreate())
         return 0;

@@ -15,3 +15,8 @@ QString NumeroDe(const QString &pontuado)
     }
     return numero;
 }
+
+std::optional<double> Opcional(const QVariant &valor)
+{
+    return valor.isValid() ? std::optional<double>(valor.toDouble()) : std::nullopt;
+}

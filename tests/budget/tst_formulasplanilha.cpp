@@ -150,21 +150,30 @@ void TstFormulasPlanilha::ciclo_data()
     QTest::addColumn<QList<LinhaFormula>>("linhas");
     QTest::addColumn<QString>("item");
     QTest::addColumn<QStringList>("esperado");
+    QTest::addColumn<QStringList>("ordem");
     QTest::addColumn<QStringList>("ciclo");
     // A1 = 5; B1 and B2 name each other; C1 reads B2; A2 is outside the cycle.
     const QList<LinhaFormula> folha = {{"A1", "", 5.0}, {"B1", "A1+B2", 1.0}, {"B2", "B1*2", 2.0},
         {"C1", "B2+1", 0.0}, {"A2", "A1+1", 0.0}};
-    QTest::newRow("dependents of A1 through a cycle: the cycle is kept and told")
+    // From A1 the walk lists A2 B1 (readers of A1), then B2 twice after B1, then B1 after B2
+    // and at the end, C1 after B2 and at the end: A2 B1 B2 C1 B1 B2 B1 C1.
+    QTest::newRow("dependents of A1 through a cycle: walked, each computation reading the last")
         << folha << "A1"
-        << QStringList {"A1=5.0000", "B1=1.0000", "B2=2.0000", "C1=3.0000", "A2=6.0000"}
-        << QStringList {"B1", "B2"};
-    QTest::newRow("the whole sheet")
+        << QStringList {"A1=5.0000", "B1=43.0000", "B2=38.0000", "C1=39.0000", "A2=6.0000"}
+        << QStringList {"A2", "B1", "B2", "C1", "B1", "B2", "B1", "C1"} << QStringList {"B1", "B2"};
+    // Row by row: A1's walk as above (B1 43, B2 38, C1 39); B1 = 5 + 38 = 43 and its walk
+    // B2 C1 B1 B1 C1 (86, 87, 91); B2 = 182 and its walk B1 B2 C1 B2 (187, 374, 375); C1 = 375;
+    // A2 = 6.
+    QTest::newRow("the whole sheet: each row, then the walk of its dependents")
         << folha << ""
-        << QStringList {"A1=5.0000", "B1=1.0000", "B2=2.0000", "C1=3.0000", "A2=6.0000"}
+        << QStringList {"A1=5.0000", "B1=187.0000", "B2=374.0000", "C1=375.0000", "A2=6.0000"}
+        << QStringList {"A2", "B1", "B2", "C1", "B1", "B2", "B1", "C1", "B1", "B2", "C1", "B1",
+               "B1", "C1", "B2", "B1", "B2", "C1", "B2", "C1", "A2"}
         << QStringList {"B1", "B2"};
-    QTest::newRow("a row that names itself")
+    QTest::newRow("a row that names itself is computed, then once more by its walk")
         << QList<LinhaFormula> {{"A1", "A1+1", 3.0}, {"A2", "2*2", 0.0}} << ""
-        << QStringList {"A1=3.0000", "A2=4.0000"} << QStringList {"A1"};
+        << QStringList {"A1=5.0000", "A2=4.0000"} << QStringList {"A1", "A1", "A2"}
+        << QStringList {"A1"};
 }
 
 void TstFormulasPlanilha::ciclo()
@@ -172,14 +181,17 @@ void TstFormulasPlanilha::ciclo()
     QFETCH(QList<LinhaFormula>, linhas);
     QFETCH(QString, item);
     QFETCH(QStringList, esperado);
+    QFETCH(QStringList, ordem);
     QFETCH(QStringList, ciclo);
     const ResultadoRecalculo resultado
         = item.isEmpty() ? RecalcularFormulas(linhas) : RecalcularDependentes(linhas, item);
     QCOMPARE(valores(resultado.linhas), esperado);
+    QCOMPARE(resultado.recalculados, ordem);
     QCOMPARE(resultado.ciclo, ciclo);
     QCOMPARE(resultado.aviso,
-        QStringLiteral("Referência circular entre as fórmulas dos itens %1: seus valores não "
-                       "foram recalculados.")
+        QStringLiteral("Referência circular entre as fórmulas dos itens %1: seus valores foram "
+                       "calculados na ordem da planilha e podem não estar corretos, favor "
+                       "corrigir as fórmulas.")
             .arg(ciclo.join(", ")));
 }
 

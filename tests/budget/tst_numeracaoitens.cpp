@@ -73,7 +73,39 @@ void verificar(ResultadoPlanilha (*comando)(const Planilha &, int))
     QCOMPARE(resultado.aviso, aviso);
 }
 
+// "prefixo.001 I" ... up to `quantidade` rows below the group `prefixo`.
+QStringList subitens(const QString &prefixo, int quantidade)
+{
+    QStringList linhas;
+    for (int i = 1; i <= quantidade; ++i)
+        linhas.append(QStringLiteral("%1.%2 I").arg(prefixo).arg(i, 3, 10, QLatin1Char('0')));
+    return linhas;
+}
+
+enum class Comando { Inserir, Voltar, Avancar, MoverPara2 };
+
+ResultadoPlanilha executar(Comando comando, const Planilha &linhas, int id)
+{
+    switch (comando) {
+    case Comando::Inserir:
+        return InserirItem(linhas, id, LinhaPlanilha {QString(), false, false, 5000});
+    case Comando::Voltar:
+        return VoltarNivel(linhas, id);
+    case Comando::Avancar:
+        return AvancarNivel(linhas, id);
+    case Comando::MoverPara2:
+        return MoverParaGrupo(linhas, id, 2, false);
+    }
+    return {};
+}
+
+const QString avisoGrupoCheio
+    = QStringLiteral("O grupo %1 já possui 999 subitens, o máximo permitido; a operação não foi "
+                     "efetuada.");
+
 } // namespace
+
+Q_DECLARE_METATYPE(Comando)
 
 class TstNumeracaoItens : public QObject
 {
@@ -99,6 +131,9 @@ private slots:
     void numeroMovido();
     void moverParaGrupo_data();
     void moverParaGrupo();
+    void limiteContadores_data();
+    void limiteContadores();
+    void liberarPrimeiroGrupo();
 };
 
 void TstNumeracaoItens::inserir_data()
@@ -158,7 +193,9 @@ void TstNumeracaoItens::deslocar()
 {
     const Planilha linhas = planilha({"01 G", "01.001 I", "01.002 G", "01.002.001 I", "02 G"});
     const QStringList esperado = {"01 #1", "01.002 #2", "01.003 #3", "01.003.001 #4", "02 #5"};
-    QCOMPARE(descrever(DeslocarItens(linhas, QStringLiteral("01001000000"))), esperado);
+    const ResultadoPlanilha resultado = DeslocarItens(linhas, QStringLiteral("01001000000"));
+    QCOMPARE(descrever(resultado.linhas), esperado);
+    QCOMPARE(resultado.aviso, QString());
 }
 
 void TstNumeracaoItens::renumerar_data()
@@ -180,7 +217,9 @@ void TstNumeracaoItens::renumerar()
 {
     QFETCH(QStringList, inicio);
     QFETCH(QStringList, esperado);
-    QCOMPARE(descrever(RenumerarPlanilha(planilha(inicio))), esperado);
+    const ResultadoPlanilha resultado = RenumerarPlanilha(planilha(inicio));
+    QCOMPARE(descrever(resultado.linhas), esperado);
+    QCOMPARE(resultado.aviso, QString());
 }
 
 void TstNumeracaoItens::excluir_data()
@@ -394,6 +433,81 @@ void TstNumeracaoItens::moverParaGrupo()
     const ResultadoPlanilha resultado = MoverParaGrupo(planilha(inicio), id, idGrupo, recolhido);
     QCOMPARE(descrever(resultado.linhas), esperado);
     QCOMPARE(resultado.idAtual, id);
+}
+
+void TstNumeracaoItens::limiteContadores_data()
+{
+    QTest::addColumn<QStringList>("inicio");
+    QTest::addColumn<Comando>("comando");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("aviso");
+    const QStringList cheio = QStringList {"01 G"} + subitens("01", 999); // ids 1 to 1000
+    const QStringList quaseCheio = QStringList {"01 G"} + subitens("01", 998);
+    const QStringList grupoCheio = QStringList {"01 G", "01.001 G"} + subitens("01.001", 999)
+        + QStringList {"01.002 I"}; // 01.002 is row 1002
+    QStringList noventaENove;
+    for (int i = 1; i <= 99; ++i)
+        noventaENove.append(QStringLiteral("%1 G").arg(i, 2, 10, QLatin1Char('0')));
+    noventaENove.append("99.001 I"); // row 100
+    const QStringList outdentCheio = QStringList {"01 G", "01.001 G", "01.001.001 I"}
+        + subitens("01", 999).mid(1); // 01.002 ... 01.999
+    QTest::newRow("insert after the 999th sub-item: refused")
+        << cheio << Comando::Inserir << 1000 << avisoGrupoCheio.arg("01");
+    QTest::newRow("insert in a full group: the shift is refused")
+        << cheio << Comando::Inserir << 501 << avisoGrupoCheio.arg("01");
+    QTest::newRow("insert on a level-1 group with 999 sub-items: refused")
+        << cheio << Comando::Inserir << 1 << avisoGrupoCheio.arg("01");
+    QTest::newRow("the 999th sub-item is accepted")
+        << quaseCheio << Comando::Inserir << 999 << QString();
+    QTest::newRow("indent into a full group: refused naming it")
+        << grupoCheio << Comando::Avancar << 1002 << avisoGrupoCheio.arg("01.001");
+    QTest::newRow("move into a full group: refused naming it")
+        << grupoCheio << Comando::MoverPara2 << 1002 << avisoGrupoCheio.arg("01.001");
+    QTest::newRow("outdent that would make a 1000th sibling: refused")
+        << outdentCheio << Comando::Voltar << 3 << avisoGrupoCheio.arg("01");
+    QTest::newRow("outdent that would make a 100th level-1 row: refused")
+        << noventaENove << Comando::Voltar << 100
+        << QStringLiteral("A planilha já possui 99 itens de primeiro nível, o máximo permitido; a "
+                          "operação não foi efetuada.");
+}
+
+// A refused command leaves the sheet as it was; an accepted one gives no number longer than
+// 11 characters and none twice.
+void TstNumeracaoItens::limiteContadores()
+{
+    QFETCH(QStringList, inicio);
+    QFETCH(Comando, comando);
+    QFETCH(int, id);
+    QFETCH(QString, aviso);
+    const Planilha linhas = planilha(inicio);
+    const ResultadoPlanilha resultado = executar(comando, linhas, id);
+    QCOMPARE(resultado.aviso, aviso);
+    if (!aviso.isEmpty()) {
+        QCOMPARE(resultado.linhas, linhas);
+        return;
+    }
+    QSet<QString> numeros;
+    for (const LinhaPlanilha &linha : resultado.linhas) {
+        QCOMPARE(linha.numero.size(), TamanhoNumeroItem);
+        QVERIFY2(!numeros.contains(linha.numero), qPrintable(linha.numero));
+        numeros.insert(linha.numero);
+    }
+}
+
+// Every level-1 counter goes up by one, hidden rows too; with a row numbered 99 nothing moves.
+void TstNumeracaoItens::liberarPrimeiroGrupo()
+{
+    const Planilha linhas = planilha({"01 G", "01.001 Gh", "01.001.001 Ih", "02 G", "02.001 I"});
+    ResultadoPlanilha resultado = LiberarPrimeiroGrupo(linhas);
+    QCOMPARE(descrever(resultado.linhas),
+        QStringList({"02 #1", "02.001 #2 oculta", "02.001.001 #3 oculta", "03 #4", "03.001 #5"}));
+    QCOMPARE(resultado.aviso, QString());
+    const Planilha cheia = planilha({"01 G", "99 G", "99.001 I"});
+    resultado = LiberarPrimeiroGrupo(cheia);
+    QCOMPARE(resultado.linhas, cheia);
+    QCOMPARE(resultado.aviso,
+        QStringLiteral("A planilha já possui 99 itens de primeiro nível, o máximo permitido; a "
+                       "operação não foi efetuada."));
 }
 
 QTEST_GUILESS_MAIN(TstNumeracaoItens)

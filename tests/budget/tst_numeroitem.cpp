@@ -111,6 +111,9 @@ void TstNumeroItem::proximo_data()
                              << "01002005008";
     QTest::newRow("counter carries into the tens") << "01009000000"
                                                    << "01010000000";
+    QTest::newRow("the 999th sibling has no next one") << "01002005999" << QString();
+    QTest::newRow("level 1 at 99 still gives its first sub-item") << "99000000000"
+                                                                  << "99001000000";
 }
 
 void TstNumeroItem::proximo()

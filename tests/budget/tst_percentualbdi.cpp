@@ -1,6 +1,7 @@
 #include "tests/budget/NotacaoPlanilha.h"
 
 #include "client/budget/calc/PercentualBDI.h"
+#include "client/budget/calc/PlanilhaBDI.h"
 
 #include <QTest>
 
@@ -35,7 +36,16 @@ QList<LinhaBDI> exemploEmpreendimento()
         item("02.001", 'F', 2, 10)};
 }
 
+ValoresLinhaBDI valores(char tipo, const QVariant &precoInsumo, const QVariant &quantidade,
+    const QVariant &prazo, const QVariant &percentual)
+{
+    return {QLatin1Char(tipo), Opcional(precoInsumo), Opcional(quantidade), Opcional(prazo),
+        Opcional(percentual), 5.00};
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(std::optional<double>)
 
 class TstPercentualBDI : public QObject
 {
@@ -47,6 +57,11 @@ private slots:
     void totalizarGrupos_data();
     void totalizarGrupos();
     void empreendimento();
+    void totalLinha_data();
+    void totalLinha();
+    void insumo();
+    void novaLinha();
+    void adequada();
 };
 
 void TstPercentualBDI::total_data()
@@ -120,6 +135,60 @@ void TstPercentualBDI::empreendimento()
     linhas[0] = grupo("01", 'C', 1, 80); // stale group sum: recomputed to 15 and not counted
     QCOMPARE(PercentualBDIEmpreendimento(QLatin1Char('C'), 12.5, linhas), 27.78);
     QCOMPARE(PercentualBDIEmpreendimento(QLatin1Char('A'), 12.5, linhas), 12.5);
+}
+
+// The undertaking's total value is 184.80; a row linked to an input reads the input's price
+// (labour 10.00 a month: 2,200.00), its group number plays no part.
+void TstPercentualBDI::totalLinha_data()
+{
+    QTest::addColumn<ValoresLinhaBDI>("linha");
+    QTest::addColumn<std::optional<double>>("total");
+    QTest::newRow("F: 10% of the total value")
+        << valores('F', QVariant(), QVariant(), QVariant(), 10) << std::optional(18.48);
+    QTest::newRow("F without a percentage: no total")
+        << valores('F', QVariant(), QVariant(), QVariant(), QVariant()) << std::optional<double>();
+    QTest::newRow("C with an input: price x quantity x term")
+        << valores('C', 2200.00, 2, 12, 1.5) << std::optional(52800.00);
+    QTest::newRow("C with an input, no term: 0")
+        << valores('C', 2200.00, 2, QVariant(), 1.5) << std::optional(0.0);
+    QTest::newRow("C without an input keeps its total")
+        << valores('C', QVariant(), 2, 12, 1.5) << std::optional(5.00);
+    QTest::newRow("N keeps its total") << valores('N', 2200.00, 2, 12, 10) << std::optional(5.00);
+}
+
+void TstPercentualBDI::totalLinha()
+{
+    QFETCH(ValoresLinhaBDI, linha);
+    QFETCH(std::optional<double>, total);
+    QCOMPARE(TotalLinhaBDI(linha, 184.80), total);
+    QCOMPARE(
+        CalcularTotaisBDI({linha, linha}, 184.80), QList<std::optional<double>>({total, total}));
+}
+
+void TstPercentualBDI::insumo()
+{
+    QCOMPARE(PrecoInsumoBDI(10.00, true), 2200.00);
+    QCOMPARE(PrecoInsumoBDI(10.00, false), 10.00);
+    QCOMPARE(UnidadeDoInsumo("kg", true), QStringLiteral("mês"));
+    QCOMPARE(UnidadeDoInsumo("kg", false), QStringLiteral("kg"));
+}
+
+void TstPercentualBDI::novaLinha()
+{
+    const QList<LinhaBDI> linhas = {grupo("01", 'F'), grupo("02", 'N'), grupo("02.001", 'C')};
+    QCOMPARE(TipoNovaLinhaBDI(linhas, NumeroDe("01.003")), QLatin1Char('F'));
+    QCOMPARE(TipoNovaLinhaBDI(linhas, NumeroDe("02.002")), QLatin1Char('N'));
+    QCOMPARE(TipoNovaLinhaBDI(linhas, NumeroDe("02.001.001")), QLatin1Char('C'));
+    QCOMPARE(TipoNovaLinhaBDI(linhas, NumeroDe("03")), QLatin1Char('C'));
+    QCOMPARE(TipoNovaLinhaBDI({}, NumeroDe("01")), QLatin1Char('C'));
+}
+
+// Group numbers of 0.5 or less round to 0: the sheet does not suit the rule; 0.51 does.
+void TstPercentualBDI::adequada()
+{
+    QVERIFY(!PlanilhaBDIAdequada({item("01", 'C', 0.5, 5), item("02", 'C', 0.25, 5)}));
+    QVERIFY(PlanilhaBDIAdequada({item("01", 'C', 0.5, 5), item("02", 'C', 0.51, 5)}));
+    QVERIFY(!PlanilhaBDIAdequada({}));
 }
 
 QTEST_GUILESS_MAIN(TstPercentualBDI)

@@ -1,4 +1,5 @@
 #include "client/data/Formato.h"
+#include "client/data/MascaraEdicao.h"
 
 #include <QTest>
 
@@ -13,6 +14,8 @@ private slots:
     void numero();
     void dataHora_data();
     void dataHora();
+    void mascaraEdicao_data();
+    void mascaraEdicao();
 };
 
 void TstFormato::numero_data()
@@ -75,6 +78,59 @@ void TstFormato::dataHora()
     QFETCH(QString, mascara);
     QFETCH(QString, esperado);
     QCOMPARE(formatarDataHora(valor, mascara), esperado);
+}
+
+void TstFormato::mascaraEdicao_data()
+{
+    QTest::addColumn<QString>("mascara");
+    QTest::addColumn<QString>("valor"); // as stored
+    QTest::addColumn<QString>("exibido"); // the display text
+    QTest::addColumn<QString>("digitado"); // a masked control's text, blanks where not typed
+
+    const QString cnpj = QStringLiteral("00\\.000\\.000/0000-00;0;_");
+    const QString cep = QStringLiteral("00000\\-000;0;_");
+    QTest::newRow("CNPJ guarda só os dígitos") << cnpj << "12345678000190"
+                                               << "12.345.678/0001-90"
+                                               << "12.345.678/0001-90";
+    QTest::newRow("CPF") << "000\\.000\\.000-00;0;_"
+                         << "12345678909"
+                         << "123.456.789-09"
+                         << "123.456.789-09";
+    QTest::newRow("CEP") << cep << "88010400"
+                         << "88010-400"
+                         << "88010-400";
+    QTest::newRow("telefone") << "(00) 0000-0000;0;_"
+                              << "4832221100"
+                              << "(48) 3222-1100"
+                              << "(48) 3222-1100";
+    QTest::newRow("valor incompleto para onde acaba") << cep << "880"
+                                                      << "880"
+                                                      << "880__-___";
+    QTest::newRow("nada digitado é vazio") << cnpj << ""
+                                           << ""
+                                           << "__.___.___/____-__";
+    QTest::newRow("guarda os literais") << "00000\\-000;1;_"
+                                        << "88010-400"
+                                        << "88010-400"
+                                        << "88010-400";
+    QTest::newRow("guarda literais, nada digitado") << "00000\\-000;1;_"
+                                                    << ""
+                                                    << ""
+                                                    << "_____-___";
+    QTest::newRow("maiúsculas") << ">LL-000;0;_"
+                                << "SC123"
+                                << "SC-123"
+                                << "sc-123";
+}
+
+void TstFormato::mascaraEdicao()
+{
+    QFETCH(QString, mascara);
+    QFETCH(QString, valor);
+    QFETCH(QString, exibido);
+    QFETCH(QString, digitado);
+    QCOMPARE(aplicarMascara(valor, mascara), exibido);
+    QCOMPARE(valorDaMascara(digitado, mascara), valor);
 }
 
 QTEST_GUILESS_MAIN(TstFormato)

@@ -15,6 +15,7 @@
 #include "server/firebird/Statement.h"
 #include "server/firebird/Transaction.h"
 
+#include <QFile>
 #include <QHostAddress>
 #include <QTest>
 
@@ -34,15 +35,24 @@ fb::ParametrosConexao parametros(const QString &banco)
 
 } // namespace
 
-ServidorDeTeste::ServidorDeTeste()
+ServidorDeTeste::ServidorDeTeste(const QString &bancoModelo)
 {
     m_banco = m_pasta.filePath(QStringLiteral("db_vosk.gdb"));
     m_ini = m_pasta.filePath(QStringLiteral("vosk_svr.ini"));
-    try {
-        fb::criarBanco(m_banco, Usuario, QString());
-    } catch (const fb::Erro &e) {
-        m_erro = e.mensagem();
-        return;
+    if (!bancoModelo.isEmpty()) {
+        QFile modelo(bancoModelo);
+        if (!modelo.copy(m_banco)) {
+            m_erro = modelo.errorString();
+            return;
+        }
+        QFile(m_banco).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    } else {
+        try {
+            fb::criarBanco(m_banco, Usuario, QString());
+        } catch (const fb::Erro &e) {
+            m_erro = e.mensagem();
+            return;
+        }
     }
     QFile ini(m_ini);
     if (!ini.open(QIODevice::WriteOnly)) {

@@ -24,7 +24,9 @@ class MonitorConexoes;
 class ServidorDeTeste
 {
 public:
-    ServidorDeTeste();
+    // `bancoModelo`: a database file to start from (copied), instead of a new one made from the
+    // schema, which takes much longer.
+    explicit ServidorDeTeste(const QString &bancoModelo = QString());
     ~ServidorDeTeste();
 
     bool pronto() const { return m_erro.isEmpty(); }

@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QHash>
+#include <QMap>
 #include <QSet>
 
 #include <algorithm>
@@ -37,6 +38,15 @@ QList<QStringList> nomesLidos(const QList<LinhaFormula> &linhas)
         nomes.append(lidos);
     }
     return nomes;
+}
+
+// Every name some formula of the sheet reads.
+QSet<QString> nomesLidosNaPlanilha(const QList<LinhaFormula> &linhas)
+{
+    QSet<QString> lidos;
+    for (const QStringList &nomes : nomesLidos(linhas))
+        lidos.unite(QSet<QString>(nomes.begin(), nomes.end()));
+    return lidos;
 }
 
 // Strongly connected components of the rows to compute, each emitted after the components it
@@ -127,13 +137,21 @@ QHash<QString, double> indicePorValor(const QList<LinhaFormula> &linhas)
 
 QString avisoCiclo(const QStringList &itens)
 {
-    return QStringLiteral("Referência circular entre as fórmulas dos itens %1: seus valores não "
-                          "foram recalculados.")
+    return QStringLiteral("Referência circular entre as fórmulas dos itens %1: seus valores "
+                          "foram calculados na ordem da planilha e podem não estar corretos, "
+                          "favor corrigir as fórmulas.")
         .arg(itens.join(QStringLiteral(", ")));
 }
 
-// Computes the marked rows in dependency order.
-ResultadoRecalculo recalcular(const QList<LinhaFormula> &linhas, const QList<bool> &marcadas)
+// The rows the marked rows read among themselves, and their order of computation: the
+// strongly connected components, each after the components it reads from.
+struct GrafoFormulas
+{
+    QList<QList<int>> componentes;
+    QList<int> emCiclo; // rows of components that read themselves, in sheet order
+};
+
+GrafoFormulas montarGrafo(const QList<LinhaFormula> &linhas, const QList<bool> &marcadas)
 {
     const QHash<QString, int> indice = indicePorItem(linhas);
     const QList<QStringList> nomes = nomesLidos(linhas);
@@ -149,26 +167,118 @@ ResultadoRecalculo recalcular(const QList<LinhaFormula> &linhas, const QList<boo
                 entradas[i].append(entrada);
         }
     }
-    ResultadoRecalculo resultado {linhas, {}, {}, {}, {}};
-    QHash<QString, double> valores = indicePorValor(linhas);
-    QList<int> emCiclo;
-    for (const QList<int> &componente : Componentes(entradas).calcular(raizes)) {
-        const int i = componente.first();
-        if (componente.size() > 1 || entradas[i].contains(i)) {
-            emCiclo.append(componente);
-            continue;
-        }
-        LinhaFormula &linha = resultado.linhas[i];
-        linha.valor = AvaliarFormula(linha.formula, valores, &resultado.erros); // 4 decimals
-        valores.insert(linha.item.toUpper(), linha.valor);
-        resultado.recalculados.append(linha.item);
+    GrafoFormulas grafo {Componentes(entradas).calcular(raizes), {}};
+    for (const QList<int> &componente : std::as_const(grafo.componentes)) {
+        if (componente.size() > 1 || entradas[componente.first()].contains(componente.first()))
+            grafo.emCiclo.append(componente);
     }
-    std::sort(emCiclo.begin(), emCiclo.end());
+    std::sort(grafo.emCiclo.begin(), grafo.emCiclo.end());
+    return grafo;
+}
+
+// A computation over the sheet: the rows' values by item, updated as rows are computed.
+class Calculo
+{
+public:
+    explicit Calculo(const QList<LinhaFormula> &linhas)
+        : m_resultado {linhas, {}, {}, {}, {}}
+        , m_valores(indicePorValor(linhas))
+        , m_indice(indicePorItem(linhas))
+    { }
+
+    void calcular(int i)
+    {
+        LinhaFormula &linha = m_resultado.linhas[i];
+        linha.valor = AvaliarFormula(linha.formula, m_valores, &m_resultado.erros); // 4 decimals
+        definir(i, linha.valor);
+        m_resultado.recalculados.append(linha.item);
+    }
+
+    void definir(int i, double valor)
+    {
+        m_resultado.linhas[i].valor = valor;
+        m_valores.insert(m_resultado.linhas[i].item.toUpper(), valor);
+    }
+
+    // The dependents of `item` walked as the sheet's dependency table is consumed: the rows
+    // whose formulas name the current name are appended in the table's order (an origin is
+    // also put right after the current name when that is already listed), the pairs used are
+    // gone, and the walk moves on to the next listed name. A cycle therefore ends, a row may be
+    // computed more than once, and later computations read the newer values. Then every listed
+    // row is computed in the list's order.
+    void percorrerDependentes(const QString &item)
+    {
+        const QMap<QString, QStringList> leitores = leitoresPorNome();
+        QSet<QString> consumidos;
+        QStringList lista;
+        QString atual = item.toUpper();
+        for (int i = 0;; ++i) {
+            if (!consumidos.contains(atual)) {
+                consumidos.insert(atual);
+                for (const QString &origem : leitores.value(atual)) {
+                    const int posicao = lista.indexOf(atual);
+                    if (posicao >= 0)
+                        lista.insert(posicao + 1, origem);
+                    lista.append(origem);
+                }
+            }
+            if (i >= lista.size())
+                break;
+            atual = lista[i];
+        }
+        for (const QString &nome : std::as_const(lista)) {
+            const int linha = m_indice.value(nome, -1);
+            if (linha >= 0)
+                calcular(linha);
+        }
+    }
+
+    ResultadoRecalculo &resultado() { return m_resultado; }
+
+private:
+    // Name -> the items whose formulas read it, in the order of the dependency table (origin,
+    // then operand: the items sorted).
+    QMap<QString, QStringList> leitoresPorNome() const
+    {
+        QMap<QString, QStringList> leitores;
+        for (const Dependencia &par : MontarDependencias(m_resultado.linhas))
+            leitores[par.destino].append(par.origem);
+        for (QStringList &origens : leitores) {
+            std::sort(origens.begin(), origens.end());
+            origens.erase(std::unique(origens.begin(), origens.end()), origens.end());
+        }
+        return leitores;
+    }
+
+    ResultadoRecalculo m_resultado;
+    QHash<QString, double> m_valores;
+    QHash<QString, int> m_indice;
+};
+
+void informarCiclo(
+    ResultadoRecalculo &resultado, const QList<LinhaFormula> &linhas, const QList<int> &emCiclo)
+{
     for (int i : emCiclo)
         resultado.ciclo.append(linhas[i].item);
     if (!resultado.ciclo.isEmpty())
         resultado.aviso = avisoCiclo(resultado.ciclo);
-    return resultado;
+}
+
+// Computes the marked rows, each after the rows it reads. Rows that read each other in a cycle
+// have no such order: then the whole recalculation is the walk of the dependents of `item`.
+ResultadoRecalculo recalcular(
+    const QList<LinhaFormula> &linhas, const QList<bool> &marcadas, const QString &item)
+{
+    const GrafoFormulas grafo = montarGrafo(linhas, marcadas);
+    Calculo calculo(linhas);
+    if (grafo.emCiclo.isEmpty()) {
+        for (const QList<int> &componente : grafo.componentes)
+            calculo.calcular(componente.first());
+    } else {
+        calculo.percorrerDependentes(item);
+    }
+    informarCiclo(calculo.resultado(), linhas, grafo.emCiclo);
+    return calculo.resultado();
 }
 
 bool ehSeparador(const QString &texto, int posicao)
@@ -238,15 +348,36 @@ ResultadoRecalculo RecalcularDependentes(const QList<LinhaFormula> &linhas, cons
             fila.append(linhas[i].item.toUpper());
         }
     }
-    return recalcular(linhas, marcadas);
+    return recalcular(linhas, marcadas, item);
 }
 
-ResultadoRecalculo RecalcularFormulas(const QList<LinhaFormula> &linhas)
+ResultadoRecalculo RecalcularFormulas(
+    const QList<LinhaFormula> &linhas, const QHash<int, double> &valoresNaVez)
 {
     QList<bool> marcadas(linhas.size(), false);
     for (int i = 0; i < linhas.size(); ++i)
-        marcadas[i] = !linhas[i].formula.trimmed().isEmpty();
-    return recalcular(linhas, marcadas);
+        marcadas[i] = !valoresNaVez.contains(i) && !linhas[i].formula.trimmed().isEmpty();
+    const GrafoFormulas grafo = montarGrafo(linhas, marcadas);
+    Calculo calculo(linhas);
+    if (grafo.emCiclo.isEmpty()) {
+        for (auto it = valoresNaVez.begin(); it != valoresNaVez.end(); ++it)
+            calculo.definir(it.key(), it.value());
+        for (const QList<int> &componente : grafo.componentes)
+            calculo.calcular(componente.first());
+    } else {
+        // Row by row in the sheet's order, each followed by the walk of its dependents.
+        const QSet<QString> lidos = nomesLidosNaPlanilha(linhas);
+        for (int i = 0; i < linhas.size(); ++i) {
+            if (valoresNaVez.contains(i))
+                calculo.definir(i, valoresNaVez.value(i));
+            else if (marcadas[i])
+                calculo.calcular(i);
+            if (lidos.contains(linhas[i].item.toUpper()))
+                calculo.percorrerDependentes(linhas[i].item);
+        }
+    }
+    informarCiclo(calculo.resultado(), linhas, grafo.emCiclo);
+    return calculo.resultado();
 }
 
 QList<LinhaFormula> RenomearReferencias(

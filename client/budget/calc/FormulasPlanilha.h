@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -32,9 +33,9 @@ struct Dependencia
 struct ResultadoRecalculo
 {
     QList<LinhaFormula> linhas; // the rows in their order, with the values computed
-    QStringList recalculados; // items computed, in the order they were computed
-    QStringList ciclo; // items whose formulas refer to each other in a cycle: left unchanged
-    QString aviso; // the cycle told to the user, empty without one
+    QStringList recalculados; // items computed, in the order they were computed (with repeats)
+    QStringList ciclo; // items whose formulas refer to each other in a cycle, in sheet order
+    QString aviso; // the cycle told to the user, once; empty without one
     QStringList erros; // messages of the formulas that did not compile
 };
 
@@ -45,12 +46,20 @@ QDebug operator<<(QDebug debug, const LinhaFormula &linha);
 QList<Dependencia> MontarDependencias(const QList<LinhaFormula> &linhas);
 
 // Recomputes every row whose formula depends on `item`, directly or through other rows, each
-// after the rows it reads: values rounded to 4 decimals. Rows in a cycle keep their values and
-// are reported.
+// after the rows it reads: values rounded to 4 decimals. When some of those rows read each other
+// in a cycle there is no such order: the dependents are then walked as the sheet's dependency
+// table is consumed (each name's readers appended in item order, the pairs used removed), so the
+// walk ends, a row may be computed more than once and later computations read the newer values;
+// the rows of the cycle are reported.
 ResultadoRecalculo RecalcularDependentes(const QList<LinhaFormula> &linhas, const QString &item);
 
-// Recomputes every row that has a formula, in dependency order.
-ResultadoRecalculo RecalcularFormulas(const QList<LinhaFormula> &linhas);
+// The sheet pass of the undertaking calculation: every row that has a formula is computed, each
+// after the rows it reads; `valoresNaVez` gives the rows (by index) whose value comes from
+// elsewhere (an input's price) instead of their formula. With a cycle the rows are taken in the
+// sheet's order, each row (its given value or its formula) followed by the walk of its
+// dependents, as RecalcularDependentes walks them.
+ResultadoRecalculo RecalcularFormulas(
+    const QList<LinhaFormula> &linhas, const QHash<int, double> &valoresNaVez = {});
 
 // Renames the item `antigo` to `novo` inside every formula: whole names only (renaming A1 leaves
 // A12 and BA1 alone). A renamed formula is stored upper-cased; the others are left as they are.

@@ -53,19 +53,63 @@ QList<int> niveisDe(const Planilha &linhas)
     return niveis;
 }
 
-// Numbers the rows in list order from the given levels.
-Planilha renumerarComNiveis(Planilha linhas, const QList<int> &niveis)
+// The refusal of a counter that would pass its largest value, naming the group whose sub-items
+// it counts (the number the counters give it).
+QString avisoContador(const ContadoresItem &contadores, int nivel)
 {
+    if (nivel == 1) {
+        return QStringLiteral("A planilha já possui %1 itens de primeiro nível, o máximo "
+                              "permitido; a operação não foi efetuada.")
+            .arg(MaximoContadorItem(1));
+    }
+    ContadoresItem grupo {};
+    std::copy(contadores.begin(), contadores.begin() + nivel - 1, grupo.begin());
+    return QStringLiteral("O grupo %1 já possui %2 subitens, o máximo permitido; a operação não "
+                          "foi efetuada.")
+        .arg(FormatarNumeroItem(NumeroItemDe(grupo)))
+        .arg(MaximoContadorItem(nivel));
+}
+
+// Raises the counter of `nivel` and clears the deeper ones; false (nothing changed) when the
+// counter is already at its largest value.
+bool avancarContador(ContadoresItem &contadores, int nivel)
+{
+    if (contadores[nivel - 1] >= MaximoContadorItem(nivel))
+        return false;
+    ++contadores[nivel - 1];
+    std::fill(contadores.begin() + nivel, contadores.end(), 0);
+    return true;
+}
+
+// Numbers the rows in list order from the given levels. Empty text when done; the warning, with
+// `linhas` untouched, when a counter would pass its largest value.
+QString numerarComNiveis(Planilha &linhas, const QList<int> &niveis)
+{
+    QStringList numeros;
+    numeros.reserve(linhas.size());
     ContadoresItem contadores {};
     int anterior = 0;
     for (int i = 0; i < linhas.size(); ++i) {
         const int nivel = qBound(1, niveis[i], anterior + 1);
-        ++contadores[nivel - 1];
-        std::fill(contadores.begin() + nivel, contadores.end(), 0);
-        linhas[i].numero = NumeroItemDe(contadores);
+        if (!avancarContador(contadores, nivel))
+            return avisoContador(contadores, nivel);
+        numeros.append(NumeroItemDe(contadores));
         anterior = nivel;
     }
-    return linhas;
+    for (int i = 0; i < linhas.size(); ++i)
+        linhas[i].numero = numeros[i];
+    return QString();
+}
+
+// The command's result: the rows numbered from the levels with the cursor on `id`, or the sheet
+// as it came with the warning.
+ResultadoPlanilha numerado(
+    Planilha linhas, const QList<int> &niveis, int id, const Planilha &original)
+{
+    const QString aviso = numerarComNiveis(linhas, niveis);
+    if (!aviso.isEmpty())
+        return {OrdenarPlanilha(original), aviso, id};
+    return {linhas, QString(), id};
 }
 
 ResultadoPlanilha semMudanca(const Planilha &linhas, int id, const QString &aviso = QString())
@@ -147,15 +191,16 @@ Planilha OrdenarPlanilha(Planilha linhas)
     return linhas;
 }
 
-Planilha RenumerarPlanilha(const Planilha &linhas)
+ResultadoPlanilha RenumerarPlanilha(const Planilha &linhas)
 {
     const Planilha ordenadas = OrdenarPlanilha(linhas);
-    return renumerarComNiveis(ordenadas, niveisDe(ordenadas));
+    return numerado(ordenadas, niveisDe(ordenadas), -1, ordenadas);
 }
 
-Planilha DeslocarItens(const Planilha &entrada, const QString &numero)
+ResultadoPlanilha DeslocarItens(const Planilha &entrada, const QString &numero)
 {
-    Planilha linhas = OrdenarPlanilha(entrada);
+    const Planilha ordenadas = OrdenarPlanilha(entrada);
+    Planilha linhas = ordenadas;
     const int nivel = NivelItem(numero);
     const QString pai = PrefixoPaiItem(numero);
     int i = 0;
@@ -163,10 +208,12 @@ Planilha DeslocarItens(const Planilha &entrada, const QString &numero)
         ++i;
     for (; i < linhas.size() && linhas[i].numero.startsWith(pai); ++i) {
         ContadoresItem contadores = ContadoresItemDe(linhas[i].numero);
+        if (contadores[nivel - 1] >= MaximoContadorItem(nivel))
+            return {ordenadas, avisoContador(contadores, nivel), -1};
         ++contadores[nivel - 1];
         linhas[i].numero = NumeroItemDe(contadores);
     }
-    return linhas;
+    return {linhas, QString(), -1};
 }
 
 ResultadoPlanilha InserirItem(const Planilha &entrada, int idAtual, LinhaPlanilha nova)
@@ -184,11 +231,18 @@ ResultadoPlanilha InserirItem(const Planilha &entrada, int idAtual, LinhaPlanilh
         const QList<int> vistos = visiveis(linhas, atual);
         const bool ultima = vistos.last() == atual;
         nova.numero = NivelItem(numero) == 1 || ultima ? ProximoNumeroItem(numero) : numero;
+        if (nova.numero.isEmpty()) {
+            const int nivel = NivelItem(numero);
+            return semMudanca(linhas, idAtual, avisoContador(ContadoresItemDe(numero), nivel));
+        }
     }
     // The number taken moves its holder and the followers on, so no two rows share a number.
     for (const LinhaPlanilha &linha : std::as_const(linhas)) {
         if (linha.numero == nova.numero) {
-            linhas = DeslocarItens(linhas, nova.numero);
+            const ResultadoPlanilha deslocada = DeslocarItens(linhas, nova.numero);
+            if (!deslocada.aviso.isEmpty())
+                return semMudanca(linhas, idAtual, deslocada.aviso);
+            linhas = deslocada.linhas;
             break;
         }
     }
@@ -209,7 +263,7 @@ ResultadoPlanilha ExcluirItem(const Planilha &entrada, int id)
         proxima = linhas[i].id;
     else if (!linhas.isEmpty())
         proxima = linhas.last().id;
-    return {renumerarComNiveis(linhas, niveisDe(linhas)), QString(), proxima};
+    return numerado(linhas, niveisDe(linhas), proxima, entrada);
 }
 
 ResultadoPlanilha VoltarNivel(const Planilha &entrada, int id)
@@ -228,8 +282,8 @@ ResultadoPlanilha VoltarNivel(const Planilha &entrada, int id)
         int nivel = NivelItem(resultado[i].numero);
         if (resultado[i].numero.startsWith(prefixo))
             --nivel;
-        ++contadores[nivel - 1];
-        std::fill(contadores.begin() + nivel, contadores.end(), 0);
+        if (!avancarContador(contadores, nivel))
+            return semMudanca(linhas, id, avisoContador(contadores, nivel));
         resultado[i].numero = NumeroItemDe(contadores);
     }
     return {resultado, QString(), id};
@@ -257,7 +311,7 @@ ResultadoPlanilha AvancarNivel(const Planilha &entrada, int id)
             return semMudanca(linhas, id, avisoQuatroNiveis);
         ++niveis[i];
     }
-    return {renumerarComNiveis(linhas, niveis), QString(), id};
+    return numerado(linhas, niveis, id, linhas);
 }
 
 ResultadoPlanilha SubirItem(const Planilha &linhas, int id)
@@ -295,7 +349,20 @@ ResultadoPlanilha MoverParaGrupo(const Planilha &entrada, int id, int idGrupo, b
     linhas.insert(destino, movida);
     QList<int> niveis = niveisDe(linhas);
     niveis[destino] = nivelGrupo + 1;
-    return {renumerarComNiveis(linhas, niveis), QString(), id};
+    return numerado(linhas, niveis, id, entrada);
+}
+
+ResultadoPlanilha LiberarPrimeiroGrupo(const Planilha &entrada)
+{
+    Planilha linhas = OrdenarPlanilha(entrada);
+    for (LinhaPlanilha &linha : linhas) {
+        ContadoresItem contadores = ContadoresItemDe(linha.numero);
+        if (contadores[0] >= MaximoContadorItem(1))
+            return semMudanca(OrdenarPlanilha(entrada), -1, avisoContador(contadores, 1));
+        ++contadores[0];
+        linha.numero = NumeroItemDe(contadores);
+    }
+    return {linhas, QString(), -1};
 }
 
 } // namespace vosk::budget

@@ -23,6 +23,9 @@ struct LinhaPlanilha
 using Planilha = QList<LinhaPlanilha>;
 
 // Result of a sheet command: every row (hidden ones included) in item-number order.
+// Every command refuses, with the warning naming the group, a change that would push a counter
+// past its largest value (99 at level 1, 999 below): a number is never given twice nor made
+// longer than 11 characters.
 struct ResultadoPlanilha
 {
     Planilha linhas;
@@ -38,11 +41,11 @@ Planilha OrdenarPlanilha(Planilha linhas);
 // Renumbers every row, hidden ones included, from the levels and the order of the rows: gaps and
 // repeats disappear. A row is never put more than one level below the row before it, so the
 // result always reads back with consistent levels.
-Planilha RenumerarPlanilha(const Planilha &linhas);
+ResultadoPlanilha RenumerarPlanilha(const Planilha &linhas);
 
 // Shifts the row numbered `numero` and everything after it inside its parent (following
 // siblings with their sub-items) by one place at that row's level.
-Planilha DeslocarItens(const Planilha &linhas, const QString &numero);
+ResultadoPlanilha DeslocarItens(const Planilha &linhas, const QString &numero);
 
 // New row `nova` (its number is chosen here) with the cursor on `idAtual`: an empty sheet gets
 // 01000000000; on a level-1 row the group's first sub-item; on the last visible row its next
@@ -71,6 +74,10 @@ QString NumeroMovidoParaGrupo(const QString &numeroGrupo);
 // Moves an item row into another group of level 1 to 3 as its last sub-item, hidden when that
 // group is collapsed, and renumbers the sheet.
 ResultadoPlanilha MoverParaGrupo(const Planilha &linhas, int id, int idGrupo, bool grupoRecolhido);
+
+// Frees the number 01 for a new first group (the command "Administração Local"): every row,
+// hidden ones included, has its level-1 counter raised by one; refused when a row is numbered 99.
+ResultadoPlanilha LiberarPrimeiroGrupo(const Planilha &linhas);
 
 } // namespace vosk::budget
 

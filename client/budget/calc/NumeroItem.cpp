@@ -89,6 +89,8 @@ QString ProximoNumeroItem(const QString &numero)
     if (nivel == 1)
         return completo(numero.left(2) + QStringLiteral("001"));
     const int contador = ContadoresItemDe(numero)[nivel - 1] + 1;
+    if (contador > MaximoContadorItem(nivel))
+        return QString();
     return completo(
         PrefixoPaiItem(numero) + QStringLiteral("%1").arg(contador, 3, 10, QLatin1Char('0')));
 }

@@ -14,6 +14,12 @@ inline constexpr int MaximoNiveisItem = 4;
 // The counters of levels 1 to 4.
 using ContadoresItem = std::array<int, MaximoNiveisItem>;
 
+// Largest counter of a level: 99 at level 1 (two digits), 999 below (three digits).
+constexpr int MaximoContadorItem(int nivel)
+{
+    return nivel == 1 ? 99 : 999;
+}
+
 // "01000000000": the first row of an empty sheet.
 QString PrimeiroNumeroItem();
 
@@ -40,6 +46,7 @@ ContadoresItem ContadoresItemDe(const QString &numero);
 QString NumeroItemDe(const ContadoresItem &contadores);
 
 // Level 1: the group's first sub-item (01 -> 01.001). Deeper: the next sibling (01.002 -> 01.003).
+// Empty when the sibling's counter would pass 999: a number never grows longer than 11 characters.
 QString ProximoNumeroItem(const QString &numero);
 
 // The text followed by `quantidade` "0" characters.

@@ -1,12 +1,12 @@
 #include "client/budget/calc/PercentualBDI.h"
 
+#include "client/budget/calc/GruposPlanilha.h"
 #include "client/budget/calc/NumeroItem.h"
 
 #include "core/Numeros.h"
 
 #include <QDebug>
 
-#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -54,21 +54,13 @@ QDebug operator<<(QDebug debug, const LinhaBDI &linha)
 
 QList<LinhaBDI> TotalizarGruposBDI(QList<LinhaBDI> linhas)
 {
-    // Sums of the lines below the last group of levels 1, 2 and 3.
-    double soma[3] = {0.0, 0.0, 0.0};
-    for (auto it = linhas.rbegin(); it != linhas.rend(); ++it) {
-        const int nivel = NivelItem(it->numero);
-        if (!it->grupo) {
-            // Every line counts for level 1, lines below level 2 also for level 2, and so on.
-            for (int k = 0; k < std::max(1, nivel - 1); ++k)
-                soma[k] += it->percentual;
-            continue;
-        }
-        if (nivel > 3)
-            continue;
-        it->percentual = Arredondar(soma[nivel - 1], 4);
-        std::fill(soma + nivel - 1, soma + 3, 0.0);
-    }
+    struct Soma
+    {
+        double percentual = 0;
+        void somar(const LinhaBDI &item) { percentual += item.percentual; }
+        void aplicar(LinhaBDI &grupo) const { grupo.percentual = Arredondar(percentual, 4); }
+    };
+    TotalizarNiveis<Soma>(linhas, [](const LinhaBDI &linha) { return linha.grupo; });
     return linhas;
 }
 

@@ -21,6 +21,16 @@ size_t qHash(const ChaveItem &chave, size_t seed)
     return size_t(h ^ (h >> 33));
 }
 
+QString TextoPeriodo(const Periodo &periodo)
+{
+    static const char *const Meses[] = {"janeiro", "fevereiro", "março", "abril", "maio", "junho",
+        "julho", "agosto", "setembro", "outubro", "novembro", "dezembro"};
+    const QString mes = periodo.mes >= 1 && periodo.mes <= 12
+        ? QString::fromUtf8(Meses[periodo.mes - 1])
+        : QString::number(periodo.mes);
+    return QStringLiteral("%1/%2-%3").arg(mes).arg(periodo.ano).arg(periodo.ordem);
+}
+
 QString TextoItem(const ChaveItem &chave)
 {
     return QStringLiteral("%1/%2").arg(chave.codigo, 5, 10, QLatin1Char('0')).arg(chave.fonte);

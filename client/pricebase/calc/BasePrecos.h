@@ -22,6 +22,8 @@ struct Periodo
     friend auto operator<=>(const Periodo &, const Periodo &) = default;
 };
 size_t qHash(const Periodo &periodo, size_t seed = 0);
+// "fevereiro/2024-1": the month's name, the year, "-" and the order within the month.
+QString TextoPeriodo(const Periodo &periodo);
 
 // A row of tb_periodo.
 struct DadosPeriodo

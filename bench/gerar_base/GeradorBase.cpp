@@ -1,0 +1,602 @@
+#include "bench/gerar_base/GeradorBase.h"
+
+#include "client/pricebase/calc/CustoHorario.h"
+#include "core/Erro.h"
+#include "server/firebird/Attachment.h"
+#include "server/firebird/CriarBanco.h"
+#include "server/firebird/Statement.h"
+#include "server/firebird/Transaction.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSet>
+
+#include <cmath>
+#include <memory>
+#include <random>
+
+using namespace vosk;
+using packet::Value;
+
+namespace gerador {
+
+namespace {
+
+using pricebase::DadosPeriodo;
+using pricebase::Periodo;
+
+constexpr qint64 LinhasPorTransacao = 50000;
+
+struct Fonte
+{
+    QString sigla;
+    QString descricao;
+    QChar referencia;
+    double parte; // share of the inputs and services
+};
+
+const Fonte Fontes[] = {
+    {QStringLiteral("VOSK"), QStringLiteral("Fonte VOSK"), u'N', 0.5},
+    {QStringLiteral("SINAPI"), QStringLiteral("Sistema SINAPI"), u'S', 1.0 / 3.0},
+    {QStringLiteral("DUVAK"), QStringLiteral("Tabela DUVAK (legada)"), u'S', 1.0 / 6.0},
+};
+constexpr int Vosk = 0, Sinapi = 1, Duvak = 2;
+
+// A random stream of its own for each item, so an item is the same whatever is generated
+// before it.
+class Sorteio
+{
+public:
+    explicit Sorteio(quint64 semente)
+        : m_gerador(semente * 0x9E3779B97F4A7C15ull + 12345)
+    { }
+    double entre(double a, double b)
+    {
+        return std::uniform_real_distribution<double>(a, b)(m_gerador);
+    }
+    int inteiro(int a, int b) { return std::uniform_int_distribution<int>(a, b)(m_gerador); }
+    bool chance(double p) { return entre(0, 1) < p; }
+
+private:
+    std::mt19937_64 m_gerador;
+};
+
+quint64 Semente(int fonte, int codigo, int sal)
+{
+    return (quint64(fonte + 1) << 40) ^ (quint64(codigo) << 8) ^ quint64(sal);
+}
+
+// The kind of an input by its code: 60 % material, 15 % labour, 15 % equipment, 10 %
+// subcontracted services.
+QChar Tipo(int codigo)
+{
+    const int r = codigo % 20;
+    if (r < 12)
+        return u'M';
+    if (r < 15)
+        return u'P';
+    return r < 18 ? QChar(u'E') : QChar(u'S');
+}
+
+int Grupo(int codigo)
+{
+    switch (Tipo(codigo).unicode()) {
+    case u'M':
+        return 11 + codigo % 5;
+    case u'P':
+        return 21 + codigo % 2;
+    case u'E':
+        return 31 + codigo % 2;
+    default:
+        return 41;
+    }
+}
+
+Value Dinheiro(double v)
+{
+    return Decimal::fromDouble(v, 2);
+}
+
+Value Quatro(double v)
+{
+    return Decimal::fromDouble(v, 4);
+}
+
+Value Data(int ano, int mes, int dia)
+{
+    return QDateTime(QDate(ano, mes, dia), QTime(9, 0), Qt::UTC);
+}
+
+// The writing transaction, committed every LinhasPorTransacao rows of all tables together
+// (a detail row needs its master in the same or an earlier transaction).
+class Escrita
+{
+public:
+    explicit Escrita(fb::Attachment &anexo)
+        : m_anexo(anexo)
+    { }
+    fb::Transaction &transacao()
+    {
+        if (!m_transacao) {
+            m_transacao = std::make_unique<fb::Transaction>(m_anexo);
+            ++m_geracao;
+        }
+        return *m_transacao;
+    }
+    int geracao() const { return m_geracao; }
+    void contar()
+    {
+        if (++m_linhas % LinhasPorTransacao == 0)
+            confirmar();
+    }
+    void confirmar()
+    {
+        if (m_transacao)
+            m_transacao->commit();
+        m_transacao.reset();
+    }
+
+private:
+    fb::Attachment &m_anexo;
+    std::unique_ptr<fb::Transaction> m_transacao;
+    int m_geracao = 0;
+    qint64 m_linhas = 0;
+};
+
+// One table's INSERT, prepared again in each new transaction.
+class Tabela
+{
+public:
+    Tabela(Escrita &escrita, const QString &sql)
+        : m_escrita(escrita)
+        , m_sql(sql)
+    { }
+
+    void operator()(std::initializer_list<Value> valores)
+    {
+        fb::Transaction &t = m_escrita.transacao();
+        if (m_geracao != m_escrita.geracao()) {
+            m_comando.reset();
+            m_comando = std::make_unique<fb::Statement>(t, m_sql);
+            m_geracao = m_escrita.geracao();
+        }
+        int i = 0;
+        for (const Value &v : valores)
+            m_comando->definir(i++, v);
+        m_comando->executar();
+        ++m_linhas;
+        m_escrita.contar();
+    }
+    qint64 linhas() const { return m_linhas; }
+
+private:
+    Escrita &m_escrita;
+    QString m_sql;
+    std::unique_ptr<fb::Statement> m_comando;
+    int m_geracao = -1;
+    qint64 m_linhas = 0;
+};
+
+struct Linha
+{
+    QChar tipo;
+    int fonte;
+    int codigo;
+    double quantidade;
+    double produtividade = 0;
+    double improdutividade = 0;
+};
+
+struct Composicao
+{
+    QChar padrao = u'U';
+    double producao = 0;
+    QList<Linha> linhas;
+};
+
+class Gerador
+{
+public:
+    Gerador(fb::Attachment &anexo, const Escala &escala,
+        const std::function<void(const QString &, qint64)> &aoGravar)
+        : m_anexo(anexo)
+        , m_escrita(anexo)
+        , m_escala(escala)
+        , m_aoGravar(aoGravar)
+    {
+        for (int f = 0; f < 3; ++f) {
+            m_insumos[f] = std::max(40, int(std::lround(escala.insumos * Fontes[f].parte)));
+            m_servicos[f] = std::max(10, int(std::lround(escala.servicos * Fontes[f].parte)));
+        }
+        for (int i = 0; i < escala.periodos; ++i) {
+            const bool aberto = i == escala.periodos - 1;
+            m_periodos.append({{2023 + i / 12, i % 12 + 1, 1}, !aberto, 120.5 + (i % 3), 12.0});
+        }
+    }
+
+    qint64 gerar();
+
+private:
+    void avisar(const Tabela &t, const QString &nome)
+    {
+        m_total += t.linhas();
+        if (m_aoGravar)
+            m_aoGravar(nome, t.linhas());
+    }
+    void referencias();
+    void insumos();
+    void equipamentos();
+    void servicos();
+    double preco(int fonte, int codigo, int periodo) const;
+    Composicao composicao(int fonte, int codigo) const;
+    pricebase::DadosTecnicosEquipamento dadosEquipamento(int fonte, int codigo) const;
+    QList<int> equipe(int fonte, int codigo) const;
+
+    fb::Attachment &m_anexo;
+    Escrita m_escrita;
+    Escala m_escala;
+    std::function<void(const QString &, qint64)> m_aoGravar;
+    int m_insumos[3];
+    int m_servicos[3];
+    QList<DadosPeriodo> m_periodos;
+    qint64 m_total = 0;
+};
+
+double Gerador::preco(int fonte, int codigo, int periodo) const
+{
+    Sorteio s(Semente(fonte, codigo, 1));
+    double base = 0;
+    switch (Tipo(codigo).unicode()) {
+    case u'M':
+        base = s.entre(0.5, 500);
+        break;
+    case u'P':
+        base = s.entre(8, 40);
+        break;
+    case u'E':
+        base = s.entre(50, 400);
+        break;
+    default:
+        base = s.entre(5, 200);
+    }
+    Sorteio variacao(Semente(fonte, codigo, 1000 + periodo));
+    return std::round(base * (1 + 0.004 * periodo) * variacao.entre(0.98, 1.02) * 100) / 100;
+}
+
+pricebase::DadosTecnicosEquipamento Gerador::dadosEquipamento(int fonte, int codigo) const
+{
+    Sorteio s(Semente(fonte, codigo, 2));
+    pricebase::DadosTecnicosEquipamento d;
+    d.aquisicao = std::round(s.entre(50000, 500000));
+    d.potencia = std::round(s.entre(50, 300));
+    d.vidaUtil = s.inteiro(5, 10);
+    d.horasAno = s.inteiro(10, 20) * 100;
+    d.coefManutencao = std::round(s.entre(0.5, 1.0) * 100) / 100;
+    d.residual = s.inteiro(10, 30);
+    d.usoMaterial = std::round(s.entre(0.1, 0.2) * 100) / 100;
+    d.incideSeguro = s.chance(0.5) ? QStringLiteral("S") : QStringLiteral("N");
+    return d;
+}
+
+// The equipment's crew: the labour inputs of its block of 20 codes, one or two of them.
+QList<int> Gerador::equipe(int fonte, int codigo) const
+{
+    const int bloco = codigo / 20 * 20;
+    QList<int> membros {bloco + 12};
+    if (Sorteio(Semente(fonte, codigo, 3)).chance(0.5))
+        membros.append(bloco + 13);
+    return membros;
+}
+
+Composicao Gerador::composicao(int fonte, int codigo) const
+{
+    Sorteio s(Semente(fonte, codigo, 4));
+    Composicao c;
+    if (s.chance(0.1)) {
+        c.padrao = u'D';
+        c.producao = std::round(s.entre(5, 50));
+    }
+    const double media
+        = std::max(1.0, double(m_escala.linhasPorPeriodo) / m_escala.servicos - 0.33);
+    const int entradas = std::max(1, int(std::lround(media + s.entre(-2.0, 2.0))));
+    QSet<qint64> usados;
+    for (int i = 0; i < entradas; ++i) {
+        int f = fonte;
+        if (fonte == Vosk && s.chance(0.1))
+            f = s.chance(0.5) ? Sinapi : Duvak;
+        const int item = s.inteiro(1, m_insumos[f]);
+        if (usados.contains(qint64(f) << 32 | item))
+            continue;
+        usados.insert(qint64(f) << 32 | item);
+        Linha l {u'I', f, item, 0};
+        switch (Tipo(item).unicode()) {
+        case u'M':
+            l.quantidade = std::round(s.entre(0.001, 50) * 10000) / 10000;
+            break;
+        case u'P':
+            l.quantidade = std::round(s.entre(0.1, 8) * 10000) / 10000;
+            break;
+        case u'E':
+            l.quantidade = std::round(s.entre(0.01, 2) * 10000) / 10000;
+            if (c.padrao == u'D') {
+                l.produtividade = std::round(s.entre(0.5, 0.9) * 100) / 100;
+                l.improdutividade = std::round((1 - l.produtividade) * 100) / 100;
+            }
+            break;
+        default:
+            l.quantidade = std::round(s.entre(0.01, 1) * 10000) / 10000;
+        }
+        c.linhas.append(l);
+    }
+    // Auxiliary services of lower codes (no cycles; levels build up), now and then one of
+    // another source.
+    if (codigo > 20 && s.chance(0.3))
+        c.linhas.append(
+            {u'S', fonte, s.inteiro(1, codigo - 1), std::round(s.entre(0.01, 3) * 10000) / 10000});
+    if (fonte == Vosk && s.chance(0.03))
+        c.linhas.append({u'S', Sinapi, s.inteiro(1, m_servicos[Sinapi]), 1});
+    return c;
+}
+
+void Gerador::referencias()
+{
+    Tabela fonte(m_escrita, "INSERT INTO tb_fonte VALUES (?, ?, ?)");
+    for (const Fonte &f : Fontes)
+        fonte({f.sigla, f.descricao, QString(f.referencia)});
+    Tabela periodo(m_escrita,
+        "INSERT INTO tb_periodo (peri_nr_ano, peri_nr_mes, peri_nr_ordem, peri_dt_abertura, "
+        "peri_dt_fechamento, peri_pr_juros, peri_pr_encargo_social, peri_pr_encargo_social_2) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    for (const DadosPeriodo &p : std::as_const(m_periodos)) {
+        const Periodo &k = p.periodo;
+        periodo({qint64(k.ano), qint64(k.mes), qint64(k.ordem), Data(k.ano, k.mes, 1),
+            p.fechado ? Data(k.ano, k.mes, 28) : Value {}, Dinheiro(p.juros),
+            Quatro(p.encargoSocial), Quatro(p.encargoSocial - 40)});
+    }
+    m_escrita.confirmar();
+    const Periodo fechado = m_periodos.at(m_periodos.size() - 2).periodo;
+    const Periodo aberto = m_periodos.last().periodo;
+    fb::Transaction t(m_anexo);
+    fb::executar(t,
+        "UPDATE tb_config SET conf_sg_fonte_padrao = 'VOSK', conf_sg_indice_1 = 'DUVAK', "
+        "conf_tx_bases_estaticas = 'DUVAK', conf_nr_ano_fechado = :fa, conf_nr_mes_fechado = :fm, "
+        "conf_nr_ordem_fechado = 1, conf_nr_ano_aberto = :aa, conf_nr_mes_aberto = :am, "
+        "conf_nr_ordem_aberto = 1",
+        {{"fa", qint64(fechado.ano)}, {"fm", qint64(fechado.mes)}, {"aa", qint64(aberto.ano)},
+            {"am", qint64(aberto.mes)}});
+    const char *const grupos[][4] = {{"1", "0", "Materiais", "M"}, {"11", "1", "Agregados", "M"},
+        {"12", "1", "Aglomerantes", "M"}, {"13", "1", "Combustíveis e lubrificantes", "M"},
+        {"14", "1", "Metais", "M"}, {"15", "1", "Madeiras", "M"}, {"2", "0", "Mão de obra", "P"},
+        {"21", "2", "Mão de obra civil", "P"}, {"22", "2", "Mão de obra especializada", "P"},
+        {"3", "0", "Equipamentos", "E"}, {"31", "3", "Equipamentos de terraplenagem", "E"},
+        {"32", "3", "Equipamentos de pavimentação", "E"}, {"4", "0", "Serviços de terceiros", "S"},
+        {"41", "4", "Locações", "S"}};
+    for (const auto &g : grupos) {
+        const QString descricao = QString::fromUtf8(g[2]);
+        fb::executar(t,
+            "INSERT INTO tb_grupo_insumo (gpin_nr_codigo, gpin_nr_codigo_pai, gpin_tx_descricao, "
+            "gpin_tx_estrutura, gpin_in_tipo, gpin_tx_descricao_tree) VALUES (:c, :p, :d, :e, :t, "
+            ":d)",
+            {{"c", QString::fromUtf8(g[0]).toLongLong()},
+                {"p", QString::fromUtf8(g[1]).toLongLong()}, {"d", descricao},
+                {"e", QString::fromUtf8(g[0])}, {"t", QString::fromUtf8(g[3])}});
+    }
+    for (int g = 1; g <= 20; ++g)
+        fb::executar(t,
+            "INSERT INTO tb_grupo_servico (gpsv_nr_codigo, gpsv_nr_codigo_pai, gpsv_tx_descricao, "
+            "gpsv_tx_descricao_tree) VALUES (:c, :p, :d, :d)",
+            {{"c", qint64(g)}, {"p", qint64(g <= 4 ? 0 : (g - 1) % 4 + 1)},
+                {"d", QStringLiteral("Grupo de serviços %1").arg(g)}});
+    t.commit();
+}
+
+void Gerador::insumos()
+{
+    Tabela insumo(m_escrita,
+        "INSERT INTO tb_insumo (font_sg_fonte, insu_nr_codigo, insu_tx_descricao, "
+        "insu_tx_descricao_coleta, insu_sg_unidade, insu_sg_unidade_coleta, gpin_nr_codigo, "
+        "insu_in_desativado, font_sg_fonte_ant, insu_nr_codigo_ant) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, 'N', ?, ?)");
+    Tabela precoInsumo(m_escrita,
+        "INSERT INTO tb_insumo_preco (font_sg_fonte, insu_nr_codigo, peri_nr_ano, peri_nr_mes, "
+        "peri_nr_ordem, inpr_vl_previsto, inpr_vl_adotado, inpr_dt_revisao) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    Tabela combustivel(m_escrita, "INSERT INTO tb_combustivel VALUES (?, ?)");
+    static const char *const unidades[] = {"kg", "h", "h", "m2"};
+    for (int f = 0; f < 3; ++f) {
+        const QString sigla = Fontes[f].sigla;
+        for (int c = 1; c <= m_insumos[f]; ++c) {
+            const QChar tipo = Tipo(c);
+            const int u = tipo == u'M' ? 0 : tipo == u'P' ? 1 : tipo == u'E' ? 2 : 3;
+            const bool substitui = f == Vosk && c <= m_insumos[Duvak] && c % 3 == 0;
+            const QString descricao = QStringLiteral("Insumo %1 %2 de teste").arg(sigla).arg(c);
+            insumo({sigla, qint64(c), descricao, descricao, QString::fromLatin1(unidades[u]),
+                QString::fromLatin1(unidades[u]), qint64(Grupo(c)),
+                substitui ? Value {Fontes[Duvak].sigla} : Value {},
+                substitui ? Value {qint64(c)} : Value {}});
+            for (int p = 0; p < m_periodos.size(); ++p) {
+                const Periodo &k = m_periodos.at(p).periodo;
+                const double valor = preco(f, c, p);
+                const bool naoColetado = !m_periodos.at(p).fechado && c % 5 == 0;
+                precoInsumo({sigla, qint64(c), qint64(k.ano), qint64(k.mes), qint64(k.ordem),
+                    Dinheiro(valor), Dinheiro(naoColetado ? 0 : valor), Data(k.ano, k.mes, 20)});
+            }
+        }
+        for (int c : {20, 40})
+            combustivel({sigla, qint64(c)});
+    }
+    m_escrita.confirmar();
+    avisar(insumo, QStringLiteral("tb_insumo"));
+    avisar(precoInsumo, QStringLiteral("tb_insumo_preco"));
+}
+
+void Gerador::equipamentos()
+{
+    Tabela registro(m_escrita,
+        "INSERT INTO tb_insumo_preco_equipamento (font_sg_fonte, insu_nr_codigo, peri_nr_ano, "
+        "peri_nr_mes, peri_nr_ordem, ipeq_vl_produtivo, ipeq_vl_improdutivo, ineq_vl_potencia, "
+        "ineq_nr_vida_util, ineq_nr_horas_trab_ano, ineq_vl_coef_manutencao, ineq_vl_residual, "
+        "font_sg_fonte_comb, insu_nr_codigo_comb, ineq_pr_uso_material, ipeq_vl_aquisicao, "
+        "ipeq_vl_depreciacao, ipeq_vl_juros, ipeq_vl_manutencao, ipeq_vl_material, "
+        "ipeq_vl_pessoal, ipeq_in_imp_seguro) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Tabela membro(m_escrita,
+        "INSERT INTO tb_insumo_preco_equip_mao (font_sg_fonte, insu_nr_codigo, peri_nr_ano, "
+        "peri_nr_mes, peri_nr_ordem, font_sg_fonte_maodeobra, insu_nr_codigo_maodeobra, "
+        "inem_qn_quantidade) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    for (int f = 0; f < 3; ++f) {
+        const QString sigla = Fontes[f].sigla;
+        for (int c = 1; c <= m_insumos[f]; ++c) {
+            if (Tipo(c) != u'E')
+                continue;
+            const pricebase::DadosTecnicosEquipamento d = dadosEquipamento(f, c);
+            const QList<int> membros = equipe(f, c);
+            const int fuel = (c / 40) % 2 == 0 ? 20 : 40;
+            for (int p = 0; p < m_periodos.size(); ++p) {
+                const DadosPeriodo &periodo = m_periodos.at(p);
+                const Periodo &k = periodo.periodo;
+                // The stored costs are the batch's own, as after a calculation.
+                pricebase::PrecosEquipamento precos;
+                precos.combustivel = pricebase::PrecoInsumo {preco(f, fuel, p), 0};
+                QList<double> quantidades;
+                for (int m : membros) {
+                    const double q = m == membros.first() ? 1 : 2;
+                    quantidades.append(q);
+                    precos.equipe.append({q, pricebase::PrecoInsumo {preco(f, m, p), 0}});
+                }
+                const pricebase::CustoEquipamento custo = pricebase::CalcularCustoEquipamento(
+                    d, precos, periodo, pricebase::VarianteCusto::Lote)
+                                                              .custo;
+                registro({sigla, qint64(c), qint64(k.ano), qint64(k.mes), qint64(k.ordem),
+                    Dinheiro(custo.produtivo), Dinheiro(custo.improdutivo), Quatro(*d.potencia),
+                    qint64(*d.vidaUtil), qint64(*d.horasAno), Quatro(*d.coefManutencao),
+                    qint64(*d.residual), sigla, qint64(fuel), Quatro(*d.usoMaterial),
+                    Dinheiro(*d.aquisicao), Dinheiro(custo.depreciacao), Dinheiro(custo.juros),
+                    Dinheiro(custo.manutencao), Dinheiro(custo.material), Dinheiro(custo.pessoal),
+                    d.incideSeguro});
+                for (int i = 0; i < membros.size(); ++i)
+                    membro({sigla, qint64(c), qint64(k.ano), qint64(k.mes), qint64(k.ordem), sigla,
+                        qint64(membros.at(i)), Dinheiro(quantidades.at(i))});
+            }
+        }
+    }
+    m_escrita.confirmar();
+    avisar(registro, QStringLiteral("tb_insumo_preco_equipamento"));
+    avisar(membro, QStringLiteral("tb_insumo_preco_equip_mao"));
+}
+
+void Gerador::servicos()
+{
+    Tabela servico(m_escrita,
+        "INSERT INTO tb_servico (font_sg_fonte, serv_nr_codigo, serv_tx_descricao, "
+        "serv_sg_unidade, gpsv_nr_codigo, serv_nr_nivel, serv_in_desativado, font_sg_fonte_ant, "
+        "serv_nr_codigo_ant) VALUES (?, ?, ?, 'm2', ?, 1, 'N', ?, ?)");
+    Tabela preco(m_escrita,
+        "INSERT INTO tb_servico_preco (font_sg_fonte, serv_nr_codigo, peri_nr_ano, peri_nr_mes, "
+        "peri_nr_ordem, svpr_vl_unitario, svpr_in_padrao, svpr_vl_prod_equipe, svpr_nr_revisao, "
+        "svpr_dt_revisao) VALUES (?, ?, ?, ?, ?, 0, ?, ?, 1, ?)");
+    Tabela linha(m_escrita,
+        "INSERT INTO tb_composicao (comp_sg_fonte, comp_nr_codigo, font_sg_fonte, "
+        "serv_nr_codigo, peri_nr_ano, peri_nr_mes, peri_nr_ordem, comp_in_tipo, "
+        "comp_qn_quantidade, comp_vl_produtividade, comp_vl_improdutividade, comp_in_insumo) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    // The analytic rows as an earlier calculation left them: the direct inputs only.
+    Tabela resumo(m_escrita,
+        "INSERT INTO tb_composicao_resumo (font_sg_fonte, serv_nr_codigo, peri_nr_ano, "
+        "peri_nr_mes, peri_nr_ordem, font_sg_fonte_insu, insu_nr_codigo, insu_qn_quantidade, "
+        "insu_qn_produtiva, insu_qn_improdutiva, comp_in_insumo) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (int f = 0; f < 3; ++f) {
+        const QString sigla = Fontes[f].sigla;
+        for (int c = 1; c <= m_servicos[f]; ++c) {
+            const bool substitui = f == Vosk && c <= m_servicos[Duvak] && c % 3 == 0;
+            servico({sigla, qint64(c), QStringLiteral("Serviço %1 %2 de teste").arg(sigla).arg(c),
+                qint64(c % 16 + 5), substitui ? Value {Fontes[Duvak].sigla} : Value {},
+                substitui ? Value {qint64(c)} : Value {}});
+            const Composicao comp = composicao(f, c);
+            for (const DadosPeriodo &periodo : std::as_const(m_periodos)) {
+                const Periodo &k = periodo.periodo;
+                const Value ano = qint64(k.ano), mes = qint64(k.mes), ordem = qint64(k.ordem);
+                preco({sigla, qint64(c), ano, mes, ordem, QString(comp.padrao),
+                    comp.padrao == u'D' ? Quatro(comp.producao) : Value {},
+                    Data(k.ano, k.mes, 25)});
+                for (const Linha &l : comp.linhas) {
+                    const bool insumo = l.tipo == u'I';
+                    const QChar tipo = insumo ? Tipo(l.codigo) : QChar(u'O');
+                    const bool porHora = comp.padrao == u'D' && tipo == u'E';
+                    linha({Fontes[l.fonte].sigla, qint64(l.codigo), sigla, qint64(c), ano, mes,
+                        ordem, QString(l.tipo), Quatro(l.quantidade),
+                        porHora ? Quatro(l.produtividade) : Value {},
+                        porHora ? Quatro(l.improdutividade) : Value {}, QString(tipo)});
+                    if (!insumo)
+                        continue;
+                    const double t = comp.padrao == u'D' ? comp.producao : 1;
+                    resumo({sigla, qint64(c), ano, mes, ordem, Fontes[l.fonte].sigla,
+                        qint64(l.codigo),
+                        Quatro(porHora ? 0 : (tipo == u'P' ? l.quantidade / t : l.quantidade)),
+                        Quatro(porHora ? l.produtividade * l.quantidade / t : 0),
+                        Quatro(porHora ? l.improdutividade * l.quantidade / t : 0), QString(tipo)});
+                }
+            }
+        }
+    }
+    m_escrita.confirmar();
+    avisar(servico, QStringLiteral("tb_servico"));
+    avisar(preco, QStringLiteral("tb_servico_preco"));
+    avisar(linha, QStringLiteral("tb_composicao"));
+    avisar(resumo, QStringLiteral("tb_composicao_resumo"));
+}
+
+qint64 Gerador::gerar()
+{
+    referencias();
+    insumos();
+    equipamentos();
+    servicos();
+    return m_total;
+}
+
+} // namespace
+
+Escala Escala::vezes(double fator) const
+{
+    Escala e = *this;
+    e.insumos = std::max(240, int(std::lround(insumos * fator)));
+    e.servicos = std::max(60, int(std::lround(servicos * fator)));
+    e.linhasPorPeriodo = std::max(e.servicos, int(std::lround(linhasPorPeriodo * fator)));
+    return e;
+}
+
+Resumo GerarBase(const QString &banco, const Escala &escala,
+    const std::function<void(const QString &, qint64)> &aoGravar)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    if (!QFileInfo::exists(banco))
+        fb::criarBanco(banco, QStringLiteral("SYSDBA"), QString());
+    fb::ParametrosConexao p;
+    p.banco = banco;
+    p.usuario = QStringLiteral("SYSDBA");
+    fb::Attachment anexo = fb::Attachment::conectar(p);
+    {
+        fb::Transaction t(anexo);
+        const packet::Dataset d = fb::consultar(t, "SELECT COUNT(*) FROM tb_insumo");
+        t.commit();
+        if (std::get<qint64>(d.rows.at(0).at(0)) > 0)
+            throw Erro(QStringLiteral("O banco %1 já tem insumos; a base sintética só é gerada "
+                                      "num banco sem base de preços.")
+                           .arg(banco));
+    }
+    Gerador gerador(anexo, escala, aoGravar);
+    Resumo resumo;
+    resumo.linhas = gerador.gerar();
+    anexo.desconectar();
+    resumo.segundos = relogio.nsecsElapsed() / 1e9;
+    const int fechado = escala.periodos - 2;
+    resumo.ano = 2023 + fechado / 12;
+    resumo.mes = fechado % 12 + 1;
+    return resumo;
+}
+
+} // namespace gerador

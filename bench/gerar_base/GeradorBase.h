@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// A synthetic price base at the size of a real state base, written straight to a database
+// with prepared statements: the ground of the batch benchmark, and a way to fill an
+// installation for trying the windows at scale. Deterministic: the same sizes give the same
+// base.
+namespace gerador {
+
+struct Escala
+{
+    int insumos = 6000; // VOSK half, SINAPI a third, DUVAK the rest
+    int servicos = 10500; // in the same shares
+    int linhasPorPeriodo = 56000; // composition rows of one period, all sources (about)
+    int periodos = 24; // monthly, the last one open
+
+    // Every size times `fator` (periods unchanged): 0.1 gives a tenth of the base.
+    Escala vezes(double fator) const;
+};
+
+struct Resumo
+{
+    qint64 linhas = 0; // rows written
+    double segundos = 0;
+    // The period a benchmark calculates (the last closed one) and the source it takes.
+    int ano = 0;
+    int mes = 0;
+};
+
+// Fills the database at `banco` (made from the schema; created when the file does not
+// exist) as SYSDBA. Refuses a database that already holds inputs (vosk::Erro).
+// `aoGravar` is told each table as it is written.
+Resumo GerarBase(const QString &banco, const Escala &escala,
+    const std::function<void(const QString &tabela, qint64 linhas)> &aoGravar = {});
+
+} // namespace gerador

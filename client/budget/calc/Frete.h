@@ -1,0 +1,41 @@
+#pragma once
+
+#include "client/budget/calc/ChaveItem.h"
+#include "client/budget/calc/PrecoOrcamento.h"
+
+#include <QHash>
+#include <QList>
+
+#include <optional>
+
+namespace vosk::budget {
+
+// A pair of the undertaking's freight sheet (cdsEmpreendimentoFrete) with the unit costs of its
+// two inputs (Custo1, Custo2: the undertaking's own cost of the input, else its adopted price in
+// the reference period; empty when the side is not filled or has no price).
+struct ParFrete
+{
+    ChaveItem insumo1; // FONT_SG_FONTE_1, INSU_NR_CODIGO_1
+    ChaveItem insumo2; // FONT_SG_FONTE_2, INSU_NR_CODIGO_2
+    int obra = 0; // OBRA_NR_CODIGO: the work of the budget row the pair prices
+    int linhaOrcamento = 0; // ORCA_NR_CODIGO: that row's code
+    std::optional<double> custo1;
+    std::optional<double> custo2;
+};
+
+// CustoFrete of the undertaking's sheet: the first cost minus the second when both are above 0,
+// else 0; a negative freight is kept.
+double CustoFrete(std::optional<double> custo1, std::optional<double> custo2);
+
+// CustoFrete of the freight model window: empty unless both costs are above 0.
+std::optional<double> CustoFreteModelo(std::optional<double> custo1, std::optional<double> custo2);
+
+// The freight figures of the rows of kind 'F' of a work (PrecoItemFrete), by row code: the
+// first pair of the sheet linked to the row gives the freight per unit and, as quantity, the
+// undertaking's total quantity of its second input (insu_qn_total; 0 when the undertaking has
+// no such input). The quantity already holds every work's multiplier (PrecificarLinhaOrcamento
+// does not multiply it again).
+QHash<int, FreteLinha> FretesDaObra(
+    const QList<ParFrete> &pares, int obra, const QHash<ChaveItem, double> &quantidadeInsumos);
+
+} // namespace vosk::budget

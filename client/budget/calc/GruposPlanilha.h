@@ -1,0 +1,36 @@
+#pragma once
+
+#include "client/budget/calc/NumeroItem.h"
+
+#include <QList>
+
+#include <algorithm>
+#include <array>
+
+namespace vosk::budget {
+
+// The group totals of a hierarchical sheet (budget, BDI, local administration): walking from
+// the last row to the first, every item row adds to the sums of levels 1 to 3 it counts in (an
+// item of level L to those of the levels below L, level 1 always); a group row of level 1 to 3
+// takes the sums of its level and restarts them with the deeper ones; a group of level 4 is
+// left alone. So each group carries the sum of every item of its block. `Somas` has
+// somar(const Linha &item) and aplicar(Linha &grupo); rows have `numero`.
+template<typename Somas, typename Linha, typename EhGrupo>
+void TotalizarNiveis(QList<Linha> &linhas, EhGrupo ehGrupo)
+{
+    std::array<Somas, 3> niveis {};
+    for (auto linha = linhas.rbegin(); linha != linhas.rend(); ++linha) {
+        const int nivel = NivelItem(linha->numero);
+        if (!ehGrupo(*linha)) {
+            for (int k = 0; k < 3 && (k == 0 || nivel > k + 1); ++k)
+                niveis[k].somar(*linha);
+            continue;
+        }
+        if (nivel > 3)
+            continue;
+        niveis[nivel - 1].aplicar(*linha);
+        std::fill(niveis.begin() + nivel - 1, niveis.end(), Somas {});
+    }
+}
+
+} // namespace vosk::budget

@@ -1,0 +1,160 @@
+#include "client/budget/calc/PrecoOrcamento.h"
+
+#include "client/budget/calc/NumeroItem.h"
+
+#include "core/Numeros.h"
+
+#include <QDebug>
+
+namespace vosk::budget {
+
+namespace {
+
+double custoAdminLocal(QChar tipo, const ContextoPreco &contexto)
+{
+    return contexto.adminLocal[tipo.unicode() - u'1'];
+}
+
+bool ehAdminLocal(QChar tipo)
+{
+    return tipo == ValorEquipeDirigente || tipo == ValorManutencaoCanteiro
+        || tipo == ValorApoioProducao;
+}
+
+// A figure that already holds the multiplied works is the work's quantity; the per-unit
+// quantity is its share of one unit.
+void quantidadeDaObra(LinhaOrcamento &linha, double figura, int fator)
+{
+    if (fator > 0) {
+        linha.quantidade = figura;
+        linha.quantidadeUnico = Arredondar(figura / fator, 4);
+    } else {
+        linha.quantidade = 0.0;
+        linha.quantidadeUnico = figura;
+    }
+}
+
+double total(const std::optional<double> &quantidade, double preco)
+{
+    return Arredondar(quantidade.value_or(0.0) * preco, 2);
+}
+
+void limparComoGrupo(LinhaOrcamento &linha)
+{
+    linha.grupo = true;
+    linha.fonte.clear();
+    linha.codigoItem = 0;
+    linha.unidade.clear();
+    linha.quantidadeUnico.reset();
+    linha.quantidade.reset();
+    linha.precoCusto = 0;
+    linha.precoVenda = 0;
+}
+
+} // namespace
+
+QDebug operator<<(QDebug debug, const LinhaOrcamento &linha)
+{
+    QDebugStateSaver saver(debug);
+    debug.nospace() << "LinhaOrcamento(#" << linha.codigo << ' ' << linha.numero
+                    << (linha.grupo ? " G " : " I ") << linha.tipoValor << " q "
+                    << linha.quantidadeUnico.value_or(-1) << '/' << linha.quantidade.value_or(-1)
+                    << " custo " << linha.precoCusto << " venda " << linha.precoVenda << " totais "
+                    << linha.totalCustoUnico << '/' << linha.totalVendaUnico << '/'
+                    << linha.totalCusto << '/' << linha.totalVenda << ')';
+    return debug;
+}
+
+int FatorMultiplicador(std::optional<int> fator)
+{
+    return fator.value_or(1);
+}
+
+double BDIDaLinha(const LinhaOrcamento &linha, double bdiEmpreendimento)
+{
+    return linha.bdi > 0 ? linha.bdi : bdiEmpreendimento;
+}
+
+QString FontePorPeriodo(int ano, int mes)
+{
+    if (ano == 2008 && mes > 6)
+        return QStringLiteral("VOSK");
+    return ano < 2009 ? QStringLiteral("DUVAK") : QStringLiteral("VOSK");
+}
+
+double CustoUnitarioDoItem(double custo, bool maoDeObra, double encargoSocial)
+{
+    return maoDeObra ? Arredondar(custo * (1 + encargoSocial / 100), 2) : custo;
+}
+
+LinhaOrcamento PrecificarLinhaOrcamento(LinhaOrcamento linha, const ContextoPreco &contexto)
+{
+    const int fator = contexto.fator;
+    bool contaUmaVez = false;
+    if (linha.tipoValor == ValorPercentual) {
+        linha.quantidadeUnico = 1.0;
+        linha.precoCusto = Arredondar(contexto.custoBruto * linha.percentualCusto / 100, 2);
+    } else if (ehAdminLocal(linha.tipoValor)) {
+        linha.quantidadeUnico = 1.0;
+        linha.precoCusto = custoAdminLocal(linha.tipoValor, contexto);
+    } else if (linha.tipoValor == ValorEncargosComplementares) {
+        linha.precoCusto = contexto.encargosComplementares;
+        quantidadeDaObra(linha, 1.0, fator);
+        contaUmaVez = true;
+    } else if (linha.tipoValor == ValorFrete && contexto.fretes.contains(linha.codigo)) {
+        const FreteLinha frete = contexto.fretes.value(linha.codigo);
+        linha.precoCusto = frete.custo;
+        quantidadeDaObra(linha, frete.quantidade, fator);
+        contaUmaVez = true;
+    }
+    if (!contaUmaVez) {
+        if (linha.quantidadeUnico)
+            linha.quantidade = Arredondar(fator * *linha.quantidadeUnico, 4);
+        else
+            linha.quantidade.reset();
+    }
+    const double bdi = BDIDaLinha(linha, contexto.bdi);
+    linha.precoVenda = Arredondar(linha.precoCusto * (1 + bdi / 100), 2);
+    linha.totalCusto = total(linha.quantidade, linha.precoCusto);
+    linha.totalVenda = total(linha.quantidade, linha.precoVenda);
+    linha.totalCustoUnico = total(linha.quantidadeUnico, linha.precoCusto);
+    linha.totalVendaUnico = total(linha.quantidadeUnico, linha.precoVenda);
+    return linha;
+}
+
+LinhaOrcamento GravarLinhaOrcamento(
+    LinhaOrcamento linha, const ContextoPreco &contexto, bool copiarLicitacao)
+{
+    linha = PrecificarLinhaOrcamento(std::move(linha), contexto);
+    if (NivelItem(linha.numero) > 1 && !linha.unidade.isEmpty()) {
+        linha.grupo = false;
+        if (copiarLicitacao) {
+            linha.precoCustoLici = linha.precoCusto;
+            linha.precoVendaLici = linha.precoVenda;
+            linha.totalCustoLici = linha.totalCusto;
+            linha.totalVendaLici = linha.totalVenda;
+        }
+    } else {
+        limparComoGrupo(linha);
+    }
+    return linha;
+}
+
+bool CopiaValoresLicitacao(const QString &fontePadrao)
+{
+    return fontePadrao == QLatin1String("DUVAK") || fontePadrao == QLatin1String("NUVA")
+        || fontePadrao == QLatin1String("VOSK");
+}
+
+QList<LinhaOrcamento> RecalcularFatorMultiplicador(
+    QList<LinhaOrcamento> linhas, const ContextoPreco &contexto)
+{
+    for (LinhaOrcamento &linha : linhas) {
+        if (linha.grupo || linha.unidade.isEmpty() || linha.quantidadeUnico.value_or(0) <= 0)
+            continue;
+        linha = PrecificarLinhaOrcamento(std::move(linha), contexto);
+    }
+    return linhas;
+}
+
+} // namespace vosk::budget

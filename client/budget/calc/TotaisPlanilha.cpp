@@ -1,0 +1,391 @@
+#include "client/budget/calc/TotaisPlanilha.h"
+
+#include "client/budget/calc/GruposPlanilha.h"
+#include "client/budget/calc/NumeroItem.h"
+
+#include "core/Numeros.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vosk::budget {
+
+namespace {
+
+// A running sum of 4 decimals, kept exact: money and shares add up without binary drift.
+class Soma
+{
+public:
+    void somar(double valor) { m_unidades += std::llround(valor * 10000.0); }
+    void subtrair(double valor) { m_unidades -= std::llround(valor * 10000.0); }
+    double valor() const { return double(m_unidades) / 10000.0; }
+    bool ehCem() const { return m_unidades == 1000000; }
+    bool positiva() const { return m_unidades > 0; }
+
+private:
+    qint64 m_unidades = 0;
+};
+
+// The sums of item rows: a group row takes the five, a work the four totals.
+struct Somas
+{
+    Soma custoUnico, vendaUnico, custo, venda, percentual;
+
+    void somar(const LinhaOrcamento &item)
+    {
+        custoUnico.somar(item.totalCustoUnico);
+        vendaUnico.somar(item.totalVendaUnico);
+        custo.somar(item.totalCusto);
+        venda.somar(item.totalVenda);
+        percentual.somar(item.percentual);
+    }
+
+    void aplicar(LinhaOrcamento &grupo) const
+    {
+        grupo.totalCustoUnico = custoUnico.valor();
+        grupo.totalVendaUnico = vendaUnico.valor();
+        grupo.totalCusto = custo.valor();
+        grupo.totalVenda = venda.valor();
+        grupo.percentual = percentual.valor();
+    }
+
+    void aplicar(ObraOrcamento &obra) const
+    {
+        obra.custoDiretoUnico = custoUnico.valor();
+        obra.faturamentoUnico = vendaUnico.valor();
+        obra.custoDireto = custo.valor();
+        obra.faturamento = venda.valor();
+    }
+};
+
+bool temFracao(const std::optional<double> &quantidade)
+{
+    return quantidade && std::floor(*quantidade) != *quantidade;
+}
+
+// The row of a work that takes the rounding residue: the largest sale total among the rows
+// whose per-unit quantity has a fractional part, else the work's last item row.
+class MemoriaResiduo
+{
+public:
+    void observar(const LinhaOrcamento &linha, int indice)
+    {
+        m_ultima = indice;
+        if (temFracao(linha.quantidadeUnico) && linha.totalVenda > m_maiorVenda) {
+            m_maiorVenda = linha.totalVenda;
+            m_indice = indice;
+        }
+    }
+
+    int linha() const { return m_indice >= 0 ? m_indice : m_ultima; }
+
+private:
+    double m_maiorVenda = 0;
+    int m_indice = -1;
+    int m_ultima = -1;
+};
+
+// The work's totals become round2(unit value x multiplier); the difference goes to one row.
+void distribuirResiduos(ObraOrcamento &obra, int linha, int fator)
+{
+    const double faturamento = Arredondar(obra.faturamentoUnico * fator, 2);
+    const double custo = Arredondar(obra.custoDiretoUnico * fator, 2);
+    if (linha >= 0) {
+        LinhaOrcamento &residual = obra.linhas[linha];
+        residual.totalVenda = Arredondar(residual.totalVenda + faturamento - obra.faturamento, 2);
+        residual.totalCusto = Arredondar(residual.totalCusto + custo - obra.custoDireto, 2);
+    }
+    obra.faturamento = faturamento;
+    obra.custoDireto = custo;
+}
+
+// One pass of a full run over a work: every item row priced, the work's sums and residues.
+void precificarObra(ObraOrcamento &obra, const Orcamento &orcamento, bool primeiraPassagem)
+{
+    const ContextoPreco contexto = ContextoDaObra(orcamento, obra);
+    Somas somas;
+    Soma custoBruto;
+    MemoriaResiduo residuo;
+    for (int i = 0; i < obra.linhas.size(); ++i) {
+        LinhaOrcamento &linha = obra.linhas[i];
+        if (linha.grupo)
+            continue;
+        if (linha.servicoInsumo == QLatin1Char('S') && !linha.fonte.isEmpty()
+            && linha.codigoItem > 0) {
+            const auto servico = orcamento.custoServicos.constFind({linha.fonte, linha.codigoItem});
+            if (servico != orcamento.custoServicos.constEnd())
+                linha.precoCusto = *servico;
+        }
+        linha = PrecificarLinhaOrcamento(std::move(linha), contexto);
+        residuo.observar(linha, i);
+        if (linha.tipoValor != ValorPercentual)
+            custoBruto.somar(linha.totalCusto);
+        somas.somar(linha);
+    }
+    somas.aplicar(obra);
+    if (primeiraPassagem)
+        obra.custoBruto = custoBruto.valor();
+    distribuirResiduos(obra, residuo.linha(), contexto.fator);
+}
+
+void totaisCompletos(Orcamento &orcamento)
+{
+    for (ObraOrcamento &obra : orcamento.obras)
+        obra.fator = FatorMultiplicador(obra.fator);
+    orcamento.custoBruto = 0;
+    for (int passagem = 1; passagem <= 2; ++passagem) {
+        Soma custoBruto, custoDireto, faturamento;
+        for (ObraOrcamento &obra : orcamento.obras) {
+            precificarObra(obra, orcamento, passagem == 1);
+            if (passagem == 1) {
+                custoBruto.somar(obra.custoBruto);
+                orcamento.custoBruto = custoBruto.valor();
+            }
+            custoDireto.somar(obra.custoDireto);
+            faturamento.somar(obra.faturamento);
+        }
+        orcamento.custoDireto = custoDireto.valor();
+        orcamento.faturamento = faturamento.valor();
+    }
+}
+
+ObraOrcamento *obraDeCodigo(Orcamento &orcamento, int codigo)
+{
+    for (ObraOrcamento &obra : orcamento.obras) {
+        if (obra.codigo == codigo)
+            return &obra;
+    }
+    return nullptr;
+}
+
+double diferenca(double total, double antes, double depois)
+{
+    return Arredondar(total - antes + depois, 2);
+}
+
+void totaisParciais(Orcamento &orcamento, int obraAtual)
+{
+    ObraOrcamento *atual = obraDeCodigo(orcamento, obraAtual);
+    if (!atual)
+        return;
+    Soma custoBruto;
+    for (const LinhaOrcamento &linha : std::as_const(atual->linhas)) {
+        if (!linha.grupo && linha.tipoValor != ValorPercentual)
+            custoBruto.somar(linha.totalCusto);
+    }
+    orcamento.custoBruto = diferenca(orcamento.custoBruto, atual->custoBruto, custoBruto.valor());
+    atual->custoBruto = custoBruto.valor();
+    for (int codigo : QList<int> {obraAtual} + orcamento.obrasPercentuais) {
+        ObraOrcamento *obra = obraDeCodigo(orcamento, codigo);
+        if (!obra)
+            continue;
+        const double custoDireto = obra->custoDireto;
+        const double faturamento = obra->faturamento;
+        Somas somas;
+        for (const LinhaOrcamento &linha : std::as_const(obra->linhas)) {
+            if (!linha.grupo)
+                somas.somar(linha);
+        }
+        somas.aplicar(*obra);
+        orcamento.custoDireto = diferenca(orcamento.custoDireto, custoDireto, obra->custoDireto);
+        orcamento.faturamento = diferenca(orcamento.faturamento, faturamento, obra->faturamento);
+    }
+}
+
+double percentualDe(double parte, double todo)
+{
+    return todo > 0 ? Arredondar(parte / todo * 100, 2) : 0.0;
+}
+
+double porArea(double valor, double area)
+{
+    return area > 0 ? Arredondar(valor / area, 2) : 0.0;
+}
+
+void totaisDasObras(Orcamento &orcamento)
+{
+    Soma percentuais;
+    for (ObraOrcamento &obra : orcamento.obras) {
+        obra.linhas = TotalizarGruposOrcamento(std::move(obra.linhas), obra.custoDiretoUnico);
+        ResultadoInsumos insumos
+            = TotalizarInsumos(std::move(obra.insumos), obra.custoDireto, orcamento.encargoSocial);
+        obra.insumos = std::move(insumos.insumos);
+        obra.categorias = insumos.categorias;
+        obra.percentual = percentualDe(obra.custoDireto, orcamento.custoDireto);
+        obra.custoMetro2 = porArea(obra.custoDiretoUnico, obra.areaConstruida);
+        obra.precoMetro2 = porArea(obra.faturamentoUnico, obra.areaConstruida);
+        percentuais.somar(obra.percentual);
+    }
+    if (percentuais.positiva() && !percentuais.ehCem()) {
+        ObraOrcamento &ultima = orcamento.obras.last();
+        ultima.percentual = Arredondar(ultima.percentual + 100 - percentuais.valor(), 2);
+    }
+}
+
+// The share residue: the first item row and every group that holds it.
+void distribuirResiduoPercentual(QList<LinhaOrcamento> &linhas, double residuo)
+{
+    int primeiro = 0;
+    while (primeiro < linhas.size() && linhas[primeiro].grupo)
+        ++primeiro;
+    if (primeiro == linhas.size())
+        return;
+    const QString numero = linhas[primeiro].numero;
+    for (int i = 0; i <= primeiro; ++i) {
+        if (i == primeiro || numero.startsWith(PrefixoItem(linhas[i].numero)))
+            linhas[i].percentual = Arredondar(linhas[i].percentual + residuo, 2);
+    }
+}
+
+void categorizar(TotaisCategoria &c, const InsumoOrcamento &insumo)
+{
+    switch (insumo.tipo.unicode()) {
+    case u'E':
+        c.equipamento += insumo.total;
+        break;
+    case u'M':
+        c.material += insumo.total;
+        break;
+    case u'S':
+        c.terceiro += insumo.total;
+        break;
+    case u'P': {
+        const double maoDeObra = Arredondar(insumo.quantidade * insumo.custoUnitario, 2);
+        c.maoDeObra += maoDeObra;
+        c.encargoSocial += insumo.total - maoDeObra;
+        break;
+    }
+    default:
+        c.outros += insumo.total;
+    }
+    c.total += insumo.total;
+}
+
+TotaisCategoria arredondados(TotaisCategoria c)
+{
+    for (double *valor : {&c.equipamento, &c.material, &c.maoDeObra, &c.encargoSocial, &c.terceiro,
+             &c.outros, &c.total})
+        *valor = Arredondar(*valor, 2);
+    return c;
+}
+
+} // namespace
+
+QDebug operator<<(QDebug debug, const InsumoOrcamento &insumo)
+{
+    QDebugStateSaver saver(debug);
+    debug.nospace() << "InsumoOrcamento(" << insumo.fonte << ' ' << insumo.codigo << ' '
+                    << insumo.tipo << ' ' << insumo.quantidade << " x " << insumo.custoUnitario
+                    << " total " << insumo.total << ' ' << insumo.percentual << "%)";
+    return debug;
+}
+
+QDebug operator<<(QDebug debug, const TotaisCategoria &t)
+{
+    QDebugStateSaver saver(debug);
+    debug.nospace() << "TotaisCategoria(equipamento " << t.equipamento << " material " << t.material
+                    << " mao de obra " << t.maoDeObra << " encargos " << t.encargoSocial
+                    << " terceiros " << t.terceiro << " outros " << t.outros << " total " << t.total
+                    << ')';
+    return debug;
+}
+
+QList<int> ObrasComPercentual(const QList<ObraOrcamento> &obras)
+{
+    QList<int> codigos;
+    for (const ObraOrcamento &obra : obras) {
+        const bool temPercentual = std::any_of(obra.linhas.cbegin(), obra.linhas.cend(),
+            [](const LinhaOrcamento &linha) { return linha.tipoValor == ValorPercentual; });
+        if (temPercentual && !codigos.contains(obra.codigo))
+            codigos.append(obra.codigo);
+    }
+    return codigos;
+}
+
+ContextoPreco ContextoDaObra(const Orcamento &orcamento, const ObraOrcamento &obra)
+{
+    ContextoPreco contexto;
+    contexto.bdi = orcamento.bdi;
+    contexto.fator = FatorMultiplicador(obra.fator);
+    contexto.custoBruto = orcamento.custoBruto;
+    contexto.adminLocal = orcamento.adminLocal;
+    contexto.encargosComplementares = orcamento.encargosComplementares;
+    contexto.fretes = obra.fretes;
+    return contexto;
+}
+
+Orcamento CalcularTotaisPlanilha(Orcamento orcamento, bool todasObras, int obraAtual)
+{
+    if (todasObras)
+        totaisCompletos(orcamento);
+    else
+        totaisParciais(orcamento, obraAtual);
+    ResultadoInsumos insumos = TotalizarInsumos(
+        std::move(orcamento.insumos), orcamento.custoDireto, orcamento.encargoSocial);
+    orcamento.insumos = std::move(insumos.insumos);
+    orcamento.categorias = insumos.categorias;
+    totaisDasObras(orcamento);
+    return orcamento;
+}
+
+QList<LinhaOrcamento> TotalizarGruposOrcamento(
+    QList<LinhaOrcamento> linhas, double custoDiretoUnico)
+{
+    Soma percentuais;
+    for (LinhaOrcamento &linha : linhas) {
+        if (linha.grupo)
+            continue;
+        linha.percentual = percentualDe(linha.totalCustoUnico, custoDiretoUnico);
+        percentuais.somar(linha.percentual);
+    }
+    TotalizarNiveis<Somas>(linhas, [](const LinhaOrcamento &linha) { return linha.grupo; });
+    if (percentuais.positiva() && !percentuais.ehCem())
+        distribuirResiduoPercentual(linhas, 100 - percentuais.valor());
+    return linhas;
+}
+
+double ValorTotalInsumo(const InsumoOrcamento &insumo, double encargoSocial)
+{
+    if (insumo.tipo == QLatin1Char('P'))
+        return Arredondar(insumo.quantidade * insumo.custoUnitario * (1 + encargoSocial / 100), 2);
+    if (insumo.tipo == QLatin1Char('E')) {
+        return Arredondar(insumo.quantidade * insumo.custoUnitario
+                + insumo.quantidadeProdutiva * insumo.custoProdutivo
+                + insumo.quantidadeImprodutiva * insumo.custoImprodutivo,
+            2);
+    }
+    return Arredondar(insumo.quantidade * insumo.custoUnitario, 2);
+}
+
+ResultadoInsumos TotalizarInsumos(
+    QList<InsumoOrcamento> insumos, double custoDireto, double encargoSocial)
+{
+    TotaisCategoria categorias;
+    Soma percentuais;
+    int maior = -1;
+    double maiorPercentual = 0;
+    for (int i = insumos.size() - 1; i >= 0; --i) {
+        InsumoOrcamento &insumo = insumos[i];
+        insumo.total = ValorTotalInsumo(insumo, encargoSocial);
+        insumo.percentual = percentualDe(insumo.total, custoDireto);
+        if (maior < 0 || insumo.percentual > maiorPercentual) {
+            maior = i;
+            maiorPercentual = insumo.percentual;
+        }
+        percentuais.somar(insumo.percentual);
+        if (insumo.percentual > 100)
+            insumo.percentual = 100;
+        categorizar(categorias, insumo);
+    }
+    if (percentuais.positiva() && !percentuais.ehCem() && maior >= 0) {
+        InsumoOrcamento &residual = insumos[maior];
+        residual.percentual = Arredondar(residual.percentual + 100 - percentuais.valor(), 2);
+    }
+    if (Arredondar(custoDireto - categorias.total, 2) != 0)
+        categorias.outros += custoDireto - categorias.total;
+    return {insumos, arredondados(categorias)};
+}
+
+} // namespace vosk::budget

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "client/pricebase/LeituraPeriodo.h"
+#include "client/pricebase/calc/CalculoLote.h"
+#include "packet/Packet.h"
+
+#include <QString>
+
+namespace vosk::data {
+class ConnectionBroker;
+}
+
+// What the batch calculation writes of one source and period: the rows whose stored values
+// differ from the engine's, as one delta per table applied through the batch providers.
+namespace vosk::pricebase {
+
+// The rows of one table that change, sent as one delta of `provedor` (a key-only provider):
+// the first `chaves` fields are the key.
+class DeltaTabela
+{
+public:
+    DeltaTabela(const QString &provedor, QList<packet::FieldDef> campos, int chaves);
+
+    void Inserir(packet::Row linha); // every field
+    void Alterar(packet::Row linha); // the key, then the new values of the other fields
+    void Excluir(packet::Row chave); // the key only
+    qsizetype tamanho() const { return qsizetype(m_delta.rows.size()); }
+
+    // Applies the delta in the broker's transaction; a refused row throws vosk::Erro with the
+    // server's message (the server has then undone the whole delta).
+    void Aplicar(data::ConnectionBroker &broker) const;
+
+private:
+    QString m_provedor;
+    packet::Delta m_delta;
+    int m_chaves;
+};
+
+class GravacaoLote
+{
+public:
+    GravacaoLote(const QString &fonte, const Periodo &periodo);
+
+    // The equipment record of input `codigo` of the source with its new costs.
+    void Equipamento(int codigo, const CustoEquipamento &custo, const packet::Row &armazenado);
+    // serv_nr_nivel of service `codigo`.
+    void Nivel(int codigo, int nivel, const packet::Value &armazenado);
+    // A priced service: its composition rows' costs, its analytic rows and, when the price row
+    // takes them, its totals. A service whose composition could not be priced is left as it is.
+    void Servico(const ServicoCalculado &calculado, const ServicoArmazenado &armazenado);
+
+    // Every delta, in the broker's transaction.
+    void Gravar(data::ConnectionBroker &broker) const;
+    // Rows inserted, changed or deleted.
+    qsizetype linhas() const;
+
+private:
+    packet::Row Chave(int codigo) const;
+
+    QString m_fonte;
+    Periodo m_periodo;
+    DeltaTabela m_equipamentos;
+    DeltaTabela m_niveis;
+    DeltaTabela m_precos;
+    DeltaTabela m_composicao;
+    DeltaTabela m_resumo;
+};
+
+} // namespace vosk::pricebase

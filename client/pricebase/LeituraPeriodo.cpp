@@ -1,0 +1,329 @@
+#include "client/pricebase/LeituraPeriodo.h"
+
+#include "client/data/ConnectionBroker.h"
+
+#include <QSet>
+
+namespace vosk::pricebase {
+
+namespace {
+
+using packet::Row;
+using packet::Value;
+
+const QString ProvedorSql = QStringLiteral("dspSQL");
+// Codes listed in one IN (...): Firebird takes at most 1,500.
+constexpr qsizetype CodigosPorConsulta = 1000;
+
+QString Texto(const Value &v)
+{
+    const auto *t = std::get_if<QString>(&v);
+    return t ? *t : QString();
+}
+
+QChar Caractere(const Value &v)
+{
+    const QString t = Texto(v);
+    return t.isEmpty() ? QChar() : t.at(0);
+}
+
+int Inteiro(const Value &v)
+{
+    return int(Numero(v));
+}
+
+template<typename T> std::optional<T> Opcional(const Value &v)
+{
+    if (packet::isNull(v))
+        return std::nullopt;
+    return T(Numero(v));
+}
+
+packet::Params ParametrosPeriodo(const Periodo &periodo)
+{
+    return {{QStringLiteral("ano"), qint64(periodo.ano)},
+        {QStringLiteral("mes"), qint64(periodo.mes)},
+        {QStringLiteral("ordem"), qint64(periodo.ordem)}};
+}
+
+packet::Params ParametrosFonte(const QString &fonte, const Periodo &periodo)
+{
+    packet::Params p = ParametrosPeriodo(periodo);
+    p.emplace_back(QStringLiteral("fonte"), fonte);
+    return p;
+}
+
+const QString NoPeriodo
+    = QStringLiteral(" peri_nr_ano = :ano AND peri_nr_mes = :mes AND peri_nr_ordem = :ordem");
+
+class Leitor
+{
+public:
+    Leitor(data::ConnectionBroker &broker, const QString &fonte, const Periodo &periodo)
+        : m_broker(broker)
+        , m_fonte(fonte)
+        , m_periodo(periodo)
+    { }
+
+    LeituraPeriodo ler();
+
+private:
+    packet::Dataset consultar(const QString &sql, const packet::Params &params = {})
+    {
+        return m_broker.GetRecords(ProvedorSql, params, sql);
+    }
+    void lerPeriodosEConfiguracao();
+    void lerInsumos();
+    void lerEquipamentos();
+    void lerServicos();
+    void lerPrecosServico(const QString &fonte, const QString &restricao);
+    void lerComposicoes(const QString &fonte, const QString &restricao);
+    void lerResumos();
+    void lerAuxiliaresDeOutrasFontes();
+
+    data::ConnectionBroker &m_broker;
+    QString m_fonte;
+    Periodo m_periodo;
+    LeituraPeriodo m_leitura;
+};
+
+void Leitor::lerPeriodosEConfiguracao()
+{
+    const packet::Dataset periodos = consultar(
+        QStringLiteral("SELECT peri_nr_ano, peri_nr_mes, peri_nr_ordem, peri_dt_fechamento, "
+                       "peri_pr_encargo_social, peri_pr_juros FROM tb_periodo "
+                       "ORDER BY peri_nr_ano, peri_nr_mes, peri_nr_ordem"));
+    for (const Row &r : periodos.rows)
+        m_leitura.base.periodos.append({{Inteiro(r[0]), Inteiro(r[1]), Inteiro(r[2])},
+            !packet::isNull(r[3]), Numero(r[4]), Numero(r[5])});
+    const packet::Dataset config = consultar(
+        QStringLiteral("SELECT conf_nr_ano_fechado, conf_nr_mes_fechado, conf_nr_ordem_fechado, "
+                       "conf_tx_bases_estaticas FROM tb_config"));
+    if (config.rows.empty())
+        return;
+    const Row &c = config.rows.front();
+    m_leitura.base.ultimoFechado = {Inteiro(c[0]), Inteiro(c[1]), Inteiro(c[2])};
+    for (const QString &fonte : Texto(c[3]).split(u';', Qt::SkipEmptyParts))
+        m_leitura.fontesEstaticas.append(fonte.trimmed().toUpper());
+}
+
+// Every input priced in the period, of every source: compositions may use any of them.
+void Leitor::lerInsumos()
+{
+    const packet::Dataset d = consultar(
+        QStringLiteral("SELECT p.font_sg_fonte, p.insu_nr_codigo, g.gpin_in_tipo, "
+                       "p.inpr_vl_adotado, p.inpr_vl_previsto FROM tb_insumo_preco p "
+                       "JOIN tb_insumo i ON i.font_sg_fonte = p.font_sg_fonte AND "
+                       "i.insu_nr_codigo = p.insu_nr_codigo "
+                       "LEFT JOIN tb_grupo_insumo g ON g.gpin_nr_codigo = i.gpin_nr_codigo "
+                       "WHERE p.peri_nr_ano = :ano AND p.peri_nr_mes = :mes AND "
+                       "p.peri_nr_ordem = :ordem"),
+        ParametrosPeriodo(m_periodo));
+    m_leitura.base.insumos.reserve(qsizetype(d.rows.size()));
+    for (const Row &r : d.rows) {
+        Insumo &insumo = m_leitura.base.insumos[{Texto(r[0]).toUpper(), Inteiro(r[1])}];
+        insumo.tipo = Caractere(r[2]);
+        insumo.precos.insert(m_periodo, {Numero(r[3]), Numero(r[4])});
+    }
+}
+
+// The period's equipment records of every source (their stored costs price compositions);
+// the technical values and the crew only of the source, whose costs the batch computes.
+void Leitor::lerEquipamentos()
+{
+    const packet::Dataset d = consultar(
+        QStringLiteral("SELECT font_sg_fonte, insu_nr_codigo, ipeq_vl_depreciacao, "
+                       "ipeq_vl_juros, ipeq_vl_manutencao, ipeq_vl_material, ipeq_vl_pessoal, "
+                       "ipeq_vl_produtivo, ipeq_vl_improdutivo, ipeq_vl_aquisicao, "
+                       "ineq_vl_potencia, ineq_nr_vida_util, ineq_nr_horas_trab_ano, "
+                       "ineq_vl_coef_manutencao, ineq_vl_residual, ineq_pr_uso_material, "
+                       "ipeq_in_imp_seguro, font_sg_fonte_comb, insu_nr_codigo_comb "
+                       "FROM tb_insumo_preco_equipamento WHERE")
+            + NoPeriodo,
+        ParametrosPeriodo(m_periodo));
+    for (const Row &r : d.rows) {
+        const ChaveItem chave {Texto(r[0]).toUpper(), Inteiro(r[1])};
+        RegistroEquipamento &e = m_leitura.base.insumos[chave].equipamentos[m_periodo];
+        e.custo = {Numero(r[2]), Numero(r[3]), Numero(r[4]), Numero(r[5]), Numero(r[6]),
+            Numero(r[7]), Numero(r[8])};
+        if (chave.fonte != m_fonte)
+            continue;
+        m_leitura.equipamentos.insert(chave.codigo, Row(r.begin() + 2, r.begin() + 9));
+        e.dados = {Opcional<double>(r[9]), Opcional<double>(r[10]), Opcional<int>(r[11]),
+            Opcional<int>(r[12]), Opcional<double>(r[13]), Opcional<int>(r[14]),
+            Opcional<double>(r[15]), Texto(r[16])};
+        e.combustivel = {Texto(r[17]).toUpper(), Inteiro(r[18])};
+    }
+    const packet::Dataset equipe = consultar(
+        QStringLiteral("SELECT insu_nr_codigo, font_sg_fonte_maodeobra, insu_nr_codigo_maodeobra, "
+                       "inem_qn_quantidade FROM tb_insumo_preco_equip_mao "
+                       "WHERE font_sg_fonte = :fonte AND")
+            + NoPeriodo,
+        ParametrosFonte(m_fonte, m_periodo));
+    for (const Row &r : equipe.rows) {
+        auto insumo = m_leitura.base.insumos.find({m_fonte, Inteiro(r[0])});
+        if (insumo == m_leitura.base.insumos.end())
+            continue;
+        auto registro = insumo->equipamentos.find(m_periodo);
+        if (registro != insumo->equipamentos.end())
+            registro->equipe.append({{Texto(r[1]).toUpper(), Inteiro(r[2])}, Numero(r[3])});
+    }
+}
+
+void Leitor::lerServicos()
+{
+    const packet::Dataset d = consultar(
+        QStringLiteral("SELECT serv_nr_codigo, serv_tx_descricao, serv_nr_nivel FROM tb_servico "
+                       "WHERE font_sg_fonte = :fonte"),
+        {{QStringLiteral("fonte"), m_fonte}});
+    m_leitura.servicos.reserve(qsizetype(d.rows.size()));
+    for (const Row &r : d.rows) {
+        ServicoArmazenado &s = m_leitura.servicos[Inteiro(r[0])];
+        s.descricao = Texto(r[1]);
+        s.nivel = r[2];
+    }
+    lerPrecosServico(m_fonte, {});
+    lerComposicoes(m_fonte, {});
+}
+
+// The price rows of `fonte` in the period (all, or those `restricao` picks).
+void Leitor::lerPrecosServico(const QString &fonte, const QString &restricao)
+{
+    const packet::Dataset d
+        = consultar(QStringLiteral("SELECT serv_nr_codigo, svpr_in_padrao, svpr_vl_prod_equipe, "
+                                   "svpr_vl_equipamento, svpr_vl_material, svpr_vl_maodeobra, "
+                                   "svpr_vl_encargosocial, svpr_vl_terceiro, svpr_vl_unitario "
+                                   "FROM tb_servico_preco WHERE font_sg_fonte = :fonte AND")
+                + NoPeriodo + restricao,
+            ParametrosFonte(fonte, m_periodo));
+    const bool daFonte = fonte == m_fonte;
+    for (const Row &r : d.rows) {
+        const int codigo = Inteiro(r[0]);
+        PrecoServico &preco = m_leitura.base.servicos[{fonte, codigo}].precos[m_periodo];
+        const QChar padrao = Caractere(r[1]);
+        preco.padrao = padrao.isNull() ? QChar(u'U') : padrao;
+        preco.producaoEquipe = Numero(r[2]);
+        preco.unitario = Numero(r[8]);
+        if (!daFonte)
+            continue;
+        ServicoArmazenado &s = m_leitura.servicos[codigo];
+        s.temPreco = true;
+        s.totais.assign(r.begin() + 3, r.end());
+    }
+}
+
+void Leitor::lerComposicoes(const QString &fonte, const QString &restricao)
+{
+    const packet::Dataset d = consultar(
+        QStringLiteral("SELECT serv_nr_codigo, comp_in_tipo, comp_sg_fonte, comp_nr_codigo, "
+                       "comp_qn_quantidade, comp_vl_produtividade, comp_vl_improdutividade, "
+                       "comp_in_insumo, comp_vl_custo_unitario, comp_vl_custo_encargo, "
+                       "comp_vl_custo_produtivo, comp_vl_custo_improdutivo, "
+                       "comp_vl_custo_total, comp_vl_total_encargo "
+                       "FROM tb_composicao WHERE font_sg_fonte = :fonte AND")
+            + NoPeriodo + restricao,
+        ParametrosFonte(fonte, m_periodo));
+    const bool daFonte = fonte == m_fonte;
+    for (const Row &r : d.rows) {
+        const int codigo = Inteiro(r[0]);
+        auto servico = m_leitura.base.servicos.find({fonte, codigo});
+        if (servico == m_leitura.base.servicos.end())
+            continue; // a composition row needs its price row: never here
+        auto preco = servico->precos.find(m_periodo);
+        if (preco == servico->precos.end())
+            continue;
+        LinhaComposicao linha;
+        linha.tipo = Caractere(r[1]);
+        linha.item = {Texto(r[2]).toUpper(), Inteiro(r[3])};
+        linha.quantidade = Numero(r[4]);
+        linha.produtividade = Numero(r[5]);
+        linha.improdutividade = Numero(r[6]);
+        linha.insumo = Caractere(r[7]);
+        preco->composicao.append(linha);
+        if (daFonte)
+            m_leitura.servicos[codigo].composicao.push_back(
+                {linha.tipo, linha.item, Row(r.begin() + 8, r.end())});
+    }
+}
+
+void Leitor::lerResumos()
+{
+    const packet::Dataset d
+        = consultar(QStringLiteral("SELECT serv_nr_codigo, font_sg_fonte_insu, insu_nr_codigo, "
+                                   "insu_qn_quantidade, insu_qn_produtiva, insu_qn_improdutiva, "
+                                   "comp_in_insumo, comp_vl_custo_unitario, comp_vl_custo_encargo, "
+                                   "comp_vl_custo_produtivo, comp_vl_custo_improdutivo, "
+                                   "comp_vl_custo_total, comp_vl_total_encargo "
+                                   "FROM tb_composicao_resumo WHERE font_sg_fonte = :fonte AND")
+                + NoPeriodo,
+            ParametrosFonte(m_fonte, m_periodo));
+    for (const Row &r : d.rows)
+        m_leitura.servicos[Inteiro(r[0])].resumo.insert(
+            {Texto(r[1]).toUpper(), Inteiro(r[2])}, Row(r.begin() + 3, r.end()));
+}
+
+// Auxiliary services of other sources lend their composition of the period: read those the
+// compositions use, and the ones they use in turn, a list of codes at a time.
+void Leitor::lerAuxiliaresDeOutrasFontes()
+{
+    QSet<ChaveItem> lidos;
+    for (;;) {
+        QHash<QString, QList<int>> faltam;
+        for (const Servico &s : std::as_const(m_leitura.base.servicos)) {
+            const auto preco = s.precos.constFind(m_periodo);
+            if (preco == s.precos.cend())
+                continue;
+            for (const LinhaComposicao &l : preco->composicao) {
+                if (l.tipo != u'S' || l.item.fonte == m_fonte || lidos.contains(l.item))
+                    continue;
+                lidos.insert(l.item);
+                faltam[l.item.fonte].append(l.item.codigo);
+            }
+        }
+        if (faltam.isEmpty())
+            return;
+        for (auto f = faltam.cbegin(); f != faltam.cend(); ++f) {
+            for (qsizetype i = 0; i < f->size(); i += CodigosPorConsulta) {
+                QStringList codigos;
+                for (int codigo : f->mid(i, CodigosPorConsulta))
+                    codigos.append(QString::number(codigo));
+                const QString restricao = QStringLiteral(" AND serv_nr_codigo IN (%1)")
+                                              .arg(codigos.join(QLatin1Char(',')));
+                lerPrecosServico(f.key(), restricao);
+                lerComposicoes(f.key(), restricao);
+            }
+        }
+    }
+}
+
+LeituraPeriodo Leitor::ler()
+{
+    lerPeriodosEConfiguracao();
+    lerInsumos();
+    lerEquipamentos();
+    lerServicos();
+    lerResumos();
+    lerAuxiliaresDeOutrasFontes();
+    return std::move(m_leitura);
+}
+
+} // namespace
+
+double Numero(const packet::Value &valor)
+{
+    if (const auto *d = std::get_if<Decimal>(&valor))
+        return d->toDouble();
+    if (const auto *i = std::get_if<qint64>(&valor))
+        return double(*i);
+    if (const auto *r = std::get_if<double>(&valor))
+        return *r;
+    return 0.0;
+}
+
+LeituraPeriodo LerPeriodo(
+    data::ConnectionBroker &broker, const QString &fonte, const Periodo &periodo)
+{
+    return Leitor(broker, fonte.toUpper(), periodo).ler();
+}
+
+} // namespace vosk::pricebase

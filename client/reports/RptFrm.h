@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace vosk::data {
+class ConnectionBroker;
+}
+
+namespace vosk::reports {
+
+class Report;
+
+// Stands in for the client's base child window (shell::TChildForm) with the members the
+// report windows use of it: the title band, the body and the title set through
+// gvFormIntegrator. When that window is at hand, BaseJanelaRelatorio names it instead.
+class TJanelaFilha : public QWidget
+{
+public:
+    struct Integrador
+    {
+        QString Titulo;
+    };
+
+    explicit TJanelaFilha(QWidget *parent = nullptr);
+    Integrador *gvFormIntegrator = &m_integrador;
+    QLabel *LblTitulo = nullptr;
+    virtual void actFecharExecute() { close(); }
+
+protected:
+    QVBoxLayout *Corpo() const { return m_corpo; }
+    void showEvent(QShowEvent *event) override;
+
+private:
+    Integrador m_integrador;
+    QVBoxLayout *m_corpo = nullptr;
+};
+
+// The base window the report windows stand on.
+using BaseJanelaRelatorio = TJanelaFilha;
+
+// What every report window shares: the title panel, the four buttons and the output each one
+// chooses, the shading toggle, and the print step (margins, device, print). A window adds
+// its parameter controls to `painelParametros()` and writes `GerarRelatorio`.
+class TRptForm : public BaseJanelaRelatorio
+{
+    Q_OBJECT
+public:
+    TRptForm(const QString &titulo, data::ConnectionBroker &broker, QWidget *parent = nullptr);
+    ~TRptForm() override;
+
+    const QString Titulo;
+    // The device of the last button pressed: "Screen", "Printer", "HTMLFile" or "PDFFile".
+    QString Dispositivo = QStringLiteral("Screen");
+    bool PermitirArquivo = false; // the report's AllowPrintToFile for this run
+    bool LinhaBranca = true;
+
+    // Loads the data for the current parameters and prints on the device chosen.
+    virtual void GerarRelatorio() = 0;
+
+    void dxButton2Click();
+    void btnImprimirClick();
+    void btnSalvarClick();
+    void btnResponderClick();
+
+    QPushButton *dxButton2 = nullptr; // "&Visualizar"
+    QPushButton *btnImprimir = nullptr;
+    QPushButton *btnSalvar = nullptr;
+    QPushButton *btnResponder = nullptr; // "&Fechar"
+
+protected:
+    data::ConnectionBroker &broker() const { return m_broker; }
+    QVBoxLayout *painelParametros() const { return m_parametros; }
+    // The device a file button writes: "HTMLFile" (most windows) or "PDFFile".
+    void definirArquivo(const QString &dispositivo) { m_arquivo = dispositivo; }
+    // The print step: ConfigurarMargens on the layout (unless `margens` is false), the device
+    // chosen by the button, the print dialog, print.
+    bool Imprimir(Report &relatorio, bool margens = true);
+
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void gerarNo(const QString &dispositivo, bool arquivo);
+
+    data::ConnectionBroker &m_broker;
+    QVBoxLayout *m_parametros = nullptr;
+    QString m_arquivo = QStringLiteral("HTMLFile");
+};
+
+} // namespace vosk::reports

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "client/reports/RelacaoGrupos.h"
+
+namespace vosk::reports {
+
+// "Relatório de Grupos de Insumo": the tree of input groups.
+class TRptRelacaoGrupoInsumosForm : public TRptRelacaoGruposForm
+{
+    Q_OBJECT
+public:
+    explicit TRptRelacaoGrupoInsumosForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
+
+    data::ClientDataSet &cdsRelacaoGrupoInsumos = cdsGrupos;
+};
+
+} // namespace vosk::reports

@@ -1,0 +1,142 @@
+#include "client/reports/engine/Document.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace vosk::reports {
+
+QSizeF Document::paperSize() const
+{
+    return pageLayout.fullRect(QPageLayout::Millimeter).size();
+}
+
+QString variableText(PageVariable variable, int pageIndex, int pageCount, bool countKnown)
+{
+    const QString count = countKnown ? QString::number(pageCount) : QStringLiteral("?");
+    switch (variable) {
+    case PageVariable::PageNumber:
+        return QString::number(pageIndex + 1);
+    case PageVariable::PageCount:
+        return count;
+    case PageVariable::PageNoDesc:
+        break;
+    }
+    return QStringLiteral("Página %1 de %2").arg(pageIndex + 1).arg(count);
+}
+
+QStringList Document::texts(int page) const
+{
+    QStringList out;
+    for (const Primitive &p : pages.at(size_t(page)).items) {
+        if (p.kind == Primitive::Kind::Text)
+            out << p.text;
+        else if (p.kind == Primitive::Kind::Variable)
+            out << variableText(p.variable, page, pageCount(), complete);
+        else if (p.kind == Primitive::Kind::Rich && p.document)
+            out << p.document->toPlainText();
+    }
+    return out;
+}
+
+QString Document::allText() const
+{
+    QStringList all;
+    for (int i = 0; i < pageCount(); ++i)
+        all << texts(i);
+    return all.join(QLatin1Char('\n'));
+}
+
+namespace {
+
+QPen penOf(const Primitive &p)
+{
+    if (!p.pen || !p.color.isValid())
+        return Qt::NoPen;
+    QPen pen(p.color);
+    pen.setWidthF(p.penWidth * UnitsPerMm);
+    pen.setCosmetic(p.penWidth <= 0);
+    return pen;
+}
+
+QRectF units(const QRectF &mm)
+{
+    return QRectF(mm.x() * UnitsPerMm, mm.y() * UnitsPerMm, mm.width() * UnitsPerMm,
+        mm.height() * UnitsPerMm);
+}
+
+} // namespace
+
+void drawPage(QPainter &painter, const Document &document, int page, double pixelsPerMm)
+{
+    if (page < 0 || page >= document.pageCount())
+        return;
+    painter.save();
+    painter.scale(pixelsPerMm / UnitsPerMm, pixelsPerMm / UnitsPerMm);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    const Page &p = document.pages[size_t(page)];
+    QFont current;
+    bool fontSet = false;
+    for (const Primitive &item : p.items) {
+        switch (item.kind) {
+        case Primitive::Kind::Text:
+        case Primitive::Kind::Variable: {
+            if (!fontSet || !(current == item.font)) {
+                painter.setFont(item.font);
+                current = item.font;
+                fontSet = true;
+            }
+            painter.setPen(item.color);
+            QString text = item.text;
+            double x = item.rect.x();
+            if (item.kind == Primitive::Kind::Variable) {
+                text = variableText(item.variable, page, document.pageCount(), document.complete);
+                const double w = QFontMetricsF(item.font).horizontalAdvance(text) / UnitsPerMm;
+                if (item.align == Align::Right)
+                    x = item.rect.right() - w;
+                else if (item.align == Align::Center)
+                    x = item.rect.x() + (item.rect.width() - w) / 2;
+            }
+            painter.drawText(QPointF(x * UnitsPerMm, item.baseline * UnitsPerMm), text);
+            break;
+        }
+        case Primitive::Kind::Rect:
+        case Primitive::Kind::RoundRect:
+        case Primitive::Kind::Ellipse: {
+            painter.setPen(penOf(item));
+            painter.setBrush(item.fill.isValid() ? QBrush(item.fill) : QBrush(Qt::NoBrush));
+            const QRectF r = units(item.rect);
+            if (item.kind == Primitive::Kind::Ellipse)
+                painter.drawEllipse(r);
+            else if (item.kind == Primitive::Kind::RoundRect)
+                painter.drawRoundedRect(r, item.radius * UnitsPerMm, item.radius * UnitsPerMm);
+            else
+                painter.drawRect(r);
+            break;
+        }
+        case Primitive::Kind::Line:
+            painter.setPen(penOf(item));
+            painter.drawLine(QPointF(item.rect.left() * UnitsPerMm, item.rect.top() * UnitsPerMm),
+                QPointF(item.rect.right() * UnitsPerMm, item.rect.bottom() * UnitsPerMm));
+            break;
+        case Primitive::Kind::Image:
+            painter.drawImage(units(item.rect), item.image);
+            break;
+        case Primitive::Kind::Rich:
+            if (item.document) {
+                painter.save();
+                painter.translate(item.rect.x() * UnitsPerMm, item.rect.y() * UnitsPerMm);
+                item.document->drawContents(&painter,
+                    QRectF(0, 0, item.rect.width() * UnitsPerMm, item.rect.height() * UnitsPerMm));
+                painter.restore();
+            }
+            break;
+        }
+    }
+    painter.restore();
+}
+
+} // namespace vosk::reports

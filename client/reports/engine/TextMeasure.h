@@ -1,0 +1,57 @@
+#pragma once
+
+#include "client/reports/engine/Document.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QString>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace vosk::reports {
+
+// A font in the page model's units: its pixel size is its point size times ten, without
+// hinting, so a text measures the same on every device.
+QFont unitFont(const QFont &font);
+
+// Measures and breaks texts in millimetres, with one metrics object per font.
+class TextMeasure
+{
+public:
+    struct Line
+    {
+        QString text;
+        double width = 0; // mm
+        bool justify
+            = false; // spread to the full width (a justified line not ending its paragraph)
+    };
+
+    // The font in units, cached by its description.
+    QFont font(const QFont &font);
+    double width(const QFont &unitFont, const QString &text);
+    double lineHeight(const QFont &unitFont);
+    double ascent(const QFont &unitFont);
+
+    // The lines of a text wrapped on `width` mm: paragraphs at line breaks, words at blanks, a
+    // word longer than the width cut where it must.
+    std::vector<Line> wrap(
+        const QString &text, const QFont &unitFont, double width, bool justified);
+    // The longest start of a one-line text that fits the width.
+    QString fit(const QString &text, const QFont &unitFont, double width);
+
+private:
+    struct Entry
+    {
+        QFont font;
+        QFontMetricsF metrics;
+        double space;
+    };
+    Entry &entry(const QFont &unitFont);
+    // Few fonts per report: searched in order, the shared font data making a hit cheap.
+    std::vector<std::unique_ptr<Entry>> m_entries;
+    std::vector<std::pair<QFont, QFont>> m_fonts; // as the item gives it, in units
+};
+
+} // namespace vosk::reports

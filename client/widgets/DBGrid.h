@@ -1,0 +1,146 @@
+#pragma once
+
+#include "client/widgets/LayoutGrade.h"
+
+#include <QColor>
+#include <QPixmap>
+#include <QPointer>
+#include <QTableView>
+
+#include <functional>
+
+namespace vosk::data {
+class ClientDataSet;
+class Field;
+} // namespace vosk::data
+
+namespace vosk::widgets {
+
+class DataSource;
+class ModeloGrade;
+class DelegadoGrade;
+
+// How one cell is painted; OnCalcCellColors may change any part.
+struct EstiloCelula
+{
+    QColor fundo; // invalid: the grid's colour (alternating, or selected)
+    QColor texto; // invalid: the grid's colour
+    bool negrito = false;
+    QPixmap imagem; // drawn at the cell's left
+    bool ocultarTexto = false; // the image alone
+};
+
+// A grid over a data source's dataset: one row per visible row of the dataset (read as they are
+// shown, so 100,000 rows scroll smoothly), one column per field of its layout. The grid's
+// current row is the dataset's current row, both ways: a move the dataset refuses (BeforeScroll,
+// a post that fails) leaves the grid where the dataset is, and its message is told by `erro`.
+//
+// Editing happens in place, through the dataset: typing in a cell (or F2) opens an editor for
+// the field's kind (numbers in the Brazilian form, dates through a mask, a drop-down list for
+// fixed values, a check box column toggled with a click or Space); the dataset goes into edit
+// as a control's typing puts it (DataSource::autoEdit); leaving the row posts it; Escape
+// cancels the row's changes. A click on a column title sorts by that field through the
+// "ASC_"/"DES_" indexes (a second click reverses), shown by the title's arrow.
+class DBGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit DBGrid(QWidget *parent = nullptr);
+    explicit DBGrid(DataSource *dataSource, QWidget *parent = nullptr);
+    ~DBGrid() override;
+
+    void setDataSource(DataSource *dataSource);
+    DataSource *dataSource() const;
+    data::ClientDataSet *dataSet() const;
+    ModeloGrade *modelo() const { return m_modelo; }
+
+    // --- columns
+    // A layout as lerLayoutGrade reads it; throws vosk::Erro when it can't be read.
+    void setLayoutColunas(const QString &layout);
+    void setColunas(const QList<ColunaGrade> &colunas); // empty: every visible field
+    const QList<ColunaGrade> &colunas() const { return m_colunas; }
+    // Fields never shown (the search's hidden results), whatever the layout says.
+    void setCamposInvisiveis(const QStringList &campos);
+    // Column widths in pixels, in the order of the columns shown (the search's widths);
+    // columns beyond the list keep theirs.
+    void setLargurasPixels(const QList<int> &larguras);
+    // The widest column (the first of equal widths) widened or narrowed so that the columns,
+    // their grid lines, a vertical scroll bar and one pixel fill the grid's width (the search
+    // dialog's result grid).
+    void ajustarColunaMaisLarga();
+    data::Field *campoDaColuna(int coluna) const;
+    int colunaDoCampo(const QString &campo) const; // -1 when not shown
+    QString campoAtual() const; // the field of the current column
+    void setCampoAtual(const QString &campo); // moves to that column
+
+    // --- look
+    void setCorAlternada(const QColor &cor); // every other row; invalid: none
+    void setCorTitulo(const QColor &cor);
+    void setAlturaLinhaPercentual(int percentual); // 100: the font's height plus margins
+    void setSomenteLeitura(bool on);
+    bool somenteLeitura() const;
+    void setSelecaoLinha(bool on); // the whole row shows selected
+
+    // --- behaviour
+    bool ordenarPeloTitulo = true; // a title click toggles the "ASC_"/"DES_" index
+    bool enterProximaColuna = false; // Enter moves to the next column (and row)
+    bool insercaoPorTecla = false; // Insert inserts a row, Down on the last row appends one
+    bool exclusaoPorTecla = false; // Ctrl+Delete deletes the current row
+
+    // Colours of a cell, computed while the dataset's fields read the cell's row (the dataset
+    // does not move): the window reads any field of the row and sets the cell's style.
+    std::function<void(data::Field *campo, bool selecionada, EstiloCelula &estilo)>
+        OnCalcCellColors;
+    // A key pressed in the grid (not in a cell's editor) before the grid handles it; true when
+    // the window handled it.
+    std::function<bool(QKeyEvent *event)> OnKeyDown;
+
+    // The style of a cell as it is painted (the hook applied).
+    EstiloCelula estiloDaCelula(const QModelIndex &index, bool selecionada) const;
+
+signals:
+    void tituloClicado(const QString &campo); // before sorting
+    // The button of a cell editor (ColunaGrade::botao): the editor is closed without writing,
+    // and the window sets the field (the row is in edit).
+    void botaoClicado(const QString &campo);
+    void erro(const QString &mensagem);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    friend class DelegadoGrade;
+    void aoBotaoDoEditor(QWidget *editor, const QString &campo);
+    void montarColunas();
+    void ajustarLarguras();
+    void aoClicarTitulo(int secao);
+    void mostrarOrdenacao();
+    void irParaLinhaDoDataSet();
+    void gravarEditorAberto();
+    void irParaProximaColuna();
+    void ligarDataSet();
+    template<class F> bool tentar(F &&f);
+
+    QPointer<DataSource> m_dataSource;
+    QPointer<data::ClientDataSet> m_dataSetLigado;
+    ModeloGrade *m_modelo = nullptr;
+    DelegadoGrade *m_delegado;
+    QList<ColunaGrade> m_colunas;
+    QStringList m_invisiveis;
+    QList<int> m_largurasPixels;
+    QColor m_corAlternada;
+    int m_alturaPercentual = 100;
+    bool m_somenteLeitura = false;
+    bool m_sincronizando = false;
+    bool m_trocandoCelula = false;
+    QList<QMetaObject::Connection> m_conexoes;
+};
+
+// A colour written as the number of the Windows palette ($00BBGGRR): 15725294 is the light
+// grey-green of the grids' alternating rows.
+QColor corBGR(quint32 valor);
+
+} // namespace vosk::widgets

@@ -1,0 +1,132 @@
+#include "client/widgets/ModeloGrade.h"
+
+#include "client/data/ClientDataSet.h"
+#include "client/data/Formato.h"
+
+namespace vosk::widgets {
+
+using data::Field;
+
+ModeloGrade::ModeloGrade(data::ClientDataSet *dataSet, QObject *parent)
+    : DataSetTableModel(dataSet, parent)
+{
+    connect(this, &QAbstractItemModel::modelReset, this, [this] { m_entradaValida = false; });
+}
+
+void ModeloGrade::setColunasGrade(const QList<ColunaGrade> &colunas)
+{
+    m_layout.clear();
+    m_entradaValida = false;
+    QStringList nomes;
+    for (const ColunaGrade &c : colunas) {
+        if (c.largura == 0)
+            continue;
+        m_layout << c;
+        nomes << c.campo;
+    }
+    setColunas(nomes);
+}
+
+const ColunaGrade *ModeloGrade::layout(int coluna) const
+{
+    if (!m_entradaValida) {
+        // Columns whose field is absent are not shown: each field finds its entry by name.
+        m_entrada.clear();
+        for (int i = 0; i < columnCount(); ++i) {
+            const Field *f = campoDaColuna(i);
+            int e = -1;
+            for (int k = 0; f && k < m_layout.size() && e < 0; ++k) {
+                if (m_layout.at(k).campo.compare(f->fieldName(), Qt::CaseInsensitive) == 0)
+                    e = k;
+            }
+            m_entrada << e;
+        }
+        m_entradaValida = true;
+    }
+    const int e = coluna >= 0 && coluna < m_entrada.size() ? m_entrada.at(coluna) : -1;
+    return e >= 0 ? &m_layout.at(e) : nullptr;
+}
+
+ColunaGrade ModeloGrade::colunaGrade(int coluna) const
+{
+    if (const ColunaGrade *c = layout(coluna))
+        return *c;
+    ColunaGrade c;
+    if (const Field *f = campoDaColuna(coluna))
+        c.campo = f->fieldName();
+    return c;
+}
+
+int ModeloGrade::colunaDoCampo(const QString &campo) const
+{
+    for (int i = 0; i < columnCount(); ++i) {
+        if (campoDaColuna(i)->fieldName().compare(campo, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QVariant ModeloGrade::data(const QModelIndex &index, int role) const
+{
+    const ColunaGrade *c = layout(index.column());
+    if (!c || !dataSet() || index.row() >= dataSet()->recordCount())
+        return DataSetTableModel::data(index, role);
+    const bool exibicao = role == Qt::DisplayRole;
+    if ((exibicao || role == Qt::EditRole) && (c->caixaMarcacao() || !c->itens.isEmpty())) {
+        if (c->caixaMarcacao())
+            return QVariant();
+        const QString valor = DataSetTableModel::data(index, Qt::EditRole).toString();
+        if (!exibicao)
+            return valor;
+        const int i = indiceDoValor(c->itens, valor);
+        return i < 0 ? valor : c->itens.at(i).texto;
+    }
+    if (role == Qt::CheckStateRole && c->caixaMarcacao()) {
+        const QString valor = DataSetTableModel::data(index, Qt::EditRole).toString();
+        return valor == c->marcado ? Qt::Checked : Qt::Unchecked;
+    }
+    if (exibicao && !c->formato.isEmpty()) {
+        try {
+            return data::formatarValor(
+                dataSet()->valueAt(index.row(), campoDaColuna(index.column())), c->formato);
+        } catch (const std::exception &) {
+            return QVariant();
+        }
+    }
+    if (role == Qt::TextAlignmentRole && c->alinhamento)
+        return QVariant::fromValue(c->alinhamento | Qt::AlignVCenter);
+    return DataSetTableModel::data(index, role);
+}
+
+QVariant ModeloGrade::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        if (const ColunaGrade *c = layout(section); c && !c->titulo.isEmpty())
+            return c->titulo;
+    }
+    return DataSetTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags ModeloGrade::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = DataSetTableModel::flags(index);
+    const ColunaGrade *c = layout(index.column());
+    if (c && c->somenteLeitura)
+        f &= ~Qt::ItemIsEditable;
+    // A check box column is toggled, not typed in: the grid opens no editor on it.
+    if (c && c->caixaMarcacao() && (f & Qt::ItemIsEditable))
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+bool ModeloGrade::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    const ColunaGrade *c = layout(index.column());
+    if (role == Qt::CheckStateRole && c && c->caixaMarcacao()) {
+        const bool marcar = value.value<Qt::CheckState>() == Qt::Checked;
+        return DataSetTableModel::setData(index, marcar ? c->marcado : c->desmarcado, Qt::EditRole);
+    }
+    return DataSetTableModel::setData(index, value, role);
+}
+
+} // namespace vosk::widgets

@@ -1,0 +1,280 @@
+#include "tests/budget/NotacaoPlanilha.h"
+
+#include "client/budget/calc/Frete.h"
+#include "client/budget/calc/PrecoOrcamento.h"
+
+#include <QTest>
+
+using namespace vosk;
+using namespace vosk::budget;
+
+namespace {
+
+QString texto(const std::optional<double> &valor)
+{
+    return valor ? QString::number(*valor, 'f', 4) : QStringLiteral("-");
+}
+
+// The computed figures: per-unit quantity / quantity, unit cost / sale, per-unit totals,
+// totals.
+QString figuras(const LinhaOrcamento &linha)
+{
+    return QStringLiteral("q %1/%2 preco %3/%4 unico %5/%6 total %7/%8")
+        .arg(texto(linha.quantidadeUnico), texto(linha.quantidade))
+        .arg(linha.precoCusto, 0, 'f', 2)
+        .arg(linha.precoVenda, 0, 'f', 2)
+        .arg(linha.totalCustoUnico, 0, 'f', 2)
+        .arg(linha.totalVendaUnico, 0, 'f', 2)
+        .arg(linha.totalCusto, 0, 'f', 2)
+        .arg(linha.totalVenda, 0, 'f', 2);
+}
+
+// BDI 25%, gross direct cost 100,000.00, local administration 1,500.00 / 800.00 / 300.00,
+// complementary charges 1,234.56, and the freight pair of row 7: 20.00 per unit for 35.5 units.
+ContextoPreco contexto(int fator)
+{
+    ContextoPreco c;
+    c.bdi = 25;
+    c.fator = fator;
+    c.custoBruto = 100000;
+    c.adminLocal = {1500, 800, 300};
+    c.encargosComplementares = 1234.56;
+    c.fretes.insert(7, {20.00, 35.5});
+    return c;
+}
+
+LinhaOrcamento item(QChar tipo, const QVariant &quantidadeUnico, double custo)
+{
+    LinhaOrcamento linha;
+    linha.codigo = 7;
+    linha.numero = NumeroDe("01.001");
+    linha.unidade = QStringLiteral("m2");
+    linha.tipoValor = tipo;
+    linha.quantidadeUnico = Opcional(quantidadeUnico);
+    linha.precoCusto = custo;
+    // Stale figures of an earlier price: none of them may survive.
+    linha.quantidade = 999;
+    linha.precoVenda = linha.totalCusto = linha.totalVenda = 999;
+    linha.totalCustoUnico = linha.totalVendaUnico = 999;
+    return linha;
+}
+
+} // namespace
+
+class TstPrecoOrcamento : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void preco_data();
+    void preco();
+    void gravar_data();
+    void gravar();
+    void fatorMultiplicador();
+    void licitacao();
+    void codigoDigitado();
+    void custoFrete_data();
+    void custoFrete();
+    void fretesDaObra();
+};
+
+void TstPrecoOrcamento::preco_data()
+{
+    QTest::addColumn<LinhaOrcamento>("linha");
+    QTest::addColumn<int>("fator");
+    QTest::addColumn<QString>("esperado");
+    LinhaOrcamento propria = item(ValorPadrao, 2.5, 10.00);
+    propria.bdi = 10;
+    LinhaOrcamento percentual = item(ValorPercentual, 3, 10.00);
+    percentual.percentualCusto = 5;
+    LinhaOrcamento semPar = item(ValorFrete, 2, 10.00);
+    semPar.codigo = 8;
+    QTest::newRow("V: 2.5 x 10.00 at BDI 25%") << item(ValorPadrao, 2.5,
+        10.00) << 1 << "q 2.5000/2.5000 preco 10.00/12.50 unico 25.00/31.25 total 25.00/31.25";
+    QTest::newRow("V: multiplier 3 makes the work's quantity 7.5") << item(ValorPadrao, 2.5,
+        10.00) << 3 << "q 2.5000/7.5000 preco 10.00/12.50 unico 25.00/31.25 total 75.00/93.75";
+    QTest::newRow("the row's own BDI of 10% wins")
+        << propria << 1 << "q 2.5000/2.5000 preco 10.00/11.00 unico 25.00/27.50 total 25.00/27.50";
+    QTest::newRow("sale price half rounds away from zero: 0.10 x 1.25 = 0.13") << item(ValorPadrao,
+        1, 0.10) << 1 << "q 1.0000/1.0000 preco 0.10/0.13 unico 0.10/0.13 total 0.10/0.13";
+    QTest::newRow("quantity of the work to 4 decimals: 0.33335 x 3") << item(ValorPadrao, 0.3333,
+        10.00) << 3 << "q 0.3333/0.9999 preco 10.00/12.50 unico 3.33/4.17 total 10.00/12.50";
+    QTest::newRow("empty per-unit quantity: empty quantity, totals 0, never stale ones")
+        << item(ValorPadrao, QVariant(), 10.00) << 2
+        << "q -/- preco 10.00/12.50 unico 0.00/0.00 total 0.00/0.00";
+    QTest::newRow("%: 5% of 100,000.00, per-unit quantity 1, sale from the new cost")
+        << percentual << 1
+        << "q 1.0000/1.0000 preco 5000.00/6250.00 unico 5000.00/6250.00 total 5000.00/6250.00";
+    QTest::newRow("1: sheet 1's total; quantity 3 x 2 becomes 1 x 2")
+        << item(ValorEquipeDirigente, 3, 0) << 2
+        << "q 1.0000/2.0000 preco 1500.00/1875.00 unico 1500.00/1875.00 total 3000.00/3750.00";
+    QTest::newRow("2: sheet 2's total") << item(ValorManutencaoCanteiro, QVariant(),
+        0) << 1 << "q 1.0000/1.0000 preco 800.00/1000.00 unico 800.00/1000.00 total 800.00/1000.00";
+    QTest::newRow("3: sheet 3's total") << item(ValorApoioProducao, 5,
+        0) << 1 << "q 1.0000/1.0000 preco 300.00/375.00 unico 300.00/375.00 total 300.00/375.00";
+    QTest::newRow("E: the charges for a quantity of 1")
+        << item(ValorEncargosComplementares, 1, 0) << 1
+        << "q 1.0000/1.0000 preco 1234.56/1543.20 unico 1234.56/1543.20 total 1234.56/1543.20";
+    QTest::newRow("E: the multiplier counts once, one unit holds a quarter")
+        << item(ValorEncargosComplementares, 1, 0) << 4
+        << "q 0.2500/1.0000 preco 1234.56/1543.20 unico 308.64/385.80 total 1234.56/1543.20";
+    QTest::newRow("F: the pair's freight for the second input's quantity") << item(ValorFrete, 1,
+        0) << 1 << "q 35.5000/35.5000 preco 20.00/25.00 unico 710.00/887.50 total 710.00/887.50";
+    QTest::newRow("F: the quantity already holds the multiplied works") << item(ValorFrete, 1,
+        0) << 2 << "q 17.7500/35.5000 preco 20.00/25.00 unico 355.00/443.75 total 710.00/887.50";
+    QTest::newRow("F without a pair keeps its cost and quantity")
+        << semPar << 2 << "q 2.0000/4.0000 preco 10.00/12.50 unico 20.00/25.00 total 40.00/50.00";
+    QTest::newRow("multiplier 0: the work counts nothing, the per-unit figures stay")
+        << item(ValorPadrao, 2, 10.00) << 0
+        << "q 2.0000/0.0000 preco 10.00/12.50 unico 20.00/25.00 total 0.00/0.00";
+    QTest::newRow("E under multiplier 0") << item(ValorEncargosComplementares, 1,
+        0) << 0 << "q 1.0000/0.0000 preco 1234.56/1543.20 unico 1234.56/1543.20 total 0.00/0.00";
+}
+
+void TstPrecoOrcamento::preco()
+{
+    QFETCH(LinhaOrcamento, linha);
+    QFETCH(int, fator);
+    QFETCH(QString, esperado);
+    QCOMPARE(figuras(PrecificarLinhaOrcamento(linha, contexto(fator))), esperado);
+}
+
+void TstPrecoOrcamento::gravar_data()
+{
+    QTest::addColumn<QString>("numero");
+    QTest::addColumn<QString>("unidade");
+    QTest::addColumn<bool>("copiar");
+    QTest::addColumn<bool>("grupo");
+    QTest::addColumn<double>("custoLici");
+    QTest::addColumn<double>("totalVendaLici");
+    QTest::newRow("a level-2 row with a unit is an item, bid values copied")
+        << "01.001"
+        << "m2" << true << false << 10.00 << 31.25;
+    QTest::newRow("another installation keeps its bid values")
+        << "01.001"
+        << "m2" << false << false << 0.0 << 0.0;
+    QTest::newRow("a level-1 row becomes a group") << "02"
+                                                   << "m2" << true << true << 0.0 << 0.0;
+    QTest::newRow("a row without unit becomes a group") << "01.003"
+                                                        << "" << true << true << 0.0 << 0.0;
+}
+
+void TstPrecoOrcamento::gravar()
+{
+    QFETCH(QString, numero);
+    QFETCH(QString, unidade);
+    QFETCH(bool, copiar);
+    QFETCH(bool, grupo);
+    QFETCH(double, custoLici);
+    QFETCH(double, totalVendaLici);
+    LinhaOrcamento linha = item(ValorPadrao, 2.5, 10.00);
+    linha.numero = NumeroDe(numero);
+    linha.unidade = unidade;
+    linha.fonte = QStringLiteral("VOSK");
+    linha.codigoItem = 123;
+    const LinhaOrcamento gravada = GravarLinhaOrcamento(linha, contexto(1), copiar);
+    QCOMPARE(gravada.grupo, grupo);
+    QCOMPARE(gravada.precoCustoLici, custoLici);
+    QCOMPARE(gravada.totalVendaLici, totalVendaLici);
+    if (grupo) {
+        QCOMPARE(gravada.fonte, QString());
+        QCOMPARE(gravada.codigoItem, 0);
+        QCOMPARE(gravada.unidade, QString());
+        QCOMPARE(gravada.quantidadeUnico, std::optional<double>());
+        QCOMPARE(gravada.precoCusto, 0.0);
+        QCOMPARE(gravada.precoVenda, 0.0);
+    } else {
+        QCOMPARE(gravada.fonte, QStringLiteral("VOSK"));
+        QCOMPARE(gravada.totalVenda, 31.25);
+    }
+}
+
+// Every row with a unit and a per-unit quantity is priced under the new multiplier; groups and
+// rows without quantity keep their values.
+void TstPrecoOrcamento::fatorMultiplicador()
+{
+    LinhaOrcamento grupo;
+    grupo.numero = NumeroDe("01");
+    grupo.grupo = true;
+    grupo.totalCusto = 77.0;
+    LinhaOrcamento semQuantidade = item(ValorPadrao, 0, 10.00);
+    LinhaOrcamento vazia = item(ValorPadrao, QVariant(), 10.00);
+    const QList<LinhaOrcamento> linhas
+        = RecalcularFatorMultiplicador({grupo, item(ValorPadrao, 2.5, 10.00),
+                                           item(ValorEquipeDirigente, 3, 0), semQuantidade, vazia},
+            contexto(2));
+    QCOMPARE(linhas[0], grupo);
+    QCOMPARE(figuras(linhas[1]),
+        QStringLiteral("q 2.5000/5.0000 preco 10.00/12.50 unico 25.00/31.25 total 50.00/62.50"));
+    QCOMPARE(figuras(linhas[2]),
+        QStringLiteral(
+            "q 1.0000/2.0000 preco 1500.00/1875.00 unico 1500.00/1875.00 total 3000.00/3750.00"));
+    QCOMPARE(linhas[3], semQuantidade);
+    QCOMPARE(linhas[4], vazia);
+}
+
+void TstPrecoOrcamento::licitacao()
+{
+    for (const char *fonte : {"DUVAK", "NUVA", "VOSK"})
+        QVERIFY(CopiaValoresLicitacao(QString::fromLatin1(fonte)));
+    QVERIFY(!CopiaValoresLicitacao(QStringLiteral("SINAPI")));
+    QCOMPARE(FatorMultiplicador(std::nullopt), 1);
+    QCOMPARE(FatorMultiplicador(3), 3);
+}
+
+void TstPrecoOrcamento::codigoDigitado()
+{
+    QCOMPARE(FontePorPeriodo(2008, 6), QStringLiteral("DUVAK"));
+    QCOMPARE(FontePorPeriodo(2008, 7), QStringLiteral("VOSK"));
+    QCOMPARE(FontePorPeriodo(2007, 12), QStringLiteral("DUVAK"));
+    QCOMPARE(FontePorPeriodo(2009, 1), QStringLiteral("VOSK"));
+    QCOMPARE(CustoUnitarioDoItem(10.00, true, 120), 22.00);
+    QCOMPARE(CustoUnitarioDoItem(10.00, false, 120), 10.00);
+    QCOMPARE(CustoUnitarioDoItem(3.33, true, 80.05), 6.0); // 5.9956... to the cent
+}
+
+void TstPrecoOrcamento::custoFrete_data()
+{
+    QTest::addColumn<QVariant>("custo1");
+    QTest::addColumn<QVariant>("custo2");
+    QTest::addColumn<double>("frete");
+    QTest::addColumn<QVariant>("freteModelo");
+    QTest::newRow("120.00 and 100.00: 20.00")
+        << QVariant(120.00) << QVariant(100.00) << 20.00 << QVariant(20.00);
+    QTest::newRow("the reverse: a negative freight, kept")
+        << QVariant(100.00) << QVariant(120.00) << -20.00 << QVariant(-20.00);
+    QTest::newRow("the second at 0: 0, the model shows nothing")
+        << QVariant(120.00) << QVariant(0.0) << 0.0 << QVariant();
+    QTest::newRow("a side without cost: 0, the model shows nothing")
+        << QVariant(120.00) << QVariant() << 0.0 << QVariant();
+}
+
+void TstPrecoOrcamento::custoFrete()
+{
+    QFETCH(QVariant, custo1);
+    QFETCH(QVariant, custo2);
+    QFETCH(double, frete);
+    QFETCH(QVariant, freteModelo);
+    const std::optional<double> c1 = Opcional(custo1);
+    const std::optional<double> c2 = Opcional(custo2);
+    QCOMPARE(CustoFrete(c1, c2), frete);
+    QCOMPARE(CustoFreteModelo(c1, c2), Opcional(freteModelo));
+}
+
+// Pairs of works 1 and 2; the undertaking holds 35.5 of VOSK 2 and none of VOSK 4. The first
+// pair linked to a row prices it.
+void TstPrecoOrcamento::fretesDaObra()
+{
+    const ChaveItem a {"VOSK", 1}, b {"VOSK", 2}, c {"VOSK", 3}, d {"VOSK", 4};
+    const QList<ParFrete> pares = {{a, b, 1, 7, 120.00, 100.00}, {c, d, 1, 8, 50.00, 45.50},
+        {a, b, 2, 7, 120.00, 100.00}, {c, b, 1, 7, 90.00, 100.00}};
+    const QHash<int, FreteLinha> fretes = FretesDaObra(pares, 1, {{b, 35.5}});
+    QCOMPARE(fretes.size(), 2);
+    QCOMPARE(fretes.value(7).custo, 20.00);
+    QCOMPARE(fretes.value(7).quantidade, 35.5);
+    QCOMPARE(fretes.value(8).custo, 4.50);
+    QCOMPARE(fretes.value(8).quantidade, 0.0);
+}
+
+QTEST_GUILESS_MAIN(TstPrecoOrcamento)
+#include "tst_precoorcamento.moc"

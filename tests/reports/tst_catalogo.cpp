@@ -1,0 +1,431 @@
+// The catalogue lists and the shared behaviour of report windows against a real server on a
+// temporary database: each list printed to PDF and read back, the buttons and their devices,
+// the margins of vosk_clt.ini, the main menu's entries, the search dialogs' printed list.
+
+#include "client/data/ConnectionBroker.h"
+#include "client/reports/ImpressaoResultado.h"
+#include "client/reports/Registro.h"
+#include "client/reports/RelatorioPadrao.h"
+#include "client/reports/RptRelacaoEmpreendedoresFrm.h"
+#include "client/reports/RptRelacaoGrupoInsumosFrm.h"
+#include "client/reports/RptRelacaoGrupoServicosFrm.h"
+#include "client/reports/RptRelatorioFontesFrm.h"
+#include "client/reports/engine/Devices.h"
+#include "client/reports/engine/PreviewDialog.h"
+#include "client/shell/Direitos.h"
+#include "client/shell/MainFrm.h"
+#include "client/shell/Rotinas.h"
+#include "remote/Erros.h"
+#include "tests/server/ServidorDeTeste.h"
+#include "tests/shell/RegistroMensagens.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QMdiArea>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <map>
+
+using namespace vosk;
+using namespace vosk::reports;
+
+namespace {
+
+// Answers the devices' dialogs: a file name in a scratch folder, the printer writing a PDF
+// file, the preview laid out and closed at once.
+class Dialogos : public ReportDialogs
+{
+public:
+    QString arquivo;
+    QString impressao; // the printer's output file
+    int perguntasImpressora = 0;
+    bool ultimoPermitiaArquivo = true;
+    int previews = 0;
+    bool previewOfereciaPdf = true;
+
+    bool printSetup(QPrinter &printer, bool permitirArquivo) override
+    {
+        ++perguntasImpressora;
+        ultimoPermitiaArquivo = permitirArquivo;
+        printer.setOutputFileName(impressao);
+        return true;
+    }
+    QString fileName(const QString &, const QString &) override { return arquivo; }
+    void preview(PreviewDialog &dialog, const std::function<void()> &layout) override
+    {
+        ++previews;
+        layout();
+        previewOfereciaPdf = !dialog.btnSalvarPdf()->isHidden();
+    }
+};
+
+QString pdfParaTexto(const QString &arquivo)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QStringLiteral("(pdftotext falhou)");
+    // One blank between words, whatever the columns' distances.
+    return QString::fromUtf8(p.readAllStandardOutput())
+        .replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+}
+
+QByteArray logotipo()
+{
+    QImage img(64, 20, QImage::Format_RGB32);
+    img.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "BMP");
+    return bytes;
+}
+
+using Fabrica = std::function<TRptForm *(data::ConnectionBroker &)>;
+
+std::map<QString, Fabrica> fabricas()
+{
+    return {
+        {QStringLiteral("fontes"),
+            [](data::ConnectionBroker &b) { return new TRptRelatorioFontesForm(b); }},
+        {QStringLiteral("empreendedores"),
+            [](data::ConnectionBroker &b) { return new TRptRelacaoEmpreendedoresForm(b); }},
+        {QStringLiteral("grupos de insumo"),
+            [](data::ConnectionBroker &b) { return new TRptRelacaoGrupoInsumosForm(b); }},
+        {QStringLiteral("grupos de serviço"),
+            [](data::ConnectionBroker &b) { return new TRptRelacaoGrupoServicosForm(b); }},
+    };
+}
+
+Report &relatorioDe(TRptForm &janela)
+{
+    if (auto *j = dynamic_cast<TRptRelatorioFontesForm *>(&janela))
+        return j->rptRelatorioFontes;
+    if (auto *j = dynamic_cast<TRptRelacaoEmpreendedoresForm *>(&janela))
+        return j->rptRelacaoEmpreendedores;
+    return dynamic_cast<TRptRelacaoGruposForm &>(janela).rptGrupos;
+}
+
+// A text primitive of the laid-out report, or nullptr.
+const Primitive *primitivo(const Document &d, const QString &texto)
+{
+    for (const Page &p : d.pages) {
+        for (const Primitive &item : p.items) {
+            if (item.kind == Primitive::Kind::Text && item.text == texto)
+                return &item;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TstCatalogo : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void textosPadrao_data();
+    void textosPadrao();
+    void listaEmPdf_data();
+    void listaEmPdf();
+    void enderecoENumerosDosEmpreendedores();
+    void gruposRaizEmNegrito();
+    void botoesEscolhemDispositivo();
+    void salvarEscreveHtmlEscapado();
+    void margensDoIni();
+    void abertasPeloMenu();
+    void resultadoDaPesquisa();
+
+private:
+    std::unique_ptr<ServidorDeTeste> m_srv;
+    data::ConnectionBroker m_broker;
+    QTemporaryDir m_pasta;
+    Dialogos m_dialogos;
+};
+
+void TstCatalogo::initTestCase()
+{
+    m_srv = std::make_unique<ServidorDeTeste>();
+    QVERIFY2(m_srv->pronto(), qPrintable(m_srv->erro()));
+    m_srv->criarUsuario(
+        QStringLiteral("chefe"), QStringLiteral("mandar"), QStringLiteral("ro_admin"));
+    const auto exec = [&](const char *sql, const packet::Params &p = {}) {
+        m_srv->executar(QString::fromUtf8(sql), p);
+    };
+    exec("UPDATE tb_config SET conf_nr_empresa_padrao = 1");
+    exec("INSERT INTO tb_empresa VALUES (1, 'Secretaria de Obras', 'Rua A, 10', NULL, 'Centro', "
+         "'Cidade', 'SP', '12345678000195', '123.456', 'J', :logo, 'S')",
+        {{QStringLiteral("logo"), logotipo()}});
+    exec("INSERT INTO tb_empresa VALUES (2, 'João da Silva', 'Av. B', 'apto 3', 'Jardim', "
+         "'Outra', 'RJ', '12345678901', 'MG-1', 'F', NULL, 'N')");
+    exec("INSERT INTO tb_empresa VALUES (3, 'Construtora <Beta> & Cia', 'Rua C', 'sala 1', NULL, "
+         "'Vila', 'MG', '98765432000110', '9.9', 'J', NULL, 'N')");
+    exec("INSERT INTO tb_fonte VALUES ('DUVAK', 'Fonte do órgão', 'S')");
+    exec("INSERT INTO tb_fonte VALUES ('NUVA', 'Nova fonte', 'N')");
+    exec("INSERT INTO tb_grupo_insumo VALUES (1, NULL, 'MATERIAIS', '01', 'M', 'MATERIAIS')");
+    exec("INSERT INTO tb_grupo_insumo VALUES (2, 1, 'AREIA', '01.01', 'M', 'MATERIAIS - AREIA')");
+    exec("INSERT INTO tb_grupo_insumo VALUES (3, 2, 'FINA', '01.01.01', 'M', "
+         "'MATERIAIS - AREIA - FINA')");
+    exec("INSERT INTO tb_grupo_servico VALUES (10, NULL, 'PAVIMENTAÇÃO', 'PAVIMENTAÇÃO')");
+    exec("INSERT INTO tb_grupo_servico VALUES (11, 10, 'ASFALTO', 'PAVIMENTAÇÃO - ASFALTO')");
+
+    m_broker.AfterConnect = [](data::ConnectionBroker &b) {
+        const QCborArray r = b.chamar(QStringLiteral("Login"),
+            argumentosLogin(
+                QStringLiteral("chefe"), QStringLiteral("mandar"), ServidorDeTeste::versao()));
+        if (r.at(0).toString() != QLatin1String("OK"))
+            throw remote::ErroChamada(r.at(0).toString());
+    };
+    m_broker.conectar(QStringLiteral("127.0.0.1"), m_srv->porta());
+    shell::DefinirPastaPrograma(m_pasta.path());
+    m_dialogos.arquivo = m_pasta.filePath(QStringLiteral("relatorio.pdf"));
+    m_dialogos.impressao = m_pasta.filePath(QStringLiteral("impressora.pdf"));
+    setReportDialogs(&m_dialogos);
+}
+
+void TstCatalogo::cleanupTestCase()
+{
+    setReportDialogs(nullptr);
+}
+
+void TstCatalogo::textosPadrao_data()
+{
+    QTest::addColumn<QString>("obtido");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("período") << TextoPeriodo(2003, 6, 1) << "junho/2003-1";
+    QTest::newRow("período de março") << TextoPeriodo(2011, 3, 2) << "março/2011-2";
+    QTest::newRow("CNPJ") << FormatarCnpj("12345678000195") << "12.345.678/0001-95";
+    QTest::newRow("CPF") << FormatarCpf("12345678901") << "123.456.789-01";
+    QTest::newRow("pessoa") << TRptRelacaoEmpreendedoresForm::NumeroFormatado("F", "12345678901")
+                            << "123.456.789-01";
+    QTest::newRow("empresa") << TRptRelacaoEmpreendedoresForm::NumeroFormatado("J",
+        "12345678000195") << "12.345.678/0001-95";
+    QTest::newRow("cor do sombreado") << CorSombreado().name() << "#eef2ef";
+    QTest::newRow("cor das barras") << CorBarra().name() << "#becdc2";
+}
+
+void TstCatalogo::textosPadrao()
+{
+    QFETCH(QString, obtido);
+    QFETCH(QString, esperado);
+    QCOMPARE(obtido, esperado);
+}
+
+void TstCatalogo::listaEmPdf_data()
+{
+    QTest::addColumn<QString>("janela");
+    QTest::addColumn<QStringList>("esperados");
+    const QStringList comuns {"Secretaria de Obras",
+        "Rua A, 10 Centro Cidade-SP CNPJ : 12.345.678/0001-95",
+        "VOSK - Orçamentação de Obras de Brevane", "Página 1 de 1", "15/03/2024 14:30:05"};
+    QTest::newRow("fontes") << "fontes"
+                            << comuns
+            + QStringList {"RELATÓRIO DE FONTES", "SIGLA DESCRIÇÃO", "DUVAK Fonte do órgão",
+                "NUVA Nova fonte", "TOTAL DE FONTES ====>> 2", "RptRelatorioFontes"};
+    QTest::newRow("empreendedores") << "empreendedores"
+                                    << comuns
+            + QStringList {"RELATÓRIO DE EMPREENDEDORES",
+                "CÓDIGO DESCRIÇÃO CNPJ / CPF INSC. ESTADUAL/RG",
+                "00003 Construtora <Beta> & Cia 98.765.432/0001-10 9.9",
+                "00002 João da Silva 123.456.789-01 MG-1", "Av. B apto 3 Jardim Outra-RJ",
+                "00001 Secretaria de Obras 12.345.678/0001-95 123.456",
+                "TOTAL DE EMPREENDEDORES ====>> 3", "RptRelacaoEmpreendedoresForm"};
+    QTest::newRow("grupos de insumo") << "grupos de insumo"
+                                      << comuns
+            + QStringList {"RELATÓRIO DE GRUPOS DE INSUMOS", "CÓDIGO DESCRIÇÃO", "00001 MATERIAIS",
+                "00002 MATERIAIS - AREIA", "00003 MATERIAIS - AREIA - FINA",
+                "TOTAL DE GRUPOS DE INSUMO ====>> 3", "RptRelacaoGrupoInsumos"};
+    QTest::newRow("grupos de serviço") << "grupos de serviço"
+                                       << comuns
+            + QStringList {"RELATÓRIO DE GRUPOS DE SERVIÇOS", "00010 PAVIMENTAÇÃO",
+                "00011 PAVIMENTAÇÃO - ASFALTO", "TOTAL DE GRUPOS DE SERVIÇOS ====>> 2",
+                "RptRelacaoGrupoServicos"};
+}
+
+void TstCatalogo::listaEmPdf()
+{
+    QFETCH(QString, janela);
+    QFETCH(QStringList, esperados);
+    std::unique_ptr<TRptForm> w(fabricas().at(janela)(m_broker));
+    relatorioDe(*w).printDateTime = QDateTime(QDate(2024, 3, 15), QTime(14, 30, 5));
+    QFile::remove(m_dialogos.arquivo);
+    w->Dispositivo = QStringLiteral("PDFFile");
+    w->PermitirArquivo = true;
+    w->GerarRelatorio();
+    const QString texto = pdfParaTexto(m_dialogos.arquivo);
+    for (const QString &e : esperados)
+        QVERIFY2(texto.contains(e), qPrintable(e + QStringLiteral("\n--- em ---\n") + texto));
+}
+
+void TstCatalogo::enderecoENumerosDosEmpreendedores()
+{
+    TRptRelacaoEmpreendedoresForm w(m_broker);
+    w.cdsRelacaoEmpreendedores.open();
+    const auto d = w.rptRelacaoEmpreendedores.layout();
+    // An empty complement or district leaves two blanks in the listed address.
+    QVERIFY(primitivo(*d, QStringLiteral("Rua A, 10  Centro Cidade-SP")));
+    QVERIFY(primitivo(*d, QStringLiteral("Rua C sala 1  Vila-MG")));
+    QVERIFY(primitivo(*d, QStringLiteral("123.456.789-01")));
+    QVERIFY(primitivo(*d, QStringLiteral("98.765.432/0001-10")));
+    // The header's company was opened by its pipeline.
+    QVERIFY(w.cdsEmpresa.active());
+}
+
+void TstCatalogo::gruposRaizEmNegrito()
+{
+    TRptRelacaoGrupoInsumosForm w(m_broker);
+    w.cdsRelacaoGrupoInsumos.open();
+    w.cdsEmpresa.open();
+    const auto d = w.rptGrupos.layout();
+    const Primitive *raiz = primitivo(*d, QStringLiteral("MATERIAIS"));
+    const Primitive *filho = primitivo(*d, QStringLiteral("MATERIAIS - AREIA")); // has a subgroup
+    const Primitive *neto = primitivo(*d, QStringLiteral("MATERIAIS - AREIA - FINA"));
+    QVERIFY(raiz && filho && neto);
+    QVERIFY(raiz->font.bold());
+    QVERIFY(primitivo(*d, QStringLiteral("00001"))->font.bold());
+    QVERIFY(!filho->font.bold());
+    QVERIFY(!neto->font.bold());
+    QVERIFY(!primitivo(*d, QStringLiteral("00002"))->font.bold());
+}
+
+void TstCatalogo::botoesEscolhemDispositivo()
+{
+    RegistroMensagens mensagens;
+    TRptRelatorioFontesForm w(m_broker);
+    QCOMPARE(w.dxButton2->text(), QStringLiteral("&Vizualizar"));
+    const int antes = m_dialogos.perguntasImpressora;
+    // "&Imprimir" as the first action prints on the printer, offering no file.
+    QFile::remove(m_dialogos.impressao);
+    QTest::mouseClick(w.btnImprimir, Qt::LeftButton);
+    QCOMPARE(m_dialogos.perguntasImpressora, antes + 1);
+    QVERIFY(!m_dialogos.ultimoPermitiaArquivo);
+    QVERIFY(pdfParaTexto(m_dialogos.impressao).contains(QStringLiteral("DUVAK Fonte do órgão")));
+    // "&Salvar" then "&Visualizar": the preview offers no file.
+    QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
+    const int previews = m_dialogos.previews;
+    QTest::mouseClick(w.dxButton2, Qt::LeftButton);
+    QCOMPARE(m_dialogos.previews, previews + 1);
+    QVERIFY(!m_dialogos.previewOfereciaPdf);
+    QCOMPARE(w.Dispositivo, QStringLiteral("Screen"));
+    // "&Imprimir" after "&Visualizar" prints on the printer again.
+    QTest::mouseClick(w.btnImprimir, Qt::LeftButton);
+    QCOMPARE(m_dialogos.perguntasImpressora, antes + 2);
+    QVERIFY(mensagens.itens.isEmpty());
+}
+
+void TstCatalogo::salvarEscreveHtmlEscapado()
+{
+    TRptRelacaoEmpreendedoresForm w(m_broker);
+    const QString antes = m_dialogos.arquivo;
+    m_dialogos.arquivo = m_pasta.filePath(QStringLiteral("empreendedores.html"));
+    QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
+    m_dialogos.arquivo = antes;
+    QCOMPARE(w.Dispositivo, QStringLiteral("HTMLFile"));
+    QFile f(m_pasta.filePath(QStringLiteral("empreendedores.html")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(f.readAll());
+    QVERIFY(html.contains(QStringLiteral("Construtora &lt;Beta&gt; &amp; Cia")));
+    QVERIFY(html.contains(QStringLiteral("RELATÓRIO DE EMPREENDEDORES")));
+}
+
+void TstCatalogo::margensDoIni()
+{
+    QFile ini(shell::ArquivoIniCliente());
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[MARGEM]\nRetrato_Topo=20\nRetrato_Esquerda=15\nPaisagem_Topo=5\n");
+    ini.close();
+    TRptRelatorioFontesForm w(m_broker);
+    w.Dispositivo = QStringLiteral("PDFFile");
+    w.GerarRelatorio();
+    QFile::remove(shell::ArquivoIniCliente());
+    const QMarginsF m = w.rptRelatorioFontes.page.margins(QPageLayout::Millimeter);
+    QCOMPARE(m.top(), 20.0);
+    QCOMPARE(m.left(), 15.0);
+    QCOMPARE(m.right(), 6.35);
+    QCOMPARE(m.bottom(), 6.35);
+}
+
+void TstCatalogo::abertasPeloMenu()
+{
+    shell::TMainForm principal;
+    RegistrarRelatorios(principal);
+    principal.aplicarDireitos(shell::DireitosDoPerfil("ro_admin", "FIREBIRD", false));
+    for (const char *acao : {"actRptRelatorioFontes", "actRptRelacaoEmpreendedores",
+             "actRptRelacaoGrupoInsumos", "actRptRelacaoGrupoServicos"}) {
+        principal.acao(QLatin1String(acao))->trigger();
+        principal.acao(QLatin1String(acao))->trigger(); // brought forward, not made again
+    }
+    QCOMPARE(principal.mdiArea()->subWindowList().size(), 4);
+    for (const char *nome : {"RptRelatorioFontesForm", "RptRelacaoEmpreendedoresForm",
+             "RptRelacaoGrupoInsumosForm", "RptRelacaoGrupoServicosForm"})
+        QVERIFY2(principal.FormularioAberto(QLatin1String(nome)), nome);
+    auto *grupos = qobject_cast<TRptForm *>(
+        principal.formulario(QStringLiteral("RptRelacaoGrupoInsumosForm")));
+    QVERIFY(grupos);
+    QCOMPARE(grupos->windowTitle(), QStringLiteral("Relatório de Grupos de Insumo"));
+    QTest::mouseClick(grupos->btnResponder, Qt::LeftButton);
+    QTRY_VERIFY(!principal.FormularioAberto(QStringLiteral("RptRelacaoGrupoInsumosForm")));
+}
+
+void TstCatalogo::resultadoDaPesquisa()
+{
+    data::ClientDataSet resultado;
+    resultado.addField(QStringLiteral("insu_nr_codigo"), packet::FieldType::Integer);
+    resultado.addField(QStringLiteral("insu_tx_descricao"), packet::FieldType::String, 250);
+    resultado.addField(
+        QStringLiteral("inpr_vl_adotado"), packet::FieldType::Numeric, 0, data::FieldKind::Data, 2);
+    resultado.createDataSet();
+    resultado.fieldByName(QStringLiteral("insu_nr_codigo"))->displayFormat
+        = QStringLiteral("00000");
+    resultado.fieldByName(QStringLiteral("inpr_vl_adotado"))->displayFormat
+        = QStringLiteral("##,##0.00");
+    for (int i = 1; i <= 3; ++i) {
+        resultado.append();
+        resultado.fieldByName(QStringLiteral("insu_nr_codigo"))->setAsInteger(i);
+        resultado.fieldByName(QStringLiteral("insu_tx_descricao"))
+            ->setAsString(QStringLiteral("Areia lavada d'água %1").arg(i));
+        resultado.fieldByName(QStringLiteral("inpr_vl_adotado"))
+            ->setAsString(QStringLiteral("1234,5"));
+        resultado.post();
+    }
+    ImpressaoResultado impressao(m_broker);
+    const std::vector<ColunaResultado> colunas {
+        {QStringLiteral("Código"), QStringLiteral("insu_nr_codigo"), 70, Align::Right, {}, false},
+        {QStringLiteral("Descrição"), QStringLiteral("insu_tx_descricao"), 380, Align::Left, {},
+            false},
+        {QStringLiteral("Preço"), QStringLiteral("inpr_vl_adotado"), 65, Align::Right, {}, false},
+    };
+    QFile::remove(m_dialogos.arquivo);
+    QVERIFY(impressao.ImprimirResultado(QStringLiteral("PDFFIle"), resultado, colunas,
+        QStringLiteral("Localização de Insumo"), QStringLiteral("([Descrição] Contém 'areia')")));
+    // The widest column takes what the last one lacks to end at 1020 pixels.
+    const auto &c = impressao.colunas();
+    QCOMPARE(c.size(), size_t(3));
+    QCOMPARE(c[0]->left(), 1);
+    QCOMPARE(c[1]->left(), 81);
+    QCOMPARE(c[1]->width(), 864);
+    QCOMPARE(c[2]->left() + c[2]->width(), 1020);
+    const QString texto = pdfParaTexto(m_dialogos.arquivo);
+    for (const char *e :
+        {"RESULTADO DA PESQUISA DE INSUMO", "ARGUMENTO DE PESQUISA", "([Descrição] Contém 'areia')",
+            "CÓDIGO DESCRIÇÃO PREÇO", "00002 Areia lavada d'água 2 1.234,50",
+            "VOSK - Orçamento de Obras de Brevane", "DBFindFrm", "Página 1 de 1"})
+        QVERIFY2(
+            texto.contains(QString::fromUtf8(e)), qPrintable(QString::fromUtf8(e) + "\n" + texto));
+    // Screen and printer write no file.
+    QVERIFY(impressao.ImprimirResultado(QStringLiteral("Screen"), resultado, colunas,
+        QStringLiteral("Localização de Insumo"), QString()));
+    QVERIFY(!m_dialogos.previewOfereciaPdf);
+}
+
+QTEST_MAIN(TstCatalogo)
+#include "tst_catalogo.moc"
