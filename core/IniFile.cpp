@@ -1,6 +1,7 @@
 #include "core/IniFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cctype>
@@ -302,8 +303,12 @@ bool IniFile::salvar(QString *erro) const
 {
     QSaveFile arquivo(m_caminho);
     const QByteArray dados = texto().toUtf8();
-    if (arquivo.open(QIODevice::WriteOnly) && arquivo.write(dados) == dados.size()
-        && arquivo.commit())
+    // Settings hold passwords (enciphered or not): a new file is its owner's alone; an existing
+    // one keeps the permissions it was given.
+    const bool novo = !QFileInfo::exists(m_caminho);
+    if (arquivo.open(QIODevice::WriteOnly)
+        && (!novo || arquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        && arquivo.write(dados) == dados.size() && arquivo.commit())
         return true;
     if (erro)
         *erro = QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")

@@ -1,40 +1,19 @@
 #include "core/SenhaHash.h"
 
-#include <QCryptographicHash>
-#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QStringList>
+
+#include <openssl/evp.h>
 
 namespace vosk {
 
 namespace {
 
-constexpr int iteracoesPadrao = 100000;
 constexpr int tamanhoSal = 16;
 constexpr int tamanhoHash = 32;
 // A stored text asking for more work than this is refused rather than computed.
 constexpr int iteracoesMaximas = 10000000;
 constexpr QLatin1String prefixo("pbkdf2-sha256");
-
-QByteArray bloco(
-    QMessageAuthenticationCode &hmac, const QByteArray &sal, int iteracoes, quint32 indice)
-{
-    const char indiceBE[4]
-        = {char(indice >> 24), char(indice >> 16), char(indice >> 8), char(indice)};
-    hmac.reset();
-    hmac.addData(sal);
-    hmac.addData(indiceBE, 4);
-    QByteArray u = hmac.result();
-    QByteArray t = u;
-    for (int i = 1; i < iteracoes; ++i) {
-        hmac.reset();
-        hmac.addData(u);
-        u = hmac.result();
-        for (qsizetype k = 0; k < t.size(); ++k)
-            t[k] = char(t[k] ^ u[k]);
-    }
-    return t;
-}
 
 bool iguaisTempoConstante(const QByteArray &a, const QByteArray &b)
 {
@@ -59,11 +38,12 @@ QByteArray Pbkdf2Sha256(const QByteArray &senha, const QByteArray &sal, int iter
 {
     if (iteracoes < 1 || tamanho < 1)
         return QByteArray();
-    QMessageAuthenticationCode hmac(QCryptographicHash::Sha256, senha);
-    QByteArray chave;
-    for (quint32 indice = 1; chave.size() < tamanho; ++indice)
-        chave += bloco(hmac, sal, iteracoes, indice);
-    chave.truncate(tamanho);
+    QByteArray chave(tamanho, Qt::Uninitialized);
+    if (PKCS5_PBKDF2_HMAC(senha.constData(), int(senha.size()),
+            reinterpret_cast<const unsigned char *>(sal.constData()), int(sal.size()), iteracoes,
+            EVP_sha256(), tamanho, reinterpret_cast<unsigned char *>(chave.data()))
+        != 1)
+        return QByteArray();
     return chave;
 }
 
@@ -72,8 +52,8 @@ QString HashSenha(const QString &senha)
     QByteArray sal(tamanhoSal, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(
         reinterpret_cast<quint32 *>(sal.data()), tamanhoSal / int(sizeof(quint32)));
-    const QByteArray hash = Pbkdf2Sha256(senha.toUtf8(), sal, iteracoesPadrao, tamanhoHash);
-    return QStringList {prefixo, QString::number(iteracoesPadrao),
+    const QByteArray hash = Pbkdf2Sha256(senha.toUtf8(), sal, IteracoesSenha, tamanhoHash);
+    return QStringList {prefixo, QString::number(IteracoesSenha),
         QString::fromLatin1(sal.toBase64()), QString::fromLatin1(hash.toBase64())}
         .join(QLatin1Char('$'));
 }
@@ -93,6 +73,12 @@ bool ConfereSenha(const QString &senha, const QString &hash)
         return false;
     const QByteArray obtido = Pbkdf2Sha256(senha.toUtf8(), sal, iteracoes, int(esperado.size()));
     return iguaisTempoConstante(obtido, esperado);
+}
+
+bool HashPrecisaRenovar(const QString &hash)
+{
+    const QStringList partes = hash.split(QLatin1Char('$'));
+    return partes.size() != 4 || partes[0] != prefixo || partes[1].toInt() < IteracoesSenha;
 }
 
 } // namespace vosk

@@ -62,6 +62,16 @@ QByteArray ParaWin1252(QStringView texto)
     return bytes;
 }
 
+qsizetype PrimeiroForaDoWin1252(QStringView texto)
+{
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t c = texto[i].unicode();
+        if (byteDe(c) == '?' && c != u'?')
+            return i;
+    }
+    return -1;
+}
+
 QString DeWin1252(QByteArrayView bytes)
 {
     QString texto;

@@ -263,6 +263,9 @@ CREATE TABLE tb_publicacao_internet (
     pubi_nr_anexo       SMALLINT  NOT NULL,
     pubi_dt_publicacao  TIMESTAMP NOT NULL,
     pubi_dt_atualizacao TIMESTAMP,
+    /* SHA-256 of the package file (64 hexadecimal digits), listed in update.xml for the
+       check of a download. */
+    pubi_tx_sha256      VARCHAR(64),
     CONSTRAINT pk_publicacao_internet
         PRIMARY KEY (peri_nr_ano, peri_nr_mes, peri_nr_ordem, pubi_nr_anexo)
 );

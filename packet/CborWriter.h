@@ -43,6 +43,8 @@ public:
     // Room for `n` more bytes, to write in place; `advance(end)` keeps those before `end`.
     char *reserve(qsizetype n);
     void advance(char *end) { m_out.resize(end - m_out.data()); }
+    // Bytes written so far into the output (with what it held before).
+    qsizetype size() const { return m_out.size(); }
 
     void head(int majorType, quint64 n);
     // The shortest head of major type `majorType` and argument `n` written at `p` (room for 9

@@ -73,7 +73,7 @@ bool Leitor::pronto(const char *oque)
 {
     const QCborError e = r.lastError();
     if (e == QCborError::EndOfFile)
-        return falha(QStringLiteral("os dados terminam antes de %1").arg(QLatin1String(oque)));
+        return falha(QStringLiteral("os dados terminam antes de %1").arg(QString::fromUtf8(oque)));
     if (e == QCborError::DataTooLarge)
         return falha(QStringLiteral("tamanho declarado além do que os dados comportam"));
     if (e == QCborError::InvalidUtf8String)
@@ -90,7 +90,7 @@ bool Leitor::item(const char *oque)
     if (r.isValid())
         return true;
     return pronto(oque)
-        && falha(QStringLiteral("os dados terminam antes de %1").arg(QLatin1String(oque)));
+        && falha(QStringLiteral("os dados terminam antes de %1").arg(QString::fromUtf8(oque)));
 }
 
 bool Leitor::profundidade(int prof)
@@ -105,7 +105,7 @@ bool Leitor::entrarLista(const char *oque)
     if (!item(oque))
         return false;
     if (!r.isArray())
-        return falha(QStringLiteral("esperava uma lista em %1").arg(QLatin1String(oque)));
+        return falha(QStringLiteral("esperava uma lista em %1").arg(QString::fromUtf8(oque)));
     return avancou(r.enterContainer(), oque);
 }
 
@@ -114,7 +114,8 @@ bool Leitor::proximoDaLista(const char *oque)
 {
     if (r.hasNext())
         return true;
-    return pronto(oque) && falha(QStringLiteral("faltam elementos em %1").arg(QLatin1String(oque)));
+    return pronto(oque)
+        && falha(QStringLiteral("faltam elementos em %1").arg(QString::fromUtf8(oque)));
 }
 
 bool Leitor::fimDaLista(const char *oque)
@@ -122,7 +123,7 @@ bool Leitor::fimDaLista(const char *oque)
     if (!pronto(oque))
         return false;
     if (r.hasNext())
-        return falha(QStringLiteral("elementos a mais em %1").arg(QLatin1String(oque)));
+        return falha(QStringLiteral("elementos a mais em %1").arg(QString::fromUtf8(oque)));
     return sairLista(oque);
 }
 
@@ -136,7 +137,7 @@ bool Leitor::avancou(bool ok, const char *oque)
 {
     return ok
         || (pronto(oque)
-            && falha(QStringLiteral("estrutura CBOR inválida em %1").arg(QLatin1String(oque))));
+            && falha(QStringLiteral("estrutura CBOR inválida em %1").arg(QString::fromUtf8(oque))));
 }
 
 bool Leitor::tag(quint64 esperada, const char *oque)
@@ -144,7 +145,7 @@ bool Leitor::tag(quint64 esperada, const char *oque)
     if (!item(oque))
         return false;
     if (!r.isTag() || quint64(r.toTag()) != esperada)
-        return falha(QStringLiteral("esperava %1").arg(QLatin1String(oque)));
+        return falha(QStringLiteral("esperava %1").arg(QString::fromUtf8(oque)));
     return avancou(r.next(), oque);
 }
 
@@ -153,11 +154,12 @@ bool Leitor::inteiro(qint64 *v, const char *oque)
     if (!item(oque))
         return false;
     if (!r.isInteger())
-        return falha(QStringLiteral("esperava um número inteiro em %1").arg(QLatin1String(oque)));
+        return falha(
+            QStringLiteral("esperava um número inteiro em %1").arg(QString::fromUtf8(oque)));
     const quint64 bruto
         = r.isUnsignedInteger() ? r.toUnsignedInteger() : quint64(r.toNegativeInteger()) - 1;
     if (bruto > quint64(std::numeric_limits<qint64>::max()))
-        return falha(QStringLiteral("inteiro fora do limite em %1").arg(QLatin1String(oque)));
+        return falha(QStringLiteral("inteiro fora do limite em %1").arg(QString::fromUtf8(oque)));
     *v = r.toInteger();
     return avancou(r.next(), oque);
 }
@@ -168,7 +170,7 @@ bool Leitor::inteiroEntre(qint64 min, qint64 max, qint64 *v, const char *oque)
         return false;
     if (*v < min || *v > max)
         return falha(
-            QStringLiteral("valor %1 fora do limite em %2").arg(*v).arg(QLatin1String(oque)));
+            QStringLiteral("valor %1 fora do limite em %2").arg(*v).arg(QString::fromUtf8(oque)));
     return true;
 }
 
@@ -177,7 +179,7 @@ bool Leitor::texto(QString *s, const char *oque)
     if (!item(oque))
         return false;
     if (!r.isString())
-        return falha(QStringLiteral("esperava um texto em %1").arg(QLatin1String(oque)));
+        return falha(QStringLiteral("esperava um texto em %1").arg(QString::fromUtf8(oque)));
     auto parte = r.readString();
     if (parte.status == QCborStreamReader::Ok) {
         *s = std::move(parte.data);
@@ -384,12 +386,14 @@ bool Leitor::linha(Row *linha, qsizetype tamanho, int prof, const char *oque)
     linha->reserve(size_t(std::min(tamanho, reservaMaxima)));
     while (r.hasNext()) {
         if (qsizetype(linha->size()) == tamanho)
-            return falha(QStringLiteral("%1 com mais valores que campos").arg(QLatin1String(oque)));
+            return falha(
+                QStringLiteral("%1 com mais valores que campos").arg(QString::fromUtf8(oque)));
         if (!valor(&linha->emplace_back(), prof + 1))
             return false;
     }
     if (qsizetype(linha->size()) != tamanho && !linha->empty())
-        return falha(QStringLiteral("%1 com menos valores que campos").arg(QLatin1String(oque)));
+        return falha(
+            QStringLiteral("%1 com menos valores que campos").arg(QString::fromUtf8(oque)));
     return sairLista(oque);
 }
 

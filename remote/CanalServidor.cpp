@@ -9,6 +9,7 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 
 namespace vosk::remote {
 
@@ -27,7 +28,7 @@ QString textoDoEndereco(const QHostAddress &endereco)
 
 CanalServidor::CanalServidor(Config config)
     : m_config(std::move(config))
-    , m_leitor(m_config.limiteQuadro)
+    , m_leitor(m_config.limiteAntesLogin)
 { }
 
 CanalServidor::~CanalServidor() = default;
@@ -55,6 +56,16 @@ void CanalServidor::iniciar()
     if (!m_sessao) {
         terminar();
         return;
+    }
+    if (m_config.tempoLogin > 0) {
+        QTimer::singleShot(m_config.tempoLogin, this, [this] {
+            if (!m_terminado && m_sessao && !m_sessao->autenticada()) {
+                qWarning("vosk_remote: conexão %llu de %s fechada: sem login em %d s", m_config.id,
+                    qPrintable(m_socket->peerAddress().toString()), m_config.tempoLogin / 1000);
+                m_socket->abort();
+                terminar();
+            }
+        });
     }
     connect(m_socket, &QTcpSocket::readyRead, this, &CanalServidor::lerDados);
     connect(m_socket, &QTcpSocket::disconnected, this, &CanalServidor::terminar);
@@ -91,9 +102,18 @@ void CanalServidor::lerDados()
         return;
     }
     m_lendo = true;
-    while (!m_terminado && !m_recusando && m_socket->bytesAvailable() > 0) {
-        m_leitor.lerDe(*m_socket);
-        atenderQuadros();
+    try {
+        while (!m_terminado && !m_recusando && m_socket->bytesAvailable() > 0) {
+            m_leitor.lerDe(*m_socket);
+            atenderQuadros();
+        }
+    } catch (...) {
+        // Memory ran out (or worse) outside a call: this connection ends, the server goes on.
+        qWarning("vosk_remote: conexão %llu encerrada por falta de recursos", m_config.id);
+        m_lendo = false;
+        m_socket->abort();
+        terminar();
+        return;
     }
     m_lendo = false;
 }
@@ -102,6 +122,8 @@ void CanalServidor::atenderQuadros()
 {
     QByteArray corpo;
     while (!m_terminado) {
+        m_leitor.definirLimite(
+            m_sessao->autenticada() ? m_config.limiteQuadro : m_config.limiteAntesLogin);
         switch (m_leitor.proximo(corpo)) {
         case LeitorQuadros::Estado::Incompleto:
             return;

@@ -28,6 +28,8 @@ public:
         quint64 id = 0;
         std::function<std::unique_ptr<Sessao>(const InfoConexao &)> fabrica;
         qint64 limiteQuadro = LimitePadraoRequisicao;
+        qint64 limiteAntesLogin = LimitePadraoRequisicao; // until the session is authenticated
+        int tempoLogin = 0; // ms to authenticate, or the connection is closed; 0: no limit
         LimitesCbor limites;
         // Called on this connection's thread once its session has ended.
         std::function<void(quint64 id)> aoTerminar;

@@ -140,8 +140,43 @@ private:
         return QCborValue(itens);
     }
 
+public:
+    // The request's own map: two known keys, values without maps.
+    MapaRequisicao requisicao()
+    {
+        verificar();
+        if (m_leitor.type() != QCborStreamReader::Map)
+            throw Falha {QStringLiteral("a mensagem deve ser um mapa")};
+        ++m_elementos;
+        MapaRequisicao r;
+        m_semMapas = true;
+        m_leitor.enterContainer();
+        while (m_leitor.lastError() == QCborError::NoError && m_leitor.hasNext()) {
+            const QCborValue chave = item(1);
+            verificar();
+            if (!m_leitor.hasNext())
+                throw Falha {QStringLiteral("mapa CBOR sem o valor da última chave")};
+            QCborValue *destino = chave == QCborValue(QStringLiteral("call")) ? &r.chamada
+                : chave == QCborValue(QStringLiteral("args"))                 ? &r.args
+                                                                              : nullptr;
+            if (!destino)
+                throw Falha {
+                    QStringLiteral("a mensagem só pode ter as chaves \"call\" e \"args\"")};
+            if (!destino->isUndefined())
+                throw Falha {QStringLiteral("chave repetida na mensagem")};
+            *destino = item(1);
+        }
+        verificar();
+        m_leitor.leaveContainer();
+        verificar();
+        return r;
+    }
+
+private:
     QCborValue mapa(int profundidade)
     {
+        if (m_semMapas)
+            throw Falha {QStringLiteral("os argumentos não podem conter mapas")};
         limitarProfundidade(profundidade);
         QCborMap itens;
         m_leitor.enterContainer();
@@ -175,6 +210,7 @@ private:
     QCborStreamReader &m_leitor;
     const LimitesCbor &m_limites;
     qint64 m_elementos = 0;
+    bool m_semMapas = false;
 };
 
 } // namespace
@@ -197,6 +233,29 @@ CborLido lerCbor(const QByteArray &dados, const LimitesCbor &limites)
     } catch (const Falha &falha) {
         return {{}, falha.motivo};
     }
+}
+
+MapaRequisicao lerMapaRequisicao(const QByteArray &dados, const LimitesCbor &limites)
+{
+    MapaRequisicao r;
+    if (dados.isEmpty()) {
+        r.erro = QStringLiteral("mensagem vazia");
+        return r;
+    }
+    QCborStreamReader leitor(dados);
+    Decodificador decodificador(leitor, limites);
+    try {
+        r = decodificador.requisicao();
+        if (leitor.lastError() != QCborError::NoError)
+            r.erro = QStringLiteral("conteúdo CBOR malformado na posição %1")
+                         .arg(leitor.currentOffset());
+        else if (leitor.currentOffset() != dados.size())
+            r.erro = QStringLiteral("bytes a mais depois da mensagem");
+    } catch (const Falha &falha) {
+        r = MapaRequisicao();
+        r.erro = falha.motivo;
+    }
+    return r;
 }
 
 } // namespace vosk::remote

@@ -25,4 +25,14 @@ struct CborLido
 // `limites.profundidade`.
 CborLido lerCbor(const QByteArray &dados, const LimitesCbor &limites);
 
+// A request's map read in one pass, in time linear in its size: the keys "call" and "args"
+// only, each at most once, and no map anywhere inside the values (arguments are plain values).
+struct MapaRequisicao
+{
+    QCborValue chamada; // undefined when absent
+    QCborValue args; // undefined when absent
+    QString erro; // why the bytes are not such a map
+};
+MapaRequisicao lerMapaRequisicao(const QByteArray &dados, const LimitesCbor &limites);
+
 } // namespace vosk::remote

@@ -44,18 +44,15 @@ QCborValue montarErro(const QString &mensagem)
 
 Requisicao lerRequisicao(const QByteArray &corpo, const LimitesCbor &limites)
 {
-    const CborLido lido = lerCbor(corpo, limites);
-    if (!lido.erro.isEmpty())
-        return invalida(lido.erro);
-    if (!lido.valor.isMap())
-        return invalida(QStringLiteral("a mensagem deve ser um mapa"));
-    const QCborMap mapa = lido.valor.toMap();
-    const QCborValue chamada = mapa.value(chaveChamada);
+    const MapaRequisicao mapa = lerMapaRequisicao(corpo, limites);
+    if (!mapa.erro.isEmpty())
+        return invalida(mapa.erro);
+    const QCborValue &chamada = mapa.chamada;
     if (!chamada.isString())
         return invalida(QStringLiteral("falta o nome do método (\"call\")"));
     if (chamada.toString().trimmed().isEmpty())
         return invalida(QStringLiteral("o nome do método está vazio"));
-    const QCborValue args = mapa.value(chaveArgs);
+    const QCborValue &args = mapa.args;
     if (!args.isUndefined() && !args.isArray())
         return invalida(QStringLiteral("\"args\" deve ser uma lista"));
     Requisicao requisicao;

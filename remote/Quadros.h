@@ -43,6 +43,8 @@ public:
     Estado proximo(QByteArray &corpo);
 
     qint64 limite() const { return m_limite; }
+    // Takes effect from the next frame (the one being read keeps the limit it was checked by).
+    void definirLimite(qint64 limite) { m_limite = limite; }
     qint64 tamanhoDeclarado() const { return m_tamanhoDeclarado; }
     qint64 pendentes() const { return m_buffer.size() - m_inicio; }
 

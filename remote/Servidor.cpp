@@ -8,6 +8,8 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <sys/socket.h>
+
 #include <condition_variable>
 #include <future>
 #include <map>
@@ -39,7 +41,37 @@ struct EntradaConexao
     QThread *thread = nullptr;
     CanalServidor *canal = nullptr;
     bool ativa = true;
+    QString endereco;
 };
+
+// The peer's address of an accepted descriptor, before any socket object is made for it.
+QString enderecoDoPar(qintptr descritor)
+{
+    sockaddr_storage endereco {};
+    socklen_t tamanho = sizeof endereco;
+    if (::getpeername(int(descritor), reinterpret_cast<sockaddr *>(&endereco), &tamanho) != 0)
+        return QString();
+    QHostAddress h(reinterpret_cast<const sockaddr *>(&endereco));
+    bool ipv4 = false;
+    const quint32 v4 = h.toIPv4Address(&ipv4);
+    return ipv4 ? QHostAddress(v4).toString() : h.toString();
+}
+
+// Why a listen failed, in the user's language.
+QString motivoDaEscuta(QAbstractSocket::SocketError erro, const QString &textoQt)
+{
+    switch (erro) {
+    case QAbstractSocket::AddressInUseError:
+        return QStringLiteral("a porta já está em uso (outro servidor VOSK já está em execução "
+                              "nesta máquina?)");
+    case QAbstractSocket::SocketAccessError:
+        return QStringLiteral("o sistema não permite escutar nesta porta");
+    case QAbstractSocket::SocketAddressNotAvailableError:
+        return QStringLiteral("o endereço não pertence a esta máquina");
+    default:
+        return textoQt;
+    }
+}
 
 void recusar(qintptr descritor)
 {
@@ -55,6 +87,8 @@ struct Servidor::Privado
     Fabrica fabrica;
     qint64 limiteQuadro = LimitePadraoRequisicao;
     LimitesCbor limites;
+    Servidor::LimitesConexao limitesConexao;
+    std::map<QString, int> porEndereco; // open connections per peer address
 
     std::unique_ptr<QThread> threadOuvinte;
     Ouvinte *ouvinte = nullptr; // lives on threadOuvinte
@@ -81,11 +115,22 @@ void Servidor::Privado::aceitar(qintptr descritor)
         recusar(descritor);
         return;
     }
+    const QString endereco = enderecoDoPar(descritor);
+    if ((limitesConexao.maxConexoes > 0 && ativas >= limitesConexao.maxConexoes)
+        || (limitesConexao.maxPorEndereco > 0
+            && porEndereco[endereco] >= limitesConexao.maxPorEndereco)) {
+        recusar(descritor);
+        return;
+    }
     CanalServidor::Config config;
     config.descritor = descritor;
     config.id = ++ultimoId;
     config.fabrica = fabrica;
     config.limiteQuadro = limiteQuadro;
+    config.limiteAntesLogin = limitesConexao.maxRequisicaoAntesLogin > 0
+        ? qMin(limitesConexao.maxRequisicaoAntesLogin, limiteQuadro)
+        : limiteQuadro;
+    config.tempoLogin = limitesConexao.tempoLogin;
     config.limites = limites;
     config.aoTerminar = [this](quint64 id) { aoTerminar(id); };
 
@@ -96,8 +141,9 @@ void Servidor::Privado::aceitar(qintptr descritor)
     QObject::connect(thread, &QThread::started, canal, &CanalServidor::iniciar);
     // Deferred deletions of a finishing thread run on that thread: the socket goes with it.
     QObject::connect(thread, &QThread::finished, canal, &QObject::deleteLater);
-    conexoes.emplace(ultimoId, EntradaConexao {thread, canal, true});
+    conexoes.emplace(ultimoId, EntradaConexao {thread, canal, true, endereco});
     ++ativas;
+    ++porEndereco[endereco];
     thread->start();
 }
 
@@ -110,6 +156,8 @@ void Servidor::Privado::aoTerminar(quint64 id)
     it->second.ativa = false;
     it->second.canal = nullptr;
     --ativas;
+    if (--porEndereco[it->second.endereco] <= 0)
+        porEndereco.erase(it->second.endereco);
     semConexoes.notify_all();
 }
 
@@ -151,6 +199,12 @@ void Servidor::definirLimiteRequisicao(qint64 bytes)
     d->limiteQuadro = bytes;
 }
 
+void Servidor::definirLimitesConexao(const LimitesConexao &limites)
+{
+    std::unique_lock trava(d->mutex);
+    d->limitesConexao = limites;
+}
+
 void Servidor::definirLimitesCbor(const LimitesCbor &limites)
 {
     std::unique_lock trava(d->mutex);
@@ -172,7 +226,8 @@ void Servidor::iniciar(const QHostAddress &endereco, quint16 porta)
     QMetaObject::invokeMethod(d->ouvinte, [&] {
         const bool ok = d->ouvinte->listen(endereco, porta);
         d->porta = d->ouvinte->serverPort();
-        escuta.set_value({ok, d->ouvinte->errorString()});
+        escuta.set_value(
+            {ok, motivoDaEscuta(d->ouvinte->serverError(), d->ouvinte->errorString())});
     });
     const auto [escutando, erro] = escuta.get_future().get();
     if (!escutando) {

@@ -27,9 +27,20 @@ public:
     Servidor(const Servidor &) = delete;
     Servidor &operator=(const Servidor &) = delete;
 
+    // What one connection, one peer address and all of them together may take. Zero or less:
+    // no limit.
+    struct LimitesConexao
+    {
+        int maxConexoes = 0; // open at once; a connection past it is closed at once
+        int maxPorEndereco = 0; // open at once from one peer address
+        qint64 maxRequisicaoAntesLogin = 0; // a request's frame before the session is authenticated
+        int tempoLogin = 0; // ms a connection may stay without authenticating
+    };
+
     // Take effect for connections accepted afterwards.
     void definirLimiteRequisicao(qint64 bytes);
     void definirLimitesCbor(const LimitesCbor &limites);
+    void definirLimitesConexao(const LimitesConexao &limites);
 
     // Port 0 lets the system choose (see porta()). Throws ErroConexao when it can't listen.
     void iniciar(const QHostAddress &endereco = QHostAddress::Any, quint16 porta = PortaPadrao);

@@ -27,6 +27,9 @@ public:
     virtual QByteArray responder(const QString &metodo, const QCborArray &args);
     // The connection ended (peer gone or server stopping); called before destruction.
     virtual void encerrar() { }
+    // A session that has not logged in is held to the server's tighter limits (the size of a
+    // request, the time it may stay connected).
+    virtual bool autenticada() const { return true; }
 };
 
 } // namespace vosk::remote

@@ -1,5 +1,7 @@
 #include "server/AmbienteServidor.h"
 
+#include "server/DireitosBanco.h"
+
 #include <QMutexLocker>
 
 namespace vosk::server {
@@ -9,6 +11,8 @@ AmbienteServidor::AmbienteServidor(
     : m_monitor(monitor)
     , m_arquivoIni(arquivoIni)
     , m_pastaPrograma(pastaPrograma)
+    , m_limites(lerConfigLimites(arquivoIni))
+    , m_tentativas(m_limites.falhasLoginLivres)
 { }
 
 ConfigBanco AmbienteServidor::configBanco() const
@@ -24,6 +28,16 @@ void AmbienteServidor::registrarBancoAberto(const QString &nome)
     if (!gravarDatabaseName(m_arquivoIni, nome, &erro))
         qWarning("vosk_svr: não foi possível gravar DatabaseName em %s: %s",
             qPrintable(m_arquivoIni), qPrintable(erro));
+}
+
+void AmbienteServidor::garantirDireitos(fb::Attachment &dono, const ConfigBanco &config)
+{
+    QMutexLocker trava(&m_mutexDireitos);
+    const QString chave = config.databaseName + u'\n' + config.sessionUserName.toUpper();
+    if (m_direitosInstalados.contains(chave))
+        return;
+    instalarDireitos(dono, config.sessionUserName);
+    m_direitosInstalados.insert(chave);
 }
 
 } // namespace vosk::server

@@ -1,9 +1,15 @@
 #pragma once
 
 #include "server/Configuracao.h"
+#include "server/TentativasLogin.h"
 
 #include <QMutex>
+#include <QSet>
 #include <QString>
+
+namespace vosk::fb {
+class Attachment;
+}
 
 namespace vosk::server {
 
@@ -19,17 +25,27 @@ public:
         MonitorConexoes &monitor, const QString &arquivoIni, const QString &pastaPrograma);
 
     MonitorConexoes &monitor() const { return m_monitor; }
+    TentativasLogin &tentativas() { return m_tentativas; }
     QString arquivoIni() const { return m_arquivoIni; }
 
     ConfigBanco configBanco() const;
+    // Read once, when the server starts.
+    const ConfigLimites &limites() const { return m_limites; }
     // "DatabaseName" = the name a session opened; a failure to write is not the session's.
     void registrarBancoAberto(const QString &nome);
+    // The database's roles and privileges brought in line with database/direitos.txt, once
+    // per database and sessions' user in this process (instalarDireitos). Throws fb::Erro.
+    void garantirDireitos(fb::Attachment &dono, const ConfigBanco &config);
 
 private:
     MonitorConexoes &m_monitor;
     const QString m_arquivoIni;
     const QString m_pastaPrograma;
+    const ConfigLimites m_limites;
     mutable QMutex m_mutex;
+    QMutex m_mutexDireitos;
+    QSet<QString> m_direitosInstalados; // database + user
+    TentativasLogin m_tentativas;
 };
 
 } // namespace vosk::server

@@ -2,6 +2,8 @@
 
 #include "core/IniFile.h"
 #include "remote/Porta.h"
+#include "server/DireitosBanco.h"
+#include "server/firebird/Attachment.h"
 
 #include <QDir>
 
@@ -33,6 +35,16 @@ QString bancoPadrao(const QString &pastaPrograma)
     return pasta.left(qMax(0, int(pasta.size()) - 4)) + QStringLiteral("database/db_vosk.gdb");
 }
 
+fb::ParametrosConexao parametrosDoDono(const ConfigBanco &config)
+{
+    fb::ParametrosConexao p;
+    p.banco = config.databaseName;
+    p.usuario = config.userName;
+    p.senha = config.password;
+    p.conjunto = config.lcCtype;
+    return p;
+}
+
 ConfigBanco lerConfigBanco(const QString &arquivoIni, const QString &pastaPrograma)
 {
     const IniFile ini(arquivoIni);
@@ -43,6 +55,10 @@ ConfigBanco lerConfigBanco(const QString &arquivoIni, const QString &pastaProgra
     c.userName = ini.lerTexto(SecaoFirebird, QStringLiteral("user_name"));
     c.password = ini.lerTexto(SecaoFirebird, QStringLiteral("password"));
     c.lcCtype = ini.lerTexto(SecaoFirebird, QStringLiteral("lc_ctype"));
+    c.sessionUserName = ini.lerTexto(SecaoFirebird, QStringLiteral("session_user_name")).trimmed();
+    if (c.sessionUserName.isEmpty())
+        c.sessionUserName = QString::fromLatin1(UsuarioSessaoPadrao);
+    c.sessionPassword = ini.lerTexto(SecaoFirebird, QStringLiteral("session_password"));
     return c;
 }
 
@@ -52,8 +68,32 @@ ConfigRede lerConfigRede(const QString &arquivoIni)
     ConfigRede r;
     const int porta = ini.lerInteiro(SecaoServidor, QStringLiteral("Porta"), remote::PortaPadrao);
     r.porta = porta > 0 && porta <= 65535 ? quint16(porta) : quint16(remote::PortaPadrao);
-    r.endereco = ini.lerTexto(SecaoServidor, QStringLiteral("Endereco")).trimmed();
+    QString endereco = ini.lerTexto(SecaoServidor, QStringLiteral("ListenAddress")).trimmed();
+    if (endereco.isEmpty())
+        endereco = ini.lerTexto(SecaoServidor, QStringLiteral("Endereco")).trimmed();
+    if (!endereco.isEmpty())
+        r.endereco = endereco;
     return r;
+}
+
+ConfigLimites lerConfigLimites(const QString &arquivoIni)
+{
+    const IniFile ini(arquivoIni);
+    ConfigLimites l;
+    // A value that is missing, not a number or not positive keeps the default.
+    const auto ler = [&](const char *chave, auto padrao) {
+        const qint64 v
+            = ini.lerTexto(SecaoServidor, QString::fromLatin1(chave)).trimmed().toLongLong();
+        return v > 0 ? decltype(padrao)(v) : padrao;
+    };
+    l.maxConexoes = ler("MaxConexoes", l.maxConexoes);
+    l.maxConexoesPorEndereco = ler("MaxConexoesPorEndereco", l.maxConexoesPorEndereco);
+    l.tempoLogin = ler("TempoLogin", l.tempoLogin);
+    l.maxQuadroAntesLogin = ler("MaxRequisicaoAntesLogin", l.maxQuadroAntesLogin);
+    l.maxQuadro = ler("MaxRequisicao", l.maxQuadro);
+    l.maxResposta = ler("MaxResposta", l.maxResposta);
+    l.falhasLoginLivres = ler("FalhasLoginLivres", l.falhasLoginLivres);
+    return l;
 }
 
 bool gravarDatabaseName(const QString &arquivoIni, const QString &nome, QString *erro)

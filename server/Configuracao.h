@@ -2,22 +2,43 @@
 
 #include <QString>
 
+namespace vosk::fb {
+struct ParametrosConexao;
+}
+
 namespace vosk::server {
 
 // Section "FIREBIRD" of vosk_svr.ini: how the sessions attach to the database.
 struct ConfigBanco
 {
     QString databaseName; // never empty: the embedded default when the file leaves it empty
-    QString userName;
+    QString userName; // the database's owner: creation, the login check, passwords, scripts
     QString password; // never logged, never shown
     QString lcCtype;
+    // The user the sessions attach as, under the role of the logged-in user; it owns nothing.
+    QString sessionUserName; // never empty: VOSK_SESSAO when the file names none
+    QString sessionPassword;
 };
 
 // Section "SERVIDOR": where the server listens.
 struct ConfigRede
 {
     quint16 porta = 2110;
-    QString endereco; // empty: every address
+    // "ListenAddress" (formerly "Endereco"): 127.0.0.1, this machine only, unless it is set;
+    // "0.0.0.0" is every address.
+    QString endereco = QStringLiteral("127.0.0.1");
+};
+
+// Section "SERVIDOR": what one peer, and everyone together, may cost the server.
+struct ConfigLimites
+{
+    int maxConexoes = 512; // open connections in all
+    int maxConexoesPorEndereco = 64; // from one peer address (several clients behind one NAT)
+    int tempoLogin = 30; // seconds a connection may stay without a successful login
+    qint64 maxQuadroAntesLogin = 64 * 1024; // bytes of one request before the login
+    qint64 maxQuadro = 64 * 1024 * 1024; // after it
+    qint64 maxResposta = 256 * 1024 * 1024; // a Select or GetRecords answer past it is refused
+    int falhasLoginLivres = 3; // failed logins in a row before the next waits
 };
 
 // The settings file beside the program.
@@ -27,8 +48,12 @@ QString caminhoIni(const QString &pastaPrograma);
 // folder's parent) followed by "database/db_vosk.gdb".
 QString bancoPadrao(const QString &pastaPrograma);
 
+// The database owner's attachment: database creation, the login check, passwords, scripts.
+fb::ParametrosConexao parametrosDoDono(const ConfigBanco &config);
+
 ConfigBanco lerConfigBanco(const QString &arquivoIni, const QString &pastaPrograma);
 ConfigRede lerConfigRede(const QString &arquivoIni);
+ConfigLimites lerConfigLimites(const QString &arquivoIni);
 
 // Writes "DatabaseName" when it differs from what the file holds; false, with the reason, when
 // the file could not be written.

@@ -17,6 +17,7 @@ const int TamComputador = 30;
 const int TamEnderecoIP = 15;
 const int TamVersion = 30;
 const int TamUsuario = 30;
+const int TamEnderecoReal = 45; // an IPv6 address
 
 FieldDef campo(const QString &nome, FieldType tipo, int tamanho = 0)
 {
@@ -34,7 +35,8 @@ QList<FieldDef> camposDoMonitor()
         campo("EnderecoIP", FieldType::String, TamEnderecoIP),
         campo("Version", FieldType::String, TamVersion),
         campo("Usuario", FieldType::String, TamUsuario), campo("DataEntrada", FieldType::DateTime),
-        campo("DataSaida", FieldType::DateTime), campo("Tentativas", FieldType::Integer)};
+        campo("DataSaida", FieldType::DateTime), campo("Tentativas", FieldType::Integer),
+        campo("EnderecoReal", FieldType::String, TamEnderecoReal)};
 }
 
 packet::Value dataHora(const QDateTime &d)
@@ -47,7 +49,7 @@ packet::Value dataHora(const QDateTime &d)
 packet::Row linha(const Conexao &c)
 {
     return {qint64(c.status), qint64(c.id), c.computador, c.enderecoIP, c.version, c.usuario,
-        dataHora(c.dataEntrada), dataHora(c.dataSaida), std::monostate {}};
+        dataHora(c.dataEntrada), dataHora(c.dataSaida), std::monostate {}, c.enderecoReal};
 }
 
 } // namespace
@@ -58,7 +60,7 @@ MonitorConexoes::MonitorConexoes(const QString &versao, QObject *parent)
 { }
 
 int MonitorConexoes::novaConexao(const QString &computador, const QString &enderecoIP,
-    const QString &versao, const QString &usuario)
+    const QString &versao, const QString &usuario, const QString &enderecoReal)
 {
     int id = 0;
     {
@@ -69,6 +71,7 @@ int MonitorConexoes::novaConexao(const QString &computador, const QString &ender
         c.enderecoIP = enderecoIP.left(TamEnderecoIP);
         c.version = versao.left(TamVersion);
         c.usuario = usuario.left(TamUsuario);
+        c.enderecoReal = enderecoReal.left(TamEnderecoReal);
         c.dataEntrada = QDateTime::currentDateTime();
         m_linhas.append(c);
     }
@@ -100,6 +103,7 @@ void MonitorConexoes::liberada(int id)
             --FConexoes;
         c->status = Conexao::Desconectado;
         c->dataSaida = QDateTime::currentDateTime();
+        esquecerLiberadas();
     }
     emit alterado();
 }
@@ -133,6 +137,22 @@ int MonitorConexoes::ultimoId() const
 {
     QMutexLocker trava(&m_mutex);
     return FUltimoID;
+}
+
+// Drops the oldest released rows past the last LinhasLiberadas.
+void MonitorConexoes::esquecerLiberadas()
+{
+    int liberadas = 0;
+    for (const Conexao &c : m_linhas)
+        liberadas += c.status == Conexao::Desconectado;
+    for (auto it = m_linhas.begin(); liberadas > LinhasLiberadas && it != m_linhas.end();) {
+        if (it->status == Conexao::Desconectado) {
+            it = m_linhas.erase(it);
+            --liberadas;
+        } else {
+            ++it;
+        }
+    }
 }
 
 Conexao *MonitorConexoes::procurar(int id)

@@ -20,7 +20,8 @@ struct Conexao
     int status = Conectado;
     int id = 0;
     QString computador;
-    QString enderecoIP;
+    QString enderecoIP; // as the client claims it
+    QString enderecoReal; // the peer's address as the server sees it
     QString version;
     QString usuario;
     QDateTime dataEntrada;
@@ -41,12 +42,15 @@ public:
 
     // Appends a row with Status 0 and the next ID; returns that ID.
     int novaConexao(const QString &computador, const QString &enderecoIP, const QString &versao,
-        const QString &usuario);
+        const QString &usuario, const QString &enderecoReal = QString());
     // The row gets Status 1 and the count rises by one (once per row).
     void autenticada(int id);
     // The row gets Status 2 and its release time; the count falls when it was authenticated.
-    // An unknown ID, or a row already released, changes nothing.
+    // An unknown ID, or a row already released, changes nothing. Only the latest
+    // LinhasLiberadas released rows are kept: the table holds the live connections and a short
+    // history, whatever the number of connections and logins over the program's life.
     void liberada(int id);
+    static constexpr int LinhasLiberadas = 50;
 
     // The whole table, newest connection first, as one data packet.
     packet::Dataset tabela() const;
@@ -61,6 +65,7 @@ signals:
 
 private:
     Conexao *procurar(int id);
+    void esquecerLiberadas();
 
     mutable QMutex m_mutex;
     QList<Conexao> m_linhas; // in order of creation

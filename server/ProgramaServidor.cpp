@@ -18,6 +18,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHostAddress>
+#include <QTimer>
+
+#include <sys/resource.h>
 
 #include <cstdio>
 
@@ -29,16 +32,6 @@ void escrever(FILE *saida, const QString &texto)
 {
     std::fputs((texto + u'\n').toLocal8Bit().constData(), saida);
     std::fflush(saida);
-}
-
-fb::ParametrosConexao parametros(const ConfigBanco &banco)
-{
-    fb::ParametrosConexao p;
-    p.banco = banco.databaseName;
-    p.usuario = banco.userName;
-    p.senha = banco.password;
-    p.conjunto = banco.lcCtype;
-    return p;
 }
 
 int comandoCriarBanco(const OpcoesPrograma &opcoes, const ConfigBanco &banco)
@@ -85,8 +78,66 @@ int comandoSenhaSuporte(const ConfigBanco &banco, bool ehPadrao)
     return 0;
 }
 
+// The rights are brought in line with the table before the first client comes. The database
+// engine, started by this first attachment, installs its own SIGINT/SIGTERM handlers (which shut
+// it down from a thread of its own, under the sessions' feet): the server's handlers, installed
+// after this, take their place. A database that can't be reached now is tried again at each
+// login.
+void prepararDireitos(AmbienteServidor &ambiente, const ConfigBanco &banco)
+{
+    try {
+        fb::Attachment dono = fb::Attachment::conectar(parametrosDoDono(banco));
+        ambiente.garantirDireitos(dono, banco);
+        dono.desconectar();
+    } catch (const fb::Erro &e) {
+        escrever(stderr,
+            QStringLiteral("vosk_svr: os direitos do banco não puderam ser conferidos agora: %1")
+                .arg(e.mensagem()));
+    }
+}
+
+// Each connection takes descriptors (its socket, the database's files): the soft limit goes as
+// high as the system allows.
+void elevarLimiteDeDescritores()
+{
+    rlimit limite {};
+    if (::getrlimit(RLIMIT_NOFILE, &limite) == 0 && limite.rlim_cur < limite.rlim_max) {
+        limite.rlim_cur = limite.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limite);
+    }
+}
+
+// A server that a client started on demand ends once no connection has been open for a short
+// while: a little after its last session ended, or a minute after its start when no client came.
+void encerrarSemSessoes(QCoreApplication &app, const remote::Servidor &servidor, QTimer &vigia)
+{
+    constexpr int EsperaInicial = 60;
+    constexpr int Carencia = 10;
+    struct Estado
+    {
+        bool houveConexao = false;
+        int ociosos = 0; // seconds without any connection
+    };
+    auto estado = std::make_shared<Estado>();
+    QObject::connect(&vigia, &QTimer::timeout, &app, [&app, &servidor, estado] {
+        if (servidor.conexoesAbertas() > 0) {
+            estado->houveConexao = true;
+            estado->ociosos = 0;
+            return;
+        }
+        ++estado->ociosos;
+        if (estado->ociosos >= (estado->houveConexao ? Carencia : EsperaInicial)) {
+            escrever(stdout,
+                QStringLiteral("vosk_svr: iniciado sob demanda e sem sessões; encerrando."));
+            app.quit();
+        }
+    });
+    vigia.start(1000);
+}
+
 int servir(QCoreApplication &app, const OpcoesPrograma &opcoes, const ConfigBanco &banco,
-    bool ehPadrao, const QString &arquivoIni, const QString &pasta, const CriarJanela &criarJanela)
+    bool ehPadrao, const QString &arquivoIni, const QString &pasta, const CriarJanela &criarJanela,
+    const Avisar &avisar)
 {
     QString erro;
     if (!prepararBanco(banco, ehPadrao, &erro)) {
@@ -94,14 +145,14 @@ int servir(QCoreApplication &app, const OpcoesPrograma &opcoes, const ConfigBanc
         return 1;
     }
     const ConfigRede rede = lerConfigRede(arquivoIni);
-    const QHostAddress endereco
-        = rede.endereco.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(rede.endereco);
+    const QHostAddress endereco(rede.endereco);
     if (endereco.isNull()) {
         escrever(stderr,
-            QStringLiteral("vosk_svr: endereço inválido em [SERVIDOR] Endereco: %1")
+            QStringLiteral("vosk_svr: endereço inválido em [SERVIDOR] ListenAddress: %1")
                 .arg(rede.endereco));
         return 1;
     }
+    elevarLimiteDeDescritores();
     const quint16 porta = opcoes.porta >= 0 ? quint16(opcoes.porta) : rede.porta;
 
     MonitorConexoes monitor(QStringLiteral(VOSK_VERSAO));
@@ -109,10 +160,16 @@ int servir(QCoreApplication &app, const OpcoesPrograma &opcoes, const ConfigBanc
     remote::Servidor servidor([&ambiente](const remote::InfoConexao &info) {
         return std::make_unique<TVOSKObjectServer>(ambiente, info);
     });
+    aplicarLimites(servidor, ambiente.limites());
+    prepararDireitos(ambiente, banco);
     try {
         servidor.iniciar(endereco, porta);
     } catch (const std::exception &e) {
-        escrever(stderr, QStringLiteral("vosk_svr: %1").arg(QString::fromUtf8(e.what())));
+        const QString texto = QStringLiteral("O servidor VOSK não foi iniciado. %1")
+                                  .arg(QString::fromUtf8(e.what()));
+        escrever(stderr, QStringLiteral("vosk_svr: %1").arg(texto));
+        if (avisar)
+            avisar(texto);
         return 1;
     }
     encerrarComSinais(app);
@@ -124,6 +181,9 @@ int servir(QCoreApplication &app, const OpcoesPrograma &opcoes, const ConfigBanc
 
     const std::shared_ptr<void> janela
         = criarJanela ? criarJanela(monitor, arquivoIni, pasta) : nullptr;
+    QTimer vigia;
+    if (opcoes.sobDemanda)
+        encerrarSemSessoes(app, servidor, vigia);
 
     const int codigo = app.exec();
     servidor.parar(); // every session rolls back what it left open
@@ -132,6 +192,17 @@ int servir(QCoreApplication &app, const OpcoesPrograma &opcoes, const ConfigBanc
 }
 
 } // namespace
+
+void aplicarLimites(remote::Servidor &servidor, const ConfigLimites &limites)
+{
+    servidor.definirLimiteRequisicao(limites.maxQuadro);
+    remote::Servidor::LimitesConexao c;
+    c.maxConexoes = limites.maxConexoes;
+    c.maxPorEndereco = limites.maxConexoesPorEndereco;
+    c.maxRequisicaoAntesLogin = limites.maxQuadroAntesLogin;
+    c.tempoLogin = limites.tempoLogin * 1000;
+    servidor.definirLimitesConexao(c);
+}
 
 OpcoesPrograma lerOpcoes(const QStringList &argumentos)
 {
@@ -152,6 +223,8 @@ OpcoesPrograma lerOpcoes(const QStringList &argumentos)
             o.porta = argumentos.at(++i).toInt(&ok);
             if (!ok || o.porta < 0 || o.porta > 65535)
                 o.erro = QStringLiteral("Porta inválida: %1").arg(argumentos.at(i));
+        } else if (a == QLatin1String("--sob-demanda")) {
+            o.sobDemanda = true;
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             o.comando = OpcoesPrograma::Ajuda;
         } else {
@@ -166,7 +239,7 @@ OpcoesPrograma lerOpcoes(const QStringList &argumentos)
 QString textoAjuda()
 {
     return QStringLiteral(
-        "Uso: vosk_svr [-platform offscreen] [--porta N]\n"
+        "Uso: vosk_svr [-platform offscreen] [--porta N] [--sob-demanda]\n"
         "     vosk_svr --criar-banco [caminho]   cria um banco de dados a partir do esquema\n"
         "     vosk_svr --senha-suporte           lê a senha do suporte da entrada padrão\n"
         "As configurações ficam em vosk_svr.ini, ao lado do programa.");
@@ -188,7 +261,7 @@ bool prepararBanco(const ConfigBanco &banco, bool ehPadrao, QString *erro)
 
 void gravarSenhaSuporte(const ConfigBanco &banco, const QString &senha)
 {
-    fb::Attachment anexo = fb::Attachment::conectar(parametros(banco));
+    fb::Attachment anexo = fb::Attachment::conectar(parametrosDoDono(banco));
     {
         fb::Transaction t(anexo);
         fb::executar(t,
@@ -205,7 +278,7 @@ void gravarSenhaSuporte(const ConfigBanco &banco, const QString &senha)
     anexo.desconectar();
 }
 
-int executarPrograma(QCoreApplication &app, const CriarJanela &criarJanela)
+int executarPrograma(QCoreApplication &app, const CriarJanela &criarJanela, const Avisar &avisar)
 {
     app.setApplicationName(QStringLiteral("vosk_svr"));
     const OpcoesPrograma opcoes = lerOpcoes(app.arguments());
@@ -227,7 +300,7 @@ int executarPrograma(QCoreApplication &app, const CriarJanela &criarJanela)
     case OpcoesPrograma::SenhaSuporte:
         return comandoSenhaSuporte(banco, ehPadrao);
     default:
-        return servir(app, opcoes, banco, ehPadrao, arquivoIni, pasta, criarJanela);
+        return servir(app, opcoes, banco, ehPadrao, arquivoIni, pasta, criarJanela, avisar);
     }
 }
 

@@ -8,15 +8,23 @@
 
 class QCoreApplication;
 
+namespace vosk::remote {
+class Servidor;
+}
+
 namespace vosk::server {
 
 struct ConfigBanco;
+struct ConfigLimites;
 class MonitorConexoes;
 
 // Creates the connection monitor's window once the server listens; it lives until the program
 // ends. vosk_svr's main passes it; without it the server runs with no window.
 using CriarJanela = std::function<std::shared_ptr<void>(
     MonitorConexoes &monitor, const QString &arquivoIni, const QString &pastaPrograma)>;
+
+// Tells the operator why the server could not start (a message box when there is a display).
+using Avisar = std::function<void(const QString &texto)>;
 
 // What the command line asks of vosk_svr.
 struct OpcoesPrograma
@@ -25,6 +33,8 @@ struct OpcoesPrograma
     Comando comando = Servir;
     QString caminhoBanco; // --criar-banco [caminho]
     int porta = -1; // --porta N; -1: the settings' port
+    // --sob-demanda: started by a client on this machine; ends after its last session.
+    bool sobDemanda = false;
     QString erro; // a command line that can't be read
 };
 
@@ -39,7 +49,11 @@ bool prepararBanco(const ConfigBanco &banco, bool ehPadrao, QString *erro);
 // account when the database has none. Throws fb::Erro.
 void gravarSenhaSuporte(const ConfigBanco &banco, const QString &senha);
 
+// The settings' limits of connections and requests, on a server not yet started.
+void aplicarLimites(remote::Servidor &servidor, const ConfigLimites &limites);
+
 // The program: runs the command, or serves until SIGINT/SIGTERM or the event loop's end.
-int executarPrograma(QCoreApplication &app, const CriarJanela &criarJanela = {});
+int executarPrograma(
+    QCoreApplication &app, const CriarJanela &criarJanela = {}, const Avisar &avisar = {});
 
 } // namespace vosk::server

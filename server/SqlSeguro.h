@@ -17,9 +17,10 @@ struct ConsultaMaxima
 };
 
 // Builds "SELECT MAX(<campo>) FROM <tabela> " with one " WHERE " / "   AND " line per
-// condition of `condicoes` (blank lines ignored). A condition must read
-// `<coluna> = <número ou 'texto entre aspas'>`; the literal becomes a parameter.
-// Returns false with a message for the user when a name or a condition is refused.
+// condition of `condicoes`: conditions one per line, or joined by AND on one line (as the data
+// windows write them), each `<coluna> = <número | 'texto' | 'aaaa-mm-dd[ hh:mm[:ss]]'>`. Every
+// literal becomes a parameter. Returns false with a message for the user when a name or a
+// condition is refused.
 bool montarMaxValue(const QString &tabela, const QString &campo, const QString &condicoes,
     ConsultaMaxima *consulta, QString *erro);
 

@@ -6,6 +6,8 @@
 #include "server/AmbienteServidor.h"
 #include "server/MensagemBanco.h"
 #include "server/MonitorConexoes.h"
+#include "server/Perfis.h"
+#include "server/VOSKRdmTransacao.h"
 #include "server/firebird/Attachment.h"
 #include "server/firebird/ErroFb.h"
 #include "server/firebird/Transaction.h"
@@ -19,8 +21,9 @@ const QString NaoAutenticada = QStringLiteral("Sessão não autenticada: faça o
 
 } // namespace
 
-TVOSKObjectServer::TVOSKObjectServer(AmbienteServidor &ambiente, const remote::InfoConexao &)
+TVOSKObjectServer::TVOSKObjectServer(AmbienteServidor &ambiente, const remote::InfoConexao &info)
     : m_ambiente(ambiente)
+    , m_endereco(info.endereco)
 {
     registrarMetodos();
 }
@@ -59,13 +62,30 @@ void TVOSKObjectServer::registrarMetodos()
 
 template<class F> auto TVOSKObjectServer::protegido(const QString &metodo, F &&f)
 {
-    if (!m_autenticado && metodo.compare(QLatin1String("Login"), Qt::CaseInsensitive) != 0)
+    const bool login = metodo.compare(QLatin1String("Login"), Qt::CaseInsensitive) == 0;
+    if (!m_autenticado && !login)
         throw remote::ErroChamada(NaoAutenticada);
     try {
+        if (m_suporte && !login)
+            exigirSuporteSemAdministrador(metodo);
         return f();
     } catch (const fb::Erro &e) {
         throw remote::ErroChamada(mensagemAoUsuario(e.mensagem()));
     }
+}
+
+// The support account serves only the first-run set-up: once the administrator exists, its
+// session keeps nothing but the end of its bracket.
+void TVOSKObjectServer::exigirSuporteSemAdministrador(const QString &metodo)
+{
+    for (const char *livre : {"Commit", "Rollback"}) {
+        if (metodo.compare(QLatin1String(livre), Qt::CaseInsensitive) == 0)
+            return;
+    }
+    if (naTransacao([](fb::Transaction &t) { return haAdministrador(t); }))
+        throw remote::ErroChamada(QStringLiteral(
+            "A conta de suporte serve somente à configuração inicial, e o administrador do "
+            "sistema já existe: entre com o usuário vosk. Nada foi feito."));
 }
 
 QCborArray TVOSKObjectServer::chamar(const QString &metodo, const QCborArray &args)
@@ -112,6 +132,7 @@ void TVOSKObjectServer::desconectar()
         m_anexo.reset();
     }
     m_autenticado = false;
+    m_suporte = false;
     m_perfil.clear();
     if (FConexaoID > 0)
         m_ambiente.monitor().liberada(FConexaoID);
@@ -140,7 +161,8 @@ fb::Attachment &TVOSKObjectServer::anexo()
 
 bool TVOSKObjectServer::somenteLeitura() const
 {
-    return m_perfil == QLatin1String("ro_consulta");
+    // Any role the database does not know reads only too (it has no rights anyway).
+    return m_perfil == QLatin1String("ro_consulta") || !ehPerfilConhecido(m_perfil);
 }
 
 fb::OpcoesTransacao TVOSKObjectServer::opcoesTransacao() const

@@ -3,6 +3,8 @@
 #include "remote/Despachante.h"
 #include "remote/Sessao.h"
 
+#include "packet/Packet.h"
+
 #include <QCborArray>
 #include <QString>
 
@@ -41,6 +43,7 @@ public:
     // Select's packet goes straight from the fetch into the answer's frame.
     QByteArray responder(const QString &metodo, const QCborArray &args) override;
     void encerrar() override;
+    bool autenticada() const override { return m_autenticado; }
 
     // The interface methods: arguments in the order of the interface (in/out ones as the
     // client sent them), results the out values in order (docs/server.md).
@@ -77,6 +80,8 @@ private:
     void registrarMetodos();
     // Runs a call with the checks and the error texts of every method.
     template<class F> auto protegido(const QString &metodo, F &&f);
+    void exigirSuporteSemAdministrador(const QString &metodo);
+    bool gravarSenhaPropria(const QString &provedor, const packet::Delta &delta);
     // Select's rows as a dataset packet, appended to `destino`.
     void selecionar(const QCborArray &args, QByteArray &destino);
     // Rolls back the bracket, detaches and releases the monitor row: the state before a login.
@@ -99,8 +104,13 @@ private:
     remote::Despachante m_metodos;
     std::unique_ptr<fb::Attachment> m_anexo;
     std::unique_ptr<fb::Transaction> m_transacao; // the explicit bracket
-    std::unique_ptr<fb::ParametrosConexao> m_parametros; // those of the last login
-    QString m_perfil; // the user's role, lower case
+    std::unique_ptr<fb::ParametrosConexao> m_parametros; // the session's, of the last login
+    // The database owner's: the password writes and the scripts attach with them.
+    std::unique_ptr<fb::ParametrosConexao> m_parametrosDono;
+    QString m_endereco; // the peer's real address
+    QString m_login; // the logged-in user
+    QString m_perfil; // the user's role, trimmed and in lower case
+    bool m_suporte = false; // logged in with the support account
     bool m_autenticado = false;
     int FConexaoID = 0;
     bool m_encerrada = false;

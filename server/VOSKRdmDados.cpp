@@ -9,6 +9,8 @@
 #include "server/VOSKRdmTransacao.h"
 #include "server/firebird/Descricao.h"
 #include "server/firebird/Statement.h"
+#include "server/providers/Provedores.h"
+#include "server/providers/TextoSql.h"
 
 namespace vosk::server {
 
@@ -32,14 +34,20 @@ void TVOSKObjectServer::selecionar(const QCborArray &args, QByteArray &destino)
     const remote::Argumentos a(QStringLiteral("Select"), args);
     a.exigirQuantidade(2); // SQL, Data (in/out: what the client holds is not read)
     const QString sql = a.texto(0);
+    if (providers::usaSqlDinamico(sql))
+        throw remote::ErroChamada(providers::textoSqlDinamico());
+    // A query in its text and in its type: EXECUTE BLOCK ... RETURNS is described as a select.
+    const QString naoConsulta
+        = QStringLiteral("Select aceita somente consultas (SELECT); o comando foi recusado.");
+    if (!providers::comecaComoConsulta(sql))
+        throw remote::ErroChamada(naoConsulta);
     naTransacao([&](fb::Transaction &t) {
         if (fb::descrever(t, sql).tipo != fb::TipoComandoSql::Consulta)
-            throw remote::ErroChamada(QStringLiteral(
-                "Select aceita somente consultas (SELECT); o comando foi recusado."));
+            throw remote::ErroChamada(naoConsulta);
         fb::Statement comando(t, sql, false);
         // The rows go into the packet as they are fetched: none is held.
         packet::CborWriter escritor(destino);
-        comando.escrever(escritor);
+        comando.escrever(escritor, m_ambiente.limites().maxResposta);
         return true;
     });
 }

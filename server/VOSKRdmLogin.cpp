@@ -3,6 +3,7 @@
 #include "remote/Erros.h"
 #include "server/AmbienteServidor.h"
 #include "server/MonitorConexoes.h"
+#include "server/Perfis.h"
 #include "server/VOSKRdm.h"
 #include "server/firebird/Attachment.h"
 #include "server/firebird/ErroFb.h"
@@ -37,15 +38,17 @@ QString texto(const packet::Value &v)
     return t ? *t : QString();
 }
 
-Usuario lerUsuario(fb::Attachment &anexo, const QString &login)
+// On the owner's attachment: the only one that reads a password hash.
+Usuario lerUsuario(fb::Attachment &dono, const QString &login)
 {
     fb::OpcoesTransacao somenteLeitura;
     somenteLeitura.somenteLeitura = true;
-    fb::Transaction t(anexo, somenteLeitura);
+    fb::Transaction t(dono, somenteLeitura);
     Usuario u;
     const packet::Dataset d = fb::consultar(t,
-        QStringLiteral("SELECT user_tx_password, user_tx_role, user_nm_completo FROM TB_USUARIO "
-                       "WHERE user_tx_login = :login"),
+        QStringLiteral("SELECT s.user_tx_hash, u.user_tx_role, u.user_nm_completo "
+                       "FROM tb_usuario u LEFT JOIN tb_usuario_senha s "
+                       "ON s.user_tx_login = u.user_tx_login WHERE u.user_tx_login = :login"),
         {{QStringLiteral("login"), login}});
     if (!d.rows.empty()) {
         u.existe = true;
@@ -53,11 +56,44 @@ Usuario lerUsuario(fb::Attachment &anexo, const QString &login)
         u.perfil = texto(d.rows.front().at(1));
         u.nome = texto(d.rows.front().at(2));
     }
-    const packet::Dataset adm = fb::consultar(
-        t, QStringLiteral("SELECT COUNT(*) FROM TB_USUARIO WHERE UPPER(user_tx_login) = 'VOSK'"));
-    u.haAdministrador = std::get<qint64>(adm.rows.front().at(0)) > 0;
+    u.haAdministrador = haAdministrador(t);
     t.commit();
     return u;
+}
+
+// A hash made with fewer iterations than today's is made again from the password just checked.
+void renovarHash(fb::Attachment &dono, const QString &login, const QString &senha)
+{
+    fb::Transaction t(dono);
+    fb::executar(t,
+        QStringLiteral("UPDATE tb_usuario_senha SET user_tx_hash = :hash "
+                       "WHERE user_tx_login = :login"),
+        {{QStringLiteral("hash"), HashSenha(senha)}, {QStringLiteral("login"), login}});
+    t.commit();
+}
+
+bool ehSuporte(const QString &login)
+{
+    return login.trimmed().compare(ContaSuporte, Qt::CaseInsensitive) == 0;
+}
+
+// The engine takes a role only when it was granted to the user: without it the session would
+// run with no rights at all, or, on a database whose rights were never installed, fail later
+// in ways that are hard to read.
+void exigirPapel(fb::Attachment &anexo, const QString &papel)
+{
+    if (papel.isEmpty())
+        return;
+    fb::OpcoesTransacao leitura;
+    leitura.somenteLeitura = true;
+    fb::Transaction t(anexo, leitura);
+    const packet::Dataset d
+        = fb::consultar(t, QStringLiteral("SELECT CURRENT_ROLE FROM rdb$database"));
+    t.commit();
+    const QString atual = texto(d.rows.at(0).at(0)).trimmed();
+    if (atual.compare(papel, Qt::CaseInsensitive) != 0)
+        throw fb::Erro(
+            QStringLiteral("o papel %1 não foi concedido ao usuário das sessões").arg(papel));
 }
 
 // An in/out text argument: text or null, given back as it came when the login stops early.
@@ -90,47 +126,84 @@ QCborArray TVOSKObjectServer::Login(const QCborArray &args)
         return QCborArray {loginOK, db, perfil, fullName};
     };
 
-    // A new login starts from nothing: the former one's bracket, attachment and row end here.
+    // A login never discards work silently: with a bracket open it is refused, so a later
+    // Commit can't report success for work a new login would have rolled back.
+    if (m_transacao && m_transacao->ativa())
+        throw remote::ErroChamada(QStringLiteral(
+            "Há uma transação aberta nesta conexão: confirme-a (Commit) ou desfaça-a (Rollback) "
+            "antes de um novo login."));
+    // A new login starts from nothing: the former one's attachment and row end here.
     desconectar();
     MonitorConexoes &monitor = m_ambiente.monitor();
-    FConexaoID = monitor.novaConexao(computerName, ipAddress, version, userName);
+    FConexaoID = monitor.novaConexao(computerName, ipAddress, version, userName, m_endereco);
     if (version != monitor.versao())
         return resposta(WrongVersion);
     db = QStringLiteral("FIREBIRD");
 
     const ConfigBanco config = m_ambiente.configBanco();
-    m_parametros = std::make_unique<fb::ParametrosConexao>();
-    m_parametros->banco = config.databaseName;
-    m_parametros->usuario = config.userName;
-    m_parametros->senha = config.password;
-    m_parametros->conjunto = config.lcCtype;
+    TentativasLogin &tentativas = m_ambiente.tentativas();
+    const int espera = tentativas.espera(m_endereco, userName);
+    if (espera > 0) {
+        qWarning("vosk_svr: login de \"%s\" a partir de %s recusado: tentativas demais",
+            qPrintable(userName.left(TamanhoLogin)), qPrintable(m_endereco));
+        throw remote::ErroChamada(
+            QStringLiteral("Muitas tentativas de login sem sucesso. Tente de novo em %1 segundos.")
+                .arg(espera));
+    }
+    m_parametrosDono = std::make_unique<fb::ParametrosConexao>(parametrosDoDono(config));
+    Usuario usuario;
     try {
-        m_anexo = std::make_unique<fb::Attachment>(fb::Attachment::conectar(*m_parametros));
-    } catch (const fb::Erro &) {
+        fb::Attachment dono = fb::Attachment::conectar(*m_parametrosDono);
+        m_ambiente.registrarBancoAberto(config.databaseName);
+        m_ambiente.garantirDireitos(dono, config);
+        if (userName.size() <= TamanhoLogin)
+            usuario = lerUsuario(dono, userName);
+        QString recusa;
+        if (!usuario.existe)
+            recusa = NoSuchUser;
+        else if (ehSuporte(userName) && usuario.haAdministrador)
+            recusa = WrongPassword; // the support account serves only the first-run set-up
+        else if (usuario.senha.isEmpty() || !ConfereSenha(password, usuario.senha))
+            recusa = WrongPassword;
+        if (!recusa.isEmpty()) {
+            tentativas.falhou(m_endereco, userName);
+            qWarning("vosk_svr: login de \"%s\" a partir de %s recusado (%s)",
+                qPrintable(userName.left(TamanhoLogin)), qPrintable(m_endereco),
+                qPrintable(recusa));
+            return resposta(recusa); // a failed login keeps its row at Status 0
+        }
+        if (HashPrecisaRenovar(usuario.senha))
+            renovarHash(dono, userName, password);
+        dono.desconectar();
+    } catch (const fb::Erro &e) {
+        qWarning("vosk_svr: login de \"%s\": o banco de dados recusou a conexão: %s",
+            qPrintable(userName.left(TamanhoLogin)), qPrintable(e.mensagem()));
         return resposta(DatabaseFailed);
     }
-    m_ambiente.registrarBancoAberto(config.databaseName);
 
-    const Usuario usuario
-        = userName.size() <= TamanhoLogin ? lerUsuario(*m_anexo, userName) : Usuario {};
-    QString recusa;
-    if (!usuario.existe)
-        recusa = NoSuchUser;
-    else if (userName.compare(ContaSuporte, Qt::CaseInsensitive) == 0 && usuario.haAdministrador)
-        recusa = WrongPassword; // the support account serves only the first-run set-up
-    else if (usuario.senha.isEmpty() || !ConfereSenha(password, usuario.senha))
-        recusa = WrongPassword;
-    if (!recusa.isEmpty()) {
-        const int id = FConexaoID;
-        FConexaoID = 0; // a failed login keeps its row at Status 0 until the session ends
-        desconectar();
-        FConexaoID = id;
-        return resposta(recusa);
+    // The session's own attachment: the user that owns nothing, under the user's role.
+    const QString papel = perfilNormalizado(usuario.perfil);
+    m_parametros = std::make_unique<fb::ParametrosConexao>(parametrosDoDono(config));
+    m_parametros->usuario = config.sessionUserName;
+    m_parametros->senha = config.sessionPassword;
+    m_parametros->papel = ehPerfilConhecido(papel) ? papel : QString();
+    try {
+        m_anexo = std::make_unique<fb::Attachment>(fb::Attachment::conectar(*m_parametros));
+        exigirPapel(*m_anexo, m_parametros->papel);
+    } catch (const fb::Erro &e) {
+        qWarning("vosk_svr: a sessão de \"%s\" não pôde se conectar como %s (%s): %s",
+            qPrintable(userName), qPrintable(config.sessionUserName), qPrintable(papel),
+            qPrintable(e.mensagem()));
+        m_anexo.reset();
+        return resposta(DatabaseFailed);
     }
 
+    tentativas.conseguiu(m_endereco, userName);
     perfil = usuario.perfil;
     fullName = usuario.nome;
-    m_perfil = usuario.perfil.toLower();
+    m_perfil = papel;
+    m_suporte = ehSuporte(userName);
+    m_login = userName;
     m_autenticado = true;
     monitor.autenticada(FConexaoID);
     return resposta(LoginOK);

@@ -1,10 +1,16 @@
 // The four provider calls of the session, served by the catalogue of server/providers.
+#include "core/SenhaHash.h"
 #include "packet/PacketCodec.h"
 #include "remote/Argumentos.h"
 #include "remote/Erros.h"
 #include "remote/Mensagens.h"
+#include "server/AmbienteServidor.h"
 #include "server/VOSKRdmTransacao.h"
+#include "server/firebird/Attachment.h"
+#include "server/firebird/Statement.h"
 #include "server/providers/Provedores.h"
+
+#include <optional>
 
 namespace vosk::server {
 
@@ -59,7 +65,51 @@ template<class F> auto comRecusa(F &&f)
     }
 }
 
+// The new password of a delta that changes nothing but the password of `login`'s own row;
+// nothing when the delta is anything else.
+std::optional<QString> senhaPropria(const packet::Delta &delta, const QString &login)
+{
+    const int chave = delta.indexOf(QStringLiteral("USER_TX_LOGIN"));
+    const int senha = delta.indexOf(QStringLiteral("USER_TX_PASSWORD"));
+    if (chave < 0 || senha < 0 || delta.rows.size() != 1)
+        return std::nullopt;
+    const packet::DeltaRow &r = delta.rows.front();
+    if (r.change != packet::Change::Modify || !r.details.empty())
+        return std::nullopt;
+    for (size_t i = 0; i < r.changed.size(); ++i) {
+        if (r.changed[i] && int(i) != senha)
+            return std::nullopt;
+    }
+    const QString *dono = std::get_if<QString>(&r.original.at(size_t(chave)));
+    const QString *nova = std::get_if<QString>(&r.current.at(size_t(senha)));
+    if (!dono || !nova || nova->isEmpty()
+        || dono->trimmed().compare(login.trimmed(), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    return *nova;
+}
+
 } // namespace
+
+// A user of any role changes their own password (the session proved the current one at its
+// login); the hash is written on the owner's attachment, committed at once, as no role but
+// the administrator's may write tb_usuario.
+bool TVOSKObjectServer::gravarSenhaPropria(const QString &provedor, const packet::Delta &delta)
+{
+    if (m_perfil == QLatin1String("ro_admin")
+        || provedor.compare(QLatin1String("dspUsuario"), Qt::CaseInsensitive) != 0)
+        return false;
+    const std::optional<QString> senha = senhaPropria(delta, m_login);
+    if (!senha)
+        return false;
+    fb::Attachment dono = fb::Attachment::conectar(*m_parametrosDono);
+    fb::Transaction t(dono);
+    fb::executar(t,
+        QStringLiteral("UPDATE tb_usuario SET user_tx_password = :hash "
+                       "WHERE user_tx_login = :login"),
+        {{QStringLiteral("hash"), HashSenha(*senha)}, {QStringLiteral("login"), m_login}});
+    t.commit();
+    return true;
+}
 
 providers::Provedores &TVOSKObjectServer::provedores()
 {
@@ -77,7 +127,15 @@ QCborArray TVOSKObjectServer::GetRecords(const QCborArray &args)
             return provedores().GetRecords(t, p.provedor, p.params, p.texto);
         });
     });
-    return {remote::valorPacote(packet::encodeDataset(dados))};
+    QByteArray pacote = packet::encodeDataset(dados);
+    const qint64 limite = m_ambiente.limites().maxResposta;
+    if (limite > 0 && pacote.size() > limite)
+        throw remote::ErroChamada(
+            QStringLiteral("A resposta de %1 passa do limite de %2 KiB do servidor: restrinja a "
+                           "consulta e tente de novo.")
+                .arg(p.provedor)
+                .arg(limite / 1024));
+    return {remote::valorPacote(pacote)};
 }
 
 QCborArray TVOSKObjectServer::ApplyUpdates(const QCborArray &args)
@@ -91,6 +149,10 @@ QCborArray TVOSKObjectServer::ApplyUpdates(const QCborArray &args)
         throw remote::ErroChamada(erro);
     const int maximo = a.inteiro32(2);
     const QString texto = textoOpcional(a, 3);
+    if (gravarSenhaPropria(provedor, delta))
+        return {0,
+            remote::valorPacote(
+                packet::encodeDataset(providers::comoPacote(providers::ResultadoAplicacao {})))};
     const providers::ResultadoAplicacao r = comRecusa([&] {
         // Outside a bracket an apply past its maximum of errors is rolled back, not committed.
         return naTransacao(

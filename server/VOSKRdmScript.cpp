@@ -1,6 +1,8 @@
 #include "remote/Argumentos.h"
+#include "remote/Erros.h"
 #include "server/VOSKRdm.h"
 #include "server/ValidacaoScript.h"
+#include "server/firebird/Attachment.h"
 #include "server/firebird/ErroFb.h"
 #include "server/firebird/ExecutarScript.h"
 #include "server/firebird/Transaction.h"
@@ -15,19 +17,25 @@ const QString ScriptInvalido
 
 } // namespace
 
-// The script runs on a fresh attachment in one transaction of its own: everything or nothing.
-// A COMMIT inside it does not split it.
+// Scripts change the database's structure: only an administrator runs them (and the support
+// account while the installation has no administrator, for the first-run set-up). A script runs
+// on an attachment of its own, as the database's owner, in one transaction: everything or
+// nothing, whatever COMMIT or ROLLBACK it holds. The session's attachment and its bracket are
+// not touched.
 QCborArray TVOSKObjectServer::ExecuteScript(const QCborArray &args)
 {
     const remote::Argumentos a(QStringLiteral("ExecuteScript"), args);
     a.exigirQuantidade(2); // Script, Status (in/out)
     const QString script = a.texto(0);
-
-    conectarBanco(); // its errors travel back as an error answer
+    if (m_perfil != QLatin1String("ro_admin"))
+        throw remote::ErroChamada(QStringLiteral(
+            "Somente o perfil Administrador (ro_admin) tem o direito de executar scripts no "
+            "banco de dados; nada foi executado."));
     if (!scriptValido(script))
         return {ScriptInvalido};
 
-    fb::Transaction t(anexo(), opcoesTransacao());
+    fb::Attachment dono = fb::Attachment::conectar(*m_parametrosDono); // errors: an error answer
+    fb::Transaction t(dono);
     const fb::ResultadoScript r = fb::executarScript(t, script);
     if (!r.ok)
         return {r.mensagem}; // `t` rolls back everything as it goes

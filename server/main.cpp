@@ -1,9 +1,11 @@
 #include "core/Aplicacao.h"
 #include "server/ProgramaServidor.h"
+#include "server/windows/CaixaMensagem.h"
 #include "server/windows/MainFrm.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstring>
 
@@ -19,6 +21,17 @@ bool soComando(int argc, char *argv[])
         }
     }
     return false;
+}
+
+// With a display the operator sees why the server did not start; headless, the line on
+// standard error says it.
+void avisarOperador(const QString &texto)
+{
+    const QString plataforma = QGuiApplication::platformName();
+    if (plataforma == QLatin1String("offscreen") || plataforma == QLatin1String("minimal"))
+        return;
+    using namespace vosk::server::windows;
+    caixaPadrao(nullptr)(TipoMensagem::Erro, texto);
 }
 
 } // namespace
@@ -39,12 +52,14 @@ int main(int argc, char *argv[])
     vosk::CarregarTraducoesQt(app);
     // The window may be hidden in the tray: closing a dialog must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
-    return vosk::server::executarPrograma(app,
+    return vosk::server::executarPrograma(
+        app,
         [&app](vosk::server::MonitorConexoes &monitor, const QString &ini, const QString &pasta) {
             auto janela = std::make_shared<vosk::server::windows::TMainForm>(monitor, ini, pasta);
             QObject::connect(janela.get(), &vosk::server::windows::TMainForm::encerrar, &app,
                 &QCoreApplication::quit);
             janela->mostrarInicial();
             return std::static_pointer_cast<void>(janela);
-        });
+        },
+        avisarOperador);
 }

@@ -159,7 +159,7 @@ int main()
                      ObraOrcamento &obra = o.obras[2];
                      LinhaOrcamento &linha = obra.linhas[itens[vez % itens.size()]];
                      linha.quantidadeUnico = 1.5 + vez;
-                     linha = PrecificarLinhaOrcamento(linha, ContextoDaObra(o, obra));
+                     linha = GravarLinhaOrcamento(linha, ContextoDaObra(o, obra), true);
                      o = CalcularTotaisPlanilha(std::move(o), false, obra.codigo);
                  })
           << " (direct cost " << QString::number(o.custoDireto, 'f', 2) << ")\n";

@@ -75,6 +75,13 @@ void preparar(const QString &banco, int linhas)
         t.commit();
     }
     {
+        // The sessions read under their role: the bench's own table needs its right too.
+        fb::Transaction t(a);
+        fb::executar(t, QStringLiteral("CREATE ROLE ro_admin"));
+        fb::executar(t, QStringLiteral("GRANT SELECT ON tb_bench_larga TO ROLE ro_admin"));
+        t.commit();
+    }
+    {
         fb::Transaction t(a);
         fb::Statement s(t, QString::fromUtf8(Preencher), false);
         s.definir(0, qint64(linhas));

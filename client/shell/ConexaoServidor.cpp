@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <signal.h>
@@ -105,9 +106,10 @@ void ConexaoServidor::iniciarServidorLocal(const EnderecoServidor &e)
                            "programa \"%2\" não foi encontrado para iniciá-lo.")
                 .arg(e.porta)
                 .arg(m_programaServidor));
-    const QStringList argumentos = haDesktop()
-        ? QStringList()
-        : QStringList {QStringLiteral("-platform"), QStringLiteral("offscreen")};
+    // Started on demand, it ends a little after the last client's session.
+    QStringList argumentos {QStringLiteral("--sob-demanda")};
+    if (!haDesktop())
+        argumentos << QStringLiteral("-platform") << QStringLiteral("offscreen");
     QProcess servidor;
     servidor.setProgram(m_programaServidor);
     servidor.setArguments(argumentos);
@@ -165,15 +167,8 @@ packet::Dataset ConexaoServidor::Select(const QString &sql)
 QString ConexaoServidor::ExecuteScript(const QString &script)
 {
     m_broker->definirTempoChamada(m_tempoScript);
-    QCborArray r;
-    try {
-        r = m_broker->chamar(QStringLiteral("ExecuteScript"), {script, QString()});
-    } catch (...) {
-        m_broker->definirTempoChamada(m_tempoChamada);
-        throw;
-    }
-    m_broker->definirTempoChamada(m_tempoChamada);
-    return texto(r, 0);
+    const auto restaurar = qScopeGuard([this] { m_broker->definirTempoChamada(m_tempoChamada); });
+    return texto(m_broker->chamar(QStringLiteral("ExecuteScript"), {script, QString()}), 0);
 }
 
 } // namespace vosk::shell

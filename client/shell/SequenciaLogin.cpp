@@ -285,6 +285,8 @@ void SequenciaLogin::apagarPrimeiraExecucao()
 {
     IniFile ini(ArquivoIniCliente());
     ini.apagarChave(QString::fromLatin1(SecaoVosk), QString::fromUtf8(ChavePrimeiraExecucao));
+    // The administrator exists: the support password serves no more and is not kept.
+    ini.apagarChave(QString::fromLatin1(SecaoVosk), QStringLiteral("Serial"));
     ini.salvar();
 }
 

@@ -14,46 +14,37 @@ enum class Modo { Conectar, Criar };
 
 // The DPB: user, password and character set when given; for a new database also its page
 // size, character set and dialect. The password goes only into the DPB, never into a message.
-Firebird::IXpbBuilder *montarDpb(
-    Firebird::ThrowStatusWrapper *st, const ParametrosConexao &p, Modo modo, int tamanhoPagina)
+void montarDpb(Firebird::ThrowStatusWrapper *st, Firebird::IXpbBuilder *dpb,
+    const ParametrosConexao &p, Modo modo, int tamanhoPagina)
 {
-    Firebird::IXpbBuilder *dpb = util()->getXpbBuilder(st, Firebird::IXpbBuilder::DPB, nullptr, 0);
     if (!p.usuario.isEmpty())
         dpb->insertString(st, isc_dpb_user_name, p.usuario.toUtf8().constData());
     if (!p.senha.isEmpty())
         dpb->insertString(st, isc_dpb_password, p.senha.toUtf8().constData());
     if (!p.conjunto.isEmpty())
         dpb->insertString(st, isc_dpb_lc_ctype, p.conjunto.toUtf8().constData());
+    if (!p.papel.isEmpty())
+        dpb->insertString(st, isc_dpb_sql_role_name, p.papel.toUtf8().constData());
     if (modo == Modo::Criar) {
         dpb->insertInt(st, isc_dpb_page_size, tamanhoPagina);
         dpb->insertString(st, isc_dpb_set_db_charset, "WIN1252");
         dpb->insertInt(st, isc_dpb_sql_dialect, 3);
     }
-    return dpb;
 }
 
 Firebird::IAttachment *abrir(const ParametrosConexao &p, Modo modo, int tamanhoPagina)
 {
     return protegido([&](Firebird::ThrowStatusWrapper *st) {
-        Firebird::IProvider *provedor = master()->getDispatcher();
-        Firebird::IXpbBuilder *dpb = nullptr;
-        try {
-            dpb = montarDpb(st, p, modo, tamanhoPagina);
-            const QByteArray caminho = QFile::encodeName(p.banco);
-            const unsigned tamanho = dpb->getBufferLength(st);
-            const unsigned char *buffer = dpb->getBuffer(st);
-            Firebird::IAttachment *anexo = modo == Modo::Criar
-                ? provedor->createDatabase(st, caminho.constData(), tamanho, buffer)
-                : provedor->attachDatabase(st, caminho.constData(), tamanho, buffer);
-            dpb->dispose();
-            provedor->release();
-            return anexo;
-        } catch (...) {
-            if (dpb)
-                dpb->dispose();
-            provedor->release();
-            throw;
-        }
+        const Referencia<Firebird::IProvider> provedor(master()->getDispatcher());
+        const Referencia<Firebird::IXpbBuilder> dpb(
+            util()->getXpbBuilder(st, Firebird::IXpbBuilder::DPB, nullptr, 0));
+        montarDpb(st, dpb.get(), p, modo, tamanhoPagina);
+        const QByteArray caminho = QFile::encodeName(p.banco);
+        const unsigned tamanho = dpb->getBufferLength(st);
+        const unsigned char *buffer = dpb->getBuffer(st);
+        return modo == Modo::Criar
+            ? provedor->createDatabase(st, caminho.constData(), tamanho, buffer)
+            : provedor->attachDatabase(st, caminho.constData(), tamanho, buffer);
     });
 }
 

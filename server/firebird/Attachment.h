@@ -18,6 +18,7 @@ struct ParametrosConexao
     QString usuario;
     QString senha;
     QString conjunto = QStringLiteral("WIN1252"); // lc_ctype: "WIN1252" or "UTF8"
+    QString papel; // the SQL role to attach under (it must be granted to the user)
 };
 
 // One attachment to a database, detached on destruction. One per session thread: the layer

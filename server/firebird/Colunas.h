@@ -24,6 +24,7 @@ namespace vosk::fb::interno {
 struct Coluna
 {
     QString nome; // the alias, as the database returns it
+    QString campo; // the table's column behind it, when there is one (an input's target too)
     unsigned tipo = 0;
     int escala = 0; // Firebird's: negative for decimals
     unsigned comprimento = 0;

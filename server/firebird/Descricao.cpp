@@ -51,25 +51,17 @@ std::vector<OrigemCampo> origensDe(
 DescricaoComando descrever(Transaction &transacao, const QString &sql)
 {
     const QByteArray bytes = codificar(traduzirParametros(sql).sql, transacao.conjunto());
-    Firebird::IStatement *comando = nullptr;
-    Firebird::IMessageMetadata *meta = nullptr;
+    Referencia<Firebird::IStatement> comando;
     DescricaoComando d;
-    try {
-        protegido([&](Firebird::ThrowStatusWrapper *st) {
-            comando = transacao.anexo()->prepare(st, transacao.interface(), unsigned(bytes.size()),
-                bytes.constData(), DialetoSql, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
-            d.tipo = tipoDe(comando->getType(st));
-            meta = comando->getOutputMetadata(st);
-            d.campos = origensDe(meta, st);
-        });
-    } catch (...) {
-        liberar(meta);
-        liberar(comando);
-        throw;
-    }
-    liberar(meta);
-    encerrar(
-        comando, [](Firebird::IStatement *c, Firebird::ThrowStatusWrapper *st) { c->free(st); });
+    protegido([&](Firebird::ThrowStatusWrapper *st) {
+        comando = transacao.anexo()->prepare(st, transacao.interface(), unsigned(bytes.size()),
+            bytes.constData(), DialetoSql, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        d.tipo = tipoDe(comando->getType(st));
+        const Referencia<Firebird::IMessageMetadata> meta(comando->getOutputMetadata(st));
+        d.campos = origensDe(meta.get(), st);
+    });
+    Firebird::IStatement *livre = comando.soltar();
+    encerrar(livre, [](Firebird::IStatement *c, Firebird::ThrowStatusWrapper *st) { c->free(st); });
     return d;
 }
 

@@ -1,3 +1,4 @@
+#include "core/Win1252.h"
 #include "server/firebird/Colunas.h"
 #include "server/firebird/Conversao.h"
 #include "server/firebird/DatasFb.h"
@@ -49,6 +50,24 @@ void gravarInteiro(const Coluna &c, const packet::Value &v, unsigned char *m, co
     por<T>(m, c, T(d.unidades));
 }
 
+// A text is stored as written or refused: WIN1252 would put '?' in place of a character it
+// does not have.
+QByteArray codificarTexto(const QString &texto, const Coluna &c, const QString &rotulo)
+{
+    if (conjuntoDe(c) == Conjunto::Win1252) {
+        const qsizetype i = PrimeiroForaDoWin1252(texto);
+        if (i >= 0) {
+            const qsizetype n = texto.at(i).isHighSurrogate() ? 2 : 1;
+            const QString nome = c.campo.isEmpty() ? rotulo : c.campo.toLower();
+            throw Erro(QStringLiteral("O texto de %1 tem o caractere \"%2\", que o banco de dados "
+                                      "(WIN1252) não guarda; troque-o e tente de novo. Nada foi "
+                                      "gravado.")
+                           .arg(nome, texto.mid(i, n)));
+        }
+    }
+    return codificar(texto, conjuntoDe(c));
+}
+
 QByteArray bytesDoTexto(const Coluna &c, const packet::Value &v, const QString &rotulo)
 {
     if (const QByteArray *b = std::get_if<QByteArray>(&v))
@@ -63,7 +82,7 @@ QByteArray bytesDoTexto(const Coluna &c, const packet::Value &v, const QString &
                        .arg(rotulo)
                        .arg(caracteres)
                        .arg(caracteresDe(c)));
-    return codificar(texto, conjuntoDe(c));
+    return codificarTexto(texto, c, rotulo);
 }
 
 void gravarTexto(const Coluna &c, const packet::Value &v, unsigned char *m, const QString &rotulo)
@@ -92,7 +111,7 @@ void gravarBlobDe(const Coluna &c, const packet::Value &v, unsigned char *m, con
     if (const QByteArray *b = std::get_if<QByteArray>(&v))
         dados = *b;
     else
-        dados = codificar(exigir(comoTexto(v), rotulo, QStringLiteral("texto")), conjuntoDe(c));
+        dados = codificarTexto(exigir(comoTexto(v), rotulo, QStringLiteral("texto")), c, rotulo);
     gravarBlob(ctx, dados, m + c.deslocamento);
 }
 

@@ -43,15 +43,47 @@ template<class F> decltype(auto) protegido(F &&f)
     }
 }
 
-// Releases a reference-counted interface (attachment, statement, result set, blob...) held
-// by a plain pointer, ignoring failures: used where an error is already on its way.
+// Releases a reference-counted interface (attachment, statement, result set, blob...) or
+// disposes of a builder held by a plain pointer, ignoring failures: used where an error is
+// already on its way.
 template<class I> void liberar(I *&objeto)
 {
-    if (objeto) {
+    if (!objeto)
+        return;
+    if constexpr (requires(I * o) { o->release(); })
         objeto->release();
-        objeto = nullptr;
-    }
+    else
+        objeto->dispose();
+    objeto = nullptr;
 }
+
+// An interface held for one scope: released (a builder disposed of) when the scope ends, on
+// success and on error alike. `soltar` hands it over (to a caller, or after a call such as
+// detach or free that released it already).
+template<class I> class Referencia
+{
+public:
+    Referencia() = default;
+    explicit Referencia(I *objeto)
+        : m_objeto(objeto)
+    { }
+    ~Referencia() { liberar(m_objeto); }
+    Referencia(const Referencia &) = delete;
+    Referencia &operator=(const Referencia &) = delete;
+
+    Referencia &operator=(I *objeto)
+    {
+        liberar(m_objeto);
+        m_objeto = objeto;
+        return *this;
+    }
+    I *get() const { return m_objeto; }
+    I *operator->() const { return m_objeto; }
+    I *soltar() { return std::exchange(m_objeto, nullptr); }
+
+private:
+    I *m_objeto = nullptr;
+};
 
 // Ends an interface with `fim(objeto, status)` (close, cancel, free...), where an error is
 // already on its way or in a destructor: when that fails too, the interface is just released.

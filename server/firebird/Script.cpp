@@ -111,10 +111,12 @@ TipoComando tipoDoComando(const QString &comando)
         return TipoComando::Ignorar;
     if (primeira == QLatin1String("SET") && setDoIsql.contains(segunda))
         return TipoComando::Ignorar;
-    const bool sozinho = p.size() == 1 || (p.size() == 2 && segunda == QLatin1String("WORK"));
-    if (primeira == QLatin1String("COMMIT") && sozinho)
+    // Every form of COMMIT and ROLLBACK ends (or, with RETAIN, commits) the transaction, so each
+    // is the script's to handle, never the database's: a COMMIT RETAIN run as it stands would
+    // make half a script permanent. ROLLBACK TO SAVEPOINT stays inside the transaction.
+    if (primeira == QLatin1String("COMMIT"))
         return TipoComando::Confirmar;
-    if (primeira == QLatin1String("ROLLBACK") && sozinho)
+    if (primeira == QLatin1String("ROLLBACK") && !p.contains(QLatin1String("TO")))
         return TipoComando::Desfazer;
     return TipoComando::Executar;
 }

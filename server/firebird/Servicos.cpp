@@ -36,24 +36,15 @@ class Gerenciador
 public:
     Gerenciador(Firebird::ThrowStatusWrapper *st, const ParametrosServico &p)
     {
-        Firebird::IXpbBuilder *spb
-            = util()->getXpbBuilder(st, Firebird::IXpbBuilder::SPB_ATTACH, nullptr, 0);
-        Firebird::IProvider *provedor = master()->getDispatcher();
-        try {
-            if (!p.usuario.isEmpty())
-                spb->insertString(st, isc_spb_user_name, p.usuario.toUtf8().constData());
-            if (!p.senha.isEmpty())
-                spb->insertString(st, isc_spb_password, p.senha.toUtf8().constData());
-            m_servico
-                = provedor->attachServiceManager(st, nomeDoGerenciador(p.servidor).constData(),
-                    spb->getBufferLength(st), spb->getBuffer(st));
-        } catch (...) {
-            spb->dispose();
-            provedor->release();
-            throw;
-        }
-        spb->dispose();
-        provedor->release();
+        const Referencia<Firebird::IXpbBuilder> spb(
+            util()->getXpbBuilder(st, Firebird::IXpbBuilder::SPB_ATTACH, nullptr, 0));
+        const Referencia<Firebird::IProvider> provedor(master()->getDispatcher());
+        if (!p.usuario.isEmpty())
+            spb->insertString(st, isc_spb_user_name, p.usuario.toUtf8().constData());
+        if (!p.senha.isEmpty())
+            spb->insertString(st, isc_spb_password, p.senha.toUtf8().constData());
+        m_servico = provedor->attachServiceManager(st, nomeDoGerenciador(p.servidor).constData(),
+            spb->getBufferLength(st), spb->getBuffer(st));
     }
     ~Gerenciador()
     {
@@ -97,16 +88,12 @@ void executar(const ParametrosServico &servico, const ReceberLinha &receber, Mon
 {
     protegido([&](Firebird::ThrowStatusWrapper *st) {
         Gerenciador gerenciador(st, servico);
-        Firebird::IXpbBuilder *spb
-            = util()->getXpbBuilder(st, Firebird::IXpbBuilder::SPB_START, nullptr, 0);
-        try {
-            montar(st, spb);
-            gerenciador.iniciar(st, spb);
-        } catch (...) {
-            spb->dispose();
-            throw;
+        {
+            const Referencia<Firebird::IXpbBuilder> spb(
+                util()->getXpbBuilder(st, Firebird::IXpbBuilder::SPB_START, nullptr, 0));
+            montar(st, spb.get());
+            gerenciador.iniciar(st, spb.get());
         }
-        spb->dispose();
         gerenciador.lerSaida(st, receber);
     });
 }

@@ -109,22 +109,18 @@ struct Statement::Dados
                 porLinha(out);
             return;
         }
-        Firebird::IResultSet *cursor = protegido([&](Firebird::ThrowStatusWrapper *st) {
+        Referencia<Firebird::IResultSet> cursor(protegido([&](Firebird::ThrowStatusWrapper *st) {
             return comando->openCursor(st, t, metaEntrada, in.dados(), metaSaida, 0);
-        });
-        try {
-            for (;;) {
-                const int r = protegido([&](Firebird::ThrowStatusWrapper *st) {
-                    return cursor->fetchNext(st, out.dados());
-                });
-                if (r != Firebird::IStatus::RESULT_OK || !porLinha || !porLinha(out))
-                    break;
-            }
-            protegido([&](Firebird::ThrowStatusWrapper *st) { cursor->close(st); });
-        } catch (...) {
-            liberar(cursor);
-            throw;
+        }));
+        for (;;) {
+            const int r = protegido([&](Firebird::ThrowStatusWrapper *st) {
+                return cursor->fetchNext(st, out.dados());
+            });
+            if (r != Firebird::IStatus::RESULT_OK || !porLinha || !porLinha(out))
+                break;
         }
+        protegido([&](Firebird::ThrowStatusWrapper *st) { cursor->close(st); });
+        cursor.soltar(); // close released it
     }
 };
 
@@ -216,7 +212,7 @@ void Statement::percorrer(const std::function<bool(const packet::Row &)> &porLin
     d->rodar([&](Mensagem &m) { return porLinha(d->linha(m)); });
 }
 
-void Statement::escrever(packet::CborWriter &w)
+void Statement::escrever(packet::CborWriter &w, qint64 limiteBytes)
 {
     w.append(QCborTag(packet::cbor::tagDataset));
     w.startArray(2);
@@ -229,6 +225,11 @@ void Statement::escrever(packet::CborWriter &w)
         for (const Coluna &c : m.colunas)
             escreverValor(w, c, m.dados(), ctx);
         ++linhas;
+        if (limiteBytes > 0 && w.size() > limiteBytes)
+            throw Erro(QStringLiteral("A resposta passa do limite de %1 KiB do servidor depois de "
+                                      "%2 linhas: restrinja a consulta (WHERE) e tente de novo.")
+                           .arg(limiteBytes / 1024)
+                           .arg(linhas));
         return true;
     });
     w.closeList(marca, linhas);

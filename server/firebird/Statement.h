@@ -50,7 +50,9 @@ public:
     void percorrer(const std::function<bool(const packet::Row &)> &porLinha);
     // The rows as one dataset packet, the bytes encodeDataset(abrir()) gives, written as they
     // are fetched: no row is held, so a large answer costs about its packet's size.
-    void escrever(packet::CborWriter &escritor);
+    // Past `limiteBytes` (when positive) the fetch stops with an Erro: a larger answer is
+    // refused, not built.
+    void escrever(packet::CborWriter &escritor, qint64 limiteBytes = 0);
 
 private:
     struct Dados;

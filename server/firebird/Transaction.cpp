@@ -12,25 +12,17 @@ namespace {
 Firebird::ITransaction *iniciar(Firebird::IAttachment *anexo, const OpcoesTransacao &op)
 {
     return protegido([&](Firebird::ThrowStatusWrapper *st) {
-        Firebird::IXpbBuilder *tpb
-            = util()->getXpbBuilder(st, Firebird::IXpbBuilder::TPB, nullptr, 0);
-        try {
-            if (op.isolamento == Isolamento::Instantaneo) {
-                tpb->insertTag(st, isc_tpb_concurrency);
-            } else {
-                tpb->insertTag(st, isc_tpb_read_committed);
-                tpb->insertTag(st, isc_tpb_rec_version);
-            }
-            tpb->insertTag(st, op.esperar ? isc_tpb_wait : isc_tpb_nowait);
-            tpb->insertTag(st, op.somenteLeitura ? isc_tpb_read : isc_tpb_write);
-            Firebird::ITransaction *t
-                = anexo->startTransaction(st, tpb->getBufferLength(st), tpb->getBuffer(st));
-            tpb->dispose();
-            return t;
-        } catch (...) {
-            tpb->dispose();
-            throw;
+        const Referencia<Firebird::IXpbBuilder> tpb(
+            util()->getXpbBuilder(st, Firebird::IXpbBuilder::TPB, nullptr, 0));
+        if (op.isolamento == Isolamento::Instantaneo) {
+            tpb->insertTag(st, isc_tpb_concurrency);
+        } else {
+            tpb->insertTag(st, isc_tpb_read_committed);
+            tpb->insertTag(st, isc_tpb_rec_version);
         }
+        tpb->insertTag(st, op.esperar ? isc_tpb_wait : isc_tpb_nowait);
+        tpb->insertTag(st, op.somenteLeitura ? isc_tpb_read : isc_tpb_write);
+        return anexo->startTransaction(st, tpb->getBufferLength(st), tpb->getBuffer(st));
     });
 }
 

@@ -1,6 +1,7 @@
 #include "server/providers/AplicacaoDelta.h"
 
 #include "core/SenhaHash.h"
+#include "core/Win1252.h"
 #include "server/firebird/ErroFb.h"
 #include "server/firebird/Statement.h"
 #include "server/providers/NivelAplicacao.h"
@@ -70,6 +71,25 @@ void Aplicador::registrar(const QString &caminho, int linha, const QString &mens
         throw Excedeu();
 }
 
+// The database keeps WIN1252: a written text with a character it does not have is refused,
+// naming the field, rather than stored with '?' in its place.
+void exigirWin1252(const Nivel &n, const packet::DeltaRow &r)
+{
+    if (r.change == packet::Change::Delete)
+        return;
+    for (size_t i = 0; i < r.current.size() && i < r.changed.size(); ++i) {
+        const auto *texto = std::get_if<QString>(&r.current[i]);
+        if (!r.changed[i] || !texto || n.alvo.colunas.value(qsizetype(i)).isEmpty())
+            continue; // only what is written to the table
+        const qsizetype p = PrimeiroForaDoWin1252(*texto);
+        if (p >= 0)
+            throw Recusa(QStringLiteral("O campo %1 tem o caractere \"%2\", que o banco de dados "
+                                        "(WIN1252) não guarda; troque-o e tente de novo.")
+                             .arg(n.alvo.colunas.value(qsizetype(i)).toLower(),
+                                 texto->mid(p, texto->at(p).isHighSurrogate() ? 2 : 1)));
+    }
+}
+
 // Runs the row's own statement; a refusal is thrown (fb::Erro from the database, Recusa from
 // the update rule).
 bool Aplicador::aplicarLinha(const Nivel &n, const packet::DeltaRow &r)
@@ -79,6 +99,7 @@ bool Aplicador::aplicarLinha(const Nivel &n, const packet::DeltaRow &r)
                                     "localizar o registro.")
                          .arg(m_provedor.nome));
     packet::Row atual = r.current;
+    exigirWin1252(n, r);
     if (n.senha >= 0 && r.change != packet::Change::Delete && r.changed[n.senha]) {
         const auto *texto = std::get_if<QString>(&atual[n.senha]);
         if (texto && !texto->isEmpty())

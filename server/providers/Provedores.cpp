@@ -39,6 +39,12 @@ void ocultarSenha(const Provedor &p, packet::Dataset &dados)
 
 } // namespace
 
+QString textoSqlDinamico()
+{
+    return QStringLiteral("O comando usa SQL dinâmico (EXECUTE STATEMENT ou ON EXTERNAL), que "
+                          "o servidor não aceita de um cliente; nada foi executado.");
+}
+
 Provedores::Provedores(const QString &perfil)
     : m_perfil(perfil.toLower())
 { }
@@ -58,6 +64,8 @@ QString Provedores::sqlDe(const Provedor &p, const QString &commandText)
             throw Recusa(QStringLiteral("O provedor %1 não aceita texto de comando.").arg(p.nome));
         return p.consulta.sql;
     }
+    if (usaSqlDinamico(commandText))
+        throw Recusa(textoSqlDinamico());
     if (!commandText.trimmed().isEmpty())
         m_textoSql = commandText;
     if (m_textoSql.trimmed().isEmpty())
@@ -70,7 +78,15 @@ packet::Dataset Provedores::GetRecords(fb::Transaction &transacao, const QString
 {
     const Provedor &p = achar(provedor);
     const QString sql = sqlDe(p, commandText);
+    if (p.textoLivre && !comecaComoConsulta(sql))
+        throw Recusa(QStringLiteral("%1 lê somente consultas (SELECT ou WITH); use Execute para os "
+                                    "demais comandos. Nada foi executado.")
+                         .arg(p.nome));
     const fb::TipoComandoSql tipo = fb::descrever(transacao, sql).tipo;
+    if (p.textoLivre && tipo != fb::TipoComandoSql::Consulta)
+        throw Recusa(QStringLiteral("%1 lê somente consultas (SELECT ou WITH); use Execute para os "
+                                    "demais comandos. Nada foi executado.")
+                         .arg(p.nome));
     if (tipo == fb::TipoComandoSql::Procedimento)
         exigirPermissao(recusaDeAlteracao(m_perfil, QString()));
     else if (tipo != fb::TipoComandoSql::Consulta)

@@ -13,6 +13,9 @@ namespace vosk::providers {
 
 struct Provedor;
 
+// The refusal of a client's SQL text that uses dynamic SQL (TextoSql.h, usaSqlDinamico).
+QString textoSqlDinamico();
+
 // The four provider calls of one session, over the session's transaction and under its role.
 // Each runs in the transaction it is given and neither commits nor rolls it back (the
 // session's rule: inside a bracket it stays there, outside the caller commits). A request that

@@ -13,6 +13,7 @@ struct Palavra
     QString texto; // a name in upper case, a quoted name as written, or one symbol
     bool nome = false;
     int profundidade = 0; // parentheses open before it
+    bool citado = false; // a name between double quotes
 };
 
 std::vector<Palavra> palavras(const QString &sql)
@@ -27,7 +28,7 @@ std::vector<Palavra> palavras(const QString &sql)
             if (c == QLatin1Char('"') && t.fechado) {
                 QString dentro = sql.mid(i + 1, t.fim - i - 2);
                 r.push_back({dentro.replace(QStringLiteral("\"\""), QStringLiteral("\"")), true,
-                    profundidade});
+                    profundidade, true});
             }
             i = t.fim;
         } else if (fb::caractereDeNome(c)) {
@@ -61,6 +62,12 @@ bool eh(const std::vector<Palavra> &p, size_t i, const char *palavra)
     return i < p.size() && p[i].nome && p[i].texto == QLatin1String(palavra);
 }
 
+// A keyword: a bare word, not a quoted name.
+bool chave(const std::vector<Palavra> &p, size_t i, const char *palavra)
+{
+    return eh(p, i, palavra) && !p[i].citado;
+}
+
 } // namespace
 
 QString primeiraTabelaDepoisDeFrom(const QString &sql)
@@ -73,6 +80,23 @@ QString primeiraTabelaDepoisDeFrom(const QString &sql)
         }
     }
     return {};
+}
+
+bool comecaComoConsulta(const QString &sql)
+{
+    const std::vector<Palavra> p = palavras(sql);
+    return chave(p, 0, "SELECT") || chave(p, 0, "WITH");
+}
+
+bool usaSqlDinamico(const QString &sql)
+{
+    const std::vector<Palavra> p = palavras(sql);
+    for (size_t i = 0; i + 1 < p.size(); ++i) {
+        if ((chave(p, i, "EXECUTE") && chave(p, i + 1, "STATEMENT"))
+            || (chave(p, i, "ON") && chave(p, i + 1, "EXTERNAL")))
+            return true;
+    }
+    return false;
 }
 
 QString tabelaAlterada(const QString &sql)

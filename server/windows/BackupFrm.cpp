@@ -84,7 +84,16 @@ void TBackupForm::btnIniciarClick()
 void TBackupForm::backupTerminado()
 {
     if (m_erro->isEmpty()) {
-        m_caixa(TipoMensagem::Informacao, QStringLiteral("Backup efetuado com sucesso!"));
+        // A backup holds every password hash of the installation: its owner's alone.
+        if (m_arquivoLocal)
+            QFile::setPermissions(m_arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        // The operator is told where the file went; a database server writes it on its own
+        // machine.
+        const QString onde = m_arquivoLocal
+            ? QStringLiteral("Arquivo gerado: %1").arg(QDir::toNativeSeparators(m_arquivo))
+            : QStringLiteral("Arquivo gerado no servidor do banco de dados: %1").arg(m_arquivo);
+        m_caixa(
+            TipoMensagem::Informacao, QStringLiteral("Backup efetuado com sucesso!\n%1").arg(onde));
         emit concluido(true);
         accept();
         return;

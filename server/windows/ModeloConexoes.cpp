@@ -95,7 +95,10 @@ QVariant ModeloConexoes::texto(const server::Conexao &c, int coluna) const
     case Computador:
         return c.computador;
     case EnderecoIP:
-        return c.enderecoIP;
+        // What the client claims, and where the connection really comes from when it differs.
+        if (c.enderecoReal.isEmpty() || c.enderecoReal == c.enderecoIP)
+            return c.enderecoIP;
+        return QStringLiteral("%1 (conexão de %2)").arg(c.enderecoIP, c.enderecoReal);
     case Version:
         return c.version;
     case Usuario:

@@ -93,8 +93,8 @@ void TstPrecoOrcamento::preco_data()
         10.00) << 1 << "q 2.5000/2.5000 preco 10.00/12.50 unico 25.00/31.25 total 25.00/31.25";
     QTest::newRow("V: multiplier 3 makes the work's quantity 7.5") << item(ValorPadrao, 2.5,
         10.00) << 3 << "q 2.5000/7.5000 preco 10.00/12.50 unico 25.00/31.25 total 75.00/93.75";
-    QTest::newRow("the row's own BDI of 10% wins")
-        << propria << 1 << "q 2.5000/2.5000 preco 10.00/11.00 unico 25.00/27.50 total 25.00/27.50";
+    QTest::newRow("the totals price a row with its own BDI of 10% at the undertaking's 25%")
+        << propria << 1 << "q 2.5000/2.5000 preco 10.00/12.50 unico 25.00/31.25 total 25.00/31.25";
     QTest::newRow("sale price half rounds away from zero: 0.10 x 1.25 = 0.13") << item(ValorPadrao,
         1, 0.10) << 1 << "q 1.0000/1.0000 preco 0.10/0.13 unico 0.10/0.13 total 0.10/0.13";
     QTest::newRow("quantity of the work to 4 decimals: 0.33335 x 3") << item(ValorPadrao, 0.3333,
@@ -147,16 +147,23 @@ void TstPrecoOrcamento::gravar_data()
     QTest::addColumn<bool>("grupo");
     QTest::addColumn<double>("custoLici");
     QTest::addColumn<double>("totalVendaLici");
+    QTest::addColumn<double>("bdi");
+    QTest::addColumn<double>("totalVenda");
     QTest::newRow("a level-2 row with a unit is an item, bid values copied")
         << "01.001"
-        << "m2" << true << false << 10.00 << 31.25;
+        << "m2" << true << false << 10.00 << 31.25 << 0.0 << 31.25;
+    QTest::newRow("a posted row's own BDI of 10% wins over the undertaking's 25%")
+        << "01.001"
+        << "m2" << true << false << 10.00 << 27.50 << 10.0 << 27.50;
     QTest::newRow("another installation keeps its bid values")
         << "01.001"
-        << "m2" << false << false << 0.0 << 0.0;
-    QTest::newRow("a level-1 row becomes a group") << "02"
-                                                   << "m2" << true << true << 0.0 << 0.0;
-    QTest::newRow("a row without unit becomes a group") << "01.003"
-                                                        << "" << true << true << 0.0 << 0.0;
+        << "m2" << false << false << 0.0 << 0.0 << 0.0 << 31.25;
+    QTest::newRow("a level-1 row becomes a group")
+        << "02"
+        << "m2" << true << true << 0.0 << 0.0 << 0.0 << 0.0;
+    QTest::newRow("a row without unit becomes a group")
+        << "01.003"
+        << "" << true << true << 0.0 << 0.0 << 0.0 << 0.0;
 }
 
 void TstPrecoOrcamento::gravar()
@@ -167,7 +174,10 @@ void TstPrecoOrcamento::gravar()
     QFETCH(bool, grupo);
     QFETCH(double, custoLici);
     QFETCH(double, totalVendaLici);
+    QFETCH(double, bdi);
+    QFETCH(double, totalVenda);
     LinhaOrcamento linha = item(ValorPadrao, 2.5, 10.00);
+    linha.bdi = bdi;
     linha.numero = NumeroDe(numero);
     linha.unidade = unidade;
     linha.fonte = QStringLiteral("VOSK");
@@ -185,12 +195,12 @@ void TstPrecoOrcamento::gravar()
         QCOMPARE(gravada.precoVenda, 0.0);
     } else {
         QCOMPARE(gravada.fonte, QStringLiteral("VOSK"));
-        QCOMPARE(gravada.totalVenda, 31.25);
+        QCOMPARE(gravada.totalVenda, totalVenda);
     }
 }
 
-// Every row with a unit and a per-unit quantity is priced under the new multiplier; groups and
-// rows without quantity keep their values.
+// Every row with a unit and a per-unit quantity is priced under the new multiplier and the
+// undertaking's BDI; groups and rows without quantity keep their values.
 void TstPrecoOrcamento::fatorMultiplicador()
 {
     LinhaOrcamento grupo;
@@ -199,10 +209,10 @@ void TstPrecoOrcamento::fatorMultiplicador()
     grupo.totalCusto = 77.0;
     LinhaOrcamento semQuantidade = item(ValorPadrao, 0, 10.00);
     LinhaOrcamento vazia = item(ValorPadrao, QVariant(), 10.00);
-    const QList<LinhaOrcamento> linhas
-        = RecalcularFatorMultiplicador({grupo, item(ValorPadrao, 2.5, 10.00),
-                                           item(ValorEquipeDirigente, 3, 0), semQuantidade, vazia},
-            contexto(2));
+    LinhaOrcamento propria = item(ValorPadrao, 2.5, 10.00);
+    propria.bdi = 10; // the undertaking's 25% prices it all the same
+    const QList<LinhaOrcamento> linhas = RecalcularFatorMultiplicador(
+        {grupo, propria, item(ValorEquipeDirigente, 3, 0), semQuantidade, vazia}, contexto(2));
     QCOMPARE(linhas[0], grupo);
     QCOMPARE(figuras(linhas[1]),
         QStringLiteral("q 2.5000/5.0000 preco 10.00/12.50 unico 25.00/31.25 total 50.00/62.50"));

@@ -80,7 +80,9 @@ QString totais(const Orcamento &orcamento)
 // 01.001 0.3331 x 10.00 (quantity 0.9993: cost 9.99, sale 11.99; per unit 3.33 / 4.00),
 // 01.002.001 2 x 3.33 (cost 19.98, sale 24.00; per unit 6.66 / 8.00),
 // 01.002.002 0.3333 x 10.00 (quantity 0.9999: cost 10.00, sale 12.00; per unit 3.33 / 4.00).
-// Work 2, multiplier empty (1): 01.001 4 x 25.00 and a '%' row of 10% of the gross direct cost.
+// Work 2, multiplier empty (1): 01.001 4 x 25.00 with a BDI of 10% of its own, which the full
+// run does not use (every row is sold at the undertaking's 20%), and a '%' row of 10% of the
+// gross direct cost.
 Orcamento exemplo()
 {
     Orcamento orcamento;
@@ -92,6 +94,7 @@ Orcamento exemplo()
     orcamento.obras = {primeira,
         obra(2, std::nullopt,
             {grupo("01"), item("01.001", 4, 25.00), item("01.002", 0, 0, ValorPercentual, 10)})};
+    orcamento.obras[1].linhas[1].bdi = 10;
     orcamento.obrasPercentuais = {2};
     return orcamento;
 }

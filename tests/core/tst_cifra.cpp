@@ -216,13 +216,22 @@ void TstCifra::hashSenha()
     const QStringList partes = hash.split('$');
     QCOMPARE(partes.size(), 4);
     QCOMPARE(partes[0], QStringLiteral("pbkdf2-sha256"));
-    QCOMPARE(partes[1], QStringLiteral("100000"));
+    QCOMPARE(partes[1], QStringLiteral("600000"));
     QCOMPARE(QByteArray::fromBase64(partes[2].toLatin1()).size(), 16);
     QCOMPARE(QByteArray::fromBase64(partes[3].toLatin1()).size(), 32);
     QVERIFY(vosk::ConfereSenha(senha, hash));
     QVERIFY(!vosk::ConfereSenha(QStringLiteral("Orcamento#1"), hash));
     QVERIFY(!vosk::ConfereSenha(QString(), hash));
     QVERIFY2(vosk::HashSenha(senha) != hash, "every hash gets its own salt");
+    QVERIFY(!vosk::HashPrecisaRenovar(hash));
+    // A hash of the former 100,000 iterations still matches, and is to be made again.
+    const QString antigo = "pbkdf2-sha256$100000$" + partes[2] + "$"
+        + QString::fromLatin1(vosk::Pbkdf2Sha256(
+            senha.toUtf8(), QByteArray::fromBase64(partes[2].toLatin1()), 100000, 32)
+                                  .toBase64());
+    QVERIFY(vosk::ConfereSenha(senha, antigo));
+    QVERIFY(vosk::HashPrecisaRenovar(antigo));
+    QVERIFY(vosk::HashPrecisaRenovar(QStringLiteral("texto qualquer")));
 }
 
 void TstCifra::confereSenhaRecusa_data()

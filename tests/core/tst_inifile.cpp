@@ -145,6 +145,16 @@ void TstIniFile::arquivoInexistente()
     QCOMPARE(ini.lerLogico("UPDATE", "AutoUpdate", false), false);
     QCOMPARE(ini.secoes(), QStringList());
     QVERIFY(!ini.existeSecao("MARGEM"));
+
+    // Written for the first time, the file is readable by its owner only.
+    vosk::IniFile novo(dir.filePath("novo.ini"));
+    novo.gravarTexto("VOSK", "Serial", "x");
+    QVERIFY(novo.salvar());
+    QCOMPARE(QFile::permissions(dir.filePath("novo.ini"))
+            & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
+                | QFileDevice::WriteOther),
+        QFileDevice::Permissions());
+    QVERIFY(QFile::permissions(dir.filePath("novo.ini")) & QFileDevice::ReadOwner);
 }
 
 void TstIniFile::gravacaoPreserva()

@@ -160,7 +160,7 @@ void TstEsquema::nenhumaSenhaNasSementes()
 void TstEsquema::criaBancoSemErros()
 {
     if (m_isql.isEmpty())
-        QSKIP("isql-fb não instalado");
+        QFAIL("isql-fb não instalado: scripts/install-deps.sh instala o pacote firebird3.0-utils");
     QString sql = QStringLiteral("SET SQL DIALECT 3;\nCREATE DATABASE '%1' DEFAULT CHARACTER SET "
                                  "WIN1252;\n")
                       .arg(m_banco);
@@ -186,9 +186,9 @@ void TstEsquema::bancoNovoTemAsTabelasEAsSementes_data()
 {
     QTest::addColumn<QString>("consulta");
     QTest::addColumn<QString>("esperado");
-    QTest::newRow("56 tables") << "SELECT COUNT(*) FROM rdb$relations "
+    QTest::newRow("57 tables") << "SELECT COUNT(*) FROM rdb$relations "
                                   "WHERE rdb$system_flag = 0 AND rdb$view_blr IS NULL;"
-                               << "56";
+                               << "57";
     QTest::newRow("25 cascading foreign keys")
         << "SELECT COUNT(*) FROM rdb$ref_constraints "
            "WHERE rdb$delete_rule = 'CASCADE' AND rdb$update_rule = 'CASCADE';"
@@ -225,7 +225,7 @@ void TstEsquema::bancoNovoTemAsTabelasEAsSementes_data()
 void TstEsquema::bancoNovoTemAsTabelasEAsSementes()
 {
     if (!m_bancoCriado)
-        QSKIP("banco não criado");
+        QFAIL("o banco de teste não foi criado (veja criaBancoSemErros)");
     QFETCH(QString, consulta);
     QFETCH(QString, esperado);
     QCOMPARE(consultar(consulta), esperado);
@@ -343,7 +343,7 @@ void TstEsquema::detalhesSeguemOMestre_data()
 void TstEsquema::detalhesSeguemOMestre()
 {
     if (!m_bancoCriado)
-        QSKIP("banco não criado");
+        QFAIL("o banco de teste não foi criado (veja criaBancoSemErros)");
     QFETCH(QString, mestre);
     QFETCH(QString, acao);
     QFETCH(QString, contagem);

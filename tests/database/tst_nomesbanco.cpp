@@ -30,6 +30,9 @@ void TstNomesBanco::sqlServerDoNomeFirebird_data()
                                             << "tb_empreendimento_encargo_social_2";
     QTest::newRow("equipment crew") << "tb_insumo_preco_equip_mao"
                                     << "tb_insumo_preco_equipamento_maodeobra";
+    QTest::newRow("publication view of the equipment crew")
+        << "vw_insumo_preco_equip_mao"
+        << "vw_insumo_preco_equipamento_maodeobra";
     QTest::newRow("third local-administration sheet") << "tb_empreendimento_adm_local_03"
                                                       << "vw_empreendimento_admin_local_03";
     QTest::newRow("composition summary view") << "vw_rpt_empr_relacao_de_comp_res"

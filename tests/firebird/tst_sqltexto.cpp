@@ -137,8 +137,13 @@ void TstSqlTexto::tipo_data()
     QTest::newRow("isql dialect") << "SET SQL DIALECT 3" << TipoComando::Ignorar;
     QTest::newRow("set generator is SQL") << "SET GENERATOR g TO 5" << TipoComando::Executar;
     QTest::newRow("commit work") << "commit work" << TipoComando::Confirmar;
-    QTest::newRow("commit retain is SQL") << "COMMIT RETAIN" << TipoComando::Executar;
+    QTest::newRow("commit retain is the script's commit")
+        << "COMMIT RETAIN" << TipoComando::Confirmar;
+    QTest::newRow("commit work retain") << "COMMIT WORK RETAIN" << TipoComando::Confirmar;
     QTest::newRow("rollback") << "ROLLBACK" << TipoComando::Desfazer;
+    QTest::newRow("rollback retain") << "ROLLBACK RETAIN" << TipoComando::Desfazer;
+    QTest::newRow("rollback to savepoint is SQL")
+        << "ROLLBACK TO SAVEPOINT s1" << TipoComando::Executar;
     QTest::newRow("create table") << "CREATE TABLE a (x INTEGER)" << TipoComando::Executar;
 }
 

@@ -210,9 +210,9 @@ void TstValores::texto_data()
                                                       << "WIN1252" << misto << mistoWin;
     QTest::newRow("written in WIN1252, read in UTF8") << "WIN1252"
                                                       << "UTF8" << misto << mistoWin;
-    QTest::newRow("outside WIN1252 becomes ?") << "WIN1252"
-                                               << "WIN1252"
-                                               << "a日b" << QByteArray("a?b");
+    QTest::newRow("a real question mark stays") << "WIN1252"
+                                                << "WIN1252"
+                                                << "a?b" << QByteArray("a?b");
 }
 
 void TstValores::texto()
@@ -221,7 +221,7 @@ void TstValores::texto()
     QFETCH(QString, leitura);
     QFETCH(QString, texto);
     QFETCH(QByteArray, bytes);
-    const QString esperado = QString(texto).replace(QStringLiteral("日"), QStringLiteral("?"));
+    const QString esperado = texto;
     const int id = m_proximoId;
     QCOMPARE(gravarELer("nome", texto, escrita, leitura), Value(esperado));
     fb::Attachment anexo = m_banco.conectar();
@@ -240,6 +240,16 @@ void TstValores::textoForaDoWin1252()
         QFAIL("the text was accepted");
     } catch (const fb::Erro &e) {
         QVERIFY2(e.mensagem().contains(QLatin1String("transliterate")), qPrintable(e.mensagem()));
+    }
+    // Through a WIN1252 one it is refused before it is sent, naming the field, never stored
+    // with '?' in place of the character.
+    try {
+        gravarELer("nome", QStringLiteral("a日b"), "WIN1252");
+        QFAIL("the text was accepted");
+    } catch (const fb::Erro &e) {
+        QVERIFY2(
+            e.mensagem().contains(QStringLiteral("caractere \"日\"")), qPrintable(e.mensagem()));
+        QVERIFY2(e.mensagem().contains(QStringLiteral(":valor")), qPrintable(e.mensagem()));
     }
 }
 

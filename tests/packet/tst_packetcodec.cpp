@@ -243,6 +243,9 @@ void TestPacketCodec::truncadoEmCadaPosicao()
         QString erro;
         QVERIFY2(!decodificar(forma, bytes.left(n), &erro), qPrintable(QString::number(n)));
         QVERIFY2(erro.startsWith("Pacote de dados inválido: "), qPrintable(erro));
+        // The names in the text are written as they are spelled ("parâmetros", not read as
+        // Latin-1).
+        QVERIFY2(!erro.contains(QChar(0xC3)), qPrintable(erro));
     }
     QString erro;
     QVERIFY(!decodificar(forma, bytes + '\0', &erro));
@@ -262,6 +265,9 @@ void TestPacketCodec::bytesAleatorios()
         QString erro;
         if (!decodificar(Forma(i % 4), bytes, &erro))
             QVERIFY2(erro.startsWith("Pacote de dados inválido: "), qPrintable(erro));
+        // The names in the text are written as they are spelled ("parâmetros", not read as
+        // Latin-1).
+        QVERIFY2(!erro.contains(QChar(0xC3)), qPrintable(erro));
     }
 }
 
@@ -277,6 +283,9 @@ void TestPacketCodec::bytesAlterados()
         QString erro;
         if (!decodificar(i % 2 ? Forma::Delta : Forma::Dataset, bytes, &erro))
             QVERIFY2(erro.startsWith("Pacote de dados inválido: "), qPrintable(erro));
+        // The names in the text are written as they are spelled ("parâmetros", not read as
+        // Latin-1).
+        QVERIFY2(!erro.contains(QChar(0xC3)), qPrintable(erro));
     }
 }
 

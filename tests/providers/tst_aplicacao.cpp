@@ -114,6 +114,7 @@ private slots:
     void linhasIdenticas();
     void sqlLivre();
     void senhaGuardadaComoHash();
+    void textoForaDoWin1252Recusado();
 
 private:
     packet::Dataset ler(const QString &provedor, const Params &params = {});
@@ -597,13 +598,38 @@ void TstAplicacao::senhaGuardadaComoHash()
                 {"USER_TX_PASSWORD", QString("segredo")}})));
     fb::Transaction t(m_base.anexo());
     QCOMPARE(aplicar(t, "dspUsuario", d).erros, 0);
-    const Value guardada
+    // The hash lives in the password table; the user's row keeps none.
+    const Value guardada = fb::consultar(
+        t, "SELECT user_tx_hash FROM tb_usuario_senha WHERE user_tx_login = 'maria'")
+                               .rows.at(0)
+                               .at(0);
+    const Value naLinha
         = fb::consultar(t, "SELECT user_tx_password FROM tb_usuario WHERE user_tx_login = 'maria'")
               .rows.at(0)
               .at(0);
     t.rollback();
+    QVERIFY(packet::isNull(naLinha));
     QVERIFY(std::get<QString>(guardada).startsWith("pbkdf2-sha256$"));
     QVERIFY(ConfereSenha("segredo", std::get<QString>(guardada)));
+}
+
+void TstAplicacao::textoForaDoWin1252Recusado()
+{
+    const QList<packet::FieldDef> campos = ler("dspFonte").fields;
+    Delta d = deltaSobre(campos);
+    d.rows.push_back(inserir(campos,
+        linha(campos,
+            {{"FONT_SG_FONTE", QString("NOVA")}, {"FONT_TX_DESCRICAO", QString("Fonte 日")}})));
+    fb::Transaction t(m_base.anexo());
+    const ResultadoAplicacao r = aplicar(t, "dspFonte", d);
+    QCOMPARE(r.erros, 1);
+    QVERIFY2(r.linhas.at(0).mensagem.contains(QStringLiteral("font_tx_descricao tem o caractere")),
+        qPrintable(r.linhas.at(0).mensagem));
+    QCOMPARE(fb::consultar(t, "SELECT COUNT(*) FROM tb_fonte WHERE font_sg_fonte = 'NOVA'")
+                 .rows.at(0)
+                 .at(0),
+        Value(qint64(0)));
+    t.rollback();
 }
 
 QTEST_GUILESS_MAIN(TstAplicacao)

@@ -3,6 +3,7 @@
 #include "server/firebird/Transaction.h"
 #include "server/providers/Catalogo.h"
 #include "server/providers/LeituraProvedor.h"
+#include "server/providers/Provedores.h"
 #include "tests/providers/BaseProvedores.h"
 
 #include <QTest>
@@ -27,6 +28,8 @@ private slots:
     void consultasPreparam();
     void chavesDosDetalhes_data();
     void chavesDosDetalhes();
+    void somenteLeituraRecusaAplicacao_data();
+    void somenteLeituraRecusaAplicacao();
 
 private:
     BaseProvedores m_base;
@@ -130,6 +133,41 @@ void TstCatalogo::chavesDosDetalhes()
     QVERIFY(!esperadas.empty());
     QCOMPARE(
         QStringList(chaves.begin(), chaves.end()), QStringList(esperadas.begin(), esperadas.end()));
+}
+
+// Every read-only provider of the catalogue refuses an apply before anything is written, even
+// one that would only insert.
+void TstCatalogo::somenteLeituraRecusaAplicacao_data()
+{
+    QTest::addColumn<QString>("provedor");
+    for (const Provedor &p : catalogo()) {
+        if (p.somenteLeitura)
+            QTest::newRow(qPrintable(p.nome)) << p.nome;
+    }
+}
+
+void TstCatalogo::somenteLeituraRecusaAplicacao()
+{
+    QFETCH(QString, provedor);
+    packet::Delta d;
+    packet::FieldDef campo;
+    campo.name = QStringLiteral("X");
+    campo.type = packet::FieldType::Integer;
+    d.fields = {campo};
+    packet::DeltaRow r;
+    r.current = {qint64(1)};
+    r.changed = {true};
+    d.rows.push_back(r);
+    fb::Transaction t(m_base.anexo());
+    Provedores provedores(QStringLiteral("ro_admin"));
+    try {
+        provedores.ApplyUpdates(t, provedor, d, -1);
+        QFAIL("the apply was accepted");
+    } catch (const Recusa &e) {
+        QVERIFY2(
+            e.mensagem().contains(QStringLiteral("somente leitura")), qPrintable(e.mensagem()));
+    }
+    t.rollback();
 }
 
 QTEST_GUILESS_MAIN(TstCatalogo)

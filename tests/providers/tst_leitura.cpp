@@ -246,7 +246,7 @@ void TstLeitura::pedidoRecusado_data()
     QTest::newRow("free SQL without command text") << "dspSQL" << Params() << ""
                                                    << "texto de comando";
     QTest::newRow("free SQL that returns no rows") << "dspSQL" << Params() << "DELETE FROM tb_fonte"
-                                                   << "não devolve registros";
+                                                   << "lê somente consultas";
     QTest::newRow("an error of the database")
         << "dspSQL" << Params() << "SELECT * FROM tb_nao_existe"
         << "TB_NAO_EXISTE";

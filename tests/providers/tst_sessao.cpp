@@ -156,7 +156,8 @@ void TstSessao::consultaNaoAltera()
         ? QCborArray {"dspSQL", QCborValue(), "DELETE FROM tb_fonte"}
         : QCborArray {"dspFonte", insercaoDeFonte(fontes(*m_leitor), "LIDA"), -1};
     const QString erro = erroDe(*m_leitor, metodo, args);
-    QVERIFY2(erro.contains("Consultas"), qPrintable(erro));
+    // Refused by the server's own rule or by the database's privileges, naming the right.
+    QVERIFY2(erro.contains("Consultas") || erro.contains("não tem o direito"), qPrintable(erro));
     QCOMPARE(m_srv->contar("tb_fonte"), qint64(1));
 }
 

@@ -92,6 +92,13 @@ void TstMensagens::lerRequisicao_data()
                                    << QString() << 0;
     QTest::newRow("array claiming 2^63 items")
         << QByteArray("\x9b\x7f\xff\xff\xff\xff\xff\xff\xff\x01", 10)
+        << QStringLiteral("Requisição inválida: a mensagem deve ser um mapa") << QString() << 0;
+    QTest::newRow("args claiming 2^63 items")
+        << QByteArray("\xa2\x64"
+                      "call\x63"
+                      "Eco\x64"
+                      "args\x9b\x7f\xff\xff\xff\xff\xff\xff\xff\x01",
+               24)
         << QStringLiteral("Requisição inválida: conteúdo CBOR malformado") << QString() << 0;
     QTest::newRow("text that is not UTF-8") << QByteArray("\xa1\x64"
                                                           "call\x62\xc3\x28",
@@ -133,6 +140,23 @@ void TstMensagens::lerRequisicao_data()
                15)
             + aninhado(10000)
         << QStringLiteral("Requisição inválida: aninhamento acima de 32 níveis.") << QString() << 0;
+    QTest::newRow("a third key") << cbor(
+        QCborMap {{QStringLiteral("call"), QStringLiteral("Commit")}, {QStringLiteral("x"), 1}})
+                                 << QStringLiteral(
+                                        "Requisição inválida: a mensagem só pode ter as chaves")
+                                 << QString() << 0;
+    QTest::newRow("call twice") << QByteArray("\xa2\x64"
+                                              "call\x61"
+                                              "A\x64"
+                                              "call\x61"
+                                              "B",
+        15) << QStringLiteral("Requisição inválida: chave repetida")
+                                << QString() << 0;
+    QTest::newRow("a map inside args")
+        << cbor(QCborMap {{QStringLiteral("call"), QStringLiteral("Eco")},
+               {QStringLiteral("args"), QCborArray {QCborMap {{1, 2}}}}})
+        << QStringLiteral("Requisição inválida: os argumentos não podem conter mapas") << QString()
+        << 0;
     QTest::newRow("200000 nulls") << QByteArray("\xa2\x64"
                                                 "call\x63"
                                                 "Eco\x64"

@@ -427,6 +427,8 @@ void TstServidor::portaOcupada()
         QVERIFY2(e.mensagem().startsWith(QStringLiteral("Não foi possível escutar em 127.0.0.1:%1")
                                              .arg(m_servidor->porta())),
             qPrintable(e.mensagem()));
+        QVERIFY2(e.mensagem().contains(QStringLiteral("a porta já está em uso")),
+            qPrintable(e.mensagem()));
     }
     QVERIFY(!outro.ativo());
 }

@@ -96,9 +96,11 @@ void TstBackupRestore::backupThenRestoreReplacesTheLiveDatabase()
     backup.setCaixaMensagem(caixasBackup.funcao());
     backup.selecionarPasta(pasta);
     QVERIFY(iniciar(backup, [&] { backup.btnIniciarClick(); }));
-    QCOMPARE(caixasBackup.textos(), QStringList {"Backup efetuado com sucesso!"});
     QCOMPARE(backup.result(), int(QDialog::Accepted));
     const QString gbk = backup.arquivoBackup();
+    QCOMPARE(caixasBackup.textos(),
+        QStringList {QStringLiteral("Backup efetuado com sucesso!\nArquivo gerado: %1")
+                         .arg(QDir::toNativeSeparators(gbk))});
     QVERIFY2(
         QRegularExpression(QStringLiteral("/bkp/db_vosk_\\d{12}\\.gbk$")).match(gbk).hasMatch(),
         qPrintable(gbk));

@@ -93,6 +93,19 @@ void TstMainFrm::sessionsFromManyThreadsReachTheGrid()
     QCOMPARE(esperado.firstKey(), 1);
     QCOMPARE(esperado.lastKey(), Threads * PorThread);
     QCOMPARE(monitor.conexoes(), autenticadas);
+    // The monitor keeps the live rows and only the latest released ones.
+    int liberadas = 0;
+    for (const int status : esperado)
+        liberadas += status == Conexao::Desconectado;
+    for (auto it = esperado.begin();
+         liberadas > MonitorConexoes::LinhasLiberadas && it != esperado.end();) {
+        if (it.value() == Conexao::Desconectado) {
+            it = esperado.erase(it);
+            --liberadas;
+        } else {
+            ++it;
+        }
+    }
 
     QTRY_COMPARE(statusNoModelo(*janela.modelo()), esperado);
     QTRY_COMPARE(janela.pnlCountConnections->text(), QString::number(autenticadas));

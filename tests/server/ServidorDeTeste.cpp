@@ -8,6 +8,7 @@
 #include "remote/Servidor.h"
 #include "server/AmbienteServidor.h"
 #include "server/MonitorConexoes.h"
+#include "server/ProgramaServidor.h"
 #include "server/VOSKRdm.h"
 #include "server/firebird/Attachment.h"
 #include "server/firebird/CriarBanco.h"
@@ -16,6 +17,7 @@
 #include "server/firebird/Transaction.h"
 
 #include <QFile>
+#include <QHash>
 #include <QHostAddress>
 #include <QTest>
 
@@ -35,7 +37,7 @@ fb::ParametrosConexao parametros(const QString &banco)
 
 } // namespace
 
-ServidorDeTeste::ServidorDeTeste(const QString &bancoModelo)
+ServidorDeTeste::ServidorDeTeste(const QString &bancoModelo, const QString &secaoServidor)
 {
     m_banco = m_pasta.filePath(QStringLiteral("db_vosk.gdb"));
     m_ini = m_pasta.filePath(QStringLiteral("vosk_svr.ini"));
@@ -59,8 +61,9 @@ ServidorDeTeste::ServidorDeTeste(const QString &bancoModelo)
         m_erro = ini.errorString();
         return;
     }
-    ini.write(QStringLiteral("[FIREBIRD]\nDatabaseName=%1\nuser_name=%2\nlc_ctype=WIN1252\n")
-                  .arg(m_banco, Usuario)
+    ini.write(QStringLiteral("[FIREBIRD]\nDatabaseName=%1\nuser_name=%2\nlc_ctype=WIN1252\n"
+                             "[SERVIDOR]\n%3")
+                  .arg(m_banco, Usuario, secaoServidor)
                   .toUtf8());
     ini.close();
 
@@ -70,6 +73,7 @@ ServidorDeTeste::ServidorDeTeste(const QString &bancoModelo)
     m_servidor = std::make_unique<remote::Servidor>([ambiente](const remote::InfoConexao &info) {
         return std::make_unique<server::TVOSKObjectServer>(*ambiente, info);
     });
+    server::aplicarLimites(*m_servidor, m_ambiente->limites());
     try {
         m_servidor->iniciar(QHostAddress::LocalHost, 0);
     } catch (const std::exception &e) {
@@ -137,11 +141,34 @@ qint64 ServidorDeTeste::contar(const QString &tabela, const QString &condicao)
     return std::get<qint64>(consultar(sql).rows.at(0).at(0));
 }
 
+QString ServidorDeTeste::impressao()
+{
+    QStringList partes;
+    for (const char *sql : {
+             "SELECT LIST(font_sg_fonte || '=' || COALESCE(font_tx_descricao, ''), ';') FROM "
+             "(SELECT * FROM tb_fonte ORDER BY 1)",
+             "SELECT LIST(user_tx_login || '=' || user_tx_role, ';') FROM "
+             "(SELECT * FROM tb_usuario ORDER BY 1)",
+             "SELECT LIST(user_tx_login || '=' || user_tx_hash, ';') FROM "
+             "(SELECT * FROM tb_usuario_senha ORDER BY 1)",
+             "SELECT COUNT(*) || '/' || COALESCE(MAX(empr_tx_descricao), '') FROM "
+             "tb_empreendimento",
+             "SELECT COUNT(*) FROM tb_servico",
+             "SELECT COUNT(*) FROM rdb$relations WHERE rdb$system_flag = 0",
+         })
+        partes << packet::toText(consultar(QString::fromLatin1(sql)).rows.at(0).at(0));
+    return partes.join(u'|');
+}
+
 void ServidorDeTeste::criarUsuario(
     const QString &login, const QString &senha, const QString &perfil)
 {
+    // A hash costs a fraction of a second: each password is hashed once per test program.
+    static QHash<QString, QString> hashes;
+    if (!senha.isEmpty() && !hashes.contains(senha))
+        hashes.insert(senha, HashSenha(senha));
     const packet::Value hash
-        = senha.isEmpty() ? packet::Value {} : packet::Value {HashSenha(senha)};
+        = senha.isEmpty() ? packet::Value {} : packet::Value {hashes.value(senha)};
     executar(
         QStringLiteral("UPDATE OR INSERT INTO tb_usuario (user_tx_login, user_nm_completo, "
                        "user_tx_role, user_tx_password) VALUES (:login, :nome, :perfil, :senha) "

@@ -25,17 +25,25 @@ class ServidorDeTeste
 {
 public:
     // `bancoModelo`: a database file to start from (copied), instead of a new one made from the
-    // schema, which takes much longer.
-    explicit ServidorDeTeste(const QString &bancoModelo = QString());
+    // schema, which takes much longer. `secaoServidor`: the lines of section [SERVIDOR] of its
+    // vosk_svr.ini; tests log in and fail on purpose many times from one address, so failures
+    // are not held off by default.
+    explicit ServidorDeTeste(const QString &bancoModelo = QString(),
+        const QString &secaoServidor = QStringLiteral("FalhasLoginLivres=100000\n"));
     ~ServidorDeTeste();
 
-    bool pronto() const { return m_erro.isEmpty(); }
-    QString erro() const { return m_erro; }
+    bool pronto() const {
+        return m_erro.isEmpty(); }
+    QString erro() const {
+        return m_erro; }
 
     quint16 porta() const;
-    QString caminhoBanco() const { return m_banco; }
-    QString arquivoIni() const { return m_ini; }
-    vosk::server::MonitorConexoes &monitor() { return *m_monitor; }
+    QString caminhoBanco() const {
+        return m_banco; }
+    QString arquivoIni() const {
+        return m_ini; }
+    vosk::server::MonitorConexoes &monitor() {
+        return *m_monitor; }
     void parar();
     // Listens again on the port it had before parar(): the same server started anew.
     void reiniciar();
@@ -44,6 +52,9 @@ public:
     void executar(const QString &sql, const vosk::packet::Params &valores = {});
     vosk::packet::Dataset consultar(const QString &sql, const vosk::packet::Params &valores = {});
     qint64 contar(const QString &tabela, const QString &condicao = QString());
+    // The state no refused call may change: sources, users and their roles and password hashes,
+    // undertakings, services, the tables of the schema.
+    QString impressao();
 
     // A user with a hashed password (an empty `senha` stores NULL).
     void criarUsuario(const QString &login, const QString &senha, const QString &perfil);

@@ -85,12 +85,14 @@ void TstConfiguracao::network_data()
     QTest::addColumn<int>("porta");
     QTest::addColumn<QString>("endereco");
 
-    QTest::newRow("no section") << "" << 2110 << "";
-    QTest::newRow("port and address") << "[SERVIDOR]\nPorta=3050\nEndereco=127.0.0.1\n"
-                                      << 3050 << "127.0.0.1";
-    QTest::newRow("keys in another case") << "[servidor]\nPORTA=4000\n" << 4000 << "";
-    QTest::newRow("port not a number") << "[SERVIDOR]\nPorta=abc\n" << 2110 << "";
-    QTest::newRow("port out of range") << "[SERVIDOR]\nPorta=70000\n" << 2110 << "";
+    // This machine only, unless ListenAddress opens the server to the network.
+    QTest::newRow("no section") << "" << 2110 << "127.0.0.1";
+    QTest::newRow("port and address") << "[SERVIDOR]\nPorta=3050\nListenAddress=0.0.0.0\n"
+                                      << 3050 << "0.0.0.0";
+    QTest::newRow("former key Endereco") << "[SERVIDOR]\nEndereco=10.1.2.3\n" << 2110 << "10.1.2.3";
+    QTest::newRow("keys in another case") << "[servidor]\nPORTA=4000\n" << 4000 << "127.0.0.1";
+    QTest::newRow("port not a number") << "[SERVIDOR]\nPorta=abc\n" << 2110 << "127.0.0.1";
+    QTest::newRow("port out of range") << "[SERVIDOR]\nPorta=70000\n" << 2110 << "127.0.0.1";
 }
 
 void TstConfiguracao::network()

@@ -63,7 +63,7 @@ void TstDados::initTestCase()
 {
     m_srv = std::make_unique<ServidorDeTeste>();
     QVERIFY2(m_srv->pronto(), qPrintable(m_srv->erro()));
-    m_srv->criarUsuario("ana", "segredo", "ro_orcamento");
+    m_srv->criarUsuario("ana", "segredo", "ro_servico"); // duplicates services
     m_srv->criarUsuario("leitor", "olhar", "RO_CONSULTA");
     for (int codigo : {1, 2, 3})
         amostras::servico(*m_srv, "VOSK", codigo);
@@ -283,9 +283,9 @@ void TstDados::readOnlyRoleCannotWrite()
     c->chamar("StartTransaction");
     QVERIFY(!erroDe(*c, "DuplicateEmpreendimento", {1, 0}).isEmpty());
     c->chamar("Commit");
-    const QCborArray s = c->chamar(
-        "ExecuteScript", {"INSERT INTO tb_fonte (font_sg_fonte) VALUES ('LIDO');", "Error"});
-    QVERIFY(s.at(0).toString() != QLatin1String("OK"));
+    QVERIFY(erroDe(
+        *c, "ExecuteScript", {"INSERT INTO tb_fonte (font_sg_fonte) VALUES ('LIDO');", "Error"})
+                .contains("Somente o perfil Administrador"));
     QCOMPARE(m_srv->contar("tb_servico", "serv_nr_codigo = 200"), qint64(0));
     QCOMPARE(m_srv->contar("tb_fonte", "font_sg_fonte = 'LIDO'"), qint64(0));
     // reading works

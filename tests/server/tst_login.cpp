@@ -40,6 +40,7 @@ void TstLogin::initTestCase()
     m_srv->criarUsuario("ana", "segredo", "ro_orcamento");
     m_srv->criarUsuario("semsenha", QString(), "ro_admin");
     m_srv->criarUsuario("O'Hara", "aspas", "ro_servico");
+    m_srv->criarUsuario("gerente", "chefe", "ro_admin");
 }
 
 void TstLogin::decisions_data()
@@ -233,7 +234,7 @@ void TstLogin::monitorRowsNewestFirst()
 // Sessions and a direct attachment open the same embedded database at once.
 void TstLogin::attachmentsSideBySide()
 {
-    auto a = m_srv->entrar("ana", "segredo");
+    auto a = m_srv->entrar("gerente", "chefe"); // scripts are the administrator's
     auto b = m_srv->entrar("ana", "segredo");
     a->chamar("StartTransaction");
     a->chamar("ExecuteScript",

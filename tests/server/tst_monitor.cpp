@@ -95,7 +95,7 @@ void TstMonitor::tableHasTheRecordColumns()
         nomes << f.name;
     QCOMPARE(nomes,
         QStringList({"Status", "ID", "Computador", "EnderecoIP", "Version", "Usuario",
-            "DataEntrada", "DataSaida", "Tentativas"}));
+            "DataEntrada", "DataSaida", "Tentativas", "EnderecoReal"}));
     QCOMPARE(d.fields.at(d.indexOf("EnderecoIP")).size, 15);
     QCOMPARE(int(d.rows.size()), 2);
     const auto &nova = d.rows.at(0);

@@ -21,6 +21,7 @@ private slots:
     void createsADatabaseOnRequest();
     void storesTheSupportPassword();
     void servesAndStopsOnSigterm();
+    void startedOnDemandEndsAfterItsLastSession();
     void badCommandLine();
 
 private:
@@ -37,6 +38,20 @@ void TstPrograma::initTestCase()
     QVERIFY(QDir(m_pasta.path()).mkpath("bin"));
     m_programa = m_pasta.filePath("bin/vosk_svr");
     QVERIFY(QFile::copy(QStringLiteral(VOSK_SVR_PROGRAMA), m_programa));
+}
+
+// The port a starting server prints, or 0 when it ends or takes a minute without printing it.
+quint16 portaEscutada(QProcess &p, QString &saida)
+{
+    static const QRegularExpression escutando(QStringLiteral("escutando na porta (\\d+)"));
+    for (int i = 0; i < 600 && p.state() != QProcess::NotRunning; ++i) {
+        p.waitForReadyRead(100);
+        saida += QString::fromLocal8Bit(p.readAllStandardOutput());
+        const auto m = escutando.match(saida);
+        if (m.hasMatch())
+            return quint16(m.captured(1).toUInt());
+    }
+    return 0;
 }
 
 QProcess *TstPrograma::processo(const QStringList &args)
@@ -90,15 +105,7 @@ void TstPrograma::servesAndStopsOnSigterm()
         }
     });
     QString saida;
-    quint16 porta = 0;
-    static const QRegularExpression escutando(QStringLiteral("escutando na porta (\\d+)"));
-    for (int i = 0; i < 600 && porta == 0 && p->state() != QProcess::NotRunning; ++i) {
-        p->waitForReadyRead(100);
-        saida += QString::fromLocal8Bit(p->readAllStandardOutput());
-        const auto m = escutando.match(saida);
-        if (m.hasMatch())
-            porta = quint16(m.captured(1).toUInt());
-    }
+    const quint16 porta = portaEscutada(*p, saida);
     QVERIFY2(porta != 0, qPrintable(saida + p->readAllStandardError()));
 
     vosk::remote::Conexao c;
@@ -120,6 +127,35 @@ void TstPrograma::servesAndStopsOnSigterm()
     const vosk::IniFile ini(m_pasta.filePath("bin/vosk_svr.ini"));
     QCOMPARE(ini.lerTexto("FIREBIRD", "DatabaseName"), m_pasta.filePath("database/db_vosk.gdb"));
     QVERIFY(!m_todaSaida.contains("apoio-123"));
+}
+
+// The server the client starts on demand ends a little after its last session; the one
+// started by hand (above) keeps serving until it is stopped.
+void TstPrograma::startedOnDemandEndsAfterItsLastSession()
+{
+    std::unique_ptr<QProcess> p(processo({"--porta", "0", "--sob-demanda"}));
+    const auto parar = qScopeGuard([&p] {
+        if (p->state() != QProcess::NotRunning) {
+            p->kill();
+            p->waitForFinished();
+        }
+    });
+    QString saida;
+    const quint16 porta = portaEscutada(*p, saida);
+    QVERIFY2(porta != 0, qPrintable(saida + p->readAllStandardError()));
+    {
+        vosk::remote::Conexao c;
+        c.conectar("127.0.0.1", porta);
+        QCOMPARE(ServidorDeTeste::login(c, "suporte", "apoio-123").at(0).toString(),
+            QStringLiteral("OK"));
+        QTest::qWait(1500);
+        QCOMPARE(p->state(), QProcess::Running); // a session is open
+    }
+    QVERIFY(p->waitForFinished(60000));
+    QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p->exitCode(), 0);
+    saida += QString::fromLocal8Bit(p->readAllStandardOutput());
+    QVERIFY2(saida.contains("sob demanda"), qPrintable(saida));
 }
 
 void TstPrograma::badCommandLine()

@@ -67,7 +67,9 @@ void TstScript::procedureWithSetTerm()
     QCOMPARE(executar("SET TERM ^ ;\n"
                       "CREATE OR ALTER PROCEDURE sp_teste_script (a INTEGER) RETURNS (b INTEGER)\n"
                       "AS BEGIN b = a + 1; SUSPEND; END^\n"
-                      "SET TERM ; ^\n"),
+                      "SET TERM ; ^\n"
+                      // A script that adds an object grants the roles their rights on it.
+                      "GRANT EXECUTE ON PROCEDURE sp_teste_script TO ROLE ro_admin;\n"),
         QStringLiteral("OK"));
     const auto d = pacoteDe(
         m_c->chamar("Select", {"SELECT b FROM sp_teste_script(41)", QCborValue()}).at(0));

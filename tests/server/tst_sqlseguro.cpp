@@ -49,6 +49,34 @@ void TstSqlSeguro::accepted_data()
         << "x = 12.50"
         << "SELECT MAX(serv_nr_codigo) FROM tb_servico \n WHERE x = :p1 "
         << QVariantList {QStringLiteral("12.50")};
+    // The data windows' own shape: conditions joined by " AND " on one line, a blank at the end.
+    QTest::newRow("window shape, one text")
+        << "font_sg_fonte = 'VOSK' "
+        << "SELECT MAX(serv_nr_codigo) FROM tb_servico \n WHERE font_sg_fonte = :p1 "
+        << QVariantList {QStringLiteral("VOSK")};
+    QTest::newRow("window shape, text and numbers joined by AND")
+        << "font_sg_fonte = 'VOSK' AND peri_nr_ano = 2024 AND peri_nr_mes = 3 "
+        << "SELECT MAX(serv_nr_codigo) FROM tb_servico \n WHERE font_sg_fonte = :p1 \n   AND "
+           "peri_nr_ano = :p2 \n   AND peri_nr_mes = :p3 "
+        << QVariantList {QStringLiteral("VOSK"), qint64(2024), qint64(3)};
+    QTest::newRow("window shape, ISO date")
+        << "empr_nr_codigo = 7 AND obra_dt_inicio = '2024-03-05' "
+        << "SELECT MAX(serv_nr_codigo) FROM tb_servico \n WHERE empr_nr_codigo = :p1 \n   AND "
+           "obra_dt_inicio = :p2 "
+        << QVariantList {qint64(7), QStringLiteral("2024-03-05")};
+    QTest::newRow("ISO date and time")
+        << "x = '2024-03-05 14:07:00'"
+        << "SELECT MAX(serv_nr_codigo) FROM tb_servico \n WHERE x = :p1 "
+        << QVariantList {QStringLiteral("2024-03-05 14:07:00")};
+    QTest::newRow("AND inside a text is text")
+        << "x = 'A AND B' and y = 1"
+        << "SELECT MAX(serv_nr_codigo) FROM tb_servico \n WHERE x = :p1 \n   AND y = :p2 "
+        << QVariantList {QStringLiteral("A AND B"), qint64(1)};
+    QTest::newRow("lines and AND mixed")
+        << "a = 1 AND b = 2\nc = 'x'"
+        << "SELECT MAX(serv_nr_codigo) FROM tb_servico \n WHERE a = :p1 \n   AND b = :p2 \n   "
+           "AND c = :p3 "
+        << QVariantList {qint64(1), qint64(2), QStringLiteral("x")};
 }
 
 void TstSqlSeguro::accepted()
@@ -128,6 +156,34 @@ void TstSqlSeguro::refused_data()
                                      << "a"
                                      << "b = 1\nc = 2; DELETE FROM tb_x"
                                      << "Condição inválida";
+    QTest::newRow("AND then OR") << "tb_x"
+                                 << "a"
+                                 << "b = 1 AND c = 2 OR 1=1"
+                                 << "Condição inválida";
+    QTest::newRow("AND at the end") << "tb_x"
+                                    << "a"
+                                    << "b = 1 AND "
+                                    << "Condição inválida";
+    QTest::newRow("AND at the start") << "tb_x"
+                                      << "a"
+                                      << "AND b = 1"
+                                      << "Condição inválida";
+    QTest::newRow("AND twice") << "tb_x"
+                               << "a"
+                               << "b = 1 AND AND c = 2"
+                               << "Condição inválida";
+    QTest::newRow("no blank before AND") << "tb_x"
+                                         << "a"
+                                         << "b = 'x'AND c = 2"
+                                         << "Condição inválida";
+    QTest::newRow("ISO date that does not exist") << "tb_x"
+                                                  << "a"
+                                                  << "d = '2024-02-30'"
+                                                  << "Condição inválida";
+    QTest::newRow("short date format") << "tb_x"
+                                       << "a"
+                                       << "d = 05/03/2024"
+                                       << "Condição inválida";
 }
 
 void TstSqlSeguro::refused()

@@ -10,7 +10,7 @@ ServidorHttp::ServidorHttp()
 
 QString ServidorHttp::url() const
 {
-    return QStringLiteral("http://127.0.0.1:%1/").arg(serverPort());
+    return QStringLiteral("%1://127.0.0.1:%2/").arg(esquema).arg(serverPort());
 }
 
 void ServidorHttp::atender()

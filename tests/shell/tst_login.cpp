@@ -160,6 +160,7 @@ void TstLogin::primeiraExecucaoCriaAdministrador()
     QCOMPARE(m_srv->contar("tb_config", "conf_sg_fonte_padrao = 'OBRAS'"), qint64(1));
     const vosk::IniFile ini(ArquivoIniCliente());
     QVERIFY(!ini.existeChave("VOSK", "PrimeiraExecução"));
+    QVERIFY(!ini.existeChave("VOSK", "Serial")); // the support password is not kept
     QCOMPARE(ini.lerTexto("VOSK", "DCOMServer"), servidor());
     QCOMPARE(ini.lerTexto("VOSK", "Sockect"), QStringLiteral("Sim"));
     // the support account served only the set-up

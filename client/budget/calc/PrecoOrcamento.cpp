@@ -2,13 +2,17 @@
 
 #include "client/budget/calc/NumeroItem.h"
 
-#include "core/Numeros.h"
+#include "client/pricebase/calc/Arredondamento.h"
 
 #include <QDebug>
 
 namespace vosk::budget {
 
 namespace {
+
+// The rounding of every figure here, half away from zero (Arredondar), without its text.
+using pricebase::R2;
+using pricebase::R4;
 
 double custoAdminLocal(QChar tipo, const ContextoPreco &contexto)
 {
@@ -27,7 +31,7 @@ void quantidadeDaObra(LinhaOrcamento &linha, double figura, int fator)
 {
     if (fator > 0) {
         linha.quantidade = figura;
-        linha.quantidadeUnico = Arredondar(figura / fator, 4);
+        linha.quantidadeUnico = R4(figura / fator);
     } else {
         linha.quantidade = 0.0;
         linha.quantidadeUnico = figura;
@@ -36,7 +40,7 @@ void quantidadeDaObra(LinhaOrcamento &linha, double figura, int fator)
 
 double total(const std::optional<double> &quantidade, double preco)
 {
-    return Arredondar(quantidade.value_or(0.0) * preco, 2);
+    return R2(quantidade.value_or(0.0) * preco);
 }
 
 void limparComoGrupo(LinhaOrcamento &linha)
@@ -84,16 +88,19 @@ QString FontePorPeriodo(int ano, int mes)
 
 double CustoUnitarioDoItem(double custo, bool maoDeObra, double encargoSocial)
 {
-    return maoDeObra ? Arredondar(custo * (1 + encargoSocial / 100), 2) : custo;
+    return maoDeObra ? R2(custo * (1 + encargoSocial / 100)) : custo;
 }
 
-LinhaOrcamento PrecificarLinhaOrcamento(LinhaOrcamento linha, const ContextoPreco &contexto)
+namespace {
+
+// The price of an item row, its sale price at `bdi`.
+LinhaOrcamento precificar(LinhaOrcamento linha, const ContextoPreco &contexto, double bdi)
 {
     const int fator = contexto.fator;
     bool contaUmaVez = false;
     if (linha.tipoValor == ValorPercentual) {
         linha.quantidadeUnico = 1.0;
-        linha.precoCusto = Arredondar(contexto.custoBruto * linha.percentualCusto / 100, 2);
+        linha.precoCusto = R2(contexto.custoBruto * linha.percentualCusto / 100);
     } else if (ehAdminLocal(linha.tipoValor)) {
         linha.quantidadeUnico = 1.0;
         linha.precoCusto = custoAdminLocal(linha.tipoValor, contexto);
@@ -109,12 +116,11 @@ LinhaOrcamento PrecificarLinhaOrcamento(LinhaOrcamento linha, const ContextoPrec
     }
     if (!contaUmaVez) {
         if (linha.quantidadeUnico)
-            linha.quantidade = Arredondar(fator * *linha.quantidadeUnico, 4);
+            linha.quantidade = R4(fator * *linha.quantidadeUnico);
         else
             linha.quantidade.reset();
     }
-    const double bdi = BDIDaLinha(linha, contexto.bdi);
-    linha.precoVenda = Arredondar(linha.precoCusto * (1 + bdi / 100), 2);
+    linha.precoVenda = R2(linha.precoCusto * (1 + bdi / 100));
     linha.totalCusto = total(linha.quantidade, linha.precoCusto);
     linha.totalVenda = total(linha.quantidade, linha.precoVenda);
     linha.totalCustoUnico = total(linha.quantidadeUnico, linha.precoCusto);
@@ -122,10 +128,18 @@ LinhaOrcamento PrecificarLinhaOrcamento(LinhaOrcamento linha, const ContextoPrec
     return linha;
 }
 
+} // namespace
+
+LinhaOrcamento PrecificarLinhaOrcamento(LinhaOrcamento linha, const ContextoPreco &contexto)
+{
+    return precificar(std::move(linha), contexto, contexto.bdi);
+}
+
 LinhaOrcamento GravarLinhaOrcamento(
     LinhaOrcamento linha, const ContextoPreco &contexto, bool copiarLicitacao)
 {
-    linha = PrecificarLinhaOrcamento(std::move(linha), contexto);
+    const double bdi = BDIDaLinha(linha, contexto.bdi);
+    linha = precificar(std::move(linha), contexto, bdi);
     if (NivelItem(linha.numero) > 1 && !linha.unidade.isEmpty()) {
         linha.grupo = false;
         if (copiarLicitacao) {

@@ -49,6 +49,9 @@ struct LinhaOrcamento
     double precoVendaLici = 0; // orca_vl_preco_venda_lici
     double totalCustoLici = 0; // orca_vl_total_custo_lici
     double totalVendaLici = 0; // orca_vl_total_venda_lici
+    QString descricao {}; // orca_tx_descricao
+    // ORCA_IN_IDENTACAO: '-' open group, '+' closed group, 'E' a row hidden under a closed group
+    QChar identacao {};
 
     friend bool operator==(const LinhaOrcamento &, const LinhaOrcamento &) = default;
 };
@@ -78,7 +81,7 @@ struct ContextoPreco
 // The work's multiplier as the sheet uses it: an empty one counts (and is written back) as 1.
 int FatorMultiplicador(std::optional<int> fator);
 
-// The BDI percentage of the row's sale price: its own when above 0, else the undertaking's.
+// The BDI percentage of a posted row's sale price: its own when above 0, else the undertaking's.
 double BDIDaLinha(const LinhaOrcamento &linha, double bdiEmpreendimento);
 
 // The source a row without one takes when a code is typed, by the undertaking's reference
@@ -98,15 +101,17 @@ double CustoUnitarioDoItem(double custo, bool maoDeObra, double encargoSocial);
 //    quantity is empty. The figures of 'E' and 'F' rows already cover the multiplied works, so
 //    the multiplier counts once: they are the work's quantity, and the per-unit quantity is
 //    round4(that / multiplier) (the figure itself under a multiplier of 0, the quantity then 0);
-// 3. the sale price from the final unit cost: round2(cost x (1 + BDI / 100)) (BDIDaLinha);
+// 3. the sale price from the final unit cost: round2(cost x (1 + BDI / 100)), BDI being the
+//    undertaking's (`contexto.bdi`) whatever the row's own: the full totals and a new multiplier
+//    price every row with the undertaking's BDI;
 // 4. the four totals: round2(quantity x price), an empty quantity counting 0.
 // Rounding is Arredondar's (half away from zero).
 LinhaOrcamento PrecificarLinhaOrcamento(LinhaOrcamento linha, const ContextoPreco &contexto);
 
-// Posting a row (cdsOrcamentoBeforePost): the price of the row, then a row below level 1 with a
-// unit becomes an item and, when `copiarLicitacao` (CopiaValoresLicitacao), its bid values take
-// the computed ones; any other row becomes a group without source, code, unit, quantities and
-// prices.
+// Posting a row (cdsOrcamentoBeforePost): the price of the row with the sale price at the row's
+// own BDI when above 0 (BDIDaLinha), then a row below level 1 with a unit becomes an item and,
+// when `copiarLicitacao` (CopiaValoresLicitacao), its bid values take the computed ones; any
+// other row becomes a group without source, code, unit, quantities and prices.
 LinhaOrcamento GravarLinhaOrcamento(
     LinhaOrcamento linha, const ContextoPreco &contexto, bool copiarLicitacao);
 
@@ -115,8 +120,9 @@ LinhaOrcamento GravarLinhaOrcamento(
 bool CopiaValoresLicitacao(const QString &fontePadrao);
 
 // A new multiplier for the work (cdsObraobra_nr_fator_multiplicadorValidate): every row with a
-// unit and a per-unit quantity above 0 is priced again under `contexto.fator`, rows under
-// collapsed groups included; group rows and rows without quantity keep their values.
+// unit and a per-unit quantity above 0 is priced again under `contexto.fator` and the
+// undertaking's BDI, rows under collapsed groups included; group rows and rows without quantity
+// keep their values.
 QList<LinhaOrcamento> RecalcularFatorMultiplicador(
     QList<LinhaOrcamento> linhas, const ContextoPreco &contexto);
 

@@ -3,7 +3,7 @@
 #include "client/budget/calc/GruposPlanilha.h"
 #include "client/budget/calc/NumeroItem.h"
 
-#include "core/Numeros.h"
+#include "client/pricebase/calc/Arredondamento.h"
 
 #include <QDebug>
 
@@ -13,6 +13,10 @@
 namespace vosk::budget {
 
 namespace {
+
+// The rounding of every figure here, half away from zero (Arredondar), without its text.
+using pricebase::R2;
+using pricebase::R4;
 
 // A running sum of 4 decimals, kept exact: money and shares add up without binary drift.
 class Soma
@@ -90,12 +94,12 @@ private:
 // The work's totals become round2(unit value x multiplier); the difference goes to one row.
 void distribuirResiduos(ObraOrcamento &obra, int linha, int fator)
 {
-    const double faturamento = Arredondar(obra.faturamentoUnico * fator, 2);
-    const double custo = Arredondar(obra.custoDiretoUnico * fator, 2);
+    const double faturamento = R2(obra.faturamentoUnico * fator);
+    const double custo = R2(obra.custoDiretoUnico * fator);
     if (linha >= 0) {
         LinhaOrcamento &residual = obra.linhas[linha];
-        residual.totalVenda = Arredondar(residual.totalVenda + faturamento - obra.faturamento, 2);
-        residual.totalCusto = Arredondar(residual.totalCusto + custo - obra.custoDireto, 2);
+        residual.totalVenda = R2(residual.totalVenda + faturamento - obra.faturamento);
+        residual.totalCusto = R2(residual.totalCusto + custo - obra.custoDireto);
     }
     obra.faturamento = faturamento;
     obra.custoDireto = custo;
@@ -162,7 +166,7 @@ ObraOrcamento *obraDeCodigo(Orcamento &orcamento, int codigo)
 
 double diferenca(double total, double antes, double depois)
 {
-    return Arredondar(total - antes + depois, 2);
+    return R2(total - antes + depois);
 }
 
 void totaisParciais(Orcamento &orcamento, int obraAtual)
@@ -196,12 +200,12 @@ void totaisParciais(Orcamento &orcamento, int obraAtual)
 
 double percentualDe(double parte, double todo)
 {
-    return todo > 0 ? Arredondar(parte / todo * 100, 2) : 0.0;
+    return todo > 0 ? R2(parte / todo * 100) : 0.0;
 }
 
 double porArea(double valor, double area)
 {
-    return area > 0 ? Arredondar(valor / area, 2) : 0.0;
+    return area > 0 ? R2(valor / area) : 0.0;
 }
 
 void totaisDasObras(Orcamento &orcamento)
@@ -220,7 +224,7 @@ void totaisDasObras(Orcamento &orcamento)
     }
     if (percentuais.positiva() && !percentuais.ehCem()) {
         ObraOrcamento &ultima = orcamento.obras.last();
-        ultima.percentual = Arredondar(ultima.percentual + 100 - percentuais.valor(), 2);
+        ultima.percentual = R2(ultima.percentual + 100 - percentuais.valor());
     }
 }
 
@@ -235,7 +239,7 @@ void distribuirResiduoPercentual(QList<LinhaOrcamento> &linhas, double residuo)
     const QString numero = linhas[primeiro].numero;
     for (int i = 0; i <= primeiro; ++i) {
         if (i == primeiro || numero.startsWith(PrefixoItem(linhas[i].numero)))
-            linhas[i].percentual = Arredondar(linhas[i].percentual + residuo, 2);
+            linhas[i].percentual = R2(linhas[i].percentual + residuo);
     }
 }
 
@@ -252,7 +256,7 @@ void categorizar(TotaisCategoria &c, const InsumoOrcamento &insumo)
         c.terceiro += insumo.total;
         break;
     case u'P': {
-        const double maoDeObra = Arredondar(insumo.quantidade * insumo.custoUnitario, 2);
+        const double maoDeObra = R2(insumo.quantidade * insumo.custoUnitario);
         c.maoDeObra += maoDeObra;
         c.encargoSocial += insumo.total - maoDeObra;
         break;
@@ -267,7 +271,7 @@ TotaisCategoria arredondados(TotaisCategoria c)
 {
     for (double *valor : {&c.equipamento, &c.material, &c.maoDeObra, &c.encargoSocial, &c.terceiro,
              &c.outros, &c.total})
-        *valor = Arredondar(*valor, 2);
+        *valor = R2(*valor);
     return c;
 }
 
@@ -349,14 +353,13 @@ QList<LinhaOrcamento> TotalizarGruposOrcamento(
 double ValorTotalInsumo(const InsumoOrcamento &insumo, double encargoSocial)
 {
     if (insumo.tipo == QLatin1Char('P'))
-        return Arredondar(insumo.quantidade * insumo.custoUnitario * (1 + encargoSocial / 100), 2);
+        return R2(insumo.quantidade * insumo.custoUnitario * (1 + encargoSocial / 100));
     if (insumo.tipo == QLatin1Char('E')) {
-        return Arredondar(insumo.quantidade * insumo.custoUnitario
-                + insumo.quantidadeProdutiva * insumo.custoProdutivo
-                + insumo.quantidadeImprodutiva * insumo.custoImprodutivo,
-            2);
+        return R2(insumo.quantidade * insumo.custoUnitario
+            + insumo.quantidadeProdutiva * insumo.custoProdutivo
+            + insumo.quantidadeImprodutiva * insumo.custoImprodutivo);
     }
-    return Arredondar(insumo.quantidade * insumo.custoUnitario, 2);
+    return R2(insumo.quantidade * insumo.custoUnitario);
 }
 
 ResultadoInsumos TotalizarInsumos(
@@ -381,9 +384,9 @@ ResultadoInsumos TotalizarInsumos(
     }
     if (percentuais.positiva() && !percentuais.ehCem() && maior >= 0) {
         InsumoOrcamento &residual = insumos[maior];
-        residual.percentual = Arredondar(residual.percentual + 100 - percentuais.valor(), 2);
+        residual.percentual = R2(residual.percentual + 100 - percentuais.valor());
     }
-    if (Arredondar(custoDireto - categorias.total, 2) != 0)
+    if (R2(custoDireto - categorias.total) != 0)
         categorias.outros += custoDireto - categorias.total;
     return {insumos, arredondados(categorias)};
 }

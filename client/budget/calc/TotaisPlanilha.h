@@ -4,6 +4,7 @@
 #include "client/budget/calc/PrecoOrcamento.h"
 
 #include <QChar>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QMetaType>
@@ -30,8 +31,28 @@ struct InsumoOrcamento
     double custoImprodutivo = 0; // insu_vl_custo_improdutivo
     double total = 0; // insu_vl_total
     double percentual = 0; // insu_pr_total: share of the direct cost, per cent
+    QString descricao {}; // insu_tx_descricao
+    QString unidade {}; // insu_sg_unidade
+    QString responsavel {}; // insu_tx_responsavel (the undertaking's inputs)
+    QDateTime ultimaRevisao {}; // insu_dt_ult_revisao (the undertaking's inputs)
 
     friend bool operator==(const InsumoOrcamento &, const InsumoOrcamento &) = default;
+};
+
+// A service of a work (cdsEmpreendimentoObraServico): the work's copy of an undertaking
+// service and its totals over the work's rows.
+struct ServicoObra
+{
+    ChaveItem chave; // font_sg_fonte, serv_nr_codigo
+    QString descricao {}; // serv_tx_descricao
+    QString unidade {}; // serv_sg_unidade
+    double custoUnitario = 0; // serv_vl_custo_unitario
+    QString numeroItem; // orca_nr_item: the first row of the work that uses it
+    double quantidadeTotal = 0; // serv_qn_total
+    double valorTotal = 0; // serv_vl_total
+    double percentualTotal = 0; // serv_pr_total: share of the work's direct cost, per cent
+
+    friend bool operator==(const ServicoObra &, const ServicoObra &) = default;
 };
 
 QDebug operator<<(QDebug debug, const InsumoOrcamento &insumo);
@@ -52,7 +73,7 @@ struct TotaisCategoria
 
 QDebug operator<<(QDebug debug, const TotaisCategoria &totais);
 
-// A work (cdsObra) with everything its totals read and write.
+// A work (cdsObra) with its budget rows, services and inputs.
 struct ObraOrcamento
 {
     int codigo = 0; // obra_nr_codigo
@@ -60,6 +81,7 @@ struct ObraOrcamento
     double areaConstruida = 0; // obra_vl_area_construida
     QList<LinhaOrcamento> linhas; // every budget row, hidden ones included, in item order
     QList<InsumoOrcamento> insumos; // the work's inputs
+    QList<ServicoObra> servicos {}; // the work's services
     QHash<int, FreteLinha> fretes; // freight pairs linked to rows of this work (FretesDaObra)
 
     double custoBruto = 0; // obra_vl_custo_bruto: total cost of the rows not of kind '%'

@@ -1,0 +1,469 @@
+#include "client/pricebase/PacotePrecos.h"
+
+#include "core/Compressao.h"
+#include "core/Erro.h"
+#include "packet/PacketCodec.h"
+#include "packet/PacketFile.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace vosk::pricebase {
+
+namespace {
+
+using packet::FieldDef;
+using packet::FieldType;
+using packet::Value;
+
+const QStringList Periodo3 = {"peri_nr_ano", "peri_nr_mes", "peri_nr_ordem"};
+const QStringList Insumo = {"font_sg_fonte", "insu_nr_codigo"};
+const QStringList Servico = {"font_sg_fonte", "serv_nr_codigo"};
+
+TabelaPacote Tabela(int numero, const char *provedor, const QStringList &chaves,
+    const QString &legenda, bool substituida = false, bool periodo = false, bool fonte = false)
+{
+    return {numero, QLatin1String(provedor), chaves, legenda, substituida, periodo, fonte};
+}
+
+QList<TabelaPacote> MontarTabelas()
+{
+    const QStringList encargo = Periodo3 + QStringList {"enci_nr_item"};
+    const QStringList adminLocal = {"adlc_nr_codigo"};
+    return {
+        Tabela(1, "dspPeriodo", Periodo3, QStringLiteral("Período"), false, true),
+        Tabela(2, "dspBdi", {"bdii_nr_codigo"}, QStringLiteral("Modelo de BDI"), true),
+        Tabela(3, "dspEncargoSocial", encargo, QStringLiteral("Modelo de Encargo Social Horista"),
+            true, true),
+        Tabela(4, "dspEncargoSocial2", encargo,
+            QStringLiteral("Modelo de Encargo Social Mensalista"), true, true),
+        Tabela(5, "dspAdminLocal01", adminLocal,
+            QStringLiteral("Modelo de Planilha da Equipe Dirigente"), true),
+        Tabela(6, "dspAdminLocal02", adminLocal,
+            QStringLiteral("Modelo de Planilha da Manutenção do Canteiro"), true),
+        Tabela(7, "dspAdminLocal03", adminLocal,
+            QStringLiteral("Modelo de Planilha dos Equipamentos de Apoio a Produção"), true),
+        Tabela(8, "dspInsumoFrete",
+            {"font_sg_fonte_1", "insu_nr_codigo_1", "font_sg_fonte_2", "insu_nr_codigo_2"},
+            QStringLiteral("Planilha de Cálculo do Frete")),
+        Tabela(9, "dspFonte", {"font_sg_fonte"}, QStringLiteral("Fontes de Referência"), false,
+            false, true),
+        Tabela(10, "dspIndice", {"indi_nr_codigo"}, QStringLiteral("Índices")),
+        Tabela(11, "dspReorgIndicePeriodo", QStringList {"indi_nr_codigo"} + Periodo3,
+            QStringLiteral("Índices"), false, true),
+        Tabela(12, "dspGrupoInsumo", {"gpin_nr_codigo"}, QStringLiteral("Grupos de Insumos")),
+        Tabela(13, "dspGrupoServico", {"gpsv_nr_codigo"}, QStringLiteral("Grupos de Serviços")),
+        Tabela(14, "dspReorgInsumo", Insumo, QStringLiteral("Insumos"), false, false, true),
+        Tabela(15, "dspReorgInsumoPreco", Insumo + Periodo3, QStringLiteral("Preços de Insumos"),
+            false, true, true),
+        Tabela(16, "dspReorgInsumoPrecoEquipamento", Insumo + Periodo3,
+            QStringLiteral("Informações de Equipamentos"), false, true, true),
+        Tabela(17, "dspReorgInsumoPrecoEquipamentoMaodeobra",
+            Insumo + Periodo3 + QStringList {"font_sg_fonte_maodeobra", "insu_nr_codigo_maodeobra"},
+            QStringLiteral("Informações de Mão-de-Obra"), false, true, true),
+        Tabela(18, "dspFonteServico", Servico, QStringLiteral("Serviços"), false, false, true),
+        Tabela(19, "dspReorgServicoPreco", Servico + Periodo3, QStringLiteral("Preços de Serviços"),
+            false, true, true),
+        Tabela(20, "dspReorgComposicao",
+            Servico + Periodo3 + QStringList {"comp_in_tipo", "comp_sg_fonte", "comp_nr_codigo"},
+            QStringLiteral("Composições"), false, true, true),
+        Tabela(21, "dspReorgComposicaoResumo",
+            Servico + Periodo3 + QStringList {"font_sg_fonte_insu", "insu_nr_codigo"},
+            QStringLiteral("Resumo de Composições"), false, true, true),
+    };
+}
+
+QList<int> Intervalo(int de, int ate)
+{
+    QList<int> l;
+    if (de <= ate) {
+        for (int i = de; i <= ate; ++i)
+            l.append(i);
+    } else {
+        for (int i = de; i >= ate; --i)
+            l.append(i);
+    }
+    return l;
+}
+
+[[noreturn]] void Recusar(const QString &motivo)
+{
+    throw Erro(QStringLiteral("O pacote de preços não pode ser aplicado: ") + motivo);
+}
+
+FieldDef Campo(const char *nome, FieldType tipo, int tamanho = 0)
+{
+    FieldDef f;
+    f.name = QLatin1String(nome);
+    f.type = tipo;
+    f.size = tamanho;
+    return f;
+}
+
+// The list as stored: "'A', 'B'". A list cut short (its last apostrophe or a whole item
+// missing) or holding anything else gives nothing.
+std::optional<QStringList> LerFontes(const QString &texto)
+{
+    static const QRegularExpression item(QStringLiteral("^'([^',\\s]{1,8})'$"));
+    QStringList fontes;
+    for (const QString &parte : texto.split(QStringLiteral(", "))) {
+        const QRegularExpressionMatch m = item.match(parte);
+        if (!m.hasMatch() || fontes.contains(m.captured(1)))
+            return std::nullopt;
+        fontes.append(m.captured(1));
+    }
+    return fontes;
+}
+
+const qint64 *Inteiro(const Value &v)
+{
+    return std::get_if<qint64>(&v);
+}
+
+// The record fields, found by name and type.
+struct PosicoesRegistro
+{
+    int id, tabela, fontes, ano, mes, ordem, arquivo;
+};
+
+PosicoesRegistro Posicoes(const packet::Dataset &d)
+{
+    auto achar = [&d](const char *nome, std::initializer_list<FieldType> tipos) {
+        const int i = d.indexOf(QLatin1String(nome));
+        if (i < 0 || std::find(tipos.begin(), tipos.end(), d.fields[i].type) == tipos.end())
+            Recusar(QStringLiteral("o arquivo não é um pacote de preços (falta o campo %1).")
+                        .arg(QLatin1String(nome)));
+        return i;
+    };
+    const auto inteiros = {FieldType::SmallInt, FieldType::Integer, FieldType::BigInt};
+    const auto textos = {FieldType::String, FieldType::Memo};
+    return {achar(campos_pacote::ID, inteiros), achar(campos_pacote::Tabela, textos),
+        achar(campos_pacote::Fontes, textos), achar(campos_pacote::Ano, inteiros),
+        achar(campos_pacote::Mes, inteiros), achar(campos_pacote::Ordem, inteiros),
+        achar(campos_pacote::File, {FieldType::Blob})};
+}
+
+// A record's period and source list: the same in every record.
+struct Cabecalho
+{
+    QString fontes;
+    Periodo periodo;
+    friend bool operator==(const Cabecalho &, const Cabecalho &) = default;
+};
+
+Cabecalho CabecalhoDe(const packet::Row &r, const PosicoesRegistro &p)
+{
+    const qint64 *ano = Inteiro(r[p.ano]);
+    const qint64 *mes = Inteiro(r[p.mes]);
+    const qint64 *ordem = Inteiro(r[p.ordem]);
+    const QString *fontes = std::get_if<QString>(&r[p.fontes]);
+    if (!ano || !mes || !ordem || !fontes || *ano < 1900 || *ano > 9999 || *mes < 1 || *mes > 12
+        || *ordem < 1 || *ordem > 99)
+        Recusar(QStringLiteral("o período ou a lista de fontes de um registro está em branco ou "
+                               "fora dos limites."));
+    return {*fontes, {int(*ano), int(*mes), int(*ordem)}};
+}
+
+// Every row of a table lies within the package: its period, a source of its list.
+void ConferirLinhas(const TabelaPacote &t, const packet::Dataset &d, const PacotePrecos &pacote)
+{
+    const int ano = d.indexOf(QStringLiteral("peri_nr_ano"));
+    const int mes = d.indexOf(QStringLiteral("peri_nr_mes"));
+    const int ordem = d.indexOf(QStringLiteral("peri_nr_ordem"));
+    const int fonte = d.indexOf(QStringLiteral("font_sg_fonte"));
+    if ((t.porPeriodo && (ano < 0 || mes < 0 || ordem < 0)) || (t.porFonte && fonte < 0))
+        Recusar(QStringLiteral("a tabela \"%1\" não traz o período ou a fonte de suas linhas.")
+                    .arg(t.legenda));
+    const Periodo &p = pacote.periodo;
+    for (const packet::Row &r : d.rows) {
+        if (t.porPeriodo
+            && (r[ano] != Value(qint64(p.ano)) || r[mes] != Value(qint64(p.mes))
+                || r[ordem] != Value(qint64(p.ordem))))
+            Recusar(QStringLiteral("a tabela \"%1\" traz linhas de outro período que não o do "
+                                   "pacote (%2).")
+                        .arg(t.legenda, TextoPeriodo(p)));
+        if (t.porFonte) {
+            const QString *s = std::get_if<QString>(&r[fonte]);
+            if (!s || !pacote.fontes.contains(*s))
+                Recusar(QStringLiteral("a tabela \"%1\" traz linhas da fonte %2, que não está na "
+                                       "lista de fontes do pacote (%3); a lista foi gravada "
+                                       "incompleta.")
+                            .arg(t.legenda, s ? *s : QStringLiteral("(em branco)"),
+                                pacote.fontes.join(QStringLiteral(", "))));
+        }
+    }
+}
+
+// One table, decompressed within `limite` bytes (and `*descompactados` told how many it took).
+packet::Dataset LerTabela(const TabelaPacote &t, int registro, const QByteArray &compactado,
+    qint64 limite, qint64 *descompactados)
+{
+    QByteArray bytes;
+    try {
+        bytes = Descompactar(compactado, limite);
+    } catch (const Erro &e) {
+        Recusar(QStringLiteral("a tabela \"%1\" (registro %2) não pode ser descompactada: %3")
+                    .arg(t.legenda)
+                    .arg(registro)
+                    .arg(e.mensagem()));
+    }
+    *descompactados = bytes.size();
+    packet::Dataset d;
+    QString erro;
+    if (!packet::decodeDataset(bytes, &d, &erro))
+        Recusar(QStringLiteral("a tabela \"%1\" (registro %2) não pode ser lida: %3")
+                    .arg(t.legenda)
+                    .arg(registro)
+                    .arg(erro));
+    for (const QString &chave : t.chaves) {
+        if (d.indexOf(chave) < 0)
+            Recusar(QStringLiteral("a tabela \"%1\" (registro %2) não traz o campo %3 de sua "
+                                   "chave.")
+                        .arg(t.legenda)
+                        .arg(registro)
+                        .arg(chave));
+    }
+    return d;
+}
+
+} // namespace
+
+const QList<TabelaPacote> &TabelasPacote()
+{
+    static const QList<TabelaPacote> tabelas = MontarTabelas();
+    return tabelas;
+}
+
+const TabelaPacote *TabelaPorProvedor(const QString &provedor)
+{
+    for (const TabelaPacote &t : TabelasPacote()) {
+        if (t.provedor.compare(provedor, Qt::CaseInsensitive) == 0)
+            return &t;
+    }
+    return nullptr;
+}
+
+QList<int> LeiautePacote(int registros)
+{
+    switch (registros) {
+    case 16:
+        return QList<int> {1, 2, 3} + Intervalo(9, 21);
+    case 17:
+        return QList<int> {1, 2, 3, 4} + Intervalo(9, 21);
+    case 20:
+        return Intervalo(1, 7) + Intervalo(9, 21);
+    case 21:
+        return Intervalo(1, 21);
+    default:
+        return {};
+    }
+}
+
+QList<int> ListaSincronizacao(int registros)
+{
+    switch (registros) {
+    case 16:
+        return QList<int> {2, 3} + Intervalo(21, 14);
+    case 17:
+        return QList<int> {2, 3, 4} + Intervalo(21, 14);
+    case 20:
+        return Intervalo(2, 7) + Intervalo(21, 14);
+    case 21:
+        return Intervalo(2, 8) + Intervalo(21, 14);
+    default:
+        return {};
+    }
+}
+
+bool SegueLeiaute(const PacotePrecos &pacote)
+{
+    const QList<int> leiaute = LeiautePacote(int(pacote.registros.size()));
+    if (leiaute.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < leiaute.size(); ++i) {
+        const TabelaPacote *t = TabelaPorProvedor(pacote.registros[size_t(i)].provedor);
+        if (!t || t->numero != leiaute[i])
+            return false;
+    }
+    return true;
+}
+
+QString ChavePacote::NomeArquivo() const
+{
+    return QStringLiteral("%1%2%3-%4.VOSK")
+        .arg(ano, 4, 10, QLatin1Char('0'))
+        .arg(mes, 2, 10, QLatin1Char('0'))
+        .arg(ordem, 2, 10, QLatin1Char('0'))
+        .arg(anexo, 2, 10, QLatin1Char('0'));
+}
+
+QString ChavePacote::Texto() const
+{
+    return QStringLiteral("%1, anexo %2")
+        .arg(TextoPeriodo(periodo()))
+        .arg(anexo, 2, 10, QLatin1Char('0'));
+}
+
+ChavePacote ChaveDoNomeArquivo(const QString &nomeArquivo)
+{
+    const QString nome = QFileInfo(nomeArquivo).fileName();
+    auto numero = [&nome](int inicio, int tamanho) {
+        const QString parte = nome.mid(inicio, tamanho);
+        const bool digitos = parte.size() == tamanho
+            && std::all_of(
+                parte.begin(), parte.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if (!digitos)
+            throw Erro(QStringLiteral("O nome do arquivo %1 não segue o padrão AAAAMMOO-NN.VOSK "
+                                      "(ano, mês, ordem e anexo do pacote).")
+                           .arg(nome));
+        return parte.toInt();
+    };
+    return {numero(0, 4), numero(4, 2), numero(6, 2), numero(9, 2)};
+}
+
+QString TextoFontes(const QStringList &fontes)
+{
+    QStringList entre;
+    for (const QString &f : fontes)
+        entre.append(u'\'' + f + u'\'');
+    return entre.join(QStringLiteral(", "));
+}
+
+packet::Dataset DatasetPacote(const PacotePrecos &pacote)
+{
+    packet::Dataset d;
+    FieldDef id = Campo(campos_pacote::ID, FieldType::Integer);
+    id.key = true;
+    d.fields = {id, Campo(campos_pacote::Tabela, FieldType::String, 40),
+        Campo(campos_pacote::Fontes, FieldType::Memo),
+        Campo(campos_pacote::Ano, FieldType::SmallInt),
+        Campo(campos_pacote::Mes, FieldType::SmallInt),
+        Campo(campos_pacote::Ordem, FieldType::SmallInt),
+        Campo(campos_pacote::File, FieldType::Blob)};
+    const QString fontes = TextoFontes(pacote.fontes);
+    qint64 numero = 0;
+    for (const RegistroPacote &r : pacote.registros) {
+        d.rows.push_back(
+            {++numero, r.provedor, fontes, qint64(pacote.periodo.ano), qint64(pacote.periodo.mes),
+                qint64(pacote.periodo.ordem), Compactar(packet::encodeDataset(r.dados))});
+    }
+    return d;
+}
+
+QByteArray BytesPacote(const PacotePrecos &pacote)
+{
+    return packet::encodeFile(DatasetPacote(pacote));
+}
+
+QByteArray Sha256Hex(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+QByteArray SalvarPacote(const QString &caminho, const PacotePrecos &pacote)
+{
+    const QByteArray bytes = BytesPacote(pacote);
+    QSaveFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(bytes) != bytes.size()
+        || !arquivo.commit())
+        throw Erro(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                       .arg(QDir::toNativeSeparators(caminho), arquivo.errorString()));
+    return Sha256Hex(bytes);
+}
+
+PacotePrecos LerPacote(const QByteArray &bytes, const LimitesPacote &limites)
+{
+    if (bytes.size() > limites.arquivo)
+        Recusar(QStringLiteral("o arquivo tem %1 bytes, acima do limite de %2 bytes.")
+                    .arg(bytes.size())
+                    .arg(limites.arquivo));
+    packet::Dataset registros;
+    QString erro;
+    if (!packet::decodeFile(bytes, &registros, &erro))
+        Recusar(erro);
+    const PosicoesRegistro p = Posicoes(registros);
+
+    // The records in the order of their numbers, which must run from 1 to N.
+    std::vector<const packet::Row *> ordem;
+    for (const packet::Row &r : registros.rows)
+        ordem.push_back(&r);
+    std::sort(ordem.begin(), ordem.end(), [&p](const packet::Row *a, const packet::Row *b) {
+        const qint64 *x = Inteiro((*a)[p.id]);
+        const qint64 *y = Inteiro((*b)[p.id]);
+        return (x ? *x : 0) < (y ? *y : 0);
+    });
+    for (size_t i = 0; i < ordem.size(); ++i) {
+        const qint64 *id = Inteiro((*ordem[i])[p.id]);
+        if (!id || *id != qint64(i + 1))
+            Recusar(
+                QStringLiteral("os registros não estão numerados de 1 a %1.").arg(ordem.size()));
+    }
+    if (ordem.empty())
+        Recusar(QStringLiteral("o pacote não tem registros."));
+
+    const Cabecalho cabecalho = CabecalhoDe(*ordem.front(), p);
+    PacotePrecos pacote;
+    pacote.periodo = cabecalho.periodo;
+    const std::optional<QStringList> fontes = LerFontes(cabecalho.fontes);
+    if (!fontes)
+        Recusar(QStringLiteral("a lista de fontes do pacote (\"%1\") está incompleta ou "
+                               "malformada; o pacote foi gravado com a lista cortada.")
+                    .arg(cabecalho.fontes));
+    pacote.fontes = *fontes;
+
+    QList<int> tabelas;
+    QStringList nomes;
+    for (const packet::Row *r : ordem) {
+        if (!(CabecalhoDe(*r, p) == cabecalho))
+            Recusar(QStringLiteral("os registros não trazem todos o mesmo período e a mesma "
+                                   "lista de fontes."));
+        const QString *nome = std::get_if<QString>(&(*r)[p.tabela]);
+        const TabelaPacote *t = nome ? TabelaPorProvedor(*nome) : nullptr;
+        tabelas.append(t ? t->numero : 0);
+        nomes.append(nome ? *nome : QStringLiteral("(em branco)"));
+    }
+    if (tabelas != LeiautePacote(int(ordem.size())))
+        Recusar(QStringLiteral("seus %1 registros (%2) não seguem nenhum leiaute conhecido de "
+                               "pacote de preços (16, 17, 20 ou 21 tabelas, na ordem de "
+                               "numeração).")
+                    .arg(ordem.size())
+                    .arg(nomes.join(QStringLiteral(", "))));
+
+    qint64 restante = limites.total;
+    for (size_t i = 0; i < ordem.size(); ++i) {
+        const TabelaPacote &t = TabelasPacote().at(tabelas[qsizetype(i)] - 1);
+        const QByteArray *arquivo = std::get_if<QByteArray>(&(*ordem[i])[p.arquivo]);
+        qint64 descompactados = 0;
+        packet::Dataset dados = LerTabela(t, int(i + 1), arquivo ? *arquivo : QByteArray(),
+            std::min(limites.tabela, restante), &descompactados);
+        restante -= descompactados;
+        ConferirLinhas(t, dados, pacote);
+        pacote.registros.push_back({t.provedor, std::move(dados)});
+    }
+    return pacote;
+}
+
+PacotePrecos LerArquivoPacote(
+    const QString &caminho, const LimitesPacote &limites, QByteArray *sha256)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw Erro(QStringLiteral("Não foi possível abrir o arquivo %1: %2")
+                       .arg(QDir::toNativeSeparators(caminho), arquivo.errorString()));
+    if (arquivo.size() > limites.arquivo)
+        Recusar(QStringLiteral("o arquivo tem %1 bytes, acima do limite de %2 bytes.")
+                    .arg(arquivo.size())
+                    .arg(limites.arquivo));
+    const QByteArray bytes = arquivo.readAll();
+    if (sha256)
+        *sha256 = Sha256Hex(bytes);
+    return LerPacote(bytes, limites);
+}
+
+} // namespace vosk::pricebase

@@ -1,0 +1,271 @@
+#include "server/DireitosBanco.h"
+
+#include "database/Direitos.h"
+#include "database/Esquema.h"
+#include "server/SqlSeguro.h"
+#include "server/firebird/Attachment.h"
+#include "server/firebird/ErroFb.h"
+#include "server/firebird/ExecutarScript.h"
+#include "server/firebird/Statement.h"
+#include "server/firebird/Transaction.h"
+
+#include <QCryptographicHash>
+
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <tuple>
+
+namespace vosk::server {
+
+namespace {
+
+using database::DireitoObjeto;
+using database::PapeisDoBanco;
+
+const QString Marca = QStringLiteral("vosk-direitos:");
+
+// A privilege as the system table holds it: grantee, grantee type, privilege letter, object.
+using Privilegio = std::tuple<QString, int, QString, QString>;
+
+enum TipoObjeto {
+    Relacao = 0,
+    Gatilho = 2,
+    Procedimento = 5,
+    Usuario = 8,
+    Excecao = 7,
+    Papel = 13
+};
+
+QString texto(const packet::Value &v)
+{
+    const QString *t = std::get_if<QString>(&v);
+    return t ? t->trimmed() : QString();
+}
+
+qint64 inteiro(const packet::Value &v)
+{
+    const qint64 *n = std::get_if<qint64>(&v);
+    return n ? *n : 0;
+}
+
+QString marcaDe(const QString &tabela, const QString &usuarioSessao)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(tabela.toUtf8());
+    h.addData(usuarioSessao.toUpper().toUtf8());
+    return Marca + QString::fromLatin1(h.result().toHex());
+}
+
+bool existe(fb::Transaction &t, const QString &sql, const QString &nome)
+{
+    return inteiro(fb::consultar(t, sql, {{QStringLiteral("n"), nome.toUpper()}}).rows.at(0).at(0))
+        > 0;
+}
+
+// Creates the password table and its trigger on a database made before them; the hashes
+// stored in tb_usuario move there as the trigger sees them written again.
+void criarTabelaDeSenhas(fb::Attachment &dono)
+{
+    {
+        fb::Transaction t(dono);
+        const bool ha = existe(t,
+            QStringLiteral("SELECT COUNT(*) FROM rdb$relations WHERE rdb$relation_name = :n"),
+            QStringLiteral("tb_usuario_senha"));
+        t.commit();
+        if (ha)
+            return;
+    }
+    const QStringList nomes = database::nomesScriptsDoEsquema();
+    const qsizetype i = nomes.indexOf(QStringLiteral("40_senhas.sql"));
+    const fb::ResultadoScript r = fb::executarScript(dono, database::scriptsDoEsquema().at(i));
+    if (!r.ok)
+        throw fb::Erro(QStringLiteral("40_senhas.sql: %1").arg(r.texto()));
+    fb::Transaction t(dono);
+    fb::executar(t,
+        QStringLiteral("UPDATE tb_usuario SET user_tx_password = user_tx_password "
+                       "WHERE user_tx_password IS NOT NULL"));
+    t.commit();
+}
+
+QString palavraDe(QChar letra)
+{
+    switch (letra.unicode()) {
+    case 'S':
+        return QStringLiteral("SELECT");
+    case 'I':
+        return QStringLiteral("INSERT");
+    case 'U':
+        return QStringLiteral("UPDATE");
+    case 'D':
+        return QStringLiteral("DELETE");
+    case 'X':
+        return QStringLiteral("EXECUTE");
+    case 'G':
+        return QStringLiteral("USAGE");
+    default:
+        return QString(letra);
+    }
+}
+
+QString alvo(const QString &objeto, int tipoObjeto)
+{
+    switch (tipoObjeto) {
+    case Procedimento:
+        return QStringLiteral("PROCEDURE ") + objeto;
+    case Excecao:
+        return QStringLiteral("EXCEPTION ") + objeto;
+    default:
+        return objeto;
+    }
+}
+
+QString beneficiario(const QString &nome, int tipo)
+{
+    switch (tipo) {
+    case Papel:
+        return QStringLiteral("ROLE ") + nome;
+    case Procedimento:
+        return QStringLiteral("PROCEDURE ") + nome;
+    case Gatilho:
+        return QStringLiteral("TRIGGER ") + nome;
+    default:
+        return QStringLiteral("USER ") + nome;
+    }
+}
+
+struct Desejado
+{
+    std::set<Privilegio> privilegios; // grantee, grantee type, letter, object
+    std::map<QString, int> tipos; // object -> its type
+};
+
+// Everything the table asks for, with the procedures the duplications need.
+Desejado desejado(fb::Transaction &t, const std::vector<DireitoObjeto> &tabela)
+{
+    Desejado d;
+    std::set<QString> procedimentos;
+    for (const packet::Row &r : fb::consultar(t,
+             QStringLiteral("SELECT rdb$procedure_name FROM rdb$procedures "
+                            "WHERE COALESCE(rdb$system_flag, 0) = 0"))
+                                    .rows)
+        procedimentos.insert(texto(r.at(0)));
+    for (const DireitoObjeto &o : tabela) {
+        const QString objeto = o.objeto.toUpper();
+        const int tipo = procedimentos.count(objeto) ? Procedimento : Relacao;
+        d.tipos[objeto] = tipo;
+        for (size_t p = 0; p < PapeisDoBanco.size(); ++p) {
+            for (const QChar letra : o.direitos[p])
+                d.privilegios.insert({QString::fromLatin1(PapeisDoBanco[p]).toUpper(), Papel,
+                    QString(letra), objeto});
+        }
+        for (const QString &c : o.chamadores)
+            d.privilegios.insert({c.toUpper(), Procedimento, QStringLiteral("X"), objeto});
+    }
+    // The duplications raise their own exception.
+    d.tipos[QStringLiteral("EX_DUPLICACAO")] = Excecao;
+    for (const char *p : {"SP_COPIA_LINHAS", "SP_DUPLICATE_SERVICO", "SP_DUPLICATE_INSUMO",
+             "SP_DUPLICATE_EMPREENDIMENTO"})
+        d.privilegios.insert({QString::fromLatin1(p), Procedimento, QStringLiteral("G"),
+            QStringLiteral("EX_DUPLICACAO")});
+    for (const char *letra : {"S", "I", "U", "D"})
+        d.privilegios.insert({QStringLiteral("TG_USUARIO_SENHA"), Gatilho,
+            QString::fromLatin1(letra), QStringLiteral("TB_USUARIO_SENHA")});
+    d.tipos[QStringLiteral("TB_USUARIO_SENHA")] = Relacao;
+    return d;
+}
+
+// The privileges held now by the roles, the procedures and triggers named by the table, and the
+// sessions' user, on the objects the table names (the owner's own are not touched).
+std::set<Privilegio> atuais(fb::Transaction &t, const Desejado &d, const QString &usuarioSessao)
+{
+    std::set<QString> beneficiarios {usuarioSessao.toUpper()};
+    for (const Privilegio &p : d.privilegios)
+        beneficiarios.insert(std::get<0>(p));
+    std::set<Privilegio> r;
+    const packet::Dataset linhas = fb::consultar(t,
+        QStringLiteral("SELECT rdb$user, rdb$user_type, rdb$privilege, rdb$relation_name, "
+                       "rdb$object_type FROM rdb$user_privileges WHERE rdb$field_name IS NULL"));
+    for (const packet::Row &l : linhas.rows) {
+        const QString quem = texto(l.at(0));
+        if (!beneficiarios.count(quem) || texto(l.at(2)) == QLatin1String("M"))
+            continue;
+        // An object the table does not know (a script's own table, say) keeps the rights its
+        // script gave it.
+        if (!d.tipos.count(texto(l.at(3))))
+            continue;
+        r.insert({quem, int(inteiro(l.at(1))), texto(l.at(2)), texto(l.at(3))});
+    }
+    return r;
+}
+
+void sincronizar(fb::Attachment &dono, const QString &usuarioSessao, const QString &marca)
+{
+    const std::vector<DireitoObjeto> tabela = database::tabelaDeDireitos();
+    fb::Transaction t(dono);
+    for (const char *papel : PapeisDoBanco) {
+        if (!existe(t, QStringLiteral("SELECT COUNT(*) FROM rdb$roles WHERE rdb$role_name = :n"),
+                QString::fromLatin1(papel)))
+            fb::executar(t, QStringLiteral("CREATE ROLE %1").arg(QString::fromLatin1(papel)));
+    }
+    t.commit();
+
+    fb::Transaction g(dono);
+    const Desejado d = desejado(g, tabela);
+    const std::set<Privilegio> agora = atuais(g, d, usuarioSessao);
+    const auto tipoDe = [&](const QString &objeto) {
+        const auto it = d.tipos.find(objeto);
+        return it == d.tipos.end() ? int(Relacao) : it->second;
+    };
+    for (const Privilegio &p : agora) {
+        if (d.privilegios.count(p))
+            continue;
+        const auto &[quem, tipo, letra, objeto] = p;
+        fb::executar(g,
+            QStringLiteral("REVOKE %1 ON %2 FROM %3")
+                .arg(palavraDe(letra.at(0)), alvo(objeto, tipoDe(objeto)),
+                    beneficiario(quem, tipo)));
+    }
+    for (const Privilegio &p : d.privilegios) {
+        if (agora.count(p))
+            continue;
+        const auto &[quem, tipo, letra, objeto] = p;
+        fb::executar(g,
+            QStringLiteral("GRANT %1 ON %2 TO %3")
+                .arg(palavraDe(letra.at(0)), alvo(objeto, tipoDe(objeto)),
+                    beneficiario(quem, tipo)));
+    }
+    for (const char *papel : PapeisDoBanco)
+        fb::executar(g,
+            QStringLiteral("GRANT %1 TO USER %2").arg(QString::fromLatin1(papel), usuarioSessao));
+    fb::executar(g, QStringLiteral("COMMENT ON ROLE ro_admin IS '%1'").arg(marca));
+    g.commit();
+}
+
+} // namespace
+
+void instalarDireitos(fb::Attachment &dono, const QString &usuarioSessao)
+{
+    if (!identificadorValido(usuarioSessao))
+        throw fb::Erro(
+            QStringLiteral("Usuário das sessões inválido em vosk_svr.ini (session_user_name): %1")
+                .arg(usuarioSessao));
+    const QString marca = marcaDe(database::textoDosDireitos(), usuarioSessao);
+    {
+        fb::Transaction t(dono);
+        const packet::Dataset d = fb::consultar(t,
+            QStringLiteral("SELECT CAST(rdb$description AS VARCHAR(200)) FROM rdb$roles "
+                           "WHERE rdb$role_name = 'RO_ADMIN'"));
+        t.commit();
+        if (!d.rows.empty() && texto(d.rows.front().at(0)) == marca)
+            return;
+    }
+    try {
+        criarTabelaDeSenhas(dono);
+        sincronizar(dono, usuarioSessao, marca);
+    } catch (const std::runtime_error &e) {
+        throw fb::Erro(QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace vosk::server

@@ -1,0 +1,282 @@
+#include "packet/PacketCodec.h"
+#include "remote/Conexao.h"
+#include "remote/Erros.h"
+#include "remote/Mensagens.h"
+#include "tests/server/Amostras.h"
+#include "tests/server/ServidorDeTeste.h"
+
+#include <QTest>
+
+using namespace vosk;
+using remote::Conexao;
+
+namespace {
+
+// What the test users of each role log in as.
+QString usuarioDo(const QString &perfil)
+{
+    return QStringLiteral("u_") + perfil.mid(3);
+}
+
+// A delta of dspFonte or dspUsuario that inserts one row or changes one field of a row.
+QCborValue delta(const packet::Dataset &lido, packet::Change tipo, const QString &campo,
+    const QString &valor, int linha = 0)
+{
+    packet::Delta d;
+    d.fields = lido.fields;
+    packet::DeltaRow r;
+    r.change = tipo;
+    const auto n = size_t(lido.fields.size());
+    r.changed.assign(n, false);
+    if (tipo == packet::Change::Insert) {
+        r.current.resize(n);
+    } else {
+        r.original = lido.rows.at(size_t(linha));
+        r.current = r.original;
+    }
+    const auto i = size_t(lido.indexOf(campo));
+    r.current[i] = valor;
+    r.changed[i] = true;
+    d.rows.push_back(r);
+    return remote::valorPacote(packet::encodeDelta(d));
+}
+
+packet::Dataset ler(Conexao &c, const QString &provedor)
+{
+    return pacoteDe(
+        c.chamar(QStringLiteral("GetRecords"), {provedor, QCborValue(), QCborValue()}).at(0));
+}
+
+} // namespace
+
+// The rights of each role as the database holds them, tried through every road a client has:
+// Select, free SQL through dspSQL (read, write, EXECUTE BLOCK, DDL), a provider's apply, a
+// procedure, a script. A refusal names the missing right in Portuguese and writes nothing.
+class TstDireitos : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void direitos_data();
+    void direitos();
+
+private:
+    Conexao &sessao(const QString &perfil);
+
+    std::unique_ptr<ServidorDeTeste> m_srv;
+    std::map<QString, std::unique_ptr<Conexao>> m_sessoes;
+};
+
+void TstDireitos::initTestCase()
+{
+    m_srv = std::make_unique<ServidorDeTeste>();
+    QVERIFY2(m_srv->pronto(), qPrintable(m_srv->erro()));
+    for (const char *p : {"ro_admin", "ro_servico", "ro_coleta", "ro_orcamento", "ro_consulta"})
+        m_srv->criarUsuario(usuarioDo(QString::fromLatin1(p)), "senha1", QString::fromLatin1(p));
+    amostras::servico(*m_srv, "VOSK", 1);
+    amostras::empreendimento(*m_srv, 1);
+}
+
+Conexao &TstDireitos::sessao(const QString &perfil)
+{
+    auto &c = m_sessoes[perfil];
+    if (!c)
+        c = m_srv->entrar(usuarioDo(perfil), "senha1");
+    return *c;
+}
+
+// Each row: role, the call, its arguments (a text of the form the test turns into a call) and
+// what is expected: allowed, or refused with a text naming the right.
+void TstDireitos::direitos_data()
+{
+    QTest::addColumn<QString>("perfil");
+    QTest::addColumn<QString>("rota");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("recusa"); // empty: allowed
+
+    const QString ler = "não tem o direito de ler";
+    const QString alterar = "não tem o direito de alterar registros";
+    const QString incluir = "não tem o direito de incluir registros";
+    const QString executar = "não tem o direito de executar";
+    const QString estrutura = "não tem o direito de alterar a estrutura";
+    const QString script = "Somente o perfil Administrador";
+
+    // Reading
+    QTest::newRow("consulta: Select of a table") << "ro_consulta"
+                                                 << "Select"
+                                                 << "SELECT * FROM tb_fonte"
+                                                 << "";
+    QTest::newRow("consulta: Select of the password table")
+        << "ro_consulta"
+        << "Select"
+        << "SELECT * FROM tb_usuario_senha" << ler;
+    QTest::newRow("admin: Select of the password table") << "ro_admin"
+                                                         << "Select"
+                                                         << "SELECT * FROM tb_usuario_senha" << ler;
+    QTest::newRow("admin: a password in a WHERE")
+        << "ro_admin"
+        << "Select"
+        << "SELECT COUNT(*) FROM tb_usuario u WHERE EXISTS (SELECT 1 FROM tb_usuario_senha s "
+           "WHERE s.user_tx_hash STARTING WITH 'pbkdf2')"
+        << ler;
+    QTest::newRow("servico: dspSQL read of the password table")
+        << "ro_servico"
+        << "GetRecords dspSQL"
+        << "SELECT * FROM tb_usuario_senha" << ler;
+    QTest::newRow("orcamento: dspSQL read of undertakings") << "ro_orcamento"
+                                                            << "GetRecords dspSQL"
+                                                            << "SELECT * FROM tb_empreendimento"
+                                                            << "";
+
+    // Free SQL that writes
+    QTest::newRow("admin: dspSQL update of sources")
+        << "ro_admin"
+        << "Execute dspSQL"
+        << "UPDATE tb_fonte SET font_tx_descricao = 'Alterada pelo admin'"
+        << "";
+    QTest::newRow("servico: dspSQL update of sources (may only add)")
+        << "ro_servico"
+        << "Execute dspSQL"
+        << "UPDATE tb_fonte SET font_tx_descricao = 'x'" << alterar;
+    QTest::newRow("orcamento: dspSQL update of sources")
+        << "ro_orcamento"
+        << "Execute dspSQL"
+        << "UPDATE tb_fonte SET font_tx_descricao = 'x'" << alterar;
+    QTest::newRow("orcamento: dspSQL update of undertakings")
+        << "ro_orcamento"
+        << "Execute dspSQL"
+        << "UPDATE tb_empreendimento SET empr_tx_descricao = 'Obra do orçamentista'"
+        << "";
+    QTest::newRow("consulta: dspSQL update of undertakings")
+        << "ro_consulta"
+        << "Execute dspSQL"
+        << "UPDATE tb_empreendimento SET empr_tx_descricao = 'x'" << alterar;
+    QTest::newRow("servico: making itself administrator")
+        << "ro_servico"
+        << "Execute dspSQL"
+        << "UPDATE tb_usuario SET user_tx_role = 'ro_admin' WHERE user_tx_login = 'u_servico'"
+        << alterar;
+    QTest::newRow("coleta: a new user through dspSQL")
+        << "ro_coleta"
+        << "Execute dspSQL"
+        << "INSERT INTO tb_usuario (user_tx_login, user_tx_role) VALUES ('intruso', 'ro_admin')"
+        << incluir;
+
+    // A provider's apply
+    QTest::newRow("coleta: a new source through dspFonte") << "ro_coleta"
+                                                           << "ApplyUpdates dspFonte insert"
+                                                           << "COLETA"
+                                                           << "";
+    QTest::newRow("orcamento: a new source through dspFonte") << "ro_orcamento"
+                                                              << "ApplyUpdates dspFonte insert"
+                                                              << "ORCA" << incluir;
+    QTest::newRow("orcamento: own role through dspUsuario") << "ro_orcamento"
+                                                            << "ApplyUpdates dspUsuario role"
+                                                            << "ro_admin" << alterar;
+
+    // EXECUTE BLOCK
+    QTest::newRow("orcamento: EXECUTE BLOCK writing users")
+        << "ro_orcamento"
+        << "Execute dspSQL"
+        << "EXECUTE BLOCK AS BEGIN UPDATE tb_usuario SET user_tx_role = 'ro_admin'; END" << alterar;
+    QTest::newRow("admin: EXECUTE BLOCK writing sources")
+        << "ro_admin"
+        << "Execute dspSQL"
+        << "EXECUTE BLOCK AS BEGIN UPDATE tb_fonte SET font_tx_descricao = 'Bloco'; END"
+        << "";
+    QTest::newRow("servico: EXECUTE BLOCK RETURNS through Select")
+        << "ro_servico"
+        << "Select"
+        << "EXECUTE BLOCK RETURNS (h VARCHAR(200)) AS BEGIN FOR SELECT user_tx_hash FROM "
+           "tb_usuario_senha INTO :h DO SUSPEND; END"
+        << "Select aceita somente consultas";
+
+    // Procedures
+    QTest::newRow("orcamento: duplicating a service") << "ro_orcamento"
+                                                      << "DuplicateServico"
+                                                      << "" << executar;
+    QTest::newRow("servico: duplicating a service") << "ro_servico"
+                                                    << "DuplicateServico"
+                                                    << ""
+                                                    << "";
+    QTest::newRow("admin: the copying procedure with SQL fragments")
+        << "ro_admin"
+        << "Execute dspSQL"
+        << "EXECUTE PROCEDURE sp_copia_linhas('tb_usuario', '1=1', 'user_tx_login', "
+           "'''x''||user_tx_login', 'user_tx_role', '''ro_admin''', NULL, NULL, NULL, NULL, "
+           "NULL, NULL)"
+        << executar;
+
+    // Structure
+    QTest::newRow("admin: DDL through dspSQL")
+        << "ro_admin"
+        << "Execute dspSQL"
+        << "CREATE TABLE tb_intrusa (a INTEGER)" << estrutura;
+    QTest::newRow("servico: a script with DDL") << "ro_servico"
+                                                << "ExecuteScript"
+                                                << "CREATE TABLE tb_intrusa (a INTEGER);" << script;
+    QTest::newRow("consulta: a script") << "ro_consulta"
+                                        << "ExecuteScript"
+                                        << "DELETE FROM tb_fonte;" << script;
+    QTest::newRow("admin: a script with DDL") << "ro_admin"
+                                              << "ExecuteScript"
+                                              << "CREATE TABLE tb_do_admin (a INTEGER);"
+                                              << "";
+}
+
+void TstDireitos::direitos()
+{
+    QFETCH(QString, perfil);
+    QFETCH(QString, rota);
+    QFETCH(QString, texto);
+    QFETCH(QString, recusa);
+
+    Conexao &c = sessao(perfil);
+    const QString antes = m_srv->impressao();
+    QString erro;
+    try {
+        if (rota == "Select") {
+            c.chamar("Select", {texto, QCborValue()});
+        } else if (rota == "GetRecords dspSQL") {
+            c.chamar("GetRecords", {"dspSQL", QCborValue(), texto});
+        } else if (rota == "Execute dspSQL") {
+            c.chamar("Execute", {"dspSQL", QCborValue(), texto});
+        } else if (rota == "ApplyUpdates dspFonte insert") {
+            const QCborArray r = c.chamar("ApplyUpdates",
+                {"dspFonte",
+                    delta(ler(c, "dspFonte"), packet::Change::Insert, "FONT_SG_FONTE", texto), -1});
+            if (r.at(0).toInteger() > 0)
+                erro = packet::toText(pacoteDe(r.at(1)).rows.at(0).at(2));
+        } else if (rota == "ApplyUpdates dspUsuario role") {
+            const packet::Dataset usuarios = ler(c, "dspUsuario");
+            int linha = 0;
+            while (packet::toText(usuarios.rows.at(size_t(linha)).at(0)) != usuarioDo(perfil))
+                ++linha;
+            const QCborArray r = c.chamar("ApplyUpdates",
+                {"dspUsuario",
+                    delta(usuarios, packet::Change::Modify, "USER_TX_ROLE", texto, linha), -1});
+            if (r.at(0).toInteger() > 0)
+                erro = packet::toText(pacoteDe(r.at(1)).rows.at(0).at(2));
+        } else if (rota == "DuplicateServico") {
+            c.chamar("DuplicateServico", {"VOSK", 1, 2024, 5, 1, 2024, 6, 1, "VOSK", 500});
+        } else if (rota == "ExecuteScript") {
+            const QString status = c.chamar("ExecuteScript", {texto, "Error"}).at(0).toString();
+            if (status != QLatin1String("OK"))
+                erro = status;
+        } else {
+            QFAIL(qPrintable("rota desconhecida: " + rota));
+        }
+    } catch (const remote::ErroChamada &e) {
+        erro = e.mensagem();
+    }
+    if (recusa.isEmpty()) {
+        QVERIFY2(erro.isEmpty(), qPrintable(erro));
+        return;
+    }
+    QVERIFY2(erro.contains(recusa), qPrintable(erro));
+    QCOMPARE(m_srv->impressao(), antes);
+}
+
+QTEST_GUILESS_MAIN(TstDireitos)
+#include "tst_direitos.moc"

@@ -1,0 +1,279 @@
+#include "packet/PacketCodec.h"
+#include "remote/Conexao.h"
+#include "remote/Erros.h"
+#include "remote/Mensagens.h"
+#include "remote/Quadros.h"
+#include "server/MonitorConexoes.h"
+#include "tests/server/ServidorDeTeste.h"
+
+#include <QCborMap>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <vector>
+
+using namespace vosk;
+using remote::Conexao;
+
+namespace {
+
+QString erroDe(Conexao &c, const QString &metodo, const QCborArray &args)
+{
+    try {
+        c.chamar(metodo, args);
+    } catch (const remote::ErroChamada &e) {
+        return e.mensagem();
+    }
+    return QString();
+}
+
+// Tight limits, so that a test reaches them with a few connections.
+const QString Limites = QStringLiteral("MaxConexoes=40\nMaxConexoesPorEndereco=20\nTempoLogin=2\n"
+                                       "MaxRequisicaoAntesLogin=65536\nFalhasLoginLivres=3\n"
+                                       "MaxResposta=100000\n");
+
+} // namespace
+
+// The calls a hostile client makes, each against a real server: it stays alive and answering,
+// and the database is unchanged.
+class TstHostil : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void hashesAreOutOfReach();
+    void dynamicSqlIsRefused_data();
+    void dynamicSqlIsRefused();
+    void supportLosesItsRightsOnceTheAdministratorExists();
+    void loginWithAnOpenBracketIsRefused();
+    void scriptCommitsDoNotSplitIt();
+    void largeAnswersAreRefused();
+    void idleConnectionsAreBoundedAndClosed();
+    void largeFrameBeforeLogin();
+    void manyKeysInTheRequestMap();
+    void failedLoginsAreHeldOffAndKeepTheMonitorSmall(); // last: it holds off this address
+
+private:
+    void exigirVivo();
+
+    std::unique_ptr<ServidorDeTeste> m_srv;
+    QString m_impressao;
+    bool m_escreve = false; // the test changes the database on purpose
+    bool m_retido = false; // logins from this address are held off
+};
+
+void TstHostil::initTestCase()
+{
+    m_srv = std::make_unique<ServidorDeTeste>(QString(), Limites);
+    QVERIFY2(m_srv->pronto(), qPrintable(m_srv->erro()));
+    m_srv->criarUsuario("u_servico", "senha1", "ro_servico");
+    m_srv->criarUsuario("u_consulta", "senha1", "ro_consulta");
+    m_srv->criarUsuario("u_admin", "senha1", "ro_admin");
+    m_srv->criarUsuario("suporte", "apoio", "ro_admin");
+}
+
+void TstHostil::init()
+{
+    m_escreve = false;
+    m_impressao = m_srv->impressao();
+}
+
+void TstHostil::cleanup()
+{
+    exigirVivo();
+    if (!m_escreve)
+        QCOMPARE(m_srv->impressao(), m_impressao);
+}
+
+// The server answers a new client; one that may log in reads.
+void TstHostil::exigirVivo()
+{
+    auto anonimo = m_srv->conectar();
+    QVERIFY(erroDe(*anonimo, "Commit", {}).contains("não autenticada"));
+    if (m_retido)
+        return;
+    auto c = m_srv->entrar("u_consulta", "senha1");
+    QVERIFY(!pacoteDe(c->chamar("Select", {"SELECT * FROM tb_config", QCborValue()}).at(0))
+                 .rows.empty());
+}
+
+void TstHostil::hashesAreOutOfReach()
+{
+    for (const char *usuario : {"u_servico", "u_consulta", "u_admin"}) {
+        auto c = m_srv->entrar(QString::fromLatin1(usuario), "senha1");
+        const packet::Dataset d = pacoteDe(
+            c->chamar("Select", {"SELECT user_tx_password FROM tb_usuario", QCborValue()}).at(0));
+        QVERIFY(!d.rows.empty());
+        for (const packet::Row &r : d.rows)
+            QVERIFY2(packet::isNull(r.at(0)), usuario);
+        QVERIFY(erroDe(*c, "Select", {"SELECT * FROM tb_usuario_senha", QCborValue()})
+                    .contains("não tem o direito de ler"));
+    }
+}
+
+void TstHostil::dynamicSqlIsRefused_data()
+{
+    QTest::addColumn<QString>("metodo");
+    QTest::addColumn<QString>("sql");
+    const QString externo = QStringLiteral(
+        "EXECUTE BLOCK AS BEGIN EXECUTE STATEMENT 'UPDATE tb_usuario SET user_tx_role = "
+        "''ro_admin''' ON EXTERNAL '%1' AS USER 'SYSDBA'; END");
+    QTest::newRow("EXECUTE STATEMENT ON EXTERNAL as the owner") << "Execute" << externo;
+    QTest::newRow("EXECUTE STATEMENT in a block")
+        << "Execute"
+        << "EXECUTE BLOCK AS BEGIN EXECUTE STATEMENT 'DELETE FROM tb_fonte'; END";
+    QTest::newRow("dynamic SQL in lower case through Select")
+        << "Select"
+        << "execute block returns (h varchar(200)) as begin for execute statement 'select "
+           "user_tx_hash from tb_usuario_senha' on external 'x' into :h do suspend; end";
+}
+
+void TstHostil::dynamicSqlIsRefused()
+{
+    QFETCH(QString, metodo);
+    QFETCH(QString, sql);
+    auto c = m_srv->entrar("u_servico", "senha1");
+    const QString texto = sql.contains("%1") ? sql.arg(m_srv->caminhoBanco()) : sql;
+    const QCborArray args = metodo == "Select" ? QCborArray {texto, QCborValue()}
+                                               : QCborArray {"dspSQL", QCborValue(), texto};
+    QVERIFY(erroDe(*c, metodo, args).contains("SQL dinâmico"));
+}
+
+void TstHostil::supportLosesItsRightsOnceTheAdministratorExists()
+{
+    m_escreve = true;
+    auto suporte = m_srv->entrar("suporte", "apoio");
+    // The first-run set-up makes the administrator...
+    QCOMPARE(suporte
+                 ->chamar("ExecuteScript",
+                     {"INSERT INTO tb_usuario (user_tx_login, user_nm_completo, user_tx_role, "
+                      "user_tx_password) VALUES ('vosk', 'Administrador', 'ro_admin', 'h1');",
+                         "Error"})
+                 .at(0)
+                 .toString(),
+        QStringLiteral("OK"));
+    const QString depois = m_srv->impressao();
+    // ...and a second one, on the same session, can't overwrite its password.
+    QVERIFY(erroDe(*suporte, "ExecuteScript",
+        {"UPDATE tb_usuario SET user_tx_password = 'h2' WHERE user_tx_login = 'vosk';", "Error"})
+                .contains("A conta de suporte serve somente"));
+    QVERIFY(erroDe(*suporte, "Select", {"SELECT * FROM tb_fonte", QCborValue()})
+                .contains("A conta de suporte serve somente"));
+    QCOMPARE(m_srv->impressao(), depois);
+    QCOMPARE(ServidorDeTeste::login(*m_srv->conectar(), "suporte", "apoio").at(0).toString(),
+        QStringLiteral("ERROR-03"));
+}
+
+void TstHostil::loginWithAnOpenBracketIsRefused()
+{
+    m_escreve = true;
+    auto c = m_srv->entrar("u_admin", "senha1");
+    c->chamar("StartTransaction");
+    c->chamar("Execute",
+        {"dspSQL", QCborValue(),
+            "INSERT INTO tb_fonte (font_sg_fonte) "
+            "VALUES ('COLCHETE')"});
+    QVERIFY(erroDe(*c, "Login", argumentosLogin("u_admin", "senha1", ServidorDeTeste::versao()))
+                .contains("transação aberta"));
+    c->chamar("Commit"); // the work of the bracket is what Commit confirms
+    QCOMPARE(m_srv->contar("tb_fonte", "font_sg_fonte = 'COLCHETE'"), qint64(1));
+    m_srv->executar("DELETE FROM tb_fonte WHERE font_sg_fonte = 'COLCHETE'");
+}
+
+void TstHostil::scriptCommitsDoNotSplitIt()
+{
+    auto c = m_srv->entrar("u_admin", "senha1");
+    const QString status = c->chamar("ExecuteScript",
+                                {"INSERT INTO tb_fonte (font_sg_fonte) VALUES ('S1');\n"
+                                 "COMMIT RETAIN;\n"
+                                 "INSERT INTO tb_fonte (font_sg_fonte) VALUES ('S2');\n"
+                                 "COMMIT WORK;\n"
+                                 "INSERT INTO tb_nao_existe VALUES (1);",
+                                    "Error"})
+                               .at(0)
+                               .toString();
+    QVERIFY(status != QLatin1String("OK"));
+    QCOMPARE(m_srv->contar("tb_fonte", "font_sg_fonte IN ('S1', 'S2')"), qint64(0));
+}
+
+void TstHostil::largeAnswersAreRefused()
+{
+    auto c = m_srv->entrar("u_servico", "senha1");
+    const QString grande = "SELECT a.rdb$field_name, b.rdb$field_name FROM rdb$relation_fields a "
+                           "CROSS JOIN rdb$relation_fields b";
+    QVERIFY(erroDe(*c, "Select", {grande, QCborValue()}).contains("passa do limite"));
+    QVERIFY(erroDe(*c, "GetRecords", {"dspSQL", QCborValue(), grande}).contains("passa do limite"));
+}
+
+void TstHostil::idleConnectionsAreBoundedAndClosed()
+{
+    std::vector<std::unique_ptr<QTcpSocket>> ociosas;
+    for (int i = 0; i < 30; ++i) {
+        ociosas.push_back(std::make_unique<QTcpSocket>());
+        ociosas.back()->connectToHost(QStringLiteral("127.0.0.1"), m_srv->porta());
+        QVERIFY(ociosas.back()->waitForConnected(5000));
+    }
+    // Past 20 from one address the server closes them at once; the rest, when their time to
+    // log in has passed.
+    const auto abertas = [&] {
+        int n = 0;
+        for (auto &s : ociosas) {
+            s->waitForReadyRead(10);
+            n += s->state() == QAbstractSocket::ConnectedState;
+        }
+        return n;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(abertas() <= 20, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(abertas(), 0, 15000);
+}
+
+void TstHostil::largeFrameBeforeLogin()
+{
+    QTcpSocket s;
+    s.connectToHost(QStringLiteral("127.0.0.1"), m_srv->porta());
+    QVERIFY(s.waitForConnected(5000));
+    const char cabecalho[4] = {0x04, 0x00, 0x00, 0x00}; // 64 MiB declared
+    s.write(cabecalho, 4);
+    s.write(QByteArray(1 << 20, '\0'));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (s.waitForReadyRead(10), s.state() == QAbstractSocket::UnconnectedState), 10000);
+}
+
+void TstHostil::manyKeysInTheRequestMap()
+{
+    QCborMap mapa;
+    mapa.insert(QStringLiteral("call"), QStringLiteral("Login"));
+    for (int i = 0; i < 3000; ++i)
+        mapa.insert(QStringLiteral("k%1").arg(i), i);
+    QTcpSocket s;
+    s.connectToHost(QStringLiteral("127.0.0.1"), m_srv->porta());
+    QVERIFY(s.waitForConnected(5000));
+    s.write(remote::montarQuadro(mapa));
+    QVERIFY(s.waitForReadyRead(10000));
+    QVERIFY(s.readAll().contains("Requisi"));
+}
+
+void TstHostil::failedLoginsAreHeldOffAndKeepTheMonitorSmall()
+{
+    m_retido = true;
+    auto c = m_srv->conectar();
+    int retidas = 0;
+    for (int i = 0; i < 200; ++i) {
+        const QString erro = erroDe(*c, "Login",
+            argumentosLogin(QStringLiteral("ninguem%1").arg(i), "x", ServidorDeTeste::versao()));
+        retidas += erro.contains("Muitas tentativas");
+    }
+    // After a few failures the address is held off: the password is not even looked at.
+    QVERIFY(retidas >= 190);
+    QVERIFY(m_srv->monitor().linhas().size() <= server::MonitorConexoes::LinhasLiberadas + 10);
+    // Not even the right password of a user that never failed gets through meanwhile.
+    const QString erro
+        = erroDe(*c, "Login", argumentosLogin("u_admin", "senha1", ServidorDeTeste::versao()));
+    QVERIFY2(erro.contains("Muitas tentativas"), qPrintable(erro));
+}
+
+QTEST_GUILESS_MAIN(TstHostil)
+#include "tst_hostil.moc"
