@@ -12,12 +12,14 @@ class QEventLoop;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableView;
 
 namespace vosk::data {
 class ConnectionBroker;
-class DataSetTableModel;
-} // namespace vosk::data
+}
+
+namespace vosk::widgets {
+class DBGrid;
+}
 
 namespace vosk::shell {
 
@@ -57,8 +59,8 @@ public:
     QComboBox *cboOperString = nullptr;
     QComboBox *cboOperNumerico = nullptr;
     QLineEdit *edtArgumento = nullptr;
-    QTableView *gridCriterio = nullptr;
-    QTableView *GridFind = nullptr;
+    widgets::DBGrid *gridCriterio = nullptr;
+    widgets::DBGrid *GridFind = nullptr; // sorted by a click on a title
     QLabel *lblTotReg = nullptr;
     QPushButton *btnAdicionar = nullptr;
     QPushButton *btnRemover = nullptr;
@@ -84,7 +86,6 @@ public:
     void cboOperChange();
     void edtArgumentoChange();
     void GridFindDblClick();
-    void GridFindTitleButtonClick(int coluna);
 
 protected:
     void FormCreate() override;
@@ -98,6 +99,8 @@ protected:
     virtual void posicionarNoTexto(const QString &texto);
     // Reopens BaseClient with the parameters of the chosen row.
     virtual void reabrirBase();
+    // The wait dialog while BaseClient is reopened.
+    virtual bool mostrarEspera() const { return true; }
     // Where BaseClient's parameters come from.
     virtual data::ClientDataSet *conjuntoEscolhido() const { return cdsFind; }
     data::ConnectionBroker &broker() const { return m_broker; }
@@ -122,8 +125,6 @@ private:
     void apagarCriterio(int linha, bool acrescentada);
 
     data::ConnectionBroker &m_broker;
-    data::DataSetTableModel *m_modeloFind = nullptr;
-    data::DataSetTableModel *m_modeloCriterio = nullptr;
     QWidget *m_paginaCriterios = nullptr;
     QWidget *m_botoes = nullptr;
     QString m_titulo;

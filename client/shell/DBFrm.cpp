@@ -9,6 +9,7 @@
 #include "client/shell/Mensagem.h"
 #include "client/shell/ProtocoloCadastro.h"
 #include "client/shell/gvFormIntegrator.h"
+#include "client/widgets/DataSource.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -87,6 +88,11 @@ TDBForm::TDBForm(data::ConnectionBroker &broker, QWidget *parent)
 {
     gvFormIntegrator->AutoInsert = true;
     cdsCadastro = CriarConjunto(QStringLiteral("cdsCadastro"), QString());
+    dtsCadastro = new widgets::DataSource(cdsCadastro, this);
+    dtsCadastro->setObjectName(QStringLiteral("dtsCadastro"));
+    dtsCadastro->setAutoEdit(false);
+    connect(dtsCadastro, &widgets::DataSource::erro, this,
+        [](const QString &mensagem) { Mensagem(mensagem, TipoMensagem::Aviso, BotaoOk); });
     gvFormIntegrator->BaseClient = cdsCadastro;
     criarAcoes();
     for (const auto sinal :
@@ -207,9 +213,14 @@ void TDBForm::AposExibir()
     dtsCadastroStateChange();
 }
 
+QWidget *TDBForm::controleInicial() const
+{
+    return gvFormIntegrator->StartControl;
+}
+
 void TDBForm::focarStartControl()
 {
-    QWidget *controle = gvFormIntegrator->StartControl;
+    QWidget *controle = controleInicial();
     if (controle && controle->isEnabled())
         MostrarPaginaDe(controle);
 }

@@ -3,6 +3,9 @@
 
 #include "client/data/ClientDataSet.h"
 #include "client/shell/DBFindFrm.h"
+#include "client/shell/DBTreeView.h"
+#include "client/shell/FindInsumoFrm.h"
+#include "client/widgets/DBGrid.h"
 #include "tests/shell/ClienteDeTeste.h"
 #include "tests/shell/RegistroMensagens.h"
 
@@ -11,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -56,6 +61,7 @@ private slots:
     void criteriosEmpilhados();
     void argumentoInvalido();
     void enterConfirmaEReabreBase();
+    void insumoPeloGrupo();
 
 private:
     std::unique_ptr<ClienteDeTeste> m_cliente;
@@ -75,6 +81,19 @@ void TstPesquisa::initTestCase()
         "5, 'Tijolo 50%', '2024-03-02'",
         "6, 'Tijolo 500', '2024-02-03'",
     };
+    ServidorDeTeste &srv = m_cliente->servidor();
+    srv.executar("INSERT INTO tb_grupo_insumo (gpin_nr_codigo, gpin_nr_codigo_pai, "
+                 "gpin_tx_descricao) VALUES (1, 0, 'Materiais')");
+    srv.executar("INSERT INTO tb_grupo_insumo (gpin_nr_codigo, gpin_nr_codigo_pai, "
+                 "gpin_tx_descricao) VALUES (2, 1, 'Cerâmicos')");
+    for (const char *l : {"21, 'Telha colonial', 'N'", "22, 'Lajota', 'N'", "23, 'Tijoleira', 'S'"})
+        srv.executar(QStringLiteral("INSERT INTO tb_insumo (font_sg_fonte, insu_nr_codigo, "
+                                    "insu_tx_descricao, insu_in_desativado, "
+                                    "insu_tx_descricao_coleta, insu_sg_unidade, "
+                                    "insu_sg_unidade_coleta, gpin_nr_codigo, insu_dt_cadastro) "
+                                    "SELECT 'VOSK', %1, 'x', 'un', 'un', 2, '2024-01-01' FROM "
+                                    "rdb$database")
+                         .arg(QString::fromUtf8(l)));
     for (const char *l : linhas) {
         m_cliente->servidor().executar(
             QStringLiteral("INSERT INTO tb_insumo (font_sg_fonte, insu_nr_codigo, "
@@ -134,7 +153,7 @@ void TstPesquisa::criterio_data()
                                             << "10/02/2024" << QList<qint64> {2, 5};
     QTest::newRow("number in the Brazilian form") << "insu_nr_codigo"
                                                   << "Maior ou igual a"
-                                                  << "4,0" << QList<qint64> {4, 5, 6};
+                                                  << "4,0" << QList<qint64> {4, 5, 6, 21, 22, 23};
     QTest::newRow("blank date") << "insu_dt_cadastro"
                                 << "Em branco"
                                 << "" << QList<qint64> {4};
@@ -150,6 +169,10 @@ void TstPesquisa::criterio()
     TDBFindForm *d = m_dialogo.get();
     bool executou = false;
     QTimer::singleShot(0, d, [&] {
+        const auto fechar = qScopeGuard([&] {
+            if (d->isVisible())
+                d->BtnCancelaClick();
+        });
         const int i = d->cboCampo->findData(campo, Qt::UserRole, Qt::MatchFixedString);
         d->cboCampo->setCurrentIndex(i);
         emit d->cboCampo->activated(i);
@@ -163,7 +186,7 @@ void TstPesquisa::criterio()
     });
     QVERIFY(!d->Executar());
     QVERIFY(executou);
-    QCOMPARE(mensagens.textos(), QStringList());
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(codigos(*d->cdsFind), esperados);
     QVERIFY(d->lblTotReg->text().endsWith(QString::number(esperados.size())));
     // the typed criterion served this search only
@@ -175,6 +198,10 @@ void TstPesquisa::criteriosEmpilhados()
 {
     TDBFindForm *d = m_dialogo.get();
     QTimer::singleShot(0, d, [&] {
+        const auto fechar = qScopeGuard([&] {
+            if (d->isVisible())
+                d->BtnCancelaClick();
+        });
         digitar(d->edtArgumento, "tijolo");
         QTest::mouseClick(d->btnAdicionar, Qt::LeftButton);
         QCOMPARE(d->edtArgumento->text(), QString());
@@ -199,6 +226,10 @@ void TstPesquisa::argumentoInvalido()
     RegistroMensagens mensagens;
     TDBFindForm *d = m_dialogo.get();
     QTimer::singleShot(0, d, [&] {
+        const auto fechar = qScopeGuard([&] {
+            if (d->isVisible())
+                d->BtnCancelaClick();
+        });
         const int i = d->cboCampo->findData("insu_dt_cadastro", Qt::UserRole, Qt::MatchFixedString);
         d->cboCampo->setCurrentIndex(i);
         emit d->cboCampo->activated(i);
@@ -216,6 +247,10 @@ void TstPesquisa::enterConfirmaEReabreBase()
 {
     TDBFindForm *d = m_dialogo.get();
     QTimer::singleShot(0, d, [&] {
+        const auto fechar = qScopeGuard([&] {
+            if (d->isVisible())
+                d->BtnCancelaClick();
+        });
         digitar(d->edtArgumento, "cimento");
         QTest::keyClick(d->edtArgumento, Qt::Key_Return); // searches
         QCOMPARE(d->cdsFind->recordCount(), 1);
@@ -226,6 +261,37 @@ void TstPesquisa::enterConfirmaEReabreBase()
     QCOMPARE(m_base->recordCount(), 1);
     QCOMPARE(m_base->fieldByName("insu_nr_codigo")->asInteger(), qint64(3));
     QVERIFY(!d->isVisible());
+}
+
+// The group page: the tree of groups, the enabled inputs of the group chosen, and the base
+// reopened on the input chosen there.
+void TstPesquisa::insumoPeloGrupo()
+{
+    RegistroMensagens mensagens;
+    TFindInsumoForm d(m_cliente->broker());
+    d.SQLFind = SqlInsumos;
+    d.BaseClient = m_base.get();
+    QTimer::singleShot(0, &d, [&] {
+        const auto fechar = qScopeGuard([&] {
+            if (d.isVisible())
+                d.BtnCancelaClick();
+        });
+        d.pgcFindInsumo->setCurrentWidget(d.tabGrupo);
+        QVERIFY(d.cdsGrupoInsumo->active());
+        QTreeWidgetItem *ceramicos = d.treeGrupoInsumo->noDoId(2);
+        QVERIFY(ceramicos);
+        d.treeGrupoInsumo->setCurrentItem(ceramicos);
+        QCOMPARE(codigos(*d.cdsFindInsumoGrupo), (QList<qint64> {21, 22}));
+        QCOMPARE(packet::toText(d.cdsFindInsumoGrupo->valueAt(
+                     0, d.cdsFindInsumoGrupo->fieldByName("insu_tx_descricao"))),
+            QStringLiteral("Lajota")); // by description
+        const QRect primeira = d.gridInsumos->visualRect(d.gridInsumos->model()->index(0, 0));
+        QTest::mouseClick(d.gridInsumos->viewport(), Qt::LeftButton, {}, primeira.center());
+        QTest::mouseClick(d.btnOK, Qt::LeftButton);
+    });
+    QVERIFY(d.Executar());
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(m_base->fieldByName("insu_nr_codigo")->asInteger(), qint64(22));
 }
 
 QTEST_MAIN(TstPesquisa)
