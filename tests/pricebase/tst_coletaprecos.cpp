@@ -41,8 +41,8 @@ QString Linhas(const packet::Dataset &d)
 
 const QDateTime Dia10(QDate(2024, 3, 10), QTime(11, 0), Qt::UTC);
 
-// A server on a fresh copy of the collection, the collection calculated, and a collector
-// logged in.
+// A server on a fresh copy of the collection and a user of `perfil` logged in; the collection
+// calculated when the role may run it.
 struct Ambiente
 {
     explicit Ambiente(const QString &perfil = QStringLiteral("ro_coleta"))
@@ -51,7 +51,7 @@ struct Ambiente
         if (!srv.pronto())
             return;
         EntrarComBroker(broker, srv, QStringLiteral("coletor"), perfil);
-        if (perfil != QLatin1String("ro_consulta"))
+        if (perfil != QLatin1String("ro_consulta") && perfil != QLatin1String("ro_orcamento"))
             ColetaManual(broker).Calcular();
     }
 
@@ -177,6 +177,7 @@ private slots:
     void alocacaoEmGrupo();
     void seguinteAoUltimoMovido();
     void alocacaoDeFornecedores();
+    void consultaNaoAltera_data();
     void consultaNaoAltera();
 };
 
@@ -439,9 +440,17 @@ void TstColetaPrecos::alocacaoDeFornecedores()
     QCOMPARE(AlocarInsumosFornecedores(a.broker, {1, 2}, {Vosk(4)}), 0);
 }
 
+void TstColetaPrecos::consultaNaoAltera_data()
+{
+    QTest::addColumn<QString>("perfil");
+    QTest::newRow("query role") << QStringLiteral("ro_consulta");
+    QTest::newRow("budget role") << QStringLiteral("ro_orcamento");
+}
+
 void TstColetaPrecos::consultaNaoAltera()
 {
-    Ambiente a(QStringLiteral("ro_consulta"));
+    QFETCH(QString, perfil);
+    Ambiente a(perfil);
     QVERIFY(a.srv.pronto());
     a.srv.executar(
         QStringLiteral("UPDATE tb_insumo SET insu_in_desativado = 'S' WHERE insu_nr_codigo = 7"));
