@@ -7,6 +7,8 @@
 
 #include <QPointer>
 
+#include <memory>
+
 class QComboBox;
 class QEventLoop;
 class QLabel;
@@ -19,6 +21,10 @@ class ConnectionBroker;
 
 namespace vosk::widgets {
 class DBGrid;
+}
+
+namespace vosk::reports {
+class ImpressaoResultado;
 }
 
 namespace vosk::shell {
@@ -67,7 +73,7 @@ public:
     QPushButton *btnLocalizar = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancela = nullptr;
-    QPushButton *dxButton2 = nullptr; // "&Visualizar": with the report engine
+    QPushButton *dxButton2 = nullptr; // "&Visualizar"
     QPushButton *btnImprimir = nullptr;
     QPushButton *btnSalvar = nullptr;
 
@@ -86,6 +92,11 @@ public:
     void cboOperChange();
     void edtArgumentoChange();
     void GridFindDblClick();
+    // The result list printed: on the screen, on the printer, as a PDF file.
+    void dxButton2Click();
+    void btnImprimirClick();
+    void btnSalvarClick();
+    void ImprimirResultado(const QString &dispositivo);
 
 protected:
     void FormCreate() override;
@@ -131,6 +142,7 @@ private:
     bool m_resultado = false;
     bool m_criterioAcrescentado = false; // tomarCriterio appended a row
     QEventLoop *m_laco = nullptr;
+    std::unique_ptr<reports::ImpressaoResultado> m_impressao;
 };
 
 } // namespace vosk::shell

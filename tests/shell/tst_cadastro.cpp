@@ -44,6 +44,35 @@ public:
     widgets::DBGrid *gridFontes = nullptr;
 };
 
+// An input with its prices per period and each price's equipment cost: nested datasets two
+// levels deep, none of their keys typed.
+class TInsumoAninhado : public TDBForm
+{
+public:
+    explicit TInsumoAninhado(data::ConnectionBroker &broker)
+        : TDBForm(broker)
+    {
+        cdsCadastro->setProviderName(QStringLiteral("dspInsumo"));
+        cdsCadastro->setParam(QStringLiteral("font_sg_fonte"), QStringLiteral("VOSK"));
+        cdsCadastro->setParam(QStringLiteral("insu_nr_codigo"), qint64(0));
+        cdsPreco = CriarConjunto(QStringLiteral("cdsPreco"), QString());
+        cdsPreco->setDataSetField(cdsCadastro, QStringLiteral("qryInsumoPreco"));
+        cdsEquipamento = CriarConjunto(QStringLiteral("cdsEquipamento"), QString());
+        cdsEquipamento->setDataSetField(cdsPreco, QStringLiteral("qryInsumoPrecoEquipamento"));
+        gvFormIntegrator->Titulo = QStringLiteral("Insumo");
+        gvFormIntegrator->TableName = QStringLiteral("tb_insumo");
+        gvFormIntegrator->FieldIndex = QStringLiteral("insu_nr_codigo");
+        gvFormIntegrator->FieldsWhere = QStringList {QStringLiteral("font_sg_fonte")};
+    }
+    data::ClientDataSet *cdsPreco = nullptr;
+    data::ClientDataSet *cdsEquipamento = nullptr;
+};
+
+void definir(data::ClientDataSet *ds, const char *campo, const packet::Value &valor)
+{
+    ds->fieldByName(QLatin1String(campo))->setValue(valor);
+}
+
 void clicar(TDBForm *janela, QAction *acao)
 {
     QVERIFY2(acao->isEnabled(), qPrintable(acao->objectName()));
@@ -93,6 +122,7 @@ private slots:
     void exclusaoRecusada();
     void salvamentoRecusadoMantemTudo();
     void enterComoTabEPerguntaAoFechar();
+    void chavesNosDetalhesAninhados();
 
 private:
     qint64 empresas(const QString &condicao)
@@ -251,6 +281,65 @@ void TstCadastro::enterComoTabEPerguntaAoFechar()
     mensagens.respostas << BotaoNao;
     j->close();
     QTRY_VERIFY(!m_janela);
+}
+
+// A new input saved with two prices and an equipment cost under each: the key asked at the save
+// reaches every row of both nested levels, and each equipment cost takes its own price's period.
+void TstCadastro::chavesNosDetalhesAninhados()
+{
+    RegistroMensagens mensagens;
+    m_cliente->servidor().executar("INSERT INTO tb_insumo (font_sg_fonte, insu_nr_codigo, "
+                                   "insu_tx_descricao, insu_tx_descricao_coleta, insu_sg_unidade, "
+                                   "insu_sg_unidade_coleta, gpin_nr_codigo) VALUES ('VOSK', 40, "
+                                   "'Areia', 'Areia', 'm3', 'm3', 1)");
+    QPointer<TInsumoAninhado> j = new TInsumoAninhado(m_cliente->broker());
+    j->setAttribute(Qt::WA_DeleteOnClose);
+    exibir(j);
+    QTRY_VERIFY(j->cdsCadastro->active() && j->cdsPreco->active());
+    clicar(j, j->actInserir);
+    definir(j->cdsCadastro, "font_sg_fonte", QStringLiteral("VOSK"));
+    definir(j->cdsCadastro, "insu_tx_descricao", QStringLiteral("Trator de esteiras"));
+    definir(j->cdsCadastro, "insu_tx_descricao_coleta", QStringLiteral("Trator"));
+    definir(j->cdsCadastro, "insu_sg_unidade", QStringLiteral("h"));
+    definir(j->cdsCadastro, "insu_sg_unidade_coleta", QStringLiteral("h"));
+    definir(j->cdsCadastro, "gpin_nr_codigo", qint64(1));
+    for (const int mes : {5, 6}) {
+        j->cdsPreco->append();
+        definir(j->cdsPreco, "peri_nr_ano", qint64(2024));
+        definir(j->cdsPreco, "peri_nr_mes", qint64(mes));
+        definir(j->cdsPreco, "peri_nr_ordem", qint64(1));
+        j->cdsPreco->fieldByName("inpr_vl_adotado")->setText(QStringLiteral("210,40"));
+        j->cdsEquipamento->append();
+        j->cdsEquipamento->fieldByName("ipeq_vl_produtivo")->setText(QString::number(mes * 10));
+        definir(j->cdsEquipamento, "ineq_vl_potencia", 120.0);
+        definir(j->cdsEquipamento, "ineq_nr_vida_util", qint64(6));
+        definir(j->cdsEquipamento, "ineq_nr_horas_trab_ano", qint64(2000));
+        definir(j->cdsEquipamento, "ineq_vl_coef_manutencao", 0.9);
+        definir(j->cdsEquipamento, "ineq_vl_residual", qint64(15));
+        definir(j->cdsEquipamento, "font_sg_fonte_comb", QStringLiteral("VOSK"));
+        definir(j->cdsEquipamento, "insu_nr_codigo_comb", qint64(900));
+        definir(j->cdsEquipamento, "ineq_pr_uso_material", 10.0);
+        j->cdsEquipamento->post();
+        j->cdsPreco->post();
+    }
+    clicar(j, j->actSalvar);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(j->ModoCadastro, 2);
+    ServidorDeTeste &srv = m_cliente->servidor();
+    QCOMPARE(srv.contar("tb_insumo", "insu_nr_codigo = 41"), qint64(1));
+    QCOMPARE(
+        srv.contar("tb_insumo_preco", "insu_nr_codigo = 41 AND font_sg_fonte = 'VOSK'"), qint64(2));
+    for (const int mes : {5, 6}) {
+        QCOMPARE(srv.contar("tb_insumo_preco_equipamento",
+                     QStringLiteral("font_sg_fonte = 'VOSK' AND insu_nr_codigo = 41 AND "
+                                    "peri_nr_ano = 2024 AND peri_nr_mes = %1 AND peri_nr_ordem = 1 "
+                                    "AND ipeq_vl_produtivo = %2")
+                         .arg(mes)
+                         .arg(mes * 10)),
+            qint64(1));
+    }
+    j->close();
+    QTRY_VERIFY(!j);
 }
 
 QTEST_MAIN(TstCadastro)
