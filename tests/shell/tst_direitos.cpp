@@ -115,6 +115,8 @@ void TstDireitos::semLogin()
 void TstDireitos::janelaAplicaDireitos()
 {
     TMainForm janela;
+    for (const char *acao : {"actReabilitacaoInsumo", "actPreferencias"})
+        janela.registrarJanela(acao, [] { return new QWidget; });
     QVERIFY(!janela.entradaHabilitada("actInsumo"));
     janela.aplicarDireitos(DireitosDoPerfil("ro_coleta", true));
     QVERIFY(janela.entradaVisivel("mnuColeta"));
@@ -134,20 +136,24 @@ void TstDireitos::janelaAindaNaoDisponivel()
     RegistroMensagens mensagens;
     TMainForm janela;
     janela.aplicarDireitos(DireitosDoPerfil("ro_admin", false));
-    janela.acao("actFonte")->trigger();
-    QCOMPARE(mensagens.itens.size(), 1);
-    QCOMPARE(mensagens.itens.at(0).tipo, TipoMensagem::Informacao);
+    QVERIFY2(!janela.entradaHabilitada("actFonte"), "no window registered for it yet");
+    QVERIFY(janela.entradaHabilitada("actMonitorConexao"));
 
     int criadas = 0;
     janela.registrarJanela("actFonte", {"FonteForm", [&criadas] {
                                             ++criadas;
                                             return new QWidget;
                                         }});
+    QVERIFY(janela.entradaHabilitada("actFonte"));
     janela.acao("actFonte")->trigger();
     janela.acao("actFonte")->trigger();
     QCOMPARE(criadas, 1);
     QVERIFY(janela.FormularioAberto("fonteform"));
     QVERIFY(!janela.FormularioAberto("InsumoForm"));
+    janela.aplicarDireitos(DireitosDoPerfil("ro_consulta", false));
+    QVERIFY(janela.entradaHabilitada("actFonte"));
+    QVERIFY(!janela.entradaHabilitada("actPreferencias"));
+    QVERIFY(mensagens.itens.isEmpty());
 }
 
 // Icons (our own drawings where the desktop's theme has none), tips that tell the entries
