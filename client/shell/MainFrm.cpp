@@ -190,7 +190,7 @@ void TMainForm::aoConectar(const packet::Dataset &config)
                 DialetoFirebird() ? QStringLiteral("Firebird") : QStringLiteral("SQL Server")));
     const bool central = InstalacaoCentral(
         TextoCampo(config, "conf_sg_fonte_padrao"), TextoCampo(config, "conf_sg_indice_1"));
-    aplicarDireitos(DireitosDoPerfil(s.UsuarioPerfil, s.TipoBanco, central));
+    aplicarDireitos(DireitosDoPerfil(s.UsuarioPerfil, central));
 }
 
 data::ConnectionBroker &TMainForm::ConnectionBroker()

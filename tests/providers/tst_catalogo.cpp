@@ -47,7 +47,7 @@ void TstCatalogo::nomesSemDiferencaDeCaixa()
     QVERIFY(acharProvedor(QStringLiteral("DSPINSUMO")));
     QCOMPARE(acharProvedor(QStringLiteral("dspinsumo"))->nome, QStringLiteral("dspInsumo"));
     QVERIFY(!acharProvedor(QStringLiteral("dspNaoExiste")));
-    QVERIFY(!acharProvedor(QStringLiteral("dspColetaManual"))); // the other edition's only
+    QVERIFY(!acharProvedor(QStringLiteral("dspMaxObra"))); // the other edition's only
 }
 
 void TstCatalogo::consultasPreparam_data()

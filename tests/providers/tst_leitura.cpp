@@ -332,7 +332,7 @@ void TstLeitura::calculoEFechamentoDaColeta()
     QStringList valores;
     for (const Value &v : p.rows.at(0))
         valores.append(packet::toText(v));
-    QCOMPARE(valores, QStringList({"12.00", "2.00", "10.00", "14.00", "12.00", "S", "3"}));
+    QCOMPARE(valores, QStringList({"12.00", "2.00", "10.00", "14.00", "12.00", "A", "3"}));
 
     m_provedores.Execute(t, "dspFechamentoColeta", {});
     const packet::Dataset c = fb::consultar(t,

@@ -51,13 +51,13 @@ private slots:
 void TstJanelas::entradasDasJanelas()
 {
     TMainForm janela;
-    janela.aplicarDireitos(DireitosDoPerfil("ro_admin", "FIREBIRD", false));
+    janela.aplicarDireitos(DireitosDoPerfil("ro_admin", false));
     for (const char *acao : {"actUsuario", "actEmpreendedor", "actPreferencias",
              "actMonitorConexao", "actAlterarSenha"})
         QVERIFY2(janela.entradaHabilitada(acao), acao);
     for (const char *acao : {"actInsumo", "actFonte", "actEmpreendimento", "actModeloBDI"})
         QVERIFY2(!janela.entradaHabilitada(acao), acao);
-    janela.aplicarDireitos(DireitosDoPerfil("ro_orcamento", "FIREBIRD", false));
+    janela.aplicarDireitos(DireitosDoPerfil("ro_orcamento", false));
     QVERIFY(!janela.entradaHabilitada("actUsuario"));
     QVERIFY(janela.entradaHabilitada("actEmpreendedor"));
 }
@@ -68,7 +68,7 @@ void TstJanelas::menuEditarDaJanelaAtiva()
     TMainForm janela;
     janela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&janela));
-    janela.aplicarDireitos(DireitosDoPerfil("ro_admin", "FIREBIRD", false));
+    janela.aplicarDireitos(DireitosDoPerfil("ro_admin", false));
     QPointer<TChildForm> fontes, indices;
     janela.registrarJanela("actFonte", [&] { return fontes = new TJanelaTeste("Fontes"); });
     janela.registrarJanela("actIndice", [&] { return indices = new TJanelaTeste("Índice"); });
