@@ -10,6 +10,7 @@
 #include "client/budget/calc/PrecoOrcamento.h"
 #include "client/data/ClientDataSet.h"
 #include "client/shell/DBFindFrm.h"
+#include "client/shell/FindInsumoFrm.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/Sessao.h"
 #include "client/widgets/DBGrid.h"
@@ -55,8 +56,8 @@ bool lerDaBase(data::ClientDataSet &ds, const char *campoCodigo, const QString &
 
 void TEmpreendimentoForm::prepararPesquisas()
 {
-    const auto criar = [this](const char *titulo, const char *campo, const QStringList &ocultos) {
-        auto *f = new shell::TDBFindForm(broker());
+    const auto criar = [](shell::TDBFindForm *f, const char *titulo, const char *campo,
+                           const QStringList &ocultos) {
         f->FieldSearch = QLatin1String(campo);
         f->FieldsTitleWidth = {QStringLiteral("70"), QStringLiteral("60"), QStringLiteral("380"),
             QStringLiteral("65"), QStringLiteral("65")};
@@ -65,13 +66,16 @@ void TEmpreendimentoForm::prepararPesquisas()
         f->definirTitulo(QString::fromUtf8(titulo));
         return f;
     };
-    FindServico = criar("Localização de Serviço", "serv_tx_descricao",
-        {QStringLiteral("serv_dt_criacao"), QStringLiteral("svpr_dt_revisao"),
-            QStringLiteral("svpr_nm_responsavel"), QStringLiteral("svpr_dt_publicacao")});
+    FindServico
+        = criar(new shell::TDBFindForm(broker()), "Localização de Serviço", "serv_tx_descricao",
+            {QStringLiteral("serv_dt_criacao"), QStringLiteral("svpr_dt_revisao"),
+                QStringLiteral("svpr_nm_responsavel"), QStringLiteral("svpr_dt_publicacao")});
     FindServico->setObjectName(QStringLiteral("FindServico"));
-    FindInsumo = criar("Localização de Insumo", "insu_tx_descricao",
-        {QStringLiteral("insu_dt_ult_revisao"), QStringLiteral("insu_dt_cadastro"),
-            QStringLiteral("inpr_dt_publicacao"), QStringLiteral("inpr_nm_responsavel")});
+    // The input picker: by criteria, or by the tree of input groups.
+    FindInsumo
+        = criar(new shell::TFindInsumoForm(broker()), "Localização de Insumo", "insu_tx_descricao",
+            {QStringLiteral("insu_dt_ult_revisao"), QStringLiteral("insu_dt_cadastro"),
+                QStringLiteral("inpr_dt_publicacao"), QStringLiteral("inpr_nm_responsavel")});
     FindInsumo->setObjectName(QStringLiteral("FindInsumo"));
 }
 

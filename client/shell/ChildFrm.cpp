@@ -1,5 +1,7 @@
 #include "client/shell/ChildFrm.h"
 
+#include "client/data/ClientDataSet.h"
+
 #include "client/shell/Guarda.h"
 #include "client/shell/gvFormIntegrator.h"
 
@@ -112,6 +114,9 @@ TChildForm::TChildForm(QWidget *parent)
 TChildForm::~TChildForm()
 {
     qApp->removeEventFilter(this);
+    // The window's datasets go before its controls: nothing of the window is told of it.
+    for (data::ClientDataSet *ds : findChildren<data::ClientDataSet *>())
+        QObject::disconnect(ds, nullptr, nullptr, nullptr);
 }
 
 void TChildForm::adicionarAcao(QAction *acao)

@@ -2,12 +2,14 @@
 
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
-#include "client/data/DataSetTableModel.h"
-#include "client/data/Ordenacao.h"
+#include "client/reports/ImpressaoResultado.h"
+#include "client/shell/DBGridFrm.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Sessao.h"
 #include "client/shell/gvFormIntegrator.h"
+#include "client/widgets/DBGrid.h"
+#include "client/widgets/DataSource.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,9 +22,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScrollBar>
-#include <QTableView>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace vosk::shell {
 
@@ -83,34 +85,6 @@ bool campoNumero(const data::Field *f)
     }
 }
 
-// The grid and its dataset keep one current row.
-void ligarGrade(QTableView *grade, data::DataSetTableModel *modelo)
-{
-    grade->setModel(modelo);
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade->setSelectionMode(QAbstractItemView::SingleSelection);
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade->setAlternatingRowColors(true);
-    grade->verticalHeader()->hide();
-    data::ClientDataSet *ds = modelo->dataSet();
-    QObject::connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, grade,
-        [ds](const QModelIndex &atual) {
-            if (atual.isValid() && ds->active() && ds->recNo() != atual.row() + 1)
-                Guardar([&] { ds->setRecNo(atual.row() + 1); });
-        });
-    QObject::connect(ds, &data::ClientDataSet::currentChanged, grade, [grade, modelo](int linha) {
-        if (linha >= 0 && linha < modelo->rowCount() && grade->currentIndex().row() != linha) {
-            grade->setCurrentIndex(
-                modelo->index(linha, std::max(grade->currentIndex().column(), 0)));
-        }
-    });
-}
-
-int larguraEmPixels(const QWidget *w, int caracteres)
-{
-    return w->fontMetrics().averageCharWidth() * caracteres + 8;
-}
-
 } // namespace
 
 TDBFindForm::TDBFindForm(data::ConnectionBroker &broker, QWidget *parent)
@@ -131,6 +105,51 @@ TDBFindForm::TDBFindForm(data::ConnectionBroker &broker, QWidget *parent)
 }
 
 TDBFindForm::~TDBFindForm() = default;
+
+void TDBFindForm::dxButton2Click()
+{
+    ImprimirResultado(QStringLiteral("Screen"));
+}
+
+void TDBFindForm::btnImprimirClick()
+{
+    ImprimirResultado(QStringLiteral("Printer"));
+}
+
+void TDBFindForm::btnSalvarClick()
+{
+    ImprimirResultado(QStringLiteral("PDFFIle"));
+}
+
+// The result list as the grid shows it: its columns in order, their titles, widths, the
+// fields' alignment and formats; the report's columns are laid out at the first print and
+// kept while the dialog lives.
+void TDBFindForm::ImprimirResultado(const QString &dispositivo)
+{
+    std::vector<reports::ColunaResultado> colunas;
+    const QAbstractItemModel *modelo = GridFind->model();
+    for (int k = 0; modelo && k < modelo->columnCount(); ++k) {
+        const data::Field *f = GridFind->campoDaColuna(k);
+        if (!f || GridFind->isColumnHidden(k))
+            continue;
+        reports::ColunaResultado c;
+        c.titulo = modelo->headerData(k, Qt::Horizontal).toString();
+        c.campo = f->fieldName();
+        c.largura = GridFind->columnWidth(k);
+        const bool numero = campoNumero(f);
+        c.alinhamento = numero ? reports::Align::Right : reports::Align::Left;
+        c.formato = numero ? f->displayFormat
+                           : (f->dataType() == FieldType::String ? f->editMask : QString());
+        c.memo = f->dataType() == FieldType::Memo || f->dataType() == FieldType::Blob
+            || (f->dataType() == FieldType::String && f->size() > 110);
+        colunas.push_back(c);
+    }
+    if (!m_impressao) {
+        m_impressao = std::make_unique<reports::ImpressaoResultado>(m_broker);
+    }
+    m_impressao->ImprimirResultado(
+        dispositivo, *cdsFind, colunas, LblTitulo->text(), DescricaoFiltro);
+}
 
 void TDBFindForm::montarCriterios()
 {
@@ -196,28 +215,24 @@ void TDBFindForm::montarControles()
     btnImprimir->setToolTip(QStringLiteral("Imprime um relatório com os dados exibidos"));
     botao(btnSalvar, "btnSalvar", "&Salvar");
     btnSalvar->setToolTip(QStringLiteral("Salva uma cópia de um relatório com os dados exibidos"));
-    // The printed list comes with the report engine.
-    for (QPushButton *b : {dxButton2, btnImprimir, btnSalvar})
-        b->hide();
 
-    m_modeloCriterio = new data::DataSetTableModel(cdsCriterio, this);
-    m_modeloCriterio->setColunas(
-        {QStringLiteral("CalcCampo"), QStringLiteral("CalcOperador"), QStringLiteral("Argumento")});
-    m_modeloCriterio->somenteLeitura = true;
-    gridCriterio = new QTableView(this);
+    auto *dtsCriterio = new widgets::DataSource(cdsCriterio, this);
+    gridCriterio = new widgets::DBGrid(dtsCriterio, this);
     gridCriterio->setObjectName(QStringLiteral("gridCriterio"));
-    ligarGrade(gridCriterio, m_modeloCriterio);
-    for (const auto &[coluna, caracteres] : {std::pair {0, 21}, {1, 22}, {2, 47}})
-        gridCriterio->setColumnWidth(coluna, larguraEmPixels(gridCriterio, caracteres));
+    gridCriterio->setLayoutColunas(QStringLiteral("CalcCampo 21 \"Procurar por\"; "
+                                                  "CalcOperador 22 \"Operador\"; "
+                                                  "Argumento 47 \"Argumento de Pesquisa\""));
+    gridCriterio->setSomenteLeitura(true);
+    gridCriterio->setSelecaoLinha(true);
+    gridCriterio->ordenarPeloTitulo = false;
     gridCriterio->setFixedHeight(gridCriterio->fontMetrics().height() * 6);
 
-    m_modeloFind = new data::DataSetTableModel(cdsFind, this);
-    m_modeloFind->somenteLeitura = true;
-    GridFind = new QTableView(this);
+    auto *dtsFind = new widgets::DataSource(cdsFind, this);
+    GridFind = new widgets::DBGrid(dtsFind, this);
     GridFind->setObjectName(QStringLiteral("GridFind"));
-    ligarGrade(GridFind, m_modeloFind);
-    GridFind->horizontalHeader()->setSectionsClickable(true);
-    GridFind->horizontalHeader()->setSortIndicatorShown(false);
+    AparenciaGrade(GridFind);
+    GridFind->setSomenteLeitura(true);
+    GridFind->setSelecaoLinha(true);
     lblTotReg = new QLabel(QStringLiteral("Total de Registros: 0"), this);
     lblTotReg->setObjectName(QStringLiteral("lblTotReg"));
 
@@ -269,13 +284,14 @@ void TDBFindForm::montarControles()
     ligar(btnLocalizar, &TDBFindForm::btnLocalizarClick);
     ligar(btnOK, &TDBFindForm::BtnOKClick);
     ligar(btnCancela, &TDBFindForm::BtnCancelaClick);
+    ligar(dxButton2, &TDBFindForm::dxButton2Click);
+    ligar(btnImprimir, &TDBFindForm::btnImprimirClick);
+    ligar(btnSalvar, &TDBFindForm::btnSalvarClick);
     connect(cboCampo, &QComboBox::activated, this, [this] { cboCampoChange(); });
     for (QComboBox *c : {cboOperString, cboOperNumerico})
         connect(c, &QComboBox::activated, this, [this] { cboOperChange(); });
     connect(edtArgumento, &QLineEdit::textChanged, this, [this] { edtArgumentoChange(); });
-    connect(GridFind, &QTableView::doubleClicked, this, [this] { GridFindDblClick(); });
-    connect(GridFind->horizontalHeader(), &QHeaderView::sectionClicked, this,
-        [this](int coluna) { Guardar([&] { GridFindTitleButtonClick(coluna); }); });
+    connect(GridFind, &widgets::DBGrid::doubleClicked, this, [this] { GridFindDblClick(); });
 }
 
 void TDBFindForm::definirTitulo(const QString &titulo)
@@ -400,38 +416,24 @@ void TDBFindForm::AjustarColunas()
         if (!InvisibleFields.contains(expressao, Qt::CaseInsensitive))
             visiveis << linha.left(igual);
     }
-    m_modeloFind->setColunas(visiveis);
-    const int altura = GridFind->fontMetrics().height() + 6;
-    GridFind->verticalHeader()->setDefaultSectionSize(altura * RowHeightPercent / 100);
+    QList<widgets::ColunaGrade> colunas;
+    for (const QString &campo : std::as_const(visiveis)) {
+        widgets::ColunaGrade coluna;
+        coluna.campo = campo;
+        colunas << coluna;
+    }
+    GridFind->setColunas(colunas);
+    GridFind->setAlturaLinhaPercentual(RowHeightPercent);
     QList<int> larguras;
-    for (int k = 0; k < visiveis.size(); ++k) {
+    for (const QString &largura : std::as_const(FieldsTitleWidth)) {
         bool ok = false;
-        const int dada
-            = k < FieldsTitleWidth.size() ? FieldsTitleWidth.at(k).trimmed().toInt(&ok) : 0;
-        if (ok) {
-            larguras << dada;
-        } else {
-            const data::Field *f = cdsFind->findField(visiveis.at(k));
-            const int caracteres
-                = f->displayWidth > 0 ? f->displayWidth : (f->size() > 0 ? f->size() : 10);
-            larguras << larguraEmPixels(GridFind, std::min(caracteres, 60));
-        }
+        const int pixels = largura.trimmed().toInt(&ok);
+        if (!ok)
+            break;
+        larguras << pixels;
     }
-    if (larguras.isEmpty())
-        return;
-    // The widest column takes what the others leave of the grid's width.
-    int soma = 0;
-    int maior = 0;
-    for (int k = 0; k < larguras.size(); ++k) {
-        soma += larguras.at(k);
-        if (larguras.at(k) > larguras.at(maior))
-            maior = k;
-    }
-    const int livre = GridFind->width() - 2 * GridFind->frameWidth()
-        - GridFind->verticalScrollBar()->sizeHint().width() - 1 - soma;
-    larguras[maior] = std::max(larguras.at(maior) + livre, 40);
-    for (int k = 0; k < larguras.size(); ++k)
-        GridFind->setColumnWidth(k, larguras.at(k));
+    GridFind->setLargurasPixels(larguras);
+    GridFind->ajustarColunaMaisLarga();
 }
 
 QString TDBFindForm::campoEscolhido() const
@@ -656,23 +658,14 @@ void TDBFindForm::GridFindDblClick()
         BtnOKClick();
 }
 
-void TDBFindForm::GridFindTitleButtonClick(int coluna)
-{
-    const data::Field *f = m_modeloFind->campoDaColuna(coluna);
-    if (!f || !data::alternarOrdenacao(*cdsFind, f->fieldName()))
-        return;
-    const int sentido = data::ordenacaoDoCampo(*cdsFind, f->fieldName());
-    GridFind->horizontalHeader()->setSortIndicatorShown(true);
-    GridFind->horizontalHeader()->setSortIndicator(
-        coluna, sentido > 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
-}
-
 // BaseClient reopened with its parameters from the chosen row; back on that row.
 void TDBFindForm::reabrirBase()
 {
     if (!BaseClient)
         return;
-    const EsperaAberta espera;
+    std::optional<EsperaAberta> espera;
+    if (mostrarEspera())
+        espera.emplace();
     data::ClientDataSet &base = *BaseClient;
     const data::ClientDataSet *origem = conjuntoEscolhido();
     const bool vazio = !origem->active() || origem->isEmpty();

@@ -7,17 +7,25 @@
 
 #include <QPointer>
 
+#include <memory>
+
 class QComboBox;
 class QEventLoop;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableView;
 
 namespace vosk::data {
 class ConnectionBroker;
-class DataSetTableModel;
-} // namespace vosk::data
+}
+
+namespace vosk::widgets {
+class DBGrid;
+}
+
+namespace vosk::reports {
+class ImpressaoResultado;
+}
 
 namespace vosk::shell {
 
@@ -57,15 +65,15 @@ public:
     QComboBox *cboOperString = nullptr;
     QComboBox *cboOperNumerico = nullptr;
     QLineEdit *edtArgumento = nullptr;
-    QTableView *gridCriterio = nullptr;
-    QTableView *GridFind = nullptr;
+    widgets::DBGrid *gridCriterio = nullptr;
+    widgets::DBGrid *GridFind = nullptr; // sorted by a click on a title
     QLabel *lblTotReg = nullptr;
     QPushButton *btnAdicionar = nullptr;
     QPushButton *btnRemover = nullptr;
     QPushButton *btnLocalizar = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancela = nullptr;
-    QPushButton *dxButton2 = nullptr; // "&Visualizar": with the report engine
+    QPushButton *dxButton2 = nullptr; // "&Visualizar"
     QPushButton *btnImprimir = nullptr;
     QPushButton *btnSalvar = nullptr;
 
@@ -84,7 +92,11 @@ public:
     void cboOperChange();
     void edtArgumentoChange();
     void GridFindDblClick();
-    void GridFindTitleButtonClick(int coluna);
+    // The result list printed: on the screen, on the printer, as a PDF file.
+    void dxButton2Click();
+    void btnImprimirClick();
+    void btnSalvarClick();
+    void ImprimirResultado(const QString &dispositivo);
 
 protected:
     void FormCreate() override;
@@ -98,6 +110,8 @@ protected:
     virtual void posicionarNoTexto(const QString &texto);
     // Reopens BaseClient with the parameters of the chosen row.
     virtual void reabrirBase();
+    // The wait dialog while BaseClient is reopened.
+    virtual bool mostrarEspera() const { return true; }
     // Where BaseClient's parameters come from.
     virtual data::ClientDataSet *conjuntoEscolhido() const { return cdsFind; }
     data::ConnectionBroker &broker() const { return m_broker; }
@@ -122,14 +136,13 @@ private:
     void apagarCriterio(int linha, bool acrescentada);
 
     data::ConnectionBroker &m_broker;
-    data::DataSetTableModel *m_modeloFind = nullptr;
-    data::DataSetTableModel *m_modeloCriterio = nullptr;
     QWidget *m_paginaCriterios = nullptr;
     QWidget *m_botoes = nullptr;
     QString m_titulo;
     bool m_resultado = false;
     bool m_criterioAcrescentado = false; // tomarCriterio appended a row
     QEventLoop *m_laco = nullptr;
+    std::unique_ptr<reports::ImpressaoResultado> m_impressao;
 };
 
 } // namespace vosk::shell

@@ -9,6 +9,7 @@
 #include "client/shell/Mensagem.h"
 #include "client/shell/ProtocoloCadastro.h"
 #include "client/shell/gvFormIntegrator.h"
+#include "client/widgets/DataSource.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -87,6 +88,11 @@ TDBForm::TDBForm(data::ConnectionBroker &broker, QWidget *parent)
 {
     gvFormIntegrator->AutoInsert = true;
     cdsCadastro = CriarConjunto(QStringLiteral("cdsCadastro"), QString());
+    dtsCadastro = new widgets::DataSource(cdsCadastro, this);
+    dtsCadastro->setObjectName(QStringLiteral("dtsCadastro"));
+    dtsCadastro->setAutoEdit(false);
+    connect(dtsCadastro, &widgets::DataSource::erro, this,
+        [](const QString &mensagem) { Mensagem(mensagem, TipoMensagem::Aviso, BotaoOk); });
     gvFormIntegrator->BaseClient = cdsCadastro;
     criarAcoes();
     for (const auto sinal :
@@ -207,9 +213,14 @@ void TDBForm::AposExibir()
     dtsCadastroStateChange();
 }
 
+QWidget *TDBForm::controleInicial() const
+{
+    return gvFormIntegrator->StartControl;
+}
+
 void TDBForm::focarStartControl()
 {
-    QWidget *controle = gvFormIntegrator->StartControl;
+    QWidget *controle = controleInicial();
     if (controle && controle->isEnabled())
         MostrarPaginaDe(controle);
 }
@@ -265,13 +276,15 @@ void TDBForm::actSalvarExecute()
         }
         cdsCadastro->checkBrowseMode();
         const QList<data::ClientDataSet *> todos = conjuntos();
+        // nested details, at every depth, take their masters' keys
+        const QList<data::ClientDataSet *> aninhados = findChildren<data::ClientDataSet *>();
+        CopiarChavesAninhadas(*cdsCadastro, aninhados);
         for (data::ClientDataSet *ds : todos) {
-            if (ds->Tag == 99 || ds == cdsCadastro || !ds->active())
+            if (ds->Tag == 99 || ds == cdsCadastro || !ds->active() || ds->providerName().isEmpty())
                 continue;
-            if (ds->providerName().isEmpty() && ds->isNested())
-                CopiarChaves(*ds->masterDataSet(), *ds, false);
-            else if (!ds->providerName().isEmpty() && ds->changeCount() >= 1)
+            if (ds->changeCount() >= 1)
                 CopiarChaves(*cdsCadastro, *ds, true);
+            CopiarChavesAninhadas(*ds, aninhados);
         }
         m_broker.StartTransaction();
         cdsCadastro->checkBrowseMode();

@@ -9,9 +9,14 @@ class QToolBar;
 namespace vosk::data {
 class ClientDataSet;
 class ConnectionBroker;
+class Field;
 struct ReconcileError;
 enum class ReconcileAction : quint8;
 } // namespace vosk::data
+
+namespace vosk::widgets {
+class DataSource;
+}
 
 namespace vosk::shell {
 
@@ -33,6 +38,8 @@ public:
     ~TDBForm() override;
 
     data::ClientDataSet *cdsCadastro = nullptr;
+    // The controls' source over cdsCadastro: read-only while browsing (the actions start edits).
+    widgets::DataSource *dtsCadastro = nullptr;
     QToolBar *tbrEditar = nullptr;
     QAction *actInserir = nullptr;
     QAction *actAlterar = nullptr;
@@ -79,7 +86,9 @@ protected:
     void FormCreate() override;
     void AposExibir() override;
     void closeEvent(QCloseEvent *event) override;
-    // The start control focused, on its page.
+    // The control focused when inserting or editing starts: the metadata's StartControl.
+    virtual QWidget *controleInicial() const;
+    // That control focused, on its page.
     void focarStartControl();
 
 private:

@@ -5,6 +5,7 @@
 #include "client/shell/DBTreeView.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/gvFormIntegrator.h"
+#include "client/widgets/DataSource.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +28,7 @@ TDBTreeForm::TDBTreeForm(data::ConnectionBroker &broker, QWidget *parent)
     : TDBForm(broker, parent)
 {
     gvFormIntegrator->AutoInsert = false;
+    dtsCadastro->setAutoEdit(true);
     pnlTree = new QWidget(this);
     pnlTree->setObjectName(QStringLiteral("pnlTree"));
     treeTodos = new TDBTreeView(pnlTree);

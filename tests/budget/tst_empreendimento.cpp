@@ -94,6 +94,8 @@ void escolherNaPesquisa(shell::TDBFindForm *d, const QString &argumento)
             if (d->isVisible())
                 d->BtnCancelaClick();
         });
+        d->edtArgumento->selectAll(); // the dialog keeps the last search's text
+        QTest::keyClick(d->edtArgumento, Qt::Key_Delete);
         digitar(d->edtArgumento, argumento);
         QTest::mouseClick(d->btnLocalizar, Qt::LeftButton);
         QVERIFY2(d->cdsFind->recordCount() >= 1, qPrintable(argumento + " " + d->UltimaPesquisa));

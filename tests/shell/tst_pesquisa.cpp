@@ -2,7 +2,11 @@
 // server returns, the base dataset reopened on the chosen row.
 
 #include "client/data/ClientDataSet.h"
+#include "client/reports/engine/Devices.h"
 #include "client/shell/DBFindFrm.h"
+#include "client/shell/DBTreeView.h"
+#include "client/shell/FindInsumoFrm.h"
+#include "client/widgets/DBGrid.h"
 #include "tests/shell/ClienteDeTeste.h"
 #include "tests/shell/RegistroMensagens.h"
 
@@ -10,7 +14,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -42,6 +51,33 @@ QList<qint64> codigos(data::ClientDataSet &ds)
     return r;
 }
 
+// The report's file dialog answered with a file of the test's own.
+class ArquivoDoRelatorio : public reports::ReportDialogs
+{
+public:
+    explicit ArquivoDoRelatorio(QString arquivo)
+        : m_arquivo(std::move(arquivo))
+    {
+        reports::setReportDialogs(this);
+    }
+    ~ArquivoDoRelatorio() override { reports::setReportDialogs(nullptr); }
+    QString fileName(const QString &, const QString &) override { return m_arquivo; }
+
+private:
+    QString m_arquivo;
+};
+
+// The PDF's text, one blank between words.
+QString pdfParaTexto(const QString &arquivo)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QStringLiteral("(pdftotext falhou)");
+    return QString::fromUtf8(p.readAllStandardOutput())
+        .replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+}
+
 } // namespace
 
 class TstPesquisa : public QObject
@@ -56,6 +92,8 @@ private slots:
     void criteriosEmpilhados();
     void argumentoInvalido();
     void enterConfirmaEReabreBase();
+    void insumoPeloGrupo();
+    void imprimeResultado();
 
 private:
     std::unique_ptr<ClienteDeTeste> m_cliente;
@@ -75,6 +113,19 @@ void TstPesquisa::initTestCase()
         "5, 'Tijolo 50%', '2024-03-02'",
         "6, 'Tijolo 500', '2024-02-03'",
     };
+    ServidorDeTeste &srv = m_cliente->servidor();
+    srv.executar("INSERT INTO tb_grupo_insumo (gpin_nr_codigo, gpin_nr_codigo_pai, "
+                 "gpin_tx_descricao) VALUES (1, 0, 'Materiais')");
+    srv.executar("INSERT INTO tb_grupo_insumo (gpin_nr_codigo, gpin_nr_codigo_pai, "
+                 "gpin_tx_descricao) VALUES (2, 1, 'Cerâmicos')");
+    for (const char *l : {"21, 'Telha colonial', 'N'", "22, 'Lajota', 'N'", "23, 'Tijoleira', 'S'"})
+        srv.executar(QStringLiteral("INSERT INTO tb_insumo (font_sg_fonte, insu_nr_codigo, "
+                                    "insu_tx_descricao, insu_in_desativado, "
+                                    "insu_tx_descricao_coleta, insu_sg_unidade, "
+                                    "insu_sg_unidade_coleta, gpin_nr_codigo, insu_dt_cadastro) "
+                                    "SELECT 'VOSK', %1, 'x', 'un', 'un', 2, '2024-01-01' FROM "
+                                    "rdb$database")
+                         .arg(QString::fromUtf8(l)));
     for (const char *l : linhas) {
         m_cliente->servidor().executar(
             QStringLiteral("INSERT INTO tb_insumo (font_sg_fonte, insu_nr_codigo, "
@@ -134,7 +185,7 @@ void TstPesquisa::criterio_data()
                                             << "10/02/2024" << QList<qint64> {2, 5};
     QTest::newRow("number in the Brazilian form") << "insu_nr_codigo"
                                                   << "Maior ou igual a"
-                                                  << "4,0" << QList<qint64> {4, 5, 6};
+                                                  << "4,0" << QList<qint64> {4, 5, 6, 21, 22, 23};
     QTest::newRow("blank date") << "insu_dt_cadastro"
                                 << "Em branco"
                                 << "" << QList<qint64> {4};
@@ -150,6 +201,10 @@ void TstPesquisa::criterio()
     TDBFindForm *d = m_dialogo.get();
     bool executou = false;
     QTimer::singleShot(0, d, [&] {
+        const auto fechar = qScopeGuard([&] {
+            if (d->isVisible())
+                d->BtnCancelaClick();
+        });
         const int i = d->cboCampo->findData(campo, Qt::UserRole, Qt::MatchFixedString);
         d->cboCampo->setCurrentIndex(i);
         emit d->cboCampo->activated(i);
@@ -163,7 +218,7 @@ void TstPesquisa::criterio()
     });
     QVERIFY(!d->Executar());
     QVERIFY(executou);
-    QCOMPARE(mensagens.textos(), QStringList());
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(codigos(*d->cdsFind), esperados);
     QVERIFY(d->lblTotReg->text().endsWith(QString::number(esperados.size())));
     // the typed criterion served this search only
@@ -175,6 +230,10 @@ void TstPesquisa::criteriosEmpilhados()
 {
     TDBFindForm *d = m_dialogo.get();
     QTimer::singleShot(0, d, [&] {
+        const auto fechar = qScopeGuard([&] {
+            if (d->isVisible())
+                d->BtnCancelaClick();
+        });
         digitar(d->edtArgumento, "tijolo");
         QTest::mouseClick(d->btnAdicionar, Qt::LeftButton);
         QCOMPARE(d->edtArgumento->text(), QString());
@@ -199,6 +258,10 @@ void TstPesquisa::argumentoInvalido()
     RegistroMensagens mensagens;
     TDBFindForm *d = m_dialogo.get();
     QTimer::singleShot(0, d, [&] {
+        const auto fechar = qScopeGuard([&] {
+            if (d->isVisible())
+                d->BtnCancelaClick();
+        });
         const int i = d->cboCampo->findData("insu_dt_cadastro", Qt::UserRole, Qt::MatchFixedString);
         d->cboCampo->setCurrentIndex(i);
         emit d->cboCampo->activated(i);
@@ -216,6 +279,10 @@ void TstPesquisa::enterConfirmaEReabreBase()
 {
     TDBFindForm *d = m_dialogo.get();
     QTimer::singleShot(0, d, [&] {
+        const auto fechar = qScopeGuard([&] {
+            if (d->isVisible())
+                d->BtnCancelaClick();
+        });
         digitar(d->edtArgumento, "cimento");
         QTest::keyClick(d->edtArgumento, Qt::Key_Return); // searches
         QCOMPARE(d->cdsFind->recordCount(), 1);
@@ -226,6 +293,66 @@ void TstPesquisa::enterConfirmaEReabreBase()
     QCOMPARE(m_base->recordCount(), 1);
     QCOMPARE(m_base->fieldByName("insu_nr_codigo")->asInteger(), qint64(3));
     QVERIFY(!d->isVisible());
+}
+
+// The group page: the tree of groups, the enabled inputs of the group chosen, and the base
+// reopened on the input chosen there.
+void TstPesquisa::insumoPeloGrupo()
+{
+    RegistroMensagens mensagens;
+    TFindInsumoForm d(m_cliente->broker());
+    d.SQLFind = SqlInsumos;
+    d.BaseClient = m_base.get();
+    QTimer::singleShot(0, &d, [&] {
+        const auto fechar = qScopeGuard([&] {
+            if (d.isVisible())
+                d.BtnCancelaClick();
+        });
+        d.pgcFindInsumo->setCurrentWidget(d.tabGrupo);
+        QVERIFY(d.cdsGrupoInsumo->active());
+        QTreeWidgetItem *ceramicos = d.treeGrupoInsumo->noDoId(2);
+        QVERIFY(ceramicos);
+        d.treeGrupoInsumo->setCurrentItem(ceramicos);
+        QCOMPARE(codigos(*d.cdsFindInsumoGrupo), (QList<qint64> {21, 22}));
+        QCOMPARE(packet::toText(d.cdsFindInsumoGrupo->valueAt(
+                     0, d.cdsFindInsumoGrupo->fieldByName("insu_tx_descricao"))),
+            QStringLiteral("Lajota")); // by description
+        const QRect primeira = d.gridInsumos->visualRect(d.gridInsumos->model()->index(0, 0));
+        QTest::mouseClick(d.gridInsumos->viewport(), Qt::LeftButton, {}, primeira.center());
+        QTest::mouseClick(d.btnOK, Qt::LeftButton);
+    });
+    QVERIFY(d.Executar());
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(m_base->fieldByName("insu_nr_codigo")->asInteger(), qint64(22));
+}
+
+// "Salvar" writes the result list as a PDF: the subject from the title band, the rows found.
+void TstPesquisa::imprimeResultado()
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("resultado.pdf"));
+    ArquivoDoRelatorio dialogos(arquivo);
+    RegistroMensagens mensagens;
+    TDBFindForm *d = m_dialogo.get();
+    QTimer::singleShot(0, d, [&] {
+        const auto fechar = qScopeGuard([&] {
+            if (d->isVisible())
+                d->BtnCancelaClick();
+        });
+        digitar(d->edtArgumento, "tijolo");
+        QTest::keyClick(d->edtArgumento, Qt::Key_Return); // searches
+        QCOMPARE(d->cdsFind->recordCount(), 2);
+        QVERIFY(d->btnSalvar->isVisible());
+        QTest::mouseClick(d->btnSalvar, Qt::LeftButton);
+    });
+    QVERIFY(!d->Executar());
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    const QString texto = pdfParaTexto(arquivo);
+    for (const char *e :
+        {"RESULTADO DA PESQUISA DE INSUMO", "Tijolo 50%", "Tijolo 500", "Página 1 de 1"}) {
+        QVERIFY2(
+            texto.contains(QString::fromUtf8(e)), qPrintable(QString::fromUtf8(e) + "\n" + texto));
+    }
 }
 
 QTEST_MAIN(TstPesquisa)

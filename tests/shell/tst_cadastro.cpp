@@ -1,0 +1,422 @@
+// A data-entry window driven as a user drives it, against the real server: insert, save with a
+// new key from the server, edit, undo, delete, a refused delete, and a refused save whose
+// changes all stay pending until a corrected save stores them.
+
+#include "client/data/ClientDataSet.h"
+#include "client/shell/DBGridFrm.h"
+#include "client/shell/EmpresaFrm.h"
+#include "client/shell/gvFormIntegrator.h"
+#include "client/widgets/DBGrid.h"
+#include "client/widgets/DBImage.h"
+#include "client/widgets/DBRecordView.h"
+#include "client/widgets/DataSource.h"
+#include "tests/shell/ClienteDeTeste.h"
+#include "tests/shell/RegistroMensagens.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+using namespace vosk;
+using namespace vosk::shell;
+
+namespace {
+
+// The companies window with a second dataset edited in a grid of the record page: the price
+// sources, saved in the same transaction.
+class TEmpresaComFontes : public TEmpresaForm
+{
+public:
+    explicit TEmpresaComFontes(data::ConnectionBroker &broker)
+        : TEmpresaForm(broker)
+    {
+        cdsFonte = CriarConjunto(QStringLiteral("cdsFonte"), QStringLiteral("dspFonte"));
+        gridFontes = new widgets::DBGrid(new widgets::DataSource(cdsFonte, this), tabDetalhe);
+        gridFontes->setLayoutColunas(QStringLiteral("font_sg_fonte 8; font_tx_descricao 40"));
+        gridFontes->insercaoPorTecla = true;
+        tabDetalhe->layout()->addWidget(gridFontes);
+    }
+    data::ClientDataSet *cdsFonte = nullptr;
+    widgets::DBGrid *gridFontes = nullptr;
+};
+
+// An input with its prices per period and each price's equipment cost: nested datasets two
+// levels deep, none of their keys typed.
+class TInsumoAninhado : public TDBForm
+{
+public:
+    explicit TInsumoAninhado(data::ConnectionBroker &broker)
+        : TDBForm(broker)
+    {
+        cdsCadastro->setProviderName(QStringLiteral("dspInsumo"));
+        cdsCadastro->setParam(QStringLiteral("font_sg_fonte"), QStringLiteral("VOSK"));
+        cdsCadastro->setParam(QStringLiteral("insu_nr_codigo"), qint64(0));
+        cdsPreco = CriarConjunto(QStringLiteral("cdsPreco"), QString());
+        cdsPreco->setDataSetField(cdsCadastro, QStringLiteral("qryInsumoPreco"));
+        cdsEquipamento = CriarConjunto(QStringLiteral("cdsEquipamento"), QString());
+        cdsEquipamento->setDataSetField(cdsPreco, QStringLiteral("qryInsumoPrecoEquipamento"));
+        gvFormIntegrator->Titulo = QStringLiteral("Insumo");
+        gvFormIntegrator->TableName = QStringLiteral("tb_insumo");
+        gvFormIntegrator->FieldIndex = QStringLiteral("insu_nr_codigo");
+        gvFormIntegrator->FieldsWhere = QStringList {QStringLiteral("font_sg_fonte")};
+    }
+    data::ClientDataSet *cdsPreco = nullptr;
+    data::ClientDataSet *cdsEquipamento = nullptr;
+};
+
+// The sources in one grid edited in place.
+class TFonteGrade : public TDBGridForm
+{
+public:
+    explicit TFonteGrade(data::ConnectionBroker &broker)
+        : TDBGridForm(broker)
+    {
+        cdsCadastro->setProviderName(QStringLiteral("dspFonte"));
+        gridTodos->setLayoutColunas(QStringLiteral("font_sg_fonte 8; font_tx_descricao 40"));
+        gvFormIntegrator->Titulo = QStringLiteral("Fonte");
+    }
+};
+
+void definir(data::ClientDataSet *ds, const char *campo, const packet::Value &valor)
+{
+    ds->fieldByName(QLatin1String(campo))->setValue(valor);
+}
+
+void clicar(TDBForm *janela, QAction *acao)
+{
+    QVERIFY2(acao->isEnabled(), qPrintable(acao->objectName()));
+    QWidget *botao = janela->tbrEditar->widgetForAction(acao);
+    QVERIFY(botao);
+    QTest::mouseClick(botao, Qt::LeftButton);
+}
+
+QLineEdit *campo(TEmpresaForm *janela, const char *nome)
+{
+    return qobject_cast<QLineEdit *>(janela->rvpDetalhe->controle(QLatin1String(nome)));
+}
+
+// Replaces the text of a line edit as the user does: select all, type.
+void redigitar(QLineEdit *edit, const QString &texto)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    digitar(edit, texto);
+}
+
+// A cell of the grid typed in and confirmed.
+void digitarCelula(widgets::DBGrid *grade, const QString &campo, const QString &texto)
+{
+    grade->setFocus();
+    grade->setCampoAtual(campo);
+    QTest::keyClick(grade, Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY2(editor, "the cell's editor has the focus");
+    editor->selectAll();
+    digitar(editor, texto);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(0);
+}
+
+} // namespace
+
+class TstCadastro : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void inserirSalvarAlterarDesfazerExcluir();
+    void exclusaoRecusada();
+    void salvamentoRecusadoMantemTudo();
+    void enterComoTabEPerguntaAoFechar();
+    void chavesNosDetalhesAninhados();
+    void gradeEditadaNoLugar();
+    void logotipoAbertoELimpo();
+
+private:
+    qint64 empresas(const QString &condicao)
+    {
+        return m_cliente->servidor().contar("tb_empresa", condicao);
+    }
+    std::unique_ptr<ClienteDeTeste> m_cliente;
+    QPointer<TEmpresaComFontes> m_janela;
+};
+
+void TstCadastro::initTestCase()
+{
+    m_cliente = std::make_unique<ClienteDeTeste>();
+    QVERIFY2(m_cliente->pronto(), qPrintable(m_cliente->erro()));
+    m_cliente->servidor().executar("INSERT INTO tb_empresa (empr_nr_codigo, empr_tx_nome, "
+                                   "empr_in_tipo) VALUES (7, 'Prefeitura', 'J')");
+    m_cliente->servidor().executar("INSERT INTO tb_fonte (font_sg_fonte, font_tx_descricao, "
+                                   "font_in_referencia) VALUES ('VOSK', 'Fonte VOSK', 'S')");
+}
+
+void TstCadastro::init()
+{
+    m_janela = new TEmpresaComFontes(m_cliente->broker());
+    abrirJanela(m_janela);
+    QTRY_VERIFY(m_janela->cdsCadastro->active() && m_janela->cdsFonte->active());
+}
+
+void TstCadastro::cleanup()
+{
+    fecharJanela(m_janela);
+}
+
+void TstCadastro::inserirSalvarAlterarDesfazerExcluir()
+{
+    RegistroMensagens mensagens;
+    TEmpresaComFontes *j = m_janela;
+    QTest::keyClick(j, Qt::Key_I, Qt::ControlModifier);
+    QCOMPARE(j->ModoCadastro, 0);
+    QCOMPARE(j->pgcDefault->currentWidget(), j->tabDetalhe);
+    QLineEdit *nome = campo(j, "empr_tx_nome");
+    QCOMPARE(QApplication::focusWidget(), nome);
+    digitar(nome, QStringLiteral("Construtora D'Ávila"));
+    auto *tipo = qobject_cast<QComboBox *>(j->rvpDetalhe->controle("empr_in_tipo"));
+    tipo->setFocus();
+    QTest::keyClick(tipo, Qt::Key_Down); // "Pessoa Física"
+    QVERIFY(j->actSalvar->isEnabled() && !j->actAlterar->isEnabled());
+    QTest::keyClick(j, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(j->ModoCadastro, 2);
+    QCOMPARE(j->pgcDefault->currentWidget(), j->tabTodos);
+    // the key is the table's maximum + 1, asked at the save
+    QCOMPARE(j->cdsCadastro->fieldByName("empr_nr_codigo")->asInteger(), qint64(8));
+    QCOMPARE(empresas("empr_nr_codigo = 8 AND empr_tx_nome = 'Construtora D''Ávila' AND "
+                      "empr_in_tipo = 'F'"),
+        qint64(1));
+
+    clicar(j, j->actAlterar);
+    redigitar(campo(j, "empr_tx_cidade"), QStringLiteral("Brevane"));
+    clicar(j, j->actSalvar);
+    QCOMPARE(empresas("empr_nr_codigo = 8 AND empr_tx_cidade = 'Brevane'"), qint64(1));
+    QCOMPARE(j->cdsCadastro->fieldByName("empr_nr_codigo")->asInteger(), qint64(8));
+
+    clicar(j, j->actAlterar);
+    redigitar(campo(j, "empr_tx_cidade"), QStringLiteral("Outra"));
+    clicar(j, j->actDesfazer);
+    QCOMPARE(j->ModoCadastro, 2);
+    QCOMPARE(j->cdsCadastro->fieldByName("empr_tx_cidade")->asString(), QStringLiteral("Brevane"));
+    QCOMPARE(j->cdsCadastro->changeCount(), 0);
+
+    QTest::keyClick(j, Qt::Key_D, Qt::ControlModifier);
+    QVERIFY(mensagens.contem("Deseja realmente excluir o(a) empreendedor atual?"));
+    QCOMPARE(empresas("empr_nr_codigo = 8"), qint64(0));
+    QCOMPARE(j->cdsCadastro->recordCount(), 1);
+}
+
+void TstCadastro::exclusaoRecusada()
+{
+    RegistroMensagens mensagens;
+    TEmpresaComFontes *j = m_janela;
+    QVERIFY(j->cdsCadastro->locate("empr_nr_codigo", {qint64(7)}));
+    // another user deleted it meanwhile: the server finds no row to delete
+    m_cliente->servidor().executar("DELETE FROM tb_empresa WHERE empr_nr_codigo = 7");
+    clicar(j, j->actExcluir);
+    QCOMPARE(mensagens.itens.size(), 2); // the question, then the server's refusal
+    QCOMPARE(mensagens.itens.at(1).tipo, TipoMensagem::Erro);
+    QCOMPARE(j->cdsCadastro->fieldByName("empr_nr_codigo")->asInteger(), qint64(7));
+    QCOMPARE(j->cdsCadastro->changeCount(), 0);
+    QCOMPARE(j->ModoCadastro, 2);
+    QVERIFY(j->actAlterar->isEnabled() && j->actExcluir->isEnabled());
+    QVERIFY(!m_cliente->broker().emTransacao());
+    m_cliente->servidor().executar("INSERT INTO tb_empresa (empr_nr_codigo, empr_tx_nome, "
+                                   "empr_in_tipo) VALUES (7, 'Prefeitura', 'J')");
+}
+
+void TstCadastro::salvamentoRecusadoMantemTudo()
+{
+    RegistroMensagens mensagens;
+    TEmpresaComFontes *j = m_janela;
+    clicar(j, j->actInserir);
+    digitar(campo(j, "empr_tx_nome"), QStringLiteral("Consórcio Norte"));
+    auto *tipo = qobject_cast<QComboBox *>(j->rvpDetalhe->controle("empr_in_tipo"));
+    tipo->setFocus();
+    QTest::keyClick(tipo, Qt::Key_Down);
+    j->gridFontes->setFocus();
+    QTest::keyClick(j->gridFontes, Qt::Key_Insert);
+    digitarCelula(j->gridFontes, "font_sg_fonte", "VOSK"); // the key exists
+    digitarCelula(j->gridFontes, "font_tx_descricao", QStringLiteral("Fonte nova"));
+    clicar(j, j->actSalvar);
+    QCOMPARE(mensagens.itens.size(), 1);
+    QCOMPARE(mensagens.itens.at(0).tipo, TipoMensagem::Erro);
+    QVERIFY2(mensagens.itens.at(0).texto.contains("PK", Qt::CaseInsensitive)
+            || mensagens.itens.at(0).texto.contains("violation", Qt::CaseInsensitive),
+        qPrintable(mensagens.itens.at(0).texto));
+    // nothing stored, everything pending, the window still inserting
+    QCOMPARE(empresas("empr_tx_nome = 'Consórcio Norte'"), qint64(0));
+    QCOMPARE(j->cdsCadastro->changeCount(), 1);
+    QCOMPARE(j->cdsFonte->changeCount(), 1);
+    QCOMPARE(j->ModoCadastro, 0);
+    QVERIFY(j->actSalvar->isEnabled() && j->actDesfazer->isEnabled());
+    QVERIFY(!m_cliente->broker().emTransacao());
+
+    // corrected, saved again: both stored, the key asked again
+    mensagens.limpar();
+    QVERIFY(j->cdsFonte->locate("font_tx_descricao", {QStringLiteral("Fonte nova")}));
+    digitarCelula(j->gridFontes, "font_sg_fonte", "NORTE");
+    clicar(j, j->actSalvar);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(j->ModoCadastro, 2);
+    QCOMPARE(j->cdsCadastro->changeCount(), 0);
+    QCOMPARE(j->cdsFonte->changeCount(), 0);
+    QCOMPARE(empresas("empr_tx_nome = 'Consórcio Norte' AND empr_nr_codigo = 8"), qint64(1));
+    QCOMPARE(m_cliente->servidor().contar("tb_fonte", "font_sg_fonte = 'NORTE'"), qint64(1));
+}
+
+void TstCadastro::enterComoTabEPerguntaAoFechar()
+{
+    RegistroMensagens mensagens;
+    TEmpresaComFontes *j = m_janela;
+    clicar(j, j->actInserir);
+    QLineEdit *nome = campo(j, "empr_tx_nome");
+    QCOMPARE(QApplication::focusWidget(), nome);
+    QTest::keyClick(nome, Qt::Key_Return);
+    QVERIFY(QApplication::focusWidget() != nome);
+    QCOMPARE(j->ModoCadastro, 0);
+
+    mensagens.respostas << BotaoCancelar;
+    j->close();
+    QVERIFY(j->isVisible());
+    QVERIFY(mensagens.contem("deseja salvá-las antes de sair?"));
+    mensagens.respostas << BotaoNao;
+    j->close();
+    QTRY_VERIFY(!m_janela);
+}
+
+// A new input saved with two prices and an equipment cost under each: the key asked at the save
+// reaches every row of both nested levels, and each equipment cost takes its own price's period.
+void TstCadastro::chavesNosDetalhesAninhados()
+{
+    RegistroMensagens mensagens;
+    m_cliente->servidor().executar("INSERT INTO tb_insumo (font_sg_fonte, insu_nr_codigo, "
+                                   "insu_tx_descricao, insu_tx_descricao_coleta, insu_sg_unidade, "
+                                   "insu_sg_unidade_coleta, gpin_nr_codigo) VALUES ('VOSK', 40, "
+                                   "'Areia', 'Areia', 'm3', 'm3', 1)");
+    QPointer<TInsumoAninhado> j = new TInsumoAninhado(m_cliente->broker());
+    abrirJanela(j);
+    QTRY_VERIFY(j->cdsCadastro->active() && j->cdsPreco->active());
+    clicar(j, j->actInserir);
+    definir(j->cdsCadastro, "font_sg_fonte", QStringLiteral("VOSK"));
+    definir(j->cdsCadastro, "insu_tx_descricao", QStringLiteral("Trator de esteiras"));
+    definir(j->cdsCadastro, "insu_tx_descricao_coleta", QStringLiteral("Trator"));
+    definir(j->cdsCadastro, "insu_sg_unidade", QStringLiteral("h"));
+    definir(j->cdsCadastro, "insu_sg_unidade_coleta", QStringLiteral("h"));
+    definir(j->cdsCadastro, "gpin_nr_codigo", qint64(1));
+    for (const int mes : {5, 6}) {
+        j->cdsPreco->append();
+        definir(j->cdsPreco, "peri_nr_ano", qint64(2024));
+        definir(j->cdsPreco, "peri_nr_mes", qint64(mes));
+        definir(j->cdsPreco, "peri_nr_ordem", qint64(1));
+        j->cdsPreco->fieldByName("inpr_vl_adotado")->setText(QStringLiteral("210,40"));
+        j->cdsEquipamento->append();
+        j->cdsEquipamento->fieldByName("ipeq_vl_produtivo")->setText(QString::number(mes * 10));
+        definir(j->cdsEquipamento, "ineq_vl_potencia", 120.0);
+        definir(j->cdsEquipamento, "ineq_nr_vida_util", qint64(6));
+        definir(j->cdsEquipamento, "ineq_nr_horas_trab_ano", qint64(2000));
+        definir(j->cdsEquipamento, "ineq_vl_coef_manutencao", 0.9);
+        definir(j->cdsEquipamento, "ineq_vl_residual", qint64(15));
+        definir(j->cdsEquipamento, "font_sg_fonte_comb", QStringLiteral("VOSK"));
+        definir(j->cdsEquipamento, "insu_nr_codigo_comb", qint64(900));
+        definir(j->cdsEquipamento, "ineq_pr_uso_material", 10.0);
+        j->cdsEquipamento->post();
+        j->cdsPreco->post();
+    }
+    clicar(j, j->actSalvar);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(j->ModoCadastro, 2);
+    ServidorDeTeste &srv = m_cliente->servidor();
+    QCOMPARE(srv.contar("tb_insumo", "insu_nr_codigo = 41"), qint64(1));
+    QCOMPARE(
+        srv.contar("tb_insumo_preco", "insu_nr_codigo = 41 AND font_sg_fonte = 'VOSK'"), qint64(2));
+    for (const int mes : {5, 6}) {
+        QCOMPARE(srv.contar("tb_insumo_preco_equipamento",
+                     QStringLiteral("font_sg_fonte = 'VOSK' AND insu_nr_codigo = 41 AND "
+                                    "peri_nr_ano = 2024 AND peri_nr_mes = %1 AND peri_nr_ordem = 1 "
+                                    "AND ipeq_vl_produtivo = %2")
+                         .arg(mes)
+                         .arg(mes * 10)),
+            qint64(1));
+    }
+    fecharJanela(j);
+}
+
+// A grid window: a row inserted and typed in its cells, saved; a cell changed and undone; the
+// grid keeps its row while a change is pending; the row deleted.
+void TstCadastro::gradeEditadaNoLugar()
+{
+    RegistroMensagens mensagens;
+    QPointer<TFonteGrade> j = new TFonteGrade(m_cliente->broker());
+    abrirJanela(j);
+    QTRY_VERIFY(j->cdsCadastro->active());
+    const auto fontes = [this](const char *condicao) {
+        return m_cliente->servidor().contar("tb_fonte", QLatin1String(condicao));
+    };
+    clicar(j, j->actInserir);
+    digitarCelula(j->gridTodos, "font_sg_fonte", "SUL");
+    digitarCelula(j->gridTodos, "font_tx_descricao", QStringLiteral("Fonte do sul"));
+    clicar(j, j->actSalvar);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(j->ModoCadastro, 2);
+    QCOMPARE(fontes("font_sg_fonte = 'SUL' AND font_tx_descricao = 'Fonte do sul'"), qint64(1));
+
+    QVERIFY(j->cdsCadastro->locate("font_sg_fonte", {QStringLiteral("SUL")}));
+    const int linha = j->cdsCadastro->recNo();
+    clicar(j, j->actAlterar);
+    digitarCelula(j->gridTodos, "font_tx_descricao", QStringLiteral("Outra"));
+    QTest::keyClick(j->gridTodos, linha == 1 ? Qt::Key_Down : Qt::Key_Up);
+    QCOMPARE(j->cdsCadastro->recNo(), linha);
+    clicar(j, j->actDesfazer);
+    QCOMPARE(j->cdsCadastro->fieldByName("font_tx_descricao")->asString(),
+        QStringLiteral("Fonte do sul"));
+    QCOMPARE(j->cdsCadastro->changeCount(), 0);
+    QCOMPARE(fontes("font_tx_descricao = 'Outra'"), qint64(0));
+
+    QTest::keyClick(j, Qt::Key_D, Qt::ControlModifier);
+    QVERIFY(mensagens.contem("Deseja realmente excluir o(a) fonte atual?"));
+    QCOMPARE(fontes("font_sg_fonte = 'SUL'"), qint64(0));
+    fecharJanela(j);
+}
+
+// The company's logo opened from a file while editing, saved, then cleared and saved again.
+void TstCadastro::logotipoAbertoELimpo()
+{
+    RegistroMensagens mensagens;
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("logo.png"));
+    QImage imagem(130, 40, QImage::Format_RGB32);
+    imagem.fill(Qt::darkBlue);
+    QVERIFY(imagem.save(arquivo));
+    TEmpresaComFontes *j = m_janela;
+    j->escolherLogotipo = [arquivo] { return arquivo; };
+    QVERIFY(j->cdsCadastro->locate("empr_nr_codigo", {qint64(7)}));
+    QTest::mouseClick(j->btnAbrirImagem, Qt::LeftButton); // browsing: nothing happens
+    QVERIFY(j->cdsCadastro->fieldByName("empr_im_logotipo")->isNull());
+    clicar(j, j->actAlterar);
+    QTest::mouseClick(j->btnAbrirImagem, Qt::LeftButton);
+    clicar(j, j->actSalvar);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(empresas("empr_nr_codigo = 7 AND empr_im_logotipo IS NOT NULL"), qint64(1));
+
+    clicar(j, j->actAlterar);
+    QTest::mouseClick(j->btnLimparImagem, Qt::LeftButton);
+    clicar(j, j->actSalvar);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(empresas("empr_nr_codigo = 7 AND empr_im_logotipo IS NULL"), qint64(1));
+}
+
+QTEST_MAIN(TstCadastro)
+#include "tst_cadastro.moc"
