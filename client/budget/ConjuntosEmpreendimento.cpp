@@ -1,0 +1,93 @@
+#include "client/budget/ConjuntosEmpreendimento.h"
+
+#include "client/budget/calc/NumeroItem.h"
+#include "client/data/ClientDataSet.h"
+
+namespace vosk::budget {
+
+namespace {
+
+data::ClientDataSet *detalhe(
+    QObject *dono, const char *nome, data::ClientDataSet *mestre, const char *campoMestre)
+{
+    auto *ds = new data::ClientDataSet(dono);
+    ds->setObjectName(QLatin1String(nome));
+    ds->setDataSetField(mestre, QLatin1String(campoMestre));
+    return ds;
+}
+
+void prepararOrcamento(data::ClientDataSet &ds)
+{
+    ds.addField(
+        QStringLiteral("Nivel"), packet::FieldType::Integer, 0, data::FieldKind::Calculated);
+    ds.OnCalcFields = [](data::ClientDataSet &d) {
+        d.fieldByName(QStringLiteral("Nivel"))
+            ->setValue(
+                qint64(NivelItem(d.fieldByName(QStringLiteral("orca_nr_item"))->asString())));
+    };
+    // The filter reads the row's fields: it is set once they exist.
+    ds.AfterOpen = [](data::ClientDataSet &d) {
+        d.fieldByName(QStringLiteral("orca_nr_item"))->OnGetText
+            = [](const data::Field &f, bool) { return FormatarNumeroItem(f.asString()); };
+        if (d.filter().isEmpty()) {
+            d.setFilter(QLatin1String(FiltroOrcamento));
+            d.setFiltered(true);
+        }
+    };
+    ds.addIndex(QStringLiteral("orca_nr_item"), QStringLiteral("orca_nr_item"));
+    ds.setIndexName(QStringLiteral("orca_nr_item"));
+}
+
+} // namespace
+
+ConjuntosEmpreendimento CriarConjuntosEmpreendimento(
+    QObject *dono, data::ClientDataSet *cdsCadastro)
+{
+    ConjuntosEmpreendimento c;
+    c.cdsCadastro = cdsCadastro;
+    cdsCadastro->setProviderName(QStringLiteral("dspEmpreendimento"));
+    cdsCadastro->setParam(QStringLiteral("empr_nr_codigo"), qint64(0));
+
+    c.cdsObra = detalhe(dono, "cdsObra", cdsCadastro, "qryEmpreendimentoObra");
+    c.cdsObra->setIndexFieldNames(QStringLiteral("obra_nr_codigo"));
+    c.cdsOrcamento = detalhe(dono, "cdsOrcamento", c.cdsObra, "qryEmpreendimentoObraOrcamento");
+    prepararOrcamento(*c.cdsOrcamento);
+    c.cdsEmpreendimentoObraInsumo
+        = detalhe(dono, "cdsEmpreendimentoObraInsumo", c.cdsObra, "qryEmpreendimentoObraInsumo");
+    c.cdsEmpreendimentoObraServico
+        = detalhe(dono, "cdsEmpreendimentoObraServico", c.cdsObra, "qryEmpreendimentoObraServico");
+    c.cdsEmpreendimentoObraCronograma = detalhe(
+        dono, "cdsEmpreendimentoObraCronograma", c.cdsObra, "qryEmpreendimentoObraCronograma");
+    c.cdsEmpreendimentoInsumo
+        = detalhe(dono, "cdsEmpreendimentoInsumo", cdsCadastro, "qryEmpreendimentoInsumo");
+    c.cdsEmpreendimentoServico
+        = detalhe(dono, "cdsEmpreendimentoServico", cdsCadastro, "qryEmpreendimentoServico");
+    c.cdsEmpreendimentoComposicao = detalhe(dono, "cdsEmpreendimentoComposicao",
+        c.cdsEmpreendimentoServico, "qryEmpreendimentoComposicao");
+    c.cdsEmpreendimentoComposicaoResumo = detalhe(dono, "cdsEmpreendimentoComposicaoResumo",
+        c.cdsEmpreendimentoServico, "qryEmpreendimentoCompRes");
+    c.cdsEmpreendimentoBDI
+        = detalhe(dono, "cdsEmpreendimentoBDI", cdsCadastro, "qryEmpreendimentoBdi");
+    c.cdsEmpreendimentoBDI->setIndexFieldNames(QStringLiteral("bdii_nr_item"));
+    c.cdsEmpreendimentoEncargoSocial = detalhe(
+        dono, "cdsEmpreendimentoEncargoSocial", cdsCadastro, "qryEmpreendimentoEncargoSocial");
+    c.cdsEmpreendimentoEncargoSocial->setIndexFieldNames(QStringLiteral("enci_nr_item"));
+    c.cdsEmpreendimentoEncargoSocial2 = detalhe(
+        dono, "cdsEmpreendimentoEncargoSocial2", cdsCadastro, "qryEmpreendimentoEncargoSocial2");
+    c.cdsEmpreendimentoEncargoSocial2->setIndexFieldNames(QStringLiteral("enci_nr_item"));
+    c.cdsEmpreendimentoAdminLocal01 = detalhe(
+        dono, "cdsEmpreendimentoAdminLocal01", cdsCadastro, "qryEmpreendimentoAdminLocal01");
+    c.cdsEmpreendimentoAdminLocal02 = detalhe(
+        dono, "cdsEmpreendimentoAdminLocal02", cdsCadastro, "qryEmpreendimentoAdminLocal02");
+    c.cdsEmpreendimentoAdminLocal03 = detalhe(
+        dono, "cdsEmpreendimentoAdminLocal03", cdsCadastro, "qryEmpreendimentoAdminLocal03");
+    for (data::ClientDataSet *ds : {c.cdsEmpreendimentoAdminLocal01,
+             c.cdsEmpreendimentoAdminLocal02, c.cdsEmpreendimentoAdminLocal03}) {
+        ds->setIndexFieldNames(QStringLiteral("adlc_nr_item"));
+    }
+    c.cdsEmpreendimentoFrete
+        = detalhe(dono, "cdsEmpreendimentoFrete", cdsCadastro, "qryEmpreendimentoFrete");
+    return c;
+}
+
+} // namespace vosk::budget

@@ -1,0 +1,45 @@
+#pragma once
+
+class QObject;
+
+namespace vosk::data {
+class ClientDataSet;
+}
+
+namespace vosk::budget {
+
+// The datasets of the undertaking packet (`dspEmpreendimento`): the record and its sixteen
+// nested tables, each a detail of its master's dataset field, named as the window names them.
+struct ConjuntosEmpreendimento
+{
+    data::ClientDataSet *cdsCadastro = nullptr; // the undertaking
+    data::ClientDataSet *cdsObra = nullptr; // works, by code
+    data::ClientDataSet *cdsOrcamento = nullptr; // budget rows of the current work, by number
+    data::ClientDataSet *cdsEmpreendimentoObraInsumo = nullptr;
+    data::ClientDataSet *cdsEmpreendimentoObraServico = nullptr;
+    data::ClientDataSet *cdsEmpreendimentoObraCronograma = nullptr;
+    data::ClientDataSet *cdsEmpreendimentoInsumo = nullptr;
+    data::ClientDataSet *cdsEmpreendimentoServico = nullptr;
+    data::ClientDataSet *cdsEmpreendimentoComposicao = nullptr;
+    data::ClientDataSet *cdsEmpreendimentoComposicaoResumo = nullptr;
+    data::ClientDataSet *cdsEmpreendimentoBDI = nullptr;
+    data::ClientDataSet *cdsEmpreendimentoEncargoSocial = nullptr;
+    data::ClientDataSet *cdsEmpreendimentoEncargoSocial2 = nullptr;
+    data::ClientDataSet *cdsEmpreendimentoAdminLocal01 = nullptr;
+    data::ClientDataSet *cdsEmpreendimentoAdminLocal02 = nullptr;
+    data::ClientDataSet *cdsEmpreendimentoAdminLocal03 = nullptr;
+    data::ClientDataSet *cdsEmpreendimentoFrete = nullptr;
+};
+
+// The display filter of the budget rows: rows under a collapsed group are hidden.
+inline constexpr char FiltroOrcamento[]
+    = "(ORCA_IN_IDENTACAO IS NULL) OR (ORCA_IN_IDENTACAO <> 'E')";
+
+// Makes the nested datasets of `cdsCadastro` (children of `dono`) with their order, the budget
+// rows' display filter and calculated level (`Nivel`), the item number shown with points, and
+// the undertaking's provider (`dspEmpreendimento`, parameter `empr_nr_codigo`). Nothing is
+// opened.
+ConjuntosEmpreendimento CriarConjuntosEmpreendimento(
+    QObject *dono, data::ClientDataSet *cdsCadastro);
+
+} // namespace vosk::budget

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace vosk::budget {
+
+// "Descrição do Item": a long description edited in a box of up to 250 characters, with word
+// wrap and Enter for new lines.
+class TDlgDescricaoItemForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TDlgDescricaoItemForm(QWidget *parent = nullptr);
+
+    QLabel *LblTitulo = nullptr;
+    QPlainTextEdit *edtDescricao = nullptr;
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnCancelar = nullptr;
+
+    QString texto() const;
+    void setTexto(const QString &texto);
+};
+
+} // namespace vosk::budget

@@ -1,0 +1,444 @@
+#include "client/budget/EmpreendimentoFrm.h"
+
+#include "client/budget/Bandeira.h"
+#include "client/budget/EspelhoOrcamento.h"
+#include "client/budget/PesquisaEmpreendimento.h"
+#include "client/budget/PlanilhaOrcamento.h"
+#include "client/data/ClientDataSet.h"
+#include "client/data/ConnectionBroker.h"
+#include "client/data/SilentAbort.h"
+#include "client/shell/DBFindFrm.h"
+#include "client/shell/DlgEsperaFrm.h"
+#include "client/shell/Guarda.h"
+#include "client/shell/Mensagem.h"
+#include "client/shell/Sessao.h"
+#include "client/shell/gvFormIntegrator.h"
+#include "client/widgets/DBGrid.h"
+#include "client/widgets/DBRecordView.h"
+#include "client/widgets/DataSource.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QSet>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace vosk::budget {
+
+using shell::BotaoNao;
+using shell::BotaoOk;
+using shell::BotaoSim;
+using shell::Mensagem;
+using shell::TipoMensagem;
+
+namespace {
+
+// A save refused because another user took the new code meanwhile is tried again with the
+// next free code, this many times at most; then the server's message is shown.
+constexpr int TentativasCodigoNovo = 3;
+
+void definir(data::ClientDataSet &ds, const char *campo, const packet::Value &valor)
+{
+    ds.fieldByName(QLatin1String(campo))->setValue(valor);
+}
+
+bool chaveDuplicada(const data::ReconcileError &erro)
+{
+    return erro.updateKind == packet::Change::Insert
+        && (erro.message.contains(QLatin1String("PRIMARY"), Qt::CaseInsensitive)
+            || erro.message.contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive)
+            || erro.message.contains(QLatin1String("duplicate"), Qt::CaseInsensitive));
+}
+
+} // namespace
+
+TEmpreendimentoForm::TEmpreendimentoForm(data::ConnectionBroker &broker, QWidget *parent)
+    : TDBForm(broker, parent)
+{
+    setObjectName(QStringLiteral("EmpreendimentoForm"));
+    shell::TgvFormIntegrator &g = *gvFormIntegrator;
+    g.Titulo = QStringLiteral("Empreendimento");
+    g.AutoInsert = false;
+    g.FieldSearch = QStringLiteral("empr_tx_descricao");
+    g.FieldsTitleWidth
+        = {QStringLiteral("10"), QStringLiteral("50"), QStringLiteral("25"), QStringLiteral("18")};
+    c = CriarConjuntosEmpreendimento(this, cdsCadastro);
+    cdsPeriodo = CriarConjunto(QStringLiteral("cdsPeriodo"), QStringLiteral("dspPeriodo"));
+    cdsConfig = CriarConjunto(QStringLiteral("cdsConfig"), QStringLiteral("dspConfig"));
+    cdsEmpresa = CriarConjunto(QStringLiteral("cdsEmpresa"), QStringLiteral("dspEmpresa"));
+    cdsGetServico
+        = CriarConjunto(QStringLiteral("cdsGetServico"), QStringLiteral("dspGetServico"), 99);
+    cdsGetInsumo
+        = CriarConjunto(QStringLiteral("cdsGetInsumo"), QStringLiteral("dspGetInsumo"), 99);
+    cdsGrupoInsumo
+        = CriarConjunto(QStringLiteral("cdsGrupoInsumo"), QStringLiteral("dspGrupoInsumo"));
+    prepararConjuntos();
+    montarPaginas();
+    montarNavegacao();
+    g.StartControl = rvpEmpreendimento->controle(QStringLiteral("empr_tx_descricao"));
+}
+
+TEmpreendimentoForm::~TEmpreendimentoForm()
+{
+    // The pages' controls go before the datasets they show, and nothing is shown meanwhile.
+    dtsOrcamento->disconnect(this);
+    delete nbkEmpreendimento;
+    delete FindServico;
+    delete FindInsumo;
+}
+
+void TEmpreendimentoForm::prepararConjuntos()
+{
+    cdsCadastro->OnNewRecord = [this](data::ClientDataSet &) { cdsCadastroNewRecord(); };
+    cdsCadastro->AfterOpen = [](data::ClientDataSet &ds) {
+        const std::pair<const char *, const char *> rotulos[] = {
+            {"empr_nr_codigo", "Código"},
+            {"empr_tx_descricao", "Descrição do Empreendimento"},
+            {"empr_nm_responsavel", "Nome do Responsável"},
+            {"empr_nr_codigo_empresa", "Empreendedor"},
+            {"empr_tx_operador", "Operador"},
+            {"peri_nr_ano", "Ano de Referência"},
+            {"peri_nr_mes", "Mês de Referência"},
+            {"empr_pr_bdi", "B.D.I. (%)"},
+            {"empr_pr_encargo_social", "Encargos Sociais (%)"},
+            {"empr_vl_custo_direto", "Custo Direto"},
+            {"empr_vl_faturamento", "Valor Total"},
+            {"empr_tx_observacao", "Observação"},
+        };
+        for (const auto &[campo, rotulo] : rotulos) {
+            if (data::Field *f = ds.findField(QLatin1String(campo)))
+                f->displayLabel = QString::fromUtf8(rotulo);
+        }
+        ds.fieldByName(QStringLiteral("empr_nr_codigo"))->displayFormat = QStringLiteral("00000");
+        // The save tells what is missing in its own words.
+        for (const char *campo : {"empr_tx_descricao", "empr_nm_responsavel"})
+            ds.fieldByName(QLatin1String(campo))->required = false;
+    };
+    cdsCadastro->BeforePost = [](data::ClientDataSet &ds) {
+        definir(ds, "empr_tx_operador", shell::Sessao().UsuarioLogin);
+        if (ds.fieldByName(QStringLiteral("empr_in_calculo_automatico"))->asString().isEmpty())
+            definir(ds, "empr_in_calculo_automatico", QStringLiteral("N"));
+    };
+    c.cdsObra->OnNewRecord = [this](data::ClientDataSet &) { cdsObraNewRecord(); };
+    c.cdsObra->AfterOpen = [this](data::ClientDataSet &ds) {
+        ds.fieldByName(QStringLiteral("obra_nr_codigo"))->displayFormat = QStringLiteral("00");
+        ds.fieldByName(QStringLiteral("obra_nr_fator_multiplicador"))->OnChange
+            = [this](data::Field &) { cdsObraFatorChange(); };
+    };
+    c.cdsObra->AfterScroll = [this](data::ClientDataSet &) {
+        if (!Processando)
+            AtualizarBotoesPlanilha();
+    };
+    const auto aposAbrirOrcamento = c.cdsOrcamento->AfterOpen;
+    c.cdsOrcamento->AfterOpen = [this, aposAbrirOrcamento](data::ClientDataSet &ds) {
+        aposAbrirOrcamento(ds);
+        ds.fieldByName(QStringLiteral("serv_nr_codigo"))->OnChange
+            = [this](data::Field &) { cdsOrcamentoserv_nr_codigoValidate(); };
+    };
+    c.cdsOrcamento->BeforePost = [this](data::ClientDataSet &) { cdsOrcamentoBeforePost(); };
+    c.cdsOrcamento->AfterPost = [this](data::ClientDataSet &) { cdsOrcamentoAfterPost(); };
+    c.cdsOrcamento->AfterDelete = [this](data::ClientDataSet &) { cdsOrcamentoAfterDelete(); };
+    c.cdsOrcamento->AfterScroll = [this](data::ClientDataSet &) { AtualizarBotoesPlanilha(); };
+    cdsPeriodo->AfterOpen = [](data::ClientDataSet &ds) {
+        ds.setFilter(QStringLiteral("peri_dt_fechamento IS NOT NULL"));
+        ds.setFiltered(true);
+        ds.addIndex(QStringLiteral("DES_PERIODO"),
+            QStringLiteral("peri_nr_ano;peri_nr_mes;peri_nr_ordem"), true);
+        ds.setIndexName(QStringLiteral("DES_PERIODO"));
+        ds.first();
+    };
+}
+
+void TEmpreendimentoForm::FormCreate()
+{
+    CalculoPendente = true;
+    const bool firebird = shell::Sessao().TipoBanco != QLatin1String("MSSQL");
+    gvFormIntegrator->SQLFind = SqlLocalizarEmpreendimento(firebird);
+    gvFormIntegrator->InvisibleFields = CamposInvisiveisLocalizacao();
+    TDBForm::FormCreate();
+    prepararPesquisas();
+    AjustandoPlanilha = false;
+    ExcluindoGrupo = false;
+    // Editing starts from the search or after a save.
+    actAlterar->setVisible(false);
+}
+
+void TEmpreendimentoForm::AposExibir()
+{
+    TDBForm::AposExibir();
+    AtualizarAcoes();
+}
+
+bool TEmpreendimentoForm::SomenteConsulta() const
+{
+    return shell::Sessao().UsuarioPerfil == QLatin1String("ro_consulta");
+}
+
+void TEmpreendimentoForm::cdsCadastroNewRecord()
+{
+    NovoEmpreendimento = true;
+    data::ClientDataSet &e = *cdsCadastro;
+    definir(e, "empr_in_calculo_automatico", QStringLiteral("N"));
+    definir(e, "empr_nr_codigo", qint64(0));
+    definir(e, "empr_tx_operador", shell::Sessao().UsuarioLogin);
+    definir(e, "empr_in_encargo_social", QStringLiteral("A"));
+    definir(e, "empr_in_encargo_social2", QStringLiteral("A"));
+    definir(e, "empr_in_bdi", QStringLiteral("A"));
+    definir(e, "empr_pr_bdi", 0.0);
+    definir(e, "empr_dt_cadastro", QDateTime::currentDateTime());
+    definir(e, "empr_in_imported", QStringLiteral("N"));
+    definir(e, "empr_nr_periodo_cronograma", qint64(1));
+    definir(e, "empr_in_periodo_cronograma", QStringLiteral("M"));
+    definir(e, "empr_in_calculo_transporte", QStringLiteral("N"));
+    definir(e, "empr_in_calculo_refeicao", QStringLiteral("N"));
+    if (cdsPeriodo->active() && !cdsPeriodo->isEmpty()) {
+        cdsPeriodo->first();
+        const auto p = [this](const char *campo) {
+            return cdsPeriodo->fieldByName(QLatin1String(campo))->value();
+        };
+        definir(e, "peri_nr_ano", p("peri_nr_ano"));
+        definir(e, "peri_nr_mes", p("peri_nr_mes"));
+        definir(e, "peri_nr_ordem", p("peri_nr_ordem"));
+        definir(e, "empr_pr_encargo_social", p("peri_pr_encargo_social"));
+        definir(e, "empr_pr_encargo_social2", p("peri_pr_encargo_social_2"));
+    }
+    if (cdsConfig->active() && !cdsConfig->isEmpty()) {
+        const std::pair<const char *, const char *> limites[] = {
+            {"empr_pr_subitem_maior", "conf_pr_subitem_maior"},
+            {"empr_pr_subitem_menor", "conf_pr_subitem_menor"},
+            {"empr_pr_total_maior", "conf_pr_total_maior"},
+            {"empr_pr_total_menor", "conf_pr_total_menor"},
+            {"empr_pr_peso_item_maior", "conf_pr_peso_item_maior"},
+            {"empr_nr_codigo_empresa", "conf_nr_empresa_padrao"},
+        };
+        for (const auto &[campo, origem] : limites)
+            definir(e, campo, cdsConfig->fieldByName(QLatin1String(origem))->value());
+    }
+}
+
+void TEmpreendimentoForm::AtualizarAcoes()
+{
+    const bool consulta = SomenteConsulta();
+    for (QAction *a : {actInserir, actExcluir}) {
+        if (a->isEnabled())
+            a->setEnabled(!consulta);
+    }
+    dtsEmpreendimento->setAutoEdit(!consulta);
+    for (widgets::DataSource *ds : {dtsEmpreendimento, dtsObra, dtsOrcamento})
+        ds->setAutoEdit(!consulta);
+    gridPlanilha->setSomenteLeitura(consulta);
+    gridObras->setSomenteLeitura(consulta);
+    for (QToolButton *b : {btnInserirObra2, btnLeft, btnRight, btnUp, btnDown, btnInserirObra2}) {
+        if (consulta)
+            b->setEnabled(false);
+    }
+    actCalcular->setEnabled(!consulta && cdsCadastro->active() && !cdsCadastro->isEmpty());
+}
+
+// Whatever changes the undertaking (a typed field, a row of a sheet) makes it pending: Save and
+// Undo follow the data, not only Inserir.
+void TEmpreendimentoForm::dtsCadastroStateChange()
+{
+    if (ModoCadastro == 2 && cdsCadastro->active()
+        && (cdsCadastro->state() != data::DataSetState::Browse || cdsCadastro->changeCount() > 0)) {
+        ModoCadastro = 1;
+    }
+    TDBForm::dtsCadastroStateChange();
+    if (actInserir && SomenteConsulta())
+        actInserir->setEnabled(false);
+}
+
+bool TEmpreendimentoForm::HaAlteracoesPendentes() const
+{
+    return ModoCadastro < 2
+        && (cdsCadastro->state() != data::DataSetState::Browse || cdsCadastro->changeCount() > 0);
+}
+
+void TEmpreendimentoForm::actLocalizarExecute()
+{
+    if (!FindForm->Executar())
+        return;
+    {
+        Bandeira processando(Processando);
+        ModoCadastro = 2;
+        LerEspelho();
+        MontarMenuObras();
+        const qint64 codigo = cdsCadastro->isEmpty()
+            ? 0
+            : cdsCadastro->fieldByName(QStringLiteral("empr_nr_codigo"))->asInteger();
+        if (codigo > 0 && !SomenteConsulta()) {
+            broker().Execute(
+                QStringLiteral("dspLimpaCronograma"), {{QStringLiteral("empr_nr_codigo"), codigo}});
+        }
+    }
+    NovoEmpreendimento = false;
+    MostrarPagina(0);
+    dtsCadastroStateChange();
+    AtualizarAcoes();
+}
+
+void TEmpreendimentoForm::actInserirExecute()
+{
+    if (actSalvar->isEnabled()) {
+        if (Mensagem(QStringLiteral("Antes de inserir um novo empreendimento é necessário salvar "
+                                    "as mudanças do empreendimento atual, deseja salvá-las agora?"),
+                TipoMensagem::Confirmacao, BotaoSim | BotaoNao)
+            != BotaoSim) {
+            return;
+        }
+        actSalvarExecute();
+    }
+    if (!cdsCadastro->active())
+        cdsCadastro->open();
+    TDBForm::actInserirExecute();
+    Processando = false;
+    AjustandoPlanilha = false;
+    m_codigoRecusado = 0;
+    LerEspelho();
+    MontarMenuObras();
+    MostrarPagina(0);
+    AtualizarAcoes();
+}
+
+void TEmpreendimentoForm::actAlterarExecute()
+{
+    TDBForm::actAlterarExecute();
+    Processando = false;
+    AjustandoPlanilha = false;
+    AtualizarAcoes();
+}
+
+void TEmpreendimentoForm::actDesfazerExecute()
+{
+    MostrarPagina(0);
+    TDBForm::actDesfazerExecute();
+    Processando = false;
+    AjustandoPlanilha = false;
+    if (NovoEmpreendimento) {
+        NovoEmpreendimento = false;
+        m_codigoRecusado = 0;
+    }
+    LerEspelho();
+    MontarMenuObras();
+    AtualizarAcoes();
+}
+
+void TEmpreendimentoForm::actSalvarExecute()
+{
+    data::ClientDataSet &e = *cdsCadastro;
+    if (!e.active() || e.isEmpty())
+        return;
+    e.updateRecord();
+    const auto vazio = [&e](const char *campo) {
+        return e.fieldByName(QLatin1String(campo))->asString().trimmed().isEmpty();
+    };
+    if (vazio("empr_tx_descricao")) {
+        Mensagem(QStringLiteral("O preenchimento da <Descrição do Empreendimento> é obrigatória, "
+                                "favor preenchê-la."),
+            TipoMensagem::Aviso, BotaoOk);
+        return;
+    }
+    if (vazio("empr_nm_responsavel")) {
+        Mensagem(QStringLiteral(
+                     "O preenchimento do <Nome do Responsável> é obrigatório, favor preenchê-lo."),
+            TipoMensagem::Aviso, BotaoOk);
+        return;
+    }
+    shell::EsperaAberta espera;
+    const int obra = ObraAtual();
+    const qint64 linha = c.cdsOrcamento->active() && !c.cdsOrcamento->isEmpty()
+        ? c.cdsOrcamento->fieldByName(QStringLiteral("orca_nr_codigo"))->asInteger()
+        : -1;
+    const auto voltar = [&] {
+        if (obra > 0)
+            c.cdsObra->locate(QStringLiteral("obra_nr_codigo"), {qint64(obra)});
+        if (linha >= 0)
+            IrParaLinha(*c.cdsOrcamento, int(linha));
+    };
+    try {
+        Bandeira ajustando(AjustandoPlanilha);
+        Bandeira processando(Processando);
+        if (c.cdsOrcamento->active())
+            c.cdsOrcamento->checkBrowseMode();
+        // Rows without description and unit are dropped, then the sheet is numbered again.
+        if (c.cdsOrcamento->active() && !c.cdsOrcamento->isEmpty()) {
+            const QSet<int> vazias = LinhasSemTexto(*c.cdsOrcamento);
+            Planilha mantidas;
+            for (const LinhaPlanilha &l : LerPlanilha(*c.cdsOrcamento)) {
+                if (!vazias.contains(l.id))
+                    mantidas.append(l);
+            }
+            ResultadoPlanilha r = RenumerarPlanilha(mantidas);
+            r.idAtual = int(linha);
+            AplicarPlanilha(*c.cdsOrcamento, r);
+        }
+        salvarUmaVez();
+    } catch (...) {
+        voltar();
+        throw;
+    }
+    voltar();
+    NovoEmpreendimento = false;
+    m_codigoRecusado = 0;
+    CalculoPendente = true;
+    LerEspelho();
+    MontarMenuObras();
+    dtsCadastroStateChange();
+    AtualizarAcoes();
+}
+
+// The base form's save, with the code of a new undertaking given by the gap query just before.
+// When another user stored that code meanwhile, the next free code is taken and the save tried
+// again, a few times at most.
+void TEmpreendimentoForm::salvarUmaVez()
+{
+    data::ClientDataSet &e = *cdsCadastro;
+    Bandeira atualizando(AtualizandoEmpreendimento);
+    for (int tentativa = 1;; ++tentativa) {
+        if (NovoEmpreendimento) {
+            const packet::Dataset r = broker().Select(SqlCodigoNovoEmpreendimento());
+            int consulta = 0;
+            if (!r.rows.empty() && !r.rows.front().empty())
+                consulta = packet::toText(r.rows.front().front()).toInt();
+            const int codigo = CodigoNovoEmpreendimento(consulta, m_codigoRecusado);
+            if (e.state() == data::DataSetState::Browse)
+                e.edit();
+            definir(e, "empr_nr_codigo", qint64(codigo));
+        } else {
+            const qint64 codigo = e.fieldByName(QStringLiteral("empr_nr_codigo"))->asInteger();
+            broker().Execute(
+                QStringLiteral("dspLimpaCronograma"), {{QStringLiteral("empr_nr_codigo"), codigo}});
+        }
+        m_chaveRecusada = false;
+        m_ultimaTentativa = tentativa >= TentativasCodigoNovo;
+        try {
+            TDBForm::actSalvarExecute();
+            return;
+        } catch (...) {
+            if (!m_chaveRecusada || m_ultimaTentativa)
+                throw;
+            m_codigoRecusado = int(e.fieldByName(QStringLiteral("empr_nr_codigo"))->asInteger());
+        }
+    }
+}
+
+void TEmpreendimentoForm::cdsCadastroReconcileError(
+    data::ClientDataSet &dataSet, const data::ReconcileError &erro)
+{
+    if (NovoEmpreendimento && &dataSet == cdsCadastro && !m_ultimaTentativa
+        && chaveDuplicada(erro)) {
+        m_chaveRecusada = true;
+        broker().Rollback();
+        data::silentAbort();
+    }
+    TDBForm::cdsCadastroReconcileError(dataSet, erro);
+}
+
+int TEmpreendimentoForm::ObraAtual() const
+{
+    if (!c.cdsObra->active() || c.cdsObra->isEmpty())
+        return 0;
+    return int(c.cdsObra->fieldByName(QStringLiteral("obra_nr_codigo"))->asInteger());
+}
+
+} // namespace vosk::budget

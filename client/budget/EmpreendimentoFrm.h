@@ -1,0 +1,169 @@
+#pragma once
+
+#include "client/budget/ConjuntosEmpreendimento.h"
+#include "client/budget/calc/NumeracaoItens.h"
+#include "client/budget/calc/TotaisPlanilha.h"
+#include "client/shell/DBFrm.h"
+
+#include <QList>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTabWidget;
+class QToolButton;
+
+namespace vosk::widgets {
+class DataSource;
+class DBGrid;
+class DBRecordView;
+} // namespace vosk::widgets
+
+namespace vosk::shell {
+class TDBFindForm;
+}
+
+namespace vosk::budget {
+
+// The budget editor: one undertaking with its works and the budget sheet of each work, in a
+// notebook of 14 pages. The record and works (EmpreendimentoFrm.cpp, EmpreendimentoObras.cpp),
+// the pages and their navigation (EmpreendimentoNavegacao.cpp), the sheet's commands
+// (EmpreendimentoPlanilha.cpp), the price of a row and the sheet's totals
+// (EmpreendimentoPreco.cpp) are kept apart. The pages of the other sheets show their rows
+// read-only.
+class TEmpreendimentoForm : public shell::TDBForm
+{
+    Q_OBJECT
+public:
+    explicit TEmpreendimentoForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
+    ~TEmpreendimentoForm() override;
+
+    ConjuntosEmpreendimento c;
+    data::ClientDataSet *cdsPeriodo = nullptr; // closed periods, the latest first
+    data::ClientDataSet *cdsConfig = nullptr;
+    data::ClientDataSet *cdsEmpresa = nullptr;
+    data::ClientDataSet *cdsGetServico = nullptr; // the base service of a typed code
+    data::ClientDataSet *cdsGetInsumo = nullptr; // the base input of a typed code
+    data::ClientDataSet *cdsGrupoInsumo = nullptr;
+    widgets::DataSource *dtsEmpreendimento = nullptr; // the record's controls
+    widgets::DataSource *dtsObra = nullptr;
+    widgets::DataSource *dtsOrcamento = nullptr;
+
+    QTabWidget *nbkEmpreendimento = nullptr;
+    QList<QWidget *> paginas; // by index, pagEmpreendimento ... pagFrete
+    QMenu *mmiNavegacao = nullptr;
+    QList<QAction *> acoesNavegacao; // tags 0 to 15
+    QAction *Escondervalores1 = nullptr; // "Omitir valores (edição rápida)"
+    QAction *actCalcular = nullptr;
+
+    // Page 0: the record and the works.
+    widgets::DBRecordView *rvpEmpreendimento = nullptr;
+    widgets::DBGrid *gridObras = nullptr;
+    QLabel *lblTotaisEmpreendimento = nullptr;
+    // Page 4: the work.
+    widgets::DBRecordView *rvpObra = nullptr;
+    QToolButton *btnInserirObra2 = nullptr;
+    QToolButton *btnPrevObra1 = nullptr;
+    QToolButton *btnNextObra1 = nullptr;
+    // Page 5: the budget sheet.
+    widgets::DBGrid *gridPlanilha = nullptr;
+    QLabel *LblTituloPlanilha = nullptr;
+    QLabel *lblTotaisObra = nullptr;
+    QToolButton *btnLeft = nullptr;
+    QToolButton *btnRight = nullptr;
+    QToolButton *btnUp = nullptr;
+    QToolButton *btnDown = nullptr;
+    QToolButton *btnPrevObra2 = nullptr;
+    QToolButton *btnNextObra2 = nullptr;
+    QToolButton *btnComboObra1 = nullptr;
+    QMenu *pupObra = nullptr;
+
+    shell::TDBFindForm *FindServico = nullptr;
+    shell::TDBFindForm *FindInsumo = nullptr;
+
+    // Unit-wide state (false when the window opens).
+    bool NovoEmpreendimento = false;
+    bool CalculoPendente = true;
+    bool Processando = false;
+    bool AjustandoPlanilha = false;
+    bool ExcluindoGrupo = false;
+    bool AtualizandoEmpreendimento = false;
+    double PercentualBDI = 0;
+    QList<int> ObrasPercentuais;
+
+    // --- record (EmpreendimentoFrm.cpp)
+    void actLocalizarExecute() override;
+    void actInserirExecute() override;
+    void actAlterarExecute() override;
+    void actDesfazerExecute() override;
+    void actSalvarExecute() override;
+    void dtsCadastroStateChange() override;
+    void cdsCadastroReconcileError(
+        data::ClientDataSet &dataSet, const data::ReconcileError &erro) override;
+    bool HaAlteracoesPendentes() const override;
+    void cdsCadastroNewRecord();
+    void AtualizarAcoes();
+    bool SomenteConsulta() const;
+
+    // --- works (EmpreendimentoObras.cpp)
+    void btnInserirObra2Click();
+    void btnInserirObra1Click();
+    void btnPrevObraClick();
+    void btnNextObraClick();
+    void SelecionarObraMenu(int obra);
+    void cdsObraNewRecord();
+    void MontarMenuObras();
+    void cdsObraFatorChange();
+
+    // --- navigation (EmpreendimentoNavegacao.cpp)
+    void MostrarPagina(int indice);
+    void nbkEmpreendimentoPageChanged(int indice);
+    bool ExigirSalvarNovo();
+
+    // --- the sheet's commands (EmpreendimentoPlanilha.cpp)
+    void InserirItem();
+    void ExcluirItem();
+    void btnLeftClick();
+    void btnRightClick();
+    void btnUpClick();
+    void btnDownClick();
+    void AlternarGrupoAtual();
+    bool gridPlanilhaKeyDown(QKeyEvent *event);
+    void AtualizarBotoesPlanilha();
+
+    // --- price and totals (EmpreendimentoPreco.cpp)
+    void cdsOrcamentoBeforePost();
+    void cdsOrcamentoAfterPost();
+    void cdsOrcamentoAfterDelete();
+    void cdsOrcamentoserv_nr_codigoValidate();
+    void LocalizarItem(QChar tipo); // 'S' services (F4), 'I' inputs (F5)
+    void CalcularTotaisPlanilha(bool completo);
+    void LerEspelho(); // the budget as the calculations see it, read again
+    Orcamento &Espelho() { return m_orcamento; }
+    int ObraAtual() const;
+
+protected:
+    void FormCreate() override;
+    void AposExibir() override;
+
+private:
+    void montarPaginas();
+    void montarPaginaEmpreendimento(QWidget *pagina);
+    void montarPaginaObra(QWidget *pagina);
+    void montarPaginaPlanilha(QWidget *pagina);
+    void montarPaginaSomenteLeitura(QWidget *pagina, data::ClientDataSet *ds);
+    void montarNavegacao();
+    void prepararConjuntos();
+    void prepararPesquisas();
+    void aplicarPlanilha(const ResultadoPlanilha &resultado);
+    void aposComandoPlanilha();
+    void atualizarTotaisMostrados();
+    void salvarUmaVez();
+    QList<widgets::DBGrid *> m_gradesLeitura;
+    Orcamento m_orcamento;
+    int m_codigoRecusado = 0;
+    bool m_chaveRecusada = false;
+    bool m_ultimaTentativa = false;
+};
+
+} // namespace vosk::budget

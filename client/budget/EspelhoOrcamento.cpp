@@ -1,0 +1,627 @@
+#include "client/budget/EspelhoOrcamento.h"
+
+#include "client/budget/ConjuntosEmpreendimento.h"
+#include "client/budget/calc/Frete.h"
+#include "client/data/ClientDataSet.h"
+
+#include <cmath>
+
+namespace vosk::budget {
+
+using data::ClientDataSet;
+using data::Field;
+
+namespace {
+
+// The dataset's views told nothing until the guard ends.
+class Desligados
+{
+public:
+    explicit Desligados(ClientDataSet *ds)
+        : m_ds(ds)
+    {
+        m_ds->disableControls();
+    }
+    ~Desligados() { m_ds->enableControls(); }
+    Desligados(const Desligados &) = delete;
+    Desligados &operator=(const Desligados &) = delete;
+
+private:
+    ClientDataSet *m_ds;
+};
+
+std::optional<double> opcional(const Field *f)
+{
+    if (f->isNull())
+        return std::nullopt;
+    return f->asFloat();
+}
+
+QChar letra(const Field *f)
+{
+    const QString s = f->asString();
+    return s.isEmpty() ? QChar() : s.at(0);
+}
+
+bool diferente(double a, double b)
+{
+    return std::abs(a - b) > 1e-9;
+}
+
+bool diferente(const std::optional<double> &a, const std::optional<double> &b)
+{
+    return a.has_value() != b.has_value() || (a && diferente(*a, *b));
+}
+
+void escrever(Field *f, double v)
+{
+    f->setAsFloat(v);
+}
+
+void escrever(Field *f, const std::optional<double> &v)
+{
+    if (v)
+        f->setAsFloat(*v);
+    else
+        f->clear();
+}
+
+void escreverTexto(Field *f, const QString &v)
+{
+    if (v.isEmpty())
+        f->clear();
+    else
+        f->setAsString(v);
+}
+
+void escreverLetra(Field *f, QChar v)
+{
+    escreverTexto(f, v.isNull() ? QString() : QString(v));
+}
+
+// The budget row's fields, found once per batch of rows.
+struct CamposLinha
+{
+    Field *codigo, *numero, *item, *servInsu, *fonte, *codigoItem, *unidade, *tipoValor,
+        *quantidadeUnico, *quantidade, *precoCusto, *precoVenda, *bdi, *percentualCusto,
+        *totalCustoUnico, *totalVendaUnico, *totalCusto, *totalVenda, *percentual, *precoCustoLici,
+        *precoVendaLici, *totalCustoLici, *totalVendaLici;
+
+    explicit CamposLinha(const ClientDataSet &ds)
+    {
+        const auto f = [&ds](const char *nome) { return ds.fieldByName(QLatin1String(nome)); };
+        codigo = f("orca_nr_codigo");
+        numero = f("orca_nr_item");
+        item = f("orca_in_item");
+        servInsu = f("orca_in_serv_insu");
+        fonte = f("font_sg_fonte");
+        codigoItem = f("serv_nr_codigo");
+        unidade = f("orca_sg_unidade");
+        tipoValor = f("orca_in_tipo_valor");
+        quantidadeUnico = f("orca_qn_quantidade_unico");
+        quantidade = f("orca_qn_quantidade");
+        precoCusto = f("orca_vl_preco_custo");
+        precoVenda = f("orca_vl_preco_venda");
+        bdi = f("orca_pr_bdi");
+        percentualCusto = f("orca_pr_bdi_lici");
+        totalCustoUnico = f("orca_vl_total_custo_unico");
+        totalVendaUnico = f("orca_vl_total_venda_unico");
+        totalCusto = f("orca_vl_total_custo");
+        totalVenda = f("orca_vl_total_venda");
+        percentual = f("orca_pr_item");
+        precoCustoLici = f("orca_vl_preco_custo_lici");
+        precoVendaLici = f("orca_vl_preco_venda_lici");
+        totalCustoLici = f("orca_vl_total_custo_lici");
+        totalVendaLici = f("orca_vl_total_venda_lici");
+    }
+
+    LinhaOrcamento ler() const
+    {
+        LinhaOrcamento l;
+        l.codigo = int(codigo->asInteger());
+        l.numero = numero->asString();
+        l.grupo = item->asString() == QLatin1String("G");
+        l.servicoInsumo = letra(servInsu);
+        l.fonte = fonte->asString();
+        l.codigoItem = int(codigoItem->asInteger());
+        l.unidade = unidade->asString();
+        const QChar tipo = letra(tipoValor);
+        l.tipoValor = tipo.isNull() ? ValorPadrao : tipo;
+        l.quantidadeUnico = opcional(quantidadeUnico);
+        l.quantidade = opcional(quantidade);
+        l.precoCusto = precoCusto->asFloat();
+        l.precoVenda = precoVenda->asFloat();
+        l.bdi = bdi->asFloat();
+        l.percentualCusto = percentualCusto->asFloat();
+        l.totalCustoUnico = totalCustoUnico->asFloat();
+        l.totalVendaUnico = totalVendaUnico->asFloat();
+        l.totalCusto = totalCusto->asFloat();
+        l.totalVenda = totalVenda->asFloat();
+        l.percentual = percentual->asFloat();
+        l.precoCustoLici = precoCustoLici->asFloat();
+        l.precoVendaLici = precoVendaLici->asFloat();
+        l.totalCustoLici = totalCustoLici->asFloat();
+        l.totalVendaLici = totalVendaLici->asFloat();
+        return l;
+    }
+
+    void escreverDiferencas(const LinhaOrcamento &a, const LinhaOrcamento &d) const
+    {
+        if (a.numero != d.numero)
+            numero->setAsString(d.numero);
+        if (a.grupo != d.grupo || item->isNull())
+            item->setAsString(d.grupo ? QStringLiteral("G") : QStringLiteral("I"));
+        if (a.servicoInsumo != d.servicoInsumo)
+            escreverLetra(servInsu, d.servicoInsumo);
+        if (a.fonte != d.fonte)
+            escreverTexto(fonte, d.fonte);
+        if (a.codigoItem != d.codigoItem) {
+            if (d.codigoItem > 0)
+                codigoItem->setAsInteger(d.codigoItem);
+            else
+                codigoItem->clear();
+        }
+        if (a.unidade != d.unidade)
+            escreverTexto(unidade, d.unidade);
+        if (a.tipoValor != d.tipoValor)
+            escreverLetra(tipoValor, d.tipoValor);
+        if (diferente(a.quantidadeUnico, d.quantidadeUnico))
+            escrever(quantidadeUnico, d.quantidadeUnico);
+        if (diferente(a.quantidade, d.quantidade))
+            escrever(quantidade, d.quantidade);
+        const auto dinheiro = [](Field *f, double antes, double depois) {
+            if (diferente(antes, depois))
+                escrever(f, depois);
+        };
+        // A group shows no unit price: cleared, not zero.
+        if (d.grupo) {
+            if (!precoCusto->isNull())
+                precoCusto->clear();
+            if (!precoVenda->isNull())
+                precoVenda->clear();
+        } else {
+            dinheiro(precoCusto, a.precoCusto, d.precoCusto);
+            dinheiro(precoVenda, a.precoVenda, d.precoVenda);
+        }
+        dinheiro(bdi, a.bdi, d.bdi);
+        dinheiro(percentualCusto, a.percentualCusto, d.percentualCusto);
+        dinheiro(totalCustoUnico, a.totalCustoUnico, d.totalCustoUnico);
+        dinheiro(totalVendaUnico, a.totalVendaUnico, d.totalVendaUnico);
+        dinheiro(totalCusto, a.totalCusto, d.totalCusto);
+        dinheiro(totalVenda, a.totalVenda, d.totalVenda);
+        dinheiro(percentual, a.percentual, d.percentual);
+        dinheiro(precoCustoLici, a.precoCustoLici, d.precoCustoLici);
+        dinheiro(precoVendaLici, a.precoVendaLici, d.precoVendaLici);
+        dinheiro(totalCustoLici, a.totalCustoLici, d.totalCustoLici);
+        dinheiro(totalVendaLici, a.totalVendaLici, d.totalVendaLici);
+    }
+};
+
+struct CamposInsumo
+{
+    Field *fonte, *codigo, *tipo, *quantidade, *custo, *qProdutiva, *cProdutivo, *qImprodutiva,
+        *cImprodutivo, *total, *percentual;
+
+    explicit CamposInsumo(const ClientDataSet &ds)
+    {
+        const auto f = [&ds](const char *nome) { return ds.fieldByName(QLatin1String(nome)); };
+        fonte = f("font_sg_fonte");
+        codigo = f("insu_nr_codigo");
+        tipo = f("insu_in_tipo");
+        quantidade = f("insu_qn_total");
+        custo = f("insu_vl_custo_unitario");
+        qProdutiva = f("insu_qn_produtiva");
+        cProdutivo = f("insu_vl_custo_produtivo");
+        qImprodutiva = f("insu_qn_improdutiva");
+        cImprodutivo = f("insu_vl_custo_improdutivo");
+        total = f("insu_vl_total");
+        percentual = f("insu_pr_total");
+    }
+
+    InsumoOrcamento ler() const
+    {
+        InsumoOrcamento i;
+        i.fonte = fonte->asString();
+        i.codigo = int(codigo->asInteger());
+        i.tipo = letra(tipo);
+        i.quantidade = quantidade->asFloat();
+        i.custoUnitario = custo->asFloat();
+        i.quantidadeProdutiva = qProdutiva->asFloat();
+        i.custoProdutivo = cProdutivo->asFloat();
+        i.quantidadeImprodutiva = qImprodutiva->asFloat();
+        i.custoImprodutivo = cImprodutivo->asFloat();
+        i.total = total->asFloat();
+        i.percentual = percentual->asFloat();
+        return i;
+    }
+};
+
+// The category totals of the undertaking (`empr`) or of a work (`obra`).
+struct CamposCategorias
+{
+    Field *equipamento, *material, *maoDeObra, *encargoSocial, *terceiro, *outros;
+
+    CamposCategorias(const ClientDataSet &ds, const QString &prefixo)
+    {
+        const auto f
+            = [&](const char *nome) { return ds.fieldByName(prefixo + QLatin1String(nome)); };
+        equipamento = f("_vl_total_equipamento");
+        material = f("_vl_total_material");
+        maoDeObra = f("_vl_total_maodeobra");
+        encargoSocial = f("_vl_total_encargosocial");
+        terceiro = f("_vl_total_terceiro");
+        outros = f("_vl_total_outros");
+    }
+
+    TotaisCategoria ler() const
+    {
+        TotaisCategoria t;
+        t.equipamento = equipamento->asFloat();
+        t.material = material->asFloat();
+        t.maoDeObra = maoDeObra->asFloat();
+        t.encargoSocial = encargoSocial->asFloat();
+        t.terceiro = terceiro->asFloat();
+        t.outros = outros->asFloat();
+        t.total
+            = t.equipamento + t.material + t.maoDeObra + t.encargoSocial + t.terceiro + t.outros;
+        return t;
+    }
+
+    void escrever(const TotaisCategoria &a, const TotaisCategoria &d) const
+    {
+        const std::pair<Field *, std::pair<double, double>> pares[] = {
+            {equipamento, {a.equipamento, d.equipamento}},
+            {material, {a.material, d.material}},
+            {maoDeObra, {a.maoDeObra, d.maoDeObra}},
+            {encargoSocial, {a.encargoSocial, d.encargoSocial}},
+            {terceiro, {a.terceiro, d.terceiro}},
+            {outros, {a.outros, d.outros}},
+        };
+        for (const auto &[campo, valores] : pares) {
+            if (diferente(valores.first, valores.second) || campo->isNull())
+                campo->setAsFloat(valores.second);
+        }
+    }
+};
+
+double valor(const ClientDataSet &ds, const char *campo)
+{
+    return ds.fieldByName(QLatin1String(campo))->asFloat();
+}
+
+// Sets a money field when its value differs (or is empty).
+void ajustar(const ClientDataSet &ds, const char *campo, double antes, double depois)
+{
+    Field *f = ds.fieldByName(QLatin1String(campo));
+    if (diferente(antes, depois) || f->isNull())
+        f->setAsFloat(depois);
+}
+
+void editar(ClientDataSet &ds)
+{
+    if (ds.state() == data::DataSetState::Browse)
+        ds.edit();
+}
+
+QList<InsumoOrcamento> lerInsumos(ClientDataSet &ds)
+{
+    QList<InsumoOrcamento> insumos;
+    if (!ds.active())
+        return insumos;
+    const CamposInsumo campos(ds);
+    insumos.reserve(ds.recordCount());
+    for (int r = 0; r < ds.recordCount(); ++r)
+        ds.withRecord(r, [&] { insumos.append(campos.ler()); });
+    return insumos;
+}
+
+void escreverInsumos(
+    ClientDataSet &ds, const QList<InsumoOrcamento> &antes, const QList<InsumoOrcamento> &depois)
+{
+    if (!ds.active() || antes.size() != ds.recordCount() || depois.size() != antes.size())
+        return;
+    const CamposInsumo campos(ds);
+    const int atual = ds.recNo();
+    Desligados desligados(&ds);
+    for (int r = 0; r < ds.recordCount(); ++r) {
+        const InsumoOrcamento &a = antes.at(r);
+        const InsumoOrcamento &d = depois.at(r);
+        if (!diferente(a.total, d.total) && !diferente(a.percentual, d.percentual))
+            continue;
+        ds.setRecNo(r + 1);
+        ds.edit();
+        campos.total->setAsFloat(d.total);
+        campos.percentual->setAsFloat(d.percentual);
+        ds.post();
+    }
+    if (atual > 0)
+        ds.setRecNo(atual);
+}
+
+QList<ParFrete> paresFrete(ClientDataSet &ds, const QHash<ChaveItem, double> &custos)
+{
+    QList<ParFrete> pares;
+    if (!ds.active())
+        return pares;
+    for (int r = 0; r < ds.recordCount(); ++r) {
+        ds.withRecord(r, [&] {
+            const auto f = [&ds](const char *nome) { return ds.fieldByName(QLatin1String(nome)); };
+            ParFrete p;
+            p.insumo1 = {f("font_sg_fonte_1")->asString(), int(f("insu_nr_codigo_1")->asInteger())};
+            p.insumo2 = {f("font_sg_fonte_2")->asString(), int(f("insu_nr_codigo_2")->asInteger())};
+            p.obra = int(f("obra_nr_codigo")->asInteger());
+            p.linhaOrcamento = int(f("orca_nr_codigo")->asInteger());
+            if (custos.contains(p.insumo1))
+                p.custo1 = custos.value(p.insumo1);
+            if (custos.contains(p.insumo2))
+                p.custo2 = custos.value(p.insumo2);
+            pares.append(p);
+        });
+    }
+    return pares;
+}
+
+void escreverObra(ClientDataSet &cdsObra, const ObraOrcamento &a, const ObraOrcamento &d)
+{
+    Field *fator = cdsObra.fieldByName(QStringLiteral("obra_nr_fator_multiplicador"));
+    if (d.fator && (fator->isNull() || fator->asInteger() != *d.fator))
+        fator->setAsInteger(*d.fator);
+    ajustar(cdsObra, "obra_vl_custo_bruto", a.custoBruto, d.custoBruto);
+    ajustar(cdsObra, "obra_vl_custo_direto_unico", a.custoDiretoUnico, d.custoDiretoUnico);
+    ajustar(cdsObra, "obra_vl_faturamento_unicio", a.faturamentoUnico, d.faturamentoUnico);
+    ajustar(cdsObra, "obra_vl_custo_direto", a.custoDireto, d.custoDireto);
+    ajustar(cdsObra, "obra_vl_faturamento", a.faturamento, d.faturamento);
+    ajustar(cdsObra, "obra_pr_total", a.percentual, d.percentual);
+    ajustar(cdsObra, "obra_vl_custo_metro2", a.custoMetro2, d.custoMetro2);
+    ajustar(cdsObra, "obra_vl_preco_metro2", a.precoMetro2, d.precoMetro2);
+    CamposCategorias(cdsObra, QStringLiteral("obra")).escrever(a.categorias, d.categorias);
+}
+
+bool figurasObraIguais(const ObraOrcamento &a, const ObraOrcamento &d)
+{
+    return a.fator == d.fator && !diferente(a.custoBruto, d.custoBruto)
+        && !diferente(a.custoDiretoUnico, d.custoDiretoUnico)
+        && !diferente(a.faturamentoUnico, d.faturamentoUnico)
+        && !diferente(a.custoDireto, d.custoDireto) && !diferente(a.faturamento, d.faturamento)
+        && !diferente(a.percentual, d.percentual) && !diferente(a.custoMetro2, d.custoMetro2)
+        && !diferente(a.precoMetro2, d.precoMetro2) && a.categorias == d.categorias;
+}
+
+// The changed rows of the current work, each found by its code in one walk of the rows.
+void escreverLinhas(
+    ClientDataSet &orc, const QList<LinhaOrcamento> &antes, const QList<LinhaOrcamento> &depois)
+{
+    QHash<int, int> alteradas; // row code -> position in the lists
+    for (int i = 0; i < depois.size() && i < antes.size(); ++i) {
+        if (!(antes.at(i) == depois.at(i)))
+            alteradas.insert(depois.at(i).codigo, i);
+    }
+    if (alteradas.isEmpty())
+        return;
+    // A changed row may be one the display filter hides.
+    const bool filtrado = orc.filtered();
+    if (filtrado)
+        orc.setFiltered(false);
+    const CamposLinha campos(orc);
+    for (int r = 0; r < orc.recordCount() && !alteradas.isEmpty(); ++r) {
+        int cod = 0;
+        orc.withRecord(r, [&] { cod = int(campos.codigo->asInteger()); });
+        const auto i = alteradas.constFind(cod);
+        if (i == alteradas.constEnd())
+            continue;
+        orc.setRecNo(r + 1);
+        orc.edit();
+        campos.escreverDiferencas(antes.at(*i), depois.at(*i));
+        orc.post();
+        alteradas.erase(i);
+    }
+    if (filtrado)
+        orc.setFiltered(true);
+}
+
+} // namespace
+
+LinhaOrcamento LerLinhaOrcamento(const ClientDataSet &cdsOrcamento)
+{
+    return CamposLinha(cdsOrcamento).ler();
+}
+
+void EscreverLinhaOrcamento(
+    ClientDataSet &cdsOrcamento, const LinhaOrcamento &antes, const LinhaOrcamento &depois)
+{
+    CamposLinha(cdsOrcamento).escreverDiferencas(antes, depois);
+}
+
+QList<LinhaOrcamento> LerLinhasObra(ClientDataSet &orc)
+{
+    QList<LinhaOrcamento> linhas;
+    if (!orc.active())
+        return linhas;
+    const CamposLinha campos(orc);
+    const bool filtrado = orc.filtered();
+    if (!filtrado) {
+        linhas.reserve(orc.recordCount());
+        for (int r = 0; r < orc.recordCount(); ++r)
+            orc.withRecord(r, [&] { linhas.append(campos.ler()); });
+        return linhas;
+    }
+    const qint64 atual = orc.isEmpty() ? -1 : campos.codigo->asInteger();
+    {
+        Desligados desligados(&orc);
+        orc.setFiltered(false);
+        linhas.reserve(orc.recordCount());
+        for (int r = 0; r < orc.recordCount(); ++r)
+            orc.withRecord(r, [&] { linhas.append(campos.ler()); });
+        orc.setFiltered(true);
+        if (atual >= 0)
+            orc.locate(QStringLiteral("orca_nr_codigo"), {atual});
+    }
+    return linhas;
+}
+
+ObraOrcamento LerObra(const ConjuntosEmpreendimento &c)
+{
+    ObraOrcamento o;
+    const ClientDataSet &obra = *c.cdsObra;
+    if (!obra.active() || obra.isEmpty())
+        return o;
+    o.codigo = int(obra.fieldByName(QStringLiteral("obra_nr_codigo"))->asInteger());
+    const Field *fator = obra.fieldByName(QStringLiteral("obra_nr_fator_multiplicador"));
+    if (!fator->isNull())
+        o.fator = int(fator->asInteger());
+    o.areaConstruida = valor(obra, "obra_vl_area_construida");
+    o.custoBruto = valor(obra, "obra_vl_custo_bruto");
+    o.custoDiretoUnico = valor(obra, "obra_vl_custo_direto_unico");
+    o.faturamentoUnico = valor(obra, "obra_vl_faturamento_unicio");
+    o.custoDireto = valor(obra, "obra_vl_custo_direto");
+    o.faturamento = valor(obra, "obra_vl_faturamento");
+    o.percentual = valor(obra, "obra_pr_total");
+    o.custoMetro2 = valor(obra, "obra_vl_custo_metro2");
+    o.precoMetro2 = valor(obra, "obra_vl_preco_metro2");
+    o.categorias = CamposCategorias(obra, QStringLiteral("obra")).ler();
+    o.linhas = LerLinhasObra(*c.cdsOrcamento);
+    o.insumos = lerInsumos(*c.cdsEmpreendimentoObraInsumo);
+    return o;
+}
+
+void LerFigurasEmpreendimento(const ConjuntosEmpreendimento &c, Orcamento &o)
+{
+    const ClientDataSet &e = *c.cdsCadastro;
+    o.encargoSocial = valor(e, "empr_pr_encargo_social");
+    o.adminLocal = {valor(e, "empr_vl_admin_local_01"), valor(e, "empr_vl_admin_local_02"),
+        valor(e, "empr_vl_admin_local_03")};
+    o.custoBruto = valor(e, "empr_vl_custo_bruto");
+    o.custoDireto = valor(e, "empr_vl_custo_direto");
+    o.faturamento = valor(e, "empr_vl_faturamento");
+    o.categorias = CamposCategorias(e, QStringLiteral("empr")).ler();
+}
+
+Orcamento LerOrcamento(const ConjuntosEmpreendimento &c, double bdi)
+{
+    Orcamento o;
+    o.bdi = bdi;
+    if (!c.cdsCadastro->active() || c.cdsCadastro->isEmpty())
+        return o;
+    LerFigurasEmpreendimento(c, o);
+    o.insumos = lerInsumos(*c.cdsEmpreendimentoInsumo);
+    QHash<ChaveItem, double> quantidades;
+    QHash<ChaveItem, double> custos;
+    for (const InsumoOrcamento &i : std::as_const(o.insumos)) {
+        quantidades.insert({i.fonte, i.codigo}, i.quantidade);
+        custos.insert({i.fonte, i.codigo}, i.custoUnitario);
+    }
+    ClientDataSet &servicos = *c.cdsEmpreendimentoServico;
+    if (servicos.active()) {
+        const Field *fonte = servicos.fieldByName(QStringLiteral("font_sg_fonte"));
+        const Field *codigo = servicos.fieldByName(QStringLiteral("serv_nr_codigo"));
+        const Field *custo = servicos.fieldByName(QStringLiteral("serv_vl_custo_unitario"));
+        for (int r = 0; r < servicos.recordCount(); ++r) {
+            servicos.withRecord(r, [&] {
+                o.custoServicos.insert(
+                    {fonte->asString(), int(codigo->asInteger())}, custo->asFloat());
+            });
+        }
+    }
+    const QList<ParFrete> pares = paresFrete(*c.cdsEmpreendimentoFrete, custos);
+
+    ClientDataSet &obras = *c.cdsObra;
+    if (obras.active() && !obras.isEmpty()) {
+        Desligados d1(&obras);
+        Desligados d2(c.cdsOrcamento);
+        const int atual = obras.recNo();
+        for (obras.first(); !obras.eof(); obras.next()) {
+            ObraOrcamento obra = LerObra(c);
+            obra.fretes = FretesDaObra(pares, obra.codigo, quantidades);
+            o.obras.append(std::move(obra));
+        }
+        obras.setRecNo(atual);
+    }
+    o.obrasPercentuais = ObrasComPercentual(o.obras);
+    return o;
+}
+
+void EscreverOrcamento(const ConjuntosEmpreendimento &c, const Orcamento &a, const Orcamento &d)
+{
+    ClientDataSet &e = *c.cdsCadastro;
+    const bool figuras = diferente(a.custoBruto, d.custoBruto)
+        || diferente(a.custoDireto, d.custoDireto) || diferente(a.faturamento, d.faturamento)
+        || !(a.categorias == d.categorias);
+    if (figuras) {
+        editar(e);
+        ajustar(e, "empr_vl_custo_bruto", a.custoBruto, d.custoBruto);
+        ajustar(e, "empr_vl_custo_direto", a.custoDireto, d.custoDireto);
+        ajustar(e, "empr_vl_faturamento", a.faturamento, d.faturamento);
+        CamposCategorias(e, QStringLiteral("empr")).escrever(a.categorias, d.categorias);
+    }
+    escreverInsumos(*c.cdsEmpreendimentoInsumo, a.insumos, d.insumos);
+
+    ClientDataSet &obras = *c.cdsObra;
+    if (!obras.active() || obras.isEmpty())
+        return;
+    ClientDataSet &orc = *c.cdsOrcamento;
+    Desligados d1(&obras);
+    Desligados d2(&orc);
+    const int obraAtual = obras.recNo();
+    const qint64 linhaAtual = orc.active() && !orc.isEmpty()
+        ? orc.fieldByName(QStringLiteral("orca_nr_codigo"))->asInteger()
+        : -1;
+    for (int i = 0; i < d.obras.size() && i < a.obras.size(); ++i) {
+        const ObraOrcamento &oa = a.obras.at(i);
+        const ObraOrcamento &od = d.obras.at(i);
+        const bool linhas = oa.linhas != od.linhas;
+        const bool insumos = oa.insumos != od.insumos;
+        if (!linhas && !insumos && figurasObraIguais(oa, od))
+            continue;
+        if (obras.fieldByName(QStringLiteral("obra_nr_codigo"))->asInteger() != od.codigo
+            && !obras.locate(QStringLiteral("obra_nr_codigo"), {qint64(od.codigo)})) {
+            continue;
+        }
+        if (linhas)
+            escreverLinhas(orc, oa.linhas, od.linhas);
+        if (insumos)
+            escreverInsumos(*c.cdsEmpreendimentoObraInsumo, oa.insumos, od.insumos);
+        if (!figurasObraIguais(oa, od)) {
+            editar(obras);
+            escreverObra(obras, oa, od);
+            obras.post();
+        }
+    }
+    if (obras.recNo() != obraAtual)
+        obras.setRecNo(obraAtual);
+    if (linhaAtual >= 0)
+        orc.locate(QStringLiteral("orca_nr_codigo"), {linhaAtual});
+}
+
+int IndiceObra(const Orcamento &orcamento, int obra)
+{
+    for (int i = 0; i < orcamento.obras.size(); ++i) {
+        if (orcamento.obras.at(i).codigo == obra)
+            return i;
+    }
+    return -1;
+}
+
+int IndiceLinha(const ObraOrcamento &obra, int codigo)
+{
+    for (int i = 0; i < obra.linhas.size(); ++i) {
+        if (obra.linhas.at(i).codigo == codigo)
+            return i;
+    }
+    return -1;
+}
+
+void GuardarLinha(ObraOrcamento &obra, const LinhaOrcamento &linha)
+{
+    const int i = IndiceLinha(obra, linha.codigo);
+    if (i >= 0 && obra.linhas.at(i).numero == linha.numero) {
+        obra.linhas[i] = linha;
+        return;
+    }
+    if (i >= 0)
+        obra.linhas.removeAt(i);
+    auto pos = std::upper_bound(obra.linhas.begin(), obra.linhas.end(), linha.numero,
+        [](const QString &n, const LinhaOrcamento &l) { return n < l.numero; });
+    obra.linhas.insert(pos, linha);
+}
+
+} // namespace vosk::budget

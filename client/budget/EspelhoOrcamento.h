@@ -1,0 +1,56 @@
+#pragma once
+
+#include "client/budget/calc/TotaisPlanilha.h"
+
+namespace vosk::data {
+class ClientDataSet;
+}
+
+namespace vosk::budget {
+
+struct ConjuntosEmpreendimento;
+
+// The budget of the undertaking window as the calculations see it (`Orcamento`), read from the
+// undertaking's datasets and written back to them. The window keeps one copy beside its
+// datasets, so a typed quantity is priced and totalled without reading every row again; what it
+// writes back is only what changed.
+
+// The current row of `cdsOrcamento`.
+LinhaOrcamento LerLinhaOrcamento(const data::ClientDataSet &cdsOrcamento);
+
+// Writes into the current row (inserting or editing) the fields of `depois` that differ from
+// `antes`. A group row's source, code, unit, quantities and prices are written empty.
+void EscreverLinhaOrcamento(
+    data::ClientDataSet &cdsOrcamento, const LinhaOrcamento &antes, const LinhaOrcamento &depois);
+
+// Every budget row of the current work, rows under collapsed groups included, in item order.
+// The display filter is lifted while they are read; the cursor stays where it was.
+QList<LinhaOrcamento> LerLinhasObra(data::ClientDataSet &cdsOrcamento);
+
+// The current work with its rows and inputs (its freight pairs are the freight sheet's).
+ObraOrcamento LerObra(const ConjuntosEmpreendimento &c);
+
+// The undertaking's own figures (BDI, social charges, local administration, totals) into
+// `orcamento`, its works and inputs left alone.
+void LerFigurasEmpreendimento(const ConjuntosEmpreendimento &c, Orcamento &orcamento);
+
+// The whole budget: every work (the works' cursor comes back to the current one), the
+// undertaking's inputs and services' unit costs, the works with '%' rows. `bdi` is the
+// percentage the sale prices take (PercentualBDI).
+Orcamento LerOrcamento(const ConjuntosEmpreendimento &c, double bdi);
+
+// Writes what differs between `antes` and `depois` (the same works, rows and inputs in the same
+// order): the undertaking's totals, each work's totals, rows and inputs. The undertaking is put
+// into edit; the works' cursor and the current row come back where they were. The caller keeps
+// the rows' own events quiet meanwhile.
+void EscreverOrcamento(
+    const ConjuntosEmpreendimento &c, const Orcamento &antes, const Orcamento &depois);
+
+// Where a work is in the budget (-1 when absent), and a row in its work.
+int IndiceObra(const Orcamento &orcamento, int obra);
+int IndiceLinha(const ObraOrcamento &obra, int codigo);
+
+// The row put into its work's rows (replacing the row of the same code, else in number order).
+void GuardarLinha(ObraOrcamento &obra, const LinhaOrcamento &linha);
+
+} // namespace vosk::budget

@@ -1,0 +1,213 @@
+#include "client/budget/PlanilhaOrcamento.h"
+
+#include "client/budget/calc/NumeroItem.h"
+#include "client/data/ClientDataSet.h"
+
+#include <QHash>
+
+namespace vosk::budget {
+
+using data::ClientDataSet;
+using data::Field;
+
+namespace {
+
+const QString Recolhido = QStringLiteral("+");
+const QString Expandido = QStringLiteral("-");
+const QString Oculto = QStringLiteral("E");
+
+// Every row in the record order while it lives, so rewriting numbers moves no row; the order,
+// the filter and the views come back at its end.
+class TodasLinhas
+{
+public:
+    explicit TodasLinhas(ClientDataSet &ds)
+        : m_ds(ds)
+        , m_indice(ds.indexName())
+        , m_campos(ds.indexFieldNames())
+        , m_filtrado(ds.filtered())
+    {
+        m_ds.disableControls();
+        if (m_filtrado)
+            m_ds.setFiltered(false);
+        m_ds.setIndexName(QString());
+    }
+    ~TodasLinhas()
+    {
+        if (!m_indice.isEmpty())
+            m_ds.setIndexName(m_indice);
+        else if (!m_campos.isEmpty())
+            m_ds.setIndexFieldNames(m_campos);
+        if (m_filtrado)
+            m_ds.setFiltered(true);
+        m_ds.enableControls();
+    }
+    TodasLinhas(const TodasLinhas &) = delete;
+    TodasLinhas &operator=(const TodasLinhas &) = delete;
+
+private:
+    ClientDataSet &m_ds;
+    QString m_indice;
+    QString m_campos;
+    bool m_filtrado;
+};
+
+struct Campos
+{
+    Field *codigo, *numero, *item, *identacao;
+    explicit Campos(const ClientDataSet &ds)
+        : codigo(ds.fieldByName(QStringLiteral("orca_nr_codigo")))
+        , numero(ds.fieldByName(QStringLiteral("orca_nr_item")))
+        , item(ds.fieldByName(QStringLiteral("orca_in_item")))
+        , identacao(ds.fieldByName(QStringLiteral("orca_in_identacao")))
+    { }
+    bool grupo() const { return item->asString() == QLatin1String("G"); }
+};
+
+void definirMarca(Field *f, const QString &marca)
+{
+    if (f->asString() == marca)
+        return;
+    if (marca.isEmpty())
+        f->clear();
+    else
+        f->setAsString(marca);
+}
+
+} // namespace
+
+Planilha LerPlanilha(ClientDataSet &orc)
+{
+    Planilha linhas;
+    if (!orc.active())
+        return linhas;
+    const Campos c(orc);
+    const bool filtrado = orc.filtered();
+    const qint64 atual = orc.isEmpty() ? -1 : c.codigo->asInteger();
+    orc.disableControls();
+    if (filtrado)
+        orc.setFiltered(false);
+    linhas.reserve(orc.recordCount());
+    for (int r = 0; r < orc.recordCount(); ++r) {
+        orc.withRecord(r, [&] {
+            linhas.append({c.numero->asString(), c.grupo(), c.identacao->asString() == Oculto,
+                int(c.codigo->asInteger())});
+        });
+    }
+    if (filtrado) {
+        orc.setFiltered(true);
+        if (atual >= 0)
+            orc.locate(QStringLiteral("orca_nr_codigo"), {atual});
+    }
+    orc.enableControls();
+    return OrdenarPlanilha(linhas);
+}
+
+void AplicarPlanilha(ClientDataSet &orc, const ResultadoPlanilha &resultado)
+{
+    QHash<int, const LinhaPlanilha *> novas;
+    for (const LinhaPlanilha &l : resultado.linhas)
+        novas.insert(l.id, &l);
+    const Campos c(orc);
+    {
+        TodasLinhas todas(orc);
+        for (int r = orc.recordCount() - 1; r >= 0; --r) {
+            int codigo = 0;
+            orc.withRecord(r, [&] { codigo = int(c.codigo->asInteger()); });
+            if (novas.contains(codigo))
+                continue;
+            orc.setRecNo(r + 1);
+            orc.deleteRecord();
+        }
+        for (int r = 0; r < orc.recordCount(); ++r) {
+            const LinhaPlanilha *nova = nullptr;
+            QString numero, marca;
+            bool grupo = false;
+            orc.withRecord(r, [&] {
+                nova = novas.value(int(c.codigo->asInteger()));
+                numero = c.numero->asString();
+                marca = c.identacao->asString();
+                grupo = c.grupo();
+            });
+            if (!nova)
+                continue;
+            QString novaMarca = marca;
+            if (nova->oculta)
+                novaMarca = Oculto;
+            else if (marca == Oculto)
+                novaMarca = grupo ? Expandido : QString();
+            if (numero == nova->numero && novaMarca == marca)
+                continue;
+            orc.setRecNo(r + 1);
+            orc.edit();
+            if (numero != nova->numero)
+                c.numero->setAsString(nova->numero);
+            definirMarca(c.identacao, novaMarca);
+            orc.post();
+        }
+    }
+    if (resultado.idAtual >= 0)
+        IrParaLinha(orc, resultado.idAtual);
+}
+
+int MaiorCodigoLinha(ClientDataSet &orc)
+{
+    int maior = 0;
+    for (const LinhaPlanilha &l : LerPlanilha(orc))
+        maior = std::max(maior, l.id);
+    return maior;
+}
+
+void AlternarGrupo(ClientDataSet &orc, int codigo, bool recolher)
+{
+    const Campos c(orc);
+    {
+        TodasLinhas todas(orc);
+        orc.setIndexFieldNames(QStringLiteral("orca_nr_item"));
+        if (!orc.locate(QStringLiteral("orca_nr_codigo"), {qint64(codigo)}))
+            return;
+        orc.edit();
+        definirMarca(c.identacao, recolher ? Recolhido : Expandido);
+        orc.post();
+        const QString prefixo = PrefixoItem(c.numero->asString());
+        for (orc.next(); !orc.eof(); orc.next()) {
+            if (!c.numero->asString().startsWith(prefixo))
+                break;
+            const QString marca = recolher ? Oculto : (c.grupo() ? Expandido : QString());
+            if (c.identacao->asString() == marca)
+                continue;
+            orc.edit();
+            definirMarca(c.identacao, marca);
+            orc.post();
+        }
+    }
+    IrParaLinha(orc, codigo);
+}
+
+QSet<int> LinhasSemTexto(ClientDataSet &orc)
+{
+    QSet<int> vazias;
+    const Campos c(orc);
+    const Field *descricao = orc.fieldByName(QStringLiteral("orca_tx_descricao"));
+    const Field *unidade = orc.fieldByName(QStringLiteral("orca_sg_unidade"));
+    TodasLinhas todas(orc);
+    for (int r = 0; r < orc.recordCount(); ++r) {
+        orc.withRecord(r, [&] {
+            if (descricao->asString().trimmed().isEmpty()
+                && unidade->asString().trimmed().isEmpty())
+                vazias.insert(int(c.codigo->asInteger()));
+        });
+    }
+    return vazias;
+}
+
+bool IrParaLinha(ClientDataSet &orc, int codigo)
+{
+    if (!orc.isEmpty()
+        && orc.fieldByName(QStringLiteral("orca_nr_codigo"))->asInteger() == codigo) {
+        return true;
+    }
+    return orc.locate(QStringLiteral("orca_nr_codigo"), {qint64(codigo)});
+}
+
+} // namespace vosk::budget

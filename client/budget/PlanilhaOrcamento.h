@@ -1,0 +1,41 @@
+#pragma once
+
+#include "client/budget/calc/NumeracaoItens.h"
+
+#include <QSet>
+#include <QString>
+
+namespace vosk::data {
+class ClientDataSet;
+}
+
+namespace vosk::budget {
+
+// The budget sheet's rows (`cdsOrcamento` of the current work) as the numbering commands see
+// them, and the commands' results written back. The rows' own events are the caller's to keep
+// quiet (the window's AjustandoPlanilha / Processando).
+
+// Every row of the current work, rows under collapsed groups included, in item order.
+Planilha LerPlanilha(data::ClientDataSet &cdsOrcamento);
+
+// Writes a command's result: the new numbers, the marks of rows hidden under a collapsed group
+// ('E'; a row shown again gets '-' as a group, no mark as an item), rows absent from the result
+// deleted. The cursor goes to the row `resultado.idAtual` (it stays when that row is hidden or
+// none is given). Only rows that change are edited.
+void AplicarPlanilha(data::ClientDataSet &cdsOrcamento, const ResultadoPlanilha &resultado);
+
+// The highest row code of the work, every row counted (0 for none).
+int MaiorCodigoLinha(data::ClientDataSet &cdsOrcamento);
+
+// Collapses (`recolher`) or expands the group row `codigo`: the group takes '+' or '-'; every
+// row of its block is hidden ('E'), or shown again with sub-groups expanded ('-') and items
+// without mark. The cursor returns to the group.
+void AlternarGrupo(data::ClientDataSet &cdsOrcamento, int codigo, bool recolher);
+
+// The codes of the rows whose description and unit are both blank (every row counted).
+QSet<int> LinhasSemTexto(data::ClientDataSet &cdsOrcamento);
+
+// Moves the cursor to the row of that code among the rows shown; false when it is not shown.
+bool IrParaLinha(data::ClientDataSet &cdsOrcamento, int codigo);
+
+} // namespace vosk::budget

@@ -1,0 +1,80 @@
+#include "tests/budget/ServidorOrcamento.h"
+
+#include "client/data/ConnectionBroker.h"
+#include "client/shell/Sessao.h"
+#include "remote/Erros.h"
+#include "tests/fixtures/BasePrecosPequena.h"
+
+#include <QTest>
+
+using namespace vosk;
+
+ServidorOrcamento::ServidorOrcamento()
+{
+    try {
+        m_srv = std::make_unique<ServidorDeTeste>(fixtures::BancoModeloBasePequena());
+    } catch (const std::exception &e) {
+        m_erro = QString::fromUtf8(e.what());
+        return;
+    }
+    if (!m_srv->pronto())
+        return;
+    m_srv->criarUsuario(
+        QStringLiteral("orcamentista"), QStringLiteral("senha"), QStringLiteral("ro_admin"));
+    m_srv->criarUsuario(
+        QStringLiteral("consulta"), QStringLiteral("senha"), QStringLiteral("ro_consulta"));
+    m_srv->executar(QStringLiteral(
+        "INSERT INTO tb_empresa (empr_nr_codigo, empr_tx_nome, empr_sg_estado, empr_in_tipo) "
+        "VALUES (1, 'Secretaria de Obras', 'SP', 'J')"));
+    m_srv->executar(QStringLiteral("UPDATE tb_config SET conf_nr_empresa_padrao = 1, "
+                                   "conf_pr_subitem_maior = 10, conf_pr_subitem_menor = 5, "
+                                   "conf_pr_total_maior = 3, conf_pr_total_menor = 2, "
+                                   "conf_pr_peso_item_maior = 1.5"));
+}
+
+std::unique_ptr<data::ConnectionBroker> ServidorOrcamento::entrar(const QString &usuario)
+{
+    auto broker = std::make_unique<data::ConnectionBroker>();
+    broker->AfterConnect = [usuario](data::ConnectionBroker &b) {
+        const QCborArray r = b.chamar(QStringLiteral("Login"),
+            argumentosLogin(usuario, QStringLiteral("senha"), ServidorDeTeste::versao()));
+        if (r.at(0).toString() != QLatin1String("OK"))
+            throw remote::ErroChamada(r.at(0).toString());
+        shell::EstadoSessao &s = shell::Sessao();
+        s.UsuarioLogin = usuario;
+        s.UsuarioSenha = QStringLiteral("senha");
+        s.TipoBanco = r.at(1).toString();
+        s.UsuarioPerfil = r.at(2).toString().toLower();
+        s.UsuarioNome = r.at(3).toString();
+    };
+    try {
+        broker->conectar(QStringLiteral("127.0.0.1"), m_srv->porta());
+    } catch (const std::exception &e) {
+        QTest::qFail(e.what(), __FILE__, __LINE__);
+    }
+    return broker;
+}
+
+void ServidorOrcamento::criarEmpreendimento(int codigo, const QString &descricao, int obras)
+{
+    m_srv->executar(
+        QStringLiteral("INSERT INTO tb_empreendimento (empr_nr_codigo, empr_tx_descricao, "
+                       "empr_nr_codigo_empresa, empr_nm_responsavel, empr_tx_operador, "
+                       "empr_in_encargo_social, empr_pr_encargo_social, empr_in_bdi, empr_pr_bdi, "
+                       "peri_nr_ano, peri_nr_mes, peri_nr_ordem, empr_nr_periodo_cronograma, "
+                       "empr_in_periodo_cronograma, empr_in_imported, empr_in_calculo_automatico) "
+                       "VALUES (:c, :d, 1, 'Ana Lima', 'ana', 'A', 120.5, 'A', 25, 2024, 2, 1, 1, "
+                       "'M', 'N', 'N')"),
+        {{QStringLiteral("c"), qint64(codigo)}, {QStringLiteral("d"), descricao}});
+    for (int o = 1; o <= obras; ++o) {
+        m_srv->executar(QStringLiteral("INSERT INTO tb_empreendimento_obra (empr_nr_codigo, "
+                                       "obra_nr_codigo, obra_tx_descricao, obra_tx_endereco, "
+                                       "obra_tx_municipio, obra_sg_estado, "
+                                       "obra_nr_fator_multiplicador) "
+                                       "VALUES (:c, :o, :d, :e, :m, 'SP', 1)"),
+            {{QStringLiteral("c"), qint64(codigo)}, {QStringLiteral("o"), qint64(o)},
+                {QStringLiteral("d"), QStringLiteral("Obra %1").arg(o)},
+                {QStringLiteral("e"), QStringLiteral("Rua %1").arg(o)},
+                {QStringLiteral("m"), QStringLiteral("Cidade %1").arg(o)}});
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "tests/server/ServidorDeTeste.h"
+
+#include <memory>
+
+namespace vosk::data {
+class ConnectionBroker;
+}
+
+// A real server over the small price base (tests/fixtures/BasePrecosPequena.h) with what the
+// undertaking window needs beside it: the company 1 ("Secretaria de Obras", the default one),
+// the users "orcamentista" (ro_admin) and "consulta" (ro_consulta), both with the password
+// "senha".
+class ServidorOrcamento
+{
+public:
+    ServidorOrcamento();
+
+    bool pronto() const { return m_srv && m_srv->pronto(); }
+    QString erro() const { return m_erro.isEmpty() && m_srv ? m_srv->erro() : m_erro; }
+    ServidorDeTeste &servidor() { return *m_srv; }
+
+    // A broker connected and logged in as that user (the session state filled as the login
+    // sequence fills it). Fails the test when the login is refused.
+    std::unique_ptr<vosk::data::ConnectionBroker> entrar(const QString &usuario);
+
+    // An undertaking written straight to the database: code, description, reference period
+    // February 2024, BDI 25 %, social charges 120.5 %, with `obras` works ("Obra N", multiplier
+    // 1) and no rows.
+    void criarEmpreendimento(int codigo, const QString &descricao, int obras);
+
+private:
+    std::unique_ptr<ServidorDeTeste> m_srv;
+    QString m_erro;
+};

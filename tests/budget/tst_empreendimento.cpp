@@ -1,0 +1,351 @@
+// The undertaking window driven as a user drives it, against a real server over the small price
+// base: a new undertaking saved with the next free code, a work, a budget typed with groups,
+// codes found by F4 and F5, quantities, indent, outdent, move and collapse, the totals shown
+// equal to the calculations', saved and found again as typed; a refused save keeps everything
+// pending; the consultation role sees the undertaking read-only.
+
+#include "client/budget/EmpreendimentoFrm.h"
+#include "client/budget/EspelhoOrcamento.h"
+#include "client/budget/calc/NumeroItem.h"
+#include "client/data/ClientDataSet.h"
+#include "client/data/ConnectionBroker.h"
+#include "client/shell/DBFindFrm.h"
+#include "client/shell/Sessao.h"
+#include "client/widgets/DBGrid.h"
+#include "client/widgets/DBRecordView.h"
+#include "tests/budget/ServidorOrcamento.h"
+#include "tests/shell/ClienteDeTeste.h"
+#include "tests/shell/RegistroMensagens.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace vosk;
+using namespace vosk::budget;
+
+namespace {
+
+void clicar(TEmpreendimentoForm *janela, QAction *acao)
+{
+    QVERIFY2(acao->isEnabled(), qPrintable(acao->objectName()));
+    QWidget *botao = janela->tbrEditar->widgetForAction(acao);
+    QVERIFY(botao);
+    QTest::mouseClick(botao, Qt::LeftButton);
+}
+
+void redigitar(QWidget *controle, const QString &texto)
+{
+    auto *edit = qobject_cast<QLineEdit *>(controle);
+    QVERIFY(edit);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    digitar(edit, texto);
+    QTest::keyClick(edit, Qt::Key_Tab);
+}
+
+// A cell of the sheet typed in and confirmed (the row stays open).
+void digitarCelula(widgets::DBGrid *grade, const QString &campo, const QString &texto)
+{
+    QApplication::setActiveWindow(grade->window()); // a dialog closed leaves none active
+    grade->setFocus();
+    grade->setCampoAtual(campo);
+    QTest::keyClick(grade, Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY2(editor, qPrintable(QStringLiteral("the editor of %1 has the focus").arg(campo)));
+    editor->selectAll();
+    digitar(editor, texto);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(0);
+}
+
+// A key in the sheet, the window active and the grid focused.
+void tecla(widgets::DBGrid *grade, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QApplication::setActiveWindow(grade->window());
+    grade->setFocus();
+    QTest::keyClick(grade, k, mods);
+    QTest::qWait(0);
+}
+
+// A page chosen by its shortcut (Ctrl+1 ... Ctrl+9).
+void navegar(QWidget *janela, Qt::Key k)
+{
+    QApplication::setActiveWindow(janela);
+    QTest::keyClick(janela, k, Qt::ControlModifier);
+    QTest::qWait(0);
+}
+
+// A search dialog answered: the argument typed, searched, the first row confirmed.
+void escolherNaPesquisa(shell::TDBFindForm *d, const QString &argumento)
+{
+    QTimer::singleShot(0, d, [d, argumento] {
+        const auto fechar = qScopeGuard([d] {
+            if (d->isVisible())
+                d->BtnCancelaClick();
+        });
+        d->edtArgumento->selectAll(); // the dialog keeps the last search's text
+        QTest::keyClick(d->edtArgumento, Qt::Key_Delete);
+        digitar(d->edtArgumento, argumento);
+        QTest::mouseClick(d->btnLocalizar, Qt::LeftButton);
+        QVERIFY2(d->cdsFind->recordCount() >= 1, qPrintable(argumento + " " + d->UltimaPesquisa));
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+    });
+}
+
+// The sheet as "number kind description qty cost | unit cost total" lines, every row.
+QStringList planilha(data::ClientDataSet &orc)
+{
+    QStringList linhas;
+    const bool filtrado = orc.filtered();
+    orc.setFiltered(false);
+    for (int r = 0; r < orc.recordCount(); ++r) {
+        orc.withRecord(r, [&] {
+            const auto t = [&orc](const char *c) { return orc.fieldByName(QLatin1String(c)); };
+            linhas << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                          .arg(FormatarNumeroItem(t("orca_nr_item")->asString()),
+                              t("orca_in_item")->asString(), t("orca_tx_descricao")->asString(),
+                              t("font_sg_fonte")->asString() + t("serv_nr_codigo")->asString(),
+                              QString::number(t("orca_qn_quantidade_unico")->asFloat(), 'f', 2),
+                              QString::number(t("orca_vl_preco_custo")->asFloat(), 'f', 2),
+                              QString::number(t("orca_vl_total_custo_unico")->asFloat(), 'f', 2));
+        });
+    }
+    orc.setFiltered(filtrado);
+    linhas.sort();
+    return linhas;
+}
+
+double valor(const data::ClientDataSet &ds, const char *campo)
+{
+    return ds.fieldByName(QLatin1String(campo))->asFloat();
+}
+
+} // namespace
+
+class TstEmpreendimento : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void caminhoDoOrcamento();
+    void salvamentoRecusadoMantemPendente();
+    void consultaSomenteLeitura();
+
+private:
+    TEmpreendimentoForm *abrirJanela(data::ConnectionBroker &broker);
+    void localizar(TEmpreendimentoForm *janela, const QString &descricao);
+
+    std::unique_ptr<ServidorOrcamento> m_srv;
+    std::unique_ptr<data::ConnectionBroker> m_broker;
+    QPointer<TEmpreendimentoForm> m_janela;
+};
+
+void TstEmpreendimento::initTestCase()
+{
+    m_srv = std::make_unique<ServidorOrcamento>();
+    QVERIFY2(m_srv->pronto(), qPrintable(m_srv->erro()));
+    // Codes 1 and 3 taken: a new undertaking gets 2.
+    m_srv->criarEmpreendimento(1, QStringLiteral("Escola"), 1);
+    m_srv->criarEmpreendimento(3, QStringLiteral("Posto"), 0);
+    m_broker = m_srv->entrar(QStringLiteral("orcamentista"));
+}
+
+TEmpreendimentoForm *TstEmpreendimento::abrirJanela(data::ConnectionBroker &broker)
+{
+    auto *janela = new TEmpreendimentoForm(broker);
+    janela->resize(1200, 800);
+    exibir(janela);
+    return janela;
+}
+
+void TstEmpreendimento::localizar(TEmpreendimentoForm *janela, const QString &descricao)
+{
+    escolherNaPesquisa(janela->FindForm, descricao);
+    clicar(janela, janela->actLocalizar);
+    QCOMPARE(janela->cdsCadastro->fieldByName("empr_tx_descricao")->asString(), descricao);
+}
+
+void TstEmpreendimento::caminhoDoOrcamento()
+{
+    RegistroMensagens mensagens;
+    std::unique_ptr<TEmpreendimentoForm> janela(abrirJanela(*m_broker));
+    TEmpreendimentoForm *j = janela.get();
+    data::ClientDataSet &orc = *j->c.cdsOrcamento;
+
+    clicar(j, j->actInserir);
+    QCOMPARE(j->cdsCadastro->fieldByName("peri_nr_mes")->asInteger(), qint64(2));
+    QCOMPARE(valor(*j->cdsCadastro, "empr_pr_encargo_social"), 120.5);
+    redigitar(j->rvpEmpreendimento->controle("empr_tx_descricao"), QStringLiteral("Creche"));
+    redigitar(j->rvpEmpreendimento->controle("empr_nm_responsavel"), QStringLiteral("Rui"));
+
+    // The work's page asks to save the new undertaking first: it takes the free code 2, and
+    // the page inserts the first work.
+    navegar(j, Qt::Key_5);
+    QVERIFY(mensagens.contem("é necessário salvá-lo agora"));
+    QCOMPARE(j->cdsCadastro->fieldByName("empr_nr_codigo")->asInteger(), qint64(2));
+    QCOMPARE(m_srv->servidor().contar("tb_empreendimento", "empr_nr_codigo = 2"), qint64(1));
+    QCOMPARE(j->nbkEmpreendimento->currentIndex(), 4);
+    QCOMPARE(j->ObraAtual(), 1);
+    redigitar(j->rvpObra->controle("obra_tx_descricao"), QStringLiteral("Creche Municipal"));
+    redigitar(j->rvpObra->controle("obra_tx_endereco"), QStringLiteral("Rua A"));
+    redigitar(j->rvpObra->controle("obra_sg_estado"), QStringLiteral("SP"));
+    navegar(j, Qt::Key_6);
+    QCOMPARE(j->nbkEmpreendimento->currentIndex(), 5);
+    QCOMPARE(orc.recordCount(), 1); // the first row
+
+    widgets::DBGrid *g = j->gridPlanilha;
+    digitarCelula(g, "orca_tx_descricao", QStringLiteral("Fundações"));
+    tecla(g, Qt::Key_Insert); // 01.001, posted
+    QCOMPARE(FormatarNumeroItem(orc.fieldByName("orca_nr_item")->asString()), "01.001");
+    g->setCampoAtual("serv_nr_codigo");
+    escolherNaPesquisa(j->FindInsumo, QStringLiteral("Areia média"));
+    tecla(g, Qt::Key_F5);
+    QCOMPARE(orc.fieldByName("orca_sg_unidade")->asString(), QStringLiteral("m3"));
+    digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("2,5"));
+    tecla(g, Qt::Key_Insert); // posts 01.001, a new 01.002 for a code typed
+    digitarCelula(g, "font_sg_fonte", QStringLiteral("SINAPI"));
+    digitarCelula(g, "serv_nr_codigo", QStringLiteral("900"));
+    digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("10"));
+    tecla(g, Qt::Key_Insert); // 01.003: labour found by F5
+    g->setCampoAtual("serv_nr_codigo");
+    escolherNaPesquisa(j->FindInsumo, QStringLiteral("Pedreiro"));
+    tecla(g, Qt::Key_F5);
+    digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("3"));
+    tecla(g, Qt::Key_Insert); // 01.004: a service found by F4, never priced (cost 0)
+    g->setCampoAtual("serv_nr_codigo");
+    escolherNaPesquisa(j->FindServico, QStringLiteral("Argamassa"));
+    tecla(g, Qt::Key_F4);
+    digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("1"));
+    tecla(g, Qt::Key_Up);
+    QVERIFY2(mensagens.itens.size() == 1, qPrintable(mensagens.textos().join(" | ")));
+
+    // Labour with its social charges: 12.00 x 2.205 = 26.46.
+    QCOMPARE(planilha(orc),
+        (QStringList {"01 G Fundações  0.00 0.00 289.38",
+            "01.001 I Areia média lavada VOSK2 2.50 60.00 150.00",
+            "01.002 I Chapisco de cimento e areia SINAPI900 10.00 6.00 60.00",
+            "01.003 I Pedreiro VOSK4 3.00 26.46 79.38",
+            "01.004 I Argamassa de cimento e areia traço 1:4 VOSK10 1.00 0.00 0.00"}));
+    QCOMPARE(valor(*j->c.cdsObra, "obra_vl_custo_direto"), 289.38);
+    QCOMPARE(valor(*j->cdsCadastro, "empr_vl_custo_direto"), 289.38);
+
+    // Move 01.003 up and back down; a new last row outdented to a group 02 and indented back.
+    QVERIFY(orc.locate("orca_nr_item", {QStringLiteral("01003000000")}));
+    tecla(g, Qt::Key_Up, Qt::ControlModifier);
+    QCOMPARE(FormatarNumeroItem(orc.fieldByName("orca_nr_item")->asString()), "01.002");
+    QCOMPARE(orc.fieldByName("orca_tx_descricao")->asString(), QStringLiteral("Pedreiro"));
+    tecla(g, Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(FormatarNumeroItem(orc.fieldByName("orca_nr_item")->asString()), "01.003");
+    tecla(g, Qt::Key_End, Qt::ControlModifier);
+    tecla(g, Qt::Key_Insert); // 01.005
+    digitarCelula(g, "orca_tx_descricao", QStringLiteral("Alvenaria"));
+    tecla(g, Qt::Key_Left, Qt::ControlModifier); // outdented: group 02
+    QCOMPARE(FormatarNumeroItem(orc.fieldByName("orca_nr_item")->asString()), "02");
+    QCOMPARE(orc.fieldByName("orca_in_item")->asString(), QStringLiteral("G"));
+    tecla(g, Qt::Key_Right, Qt::ControlModifier); // indented back: 01.005
+    QCOMPARE(FormatarNumeroItem(orc.fieldByName("orca_nr_item")->asString()), "01.005");
+    tecla(g, Qt::Key_Left, Qt::ControlModifier);
+
+    // The totals shown are the calculations' over the same rows.
+    const Orcamento lido = LerOrcamento(j->c, j->PercentualBDI);
+    const Orcamento calculado = budget::CalcularTotaisPlanilha(lido, false, 1);
+    QCOMPARE(lido.custoDireto, calculado.custoDireto);
+    QCOMPARE(lido.obras.at(0).linhas, calculado.obras.at(0).linhas);
+    QVERIFY(j->lblTotaisObra->text().contains("289,38"));
+
+    // Collapsing group 01 hides its items and changes no total.
+    QVERIFY(orc.locate("orca_nr_item", {QStringLiteral("01000000000")}));
+    g->setCampoAtual("orca_in_identacao");
+    tecla(g, Qt::Key_Plus);
+    QCOMPARE(orc.recordCount(), 2);
+    QCOMPARE(valor(*j->cdsCadastro, "empr_vl_custo_direto"), 289.38);
+
+    const QStringList digitada = planilha(orc);
+    mensagens.limpar();
+    clicar(j, j->actSalvar);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QVERIFY(!j->HaAlteracoesPendentes());
+
+    // Found again by the search: everything as typed.
+    janela.reset(abrirJanela(*m_broker));
+    localizar(janela.get(), QStringLiteral("Creche"));
+    QCOMPARE(planilha(*janela->c.cdsOrcamento), digitada);
+    QCOMPARE(valor(*janela->cdsCadastro, "empr_vl_custo_direto"), 289.38);
+    QVERIFY(!janela->HaAlteracoesPendentes());
+    QVERIFY(!janela->actSalvar->isEnabled());
+}
+
+void TstEmpreendimento::salvamentoRecusadoMantemPendente()
+{
+    RegistroMensagens mensagens;
+    m_srv->servidor().executar(
+        "ALTER TABLE tb_empreendimento_obra_orca ADD CONSTRAINT ck_teste_recusa "
+        "CHECK (orca_tx_descricao IS NULL OR orca_tx_descricao <> 'Recusada')");
+    std::unique_ptr<TEmpreendimentoForm> janela(abrirJanela(*m_broker));
+    TEmpreendimentoForm *j = janela.get();
+    localizar(j, QStringLiteral("Escola"));
+    navegar(j, Qt::Key_6);
+    data::ClientDataSet &orc = *j->c.cdsOrcamento;
+    QCOMPARE(orc.recordCount(), 1);
+    digitarCelula(j->gridPlanilha, "orca_tx_descricao", QStringLiteral("Recusada"));
+    tecla(j->gridPlanilha, Qt::Key_Insert);
+    digitarCelula(j->gridPlanilha, "orca_tx_descricao", QStringLiteral("Outra"));
+    QVERIFY(j->HaAlteracoesPendentes());
+
+    mensagens.limpar();
+    clicar(j, j->actSalvar);
+    QCOMPARE(mensagens.itens.size(), 1);
+    QVERIFY(mensagens.contem("ck_teste_recusa") || mensagens.contem("CHECK")
+        || mensagens.contem("validation"));
+    QVERIFY(j->HaAlteracoesPendentes());
+    QCOMPARE(orc.recordCount(), 2);
+    QCOMPARE(
+        m_srv->servidor().contar("tb_empreendimento_obra_orca", "empr_nr_codigo = 1"), qint64(0));
+
+    // Mended, saved.
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Recusada")}));
+    digitarCelula(j->gridPlanilha, "orca_tx_descricao", QStringLiteral("Aceita"));
+    tecla(j->gridPlanilha, Qt::Key_Down);
+    mensagens.limpar();
+    clicar(j, j->actSalvar);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(
+        m_srv->servidor().contar("tb_empreendimento_obra_orca", "empr_nr_codigo = 1"), qint64(2));
+}
+
+void TstEmpreendimento::consultaSomenteLeitura()
+{
+    RegistroMensagens mensagens;
+    std::unique_ptr<data::ConnectionBroker> consulta = m_srv->entrar(QStringLiteral("consulta"));
+    const auto voltar = qScopeGuard([this] { m_broker = m_srv->entrar("orcamentista"); });
+    std::unique_ptr<TEmpreendimentoForm> janela(abrirJanela(*consulta));
+    TEmpreendimentoForm *j = janela.get();
+    QVERIFY(!j->actInserir->isEnabled());
+    localizar(j, QStringLiteral("Creche"));
+    QVERIFY(!j->actInserir->isEnabled());
+    QVERIFY(!j->actCalcular->isEnabled());
+    navegar(j, Qt::Key_6);
+    QCOMPARE(j->nbkEmpreendimento->currentIndex(), 5);
+    QVERIFY(j->gridPlanilha->somenteLeitura());
+    tecla(j->gridPlanilha, Qt::Key_Insert);
+    tecla(j->gridPlanilha, Qt::Key_Delete, Qt::ControlModifier);
+    auto *descricao = qobject_cast<QLineEdit *>(
+        j->rvpEmpreendimento->controle(QStringLiteral("empr_tx_descricao")));
+    QVERIFY(descricao->isReadOnly());
+    QVERIFY(!j->HaAlteracoesPendentes());
+    QCOMPARE(j->cdsCadastro->changeCount(), 0);
+}
+
+QTEST_MAIN(TstEmpreendimento)
+#include "tst_empreendimento.moc"
