@@ -4,6 +4,7 @@
 #include "remote/Erros.h"
 #include "remote/Mensagens.h"
 #include "remote/Sessao.h"
+#include "remote/VigiaSaidas.h"
 
 #include <QCborValue>
 #include <QHostAddress>
@@ -130,11 +131,42 @@ void CanalServidor::atenderQuadros()
         case LeitorQuadros::Estado::Excedido:
             recusarQuadro();
             return;
-        case LeitorQuadros::Estado::Pronto:
-            escreverQuadro(atenderQuadro(*m_sessao, corpo, m_config.limites));
+        case LeitorQuadros::Estado::Pronto: {
+            QByteArray resposta = atenderVigiado(corpo);
+            if (m_parSaiu) {
+                // Nobody waits for this answer, nor for the requests still buffered.
+                m_socket->abort();
+                terminar();
+                return;
+            }
+            escreverQuadro(std::move(resposta));
             break;
         }
+        }
     }
+}
+
+// Runs one request while the watch looks at the socket: a peer that leaves meanwhile has the
+// session cancel the call instead of keeping the database busy for nobody.
+QByteArray CanalServidor::atenderVigiado(const QByteArray &corpo)
+{
+    if (m_config.vigia)
+        m_vigia = m_config.vigia->vigiar(int(m_socket->socketDescriptor()), [this] {
+            m_parSaiu = true;
+            m_sessao->cancelar();
+        });
+    struct Esquecer
+    {
+        CanalServidor &canal;
+        ~Esquecer() { canal.esquecerVigia(); }
+    } esquecer {*this};
+    return atenderQuadro(*m_sessao, corpo, m_config.limites);
+}
+
+void CanalServidor::esquecerVigia()
+{
+    if (m_config.vigia && m_vigia != 0)
+        m_config.vigia->esquecer(std::exchange(m_vigia, 0));
 }
 
 void CanalServidor::escrever(const QCborValue &mensagem)
@@ -173,6 +205,9 @@ void CanalServidor::terminar()
     if (m_terminado)
         return;
     m_terminado = true;
+    // A session that runs an event loop inside a call may see its connection end there: the
+    // watch lets go of it before the session goes.
+    esquecerVigia();
     if (m_sessao) {
         try {
             m_sessao->encerrar();
