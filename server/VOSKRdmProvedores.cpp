@@ -122,19 +122,16 @@ providers::Provedores &TVOSKObjectServer::provedores()
 QCborArray TVOSKObjectServer::GetRecords(const QCborArray &args)
 {
     const Pedido p = pedidoDe(QStringLiteral("GetRecords"), args);
+    const qint64 limite = m_ambiente.limites().maxResposta;
+    // The rows read are bounded as they come; the packet itself is checked once built.
     const packet::Dataset dados = comRecusa([&] {
         return naTransacao([&](fb::Transaction &t) {
-            return provedores().GetRecords(t, p.provedor, p.params, p.texto);
+            return provedores().GetRecords(t, p.provedor, p.params, p.texto, limite);
         });
     });
     QByteArray pacote = packet::encodeDataset(dados);
-    const qint64 limite = m_ambiente.limites().maxResposta;
     if (limite > 0 && pacote.size() > limite)
-        throw remote::ErroChamada(
-            QStringLiteral("A resposta de %1 passa do limite de %2 KiB do servidor: restrinja a "
-                           "consulta e tente de novo.")
-                .arg(p.provedor)
-                .arg(limite / 1024));
+        throw remote::ErroChamada(providers::textoRespostaGrande(p.provedor, limite));
     return {remote::valorPacote(pacote)};
 }
 

@@ -69,39 +69,70 @@ No preparar(fb::Transaction &t, const Consulta &c, const QString &sql)
     return no;
 }
 
-packet::DatasetPtr rodar(No &no);
+// The bytes a row takes at least in the answer's packet (a text's UTF-8 takes no fewer bytes
+// than its UTF-16 units; a nested dataset's rows are counted as they are read).
+qint64 tamanhoMinimo(const packet::Row &linha)
+{
+    qint64 bytes = 1;
+    for (const packet::Value &v : linha) {
+        if (const auto *texto = std::get_if<QString>(&v))
+            bytes += texto->size();
+        else if (const auto *dados = std::get_if<QByteArray>(&v))
+            bytes += dados->size();
+        ++bytes;
+    }
+    return bytes;
+}
 
-void completar(No &no, packet::Row &linha)
+// What the rows read so far will take at least, against the answer's limit.
+struct Medida
+{
+    qint64 limite = 0;
+    qint64 lidos = 0;
+
+    void somar(const packet::Row &linha)
+    {
+        lidos += tamanhoMinimo(linha);
+        if (limite > 0 && lidos > limite)
+            throw RespostaExcedida {};
+    }
+};
+
+packet::DatasetPtr rodar(No &no, Medida &medida);
+
+void completar(No &no, packet::Row &linha, Medida &medida)
 {
     for (No &filho : no.filhos) {
         for (const auto &[parametro, campo] : filho.ligacao)
             filho.comando->definir(parametro, linha.at(campo));
-        linha.emplace_back(std::in_place_type<packet::DatasetPtr>, rodar(filho));
+        linha.emplace_back(std::in_place_type<packet::DatasetPtr>, rodar(filho, medida));
     }
 }
 
-packet::DatasetPtr rodar(No &no)
+packet::DatasetPtr rodar(No &no, Medida &medida)
 {
     auto ds = std::make_shared<packet::Dataset>();
     ds->fields = no.campos;
     no.comando->percorrer([&](const packet::Row &r) {
+        medida.somar(r);
         ds->rows.push_back(r);
         return true;
     });
     // Details run after the master's cursor is closed: one open cursor per query at a time.
     for (packet::Row &linha : ds->rows)
-        completar(no, linha);
+        completar(no, linha, medida);
     return ds;
 }
 
 } // namespace
 
 packet::Dataset lerConsulta(fb::Transaction &transacao, const Consulta &consulta,
-    const QString &sql, const packet::Params &params)
+    const QString &sql, const packet::Params &params, qint64 limiteBytes)
 {
     No raiz = preparar(transacao, consulta, sql);
     raiz.comando->definir(params);
-    return std::move(*rodar(raiz));
+    Medida medida {limiteBytes};
+    return std::move(*rodar(raiz, medida));
 }
 
 QList<packet::FieldDef> camposDaConsulta(

@@ -45,6 +45,14 @@ QString textoSqlDinamico()
                           "o servidor não aceita de um cliente; nada foi executado.");
 }
 
+QString textoRespostaGrande(const QString &provedor, qint64 limiteBytes)
+{
+    return QStringLiteral("A resposta de %1 passa do limite de %2 KiB do servidor: restrinja a "
+                          "consulta e tente de novo.")
+        .arg(provedor)
+        .arg(limiteBytes / 1024);
+}
+
 Provedores::Provedores(const QString &perfil)
     : m_perfil(perfil.toLower())
 { }
@@ -74,7 +82,7 @@ QString Provedores::sqlDe(const Provedor &p, const QString &commandText)
 }
 
 packet::Dataset Provedores::GetRecords(fb::Transaction &transacao, const QString &provedor,
-    const packet::Params &params, const QString &commandText)
+    const packet::Params &params, const QString &commandText, qint64 limiteBytes)
 {
     const Provedor &p = achar(provedor);
     const QString sql = sqlDe(p, commandText);
@@ -92,7 +100,12 @@ packet::Dataset Provedores::GetRecords(fb::Transaction &transacao, const QString
     else if (tipo != fb::TipoComandoSql::Consulta)
         throw Recusa(
             QStringLiteral("O comando de %1 não devolve registros; use Execute.").arg(p.nome));
-    packet::Dataset dados = lerConsulta(transacao, p.consulta, sql, params);
+    packet::Dataset dados;
+    try {
+        dados = lerConsulta(transacao, p.consulta, sql, params, limiteBytes);
+    } catch (const RespostaExcedida &) {
+        throw Recusa(textoRespostaGrande(p.nome, limiteBytes));
+    }
     ocultarSenha(p, dados);
     return dados;
 }

@@ -15,6 +15,8 @@ struct Provedor;
 
 // The refusal of a client's SQL text that uses dynamic SQL (TextoSql.h, usaSqlDinamico).
 QString textoSqlDinamico();
+// The refusal of an answer past the server's limit of `limiteBytes`.
+QString textoRespostaGrande(const QString &provedor, qint64 limiteBytes);
 
 // The four provider calls of one session, over the session's transaction and under its role.
 // Each runs in the transaction it is given and neither commits nor rolls it back (the
@@ -33,9 +35,10 @@ public:
 
     // Every row of the provider's query with `params` bound by name, nested details included,
     // with the metadata, also when there are no rows. `commandText` replaces the SQL of dspSQL
-    // and is refused by every other provider.
+    // and is refused by every other provider. An answer that would take more than
+    // `limiteBytes` (when positive) is refused before it is built (textoRespostaGrande).
     packet::Dataset GetRecords(fb::Transaction &transacao, const QString &provedor,
-        const packet::Params &params, const QString &commandText = {});
+        const packet::Params &params, const QString &commandText = {}, qint64 limiteBytes = 0);
 
     // Applies the client's changes; the per-row errors come back in the result. For dspSQL
     // the table is the first after FROM in `commandText`, or when it is empty, in the last
