@@ -79,6 +79,7 @@ CREATE TABLE tb_insumo_preco (
     inpr_in_coleta            CHAR(1),
     forn_nr_codigo            INTEGER,
     inpr_dt_publicacao        TIMESTAMP,
+    inpr_in_cesta_basica      CHAR(1),
     CONSTRAINT pk_insumo_preco
         PRIMARY KEY (font_sg_fonte, insu_nr_codigo, peri_nr_ano, peri_nr_mes, peri_nr_ordem)
 );

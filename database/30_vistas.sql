@@ -5,3 +5,11 @@
    (read by dspFonteInsumoPreco for the previous period's adopted price). */
 CREATE VIEW vw_config AS
 SELECT * FROM tb_config;
+
+/* The suppliers, as the collection windows list and search them. */
+CREATE VIEW vw_fornecedor AS
+SELECT * FROM tb_fornecedor;
+
+/* The companies, as the collection reports' headers read them. */
+CREATE VIEW vw_empresa AS
+SELECT * FROM tb_empresa;

@@ -14,7 +14,7 @@ struct ParDeNomes
 
 // Where two SQL Server names share one Firebird name, the first row gives the
 // SQL Server name that nomeObjeto() answers.
-constexpr std::array<ParDeNomes, 18> paresDeNomes {{
+constexpr std::array<ParDeNomes, 19> paresDeNomes {{
     {"tb_empreendimento_obra_orcamento", "tb_empreendimento_obra_orca"},
     {"tb_empreendimento_obra_cronograma", "tb_empreendimento_obra_cron"},
     {"tb_empreendimento_encargo_social", "tb_empreendimento_encargo"},
@@ -33,6 +33,7 @@ constexpr std::array<ParDeNomes, 18> paresDeNomes {{
     {"spb_relacao_de_composicoes_resumo_obra", "spb_relacao_de_comp_res_obra"},
     {"spb_relacao_de_composicoes_fonte_resumo", "spb_relacao_comp_fonte_resumo"},
     {"fn_relacao_composicao_fonte_resumo", "spb_relacao_comp_fonte_resumo"},
+    {"spb_insumos_nao_coletados_eletronicamente", "spb_insumos_nao_coletados_elet"},
 }};
 
 bool mesmoNome(const QString &nome, const char *doMapa)

@@ -11,10 +11,10 @@ namespace {
 constexpr qsizetype maxHeadSize = 9;
 
 // UTF-8 bytes of a text with no surrogate; -1 when it holds one (left to Qt's encoder).
-qsizetype tamanhoUtf8(QStringView texto)
+qsizetype utf8Size(QStringView text)
 {
     qsizetype n = 0;
-    for (const QChar c : texto) {
+    for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (u < 0x80)
             n += 1;
@@ -28,9 +28,9 @@ qsizetype tamanhoUtf8(QStringView texto)
     return n;
 }
 
-char *paraUtf8(QStringView texto, char *p)
+char *writeUtf8(QStringView text, char *p)
 {
-    for (const QChar c : texto) {
+    for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (u < 0x80) {
             *p++ = char(u);
@@ -50,27 +50,27 @@ char *paraUtf8(QStringView texto, char *p)
 
 int CborWriter::headAt(char *p, int majorType, quint64 n)
 {
-    const uchar maior = uchar(majorType << 5);
+    const uchar major = uchar(majorType << 5);
     if (n < 24) {
-        p[0] = char(maior | n);
+        p[0] = char(major | n);
         return 1;
     }
     if (n <= 0xFF) {
-        p[0] = char(maior | 24);
+        p[0] = char(major | 24);
         p[1] = char(n);
         return 2;
     }
     if (n <= 0xFFFF) {
-        p[0] = char(maior | 25);
+        p[0] = char(major | 25);
         qToBigEndian(quint16(n), p + 1);
         return 3;
     }
     if (n <= 0xFFFFFFFFu) {
-        p[0] = char(maior | 26);
+        p[0] = char(major | 26);
         qToBigEndian(quint32(n), p + 1);
         return 5;
     }
-    p[0] = char(maior | 27);
+    p[0] = char(major | 27);
     qToBigEndian(n, p + 1);
     return 9;
 }
@@ -97,14 +97,14 @@ void CborWriter::append(double d)
     advance(p + 9);
 }
 
-void CborWriter::append(QStringView texto)
+void CborWriter::append(QStringView text)
 {
-    const qsizetype tamanho = tamanhoUtf8(texto);
-    if (tamanho < 0)
-        return appendUtf8(texto.toUtf8());
-    char *p = reserve(maxHeadSize + tamanho);
-    p += headAt(p, 3, quint64(tamanho));
-    advance(paraUtf8(texto, p));
+    const qsizetype size = utf8Size(text);
+    if (size < 0)
+        return appendUtf8(text.toUtf8());
+    char *p = reserve(maxHeadSize + size);
+    p += headAt(p, 3, quint64(size));
+    advance(writeUtf8(text, p));
 }
 
 void CborWriter::append(const QByteArray &bytes)
@@ -121,29 +121,29 @@ void CborWriter::appendUtf8(QByteArrayView utf8)
 
 qsizetype CborWriter::openList()
 {
-    const qsizetype marca = m_out.size();
-    m_out.resize(marca + maxHeadSize);
-    return marca;
+    const qsizetype mark = m_out.size();
+    m_out.resize(mark + maxHeadSize);
+    return mark;
 }
 
-void CborWriter::closeList(qsizetype marca, quint64 n)
+void CborWriter::closeList(qsizetype mark, quint64 n)
 {
-    char cabeca[maxHeadSize];
-    const int usados = headAt(cabeca, 4, n);
-    char *inicio = m_out.data() + marca;
-    std::memcpy(inicio, cabeca, size_t(usados));
-    const qsizetype depois = marca + maxHeadSize;
-    std::memmove(inicio + usados, m_out.constData() + depois, size_t(m_out.size() - depois));
-    m_out.resize(m_out.size() - (maxHeadSize - usados));
+    char head[maxHeadSize];
+    const int used = headAt(head, 4, n);
+    char *start = m_out.data() + mark;
+    std::memcpy(start, head, size_t(used));
+    const qsizetype after = mark + maxHeadSize;
+    std::memmove(start + used, m_out.constData() + after, size_t(m_out.size() - after));
+    m_out.resize(m_out.size() - (maxHeadSize - used));
 }
 
 char *CborWriter::reserve(qsizetype n)
 {
-    const qsizetype usado = m_out.size();
-    if (m_out.capacity() - usado < n)
-        m_out.reserve(std::max(usado * 2, usado + n + 256));
-    m_out.resize(usado + n);
-    return m_out.data() + usado;
+    const qsizetype used = m_out.size();
+    if (m_out.capacity() - used < n)
+        m_out.reserve(std::max(used * 2, used + n + 256));
+    m_out.resize(used + n);
+    return m_out.data() + used;
 }
 
 } // namespace vosk::packet

@@ -26,8 +26,8 @@ public:
     void append(qint64 n);
     void append(double d);
     void append(QCborTag tag) { head(6, quint64(tag)); }
-    void append(QStringView texto);
-    void append(const QString &texto) { append(QStringView(texto)); }
+    void append(QStringView text);
+    void append(const QString &text) { append(QStringView(text)); }
     void append(const QByteArray &bytes);
     void startArray(quint64 n) { head(4, n); }
     void endArray() { }
@@ -38,7 +38,7 @@ public:
     // A list whose length is known only once its items are written: `openList` leaves room
     // for the head and gives its place; `closeList` writes the shortest head there.
     qsizetype openList();
-    void closeList(qsizetype marca, quint64 n);
+    void closeList(qsizetype mark, quint64 n);
 
     // Room for `n` more bytes, to write in place; `advance(end)` keeps those before `end`.
     char *reserve(qsizetype n);

@@ -4,7 +4,7 @@ namespace vosk::packet {
 
 namespace {
 
-int procurar(const QList<FieldDef> &fields, const QString &name)
+int find(const QList<FieldDef> &fields, const QString &name)
 {
     for (int i = 0; i < fields.size(); ++i) {
         if (fields.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
@@ -13,14 +13,14 @@ int procurar(const QList<FieldDef> &fields, const QString &name)
     return -1;
 }
 
-bool mesmoDataset(const DatasetPtr &a, const DatasetPtr &b)
+bool sameDataset(const DatasetPtr &a, const DatasetPtr &b)
 {
     if (!a || !b)
         return !a && !b;
     return a == b || *a == *b;
 }
 
-bool mesmoDelta(const DeltaPtr &a, const DeltaPtr &b)
+bool sameDelta(const DeltaPtr &a, const DeltaPtr &b)
 {
     if (!a || !b)
         return !a && !b;
@@ -31,12 +31,12 @@ bool mesmoDelta(const DeltaPtr &a, const DeltaPtr &b)
 
 int Dataset::indexOf(const QString &name) const
 {
-    return procurar(fields, name);
+    return find(fields, name);
 }
 
 int Delta::indexOf(const QString &name) const
 {
-    return procurar(fields, name);
+    return find(fields, name);
 }
 
 bool operator==(const Value &a, const Value &b)
@@ -44,7 +44,7 @@ bool operator==(const Value &a, const Value &b)
     if (a.index() != b.index())
         return false;
     if (const auto *da = std::get_if<DatasetPtr>(&a))
-        return mesmoDataset(*da, std::get<DatasetPtr>(b));
+        return sameDataset(*da, std::get<DatasetPtr>(b));
     if (const auto *ta = std::get_if<QDateTime>(&a)) {
         const QDateTime &tb = std::get<QDateTime>(b);
         return ta->date() == tb.date() && ta->time() == tb.time();
@@ -79,7 +79,7 @@ bool operator==(const DeltaRow &a, const DeltaRow &b)
         return false;
     for (size_t i = 0; i < a.details.size(); ++i) {
         if (a.details[i].first != b.details[i].first
-            || !mesmoDelta(a.details[i].second, b.details[i].second))
+            || !sameDelta(a.details[i].second, b.details[i].second))
             return false;
     }
     return true;

@@ -4,18 +4,21 @@
 
 namespace vosk::packet {
 
+class Table;
+
 // The file form of a dataset: the CBOR self-describe tag (bytes D9 D9 F7) followed by the
 // dataset's CBOR form with the BLAKE2b-256 digest of its bytes, nothing after it
 // (docs/packets.md). Decoding checks the digest and refuses altered content; files written
 // before the digest (the dataset right after the tag) still read.
 QByteArray encodeFile(const Dataset &dataset);
-bool decodeFile(const QByteArray &bytes, Dataset *dataset, QString *erro);
+bool decodeFile(const QByteArray &bytes, Dataset *dataset, QString *error);
+bool decodeFile(const QByteArray &bytes, Table *table, QString *error); // into the row store
 
 // True when the bytes start as a packet file does.
-bool pareceArquivoDePacote(const QByteArray &bytes);
+bool looksLikePacketFile(const QByteArray &bytes);
 
 // Writes atomically: an existing file is replaced only once the new one is complete.
-bool salvarArquivo(const QString &path, const Dataset &dataset, QString *erro = nullptr);
-bool carregarArquivo(const QString &path, Dataset *dataset, QString *erro = nullptr);
+bool saveFile(const QString &path, const Dataset &dataset, QString *error = nullptr);
+bool loadFile(const QString &path, Dataset *dataset, QString *error = nullptr);
 
 } // namespace vosk::packet

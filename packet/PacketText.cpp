@@ -93,9 +93,9 @@ QDebug operator<<(QDebug debug, const Value &value)
         return *d ? debug << **d : debug << "Dataset(nullptr)";
     if (const auto *s = std::get_if<QString>(&value))
         return debug << *s;
-    static const char *const nomes[] = {"null", "bool", "int", "double", "decimal", "text", "blob",
+    static const char *const names[] = {"null", "bool", "int", "double", "decimal", "text", "blob",
         "date", "time", "datetime", "dataset"};
-    return debug << nomes[value.index()] << '(' << qPrintable(toText(value)) << ')';
+    return debug << names[value.index()] << '(' << qPrintable(toText(value)) << ')';
 }
 
 QDebug operator<<(QDebug debug, const FieldDef &field)
@@ -119,7 +119,7 @@ QDebug operator<<(QDebug debug, const FieldDef &field)
 
 namespace {
 
-void escreverLinha(QDebug &debug, const Row &row)
+void writeRow(QDebug &debug, const Row &row)
 {
     debug << '[';
     for (size_t i = 0; i < row.size(); ++i)
@@ -134,7 +134,7 @@ QDebug operator<<(QDebug debug, const Dataset &dataset)
     QDebugStateSaver saver(debug);
     debug.nospace() << "Dataset(" << dataset.fields << " rows=";
     for (const Row &row : dataset.rows)
-        escreverLinha(debug, row);
+        writeRow(debug, row);
     return debug << ')';
 }
 
@@ -142,16 +142,16 @@ QDebug operator<<(QDebug debug, const DeltaRow &row)
 {
     QDebugStateSaver saver(debug);
     debug.nospace() << "DeltaRow(" << qPrintable(changeName(row.change)) << " original=";
-    escreverLinha(debug, row.original);
+    writeRow(debug, row.original);
     debug << " current=";
-    escreverLinha(debug, row.current);
+    writeRow(debug, row.current);
     debug << " changed=";
     for (bool c : row.changed)
         debug << (c ? '1' : '0');
-    for (const auto &[posicao, detalhe] : row.details) {
-        debug << " detail#" << posicao << '=';
-        if (detalhe)
-            debug << *detalhe;
+    for (const auto &[position, detail] : row.details) {
+        debug << " detail#" << position << '=';
+        if (detail)
+            debug << *detail;
         else
             debug << "nullptr";
     }

@@ -7,7 +7,7 @@ namespace vosk::packet {
 
 namespace {
 
-std::optional<Value> inteiro(const QVariant &v)
+std::optional<Value> toInteger(const QVariant &v)
 {
     if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float) {
         const double d = v.toDouble();
@@ -18,10 +18,10 @@ std::optional<Value> inteiro(const QVariant &v)
     }
     if (v.metaType() == QMetaType::fromType<vosk::Decimal>()) {
         const vosk::Decimal d = v.value<vosk::Decimal>();
-        const vosk::Decimal inteira = d.comEscala(0);
-        if (inteira.comEscala(d.escala) != d)
+        const vosk::Decimal whole = d.comEscala(0);
+        if (whole.comEscala(d.escala) != d)
             return std::nullopt;
-        return Value(inteira.unidades);
+        return Value(whole.unidades);
     }
     bool ok = false;
     const qint64 i = v.metaType().id() == QMetaType::QString
@@ -32,10 +32,10 @@ std::optional<Value> inteiro(const QVariant &v)
     return Value(i);
 }
 
-std::optional<Value> numerico(const QVariant &v, int escala)
+std::optional<Value> toNumeric(const QVariant &v, int scale)
 {
     if (v.metaType() == QMetaType::fromType<vosk::Decimal>())
-        return Value(v.value<vosk::Decimal>().comEscala(escala));
+        return Value(v.value<vosk::Decimal>().comEscala(scale));
     vosk::Decimal d;
     switch (v.metaType().id()) {
     case QMetaType::Double:
@@ -43,7 +43,7 @@ std::optional<Value> numerico(const QVariant &v, int escala)
         const double x = v.toDouble();
         if (!std::isfinite(x))
             return std::nullopt;
-        return Value(vosk::Decimal::fromDouble(x, escala));
+        return Value(vosk::Decimal::fromDouble(x, scale));
     }
     case QMetaType::Int:
     case QMetaType::LongLong:
@@ -51,18 +51,18 @@ std::optional<Value> numerico(const QVariant &v, int escala)
     case QMetaType::ULongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
-        if (!vosk::Decimal::fromString(v.toString(), escala, &d))
+        if (!vosk::Decimal::fromString(v.toString(), scale, &d))
             return std::nullopt;
         return Value(d);
     default:
         break;
     }
-    if (!v.canConvert<QString>() || !vosk::Decimal::fromString(v.toString(), escala, &d))
+    if (!v.canConvert<QString>() || !vosk::Decimal::fromString(v.toString(), scale, &d))
         return std::nullopt;
     return Value(d);
 }
 
-std::optional<Value> real(const QVariant &v)
+std::optional<Value> toReal(const QVariant &v)
 {
     if (v.metaType() == QMetaType::fromType<vosk::Decimal>())
         return Value(v.value<vosk::Decimal>().toDouble());
@@ -73,7 +73,7 @@ std::optional<Value> real(const QVariant &v)
     return Value(d);
 }
 
-template<typename T> std::optional<Value> convertido(const QVariant &v)
+template<typename T> std::optional<Value> converted(const QVariant &v)
 {
     if (!v.canConvert<T>())
         return std::nullopt;
@@ -83,7 +83,7 @@ template<typename T> std::optional<Value> convertido(const QVariant &v)
     return Value(t);
 }
 
-std::optional<Value> logico(const QVariant &v)
+std::optional<Value> toBoolean(const QVariant &v)
 {
     if (v.metaType().id() == QMetaType::QString) {
         const QString t = v.toString().trimmed();
@@ -158,19 +158,19 @@ std::optional<Value> fromVariant(const QVariant &variant, FieldType type, int sc
     case FieldType::SmallInt:
     case FieldType::Integer:
     case FieldType::BigInt:
-        return inteiro(variant);
+        return toInteger(variant);
     case FieldType::Float:
-        return real(variant);
+        return toReal(variant);
     case FieldType::Numeric:
-        return numerico(variant, scale);
+        return toNumeric(variant, scale);
     case FieldType::Date:
-        return convertido<QDate>(variant);
+        return converted<QDate>(variant);
     case FieldType::Time:
-        return convertido<QTime>(variant);
+        return converted<QTime>(variant);
     case FieldType::DateTime:
-        return convertido<QDateTime>(variant);
+        return converted<QDateTime>(variant);
     case FieldType::Boolean:
-        return logico(variant);
+        return toBoolean(variant);
     case FieldType::Blob:
         if (!variant.canConvert<QByteArray>())
             return std::nullopt;

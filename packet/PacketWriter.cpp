@@ -15,43 +15,43 @@ static_assert(int(FieldType::String) == 0 && int(FieldType::Dataset) == 12,
 static_assert(int(Change::Insert) == 0 && int(Change::Delete) == 2,
     "the CBOR form numbers the changes in this order");
 
-qint64 diasDesdeEpoca(const QDate &data)
+qint64 daysSinceEpoch(const QDate &date)
 {
-    return data.toJulianDay() - diaJulianoEpoca;
+    return date.toJulianDay() - epochJulianDay;
 }
 
-template<class W> void valor(W &w, const Value &value);
-template<class W> void delta(W &w, const Delta &delta);
-template<class W> void dataset(W &w, const Dataset &dataset);
+template<class W> void writeItem(W &w, const Value &value);
+template<class W> void deltaItem(W &w, const Delta &delta);
+template<class W> void datasetItem(W &w, const Dataset &dataset);
 
-template<class W> void escreverData(W &w, const QDate &data)
+template<class W> void writeDate(W &w, const QDate &date)
 {
-    if (!data.isValid())
+    if (!date.isValid())
         return w.append(nullptr);
-    w.append(QCborTag(tagDias));
-    w.append(diasDesdeEpoca(data));
+    w.append(QCborTag(tagDays));
+    w.append(daysSinceEpoch(date));
 }
 
-template<class W> void escreverHora(W &w, const QTime &hora)
+template<class W> void writeTime(W &w, const QTime &time)
 {
-    if (!hora.isValid())
+    if (!time.isValid())
         return w.append(nullptr);
-    w.append(QCborTag(tagHora));
-    w.append(qint64(hora.msecsSinceStartOfDay()));
+    w.append(QCborTag(tagTime));
+    w.append(qint64(time.msecsSinceStartOfDay()));
 }
 
-template<class W> void escreverDataHora(W &w, const QDateTime &dataHora)
+template<class W> void writeDateTime(W &w, const QDateTime &dateTime)
 {
-    if (!dataHora.isValid())
+    if (!dateTime.isValid())
         return w.append(nullptr);
-    w.append(QCborTag(tagDataHora));
+    w.append(QCborTag(tagDateTime));
     w.startArray(2);
-    w.append(diasDesdeEpoca(dataHora.date()));
-    w.append(qint64(dataHora.time().msecsSinceStartOfDay()));
+    w.append(daysSinceEpoch(dateTime.date()));
+    w.append(qint64(dateTime.time().msecsSinceStartOfDay()));
     w.endArray();
 }
 
-template<class W> void escreverDecimal(W &w, const vosk::Decimal &d)
+template<class W> void writeDecimal(W &w, const vosk::Decimal &d)
 {
     w.append(QCborTag(tagDecimal));
     w.startArray(2);
@@ -60,10 +60,10 @@ template<class W> void escreverDecimal(W &w, const vosk::Decimal &d)
     w.endArray();
 }
 
-template<class W> void escreverCampos(W &w, const QList<FieldDef> &campos)
+template<class W> void writeFieldList(W &w, const QList<FieldDef> &fields)
 {
-    w.startArray(quint64(campos.size()));
-    for (const FieldDef &c : campos) {
+    w.startArray(quint64(fields.size()));
+    for (const FieldDef &c : fields) {
         w.startArray(6);
         w.append(c.name);
         w.append(quint64(c.type));
@@ -71,36 +71,36 @@ template<class W> void escreverCampos(W &w, const QList<FieldDef> &campos)
         w.append(qint64(c.scale));
         w.append((c.required ? flagRequired : 0) | (c.key ? flagKey : 0)
             | (c.readOnly ? flagReadOnly : 0));
-        escreverCampos(w, c.fields);
+        writeFieldList(w, c.fields);
         w.endArray();
     }
     w.endArray();
 }
 
-template<class W> void escreverLinha(W &w, const Row &linha)
+template<class W> void writeRow(W &w, const Row &row)
 {
-    w.startArray(quint64(linha.size()));
-    for (const Value &v : linha)
-        valor(w, v);
+    w.startArray(quint64(row.size()));
+    for (const Value &v : row)
+        writeItem(w, v);
     w.endArray();
 }
 
-template<class W> void escreverLinhaDelta(W &w, const DeltaRow &linha)
+template<class W> void writeDeltaRow(W &w, const DeltaRow &row)
 {
     w.startArray(5);
-    w.append(quint64(linha.change));
-    escreverLinha(w, linha.original);
-    escreverLinha(w, linha.current);
-    w.startArray(quint64(linha.changed.size()));
-    for (bool c : linha.changed)
+    w.append(quint64(row.change));
+    writeRow(w, row.original);
+    writeRow(w, row.current);
+    w.startArray(quint64(row.changed.size()));
+    for (bool c : row.changed)
         w.append(c);
     w.endArray();
-    w.startArray(quint64(linha.details.size()));
-    for (const auto &[posicao, detalhe] : linha.details) {
+    w.startArray(quint64(row.details.size()));
+    for (const auto &[position, detail] : row.details) {
         w.startArray(2);
-        w.append(qint64(posicao));
-        if (detalhe)
-            delta(w, *detalhe);
+        w.append(qint64(position));
+        if (detail)
+            deltaItem(w, *detail);
         else
             w.append(nullptr);
         w.endArray();
@@ -109,7 +109,7 @@ template<class W> void escreverLinhaDelta(W &w, const DeltaRow &linha)
     w.endArray();
 }
 
-template<class W> void valor(W &w, const Value &value)
+template<class W> void writeItem(W &w, const Value &value)
 {
     std::visit(
         [&w](const auto &v) {
@@ -121,64 +121,64 @@ template<class W> void valor(W &w, const Value &value)
                     bool> || std::is_same_v<T, qint64> || std::is_same_v<T, double> || std::is_same_v<T, QString> || std::is_same_v<T, QByteArray>)
                 w.append(v);
             else if constexpr (std::is_same_v<T, vosk::Decimal>)
-                escreverDecimal(w, v);
+                writeDecimal(w, v);
             else if constexpr (std::is_same_v<T, QDate>)
-                escreverData(w, v);
+                writeDate(w, v);
             else if constexpr (std::is_same_v<T, QTime>)
-                escreverHora(w, v);
+                writeTime(w, v);
             else if constexpr (std::is_same_v<T, QDateTime>)
-                escreverDataHora(w, v);
+                writeDateTime(w, v);
             else if (v)
-                dataset(w, *v);
+                datasetItem(w, *v);
             else
                 w.append(nullptr);
         },
         value);
 }
 
-template<class W> void dataset(W &w, const Dataset &dataset)
+template<class W> void datasetItem(W &w, const Dataset &dataset)
 {
     w.append(QCborTag(tagDataset));
     w.startArray(2);
-    escreverCampos(w, dataset.fields);
+    writeFieldList(w, dataset.fields);
     w.startArray(quint64(dataset.rows.size()));
-    for (const Row &linha : dataset.rows)
-        escreverLinha(w, linha);
+    for (const Row &row : dataset.rows)
+        writeRow(w, row);
     w.endArray();
     w.endArray();
 }
 
-template<class W> void delta(W &w, const Delta &delta)
+template<class W> void deltaItem(W &w, const Delta &delta)
 {
     w.append(QCborTag(tagDelta));
     w.startArray(2);
-    escreverCampos(w, delta.fields);
+    writeFieldList(w, delta.fields);
     w.startArray(quint64(delta.rows.size()));
-    for (const DeltaRow &linha : delta.rows)
-        escreverLinhaDelta(w, linha);
+    for (const DeltaRow &row : delta.rows)
+        writeDeltaRow(w, row);
     w.endArray();
     w.endArray();
 }
 
-template<class W> void params(W &w, const Params &params)
+template<class W> void paramsItem(W &w, const Params &params)
 {
     w.append(QCborTag(tagParams));
     w.startArray(quint64(params.size()));
-    for (const auto &[nome, v] : params) {
+    for (const auto &[name, v] : params) {
         w.startArray(2);
-        w.append(nome);
-        valor(w, v);
+        w.append(name);
+        writeItem(w, v);
         w.endArray();
     }
     w.endArray();
 }
 
 // The whole-array forms write through CborWriter: the same bytes, without a QIODevice.
-template<typename Funcao> QByteArray codificar(Funcao escrever)
+template<typename Function> QByteArray encodeWith(Function write)
 {
     QByteArray bytes;
     CborWriter w(bytes);
-    escrever(w);
+    write(w);
     return bytes;
 }
 
@@ -186,67 +186,67 @@ template<typename Funcao> QByteArray codificar(Funcao escrever)
 
 void writeValue(QCborStreamWriter &w, const Value &v)
 {
-    valor(w, v);
+    writeItem(w, v);
 }
 
 void writeValue(CborWriter &w, const Value &v)
 {
-    valor(w, v);
+    writeItem(w, v);
 }
 
 void writeDataset(QCborStreamWriter &w, const Dataset &d)
 {
-    dataset(w, d);
+    datasetItem(w, d);
 }
 
 void writeDataset(CborWriter &w, const Dataset &d)
 {
-    dataset(w, d);
+    datasetItem(w, d);
 }
 
 void writeFields(CborWriter &w, const QList<FieldDef> &fields)
 {
-    escreverCampos(w, fields);
+    writeFieldList(w, fields);
 }
 
 void writeDelta(QCborStreamWriter &w, const Delta &d)
 {
-    delta(w, d);
+    deltaItem(w, d);
 }
 
 void writeDelta(CborWriter &w, const Delta &d)
 {
-    delta(w, d);
+    deltaItem(w, d);
 }
 
 void writeParams(QCborStreamWriter &w, const Params &p)
 {
-    params(w, p);
+    paramsItem(w, p);
 }
 
 void writeParams(CborWriter &w, const Params &p)
 {
-    params(w, p);
+    paramsItem(w, p);
 }
 
 QByteArray encodeValue(const Value &v)
 {
-    return codificar([&](CborWriter &w) { valor(w, v); });
+    return encodeWith([&](CborWriter &w) { writeItem(w, v); });
 }
 
 QByteArray encodeDataset(const Dataset &d)
 {
-    return codificar([&](CborWriter &w) { dataset(w, d); });
+    return encodeWith([&](CborWriter &w) { datasetItem(w, d); });
 }
 
 QByteArray encodeDelta(const Delta &d)
 {
-    return codificar([&](CborWriter &w) { delta(w, d); });
+    return encodeWith([&](CborWriter &w) { deltaItem(w, d); });
 }
 
 QByteArray encodeParams(const Params &p)
 {
-    return codificar([&](CborWriter &w) { params(w, p); });
+    return encodeWith([&](CborWriter &w) { paramsItem(w, p); });
 }
 
 } // namespace vosk::packet

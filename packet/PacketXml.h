@@ -11,10 +11,10 @@ namespace vosk::packet {
 // be an XML attribute or a text holds a character XML cannot carry. Reading tolerates unknown
 // attributes and elements; malformed XML and values that do not fit their field give false
 // and a message for the user.
-bool datasetToXml(const Dataset &dataset, QByteArray *xml, QString *erro);
-bool datasetFromXml(const QByteArray &xml, Dataset *dataset, QString *erro);
+bool datasetToXml(const Dataset &dataset, QByteArray *xml, QString *error);
+bool datasetFromXml(const QByteArray &xml, Dataset *dataset, QString *error);
 
-bool salvarXml(const QString &path, const Dataset &dataset, QString *erro = nullptr);
-bool carregarXml(const QString &path, Dataset *dataset, QString *erro = nullptr);
+bool saveXml(const QString &path, const Dataset &dataset, QString *error = nullptr);
+bool loadXml(const QString &path, Dataset *dataset, QString *error = nullptr);
 
 } // namespace vosk::packet

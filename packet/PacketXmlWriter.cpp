@@ -1,6 +1,6 @@
 #include "packet/PacketVariant.h"
 #include "packet/PacketXml.h"
-#include "packet/PacketXmlFormato.h"
+#include "packet/PacketXmlFormat.h"
 
 #include "core/Win1252.h"
 
@@ -15,20 +15,20 @@ using namespace xml;
 
 namespace {
 
-constexpr int profundidadeMaximaXml = 32;
+constexpr int maxXmlDepth = 32;
 
 // Characters XML 1.0 can carry: tab, line breaks and everything from the space on, but the
 // two non-characters U+FFFE/U+FFFF and halves of surrogate pairs left alone.
-bool textoAdmitido(const QString &texto)
+bool textAllowed(const QString &text)
 {
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const char16_t c = texto.at(i).unicode();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
         if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
             return false;
         if (c == 0xFFFE || c == 0xFFFF)
             return false;
         if (QChar::isHighSurrogate(c)) {
-            if (i + 1 >= texto.size() || !texto.at(i + 1).isLowSurrogate())
+            if (i + 1 >= text.size() || !text.at(i + 1).isLowSurrogate())
                 return false;
             ++i;
         } else if (QChar::isLowSurrogate(c)) {
@@ -38,11 +38,11 @@ bool textoAdmitido(const QString &texto)
     return true;
 }
 
-bool nomeAdmitido(const QString &nome)
+bool nameAllowed(const QString &name)
 {
-    if (nome.isEmpty() || !(nome.at(0).isLetter() || nome.at(0) == QLatin1Char('_')))
+    if (name.isEmpty() || !(name.at(0).isLetter() || name.at(0) == QLatin1Char('_')))
         return false;
-    for (const QChar c : nome) {
+    for (const QChar c : name) {
         if (!c.isLetterOrNumber() && c != QLatin1Char('_') && c != QLatin1Char('-')
             && c != QLatin1Char('.'))
             return false;
@@ -51,31 +51,30 @@ bool nomeAdmitido(const QString &nome)
 }
 
 // Every dataset that holds rows of one nesting level.
-using Instancias = std::vector<const Dataset *>;
+using Instances = std::vector<const Dataset *>;
 
-Instancias detalhesDe(const Instancias &pais, int campo)
+Instances detailsOf(const Instances &parents, int field)
 {
-    Instancias filhos;
-    for (const Dataset *d : pais) {
-        for (const Row &linha : d->rows) {
-            const auto *detalhe = campo < qsizetype(linha.size())
-                ? std::get_if<DatasetPtr>(&linha[campo])
-                : nullptr;
-            if (detalhe && *detalhe)
-                filhos.push_back(detalhe->get());
+    Instances children;
+    for (const Dataset *d : parents) {
+        for (const Row &row : d->rows) {
+            const auto *detail
+                = field < qsizetype(row.size()) ? std::get_if<DatasetPtr>(&row[field]) : nullptr;
+            if (detail && *detail)
+                children.push_back(detail->get());
         }
     }
-    return filhos;
+    return children;
 }
 
 // A Memo field goes as WIN1252 bytes ("Text") unless one of its values holds a character
 // that code page lacks; then the whole field goes as UTF-16 ("WideText").
-bool precisaDeTextoLargo(const Instancias &instancias, int campo)
+bool needsWideText(const Instances &instances, int field)
 {
-    for (const Dataset *d : instancias) {
-        for (const Row &linha : d->rows) {
+    for (const Dataset *d : instances) {
+        for (const Row &row : d->rows) {
             const auto *t
-                = campo < qsizetype(linha.size()) ? std::get_if<QString>(&linha[campo]) : nullptr;
+                = field < qsizetype(row.size()) ? std::get_if<QString>(&row[field]) : nullptr;
             if (t && vosk::DeWin1252(vosk::ParaWin1252(*t)) != *t)
                 return true;
         }
@@ -83,79 +82,79 @@ bool precisaDeTextoLargo(const Instancias &instancias, int campo)
     return false;
 }
 
-QByteArray bytesDoTextoLargo(const QString &texto)
+QByteArray wideTextBytes(const QString &text)
 {
     QByteArray b;
-    b.reserve(texto.size() * 2);
-    for (const QChar c : texto) {
+    b.reserve(text.size() * 2);
+    for (const QChar c : text) {
         b.append(char(c.unicode() & 0xFF));
         b.append(char(c.unicode() >> 8));
     }
     return b;
 }
 
-class Escritor
+class XmlWriter
 {
 public:
-    explicit Escritor(QByteArray *saida)
-        : w(saida)
+    explicit XmlWriter(QByteArray *out)
+        : w(out)
     { }
 
-    QString erro;
+    QString error;
 
-    bool dataset(const Dataset &d, int prof);
+    bool dataset(const Dataset &d, int depth);
 
 private:
     QXmlStreamWriter w;
 
     // Memo fields written as "WideText", by the path of field names that leads to them.
-    QSet<QString> largos;
+    QSet<QString> wideFields;
 
-    bool falha(const QString &detalhe);
-    bool campos(const QList<FieldDef> &campos, const Instancias &instancias, const QString &caminho,
-        int prof);
-    bool linhas(const Dataset &d, const QList<FieldDef> &campos, const QString &elemento,
-        const QString &caminho);
-    bool valor(const FieldDef &campo, const Value &v, bool textoLargo, QString *texto);
+    bool fail(const QString &detail);
+    bool fields(
+        const QList<FieldDef> &fields, const Instances &instances, const QString &path, int depth);
+    bool rows(const Dataset &d, const QList<FieldDef> &fields, const QString &element,
+        const QString &path);
+    bool value(const FieldDef &field, const Value &v, bool wide, QString *text);
 };
 
-bool Escritor::falha(const QString &detalhe)
+bool XmlWriter::fail(const QString &detail)
 {
-    if (erro.isEmpty())
-        erro = QStringLiteral("Não foi possível escrever o pacote de dados em XML: %1.")
-                   .arg(detalhe);
+    if (error.isEmpty())
+        error
+            = QStringLiteral("Não foi possível escrever o pacote de dados em XML: %1.").arg(detail);
     return false;
 }
 
-bool Escritor::campos(
-    const QList<FieldDef> &campos, const Instancias &instancias, const QString &caminho, int prof)
+bool XmlWriter::fields(
+    const QList<FieldDef> &fields, const Instances &instances, const QString &path, int depth)
 {
-    if (prof > profundidadeMaximaXml)
-        return falha(QStringLiteral("aninhamento acima de %1 níveis").arg(profundidadeMaximaXml));
-    QSet<QString> nomes;
+    if (depth > maxXmlDepth)
+        return fail(QStringLiteral("aninhamento acima de %1 níveis").arg(maxXmlDepth));
+    QSet<QString> names;
     w.writeStartElement(QStringLiteral("FIELDS"));
-    for (int i = 0; i < campos.size(); ++i) {
-        const FieldDef &c = campos.at(i);
-        if (!nomeAdmitido(c.name))
-            return falha(QStringLiteral("o nome de campo \"%1\" não serve em XML").arg(c.name));
-        if (nomes.contains(c.name))
-            return falha(QStringLiteral("o campo \"%1\" aparece duas vezes").arg(c.name));
-        nomes.insert(c.name);
+    for (int i = 0; i < fields.size(); ++i) {
+        const FieldDef &c = fields.at(i);
+        if (!nameAllowed(c.name))
+            return fail(QStringLiteral("o nome de campo \"%1\" não serve em XML").arg(c.name));
+        if (names.contains(c.name))
+            return fail(QStringLiteral("o campo \"%1\" aparece duas vezes").arg(c.name));
+        names.insert(c.name);
         w.writeStartElement(QStringLiteral("FIELD"));
         w.writeAttribute(QStringLiteral("attrname"), c.name);
-        w.writeAttribute(QStringLiteral("fieldtype"), nomeDoTipo(c.type));
+        w.writeAttribute(QStringLiteral("fieldtype"), typeName(c.type));
         if (c.type == FieldType::Numeric) {
             w.writeAttribute(QStringLiteral("DECIMALS"), QString::number(c.scale));
             w.writeAttribute(QStringLiteral("WIDTH"), QStringLiteral("18"));
         } else if (c.size > 0) {
             w.writeAttribute(QStringLiteral("WIDTH"), QString::number(c.size));
         }
-        const bool largo = c.type == FieldType::Memo && precisaDeTextoLargo(instancias, i);
-        if (largo)
-            largos.insert(caminho + c.name);
+        const bool wide = c.type == FieldType::Memo && needsWideText(instances, i);
+        if (wide)
+            wideFields.insert(path + c.name);
         if (c.type == FieldType::Memo)
             w.writeAttribute(QStringLiteral("SUBTYPE"),
-                largo ? QStringLiteral("WideText") : QStringLiteral("Text"));
+                wide ? QStringLiteral("WideText") : QStringLiteral("Text"));
         else if (c.type == FieldType::Blob)
             w.writeAttribute(QStringLiteral("SUBTYPE"), QStringLiteral("Binary"));
         if (c.required)
@@ -165,8 +164,7 @@ bool Escritor::campos(
         if (c.key)
             w.writeAttribute(QStringLiteral("key"), QStringLiteral("true"));
         if (c.type == FieldType::Dataset) {
-            if (!this->campos(
-                    c.fields, detalhesDe(instancias, i), caminho + c.name + '/', prof + 1))
+            if (!this->fields(c.fields, detailsOf(instances, i), path + c.name + '/', depth + 1))
                 return false;
             w.writeEmptyElement(QStringLiteral("PARAMS"));
         }
@@ -176,68 +174,68 @@ bool Escritor::campos(
     return true;
 }
 
-bool Escritor::valor(const FieldDef &campo, const Value &v, bool textoLargo, QString *texto)
+bool XmlWriter::value(const FieldDef &field, const Value &v, bool wide, QString *text)
 {
-    if (!fitsType(v, campo.type))
-        return falha(
-            QStringLiteral("um valor do campo \"%1\" não é do tipo do campo").arg(campo.name));
+    if (!fitsType(v, field.type))
+        return fail(
+            QStringLiteral("um valor do campo \"%1\" não é do tipo do campo").arg(field.name));
     if (const auto *t = std::get_if<QString>(&v)) {
-        if (campo.type == FieldType::Memo) {
-            *texto = QString::fromLatin1(
-                (textoLargo ? bytesDoTextoLargo(*t) : vosk::ParaWin1252(*t)).toBase64());
+        if (field.type == FieldType::Memo) {
+            *text = QString::fromLatin1(
+                (wide ? wideTextBytes(*t) : vosk::ParaWin1252(*t)).toBase64());
             return true;
         }
-        if (!textoAdmitido(*t))
-            return falha(
+        if (!textAllowed(*t))
+            return fail(
                 QStringLiteral("o texto do campo \"%1\" tem caracteres que o XML não admite")
-                    .arg(campo.name));
-        *texto = *t;
+                    .arg(field.name));
+        *text = *t;
     } else if (const auto *b = std::get_if<QByteArray>(&v)) {
-        *texto = QString::fromLatin1(b->toBase64());
+        *text = QString::fromLatin1(b->toBase64());
     } else if (const auto *dt = std::get_if<QDateTime>(&v)) {
-        *texto = textoDataHora(*dt);
-    } else if (const auto *data = std::get_if<QDate>(&v)) {
-        *texto = textoData(*data);
-    } else if (const auto *hora = std::get_if<QTime>(&v)) {
-        *texto = textoHora(*hora);
-    } else if (const auto *l = std::get_if<bool>(&v)) {
-        *texto = *l ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+        *text = dateTimeText(*dt);
+    } else if (const auto *date = std::get_if<QDate>(&v)) {
+        *text = dateText(*date);
+    } else if (const auto *time = std::get_if<QTime>(&v)) {
+        *text = timeText(*time);
+    } else if (const auto *flag = std::get_if<bool>(&v)) {
+        *text = *flag ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     } else {
-        *texto = toText(v);
+        *text = toText(v);
     }
     return true;
 }
 
 // The rows of one dataset, named and typed by the fields its level declares.
-bool Escritor::linhas(const Dataset &d, const QList<FieldDef> &campos, const QString &elemento,
-    const QString &caminho)
+bool XmlWriter::rows(
+    const Dataset &d, const QList<FieldDef> &fields, const QString &element, const QString &path)
 {
-    for (const Row &linha : d.rows) {
-        if (qsizetype(linha.size()) != campos.size())
-            return falha(QStringLiteral("uma linha não tem um valor por campo"));
-        w.writeStartElement(elemento);
-        for (int i = 0; i < campos.size(); ++i) {
-            const FieldDef &c = campos.at(i);
-            QString texto;
-            if (isNull(linha[i]) || c.type == FieldType::Dataset)
+    for (const Row &row : d.rows) {
+        if (qsizetype(row.size()) != fields.size())
+            return fail(QStringLiteral("uma linha não tem um valor por campo"));
+        w.writeStartElement(element);
+        for (int i = 0; i < fields.size(); ++i) {
+            const FieldDef &c = fields.at(i);
+            QString text;
+            if (isNull(row[i]) || c.type == FieldType::Dataset)
                 continue;
-            if (!valor(c, linha[i], largos.contains(caminho + c.name), &texto))
+            if (!value(c, row[i], wideFields.contains(path + c.name), &text))
                 return false;
-            w.writeAttribute(c.name, texto);
+            w.writeAttribute(c.name, text);
         }
-        for (int i = 0; i < campos.size(); ++i) {
-            const auto *detalhe = std::get_if<DatasetPtr>(&linha[i]);
-            if (campos.at(i).type != FieldType::Dataset || isNull(linha[i]))
+        for (int i = 0; i < fields.size(); ++i) {
+            const auto *detail = std::get_if<DatasetPtr>(&row[i]);
+            if (fields.at(i).type != FieldType::Dataset || isNull(row[i]))
                 continue;
-            if (!detalhe)
-                return falha(QStringLiteral("um valor do campo \"%1\" não é do tipo do campo")
-                                 .arg(campos.at(i).name));
-            if (!*detalhe)
+            if (!detail)
+                return fail(QStringLiteral("um valor do campo \"%1\" não é do tipo do campo")
+                                .arg(fields.at(i).name));
+            if (!*detail)
                 continue;
-            const QString &nome = campos.at(i).name;
-            w.writeStartElement(nome);
-            if (!linhas(**detalhe, campos.at(i).fields, QStringLiteral("ROW") + nome,
-                    caminho + nome + '/'))
+            const QString &name = fields.at(i).name;
+            w.writeStartElement(name);
+            if (!rows(
+                    **detail, fields.at(i).fields, QStringLiteral("ROW") + name, path + name + '/'))
                 return false;
             w.writeEndElement();
         }
@@ -246,17 +244,17 @@ bool Escritor::linhas(const Dataset &d, const QList<FieldDef> &campos, const QSt
     return true;
 }
 
-bool Escritor::dataset(const Dataset &d, int prof)
+bool XmlWriter::dataset(const Dataset &d, int depth)
 {
     w.writeStartElement(QStringLiteral("DATAPACKET"));
     w.writeAttribute(QStringLiteral("Version"), QStringLiteral("2.0"));
     w.writeStartElement(QStringLiteral("METADATA"));
-    if (!campos(d.fields, {&d}, QString(), prof))
+    if (!fields(d.fields, {&d}, QString(), depth))
         return false;
     w.writeEmptyElement(QStringLiteral("PARAMS"));
     w.writeEndElement();
     w.writeStartElement(QStringLiteral("ROWDATA"));
-    if (!linhas(d, d.fields, QStringLiteral("ROW"), QString()))
+    if (!rows(d, d.fields, QStringLiteral("ROW"), QString()))
         return false;
     w.writeEndElement();
     w.writeEndElement();
@@ -265,30 +263,29 @@ bool Escritor::dataset(const Dataset &d, int prof)
 
 } // namespace
 
-bool datasetToXml(const Dataset &dataset, QByteArray *xml, QString *erro)
+bool datasetToXml(const Dataset &dataset, QByteArray *xml, QString *error)
 {
-    QByteArray corpo;
-    Escritor escritor(&corpo);
-    if (!escritor.dataset(dataset, 0)) {
-        if (erro)
-            *erro = escritor.erro;
+    QByteArray body;
+    XmlWriter writer(&body);
+    if (!writer.dataset(dataset, 0)) {
+        if (error)
+            *error = writer.error;
         return false;
     }
-    *xml = QByteArrayLiteral("<?xml version=\"1.0\" standalone=\"yes\"?>") + corpo;
+    *xml = QByteArrayLiteral("<?xml version=\"1.0\" standalone=\"yes\"?>") + body;
     return true;
 }
 
-bool salvarXml(const QString &path, const Dataset &dataset, QString *erro)
+bool saveXml(const QString &path, const Dataset &dataset, QString *error)
 {
     QByteArray xml;
-    if (!datasetToXml(dataset, &xml, erro))
+    if (!datasetToXml(dataset, &xml, error))
         return false;
-    QSaveFile arquivo(path);
-    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(xml) != xml.size()
-        || !arquivo.commit()) {
-        if (erro)
-            *erro = QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                        .arg(QDir::toNativeSeparators(path), arquivo.errorString());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size() || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                         .arg(QDir::toNativeSeparators(path), file.errorString());
         return false;
     }
     return true;

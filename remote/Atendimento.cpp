@@ -3,6 +3,7 @@
 #include "remote/Erros.h"
 #include "remote/Mensagens.h"
 #include "remote/Quadros.h"
+#include "remote/RespostaPacote.h"
 #include "remote/Sessao.h"
 
 #include <exception>
@@ -47,11 +48,18 @@ QCborValue atenderRequisicao(Sessao &sessao, const QByteArray &corpo, const Limi
         [](const QCborValue &erro) { return erro; });
 }
 
-QByteArray atenderQuadro(Sessao &sessao, const QByteArray &corpo, const LimitesCbor &limites)
+void atenderQuadro(
+    Sessao &sessao, const QByteArray &corpo, const LimitesCbor &limites, SaidaQuadros &saida)
 {
-    return atender(
-        corpo, limites, [&](const Requisicao &r) { return sessao.responder(r.metodo, r.args); },
-        [](const QCborValue &erro) { return montarQuadro(erro); });
+    atender(
+        corpo, limites, [&](const Requisicao &r) { sessao.responder(r.metodo, r.args, saida); },
+        [&](const QCborValue &erro) {
+            try {
+                saida.enviar(montarQuadro(erro));
+            } catch (const ErroConexao &) {
+                // the peer is gone: the connection ends without it
+            }
+        });
 }
 
 } // namespace vosk::remote

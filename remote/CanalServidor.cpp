@@ -17,6 +17,10 @@ namespace vosk::remote {
 namespace {
 
 constexpr int esperaAoFechar = 2000;
+// Unsent bytes a connection may hold while it answers in parts, and how long it waits for the
+// peer to take some of them.
+constexpr qint64 MaximoPorEnviar = 4 * TamanhoPartePadrao;
+constexpr int EsperaPorLeitura = 120000;
 
 QString textoDoEndereco(const QHostAddress &endereco)
 {
@@ -131,24 +135,22 @@ void CanalServidor::atenderQuadros()
         case LeitorQuadros::Estado::Excedido:
             recusarQuadro();
             return;
-        case LeitorQuadros::Estado::Pronto: {
-            QByteArray resposta = atenderVigiado(corpo);
+        case LeitorQuadros::Estado::Pronto:
+            atenderVigiado(corpo);
             if (m_parSaiu) {
-                // Nobody waits for this answer, nor for the requests still buffered.
+                // Nobody waits for the rest of this answer, nor for the requests still buffered.
                 m_socket->abort();
                 terminar();
                 return;
             }
-            escreverQuadro(std::move(resposta));
             break;
-        }
         }
     }
 }
 
 // Runs one request while the watch looks at the socket: a peer that leaves meanwhile has the
 // session cancel the call instead of keeping the database busy for nobody.
-QByteArray CanalServidor::atenderVigiado(const QByteArray &corpo)
+void CanalServidor::atenderVigiado(const QByteArray &corpo)
 {
     if (m_config.vigia)
         m_vigia = m_config.vigia->vigiar(int(m_socket->socketDescriptor()), [this] {
@@ -160,7 +162,7 @@ QByteArray CanalServidor::atenderVigiado(const QByteArray &corpo)
         CanalServidor &canal;
         ~Esquecer() { canal.esquecerVigia(); }
     } esquecer {*this};
-    return atenderQuadro(*m_sessao, corpo, m_config.limites);
+    atenderQuadro(*m_sessao, corpo, m_config.limites, *this);
 }
 
 void CanalServidor::esquecerVigia()
@@ -186,6 +188,21 @@ void CanalServidor::escreverQuadro(QByteArray quadro)
     m_socket->write(quadro);
     quadro = QByteArray();
     m_socket->flush();
+}
+
+void CanalServidor::enviar(QByteArray quadro)
+{
+    if (m_parSaiu || m_socket->state() != QAbstractSocket::ConnectedState)
+        throw ErroConexao(QStringLiteral("A conexão foi encerrada."));
+    escreverQuadro(std::move(quadro));
+    // A peer that takes nothing for this long is not reading: the connection is dropped
+    // rather than the answer kept in memory.
+    while (m_socket->bytesToWrite() > MaximoPorEnviar) {
+        if (m_socket->waitForBytesWritten(EsperaPorLeitura))
+            continue;
+        m_socket->abort();
+        throw ErroConexao(QStringLiteral("O cliente deixou de ler a resposta."));
+    }
 }
 
 void CanalServidor::recusarQuadro()

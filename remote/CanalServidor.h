@@ -2,6 +2,7 @@
 
 #include "remote/LeitorCbor.h"
 #include "remote/Quadros.h"
+#include "remote/RespostaPacote.h"
 
 #include <QObject>
 
@@ -19,8 +20,11 @@ class VigiaSaidas;
 struct InfoConexao;
 
 // One accepted connection, living on its own thread: reads frames, runs the calls on its
-// session and writes the answers. Used by Servidor only.
-class CanalServidor : public QObject
+// session and writes the answers. Used by Servidor only. An answer sent in parts waits for
+// the peer to take them: what the socket holds unsent stays within a few parts.
+class CanalServidor
+    : public QObject
+    , private SaidaQuadros
 {
     Q_OBJECT
 public:
@@ -51,8 +55,9 @@ private:
     void atenderQuadros();
     void escrever(const QCborValue &mensagem);
     void escreverQuadro(QByteArray quadro);
+    void enviar(QByteArray quadro) override;
     void recusarQuadro();
-    QByteArray atenderVigiado(const QByteArray &corpo);
+    void atenderVigiado(const QByteArray &corpo);
     void esquecerVigia();
     void terminar();
 

@@ -6,6 +6,8 @@
 #include <QDeadlineTimer>
 #include <QTcpSocket>
 
+#include <exception>
+
 namespace vosk::remote {
 
 namespace {
@@ -91,29 +93,86 @@ bool Conexao::conectado() const
 
 QCborArray Conexao::chamar(const QString &metodo, const QCborArray &args, int timeoutMs)
 {
-    return resultado(trocar(metodo, args, timeoutMs));
+    timeoutMs = tempo(timeoutMs);
+    const QDeadlineTimer prazo(timeoutMs < 0 ? -1 : timeoutMs);
+    QByteArray corpo = trocar(metodo, args, prazo, timeoutMs);
+    if (!corpo.startsWith(inicioParte()))
+        return resultado(corpo);
+    // A packet in parts: gathered whole, the one value of the result.
+    QByteArray pacote;
+    receberPacote(std::move(corpo), prazo, timeoutMs, [&](QByteArray fatia) {
+        if (pacote.isEmpty())
+            pacote = std::move(fatia);
+        else
+            pacote.append(fatia);
+    });
+    return {valorPacote(pacote)};
 }
 
 QByteArray Conexao::chamarPacote(const QString &metodo, const QCborArray &args, int timeoutMs)
 {
-    QByteArray corpo = trocar(metodo, args, timeoutMs);
-    if (pacoteDaResposta(corpo))
-        return corpo;
-    // Another shape ({"error": ...}, more results, no tag): read it as any answer.
-    const std::optional<QByteArray> pacote = bytesDoPacote(resultado(corpo).at(0));
-    if (!pacote)
-        throw ErroChamada(QStringLiteral("A resposta do servidor não traz um pacote de dados."));
-    return *pacote;
+    QByteArray pacote;
+    chamarPacote(
+        metodo, args,
+        [&](QByteArray fatia) {
+            if (pacote.isEmpty())
+                pacote = std::move(fatia);
+            else
+                pacote.append(fatia);
+        },
+        timeoutMs);
+    return pacote;
 }
 
-// Sends the request and gives the answer's body.
-QByteArray Conexao::trocar(const QString &metodo, const QCborArray &args, int timeoutMs)
+void Conexao::chamarPacote(
+    const QString &metodo, const QCborArray &args, const AoReceberFatia &aoReceber, int timeoutMs)
 {
-    if (timeoutMs == TempoDaConexao)
-        timeoutMs = m_tempoChamada;
+    timeoutMs = tempo(timeoutMs);
+    const QDeadlineTimer prazo(timeoutMs < 0 ? -1 : timeoutMs);
+    receberPacote(trocar(metodo, args, prazo, timeoutMs), prazo, timeoutMs, aoReceber);
+}
+
+void Conexao::receberPacote(
+    QByteArray corpo, const QDeadlineTimer &prazo, int timeoutMs, const AoReceberFatia &aoReceber)
+{
+    qint64 total = 0;
+    std::exception_ptr falha;
+    for (;;) {
+        const bool parte = parteDaResposta(corpo);
+        if (!parte && !pacoteDaResposta(corpo)) {
+            // Another shape ({"error": ...}, more results, no tag): read as any answer. An
+            // error ends an answer in parts as well as a whole one.
+            const std::optional<QByteArray> pacote = bytesDoPacote(resultado(corpo).at(0));
+            if (!pacote)
+                throw ErroChamada(
+                    QStringLiteral("A resposta do servidor não traz um pacote de dados."));
+            corpo = *pacote;
+        }
+        total += corpo.size();
+        if (total > m_limiteResposta)
+            perder(QStringLiteral("A resposta do servidor passa de %1 bytes, o limite.")
+                       .arg(m_limiteResposta));
+        if (!falha) {
+            try {
+                aoReceber(std::move(corpo));
+            } catch (...) {
+                falha = std::current_exception();
+            }
+        }
+        if (!parte)
+            break;
+        corpo = receber(prazo, timeoutMs);
+    }
+    if (falha)
+        std::rethrow_exception(falha);
+}
+
+// Sends the request and gives the answer's (first) body.
+QByteArray Conexao::trocar(
+    const QString &metodo, const QCborArray &args, const QDeadlineTimer &prazo, int timeoutMs)
+{
     if (!conectado())
         perder(QStringLiteral("Não há conexão com o servidor."));
-    const QDeadlineTimer prazo(timeoutMs < 0 ? -1 : timeoutMs);
     enviar(montarQuadro(montarRequisicao(metodo, args)), prazo, timeoutMs);
     return receber(prazo, timeoutMs);
 }

@@ -40,9 +40,17 @@ public:
     QCborArray chamar(
         const QString &metodo, const QCborArray &args = {}, int timeoutMs = TempoDaConexao);
 
-    // The data packet a call answers as its only result (Select, GetConexao...): the bytes
-    // taken from the answer's frame as they came, with no copy and no CBOR tree. Throws as
-    // chamar does, and ErroChamada when the answer holds no packet.
+    // The data packet a call answers as its only result (Select, GetConexao, GetRecords...),
+    // handed to `aoReceber` slice by slice as its frames arrive: a large packet comes in parts
+    // (docs/protocol.md), and the slices in order are the packet. Each is taken out of its
+    // frame with no copy and no CBOR tree. Throws as chamar does, and ErroChamada when the
+    // answer holds no packet. When `aoReceber` throws, the rest of the answer is read and
+    // dropped, so the connection goes on, and the exception goes on to the caller. An answer
+    // longer in all than the answer limit closes the connection.
+    using AoReceberFatia = std::function<void(QByteArray fatia)>;
+    void chamarPacote(const QString &metodo, const QCborArray &args,
+        const AoReceberFatia &aoReceber, int timeoutMs = TempoDaConexao);
+    // The same packet's bytes, whole.
     QByteArray chamarPacote(
         const QString &metodo, const QCborArray &args = {}, int timeoutMs = TempoDaConexao);
 
@@ -61,7 +69,15 @@ public:
 private:
     void enviar(const QByteArray &quadro, const QDeadlineTimer &prazo, int timeoutMs);
     QByteArray receber(const QDeadlineTimer &prazo, int timeoutMs);
-    QByteArray trocar(const QString &metodo, const QCborArray &args, int timeoutMs);
+    QByteArray trocar(
+        const QString &metodo, const QCborArray &args, const QDeadlineTimer &prazo, int timeoutMs);
+    // The rest of a packet answer whose first frame's body is `corpo`.
+    void receberPacote(QByteArray corpo, const QDeadlineTimer &prazo, int timeoutMs,
+        const AoReceberFatia &aoReceber);
+    int tempo(int timeoutMs) const
+    {
+        return timeoutMs == TempoDaConexao ? m_tempoChamada : timeoutMs;
+    }
     QCborArray resultado(const QByteArray &corpo);
     [[noreturn]] void perder(const QString &mensagem);
     [[noreturn]] void esgotar(int timeoutMs);

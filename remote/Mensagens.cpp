@@ -1,5 +1,7 @@
 #include "remote/Mensagens.h"
 
+#include "packet/CborWriter.h"
+
 #include <QCborMap>
 
 namespace vosk::remote {
@@ -10,6 +12,7 @@ const QString chaveChamada = QStringLiteral("call");
 const QString chaveArgs = QStringLiteral("args");
 const QString chaveResultado = QStringLiteral("result");
 const QString chaveErro = QStringLiteral("error");
+const QString chaveParte = QStringLiteral("part");
 
 Requisicao invalida(const QString &motivo)
 {
@@ -86,14 +89,16 @@ QCborValue valorPacote(const QByteArray &pacote)
     return QCborValue(QCborKnownTags::EncodedCbor, pacote);
 }
 
-bool pacoteDaResposta(QByteArray &corpo)
+namespace {
+
+// When `corpo` is `inicio` followed by one byte string that runs to its end, cuts it down to
+// that string's bytes in place.
+bool cortarBytes(QByteArray &corpo, QByteArrayView inicio)
 {
-    static constexpr char inicio[] = "\xA1\x66result\x81\xD8\x18";
-    constexpr qsizetype tamanhoInicio = sizeof inicio - 1;
-    if (!corpo.startsWith(QByteArrayView(inicio, tamanhoInicio)) || corpo.size() <= tamanhoInicio)
+    if (!corpo.startsWith(inicio) || corpo.size() <= inicio.size())
         return false;
-    const auto *p = reinterpret_cast<const uchar *>(corpo.constData()) + tamanhoInicio;
-    const qsizetype resto = corpo.size() - tamanhoInicio;
+    const auto *p = reinterpret_cast<const uchar *>(corpo.constData()) + inicio.size();
+    const qsizetype resto = corpo.size() - inicio.size();
     if ((p[0] >> 5) != 2)
         return false; // not a byte string
     const int extra = p[0] & 0x1F;
@@ -106,8 +111,46 @@ bool pacoteDaResposta(QByteArray &corpo)
         tamanho = (tamanho << 8) | p[i];
     if (tamanho != quint64(resto - cabeca))
         return false;
-    corpo.remove(0, tamanhoInicio + cabeca);
+    corpo.remove(0, inicio.size() + cabeca);
     return true;
+}
+
+} // namespace
+
+const QByteArray &inicioResultadoPacote()
+{
+    static const QByteArray inicio = [] {
+        QByteArray b;
+        packet::CborWriter w(b);
+        w.head(5, 1); // a map of one entry
+        w.append(chaveResultado);
+        w.startArray(1);
+        w.append(QCborTag(QCborKnownTags::EncodedCbor));
+        return b;
+    }();
+    return inicio;
+}
+
+const QByteArray &inicioParte()
+{
+    static const QByteArray inicio = [] {
+        QByteArray b;
+        packet::CborWriter w(b);
+        w.head(5, 1);
+        w.append(chaveParte);
+        return b;
+    }();
+    return inicio;
+}
+
+bool pacoteDaResposta(QByteArray &corpo)
+{
+    return cortarBytes(corpo, inicioResultadoPacote());
+}
+
+bool parteDaResposta(QByteArray &corpo)
+{
+    return cortarBytes(corpo, inicioParte());
 }
 
 std::optional<QByteArray> bytesDoPacote(const QCborValue &valor)

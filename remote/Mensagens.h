@@ -45,8 +45,15 @@ Resposta lerResposta(const QByteArray &corpo, const LimitesCbor &limites);
 QCborValue valorPacote(const QByteArray &pacote);
 std::optional<QByteArray> bytesDoPacote(const QCborValue &valor);
 
-// When `corpo` is exactly {"result": [24(packet)]}, as quadroDePacote writes it, cuts it down
+// The bytes in front of a packet's byte string in an answer's body: {"result": [24( for the
+// packet (or its last part) and {"part": for a part.
+const QByteArray &inicioResultadoPacote();
+const QByteArray &inicioParte();
+
+// When `corpo` is exactly {"result": [24(packet)]}, as RespostaPacote writes it, cuts it down
 // to the packet's bytes in place and gives true; otherwise leaves it alone.
 bool pacoteDaResposta(QByteArray &corpo);
+// The same for {"part": h'...'}, a part of a packet answered in parts.
+bool parteDaResposta(QByteArray &corpo);
 
 } // namespace vosk::remote

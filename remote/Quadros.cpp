@@ -39,29 +39,6 @@ QByteArray montarQuadro(const QCborValue &mensagem)
     return comComprimento(std::move(quadro));
 }
 
-QByteArray quadroDePacote(const std::function<void(QByteArray &destino)> &escrever)
-{
-    // Length, {"result": [24(, then the byte string's head, as QCborValue writes them.
-    static constexpr char inicio[] = "\0\0\0\0\xA1\x66result\x81\xD8\x18";
-    constexpr qsizetype tamanhoInicio = sizeof inicio - 1;
-    constexpr qsizetype cabecaMaxima = 9;
-    QByteArray quadro;
-    quadro.reserve(64 * 1024);
-    quadro.append(inicio, tamanhoInicio);
-    quadro.resize(tamanhoInicio + cabecaMaxima);
-    escrever(quadro);
-    const quint64 pacote = quint64(quadro.size() - tamanhoInicio - cabecaMaxima);
-    char cabeca[cabecaMaxima];
-    const qsizetype usados = packet::CborWriter::headAt(cabeca, 2, pacote);
-    // The start moves up against the packet; the room left before it is dropped (in place).
-    const qsizetype sobra = cabecaMaxima - usados;
-    char *p = quadro.data();
-    std::memmove(p + sobra, p, size_t(tamanhoInicio));
-    std::memcpy(p + sobra + tamanhoInicio, cabeca, size_t(usados));
-    quadro.remove(0, sobra);
-    return comComprimento(std::move(quadro));
-}
-
 LeitorQuadros::LeitorQuadros(qint64 limite)
     : m_limite(limite)
 { }
@@ -92,9 +69,23 @@ void LeitorQuadros::lerDe(QIODevice &origem)
         return;
     }
     descartarConsumidos();
+    // The head first; then the rest of its frame, into a buffer of the frame's size.
+    qint64 querido = TamanhoCabecalho - m_buffer.size();
+    if (querido <= 0) {
+        const qint64 tamanho = qFromBigEndian<quint32>(m_buffer.constData());
+        if (tamanho > m_limite)
+            return; // proximo() says so
+        const qint64 total = TamanhoCabecalho + tamanho;
+        if (m_buffer.capacity() < total)
+            m_buffer.reserve(total);
+        querido = total - m_buffer.size();
+        if (querido <= 0)
+            return; // a whole frame is here: proximo() takes it first
+    }
+    const qint64 n = std::min(disponivel, querido);
     const qsizetype antes = m_buffer.size();
-    m_buffer.resize(antes + disponivel);
-    const qint64 lidos = origem.read(m_buffer.data() + antes, disponivel);
+    m_buffer.resize(antes + n);
+    const qint64 lidos = origem.read(m_buffer.data() + antes, n);
     m_buffer.resize(antes + std::max<qint64>(lidos, 0));
 }
 

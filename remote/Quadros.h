@@ -19,11 +19,6 @@ inline constexpr qint64 LimitePadraoResposta = qint64(512) * 1024 * 1024;
 // does not fit the 32-bit length.
 QByteArray montarQuadro(const QCborValue &mensagem);
 
-// The frame of {"result": [24(packet)]}, the answer of a call that returns one data packet,
-// with the packet's bytes appended to the frame by `escrever`: the packet is never copied.
-// The same bytes as montarQuadro(montarResultado({valorPacote(packet)})).
-QByteArray quadroDePacote(const std::function<void(QByteArray &destino)> &escrever);
-
 // Cuts frames out of the bytes read from a socket, whatever the pieces they arrive in.
 // A frame whose declared length passes the limit can't be skipped safely: the reader stops
 // for good and reports it.
@@ -35,7 +30,8 @@ public:
     explicit LeitorQuadros(qint64 limite);
 
     void acrescentar(const QByteArray &dados);
-    // Reads what `origem` has ready straight into the buffer.
+    // Reads what `origem` has ready of the frame being read straight into the buffer, which
+    // takes the frame's size from its head: a large frame is neither copied nor regrown.
     void lerDe(QIODevice &origem);
     // Pronto: `corpo` holds the next frame's body (the buffer itself when the frame is all it
     // holds, so a large answer is not copied). Incompleto: more bytes are needed.

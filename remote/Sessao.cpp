@@ -2,14 +2,15 @@
 
 #include "remote/Mensagens.h"
 #include "remote/Quadros.h"
+#include "remote/RespostaPacote.h"
 
 namespace vosk::remote {
 
 Sessao::~Sessao() = default;
 
-QByteArray Sessao::responder(const QString &metodo, const QCborArray &args)
+void Sessao::responder(const QString &metodo, const QCborArray &args, SaidaQuadros &saida)
 {
-    return montarQuadro(montarResultado(chamar(metodo, args)));
+    saida.enviar(montarQuadro(montarResultado(chamar(metodo, args))));
 }
 
 } // namespace vosk::remote

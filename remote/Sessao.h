@@ -6,6 +6,8 @@
 
 namespace vosk::remote {
 
+class SaidaQuadros;
+
 struct InfoConexao
 {
     QString endereco; // the peer's address as text (IPv4 form for IPv4 peers)
@@ -21,10 +23,10 @@ public:
     virtual ~Sessao();
     // Throw ErroChamada (or anything) to answer with an error: the connection goes on.
     virtual QCborArray chamar(const QString &metodo, const QCborArray &args) = 0;
-    // The whole answer frame of a successful call: by default the frame of chamar's result. A
-    // session overrides it to write a large answer (a data packet) straight into its frame,
-    // see quadroDePacote. Throws as chamar does.
-    virtual QByteArray responder(const QString &metodo, const QCborArray &args);
+    // The answer of a successful call, as frames sent to `saida`: by default the one frame of
+    // chamar's result. A session overrides it to send a data packet as its rows are produced
+    // (RespostaPacote). Throws as chamar does.
+    virtual void responder(const QString &metodo, const QCborArray &args, SaidaQuadros &saida);
     // The connection ended (peer gone or server stopping); called before destruction.
     virtual void encerrar() { }
     // The peer left while a call of this session runs: called from another thread, it asks

@@ -3,6 +3,7 @@
 #include "remote/Argumentos.h"
 #include "remote/Erros.h"
 #include "remote/Quadros.h"
+#include "remote/RespostaPacote.h"
 #include "server/AmbienteServidor.h"
 #include "server/MensagemBanco.h"
 #include "server/MonitorConexoes.h"
@@ -43,16 +44,13 @@ void TVOSKObjectServer::registrarMetodos()
         {"StartTransaction", &TVOSKObjectServer::StartTransaction},
         {"Commit", &TVOSKObjectServer::Commit},
         {"Rollback", &TVOSKObjectServer::Rollback},
-        {"Select", &TVOSKObjectServer::Select},
         {"MaxValue", &TVOSKObjectServer::MaxValue},
         {"ExecuteScript", &TVOSKObjectServer::ExecuteScript},
-        {"GetConexao", &TVOSKObjectServer::GetConexao},
         {"DuplicateServico", &TVOSKObjectServer::DuplicateServico},
         {"DuplicateInsumo", &TVOSKObjectServer::DuplicateInsumo},
         {"DuplicateEmpreendimento", &TVOSKObjectServer::DuplicateEmpreendimento},
         {"AlteraGrupoLogin", &TVOSKObjectServer::AlteraGrupoLogin},
         {"ExcluiLogin", &TVOSKObjectServer::ExcluiLogin},
-        {"GetRecords", &TVOSKObjectServer::GetRecords},
         {"ApplyUpdates", &TVOSKObjectServer::ApplyUpdates},
         {"Execute", &TVOSKObjectServer::Execute},
         {"GetParams", &TVOSKObjectServer::GetParams},
@@ -60,6 +58,18 @@ void TVOSKObjectServer::registrarMetodos()
     for (const auto &[nome, metodo] : metodos)
         m_metodos.registrar(QString::fromLatin1(nome),
             [this, metodo](const QCborArray &args) { return (this->*metodo)(args); });
+    // The calls that answer a data packet: one road, from the fetch into the answer.
+    using MetodoPacote = void (TVOSKObjectServer::*)(const QCborArray &, packet::DatasetWriter &);
+    const std::pair<const char *, MetodoPacote> pacotes[] = {
+        {"Select", &TVOSKObjectServer::Select},
+        {"GetConexao", &TVOSKObjectServer::GetConexao},
+        {"GetRecords", &TVOSKObjectServer::GetRecords},
+    };
+    for (const auto &[nome, metodo] : pacotes)
+        m_metodos.registrarPacote(QString::fromLatin1(nome),
+            [this, metodo](const QCborArray &args, packet::DatasetWriter &escritor) {
+                (this->*metodo)(args, escritor);
+            });
 }
 
 template<class F> auto TVOSKObjectServer::protegido(const QString &metodo, F &&f)
@@ -95,12 +105,16 @@ QCborArray TVOSKObjectServer::chamar(const QString &metodo, const QCborArray &ar
     return protegido(metodo, [&] { return m_metodos.chamar(metodo, args); });
 }
 
-QByteArray TVOSKObjectServer::responder(const QString &metodo, const QCborArray &args)
+void TVOSKObjectServer::responder(
+    const QString &metodo, const QCborArray &args, remote::SaidaQuadros &saida)
 {
-    if (metodo.compare(QLatin1String("Select"), Qt::CaseInsensitive) != 0)
-        return Sessao::responder(metodo, args);
-    return protegido(metodo, [&] {
-        return remote::quadroDePacote([&](QByteArray &destino) { selecionar(args, destino); });
+    if (!m_metodos.respondePacote(metodo))
+        return Sessao::responder(metodo, args, saida);
+    protegido(metodo, [&] {
+        remote::RespostaPacote resposta(saida, remote::TamanhoPartePadrao);
+        m_metodos.escreverPacote(metodo, args, resposta.escritor());
+        resposta.terminar();
+        return true;
     });
 }
 

@@ -20,6 +20,10 @@ struct OpcoesTransacao;
 struct ParametrosConexao;
 } // namespace vosk::fb
 
+namespace vosk::packet {
+class DatasetWriter;
+}
+
 namespace vosk::providers {
 class Provedores;
 }
@@ -43,8 +47,10 @@ public:
     ~TVOSKObjectServer() override;
 
     QCborArray chamar(const QString &metodo, const QCborArray &args) override;
-    // Select's packet goes straight from the fetch into the answer's frame.
-    QByteArray responder(const QString &metodo, const QCborArray &args) override;
+    // A call that answers a data packet (Select, GetRecords, GetConexao) writes its rows into
+    // the answer as they are fetched, and a large answer leaves in parts as it is written.
+    void responder(
+        const QString &metodo, const QCborArray &args, remote::SaidaQuadros &saida) override;
     void encerrar() override;
     // The client left during a call: the statements running for it are cancelled, and the
     // call starts no other (from the watch's thread).
@@ -52,22 +58,23 @@ public:
     bool autenticada() const override { return m_autenticado; }
 
     // The interface methods: arguments in the order of the interface (in/out ones as the
-    // client sent them), results the out values in order (docs/server.md).
+    // client sent them), results the out values in order (docs/server.md). Those that answer
+    // a data packet write it through `escritor`.
     QCborArray Login(const QCborArray &args);
     QCborArray StartTransaction(const QCborArray &args);
     QCborArray Commit(const QCborArray &args);
     QCborArray Rollback(const QCborArray &args);
-    QCborArray Select(const QCborArray &args);
+    void Select(const QCborArray &args, packet::DatasetWriter &escritor);
     QCborArray MaxValue(const QCborArray &args);
     QCborArray ExecuteScript(const QCborArray &args);
-    QCborArray GetConexao(const QCborArray &args);
+    void GetConexao(const QCborArray &args, packet::DatasetWriter &escritor);
     QCborArray DuplicateServico(const QCborArray &args);
     QCborArray DuplicateInsumo(const QCborArray &args);
     QCborArray DuplicateEmpreendimento(const QCborArray &args);
     QCborArray AlteraGrupoLogin(const QCborArray &args);
     QCborArray ExcluiLogin(const QCborArray &args);
     // The provider calls, served by the catalogue of server/providers (VOSKRdmProvedores.cpp).
-    QCborArray GetRecords(const QCborArray &args);
+    void GetRecords(const QCborArray &args, packet::DatasetWriter &escritor);
     QCborArray ApplyUpdates(const QCborArray &args);
     QCborArray Execute(const QCborArray &args);
     QCborArray GetParams(const QCborArray &args);
@@ -103,8 +110,6 @@ private:
     template<class F> auto protegido(const QString &metodo, F &&f);
     void exigirSuporteSemAdministrador(const QString &metodo);
     bool gravarSenhaPropria(const QString &provedor, const packet::Delta &delta);
-    // Select's rows as a dataset packet, appended to `destino`.
-    void selecionar(const QCborArray &args, QByteArray &destino);
     // Rolls back the bracket, detaches and releases the monitor row: the state before a login.
     void desconectar();
     void encerrarTransacao();

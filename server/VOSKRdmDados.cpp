@@ -1,4 +1,4 @@
-#include "packet/CborWriter.h"
+#include "packet/DatasetWriter.h"
 #include "packet/PacketCodec.h"
 #include "remote/Argumentos.h"
 #include "remote/Erros.h"
@@ -29,7 +29,7 @@ qint32 inteiro32(const packet::Value &v)
 
 } // namespace
 
-void TVOSKObjectServer::selecionar(const QCborArray &args, QByteArray &destino)
+void TVOSKObjectServer::Select(const QCborArray &args, packet::DatasetWriter &escritor)
 {
     const remote::Argumentos a(QStringLiteral("Select"), args);
     a.exigirQuantidade(2); // SQL, Data (in/out: what the client holds is not read)
@@ -42,21 +42,13 @@ void TVOSKObjectServer::selecionar(const QCborArray &args, QByteArray &destino)
     if (!providers::comecaComoConsulta(sql))
         throw remote::ErroChamada(naoConsulta);
     naTransacao([&](fb::Transaction &t) {
-        if (fb::descrever(t, sql).tipo != fb::TipoComandoSql::Consulta)
-            throw remote::ErroChamada(naoConsulta);
+        // Prepared once: its kind, then its rows, into the packet as they are fetched.
         fb::Statement comando(t, sql, false);
-        // The rows go into the packet as they are fetched: none is held.
-        packet::CborWriter escritor(destino);
+        if (comando.tipo() != fb::TipoComandoSql::Consulta)
+            throw remote::ErroChamada(naoConsulta);
         comando.escrever(escritor, m_ambiente.limites().maxResposta);
         return true;
     });
-}
-
-QCborArray TVOSKObjectServer::Select(const QCborArray &args)
-{
-    QByteArray pacote;
-    selecionar(args, pacote);
-    return {remote::valorPacote(pacote)};
 }
 
 QCborArray TVOSKObjectServer::MaxValue(const QCborArray &args)
@@ -74,10 +66,10 @@ QCborArray TVOSKObjectServer::MaxValue(const QCborArray &args)
     return {maximo};
 }
 
-QCborArray TVOSKObjectServer::GetConexao(const QCborArray &args)
+void TVOSKObjectServer::GetConexao(const QCborArray &args, packet::DatasetWriter &escritor)
 {
     remote::Argumentos(QStringLiteral("GetConexao"), args).exigirQuantidade(1);
-    return {remote::valorPacote(packet::encodeDataset(m_ambiente.monitor().tabela()))};
+    escritor.write(m_ambiente.monitor().tabela());
 }
 
 } // namespace vosk::server

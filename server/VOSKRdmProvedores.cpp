@@ -1,5 +1,6 @@
 // The four provider calls of the session, served by the catalogue of server/providers.
 #include "core/SenhaHash.h"
+#include "packet/DatasetWriter.h"
 #include "packet/PacketCodec.h"
 #include "remote/Argumentos.h"
 #include "remote/Erros.h"
@@ -119,20 +120,16 @@ providers::Provedores &TVOSKObjectServer::provedores()
     return *m_provedores;
 }
 
-QCborArray TVOSKObjectServer::GetRecords(const QCborArray &args)
+void TVOSKObjectServer::GetRecords(const QCborArray &args, packet::DatasetWriter &escritor)
 {
     const Pedido p = pedidoDe(QStringLiteral("GetRecords"), args);
-    const qint64 limite = m_ambiente.limites().maxResposta;
-    // The rows read are bounded as they come; the packet itself is checked once built.
-    const packet::Dataset dados = comRecusa([&] {
+    comRecusa([&] {
         return naTransacao([&](fb::Transaction &t) {
-            return provedores().GetRecords(t, p.provedor, p.params, p.texto, limite);
+            provedores().GetRecords(
+                t, p.provedor, p.params, p.texto, escritor, m_ambiente.limites().maxResposta);
+            return true;
         });
     });
-    QByteArray pacote = packet::encodeDataset(dados);
-    if (limite > 0 && pacote.size() > limite)
-        throw remote::ErroChamada(providers::textoRespostaGrande(p.provedor, limite));
-    return {remote::valorPacote(pacote)};
 }
 
 QCborArray TVOSKObjectServer::ApplyUpdates(const QCborArray &args)

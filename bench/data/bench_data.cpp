@@ -1,17 +1,25 @@
 // Opens a dataset of 100,000 budget-like rows from its packet, sorts it by named indexes,
 // filters it, locates 1,000 keys and edits 10,000 rows; prints the times and the memory
-// next to the packet's size.
+// next to the packet's size. The packet is made here and opened by a child process of this
+// program, so it is decoded on a fresh heap, as a client that has just received it; memory is
+// the process's resident size, as the system counts it.
 
+#include "bench/comum/ServidorSeparado.h"
 #include "client/data/ClientDataSet.h"
 #include "packet/PacketCodec.h"
+#if __has_include("packet/Table.h")
+#include "packet/Table.h"
+#endif
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
-#include <malloc.h>
 
 using namespace vosk;
 using namespace vosk::data;
@@ -66,23 +74,9 @@ packet::Dataset amostra()
     return d;
 }
 
-// Bytes the heap holds now: what the program allocated and has not freed.
-double heapMiB()
+double mib(qint64 kib)
 {
-    return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
-}
-
-qint64 statusKb(const char *chave)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray prefixo(chave);
-    for (const QByteArray &linha : f.readAll().split('\n')) {
-        if (linha.startsWith(prefixo))
-            return linha.mid(prefixo.size()).trimmed().split(' ').first().toLongLong();
-    }
-    return 0;
+    return double(kib) / 1024.0;
 }
 
 template<class F> double medir(F &&f)
@@ -100,31 +94,61 @@ void linha(const char *o, double ms, const QString &extra = {})
 
 } // namespace
 
-int main()
+#if __has_include("packet/Table.h")
+// The packet decoded into what the client dataset keeps: the row store where it takes one.
+template<class Conjunto> auto pacoteVazio(Conjunto &ds)
 {
-    QByteArray bytes = packet::encodeDataset(amostra());
+    if constexpr (requires(packet::Table t) { ds.setData(std::move(t)); })
+        return packet::Table();
+    else
+        return packet::Dataset();
+}
+
+bool decodificarEm(const QByteArray &bytes, packet::Table *t, QString *erro)
+{
+    return packet::decodeTable(bytes, t, erro);
+}
+#else
+packet::Dataset pacoteVazio(ClientDataSet &)
+{
+    return packet::Dataset();
+}
+#endif
+
+bool decodificarEm(const QByteArray &bytes, packet::Dataset *d, QString *erro)
+{
+    return packet::decodeDataset(bytes, d, erro);
+}
+
+// Opens the packet of the file (bytes as the server sent them) and works on the dataset.
+int abrirEMedir(const QString &arquivo)
+{
+    bench::devolverMemoriaLivre();
+    const qint64 base = bench::residenteProprio();
+    QFile f(arquivo);
+    f.open(QIODevice::ReadOnly);
+    QByteArray bytes = f.readAll();
+    f.close();
     const double mibPacote = double(bytes.size()) / (1024.0 * 1024.0);
     std::printf("pacote: %d linhas, %.1f MiB\n", linhas, mibPacote);
 
-    // The packet's bytes count in the base: they are what the server sent.
-    const double base = heapMiB() - mibPacote;
     ClientDataSet ds;
-    packet::Dataset d;
+    bench::zerarPicoProprio();
+    auto d = pacoteVazio(ds);
+    const auto decodificar = [&](QString *erro) { return decodificarEm(bytes, &d, erro); };
     linha("decodificar o pacote", medir([&] {
         QString erro;
-        if (!packet::decodeDataset(bytes, &d, &erro))
+        if (!decodificar(&erro))
             qFatal("%s", qPrintable(erro));
     }));
-    const double decodificado = heapMiB() - base;
     linha("carregar no conjunto", medir([&] { ds.setData(std::move(d)); }));
-    const double carregado = heapMiB() - base;
+    const double pico = mib(bench::picoProprio() - base);
     bytes = QByteArray();
-    const double aberto = heapMiB() - base;
-    const double pico = std::max(decodificado, carregado);
-    std::printf("memória: pico ao abrir %.1f MiB (%.2fx o pacote), conjunto aberto %.1f MiB "
-                "(%.2fx)\n",
+    bench::devolverMemoriaLivre();
+    const double aberto = mib(bench::residenteProprio() - base);
+    std::printf("memória (residente): pico ao abrir %.1f MiB (%.2fx o pacote, que conta nele), "
+                "conjunto aberto %.1f MiB (%.2fx)\n",
         pico, pico / mibPacote, aberto, aberto / mibPacote);
-
     linha("índice ASC_ORCA_TX_DESCRICAO", medir([&] {
         ds.addIndex(QStringLiteral("ASC_ORCA_TX_DESCRICAO"), QStringLiteral("orca_tx_descricao"));
         ds.setIndexName(QStringLiteral("ASC_ORCA_TX_DESCRICAO"));
@@ -173,8 +197,27 @@ int main()
     linha("editar 10.000 linhas", edicao,
         QStringLiteral("%1 alterações pendentes").arg(ds.changeCount()));
     linha("delta das alterações", medir([&] { ds.delta(); }));
-    std::printf("memória do conjunto depois das edições: %.1f MiB\n", heapMiB() - base);
-    std::printf(
-        "memória de pico do processo (VmHWM): %.1f MiB\n", double(statusKb("VmHWM:")) / 1024.0);
+    bench::devolverMemoriaLivre();
+    std::printf("memória do conjunto depois das edições: %.1f MiB\n",
+        mib(bench::residenteProprio() - base));
     return 0;
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--pacote") == 0)
+        return abrirEMedir(QString::fromLocal8Bit(argv[2]));
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("pacote.cbor"));
+    {
+        QFile f(arquivo);
+        f.open(QIODevice::WriteOnly);
+        f.write(packet::encodeDataset(amostra()));
+    }
+    QProcess filho;
+    filho.setProcessChannelMode(QProcess::ForwardedChannels);
+    filho.start(QCoreApplication::applicationFilePath(), {"--pacote", arquivo});
+    filho.waitForFinished(-1);
+    return filho.exitCode();
 }

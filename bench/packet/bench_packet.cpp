@@ -4,8 +4,8 @@
 
 #include "packet/PacketCodec.h"
 #include "packet/PacketFile.h"
+#include "packet/Table.h"
 
-#include <QCborStreamReader>
 #include <QCborValue>
 #include <QElapsedTimer>
 #include <QTextStream>
@@ -83,13 +83,10 @@ int main()
     QString erro;
     bool ok = true;
     const double decodificar = melhorTempo([&] { ok = decodeDataset(bytes, &lido, &erro) && ok; });
-    // For comparison: the same packet read item by item through QCborStreamReader, the path
-    // decodeDataset leaves to unusual packets.
-    Dataset peloFluxo;
-    const double fluxo = melhorTempo([&] {
-        QCborStreamReader leitor(bytes);
-        ok = readDataset(leitor, &peloFluxo, &erro) && ok;
-    });
+    // The row store a client dataset keeps: the same packet decoded into it.
+    Table tabela;
+    const double decodificarTabela
+        = melhorTempo([&] { ok = decodeTable(bytes, &tabela, &erro) && ok; });
     // For comparison: only building Qt's value tree, without reaching the packet model.
     const double arvore = melhorTempo([&] { QCborValue::fromCbor(bytes); });
     // The file form: the same packet with the BLAKE2b-256 digest of its bytes, written and checked.
@@ -103,13 +100,14 @@ int main()
         << " por linha)\n"
         << "codificar: " << codificar << " ms (melhor de 5)\n"
         << "decodificar: " << decodificar << " ms (melhor de 5)\n"
-        << "decodificar pelo QCborStreamReader: " << fluxo << " ms (melhor de 5)\n"
+        << "decodificar no armazém de linhas (Table): " << decodificarTabela
+        << " ms (melhor de 5), " << tabela.bytesUsed() / 1048576.0 << " MiB\n"
         << "árvore QCborValue, só leitura: " << arvore << " ms (melhor de 5)\n"
         << "arquivo com resumo BLAKE2b-256, gravar: " << gravarArquivo << " ms, ler: " << lerArquivo
         << " ms (melhor de 5)\n"
         << "ida e volta exata: "
-        << (ok && lido == d && peloFluxo == d && doArquivo == d ? "sim" : "NÃO") << '\n';
+        << (ok && lido == d && tabela.toDataset() == d && doArquivo == d ? "sim" : "NÃO") << '\n';
     if (!ok)
         out << erro << '\n';
-    return ok && lido == d && peloFluxo == d && doArquivo == d ? 0 : 1;
+    return ok && lido == d && tabela.toDataset() == d && doArquivo == d ? 0 : 1;
 }

@@ -1,19 +1,27 @@
-// Opens dspEmpreendimento for an undertaking of 5 works and 5,000 budget rows with their
-// schedule, services, compositions and summaries, and applies a delta of 1,000 changed budget
-// rows; prints the times next to the same reads and writes done straight with libfbclient,
-// and their ratios.
+// bench_providers: dspEmpreendimento as a window meets it, through the protocol. The built
+// vosk_svr, a process of its own, serves an undertaking of 5 works and 5,000 budget rows with
+// their schedule, services, compositions and summaries; this process opens it in a
+// ClientDataSet (the first open of a session, and again), changes 1,000 budget rows and
+// applies them. Beside each, the same reads and writes done straight with libfbclient on a
+// copy of the database. Paired runs, medians and ratios.
+//
+// Usage: bench_providers [execucoes=5]
+#include "bench/comum/ServidorSeparado.h"
 #include "bench/providers/Direto.h"
+#include "client/data/ClientDataSet.h"
+#include "client/data/ConnectionBroker.h"
 #include "server/firebird/Attachment.h"
 #include "server/firebird/CriarBanco.h"
 #include "server/firebird/Statement.h"
 #include "server/firebird/Transaction.h"
 #include "server/providers/Catalogo.h"
-#include "server/providers/Provedores.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
-#include <QTextStream>
 
+#include <cstdio>
 #include <functional>
 
 using namespace vosk;
@@ -97,140 +105,176 @@ void preencher(fb::Attachment &anexo)
     t.commit();
 }
 
-// The best of three runs, in milliseconds; each run in a transaction rolled back after it.
-double melhorDeTres(fb::Attachment &anexo, const std::function<long(fb::Transaction &)> &f, long *n)
-{
-    double melhor = 1e18;
-    for (int i = 0; i < 3; ++i) {
-        fb::Transaction t(anexo);
-        QElapsedTimer relogio;
-        relogio.start();
-        *n = f(t);
-        melhor = std::min(melhor, relogio.nsecsElapsed() / 1e6);
-        t.rollback();
-    }
-    return melhor;
-}
-
 long contar(const packet::Dataset &d)
 {
     long n = long(d.rows.size());
     for (const packet::Row &r : d.rows) {
         for (const Value &v : r) {
-            if (const auto *filho = std::get_if<packet::DatasetPtr>(&v))
+            if (const auto *filho = std::get_if<packet::DatasetPtr>(&v); filho && *filho)
                 n += contar(**filho);
         }
     }
     return n;
 }
 
-packet::DeltaRow semMudanca(const packet::Row &linha)
+template<class F> double ms(F &&f)
 {
-    packet::DeltaRow r;
-    r.change = packet::Change::Modify;
-    r.original = linha;
-    r.current = linha;
-    r.changed.assign(linha.size(), false);
-    return r;
+    QElapsedTimer relogio;
+    relogio.start();
+    f();
+    return relogio.nsecsElapsed() / 1e6;
 }
 
-// The delta of the first `Alteradas` budget rows: new quantity and total sale price.
-packet::Delta montarDelta(const packet::Dataset &lido, std::vector<AlteracaoOrcamento> *diretas)
+// The undertaking in a dataset with its works and their budget rows, as the window nests them.
+struct Janela
 {
-    packet::Delta d;
-    d.fields = lido.fields;
-    d.rows.push_back(semMudanca(lido.rows.at(0)));
-    const int iObra = lido.indexOf("qryEmpreendimentoObra");
-    const packet::Dataset &obras = *std::get<packet::DatasetPtr>(lido.rows.at(0).at(size_t(iObra)));
-    auto deltaObras = std::make_shared<packet::Delta>();
-    deltaObras->fields = obras.fields;
-    const int iOrca = obras.indexOf("qryEmpreendimentoObraOrcamento");
-    for (const packet::Row &obra : obras.rows) {
-        const packet::Dataset &orca = *std::get<packet::DatasetPtr>(obra.at(size_t(iOrca)));
-        auto deltaOrca = std::make_shared<packet::Delta>();
-        deltaOrca->fields = orca.fields;
-        const size_t qn = size_t(orca.indexOf("ORCA_QN_QUANTIDADE"));
-        const size_t vl = size_t(orca.indexOf("ORCA_VL_TOTAL_VENDA"));
-        for (int i = 0; i < Alteradas / Obras; ++i) {
-            packet::DeltaRow r = semMudanca(orca.rows.at(size_t(i)));
-            r.current[qn] = Decimal {150000 + i, 4};
-            r.current[vl] = Decimal {50000 + i, 2};
-            r.changed[qn] = r.changed[vl] = true;
-            deltaOrca->rows.push_back(std::move(r));
-            diretas->push_back({int(deltaObras->rows.size()) + 1, i + 1, 150000 + i, 50000 + i});
-        }
-        deltaObras->rows.push_back(semMudanca(obra));
-        deltaObras->rows.back().details.emplace_back(iOrca, deltaOrca);
+    data::ClientDataSet empreendimento;
+    data::ClientDataSet obras;
+    data::ClientDataSet orcamento;
+
+    explicit Janela(data::ConnectionBroker &broker)
+    {
+        empreendimento.setRemoteServer(&broker);
+        empreendimento.setProviderName(QStringLiteral("dspEmpreendimento"));
+        empreendimento.setParam(QStringLiteral("EMPR_NR_CODIGO"), qint64(1));
+        obras.setDataSetField(&empreendimento, QStringLiteral("qryEmpreendimentoObra"));
+        orcamento.setDataSetField(&obras, QStringLiteral("qryEmpreendimentoObraOrcamento"));
     }
-    d.rows.back().details.emplace_back(iObra, deltaObras);
-    return d;
+
+    long linhas() const { return contar(empreendimento.data()); }
+
+    // The first `Alteradas / Obras` budget rows of every work take new values.
+    void alterar(int rodada)
+    {
+        for (obras.first(); !obras.eof(); obras.next()) {
+            orcamento.first();
+            for (int i = 0; i < Alteradas / Obras; ++i, orcamento.next()) {
+                orcamento.edit();
+                orcamento.fieldByName(QStringLiteral("ORCA_QN_QUANTIDADE"))
+                    ->setAsDecimal(Decimal {150000 + i + rodada, 4});
+                orcamento.fieldByName(QStringLiteral("ORCA_VL_TOTAL_VENDA"))
+                    ->setAsDecimal(Decimal {50000 + i + rodada, 2});
+                orcamento.post();
+            }
+        }
+    }
+};
+
+std::vector<AlteracaoOrcamento> alteracoesDiretas(int rodada)
+{
+    std::vector<AlteracaoOrcamento> a;
+    for (int obra = 1; obra <= Obras; ++obra) {
+        for (int i = 0; i < Alteradas / Obras; ++i)
+            a.push_back({obra, i + 1, 150000 + i + rodada, 50000 + i + rodada});
+    }
+    return a;
+}
+
+struct Medidas
+{
+    std::vector<double> lerDireto, primeira, outras, alterarDireto, aplicar;
+};
+
+void linha(
+    const char *oque, const std::vector<double> &protocolo, const std::vector<double> &direto)
+{
+    const double p = bench::mediana(protocolo);
+    const double d = bench::mediana(direto);
+    std::printf("%-36s %10.1f ms %10.1f ms %8.2fx\n", oque, p, d, p / d);
 }
 
 } // namespace
 
-int main()
+int main(int argc, char *argv[])
 {
-    QTextStream out(stdout);
+    QCoreApplication app(argc, argv);
+    const int execucoes = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     QTemporaryDir pasta;
     const QString caminho = pasta.filePath("bench.fdb");
+    const QString copia = pasta.filePath("direto.fdb");
     fb::criarBanco(caminho, "SYSDBA", QString());
+    {
+        fb::ParametrosConexao p;
+        p.banco = caminho;
+        p.usuario = "SYSDBA";
+        fb::Attachment anexo = fb::Attachment::conectar(p);
+        preencher(anexo);
+        anexo.desconectar();
+    }
+    bench::criarUsuario(caminho, "SYSDBA", QStringLiteral("bench"), QStringLiteral("bench"));
+    QFile::copy(caminho, copia);
+
     fb::ParametrosConexao p;
-    p.banco = caminho;
+    p.banco = copia;
     p.usuario = "SYSDBA";
     fb::Attachment anexo = fb::Attachment::conectar(p);
-    preencher(anexo);
+    const providers::Consulta &consulta = providers::acharProvedor("dspEmpreendimento")->consulta;
+    bench::ServidorSeparado servidor(pasta.path(), caminho, "SYSDBA");
+    if (servidor.porta() == 0)
+        return 1;
 
-    providers::Provedores provedores("ro_admin");
-    const packet::Params params {{"EMPR_NR_CODIGO", qint64(1)}};
-    packet::Dataset lido;
-    long nProv = 0;
-    long nDireto = 0;
-    const double lerProv = melhorDeTres(
-        anexo,
-        [&](fb::Transaction &t) {
-            lido = provedores.GetRecords(t, "dspEmpreendimento", params);
-            return contar(lido);
-        },
-        &nProv);
-    const double lerDir = melhorDeTres(
-        anexo,
-        [&](fb::Transaction &t) {
-            return lerDireto(t, providers::acharProvedor("dspEmpreendimento")->consulta, 1);
-        },
-        &nDireto);
+    Medidas m;
+    long lidasDireto = 0, lidasProtocolo = 0, alteradasDireto = 0, alteradasProtocolo = 0;
+    for (int rodada = 0; rodada <= execucoes; ++rodada) {
+        // Each round: a new session (the first open of it), two opens more, an apply; and the
+        // same straight with libfbclient, right before each.
+        double lerD = 0, primeira = 0, alterarD = 0, aplicar = 0;
+        std::vector<double> outras, lerOutras;
+        data::ConnectionBroker broker;
+        if (!bench::entrar(broker, servidor.porta(), "bench", "bench"))
+            return 1;
+        Janela janela(broker);
+        const auto lerUmaVez = [&] {
+            fb::Transaction t(anexo);
+            const double d = ms([&] { lidasDireto = lerDireto(t, consulta, 1); });
+            t.commit();
+            return d;
+        };
+        lerD = lerUmaVez();
+        primeira = ms([&] { janela.empreendimento.open(); });
+        for (int i = 0; i < 2; ++i) {
+            lerOutras.push_back(lerUmaVez());
+            janela.empreendimento.close();
+            outras.push_back(ms([&] { janela.empreendimento.open(); }));
+        }
+        lidasProtocolo = janela.linhas();
+        {
+            fb::Transaction t(anexo);
+            alterarD = ms([&] {
+                alteradasDireto = alterarDireto(t, 1, alteracoesDiretas(rodada));
+                t.commit();
+            });
+        }
+        janela.alterar(rodada);
+        alteradasProtocolo = janela.empreendimento.changeCount() ? Alteradas : 0;
+        aplicar = ms([&] {
+            if (janela.empreendimento.applyUpdates(0) != 0)
+                alteradasProtocolo = 0;
+        });
+        if (rodada == 0)
+            continue; // the first round warms both sides up
+        m.lerDireto.push_back(lerD);
+        m.primeira.push_back(primeira);
+        for (size_t i = 0; i < outras.size(); ++i) {
+            m.outras.push_back(outras[i]);
+            m.lerDireto.push_back(lerOutras[i]);
+        }
+        m.alterarDireto.push_back(alterarD);
+        m.aplicar.push_back(aplicar);
+    }
 
-    std::vector<AlteracaoOrcamento> diretas;
-    const packet::Delta delta = montarDelta(lido, &diretas);
-    long aProv = 0;
-    long aDireto = 0;
-    const double gravarProv = melhorDeTres(
-        anexo,
-        [&](fb::Transaction &t) {
-            const providers::ResultadoAplicacao r
-                = provedores.ApplyUpdates(t, "dspEmpreendimento", delta, 0);
-            return long(Alteradas - r.erros);
-        },
-        &aProv);
-    const double gravarDir = melhorDeTres(
-        anexo, [&](fb::Transaction &t) { return alterarDireto(t, 1, diretas); }, &aDireto);
-
-    out << QString("%1 %2 %3 %4\n")
-               .arg("", -28)
-               .arg("providers", 12)
-               .arg("libfbclient", 12)
-               .arg("ratio", 8);
-    out << QString("%1 %2 %3 %4\n")
-               .arg(QString("read (%1 rows)").arg(nProv), -28)
-               .arg(QString::number(lerProv, 'f', 1) + " ms", 12)
-               .arg(QString::number(lerDir, 'f', 1) + " ms", 12)
-               .arg(QString::number(lerProv / lerDir, 'f', 2) + "x", 8);
-    out << QString("%1 %2 %3 %4\n")
-               .arg(QString("apply (%1 rows)").arg(aProv), -28)
-               .arg(QString::number(gravarProv, 'f', 1) + " ms", 12)
-               .arg(QString::number(gravarDir, 'f', 1) + " ms", 12)
-               .arg(QString::number(gravarProv / gravarDir, 'f', 2) + "x", 8);
-    if (nProv != nDireto || aProv != aDireto) {
-        out << "the two ways disagree on the rows\n";
+    std::printf(
+        "dspEmpreendimento pelo vosk_svr em outro processo (%d rodadas, medianas)\n", execucoes);
+    std::printf("%-36s %13s %13s %9s\n", "", "protocolo", "libfbclient", "razão");
+    linha(qPrintable(QStringLiteral("primeira abertura (%1 linhas)").arg(lidasProtocolo)),
+        m.primeira, m.lerDireto);
+    linha("aberturas seguintes", m.outras, m.lerDireto);
+    linha(qPrintable(QStringLiteral("aplicar %1 linhas alteradas").arg(alteradasProtocolo)),
+        m.aplicar, m.alterarDireto);
+    std::printf("(alvo: primeira abertura e aplicação <= 1,5x o direto)\n");
+    if (lidasDireto != lidasProtocolo || alteradasDireto != alteradasProtocolo) {
+        std::printf("os dois caminhos não leram ou gravaram as mesmas linhas (%ld/%ld, %ld/%ld)\n",
+            lidasProtocolo, lidasDireto, alteradasProtocolo, alteradasDireto);
         return 1;
     }
     return 0;

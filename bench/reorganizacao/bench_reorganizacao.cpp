@@ -103,8 +103,9 @@ struct Leitura
 Leitura LerDireto(const QString &banco, int ano, int mes)
 {
     Leitura l;
+    FetchDireto direto(banco, Usuario);
     for (const QString &sql : Leituras(ano, mes)) {
-        const FetchMedido m = fetchDireto(banco, Usuario, sql);
+        const FetchMedido m = direto.medir(sql);
         if (m.linhas < 0)
             return {-1, 0};
         l.linhas += m.linhas;

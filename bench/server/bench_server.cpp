@@ -1,16 +1,15 @@
-// bench_server: a Select of a wide table through the protocol, against the same rows fetched
-// straight from libfbclient. Usage: bench_server [clientes=4] [linhas=100000]
+// bench_server: what a user meets opening a large Select. The built vosk_svr, a process of its
+// own, answers a Select of a 20-column table and this process, the client, reads it into a
+// ClientDataSet; beside it the same rows fetched straight from libfbclient (in a child
+// process, on a copy of the database). Paired runs, their medians and ratio, for each row
+// count, with the memory of both sides as the system counts it.
+//
+// Usage: bench_server [linhas=10000,100000] [execucoes=5]
+#include "bench/comum/ServidorSeparado.h"
 #include "bench/server/FetchDireto.h"
-#include "core/SenhaHash.h"
-#include "core/Versao.h"
-#include "packet/CborWriter.h"
+#include "client/data/ClientDataSet.h"
+#include "client/data/ConnectionBroker.h"
 #include "packet/PacketCodec.h"
-#include "remote/Conexao.h"
-#include "remote/Mensagens.h"
-#include "remote/Servidor.h"
-#include "server/AmbienteServidor.h"
-#include "server/MonitorConexoes.h"
-#include "server/VOSKRdm.h"
 #include "server/firebird/Attachment.h"
 #include "server/firebird/CriarBanco.h"
 #include "server/firebird/Statement.h"
@@ -19,13 +18,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QHostAddress>
+#include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <cstdio>
-#include <memory>
-#include <vector>
 
 using namespace vosk;
 
@@ -49,18 +45,6 @@ const char *const Preencher
       "furado ' || :i, 'm2', MOD(:i, 97), :i / 3.0, 123.45 + MOD(:i, 1000), :i * 1.5, 10.10, "
       "20.20, 30.30, 12.3456, 'S', '01002003000', 2024, 5, CURRENT_TIMESTAMP, 'Engª Ana Souza', "
       "'Observação da linha'); i = i + 1; END END";
-
-qint64 vmHwmKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &linha : f.readAll().split('\n')) {
-        if (linha.startsWith("VmHWM:"))
-            return linha.mid(6).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
 
 void preparar(const QString &banco, int linhas)
 {
@@ -86,32 +70,140 @@ void preparar(const QString &banco, int linhas)
         fb::Statement s(t, QString::fromUtf8(Preencher), false);
         s.definir(0, qint64(linhas));
         s.executar();
-        fb::executar(t,
-            QStringLiteral("INSERT INTO tb_usuario (user_tx_login, user_tx_role, "
-                           "user_tx_password) VALUES ('bench', 'ro_admin', :h)"),
-            {{QStringLiteral("h"), HashSenha(QStringLiteral("bench"))}});
         t.commit();
     }
     a.desconectar();
 }
 
-struct Medida
+// The rows of the Select in the dataset, as a window opens them: through the row store where
+// the client has one.
+template<class Conjunto, class Broker> void abrir(Conjunto &cds, Broker &broker)
 {
-    double segundos = 0;
-    qint64 linhas = 0;
-    qint64 bytes = 0;
+    if constexpr (requires { cds.setData(broker.SelectTable(Consulta)); })
+        cds.setData(broker.SelectTable(Consulta));
+    else
+        cds.setData(broker.Select(Consulta));
+}
+
+// The straight fetches run in a child process of this program, on a copy of the database
+// (the embedded engine keeps a database to one process), its engine kept warm between them.
+class FetchEmOutroProcesso
+{
+public:
+    explicit FetchEmOutroProcesso(const QString &banco)
+    {
+        m_processo.start(QCoreApplication::applicationFilePath(), {"--direto", banco});
+        m_processo.waitForStarted();
+    }
+    ~FetchEmOutroProcesso()
+    {
+        m_processo.closeWriteChannel();
+        m_processo.waitForFinished();
+    }
+    // The seconds of one fetch, or -1.
+    double medir()
+    {
+        m_processo.write("fetch\n");
+        while (!m_processo.canReadLine())
+            if (!m_processo.waitForReadyRead(600000))
+                return -1;
+        return m_processo.readLine().trimmed().split(' ').value(0).toDouble();
+    }
+
+private:
+    QProcess m_processo;
 };
 
-Medida selectPeloProtocolo(remote::Conexao &c)
+double mib(qint64 kib)
 {
+    return double(kib) / 1024.0;
+}
+
+struct Par
+{
+    double direto = 0;
+    double protocolo = 0;
+    double picoCliente = 0; // MiB above the client's resident size before the Select
+    double retidoCliente = 0; // MiB the open dataset keeps
+    double picoServidor = 0; // MiB above the server's resident size before the Select
+};
+
+Par medirPar(
+    FetchEmOutroProcesso &direto, data::ConnectionBroker &broker, const bench::ServidorSeparado &s)
+{
+    Par par;
+    par.direto = direto.medir();
+    bench::devolverMemoriaLivre();
+    const qint64 antes = bench::residenteProprio();
+    const qint64 servidorAntes = s.residente();
+    bench::zerarPicoProprio();
+    s.zerarPico();
     QElapsedTimer relogio;
     relogio.start();
-    const QByteArray bytes = c.chamarPacote(QStringLiteral("Select"), {Consulta, QCborValue()});
-    packet::Dataset d;
-    QString erro;
-    if (!packet::decodeDataset(bytes, &d, &erro))
-        std::fprintf(stderr, "pacote inválido: %s\n", qPrintable(erro));
-    return {relogio.nsecsElapsed() / 1e9, qint64(d.rows.size()), bytes.size()};
+    {
+        data::ClientDataSet cds;
+        abrir(cds, broker);
+        par.protocolo = relogio.nsecsElapsed() / 1e9;
+        par.picoCliente = mib(bench::picoProprio() - antes);
+        par.picoServidor = mib(s.pico() - servidorAntes);
+        bench::devolverMemoriaLivre();
+        par.retidoCliente = mib(bench::residenteProprio() - antes);
+    }
+    bench::devolverMemoriaLivre();
+    return par;
+}
+
+void medir(int linhas, int execucoes)
+{
+    QTemporaryDir pasta;
+    const QString banco = pasta.filePath(QStringLiteral("bench.gdb"));
+    const QString copia = pasta.filePath(QStringLiteral("direto.gdb"));
+    QElapsedTimer relogio;
+    relogio.start();
+    preparar(banco, linhas);
+    bench::criarUsuario(banco, Usuario, QStringLiteral("bench"), QStringLiteral("bench"));
+    QFile::copy(banco, copia);
+    std::printf("\n%d linhas de 20 colunas (banco preparado em %.1f s)\n", linhas,
+        relogio.nsecsElapsed() / 1e9);
+
+    bench::ServidorSeparado servidor(pasta.path(), banco, Usuario);
+    data::ConnectionBroker broker;
+    if (servidor.porta() == 0
+        || !bench::entrar(
+            broker, servidor.porta(), QStringLiteral("bench"), QStringLiteral("bench")))
+        return;
+    // The packet's size, from the rows as read.
+    qint64 pacote = 0;
+    {
+        data::ClientDataSet cds;
+        abrir(cds, broker);
+        pacote = packet::encodeDataset(cds.data()).size();
+    }
+    std::vector<double> diretos, protocolos, razoes, picos, retidos, servidores;
+    FetchEmOutroProcesso direto(copia);
+    medirPar(direto, broker, servidor); // the first pair warms both sides up
+    for (int i = 0; i < execucoes; ++i) {
+        const Par p = medirPar(direto, broker, servidor);
+        diretos.push_back(p.direto);
+        protocolos.push_back(p.protocolo);
+        razoes.push_back(p.protocolo / p.direto);
+        picos.push_back(p.picoCliente);
+        retidos.push_back(p.retidoCliente);
+        servidores.push_back(p.picoServidor);
+        std::printf("  par %d: direto %.3f s, Select no ClientDataSet %.3f s (%.2fx)\n", i + 1,
+            p.direto, p.protocolo, p.protocolo / p.direto);
+    }
+    const double mPacote = double(pacote) / 1048576.0;
+    const double d = bench::mediana(diretos);
+    const double p = bench::mediana(protocolos);
+    std::printf("  medianas de %d pares: direto %.3f s, Select no ClientDataSet %.3f s; razão "
+                "%.2f (mediana das razões %.2f; alvo <= 1,5)\n",
+        execucoes, d, p, p / d, bench::mediana(razoes));
+    std::printf("  pacote %.1f MiB; cliente: pico %.1f MiB (%.2fx), conjunto aberto %.1f MiB "
+                "(%.2fx; alvo <= 2); servidor: pico %.1f MiB acima do que tinha (%.2fx)\n",
+        mPacote, bench::mediana(picos), bench::mediana(picos) / mPacote, bench::mediana(retidos),
+        bench::mediana(retidos) / mPacote, bench::mediana(servidores),
+        bench::mediana(servidores) / mPacote);
 }
 
 } // namespace
@@ -119,112 +211,27 @@ Medida selectPeloProtocolo(remote::Conexao &c)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int clientes = argc > 1 ? std::max(1, atoi(argv[1])) : 4;
-    const int linhas = argc > 2 ? std::max(1, atoi(argv[2])) : 100000;
-
-    QTemporaryDir pasta;
-    const QString banco = pasta.filePath(QStringLiteral("bench.gdb"));
-    QElapsedTimer relogio;
-    relogio.start();
-    preparar(banco, linhas);
-    std::printf("banco com %d linhas de 20 colunas preparado em %.1f s\n", linhas,
-        relogio.nsecsElapsed() / 1e9);
-    QFile ini(pasta.filePath(QStringLiteral("vosk_svr.ini")));
-    ini.open(QIODevice::WriteOnly);
-    ini.write(
-        QStringLiteral("[FIREBIRD]\nDatabaseName=%1\nuser_name=%2\n").arg(banco, Usuario).toUtf8());
-    ini.close();
-
-    const FetchMedido direto = fetchDireto(banco, Usuario, Consulta);
-    const double tempoDireto = direto.segundos;
-
-    server::MonitorConexoes monitor(QStringLiteral(VOSK_VERSAO));
-    server::AmbienteServidor ambiente(monitor, ini.fileName(), pasta.path());
-    remote::Servidor servidor([&ambiente](const remote::InfoConexao &info) {
-        return std::make_unique<server::TVOSKObjectServer>(ambiente, info);
-    });
-    servidor.iniciar(QHostAddress::LocalHost, 0);
-
-    std::vector<std::unique_ptr<remote::Conexao>> conexoes;
-    relogio.restart();
-    for (int i = 0; i < clientes; ++i) {
-        auto c = std::make_unique<remote::Conexao>();
-        c->conectar(QStringLiteral("127.0.0.1"), servidor.porta());
-        const QCborArray r = c->chamar(QStringLiteral("Login"),
-            {"bench", "bench", "BENCH", "127.0.0.1", QStringLiteral(VOSK_VERSAO), "", "", "", ""});
-        if (r.at(0).toString() != QLatin1String("OK")) {
-            std::fprintf(stderr, "login recusado: %s\n", qPrintable(r.at(0).toString()));
-            return 1;
+    if (argc == 3 && qstrcmp(argv[1], "--direto") == 0) {
+        // One fetch for each line read from standard input, until it closes.
+        FetchDireto direto(QString::fromLocal8Bit(argv[2]), Usuario);
+        char pedido[64];
+        while (std::fgets(pedido, sizeof pedido, stdin)) {
+            const FetchMedido m = direto.medir(Consulta);
+            std::printf("%.6f %lld\n", m.segundos, static_cast<long long>(m.linhas));
+            std::fflush(stdout);
         }
-        conexoes.push_back(std::move(c));
+        return 0;
     }
-    std::printf("%d clientes conectados em %.2f s\n", clientes, relogio.nsecsElapsed() / 1e9);
-
-    const double antes = vmHwmKb() / 1024.0;
-    const Medida uma = selectPeloProtocolo(*conexoes.front());
-    const double pico = vmHwmKb() / 1024.0;
-    std::printf("fetch direto (libfbclient):  %8.3f s  %lld linhas\n", tempoDireto,
-        static_cast<long long>(direto.linhas));
-    std::printf("Select pelo protocolo:       %8.3f s  %lld linhas, pacote de %.1f MiB\n",
-        uma.segundos, static_cast<long long>(uma.linhas), uma.bytes / 1048576.0);
-    std::printf("razão protocolo / direto:    %8.2f  (alvo <= 2)\n", uma.segundos / tempoDireto);
-    std::printf("memória no Select (VmHWM): de %.1f a %.1f MiB, servidor e cliente juntos, o "
-                "cliente com o dataset lido\n",
-        antes, pico);
-
-    std::vector<Medida> medidas(conexoes.size());
-    std::vector<std::unique_ptr<QThread>> threads;
-    relogio.restart();
-    for (size_t i = 0; i < conexoes.size(); ++i) {
-        // a connection is used from the thread that runs its calls
-        threads.emplace_back(QThread::create([&, i] {
-            remote::Conexao c;
-            c.conectar(QStringLiteral("127.0.0.1"), servidor.porta());
-            c.chamar(QStringLiteral("Login"),
-                {"bench", "bench", "BENCH", "127.0.0.1", QStringLiteral(VOSK_VERSAO), "", "", "",
-                    ""});
-            medidas[i] = selectPeloProtocolo(c);
-        }));
-        threads.back()->start();
+    QList<int> contagens {10000, 100000};
+    if (argc > 1) {
+        contagens.clear();
+        for (const QByteArray &n : QByteArray(argv[1]).split(','))
+            contagens.append(std::max(1, n.toInt()));
     }
-    for (auto &t : threads)
-        t->wait();
-    double pior = 0;
-    for (const Medida &m : medidas)
-        pior = std::max(pior, m.segundos);
-    std::printf("%d Selects ao mesmo tempo:    %8.3f s no total, o mais lento %.3f s\n", clientes,
-        relogio.nsecsElapsed() / 1e9, pior);
-    std::printf("memória de pico depois dos Selects ao mesmo tempo (VmHWM): %.1f MiB\n",
-        vmHwmKb() / 1024.0);
-    // The stages of a Select inside one process: the database layer's fetch, then the codec.
-    {
-        fb::ParametrosConexao p;
-        p.banco = banco;
-        p.usuario = Usuario;
-        fb::Attachment a = fb::Attachment::conectar(p);
-        fb::Transaction t(a);
-        relogio.restart();
-        const packet::Dataset d = fb::consultar(t, Consulta);
-        const double tempoCamada = relogio.nsecsElapsed() / 1e9;
-        relogio.restart();
-        const QByteArray bytes = packet::encodeDataset(d);
-        const double tempoCodificar = relogio.nsecsElapsed() / 1e9;
-        relogio.restart();
-        packet::Dataset lido;
-        QString erro;
-        packet::decodeDataset(bytes, &lido, &erro);
-        std::printf("camada do banco (vosk::fb):  %8.3f s; codificar %.3f s; decodificar %.3f s\n",
-            tempoCamada, tempoCodificar, relogio.nsecsElapsed() / 1e9);
-        relogio.restart();
-        QByteArray direto;
-        packet::CborWriter escritor(direto);
-        fb::Statement(t, Consulta).escrever(escritor);
-        std::printf("fetch direto ao pacote:      %8.3f s (o que o Select faz no servidor)%s\n",
-            relogio.nsecsElapsed() / 1e9, direto == bytes ? "" : " DIFERENTE!");
-        t.commit();
-    }
-
-    conexoes.clear();
-    servidor.parar();
+    const int execucoes = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
+    std::printf("Select pelo vosk_svr em outro processo até um ClientDataSet, contra o fetch "
+                "direto pela libfbclient\n");
+    for (const int n : contagens)
+        medir(n, execucoes);
     return 0;
 }

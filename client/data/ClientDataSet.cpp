@@ -11,6 +11,7 @@ using packet::Value;
 
 ClientDataSet::ClientDataSet(QObject *parent)
     : QObject(parent)
+    , m_cursor(*this)
 { }
 
 ClientDataSet::~ClientDataSet()
@@ -130,7 +131,7 @@ Field *ClientDataSet::fieldByName(const QString &name) const
 // among the definitions), others are made anew; calculated and lookup fields stay.
 void ClientDataSet::vincularCampos(const QList<packet::FieldDef> &defs)
 {
-    m_indiceAtivo.valido = false;
+    m_cursor.invalidateIndex();
     m_definicoes = defs;
     std::vector<std::unique_ptr<Field>> antigos = std::move(m_campos);
     m_campos.clear();
@@ -192,7 +193,7 @@ void ClientDataSet::open()
         throw Erro(QStringLiteral("O conjunto de dados %1 não tem conexão com o servidor para "
                                   "abrir %2.")
                        .arg(objectName(), m_provider));
-    abrirStore(RowStore::fromPacket(b->GetRecords(m_provider, m_params, m_commandText)));
+    abrirStore(RowStore::fromTable(b->GetRecordsTable(m_provider, m_params, m_commandText)));
 }
 
 void ClientDataSet::createDataSet()
@@ -222,7 +223,16 @@ void ClientDataSet::setData(packet::Dataset data)
         throw Erro(QStringLiteral("Um conjunto de dados aninhado recebe os dados do mestre."));
     if (active())
         close();
-    abrirStore(RowStore::fromPacket(std::move(data)));
+    abrirStore(RowStore::fromPacket(data));
+}
+
+void ClientDataSet::setData(packet::Table data)
+{
+    if (m_master)
+        throw Erro(QStringLiteral("Um conjunto de dados aninhado recebe os dados do mestre."));
+    if (active())
+        close();
+    abrirStore(RowStore::fromTable(std::move(data)));
 }
 
 packet::Dataset ClientDataSet::data() const
@@ -239,15 +249,15 @@ packet::Dataset ClientDataSet::data() const
 void ClientDataSet::abrirStore(std::unique_ptr<RowStore> store)
 {
     vincularCampos(store->fields);
-    compilarFiltro();
+    m_cursor.compileFilter();
     m_proprio = std::move(store);
     m_store = m_proprio.get();
     m_state = DataSetState::Browse;
-    m_calcDe = nullptr;
+    m_calcDe = NoRow;
     reconstruir();
-    irPara(m_view.empty() ? -1 : 0, false);
-    m_bof = true;
-    m_eof = m_view.empty();
+    irPara(m_cursor.empty() ? -1 : 0, false);
+    m_cursor.bof = true;
+    m_cursor.eof = m_cursor.empty();
     notificarTudo();
     emit stateChanged();
     for (const auto &d : m_detalhes) {
@@ -276,7 +286,7 @@ void ClientDataSet::abrirDetalhe()
         throw Erro(QStringLiteral("O campo '%1' do mestre não é um conjunto de dados.")
                        .arg(m_campoMestre));
     vincularCampos(campos.at(pos).fields);
-    compilarFiltro();
+    m_cursor.compileFilter();
     m_state = DataSetState::Browse;
     emit stateChanged();
     vincularStore(m_master->storeDoDetalhe(this));
@@ -290,15 +300,15 @@ void ClientDataSet::abrirDetalhe()
 
 RowStore *ClientDataSet::storeDoDetalhe(const ClientDataSet *detalhe) const
 {
-    RowRecord *atual = m_cur >= 0 ? m_view.at(size_t(m_cur)) : nullptr;
-    if (!atual)
+    const RowId linha = atual();
+    if (linha == NoRow)
         return nullptr;
-    const std::vector<int> aninhados = m_store->datasetFields();
+    const std::vector<int> &aninhados = m_store->datasetFields();
     for (size_t k = 0; k < aninhados.size(); ++k) {
         if (m_store->fields.at(aninhados[k])
                 .name.compare(detalhe->m_campoMestre, Qt::CaseInsensitive)
             == 0)
-            return atual->details.at(k).get();
+            return &m_store->detail(linha, k);
     }
     return nullptr;
 }
@@ -316,12 +326,12 @@ void ClientDataSet::vincularStore(RowStore *store)
     if (m_state == DataSetState::Insert || m_state == DataSetState::Edit)
         post();
     m_store = store;
-    m_calcDe = nullptr;
-    m_cur = -1;
+    m_calcDe = NoRow;
+    m_cursor.setCurrent(-1);
     reconstruir();
-    irPara(m_view.empty() ? -1 : 0, false);
-    m_bof = true;
-    m_eof = m_view.empty();
+    irPara(m_cursor.empty() ? -1 : 0, false);
+    m_cursor.bof = true;
+    m_cursor.eof = m_cursor.empty();
     notificarTudo();
     if (AfterScroll)
         AfterScroll(*this);
@@ -347,14 +357,12 @@ void ClientDataSet::fecharInterno()
     if (m_broker)
         m_broker->esquecer(this);
     m_state = DataSetState::Inactive;
-    m_view.clear();
-    m_cur = -1;
-    m_bof = m_eof = true;
-    m_ativo = nullptr;
-    m_calcDe = nullptr;
+    m_cursor.clear();
+    m_ativo = NoRow;
+    m_calcDe = NoRow;
     m_store = nullptr;
     m_proprio.reset();
-    m_intervalo = false;
+    m_cursor.dropRange();
     notificarTudo();
     emit stateChanged();
 }
@@ -363,7 +371,7 @@ void ClientDataSet::refresh()
 {
     exigirAtivo();
     if (m_master || m_provider.isEmpty() || !remoteServer()) {
-        m_calcDe = nullptr;
+        m_calcDe = NoRow;
         reconstruir();
         notificarTudo();
         return;
@@ -378,22 +386,22 @@ void ClientDataSet::refresh()
     }
     std::vector<Value> valores;
     QStringList nomes;
-    RowRecord *atual = m_cur >= 0 ? m_view.at(size_t(m_cur)) : nullptr;
+    const RowId linha = atual();
     for (const int c : chaves) {
         nomes << m_store->fields.at(c).name;
-        valores.push_back(atual ? atual->values.at(size_t(c)) : Value());
+        valores.push_back(linha != NoRow ? m_store->value(linha, c) : Value());
     }
     const int numero = recNo();
     auto novo
-        = RowStore::fromPacket(remoteServer()->GetRecords(m_provider, m_params, m_commandText));
+        = RowStore::fromTable(remoteServer()->GetRecordsTable(m_provider, m_params, m_commandText));
     vincularCampos(novo->fields);
     m_proprio = std::move(novo);
     m_store = m_proprio.get();
-    m_calcDe = nullptr;
-    m_cur = -1;
+    m_calcDe = NoRow;
+    m_cursor.setCurrent(-1);
     reconstruir();
-    const int destino = atual && !chaves.empty()
-        ? posicaoLocate(resolverCampos(nomes.join(QLatin1Char(';'))), valores, {})
+    const int destino = linha != NoRow && !chaves.empty()
+        ? m_cursor.locate(resolverCampos(nomes.join(QLatin1Char(';'))), valores, {})
         : -1;
     irPara(destino >= 0 ? destino : std::min(numero, recordCount()) - 1, false);
     notificarTudo();
@@ -409,12 +417,10 @@ void ClientDataSet::emptyDataSet()
         cancel();
     if (!m_store)
         return;
-    m_store->rows.clear();
-    m_view.clear();
-    m_cur = -1;
-    m_bof = m_eof = true;
-    m_ativo = nullptr;
-    m_calcDe = nullptr;
+    m_store->order.clear();
+    m_cursor.clear();
+    m_ativo = NoRow;
+    m_calcDe = NoRow;
     marcarMestre();
     notificarTudo();
     sincronizarDetalhes();
@@ -449,7 +455,7 @@ void ClientDataSet::enableControls()
 {
     if (m_desativados > 0 && --m_desativados == 0) {
         emit dataSetChanged();
-        emit currentChanged(m_cur);
+        emit currentChanged(m_cursor.current());
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/data/DataSetCursor.h"
 #include "client/data/Field.h"
 #include "client/data/RowStore.h"
 
@@ -31,24 +32,7 @@ struct ReconcileError
     packet::Change updateKind = packet::Change::Modify;
 };
 
-struct IndexDef
-{
-    QString name;
-    QString fields; // "a;b"
-    QString descFields; // fields sorted descending
-    bool descending = false; // every field descending
-    bool caseInsensitive = false;
-};
-
-struct LocateOptions
-{
-    bool caseInsensitive = false;
-    bool partialKey = false; // texts match by prefix
-};
-
 enum class FileFormat : quint8 { Packet, Xml };
-
-using Bookmark = quint64; // 0: none
 
 // The client dataset: rows in memory with a cursor, fields, a change log with the original
 // values, nested detail datasets, indexes, filters and ranges, and the events windows bind.
@@ -93,6 +77,7 @@ public:
     void open(); // from the provider, or from the declared fields for an in-memory dataset
     void createDataSet(); // empty, with the declared data fields
     void setData(packet::Dataset data); // opens on these rows, with an empty change log
+    void setData(packet::Table data); // the same from the row store (a decoded packet)
     packet::Dataset data() const; // the current rows (what a file holds)
     void close();
     bool active() const { return m_state != DataSetState::Inactive; }
@@ -108,8 +93,8 @@ public:
 
     // --- state and editing
     DataSetState state() const { return m_state; }
-    bool isEmpty() const { return m_view.empty(); }
-    int recordCount() const { return int(m_view.size()); }
+    bool isEmpty() const { return m_cursor.empty(); }
+    int recordCount() const { return m_cursor.count(); }
     void append();
     void insert();
     void edit();
@@ -133,9 +118,9 @@ public:
     void next();
     void prior();
     int moveBy(int distance);
-    bool eof() const { return m_eof; }
-    bool bof() const { return m_bof; }
-    int recNo() const { return m_cur + 1; } // 1-based; 0 when empty
+    bool eof() const { return m_cursor.eof; }
+    bool bof() const { return m_cursor.bof; }
+    int recNo() const { return m_cursor.current() + 1; } // 1-based; 0 when empty
     void setRecNo(int recNo);
     Bookmark bookmark() const;
     bool bookmarkValid(Bookmark b) const;
@@ -159,16 +144,16 @@ public:
     void deleteIndex(const QString &name);
     bool hasIndex(const QString &name) const;
     void setIndexName(const QString &name); // "" for the record order
-    const QString &indexName() const { return m_indiceNome; }
+    const QString &indexName() const { return m_cursor.indexName(); }
     void setIndexFieldNames(const QString &fields); // ascending on these fields
-    const QString &indexFieldNames() const { return m_indiceCampos; }
+    const QString &indexFieldNames() const { return m_cursor.indexFieldNames(); }
     QStringList indexFields() const; // of the active index
 
     // --- filters
     void setFilter(const QString &expression); // throws vosk::Erro on a bad expression
-    const QString &filter() const { return m_filtroTexto; }
+    const QString &filter() const { return m_cursor.filter(); }
     void setFiltered(bool on);
-    bool filtered() const { return m_filtrado; }
+    bool filtered() const { return m_cursor.filtered(); }
     void setFilterOptions(bool caseInsensitive, bool noPartialCompare);
     void refilter(); // after a change that OnFilterRecord depends on
 
@@ -205,15 +190,17 @@ public:
     std::function<ReconcileAction(ClientDataSet &, const ReconcileError &)> OnReconcileError;
 
     // --- for views and fields
-    RowRecord *recordAt(int row) const { return m_view.at(size_t(row)); }
+    // The store row of a visible row (what tree models keep), and back.
+    RowId recordAt(int row) const { return m_cursor.at(row); }
     // A field's value on a visible row, without moving the cursor (calculated fields are
     // computed for that row).
     packet::Value valueAt(int row, const Field *field);
     QString displayTextAt(int row, const Field *field);
-    int rowOf(const RowRecord *record) const;
+    int rowOf(RowId record) const { return m_cursor.position(record); }
     // Runs `f` with the fields reading the visible row `row`; the cursor stays.
     void withRecord(int row, const std::function<void()> &f);
-    RowRecord *activeRecord() const { return m_ativo; }
+    RowId activeRecord() const { return m_ativo; }
+    const RowStore *rowStore() const { return m_store; }
 
 signals:
     void dataSetChanged(); // anything may have changed: open, close, order, filter, enable
@@ -229,8 +216,9 @@ signals:
 private:
     friend class Field;
     friend class ConnectionBroker;
-    struct Indice;
+    friend class DataSetCursor;
     struct Aplicacao;
+    using Recusadas = std::set<std::pair<const RowStore *, RowId>>;
 
     // opening
     void abrirStore(std::unique_ptr<RowStore> store);
@@ -240,24 +228,16 @@ private:
     void sincronizarDetalhes();
     RowStore *storeDoDetalhe(const ClientDataSet *detalhe) const;
     void abrirDetalhe();
-    RowStore *store() const { return m_store; }
 
     // fields
     packet::Value lerValor(const Field *f) const;
     void gravarValor(Field *f, const packet::Value &v);
-    void calcular(RowRecord *r);
-    template<class F> void comAtivo(RowRecord *r, F &&f);
-    packet::Value valorDe(RowRecord *r, int campo);
+    void calcular(RowId r);
+    template<class F> void comAtivo(RowId r, F &&f);
+    packet::Value valorDe(RowId r, int campo); // `campo`: the field's position in the dataset
+    std::vector<int> resolverCampos(const QString &lista) const;
 
-    // view
-    void reconstruir(); // keeps the current record when it stays visible
-    void ordenarPorDados(const std::vector<int> &pos, const std::vector<bool> &desc, bool semCaixa);
-    bool visivel(RowRecord *r);
-    bool noIntervalo(RowRecord *r);
-    int compararRegistros(RowRecord *a, RowRecord *b);
-    int compararChave(RowRecord *r, const std::vector<packet::Value> &chave);
-    std::vector<int> camposDoIndice(std::vector<bool> *descendente, bool *semCaixa) const;
-    void reposicionar(); // after a post: the row to its place, or out of the filter
+    // the cursor
     void irPara(int posicao, bool eventos = true);
     void aoMover();
     void notificar(void (ClientDataSet::*sinal)(int), int row);
@@ -267,20 +247,18 @@ private:
     void prepararRolagem(); // checkBrowseMode, BeforeScroll
     void rolarPara(int alvo, bool bof, bool eof);
     void primeiroDaNovaVista();
+    void reposicionar(); // after a post: the row to its place, or out of the filter
+    void reconstruir(); // the view again, the cursor on its row when it still shows
+    RowId atual() const { return m_cursor.currentRow(); }
+
+    // editing
     void entrarEdicaoDoMestre();
     void marcarMestre();
-    void registrarAlteracao(RowRecord *r);
-    int posicaoLocate(const std::vector<int> &campos, const std::vector<packet::Value> &valores,
-        LocateOptions opcoes);
-    std::vector<int> resolverCampos(const QString &lista) const;
-    void removerDaView(int posicao);
-    void inserirNaView(int posicao, RowRecord *r);
-    void compilarFiltro();
+    void registrarAlteracao(RowId r);
     void inserirRegistro(bool noFim);
-    int posicaoChave(const std::vector<packet::Value> &values, bool *exato);
 
     // apply
-    void aplicarResultado(const Aplicacao &apl, const std::set<RowRecord *> &recusadas);
+    void aplicarResultado(const Aplicacao &apl, const Recusadas &recusadas);
     void mesclarAplicados(); // called by the broker at commit
     void esquecerAplicados(); // called by the broker at rollback
     void ressincronizar();
@@ -295,7 +273,7 @@ private:
     // while its master has no current row (and so no row store).
     QList<packet::FieldDef> m_definicoes;
     packet::Row m_calc; // calculated values of the active row
-    const RowRecord *m_calcDe = nullptr;
+    RowId m_calcDe = NoRow;
     quint64 m_calcVersao = 0;
 
     std::unique_ptr<RowStore> m_proprio; // top-level datasets own their rows
@@ -304,41 +282,34 @@ private:
     QString m_campoMestre;
     std::vector<QPointer<ClientDataSet>> m_detalhes;
 
-    std::vector<RowRecord *> m_view;
-    int m_cur = -1;
-    bool m_bof = true;
-    bool m_eof = true;
-    RowRecord *m_ativo = nullptr;
+    DataSetCursor m_cursor;
+    RowId m_ativo = NoRow; // the row fields read: the current one, or one an event works on
     DataSetState m_state = DataSetState::Inactive;
-    DataSetState m_estadoAnterior = DataSetState::Inactive;
     packet::Row m_copiaEdicao; // values before edit, for cancel
     bool m_modificado = false;
     quint64 m_versaoDados = 1;
-
-    std::vector<IndexDef> m_indices;
-    struct IndiceAtivo
-    {
-        std::vector<int> campos;
-        std::vector<bool> desc;
-        bool semCaixa = false;
-        bool valido = false;
-    };
-    mutable IndiceAtivo m_indiceAtivo; // the active index resolved, until it or the fields change
-    QString m_indiceNome;
-    QString m_indiceCampos;
-    std::vector<packet::Value> m_inicioIntervalo, m_fimIntervalo;
-    bool m_intervalo = false;
-
-    QString m_filtroTexto;
-    std::unique_ptr<FilterExpression> m_filtro;
-    bool m_filtrado = false;
-    bool m_filtroSemCaixa = false;
-    bool m_filtroSemParcial = false;
 
     int m_desativados = 0;
 
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_atualizadores;
     bool m_atualizando = false;
 };
+
+// Runs `f` with the fields reading row `r` (the state as it was restored after it).
+template<class F> void ClientDataSet::comAtivo(RowId r, F &&f)
+{
+    const RowId anterior = m_ativo;
+    const DataSetState estado = m_state;
+    m_ativo = r;
+    try {
+        f();
+    } catch (...) {
+        m_ativo = anterior;
+        m_state = estado;
+        throw;
+    }
+    m_ativo = anterior;
+    m_state = estado;
+}
 
 } // namespace vosk::data

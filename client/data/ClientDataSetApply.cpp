@@ -15,8 +15,8 @@ using packet::Value;
 // Where each delta row came from, to find the rows a server error names.
 struct ClientDataSet::Aplicacao
 {
-    const RowStore *store = nullptr;
-    std::vector<RowRecord *> linhas;
+    RowStore *store = nullptr;
+    std::vector<RowId> linhas;
     std::vector<std::vector<std::pair<int, Aplicacao>>> detalhes; // per delta row
 
     // The nested delta at `caminho` (row index, dataset field name, ...).
@@ -36,18 +36,19 @@ struct ClientDataSet::Aplicacao
     }
 
     // The row and everything sent beneath it.
-    void subarvore(size_t linha, std::set<RowRecord *> *saida) const
+    void subarvore(size_t linha, Recusadas *saida) const
     {
-        saida->insert(linhas[linha]);
+        saida->insert({store, linhas[linha]});
         for (const auto &[campo, sub] : detalhes[linha]) {
             for (size_t i = 0; i < sub.linhas.size(); ++i)
                 sub.subarvore(i, saida);
         }
     }
 
-    void todas(std::vector<RowRecord *> *saida) const
+    void todas(std::vector<std::pair<RowStore *, RowId>> *saida) const
     {
-        saida->insert(saida->end(), linhas.begin(), linhas.end());
+        for (const RowId id : linhas)
+            saida->emplace_back(store, id);
         for (const auto &d : detalhes) {
             for (const auto &[campo, sub] : d)
                 sub.todas(saida);
@@ -64,30 +65,28 @@ packet::Row semAninhados(packet::Row linha, const std::vector<int> &aninhados)
     return linha;
 }
 
-} // namespace
-
-namespace {
-
 // Every row of a store that exists on the server, as deletes (the nested ones before their
 // master's, which the provider applies first).
-template<class Mapa> packet::DeltaPtr excluirTudo(const RowStore &s, Mapa *mapa)
+template<class Mapa> packet::DeltaPtr excluirTudo(RowStore &s, Mapa *mapa)
 {
     auto delta = std::make_shared<packet::Delta>();
     delta->fields = s.fields;
     mapa->store = &s;
-    const std::vector<int> aninhados = s.datasetFields();
-    for (const auto &r : s.rows) {
-        if (!r->onServer() || (r->deleted && r->sentUnchanged()))
+    const std::vector<int> &aninhados = s.datasetFields();
+    for (const RowId id : s.order) {
+        const RowState *estado = s.state(id);
+        if ((estado && !estado->onServer())
+            || (estado && estado->deleted && estado->sentUnchanged()))
             continue;
         packet::DeltaRow d;
         d.change = Change::Delete;
-        d.original = semAninhados(r->serverValues(), aninhados);
+        d.original = semAninhados(s.serverValues(id), aninhados);
         d.changed.assign(size_t(s.fields.size()), false);
-        mapa->linhas.push_back(r.get());
+        mapa->linhas.push_back(id);
         mapa->detalhes.emplace_back();
         for (size_t k = 0; k < aninhados.size(); ++k) {
             Mapa sub;
-            packet::DeltaPtr nd = excluirTudo(*r->details[k], &sub);
+            packet::DeltaPtr nd = excluirTudo(s.detail(id, k), &sub);
             if (!nd->rows.empty()) {
                 d.details.emplace_back(aninhados[k], nd);
                 mapa->detalhes.back().emplace_back(aninhados[k], std::move(sub));
@@ -100,15 +99,16 @@ template<class Mapa> packet::DeltaPtr excluirTudo(const RowStore &s, Mapa *mapa)
 
 // The pending rows against what the server holds. A row already sent in the open transaction
 // and unchanged since goes again only to carry nested changes, as a change of nothing.
-template<class Mapa> packet::DeltaPtr montarDelta(const RowStore &s, Mapa *mapa)
+template<class Mapa> packet::DeltaPtr montarDelta(RowStore &s, Mapa *mapa)
 {
     auto delta = std::make_shared<packet::Delta>();
     delta->fields = s.fields;
     mapa->store = &s;
-    const std::vector<int> aninhados = s.datasetFields();
+    const std::vector<int> &aninhados = s.datasetFields();
     const size_t n = size_t(s.fields.size());
-    for (const auto &r : s.rows) {
-        if (!r->pending())
+    for (const RowId id : s.order) {
+        const RowState *r = s.state(id);
+        if (!r || !r->pending())
             continue;
         packet::DeltaRow d;
         d.changed.assign(n, false);
@@ -117,10 +117,10 @@ template<class Mapa> packet::DeltaPtr montarDelta(const RowStore &s, Mapa *mapa)
             if (!r->onServer() || r->sentUnchanged())
                 continue;
             d.change = Change::Delete;
-            d.original = semAninhados(r->serverValues(), aninhados);
+            d.original = semAninhados(s.serverValues(id), aninhados);
             for (size_t k = 0; k < aninhados.size(); ++k) {
                 Mapa m;
-                packet::DeltaPtr nd = excluirTudo(*r->details[k], &m);
+                packet::DeltaPtr nd = excluirTudo(s.detail(id, k), &m);
                 if (!nd->rows.empty()) {
                     d.details.emplace_back(aninhados[k], nd);
                     subs.emplace_back(aninhados[k], std::move(m));
@@ -129,21 +129,22 @@ template<class Mapa> packet::DeltaPtr montarDelta(const RowStore &s, Mapa *mapa)
         } else {
             if (!r->onServer()) {
                 d.change = Change::Insert;
-                d.current = semAninhados(r->values, aninhados);
+                d.current = semAninhados(s.values(id), aninhados);
                 for (size_t i = 0; i < n; ++i)
                     d.changed[i] = !packet::isNull(d.current[i]);
             } else {
                 d.change = Change::Modify;
-                d.original = semAninhados(r->serverValues(), aninhados);
-                d.current = semAninhados(r->values, aninhados);
+                d.original = semAninhados(s.serverValues(id), aninhados);
+                d.current = semAninhados(s.values(id), aninhados);
                 for (size_t i = 0; i < n; ++i)
                     d.changed[i] = !(d.current[i] == d.original[i]);
             }
             for (size_t k = 0; k < aninhados.size(); ++k) {
-                if (!r->details[k]->hasChanges())
+                RowStore &detalhe = s.detail(id, k);
+                if (!detalhe.hasChanges())
                     continue;
                 Mapa m;
-                packet::DeltaPtr nd = montarDelta(*r->details[k], &m);
+                packet::DeltaPtr nd = montarDelta(detalhe, &m);
                 if (!nd->rows.empty()) {
                     d.details.emplace_back(aninhados[k], nd);
                     subs.emplace_back(aninhados[k], std::move(m));
@@ -152,7 +153,7 @@ template<class Mapa> packet::DeltaPtr montarDelta(const RowStore &s, Mapa *mapa)
             if (r->sentUnchanged() && d.details.empty())
                 continue;
         }
-        mapa->linhas.push_back(r.get());
+        mapa->linhas.push_back(id);
         mapa->detalhes.push_back(std::move(subs));
         delta->rows.push_back(std::move(d));
     }
@@ -186,15 +187,17 @@ int ClientDataSet::applyUpdates(int maxErrors)
         return 0;
     const ResultadoAplicacao res = broker->ApplyUpdates(m_provider, *d, maxErrors, m_commandText);
 
-    std::set<RowRecord *> recusadas;
+    Recusadas recusadas;
     bool desconhecida = res.erros > 0 && res.linhas.empty();
     bool abortar = false;
     for (const ErroAplicacao &e : res.linhas) {
         // A refused row takes what was sent beneath it along: the server skips it.
         const Aplicacao *nivel = apl.nivel(e.caminho);
-        RowRecord *r = nullptr;
+        RowId r = NoRow;
+        RowStore *store = nullptr;
         if (nivel && e.linha >= 0 && size_t(e.linha) < nivel->linhas.size()) {
             r = nivel->linhas[size_t(e.linha)];
+            store = nivel->store;
             nivel->subarvore(size_t(e.linha), &recusadas);
         } else {
             desconhecida = true;
@@ -202,14 +205,15 @@ int ClientDataSet::applyUpdates(int maxErrors)
         ReconcileError erro;
         erro.message = e.mensagem;
         erro.errorCode = int(e.codigo);
-        erro.updateKind = !r
+        erro.updateKind = !store
             ? Change::Modify
-            : (r->deleted ? Change::Delete : (r->inserted ? Change::Insert : Change::Modify));
+            : (store->deleted(r) ? Change::Delete
+                                 : (store->inserted(r) ? Change::Insert : Change::Modify));
         ReconcileAction acao = ReconcileAction::Skip;
         if (OnReconcileError) {
-            RowRecord *ativo = m_ativo;
+            const RowId ativo = m_ativo;
             // The handler reads the refused row through the fields when it is one of ours.
-            if (r && m_store->physicalIndex(r) >= 0)
+            if (store == m_store && m_store->physicalIndex(r) >= 0)
                 m_ativo = r;
             try {
                 acao = OnReconcileError(*this, erro);
@@ -223,8 +227,8 @@ int ClientDataSet::applyUpdates(int maxErrors)
             abortar = true;
             break;
         }
-        if (acao == ReconcileAction::Cancel && r && !r->inserted)
-            RowStore::revert(*r);
+        if (acao == ReconcileAction::Cancel && store && !store->inserted(r))
+            store->revert(r);
     }
     // A refused row whose place is unknown, or an apply whose errors passed the maximum,
     // stored nothing we can name: every change stays pending.
@@ -235,20 +239,21 @@ int ClientDataSet::applyUpdates(int maxErrors)
         mesclarAplicados();
     else if (guardou)
         broker->registrar(this);
-    m_calcDe = nullptr;
+    m_calcDe = NoRow;
     ressincronizar();
     return res.erros;
 }
 
-void ClientDataSet::aplicarResultado(const Aplicacao &apl, const std::set<RowRecord *> &recusadas)
+void ClientDataSet::aplicarResultado(const Aplicacao &apl, const Recusadas &recusadas)
 {
-    std::vector<RowRecord *> todas;
+    std::vector<std::pair<RowStore *, RowId>> todas;
     apl.todas(&todas);
-    for (RowRecord *r : todas) {
-        if (recusadas.contains(r))
+    for (const auto &[store, id] : todas) {
+        if (recusadas.contains({store, id}))
             continue;
-        r->appliedVersion = r->version;
-        r->applied = std::make_unique<packet::Row>(r->values);
+        RowState &s = store->touch(id);
+        s.appliedVersion = s.version;
+        s.applied = std::make_unique<packet::Row>(store->values(id));
     }
 }
 
@@ -265,7 +270,7 @@ void ClientDataSet::ressincronizar()
 {
     if (!active())
         return;
-    m_calcDe = nullptr;
+    m_calcDe = NoRow;
     reconstruir();
     notificarTudo();
     for (const auto &d : m_detalhes) {

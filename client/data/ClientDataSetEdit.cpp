@@ -40,26 +40,26 @@ void ClientDataSet::gravarValor(Field *f, const Value &v)
         throw Erro(QStringLiteral("O campo '%1' não pode ser modificado.").arg(f->m_nome));
     if (f->m_tipo == packet::FieldType::Dataset)
         throw Erro(QStringLiteral("O campo '%1' é um conjunto de dados aninhado.").arg(f->m_nome));
-    RowRecord *r = m_view.at(size_t(m_cur));
-    Value &celula = r->values.at(size_t(f->m_posicao));
+    const RowId r = atual();
+    Value &celula = m_store->writable(r).at(size_t(f->m_posicao));
     Value anterior = std::move(celula);
     celula = v;
     ++m_versaoDados;
-    RowRecord *ativo = m_ativo;
+    const RowId ativo = m_ativo;
     m_ativo = r;
     if (f->OnValidate) {
         try {
             f->OnValidate(*f);
         } catch (...) {
-            r->values.at(size_t(f->m_posicao)) = std::move(anterior);
+            m_store->writable(r).at(size_t(f->m_posicao)) = std::move(anterior);
             ++m_versaoDados;
             m_ativo = ativo;
-            notificar(&ClientDataSet::recordChanged, m_cur);
+            notificar(&ClientDataSet::recordChanged, m_cursor.current());
             throw;
         }
     }
     m_modificado = true;
-    notificar(&ClientDataSet::recordChanged, m_cur);
+    notificar(&ClientDataSet::recordChanged, m_cursor.current());
     if (f->OnChange)
         f->OnChange(*f);
     m_ativo = ativo;
@@ -78,19 +78,24 @@ void ClientDataSet::entrarEdicaoDoMestre()
 void ClientDataSet::marcarMestre()
 {
     ++m_versaoDados;
-    if (!m_master || m_master->m_cur < 0)
+    if (!m_master || m_master->atual() == NoRow)
         return;
-    RowRecord *r = m_master->m_view.at(size_t(m_master->m_cur));
-    ++r->version;
+    ++m_master->m_store->touch(m_master->atual()).version;
     m_master->marcarMestre();
 }
 
-void ClientDataSet::registrarAlteracao(RowRecord *r)
+void ClientDataSet::registrarAlteracao(RowId r)
 {
-    ++r->version;
+    RowState *s = m_store->states[r].get();
+    if (!s)
+        return;
+    ++s->version;
     if (!logChanges) {
-        r->original.reset();
-        r->inserted = false;
+        // Posts are merged at once: the current values become the originals.
+        if (s->values)
+            m_store->table.setRow(r, *s->values);
+        s->values.reset();
+        s->inserted = false;
     }
 }
 
@@ -99,14 +104,14 @@ void ClientDataSet::edit()
     exigirAtivo();
     if (editando(m_state))
         return;
-    if (m_view.empty()) {
+    if (m_cursor.empty()) {
         insert();
         return;
     }
     if (BeforeEdit)
         BeforeEdit(*this);
     entrarEdicaoDoMestre();
-    m_copiaEdicao = m_view.at(size_t(m_cur))->values;
+    m_copiaEdicao = m_store->values(atual());
     m_state = DataSetState::Edit;
     m_modificado = false;
     emit stateChanged();
@@ -130,29 +135,29 @@ void ClientDataSet::inserirRegistro(bool noFim)
 {
     exigirAtivo();
     checkBrowseMode();
-    noFim = noFim || m_cur < 0;
+    noFim = noFim || m_cursor.current() < 0;
     if (BeforeInsert)
         BeforeInsert(*this);
     if (BeforeScroll)
         BeforeScroll(*this);
     entrarEdicaoDoMestre();
-    auto novo = m_store->newRecord();
-    novo->inserted = true;
-    novo->draft = true;
-    RowRecord *r = novo.get();
-    int pos = int(m_view.size());
+    const RowId r = m_store->newRow();
+    RowState &estado = m_store->touch(r);
+    estado.inserted = true;
+    estado.draft = true;
+    int pos = m_cursor.count();
     if (noFim) {
-        m_store->rows.push_back(std::move(novo));
+        m_store->order.push_back(r);
     } else {
-        const qsizetype fisica = m_store->physicalIndex(m_view.at(size_t(m_cur)));
-        m_store->rows.insert(m_store->rows.begin() + (fisica < 0 ? 0 : fisica), std::move(novo));
-        pos = m_cur;
+        const qsizetype fisica = m_store->physicalIndex(atual());
+        m_store->order.insert(m_store->order.begin() + (fisica < 0 ? 0 : fisica), r);
+        pos = m_cursor.current();
     }
-    inserirNaView(pos, r);
+    m_cursor.insertAt(pos, r);
     m_state = DataSetState::Insert;
     irPara(pos, false);
-    m_bof = false;
-    m_eof = noFim;
+    m_cursor.bof = false;
+    m_cursor.eof = noFim;
     m_copiaEdicao.clear();
     emit stateChanged();
     try {
@@ -181,8 +186,8 @@ void ClientDataSet::checkBrowseMode()
     updateRecord();
     // A new row nobody wrote into is dropped, as a grid does when the user moves away.
     bool detalhesAlterados = false;
-    if (m_state == DataSetState::Insert && m_cur >= 0)
-        detalhesAlterados = m_view.at(size_t(m_cur))->detailsChanged();
+    if (m_state == DataSetState::Insert && atual() != NoRow)
+        detalhesAlterados = m_store->detailsChanged(atual());
     if (m_modificado || m_state == DataSetState::Edit || detalhesAlterados)
         post();
     else
@@ -201,7 +206,7 @@ void ClientDataSet::post()
     updateRecord();
     if (BeforePost)
         BeforePost(*this);
-    RowRecord *r = m_view.at(size_t(m_cur));
+    const RowId r = atual();
     for (const auto &f : m_campos) {
         if (f->m_kind != FieldKind::Data || !f->required || f->readOnly
             || f->m_tipo == packet::FieldType::Dataset)
@@ -209,17 +214,14 @@ void ClientDataSet::post()
         // The link to the master is copied in when the master gets its key (the save does it).
         if (m_master && m_master->findField(f->m_nome))
             continue;
-        if (packet::isNull(r->values.at(size_t(f->m_posicao))))
+        if (packet::isNull(m_store->value(r, f->m_posicao)))
             throw Erro(QStringLiteral("O campo '%1' deve ter um valor.")
                            .arg(f->displayLabel.isEmpty() ? f->m_nome : f->displayLabel));
     }
-    if (m_state == DataSetState::Edit) {
-        if (!r->inserted && !r->original && !(r->values == m_copiaEdicao))
-            r->original = std::make_unique<packet::Row>(std::move(m_copiaEdicao));
-        else if (r->original && *r->original == r->values)
-            r->original.reset();
-    }
-    r->draft = false;
+    // An edit that leaves the values as they were changes nothing.
+    m_store->settle(r);
+    if (RowState *s = m_store->states[r].get())
+        s->draft = false;
     registrarAlteracao(r);
     m_copiaEdicao.clear();
     m_state = DataSetState::Browse;
@@ -243,20 +245,23 @@ void ClientDataSet::cancel()
         return;
     if (BeforeCancel)
         BeforeCancel(*this);
-    RowRecord *r = m_view.at(size_t(m_cur));
+    const RowId r = atual();
     if (m_state == DataSetState::Insert) {
-        const qsizetype fisica = m_store->physicalIndex(r);
-        removerDaView(m_cur);
-        m_store->rows.erase(m_store->rows.begin() + fisica);
+        m_cursor.removeAt(m_cursor.current());
+        m_store->erase(r);
         m_state = DataSetState::Browse;
-        irPara(std::min(m_cur, int(m_view.size()) - 1), false);
-        m_eof = m_view.empty();
+        irPara(std::min(m_cursor.current(), m_cursor.count() - 1), false);
+        m_cursor.eof = m_cursor.empty();
     } else {
-        r->values = std::move(m_copiaEdicao);
+        const RowState *s = m_store->state(r);
+        if (s && s->fresh)
+            m_store->dropFresh(r);
+        else if (s && s->values)
+            *m_store->states[r]->values = std::move(m_copiaEdicao);
         ++m_versaoDados;
         m_state = DataSetState::Browse;
-        m_calcDe = nullptr;
-        notificar(&ClientDataSet::recordChanged, m_cur);
+        m_calcDe = NoRow;
+        notificar(&ClientDataSet::recordChanged, m_cursor.current());
     }
     m_copiaEdicao.clear();
     m_modificado = false;
@@ -272,7 +277,7 @@ void ClientDataSet::deleteRecord()
         cancel();
         return;
     }
-    if (m_view.empty())
+    if (m_cursor.empty())
         throw Erro(QStringLiteral("Não há registro para excluir."));
     if (m_state == DataSetState::Edit)
         cancel();
@@ -281,20 +286,22 @@ void ClientDataSet::deleteRecord()
     if (BeforeScroll)
         BeforeScroll(*this);
     entrarEdicaoDoMestre();
-    RowRecord *r = m_view.at(size_t(m_cur));
-    const int pos = m_cur;
-    removerDaView(pos);
+    const RowId r = atual();
+    const int pos = m_cursor.current();
+    m_cursor.removeAt(pos);
     // A row the server never had goes at once; one it has waits to be deleted there.
-    if (!r->onServer() || !logChanges) {
-        m_store->rows.erase(m_store->rows.begin() + m_store->physicalIndex(r));
+    const RowState *s = m_store->state(r);
+    if ((s && !s->onServer()) || !logChanges) {
+        m_store->erase(r);
     } else {
-        r->deleted = true;
-        ++r->version;
+        RowState &estado = m_store->touch(r);
+        estado.deleted = true;
+        ++estado.version;
     }
     marcarMestre();
-    irPara(std::min(pos, int(m_view.size()) - 1), false);
-    m_bof = m_cur <= 0;
-    m_eof = m_view.empty();
+    irPara(std::min(pos, m_cursor.count() - 1), false);
+    m_cursor.bof = m_cursor.current() <= 0;
+    m_cursor.eof = m_cursor.empty();
     if (AfterDelete)
         AfterDelete(*this);
     if (AfterScroll)
@@ -343,7 +350,8 @@ int ClientDataSet::changeCount() const
 
 UpdateStatus ClientDataSet::updateStatus() const
 {
-    return m_cur >= 0 ? m_view.at(size_t(m_cur))->status() : UpdateStatus::Unmodified;
+    const RowId r = atual();
+    return r != NoRow ? m_store->status(r) : UpdateStatus::Unmodified;
 }
 
 void ClientDataSet::mergeChangeLog()
@@ -362,19 +370,14 @@ void ClientDataSet::cancelUpdates()
     if (!active() || !m_store)
         return;
     cancel();
-    const Bookmark atual = bookmark();
-    m_view.clear();
+    const Bookmark anterior = bookmark();
+    m_cursor.clear();
     m_store->cancelChanges();
-    m_cur = -1;
     reconstruir();
-    int destino = -1;
-    for (size_t i = 0; i < m_view.size(); ++i) {
-        if (m_view[i]->id == atual)
-            destino = int(i);
-    }
-    irPara(destino >= 0 ? destino : (m_view.empty() ? -1 : 0), false);
-    m_bof = m_cur <= 0;
-    m_eof = m_view.empty();
+    const int destino = m_cursor.bookmarkPosition(anterior);
+    irPara(destino >= 0 ? destino : (m_cursor.empty() ? -1 : 0), false);
+    m_cursor.bof = m_cursor.current() <= 0;
+    m_cursor.eof = m_cursor.empty();
     marcarMestre();
     notificarTudo();
 }
@@ -382,22 +385,22 @@ void ClientDataSet::cancelUpdates()
 void ClientDataSet::revertRecord()
 {
     exigirAtivo();
-    if (m_cur < 0)
+    if (m_cursor.current() < 0)
         return;
     cancel();
-    RowRecord *r = m_view.at(size_t(m_cur));
-    const int pos = m_cur;
-    if (!RowStore::revert(*r)) {
-        removerDaView(pos);
-        m_store->rows.erase(m_store->rows.begin() + m_store->physicalIndex(r));
-        irPara(std::min(pos, int(m_view.size()) - 1), false);
+    const RowId r = atual();
+    const int pos = m_cursor.current();
+    if (!m_store->revert(r)) {
+        m_cursor.removeAt(pos);
+        m_store->erase(r);
+        irPara(std::min(pos, m_cursor.count() - 1), false);
     } else {
-        m_calcDe = nullptr;
+        m_calcDe = NoRow;
         reposicionar();
         sincronizarDetalhes();
     }
     marcarMestre();
-    m_eof = m_view.empty();
+    m_cursor.eof = m_cursor.empty();
 }
 
 } // namespace vosk::data

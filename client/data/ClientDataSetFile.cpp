@@ -14,8 +14,8 @@ void ClientDataSet::saveToFile(const QString &path, FileFormat format) const
 {
     const packet::Dataset dados = data();
     QString erro;
-    const bool ok = format == FileFormat::Xml ? packet::salvarXml(path, dados, &erro)
-                                              : packet::salvarArquivo(path, dados, &erro);
+    const bool ok = format == FileFormat::Xml ? packet::saveXml(path, dados, &erro)
+                                              : packet::saveFile(path, dados, &erro);
     if (!ok)
         throw Erro(erro.isEmpty()
                 ? QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path)
@@ -29,12 +29,16 @@ void ClientDataSet::loadFromFile(const QString &path)
         throw Erro(QStringLiteral("Não foi possível abrir o arquivo %1: %2.")
                        .arg(path, arquivo.errorString()));
     const QByteArray bytes = arquivo.readAll();
-    packet::Dataset dados;
     QString erro;
-    const bool ok = packet::pareceArquivoDePacote(bytes)
-        ? packet::decodeFile(bytes, &dados, &erro)
-        : packet::datasetFromXml(bytes, &dados, &erro);
-    if (!ok)
+    if (packet::looksLikePacketFile(bytes)) {
+        packet::Table tabela;
+        if (!packet::decodeFile(bytes, &tabela, &erro))
+            throw Erro(QStringLiteral("O arquivo %1 não pôde ser lido: %2").arg(path, erro));
+        setData(std::move(tabela));
+        return;
+    }
+    packet::Dataset dados;
+    if (!packet::datasetFromXml(bytes, &dados, &erro))
         throw Erro(QStringLiteral("O arquivo %1 não pôde ser lido: %2").arg(path, erro));
     setData(std::move(dados));
 }

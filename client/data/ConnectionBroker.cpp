@@ -191,26 +191,38 @@ packet::Dataset ConnectionBroker::pacote(
     return d;
 }
 
-packet::Dataset ConnectionBroker::lerPacote(const QString &metodo, const QCborArray &args)
+packet::Table ConnectionBroker::lerTabela(const QString &metodo, const QCborArray &args)
 {
-    QByteArray bytes;
+    // Each slice is decoded as it arrives, while the server goes on fetching and sending.
+    struct PacoteInvalido
+    { };
+    packet::TableReader leitor;
+    QString erro;
     try {
-        bytes = m_conexao->chamarPacote(metodo, args);
+        m_conexao->chamarPacote(metodo, args, [&](QByteArray fatia) {
+            if (!leitor.read(fatia, &erro))
+                throw PacoteInvalido();
+        });
     } catch (const remote::ErroConexao &e) {
         descartarAplicados();
         emit conexaoPerdida(e.mensagem());
         throw;
+    } catch (const PacoteInvalido &) {
+        respostaInvalida(metodo, erro); // the rest of the answer was read: the connection goes on
     }
-    packet::Dataset d;
-    QString erro;
-    if (!packet::decodeDataset(bytes, &d, &erro))
+    if (!leitor.finish(&erro))
         respostaInvalida(metodo, erro);
-    return d;
+    return leitor.take();
 }
 
 packet::Dataset ConnectionBroker::Select(const QString &sql)
 {
-    return lerPacote(QStringLiteral("Select"), {sql, QCborValue()});
+    return SelectTable(sql).toDataset();
+}
+
+packet::Table ConnectionBroker::SelectTable(const QString &sql)
+{
+    return lerTabela(QStringLiteral("Select"), {sql, QCborValue()});
 }
 
 qint32 ConnectionBroker::MaxValue(
@@ -224,13 +236,19 @@ qint32 ConnectionBroker::MaxValue(
 
 packet::Dataset ConnectionBroker::GetConexao()
 {
-    return lerPacote(QStringLiteral("GetConexao"), {QCborValue()});
+    return lerTabela(QStringLiteral("GetConexao"), {QCborValue()}).toDataset();
 }
 
 packet::Dataset ConnectionBroker::GetRecords(
     const QString &provider, const packet::Params &params, const QString &commandText)
 {
-    return lerPacote(QStringLiteral("GetRecords"),
+    return GetRecordsTable(provider, params, commandText).toDataset();
+}
+
+packet::Table ConnectionBroker::GetRecordsTable(
+    const QString &provider, const packet::Params &params, const QString &commandText)
+{
+    return lerTabela(QStringLiteral("GetRecords"),
         {provider, remote::valorPacote(packet::encodeParams(params)), commandText});
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "packet/Packet.h"
+#include "packet/Table.h"
 
 #include <QCborArray>
 #include <QObject>
@@ -71,11 +71,16 @@ public:
     bool emTransacao() const { return m_transacao; }
 
     packet::Dataset Select(const QString &sql);
+    // The same rows in the row store, as ClientDataSet::setData keeps them: far less memory
+    // than a Dataset for a large answer.
+    packet::Table SelectTable(const QString &sql);
     qint32 MaxValue(const QString &tabela, const QString &campo, const QString &condicao);
     packet::Dataset GetConexao();
 
     // The provider calls.
     packet::Dataset GetRecords(
+        const QString &provider, const packet::Params &params, const QString &commandText = {});
+    packet::Table GetRecordsTable(
         const QString &provider, const packet::Params &params, const QString &commandText = {});
     ResultadoAplicacao ApplyUpdates(const QString &provider, const packet::Delta &delta,
         int maxErrors, const QString &commandText = {});
@@ -96,8 +101,8 @@ private:
     void descartarAplicados();
     void mesclarAplicados();
     packet::Dataset pacote(const QCborArray &resultado, int posicao, const QString &metodo);
-    // A call whose only result is a packet, decoded from the answer frame without a copy.
-    packet::Dataset lerPacote(const QString &metodo, const QCborArray &args);
+    // A call whose only result is a dataset packet, decoded from the answer as it comes.
+    packet::Table lerTabela(const QString &metodo, const QCborArray &args);
 
     std::unique_ptr<remote::Conexao> m_conexao;
     bool m_transacao = false;

@@ -157,7 +157,7 @@ bool DataSetTreeModel::irPara(const QModelIndex &index)
 {
     if (!index.isValid() || !m_dataSet)
         return false;
-    const RowRecord *r = m_nos.at(size_t(index.internalId())).registro;
+    const RowId r = m_nos.at(size_t(index.internalId())).registro;
     const int linha = m_dataSet->rowOf(r);
     if (linha < 0)
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/data/RowStore.h"
+
 #include <QAbstractItemModel>
 #include <QPointer>
 #include <QStringList>
@@ -9,7 +11,6 @@
 namespace vosk::data {
 
 class ClientDataSet;
-struct RowRecord;
 
 // A tree over a dataset whose rows point to their parent: each row is a node under the row
 // whose `idField` equals its `parentIdField`; rows whose parent is `rootId` (or absent from
@@ -42,7 +43,7 @@ public:
 private:
     struct No
     {
-        RowRecord *registro = nullptr;
+        RowId registro = NoRow;
         qint64 id = 0;
         int pai = -1; // node index; -1 for the top
         int linha = 0; // place among its siblings

@@ -33,14 +33,14 @@ Value Field::value() const
 
 Value Field::oldValue() const
 {
-    const RowRecord *r = m_dataSet->activeRecord();
-    if (!r || m_kind != FieldKind::Data || m_posicao < 0)
+    const RowId r = m_dataSet->activeRecord();
+    const RowStore *store = m_dataSet->rowStore();
+    if (r == NoRow || !store || m_kind != FieldKind::Data || m_posicao < 0)
         return value();
-    if (r->inserted)
+    if (store->inserted(r))
         return {};
-    if (m_dataSet->state() == DataSetState::Edit && !r->original)
-        return m_dataSet->m_copiaEdicao.at(size_t(m_posicao));
-    return r->originalValues().at(size_t(m_posicao));
+    // The table holds the values as read or last merged; changes lie over it.
+    return store->table.value(r, m_posicao);
 }
 
 bool Field::isNull() const

@@ -92,6 +92,7 @@ public:
 
 private:
     friend class ClientDataSet;
+    friend class DataSetCursor;
     ClientDataSet *m_dataSet;
     QString m_nome;
     packet::FieldType m_tipo;

@@ -1,20 +1,19 @@
 #include "client/data/RowStore.h"
 
-#include <QSet>
-
 #include <algorithm>
+#include <numeric>
 
 namespace vosk::data {
 
 using packet::FieldType;
 
-bool RowRecord::detailsChanged() const
+bool RowState::detailsChanged() const
 {
     return std::any_of(details.begin(), details.end(),
         [](const std::unique_ptr<RowStore> &d) { return d && d->hasChanges(); });
 }
 
-UpdateStatus RowRecord::status() const
+UpdateStatus RowState::status() const
 {
     if (deleted)
         return UpdateStatus::Deleted;
@@ -24,119 +23,166 @@ UpdateStatus RowRecord::status() const
 }
 
 RowStore::RowStore(QList<packet::FieldDef> campos)
-    : fields(std::move(campos))
-{ }
-
-std::vector<int> RowStore::datasetFields() const
+    : fields(campos)
+    , table(std::move(campos))
 {
-    std::vector<int> posicoes;
     for (int i = 0; i < fields.size(); ++i) {
         if (fields.at(i).type == FieldType::Dataset)
-            posicoes.push_back(i);
+            m_aninhados.push_back(i);
     }
-    return posicoes;
 }
 
-std::unique_ptr<RowRecord> RowStore::newRecord()
+std::unique_ptr<RowStore> RowStore::fromTable(packet::Table &&dados)
 {
-    auto r = std::make_unique<RowRecord>();
-    r->id = nextId++;
-    r->values.resize(size_t(fields.size()));
-    for (const int p : datasetFields())
-        r->details.push_back(std::make_unique<RowStore>(fields.at(p).fields));
-    return r;
-}
-
-namespace {
-
-// Codes, units and flags repeat from row to row: equal texts of a column share one copy.
-// A column that turns out to hold mostly distinct texts (descriptions) is left alone.
-class Compartilhador
-{
-public:
-    explicit Compartilhador(const QList<packet::FieldDef> &campos)
-    {
-        for (int i = 0; i < campos.size(); ++i) {
-            if (campos.at(i).type == FieldType::String)
-                m_colunas.push_back({i, {}, true});
-        }
-    }
-
-    void compartilhar(packet::Row &linha)
-    {
-        for (Coluna &c : m_colunas) {
-            if (!c.ativa)
-                continue;
-            auto *texto = std::get_if<QString>(&linha[size_t(c.posicao)]);
-            if (!texto)
-                continue;
-            const auto it = c.vistos.constFind(*texto);
-            if (it != c.vistos.cend()) {
-                *texto = *it;
-            } else if (c.vistos.size() < limite) {
-                c.vistos.insert(*texto);
-            } else {
-                c.ativa = false;
-                c.vistos.clear();
-            }
-        }
-    }
-
-private:
-    static constexpr qsizetype limite = 512;
-    struct Coluna
-    {
-        int posicao;
-        QSet<QString> vistos;
-        bool ativa;
-    };
-    std::vector<Coluna> m_colunas;
-};
-
-} // namespace
-
-std::unique_ptr<RowStore> RowStore::fromPacket(packet::Dataset &&dados)
-{
-    auto store = std::make_unique<RowStore>(std::move(dados.fields));
-    const std::vector<int> aninhados = store->datasetFields();
-    Compartilhador compartilhador(store->fields);
-    store->rows.reserve(dados.rows.size());
-    for (packet::Row &linha : dados.rows) {
-        auto r = std::make_unique<RowRecord>();
-        r->id = store->nextId++;
-        linha.resize(size_t(store->fields.size()));
-        for (const int p : aninhados) {
-            auto *ptr = std::get_if<packet::DatasetPtr>(&linha[size_t(p)]);
-            if (ptr && *ptr) {
-                packet::Dataset nested = std::move(**ptr);
-                if (nested.fields.isEmpty())
-                    nested.fields = store->fields.at(p).fields;
-                r->details.push_back(fromPacket(std::move(nested)));
-            } else {
-                r->details.push_back(std::make_unique<RowStore>(store->fields.at(p).fields));
-            }
-            linha[size_t(p)] = std::monostate();
-        }
-        compartilhador.compartilhar(linha);
-        r->values = std::move(linha);
-        store->rows.push_back(std::move(r));
-    }
-    dados.rows.clear();
+    auto store = std::make_unique<RowStore>(dados.fields());
+    store->table = std::move(dados);
+    const qsizetype n = store->table.rowCount();
+    store->order.resize(size_t(n));
+    std::iota(store->order.begin(), store->order.end(), RowId(0));
+    store->states.resize(size_t(n));
     return store;
+}
+
+std::unique_ptr<RowStore> RowStore::fromPacket(const packet::Dataset &dados)
+{
+    return fromTable(packet::Table::fromDataset(dados));
+}
+
+RowState &RowStore::touch(RowId id)
+{
+    std::unique_ptr<RowState> &s = states[id];
+    if (!s)
+        s = std::make_unique<RowState>();
+    return *s;
+}
+
+void RowStore::forget(RowId id)
+{
+    const RowState *s = states[id].get();
+    if (s && !s->values && !s->applied && !s->inserted && !s->deleted && !s->draft
+        && s->appliedVersion == 0 && s->details.empty())
+        states[id].reset();
+}
+
+packet::Value RowStore::value(RowId id, int campo) const
+{
+    const RowState *s = states[id].get();
+    if (s && s->values)
+        return (*s->values)[size_t(campo)];
+    return table.value(id, campo);
+}
+
+packet::Row RowStore::values(RowId id) const
+{
+    const RowState *s = states[id].get();
+    if (s && s->values)
+        return *s->values;
+    return table.row(id);
+}
+
+packet::Row RowStore::originalValues(RowId id) const
+{
+    return inserted(id) ? values(id) : table.row(id);
+}
+
+packet::Row RowStore::serverValues(RowId id) const
+{
+    const RowState *s = states[id].get();
+    if (s && s->applied)
+        return *s->applied;
+    return originalValues(id);
+}
+
+packet::Row &RowStore::writable(RowId id)
+{
+    RowState &s = touch(id);
+    if (!s.values) {
+        s.values = std::make_unique<packet::Row>(table.row(id));
+        s.fresh = true;
+    }
+    return *s.values;
+}
+
+void RowStore::settle(RowId id)
+{
+    RowState *s = states[id].get();
+    if (!s)
+        return;
+    s->fresh = false;
+    if (s->values && !s->inserted && *s->values == table.row(id)) {
+        s->values.reset();
+        forget(id);
+    }
+}
+
+void RowStore::dropFresh(RowId id)
+{
+    RowState *s = states[id].get();
+    if (s && s->fresh) {
+        s->values.reset();
+        s->fresh = false;
+        forget(id);
+    }
+}
+
+UpdateStatus RowStore::status(RowId id) const
+{
+    const RowState *s = states[id].get();
+    return s ? s->status() : UpdateStatus::Unmodified;
+}
+
+RowStore &RowStore::detail(RowId id, size_t k)
+{
+    RowState &s = touch(id);
+    if (s.details.empty()) {
+        for (const int p : m_aninhados) {
+            const QList<packet::FieldDef> &proprios = fields.at(p).fields;
+            std::unique_ptr<packet::Table> aninhado = table.takeNested(id, p);
+            if (aninhado && !aninhado->fields().isEmpty()) {
+                s.details.push_back(fromTable(std::move(*aninhado)));
+                continue;
+            }
+            // A nested packet without fields of its own takes those its level declares.
+            auto d = std::make_unique<RowStore>(proprios);
+            for (qsizetype i = 0; aninhado && i < aninhado->rowCount(); ++i) {
+                d->table.appendRow();
+                d->order.push_back(RowId(i));
+                d->states.emplace_back();
+            }
+            s.details.push_back(std::move(d));
+        }
+    }
+    return *s.details.at(k);
+}
+
+RowId RowStore::newRow()
+{
+    const RowId id = RowId(table.appendRow());
+    states.emplace_back();
+    touch(id).values = std::make_unique<packet::Row>(size_t(fields.size()));
+    return id;
 }
 
 packet::Dataset RowStore::toPacket() const
 {
     packet::Dataset d;
     d.fields = fields;
-    const std::vector<int> aninhados = datasetFields();
-    for (const auto &r : rows) {
-        if (r->deleted)
+    d.rows.reserve(order.size());
+    for (const RowId id : order) {
+        const RowState *s = states[id].get();
+        if (s && s->deleted)
             continue;
-        packet::Row linha = r->values;
-        for (size_t k = 0; k < aninhados.size(); ++k)
-            linha[size_t(aninhados[k])]
-                = std::make_shared<packet::Dataset>(r->details.at(k)->toPacket());
+        packet::Row linha = values(id);
+        for (size_t k = 0; k < m_aninhados.size(); ++k) {
+            packet::Value &celula = linha[size_t(m_aninhados[k])];
+            if (s && !s->details.empty()) {
+                celula = std::make_shared<packet::Dataset>(s->details[k]->toPacket());
+            } else if (packet::isNull(celula)) {
+                auto vazio = std::make_shared<packet::Dataset>();
+                vazio->fields = fields.at(m_aninhados[k]).fields;
+                celula = std::move(vazio);
+            }
+        }
         d.rows.push_back(std::move(linha));
     }
     return d;
@@ -144,81 +190,107 @@ packet::Dataset RowStore::toPacket() const
 
 int RowStore::changeCount() const
 {
-    return int(std::count_if(rows.begin(), rows.end(),
-        [](const std::unique_ptr<RowRecord> &r) { return r->pending(); }));
+    return int(std::count_if(order.begin(), order.end(), [this](RowId id) { return pending(id); }));
 }
 
 bool RowStore::hasChanges() const
 {
-    return std::any_of(
-        rows.begin(), rows.end(), [](const std::unique_ptr<RowRecord> &r) { return r->pending(); });
+    return std::any_of(order.begin(), order.end(), [this](RowId id) { return pending(id); });
+}
+
+void RowStore::erase(RowId id)
+{
+    const qsizetype i = physicalIndex(id);
+    if (i >= 0)
+        order.erase(order.begin() + i);
+    states[id].reset();
+}
+
+void RowStore::dropRows(const std::function<bool(const RowState &)> &sai)
+{
+    std::erase_if(order, [&](RowId id) {
+        const RowState *s = states[id].get();
+        if (!s || !sai(*s))
+            return false;
+        states[id].reset();
+        return true;
+    });
 }
 
 void RowStore::merge(bool onlyApplied)
 {
-    std::erase_if(rows, [onlyApplied](const std::unique_ptr<RowRecord> &r) {
-        return r->deleted && (!onlyApplied || r->sentUnchanged());
-    });
-    for (auto &r : rows) {
-        if (!onlyApplied || r->sentUnchanged()) {
-            r->original.reset();
-            r->inserted = false;
-        } else if (r->applied) {
+    dropRows([onlyApplied](
+                 const RowState &s) { return s.deleted && (!onlyApplied || s.sentUnchanged()); });
+    for (const RowId id : order) {
+        RowState *s = states[id].get();
+        if (!s)
+            continue;
+        if (!onlyApplied || s->sentUnchanged()) {
+            if (s->values) {
+                table.setRow(id, *s->values);
+                s->values.reset();
+            }
+            s->inserted = false;
+        } else if (s->applied) {
             // Stored by the transaction and changed since: what it stored is the original now.
-            r->original = std::move(r->applied);
-            r->inserted = false;
-            if (*r->original == r->values)
-                r->original.reset();
+            table.setRow(id, *s->applied);
+            s->inserted = false;
+            if (s->values && *s->values == table.row(id))
+                s->values.reset();
         }
-        r->applied.reset();
-        r->appliedVersion = 0;
-        for (auto &d : r->details)
+        s->applied.reset();
+        s->appliedVersion = 0;
+        for (auto &d : s->details)
             d->merge(onlyApplied);
+        forget(id);
     }
 }
 
 void RowStore::clearApplied()
 {
     // Inserted and deleted within the transaction that is gone: the row never existed.
-    std::erase_if(
-        rows, [](const std::unique_ptr<RowRecord> &r) { return r->inserted && r->deleted; });
-    for (auto &r : rows) {
-        r->appliedVersion = 0;
-        r->applied.reset();
-        for (auto &d : r->details)
+    dropRows([](const RowState &s) { return s.inserted && s.deleted; });
+    for (const RowId id : order) {
+        RowState *s = states[id].get();
+        if (!s)
+            continue;
+        s->appliedVersion = 0;
+        s->applied.reset();
+        for (auto &d : s->details)
             d->clearApplied();
+        forget(id);
     }
 }
 
-bool RowStore::revert(RowRecord &row)
+bool RowStore::revert(RowId id)
 {
-    if (row.inserted)
+    RowState *s = states[id].get();
+    if (!s)
+        return true;
+    if (s->inserted)
         return false;
-    if (row.original) {
-        row.values = std::move(*row.original);
-        row.original.reset();
-    }
-    row.deleted = false;
-    row.appliedVersion = 0;
-    row.applied.reset();
-    ++row.version;
-    for (auto &d : row.details)
+    s->values.reset();
+    s->deleted = false;
+    s->appliedVersion = 0;
+    s->applied.reset();
+    ++s->version;
+    for (auto &d : s->details)
         d->cancelChanges();
+    forget(id);
     return true;
 }
 
 void RowStore::cancelChanges()
 {
-    std::erase_if(rows, [](const std::unique_ptr<RowRecord> &r) { return r->inserted; });
-    for (auto &r : rows)
-        revert(*r);
+    dropRows([](const RowState &s) { return s.inserted; });
+    for (const RowId id : order)
+        revert(id);
 }
 
-qsizetype RowStore::physicalIndex(const RowRecord *row) const
+qsizetype RowStore::physicalIndex(RowId id) const
 {
-    const auto it = std::find_if(rows.begin(), rows.end(),
-        [row](const std::unique_ptr<RowRecord> &r) { return r.get() == row; });
-    return it == rows.end() ? -1 : qsizetype(it - rows.begin());
+    const auto it = std::find(order.begin(), order.end(), id);
+    return it == order.end() ? -1 : qsizetype(it - order.begin());
 }
 
 } // namespace vosk::data

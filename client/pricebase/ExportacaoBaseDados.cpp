@@ -71,7 +71,7 @@ QStringList ExportacaoBaseDados::Exportar(const OpcoesExportacao &opcoes)
         }
         case FormatoExportacao::Xml: {
             QString erro;
-            if (!packet::salvarXml(arquivo, dados, &erro))
+            if (!packet::saveXml(arquivo, dados, &erro))
                 throw Erro(erro);
             arquivos.append(arquivo);
             break;

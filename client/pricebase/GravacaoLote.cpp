@@ -14,12 +14,7 @@ using packet::Value;
 
 FieldDef Campo(const char *nome, FieldType tipo, int tamanho = 0, int escala = 0)
 {
-    FieldDef f;
-    f.name = QLatin1String(nome);
-    f.type = tipo;
-    f.size = tamanho;
-    f.scale = escala;
-    return f;
+    return CampoDelta(QLatin1String(nome), tipo, tamanho, escala);
 }
 
 FieldDef Dinheiro(const char *nome)
@@ -140,6 +135,16 @@ Row Junto(Row a, const Row &b)
 }
 
 } // namespace
+
+FieldDef CampoDelta(const QString &nome, FieldType tipo, int tamanho, int escala)
+{
+    FieldDef f;
+    f.name = nome;
+    f.type = tipo;
+    f.size = tamanho;
+    f.scale = escala;
+    return f;
+}
 
 DeltaTabela::DeltaTabela(const QString &provedor, QList<packet::FieldDef> campos, int chaves)
     : m_provedor(provedor)

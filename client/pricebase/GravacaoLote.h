@@ -14,6 +14,10 @@ class ConnectionBroker;
 // differ from the engine's, as one delta per table applied through the batch providers.
 namespace vosk::pricebase {
 
+// A field of a delta: its name as the provider's field, kind, size and scale.
+packet::FieldDef CampoDelta(
+    const QString &nome, packet::FieldType tipo, int tamanho = 0, int escala = 0);
+
 // The rows of one table that change, sent as one delta of `provedor` (a key-only provider):
 // the first `chaves` fields are the key.
 class DeltaTabela

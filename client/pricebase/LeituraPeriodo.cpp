@@ -66,6 +66,7 @@ public:
     { }
 
     LeituraPeriodo ler();
+    LeituraPeriodo lerEquipamentosDaFonte();
 
 private:
     packet::Dataset consultar(const QString &sql, const packet::Params &params = {})
@@ -307,6 +308,14 @@ LeituraPeriodo Leitor::ler()
     return std::move(m_leitura);
 }
 
+LeituraPeriodo Leitor::lerEquipamentosDaFonte()
+{
+    lerPeriodosEConfiguracao();
+    lerInsumos();
+    lerEquipamentos();
+    return std::move(m_leitura);
+}
+
 } // namespace
 
 double Numero(const packet::Value &valor)
@@ -324,6 +333,12 @@ LeituraPeriodo LerPeriodo(
     data::ConnectionBroker &broker, const QString &fonte, const Periodo &periodo)
 {
     return Leitor(broker, fonte.toUpper(), periodo).ler();
+}
+
+LeituraPeriodo LerEquipamentos(
+    data::ConnectionBroker &broker, const QString &fonte, const Periodo &periodo)
+{
+    return Leitor(broker, fonte.toUpper(), periodo).lerEquipamentosDaFonte();
 }
 
 } // namespace vosk::pricebase

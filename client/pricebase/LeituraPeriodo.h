@@ -55,6 +55,11 @@ struct LeituraPeriodo
 LeituraPeriodo LerPeriodo(
     data::ConnectionBroker &broker, const QString &fonte, const Periodo &periodo);
 
+// Only what the equipment hourly costs of the source need: the periods, every input's price
+// in the period and the source's equipment records with their crews (no services).
+LeituraPeriodo LerEquipamentos(
+    data::ConnectionBroker &broker, const QString &fonte, const Periodo &periodo);
+
 // A numeric value as read (exact decimal, integer, double); 0 for null.
 double Numero(const packet::Value &valor);
 

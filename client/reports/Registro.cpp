@@ -1,5 +1,8 @@
 #include "client/reports/Registro.h"
 
+#include "client/reports/RptFolhetoColetaFrm.h"
+#include "client/reports/RptInsumosNaoColetadosEletronicamenteFrm.h"
+#include "client/reports/RptInsumosNaoColetadosFrm.h"
 #include "client/reports/RptRelacaoEmpreendedoresFrm.h"
 #include "client/reports/RptRelacaoGrupoInsumosFrm.h"
 #include "client/reports/RptRelacaoGrupoServicosFrm.h"
@@ -30,6 +33,11 @@ void RegistrarRelatorios(shell::TMainForm &principal)
         principal, "actRptRelacaoGrupoInsumos", "RptRelacaoGrupoInsumosForm");
     registrar<TRptRelacaoGrupoServicosForm>(
         principal, "actRptRelacaoGrupoServicos", "RptRelacaoGrupoServicosForm");
+    registrar<TRptFolhetoColetaForm>(principal, "actRptFolhetoColeta", "RptFolhetoColetaForm");
+    registrar<TRptInsumosNaoColetadosEletronicamenteForm>(principal,
+        "actRptInsumosNaoColetadosEletronicamente", "RptInsumosNaoColetadosEletronicamenteForm");
+    registrar<TRptInsumosNaoColetadosForm>(
+        principal, "actRptInsumosNaoColetados", "RptInsumosNaoColetadosForm");
 }
 
 } // namespace vosk::reports

@@ -58,7 +58,7 @@ bool InstalacaoCentral(const QString &fontePadrao, const QString &indice1)
     return fontePadrao == QLatin1String("VOSK") && indice1 == QLatin1String("DUVAK");
 }
 
-Direitos DireitosDoPerfil(const QString &perfil, const QString &tipoBanco, bool central)
+Direitos DireitosDoPerfil(const QString &perfil, bool central)
 {
     Direitos d = estadoDeProjeto();
     const bool admin = perfil == QLatin1String("ro_admin");
@@ -66,7 +66,7 @@ Direitos DireitosDoPerfil(const QString &perfil, const QString &tipoBanco, bool 
         d[nome].habilitado = admin;
     for (const QString &nome : acoesDaClasse(ClasseDireito::Calculo))
         d[nome].habilitado = admin || perfil == QLatin1String("ro_servico");
-    const bool coleta = central && tipoBanco == QLatin1String("MSSQL") && perfilDaColeta(perfil);
+    const bool coleta = central && perfilDaColeta(perfil);
     aplicarColeta(d, coleta);
     return d;
 }

@@ -23,9 +23,12 @@ using Direitos = std::map<QString, EstadoEntrada>;
 // index.
 bool InstalacaoCentral(const QString &fontePadrao, const QString &indice1);
 
-// Every entry of the main window after a login with this role (lower case), database kind
-// and installation.
-Direitos DireitosDoPerfil(const QString &perfil, const QString &tipoBanco, bool central);
+// Every entry of the main window after a login with this role (lower case) on this
+// installation. The collection entries (suppliers, collection, closing, re-enabling, group
+// allocation, publication and the collection reports) need the central installation and the
+// role "ro_admin", "ro_servico" or "ro_coleta", whatever the server's database kind: the
+// central installation runs on a Firebird server too.
+Direitos DireitosDoPerfil(const QString &perfil, bool central);
 
 // Every entry before a login (or after the connection ended): nothing that needs a user.
 Direitos DireitosSemLogin();

@@ -35,4 +35,14 @@ void MostrarEspera();
 // Hides it; nothing when it was never created.
 void FecharEspera();
 
+// The wait dialog shown while the guard lives.
+class EsperaAberta
+{
+public:
+    EsperaAberta() { MostrarEspera(); }
+    ~EsperaAberta() { FecharEspera(); }
+    EsperaAberta(const EsperaAberta &) = delete;
+    EsperaAberta &operator=(const EsperaAberta &) = delete;
+};
+
 } // namespace vosk::shell

@@ -1,9 +1,13 @@
 #include "client/shell/MainFrm.h"
 
+#include "client/shell/ChildFrm.h"
 #include "client/shell/ConexaoServidor.h"
 #include "client/shell/DialogosQt.h"
+#include "client/shell/DlgDefinirSenhaFrm.h"
 #include "client/shell/DlgEsperaFrm.h"
+#include "client/shell/Guarda.h"
 #include "client/shell/ImagensCliente.h"
+#include "client/shell/JanelasAdministracao.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/Rotinas.h"
 #include "client/shell/SequenciaLogin.h"
@@ -21,9 +25,11 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
@@ -106,6 +112,8 @@ TMainForm::TMainForm(QWidget *parent)
     criarAcoes();
     criarMenus();
     criarBarra();
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &TMainForm::mesclarMenu);
+    RegistrarJanelasAdministracao(*this);
     aplicarDireitos(DireitosSemLogin());
     m_vigia = new VigiaConexao(
         ConnectionBroker(), [this] { return reconectar(); }, this);
@@ -182,7 +190,7 @@ void TMainForm::aoConectar(const packet::Dataset &config)
                 DialetoFirebird() ? QStringLiteral("Firebird") : QStringLiteral("SQL Server")));
     const bool central = InstalacaoCentral(
         TextoCampo(config, "conf_sg_fonte_padrao"), TextoCampo(config, "conf_sg_indice_1"));
-    aplicarDireitos(DireitosDoPerfil(s.UsuarioPerfil, s.TipoBanco, central));
+    aplicarDireitos(DireitosDoPerfil(s.UsuarioPerfil, central));
 }
 
 data::ConnectionBroker &TMainForm::ConnectionBroker()
@@ -198,10 +206,11 @@ QAction *TMainForm::acao(const QString &nome) const
 
 void TMainForm::aplicarDireitos(const Direitos &direitos)
 {
+    m_direitos = direitos;
     for (const auto &[nome, estado] : direitos) {
         if (QAction *a = acao(nome)) {
             a->setVisible(estado.visivel);
-            a->setEnabled(estado.habilitado);
+            a->setEnabled(estado.habilitado && janelaDisponivel(nome));
         } else if (nome == QLatin1String(BotaoPreferencias)) {
             m_tbPreferencias->setVisible(estado.visivel);
         } else if (auto *m = findChild<QMenu *>(nome)) {
@@ -244,20 +253,33 @@ bool TMainForm::FormularioAberto(const QString &nome) const
     return formulario(nome) != nullptr;
 }
 
+bool TMainForm::janelaDisponivel(const QString &acao) const
+{
+    const auto j = m_janelas.find(acao);
+    return j == m_janelas.end() || j->second.criar;
+}
+
 void TMainForm::registrarJanela(const QString &acao, JanelaDaAcao janela)
 {
     m_janelas[acao] = std::move(janela);
+    QAction *a = this->acao(acao);
+    if (const auto d = m_direitos.find(acao); a && d != m_direitos.end())
+        a->setEnabled(d->second.habilitado && janelaDisponivel(acao));
+}
+
+void TMainForm::registrarJanela(const QString &acao, std::function<QWidget *()> criar)
+{
+    const auto j = m_janelas.find(acao);
+    registrarJanela(
+        acao, JanelaDaAcao {j == m_janelas.end() ? QString() : j->second.nome, std::move(criar)});
 }
 
 // Behind the wait dialog: the open window of that Name is brought forward, or one is created.
 void TMainForm::abrirJanela(const QString &nomeAcao)
 {
     const auto j = m_janelas.find(nomeAcao);
-    if (j == m_janelas.end() || !j->second.criar) {
-        Mensagem(QStringLiteral("Esta janela ainda não está disponível nesta versão do VOSK."),
-            TipoMensagem::Informacao, BotaoOk);
-        return;
-    }
+    if (j == m_janelas.end() || !j->second.criar)
+        return; // its entry is disabled
     MostrarEspera();
     QWidget *janela = formulario(j->second.nome);
     if (!janela) {
@@ -302,6 +324,39 @@ void TMainForm::atualizarMenuJanela()
         a->setChecked(s == m_mdi->activeSubWindow());
         connect(a, &QAction::triggered, m_mdi, [this, s] { m_mdi->setActiveSubWindow(s); });
     }
+}
+
+// The active child's Edit menu, captioned with its title, sits before "&Janela" while the
+// child is the current one.
+void TMainForm::mesclarMenu()
+{
+    QMdiSubWindow *sub = m_mdi->currentSubWindow();
+    auto *filho = sub ? qobject_cast<TChildForm *>(sub->widget()) : nullptr;
+    QAction *novo = filho ? filho->mmiEditar->menuAction() : nullptr;
+    if (novo == m_menuMesclado)
+        return;
+    if (m_menuMesclado)
+        menuBar()->removeAction(m_menuMesclado);
+    m_menuMesclado = novo;
+    if (novo) {
+        menuBar()->insertAction(m_menuJanela->menuAction(), novo);
+        connect(filho, &QObject::destroyed, this, [this, novo] {
+            if (m_menuMesclado == novo)
+                m_menuMesclado = nullptr;
+        });
+    }
+}
+
+// "Alterar Senha...": the password of the logged-in user, committed at once; the next
+// connection logs in with it.
+void TMainForm::actAlterarSenhaExecute()
+{
+    TDlgDefinirSenhaForm dialogo(this);
+    if (dialogo.exec() != QDialog::Accepted)
+        return;
+    const QString senha = dialogo.Password->text();
+    if (Guardar([&] { GravarSenha(ConnectionBroker(), Sessao().UsuarioLogin, senha); }))
+        Sessao().UsuarioSenha = senha;
 }
 
 void TMainForm::actSairExecute()

@@ -30,7 +30,7 @@ class VigiaConexao;
 struct JanelaDaAcao
 {
     QString nome; // "InsumoForm" ...
-    std::function<QWidget *()> criar; // empty: the window comes with a later version
+    std::function<QWidget *()> criar; // empty: not built yet, its entry stays disabled
 };
 
 // The client's MDI parent window: connection, menus, tool bar, rights by role, background
@@ -58,8 +58,10 @@ public:
     QMdiArea *mdiArea() const { return m_mdi; }
     VerificadorVersao &verificador() { return *m_verificador; }
 
-    // What an action opens; windows of later versions register here.
+    // What an action opens (the Name of the window and what creates it). An entry whose window
+    // nobody registered stays disabled whatever the rights.
     void registrarJanela(const QString &acao, JanelaDaAcao janela);
+    void registrarJanela(const QString &acao, std::function<QWidget *()> criar);
 
     // The entries' states; the login applies DireitosDoPerfil.
     void aplicarDireitos(const Direitos &direitos);
@@ -75,6 +77,7 @@ public:
     void actAutoUpdateExecute();
     void actCreditosExecute();
     void actManualOnLineExecute();
+    void actAlterarSenhaExecute();
     void abrirJanela(const QString &acao);
 
 protected:
@@ -87,6 +90,8 @@ private:
     void carregarFundo();
     void aoConectar(const packet::Dataset &config);
     void atualizarMenuJanela();
+    void mesclarMenu(); // the active child's Edit menu in the menu bar
+    bool janelaDisponivel(const QString &acao) const;
     void posicionar(const QString &acao, QWidget *janela);
     QString tituloInicial() const;
     bool reconectar(); // after a lost connection: the same server and user again
@@ -101,6 +106,8 @@ private:
     std::map<QString, QAction *> m_acoes;
     std::map<QString, QMenu *> m_menus;
     std::map<QString, JanelaDaAcao> m_janelas;
+    Direitos m_direitos; // the last applied
+    QAction *m_menuMesclado = nullptr;
     QAction *m_tbPreferencias = nullptr;
     packet::Dataset m_cdsConfig;
     bool m_entregue = false; // the updater took over at start-up

@@ -38,7 +38,7 @@ void TMainForm::criarAcoes()
         connect(m_acoes[nome], &QAction::triggered, this, [this, n] { abrirJanela(n); });
     }
     connect(acao(QStringLiteral("actAlterarSenha")), &QAction::triggered, this,
-        [this] { abrirJanela(QStringLiteral("actAlterarSenha")); });
+        &TMainForm::actAlterarSenhaExecute);
 }
 
 void TMainForm::criarMenus()

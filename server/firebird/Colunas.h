@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace vosk::packet {
-class CborWriter;
+class DatasetWriter;
 }
 
 namespace Firebird {
@@ -66,8 +66,8 @@ struct Contexto
 };
 
 packet::Value lerValor(const Coluna &coluna, const unsigned char *mensagem, const Contexto &ctx);
-// The CBOR of lerValor's value, written without building it where the column allows.
-void escreverValor(packet::CborWriter &escritor, const Coluna &coluna,
+// lerValor's value into a packet, written without building it where the column allows.
+void escreverValor(packet::DatasetWriter &escritor, const Coluna &coluna,
     const unsigned char *mensagem, const Contexto &ctx);
 // `rotulo` names the parameter in error messages.
 void gravarValor(const Coluna &coluna, const packet::Value &valor, unsigned char *mensagem,

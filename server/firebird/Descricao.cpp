@@ -13,7 +13,9 @@ namespace {
 
 const unsigned DialetoSql = 3;
 
-TipoComandoSql tipoDe(unsigned tipo)
+} // namespace
+
+TipoComandoSql tipoDoComando(unsigned tipo)
 {
     switch (tipo) {
     case isc_info_sql_stmt_select:
@@ -29,6 +31,8 @@ TipoComandoSql tipoDe(unsigned tipo)
         return TipoComandoSql::Outro;
     }
 }
+
+namespace {
 
 QString texto(const char *s)
 {
@@ -56,7 +60,7 @@ DescricaoComando descrever(Transaction &transacao, const QString &sql)
     protegido([&](Firebird::ThrowStatusWrapper *st) {
         comando = transacao.anexo()->prepare(st, transacao.interface(), unsigned(bytes.size()),
             bytes.constData(), DialetoSql, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
-        d.tipo = tipoDe(comando->getType(st));
+        d.tipo = tipoDoComando(comando->getType(st));
         const Referencia<Firebird::IMessageMetadata> meta(comando->getOutputMetadata(st));
         d.campos = origensDe(meta.get(), st);
     });

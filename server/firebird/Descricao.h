@@ -31,6 +31,9 @@ struct DescricaoComando
     std::vector<OrigemCampo> campos;
 };
 
+// The kind of a prepared statement, from the type the database gives it.
+TipoComandoSql tipoDoComando(unsigned tipoFirebird);
+
 // Prepares the statement (":nome" parameters allowed) in `transacao` and describes it;
 // nothing runs. Throws fb::Erro with the database's message when it does not prepare.
 DescricaoComando descrever(Transaction &transacao, const QString &sql);

@@ -1,8 +1,6 @@
 #include "server/firebird/Statement.h"
 
-#include "packet/CborWriter.h"
-#include "packet/PacketCbor.h"
-#include "packet/PacketCodec.h"
+#include "packet/DatasetWriter.h"
 #include "server/firebird/Colunas.h"
 #include "server/firebird/FbInterno.h"
 #include "server/firebird/SqlNomeado.h"
@@ -166,6 +164,11 @@ bool Statement::ehDefinicao() const
     return d->tipo == isc_info_sql_stmt_ddl;
 }
 
+TipoComandoSql Statement::tipo() const
+{
+    return tipoDoComando(d->tipo);
+}
+
 void Statement::definir(const packet::Params &valores)
 {
     for (int i = 0; i < int(d->valores.size()); ++i) {
@@ -212,28 +215,39 @@ void Statement::percorrer(const std::function<bool(const packet::Row &)> &porLin
     d->rodar([&](Mensagem &m) { return porLinha(d->linha(m)); });
 }
 
-void Statement::escrever(packet::CborWriter &w, qint64 limiteBytes)
+void Statement::escrever(packet::DatasetWriter &w, qint64 limiteBytes)
 {
-    w.append(QCborTag(packet::cbor::tagDataset));
-    w.startArray(2);
-    packet::writeFields(w, campos());
-    const qsizetype marca = w.openList();
-    quint64 linhas = 0;
+    w.begin(campos());
+    escreverLinhas(w, {}, {}, limiteBytes);
+    w.end();
+}
+
+void Statement::escreverLinhas(packet::DatasetWriter &w, const std::vector<bool> &nulos,
+    const std::function<void(const LinhaLida &)> &depois, qint64 limiteBytes)
+{
     const Contexto ctx = d->contexto();
+    quint64 linhas = 0;
     d->rodar([&](Mensagem &m) {
-        w.startArray(m.colunas.size());
-        for (const Coluna &c : m.colunas)
-            escreverValor(w, c, m.dados(), ctx);
+        w.beginRow();
+        for (size_t i = 0; i < m.colunas.size(); ++i) {
+            if (i < nulos.size() && nulos[i])
+                w.null();
+            else
+                escreverValor(w, m.colunas[i], m.dados(), ctx);
+        }
+        if (depois)
+            depois({[&](int coluna) {
+                return lerValor(m.colunas.at(size_t(coluna)), m.dados(), ctx);
+            }});
+        w.endRow();
         ++linhas;
-        if (limiteBytes > 0 && w.size() > limiteBytes)
+        if (limiteBytes > 0 && w.bytesWritten() > limiteBytes)
             throw Erro(QStringLiteral("A resposta passa do limite de %1 KiB do servidor depois de "
                                       "%2 linhas: restrinja a consulta (WHERE) e tente de novo.")
                            .arg(limiteBytes / 1024)
                            .arg(linhas));
         return true;
     });
-    w.closeList(marca, linhas);
-    w.endArray();
 }
 
 packet::Dataset consultar(Transaction &transacao, const QString &sql, const packet::Params &valores)

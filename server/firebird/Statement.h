@@ -7,9 +7,12 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include "server/firebird/Descricao.h"
 
 namespace vosk::packet {
-class CborWriter;
+class DatasetWriter;
 }
 
 namespace vosk::fb {
@@ -36,6 +39,8 @@ public:
 
     // A statement that changes the database's structure (CREATE, ALTER, DROP...).
     bool ehDefinicao() const;
+    // What kind of statement it is (a query, a procedure, a change...), as prepared.
+    TipoComandoSql tipo() const;
 
     // Every named parameter from `valores` (extra names are ignored).
     void definir(const packet::Params &valores);
@@ -49,10 +54,19 @@ public:
     // stop early.
     void percorrer(const std::function<bool(const packet::Row &)> &porLinha);
     // The rows as one dataset packet, the bytes encodeDataset(abrir()) gives, written as they
-    // are fetched: no row is held, so a large answer costs about its packet's size.
-    // Past `limiteBytes` (when positive) the fetch stops with an Erro: a larger answer is
-    // refused, not built.
-    void escrever(packet::CborWriter &escritor, qint64 limiteBytes = 0);
+    // are fetched: no row is held (with the writer's parts, not even the packet). Past
+    // `limiteBytes` (when positive) the fetch stops with an Erro: a larger answer is refused,
+    // not built.
+    void escrever(packet::DatasetWriter &escritor, qint64 limiteBytes = 0);
+    // The rows one at a time into a packet being written (begun by the caller): each row's
+    // values in field order, then `depois(linha)` before the row closes, where a caller adds
+    // values of its own (nested datasets). `nulos`: columns written as null.
+    struct LinhaLida
+    {
+        std::function<packet::Value(int coluna)> valor; // a value of the row just written
+    };
+    void escreverLinhas(packet::DatasetWriter &escritor, const std::vector<bool> &nulos,
+        const std::function<void(const LinhaLida &)> &depois, qint64 limiteBytes = 0);
 
 private:
     struct Dados;

@@ -76,10 +76,10 @@ std::vector<Provedor> montarCatalogo()
     c.push_back(tabela("dspAllInsumo", "tb_insumo", {}, {}, SoChave));
     c.push_back(tabela("dspFornecedorInsumo", "tb_fornecedor_insumo", {"forn_nr_codigo"},
         {"forn_nr_codigo", "font_sg_fonte", "insu_nr_codigo"}, SoChave));
-    // No dataset of its own on the server object: it serves the supplier's relation rows and
-    // writes them back by their three key fields.
-    c.push_back(tabela("dspInsumoFornecedor", "tb_fornecedor_insumo", {"forn_nr_codigo"},
-        {"forn_nr_codigo", "font_sg_fonte", "insu_nr_codigo"}, SoChave));
+    // The suppliers of one input (by font_sg_fonte and insu_nr_codigo) with their names and
+    // catalogue items; changes write tb_fornecedor_insumo by its three key fields.
+    c.push_back(propriaSql(
+        "dspInsumoFornecedor", {"forn_nr_codigo", "font_sg_fonte", "insu_nr_codigo"}, SoChave));
     c.push_back(tabela("dspFindInsumoGrupo", "tb_insumo", {"gpin_nr_codigo", "font_sg_fonte"}, {},
         TodosCampos, SomenteLeitura));
     c.push_back(propriaSql("dspInsumoComposicao", {}, TodosCampos, SomenteLeitura));
@@ -189,6 +189,9 @@ std::vector<Provedor> montarCatalogo()
     c.push_back(propriaSql("dspGetEncComplementares", {}, SoChave));
     c.push_back(tabela("dspInsumoFrete", "tb_insumo_frete", {},
         {"font_sg_fonte_1", "insu_nr_codigo_1", "font_sg_fonte_2", "insu_nr_codigo_2"}, SoChave));
+    // The central installation's manual collection: a supplier's inputs with its quotes of the
+    // open period; read only (the quotes are written through dspFornecedorInsumoPreco).
+    c.push_back(propriaSql("dspColetaManual", {}, TodosCampos, SomenteLeitura));
     return c;
 }
 

@@ -1,11 +1,10 @@
 #include "server/providers/LeituraProvedor.h"
 
+#include "packet/DatasetWriter.h"
 #include "server/firebird/ErroFb.h"
 #include "server/firebird/Statement.h"
 #include "server/providers/Catalogo.h"
 #include "server/providers/TextoSql.h"
-
-#include <memory>
 
 namespace vosk::providers {
 
@@ -30,115 +29,91 @@ int posicao(const QList<packet::FieldDef> &campos, const QString &nome)
     return -1;
 }
 
+} // namespace
+
 // One query of the tree, prepared once and run for every master row.
-struct No
+struct LeituraConsulta::No
 {
     std::unique_ptr<fb::Statement> comando;
     QList<packet::FieldDef> campos; // its own fields, then one dataset field per detail
-    int proprios = 0; // how many of `campos` the query itself returns
     std::vector<std::pair<int, int>> ligacao; // parameter position -> master field position
     std::vector<No> filhos;
-};
 
-No preparar(fb::Transaction &t, const Consulta &c, const QString &sql)
-{
-    No no;
-    no.comando = std::make_unique<fb::Statement>(t, sql);
-    no.campos = no.comando->campos();
-    tornarUnicos(no.campos);
-    no.proprios = int(no.campos.size());
-    for (packet::FieldDef &f : no.campos)
-        f.key = c.chaves.contains(f.name, Qt::CaseInsensitive);
-    for (const Consulta &d : c.detalhes) {
-        No filho = preparar(t, d, d.sql);
-        const QStringList &parametros = filho.comando->parametros();
-        for (int i = 0; i < parametros.size(); ++i) {
-            const int p = posicao(no.campos, parametros.at(i));
-            if (p < 0)
-                throw fb::Erro(QStringLiteral("A consulta %1 não tem o campo %2 que %3 pede.")
-                                   .arg(c.nome, parametros.at(i), d.nome));
-            filho.ligacao.emplace_back(i, p);
-        }
-        packet::FieldDef campo;
-        campo.name = d.nome;
-        campo.type = packet::FieldType::Dataset;
-        campo.fields = filho.campos;
-        no.campos.append(campo);
-        no.filhos.push_back(std::move(filho));
-    }
-    return no;
-}
-
-// The bytes a row takes at least in the answer's packet (a text's UTF-8 takes no fewer bytes
-// than its UTF-16 units; a nested dataset's rows are counted as they are read).
-qint64 tamanhoMinimo(const packet::Row &linha)
-{
-    qint64 bytes = 1;
-    for (const packet::Value &v : linha) {
-        if (const auto *texto = std::get_if<QString>(&v))
-            bytes += texto->size();
-        else if (const auto *dados = std::get_if<QByteArray>(&v))
-            bytes += dados->size();
-        ++bytes;
-    }
-    return bytes;
-}
-
-// What the rows read so far will take at least, against the answer's limit.
-struct Medida
-{
-    qint64 limite = 0;
-    qint64 lidos = 0;
-
-    void somar(const packet::Row &linha)
+    No(fb::Transaction &t, const Consulta &c, const QString &sql)
+        : comando(std::make_unique<fb::Statement>(t, sql))
+        , campos(comando->campos())
     {
-        lidos += tamanhoMinimo(linha);
-        if (limite > 0 && lidos > limite)
-            throw RespostaExcedida {};
+        tornarUnicos(campos);
+        for (packet::FieldDef &f : campos)
+            f.key = c.chaves.contains(f.name, Qt::CaseInsensitive);
+        for (const Consulta &d : c.detalhes) {
+            No filho(t, d, d.sql);
+            const QStringList &parametros = filho.comando->parametros();
+            for (int i = 0; i < parametros.size(); ++i) {
+                const int p = posicao(campos, parametros.at(i));
+                if (p < 0)
+                    throw fb::Erro(QStringLiteral("A consulta %1 não tem o campo %2 que %3 pede.")
+                                       .arg(c.nome, parametros.at(i), d.nome));
+                filho.ligacao.emplace_back(i, p);
+            }
+            packet::FieldDef campo;
+            campo.name = d.nome;
+            campo.type = packet::FieldType::Dataset;
+            campo.fields = filho.campos;
+            campos.append(campo);
+            filhos.push_back(std::move(filho));
+        }
+    }
+
+    // The rows, each with its details written into it while its own cursor is open: every
+    // query of the tree is a statement of its own, with one cursor open at a time.
+    void escrever(packet::DatasetWriter &w, const std::vector<bool> &nulos, qint64 limite)
+    {
+        const auto detalhes = [&](const fb::Statement::LinhaLida &linha) {
+            for (No &filho : filhos) {
+                for (const auto &[parametro, campo] : filho.ligacao)
+                    filho.comando->definir(parametro, linha.valor(campo));
+                w.beginDataset(filho.campos);
+                filho.escrever(w, {}, limite);
+                w.endDataset();
+            }
+        };
+        comando->escreverLinhas(w, nulos,
+            filhos.empty() ? std::function<void(const fb::Statement::LinhaLida &)>() : detalhes,
+            limite);
     }
 };
 
-packet::DatasetPtr rodar(No &no, Medida &medida);
+LeituraConsulta::LeituraConsulta(
+    fb::Transaction &transacao, const Consulta &consulta, const QString &sql)
+    : m_raiz(std::make_unique<No>(transacao, consulta, sql))
+{ }
 
-void completar(No &no, packet::Row &linha, Medida &medida)
+LeituraConsulta::~LeituraConsulta() = default;
+
+fb::TipoComandoSql LeituraConsulta::tipo() const
 {
-    for (No &filho : no.filhos) {
-        for (const auto &[parametro, campo] : filho.ligacao)
-            filho.comando->definir(parametro, linha.at(campo));
-        linha.emplace_back(std::in_place_type<packet::DatasetPtr>, rodar(filho, medida));
-    }
+    return m_raiz->comando->tipo();
 }
 
-packet::DatasetPtr rodar(No &no, Medida &medida)
+const QList<packet::FieldDef> &LeituraConsulta::campos() const
 {
-    auto ds = std::make_shared<packet::Dataset>();
-    ds->fields = no.campos;
-    no.comando->percorrer([&](const packet::Row &r) {
-        medida.somar(r);
-        ds->rows.push_back(r);
-        return true;
-    });
-    // Details run after the master's cursor is closed: one open cursor per query at a time.
-    for (packet::Row &linha : ds->rows)
-        completar(no, linha, medida);
-    return ds;
+    return m_raiz->campos;
 }
 
-} // namespace
-
-packet::Dataset lerConsulta(fb::Transaction &transacao, const Consulta &consulta,
-    const QString &sql, const packet::Params &params, qint64 limiteBytes)
+void LeituraConsulta::escrever(packet::DatasetWriter &escritor, const packet::Params &params,
+    const std::vector<bool> &nulos, qint64 limiteBytes)
 {
-    No raiz = preparar(transacao, consulta, sql);
-    raiz.comando->definir(params);
-    Medida medida {limiteBytes};
-    return std::move(*rodar(raiz, medida));
+    m_raiz->comando->definir(params);
+    escritor.begin(m_raiz->campos);
+    m_raiz->escrever(escritor, nulos, limiteBytes);
+    escritor.end();
 }
 
 QList<packet::FieldDef> camposDaConsulta(
     fb::Transaction &transacao, const Consulta &consulta, const QString &sql)
 {
-    return preparar(transacao, consulta, sql).campos;
+    return LeituraConsulta(transacao, consulta, sql).campos();
 }
 
 } // namespace vosk::providers

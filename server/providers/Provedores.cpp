@@ -1,6 +1,8 @@
 #include "server/providers/Provedores.h"
 
-#include "server/firebird/Descricao.h"
+#include "packet/DatasetWriter.h"
+#include "packet/PacketCodec.h"
+#include "server/firebird/ErroFb.h"
 #include "server/firebird/Statement.h"
 #include "server/providers/Catalogo.h"
 #include "server/providers/Direitos.h"
@@ -25,16 +27,16 @@ void tabelasDe(const Consulta &c, const QString &sql, QStringList &tabelas)
         tabelasDe(d, d.sql, tabelas);
 }
 
-// The user's password hash never leaves the server.
-void ocultarSenha(const Provedor &p, packet::Dataset &dados)
+// The user's password hash never leaves the server: its column is written as null.
+std::vector<bool> senhaOculta(const Provedor &p, const QList<packet::FieldDef> &campos)
 {
+    std::vector<bool> nulos;
     if (p.consulta.tabela.compare(QLatin1String("tb_usuario"), Qt::CaseInsensitive) != 0)
-        return;
-    const int i = dados.indexOf(QStringLiteral("USER_TX_PASSWORD"));
-    if (i < 0)
-        return;
-    for (packet::Row &r : dados.rows)
-        r[size_t(i)] = packet::Value();
+        return nulos;
+    for (const packet::FieldDef &f : campos)
+        nulos.push_back(
+            f.name.compare(QLatin1String("USER_TX_PASSWORD"), Qt::CaseInsensitive) == 0);
+    return nulos;
 }
 
 } // namespace
@@ -43,14 +45,6 @@ QString textoSqlDinamico()
 {
     return QStringLiteral("O comando usa SQL dinâmico (EXECUTE STATEMENT ou ON EXTERNAL), que "
                           "o servidor não aceita de um cliente; nada foi executado.");
-}
-
-QString textoRespostaGrande(const QString &provedor, qint64 limiteBytes)
-{
-    return QStringLiteral("A resposta de %1 passa do limite de %2 KiB do servidor: restrinja a "
-                          "consulta e tente de novo.")
-        .arg(provedor)
-        .arg(limiteBytes / 1024);
 }
 
 Provedores::Provedores(const QString &perfil)
@@ -82,32 +76,40 @@ QString Provedores::sqlDe(const Provedor &p, const QString &commandText)
 }
 
 packet::Dataset Provedores::GetRecords(fb::Transaction &transacao, const QString &provedor,
-    const packet::Params &params, const QString &commandText, qint64 limiteBytes)
+    const packet::Params &params, const QString &commandText)
+{
+    QByteArray bytes;
+    packet::DatasetWriter escritor(bytes);
+    GetRecords(transacao, provedor, params, commandText, escritor);
+    packet::Dataset dados;
+    QString erro;
+    if (!packet::decodeDataset(bytes, &dados, &erro))
+        throw fb::Erro(erro);
+    return dados;
+}
+
+void Provedores::GetRecords(fb::Transaction &transacao, const QString &provedor,
+    const packet::Params &params, const QString &commandText, packet::DatasetWriter &escritor,
+    qint64 limiteBytes)
 {
     const Provedor &p = achar(provedor);
     const QString sql = sqlDe(p, commandText);
+    const QString soConsultas = QStringLiteral("%1 lê somente consultas (SELECT ou WITH); use "
+                                               "Execute para os demais comandos. Nada foi "
+                                               "executado.")
+                                    .arg(p.nome);
     if (p.textoLivre && !comecaComoConsulta(sql))
-        throw Recusa(QStringLiteral("%1 lê somente consultas (SELECT ou WITH); use Execute para os "
-                                    "demais comandos. Nada foi executado.")
-                         .arg(p.nome));
-    const fb::TipoComandoSql tipo = fb::descrever(transacao, sql).tipo;
+        throw Recusa(soConsultas);
+    LeituraConsulta leitura(transacao, p.consulta, sql);
+    const fb::TipoComandoSql tipo = leitura.tipo();
     if (p.textoLivre && tipo != fb::TipoComandoSql::Consulta)
-        throw Recusa(QStringLiteral("%1 lê somente consultas (SELECT ou WITH); use Execute para os "
-                                    "demais comandos. Nada foi executado.")
-                         .arg(p.nome));
+        throw Recusa(soConsultas);
     if (tipo == fb::TipoComandoSql::Procedimento)
         exigirPermissao(recusaDeAlteracao(m_perfil, QString()));
     else if (tipo != fb::TipoComandoSql::Consulta)
         throw Recusa(
             QStringLiteral("O comando de %1 não devolve registros; use Execute.").arg(p.nome));
-    packet::Dataset dados;
-    try {
-        dados = lerConsulta(transacao, p.consulta, sql, params, limiteBytes);
-    } catch (const RespostaExcedida &) {
-        throw Recusa(textoRespostaGrande(p.nome, limiteBytes));
-    }
-    ocultarSenha(p, dados);
-    return dados;
+    leitura.escrever(escritor, params, senhaOculta(p, leitura.campos()), limiteBytes);
 }
 
 ResultadoAplicacao Provedores::ApplyUpdates(fb::Transaction &transacao, const QString &provedor,
@@ -130,7 +132,8 @@ qint64 Provedores::Execute(fb::Transaction &transacao, const QString &provedor,
 {
     const Provedor &p = achar(provedor);
     const QString sql = sqlDe(p, commandText);
-    const fb::TipoComandoSql tipo = fb::descrever(transacao, sql).tipo;
+    fb::Statement comando(transacao, sql); // prepared once: its kind, then its run
+    const fb::TipoComandoSql tipo = comando.tipo();
     if (tipo != fb::TipoComandoSql::Consulta) {
         if (p.somenteLeitura)
             throw Recusa(
@@ -139,7 +142,6 @@ qint64 Provedores::Execute(fb::Transaction &transacao, const QString &provedor,
             = tipo == fb::TipoComandoSql::Alteracao ? tabelaAlterada(sql) : QString();
         exigirPermissao(recusaDeAlteracao(m_perfil, tabela));
     }
-    fb::Statement comando(transacao, sql);
     comando.definir(params);
     return comando.executar();
 }

@@ -9,14 +9,16 @@ namespace vosk::fb {
 class Transaction;
 }
 
+namespace vosk::packet {
+class DatasetWriter;
+}
+
 namespace vosk::providers {
 
 struct Provedor;
 
 // The refusal of a client's SQL text that uses dynamic SQL (TextoSql.h, usaSqlDinamico).
 QString textoSqlDinamico();
-// The refusal of an answer past the server's limit of `limiteBytes`.
-QString textoRespostaGrande(const QString &provedor, qint64 limiteBytes);
 
 // The four provider calls of one session, over the session's transaction and under its role.
 // Each runs in the transaction it is given and neither commits nor rolls it back (the
@@ -35,10 +37,14 @@ public:
 
     // Every row of the provider's query with `params` bound by name, nested details included,
     // with the metadata, also when there are no rows. `commandText` replaces the SQL of dspSQL
-    // and is refused by every other provider. An answer that would take more than
-    // `limiteBytes` (when positive) is refused before it is built (textoRespostaGrande).
+    // and is refused by every other provider.
     packet::Dataset GetRecords(fb::Transaction &transacao, const QString &provedor,
-        const packet::Params &params, const QString &commandText = {}, qint64 limiteBytes = 0);
+        const packet::Params &params, const QString &commandText = {});
+    // The same rows written as they are fetched, the SQL prepared once (the answer's road:
+    // nothing is held). Past `limiteBytes` (when positive) the fetch stops with fb::Erro.
+    void GetRecords(fb::Transaction &transacao, const QString &provedor,
+        const packet::Params &params, const QString &commandText, packet::DatasetWriter &escritor,
+        qint64 limiteBytes = 0);
 
     // Applies the client's changes; the per-row errors come back in the result. For dspSQL
     // the table is the first after FROM in `commandText`, or when it is empty, in the last

@@ -69,6 +69,9 @@ void TstNomesBanco::firebirdDoNomeSqlServer_data()
         << "spb_relacao_comp_fonte_resumo";
     QTest::newRow("first local-administration view") << "vw_empreendimento_admin_local_01"
                                                      << "tb_empreendimento_adm_local_01";
+    QTest::newRow("inputs not allocated for electronic collection")
+        << "spb_insumos_nao_coletados_eletronicamente"
+        << "spb_insumos_nao_coletados_elet";
     QTest::newRow("same name in both kinds") << "vw_empreendimento_bdi"
                                              << "vw_empreendimento_bdi";
 }

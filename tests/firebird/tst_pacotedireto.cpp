@@ -1,4 +1,4 @@
-#include "packet/CborWriter.h"
+#include "packet/DatasetWriter.h"
 #include "packet/PacketCodec.h"
 #include "server/firebird/Statement.h"
 #include "server/firebird/Transaction.h"
@@ -42,7 +42,7 @@ INSERT INTO t (id) VALUES (3);
 QByteArray escrito(fb::Transaction &t, const QString &sql)
 {
     QByteArray bytes;
-    packet::CborWriter w(bytes);
+    packet::DatasetWriter w(bytes);
     fb::Statement s(t, sql);
     s.escrever(w);
     return bytes;

@@ -1,5 +1,6 @@
 #include "packet/PacketCodec.h"
 #include "tests/packet/Amostras.h"
+#include "tests/packet/LeitorFluxo.h"
 
 #include <QCborStreamReader>
 #include <QCborStreamWriter>
@@ -167,7 +168,7 @@ void TestPacketCodec::paramsIdaEVolta()
     QCOMPARE(lido, params);
 }
 
-// A message carries packets among its own items.
+// A message carries packets among its own items (read back through the stream reader).
 void TestPacketCodec::variosItensNoMesmoFluxo()
 {
     QByteArray bytes;
@@ -186,12 +187,12 @@ void TestPacketCodec::variosItensNoMesmoFluxo()
     QVERIFY(r.readString().status == QCborStreamReader::EndOfString);
     Dataset d;
     QString erro;
-    QVERIFY2(readDataset(r, &d, &erro), qPrintable(erro));
+    QVERIFY2(oraculo::lerDataset(r, &d, &erro), qPrintable(erro));
     QCOMPARE(d, datasetAninhado(2));
     QVERIFY(r.readString().status == QCborStreamReader::Ok);
     QVERIFY(r.readString().status == QCborStreamReader::EndOfString);
     Params p;
-    QVERIFY2(readParams(r, &p, &erro), qPrintable(erro));
+    QVERIFY2(oraculo::lerParams(r, &p, &erro), qPrintable(erro));
     QCOMPARE(p, (Params {{"a", qint64(1)}}));
     QVERIFY(!r.hasNext());
     QVERIFY(r.leaveContainer());

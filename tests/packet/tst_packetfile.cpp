@@ -35,9 +35,9 @@ void TestPacketFile::arquivoIdaEVolta()
     const QString caminho = dir.filePath("EMP00001.VSK");
     const Dataset d = datasetAninhado(3);
     QString erro;
-    QVERIFY2(salvarArquivo(caminho, datasetDeTodosOsTipos(), &erro), qPrintable(erro));
+    QVERIFY2(saveFile(caminho, datasetDeTodosOsTipos(), &erro), qPrintable(erro));
     // Saving again replaces the file whole.
-    QVERIFY2(salvarArquivo(caminho, d, &erro), qPrintable(erro));
+    QVERIFY2(saveFile(caminho, d, &erro), qPrintable(erro));
     QFile f(caminho);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
@@ -47,7 +47,7 @@ void TestPacketFile::arquivoIdaEVolta()
     QCOMPARE(bytes.mid(11, 32), QCryptographicHash::hash(pacote, QCryptographicHash::Blake2b_256));
     QCOMPARE(bytes.mid(43), pacote);
     Dataset lido;
-    QVERIFY2(carregarArquivo(caminho, &lido, &erro), qPrintable(erro));
+    QVERIFY2(loadFile(caminho, &lido, &erro), qPrintable(erro));
     QCOMPARE(lido, d);
 }
 
@@ -102,7 +102,7 @@ void TestPacketFile::arquivoRecusado()
     f.close();
     Dataset d;
     QString erro;
-    QVERIFY(!carregarArquivo(caminho, &d, &erro));
+    QVERIFY(!loadFile(caminho, &d, &erro));
     QVERIFY2(erro.contains(motivo), qPrintable(erro));
 }
 
@@ -121,7 +121,7 @@ void TestPacketFile::pareceArquivo()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, parece);
-    QCOMPARE(pareceArquivoDePacote(bytes), parece);
+    QCOMPARE(looksLikePacketFile(bytes), parece);
 }
 
 void TestPacketFile::paraVariant_data()

@@ -237,11 +237,11 @@ void TestPacketXml::arquivo()
     const QString caminho = dir.filePath("update.xml");
     const Dataset d = datasetDeTodosOsTipos();
     QString erro;
-    QVERIFY2(salvarXml(caminho, d, &erro), qPrintable(erro));
+    QVERIFY2(saveXml(caminho, d, &erro), qPrintable(erro));
     Dataset lido;
-    QVERIFY2(carregarXml(caminho, &lido, &erro), qPrintable(erro));
+    QVERIFY2(loadXml(caminho, &lido, &erro), qPrintable(erro));
     QCOMPARE(lido, d);
-    QVERIFY(!carregarXml(dir.filePath("nao-existe.xml"), &lido, &erro));
+    QVERIFY(!loadXml(dir.filePath("nao-existe.xml"), &lido, &erro));
     QVERIFY2(erro.startsWith("Não foi possível abrir o arquivo"), qPrintable(erro));
 }
 

@@ -87,6 +87,7 @@ private slots:
     void composicaoVaziaCustaZero();
     void servicoQueUsaASiMesmo_data();
     void servicoQueUsaASiMesmo();
+    void umaCacheParaVariasComposicoes();
     void producaoZero_data();
     void producaoZero();
 };
@@ -422,6 +423,39 @@ void TestCalculoComposicao::servicoQueUsaASiMesmo()
     const ResultadoComposicao r = Precificar(base, 800, Jan, variante);
     QVERIFY(r.erro.contains(nomeado));
     QVERIFY(r.erro.contains(QStringLiteral("utiliza a si mesmo")));
+}
+
+// Compositions priced one after another with one cache reuse what the earlier ones expanded;
+// each must come out as it does alone. Service 610's January composition is plain, but its
+// February one uses 620, whose January composition reaches 610 through 630: expanded for 600
+// without a cycle, the same expansion is a cycle for 610.
+void TestCalculoComposicao::umaCacheParaVariasComposicoes()
+{
+    BasePrecos base = Base();
+    AddServico(base, 610, Jan, {LinhaInsumo(1, 1.0)}, u'U', 0, 2.0);
+    AddServico(base, 630, Jan, {LinhaInsumo(2, 0.5), LinhaServico(610, 2.0)}, u'U', 0, 3.0);
+    AddServico(base, 620, Jan, {LinhaInsumo(4, 0.25), LinhaServico(630, 3.0)}, u'U', 0, 4.0);
+    AddServico(base, 600, Fev, {LinhaServico(620, 1.5), LinhaInsumo(1, 2.0)});
+    AddServico(base, 610, Fev, {LinhaServico(620, 1.0)});
+    AddServico(base, 640, Fev, {LinhaServico(620, 0.5), LinhaServico(630, 2.0)});
+    CachePrecos cache(base, Fev, Variante::Janela);
+    for (const int codigo : {600, 610, 640, 600}) {
+        const PrecoServico &preco = base.servicos[Vosk(codigo)].precos[Fev];
+        const ResultadoComposicao juntos
+            = MontarComposicaoAnalitica(base, Vosk(codigo), preco, cache);
+        const ResultadoComposicao so = Precificar(base, codigo, Fev);
+        QCOMPARE(juntos.erro, so.erro);
+        QCOMPARE(juntos.resumo.size(), so.resumo.size());
+        for (qsizetype i = 0; i < so.resumo.size(); ++i) {
+            QCOMPARE(juntos.resumo[i].insumo, so.resumo[i].insumo);
+            QCOMPARE(juntos.resumo[i].quantidades.quantidade, so.resumo[i].quantidades.quantidade);
+            QCOMPARE(juntos.resumo[i].custo.total, so.resumo[i].custo.total);
+        }
+        QCOMPARE(juntos.totais.unitario, so.totais.unitario);
+    }
+    QVERIFY(
+        Precificar(base, 610, Fev).erro.contains(QStringLiteral("00610/VOSK utiliza a si mesmo")));
+    QVERIFY(Precificar(base, 600, Fev).erro.isEmpty());
 }
 
 void TestCalculoComposicao::producaoZero_data()

@@ -1,3 +1,4 @@
+#include "packet/DatasetWriter.h"
 #include "packet/PacketCodec.h"
 #include "server/firebird/ErroFb.h"
 #include "server/firebird/Statement.h"
@@ -290,7 +291,7 @@ void TstLeitura::respostaLimitada_data()
         << "dspSQL" << Params() << longa << qint64(10000) << "passa do limite";
     QTest::newRow("a provider with nested details")
         << "dspEmpreendimento" << Params {{"EMPR_NR_CODIGO", qint64(1)}} << "" << qint64(300)
-        << "A resposta de dspEmpreendimento passa do limite";
+        << "passa do limite";
     QTest::newRow("an answer of the limit's size is served")
         << "dspEmpreendimento" << Params {{"EMPR_NR_CODIGO", qint64(1)}} << "" << qint64(0) << "";
 }
@@ -305,9 +306,11 @@ void TstLeitura::respostaLimitada()
     fb::Transaction t(m_base.anexo());
     if (limite == 0)
         limite = packet::encodeDataset(m_provedores.GetRecords(t, provedor, params, texto)).size();
+    QByteArray bytes;
+    packet::DatasetWriter escritor(bytes);
     QString erro;
     try {
-        m_provedores.GetRecords(t, provedor, params, texto, limite);
+        m_provedores.GetRecords(t, provedor, params, texto, escritor, limite);
     } catch (const vosk::Erro &e) {
         erro = e.mensagem();
     }
@@ -376,7 +379,7 @@ void TstLeitura::calculoEFechamentoDaColeta()
     QStringList valores;
     for (const Value &v : p.rows.at(0))
         valores.append(packet::toText(v));
-    QCOMPARE(valores, QStringList({"12.00", "2.00", "10.00", "14.00", "12.00", "S", "3"}));
+    QCOMPARE(valores, QStringList({"12.00", "2.00", "10.00", "14.00", "12.00", "A", "3"}));
 
     m_provedores.Execute(t, "dspFechamentoColeta", {});
     const packet::Dataset c = fb::consultar(t,

@@ -1,23 +1,37 @@
+#include "packet/DatasetWriter.h"
+#include "packet/PacketCodec.h"
+#include "packet/Table.h"
 #include "remote/Conexao.h"
+#include "remote/Despachante.h"
 #include "remote/Erros.h"
 #include "remote/Mensagens.h"
 #include "remote/Quadros.h"
+#include "remote/RespostaPacote.h"
 #include "remote/Servidor.h"
 #include "remote/Sessao.h"
 
 #include <QHostAddress>
 #include <QTest>
+#include <QtEndian>
 
+using namespace vosk;
 using namespace vosk::remote;
 
 namespace {
 
-QByteArray pacoteDe(qsizetype tamanho)
+constexpr qsizetype TamanhoParte = 4096;
+
+packet::Dataset linhas(qint64 n)
 {
-    QByteArray p(tamanho, '\0');
-    for (qsizetype i = 0; i < tamanho; ++i)
-        p[i] = char(i * 7);
-    return p;
+    packet::Dataset d;
+    packet::FieldDef codigo, texto;
+    codigo.name = QStringLiteral("codigo");
+    codigo.type = packet::FieldType::Integer;
+    texto.name = QStringLiteral("texto");
+    d.fields = {codigo, texto};
+    for (qint64 i = 0; i < n; ++i)
+        d.rows.push_back({i, QStringLiteral("linha de número %1").arg(i)});
+    return d;
 }
 
 // The body of a frame, without its length.
@@ -31,14 +45,42 @@ QByteArray quadroComum(const QCborValue &valor)
     return montarQuadro(montarResultado({valor}));
 }
 
-// Answers "Direto" through quadroDePacote, "Comum" with the packet as any result, "Plano" with
-// a byte string without its tag, "Texto" with no packet at all and "Erro" with an error.
+struct Captura : SaidaQuadros
+{
+    QList<QByteArray> quadros;
+    void enviar(QByteArray quadro) override { quadros.append(std::move(quadro)); }
+};
+
+// "Linhas" answers a packet of n rows, "Falha" fails after them, both in parts of 4 KiB;
+// "Comum" answers the packet as any result, "Plano" as a byte string without its tag, "Texto"
+// with no packet at all and "Erro" with an error.
 class SessaoDePacotes : public Sessao
 {
 public:
+    SessaoDePacotes()
+    {
+        m_metodos.registrarPacote(
+            QStringLiteral("Linhas"), [](const QCborArray &args, packet::DatasetWriter &w) {
+                w.write(linhas(args.at(0).toInteger()));
+            });
+        m_metodos.registrarPacote(
+            QStringLiteral("Falha"), [](const QCborArray &args, packet::DatasetWriter &w) {
+                const packet::Dataset d = linhas(args.at(0).toInteger());
+                w.begin(d.fields);
+                for (const packet::Row &r : d.rows) {
+                    w.beginRow();
+                    w.value(r[0]);
+                    w.value(r[1]);
+                    w.endRow();
+                }
+                throw ErroChamada(QStringLiteral("Falhou no meio."));
+            });
+    }
     QCborArray chamar(const QString &metodo, const QCborArray &args) override
     {
-        const QByteArray p = pacoteDe(args.at(0).toInteger());
+        if (m_metodos.contem(metodo))
+            return m_metodos.chamar(metodo, args);
+        const QByteArray p = packet::encodeDataset(linhas(args.at(0).toInteger()));
         if (metodo == QLatin1String("Comum"))
             return {valorPacote(p)};
         if (metodo == QLatin1String("Plano"))
@@ -47,14 +89,27 @@ public:
             return {QStringLiteral("sem pacote")};
         throw ErroChamada(QStringLiteral("Falhou aqui."));
     }
-    QByteArray responder(const QString &metodo, const QCborArray &args) override
+    void responder(const QString &metodo, const QCborArray &args, SaidaQuadros &saida) override
     {
-        if (metodo != QLatin1String("Direto"))
-            return Sessao::responder(metodo, args);
-        const QByteArray p = pacoteDe(args.at(0).toInteger());
-        return quadroDePacote([&](QByteArray &destino) { destino.append(p); });
+        if (!m_metodos.respondePacote(metodo))
+            return Sessao::responder(metodo, args, saida);
+        RespostaPacote resposta(saida, TamanhoParte);
+        m_metodos.escreverPacote(metodo, args, resposta.escritor());
+        resposta.terminar();
     }
+
+private:
+    Despachante m_metodos;
 };
+
+// The frames of the answer to `metodo` with n rows.
+QList<QByteArray> quadrosDe(const QString &metodo, qint64 n)
+{
+    SessaoDePacotes sessao;
+    Captura captura;
+    sessao.responder(metodo, {n}, captura);
+    return captura.quadros;
+}
 
 } // namespace
 
@@ -62,29 +117,53 @@ class TstPacote : public QObject
 {
     Q_OBJECT
 private slots:
-    void quadroDePacoteIgualAoComum_data();
-    void quadroDePacoteIgualAoComum();
+    void pequenoEmUmQuadroComoOComum_data();
+    void pequenoEmUmQuadroComoOComum();
+    void grandeEmPartes();
     void pacoteDaResposta_data();
     void pacoteDaResposta();
     void chamarPacote_data();
     void chamarPacote();
+    void falhaDepoisDasPartes();
     void chamarPacoteSemPacote_data();
     void chamarPacoteSemPacote();
+    void limiteDaRespostaInteira();
 };
 
-void TstPacote::quadroDePacoteIgualAoComum_data()
+void TstPacote::pequenoEmUmQuadroComoOComum_data()
 {
-    QTest::addColumn<int>("tamanho");
-    for (const int n : {0, 1, 23, 24, 255, 256, 65535, 65536, 300000})
-        QTest::addRow("%d bytes", n) << n;
+    QTest::addColumn<int>("linhas");
+    for (const int n : {0, 1, 20, 100})
+        QTest::addRow("%d rows", n) << n;
 }
 
-void TstPacote::quadroDePacoteIgualAoComum()
+// Up to a part's size the answer is the one frame the general path writes, byte for byte.
+void TstPacote::pequenoEmUmQuadroComoOComum()
 {
-    QFETCH(int, tamanho);
-    const QByteArray p = pacoteDe(tamanho);
-    const QByteArray quadro = quadroDePacote([&](QByteArray &destino) { destino.append(p); });
-    QCOMPARE(quadro, quadroComum(valorPacote(p)));
+    QFETCH(int, linhas);
+    const QList<QByteArray> quadros = quadrosDe(QStringLiteral("Linhas"), linhas);
+    QCOMPARE(quadros.size(), 1);
+    QCOMPARE(quadros.front(), quadroComum(valorPacote(packet::encodeDataset(::linhas(linhas)))));
+}
+
+void TstPacote::grandeEmPartes()
+{
+    const QList<QByteArray> quadros = quadrosDe(QStringLiteral("Linhas"), 5000);
+    QVERIFY(quadros.size() > 10);
+    QByteArray pacote;
+    for (qsizetype i = 0; i < quadros.size(); ++i) {
+        QByteArray c = corpo(quadros[i]);
+        const bool ultimo = i + 1 == quadros.size();
+        QVERIFY(ultimo ? vosk::remote::pacoteDaResposta(c) : parteDaResposta(c));
+        QVERIFY(c.size() < TamanhoParte + 100); // a part ends at the first row past its size
+        // Each frame's length is its own body's.
+        QCOMPARE(qFromBigEndian<quint32>(quadros[i].constData()), quint32(quadros[i].size() - 4));
+        pacote += c;
+    }
+    packet::Dataset lido;
+    QString erro;
+    QVERIFY2(packet::decodeDataset(pacote, &lido, &erro), qPrintable(erro));
+    QVERIFY(lido == linhas(5000));
 }
 
 void TstPacote::pacoteDaResposta_data()
@@ -93,10 +172,10 @@ void TstPacote::pacoteDaResposta_data()
     QTest::addColumn<bool>("aceito");
     QTest::addColumn<QByteArray>("pacote");
     for (const int n : {0, 23, 24, 70000}) {
-        const QByteArray p = pacoteDe(n);
+        const QByteArray p(n, 'p');
         QTest::addRow("packet of %d bytes", n) << corpo(quadroComum(valorPacote(p))) << true << p;
     }
-    const QByteArray p = pacoteDe(30);
+    const QByteArray p(30, 'p');
     const QByteArray certo = corpo(quadroComum(valorPacote(p)));
     QTest::newRow("byte string without tag 24")
         << corpo(quadroComum(QCborValue(p))) << false << QByteArray();
@@ -110,6 +189,8 @@ void TstPacote::pacoteDaResposta_data()
         << corpo(quadroComum(QCborValue(QCborKnownTags::EncodedCbor, QStringLiteral("abc"))))
         << false << QByteArray();
     QTest::newRow("head only") << certo.left(certo.size() - 30 - 2) << false << QByteArray();
+    QTest::newRow("a part is not the result")
+        << corpo(montarQuadro(QCborMap {{QStringLiteral("part"), p}})) << false << QByteArray();
 }
 
 void TstPacote::pacoteDaResposta()
@@ -120,29 +201,76 @@ void TstPacote::pacoteDaResposta()
     const QByteArray original = corpo;
     QCOMPARE(vosk::remote::pacoteDaResposta(corpo), aceito);
     QCOMPARE(corpo, aceito ? pacote : original);
+    // A part is read the same way, from its own key.
+    QByteArray parte = montarQuadro(QCborMap {{QStringLiteral("part"), QByteArray(40, 'x')}});
+    parte = parte.mid(TamanhoCabecalho);
+    QVERIFY(parteDaResposta(parte));
+    QCOMPARE(parte, QByteArray(40, 'x'));
 }
 
 void TstPacote::chamarPacote_data()
 {
     QTest::addColumn<QString>("metodo");
-    QTest::addColumn<int>("tamanho");
-    for (const char *m : {"Direto", "Comum", "Plano"}) {
-        QTest::addRow("%s, empty packet", m) << QString::fromLatin1(m) << 0;
-        QTest::addRow("%s, 2 MB packet", m) << QString::fromLatin1(m) << 2'000'000;
+    QTest::addColumn<int>("linhas");
+    for (const char *m : {"Linhas", "Comum", "Plano"}) {
+        QTest::addRow("%s, no rows", m) << QString::fromLatin1(m) << 0;
+        QTest::addRow("%s, 50,000 rows", m) << QString::fromLatin1(m) << 50000;
     }
 }
 
 void TstPacote::chamarPacote()
 {
     QFETCH(QString, metodo);
-    QFETCH(int, tamanho);
+    QFETCH(int, linhas);
     Servidor servidor([](const InfoConexao &) { return std::make_unique<SessaoDePacotes>(); });
     servidor.iniciar(QHostAddress::LocalHost, 0);
     Conexao c;
     c.conectar(QStringLiteral("127.0.0.1"), servidor.porta());
-    QCOMPARE(c.chamarPacote(metodo, {tamanho}), pacoteDe(tamanho));
-    // The connection goes on, and chamar reads the same answer as before.
-    QCOMPARE(bytesDoPacote(c.chamar(metodo, {tamanho}).at(0)), pacoteDe(tamanho));
+    const QByteArray esperado = packet::encodeDataset(::linhas(linhas));
+    // Slice by slice into the row store, as the client's datasets read.
+    packet::TableReader leitor;
+    int fatias = 0;
+    QString erro;
+    c.chamarPacote(metodo, {linhas}, [&](QByteArray fatia) {
+        ++fatias;
+        QVERIFY2(leitor.read(fatia, &erro), qPrintable(erro));
+    });
+    QVERIFY2(leitor.finish(&erro), qPrintable(erro));
+    QVERIFY(leitor.take().toDataset() == ::linhas(linhas));
+    QCOMPARE(fatias > 1, metodo == QLatin1String("Linhas") && linhas > 0);
+    // Whole, and through chamar: the same packet (in parts, the same rows).
+    packet::Dataset todo, pelaChamada;
+    QVERIFY(packet::decodeDataset(c.chamarPacote(metodo, {linhas}), &todo, &erro));
+    QVERIFY(todo == ::linhas(linhas));
+    const std::optional<QByteArray> bytes = bytesDoPacote(c.chamar(metodo, {linhas}).at(0));
+    QVERIFY(bytes && packet::decodeDataset(*bytes, &pelaChamada, &erro));
+    QVERIFY(pelaChamada == ::linhas(linhas));
+    if (metodo != QLatin1String("Linhas"))
+        QCOMPARE(*bytes, esperado);
+}
+
+// A failure after parts have left ends the answer: the client drops what it read, says the
+// server's text, and the connection goes on.
+void TstPacote::falhaDepoisDasPartes()
+{
+    Servidor servidor([](const InfoConexao &) { return std::make_unique<SessaoDePacotes>(); });
+    servidor.iniciar(QHostAddress::LocalHost, 0);
+    Conexao c;
+    c.conectar(QStringLiteral("127.0.0.1"), servidor.porta());
+    int fatias = 0;
+    QVERIFY_THROWS_EXCEPTION(ErroChamada,
+        c.chamarPacote(QStringLiteral("Falha"), {20000}, [&](QByteArray) { ++fatias; }));
+    QVERIFY(fatias > 1);
+    QVERIFY(c.conectado());
+    packet::Dataset d;
+    QVERIFY(packet::decodeDataset(c.chamarPacote(QStringLiteral("Linhas"), {10}), &d, nullptr));
+    QVERIFY(d == linhas(10));
+    // A reader that gives up keeps the connection in step too.
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+        c.chamarPacote(QStringLiteral("Linhas"), {20000},
+            [](QByteArray) { throw std::runtime_error("recusado"); }));
+    QVERIFY(packet::decodeDataset(c.chamarPacote(QStringLiteral("Linhas"), {3}), &d, nullptr));
+    QVERIFY(d == linhas(3));
 }
 
 void TstPacote::chamarPacoteSemPacote_data()
@@ -169,6 +297,23 @@ void TstPacote::chamarPacoteSemPacote()
         QCOMPARE(e.mensagem(), mensagem);
     }
     QVERIFY(c.conectado());
+}
+
+// The answer limit holds for an answer in parts as a whole, not only frame by frame.
+void TstPacote::limiteDaRespostaInteira()
+{
+    Servidor servidor([](const InfoConexao &) { return std::make_unique<SessaoDePacotes>(); });
+    servidor.iniciar(QHostAddress::LocalHost, 0);
+    Conexao c;
+    c.definirLimiteResposta(100000);
+    c.conectar(QStringLiteral("127.0.0.1"), servidor.porta());
+    try {
+        c.chamarPacote(QStringLiteral("Linhas"), {50000});
+        QFAIL("chamarPacote should have thrown");
+    } catch (const ErroConexao &e) {
+        QVERIFY2(e.mensagem().contains("100000"), qPrintable(e.mensagem()));
+    }
+    QVERIFY(!c.conectado());
 }
 
 QTEST_GUILESS_MAIN(TstPacote)

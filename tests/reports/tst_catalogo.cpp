@@ -16,6 +16,7 @@
 #include "client/shell/MainFrm.h"
 #include "client/shell/Rotinas.h"
 #include "remote/Erros.h"
+#include "tests/reports/ApoioRelatorios.h"
 #include "tests/server/ServidorDeTeste.h"
 #include "tests/shell/RegistroMensagens.h"
 
@@ -37,56 +38,6 @@ using namespace vosk;
 using namespace vosk::reports;
 
 namespace {
-
-// Answers the devices' dialogs: a file name in a scratch folder, the printer writing a PDF
-// file, the preview laid out and closed at once.
-class Dialogos : public ReportDialogs
-{
-public:
-    QString arquivo;
-    QString impressao; // the printer's output file
-    int perguntasImpressora = 0;
-    bool ultimoPermitiaArquivo = true;
-    int previews = 0;
-    bool previewOfereciaPdf = true;
-
-    bool printSetup(QPrinter &printer, bool permitirArquivo) override
-    {
-        ++perguntasImpressora;
-        ultimoPermitiaArquivo = permitirArquivo;
-        printer.setOutputFileName(impressao);
-        return true;
-    }
-    QString fileName(const QString &, const QString &) override { return arquivo; }
-    void preview(PreviewDialog &dialog, const std::function<void()> &layout) override
-    {
-        ++previews;
-        layout();
-        previewOfereciaPdf = !dialog.btnSalvarPdf()->isHidden();
-    }
-};
-
-QString pdfParaTexto(const QString &arquivo)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QStringLiteral("(pdftotext falhou)");
-    // One blank between words, whatever the columns' distances.
-    return QString::fromUtf8(p.readAllStandardOutput())
-        .replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
-}
-
-QByteArray logotipo()
-{
-    QImage img(64, 20, QImage::Format_RGB32);
-    img.fill(Qt::darkGreen);
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    img.save(&b, "BMP");
-    return bytes;
-}
 
 using Fabrica = std::function<TRptForm *(data::ConnectionBroker &)>;
 
@@ -111,18 +62,6 @@ Report &relatorioDe(TRptForm &janela)
     if (auto *j = dynamic_cast<TRptRelacaoEmpreendedoresForm *>(&janela))
         return j->rptRelacaoEmpreendedores;
     return dynamic_cast<TRptRelacaoGruposForm &>(janela).rptGrupos;
-}
-
-// A text primitive of the laid-out report, or nullptr.
-const Primitive *primitivo(const Document &d, const QString &texto)
-{
-    for (const Page &p : d.pages) {
-        for (const Primitive &item : p.items) {
-            if (item.kind == Primitive::Kind::Text && item.text == texto)
-                return &item;
-        }
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -358,7 +297,7 @@ void TstCatalogo::abertasPeloMenu()
 {
     shell::TMainForm principal;
     RegistrarRelatorios(principal);
-    principal.aplicarDireitos(shell::DireitosDoPerfil("ro_admin", "FIREBIRD", false));
+    principal.aplicarDireitos(shell::DireitosDoPerfil("ro_admin", false));
     for (const char *acao : {"actRptRelatorioFontes", "actRptRelacaoEmpreendedores",
              "actRptRelacaoGrupoInsumos", "actRptRelacaoGrupoServicos"}) {
         principal.acao(QLatin1String(acao))->trigger();

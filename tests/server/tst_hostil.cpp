@@ -300,18 +300,28 @@ void TstHostil::failedLoginsAreHeldOffAndKeepTheMonitorSmall()
 {
     m_retido = true;
     auto c = m_srv->conectar();
+    // A connection that has not logged in is closed after TempoLogin: on a busy machine the
+    // tries outlast it, and the next ones go on a new connection.
+    const auto tentar = [&](const QString &usuario, const QString &senha) {
+        for (int novas = 0;; ++novas) {
+            try {
+                return erroDe(
+                    *c, "Login", argumentosLogin(usuario, senha, ServidorDeTeste::versao()));
+            } catch (const remote::ErroConexao &) {
+                if (novas == 3)
+                    throw;
+                c = m_srv->conectar();
+            }
+        }
+    };
     int retidas = 0;
-    for (int i = 0; i < 200; ++i) {
-        const QString erro = erroDe(*c, "Login",
-            argumentosLogin(QStringLiteral("ninguem%1").arg(i), "x", ServidorDeTeste::versao()));
-        retidas += erro.contains("Muitas tentativas");
-    }
+    for (int i = 0; i < 200; ++i)
+        retidas += tentar(QStringLiteral("ninguem%1").arg(i), "x").contains("Muitas tentativas");
     // After a few failures the address is held off: the password is not even looked at.
     QVERIFY(retidas >= 190);
     QVERIFY(m_srv->monitor().linhas().size() <= server::MonitorConexoes::LinhasLiberadas + 10);
     // Not even the right password of a user that never failed gets through meanwhile.
-    const QString erro
-        = erroDe(*c, "Login", argumentosLogin("u_admin", "senha1", ServidorDeTeste::versao()));
+    const QString erro = tentar("u_admin", "senha1");
     QVERIFY2(erro.contains("Muitas tentativas"), qPrintable(erro));
 }
 

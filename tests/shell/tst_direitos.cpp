@@ -57,37 +57,35 @@ private slots:
 void TstDireitos::porPerfil_data()
 {
     QTest::addColumn<QString>("perfil");
-    QTest::addColumn<QString>("banco");
     QTest::addColumn<bool>("central");
     QTest::addColumn<QString>("esperado");
     // Written by hand from the rules of the rights: users, preferences and database update
     // for "ro_admin"; the calculation for "ro_admin" and "ro_servico"; the collection entries
-    // (enabled) and menus, button and publishing (shown) only for those and "ro_coleta" on a
-    // central SQL Server installation; the catalogue for everyone; the collection actions
-    // keep their design state inside their hidden menu; the tender report stays hidden.
+    // (enabled) and menus, button and publishing (shown) only for those and "ro_coleta" on
+    // the central installation, whatever the server's database kind; the catalogue for
+    // everyone; the collection actions keep their design state inside their hidden menu; the
+    // tender report stays hidden.
     // clang-format off
-    QTest::newRow("admin, Firebird, central")        << "ro_admin"     << "FIREBIRD" << true  << "EEEEddooooEEE-";
-    QTest::newRow("admin, SQL Server, central")      << "ro_admin"     << "MSSQL"    << true  << "EEEEEEEEEEEEE-";
-    QTest::newRow("admin, SQL Server, elsewhere")    << "ro_admin"     << "MSSQL"    << false << "EEEEddooooEEE-";
-    QTest::newRow("service, SQL Server, central")    << "ro_servico"   << "MSSQL"    << true  << "dddEEEEEEEEEE-";
-    QTest::newRow("service, Firebird, central")      << "ro_servico"   << "FIREBIRD" << true  << "dddEddooooEEE-";
-    QTest::newRow("collection, SQL Server, central") << "ro_coleta"    << "MSSQL"    << true  << "ddddEEEEEEEEE-";
-    QTest::newRow("collection, Firebird, central")   << "ro_coleta"    << "FIREBIRD" << true  << "ddddddooooEEE-";
-    QTest::newRow("budget, SQL Server, central")     << "ro_orcamento" << "MSSQL"    << true  << "ddddddooooEEE-";
-    QTest::newRow("query, Firebird, elsewhere")      << "ro_consulta"  << "FIREBIRD" << false << "ddddddooooEEE-";
-    QTest::newRow("role in capitals is not lowered") << "RO_ADMIN"     << "MSSQL"    << true  << "ddddddooooEEE-";
+    QTest::newRow("admin, central")                  << "ro_admin"     << true  << "EEEEEEEEEEEEE-";
+    QTest::newRow("admin, elsewhere")                << "ro_admin"     << false << "EEEEddooooEEE-";
+    QTest::newRow("service, central")                << "ro_servico"   << true  << "dddEEEEEEEEEE-";
+    QTest::newRow("service, elsewhere")              << "ro_servico"   << false << "dddEddooooEEE-";
+    QTest::newRow("collection, central")             << "ro_coleta"    << true  << "ddddEEEEEEEEE-";
+    QTest::newRow("collection, elsewhere")           << "ro_coleta"    << false << "ddddddooooEEE-";
+    QTest::newRow("budget, central")                 << "ro_orcamento" << true  << "ddddddooooEEE-";
+    QTest::newRow("query, central")                  << "ro_consulta"  << true  << "ddddddooooEEE-";
+    QTest::newRow("role in capitals is not lowered") << "RO_ADMIN"     << true  << "ddddddooooEEE-";
     // clang-format on
 }
 
 void TstDireitos::porPerfil()
 {
     QFETCH(QString, perfil);
-    QFETCH(QString, banco);
     QFETCH(bool, central);
     QFETCH(QString, esperado);
     QCOMPARE(esperado.size(), Sondadas.size());
 
-    const Direitos d = DireitosDoPerfil(perfil, banco, central);
+    const Direitos d = DireitosDoPerfil(perfil, central);
     for (int i = 0; i < Sondadas.size(); ++i) {
         const EstadoEntrada e = d.at(Sondadas.at(i));
         QVERIFY2(e == estadoDaLetra(esperado.at(i)),
@@ -117,13 +115,15 @@ void TstDireitos::semLogin()
 void TstDireitos::janelaAplicaDireitos()
 {
     TMainForm janela;
+    for (const char *acao : {"actReabilitacaoInsumo", "actPreferencias"})
+        janela.registrarJanela(acao, [] { return new QWidget; });
     QVERIFY(!janela.entradaHabilitada("actInsumo"));
-    janela.aplicarDireitos(DireitosDoPerfil("ro_coleta", "MSSQL", true));
+    janela.aplicarDireitos(DireitosDoPerfil("ro_coleta", true));
     QVERIFY(janela.entradaVisivel("mnuColeta"));
     QVERIFY(janela.entradaVisivel("tbPreferencias"));
     QVERIFY(!janela.entradaHabilitada("tbPreferencias")); // mirrors actPreferencias
     QVERIFY(janela.entradaHabilitada("actReabilitacaoInsumo"));
-    janela.aplicarDireitos(DireitosDoPerfil("ro_admin", "FIREBIRD", true));
+    janela.aplicarDireitos(DireitosDoPerfil("ro_admin", false));
     QVERIFY(!janela.entradaVisivel("mnuColeta"));
     QVERIFY(!janela.entradaVisivel("mnuRelatoriosColeta"));
     QVERIFY(!janela.entradaVisivel("tbPreferencias"));
@@ -135,21 +135,25 @@ void TstDireitos::janelaAindaNaoDisponivel()
 {
     RegistroMensagens mensagens;
     TMainForm janela;
-    janela.aplicarDireitos(DireitosDoPerfil("ro_admin", "FIREBIRD", false));
-    janela.acao("actFonte")->trigger();
-    QCOMPARE(mensagens.itens.size(), 1);
-    QCOMPARE(mensagens.itens.at(0).tipo, TipoMensagem::Informacao);
+    janela.aplicarDireitos(DireitosDoPerfil("ro_admin", false));
+    QVERIFY2(!janela.entradaHabilitada("actFonte"), "no window registered for it yet");
+    QVERIFY(janela.entradaHabilitada("actMonitorConexao"));
 
     int criadas = 0;
     janela.registrarJanela("actFonte", {"FonteForm", [&criadas] {
                                             ++criadas;
                                             return new QWidget;
                                         }});
+    QVERIFY(janela.entradaHabilitada("actFonte"));
     janela.acao("actFonte")->trigger();
     janela.acao("actFonte")->trigger();
     QCOMPARE(criadas, 1);
     QVERIFY(janela.FormularioAberto("fonteform"));
     QVERIFY(!janela.FormularioAberto("InsumoForm"));
+    janela.aplicarDireitos(DireitosDoPerfil("ro_consulta", false));
+    QVERIFY(janela.entradaHabilitada("actFonte"));
+    QVERIFY(!janela.entradaHabilitada("actPreferencias"));
+    QVERIFY(mensagens.itens.isEmpty());
 }
 
 // Icons (our own drawings where the desktop's theme has none), tips that tell the entries
@@ -161,7 +165,7 @@ void TstDireitos::barraDeFerramentas()
             QVERIFY2(TemIconeProprio(QString::fromLatin1(a.icone)), a.icone);
     }
     TMainForm janela;
-    janela.aplicarDireitos(DireitosDoPerfil("ro_admin", "MSSQL", true)); // every button shown
+    janela.aplicarDireitos(DireitosDoPerfil("ro_admin", true)); // every button shown
     janela.resize(1600, 900);
     janela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&janela));

@@ -1,5 +1,7 @@
 #include "client/pricebase/calc/BuscaPreco.h"
 
+#include "client/pricebase/calc/MemoriaCalculo.h"
+
 namespace vosk::pricebase {
 
 namespace {
@@ -47,37 +49,87 @@ PrecoItem BuscarPrecoInsumo(
     return item;
 }
 
+namespace {
+
+// Codes up to this get a place in their source's array; larger ones (none in practice) a hash.
+constexpr int MaiorCodigoEmArray = 1 << 22;
+
+} // namespace
+
 CachePrecos::CachePrecos(const BasePrecos &base, const Periodo &periodo, Variante variante)
     : m_base(base)
     , m_periodo(periodo)
     , m_variante(variante)
+    , m_memoria(std::make_unique<MemoriaCalculo>())
+{ }
+
+CachePrecos::~CachePrecos() = default;
+
+int CachePrecos::Id(const ChaveItem &chave)
 {
-    // Room for the inputs of a composition with its auxiliary services, without regrowing.
-    m_insumos.reserve(128);
+    const auto novo = [&] {
+        m_chaves.push_back(chave);
+        m_itens.emplace_back();
+        return int(m_chaves.size()) - 1;
+    };
+    if (chave.codigo < 0 || chave.codigo > MaiorCodigoEmArray) {
+        const auto it = m_idsRaros.constFind(chave);
+        return it != m_idsRaros.cend() ? *it : *m_idsRaros.insert(chave, novo());
+    }
+    // Most items of a run share a source: the last one found is tried first.
+    if (m_ultimaFonte >= m_fontes.size() || m_fontes[m_ultimaFonte].nome != chave.fonte) {
+        m_ultimaFonte = 0;
+        while (m_ultimaFonte < m_fontes.size() && m_fontes[m_ultimaFonte].nome != chave.fonte)
+            ++m_ultimaFonte;
+        if (m_ultimaFonte == m_fontes.size())
+            m_fontes.push_back({chave.fonte, {}});
+    }
+    std::vector<int> &ids = m_fontes[m_ultimaFonte].ids;
+    if (size_t(chave.codigo) >= ids.size())
+        ids.resize(std::max(size_t(chave.codigo) + 1, ids.size() * 2), -1);
+    int &id = ids[size_t(chave.codigo)];
+    if (id < 0)
+        id = novo();
+    return id;
 }
 
-const PrecoItem &CachePrecos::Insumo(const ChaveItem &chave)
+int CachePrecos::IdExistente(const ChaveItem &chave) const
 {
-    // One lookup finds the entry or makes an empty one to fill.
-    Entrada &entrada = m_insumos[chave];
+    if (chave.codigo < 0 || chave.codigo > MaiorCodigoEmArray)
+        return m_idsRaros.value(chave, -1);
+    for (const Fonte &f : m_fontes) {
+        if (f.nome == chave.fonte)
+            return size_t(chave.codigo) < f.ids.size() ? f.ids[size_t(chave.codigo)] : -1;
+    }
+    return -1;
+}
+
+const PrecoItem &CachePrecos::InsumoPorId(int id)
+{
+    Entrada &entrada = m_itens[size_t(id)];
     if (!entrada.buscado) {
-        entrada.preco = BuscarPrecoInsumo(m_base, chave, m_periodo, m_variante);
+        entrada.preco = BuscarPrecoInsumo(m_base, m_chaves[size_t(id)], m_periodo, m_variante);
         entrada.buscado = true;
     }
     return entrada.preco;
 }
 
+const PrecoItem &CachePrecos::Insumo(const ChaveItem &chave)
+{
+    return InsumoPorId(Id(chave));
+}
+
 std::optional<double> CachePrecos::Servico(const ChaveItem &chave) const
 {
-    const auto calculado = m_servicos.constFind(chave);
-    if (calculado != m_servicos.cend())
-        return *calculado;
+    const int id = IdExistente(chave);
+    if (id >= 0 && m_itens[size_t(id)].precoServico)
+        return m_itens[size_t(id)].precoServico;
     return BuscarPrecoServico(m_base, chave, m_periodo, m_variante);
 }
 
 void CachePrecos::DefinirPrecoServico(const ChaveItem &chave, double unitario)
 {
-    m_servicos.insert(chave, unitario);
+    m_itens[size_t(Id(chave))].precoServico = unitario;
 }
 
 std::optional<Periodo> PeriodoAuxiliar(const BasePrecos &base, const Periodo &p, Variante variante)

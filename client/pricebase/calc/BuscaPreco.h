@@ -2,7 +2,10 @@
 
 #include "client/pricebase/calc/BasePrecos.h"
 
+#include <deque>
+#include <memory>
 #include <optional>
+#include <vector>
 
 // The price of an item in a period, as a composition row sees it. Every lookup is a pure
 // function of the snapshot, so an input's price never depends on which row asked first.
@@ -32,18 +35,34 @@ struct PrecoItem
 PrecoItem BuscarPrecoInsumo(
     const BasePrecos &base, const ChaveItem &chave, const Periodo &x, Variante variante);
 
+struct MemoriaCalculo;
+
 // Inputs priced in one period under one variant, each looked up once: every row that asks
-// for an input gets the same BuscarPrecoInsumo answer, whichever row asked first.
+// for an input gets the same BuscarPrecoInsumo answer, whichever row asked first. The items
+// a run meets get dense ids (the same key, the same id), so what it keeps per item lies in
+// arrays, and the run keeps what its compositions share (MemoriaCalculo.h).
 class CachePrecos
 {
 public:
     CachePrecos(const BasePrecos &base, const Periodo &periodo, Variante variante);
+    ~CachePrecos();
+    CachePrecos(const CachePrecos &) = delete;
+    CachePrecos &operator=(const CachePrecos &) = delete;
+
     const PrecoItem &Insumo(const ChaveItem &chave);
     // BuscarPrecoServico, unless a price was computed for the service in this run.
     std::optional<double> Servico(const ChaveItem &chave) const;
     void DefinirPrecoServico(const ChaveItem &chave, double unitario);
     const Periodo &periodo() const { return m_periodo; }
     Variante variante() const { return m_variante; }
+
+    int Id(const ChaveItem &chave);
+    // The item's id when the run met it already; -1 otherwise.
+    int IdExistente(const ChaveItem &chave) const;
+    const ChaveItem &Chave(int id) const { return m_chaves[size_t(id)]; }
+    int Ids() const { return int(m_chaves.size()); }
+    const PrecoItem &InsumoPorId(int id);
+    MemoriaCalculo &memoria() { return *m_memoria; }
 
 private:
     const BasePrecos &m_base;
@@ -53,9 +72,20 @@ private:
     {
         bool buscado = false;
         PrecoItem preco;
+        std::optional<double> precoServico; // computed in this run
     };
-    QHash<ChaveItem, Entrada> m_insumos;
-    QHash<ChaveItem, double> m_servicos;
+    // Ids by source, then by code: codes are small dense integers, so an array per source.
+    struct Fonte
+    {
+        QString nome;
+        std::vector<int> ids; // by code, -1 for none yet
+    };
+    std::vector<Fonte> m_fontes;
+    size_t m_ultimaFonte = 0;
+    QHash<ChaveItem, int> m_idsRaros; // codes too large (or negative) for an array
+    std::vector<ChaveItem> m_chaves;
+    std::deque<Entrada> m_itens; // by id: references to them stay valid as ids are added
+    std::unique_ptr<MemoriaCalculo> m_memoria;
 };
 
 // The period whose composition and price an auxiliary service lends to a composition of P:

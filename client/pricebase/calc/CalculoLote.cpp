@@ -30,28 +30,12 @@ QList<UsoAuxiliar> UsosAuxiliares(
     return usos;
 }
 
-void CalcularEquipamentos(
+// The batch's equipment costs, stored in the snapshot for the services that use them.
+void CalcularEquipamentosDoLote(
     BasePrecos &base, const QString &fonte, const DadosPeriodo &periodo, ResultadoLote &resultado)
 {
-    // Read through const iterators: the snapshot is copied (detached) only when a record
-    // actually takes new costs.
-    const BasePrecos &leitura = base;
     const qsizetype primeiro = resultado.equipamentos.size();
-    for (auto insumo = leitura.insumos.cbegin(); insumo != leitura.insumos.cend(); ++insumo) {
-        if (insumo.key().fonte != fonte || insumo->tipo != u'E')
-            continue;
-        const auto registro = insumo->equipamentos.constFind(periodo.periodo);
-        if (registro == insumo->equipamentos.cend())
-            continue;
-        const ResultadoCustoEquipamento calculo = CalcularCustoEquipamento(registro->dados,
-            PrecosDoRegistro(base, *registro, periodo.periodo), periodo, VarianteCusto::Lote);
-        if (calculo.situacao == ResultadoCustoEquipamento::Situacao::Erro)
-            resultado.erros.append(
-                QStringLiteral("Equipamento %1: %2").arg(TextoItem(insumo.key()), calculo.erro));
-        if (calculo.situacao != ResultadoCustoEquipamento::Situacao::Calculado)
-            continue;
-        resultado.equipamentos.append({insumo.key(), calculo.custo});
-    }
+    CalcularEquipamentos(base, fonte, periodo, VarianteCusto::Lote, resultado);
     // No record reads another's costs, so they are stored once all are computed.
     for (qsizetype i = primeiro; i < resultado.equipamentos.size(); ++i) {
         const EquipamentoCalculado &novo = resultado.equipamentos.at(i);
@@ -60,6 +44,26 @@ void CalcularEquipamentos(
 }
 
 } // namespace
+
+void CalcularEquipamentos(const BasePrecos &leitura, const QString &fonte,
+    const DadosPeriodo &periodo, VarianteCusto variante, ResultadoLote &resultado)
+{
+    for (auto insumo = leitura.insumos.cbegin(); insumo != leitura.insumos.cend(); ++insumo) {
+        if (insumo.key().fonte != fonte || insumo->tipo != u'E')
+            continue;
+        const auto registro = insumo->equipamentos.constFind(periodo.periodo);
+        if (registro == insumo->equipamentos.cend())
+            continue;
+        const ResultadoCustoEquipamento calculo = CalcularCustoEquipamento(registro->dados,
+            PrecosDoRegistro(leitura, *registro, periodo.periodo), periodo, variante);
+        if (calculo.situacao == ResultadoCustoEquipamento::Situacao::Erro)
+            resultado.erros.append(
+                QStringLiteral("Equipamento %1: %2").arg(TextoItem(insumo.key()), calculo.erro));
+        if (calculo.situacao != ResultadoCustoEquipamento::Situacao::Calculado)
+            continue;
+        resultado.equipamentos.append({insumo.key(), calculo.custo});
+    }
+}
 
 QHash<ChaveItem, int> NivelarServicos(
     const BasePrecos &base, const QString &fonte, const Periodo &periodo)
@@ -113,7 +117,7 @@ ResultadoLote CalcularComposicoes(BasePrecos base, const QString &fonte, const P
         resultado.erros.append(QStringLiteral("O período informado não está cadastrado."));
         return resultado;
     }
-    CalcularEquipamentos(base, fonte, *dados, resultado);
+    CalcularEquipamentosDoLote(base, fonte, *dados, resultado);
 
     const QHash<ChaveItem, int> niveis = NivelarServicos(base, fonte, periodo);
     QList<std::pair<int, ChaveItem>> ordem;

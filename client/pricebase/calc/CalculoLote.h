@@ -2,6 +2,7 @@
 
 #include "client/pricebase/calc/BasePrecos.h"
 #include "client/pricebase/calc/CalculoComposicao.h"
+#include "client/pricebase/calc/CustoHorario.h"
 
 #include <QHash>
 #include <QList>
@@ -47,6 +48,12 @@ struct ResultadoLote
     QList<ServicoCalculado> servicos; // in pricing order: level, then code
     QStringList erros; // one message per equipment record or service left as it was
 };
+
+// The hourly costs of the equipment inputs of `fonte` (group kind 'E') that have an equipment
+// record in the period, by the rules of `variante`, appended to `resultado` (the records left
+// as they were get a message in its `erros`).
+void CalcularEquipamentos(const BasePrecos &base, const QString &fonte, const DadosPeriodo &periodo,
+    VarianteCusto variante, ResultadoLote &resultado);
 
 // CalcularComposicoes over a snapshot of the source and period. Services priced earlier lend
 // their new unit price to the services of higher levels, unless the source is static.

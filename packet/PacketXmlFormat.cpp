@@ -1,10 +1,10 @@
-#include "packet/PacketXmlFormato.h"
+#include "packet/PacketXmlFormat.h"
 
 #include <QRegularExpression>
 
 namespace vosk::packet::xml {
 
-QString nomeDoTipo(FieldType type)
+QString typeName(FieldType type)
 {
     switch (type) {
     case FieldType::String:
@@ -36,14 +36,14 @@ QString nomeDoTipo(FieldType type)
     return QString();
 }
 
-bool tipoDoNome(const QString &fieldtype, const QString &subtype, FieldType *type)
+bool typeFromName(const QString &fieldtype, const QString &subtype, FieldType *type)
 {
-    struct Nome
+    struct Name
     {
-        const char *nome;
-        FieldType tipo;
+        const char *name;
+        FieldType entryType;
     };
-    static constexpr Nome nomes[]
+    static constexpr Name names[]
         = {{"string", FieldType::String}, {"string.uni", FieldType::String},
             {"i1", FieldType::SmallInt}, {"ui1", FieldType::SmallInt}, {"i2", FieldType::SmallInt},
             {"ui2", FieldType::Integer}, {"i4", FieldType::Integer}, {"ui4", FieldType::BigInt},
@@ -52,69 +52,69 @@ bool tipoDoNome(const QString &fieldtype, const QString &subtype, FieldType *typ
             {"dateTime", FieldType::DateTime}, {"SQLdateTime", FieldType::DateTime},
             {"boolean", FieldType::Boolean}, {"nested", FieldType::Dataset}};
     if (fieldtype.compare(QLatin1String("bin.hex"), Qt::CaseInsensitive) == 0) {
-        const bool texto = subtype.compare(QLatin1String("Text"), Qt::CaseInsensitive) == 0
+        const bool text = subtype.compare(QLatin1String("Text"), Qt::CaseInsensitive) == 0
             || subtype.compare(QLatin1String("WideText"), Qt::CaseInsensitive) == 0;
-        *type = texto ? FieldType::Memo : FieldType::Blob;
+        *type = text ? FieldType::Memo : FieldType::Blob;
         return true;
     }
-    for (const auto &[nome, tipo] : nomes) {
-        if (fieldtype.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0) {
-            *type = tipo;
+    for (const auto &[name, entryType] : names) {
+        if (fieldtype.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
+            *type = entryType;
             return true;
         }
     }
     return false;
 }
 
-QString textoData(const QDate &data)
+QString dateText(const QDate &date)
 {
-    return data.toString(QStringLiteral("yyyyMMdd"));
+    return date.toString(QStringLiteral("yyyyMMdd"));
 }
 
-QString textoHora(const QTime &hora)
+QString timeText(const QTime &time)
 {
-    return hora.toString(QStringLiteral("hh:mm:sszzz"));
+    return time.toString(QStringLiteral("hh:mm:sszzz"));
 }
 
-QString textoDataHora(const QDateTime &data)
+QString dateTimeText(const QDateTime &date)
 {
-    return textoData(data.date()) + QLatin1Char('T') + textoHora(data.time());
+    return dateText(date.date()) + QLatin1Char('T') + timeText(date.time());
 }
 
-bool lerData(const QString &texto, QDate *data)
+bool readDate(const QString &text, QDate *date)
 {
     static const QRegularExpression re(QStringLiteral("^(\\d{4})-?(\\d{2})-?(\\d{2})$"));
-    const auto m = re.match(texto.trimmed());
+    const auto m = re.match(text.trimmed());
     if (!m.hasMatch())
         return false;
-    *data = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    return data->isValid();
+    *date = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    return date->isValid();
 }
 
 // "hh:mm:ss" with the milliseconds right after the seconds ("14:30:05007") or after a point.
-bool lerHora(const QString &texto, QTime *hora)
+bool readTime(const QString &text, QTime *time)
 {
     static const QRegularExpression re(
         QStringLiteral("^(\\d{2}):(\\d{2}):(\\d{2})(?:\\.?(\\d{3}))?$"));
-    const auto m = re.match(texto.trimmed());
+    const auto m = re.match(text.trimmed());
     if (!m.hasMatch())
         return false;
-    *hora = QTime(
+    *time = QTime(
         m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
-    return hora->isValid();
+    return time->isValid();
 }
 
-bool lerDataHora(const QString &texto, QDateTime *dataHora)
+bool readDateTime(const QString &text, QDateTime *dateTime)
 {
-    const QString t = texto.trimmed();
-    const qsizetype separador = t.indexOf(QLatin1Char('T'));
-    QDate data;
-    QTime hora(0, 0);
-    if (!lerData(separador < 0 ? t : t.left(separador), &data))
+    const QString t = text.trimmed();
+    const qsizetype separator = t.indexOf(QLatin1Char('T'));
+    QDate date;
+    QTime time(0, 0);
+    if (!readDate(separator < 0 ? t : t.left(separator), &date))
         return false;
-    if (separador >= 0 && !lerHora(t.mid(separador + 1), &hora))
+    if (separator >= 0 && !readTime(t.mid(separator + 1), &time))
         return false;
-    *dataHora = QDateTime(data, hora);
+    *dateTime = QDateTime(date, time);
     return true;
 }
 

@@ -1,0 +1,161 @@
+#include "client/reports/RelatorioColeta.h"
+
+#include "client/data/ClientDataSet.h"
+#include "client/reports/RelatorioPadrao.h"
+#include "client/reports/engine/DataSource.h"
+#include "client/reports/engine/Report.h"
+#include "client/shell/Rotinas.h"
+#include "database/NomesBanco.h"
+
+#include <QStringList>
+
+namespace vosk::reports {
+
+QString ChamadaProcedimento(
+    const QString &nome, const QList<packet::Value> &argumentos, bool firebird)
+{
+    QStringList valores;
+    for (const packet::Value &v : argumentos) {
+        if (const auto *t = std::get_if<QString>(&v))
+            valores.append(shell::QuotedStr(*t));
+        else if (const auto *i = std::get_if<qint64>(&v))
+            valores.append(QString::number(*i));
+        else
+            valores.append(QStringLiteral("NULL"));
+    }
+    const QString lista = valores.join(QStringLiteral(", "));
+    if (!firebird)
+        return lista.isEmpty() ? QStringLiteral("EXEC %1").arg(nome)
+                               : QStringLiteral("EXEC %1 %2").arg(nome, lista);
+    const QString proprio = database::nomeFirebird(nome);
+    return lista.isEmpty() ? QStringLiteral("SELECT * FROM %1").arg(proprio)
+                           : QStringLiteral("SELECT * FROM %1(%2)").arg(proprio, lista);
+}
+
+SeletorLista::SeletorLista(data::ClientDataSet &lista, Texto texto, QWidget *parent)
+    : QComboBox(parent)
+    , m_lista(lista)
+    , m_texto(std::move(texto))
+{
+    setEditable(false);
+    connect(this, &QComboBox::currentIndexChanged, this, &SeletorLista::escolher);
+}
+
+void SeletorLista::recarregar()
+{
+    m_carregando = true;
+    clear();
+    const int atual = m_lista.recNo();
+    for (int linha = 1; linha <= m_lista.recordCount(); ++linha) {
+        m_lista.setRecNo(linha);
+        addItem(m_texto(m_lista));
+    }
+    if (atual > 0)
+        m_lista.setRecNo(atual);
+    setCurrentIndex(atual - 1);
+    m_carregando = false;
+}
+
+bool SeletorLista::posicionar(const QString &campo, const packet::Value &valor)
+{
+    if (!m_lista.locate(campo, {valor}))
+        return false;
+    m_carregando = true;
+    setCurrentIndex(m_lista.recNo() - 1);
+    m_carregando = false;
+    return true;
+}
+
+void SeletorLista::escolher(int indice)
+{
+    if (!m_carregando && indice >= 0)
+        m_lista.setRecNo(indice + 1);
+}
+
+void PrepararFontes(data::ClientDataSet &cdsFonte, data::ConnectionBroker &broker)
+{
+    cdsFonte.setRemoteServer(&broker);
+    cdsFonte.setProviderName(QStringLiteral("dspFonte"));
+    cdsFonte.setIndexFieldNames(QStringLiteral("font_sg_fonte"));
+}
+
+QString TextoFonte(const data::ClientDataSet &cdsFonte)
+{
+    return cdsFonte.fieldByName(QStringLiteral("font_sg_fonte"))->asString() + QStringLiteral(" - ")
+        + cdsFonte.fieldByName(QStringLiteral("font_tx_descricao"))->asString();
+}
+
+void PrepararConfig(data::ClientDataSet &cdsConfig, data::ConnectionBroker &broker)
+{
+    cdsConfig.setRemoteServer(&broker);
+    cdsConfig.setProviderName(QStringLiteral("dspConfig"));
+}
+
+QString PeriodoAberto(const data::ClientDataSet &cdsConfig)
+{
+    const auto numero = [&](const char *campo) {
+        return int(cdsConfig.fieldByName(QLatin1String(campo))->asInteger());
+    };
+    return TextoPeriodo(
+        numero("conf_nr_ano_aberto"), numero("conf_nr_mes_aberto"), numero("conf_nr_ordem_aberto"));
+}
+
+void MontarListaInsumos(Report &r, DataSource &insumos, DataSource &empresa, const QString &titulo,
+    const QString &identificador, bool &linhaBranca, Text **periodo)
+{
+    r.setPaper(QPageSize::A4, QPageLayout::Portrait);
+    r.dataSource = &insumos;
+    const double w = LarguraUtil(r);
+
+    Band &h = r.pageHeader;
+    Image *logo = h.addImage(0, 0, 34.6, 10.6);
+    logo->field = QStringLiteral("empr_im_logotipo");
+    logo->source = &empresa;
+    Text *t = h.addText(w - 120, 0, 120, 5, titulo);
+    t->font = FonteCabecalho(true, 9);
+    t->align = Align::Right;
+    double y = 5;
+    if (periodo) {
+        *periodo = h.addText(w - 80, y, 80, 4, QString());
+        (*periodo)->font = FonteCabecalho();
+        (*periodo)->align = Align::Right;
+        y += 4;
+    }
+    SystemVariable *data = h.addVariable(w - 44, y, 44, 4, SystemVariable::Kind::PrintDateTime);
+    data->font = FonteCabecalho();
+    data->align = Align::Right;
+    const double base = std::max(y + 4, 11.0) + 1;
+    Barra(h, base, 28, 5);
+    h.addShape(29, base, w - 29 - 17, 5, CorBarra(), CorBarra());
+    h.addShape(w - 16, base, 16, 5, CorBarra(), CorBarra());
+    Rotulo(h, 1, base + 0.5, 26, QStringLiteral("CÓDIGO"));
+    Rotulo(h, 30, base + 0.5, 100, QStringLiteral("DESCRIÇÃO DO INSUMO"));
+    Rotulo(h, w - 16, base + 0.5, 16, QStringLiteral("UNID"), Align::Center);
+    h.height = base + 6;
+
+    Group &g = r.addGroup(QStringLiteral("gpin_nr_codigo"));
+    g.header.height = 5;
+    SombrearLinha(g.header, w, linhaBranca);
+    g.header.addField(1, 0.5, w - 2, 4, QStringLiteral("gpin_tx_descricao_tree"))->font
+        = FonteDetalhe(true);
+
+    Band &d = r.detail;
+    d.height = 4.5;
+    SombrearLinha(d, w, linhaBranca);
+    Text *codigo
+        = d.addField(1, 0.5, 27, 4, QStringLiteral("insu_nr_codigo"), QStringLiteral("00000"));
+    codigo->font = FonteDetalhe();
+    Text *descricao = d.addMemo(30, 0.5, 158.5, 4, QStringLiteral("insu_tx_descricao_coleta"));
+    descricao->font = FonteDetalhe();
+    descricao->align = Align::Justify;
+    Text *unidade = d.addField(w - 16, 0.5, 16, 4, QStringLiteral("insu_sg_unidade_coleta"));
+    unidade->font = FonteDetalhe();
+    unidade->align = Align::Center;
+    codigo->onGetText = [&insumos](QString &texto) {
+        texto += QLatin1Char('/') + insumos.text(QStringLiteral("font_sg_fonte"));
+    };
+
+    RodapePadrao(r, QString::fromUtf8(ProdutoOrcamentacao), identificador);
+}
+
+} // namespace vosk::reports

@@ -1,0 +1,203 @@
+#include "client/reports/RptFolhetoColetaFrm.h"
+
+#include "client/reports/RelatorioColeta.h"
+#include "client/reports/RelatorioPadrao.h"
+#include "client/shell/Rotinas.h"
+#include "client/shell/Sessao.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
+#include <QListWidget>
+
+namespace vosk::reports {
+
+namespace {
+
+QString Campo(const data::ClientDataSet &ds, const char *nome)
+{
+    return ds.fieldByName(QLatin1String(nome))->asString();
+}
+
+} // namespace
+
+TRptFolhetoColetaForm::TRptFolhetoColetaForm(data::ConnectionBroker &broker, QWidget *parent)
+    : TRptForm(QStringLiteral("Folheto para Coleta de Preços"), broker, parent)
+{
+    PrepararFontes(cdsFonte, broker);
+    PrepararConfig(cdsConfig, broker);
+    PrepararEmpresa(cdsEmpresa, broker, NumeroEmpresa::Formatado, true);
+    PrepararLista(cdsFornecedor, broker, QString());
+    PrepararLista(cdsRelacaoInsumosFornecedor, broker, QString());
+
+    lkpFonte = new SeletorLista(cdsFonte, TextoFonte, this);
+    lkpFonte->setObjectName(QStringLiteral("lkpFonte"));
+    CheckListBox = new QListWidget(this);
+    CheckListBox->setObjectName(QStringLiteral("CheckListBox"));
+    chkCesta = new QCheckBox(QStringLiteral("Cesta Básica"), this);
+    chkCesta->setObjectName(QStringLiteral("chkCesta"));
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Fonte"), lkpFonte);
+    form->addRow(new QLabel(QStringLiteral("Fornecedores"), this));
+    form->addRow(CheckListBox);
+    form->addRow(chkCesta);
+    painelParametros()->addLayout(form);
+
+    CarregarFornecedores();
+    cdsFonte.open();
+    cdsConfig.open();
+    lkpFonte->recarregar();
+    lkpFonte->posicionar(QStringLiteral("font_sg_fonte"),
+        cdsConfig.fieldByName(QStringLiteral("conf_sg_fonte_padrao"))->asString());
+    MontarLayout();
+}
+
+TRptFolhetoColetaForm::~TRptFolhetoColetaForm() = default;
+
+void TRptFolhetoColetaForm::CarregarFornecedores()
+{
+    data::ClientDataSet lista;
+    PrepararLista(
+        lista, broker(), QStringLiteral("SELECT * FROM tb_fornecedor ORDER BY forn_tx_fantasia "));
+    lista.open();
+    for (lista.first(); !lista.eof(); lista.next()) {
+        const qint64 codigo = lista.fieldByName(QStringLiteral("forn_nr_codigo"))->asInteger();
+        auto *item = new QListWidgetItem(QStringLiteral("%1 - %2")
+                                             .arg(codigo, 5, 10, QLatin1Char('0'))
+                                             .arg(Campo(lista, "forn_tx_fantasia")),
+            CheckListBox);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+        item->setData(Qt::UserRole, codigo);
+    }
+}
+
+QString TRptFolhetoColetaForm::EnderecoFornecedor(const data::ClientDataSet &f)
+{
+    return Campo(f, "forn_tx_logradouro") + QStringLiteral(", ") + Campo(f, "forn_nr_numero")
+        + QLatin1Char(' ') + Campo(f, "forn_tx_complemento") + QLatin1Char(' ')
+        + Campo(f, "forn_tx_bairro") + QLatin1Char(' ') + Campo(f, "forn_tx_cidade")
+        + QStringLiteral(" - ") + Campo(f, "forn_sg_estado") + QStringLiteral("  Tel. ")
+        + Campo(f, "forn_nr_telefone") + QStringLiteral(" Fax. ") + Campo(f, "forn_nr_fax");
+}
+
+void TRptFolhetoColetaForm::MontarLayout()
+{
+    Report &r = rptFolhetoColeta;
+    r.setPaper(QPageSize::A4, QPageLayout::Portrait);
+    r.dataSource = &m_insumos;
+    const double w = LarguraUtil(r);
+
+    Band &h = r.pageHeader;
+    const Cabecalho c
+        = CabecalhoEmpresa(h, w, m_empresa, QStringLiteral("Folheto para Coleta de Preços"));
+    c.nome->width = 70;
+    c.endereco->width = 70;
+    c.endereco->height = 12;
+    m_periodo = h.addText(w - 90, 9, 90, 4, QString());
+    m_fantasia = h.addText(w - 90, 13, 90, 4, QString());
+    m_fantasia->font = FonteCabecalho(true);
+    m_endereco = h.addText(w - 90, 17, 90, 8, QString());
+    m_endereco->font = FonteCabecalho(false, 7);
+    m_endereco->wordWrap = true;
+    m_periodo->font = FonteCabecalho();
+    for (Text *t : {m_periodo, m_fantasia, m_endereco})
+        t->align = Align::Right;
+    const double base = 26;
+    Barra(h, base, w, 5);
+    Rotulo(h, 1, base + 0.5, 24, QStringLiteral("CÓDIGO"));
+    Rotulo(h, 26, base + 0.5, 125, QStringLiteral("DESCRIÇÃO"));
+    Rotulo(h, 153, base + 0.5, 12, QStringLiteral("UNID"), Align::Center);
+    Rotulo(h, 166, base + 0.5, w - 167, QStringLiteral("PREÇO UNIT"), Align::Right);
+    h.height = base + 6;
+
+    Group &g = r.addGroup(QStringLiteral("gpin_tx_descricao_tree"));
+    g.header.height = 5;
+    SombrearLinha(g.header, w, LinhaBranca);
+    g.header.addField(1, 0.5, w - 2, 4, QStringLiteral("gpin_tx_descricao_tree"))->font
+        = FonteDetalhe(true);
+
+    Band &d = r.detail;
+    d.height = 4.5;
+    d.keepTogether = true;
+    SombrearLinha(d, w, LinhaBranca);
+    Text *codigo
+        = d.addField(1, 0.5, 24, 4, QStringLiteral("insu_nr_codigo"), QStringLiteral("00000"));
+    codigo->onGetText = [this](QString &texto) {
+        texto += QLatin1Char('/') + Campo(cdsRelacaoInsumosFornecedor, "font_sg_fonte");
+    };
+    Text *descricao = d.addMemo(26, 0.5, 125.4, 4, QStringLiteral("insu_tx_descricao_coleta"));
+    descricao->align = Align::Justify;
+    Text *unidade = d.addField(153, 0.5, 12, 4, QStringLiteral("insu_sg_unidade_coleta"));
+    unidade->align = Align::Center;
+    for (Text *t : {codigo, descricao, unidade})
+        t->font = FonteDetalhe();
+
+    TotalDeLinhas(r, QStringLiteral("TOTAL DE INSUMOS ===>>"), QStringLiteral("insu_nr_codigo"));
+    RodapePadrao(r, QString::fromUtf8(ProdutoOrcamento), QStringLiteral("RptFolhetoColetaForm"));
+}
+
+bool TRptFolhetoColetaForm::ImprimirFolheto(bool primeiro, int fornecedor)
+{
+    Report &r = rptFolhetoColeta;
+    shell::ConfigurarMargens(r.page);
+    r.SetDeviceType(Dispositivo);
+    r.AllowPrintToFile = PermitirArquivo;
+    r.documentName = Titulo;
+    r.ShowPrintDialog = primeiro;
+    if (primeiro) {
+        r.printer.reset();
+        r.TextFileName.clear();
+    } else if (!m_arquivoDaSerie.isEmpty()) {
+        // The leaflets after the first go beside it, named after their supplier.
+        const QFileInfo info(m_arquivoDaSerie);
+        r.TextFileName = info.dir().filePath(QStringLiteral("%1-%2.%3")
+                                                 .arg(info.completeBaseName())
+                                                 .arg(fornecedor, 5, 10, QLatin1Char('0'))
+                                                 .arg(info.suffix()));
+    }
+    if (!r.Print())
+        return false;
+    if (primeiro)
+        m_arquivoDaSerie = r.TextFileName;
+    return true;
+}
+
+void TRptFolhetoColetaForm::GerarRelatorio()
+{
+    cdsEmpresa.close();
+    cdsEmpresa.open();
+    cdsConfig.close();
+    cdsConfig.open();
+    m_periodo->text = QStringLiteral("Período: ") + PeriodoAberto(cdsConfig);
+    const QString fonte = Campo(cdsFonte, "font_sg_fonte");
+    const QString cesta = chkCesta->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
+    m_arquivoDaSerie.clear();
+    bool primeiro = true;
+    for (int i = 0; i < CheckListBox->count(); ++i) {
+        const QListWidgetItem *item = CheckListBox->item(i);
+        if (item->checkState() != Qt::Checked)
+            continue;
+        const qint64 codigo = item->data(Qt::UserRole).toLongLong();
+        cdsFornecedor.close();
+        cdsFornecedor.setCommandText(
+            QStringLiteral("SELECT * FROM tb_fornecedor WHERE forn_nr_codigo = %1").arg(codigo));
+        cdsFornecedor.open();
+        cdsRelacaoInsumosFornecedor.close();
+        cdsRelacaoInsumosFornecedor.setCommandText(
+            ChamadaProcedimento(QStringLiteral("spb_Insumos_Fornecedor"), {fonte, codigo, cesta},
+                shell::DialetoFirebird()));
+        cdsRelacaoInsumosFornecedor.open();
+        m_fantasia->text = Campo(cdsFornecedor, "forn_tx_fantasia");
+        m_endereco->text = EnderecoFornecedor(cdsFornecedor);
+        if (!ImprimirFolheto(primeiro, int(codigo)))
+            return;
+        primeiro = false;
+        if (Dispositivo == QLatin1String("Screen"))
+            return;
+    }
+}
+
+} // namespace vosk::reports

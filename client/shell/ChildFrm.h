@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QVBoxLayout;
+
+namespace vosk::shell {
+
+class TgvFormIntegrator;
+
+// Every window that opens inside the main window: the title band, the Edit menu that the main
+// window merges into its menu bar while the window is active, Enter as Tab, and the first-show
+// step (AposExibir, run after the window has painted).
+//
+// A heir builds its controls in its constructor, into Corpo, and sets gvFormIntegrator there;
+// FormCreate runs once, before the window first shows (or when Criar is called), base first.
+class TChildForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TChildForm(QWidget *parent = nullptr);
+    ~TChildForm() override;
+
+    TgvFormIntegrator *gvFormIntegrator = nullptr;
+
+    QWidget *PnlTitulo = nullptr;
+    QLabel *ImgTitulo = nullptr;
+    QLabel *LblTitulo = nullptr;
+    QMenu *mmiEditar = nullptr; // "&Editar", captioned with the title
+    QAction *actCorrecaoOrtografica = nullptr; // hidden, no behaviour
+    QAction *actImprimir = nullptr;
+    QAction *actFechar = nullptr;
+
+    // Runs FormCreate once; showing the window calls it.
+    void Criar();
+    bool criado() const { return m_criado; }
+
+    // Enter moves to the next control (not inside grids, rich texts or "edtArgumento").
+    bool EnterComoTab() const { return m_enterComoTab; }
+    void setEnterComoTab(bool ligado) { m_enterComoTab = ligado; }
+
+    virtual void actFecharExecute();
+    virtual void actImprimirExecute() { }
+
+protected:
+    // The heir's controls go here.
+    QVBoxLayout *Corpo() const { return m_corpo; }
+    // Above the title band (the data windows' tool bar).
+    QVBoxLayout *Topo() const { return m_topo; }
+
+    virtual void FormCreate();
+    virtual void FormShow();
+    virtual void AposExibir();
+    // Adds an action to the Edit menu and to the window, so its shortcut works inside it.
+    void adicionarAcao(QAction *acao);
+
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    bool moverFoco(QObject *objeto, QEvent *evento);
+
+    QVBoxLayout *m_topo = nullptr;
+    QVBoxLayout *m_corpo = nullptr;
+    bool m_enterComoTab = true;
+    bool m_criado = false;
+};
+
+// Runs a window handler through Guardar: connect an action to it.
+void LigarAcao(QAction *acao, QObject *contexto, std::function<void()> handler);
+
+} // namespace vosk::shell

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "client/shell/DBFrm.h"
+
+namespace vosk::widgets {
+class DBRecordView;
+}
+
+namespace vosk::shell {
+
+// A data window showing cdsCadastro's record in a record view: a caption and a control per
+// field.
+class TDBDetalheForm : public TDBForm
+{
+    Q_OBJECT
+public:
+    explicit TDBDetalheForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
+
+    widgets::DBRecordView *rvpDetalhe = nullptr;
+};
+
+} // namespace vosk::shell

@@ -1,0 +1,157 @@
+#include "client/shell/EmpresaFrm.h"
+
+#include "client/data/ClientDataSet.h"
+#include "client/shell/Guarda.h"
+#include "client/shell/Sessao.h"
+#include "client/shell/gvFormIntegrator.h"
+#include "client/widgets/DBEdit.h"
+#include "client/widgets/DBGrid.h"
+#include "client/widgets/DBImage.h"
+#include "client/widgets/DBRecordView.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace vosk::shell {
+
+namespace {
+
+const QString Tipo = QStringLiteral("empr_in_tipo");
+const QString CnpjCpf = QStringLiteral("empr_nr_cnpj_cpf");
+const QString Logotipo = QStringLiteral("empr_im_logotipo");
+
+struct Campo
+{
+    const char *nome;
+    const char *rotulo;
+};
+
+// The record's text fields, in the page's order.
+const Campo CamposTexto[] = {
+    {"empr_nr_codigo", "Código"},
+    {"empr_tx_nome", "Nome da Empresa"},
+    {"empr_in_tipo", "Tipo"},
+    {"empr_nr_cnpj_cpf", "CNPJ/CPF"},
+    {"empr_nr_insest_ident", "Ins. Est./RG"},
+    {"empr_tx_endereco", "Endereço"},
+    {"empr_tx_complemento", "Complemento"},
+    {"empr_tx_bairro", "Bairro"},
+    {"empr_tx_cidade", "Cidade"},
+    {"empr_sg_estado", "Estado"},
+};
+
+} // namespace
+
+QString MascaraCnpjCpf(const QString &tipo)
+{
+    return tipo == QLatin1String("F") ? QStringLiteral("000\\.000\\.000-00;0;_")
+                                      : QStringLiteral("00\\.000\\.000/0000-00;0;_");
+}
+
+TEmpresaForm::TEmpresaForm(data::ConnectionBroker &broker, QWidget *parent)
+    : TDBGridDetalheForm(broker, parent)
+{
+    setObjectName(QStringLiteral("EmpresaForm"));
+    gvFormIntegrator->Titulo = QStringLiteral("Empreendedor");
+    gvFormIntegrator->TableName = QStringLiteral("tb_empresa");
+    gvFormIntegrator->FieldIndex = QStringLiteral("empr_nr_codigo");
+    cdsCadastro->setProviderName(QStringLiteral("dspEmpresa"));
+    cdsCadastro->AfterOpen = [this](data::ClientDataSet &ds) {
+        for (const Campo &c : CamposTexto)
+            ds.fieldByName(QLatin1String(c.nome))->displayLabel = QString::fromUtf8(c.rotulo);
+        ds.fieldByName(QStringLiteral("empr_nr_codigo"))->displayFormat = QStringLiteral("00000");
+        for (const char *obrigatorio : {"empr_tx_nome", "empr_in_tipo"})
+            ds.fieldByName(QLatin1String(obrigatorio))->required = true;
+        ds.fieldByName(Tipo)->OnChange = [this](data::Field &) { cdsCadastroempr_in_tipoChange(); };
+        cdsCadastroempr_in_tipoChange();
+    };
+    // the mask follows the row shown
+    cdsCadastro->AfterScroll = [this](data::ClientDataSet &) { cdsCadastroempr_in_tipoChange(); };
+    gridTodos->setLayoutColunas(QStringLiteral("empr_nr_codigo 10; empr_tx_nome 54"));
+
+    QStringList campos;
+    for (const Campo &c : CamposTexto)
+        campos << QString::fromLatin1(c.nome);
+    rvpDetalhe->setCampos(campos);
+    rvpDetalhe->setItensCampo(Tipo,
+        {{QStringLiteral("Pessoa Física"), QStringLiteral("F")},
+            {QStringLiteral("Pessoa Jurídica"), QStringLiteral("J")}});
+    CampoInicial = QStringLiteral("empr_tx_nome");
+
+    dbiLogotipo = new widgets::DBImage(dtsCadastro, Logotipo, tabDetalhe);
+    dbiLogotipo->setObjectName(QStringLiteral("dbiLogotipo"));
+    dbiLogotipo->setEsticar(true);
+    dbiLogotipo->setFixedSize(130, 40);
+    btnAbrirImagem = new QPushButton(QStringLiteral("Abrir Imagem"), tabDetalhe);
+    btnAbrirImagem->setObjectName(QStringLiteral("btnAbrirImagem"));
+    btnLimparImagem = new QPushButton(QStringLiteral("Limpar Imagem"), tabDetalhe);
+    btnLimparImagem->setObjectName(QStringLiteral("btnLimparImagem"));
+    botoesDetalhe()->addWidget(new QLabel(QStringLiteral("Logotipo (130x40 pixels)"), tabDetalhe));
+    botoesDetalhe()->addWidget(dbiLogotipo);
+    botoesDetalhe()->addWidget(btnAbrirImagem);
+    botoesDetalhe()->addWidget(btnLimparImagem);
+    botoesDetalhe()->addStretch();
+    adicionarLocalizar(QStringLiteral("Nome da Empresa"), QStringLiteral("empr_tx_nome"));
+    adicionarLocalizar(QStringLiteral("Código"), QStringLiteral("empr_nr_codigo"));
+
+    connect(btnAbrirImagem, &QPushButton::clicked, this,
+        [this] { Guardar([this] { btnAbrirImagemClick(); }); });
+    connect(btnLimparImagem, &QPushButton::clicked, this,
+        [this] { Guardar([this] { LimparImagemClick(); }); });
+    escolherLogotipo = [this] {
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Abrir Logotipo"), QString(),
+            QStringLiteral("Imagens (%1)").arg(widgets::DBImage::filtroFormatos()));
+    };
+}
+
+void TEmpresaForm::dtsCadastroStateChange()
+{
+    TDBGridDetalheForm::dtsCadastroStateChange();
+    const QString &perfil = Sessao().UsuarioPerfil;
+    const bool admin = perfil == QLatin1String("ro_admin");
+    if (!admin && perfil != QLatin1String("ro_servico"))
+        actInserir->setEnabled(false);
+    if (!admin) {
+        actAlterar->setEnabled(false);
+        actExcluir->setEnabled(false);
+    }
+}
+
+// The code is the save's to give.
+void TEmpresaForm::EdicaoIniciada()
+{
+    TDBGridDetalheForm::EdicaoIniciada();
+    if (auto *codigo = dynamic_cast<widgets::ControleDados *>(
+            rvpDetalhe->controle(QStringLiteral("empr_nr_codigo"))))
+        codigo->setSomenteLeitura(true);
+}
+
+void TEmpresaForm::cdsCadastroempr_in_tipoChange()
+{
+    if (!cdsCadastro->active() || cdsCadastro->isEmpty())
+        return;
+    data::Field *tipo = cdsCadastro->fieldByName(Tipo);
+    cdsCadastro->fieldByName(CnpjCpf)->editMask = MascaraCnpjCpf(tipo->asString());
+    if (auto *cnpj = qobject_cast<widgets::DBEdit *>(rvpDetalhe->controle(CnpjCpf)))
+        cnpj->vinculo()->recarregar();
+}
+
+void TEmpresaForm::btnAbrirImagemClick()
+{
+    if (ModoCadastro == 2)
+        return;
+    const QString arquivo = escolherLogotipo();
+    if (!arquivo.isEmpty())
+        dbiLogotipo->carregarArquivo(arquivo);
+}
+
+void TEmpresaForm::LimparImagemClick()
+{
+    if (ModoCadastro != 2)
+        dbiLogotipo->limpar();
+}
+
+} // namespace vosk::shell

@@ -1,0 +1,178 @@
+#include "client/shell/FindInsumoFrm.h"
+
+#include "client/data/ClientDataSet.h"
+#include "client/shell/DBGridFrm.h"
+#include "client/shell/DBTreeView.h"
+#include "client/shell/Guarda.h"
+#include "client/shell/gvFormIntegrator.h"
+#include "client/widgets/DBGrid.h"
+#include "client/widgets/DataSource.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace vosk::shell {
+
+namespace {
+
+const QString Grupo = QStringLiteral("gpin_nr_codigo");
+
+} // namespace
+
+TFindInsumoForm::TFindInsumoForm(data::ConnectionBroker &broker, QWidget *parent)
+    : TDBFindForm(broker, parent)
+{
+    setObjectName(QStringLiteral("FindInsumoForm"));
+    gvFormIntegrator->Titulo = QStringLiteral("Localização de Insumo");
+    SQLFind = {QStringLiteral("SELECT font_sg_fonte, insu_nr_codigo, insu_tx_descricao, "
+                              "insu_sg_unidade, inpr_vl_adotado, insu_dt_ult_revisao, "
+                              "insu_dt_cadastro "),
+        QStringLiteral("  FROM vw_find_insumo_preco ")};
+    FieldsTitleWidth = {QStringLiteral("70"), QStringLiteral("60"), QStringLiteral("380"),
+        QStringLiteral("65"), QStringLiteral("65")};
+    InvisibleFields = {QStringLiteral("insu_dt_ult_revisao"), QStringLiteral("insu_dt_cadastro")};
+
+    cdsGrupoInsumo = new data::ClientDataSet(this);
+    cdsGrupoInsumo->setObjectName(QStringLiteral("cdsGrupoInsumo"));
+    cdsGrupoInsumo->setRemoteServer(&broker);
+    cdsGrupoInsumo->setProviderName(QStringLiteral("dspGrupoInsumo"));
+    cdsGrupoInsumo->setIndexFieldNames(Grupo);
+    cdsGrupoInsumo->AfterScroll
+        = [this](data::ClientDataSet &) { Guardar([this] { cdsGrupoInsumoAfterScroll(); }); };
+    cdsFindInsumoGrupo = new data::ClientDataSet(this);
+    cdsFindInsumoGrupo->setObjectName(QStringLiteral("cdsFindInsumoGrupo"));
+    cdsFindInsumoGrupo->setRemoteServer(&broker);
+    cdsFindInsumoGrupo->setProviderName(QStringLiteral("dspSQL"));
+
+    treeGrupoInsumo = new TDBTreeView(this);
+    treeGrupoInsumo->setObjectName(QStringLiteral("treeGrupoInsumo"));
+    treeGrupoInsumo->setReadOnly(true);
+    treeGrupoInsumo->setBuildMethod(TBuildMethod::bmRaw);
+    treeGrupoInsumo->setIDField(Grupo);
+    treeGrupoInsumo->setParentIDField(QStringLiteral("gpin_nr_codigo_pai"));
+    treeGrupoInsumo->setDisplayField(QStringLiteral("gpin_tx_descricao"));
+    QStyle *estilo = QApplication::style();
+    treeGrupoInsumo->Images = {estilo->standardIcon(QStyle::SP_DirOpenIcon), QIcon(),
+        estilo->standardIcon(QStyle::SP_DirClosedIcon), estilo->standardIcon(QStyle::SP_FileIcon)};
+    treeGrupoInsumo->OnGetImageIndex = [this](TDBTreeView &, QTreeWidgetItem *no, bool sel) {
+        return treeGrupoInsumoGetImageIndex(no, sel);
+    };
+    treeGrupoInsumo->setDataSet(cdsGrupoInsumo);
+
+    auto *fonteInsumos = new widgets::DataSource(cdsFindInsumoGrupo, this);
+    gridInsumos = new widgets::DBGrid(fonteInsumos, this);
+    gridInsumos->setObjectName(QStringLiteral("gridInsumos"));
+    AparenciaGrade(gridInsumos);
+    gridInsumos->setSomenteLeitura(true);
+    gridInsumos->setSelecaoLinha(true);
+    gridInsumos->setAlturaLinhaPercentual(180);
+    gridInsumos->setLayoutColunas(
+        QStringLiteral("font_sg_fonte 10 \"Fonte\"; insu_nr_codigo 8 \"Código\" fmt \"000000\"; "
+                       "insu_tx_descricao 51 \"Descrição\"; insu_sg_unidade 8 \"Unid.\""));
+    connect(gridInsumos, &widgets::DBGrid::doubleClicked, this, [this] { gridInsumosDblClick(); });
+
+    // the criteria and the result on the first page, the groups on the second
+    pgcFindInsumo = new QTabWidget(this);
+    pgcFindInsumo->setObjectName(QStringLiteral("pgcFindInsumo"));
+    tabArgumento = new QWidget;
+    auto *argumento = new QVBoxLayout(tabArgumento);
+    argumento->setContentsMargins(0, 0, 0, 0);
+    Corpo()->removeWidget(paginaCriterios());
+    argumento->addWidget(paginaCriterios());
+    tabGrupo = new QWidget;
+    auto *divisao = new QSplitter(tabGrupo);
+    divisao->addWidget(treeGrupoInsumo);
+    divisao->addWidget(gridInsumos);
+    divisao->setStretchFactor(1, 2);
+    auto *grupo = new QHBoxLayout(tabGrupo);
+    grupo->addWidget(divisao);
+    pgcFindInsumo->addTab(tabArgumento, QStringLiteral("P/ Argumento"));
+    pgcFindInsumo->addTab(tabGrupo, QStringLiteral("P/ Grupo"));
+    Corpo()->insertWidget(0, pgcFindInsumo, 1);
+    connect(pgcFindInsumo, &QTabWidget::currentChanged, this,
+        [this] { Guardar([this] { pgcFindInsumoChange(); }); });
+}
+
+bool TFindInsumoForm::paginaGrupo() const
+{
+    return pgcFindInsumo->currentWidget() == tabGrupo;
+}
+
+void TFindInsumoForm::FormShow()
+{
+    TChildForm::FormShow();
+    if (!paginaGrupo() && edtArgumento->isEnabled())
+        edtArgumento->setFocus();
+}
+
+void TFindInsumoForm::pgcFindInsumoChange()
+{
+    if (paginaGrupo() && !cdsGrupoInsumo->active())
+        cdsGrupoInsumo->open();
+}
+
+// The group's inputs, in the order the user chose for the list.
+void TFindInsumoForm::cdsGrupoInsumoAfterScroll()
+{
+    if (!cdsGrupoInsumo->active() || cdsGrupoInsumo->isEmpty())
+        return;
+    const qint64 grupo = cdsGrupoInsumo->fieldByName(Grupo)->asInteger();
+    const bool listaVazia = !cdsFindInsumoGrupo->active() || cdsFindInsumoGrupo->isEmpty();
+    if (!listaVazia && cdsFindInsumoGrupo->fieldByName(Grupo)->asInteger() == grupo)
+        return;
+    const QString indice = cdsFindInsumoGrupo->indexName();
+    cdsFindInsumoGrupo->close();
+    cdsFindInsumoGrupo->setCommandText(
+        QStringLiteral("SELECT font_sg_fonte, insu_nr_codigo, insu_tx_descricao, "
+                       "insu_sg_unidade, gpin_nr_codigo FROM tb_insumo WHERE gpin_nr_codigo = %1 "
+                       "AND insu_in_desativado  = 'N'")
+            .arg(grupo));
+    cdsFindInsumoGrupo->setIndexName(QString());
+    cdsFindInsumoGrupo->open();
+    if (indice.size() > 4 && cdsFindInsumoGrupo->findField(indice.mid(4))) {
+        cdsFindInsumoGrupo->addIndex(
+            indice, indice.mid(4), indice.startsWith(QLatin1String("DES_")));
+        cdsFindInsumoGrupo->setIndexName(indice);
+    } else {
+        cdsFindInsumoGrupo->setIndexFieldNames(QStringLiteral("insu_tx_descricao"));
+    }
+    if (data::Field *f = cdsFindInsumoGrupo->findField(Grupo))
+        f->visible = false;
+}
+
+int TFindInsumoForm::treeGrupoInsumoGetImageIndex(QTreeWidgetItem *no, bool selecionado)
+{
+    if (selecionado)
+        return 0;
+    return no->childCount() > 0 ? 2 : 3;
+}
+
+void TFindInsumoForm::gridInsumosDblClick()
+{
+    if (cdsFindInsumoGrupo->active() && !cdsFindInsumoGrupo->isEmpty())
+        BtnOKClick();
+}
+
+// The nearest row in the order of the chosen field.
+void TFindInsumoForm::posicionarNoTexto(const QString &texto)
+{
+    if (!cdsFind->active() || cdsFind->isEmpty() || cdsFind->indexFields().isEmpty())
+        return;
+    try {
+        cdsFind->findNearest({texto});
+    } catch (...) {
+        // a text that can't be compared with the field finds nothing
+    }
+}
+
+data::ClientDataSet *TFindInsumoForm::conjuntoEscolhido() const
+{
+    return paginaGrupo() ? cdsFindInsumoGrupo : cdsFind;
+}
+
+} // namespace vosk::shell

@@ -1,0 +1,435 @@
+#include "client/shell/PreferenciasFrm.h"
+
+#include "client/data/ClientDataSet.h"
+#include "client/data/SilentAbort.h"
+#include "client/shell/Mensagem.h"
+#include "client/shell/Rotinas.h"
+#include "client/shell/Sessao.h"
+#include "client/shell/gvFormIntegrator.h"
+#include "client/widgets/DBEdit.h"
+#include "client/widgets/DBLookupCombo.h"
+#include "client/widgets/DBNumberEdit.h"
+#include "core/EncryptIt.h"
+#include "core/Erro.h"
+#include "core/IniFile.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace vosk::shell {
+
+namespace {
+
+const QString Update = QStringLiteral("UPDATE");
+const QString Vosk = QStringLiteral("VOSK");
+const QString Margem = QStringLiteral("MARGEM");
+const QString FontePadrao = QStringLiteral("conf_sg_fonte_padrao");
+
+// The eight inputs the complementary charges read: source, code, description field, caption.
+struct InsumoConfigurado
+{
+    const char *fonte;
+    const char *codigo;
+    const char *descricao;
+    const char *rotulo;
+};
+
+const InsumoConfigurado Insumos[] = {
+    {"conf_sg_fonte_transporte", "conf_nr_codigo_transporte", "InsumoValeTransporte",
+        "Insumo de Vale-Transporte"},
+    {"conf_sg_fonte_refeicao", "conf_nr_codigo_refeicao", "InsumoValeAlimentacao",
+        "Insumo de Vale-Alimentacao"},
+    {"conf_sg_fonte_sal_servente", "conf_nr_codigo_sal_servente", "InsumoServente",
+        "Insumo do Salário do Servente"},
+    {"conf_sg_fonte_sal_profissional", "conf_nr_codigo_sal_profissional", "InsumoProfissional",
+        "Insumo do Salário do Profissional"},
+    {"conf_sg_fonte_seguro", "conf_nr_codigo_seguro", "InsumoSeguro", "Insumo do Seguro de Vida"},
+    {"conf_sg_fonte_admissionais", "conf_nr_codigo_admissionais", "InsumoExameAdmissionais",
+        "Insumo dos Exames Admissionais"},
+    {"conf_sg_fonte_epi", "conf_nr_codigo_epi", "InsumoEpi", "Insumo do Epi"},
+    {"conf_sg_fonte_cesta", "conf_nr_codigo_cesta", "InsumoCesta", "Insumo da Cesta Básica"},
+};
+
+// The margin keys in the order of the boxes.
+const char *const ChavesMargem[] = {"Retrato_Topo", "Retrato_Esquerda", "Retrato_Direita",
+    "Retrato_Base", "Paisagem_Topo", "Paisagem_Esquerda", "Paisagem_Direita", "Paisagem_Base"};
+
+QList<double> valoresMargem(const PreferenciasLocais &p)
+{
+    return {p.retrato.top(), p.retrato.left(), p.retrato.right(), p.retrato.bottom(),
+        p.paisagem.top(), p.paisagem.left(), p.paisagem.right(), p.paisagem.bottom()};
+}
+
+QLineEdit *linha(QWidget *dono, const char *nome)
+{
+    auto *e = new QLineEdit(dono);
+    e->setObjectName(QString::fromLatin1(nome));
+    return e;
+}
+
+} // namespace
+
+PreferenciasLocais LerPreferenciasLocais(const IniFile &ini)
+{
+    PreferenciasLocais p;
+    p.atualizacao = LerConfigAtualizacao(ini);
+    p.DirDic = ini.lerTexto(Vosk, QStringLiteral("DirDic"));
+    p.Especificacao = ini.lerTexto(Vosk, QStringLiteral("Especificacao"));
+    p.Imagens = ini.lerTexto(Vosk, QStringLiteral("IMAGENS"));
+    double m[8];
+    for (int i = 0; i < 8; ++i)
+        m[i] = ini.lerReal(Margem, QString::fromLatin1(ChavesMargem[i]), 6.35);
+    p.retrato = QMarginsF(m[1], m[0], m[2], m[3]);
+    p.paisagem = QMarginsF(m[5], m[4], m[6], m[7]);
+    return p;
+}
+
+void GravarPreferenciasLocais(IniFile &ini, const PreferenciasLocais &p)
+{
+    const ConfigAtualizacao &a = p.atualizacao;
+    ini.gravarLogico(Update, QStringLiteral("AutoUpdate"), a.AutoUpdate);
+    ini.gravarTexto(Update, QStringLiteral("UpdateType"),
+        a.UpdateType == QLatin1String("Local") ? QStringLiteral("Local")
+                                               : QStringLiteral("Internet"));
+    ini.gravarTexto(Update, QStringLiteral("FileInf"), a.FileInf);
+    ini.gravarTexto(Update, QStringLiteral("LocalDir"), a.LocalDir);
+    ini.gravarTexto(Update, QStringLiteral("url"), a.Url);
+    ini.gravarTexto(Update, QStringLiteral("ProxyServer"), a.ProxyServer);
+    ini.gravarInteiro(Update, QStringLiteral("ProxyPort"), a.ProxyPort);
+    ini.gravarTexto(Update, QStringLiteral("ProxyUsername"), a.ProxyUsername);
+    ini.gravarCifrado(Update, QStringLiteral("ProxyPassword"),
+        a.ProxyPassword.isEmpty() ? QByteArray() : CifrarSenhaProxy(a.ProxyPassword));
+    ini.gravarTexto(Vosk, QStringLiteral("DirDic"), p.DirDic);
+    ini.gravarTexto(Vosk, QStringLiteral("Especificacao"), p.Especificacao);
+    ini.gravarTexto(Vosk, QStringLiteral("IMAGENS"), p.Imagens);
+    const QList<double> m = valoresMargem(p);
+    for (int i = 0; i < 8; ++i)
+        ini.gravarReal(Margem, QString::fromLatin1(ChavesMargem[i]), m.at(i));
+}
+
+TPreferenciasForm::TPreferenciasForm(data::ConnectionBroker &broker, QWidget *parent)
+    : TDBForm(broker, parent)
+{
+    setObjectName(QStringLiteral("PreferenciasForm"));
+    gvFormIntegrator->Titulo = QStringLiteral("Preferências");
+    cdsCadastro->setProviderName(QStringLiteral("dspConfig"));
+    cdsFonte = CriarConjunto(QStringLiteral("cdsFonte"), QStringLiteral("dspFonte"));
+    cdsFonte->setFilter(QStringLiteral("(font_sg_fonte <> 'DUVAK') AND (font_sg_fonte <> 'NUVA') "
+                                       "AND (font_sg_fonte <> 'VOSK')"));
+    cdsFonte->setFiltered(true);
+    cdsFonte->setIndexFieldNames(QStringLiteral("font_sg_fonte"));
+    cdsFonteComplemento
+        = CriarConjunto(QStringLiteral("cdsFonteComplemento"), QStringLiteral("dspFonte"));
+    cdsEmpreendedor
+        = CriarConjunto(QStringLiteral("cdsEmpreendedor"), QStringLiteral("dspEmpresa"));
+    // read by the descriptions of the configured inputs, never saved
+    cdsInsumo = CriarConjunto(QStringLiteral("cdsInsumo"), QStringLiteral("dspGetInsumo"), 99);
+    for (const InsumoConfigurado &i : Insumos) {
+        cdsCadastro
+            ->addField(QString::fromLatin1(i.descricao), packet::FieldType::String, 250,
+                data::FieldKind::Calculated)
+            ->displayLabel
+            = QString::fromUtf8(i.rotulo);
+    }
+    cdsCadastro->OnCalcFields = [this](data::ClientDataSet &ds) { cdsCadastroCalcFields(ds); };
+    cdsCadastro->AfterOpen = [this](data::ClientDataSet &ds) {
+        ds.fieldByName(FontePadrao)->OnValidate
+            = [this](data::Field &f) { cdsCadastroconf_sg_fonte_padraoValidate(f); };
+    };
+
+    pgcPreferencias = new QTabWidget(this);
+    pgcPreferencias->setObjectName(QStringLiteral("pgcPreferencias"));
+    montarGeral();
+    montarAtualizacoes();
+    montarPastas();
+    montarImpressora();
+    montarEncargos();
+    Corpo()->addWidget(pgcPreferencias);
+}
+
+void TPreferenciasForm::montarGeral()
+{
+    tabGeral = new QWidget;
+    auto *f = new QFormLayout(tabGeral);
+    auto *fonte = new widgets::DBLookupCombo(dtsCadastro, FontePadrao, cdsFonte,
+        QStringLiteral("font_sg_fonte"), QStringLiteral("font_sg_fonte"), tabGeral);
+    fonte->setObjectName(QStringLiteral("dblFontePadrao"));
+    fonte->setCamposLista({QStringLiteral("font_tx_descricao")});
+    auto *empresa = new widgets::DBLookupCombo(dtsCadastro,
+        QStringLiteral("conf_nr_empresa_padrao"), cdsEmpreendedor, QStringLiteral("empr_nr_codigo"),
+        QStringLiteral("empr_tx_nome"), tabGeral);
+    empresa->setObjectName(QStringLiteral("dblEmpresaPadrao"));
+    auto *tributacao
+        = new widgets::DBNumberEdit(dtsCadastro, QStringLiteral("conf_pr_tributacao"), tabGeral);
+    tributacao->setObjectName(QStringLiteral("dbeTributacao"));
+    f->addRow(QStringLiteral("Fonte Padrão"), fonte);
+    f->addRow(QStringLiteral("Empreendedor Padrão"), empresa);
+    f->addRow(QStringLiteral("% Tributação NF"), tributacao);
+    pgcPreferencias->addTab(tabGeral, QStringLiteral("Geral"));
+    gvFormIntegrator->StartControl = fonte;
+}
+
+void TPreferenciasForm::montarAtualizacoes()
+{
+    tabAtualizacoes = new QWidget;
+    chkAutoUpdate = new QCheckBox(QStringLiteral("Atualização automática"), tabAtualizacoes);
+    chkAutoUpdate->setObjectName(QStringLiteral("chkAutoUpdate"));
+    grpAtualizacao = new QGroupBox(tabAtualizacoes);
+    cboCaminho = new QComboBox(grpAtualizacao);
+    cboCaminho->setObjectName(QStringLiteral("cboCaminho"));
+    cboCaminho->addItem(QStringLiteral("Internet"), QStringLiteral("Internet"));
+    cboCaminho->addItem(QStringLiteral("Rede Local"), QStringLiteral("Local"));
+    edtPastaOrigem = linha(grpAtualizacao, "edtPastaOrigem");
+    edtArquivoInf = linha(grpAtualizacao, "edtArquivoInf");
+    edtUrl = linha(grpAtualizacao, "edtUrl");
+    edtProxy = linha(grpAtualizacao, "edtProxy");
+    spnPorta = new QSpinBox(grpAtualizacao);
+    spnPorta->setObjectName(QStringLiteral("spnPorta"));
+    spnPorta->setRange(0, 65535);
+    edtUsuarioProxy = linha(grpAtualizacao, "edtUsuarioProxy");
+    edtSenhaProxy = linha(grpAtualizacao, "edtSenhaProxy");
+    edtSenhaProxy->setEchoMode(QLineEdit::Password);
+    auto *f = new QFormLayout(grpAtualizacao);
+    f->addRow(QStringLiteral("Caminho"), cboCaminho);
+    f->addRow(QStringLiteral("Pasta de Origem (Caso o caminho seja Rede Local)"), edtPastaOrigem);
+    f->addRow(QStringLiteral("Arquivo de Informações"), edtArquivoInf);
+    f->addRow(QStringLiteral("URL (Caso o caminho seja Internet)"), edtUrl);
+    f->addRow(QStringLiteral("Proxy"), edtProxy);
+    f->addRow(QStringLiteral("Porta"), spnPorta);
+    f->addRow(QStringLiteral("Usuário"), edtUsuarioProxy);
+    f->addRow(QStringLiteral("Senha"), edtSenhaProxy);
+    auto *l = new QVBoxLayout(tabAtualizacoes);
+    l->addWidget(chkAutoUpdate);
+    l->addWidget(grpAtualizacao);
+    l->addStretch();
+    connect(chkAutoUpdate, &QCheckBox::toggled, this, [this] { chkAutoUpdateClick(); });
+    pgcPreferencias->addTab(tabAtualizacoes, QStringLiteral("Atualizações"));
+}
+
+void TPreferenciasForm::montarPastas()
+{
+    tabPastas = new QWidget;
+    edtDirDic = linha(tabPastas, "edtDirDic");
+    edtEspecificacao = linha(tabPastas, "edtEspecificacao");
+    edtImagens = linha(tabPastas, "edtImagens");
+    auto *f = new QFormLayout(tabPastas);
+    f->addRow(QStringLiteral("Pasta dos arquivos do Dicionário"), edtDirDic);
+    f->addRow(QStringLiteral("Pasta das Especificações"), edtEspecificacao);
+    f->addRow(QStringLiteral("Pasta das Imagens"), edtImagens);
+    pgcPreferencias->addTab(tabPastas, QStringLiteral("Pastas de Trabalho"));
+}
+
+void TPreferenciasForm::montarImpressora()
+{
+    tabImpressora = new QWidget;
+    auto *l = new QHBoxLayout(tabImpressora);
+    const char *const rotulos[] = {"Topo:", "Esquerda:", "Direita:", "Base:"};
+    for (int g = 0; g < 2; ++g) {
+        auto *grupo = new QGroupBox(g == 0 ? QStringLiteral(" Mergens para Retrato ")
+                                           : QStringLiteral(" Margens para Paisagem "),
+            tabImpressora);
+        auto *f = new QFormLayout(grupo);
+        for (int i = 0; i < 4; ++i) {
+            QDoubleSpinBox *&s = spnMargem[g * 4 + i];
+            s = new QDoubleSpinBox(grupo);
+            s->setObjectName(QString::fromLatin1(ChavesMargem[g * 4 + i]));
+            s->setRange(0, 100);
+            s->setDecimals(2);
+            s->setSingleStep(0.1);
+            s->setSuffix(QStringLiteral(" mm"));
+            f->addRow(QString::fromLatin1(rotulos[i]), s);
+        }
+        l->addWidget(grupo);
+    }
+    pgcPreferencias->addTab(tabImpressora, QStringLiteral("Configuração de Impressora "));
+}
+
+void TPreferenciasForm::montarEncargos()
+{
+    tabEncargos = new QWidget;
+    auto *g = new QGridLayout(tabEncargos);
+    int linhaGrade = 0;
+    for (const InsumoConfigurado &i : Insumos) {
+        auto *fonte = new widgets::DBLookupCombo(dtsCadastro, QString::fromLatin1(i.fonte),
+            cdsFonteComplemento, QStringLiteral("font_sg_fonte"), QStringLiteral("font_sg_fonte"),
+            tabEncargos);
+        auto *codigo
+            = new widgets::DBNumberEdit(dtsCadastro, QString::fromLatin1(i.codigo), tabEncargos);
+        auto *descricao
+            = new widgets::DBEdit(dtsCadastro, QString::fromLatin1(i.descricao), tabEncargos);
+        descricao->setSomenteLeitura(true);
+        g->addWidget(new QLabel(QString::fromUtf8(i.rotulo), tabEncargos), linhaGrade, 0);
+        g->addWidget(fonte, linhaGrade, 1);
+        g->addWidget(codigo, linhaGrade, 2);
+        g->addWidget(descricao, linhaGrade, 3);
+        ++linhaGrade;
+    }
+    g->setColumnStretch(3, 1);
+    g->setRowStretch(linhaGrade, 1);
+    pgcPreferencias->addTab(tabEncargos, QStringLiteral("Encargos Complementares"));
+}
+
+void TPreferenciasForm::FormCreate()
+{
+    TDBForm::FormCreate();
+    for (QAction *a : {actLocalizar, actInserir, actExcluir, sepLocalizar})
+        a->setVisible(false);
+    lerLocais();
+    paginasLocais(false);
+}
+
+void TPreferenciasForm::lerLocais()
+{
+    const PreferenciasLocais p = LerPreferenciasLocais(IniFile(ArquivoIniCliente()));
+    const ConfigAtualizacao &a = p.atualizacao;
+    chkAutoUpdate->setChecked(a.AutoUpdate);
+    chkAutoUpdateClick();
+    cboCaminho->setCurrentIndex(a.UpdateType == QLatin1String("Local") ? 1 : 0);
+    edtPastaOrigem->setText(a.LocalDir);
+    edtArquivoInf->setText(a.FileInf);
+    edtUrl->setText(a.Url);
+    edtProxy->setText(a.ProxyServer);
+    spnPorta->setValue(a.ProxyPort);
+    edtUsuarioProxy->setText(a.ProxyUsername);
+    edtSenhaProxy->setText(a.ProxyPassword);
+    edtDirDic->setText(p.DirDic);
+    edtEspecificacao->setText(p.Especificacao);
+    edtImagens->setText(p.Imagens);
+    const QList<double> m = valoresMargem(p);
+    for (int i = 0; i < 8; ++i)
+        spnMargem[i]->setValue(m.at(i));
+}
+
+PreferenciasLocais TPreferenciasForm::locais() const
+{
+    PreferenciasLocais p;
+    ConfigAtualizacao &a = p.atualizacao;
+    a.AutoUpdate = chkAutoUpdate->isChecked();
+    a.UpdateType = cboCaminho->currentData().toString();
+    a.LocalDir = edtPastaOrigem->text();
+    a.FileInf = edtArquivoInf->text();
+    a.Url = edtUrl->text();
+    a.ProxyServer = edtProxy->text();
+    a.ProxyPort = spnPorta->value();
+    a.ProxyUsername = edtUsuarioProxy->text();
+    a.ProxyPassword = edtSenhaProxy->text();
+    p.DirDic = edtDirDic->text();
+    p.Especificacao = edtEspecificacao->text();
+    p.Imagens = edtImagens->text();
+    p.retrato = QMarginsF(
+        spnMargem[1]->value(), spnMargem[0]->value(), spnMargem[2]->value(), spnMargem[3]->value());
+    p.paisagem = QMarginsF(
+        spnMargem[5]->value(), spnMargem[4]->value(), spnMargem[6]->value(), spnMargem[7]->value());
+    return p;
+}
+
+void TPreferenciasForm::paginasLocais(bool habilitadas)
+{
+    tabAtualizacoes->setEnabled(habilitadas);
+    tabPastas->setEnabled(habilitadas);
+}
+
+void TPreferenciasForm::dtsCadastroStateChange()
+{
+    TDBForm::dtsCadastroStateChange();
+    const QString &perfil = Sessao().UsuarioPerfil;
+    if (perfil != QLatin1String("ro_admin") && perfil != QLatin1String("ro_servico")
+        && perfil != QLatin1String("ro_coleta"))
+        actAlterar->setEnabled(false);
+}
+
+void TPreferenciasForm::actAlterarExecute()
+{
+    TDBForm::actAlterarExecute();
+    paginasLocais(true);
+}
+
+// The settings row in its transaction; only then the file.
+void TPreferenciasForm::actSalvarExecute()
+{
+    TDBForm::actSalvarExecute();
+    IniFile ini(ArquivoIniCliente());
+    GravarPreferenciasLocais(ini, locais());
+    QString erro;
+    if (!ini.salvar(&erro))
+        throw Erro(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(ini.caminho(), erro));
+    paginasLocais(false);
+}
+
+void TPreferenciasForm::actDesfazerExecute()
+{
+    TDBForm::actDesfazerExecute();
+    lerLocais();
+    paginasLocais(false);
+}
+
+void TPreferenciasForm::chkAutoUpdateClick()
+{
+    grpAtualizacao->setEnabled(chkAutoUpdate->isChecked());
+}
+
+void TPreferenciasForm::cdsCadastroconf_sg_fonte_padraoValidate(data::Field &campo)
+{
+    const QString fonte = campo.asString();
+    if (fonte == QLatin1String("DUVAK") || fonte == QLatin1String("NUVA")) {
+        Mensagem(QStringLiteral("Não é possível mudar a fonte padrão para DUVAK ou NUVA!"),
+            TipoMensagem::Erro, BotaoOk);
+        data::silentAbort();
+    }
+}
+
+// Each configured input's description in the last closed period.
+void TPreferenciasForm::cdsCadastroCalcFields(data::ClientDataSet &ds)
+{
+    const packet::Value ano = ds.fieldByName(QStringLiteral("conf_nr_ano_fechado"))->value();
+    const packet::Value mes = ds.fieldByName(QStringLiteral("conf_nr_mes_fechado"))->value();
+    const packet::Value ordem = ds.fieldByName(QStringLiteral("conf_nr_ordem_fechado"))->value();
+    for (const InsumoConfigurado &i : Insumos) {
+        const QString fonte = ds.fieldByName(QLatin1String(i.fonte))->asString();
+        const qint64 codigo = ds.fieldByName(QLatin1String(i.codigo))->asInteger();
+        QString descricao;
+        if (!fonte.isEmpty() && codigo > 0)
+            descricao = descricaoInsumo(fonte, codigo, ano, mes, ordem);
+        ds.fieldByName(QLatin1String(i.descricao))->setAsString(descricao);
+    }
+}
+
+QString TPreferenciasForm::descricaoInsumo(const QString &fonte, qint64 codigo,
+    const packet::Value &ano, const packet::Value &mes, const packet::Value &ordem)
+{
+    const QString chave = QStringLiteral("%1|%2|%3|%4|%5")
+                              .arg(fonte)
+                              .arg(codigo)
+                              .arg(packet::toText(ano), packet::toText(mes), packet::toText(ordem));
+    const auto i = m_descricoes.find(chave);
+    if (i != m_descricoes.end())
+        return i->second;
+    QString descricao;
+    try {
+        cdsInsumo->close();
+        cdsInsumo->setParam(QStringLiteral("font_sg_fonte"), fonte);
+        cdsInsumo->setParam(QStringLiteral("insu_nr_codigo"), codigo);
+        cdsInsumo->setParam(QStringLiteral("peri_nr_ano"), ano);
+        cdsInsumo->setParam(QStringLiteral("peri_nr_mes"), mes);
+        cdsInsumo->setParam(QStringLiteral("peri_nr_ordem"), ordem);
+        cdsInsumo->open();
+        if (!cdsInsumo->isEmpty())
+            descricao = cdsInsumo->fieldByName(QStringLiteral("insu_tx_descricao"))->asString();
+    } catch (const Erro &) {
+        // an input the server can't read shows no description
+    }
+    m_descricoes[chave] = descricao;
+    return descricao;
+}
+
+} // namespace vosk::shell

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace vosk::data {
+class ClientDataSet;
+}
+
+namespace vosk::shell {
+
+// The dataset's views are told nothing until the guard ends, then once.
+class ControlesDesligados
+{
+public:
+    explicit ControlesDesligados(data::ClientDataSet &ds);
+    ~ControlesDesligados();
+    ControlesDesligados(const ControlesDesligados &) = delete;
+    ControlesDesligados &operator=(const ControlesDesligados &) = delete;
+
+private:
+    data::ClientDataSet &m_ds;
+};
+
+// The condition that restricts a new key's maximum to the current row's parent keys:
+// "col = value" for each listed column the dataset has, joined with " AND ". Texts go through
+// QuotedStr, dates are written 'yyyy-mm-dd' (date-times 'yyyy-mm-dd hh:mm:ss'), numbers as the
+// program writes them; names are written as the list gives them. Empty for an empty list.
+// Throws vosk::Erro when a listed column has no value yet.
+QString MontarWhere(const data::ClientDataSet &cds, const QStringList &campos);
+
+// Copies into every row of `detalhe` the values of the master's key fields of the same names,
+// where they differ (`somenteDados`: only into the detail's data fields). The detail is posted
+// first and comes back to its row; its views are told once, at the end.
+void CopiarChaves(data::ClientDataSet &mestre, data::ClientDataSet &detalhe, bool somenteDados);
+
+} // namespace vosk::shell

@@ -1,0 +1,113 @@
+#include "client/shell/UsuarioFrm.h"
+
+#include "client/data/ClientDataSet.h"
+#include "client/shell/DlgDefinirSenhaFrm.h"
+#include "client/shell/Guarda.h"
+#include "client/shell/Mensagem.h"
+#include "client/shell/gvFormIntegrator.h"
+#include "client/widgets/DBEdit.h"
+#include "client/widgets/DBGrid.h"
+#include "client/widgets/DBRecordView.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace vosk::shell {
+
+namespace {
+
+const QString Login = QStringLiteral("user_tx_login");
+const QString Nome = QStringLiteral("user_nm_completo");
+const QString Perfil = QStringLiteral("user_tx_role");
+const QString Senha = QStringLiteral("user_tx_password");
+
+} // namespace
+
+QStringList PerfisDeAcesso()
+{
+    return {QStringLiteral("Administrador\tro_admin"),
+        QStringLiteral("Gerenciador de Serviços\tro_servico"),
+        QStringLiteral("Gerenciador da Coleta de Preços\tro_coleta"),
+        QStringLiteral("Orçamentista\tro_orcamento"), QStringLiteral("Consultas\tro_consulta")};
+}
+
+TUsuarioForm::TUsuarioForm(data::ConnectionBroker &broker, QWidget *parent)
+    : TDBGridDetalheForm(broker, parent)
+{
+    setObjectName(QStringLiteral("UsuarioForm"));
+    gvFormIntegrator->Titulo = QStringLiteral("Usuários");
+    cdsCadastro->setProviderName(QStringLiteral("dspUsuario"));
+    cdsCadastro->AfterOpen = [](data::ClientDataSet &ds) {
+        for (const auto &[campo, rotulo] :
+            {std::pair {Login, "Usuário"}, {Nome, "Nome Completo"}, {Perfil, "Grupo de Acesso"}}) {
+            data::Field *f = ds.fieldByName(campo);
+            f->displayLabel = QString::fromUtf8(rotulo);
+            f->required = true;
+        }
+        ds.fieldByName(Senha)->visible = false;
+    };
+    gridTodos->setLayoutColunas(QStringLiteral("user_tx_login 19; user_nm_completo 55"));
+
+    rvpDetalhe->setCampos({Login, Nome, Perfil});
+    rvpDetalhe->setItensCampo(Perfil, widgets::lerItensFixos(PerfisDeAcesso()));
+    btnSenha = new QPushButton(QStringLiteral("Definir Senha"), tabDetalhe);
+    btnSenha->setObjectName(QStringLiteral("btnSenha"));
+    botoesDetalhe()->addWidget(btnSenha);
+    botoesDetalhe()->addStretch();
+    CampoInicial = Login;
+    connect(
+        btnSenha, &QPushButton::clicked, this, [this] { Guardar([this] { btnSenhaClick(); }); });
+    executarDialogoSenha = [](TDlgDefinirSenhaForm &d) { return d.exec() == QDialog::Accepted; };
+}
+
+widgets::DBEdit *TUsuarioForm::dbeLogin() const
+{
+    return qobject_cast<widgets::DBEdit *>(rvpDetalhe->controle(Login));
+}
+
+bool TUsuarioForm::usuarioDoSistema() const
+{
+    const QString login = cdsCadastro->fieldByName(Login)->asString().trimmed().toLower();
+    return login == QLatin1String("vosk") || login == QLatin1String("suporte");
+}
+
+void TUsuarioForm::actInserirExecute()
+{
+    if (widgets::DBEdit *login = dbeLogin())
+        login->setSomenteLeitura(false);
+    TDBGridDetalheForm::actInserirExecute();
+}
+
+void TUsuarioForm::actAlterarExecute()
+{
+    if (widgets::DBEdit *login = dbeLogin())
+        login->setSomenteLeitura(usuarioDoSistema());
+    TDBGridDetalheForm::actAlterarExecute();
+}
+
+void TUsuarioForm::actExcluirExecute()
+{
+    if (usuarioDoSistema()) {
+        Mensagem(QStringLiteral("Este usuário é um usuário padrão do sistema, portanto não pode "
+                                "ser excluído."),
+            TipoMensagem::Informacao, BotaoOk);
+        return;
+    }
+    TDBGridDetalheForm::actExcluirExecute();
+}
+
+// The typed password goes into the record; the server keeps only its hash when it is saved.
+void TUsuarioForm::btnSenhaClick()
+{
+    if (ModoCadastro == 2)
+        return;
+    TDlgDefinirSenhaForm dialogo(this);
+    if (!executarDialogoSenha(dialogo))
+        return;
+    if (cdsCadastro->state() == data::DataSetState::Browse)
+        cdsCadastro->edit();
+    cdsCadastro->fieldByName(Senha)->setAsString(dialogo.Password->text());
+}
+
+} // namespace vosk::shell

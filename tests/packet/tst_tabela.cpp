@@ -1,0 +1,279 @@
+#include "packet/DatasetWriter.h"
+#include "packet/PacketCodec.h"
+#include "packet/Table.h"
+#include "tests/packet/Amostras.h"
+
+#include <QTest>
+
+using namespace vosk::packet;
+using namespace amostras;
+
+// The row store (Table), the writer of packets value by value (DatasetWriter) and the reader
+// of packets in slices (TableReader).
+class TestTabela : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void guardaCadaValorComoVeio_data();
+    void guardaCadaValorComoVeio();
+    void substituiValores();
+    void textosRepetidosDividemOsBytes();
+    void aninhadosRetirados();
+    void escritorDaOsBytesDoCodificador();
+    void escritorEmPartes_data();
+    void escritorEmPartes();
+    void leitorEmFatiasRecusaOIncompleto();
+};
+
+namespace {
+
+// The same value, of the same C++ type (and, for a date-time, of the same time spec).
+bool identico(const Value &a, const Value &b)
+{
+    if (a.index() != b.index() || !(a == b))
+        return false;
+    if (const auto *s = std::get_if<QString>(&a))
+        return s->isNull() == std::get<QString>(b).isNull() || s->isEmpty();
+    if (const auto *t = std::get_if<QDateTime>(&a))
+        return t->timeSpec() == std::get<QDateTime>(b).timeSpec();
+    return true;
+}
+
+Dataset muitasLinhas(int n, bool textosRepetidos)
+{
+    Dataset d;
+    d.fields = {campo("codigo", FieldType::Integer), campo("unidade", FieldType::String, 6),
+        campo("preco", FieldType::Numeric, 0, 2)};
+    for (int i = 0; i < n; ++i)
+        d.rows.push_back({qint64(i),
+            textosRepetidos ? QStringLiteral("m2 de alvenaria %1").arg(i % 3)
+                            : QStringLiteral("descrição única %1").arg(i),
+            vosk::Decimal {i * 7, 2}});
+    return d;
+}
+
+// Every row of the dataset written value by value, as the database layer writes.
+void escreverLinhas(DatasetWriter &w, const Dataset &d)
+{
+    for (const Row &linha : d.rows) {
+        w.beginRow();
+        for (size_t i = 0; i < linha.size(); ++i) {
+            const auto *aninhado = std::get_if<DatasetPtr>(&linha[i]);
+            if (aninhado && *aninhado) {
+                w.beginDataset(d.fields.at(int(i)).fields);
+                escreverLinhas(w, **aninhado);
+                w.endDataset();
+            } else {
+                w.value(linha[i]);
+            }
+        }
+        w.endRow();
+    }
+}
+
+} // namespace
+
+void TestTabela::guardaCadaValorComoVeio_data()
+{
+    QTest::addColumn<int>("coluna");
+    QTest::addColumn<Value>("valor");
+    const QList<FieldDef> campos = camposDeTodosOsTipos();
+    for (bool limites : {false, true}) {
+        const Row linha = linhaDeTodosOsTipos(limites);
+        for (int i = 0; i < int(linha.size()); ++i)
+            QTest::addRow("%s%s", qPrintable(campos.at(i).name), limites ? " at its limit" : "")
+                << i << linha[size_t(i)];
+    }
+    // Values that do not fit their column are kept aside, exactly.
+    QTest::newRow("numeric of another scale") << 5 << Value(vosk::Decimal {1, 3});
+    QTest::newRow("integer in a float column") << 4 << Value(qint64(3));
+    QTest::newRow("text in an integer column") << 2 << Value(QString("12"));
+    QTest::newRow("date-time in UTC")
+        << 9 << Value(QDateTime(QDate(2024, 2, 29), QTime(1, 2), Qt::UTC));
+    QTest::newRow("date-time before 1970")
+        << 9 << Value(QDateTime(QDate(1969, 12, 31), QTime(23, 59, 59, 1), Qt::UTC));
+    QTest::newRow("invalid date") << 7 << Value(QDate());
+    QTest::newRow("null text") << 0 << Value(QString());
+    QTest::newRow("empty dataset pointer") << 12 << Value(DatasetPtr());
+    QTest::newRow("null") << 0 << Value();
+}
+
+void TestTabela::guardaCadaValorComoVeio()
+{
+    QFETCH(int, coluna);
+    QFETCH(Value, valor);
+    Table t(camposDeTodosOsTipos());
+    t.appendRow();
+    const qsizetype r = t.appendRow();
+    t.setValue(r, coluna, valor);
+    QVERIFY2(identico(t.value(r, coluna), valor), qPrintable(toText(t.value(r, coluna))));
+    QVERIFY(isNull(t.value(0, coluna)));
+    QCOMPARE(t.isNull(r, coluna), isNull(valor));
+    // A copy of the table holds the same.
+    const Table copia = t;
+    QVERIFY(identico(copia.value(r, coluna), valor));
+}
+
+void TestTabela::substituiValores()
+{
+    Table t = Table::fromDataset(datasetDeTodosOsTipos());
+    QVERIFY(t.toDataset() == datasetDeTodosOsTipos());
+    // Row 0 takes row 1's values and back; aside values and texts replaced on the way.
+    const Row zero = t.row(0);
+    t.setRow(0, t.row(1));
+    t.setValue(0, 5, vosk::Decimal {7, 3});
+    t.setValue(0, 5, vosk::Decimal {7, 2});
+    QCOMPARE(t.value(0, 5), Value(vosk::Decimal {7, 2}));
+    t.setRow(0, zero);
+    QVERIFY(t.toDataset() == datasetDeTodosOsTipos());
+    qint64 n = 0;
+    QVERIFY(t.integerAt(0, 2, &n));
+    QCOMPARE(n, 1001);
+    QVERIFY(t.integerAt(0, 5, &n));
+    QCOMPARE(n, 123456); // the units at the field's scale
+    QVERIFY(!t.integerAt(2, 2, &n)); // null
+    QByteArrayView utf8;
+    QVERIFY(t.utf8At(0, 0, &utf8));
+    QCOMPARE(utf8, QByteArrayView("Alvenaria de tijolo"));
+}
+
+void TestTabela::textosRepetidosDividemOsBytes()
+{
+    Table repetidos, unicos;
+    QVERIFY(decodeTable(encodeDataset(muitasLinhas(3000, true)), &repetidos, nullptr));
+    QVERIFY(decodeTable(encodeDataset(muitasLinhas(3000, false)), &unicos, nullptr));
+    QVERIFY(repetidos.toDataset() == muitasLinhas(3000, true));
+    QByteArrayView a, b;
+    QVERIFY(repetidos.utf8At(0, 1, &a) && repetidos.utf8At(2997, 1, &b));
+    QCOMPARE(a.data(), b.data()); // one copy of the bytes
+    QVERIFY(repetidos.bytesUsed() + 3000 * 15 < unicos.bytesUsed());
+    // Equal texts read as one QString.
+    const Value x = repetidos.value(3, 1);
+    const Value y = repetidos.value(6, 1);
+    QVERIFY(std::get<QString>(x).constData() == std::get<QString>(y).constData());
+}
+
+void TestTabela::aninhadosRetirados()
+{
+    Table t = Table::fromDataset(datasetAninhado(3));
+    const int campo = t.indexOf("dsNivel2");
+    QVERIFY(campo >= 0);
+    const Table *aninhado = t.nestedAt(1, campo);
+    QVERIFY(aninhado);
+    QCOMPARE(aninhado->rowCount(), 2);
+    std::unique_ptr<Table> retirado = t.takeNested(1, campo);
+    QVERIFY(retirado && retirado->toDataset() == datasetAninhado(2));
+    QVERIFY(t.isNull(1, campo));
+    QVERIFY(t.nestedAt(0, campo));
+}
+
+void TestTabela::escritorDaOsBytesDoCodificador()
+{
+    for (const Dataset &d : {datasetDeTodosOsTipos(), datasetAninhado(3), Dataset()}) {
+        QByteArray bytes;
+        DatasetWriter w(bytes);
+        w.begin(d.fields);
+        escreverLinhas(w, d);
+        w.end();
+        QCOMPARE(bytes, encodeDataset(d));
+        QCOMPARE(w.rowCount(), qint64(d.rows.size()));
+    }
+    // The typed values give the bytes of the values they stand for.
+    Dataset d;
+    d.fields = camposDeTodosOsTipos();
+    d.rows = {{QString("ção€"), qint64(-3), qint64(7), Value(), 0.5, vosk::Decimal {-123, 2},
+        vosk::Decimal {5, 4}, QDate(1969, 12, 30), QTime(0, 0, 1),
+        QDateTime(QDate(2024, 1, 1), QTime(12, 0), Qt::UTC), true, QString(""), QByteArray("ab")}};
+    QByteArray bytes;
+    DatasetWriter w(bytes);
+    w.begin(d.fields);
+    w.beginRow();
+    const QByteArray win1252("\xE7\xE3o\x80", 4);
+    w.textWin1252(win1252.constData(), win1252.size());
+    w.integer(-3);
+    w.integer(7);
+    w.null();
+    w.real(0.5);
+    w.decimal(-123, 2);
+    w.decimal(5, 4);
+    w.date(-2);
+    w.time(1000);
+    w.moment(QDate(2024, 1, 1).toJulianDay() - QDate(1970, 1, 1).toJulianDay(), 12 * 3600000);
+    w.boolean(true);
+    w.text(u"");
+    w.bytes("ab");
+    w.endRow();
+    w.end();
+    QCOMPARE(bytes, encodeDataset(d));
+}
+
+void TestTabela::escritorEmPartes_data()
+{
+    QTest::addColumn<int>("linhas");
+    QTest::addColumn<int>("tamanhoParte");
+    QTest::addColumn<bool>("emPartes");
+    QTest::newRow("all in one part: the whole packet") << 10 << 100000 << false;
+    QTest::newRow("a part per row") << 50 << 1 << true;
+    QTest::newRow("parts of 1 KiB") << 2000 << 1024 << true;
+    QTest::newRow("no rows") << 0 << 1 << false;
+}
+
+void TestTabela::escritorEmPartes()
+{
+    QFETCH(int, linhas);
+    QFETCH(int, tamanhoParte);
+    QFETCH(bool, emPartes);
+    const Dataset d = muitasLinhas(linhas, true);
+    QList<QByteArray> partes;
+    QByteArray buffer("cabeça"); // what the owner keeps in front of the parts
+    DatasetWriter w(buffer);
+    w.setParts(tamanhoParte, [&](QByteArray &out, qsizetype inicio) {
+        partes.append(out.sliced(inicio));
+        out = QByteArray("cabeça");
+        return out.size();
+    });
+    w.begin(d.fields);
+    escreverLinhas(w, d);
+    w.end();
+    partes.append(buffer.sliced(w.partStart()));
+    QCOMPARE(w.inParts(), emPartes);
+    const QByteArray inteiro = partes.join();
+    Dataset lido;
+    QString erro;
+    QVERIFY2(decodeDataset(inteiro, &lido, &erro), qPrintable(erro));
+    QVERIFY(lido == d);
+    if (!w.inParts())
+        QCOMPARE(inteiro, encodeDataset(d));
+    // Read in the slices the writer made, as a client reads a streamed answer.
+    TableReader leitor;
+    for (const QByteArray &parte : partes)
+        QVERIFY2(leitor.read(parte, &erro), qPrintable(erro));
+    QVERIFY2(leitor.finish(&erro), qPrintable(erro));
+    QCOMPARE(leitor.rowCount(), qsizetype(linhas));
+    QVERIFY(leitor.take().toDataset() == d);
+}
+
+void TestTabela::leitorEmFatiasRecusaOIncompleto()
+{
+    QByteArray bytes;
+    DatasetWriter w(bytes);
+    w.setParts(1, [](QByteArray &, qsizetype inicio) { return inicio; });
+    const Dataset d = muitasLinhas(3, false);
+    w.begin(d.fields);
+    escreverLinhas(w, d);
+    w.end(); // parts were taken by nobody: `bytes` holds the whole packet, rows indefinite
+    QString erro;
+    TableReader semFim;
+    QVERIFY(semFim.read(bytes.chopped(1), &erro)); // up to the last row, break left out
+    QVERIFY(!semFim.finish(&erro));
+    QVERIFY2(erro.startsWith("Pacote de dados inválido: "), qPrintable(erro));
+    TableReader comSobra;
+    QVERIFY(!comSobra.read(bytes + '\0', &erro));
+    QCOMPARE(erro, QString("Pacote de dados inválido: dados após o fim do pacote."));
+    TableReader linhaCortada;
+    QVERIFY(!linhaCortada.read(bytes.left(bytes.size() - 5), &erro));
+}
+
+QTEST_GUILESS_MAIN(TestTabela)
+#include "tst_tabela.moc"

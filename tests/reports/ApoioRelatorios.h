@@ -1,0 +1,87 @@
+#pragma once
+
+// What the report tests share: the devices' dialogs answered, a PDF read back as text, a small
+// logo, a text of the laid-out report.
+
+#include "client/reports/engine/Devices.h"
+#include "client/reports/engine/Document.h"
+#include "client/reports/engine/PreviewDialog.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include <functional>
+
+namespace apoio {
+
+using namespace vosk::reports;
+
+// Answers the devices' dialogs: a file name in a scratch folder, the printer writing a PDF
+// file, the preview laid out and closed at once.
+class Dialogos : public ReportDialogs
+{
+public:
+    QString arquivo;
+    QString impressao; // the printer's output file
+    int perguntasImpressora = 0;
+    bool ultimoPermitiaArquivo = true;
+    int previews = 0;
+    bool previewOfereciaPdf = true;
+
+    bool printSetup(QPrinter &printer, bool permitirArquivo) override
+    {
+        ++perguntasImpressora;
+        ultimoPermitiaArquivo = permitirArquivo;
+        printer.setOutputFileName(impressao);
+        return true;
+    }
+    QString fileName(const QString &, const QString &) override { return arquivo; }
+    void preview(PreviewDialog &dialog, const std::function<void()> &layout) override
+    {
+        ++previews;
+        layout();
+        previewOfereciaPdf = !dialog.btnSalvarPdf()->isHidden();
+    }
+};
+
+inline QString pdfParaTexto(const QString &arquivo)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QStringLiteral("(pdftotext falhou)");
+    // One blank between words, whatever the columns' distances.
+    return QString::fromUtf8(p.readAllStandardOutput())
+        .replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+}
+
+inline QByteArray logotipo()
+{
+    QImage img(64, 20, QImage::Format_RGB32);
+    img.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "BMP");
+    return bytes;
+}
+
+// A text primitive of the laid-out report, or nullptr.
+inline const Primitive *primitivo(const Document &d, const QString &texto)
+{
+    for (const Page &p : d.pages) {
+        for (const Primitive &item : p.items) {
+            if (item.kind == Primitive::Kind::Text && item.text == texto)
+                return &item;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace apoio
+
+using namespace apoio;

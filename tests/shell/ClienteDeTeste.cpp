@@ -1,0 +1,58 @@
+#include "tests/shell/ClienteDeTeste.h"
+
+#include "client/shell/Sessao.h"
+#include "remote/Erros.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+
+using namespace vosk;
+
+const QString ClienteDeTeste::Usuario = QStringLiteral("chefe");
+const QString ClienteDeTeste::Senha = QStringLiteral("mandar");
+
+ClienteDeTeste::ClienteDeTeste()
+    : m_srv(std::make_unique<ServidorDeTeste>())
+{
+    if (!m_srv->pronto())
+        return;
+    m_srv->criarUsuario(Usuario, Senha, QStringLiteral("ro_admin"));
+    entrarComo(Usuario, Senha);
+}
+
+void ClienteDeTeste::entrarComo(const QString &usuario, const QString &senha)
+{
+    m_broker.desconectar();
+    m_broker.AfterConnect = [usuario, senha](data::ConnectionBroker &b) {
+        const QCborArray r = b.chamar(
+            QStringLiteral("Login"), argumentosLogin(usuario, senha, ServidorDeTeste::versao()));
+        if (r.at(0).toString() != QLatin1String("OK"))
+            throw remote::ErroChamada(r.at(0).toString());
+        shell::EstadoSessao &s = shell::Sessao();
+        s.UsuarioLogin = usuario;
+        s.UsuarioSenha = senha;
+        s.TipoBanco = r.at(1).toString();
+        s.UsuarioPerfil = r.at(2).toString().toLower();
+        s.UsuarioNome = r.at(3).toString();
+    };
+    m_broker.conectar(QStringLiteral("127.0.0.1"), m_srv->porta());
+}
+
+void exibir(QWidget *janela)
+{
+    janela->show();
+    QApplication::setActiveWindow(janela->window());
+    QVERIFY(QTest::qWaitForWindowExposed(janela->window()));
+    QTest::qWait(20); // the first-show step, posted after the first paint
+}
+
+void digitar(QWidget *controle, const QString &texto)
+{
+    for (const QChar ch : texto) {
+        QKeyEvent pressionar(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(controle, &pressionar);
+        QKeyEvent soltar(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(controle, &soltar);
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "client/data/ConnectionBroker.h"
+#include "tests/server/ServidorDeTeste.h"
+
+#include <memory>
+
+class QWidget;
+
+// A real server on a temporary database and the client's connection to it, logged in as an
+// administrator, with the session state the windows read.
+class ClienteDeTeste
+{
+public:
+    ClienteDeTeste();
+
+    bool pronto() const { return m_srv->pronto(); }
+    QString erro() const { return m_srv->erro(); }
+    ServidorDeTeste &servidor() { return *m_srv; }
+    vosk::data::ConnectionBroker &broker() { return m_broker; }
+
+    // A new connection as this user; fails the test when the login is refused.
+    void entrarComo(const QString &usuario, const QString &senha);
+
+    static const QString Usuario;
+    static const QString Senha;
+
+private:
+    std::unique_ptr<ServidorDeTeste> m_srv;
+    vosk::data::ConnectionBroker m_broker;
+};
+
+// Types a text into a control key by key, accented letters included.
+void digitar(QWidget *controle, const QString &texto);
+
+// Shows a window, makes it the active one and lets its first-show step run.
+void exibir(QWidget *janela);

@@ -1,0 +1,298 @@
+// The search dialog against the real server: criteria typed as a user does, the rows the
+// server returns, the base dataset reopened on the chosen row.
+
+#include "client/data/ClientDataSet.h"
+#include "client/shell/DBFindFrm.h"
+#include "client/shell/DBTreeView.h"
+#include "client/shell/FindInsumoFrm.h"
+#include "client/widgets/DBGrid.h"
+#include "tests/shell/ClienteDeTeste.h"
+#include "tests/shell/RegistroMensagens.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace vosk;
+using namespace vosk::shell;
+
+namespace {
+
+const QStringList SqlInsumos = {
+    "SELECT insu_nr_codigo, insu_tx_descricao, insu_sg_unidade, insu_dt_cadastro, font_sg_fonte ",
+    "  FROM tb_insumo "};
+
+// An item of a combo, chosen as the user chooses it.
+void escolher(QComboBox *combo, const QString &texto)
+{
+    const int i = combo->findText(texto);
+    QVERIFY2(i >= 0, qPrintable(texto));
+    combo->setCurrentIndex(i);
+    emit combo->activated(i);
+}
+
+QList<qint64> codigos(data::ClientDataSet &ds)
+{
+    QList<qint64> r;
+    const data::Field *codigo = ds.fieldByName("insu_nr_codigo");
+    for (int i = 0; i < ds.recordCount(); ++i)
+        r << packet::toText(ds.valueAt(i, codigo)).toLongLong();
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+} // namespace
+
+class TstPesquisa : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void criterio_data();
+    void criterio();
+    void criteriosEmpilhados();
+    void argumentoInvalido();
+    void enterConfirmaEReabreBase();
+    void insumoPeloGrupo();
+
+private:
+    std::unique_ptr<ClienteDeTeste> m_cliente;
+    std::unique_ptr<data::ClientDataSet> m_base;
+    std::unique_ptr<TDBFindForm> m_dialogo;
+};
+
+void TstPesquisa::initTestCase()
+{
+    m_cliente = std::make_unique<ClienteDeTeste>();
+    QVERIFY2(m_cliente->pronto(), qPrintable(m_cliente->erro()));
+    const char *const linhas[] = {
+        "1, 'Caixa d''água 500 L', '2024-02-03'",
+        "2, 'caixa d''água 1000 L', '2024-03-02'",
+        "3, 'Cimento Portland', '2024-02-03'",
+        "4, 'Água sanitária', NULL",
+        "5, 'Tijolo 50%', '2024-03-02'",
+        "6, 'Tijolo 500', '2024-02-03'",
+    };
+    ServidorDeTeste &srv = m_cliente->servidor();
+    srv.executar("INSERT INTO tb_grupo_insumo (gpin_nr_codigo, gpin_nr_codigo_pai, "
+                 "gpin_tx_descricao) VALUES (1, 0, 'Materiais')");
+    srv.executar("INSERT INTO tb_grupo_insumo (gpin_nr_codigo, gpin_nr_codigo_pai, "
+                 "gpin_tx_descricao) VALUES (2, 1, 'Cerâmicos')");
+    for (const char *l : {"21, 'Telha colonial', 'N'", "22, 'Lajota', 'N'", "23, 'Tijoleira', 'S'"})
+        srv.executar(QStringLiteral("INSERT INTO tb_insumo (font_sg_fonte, insu_nr_codigo, "
+                                    "insu_tx_descricao, insu_in_desativado, "
+                                    "insu_tx_descricao_coleta, insu_sg_unidade, "
+                                    "insu_sg_unidade_coleta, gpin_nr_codigo, insu_dt_cadastro) "
+                                    "SELECT 'VOSK', %1, 'x', 'un', 'un', 2, '2024-01-01' FROM "
+                                    "rdb$database")
+                         .arg(QString::fromUtf8(l)));
+    for (const char *l : linhas) {
+        m_cliente->servidor().executar(
+            QStringLiteral("INSERT INTO tb_insumo (font_sg_fonte, insu_nr_codigo, "
+                           "insu_tx_descricao, insu_dt_cadastro, insu_tx_descricao_coleta, "
+                           "insu_sg_unidade, insu_sg_unidade_coleta, gpin_nr_codigo) "
+                           "SELECT 'VOSK', %1, 'x', 'un', 'un', 1 FROM rdb$database")
+                .arg(QString::fromUtf8(l)));
+    }
+}
+
+void TstPesquisa::init()
+{
+    m_base = std::make_unique<data::ClientDataSet>();
+    m_base->setRemoteServer(&m_cliente->broker());
+    m_base->setProviderName("dspInsumo");
+    m_base->fetchParams();
+    m_dialogo = std::make_unique<TDBFindForm>(m_cliente->broker());
+    m_dialogo->BaseClient = m_base.get();
+    m_dialogo->SQLFind = SqlInsumos;
+    m_dialogo->FieldSearch = "insu_tx_descricao";
+    m_dialogo->definirTitulo("Localização de Insumo");
+}
+
+void TstPesquisa::cleanup()
+{
+    m_dialogo.reset();
+    m_base.reset();
+}
+
+void TstPesquisa::criterio_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("operador");
+    QTest::addColumn<QString>("argumento");
+    QTest::addColumn<QList<qint64>>("esperados");
+    QTest::newRow("begins: accents after the prefix, case as typed")
+        << "insu_tx_descricao"
+        << "Começando com"
+        << "Caixa d'água" << QList<qint64> {1};
+    QTest::newRow("anywhere, an apostrophe in the text") << "insu_tx_descricao"
+                                                         << "Em qualquer parte"
+                                                         << "d'água" << QList<qint64> {1, 2};
+    QTest::newRow("ends: the typed % is a percent sign") << "insu_tx_descricao"
+                                                         << "Terminando com"
+                                                         << "50%" << QList<qint64> {5};
+    QTest::newRow("all words") << "insu_tx_descricao"
+                               << "Todas as palavras"
+                               << "caixa  1000" << QList<qint64> {2};
+    QTest::newRow("any word") << "insu_tx_descricao"
+                              << "Qualquer palavra"
+                              << "cimento sanitária" << QList<qint64> {3, 4};
+    QTest::newRow("equal") << "insu_tx_descricao"
+                           << "Igual a"
+                           << "Cimento Portland" << QList<qint64> {3};
+    QTest::newRow("date: day before month") << "insu_dt_cadastro"
+                                            << "Maior que"
+                                            << "10/02/2024" << QList<qint64> {2, 5};
+    QTest::newRow("number in the Brazilian form") << "insu_nr_codigo"
+                                                  << "Maior ou igual a"
+                                                  << "4,0" << QList<qint64> {4, 5, 6, 21, 22, 23};
+    QTest::newRow("blank date") << "insu_dt_cadastro"
+                                << "Em branco"
+                                << "" << QList<qint64> {4};
+}
+
+void TstPesquisa::criterio()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, operador);
+    QFETCH(QString, argumento);
+    QFETCH(QList<qint64>, esperados);
+    RegistroMensagens mensagens;
+    TDBFindForm *d = m_dialogo.get();
+    bool executou = false;
+    QTimer::singleShot(0, d, [&] {
+        const auto fechar = qScopeGuard([&] {
+            if (d->isVisible())
+                d->BtnCancelaClick();
+        });
+        const int i = d->cboCampo->findData(campo, Qt::UserRole, Qt::MatchFixedString);
+        d->cboCampo->setCurrentIndex(i);
+        emit d->cboCampo->activated(i);
+        QComboBox *operadores
+            = d->cboOperString->isVisibleTo(d) ? d->cboOperString : d->cboOperNumerico;
+        escolher(operadores, operador);
+        digitar(d->edtArgumento, argumento);
+        QTest::mouseClick(d->btnLocalizar, Qt::LeftButton);
+        executou = true;
+        QTest::mouseClick(d->btnCancela, Qt::LeftButton);
+    });
+    QVERIFY(!d->Executar());
+    QVERIFY(executou);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(codigos(*d->cdsFind), esperados);
+    QVERIFY(d->lblTotReg->text().endsWith(QString::number(esperados.size())));
+    // the typed criterion served this search only
+    QCOMPARE(d->cdsCriterio->recordCount(), 3);
+    QCOMPARE(d->cdsCriterio->fieldByName("Campo")->asString(), QString());
+}
+
+void TstPesquisa::criteriosEmpilhados()
+{
+    TDBFindForm *d = m_dialogo.get();
+    QTimer::singleShot(0, d, [&] {
+        const auto fechar = qScopeGuard([&] {
+            if (d->isVisible())
+                d->BtnCancelaClick();
+        });
+        digitar(d->edtArgumento, "tijolo");
+        QTest::mouseClick(d->btnAdicionar, Qt::LeftButton);
+        QCOMPARE(d->edtArgumento->text(), QString());
+        const int i = d->cboCampo->findData("insu_dt_cadastro", Qt::UserRole, Qt::MatchFixedString);
+        d->cboCampo->setCurrentIndex(i);
+        emit d->cboCampo->activated(i);
+        escolher(d->cboOperNumerico, "Menor que");
+        digitar(d->edtArgumento, "01/03/2024");
+        QTest::mouseClick(d->btnLocalizar, Qt::LeftButton);
+        QTest::mouseClick(d->btnCancela, Qt::LeftButton);
+    });
+    d->Executar();
+    QCOMPARE(codigos(*d->cdsFind), (QList<qint64> {6}));
+    QCOMPARE(d->DescricaoFiltro,
+        QStringLiteral("([INSU_TX_DESCRICAO] Contém 'tijolo') e ([INSU_DT_CADASTRO] < "
+                       "'01/03/2024')"));
+    QCOMPARE(d->cdsCriterio->recordCount(), 3);
+}
+
+void TstPesquisa::argumentoInvalido()
+{
+    RegistroMensagens mensagens;
+    TDBFindForm *d = m_dialogo.get();
+    QTimer::singleShot(0, d, [&] {
+        const auto fechar = qScopeGuard([&] {
+            if (d->isVisible())
+                d->BtnCancelaClick();
+        });
+        const int i = d->cboCampo->findData("insu_dt_cadastro", Qt::UserRole, Qt::MatchFixedString);
+        d->cboCampo->setCurrentIndex(i);
+        emit d->cboCampo->activated(i);
+        digitar(d->edtArgumento, "31/02/2024");
+        QTest::mouseClick(d->btnLocalizar, Qt::LeftButton);
+        QTest::mouseClick(d->btnCancela, Qt::LeftButton);
+    });
+    d->Executar();
+    QCOMPARE(mensagens.itens.size(), 1);
+    QVERIFY(mensagens.contem("não é uma data válida"));
+    QCOMPARE(d->cdsCriterio->fieldByName("Campo")->asString(), QString());
+}
+
+void TstPesquisa::enterConfirmaEReabreBase()
+{
+    TDBFindForm *d = m_dialogo.get();
+    QTimer::singleShot(0, d, [&] {
+        const auto fechar = qScopeGuard([&] {
+            if (d->isVisible())
+                d->BtnCancelaClick();
+        });
+        digitar(d->edtArgumento, "cimento");
+        QTest::keyClick(d->edtArgumento, Qt::Key_Return); // searches
+        QCOMPARE(d->cdsFind->recordCount(), 1);
+        QTest::keyClick(d->edtArgumento, Qt::Key_Return); // a search found rows: confirms
+    });
+    QVERIFY(d->Executar());
+    QVERIFY(m_base->active());
+    QCOMPARE(m_base->recordCount(), 1);
+    QCOMPARE(m_base->fieldByName("insu_nr_codigo")->asInteger(), qint64(3));
+    QVERIFY(!d->isVisible());
+}
+
+// The group page: the tree of groups, the enabled inputs of the group chosen, and the base
+// reopened on the input chosen there.
+void TstPesquisa::insumoPeloGrupo()
+{
+    RegistroMensagens mensagens;
+    TFindInsumoForm d(m_cliente->broker());
+    d.SQLFind = SqlInsumos;
+    d.BaseClient = m_base.get();
+    QTimer::singleShot(0, &d, [&] {
+        const auto fechar = qScopeGuard([&] {
+            if (d.isVisible())
+                d.BtnCancelaClick();
+        });
+        d.pgcFindInsumo->setCurrentWidget(d.tabGrupo);
+        QVERIFY(d.cdsGrupoInsumo->active());
+        QTreeWidgetItem *ceramicos = d.treeGrupoInsumo->noDoId(2);
+        QVERIFY(ceramicos);
+        d.treeGrupoInsumo->setCurrentItem(ceramicos);
+        QCOMPARE(codigos(*d.cdsFindInsumoGrupo), (QList<qint64> {21, 22}));
+        QCOMPARE(packet::toText(d.cdsFindInsumoGrupo->valueAt(
+                     0, d.cdsFindInsumoGrupo->fieldByName("insu_tx_descricao"))),
+            QStringLiteral("Lajota")); // by description
+        const QRect primeira = d.gridInsumos->visualRect(d.gridInsumos->model()->index(0, 0));
+        QTest::mouseClick(d.gridInsumos->viewport(), Qt::LeftButton, {}, primeira.center());
+        QTest::mouseClick(d.btnOK, Qt::LeftButton);
+    });
+    QVERIFY(d.Executar());
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(m_base->fieldByName("insu_nr_codigo")->asInteger(), qint64(22));
+}
+
+QTEST_MAIN(TstPesquisa)
+#include "tst_pesquisa.moc"

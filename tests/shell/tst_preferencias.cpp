@@ -1,0 +1,188 @@
+// The preferences window: the settings row and vosk_clt.ini saved together, undo reading the
+// file again, the sources a default may not be, the configured inputs' descriptions.
+
+#include "client/data/ClientDataSet.h"
+#include "client/shell/PreferenciasFrm.h"
+#include "client/shell/Rotinas.h"
+#include "client/widgets/DBRecordView.h"
+#include "core/IniFile.h"
+#include "tests/shell/ClienteDeTeste.h"
+#include "tests/shell/RegistroMensagens.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+using namespace vosk;
+using namespace vosk::shell;
+
+namespace {
+
+void clicar(TDBForm *janela, QAction *acao)
+{
+    QVERIFY2(acao->isEnabled(), qPrintable(acao->objectName()));
+    QTest::mouseClick(janela->tbrEditar->widgetForAction(acao), Qt::LeftButton);
+}
+
+void redigitar(QLineEdit *edit, const QString &texto)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    digitar(edit, texto);
+}
+
+} // namespace
+
+class TstPreferencias : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void arquivoLidoEGravado();
+    void salvarEDesfazer();
+    void fontePadraoRecusada();
+    void descricaoDosInsumos();
+
+private:
+    std::unique_ptr<ClienteDeTeste> m_cliente;
+    QTemporaryDir m_pasta;
+    QPointer<TPreferenciasForm> m_janela;
+};
+
+void TstPreferencias::initTestCase()
+{
+    QVERIFY(m_pasta.isValid());
+    DefinirPastaPrograma(m_pasta.path());
+    m_cliente = std::make_unique<ClienteDeTeste>();
+    QVERIFY2(m_cliente->pronto(), qPrintable(m_cliente->erro()));
+    ServidorDeTeste &srv = m_cliente->servidor();
+    srv.executar("INSERT INTO tb_fonte VALUES ('DUVAK', 'Fonte antiga', 'S')");
+    srv.executar("INSERT INTO tb_fonte VALUES ('PROP', 'Fonte própria', 'N')");
+    srv.executar("INSERT INTO tb_insumo (font_sg_fonte, insu_nr_codigo, insu_tx_descricao, "
+                 "insu_tx_descricao_coleta, insu_sg_unidade, insu_sg_unidade_coleta, "
+                 "gpin_nr_codigo) VALUES ('PROP', 12, 'Vale-transporte', 'VT', 'un', 'un', 1)");
+    srv.executar("INSERT INTO tb_insumo_preco (font_sg_fonte, insu_nr_codigo, peri_nr_ano, "
+                 "peri_nr_mes, peri_nr_ordem, inpr_vl_adotado) VALUES ('PROP', 12, 2024, 5, 1, "
+                 "9.5)");
+    srv.executar("UPDATE tb_config SET conf_nr_ano_fechado = 2024, conf_nr_mes_fechado = 5, "
+                 "conf_nr_ordem_fechado = 1, conf_sg_fonte_transporte = 'PROP', "
+                 "conf_nr_codigo_transporte = 12");
+    IniFile ini(ArquivoIniCliente());
+    ini.gravarTexto("VOSK", "DirDic", "/dados/dicionario");
+    ini.gravarReal("MARGEM", "Retrato_Topo", 10);
+    QVERIFY(ini.salvar());
+}
+
+void TstPreferencias::init()
+{
+    m_janela = new TPreferenciasForm(m_cliente->broker());
+    m_janela->setAttribute(Qt::WA_DeleteOnClose);
+    exibir(m_janela);
+    QTRY_VERIFY(m_janela->cdsCadastro->active());
+}
+
+void TstPreferencias::cleanup()
+{
+    if (m_janela) {
+        RegistroMensagens respostas;
+        respostas.respostas << BotaoNao;
+        m_janela->close();
+    }
+    QTRY_VERIFY(!m_janela);
+}
+
+void TstPreferencias::arquivoLidoEGravado()
+{
+    QTemporaryDir pasta;
+    IniFile ini(pasta.filePath("vosk_clt.ini"));
+    PreferenciasLocais p = LerPreferenciasLocais(ini);
+    QCOMPARE(p.atualizacao.AutoUpdate, false);
+    QCOMPARE(p.retrato, QMarginsF(6.35, 6.35, 6.35, 6.35));
+    p.atualizacao.AutoUpdate = true;
+    p.atualizacao.UpdateType = "Local";
+    p.atualizacao.ProxyPort = 3128;
+    p.atualizacao.ProxyPassword = QStringLiteral("segredo ç");
+    p.Imagens = "/img";
+    p.paisagem = QMarginsF(1.5, 2.5, 3.5, 4.5);
+    GravarPreferenciasLocais(ini, p);
+    QVERIFY(!ini.texto().contains(QStringLiteral("segredo")));
+    QVERIFY(ini.salvar());
+    const PreferenciasLocais lido = LerPreferenciasLocais(IniFile(ini.caminho()));
+    QCOMPARE(lido.atualizacao.AutoUpdate, true);
+    QCOMPARE(lido.atualizacao.UpdateType, QStringLiteral("Local"));
+    QCOMPARE(lido.atualizacao.ProxyPort, 3128);
+    QCOMPARE(lido.atualizacao.ProxyPassword, QStringLiteral("segredo ç"));
+    QCOMPARE(lido.Imagens, QStringLiteral("/img"));
+    QCOMPARE(lido.paisagem, QMarginsF(1.5, 2.5, 3.5, 4.5));
+}
+
+void TstPreferencias::salvarEDesfazer()
+{
+    RegistroMensagens mensagens;
+    TPreferenciasForm *j = m_janela;
+    QVERIFY(!j->actInserir->isVisible() && !j->actExcluir->isVisible());
+    QCOMPARE(j->edtDirDic->text(), QStringLiteral("/dados/dicionario"));
+    QCOMPARE(j->spnMargem[0]->value(), 10.0);
+    QVERIFY(!j->tabPastas->isEnabled());
+
+    clicar(j, j->actAlterar);
+    QVERIFY(j->tabPastas->isEnabled() && j->tabAtualizacoes->isEnabled());
+    redigitar(j->edtDirDic, "/outra/pasta");
+    j->spnMargem[5]->setValue(12.3);
+    clicar(j, j->actDesfazer);
+    QCOMPARE(j->edtDirDic->text(), QStringLiteral("/dados/dicionario"));
+    QCOMPARE(j->spnMargem[5]->value(), 6.35);
+    QVERIFY(!j->tabPastas->isEnabled());
+
+    clicar(j, j->actAlterar);
+    j->chkAutoUpdate->setChecked(true);
+    QVERIFY(j->grpAtualizacao->isEnabled());
+    redigitar(j->edtImagens, "/img/vosk");
+    j->spnMargem[5]->setValue(12.3);
+    j->cdsCadastro->fieldByName("conf_pr_tributacao")->setAsString("11,5");
+    clicar(j, j->actSalvar);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(m_cliente->servidor().contar("tb_config", "conf_pr_tributacao = 11.5"), qint64(1));
+    const PreferenciasLocais p = LerPreferenciasLocais(IniFile(ArquivoIniCliente()));
+    QCOMPARE(p.Imagens, QStringLiteral("/img/vosk"));
+    QCOMPARE(p.paisagem.left(), 12.3);
+    QCOMPARE(p.atualizacao.AutoUpdate, true);
+    QCOMPARE(p.DirDic, QStringLiteral("/dados/dicionario"));
+    QVERIFY(!j->tabPastas->isEnabled());
+}
+
+void TstPreferencias::fontePadraoRecusada()
+{
+    RegistroMensagens mensagens;
+    TPreferenciasForm *j = m_janela;
+    QVERIFY(!j->cdsFonte->locate("font_sg_fonte", {QStringLiteral("DUVAK")}));
+    clicar(j, j->actAlterar);
+    data::Field *fonte = j->cdsCadastro->fieldByName("conf_sg_fonte_padrao");
+    QVERIFY_THROWS_EXCEPTION(std::exception, fonte->setAsString("DUVAK"));
+    QCOMPARE(mensagens.textos(),
+        QStringList {"Não é possível mudar a fonte padrão para DUVAK ou NUVA!"});
+    QVERIFY(fonte->isNull());
+    fonte->setAsString("PROP");
+    QCOMPARE(fonte->asString(), QStringLiteral("PROP"));
+    clicar(j, j->actDesfazer);
+}
+
+void TstPreferencias::descricaoDosInsumos()
+{
+    TPreferenciasForm *j = m_janela;
+    QCOMPARE(j->cdsCadastro->fieldByName("InsumoValeTransporte")->asString(),
+        QStringLiteral("Vale-transporte"));
+    QCOMPARE(j->cdsCadastro->fieldByName("InsumoCesta")->asString(), QString());
+}
+
+QTEST_MAIN(TstPreferencias)
+#include "tst_preferencias.moc"
