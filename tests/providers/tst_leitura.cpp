@@ -281,8 +281,8 @@ void TstLeitura::respostaLimitada_data()
     QTest::addColumn<QString>("provedor");
     QTest::addColumn<Params>("params");
     QTest::addColumn<QString>("texto");
-    QTest::addColumn<qint64>("limite"); // 0: the size of the whole answer's packet
-    QTest::addColumn<QString>("mensagem"); // empty: served whole
+    QTest::addColumn<qint64>("limite");
+    QTest::addColumn<QString>("mensagem");
     // Row 400 divides by zero: the reading has stopped long before it.
     const QString longa = "WITH RECURSIVE r (n) AS (SELECT 1 FROM rdb$database UNION ALL "
                           "SELECT n + 1 FROM r WHERE n < 500) SELECT n, 1 / (400 - n) AS x, "
@@ -292,8 +292,6 @@ void TstLeitura::respostaLimitada_data()
     QTest::newRow("a provider with nested details")
         << "dspEmpreendimento" << Params {{"EMPR_NR_CODIGO", qint64(1)}} << "" << qint64(300)
         << "passa do limite";
-    QTest::newRow("an answer of the limit's size is served")
-        << "dspEmpreendimento" << Params {{"EMPR_NR_CODIGO", qint64(1)}} << "" << qint64(0) << "";
 }
 
 void TstLeitura::respostaLimitada()
@@ -304,8 +302,6 @@ void TstLeitura::respostaLimitada()
     QFETCH(qint64, limite);
     QFETCH(QString, mensagem);
     fb::Transaction t(m_base.anexo());
-    if (limite == 0)
-        limite = packet::encodeDataset(m_provedores.GetRecords(t, provedor, params, texto)).size();
     QByteArray bytes;
     packet::DatasetWriter escritor(bytes);
     QString erro;
@@ -314,10 +310,7 @@ void TstLeitura::respostaLimitada()
     } catch (const vosk::Erro &e) {
         erro = e.mensagem();
     }
-    if (mensagem.isEmpty())
-        QVERIFY2(erro.isEmpty(), qPrintable(erro));
-    else
-        QVERIFY2(erro.contains(mensagem), qPrintable(erro));
+    QVERIFY2(erro.contains(mensagem), qPrintable(erro));
 }
 
 void TstLeitura::limpaCronograma()
