@@ -4,6 +4,7 @@
 #include "remote/Erros.h"
 #include "remote/Mensagens.h"
 #include "remote/Sessao.h"
+#include "remote/VigiaSaidas.h"
 
 #include <QCborValue>
 #include <QHostAddress>
@@ -135,10 +136,39 @@ void CanalServidor::atenderQuadros()
             recusarQuadro();
             return;
         case LeitorQuadros::Estado::Pronto:
-            atenderQuadro(*m_sessao, corpo, m_config.limites, *this);
+            atenderVigiado(corpo);
+            if (m_parSaiu) {
+                // Nobody waits for the rest of this answer, nor for the requests still buffered.
+                m_socket->abort();
+                terminar();
+                return;
+            }
             break;
         }
     }
+}
+
+// Runs one request while the watch looks at the socket: a peer that leaves meanwhile has the
+// session cancel the call instead of keeping the database busy for nobody.
+void CanalServidor::atenderVigiado(const QByteArray &corpo)
+{
+    if (m_config.vigia)
+        m_vigia = m_config.vigia->vigiar(int(m_socket->socketDescriptor()), [this] {
+            m_parSaiu = true;
+            m_sessao->cancelar();
+        });
+    struct Esquecer
+    {
+        CanalServidor &canal;
+        ~Esquecer() { canal.esquecerVigia(); }
+    } esquecer {*this};
+    atenderQuadro(*m_sessao, corpo, m_config.limites, *this);
+}
+
+void CanalServidor::esquecerVigia()
+{
+    if (m_config.vigia && m_vigia != 0)
+        m_config.vigia->esquecer(std::exchange(m_vigia, 0));
 }
 
 void CanalServidor::escrever(const QCborValue &mensagem)
@@ -162,7 +192,7 @@ void CanalServidor::escreverQuadro(QByteArray quadro)
 
 void CanalServidor::enviar(QByteArray quadro)
 {
-    if (m_socket->state() != QAbstractSocket::ConnectedState)
+    if (m_parSaiu || m_socket->state() != QAbstractSocket::ConnectedState)
         throw ErroConexao(QStringLiteral("A conexão foi encerrada."));
     escreverQuadro(std::move(quadro));
     // A peer that takes nothing for this long is not reading: the connection is dropped
@@ -192,6 +222,9 @@ void CanalServidor::terminar()
     if (m_terminado)
         return;
     m_terminado = true;
+    // A session that runs an event loop inside a call may see its connection end there: the
+    // watch lets go of it before the session goes.
+    esquecerVigia();
     if (m_sessao) {
         try {
             m_sessao->encerrar();

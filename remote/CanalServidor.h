@@ -6,6 +6,7 @@
 
 #include <QObject>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -15,6 +16,7 @@ class QTcpSocket;
 namespace vosk::remote {
 
 class Sessao;
+class VigiaSaidas;
 struct InfoConexao;
 
 // One accepted connection, living on its own thread: reads frames, runs the calls on its
@@ -35,6 +37,8 @@ public:
         qint64 limiteAntesLogin = LimitePadraoRequisicao; // until the session is authenticated
         int tempoLogin = 0; // ms to authenticate, or the connection is closed; 0: no limit
         LimitesCbor limites;
+        // Tells when the peer leaves during a call, so the session cancels it; may be null.
+        VigiaSaidas *vigia = nullptr;
         // Called on this connection's thread once its session has ended.
         std::function<void(quint64 id)> aoTerminar;
     };
@@ -53,6 +57,8 @@ private:
     void escreverQuadro(QByteArray quadro);
     void enviar(QByteArray quadro) override;
     void recusarQuadro();
+    void atenderVigiado(const QByteArray &corpo);
+    void esquecerVigia();
     void terminar();
 
     Config m_config;
@@ -62,6 +68,8 @@ private:
     bool m_lendo = false;
     bool m_recusando = false;
     bool m_terminado = false;
+    quint64 m_vigia = 0; // the watch of the call running, 0 when none
+    std::atomic<bool> m_parSaiu = false; // set by the watch, on its thread, during a call
 };
 
 } // namespace vosk::remote

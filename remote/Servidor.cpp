@@ -3,6 +3,7 @@
 #include "remote/CanalServidor.h"
 #include "remote/Erros.h"
 #include "remote/Sessao.h"
+#include "remote/VigiaSaidas.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -88,6 +89,7 @@ struct Servidor::Privado
     qint64 limiteQuadro = LimitePadraoRequisicao;
     LimitesCbor limites;
     Servidor::LimitesConexao limitesConexao;
+    VigiaSaidas vigia; // outlives every connection: the server waits for them all
     std::map<QString, int> porEndereco; // open connections per peer address
 
     std::unique_ptr<QThread> threadOuvinte;
@@ -132,6 +134,7 @@ void Servidor::Privado::aceitar(qintptr descritor)
         : limiteQuadro;
     config.tempoLogin = limitesConexao.tempoLogin;
     config.limites = limites;
+    config.vigia = &vigia;
     config.aoTerminar = [this](quint64 id) { aoTerminar(id); };
 
     auto *thread = new QThread;

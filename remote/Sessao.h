@@ -29,6 +29,10 @@ public:
     virtual void responder(const QString &metodo, const QCborArray &args, SaidaQuadros &saida);
     // The connection ended (peer gone or server stopping); called before destruction.
     virtual void encerrar() { }
+    // The peer left while a call of this session runs: called from another thread, it asks
+    // the call to stop soon (a database statement is cancelled). Must be safe to call at any
+    // moment of the call; the call itself still returns on the session's thread.
+    virtual void cancelar() { }
     // A session that has not logged in is held to the server's tighter limits (the size of a
     // request, the time it may stay connected).
     virtual bool autenticada() const { return true; }

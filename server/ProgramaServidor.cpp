@@ -7,6 +7,7 @@
 #include "server/Configuracao.h"
 #include "server/LerSenha.h"
 #include "server/MonitorConexoes.h"
+#include "server/MotorEmbarcado.h"
 #include "server/SinaisUnix.h"
 #include "server/VOSKRdm.h"
 #include "server/firebird/Attachment.h"
@@ -17,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QTimer>
 
@@ -294,6 +296,17 @@ int executarPrograma(QCoreApplication &app, const CriarJanela &criarJanela, cons
     const QString arquivoIni = caminhoIni(pasta);
     const ConfigBanco banco = lerConfigBanco(arquivoIni, pasta);
     const bool ehPadrao = banco.databaseName == bancoPadrao(pasta);
+    // The embedded engine opens databases in the folder of the one it serves (or creates) only.
+    MotorEmbarcado motor;
+    const QString alvo
+        = opcoes.comando == OpcoesPrograma::CriarBanco && !opcoes.caminhoBanco.isEmpty()
+        ? opcoes.caminhoBanco
+        : banco.databaseName;
+    QString erro;
+    if (bancoLocal(alvo) && !motor.preparar(QFileInfo(alvo).absolutePath(), &erro)) {
+        escrever(stderr, QStringLiteral("vosk_svr: %1").arg(erro));
+        return 1;
+    }
     switch (opcoes.comando) {
     case OpcoesPrograma::CriarBanco:
         return comandoCriarBanco(opcoes, banco);

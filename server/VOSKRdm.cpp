@@ -14,6 +14,8 @@
 #include "server/firebird/Transaction.h"
 #include "server/providers/Provedores.h"
 
+#include <algorithm>
+
 namespace vosk::server {
 
 namespace {
@@ -122,6 +124,32 @@ void TVOSKObjectServer::encerrar()
         return;
     m_encerrada = true;
     desconectar();
+}
+
+TVOSKObjectServer::EmUso::EmUso(TVOSKObjectServer &sessao, fb::Attachment &anexo)
+    : m_sessao(sessao)
+    , m_anexo(anexo)
+{
+    if (m_sessao.m_cancelada)
+        throw remote::ErroChamada(QStringLiteral("A chamada foi cancelada: o cliente saiu."));
+    const std::lock_guard trava(m_sessao.m_mutexEmUso);
+    m_sessao.m_emUso.push_back(&m_anexo);
+}
+
+TVOSKObjectServer::EmUso::~EmUso()
+{
+    // One entry: an outer call may hold the same attachment.
+    const std::lock_guard trava(m_sessao.m_mutexEmUso);
+    auto &emUso = m_sessao.m_emUso;
+    emUso.erase(std::find(emUso.begin(), emUso.end(), &m_anexo));
+}
+
+void TVOSKObjectServer::cancelar()
+{
+    m_cancelada = true;
+    const std::lock_guard trava(m_mutexEmUso);
+    for (fb::Attachment *anexo : m_emUso)
+        anexo->cancelar();
 }
 
 void TVOSKObjectServer::encerrarTransacao()

@@ -8,7 +8,10 @@
 #include <QCborArray>
 #include <QString>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace vosk::fb {
 class Attachment;
@@ -49,6 +52,9 @@ public:
     void responder(
         const QString &metodo, const QCborArray &args, remote::SaidaQuadros &saida) override;
     void encerrar() override;
+    // The client left during a call: the statements running for it are cancelled, and the
+    // call starts no other (from the watch's thread).
+    void cancelar() override;
     bool autenticada() const override { return m_autenticado; }
 
     // The interface methods: arguments in the order of the interface (in/out ones as the
@@ -84,6 +90,21 @@ public:
     template<class F, class C> auto naTransacao(F &&f, C &&confirmar);
 
 private:
+    // An attachment a call is running statements on, for as long as it lives: cancelar()
+    // reaches it. Refuses to start when the call was already cancelled.
+    class EmUso
+    {
+    public:
+        EmUso(TVOSKObjectServer &sessao, fb::Attachment &anexo);
+        ~EmUso();
+        EmUso(const EmUso &) = delete;
+        EmUso &operator=(const EmUso &) = delete;
+
+    private:
+        TVOSKObjectServer &m_sessao;
+        fb::Attachment &m_anexo;
+    };
+
     void registrarMetodos();
     // Runs a call with the checks and the error texts of every method.
     template<class F> auto protegido(const QString &metodo, F &&f);
@@ -120,6 +141,9 @@ private:
     int FConexaoID = 0;
     bool m_encerrada = false;
     std::unique_ptr<providers::Provedores> m_provedores; // keeps dspSQL's last command text
+    std::mutex m_mutexEmUso; // guards m_emUso: the watch's thread reads it
+    std::vector<fb::Attachment *> m_emUso;
+    std::atomic<bool> m_cancelada = false;
 };
 
 } // namespace vosk::server

@@ -35,6 +35,7 @@ QCborArray TVOSKObjectServer::ExecuteScript(const QCborArray &args)
         return {ScriptInvalido};
 
     fb::Attachment dono = fb::Attachment::conectar(*m_parametrosDono); // errors: an error answer
+    const EmUso emUso(*this, dono);
     fb::Transaction t(dono);
     const fb::ResultadoScript r = fb::executarScript(t, script);
     if (!r.ok)

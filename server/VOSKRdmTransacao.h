@@ -9,6 +9,7 @@ namespace vosk::server {
 
 template<class F, class C> auto TVOSKObjectServer::naTransacao(F &&f, C &&confirmar)
 {
+    const EmUso emUso(*this, anexo());
     if (m_transacao && m_transacao->ativa())
         return f(*m_transacao);
     fb::Transaction propria(anexo(), opcoesTransacao());

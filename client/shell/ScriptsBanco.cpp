@@ -77,17 +77,38 @@ AplicadorScripts::AplicadorScripts(
     , m_executor(std::move(executor))
 { }
 
+QList<std::pair<QString, QStringList>> AplicadorScripts::arquivos() const
+{
+    QList<std::pair<QString, QStringList>> lidos;
+    const QDir pasta(m_pasta);
+    for (const QString &nome :
+        pasta.entryList({QStringLiteral("*.sql")}, QDir::Files | QDir::Hidden, QDir::Name)) {
+        bool lido = false;
+        QStringList linhas = LinhasDoArquivo(pasta.filePath(nome), &lido);
+        if (lido)
+            lidos.append({nome, std::move(linhas)});
+    }
+    return lidos;
+}
+
+AplicadorScripts::Resultado AplicadorScripts::avisarPendentes()
+{
+    m_resultado = {};
+    for (const auto &[nome, linhas] : arquivos())
+        m_resultado.arquivosPendentes += !m_versoes.contains(VersaoDoScript(linhas));
+    if (m_resultado.arquivosPendentes > 0)
+        Mensagem(QStringLiteral("Há atualizações do banco de dados aguardando o administrador "
+                                "do sistema: elas serão executadas no próximo acesso de um "
+                                "usuário com perfil Administrador."),
+            TipoMensagem::Informacao, BotaoOk);
+    return m_resultado;
+}
+
 AplicadorScripts::Resultado AplicadorScripts::executar()
 {
     m_resultado = {};
     const QDir pasta(m_pasta);
-    const QStringList arquivos
-        = pasta.entryList({QStringLiteral("*.sql")}, QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString &nome : arquivos) {
-        bool lido = false;
-        const QStringList linhas = LinhasDoArquivo(pasta.filePath(nome), &lido);
-        if (!lido)
-            continue;
+    for (const auto &[nome, linhas] : arquivos()) {
         if (m_versoes.contains(VersaoDoScript(linhas))) {
             QFile::remove(pasta.filePath(nome));
             ++m_resultado.arquivosDescartados;

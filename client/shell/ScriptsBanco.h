@@ -38,10 +38,18 @@ public:
         int arquivosAplicados = 0; // run to the end and deleted
         int arquivosDescartados = 0; // already applied, deleted
         int arquivosComFalha = 0; // kept
+        int arquivosPendentes = 0; // left for the administrator (avisarPendentes)
     };
     Resultado executar();
+    // For a user whose role may not run scripts (only the administrator's may): nothing runs
+    // and no file is touched; when some file is still to be applied, the user is told once
+    // that it waits for the administrator's next login.
+    Resultado avisarPendentes();
 
 private:
+    // The script files of the folder, by name, with their lines; those that can't be read are
+    // left out.
+    QList<std::pair<QString, QStringList>> arquivos() const;
     bool executarArquivo(const QString &nome, const QStringList &linhas);
     bool perguntar();
 

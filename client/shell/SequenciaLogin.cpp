@@ -317,7 +317,11 @@ void SequenciaLogin::aplicarScripts()
                 return e.mensagem();
             }
         });
-    aplicador.executar();
+    // The server runs scripts for the administrator only: the others leave them waiting.
+    if (Sessao().UsuarioPerfil.trimmed() == QLatin1String("ro_admin"))
+        aplicador.executar();
+    else
+        aplicador.avisarPendentes();
 }
 
 } // namespace vosk::shell

@@ -12,6 +12,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QProcess>
+#include <QSslConfiguration>
 
 namespace vosk::shell {
 
@@ -102,10 +103,30 @@ void VerificadorVersao::obter(const ConfigAtualizacao &config)
 
 void VerificadorVersao::baixar(const ConfigAtualizacao &config)
 {
+    // The version file names the program files put in place: it comes over https only.
+    const QUrl url(config.Url + config.FileInf);
+    if (!url.isValid() || url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0
+        || url.host().isEmpty()) {
+        if (!m_avisouInseguro || m_solicitado)
+            Mensagem(QStringLiteral("O endereço de atualização (\"%1\") precisa começar com "
+                                    "https://: a versão só é verificada por conexão segura.")
+                         .arg(config.Url),
+                TipoMensagem::Aviso, BotaoOk);
+        m_avisouInseguro = true;
+        processar({}, false);
+        return;
+    }
     if (!m_rede)
         m_rede = new QNetworkAccessManager(this);
     m_rede->setProxy(proxyDe(config));
-    QNetworkRequest pedido(QUrl(config.Url + config.FileInf));
+    QNetworkRequest pedido(url);
+    pedido.setAttribute(
+        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    if (!m_certificados.isEmpty()) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.addCaCertificates(m_certificados);
+        pedido.setSslConfiguration(tls);
+    }
     pedido.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     pedido.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     pedido.setTransferTimeout(m_tempoDownload);

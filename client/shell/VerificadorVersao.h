@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QSslCertificate>
 #include <QString>
 #include <QTimer>
 
@@ -41,6 +43,11 @@ public:
     void definirEntrega(std::function<void()> entrega) { m_entrega = std::move(entrega); }
     // The download's timeout (ms).
     void definirTempoDownload(int ms) { m_tempoDownload = ms; }
+    // Authorities trusted besides the system's, for the version file's https server.
+    void definirCertificadosConfiaveis(const QList<QSslCertificate> &certificados)
+    {
+        m_certificados = certificados;
+    }
 
 signals:
     void encerrarPrograma(); // the updater took over
@@ -65,6 +72,8 @@ private:
     bool m_novosPendentes = false; // program files wait to be put in place
     bool m_automatico = false; // "AutoUpdate" of the check under way
     bool m_avisouAusente = false; // the missing local version file was reported
+    bool m_avisouInseguro = false; // the address without https was reported
+    QList<QSslCertificate> m_certificados;
     bool m_emAndamento = false;
 };
 

@@ -95,6 +95,19 @@ Attachment::~Attachment()
     }
 }
 
+void Attachment::cancelar() noexcept
+{
+    if (!m_anexo)
+        return;
+    try {
+        protegido([&](Firebird::ThrowStatusWrapper *st) {
+            m_anexo->cancelOperation(st, fb_cancel_raise);
+        });
+    } catch (...) {
+        // nothing running, or the attachment is ending: nothing to stop
+    }
+}
+
 void Attachment::desconectar()
 {
     if (!m_anexo)

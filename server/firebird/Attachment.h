@@ -45,6 +45,10 @@ public:
     // (other attachments, open transactions).
     void apagarBanco();
     bool conectado() const { return m_anexo != nullptr; }
+    // Asks the engine to stop what this attachment is running now: the statement fails with
+    // the engine's "cancelled" error. The one method of the layer that another thread may call
+    // while the attachment's own thread is inside a call; failures are ignored.
+    void cancelar() noexcept;
     Conjunto conjunto() const { return m_conjunto; }
 
     Firebird::IAttachment *interface() const { return m_anexo; }

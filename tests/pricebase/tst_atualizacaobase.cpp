@@ -13,7 +13,7 @@
 #include "tests/fixtures/BasePrecosPequena.h"
 #include "tests/pricebase/Instalacao.h"
 #include "tests/pricebase/PacoteTeste.h"
-#include "tests/pricebase/ServidorHttps.h"
+#include "tests/shell/ServidorHttps.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -1,3 +1,4 @@
+#include "packet/DatasetWriter.h"
 #include "packet/PacketCodec.h"
 #include "server/firebird/ErroFb.h"
 #include "server/firebird/Statement.h"
@@ -30,6 +31,8 @@ private slots:
     void senhaNuncaSai();
     void pedidoRecusado_data();
     void pedidoRecusado();
+    void respostaLimitada_data();
+    void respostaLimitada();
     void limpaCronograma();
     void sqlLivre();
     void parametros();
@@ -271,6 +274,43 @@ void TstLeitura::pedidoRecusado()
     QVERIFY2(erro.contains(mensagem, Qt::CaseInsensitive), qPrintable(erro));
     t.rollback();
     QCOMPARE(m_base.contar("tb_fonte"), qint64(1));
+}
+
+void TstLeitura::respostaLimitada_data()
+{
+    QTest::addColumn<QString>("provedor");
+    QTest::addColumn<Params>("params");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<qint64>("limite");
+    QTest::addColumn<QString>("mensagem");
+    // Row 400 divides by zero: the reading has stopped long before it.
+    const QString longa = "WITH RECURSIVE r (n) AS (SELECT 1 FROM rdb$database UNION ALL "
+                          "SELECT n + 1 FROM r WHERE n < 500) SELECT n, 1 / (400 - n) AS x, "
+                          "CAST(LPAD('', 200, 'x') AS VARCHAR(200)) AS texto FROM r";
+    QTest::newRow("free SQL stops reading at the limit")
+        << "dspSQL" << Params() << longa << qint64(10000) << "passa do limite";
+    QTest::newRow("a provider with nested details")
+        << "dspEmpreendimento" << Params {{"EMPR_NR_CODIGO", qint64(1)}} << "" << qint64(300)
+        << "passa do limite";
+}
+
+void TstLeitura::respostaLimitada()
+{
+    QFETCH(QString, provedor);
+    QFETCH(Params, params);
+    QFETCH(QString, texto);
+    QFETCH(qint64, limite);
+    QFETCH(QString, mensagem);
+    fb::Transaction t(m_base.anexo());
+    QByteArray bytes;
+    packet::DatasetWriter escritor(bytes);
+    QString erro;
+    try {
+        m_provedores.GetRecords(t, provedor, params, texto, escritor, limite);
+    } catch (const vosk::Erro &e) {
+        erro = e.mensagem();
+    }
+    QVERIFY2(erro.contains(mensagem), qPrintable(erro));
 }
 
 void TstLeitura::limpaCronograma()

@@ -51,6 +51,8 @@ private slots:
     void loginWithAnOpenBracketIsRefused();
     void scriptCommitsDoNotSplitIt();
     void largeAnswersAreRefused();
+    void aClientThatLeavesHasItsStatementCancelled_data();
+    void aClientThatLeavesHasItsStatementCancelled();
     void idleConnectionsAreBoundedAndClosed();
     void largeFrameBeforeLogin();
     void manyKeysInTheRequestMap();
@@ -206,6 +208,44 @@ void TstHostil::largeAnswersAreRefused()
                            "CROSS JOIN rdb$relation_fields b";
     QVERIFY(erroDe(*c, "Select", {grande, QCborValue()}).contains("passa do limite"));
     QVERIFY(erroDe(*c, "GetRecords", {"dspSQL", QCborValue(), grande}).contains("passa do limite"));
+}
+
+void TstHostil::aClientThatLeavesHasItsStatementCancelled_data()
+{
+    QTest::addColumn<QString>("metodo");
+    QTest::newRow("Select") << "Select";
+    QTest::newRow("GetRecords on dspSQL") << "GetRecords";
+}
+
+// A query that would run for hours: the client gives up waiting and closes the connection,
+// and the server stops the statement instead of working on for nobody.
+void TstHostil::aClientThatLeavesHasItsStatementCancelled()
+{
+    QFETCH(QString, metodo);
+    const QString longa = "SELECT COUNT(*) FROM rdb$relation_fields a CROSS JOIN "
+                          "rdb$relation_fields b CROSS JOIN rdb$relation_fields c CROSS JOIN "
+                          "rdb$relation_fields d";
+    auto c = m_srv->entrar("u_servico", "senha1");
+    int id = 0;
+    for (const server::Conexao &linha : m_srv->monitor().linhas()) {
+        if (linha.usuario == QLatin1String("u_servico") && linha.dataSaida.isNull()) {
+            id = linha.id;
+            break; // newest first
+        }
+    }
+    QVERIFY(id > 0);
+    c->definirTempoChamada(300);
+    const QCborArray args = metodo == "Select" ? QCborArray {longa, QCborValue()}
+                                               : QCborArray {"dspSQL", QCborValue(), longa};
+    QVERIFY_THROWS_EXCEPTION(remote::ErroConexao, c->chamar(metodo, args)); // and it closed
+    const auto encerrada = [&] {
+        for (const server::Conexao &linha : m_srv->monitor().linhas()) {
+            if (linha.id == id)
+                return !linha.dataSaida.isNull();
+        }
+        return true;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(encerrada(), 30000);
 }
 
 void TstHostil::idleConnectionsAreBoundedAndClosed()

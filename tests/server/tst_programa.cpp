@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,10 +20,22 @@ private slots:
     void createsADatabaseOnRequest();
     void storesTheSupportPassword();
     void servesAndStopsOnSigterm();
+    void theEngineReachesNoFileBesideItsDatabase();
     void startedOnDemandEndsAfterItsLastSession();
     void badCommandLine();
 
 private:
+    // A running server, stopped (SIGTERM, then SIGKILL) when it goes out of scope.
+    struct Parar
+    {
+        void operator()(QProcess *p) const;
+    };
+    using Servidor = std::unique_ptr<QProcess, Parar>;
+    // Starts the server with `args` and waits for the port it prints (0 when it printed none).
+    Servidor servidor(const QStringList &args, quint16 &porta, QString &saida);
+    // Connects to the server on `porta` and logs in with the support account; Login's result.
+    static QCborArray entrarComoSuporte(vosk::remote::Conexao &c, quint16 porta);
+
     QProcess *processo(const QStringList &args);
     int rodar(const QStringList &args, const QByteArray &entrada = {}, QString *saida = nullptr);
 
@@ -62,6 +73,33 @@ QProcess *TstPrograma::processo(const QStringList &args)
     return p;
 }
 
+void TstPrograma::Parar::operator()(QProcess *p) const
+{
+    if (p->state() != QProcess::NotRunning) {
+        p->terminate();
+        if (!p->waitForFinished(30000)) {
+            p->kill();
+            p->waitForFinished();
+        }
+    }
+    delete p;
+}
+
+TstPrograma::Servidor TstPrograma::servidor(const QStringList &args, quint16 &porta, QString &saida)
+{
+    Servidor p(processo(args));
+    porta = portaEscutada(*p, saida);
+    if (porta == 0)
+        saida += QString::fromLocal8Bit(p->readAllStandardError());
+    return p;
+}
+
+QCborArray TstPrograma::entrarComoSuporte(vosk::remote::Conexao &c, quint16 porta)
+{
+    c.conectar("127.0.0.1", porta);
+    return ServidorDeTeste::login(c, "suporte", "apoio-123");
+}
+
 int TstPrograma::rodar(const QStringList &args, const QByteArray &entrada, QString *saida)
 {
     std::unique_ptr<QProcess> p(processo(args));
@@ -97,20 +135,13 @@ void TstPrograma::storesTheSupportPassword()
 
 void TstPrograma::servesAndStopsOnSigterm()
 {
-    std::unique_ptr<QProcess> p(processo({"--porta", "0"}));
-    const auto parar = qScopeGuard([&p] {
-        if (p->state() != QProcess::NotRunning) {
-            p->kill();
-            p->waitForFinished();
-        }
-    });
     QString saida;
-    const quint16 porta = portaEscutada(*p, saida);
-    QVERIFY2(porta != 0, qPrintable(saida + p->readAllStandardError()));
+    quint16 porta = 0;
+    const Servidor p = servidor({"--porta", "0"}, porta, saida);
+    QVERIFY2(porta != 0, qPrintable(saida));
 
     vosk::remote::Conexao c;
-    c.conectar("127.0.0.1", porta);
-    const QCborArray r = ServidorDeTeste::login(c, "suporte", "apoio-123");
+    const QCborArray r = entrarComoSuporte(c, porta);
     QCOMPARE(r.at(0).toString(), QStringLiteral("OK"));
     QCOMPARE(r.at(1).toString(), QStringLiteral("FIREBIRD"));
     c.chamar("StartTransaction");
@@ -129,25 +160,48 @@ void TstPrograma::servesAndStopsOnSigterm()
     QVERIFY(!m_todaSaida.contains("apoio-123"));
 }
 
+// Even the database's owner (a script of the first-run set-up) reaches no other database and no
+// external file: the engine runs under the project's firebird.conf.
+void TstPrograma::theEngineReachesNoFileBesideItsDatabase()
+{
+    QString saida;
+    quint16 porta = 0;
+    const Servidor p = servidor({"--porta", "0"}, porta, saida);
+    QVERIFY2(porta != 0, qPrintable(saida));
+    vosk::remote::Conexao c;
+    QCOMPARE(entrarComoSuporte(c, porta).at(0).toString(), QStringLiteral("OK"));
+    const QString outroBanco = m_pasta.filePath("outro/banco.gdb"); // createsADatabaseOnRequest
+    QVERIFY(QFile::exists(outroBanco));
+    // An external table may be declared; reading or writing its file is refused.
+    const QString externa = QStringLiteral("CREATE TABLE tb_fora EXTERNAL FILE '%1' (c CHAR(10));")
+                                .arg(m_pasta.filePath("fora.txt"));
+    QCOMPARE(c.chamar("ExecuteScript", {externa, "Error"}).at(0).toString(), QStringLiteral("OK"));
+    const QString scripts[] = {
+        QStringLiteral("SET TERM ^ ;\n"
+                       "EXECUTE BLOCK AS DECLARE n INTEGER; BEGIN EXECUTE STATEMENT 'SELECT 1 "
+                       "FROM rdb$database' ON EXTERNAL '%1' INTO :n; END^\n"
+                       "SET TERM ; ^\n")
+            .arg(outroBanco),
+        QStringLiteral("INSERT INTO tb_fora (c) VALUES ('x');"),
+    };
+    for (const QString &script : scripts) {
+        const QString status = c.chamar("ExecuteScript", {script, "Error"}).at(0).toString();
+        QVERIFY2(status.contains("not allowed by server configuration"), qPrintable(status));
+    }
+    QVERIFY(!QFile::exists(m_pasta.filePath("fora.txt")));
+}
+
 // The server the client starts on demand ends a little after its last session; the one
 // started by hand (above) keeps serving until it is stopped.
 void TstPrograma::startedOnDemandEndsAfterItsLastSession()
 {
-    std::unique_ptr<QProcess> p(processo({"--porta", "0", "--sob-demanda"}));
-    const auto parar = qScopeGuard([&p] {
-        if (p->state() != QProcess::NotRunning) {
-            p->kill();
-            p->waitForFinished();
-        }
-    });
     QString saida;
-    const quint16 porta = portaEscutada(*p, saida);
-    QVERIFY2(porta != 0, qPrintable(saida + p->readAllStandardError()));
+    quint16 porta = 0;
+    const Servidor p = servidor({"--porta", "0", "--sob-demanda"}, porta, saida);
+    QVERIFY2(porta != 0, qPrintable(saida));
     {
         vosk::remote::Conexao c;
-        c.conectar("127.0.0.1", porta);
-        QCOMPARE(ServidorDeTeste::login(c, "suporte", "apoio-123").at(0).toString(),
-            QStringLiteral("OK"));
+        QCOMPARE(entrarComoSuporte(c, porta).at(0).toString(), QStringLiteral("OK"));
         QTest::qWait(1500);
         QCOMPARE(p->state(), QProcess::Running); // a session is open
     }

@@ -85,6 +85,7 @@ private slots:
     void versaoDiferente();
     void primeiraExecucaoRecusadaOfereceCancelar();
     void scriptsAplicadosUmaVezEFalhaMantida();
+    void scriptsAguardamOAdministrador();
     void semServidorNoEndereco();
     void servidorQueNaoResponde();
 
@@ -302,6 +303,26 @@ void TstLogin::scriptsAplicadosUmaVezEFalhaMantida()
         QStringLiteral("A atualização foi executada com sucesso. Bom Trabalho!"));
     QVERIFY(!pasta.exists("02_ruim.sql"));
     QCOMPARE(m_srv->contar("tb_fonte", "font_in_referencia = 'S'"), qint64(1));
+}
+
+// Another role runs no script: the file waits for the administrator, and the user is told.
+void TstLogin::scriptsAguardamOAdministrador()
+{
+    m_srv->criarUsuario("duda", "servir", "ro_servico");
+    const QString arquivo = QDir(m_scripts).filePath("03_espera.sql");
+    escrever(arquivo,
+        "Versao=1.0.0.9\n/*FIREBIRD\nINSERT INTO tb_fonte (font_sg_fonte, font_tx_descricao) "
+        "VALUES ('ESPERA', 'do script');\n");
+    RegistroMensagens mensagens;
+    DialogosFalsos dialogos;
+    dialogos.identificacoes.push_back(como("duda", "servir"));
+    QCOMPARE(executar(dialogos), Fim::Conectado);
+    QCOMPARE(mensagens.itens.size(), 1);
+    QCOMPARE(mensagens.itens.at(0).tipo, TipoMensagem::Informacao);
+    QVERIFY(mensagens.contem("aguardando o administrador"));
+    QVERIFY(QFile::exists(arquivo));
+    QCOMPARE(m_srv->contar("tb_fonte", "font_sg_fonte = 'ESPERA'"), qint64(0));
+    QFile::remove(arquivo);
 }
 
 void TstLogin::semServidorNoEndereco()

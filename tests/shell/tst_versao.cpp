@@ -3,6 +3,7 @@
 #include "core/IniFile.h"
 #include "tests/shell/RegistroMensagens.h"
 #include "tests/shell/ServidorHttp.h"
+#include "tests/shell/ServidorHttps.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -50,6 +51,7 @@ private slots:
     void internet();
     void arquivosNovos_data();
     void arquivosNovos();
+    void enderecoSemHttpsRecusado();
     void localAusenteAvisaUmaVez();
     void desligadoParaOTimer();
 
@@ -58,14 +60,16 @@ private:
     bool verificar(VerificadorVersao &v, bool inicio = false);
 
     std::unique_ptr<QTemporaryDir> m_pasta;
-    ServidorHttp m_http;
+    ServidorHttps m_web;
+    ServidorHttp m_http; // plain http: refused
 };
 
 void TstVersao::init()
 {
     m_pasta = std::make_unique<QTemporaryDir>();
     QVERIFY(m_pasta->isValid());
-    m_http.arquivos.clear();
+    QVERIFY2(m_web.pronto(), qPrintable(m_web.erro()));
+    m_web.arquivos.clear();
 }
 
 void TstVersao::configurar(bool automatico, const QString &tipo, const QString &onde)
@@ -154,11 +158,12 @@ void TstVersao::internet()
     QFETCH(int, resposta);
     QFETCH(int, entregasEsperadas);
 
-    configurar(true, "Internet", m_http.url());
-    m_http.arquivos["versao.inf"] = arquivo;
+    configurar(true, "Internet", m_web.url());
+    m_web.arquivos["versao.inf"] = arquivo;
     RegistroMensagens registro;
     registro.respostas = {resposta};
     VerificadorVersao v(m_pasta->path(), Atual);
+    v.definirCertificadosConfiaveis({m_web.certificado});
     int entregas = 0;
     v.definirEntrega([&entregas, &v] {
         ++entregas;
@@ -171,7 +176,7 @@ void TstVersao::internet()
     QCOMPARE(registro.textos(), mensagens);
     QCOMPARE(v.Timer().isActive(), timerAtivo);
     QCOMPARE(entregas, entregasEsperadas);
-    QVERIFY(m_http.pedidos > 0);
+    QVERIFY(m_web.pedidos > 0);
 }
 
 void TstVersao::arquivosNovos_data()
@@ -190,10 +195,11 @@ void TstVersao::arquivosNovos()
     escrever(pasta.filePath("vosk_svr"), "velho");
     escrever(pasta.filePath("vosk_svr.new"), novo);
     const QByteArray listado = confere ? sha(novo) : sha("outro");
-    m_http.arquivos["versao.inf"] = "#version=1.0.0.1\n#sha256 vosk_svr=" + listado + "\n";
-    configurar(true, "Internet", m_http.url());
+    m_web.arquivos["versao.inf"] = "#version=1.0.0.1\n#sha256 vosk_svr=" + listado + "\n";
+    configurar(true, "Internet", m_web.url());
     RegistroMensagens registro;
     VerificadorVersao v(m_pasta->path(), Atual);
+    v.definirCertificadosConfiaveis({m_web.certificado});
     QVERIFY(verificar(v, true));
 
     QVERIFY(!pasta.exists("vosk_svr.new"));
@@ -205,6 +211,34 @@ void TstVersao::arquivosNovos()
         QCOMPARE(registro.itens.size(), 1);
         QVERIFY(registro.contem("vosk_svr.new"));
     }
+}
+
+// The version file decides what program files are put in place: it is read over https only,
+// the server's certificate checked.
+void TstVersao::enderecoSemHttpsRecusado()
+{
+    m_http.arquivos["versao.inf"] = "#version=1.0.0.2\n";
+    configurar(true, "Internet", m_http.url());
+    RegistroMensagens registro;
+    VerificadorVersao v(m_pasta->path(), Atual);
+    QSignalSpy concluida(&v, &VerificadorVersao::verificacaoConcluida);
+    v.actAutoUpdateExecute();
+    QVERIFY(!concluida.isEmpty() || concluida.wait(10000));
+    QCOMPARE(registro.itens.size(), 1);
+    QCOMPARE(registro.itens.at(0).tipo, TipoMensagem::Aviso);
+    QVERIFY2(registro.contem("https://"), qPrintable(registro.textos().join('\n')));
+    QCOMPARE(m_http.pedidos, 0);
+
+    // An https server whose certificate nobody vouches for is not believed either.
+    m_web.arquivos["versao.inf"] = "#version=1.0.0.2\n";
+    configurar(true, "Internet", m_web.url());
+    registro.limpar();
+    VerificadorVersao semConfianca(m_pasta->path(), Atual);
+    QSignalSpy concluida2(&semConfianca, &VerificadorVersao::verificacaoConcluida);
+    semConfianca.actAutoUpdateExecute();
+    QVERIFY(!concluida2.isEmpty() || concluida2.wait(10000));
+    QCOMPARE(registro.itens.size(), 1);
+    QVERIFY(registro.contem("Não foi possível obter o arquivo de versão"));
 }
 
 void TstVersao::localAusenteAvisaUmaVez()

@@ -1,4 +1,4 @@
-#include "tests/pricebase/ServidorHttps.h"
+#include "tests/shell/ServidorHttps.h"
 
 #include <QFile>
 #include <QProcess>
