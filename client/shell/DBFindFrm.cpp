@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -113,7 +114,61 @@ void TDBFindForm::dxButton2Click()
 
 void TDBFindForm::btnImprimirClick()
 {
+    if (pupServicoTag > 0) {
+        Imprimircomposiesdosserviosacima1->setEnabled(bool(AbrirComposicoes()));
+        pupServico->popup(btnImprimir->mapToGlobal(QPoint(0, 2 * btnImprimir->height())));
+        return;
+    }
     ImprimirResultado(QStringLiteral("Printer"));
+}
+
+void TDBFindForm::Imprimirrelaodeservios1Click()
+{
+    ImprimirResultado(QStringLiteral("Printer"));
+}
+
+TDBFindForm::AbridorComposicoes &TDBFindForm::AbrirComposicoes()
+{
+    static AbridorComposicoes abridor;
+    return abridor;
+}
+
+void TDBFindForm::Imprimircomposiesdosserviosacima1Click()
+{
+    if (!AbrirComposicoes())
+        return;
+    QString fonte;
+    const QStringList linhas = LinhasComposicoes(*cdsFind, fonte);
+    AbrirComposicoes()(linhas, fonte);
+    BtnCancelaClick();
+}
+
+QStringList LinhasComposicoes(data::ClientDataSet &resultado, QString &fonte)
+{
+    fonte.clear();
+    QStringList linhas;
+    if (!resultado.active())
+        return linhas;
+    const data::Field *codigo = resultado.fieldByName(QStringLiteral("serv_nr_codigo"));
+    const data::Field *descricao = resultado.fieldByName(QStringLiteral("serv_tx_descricao"));
+    const data::Field *sigla = resultado.findField(QStringLiteral("font_sg_fonte"));
+    bool unica = sigla != nullptr;
+    for (int i = 0; i < resultado.recordCount(); ++i) {
+        linhas << QStringLiteral("%1 - %2")
+                      .arg(packet::toText(resultado.valueAt(i, codigo)).toLongLong(), 5, 10,
+                          QLatin1Char('0'))
+                      .arg(packet::toText(resultado.valueAt(i, descricao)));
+        if (!unica)
+            continue;
+        const QString s = packet::toText(resultado.valueAt(i, sigla));
+        if (i == 0)
+            fonte = s;
+        else if (s != fonte)
+            unica = false;
+    }
+    if (!unica)
+        fonte.clear();
+    return linhas;
 }
 
 void TDBFindForm::btnSalvarClick()
@@ -284,6 +339,15 @@ void TDBFindForm::montarControles()
     ligar(btnLocalizar, &TDBFindForm::btnLocalizarClick);
     ligar(btnOK, &TDBFindForm::BtnOKClick);
     ligar(btnCancela, &TDBFindForm::BtnCancelaClick);
+    pupServico = new QMenu(this);
+    pupServico->setObjectName(QStringLiteral("pupServico"));
+    Imprimirrelaodeservios1 = pupServico->addAction(QStringLiteral("Imprimir relação de serviços"));
+    Imprimircomposiesdosserviosacima1
+        = pupServico->addAction(QStringLiteral("Imprimir composições dos serviços"));
+    connect(Imprimirrelaodeservios1, &QAction::triggered, this,
+        [this] { Guardar([this] { Imprimirrelaodeservios1Click(); }); });
+    connect(Imprimircomposiesdosserviosacima1, &QAction::triggered, this,
+        [this] { Guardar([this] { Imprimircomposiesdosserviosacima1Click(); }); });
     ligar(dxButton2, &TDBFindForm::dxButton2Click);
     ligar(btnImprimir, &TDBFindForm::btnImprimirClick);
     ligar(btnSalvar, &TDBFindForm::btnSalvarClick);

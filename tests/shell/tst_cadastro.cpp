@@ -3,9 +3,11 @@
 // changes all stay pending until a corrected save stores them.
 
 #include "client/data/ClientDataSet.h"
+#include "client/shell/DBGridFrm.h"
 #include "client/shell/EmpresaFrm.h"
 #include "client/shell/gvFormIntegrator.h"
 #include "client/widgets/DBGrid.h"
+#include "client/widgets/DBImage.h"
 #include "client/widgets/DBRecordView.h"
 #include "client/widgets/DataSource.h"
 #include "tests/shell/ClienteDeTeste.h"
@@ -14,9 +16,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -66,6 +71,19 @@ public:
     }
     data::ClientDataSet *cdsPreco = nullptr;
     data::ClientDataSet *cdsEquipamento = nullptr;
+};
+
+// The sources in one grid edited in place.
+class TFonteGrade : public TDBGridForm
+{
+public:
+    explicit TFonteGrade(data::ConnectionBroker &broker)
+        : TDBGridForm(broker)
+    {
+        cdsCadastro->setProviderName(QStringLiteral("dspFonte"));
+        gridTodos->setLayoutColunas(QStringLiteral("font_sg_fonte 8; font_tx_descricao 40"));
+        gvFormIntegrator->Titulo = QStringLiteral("Fonte");
+    }
 };
 
 void definir(data::ClientDataSet *ds, const char *campo, const packet::Value &valor)
@@ -123,6 +141,8 @@ private slots:
     void salvamentoRecusadoMantemTudo();
     void enterComoTabEPerguntaAoFechar();
     void chavesNosDetalhesAninhados();
+    void gradeEditadaNoLugar();
+    void logotipoAbertoELimpo();
 
 private:
     qint64 empresas(const QString &condicao)
@@ -146,19 +166,13 @@ void TstCadastro::initTestCase()
 void TstCadastro::init()
 {
     m_janela = new TEmpresaComFontes(m_cliente->broker());
-    m_janela->setAttribute(Qt::WA_DeleteOnClose);
-    exibir(m_janela);
+    abrirJanela(m_janela);
     QTRY_VERIFY(m_janela->cdsCadastro->active() && m_janela->cdsFonte->active());
 }
 
 void TstCadastro::cleanup()
 {
-    if (m_janela) {
-        RegistroMensagens respostas; // "No" to a pending change
-        respostas.respostas << BotaoNao;
-        m_janela->close();
-    }
-    QTRY_VERIFY(!m_janela);
+    fecharJanela(m_janela);
 }
 
 void TstCadastro::inserirSalvarAlterarDesfazerExcluir()
@@ -293,8 +307,7 @@ void TstCadastro::chavesNosDetalhesAninhados()
                                    "insu_sg_unidade_coleta, gpin_nr_codigo) VALUES ('VOSK', 40, "
                                    "'Areia', 'Areia', 'm3', 'm3', 1)");
     QPointer<TInsumoAninhado> j = new TInsumoAninhado(m_cliente->broker());
-    j->setAttribute(Qt::WA_DeleteOnClose);
-    exibir(j);
+    abrirJanela(j);
     QTRY_VERIFY(j->cdsCadastro->active() && j->cdsPreco->active());
     clicar(j, j->actInserir);
     definir(j->cdsCadastro, "font_sg_fonte", QStringLiteral("VOSK"));
@@ -338,8 +351,71 @@ void TstCadastro::chavesNosDetalhesAninhados()
                          .arg(mes * 10)),
             qint64(1));
     }
-    j->close();
-    QTRY_VERIFY(!j);
+    fecharJanela(j);
+}
+
+// A grid window: a row inserted and typed in its cells, saved; a cell changed and undone; the
+// grid keeps its row while a change is pending; the row deleted.
+void TstCadastro::gradeEditadaNoLugar()
+{
+    RegistroMensagens mensagens;
+    QPointer<TFonteGrade> j = new TFonteGrade(m_cliente->broker());
+    abrirJanela(j);
+    QTRY_VERIFY(j->cdsCadastro->active());
+    const auto fontes = [this](const char *condicao) {
+        return m_cliente->servidor().contar("tb_fonte", QLatin1String(condicao));
+    };
+    clicar(j, j->actInserir);
+    digitarCelula(j->gridTodos, "font_sg_fonte", "SUL");
+    digitarCelula(j->gridTodos, "font_tx_descricao", QStringLiteral("Fonte do sul"));
+    clicar(j, j->actSalvar);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(j->ModoCadastro, 2);
+    QCOMPARE(fontes("font_sg_fonte = 'SUL' AND font_tx_descricao = 'Fonte do sul'"), qint64(1));
+
+    QVERIFY(j->cdsCadastro->locate("font_sg_fonte", {QStringLiteral("SUL")}));
+    const int linha = j->cdsCadastro->recNo();
+    clicar(j, j->actAlterar);
+    digitarCelula(j->gridTodos, "font_tx_descricao", QStringLiteral("Outra"));
+    QTest::keyClick(j->gridTodos, linha == 1 ? Qt::Key_Down : Qt::Key_Up);
+    QCOMPARE(j->cdsCadastro->recNo(), linha);
+    clicar(j, j->actDesfazer);
+    QCOMPARE(j->cdsCadastro->fieldByName("font_tx_descricao")->asString(),
+        QStringLiteral("Fonte do sul"));
+    QCOMPARE(j->cdsCadastro->changeCount(), 0);
+    QCOMPARE(fontes("font_tx_descricao = 'Outra'"), qint64(0));
+
+    QTest::keyClick(j, Qt::Key_D, Qt::ControlModifier);
+    QVERIFY(mensagens.contem("Deseja realmente excluir o(a) fonte atual?"));
+    QCOMPARE(fontes("font_sg_fonte = 'SUL'"), qint64(0));
+    fecharJanela(j);
+}
+
+// The company's logo opened from a file while editing, saved, then cleared and saved again.
+void TstCadastro::logotipoAbertoELimpo()
+{
+    RegistroMensagens mensagens;
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("logo.png"));
+    QImage imagem(130, 40, QImage::Format_RGB32);
+    imagem.fill(Qt::darkBlue);
+    QVERIFY(imagem.save(arquivo));
+    TEmpresaComFontes *j = m_janela;
+    j->escolherLogotipo = [arquivo] { return arquivo; };
+    QVERIFY(j->cdsCadastro->locate("empr_nr_codigo", {qint64(7)}));
+    QTest::mouseClick(j->btnAbrirImagem, Qt::LeftButton); // browsing: nothing happens
+    QVERIFY(j->cdsCadastro->fieldByName("empr_im_logotipo")->isNull());
+    clicar(j, j->actAlterar);
+    QTest::mouseClick(j->btnAbrirImagem, Qt::LeftButton);
+    clicar(j, j->actSalvar);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(empresas("empr_nr_codigo = 7 AND empr_im_logotipo IS NOT NULL"), qint64(1));
+
+    clicar(j, j->actAlterar);
+    QTest::mouseClick(j->btnLimparImagem, Qt::LeftButton);
+    clicar(j, j->actSalvar);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(empresas("empr_nr_codigo = 7 AND empr_im_logotipo IS NULL"), qint64(1));
 }
 
 QTEST_MAIN(TstCadastro)

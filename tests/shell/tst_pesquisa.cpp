@@ -94,6 +94,8 @@ private slots:
     void enterConfirmaEReabreBase();
     void insumoPeloGrupo();
     void imprimeResultado();
+    void linhasComposicoes_data();
+    void linhasComposicoes();
 
 private:
     std::unique_ptr<ClienteDeTeste> m_cliente;
@@ -353,6 +355,38 @@ void TstPesquisa::imprimeResultado()
         QVERIFY2(
             texto.contains(QString::fromUtf8(e)), qPrintable(QString::fromUtf8(e) + "\n" + texto));
     }
+}
+
+void TstPesquisa::linhasComposicoes_data()
+{
+    QTest::addColumn<QStringList>("fontes");
+    QTest::addColumn<QString>("fonte");
+    QTest::newRow("one source") << QStringList {"VOSK", "VOSK"} << "VOSK";
+    QTest::newRow("two sources") << QStringList {"VOSK", "SUL"} << "";
+}
+
+// The lines the services' composition report is opened with, and the source it is set to.
+void TstPesquisa::linhasComposicoes()
+{
+    QFETCH(QStringList, fontes);
+    QFETCH(QString, fonte);
+    data::ClientDataSet servicos;
+    servicos.addField("serv_nr_codigo", packet::FieldType::Integer);
+    servicos.addField("serv_tx_descricao", packet::FieldType::String, 100);
+    servicos.addField("font_sg_fonte", packet::FieldType::String, 10);
+    servicos.createDataSet();
+    const QList<std::pair<qint64, QString>> linhas {{12, "Alvenaria de tijolo"}, {7, "Reboco"}};
+    for (int i = 0; i < linhas.size(); ++i) {
+        servicos.append();
+        servicos.fieldByName("serv_nr_codigo")->setAsInteger(linhas[i].first);
+        servicos.fieldByName("serv_tx_descricao")->setAsString(linhas[i].second);
+        servicos.fieldByName("font_sg_fonte")->setAsString(fontes[i]);
+        servicos.post();
+    }
+    QString escolhida = "x";
+    QCOMPARE(LinhasComposicoes(servicos, escolhida),
+        (QStringList {"00012 - Alvenaria de tijolo", "00007 - Reboco"}));
+    QCOMPARE(escolhida, fonte);
 }
 
 QTEST_MAIN(TstPesquisa)
