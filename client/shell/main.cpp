@@ -1,4 +1,5 @@
 #include "client/budget/Registro.h"
+#include "client/pricebase/JanelasBasePrecos.h"
 #include "client/reports/Registro.h"
 #include "client/shell/MainFrm.h"
 #include "core/Aplicacao.h"
@@ -17,6 +18,7 @@ int main(int argc, char *argv[])
     vosk::shell::TMainForm janela;
     vosk::reports::RegistrarRelatorios(janela);
     vosk::budget::RegistrarJanelasOrcamento(janela);
+    vosk::pricebase::RegistrarJanelasBasePrecos(janela);
     janela.showMaximized();
     if (!janela.FormCreate())
         return 0;

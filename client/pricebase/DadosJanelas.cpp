@@ -1,0 +1,64 @@
+#include "client/pricebase/DadosJanelas.h"
+
+#include "client/data/ConnectionBroker.h"
+#include "client/shell/Sessao.h"
+#include "packet/Packet.h"
+
+#include <QLabel>
+
+namespace vosk::pricebase {
+
+QString TipoBancoDaSessao()
+{
+    const QString tipo = shell::Sessao().TipoBanco;
+    return tipo.isEmpty() ? QStringLiteral("FIREBIRD") : tipo;
+}
+
+QLabel *Legenda(const QString &texto, const QColor &fundo, const QColor &letra)
+{
+    auto *rotulo = new QLabel(texto);
+    rotulo->setAutoFillBackground(fundo.isValid());
+    QPalette paleta = rotulo->palette();
+    if (fundo.isValid())
+        paleta.setColor(QPalette::Window, fundo);
+    paleta.setColor(QPalette::WindowText, letra);
+    rotulo->setPalette(paleta);
+    return rotulo;
+}
+
+QDateTime DataHoraDe(const packet::Value &valor)
+{
+    if (const auto *dh = std::get_if<QDateTime>(&valor))
+        return *dh;
+    if (const auto *d = std::get_if<QDate>(&valor))
+        return d->startOfDay();
+    return {};
+}
+
+QList<LinhaPeriodo> PeriodosDoBanco(data::ConnectionBroker &broker, bool soFechados)
+{
+    const packet::Dataset d = broker.Select(QStringLiteral(
+        "SELECT peri_nr_ano, peri_nr_mes, peri_nr_ordem, peri_dt_fechamento FROM tb_periodo "
+        "ORDER BY peri_nr_ano DESC, peri_nr_mes DESC, peri_nr_ordem DESC"));
+    QList<LinhaPeriodo> periodos;
+    for (const packet::Row &r : d.rows) {
+        LinhaPeriodo linha {{packet::toText(r[0]).toInt(), packet::toText(r[1]).toInt(),
+                                packet::toText(r[2]).toInt()},
+            DataHoraDe(r[3])};
+        if (!soFechados || !linha.fechamento.isNull())
+            periodos.append(linha);
+    }
+    return periodos;
+}
+
+QList<LinhaFonte> FontesDoBanco(data::ConnectionBroker &broker)
+{
+    const packet::Dataset d = broker.Select(QStringLiteral(
+        "SELECT font_sg_fonte, font_tx_descricao FROM tb_fonte ORDER BY font_sg_fonte"));
+    QList<LinhaFonte> fontes;
+    for (const packet::Row &r : d.rows)
+        fontes.append({packet::toText(r[0]).trimmed(), packet::toText(r[1])});
+    return fontes;
+}
+
+} // namespace vosk::pricebase

@@ -1,0 +1,370 @@
+// The price-base windows driven as a user does, against real servers: the export of one table,
+// the publication of a closed period by the central installation, the update of an outside
+// installation from a folder and from the agency's web server, and the batch composition
+// calculation. The gauge of the export is checked pixel by pixel.
+
+#include "client/pricebase/ArvorePastas.h"
+#include "client/pricebase/AtualizacaoBaseDados.h"
+#include "client/pricebase/AtualizacaoBaseDadosFrm.h"
+#include "client/pricebase/DownloadAtualizacao.h"
+#include "client/pricebase/ExportacaoBaseDados.h"
+#include "client/pricebase/ExportacaoBaseDadosFrm.h"
+#include "client/pricebase/ImGauge.h"
+#include "client/pricebase/PublicacaoInternet.h"
+#include "client/pricebase/PublicacaoInternetFrm.h"
+#include "client/pricebase/ReorganizacaoServicos.h"
+#include "client/pricebase/ReorganizacaoServicosFrm.h"
+#include "client/shell/Rotinas.h"
+#include "core/Win1252.h"
+#include "tests/fixtures/BasePrecosPequena.h"
+#include "tests/pricebase/Instalacao.h"
+#include "tests/pricebase/ServidorHttps.h"
+#include "tests/shell/ClienteDeTeste.h"
+#include "tests/shell/RegistroMensagens.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace vosk;
+using namespace vosk::pricebase;
+
+namespace {
+
+QByteArray Ler(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(sem arquivo)");
+}
+
+void Clicar(QPushButton *botao)
+{
+    QTest::mouseClick(botao, Qt::LeftButton);
+}
+
+// A row of a list clicked, with Ctrl to add it to the selection.
+void ClicarItem(QListWidget *lista, int linha, Qt::KeyboardModifiers teclas = {})
+{
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, teclas,
+        lista->visualItemRect(lista->item(linha)).center());
+}
+
+void ClicarLinha(QTableWidget *grade, int linha)
+{
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+        grade->visualItemRect(grade->item(linha, 1)).center());
+}
+
+} // namespace
+
+class TestJanelasBasePrecos : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void rampa_data();
+    void rampa();
+    void pinturaDoGauge_data();
+    void pinturaDoGauge();
+    void exportacaoSemPasta();
+    void exportacaoDeUmaTabela();
+    void publicacaoDoPeriodo();
+    void atualizacaoViaArquivo();
+    void atualizacaoViaInternet();
+    void reorganizacaoFonteLegadaRecusada();
+    void reorganizacaoDoPeriodo();
+
+private:
+    std::unique_ptr<Instalacao> m_central;
+    std::unique_ptr<Instalacao> m_fora;
+    std::unique_ptr<ServidorHttps> m_web;
+    QTemporaryDir m_pasta;
+    QTemporaryDir m_publicadas;
+    QTemporaryDir m_programa;
+    RegistroMensagens m_mensagens;
+};
+
+void TestJanelasBasePrecos::initTestCase()
+{
+    m_web = std::make_unique<ServidorHttps>();
+    QVERIFY2(m_web->pronto(), qPrintable(m_web->erro()));
+    m_central = std::make_unique<Instalacao>(fixtures::BancoModeloBasePequena());
+    QVERIFY2(m_central->pronto(), qPrintable(m_central->erro()));
+    m_fora = std::make_unique<Instalacao>();
+    QVERIFY2(m_fora->pronto(), qPrintable(m_fora->erro()));
+    // The client's settings: the agency's web server.
+    shell::DefinirPastaPrograma(m_programa.path());
+    QFile ini(m_programa.filePath(QStringLiteral("vosk_clt.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[UPDATE]\r\nUrl=" + m_web->url().toLatin1() + "\r\n");
+}
+
+void TestJanelasBasePrecos::rampa_data()
+{
+    QTest::addColumn<int>("tamanho");
+    QTest::addColumn<QList<QColor>>("esperada");
+    QTest::newRow("one entry: the front colour") << 1 << QList<QColor> {QColor(200, 0, 0)};
+    QTest::newRow("three entries, channels truncated")
+        << 3 << QList<QColor> {QColor(0, 10, 255), QColor(100, 5, 127), QColor(200, 0, 0)};
+}
+
+// From the back colour (0, 10, 255) to the front colour (200, 0, 0).
+void TestJanelasBasePrecos::rampa()
+{
+    QFETCH(int, tamanho);
+    QFETCH(QList<QColor>, esperada);
+    QCOMPARE(RampaGauge(tamanho, QColor(0, 10, 255), QColor(200, 0, 0)), esperada);
+}
+
+void TestJanelasBasePrecos::pinturaDoGauge_data()
+{
+    QTest::addColumn<int>("percentual");
+    QTest::addColumn<bool>("paraEsquerda");
+    QTest::addColumn<QList<int>>("brancos"); // columns left in the background colour
+    QTest::addColumn<int>("inicioRampa"); // the column of the back colour
+    QTest::addColumn<int>("fimRampa"); // the column of the front colour
+    // 100 pixels, a ramp of 10: at 50 % the ramp covers columns 40 to 49.
+    QTest::newRow("half, to the right") << 50 << false << QList<int> {0, 39, 50, 99} << 40 << 49;
+    QTest::newRow("half, to the left") << 50 << true << QList<int> {0, 49, 60, 99} << 59 << 50;
+    QTest::newRow("below the ramp: its last entries")
+        << 5 << false << QList<int> {5, 99} << -1 << 4;
+    QTest::newRow("above 100: full") << 150 << false << QList<int> {} << 90 << 99;
+    QTest::newRow("zero: nothing drawn") << 0 << false << QList<int> {0, 50, 99} << -1 << -1;
+}
+
+void TestJanelasBasePrecos::pinturaDoGauge()
+{
+    QFETCH(int, percentual);
+    QFETCH(bool, paraEsquerda);
+    QFETCH(QList<int>, brancos);
+    QFETCH(int, inicioRampa);
+    QFETCH(int, fimRampa);
+    TimGauge gauge;
+    gauge.resize(100, 25);
+    gauge.setBorderSingle(false);
+    gauge.setColor(Qt::white);
+    gauge.setBackColor(Qt::black);
+    gauge.setFrontColor(Qt::red);
+    gauge.setGaugeSize(10);
+    gauge.setGaugeDirection(
+        paraEsquerda ? TimGauge::Direcao::Esquerda : TimGauge::Direcao::Direita);
+    gauge.setPercent(percentual);
+    const QImage imagem = gauge.grab().toImage();
+    for (int x : brancos)
+        QCOMPARE(imagem.pixelColor(x, 12), QColor(Qt::white));
+    if (inicioRampa >= 0)
+        QCOMPARE(imagem.pixelColor(inicioRampa, 12), QColor(Qt::black));
+    if (fimRampa >= 0)
+        QCOMPARE(imagem.pixelColor(fimRampa, 12), QColor(Qt::red));
+}
+
+void TestJanelasBasePrecos::exportacaoSemPasta()
+{
+    m_mensagens.limpar();
+    TExportacaoBaseDadosForm janela(m_central->broker);
+    exibir(&janela);
+    Clicar(janela.btnOK);
+    QCOMPARE(m_mensagens.textos(), QStringList {ExportacaoBaseDados::MensagemSemPasta});
+    QVERIFY(janela.isVisible());
+    QVERIFY(QDir(m_pasta.path()).isEmpty());
+}
+
+// "Fontes" alone, the sources VOSK and SINAPI, in the ";" format: one file, the gauge at
+// round(4 / 16 x 100) while it was written, the window closed after the message.
+void TestJanelasBasePrecos::exportacaoDeUmaTabela()
+{
+    m_mensagens.limpar();
+    TExportacaoBaseDadosForm janela(m_central->broker);
+    exibir(&janela);
+    // The newest period first (March, still open); February chosen.
+    QCOMPARE(janela.cmbPeriodo->currentText(), QStringLiteral("março/2024-1"));
+    janela.cmbPeriodo->setFocus();
+    QTest::keyClick(janela.cmbPeriodo, Qt::Key_Down);
+    QCOMPARE(janela.PeriodoEscolhido(), fixtures::Fevereiro2024);
+    for (int i = 0; i < janela.lstTabelas->count(); ++i) {
+        QCOMPARE(janela.lstTabelas->item(i)->checkState(), Qt::Checked);
+        if (i != 3) {
+            janela.lstTabelas->setCurrentRow(i);
+            QTest::keyClick(janela.lstTabelas, Qt::Key_Space);
+        }
+    }
+    janela.cmbFormato->setFocus();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(janela.cmbFormato, Qt::Key_Down);
+    QCOMPARE(janela.cmbFormato->currentText(),
+        QStringLiteral("Texto separados por ponto-e-vírgula (;)"));
+    QStringList siglas;
+    for (int i = 0; i < janela.gridFontes->count(); ++i)
+        siglas.append(janela.gridFontes->item(i)->data(Qt::UserRole).toString());
+    ClicarItem(janela.gridFontes, int(siglas.indexOf("SINAPI")));
+    ClicarItem(janela.gridFontes, int(siglas.indexOf("VOSK")), Qt::ControlModifier);
+    janela.ShellTreeView->escolher(m_pasta.path());
+    QCOMPARE(janela.Pasta(), m_pasta.path() + u'/');
+    Clicar(janela.btnOK);
+
+    QCOMPARE(m_mensagens.textos(), QStringList {ExportacaoBaseDados::MensagemSucesso});
+    QCOMPARE(QDir(m_pasta.path()).entryList(QDir::Files), QStringList {"TB_FONTE.TXT"});
+    QStringList linhas = DeWin1252(Ler(m_pasta.filePath("TB_FONTE.TXT")))
+                             .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(linhas.size(), 2);
+    linhas.sort();
+    QVERIFY2(linhas[0].startsWith("SINAPI;") && linhas[1].startsWith("VOSK;"),
+        qPrintable(linhas.join(u'|')));
+    QCOMPARE(janela.Gauge->Percent(), 25);
+    QVERIFY(!janela.isVisible());
+}
+
+// January (closed) published with every source: the package, update.xml, the publication
+// recorded; the question answered yes.
+void TestJanelasBasePrecos::publicacaoDoPeriodo()
+{
+    m_mensagens.limpar();
+    TPublicacaoInternetForm janela(m_central->broker);
+    exibir(&janela);
+    QCOMPARE(janela.gridPeriodos->rowCount(), 2);
+    QCOMPARE(janela.gridPeriodos->item(1, 1)->text(), QStringLiteral("1"));
+    QCOMPARE(janela.gridPeriodos->item(1, 1)->foreground().color(), QColor(Qt::red));
+    for (int i = 0; i < janela.lstFontes->count(); ++i)
+        QCOMPARE(janela.lstFontes->item(i)->checkState(), Qt::Checked);
+    ClicarLinha(janela.gridPeriodos, 1);
+    janela.ShellTreeView->escolher(m_publicadas.path());
+    Clicar(janela.btnOK);
+
+    QCOMPARE(m_mensagens.textos(),
+        QStringList(
+            {PublicacaoInternet::PerguntaArquivoGerado, PublicacaoInternet::MensagemSucesso}));
+    QCOMPARE(QDir(m_publicadas.path()).entryList(QDir::Files),
+        QStringList({"20240101-00.VOSK", "update.xml"}));
+    QCOMPARE(m_central->Linhas("SELECT peri_nr_ano, peri_nr_mes, peri_nr_ordem, pubi_nr_anexo "
+                               "FROM tb_publicacao_internet"),
+        QStringList {"2024|1|1|0"});
+    QVERIFY(!janela.DataPublicacao(fixtures::Janeiro2024).isNull());
+    QVERIFY(!janela.isVisible());
+}
+
+// The January package picked in its folder's file list.
+void TestJanelasBasePrecos::atualizacaoViaArquivo()
+{
+    m_mensagens.limpar();
+    TAtualizacaoBaseDadosForm janela(m_fora->broker);
+    exibir(&janela);
+    QCOMPARE(janela.pagUpdate->currentIndex(), 0);
+    janela.ShellTreeView->escolher(m_publicadas.path());
+    auto *arquivos = qobject_cast<QFileSystemModel *>(janela.ShellListView->model());
+    // Only the packages are listed (update.xml is not).
+    QTRY_COMPARE(arquivos->rowCount(janela.ShellListView->rootIndex()), 1);
+    const QModelIndex pacote = arquivos->index(0, 0, janela.ShellListView->rootIndex());
+    QCOMPARE(pacote.data().toString(), QStringLiteral("20240101-00.VOSK"));
+    QTest::mouseClick(janela.ShellListView->viewport(), Qt::LeftButton, {},
+        janela.ShellListView->visualRect(pacote).center());
+    Clicar(janela.btnOK);
+
+    QCOMPARE(m_mensagens.textos(), QStringList {AtualizacaoBaseDados::MensagemSucesso});
+    QCOMPARE(m_fora->Linhas("SELECT peri_nr_ano, peri_nr_mes, peri_nr_ordem, pubi_nr_anexo "
+                            "FROM tb_publicacao_internet"),
+        QStringList {"2024|1|1|0"});
+    QCOMPARE(m_fora->Linhas("SELECT count(*) FROM tb_insumo"),
+        m_central->Linhas("SELECT count(*) FROM tb_insumo"));
+    QVERIFY(!janela.isVisible());
+}
+
+// February published too; the list shows January applied (light green) and February not
+// (light red); February downloaded and applied, with the digest the list gives.
+void TestJanelasBasePrecos::atualizacaoViaInternet()
+{
+    PublicacaoInternet publicacao(m_central->broker);
+    const ResultadoPublicacao fevereiro = publicacao.Publicar(
+        fixtures::Fevereiro2024, {QStringLiteral("VOSK")}, m_publicadas.path());
+    QVERIFY(fevereiro.registrada);
+    for (const QString &nome : QDir(m_publicadas.path()).entryList(QDir::Files))
+        m_web->arquivos[nome] = Ler(m_publicadas.filePath(nome));
+
+    m_mensagens.limpar();
+    TAtualizacaoBaseDadosForm janela(m_fora->broker);
+    janela.auHTTP->definirCertificadosConfiaveis({m_web->certificado});
+    exibir(&janela);
+    QTest::mouseClick(janela.pagUpdate->tabBar(), Qt::LeftButton, {},
+        janela.pagUpdate->tabBar()->tabRect(1).center());
+    QCOMPARE(janela.pagUpdate->currentIndex(), 1);
+    QTRY_COMPARE(janela.gridPeriodos->rowCount(), 2);
+    QCOMPARE(janela.gridPeriodos->item(0, 2)->text(), QStringLiteral("02"));
+    QCOMPARE(janela.gridPeriodos->item(0, 0)->background().color(),
+        TAtualizacaoBaseDadosForm::CorNaoEfetuada);
+    QCOMPARE(janela.gridPeriodos->item(1, 0)->background().color(),
+        TAtualizacaoBaseDadosForm::CorEfetuada);
+    QVERIFY(!janela.gridPeriodos->item(1, 6)->text().isEmpty());
+    QCOMPARE(janela.gridPeriodos->item(0, 1)->foreground().color(), QColor(Qt::black));
+
+    ClicarLinha(janela.gridPeriodos, 0);
+    Clicar(janela.btnOK);
+    QVERIFY(!janela.btnOK->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_mensagens.itens.isEmpty(), 30000);
+    QCOMPARE(m_mensagens.textos(), QStringList {AtualizacaoBaseDados::MensagemSucesso});
+    QCOMPARE(m_fora->Linhas("SELECT peri_nr_ano, peri_nr_mes, peri_nr_ordem, pubi_nr_anexo, "
+                            "pubi_tx_sha256 FROM tb_publicacao_internet"),
+        QStringList({"2024|1|1|0|"
+                + QString::fromLatin1(Sha256Hex(Ler(m_publicadas.filePath("20240101-00.VOSK")))),
+            "2024|2|1|0|" + QString::fromLatin1(fevereiro.sha256)}));
+    QVERIFY(!janela.isVisible());
+}
+
+// "DUVAK" in February 2024: refused by the legacy rule, told, nothing written, no success.
+void TestJanelasBasePrecos::reorganizacaoFonteLegadaRecusada()
+{
+    m_mensagens.limpar();
+    const QString antes = m_central->Retrato(false);
+    TReorganizacaoServicosForm janela(m_central->broker);
+    exibir(&janela);
+    QCOMPARE(janela.FonteEscolhida(), QStringLiteral("VOSK"));
+    janela.cmbFonte->setFocus();
+    while (janela.FonteEscolhida() != QLatin1String("DUVAK") && janela.cmbFonte->currentIndex() > 0)
+        QTest::keyClick(janela.cmbFonte, Qt::Key_Up);
+    QCOMPARE(janela.FonteEscolhida(), QStringLiteral("DUVAK"));
+    janela.lstPeriodos->setCurrentRow(0);
+    QTest::keyClick(janela.lstPeriodos, Qt::Key_Space);
+    QCOMPARE(janela.PeriodosMarcados(), QList<Periodo> {fixtures::Fevereiro2024});
+    Clicar(janela.btnIniciar);
+    QCOMPARE(m_mensagens.textos(), QStringList {ReorganizacaoServicos::MensagemRecusa});
+    QCOMPARE(m_central->Retrato(false), antes);
+}
+
+// "VOSK" in February: every service priced to the cent, the steps shown done.
+void TestJanelasBasePrecos::reorganizacaoDoPeriodo()
+{
+    m_mensagens.limpar();
+    TReorganizacaoServicosForm janela(m_central->broker);
+    exibir(&janela);
+    QCOMPARE(janela.lstPeriodos->count(), 2);
+    QCOMPARE(janela.lstPeriodos->item(0)->text(), QStringLiteral("fevereiro/2024-1"));
+    janela.lstPeriodos->setCurrentRow(0);
+    QTest::keyClick(janela.lstPeriodos, Qt::Key_Space);
+    Clicar(janela.btnIniciar);
+    QCOMPARE(m_mensagens.textos(), QStringList {ReorganizacaoServicos::MensagemSucesso});
+    QCOMPARE(janela.lblPeriodo->text(), QStringLiteral("Período: fevereiro/2024-1"));
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(!janela.imgConcluida[i]->isHidden());
+    for (const fixtures::ServicoEsperado &e : fixtures::EsperadoVoskFevereiro())
+        QCOMPARE(m_central->Linhas("SELECT svpr_vl_unitario FROM tb_servico_preco WHERE "
+                                   "font_sg_fonte = :f AND serv_nr_codigo = :c AND "
+                                   "peri_nr_ano = 2024 AND peri_nr_mes = 2",
+                     {{"f", e.servico.fonte}, {"c", qint64(e.servico.codigo)}}),
+            QStringList {QString::number(e.totais.unitario, 'f', 2)});
+    QVERIFY(!janela.isVisible());
+}
+
+QTEST_MAIN(TestJanelasBasePrecos)
+#include "tst_janelasbaseprecos.moc"
