@@ -1,3 +1,4 @@
+#include "client/pricebase/JanelasPrecos.h"
 #include "client/reports/Registro.h"
 #include "client/shell/MainFrm.h"
 #include "core/Aplicacao.h"
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(VOSK_VERSAO));
     vosk::shell::TMainForm janela;
     vosk::reports::RegistrarRelatorios(janela);
+    vosk::pricebase::RegistrarJanelasPrecos(janela);
     janela.showMaximized();
     if (!janela.FormCreate())
         return 0;
