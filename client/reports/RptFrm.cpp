@@ -3,6 +3,7 @@
 #include "client/reports/engine/Report.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Rotinas.h"
+#include "client/shell/gvFormIntegrator.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -13,28 +14,6 @@
 
 namespace vosk::reports {
 
-TJanelaFilha::TJanelaFilha(QWidget *parent)
-    : QWidget(parent)
-{
-    LblTitulo = new QLabel(this);
-    LblTitulo->setObjectName(QStringLiteral("LblTitulo"));
-    QFont f = LblTitulo->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.4);
-    LblTitulo->setFont(f);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(LblTitulo);
-    m_corpo = new QVBoxLayout;
-    layout->addLayout(m_corpo, 1);
-}
-
-void TJanelaFilha::showEvent(QShowEvent *event)
-{
-    setWindowTitle(gvFormIntegrator->Titulo);
-    LblTitulo->setText(gvFormIntegrator->Titulo);
-    QWidget::showEvent(event);
-}
-
 TRptForm::TRptForm(const QString &titulo, data::ConnectionBroker &broker, QWidget *parent)
     : BaseJanelaRelatorio(parent)
     , Titulo(titulo)
@@ -43,6 +22,8 @@ TRptForm::TRptForm(const QString &titulo, data::ConnectionBroker &broker, QWidge
     gvFormIntegrator->Titulo = titulo;
     setWindowTitle(titulo);
     LblTitulo->setText(titulo);
+    // Enter presses the default button here, it does not move the focus.
+    setEnterComoTab(false);
 
     dxButton2 = new QPushButton(QStringLiteral("&Visualizar"), this);
     btnImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);

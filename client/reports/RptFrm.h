@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QString>
-#include <QWidget>
+#include "client/shell/ChildFrm.h"
 
-class QLabel;
+#include <QString>
+
 class QPushButton;
 class QVBoxLayout;
 
@@ -15,33 +15,8 @@ namespace vosk::reports {
 
 class Report;
 
-// Stands in for the client's base child window (shell::TChildForm) with the members the
-// report windows use of it: the title band, the body and the title set through
-// gvFormIntegrator. When that window is at hand, BaseJanelaRelatorio names it instead.
-class TJanelaFilha : public QWidget
-{
-public:
-    struct Integrador
-    {
-        QString Titulo;
-    };
-
-    explicit TJanelaFilha(QWidget *parent = nullptr);
-    Integrador *gvFormIntegrator = &m_integrador;
-    QLabel *LblTitulo = nullptr;
-    virtual void actFecharExecute() { close(); }
-
-protected:
-    QVBoxLayout *Corpo() const { return m_corpo; }
-    void showEvent(QShowEvent *event) override;
-
-private:
-    Integrador m_integrador;
-    QVBoxLayout *m_corpo = nullptr;
-};
-
 // The base window the report windows stand on.
-using BaseJanelaRelatorio = TJanelaFilha;
+using BaseJanelaRelatorio = shell::TChildForm;
 
 // What every report window shares: the title panel, the four buttons and the output each one
 // chooses, the shading toggle, and the print step (margins, device, print). A window adds

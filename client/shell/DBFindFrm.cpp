@@ -2,6 +2,7 @@
 
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
+#include "client/reports/ImpressaoResultado.h"
 #include "client/shell/DBGridFrm.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Guarda.h"
@@ -19,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -105,6 +107,105 @@ TDBFindForm::TDBFindForm(data::ConnectionBroker &broker, QWidget *parent)
 
 TDBFindForm::~TDBFindForm() = default;
 
+void TDBFindForm::dxButton2Click()
+{
+    ImprimirResultado(QStringLiteral("Screen"));
+}
+
+void TDBFindForm::btnImprimirClick()
+{
+    if (pupServicoTag > 0) {
+        Imprimircomposiesdosserviosacima1->setEnabled(bool(AbrirComposicoes()));
+        pupServico->popup(btnImprimir->mapToGlobal(QPoint(0, 2 * btnImprimir->height())));
+        return;
+    }
+    ImprimirResultado(QStringLiteral("Printer"));
+}
+
+void TDBFindForm::Imprimirrelaodeservios1Click()
+{
+    ImprimirResultado(QStringLiteral("Printer"));
+}
+
+TDBFindForm::AbridorComposicoes &TDBFindForm::AbrirComposicoes()
+{
+    static AbridorComposicoes abridor;
+    return abridor;
+}
+
+void TDBFindForm::Imprimircomposiesdosserviosacima1Click()
+{
+    if (!AbrirComposicoes())
+        return;
+    QString fonte;
+    const QStringList linhas = LinhasComposicoes(*cdsFind, fonte);
+    AbrirComposicoes()(linhas, fonte);
+    BtnCancelaClick();
+}
+
+QStringList LinhasComposicoes(data::ClientDataSet &resultado, QString &fonte)
+{
+    fonte.clear();
+    QStringList linhas;
+    if (!resultado.active())
+        return linhas;
+    const data::Field *codigo = resultado.fieldByName(QStringLiteral("serv_nr_codigo"));
+    const data::Field *descricao = resultado.fieldByName(QStringLiteral("serv_tx_descricao"));
+    const data::Field *sigla = resultado.findField(QStringLiteral("font_sg_fonte"));
+    bool unica = sigla != nullptr;
+    for (int i = 0; i < resultado.recordCount(); ++i) {
+        linhas << QStringLiteral("%1 - %2")
+                      .arg(packet::toText(resultado.valueAt(i, codigo)).toLongLong(), 5, 10,
+                          QLatin1Char('0'))
+                      .arg(packet::toText(resultado.valueAt(i, descricao)));
+        if (!unica)
+            continue;
+        const QString s = packet::toText(resultado.valueAt(i, sigla));
+        if (i == 0)
+            fonte = s;
+        else if (s != fonte)
+            unica = false;
+    }
+    if (!unica)
+        fonte.clear();
+    return linhas;
+}
+
+void TDBFindForm::btnSalvarClick()
+{
+    ImprimirResultado(QStringLiteral("PDFFIle"));
+}
+
+// The result list as the grid shows it: its columns in order, their titles, widths, the
+// fields' alignment and formats; the report's columns are laid out at the first print and
+// kept while the dialog lives.
+void TDBFindForm::ImprimirResultado(const QString &dispositivo)
+{
+    std::vector<reports::ColunaResultado> colunas;
+    const QAbstractItemModel *modelo = GridFind->model();
+    for (int k = 0; modelo && k < modelo->columnCount(); ++k) {
+        const data::Field *f = GridFind->campoDaColuna(k);
+        if (!f || GridFind->isColumnHidden(k))
+            continue;
+        reports::ColunaResultado c;
+        c.titulo = modelo->headerData(k, Qt::Horizontal).toString();
+        c.campo = f->fieldName();
+        c.largura = GridFind->columnWidth(k);
+        const bool numero = campoNumero(f);
+        c.alinhamento = numero ? reports::Align::Right : reports::Align::Left;
+        c.formato = numero ? f->displayFormat
+                           : (f->dataType() == FieldType::String ? f->editMask : QString());
+        c.memo = f->dataType() == FieldType::Memo || f->dataType() == FieldType::Blob
+            || (f->dataType() == FieldType::String && f->size() > 110);
+        colunas.push_back(c);
+    }
+    if (!m_impressao) {
+        m_impressao = std::make_unique<reports::ImpressaoResultado>(m_broker);
+    }
+    m_impressao->ImprimirResultado(
+        dispositivo, *cdsFind, colunas, LblTitulo->text(), DescricaoFiltro);
+}
+
 void TDBFindForm::montarCriterios()
 {
     cdsCriterio = new data::ClientDataSet(this);
@@ -169,9 +270,6 @@ void TDBFindForm::montarControles()
     btnImprimir->setToolTip(QStringLiteral("Imprime um relatório com os dados exibidos"));
     botao(btnSalvar, "btnSalvar", "&Salvar");
     btnSalvar->setToolTip(QStringLiteral("Salva uma cópia de um relatório com os dados exibidos"));
-    // The printed list comes with the report engine.
-    for (QPushButton *b : {dxButton2, btnImprimir, btnSalvar})
-        b->hide();
 
     auto *dtsCriterio = new widgets::DataSource(cdsCriterio, this);
     gridCriterio = new widgets::DBGrid(dtsCriterio, this);
@@ -241,6 +339,18 @@ void TDBFindForm::montarControles()
     ligar(btnLocalizar, &TDBFindForm::btnLocalizarClick);
     ligar(btnOK, &TDBFindForm::BtnOKClick);
     ligar(btnCancela, &TDBFindForm::BtnCancelaClick);
+    pupServico = new QMenu(this);
+    pupServico->setObjectName(QStringLiteral("pupServico"));
+    Imprimirrelaodeservios1 = pupServico->addAction(QStringLiteral("Imprimir relação de serviços"));
+    Imprimircomposiesdosserviosacima1
+        = pupServico->addAction(QStringLiteral("Imprimir composições dos serviços"));
+    connect(Imprimirrelaodeservios1, &QAction::triggered, this,
+        [this] { Guardar([this] { Imprimirrelaodeservios1Click(); }); });
+    connect(Imprimircomposiesdosserviosacima1, &QAction::triggered, this,
+        [this] { Guardar([this] { Imprimircomposiesdosserviosacima1Click(); }); });
+    ligar(dxButton2, &TDBFindForm::dxButton2Click);
+    ligar(btnImprimir, &TDBFindForm::btnImprimirClick);
+    ligar(btnSalvar, &TDBFindForm::btnSalvarClick);
     connect(cboCampo, &QComboBox::activated, this, [this] { cboCampoChange(); });
     for (QComboBox *c : {cboOperString, cboOperNumerico})
         connect(c, &QComboBox::activated, this, [this] { cboOperChange(); });

@@ -7,10 +7,14 @@
 
 #include <QPointer>
 
+#include <functional>
+#include <memory>
+
 class QComboBox;
 class QEventLoop;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 
 namespace vosk::data {
@@ -19,6 +23,10 @@ class ConnectionBroker;
 
 namespace vosk::widgets {
 class DBGrid;
+}
+
+namespace vosk::reports {
+class ImpressaoResultado;
 }
 
 namespace vosk::shell {
@@ -67,9 +75,21 @@ public:
     QPushButton *btnLocalizar = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancela = nullptr;
-    QPushButton *dxButton2 = nullptr; // "&Visualizar": with the report engine
+    QPushButton *dxButton2 = nullptr; // "&Visualizar"
     QPushButton *btnImprimir = nullptr;
     QPushButton *btnSalvar = nullptr;
+    // The services' print menu: with pupServicoTag (the menu's Tag) above 0, "&Imprimir" drops
+    // it down instead of printing the list.
+    QMenu *pupServico = nullptr;
+    int pupServicoTag = 0;
+    QAction *Imprimirrelaodeservios1 = nullptr;
+    QAction *Imprimircomposiesdosserviosacima1 = nullptr;
+
+    // Opens the composition report window with these lines ("00012 - description") and, when
+    // every row found has the same one, that source. Installed by the report windows' library
+    // at start-up; while none is, the menu's entry stays disabled.
+    using AbridorComposicoes = std::function<void(const QStringList &linhas, const QString &fonte)>;
+    static AbridorComposicoes &AbrirComposicoes();
 
     // The title band ("Localização de ..."), also after FormCreate.
     void definirTitulo(const QString &titulo);
@@ -86,6 +106,13 @@ public:
     void cboOperChange();
     void edtArgumentoChange();
     void GridFindDblClick();
+    // The result list printed: on the screen, on the printer, as a PDF file.
+    void dxButton2Click();
+    void btnImprimirClick();
+    void btnSalvarClick();
+    void ImprimirResultado(const QString &dispositivo);
+    void Imprimirrelaodeservios1Click();
+    void Imprimircomposiesdosserviosacima1Click();
 
 protected:
     void FormCreate() override;
@@ -131,6 +158,11 @@ private:
     bool m_resultado = false;
     bool m_criterioAcrescentado = false; // tomarCriterio appended a row
     QEventLoop *m_laco = nullptr;
+    std::unique_ptr<reports::ImpressaoResultado> m_impressao;
 };
+
+// The composition report's lines for the services found: the code as "00000", " - ", the
+// description; `fonte` gets the source when every row has the same one, else stays empty.
+QStringList LinhasComposicoes(data::ClientDataSet &resultado, QString &fonte);
 
 } // namespace vosk::shell

@@ -276,13 +276,15 @@ void TDBForm::actSalvarExecute()
         }
         cdsCadastro->checkBrowseMode();
         const QList<data::ClientDataSet *> todos = conjuntos();
+        // nested details, at every depth, take their masters' keys
+        const QList<data::ClientDataSet *> aninhados = findChildren<data::ClientDataSet *>();
+        CopiarChavesAninhadas(*cdsCadastro, aninhados);
         for (data::ClientDataSet *ds : todos) {
-            if (ds->Tag == 99 || ds == cdsCadastro || !ds->active())
+            if (ds->Tag == 99 || ds == cdsCadastro || !ds->active() || ds->providerName().isEmpty())
                 continue;
-            if (ds->providerName().isEmpty() && ds->isNested())
-                CopiarChaves(*ds->masterDataSet(), *ds, false);
-            else if (!ds->providerName().isEmpty() && ds->changeCount() >= 1)
+            if (ds->changeCount() >= 1)
                 CopiarChaves(*cdsCadastro, *ds, true);
+            CopiarChavesAninhadas(*ds, aninhados);
         }
         m_broker.StartTransaction();
         cdsCadastro->checkBrowseMode();

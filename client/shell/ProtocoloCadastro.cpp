@@ -83,4 +83,29 @@ void CopiarChaves(data::ClientDataSet &mestre, data::ClientDataSet &detalhe, boo
         detalhe.gotoBookmark(posicao);
 }
 
+void CopiarChavesAninhadas(
+    data::ClientDataSet &mestre, const QList<data::ClientDataSet *> &conjuntos)
+{
+    const auto detalhesDe = [&conjuntos](const data::ClientDataSet *m) {
+        QList<data::ClientDataSet *> lista;
+        for (data::ClientDataSet *ds : conjuntos) {
+            if (ds->masterDataSet() == m && ds->active())
+                lista << ds;
+        }
+        return lista;
+    };
+    for (data::ClientDataSet *detalhe : detalhesDe(&mestre)) {
+        CopiarChaves(mestre, *detalhe, false);
+        if (detalhesDe(detalhe).isEmpty() || detalhe->isEmpty())
+            continue;
+        const data::Bookmark posicao = detalhe->bookmark();
+        for (int n = 1; n <= detalhe->recordCount(); ++n) {
+            detalhe->setRecNo(n);
+            CopiarChavesAninhadas(*detalhe, conjuntos);
+        }
+        if (detalhe->bookmarkValid(posicao))
+            detalhe->gotoBookmark(posicao);
+    }
+}
+
 } // namespace vosk::shell

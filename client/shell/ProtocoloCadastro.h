@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -33,5 +34,12 @@ QString MontarWhere(const data::ClientDataSet &cds, const QStringList &campos);
 // where they differ (`somenteDados`: only into the detail's data fields). The detail is posted
 // first and comes back to its row; its views are told once, at the end.
 void CopiarChaves(data::ClientDataSet &mestre, data::ClientDataSet &detalhe, bool somenteDados);
+
+// Copies the master's keys into its nested details among `conjuntos`, level by level: each
+// detail takes its master's current row's keys, then every row of that detail hands its own
+// keys to the details nested under it (the server fills no key of a nested insert). Every
+// dataset comes back to its row.
+void CopiarChavesAninhadas(
+    data::ClientDataSet &mestre, const QList<data::ClientDataSet *> &conjuntos);
 
 } // namespace vosk::shell

@@ -1,10 +1,13 @@
 #include "tests/shell/ClienteDeTeste.h"
 
+#include "tests/shell/RegistroMensagens.h"
+
 #include "client/shell/Sessao.h"
 #include "remote/Erros.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTest>
 
 using namespace vosk;
@@ -45,6 +48,23 @@ void exibir(QWidget *janela)
     QApplication::setActiveWindow(janela->window());
     QVERIFY(QTest::qWaitForWindowExposed(janela->window()));
     QTest::qWait(20); // the first-show step, posted after the first paint
+}
+
+void abrirJanela(QWidget *janela)
+{
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    exibir(janela);
+}
+
+void fecharJanela(QWidget *janela)
+{
+    const QPointer<QWidget> aberta(janela);
+    if (aberta) {
+        RegistroMensagens respostas;
+        respostas.respostas << vosk::shell::BotaoNao;
+        aberta->close();
+    }
+    QTRY_VERIFY(!aberta);
 }
 
 void digitar(QWidget *controle, const QString &texto)

@@ -35,3 +35,10 @@ void digitar(QWidget *controle, const QString &texto);
 
 // Shows a window, makes it the active one and lets its first-show step run.
 void exibir(QWidget *janela);
+
+// Shows a window that deletes itself when closed.
+void abrirJanela(QWidget *janela);
+
+// Closes a window, answering "No" to a question about pending changes, and waits until it is
+// gone (nothing happens to a window already gone).
+void fecharJanela(QWidget *janela);

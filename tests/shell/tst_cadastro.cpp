@@ -3,9 +3,11 @@
 // changes all stay pending until a corrected save stores them.
 
 #include "client/data/ClientDataSet.h"
+#include "client/shell/DBGridFrm.h"
 #include "client/shell/EmpresaFrm.h"
 #include "client/shell/gvFormIntegrator.h"
 #include "client/widgets/DBGrid.h"
+#include "client/widgets/DBImage.h"
 #include "client/widgets/DBRecordView.h"
 #include "client/widgets/DataSource.h"
 #include "tests/shell/ClienteDeTeste.h"
@@ -14,9 +16,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -43,6 +48,48 @@ public:
     data::ClientDataSet *cdsFonte = nullptr;
     widgets::DBGrid *gridFontes = nullptr;
 };
+
+// An input with its prices per period and each price's equipment cost: nested datasets two
+// levels deep, none of their keys typed.
+class TInsumoAninhado : public TDBForm
+{
+public:
+    explicit TInsumoAninhado(data::ConnectionBroker &broker)
+        : TDBForm(broker)
+    {
+        cdsCadastro->setProviderName(QStringLiteral("dspInsumo"));
+        cdsCadastro->setParam(QStringLiteral("font_sg_fonte"), QStringLiteral("VOSK"));
+        cdsCadastro->setParam(QStringLiteral("insu_nr_codigo"), qint64(0));
+        cdsPreco = CriarConjunto(QStringLiteral("cdsPreco"), QString());
+        cdsPreco->setDataSetField(cdsCadastro, QStringLiteral("qryInsumoPreco"));
+        cdsEquipamento = CriarConjunto(QStringLiteral("cdsEquipamento"), QString());
+        cdsEquipamento->setDataSetField(cdsPreco, QStringLiteral("qryInsumoPrecoEquipamento"));
+        gvFormIntegrator->Titulo = QStringLiteral("Insumo");
+        gvFormIntegrator->TableName = QStringLiteral("tb_insumo");
+        gvFormIntegrator->FieldIndex = QStringLiteral("insu_nr_codigo");
+        gvFormIntegrator->FieldsWhere = QStringList {QStringLiteral("font_sg_fonte")};
+    }
+    data::ClientDataSet *cdsPreco = nullptr;
+    data::ClientDataSet *cdsEquipamento = nullptr;
+};
+
+// The sources in one grid edited in place.
+class TFonteGrade : public TDBGridForm
+{
+public:
+    explicit TFonteGrade(data::ConnectionBroker &broker)
+        : TDBGridForm(broker)
+    {
+        cdsCadastro->setProviderName(QStringLiteral("dspFonte"));
+        gridTodos->setLayoutColunas(QStringLiteral("font_sg_fonte 8; font_tx_descricao 40"));
+        gvFormIntegrator->Titulo = QStringLiteral("Fonte");
+    }
+};
+
+void definir(data::ClientDataSet *ds, const char *campo, const packet::Value &valor)
+{
+    ds->fieldByName(QLatin1String(campo))->setValue(valor);
+}
 
 void clicar(TDBForm *janela, QAction *acao)
 {
@@ -93,6 +140,9 @@ private slots:
     void exclusaoRecusada();
     void salvamentoRecusadoMantemTudo();
     void enterComoTabEPerguntaAoFechar();
+    void chavesNosDetalhesAninhados();
+    void gradeEditadaNoLugar();
+    void logotipoAbertoELimpo();
 
 private:
     qint64 empresas(const QString &condicao)
@@ -116,19 +166,13 @@ void TstCadastro::initTestCase()
 void TstCadastro::init()
 {
     m_janela = new TEmpresaComFontes(m_cliente->broker());
-    m_janela->setAttribute(Qt::WA_DeleteOnClose);
-    exibir(m_janela);
+    abrirJanela(m_janela);
     QTRY_VERIFY(m_janela->cdsCadastro->active() && m_janela->cdsFonte->active());
 }
 
 void TstCadastro::cleanup()
 {
-    if (m_janela) {
-        RegistroMensagens respostas; // "No" to a pending change
-        respostas.respostas << BotaoNao;
-        m_janela->close();
-    }
-    QTRY_VERIFY(!m_janela);
+    fecharJanela(m_janela);
 }
 
 void TstCadastro::inserirSalvarAlterarDesfazerExcluir()
@@ -251,6 +295,127 @@ void TstCadastro::enterComoTabEPerguntaAoFechar()
     mensagens.respostas << BotaoNao;
     j->close();
     QTRY_VERIFY(!m_janela);
+}
+
+// A new input saved with two prices and an equipment cost under each: the key asked at the save
+// reaches every row of both nested levels, and each equipment cost takes its own price's period.
+void TstCadastro::chavesNosDetalhesAninhados()
+{
+    RegistroMensagens mensagens;
+    m_cliente->servidor().executar("INSERT INTO tb_insumo (font_sg_fonte, insu_nr_codigo, "
+                                   "insu_tx_descricao, insu_tx_descricao_coleta, insu_sg_unidade, "
+                                   "insu_sg_unidade_coleta, gpin_nr_codigo) VALUES ('VOSK', 40, "
+                                   "'Areia', 'Areia', 'm3', 'm3', 1)");
+    QPointer<TInsumoAninhado> j = new TInsumoAninhado(m_cliente->broker());
+    abrirJanela(j);
+    QTRY_VERIFY(j->cdsCadastro->active() && j->cdsPreco->active());
+    clicar(j, j->actInserir);
+    definir(j->cdsCadastro, "font_sg_fonte", QStringLiteral("VOSK"));
+    definir(j->cdsCadastro, "insu_tx_descricao", QStringLiteral("Trator de esteiras"));
+    definir(j->cdsCadastro, "insu_tx_descricao_coleta", QStringLiteral("Trator"));
+    definir(j->cdsCadastro, "insu_sg_unidade", QStringLiteral("h"));
+    definir(j->cdsCadastro, "insu_sg_unidade_coleta", QStringLiteral("h"));
+    definir(j->cdsCadastro, "gpin_nr_codigo", qint64(1));
+    for (const int mes : {5, 6}) {
+        j->cdsPreco->append();
+        definir(j->cdsPreco, "peri_nr_ano", qint64(2024));
+        definir(j->cdsPreco, "peri_nr_mes", qint64(mes));
+        definir(j->cdsPreco, "peri_nr_ordem", qint64(1));
+        j->cdsPreco->fieldByName("inpr_vl_adotado")->setText(QStringLiteral("210,40"));
+        j->cdsEquipamento->append();
+        j->cdsEquipamento->fieldByName("ipeq_vl_produtivo")->setText(QString::number(mes * 10));
+        definir(j->cdsEquipamento, "ineq_vl_potencia", 120.0);
+        definir(j->cdsEquipamento, "ineq_nr_vida_util", qint64(6));
+        definir(j->cdsEquipamento, "ineq_nr_horas_trab_ano", qint64(2000));
+        definir(j->cdsEquipamento, "ineq_vl_coef_manutencao", 0.9);
+        definir(j->cdsEquipamento, "ineq_vl_residual", qint64(15));
+        definir(j->cdsEquipamento, "font_sg_fonte_comb", QStringLiteral("VOSK"));
+        definir(j->cdsEquipamento, "insu_nr_codigo_comb", qint64(900));
+        definir(j->cdsEquipamento, "ineq_pr_uso_material", 10.0);
+        j->cdsEquipamento->post();
+        j->cdsPreco->post();
+    }
+    clicar(j, j->actSalvar);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(j->ModoCadastro, 2);
+    ServidorDeTeste &srv = m_cliente->servidor();
+    QCOMPARE(srv.contar("tb_insumo", "insu_nr_codigo = 41"), qint64(1));
+    QCOMPARE(
+        srv.contar("tb_insumo_preco", "insu_nr_codigo = 41 AND font_sg_fonte = 'VOSK'"), qint64(2));
+    for (const int mes : {5, 6}) {
+        QCOMPARE(srv.contar("tb_insumo_preco_equipamento",
+                     QStringLiteral("font_sg_fonte = 'VOSK' AND insu_nr_codigo = 41 AND "
+                                    "peri_nr_ano = 2024 AND peri_nr_mes = %1 AND peri_nr_ordem = 1 "
+                                    "AND ipeq_vl_produtivo = %2")
+                         .arg(mes)
+                         .arg(mes * 10)),
+            qint64(1));
+    }
+    fecharJanela(j);
+}
+
+// A grid window: a row inserted and typed in its cells, saved; a cell changed and undone; the
+// grid keeps its row while a change is pending; the row deleted.
+void TstCadastro::gradeEditadaNoLugar()
+{
+    RegistroMensagens mensagens;
+    QPointer<TFonteGrade> j = new TFonteGrade(m_cliente->broker());
+    abrirJanela(j);
+    QTRY_VERIFY(j->cdsCadastro->active());
+    const auto fontes = [this](const char *condicao) {
+        return m_cliente->servidor().contar("tb_fonte", QLatin1String(condicao));
+    };
+    clicar(j, j->actInserir);
+    digitarCelula(j->gridTodos, "font_sg_fonte", "SUL");
+    digitarCelula(j->gridTodos, "font_tx_descricao", QStringLiteral("Fonte do sul"));
+    clicar(j, j->actSalvar);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(j->ModoCadastro, 2);
+    QCOMPARE(fontes("font_sg_fonte = 'SUL' AND font_tx_descricao = 'Fonte do sul'"), qint64(1));
+
+    QVERIFY(j->cdsCadastro->locate("font_sg_fonte", {QStringLiteral("SUL")}));
+    const int linha = j->cdsCadastro->recNo();
+    clicar(j, j->actAlterar);
+    digitarCelula(j->gridTodos, "font_tx_descricao", QStringLiteral("Outra"));
+    QTest::keyClick(j->gridTodos, linha == 1 ? Qt::Key_Down : Qt::Key_Up);
+    QCOMPARE(j->cdsCadastro->recNo(), linha);
+    clicar(j, j->actDesfazer);
+    QCOMPARE(j->cdsCadastro->fieldByName("font_tx_descricao")->asString(),
+        QStringLiteral("Fonte do sul"));
+    QCOMPARE(j->cdsCadastro->changeCount(), 0);
+    QCOMPARE(fontes("font_tx_descricao = 'Outra'"), qint64(0));
+
+    QTest::keyClick(j, Qt::Key_D, Qt::ControlModifier);
+    QVERIFY(mensagens.contem("Deseja realmente excluir o(a) fonte atual?"));
+    QCOMPARE(fontes("font_sg_fonte = 'SUL'"), qint64(0));
+    fecharJanela(j);
+}
+
+// The company's logo opened from a file while editing, saved, then cleared and saved again.
+void TstCadastro::logotipoAbertoELimpo()
+{
+    RegistroMensagens mensagens;
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("logo.png"));
+    QImage imagem(130, 40, QImage::Format_RGB32);
+    imagem.fill(Qt::darkBlue);
+    QVERIFY(imagem.save(arquivo));
+    TEmpresaComFontes *j = m_janela;
+    j->escolherLogotipo = [arquivo] { return arquivo; };
+    QVERIFY(j->cdsCadastro->locate("empr_nr_codigo", {qint64(7)}));
+    QTest::mouseClick(j->btnAbrirImagem, Qt::LeftButton); // browsing: nothing happens
+    QVERIFY(j->cdsCadastro->fieldByName("empr_im_logotipo")->isNull());
+    clicar(j, j->actAlterar);
+    QTest::mouseClick(j->btnAbrirImagem, Qt::LeftButton);
+    clicar(j, j->actSalvar);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(empresas("empr_nr_codigo = 7 AND empr_im_logotipo IS NOT NULL"), qint64(1));
+
+    clicar(j, j->actAlterar);
+    QTest::mouseClick(j->btnLimparImagem, Qt::LeftButton);
+    clicar(j, j->actSalvar);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(empresas("empr_nr_codigo = 7 AND empr_im_logotipo IS NULL"), qint64(1));
 }
 
 QTEST_MAIN(TstCadastro)

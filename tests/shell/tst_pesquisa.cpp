@@ -2,6 +2,7 @@
 // server returns, the base dataset reopened on the chosen row.
 
 #include "client/data/ClientDataSet.h"
+#include "client/reports/engine/Devices.h"
 #include "client/shell/DBFindFrm.h"
 #include "client/shell/DBTreeView.h"
 #include "client/shell/FindInsumoFrm.h"
@@ -13,9 +14,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -47,6 +51,33 @@ QList<qint64> codigos(data::ClientDataSet &ds)
     return r;
 }
 
+// The report's file dialog answered with a file of the test's own.
+class ArquivoDoRelatorio : public reports::ReportDialogs
+{
+public:
+    explicit ArquivoDoRelatorio(QString arquivo)
+        : m_arquivo(std::move(arquivo))
+    {
+        reports::setReportDialogs(this);
+    }
+    ~ArquivoDoRelatorio() override { reports::setReportDialogs(nullptr); }
+    QString fileName(const QString &, const QString &) override { return m_arquivo; }
+
+private:
+    QString m_arquivo;
+};
+
+// The PDF's text, one blank between words.
+QString pdfParaTexto(const QString &arquivo)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QStringLiteral("(pdftotext falhou)");
+    return QString::fromUtf8(p.readAllStandardOutput())
+        .replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+}
+
 } // namespace
 
 class TstPesquisa : public QObject
@@ -62,6 +93,9 @@ private slots:
     void argumentoInvalido();
     void enterConfirmaEReabreBase();
     void insumoPeloGrupo();
+    void imprimeResultado();
+    void linhasComposicoes_data();
+    void linhasComposicoes();
 
 private:
     std::unique_ptr<ClienteDeTeste> m_cliente;
@@ -292,6 +326,67 @@ void TstPesquisa::insumoPeloGrupo()
     QVERIFY(d.Executar());
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(m_base->fieldByName("insu_nr_codigo")->asInteger(), qint64(22));
+}
+
+// "Salvar" writes the result list as a PDF: the subject from the title band, the rows found.
+void TstPesquisa::imprimeResultado()
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("resultado.pdf"));
+    ArquivoDoRelatorio dialogos(arquivo);
+    RegistroMensagens mensagens;
+    TDBFindForm *d = m_dialogo.get();
+    QTimer::singleShot(0, d, [&] {
+        const auto fechar = qScopeGuard([&] {
+            if (d->isVisible())
+                d->BtnCancelaClick();
+        });
+        digitar(d->edtArgumento, "tijolo");
+        QTest::keyClick(d->edtArgumento, Qt::Key_Return); // searches
+        QCOMPARE(d->cdsFind->recordCount(), 2);
+        QVERIFY(d->btnSalvar->isVisible());
+        QTest::mouseClick(d->btnSalvar, Qt::LeftButton);
+    });
+    QVERIFY(!d->Executar());
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    const QString texto = pdfParaTexto(arquivo);
+    for (const char *e :
+        {"RESULTADO DA PESQUISA DE INSUMO", "Tijolo 50%", "Tijolo 500", "Página 1 de 1"}) {
+        QVERIFY2(
+            texto.contains(QString::fromUtf8(e)), qPrintable(QString::fromUtf8(e) + "\n" + texto));
+    }
+}
+
+void TstPesquisa::linhasComposicoes_data()
+{
+    QTest::addColumn<QStringList>("fontes");
+    QTest::addColumn<QString>("fonte");
+    QTest::newRow("one source") << QStringList {"VOSK", "VOSK"} << "VOSK";
+    QTest::newRow("two sources") << QStringList {"VOSK", "SUL"} << "";
+}
+
+// The lines the services' composition report is opened with, and the source it is set to.
+void TstPesquisa::linhasComposicoes()
+{
+    QFETCH(QStringList, fontes);
+    QFETCH(QString, fonte);
+    data::ClientDataSet servicos;
+    servicos.addField("serv_nr_codigo", packet::FieldType::Integer);
+    servicos.addField("serv_tx_descricao", packet::FieldType::String, 100);
+    servicos.addField("font_sg_fonte", packet::FieldType::String, 10);
+    servicos.createDataSet();
+    const QList<std::pair<qint64, QString>> linhas {{12, "Alvenaria de tijolo"}, {7, "Reboco"}};
+    for (int i = 0; i < linhas.size(); ++i) {
+        servicos.append();
+        servicos.fieldByName("serv_nr_codigo")->setAsInteger(linhas[i].first);
+        servicos.fieldByName("serv_tx_descricao")->setAsString(linhas[i].second);
+        servicos.fieldByName("font_sg_fonte")->setAsString(fontes[i]);
+        servicos.post();
+    }
+    QString escolhida = "x";
+    QCOMPARE(LinhasComposicoes(servicos, escolhida),
+        (QStringList {"00012 - Alvenaria de tijolo", "00007 - Reboco"}));
+    QCOMPARE(escolhida, fonte);
 }
 
 QTEST_MAIN(TstPesquisa)

@@ -85,19 +85,13 @@ void TstPreferencias::initTestCase()
 void TstPreferencias::init()
 {
     m_janela = new TPreferenciasForm(m_cliente->broker());
-    m_janela->setAttribute(Qt::WA_DeleteOnClose);
-    exibir(m_janela);
+    abrirJanela(m_janela);
     QTRY_VERIFY(m_janela->cdsCadastro->active());
 }
 
 void TstPreferencias::cleanup()
 {
-    if (m_janela) {
-        RegistroMensagens respostas;
-        respostas.respostas << BotaoNao;
-        m_janela->close();
-    }
-    QTRY_VERIFY(!m_janela);
+    fecharJanela(m_janela);
 }
 
 void TstPreferencias::arquivoLidoEGravado()

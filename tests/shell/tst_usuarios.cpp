@@ -86,19 +86,13 @@ void TstUsuarios::initTestCase()
 void TstUsuarios::init()
 {
     m_janela = new TUsuarioForm(m_cliente->broker());
-    m_janela->setAttribute(Qt::WA_DeleteOnClose);
-    exibir(m_janela);
+    abrirJanela(m_janela);
     QTRY_VERIFY(m_janela->cdsCadastro->active());
 }
 
 void TstUsuarios::cleanup()
 {
-    if (m_janela) {
-        RegistroMensagens respostas;
-        respostas.respostas << BotaoNao;
-        m_janela->close();
-    }
-    QTRY_VERIFY(!m_janela);
+    fecharJanela(m_janela);
 }
 
 void TstUsuarios::dialogoDeSenha_data()
