@@ -1,5 +1,6 @@
 #include "client/budget/Registro.h"
 #include "client/pricebase/JanelasBasePrecos.h"
+#include "client/pricebase/JanelasPrecos.h"
 #include "client/reports/Registro.h"
 #include "client/shell/MainFrm.h"
 #include "core/Aplicacao.h"
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
     vosk::reports::RegistrarRelatorios(janela);
     vosk::budget::RegistrarJanelasOrcamento(janela);
     vosk::pricebase::RegistrarJanelasBasePrecos(janela);
+    vosk::pricebase::RegistrarJanelasPrecos(janela);
     janela.showMaximized();
     if (!janela.FormCreate())
         return 0;

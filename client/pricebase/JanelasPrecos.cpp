@@ -1,0 +1,37 @@
+#include "client/pricebase/JanelasPrecos.h"
+
+#include "client/pricebase/ServicoFrm.h"
+#include "client/shell/MainFrm.h"
+
+namespace vosk::pricebase {
+
+namespace {
+
+// The services window of a source mode; its where-used list opens services in the window of
+// "Fonte VOSK e outras".
+void registrarServico(shell::TMainForm &principal, const char *acao, int modo)
+{
+    shell::TMainForm *p = &principal;
+    principal.registrarJanela(QLatin1String(acao),
+        {QStringLiteral("ServicoForm"), [p, modo]() -> QWidget * {
+             auto *janela = new TServicoForm(p->ConnectionBroker());
+             janela->DefinirModoFontes(modo);
+             janela->abrirServicoExterno = [p](const QString &fonte, int codigo) {
+                 p->abrirJanela(QStringLiteral("actServico"));
+                 if (auto *s
+                     = qobject_cast<TServicoForm *>(p->formulario(QStringLiteral("ServicoForm"))))
+                     s->AbrirServico(fonte, codigo);
+             };
+             return janela;
+         }});
+}
+
+} // namespace
+
+void RegistrarJanelasPrecos(shell::TMainForm &principal)
+{
+    registrarServico(principal, "actServicoDuvakNuva", 1);
+    registrarServico(principal, "actServico", 0);
+}
+
+} // namespace vosk::pricebase
