@@ -18,7 +18,7 @@
 #include "core/Win1252.h"
 #include "tests/fixtures/BasePrecosPequena.h"
 #include "tests/pricebase/Instalacao.h"
-#include "tests/pricebase/ServidorHttps.h"
+#include "tests/shell/ServidorHttps.h"
 #include "tests/shell/ClienteDeTeste.h"
 #include "tests/shell/RegistroMensagens.h"
 
