@@ -247,9 +247,11 @@ void ClientDataSet::cancel()
         BeforeCancel(*this);
     const RowId r = atual();
     if (m_state == DataSetState::Insert) {
+        // Browse before the row goes: a view told of the removal may move the cursor, and a
+        // cancel reached again from there must not remove (and free) the same row twice.
+        m_state = DataSetState::Browse;
         m_cursor.removeAt(m_cursor.current());
         m_store->erase(r);
-        m_state = DataSetState::Browse;
         irPara(std::min(m_cursor.current(), m_cursor.count() - 1), false);
         m_cursor.eof = m_cursor.empty();
     } else {

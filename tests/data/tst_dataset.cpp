@@ -64,6 +64,7 @@ private slots:
     void regrasDoCampo_data();
     void regrasDoCampo();
     void novoRegistroIntocadoEhDescartado();
+    void cancelamentoReentranteDoNovoRegistro();
     void registroDeAlteracoes();
     void revertEAnularAlteracoes();
     void camposCalculadosACadaLeitura();
@@ -292,6 +293,26 @@ void TstDataset::novoRegistroIntocadoEhDescartado()
     ds.append();
     QCOMPARE(ds.recordCount(), 5);
     ds.first();
+    QCOMPARE(ds.recordCount(), 4);
+    QCOMPARE(ds.state(), DataSetState::Browse);
+    QCOMPARE(ds.changeCount(), 0);
+}
+
+// A view told that the new row goes may cancel again (a grid leaving the row): the row is
+// removed once, the others stay.
+void TstDataset::cancelamentoReentranteDoNovoRegistro()
+{
+    ClientDataSet ds;
+    ds.setData(amostras::insumos());
+    int removidas = 0;
+    QObject::connect(&ds, &ClientDataSet::recordAboutToBeRemoved, &ds, [&](int) {
+        ++removidas;
+        ds.cancel();
+    });
+    ds.append();
+    QCOMPARE(ds.recordCount(), 5);
+    ds.cancel();
+    QCOMPARE(removidas, 1);
     QCOMPARE(ds.recordCount(), 4);
     QCOMPARE(ds.state(), DataSetState::Browse);
     QCOMPARE(ds.changeCount(), 0);

@@ -158,6 +158,8 @@ private slots:
     void direitos();
     void initTestCase();
     void cleanup();
+    void revisarAcrescentarDesfazer_data();
+    void revisarAcrescentarDesfazer();
     void revisarAcrescentarSalvarReabrir();
     void exclusaoDeServicoAuxiliarRecusada();
     void ondeUsado();
@@ -264,6 +266,61 @@ void TstServicoJanela::cleanup()
         m_janela->close();
     }
     QTRY_VERIFY(!m_janela);
+}
+
+// A revision with a new composition row dropped, by undo or by closing without saving: the
+// published composition comes back and the window closes cleanly, nothing stored.
+void TstServicoJanela::revisarAcrescentarDesfazer_data()
+{
+    QTest::addColumn<bool>("fechar");
+    QTest::addColumn<int>("tecla");
+    QTest::newRow("input chosen with F4, undo") << false << int(Qt::Key_F4);
+    QTest::newRow("row inserted, undo") << false << int(Qt::Key_Insert);
+    QTest::newRow("row appended with Down, undo") << false << int(Qt::Key_Down);
+    QTest::newRow("input chosen with F4, closed without saving") << true << int(Qt::Key_F4);
+    QTest::newRow("row appended with Down, closed without saving") << true << int(Qt::Key_Down);
+}
+
+void TstServicoJanela::revisarAcrescentarDesfazer()
+{
+    QFETCH(bool, fechar);
+    QFETCH(int, tecla);
+    RegistroMensagens mensagens;
+    TServicoForm *j = abrir();
+    j->AbrirServico(QStringLiteral("VOSK"), 50);
+    QCOMPARE(j->cdsComposicao->recordCount(), 2);
+    mensagens.respostas << shell::BotaoSim;
+    clicar(j, j->actAlterar);
+    QCOMPARE(j->ModoCadastro, 1);
+    QCOMPARE(j->PeriodoMostrado(), Marco2024);
+
+    if (tecla == Qt::Key_F4) {
+        adicionarItem(
+            j, Qt::Key_F4, j->FindInsumoForm, QStringLiteral("média"), QStringLiteral("0,05"));
+        QCOMPARE(j->cdsComposicao->recordCount(), 3);
+    } else {
+        widgets::DBGrid *g = j->gridSintetica;
+        g->setFocus();
+        j->cdsComposicao->last();
+        QTest::keyClick(g, Qt::Key(tecla));
+        QCOMPARE(j->cdsComposicao->state(), data::DataSetState::Insert);
+    }
+
+    if (fechar) {
+        mensagens.respostas << shell::BotaoNao;
+        j->close();
+        QTRY_VERIFY(!m_janela);
+        j = abrir();
+        j->AbrirServico(QStringLiteral("VOSK"), 50);
+    } else {
+        clicar(j, j->actDesfazer);
+        QCOMPARE(j->ModoCadastro, 2);
+    }
+    QCOMPARE(j->PeriodoMostrado().mes, 1);
+    QCOMPARE(j->cdsServicoPreco->recordCount(), 1);
+    QCOMPARE(j->cdsComposicao->recordCount(), 2);
+    QCOMPARE(m_srv->contar("tb_servico_preco", "font_sg_fonte = 'VOSK' AND serv_nr_codigo = 50"),
+        qint64(1));
 }
 
 void TstServicoJanela::revisarAcrescentarSalvarReabrir()
