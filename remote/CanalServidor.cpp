@@ -8,7 +8,7 @@
 
 #include <QCborValue>
 #include <QHostAddress>
-#include <QTcpSocket>
+#include <QSslSocket>
 #include <QThread>
 #include <QTimer>
 
@@ -21,6 +21,9 @@ constexpr int esperaAoFechar = 2000;
 // peer to take some of them.
 constexpr qint64 MaximoPorEnviar = 4 * TamanhoPartePadrao;
 constexpr int EsperaPorLeitura = 120000;
+// A TLS record of a handshake begins with this byte. No frame does: as a length's first byte it
+// would declare hundreds of megabytes.
+constexpr char InicioTls = 0x16;
 
 QString textoDoEndereco(const QHostAddress &endereco)
 {
@@ -40,7 +43,7 @@ CanalServidor::~CanalServidor() = default;
 
 void CanalServidor::iniciar()
 {
-    m_socket = new QTcpSocket(this);
+    m_socket = new QSslSocket(this);
     if (!m_socket->setSocketDescriptor(m_config.descritor)) {
         qWarning("vosk_remote: conexão %llu recusada: %s", m_config.id,
             qPrintable(m_socket->errorString()));
@@ -72,11 +75,24 @@ void CanalServidor::iniciar()
             }
         });
     }
-    connect(m_socket, &QTcpSocket::readyRead, this, &CanalServidor::lerDados);
-    connect(m_socket, &QTcpSocket::disconnected, this, &CanalServidor::terminar);
-    connect(m_socket, &QTcpSocket::errorOccurred, this, [this] {
-        if (m_socket->state() == QAbstractSocket::UnconnectedState)
+    connect(m_socket, &QSslSocket::readyRead, this, &CanalServidor::lerDados);
+    connect(m_socket, &QSslSocket::disconnected, this, &CanalServidor::terminar);
+    connect(m_socket, &QSslSocket::encrypted, this, [this] {
+        m_fase = Fase::Aberta;
+        lerDados();
+    });
+    connect(m_socket, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError erro) {
+        const bool falhaTls = erro == QAbstractSocket::SslHandshakeFailedError
+            || erro == QAbstractSocket::SslInternalError
+            || erro == QAbstractSocket::SslInvalidUserDataError;
+        if (falhaTls && !m_terminado)
+            qWarning("vosk_remote: conexão %llu de %s encerrada: falha no TLS (%s)", m_config.id,
+                qPrintable(m_socket->peerAddress().toString()),
+                qPrintable(m_socket->errorString()));
+        if (falhaTls || m_socket->state() == QAbstractSocket::UnconnectedState) {
+            m_socket->abort();
             terminar();
+        }
     });
     lerDados();
 }
@@ -106,6 +122,10 @@ void CanalServidor::lerDados()
         m_socket->readAll();
         return;
     }
+    if (m_fase == Fase::Inicio)
+        escolherCamada();
+    if (m_fase != Fase::Aberta || m_recusando)
+        return;
     m_lendo = true;
     try {
         while (!m_terminado && !m_recusando && m_socket->bytesAvailable() > 0) {
@@ -121,6 +141,35 @@ void CanalServidor::lerDados()
         return;
     }
     m_lendo = false;
+}
+
+// The first byte tells a TLS handshake from a plain frame. It is only peeked at: the handshake,
+// or the frame reader, takes it from the socket.
+void CanalServidor::escolherCamada()
+{
+    char primeiro = 0;
+    if (m_socket->peek(&primeiro, 1) < 1)
+        return;
+    if (!m_config.tls.valida()) {
+        m_fase = Fase::Aberta;
+        return;
+    }
+    if (primeiro == InicioTls) {
+        m_fase = Fase::Aperto;
+        m_socket->setLocalCertificate(m_config.tls.certificado);
+        m_socket->setPrivateKey(m_config.tls.chave);
+        m_socket->setProtocol(QSsl::TlsV1_2OrLater);
+        m_socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+        m_socket->startServerEncryption();
+        return;
+    }
+    if (m_config.exigirTlsSempre || !enderecoLocal(m_socket->peerAddress())) {
+        qWarning("vosk_remote: conexão %llu de %s recusada: sem TLS", m_config.id,
+            qPrintable(m_socket->peerAddress().toString()));
+        recusar(QStringLiteral("Este servidor do VOSK só aceita conexões seguras (TLS)."));
+        return;
+    }
+    m_fase = Fase::Aberta;
 }
 
 void CanalServidor::atenderQuadros()
@@ -207,12 +256,18 @@ void CanalServidor::enviar(QByteArray quadro)
 
 void CanalServidor::recusarQuadro()
 {
-    // The rest of the stream can't be framed again: answer once and close.
-    m_recusando = true;
-    escrever(montarErro(
+    // The rest of the stream can't be framed again.
+    recusar(
         QStringLiteral("Requisição inválida: a mensagem tem %1 bytes, acima do limite de %2 bytes.")
             .arg(m_leitor.tamanhoDeclarado())
-            .arg(m_leitor.limite())));
+            .arg(m_leitor.limite()));
+}
+
+// Answers once and closes.
+void CanalServidor::recusar(const QString &texto)
+{
+    m_recusando = true;
+    escrever(montarErro(texto));
     m_socket->readAll();
     m_socket->disconnectFromHost();
 }

@@ -3,6 +3,7 @@
 #include "remote/LeitorCbor.h"
 #include "remote/Quadros.h"
 #include "remote/RespostaPacote.h"
+#include "remote/Tls.h"
 
 #include <QObject>
 
@@ -11,7 +12,7 @@
 #include <memory>
 
 class QCborValue;
-class QTcpSocket;
+class QSslSocket;
 
 namespace vosk::remote {
 
@@ -37,6 +38,11 @@ public:
         qint64 limiteAntesLogin = LimitePadraoRequisicao; // until the session is authenticated
         int tempoLogin = 0; // ms to authenticate, or the connection is closed; 0: no limit
         LimitesCbor limites;
+        // Without a certificate every connection is plain. With one, a first byte that opens a
+        // TLS handshake starts TLS, and a peer outside this machine (any, with exigirTlsSempre)
+        // that begins otherwise is refused.
+        IdentidadeTls tls;
+        bool exigirTlsSempre = false;
         // Tells when the peer leaves during a call, so the session cancels it; may be null.
         VigiaSaidas *vigia = nullptr;
         // Called on this connection's thread once its session has ended.
@@ -51,7 +57,12 @@ public slots:
     void fechar(); // the server is stopping
 
 private:
+    // Before the first byte, during the TLS handshake, then open (plain or over TLS).
+    enum class Fase { Inicio, Aperto, Aberta };
+
     void lerDados();
+    void escolherCamada();
+    void recusar(const QString &texto);
     void atenderQuadros();
     void escrever(const QCborValue &mensagem);
     void escreverQuadro(QByteArray quadro);
@@ -62,7 +73,8 @@ private:
     void terminar();
 
     Config m_config;
-    QTcpSocket *m_socket = nullptr;
+    QSslSocket *m_socket = nullptr;
+    Fase m_fase = Fase::Inicio;
     std::unique_ptr<Sessao> m_sessao;
     LeitorQuadros m_leitor;
     bool m_lendo = false;

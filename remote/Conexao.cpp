@@ -2,9 +2,10 @@
 
 #include "remote/Erros.h"
 #include "remote/Mensagens.h"
+#include "remote/Tls.h"
 
 #include <QDeadlineTimer>
-#include <QTcpSocket>
+#include <QSslSocket>
 
 #include <exception>
 
@@ -20,7 +21,7 @@ QString segundos(int timeoutMs)
     return n == 1 ? QStringLiteral("1 segundo") : QStringLiteral("%1 segundos").arg(n);
 }
 
-QString motivoDaFalha(const QTcpSocket &socket, int timeoutMs)
+QString motivoDaFalha(const QAbstractSocket &socket, int timeoutMs)
 {
     switch (socket.error()) {
     case QAbstractSocket::ConnectionRefusedError:
@@ -50,7 +51,8 @@ Conexao::~Conexao()
 void Conexao::conectar(const QString &host, quint16 porta, int timeoutMs)
 {
     desconectar();
-    auto socket = std::make_unique<QTcpSocket>();
+    const QDeadlineTimer prazo(timeoutMs < 0 ? -1 : timeoutMs);
+    auto socket = std::make_unique<QSslSocket>();
     socket->connectToHost(host, porta);
     if (!socket->waitForConnected(timeoutMs)) {
         const QString motivo = motivoDaFalha(*socket, timeoutMs);
@@ -62,7 +64,10 @@ void Conexao::conectar(const QString &host, quint16 porta, int timeoutMs)
     }
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
-    QTcpSocket *s = socket.get();
+    if (m_modoTls == ModoTls::Sempre
+        || (m_modoTls == ModoTls::Automatico && !enderecoLocal(socket->peerAddress())))
+        cifrar(*socket, host, porta, int(prazo.remainingTime()));
+    QSslSocket *s = socket.get();
     QObject::connect(s, &QAbstractSocket::disconnected, s, [this] {
         if (m_aoCair)
             m_aoCair();
@@ -71,6 +76,41 @@ void Conexao::conectar(const QString &host, quint16 porta, int timeoutMs)
     m_leitor = std::make_unique<LeitorQuadros>(m_limiteResposta);
     m_host = host;
     m_porta = porta;
+}
+
+// The TLS handshake, then the caller's look at the certificate. The server's certificate is
+// self-signed: who it is comes from its fingerprint, not from a chain of authorities.
+void Conexao::cifrar(QSslSocket &socket, const QString &host, quint16 porta, int timeoutMs)
+{
+    const auto falhar = [&](const QString &motivo) {
+        socket.abort();
+        throw ErroConexao(
+            QStringLiteral("Não foi possível estabelecer a conexão segura (TLS) com o servidor "
+                           "%1:%2: %3")
+                .arg(host)
+                .arg(porta)
+                .arg(motivo));
+    };
+    QString motivo;
+    if (!tlsDisponivel(&motivo))
+        falhar(motivo);
+    socket.setProtocol(QSsl::TlsV1_2OrLater);
+    socket.setPeerVerifyMode(QSslSocket::QueryPeer);
+    socket.startClientEncryption();
+    if (!socket.waitForEncrypted(timeoutMs)) {
+        if (socket.error() == QAbstractSocket::SocketTimeoutError)
+            falhar(QStringLiteral("sem resposta em %1.").arg(segundos(timeoutMs)));
+        falhar(QStringLiteral("o servidor não respondeu como um servidor seguro (%1).")
+                   .arg(socket.errorString()));
+    }
+    if (!m_conferir)
+        return;
+    try {
+        m_conferir(host, porta, socket.peerCertificate());
+    } catch (...) {
+        socket.abort();
+        throw;
+    }
 }
 
 void Conexao::desconectar()
@@ -89,6 +129,11 @@ void Conexao::desconectar()
 bool Conexao::conectado() const
 {
     return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
+bool Conexao::segura() const
+{
+    return conectado() && m_socket->isEncrypted();
 }
 
 QCborArray Conexao::chamar(const QString &metodo, const QCborArray &args, int timeoutMs)

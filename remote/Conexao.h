@@ -10,7 +10,8 @@
 #include <memory>
 
 class QDeadlineTimer;
-class QTcpSocket;
+class QSslCertificate;
+class QSslSocket;
 
 namespace vosk::remote {
 
@@ -28,10 +29,23 @@ public:
     Conexao(const Conexao &) = delete;
     Conexao &operator=(const Conexao &) = delete;
 
-    // Throws ErroConexao("Não foi possível conectar ao servidor <host>:<porta>: ...").
+    // When the connection speaks TLS: by default unless the server is on this machine (its
+    // address is a loopback one), as the server asks of its peers (docs/protocol.md).
+    enum class ModoTls { Automatico, Sempre, Nunca };
+    void definirTls(ModoTls modo) { m_modoTls = modo; }
+
+    // Runs once a TLS handshake is done, before any request: throws ErroConexao to refuse the
+    // server's certificate, and the connection is closed. Without it any certificate is taken.
+    using ConferirCertificado = std::function<void(
+        const QString &host, quint16 porta, const QSslCertificate &certificado)>;
+    void definirConferencia(ConferirCertificado conferir) { m_conferir = std::move(conferir); }
+
+    // Throws ErroConexao("Não foi possível conectar ao servidor <host>:<porta>: ..."), or with
+    // why the TLS handshake failed or the certificate was refused.
     void conectar(const QString &host, quint16 porta, int timeoutMs = TempoPadraoConexao);
     void desconectar();
     bool conectado() const;
+    bool segura() const; // connected over TLS
 
     // The result array (return value and out parameters). Throws ErroChamada with the server's
     // text when the call failed (the connection goes on), ErroConexao when the connection was
@@ -81,9 +95,12 @@ private:
     QCborArray resultado(const QByteArray &corpo);
     [[noreturn]] void perder(const QString &mensagem);
     [[noreturn]] void esgotar(int timeoutMs);
+    void cifrar(QSslSocket &socket, const QString &host, quint16 porta, int timeoutMs);
 
     std::function<void()> m_aoCair;
-    std::unique_ptr<QTcpSocket> m_socket;
+    ConferirCertificado m_conferir;
+    ModoTls m_modoTls = ModoTls::Automatico;
+    std::unique_ptr<QSslSocket> m_socket;
     std::unique_ptr<LeitorQuadros> m_leitor;
     QString m_host;
     quint16 m_porta = 0;

@@ -89,6 +89,7 @@ struct Servidor::Privado
     qint64 limiteQuadro = LimitePadraoRequisicao;
     LimitesCbor limites;
     Servidor::LimitesConexao limitesConexao;
+    Servidor::ConfigTls tls;
     VigiaSaidas vigia; // outlives every connection: the server waits for them all
     std::map<QString, int> porEndereco; // open connections per peer address
 
@@ -134,6 +135,8 @@ void Servidor::Privado::aceitar(qintptr descritor)
         : limiteQuadro;
     config.tempoLogin = limitesConexao.tempoLogin;
     config.limites = limites;
+    config.tls = tls.identidade;
+    config.exigirTlsSempre = tls.exigirSempre;
     config.vigia = &vigia;
     config.aoTerminar = [this](quint64 id) { aoTerminar(id); };
 
@@ -214,10 +217,25 @@ void Servidor::definirLimitesCbor(const LimitesCbor &limites)
     d->limites = limites;
 }
 
+void Servidor::definirTls(const ConfigTls &tls)
+{
+    std::unique_lock trava(d->mutex);
+    d->tls = tls;
+}
+
 void Servidor::iniciar(const QHostAddress &endereco, quint16 porta)
 {
     if (d->threadOuvinte)
         return;
+    {
+        std::unique_lock trava(d->mutex);
+        if (!enderecoLocal(endereco) && !d->tls.identidade.valida())
+            throw ErroConexao(
+                QStringLiteral("Não é possível escutar em %1:%2 sem um certificado: as conexões "
+                               "de fora desta máquina usam TLS.")
+                    .arg(endereco.toString())
+                    .arg(porta));
+    }
     d->threadOuvinte = std::make_unique<QThread>();
     d->threadOuvinte->setObjectName(QStringLiteral("vosk-ouvinte"));
     d->ouvinte = new Ouvinte([p = d.get()](qintptr descritor) { p->aceitar(descritor); });

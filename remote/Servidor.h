@@ -2,6 +2,7 @@
 
 #include "remote/LeitorCbor.h"
 #include "remote/Porta.h"
+#include "remote/Tls.h"
 
 #include <QHostAddress>
 
@@ -37,13 +38,25 @@ public:
         int tempoLogin = 0; // ms a connection may stay without authenticating
     };
 
+    // TLS: with an identity, a connection whose first byte opens a TLS handshake speaks TLS,
+    // and one from outside this machine must (every one, with exigirSempre). Without it, every
+    // connection is plain.
+    struct ConfigTls
+    {
+        IdentidadeTls identidade;
+        bool exigirSempre = false;
+    };
+
     // Take effect for connections accepted afterwards.
     void definirLimiteRequisicao(qint64 bytes);
     void definirLimitesCbor(const LimitesCbor &limites);
     void definirLimitesConexao(const LimitesConexao &limites);
+    void definirTls(const ConfigTls &tls);
 
-    // Port 0 lets the system choose (see porta()). Throws ErroConexao when it can't listen.
-    void iniciar(const QHostAddress &endereco = QHostAddress::Any, quint16 porta = PortaPadrao);
+    // Port 0 lets the system choose (see porta()). Throws ErroConexao when it can't listen, and
+    // when the address reaches beyond this machine and there is no TLS identity.
+    void iniciar(
+        const QHostAddress &endereco = QHostAddress::LocalHost, quint16 porta = PortaPadrao);
     // Stops listening, closes every connection and waits for their threads: every session's
     // `encerrar` has run when this returns. A call still running is let finish first.
     void parar();

@@ -6,6 +6,7 @@
 #include "server/firebird/Attachment.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace vosk::server {
 
@@ -73,6 +74,14 @@ ConfigRede lerConfigRede(const QString &arquivoIni)
         endereco = ini.lerTexto(SecaoServidor, QStringLiteral("Endereco")).trimmed();
     if (!endereco.isEmpty())
         r.endereco = endereco;
+    const QDir pasta = QFileInfo(arquivoIni).absoluteDir();
+    const auto arquivo = [&](const char *chave, const char *padrao) {
+        const QString nome = ini.lerTexto(SecaoServidor, QString::fromLatin1(chave)).trimmed();
+        return QDir::cleanPath(
+            pasta.absoluteFilePath(nome.isEmpty() ? QString::fromLatin1(padrao) : nome));
+    };
+    r.certificado = arquivo("Certificado", "vosk_svr.crt");
+    r.chave = arquivo("ChavePrivada", "vosk_svr.key");
     return r;
 }
 

@@ -27,6 +27,11 @@ struct ConfigRede
     // "ListenAddress" (formerly "Endereco"): 127.0.0.1, this machine only, unless it is set;
     // "0.0.0.0" is every address.
     QString endereco = QStringLiteral("127.0.0.1");
+    // "Certificado" and "ChavePrivada": the PEM files of the TLS identity, made by
+    // "vosk_svr --gerar-certificado"; a relative path is taken from the program's folder.
+    // Absolute paths here; by default "vosk_svr.crt" and "vosk_svr.key" beside the program.
+    QString certificado;
+    QString chave;
 };
 
 // Section "SERVIDOR": what one peer, and everyone together, may cost the server.

@@ -2,8 +2,11 @@
 
 #include "core/SenhaHash.h"
 #include "core/Versao.h"
+#include "remote/Erros.h"
 #include "remote/Servidor.h"
+#include "remote/Tls.h"
 #include "server/AmbienteServidor.h"
+#include "server/CertificadoServidor.h"
 #include "server/Configuracao.h"
 #include "server/LerSenha.h"
 #include "server/MonitorConexoes.h"
@@ -20,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QHostInfo>
 #include <QTimer>
 
 #include <sys/resource.h>
@@ -77,6 +81,24 @@ int comandoSenhaSuporte(const ConfigBanco &banco, bool ehPadrao)
         return 1;
     }
     escrever(stdout, QStringLiteral("vosk_svr: senha do suporte gravada."));
+    return 0;
+}
+
+int comandoGerarCertificado(const QString &arquivoIni)
+{
+    const ConfigRede rede = lerConfigRede(arquivoIni);
+    try {
+        const QString impressao
+            = gerarCertificado(rede.certificado, rede.chave, QHostInfo::localHostName());
+        escrever(stdout,
+            QStringLiteral("vosk_svr: certificado gerado em %1 (chave privada em %2, legível só "
+                           "pelo dono).\nImpressão digital (SHA-256): %3\nOs clientes mostram "
+                           "essa impressão digital na primeira conexão: confira-a com eles.")
+                .arg(rede.certificado, rede.chave, impressao));
+    } catch (const Erro &e) {
+        escrever(stderr, QStringLiteral("vosk_svr: %1").arg(e.mensagem()));
+        return 1;
+    }
     return 0;
 }
 
@@ -156,6 +178,13 @@ int servir(QCoreApplication &app, const OpcoesPrograma &opcoes, const ConfigBanc
     }
     elevarLimiteDeDescritores();
     const quint16 porta = opcoes.porta >= 0 ? quint16(opcoes.porta) : rede.porta;
+    const auto naoIniciado = [&](const QString &motivo) {
+        const QString texto = QStringLiteral("O servidor VOSK não foi iniciado. %1").arg(motivo);
+        escrever(stderr, QStringLiteral("vosk_svr: %1").arg(texto));
+        if (avisar)
+            avisar(texto);
+        return 1;
+    };
 
     MonitorConexoes monitor(QStringLiteral(VOSK_VERSAO));
     AmbienteServidor ambiente(monitor, arquivoIni, pasta);
@@ -163,16 +192,16 @@ int servir(QCoreApplication &app, const OpcoesPrograma &opcoes, const ConfigBanc
         return std::make_unique<TVOSKObjectServer>(ambiente, info);
     });
     aplicarLimites(servidor, ambiente.limites());
+    QString aviso;
+    if (!aplicarTls(servidor, rede, &erro, &aviso))
+        return naoIniciado(erro);
+    if (!aviso.isEmpty())
+        escrever(stderr, QStringLiteral("vosk_svr: %1").arg(aviso));
     prepararDireitos(ambiente, banco);
     try {
         servidor.iniciar(endereco, porta);
     } catch (const std::exception &e) {
-        const QString texto = QStringLiteral("O servidor VOSK não foi iniciado. %1")
-                                  .arg(QString::fromUtf8(e.what()));
-        escrever(stderr, QStringLiteral("vosk_svr: %1").arg(texto));
-        if (avisar)
-            avisar(texto);
-        return 1;
+        return naoIniciado(QString::fromUtf8(e.what()));
     }
     encerrarComSinais(app);
     escrever(stdout,
@@ -206,6 +235,39 @@ void aplicarLimites(remote::Servidor &servidor, const ConfigLimites &limites)
     servidor.definirLimitesConexao(c);
 }
 
+bool aplicarTls(remote::Servidor &servidor, const ConfigRede &rede, QString *erro, QString *aviso)
+{
+    const bool alemDaMaquina = !remote::enderecoLocal(QHostAddress(rede.endereco));
+    if (!QFile::exists(rede.certificado) && !QFile::exists(rede.chave)) {
+        if (!alemDaMaquina)
+            return true;
+        *erro = QStringLiteral("Ele escuta em %1 (ListenAddress em vosk_svr.ini), além desta "
+                               "máquina, onde as conexões usam TLS, e não há certificado em "
+                               "\"%2\". Gere-o com \"vosk_svr --gerar-certificado\".")
+                    .arg(rede.endereco, rede.certificado);
+        return false;
+    }
+    remote::Servidor::ConfigTls tls;
+    try {
+        tls.identidade = remote::carregarIdentidade(rede.certificado, rede.chave);
+    } catch (const remote::ErroConexao &e) {
+        const QString motivo = QStringLiteral("Conexões seguras (TLS): %1").arg(e.mensagem());
+        if (alemDaMaquina) {
+            *erro = motivo;
+            return false;
+        }
+        *aviso = motivo + QStringLiteral(" Só as conexões desta máquina serão aceitas, sem TLS.");
+        return true;
+    }
+    if (QFile::permissions(rede.chave)
+        & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther))
+        *aviso = QStringLiteral("a chave privada \"%1\" pode ser lida por outros usuários desta "
+                                "máquina: deixe-a legível só pelo dono (chmod 600).")
+                     .arg(rede.chave);
+    servidor.definirTls(tls);
+    return true;
+}
+
 OpcoesPrograma lerOpcoes(const QStringList &argumentos)
 {
     OpcoesPrograma o;
@@ -220,6 +282,8 @@ OpcoesPrograma lerOpcoes(const QStringList &argumentos)
                 o.caminhoBanco = argumentos.at(++i);
         } else if (a == QLatin1String("--senha-suporte")) {
             o.comando = OpcoesPrograma::SenhaSuporte;
+        } else if (a == QLatin1String("--gerar-certificado")) {
+            o.comando = OpcoesPrograma::GerarCertificado;
         } else if (a == QLatin1String("--porta") && haProximo) {
             bool ok = false;
             o.porta = argumentos.at(++i).toInt(&ok);
@@ -244,6 +308,7 @@ QString textoAjuda()
         "Uso: vosk_svr [-platform offscreen] [--porta N] [--sob-demanda]\n"
         "     vosk_svr --criar-banco [caminho]   cria um banco de dados a partir do esquema\n"
         "     vosk_svr --senha-suporte           lê a senha do suporte da entrada padrão\n"
+        "     vosk_svr --gerar-certificado       gera o certificado das conexões seguras (TLS)\n"
         "As configurações ficam em vosk_svr.ini, ao lado do programa.");
 }
 
@@ -294,6 +359,8 @@ int executarPrograma(QCoreApplication &app, const CriarJanela &criarJanela, cons
     }
     const QString pasta = QCoreApplication::applicationDirPath();
     const QString arquivoIni = caminhoIni(pasta);
+    if (opcoes.comando == OpcoesPrograma::GerarCertificado)
+        return comandoGerarCertificado(arquivoIni);
     const ConfigBanco banco = lerConfigBanco(arquivoIni, pasta);
     const bool ehPadrao = banco.databaseName == bancoPadrao(pasta);
     // The embedded engine opens databases in the folder of the one it serves (or creates) only.

@@ -16,6 +16,7 @@ namespace vosk::server {
 
 struct ConfigBanco;
 struct ConfigLimites;
+struct ConfigRede;
 class MonitorConexoes;
 
 // Creates the connection monitor's window once the server listens; it lives until the program
@@ -29,7 +30,7 @@ using Avisar = std::function<void(const QString &texto)>;
 // What the command line asks of vosk_svr.
 struct OpcoesPrograma
 {
-    enum Comando { Servir, CriarBanco, SenhaSuporte, Ajuda };
+    enum Comando { Servir, CriarBanco, SenhaSuporte, GerarCertificado, Ajuda };
     Comando comando = Servir;
     QString caminhoBanco; // --criar-banco [caminho]
     int porta = -1; // --porta N; -1: the settings' port
@@ -51,6 +52,12 @@ void gravarSenhaSuporte(const ConfigBanco &banco, const QString &senha);
 
 // The settings' limits of connections and requests, on a server not yet started.
 void aplicarLimites(remote::Servidor &servidor, const ConfigLimites &limites);
+
+// The TLS identity of the settings, on a server not yet started. A server that listens beyond
+// this machine needs it: false, with the reason, when it has none or can't read it. On this
+// machine only, a missing identity leaves every connection plain and one that can't be read is
+// only warned of (`aviso`).
+bool aplicarTls(remote::Servidor &servidor, const ConfigRede &rede, QString *erro, QString *aviso);
 
 // The program: runs the command, or serves until SIGINT/SIGTERM or the event loop's end.
 int executarPrograma(

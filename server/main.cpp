@@ -11,11 +11,12 @@
 
 namespace {
 
-// The commands (database, support password, help) need no window system.
+// The commands (database, support password, certificate, help) need no window system.
 bool soComando(int argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i) {
-        for (const char *c : {"--criar-banco", "--senha-suporte", "--help", "-h"}) {
+        for (const char *c :
+            {"--criar-banco", "--senha-suporte", "--gerar-certificado", "--help", "-h"}) {
             if (std::strcmp(argv[i], c) == 0)
                 return true;
         }

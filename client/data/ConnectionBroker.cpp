@@ -77,6 +77,16 @@ void ConnectionBroker::conectar(const QString &host, quint16 porta)
     }
 }
 
+void ConnectionBroker::definirTls(remote::Conexao::ModoTls modo)
+{
+    m_conexao->definirTls(modo);
+}
+
+void ConnectionBroker::definirConferencia(remote::Conexao::ConferirCertificado conferir)
+{
+    m_conexao->definirConferencia(std::move(conferir));
+}
+
 void ConnectionBroker::desconectar()
 {
     descartarAplicados();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "packet/Table.h"
+#include "remote/Conexao.h"
 
 #include <QCborArray>
 #include <QObject>
@@ -10,10 +11,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-
-namespace vosk::remote {
-class Conexao;
-}
 
 namespace vosk::data {
 
@@ -59,6 +56,10 @@ public:
     bool conectado() const;
     std::function<void(ConnectionBroker &)> AfterConnect;
     void definirTempoChamada(int timeoutMs);
+    // TLS for the connections made afterwards (remote::Conexao): when, and the look at the
+    // server's certificate before any call.
+    void definirTls(remote::Conexao::ModoTls modo);
+    void definirConferencia(remote::Conexao::ConferirCertificado conferir);
 
     // Any method of the server by name: the result array (return value and out parameters).
     // Throws remote::ErroChamada with the server's text, remote::ErroConexao when the

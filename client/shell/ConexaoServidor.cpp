@@ -1,9 +1,11 @@
 #include "client/shell/ConexaoServidor.h"
 
 #include "client/data/ConnectionBroker.h"
+#include "client/shell/CertificadosServidor.h"
 #include "client/shell/Rotinas.h"
 #include "remote/Erros.h"
 #include "remote/Porta.h"
+#include "remote/Tls.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -69,7 +71,13 @@ EnderecoServidor ResolverServidor(const QString &servidor, bool socket)
 ConexaoServidor::ConexaoServidor()
     : m_broker(std::make_unique<data::ConnectionBroker>())
     , m_programaServidor(QDir(PastaPrograma()).filePath(QStringLiteral("vosk_svr")))
-{ }
+{
+    m_broker->definirConferencia(
+        [](const QString &host, quint16 porta, const QSslCertificate &certificado) {
+            ConferirCertificado(
+                ArquivoIniCliente(), host, porta, remote::impressaoDigital(certificado));
+        });
+}
 
 ConexaoServidor::~ConexaoServidor() = default;
 
@@ -78,6 +86,11 @@ void ConexaoServidor::definirTempos(int chamada, int script, int inicioServidor)
     m_tempoChamada = chamada;
     m_tempoScript = script;
     m_tempoInicio = inicioServidor;
+}
+
+void ConexaoServidor::definirTls(remote::Conexao::ModoTls modo)
+{
+    m_broker->definirTls(modo);
 }
 
 void ConexaoServidor::conectar(const QString &servidor, bool socket)

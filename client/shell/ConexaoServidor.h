@@ -1,6 +1,7 @@
 #pragma once
 
 #include "packet/Packet.h"
+#include "remote/Conexao.h"
 
 #include <QString>
 
@@ -58,6 +59,9 @@ public:
 
     // Timeouts (ms): an ordinary call, a script, the start of a server beside the client.
     void definirTempos(int chamada, int script, int inicioServidor);
+    // TLS: by default a server beyond this computer is reached over TLS, its certificate
+    // checked against the one first seen (CertificadosServidor.h, in vosk_clt.ini).
+    void definirTls(remote::Conexao::ModoTls modo);
     // The program started when DCOM finds no server on this computer (tests: none).
     void definirProgramaServidor(const QString &caminho) { m_programaServidor = caminho; }
 

@@ -32,18 +32,15 @@ public:
         const QString &secaoServidor = QStringLiteral("FalhasLoginLivres=100000\n"));
     ~ServidorDeTeste();
 
-    bool pronto() const {
-        return m_erro.isEmpty(); }
-    QString erro() const {
-        return m_erro; }
+    bool pronto() const { return m_erro.isEmpty(); }
+    QString erro() const { return m_erro; }
 
     quint16 porta() const;
-    QString caminhoBanco() const {
-        return m_banco; }
-    QString arquivoIni() const {
-        return m_ini; }
-    vosk::server::MonitorConexoes &monitor() {
-        return *m_monitor; }
+    QString caminhoBanco() const { return m_banco; }
+    QString arquivoIni() const { return m_ini; }
+    vosk::server::MonitorConexoes &monitor() { return *m_monitor; }
+    // The listener itself, for settings a test changes between parar() and reiniciar().
+    vosk::remote::Servidor &servidor() { return *m_servidor; }
     void parar();
     // Listens again on the port it had before parar(): the same server started anew.
     void reiniciar();

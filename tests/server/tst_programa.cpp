@@ -1,13 +1,17 @@
 #include "core/IniFile.h"
 #include "remote/Conexao.h"
+#include "remote/Tls.h"
 #include "tests/server/ServidorDeTeste.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSslCertificate>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 // The built vosk_svr, copied into <temp>/bin so that its default database is
 // <temp>/database/db_vosk.gdb, driven as an operator would.
@@ -22,6 +26,7 @@ private slots:
     void servesAndStopsOnSigterm();
     void theEngineReachesNoFileBesideItsDatabase();
     void startedOnDemandEndsAfterItsLastSession();
+    void listensBeyondThisMachineOnlyWithItsCertificate();
     void badCommandLine();
 
 private:
@@ -210,6 +215,64 @@ void TstPrograma::startedOnDemandEndsAfterItsLastSession()
     QCOMPARE(p->exitCode(), 0);
     saida += QString::fromLocal8Bit(p->readAllStandardOutput());
     QVERIFY2(saida.contains("sob demanda"), qPrintable(saida));
+}
+
+// ListenAddress opens the server to the network, where it speaks TLS only: without the
+// certificate it does not start; --gerar-certificado makes it, printing the fingerprint that the
+// clients see, and then every connection from this machine may use TLS or not.
+void TstPrograma::listensBeyondThisMachineOnlyWithItsCertificate()
+{
+    const QString arquivoIni = m_pasta.filePath("bin/vosk_svr.ini");
+    {
+        vosk::IniFile ini(arquivoIni);
+        ini.gravarTexto("SERVIDOR", "ListenAddress", "0.0.0.0");
+        QVERIFY(ini.salvar());
+    }
+    QString saida;
+    quint16 porta = 0;
+    {
+        const Servidor p = servidor({"--porta", "0"}, porta, saida);
+        QCOMPARE(porta, quint16(0));
+        QVERIFY(p->waitForFinished(30000));
+        QCOMPARE(p->exitCode(), 1);
+        QVERIFY2(saida.contains("O servidor VOSK não foi iniciado.")
+                && saida.contains("vosk_svr --gerar-certificado"),
+            qPrintable(saida));
+    }
+
+    QCOMPARE(rodar({"--gerar-certificado"}, {}, &saida), 0);
+    static const QRegularExpression impressao(
+        QStringLiteral("Impressão digital \\(SHA-256\\): ([0-9A-F:]{95})"));
+    const auto m = impressao.match(saida);
+    QVERIFY2(m.hasMatch(), qPrintable(saida));
+    struct stat info
+    { };
+    QCOMPARE(::stat(QFile::encodeName(m_pasta.filePath("bin/vosk_svr.key")).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 0777, mode_t(0600));
+    QCOMPARE(rodar({"--gerar-certificado"}, {}, &saida), 1); // never over the one in use
+    QVERIFY2(saida.contains("já existe"), qPrintable(saida));
+
+    saida.clear();
+    const Servidor p = servidor({"--porta", "0"}, porta, saida);
+    QVERIFY2(porta != 0, qPrintable(saida));
+    vosk::remote::Conexao segura;
+    QString vista;
+    segura.definirTls(vosk::remote::Conexao::ModoTls::Sempre);
+    segura.definirConferencia([&](const QString &, quint16, const QSslCertificate &c) {
+        vista = vosk::remote::impressaoDigital(c);
+    });
+    QCOMPARE(entrarComoSuporte(segura, porta).at(0).toString(), QStringLiteral("OK"));
+    QVERIFY(segura.segura());
+    QCOMPARE(vista, m.captured(1));
+    vosk::remote::Conexao simples; // this machine may still speak plainly
+    QCOMPARE(entrarComoSuporte(simples, porta).at(0).toString(), QStringLiteral("OK"));
+    QVERIFY(!simples.segura());
+
+    m_todaSaida += saida;
+    QVERIFY(!m_todaSaida.contains("PRIVATE KEY"));
+    vosk::IniFile ini(arquivoIni);
+    ini.apagarChave("SERVIDOR", "ListenAddress");
+    QVERIFY(ini.salvar());
 }
 
 void TstPrograma::badCommandLine()

@@ -9,6 +9,7 @@
 #include "client/shell/Sessao.h"
 #include "remote/Erros.h"
 #include "tests/server/ServidorDeTeste.h"
+#include "tests/shell/DialogosUmLogin.h"
 #include "tests/shell/RegistroMensagens.h"
 
 #include <QDir>
@@ -16,26 +17,6 @@
 #include <QTest>
 
 using namespace vosk::shell;
-
-namespace {
-
-// The login dialog answers with one user on the test server, once; the others cancel.
-class DialogosFalsos : public DialogosLogin
-{
-public:
-    std::optional<DadosIdentificacao> identificacao;
-    int vezes = 0;
-
-    std::optional<DadosIdentificacao> Identificacao(const ConfigConexao &) override
-    {
-        ++vezes;
-        return std::exchange(identificacao, std::nullopt);
-    }
-    std::optional<DadosServidor> Identificacao2(const ConfigConexao &) override { return {}; }
-    std::optional<DadosInicializacao> InitSystem() override { return {}; }
-};
-
-} // namespace
 
 class TstConexaoPerdida : public QObject
 {
@@ -62,7 +43,7 @@ void TstConexaoPerdida::initTestCase()
 void TstConexaoPerdida::servidorParadoEVoltando()
 {
     RegistroMensagens mensagens;
-    DialogosFalsos dialogos;
+    DialogosUmLogin dialogos;
     dialogos.identificacao = DadosIdentificacao {
         QStringLiteral("127.0.0.1:%1").arg(m_srv->porta()), "ana", "orcar", true};
     TMainForm janela;

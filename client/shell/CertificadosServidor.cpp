@@ -1,0 +1,44 @@
+#include "client/shell/CertificadosServidor.h"
+
+#include "client/shell/Mensagem.h"
+#include "core/IniFile.h"
+#include "remote/Erros.h"
+
+#include <QFileInfo>
+
+namespace vosk::shell {
+
+void ConferirCertificado(
+    const QString &arquivoIni, const QString &host, quint16 porta, const QString &impressao)
+{
+    const QString secao = QString::fromLatin1(SecaoCertificados);
+    const QString servidor = QStringLiteral("%1:%2").arg(host.trimmed().toLower()).arg(porta);
+    IniFile ini(arquivoIni);
+    const QString conhecida = ini.lerTexto(secao, servidor).trimmed();
+    if (conhecida.compare(impressao, Qt::CaseInsensitive) == 0)
+        return;
+    const QString nomeIni = QFileInfo(arquivoIni).fileName();
+    if (!conhecida.isEmpty())
+        throw remote::ErroConexao(
+            QStringLiteral("O certificado do servidor %1 mudou e a conexão foi recusada: outro "
+                           "computador pode estar se passando pelo servidor.\n"
+                           "Impressão digital (SHA-256) registrada: %2\n"
+                           "Impressão digital recebida agora: %3\n"
+                           "Se o administrador do servidor gerou um novo certificado, apague a "
+                           "linha \"%1\" da seção [%4] de %5 e conecte de novo.")
+                .arg(servidor, conhecida, impressao, secao, nomeIni));
+    ini.gravarTexto(secao, servidor, impressao);
+    QString erro;
+    const QString registro = ini.salvar(&erro)
+        ? QStringLiteral("Ela foi registrada em %1: se o certificado do servidor mudar, o VOSK "
+                         "recusará a conexão.")
+              .arg(nomeIni)
+        : QStringLiteral("Não foi possível registrá-la em %1 (%2).").arg(nomeIni, erro);
+    Mensagem(QStringLiteral("Primeira conexão segura com o servidor %1. A impressão digital "
+                            "(SHA-256) do certificado dele é:\n%2\n%3 Confira-a com o "
+                            "administrador do servidor.")
+                 .arg(servidor, impressao, registro),
+        TipoMensagem::Informacao, BotaoOk);
+}
+
+} // namespace vosk::shell
