@@ -233,7 +233,7 @@ void TstPrograma::listensBeyondThisMachineOnlyWithItsCertificate()
     {
         const Servidor p = servidor({"--porta", "0"}, porta, saida);
         QCOMPARE(porta, quint16(0));
-        QVERIFY(p->waitForFinished(30000));
+        QVERIFY(p->state() == QProcess::NotRunning || p->waitForFinished(30000));
         QCOMPARE(p->exitCode(), 1);
         QVERIFY2(saida.contains("O servidor VOSK não foi iniciado.")
                 && saida.contains("vosk_svr --gerar-certificado"),
