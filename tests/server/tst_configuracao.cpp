@@ -2,7 +2,9 @@
 #include "server/Configuracao.h"
 #include "server/MensagemBanco.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -85,14 +87,29 @@ void TstConfiguracao::network_data()
     QTest::addColumn<int>("porta");
     QTest::addColumn<QString>("endereco");
 
+    // The TLS identity's files, beside the settings when a name is relative.
+    QTest::addColumn<QString>("certificado");
+    QTest::addColumn<QString>("chave");
+    const QString crt = QStringLiteral("vosk_svr.crt");
+    const QString key = QStringLiteral("vosk_svr.key");
+
     // This machine only, unless ListenAddress opens the server to the network.
-    QTest::newRow("no section") << "" << 2110 << "127.0.0.1";
+    QTest::newRow("no section") << "" << 2110 << "127.0.0.1" << crt << key;
     QTest::newRow("port and address") << "[SERVIDOR]\nPorta=3050\nListenAddress=0.0.0.0\n"
-                                      << 3050 << "0.0.0.0";
-    QTest::newRow("former key Endereco") << "[SERVIDOR]\nEndereco=10.1.2.3\n" << 2110 << "10.1.2.3";
-    QTest::newRow("keys in another case") << "[servidor]\nPORTA=4000\n" << 4000 << "127.0.0.1";
-    QTest::newRow("port not a number") << "[SERVIDOR]\nPorta=abc\n" << 2110 << "127.0.0.1";
-    QTest::newRow("port out of range") << "[SERVIDOR]\nPorta=70000\n" << 2110 << "127.0.0.1";
+                                      << 3050 << "0.0.0.0" << crt << key;
+    QTest::newRow("former key Endereco") << "[SERVIDOR]\nEndereco=10.1.2.3\n"
+                                         << 2110 << "10.1.2.3" << crt << key;
+    QTest::newRow("keys in another case") << "[servidor]\nPORTA=4000\n"
+                                          << 4000 << "127.0.0.1" << crt << key;
+    QTest::newRow("port not a number") << "[SERVIDOR]\nPorta=abc\n"
+                                       << 2110 << "127.0.0.1" << crt << key;
+    QTest::newRow("port out of range") << "[SERVIDOR]\nPorta=70000\n"
+                                       << 2110 << "127.0.0.1" << crt << key;
+    QTest::newRow("certificate files named")
+        << "[SERVIDOR]\nCertificado=/etc/vosk/servidor.pem\nChavePrivada=tls/servidor.key\n"
+        << 2110 << "127.0.0.1"
+        << "/etc/vosk/servidor.pem"
+        << "tls/servidor.key";
 }
 
 void TstConfiguracao::network()
@@ -100,10 +117,16 @@ void TstConfiguracao::network()
     QFETCH(QString, secao);
     QFETCH(int, porta);
     QFETCH(QString, endereco);
+    QFETCH(QString, certificado);
+    QFETCH(QString, chave);
 
-    const ConfigRede r = lerConfigRede(escreverIni(secao));
+    const QString arquivo = escreverIni(secao);
+    const ConfigRede r = lerConfigRede(arquivo);
     QCOMPARE(int(r.porta), porta);
     QCOMPARE(r.endereco, endereco);
+    const QDir pasta = QFileInfo(arquivo).absoluteDir();
+    QCOMPARE(r.certificado, QDir::cleanPath(pasta.absoluteFilePath(certificado)));
+    QCOMPARE(r.chave, QDir::cleanPath(pasta.absoluteFilePath(chave)));
 }
 
 void TstConfiguracao::databaseNameWrittenBack()

@@ -107,7 +107,8 @@ void TstCertificado::pinnedAtFirstUseRefusedWhenChanged()
     QCOMPARE(mensagens.itens.at(0).tipo, TipoMensagem::Erro);
     const QString texto = mensagens.itens.at(0).texto;
     QVERIFY2(texto.startsWith(QStringLiteral("O certificado do servidor 127.0.0.1:%1 mudou e a "
-                                             "conexão foi recusada"))
+                                             "conexão foi recusada")
+                                  .arg(m_srv->porta()))
             && texto.contains(a) && texto.contains(b) && texto.contains("[CERTIFICADOS]"),
         qPrintable(texto));
     QCOMPARE(conhecida(), a);
