@@ -256,7 +256,7 @@ bool aplicarTls(remote::Servidor &servidor, const ConfigRede &rede, QString *err
             *erro = motivo;
             return false;
         }
-        *aviso = motivo + QStringLiteral(" Só as conexões desta máquina serão aceitas, sem TLS.");
+        *aviso = motivo + QStringLiteral(" As conexões desta máquina seguem sem TLS.");
         return true;
     }
     if (QFile::permissions(rede.chave)

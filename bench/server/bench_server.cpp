@@ -2,7 +2,8 @@
 // own, answers a Select of a 20-column table and this process, the client, reads it into a
 // ClientDataSet; beside it the same rows fetched straight from libfbclient (in a child
 // process, on a copy of the database). Paired runs, their medians and ratio, for each row
-// count, with the memory of both sides as the system counts it.
+// count, with the memory of both sides as the system counts it. The same Select over TLS (the
+// server's own certificate, beside it) beside the plain one.
 //
 // Usage: bench_server [linhas=10000,100000] [execucoes=5]
 #include "bench/comum/ServidorSeparado.h"
@@ -10,12 +11,15 @@
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "packet/PacketCodec.h"
+#include "remote/Erros.h"
+#include "server/CertificadoServidor.h"
 #include "server/firebird/Attachment.h"
 #include "server/firebird/CriarBanco.h"
 #include "server/firebird/Statement.h"
 #include "server/firebird/Transaction.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -126,10 +130,20 @@ struct Par
     double picoCliente = 0; // MiB above the client's resident size before the Select
     double retidoCliente = 0; // MiB the open dataset keeps
     double picoServidor = 0; // MiB above the server's resident size before the Select
+    double tls = 0; // the same Select over TLS
 };
 
-Par medirPar(
-    FetchEmOutroProcesso &direto, data::ConnectionBroker &broker, const bench::ServidorSeparado &s)
+double medirSelect(data::ConnectionBroker &broker)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    data::ClientDataSet cds;
+    abrir(cds, broker);
+    return relogio.nsecsElapsed() / 1e9;
+}
+
+Par medirPar(FetchEmOutroProcesso &direto, data::ConnectionBroker &broker,
+    data::ConnectionBroker *tls, const bench::ServidorSeparado &s)
 {
     Par par;
     par.direto = direto.medir();
@@ -150,6 +164,10 @@ Par medirPar(
         par.retidoCliente = mib(bench::residenteProprio() - antes);
     }
     bench::devolverMemoriaLivre();
+    if (tls) {
+        par.tls = medirSelect(*tls);
+        bench::devolverMemoriaLivre();
+    }
     return par;
 }
 
@@ -166,12 +184,27 @@ void medir(int linhas, int execucoes)
     std::printf("\n%d linhas de 20 colunas (banco preparado em %.1f s)\n", linhas,
         relogio.nsecsElapsed() / 1e9);
 
+    // The server's certificate beside it: this machine's connections may then use TLS.
+    QDir(pasta.path()).mkpath(QStringLiteral("bin"));
+    server::gerarCertificado(pasta.filePath(QStringLiteral("bin/vosk_svr.crt")),
+        pasta.filePath(QStringLiteral("bin/vosk_svr.key")), QStringLiteral("bench"));
     bench::ServidorSeparado servidor(pasta.path(), banco, Usuario);
     data::ConnectionBroker broker;
     if (servidor.porta() == 0
         || !bench::entrar(
             broker, servidor.porta(), QStringLiteral("bench"), QStringLiteral("bench")))
         return;
+    data::ConnectionBroker brokerTls;
+    brokerTls.definirTls(remote::Conexao::ModoTls::Sempre);
+    data::ConnectionBroker *tls = &brokerTls;
+    try {
+        if (!bench::entrar(
+                brokerTls, servidor.porta(), QStringLiteral("bench"), QStringLiteral("bench")))
+            tls = nullptr;
+    } catch (const remote::ErroRemoto &e) {
+        std::fprintf(stderr, "sem TLS: %s\n", qPrintable(e.mensagem()));
+        tls = nullptr;
+    }
     // The packet's size, from the rows as read.
     qint64 pacote = 0;
     {
@@ -179,19 +212,21 @@ void medir(int linhas, int execucoes)
         abrir(cds, broker);
         pacote = packet::encodeDataset(cds.data()).size();
     }
-    std::vector<double> diretos, protocolos, razoes, picos, retidos, servidores;
+    std::vector<double> diretos, protocolos, razoes, picos, retidos, servidores, cifrados;
     FetchEmOutroProcesso direto(copia);
-    medirPar(direto, broker, servidor); // the first pair warms both sides up
+    medirPar(direto, broker, tls, servidor); // the first pair warms both sides up
     for (int i = 0; i < execucoes; ++i) {
-        const Par p = medirPar(direto, broker, servidor);
+        const Par p = medirPar(direto, broker, tls, servidor);
         diretos.push_back(p.direto);
         protocolos.push_back(p.protocolo);
         razoes.push_back(p.protocolo / p.direto);
         picos.push_back(p.picoCliente);
         retidos.push_back(p.retidoCliente);
         servidores.push_back(p.picoServidor);
-        std::printf("  par %d: direto %.3f s, Select no ClientDataSet %.3f s (%.2fx)\n", i + 1,
-            p.direto, p.protocolo, p.protocolo / p.direto);
+        cifrados.push_back(p.tls);
+        std::printf("  par %d: direto %.3f s, Select no ClientDataSet %.3f s (%.2fx), por TLS "
+                    "%.3f s\n",
+            i + 1, p.direto, p.protocolo, p.protocolo / p.direto, p.tls);
     }
     const double mPacote = double(pacote) / 1048576.0;
     const double d = bench::mediana(diretos);
@@ -204,6 +239,9 @@ void medir(int linhas, int execucoes)
         mPacote, bench::mediana(picos), bench::mediana(picos) / mPacote, bench::mediana(retidos),
         bench::mediana(retidos) / mPacote, bench::mediana(servidores),
         bench::mediana(servidores) / mPacote);
+    if (tls)
+        std::printf("  por TLS: Select no ClientDataSet %.3f s (%.2fx o mesmo sem TLS)\n",
+            bench::mediana(cifrados), bench::mediana(cifrados) / p);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "remote/Sessao.h"
 #include "remote/Tls.h"
 #include "server/CertificadoServidor.h"
+#include "server/Configuracao.h"
+#include "server/ProgramaServidor.h"
 #include "tests/server/ServidorDeTeste.h"
 
 #include <QRandomGenerator>
@@ -35,6 +37,8 @@ private slots:
     void garbageHandshakesLeaveTheServerServing_data();
     void garbageHandshakesLeaveTheServerServing();
     void listeningBeyondThisMachineNeedsACertificate();
+    void theSettingsIdentityAtStart_data();
+    void theSettingsIdentityAtStart();
 
 private:
     QString arquivo(const char *nome) const { return m_pasta.filePath(QString::fromLatin1(nome)); }
@@ -224,6 +228,72 @@ void TstTls::listeningBeyondThisMachineNeedsACertificate()
     semCertificado.definirTls({m_identidade, false});
     semCertificado.iniciar(QHostAddress::Any, 0);
     QVERIFY(semCertificado.ativo());
+}
+
+void TstTls::theSettingsIdentityAtStart_data()
+{
+    QTest::addColumn<QString>("endereco");
+    QTest::addColumn<QString>("certificado");
+    QTest::addColumn<QString>("chave");
+    QTest::addColumn<bool>("inicia");
+    QTest::addColumn<QString>("motivo"); // in the error when it does not start, else the warning
+
+    QFile quebrado(arquivo("quebrado.crt"));
+    QVERIFY(quebrado.open(QIODevice::WriteOnly));
+    quebrado.write("-----BEGIN CERTIFICATE-----\nnada\n-----END CERTIFICATE-----\n");
+    quebrado.close();
+    QFile::remove(arquivo("aberta.key"));
+    QVERIFY(QFile::copy(arquivo("a.key"), arquivo("aberta.key")));
+    QVERIFY(QFile::setPermissions(arquivo("aberta.key"),
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    QTest::newRow("this machine, no certificate") << "127.0.0.1"
+                                                  << "nenhum.crt"
+                                                  << "nenhum.key" << true << "";
+    QTest::newRow("network, no certificate")
+        << "0.0.0.0"
+        << "nenhum.crt"
+        << "nenhum.key" << false << "vosk_svr --gerar-certificado";
+    QTest::newRow("network, certificate") << "0.0.0.0"
+                                          << "a.crt"
+                                          << "a.key" << true << "";
+    QTest::newRow("this machine, certificate unreadable") << "127.0.0.1"
+                                                          << "quebrado.crt"
+                                                          << "a.key" << true << "quebrado.crt";
+    QTest::newRow("network, certificate unreadable") << "0.0.0.0"
+                                                     << "quebrado.crt"
+                                                     << "a.key" << false << "quebrado.crt";
+    QTest::newRow("network, key without its certificate") << "0.0.0.0"
+                                                          << "nenhum.crt"
+                                                          << "a.key" << false << "nenhum.crt";
+    QTest::newRow("key readable by others")
+        << "0.0.0.0"
+        << "a.crt"
+        << "aberta.key" << true << "pode ser lida por outros usuários";
+}
+
+void TstTls::theSettingsIdentityAtStart()
+{
+    QFETCH(QString, endereco);
+    QFETCH(QString, certificado);
+    QFETCH(QString, chave);
+    QFETCH(bool, inicia);
+    QFETCH(QString, motivo);
+
+    server::ConfigRede rede;
+    rede.endereco = endereco;
+    rede.certificado = m_pasta.filePath(certificado);
+    rede.chave = m_pasta.filePath(chave);
+    remote::Servidor servidor([](const remote::InfoConexao &) { return nullptr; });
+    QString erro, aviso;
+    QCOMPARE(server::aplicarTls(servidor, rede, &erro, &aviso), inicia);
+    const QString texto = inicia ? aviso : erro;
+    QVERIFY2(motivo.isEmpty() ? texto.isEmpty() : texto.contains(motivo), qPrintable(texto));
+    QVERIFY(!texto.contains("PRIVATE KEY"));
+    if (inicia) {
+        servidor.iniciar(QHostAddress(endereco), 0); // beyond this machine only with TLS
+        QVERIFY(servidor.ativo());
+    }
 }
 
 QTEST_GUILESS_MAIN(TstTls)
