@@ -14,6 +14,7 @@
 #include "client/pricebase/HistoricoColetaFrm.h"
 #include "client/pricebase/JanelasColeta.h"
 #include "client/pricebase/RelFornInsuFrm.h"
+#include "client/shell/DBFindFrm.h"
 #include "client/shell/DBTreeView.h"
 #include "client/shell/Direitos.h"
 #include "client/shell/MainFrm.h"
@@ -37,6 +38,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -110,6 +113,27 @@ void digitarCelula(widgets::DBGrid *grade, const QString &campo, const QString &
     QTest::qWait(0);
 }
 
+// Once the search dialog is up: searches for the text and confirms its only row.
+void escolherNaPesquisa(const QString &texto)
+{
+    QTimer::singleShot(0, [texto] {
+        shell::TDBFindForm *dialogo = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *d = qobject_cast<shell::TDBFindForm *>(w); d && d->isVisible())
+                dialogo = d;
+        }
+        QVERIFY(dialogo);
+        const auto fim = qScopeGuard([dialogo] {
+            if (dialogo->isVisible())
+                dialogo->BtnCancelaClick();
+        });
+        digitar(dialogo->edtArgumento, texto);
+        QTest::keyClick(dialogo->edtArgumento, Qt::Key_Return); // searches
+        QCOMPARE(dialogo->cdsFind->recordCount(), 1);
+        QTest::keyClick(dialogo->edtArgumento, Qt::Key_Return); // confirms
+    });
+}
+
 QLineEdit *campo(TFornecedorForm *j, const char *nome)
 {
     return qobject_cast<QLineEdit *>(j->rvpDetalhe->controle(QLatin1String(nome)));
@@ -127,6 +151,7 @@ private slots:
     void fornecedor_data();
     void fornecedor();
     void relacaoPeloSeletor();
+    void relacaoPorInsumo();
     void alocacaoMultipla();
     void coletaManualEHistorico();
     void fornecedorComAlteracaoNaoSai();
@@ -334,6 +359,56 @@ void TstJanelasColeta::relacaoPeloSeletor()
     clicarBotao(j->btnExibirFornecedor);
     QVERIFY(!j->ModoEdicao());
     QCOMPARE(j->cdsFornecedor->fieldByName("forn_nr_codigo")->asInteger(), qint64(4));
+    fecharJanela(j);
+}
+
+// The input page: VOSK 2 found through the search, its suppliers (Mega Obras, electronic, in
+// green); a new supplier row posted with an empty factor takes the input's factor, a factor
+// typed stays.
+void TstJanelasColeta::relacaoPorInsumo()
+{
+    RegistroMensagens mensagens;
+    QPointer<TRelFornInsuForm> j = new TRelFornInsuForm(m_broker);
+    abrirJanela(j);
+    QTRY_VERIFY(j->cdsFornecedor->active());
+    QTabBar *abas = j->pgcFornInsu->tabBar();
+    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(1).center());
+    QCOMPARE(j->pgcFornInsu->currentWidget(), j->tabInsumo);
+    escolherNaPesquisa(QStringLiteral("Areia média"));
+    clicarBotao(j->btnLocalizarInsumo);
+    QVERIFY(j->lblInsumo->text().contains(QStringLiteral("Areia média lavada")));
+    data::ClientDataSet *ds = j->cdsInsumoFornecedor;
+    QCOMPARE(ds->recordCount(), 3);
+    const auto cor = [&](const char *fornecedor) {
+        const int linha = linhaDe(ds, "forn_nr_codigo", QLatin1String(fornecedor));
+        return j->gridInsumoFornecedor
+            ->estiloDaCelula(j->gridInsumoFornecedor->model()->index(linha, 1), false)
+            .texto;
+    };
+    QCOMPARE(cor("3"), QColor(Qt::darkGreen));
+    QVERIFY(cor("1") != QColor(Qt::darkGreen));
+    QVERIFY(!j->btnSalvar->isEnabled());
+
+    const auto relacao = [this] {
+        return linhas(QStringLiteral("SELECT frin_sg_unidade_coleta, frin_vl_fator_conversao "
+                                     "FROM tb_fornecedor_insumo WHERE forn_nr_codigo = 4 AND "
+                                     "font_sg_fonte = 'VOSK' AND insu_nr_codigo = 2"));
+    };
+    widgets::DBGrid *g = j->gridInsumoFornecedor;
+    g->setFocus();
+    ds->last();
+    QTest::keyClick(g, Qt::Key_Down);
+    QCOMPARE(ds->state(), data::DataSetState::Insert);
+    digitarCelula(g, "forn_nr_codigo", "4");
+    QCOMPARE(ds->fieldByName("forn_tx_fantasia")->asString(), QStringLiteral("Serviços Gerais"));
+    digitarCelula(g, "frin_vl_fator_conversao", "");
+    clicarBotao(j->btnSalvar);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(relacao(), QStringList {QStringLiteral("m3 1.0000")});
+    clicarLinha(g, linhaDe(ds, "forn_nr_codigo", "4"));
+    digitarCelula(g, "frin_vl_fator_conversao", "2");
+    clicarBotao(j->btnSalvar);
+    QCOMPARE(relacao(), QStringList {QStringLiteral("m3 2.0000")});
     fecharJanela(j);
 }
 
