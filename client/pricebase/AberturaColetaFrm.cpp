@@ -1,0 +1,66 @@
+#include "client/pricebase/AberturaColetaFrm.h"
+
+#include "client/data/ClientDataSet.h"
+#include "client/shell/gvFormIntegrator.h"
+#include "client/widgets/DBGrid.h"
+
+#include <QLocale>
+
+namespace vosk::pricebase {
+
+namespace {
+
+struct Campo
+{
+    const char *nome;
+    const char *rotulo;
+};
+
+const Campo Campos[] = {
+    {"peri_nr_ano", "Ano"},
+    {"peri_nr_mes", "Mês"},
+    {"peri_nr_ordem", "Nº Ordem"},
+    {"peri_dt_abertura", "Data de Abertura"},
+    {"peri_pr_juros", "(%) Juros"},
+    {"peri_pr_encargo_social", "(%) Encargo Social"},
+};
+
+// "Janeiro" 1 ... "Dezembro" 12, for the month's drop-down list.
+QString ListaMeses()
+{
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    QString lista;
+    for (int mes = 1; mes <= 12; ++mes) {
+        QString nome = brasil.standaloneMonthName(mes, QLocale::LongFormat);
+        nome[0] = nome[0].toUpper();
+        lista += QStringLiteral(" \"%1\" %2").arg(nome).arg(mes);
+    }
+    return lista;
+}
+
+} // namespace
+
+TAberturaColetaForm::TAberturaColetaForm(data::ConnectionBroker &broker, QWidget *parent)
+    : TDBGridForm(broker, parent)
+{
+    setObjectName(QStringLiteral("AberturaColetaForm"));
+    gvFormIntegrator->Titulo = QStringLiteral("Abertura da Coleta");
+    cdsCadastro->setProviderName(QStringLiteral("dspPeriodo"));
+    cdsCadastro->setFilter(QStringLiteral("peri_dt_fechamento is null"));
+    cdsCadastro->setFiltered(true);
+    cdsCadastro->AfterOpen = [](data::ClientDataSet &ds) {
+        for (const Campo &c : Campos) {
+            data::Field *f = ds.fieldByName(QLatin1String(c.nome));
+            f->displayLabel = QString::fromUtf8(c.rotulo);
+            f->required = true;
+        }
+    };
+    gridTodos->setLayoutColunas(
+        QStringLiteral("peri_nr_ano 6 \"Ano\"; peri_nr_mes 12 \"Mês\" lista%1; "
+                       "peri_nr_ordem 8 \"Nº Ordem\"; peri_dt_abertura 16 \"Data de Abertura\"; "
+                       "peri_pr_juros 12 \"(%) Juros\" fmt \"##,##0.0000\"; "
+                       "peri_pr_encargo_social 16 \"(%) Encargo Social\" fmt \"##,##0.0000\"")
+            .arg(ListaMeses()));
+}
+
+} // namespace vosk::pricebase
