@@ -207,6 +207,16 @@ void TEmpreendimentoForm::actExcluirExecute()
     AtualizarAcoes();
 }
 
+// Refresh: the configuration and the companies read again; the undertaking itself is not.
+void TEmpreendimentoForm::actAtualizarExecute()
+{
+    shell::EsperaAberta espera;
+    for (data::ClientDataSet *ds : {cdsConfig, cdsEmpresa}) {
+        ds->close();
+        ds->open();
+    }
+}
+
 // Duplicate: the stored undertaking copied by the server, the copy opened. Offered only while
 // browsing with nothing pending, so nothing typed is ever dropped.
 void TEmpreendimentoForm::actDuplicacaoEmpreendimentoExecute()

@@ -158,6 +158,7 @@ public:
     // Opens a service of the price base in the services window (set by the main window).
     std::function<void(const QString &fonte, int codigo)> abrirServicoExterno;
     void actExcluirExecute() override;
+    void actAtualizarExecute() override;
     void actDuplicacaoEmpreendimentoExecute();
     void AbrirEmpreendimento(int codigo);
     void PrepararEmpreendimentoAberto();

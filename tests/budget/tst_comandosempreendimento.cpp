@@ -617,6 +617,10 @@ void TstComandosEmpreendimento::olharPaginasNaoAltera()
     QCOMPARE(j->cdsCadastro->changeCount(), 0);
     QVERIFY(!j->actSalvar->isEnabled());
     QVERIFY(j->actDuplicacaoEmpreendimento->isEnabled());
+    // Refreshing reads the configuration again, not the undertaking.
+    clicar(j, j->actAtualizar);
+    QVERIFY(!j->HaAlteracoesPendentes());
+    QCOMPARE(j->cdsConfig->recordCount(), 1);
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
 }
 
