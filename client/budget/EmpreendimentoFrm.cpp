@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTabWidget>
 #include <QToolButton>
@@ -387,6 +388,13 @@ void TEmpreendimentoForm::actSalvarExecute()
         Bandeira processando(Processando);
         if (c.cdsOrcamento->active())
             c.cdsOrcamento->checkBrowseMode();
+        // The save walks every work and row; the grids show the result once, at its end.
+        c.cdsObra->disableControls();
+        c.cdsOrcamento->disableControls();
+        const auto religar = qScopeGuard([this] {
+            c.cdsOrcamento->enableControls();
+            c.cdsObra->enableControls();
+        });
         // Rows without description and unit are dropped, then the sheet is numbered again.
         if (c.cdsOrcamento->active() && !c.cdsOrcamento->isEmpty()) {
             const QSet<int> vazias = LinhasSemTexto(*c.cdsOrcamento);
