@@ -6,6 +6,7 @@
 // copy of the database. Paired runs, medians and ratios.
 //
 // Usage: bench_providers [execucoes=5]
+#include "bench/comum/Medicao.h"
 #include "bench/comum/ServidorSeparado.h"
 #include "bench/providers/Direto.h"
 #include "client/data/ClientDataSet.h"
@@ -29,21 +30,14 @@ using packet::Value;
 
 namespace {
 
+using bench::ms;
+using bench::repetir;
+
 constexpr int Obras = 5;
 constexpr int LinhasPorObra = 1000;
 constexpr int Servicos = 500;
 constexpr int ItensPorServico = 5;
 constexpr int Alteradas = 1000;
-
-void repetir(fb::Transaction &t, const QString &sql, int vezes,
-    const std::function<packet::Params(int)> &valores)
-{
-    fb::Statement s(t, sql);
-    for (int i = 0; i < vezes; ++i) {
-        s.definir(valores(i));
-        s.executar();
-    }
-}
 
 void preencher(fb::Attachment &anexo)
 {
@@ -115,14 +109,6 @@ long contar(const packet::Dataset &d)
         }
     }
     return n;
-}
-
-template<class F> double ms(F &&f)
-{
-    QElapsedTimer relogio;
-    relogio.start();
-    f();
-    return relogio.nsecsElapsed() / 1e6;
 }
 
 // The undertaking in a dataset with its works and their budget rows, as the window nests them.

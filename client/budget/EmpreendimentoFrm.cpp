@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTabWidget>
 #include <QToolButton>
@@ -75,6 +76,9 @@ TEmpreendimentoForm::TEmpreendimentoForm(data::ConnectionBroker &broker, QWidget
     prepararConjuntos();
     montarPaginas();
     montarNavegacao();
+    montarCiclo();
+    montarVisoes();
+    montarSubitens();
     g.StartControl = rvpEmpreendimento->controle(QStringLiteral("empr_tx_descricao"));
 }
 
@@ -109,7 +113,7 @@ void TEmpreendimentoForm::prepararConjuntos()
             if (data::Field *f = ds.findField(QLatin1String(campo)))
                 f->displayLabel = QString::fromUtf8(rotulo);
         }
-        ds.fieldByName(QStringLiteral("empr_nr_codigo"))->displayFormat = QStringLiteral("00000");
+        ds.fieldByName(QStringLiteral("empr_nr_codigo"))->displayFormat = QStringLiteral("000000");
         // The save tells what is missing in its own words.
         for (const char *campo : {"empr_tx_descricao", "empr_nm_responsavel"})
             ds.fieldByName(QLatin1String(campo))->required = false;
@@ -157,6 +161,7 @@ void TEmpreendimentoForm::FormCreate()
     gvFormIntegrator->InvisibleFields = CamposInvisiveisLocalizacao();
     TDBForm::FormCreate();
     prepararPesquisas();
+    prepararAbrirServico();
     AjustandoPlanilha = false;
     ExcluindoGrupo = false;
     // Editing starts from the search or after a save.
@@ -166,6 +171,7 @@ void TEmpreendimentoForm::FormCreate()
 void TEmpreendimentoForm::AposExibir()
 {
     TDBForm::AposExibir();
+    PreencherReferencias();
     AtualizarAcoes();
 }
 
@@ -239,17 +245,21 @@ void TEmpreendimentoForm::AtualizarAcoes()
 // Undo follow the data, not only Inserir.
 void TEmpreendimentoForm::dtsCadastroStateChange()
 {
-    if (ModoCadastro == 2 && cdsCadastro->active()
+    if (ModoCadastro == 2 && cdsCadastro->active() && !SomenteConsulta()
         && (cdsCadastro->state() != data::DataSetState::Browse || cdsCadastro->changeCount() > 0)) {
         ModoCadastro = 1;
     }
     TDBForm::dtsCadastroStateChange();
     if (actInserir && SomenteConsulta())
         actInserir->setEnabled(false);
+    AtualizarComandosRegistro();
 }
 
+// The consultation role stores nothing: figures it sees computed are never pending.
 bool TEmpreendimentoForm::HaAlteracoesPendentes() const
 {
+    if (SomenteConsulta())
+        return false;
     return ModoCadastro < 2
         && (cdsCadastro->state() != data::DataSetState::Browse || cdsCadastro->changeCount() > 0);
 }
@@ -258,6 +268,13 @@ void TEmpreendimentoForm::actLocalizarExecute()
 {
     if (!FindForm->Executar())
         return;
+    PrepararEmpreendimentoAberto();
+}
+
+// The undertaking cdsCadastro holds, prepared for the window: its budget as the calculations see
+// it, the works menu, its schedule cleaned, the first page.
+void TEmpreendimentoForm::PrepararEmpreendimentoAberto()
+{
     {
         Bandeira processando(Processando);
         ModoCadastro = 2;
@@ -272,6 +289,14 @@ void TEmpreendimentoForm::actLocalizarExecute()
         }
     }
     NovoEmpreendimento = false;
+    if (!cdsCadastro->isEmpty()) {
+        setWindowTitle(QStringLiteral("Empreendimento: ")
+            + cdsCadastro->fieldByName(QStringLiteral("empr_nr_codigo"))->displayText()
+            + QStringLiteral(" - ")
+            + cdsCadastro->fieldByName(QStringLiteral("empr_tx_descricao"))->displayText());
+    }
+    AplicarModoExibicao(u'S');
+    PreencherReferencias();
     MostrarPagina(0);
     dtsCadastroStateChange();
     AtualizarAcoes();
@@ -296,6 +321,8 @@ void TEmpreendimentoForm::actInserirExecute()
     m_codigoRecusado = 0;
     LerEspelho();
     MontarMenuObras();
+    AplicarModoExibicao(u'S');
+    PreencherReferencias();
     MostrarPagina(0);
     AtualizarAcoes();
 }
@@ -320,13 +347,14 @@ void TEmpreendimentoForm::actDesfazerExecute()
     }
     LerEspelho();
     MontarMenuObras();
+    PreencherReferencias();
     AtualizarAcoes();
 }
 
 void TEmpreendimentoForm::actSalvarExecute()
 {
     data::ClientDataSet &e = *cdsCadastro;
-    if (!e.active() || e.isEmpty())
+    if (!e.active() || e.isEmpty() || SomenteConsulta())
         return;
     e.updateRecord();
     const auto vazio = [&e](const char *campo) {
@@ -360,6 +388,13 @@ void TEmpreendimentoForm::actSalvarExecute()
         Bandeira processando(Processando);
         if (c.cdsOrcamento->active())
             c.cdsOrcamento->checkBrowseMode();
+        // The save walks every work and row; the grids show the result once, at its end.
+        c.cdsObra->disableControls();
+        c.cdsOrcamento->disableControls();
+        const auto religar = qScopeGuard([this] {
+            c.cdsOrcamento->enableControls();
+            c.cdsObra->enableControls();
+        });
         // Rows without description and unit are dropped, then the sheet is numbered again.
         if (c.cdsOrcamento->active() && !c.cdsOrcamento->isEmpty()) {
             const QSet<int> vazias = LinhasSemTexto(*c.cdsOrcamento);

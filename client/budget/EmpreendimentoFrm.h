@@ -7,7 +7,12 @@
 
 #include <QList>
 
+#include <functional>
+
 class QAction;
+class QBoxLayout;
+class QComboBox;
+class QFrame;
 class QLabel;
 class QMenu;
 class QTabWidget;
@@ -24,6 +29,8 @@ class TDBFindForm;
 }
 
 namespace vosk::budget {
+
+struct ServicoEscolhido;
 
 // The budget editor: one undertaking with its works and the budget sheet of each work, in a
 // notebook of 14 pages. The record and works (EmpreendimentoFrm.cpp, EmpreendimentoObras.cpp),
@@ -142,9 +149,60 @@ public:
     Orcamento &Espelho() { return m_orcamento; }
     int ObraAtual() const;
 
+    // --- the undertaking as a whole: open, delete, duplicate, close, the record's commands and
+    //     captions, the reference period (EmpreendimentoCiclo.cpp)
+    QAction *actDuplicacaoEmpreendimento = nullptr; // "Duplicar Empreendimento"
+    QToolButton *btnObraUp = nullptr;
+    QToolButton *btnObraDown = nullptr;
+    QComboBox *cbxReferencia = nullptr; // the closed periods
+    // Opens a service of the price base in the services window (set by the main window).
+    std::function<void(const QString &fonte, int codigo)> abrirServicoExterno;
+    void actExcluirExecute() override;
+    void actAtualizarExecute() override;
+    void actDuplicacaoEmpreendimentoExecute();
+    void AbrirEmpreendimento(int codigo);
+    void PrepararEmpreendimentoAberto();
+    void AtualizarComandosRegistro();
+    QString LegendaBDI(int painel) const; // pnlBDI1 ... pnlBDI4
+    void PreencherReferencias();
+    void cdsCadastroReferenciaValidate(int indice);
+
+    // --- the order of the works (EmpreendimentoOrdemObras.cpp)
+    void btnObraUpClick();
+    void btnObraDownClick();
+    void TrocarObras(bool subir);
+
+    // --- the sheet's views, editable cells and the item properties panel
+    //     (EmpreendimentoVisoes.cpp)
+    QMenu *pupExibirCustoVenda = nullptr;
+    QToolButton *btnExibirCustoVenda = nullptr;
+    QAction *PlanilhadeCusto1 = nullptr; // "Planilha de Custo"
+    QAction *PlanilhadeVenda1 = nullptr; // "Planilha de Venda"
+    QToolButton *btnProriedadeItem = nullptr;
+    QFrame *pnlPropriedadeItem = nullptr;
+    QComboBox *cbxTipoItem = nullptr;
+    QWidget *edtPercentualItem = nullptr; // orca_pr_bdi_lici
+    QToolButton *btnOK = nullptr; // "Fechar"
+    void AplicarModoExibicao(QChar modo); // 'S' cost or sale, anything else without values
+    bool PodeEditarCelula(const QString &campo) const;
+    void btnProriedadeItemClick();
+    void cbxTipoItemChange(int indice);
+    void btnOKClick();
+    void cdsOrcamentoORCA_IN_TIPO_VALORValidate(data::Field &campo);
+
+    // --- moving into another group, several services, opening a service
+    //     (EmpreendimentoSubitens.cpp)
+    QToolButton *btnMoveSubItens = nullptr;
+    QToolButton *btnInserirServicos = nullptr;
+    void btnMoveSubItensClick();
+    void btnInserirServicosClick();
+    void InserirServicos(const QList<ServicoEscolhido> &servicos);
+    void AbrirServicoLocalizado();
+
 protected:
     void FormCreate() override;
     void AposExibir() override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void montarPaginas();
@@ -153,6 +211,11 @@ private:
     void montarPaginaPlanilha(QWidget *pagina);
     void montarPaginaSomenteLeitura(QWidget *pagina, data::ClientDataSet *ds);
     void montarNavegacao();
+    void montarCiclo();
+    void montarVisoes();
+    void montarSubitens();
+    void prepararAbrirServico();
+    void atualizarEditabilidade();
     void prepararConjuntos();
     void prepararPesquisas();
     void aplicarPlanilha(const ResultadoPlanilha &resultado);
@@ -165,5 +228,10 @@ private:
     bool m_chaveRecusada = false;
     bool m_ultimaTentativa = false;
 };
+
+// The horizontal bar of a page that holds the named button (new buttons join it), and a new
+// button of a page.
+QBoxLayout *BarraDoBotao(QWidget *pagina, const char *botao);
+QToolButton *BotaoDaPagina(QWidget *pagina, const char *nome, const char *texto, const char *dica);
 
 } // namespace vosk::budget

@@ -66,15 +66,6 @@ QToolButton *botao(QWidget *pai, const char *nome, const char *texto, const char
     return b;
 }
 
-// The sale value and BDI of a work or undertaking, as the totals band shows them.
-QString textoTotais(double custo, double venda)
-{
-    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
-    return QStringLiteral("Custo Direto: %1    Valor do B.D.I.: %2    Valor Total: %3")
-        .arg(br.toString(custo, 'f', 2), br.toString(venda - custo, 'f', 2),
-            br.toString(venda, 'f', 2));
-}
-
 } // namespace
 
 void TEmpreendimentoForm::montarPaginas()
@@ -120,8 +111,7 @@ void TEmpreendimentoForm::montarPaginaEmpreendimento(QWidget *pagina)
     rvpEmpreendimento->setObjectName(QStringLiteral("rvpEmpreendimento"));
     rvpEmpreendimento->setCampos({QStringLiteral("empr_nr_codigo"),
         QStringLiteral("empr_tx_descricao"), QStringLiteral("empr_nm_responsavel"),
-        QStringLiteral("empr_nr_codigo_empresa"), QStringLiteral("peri_nr_ano"),
-        QStringLiteral("peri_nr_mes"), QStringLiteral("empr_pr_bdi"),
+        QStringLiteral("empr_nr_codigo_empresa"), QStringLiteral("empr_pr_bdi"),
         QStringLiteral("empr_pr_encargo_social"), QStringLiteral("empr_tx_observacao")});
     rvpEmpreendimento->setLookupCampo(QStringLiteral("empr_nr_codigo_empresa"), cdsEmpresa,
         QStringLiteral("empr_nr_codigo"), QStringLiteral("empr_tx_nome"));
@@ -335,8 +325,17 @@ bool TEmpreendimentoForm::ExigirSalvarNovo()
                                 "necessário salvá-lo agora, deseja continuar?"),
             TipoMensagem::Confirmacao, BotaoSim | BotaoNao)
         == BotaoSim) {
-        actSalvarExecute();
-        return true;
+        // A save that did not happen (a warning, a refusal) leaves the new undertaking on the
+        // first page, still pending.
+        try {
+            actSalvarExecute();
+        } catch (...) {
+            const QSignalBlocker quieto(nbkEmpreendimento);
+            nbkEmpreendimento->setCurrentIndex(0);
+            throw;
+        }
+        if (cdsCadastro->state() != data::DataSetState::Insert)
+            return true;
     }
     const QSignalBlocker quieto(nbkEmpreendimento);
     nbkEmpreendimento->setCurrentIndex(0);
@@ -376,23 +375,6 @@ void TEmpreendimentoForm::nbkEmpreendimentoPageChanged(int indice)
             primeira ? QStringLiteral("orca_tx_descricao") : QStringLiteral("font_sg_fonte"));
     }
     atualizarTotaisMostrados();
-}
-
-void TEmpreendimentoForm::atualizarTotaisMostrados()
-{
-    if (!cdsCadastro->active() || cdsCadastro->isEmpty())
-        return;
-    const auto valor = [](const data::ClientDataSet &ds, const char *campo) {
-        return ds.fieldByName(QLatin1String(campo))->asFloat();
-    };
-    lblTotaisEmpreendimento->setText(textoTotais(
-        valor(*cdsCadastro, "empr_vl_custo_direto"), valor(*cdsCadastro, "empr_vl_faturamento")));
-    if (ObraAtual() > 0) {
-        lblTotaisObra->setText(textoTotais(
-            valor(*c.cdsObra, "obra_vl_custo_direto"), valor(*c.cdsObra, "obra_vl_faturamento")));
-    } else {
-        lblTotaisObra->clear();
-    }
 }
 
 } // namespace vosk::budget

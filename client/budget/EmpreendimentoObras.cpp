@@ -114,8 +114,11 @@ void TEmpreendimentoForm::MontarMenuObras()
 // A new multiplier prices every row of the work again, rows under collapsed groups included.
 void TEmpreendimentoForm::cdsObraFatorChange()
 {
-    if (Processando || AjustandoPlanilha || !c.cdsOrcamento->active())
+    // A work being inserted has no rows to price yet.
+    if (Processando || AjustandoPlanilha || !c.cdsOrcamento->active()
+        || c.cdsObra->state() == data::DataSetState::Insert) {
         return;
+    }
     const int i = IndiceObra(m_orcamento, ObraAtual());
     if (i < 0)
         return;

@@ -266,6 +266,7 @@ void TEmpreendimentoForm::AtualizarBotoesPlanilha()
     btnRight->setEnabled(pode && nivel < 4);
     btnUp->setEnabled(pode);
     btnDown->setEnabled(pode);
+    atualizarEditabilidade();
 }
 
 } // namespace vosk::budget

@@ -61,7 +61,11 @@ public:
 
     // --- the cursor
     int current() const { return m_cur; }
-    RowId currentRow() const { return m_cur >= 0 ? m_view.at(size_t(m_cur)) : NoRow; }
+    // NoRow also while a removal's signals run with the cursor past the shortened view.
+    RowId currentRow() const
+    {
+        return m_cur >= 0 && size_t(m_cur) < m_view.size() ? m_view[size_t(m_cur)] : NoRow;
+    }
     void setCurrent(int position) { m_cur = position; }
     bool bof = true;
     bool eof = true;

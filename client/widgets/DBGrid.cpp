@@ -414,6 +414,11 @@ bool DBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
     const bool digitando = trigger == AnyKeyPressed || trigger == EditKeyPressed;
     ClientDataSet *ds = dataSet();
+    if (OnPodeEditar && ds && index.isValid() && index.row() == ds->recNo() - 1) {
+        Field *f = campoDaColuna(index.column());
+        if (f && !OnPodeEditar(f))
+            return false;
+    }
     if (digitando && ds && m_modelo && (m_modelo->flags(index) & Qt::ItemIsEditable)
         && !(m_modelo->flags(index) & Qt::ItemIsUserCheckable)) {
         // Typing in a cell puts the row in edit, as typing in a control does.

@@ -94,6 +94,9 @@ public:
     // A key pressed in the grid (not in a cell's editor) before the grid handles it; true when
     // the window handled it.
     std::function<bool(QKeyEvent *event)> OnKeyDown;
+    // Whether the current row's cell of this field may be edited now (a window whose editable
+    // cells depend on the row); absent: the columns' own read-only states decide alone.
+    std::function<bool(data::Field *campo)> OnPodeEditar;
 
     // The style of a cell as it is painted (the hook applied).
     EstiloCelula estiloDaCelula(const QModelIndex &index, bool selecionada) const;

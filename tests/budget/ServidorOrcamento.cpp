@@ -2,12 +2,14 @@
 
 #include "client/data/ConnectionBroker.h"
 #include "client/shell/Sessao.h"
+#include "core/Numeros.h"
 #include "remote/Erros.h"
 #include "tests/fixtures/BasePrecosPequena.h"
 
 #include <QTest>
 
 using namespace vosk;
+using vosk::packet::Value;
 
 ServidorOrcamento::ServidorOrcamento()
 {
@@ -35,7 +37,13 @@ ServidorOrcamento::ServidorOrcamento()
 std::unique_ptr<data::ConnectionBroker> ServidorOrcamento::entrar(const QString &usuario)
 {
     auto broker = std::make_unique<data::ConnectionBroker>();
-    broker->AfterConnect = [usuario](data::ConnectionBroker &b) {
+    conectar(*broker, usuario);
+    return broker;
+}
+
+void ServidorOrcamento::conectar(data::ConnectionBroker &broker, const QString &usuario)
+{
+    broker.AfterConnect = [usuario](data::ConnectionBroker &b) {
         const QCborArray r = b.chamar(QStringLiteral("Login"),
             argumentosLogin(usuario, QStringLiteral("senha"), ServidorDeTeste::versao()));
         if (r.at(0).toString() != QLatin1String("OK"))
@@ -48,11 +56,10 @@ std::unique_ptr<data::ConnectionBroker> ServidorOrcamento::entrar(const QString 
         s.UsuarioNome = r.at(3).toString();
     };
     try {
-        broker->conectar(QStringLiteral("127.0.0.1"), m_srv->porta());
+        broker.conectar(QStringLiteral("127.0.0.1"), m_srv->porta());
     } catch (const std::exception &e) {
         QTest::qFail(e.what(), __FILE__, __LINE__);
     }
-    return broker;
 }
 
 void ServidorOrcamento::criarEmpreendimento(int codigo, const QString &descricao, int obras)
@@ -76,5 +83,43 @@ void ServidorOrcamento::criarEmpreendimento(int codigo, const QString &descricao
                 {QStringLiteral("d"), QStringLiteral("Obra %1").arg(o)},
                 {QStringLiteral("e"), QStringLiteral("Rua %1").arg(o)},
                 {QStringLiteral("m"), QStringLiteral("Cidade %1").arg(o)}});
+    }
+}
+
+void ServidorOrcamento::criarLinhas(int empreendimento, int obra, const QList<Linha> &linhas)
+{
+    const auto dinheiro = [](double v) { return vosk::Arredondar(v, 2); };
+    for (const Linha &l : linhas) {
+        const bool grupo = l.unidade.isEmpty();
+        const double venda = dinheiro(l.custo * 1.25);
+        const auto valor = [grupo](double v) { return grupo ? packet::Value() : packet::Value(v); };
+        m_srv->executar(
+            QStringLiteral("INSERT INTO tb_empreendimento_obra_orca (empr_nr_codigo, "
+                           "obra_nr_codigo, orca_nr_codigo, orca_nr_item, orca_tx_descricao, "
+                           "orca_sg_unidade, orca_in_item, orca_in_serv_insu, font_sg_fonte, "
+                           "serv_nr_codigo, orca_in_identacao, orca_in_tipo_valor, "
+                           "orca_qn_quantidade_unico, orca_qn_quantidade, orca_vl_preco_custo, "
+                           "orca_vl_preco_venda, orca_vl_total_custo_unico, "
+                           "orca_vl_total_venda_unico, orca_vl_total_custo, orca_vl_total_venda) "
+                           "VALUES (:e, :o, :c, :n, :d, :u, :i, :si, :f, :s, :m, :t, :q, :q, :pc, "
+                           ":pv, :tc, :tv, :tc, :tv)"),
+            {{QStringLiteral("e"), qint64(empreendimento)}, {QStringLiteral("o"), qint64(obra)},
+                {QStringLiteral("c"), qint64(l.codigo)}, {QStringLiteral("n"), l.numero},
+                {QStringLiteral("d"), l.descricao},
+                {QStringLiteral("u"), grupo ? packet::Value() : packet::Value(l.unidade)},
+                {QStringLiteral("i"), grupo ? QStringLiteral("G") : QStringLiteral("I")},
+                {QStringLiteral("si"),
+                    l.fonte.isEmpty() ? packet::Value() : packet::Value(QStringLiteral("S"))},
+                {QStringLiteral("f"), l.fonte.isEmpty() ? packet::Value() : packet::Value(l.fonte)},
+                {QStringLiteral("s"),
+                    l.codigoItem > 0 ? packet::Value(qint64(l.codigoItem)) : packet::Value()},
+                {QStringLiteral("m"),
+                    l.marca.isEmpty()
+                        ? (grupo ? packet::Value(QStringLiteral("-")) : packet::Value())
+                        : packet::Value(l.marca)},
+                {QStringLiteral("t"), l.tipoValor}, {QStringLiteral("q"), valor(l.quantidade)},
+                {QStringLiteral("pc"), valor(l.custo)}, {QStringLiteral("pv"), valor(venda)},
+                {QStringLiteral("tc"), valor(dinheiro(l.quantidade * l.custo))},
+                {QStringLiteral("tv"), valor(dinheiro(l.quantidade * venda))}});
     }
 }

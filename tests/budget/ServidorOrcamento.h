@@ -24,11 +24,31 @@ public:
     // A broker connected and logged in as that user (the session state filled as the login
     // sequence fills it). Fails the test when the login is refused.
     std::unique_ptr<vosk::data::ConnectionBroker> entrar(const QString &usuario);
+    // That broker (the main window's, say) connected and logged in as that user.
+    void conectar(vosk::data::ConnectionBroker &broker, const QString &usuario);
 
     // An undertaking written straight to the database: code, description, reference period
     // February 2024, BDI 25 %, social charges 120.5 %, with `obras` works ("Obra N", multiplier
     // 1) and no rows.
     void criarEmpreendimento(int codigo, const QString &descricao, int obras);
+
+    // A budget row written straight to the database, priced as posting prices it (BDI 25 %,
+    // multiplier 1): a group when `unidade` is empty, else an item with that quantity and unit
+    // cost (of `fonte` and `codigoItem` when given). `marca` is ORCA_IN_IDENTACAO.
+    struct Linha
+    {
+        int codigo = 0;
+        QString numero; // 11 characters
+        QString descricao;
+        QString unidade {};
+        double quantidade = 0;
+        double custo = 0;
+        QString fonte {};
+        int codigoItem = 0;
+        QString marca {};
+        QString tipoValor = QStringLiteral("V");
+    };
+    void criarLinhas(int empreendimento, int obra, const QList<Linha> &linhas);
 
 private:
     std::unique_ptr<ServidorDeTeste> m_srv;

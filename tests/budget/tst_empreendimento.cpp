@@ -13,6 +13,7 @@
 #include "client/shell/Sessao.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DBRecordView.h"
+#include "tests/budget/JanelaEmpreendimento.h"
 #include "tests/budget/ServidorOrcamento.h"
 #include "tests/shell/ClienteDeTeste.h"
 #include "tests/shell/RegistroMensagens.h"
@@ -35,97 +36,6 @@ using namespace vosk::budget;
 
 namespace {
 
-void clicar(TEmpreendimentoForm *janela, QAction *acao)
-{
-    QVERIFY2(acao->isEnabled(), qPrintable(acao->objectName()));
-    QWidget *botao = janela->tbrEditar->widgetForAction(acao);
-    QVERIFY(botao);
-    QTest::mouseClick(botao, Qt::LeftButton);
-}
-
-void redigitar(QWidget *controle, const QString &texto)
-{
-    auto *edit = qobject_cast<QLineEdit *>(controle);
-    QVERIFY(edit);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    digitar(edit, texto);
-    QTest::keyClick(edit, Qt::Key_Tab);
-}
-
-// A cell of the sheet typed in and confirmed (the row stays open).
-void digitarCelula(widgets::DBGrid *grade, const QString &campo, const QString &texto)
-{
-    QApplication::setActiveWindow(grade->window()); // a dialog closed leaves none active
-    grade->setFocus();
-    grade->setCampoAtual(campo);
-    QTest::keyClick(grade, Qt::Key_F2);
-    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    QVERIFY2(editor, qPrintable(QStringLiteral("the editor of %1 has the focus").arg(campo)));
-    editor->selectAll();
-    digitar(editor, texto);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QTest::qWait(0);
-}
-
-// A key in the sheet, the window active and the grid focused.
-void tecla(widgets::DBGrid *grade, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    QApplication::setActiveWindow(grade->window());
-    grade->setFocus();
-    QTest::keyClick(grade, k, mods);
-    QTest::qWait(0);
-}
-
-// A page chosen by its shortcut (Ctrl+1 ... Ctrl+9).
-void navegar(QWidget *janela, Qt::Key k)
-{
-    QApplication::setActiveWindow(janela);
-    QTest::keyClick(janela, k, Qt::ControlModifier);
-    QTest::qWait(0);
-}
-
-// A search dialog answered: the argument typed, searched, the first row confirmed.
-void escolherNaPesquisa(shell::TDBFindForm *d, const QString &argumento)
-{
-    QTimer::singleShot(0, d, [d, argumento] {
-        const auto fechar = qScopeGuard([d] {
-            if (d->isVisible())
-                d->BtnCancelaClick();
-        });
-        d->edtArgumento->selectAll(); // the dialog keeps the last search's text
-        QTest::keyClick(d->edtArgumento, Qt::Key_Delete);
-        digitar(d->edtArgumento, argumento);
-        QTest::mouseClick(d->btnLocalizar, Qt::LeftButton);
-        QVERIFY2(d->cdsFind->recordCount() >= 1, qPrintable(argumento + " " + d->UltimaPesquisa));
-        QTest::mouseClick(d->btnOK, Qt::LeftButton);
-    });
-}
-
-// The sheet as "number kind description qty cost | unit cost total" lines, every row.
-QStringList planilha(data::ClientDataSet &orc)
-{
-    QStringList linhas;
-    const bool filtrado = orc.filtered();
-    orc.setFiltered(false);
-    for (int r = 0; r < orc.recordCount(); ++r) {
-        orc.withRecord(r, [&] {
-            const auto t = [&orc](const char *c) { return orc.fieldByName(QLatin1String(c)); };
-            linhas << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
-                          .arg(FormatarNumeroItem(t("orca_nr_item")->asString()),
-                              t("orca_in_item")->asString(), t("orca_tx_descricao")->asString(),
-                              t("font_sg_fonte")->asString() + t("serv_nr_codigo")->asString(),
-                              QString::number(t("orca_qn_quantidade_unico")->asFloat(), 'f', 2),
-                              QString::number(t("orca_vl_preco_custo")->asFloat(), 'f', 2),
-                              QString::number(t("orca_vl_total_custo_unico")->asFloat(), 'f', 2));
-        });
-    }
-    orc.setFiltered(filtrado);
-    linhas.sort();
-    return linhas;
-}
-
 double valor(const data::ClientDataSet &ds, const char *campo)
 {
     return ds.fieldByName(QLatin1String(campo))->asFloat();
@@ -144,7 +54,6 @@ private slots:
 
 private:
     TEmpreendimentoForm *abrirJanela(data::ConnectionBroker &broker);
-    void localizar(TEmpreendimentoForm *janela, const QString &descricao);
 
     std::unique_ptr<ServidorOrcamento> m_srv;
     std::unique_ptr<data::ConnectionBroker> m_broker;
@@ -167,13 +76,6 @@ TEmpreendimentoForm *TstEmpreendimento::abrirJanela(data::ConnectionBroker &brok
     janela->resize(1200, 800);
     exibir(janela);
     return janela;
-}
-
-void TstEmpreendimento::localizar(TEmpreendimentoForm *janela, const QString &descricao)
-{
-    escolherNaPesquisa(janela->FindForm, descricao);
-    clicar(janela, janela->actLocalizar);
-    QCOMPARE(janela->cdsCadastro->fieldByName("empr_tx_descricao")->asString(), descricao);
 }
 
 void TstEmpreendimento::caminhoDoOrcamento()

@@ -72,11 +72,32 @@ private slots:
     void aninhadosTresNiveis();
     void deltaAninhado();
     void exclusaoDoMestreLevaOsDetalhes();
+    void exclusaoDaUltimaLinhaVista();
     void emMemoriaComCamposEmExecucao();
     void arquivos_data();
     void arquivos();
     void copiaPorNome();
 };
+
+// A control bound to the dataset reads the current row while a removal is told: deleting the
+// last row shown (and then every row) reads no row past the end.
+void TstDataset::exclusaoDaUltimaLinhaVista()
+{
+    ClientDataSet ds;
+    ds.setData(amostras::insumos());
+    QList<Bookmark> lidos;
+    connect(&ds, &ClientDataSet::recordRemoved, &ds, [&] {
+        lidos << ds.bookmark();
+        ds.fieldByName(QStringLiteral("insu_tx_descricao"))->value();
+    });
+    ds.last();
+    ds.deleteRecord();
+    QCOMPARE(lidos.constLast(), Bookmark(0));
+    while (!ds.isEmpty())
+        ds.deleteRecord();
+    QCOMPARE(lidos.size(), 4);
+    QCOMPARE(ds.bookmark(), Bookmark(0));
+}
 
 void TstDataset::abreDoPacoteComCamposSemCaixa()
 {

@@ -1,0 +1,34 @@
+#pragma once
+
+// What the benchmarks that fill a database and time a step share.
+
+#include "server/firebird/Statement.h"
+#include "server/firebird/Transaction.h"
+
+#include <QElapsedTimer>
+
+#include <functional>
+
+namespace bench {
+
+// One statement run `vezes` times with the values of each run.
+inline void repetir(vosk::fb::Transaction &t, const QString &sql, int vezes,
+    const std::function<vosk::packet::Params(int)> &valores)
+{
+    vosk::fb::Statement s(t, sql);
+    for (int i = 0; i < vezes; ++i) {
+        s.definir(valores(i));
+        s.executar();
+    }
+}
+
+// The milliseconds one run of `f` takes.
+template<class F> double ms(F &&f)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    f();
+    return relogio.nsecsElapsed() / 1e6;
+}
+
+} // namespace bench

@@ -1,0 +1,229 @@
+// bench_janela_empreendimento: the undertaking window over an undertaking of 5 works and 5,000
+// budget rows served by the built vosk_svr in a process of its own, offscreen. Measured: opening
+// the undertaking in the window, typing one quantity (the row priced and the partial totals),
+// the full totals, and saving after 1,000 changed rows; beside the opening and the save, the
+// same packet read and the same changes applied through the client data layer alone. Paired
+// runs, medians and ratios.
+//
+// Usage: bench_janela_empreendimento [execucoes=3]
+
+#include "bench/comum/Medicao.h"
+#include "bench/comum/ServidorSeparado.h"
+#include "client/budget/EmpreendimentoFrm.h"
+#include "client/data/ClientDataSet.h"
+#include "client/data/ConnectionBroker.h"
+#include "client/shell/Mensagem.h"
+#include "client/shell/Sessao.h"
+#include "server/firebird/Attachment.h"
+#include "server/firebird/CriarBanco.h"
+#include "server/firebird/Statement.h"
+#include "server/firebird/Transaction.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+
+using namespace vosk;
+
+namespace {
+
+using bench::ms;
+using bench::repetir;
+
+constexpr int Obras = 5;
+constexpr int LinhasPorObra = 1000;
+constexpr int ItensPorGrupo = 19; // a group row, then its items
+constexpr int Alteradas = 1000;
+
+// The number of the n-th row of a work: groups 01, 02 ..., each followed by its items.
+QString numero(int n)
+{
+    const int grupo = n / (ItensPorGrupo + 1) + 1;
+    const int item = n % (ItensPorGrupo + 1);
+    return QStringLiteral("%1%2000000")
+        .arg(grupo, 2, 10, QLatin1Char('0'))
+        .arg(item, 3, 10, QLatin1Char('0'));
+}
+
+void preencher(fb::Attachment &anexo)
+{
+    fb::Transaction t(anexo);
+    fb::executar(t,
+        "INSERT INTO tb_empreendimento (empr_nr_codigo, empr_tx_descricao, empr_nr_codigo_empresa, "
+        "empr_nm_responsavel, empr_tx_operador, empr_in_encargo_social, empr_pr_encargo_social, "
+        "empr_in_bdi, empr_pr_bdi, peri_nr_ano, peri_nr_mes, peri_nr_ordem, "
+        "empr_nr_periodo_cronograma, empr_in_periodo_cronograma, empr_in_imported, "
+        "empr_in_calculo_automatico) "
+        "VALUES (1, 'Hospital', 1, 'Ana', 'ana', 'A', 120, 'A', 25, 2024, 1, 1, 12, 'M', 'N', "
+        "'N')");
+    repetir(t,
+        "INSERT INTO tb_empreendimento_obra (empr_nr_codigo, obra_nr_codigo, obra_tx_descricao, "
+        "obra_tx_endereco, obra_sg_estado, obra_nr_fator_multiplicador) "
+        "VALUES (1, :o, 'Bloco', 'Rua', 'SP', 1)",
+        Obras, [](int i) {
+            return packet::Params {{"o", qint64(i + 1)}};
+        });
+    repetir(t,
+        "INSERT INTO tb_empreendimento_obra_orca (empr_nr_codigo, obra_nr_codigo, orca_nr_codigo, "
+        "orca_nr_item, orca_tx_descricao, orca_sg_unidade, orca_in_item, orca_in_identacao, "
+        "orca_in_tipo_valor, orca_qn_quantidade_unico, orca_qn_quantidade, orca_vl_preco_custo, "
+        "orca_vl_preco_venda, orca_vl_total_custo_unico, orca_vl_total_venda_unico, "
+        "orca_vl_total_custo, orca_vl_total_venda) "
+        "VALUES (1, :o, :c, :n, :d, :u, :i, :m, 'V', :q, :q, :pc, :pv, :tc, :tv, :tc, :tv)",
+        Obras * LinhasPorObra, [](int i) {
+            const int n = i % LinhasPorObra;
+            const bool grupo = n % (ItensPorGrupo + 1) == 0;
+            const auto v = [grupo](double x) { return grupo ? packet::Value() : packet::Value(x); };
+            return packet::Params {{"o", qint64(i / LinhasPorObra + 1)}, {"c", qint64(n + 1)},
+                {"n", numero(n)},
+                {"d", grupo ? QStringLiteral("Grupo de serviços") : QStringLiteral("Serviço")},
+                {"u", grupo ? packet::Value() : packet::Value(QStringLiteral("m2"))},
+                {"i", grupo ? QStringLiteral("G") : QStringLiteral("I")},
+                {"m", grupo ? packet::Value(QStringLiteral("-")) : packet::Value()}, {"q", v(12.5)},
+                {"pc", v(26.48)}, {"pv", v(33.10)}, {"tc", v(331.00)}, {"tv", v(413.75)}};
+        });
+    t.commit();
+}
+
+// The same packet through the data layer alone: the undertaking with its works and rows.
+struct SoDados
+{
+    data::ClientDataSet empreendimento;
+    data::ClientDataSet obras;
+    data::ClientDataSet orcamento;
+
+    explicit SoDados(data::ConnectionBroker &broker)
+    {
+        empreendimento.setRemoteServer(&broker);
+        empreendimento.setProviderName(QStringLiteral("dspEmpreendimento"));
+        empreendimento.setParam(QStringLiteral("EMPR_NR_CODIGO"), qint64(1));
+        obras.setDataSetField(&empreendimento, QStringLiteral("qryEmpreendimentoObra"));
+        orcamento.setDataSetField(&obras, QStringLiteral("qryEmpreendimentoObraOrcamento"));
+    }
+};
+
+// The quantity of `Alteradas / Obras` item rows of every work changed as typed.
+void alterar(data::ClientDataSet &obras, data::ClientDataSet &orcamento, int rodada)
+{
+    for (obras.first(); !obras.eof(); obras.next()) {
+        int feitas = 0;
+        for (orcamento.first(); !orcamento.eof() && feitas < Alteradas / Obras; orcamento.next()) {
+            if (orcamento.fieldByName(QStringLiteral("orca_in_item"))->asString()
+                != QLatin1String("I"))
+                continue;
+            orcamento.edit();
+            orcamento.fieldByName(QStringLiteral("orca_qn_quantidade_unico"))
+                ->setAsFloat(10 + feitas % 7 + rodada);
+            orcamento.post();
+            ++feitas;
+        }
+    }
+}
+
+void linha(const char *oque, const std::vector<double> &janela, const std::vector<double> &dados)
+{
+    const double j = bench::mediana(janela);
+    if (dados.empty()) {
+        std::printf("%-40s %10.1f ms\n", oque, j);
+        return;
+    }
+    const double d = bench::mediana(dados);
+    std::printf("%-40s %10.1f ms %10.1f ms %8.2fx\n", oque, j, d, j / d);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int execucoes = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath("bench.fdb");
+    fb::criarBanco(caminho, "SYSDBA", QString());
+    {
+        fb::ParametrosConexao p;
+        p.banco = caminho;
+        p.usuario = "SYSDBA";
+        fb::Attachment anexo = fb::Attachment::conectar(p);
+        preencher(anexo);
+        anexo.desconectar();
+    }
+    bench::criarUsuario(caminho, "SYSDBA", QStringLiteral("bench"), QStringLiteral("bench"));
+    bench::ServidorSeparado servidor(pasta.path(), caminho, "SYSDBA");
+    if (servidor.porta() == 0)
+        return 1;
+    data::ConnectionBroker broker;
+    if (!bench::entrar(broker, servidor.porta(), "bench", "bench"))
+        return 1;
+    shell::EstadoSessao &s = shell::Sessao();
+    s.UsuarioLogin = QStringLiteral("bench");
+    s.TipoBanco = QStringLiteral("FIREBIRD");
+    s.UsuarioPerfil = QStringLiteral("ro_admin");
+    // Questions answered Yes, nothing shown.
+    shell::DefinirSinkMensagem([](const QString &texto, shell::TipoMensagem, shell::Botoes) {
+        std::fprintf(stderr, "%s\n", qPrintable(texto));
+        return int(shell::BotaoSim);
+    });
+
+    budget::TEmpreendimentoForm janela(broker);
+    janela.resize(1400, 900);
+    janela.show();
+    QApplication::processEvents();
+
+    std::vector<double> abrir, ler, digitar, totais, salvar, aplicar;
+    for (int rodada = 0; rodada <= execucoes; ++rodada) {
+        // Opening: the window (the packet, then the window's own preparation) and the data layer.
+        const double a = ms([&] { janela.AbrirEmpreendimento(1); });
+        SoDados dados(broker);
+        const double l = ms([&] { dados.empreendimento.open(); });
+
+        // One quantity typed in the middle of the third work's sheet.
+        janela.c.cdsObra->locate(QStringLiteral("obra_nr_codigo"), {qint64(3)});
+        janela.nbkEmpreendimento->setCurrentIndex(5);
+        data::ClientDataSet &orc = *janela.c.cdsOrcamento;
+        orc.locate(QStringLiteral("orca_nr_codigo"), {qint64(502)});
+        const double d = ms([&] {
+            orc.edit();
+            orc.fieldByName(QStringLiteral("orca_qn_quantidade_unico"))->setText("7,25");
+            orc.post();
+        });
+        const double t = ms([&] { janela.CalcularTotaisPlanilha(true); });
+
+        // 1,000 rows changed (quick edit: no totals while typing), then saved; the same changes
+        // applied by the data layer alone.
+        janela.Escondervalores1->trigger();
+        alterar(*janela.c.cdsObra, orc, rodada);
+        const double sv = ms([&] { janela.actSalvarExecute(); });
+        janela.PlanilhadeCusto1->trigger();
+        alterar(dados.obras, dados.orcamento, rodada + 100);
+        const double ap = ms([&] { dados.empreendimento.applyUpdates(0); });
+        if (janela.HaAlteracoesPendentes()) {
+            std::fprintf(stderr, "o salvamento da janela não terminou\n");
+            return 1;
+        }
+        if (rodada == 0)
+            continue; // the first round warms both sides up
+        abrir.push_back(a);
+        ler.push_back(l);
+        digitar.push_back(d);
+        totais.push_back(t);
+        salvar.push_back(sv);
+        aplicar.push_back(ap);
+    }
+    std::printf("Janela do empreendimento: %d obras, %d linhas de orçamento (%d rodadas, "
+                "medianas)\n",
+        Obras, Obras * LinhasPorObra, execucoes);
+    std::printf("%-40s %13s %13s %9s\n", "", "janela", "só dados", "razão");
+    linha("abrir o empreendimento", abrir, ler);
+    linha("digitar uma quantidade", digitar, {});
+    linha("totais completos", totais, {});
+    linha(qPrintable(QStringLiteral("salvar %1 linhas alteradas").arg(Alteradas)), salvar, aplicar);
+    std::printf("(alvos: digitar < 50 ms; abrir e salvar <= 2x só dados)\n");
+    return 0;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QString>
+#include <QStringList>
+
+class QAction;
+class QWidget;
+
+namespace vosk::budget {
+class TEmpreendimentoForm;
+}
+namespace vosk::data {
+class ClientDataSet;
+}
+namespace vosk::shell {
+class TDBFindForm;
+}
+namespace vosk::widgets {
+class DBGrid;
+}
+
+// The undertaking window driven as a user drives it: its tool bar, its controls, its sheet.
+
+// A tool-bar action clicked (it must be enabled).
+void clicar(vosk::budget::TEmpreendimentoForm *janela, QAction *acao);
+
+// A record control's text replaced by typing, then Tab.
+void redigitar(QWidget *controle, const QString &texto);
+
+// A cell of the sheet typed in and confirmed (the row stays open).
+void digitarCelula(vosk::widgets::DBGrid *grade, const QString &campo, const QString &texto);
+
+// A key in the sheet, the window active and the grid focused.
+void tecla(vosk::widgets::DBGrid *grade, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier);
+
+// A page chosen by its shortcut (Ctrl+1 ... Ctrl+9).
+void navegar(QWidget *janela, Qt::Key k);
+
+// The next show of a search dialog answered: the argument typed, searched, the first row
+// confirmed.
+void escolherNaPesquisa(vosk::shell::TDBFindForm *d, const QString &argumento);
+
+// The undertaking of that description found by the window's search.
+void localizar(vosk::budget::TEmpreendimentoForm *janela, const QString &descricao);
+
+// The sheet as "number kind description code qty cost | unit cost total" lines, every row, in
+// number order.
+QStringList planilha(vosk::data::ClientDataSet &orc);

@@ -1,0 +1,683 @@
+// The undertaking window's commands driven as a user drives them, against a real server over the
+// small price base: the main menu's entry and a service opened from the service search; the
+// sheet's views and the cells a row lets the user type in; the item properties (value kind);
+// a row moved into another group and several services inserted at once; a work's multiplier;
+// the order of the works; duplicate and delete; closing after a refused save; looking at the
+// pages changes nothing, and the consultation role never stores what it sees computed; the
+// reference period and the BDI captions.
+
+#include "client/budget/DlgSelItemOrcaFrm.h"
+#include "client/budget/DlgSelServicoFrm.h"
+#include "client/budget/EmpreendimentoFrm.h"
+#include "client/budget/Registro.h"
+#include "client/budget/calc/NumeroItem.h"
+#include "client/data/ClientDataSet.h"
+#include "client/data/ConnectionBroker.h"
+#include "client/pricebase/JanelasPrecos.h"
+#include "client/pricebase/ServicoFrm.h"
+#include "client/shell/DBFindFrm.h"
+#include "client/shell/Direitos.h"
+#include "client/shell/MainFrm.h"
+#include "client/shell/Mensagem.h"
+#include "client/widgets/DBGrid.h"
+#include "client/widgets/DBRecordView.h"
+#include "tests/budget/JanelaEmpreendimento.h"
+#include "tests/budget/ServidorOrcamento.h"
+#include "tests/shell/ClienteDeTeste.h"
+#include "tests/shell/RegistroMensagens.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace vosk;
+using namespace vosk::budget;
+using Linha = ServidorOrcamento::Linha;
+
+namespace {
+
+// The sheet every undertaking of these tests starts with, in its work 1.
+const QList<Linha> PlanilhaInicial = {
+    {1, "01000000000", "Alvenarias"},
+    {2, "01001000000", "Tijolo", "un", 100, 1.5},
+    {3, "01002000000", "Areia média lavada", "m3", 2, 60, "VOSK", 2},
+    {4, "01003000000", "Acabamento"},
+    {5, "01003001000", "Reboco", "m2", 5, 20},
+    {6, "02000000000", "Cobertura"},
+    {7, "02001000000", "Telha", "un", 10, 3},
+};
+
+double valor(const data::ClientDataSet &ds, const char *campo)
+{
+    return ds.fieldByName(QLatin1String(campo))->asFloat();
+}
+
+QString texto(const data::ClientDataSet &ds, const char *campo)
+{
+    return ds.fieldByName(QLatin1String(campo))->asString();
+}
+
+QStringList titulos(const widgets::DBGrid *g)
+{
+    QStringList t;
+    for (int i = 0; i < g->model()->columnCount(); ++i)
+        t << g->model()->headerData(i, Qt::Horizontal).toString();
+    return t;
+}
+
+// The displayed text of a field in the grid's current row.
+QString celula(widgets::DBGrid *g, const char *campo)
+{
+    return g->model()
+        ->index(g->currentIndex().row(), g->colunaDoCampo(QLatin1String(campo)))
+        .data()
+        .toString();
+}
+
+// A row found by its description among every row, hidden ones too; false when absent.
+bool achar(data::ClientDataSet &orc, const QString &descricao)
+{
+    orc.setFiltered(false);
+    const bool achou = orc.locate(QStringLiteral("orca_tx_descricao"), {descricao});
+    return achou;
+}
+
+// The next modal dialog of that type handled while the current command waits for it.
+template<class D, class F> void aoAbrir(F &&f)
+{
+    QTimer::singleShot(0, [f = std::forward<F>(f)] {
+        auto *d = qobject_cast<D *>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        const auto fechar = qScopeGuard([d] {
+            if (d->isVisible())
+                d->reject();
+        });
+        f(d);
+    });
+}
+
+void escolherNoMenu(QToolButton *botao, QAction *acao)
+{
+    QTimer::singleShot(0, botao, [botao, acao] {
+        QMenu *m = botao->menu();
+        QTRY_VERIFY(m->isVisible());
+        QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(acao).center());
+    });
+    QTest::mouseClick(botao, Qt::LeftButton);
+    QTest::qWait(0);
+}
+
+void selecionarLinha(QTableWidget *grade, const QString &descricao)
+{
+    const QList<QTableWidgetItem *> achados = grade->findItems(descricao, Qt::MatchExactly);
+    QVERIFY2(!achados.isEmpty(), qPrintable(descricao));
+    const QRect r = grade->visualItemRect(achados.first());
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+} // namespace
+
+class TstComandosEmpreendimento : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void entradaDoMenuEServicoAberto();
+    void visoesECelulasEditaveis();
+    void propriedadesDoItem();
+    void moverEInserirServicos();
+    void fatorMultiplicador();
+    void ordemDasObras();
+    void duplicarEExcluir();
+    void fecharAposSalvamentoRecusado();
+    void olharPaginasNaoAltera();
+    void consultaNaoGuarda();
+    void referenciaELegendas();
+
+private:
+    // An undertaking with the starting sheet in work 1 (and `obras` works).
+    void criar(int codigo, const QString &descricao, int obras = 1);
+    std::unique_ptr<TEmpreendimentoForm> abrir(const QString &descricao);
+
+    std::unique_ptr<ServidorOrcamento> m_srv;
+    std::unique_ptr<data::ConnectionBroker> m_broker;
+};
+
+void TstComandosEmpreendimento::initTestCase()
+{
+    m_srv = std::make_unique<ServidorOrcamento>();
+    QVERIFY2(m_srv->pronto(), qPrintable(m_srv->erro()));
+    m_broker = m_srv->entrar(QStringLiteral("orcamentista"));
+}
+
+void TstComandosEmpreendimento::criar(int codigo, const QString &descricao, int obras)
+{
+    m_srv->criarEmpreendimento(codigo, descricao, obras);
+    m_srv->criarLinhas(codigo, 1, PlanilhaInicial);
+}
+
+std::unique_ptr<TEmpreendimentoForm> TstComandosEmpreendimento::abrir(const QString &descricao)
+{
+    auto janela = std::make_unique<TEmpreendimentoForm>(*m_broker);
+    janela->resize(1200, 800);
+    exibir(janela.get());
+    localizar(janela.get(), descricao);
+    return janela;
+}
+
+void TstComandosEmpreendimento::entradaDoMenuEServicoAberto()
+{
+    RegistroMensagens mensagens;
+    criar(10, QStringLiteral("Menu"));
+    shell::TMainForm principal;
+    RegistrarJanelasOrcamento(principal);
+    pricebase::RegistrarJanelasPrecos(principal);
+    m_srv->conectar(principal.ConnectionBroker(), QStringLiteral("orcamentista"));
+    principal.aplicarDireitos(shell::DireitosDoPerfil(QStringLiteral("ro_admin"), false));
+    principal.resize(1400, 900);
+    exibir(&principal);
+
+    principal.acao(QStringLiteral("actEmpreendimento"))->trigger();
+    QTRY_VERIFY(principal.FormularioAberto(QStringLiteral("EmpreendimentoForm")));
+    auto *j = qobject_cast<TEmpreendimentoForm *>(
+        principal.formulario(QStringLiteral("EmpreendimentoForm")));
+    QVERIFY(j);
+    QTest::qWait(20);
+    localizar(j, QStringLiteral("Menu"));
+    QCOMPARE(j->windowTitle(), QStringLiteral("Empreendimento: 000010 - Menu"));
+
+    // "Abrir Serviço" in the service search: the services window shows the service found.
+    j->acoesNavegacao.at(5)->trigger();
+    QVERIFY(j->c.cdsOrcamento->locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
+    j->gridPlanilha->setCampoAtual("serv_nr_codigo");
+    shell::TDBFindForm *busca = j->FindServico;
+    QTimer::singleShot(0, busca, [busca] {
+        busca->edtArgumento->selectAll();
+        QTest::keyClick(busca->edtArgumento, Qt::Key_Delete);
+        digitar(busca->edtArgumento, QStringLiteral("Argamassa"));
+        QTest::mouseClick(busca->btnLocalizar, Qt::LeftButton);
+        auto *abrirServico = busca->findChild<QPushButton *>(QStringLiteral("btnAbrirServico"));
+        QVERIFY(abrirServico);
+        QTest::mouseClick(abrirServico, Qt::LeftButton);
+    });
+    tecla(j->gridPlanilha, Qt::Key_F4);
+    QTRY_VERIFY(principal.FormularioAberto(QStringLiteral("ServicoForm")));
+    auto *servico = qobject_cast<pricebase::TServicoForm *>(
+        principal.formulario(QStringLiteral("ServicoForm")));
+    QVERIFY(servico);
+    QCOMPARE(servico->cdsCadastro->fieldByName("serv_nr_codigo")->asInteger(), qint64(10));
+    QCOMPARE(texto(*servico->cdsCadastro, "font_sg_fonte"), QStringLiteral("VOSK"));
+    // The row the search started from keeps what it had.
+    QCOMPARE(texto(*j->c.cdsOrcamento, "orca_tx_descricao"), QStringLiteral("Tijolo"));
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    principal.mdiArea()->closeAllSubWindows();
+}
+
+void TstComandosEmpreendimento::visoesECelulasEditaveis()
+{
+    RegistroMensagens mensagens;
+    criar(20, QStringLiteral("Visões"));
+    auto janela = abrir(QStringLiteral("Visões"));
+    TEmpreendimentoForm *j = janela.get();
+    data::ClientDataSet &orc = *j->c.cdsOrcamento;
+    widgets::DBGrid *g = j->gridPlanilha;
+    navegar(j, Qt::Key_6);
+
+    // A group row's quantity, and the price of a row from a price source, take no typing; a
+    // free row's price does.
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Alvenarias")}));
+    g->setCampoAtual("orca_qn_quantidade_unico");
+    tecla(g, Qt::Key_F2);
+    QCOMPARE(QApplication::focusWidget(), g);
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Areia média lavada")}));
+    g->setCampoAtual("orca_vl_preco_custo");
+    tecla(g, Qt::Key_F2);
+    QCOMPARE(QApplication::focusWidget(), g);
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
+    digitarCelula(g, "orca_vl_preco_custo", QStringLiteral("2"));
+    tecla(g, Qt::Key_Down);
+    QVERIFY(achar(orc, QStringLiteral("Tijolo")));
+    QCOMPARE(valor(orc, "orca_vl_total_custo_unico"), 200.0);
+    orc.setFiltered(true);
+
+    const QStringList comuns
+        = {" ", "Nº Item", "Fonte", " ", "Ser/Ins", "Descrição do Item", "Unid.", "Quant."};
+    QCOMPARE(titulos(g), comuns + QStringList({"Custo Unit.", "Valor de Custo", "(%)"}));
+    QCOMPARE(titulos(j->gridObras),
+        (QStringList {"Código", "Descrição da Obra", "Valor da Obra", "(%)"}));
+    QVERIFY(j->lblTotaisObra->isVisible());
+
+    escolherNoMenu(j->btnExibirCustoVenda, j->PlanilhadeVenda1);
+    QCOMPARE(titulos(g), comuns + QStringList({"Preço Unit.", "Valor de Venda", "(%)"}));
+    QVERIFY(j->lblTotaisObra->text().contains("B.D.I. da Obra(25,00)"));
+
+    escolherNoMenu(j->btnExibirCustoVenda, j->Escondervalores1);
+    QCOMPARE(titulos(g), comuns + QStringList({"Custo Unit."}));
+    QCOMPARE(titulos(j->gridObras), (QStringList {"Código", "Descrição da Obra"}));
+    QVERIFY(!j->lblTotaisObra->isVisible());
+    QVERIFY(!j->lblTotaisEmpreendimento->isVisible());
+    QVERIFY(j->Escondervalores1->isChecked() && !j->PlanilhadeCusto1->isChecked());
+
+    escolherNoMenu(j->btnExibirCustoVenda, j->PlanilhadeCusto1);
+    QCOMPARE(titulos(g).size(), 11);
+    QVERIFY(j->lblTotaisObra->isVisible());
+
+    // A collapsed group shows one unit of its totals.
+    clicar(j, j->actCalcular);
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Acabamento")}));
+    g->setCampoAtual("orca_in_identacao");
+    tecla(g, Qt::Key_Plus);
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Acabamento")}));
+    QCOMPARE(celula(g, "orca_qn_quantidade_unico"), QStringLiteral("1,00"));
+    QCOMPARE(celula(g, "orca_sg_unidade"), QStringLiteral("un"));
+    QCOMPARE(celula(g, "orca_vl_preco_custo"), QStringLiteral("100,00"));
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
+    QCOMPARE(celula(g, "orca_qn_quantidade_unico"), QStringLiteral("100,00"));
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+}
+
+void TstComandosEmpreendimento::propriedadesDoItem()
+{
+    RegistroMensagens mensagens;
+    criar(30, QStringLiteral("Propriedades"), 2);
+    m_srv->servidor().executar(
+        "UPDATE tb_empreendimento SET empr_vl_custo_bruto = 1234.50 WHERE empr_nr_codigo = 30");
+    m_srv->servidor().executar("UPDATE tb_empreendimento_obra SET obra_nr_fator_multiplicador = 2 "
+                               "WHERE empr_nr_codigo = 30 AND obra_nr_codigo = 2");
+    m_srv->criarLinhas(
+        30, 2, {{1, "01000000000", "Pintura"}, {2, "01001000000", "Tinta", "l", 4, 25}});
+    auto janela = abrir(QStringLiteral("Propriedades"));
+    TEmpreendimentoForm *j = janela.get();
+    data::ClientDataSet &orc = *j->c.cdsOrcamento;
+    navegar(j, Qt::Key_6);
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Alvenarias")}));
+    QVERIFY(!j->btnProriedadeItem->isEnabled());
+
+    // '%' on a work of multiplier 1: the row leaves the price base and costs 10 % of the gross
+    // direct cost.
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Areia média lavada")}));
+    QVERIFY(j->btnProriedadeItem->isEnabled());
+    QTest::mouseClick(j->btnProriedadeItem, Qt::LeftButton);
+    QVERIFY(j->pnlPropriedadeItem->isVisible());
+    QVERIFY(!j->gridPlanilha->isEnabled());
+    QCOMPARE(j->cbxTipoItem->currentText(), QStringLiteral("Padrão"));
+    QVERIFY(!j->edtPercentualItem->isEnabled());
+    QTest::keyClick(j->cbxTipoItem, Qt::Key_Down);
+    QCOMPARE(texto(orc, "orca_in_tipo_valor"), QStringLiteral("%"));
+    QVERIFY(texto(orc, "font_sg_fonte").isEmpty());
+    QVERIFY(orc.fieldByName("serv_nr_codigo")->isNull());
+    QVERIFY(j->edtPercentualItem->isEnabled());
+    auto *percentual = j->findChild<widgets::DBRecordView *>("rvpPropriedadeItem");
+    redigitar(percentual->controle("orca_pr_bdi_lici"), QStringLiteral("10"));
+    QTest::mouseClick(j->btnOK, Qt::LeftButton);
+    QVERIFY(!j->pnlPropriedadeItem->isVisible());
+    QVERIFY(j->gridPlanilha->isEnabled());
+    QCOMPARE(orc.state(), data::DataSetState::Browse);
+    // 10 % of the gross direct cost the undertaking holds when the row is posted.
+    QCOMPARE(valor(orc, "orca_vl_preco_custo"), 123.45);
+    QCOMPARE(valor(orc, "orca_qn_quantidade_unico"), 1.0);
+
+    // Refused on a work of multiplier 2: the row keeps its kind.
+    QTest::mouseClick(j->btnNextObra2, Qt::LeftButton);
+    QCOMPARE(j->ObraAtual(), 2);
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Tinta")}));
+    QTest::mouseClick(j->btnProriedadeItem, Qt::LeftButton);
+    mensagens.limpar();
+    QTest::keyClick(j->cbxTipoItem, Qt::Key_Down);
+    QVERIFY(mensagens.contem(
+        "Este recurso só pode ser utilizado nas obras com fator multiplicador 1."));
+    QCOMPARE(j->cbxTipoItem->currentText(), QStringLiteral("Padrão"));
+    QCOMPARE(texto(orc, "orca_in_tipo_valor"), QStringLiteral("V"));
+    QTest::mouseClick(j->btnOK, Qt::LeftButton);
+    QVERIFY(!j->pnlPropriedadeItem->isVisible());
+}
+
+void TstComandosEmpreendimento::moverEInserirServicos()
+{
+    RegistroMensagens mensagens;
+    criar(40, QStringLiteral("Subitens"));
+    auto janela = abrir(QStringLiteral("Subitens"));
+    TEmpreendimentoForm *j = janela.get();
+    data::ClientDataSet &orc = *j->c.cdsOrcamento;
+    navegar(j, Qt::Key_6);
+
+    // "Telha" into the level-2 group "Acabamento": its last sub-item, at level 3.
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Telha")}));
+    aoAbrir<TDlgSelItemOrcaForm>([](TDlgSelItemOrcaForm *d) {
+        QTreeWidgetItem *alvo = nullptr;
+        for (QTreeWidgetItemIterator it(d->treeItens); *it; ++it) {
+            if ((*it)->data(0, Qt::UserRole).toString() == QLatin1String("01003000000"))
+                alvo = *it;
+        }
+        QVERIFY(alvo);
+        d->treeItens->setCurrentItem(alvo);
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(j->btnMoveSubItens, Qt::LeftButton);
+    QCOMPARE(texto(orc, "orca_tx_descricao"), QStringLiteral("Telha"));
+    QCOMPARE(FormatarNumeroItem(texto(orc, "orca_nr_item")), QStringLiteral("01.003.002"));
+
+    // Two services chosen in the group named like the row's first-level group, in the order
+    // chosen, at the end of that group.
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
+    aoAbrir<TDlgSelServicoForm>([](TDlgSelServicoForm *d) {
+        QCOMPARE(d->treeGrupos->currentItem()->text(0), QStringLiteral("Alvenarias e argamassas"));
+        selecionarLinha(d->gridServicos, QStringLiteral("Parede de alvenaria chapiscada"));
+        selecionarLinha(d->gridServicos, QStringLiteral("Argamassa de cimento e areia traço 1:4"));
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(j->btnInserirServicos, Qt::LeftButton);
+    QCOMPARE(
+        texto(orc, "orca_tx_descricao"), QStringLiteral("Argamassa de cimento e areia traço 1:4"));
+    QCOMPARE(planilha(orc),
+        (QStringList {"01 G Alvenarias  0.00 0.00 400.00", "01.001 I Tijolo  100.00 1.50 150.00",
+            "01.002 I Areia média lavada VOSK2 2.00 60.00 120.00",
+            "01.003 G Acabamento  0.00 0.00 130.00", "01.003.001 I Reboco  5.00 20.00 100.00",
+            "01.003.002 I Telha  10.00 3.00 30.00",
+            "01.004 I Parede de alvenaria chapiscada VOSK12 0.00 0.00 0.00",
+            "01.005 I Argamassa de cimento e areia traço 1:4 VOSK10 0.00 0.00 0.00",
+            "02 G Cobertura  0.00 0.00 0.00"}));
+
+    // Under a collapsed group the new row is hidden and the cursor stays on the group.
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Acabamento")}));
+    j->gridPlanilha->setCampoAtual("orca_in_identacao");
+    tecla(j->gridPlanilha, Qt::Key_Plus);
+    aoAbrir<TDlgSelServicoForm>([](TDlgSelServicoForm *d) {
+        selecionarLinha(d->gridServicos, QStringLiteral("Alvenaria de tijolo cerâmico furado"));
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(j->btnInserirServicos, Qt::LeftButton);
+    QCOMPARE(texto(orc, "orca_tx_descricao"), QStringLiteral("Acabamento"));
+    QVERIFY(achar(orc, QStringLiteral("Alvenaria de tijolo cerâmico furado")));
+    QCOMPARE(FormatarNumeroItem(texto(orc, "orca_nr_item")), QStringLiteral("01.003.003"));
+    QCOMPARE(texto(orc, "orca_in_identacao"), QStringLiteral("E"));
+    orc.setFiltered(true);
+
+    // A cancelled chooser changes nothing.
+    const QStringList antes = planilha(orc);
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
+    aoAbrir<TDlgSelItemOrcaForm>([](TDlgSelItemOrcaForm *d) { d->reject(); });
+    QTest::mouseClick(j->btnMoveSubItens, Qt::LeftButton);
+    QCOMPARE(planilha(orc), antes);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+
+    mensagens.limpar();
+    clicar(j, j->actSalvar);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(
+        m_srv->servidor().contar("tb_empreendimento_obra_orca", "empr_nr_codigo = 40"), qint64(10));
+}
+
+void TstComandosEmpreendimento::fatorMultiplicador()
+{
+    RegistroMensagens mensagens;
+    m_srv->criarEmpreendimento(50, QStringLiteral("Fator"), 1);
+    m_srv->servidor().executar(
+        "UPDATE tb_empreendimento SET empr_vl_admin_local_01 = 500 WHERE empr_nr_codigo = 50");
+    QList<Linha> linhas = PlanilhaInicial;
+    linhas[3].marca = QStringLiteral("+"); // "Acabamento" collapsed,
+    linhas[4].marca = QStringLiteral("E"); // "Reboco" hidden under it
+    Linha equipe {8, "02002000000", "Equipe", "mês", 3, 500};
+    equipe.tipoValor = QStringLiteral("1");
+    linhas.append(equipe);
+    m_srv->criarLinhas(50, 1, linhas);
+    auto janela = abrir(QStringLiteral("Fator"));
+    TEmpreendimentoForm *j = janela.get();
+    data::ClientDataSet &orc = *j->c.cdsOrcamento;
+
+    navegar(j, Qt::Key_5);
+    redigitar(j->rvpObra->controle("obra_nr_fator_multiplicador"), QStringLiteral("2"));
+    // Every row of the work, the hidden one too: quantity and totals for two units.
+    QVERIFY(achar(orc, QStringLiteral("Reboco")));
+    QCOMPARE(valor(orc, "orca_qn_quantidade"), 10.0);
+    QCOMPARE(valor(orc, "orca_vl_total_custo_unico"), 100.0);
+    QCOMPARE(valor(orc, "orca_vl_total_custo"), 200.0);
+    QCOMPARE(valor(orc, "orca_vl_total_venda"), 250.0);
+    // A local-administration row: one unit at the sheet's total, twice.
+    QVERIFY(achar(orc, QStringLiteral("Equipe")));
+    QCOMPARE(valor(orc, "orca_qn_quantidade_unico"), 1.0);
+    QCOMPARE(valor(orc, "orca_qn_quantidade"), 2.0);
+    QCOMPARE(valor(orc, "orca_vl_preco_custo"), 500.0);
+    QCOMPARE(valor(orc, "orca_vl_total_custo"), 1000.0);
+    QVERIFY(achar(orc, QStringLiteral("Acabamento")));
+    QVERIFY(orc.fieldByName("orca_qn_quantidade")->isNull());
+    orc.setFiltered(true);
+
+    clicar(j, j->actSalvar);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    const auto r = m_srv->servidor().consultar(
+        "SELECT orca_qn_quantidade, orca_vl_total_custo FROM tb_empreendimento_obra_orca "
+        "WHERE empr_nr_codigo = 50 AND orca_tx_descricao = 'Reboco'");
+    QCOMPARE(packet::toText(r.rows.at(0).at(0)).toDouble(), 10.0);
+    QCOMPARE(packet::toText(r.rows.at(0).at(1)).toDouble(), 200.0);
+}
+
+void TstComandosEmpreendimento::ordemDasObras()
+{
+    RegistroMensagens mensagens;
+    criar(60, QStringLiteral("Troca"), 2);
+    m_srv->criarLinhas(
+        60, 2, {{1, "01000000000", "Pintura"}, {2, "01001000000", "Tinta", "l", 4, 25}});
+    auto janela = abrir(QStringLiteral("Troca"));
+    TEmpreendimentoForm *j = janela.get();
+    const auto descricaoObra = [this](int obra) {
+        const auto r = m_srv->servidor().consultar(
+            QStringLiteral("SELECT obra_tx_descricao FROM tb_empreendimento_obra "
+                           "WHERE empr_nr_codigo = 60 AND obra_nr_codigo = %1")
+                .arg(obra));
+        return packet::toText(r.rows.at(0).at(0));
+    };
+    const auto linhasDaObra = [this](int obra, const char *descricao) {
+        return m_srv->servidor().contar("tb_empreendimento_obra_orca",
+            QStringLiteral("empr_nr_codigo = 60 AND obra_nr_codigo = %1 AND "
+                           "orca_tx_descricao = '%2'")
+                .arg(obra)
+                .arg(QLatin1String(descricao)));
+    };
+    QCOMPARE(j->ObraAtual(), 1);
+    QVERIFY(!j->btnObraUp->isHidden() && j->btnObraUp->isEnabled());
+
+    // With a change pending the undertaking is saved first (asked); the works exchange places
+    // with every row of theirs; the moved work stays current.
+    redigitar(j->rvpEmpreendimento->controle("empr_nm_responsavel"), QStringLiteral("Rui"));
+    QTest::mouseClick(j->btnObraDown, Qt::LeftButton);
+    QVERIFY(mensagens.contem("Antes de efetuar a troca de ordem das obras o empreendimento será "
+                             "salvo, deseja continuar?"));
+    QCOMPARE(descricaoObra(1), QStringLiteral("Obra 2"));
+    QCOMPARE(descricaoObra(2), QStringLiteral("Obra 1"));
+    QCOMPARE(linhasDaObra(1, "Tinta"), qint64(1));
+    QCOMPARE(linhasDaObra(2, "Tijolo"), qint64(1));
+    QCOMPARE(linhasDaObra(1, "Tijolo"), qint64(0));
+    QCOMPARE(m_srv->servidor().contar(
+                 "tb_empreendimento", "empr_nr_codigo = 60 AND empr_nm_responsavel = 'Rui'"),
+        qint64(1));
+    QCOMPARE(j->ObraAtual(), 2);
+    QCOMPARE(texto(*j->c.cdsObra, "obra_tx_descricao"), QStringLiteral("Obra 1"));
+    QVERIFY(!j->HaAlteracoesPendentes());
+
+    // The last work goes no further down; up brings it back.
+    mensagens.limpar();
+    QTest::mouseClick(j->btnObraDown, Qt::LeftButton);
+    QCOMPARE(descricaoObra(2), QStringLiteral("Obra 1"));
+    QTest::mouseClick(j->btnObraUp, Qt::LeftButton);
+    QCOMPARE(descricaoObra(1), QStringLiteral("Obra 1"));
+    QCOMPARE(linhasDaObra(1, "Tijolo"), qint64(1));
+    QCOMPARE(linhasDaObra(2, "Tinta"), qint64(1));
+    QCOMPARE(j->ObraAtual(), 1);
+    navegar(j, Qt::Key_6);
+    QVERIFY(j->c.cdsOrcamento->locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+}
+
+void TstComandosEmpreendimento::duplicarEExcluir()
+{
+    RegistroMensagens mensagens;
+    criar(70, QStringLiteral("Duplicação"));
+    auto janela = abrir(QStringLiteral("Duplicação"));
+    TEmpreendimentoForm *j = janela.get();
+    QVERIFY(j->actDuplicacaoEmpreendimento->isEnabled());
+
+    // Offered only with nothing pending.
+    redigitar(j->rvpEmpreendimento->controle("empr_nm_responsavel"), QStringLiteral("Rui"));
+    QVERIFY(!j->actDuplicacaoEmpreendimento->isEnabled());
+    QVERIFY(!j->actExcluir->isEnabled());
+    clicar(j, j->actDesfazer);
+    QVERIFY(j->actDuplicacaoEmpreendimento->isEnabled());
+
+    clicar(j, j->actDuplicacaoEmpreendimento);
+    QVERIFY(mensagens.contem("Deseja realmente duplicar o empreendimento atual?"));
+    const qint64 copia = j->cdsCadastro->fieldByName("empr_nr_codigo")->asInteger();
+    QVERIFY(copia != 70);
+    QCOMPARE(texto(*j->cdsCadastro, "empr_tx_descricao"), QStringLiteral("Duplicação"));
+    const QString daCopia = QStringLiteral("empr_nr_codigo = %1").arg(copia);
+    QCOMPARE(m_srv->servidor().contar("tb_empreendimento_obra_orca", daCopia), qint64(7));
+    navegar(j, Qt::Key_6);
+    QVERIFY(j->c.cdsOrcamento->locate("orca_tx_descricao", {QStringLiteral("Reboco")}));
+
+    // Deleted with everything under it; the original stays.
+    mensagens.limpar();
+    clicar(j, j->actExcluir);
+    QVERIFY(mensagens.contem("Deseja realmente excluir permanentemente o empreendimento atual?"));
+    QCOMPARE(m_srv->servidor().contar("tb_empreendimento", daCopia), qint64(0));
+    QCOMPARE(m_srv->servidor().contar("tb_empreendimento_obra", daCopia), qint64(0));
+    QCOMPARE(m_srv->servidor().contar("tb_empreendimento_obra_orca", daCopia), qint64(0));
+    QCOMPARE(
+        m_srv->servidor().contar("tb_empreendimento_obra_orca", "empr_nr_codigo = 70"), qint64(7));
+    QVERIFY(j->cdsCadastro->isEmpty());
+    QCOMPARE(j->nbkEmpreendimento->currentIndex(), 0);
+    QVERIFY(!j->HaAlteracoesPendentes());
+    QVERIFY(!j->actExcluir->isEnabled());
+    QVERIFY(!j->actDuplicacaoEmpreendimento->isEnabled());
+    QCOMPARE(mensagens.itens.size(), 1);
+}
+
+void TstComandosEmpreendimento::fecharAposSalvamentoRecusado()
+{
+    RegistroMensagens mensagens;
+    criar(80, QStringLiteral("Fechamento"));
+    m_srv->servidor().executar(
+        "ALTER TABLE tb_empreendimento_obra_orca ADD CONSTRAINT ck_teste_fechamento "
+        "CHECK (orca_tx_descricao IS NULL OR orca_tx_descricao <> 'Recusada')");
+    const auto retirar = qScopeGuard([this] {
+        m_srv->servidor().executar(
+            "ALTER TABLE tb_empreendimento_obra_orca DROP CONSTRAINT ck_teste_fechamento");
+    });
+    auto janela = abrir(QStringLiteral("Fechamento"));
+    TEmpreendimentoForm *j = janela.get();
+    navegar(j, Qt::Key_6);
+    QVERIFY(j->c.cdsOrcamento->locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
+    digitarCelula(j->gridPlanilha, "orca_tx_descricao", QStringLiteral("Recusada"));
+    tecla(j->gridPlanilha, Qt::Key_Down);
+
+    // Cancel keeps it open; Yes with a refused save keeps it open with the change pending.
+    mensagens.respostas = {shell::BotaoCancelar};
+    QVERIFY(!j->close());
+    QVERIFY(j->isVisible());
+    mensagens.respostas = {shell::BotaoSim};
+    QVERIFY(!j->close());
+    QVERIFY(mensagens.contem("ck_teste_fechamento") || mensagens.contem("CHECK")
+        || mensagens.contem("validation"));
+    QVERIFY(j->isVisible());
+    QVERIFY(j->HaAlteracoesPendentes());
+    QVERIFY(achar(*j->c.cdsOrcamento, QStringLiteral("Recusada")));
+    QCOMPARE(m_srv->servidor().contar("tb_empreendimento_obra_orca",
+                 "empr_nr_codigo = 80 AND orca_tx_descricao = 'Tijolo'"),
+        qint64(1));
+
+    // No: undone and closed.
+    mensagens.respostas = {shell::BotaoNao};
+    QVERIFY(j->close());
+}
+
+void TstComandosEmpreendimento::olharPaginasNaoAltera()
+{
+    RegistroMensagens mensagens;
+    criar(90, QStringLiteral("Páginas"), 2);
+    auto janela = abrir(QStringLiteral("Páginas"));
+    TEmpreendimentoForm *j = janela.get();
+    for (int k = Qt::Key_1; k <= Qt::Key_9; ++k)
+        navegar(j, Qt::Key(k));
+    for (QAction *a : std::as_const(j->acoesNavegacao))
+        a->trigger();
+    navegar(j, Qt::Key_1);
+    QVERIFY(!j->HaAlteracoesPendentes());
+    QCOMPARE(j->cdsCadastro->changeCount(), 0);
+    QVERIFY(!j->actSalvar->isEnabled());
+    QVERIFY(j->actDuplicacaoEmpreendimento->isEnabled());
+    // Refreshing reads the configuration again, not the undertaking.
+    clicar(j, j->actAtualizar);
+    QVERIFY(!j->HaAlteracoesPendentes());
+    QCOMPARE(j->cdsConfig->recordCount(), 1);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+}
+
+void TstComandosEmpreendimento::consultaNaoGuarda()
+{
+    RegistroMensagens mensagens;
+    criar(100, QStringLiteral("Consultado"));
+    std::unique_ptr<data::ConnectionBroker> consulta = m_srv->entrar(QStringLiteral("consulta"));
+    const auto voltar = qScopeGuard([this] { m_broker = m_srv->entrar("orcamentista"); });
+    auto janela = std::make_unique<TEmpreendimentoForm>(*consulta);
+    TEmpreendimentoForm *j = janela.get();
+    exibir(j);
+    localizar(j, QStringLiteral("Consultado"));
+    for (QWidget *w : std::initializer_list<QWidget *> {j->btnObraUp, j->btnObraDown,
+             j->btnMoveSubItens, j->btnInserirServicos, j->btnProriedadeItem, j->cbxReferencia})
+        QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+    QVERIFY(!j->actDuplicacaoEmpreendimento->isEnabled());
+    QVERIFY(!j->actExcluir->isEnabled());
+
+    // Figures a page computes are shown, never pending, never stored.
+    navegar(j, Qt::Key_6);
+    j->CalcularTotaisPlanilha(true);
+    QCOMPARE(valor(*j->cdsCadastro, "empr_vl_custo_direto"), 400.0);
+    QVERIFY(j->lblTotaisEmpreendimento->text().contains("400,00"));
+    QVERIFY(!j->HaAlteracoesPendentes());
+    QVERIFY(!j->actSalvar->isEnabled());
+    QVERIFY(j->actLocalizar->isEnabled());
+    QVERIFY(j->close());
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(m_srv->servidor().contar(
+                 "tb_empreendimento", "empr_nr_codigo = 100 AND empr_vl_custo_direto > 0"),
+        qint64(0));
+}
+
+void TstComandosEmpreendimento::referenciaELegendas()
+{
+    RegistroMensagens mensagens;
+    criar(110, QStringLiteral("Referência"));
+    auto janela = abrir(QStringLiteral("Referência"));
+    TEmpreendimentoForm *j = janela.get();
+    QVERIFY(j->lblTotaisEmpreendimento->text().contains("Vlr B.D.I. do Empreendimento(25,00)"));
+    QCOMPARE(j->cbxReferencia->count(), 2);
+    QCOMPARE(j->cbxReferencia->currentText(), QStringLiteral("fevereiro/2024-1"));
+    QTest::keyClick(j->cbxReferencia, Qt::Key_Down);
+    QCOMPARE(j->cdsCadastro->fieldByName("peri_nr_mes")->asInteger(), qint64(1));
+    QVERIFY(j->HaAlteracoesPendentes());
+    clicar(j, j->actDesfazer);
+    QCOMPARE(j->cdsCadastro->fieldByName("peri_nr_mes")->asInteger(), qint64(2));
+    QCOMPARE(j->cbxReferencia->currentText(), QStringLiteral("fevereiro/2024-1"));
+
+    // Without BDI the captions drop the percentage.
+    m_srv->servidor().executar(
+        "UPDATE tb_empreendimento SET empr_pr_bdi = 0 WHERE empr_nr_codigo = 110");
+    localizar(j, QStringLiteral("Referência"));
+    QVERIFY(j->lblTotaisEmpreendimento->text().contains("Valor do B.D.I.:"));
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+}
+
+QTEST_MAIN(TstComandosEmpreendimento)
+#include "tst_comandosempreendimento.moc"
