@@ -75,6 +75,8 @@ TEmpreendimentoForm::TEmpreendimentoForm(data::ConnectionBroker &broker, QWidget
     prepararConjuntos();
     montarPaginas();
     montarNavegacao();
+    montarPaginasServicos();
+    montarCalculo();
     g.StartControl = rvpEmpreendimento->controle(QStringLiteral("empr_tx_descricao"));
 }
 
@@ -85,6 +87,7 @@ TEmpreendimentoForm::~TEmpreendimentoForm()
     delete nbkEmpreendimento;
     delete FindServico;
     delete FindInsumo;
+    liberarPaginasServicos();
 }
 
 void TEmpreendimentoForm::prepararConjuntos()
@@ -233,6 +236,7 @@ void TEmpreendimentoForm::AtualizarAcoes()
             b->setEnabled(false);
     }
     actCalcular->setEnabled(!consulta && cdsCadastro->active() && !cdsCadastro->isEmpty());
+    AtualizarBotoesCalculo();
 }
 
 // Whatever changes the undertaking (a typed field, a row of a sheet) makes it pending: Save and
@@ -275,6 +279,8 @@ void TEmpreendimentoForm::actLocalizarExecute()
     MostrarPagina(0);
     dtsCadastroStateChange();
     AtualizarAcoes();
+    if (!SomenteConsulta())
+        VerificarInconsistencias();
 }
 
 void TEmpreendimentoForm::actInserirExecute()
@@ -344,6 +350,7 @@ void TEmpreendimentoForm::actSalvarExecute()
             TipoMensagem::Aviso, BotaoOk);
         return;
     }
+    PerguntarCalculoAoSalvar();
     shell::EsperaAberta espera;
     const int obra = ObraAtual();
     const qint64 linha = c.cdsOrcamento->active() && !c.cdsOrcamento->isEmpty()
@@ -385,6 +392,7 @@ void TEmpreendimentoForm::actSalvarExecute()
     MontarMenuObras();
     dtsCadastroStateChange();
     AtualizarAcoes();
+    VerificarInconsistencias();
 }
 
 // The base form's save, with the code of a new undertaking given by the gap query just before.

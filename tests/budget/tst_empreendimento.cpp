@@ -13,6 +13,7 @@
 #include "client/shell/Sessao.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DBRecordView.h"
+#include "tests/budget/JanelaEmpreendimento.h"
 #include "tests/budget/ServidorOrcamento.h"
 #include "tests/shell/ClienteDeTeste.h"
 #include "tests/shell/RegistroMensagens.h"
@@ -34,74 +35,6 @@ using namespace vosk;
 using namespace vosk::budget;
 
 namespace {
-
-void clicar(TEmpreendimentoForm *janela, QAction *acao)
-{
-    QVERIFY2(acao->isEnabled(), qPrintable(acao->objectName()));
-    QWidget *botao = janela->tbrEditar->widgetForAction(acao);
-    QVERIFY(botao);
-    QTest::mouseClick(botao, Qt::LeftButton);
-}
-
-void redigitar(QWidget *controle, const QString &texto)
-{
-    auto *edit = qobject_cast<QLineEdit *>(controle);
-    QVERIFY(edit);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    digitar(edit, texto);
-    QTest::keyClick(edit, Qt::Key_Tab);
-}
-
-// A cell of the sheet typed in and confirmed (the row stays open).
-void digitarCelula(widgets::DBGrid *grade, const QString &campo, const QString &texto)
-{
-    QApplication::setActiveWindow(grade->window()); // a dialog closed leaves none active
-    grade->setFocus();
-    grade->setCampoAtual(campo);
-    QTest::keyClick(grade, Qt::Key_F2);
-    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    QVERIFY2(editor, qPrintable(QStringLiteral("the editor of %1 has the focus").arg(campo)));
-    editor->selectAll();
-    digitar(editor, texto);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QTest::qWait(0);
-}
-
-// A key in the sheet, the window active and the grid focused.
-void tecla(widgets::DBGrid *grade, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    QApplication::setActiveWindow(grade->window());
-    grade->setFocus();
-    QTest::keyClick(grade, k, mods);
-    QTest::qWait(0);
-}
-
-// A page chosen by its shortcut (Ctrl+1 ... Ctrl+9).
-void navegar(QWidget *janela, Qt::Key k)
-{
-    QApplication::setActiveWindow(janela);
-    QTest::keyClick(janela, k, Qt::ControlModifier);
-    QTest::qWait(0);
-}
-
-// A search dialog answered: the argument typed, searched, the first row confirmed.
-void escolherNaPesquisa(shell::TDBFindForm *d, const QString &argumento)
-{
-    QTimer::singleShot(0, d, [d, argumento] {
-        const auto fechar = qScopeGuard([d] {
-            if (d->isVisible())
-                d->BtnCancelaClick();
-        });
-        d->edtArgumento->selectAll(); // the dialog keeps the last search's text
-        QTest::keyClick(d->edtArgumento, Qt::Key_Delete);
-        digitar(d->edtArgumento, argumento);
-        QTest::mouseClick(d->btnLocalizar, Qt::LeftButton);
-        QVERIFY2(d->cdsFind->recordCount() >= 1, qPrintable(argumento + " " + d->UltimaPesquisa));
-        QTest::mouseClick(d->btnOK, Qt::LeftButton);
-    });
-}
 
 // The sheet as "number kind description qty cost | unit cost total" lines, every row.
 QStringList planilha(data::ClientDataSet &orc)
@@ -125,6 +58,9 @@ QStringList planilha(data::ClientDataSet &orc)
     linhas.sort();
     return linhas;
 }
+
+const QString PerguntaCalculo = QStringLiteral(
+    "Antes de salvar o empreendimento é recomendável calculá-lo, deseja efetuar o calculo agora?");
 
 double valor(const data::ClientDataSet &ds, const char *campo)
 {
@@ -273,8 +209,10 @@ void TstEmpreendimento::caminhoDoOrcamento()
 
     const QStringList digitada = planilha(orc);
     mensagens.limpar();
+    mensagens.respostas << shell::BotaoNao; // no calculation before saving
     clicar(j, j->actSalvar);
-    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QVERIFY2(mensagens.textos() == QStringList {PerguntaCalculo},
+        qPrintable(mensagens.textos().join(" | ")));
     QVERIFY(!j->HaAlteracoesPendentes());
 
     // Found again by the search: everything as typed.
@@ -304,8 +242,9 @@ void TstEmpreendimento::salvamentoRecusadoMantemPendente()
     QVERIFY(j->HaAlteracoesPendentes());
 
     mensagens.limpar();
+    mensagens.respostas << shell::BotaoNao;
     clicar(j, j->actSalvar);
-    QCOMPARE(mensagens.itens.size(), 1);
+    QCOMPARE(mensagens.itens.size(), 2); // the question to calculate, then the refusal
     QVERIFY(mensagens.contem("ck_teste_recusa") || mensagens.contem("CHECK")
         || mensagens.contem("validation"));
     QVERIFY(j->HaAlteracoesPendentes());
@@ -318,8 +257,10 @@ void TstEmpreendimento::salvamentoRecusadoMantemPendente()
     digitarCelula(j->gridPlanilha, "orca_tx_descricao", QStringLiteral("Aceita"));
     tecla(j->gridPlanilha, Qt::Key_Down);
     mensagens.limpar();
+    mensagens.respostas << shell::BotaoNao;
     clicar(j, j->actSalvar);
-    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QVERIFY2(mensagens.textos() == QStringList {PerguntaCalculo},
+        qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(
         m_srv->servidor().contar("tb_empreendimento_obra_orca", "empr_nr_codigo = 1"), qint64(2));
 }

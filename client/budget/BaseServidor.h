@@ -1,0 +1,40 @@
+#pragma once
+
+#include "client/budget/calc/BaseReferencia.h"
+
+#include <QHash>
+
+#include <memory>
+
+namespace vosk::data {
+class ConnectionBroker;
+}
+
+namespace vosk::budget {
+
+// The price base at the undertaking's reference period read from the server, one service or
+// input at a time (dspGetServico with its composition and summary, dspGetInsumo with its
+// equipment price, dspGrupoInsumo once for the groups' kinds, dspServicoAnt2 and dspInsumoAnt2
+// for the successors). Every answer is kept: a calculation asks each item once.
+class BaseServidor : public BaseReferencia
+{
+public:
+    BaseServidor(data::ConnectionBroker &broker, const pricebase::Periodo &periodo);
+    ~BaseServidor() override;
+
+    const ServicoBase *Servico(const ChaveItem &chave) override;
+    const InsumoBase *Insumo(const ChaveItem &chave) override;
+    std::optional<ChaveItem> SucessorServico(const ChaveItem &chave) override;
+    std::optional<ChaveItem> SucessorInsumo(const ChaveItem &chave) override;
+
+private:
+    std::optional<ChaveItem> sucessor(const char *provedor, const char *campo, const ChaveItem &c);
+
+    data::ConnectionBroker &m_broker;
+    pricebase::Periodo m_periodo;
+    QHash<ChaveItem, std::shared_ptr<ServicoBase>> m_servicos; // null: not in the base
+    QHash<ChaveItem, std::shared_ptr<InsumoBase>> m_insumos;
+    std::optional<QHash<int, QChar>> m_tiposGrupo; // gpin_nr_codigo -> gpin_in_tipo
+};
+
+} // namespace vosk::budget
