@@ -3,7 +3,8 @@
 // calculated from the budget page's button through the options dialog, saved and opened again
 // (the stored figures are the calculation's), calculated once more (nothing changes); Cancel in
 // the dialog changes nothing; the services page shows the copied compositions and a composition
-// row edited rebuilds its service; the re-import copies the chosen service again.
+// row edited rebuilds its service; the re-import copies the chosen service again; the legacy
+// sources substituted; the inconsistent rows of a stored budget mended.
 
 #include "client/budget/DlgConfCalculoFrm.h"
 #include "client/budget/EmpreendimentoFrm.h"
@@ -139,11 +140,16 @@ private slots:
     void cancelarNaoMuda();
     void composicaoEditadaReconstroiServico();
     void reimportacao();
+    void substituicaoDeFontes();
+    void inconsistenciasCorrigidas();
 
 private:
     TEmpreendimentoForm *abrirJanela();
     void localizar(TEmpreendimentoForm *janela, const QString &descricao);
     void calcular(TEmpreendimentoForm *janela, QToolButton *botao);
+    // A budget row of work 1 written straight to the database.
+    void inserirLinha(int empreendimento, int codigo, const QString &numero, QChar servicoInsumo,
+        const QString &fonte, int item, const QString &descricao, double quantidade);
 
     std::unique_ptr<ServidorOrcamento> m_srv;
     std::unique_ptr<data::ConnectionBroker> m_broker;
@@ -178,6 +184,26 @@ void TstCalculoEmpreendimentoJanela::calcular(TEmpreendimentoForm *j, QToolButto
     QVERIFY(botao->isEnabled());
     QTest::mouseClick(botao, Qt::LeftButton);
     QVERIFY(!j->DlgConfCalculo->isVisible());
+}
+
+void TstCalculoEmpreendimentoJanela::inserirLinha(int empreendimento, int codigo,
+    const QString &numero, QChar servicoInsumo, const QString &fonte, int item,
+    const QString &descricao, double quantidade)
+{
+    const bool grupo = servicoInsumo.isNull();
+    m_srv->servidor().executar(
+        QStringLiteral("INSERT INTO tb_empreendimento_obra_orca (empr_nr_codigo, obra_nr_codigo, "
+                       "orca_nr_codigo, orca_nr_item, orca_in_item, orca_in_serv_insu, "
+                       "font_sg_fonte, serv_nr_codigo, orca_tx_descricao, orca_sg_unidade, "
+                       "orca_qn_quantidade_unico, orca_qn_quantidade, orca_in_tipo_valor) "
+                       "VALUES (:e, 1, :c, :n, :g, :si, :f, :s, :d, :u, :q, :q, 'V')"),
+        {{"e", qint64(empreendimento)}, {"c", qint64(codigo)}, {"n", numero},
+            {"g", grupo ? QStringLiteral("G") : QStringLiteral("I")},
+            {"si", grupo ? packet::Value() : packet::Value(QString(servicoInsumo))},
+            {"f", grupo ? packet::Value() : packet::Value(fonte)},
+            {"s", grupo ? packet::Value() : packet::Value(qint64(item))}, {"d", descricao},
+            {"u", grupo ? packet::Value() : packet::Value(QStringLiteral("un"))},
+            {"q", grupo ? packet::Value() : packet::Value(quantidade)}});
 }
 
 void TstCalculoEmpreendimentoJanela::calcularSalvarReabrir()
@@ -360,6 +386,78 @@ void TstCalculoEmpreendimentoJanela::reimportacao()
     QCOMPARE(comp.recordCount(), 3);
     QCOMPARE(servicos.fieldByName("serv_vl_custo_unitario")->asFloat(), 584.0);
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+}
+
+// With "DUVAK" not a static source here, its rows take their "VOSK" successors; the undertaking
+// is saved, the re-import chooser answered, the undertaking calculated and saved again.
+void TstCalculoEmpreendimentoJanela::substituicaoDeFontes()
+{
+    RegistroMensagens mensagens;
+    m_srv->servidor().executar("UPDATE tb_config SET conf_tx_bases_estaticas = 'SINAPI'");
+    const auto restaurar = qScopeGuard([this] {
+        m_srv->servidor().executar("UPDATE tb_config SET conf_tx_bases_estaticas = 'DUVAK;SINAPI'");
+    });
+    m_srv->criarEmpreendimento(20, QStringLiteral("Quartel"), 1);
+    inserirLinha(20, 1, "01000000000", QChar(), {}, 0, QStringLiteral("Concretos"), 0);
+    inserirLinha(20, 2, "01001000000", u'S', "DUVAK", 40, QStringLiteral("Concreto magro"), 2);
+    inserirLinha(20, 3, "01002000000", u'I', "DUVAK", 101, QStringLiteral("Cimento"), 10);
+    std::unique_ptr<TEmpreendimentoForm> janela(abrirJanela());
+    TEmpreendimentoForm *j = janela.get();
+    localizar(j, QStringLiteral("Quartel"));
+
+    TDlgConfCalculoForm *d = j->DlgConfCalculo;
+    QTimer::singleShot(0, d, [d] {
+        QVERIFY(d->chkSubstFontes->isEnabled());
+        d->chkSubstFontes->setChecked(true);
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+    });
+    // The chooser of the re-import, answered with nothing marked.
+    QTimer escolha;
+    QObject::connect(&escolha, &QTimer::timeout, [&escolha] {
+        if (auto *f
+            = qobject_cast<TReimportacaoServicosForm *>(QApplication::activeModalWidget())) {
+            escolha.stop();
+            QTest::mouseClick(f->btnOK, Qt::LeftButton);
+        }
+    });
+    escolha.start(20);
+    QTest::mouseClick(j->btnCalcularEmpreendimento1, Qt::LeftButton);
+    QVERIFY(!escolha.isActive());
+    QVERIFY(mensagens.contem("irá substiruir todos os insumos e composições DUVAK/NUVA por VOSK"));
+    QVERIFY(!j->HaAlteracoesPendentes());
+    ServidorDeTeste &banco = m_srv->servidor();
+    QCOMPARE(banco.contar("tb_empreendimento_obra_orca",
+                 "empr_nr_codigo = 20 AND font_sg_fonte = 'VOSK' AND serv_nr_codigo = 31"),
+        qint64(1));
+    QCOMPARE(banco.contar("tb_empreendimento_obra_orca",
+                 "empr_nr_codigo = 20 AND font_sg_fonte = 'VOSK' AND serv_nr_codigo = 1"),
+        qint64(1));
+    QCOMPARE(banco.contar("tb_empreendimento_servico",
+                 "empr_nr_codigo = 20 AND font_sg_fonte = 'VOSK' AND serv_nr_codigo = 31"),
+        qint64(1));
+    QCOMPARE(banco.contar("tb_empreendimento_servico",
+                 "empr_nr_codigo = 20 AND font_sg_fonte = "
+                 "'DUVAK'"),
+        qint64(0));
+}
+
+// A stored service row whose source, code and description are an input's: the search offers to
+// mend it; Yes makes it an input row, left pending for a calculation.
+void TstCalculoEmpreendimentoJanela::inconsistenciasCorrigidas()
+{
+    RegistroMensagens mensagens;
+    m_srv->criarEmpreendimento(21, QStringLiteral("Creche Rural"), 1);
+    inserirLinha(21, 1, "01000000000", QChar(), {}, 0, QStringLiteral("Serviços"), 0);
+    inserirLinha(21, 2, "01001000000", u'S', "VOSK", 4, QStringLiteral("Pedreiro"), 3);
+    std::unique_ptr<TEmpreendimentoForm> janela(abrirJanela());
+    TEmpreendimentoForm *j = janela.get();
+    localizar(j, QStringLiteral("Creche Rural"));
+    QVERIFY(mensagens.contem("Foram detectadas algumas inconcistências na sua planilha"));
+    QVERIFY(mensagens.contem("As inconcistências foram corrigidas"));
+    data::ClientDataSet &orc = *j->c.cdsOrcamento;
+    QVERIFY(orc.locate("orca_nr_codigo", {qint64(2)}));
+    QCOMPARE(orc.fieldByName("orca_in_serv_insu")->asString(), QStringLiteral("I"));
+    QVERIFY(j->HaAlteracoesPendentes());
 }
 
 QTEST_MAIN(TstCalculoEmpreendimentoJanela)
