@@ -210,6 +210,7 @@ int main(int argc, char *argv[])
             });
             c = ms([&] {
                 BaseServidor base(broker, emp.periodo);
+                base.PrecarregarFaltantes(emp);
                 OpcoesCalculo opcoes;
                 opcoes.obraAtual = 1;
                 opcoes.usuario = QStringLiteral("bench");

@@ -1,7 +1,10 @@
 #include "client/budget/BaseServidor.h"
 
 #include "client/data/ConnectionBroker.h"
+#include "client/shell/Rotinas.h"
 #include "packet/Packet.h"
+
+#include <QSet>
 
 namespace vosk::budget {
 
@@ -88,6 +91,57 @@ ResumoEmpreendimento linhaResumo(const Registro &r)
     return l;
 }
 
+std::shared_ptr<ServicoBase> servicoDe(const Registro &r)
+{
+    auto servico = std::make_shared<ServicoBase>();
+    ServicoBase &s = *servico;
+    s.descricao = r.texto("serv_tx_descricao");
+    s.unidade = r.texto("serv_sg_unidade");
+    s.grupo = r.inteiro("gpsv_nr_codigo");
+    s.nivel = r.inteiro("serv_nr_nivel");
+    const QChar padrao = r.letra("svpr_in_padrao");
+    s.padrao = padrao.isNull() ? u'U' : padrao;
+    s.producaoEquipe = r.numero("svpr_vl_prod_equipe");
+    s.revisao = r.inteiro("svpr_nr_revisao");
+    s.responsavel = r.texto("svpr_nm_responsavel");
+    s.dataRevisao = r.data("svpr_dt_revisao");
+    s.custos.equipamento = r.numero("svpr_vl_equipamento");
+    s.custos.material = r.numero("svpr_vl_material");
+    s.custos.maodeobra = r.numero("svpr_vl_maodeobra");
+    s.custos.encargoSocial = r.numero("svpr_vl_encargosocial");
+    s.custos.terceiro = r.numero("svpr_vl_terceiro");
+    s.custos.unitario = r.numero("svpr_vl_unitario");
+    return servico;
+}
+
+std::shared_ptr<InsumoBase> insumoDe(const Registro &r, const QHash<int, QChar> &tiposGrupo)
+{
+    auto insumo = std::make_shared<InsumoBase>();
+    insumo->descricao = r.texto("insu_tx_descricao");
+    insumo->unidade = r.texto("insu_sg_unidade");
+    const auto grupo = tiposGrupo.constFind(r.inteiro("gpin_nr_codigo"));
+    if (grupo != tiposGrupo.constEnd())
+        insumo->tipoGrupo = *grupo;
+    insumo->adotado = r.numero("inpr_vl_adotado");
+    return insumo;
+}
+
+// "(a.fonte = 'X' AND a.codigo = 1) OR ...": the sources through the one quoting routine, the
+// codes written by the program.
+QString condicaoChaves(const QList<ChaveItem> &chaves, const QString &fonte, const QString &codigo)
+{
+    QStringList partes;
+    partes.reserve(chaves.size());
+    for (const ChaveItem &c : chaves) {
+        partes << QStringLiteral("(%1 = %2 AND %3 = %4)")
+                      .arg(fonte, shell::QuotedStr(c.fonte), codigo, QString::number(c.codigo));
+    }
+    return QLatin1Char('(') + partes.join(QLatin1String(" OR ")) + QLatin1Char(')');
+}
+
+// The statements name so many items at most.
+constexpr qsizetype ItensPorLeitura = 150;
+
 template<class T, class F> QList<T> linhas(const packet::Dataset *ds, F &&ler)
 {
     QList<T> lista;
@@ -117,24 +171,8 @@ const ServicoBase *BaseServidor::Servico(const ChaveItem &chave)
         QStringLiteral("dspGetServico"), parametros(chave, "SERV_NR_CODIGO", m_periodo));
     if (!ds.rows.empty()) {
         const Registro r(ds, 0);
-        servico = std::make_shared<ServicoBase>();
+        servico = servicoDe(r);
         ServicoBase &s = *servico;
-        s.descricao = r.texto("serv_tx_descricao");
-        s.unidade = r.texto("serv_sg_unidade");
-        s.grupo = r.inteiro("gpsv_nr_codigo");
-        s.nivel = r.inteiro("serv_nr_nivel");
-        const QChar padrao = r.letra("svpr_in_padrao");
-        s.padrao = padrao.isNull() ? u'U' : padrao;
-        s.producaoEquipe = r.numero("svpr_vl_prod_equipe");
-        s.revisao = r.inteiro("svpr_nr_revisao");
-        s.responsavel = r.texto("svpr_nm_responsavel");
-        s.dataRevisao = r.data("svpr_dt_revisao");
-        s.custos.equipamento = r.numero("svpr_vl_equipamento");
-        s.custos.material = r.numero("svpr_vl_material");
-        s.custos.maodeobra = r.numero("svpr_vl_maodeobra");
-        s.custos.encargoSocial = r.numero("svpr_vl_encargosocial");
-        s.custos.terceiro = r.numero("svpr_vl_terceiro");
-        s.custos.unitario = r.numero("svpr_vl_unitario");
         s.resumo = linhas<ResumoEmpreendimento>(r.aninhado(QStringLiteral("Resumo")), linhaResumo);
         const packet::Dataset *comp = nullptr;
         for (int i = 0; i < ds.fields.size() && !comp; ++i) {
@@ -150,31 +188,30 @@ const ServicoBase *BaseServidor::Servico(const ChaveItem &chave)
     return servico.get();
 }
 
+void BaseServidor::lerGrupos()
+{
+    if (m_tiposGrupo)
+        return;
+    m_tiposGrupo.emplace();
+    const packet::Dataset grupos = m_broker.GetRecords(QStringLiteral("dspGrupoInsumo"), {});
+    for (size_t i = 0; i < grupos.rows.size(); ++i) {
+        const Registro r(grupos, i);
+        m_tiposGrupo->insert(r.inteiro("gpin_nr_codigo"), r.letra("gpin_in_tipo"));
+    }
+}
+
 const InsumoBase *BaseServidor::Insumo(const ChaveItem &chave)
 {
     const auto achado = m_insumos.constFind(chave);
     if (achado != m_insumos.constEnd())
         return achado->get();
-    if (!m_tiposGrupo) {
-        m_tiposGrupo.emplace();
-        const packet::Dataset grupos = m_broker.GetRecords(QStringLiteral("dspGrupoInsumo"), {});
-        for (size_t i = 0; i < grupos.rows.size(); ++i) {
-            const Registro r(grupos, i);
-            m_tiposGrupo->insert(r.inteiro("gpin_nr_codigo"), r.letra("gpin_in_tipo"));
-        }
-    }
+    lerGrupos();
     std::shared_ptr<InsumoBase> insumo;
     const packet::Dataset ds = m_broker.GetRecords(
         QStringLiteral("dspGetInsumo"), parametros(chave, "INSU_NR_CODIGO", m_periodo));
     if (!ds.rows.empty()) {
         const Registro r(ds, 0);
-        insumo = std::make_shared<InsumoBase>();
-        insumo->descricao = r.texto("insu_tx_descricao");
-        insumo->unidade = r.texto("insu_sg_unidade");
-        const auto grupo = m_tiposGrupo->constFind(r.inteiro("gpin_nr_codigo"));
-        if (grupo != m_tiposGrupo->constEnd())
-            insumo->tipoGrupo = *grupo;
-        insumo->adotado = r.numero("inpr_vl_adotado");
+        insumo = insumoDe(r, *m_tiposGrupo);
         if (const packet::Dataset *eq = r.aninhado(QStringLiteral("Equipamento"));
             eq && !eq->rows.empty()) {
             const Registro e(*eq, 0);
@@ -184,6 +221,158 @@ const InsumoBase *BaseServidor::Insumo(const ChaveItem &chave)
     }
     m_insumos.insert(chave, insumo);
     return insumo.get();
+}
+
+QString BaseServidor::condicaoPeriodo(const char *tabela) const
+{
+    return QStringLiteral("%1.peri_nr_ano = %2 AND %1.peri_nr_mes = %3 AND %1.peri_nr_ordem = %4")
+        .arg(QLatin1String(tabela))
+        .arg(m_periodo.ano)
+        .arg(m_periodo.mes)
+        .arg(m_periodo.ordem);
+}
+
+void BaseServidor::Precarregar(const QList<ChaveItem> &servicos, const QList<ChaveItem> &insumos)
+{
+    QList<ChaveItem> insumosUsados = insumos;
+    QList<ChaveItem> pendentes;
+    for (const ChaveItem &c : servicos) {
+        if (!m_servicos.contains(c) && !pendentes.contains(c))
+            pendentes << c;
+    }
+    // Level by level: the auxiliary services found are read next.
+    while (!pendentes.isEmpty()) {
+        QList<ChaveItem> auxiliares;
+        for (qsizetype i = 0; i < pendentes.size(); i += ItensPorLeitura)
+            carregarServicos(pendentes.mid(i, ItensPorLeitura), auxiliares, insumosUsados);
+        pendentes.clear();
+        for (const ChaveItem &c : std::as_const(auxiliares)) {
+            if (!m_servicos.contains(c) && !pendentes.contains(c))
+                pendentes << c;
+        }
+    }
+    QList<ChaveItem> faltam;
+    QSet<ChaveItem> vistos;
+    for (const ChaveItem &c : std::as_const(insumosUsados)) {
+        if (!m_insumos.contains(c) && !vistos.contains(c)) {
+            vistos.insert(c);
+            faltam << c;
+        }
+    }
+    if (faltam.isEmpty())
+        return;
+    lerGrupos();
+    for (qsizetype i = 0; i < faltam.size(); i += ItensPorLeitura)
+        carregarInsumos(faltam.mid(i, ItensPorLeitura));
+}
+
+void BaseServidor::PrecarregarFaltantes(const Empreendimento &emp)
+{
+    QSet<ChaveItem> temServico, temInsumo;
+    for (const ServicoEmpreendimento &s : emp.servicos)
+        temServico.insert(s.chave);
+    for (const InsumoOrcamento &i : emp.orcamento.insumos)
+        temInsumo.insert({i.fonte, i.codigo});
+    QList<ChaveItem> servicos, insumos;
+    const auto pedir = [&](QChar tipo, const ChaveItem &c) {
+        if (c.codigo < 1)
+            return;
+        if (tipo == u'S' && !temServico.contains(c)) {
+            temServico.insert(c);
+            servicos << c;
+        } else if (tipo != u'S' && !temInsumo.contains(c)) {
+            temInsumo.insert(c);
+            insumos << c;
+        }
+    };
+    for (const ObraOrcamento &obra : emp.orcamento.obras) {
+        for (const LinhaOrcamento &l : obra.linhas) {
+            if (!l.grupo)
+                pedir(l.servicoInsumo == u'S' ? u'S' : u'I', {l.fonte, l.codigoItem});
+        }
+    }
+    for (const ServicoEmpreendimento &s : emp.servicos) {
+        for (const ComposicaoEmpreendimento &c : s.composicao)
+            pedir(c.tipo == u'S' ? u'S' : u'I', c.item);
+    }
+    Precarregar(servicos, insumos);
+}
+
+void BaseServidor::carregarServicos(
+    const QList<ChaveItem> &chaves, QList<ChaveItem> &auxiliares, QList<ChaveItem> &insumos)
+{
+    const QString periodoB = condicaoPeriodo("b");
+    const packet::Dataset ds = m_broker.Select(
+        QStringLiteral("SELECT * FROM tb_servico a, tb_servico_preco b WHERE a.font_sg_fonte = "
+                       "b.font_sg_fonte AND a.serv_nr_codigo = b.serv_nr_codigo AND ")
+        + periodoB + QStringLiteral(" AND ")
+        + condicaoChaves(
+            chaves, QStringLiteral("a.font_sg_fonte"), QStringLiteral("a.serv_nr_codigo")));
+    const QString chavesB = condicaoChaves(
+        chaves, QStringLiteral("b.font_sg_fonte"), QStringLiteral("b.serv_nr_codigo"));
+    const packet::Dataset comp = m_broker.Select(
+        QStringLiteral("SELECT * FROM tb_composicao b WHERE ") + periodoB + QStringLiteral(" AND ")
+        + chavesB + QStringLiteral(" ORDER BY b.comp_in_tipo, b.comp_sg_fonte, b.comp_nr_codigo"));
+    const packet::Dataset resumo
+        = m_broker.Select(QStringLiteral("SELECT * FROM tb_composicao_resumo b WHERE ") + periodoB
+            + QStringLiteral(" AND ") + chavesB
+            + QStringLiteral(" ORDER BY b.font_sg_fonte_insu, b.insu_nr_codigo"));
+    QHash<ChaveItem, std::shared_ptr<ServicoBase>> lidos;
+    for (size_t i = 0; i < ds.rows.size(); ++i) {
+        const Registro r(ds, i);
+        lidos.insert({r.texto("font_sg_fonte"), r.inteiro("serv_nr_codigo")}, servicoDe(r));
+    }
+    for (size_t i = 0; i < comp.rows.size(); ++i) {
+        const Registro r(comp, i);
+        const auto s = lidos.constFind({r.texto("font_sg_fonte"), r.inteiro("serv_nr_codigo")});
+        if (s == lidos.constEnd())
+            continue;
+        const ComposicaoEmpreendimento linha = linhaComposicao(r);
+        (*s)->composicao.append(linha);
+        (linha.tipo == u'S' ? auxiliares : insumos).append(linha.item);
+    }
+    for (size_t i = 0; i < resumo.rows.size(); ++i) {
+        const Registro r(resumo, i);
+        const auto s = lidos.constFind({r.texto("font_sg_fonte"), r.inteiro("serv_nr_codigo")});
+        if (s == lidos.constEnd())
+            continue;
+        const ResumoEmpreendimento linha = linhaResumo(r);
+        (*s)->resumo.append(linha);
+        insumos.append(linha.insumo);
+    }
+    for (const ChaveItem &c : chaves)
+        m_servicos.insert(c, lidos.value(c));
+}
+
+void BaseServidor::carregarInsumos(const QList<ChaveItem> &chaves)
+{
+    const packet::Dataset ds = m_broker.Select(
+        QStringLiteral("SELECT * FROM tb_insumo a, tb_insumo_preco b WHERE a.font_sg_fonte = "
+                       "b.font_sg_fonte AND a.insu_nr_codigo = b.insu_nr_codigo AND ")
+        + condicaoPeriodo("b") + QStringLiteral(" AND ")
+        + condicaoChaves(
+            chaves, QStringLiteral("a.font_sg_fonte"), QStringLiteral("a.insu_nr_codigo")));
+    const packet::Dataset equipamentos
+        = m_broker.Select(QStringLiteral("SELECT * FROM tb_insumo_preco_equipamento b WHERE ")
+            + condicaoPeriodo("b") + QStringLiteral(" AND ")
+            + condicaoChaves(
+                chaves, QStringLiteral("b.font_sg_fonte"), QStringLiteral("b.insu_nr_codigo")));
+    QHash<ChaveItem, std::shared_ptr<InsumoBase>> lidos;
+    for (size_t i = 0; i < ds.rows.size(); ++i) {
+        const Registro r(ds, i);
+        lidos.insert(
+            {r.texto("font_sg_fonte"), r.inteiro("insu_nr_codigo")}, insumoDe(r, *m_tiposGrupo));
+    }
+    for (size_t i = 0; i < equipamentos.rows.size(); ++i) {
+        const Registro e(equipamentos, i);
+        const auto x = lidos.constFind({e.texto("font_sg_fonte"), e.inteiro("insu_nr_codigo")});
+        if (x == lidos.constEnd())
+            continue;
+        (*x)->produtivo = e.numero("ipeq_vl_produtivo");
+        (*x)->improdutivo = e.numero("ipeq_vl_improdutivo");
+    }
+    for (const ChaveItem &c : chaves)
+        m_insumos.insert(c, lidos.value(c));
 }
 
 std::optional<ChaveItem> BaseServidor::sucessor(

@@ -27,7 +27,21 @@ public:
     std::optional<ChaveItem> SucessorServico(const ChaveItem &chave) override;
     std::optional<ChaveItem> SucessorInsumo(const ChaveItem &chave) override;
 
+    // Reads at once, a few statements for many items, the services named (and, level by level,
+    // their auxiliary services) with their compositions and summaries, and the inputs named and
+    // those the compositions and summaries use, so that a calculation's questions are answered
+    // from what was read. Items already asked are not read again.
+    void Precarregar(const QList<ChaveItem> &servicos, const QList<ChaveItem> &insumos);
+    // What a calculation of `empreendimento` will ask: the services and inputs of its budget
+    // rows, the auxiliary services and inputs of its services' compositions, that it lacks.
+    void PrecarregarFaltantes(const Empreendimento &empreendimento);
+
 private:
+    void carregarServicos(
+        const QList<ChaveItem> &chaves, QList<ChaveItem> &auxiliares, QList<ChaveItem> &insumos);
+    void carregarInsumos(const QList<ChaveItem> &chaves);
+    void lerGrupos();
+    QString condicaoPeriodo(const char *tabela) const;
     std::optional<ChaveItem> sucessor(const char *provedor, const char *campo, const ChaveItem &c);
 
     data::ConnectionBroker &m_broker;

@@ -260,8 +260,9 @@ void TEmpreendimentoForm::CalcularEmpreendimento()
     {
         shell::EsperaAberta espera;
         const Empreendimento emp = LerEmpreendimentoAberto();
-        const std::unique_ptr<BaseReferencia> base = criarBase();
-        ResultadoCalculo r = budget::CalcularEmpreendimento(emp, opcoes, *base, progresso);
+        BaseServidor base(broker(), emp.periodo);
+        base.PrecarregarFaltantes(emp);
+        ResultadoCalculo r = budget::CalcularEmpreendimento(emp, opcoes, base, progresso);
         EscreverEmpreendimentoAberto(r.empreendimento);
         PercentualBDI = r.empreendimento.orcamento.bdi;
         avisos = r.avisos;

@@ -20,6 +20,7 @@
 #include <QLocale>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace vosk::budget {
 
@@ -146,6 +147,56 @@ void TEmpreendimentoForm::montarPaginasServicos()
         d.fieldByName(QStringLiteral("comp_sg_fonte"))
             ->setAsString(vosk ? QStringLiteral("VOSK") : QStringLiteral("DUVAK"));
     };
+    // New rows take the undertaking's code, and the work's rows the work's too.
+    const auto codigoEmpreendimento = [this](ClientDataSet &d) {
+        d.fieldByName(QStringLiteral("empr_nr_codigo"))
+            ->setValue(cdsCadastro->fieldByName(QStringLiteral("empr_nr_codigo"))->value());
+    };
+    for (ClientDataSet *ds : {c.cdsEmpreendimentoInsumo, c.cdsEmpreendimentoServico,
+             c.cdsEmpreendimentoComposicaoResumo}) {
+        ds->OnNewRecord = codigoEmpreendimento;
+    }
+    for (ClientDataSet *ds : {c.cdsEmpreendimentoObraServico, c.cdsEmpreendimentoObraInsumo}) {
+        ds->OnNewRecord = [this, codigoEmpreendimento](ClientDataSet &d) {
+            codigoEmpreendimento(d);
+            d.fieldByName(QStringLiteral("obra_nr_codigo"))->setValue(qint64(ObraAtual()));
+        };
+    }
+    // A unit cost typed by hand: the values on record no longer come from a calculation. A
+    // standard changed: a service becoming 'D' without crew production gets 1, and the summary
+    // and costs are built again from the composition.
+    auto padraoAntes = std::make_shared<QString>();
+    c.cdsEmpreendimentoServico->BeforeEdit = [padraoAntes](ClientDataSet &d) {
+        *padraoAntes = d.fieldByName(QStringLiteral("serv_in_padrao"))->asString();
+    };
+    c.cdsEmpreendimentoServico->AfterOpen = [this](ClientDataSet &d) {
+        d.fieldByName(QStringLiteral("serv_vl_custo_unitario"))->OnChange = [this](data::Field &) {
+            if (Processando || AjustandoPlanilha)
+                return;
+            if (cdsCadastro->state() == data::DataSetState::Browse)
+                cdsCadastro->edit();
+            cdsCadastro->fieldByName(QStringLiteral("empr_in_calculo_automatico"))
+                ->setAsString(QStringLiteral("N"));
+        };
+    };
+    c.cdsEmpreendimentoServico->AfterPost = [this, padraoAntes](ClientDataSet &d) {
+        if (Processando || AjustandoPlanilha)
+            return;
+        const QString padrao = d.fieldByName(QStringLiteral("serv_in_padrao"))->asString();
+        if (padrao.isEmpty() || padrao == *padraoAntes)
+            return;
+        *padraoAntes = padrao;
+        data::Field *producao = d.fieldByName(QStringLiteral("serv_vl_prod_equipe"));
+        const double nova = ProducaoDoPadrao(padrao.at(0), producao->asFloat());
+        if (nova != producao->asFloat()) {
+            Bandeira ajustando(AjustandoPlanilha);
+            d.edit();
+            producao->setAsFloat(nova);
+            d.post();
+        }
+        shell::Guardar([this] { MontarComposicaoAnalitica(); });
+    };
+
     const auto aposComposicao = [this](ClientDataSet &) {
         if (Processando || AjustandoPlanilha)
             return;
