@@ -352,6 +352,24 @@ void TstCalculoEmpreendimentoJanela::composicaoEditadaReconstroiServico()
     QVERIFY(
         resumo.locate("font_sg_fonte_insu;insu_nr_codigo", {QStringLiteral("VOSK"), qint64(2)}));
     QCOMPARE(resumo.fieldByName("insu_qn_quantidade")->asFloat(), 2.1);
+
+    // The excavation per crew hour becomes per unit: its backhoe counts 1 hour at the input's
+    // price (150.00) instead of its productive and unproductive hours; the labour 2 hours (20.00
+    // and 24.10 of charges).
+    QVERIFY(servicos.locate("font_sg_fonte;serv_nr_codigo", {QStringLiteral("VOSK"), qint64(20)}));
+    servicos.edit();
+    servicos.fieldByName("serv_in_padrao")->setAsString(QStringLiteral("U"));
+    servicos.post();
+    QVERIFY(servicos.locate("font_sg_fonte;serv_nr_codigo", {QStringLiteral("VOSK"), qint64(20)}));
+    QCOMPARE(servicos.fieldByName("serv_vl_custo_equipamento")->asFloat(), 150.0);
+    QCOMPARE(servicos.fieldByName("serv_vl_custo_unitario")->asFloat(), 194.1);
+    // Back to 'D' with no crew production: 1.
+    servicos.edit();
+    servicos.fieldByName("serv_vl_prod_equipe")->clear();
+    servicos.fieldByName("serv_in_padrao")->setAsString(QStringLiteral("D"));
+    servicos.post();
+    QVERIFY(servicos.locate("font_sg_fonte;serv_nr_codigo", {QStringLiteral("VOSK"), qint64(20)}));
+    QCOMPARE(servicos.fieldByName("serv_vl_prod_equipe")->asFloat(), 1.0);
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QVERIFY(j->HaAlteracoesPendentes());
 }
