@@ -194,12 +194,12 @@ int main(int argc, char *argv[])
     if (servidor.porta() == 0)
         return 1;
 
-    std::vector<double> abrir, ler, calcular, escrever, salvar, total, semCalculo;
+    std::vector<double> abrir, ler, lerBase, calcular, escrever, salvar, total, semCalculo;
     for (int rodada = 0; rodada <= execucoes; ++rodada) {
         data::ConnectionBroker broker;
         if (!bench::entrar(broker, servidor.porta(), "bench", "bench"))
             return 1;
-        double a = 0, l = 0, c = 0, e = 0, s = 0;
+        double a = 0, l = 0, b = 0, c = 0, e = 0, s = 0;
         ResultadoCalculo r;
         {
             Aberto aberto(broker, 2 * rodada + 1);
@@ -208,9 +208,9 @@ int main(int argc, char *argv[])
             l = ms([&] {
                 emp = LerEmpreendimento(aberto.c, 25.5, {QStringLiteral("VOSK"), {}, {}});
             });
+            BaseServidor base(broker, emp.periodo);
+            b = ms([&] { base.PrecarregarFaltantes(emp); });
             c = ms([&] {
-                BaseServidor base(broker, emp.periodo);
-                base.PrecarregarFaltantes(emp);
                 OpcoesCalculo opcoes;
                 opcoes.obraAtual = 1;
                 opcoes.usuario = QStringLiteral("bench");
@@ -239,16 +239,18 @@ int main(int argc, char *argv[])
         }
         abrir.push_back(a);
         ler.push_back(l);
+        lerBase.push_back(b);
         calcular.push_back(c);
         escrever.push_back(e);
         salvar.push_back(s);
-        total.push_back(a + l + c + e + s);
+        total.push_back(a + l + b + c + e + s);
         semCalculo.push_back(g);
     }
     const auto m = [](std::vector<double> v) { return bench::mediana(std::move(v)); };
     std::printf("abrir (dspEmpreendimento)              %9.1f ms\n", m(abrir));
     std::printf("ler para o cálculo                     %9.1f ms\n", m(ler));
-    std::printf("calcular (base lida do servidor)       %9.1f ms\n", m(calcular));
+    std::printf("ler da base o que falta                %9.1f ms\n", m(lerBase));
+    std::printf("calcular                               %9.1f ms\n", m(calcular));
     std::printf("escrever o resultado                   %9.1f ms\n", m(escrever));
     std::printf("salvar                                 %9.1f ms\n", m(salvar));
     std::printf("de ponta a ponta                       %9.1f ms\n", m(total));
