@@ -79,6 +79,8 @@ TEmpreendimentoForm::TEmpreendimentoForm(data::ConnectionBroker &broker, QWidget
     montarCiclo();
     montarVisoes();
     montarSubitens();
+    montarPaginasServicos();
+    montarCalculo();
     g.StartControl = rvpEmpreendimento->controle(QStringLiteral("empr_tx_descricao"));
 }
 
@@ -89,6 +91,7 @@ TEmpreendimentoForm::~TEmpreendimentoForm()
     delete nbkEmpreendimento;
     delete FindServico;
     delete FindInsumo;
+    liberarPaginasServicos();
 }
 
 void TEmpreendimentoForm::prepararConjuntos()
@@ -239,6 +242,7 @@ void TEmpreendimentoForm::AtualizarAcoes()
             b->setEnabled(false);
     }
     actCalcular->setEnabled(!consulta && cdsCadastro->active() && !cdsCadastro->isEmpty());
+    AtualizarBotoesCalculo();
 }
 
 // Whatever changes the undertaking (a typed field, a row of a sheet) makes it pending: Save and
@@ -300,6 +304,8 @@ void TEmpreendimentoForm::PrepararEmpreendimentoAberto()
     MostrarPagina(0);
     dtsCadastroStateChange();
     AtualizarAcoes();
+    if (!SomenteConsulta())
+        VerificarInconsistencias();
 }
 
 void TEmpreendimentoForm::actInserirExecute()
@@ -372,6 +378,7 @@ void TEmpreendimentoForm::actSalvarExecute()
             TipoMensagem::Aviso, BotaoOk);
         return;
     }
+    PerguntarCalculoAoSalvar();
     shell::EsperaAberta espera;
     const int obra = ObraAtual();
     const qint64 linha = c.cdsOrcamento->active() && !c.cdsOrcamento->isEmpty()
@@ -420,6 +427,7 @@ void TEmpreendimentoForm::actSalvarExecute()
     MontarMenuObras();
     dtsCadastroStateChange();
     AtualizarAcoes();
+    VerificarInconsistencias();
 }
 
 // The base form's save, with the code of a new undertaking given by the gap query just before.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/budget/ConjuntosEmpreendimento.h"
+#include "client/budget/EspelhoEmpreendimento.h"
 #include "client/budget/calc/NumeracaoItens.h"
 #include "client/budget/calc/TotaisPlanilha.h"
 #include "client/shell/DBFrm.h"
@@ -8,6 +9,7 @@
 #include <QList>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QBoxLayout;
@@ -31,6 +33,9 @@ class TDBFindForm;
 namespace vosk::budget {
 
 struct ServicoEscolhido;
+class TDlgConfCalculoForm;
+class BaseReferencia;
+struct PaginasServicos;
 
 // The budget editor: one undertaking with its works and the budget sheet of each work, in a
 // notebook of 14 pages. The record and works (EmpreendimentoFrm.cpp, EmpreendimentoObras.cpp),
@@ -198,6 +203,35 @@ public:
     void btnInserirServicosClick();
     void InserirServicos(const QList<ServicoEscolhido> &servicos);
     void AbrirServicoLocalizado();
+    // --- the calculation (EmpreendimentoCalculo.cpp)
+    TDlgConfCalculoForm *DlgConfCalculo = nullptr; // "Opções de Cálculo", kept with the window
+    bool MostrarOpcoesCalculo = false; // set by the calculate buttons
+    bool BDIPendente = false;
+    QToolButton *btnCalcularEmpreendimento1 = nullptr; // pages 0, 4 and 5
+    QToolButton *btnCalcularEmpreendimento2 = nullptr;
+    QToolButton *btnCalcularEmpreendimento3 = nullptr;
+    QToolButton *btnReimportServico1 = nullptr;
+    QToolButton *btnReimportServico4 = nullptr;
+    QToolButton *btnReimportServico5 = nullptr;
+    void btnCalcularEmpreendimento1Click();
+    void btnCalcularEmpreendimento2Click();
+    void btnCalcularEmpreendimento3Click();
+    void CalcularEmpreendimento();
+    void VerificarInconsistencias();
+    void ReimportarServicos();
+    // Before a save: offers the calculation while one is pending and the sheet has rows.
+    void PerguntarCalculoAoSalvar();
+    void AtualizarBotoesCalculo(); // none for the consultation role or without an undertaking
+    ConfiguracaoCalculo ConfiguracaoDoCalculo();
+    QStringList BasesEstaticas() { return ConfiguracaoDoCalculo().fontesEstaticas; }
+    Empreendimento LerEmpreendimentoAberto();
+    void EscreverEmpreendimentoAberto(const Empreendimento &empreendimento);
+    // --- services and inputs pages (EmpreendimentoServicos.cpp)
+    PaginasServicos *ps = nullptr;
+    void montarPaginasServicos();
+    void liberarPaginasServicos();
+    void MontarComposicaoAnalitica();
+    void RecarregarCustosServicos();
 
 protected:
     void FormCreate() override;
@@ -222,6 +256,9 @@ private:
     void aposComandoPlanilha();
     void atualizarTotaisMostrados();
     void salvarUmaVez();
+    void montarCalculo();
+    void substituirFontes();
+    std::unique_ptr<BaseReferencia> criarBase();
     QList<widgets::DBGrid *> m_gradesLeitura;
     Orcamento m_orcamento;
     int m_codigoRecusado = 0;

@@ -83,11 +83,7 @@ void TEmpreendimentoForm::montarPaginas()
     montarPaginaObra(paginas.at(4));
     montarPaginaPlanilha(paginas.at(5));
     const std::pair<int, data::ClientDataSet *> outras[] = {
-        {1, c.cdsEmpreendimentoServico},
-        {2, c.cdsEmpreendimentoInsumo},
         {3, c.cdsEmpreendimentoObraCronograma},
-        {6, c.cdsEmpreendimentoObraServico},
-        {7, c.cdsEmpreendimentoObraInsumo},
         {8, c.cdsEmpreendimentoObraCronograma},
         {9, c.cdsEmpreendimentoBDI},
         {10, c.cdsEmpreendimentoEncargoSocial},

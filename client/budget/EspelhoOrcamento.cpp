@@ -85,7 +85,7 @@ struct CamposLinha
     Field *codigo, *numero, *item, *servInsu, *fonte, *codigoItem, *unidade, *tipoValor,
         *quantidadeUnico, *quantidade, *precoCusto, *precoVenda, *bdi, *percentualCusto,
         *totalCustoUnico, *totalVendaUnico, *totalCusto, *totalVenda, *percentual, *precoCustoLici,
-        *precoVendaLici, *totalCustoLici, *totalVendaLici;
+        *precoVendaLici, *totalCustoLici, *totalVendaLici, *descricao, *identacao;
 
     explicit CamposLinha(const ClientDataSet &ds)
     {
@@ -113,6 +113,8 @@ struct CamposLinha
         precoVendaLici = f("orca_vl_preco_venda_lici");
         totalCustoLici = f("orca_vl_total_custo_lici");
         totalVendaLici = f("orca_vl_total_venda_lici");
+        descricao = f("orca_tx_descricao");
+        identacao = f("orca_in_identacao");
     }
 
     LinhaOrcamento ler() const
@@ -142,6 +144,8 @@ struct CamposLinha
         l.precoVendaLici = precoVendaLici->asFloat();
         l.totalCustoLici = totalCustoLici->asFloat();
         l.totalVendaLici = totalVendaLici->asFloat();
+        l.descricao = descricao->asString();
+        l.identacao = letra(identacao);
         return l;
     }
 
@@ -163,6 +167,10 @@ struct CamposLinha
         }
         if (a.unidade != d.unidade)
             escreverTexto(unidade, d.unidade);
+        if (a.descricao != d.descricao)
+            escreverTexto(descricao, d.descricao);
+        if (a.identacao != d.identacao)
+            escreverLetra(identacao, d.identacao);
         if (a.tipoValor != d.tipoValor)
             escreverLetra(tipoValor, d.tipoValor);
         if (diferente(a.quantidadeUnico, d.quantidadeUnico))

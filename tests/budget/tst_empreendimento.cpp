@@ -36,6 +36,9 @@ using namespace vosk::budget;
 
 namespace {
 
+const QString PerguntaCalculo = QStringLiteral(
+    "Antes de salvar o empreendimento é recomendável calculá-lo, deseja efetuar o calculo agora?");
+
 double valor(const data::ClientDataSet &ds, const char *campo)
 {
     return ds.fieldByName(QLatin1String(campo))->asFloat();
@@ -175,8 +178,10 @@ void TstEmpreendimento::caminhoDoOrcamento()
 
     const QStringList digitada = planilha(orc);
     mensagens.limpar();
+    mensagens.respostas << shell::BotaoNao; // no calculation before saving
     clicar(j, j->actSalvar);
-    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QVERIFY2(mensagens.textos() == QStringList {PerguntaCalculo},
+        qPrintable(mensagens.textos().join(" | ")));
     QVERIFY(!j->HaAlteracoesPendentes());
 
     // Found again by the search: everything as typed.
@@ -206,8 +211,9 @@ void TstEmpreendimento::salvamentoRecusadoMantemPendente()
     QVERIFY(j->HaAlteracoesPendentes());
 
     mensagens.limpar();
+    mensagens.respostas << shell::BotaoNao;
     clicar(j, j->actSalvar);
-    QCOMPARE(mensagens.itens.size(), 1);
+    QCOMPARE(mensagens.itens.size(), 2); // the question to calculate, then the refusal
     QVERIFY(mensagens.contem("ck_teste_recusa") || mensagens.contem("CHECK")
         || mensagens.contem("validation"));
     QVERIFY(j->HaAlteracoesPendentes());
@@ -220,8 +226,10 @@ void TstEmpreendimento::salvamentoRecusadoMantemPendente()
     digitarCelula(j->gridPlanilha, "orca_tx_descricao", QStringLiteral("Aceita"));
     tecla(j->gridPlanilha, Qt::Key_Down);
     mensagens.limpar();
+    mensagens.respostas << shell::BotaoNao;
     clicar(j, j->actSalvar);
-    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QVERIFY2(mensagens.textos() == QStringList {PerguntaCalculo},
+        qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(
         m_srv->servidor().contar("tb_empreendimento_obra_orca", "empr_nr_codigo = 1"), qint64(2));
 }

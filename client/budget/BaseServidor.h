@@ -1,0 +1,54 @@
+#pragma once
+
+#include "client/budget/calc/BaseReferencia.h"
+
+#include <QHash>
+
+#include <memory>
+
+namespace vosk::data {
+class ConnectionBroker;
+}
+
+namespace vosk::budget {
+
+// The price base at the undertaking's reference period read from the server, one service or
+// input at a time (dspGetServico with its composition and summary, dspGetInsumo with its
+// equipment price, dspGrupoInsumo once for the groups' kinds, dspServicoAnt2 and dspInsumoAnt2
+// for the successors). Every answer is kept: a calculation asks each item once.
+class BaseServidor : public BaseReferencia
+{
+public:
+    BaseServidor(data::ConnectionBroker &broker, const pricebase::Periodo &periodo);
+    ~BaseServidor() override;
+
+    const ServicoBase *Servico(const ChaveItem &chave) override;
+    const InsumoBase *Insumo(const ChaveItem &chave) override;
+    std::optional<ChaveItem> SucessorServico(const ChaveItem &chave) override;
+    std::optional<ChaveItem> SucessorInsumo(const ChaveItem &chave) override;
+
+    // Reads at once, a few statements for many items, the services named (and, level by level,
+    // their auxiliary services) with their compositions and summaries, and the inputs named and
+    // those the compositions and summaries use, so that a calculation's questions are answered
+    // from what was read. Items already asked are not read again.
+    void Precarregar(const QList<ChaveItem> &servicos, const QList<ChaveItem> &insumos);
+    // What a calculation of `empreendimento` will ask: the services and inputs of its budget
+    // rows, the auxiliary services and inputs of its services' compositions, that it lacks.
+    void PrecarregarFaltantes(const Empreendimento &empreendimento);
+
+private:
+    void carregarServicos(
+        const QList<ChaveItem> &chaves, QList<ChaveItem> &auxiliares, QList<ChaveItem> &insumos);
+    void carregarInsumos(const QList<ChaveItem> &chaves);
+    void lerGrupos();
+    QString condicaoPeriodo(const char *tabela) const;
+    std::optional<ChaveItem> sucessor(const char *provedor, const char *campo, const ChaveItem &c);
+
+    data::ConnectionBroker &m_broker;
+    pricebase::Periodo m_periodo;
+    QHash<ChaveItem, std::shared_ptr<ServicoBase>> m_servicos; // null: not in the base
+    QHash<ChaveItem, std::shared_ptr<InsumoBase>> m_insumos;
+    std::optional<QHash<int, QChar>> m_tiposGrupo; // gpin_nr_codigo -> gpin_in_tipo
+};
+
+} // namespace vosk::budget

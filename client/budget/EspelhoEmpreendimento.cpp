@@ -1,0 +1,791 @@
+#include "client/budget/EspelhoEmpreendimento.h"
+
+#include "client/budget/ConjuntosEmpreendimento.h"
+#include "client/budget/EspelhoOrcamento.h"
+#include "client/data/ClientDataSet.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <cmath>
+
+namespace vosk::budget {
+
+using data::ClientDataSet;
+using data::Field;
+
+namespace {
+
+// The current row of a dataset read by column name.
+class Leitor
+{
+public:
+    explicit Leitor(const ClientDataSet &ds)
+        : m_ds(ds)
+    { }
+    const Field *campo(const char *nome) const { return m_ds.fieldByName(QLatin1String(nome)); }
+    double num(const char *nome) const { return campo(nome)->asFloat(); }
+    std::optional<double> opt(const char *nome) const
+    {
+        const Field *f = campo(nome);
+        return f->isNull() ? std::nullopt : std::optional<double>(f->asFloat());
+    }
+    int inteiro(const char *nome) const { return int(campo(nome)->asInteger()); }
+    QString txt(const char *nome) const { return campo(nome)->asString(); }
+    QChar letra(const char *nome) const
+    {
+        const QString s = txt(nome);
+        return s.isEmpty() ? QChar() : s.at(0);
+    }
+    QDateTime data(const char *nome) const
+    {
+        const Field *f = campo(nome);
+        return f->isNull() ? QDateTime() : f->asDateTime();
+    }
+    ChaveItem chave(const char *fonte, const char *codigo) const
+    {
+        return {txt(fonte), inteiro(codigo)};
+    }
+
+private:
+    const ClientDataSet &m_ds;
+};
+
+// Writes into the current row only the values that differ from what it holds; a browsed row is
+// put into edit at the first difference (`editou` tells the caller to post it).
+class Escritor
+{
+public:
+    explicit Escritor(ClientDataSet &ds)
+        : m_ds(ds)
+    { }
+    bool editou = false;
+
+    void num(const char *nome, double v)
+    {
+        Field *f = campo(nome);
+        if (f->isNull() || std::abs(f->asFloat() - v) > 1e-9) {
+            editar();
+            f->setAsFloat(v);
+        }
+    }
+    void opt(const char *nome, const std::optional<double> &v)
+    {
+        if (v) {
+            num(nome, *v);
+            return;
+        }
+        Field *f = campo(nome);
+        if (!f->isNull()) {
+            editar();
+            f->clear();
+        }
+    }
+    void inteiro(const char *nome, int v)
+    {
+        Field *f = campo(nome);
+        if (f->isNull() || f->asInteger() != v) {
+            editar();
+            f->setAsInteger(v);
+        }
+    }
+    void txt(const char *nome, const QString &v)
+    {
+        Field *f = campo(nome);
+        if (f->isNull() ? !v.isEmpty() : f->asString() != v) {
+            editar();
+            f->setAsString(v);
+        }
+    }
+    // An optional text column: empty is null.
+    void txtNulo(const char *nome, const QString &v)
+    {
+        Field *f = campo(nome);
+        if (v.isEmpty()) {
+            if (!f->isNull()) {
+                editar();
+                f->clear();
+            }
+            return;
+        }
+        txt(nome, v);
+    }
+    void letra(const char *nome, QChar v) { txtNulo(nome, v.isNull() ? QString() : QString(v)); }
+    void data(const char *nome, const QDateTime &v)
+    {
+        Field *f = campo(nome);
+        if (!v.isValid()) {
+            if (!f->isNull()) {
+                editar();
+                f->clear();
+            }
+            return;
+        }
+        if (f->isNull() || f->asDateTime() != v) {
+            editar();
+            f->setAsDateTime(v);
+        }
+    }
+    void chave(const char *fonte, const char *codigo, const ChaveItem &c)
+    {
+        txt(fonte, c.fonte);
+        inteiro(codigo, c.codigo);
+    }
+
+private:
+    Field *campo(const char *nome) const { return m_ds.fieldByName(QLatin1String(nome)); }
+    void editar()
+    {
+        if (m_ds.state() == data::DataSetState::Browse) {
+            m_ds.edit();
+            editou = true;
+        }
+    }
+    ClientDataSet &m_ds;
+};
+
+// The dataset's views told nothing until the guard ends, and its cursor back where it was.
+class Quieto
+{
+public:
+    explicit Quieto(ClientDataSet &ds)
+        : m_ds(ds)
+        , m_recNo(ds.active() ? ds.recNo() : 0)
+    {
+        m_ds.disableControls();
+    }
+    ~Quieto()
+    {
+        if (m_ds.active() && m_recNo > 0 && m_recNo <= m_ds.recordCount())
+            m_ds.setRecNo(m_recNo);
+        m_ds.enableControls();
+    }
+    Quieto(const Quieto &) = delete;
+    Quieto &operator=(const Quieto &) = delete;
+
+private:
+    ClientDataSet &m_ds;
+    int m_recNo;
+};
+
+// The rows of `ds` brought in line with `itens`, matched by key: rows whose key is not among
+// them are deleted, the others written (only what differs), the missing ones appended with
+// `novo` filling their link columns first.
+template<class T, class FChave, class FLer, class FEscrever, class FNovo>
+void sincronizar(ClientDataSet &ds, const QList<T> &itens, FChave chaveDe, FLer chaveDaLinha,
+    FEscrever escrever, FNovo novo)
+{
+    if (!ds.active())
+        return;
+    using Chave = decltype(chaveDe(itens.front()));
+    QHash<Chave, qsizetype> posicao;
+    posicao.reserve(itens.size());
+    for (qsizetype i = 0; i < itens.size(); ++i)
+        posicao.insert(chaveDe(itens.at(i)), i);
+    QSet<qsizetype> vistos;
+    for (int r = ds.recordCount(); r >= 1; --r) {
+        ds.setRecNo(r);
+        const auto i = posicao.constFind(chaveDaLinha());
+        if (i == posicao.constEnd() || vistos.contains(*i)) {
+            ds.deleteRecord();
+            continue;
+        }
+        vistos.insert(*i);
+        Escritor e(ds);
+        escrever(e, itens.at(*i));
+        if (ds.state() != data::DataSetState::Browse)
+            ds.post();
+    }
+    for (qsizetype i = 0; i < itens.size(); ++i) {
+        if (vistos.contains(i))
+            continue;
+        ds.append();
+        Escritor e(ds);
+        novo(e);
+        escrever(e, itens.at(i));
+        if (ds.state() != data::DataSetState::Browse)
+            ds.post();
+    }
+}
+
+// --- inputs (the undertaking's and the works')
+
+InsumoOrcamento lerInsumo(const Leitor &l, bool doEmpreendimento)
+{
+    InsumoOrcamento i;
+    i.fonte = l.txt("font_sg_fonte");
+    i.codigo = l.inteiro("insu_nr_codigo");
+    i.tipo = l.letra("insu_in_tipo");
+    i.quantidade = l.num("insu_qn_total");
+    i.custoUnitario = l.num("insu_vl_custo_unitario");
+    i.quantidadeProdutiva = l.num("insu_qn_produtiva");
+    i.custoProdutivo = l.num("insu_vl_custo_produtivo");
+    i.quantidadeImprodutiva = l.num("insu_qn_improdutiva");
+    i.custoImprodutivo = l.num("insu_vl_custo_improdutivo");
+    i.total = l.num("insu_vl_total");
+    i.percentual = l.num("insu_pr_total");
+    i.descricao = l.txt("insu_tx_descricao");
+    i.unidade = l.txt("insu_sg_unidade");
+    if (doEmpreendimento) {
+        i.responsavel = l.txt("insu_tx_responsavel");
+        i.ultimaRevisao = l.data("insu_dt_ult_revisao");
+    }
+    return i;
+}
+
+void escreverInsumo(Escritor &e, const InsumoOrcamento &i, bool doEmpreendimento)
+{
+    e.chave("font_sg_fonte", "insu_nr_codigo", {i.fonte, i.codigo});
+    e.txt("insu_tx_descricao", i.descricao);
+    e.txt("insu_sg_unidade", i.unidade);
+    e.letra("insu_in_tipo", i.tipo);
+    e.num("insu_qn_total", i.quantidade);
+    e.num("insu_vl_custo_unitario", i.custoUnitario);
+    e.num("insu_qn_produtiva", i.quantidadeProdutiva);
+    e.num("insu_vl_custo_produtivo", i.custoProdutivo);
+    e.num("insu_qn_improdutiva", i.quantidadeImprodutiva);
+    e.num("insu_vl_custo_improdutivo", i.custoImprodutivo);
+    e.num("insu_vl_total", i.total);
+    e.num("insu_pr_total", i.percentual);
+    if (doEmpreendimento) {
+        e.txtNulo("insu_tx_responsavel", i.responsavel);
+        e.data("insu_dt_ult_revisao", i.ultimaRevisao);
+    }
+}
+
+QList<InsumoOrcamento> lerInsumos(ClientDataSet &ds, bool doEmpreendimento)
+{
+    QList<InsumoOrcamento> insumos;
+    if (!ds.active())
+        return insumos;
+    const Leitor l(ds);
+    insumos.reserve(ds.recordCount());
+    for (int r = 0; r < ds.recordCount(); ++r)
+        ds.withRecord(r, [&] { insumos.append(lerInsumo(l, doEmpreendimento)); });
+    return insumos;
+}
+
+ChaveItem chaveInsumo(const InsumoOrcamento &i)
+{
+    return {i.fonte, i.codigo};
+}
+
+// --- services
+
+ValoresServico lerValores(const Leitor &l, const char *prefixo)
+{
+    const auto n
+        = [&](const char *sufixo) { return l.num((QByteArray(prefixo) + sufixo).constData()); };
+    ValoresServico v;
+    v.equipamento = n("equipamento");
+    v.material = n("material");
+    v.maodeobra = n("maodeobra");
+    v.encargoSocial = n("encargosocial");
+    v.terceiro = n("terceiro");
+    v.unitario = n("unitario");
+    return v;
+}
+
+void escreverValores(Escritor &e, const char *prefixo, const ValoresServico &v)
+{
+    const auto n = [&](const char *sufixo, double valor) {
+        e.num((QByteArray(prefixo) + sufixo).constData(), valor);
+    };
+    n("equipamento", v.equipamento);
+    n("material", v.material);
+    n("maodeobra", v.maodeobra);
+    n("encargosocial", v.encargoSocial);
+    n("terceiro", v.terceiro);
+    n("unitario", v.unitario);
+}
+
+CustosArmazenados lerCustos(const Leitor &l)
+{
+    CustosArmazenados c;
+    c.unitario = l.num("comp_vl_custo_unitario");
+    c.encargo = l.num("comp_vl_custo_encargo");
+    c.produtivo = l.num("comp_vl_custo_produtivo");
+    c.improdutivo = l.num("comp_vl_custo_improdutivo");
+    c.total = l.num("comp_vl_custo_total");
+    c.totalEncargo = l.num("comp_vl_total_encargo");
+    return c;
+}
+
+void escreverCustos(Escritor &e, const CustosArmazenados &c)
+{
+    e.num("comp_vl_custo_unitario", c.unitario);
+    e.num("comp_vl_custo_encargo", c.encargo);
+    e.num("comp_vl_custo_produtivo", c.produtivo);
+    e.num("comp_vl_custo_improdutivo", c.improdutivo);
+    e.num("comp_vl_custo_total", c.total);
+    e.num("comp_vl_total_encargo", c.totalEncargo);
+}
+
+ComposicaoEmpreendimento lerComposicao(const Leitor &l)
+{
+    ComposicaoEmpreendimento c;
+    c.tipo = l.letra("comp_in_tipo");
+    c.item = l.chave("comp_sg_fonte", "comp_nr_codigo");
+    c.quantidade = l.num("comp_qn_quantidade");
+    c.produtividade = l.num("comp_vl_produtividade");
+    c.improdutividade = l.num("comp_vl_improdutividade");
+    c.insumo = l.letra("comp_in_insumo");
+    c.custos = lerCustos(l);
+    return c;
+}
+
+void escreverComposicao(Escritor &e, const ComposicaoEmpreendimento &c)
+{
+    e.letra("comp_in_tipo", c.tipo);
+    e.chave("comp_sg_fonte", "comp_nr_codigo", c.item);
+    e.num("comp_qn_quantidade", c.quantidade);
+    e.num("comp_vl_produtividade", c.produtividade);
+    e.num("comp_vl_improdutividade", c.improdutividade);
+    e.letra("comp_in_insumo", c.insumo);
+    escreverCustos(e, c.custos);
+}
+
+ResumoEmpreendimento lerResumo(const Leitor &l)
+{
+    ResumoEmpreendimento r;
+    r.insumo = l.chave("font_sg_fonte_insu", "insu_nr_codigo");
+    r.tipo = l.letra("comp_in_insumo");
+    r.quantidade = l.num("insu_qn_quantidade");
+    r.produtiva = l.num("insu_qn_produtiva");
+    r.improdutiva = l.num("insu_qn_improdutiva");
+    r.custos = lerCustos(l);
+    return r;
+}
+
+void escreverResumo(Escritor &e, const ResumoEmpreendimento &r)
+{
+    e.chave("font_sg_fonte_insu", "insu_nr_codigo", r.insumo);
+    e.letra("comp_in_insumo", r.tipo);
+    e.num("insu_qn_quantidade", r.quantidade);
+    e.num("insu_qn_produtiva", r.produtiva);
+    e.num("insu_qn_improdutiva", r.improdutiva);
+    escreverCustos(e, r.custos);
+}
+
+template<class T, class F> QList<T> lerTodas(ClientDataSet &ds, F ler)
+{
+    QList<T> lista;
+    if (!ds.active())
+        return lista;
+    const Leitor l(ds);
+    lista.reserve(ds.recordCount());
+    for (int r = 0; r < ds.recordCount(); ++r)
+        ds.withRecord(r, [&] { lista.append(ler(l)); });
+    return lista;
+}
+
+ServicoEmpreendimento lerServico(const Leitor &l)
+{
+    ServicoEmpreendimento s;
+    s.chave = l.chave("font_sg_fonte", "serv_nr_codigo");
+    s.descricao = l.txt("serv_tx_descricao");
+    s.unidade = l.txt("serv_sg_unidade");
+    s.grupo = l.inteiro("gpsv_nr_codigo");
+    s.nivel = l.inteiro("serv_nr_nivel");
+    const QChar padrao = l.letra("serv_in_padrao");
+    s.padrao = padrao.isNull() ? u'U' : padrao;
+    s.producaoEquipe = l.num("serv_vl_prod_equipe");
+    s.incorporacao = l.data("serv_dt_incorporacao");
+    s.revisao = l.inteiro("serv_nr_revisao");
+    s.responsavel = l.txt("serv_nm_responsavel");
+    s.ultimaRevisao = l.data("serv_dt_ult_revisao");
+    s.custo = lerValores(l, "serv_vl_custo_");
+    s.preco = lerValores(l, "serv_vl_preco_");
+    s.quantidadeTotal = l.num("serv_qn_total");
+    s.valorTotal = l.num("serv_vl_total");
+    s.percentualTotal = l.num("serv_pr_total");
+    s.numeroItem = l.txt("orca_nr_item");
+    return s;
+}
+
+void escreverServico(Escritor &e, const ServicoEmpreendimento &s)
+{
+    e.chave("font_sg_fonte", "serv_nr_codigo", s.chave);
+    e.txt("serv_tx_descricao", s.descricao);
+    e.txt("serv_sg_unidade", s.unidade);
+    e.inteiro("gpsv_nr_codigo", s.grupo);
+    e.inteiro("serv_nr_nivel", s.nivel);
+    e.letra("serv_in_padrao", s.padrao);
+    e.num("serv_vl_prod_equipe", s.producaoEquipe);
+    e.data("serv_dt_incorporacao", s.incorporacao);
+    e.inteiro("serv_nr_revisao", s.revisao);
+    e.txtNulo("serv_nm_responsavel", s.responsavel);
+    e.data("serv_dt_ult_revisao", s.ultimaRevisao);
+    escreverValores(e, "serv_vl_custo_", s.custo);
+    escreverValores(e, "serv_vl_preco_", s.preco);
+    e.num("serv_qn_total", s.quantidadeTotal);
+    e.num("serv_vl_total", s.valorTotal);
+    e.num("serv_pr_total", s.percentualTotal);
+    e.txtNulo("orca_nr_item", s.numeroItem);
+}
+
+ServicoObra lerServicoObra(const Leitor &l)
+{
+    ServicoObra s;
+    s.chave = l.chave("font_sg_fonte", "serv_nr_codigo");
+    s.descricao = l.txt("serv_tx_descricao");
+    s.unidade = l.txt("serv_sg_unidade");
+    s.custoUnitario = l.num("serv_vl_custo_unitario");
+    s.numeroItem = l.txt("orca_nr_item");
+    s.quantidadeTotal = l.num("serv_qn_total");
+    s.valorTotal = l.num("serv_vl_total");
+    s.percentualTotal = l.num("serv_pr_total");
+    return s;
+}
+
+void escreverServicoObra(Escritor &e, const ServicoObra &s)
+{
+    e.chave("font_sg_fonte", "serv_nr_codigo", s.chave);
+    e.txt("serv_tx_descricao", s.descricao);
+    e.txt("serv_sg_unidade", s.unidade);
+    e.num("serv_vl_custo_unitario", s.custoUnitario);
+    e.txtNulo("orca_nr_item", s.numeroItem);
+    e.num("serv_qn_total", s.quantidadeTotal);
+    e.num("serv_vl_total", s.valorTotal);
+    e.num("serv_pr_total", s.percentualTotal);
+}
+
+// --- cost sheets
+
+LinhaBDIEmpreendimento lerBDI(const Leitor &l)
+{
+    LinhaBDIEmpreendimento b;
+    b.numero = l.txt("bdii_nr_item");
+    b.unidade = l.txt("bdii_sg_unidade");
+    b.tipo = l.letra("bdii_in_tipo");
+    b.grupoIncidencia = l.num("bdii_vl_incidencia");
+    b.percentual = l.opt("bdii_pr_incidencia");
+    b.insumo = l.chave("font_sg_fonte", "insu_nr_codigo");
+    b.quantidade = l.opt("bdii_qn_quantidade");
+    b.prazo = l.opt("bdii_nr_prazo");
+    b.total = l.opt("bdii_vl_total");
+    return b;
+}
+
+void escreverBDI(Escritor &e, const LinhaBDIEmpreendimento &b)
+{
+    e.num("bdii_vl_incidencia", b.grupoIncidencia);
+    e.opt("bdii_pr_incidencia", b.percentual);
+    e.opt("bdii_vl_total", b.total);
+}
+
+LinhaEncargo lerEncargo(const Leitor &l)
+{
+    LinhaEncargo x;
+    x.item = l.txt("enci_nr_item");
+    x.descricao = l.txt("enci_tx_descricao");
+    x.unidade = l.txt("enci_sg_unidade");
+    x.formula = l.txt("enci_tx_formula");
+    x.valor = l.opt("enci_vl_item");
+    x.sinal = l.txt("enci_in_sinal");
+    x.fonte = l.txt("font_sg_fonte");
+    x.insumo = l.inteiro("insu_nr_codigo");
+    return x;
+}
+
+void escreverEncargo(Escritor &e, const LinhaEncargo &x)
+{
+    e.txtNulo("enci_tx_formula", x.formula);
+    e.opt("enci_vl_item", x.valor);
+}
+
+LinhaAdminLocal lerAdminLocal(const Leitor &l)
+{
+    LinhaAdminLocal a;
+    a.codigo = l.inteiro("adlc_nr_codigo");
+    a.numero = l.txt("adlc_nr_item");
+    a.fonte = l.txt("font_sg_fonte");
+    a.insumoServico = l.letra("adlc_in_item");
+    a.codigoInsumoServico = l.inteiro("adlc_nr_cod_insu_serv");
+    a.descricao = l.txt("adlc_tx_descricao");
+    a.unidade = l.txt("adlc_sg_unidade");
+    a.quantidade = l.opt("adlc_qn_quantidade");
+    a.prazo = l.opt("adlc_nr_prazo");
+    a.valorUnitario = l.opt("adlc_vl_unitario");
+    a.total = l.num("adlc_vl_total");
+    const QChar tipo = l.letra("adlc_in_tipo_valor");
+    a.tipoValor = tipo.isNull() ? u'V' : tipo;
+    return a;
+}
+
+void escreverAdminLocal(Escritor &e, const LinhaAdminLocal &a)
+{
+    e.txt("adlc_tx_descricao", a.descricao);
+    e.txtNulo("adlc_sg_unidade", a.unidade);
+    e.opt("adlc_vl_unitario", a.valorUnitario);
+    e.num("adlc_vl_total", a.total);
+}
+
+// A sheet's rows written where they differ and deleted when gone (the calculation adds none).
+template<class T, class FChave, class FLer, class FEscrever>
+void escreverPlanilha(
+    ClientDataSet &ds, const QList<T> &linhas, FChave chaveDe, FLer ler, FEscrever escrever)
+{
+    if (!ds.active())
+        return;
+    Quieto quieto(ds);
+    const Leitor l(ds);
+    sincronizar(
+        ds, linhas, chaveDe, [&] { return chaveDe(ler(l)); }, escrever, [](Escritor &) {});
+}
+
+void escreverCategorias(Escritor &e, const char *prefixo, const TotaisCategoria &t)
+{
+    const auto n
+        = [&](const char *s, double v) { e.num((QByteArray(prefixo) + s).constData(), v); };
+    n("_vl_total_equipamento", t.equipamento);
+    n("_vl_total_material", t.material);
+    n("_vl_total_maodeobra", t.maoDeObra);
+    n("_vl_total_encargosocial", t.encargoSocial);
+    n("_vl_total_terceiro", t.terceiro);
+    n("_vl_total_outros", t.outros);
+}
+
+void escreverObra(Escritor &e, const ObraOrcamento &o)
+{
+    if (o.fator)
+        e.inteiro("obra_nr_fator_multiplicador", *o.fator);
+    e.num("obra_vl_custo_bruto", o.custoBruto);
+    e.num("obra_vl_custo_direto_unico", o.custoDiretoUnico);
+    e.num("obra_vl_faturamento_unicio", o.faturamentoUnico);
+    e.num("obra_vl_custo_direto", o.custoDireto);
+    e.num("obra_vl_faturamento", o.faturamento);
+    e.num("obra_pr_total", o.percentual);
+    e.num("obra_vl_custo_metro2", o.custoMetro2);
+    e.num("obra_vl_preco_metro2", o.precoMetro2);
+    escreverCategorias(e, "obra", o.categorias);
+}
+
+// The budget rows of the current work: changed rows written, rows gone deleted.
+void escreverLinhas(ClientDataSet &orc, const QList<LinhaOrcamento> &linhas)
+{
+    QHash<int, qsizetype> posicao;
+    for (qsizetype i = 0; i < linhas.size(); ++i)
+        posicao.insert(linhas.at(i).codigo, i);
+    const bool filtrado = orc.filtered();
+    if (filtrado)
+        orc.setFiltered(false);
+    for (int r = orc.recordCount(); r >= 1; --r) {
+        orc.setRecNo(r);
+        const LinhaOrcamento antes = LerLinhaOrcamento(orc);
+        const auto i = posicao.constFind(antes.codigo);
+        if (i == posicao.constEnd()) {
+            orc.deleteRecord();
+            continue;
+        }
+        const LinhaOrcamento &depois = linhas.at(*i);
+        if (antes == depois)
+            continue;
+        orc.edit();
+        EscreverLinhaOrcamento(orc, antes, depois);
+        orc.post();
+    }
+    if (filtrado)
+        orc.setFiltered(true);
+}
+
+void novaLinhaObra(Escritor &e, int empreendimento, int obra)
+{
+    e.inteiro("empr_nr_codigo", empreendimento);
+    e.inteiro("obra_nr_codigo", obra);
+}
+
+} // namespace
+
+Empreendimento LerEmpreendimento(
+    const ConjuntosEmpreendimento &c, double bdi, const ConfiguracaoCalculo &configuracao)
+{
+    Empreendimento emp;
+    emp.fontePadrao = configuracao.fontePadrao;
+    emp.fontesEstaticas = configuracao.fontesEstaticas;
+    emp.precosComplementares = configuracao.precosComplementares;
+    emp.orcamento = LerOrcamento(c, bdi);
+    ClientDataSet &e = *c.cdsCadastro;
+    if (!e.active() || e.isEmpty())
+        return emp;
+    const Leitor r(e);
+    emp.periodo = {r.inteiro("peri_nr_ano"), r.inteiro("peri_nr_mes"), r.inteiro("peri_nr_ordem")};
+    const auto tipo = [&r](const char *campo) {
+        const QChar t = r.letra(campo);
+        return t.isNull() ? QChar(u'A') : t;
+    };
+    emp.tipoBDI = tipo("empr_in_bdi");
+    emp.tipoEncargo = tipo("empr_in_encargo_social");
+    emp.tipoEncargo2 = tipo("empr_in_encargo_social2");
+    emp.encargoSocial2 = r.num("empr_pr_encargo_social2");
+    emp.periodosCronograma = std::max(1, r.inteiro("empr_nr_periodo_cronograma"));
+    emp.totalHH = r.num("empr_vl_total_hh");
+    emp.totalHH2 = r.num("empr_vl_total_hh2");
+
+    emp.orcamento.insumos = lerInsumos(*c.cdsEmpreendimentoInsumo, true);
+    emp.planilhaBDI = lerTodas<LinhaBDIEmpreendimento>(*c.cdsEmpreendimentoBDI, lerBDI);
+    emp.encargos = lerTodas<LinhaEncargo>(*c.cdsEmpreendimentoEncargoSocial, lerEncargo);
+    emp.encargos2 = lerTodas<LinhaEncargo>(*c.cdsEmpreendimentoEncargoSocial2, lerEncargo);
+    ClientDataSet *admin[] = {c.cdsEmpreendimentoAdminLocal01, c.cdsEmpreendimentoAdminLocal02,
+        c.cdsEmpreendimentoAdminLocal03};
+    for (int i = 0; i < 3; ++i)
+        emp.adminLocal[size_t(i)] = lerTodas<LinhaAdminLocal>(*admin[i], lerAdminLocal);
+    emp.fretes = lerTodas<ParFrete>(*c.cdsEmpreendimentoFrete, [](const Leitor &l) {
+        ParFrete p;
+        p.insumo1 = l.chave("font_sg_fonte_1", "insu_nr_codigo_1");
+        p.insumo2 = l.chave("font_sg_fonte_2", "insu_nr_codigo_2");
+        p.obra = l.inteiro("obra_nr_codigo");
+        p.linhaOrcamento = l.inteiro("orca_nr_codigo");
+        return p;
+    });
+
+    ClientDataSet &servicos = *c.cdsEmpreendimentoServico;
+    if (servicos.active()) {
+        Quieto quieto(servicos);
+        const Leitor l(servicos);
+        emp.servicos.reserve(servicos.recordCount());
+        for (int i = 1; i <= servicos.recordCount(); ++i) {
+            servicos.setRecNo(i);
+            ServicoEmpreendimento s = lerServico(l);
+            s.composicao
+                = lerTodas<ComposicaoEmpreendimento>(*c.cdsEmpreendimentoComposicao, lerComposicao);
+            s.resumo
+                = lerTodas<ResumoEmpreendimento>(*c.cdsEmpreendimentoComposicaoResumo, lerResumo);
+            emp.servicos.append(std::move(s));
+        }
+    }
+
+    // The works' services and their inputs with descriptions, in the works' order.
+    ClientDataSet &obras = *c.cdsObra;
+    if (obras.active() && !obras.isEmpty()) {
+        Quieto quieto(obras);
+        Quieto quietoOrcamento(*c.cdsOrcamento);
+        for (int i = 1; i <= obras.recordCount() && i <= emp.orcamento.obras.size(); ++i) {
+            obras.setRecNo(i);
+            ObraOrcamento &obra = emp.orcamento.obras[i - 1];
+            obra.servicos = lerTodas<ServicoObra>(*c.cdsEmpreendimentoObraServico, lerServicoObra);
+            obra.insumos = lerInsumos(*c.cdsEmpreendimentoObraInsumo, false);
+        }
+    }
+    return emp;
+}
+
+void EscreverEmpreendimento(const ConjuntosEmpreendimento &c, const Empreendimento &d)
+{
+    ClientDataSet &e = *c.cdsCadastro;
+    if (!e.active() || e.isEmpty())
+        return;
+    const int empreendimento = int(e.fieldByName(QStringLiteral("empr_nr_codigo"))->asInteger());
+    const Orcamento &o = d.orcamento;
+    {
+        Escritor r(e);
+        r.num("empr_pr_bdi", o.bdi);
+        r.num("empr_pr_encargo_social", o.encargoSocial);
+        r.num("empr_pr_encargo_social2", d.encargoSocial2);
+        r.num("empr_vl_admin_local_01", o.adminLocal[0]);
+        r.num("empr_vl_admin_local_02", o.adminLocal[1]);
+        r.num("empr_vl_admin_local_03", o.adminLocal[2]);
+        r.num("empr_vl_total_hh", d.totalHH);
+        r.num("empr_vl_custo_bruto", o.custoBruto);
+        r.num("empr_vl_custo_direto", o.custoDireto);
+        r.num("empr_vl_faturamento", o.faturamento);
+        escreverCategorias(r, "empr", o.categorias);
+    }
+
+    const auto nova
+        = [empreendimento](Escritor &x) { x.inteiro("empr_nr_codigo", empreendimento); };
+    {
+        ClientDataSet &ds = *c.cdsEmpreendimentoInsumo;
+        Quieto quieto(ds);
+        const Leitor l(ds);
+        sincronizar(
+            ds, o.insumos, chaveInsumo, [&] { return l.chave("font_sg_fonte", "insu_nr_codigo"); },
+            [](Escritor &x, const InsumoOrcamento &i) { escreverInsumo(x, i, true); }, nova);
+    }
+
+    ClientDataSet &servicos = *c.cdsEmpreendimentoServico;
+    if (servicos.active()) {
+        Quieto quieto(servicos);
+        Quieto q1(*c.cdsEmpreendimentoComposicao);
+        Quieto q2(*c.cdsEmpreendimentoComposicaoResumo);
+        const Leitor l(servicos);
+        const Leitor lc(*c.cdsEmpreendimentoComposicao);
+        const Leitor lr(*c.cdsEmpreendimentoComposicaoResumo);
+        sincronizar(
+            servicos, d.servicos, [](const ServicoEmpreendimento &s) { return s.chave; },
+            [&] { return l.chave("font_sg_fonte", "serv_nr_codigo"); },
+            [&](Escritor &x, const ServicoEmpreendimento &s) {
+                escreverServico(x, s);
+                // The nested rows go under the service posted.
+                if (servicos.state() != data::DataSetState::Browse)
+                    servicos.post();
+                const auto novaDoServico = [&](Escritor &y) {
+                    y.inteiro("empr_nr_codigo", empreendimento);
+                    y.chave("font_sg_fonte", "serv_nr_codigo", s.chave);
+                };
+                sincronizar(
+                    *c.cdsEmpreendimentoComposicao, s.composicao,
+                    [](const ComposicaoEmpreendimento &k) { return qMakePair(k.tipo, k.item); },
+                    [&] {
+                        return qMakePair(
+                            lc.letra("comp_in_tipo"), lc.chave("comp_sg_fonte", "comp_nr_codigo"));
+                    },
+                    escreverComposicao, novaDoServico);
+                sincronizar(
+                    *c.cdsEmpreendimentoComposicaoResumo, s.resumo,
+                    [](const ResumoEmpreendimento &k) { return k.insumo; },
+                    [&] { return lr.chave("font_sg_fonte_insu", "insu_nr_codigo"); },
+                    escreverResumo, novaDoServico);
+            },
+            nova);
+    }
+
+    ClientDataSet &obras = *c.cdsObra;
+    if (obras.active() && !obras.isEmpty()) {
+        Quieto quieto(obras);
+        Quieto quietoOrcamento(*c.cdsOrcamento);
+        const Leitor lo(obras);
+        for (const ObraOrcamento &obra : o.obras) {
+            if (lo.inteiro("obra_nr_codigo") != obra.codigo
+                && !obras.locate(QStringLiteral("obra_nr_codigo"), {qint64(obra.codigo)})) {
+                continue;
+            }
+            escreverLinhas(*c.cdsOrcamento, obra.linhas);
+            const auto novaDaObra
+                = [&](Escritor &x) { novaLinhaObra(x, empreendimento, obra.codigo); };
+            ClientDataSet &ss = *c.cdsEmpreendimentoObraServico;
+            const Leitor ls(ss);
+            sincronizar(
+                ss, obra.servicos, [](const ServicoObra &s) { return s.chave; },
+                [&] { return ls.chave("font_sg_fonte", "serv_nr_codigo"); }, escreverServicoObra,
+                novaDaObra);
+            ClientDataSet &is = *c.cdsEmpreendimentoObraInsumo;
+            const Leitor li(is);
+            sincronizar(
+                is, obra.insumos, chaveInsumo,
+                [&] { return li.chave("font_sg_fonte", "insu_nr_codigo"); },
+                [](Escritor &x, const InsumoOrcamento &i) { escreverInsumo(x, i, false); },
+                novaDaObra);
+            Escritor x(obras);
+            escreverObra(x, obra);
+            if (x.editou)
+                obras.post();
+        }
+    }
+
+    const auto porNumero = [](const LinhaBDIEmpreendimento &b) { return b.numero; };
+    escreverPlanilha(*c.cdsEmpreendimentoBDI, d.planilhaBDI, porNumero, lerBDI, escreverBDI);
+    const auto porItem = [](const LinhaEncargo &x) { return x.item; };
+    escreverPlanilha(
+        *c.cdsEmpreendimentoEncargoSocial, d.encargos, porItem, lerEncargo, escreverEncargo);
+    escreverPlanilha(
+        *c.cdsEmpreendimentoEncargoSocial2, d.encargos2, porItem, lerEncargo, escreverEncargo);
+    ClientDataSet *admin[] = {c.cdsEmpreendimentoAdminLocal01, c.cdsEmpreendimentoAdminLocal02,
+        c.cdsEmpreendimentoAdminLocal03};
+    const auto porCodigo = [](const LinhaAdminLocal &a) { return a.codigo; };
+    for (int i = 0; i < 3; ++i)
+        escreverPlanilha(
+            *admin[i], d.adminLocal[size_t(i)], porCodigo, lerAdminLocal, escreverAdminLocal);
+}
+
+} // namespace vosk::budget
