@@ -39,24 +39,6 @@ void TAdminLocal01Form::dtsCadastroStateChange()
         actEncCompl->setEnabled(ModoCadastro < 2 && PodeAlterarModelo(Config(), true));
 }
 
-void TAdminLocal01Form::actAlterarExecute()
-{
-    TAdminLocalForm::actAlterarExecute();
-    dtsCadastroStateChange();
-}
-
-void TAdminLocal01Form::actSalvarExecute()
-{
-    TAdminLocalForm::actSalvarExecute();
-    dtsCadastroStateChange();
-}
-
-void TAdminLocal01Form::actDesfazerExecute()
-{
-    TAdminLocalForm::actDesfazerExecute();
-    dtsCadastroStateChange();
-}
-
 double TAdminLocal01Form::CalcularHorasEquipe() const
 {
     return CalcularHorasEquipeModelo(LerLinhas());

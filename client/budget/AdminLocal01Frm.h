@@ -15,9 +15,6 @@ public:
 
     QAction *actEncCompl = nullptr; // "Enc. Compl."
 
-    void actAlterarExecute() override;
-    void actSalvarExecute() override;
-    void actDesfazerExecute() override;
     void dtsCadastroStateChange() override;
     void actEncComplExecute();
     double CalcularHorasEquipe() const;

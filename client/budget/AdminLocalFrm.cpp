@@ -79,12 +79,9 @@ LinhaAdminLocal linhaAtual(const data::ClientDataSet &ds)
 
 TAdminLocalForm::TAdminLocalForm(data::ConnectionBroker &broker, const QString &provedor,
     const QString &titulo, const QString &nome, QWidget *parent)
-    : TDBForm(broker, parent)
+    : TModeloForm(broker, titulo, nome, true, parent)
     , m_campos {Numero, Codigo, Unidade}
 {
-    setObjectName(nome);
-    gvFormIntegrator->Titulo = titulo;
-    setWindowTitle(titulo);
     cdsCadastro->setProviderName(provedor);
     cdsCadastro->addField(
         QStringLiteral("Nivel"), packet::FieldType::Integer, 0, data::FieldKind::Calculated);
@@ -113,16 +110,12 @@ TAdminLocalForm::TAdminLocalForm(data::ConnectionBroker &broker, const QString &
             TotalizarGrupos();
     };
 
-    gridPlanilha = new widgets::DBGrid(dtsCadastro, this);
-    gridPlanilha->setObjectName(QStringLiteral("gridPlanilha"));
-    shell::AparenciaGrade(gridPlanilha);
     gridPlanilha->setLayoutColunas(QStringLiteral(
         "adlc_nr_item 10 \"Item\" ro; font_sg_fonte 7 \"Fonte\"; adlc_in_item 4 \"I/S\"; "
         "adlc_nr_cod_insu_serv 8 \"Insumo\" botao; adlc_tx_descricao 50 \"Descricao do Item\"; "
         "adlc_sg_unidade 6 \"Unid\"; adlc_qn_quantidade 9 \"Quant\" fmt \"##,##0.00##\"; "
         "adlc_vl_unitario 12 \"Custo Unit.\" fmt \"##,##0.00\"; adlc_nr_prazo 7 \"Prazo\" "
         "fmt \"##,##0.00\"; adlc_vl_total 13 \"Valor Total\" fmt \"##,##0.00\" ro"));
-    gridPlanilha->setSomenteLeitura(true);
     gridPlanilha->enterProximaColuna = true;
     gridPlanilha->OnCalcCellColors = [this](data::Field *, bool, widgets::EstiloCelula &e) {
         const bool grupo = cdsCadastro->fieldByName(Unidade)->asString().trimmed().isEmpty();
@@ -135,9 +128,6 @@ TAdminLocalForm::TAdminLocalForm(data::ConnectionBroker &broker, const QString &
         if (campo.compare(CodigoInsumo, Qt::CaseInsensitive) == 0)
             shell::Guardar([this] { dbxInsumoBDICustomDlg(); });
     });
-    connect(gridPlanilha, &widgets::DBGrid::erro, this,
-        [](const QString &m) { Mensagem(m, TipoMensagem::Aviso, BotaoOk); });
-    Corpo()->addWidget(gridPlanilha, 1);
 
     const QList<QAction *> acoes = LigarComandosPlanilha(*this, *gridPlanilha,
         {[this](ComandoNumeracao c) { Movimentar(c); }, [this] { InserirItem(); },
@@ -164,57 +154,32 @@ TAdminLocalForm::TAdminLocalForm(data::ConnectionBroker &broker, const QString &
     };
 }
 
-TAdminLocalForm::~TAdminLocalForm()
-{
-    delete FindInsumo;
-}
-
 void TAdminLocalForm::FormCreate()
 {
-    TDBForm::FormCreate();
-    for (QAction *a : {actInserir, actExcluir, actLocalizar, sepLocalizar})
-        a->setVisible(false);
+    TModeloForm::FormCreate();
     mmiEditar->addSeparator();
     QMenu *movimentacao = mmiEditar->addMenu(QStringLiteral("Movimentação da Planilha"));
     movimentacao->addActions({actVoltarNivel, actAvancarNivel, actSubirItem, actBaixarItem});
-    FindInsumo = CriarPesquisaInsumoModelo(broker());
     Ocupado = false;
 }
 
 void TAdminLocalForm::AposExibir()
 {
-    m_config = LerConfigModelo(broker());
+    TModeloForm::AposExibir();
     data::ClientDataSet periodo;
     periodo.setData(broker().GetRecords(QStringLiteral("dspPeriodo"), {}));
     if (periodo.locate(QStringLiteral("peri_nr_ano;peri_nr_mes;peri_nr_ordem"),
-            {qint64(m_config.fechado.ano), qint64(m_config.fechado.mes),
-                qint64(m_config.fechado.ordem)}))
+            {qint64(Config().fechado.ano), qint64(Config().fechado.mes),
+                qint64(Config().fechado.ordem)}))
         EncargoSocialMensal
             = periodo.fieldByName(QStringLiteral("peri_pr_encargo_social_2"))->asFloat();
-    TDBForm::AposExibir();
 }
 
 void TAdminLocalForm::dtsCadastroStateChange()
 {
-    TDBForm::dtsCadastroStateChange();
-    actAlterar->setEnabled(ModoCadastro == 2 && PodeAlterarModelo(m_config, true));
+    TModeloForm::dtsCadastroStateChange();
     for (QAction *a : {actVoltarNivel, actAvancarNivel, actSubirItem, actBaixarItem})
         a->setEnabled(ModoCadastro < 2);
-}
-
-void TAdminLocalForm::modoEdicao(bool editando)
-{
-    gridPlanilha->setSomenteLeitura(!editando);
-    dtsCadastro->setAutoEdit(editando);
-}
-
-void TAdminLocalForm::actAlterarExecute()
-{
-    ModoCadastro = 1;
-    EdicaoIniciada();
-    modoEdicao(true);
-    dtsCadastroStateChange();
-    gridPlanilha->setFocus();
 }
 
 // Rows left without description and unit are dropped, then the sheet is saved in one
@@ -233,14 +198,7 @@ void TAdminLocalForm::actSalvarExecute()
         }
     }
     TotalizarGrupos();
-    TDBForm::actSalvarExecute();
-    modoEdicao(false);
-}
-
-void TAdminLocalForm::actDesfazerExecute()
-{
-    TDBForm::actDesfazerExecute();
-    modoEdicao(false);
+    TModeloForm::actSalvarExecute();
 }
 
 void TAdminLocalForm::InserirItem()
@@ -334,13 +292,13 @@ void TAdminLocalForm::cdsCadastroadlc_nr_cod_insu_servValidate(data::Field &camp
     l.codigoInsumoServico = int(campo.asInteger());
     const bool servico = l.insumoServico == QChar(u'S');
     const std::optional<InsumoModelo> item = servico
-        ? LerServicoModelo(broker(), l.fonte, l.codigoInsumoServico, m_config.fechado)
-        : LerInsumoModelo(broker(), l.fonte, l.codigoInsumoServico, m_config.fechado);
+        ? LerServicoModelo(broker(), l.fonte, l.codigoInsumoServico, Config().fechado)
+        : LerInsumoModelo(broker(), l.fonte, l.codigoInsumoServico, Config().fechado);
     if (!item) {
         Mensagem(
             QStringLiteral("O %1 %2 %3 não tem preço em %4.")
                 .arg(servico ? QStringLiteral("serviço") : QStringLiteral("insumo"), l.fonte,
-                    QString::number(l.codigoInsumoServico), TextoPeriodoModelo(m_config.fechado)),
+                    QString::number(l.codigoInsumoServico), TextoPeriodoModelo(Config().fechado)),
             TipoMensagem::Aviso, BotaoOk);
         data::silentAbort();
     }
@@ -364,10 +322,10 @@ void TAdminLocalForm::cdsCadastroadlc_nr_cod_insu_servValidate(data::Field &camp
 void TAdminLocalForm::dbxInsumoBDICustomDlg()
 {
     const std::optional<InsumoEscolhido> escolhido
-        = EscolherInsumoModelo(*FindInsumo, m_config.fechado);
+        = EscolherInsumoModelo(*FindInsumo, Config().fechado);
     if (escolhido) {
         const std::optional<InsumoModelo> insumo
-            = LerInsumoModelo(broker(), escolhido->fonte, escolhido->codigo, m_config.fechado);
+            = LerInsumoModelo(broker(), escolhido->fonte, escolhido->codigo, Config().fechado);
         if (insumo && !AceitaInsumoAdminLocal(insumo->tipoGrupo, insumo->unidade)) {
             Mensagem(QStringLiteral("Não é permitido inserir mão-de-obra do tipo que não seja "
                                     "horista ou mensalista nesta planilha"),

@@ -1,12 +1,7 @@
 #pragma once
 
-#include "client/budget/ModelosCusto.h"
+#include "client/budget/ModeloFrm.h"
 #include "client/budget/calc/AdministracaoLocal.h"
-#include "client/shell/DBFrm.h"
-
-namespace vosk::widgets {
-class DBGrid;
-}
 
 namespace vosk::budget {
 
@@ -15,24 +10,18 @@ namespace vosk::budget {
 // input or service is priced at the last closed period; each row's total is quantity x unit cost
 // x term; group rows carry the totals of their blocks. Changed on the central installation by
 // "ro_admin". TAdminLocal01Form, TAdminLocal02Form and TAdminLocal03Form give it their table.
-class TAdminLocalForm : public shell::TDBForm
+class TAdminLocalForm : public TModeloForm
 {
     Q_OBJECT
 public:
-    ~TAdminLocalForm() override;
-
-    widgets::DBGrid *gridPlanilha = nullptr;
     QAction *actVoltarNivel = nullptr;
     QAction *actAvancarNivel = nullptr;
     QAction *actSubirItem = nullptr;
     QAction *actBaixarItem = nullptr;
-    shell::TDBFindForm *FindInsumo = nullptr;
     double EncargoSocialMensal = 0; // of the last closed period, read when the window opens
     bool Ocupado = false;
 
-    void actAlterarExecute() override;
     void actSalvarExecute() override;
-    void actDesfazerExecute() override;
     void dtsCadastroStateChange() override;
     void InserirItem();
     void ExcluirItem();
@@ -44,18 +33,15 @@ public:
     void dbxInsumoBDICustomDlg();
 
     QList<LinhaAdminLocal> LerLinhas() const;
-    const ConfigModelo &Config() const { return m_config; }
 
 protected:
     TAdminLocalForm(data::ConnectionBroker &broker, const QString &provedor, const QString &titulo,
         const QString &nome, QWidget *parent);
     void FormCreate() override;
     void AposExibir() override;
-    void modoEdicao(bool editando);
 
 private:
     CamposPlanilhaModelo m_campos;
-    ConfigModelo m_config;
 };
 
 } // namespace vosk::budget

@@ -23,11 +23,9 @@ using shell::Mensagem;
 using shell::TipoMensagem;
 
 TFreteForm::TFreteForm(data::ConnectionBroker &broker, QWidget *parent)
-    : TDBForm(broker, parent)
+    : TModeloForm(broker, QStringLiteral("Planilha de Cálculo do Frete"),
+        QStringLiteral("FreteForm"), true, parent)
 {
-    setObjectName(QStringLiteral("FreteForm"));
-    gvFormIntegrator->Titulo = QStringLiteral("Planilha de Cálculo do Frete");
-    setWindowTitle(gvFormIntegrator->Titulo);
     data::ClientDataSet &ds = *cdsCadastro;
     ds.setProviderName(QStringLiteral("dspInsumoFrete"));
     for (const char *lado : {"1", "2"}) {
@@ -43,16 +41,12 @@ TFreteForm::TFreteForm(data::ConnectionBroker &broker, QWidget *parent)
         QStringLiteral("CustoFrete"), packet::FieldType::Float, 0, data::FieldKind::Calculated);
     ds.OnCalcFields = [this](data::ClientDataSet &) { cdsCadastroCalcFields(); };
 
-    gridPlanilha = new widgets::DBGrid(dtsCadastro, this);
-    gridPlanilha->setObjectName(QStringLiteral("gridPlanilha"));
-    shell::AparenciaGrade(gridPlanilha);
     gridPlanilha->setLayoutColunas(QStringLiteral(
         "font_sg_fonte_1 10 \"Fonte 1\"; insu_nr_codigo_1 10 \"Código 1\" botao; "
         "Descr1 27 \"Descrição 1\" ro; Unid1 6 \"Unid 1\" ro; Custo1 12 \"Custo Unit. 1\" "
         "fmt \"##,##0.00\" ro; font_sg_fonte_2 10 \"Fonte 2\"; insu_nr_codigo_2 10 \"Código 2\" "
         "botao; Descr2 28 \"Descrição 2\" ro; Unid2 6 \"Unid 2\" ro; Custo2 11 \"Custo Unit. 2\" "
         "fmt \"##,##0.00\" ro; CustoFrete 12 \"Custo do Frete\" fmt \"##,##0.00\" ro"));
-    gridPlanilha->setSomenteLeitura(true);
     gridPlanilha->insercaoPorTecla = true;
     gridPlanilha->OnCalcCellColors = [](data::Field *campo, bool, widgets::EstiloCelula &e) {
         e.fundo = campo && campo->fieldName().endsWith(QLatin1Char('1')) ? widgets::corBGR(16382450)
@@ -70,67 +64,20 @@ TFreteForm::TFreteForm(data::ConnectionBroker &broker, QWidget *parent)
         shell::Guardar(
             [this, campo] { dbxInsumoCustomDlg(campo.endsWith(QLatin1Char('1')) ? 1 : 2); });
     });
-    connect(gridPlanilha, &widgets::DBGrid::erro, this,
-        [](const QString &m) { Mensagem(m, TipoMensagem::Aviso, BotaoOk); });
-    Corpo()->addWidget(gridPlanilha, 1);
 }
 
 TFreteForm::~TFreteForm()
 {
-    delete FindInsumo1;
     delete FindInsumo2;
 }
 
 void TFreteForm::FormCreate()
 {
-    TDBForm::FormCreate();
-    for (QAction *a : {actInserir, actExcluir, actLocalizar, sepLocalizar})
-        a->setVisible(false);
-    FindInsumo1 = CriarPesquisaInsumoModelo(broker());
+    TModeloForm::FormCreate();
+    FindInsumo1 = FindInsumo;
     FindInsumo1->definirTitulo(QStringLiteral("Localização de Insumo 1"));
     FindInsumo2 = CriarPesquisaInsumoModelo(broker());
     FindInsumo2->definirTitulo(QStringLiteral("Localização de Insumo 2"));
-}
-
-void TFreteForm::AposExibir()
-{
-    m_config = LerConfigModelo(broker());
-    TDBForm::AposExibir();
-}
-
-void TFreteForm::dtsCadastroStateChange()
-{
-    TDBForm::dtsCadastroStateChange();
-    actAlterar->setEnabled(ModoCadastro == 2 && PodeAlterarModelo(m_config, true));
-}
-
-void TFreteForm::modoEdicao(bool editando)
-{
-    gridPlanilha->setSomenteLeitura(!editando);
-    dtsCadastro->setAutoEdit(editando);
-}
-
-void TFreteForm::actAlterarExecute()
-{
-    ModoCadastro = 1;
-    EdicaoIniciada();
-    modoEdicao(true);
-    dtsCadastroStateChange();
-    gridPlanilha->setFocus();
-}
-
-void TFreteForm::actSalvarExecute()
-{
-    TDBForm::actSalvarExecute();
-    modoEdicao(false);
-    dtsCadastroStateChange();
-}
-
-void TFreteForm::actDesfazerExecute()
-{
-    TDBForm::actDesfazerExecute();
-    modoEdicao(false);
-    dtsCadastroStateChange();
 }
 
 const std::optional<InsumoModelo> &TFreteForm::insumo(const QString &fonte, int codigo)
@@ -138,7 +85,7 @@ const std::optional<InsumoModelo> &TFreteForm::insumo(const QString &fonte, int 
     const QString chave = fonte.trimmed().toUpper() + QLatin1Char('/') + QString::number(codigo);
     auto it = m_insumos.find(chave);
     if (it == m_insumos.end())
-        it = m_insumos.insert(chave, LerInsumoModelo(broker(), fonte, codigo, m_config.fechado));
+        it = m_insumos.insert(chave, LerInsumoModelo(broker(), fonte, codigo, Config().fechado));
     return *it;
 }
 
@@ -171,7 +118,7 @@ void TFreteForm::dbxInsumoCustomDlg(int lado)
 {
     shell::TDBFindForm *pesquisa = lado == 1 ? FindInsumo1 : FindInsumo2;
     const std::optional<InsumoEscolhido> escolhido
-        = EscolherInsumoModelo(*pesquisa, m_config.fechado);
+        = EscolherInsumoModelo(*pesquisa, Config().fechado);
     if (escolhido) {
         const QString n = QString::number(lado);
         if (cdsCadastro->state() == data::DataSetState::Browse)

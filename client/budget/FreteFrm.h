@@ -1,13 +1,8 @@
 #pragma once
 
-#include "client/budget/ModelosCusto.h"
-#include "client/shell/DBFrm.h"
+#include "client/budget/ModeloFrm.h"
 
 #include <QHash>
-
-namespace vosk::widgets {
-class DBGrid;
-}
 
 namespace vosk::budget {
 
@@ -15,32 +10,24 @@ namespace vosk::budget {
 // the freight per unit (the first input's price minus the second's, at the last closed period;
 // empty unless both prices are above 0). Undertakings copy the pairs. Changed on the central
 // installation by "ro_admin".
-class TFreteForm : public shell::TDBForm
+class TFreteForm : public TModeloForm
 {
     Q_OBJECT
 public:
     explicit TFreteForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
     ~TFreteForm() override;
 
-    widgets::DBGrid *gridPlanilha = nullptr;
-    shell::TDBFindForm *FindInsumo1 = nullptr;
+    shell::TDBFindForm *FindInsumo1 = nullptr; // the inherited FindInsumo
     shell::TDBFindForm *FindInsumo2 = nullptr;
 
-    void actAlterarExecute() override;
-    void actSalvarExecute() override;
-    void actDesfazerExecute() override;
-    void dtsCadastroStateChange() override;
     void cdsCadastroCalcFields();
     void dbxInsumoCustomDlg(int lado);
 
 protected:
     void FormCreate() override;
-    void AposExibir() override;
 
 private:
-    void modoEdicao(bool editando);
     const std::optional<InsumoModelo> &insumo(const QString &fonte, int codigo);
-    ConfigModelo m_config;
     QHash<QString, std::optional<InsumoModelo>> m_insumos; // by "source/code"
 };
 

@@ -65,12 +65,10 @@ QString TextoPercentualBDI(double bdi)
 }
 
 TBDIForm::TBDIForm(data::ConnectionBroker &broker, QWidget *parent)
-    : TDBForm(broker, parent)
+    : TModeloForm(
+        broker, QStringLiteral("Modelo de B.D.I."), QStringLiteral("BDIForm"), true, parent)
     , m_campos {Numero, Codigo, Unidade}
 {
-    setObjectName(QStringLiteral("BDIForm"));
-    gvFormIntegrator->Titulo = QStringLiteral("Modelo de B.D.I.");
-    setWindowTitle(gvFormIntegrator->Titulo);
     cdsCadastro->setProviderName(QStringLiteral("dspBdi"));
     cdsCadastro->addField(
         QStringLiteral("Nivel"), packet::FieldType::Integer, 0, data::FieldKind::Calculated);
@@ -95,16 +93,12 @@ TBDIForm::TBDIForm(data::ConnectionBroker &broker, QWidget *parent)
             TotalizarGrupos();
     };
 
-    gridPlanilha = new widgets::DBGrid(dtsCadastro, this);
-    gridPlanilha->setObjectName(QStringLiteral("gridPlanilha"));
-    shell::AparenciaGrade(gridPlanilha);
     gridPlanilha->setLayoutColunas(QStringLiteral(
         "bdii_nr_item 10 \"Item\" ro; font_sg_fonte 7 \"Fonte\"; insu_nr_codigo 9 \"Insumo\" "
         "botao; bdii_tx_descricao 60 \"Descrição do Item\"; bdii_sg_unidade 6 \"Unid\"; "
         "bdii_vl_incidencia 7 \"Grupo\" fmt \"###\"; bdii_pr_incidencia 10 \"Perc.\" "
         "fmt \"##,##0.00##\"; bdii_in_tipo 14 \"Incidência\" lista \"Não Incide\" N "
         "\"Custo\" C \"Venda\" F"));
-    gridPlanilha->setSomenteLeitura(true);
     gridPlanilha->OnCalcCellColors = [this](data::Field *, bool, widgets::EstiloCelula &e) {
         CoresLinhaModelo(e, cdsCadastro->fieldByName(Unidade)->asString().trimmed().isEmpty(),
             NivelItem(cdsCadastro->fieldByName(Numero)->asString()));
@@ -113,9 +107,6 @@ TBDIForm::TBDIForm(data::ConnectionBroker &broker, QWidget *parent)
         if (campo.compare(QLatin1String("insu_nr_codigo"), Qt::CaseInsensitive) == 0)
             shell::Guardar([this] { dbxInsumoBDICustomDlg(); });
     });
-    connect(gridPlanilha, &widgets::DBGrid::erro, this,
-        [](const QString &m) { Mensagem(m, TipoMensagem::Aviso, BotaoOk); });
-    Corpo()->addWidget(gridPlanilha, 1);
     auto *rodape = new QHBoxLayout;
     rodape->addStretch(1);
     rodape->addWidget(new QLabel(QStringLiteral("B.D.I."), this));
@@ -133,62 +124,25 @@ TBDIForm::TBDIForm(data::ConnectionBroker &broker, QWidget *parent)
     actBaixarItem = acoes.at(3);
 }
 
-TBDIForm::~TBDIForm()
-{
-    delete FindInsumo;
-}
-
 void TBDIForm::FormCreate()
 {
-    TDBForm::FormCreate();
-    for (QAction *a : {actInserir, actExcluir, actLocalizar, sepLocalizar})
-        a->setVisible(false);
+    TModeloForm::FormCreate();
     mmiEditar->addSeparator();
     QMenu *movimentacao = mmiEditar->addMenu(QStringLiteral("Movimentação da Planilha"));
     movimentacao->addActions({actVoltarNivel, actAvancarNivel, actSubirItem, actBaixarItem});
-    FindInsumo = CriarPesquisaInsumoModelo(broker());
     Ocupado = false;
-}
-
-void TBDIForm::AposExibir()
-{
-    m_config = LerConfigModelo(broker());
-    TDBForm::AposExibir();
 }
 
 void TBDIForm::dtsCadastroStateChange()
 {
-    TDBForm::dtsCadastroStateChange();
-    actAlterar->setEnabled(ModoCadastro == 2 && PodeAlterarModelo(m_config, true));
+    TModeloForm::dtsCadastroStateChange();
     for (QAction *a : {actVoltarNivel, actAvancarNivel, actSubirItem, actBaixarItem})
         a->setEnabled(ModoCadastro < 2);
 }
 
-void TBDIForm::modoEdicao(bool editando)
-{
-    gridPlanilha->setSomenteLeitura(!editando);
-    dtsCadastro->setAutoEdit(editando);
-}
-
-void TBDIForm::actAlterarExecute()
-{
-    ModoCadastro = 1;
-    EdicaoIniciada();
-    modoEdicao(true);
-    dtsCadastroStateChange();
-    gridPlanilha->setFocus();
-}
-
-void TBDIForm::actSalvarExecute()
-{
-    TDBForm::actSalvarExecute();
-    modoEdicao(false);
-}
-
 void TBDIForm::actDesfazerExecute()
 {
-    TDBForm::actDesfazerExecute();
-    modoEdicao(false);
+    TModeloForm::actDesfazerExecute();
     mostrarBDI();
 }
 
@@ -263,11 +217,11 @@ void TBDIForm::cdsCadastroinsu_nr_codigoValidate(data::Field &campo)
         return;
     const QString fonte = cdsCadastro->fieldByName(QStringLiteral("font_sg_fonte"))->asString();
     const std::optional<InsumoModelo> insumo
-        = LerInsumoModelo(broker(), fonte, int(campo.asInteger()), m_config.fechado);
+        = LerInsumoModelo(broker(), fonte, int(campo.asInteger()), Config().fechado);
     if (!insumo) {
         Mensagem(QStringLiteral("O insumo %1 %2 não tem preço em %3.")
                      .arg(fonte.trimmed(), QString::number(campo.asInteger()),
-                         TextoPeriodoModelo(m_config.fechado)),
+                         TextoPeriodoModelo(Config().fechado)),
             TipoMensagem::Aviso, BotaoOk);
         data::silentAbort();
     }
@@ -277,7 +231,7 @@ void TBDIForm::cdsCadastroinsu_nr_codigoValidate(data::Field &campo)
 void TBDIForm::dbxInsumoBDICustomDlg()
 {
     const std::optional<InsumoEscolhido> escolhido
-        = EscolherInsumoModelo(*FindInsumo, m_config.fechado);
+        = EscolherInsumoModelo(*FindInsumo, Config().fechado);
     if (escolhido) {
         if (cdsCadastro->state() == data::DataSetState::Browse)
             cdsCadastro->edit();

@@ -1,13 +1,8 @@
 #pragma once
 
-#include "client/budget/ModelosCusto.h"
-#include "client/shell/DBFrm.h"
+#include "client/budget/ModeloFrm.h"
 
 class QLabel;
-
-namespace vosk::widgets {
-class DBGrid;
-}
 
 namespace vosk::budget {
 
@@ -15,24 +10,19 @@ namespace vosk::budget {
 // numbered as an outline (insert, outdent, indent, move up and down with Ctrl+arrows); every
 // group row carries the sum of the percentages of its block, and the label shows the BDI
 // percentage the sheet gives. Changed on the central installation by "ro_admin".
-class TBDIForm : public shell::TDBForm
+class TBDIForm : public TModeloForm
 {
     Q_OBJECT
 public:
     explicit TBDIForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
-    ~TBDIForm() override;
 
-    widgets::DBGrid *gridPlanilha = nullptr;
     QLabel *lblBDI = nullptr;
     QAction *actVoltarNivel = nullptr;
     QAction *actAvancarNivel = nullptr;
     QAction *actSubirItem = nullptr;
     QAction *actBaixarItem = nullptr;
-    shell::TDBFindForm *FindInsumo = nullptr;
     bool Ocupado = false; // the window rewrites rows itself
 
-    void actAlterarExecute() override;
-    void actSalvarExecute() override;
     void actDesfazerExecute() override;
     void dtsCadastroStateChange() override;
     void InserirItem();
@@ -44,13 +34,10 @@ public:
 
 protected:
     void FormCreate() override;
-    void AposExibir() override;
 
 private:
-    void modoEdicao(bool editando);
     void mostrarBDI();
     CamposPlanilhaModelo m_campos;
-    ConfigModelo m_config;
 };
 
 // The BDI percentage as the label shows it: "##,##0.00%".

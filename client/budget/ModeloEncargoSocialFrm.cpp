@@ -77,13 +77,10 @@ TEncargoSocialForm::TEncargoSocialForm(data::ConnectionBroker &broker, QWidget *
 
 TEncargoSocialForm::TEncargoSocialForm(
     data::ConnectionBroker &broker, const Variante &variante, QWidget *parent)
-    : TDBForm(broker, parent)
+    : TModeloForm(broker, variante.titulo, variante.nome, false, parent)
     , m_variante(variante)
     , m_campoPercentual(variante.campoPercentual)
 {
-    setObjectName(variante.nome);
-    gvFormIntegrator->Titulo = variante.titulo;
-    setWindowTitle(variante.titulo);
     cdsCadastro->setProviderName(variante.provedor);
     for (const char *p : {"peri_nr_ano", "peri_nr_mes", "peri_nr_ordem"})
         cdsCadastro->setParam(QLatin1String(p), qint64(0));
@@ -93,15 +90,11 @@ TEncargoSocialForm::TEncargoSocialForm(
         QStringLiteral("Periodo"), QStringLiteral("peri_nr_ano;peri_nr_mes;peri_nr_ordem"), true);
     cdsPeriodo->setIndexName(QStringLiteral("Periodo"));
 
-    gridPlanilha = new widgets::DBGrid(dtsCadastro, this);
-    gridPlanilha->setObjectName(QStringLiteral("gridPlanilha"));
-    shell::AparenciaGrade(gridPlanilha);
     gridPlanilha->setLayoutColunas(QStringLiteral(
         "enci_nr_item 6 \"Item\"; font_sg_fonte 7 \"Fonte\"; insu_nr_codigo 11 \"Insumo\" botao; "
         "enci_tx_descricao 60 \"Descrição do Item\"; enci_sg_unidade 8 \"Unid\" centro; "
         "enci_tx_formula 35 \"Fórmula\"; enci_vl_item 17 \"Valor\" fmt \"##,##0.00##\"; "
         "enci_in_sinal oculto"));
-    gridPlanilha->setSomenteLeitura(true);
     gridPlanilha->insercaoPorTecla = true;
     gridPlanilha->OnCalcCellColors = [this](data::Field *, bool, widgets::EstiloCelula &e) {
         const bool grupo = cdsCadastro->fieldByName(Unidade)->asString().trimmed().isEmpty();
@@ -120,9 +113,6 @@ TEncargoSocialForm::TEncargoSocialForm(
         if (campo.compare(Insumo, Qt::CaseInsensitive) == 0)
             shell::Guardar([this] { cbxInsumoCustomDlg(); });
     });
-    connect(gridPlanilha, &widgets::DBGrid::erro, this,
-        [](const QString &m) { Mensagem(m, TipoMensagem::Aviso, BotaoOk); });
-    Corpo()->addWidget(gridPlanilha, 1);
 
     auto *rodape = new QHBoxLayout;
     rodape->addWidget(new QLabel(QStringLiteral("Período"), this));
@@ -157,24 +147,15 @@ TEncargoSocialForm::TEncargoSocialForm(
     };
 }
 
-TEncargoSocialForm::~TEncargoSocialForm()
-{
-    delete FindInsumo;
-}
-
 void TEncargoSocialForm::FormCreate()
 {
-    TDBForm::FormCreate();
-    for (QAction *a : {actInserir, actExcluir, actLocalizar, sepLocalizar})
-        a->setVisible(false);
-    FindInsumo = CriarPesquisaInsumoModelo(broker());
+    TModeloForm::FormCreate();
     Recalculando = false;
 }
 
 void TEncargoSocialForm::AposExibir()
 {
-    m_config = LerConfigModelo(broker());
-    TDBForm::AposExibir();
+    TModeloForm::AposExibir();
     shell::Guardar([this] {
         preencherPeriodos();
         lkpPeriodoChange();
@@ -246,16 +227,9 @@ void TEncargoSocialForm::CarregarListaItens()
         cdsCadastro->withRecord(r, [&] { ListaItens << item->asString().trimmed().toUpper(); });
 }
 
-void TEncargoSocialForm::dtsCadastroStateChange()
-{
-    TDBForm::dtsCadastroStateChange();
-    actAlterar->setEnabled(ModoCadastro == 2 && PodeAlterarModelo(m_config, false));
-}
-
 void TEncargoSocialForm::modoEdicao(bool editando)
 {
-    gridPlanilha->setSomenteLeitura(!editando);
-    dtsCadastro->setAutoEdit(editando);
+    TModeloForm::modoEdicao(editando);
     lkpPeriodo->setEnabled(!editando);
 }
 
@@ -287,11 +261,7 @@ void TEncargoSocialForm::actAlterarExecute()
                 TotalizarEncargosSociais();
         }
     }
-    ModoCadastro = 1;
-    EdicaoIniciada();
-    modoEdicao(true);
-    dtsCadastroStateChange();
-    gridPlanilha->setFocus();
+    TModeloForm::actAlterarExecute();
 }
 
 // The sheet and the period's percentage in one server transaction.
@@ -320,8 +290,7 @@ void TEncargoSocialForm::actSalvarExecute()
 
 void TEncargoSocialForm::actDesfazerExecute()
 {
-    TDBForm::actDesfazerExecute();
-    modoEdicao(false);
+    TModeloForm::actDesfazerExecute();
     mostrarPercentual();
     CarregarListaItens();
 }

@@ -1,18 +1,13 @@
 #pragma once
 
-#include "client/budget/ModelosCusto.h"
+#include "client/budget/ModeloFrm.h"
 #include "client/budget/calc/EncargosSociais.h"
 #include "client/budget/calc/FormulasPlanilha.h"
-#include "client/shell/DBFrm.h"
 
 #include <QStringList>
 
 class QComboBox;
 class QLabel;
-
-namespace vosk::widgets {
-class DBGrid;
-}
 
 namespace vosk::budget {
 
@@ -22,25 +17,21 @@ namespace vosk::budget {
 // posted row computes the formulas that read it and totals the groups; the sum of the signed
 // groups is the period's percentage, saved with the sheet in one transaction.
 // TEncargoSocial2Form is the same window over the monthly model.
-class TEncargoSocialForm : public shell::TDBForm
+class TEncargoSocialForm : public TModeloForm
 {
     Q_OBJECT
 public:
     explicit TEncargoSocialForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
-    ~TEncargoSocialForm() override;
 
     data::ClientDataSet *cdsPeriodo = nullptr; // every period, the newest first
-    widgets::DBGrid *gridPlanilha = nullptr;
     QComboBox *lkpPeriodo = nullptr;
     QLabel *lblValorTotal = nullptr; // the period's percentage
-    shell::TDBFindForm *FindInsumo = nullptr;
     QStringList ListaItens; // the items formulas may name, taken when the sheet opens
     bool Recalculando = false;
 
     void actAlterarExecute() override;
     void actSalvarExecute() override;
     void actDesfazerExecute() override;
-    void dtsCadastroStateChange() override;
     void lkpPeriodoChange();
     void cdsCadastroNewRecord();
     void cdsCadastroBeforeEdit();
@@ -69,6 +60,7 @@ protected:
 
     void FormCreate() override;
     void AposExibir() override;
+    void modoEdicao(bool editando) override;
 
 private:
     QList<LinhaEncargo> lerLinhas() const;
@@ -79,12 +71,10 @@ private:
     bool periodoFechado(int linha) const;
     PeriodoModelo periodoDaLinha(int linha) const;
     PeriodoModelo periodoDosPrecos() const;
-    void modoEdicao(bool editando);
 
     Variante m_variante;
     QString m_campoPercentual;
     PeriodoModelo m_periodo;
-    ConfigModelo m_config;
     LinhaFormula m_antes;
 };
 
