@@ -1,0 +1,344 @@
+#include "client/budget/AdminLocalFrm.h"
+
+#include "client/budget/Bandeira.h"
+#include "client/budget/calc/NumeroItem.h"
+#include "client/data/ClientDataSet.h"
+#include "client/data/ConnectionBroker.h"
+#include "client/data/SilentAbort.h"
+#include "client/shell/DBFindFrm.h"
+#include "client/shell/DBGridFrm.h"
+#include "client/shell/Guarda.h"
+#include "client/shell/Mensagem.h"
+#include "client/shell/gvFormIntegrator.h"
+#include "client/widgets/DBGrid.h"
+#include "client/widgets/DataSource.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace vosk::budget {
+
+using shell::BotaoNao;
+using shell::BotaoOk;
+using shell::BotaoSim;
+using shell::Mensagem;
+using shell::TipoMensagem;
+
+namespace {
+
+const QString Numero = QStringLiteral("adlc_nr_item");
+const QString Codigo = QStringLiteral("adlc_nr_codigo");
+const QString Unidade = QStringLiteral("adlc_sg_unidade");
+const QString Descricao = QStringLiteral("adlc_tx_descricao");
+const QString Fonte = QStringLiteral("font_sg_fonte");
+const QString Marca = QStringLiteral("adlc_in_item");
+const QString CodigoInsumo = QStringLiteral("adlc_nr_cod_insu_serv");
+const QString Quantidade = QStringLiteral("adlc_qn_quantidade");
+const QString Unitario = QStringLiteral("adlc_vl_unitario");
+const QString Prazo = QStringLiteral("adlc_nr_prazo");
+const QString Total = QStringLiteral("adlc_vl_total");
+const QString TipoValor = QStringLiteral("adlc_in_tipo_valor");
+
+std::optional<double> opcional(const data::ClientDataSet &ds, const QString &campo)
+{
+    const data::Field *f = ds.fieldByName(campo);
+    return f->isNull() ? std::nullopt : std::optional<double>(f->asFloat());
+}
+
+QChar letra(const data::ClientDataSet &ds, const QString &campo)
+{
+    const QString t = ds.fieldByName(campo)->asString().trimmed();
+    return t.isEmpty() ? QChar() : t.at(0);
+}
+
+LinhaAdminLocal linhaAtual(const data::ClientDataSet &ds)
+{
+    LinhaAdminLocal l;
+    l.codigo = int(ds.fieldByName(Codigo)->asInteger());
+    l.numero = ds.fieldByName(Numero)->asString();
+    l.fonte = ds.fieldByName(Fonte)->asString().trimmed();
+    l.insumoServico = letra(ds, Marca);
+    l.codigoInsumoServico = int(ds.fieldByName(CodigoInsumo)->asInteger());
+    l.descricao = ds.fieldByName(Descricao)->asString();
+    l.unidade = ds.fieldByName(Unidade)->asString().trimmed();
+    l.quantidade = opcional(ds, Quantidade);
+    l.prazo = opcional(ds, Prazo);
+    l.valorUnitario = opcional(ds, Unitario);
+    l.total = ds.fieldByName(Total)->asFloat();
+    const QChar tipo = letra(ds, TipoValor);
+    l.tipoValor = tipo.isNull() ? QChar(u'V') : tipo;
+    return l;
+}
+
+} // namespace
+
+TAdminLocalForm::TAdminLocalForm(data::ConnectionBroker &broker, const QString &provedor,
+    const QString &titulo, const QString &nome, QWidget *parent)
+    : TModeloForm(broker, titulo, nome, true, parent)
+    , m_campos {Numero, Codigo, Unidade}
+{
+    cdsCadastro->setProviderName(provedor);
+    cdsCadastro->addField(
+        QStringLiteral("Nivel"), packet::FieldType::Integer, 0, data::FieldKind::Calculated);
+    cdsCadastro->OnCalcFields = [](data::ClientDataSet &d) {
+        d.fieldByName(QStringLiteral("Nivel"))
+            ->setValue(qint64(NivelItem(d.fieldByName(Numero)->asString())));
+    };
+    cdsCadastro->setIndexFieldNames(Numero);
+    cdsCadastro->AfterOpen = [this](data::ClientDataSet &ds) {
+        // A new row is posted before it is described; the save drops the rows left empty.
+        ds.fieldByName(Descricao)->required = false;
+        ds.fieldByName(Numero)->OnGetText
+            = [](const data::Field &f, bool) { return FormatarNumeroItem(f.asString()); };
+        ds.fieldByName(Marca)->OnValidate
+            = [this](data::Field &f) { cdsCadastroadlc_in_itemValidate(f); };
+        ds.fieldByName(CodigoInsumo)->OnValidate
+            = [this](data::Field &f) { cdsCadastroadlc_nr_cod_insu_servValidate(f); };
+    };
+    cdsCadastro->BeforePost = [this](data::ClientDataSet &) { cdsCadastroBeforePost(); };
+    cdsCadastro->AfterPost = [this](data::ClientDataSet &) {
+        if (!Ocupado)
+            TotalizarGrupos();
+    };
+    cdsCadastro->AfterDelete = [this](data::ClientDataSet &) {
+        if (!Ocupado)
+            TotalizarGrupos();
+    };
+
+    gridPlanilha->setLayoutColunas(QStringLiteral(
+        "adlc_nr_item 10 \"Item\" ro; font_sg_fonte 7 \"Fonte\"; adlc_in_item 4 \"I/S\"; "
+        "adlc_nr_cod_insu_serv 8 \"Insumo\" botao; adlc_tx_descricao 50 \"Descricao do Item\"; "
+        "adlc_sg_unidade 6 \"Unid\"; adlc_qn_quantidade 9 \"Quant\" fmt \"##,##0.00##\"; "
+        "adlc_vl_unitario 12 \"Custo Unit.\" fmt \"##,##0.00\"; adlc_nr_prazo 7 \"Prazo\" "
+        "fmt \"##,##0.00\"; adlc_vl_total 13 \"Valor Total\" fmt \"##,##0.00\" ro"));
+    gridPlanilha->enterProximaColuna = true;
+    gridPlanilha->OnCalcCellColors = [this](data::Field *, bool, widgets::EstiloCelula &e) {
+        const bool grupo = cdsCadastro->fieldByName(Unidade)->asString().trimmed().isEmpty();
+        CoresLinhaModelo(e, grupo, NivelItem(cdsCadastro->fieldByName(Numero)->asString()));
+        const QString tipo = cdsCadastro->fieldByName(TipoValor)->asString().trimmed();
+        if (!grupo && !tipo.isEmpty() && tipo != QLatin1String("V"))
+            e.texto = Qt::darkGreen;
+    };
+    connect(gridPlanilha, &widgets::DBGrid::botaoClicado, this, [this](const QString &campo) {
+        if (campo.compare(CodigoInsumo, Qt::CaseInsensitive) == 0)
+            shell::Guardar([this] { dbxInsumoBDICustomDlg(); });
+    });
+
+    const QList<QAction *> acoes = LigarComandosPlanilha(*this, *gridPlanilha,
+        {[this](ComandoNumeracao c) { Movimentar(c); }, [this] { InserirItem(); },
+            [this] { ExcluirItem(); }});
+    actVoltarNivel = acoes.at(0);
+    actAvancarNivel = acoes.at(1);
+    actSubirItem = acoes.at(2);
+    actBaixarItem = acoes.at(3);
+    // F4 in the "Insumo" column: an input row, its picker.
+    gridPlanilha->OnKeyDown = [this, comandos = gridPlanilha->OnKeyDown](QKeyEvent *ev) {
+        if (comandos(ev))
+            return true;
+        if (ev->key() == Qt::Key_F4 && !gridPlanilha->somenteLeitura()
+            && gridPlanilha->campoAtual().compare(CodigoInsumo, Qt::CaseInsensitive) == 0) {
+            shell::Guardar([this] {
+                if (cdsCadastro->state() == data::DataSetState::Browse)
+                    cdsCadastro->edit();
+                cdsCadastro->fieldByName(Marca)->setAsString(QStringLiteral("I"));
+                dbxInsumoBDICustomDlg();
+            });
+            return true;
+        }
+        return false;
+    };
+}
+
+void TAdminLocalForm::FormCreate()
+{
+    TModeloForm::FormCreate();
+    mmiEditar->addSeparator();
+    QMenu *movimentacao = mmiEditar->addMenu(QStringLiteral("Movimentação da Planilha"));
+    movimentacao->addActions({actVoltarNivel, actAvancarNivel, actSubirItem, actBaixarItem});
+    Ocupado = false;
+}
+
+void TAdminLocalForm::AposExibir()
+{
+    TModeloForm::AposExibir();
+    data::ClientDataSet periodo;
+    periodo.setData(broker().GetRecords(QStringLiteral("dspPeriodo"), {}));
+    if (periodo.locate(QStringLiteral("peri_nr_ano;peri_nr_mes;peri_nr_ordem"),
+            {qint64(Config().fechado.ano), qint64(Config().fechado.mes),
+                qint64(Config().fechado.ordem)}))
+        EncargoSocialMensal
+            = periodo.fieldByName(QStringLiteral("peri_pr_encargo_social_2"))->asFloat();
+}
+
+void TAdminLocalForm::dtsCadastroStateChange()
+{
+    TModeloForm::dtsCadastroStateChange();
+    for (QAction *a : {actVoltarNivel, actAvancarNivel, actSubirItem, actBaixarItem})
+        a->setEnabled(ModoCadastro < 2);
+}
+
+// Rows left without description and unit are dropped, then the sheet is saved in one
+// transaction.
+void TAdminLocalForm::actSalvarExecute()
+{
+    data::ClientDataSet &ds = *cdsCadastro;
+    ds.checkBrowseMode();
+    {
+        Bandeira ocupado(Ocupado);
+        for (int r = ds.recordCount(); r >= 1; --r) {
+            ds.setRecNo(r);
+            if (ds.fieldByName(Descricao)->asString().trimmed().isEmpty()
+                && ds.fieldByName(Unidade)->asString().trimmed().isEmpty())
+                ds.deleteRecord();
+        }
+    }
+    TotalizarGrupos();
+    TModeloForm::actSalvarExecute();
+}
+
+void TAdminLocalForm::InserirItem()
+{
+    if (ModoCadastro == 2)
+        return;
+    cdsCadastro->checkBrowseMode(); // the row's own post rules first
+    {
+        Bandeira ocupado(Ocupado);
+        InserirLinhaModelo(*cdsCadastro, m_campos, [this](const QString &) {
+            cdsCadastro->fieldByName(TipoValor)->setAsString(QStringLiteral("V"));
+        });
+    }
+    gridPlanilha->setCampoAtual(Descricao);
+}
+
+void TAdminLocalForm::ExcluirItem()
+{
+    if (ModoCadastro == 2 || cdsCadastro->isEmpty())
+        return;
+    if (Mensagem(
+            QStringLiteral("Excluir o registro?"), TipoMensagem::Confirmacao, BotaoSim | BotaoNao)
+        != BotaoSim)
+        return;
+    cdsCadastro->deleteRecord();
+}
+
+void TAdminLocalForm::Movimentar(ComandoNumeracao comando)
+{
+    if (ModoCadastro == 2)
+        return;
+    cdsCadastro->checkBrowseMode(); // the row's own post rules first
+    {
+        Bandeira ocupado(Ocupado);
+        ExecutarComandoModelo(*cdsCadastro, m_campos, comando);
+    }
+    TotalizarGrupos();
+}
+
+QList<LinhaAdminLocal> TAdminLocalForm::LerLinhas() const
+{
+    QList<LinhaAdminLocal> linhas;
+    for (int r = 0; r < cdsCadastro->recordCount(); ++r)
+        cdsCadastro->withRecord(r, [&] { linhas.append(linhaAtual(*cdsCadastro)); });
+    return linhas;
+}
+
+// Each group row of levels 1 to 3 carries the total of its block's rows.
+void TAdminLocalForm::TotalizarGrupos()
+{
+    data::ClientDataSet &ds = *cdsCadastro;
+    if (!ds.active())
+        return;
+    ds.checkBrowseMode();
+    Bandeira ocupado(Ocupado);
+    QList<std::optional<double>> grupos;
+    for (const LinhaAdminLocal &l : TotalizarGruposAdminLocal(LerLinhas()).linhas)
+        grupos.append(l.unidade.isEmpty() ? std::optional<double>(l.total) : std::nullopt);
+    GravarColunaModelo(ds, Total, grupos);
+}
+
+// A row's total: quantity x unit cost x term when all three are above 0, else 0.
+void TAdminLocalForm::cdsCadastroBeforePost()
+{
+    if (Ocupado)
+        return;
+    const LinhaAdminLocal l = linhaAtual(*cdsCadastro);
+    if (!l.unidade.isEmpty())
+        cdsCadastro->fieldByName(Total)->setAsFloat(TotalLinhaModeloAdminLocal(l));
+}
+
+void TAdminLocalForm::cdsCadastroadlc_in_itemValidate(data::Field &campo)
+{
+    const QString v = campo.asString().trimmed().toUpper();
+    if (v.isEmpty() || v == QLatin1String("I") || v == QLatin1String("S"))
+        return;
+    Mensagem(QStringLiteral("Para o campo I/S só é permitido informar os seguintes valores: I - "
+                            "Insumo ou S - Serviços."),
+        TipoMensagem::Aviso, BotaoOk);
+    data::silentAbort();
+}
+
+// A typed code prices the row at the last closed period: a service row from its service, any
+// other from its input (labour only in hours or months; labour costs carry the monthly social
+// charges).
+void TAdminLocalForm::cdsCadastroadlc_nr_cod_insu_servValidate(data::Field &campo)
+{
+    if (Ocupado || campo.asInteger() <= 0)
+        return;
+    LinhaAdminLocal l = linhaAtual(*cdsCadastro);
+    l.codigoInsumoServico = int(campo.asInteger());
+    const bool servico = l.insumoServico == QChar(u'S');
+    const std::optional<InsumoModelo> item = servico
+        ? LerServicoModelo(broker(), l.fonte, l.codigoInsumoServico, Config().fechado)
+        : LerInsumoModelo(broker(), l.fonte, l.codigoInsumoServico, Config().fechado);
+    if (!item) {
+        Mensagem(
+            QStringLiteral("O %1 %2 %3 não tem preço em %4.")
+                .arg(servico ? QStringLiteral("serviço") : QStringLiteral("insumo"), l.fonte,
+                    QString::number(l.codigoInsumoServico), TextoPeriodoModelo(Config().fechado)),
+            TipoMensagem::Aviso, BotaoOk);
+        data::silentAbort();
+    }
+    if (!servico && !AceitaInsumoAdminLocal(item->tipoGrupo, item->unidade)) {
+        Mensagem(QStringLiteral("Não é permitido inserir mão-de-obra que não seja do tipo horista "
+                                "ou mensalista nesta planilha"),
+            TipoMensagem::Aviso, BotaoOk);
+        data::silentAbort();
+    }
+    const LinhaAdminLocal p = PrecificarLinhaAdminLocal(l,
+        ItemBaseAdminLocal {item->descricao, item->unidade, item->preco, item->tipoGrupo},
+        EncargoSocialMensal);
+    cdsCadastro->fieldByName(Descricao)->setAsString(p.descricao);
+    cdsCadastro->fieldByName(Unidade)->setAsString(p.unidade);
+    if (p.valorUnitario)
+        cdsCadastro->fieldByName(Unitario)->setAsFloat(*p.valorUnitario);
+    else
+        cdsCadastro->fieldByName(Unitario)->clear();
+}
+
+void TAdminLocalForm::dbxInsumoBDICustomDlg()
+{
+    const std::optional<InsumoEscolhido> escolhido
+        = EscolherInsumoModelo(*FindInsumo, Config().fechado);
+    if (escolhido) {
+        const std::optional<InsumoModelo> insumo
+            = LerInsumoModelo(broker(), escolhido->fonte, escolhido->codigo, Config().fechado);
+        if (insumo && !AceitaInsumoAdminLocal(insumo->tipoGrupo, insumo->unidade)) {
+            Mensagem(QStringLiteral("Não é permitido inserir mão-de-obra do tipo que não seja "
+                                    "horista ou mensalista nesta planilha"),
+                TipoMensagem::Aviso, BotaoOk);
+        } else {
+            if (cdsCadastro->state() == data::DataSetState::Browse)
+                cdsCadastro->edit();
+            cdsCadastro->fieldByName(Fonte)->setAsString(escolhido->fonte);
+            cdsCadastro->fieldByName(CodigoInsumo)->setValue(qint64(escolhido->codigo));
+        }
+    }
+    gridPlanilha->setCampoAtual(CodigoInsumo);
+    gridPlanilha->setFocus();
+}
+
+} // namespace vosk::budget

@@ -1,0 +1,134 @@
+#include "client/budget/FreteFrm.h"
+
+#include "client/budget/calc/Frete.h"
+#include "client/data/ClientDataSet.h"
+#include "client/shell/DBFindFrm.h"
+#include "client/shell/DBGridFrm.h"
+#include "client/shell/Guarda.h"
+#include "client/shell/Mensagem.h"
+#include "client/shell/gvFormIntegrator.h"
+#include "client/widgets/DBGrid.h"
+#include "client/widgets/DataSource.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace vosk::budget {
+
+using shell::BotaoNao;
+using shell::BotaoOk;
+using shell::BotaoSim;
+using shell::Mensagem;
+using shell::TipoMensagem;
+
+TFreteForm::TFreteForm(data::ConnectionBroker &broker, QWidget *parent)
+    : TModeloForm(broker, QStringLiteral("Planilha de Cálculo do Frete"),
+        QStringLiteral("FreteForm"), true, parent)
+{
+    data::ClientDataSet &ds = *cdsCadastro;
+    ds.setProviderName(QStringLiteral("dspInsumoFrete"));
+    for (const char *lado : {"1", "2"}) {
+        const QString n = QLatin1String(lado);
+        ds.addField(QStringLiteral("Descr") + n, packet::FieldType::String, 250,
+            data::FieldKind::Calculated);
+        ds.addField(
+            QStringLiteral("Unid") + n, packet::FieldType::String, 10, data::FieldKind::Calculated);
+        ds.addField(
+            QStringLiteral("Custo") + n, packet::FieldType::Float, 0, data::FieldKind::Calculated);
+    }
+    ds.addField(
+        QStringLiteral("CustoFrete"), packet::FieldType::Float, 0, data::FieldKind::Calculated);
+    ds.OnCalcFields = [this](data::ClientDataSet &) { cdsCadastroCalcFields(); };
+
+    gridPlanilha->setLayoutColunas(QStringLiteral(
+        "font_sg_fonte_1 10 \"Fonte 1\"; insu_nr_codigo_1 10 \"Código 1\" botao; "
+        "Descr1 27 \"Descrição 1\" ro; Unid1 6 \"Unid 1\" ro; Custo1 12 \"Custo Unit. 1\" "
+        "fmt \"##,##0.00\" ro; font_sg_fonte_2 10 \"Fonte 2\"; insu_nr_codigo_2 10 \"Código 2\" "
+        "botao; Descr2 28 \"Descrição 2\" ro; Unid2 6 \"Unid 2\" ro; Custo2 11 \"Custo Unit. 2\" "
+        "fmt \"##,##0.00\" ro; CustoFrete 12 \"Custo do Frete\" fmt \"##,##0.00\" ro"));
+    gridPlanilha->insercaoPorTecla = true;
+    gridPlanilha->OnCalcCellColors = [](data::Field *campo, bool, widgets::EstiloCelula &e) {
+        e.fundo = campo && campo->fieldName().endsWith(QLatin1Char('1')) ? widgets::corBGR(16382450)
+                                                                         : QColor(Qt::white);
+    };
+    gridPlanilha->OnKeyDown = [this](QKeyEvent *ev) {
+        if (ev->key() != Qt::Key_Delete || ev->modifiers() != Qt::ControlModifier
+            || gridPlanilha->somenteLeitura() || cdsCadastro->isEmpty())
+            return false;
+        if (ConfirmarExclusaoLinha())
+            shell::Guardar([this] { cdsCadastro->deleteRecord(); });
+        return true;
+    };
+    connect(gridPlanilha, &widgets::DBGrid::botaoClicado, this, [this](const QString &campo) {
+        shell::Guardar(
+            [this, campo] { dbxInsumoCustomDlg(campo.endsWith(QLatin1Char('1')) ? 1 : 2); });
+    });
+}
+
+TFreteForm::~TFreteForm()
+{
+    delete FindInsumo2;
+}
+
+void TFreteForm::FormCreate()
+{
+    TModeloForm::FormCreate();
+    FindInsumo1 = FindInsumo;
+    FindInsumo1->definirTitulo(QStringLiteral("Localização de Insumo 1"));
+    FindInsumo2 = CriarPesquisaInsumoModelo(broker());
+    FindInsumo2->definirTitulo(QStringLiteral("Localização de Insumo 2"));
+}
+
+const std::optional<InsumoModelo> &TFreteForm::insumo(const QString &fonte, int codigo)
+{
+    const QString chave = fonte.trimmed().toUpper() + QLatin1Char('/') + QString::number(codigo);
+    auto it = m_insumos.find(chave);
+    if (it == m_insumos.end())
+        it = m_insumos.insert(chave, LerInsumoModelo(broker(), fonte, codigo, Config().fechado));
+    return *it;
+}
+
+// Each side with source and code shows its input's description, unit and price at the last
+// closed period; the freight is the first price minus the second when both are above 0.
+void TFreteForm::cdsCadastroCalcFields()
+{
+    data::ClientDataSet &ds = *cdsCadastro;
+    std::optional<double> custos[2];
+    for (int lado = 1; lado <= 2; ++lado) {
+        const QString n = QString::number(lado);
+        const QString fonte = ds.fieldByName(QStringLiteral("font_sg_fonte_") + n)->asString();
+        const int codigo = int(ds.fieldByName(QStringLiteral("insu_nr_codigo_") + n)->asInteger());
+        if (fonte.trimmed().isEmpty() || codigo <= 0)
+            continue;
+        const std::optional<InsumoModelo> &i = insumo(fonte, codigo);
+        if (!i)
+            continue;
+        ds.fieldByName(QStringLiteral("Descr") + n)->setAsString(i->descricao);
+        ds.fieldByName(QStringLiteral("Unid") + n)->setAsString(i->unidade);
+        ds.fieldByName(QStringLiteral("Custo") + n)->setAsFloat(i->preco);
+        custos[lado - 1] = i->preco;
+    }
+    const std::optional<double> frete = CustoFreteModelo(custos[0], custos[1]);
+    if (frete)
+        ds.fieldByName(QStringLiteral("CustoFrete"))->setAsFloat(*frete);
+}
+
+void TFreteForm::dbxInsumoCustomDlg(int lado)
+{
+    shell::TDBFindForm *pesquisa = lado == 1 ? FindInsumo1 : FindInsumo2;
+    const std::optional<InsumoEscolhido> escolhido
+        = EscolherInsumoModelo(*pesquisa, Config().fechado);
+    if (escolhido) {
+        const QString n = QString::number(lado);
+        if (cdsCadastro->state() == data::DataSetState::Browse)
+            cdsCadastro->edit();
+        cdsCadastro->fieldByName(QStringLiteral("font_sg_fonte_") + n)
+            ->setAsString(escolhido->fonte);
+        cdsCadastro->fieldByName(QStringLiteral("insu_nr_codigo_") + n)
+            ->setValue(qint64(escolhido->codigo));
+    }
+    gridPlanilha->setFocus();
+}
+
+} // namespace vosk::budget

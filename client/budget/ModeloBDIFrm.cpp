@@ -1,0 +1,245 @@
+#include "client/budget/ModeloBDIFrm.h"
+
+#include "client/budget/Bandeira.h"
+#include "client/budget/calc/NumeroItem.h"
+#include "client/budget/calc/PercentualBDI.h"
+#include "client/budget/calc/PlanilhaBDI.h"
+#include "client/data/ClientDataSet.h"
+#include "client/data/SilentAbort.h"
+#include "client/shell/DBFindFrm.h"
+#include "client/shell/DBGridFrm.h"
+#include "client/shell/Guarda.h"
+#include "client/shell/Mensagem.h"
+#include "client/shell/gvFormIntegrator.h"
+#include "client/widgets/DBGrid.h"
+#include "client/widgets/DataSource.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace vosk::budget {
+
+using shell::BotaoNao;
+using shell::BotaoOk;
+using shell::BotaoSim;
+using shell::Mensagem;
+using shell::TipoMensagem;
+
+namespace {
+
+const QString Numero = QStringLiteral("bdii_nr_item");
+const QString Codigo = QStringLiteral("bdii_nr_codigo");
+const QString Unidade = QStringLiteral("bdii_sg_unidade");
+const QString Tipo = QStringLiteral("bdii_in_tipo");
+const QString GrupoIncidencia = QStringLiteral("bdii_vl_incidencia");
+const QString Percentual = QStringLiteral("bdii_pr_incidencia");
+
+QList<LinhaBDI> lerLinhasBDI(data::ClientDataSet &ds)
+{
+    QList<LinhaBDI> linhas;
+    for (int r = 0; r < ds.recordCount(); ++r) {
+        ds.withRecord(r, [&] {
+            const QString tipo = ds.fieldByName(Tipo)->asString().trimmed();
+            linhas.append({ds.fieldByName(Numero)->asString(),
+                ds.fieldByName(Unidade)->asString().trimmed().isEmpty(),
+                tipo.isEmpty() ? QChar() : tipo.at(0), ds.fieldByName(GrupoIncidencia)->asFloat(),
+                ds.fieldByName(Percentual)->asFloat()});
+        });
+    }
+    return linhas;
+}
+
+} // namespace
+
+QString TextoPercentualBDI(double bdi)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(bdi, 'f', 2) + QLatin1Char('%');
+}
+
+TBDIForm::TBDIForm(data::ConnectionBroker &broker, QWidget *parent)
+    : TModeloForm(
+        broker, QStringLiteral("Modelo de B.D.I."), QStringLiteral("BDIForm"), true, parent)
+    , m_campos {Numero, Codigo, Unidade}
+{
+    cdsCadastro->setProviderName(QStringLiteral("dspBdi"));
+    cdsCadastro->addField(
+        QStringLiteral("Nivel"), packet::FieldType::Integer, 0, data::FieldKind::Calculated);
+    cdsCadastro->OnCalcFields = [](data::ClientDataSet &d) {
+        d.fieldByName(QStringLiteral("Nivel"))
+            ->setValue(qint64(NivelItem(d.fieldByName(Numero)->asString())));
+    };
+    cdsCadastro->setIndexFieldNames(Numero);
+    cdsCadastro->AfterOpen = [this](data::ClientDataSet &ds) {
+        ds.fieldByName(Numero)->OnGetText
+            = [](const data::Field &f, bool) { return FormatarNumeroItem(f.asString()); };
+        ds.fieldByName(QStringLiteral("insu_nr_codigo"))->OnValidate
+            = [this](data::Field &f) { cdsCadastroinsu_nr_codigoValidate(f); };
+        mostrarBDI();
+    };
+    cdsCadastro->AfterPost = [this](data::ClientDataSet &) {
+        if (!Ocupado)
+            TotalizarGrupos();
+    };
+    cdsCadastro->AfterDelete = [this](data::ClientDataSet &) {
+        if (!Ocupado)
+            TotalizarGrupos();
+    };
+
+    gridPlanilha->setLayoutColunas(QStringLiteral(
+        "bdii_nr_item 10 \"Item\" ro; font_sg_fonte 7 \"Fonte\"; insu_nr_codigo 9 \"Insumo\" "
+        "botao; bdii_tx_descricao 60 \"Descrição do Item\"; bdii_sg_unidade 6 \"Unid\"; "
+        "bdii_vl_incidencia 7 \"Grupo\" fmt \"###\"; bdii_pr_incidencia 10 \"Perc.\" "
+        "fmt \"##,##0.00##\"; bdii_in_tipo 14 \"Incidência\" lista \"Não Incide\" N "
+        "\"Custo\" C \"Venda\" F"));
+    gridPlanilha->OnCalcCellColors = [this](data::Field *, bool, widgets::EstiloCelula &e) {
+        CoresLinhaModelo(e, cdsCadastro->fieldByName(Unidade)->asString().trimmed().isEmpty(),
+            NivelItem(cdsCadastro->fieldByName(Numero)->asString()));
+    };
+    connect(gridPlanilha, &widgets::DBGrid::botaoClicado, this, [this](const QString &campo) {
+        if (campo.compare(QLatin1String("insu_nr_codigo"), Qt::CaseInsensitive) == 0)
+            shell::Guardar([this] { dbxInsumoBDICustomDlg(); });
+    });
+    auto *rodape = new QHBoxLayout;
+    rodape->addStretch(1);
+    rodape->addWidget(new QLabel(QStringLiteral("B.D.I."), this));
+    lblBDI = new QLabel(QStringLiteral("0,00%"), this);
+    lblBDI->setObjectName(QStringLiteral("lblBDI"));
+    rodape->addWidget(lblBDI);
+    Corpo()->addLayout(rodape);
+
+    const QList<QAction *> acoes = LigarComandosPlanilha(*this, *gridPlanilha,
+        {[this](ComandoNumeracao c) { Movimentar(c); }, [this] { InserirItem(); },
+            [this] { ExcluirItem(); }});
+    actVoltarNivel = acoes.at(0);
+    actAvancarNivel = acoes.at(1);
+    actSubirItem = acoes.at(2);
+    actBaixarItem = acoes.at(3);
+}
+
+void TBDIForm::FormCreate()
+{
+    TModeloForm::FormCreate();
+    mmiEditar->addSeparator();
+    QMenu *movimentacao = mmiEditar->addMenu(QStringLiteral("Movimentação da Planilha"));
+    movimentacao->addActions({actVoltarNivel, actAvancarNivel, actSubirItem, actBaixarItem});
+    Ocupado = false;
+}
+
+void TBDIForm::dtsCadastroStateChange()
+{
+    TModeloForm::dtsCadastroStateChange();
+    for (QAction *a : {actVoltarNivel, actAvancarNivel, actSubirItem, actBaixarItem})
+        a->setEnabled(ModoCadastro < 2);
+}
+
+void TBDIForm::actDesfazerExecute()
+{
+    TModeloForm::actDesfazerExecute();
+    mostrarBDI();
+}
+
+// A new row (Insert): numbered by the outline's rules, of its parent's incidence kind ("C"
+// without one), posted at once.
+void TBDIForm::InserirItem()
+{
+    if (ModoCadastro == 2)
+        return;
+    cdsCadastro->checkBrowseMode(); // the row's own post rules first
+    const QList<LinhaBDI> linhas = lerLinhasBDI(*cdsCadastro);
+    {
+        Bandeira ocupado(Ocupado);
+        InserirLinhaModelo(*cdsCadastro, m_campos, [this, &linhas](const QString &numero) {
+            cdsCadastro->fieldByName(Tipo)->setAsString(QString(TipoNovaLinhaBDI(linhas, numero)));
+        });
+    }
+    TotalizarGrupos();
+}
+
+// Ctrl+Delete: the current row alone, after the question; the groups are totalled again.
+void TBDIForm::ExcluirItem()
+{
+    if (ModoCadastro == 2 || cdsCadastro->isEmpty())
+        return;
+    if (Mensagem(
+            QStringLiteral("Excluir o registro?"), TipoMensagem::Confirmacao, BotaoSim | BotaoNao)
+        != BotaoSim)
+        return;
+    cdsCadastro->deleteRecord();
+}
+
+void TBDIForm::Movimentar(ComandoNumeracao comando)
+{
+    if (ModoCadastro == 2)
+        return;
+    cdsCadastro->checkBrowseMode(); // the row's own post rules first
+    bool mudou = false;
+    {
+        Bandeira ocupado(Ocupado);
+        mudou = ExecutarComandoModelo(*cdsCadastro, m_campos, comando);
+    }
+    if (mudou)
+        TotalizarGrupos();
+}
+
+// Every group row of levels 1 to 3 carries the sum of its block's percentages; the label shows
+// the sheet's BDI.
+void TBDIForm::TotalizarGrupos()
+{
+    data::ClientDataSet &ds = *cdsCadastro;
+    if (!ds.active())
+        return;
+    ds.checkBrowseMode();
+    Bandeira ocupado(Ocupado);
+    QList<std::optional<double>> grupos;
+    for (const LinhaBDI &l : TotalizarGruposBDI(lerLinhasBDI(ds)))
+        grupos.append(l.grupo ? std::optional<double>(l.percentual) : std::nullopt);
+    GravarColunaModelo(ds, Percentual, grupos);
+    mostrarBDI();
+}
+
+void TBDIForm::mostrarBDI()
+{
+    lblBDI->setText(TextoPercentualBDI(CalcularTotalBDI(lerLinhasBDI(*cdsCadastro))));
+}
+
+// A typed input code: the row takes the input's description at the last closed period.
+void TBDIForm::cdsCadastroinsu_nr_codigoValidate(data::Field &campo)
+{
+    if (Ocupado || campo.asInteger() <= 0)
+        return;
+    const QString fonte = cdsCadastro->fieldByName(QStringLiteral("font_sg_fonte"))->asString();
+    const std::optional<InsumoModelo> insumo
+        = LerInsumoModelo(broker(), fonte, int(campo.asInteger()), Config().fechado);
+    if (!insumo) {
+        Mensagem(QStringLiteral("O insumo %1 %2 não tem preço em %3.")
+                     .arg(fonte.trimmed(), QString::number(campo.asInteger()),
+                         TextoPeriodoModelo(Config().fechado)),
+            TipoMensagem::Aviso, BotaoOk);
+        data::silentAbort();
+    }
+    cdsCadastro->fieldByName(QStringLiteral("bdii_tx_descricao"))->setAsString(insumo->descricao);
+}
+
+void TBDIForm::dbxInsumoBDICustomDlg()
+{
+    const std::optional<InsumoEscolhido> escolhido
+        = EscolherInsumoModelo(*FindInsumo, Config().fechado);
+    if (escolhido) {
+        if (cdsCadastro->state() == data::DataSetState::Browse)
+            cdsCadastro->edit();
+        cdsCadastro->fieldByName(QStringLiteral("font_sg_fonte"))->setAsString(escolhido->fonte);
+        cdsCadastro->fieldByName(QStringLiteral("insu_nr_codigo"))
+            ->setValue(qint64(escolhido->codigo));
+    }
+    gridPlanilha->setFocus();
+}
+
+} // namespace vosk::budget

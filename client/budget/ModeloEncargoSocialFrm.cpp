@@ -1,0 +1,489 @@
+#include "client/budget/ModeloEncargoSocialFrm.h"
+
+#include "client/budget/Bandeira.h"
+#include "client/budget/calc/Formulas.h"
+#include "client/data/ClientDataSet.h"
+#include "client/data/ConnectionBroker.h"
+#include "client/data/SilentAbort.h"
+#include "client/shell/DBFindFrm.h"
+#include "client/shell/DBGridFrm.h"
+#include "client/shell/DlgEsperaFrm.h"
+#include "client/shell/Guarda.h"
+#include "client/shell/Mensagem.h"
+#include "client/shell/Sessao.h"
+#include "client/shell/gvFormIntegrator.h"
+#include "client/widgets/DBGrid.h"
+#include "client/widgets/DataSource.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace vosk::budget {
+
+using shell::BotaoNao;
+using shell::BotaoOk;
+using shell::BotaoSim;
+using shell::Mensagem;
+using shell::TipoMensagem;
+
+namespace {
+
+const QString Item = QStringLiteral("enci_nr_item");
+const QString Descricao = QStringLiteral("enci_tx_descricao");
+const QString Unidade = QStringLiteral("enci_sg_unidade");
+const QString Formula = QStringLiteral("enci_tx_formula");
+const QString Valor = QStringLiteral("enci_vl_item");
+const QString Sinal = QStringLiteral("enci_in_sinal");
+const QString Fonte = QStringLiteral("font_sg_fonte");
+const QString Insumo = QStringLiteral("insu_nr_codigo");
+
+std::optional<double> opcional(const data::Field *f)
+{
+    return f->isNull() ? std::nullopt : std::optional<double>(f->asFloat());
+}
+
+void gravarOpcional(data::Field *f, const std::optional<double> &v)
+{
+    if (v)
+        f->setAsFloat(*v);
+    else
+        f->clear();
+}
+
+bool mesmoValor(const std::optional<double> &a, const std::optional<double> &b)
+{
+    if (!a || !b)
+        return a.has_value() == b.has_value();
+    return std::abs(*a - *b) < 0.00005;
+}
+
+} // namespace
+
+TEncargoSocialForm::TEncargoSocialForm(data::ConnectionBroker &broker, QWidget *parent)
+    : TEncargoSocialForm(broker,
+        {QStringLiteral("dspEncargoSocial"), QStringLiteral("peri_pr_encargo_social"),
+            QStringLiteral("sp_duplicate_encargo_social"),
+            QStringLiteral("Modelo de Encargo Social Horista"),
+            QStringLiteral("EncargoSocialForm")},
+        parent)
+{ }
+
+TEncargoSocialForm::TEncargoSocialForm(
+    data::ConnectionBroker &broker, const Variante &variante, QWidget *parent)
+    : TModeloForm(broker, variante.titulo, variante.nome, false, parent)
+    , m_variante(variante)
+    , m_campoPercentual(variante.campoPercentual)
+{
+    cdsCadastro->setProviderName(variante.provedor);
+    for (const char *p : {"peri_nr_ano", "peri_nr_mes", "peri_nr_ordem"})
+        cdsCadastro->setParam(QLatin1String(p), qint64(0));
+    cdsCadastro->setIndexFieldNames(Item);
+    cdsPeriodo = CriarConjunto(QStringLiteral("cdsPeriodo"), QStringLiteral("dspPeriodo"));
+    cdsPeriodo->addIndex(
+        QStringLiteral("Periodo"), QStringLiteral("peri_nr_ano;peri_nr_mes;peri_nr_ordem"), true);
+    cdsPeriodo->setIndexName(QStringLiteral("Periodo"));
+
+    gridPlanilha->setLayoutColunas(QStringLiteral(
+        "enci_nr_item 6 \"Item\"; font_sg_fonte 7 \"Fonte\"; insu_nr_codigo 11 \"Insumo\" botao; "
+        "enci_tx_descricao 60 \"Descrição do Item\"; enci_sg_unidade 8 \"Unid\" centro; "
+        "enci_tx_formula 35 \"Fórmula\"; enci_vl_item 17 \"Valor\" fmt \"##,##0.00##\"; "
+        "enci_in_sinal oculto"));
+    gridPlanilha->insercaoPorTecla = true;
+    gridPlanilha->OnCalcCellColors = [this](data::Field *, bool, widgets::EstiloCelula &e) {
+        const bool grupo = cdsCadastro->fieldByName(Unidade)->asString().trimmed().isEmpty();
+        e.fundo = grupo ? widgets::corBGR(15132364) : QColor(Qt::white);
+        e.negrito = grupo;
+    };
+    gridPlanilha->OnKeyDown = [this](QKeyEvent *ev) {
+        if (ev->key() != Qt::Key_Delete || ev->modifiers() != Qt::ControlModifier
+            || gridPlanilha->somenteLeitura() || cdsCadastro->isEmpty())
+            return false;
+        if (ConfirmarExclusaoLinha())
+            shell::Guardar([this] { cdsCadastro->deleteRecord(); });
+        return true;
+    };
+    connect(gridPlanilha, &widgets::DBGrid::botaoClicado, this, [this](const QString &campo) {
+        if (campo.compare(Insumo, Qt::CaseInsensitive) == 0)
+            shell::Guardar([this] { cbxInsumoCustomDlg(); });
+    });
+
+    auto *rodape = new QHBoxLayout;
+    rodape->addWidget(new QLabel(QStringLiteral("Período"), this));
+    lkpPeriodo = new QComboBox(this);
+    lkpPeriodo->setObjectName(QStringLiteral("lkpPeriodo"));
+    lkpPeriodo->setMinimumContentsLength(18);
+    rodape->addWidget(lkpPeriodo);
+    rodape->addStretch(1);
+    rodape->addWidget(new QLabel(QStringLiteral("Valor Total"), this));
+    lblValorTotal = new QLabel(this);
+    lblValorTotal->setObjectName(QStringLiteral("lblValorTotal"));
+    lblValorTotal->setMinimumWidth(120);
+    lblValorTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    rodape->addWidget(lblValorTotal);
+    Corpo()->addLayout(rodape);
+    connect(lkpPeriodo, &QComboBox::activated, this,
+        [this] { shell::Guardar([this] { lkpPeriodoChange(); }); });
+
+    cdsCadastro->OnNewRecord = [this](data::ClientDataSet &) { cdsCadastroNewRecord(); };
+    cdsCadastro->BeforeInsert = [this](data::ClientDataSet &) { m_antes = {}; };
+    cdsCadastro->BeforeEdit = [this](data::ClientDataSet &) { cdsCadastroBeforeEdit(); };
+    cdsCadastro->AfterPost = [this](data::ClientDataSet &) { cdsCadastroAfterPost(); };
+    cdsCadastro->AfterDelete = [this](data::ClientDataSet &) { cdsCadastroAfterDelete(); };
+    cdsCadastro->AfterOpen = [this](data::ClientDataSet &ds) {
+        ds.fieldByName(Formula)->OnValidate
+            = [this](data::Field &f) { cdsCadastroenci_tx_formulaValidate(f); };
+        ds.fieldByName(Insumo)->OnValidate
+            = [this](data::Field &f) { cdsCadastroinsu_nr_codigoValidate(f); };
+        ds.fieldByName(Insumo)->displayFormat = QStringLiteral("00000");
+        ds.fieldByName(Valor)->displayFormat = QStringLiteral("##,##0.00##");
+        CarregarListaItens();
+    };
+}
+
+void TEncargoSocialForm::FormCreate()
+{
+    TModeloForm::FormCreate();
+    Recalculando = false;
+}
+
+void TEncargoSocialForm::AposExibir()
+{
+    TModeloForm::AposExibir();
+    shell::Guardar([this] {
+        preencherPeriodos();
+        lkpPeriodoChange();
+    });
+}
+
+void TEncargoSocialForm::preencherPeriodos()
+{
+    lkpPeriodo->clear();
+    for (int r = 0; r < cdsPeriodo->recordCount(); ++r)
+        lkpPeriodo->addItem(TextoPeriodoModelo(periodoDaLinha(r)));
+    lkpPeriodo->setCurrentIndex(cdsPeriodo->isEmpty() ? -1 : 0);
+}
+
+PeriodoModelo TEncargoSocialForm::periodoDaLinha(int linha) const
+{
+    PeriodoModelo p;
+    if (linha < 0 || linha >= cdsPeriodo->recordCount())
+        return p;
+    cdsPeriodo->withRecord(linha, [&] {
+        p = {int(cdsPeriodo->fieldByName(QStringLiteral("peri_nr_ano"))->asInteger()),
+            int(cdsPeriodo->fieldByName(QStringLiteral("peri_nr_mes"))->asInteger()),
+            int(cdsPeriodo->fieldByName(QStringLiteral("peri_nr_ordem"))->asInteger())};
+    });
+    return p;
+}
+
+bool TEncargoSocialForm::periodoFechado(int linha) const
+{
+    bool fechado = true;
+    if (linha >= 0 && linha < cdsPeriodo->recordCount()) {
+        cdsPeriodo->withRecord(linha, [&] {
+            fechado = !cdsPeriodo->fieldByName(QStringLiteral("peri_dt_fechamento"))->isNull();
+        });
+    }
+    return fechado;
+}
+
+// The chosen period's sheet, read again.
+void TEncargoSocialForm::lkpPeriodoChange()
+{
+    const int linha = lkpPeriodo->currentIndex();
+    m_periodo = periodoDaLinha(linha);
+    if (linha >= 0)
+        cdsPeriodo->setRecNo(linha + 1);
+    cdsCadastro->close();
+    cdsCadastro->setParam(QStringLiteral("peri_nr_ano"), qint64(m_periodo.ano));
+    cdsCadastro->setParam(QStringLiteral("peri_nr_mes"), qint64(m_periodo.mes));
+    cdsCadastro->setParam(QStringLiteral("peri_nr_ordem"), qint64(m_periodo.ordem));
+    cdsCadastro->open();
+    mostrarPercentual();
+    dtsCadastroStateChange();
+}
+
+void TEncargoSocialForm::mostrarPercentual()
+{
+    double total = 0;
+    if (cdsPeriodo->locate(QStringLiteral("peri_nr_ano;peri_nr_mes;peri_nr_ordem"),
+            {qint64(m_periodo.ano), qint64(m_periodo.mes), qint64(m_periodo.ordem)}))
+        total = cdsPeriodo->fieldByName(m_campoPercentual)->asFloat();
+    lblValorTotal->setText(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(total, 'f', 4));
+}
+
+void TEncargoSocialForm::CarregarListaItens()
+{
+    ListaItens.clear();
+    const data::Field *item = cdsCadastro->fieldByName(Item);
+    for (int r = 0; r < cdsCadastro->recordCount(); ++r)
+        cdsCadastro->withRecord(r, [&] { ListaItens << item->asString().trimmed().toUpper(); });
+}
+
+void TEncargoSocialForm::modoEdicao(bool editando)
+{
+    TModeloForm::modoEdicao(editando);
+    lkpPeriodo->setEnabled(!editando);
+}
+
+// The open period's sheet made editable; an empty one receives the previous period's model
+// first (the copy procedure, in the server's dialect).
+void TEncargoSocialForm::actAlterarExecute()
+{
+    int linha = lkpPeriodo->currentIndex();
+    if (periodoFechado(linha)) {
+        linha = 0;
+        if (periodoFechado(linha)) {
+            Mensagem(QStringLiteral("Não existe um período em aberto, então o encargo social não "
+                                    "pode ser alterado."),
+                TipoMensagem::Aviso, BotaoOk);
+            return;
+        }
+    }
+    {
+        shell::EsperaAberta espera;
+        lkpPeriodo->setCurrentIndex(linha);
+        lkpPeriodoChange();
+        const PeriodoModelo origem = periodoDaLinha(linha + 1);
+        if (cdsCadastro->isEmpty() && origem.valido()) {
+            broker().Execute(QStringLiteral("dspSQL"), {},
+                ComandoCopiaEncargos(
+                    m_variante.procedimento, shell::DialetoFirebird(), origem, m_periodo));
+            lkpPeriodoChange();
+            if (!cdsCadastro->isEmpty())
+                TotalizarEncargosSociais();
+        }
+    }
+    TModeloForm::actAlterarExecute();
+}
+
+// The sheet and the period's percentage in one server transaction.
+void TEncargoSocialForm::actSalvarExecute()
+{
+    data::ConnectionBroker &b = broker();
+    cdsCadastro->checkBrowseMode();
+    b.StartTransaction();
+    try {
+        if (cdsCadastro->changeCount() > 0)
+            cdsCadastro->applyUpdates(-1);
+        cdsPeriodo->checkBrowseMode();
+        if (cdsPeriodo->changeCount() > 0)
+            cdsPeriodo->applyUpdates(-1);
+        b.Commit();
+    } catch (...) {
+        if (b.emTransacao())
+            shell::Guardar([&b] { b.Rollback(); });
+        throw;
+    }
+    ModoCadastro = 2;
+    EdicaoFinalizada();
+    modoEdicao(false);
+    dtsCadastroStateChange();
+}
+
+void TEncargoSocialForm::actDesfazerExecute()
+{
+    TModeloForm::actDesfazerExecute();
+    mostrarPercentual();
+    CarregarListaItens();
+}
+
+void TEncargoSocialForm::cdsCadastroNewRecord()
+{
+    cdsCadastro->fieldByName(QStringLiteral("peri_nr_ano"))->setValue(qint64(m_periodo.ano));
+    cdsCadastro->fieldByName(QStringLiteral("peri_nr_mes"))->setValue(qint64(m_periodo.mes));
+    cdsCadastro->fieldByName(QStringLiteral("peri_nr_ordem"))->setValue(qint64(m_periodo.ordem));
+}
+
+void TEncargoSocialForm::cdsCadastroBeforeEdit()
+{
+    if (Recalculando)
+        return;
+    m_antes = {cdsCadastro->fieldByName(Item)->asString().trimmed().toUpper(),
+        cdsCadastro->fieldByName(Formula)->asString(), cdsCadastro->fieldByName(Valor)->asFloat()};
+}
+
+// A row posted by the user: its item renamed in the formulas, its formula computed, the rows
+// that read it computed again, then the groups and the period's percentage.
+void TEncargoSocialForm::cdsCadastroAfterPost()
+{
+    if (Recalculando)
+        return;
+    const QString item = cdsCadastro->fieldByName(Item)->asString().trimmed().toUpper();
+    QList<LinhaEncargo> linhas = lerLinhas();
+    QList<LinhaFormula> formulas;
+    int indice = -1;
+    for (const LinhaEncargo &l : linhas) {
+        if (l.item.trimmed().toUpper() == item)
+            indice = int(formulas.size());
+        formulas.append({l.item.trimmed().toUpper(), l.formula, l.valor.value_or(0)});
+    }
+    if (indice < 0)
+        return;
+    const ResultadoRecalculo r = AposGravarLinhaFormula(formulas, indice, m_antes);
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        const LinhaFormula &f = r.linhas.at(i);
+        if (f.formula != formulas.at(i).formula)
+            linhas[i].formula = f.formula;
+        if (r.recalculados.contains(f.item))
+            linhas[i].valor = f.valor;
+    }
+    gravarLinhas(linhas);
+    TotalizarEncargosSociais();
+    for (const QString &erro : r.erros)
+        Mensagem(erro, TipoMensagem::Erro, BotaoOk);
+    if (!r.aviso.isEmpty())
+        Mensagem(r.aviso, TipoMensagem::Aviso, BotaoOk);
+}
+
+// A deleted row leaves the groups and the period's percentage: they are totalled again.
+void TEncargoSocialForm::cdsCadastroAfterDelete()
+{
+    if (!Recalculando)
+        TotalizarEncargosSociais();
+}
+
+void TEncargoSocialForm::cdsCadastroenci_tx_formulaValidate(data::Field &campo)
+{
+    if (Recalculando)
+        return;
+    const QString aviso = ValidarFormula(campo.asString(), ListaItens);
+    if (aviso.isEmpty())
+        return;
+    Mensagem(aviso, TipoMensagem::Aviso, BotaoOk);
+    data::silentAbort();
+}
+
+// The prices an input gives a row: the sheet's period, or the previous one while the sheet's
+// period is open (its prices are still being collected).
+PeriodoModelo TEncargoSocialForm::periodoDosPrecos() const
+{
+    for (int r = 0; r < cdsPeriodo->recordCount(); ++r) {
+        if (periodoDaLinha(r) == m_periodo)
+            return periodoFechado(r) ? m_periodo : periodoDaLinha(r + 1);
+    }
+    return m_periodo;
+}
+
+void TEncargoSocialForm::cdsCadastroinsu_nr_codigoValidate(data::Field &campo)
+{
+    if (Recalculando || campo.asInteger() <= 0)
+        return;
+    const QString fonte = cdsCadastro->fieldByName(Fonte)->asString().trimmed();
+    const PeriodoModelo periodo = periodoDosPrecos();
+    const std::optional<InsumoModelo> insumo
+        = LerInsumoModelo(broker(), fonte, int(campo.asInteger()), periodo);
+    if (!insumo) {
+        Mensagem(QStringLiteral("O insumo %1 %2 não tem preço em %3.")
+                     .arg(fonte, QString::number(campo.asInteger()), TextoPeriodoModelo(periodo)),
+            TipoMensagem::Aviso, BotaoOk);
+        data::silentAbort();
+    }
+    LinhaEncargo linha;
+    const LinhaEncargo valorada = ValorarLinhaPorInsumo(
+        linha, insumo->preco, insumo->unidade, insumo->tipoGrupo == QChar(u'P'));
+    cdsCadastro->fieldByName(Descricao)->setAsString(insumo->descricao);
+    cdsCadastro->fieldByName(Unidade)->setAsString(valorada.unidade);
+    cdsCadastro->fieldByName(Formula)->clear();
+    gravarOpcional(cdsCadastro->fieldByName(Valor), valorada.valor);
+}
+
+void TEncargoSocialForm::cbxInsumoCustomDlg()
+{
+    const std::optional<InsumoEscolhido> escolhido
+        = EscolherInsumoModelo(*FindInsumo, periodoDosPrecos());
+    if (escolhido) {
+        if (cdsCadastro->state() == data::DataSetState::Browse)
+            cdsCadastro->edit();
+        cdsCadastro->fieldByName(Fonte)->setAsString(escolhido->fonte);
+        cdsCadastro->fieldByName(Insumo)->setValue(qint64(escolhido->codigo));
+    }
+    gridPlanilha->setFocus();
+}
+
+QList<LinhaEncargo> TEncargoSocialForm::lerLinhas() const
+{
+    QList<LinhaEncargo> linhas;
+    data::ClientDataSet &ds = *cdsCadastro;
+    for (int r = 0; r < ds.recordCount(); ++r) {
+        ds.withRecord(r, [&] {
+            LinhaEncargo l;
+            l.item = ds.fieldByName(Item)->asString();
+            l.descricao = ds.fieldByName(Descricao)->asString();
+            l.unidade = ds.fieldByName(Unidade)->asString().trimmed();
+            l.formula = ds.fieldByName(Formula)->asString();
+            l.valor = opcional(ds.fieldByName(Valor));
+            l.sinal = ds.fieldByName(Sinal)->asString().trimmed();
+            l.fonte = ds.fieldByName(Fonte)->asString();
+            l.insumo = int(ds.fieldByName(Insumo)->asInteger());
+            linhas.append(l);
+        });
+    }
+    return linhas;
+}
+
+// The computed formulas and values written into the rows (in the sheet's order), only where
+// they changed, with the row events quiet.
+void TEncargoSocialForm::gravarLinhas(const QList<LinhaEncargo> &linhas)
+{
+    data::ClientDataSet &ds = *cdsCadastro;
+    Bandeira recalculando(Recalculando);
+    const int atual = ds.recNo();
+    ds.disableControls();
+    try {
+        for (int r = 0; r < ds.recordCount() && r < linhas.size(); ++r) {
+            ds.setRecNo(r + 1);
+            const LinhaEncargo &l = linhas.at(r);
+            const bool formula = ds.fieldByName(Formula)->asString() != l.formula;
+            const bool valor = !mesmoValor(opcional(ds.fieldByName(Valor)), l.valor);
+            if (!formula && !valor)
+                continue;
+            ds.edit();
+            if (formula)
+                ds.fieldByName(Formula)->setAsString(l.formula);
+            if (valor)
+                gravarOpcional(ds.fieldByName(Valor), l.valor);
+            ds.post();
+        }
+        if (atual > 0)
+            ds.setRecNo(std::min(atual, ds.recordCount()));
+    } catch (...) {
+        ds.enableControls();
+        throw;
+    }
+    ds.enableControls();
+}
+
+// Every signed group takes the sum of its lines; the period's percentage is their total.
+void TEncargoSocialForm::TotalizarEncargosSociais()
+{
+    const TotaisEncargos t
+        = budget::TotalizarEncargosSociais(lerLinhas(), RegraSinal::QualquerSinal);
+    gravarLinhas(t.linhas);
+    gravarPercentual(t.total);
+}
+
+void TEncargoSocialForm::gravarPercentual(double total)
+{
+    if (!cdsPeriodo->locate(QStringLiteral("peri_nr_ano;peri_nr_mes;peri_nr_ordem"),
+            {qint64(m_periodo.ano), qint64(m_periodo.mes), qint64(m_periodo.ordem)}))
+        return;
+    data::Field *campo = cdsPeriodo->fieldByName(m_campoPercentual);
+    if (!campo->isNull() && std::abs(campo->asFloat() - total) < 0.00005) {
+        mostrarPercentual();
+        return;
+    }
+    cdsPeriodo->edit();
+    campo->setAsFloat(total);
+    cdsPeriodo->post();
+    mostrarPercentual();
+}
+
+} // namespace vosk::budget

@@ -1,0 +1,86 @@
+#include "client/budget/ModeloFrm.h"
+
+#include "client/shell/DBFindFrm.h"
+#include "client/shell/DBGridFrm.h"
+#include "client/shell/Mensagem.h"
+#include "client/shell/gvFormIntegrator.h"
+#include "client/widgets/DBGrid.h"
+#include "client/widgets/DataSource.h"
+
+#include <QAction>
+#include <QVBoxLayout>
+
+namespace vosk::budget {
+
+TModeloForm::TModeloForm(data::ConnectionBroker &broker, const QString &titulo, const QString &nome,
+    bool exigirFontePadrao, QWidget *parent)
+    : TDBForm(broker, parent)
+    , m_exigirFontePadrao(exigirFontePadrao)
+{
+    setObjectName(nome);
+    gvFormIntegrator->Titulo = titulo;
+    setWindowTitle(titulo);
+    gridPlanilha = new widgets::DBGrid(dtsCadastro, this);
+    gridPlanilha->setObjectName(QStringLiteral("gridPlanilha"));
+    shell::AparenciaGrade(gridPlanilha);
+    gridPlanilha->setSomenteLeitura(true);
+    connect(gridPlanilha, &widgets::DBGrid::erro, this,
+        [](const QString &m) { shell::Mensagem(m, shell::TipoMensagem::Aviso, shell::BotaoOk); });
+    Corpo()->addWidget(gridPlanilha, 1);
+}
+
+TModeloForm::~TModeloForm()
+{
+    delete FindInsumo;
+}
+
+void TModeloForm::FormCreate()
+{
+    TDBForm::FormCreate();
+    for (QAction *a : {actInserir, actExcluir, actLocalizar, sepLocalizar})
+        a->setVisible(false);
+    FindInsumo = CriarPesquisaInsumoModelo(broker());
+}
+
+void TModeloForm::AposExibir()
+{
+    m_config = LerConfigModelo(broker());
+    TDBForm::AposExibir();
+}
+
+void TModeloForm::dtsCadastroStateChange()
+{
+    TDBForm::dtsCadastroStateChange();
+    actAlterar->setEnabled(ModoCadastro == 2 && PodeAlterarModelo(m_config, m_exigirFontePadrao));
+}
+
+void TModeloForm::modoEdicao(bool editando)
+{
+    gridPlanilha->setSomenteLeitura(!editando);
+    dtsCadastro->setAutoEdit(editando);
+}
+
+void TModeloForm::actAlterarExecute()
+{
+    ModoCadastro = 1;
+    EdicaoIniciada();
+    modoEdicao(true);
+    dtsCadastroStateChange();
+    gridPlanilha->setFocus();
+}
+
+void TModeloForm::actSalvarExecute()
+{
+    TDBForm::actSalvarExecute();
+    modoEdicao(false);
+    dtsCadastroStateChange();
+}
+
+void TModeloForm::actDesfazerExecute()
+{
+    TDBForm::actDesfazerExecute();
+    modoEdicao(false);
+    dtsCadastroStateChange();
+}
+
+} // namespace vosk::budget

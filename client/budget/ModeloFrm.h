@@ -1,0 +1,48 @@
+#pragma once
+
+#include "client/budget/ModelosCusto.h"
+#include "client/shell/DBFrm.h"
+
+namespace vosk::widgets {
+class DBGrid;
+}
+
+namespace vosk::budget {
+
+// What the cost-model windows share: one sheet grid over cdsCadastro, read-only until
+// "Alterar", which is enabled on the central installation for "ro_admin" only (the BDI,
+// local-administration and freight models also want the default source "VOSK"); the
+// installation's settings, read when the window first shows; an input search; the inherited
+// insert, delete and search commands hidden.
+class TModeloForm : public shell::TDBForm
+{
+    Q_OBJECT
+public:
+    ~TModeloForm() override;
+
+    widgets::DBGrid *gridPlanilha = nullptr;
+    shell::TDBFindForm *FindInsumo = nullptr;
+
+    // The sheet made editable (the base's edit without editing a row: the sheet may be empty).
+    void actAlterarExecute() override;
+    // The base's save and undo; the sheet read-only again.
+    void actSalvarExecute() override;
+    void actDesfazerExecute() override;
+    void dtsCadastroStateChange() override;
+
+    const ConfigModelo &Config() const { return m_config; }
+
+protected:
+    TModeloForm(data::ConnectionBroker &broker, const QString &titulo, const QString &nome,
+        bool exigirFontePadrao, QWidget *parent);
+    void FormCreate() override;
+    void AposExibir() override;
+    // The grid editable (typing edits the row) or read-only.
+    virtual void modoEdicao(bool editando);
+
+private:
+    ConfigModelo m_config;
+    bool m_exigirFontePadrao;
+};
+
+} // namespace vosk::budget
