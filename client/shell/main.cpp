@@ -1,5 +1,6 @@
 #include "client/budget/Registro.h"
 #include "client/pricebase/JanelasBasePrecos.h"
+#include "client/pricebase/JanelasFechamento.h"
 #include "client/pricebase/JanelasPrecos.h"
 #include "client/reports/Registro.h"
 #include "client/shell/MainFrm.h"
@@ -21,6 +22,7 @@ int main(int argc, char *argv[])
     vosk::budget::RegistrarJanelasOrcamento(janela);
     vosk::pricebase::RegistrarJanelasBasePrecos(janela);
     vosk::pricebase::RegistrarJanelasPrecos(janela);
+    vosk::pricebase::RegistrarJanelasFechamento(janela);
     janela.showMaximized();
     if (!janela.FormCreate())
         return 0;
