@@ -156,6 +156,9 @@ public:
     bool filtered() const { return m_cursor.filtered(); }
     void setFilterOptions(bool caseInsensitive, bool noPartialCompare);
     void refilter(); // after a change that OnFilterRecord depends on
+    // After a change that OnCalcFields depends on (another dataset's row): the calculated
+    // values are computed again on their next read, and the views show them.
+    void invalidarCalculados();
 
     // --- attached views
     void disableControls();

@@ -375,6 +375,12 @@ void ClientDataSet::setFilterOptions(bool caseInsensitive, bool noPartialCompare
         refilter();
 }
 
+void ClientDataSet::invalidarCalculados()
+{
+    ++m_versaoDados;
+    notificarTudo();
+}
+
 void ClientDataSet::refilter()
 {
     exigirAtivo();

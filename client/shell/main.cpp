@@ -1,6 +1,7 @@
 #include "client/budget/Registro.h"
 #include "client/pricebase/JanelasBasePrecos.h"
 #include "client/pricebase/JanelasColeta.h"
+#include "client/pricebase/JanelasFechamento.h"
 #include "client/pricebase/JanelasPrecos.h"
 #include "client/reports/Registro.h"
 #include "client/shell/MainFrm.h"
@@ -23,6 +24,7 @@ int main(int argc, char *argv[])
     vosk::pricebase::RegistrarJanelasBasePrecos(janela);
     vosk::pricebase::RegistrarJanelasPrecos(janela);
     vosk::pricebase::RegistrarJanelasColeta(janela);
+    vosk::pricebase::RegistrarJanelasFechamento(janela);
     janela.showMaximized();
     if (!janela.FormCreate())
         return 0;

@@ -9,11 +9,9 @@
 #include "client/pricebase/FechamentoColeta.h"
 #include "client/pricebase/ManutencaoColeta.h"
 #include "core/Erro.h"
-#include "server/firebird/Attachment.h"
-#include "server/firebird/Statement.h"
-#include "server/firebird/Transaction.h"
 #include "tests/fixtures/BasePrecosPequena.h"
 #include "tests/fixtures/ColetaPequena.h"
+#include "tests/pricebase/Bloqueio.h"
 #include "tests/server/BrokerDeTeste.h"
 
 #include <QTest>
@@ -124,36 +122,6 @@ struct DadosFechamento
 
     data::ClientDataSet insumos;
     data::ClientDataSet precos;
-};
-
-// Holds a row of the database in another attachment's open transaction, so the server's
-// change of that row fails while it lasts.
-class Bloqueio
-{
-public:
-    Bloqueio(const QString &banco, const QString &sql)
-        : m_anexo(Conectar(banco))
-        , m_transacao(std::make_unique<fb::Transaction>(m_anexo))
-    {
-        fb::executar(*m_transacao, sql);
-    }
-    ~Bloqueio()
-    {
-        m_transacao->rollback();
-        m_transacao.reset();
-        m_anexo.desconectar();
-    }
-
-private:
-    static fb::Attachment Conectar(const QString &banco)
-    {
-        fb::ParametrosConexao p;
-        p.banco = banco;
-        p.usuario = QStringLiteral("SYSDBA");
-        return fb::Attachment::conectar(p);
-    }
-    fb::Attachment m_anexo;
-    std::unique_ptr<fb::Transaction> m_transacao;
 };
 
 } // namespace
