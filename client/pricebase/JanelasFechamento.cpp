@@ -2,6 +2,7 @@
 
 #include "client/pricebase/AlocInsumoGrupoFrm.h"
 #include "client/pricebase/FechamentoColetaFrm.h"
+#include "client/pricebase/HistoricoColetaFrm.h"
 #include "client/pricebase/ReabilitacaoInsumoFrm.h"
 #include "client/pricebase/ReabilitacaoServicoFrm.h"
 #include "client/shell/MainFrm.h"
@@ -35,6 +36,13 @@ void RegistrarJanelasFechamento(shell::TMainForm &principal)
                  relatorio->show();
                  sub->show();
                  p->mdiArea()->setActiveSubWindow(sub);
+             };
+             // "Exibir Histórico": every supplier's quote of the input, shown modally.
+             janela->AbrirHistorico = [p, janela](const PedidoHistorico &pedido) {
+                 THistoricoColetaForm historico(p->ConnectionBroker(), janela);
+                 historico.Carregar(pedido.insumo, pedido.descricao, pedido.periodo, pedido.fator,
+                     pedido.fornecedor);
+                 historico.Executar();
              };
              return janela;
          }});
