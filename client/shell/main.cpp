@@ -1,6 +1,7 @@
 #include "client/budget/Registro.h"
 #include "client/pricebase/JanelasBasePrecos.h"
 #include "client/pricebase/JanelasPrecos.h"
+#include "client/pricebase/JanelasReferencia.h"
 #include "client/reports/Registro.h"
 #include "client/shell/MainFrm.h"
 #include "core/Aplicacao.h"
@@ -21,6 +22,7 @@ int main(int argc, char *argv[])
     vosk::budget::RegistrarJanelasOrcamento(janela);
     vosk::pricebase::RegistrarJanelasBasePrecos(janela);
     vosk::pricebase::RegistrarJanelasPrecos(janela);
+    vosk::pricebase::RegistrarJanelasReferencia(janela);
     janela.showMaximized();
     if (!janela.FormCreate())
         return 0;
