@@ -4,6 +4,10 @@
 #include "client/pricebase/LeituraPeriodo.h"
 #include "client/pricebase/calc/BuscaPreco.h"
 
+#include <QMap>
+
+#include <algorithm>
+
 namespace vosk::pricebase {
 
 namespace {
@@ -35,6 +39,16 @@ packet::Params ParametrosItem(const ChaveItem &chave)
 {
     return {
         {QStringLiteral("fonte"), chave.fonte}, {QStringLiteral("codigo"), qint64(chave.codigo)}};
+}
+
+QList<ChaveItem> InsumosDe(const QList<LinhaComposicao> &composicao)
+{
+    QList<ChaveItem> chaves;
+    for (const LinhaComposicao &l : composicao) {
+        if (l.tipo != u'S')
+            chaves.append(l.item);
+    }
+    return chaves;
 }
 
 } // namespace
@@ -70,41 +84,85 @@ void PrecosJanela::CarregarPeriodos()
 bool PrecosJanela::GarantirInsumo(const ChaveItem &chaveDada)
 {
     const ChaveItem chave {chaveDada.fonte.toUpper(), chaveDada.codigo};
-    if (m_insumosLidos.contains(chave))
-        return m_base.insumos.contains(chave);
-    m_insumosLidos.insert(chave);
-    const packet::Params params = ParametrosItem(chave);
+    GarantirInsumos({chave});
+    return m_base.insumos.contains(chave);
+}
+
+// The inputs not read yet, a source at a time and up to LoteInsumos codes a statement: their
+// records, price rows and equipment costs in three reads instead of three an input.
+void PrecosJanela::GarantirInsumos(const QList<ChaveItem> &chaves)
+{
+    constexpr int LoteInsumos = 200;
+    QMap<QString, QList<int>> porFonte;
+    for (const ChaveItem &dada : chaves) {
+        const ChaveItem chave {dada.fonte.toUpper(), dada.codigo};
+        if (chave.codigo <= 0 || m_insumosLidos.contains(chave))
+            continue;
+        m_insumosLidos.insert(chave);
+        porFonte[chave.fonte].append(chave.codigo);
+    }
+    for (auto f = porFonte.cbegin(); f != porFonte.cend(); ++f) {
+        for (qsizetype i = 0; i < f->size(); i += LoteInsumos)
+            LerInsumos(f.key(), f->mid(i, LoteInsumos));
+    }
+}
+
+void PrecosJanela::LerInsumos(const QString &fonte, const QList<int> &codigos)
+{
+    packet::Params params {{QStringLiteral("fonte"), fonte}};
+    QStringList marcas;
+    for (qsizetype i = 0; i < codigos.size(); ++i) {
+        const QString nome = QStringLiteral("c%1").arg(i);
+        params.emplace_back(nome, qint64(codigos.at(i)));
+        marcas << QStringLiteral(":") + nome;
+    }
+    const QString lista = marcas.join(QLatin1String(", "));
     const packet::Dataset dados = m_broker.GetRecords(ProvedorSql, params,
-        QStringLiteral("SELECT i.insu_tx_descricao, i.insu_sg_unidade, g.gpin_in_tipo "
-                       "FROM tb_insumo i LEFT JOIN tb_grupo_insumo g "
+        QStringLiteral("SELECT i.insu_nr_codigo, i.insu_tx_descricao, i.insu_sg_unidade, "
+                       "g.gpin_in_tipo FROM tb_insumo i LEFT JOIN tb_grupo_insumo g "
                        "ON g.gpin_nr_codigo = i.gpin_nr_codigo "
-                       "WHERE i.font_sg_fonte = :fonte AND i.insu_nr_codigo = :codigo"));
+                       "WHERE i.font_sg_fonte = :fonte AND i.insu_nr_codigo IN (%1)")
+            .arg(lista));
     if (dados.rows.empty())
-        return false;
-    Insumo insumo;
-    insumo.descricao = Texto(dados.rows.front()[0]);
-    insumo.unidade = Texto(dados.rows.front()[1]);
-    insumo.tipo = Caractere(dados.rows.front()[2]);
+        return;
+    QHash<int, Insumo> lidos;
+    for (const packet::Row &r : dados.rows) {
+        Insumo &insumo = lidos[int(Numero(r[0]))];
+        insumo.descricao = Texto(r[1]);
+        insumo.unidade = Texto(r[2]);
+        insumo.tipo = Caractere(r[3]);
+    }
     const packet::Dataset precos = m_broker.GetRecords(ProvedorSql, params,
-        QStringLiteral("SELECT peri_nr_ano, peri_nr_mes, peri_nr_ordem, inpr_vl_adotado, "
-                       "inpr_vl_previsto FROM tb_insumo_preco "
-                       "WHERE font_sg_fonte = :fonte AND insu_nr_codigo = :codigo"));
-    for (const packet::Row &r : precos.rows)
-        insumo.precos.insert(PeriodoDaLinha(precos, r), {Numero(r[3]), Numero(r[4])});
-    if (insumo.tipo == u'E') {
+        QStringLiteral("SELECT insu_nr_codigo, peri_nr_ano, peri_nr_mes, peri_nr_ordem, "
+                       "inpr_vl_adotado, inpr_vl_previsto FROM tb_insumo_preco "
+                       "WHERE font_sg_fonte = :fonte AND insu_nr_codigo IN (%1)")
+            .arg(lista));
+    for (const packet::Row &r : precos.rows) {
+        const auto insumo = lidos.find(int(Numero(r[0])));
+        if (insumo != lidos.end())
+            insumo->precos.insert(PeriodoDaLinha(precos, r), {Numero(r[4]), Numero(r[5])});
+    }
+    const bool comEquipamento
+        = std::any_of(lidos.cbegin(), lidos.cend(), [](const Insumo &i) { return i.tipo == u'E'; });
+    if (comEquipamento) {
         const packet::Dataset equipamentos = m_broker.GetRecords(ProvedorSql, params,
-            QStringLiteral("SELECT peri_nr_ano, peri_nr_mes, peri_nr_ordem, ipeq_vl_produtivo, "
-                           "ipeq_vl_improdutivo FROM tb_insumo_preco_equipamento "
-                           "WHERE font_sg_fonte = :fonte AND insu_nr_codigo = :codigo"));
+            QStringLiteral("SELECT insu_nr_codigo, peri_nr_ano, peri_nr_mes, peri_nr_ordem, "
+                           "ipeq_vl_produtivo, ipeq_vl_improdutivo "
+                           "FROM tb_insumo_preco_equipamento "
+                           "WHERE font_sg_fonte = :fonte AND insu_nr_codigo IN (%1)")
+                .arg(lista));
         for (const packet::Row &r : equipamentos.rows) {
+            const auto insumo = lidos.find(int(Numero(r[0])));
+            if (insumo == lidos.end() || insumo->tipo != u'E')
+                continue;
             RegistroEquipamento registro;
-            registro.custo.produtivo = Numero(r[3]);
-            registro.custo.improdutivo = Numero(r[4]);
-            insumo.equipamentos.insert(PeriodoDaLinha(equipamentos, r), registro);
+            registro.custo.produtivo = Numero(r[4]);
+            registro.custo.improdutivo = Numero(r[5]);
+            insumo->equipamentos.insert(PeriodoDaLinha(equipamentos, r), registro);
         }
     }
-    m_base.insumos.insert(chave, insumo);
-    return true;
+    for (auto i = lidos.cbegin(); i != lidos.cend(); ++i)
+        m_base.insumos.insert({fonte, i.key()}, i.value());
 }
 
 bool PrecosJanela::GarantirServico(const ChaveItem &chaveDada)
@@ -140,6 +198,7 @@ bool PrecosJanela::GarantirServico(const ChaveItem &chaveDada)
 void PrecosJanela::GarantirComposicao(const QList<LinhaComposicao> &composicao, const Periodo &p)
 {
     const std::optional<Periodo> x = PeriodoAuxiliar(m_base, p, Variante::Janela);
+    GarantirInsumos(InsumosDe(composicao));
     for (const LinhaComposicao &linha : composicao) {
         if (linha.item.codigo <= 0)
             continue;
@@ -192,6 +251,7 @@ void PrecosJanela::GarantirComposicaoServico(const ChaveItem &chaveDada, const P
     servico = m_base.servicos.find(chave); // the hash may have grown meanwhile
     servico->precos[x].composicao = composicao;
     // The auxiliary service's own items, priced in x and in the period it lends from.
+    GarantirInsumos(InsumosDe(composicao));
     for (const LinhaComposicao &l : composicao) {
         if (l.tipo == u'S') {
             if (GarantirServico(l.item))

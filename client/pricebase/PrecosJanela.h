@@ -28,11 +28,14 @@ public:
     // The input with its price rows and equipment costs of every period; false when it does
     // not exist.
     bool GarantirInsumo(const ChaveItem &chave);
+    // The same for many inputs at once (a few reads for them all).
+    void GarantirInsumos(const QList<ChaveItem> &chaves);
     // The service with its price rows of every period; false when it does not exist.
     bool GarantirServico(const ChaveItem &chave);
 
 private:
     void GarantirComposicaoServico(const ChaveItem &chave, const Periodo &x);
+    void LerInsumos(const QString &fonte, const QList<int> &codigos);
 
     data::ConnectionBroker &m_broker;
     BasePrecos m_base;

@@ -1382,7 +1382,7 @@ void TServicoForm::actDesfazerExecute()
         }
         cdsServicoPreco->setIndexName(QString());
         for (ClientDataSet *ds : conjuntos()) {
-            if (ds->active() && !ds->isNested() && ds->changeCount() > 0)
+            if (ds->active() && ds->changeCount() > 0)
                 ds->cancelUpdates();
         }
         cdsServicoPreco->setIndexName(QStringLiteral("MaisRecente"));

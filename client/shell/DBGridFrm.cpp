@@ -2,6 +2,7 @@
 
 #include "client/data/ClientDataSet.h"
 #include "client/data/SilentAbort.h"
+#include "client/shell/Mensagem.h"
 #include "client/widgets/DBGrid.h"
 
 #include <QAction>
@@ -23,6 +24,9 @@ TDBGridForm::TDBGridForm(data::ConnectionBroker &broker, QWidget *parent)
     AparenciaGrade(gridTodos);
     Corpo()->addWidget(gridTodos);
     connect(gridTodos, &widgets::DBGrid::doubleClicked, this, [this] { gridTodosDblClick(); });
+    // a value the grid's cell can't take (a refused field) is told, as the controls' are
+    connect(gridTodos, &widgets::DBGrid::erro, this,
+        [](const QString &mensagem) { Mensagem(mensagem, TipoMensagem::Aviso, BotaoOk); });
     cdsCadastro->BeforeScroll = [this](data::ClientDataSet &) { cdsCadastroBeforeScroll(); };
 }
 

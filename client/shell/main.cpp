@@ -3,6 +3,7 @@
 #include "client/pricebase/JanelasColeta.h"
 #include "client/pricebase/JanelasFechamento.h"
 #include "client/pricebase/JanelasPrecos.h"
+#include "client/pricebase/JanelasReferencia.h"
 #include "client/reports/Registro.h"
 #include "client/shell/MainFrm.h"
 #include "core/Aplicacao.h"
@@ -25,6 +26,7 @@ int main(int argc, char *argv[])
     vosk::pricebase::RegistrarJanelasPrecos(janela);
     vosk::pricebase::RegistrarJanelasColeta(janela);
     vosk::pricebase::RegistrarJanelasFechamento(janela);
+    vosk::pricebase::RegistrarJanelasReferencia(janela);
     janela.showMaximized();
     if (!janela.FormCreate())
         return 0;

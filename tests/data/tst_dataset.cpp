@@ -65,6 +65,7 @@ private slots:
     void regrasDoCampo();
     void novoRegistroIntocadoEhDescartado();
     void cancelamentoReentranteDoNovoRegistro();
+    void exclusaoDaUltimaLinhaLidaPelaVista();
     void registroDeAlteracoes();
     void revertEAnularAlteracoes();
     void camposCalculadosACadaLeitura();
@@ -337,6 +338,27 @@ void TstDataset::cancelamentoReentranteDoNovoRegistro()
     QCOMPARE(ds.recordCount(), 4);
     QCOMPARE(ds.state(), DataSetState::Browse);
     QCOMPARE(ds.changeCount(), 0);
+}
+
+// A view told that the last row was deleted reads the current row: it is the new last one.
+void TstDataset::exclusaoDaUltimaLinhaLidaPelaVista()
+{
+    ClientDataSet ds;
+    ds.setData(amostras::insumos());
+    QList<Bookmark> lidas;
+    QObject::connect(&ds, &ClientDataSet::recordRemoved, &ds, [&](int) { lidas << ds.bookmark(); });
+    ds.last();
+    const int antes = ds.recordCount();
+    ds.prior();
+    const Bookmark penultima = ds.bookmark();
+    ds.last();
+    ds.deleteRecord();
+    QCOMPARE(lidas, QList<Bookmark> {penultima});
+    QCOMPARE(ds.recordCount(), antes - 1);
+    QCOMPARE(ds.bookmark(), penultima);
+    while (!ds.isEmpty())
+        ds.deleteRecord();
+    QCOMPARE(lidas.last(), Bookmark(0));
 }
 
 void TstDataset::registroDeAlteracoes()

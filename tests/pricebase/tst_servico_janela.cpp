@@ -270,26 +270,40 @@ void TstServicoJanela::cleanup()
 
 // A revision with a new composition row dropped, by undo or by closing without saving: the
 // published composition comes back and the window closes cleanly, nothing stored.
+// Service 50 is revised into the open period (a new price row); service 10 has its row there
+// already and is edited in place (its stored price row changed in memory).
 void TstServicoJanela::revisarAcrescentarDesfazer_data()
 {
+    QTest::addColumn<int>("servico");
     QTest::addColumn<bool>("fechar");
     QTest::addColumn<int>("tecla");
-    QTest::newRow("input chosen with F4, undo") << false << int(Qt::Key_F4);
-    QTest::newRow("row inserted, undo") << false << int(Qt::Key_Insert);
-    QTest::newRow("row appended with Down, undo") << false << int(Qt::Key_Down);
-    QTest::newRow("input chosen with F4, closed without saving") << true << int(Qt::Key_F4);
-    QTest::newRow("row appended with Down, closed without saving") << true << int(Qt::Key_Down);
+    QTest::newRow("input chosen with F4, undo") << 50 << false << int(Qt::Key_F4);
+    QTest::newRow("row inserted, undo") << 50 << false << int(Qt::Key_Insert);
+    QTest::newRow("row appended with Down, undo") << 50 << false << int(Qt::Key_Down);
+    QTest::newRow("input chosen with F4, closed without saving") << 50 << true << int(Qt::Key_F4);
+    QTest::newRow("row appended with Down, closed without saving")
+        << 50 << true << int(Qt::Key_Down);
+    QTest::newRow("open period's row edited, input chosen with F4, undo")
+        << 10 << false << int(Qt::Key_F4);
+    QTest::newRow("open period's row edited, input chosen with F4, closed without saving")
+        << 10 << true << int(Qt::Key_F4);
 }
 
 void TstServicoJanela::revisarAcrescentarDesfazer()
 {
+    QFETCH(int, servico);
     QFETCH(bool, fechar);
     QFETCH(int, tecla);
     RegistroMensagens mensagens;
     TServicoForm *j = abrir();
-    j->AbrirServico(QStringLiteral("VOSK"), 50);
-    QCOMPARE(j->cdsComposicao->recordCount(), 2);
-    mensagens.respostas << shell::BotaoSim;
+    j->AbrirServico(QStringLiteral("VOSK"), servico);
+    const int linhas = j->cdsComposicao->recordCount();
+    const int precos = j->cdsServicoPreco->recordCount();
+    const Periodo mostrado = j->PeriodoMostrado();
+    const QList<qint64> armazenados = TotaisArmazenados(*m_srv, servico, Marco2024);
+    const QList<qint64> naJanela = Lista(j->resultado().totais);
+    if (servico == 50)
+        mensagens.respostas << shell::BotaoSim; // the revision's question
     clicar(j, j->actAlterar);
     QCOMPARE(j->ModoCadastro, 1);
     QCOMPARE(j->PeriodoMostrado(), Marco2024);
@@ -297,7 +311,8 @@ void TstServicoJanela::revisarAcrescentarDesfazer()
     if (tecla == Qt::Key_F4) {
         adicionarItem(
             j, Qt::Key_F4, j->FindInsumoForm, QStringLiteral("média"), QStringLiteral("0,05"));
-        QCOMPARE(j->cdsComposicao->recordCount(), 3);
+        QCOMPARE(j->cdsComposicao->recordCount(), linhas + 1);
+        QVERIFY(Lista(j->resultado().totais) != naJanela);
     } else {
         widgets::DBGrid *g = j->gridSintetica;
         g->setFocus();
@@ -311,16 +326,20 @@ void TstServicoJanela::revisarAcrescentarDesfazer()
         j->close();
         QTRY_VERIFY(!m_janela);
         j = abrir();
-        j->AbrirServico(QStringLiteral("VOSK"), 50);
+        j->AbrirServico(QStringLiteral("VOSK"), servico);
     } else {
         clicar(j, j->actDesfazer);
         QCOMPARE(j->ModoCadastro, 2);
     }
-    QCOMPARE(j->PeriodoMostrado().mes, 1);
-    QCOMPARE(j->cdsServicoPreco->recordCount(), 1);
-    QCOMPARE(j->cdsComposicao->recordCount(), 2);
-    QCOMPARE(m_srv->contar("tb_servico_preco", "font_sg_fonte = 'VOSK' AND serv_nr_codigo = 50"),
-        qint64(1));
+    QCOMPARE(j->PeriodoMostrado(), mostrado);
+    QCOMPARE(j->cdsServicoPreco->recordCount(), precos);
+    QCOMPARE(j->cdsServicoPreco->changeCount(), 0);
+    QCOMPARE(j->cdsComposicao->recordCount(), linhas);
+    QCOMPARE(Lista(j->resultado().totais), naJanela);
+    QCOMPARE(m_srv->contar("tb_servico_preco",
+                 QStringLiteral("font_sg_fonte = 'VOSK' AND serv_nr_codigo = %1").arg(servico)),
+        qint64(precos));
+    QCOMPARE(TotaisArmazenados(*m_srv, servico, Marco2024), armazenados);
 }
 
 void TstServicoJanela::revisarAcrescentarSalvarReabrir()

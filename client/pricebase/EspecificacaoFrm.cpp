@@ -1,0 +1,128 @@
+#include "client/pricebase/EspecificacaoFrm.h"
+
+#include "client/data/ClientDataSet.h"
+#include "client/shell/DBTreeView.h"
+#include "client/shell/Guarda.h"
+#include "client/shell/Rotinas.h"
+#include "client/shell/gvFormIntegrator.h"
+#include "core/IniFile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace vosk::pricebase {
+
+namespace {
+
+const QString Codigo = QStringLiteral("gpsv_nr_codigo");
+const QString Rotulo = QStringLiteral("Grupo");
+
+} // namespace
+
+QString ArquivoEspecificacao(int grupo, const QString &pastaPrograma, const QString &arquivoIni)
+{
+    const QString nome = QStringLiteral("ES%1.pdf").arg(grupo, 5, 10, QLatin1Char('0'));
+    const QDir esp(QDir(pastaPrograma).filePath(QStringLiteral("../esp")));
+    if (esp.exists())
+        return QDir::cleanPath(esp.filePath(nome));
+    const QString pasta
+        = IniFile(arquivoIni).lerTexto(QStringLiteral("VOSK"), QStringLiteral("Especificacao"));
+    return pasta.isEmpty() ? nome : QDir::cleanPath(QDir(pasta).filePath(nome));
+}
+
+TEspecificacaoForm::TEspecificacaoForm(data::ConnectionBroker &broker, QWidget *parent)
+    : TChildForm(parent)
+{
+    setObjectName(QStringLiteral("EspecificacaoForm"));
+    gvFormIntegrator->Titulo = QStringLiteral("Especificações de Serviços");
+    abrirDocumento = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+
+    cdsGrupoServico = new data::ClientDataSet(this);
+    cdsGrupoServico->setObjectName(QStringLiteral("cdsGrupoServico"));
+    cdsGrupoServico->setRemoteServer(&broker);
+    cdsGrupoServico->setProviderName(QStringLiteral("dspGrupoServico"));
+    cdsGrupoServico->addField(Rotulo, packet::FieldType::String, 120, data::FieldKind::Calculated);
+    cdsGrupoServico->OnCalcFields = [](data::ClientDataSet &ds) {
+        ds.fieldByName(Rotulo)->setValue(
+            QStringLiteral("%1 - %2")
+                .arg(ds.fieldByName(Codigo)->asInteger(), 5, 10, QLatin1Char('0'))
+                .arg(ds.fieldByName(QStringLiteral("gpsv_tx_descricao"))->asString()));
+    };
+
+    actVisualizar = new QAction(QStringLiteral("&Visualizar"), this);
+    actVisualizar->setObjectName(QStringLiteral("actVisualizar"));
+    adicionarAcao(actVisualizar);
+    shell::LigarAcao(actVisualizar, this, [this] { actVisualizarExecute(); });
+    tbrEspecificacao = new QToolBar(this);
+    tbrEspecificacao->setObjectName(QStringLiteral("tbrEspecificacao"));
+    tbrEspecificacao->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    tbrEspecificacao->addAction(actVisualizar);
+    tbrEspecificacao->addSeparator();
+    tbrEspecificacao->addAction(actFechar);
+    Topo()->addWidget(tbrEspecificacao);
+
+    treeGrupoServico = new shell::TDBTreeView(this);
+    treeGrupoServico->setObjectName(QStringLiteral("treeGrupoServico"));
+    treeGrupoServico->setIDField(Codigo);
+    treeGrupoServico->setParentIDField(QStringLiteral("gpsv_nr_codigo_pai"));
+    treeGrupoServico->setDisplayField(Rotulo);
+    treeGrupoServico->setReadOnly(true);
+    QStyle *estilo = QApplication::style();
+    treeGrupoServico->Images
+        = {estilo->standardIcon(QStyle::SP_DirIcon), estilo->standardIcon(QStyle::SP_FileIcon)};
+    treeGrupoServico->OnGetImageIndex = [](shell::TDBTreeView &, QTreeWidgetItem *no, bool) {
+        return no->childCount() > 0 ? 0 : 1;
+    };
+    treeGrupoServico->setDataSet(cdsGrupoServico);
+    Corpo()->addWidget(treeGrupoServico);
+    // the double click is watched on the viewport: the tree may rebuild its items while it
+    // follows the first click, which makes the view drop its own double-click signal
+    treeGrupoServico->viewport()->installEventFilter(this);
+}
+
+bool TEspecificacaoForm::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() == QEvent::MouseButtonDblClick && treeGrupoServico
+        && objeto == treeGrupoServico->viewport()
+        && static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton) {
+        const QPoint ponto = static_cast<QMouseEvent *>(evento)->position().toPoint();
+        if (QTreeWidgetItem *no = treeGrupoServico->itemAt(ponto)) {
+            treeGrupoServico->setCurrentItem(no);
+            shell::Guardar([this] { actVisualizarExecute(); });
+            return true;
+        }
+    }
+    return TChildForm::eventFilter(objeto, evento);
+}
+
+void TEspecificacaoForm::AposExibir()
+{
+    TChildForm::AposExibir();
+    shell::Guardar([this] {
+        if (!cdsGrupoServico->active()) {
+            cdsGrupoServico->open();
+            treeGrupoServico->sortItems(0, Qt::AscendingOrder);
+        }
+    });
+}
+
+void TEspecificacaoForm::actVisualizarExecute()
+{
+    const QTreeWidgetItem *no = treeGrupoServico->currentItem();
+    if (!no)
+        return;
+    const int grupo = int(shell::TDBTreeView::idDoNo(no));
+    const QString arquivo
+        = ArquivoEspecificacao(grupo, shell::PastaPrograma(), shell::ArquivoIniCliente());
+    abrirDocumento(QUrl::fromLocalFile(QFileInfo(arquivo).absoluteFilePath()));
+}
+
+} // namespace vosk::pricebase

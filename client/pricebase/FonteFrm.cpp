@@ -1,0 +1,112 @@
+#include "client/pricebase/FonteFrm.h"
+
+#include "client/data/ClientDataSet.h"
+#include "client/data/ConnectionBroker.h"
+#include "client/data/Field.h"
+#include "client/pricebase/DireitosReferencia.h"
+#include "client/pricebase/LeituraPeriodo.h"
+#include "client/pricebase/SiglaFonte.h"
+#include "client/shell/Mensagem.h"
+#include "client/shell/Rotinas.h"
+#include "client/shell/Sessao.h"
+#include "client/shell/gvFormIntegrator.h"
+#include "client/widgets/DBGrid.h"
+#include "core/Erro.h"
+
+#include <QAction>
+
+namespace vosk::pricebase {
+
+namespace {
+
+const QString Sigla = QStringLiteral("font_sg_fonte");
+const QString Descricao = QStringLiteral("font_tx_descricao");
+const QString Referencia = QStringLiteral("font_in_referencia");
+
+} // namespace
+
+TFonteForm::TFonteForm(data::ConnectionBroker &broker, QWidget *parent)
+    : TDBGridForm(broker, parent)
+{
+    setObjectName(QStringLiteral("FonteForm"));
+    gvFormIntegrator->Titulo = QStringLiteral("Fontes de referência");
+    cdsCadastro->setProviderName(QStringLiteral("dspFonte"));
+    cdsCadastro->AfterOpen = [this](data::ClientDataSet &) { cdsCadastroAfterOpen(); };
+    cdsCadastro->OnNewRecord = [](data::ClientDataSet &ds) {
+        ds.fieldByName(Referencia)->setAsString(QStringLiteral("N"));
+    };
+    gridTodos->setLayoutColunas(
+        QStringLiteral("font_sg_fonte 8 \"Sigla\"; font_tx_descricao 50 \"Descrição\""));
+}
+
+void TFonteForm::cdsCadastroAfterOpen()
+{
+    data::Field *sigla = cdsCadastro->fieldByName(Sigla);
+    sigla->displayLabel = QStringLiteral("Sigla");
+    sigla->required = true;
+    sigla->OnValidate = [](data::Field &f) {
+        const QString problema = ProblemaSiglaFonte(f.asString());
+        if (!problema.isEmpty())
+            throw Erro(problema);
+    };
+    data::Field *descricao = cdsCadastro->fieldByName(Descricao);
+    descricao->displayLabel = QStringLiteral("Descrição");
+    descricao->required = true;
+    cdsCadastro->fieldByName(Referencia)->visible = false;
+}
+
+void TFonteForm::actInserirExecute()
+{
+    cdsCadastro->fieldByName(Sigla)->readOnly = false;
+    TDBGridForm::actInserirExecute();
+    gridTodos->setFocus();
+    gridTodos->setCampoAtual(Sigla);
+}
+
+// The acronym names the source's inputs, services and pictures: only the description changes.
+void TFonteForm::actAlterarExecute()
+{
+    cdsCadastro->fieldByName(Sigla)->readOnly = true;
+    TDBGridForm::actAlterarExecute();
+    gridTodos->setFocus();
+    gridTodos->setCampoAtual(Descricao);
+}
+
+qint64 TFonteForm::Contar(const QString &sql)
+{
+    const packet::Dataset d = broker().Select(sql);
+    return d.rows.empty() || d.rows.front().empty() ? 0 : qint64(Numero(d.rows.front().front()));
+}
+
+// A source whose inputs or services remain would leave them out of every window.
+void TFonteForm::actExcluirExecute()
+{
+    const QString fonte = shell::QuotedStr(cdsCadastro->fieldByName(Sigla)->asString());
+    const qint64 itens
+        = Contar(
+              QStringLiteral("SELECT COUNT(*) FROM tb_insumo WHERE font_sg_fonte = %1").arg(fonte))
+        + Contar(
+            QStringLiteral("SELECT COUNT(*) FROM tb_servico WHERE font_sg_fonte = %1").arg(fonte));
+    if (itens > 0) {
+        shell::Mensagem(QStringLiteral("Esta fonte possui insumos ou serviços cadastrados, "
+                                       "portanto não pode ser excluída."),
+            shell::TipoMensagem::Aviso, shell::BotaoOk);
+        return;
+    }
+    TDBGridForm::actExcluirExecute();
+}
+
+void TFonteForm::dtsCadastroStateChange()
+{
+    TDBGridForm::dtsCadastroStateChange();
+    const DireitosFonte d = CalcularDireitosFonte(shell::Sessao().UsuarioPerfil);
+    const bool navegando = ModoCadastro == 2;
+    actInserir->setEnabled(navegando && d.inserir);
+    if (!d.alterarExcluir) {
+        actAlterar->setEnabled(false);
+        actExcluir->setEnabled(false);
+    }
+    gridTodos->setSomenteLeitura(navegando);
+}
+
+} // namespace vosk::pricebase

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "client/shell/DBTreeFrm.h"
+
+namespace vosk::widgets {
+class DBEdit;
+}
+
+namespace vosk::pricebase {
+
+// What the two group-tree windows share: the tree of one group table with the group's
+// identifier, parent and description above it, the tool bar hidden (nodes are inserted,
+// renamed and deleted in the tree, each change applied at once), and the edit right: the tree
+// is read-only unless the user is "ro_admin" on the central installation (first index
+// "DUVAK"). Before a node and its subtree are deleted the window asks `PerguntaExclusao`.
+class TGrupoForm : public shell::TDBTreeForm
+{
+    Q_OBJECT
+public:
+    struct Campos
+    {
+        QString id, pai, descricao;
+    };
+    TGrupoForm(data::ConnectionBroker &broker, const Campos &campos, QWidget *parent = nullptr);
+
+    data::ClientDataSet *cdsConfig = nullptr;
+    widgets::DBEdit *dbeCodigo = nullptr;
+    widgets::DBEdit *dbeCodigoPai = nullptr;
+    widgets::DBEdit *dbeDescricao = nullptr;
+    QString PerguntaExclusao;
+
+    // Whether the user may change the tree (known once the configuration row is read).
+    bool Editavel() const;
+
+    void actExcluirExecute() override;
+    void dtsCadastroStateChange() override;
+
+protected:
+    void FormCreate() override;
+    void AposExibir() override;
+    virtual void treeTodosDeleting(bool &permitir);
+};
+
+} // namespace vosk::pricebase

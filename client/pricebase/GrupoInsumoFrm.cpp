@@ -1,0 +1,44 @@
+#include "client/pricebase/GrupoInsumoFrm.h"
+
+#include "client/data/ClientDataSet.h"
+#include "client/data/Field.h"
+#include "client/shell/DBTreeView.h"
+#include "client/shell/gvFormIntegrator.h"
+
+#include "packet/Packet.h"
+#include <QTreeWidgetItem>
+
+namespace vosk::pricebase {
+
+namespace {
+
+const QString Tipo = QStringLiteral("gpin_in_tipo");
+
+} // namespace
+
+TGrupoInsumoForm::TGrupoInsumoForm(data::ConnectionBroker &broker, QWidget *parent)
+    : TGrupoForm(broker,
+        {QStringLiteral("gpin_nr_codigo"), QStringLiteral("gpin_nr_codigo_pai"),
+            QStringLiteral("gpin_tx_descricao")},
+        parent)
+{
+    setObjectName(QStringLiteral("GrupoInsumoForm"));
+    gvFormIntegrator->Titulo = QStringLiteral("Grupo de Insumo");
+    gvFormIntegrator->TableName = QStringLiteral("vw_grupo_insumo");
+    gvFormIntegrator->FieldIndex = QStringLiteral("gpin_nr_codigo");
+    cdsCadastro->setProviderName(QStringLiteral("dspGrupoInsumo"));
+    treeTodos->setRootIsDecorated(false);
+    PerguntaExclusao = QStringLiteral("Deseja realmente excluir o grupo de insumo selecionado?");
+    treeTodos->OnInsertingNode = [this](shell::TDBTreeView &arvore, QString &, bool &) {
+        const QTreeWidgetItem *atual = arvore.currentItem();
+        m_tipoNovo = atual ? packet::toText(cdsCadastro->lookup(QStringLiteral("gpin_nr_codigo"),
+                         {qint64(shell::TDBTreeView::idDoNo(atual))}, Tipo))
+                           : QString();
+    };
+    cdsCadastro->OnNewRecord = [this](data::ClientDataSet &ds) {
+        if (!m_tipoNovo.isEmpty())
+            ds.fieldByName(Tipo)->setAsString(m_tipoNovo);
+    };
+}
+
+} // namespace vosk::pricebase
