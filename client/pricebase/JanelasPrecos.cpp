@@ -1,11 +1,20 @@
 #include "client/pricebase/JanelasPrecos.h"
 
+#include "client/pricebase/InsumoFrm.h"
 #include "client/pricebase/ServicoFrm.h"
 #include "client/shell/MainFrm.h"
 
 namespace vosk::pricebase {
 
 namespace {
+
+// Opens a service in the window of "Fonte VOSK e outras".
+void abrirServicoNaJanela(shell::TMainForm *p, const QString &fonte, int codigo)
+{
+    p->abrirJanela(QStringLiteral("actServico"));
+    if (auto *s = qobject_cast<TServicoForm *>(p->formulario(QStringLiteral("ServicoForm"))))
+        s->AbrirServico(fonte, codigo);
+}
 
 // The services window of a source mode; its where-used list opens services in the window of
 // "Fonte VOSK e outras".
@@ -17,10 +26,23 @@ void registrarServico(shell::TMainForm &principal, const char *acao, int modo)
              auto *janela = new TServicoForm(p->ConnectionBroker());
              janela->DefinirModoFontes(modo);
              janela->abrirServicoExterno = [p](const QString &fonte, int codigo) {
-                 p->abrirJanela(QStringLiteral("actServico"));
-                 if (auto *s
-                     = qobject_cast<TServicoForm *>(p->formulario(QStringLiteral("ServicoForm"))))
-                     s->AbrirServico(fonte, codigo);
+                 abrirServicoNaJanela(p, fonte, codigo);
+             };
+             return janela;
+         }});
+}
+
+// The inputs window of a source mode; its where-used list opens services in the services
+// window of "Fonte VOSK e outras".
+void registrarInsumo(shell::TMainForm &principal, const char *acao, int modo)
+{
+    shell::TMainForm *p = &principal;
+    principal.registrarJanela(QLatin1String(acao),
+        {QStringLiteral("InsumoForm"), [p, modo]() -> QWidget * {
+             auto *janela = new TInsumoForm(p->ConnectionBroker());
+             janela->DefinirModoFontes(modo);
+             janela->abrirServicoExterno = [p](const QString &fonte, int codigo) {
+                 abrirServicoNaJanela(p, fonte, codigo);
              };
              return janela;
          }});
@@ -32,6 +54,8 @@ void RegistrarJanelasPrecos(shell::TMainForm &principal)
 {
     registrarServico(principal, "actServicoDuvakNuva", 1);
     registrarServico(principal, "actServico", 0);
+    registrarInsumo(principal, "actInsumoDuvakNuva", 1);
+    registrarInsumo(principal, "actInsumo", 0);
 }
 
 } // namespace vosk::pricebase

@@ -34,6 +34,7 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -127,7 +128,7 @@ void LimparCustos(ClientDataSet &ds)
         ds.fieldByName(c)->setValue(0.0);
 }
 
-int TipoImagem(QChar tipoLinha, QChar insumo)
+int IndiceImagemTipo(QChar tipoLinha, QChar insumo)
 {
     if (tipoLinha == u'S')
         return 1;
@@ -349,6 +350,7 @@ void TServicoForm::prepararCamposComposicao()
         AdicionarCalculado(ds, c, FieldType::Float, 0, QStringLiteral("##,##0.00"));
     AdicionarCalculado(ds, QStringLiteral("Encargo"), FieldType::String, 20);
     AdicionarCalculado(ds, QStringLiteral("Tipo"), FieldType::Integer);
+    AdicionarCalculado(ds, QStringLiteral("Imagem"), FieldType::String, 1);
     ds->OnCalcFields = [this](ClientDataSet &) { cdsComposicaoCalcFields(); };
     ds->OnNewRecord = [this](ClientDataSet &) { cdsComposicaoNewRecord(); };
     ds->BeforePost = [this](ClientDataSet &) { cdsComposicaoBeforePost(); };
@@ -381,6 +383,7 @@ void TServicoForm::prepararCamposResumo()
     for (const QString &c : CamposCalculadosComposicao)
         AdicionarCalculado(ds, c, FieldType::Float, 0, QStringLiteral("##,##0.00"));
     AdicionarCalculado(ds, QStringLiteral("Tipo"), FieldType::String, 1);
+    AdicionarCalculado(ds, QStringLiteral("Imagem"), FieldType::String, 1);
     ds->setIndexFieldNames(QStringLiteral("font_sg_fonte_insu;insu_nr_codigo"));
 
     ds->OnCalcFields = [this](ClientDataSet &) { cdsComposicaoResumoCalcFields(); };
@@ -456,10 +459,22 @@ void TServicoForm::criarPaginas()
         shell::Guardar([this, tipo] { dbxInsumoServicoCustomDlg(tipo); });
         return true;
     };
-    gridSintetica->OnCalcCellColors = [this](Field *, bool, widgets::EstiloCelula &e) {
+    gridSintetica->OnCalcCellColors = [this](Field *campo, bool, widgets::EstiloCelula &e) {
         if (cdsServicoPreco->active() && !cdsServicoPreco->isEmpty()
             && !PeriodoFechado(PeriodoMostrado()))
             e.texto = Qt::red;
+        if (campo
+            && campo->fieldName().compare(QLatin1String("Imagem"), Qt::CaseInsensitive) == 0) {
+            const int codigo
+                = int(cdsComposicao->fieldByName(QStringLiteral("comp_nr_codigo"))->asInteger());
+            const QString fonte
+                = cdsComposicao->fieldByName(QStringLiteral("comp_sg_fonte"))->asString();
+            const QChar tipo
+                = Caractere(cdsComposicao->fieldByName(QStringLiteral("comp_in_tipo")));
+            if (codigo > 0 && !tipo.isNull() && !fonte.isEmpty())
+                e.imagem = m_miniaturas.Miniatura(tipo, fonte, codigo, pagImagens->pastaAtual());
+            e.ocultarTexto = true;
+        }
     };
     connect(gridSintetica, &widgets::DBGrid::botaoClicado, this, [this](const QString &) {
         shell::Guardar([this] {
@@ -467,7 +482,11 @@ void TServicoForm::criarPaginas()
                 Caractere(cdsComposicao->fieldByName(QStringLiteral("comp_in_tipo"))));
         });
     });
-    connect(gridSintetica, &QAbstractItemView::doubleClicked, this, [this] {
+    connect(gridSintetica, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) {
+        if (i.column() == 7) {
+            shell::Guardar([this] { AbrirFotoItem(); });
+            return;
+        }
         if (ModoCadastro != 2 || cdsComposicao->isEmpty()
             || cdsComposicao->fieldByName(QStringLiteral("comp_in_tipo"))->asString()
                 != QLatin1String("S"))
@@ -489,7 +508,23 @@ void TServicoForm::criarPaginas()
     gridAnalitica->setObjectName(QStringLiteral("gridAnalitica"));
     gridAnalitica->setSomenteLeitura(true);
     gridAnalitica->ordenarPeloTitulo = false;
-    gridAnalitica->OnCalcCellColors = gridSintetica->OnCalcCellColors;
+    gridAnalitica->OnCalcCellColors = [this](Field *campo, bool, widgets::EstiloCelula &e) {
+        if (cdsServicoPreco->active() && !cdsServicoPreco->isEmpty()
+            && !PeriodoFechado(PeriodoMostrado()))
+            e.texto = Qt::red;
+        if (campo
+            && campo->fieldName().compare(QLatin1String("Imagem"), Qt::CaseInsensitive) == 0) {
+            // Only inputs that are also direct items of the synthetic composition have one.
+            const QString fonte
+                = cdsComposicaoResumo->fieldByName(QStringLiteral("font_sg_fonte_insu"))
+                      ->asString();
+            const int codigo = int(
+                cdsComposicaoResumo->fieldByName(QStringLiteral("insu_nr_codigo"))->asInteger());
+            if (m_linhaPorChave.contains(ChaveLinha(u'I', fonte, codigo)))
+                e.imagem = m_miniaturas.Miniatura(u'I', fonte, codigo, pagImagens->pastaAtual());
+            e.ocultarTexto = true;
+        }
+    };
     l->addWidget(gridAnalitica, 1);
     lblTotaisAnalitica = CriarBandaTotais(tabAnalitica, l);
 
@@ -505,6 +540,32 @@ void TServicoForm::criarPaginas()
     l->addWidget(lblLinhaColuna);
     connect(redDescricao, &QTextEdit::cursorPositionChanged, this,
         [this] { lblLinhaColuna->setText(redDescricao->textoPosicao()); });
+
+    tabImagens = new QWidget(pgcComposicao);
+    tabImagens->setObjectName(QStringLiteral("tabImagens"));
+    auto *li = new QVBoxLayout(tabImagens);
+    pagImagens = new PaginaImagens(
+        TipoImagem::Servico, QStringLiteral(" Imagens Relacionadas ao Serviço Atual"), tabImagens);
+    li->addWidget(pagImagens);
+    pgcComposicao->addTab(tabImagens, QStringLiteral("Imagens Relacionadas"));
+    pagImagens->fonte = [this] {
+        return cdsCadastro->active() && !cdsCadastro->isEmpty()
+            ? cdsCadastro->fieldByName(Fonte)->asString()
+            : QString();
+    };
+    pagImagens->codigo = [this] {
+        return cdsCadastro->active() && !cdsCadastro->isEmpty()
+            ? int(cdsCadastro->fieldByName(Codigo)->asInteger())
+            : 0;
+    };
+    pagImagens->legenda = [this] {
+        return QStringLiteral("%1/%2 - %3")
+            .arg(cdsCadastro->fieldByName(Codigo)->asInteger(), 6, 10, QLatin1Char('0'))
+            .arg(cdsCadastro->fieldByName(Fonte)->asString(),
+                cdsCadastro->fieldByName(QStringLiteral("serv_tx_descricao"))->asString());
+    };
+    pagImagens->arquivoIni = [] { return shell::ArquivoIniCliente(); };
+    pagImagens->pastaPrograma = [] { return shell::PastaPrograma(); };
 
     connect(pgcComposicao, &QTabWidget::currentChanged, this,
         [this] { shell::Guardar([this] { pgcComposicaoChange(); }); });
@@ -530,7 +591,7 @@ void TServicoForm::configurarGradeSintetica()
                 "comp_in_tipo 4 \"Tipo\"; comp_sg_fonte 9 \"Fonte\"; comp_nr_codigo 10 \"Código\" "
                 "botao; DescricaoComp 74 \"Descrição do Insumo/Serviço\" ro; UnidadeComp 7 "
                 "\"Unid.\" ro; comp_qn_quantidade 12 \"Quant.\"; CustoUnitarioSemEncargo 15 "
-                "\"Custo Unitário\" ro"));
+                "\"Custo Unitário\" ro; Imagem 5 \"Foto\" ro"));
     const bool horas = std::any_of(
         m_resultado.resumo.cbegin(), m_resultado.resumo.cend(), [](const LinhaResumo &r) {
             return r.quantidades.produtiva > 0 || r.quantidades.improdutiva > 0;
@@ -546,7 +607,7 @@ void TServicoForm::configurarGradeSintetica()
                 "Tipo 4 \"Tipo\"; font_sg_fonte_insu 8 \"Fonte\"; insu_nr_codigo 8 \"Código\"; "
                 "DescricaoInsumo 60 \"Descrição do Insumo\"; UnidadeInsumo 7 \"Unid.\"; "
                 "insu_qn_quantidade 12 \"Quant.\"; CustoUnitario 14 \"Custo Unit\"; CustoTotal 15 "
-                "\"Custo Total\""));
+                "\"Custo Total\"; Imagem 5 \"Foto\""));
 }
 
 void TServicoForm::FormCreate()
@@ -672,6 +733,8 @@ void TServicoForm::CalcularDireitos(bool regraEstaticas)
     actExcluir->setEnabled(navegando && d.alterar);
     actInserir->setEnabled(navegando && d.inserir);
     actDuplicarServico->setEnabled(navegando && d.duplicar);
+    pagImagens->btnAdicionarImagem->setEnabled(d.adicionarImagem);
+    pagImagens->actExcluirImagem->setEnabled(d.alterar);
     actExibirServicos->setEnabled(navegando && s.comRegistro);
 }
 
@@ -736,7 +799,28 @@ void TServicoForm::pgcComposicaoChange()
         if (redDescricao->toPlainText().isEmpty())
             barraDescricao->redefinir(QStringLiteral("Courier New"), 8);
         lblLinhaColuna->setText(redDescricao->textoPosicao());
+    } else if (pagina == tabImagens) {
+        pagImagens->CarregarMiniaturas();
     }
+}
+
+// A double-click on the "Foto" column: the item's first picture at full size.
+void TServicoForm::AbrirFotoItem()
+{
+    if (!cdsComposicao->active() || cdsComposicao->isEmpty())
+        return;
+    const QChar tipo = Caractere(cdsComposicao->fieldByName(QStringLiteral("comp_in_tipo")));
+    const QString fonte = cdsComposicao->fieldByName(QStringLiteral("comp_sg_fonte"))->asString();
+    const int codigo
+        = int(cdsComposicao->fieldByName(QStringLiteral("comp_nr_codigo"))->asInteger());
+    const QString arquivo = PrimeiraImagem(pagImagens->pasta(),
+        tipo == u'I' ? TipoImagem::Insumo : TipoImagem::Servico, fonte, codigo);
+    if (arquivo.isEmpty())
+        return;
+    pagImagens->Visualizar(arquivo,
+        QStringLiteral("%1/%2 - %3")
+            .arg(codigo, 6, 10, QLatin1Char('0'))
+            .arg(fonte, cdsComposicao->fieldByName(QStringLiteral("DescricaoComp"))->asString()));
 }
 
 // Reopens both compositions on the shown price row, unless they already show it or hold
@@ -876,7 +960,7 @@ void TServicoForm::cdsComposicaoCalcFields()
     }
     ds.fieldByName(QStringLiteral("DescricaoComp"))->setValue(descricao);
     ds.fieldByName(QStringLiteral("UnidadeComp"))->setValue(unidade);
-    ds.fieldByName(QStringLiteral("Tipo"))->setValue(qint64(TipoImagem(tipo, insumo)));
+    ds.fieldByName(QStringLiteral("Tipo"))->setValue(qint64(IndiceImagemTipo(tipo, insumo)));
     const DadosPeriodo *d = m_precos.base().dadosPeriodo(PeriodoMostrado());
     ds.fieldByName(QStringLiteral("Encargo"))
         ->setValue(insumo == u'P' && d

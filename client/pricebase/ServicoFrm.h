@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/pricebase/ImagensCatalogo.h"
 #include "client/pricebase/PrecosJanela.h"
 #include "client/pricebase/calc/CalculoComposicao.h"
 #include "client/shell/DBDetalheFrm.h"
@@ -57,6 +58,8 @@ public:
     QWidget *tabSintetica = nullptr;
     QWidget *tabAnalitica = nullptr;
     QWidget *tabDescricao = nullptr;
+    QWidget *tabImagens = nullptr; // "Imagens Relacionadas"
+    PaginaImagens *pagImagens = nullptr;
     widgets::DBGrid *gridPeriodos = nullptr;
     widgets::DBGrid *gridSintetica = nullptr;
     widgets::DBGrid *gridAnalitica = nullptr;
@@ -147,7 +150,10 @@ private:
     void comp_nr_codigoValidate();
     void cdsServicoPrecoBeforeEdit();
 
+    void AbrirFotoItem();
+
     PrecosJanela m_precos;
+    MiniaturasGrade m_miniaturas;
     ResultadoComposicao m_resultado;
     QHash<QString, qsizetype> m_linhaPorChave; // "T|FONTE|codigo" -> m_resultado.linhas
     QHash<QString, qsizetype> m_resumoPorChave; // "FONTE|codigo" -> m_resultado.resumo
