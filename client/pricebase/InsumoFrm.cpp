@@ -6,8 +6,8 @@
 #include "client/pricebase/DlgGrupoInsumoFrm.h"
 #include "client/pricebase/InsumoComposicaoFrm.h"
 #include "client/pricebase/InsumoEquipamento.h"
+#include "client/pricebase/JanelaCatalogo.h"
 #include "client/pricebase/LeituraPeriodo.h"
-#include "client/pricebase/ServicoFrm.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/FindInsumoFrm.h"
 #include "client/shell/Guarda.h"
@@ -119,21 +119,6 @@ void Colar(ClientDataSet &ds, const QHash<QString, packet::Value> &v)
     }
 }
 
-struct Bandeira
-{
-    explicit Bandeira(bool &b)
-        : valor(b)
-        , antes(b)
-    {
-        valor = true;
-    }
-    ~Bandeira() { valor = antes; }
-    Bandeira(const Bandeira &) = delete;
-    Bandeira &operator=(const Bandeira &) = delete;
-    bool &valor;
-    bool antes;
-};
-
 QString Moeda(double v)
 {
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2);
@@ -143,21 +128,13 @@ QString Moeda(double v)
 
 DireitosInsumo CalcularDireitosInsumo(const SituacaoDireitos &s)
 {
-    const bool papel = PapelDoCadastro(s.perfil);
-    const bool central
-        = s.fontePadrao == QLatin1String("VOSK") && s.indice1 == QLatin1String("DUVAK");
-    bool editavel = s.comRegistro
-        && (!s.fonteReferencia
-            || (s.fonte == QLatin1String("VOSK") && s.fonte == s.fontePadrao && central));
-    if (s.regraEstaticas && s.fonteEstatica)
-        editavel = false;
-    const bool legado = s.modoFontes == 1;
+    const DireitosCatalogo c = CalcularDireitosCatalogo(
+        s, {QStringLiteral("ro_admin"), QStringLiteral("ro_servico"), QStringLiteral("ro_coleta")});
     DireitosInsumo d;
-    d.inserir = papel && !legado;
-    d.alterar = editavel && papel && !legado;
-    d.duplicar = papel && s.comRegistro && s.comCodigo;
-    d.adicionarImagem
-        = s.comRegistro && !legado && (!s.fonteReferencia || s.fonte == s.fontePadrao);
+    d.inserir = c.inserir;
+    d.alterar = c.alterar;
+    d.duplicar = c.duplicar;
+    d.adicionarImagem = c.adicionarImagem;
     d.periodoSomenteLeitura = s.fonteReferencia;
     return d;
 }
@@ -500,7 +477,7 @@ void TInsumoForm::MontarPainel()
     const QString padrao
         = cdsConfig->fieldByName(QStringLiteral("conf_sg_fonte_padrao"))->asString();
     const QString indice = cdsConfig->fieldByName(QStringLiteral("conf_sg_indice_1"))->asString();
-    m_painelColeta = padrao == QLatin1String("VOSK") && indice == QLatin1String("DUVAK");
+    m_painelColeta = InstalacaoCentral(padrao, indice);
     QStringList campos
         = {Fonte, Codigo, QStringLiteral("insu_sg_unidade"), QStringLiteral("insu_dt_cadastro"),
             QStringLiteral("insu_tx_descricao"), QStringLiteral("Grupo")};
@@ -525,20 +502,14 @@ void TInsumoForm::CarregarReferencias()
         if (!ds->active())
             ds->open();
     }
-    FontesEstaticas.clear();
-    const QString estaticas
-        = cdsConfig->fieldByName(QStringLiteral("conf_tx_bases_estaticas"))->asString();
-    for (const QString &f : estaticas.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        FontesEstaticas << f.trimmed().toUpper();
+    FontesEstaticas = LerFontesEstaticas(*cdsConfig);
     m_referenciasCarregadas = true;
 }
 
 void TInsumoForm::DefinirModoFontes(int modo)
 {
     ModoFontes = modo;
-    QStringList sql = SqlInsumos.split(QLatin1Char('\n'));
-    sql << (modo == 1 ? QStringLiteral(" WHERE (font_sg_fonte IN ('DUVAK', 'NUVA')) ")
-                      : QStringLiteral(" WHERE (font_sg_fonte NOT IN ('DUVAK', 'NUVA')) "));
+    const QStringList sql = SqlBuscaDoModo(SqlInsumos, modo);
     gvFormIntegrator->SQLFind = sql;
     if (FindForm) {
         FindForm->SQLFind = sql;
@@ -586,10 +557,7 @@ bool TInsumoForm::PeriodoFechado(const Periodo &p) const
 
 bool TInsumoForm::FonteReferencia(const QString &fonte) const
 {
-    if (!cdsFonte->active())
-        return true;
-    const packet::Value v = cdsFonte->lookup(Fonte, {fonte}, QStringLiteral("font_in_referencia"));
-    return packet::toText(v) != QLatin1String("N");
+    return FonteDeReferencia(*cdsFonte, fonte);
 }
 
 QChar TInsumoForm::TipoGrupo() const
@@ -604,9 +572,7 @@ QChar TInsumoForm::TipoGrupo() const
 
 QString TInsumoForm::Responsavel() const
 {
-    return QStringLiteral("Usuário: (%1) na Máquina: (%2)")
-        .arg(shell::Sessao().UsuarioLogin, shell::NomeComputador())
-        .left(50);
+    return TextoResponsavel();
 }
 
 // The fuel and labour prices of the current price row's period (read again only when the
@@ -926,33 +892,15 @@ void TInsumoForm::CopiarParaPeriodoAberto(const Periodo &aberto)
 
 qint64 TInsumoForm::Contar(const QString &sql)
 {
-    const packet::Dataset d = broker().Select(sql);
-    return d.rows.empty() || d.rows.front().empty() ? 0 : qint64(Numero(d.rows.front().front()));
+    return ContarSql(broker(), sql);
 }
 
 // An input used by active services' compositions in the last closed period and in the open
 // one can't be disabled while its current price row is the open period's.
 bool TInsumoForm::VerificarDesabilitar()
 {
-    shell::EsperaAberta espera;
-    const QString base
-        = QStringLiteral("SELECT COUNT(*) FROM tb_composicao a, tb_servico b, tb_config c WHERE "
-                         "a.font_sg_fonte = b.font_sg_fonte AND a.serv_nr_codigo = "
-                         "b.serv_nr_codigo AND b.serv_in_desativado = 'N' AND a.comp_in_tipo = "
-                         "'I' AND a.comp_sg_fonte = %1 AND a.comp_nr_codigo = %2")
-              .arg(shell::QuotedStr(cdsCadastro->fieldByName(Fonte)->asString()))
-              .arg(cdsCadastro->fieldByName(Codigo)->asInteger());
-    if (Contar(base
-            + QStringLiteral(" AND a.peri_nr_ano = c.conf_nr_ano_fechado AND a.peri_nr_mes = "
-                             "c.conf_nr_mes_fechado AND a.peri_nr_ordem = c.conf_nr_ordem_fechado"))
-        <= 0)
-        return true;
-    if (PeriodoFechado(PeriodoAtual()))
-        return true;
-    if (Contar(base
-            + QStringLiteral(" AND a.peri_nr_ano = c.conf_nr_ano_aberto AND a.peri_nr_mes = "
-                             "c.conf_nr_mes_aberto AND a.peri_nr_ordem = c.conf_nr_ordem_aberto"))
-        <= 0)
+    if (!UsadoNoPeriodoAtual(broker(), u'I', cdsCadastro->fieldByName(Fonte)->asString(),
+            cdsCadastro->fieldByName(Codigo)->asInteger(), !PeriodoFechado(PeriodoAtual())))
         return true;
     Mensagem(QStringLiteral("Este insumo está sendo utilizado nas composições de preço dos "
                             "serviços no período de coleta, portanto não pode ser desabilitado."),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/pricebase/ImagensCatalogo.h"
+#include "client/pricebase/JanelaCatalogo.h"
 #include "client/pricebase/calc/BasePrecos.h"
 #include "client/shell/DBDetalheFrm.h"
 
@@ -24,8 +25,6 @@ class TFindInsumoForm;
 }
 
 namespace vosk::pricebase {
-
-struct SituacaoDireitos;
 
 // "Insumo": the inputs of the price base with their adopted price per period (newest first),
 // the equipment data and crew of equipment inputs with the hourly costs recomputed on every

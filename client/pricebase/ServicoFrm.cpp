@@ -178,22 +178,6 @@ QList<QLabel *> CriarBandaTotais(QWidget *pai, QVBoxLayout *layout)
     return valores;
 }
 
-// Sets a flag for the life of the guard; an error never leaves it set.
-struct Bandeira
-{
-    explicit Bandeira(bool &b)
-        : valor(b)
-        , antes(b)
-    {
-        valor = true;
-    }
-    ~Bandeira() { valor = antes; }
-    Bandeira(const Bandeira &) = delete;
-    Bandeira &operator=(const Bandeira &) = delete;
-    bool &valor;
-    bool antes;
-};
-
 QString Moeda(double v)
 {
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2);
@@ -203,23 +187,7 @@ QString Moeda(double v)
 
 DireitosServico CalcularDireitosServico(const SituacaoDireitos &s)
 {
-    const bool papel
-        = s.perfil == QLatin1String("ro_admin") || s.perfil == QLatin1String("ro_servico");
-    const bool central
-        = s.fontePadrao == QLatin1String("VOSK") && s.indice1 == QLatin1String("DUVAK");
-    bool editavel = s.comRegistro
-        && (!s.fonteReferencia
-            || (s.fonte == QLatin1String("VOSK") && s.fonte == s.fontePadrao && central));
-    if (s.regraEstaticas && s.fonteEstatica)
-        editavel = false;
-    const bool legado = s.modoFontes == 1;
-    DireitosServico d;
-    d.inserir = papel && !legado;
-    d.alterar = editavel && papel && !legado;
-    d.duplicar = papel && s.comRegistro && s.comCodigo;
-    d.adicionarImagem
-        = s.comRegistro && !legado && (!s.fonteReferencia || s.fonte == s.fontePadrao);
-    return d;
+    return CalcularDireitosCatalogo(s, {QStringLiteral("ro_admin"), QStringLiteral("ro_servico")});
 }
 
 QString ChaveLinha(QChar tipo, const QString &fonte, int codigo)
@@ -652,20 +620,14 @@ void TServicoForm::CarregarReferencias()
             ds->open();
     }
     m_precos.CarregarPeriodos();
-    FontesEstaticas.clear();
-    const QString estaticas
-        = cdsConfig->fieldByName(QStringLiteral("conf_tx_bases_estaticas"))->asString();
-    for (const QString &f : estaticas.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        FontesEstaticas << f.trimmed().toUpper();
+    FontesEstaticas = LerFontesEstaticas(*cdsConfig);
     m_referenciasCarregadas = true;
 }
 
 void TServicoForm::DefinirModoFontes(int modo)
 {
     ModoFontes = modo;
-    QStringList sql = SqlServicos.split(QLatin1Char('\n'));
-    sql << (modo == 1 ? QStringLiteral(" WHERE (font_sg_fonte IN ('DUVAK', 'NUVA')) ")
-                      : QStringLiteral(" WHERE (font_sg_fonte NOT IN ('DUVAK', 'NUVA')) "));
+    const QStringList sql = SqlBuscaDoModo(SqlServicos, modo);
     gvFormIntegrator->SQLFind = sql;
     if (FindForm) {
         FindForm->SQLFind = sql;
@@ -699,17 +661,12 @@ bool TServicoForm::PeriodoFechado(const Periodo &p) const
 
 bool TServicoForm::FonteReferencia(const QString &fonte) const
 {
-    if (!cdsFonte->active())
-        return true;
-    const packet::Value v = cdsFonte->lookup(Fonte, {fonte}, QStringLiteral("font_in_referencia"));
-    return packet::toText(v) != QLatin1String("N");
+    return FonteDeReferencia(*cdsFonte, fonte);
 }
 
 QString TServicoForm::Responsavel() const
 {
-    return QStringLiteral("Usuário: (%1) na Máquina: (%2)")
-        .arg(shell::Sessao().UsuarioLogin, shell::NomeComputador())
-        .left(50);
+    return TextoResponsavel();
 }
 
 void TServicoForm::CalcularDireitos(bool regraEstaticas)
@@ -1485,33 +1442,13 @@ void TServicoForm::actDesfazerExecute()
 
 qint64 TServicoForm::Contar(const QString &sql)
 {
-    const packet::Dataset d = broker().Select(sql);
-    return d.rows.empty() || d.rows.front().empty() ? 0 : qint64(Numero(d.rows.front().front()));
+    return ContarSql(broker(), sql);
 }
 
 bool TServicoForm::VerificarDesabilitar()
 {
-    shell::EsperaAberta espera;
-    const QString fonte = shell::QuotedStr(cdsCadastro->fieldByName(Fonte)->asString());
-    const qint64 codigo = cdsCadastro->fieldByName(Codigo)->asInteger();
-    const QString base
-        = QStringLiteral("SELECT COUNT(*) FROM tb_composicao a, tb_servico b, tb_config c WHERE "
-                         "a.font_sg_fonte = b.font_sg_fonte AND a.serv_nr_codigo = "
-                         "b.serv_nr_codigo AND b.serv_in_desativado = 'N' AND a.comp_in_tipo = "
-                         "'S' AND a.comp_sg_fonte = %1 AND a.comp_nr_codigo = %2")
-              .arg(fonte)
-              .arg(codigo);
-    if (Contar(base
-            + QStringLiteral(" AND a.peri_nr_ano = c.conf_nr_ano_fechado AND a.peri_nr_mes = "
-                             "c.conf_nr_mes_fechado AND a.peri_nr_ordem = c.conf_nr_ordem_fechado"))
-        <= 0)
-        return true;
-    if (PeriodoFechado(PeriodoMostrado()))
-        return true;
-    if (Contar(base
-            + QStringLiteral(" AND a.peri_nr_ano = c.conf_nr_ano_aberto AND a.peri_nr_mes = "
-                             "c.conf_nr_mes_aberto AND a.peri_nr_ordem = c.conf_nr_ordem_aberto"))
-        <= 0)
+    if (!UsadoNoPeriodoAtual(broker(), u'S', cdsCadastro->fieldByName(Fonte)->asString(),
+            cdsCadastro->fieldByName(Codigo)->asInteger(), !PeriodoFechado(PeriodoMostrado())))
         return true;
     Mensagem(QStringLiteral("Este serviço está sendo utilizado nas composições de preço dos "
                             "serviços no período atual, portanto não pode ser desabilitado."),

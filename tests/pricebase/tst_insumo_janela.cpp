@@ -21,6 +21,7 @@
 #include "core/IniFile.h"
 #include "remote/Erros.h"
 #include "tests/fixtures/BasePrecosPequena.h"
+#include "tests/pricebase/JanelaPrecosTeste.h"
 #include "tests/server/ServidorDeTeste.h"
 #include "tests/shell/ClienteDeTeste.h"
 #include "tests/shell/RegistroMensagens.h"
@@ -50,47 +51,6 @@ namespace {
 
 const QString Usuario = QStringLiteral("engenheira");
 const QString Senha = QStringLiteral("orcar");
-
-void entrar(data::ConnectionBroker &broker, quint16 porta)
-{
-    broker.desconectar();
-    broker.AfterConnect = [](data::ConnectionBroker &b) {
-        const QCborArray r = b.chamar(
-            QStringLiteral("Login"), argumentosLogin(Usuario, Senha, ServidorDeTeste::versao()));
-        if (r.at(0).toString() != QLatin1String("OK"))
-            throw remote::ErroChamada(r.at(0).toString());
-        shell::EstadoSessao &s = shell::Sessao();
-        s.UsuarioLogin = Usuario;
-        s.UsuarioSenha = Senha;
-        s.TipoBanco = r.at(1).toString();
-        s.UsuarioPerfil = r.at(2).toString().toLower();
-        s.UsuarioNome = r.at(3).toString();
-    };
-    broker.conectar(QStringLiteral("127.0.0.1"), porta);
-}
-
-void clicar(shell::TDBForm *janela, QAction *acao)
-{
-    QVERIFY2(acao->isEnabled(), qPrintable(acao->objectName()));
-    QWidget *botao = janela->tbrEditar->widgetForAction(acao);
-    QVERIFY(botao);
-    QTest::mouseClick(botao, Qt::LeftButton);
-}
-
-// Searches the dialog for a text and confirms its only row, once the dialog is up.
-void escolherNaPesquisa(shell::TDBFindForm *dialogo, const QString &texto)
-{
-    QTimer::singleShot(0, dialogo, [dialogo, texto] {
-        const auto fechar = qScopeGuard([dialogo] {
-            if (dialogo->isVisible())
-                dialogo->BtnCancelaClick();
-        });
-        digitar(dialogo->edtArgumento, texto);
-        QTest::keyClick(dialogo->edtArgumento, Qt::Key_Return); // searches
-        QCOMPARE(dialogo->cdsFind->recordCount(), 1);
-        QTest::keyClick(dialogo->edtArgumento, Qt::Key_Return); // confirms
-    });
-}
 
 // A value typed into a control of a record view and confirmed with Return.
 void digitarCampo(widgets::DBRecordView *v, const QString &campo, const QString &texto)
@@ -263,7 +223,7 @@ void TstInsumoJanela::initTestCase()
     m_srv->executar("DELETE FROM tb_insumo_preco WHERE font_sg_fonte = 'VOSK' AND "
                     "insu_nr_codigo = 6 AND peri_nr_mes = 3");
     m_srv->criarUsuario(Usuario, Senha, QStringLiteral("ro_servico"));
-    entrar(m_broker, m_srv->porta());
+    entrarComSessao(m_broker, m_srv->porta(), Usuario, Senha);
 }
 
 TInsumoForm *TstInsumoJanela::abrir()
@@ -291,8 +251,8 @@ void TstInsumoJanela::revisarEquipamentoSalvarReabrir()
     QVERIFY(j->PainelColeta());
 
     // search
-    escolherNaPesquisa(j->FindInsumoForm, QStringLiteral("Retroescavadeira sobre"));
-    clicar(j, j->actLocalizar);
+    EscolherNaPesquisa(j->FindInsumoForm, QStringLiteral("Retroescavadeira sobre"));
+    ClicarAcao(j, j->actLocalizar);
     QCOMPARE(j->cdsCadastro->fieldByName("insu_nr_codigo")->asInteger(), qint64(6));
     QCOMPARE(j->cdsInsumoPreco->recordCount(), 2);
     QCOMPARE(j->PeriodoAtual(), Fevereiro2024);
@@ -300,7 +260,7 @@ void TstInsumoJanela::revisarEquipamentoSalvarReabrir()
 
     // revise into the open period: the price row, the equipment record and its crew
     mensagens.respostas << shell::BotaoSim;
-    clicar(j, j->actAlterar);
+    ClicarAcao(j, j->actAlterar);
     QVERIFY2(mensagens.itens.size() == 1, qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(mensagens.textos(),
         QStringList {QStringLiteral("O período selecionado já está fechado, portanto não pode "
@@ -350,7 +310,7 @@ void TstInsumoJanela::revisarEquipamentoSalvarReabrir()
     QCOMPARE(CustosDoRegistro(*j->cdsEquipamento), Centavos(comJuros.custo));
 
     // save, reopen: stored equal to the engine
-    clicar(j, j->actSalvar);
+    ClicarAcao(j, j->actSalvar);
     QCOMPARE(j->ModoCadastro, 2);
     QVERIFY2(mensagens.itens.size() == 1, qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(CustosArmazenados(*m_srv, 6, Marco2024), Centavos(comJuros.custo));
@@ -371,7 +331,7 @@ void TstInsumoJanela::exclusaoRecusadaDuplicarExcluir()
     RegistroMensagens mensagens;
     TInsumoForm *j = abrir();
     j->AbrirInsumo(QStringLiteral("VOSK"), 2);
-    clicar(j, j->actExcluir);
+    ClicarAcao(j, j->actExcluir);
     QCOMPARE(mensagens.textos(),
         QStringList {QStringLiteral("Este insumo está sendo utilizado nas composições de preço "
                                     "dos serviços, portanto não pode ser excluído.")});
@@ -380,7 +340,7 @@ void TstInsumoJanela::exclusaoRecusadaDuplicarExcluir()
 
     mensagens.itens.clear();
     mensagens.respostas << shell::BotaoSim;
-    clicar(j, j->actDuplicarInsumo);
+    ClicarAcao(j, j->actDuplicarInsumo);
     QCOMPARE(
         mensagens.itens.at(0).texto, QStringLiteral("Deseja realmente duplicar o insumo atual?"));
     const qint64 novo = j->cdsCadastro->fieldByName("insu_nr_codigo")->asInteger();
@@ -393,7 +353,7 @@ void TstInsumoJanela::exclusaoRecusadaDuplicarExcluir()
 
     mensagens.itens.clear();
     mensagens.respostas << shell::BotaoSim;
-    clicar(j, j->actExcluir);
+    ClicarAcao(j, j->actExcluir);
     QCOMPARE(mensagens.textos(),
         QStringList {QStringLiteral("Deseja realmente excluir o insumo atual?")});
     QVERIFY(j->cdsCadastro->isEmpty());
@@ -422,7 +382,7 @@ void TstInsumoJanela::ondeUsadoAbreServico()
     const auto fecharServicos = qScopeGuard([&servicos] { fecharJanela(servicos); });
     j->AbrirInsumo(QStringLiteral("VOSK"), 4); // pedreiro: VOSK 11 and VOSK 50 in January
     QCOMPARE(j->PeriodoAtual(), Marco2024);
-    clicar(j, j->actExibirServicos);
+    ClicarAcao(j, j->actExibirServicos);
     auto *lista = j->findChild<TInsumoComposicaoForm *>();
     QVERIFY(lista);
     QCOMPARE(lista->cdsInsumoComposicao->recordCount(), 1);
@@ -455,7 +415,7 @@ void TstInsumoJanela::grupoDeInsumo()
     QVERIFY(!j->btnGrupoInsumo->isEnabled());
     RegistroMensagens mensagens;
     mensagens.respostas << shell::BotaoSim;
-    clicar(j, j->actAlterar);
+    ClicarAcao(j, j->actAlterar);
     QList<bool> respostas;
     j->executarDialogo = [&respostas](QDialog &d) {
         auto &g = static_cast<TDlgGrupoInsumoForm &>(d);
@@ -472,7 +432,7 @@ void TstInsumoJanela::grupoDeInsumo()
     QTest::mouseClick(j->btnGrupoInsumo, Qt::LeftButton);
     QCOMPARE(respostas, (QList<bool> {false, true}));
     QCOMPARE(j->cdsCadastro->fieldByName("gpin_nr_codigo")->asInteger(), qint64(11));
-    clicar(j, j->actSalvar);
+    ClicarAcao(j, j->actSalvar);
     QCOMPARE(m_srv->contar("tb_insumo",
                  "font_sg_fonte = 'VOSK' AND insu_nr_codigo = 8 AND gpin_nr_codigo = 11"),
         qint64(1));
