@@ -239,6 +239,11 @@ void TInsumoForm::criarConjuntos()
                 {"Periodo", "Periodo*"}});
         ds.fieldByName(QStringLiteral("inpr_vl_adotado"))->required = true;
     };
+    cdsInsumoPreco->OnNewRecord = [](ClientDataSet &ds) {
+        for (const char *c :
+            {"inpr_vl_previsto", "inpr_vl_media_aritimetica", "inpr_vl_desvio_padrao"})
+            ds.fieldByName(QLatin1String(c))->setValue(0.0);
+    };
     cdsInsumoPreco->BeforeEdit = [this](ClientDataSet &) { cdsInsumoPrecoBeforeEdit(); };
     cdsInsumoPreco->BeforePost = [this](ClientDataSet &) { cdsInsumoPrecoBeforePost(); };
     cdsInsumoPreco->AfterScroll = [this](ClientDataSet &) {

@@ -4,6 +4,8 @@
 #include "client/pricebase/ServicoFrm.h"
 #include "client/shell/MainFrm.h"
 
+#include <QAction>
+
 namespace vosk::pricebase {
 
 namespace {
@@ -16,15 +18,25 @@ void abrirServicoNaJanela(shell::TMainForm *p, const QString &fonte, int codigo)
         s->AbrirServico(fonte, codigo);
 }
 
+// The window's caption followed by " - " and its entry's caption.
+void AcrescentarEntrada(shell::TMainForm *p, shell::TChildForm *janela, const char *acao)
+{
+    janela->Criar();
+    if (const QAction *a = p->acao(QLatin1String(acao)))
+        janela->setWindowTitle(
+            janela->windowTitle() + QStringLiteral(" - ") + QString(a->text()).remove(u'&'));
+}
+
 // The services window of a source mode; its where-used list opens services in the window of
 // "Fonte VOSK e outras".
 void registrarServico(shell::TMainForm &principal, const char *acao, int modo)
 {
     shell::TMainForm *p = &principal;
     principal.registrarJanela(QLatin1String(acao),
-        {QStringLiteral("ServicoForm"), [p, modo]() -> QWidget * {
+        {QStringLiteral("ServicoForm"), [p, modo, acao]() -> QWidget * {
              auto *janela = new TServicoForm(p->ConnectionBroker());
              janela->DefinirModoFontes(modo);
+             AcrescentarEntrada(p, janela, acao);
              janela->abrirServicoExterno = [p](const QString &fonte, int codigo) {
                  abrirServicoNaJanela(p, fonte, codigo);
              };
@@ -38,9 +50,10 @@ void registrarInsumo(shell::TMainForm &principal, const char *acao, int modo)
 {
     shell::TMainForm *p = &principal;
     principal.registrarJanela(QLatin1String(acao),
-        {QStringLiteral("InsumoForm"), [p, modo]() -> QWidget * {
+        {QStringLiteral("InsumoForm"), [p, modo, acao]() -> QWidget * {
              auto *janela = new TInsumoForm(p->ConnectionBroker());
              janela->DefinirModoFontes(modo);
+             AcrescentarEntrada(p, janela, acao);
              janela->abrirServicoExterno = [p](const QString &fonte, int codigo) {
                  abrirServicoNaJanela(p, fonte, codigo);
              };

@@ -148,7 +148,8 @@ QString CaminhoImagem(
     const QString caminho = QDir(pasta).filePath(nome);
     // The name holds no separator, so the file lies directly in the folder; checked again
     // against the cleaned path all the same.
-    if (QFileInfo(caminho).absolutePath() != QFileInfo(pasta).absoluteFilePath())
+    if (QDir::cleanPath(QFileInfo(caminho).absolutePath())
+        != QDir::cleanPath(QFileInfo(pasta).absoluteFilePath()))
         throw Erro(MensagemSiglaInsegura(fonte));
     return caminho;
 }

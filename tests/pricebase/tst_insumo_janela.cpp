@@ -126,6 +126,7 @@ private slots:
     void paginaEquipamentoSoParaEquipamentos();
     void grupoDeInsumo();
     void imagens();
+    void abrirParaAlterar();
 
 private:
     TInsumoForm *abrir();
@@ -509,6 +510,19 @@ void TstInsumoJanela::imagens()
     QCOMPARE(servicos->pagImagens->miniaturas().size(), qsizetype(1));
     QCOMPARE(servicos->pagImagens->miniaturas().at(0)->geometry(), QRect(5, 5, 230, 200));
     QVERIFY(QFile::exists(pasta + QStringLiteral("/SV-VOSK-000010-01.jpg")));
+}
+
+// Opened by another window to change one input: in change mode once shown, closed by undo.
+void TstInsumoJanela::abrirParaAlterar()
+{
+    m_janela = new TInsumoForm(m_broker);
+    m_janela->setAttribute(Qt::WA_DeleteOnClose);
+    m_janela->AbrirParaAlterar = true;
+    m_janela->AbrirInsumo(QStringLiteral("VOSK"), 8);
+    exibir(m_janela);
+    QCOMPARE(m_janela->ModoCadastro, 1);
+    ClicarAcao(m_janela, m_janela->actDesfazer);
+    QTRY_VERIFY(!m_janela);
 }
 
 QTEST_MAIN(TstInsumoJanela)
