@@ -34,6 +34,7 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -127,7 +128,7 @@ void LimparCustos(ClientDataSet &ds)
         ds.fieldByName(c)->setValue(0.0);
 }
 
-int TipoImagem(QChar tipoLinha, QChar insumo)
+int IndiceImagemTipo(QChar tipoLinha, QChar insumo)
 {
     if (tipoLinha == u'S')
         return 1;
@@ -177,22 +178,6 @@ QList<QLabel *> CriarBandaTotais(QWidget *pai, QVBoxLayout *layout)
     return valores;
 }
 
-// Sets a flag for the life of the guard; an error never leaves it set.
-struct Bandeira
-{
-    explicit Bandeira(bool &b)
-        : valor(b)
-        , antes(b)
-    {
-        valor = true;
-    }
-    ~Bandeira() { valor = antes; }
-    Bandeira(const Bandeira &) = delete;
-    Bandeira &operator=(const Bandeira &) = delete;
-    bool &valor;
-    bool antes;
-};
-
 QString Moeda(double v)
 {
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2);
@@ -202,23 +187,7 @@ QString Moeda(double v)
 
 DireitosServico CalcularDireitosServico(const SituacaoDireitos &s)
 {
-    const bool papel
-        = s.perfil == QLatin1String("ro_admin") || s.perfil == QLatin1String("ro_servico");
-    const bool central
-        = s.fontePadrao == QLatin1String("VOSK") && s.indice1 == QLatin1String("DUVAK");
-    bool editavel = s.comRegistro
-        && (!s.fonteReferencia
-            || (s.fonte == QLatin1String("VOSK") && s.fonte == s.fontePadrao && central));
-    if (s.regraEstaticas && s.fonteEstatica)
-        editavel = false;
-    const bool legado = s.modoFontes == 1;
-    DireitosServico d;
-    d.inserir = papel && !legado;
-    d.alterar = editavel && papel && !legado;
-    d.duplicar = papel && s.comRegistro && s.comCodigo;
-    d.adicionarImagem
-        = s.comRegistro && !legado && (!s.fonteReferencia || s.fonte == s.fontePadrao);
-    return d;
+    return CalcularDireitosCatalogo(s, {QStringLiteral("ro_admin"), QStringLiteral("ro_servico")});
 }
 
 QString ChaveLinha(QChar tipo, const QString &fonte, int codigo)
@@ -349,6 +318,7 @@ void TServicoForm::prepararCamposComposicao()
         AdicionarCalculado(ds, c, FieldType::Float, 0, QStringLiteral("##,##0.00"));
     AdicionarCalculado(ds, QStringLiteral("Encargo"), FieldType::String, 20);
     AdicionarCalculado(ds, QStringLiteral("Tipo"), FieldType::Integer);
+    AdicionarCalculado(ds, QStringLiteral("Imagem"), FieldType::String, 1);
     ds->OnCalcFields = [this](ClientDataSet &) { cdsComposicaoCalcFields(); };
     ds->OnNewRecord = [this](ClientDataSet &) { cdsComposicaoNewRecord(); };
     ds->BeforePost = [this](ClientDataSet &) { cdsComposicaoBeforePost(); };
@@ -381,6 +351,7 @@ void TServicoForm::prepararCamposResumo()
     for (const QString &c : CamposCalculadosComposicao)
         AdicionarCalculado(ds, c, FieldType::Float, 0, QStringLiteral("##,##0.00"));
     AdicionarCalculado(ds, QStringLiteral("Tipo"), FieldType::String, 1);
+    AdicionarCalculado(ds, QStringLiteral("Imagem"), FieldType::String, 1);
     ds->setIndexFieldNames(QStringLiteral("font_sg_fonte_insu;insu_nr_codigo"));
 
     ds->OnCalcFields = [this](ClientDataSet &) { cdsComposicaoResumoCalcFields(); };
@@ -456,10 +427,22 @@ void TServicoForm::criarPaginas()
         shell::Guardar([this, tipo] { dbxInsumoServicoCustomDlg(tipo); });
         return true;
     };
-    gridSintetica->OnCalcCellColors = [this](Field *, bool, widgets::EstiloCelula &e) {
+    gridSintetica->OnCalcCellColors = [this](Field *campo, bool, widgets::EstiloCelula &e) {
         if (cdsServicoPreco->active() && !cdsServicoPreco->isEmpty()
             && !PeriodoFechado(PeriodoMostrado()))
             e.texto = Qt::red;
+        if (campo
+            && campo->fieldName().compare(QLatin1String("Imagem"), Qt::CaseInsensitive) == 0) {
+            const int codigo
+                = int(cdsComposicao->fieldByName(QStringLiteral("comp_nr_codigo"))->asInteger());
+            const QString fonte
+                = cdsComposicao->fieldByName(QStringLiteral("comp_sg_fonte"))->asString();
+            const QChar tipo
+                = Caractere(cdsComposicao->fieldByName(QStringLiteral("comp_in_tipo")));
+            if (codigo > 0 && !tipo.isNull() && !fonte.isEmpty())
+                e.imagem = m_miniaturas.Miniatura(tipo, fonte, codigo, pagImagens->pastaAtual());
+            e.ocultarTexto = true;
+        }
     };
     connect(gridSintetica, &widgets::DBGrid::botaoClicado, this, [this](const QString &) {
         shell::Guardar([this] {
@@ -467,7 +450,11 @@ void TServicoForm::criarPaginas()
                 Caractere(cdsComposicao->fieldByName(QStringLiteral("comp_in_tipo"))));
         });
     });
-    connect(gridSintetica, &QAbstractItemView::doubleClicked, this, [this] {
+    connect(gridSintetica, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) {
+        if (i.column() == 7) {
+            shell::Guardar([this] { AbrirFotoItem(); });
+            return;
+        }
         if (ModoCadastro != 2 || cdsComposicao->isEmpty()
             || cdsComposicao->fieldByName(QStringLiteral("comp_in_tipo"))->asString()
                 != QLatin1String("S"))
@@ -489,7 +476,23 @@ void TServicoForm::criarPaginas()
     gridAnalitica->setObjectName(QStringLiteral("gridAnalitica"));
     gridAnalitica->setSomenteLeitura(true);
     gridAnalitica->ordenarPeloTitulo = false;
-    gridAnalitica->OnCalcCellColors = gridSintetica->OnCalcCellColors;
+    gridAnalitica->OnCalcCellColors = [this](Field *campo, bool, widgets::EstiloCelula &e) {
+        if (cdsServicoPreco->active() && !cdsServicoPreco->isEmpty()
+            && !PeriodoFechado(PeriodoMostrado()))
+            e.texto = Qt::red;
+        if (campo
+            && campo->fieldName().compare(QLatin1String("Imagem"), Qt::CaseInsensitive) == 0) {
+            // Only inputs that are also direct items of the synthetic composition have one.
+            const QString fonte
+                = cdsComposicaoResumo->fieldByName(QStringLiteral("font_sg_fonte_insu"))
+                      ->asString();
+            const int codigo = int(
+                cdsComposicaoResumo->fieldByName(QStringLiteral("insu_nr_codigo"))->asInteger());
+            if (m_linhaPorChave.contains(ChaveLinha(u'I', fonte, codigo)))
+                e.imagem = m_miniaturas.Miniatura(u'I', fonte, codigo, pagImagens->pastaAtual());
+            e.ocultarTexto = true;
+        }
+    };
     l->addWidget(gridAnalitica, 1);
     lblTotaisAnalitica = CriarBandaTotais(tabAnalitica, l);
 
@@ -505,6 +508,32 @@ void TServicoForm::criarPaginas()
     l->addWidget(lblLinhaColuna);
     connect(redDescricao, &QTextEdit::cursorPositionChanged, this,
         [this] { lblLinhaColuna->setText(redDescricao->textoPosicao()); });
+
+    tabImagens = new QWidget(pgcComposicao);
+    tabImagens->setObjectName(QStringLiteral("tabImagens"));
+    auto *li = new QVBoxLayout(tabImagens);
+    pagImagens = new PaginaImagens(
+        TipoImagem::Servico, QStringLiteral(" Imagens Relacionadas ao Serviço Atual"), tabImagens);
+    li->addWidget(pagImagens);
+    pgcComposicao->addTab(tabImagens, QStringLiteral("Imagens Relacionadas"));
+    pagImagens->fonte = [this] {
+        return cdsCadastro->active() && !cdsCadastro->isEmpty()
+            ? cdsCadastro->fieldByName(Fonte)->asString()
+            : QString();
+    };
+    pagImagens->codigo = [this] {
+        return cdsCadastro->active() && !cdsCadastro->isEmpty()
+            ? int(cdsCadastro->fieldByName(Codigo)->asInteger())
+            : 0;
+    };
+    pagImagens->legenda = [this] {
+        return QStringLiteral("%1/%2 - %3")
+            .arg(cdsCadastro->fieldByName(Codigo)->asInteger(), 6, 10, QLatin1Char('0'))
+            .arg(cdsCadastro->fieldByName(Fonte)->asString(),
+                cdsCadastro->fieldByName(QStringLiteral("serv_tx_descricao"))->asString());
+    };
+    pagImagens->arquivoIni = [] { return shell::ArquivoIniCliente(); };
+    pagImagens->pastaPrograma = [] { return shell::PastaPrograma(); };
 
     connect(pgcComposicao, &QTabWidget::currentChanged, this,
         [this] { shell::Guardar([this] { pgcComposicaoChange(); }); });
@@ -530,7 +559,7 @@ void TServicoForm::configurarGradeSintetica()
                 "comp_in_tipo 4 \"Tipo\"; comp_sg_fonte 9 \"Fonte\"; comp_nr_codigo 10 \"Código\" "
                 "botao; DescricaoComp 74 \"Descrição do Insumo/Serviço\" ro; UnidadeComp 7 "
                 "\"Unid.\" ro; comp_qn_quantidade 12 \"Quant.\"; CustoUnitarioSemEncargo 15 "
-                "\"Custo Unitário\" ro"));
+                "\"Custo Unitário\" ro; Imagem 5 \"Foto\" ro"));
     const bool horas = std::any_of(
         m_resultado.resumo.cbegin(), m_resultado.resumo.cend(), [](const LinhaResumo &r) {
             return r.quantidades.produtiva > 0 || r.quantidades.improdutiva > 0;
@@ -546,7 +575,7 @@ void TServicoForm::configurarGradeSintetica()
                 "Tipo 4 \"Tipo\"; font_sg_fonte_insu 8 \"Fonte\"; insu_nr_codigo 8 \"Código\"; "
                 "DescricaoInsumo 60 \"Descrição do Insumo\"; UnidadeInsumo 7 \"Unid.\"; "
                 "insu_qn_quantidade 12 \"Quant.\"; CustoUnitario 14 \"Custo Unit\"; CustoTotal 15 "
-                "\"Custo Total\""));
+                "\"Custo Total\"; Imagem 5 \"Foto\""));
 }
 
 void TServicoForm::FormCreate()
@@ -591,20 +620,14 @@ void TServicoForm::CarregarReferencias()
             ds->open();
     }
     m_precos.CarregarPeriodos();
-    FontesEstaticas.clear();
-    const QString estaticas
-        = cdsConfig->fieldByName(QStringLiteral("conf_tx_bases_estaticas"))->asString();
-    for (const QString &f : estaticas.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        FontesEstaticas << f.trimmed().toUpper();
+    FontesEstaticas = LerFontesEstaticas(*cdsConfig);
     m_referenciasCarregadas = true;
 }
 
 void TServicoForm::DefinirModoFontes(int modo)
 {
     ModoFontes = modo;
-    QStringList sql = SqlServicos.split(QLatin1Char('\n'));
-    sql << (modo == 1 ? QStringLiteral(" WHERE (font_sg_fonte IN ('DUVAK', 'NUVA')) ")
-                      : QStringLiteral(" WHERE (font_sg_fonte NOT IN ('DUVAK', 'NUVA')) "));
+    const QStringList sql = SqlBuscaDoModo(SqlServicos, modo);
     gvFormIntegrator->SQLFind = sql;
     if (FindForm) {
         FindForm->SQLFind = sql;
@@ -638,17 +661,12 @@ bool TServicoForm::PeriodoFechado(const Periodo &p) const
 
 bool TServicoForm::FonteReferencia(const QString &fonte) const
 {
-    if (!cdsFonte->active())
-        return true;
-    const packet::Value v = cdsFonte->lookup(Fonte, {fonte}, QStringLiteral("font_in_referencia"));
-    return packet::toText(v) != QLatin1String("N");
+    return FonteDeReferencia(*cdsFonte, fonte);
 }
 
 QString TServicoForm::Responsavel() const
 {
-    return QStringLiteral("Usuário: (%1) na Máquina: (%2)")
-        .arg(shell::Sessao().UsuarioLogin, shell::NomeComputador())
-        .left(50);
+    return TextoResponsavel();
 }
 
 void TServicoForm::CalcularDireitos(bool regraEstaticas)
@@ -672,6 +690,8 @@ void TServicoForm::CalcularDireitos(bool regraEstaticas)
     actExcluir->setEnabled(navegando && d.alterar);
     actInserir->setEnabled(navegando && d.inserir);
     actDuplicarServico->setEnabled(navegando && d.duplicar);
+    pagImagens->btnAdicionarImagem->setEnabled(d.adicionarImagem);
+    pagImagens->actExcluirImagem->setEnabled(d.alterar);
     actExibirServicos->setEnabled(navegando && s.comRegistro);
 }
 
@@ -736,7 +756,28 @@ void TServicoForm::pgcComposicaoChange()
         if (redDescricao->toPlainText().isEmpty())
             barraDescricao->redefinir(QStringLiteral("Courier New"), 8);
         lblLinhaColuna->setText(redDescricao->textoPosicao());
+    } else if (pagina == tabImagens) {
+        pagImagens->CarregarMiniaturas();
     }
+}
+
+// A double-click on the "Foto" column: the item's first picture at full size.
+void TServicoForm::AbrirFotoItem()
+{
+    if (!cdsComposicao->active() || cdsComposicao->isEmpty())
+        return;
+    const QChar tipo = Caractere(cdsComposicao->fieldByName(QStringLiteral("comp_in_tipo")));
+    const QString fonte = cdsComposicao->fieldByName(QStringLiteral("comp_sg_fonte"))->asString();
+    const int codigo
+        = int(cdsComposicao->fieldByName(QStringLiteral("comp_nr_codigo"))->asInteger());
+    const QString arquivo = PrimeiraImagem(pagImagens->pasta(),
+        tipo == u'I' ? TipoImagem::Insumo : TipoImagem::Servico, fonte, codigo);
+    if (arquivo.isEmpty())
+        return;
+    pagImagens->Visualizar(arquivo,
+        QStringLiteral("%1/%2 - %3")
+            .arg(codigo, 6, 10, QLatin1Char('0'))
+            .arg(fonte, cdsComposicao->fieldByName(QStringLiteral("DescricaoComp"))->asString()));
 }
 
 // Reopens both compositions on the shown price row, unless they already show it or hold
@@ -876,7 +917,7 @@ void TServicoForm::cdsComposicaoCalcFields()
     }
     ds.fieldByName(QStringLiteral("DescricaoComp"))->setValue(descricao);
     ds.fieldByName(QStringLiteral("UnidadeComp"))->setValue(unidade);
-    ds.fieldByName(QStringLiteral("Tipo"))->setValue(qint64(TipoImagem(tipo, insumo)));
+    ds.fieldByName(QStringLiteral("Tipo"))->setValue(qint64(IndiceImagemTipo(tipo, insumo)));
     const DadosPeriodo *d = m_precos.base().dadosPeriodo(PeriodoMostrado());
     ds.fieldByName(QStringLiteral("Encargo"))
         ->setValue(insumo == u'P' && d
@@ -1401,33 +1442,13 @@ void TServicoForm::actDesfazerExecute()
 
 qint64 TServicoForm::Contar(const QString &sql)
 {
-    const packet::Dataset d = broker().Select(sql);
-    return d.rows.empty() || d.rows.front().empty() ? 0 : qint64(Numero(d.rows.front().front()));
+    return ContarSql(broker(), sql);
 }
 
 bool TServicoForm::VerificarDesabilitar()
 {
-    shell::EsperaAberta espera;
-    const QString fonte = shell::QuotedStr(cdsCadastro->fieldByName(Fonte)->asString());
-    const qint64 codigo = cdsCadastro->fieldByName(Codigo)->asInteger();
-    const QString base
-        = QStringLiteral("SELECT COUNT(*) FROM tb_composicao a, tb_servico b, tb_config c WHERE "
-                         "a.font_sg_fonte = b.font_sg_fonte AND a.serv_nr_codigo = "
-                         "b.serv_nr_codigo AND b.serv_in_desativado = 'N' AND a.comp_in_tipo = "
-                         "'S' AND a.comp_sg_fonte = %1 AND a.comp_nr_codigo = %2")
-              .arg(fonte)
-              .arg(codigo);
-    if (Contar(base
-            + QStringLiteral(" AND a.peri_nr_ano = c.conf_nr_ano_fechado AND a.peri_nr_mes = "
-                             "c.conf_nr_mes_fechado AND a.peri_nr_ordem = c.conf_nr_ordem_fechado"))
-        <= 0)
-        return true;
-    if (PeriodoFechado(PeriodoMostrado()))
-        return true;
-    if (Contar(base
-            + QStringLiteral(" AND a.peri_nr_ano = c.conf_nr_ano_aberto AND a.peri_nr_mes = "
-                             "c.conf_nr_mes_aberto AND a.peri_nr_ordem = c.conf_nr_ordem_aberto"))
-        <= 0)
+    if (!UsadoNoPeriodoAtual(broker(), u'S', cdsCadastro->fieldByName(Fonte)->asString(),
+            cdsCadastro->fieldByName(Codigo)->asInteger(), !PeriodoFechado(PeriodoMostrado())))
         return true;
     Mensagem(QStringLiteral("Este serviço está sendo utilizado nas composições de preço dos "
                             "serviços no período atual, portanto não pode ser desabilitado."),

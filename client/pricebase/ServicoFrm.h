@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/pricebase/ImagensCatalogo.h"
+#include "client/pricebase/JanelaCatalogo.h"
 #include "client/pricebase/PrecosJanela.h"
 #include "client/pricebase/calc/CalculoComposicao.h"
 #include "client/shell/DBDetalheFrm.h"
@@ -57,6 +59,8 @@ public:
     QWidget *tabSintetica = nullptr;
     QWidget *tabAnalitica = nullptr;
     QWidget *tabDescricao = nullptr;
+    QWidget *tabImagens = nullptr; // "Imagens Relacionadas"
+    PaginaImagens *pagImagens = nullptr;
     widgets::DBGrid *gridPeriodos = nullptr;
     widgets::DBGrid *gridSintetica = nullptr;
     widgets::DBGrid *gridAnalitica = nullptr;
@@ -147,7 +151,10 @@ private:
     void comp_nr_codigoValidate();
     void cdsServicoPrecoBeforeEdit();
 
+    void AbrirFotoItem();
+
     PrecosJanela m_precos;
+    MiniaturasGrade m_miniaturas;
     ResultadoComposicao m_resultado;
     QHash<QString, qsizetype> m_linhaPorChave; // "T|FONTE|codigo" -> m_resultado.linhas
     QHash<QString, qsizetype> m_resumoPorChave; // "FONTE|codigo" -> m_resultado.resumo
@@ -159,28 +166,10 @@ private:
     bool m_referenciasCarregadas = false;
 };
 
-// What decides the rights on the shown service.
-struct SituacaoDireitos
-{
-    QString perfil; // the user's role ("ro_admin", ...)
-    QString fonte; // the service's source
-    bool fonteReferencia = true; // font_in_referencia 'S'
-    QString fontePadrao; // conf_sg_fonte_padrao
-    QString indice1; // conf_sg_indice_1
-    bool fonteEstatica = false; // among conf_tx_bases_estaticas
-    bool regraEstaticas = false; // after a search only
-    int modoFontes = 0;
-    bool comRegistro = true;
-    bool comCodigo = true; // serv_nr_codigo > 0
-};
-
-struct DireitosServico
-{
-    bool inserir = false;
-    bool alterar = false; // "Excluir" and "Excluir imagem" follow it
-    bool duplicar = false;
-    bool adicionarImagem = false;
-};
+// The rights of the services window: those of the catalogue windows for "Alterar"
+// ("Excluir" and "Excluir imagem" follow it), "Inserir", "Duplicar Serviço" and "Adicionar
+// imagem".
+using DireitosServico = DireitosCatalogo;
 
 // The rights of the services window while browsing: "Alterar" for an own source, or for the
 // source "VOSK" on the central installation (default source "VOSK", first index "DUVAK");

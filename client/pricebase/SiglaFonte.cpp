@@ -1,5 +1,7 @@
 #include "client/pricebase/SiglaFonte.h"
 
+#include "client/pricebase/PastaImagens.h"
+
 namespace vosk::pricebase {
 
 QString ProblemaSiglaFonte(const QString &sigla)
@@ -21,6 +23,10 @@ QString ProblemaSiglaFonte(const QString &sigla)
                 .arg(c);
         }
     }
+    // Whatever the picture routines would refuse (a dot at an end, ...) is refused here too, so
+    // a source saved here always has its pictures.
+    if (!SiglaSeguraParaArquivo(sigla))
+        return MensagemSiglaInsegura(sigla);
     return {};
 }
 

@@ -16,6 +16,7 @@
 #include "client/widgets/DBGrid.h"
 #include "remote/Erros.h"
 #include "tests/fixtures/BasePrecosPequena.h"
+#include "tests/pricebase/JanelaPrecosTeste.h"
 #include "tests/server/ServidorDeTeste.h"
 #include "tests/shell/ClienteDeTeste.h"
 #include "tests/shell/RegistroMensagens.h"
@@ -40,47 +41,6 @@ namespace {
 
 const QString Usuario = QStringLiteral("engenheira");
 const QString Senha = QStringLiteral("orcar");
-
-void entrar(data::ConnectionBroker &broker, quint16 porta)
-{
-    broker.desconectar();
-    broker.AfterConnect = [](data::ConnectionBroker &b) {
-        const QCborArray r = b.chamar(
-            QStringLiteral("Login"), argumentosLogin(Usuario, Senha, ServidorDeTeste::versao()));
-        if (r.at(0).toString() != QLatin1String("OK"))
-            throw remote::ErroChamada(r.at(0).toString());
-        shell::EstadoSessao &s = shell::Sessao();
-        s.UsuarioLogin = Usuario;
-        s.UsuarioSenha = Senha;
-        s.TipoBanco = r.at(1).toString();
-        s.UsuarioPerfil = r.at(2).toString().toLower();
-        s.UsuarioNome = r.at(3).toString();
-    };
-    broker.conectar(QStringLiteral("127.0.0.1"), porta);
-}
-
-void clicar(shell::TDBForm *janela, QAction *acao)
-{
-    QVERIFY2(acao->isEnabled(), qPrintable(acao->objectName()));
-    QWidget *botao = janela->tbrEditar->widgetForAction(acao);
-    QVERIFY(botao);
-    QTest::mouseClick(botao, Qt::LeftButton);
-}
-
-// Searches the dialog for a text and confirms its only row, once the dialog is up.
-void escolherNaPesquisa(shell::TDBFindForm *dialogo, const QString &texto)
-{
-    QTimer::singleShot(0, dialogo, [dialogo, texto] {
-        const auto fechar = qScopeGuard([dialogo] {
-            if (dialogo->isVisible())
-                dialogo->BtnCancelaClick();
-        });
-        digitar(dialogo->edtArgumento, texto);
-        QTest::keyClick(dialogo->edtArgumento, Qt::Key_Return); // searches
-        QCOMPARE(dialogo->cdsFind->recordCount(), 1);
-        QTest::keyClick(dialogo->edtArgumento, Qt::Key_Return); // confirms
-    });
-}
 
 // A cell typed in and confirmed.
 void digitarCelula(widgets::DBGrid *grade, const QString &campo, const QString &texto)
@@ -117,7 +77,7 @@ void adicionarItem(TServicoForm *j, Qt::Key tecla, shell::TDBFindForm *dialogo,
     QTest::keyClick(g, Qt::Key_Down);
     QCOMPARE(j->cdsComposicao->state(), data::DataSetState::Insert);
     g->setCampoAtual(QStringLiteral("comp_nr_codigo"));
-    escolherNaPesquisa(dialogo, pesquisa);
+    EscolherNaPesquisa(dialogo, pesquisa);
     QTest::keyClick(g, tecla);
     QVERIFY(!dialogo->isVisible());
     QCOMPARE(g->campoAtual().toLower(), QStringLiteral("comp_qn_quantidade"));
@@ -247,7 +207,7 @@ void TstServicoJanela::initTestCase()
     m_srv->executar("UPDATE tb_servico_preco SET svpr_dt_publicacao = '2024-01-30 10:00:00' "
                     "WHERE font_sg_fonte = 'VOSK' AND serv_nr_codigo = 50");
     m_srv->criarUsuario(Usuario, Senha, QStringLiteral("ro_servico"));
-    entrar(m_broker, m_srv->porta());
+    entrarComSessao(m_broker, m_srv->porta(), Usuario, Senha);
 }
 
 TServicoForm *TstServicoJanela::abrir()
@@ -304,7 +264,7 @@ void TstServicoJanela::revisarAcrescentarDesfazer()
     const QList<qint64> naJanela = Lista(j->resultado().totais);
     if (servico == 50)
         mensagens.respostas << shell::BotaoSim; // the revision's question
-    clicar(j, j->actAlterar);
+    ClicarAcao(j, j->actAlterar);
     QCOMPARE(j->ModoCadastro, 1);
     QCOMPARE(j->PeriodoMostrado(), Marco2024);
 
@@ -328,7 +288,7 @@ void TstServicoJanela::revisarAcrescentarDesfazer()
         j = abrir();
         j->AbrirServico(QStringLiteral("VOSK"), servico);
     } else {
-        clicar(j, j->actDesfazer);
+        ClicarAcao(j, j->actDesfazer);
         QCOMPARE(j->ModoCadastro, 2);
     }
     QCOMPARE(j->PeriodoMostrado(), mostrado);
@@ -348,8 +308,8 @@ void TstServicoJanela::revisarAcrescentarSalvarReabrir()
     TServicoForm *j = abrir();
 
     // search
-    escolherNaPesquisa(j->FindForm, QStringLiteral("caiação"));
-    clicar(j, j->actLocalizar);
+    EscolherNaPesquisa(j->FindForm, QStringLiteral("caiação"));
+    ClicarAcao(j, j->actLocalizar);
     QCOMPARE(j->cdsCadastro->fieldByName("serv_nr_codigo")->asInteger(), qint64(50));
     QCOMPARE(j->cdsServicoPreco->recordCount(), 1);
     QCOMPARE(j->pgcComposicao->currentWidget(), j->tabSintetica);
@@ -358,7 +318,7 @@ void TstServicoJanela::revisarAcrescentarSalvarReabrir()
 
     // revise into the open period
     mensagens.respostas << shell::BotaoSim;
-    clicar(j, j->actAlterar);
+    ClicarAcao(j, j->actAlterar);
     QCOMPARE(mensagens.itens.size(), qsizetype(1));
     QCOMPARE(mensagens.itens.at(0).texto,
         QStringLiteral("O período selecionado já está fechado, portanto não pode sofrer "
@@ -389,7 +349,7 @@ void TstServicoJanela::revisarAcrescentarSalvarReabrir()
     QVERIFY2(mensagens.itens.size() == 1, qPrintable(mensagens.textos().join(" | ")));
 
     // save
-    clicar(j, j->actSalvar);
+    ClicarAcao(j, j->actSalvar);
     QCOMPARE(j->ModoCadastro, 2);
     QVERIFY2(mensagens.itens.size() == 1, qPrintable(mensagens.textos().join(" | ")));
 
@@ -433,7 +393,7 @@ void TstServicoJanela::exclusaoDeServicoAuxiliarRecusada()
     RegistroMensagens mensagens;
     TServicoForm *j = abrir();
     j->AbrirServico(QStringLiteral("VOSK"), 10);
-    clicar(j, j->actExcluir);
+    ClicarAcao(j, j->actExcluir);
     QCOMPARE(mensagens.textos(),
         QStringList {QStringLiteral("Este serviço está sendo utilizado em outros serviços como "
                                     "auxiliar, portanto não pode ser excluído.")});
@@ -446,7 +406,7 @@ void TstServicoJanela::ondeUsado()
     TServicoForm *j = abrir();
     j->AbrirServico(QStringLiteral("VOSK"), 10);
     QCOMPARE(j->PeriodoMostrado(), Marco2024);
-    clicar(j, j->actExibirServicos);
+    ClicarAcao(j, j->actExibirServicos);
     auto *lista = j->findChild<TServicoComposicaoForm *>();
     QVERIFY(lista);
     QCOMPARE(lista->cdsServicoComposicao->recordCount(), 1);
@@ -462,7 +422,7 @@ void TstServicoJanela::grupoDeServico()
     TServicoForm *j = abrir();
     j->AbrirServico(QStringLiteral("VOSK"), 20);
     QVERIFY(!j->btnGrupoServico->isEnabled());
-    clicar(j, j->actAlterar);
+    ClicarAcao(j, j->actAlterar);
     QList<bool> respostas;
     j->executarDialogo = [&respostas](QDialog &d) {
         auto &g = static_cast<TDlgGrupoServicoForm &>(d);
@@ -479,7 +439,7 @@ void TstServicoJanela::grupoDeServico()
     QTest::mouseClick(j->btnGrupoServico, Qt::LeftButton);
     QCOMPARE(respostas, (QList<bool> {false, true}));
     QCOMPARE(j->cdsCadastro->fieldByName("gpsv_nr_codigo")->asInteger(), qint64(12));
-    clicar(j, j->actSalvar);
+    ClicarAcao(j, j->actSalvar);
     QCOMPARE(m_srv->contar("tb_servico",
                  "font_sg_fonte = 'VOSK' AND serv_nr_codigo = 20 AND gpsv_nr_codigo = 12"),
         qint64(1));

@@ -26,8 +26,14 @@ ClienteDeTeste::ClienteDeTeste()
 
 void ClienteDeTeste::entrarComo(const QString &usuario, const QString &senha)
 {
-    m_broker.desconectar();
-    m_broker.AfterConnect = [usuario, senha](data::ConnectionBroker &b) {
+    entrarComSessao(m_broker, m_srv->porta(), usuario, senha);
+}
+
+void entrarComSessao(vosk::data::ConnectionBroker &broker, quint16 porta, const QString &usuario,
+    const QString &senha)
+{
+    broker.desconectar();
+    broker.AfterConnect = [usuario, senha](data::ConnectionBroker &b) {
         const QCborArray r = b.chamar(
             QStringLiteral("Login"), argumentosLogin(usuario, senha, ServidorDeTeste::versao()));
         if (r.at(0).toString() != QLatin1String("OK"))
@@ -39,7 +45,7 @@ void ClienteDeTeste::entrarComo(const QString &usuario, const QString &senha)
         s.UsuarioPerfil = r.at(2).toString().toLower();
         s.UsuarioNome = r.at(3).toString();
     };
-    m_broker.conectar(QStringLiteral("127.0.0.1"), m_srv->porta());
+    broker.conectar(QStringLiteral("127.0.0.1"), porta);
 }
 
 void exibir(QWidget *janela)

@@ -30,6 +30,11 @@ private:
     vosk::data::ConnectionBroker m_broker;
 };
 
+// Connects a broker to a test server as the user, filling the session state the windows read;
+// a refused login throws.
+void entrarComSessao(vosk::data::ConnectionBroker &broker, quint16 porta, const QString &usuario,
+    const QString &senha);
+
 // Types a text into a control key by key, accented letters included.
 void digitar(QWidget *controle, const QString &texto);
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "client/pricebase/DlgGrupoFrm.h"
+
+namespace vosk::pricebase {
+
+// "Selecionar Grupo de Insumo": the input-group tree (dspGrupoInsumo); "&OK" only on a group
+// without sub-groups unless QualquerGrupo is set.
+class TDlgGrupoInsumoForm : public TDlgGrupoForm
+{
+    Q_OBJECT
+public:
+    TDlgGrupoInsumoForm(data::ClientDataSet *grupos, qint64 atual, QWidget *parent = nullptr);
+
+    shell::TDBTreeView *treeGrupoInsumo = nullptr;
+};
+
+} // namespace vosk::pricebase

@@ -1,0 +1,85 @@
+#include "client/pricebase/ListaOcorrenciaFrm.h"
+
+#include "client/data/ClientDataSet.h"
+#include "client/shell/Guarda.h"
+#include "client/shell/gvFormIntegrator.h"
+#include "client/widgets/DBGrid.h"
+#include "client/widgets/DataSource.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vosk::pricebase {
+
+TListaOcorrenciaForm::TListaOcorrenciaForm(
+    data::ConnectionBroker &broker, const Textos &textos, QWidget *parent)
+    : TChildForm(parent)
+{
+    setObjectName(textos.nome);
+    gvFormIntegrator->Titulo = textos.titulo;
+    setWindowTitle(textos.titulo);
+    cdsLista = new data::ClientDataSet(this);
+    cdsLista->setRemoteServer(&broker);
+    cdsLista->setProviderName(textos.provedor);
+
+    auto *campos = new QFormLayout;
+    edtCodigo = new QLineEdit(this);
+    edtDescricao = new QLineEdit(this);
+    edtUnidade = new QLineEdit(this);
+    for (QLineEdit *e : {edtCodigo, edtDescricao, edtUnidade})
+        e->setReadOnly(true);
+    campos->addRow(QStringLiteral("Código"), edtCodigo);
+    campos->addRow(textos.descricao, edtDescricao);
+    campos->addRow(QStringLiteral("Unidade"), edtUnidade);
+    Corpo()->addLayout(campos);
+
+    gridServicos = new widgets::DBGrid(new widgets::DataSource(cdsLista, this), this);
+    gridServicos->setObjectName(QStringLiteral("gridServicos"));
+    gridServicos->setLayoutColunas(
+        QStringLiteral("font_sg_fonte 8 \"Fonte\"; serv_nr_codigo 8 \"Código\"; "
+                       "serv_tx_descricao 60 \"%1\"; serv_sg_unidade 6 \"Unid.\"; comp_sg_fonte "
+                       "oculto; comp_nr_codigo oculto")
+            .arg(textos.servico));
+    gridServicos->setSomenteLeitura(true);
+    gridServicos->setSelecaoLinha(true);
+    Corpo()->addWidget(gridServicos, 1);
+    btnAbrirServico = new QPushButton(textos.abrir, this);
+    btnAbrirServico->setObjectName(QStringLiteral("btnAbrirServico"));
+    m_botoes = new QHBoxLayout;
+    m_botoes->addStretch();
+    m_botoes->addWidget(btnAbrirServico);
+    Corpo()->addLayout(m_botoes);
+    connect(btnAbrirServico, &QPushButton::clicked, this,
+        [this] { shell::Guardar([this] { btnAbrirServicoClick(); }); });
+    connect(gridServicos, &QAbstractItemView::doubleClicked, this,
+        [this] { shell::Guardar([this] { btnAbrirServicoClick(); }); });
+}
+
+void TListaOcorrenciaForm::Abrir(const QString &codigo, const QString &descricao,
+    const QString &unidade, const packet::Params &parametros)
+{
+    edtCodigo->setText(codigo);
+    edtDescricao->setText(descricao);
+    edtUnidade->setText(unidade);
+    data::ClientDataSet &ds = *cdsLista;
+    ds.close();
+    for (const auto &[nome, valor] : parametros)
+        ds.setParam(nome, valor);
+    ds.open();
+    show();
+    raise();
+}
+
+void TListaOcorrenciaForm::btnAbrirServicoClick()
+{
+    data::ClientDataSet &ds = *cdsLista;
+    if (!ds.active() || ds.isEmpty() || !abrirServico)
+        return;
+    abrirServico(ds.fieldByName(QStringLiteral("font_sg_fonte"))->asString(),
+        int(ds.fieldByName(QStringLiteral("serv_nr_codigo"))->asInteger()));
+}
+
+} // namespace vosk::pricebase

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "client/shell/ChildFrm.h"
+
+#include "packet/Packet.h"
+
+#include <functional>
+
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
+
+namespace vosk::data {
+class ClientDataSet;
+class ConnectionBroker;
+} // namespace vosk::data
+
+namespace vosk::widgets {
+class DBGrid;
+}
+
+namespace vosk::pricebase {
+
+// A where-used list: an item's code, description and unit above the distinct services whose
+// composition of a period uses it ("Fonte", "Código", the description, "Unid."), sorted by a
+// click on a column title; the open button (or a double-click) opens the chosen service.
+class TListaOcorrenciaForm : public shell::TChildForm
+{
+    Q_OBJECT
+public:
+    struct Textos
+    {
+        QString nome; // the object name
+        QString titulo;
+        QString provedor;
+        QString descricao; // the caption of the item's description
+        QString servico; // the title of the services' description column
+        QString abrir; // the open button's caption
+    };
+    TListaOcorrenciaForm(data::ConnectionBroker &broker, const Textos &textos, QWidget *parent);
+
+    data::ClientDataSet *cdsLista = nullptr;
+    QLineEdit *edtCodigo = nullptr;
+    QLineEdit *edtDescricao = nullptr;
+    QLineEdit *edtUnidade = nullptr;
+    widgets::DBGrid *gridServicos = nullptr;
+    QPushButton *btnAbrirServico = nullptr;
+
+    void btnAbrirServicoClick();
+    std::function<void(const QString &fonte, int codigo)> abrirServico;
+
+protected:
+    // Fills the header, opens the list with the parameters and shows the window.
+    void Abrir(const QString &codigo, const QString &descricao, const QString &unidade,
+        const packet::Params &parametros);
+    QHBoxLayout *Botoes() const { return m_botoes; }
+
+private:
+    QHBoxLayout *m_botoes = nullptr;
+};
+
+} // namespace vosk::pricebase
