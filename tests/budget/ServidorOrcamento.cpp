@@ -89,6 +89,18 @@ void ServidorOrcamento::criarEmpreendimento(int codigo, const QString &descricao
 void ServidorOrcamento::criarLinhas(int empreendimento, int obra, const QList<Linha> &linhas)
 {
     const auto dinheiro = [](double v) { return vosk::Arredondar(v, 2); };
+    // A row of the price base is a service ('S') when its code is a service of its source, an
+    // input ('I') otherwise.
+    const auto servicoOuInsumo = [this](const Linha &l) {
+        if (l.fonte.isEmpty())
+            return packet::Value();
+        const bool servico = m_srv->contar(QStringLiteral("tb_servico"),
+                                 QStringLiteral("font_sg_fonte = '%1' AND serv_nr_codigo = %2")
+                                     .arg(l.fonte)
+                                     .arg(l.codigoItem))
+            > 0;
+        return packet::Value(servico ? QStringLiteral("S") : QStringLiteral("I"));
+    };
     for (const Linha &l : linhas) {
         const bool grupo = l.unidade.isEmpty();
         const double venda = dinheiro(l.custo * 1.25);
@@ -108,8 +120,7 @@ void ServidorOrcamento::criarLinhas(int empreendimento, int obra, const QList<Li
                 {QStringLiteral("d"), l.descricao},
                 {QStringLiteral("u"), grupo ? packet::Value() : packet::Value(l.unidade)},
                 {QStringLiteral("i"), grupo ? QStringLiteral("G") : QStringLiteral("I")},
-                {QStringLiteral("si"),
-                    l.fonte.isEmpty() ? packet::Value() : packet::Value(QStringLiteral("S"))},
+                {QStringLiteral("si"), servicoOuInsumo(l)},
                 {QStringLiteral("f"), l.fonte.isEmpty() ? packet::Value() : packet::Value(l.fonte)},
                 {QStringLiteral("s"),
                     l.codigoItem > 0 ? packet::Value(qint64(l.codigoItem)) : packet::Value()},

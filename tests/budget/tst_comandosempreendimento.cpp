@@ -50,6 +50,9 @@ using Linha = ServidorOrcamento::Linha;
 namespace {
 
 // The sheet every undertaking of these tests starts with, in its work 1.
+const QString PerguntaCalculo = QStringLiteral(
+    "Antes de salvar o empreendimento é recomendável calculá-lo, deseja efetuar o calculo agora?");
+
 const QList<Linha> PlanilhaInicial = {
     {1, "01000000000", "Alvenarias"},
     {2, "01001000000", "Tijolo", "un", 100, 1.5},
@@ -415,8 +418,10 @@ void TstComandosEmpreendimento::moverEInserirServicos()
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
 
     mensagens.limpar();
+    mensagens.respostas << shell::BotaoNao; // no calculation before saving
     clicar(j, j->actSalvar);
-    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QVERIFY2(mensagens.textos() == QStringList {PerguntaCalculo},
+        qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(
         m_srv->servidor().contar("tb_empreendimento_obra_orca", "empr_nr_codigo = 40"), qint64(10));
 }
@@ -456,8 +461,11 @@ void TstComandosEmpreendimento::fatorMultiplicador()
     QVERIFY(orc.fieldByName("orca_qn_quantidade")->isNull());
     orc.setFiltered(true);
 
+    mensagens.limpar();
+    mensagens.respostas << shell::BotaoNao; // no calculation before saving
     clicar(j, j->actSalvar);
-    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QVERIFY2(mensagens.textos() == QStringList {PerguntaCalculo},
+        qPrintable(mensagens.textos().join(" | ")));
     const auto r = m_srv->servidor().consultar(
         "SELECT orca_qn_quantidade, orca_vl_total_custo FROM tb_empreendimento_obra_orca "
         "WHERE empr_nr_codigo = 50 AND orca_tx_descricao = 'Reboco'");

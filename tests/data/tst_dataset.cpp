@@ -81,7 +81,8 @@ private slots:
 };
 
 // A control bound to the dataset reads the current row while a removal is told: deleting the
-// last row shown (and then every row) reads no row past the end.
+// last row shown, the cursor already stands on the new last row (and, every row deleted, on
+// none); no row past the end is read.
 void TstDataset::exclusaoDaUltimaLinhaVista()
 {
     ClientDataSet ds;
@@ -93,7 +94,7 @@ void TstDataset::exclusaoDaUltimaLinhaVista()
     });
     ds.last();
     ds.deleteRecord();
-    QCOMPARE(lidos.constLast(), Bookmark(0));
+    QCOMPARE(lidos.constLast(), ds.bookmark());
     while (!ds.isEmpty())
         ds.deleteRecord();
     QCOMPARE(lidos.size(), 4);

@@ -12,12 +12,16 @@
 #include "client/pricebase/FindInsumoGrupoFrm.h"
 #include "client/pricebase/FornecedorFrm.h"
 #include "client/pricebase/HistoricoColetaFrm.h"
+#include "client/pricebase/InsumoComposicaoFrm.h"
+#include "client/pricebase/InsumoFrm.h"
 #include "client/pricebase/JanelasColeta.h"
+#include "client/pricebase/JanelasPrecos.h"
 #include "client/pricebase/RelFornInsuFrm.h"
 #include "client/shell/DBFindFrm.h"
 #include "client/shell/DBTreeView.h"
 #include "client/shell/Direitos.h"
 #include "client/shell/MainFrm.h"
+#include "client/shell/Sessao.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DBRecordView.h"
 #include "client/widgets/ModeloGrade.h"
@@ -152,6 +156,7 @@ private slots:
     void fornecedor();
     void relacaoPeloSeletor();
     void relacaoPorInsumo();
+    void relacaoAbreJanelaDeInsumos();
     void alocacaoMultipla();
     void coletaManualEHistorico();
     void fornecedorComAlteracaoNaoSai();
@@ -410,6 +415,71 @@ void TstJanelasColeta::relacaoPorInsumo()
     clicarBotao(j->btnSalvar);
     QCOMPARE(relacao(), QStringList {QStringLiteral("m3 2.0000")});
     fecharJanela(j);
+}
+
+// From the relation window opened by its menu entry: "&Alterar Insumo" shows the inputs window
+// modally in change mode (Desfazer closes it), "E&xibir Serviços" the input's where-used list.
+void TstJanelasColeta::relacaoAbreJanelaDeInsumos()
+{
+    RegistroMensagens mensagens;
+    shell::TMainForm principal;
+    EntrarComBroker(
+        principal.ConnectionBroker(), *m_srv, QStringLiteral("menu"), QStringLiteral("ro_coleta"));
+    // The inputs window reads the role from the session, as after a login.
+    const QString perfilAntes = shell::Sessao().UsuarioPerfil;
+    shell::Sessao().UsuarioPerfil = QStringLiteral("ro_coleta");
+    const auto restaurar
+        = qScopeGuard([perfilAntes] { shell::Sessao().UsuarioPerfil = perfilAntes; });
+    RegistrarJanelasColeta(principal);
+    RegistrarJanelasPrecos(principal);
+    principal.aplicarDireitos(shell::DireitosDoPerfil(QStringLiteral("ro_coleta"), true));
+    exibir(&principal);
+    const auto fechar = qScopeGuard([&principal] {
+        for (QMdiSubWindow *s : principal.mdiArea()->subWindowList())
+            s->close();
+    });
+    principal.acao(QStringLiteral("actRelacaoFornecedorInsumo"))->trigger();
+    auto *j
+        = qobject_cast<TRelFornInsuForm *>(principal.formulario(QStringLiteral("RelFornInsuForm")));
+    QVERIFY(j);
+    QTRY_VERIFY(j->cdsFornecedor->active());
+    QTabBar *abas = j->pgcFornInsu->tabBar();
+    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(1).center());
+    escolherNaPesquisa(QStringLiteral("Areia média"));
+    clicarBotao(j->btnLocalizarInsumo);
+    QVERIFY(j->btnAlterarInsumo->isEnabled());
+    QVERIFY(j->btnExibirServicos->isEnabled());
+
+    // The window enters change mode once shown; it is given up to two seconds.
+    int modo = -1;
+    int vezes = 0;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *edicao = qobject_cast<TInsumoForm *>(w);
+            if (!edicao || !edicao->isVisible())
+                continue;
+            if (edicao->ModoCadastro != 1 && ++vezes < 40)
+                return;
+            vigia.stop();
+            modo = edicao->ModoCadastro;
+            if (modo == 1)
+                edicao->actDesfazer->trigger();
+            else
+                edicao->close();
+        }
+    });
+    vigia.start(50);
+    clicarBotao(j->btnAlterarInsumo);
+    QCOMPARE(modo, 1);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+
+    clicarBotao(j->btnExibirServicos);
+    auto *insumos = qobject_cast<TInsumoForm *>(principal.formulario(QStringLiteral("InsumoForm")));
+    QVERIFY(insumos);
+    auto *lista = insumos->findChild<TInsumoComposicaoForm *>();
+    QVERIFY(lista);
+    QTRY_VERIFY(lista->isVisible());
 }
 
 // Three inputs of group 21 to suppliers 2 and 4, where 4 already has VOSK 4: five new pairs.
