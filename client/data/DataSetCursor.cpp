@@ -195,6 +195,10 @@ void DataSetCursor::removeAt(int position)
 {
     m_ds.notificar(&ClientDataSet::recordAboutToBeRemoved, position);
     m_view.erase(m_view.begin() + position);
+    // Views told of the removal read the current row: the cursor is kept on a row that still
+    // shows (the one that followed, else the one before, else none).
+    if (m_cur > position || m_cur >= count())
+        --m_cur;
     m_ds.notificar(&ClientDataSet::recordRemoved, position);
 }
 
