@@ -195,10 +195,10 @@ void DataSetCursor::removeAt(int position)
 {
     m_ds.notificar(&ClientDataSet::recordAboutToBeRemoved, position);
     m_view.erase(m_view.begin() + position);
-    // The views told of the removal read the current row: the last one removed, the cursor
-    // steps back onto the new last row (the caller places it for good afterwards).
-    if (m_cur >= int(m_view.size()))
-        m_cur = int(m_view.size()) - 1;
+    // Views told of the removal read the current row: the cursor is kept on a row that still
+    // shows (the one that followed, else the one before, else none).
+    if (m_cur > position || m_cur >= count())
+        --m_cur;
     m_ds.notificar(&ClientDataSet::recordRemoved, position);
 }
 

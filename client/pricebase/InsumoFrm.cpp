@@ -777,6 +777,7 @@ void TInsumoForm::actInserirExecute()
             TipoMensagem::Aviso, BotaoOk);
         return;
     }
+    AbrirSemRegistro(*cdsCadastro, {Fonte, Codigo});
     shell::TDBForm::actInserirExecute();
     pgcInsumo->setCurrentWidget(tabPrecos);
     EditarListas(true);

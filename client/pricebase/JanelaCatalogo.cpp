@@ -102,4 +102,13 @@ bool UsadoNoPeriodoAtual(data::ConnectionBroker &broker, QChar tipo, const QStri
         > 0;
 }
 
+void AbrirSemRegistro(data::ClientDataSet &cadastro, const QStringList &chaves)
+{
+    if (cadastro.active())
+        return;
+    for (const QString &chave : chaves)
+        cadastro.setParam(chave, packet::Value());
+    cadastro.open();
+}
+
 } // namespace vosk::pricebase

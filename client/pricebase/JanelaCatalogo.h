@@ -67,6 +67,10 @@ qint64 ContarSql(data::ConnectionBroker &broker, const QString &sql);
 bool UsadoNoPeriodoAtual(data::ConnectionBroker &broker, QChar tipo, const QString &fonte,
     qint64 codigo, bool linhaAberta);
 
+// The record dataset opened on no row when it is closed (a window that has shown no item yet),
+// so a new item can be inserted: its key parameters null match nothing.
+void AbrirSemRegistro(data::ClientDataSet &cadastro, const QStringList &chaves);
+
 // Sets a flag for the life of the guard; an error never leaves it set.
 struct Bandeira
 {

@@ -1260,6 +1260,7 @@ void TServicoForm::actLocalizarExecute()
 
 void TServicoForm::actInserirExecute()
 {
+    AbrirSemRegistro(*cdsCadastro, {Fonte, Codigo});
     shell::TDBForm::actInserirExecute();
     ClientDataSet &s = *cdsCadastro;
     s.fieldByName(Fonte)->setValue(

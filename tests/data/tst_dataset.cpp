@@ -66,6 +66,8 @@ private slots:
     void novoRegistroIntocadoEhDescartado();
     void cancelamentoReentranteDoNovoRegistro();
     void exclusaoDaUltimaLinhaLidaPelaVista();
+    void linhaRemovidaDeixaCursorValido_data();
+    void linhaRemovidaDeixaCursorValido();
     void registroDeAlteracoes();
     void revertEAnularAlteracoes();
     void camposCalculadosACadaLeitura();
@@ -360,6 +362,39 @@ void TstDataset::exclusaoDaUltimaLinhaLidaPelaVista()
     while (!ds.isEmpty())
         ds.deleteRecord();
     QCOMPARE(lidas.last(), Bookmark(0));
+}
+
+void TstDataset::linhaRemovidaDeixaCursorValido_data()
+{
+    QTest::addColumn<bool>("vazio");
+    QTest::addColumn<int>("linha"); // the current row before; 0: a new row appended
+    QTest::addColumn<bool>("excluir"); // delete the current row, else cancel the new one
+    QTest::newRow("new row of an empty dataset cancelled") << true << 0 << false;
+    QTest::newRow("new last row cancelled") << false << 0 << false;
+    QTest::newRow("last row deleted") << false << 4 << true;
+    QTest::newRow("first row deleted") << false << 1 << true;
+}
+
+// A view told that a row went reads the current row at once (a field control reloading):
+// the cursor is already on a row that shows, the one it ends on, or on none.
+void TstDataset::linhaRemovidaDeixaCursorValido()
+{
+    QFETCH(bool, vazio);
+    QFETCH(int, linha);
+    QFETCH(bool, excluir);
+    ClientDataSet ds;
+    ds.setData(amostras::insumos());
+    if (vazio)
+        ds.emptyDataSet();
+    QList<Bookmark> lidas;
+    QObject::connect(&ds, &ClientDataSet::recordRemoved, &ds, [&](int) { lidas << ds.bookmark(); });
+    if (linha > 0)
+        ds.setRecNo(linha);
+    else
+        ds.append();
+    excluir ? ds.deleteRecord() : ds.cancel();
+    QCOMPARE(lidas, QList<Bookmark> {ds.bookmark()});
+    QCOMPARE(ds.bookmark() == 0, vazio);
 }
 
 void TstDataset::registroDeAlteracoes()

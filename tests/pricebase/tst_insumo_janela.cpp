@@ -127,6 +127,8 @@ private slots:
     void grupoDeInsumo();
     void imagens();
     void abrirParaAlterar();
+    void inserirNovo_data();
+    void inserirNovo();
 
 private:
     TInsumoForm *abrir();
@@ -523,6 +525,86 @@ void TstInsumoJanela::abrirParaAlterar()
     QCOMPARE(m_janela->ModoCadastro, 1);
     ClicarAcao(m_janela, m_janela->actDesfazer);
     QTRY_VERIFY(!m_janela);
+}
+
+void TstInsumoJanela::inserirNovo_data()
+{
+    QTest::addColumn<bool>("salvar");
+    QTest::newRow("saved, stored and found again") << true;
+    QTest::newRow("undone, nothing stored") << false;
+}
+
+// A new input in a window just opened: typed in, its group picked, then saved (stored with
+// its first price row in the newest closed period, found again by the search) or undone.
+void TstInsumoJanela::inserirNovo()
+{
+    QFETCH(bool, salvar);
+    const QString descricao = salvar ? QStringLiteral("Bloco de vidro canelado")
+                                     : QStringLiteral("Telha colonial desfeita");
+    const qint64 antes = m_srv->contar("tb_insumo");
+    RegistroMensagens mensagens;
+    TInsumoForm *j = abrir();
+    ClicarAcao(j, j->actInserir);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(j->ModoCadastro, 0);
+    QCOMPARE(j->pgcInsumo->currentWidget(), j->tabPrecos);
+    QCOMPARE(j->cdsCadastro->fieldByName("font_sg_fonte")->asString(), QStringLiteral("VOSK"));
+    QCOMPARE(j->cdsInsumoPreco->recordCount(), 1);
+    QCOMPARE(j->PeriodoAtual(), Fevereiro2024);
+    QVERIFY(j->btnGrupoInsumo->isEnabled());
+
+    digitarCampo(j->rvpDetalhe, QStringLiteral("insu_tx_descricao"), descricao);
+    digitarCampo(j->rvpDetalhe, QStringLiteral("insu_sg_unidade"), QStringLiteral("UN"));
+    j->executarDialogo = [](QDialog &d) {
+        auto &g = static_cast<TDlgGrupoInsumoForm &>(d);
+        QTreeWidgetItem *no = g.treeGrupoInsumo->noDoId(11);
+        if (!no)
+            return false;
+        g.treeGrupoInsumo->setCurrentItem(no);
+        QTest::mouseClick(g.btnOK, Qt::LeftButton);
+        return g.result() == QDialog::Accepted;
+    };
+    QTest::mouseClick(j->btnGrupoInsumo, Qt::LeftButton);
+    QCOMPARE(j->cdsCadastro->fieldByName("gpin_nr_codigo")->asInteger(), qint64(11));
+
+    if (!salvar) {
+        ClicarAcao(j, j->actDesfazer);
+        QCOMPARE(j->ModoCadastro, 2);
+        QVERIFY(j->cdsCadastro->isEmpty());
+        QVERIFY(!m_broker.emTransacao());
+        QCOMPARE(m_srv->contar("tb_insumo"), antes);
+        QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+        return;
+    }
+    ClicarAcao(j, j->actSalvar);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(j->ModoCadastro, 2);
+    const qint64 codigo = j->cdsCadastro->fieldByName("insu_nr_codigo")->asInteger();
+    QVERIFY(codigo > 8);
+    const QString chave
+        = QStringLiteral("font_sg_fonte = 'VOSK' AND insu_nr_codigo = %1").arg(codigo);
+    // an empty collection unit and description take the composition's
+    QCOMPARE(m_srv->contar("tb_insumo",
+                 chave
+                     + QStringLiteral(" AND insu_tx_descricao = 'Bloco de vidro canelado' AND "
+                                      "insu_sg_unidade = 'UN' AND gpin_nr_codigo = 11 AND "
+                                      "insu_sg_unidade_coleta = 'UN' AND "
+                                      "insu_tx_descricao_coleta = insu_tx_descricao AND "
+                                      "insu_in_desativado = 'N'")),
+        qint64(1));
+    QCOMPARE(m_srv->contar("tb_insumo_preco",
+                 chave + QStringLiteral(" AND peri_nr_ano = 2024 AND peri_nr_mes = 2")),
+        qint64(1));
+    QCOMPARE(m_srv->contar("tb_insumo_preco", chave), qint64(1));
+
+    j->close();
+    QTRY_VERIFY(!m_janela);
+    j = abrir();
+    EscolherNaPesquisa(j->FindInsumoForm, descricao);
+    ClicarAcao(j, j->actLocalizar);
+    QCOMPARE(j->cdsCadastro->fieldByName("insu_nr_codigo")->asInteger(), codigo);
+    QCOMPARE(j->cdsCadastro->fieldByName("Grupo")->asString().isEmpty(), false);
+    QCOMPARE(j->cdsInsumoPreco->recordCount(), 1);
 }
 
 QTEST_MAIN(TstInsumoJanela)

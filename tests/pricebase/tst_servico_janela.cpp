@@ -124,6 +124,7 @@ private slots:
     void exclusaoDeServicoAuxiliarRecusada();
     void ondeUsado();
     void grupoDeServico();
+    void inserirEmJanelaNovaDesfazer();
 
 private:
     TServicoForm *abrir();
@@ -443,6 +444,24 @@ void TstServicoJanela::grupoDeServico()
     QCOMPARE(m_srv->contar("tb_servico",
                  "font_sg_fonte = 'VOSK' AND serv_nr_codigo = 20 AND gpsv_nr_codigo = 12"),
         qint64(1));
+}
+
+// A new service in a window that has shown none yet: insert mode with its first price row;
+// undone, nothing is stored.
+void TstServicoJanela::inserirEmJanelaNovaDesfazer()
+{
+    const qint64 antes = m_srv->contar("tb_servico");
+    RegistroMensagens mensagens;
+    TServicoForm *j = abrir();
+    ClicarAcao(j, j->actInserir);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(j->ModoCadastro, 0);
+    QCOMPARE(j->cdsServicoPreco->recordCount(), 1);
+    ClicarAcao(j, j->actDesfazer);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(j->ModoCadastro, 2);
+    QVERIFY(j->cdsCadastro->isEmpty());
+    QCOMPARE(m_srv->contar("tb_servico"), antes);
 }
 
 QTEST_MAIN(TstServicoJanela)
