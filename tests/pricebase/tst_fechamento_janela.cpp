@@ -9,7 +9,11 @@
 #include "client/pricebase/ColetaPrecos.h"
 #include "client/pricebase/FechamentoColeta.h"
 #include "client/pricebase/FechamentoColetaFrm.h"
+#include "client/pricebase/HistoricoColetaFrm.h"
+#include "client/pricebase/JanelasFechamento.h"
 #include "client/reports/RptAnaliseColetaFrm.h"
+#include "client/shell/Direitos.h"
+#include "client/shell/MainFrm.h"
 #include "client/shell/Rotinas.h"
 #include "client/shell/Sessao.h"
 #include "client/widgets/DBGrid.h"
@@ -27,10 +31,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -130,6 +138,7 @@ private slots:
     void segundaPerguntaNao();
     void falhaNoFechamentoNaoGravaNada();
     void salvarRecusado();
+    void historicoPeloMenu();
 
 private:
     TFechamentoColetaForm *abrir();
@@ -490,6 +499,46 @@ void TstFechamentoJanela::salvarRecusado()
     j->close();
     QVERIFY(j->isVisible());
     QCOMPARE(m_mensagens->textos(), QStringList({FechamentoColeta::PerguntaAlteracoesNaoSalvas}));
+}
+
+// The closing window opened by its menu entry: "Exibir Histórico" on a collected input shows
+// every supplier's quote of it in the history window.
+void TstFechamentoJanela::historicoPeloMenu()
+{
+    shell::TMainForm principal;
+    EntrarComBroker(
+        principal.ConnectionBroker(), *m_srv, QStringLiteral("menu"), QStringLiteral("ro_coleta"));
+    RegistrarJanelasFechamento(principal);
+    principal.aplicarDireitos(shell::DireitosDoPerfil(QStringLiteral("ro_coleta"), true));
+    exibir(&principal);
+    const auto fechar = qScopeGuard([&principal] {
+        for (QMdiSubWindow *s : principal.mdiArea()->subWindowList())
+            s->close();
+    });
+    principal.acao(QStringLiteral("actFechamentoColeta"))->trigger();
+    auto *j = qobject_cast<TFechamentoColetaForm *>(
+        principal.formulario(QStringLiteral("FechamentoColetaForm")));
+    QVERIFY(j);
+    QTRY_VERIFY(j->cdsFonteInsumoPreco->active());
+    Clicar(j->gridFonteInsumoPreco, 3, QStringLiteral("inpr_vl_previsto")); // diesel
+    QVERIFY(j->btnHistorico->isEnabled());
+
+    int cotacoes = -1;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *historico = qobject_cast<THistoricoColetaForm *>(w);
+            if (!historico || !historico->isVisible())
+                continue;
+            vigia.stop();
+            cotacoes = historico->cdsHistorico->recordCount();
+            historico->btnOK->click();
+        }
+    });
+    vigia.start(50);
+    QTest::mouseClick(j->btnHistorico, Qt::LeftButton);
+    QVERIFY(cotacoes > 0);
+    QVERIFY2(m_mensagens->itens.isEmpty(), qPrintable(m_mensagens->textos().join(" | ")));
 }
 
 QTEST_MAIN(TstFechamentoJanela)
