@@ -10,6 +10,7 @@
 #include "server/firebird/Transaction.h"
 
 #include <QCryptographicHash>
+#include <QRegularExpression>
 
 #include <map>
 #include <set>
@@ -242,6 +243,39 @@ void sincronizar(fb::Attachment &dono, const QString &usuarioSessao, const QStri
     g.commit();
 }
 
+// Creates the procedures a newer version of the schema added on a database made before them.
+// Their scripts only hold CREATE OR ALTER statements, so running one again changes nothing that
+// is already there; a script runs only when one of its procedures is missing.
+void criarProcedimentosNovos(fb::Attachment &dono)
+{
+    static const QRegularExpression criacao(
+        QStringLiteral(R"(CREATE\s+OR\s+ALTER\s+PROCEDURE\s+(\w+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QStringList nomes = database::nomesScriptsDoEsquema();
+    const QStringList scripts = database::scriptsDoEsquema();
+    for (qsizetype i = 0; i < scripts.size(); ++i) {
+        bool falta = false;
+        {
+            fb::Transaction t(dono);
+            for (const QRegularExpressionMatch &m : criacao.globalMatch(scripts.at(i))) {
+                if (!existe(t,
+                        QStringLiteral("SELECT COUNT(*) FROM rdb$procedures WHERE "
+                                       "rdb$procedure_name = :n"),
+                        m.captured(1))) {
+                    falta = true;
+                    break;
+                }
+            }
+            t.commit();
+        }
+        if (!falta)
+            continue;
+        const fb::ResultadoScript r = fb::executarScript(dono, scripts.at(i));
+        if (!r.ok)
+            throw fb::Erro(QStringLiteral("%1: %2").arg(nomes.at(i), r.texto()));
+    }
+}
+
 } // namespace
 
 void instalarDireitos(fb::Attachment &dono, const QString &usuarioSessao)
@@ -262,6 +296,7 @@ void instalarDireitos(fb::Attachment &dono, const QString &usuarioSessao)
     }
     try {
         criarTabelaDeSenhas(dono);
+        criarProcedimentosNovos(dono);
         sincronizar(dono, usuarioSessao, marca);
     } catch (const std::runtime_error &e) {
         throw fb::Erro(QString::fromUtf8(e.what()));

@@ -2,9 +2,15 @@
 #include "remote/Conexao.h"
 #include "remote/Erros.h"
 #include "remote/Mensagens.h"
+#include "server/DireitosBanco.h"
+#include "server/firebird/Attachment.h"
+#include "server/firebird/CriarBanco.h"
+#include "server/firebird/Statement.h"
+#include "server/firebird/Transaction.h"
 #include "tests/server/Amostras.h"
 #include "tests/server/ServidorDeTeste.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace vosk;
@@ -60,6 +66,7 @@ private slots:
     void initTestCase();
     void direitos_data();
     void direitos();
+    void bancoAntigoGanhaProcedimentosNovos();
 
 private:
     Conexao &sessao(const QString &perfil);
@@ -276,6 +283,42 @@ void TstDireitos::direitos()
     }
     QVERIFY2(erro.contains(recusa), qPrintable(erro));
     QCOMPARE(m_srv->impressao(), antes);
+}
+
+// A database made by an earlier version lacks the procedures the schema added since: installing
+// the rights creates them before granting them, so the installation's logins go on working.
+void TstDireitos::bancoAntigoGanhaProcedimentosNovos()
+{
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("antigo.gdb"));
+    fb::criarBanco(caminho, QStringLiteral("SYSDBA"), QString());
+    fb::ParametrosConexao p;
+    p.banco = caminho;
+    p.usuario = QStringLiteral("SYSDBA");
+    fb::Attachment dono = fb::Attachment::conectar(p);
+    const QString usuario = QString::fromLatin1(server::UsuarioSessaoPadrao);
+    server::instalarDireitos(dono, usuario);
+    const auto procedimentos = [&dono] {
+        fb::Transaction t(dono);
+        const packet::Dataset d = fb::consultar(t,
+            QStringLiteral("SELECT COUNT(*) FROM rdb$procedures WHERE rdb$procedure_name "
+                           "STARTING WITH 'SP_DUPLICATE_ENCARGO_SOCIAL'"));
+        t.commit();
+        return packet::toText(d.rows.at(0).at(0)).toInt();
+    };
+    QCOMPARE(procedimentos(), 2);
+    {
+        // As an earlier version left it: without the procedures, and marked with its rights.
+        fb::Transaction t(dono);
+        fb::executar(t, QStringLiteral("DROP PROCEDURE sp_duplicate_encargo_social"));
+        fb::executar(t, QStringLiteral("DROP PROCEDURE sp_duplicate_encargo_social_2"));
+        fb::executar(t, QStringLiteral("COMMENT ON ROLE ro_admin IS 'outra versao'"));
+        t.commit();
+    }
+    QCOMPARE(procedimentos(), 0);
+    server::instalarDireitos(dono, usuario);
+    QCOMPARE(procedimentos(), 2);
+    dono.desconectar();
 }
 
 QTEST_GUILESS_MAIN(TstDireitos)
