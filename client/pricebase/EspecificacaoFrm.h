@@ -20,13 +20,13 @@ class TDBTreeView;
 
 namespace vosk::pricebase {
 
-// The specification document of a service group: "ES" + the group's code in five digits +
+// The technical document (PDF) of a service group: "ES" + the group's code in five digits +
 // ".pdf", in the folder "esp" beside the program's folder ("../esp") when it exists, otherwise
 // in the folder of "Especificacao" (section "VOSK" of the client's ini file).
 QString ArquivoEspecificacao(int grupo, const QString &pastaPrograma, const QString &arquivoIni);
 
 // "Especificações de Serviços": the service-group tree, read-only; "&Visualizar" or a double
-// click opens the group's specification document with the desktop's viewer. Whether the file
+// click opens the group's technical document with the desktop's viewer. Whether the file
 // exists is not checked: a missing document opens nothing and shows nothing.
 class TEspecificacaoForm : public shell::TChildForm
 {

@@ -1,7 +1,9 @@
 #include "client/pricebase/ImagensCatalogo.h"
 
+#include "client/data/ClientDataSet.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
+#include "client/shell/Rotinas.h"
 #include "core/Erro.h"
 
 #include <QAction>
@@ -280,6 +282,26 @@ QPixmap MiniaturasGrade::Miniatura(
     const QPixmap p = QPixmap::fromImage(RedimensionarBitmap(imagem, QSize(29, 25)));
     m_cache.insert(chave, p);
     return p;
+}
+
+void LigarAoCadastro(PaginaImagens &pagina, data::ClientDataSet &cadastro,
+    const QString &campoCodigo, const QString &campoDescricao, int digitos)
+{
+    static const QString Fonte = QStringLiteral("font_sg_fonte");
+    data::ClientDataSet *c = &cadastro;
+    pagina.fonte = [c] {
+        return c->active() && !c->isEmpty() ? c->fieldByName(Fonte)->asString() : QString();
+    };
+    pagina.codigo = [c, campoCodigo] {
+        return c->active() && !c->isEmpty() ? int(c->fieldByName(campoCodigo)->asInteger()) : 0;
+    };
+    pagina.legenda = [c, campoCodigo, campoDescricao, digitos] {
+        return QStringLiteral("%1/%2 - %3")
+            .arg(c->fieldByName(campoCodigo)->asInteger(), digitos, 10, QLatin1Char('0'))
+            .arg(c->fieldByName(Fonte)->asString(), c->fieldByName(campoDescricao)->asString());
+    };
+    pagina.arquivoIni = [] { return shell::ArquivoIniCliente(); };
+    pagina.pastaPrograma = [] { return shell::PastaPrograma(); };
 }
 
 } // namespace vosk::pricebase

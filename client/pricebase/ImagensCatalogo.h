@@ -15,6 +15,10 @@ class QMenu;
 class QScrollArea;
 class QToolButton;
 
+namespace vosk::data {
+class ClientDataSet;
+}
+
 namespace vosk::pricebase {
 
 // Resamples `origem` into an image of `tamanho` (24 bits per pixel): copied unchanged when the
@@ -98,6 +102,12 @@ private:
     QList<tbi_thumb *> m_miniaturas;
     mutable QString m_pasta;
 };
+
+// The page bound to a window's record dataset: the item is the current row's source and code
+// (none while the dataset is closed or empty), the viewer's caption "code/source - description"
+// with the code in `digitos` digits, the pictures folder resolved from the client's settings.
+void LigarAoCadastro(PaginaImagens &pagina, data::ClientDataSet &cadastro,
+    const QString &campoCodigo, const QString &campoDescricao, int digitos);
 
 // The 29 x 25 thumbnails of the composition grids, by item (kind, source, code): loaded once
 // from the item's first picture; an item without one is looked up again next time.

@@ -427,24 +427,7 @@ void TInsumoForm::criarPaginaImagens()
         TipoImagem::Insumo, QStringLiteral(" Imagens Relacionadas ao Insumo Atual"), tabImagens);
     l->addWidget(pagImagens);
     pgcInsumo->addTab(tabImagens, QStringLiteral("Imagens"));
-    pagImagens->fonte = [this] {
-        return cdsCadastro->active() && !cdsCadastro->isEmpty()
-            ? cdsCadastro->fieldByName(Fonte)->asString()
-            : QString();
-    };
-    pagImagens->codigo = [this] {
-        return cdsCadastro->active() && !cdsCadastro->isEmpty()
-            ? int(cdsCadastro->fieldByName(Codigo)->asInteger())
-            : 0;
-    };
-    pagImagens->legenda = [this] {
-        return QStringLiteral("%1/%2 - %3")
-            .arg(cdsCadastro->fieldByName(Codigo)->asInteger(), 4, 10, QLatin1Char('0'))
-            .arg(cdsCadastro->fieldByName(Fonte)->asString(),
-                cdsCadastro->fieldByName(QStringLiteral("insu_tx_descricao"))->asString());
-    };
-    pagImagens->arquivoIni = [] { return shell::ArquivoIniCliente(); };
-    pagImagens->pastaPrograma = [] { return shell::PastaPrograma(); };
+    LigarAoCadastro(*pagImagens, *cdsCadastro, Codigo, QStringLiteral("insu_tx_descricao"), 4);
 }
 
 void TInsumoForm::FormCreate()

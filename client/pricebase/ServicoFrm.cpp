@@ -516,24 +516,7 @@ void TServicoForm::criarPaginas()
         TipoImagem::Servico, QStringLiteral(" Imagens Relacionadas ao Serviço Atual"), tabImagens);
     li->addWidget(pagImagens);
     pgcComposicao->addTab(tabImagens, QStringLiteral("Imagens Relacionadas"));
-    pagImagens->fonte = [this] {
-        return cdsCadastro->active() && !cdsCadastro->isEmpty()
-            ? cdsCadastro->fieldByName(Fonte)->asString()
-            : QString();
-    };
-    pagImagens->codigo = [this] {
-        return cdsCadastro->active() && !cdsCadastro->isEmpty()
-            ? int(cdsCadastro->fieldByName(Codigo)->asInteger())
-            : 0;
-    };
-    pagImagens->legenda = [this] {
-        return QStringLiteral("%1/%2 - %3")
-            .arg(cdsCadastro->fieldByName(Codigo)->asInteger(), 6, 10, QLatin1Char('0'))
-            .arg(cdsCadastro->fieldByName(Fonte)->asString(),
-                cdsCadastro->fieldByName(QStringLiteral("serv_tx_descricao"))->asString());
-    };
-    pagImagens->arquivoIni = [] { return shell::ArquivoIniCliente(); };
-    pagImagens->pastaPrograma = [] { return shell::PastaPrograma(); };
+    LigarAoCadastro(*pagImagens, *cdsCadastro, Codigo, QStringLiteral("serv_tx_descricao"), 6);
 
     connect(pgcComposicao, &QTabWidget::currentChanged, this,
         [this] { shell::Guardar([this] { pgcComposicaoChange(); }); });
