@@ -3,6 +3,7 @@
 #include "client/data/ClientDataSet.h"
 #include "client/shell/DBTreeView.h"
 #include "client/shell/Guarda.h"
+#include "client/shell/Mensagem.h"
 #include "client/shell/Rotinas.h"
 #include "client/shell/gvFormIntegrator.h"
 #include "core/IniFile.h"
@@ -122,7 +123,20 @@ void TEspecificacaoForm::actVisualizarExecute()
     const int grupo = int(shell::TDBTreeView::idDoNo(no));
     const QString arquivo
         = ArquivoEspecificacao(grupo, shell::PastaPrograma(), shell::ArquivoIniCliente());
-    abrirDocumento(QUrl::fromLocalFile(QFileInfo(arquivo).absoluteFilePath()));
+    const QString caminho = QFileInfo(arquivo).absoluteFilePath();
+    // the desktop's viewer says nothing of a file that is not there, so the window says it
+    if (!QFileInfo::exists(caminho)) {
+        shell::Mensagem(
+            QStringLiteral("O documento de especificação do grupo não foi encontrado:\n%1")
+                .arg(QDir::toNativeSeparators(caminho)),
+            shell::TipoMensagem::Aviso, shell::BotaoOk);
+        return;
+    }
+    if (!abrirDocumento(QUrl::fromLocalFile(caminho)))
+        shell::Mensagem(QStringLiteral("Não foi possível abrir o documento de especificação:\n%1\n"
+                                       "Verifique se há um leitor de PDF instalado.")
+                            .arg(QDir::toNativeSeparators(caminho)),
+            shell::TipoMensagem::Aviso, shell::BotaoOk);
 }
 
 } // namespace vosk::pricebase

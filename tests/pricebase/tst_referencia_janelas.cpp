@@ -469,14 +469,18 @@ void TstReferenciaJanelas::arquivoEspecificacao()
     QCOMPARE(ArquivoEspecificacao(12345, bin, ini), raiz.filePath("esp/ES12345.pdf"));
 }
 
-// "&Visualizar" and a double click hand the group's document to the viewer; nothing is checked
-// or told about the file.
+// "&Visualizar" and a double click hand the group's document to the viewer; a document that is
+// not there, or that no viewer opens, is told to the user.
 void TstReferenciaJanelas::especificacoes()
 {
     RegistroMensagens mensagens;
     QTemporaryDir raiz;
     const QString bin = raiz.filePath("bin");
     QVERIFY(QDir().mkpath(bin) && QDir().mkpath(raiz.filePath("esp")));
+    for (const char *nome : {"esp/ES00011.pdf", "esp/ES00021.pdf"}) {
+        QFile documento(raiz.filePath(nome));
+        QVERIFY(documento.open(QIODevice::WriteOnly));
+    }
     shell::DefinirPastaPrograma(bin);
     const auto voltar = qScopeGuard([] { shell::DefinirPastaPrograma(QString()); });
 
@@ -484,7 +488,7 @@ void TstReferenciaJanelas::especificacoes()
     QList<QUrl> abertos;
     j->abrirDocumento = [&abertos](const QUrl &url) {
         abertos << url;
-        return false;
+        return true;
     };
     QTRY_VERIFY(j->cdsGrupoServico->active());
     QCOMPARE(j->gvFormIntegrator->Titulo, QStringLiteral("Especificações de Serviços"));
@@ -503,6 +507,26 @@ void TstReferenciaJanelas::especificacoes()
         (QList<QUrl> {QUrl::fromLocalFile(raiz.filePath("esp/ES00011.pdf")),
             QUrl::fromLocalFile(raiz.filePath("esp/ES00021.pdf"))}));
     QVERIFY(mensagens.itens.isEmpty());
+
+    // a group without its document: nothing handed to the viewer, the user is told where it
+    // was sought
+    abertos.clear();
+    QFile::remove(raiz.filePath("esp/ES00011.pdf"));
+    arvore->setCurrentItem(arvore->noDoId(11));
+    clicar(j->tbrEspecificacao, j->actVisualizar);
+    QVERIFY(abertos.isEmpty());
+    QCOMPARE(mensagens.itens.size(), 1);
+    QVERIFY(mensagens.itens.first().texto.startsWith(
+        QStringLiteral("O documento de especificação do grupo não foi encontrado")));
+    QVERIFY(mensagens.itens.first().texto.contains(QStringLiteral("ES00011.pdf")));
+
+    // a viewer that fails is told too
+    j->abrirDocumento = [](const QUrl &) { return false; };
+    arvore->setCurrentItem(arvore->noDoId(21));
+    clicar(j->tbrEspecificacao, j->actVisualizar);
+    QCOMPARE(mensagens.itens.size(), 2);
+    QVERIFY(mensagens.itens.last().texto.startsWith(
+        QStringLiteral("Não foi possível abrir o documento de especificação")));
 }
 
 // Every entry of the main window opens its window, once.
