@@ -1,8 +1,10 @@
 #include "client/pricebase/GrupoFrm.h"
 
 #include "client/data/ClientDataSet.h"
+#include "client/data/ConnectionBroker.h"
 #include "client/data/Field.h"
 #include "client/pricebase/DireitosReferencia.h"
+#include "client/pricebase/LeituraPeriodo.h"
 #include "client/shell/DBTreeView.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
@@ -88,8 +90,35 @@ void TGrupoForm::actExcluirExecute()
     treeTodos->ExcluirNo();
 }
 
+namespace {
+
+void CodigosDaSubarvore(const QTreeWidgetItem *no, QStringList &codigos)
+{
+    codigos << QString::number(shell::TDBTreeView::idDoNo(no));
+    for (int i = 0; i < no->childCount(); ++i)
+        CodigosDaSubarvore(no->child(i), codigos);
+}
+
+} // namespace
+
+bool TGrupoForm::SubarvoreComItens() const
+{
+    const QTreeWidgetItem *no = treeTodos->currentItem();
+    if (!no || ContagemItens.isEmpty())
+        return false;
+    QStringList codigos;
+    CodigosDaSubarvore(no, codigos);
+    const packet::Dataset d = broker().Select(ContagemItens.arg(codigos.join(QLatin1Char(','))));
+    return !d.rows.empty() && !d.rows.front().empty() && Numero(d.rows.front().front()) > 0;
+}
+
 void TGrupoForm::treeTodosDeleting(bool &permitir)
 {
+    if (SubarvoreComItens()) {
+        shell::Mensagem(MensagemGrupoEmUso, shell::TipoMensagem::Aviso, shell::BotaoOk);
+        permitir = false;
+        return;
+    }
     permitir = shell::Mensagem(PerguntaExclusao, shell::TipoMensagem::Confirmacao,
                    shell::BotaoSim | shell::BotaoNao)
         == shell::BotaoSim;

@@ -12,7 +12,8 @@ namespace vosk::pricebase {
 // identifier, parent and description above it, the tool bar hidden (nodes are inserted,
 // renamed and deleted in the tree, each change applied at once), and the edit right: the tree
 // is read-only unless the user is "ro_admin" on the central installation (first index
-// "DUVAK"). Before a node and its subtree are deleted the window asks `PerguntaExclusao`.
+// "DUVAK"). Before a node and its subtree are deleted the window asks `PerguntaExclusao`; a
+// group whose subtree still has items is not deleted.
 class TGrupoForm : public shell::TDBTreeForm
 {
     Q_OBJECT
@@ -28,6 +29,10 @@ public:
     widgets::DBEdit *dbeCodigoPai = nullptr;
     widgets::DBEdit *dbeDescricao = nullptr;
     QString PerguntaExclusao;
+    // The count of the price base's items in a list of groups ("%1" takes the codes) and the
+    // message that refuses deleting a group that still has items: they would be left in no group.
+    QString ContagemItens;
+    QString MensagemGrupoEmUso;
 
     // Whether the user may change the tree (known once the configuration row is read).
     bool Editavel() const;
@@ -39,6 +44,9 @@ protected:
     void FormCreate() override;
     void AposExibir() override;
     virtual void treeTodosDeleting(bool &permitir);
+
+private:
+    bool SubarvoreComItens() const;
 };
 
 } // namespace vosk::pricebase

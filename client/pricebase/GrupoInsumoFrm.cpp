@@ -29,6 +29,9 @@ TGrupoInsumoForm::TGrupoInsumoForm(data::ConnectionBroker &broker, QWidget *pare
     cdsCadastro->setProviderName(QStringLiteral("dspGrupoInsumo"));
     treeTodos->setRootIsDecorated(false);
     PerguntaExclusao = QStringLiteral("Deseja realmente excluir o grupo de insumo selecionado?");
+    ContagemItens = QStringLiteral("SELECT COUNT(*) FROM tb_insumo WHERE gpin_nr_codigo IN (%1)");
+    MensagemGrupoEmUso = QStringLiteral("Este grupo de insumo, ou um de seus subgrupos, possui "
+                                        "insumos cadastrados, portanto não pode ser excluído.");
     treeTodos->OnInsertingNode = [this](shell::TDBTreeView &arvore, QString &, bool &) {
         const QTreeWidgetItem *atual = arvore.currentItem();
         m_tipoNovo = atual ? packet::toText(cdsCadastro->lookup(QStringLiteral("gpin_nr_codigo"),

@@ -17,6 +17,9 @@ TGrupoServicoForm::TGrupoServicoForm(data::ConnectionBroker &broker, QWidget *pa
     gvFormIntegrator->FieldIndex = QStringLiteral("gpsv_nr_codigo");
     cdsCadastro->setProviderName(QStringLiteral("dspGrupoServico"));
     PerguntaExclusao = QStringLiteral("Deseja realmente excluir o grupo de serviço selecionado?");
+    ContagemItens = QStringLiteral("SELECT COUNT(*) FROM tb_servico WHERE gpsv_nr_codigo IN (%1)");
+    MensagemGrupoEmUso = QStringLiteral("Este grupo de serviço, ou um de seus subgrupos, possui "
+                                        "serviços cadastrados, portanto não pode ser excluído.");
 }
 
 } // namespace vosk::pricebase

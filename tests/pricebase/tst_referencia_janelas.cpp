@@ -422,6 +422,16 @@ void TstReferenciaJanelas::gruposDeInsumo()
     QVERIFY2(mensagens.itens.size() == 2, qPrintable(mensagens.textos().join(" | ")));
     QVERIFY(!arvore->noDoId(42));
     QCOMPARE(contar("tb_grupo_insumo", "gpin_nr_codigo = 42"), qint64(0));
+
+    // a group whose subgroup has inputs is kept, without the question
+    arvore->setCurrentItem(arvore->noDoId(3));
+    QTest::keyClick(arvore, Qt::Key_Delete);
+    QCOMPARE(mensagens.itens.size(), 3);
+    QCOMPARE(mensagens.itens.last().texto,
+        QStringLiteral("Este grupo de insumo, ou um de seus subgrupos, possui insumos cadastrados, "
+                       "portanto não pode ser excluído."));
+    QVERIFY(arvore->noDoId(3) && arvore->noDoId(31));
+    QCOMPARE(contar("tb_grupo_insumo", "gpin_nr_codigo IN (3, 31)"), qint64(2));
 }
 
 void TstReferenciaJanelas::gruposDeServico()
@@ -450,6 +460,13 @@ void TstReferenciaJanelas::gruposDeServico()
     QCOMPARE(mensagens.textos(),
         QStringList {QStringLiteral("Deseja realmente excluir o grupo de serviço selecionado?")});
     QCOMPARE(contar("tb_grupo_servico", "gpsv_nr_codigo = 22"), qint64(0));
+
+    arvore->setCurrentItem(arvore->noDoId(2));
+    QTest::keyClick(arvore, Qt::Key_Delete);
+    QCOMPARE(mensagens.itens.last().texto,
+        QStringLiteral("Este grupo de serviço, ou um de seus subgrupos, possui serviços "
+                       "cadastrados, portanto não pode ser excluído."));
+    QCOMPARE(contar("tb_grupo_servico", "gpsv_nr_codigo IN (2, 21)"), qint64(2));
 }
 
 // "../esp" beside the program's folder when it exists, else the configured folder.
