@@ -243,13 +243,13 @@ void sincronizar(fb::Attachment &dono, const QString &usuarioSessao, const QStri
     g.commit();
 }
 
-// Creates the procedures a newer version of the schema added on a database made before them.
-// Their scripts only hold CREATE OR ALTER statements, so running one again changes nothing that
-// is already there; a script runs only when one of its procedures is missing.
-void criarProcedimentosNovos(fb::Attachment &dono)
+// Creates the procedures and triggers a newer version of the schema added on a database made
+// before them. Their scripts only hold CREATE OR ALTER statements, so running one again changes
+// nothing that is already there; a script runs only when one of its routines is missing.
+void criarRotinasNovas(fb::Attachment &dono)
 {
     static const QRegularExpression criacao(
-        QStringLiteral(R"(CREATE\s+OR\s+ALTER\s+PROCEDURE\s+(\w+))"),
+        QStringLiteral(R"(CREATE\s+OR\s+ALTER\s+(PROCEDURE|TRIGGER)\s+(\w+))"),
         QRegularExpression::CaseInsensitiveOption);
     const QStringList nomes = database::nomesScriptsDoEsquema();
     const QStringList scripts = database::scriptsDoEsquema();
@@ -258,10 +258,14 @@ void criarProcedimentosNovos(fb::Attachment &dono)
         {
             fb::Transaction t(dono);
             for (const QRegularExpressionMatch &m : criacao.globalMatch(scripts.at(i))) {
+                const bool gatilho
+                    = m.captured(1).compare(QLatin1String("TRIGGER"), Qt::CaseInsensitive) == 0;
                 if (!existe(t,
-                        QStringLiteral("SELECT COUNT(*) FROM rdb$procedures WHERE "
-                                       "rdb$procedure_name = :n"),
-                        m.captured(1))) {
+                        gatilho ? QStringLiteral("SELECT COUNT(*) FROM rdb$triggers WHERE "
+                                                 "rdb$trigger_name = :n")
+                                : QStringLiteral("SELECT COUNT(*) FROM rdb$procedures WHERE "
+                                                 "rdb$procedure_name = :n"),
+                        m.captured(2))) {
                     falta = true;
                     break;
                 }
@@ -296,7 +300,7 @@ void instalarDireitos(fb::Attachment &dono, const QString &usuarioSessao)
     }
     try {
         criarTabelaDeSenhas(dono);
-        criarProcedimentosNovos(dono);
+        criarRotinasNovas(dono);
         sincronizar(dono, usuarioSessao, marca);
     } catch (const std::runtime_error &e) {
         throw fb::Erro(QString::fromUtf8(e.what()));

@@ -409,6 +409,18 @@ void TstReferenciaJanelas::gruposDeInsumo()
                  "gpin_tx_descricao = 'Equipamentos de compactação'"),
         qint64(1));
     QCOMPARE(j->dbeDescricao->text(), QStringLiteral("Equipamentos de compactação"));
+    // the new group's full path, and a renamed parent's passed on to its subgroups
+    QCOMPARE(contar("tb_grupo_insumo",
+                 "gpin_nr_codigo = 42 AND gpin_tx_descricao_tree = 'Equipamentos / Equipamentos "
+                 "de compactação'"),
+        qint64(1));
+    arvore->setCurrentItem(arvore->noDoId(3));
+    QTest::keyClick(arvore, Qt::Key_F2);
+    digitarNoEditor(QStringLiteral("Máquinas"));
+    QCOMPARE(contar("tb_grupo_insumo",
+                 "gpin_nr_codigo_pai = 3 AND gpin_tx_descricao_tree STARTING WITH 'Máquinas / '"),
+        qint64(2));
+    arvore->setCurrentItem(arvore->noDoId(42));
 
     mensagens.respostas << shell::BotaoNao;
     arvore->setCurrentItem(arvore->noDoId(42));

@@ -301,23 +301,27 @@ void TstDireitos::bancoAntigoGanhaProcedimentosNovos()
     const auto procedimentos = [&dono] {
         fb::Transaction t(dono);
         const packet::Dataset d = fb::consultar(t,
-            QStringLiteral("SELECT COUNT(*) FROM rdb$procedures WHERE rdb$procedure_name "
-                           "STARTING WITH 'SP_DUPLICATE_ENCARGO_SOCIAL'"));
+            QStringLiteral("SELECT (SELECT COUNT(*) FROM rdb$procedures WHERE rdb$procedure_name "
+                           "STARTING WITH 'SP_DUPLICATE_ENCARGO_SOCIAL') + (SELECT COUNT(*) FROM "
+                           "rdb$triggers WHERE rdb$trigger_name STARTING WITH "
+                           "'TG_GRUPO_INSUMO_CAMINHO') FROM rdb$database"));
         t.commit();
         return packet::toText(d.rows.at(0).at(0)).toInt();
     };
-    QCOMPARE(procedimentos(), 2);
+    QCOMPARE(procedimentos(), 4);
     {
         // As an earlier version left it: without the procedures, and marked with its rights.
         fb::Transaction t(dono);
         fb::executar(t, QStringLiteral("DROP PROCEDURE sp_duplicate_encargo_social"));
         fb::executar(t, QStringLiteral("DROP PROCEDURE sp_duplicate_encargo_social_2"));
+        fb::executar(t, QStringLiteral("DROP TRIGGER tg_grupo_insumo_caminho"));
+        fb::executar(t, QStringLiteral("DROP TRIGGER tg_grupo_insumo_caminho_filhos"));
         fb::executar(t, QStringLiteral("COMMENT ON ROLE ro_admin IS 'outra versao'"));
         t.commit();
     }
     QCOMPARE(procedimentos(), 0);
     server::instalarDireitos(dono, usuario);
-    QCOMPARE(procedimentos(), 2);
+    QCOMPARE(procedimentos(), 4);
     dono.desconectar();
 }
 
