@@ -310,7 +310,7 @@ void TstFechamentoJanela::coletaAteOFechamento()
     QVERIFY(relatorio);
     relatorio->Dispositivo = QStringLiteral("PDFFile");
     relatorio->GerarRelatorio();
-    const QString pdf = apoio::pdfParaTexto(m_dialogos.arquivo);
+    const QString pdf = pdfParaTexto(m_dialogos.arquivo);
     for (const char *esperado :
         {"RELATÓRIO DE ANÁLISE DA COLETA", "FILTRO: ([GRUPO DE INSUMO] = Materiais / Combustíveis)",
             "Ref : março/2024-1", "00003", "5,30", "5,00"})

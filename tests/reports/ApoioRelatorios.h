@@ -6,6 +6,7 @@
 #include "client/reports/engine/Devices.h"
 #include "client/reports/engine/Document.h"
 #include "client/reports/engine/PreviewDialog.h"
+#include "tests/reports/TextoPdf.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -47,17 +48,6 @@ public:
         previewOfereciaPdf = !dialog.btnSalvarPdf()->isHidden();
     }
 };
-
-inline QString pdfParaTexto(const QString &arquivo)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QStringLiteral("(pdftotext falhou)");
-    // One blank between words, whatever the columns' distances.
-    return QString::fromUtf8(p.readAllStandardOutput())
-        .replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
-}
 
 inline QByteArray logotipo()
 {

@@ -7,6 +7,7 @@
 #include "client/reports/engine/PreviewDialog.h"
 #include "client/reports/engine/Report.h"
 #include "core/Decimal.h"
+#include "tests/reports/TextoPdf.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -145,16 +146,6 @@ public:
         layout();
     }
 };
-
-QString pdfParaTexto(const QString &arquivo)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QStringLiteral("(pdftotext falhou: %1)")
-            .arg(QString::fromUtf8(p.readAllStandardError()));
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "client/shell/DBTreeView.h"
 #include "client/shell/FindInsumoFrm.h"
 #include "client/widgets/DBGrid.h"
+#include "tests/reports/TextoPdf.h"
 #include "tests/shell/ClienteDeTeste.h"
 #include "tests/shell/RegistroMensagens.h"
 
@@ -66,17 +67,6 @@ public:
 private:
     QString m_arquivo;
 };
-
-// The PDF's text, one blank between words.
-QString pdfParaTexto(const QString &arquivo)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QStringLiteral("(pdftotext falhou)");
-    return QString::fromUtf8(p.readAllStandardOutput())
-        .replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
-}
 
 } // namespace
 
