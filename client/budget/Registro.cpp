@@ -12,19 +12,6 @@
 
 namespace vosk::budget {
 
-namespace {
-
-// A cost-model window on its main-menu entry.
-template<class Janela>
-void RegistrarModelo(shell::TMainForm &principal, const char *acao, const char *nome)
-{
-    shell::TMainForm *p = &principal;
-    principal.registrarJanela(QLatin1String(acao),
-        {QLatin1String(nome), [p]() -> QWidget * { return new Janela(p->ConnectionBroker()); }});
-}
-
-} // namespace
-
 void RegistrarJanelasOrcamento(shell::TMainForm &principal)
 {
     shell::TMainForm *p = &principal;
@@ -40,14 +27,13 @@ void RegistrarJanelasOrcamento(shell::TMainForm &principal)
              };
              return janela;
          }});
-    RegistrarModelo<TBDIForm>(principal, "actModeloBDI", "BDIForm");
-    RegistrarModelo<TEncargoSocialForm>(principal, "actModeloEncargoSocial", "EncargoSocialForm");
-    RegistrarModelo<TEncargoSocial2Form>(
-        principal, "actModeloEncargoSocial2", "EncargoSocial2Form");
-    RegistrarModelo<TAdminLocal01Form>(principal, "actAdminLocal01", "AdminLocal01Form");
-    RegistrarModelo<TAdminLocal02Form>(principal, "actAdminLocal02", "AdminLocal02Form");
-    RegistrarModelo<TAdminLocal03Form>(principal, "actAdminLocal03", "AdminLocal03Form");
-    RegistrarModelo<TFreteForm>(principal, "actFrete", "FreteForm");
+    principal.registrarJanela<TBDIForm>("actModeloBDI", "BDIForm");
+    principal.registrarJanela<TEncargoSocialForm>("actModeloEncargoSocial", "EncargoSocialForm");
+    principal.registrarJanela<TEncargoSocial2Form>("actModeloEncargoSocial2", "EncargoSocial2Form");
+    principal.registrarJanela<TAdminLocal01Form>("actAdminLocal01", "AdminLocal01Form");
+    principal.registrarJanela<TAdminLocal02Form>("actAdminLocal02", "AdminLocal02Form");
+    principal.registrarJanela<TAdminLocal03Form>("actAdminLocal03", "AdminLocal03Form");
+    principal.registrarJanela<TFreteForm>("actFrete", "FreteForm");
 }
 
 } // namespace vosk::budget

@@ -8,27 +8,16 @@
 
 namespace vosk::pricebase {
 
-namespace {
-
-template<class Janela>
-void registrar(shell::TMainForm &principal, const char *acao, const char *nome)
-{
-    shell::TMainForm *p = &principal;
-    principal.registrarJanela(QLatin1String(acao),
-        {QLatin1String(nome), [p]() -> QWidget * { return new Janela(p->ConnectionBroker()); }});
-}
-
-} // namespace
-
 void RegistrarJanelasBasePrecos(shell::TMainForm &principal)
 {
-    registrar<TExportacaoBaseDadosForm>(
-        principal, "actExportacaoBaseDados", "ExportacaoBaseDadosForm");
-    registrar<TPublicacaoInternetForm>(principal, "actPublicaInternet", "PublicacaoInternetForm");
-    registrar<TAtualizacaoBaseDadosForm>(
-        principal, "actAtualizacaoBaseDados", "AtualizacaoBaseDadosForm");
-    registrar<TReorganizacaoServicosForm>(
-        principal, "actReorganizacaoServico", "ReorganizacaoServicosForm");
+    principal.registrarJanela<TExportacaoBaseDadosForm>(
+        "actExportacaoBaseDados", "ExportacaoBaseDadosForm");
+    principal.registrarJanela<TPublicacaoInternetForm>(
+        "actPublicaInternet", "PublicacaoInternetForm");
+    principal.registrarJanela<TAtualizacaoBaseDadosForm>(
+        "actAtualizacaoBaseDados", "AtualizacaoBaseDadosForm");
+    principal.registrarJanela<TReorganizacaoServicosForm>(
+        "actReorganizacaoServico", "ReorganizacaoServicosForm");
 }
 
 } // namespace vosk::pricebase

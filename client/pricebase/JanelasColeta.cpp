@@ -14,14 +14,6 @@ namespace vosk::pricebase {
 
 namespace {
 
-template<class Janela>
-void registrar(shell::TMainForm &principal, const char *acao, const char *nome)
-{
-    shell::TMainForm *p = &principal;
-    principal.registrarJanela(QLatin1String(acao),
-        {QLatin1String(nome), [p]() -> QWidget * { return new Janela(p->ConnectionBroker()); }});
-}
-
 // "&Alterar Insumo": the inputs window on its own, modal, in change mode; it closes itself after
 // Salvar or Desfazer.
 bool AlterarInsumo(data::ConnectionBroker &broker, const ChaveItem &insumo)
@@ -64,13 +56,13 @@ void registrarRelacao(shell::TMainForm &principal)
 
 void RegistrarJanelasColeta(shell::TMainForm &principal)
 {
-    registrar<TFornecedorForm>(principal, "actFornecedor", "FornecedorForm");
+    principal.registrarJanela<TFornecedorForm>("actFornecedor", "FornecedorForm");
     registrarRelacao(principal);
-    registrar<TAlocInsumoFornecedorForm>(
-        principal, "actAlocInsumoFornecedor", "AlocInsumoFornecedorForm");
-    registrar<TColetaPrecoFornecedorForm>(
-        principal, "actColetarPrecoFornecedor", "ColetaPrecoFornecedorForm");
-    registrar<TAberturaColetaForm>(principal, "actAberturaColeta", "AberturaColetaForm");
+    principal.registrarJanela<TAlocInsumoFornecedorForm>(
+        "actAlocInsumoFornecedor", "AlocInsumoFornecedorForm");
+    principal.registrarJanela<TColetaPrecoFornecedorForm>(
+        "actColetarPrecoFornecedor", "ColetaPrecoFornecedorForm");
+    principal.registrarJanela<TAberturaColetaForm>("actAberturaColeta", "AberturaColetaForm");
 }
 
 } // namespace vosk::pricebase

@@ -12,18 +12,6 @@
 
 namespace vosk::pricebase {
 
-namespace {
-
-template<class Janela>
-void registrar(shell::TMainForm &principal, const char *acao, const char *nome)
-{
-    shell::TMainForm *p = &principal;
-    principal.registrarJanela(QLatin1String(acao),
-        {QLatin1String(nome), [p]() -> QWidget * { return new Janela(p->ConnectionBroker()); }});
-}
-
-} // namespace
-
 void RegistrarJanelasFechamento(shell::TMainForm &principal)
 {
     shell::TMainForm *p = &principal;
@@ -46,11 +34,11 @@ void RegistrarJanelasFechamento(shell::TMainForm &principal)
              };
              return janela;
          }});
-    registrar<TReabilitacaoInsumoForm>(
-        principal, "actReabilitacaoInsumo", "ReabilitacaoInsumoForm");
-    registrar<TReabilitacaoServicoForm>(
-        principal, "actReabilitacaoServico", "ReabilitacaoServicoForm");
-    registrar<TAlocInsumoGrupoForm>(principal, "actAlocInsumoGrupo", "AlocInsumoGrupoForm");
+    principal.registrarJanela<TReabilitacaoInsumoForm>(
+        "actReabilitacaoInsumo", "ReabilitacaoInsumoForm");
+    principal.registrarJanela<TReabilitacaoServicoForm>(
+        "actReabilitacaoServico", "ReabilitacaoServicoForm");
+    principal.registrarJanela<TAlocInsumoGrupoForm>("actAlocInsumoGrupo", "AlocInsumoGrupoForm");
 }
 
 } // namespace vosk::pricebase

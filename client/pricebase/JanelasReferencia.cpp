@@ -9,25 +9,13 @@
 
 namespace vosk::pricebase {
 
-namespace {
-
-template<class Janela>
-void registrar(shell::TMainForm &principal, const char *acao, const char *nome)
-{
-    shell::TMainForm *p = &principal;
-    principal.registrarJanela(QLatin1String(acao),
-        {QLatin1String(nome), [p]() -> QWidget * { return new Janela(p->ConnectionBroker()); }});
-}
-
-} // namespace
-
 void RegistrarJanelasReferencia(shell::TMainForm &principal)
 {
-    registrar<TFonteForm>(principal, "actFonte", "FonteForm");
-    registrar<TIndiceForm>(principal, "actIndice", "IndiceForm");
-    registrar<TGrupoInsumoForm>(principal, "actGrupoInsumo", "GrupoInsumoForm");
-    registrar<TGrupoServicoForm>(principal, "actGrupoServico", "GrupoServicoForm");
-    registrar<TEspecificacaoForm>(principal, "actEspecificacao", "EspecificacaoForm");
+    principal.registrarJanela<TFonteForm>("actFonte", "FonteForm");
+    principal.registrarJanela<TIndiceForm>("actIndice", "IndiceForm");
+    principal.registrarJanela<TGrupoInsumoForm>("actGrupoInsumo", "GrupoInsumoForm");
+    principal.registrarJanela<TGrupoServicoForm>("actGrupoServico", "GrupoServicoForm");
+    principal.registrarJanela<TEspecificacaoForm>("actEspecificacao", "EspecificacaoForm");
 }
 
 } // namespace vosk::pricebase

@@ -11,33 +11,21 @@
 
 namespace vosk::reports {
 
-namespace {
-
-template<class Janela>
-void registrar(shell::TMainForm &principal, const char *acao, const char *nome)
-{
-    shell::TMainForm *p = &principal;
-    principal.registrarJanela(QLatin1String(acao),
-        {QLatin1String(nome), [p]() -> QWidget * { return new Janela(p->ConnectionBroker()); }});
-}
-
-} // namespace
-
 void RegistrarRelatorios(shell::TMainForm &principal)
 {
-    registrar<TRptRelatorioFontesForm>(
-        principal, "actRptRelatorioFontes", "RptRelatorioFontesForm");
-    registrar<TRptRelacaoEmpreendedoresForm>(
-        principal, "actRptRelacaoEmpreendedores", "RptRelacaoEmpreendedoresForm");
-    registrar<TRptRelacaoGrupoInsumosForm>(
-        principal, "actRptRelacaoGrupoInsumos", "RptRelacaoGrupoInsumosForm");
-    registrar<TRptRelacaoGrupoServicosForm>(
-        principal, "actRptRelacaoGrupoServicos", "RptRelacaoGrupoServicosForm");
-    registrar<TRptFolhetoColetaForm>(principal, "actRptFolhetoColeta", "RptFolhetoColetaForm");
-    registrar<TRptInsumosNaoColetadosEletronicamenteForm>(principal,
+    principal.registrarJanela<TRptRelatorioFontesForm>(
+        "actRptRelatorioFontes", "RptRelatorioFontesForm");
+    principal.registrarJanela<TRptRelacaoEmpreendedoresForm>(
+        "actRptRelacaoEmpreendedores", "RptRelacaoEmpreendedoresForm");
+    principal.registrarJanela<TRptRelacaoGrupoInsumosForm>(
+        "actRptRelacaoGrupoInsumos", "RptRelacaoGrupoInsumosForm");
+    principal.registrarJanela<TRptRelacaoGrupoServicosForm>(
+        "actRptRelacaoGrupoServicos", "RptRelacaoGrupoServicosForm");
+    principal.registrarJanela<TRptFolhetoColetaForm>("actRptFolhetoColeta", "RptFolhetoColetaForm");
+    principal.registrarJanela<TRptInsumosNaoColetadosEletronicamenteForm>(
         "actRptInsumosNaoColetadosEletronicamente", "RptInsumosNaoColetadosEletronicamenteForm");
-    registrar<TRptInsumosNaoColetadosForm>(
-        principal, "actRptInsumosNaoColetados", "RptInsumosNaoColetadosForm");
+    principal.registrarJanela<TRptInsumosNaoColetadosForm>(
+        "actRptInsumosNaoColetados", "RptInsumosNaoColetadosForm");
 }
 
 } // namespace vosk::reports

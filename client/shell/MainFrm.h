@@ -62,6 +62,13 @@ public:
     // nobody registered stays disabled whatever the rights.
     void registrarJanela(const QString &acao, JanelaDaAcao janela);
     void registrarJanela(const QString &acao, std::function<QWidget *()> criar);
+    // The common case: a window of class Janela, created on the main window's connection.
+    template<class Janela> void registrarJanela(const char *acao, const char *nome)
+    {
+        registrarJanela(QLatin1String(acao),
+            JanelaDaAcao {QLatin1String(nome),
+                [this]() -> QWidget * { return new Janela(ConnectionBroker()); }});
+    }
 
     // The entries' states; the login applies DireitosDoPerfil.
     void aplicarDireitos(const Direitos &direitos);
