@@ -34,6 +34,17 @@ using shell::TipoMensagem;
 
 namespace {
 
+// The captions of a dataset's fields, by field name.
+template<size_t N>
+void DefinirRotulos(
+    data::ClientDataSet &ds, const std::pair<const char *, const char *> (&rotulos)[N])
+{
+    for (const auto &[campo, rotulo] : rotulos) {
+        if (data::Field *f = ds.findField(QLatin1String(campo)))
+            f->displayLabel = QString::fromUtf8(rotulo);
+    }
+}
+
 // A save refused because another user took the new code meanwhile is tried again with the
 // next free code, this many times at most; then the server's message is shown.
 constexpr int TentativasCodigoNovo = 3;
@@ -97,7 +108,7 @@ TEmpreendimentoForm::~TEmpreendimentoForm()
 void TEmpreendimentoForm::prepararConjuntos()
 {
     cdsCadastro->OnNewRecord = [this](data::ClientDataSet &) { cdsCadastroNewRecord(); };
-    cdsCadastro->AfterOpen = [](data::ClientDataSet &ds) {
+    cdsCadastro->AfterOpen = [this](data::ClientDataSet &ds) {
         const std::pair<const char *, const char *> rotulos[] = {
             {"empr_nr_codigo", "Código"},
             {"empr_tx_descricao", "Descrição do Empreendimento"},
@@ -112,14 +123,18 @@ void TEmpreendimentoForm::prepararConjuntos()
             {"empr_vl_faturamento", "Valor Total"},
             {"empr_tx_observacao", "Observação"},
         };
-        for (const auto &[campo, rotulo] : rotulos) {
-            if (data::Field *f = ds.findField(QLatin1String(campo)))
-                f->displayLabel = QString::fromUtf8(rotulo);
-        }
+        DefinirRotulos(ds, rotulos);
         ds.fieldByName(QStringLiteral("empr_nr_codigo"))->displayFormat = QStringLiteral("000000");
         // The save tells what is missing in its own words.
         for (const char *campo : {"empr_tx_descricao", "empr_nm_responsavel"})
             ds.fieldByName(QLatin1String(campo))->required = false;
+        // the record's panel was laid out as the dataset opened, before its captions
+        if (rvpEmpreendimento) {
+            rvpEmpreendimento->montar();
+            // every field in sight: the works grid below takes the rest of the page
+            rvpEmpreendimento->setMinimumHeight(rvpEmpreendimento->widget()->sizeHint().height()
+                + 2 * rvpEmpreendimento->frameWidth());
+        }
     };
     cdsCadastro->BeforePost = [](data::ClientDataSet &ds) {
         definir(ds, "empr_tx_operador", shell::Sessao().UsuarioLogin);
@@ -128,6 +143,21 @@ void TEmpreendimentoForm::prepararConjuntos()
     };
     c.cdsObra->OnNewRecord = [this](data::ClientDataSet &) { cdsObraNewRecord(); };
     c.cdsObra->AfterOpen = [this](data::ClientDataSet &ds) {
+        const std::pair<const char *, const char *> rotulos[] = {
+            {"obra_nr_codigo", "Obra"},
+            {"obra_tx_descricao", "Descrição da Obra"},
+            {"obra_tx_endereco", "Endereço"},
+            {"obra_tx_bairro", "Bairro"},
+            {"obra_tx_municipio", "Município"},
+            {"obra_tx_povoado", "Povoado"},
+            {"obra_sg_estado", "Estado"},
+            {"obra_nr_fator_multiplicador", "Fator Multiplicador"},
+            {"obra_vl_area_construida", "Área Construída (m²)"},
+            {"obra_tx_observacao", "Observação"},
+        };
+        DefinirRotulos(ds, rotulos);
+        if (rvpObra)
+            rvpObra->montar();
         ds.fieldByName(QStringLiteral("obra_nr_codigo"))->displayFormat = QStringLiteral("00");
         ds.fieldByName(QStringLiteral("obra_nr_fator_multiplicador"))->OnChange
             = [this](data::Field &) { cdsObraFatorChange(); };

@@ -89,6 +89,11 @@ void TstEmpreendimento::caminhoDoOrcamento()
     data::ClientDataSet &orc = *j->c.cdsOrcamento;
 
     clicar(j, j->actInserir);
+    // the record's panel shows the fields' captions, the works' panel too
+    QCOMPARE(j->rvpEmpreendimento->rotulo("empr_tx_descricao")->text(),
+        QStringLiteral("Descrição do Empreendimento"));
+    QCOMPARE(j->rvpObra->rotulo("obra_nr_fator_multiplicador")->text(),
+        QStringLiteral("Fator Multiplicador"));
     QCOMPARE(j->cdsCadastro->fieldByName("peri_nr_mes")->asInteger(), qint64(2));
     QCOMPARE(valor(*j->cdsCadastro, "empr_pr_encargo_social"), 120.5);
     redigitar(j->rvpEmpreendimento->controle("empr_tx_descricao"), QStringLiteral("Creche"));
