@@ -94,6 +94,9 @@ void TEmpreendimentoForm::montarCiclo()
     // The reference period: one of the closed periods, by its name.
     cbxReferencia = new QComboBox(paginas.at(0));
     cbxReferencia->setObjectName(QStringLiteral("cbxReferencia"));
+    // wide enough for the longest period's name ("setembro/2024-1")
+    cbxReferencia->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cbxReferencia->setMinimumContentsLength(16);
     if (auto *pagina = qobject_cast<QBoxLayout *>(paginas.at(0)->layout())) {
         auto *linha = new QHBoxLayout;
         linha->addWidget(new QLabel(QStringLiteral("Referência"), paginas.at(0)));

@@ -67,8 +67,17 @@ void TEmpreendimentoForm::btnInserirObra2Click()
 
 void TEmpreendimentoForm::btnInserirObra1Click()
 {
-    btnInserirObra2Click();
-    MostrarPagina(4);
+    // A new undertaking is saved first, through the work page's question, which then inserts
+    // its first work: a work appended before that save would go into it still empty and be
+    // refused.
+    if (cdsCadastro->state() == data::DataSetState::Insert)
+        MostrarPagina(4);
+    else {
+        btnInserirObra2Click();
+        MostrarPagina(4);
+    }
+    if (nbkEmpreendimento->currentIndex() != 4)
+        return;
     if (QWidget *w = rvpObra->controle(QStringLiteral("obra_tx_descricao")))
         w->setFocus();
 }

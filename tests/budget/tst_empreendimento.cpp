@@ -53,6 +53,7 @@ private slots:
     void initTestCase();
     void caminhoDoOrcamento();
     void salvamentoRecusadoMantemPendente();
+    void inserirObraNoEmpreendimentoNovo();
     void consultaSomenteLeitura();
 
 private:
@@ -237,6 +238,39 @@ void TstEmpreendimento::salvamentoRecusadoMantemPendente()
         qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(
         m_srv->servidor().contar("tb_empreendimento_obra_orca", "empr_nr_codigo = 1"), qint64(2));
+}
+
+// "Inserir Obra" on the first page of a new undertaking: the question, the save, then the
+// first work on its page (the work was once appended before the save, which refused it empty).
+void TstEmpreendimento::inserirObraNoEmpreendimentoNovo()
+{
+    RegistroMensagens mensagens;
+    std::unique_ptr<TEmpreendimentoForm> janela(abrirJanela(*m_broker));
+    TEmpreendimentoForm *j = janela.get();
+    clicar(j, j->actInserir);
+    redigitar(j->rvpEmpreendimento->controle("empr_tx_descricao"), QStringLiteral("Posto"));
+    redigitar(j->rvpEmpreendimento->controle("empr_nm_responsavel"), QStringLiteral("Ana"));
+    auto *botao = j->paginas.at(0)->findChild<QToolButton *>(QStringLiteral("btnInserirObra1"));
+    QVERIFY(botao);
+    QTest::mouseClick(botao, Qt::LeftButton);
+    QVERIFY2(mensagens.itens.size() == 1 && mensagens.contem("é necessário salvá-lo agora"),
+        qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(j->nbkEmpreendimento->currentIndex(), 4);
+    QCOMPARE(j->c.cdsObra->recordCount(), 1);
+    QCOMPARE(j->ObraAtual(), 1);
+    const qint64 codigo = j->cdsCadastro->fieldByName("empr_nr_codigo")->asInteger();
+    QCOMPARE(m_srv->servidor().contar("tb_empreendimento",
+                 QStringLiteral("empr_nr_codigo = %1 AND empr_tx_descricao = 'Posto'").arg(codigo)),
+        qint64(1));
+
+    // on a saved undertaking the button appends the next work at once
+    mensagens.limpar();
+    redigitar(j->rvpObra->controle("obra_tx_descricao"), QStringLiteral("Posto de saúde"));
+    j->MostrarPagina(0);
+    QTest::mouseClick(botao, Qt::LeftButton);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(j->nbkEmpreendimento->currentIndex(), 4);
+    QCOMPARE(j->ObraAtual(), 2);
 }
 
 void TstEmpreendimento::consultaSomenteLeitura()
