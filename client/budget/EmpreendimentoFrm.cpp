@@ -108,7 +108,7 @@ TEmpreendimentoForm::~TEmpreendimentoForm()
 void TEmpreendimentoForm::prepararConjuntos()
 {
     cdsCadastro->OnNewRecord = [this](data::ClientDataSet &) { cdsCadastroNewRecord(); };
-    cdsCadastro->AfterOpen = [this](data::ClientDataSet &ds) {
+    cdsCadastro->AfterOpen = [](data::ClientDataSet &ds) {
         const std::pair<const char *, const char *> rotulos[] = {
             {"empr_nr_codigo", "Código"},
             {"empr_tx_descricao", "Descrição do Empreendimento"},
@@ -128,13 +128,6 @@ void TEmpreendimentoForm::prepararConjuntos()
         // The save tells what is missing in its own words.
         for (const char *campo : {"empr_tx_descricao", "empr_nm_responsavel"})
             ds.fieldByName(QLatin1String(campo))->required = false;
-        // the record's panel was laid out as the dataset opened, before its captions
-        if (rvpEmpreendimento) {
-            rvpEmpreendimento->montar();
-            // every field in sight: the works grid below takes the rest of the page
-            rvpEmpreendimento->setMinimumHeight(rvpEmpreendimento->widget()->sizeHint().height()
-                + 2 * rvpEmpreendimento->frameWidth());
-        }
     };
     cdsCadastro->BeforePost = [](data::ClientDataSet &ds) {
         definir(ds, "empr_tx_operador", shell::Sessao().UsuarioLogin);
@@ -156,8 +149,6 @@ void TEmpreendimentoForm::prepararConjuntos()
             {"obra_tx_observacao", "Observação"},
         };
         DefinirRotulos(ds, rotulos);
-        if (rvpObra)
-            rvpObra->montar();
         ds.fieldByName(QStringLiteral("obra_nr_codigo"))->displayFormat = QStringLiteral("00");
         ds.fieldByName(QStringLiteral("obra_nr_fator_multiplicador"))->OnChange
             = [this](data::Field &) { cdsObraFatorChange(); };

@@ -266,6 +266,7 @@ void ClientDataSet::abrirStore(std::unique_ptr<RowStore> store)
     }
     if (AfterOpen)
         AfterOpen(*this);
+    emit opened();
     if (AfterScroll)
         AfterScroll(*this);
 }
@@ -296,6 +297,7 @@ void ClientDataSet::abrirDetalhe()
     }
     if (AfterOpen)
         AfterOpen(*this);
+    emit opened();
 }
 
 RowStore *ClientDataSet::storeDoDetalhe(const ClientDataSet *detalhe) const

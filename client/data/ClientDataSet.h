@@ -215,6 +215,9 @@ signals:
     void recordRemoved(int row);
     void currentChanged(int row);
     void stateChanged();
+    // The dataset opened and its AfterOpen ran: the fields have the captions, formats and
+    // marks the window gave them.
+    void opened();
 
 private:
     friend class Field;

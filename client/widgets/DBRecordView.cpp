@@ -46,7 +46,10 @@ void DBRecordView::setDataSource(DataSource *dataSource)
     if (dataSource)
         m_conexoes << connect(
             dataSource, &DataSource::dataChanged, this, &DBRecordView::aoMudarDados)
-                   << connect(dataSource, &DataSource::dataSetTrocado, this, &DBRecordView::montar);
+                   << connect(dataSource, &DataSource::dataSetTrocado, this, &DBRecordView::montar)
+                   // the window gives its fields their captions as the dataset opens, after
+                   // the panel was first laid out
+                   << connect(dataSource, &DataSource::opened, this, &DBRecordView::montar);
     montar();
 }
 
@@ -202,6 +205,14 @@ void DBRecordView::montar()
     grade->setRowStretch(int(campos.size()), 1);
     m_mostrados = campos;
     setWidget(painel); // the former panel and its controls go
+    if (m_alturaDoConteudo)
+        setMinimumHeight(painel->sizeHint().height() + 2 * frameWidth());
+}
+
+void DBRecordView::setAlturaDoConteudo(bool sim)
+{
+    m_alturaDoConteudo = sim;
+    montar();
 }
 
 } // namespace vosk::widgets

@@ -53,6 +53,7 @@ signals:
     // or filtered.
     void dataChanged();
     void dataSetTrocado(); // another dataset (or none)
+    void opened(); // the dataset opened, its fields set up by the window
     void erro(const QString &mensagem);
 
 private:

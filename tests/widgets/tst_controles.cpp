@@ -57,6 +57,7 @@ class TstControles : public QObject
 {
     Q_OBJECT
 private slots:
+    void visaoComRotulosDaAbertura();
     void seguemOEstado();
     void controlesDesativados();
     void digitarPoeEmEdicao();
@@ -555,6 +556,22 @@ void TstControles::visaoDoRegistro()
     j.ds.next();
     QCOMPARE(qobject_cast<DBEdit *>(visao.controle(QStringLiteral("empr_tx_nome")))->text(),
         QStringLiteral("Beta"));
+}
+
+// A window gives its fields their captions as the dataset opens, after a panel built earlier
+// laid itself out: the panel shows them.
+void TstControles::visaoComRotulosDaAbertura()
+{
+    ClientDataSet ds;
+    DataSource fonte {&ds};
+    DBRecordView visao(&fonte);
+    ds.addField(QStringLiteral("empr_tx_nome"), packet::FieldType::String, 50);
+    ds.AfterOpen = [](ClientDataSet &d) {
+        d.fieldByName(QStringLiteral("empr_tx_nome"))->displayLabel = QStringLiteral("Nome");
+    };
+    ds.createDataSet();
+    QVERIFY(visao.rotulo(QStringLiteral("empr_tx_nome")));
+    QCOMPARE(visao.rotulo(QStringLiteral("empr_tx_nome"))->text(), QStringLiteral("Nome"));
 }
 
 QTEST_MAIN(TstControles)
