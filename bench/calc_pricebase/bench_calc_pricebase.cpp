@@ -1,11 +1,19 @@
 // Prices a synthetic base of 10 000 compositions of 12 rows each, with auxiliary services
-// three levels deep, and prints the time per composition.
+// three levels deep, and prints the time per composition: the median of many runs, in wall
+// time and in the thread's own CPU time (which other processes on a loaded machine disturb
+// far less), with the fastest run beside it.
+//
+// Usage: bench_calc_pricebase [execucoes=21] [--sem-assinatura]
 #include "client/pricebase/calc/CalculoComposicao.h"
 #include "client/pricebase/calc/CalculoLote.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QTextStream>
+
+#include <algorithm>
+#include <ctime>
+#include <vector>
 
 using namespace vosk::pricebase;
 
@@ -101,40 +109,118 @@ private:
     QCryptographicHash m_hash {QCryptographicHash::Sha256};
 };
 
-} // namespace
-
-// "--sem-assinatura" leaves the fingerprint out, so a profile shows the pricing alone.
-int main(int argc, char *argv[])
+BasePrecos CriarBase()
 {
-    const bool assinar = !(argc > 1 && qstrcmp(argv[1], "--sem-assinatura") == 0);
     BasePrecos base;
     base.periodos = {{Jan, true, 120.5, 12.0}};
     base.ultimoFechado = Jan;
     CriarInsumos(base);
     CriarServicos(base);
+    return base;
+}
+
+// Nanoseconds of CPU this thread has used.
+qint64 CpuDaThread()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// One timed run: microseconds per composition, in wall time and in CPU time.
+struct Tempo
+{
+    double parede = 0;
+    double cpu = 0;
+};
+
+template<class F> Tempo Medir(qsizetype composicoes, F &&f)
+{
+    QElapsedTimer relogio;
+    const qint64 cpu = CpuDaThread();
+    relogio.start();
+    f();
+    const double n = double(composicoes) * 1000.0;
+    return {relogio.nsecsElapsed() / n, (CpuDaThread() - cpu) / n};
+}
+
+double Mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The runs of one way of pricing, summed up on one line.
+struct Serie
+{
+    std::vector<double> parede, cpu;
+    void Acrescentar(const Tempo &t)
+    {
+        parede.push_back(t.parede);
+        cpu.push_back(t.cpu);
+    }
+    void Imprimir(QTextStream &saida, const char *nome) const
+    {
+        saida << nome << ": mediana " << Mediana(parede) << " us por composicao (CPU "
+              << Mediana(cpu) << " us), a mais rapida "
+              << *std::min_element(parede.begin(), parede.end()) << " us (CPU "
+              << *std::min_element(cpu.begin(), cpu.end()) << " us)\n";
+    }
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    bool assinar = true;
+    int execucoes = 21;
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--sem-assinatura") == 0)
+            assinar = false; // a profile then shows the pricing alone
+        else
+            execucoes = std::max(1, atoi(argv[i]));
+    }
+    const BasePrecos base = CriarBase();
     const qsizetype servicos = base.servicos.size();
     QTextStream saida(stdout);
 
-    // The batch hands each priced service over at once, as a window storing them would.
+    // The batch takes its base by value and changes it (a service lends its new price to the
+    // levels above): each run gets a base of its own, made before the clock starts, as the
+    // batch gets the one it has just read. It hands each priced service over at once, as a
+    // window storing them would.
     double somaLote = 0;
     qsizetype linhasResumo = 0;
-    QElapsedTimer relogio;
-    relogio.start();
-    const ResultadoLote lote
-        = CalcularComposicoes(base, Fonte, Jan, false, [&](const ServicoCalculado &s) {
-              somaLote += s.composicao.totais.unitario;
-              linhasResumo += s.composicao.resumo.size();
-          });
-    const double usLote = relogio.nsecsElapsed() / 1000.0 / servicos;
-
-    relogio.restart();
-    double somaJanela = 0;
-    for (auto s = base.servicos.cbegin(); s != base.servicos.cend(); ++s) {
-        const PrecoServico &preco = s->precos.constFind(Jan).value();
-        somaJanela += MontarComposicaoAnalitica(base, s.key(), preco, Jan, Variante::Janela)
-                          .totais.unitario;
+    QStringList erros;
+    Serie lote, janela;
+    for (int execucao = 0; execucao <= execucoes; ++execucao) {
+        BasePrecos propria = CriarBase();
+        somaLote = 0;
+        linhasResumo = 0;
+        const Tempo t = Medir(servicos, [&] {
+            erros = CalcularComposicoes(
+                std::move(propria), Fonte, Jan, false, [&](const ServicoCalculado &s) {
+                    somaLote += s.composicao.totais.unitario;
+                    linhasResumo += s.composicao.resumo.size();
+                }).erros;
+        });
+        if (execucao > 0) // the first run warms the caches and the allocator up
+            lote.Acrescentar(t);
     }
-    const double usJanela = relogio.nsecsElapsed() / 1000.0 / servicos;
+
+    double somaJanela = 0;
+    for (int execucao = 0; execucao <= execucoes; ++execucao) {
+        somaJanela = 0;
+        const Tempo t = Medir(servicos, [&] {
+            for (auto s = base.servicos.cbegin(); s != base.servicos.cend(); ++s) {
+                const PrecoServico &preco = s->precos.constFind(Jan).value();
+                somaJanela += MontarComposicaoAnalitica(base, s.key(), preco, Jan, Variante::Janela)
+                                  .totais.unitario;
+            }
+        });
+        if (execucao > 0)
+            janela.Acrescentar(t);
+    }
 
     // Untimed: the fingerprint of both runs.
     Assinatura assinaturaLote, assinaturaJanela;
@@ -151,12 +237,11 @@ int main(int argc, char *argv[])
     }
 
     saida << "composicoes: " << servicos << ", linhas analiticas: " << linhasResumo
-          << ", erros: " << lote.erros.size() << "\n"
-          << "lote (custos horarios, niveis e precos): " << usLote << " us por composicao\n"
-          << "janela (cada composicao com sua propria cache): " << usJanela
-          << " us por composicao\n"
-          << "soma dos precos: lote " << somaLote << ", janela " << somaJanela << "\n"
+          << ", erros: " << erros.size() << ", " << execucoes << " execucoes de cada\n";
+    lote.Imprimir(saida, "lote (custos horarios, niveis e precos)");
+    janela.Imprimir(saida, "janela (cada composicao com sua propria cache)");
+    saida << "soma dos precos: lote " << somaLote << ", janela " << somaJanela << "\n"
           << "assinatura dos resultados: lote " << assinaturaLote.Texto() << ", janela "
           << assinaturaJanela.Texto() << "\n";
-    return lote.erros.isEmpty() ? 0 : 1;
+    return erros.isEmpty() ? 0 : 1;
 }

@@ -165,10 +165,13 @@ int main(int argc, char *argv[])
     s.UsuarioLogin = QStringLiteral("bench");
     s.TipoBanco = QStringLiteral("FIREBIRD");
     s.UsuarioPerfil = QStringLiteral("ro_admin");
-    // Questions answered Yes, nothing shown.
+    // Questions answered Yes, nothing shown; but the save is measured alone: the offer to
+    // calculate the undertaking first is declined (its rows name no service of a price base).
     shell::DefinirSinkMensagem([](const QString &texto, shell::TipoMensagem, shell::Botoes) {
         std::fprintf(stderr, "%s\n", qPrintable(texto));
-        return int(shell::BotaoSim);
+        return texto.startsWith(QLatin1String("Antes de salvar o empreendimento"))
+            ? int(shell::BotaoNao)
+            : int(shell::BotaoSim);
     });
 
     budget::TEmpreendimentoForm janela(broker);

@@ -3,7 +3,8 @@
 // their schedule, services, compositions and summaries; this process opens it in a
 // ClientDataSet (the first open of a session, and again), changes 1,000 budget rows and
 // applies them. Beside each, the same reads and writes done straight with libfbclient on a
-// copy of the database. Paired runs, medians and ratios.
+// copy of the database. Paired runs, medians and ratios. The first open of a session is also
+// set beside the first read of a connection just made, straight with libfbclient.
 //
 // Usage: bench_providers [execucoes=5]
 #include "bench/comum/Medicao.h"
@@ -158,7 +159,7 @@ std::vector<AlteracaoOrcamento> alteracoesDiretas(int rodada)
 
 struct Medidas
 {
-    std::vector<double> lerDireto, primeira, outras, alterarDireto, aplicar;
+    std::vector<double> lerDireto, lerNovaConexao, primeira, outras, alterarDireto, aplicar;
 };
 
 void linha(
@@ -217,6 +218,18 @@ int main(int argc, char *argv[])
             return d;
         };
         lerD = lerUmaVez();
+        // The first read of a connection just made, as the session's first open is: the
+        // engine reads the tables' descriptions into each new connection.
+        double lerNova = 0;
+        {
+            fb::Attachment nova = fb::Attachment::conectar(p);
+            {
+                fb::Transaction t(nova);
+                lerNova = ms([&] { lerDireto(t, consulta, 1); });
+                t.commit();
+            }
+            nova.desconectar();
+        }
         primeira = ms([&] { janela.empreendimento.open(); });
         for (int i = 0; i < 2; ++i) {
             lerOutras.push_back(lerUmaVez());
@@ -240,6 +253,7 @@ int main(int argc, char *argv[])
         if (rodada == 0)
             continue; // the first round warms both sides up
         m.lerDireto.push_back(lerD);
+        m.lerNovaConexao.push_back(lerNova);
         m.primeira.push_back(primeira);
         for (size_t i = 0; i < outras.size(); ++i) {
             m.outras.push_back(outras[i]);
@@ -254,6 +268,7 @@ int main(int argc, char *argv[])
     std::printf("%-36s %13s %13s %9s\n", "", "protocolo", "libfbclient", "razão");
     linha(qPrintable(QStringLiteral("primeira abertura (%1 linhas)").arg(lidasProtocolo)),
         m.primeira, m.lerDireto);
+    linha("  a mesma contra o direto numa conexão nova", m.primeira, m.lerNovaConexao);
     linha("aberturas seguintes", m.outras, m.lerDireto);
     linha(qPrintable(QStringLiteral("aplicar %1 linhas alteradas").arg(alteradasProtocolo)),
         m.aplicar, m.alterarDireto);

@@ -3,6 +3,12 @@
 // end through the server, beside the time to read the same rows straight from the database.
 // Three runs: the first calculation of the period (every row takes its costs), a run with
 // nothing changed, and a run after every input price of the period rose 1 %.
+//
+// Usage: bench_reorganizacao [FATOR=1] [BASE]
+// BASE keeps the generated base between runs: a file that does not exist receives a copy of
+// the base just generated; one that exists is copied and used instead of generating the
+// base again (it must have been made with the same FATOR), so a profile of the batch is not
+// drowned by the generator.
 #include "bench/gerar_base/GeradorBase.h"
 #include "bench/server/FetchDireto.h"
 #include "client/data/ConnectionBroker.h"
@@ -94,6 +100,27 @@ QStringList Leituras(int ano, int mes)
     };
 }
 
+// The period the batch calculates (the last closed one) of a base generated before.
+gerador::Resumo PeriodoDaBase(const QString &banco)
+{
+    fb::ParametrosConexao p;
+    p.banco = banco;
+    p.usuario = Usuario;
+    fb::Attachment a = fb::Attachment::conectar(p);
+    gerador::Resumo r;
+    {
+        fb::Transaction t(a);
+        const packet::Dataset d = fb::consultar(
+            t, QStringLiteral("SELECT conf_nr_ano_fechado, conf_nr_mes_fechado FROM tb_config"));
+        if (!d.rows.empty()) {
+            r.ano = int(std::get<qint64>(d.rows[0][0]));
+            r.mes = int(std::get<qint64>(d.rows[0][1]));
+        }
+    }
+    a.desconectar();
+    return r;
+}
+
 struct Leitura
 {
     qint64 linhas = 0;
@@ -162,16 +189,27 @@ int main(int argc, char **argv)
 
     QTemporaryDir pasta;
     const QString banco = pasta.filePath(QStringLiteral("db_vosk.gdb"));
+    const QString guardada = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     gerador::Resumo base;
     try {
-        base = gerador::GerarBase(banco, escala);
+        if (!guardada.isEmpty() && QFile::exists(guardada)) {
+            if (!QFile::copy(guardada, banco))
+                throw Erro(QStringLiteral("não foi possível copiar ") + guardada);
+            base = PeriodoDaBase(banco);
+            std::printf("base sintética copiada de %s\n", qPrintable(guardada));
+        } else {
+            base = gerador::GerarBase(banco, escala);
+            if (!guardada.isEmpty())
+                QFile::copy(banco, guardada);
+            std::printf("base sintética de %d insumos e %d serviços, %d períodos: %lld linhas "
+                        "em %.1f s\n",
+                escala.insumos, escala.servicos, escala.periodos,
+                static_cast<long long>(base.linhas), base.segundos);
+        }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    std::printf("base sintética de %d insumos e %d serviços, %d períodos: %lld linhas em %.1f s\n",
-        escala.insumos, escala.servicos, escala.periodos, static_cast<long long>(base.linhas),
-        base.segundos);
     executar(banco,
         QStringLiteral("INSERT INTO tb_usuario (user_tx_login, user_tx_role, user_tx_password) "
                        "VALUES ('bench', 'ro_admin', :h)"),

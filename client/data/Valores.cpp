@@ -148,6 +148,19 @@ bool ehNumero(const Value &v)
         || std::holds_alternative<Decimal>(v);
 }
 
+double decimalParaDouble(const Decimal &d)
+{
+    // Units and a power of ten both exact in a double: their quotient, rounded once, is the
+    // double nearest the decimal, the one its text reads as (Decimal::toDouble), without
+    // writing and reading the text.
+    static constexpr double potencias[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10,
+        1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr qint64 exato = qint64(1) << 53;
+    if (d.escala >= 0 && d.escala <= 22 && d.unidades >= -exato && d.unidades <= exato)
+        return double(d.unidades) / potencias[d.escala];
+    return d.toDouble();
+}
+
 double paraDouble(const Value &v)
 {
     if (const auto *i = std::get_if<qint64>(&v))
@@ -155,7 +168,7 @@ double paraDouble(const Value &v)
     if (const auto *d = std::get_if<double>(&v))
         return *d;
     if (const auto *c = std::get_if<Decimal>(&v))
-        return c->toDouble();
+        return decimalParaDouble(*c);
     if (const auto *b = std::get_if<bool>(&v))
         return *b ? 1 : 0;
     if (const auto *s = std::get_if<QString>(&v)) {

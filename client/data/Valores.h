@@ -19,6 +19,8 @@ bool comecaCom(const QString &texto, const QString &prefixo, bool semCaixa);
 
 bool ehNumero(const packet::Value &v);
 double paraDouble(const packet::Value &v);
+// The double a decimal's text reads as (Decimal::toDouble), computed without the text.
+double decimalParaDouble(const Decimal &d);
 qint64 paraInteiro(const packet::Value &v);
 Decimal paraDecimal(const packet::Value &v, int escala);
 bool paraLogico(const packet::Value &v);

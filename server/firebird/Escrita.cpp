@@ -41,9 +41,12 @@ template<class T>
 void gravarInteiro(const Coluna &c, const packet::Value &v, unsigned char *m, const QString &rotulo)
 {
     const int escala = -c.escala;
-    const QString tipo = escala > 0 ? QStringLiteral("número com %1 decimais").arg(escala)
-                                    : QStringLiteral("número inteiro");
-    const Decimal d = exigir(comoDecimal(v, escala), rotulo, tipo);
+    const std::optional<Decimal> valor = comoDecimal(v, escala);
+    if (!valor) // the type's name is made only for the message
+        recusar(rotulo,
+            escala > 0 ? QStringLiteral("número com %1 decimais").arg(escala)
+                       : QStringLiteral("número inteiro"));
+    const Decimal d = *valor;
     if (d.unidades < std::numeric_limits<T>::min() || d.unidades > std::numeric_limits<T>::max())
         throw Erro(QStringLiteral("O valor do parâmetro %1 (%2) excede o limite do campo.")
                        .arg(rotulo, d.toString()));

@@ -41,15 +41,21 @@ bool ehCursor(unsigned tipo)
 
 } // namespace
 
+// The messages' layouts and buffers are made once, when the statement is prepared: a
+// statement run for many rows (an apply, a detail query per master row) reads the
+// metadata only once.
 struct Statement::Dados
 {
     Transaction &transacao;
     QStringList parametros;
+    std::vector<QString> rotulos; // each parameter as error messages name it
     Firebird::IStatement *comando = nullptr;
     Firebird::IMessageMetadata *metaEntrada = nullptr;
     Firebird::IMessageMetadata *metaSaida = nullptr;
     unsigned tipo = 0;
     std::vector<std::optional<packet::Value>> valores;
+    Mensagem entradaPronta;
+    Mensagem saida;
 
     explicit Dados(Transaction &t)
         : transacao(t)
@@ -64,21 +70,25 @@ struct Statement::Dados
 
     Contexto contexto() const { return {transacao.anexo(), transacao.interface()}; }
 
-    QString rotulo(int posicao) const
+    void nomearParametros()
     {
-        const QString &nome = parametros.value(posicao);
-        return nome.isEmpty() ? QString::number(posicao + 1) : QLatin1Char(':') + nome;
+        rotulos.clear();
+        for (int i = 0; i < parametros.size(); ++i) {
+            const QString &nome = parametros.at(i);
+            rotulos.push_back(nome.isEmpty() ? QString::number(i + 1) : QLatin1Char(':') + nome);
+        }
     }
 
-    // The input message with every parameter's value.
-    Mensagem entrada()
+    // The input message with every parameter's value (every column and null indicator is
+    // written again, so the buffer of the last run is reused).
+    Mensagem &entrada()
     {
-        Mensagem m = mensagemDe(metaEntrada);
+        Mensagem &m = entradaPronta;
         const Contexto ctx = contexto();
         for (int i = 0; i < int(m.colunas.size()); ++i) {
             if (!valores[i])
-                throw Erro(QStringLiteral("O parâmetro %1 não recebeu valor.").arg(rotulo(i)));
-            gravarValor(m.colunas[i], *valores[i], m.dados(), ctx, rotulo(i));
+                throw Erro(QStringLiteral("O parâmetro %1 não recebeu valor.").arg(rotulos[i]));
+            gravarValor(m.colunas[i], *valores[i], m.dados(), ctx, rotulos[i]);
         }
         return m;
     }
@@ -96,8 +106,8 @@ struct Statement::Dados
     // Runs the statement; a row-returning one hands each row's message to `porLinha`.
     void rodar(const std::function<bool(Mensagem &)> &porLinha)
     {
-        Mensagem in = entrada();
-        Mensagem out = mensagemDe(metaSaida);
+        Mensagem &in = entrada();
+        Mensagem &out = saida;
         Firebird::ITransaction *t = transacao.interface();
         if (!ehCursor(tipo)) {
             protegido([&](Firebird::ThrowStatusWrapper *st) {
@@ -142,6 +152,9 @@ Statement::Statement(Transaction &transacao, const QString &sql, bool nomeados)
     });
     while (d->parametros.size() < qsizetype(d->valores.size()))
         d->parametros.append(QString());
+    d->nomearParametros();
+    d->entradaPronta = mensagemDe(d->metaEntrada);
+    d->saida = mensagemDe(d->metaSaida);
 }
 
 Statement::~Statement() = default;
@@ -154,7 +167,7 @@ const QStringList &Statement::parametros() const
 QList<packet::FieldDef> Statement::campos() const
 {
     QList<packet::FieldDef> campos;
-    for (const Coluna &c : colunasDe(d->metaSaida))
+    for (const Coluna &c : d->saida.colunas)
         campos.append(campoDe(c));
     return campos;
 }

@@ -6,6 +6,7 @@
 #include "server/firebird/Statement.h"
 #include "server/providers/NivelAplicacao.h"
 
+#include <map>
 #include <unordered_map>
 
 namespace vosk::providers {
@@ -25,6 +26,55 @@ struct VariosRegistros
     QString mensagem;
 };
 
+// What decides a row's statement: its change, the fields it writes and, in the WHERE, the
+// originals that are null. Rows of one shape share their SQL text and prepared statement.
+QByteArray formaDe(const Nivel &n, const packet::DeltaRow &r)
+{
+    QByteArray forma;
+    forma.reserve(qsizetype(1 + r.changed.size() + n.onde.size()));
+    forma.append(char('0' + int(r.change)));
+    if (r.change != packet::Change::Delete) {
+        for (int i = 0; i < n.alvo.colunas.size(); ++i)
+            forma.append(
+                i < int(r.changed.size()) && r.changed[size_t(i)] && !n.alvo.colunas.at(i).isEmpty()
+                    ? '1'
+                    : '0');
+    }
+    if (r.change != packet::Change::Insert) {
+        for (const int campo : n.onde)
+            forma.append(packet::isNull(r.original.at(size_t(campo))) ? 'n' : 'v');
+    }
+    return forma;
+}
+
+// The values of a row's statement, in the order its '?' marks stand: the written fields of
+// the current values (an INSERT's, an UPDATE's SET), then the non-null originals of the
+// WHERE (an UPDATE's, a DELETE's).
+struct Fonte
+{
+    bool original = false;
+    int campo = 0;
+};
+
+std::vector<Fonte> fontesDe(const QByteArray &forma, const Nivel &n, packet::Change mudanca)
+{
+    std::vector<Fonte> fontes;
+    qsizetype i = 1;
+    if (mudanca != packet::Change::Delete) {
+        for (int campo = 0; campo < n.alvo.colunas.size(); ++campo, ++i) {
+            if (forma.at(i) == '1')
+                fontes.push_back({false, campo});
+        }
+    }
+    if (mudanca != packet::Change::Insert) {
+        for (const int campo : n.onde) {
+            if (forma.at(i++) == 'v')
+                fontes.push_back({true, campo});
+        }
+    }
+    return fontes;
+}
+
 class Aplicador
 {
 public:
@@ -41,8 +91,19 @@ public:
     void aplicar(const packet::Delta &delta, const QString &caminho);
 
 private:
+    // The statement of one shape of row; `comando` null when the row writes nothing of the
+    // table (only its nested rows).
+    struct Plano
+    {
+        fb::Statement *comando = nullptr;
+        std::vector<Fonte> fontes;
+        bool feito = false;
+        bool conferido = false; // the sources give the generator's values
+    };
+
     bool aplicarLinha(const Nivel &n, const packet::DeltaRow &r);
-    qint64 executar(const ComandoGerado &c);
+    Plano &plano(const Nivel &n, const packet::DeltaRow &r, const packet::Row &atual);
+    fb::Statement &comando(const QString &sql);
     void registrar(const QString &caminho, int linha, const QString &mensagem, qint64 codigo);
 
     fb::Transaction &m_transacao;
@@ -51,16 +112,50 @@ private:
     MapaNiveis m_niveis;
     ResultadoAplicacao m_resultado;
     std::unordered_map<QString, std::unique_ptr<fb::Statement>> m_comandos;
+    std::map<std::pair<const Nivel *, QByteArray>, Plano> m_planos;
 };
 
-qint64 Aplicador::executar(const ComandoGerado &c)
+fb::Statement &Aplicador::comando(const QString &sql)
 {
-    std::unique_ptr<fb::Statement> &s = m_comandos[c.sql];
+    std::unique_ptr<fb::Statement> &s = m_comandos[sql];
     if (!s)
-        s = std::make_unique<fb::Statement>(m_transacao, c.sql, false);
-    for (size_t i = 0; i < c.valores.size(); ++i)
-        s->definir(int(i), c.valores[i]);
-    return s->executar();
+        s = std::make_unique<fb::Statement>(m_transacao, sql, false);
+    return *s;
+}
+
+ComandoGerado gerar(const Nivel &n, const packet::DeltaRow &r, const packet::Row &atual)
+{
+    switch (r.change) {
+    case packet::Change::Insert:
+        return gerarInsercao(n.alvo, atual, r.changed);
+    case packet::Change::Modify:
+        return gerarAlteracao(n.alvo, atual, r.changed, n.onde, r.original);
+    case packet::Change::Delete:
+        break;
+    }
+    return gerarExclusao(n.alvo, n.onde, r.original);
+}
+
+// The first row of a shape has its statement generated; its values, taken by the shape's
+// sources, must be the generator's own, or the shape keeps generating row by row.
+Aplicador::Plano &Aplicador::plano(
+    const Nivel &n, const packet::DeltaRow &r, const packet::Row &atual)
+{
+    const QByteArray forma = formaDe(n, r);
+    Plano &p = m_planos[{&n, forma}];
+    if (p.feito)
+        return p;
+    const ComandoGerado c = gerar(n, r, atual);
+    p.fontes = fontesDe(forma, n, r.change);
+    bool iguais = p.fontes.size() == c.valores.size();
+    for (size_t i = 0; iguais && i < c.valores.size(); ++i) {
+        const Fonte &f = p.fontes[i];
+        iguais = (f.original ? r.original : atual).at(size_t(f.campo)) == c.valores[i];
+    }
+    p.comando = c.sql.isEmpty() ? nullptr : &comando(c.sql);
+    p.conferido = iguais;
+    p.feito = true;
+    return p;
 }
 
 void Aplicador::registrar(const QString &caminho, int linha, const QString &mensagem, qint64 codigo)
@@ -98,28 +193,34 @@ bool Aplicador::aplicarLinha(const Nivel &n, const packet::DeltaRow &r)
         throw Recusa(QStringLiteral("%1 não tem campos-chave: alterações e exclusões não podem "
                                     "localizar o registro.")
                          .arg(m_provedor.nome));
-    packet::Row atual = r.current;
     exigirWin1252(n, r);
+    // The row as written: a password given in the clear is stored as its hash.
+    packet::Row comSenha;
     if (n.senha >= 0 && r.change != packet::Change::Delete && r.changed[n.senha]) {
-        const auto *texto = std::get_if<QString>(&atual[n.senha]);
-        if (texto && !texto->isEmpty())
-            atual[n.senha] = HashSenha(*texto);
+        const auto *texto = std::get_if<QString>(&r.current[n.senha]);
+        if (texto && !texto->isEmpty()) {
+            comSenha = r.current;
+            comSenha[n.senha] = HashSenha(*texto);
+        }
     }
-    ComandoGerado c;
-    switch (r.change) {
-    case packet::Change::Insert:
-        c = gerarInsercao(n.alvo, atual, r.changed);
-        break;
-    case packet::Change::Modify:
-        c = gerarAlteracao(n.alvo, atual, r.changed, n.onde, r.original);
-        break;
-    case packet::Change::Delete:
-        c = gerarExclusao(n.alvo, n.onde, r.original);
-        break;
-    }
-    if (c.sql.isEmpty())
+    const packet::Row &atual = comSenha.empty() ? r.current : comSenha;
+    const Plano &p = plano(n, r, atual);
+    if (!p.comando)
         return true; // nothing of the table changed: only the nested rows, if any
-    const qint64 linhas = executar(c);
+    qint64 linhas = 0;
+    if (p.conferido) {
+        for (size_t i = 0; i < p.fontes.size(); ++i) {
+            const Fonte &f = p.fontes[i];
+            p.comando->definir(int(i), (f.original ? r.original : atual).at(size_t(f.campo)));
+        }
+        linhas = p.comando->executar();
+    } else {
+        const ComandoGerado c = gerar(n, r, atual);
+        fb::Statement &s = comando(c.sql);
+        for (size_t i = 0; i < c.valores.size(); ++i)
+            s.definir(int(i), c.valores[i]);
+        linhas = s.executar();
+    }
     if (r.change == packet::Change::Insert || linhas == 1)
         return true;
     if (linhas == 0)
