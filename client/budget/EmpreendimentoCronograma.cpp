@@ -10,8 +10,10 @@
 #include "client/budget/calc/Cronograma.h"
 #include "client/budget/calc/NumeroItem.h"
 #include "client/data/ClientDataSet.h"
+#include "client/data/SilentAbort.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Guarda.h"
+#include "client/shell/Mensagem.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DataSource.h"
 #include "core/Decimal.h"
@@ -19,11 +21,22 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
 
 namespace vosk::budget {
+
+// The work grid as last built, what a typed percentage is computed from.
+struct EdicaoCronograma
+{
+    CronogramaObra cronograma;
+    int obra = 0;
+    int periodos = 1;
+    double valorObra = 0;
+    QChar unidade;
+};
 
 using data::ClientDataSet;
 using data::Field;
@@ -122,9 +135,9 @@ packet::Dataset dadosGrade(const QList<LinhaCronograma> &linhas, int periodos, b
     return d;
 }
 
-// The grid's columns: the row, then per period its percentage, value and percentage of the
-// work (of the undertaking on its grid's work, group and total rows).
-QString layoutGrade(int periodos)
+// The grid's columns: the row, then per period its percentage (`editavel`: typed in), value and
+// percentage of the work (of the undertaking on its grid's work, group and total rows).
+QString layoutGrade(int periodos, bool editavel)
 {
     QStringList colunas {QStringLiteral("orca_nr_item 14 \"Item\" ro"),
         QStringLiteral("orca_tx_descricao 40 \"Descrição\" ro"),
@@ -134,7 +147,8 @@ QString layoutGrade(int periodos)
     for (int p = 1; p <= periodos; ++p) {
         const QString nn = sufixo(p);
         colunas
-            << QStringLiteral("cron_pr_execucao_%1 8 \"%1 - %\" ro fmt \"##,##0.##\"").arg(nn)
+            << QStringLiteral("cron_pr_execucao_%1 8 \"%1 - %\"%2 fmt \"##,##0.##\"")
+                   .arg(nn, editavel ? QString() : QStringLiteral(" ro"))
             << QStringLiteral("cron_vl_execucao_%1 13 \"%1 - Valor\" ro fmt \"##,##0.00\"").arg(nn)
             << QStringLiteral("cron_pr_obra_%1 8 \"%1 - % Obra\" ro fmt \"##,##0.##\"").arg(nn);
     }
@@ -246,7 +260,10 @@ void TEmpreendimentoForm::montarCronogramaObra(const Orcamento &orcamento, bool 
         return;
     lblNomeObra9->setText(sufixo(obra.codigo) + QStringLiteral(" - ") + obra.descricao);
     abrirGrade(*cdsCronograma, dadosGrade(r.linhas, obra.periodos, false), obra.periodos, false);
-    gridCronograma->setLayoutColunas(layoutGrade(obra.periodos));
+    m_edicaoCronograma = std::make_shared<EdicaoCronograma>(EdicaoCronograma {
+        r, obra.codigo, obra.periodos, obra.valor, UnidadeTempoCronograma(*cdsCadastro)});
+    gridCronograma->setLayoutColunas(layoutGrade(obra.periodos, !SomenteConsulta()));
+    ligarEdicaoCronograma();
     if (shell::TDlgEsperaForm *d = shell::DlgEsperaForm(); d && d->Gauge->isVisible())
         d->Gauge->setValue(d->Gauge->maximum());
 }
@@ -310,7 +327,72 @@ void TEmpreendimentoForm::montarCronogramaEmpreendimento(const Orcamento &orcame
         o.enableControls();
         abrirGrade(*cdsCronogramaEmp, dadosGrade(r.linhas, periodos, true), periodos, true);
     }
-    gridCronogramaEmp->setLayoutColunas(layoutGrade(periodos));
+    gridCronogramaEmp->setLayoutColunas(layoutGrade(periodos, false));
+}
+
+// The work grid's percentages: typed on a budget row (not on the total rows), validated and
+// applied to the row, its sub-rows when it is a group, the groups and the totals.
+void TEmpreendimentoForm::ligarEdicaoCronograma()
+{
+    gridCronograma->setSomenteLeitura(SomenteConsulta());
+    gridCronograma->OnPodeEditar = [this](data::Field *f) {
+        const qint64 codigo
+            = cdsCronograma->fieldByName(QStringLiteral("orca_nr_codigo"))->asInteger();
+        return f && f->fieldName().startsWith(QLatin1String("cron_pr_execucao_"))
+            && codigo != CodigoTotalSimples && codigo != CodigoTotalAcumulado;
+    };
+    if (!m_edicaoCronograma)
+        return;
+    for (int p = 1; p <= m_edicaoCronograma->periodos; ++p) {
+        cdsCronograma->fieldByName(QStringLiteral("cron_pr_execucao_") + sufixo(p))->OnValidate
+            = [this, p](Field &f) {
+                  if (MontandoCronograma || !m_edicaoCronograma)
+                      return;
+                  EdicaoCronograma &e = *m_edicaoCronograma;
+                  const qint64 codigo
+                      = cdsCronograma->fieldByName(QStringLiteral("orca_nr_codigo"))->asInteger();
+                  qsizetype indice = -1;
+                  for (qsizetype i = 0; i < e.cronograma.linhas.size() && indice < 0; ++i) {
+                      if (e.cronograma.linhas.at(i).orcamento == codigo)
+                          indice = i;
+                  }
+                  CronogramaObra novo = e.cronograma;
+                  const QString recusa = AlterarPercentualCronograma(novo, indice, p,
+                      f.isNull() ? std::optional<double>() : std::optional<double>(f.asFloat()),
+                      e.valorObra, e.unidade);
+                  if (!recusa.isEmpty()) {
+                      shell::Mensagem(recusa, shell::TipoMensagem::Aviso, shell::BotaoOk);
+                      data::silentAbort();
+                  }
+                  e.cronograma = std::move(novo);
+                  QTimer::singleShot(
+                      0, this, [this] { shell::Guardar([this] { AplicarEdicaoCronograma(); }); });
+              };
+    }
+}
+
+void TEmpreendimentoForm::AplicarEdicaoCronograma()
+{
+    if (!m_edicaoCronograma || ObraAtual() != m_edicaoCronograma->obra)
+        return;
+    const EdicaoCronograma &e = *m_edicaoCronograma;
+    ClientDataSet &g = *cdsCronograma;
+    const qint64 codigo = g.fieldByName(QStringLiteral("orca_nr_codigo"))->asInteger();
+    const data::Field *coluna
+        = gridCronograma->campoDaColuna(gridCronograma->currentIndex().column());
+    const QString campo = coluna ? coluna->fieldName() : QString();
+    if (g.state() != data::DataSetState::Browse)
+        g.cancel();
+    {
+        Bandeira montando(MontandoCronograma);
+        EscreverCronogramaGravado(*c.cdsEmpreendimentoObraCronograma, e.cronograma.gravados,
+            cdsCadastro->fieldByName(QStringLiteral("empr_nr_codigo"))->asInteger(), e.obra);
+    }
+    abrirGrade(g, dadosGrade(e.cronograma.linhas, e.periodos, false), e.periodos, false);
+    ligarEdicaoCronograma();
+    g.locate(QStringLiteral("orca_nr_codigo"), {codigo});
+    if (!campo.isEmpty())
+        gridCronograma->setCampoAtual(campo);
 }
 
 // The calculation's schedule step: every work to calculate built in turn (its stored rows made

@@ -33,6 +33,7 @@ class TDBFindForm;
 namespace vosk::budget {
 
 struct ServicoEscolhido;
+struct EdicaoCronograma;
 class TDlgConfCalculoForm;
 class BaseReferencia;
 struct PaginasServicos;
@@ -250,6 +251,8 @@ public:
     void MontarCronogramaObra();
     void MontarCronogramaEmpreendimento();
     void MostrarCronograma(int pagina); // turning to page 3 or 8: with the wait dialog
+    // A percentage typed in the work grid, accepted: the stored rows and the grid rewritten.
+    void AplicarEdicaoCronograma();
     // The calculation's step: the works to calculate (all when empty) from `orcamento`.
     void CalcularCronogramas(const Orcamento &orcamento, const QList<int> &obrasSelecionadas);
 
@@ -281,6 +284,7 @@ private:
     void montarCronograma();
     void montarCronogramaObra(const Orcamento &orcamento, bool mostrar);
     void montarCronogramaEmpreendimento(const Orcamento &orcamento);
+    void ligarEdicaoCronograma();
     void substituirFontes();
     std::unique_ptr<BaseReferencia> criarBase();
     QList<widgets::DBGrid *> m_gradesLeitura;
@@ -289,6 +293,7 @@ private:
     bool m_chaveRecusada = false;
     bool m_ultimaTentativa = false;
     QString m_padraoLembrado;
+    std::shared_ptr<EdicaoCronograma> m_edicaoCronograma; // the work grid as last built
     QString m_layoutComposicao, m_layoutResumo;
 };
 

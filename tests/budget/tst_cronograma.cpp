@@ -107,6 +107,8 @@ private slots:
     void obra_data();
     void obra();
     void gravadosDaObra();
+    void percentualDigitado_data();
+    void percentualDigitado();
     void empreendimento();
 };
 
@@ -220,6 +222,71 @@ void TstCronograma::gravadosDaObra()
         QStringList({"5.1 40.00/40.00/40.00/2/12", "5.2 60.00/60.00/60.00/1/30",
             "8888.1 -/40.00/40.00/-/-", "8888.2 -/60.00/60.00/-/-", "9999.1 -/40.00/40.00/-/-",
             "9999.2 -/100.00/100.00/-/-"}));
+}
+
+// A percentage typed in the work grid built over a group of two items and no stored rows.
+void TstCronograma::percentualDigitado_data()
+{
+    QTest::addColumn<int>("periodos");
+    QTest::addColumn<int>("indice");
+    QTest::addColumn<int>("periodo");
+    QTest::addColumn<double>("percentual");
+    QTest::addColumn<QString>("recusa");
+    QTest::addColumn<QStringList>("esperado"); // empty when refused: the grid as it was
+
+    QTest::newRow("30 no primeiro período de um item: o último leva 70")
+        << 3 << 1 << 1 << 30.0 << QString()
+        << QStringList {"01 G: 58.00/580.00/58.00/-/- | - | 42.00/420.00/42.00/-/-",
+               "01.001 I: 30.00/180.00/18.00/1/30 | - | 70.00/420.00/42.00/1/30",
+               "01.002 I: 100.00/400.00/40.00/1/30 | - | -",
+               "TOTAL SIMPLES ===>>: -/580.00/58.00/-/- | -/0.00/0.00/-/- | "
+               "-/420.00/42.00/-/-",
+               "TOTAL ACUMULADO ===>>: -/580.00/58.00/-/- | -/580.00/58.00/-/- | "
+               "-/1000.00/100.00/-/-"};
+    QTest::newRow("50 num grupo: os itens o seguem")
+        << 2 << 0 << 1 << 50.0 << QString()
+        << QStringList {"01 G: 50.00/500.00/50.00/-/- | 50.00/500.00/50.00/-/-",
+               "01.001 I: 50.00/300.00/30.00/1/30 | 50.00/300.00/30.00/1/30",
+               "01.002 I: 50.00/200.00/20.00/1/30 | 50.00/200.00/20.00/1/30",
+               "TOTAL SIMPLES ===>>: -/500.00/50.00/-/- | -/500.00/50.00/-/-",
+               "TOTAL ACUMULADO ===>>: -/500.00/50.00/-/- | -/1000.00/100.00/-/-"};
+    QTest::newRow("acima de 100 antes do último período")
+        << 3 << 1 << 2 << 50.0
+        << QStringLiteral("A soma dos percentuais do item/subitem atual não pode ultrapassar 100%")
+        << QStringList {};
+    QTest::newRow("o último período não fecha 100")
+        << 3 << 2 << 3 << 50.0
+        << QStringLiteral(
+               "A soma dos percentuais do item/subitem atual não pode ser diferente de 100%.")
+        << QStringList {};
+}
+
+void TstCronograma::percentualDigitado()
+{
+    QFETCH(int, periodos);
+    QFETCH(int, indice);
+    QFETCH(int, periodo);
+    QFETCH(double, percentual);
+    QFETCH(QString, recusa);
+    QFETCH(QStringList, esperado);
+    ObraCronograma o;
+    o.codigo = 1;
+    o.periodos = periodos;
+    o.valor = 1000;
+    o.linhas = {linha(1, u'G', "01", 1000, 100), linha(2, u'I', "01.001", 600, 60),
+        linha(3, u'I', "01.002", 400, 40)};
+    const CronogramaObra antes = MontarCronogramaObra(o, u'M');
+    CronogramaObra r = antes;
+    QCOMPARE(AlterarPercentualCronograma(r, indice, periodo, percentual, o.valor, u'M'), recusa);
+    if (!recusa.isEmpty()) {
+        QCOMPARE(r.linhas, antes.linhas);
+        QCOMPARE(r.gravados, antes.gravados);
+        return;
+    }
+    QCOMPARE(texto(r.linhas, false), esperado);
+    // The stored rows are those a new build gives.
+    o.gravados = r.gravados;
+    QCOMPARE(MontarCronogramaObra(o, u'M').gravados, r.gravados);
 }
 
 // Two works over four periods, the second starting in period 3: their rows fill their own

@@ -242,6 +242,28 @@ void TstCronogramaJanela::cronogramaCalculadoSalvoEExibido()
         QStringLiteral("TOTAL ACUMULADO ===>>"));
     QCOMPARE(grade.fieldByName("cron_pr_obra_02")->asFloat(), 100.0);
 
+    // 40 typed in period 1 of that row: period 2 takes 60, stored at once; 120 is refused.
+    QVERIFY(grade.locate("orca_nr_codigo", {codigo}));
+    digitarCelula(j->gridCronograma, "cron_pr_execucao_01", QStringLiteral("40"));
+    QTest::qWait(0);
+    QVERIFY(j->cdsCronograma->locate("orca_nr_codigo", {codigo}));
+    QCOMPARE(grade.fieldByName("cron_pr_execucao_01")->asFloat(), 40.0);
+    QCOMPARE(grade.fieldByName("cron_pr_execucao_02")->asFloat(), 60.0);
+    QVERIFY(cron.locate("orca_nr_codigo;cron_nr_periodo", {codigo, qint64(2)}));
+    QCOMPARE(cron.fieldByName("cron_pr_execucao")->asFloat(), 60.0);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    digitarCelula(j->gridCronograma, "cron_pr_execucao_01", QStringLiteral("120"));
+    QTest::qWait(0);
+    QVERIFY(mensagens.contem("não pode ultrapassar 100%"));
+    mensagens.limpar();
+    if (grade.state() != data::DataSetState::Browse)
+        grade.cancel();
+    QVERIFY(grade.locate("orca_nr_codigo", {codigo}));
+    QCOMPARE(grade.fieldByName("cron_pr_execucao_01")->asFloat(), 40.0);
+    // The total rows take no typing.
+    grade.last();
+    QVERIFY(!j->gridCronograma->OnPodeEditar(grade.fieldByName("cron_pr_execucao_01")));
+
     // The undertaking's page: the work row, its budget rows and the totals over two periods.
     navegar(j, Qt::Key_4);
     QCOMPARE(j->nbkEmpreendimento->currentIndex(), 3);

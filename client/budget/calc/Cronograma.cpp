@@ -260,9 +260,10 @@ std::pair<LinhaCronograma, LinhaCronograma> totais(const QList<Centavos> &t, dou
 
 // The groups and total rows of the work grid computed again from its items (walked from the
 // last row up: a group of level 1 to 3 takes the sums of the items below it since the previous
-// group of its level or above).
-void calcularCronogramaObra(
-    QList<LinhaCronograma> &linhas, double valorObra, int n, Gravados &gravados)
+// group of its level or above). The groups of a subtree whose percentages were just spread
+// (`propagado`, the number prefix of its group) keep their values.
+void calcularCronogramaObra(QList<LinhaCronograma> &linhas, double valorObra, int n,
+    Gravados &gravados, const QString &propagado = {})
 {
     std::array<QList<Centavos>, 3> a;
     for (auto &x : a)
@@ -287,10 +288,13 @@ void calcularCronogramaObra(
         }
         if (l.nivel < 1 || l.nivel > 3)
             continue;
-        calcularGrupo(l, a[l.nivel - 1], valorObra, l.percentual, ultimo);
+        const bool mantido = !propagado.isEmpty() && l.numero.startsWith(propagado);
+        if (!mantido)
+            calcularGrupo(l, a[l.nivel - 1], valorObra, l.percentual, ultimo);
         for (int nivel = l.nivel; nivel <= 3; ++nivel)
             a[nivel - 1].fill(0);
-        postar(l, gravados);
+        if (!mantido)
+            postar(l, gravados);
     }
     auto [simples, acumulado] = totais(t, valorObra);
     postar(simples, gravados);
@@ -358,6 +362,53 @@ CronogramaObra MontarCronogramaObra(const ObraCronograma &obra, QChar unidadeTem
     for (const auto &[chave, g] : gravados)
         r.gravados.append(g);
     return r;
+}
+
+QString AlterarPercentualCronograma(CronogramaObra &cronograma, qsizetype indice, int periodo,
+    std::optional<double> percentual, double valorObra, QChar unidadeTempo)
+{
+    if (indice < 0 || indice >= cronograma.linhas.size())
+        return {};
+    LinhaCronograma &l = cronograma.linhas[indice];
+    const int n = int(l.periodos.size());
+    if (ehTotal(l) || periodo < 1 || periodo > n)
+        return {};
+    Centavos soma = centavos(percentual);
+    for (int p = 1; p < n; ++p) {
+        if (p != periodo)
+            soma += centavos(l.periodos.at(p - 1).percentual);
+    }
+    if (periodo != n && soma > 10000)
+        return QStringLiteral(
+            "A soma dos percentuais do item/subitem atual não pode ultrapassar 100%");
+    if (periodo == n && soma != 10000)
+        return QStringLiteral(
+            "A soma dos percentuais do item/subitem atual não pode ser diferente de 100%.");
+    Gravados gravados;
+    for (const CronogramaGravado &g : std::as_const(cronograma.gravados))
+        gravados[{g.orcamento, g.periodo}] = g;
+    l.periodos[periodo - 1].percentual = percentual;
+    completar(l, valorObra, unidadeTempo, gravados);
+    // A group's percentages spread to every row below it, each completed.
+    QString propagado;
+    if (l.tipo == u'G') {
+        propagado = PrefixoItem(l.numero);
+        for (qsizetype i = indice + 1; i < cronograma.linhas.size(); ++i) {
+            LinhaCronograma &sub = cronograma.linhas[i];
+            if (ehTotal(sub) || !sub.numero.startsWith(propagado))
+                break;
+            for (int p = 0; p < n; ++p)
+                sub.periodos[p].percentual = l.periodos.at(p).percentual;
+            completar(sub, valorObra, unidadeTempo, gravados);
+        }
+    }
+    while (!cronograma.linhas.isEmpty() && ehTotal(cronograma.linhas.last()))
+        cronograma.linhas.removeLast();
+    calcularCronogramaObra(cronograma.linhas, valorObra, n, gravados, propagado);
+    cronograma.gravados.clear();
+    for (const auto &[chave, g] : gravados)
+        cronograma.gravados.append(g);
+    return {};
 }
 
 CronogramaEmpreendimento MontarCronogramaEmpreendimento(
