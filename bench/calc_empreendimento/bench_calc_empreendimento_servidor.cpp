@@ -3,15 +3,16 @@
 // two periods) and an undertaking of 5 works and 5,000 budget rows naming 800 distinct
 // services and 200 inputs, never calculated. One run opens the undertaking (dspEmpreendimento),
 // reads it into the calculation's data, calculates it (every service and input copied from the
-// base through the providers), writes the result back into the datasets and saves; beside it,
-// the same open, write and save of the same figures into a twin undertaking without the
-// calculation. Medians of paired runs.
+// base through the providers), writes the result back into the datasets, builds every work's
+// schedule and saves; beside it, the same open, write and save of the same figures (the
+// schedule rows included) into a twin undertaking without the calculation. Medians of paired runs.
 //
 // Usage: bench_calc_empreendimento_servidor [execucoes=3]
 #include "bench/comum/ServidorSeparado.h"
 #include "bench/gerar_base/GeradorBase.h"
 #include "client/budget/BaseServidor.h"
 #include "client/budget/ConjuntosEmpreendimento.h"
+#include "client/budget/EspelhoCronograma.h"
 #include "client/budget/EspelhoEmpreendimento.h"
 #include "client/budget/calc/CalculoEmpreendimento.h"
 #include "client/budget/calc/NumeroItem.h"
@@ -194,13 +195,15 @@ int main(int argc, char *argv[])
     if (servidor.porta() == 0)
         return 1;
 
-    std::vector<double> abrir, ler, lerBase, calcular, escrever, salvar, total, semCalculo;
+    std::vector<double> abrir, ler, lerBase, calcular, escrever, cronograma, salvar, total,
+        semCalculo;
     for (int rodada = 0; rodada <= execucoes; ++rodada) {
         data::ConnectionBroker broker;
         if (!bench::entrar(broker, servidor.porta(), "bench", "bench"))
             return 1;
-        double a = 0, l = 0, b = 0, c = 0, e = 0, s = 0;
+        double a = 0, l = 0, b = 0, c = 0, e = 0, k = 0, s = 0;
         ResultadoCalculo r;
+        QHash<int, QList<CronogramaGravado>> gravados;
         {
             Aberto aberto(broker, 2 * rodada + 1);
             a = ms([&] { aberto.cdsCadastro.open(); });
@@ -218,6 +221,9 @@ int main(int argc, char *argv[])
                 r = CalcularEmpreendimento(emp, opcoes, base);
             });
             e = ms([&] { EscreverEmpreendimento(aberto.c, r.empreendimento); });
+            k = ms([&] {
+                gravados = CalcularCronogramasObras(aberto.c, r.empreendimento.orcamento, {});
+            });
             s = ms([&] { aberto.salvar(broker); });
         }
         // The twin: opened, the same figures written and saved, nothing calculated.
@@ -227,6 +233,14 @@ int main(int argc, char *argv[])
             g = ms([&] {
                 gemeo.cdsCadastro.open();
                 EscreverEmpreendimento(gemeo.c, r.empreendimento);
+                data::ClientDataSet &obras = *gemeo.c.cdsObra;
+                for (int i = 1; i <= obras.recordCount(); ++i) {
+                    obras.setRecNo(i);
+                    const int obra
+                        = int(obras.fieldByName(QStringLiteral("obra_nr_codigo"))->asInteger());
+                    EscreverCronogramaGravado(*gemeo.c.cdsEmpreendimentoObraCronograma,
+                        gravados.value(obra), 2 * rodada + 2, obra);
+                }
                 gemeo.salvar(broker);
             });
         }
@@ -242,8 +256,9 @@ int main(int argc, char *argv[])
         lerBase.push_back(b);
         calcular.push_back(c);
         escrever.push_back(e);
+        cronograma.push_back(k);
         salvar.push_back(s);
-        total.push_back(a + l + b + c + e + s);
+        total.push_back(a + l + b + c + e + k + s);
         semCalculo.push_back(g);
     }
     const auto m = [](std::vector<double> v) { return bench::mediana(std::move(v)); };
@@ -252,6 +267,7 @@ int main(int argc, char *argv[])
     std::printf("ler da base o que falta                %9.1f ms\n", m(lerBase));
     std::printf("calcular                               %9.1f ms\n", m(calcular));
     std::printf("escrever o resultado                   %9.1f ms\n", m(escrever));
+    std::printf("cronograma das obras                   %9.1f ms\n", m(cronograma));
     std::printf("salvar                                 %9.1f ms\n", m(salvar));
     std::printf("de ponta a ponta                       %9.1f ms\n", m(total));
     std::printf("abrir, escrever e salvar sem cálculo   %9.1f ms\n", m(semCalculo));

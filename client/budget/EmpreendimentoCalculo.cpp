@@ -217,6 +217,7 @@ void TEmpreendimentoForm::CalcularEmpreendimento()
 
     OpcoesCalculo opcoes;
     bool substituir = false;
+    bool cronograma = true; // "Cálculo do Cronograma"; always without the dialog
     if (MostrarOpcoesCalculo) {
         QStringList itens;
         const Empreendimento emp = LerEmpreendimentoAberto();
@@ -246,6 +247,7 @@ void TEmpreendimentoForm::CalcularEmpreendimento()
         opcoes.curvaABC = DlgConfCalculo->chkCurvaABC->isChecked();
         opcoes.obrasSelecionadas = ObrasDosItens(DlgConfCalculo->ObrasMarcadas());
         substituir = DlgConfCalculo->chkSubstFontes->isChecked();
+        cronograma = DlgConfCalculo->chkCronograma->isChecked();
     }
     MostrarOpcoesCalculo = false;
     if (substituir) {
@@ -266,6 +268,8 @@ void TEmpreendimentoForm::CalcularEmpreendimento()
         EscreverEmpreendimentoAberto(r.empreendimento);
         PercentualBDI = r.empreendimento.orcamento.bdi;
         avisos = r.avisos;
+        if (cronograma)
+            CalcularCronogramas(r.empreendimento.orcamento, opcoes.obrasSelecionadas);
         if (shell::TDlgEsperaForm *d = shell::DlgEsperaForm())
             d->encerrarProgresso();
     }

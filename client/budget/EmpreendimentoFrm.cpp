@@ -91,6 +91,8 @@ TEmpreendimentoForm::TEmpreendimentoForm(data::ConnectionBroker &broker, QWidget
     montarVisoes();
     montarSubitens();
     montarPaginasServicos();
+    montarComposicao();
+    montarCronograma();
     montarCalculo();
     g.StartControl = rvpEmpreendimento->controle(QStringLiteral("empr_tx_descricao"));
 }

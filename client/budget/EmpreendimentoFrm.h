@@ -33,6 +33,7 @@ class TDBFindForm;
 namespace vosk::budget {
 
 struct ServicoEscolhido;
+struct EdicaoCronograma;
 class TDlgConfCalculoForm;
 class BaseReferencia;
 struct PaginasServicos;
@@ -232,6 +233,28 @@ public:
     void liberarPaginasServicos();
     void MontarComposicaoAnalitica();
     void RecarregarCustosServicos();
+    // --- a service's composition: the code search, the standard and the layouts it steers
+    //     (EmpreendimentoComposicao.cpp)
+    QComboBox *dbxPadrao = nullptr; // "D.N.E.R." D, "Custo Unitário" U
+    void dbxInsumoServicoCustomDlg();
+    void dbxPadraoEnter();
+    void dbxPadraoExit();
+    void pgcComposicaoChange();
+    // --- the schedules, pages 3 and 8 (EmpreendimentoCronograma.cpp)
+    data::ClientDataSet *cdsCronograma = nullptr; // the current work's, one row per budget row
+    data::ClientDataSet *cdsCronogramaEmp = nullptr; // every work's rows over the periods
+    widgets::DBGrid *gridCronograma = nullptr;
+    widgets::DBGrid *gridCronogramaEmp = nullptr;
+    QLabel *lblNomeObra9 = nullptr;
+    QLabel *lblNomeObra4 = nullptr;
+    bool MontandoCronograma = false;
+    void MontarCronogramaObra();
+    void MontarCronogramaEmpreendimento();
+    void MostrarCronograma(int pagina); // turning to page 3 or 8: with the wait dialog
+    // A percentage typed in the work grid, accepted: the stored rows and the grid rewritten.
+    void AplicarEdicaoCronograma();
+    // The calculation's step: the works to calculate (all when empty) from `orcamento`.
+    void CalcularCronogramas(const Orcamento &orcamento, const QList<int> &obrasSelecionadas);
 
 protected:
     void FormCreate() override;
@@ -257,6 +280,11 @@ private:
     void atualizarTotaisMostrados();
     void salvarUmaVez();
     void montarCalculo();
+    void montarComposicao();
+    void montarCronograma();
+    void montarCronogramaObra(const Orcamento &orcamento, bool mostrar);
+    void montarCronogramaEmpreendimento(const Orcamento &orcamento);
+    void ligarEdicaoCronograma();
     void substituirFontes();
     std::unique_ptr<BaseReferencia> criarBase();
     QList<widgets::DBGrid *> m_gradesLeitura;
@@ -264,6 +292,9 @@ private:
     int m_codigoRecusado = 0;
     bool m_chaveRecusada = false;
     bool m_ultimaTentativa = false;
+    QString m_padraoLembrado;
+    std::shared_ptr<EdicaoCronograma> m_edicaoCronograma; // the work grid as last built
+    QString m_layoutComposicao, m_layoutResumo;
 };
 
 // The horizontal bar of a page that holds the named button (new buttons join it), and a new

@@ -83,8 +83,6 @@ void TEmpreendimentoForm::montarPaginas()
     montarPaginaObra(paginas.at(4));
     montarPaginaPlanilha(paginas.at(5));
     const std::pair<int, data::ClientDataSet *> outras[] = {
-        {3, c.cdsEmpreendimentoObraCronograma},
-        {8, c.cdsEmpreendimentoObraCronograma},
         {9, c.cdsEmpreendimentoBDI},
         {10, c.cdsEmpreendimentoEncargoSocial},
         {11, c.cdsEmpreendimentoEncargoSocial2},
@@ -352,6 +350,8 @@ void TEmpreendimentoForm::nbkEmpreendimentoPageChanged(int indice)
         return;
     if (indice == 4 && ObraAtual() == 0 && !SomenteConsulta())
         btnInserirObra2Click();
+    if (indice == 3 || indice == 8)
+        MostrarCronograma(indice);
     if (indice == 5) {
         if (ObraAtual() == 0) {
             // A sheet belongs to a work: the work's page inserts the first one.

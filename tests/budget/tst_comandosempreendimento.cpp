@@ -616,6 +616,15 @@ void TstComandosEmpreendimento::olharPaginasNaoAltera()
     criar(90, QStringLiteral("Páginas"), 2);
     auto janela = abrir(QStringLiteral("Páginas"));
     TEmpreendimentoForm *j = janela.get();
+    // The schedule pages store the schedule rows an undertaking lacks; once saved, looking at
+    // them again changes nothing.
+    navegar(j, Qt::Key_9);
+    navegar(j, Qt::Key_4);
+    QVERIFY(j->HaAlteracoesPendentes());
+    mensagens.respostas << shell::BotaoNao; // not calculated first
+    clicar(j, j->actSalvar);
+    QVERIFY(!j->HaAlteracoesPendentes());
+    mensagens.limpar();
     for (int k = Qt::Key_1; k <= Qt::Key_9; ++k)
         navegar(j, Qt::Key(k));
     for (QAction *a : std::as_const(j->acoesNavegacao))

@@ -1,0 +1,201 @@
+#include "client/budget/EspelhoCronograma.h"
+
+#include "client/budget/ConjuntosEmpreendimento.h"
+#include "client/budget/EspelhoOrcamento.h"
+#include "client/data/ClientDataSet.h"
+#include "core/Decimal.h"
+
+#include <cmath>
+
+namespace vosk::budget {
+
+using data::ClientDataSet;
+using data::Field;
+
+namespace {
+
+std::optional<int> inteiroOpcional(const ClientDataSet &ds, const char *campo)
+{
+    const Field *f = ds.fieldByName(QLatin1String(campo));
+    return f->isNull() ? std::optional<int>() : std::optional<int>(int(f->asInteger()));
+}
+
+std::optional<double> numeroOpcional(const ClientDataSet &ds, const char *campo)
+{
+    const Field *f = ds.fieldByName(QLatin1String(campo));
+    return f->isNull() ? std::optional<double>() : std::optional<double>(f->asFloat());
+}
+
+bool mesmoInteiro(const Field *f, const std::optional<int> &v)
+{
+    return f->isNull() ? !v : v && f->asInteger() == *v;
+}
+
+bool mesmoNumero(const Field *f, const std::optional<double> &v)
+{
+    return f->isNull() ? !v : v && std::abs(f->asFloat() - *v) < 0.005;
+}
+
+void escreverInteiro(Field *f, const std::optional<int> &v)
+{
+    if (v)
+        f->setAsInteger(*v);
+    else
+        f->clear();
+}
+
+void escreverNumero(Field *f, const std::optional<double> &v)
+{
+    if (v)
+        f->setAsDecimal(Decimal::fromDouble(*v, 2));
+    else
+        f->clear();
+}
+
+int inteiroDe(const ClientDataSet &ds, const char *campo, int vazio)
+{
+    const Field *f = ds.fieldByName(QLatin1String(campo));
+    return f->isNull() ? vazio : int(f->asInteger());
+}
+
+} // namespace
+
+QList<CronogramaGravado> LerCronogramaGravado(ClientDataSet &ds)
+{
+    QList<CronogramaGravado> gravados;
+    if (!ds.active())
+        return gravados;
+    gravados.reserve(ds.recordCount());
+    for (int r = 0; r < ds.recordCount(); ++r) {
+        ds.withRecord(r, [&] {
+            CronogramaGravado g;
+            g.orcamento = inteiroOpcional(ds, "orca_nr_codigo").value_or(0);
+            g.periodo = inteiroOpcional(ds, "cron_nr_periodo").value_or(0);
+            g.inicio = inteiroOpcional(ds, "cron_nr_inicio");
+            g.duracao = inteiroOpcional(ds, "cron_nr_duracao");
+            g.percentual = numeroOpcional(ds, "cron_pr_execucao");
+            g.valor = numeroOpcional(ds, "cron_vl_execucao");
+            g.percentualObra = numeroOpcional(ds, "cron_pr_obra");
+            gravados.append(g);
+        });
+    }
+    return gravados;
+}
+
+void EscreverCronogramaGravado(
+    ClientDataSet &ds, const QList<CronogramaGravado> &gravados, qint64 empreendimento, int obra)
+{
+    if (!ds.active())
+        return;
+    QHash<QPair<int, int>, qsizetype> posicao;
+    posicao.reserve(gravados.size());
+    for (qsizetype i = 0; i < gravados.size(); ++i)
+        posicao.insert({gravados.at(i).orcamento, gravados.at(i).periodo}, i);
+    QList<bool> vistos(gravados.size(), false);
+    struct Campos
+    {
+        Field *inicio, *duracao, *percentual, *valor, *percentualObra;
+    };
+    const auto campos = [&ds] {
+        return Campos {ds.fieldByName(QStringLiteral("cron_nr_inicio")),
+            ds.fieldByName(QStringLiteral("cron_nr_duracao")),
+            ds.fieldByName(QStringLiteral("cron_pr_execucao")),
+            ds.fieldByName(QStringLiteral("cron_vl_execucao")),
+            ds.fieldByName(QStringLiteral("cron_pr_obra"))};
+    };
+    const auto escrever = [&](const CronogramaGravado &g) {
+        const Campos c = campos();
+        escreverInteiro(c.inicio, g.inicio);
+        escreverInteiro(c.duracao, g.duracao);
+        escreverNumero(c.percentual, g.percentual);
+        escreverNumero(c.valor, g.valor);
+        escreverNumero(c.percentualObra, g.percentualObra);
+    };
+    ds.disableControls();
+    for (int r = ds.recordCount(); r >= 1; --r) {
+        ds.setRecNo(r);
+        const QPair<int, int> chave {int(inteiroOpcional(ds, "orca_nr_codigo").value_or(0)),
+            int(inteiroOpcional(ds, "cron_nr_periodo").value_or(0))};
+        const auto i = posicao.constFind(chave);
+        if (i == posicao.constEnd() || vistos.at(*i)) {
+            ds.deleteRecord();
+            continue;
+        }
+        vistos[*i] = true;
+        const CronogramaGravado &g = gravados.at(*i);
+        const Campos c = campos();
+        if (mesmoInteiro(c.inicio, g.inicio) && mesmoInteiro(c.duracao, g.duracao)
+            && mesmoNumero(c.percentual, g.percentual) && mesmoNumero(c.valor, g.valor)
+            && mesmoNumero(c.percentualObra, g.percentualObra)) {
+            continue;
+        }
+        ds.edit();
+        escrever(g);
+        ds.post();
+    }
+    for (qsizetype i = 0; i < gravados.size(); ++i) {
+        if (vistos.at(i))
+            continue;
+        const CronogramaGravado &g = gravados.at(i);
+        ds.append();
+        ds.fieldByName(QStringLiteral("empr_nr_codigo"))->setAsInteger(empreendimento);
+        ds.fieldByName(QStringLiteral("obra_nr_codigo"))->setAsInteger(obra);
+        ds.fieldByName(QStringLiteral("orca_nr_codigo"))->setAsInteger(g.orcamento);
+        ds.fieldByName(QStringLiteral("cron_nr_periodo"))->setAsInteger(g.periodo);
+        escrever(g);
+        ds.post();
+    }
+    ds.enableControls();
+}
+
+QChar UnidadeTempoCronograma(const ClientDataSet &cdsCadastro)
+{
+    const QString u
+        = cdsCadastro.fieldByName(QStringLiteral("empr_in_periodo_cronograma"))->asString();
+    return u.isEmpty() ? QChar() : u.at(0);
+}
+
+ObraCronograma LerObraCronograma(const ConjuntosEmpreendimento &c, const Orcamento &orcamento)
+{
+    const ClientDataSet &o = *c.cdsObra;
+    ObraCronograma obra;
+    obra.codigo = inteiroDe(o, "obra_nr_codigo", 0);
+    obra.descricao = o.fieldByName(QStringLiteral("obra_tx_descricao"))->asString();
+    obra.inicio = inteiroDe(o, "obra_nr_periodo_inicio", 1);
+    obra.periodos = std::max(1, inteiroDe(o, "obra_nr_periodo_cronograma", 1));
+    obra.valor = o.fieldByName(QStringLiteral("obra_vl_faturamento"))->asFloat();
+    if (const int i = IndiceObra(orcamento, obra.codigo); i >= 0)
+        obra.linhas = orcamento.obras.at(i).linhas;
+    obra.gravados = LerCronogramaGravado(*c.cdsEmpreendimentoObraCronograma);
+    return obra;
+}
+
+QHash<int, QList<CronogramaGravado>> CalcularCronogramasObras(
+    ConjuntosEmpreendimento &c, const Orcamento &orcamento, const QList<int> &obras)
+{
+    QHash<int, QList<CronogramaGravado>> gravados;
+    ClientDataSet &o = *c.cdsObra;
+    if (!o.active() || o.isEmpty())
+        return gravados;
+    const QChar unidade = UnidadeTempoCronograma(*c.cdsCadastro);
+    const qint64 empreendimento
+        = c.cdsCadastro->fieldByName(QStringLiteral("empr_nr_codigo"))->asInteger();
+    const int atual = o.recNo();
+    o.disableControls();
+    for (int i = 1; i <= o.recordCount(); ++i) {
+        o.setRecNo(i);
+        const ObraCronograma obra = LerObraCronograma(c, orcamento);
+        if (!obras.isEmpty() && !obras.contains(obra.codigo))
+            continue;
+        CronogramaObra r = MontarCronogramaObra(obra, unidade);
+        EscreverCronogramaGravado(
+            *c.cdsEmpreendimentoObraCronograma, r.gravados, empreendimento, obra.codigo);
+        gravados.insert(obra.codigo, std::move(r.gravados));
+    }
+    if (atual >= 1 && atual <= o.recordCount())
+        o.setRecNo(atual);
+    o.enableControls();
+    return gravados;
+}
+
+} // namespace vosk::budget

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "client/budget/calc/Cronograma.h"
+#include "client/budget/calc/TotaisPlanilha.h"
+
+#include <QHash>
+
+namespace vosk::data {
+class ClientDataSet;
+}
+
+namespace vosk::budget {
+
+struct ConjuntosEmpreendimento;
+
+// The schedules as the datasets hold them: the stored schedule rows of the current work
+// (cdsEmpreendimentoObraCronograma) read and written back, and the works' schedules built over
+// the datasets.
+
+QList<CronogramaGravado> LerCronogramaGravado(data::ClientDataSet &ds);
+
+// The current work's stored rows brought in line with `gravados`: rows not among them deleted,
+// the others written where they differ, the missing ones appended with the undertaking's and the
+// work's codes.
+void EscreverCronogramaGravado(data::ClientDataSet &ds, const QList<CronogramaGravado> &gravados,
+    qint64 empreendimento, int obra);
+
+// The current work as its schedule sees it: its period fields and value from the work record,
+// its budget rows from `orcamento`, its stored rows.
+ObraCronograma LerObraCronograma(const ConjuntosEmpreendimento &c, const Orcamento &orcamento);
+
+// The calculation's schedule step: each work (only those of `obras` when it is not empty) made
+// current in turn, its schedule built from `orcamento` and its stored rows written; the work
+// current before is current again. Returns the stored rows written, by work code.
+QHash<int, QList<CronogramaGravado>> CalcularCronogramasObras(
+    ConjuntosEmpreendimento &c, const Orcamento &orcamento, const QList<int> &obras);
+
+// The time unit of the undertaking's schedule (empr_in_periodo_cronograma), null when empty.
+QChar UnidadeTempoCronograma(const data::ClientDataSet &cdsCadastro);
+
+} // namespace vosk::budget

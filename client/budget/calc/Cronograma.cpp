@@ -1,0 +1,496 @@
+#include "client/budget/calc/Cronograma.h"
+
+#include "client/budget/calc/NumeroItem.h"
+#include "core/Numeros.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+
+namespace vosk::budget {
+
+namespace {
+
+// Sums and comparisons are made in cents, as the two-decimal fields hold them.
+using Centavos = qint64;
+
+Centavos centavos(std::optional<double> x)
+{
+    return x ? Centavos(std::llround(*x * 100.0)) : 0;
+}
+
+double reais(Centavos c)
+{
+    return double(c) / 100.0;
+}
+
+double r2(double x)
+{
+    return Arredondar(x, 2);
+}
+
+double porcento(double parte, double todo)
+{
+    return todo > 0 ? r2(parte / todo * 100.0) : 0.0;
+}
+
+using Gravados = std::map<std::pair<int, int>, CronogramaGravado>;
+
+bool ehTotal(const LinhaCronograma &l)
+{
+    return l.orcamento == CodigoTotalSimples || l.orcamento == CodigoTotalAcumulado;
+}
+
+// The default start and duration of a period: on a row that is not a group, a period whose
+// value is not zero (an empty value counts as not zero) and that has no start begins at 1 and
+// lasts one period of the time unit.
+void duracaoPadrao(CelulaCronograma &c, const LinhaCronograma &l, QChar unidade)
+{
+    if (l.tipo == u'G')
+        return;
+    if (c.valor && *c.valor == 0)
+        return;
+    if (c.inicio && *c.inicio != 0)
+        return;
+    c.inicio = 1;
+    if (const int s = SubunidadesPeriodo(unidade); s > 0)
+        c.duracao = s;
+}
+
+// Before a grid row is posted: a period without percentage is emptied; a group keeps no zero
+// start or duration.
+void limparPeriodos(LinhaCronograma &l)
+{
+    if (ehTotal(l))
+        return;
+    for (CelulaCronograma &c : l.periodos) {
+        if (centavos(c.percentual) == 0) {
+            c.inicio.reset();
+            c.duracao.reset();
+            c.percentual.reset();
+            c.valor.reset();
+            c.percentualObra.reset();
+        }
+        if (l.tipo == u'G') {
+            if (c.inicio == 0)
+                c.inicio.reset();
+            if (c.duracao == 0)
+                c.duracao.reset();
+        }
+    }
+}
+
+// The stored row of a period from a grid cell: a budget row's period without percentage is
+// stored empty; the total rows keep only the value and the percentage of the work.
+CronogramaGravado gravadoDaCelula(int orcamento, int periodo, const CelulaCronograma &c, bool total)
+{
+    CronogramaGravado g;
+    g.orcamento = orcamento;
+    g.periodo = periodo;
+    if (total) {
+        g.valor = reais(centavos(c.valor));
+        g.percentualObra = reais(centavos(c.percentualObra));
+        return g;
+    }
+    if (centavos(c.percentual) == 0)
+        return g;
+    g.percentual = reais(centavos(c.percentual));
+    g.inicio = c.inicio;
+    g.duracao = c.duracao;
+    g.valor = reais(centavos(c.valor));
+    g.percentualObra = reais(centavos(c.percentualObra));
+    return g;
+}
+
+CelulaCronograma celulaDoGravado(const CronogramaGravado &g)
+{
+    CelulaCronograma c;
+    c.periodo = g.periodo;
+    c.percentual = g.percentual;
+    c.inicio = g.inicio;
+    c.duracao = g.duracao;
+    c.valor = g.valor;
+    c.percentualObra = g.percentualObra;
+    return c;
+}
+
+// A posted grid row written back into the stored rows, period by period.
+void postar(LinhaCronograma &l, Gravados &gravados)
+{
+    limparPeriodos(l);
+    const int codigo = *l.orcamento;
+    for (int p = 1; p <= l.periodos.size(); ++p) {
+        const CelulaCronograma &c = l.periodos.at(p - 1);
+        const int periodo = c.periodo.value_or(p);
+        gravados[{codigo, periodo}] = gravadoDaCelula(codigo, periodo, c, ehTotal(l));
+    }
+}
+
+LinhaCronograma linhaDoOrcamento(const LinhaOrcamento &o, int periodos)
+{
+    LinhaCronograma l;
+    l.orcamento = o.codigo;
+    l.numero = o.numero;
+    l.descricao = o.descricao;
+    l.unidade = o.unidade;
+    l.tipo = o.grupo ? u'G' : u'I';
+    l.nivel = NivelItem(o.numero);
+    l.valor = o.totalVenda;
+    l.percentual = o.percentual;
+    l.identacao = o.identacao;
+    l.periodos.resize(periodos);
+    return l;
+}
+
+// The cell of a work period k: its stored row, or (when it has none) the period number alone,
+// with the row's whole value and 100 % in period 1 and the default start and duration.
+CelulaCronograma celulaInicial(
+    const LinhaCronograma &l, int k, const Gravados &gravados, QChar unidade, bool &criada)
+{
+    const auto g = gravados.find({*l.orcamento, k});
+    criada = g == gravados.end();
+    if (!criada)
+        return celulaDoGravado(g->second);
+    CelulaCronograma c;
+    c.periodo = k;
+    if (k == 1) {
+        c.valor = l.valor;
+        c.percentual = 100.0;
+    }
+    duracaoPadrao(c, l, unidade);
+    return c;
+}
+
+// A row completed: each period's value from its percentage, the percentages made to add up to
+// 100 (the last period absorbs the difference), the values to the row's value and the
+// percentages of the work to its share (both in the last period with a value).
+void completar(LinhaCronograma &l, double valorObra, QChar unidade, Gravados &gravados)
+{
+    const int n = int(l.periodos.size());
+    Centavos somaP = 0, somaV = 0, somaO = 0;
+    int ultimo = 1;
+    for (int p = 1; p <= n; ++p) {
+        CelulaCronograma &c = l.periodos[p - 1];
+        if (c.percentual && *c.percentual > 0) {
+            c.valor = r2(l.valor * *c.percentual / 100.0);
+            c.percentualObra = porcento(*c.valor, valorObra);
+        } else {
+            c.valor = 0.0;
+            c.percentualObra = 0.0;
+        }
+        somaP += centavos(c.percentual);
+        somaO += centavos(c.percentualObra);
+        somaV += centavos(c.valor);
+        if (*c.valor > 0)
+            ultimo = p;
+        duracaoPadrao(c, l, unidade);
+    }
+    if (somaP != 10000) {
+        CelulaCronograma &c = l.periodos[n - 1];
+        c.percentual = reais(centavos(c.percentual) + 10000 - somaP);
+        ultimo = n;
+    }
+    CelulaCronograma &u = l.periodos[ultimo - 1];
+    if (const Centavos v = centavos(l.valor); somaV != v)
+        u.valor = reais(centavos(u.valor) + v - somaV);
+    if (const Centavos s = centavos(l.percentual); somaO != s)
+        u.percentualObra = reais(centavos(u.percentualObra) + s - somaO);
+    duracaoPadrao(l.periodos[n - 1], l, unidade);
+    postar(l, gravados);
+}
+
+// A group row from the amounts of its items in each period: percentages of its value, values,
+// percentages of the whole (`todo`) completed to `parte`; the difference goes to the last period
+// with a positive percentage (carried over from the group computed before when it has none).
+void calcularGrupo(
+    LinhaCronograma &l, const QList<Centavos> &somas, double todo, double parte, int &ultimo)
+{
+    Centavos somaP = 0, somaO = 0;
+    for (int p = 1; p <= l.periodos.size(); ++p) {
+        CelulaCronograma &c = l.periodos[p - 1];
+        const double a = reais(somas.at(p - 1));
+        c.percentual = l.valor > 0 ? r2(a / l.valor * 100.0) : 0.0;
+        c.valor = a;
+        c.percentualObra = porcento(a, todo);
+        somaP += centavos(c.percentual);
+        somaO += centavos(c.percentualObra);
+        if (*c.percentual > 0)
+            ultimo = p;
+    }
+    CelulaCronograma &u = l.periodos[ultimo - 1];
+    if (somaP != 10000)
+        u.percentual = reais(centavos(u.percentual) + 10000 - somaP);
+    if (const Centavos s = centavos(parte); somaO != s)
+        u.percentualObra = reais(centavos(u.percentualObra) + s - somaO);
+    limparPeriodos(l);
+}
+
+// The two total rows over the per-period sums `t` of the items' values: the value and its
+// percentage of the whole (completed to 100 in the last period), and their running sums.
+std::pair<LinhaCronograma, LinhaCronograma> totais(const QList<Centavos> &t, double todo)
+{
+    const int n = int(t.size());
+    QList<Centavos> o(n);
+    Centavos soma = 0;
+    for (int p = 0; p < n; ++p) {
+        o[p] = centavos(porcento(reais(t.at(p)), todo));
+        soma += o.at(p);
+    }
+    if (n > 0 && soma != 10000)
+        o[n - 1] += 10000 - soma;
+    LinhaCronograma simples, acumulado;
+    simples.orcamento = CodigoTotalSimples;
+    simples.numero = QLatin1String(NumeroTotalSimples);
+    simples.descricao = QLatin1String(DescricaoTotalSimples);
+    acumulado.orcamento = CodigoTotalAcumulado;
+    acumulado.numero = QLatin1String(NumeroTotalAcumulado);
+    acumulado.descricao = QLatin1String(DescricaoTotalAcumulado);
+    Centavos somaT = 0, somaO = 0;
+    for (int p = 1; p <= n; ++p) {
+        somaT += t.at(p - 1);
+        somaO += o.at(p - 1);
+        simples.periodos.append({p, {}, {}, reais(t.at(p - 1)), {}, reais(o.at(p - 1))});
+        acumulado.periodos.append({p, {}, {}, reais(somaT), {}, reais(somaO)});
+    }
+    return {simples, acumulado};
+}
+
+// The groups and total rows of the work grid computed again from its items (walked from the
+// last row up: a group of level 1 to 3 takes the sums of the items below it since the previous
+// group of its level or above). The groups of a subtree whose percentages were just spread
+// (`propagado`, the number prefix of its group) keep their values.
+void calcularCronogramaObra(QList<LinhaCronograma> &linhas, double valorObra, int n,
+    Gravados &gravados, const QString &propagado = {})
+{
+    std::array<QList<Centavos>, 3> a;
+    for (auto &x : a)
+        x = QList<Centavos>(n, 0);
+    QList<Centavos> t(n, 0);
+    int ultimo = 1;
+    for (qsizetype i = linhas.size() - 1; i >= 0; --i) {
+        LinhaCronograma &l = linhas[i];
+        if (ehTotal(l))
+            continue;
+        if (l.tipo == u'I') {
+            for (int p = 0; p < n; ++p) {
+                const Centavos v = centavos(l.periodos.at(p).valor);
+                t[p] += v;
+                a[0][p] += v;
+                if (l.nivel > 2)
+                    a[1][p] += v;
+                if (l.nivel > 3)
+                    a[2][p] += v;
+            }
+            continue;
+        }
+        if (l.nivel < 1 || l.nivel > 3)
+            continue;
+        const bool mantido = !propagado.isEmpty() && l.numero.startsWith(propagado);
+        if (!mantido)
+            calcularGrupo(l, a[l.nivel - 1], valorObra, l.percentual, ultimo);
+        for (int nivel = l.nivel; nivel <= 3; ++nivel)
+            a[nivel - 1].fill(0);
+        if (!mantido)
+            postar(l, gravados);
+    }
+    auto [simples, acumulado] = totais(t, valorObra);
+    postar(simples, gravados);
+    postar(acumulado, gravados);
+    linhas << simples << acumulado;
+}
+
+QString doisDigitos(int obra)
+{
+    return QStringLiteral("%1").arg(obra, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+int SubunidadesPeriodo(QChar unidade)
+{
+    switch (unidade.unicode()) {
+    case 'H':
+        return 60;
+    case 'D':
+        return 24;
+    case 'S':
+        return 7;
+    case 'Q':
+        return 15;
+    case 'M':
+        return 30;
+    case 'T':
+        return 3;
+    case 'E':
+        return 6;
+    case 'A':
+        return 12;
+    default:
+        return 0;
+    }
+}
+
+CronogramaObra MontarCronogramaObra(const ObraCronograma &obra, QChar unidadeTempo)
+{
+    const int n = std::max(1, obra.periodos);
+    QSet<int> codigos;
+    for (const LinhaOrcamento &o : obra.linhas)
+        codigos.insert(o.codigo);
+    Gravados gravados;
+    for (const CronogramaGravado &g : obra.gravados) {
+        const bool total = g.orcamento == CodigoTotalSimples || g.orcamento == CodigoTotalAcumulado;
+        if (g.periodo >= 1 && g.periodo <= n && (total || codigos.contains(g.orcamento)))
+            gravados[{g.orcamento, g.periodo}] = g;
+    }
+    CronogramaObra r;
+    r.linhas.reserve(obra.linhas.size() + 2);
+    for (const LinhaOrcamento &o : obra.linhas) {
+        LinhaCronograma l = linhaDoOrcamento(o, n);
+        for (int k = 1; k <= n; ++k) {
+            bool criada = false;
+            l.periodos[k - 1] = celulaInicial(l, k, gravados, unidadeTempo, criada);
+        }
+        postar(l, gravados);
+        completar(l, obra.valor, unidadeTempo, gravados);
+        r.linhas.append(std::move(l));
+    }
+    calcularCronogramaObra(r.linhas, obra.valor, n, gravados);
+    r.gravados.reserve(qsizetype(gravados.size()));
+    for (const auto &[chave, g] : gravados)
+        r.gravados.append(g);
+    return r;
+}
+
+QString AlterarPercentualCronograma(CronogramaObra &cronograma, qsizetype indice, int periodo,
+    std::optional<double> percentual, double valorObra, QChar unidadeTempo)
+{
+    if (indice < 0 || indice >= cronograma.linhas.size())
+        return {};
+    LinhaCronograma &l = cronograma.linhas[indice];
+    const int n = int(l.periodos.size());
+    if (ehTotal(l) || periodo < 1 || periodo > n)
+        return {};
+    Centavos soma = centavos(percentual);
+    for (int p = 1; p < n; ++p) {
+        if (p != periodo)
+            soma += centavos(l.periodos.at(p - 1).percentual);
+    }
+    if (periodo != n && soma > 10000)
+        return QStringLiteral(
+            "A soma dos percentuais do item/subitem atual não pode ultrapassar 100%");
+    if (periodo == n && soma != 10000)
+        return QStringLiteral(
+            "A soma dos percentuais do item/subitem atual não pode ser diferente de 100%.");
+    Gravados gravados;
+    for (const CronogramaGravado &g : std::as_const(cronograma.gravados))
+        gravados[{g.orcamento, g.periodo}] = g;
+    l.periodos[periodo - 1].percentual = percentual;
+    completar(l, valorObra, unidadeTempo, gravados);
+    // A group's percentages spread to every row below it, each completed.
+    QString propagado;
+    if (l.tipo == u'G') {
+        propagado = PrefixoItem(l.numero);
+        for (qsizetype i = indice + 1; i < cronograma.linhas.size(); ++i) {
+            LinhaCronograma &sub = cronograma.linhas[i];
+            if (ehTotal(sub) || !sub.numero.startsWith(propagado))
+                break;
+            for (int p = 0; p < n; ++p)
+                sub.periodos[p].percentual = l.periodos.at(p).percentual;
+            completar(sub, valorObra, unidadeTempo, gravados);
+        }
+    }
+    while (!cronograma.linhas.isEmpty() && ehTotal(cronograma.linhas.last()))
+        cronograma.linhas.removeLast();
+    calcularCronogramaObra(cronograma.linhas, valorObra, n, gravados, propagado);
+    cronograma.gravados.clear();
+    for (const auto &[chave, g] : gravados)
+        cronograma.gravados.append(g);
+    return {};
+}
+
+CronogramaEmpreendimento MontarCronogramaEmpreendimento(
+    const QList<ObraCronograma> &obras, int periodos, double valor, QChar unidadeTempo)
+{
+    const int total = std::max(1, periodos);
+    CronogramaEmpreendimento r;
+    for (const ObraCronograma &obra : obras) {
+        const int n = std::max(1, obra.periodos);
+        Gravados gravados;
+        for (const CronogramaGravado &g : obra.gravados)
+            gravados[{g.orcamento, g.periodo}] = g;
+        LinhaCronograma cabeca;
+        cabeca.obra = obra.codigo;
+        cabeca.numero = doisDigitos(obra.codigo) + QStringLiteral("00000000000");
+        cabeca.descricao = obra.descricao;
+        cabeca.tipo = u'G';
+        cabeca.nivel = 1;
+        cabeca.valor = obra.valor;
+        cabeca.percentual = porcento(obra.valor, valor);
+        cabeca.periodos.resize(total);
+        r.linhas.append(cabeca);
+        for (const LinhaOrcamento &o : obra.linhas) {
+            LinhaCronograma l = linhaDoOrcamento(o, total);
+            l.obra = obra.codigo;
+            l.numero = doisDigitos(obra.codigo) + o.numero;
+            l.nivel += 1;
+            for (int k = 1; k <= n; ++k) {
+                bool criada = false;
+                CelulaCronograma c = celulaInicial(l, k, gravados, unidadeTempo, criada);
+                if (criada) {
+                    // A period 1 created here takes its percentage of the work as the work's
+                    // completion would give it.
+                    if (c.valor)
+                        c.percentualObra = porcento(*c.valor, obra.valor);
+                    gravados[{o.codigo, k}] = gravadoDaCelula(o.codigo, k, c, false);
+                }
+                const int coluna = obra.inicio + k - 1;
+                if (coluna >= 1 && coluna <= total)
+                    l.periodos[coluna - 1] = c;
+            }
+            limparPeriodos(l);
+            r.linhas.append(std::move(l));
+        }
+        QList<CronogramaGravado> lista;
+        lista.reserve(qsizetype(gravados.size()));
+        for (const auto &[chave, g] : gravados)
+            lista.append(g);
+        r.gravados.append(std::move(lista));
+    }
+    std::stable_sort(r.linhas.begin(), r.linhas.end(),
+        [](const LinhaCronograma &x, const LinhaCronograma &y) { return x.numero < y.numero; });
+
+    // Work, group and total rows as percentages of the undertaking's value.
+    std::array<QList<Centavos>, 4> a;
+    for (auto &x : a)
+        x = QList<Centavos>(total, 0);
+    QList<Centavos> t(total, 0);
+    int ultimo = 1;
+    for (qsizetype i = r.linhas.size() - 1; i >= 0; --i) {
+        LinhaCronograma &l = r.linhas[i];
+        if (l.tipo == u'I') {
+            for (int p = 0; p < total; ++p) {
+                const Centavos v = centavos(l.periodos.at(p).valor);
+                t[p] += v;
+                for (int nivel = 1; nivel < l.nivel && nivel <= 4; ++nivel)
+                    a[nivel - 1][p] += v;
+            }
+            continue;
+        }
+        if (l.nivel < 1 || l.nivel > 4)
+            continue;
+        // A work row is completed to its share of the undertaking; a group row to its own
+        // share of the undertaking's value.
+        const double parte = l.orcamento ? porcento(l.valor, valor) : l.percentual;
+        calcularGrupo(l, a[l.nivel - 1], valor, parte, ultimo);
+        for (int nivel = l.nivel; nivel <= 4; ++nivel)
+            a[nivel - 1].fill(0);
+    }
+    auto [simples, acumulado] = totais(t, valor);
+    r.linhas << simples << acumulado;
+    return r;
+}
+
+} // namespace vosk::budget

@@ -1,0 +1,334 @@
+// The physical-financial schedule built from a work's budget rows and its stored rows: the
+// work grid (rows completed, groups and totals computed, stored rows kept, created and
+// removed) and the undertaking grid over the works' periods.
+
+#include "tests/budget/NotacaoPlanilha.h"
+
+#include "client/budget/calc/Cronograma.h"
+#include "client/budget/calc/NumeroItem.h"
+
+#include <QTest>
+
+using namespace vosk::budget;
+
+namespace {
+
+// A budget row: "G" or "I", the dotted number, its sale total and its share of the work. Codes
+// follow the order of the rows from 1.
+LinhaOrcamento linha(int codigo, QChar tipo, const QString &numero, double valor, double parte)
+{
+    LinhaOrcamento l;
+    l.codigo = codigo;
+    l.numero = NumeroDe(numero);
+    l.grupo = tipo == u'G';
+    l.totalVenda = valor;
+    l.percentual = parte;
+    l.descricao = numero;
+    return l;
+}
+
+// A stored period: "percentage/value/percentage of the work/start/duration", "-" for empty.
+CronogramaGravado gravado(int orcamento, int periodo, const QString &texto)
+{
+    CronogramaGravado g;
+    g.orcamento = orcamento;
+    g.periodo = periodo;
+    const QStringList v = texto.split(u'/');
+    const auto num = [&v](int i) {
+        return v.value(i) == QLatin1String("-") ? std::optional<double>()
+                                                : std::optional<double>(v.value(i).toDouble());
+    };
+    const auto inteiro = [&v](int i) {
+        return v.value(i) == QLatin1String("-") ? std::optional<int>()
+                                                : std::optional<int>(v.value(i).toInt());
+    };
+    g.percentual = num(0);
+    g.valor = num(1);
+    g.percentualObra = num(2);
+    g.inicio = inteiro(3);
+    g.duracao = inteiro(4);
+    return g;
+}
+
+QString opcional(const std::optional<double> &x)
+{
+    return x ? QString::number(*x, 'f', 2) : QStringLiteral("-");
+}
+
+QString opcional(const std::optional<int> &x)
+{
+    return x ? QString::number(*x) : QStringLiteral("-");
+}
+
+QString celula(const CelulaCronograma &c)
+{
+    if (!c.inicio && !c.duracao && !c.valor && !c.percentual && !c.percentualObra)
+        return QStringLiteral("-");
+    return QStringLiteral("%1/%2/%3/%4/%5")
+        .arg(opcional(c.percentual), opcional(c.valor), opcional(c.percentualObra),
+            opcional(c.inicio), opcional(c.duracao));
+}
+
+// A grid row as "number kind: period | period | ...", the total rows by their description.
+QStringList texto(const QList<LinhaCronograma> &linhas, bool empreendimento)
+{
+    QStringList t;
+    for (const LinhaCronograma &l : linhas) {
+        QString numero = empreendimento ? FormatarNumeroItemCronograma(l.numero)
+                                        : FormatarNumeroItem(l.numero);
+        if (numero.isEmpty())
+            numero = l.descricao;
+        QStringList celulas;
+        for (const CelulaCronograma &c : l.periodos)
+            celulas << celula(c);
+        t << numero + (l.tipo.isNull() ? QString() : QStringLiteral(" ") + l.tipo)
+                + QStringLiteral(": ") + celulas.join(QStringLiteral(" | "));
+    }
+    return t;
+}
+
+QString gravadoTexto(const CronogramaGravado &g)
+{
+    CelulaCronograma c;
+    c.inicio = g.inicio;
+    c.duracao = g.duracao;
+    c.valor = g.valor;
+    c.percentual = g.percentual;
+    c.percentualObra = g.percentualObra;
+    return QStringLiteral("%1.%2 %3").arg(g.orcamento).arg(g.periodo).arg(celula(c));
+}
+
+} // namespace
+
+class TstCronograma : public QObject
+{
+    Q_OBJECT
+private slots:
+    void obra_data();
+    void obra();
+    void gravadosDaObra();
+    void percentualDigitado_data();
+    void percentualDigitado();
+    void empreendimento();
+};
+
+void TstCronograma::obra_data()
+{
+    QTest::addColumn<QList<LinhaOrcamento>>("linhas");
+    QTest::addColumn<double>("valorObra");
+    QTest::addColumn<int>("periodos");
+    QTest::addColumn<QList<CronogramaGravado>>("gravados");
+    QTest::addColumn<QStringList>("esperado");
+
+    const QList<LinhaOrcamento> duas {linha(1, u'G', "01", 1000, 100),
+        linha(2, u'I', "01.001", 600, 60), linha(3, u'I', "01.002", 400, 40)};
+    QTest::newRow("sem linhas gravadas: tudo no primeiro período")
+        << duas << 1000.0 << 3 << QList<CronogramaGravado> {}
+        << QStringList {"01 G: 100.00/1000.00/100.00/-/- | - | -",
+               "01.001 I: 100.00/600.00/60.00/1/30 | - | -",
+               "01.002 I: 100.00/400.00/40.00/1/30 | - | -",
+               "TOTAL SIMPLES ===>>: -/1000.00/100.00/-/- | -/0.00/0.00/-/- | -/0.00/0.00/-/-",
+               "TOTAL ACUMULADO ===>>: -/1000.00/100.00/-/- | -/1000.00/100.00/-/- | "
+               "-/1000.00/100.00/-/-"};
+    QTest::newRow("30 % no primeiro período: o último completa; início gravado mantido")
+        << duas << 1000.0 << 3
+        << QList<CronogramaGravado> {gravado(2, 1, "30/600/60/1/30"),
+               gravado(3, 1, "100/400/40/5/10")}
+        << QStringList {"01 G: 58.00/580.00/58.00/-/- | - | 42.00/420.00/42.00/-/-",
+               "01.001 I: 30.00/180.00/18.00/1/30 | - | 70.00/420.00/42.00/1/30",
+               "01.002 I: 100.00/400.00/40.00/5/10 | - | -",
+               "TOTAL SIMPLES ===>>: -/580.00/58.00/-/- | -/0.00/0.00/-/- | "
+               "-/420.00/42.00/-/-",
+               "TOTAL ACUMULADO ===>>: -/580.00/58.00/-/- | -/580.00/58.00/-/- | "
+               "-/1000.00/100.00/-/-"};
+    QTest::newRow("grupo em terços: o último período sobe a 33,34")
+        << QList<LinhaOrcamento> {linha(1, u'G', "01", 1000, 100),
+               linha(2, u'I', "01.001", 333.33, 33.33), linha(3, u'I', "01.002", 333.33, 33.33),
+               linha(4, u'I', "01.003", 333.34, 33.34)}
+        << 1000.0 << 3
+        << QList<CronogramaGravado> {gravado(2, 1, "100/-/-/-/-"), gravado(3, 1, "-/-/-/-/-"),
+               gravado(3, 2, "100/-/-/-/-"), gravado(4, 1, "-/-/-/-/-"),
+               gravado(4, 3, "100/-/-/-/-")}
+        << QStringList {"01 G: 33.33/333.33/33.33/-/- | 33.33/333.33/33.33/-/- | "
+                        "33.34/333.34/33.34/-/-",
+               "01.001 I: 100.00/333.33/33.33/1/30 | - | -",
+               "01.002 I: - | 100.00/333.33/33.33/1/30 | -",
+               "01.003 I: - | - | 100.00/333.34/33.34/1/30",
+               "TOTAL SIMPLES ===>>: -/333.33/33.33/-/- | -/333.33/33.33/-/- | "
+               "-/333.34/33.34/-/-",
+               "TOTAL ACUMULADO ===>>: -/333.33/33.33/-/- | -/666.66/66.66/-/- | "
+               "-/1000.00/100.00/-/-"};
+    QTest::newRow("item de nível 2 depois de um subgrupo conta só no grupo de nível 1")
+        << QList<LinhaOrcamento> {linha(1, u'G', "01", 300, 100),
+               linha(2, u'G', "01.001", 100, 33.33), linha(3, u'I', "01.001.001", 100, 33.33),
+               linha(4, u'I', "01.002", 200, 66.67)}
+        << 300.0 << 1 << QList<CronogramaGravado> {}
+        << QStringList {"01 G: 100.00/300.00/100.00/-/-", "01.001 G: 100.00/100.00/33.33/-/-",
+               "01.001.001 I: 100.00/100.00/33.33/1/30", "01.002 I: 100.00/200.00/66.67/1/30",
+               "TOTAL SIMPLES ===>>: -/300.00/100.00/-/-",
+               "TOTAL ACUMULADO ===>>: -/300.00/100.00/-/-"};
+    QTest::newRow("obra de valor zero: o total simples leva 100 no último período")
+        << QList<LinhaOrcamento> {linha(1, u'I', "01", 50, 0)} << 0.0 << 2
+        << QList<CronogramaGravado> {}
+        << QStringList {"01 I: 100.00/50.00/0.00/1/30 | -",
+               "TOTAL SIMPLES ===>>: -/50.00/0.00/-/- | -/0.00/100.00/-/-",
+               "TOTAL ACUMULADO ===>>: -/50.00/0.00/-/- | -/50.00/100.00/-/-"};
+    QTest::newRow("grupo de valor zero: 100 % no período do grupo calculado antes")
+        << QList<LinhaOrcamento> {linha(1, u'G', "01", 0, 0), linha(2, u'G', "02", 100, 100),
+               linha(3, u'I', "02.001", 100, 100)}
+        << 100.0 << 2
+        << QList<CronogramaGravado> {gravado(3, 1, "-/-/-/-/-"), gravado(3, 2, "100/-/-/-/-")}
+        << QStringList {"01 G: - | 100.00/0.00/0.00/-/-", "02 G: - | 100.00/100.00/100.00/-/-",
+               "02.001 I: - | 100.00/100.00/100.00/1/30",
+               "TOTAL SIMPLES ===>>: -/0.00/0.00/-/- | -/100.00/100.00/-/-",
+               "TOTAL ACUMULADO ===>>: -/0.00/0.00/-/- | -/100.00/100.00/-/-"};
+}
+
+void TstCronograma::obra()
+{
+    QFETCH(QList<LinhaOrcamento>, linhas);
+    QFETCH(double, valorObra);
+    QFETCH(int, periodos);
+    QFETCH(QList<CronogramaGravado>, gravados);
+    QFETCH(QStringList, esperado);
+    ObraCronograma o;
+    o.codigo = 1;
+    o.periodos = periodos;
+    o.valor = valorObra;
+    o.linhas = linhas;
+    o.gravados = gravados;
+    const CronogramaObra r = MontarCronogramaObra(o, u'M');
+    QCOMPARE(texto(r.linhas, false), esperado);
+    // The stored rows are the grid's: every row and period once.
+    QCOMPARE(r.gravados.size(), (linhas.size() + 2) * periodos);
+}
+
+// The stored rows after a build: a row kept as it was, the rows of a budget row deleted and of
+// periods beyond a reduced count gone, the missing ones created.
+void TstCronograma::gravadosDaObra()
+{
+    ObraCronograma o;
+    o.codigo = 1;
+    o.periodos = 2;
+    o.valor = 100;
+    o.linhas = {linha(5, u'I', "01", 100, 100)};
+    o.gravados = {gravado(5, 1, "40/40/40/2/12"), gravado(5, 2, "60/60/60/1/30"),
+        gravado(5, 3, "-/-/-/-/-"), gravado(7, 1, "100/10/10/1/30"), gravado(8888, 3, "-/0/0/-/-"),
+        gravado(9999, 4, "-/0/0/-/-")};
+    QStringList t;
+    for (const CronogramaGravado &g : MontarCronogramaObra(o, u'S').gravados)
+        t << gravadoTexto(g);
+    QCOMPARE(t,
+        QStringList({"5.1 40.00/40.00/40.00/2/12", "5.2 60.00/60.00/60.00/1/30",
+            "8888.1 -/40.00/40.00/-/-", "8888.2 -/60.00/60.00/-/-", "9999.1 -/40.00/40.00/-/-",
+            "9999.2 -/100.00/100.00/-/-"}));
+}
+
+// A percentage typed in the work grid built over a group of two items and no stored rows.
+void TstCronograma::percentualDigitado_data()
+{
+    QTest::addColumn<int>("periodos");
+    QTest::addColumn<int>("indice");
+    QTest::addColumn<int>("periodo");
+    QTest::addColumn<double>("percentual");
+    QTest::addColumn<QString>("recusa");
+    QTest::addColumn<QStringList>("esperado"); // empty when refused: the grid as it was
+
+    QTest::newRow("30 no primeiro período de um item: o último leva 70")
+        << 3 << 1 << 1 << 30.0 << QString()
+        << QStringList {"01 G: 58.00/580.00/58.00/-/- | - | 42.00/420.00/42.00/-/-",
+               "01.001 I: 30.00/180.00/18.00/1/30 | - | 70.00/420.00/42.00/1/30",
+               "01.002 I: 100.00/400.00/40.00/1/30 | - | -",
+               "TOTAL SIMPLES ===>>: -/580.00/58.00/-/- | -/0.00/0.00/-/- | "
+               "-/420.00/42.00/-/-",
+               "TOTAL ACUMULADO ===>>: -/580.00/58.00/-/- | -/580.00/58.00/-/- | "
+               "-/1000.00/100.00/-/-"};
+    QTest::newRow("50 num grupo: os itens o seguem")
+        << 2 << 0 << 1 << 50.0 << QString()
+        << QStringList {"01 G: 50.00/500.00/50.00/-/- | 50.00/500.00/50.00/-/-",
+               "01.001 I: 50.00/300.00/30.00/1/30 | 50.00/300.00/30.00/1/30",
+               "01.002 I: 50.00/200.00/20.00/1/30 | 50.00/200.00/20.00/1/30",
+               "TOTAL SIMPLES ===>>: -/500.00/50.00/-/- | -/500.00/50.00/-/-",
+               "TOTAL ACUMULADO ===>>: -/500.00/50.00/-/- | -/1000.00/100.00/-/-"};
+    QTest::newRow("acima de 100 antes do último período")
+        << 3 << 1 << 2 << 50.0
+        << QStringLiteral("A soma dos percentuais do item/subitem atual não pode ultrapassar 100%")
+        << QStringList {};
+    QTest::newRow("o último período não fecha 100")
+        << 3 << 2 << 3 << 50.0
+        << QStringLiteral(
+               "A soma dos percentuais do item/subitem atual não pode ser diferente de 100%.")
+        << QStringList {};
+}
+
+void TstCronograma::percentualDigitado()
+{
+    QFETCH(int, periodos);
+    QFETCH(int, indice);
+    QFETCH(int, periodo);
+    QFETCH(double, percentual);
+    QFETCH(QString, recusa);
+    QFETCH(QStringList, esperado);
+    ObraCronograma o;
+    o.codigo = 1;
+    o.periodos = periodos;
+    o.valor = 1000;
+    o.linhas = {linha(1, u'G', "01", 1000, 100), linha(2, u'I', "01.001", 600, 60),
+        linha(3, u'I', "01.002", 400, 40)};
+    const CronogramaObra antes = MontarCronogramaObra(o, u'M');
+    CronogramaObra r = antes;
+    QCOMPARE(AlterarPercentualCronograma(r, indice, periodo, percentual, o.valor, u'M'), recusa);
+    if (!recusa.isEmpty()) {
+        QCOMPARE(r.linhas, antes.linhas);
+        QCOMPARE(r.gravados, antes.gravados);
+        return;
+    }
+    QCOMPARE(texto(r.linhas, false), esperado);
+    // The stored rows are those a new build gives.
+    o.gravados = r.gravados;
+    QCOMPARE(MontarCronogramaObra(o, u'M').gravados, r.gravados);
+}
+
+// Two works over four periods, the second starting in period 3: their rows fill their own
+// columns, works and groups are computed as percentages of the undertaking's value and the
+// total rows add both.
+void TstCronograma::empreendimento()
+{
+    ObraCronograma a;
+    a.codigo = 1;
+    a.descricao = QStringLiteral("Bloco A");
+    a.inicio = 1;
+    a.periodos = 2;
+    a.valor = 600;
+    a.linhas = {linha(1, u'G', "01", 600, 100), linha(2, u'I', "01.001", 600, 100)};
+    ObraCronograma b;
+    b.codigo = 2;
+    b.descricao = QStringLiteral("Bloco B");
+    b.inicio = 3;
+    b.periodos = 2;
+    b.valor = 400;
+    b.linhas = {linha(1, u'I', "01", 400, 100)};
+    b.gravados = {gravado(1, 1, "50/200/50/1/30"), gravado(1, 2, "50/200/50/1/30")};
+    const CronogramaEmpreendimento r = MontarCronogramaEmpreendimento({a, b}, 4, 1000, u'M');
+    QCOMPARE(texto(r.linhas, true),
+        QStringList({"01 G: 100.00/600.00/60.00/-/- | - | - | -",
+            "01.01 G: 100.00/600.00/60.00/-/- | - | - | -",
+            "01.01.001 I: 100.00/600.00/100.00/1/30 | - | - | -",
+            "02 G: - | - | 50.00/200.00/20.00/-/- | 50.00/200.00/20.00/-/-",
+            "02.01 I: - | - | 50.00/200.00/50.00/1/30 | 50.00/200.00/50.00/1/30",
+            "TOTAL SIMPLES ===>>: -/600.00/60.00/-/- | -/0.00/0.00/-/- | -/200.00/20.00/-/- | "
+            "-/200.00/20.00/-/-",
+            "TOTAL ACUMULADO ===>>: -/600.00/60.00/-/- | -/600.00/60.00/-/- | "
+            "-/800.00/80.00/-/- | -/1000.00/100.00/-/-"}));
+    // The first work had no stored rows: they are created (its period 1 with the whole value).
+    QStringList criados;
+    for (const CronogramaGravado &g : r.gravados.at(0))
+        criados << gravadoTexto(g);
+    QCOMPARE(criados,
+        QStringList(
+            {"1.1 100.00/600.00/100.00/-/-", "1.2 -", "2.1 100.00/600.00/100.00/1/30", "2.2 -"}));
+    QCOMPARE(r.gravados.at(1), b.gravados);
+}
+
+QTEST_MAIN(TstCronograma)
+#include "tst_cronograma.moc"

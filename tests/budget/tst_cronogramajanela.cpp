@@ -1,0 +1,352 @@
+// The schedules and a composition row's code search as a user meets them, against a real
+// server over the small price base: an undertaking typed in the sheet and calculated with and
+// without "Cálculo do Cronograma", its stored schedule rows saved and read again, the work's and
+// the undertaking's schedule pages; the code search of a composition row through the real
+// dialogs, and the standard combo steering the composition grid.
+
+#include "client/budget/DlgConfCalculoFrm.h"
+#include "client/budget/EmpreendimentoFrm.h"
+#include "client/budget/PaginasServicos.h"
+#include "client/data/ClientDataSet.h"
+#include "client/data/ConnectionBroker.h"
+#include "client/shell/DBFindFrm.h"
+#include "client/widgets/DBGrid.h"
+#include "client/widgets/DBRecordView.h"
+#include "client/widgets/DataSource.h"
+#include "core/Numeros.h"
+#include "tests/budget/JanelaEmpreendimento.h"
+#include "tests/budget/ServidorOrcamento.h"
+#include "tests/shell/ClienteDeTeste.h"
+#include "tests/shell/RegistroMensagens.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace vosk;
+using namespace vosk::budget;
+
+namespace {
+
+// The options dialog answered when it shows: the schedule ticked or not, then OK.
+void responderOpcoes(TDlgConfCalculoForm *d, bool cronograma)
+{
+    QTimer::singleShot(0, d, [d, cronograma] {
+        d->chkCronograma->setChecked(cronograma);
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+    });
+}
+
+QString numero(const data::Field *f)
+{
+    return f->isNull() ? QStringLiteral("-") : QString::number(f->asFloat(), 'f', 2);
+}
+
+// The stored schedule rows of every work as "work.row.period pct/value/pct of the work".
+QStringList gravados(TEmpreendimentoForm *j)
+{
+    QStringList t;
+    data::ClientDataSet &obras = *j->c.cdsObra;
+    data::ClientDataSet &cron = *j->c.cdsEmpreendimentoObraCronograma;
+    for (int o = 1; o <= obras.recordCount(); ++o) {
+        obras.setRecNo(o);
+        for (int r = 0; r < cron.recordCount(); ++r) {
+            cron.withRecord(r, [&] {
+                t << QStringLiteral("%1.%2.%3 %4/%5/%6")
+                         .arg(obras.fieldByName("obra_nr_codigo")->asInteger())
+                         .arg(cron.fieldByName("orca_nr_codigo")->asInteger())
+                         .arg(cron.fieldByName("cron_nr_periodo")->asInteger())
+                         .arg(numero(cron.fieldByName("cron_pr_execucao")),
+                             numero(cron.fieldByName("cron_vl_execucao")),
+                             numero(cron.fieldByName("cron_pr_obra")));
+            });
+        }
+    }
+    obras.first();
+    t.sort();
+    return t;
+}
+
+// The stored rows the first work should have after a build over two periods with no rows
+// before: each budget row whole in period 1, the totals from the work's value.
+QStringList esperadosDaObra(TEmpreendimentoForm *j)
+{
+    QStringList t;
+    data::ClientDataSet &orc = *j->c.cdsOrcamento;
+    const bool filtrado = orc.filtered();
+    orc.setFiltered(false);
+    for (int r = 0; r < orc.recordCount(); ++r) {
+        orc.withRecord(r, [&] {
+            const qint64 codigo = orc.fieldByName("orca_nr_codigo")->asInteger();
+            t << QStringLiteral("1.%1.1 100.00/%2/%3")
+                     .arg(codigo)
+                     .arg(numero(orc.fieldByName("orca_vl_total_venda")),
+                         numero(orc.fieldByName("orca_pr_item")))
+              << QStringLiteral("1.%1.2 -/-/-").arg(codigo);
+        });
+    }
+    orc.setFiltered(filtrado);
+    const QString valor = numero(j->c.cdsObra->fieldByName("obra_vl_faturamento"));
+    t << QStringLiteral("1.8888.1 -/%1/100.00").arg(valor) << QStringLiteral("1.8888.2 -/0.00/0.00")
+      << QStringLiteral("1.9999.1 -/%1/100.00").arg(valor)
+      << QStringLiteral("1.9999.2 -/%1/100.00").arg(valor);
+    t.sort();
+    return t;
+}
+
+// The code cell of the composition grid's current row opened, and its button pressed.
+void botaoDoCodigo(widgets::DBGrid *g)
+{
+    QApplication::setActiveWindow(g->window());
+    g->setFocus();
+    g->setCampoAtual(QStringLiteral("comp_nr_codigo"));
+    QTest::keyClick(g, Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY2(editor && !editor->actions().isEmpty(), "the code cell has its button");
+    editor->actions().first()->trigger();
+    QTest::qWait(0);
+}
+
+QString colunaAtual(widgets::DBGrid *g)
+{
+    const data::Field *f = g->campoDaColuna(g->currentIndex().column());
+    return f ? f->fieldName().toLower() : QString();
+}
+
+bool temColuna(widgets::DBGrid *g, const QString &campo)
+{
+    return g->colunaDoCampo(campo) >= 0;
+}
+
+} // namespace
+
+class TstCronogramaJanela : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cronogramaCalculadoSalvoEExibido();
+    void pesquisaDoCodigoDaComposicao();
+
+private:
+    TEmpreendimentoForm *abrirJanela();
+
+    std::unique_ptr<ServidorOrcamento> m_srv;
+    std::unique_ptr<data::ConnectionBroker> m_broker;
+};
+
+void TstCronogramaJanela::initTestCase()
+{
+    m_srv = std::make_unique<ServidorOrcamento>();
+    QVERIFY2(m_srv->pronto(), qPrintable(m_srv->erro()));
+    m_broker = m_srv->entrar(QStringLiteral("orcamentista"));
+}
+
+TEmpreendimentoForm *TstCronogramaJanela::abrirJanela()
+{
+    auto *janela = new TEmpreendimentoForm(*m_broker);
+    janela->resize(1200, 800);
+    exibir(janela);
+    return janela;
+}
+
+void TstCronogramaJanela::cronogramaCalculadoSalvoEExibido()
+{
+    RegistroMensagens mensagens;
+    std::unique_ptr<TEmpreendimentoForm> janela(abrirJanela());
+    TEmpreendimentoForm *j = janela.get();
+    widgets::DBGrid *g = j->gridPlanilha;
+
+    clicar(j, j->actInserir);
+    redigitar(j->rvpEmpreendimento->controle("empr_tx_descricao"), QStringLiteral("Escola"));
+    redigitar(j->rvpEmpreendimento->controle("empr_nm_responsavel"), QStringLiteral("Rui"));
+    mensagens.respostas << shell::BotaoSim; // saved before the work's page is used
+    navegar(j, Qt::Key_5);
+    QCOMPARE(j->ObraAtual(), 1);
+    mensagens.limpar();
+    redigitar(j->rvpObra->controle("obra_tx_descricao"), QStringLiteral("Bloco A"));
+    // Two periods of a month for the undertaking and its work.
+    j->cdsCadastro->fieldByName("empr_nr_periodo_cronograma")->setAsInteger(2);
+    j->c.cdsObra->edit();
+    j->c.cdsObra->fieldByName("obra_nr_periodo_cronograma")->setAsInteger(2);
+    j->c.cdsObra->post();
+    navegar(j, Qt::Key_6);
+    digitarCelula(g, "orca_tx_descricao", QStringLiteral("Alvenarias"));
+    tecla(g, Qt::Key_Insert);
+    digitarCelula(g, "font_sg_fonte", QStringLiteral("VOSK"));
+    digitarCelula(g, "serv_nr_codigo", QStringLiteral("10"));
+    digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("2"));
+    tecla(g, Qt::Key_Insert);
+    g->setCampoAtual("serv_nr_codigo");
+    escolherNaPesquisa(j->FindInsumo, QStringLiteral("Areia média"));
+    tecla(g, Qt::Key_F5);
+    digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("1,5"));
+    tecla(g, Qt::Key_Up);
+
+    // Without "Cálculo do Cronograma" no schedule is built.
+    responderOpcoes(j->DlgConfCalculo, false);
+    QTest::mouseClick(j->btnCalcularEmpreendimento3, Qt::LeftButton);
+    QVERIFY(j->c.cdsEmpreendimentoObraCronograma->isEmpty());
+    // With it, every row of the work whole in period 1, and the two total rows.
+    responderOpcoes(j->DlgConfCalculo, true);
+    QTest::mouseClick(j->btnCalcularEmpreendimento3, Qt::LeftButton);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QVERIFY(j->c.cdsObra->fieldByName("obra_vl_faturamento")->asFloat() > 0);
+    const QStringList calculados = gravados(j);
+    QCOMPARE(calculados, esperadosDaObra(j));
+
+    // Saved and opened again: the stored rows are the server's.
+    clicar(j, j->actSalvar);
+    QVERIFY(!j->HaAlteracoesPendentes());
+    janela.reset(abrirJanela());
+    j = janela.get();
+    localizar(j, QStringLiteral("Escola"));
+    QCOMPARE(gravados(j), calculados);
+
+    // A stored 30 % in period 1 of the first service row: the work's page completes it with the
+    // remaining 70 % in period 2.
+    data::ClientDataSet &orc = *j->c.cdsOrcamento;
+    QVERIFY(orc.locate("orca_nr_item", {QStringLiteral("01001000000")}));
+    const qint64 codigo = orc.fieldByName("orca_nr_codigo")->asInteger();
+    const double valor = orc.fieldByName("orca_vl_total_venda")->asFloat();
+    data::ClientDataSet &cron = *j->c.cdsEmpreendimentoObraCronograma;
+    QVERIFY(cron.locate("orca_nr_codigo;cron_nr_periodo", {codigo, qint64(1)}));
+    cron.edit();
+    cron.fieldByName("cron_pr_execucao")->setAsFloat(30);
+    cron.post();
+    navegar(j, Qt::Key_9);
+    QCOMPARE(j->nbkEmpreendimento->currentIndex(), 8);
+    QCOMPARE(j->lblNomeObra9->text(), QStringLiteral("01 - Bloco A"));
+    data::ClientDataSet &grade = *j->cdsCronograma;
+    QCOMPARE(grade.recordCount(), orc.recordCount() + 2);
+    QVERIFY(grade.locate("orca_nr_codigo", {codigo}));
+    QCOMPARE(grade.fieldByName("cron_pr_execucao_02")->asFloat(), 70.0);
+    const double noPrimeiro = Arredondar(valor * 0.3, 2);
+    QCOMPARE(grade.fieldByName("cron_vl_execucao_01")->asFloat(), noPrimeiro);
+    QCOMPARE(
+        grade.fieldByName("cron_vl_execucao_02")->asFloat(), Arredondar(valor - noPrimeiro, 2));
+    QCOMPARE(j->gridCronograma->dataSource()->dataSet(), j->cdsCronograma);
+    QVERIFY(cron.locate("orca_nr_codigo;cron_nr_periodo", {codigo, qint64(2)}));
+    QCOMPARE(cron.fieldByName("cron_pr_execucao")->asFloat(), 70.0);
+    grade.last();
+    QCOMPARE(grade.fieldByName("orca_tx_descricao")->asString(),
+        QStringLiteral("TOTAL ACUMULADO ===>>"));
+    QCOMPARE(grade.fieldByName("cron_pr_obra_02")->asFloat(), 100.0);
+
+    // 40 typed in period 1 of that row: period 2 takes 60, stored at once; 120 is refused.
+    QVERIFY(grade.locate("orca_nr_codigo", {codigo}));
+    digitarCelula(j->gridCronograma, "cron_pr_execucao_01", QStringLiteral("40"));
+    QTest::qWait(0);
+    QVERIFY(j->cdsCronograma->locate("orca_nr_codigo", {codigo}));
+    QCOMPARE(grade.fieldByName("cron_pr_execucao_01")->asFloat(), 40.0);
+    QCOMPARE(grade.fieldByName("cron_pr_execucao_02")->asFloat(), 60.0);
+    QVERIFY(cron.locate("orca_nr_codigo;cron_nr_periodo", {codigo, qint64(2)}));
+    QCOMPARE(cron.fieldByName("cron_pr_execucao")->asFloat(), 60.0);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    digitarCelula(j->gridCronograma, "cron_pr_execucao_01", QStringLiteral("120"));
+    QTest::qWait(0);
+    QVERIFY(mensagens.contem("não pode ultrapassar 100%"));
+    mensagens.limpar();
+    if (grade.state() != data::DataSetState::Browse)
+        grade.cancel();
+    QVERIFY(grade.locate("orca_nr_codigo", {codigo}));
+    QCOMPARE(grade.fieldByName("cron_pr_execucao_01")->asFloat(), 40.0);
+    // The total rows take no typing.
+    grade.last();
+    QVERIFY(!j->gridCronograma->OnPodeEditar(grade.fieldByName("cron_pr_execucao_01")));
+
+    // The undertaking's page: the work row, its budget rows and the totals over two periods.
+    navegar(j, Qt::Key_4);
+    QCOMPARE(j->nbkEmpreendimento->currentIndex(), 3);
+    QVERIFY(j->lblNomeObra4->text().endsWith(QStringLiteral(" - Escola")));
+    data::ClientDataSet &emp = *j->cdsCronogramaEmp;
+    QCOMPARE(emp.recordCount(), orc.recordCount() + 3);
+    emp.first();
+    QCOMPARE(emp.fieldByName("orca_nr_item")->asString(), QStringLiteral("0100000000000"));
+    QCOMPARE(emp.fieldByName("orca_nr_item")->displayText(), QStringLiteral("01"));
+    QCOMPARE(emp.fieldByName("orca_vl_total_venda")->asFloat(),
+        j->c.cdsObra->fieldByName("obra_vl_faturamento")->asFloat());
+    QCOMPARE(emp.fieldByName("orca_pr_item")->asFloat(), 100.0);
+    emp.last();
+    QCOMPARE(emp.fieldByName("cron_pr_obra_02")->asFloat(), 100.0);
+    QCOMPARE(j->gridCronogramaEmp->somenteLeitura(), true);
+}
+
+void TstCronogramaJanela::pesquisaDoCodigoDaComposicao()
+{
+    RegistroMensagens mensagens;
+    m_srv->criarEmpreendimento(70, QStringLiteral("Composições"), 1);
+    std::unique_ptr<TEmpreendimentoForm> janela(abrirJanela());
+    TEmpreendimentoForm *j = janela.get();
+    localizar(j, QStringLiteral("Composições"));
+    navegar(j, Qt::Key_6);
+    widgets::DBGrid *g = j->gridPlanilha;
+    digitarCelula(g, "orca_tx_descricao", QStringLiteral("Terraplenagem"));
+    tecla(g, Qt::Key_Insert);
+    digitarCelula(g, "font_sg_fonte", QStringLiteral("VOSK"));
+    digitarCelula(g, "serv_nr_codigo", QStringLiteral("20"));
+    digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("1"));
+    tecla(g, Qt::Key_Up);
+    QTimer::singleShot(
+        0, j->DlgConfCalculo, [j] { QTest::mouseClick(j->DlgConfCalculo->btnOK, Qt::LeftButton); });
+    QTest::mouseClick(j->btnCalcularEmpreendimento3, Qt::LeftButton);
+
+    navegar(j, Qt::Key_2);
+    j->ps->tabServicos->setCurrentIndex(1);
+    data::ClientDataSet &servicos = *j->c.cdsEmpreendimentoServico;
+    QVERIFY(servicos.locate("font_sg_fonte;serv_nr_codigo", {QStringLiteral("VOSK"), qint64(20)}));
+    widgets::DBGrid *gc = j->ps->gridComposicao;
+    // A crew standard shows the equipment's hours.
+    QVERIFY(temColuna(gc, "comp_vl_produtividade"));
+
+    // An input row: the input search at the reference period; the chosen input goes into the
+    // row and the cursor to the quantity.
+    data::ClientDataSet &comp = *j->c.cdsEmpreendimentoComposicao;
+    comp.append();
+    QCOMPARE(comp.fieldByName("comp_in_tipo")->asString(), QStringLiteral("I"));
+    escolherNaPesquisa(j->FindInsumo, QStringLiteral("Areia média"));
+    botaoDoCodigo(gc);
+    QCOMPARE(comp.fieldByName("comp_sg_fonte")->asString(), QStringLiteral("VOSK"));
+    QCOMPARE(comp.fieldByName("comp_nr_codigo")->asInteger(), 2);
+    QCOMPARE(colunaAtual(gc), QStringLiteral("comp_qn_quantidade"));
+    comp.cancel();
+
+    // A service row: the service search; Cancel leaves the row as it was and the cursor on the
+    // code.
+    comp.append();
+    comp.fieldByName("comp_in_tipo")->setAsString(QStringLiteral("S"));
+    QTimer::singleShot(0, j->FindServico, [j] { j->FindServico->BtnCancelaClick(); });
+    botaoDoCodigo(gc);
+    QVERIFY(comp.fieldByName("comp_nr_codigo")->isNull());
+    QCOMPARE(colunaAtual(gc), QStringLiteral("comp_nr_codigo"));
+    comp.cancel();
+
+    // The standard changed to "Custo Unitário" in its combo: the service is priced per unit
+    // and the composition grid loses the equipment's hours.
+    QVERIFY(j->dbxPadrao);
+    QApplication::setActiveWindow(j);
+    j->dbxPadrao->setFocus();
+    QTest::qWait(0);
+    QCOMPARE(j->dbxPadrao->currentText(), QStringLiteral("D.N.E.R."));
+    QTest::keyClick(j->dbxPadrao, Qt::Key_Down); // the next entry, "Custo Unitário"
+    QCOMPARE(j->dbxPadrao->currentText(), QStringLiteral("Custo Unitário"));
+    gc->setFocus();
+    QTest::qWait(0);
+    QVERIFY(servicos.locate("font_sg_fonte;serv_nr_codigo", {QStringLiteral("VOSK"), qint64(20)}));
+    QCOMPARE(servicos.fieldByName("serv_in_padrao")->asString(), QStringLiteral("U"));
+    QCOMPARE(servicos.fieldByName("serv_vl_custo_equipamento")->asFloat(), 150.0);
+    QVERIFY(!temColuna(gc, "comp_vl_produtividade"));
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+}
+
+QTEST_MAIN(TstCronogramaJanela)
+#include "tst_cronogramajanela.moc"
