@@ -81,6 +81,8 @@ TEmpreendimentoForm::TEmpreendimentoForm(data::ConnectionBroker &broker, QWidget
     montarSubitens();
     montarPaginasServicos();
     montarCalculo();
+    montarEncargosSociais();
+    montarPaginaBDI();
     g.StartControl = rvpEmpreendimento->controle(QStringLiteral("empr_tx_descricao"));
 }
 

@@ -85,9 +85,6 @@ void TEmpreendimentoForm::montarPaginas()
     const std::pair<int, data::ClientDataSet *> outras[] = {
         {3, c.cdsEmpreendimentoObraCronograma},
         {8, c.cdsEmpreendimentoObraCronograma},
-        {9, c.cdsEmpreendimentoBDI},
-        {10, c.cdsEmpreendimentoEncargoSocial},
-        {11, c.cdsEmpreendimentoEncargoSocial2},
         {12, c.cdsEmpreendimentoAdminLocal01},
         {13, c.cdsEmpreendimentoFrete},
     };
@@ -348,6 +345,10 @@ void TEmpreendimentoForm::nbkEmpreendimentoPageChanged(int indice)
     }
     if (!ExigirSalvarNovo())
         return;
+    if (indice == 9)
+        EntrarPaginaBDI();
+    if ((indice == 10 || indice == 11) && !EntrarPaginaEncargos(indice - 9))
+        return;
     if (indice == 4 && ObraAtual() == 0 && !SomenteConsulta())
         btnInserirObra2Click();
     if (indice == 5) {
@@ -357,6 +358,7 @@ void TEmpreendimentoForm::nbkEmpreendimentoPageChanged(int indice)
                 MostrarPagina(4);
             return;
         }
+        PerguntarRecalculoBDI();
         LblTituloPlanilha->setText(
             c.cdsObra->fieldByName(QStringLiteral("obra_nr_codigo"))->displayText()
             + QStringLiteral(" - ")

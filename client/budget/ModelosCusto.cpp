@@ -4,6 +4,7 @@
 #include "client/budget/calc/NumeroItem.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
+#include "client/data/SilentAbort.h"
 #include "client/pricebase/calc/BasePrecos.h"
 #include "client/shell/DBFrm.h"
 #include "client/shell/FindInsumoFrm.h"
@@ -117,6 +118,20 @@ std::optional<InsumoModelo> LerInsumoModelo(
         insumo.tipoGrupo = tipo.isEmpty() ? QChar(u' ') : tipo.at(0);
     }
     return insumo;
+}
+
+InsumoModelo InsumoComPreco(
+    data::ConnectionBroker &broker, const QString &fonte, int codigo, const PeriodoModelo &periodo)
+{
+    std::optional<InsumoModelo> insumo = LerInsumoModelo(broker, fonte, codigo, periodo);
+    if (!insumo) {
+        shell::Mensagem(
+            QStringLiteral("O insumo %1 %2 não tem preço em %3.")
+                .arg(fonte.trimmed(), QString::number(codigo), TextoPeriodoModelo(periodo)),
+            shell::TipoMensagem::Aviso, shell::BotaoOk);
+        data::silentAbort();
+    }
+    return *insumo;
 }
 
 std::optional<InsumoModelo> LerServicoModelo(

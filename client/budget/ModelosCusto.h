@@ -75,6 +75,12 @@ struct InsumoModelo
 std::optional<InsumoModelo> LerInsumoModelo(
     data::ConnectionBroker &broker, const QString &fonte, int codigo, const PeriodoModelo &periodo);
 
+// The input of a code typed on a row (LerInsumoModelo): when it has no price in the period, the
+// warning "O insumo <source> <code> não tem preço em <period>." is shown and the typing is
+// refused (silent abort).
+InsumoModelo InsumoComPreco(
+    data::ConnectionBroker &broker, const QString &fonte, int codigo, const PeriodoModelo &periodo);
+
 // One service of the price base with its unit price in a period; empty when it has none there.
 std::optional<InsumoModelo> LerServicoModelo(
     data::ConnectionBroker &broker, const QString &fonte, int codigo, const PeriodoModelo &periodo);
