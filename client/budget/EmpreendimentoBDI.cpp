@@ -13,11 +13,14 @@
 #include "client/budget/calc/PercentualBDI.h"
 #include "client/budget/calc/PlanilhaBDI.h"
 #include "client/data/ClientDataSet.h"
+#include "client/data/SilentAbort.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
 #include "client/widgets/DBGrid.h"
+#include "client/widgets/DBRecordView.h"
 #include "client/widgets/DataSource.h"
+#include "client/widgets/ItemFixo.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -172,13 +175,36 @@ void TEmpreendimentoForm::montarPaginaBDI()
             d.fieldByName(campo)->OnChange = [this](data::Field &f) { recalcularTotalLinhaBDI(f); };
         }
     };
+    rvpEmpreendimento->setItensCampo(QStringLiteral("empr_in_bdi"), TiposCalculo());
     const auto aposAbrir = cdsCadastro->AfterOpen;
     cdsCadastro->AfterOpen = [this, aposAbrir](data::ClientDataSet &d) {
         if (aposAbrir)
             aposAbrir(d);
+        d.fieldByName(QStringLiteral("empr_in_bdi"))->displayLabel
+            = QStringLiteral("Tipo de B.D.I.");
         d.fieldByName(QStringLiteral("empr_in_bdi"))->OnChange
             = [this](data::Field &) { cdsCadastroempr_in_bdiValidate(); };
+        d.fieldByName(QStringLiteral("empr_pr_bdi"))->OnValidate = [this](data::Field &f) {
+            if (!Processando)
+                RecusarPercentualCalculado(f, "empr_in_bdi");
+        };
     };
+}
+
+QList<widgets::ItemFixo> TiposCalculo()
+{
+    return {{QStringLiteral("Arbitrado"), QStringLiteral("A")},
+        {QStringLiteral("Calculado"), QStringLiteral("C")}};
+}
+
+void RecusarPercentualCalculado(const data::Field &percentual, const char *tipo)
+{
+    if (percentual.dataSet()->fieldByName(QLatin1String(tipo))->asString() != QLatin1String("C"))
+        return;
+    Mensagem(QStringLiteral("Este percentual é calculado pela sua planilha enquanto o tipo é "
+                            "\"Calculado\"."),
+        TipoMensagem::Aviso, BotaoOk);
+    data::silentAbort();
 }
 
 void TEmpreendimentoForm::mostrarBDI()

@@ -16,7 +16,9 @@
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
 #include "client/widgets/DBGrid.h"
+#include "client/widgets/DBRecordView.h"
 #include "client/widgets/DataSource.h"
+#include "client/widgets/ItemFixo.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -44,6 +46,8 @@ struct Folha
     const char *titulo;
     const char *rodape;
     const char *colunas;
+    const char *rotuloTipo;
+    const char *rotuloPercentual;
 };
 
 const Folha Folhas[2] = {
@@ -52,13 +56,15 @@ const Folha Folhas[2] = {
         "enci_nr_item 6 \"Item\"; font_sg_fonte 8 \"Fonte\"; insu_nr_codigo 10 \"Insumo\" botao; "
         "enci_tx_descricao 57 \"Descrição\"; enci_sg_unidade 8 \"Unid\"; "
         "enci_tx_formula 39 \"Fórmula\"; enci_vl_item 17 \"Valor\" fmt \"##,##0.00##\"; "
-        "enci_in_sinal oculto"},
+        "enci_in_sinal oculto",
+        "Tipo de Encargo", "Encargos Sociais (%)"},
     {"empr_in_encargo_social2", "empr_pr_encargo_social2", "Planilha de Encargo Social Mensalista",
         "Encargo Social Mensalista",
         "enci_nr_item 5 \"Item\"; font_sg_fonte 6 \"Fonte\"; insu_nr_codigo 8 \"Insumo\"; "
         "enci_tx_descricao 48 \"Descrição\"; enci_sg_unidade 6 \"Unid\"; "
         "enci_tx_formula 33 \"Fórmula\"; enci_vl_item 15 \"Valor\" fmt \"##,##0.00##\"; "
-        "enci_in_sinal oculto"},
+        "enci_in_sinal oculto",
+        "Tipo de Encargo Mensalista", "Encargos Sociais Mensalistas (%)"},
 };
 
 // "##,##0.00##%": two to four decimals.
@@ -152,13 +158,25 @@ void TEmpreendimentoForm::montarEncargosSociais()
         if (campo.compare(QLatin1String("insu_nr_codigo"), Qt::CaseInsensitive) == 0)
             shell::Guardar([this] { cbxInsumoEncargoCustomDlg(); });
     });
+    // The kinds on the undertaking page; a computed percentage is not typed.
+    for (const Folha &f : Folhas)
+        rvpEmpreendimento->setItensCampo(QLatin1String(f.tipo), TiposCalculo());
     const auto aposAbrir = cdsCadastro->AfterOpen;
     cdsCadastro->AfterOpen = [this, aposAbrir](data::ClientDataSet &d) {
         if (aposAbrir)
             aposAbrir(d);
         for (int k = 1; k <= 2; ++k) {
-            d.fieldByName(QLatin1String(Folhas[k - 1].tipo))->OnChange
+            const Folha &f = Folhas[k - 1];
+            d.fieldByName(QLatin1String(f.tipo))->displayLabel = QString::fromUtf8(f.rotuloTipo);
+            d.fieldByName(QLatin1String(f.percentual))->displayLabel
+                = QString::fromUtf8(f.rotuloPercentual);
+            d.fieldByName(QLatin1String(f.tipo))->OnChange
                 = [this, k](data::Field &) { cdsCadastroempr_in_encargo_socialValidate(k); };
+            d.fieldByName(QLatin1String(f.percentual))->OnValidate
+                = [this, tipo = f.tipo](data::Field &campo) {
+                      if (!Processando)
+                          RecusarPercentualCalculado(campo, tipo);
+                  };
         }
     };
 }
@@ -254,6 +272,7 @@ void TEmpreendimentoForm::gravarPercentualEncargos(int planilha, double total)
 {
     data::Field *campo = cdsCadastro->fieldByName(QLatin1String(Folhas[planilha - 1].percentual));
     if (campo->isNull() || std::abs(campo->asFloat() - total) >= 0.00005) {
+        Bandeira processando(Processando);
         if (cdsCadastro->state() == data::DataSetState::Browse)
             cdsCadastro->edit();
         campo->setAsFloat(total);

@@ -295,6 +295,7 @@ void TEmpreendimentoForm::PrepararEmpreendimentoAberto()
         }
     }
     NovoEmpreendimento = false;
+    BDIPendente = false;
     if (!cdsCadastro->isEmpty()) {
         setWindowTitle(QStringLiteral("Empreendimento: ")
             + cdsCadastro->fieldByName(QStringLiteral("empr_nr_codigo"))->displayText()
@@ -327,6 +328,7 @@ void TEmpreendimentoForm::actInserirExecute()
     Processando = false;
     AjustandoPlanilha = false;
     m_codigoRecusado = 0;
+    BDIPendente = false;
     LerEspelho();
     MontarMenuObras();
     AplicarModoExibicao(u'S');
@@ -353,6 +355,7 @@ void TEmpreendimentoForm::actDesfazerExecute()
         NovoEmpreendimento = false;
         m_codigoRecusado = 0;
     }
+    BDIPendente = false;
     LerEspelho();
     MontarMenuObras();
     PreencherReferencias();

@@ -23,6 +23,7 @@ class QTabWidget;
 class QToolButton;
 
 namespace vosk::widgets {
+struct ItemFixo;
 class DataSource;
 class DBGrid;
 class DBRecordView;
@@ -309,6 +310,12 @@ private:
     bool m_chaveRecusada = false;
     bool m_ultimaTentativa = false;
 };
+
+// The kinds of BDI and social charges: "Arbitrado" (A, typed) and "Calculado" (C, from the
+// sheet). A percentage typed while its kind (the field `tipo`) is "Calculado" is refused with a
+// warning: the sheet gives it.
+QList<widgets::ItemFixo> TiposCalculo();
+void RecusarPercentualCalculado(const data::Field &percentual, const char *tipo);
 
 // The horizontal bar of a page that holds the named button (new buttons join it), and a new
 // button of a page.

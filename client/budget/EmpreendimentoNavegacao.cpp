@@ -104,8 +104,10 @@ void TEmpreendimentoForm::montarPaginaEmpreendimento(QWidget *pagina)
     rvpEmpreendimento->setObjectName(QStringLiteral("rvpEmpreendimento"));
     rvpEmpreendimento->setCampos({QStringLiteral("empr_nr_codigo"),
         QStringLiteral("empr_tx_descricao"), QStringLiteral("empr_nm_responsavel"),
-        QStringLiteral("empr_nr_codigo_empresa"), QStringLiteral("empr_pr_bdi"),
-        QStringLiteral("empr_pr_encargo_social"), QStringLiteral("empr_tx_observacao")});
+        QStringLiteral("empr_nr_codigo_empresa"), QStringLiteral("empr_in_bdi"),
+        QStringLiteral("empr_pr_bdi"), QStringLiteral("empr_in_encargo_social"),
+        QStringLiteral("empr_pr_encargo_social"), QStringLiteral("empr_in_encargo_social2"),
+        QStringLiteral("empr_pr_encargo_social2"), QStringLiteral("empr_tx_observacao")});
     rvpEmpreendimento->setLookupCampo(QStringLiteral("empr_nr_codigo_empresa"), cdsEmpresa,
         QStringLiteral("empr_nr_codigo"), QStringLiteral("empr_tx_nome"));
     layout->addWidget(rvpEmpreendimento);

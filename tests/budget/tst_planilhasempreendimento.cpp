@@ -10,6 +10,7 @@
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/widgets/DBGrid.h"
+#include "client/widgets/DBRecordView.h"
 #include "core/Numeros.h"
 #include "tests/budget/JanelaEmpreendimento.h"
 #include "tests/budget/ServidorOrcamento.h"
@@ -17,7 +18,10 @@
 #include "tests/shell/RegistroMensagens.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -81,6 +85,17 @@ QStringList linhasBDI(data::ClientDataSet &ds)
     return l;
 }
 
+// "Calculado" chosen in a kind's drop-down list of the first page.
+void escolherCalculado(TEmpreendimentoForm *j, const char *campo)
+{
+    auto *tipo = qobject_cast<QComboBox *>(j->rvpEmpreendimento->controle(QLatin1String(campo)));
+    QVERIFY(tipo);
+    QCOMPARE(tipo->currentText(), QStringLiteral("Arbitrado"));
+    tipo->setFocus();
+    QTest::keyClick(tipo, Qt::Key_Down);
+    QCOMPARE(j->cdsCadastro->fieldByName(QLatin1String(campo))->asString(), QStringLiteral("C"));
+}
+
 double percentual(TEmpreendimentoForm *j, const char *campo)
 {
     return j->cdsCadastro->fieldByName(QLatin1String(campo))->asFloat();
@@ -94,6 +109,7 @@ class TstPlanilhasEmpreendimento : public QObject
 private slots:
     void initTestCase();
     void encargosSociais();
+    void referenciaCircular();
     void periodoSemEncargos();
     void planilhaBDI();
 
@@ -156,7 +172,7 @@ void TstPlanilhasEmpreendimento::initTestCase()
     m_srv->criarEmpreendimento(1, QStringLiteral("Escola"), 1);
     m_srv->servidor().executar(
         QStringLiteral("UPDATE tb_empreendimento SET empr_in_encargo_social = 'C', "
-                       "empr_in_encargo_social2 = 'C', empr_pr_encargo_social2 = 0 "
+                       "empr_in_encargo_social2 = 'A', empr_pr_encargo_social2 = 0 "
                        "WHERE empr_nr_codigo = 1"));
     // A labour row (Pedreiro) and a material row.
     m_srv->criarLinhas(1, 1,
@@ -248,7 +264,12 @@ void TstPlanilhasEmpreendimento::encargosSociais()
     QCOMPARE(mensagens.textos(), QStringList({"Excluir o registro?"}));
     mensagens.limpar();
 
-    // Page 11: the monthly model, its formulas over its own rows.
+    // The monthly kind chosen on the first page: the monthly model copied at once, its formulas
+    // over its own rows.
+    pagina(j, 0);
+    QVERIFY(mensalista.isEmpty());
+    escolherCalculado(j, "empr_in_encargo_social2");
+    QCOMPARE(percentual(j, "empr_pr_encargo_social2"), 40.0);
     pagina(j, 11);
     QCOMPARE(
         folha(mensalista), QStringList({"M  = 40.0000", "M1  = 10.0000", "M2 M1*3 = 30.0000"}));
@@ -308,6 +329,35 @@ void TstPlanilhasEmpreendimento::encargosSociais()
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
 }
 
+// Formulas that read each other are computed as the sheet walks them; the user is told which
+// items form the cycle, once; the group and the percentage take the values computed.
+void TstPlanilhasEmpreendimento::referenciaCircular()
+{
+    m_srv->criarEmpreendimento(4, QStringLiteral("Creche"), 1);
+    m_srv->servidor().executar(QStringLiteral(
+        "UPDATE tb_empreendimento SET empr_in_encargo_social2 = 'C' WHERE empr_nr_codigo = 4"));
+    RegistroMensagens mensagens;
+    std::unique_ptr<TEmpreendimentoForm> janela(abrirJanela());
+    TEmpreendimentoForm *j = janela.get();
+    localizar(j, QStringLiteral("Creche"));
+    mensagens.limpar();
+    pagina(j, 11);
+    data::ClientDataSet &ds = *j->c.cdsEmpreendimentoEncargoSocial2;
+    irPara(ds, "M1");
+    digitarCelula(j->gridEncargoSocial2, "enci_tx_formula", QStringLiteral("M2/2"));
+    tecla(j->gridEncargoSocial2, Qt::Key_Down);
+    QCOMPARE(mensagens.textos(),
+        QStringList({"Referência circular entre as fórmulas dos itens M1, M2: seus valores foram "
+                     "calculados na ordem da planilha e podem não estar corretos, favor corrigir "
+                     "as fórmulas."}));
+    irPara(ds, "M1");
+    const double m1 = ds.fieldByName("enci_vl_item")->asFloat();
+    irPara(ds, "M2");
+    const double m2 = ds.fieldByName("enci_vl_item")->asFloat();
+    QVERIFY(m1 != 10 && m2 != 30);
+    QCOMPARE(percentual(j, "empr_pr_encargo_social2"), Arredondar(m1 + m2, 4));
+}
+
 // Between May 2007 and March 2009 the hourly model was not kept: a sheet of kind "Calculado"
 // without one sends the user back to the first page.
 void TstPlanilhasEmpreendimento::periodoSemEncargos()
@@ -335,8 +385,6 @@ void TstPlanilhasEmpreendimento::periodoSemEncargos()
 void TstPlanilhasEmpreendimento::planilhaBDI()
 {
     m_srv->criarEmpreendimento(3, QStringLiteral("Clínica"), 1);
-    m_srv->servidor().executar(
-        QStringLiteral("UPDATE tb_empreendimento SET empr_in_bdi = 'C' WHERE empr_nr_codigo = 3"));
     m_srv->criarLinhas(3, 1,
         {{1, QStringLiteral("01000000000"), QStringLiteral("Serviços")},
             {2, QStringLiteral("01001000000"), QStringLiteral("Pintura"), QStringLiteral("m2"), 1,
@@ -347,6 +395,17 @@ void TstPlanilhasEmpreendimento::planilhaBDI()
     localizar(j, QStringLiteral("Clínica"));
     data::ClientDataSet &bdi = *j->c.cdsEmpreendimentoBDI;
     QVERIFY(bdi.isEmpty());
+    mensagens.limpar();
+    // The kind "Calculado" chosen: the model copied, the percentage from it, no longer typed.
+    escolherCalculado(j, "empr_in_bdi");
+    QCOMPARE(bdi.recordCount(), 5);
+    QCOMPARE(percentual(j, "empr_pr_bdi"), 16.67);
+    QApplication::setActiveWindow(j); // the wait dialog of the copy took it
+    redigitar(j->rvpEmpreendimento->controle("empr_pr_bdi"), QStringLiteral("30"));
+    QCOMPARE(mensagens.textos(),
+        QStringList({"Este percentual é calculado pela sua planilha enquanto o tipo é "
+                     "\"Calculado\"."}));
+    QCOMPARE(percentual(j, "empr_pr_bdi"), 16.67);
     mensagens.limpar();
 
     // Copied: group rows carry their sums; ((1 + 0.05) / (1 - 0.10) - 1) x 100.
