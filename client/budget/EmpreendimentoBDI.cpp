@@ -24,6 +24,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QScopeGuard>
@@ -164,6 +165,25 @@ void TEmpreendimentoForm::montarPaginaBDI()
         d.fieldByName(QStringLiteral("empr_nr_codigo"))
             ->setValue(cdsCadastro->fieldByName(QStringLiteral("empr_nr_codigo"))->value());
     };
+    // The outline commands: numbers from the numbering engine; a changed sheet is calculated
+    // again unless the quick edit is on.
+    EstruturaBDI.emplace(CamposEstrutura {Numero, Codigo, Unidade}, Processando, ds);
+    EstruturaBDI->PodeAlterar = [this] { return !gridBDI->somenteLeitura(); };
+    EstruturaBDI->AposMudar = [this] {
+        BDIPendente = true;
+        if (!Escondervalores1->isChecked())
+            CalcularPlanilhaBDI();
+    };
+    acoesBDI = EstruturaBDI->CriarAcoes(pagina);
+    pagina->addActions(acoesBDI);
+    const QToolButton *botoes[] = {btnVoltarBDI, btnAvancarBDI, btnSubirBDI, btnBaixarBDI};
+    for (int i = 0; i < 4; ++i)
+        connect(botoes[i], &QToolButton::clicked, acoesBDI.at(i), &QAction::trigger);
+    gridBDI->OnKeyDown = [this](QKeyEvent *ev) {
+        return ComandosEstrutura::TeclaGrade(
+            ev, *gridBDI, acoesBDI, [this] { InserirItemBDI(); },
+            [this] { EstruturaBDI->ExcluirBloco(); });
+    };
     ds->AfterPost = [this](data::ClientDataSet &) { cdsEmpreendimentoBDIAfterPost(); };
     ds->AfterDelete = [this](data::ClientDataSet &) { cdsEmpreendimentoBDIAfterPost(); };
     ds->AfterOpen = [this](data::ClientDataSet &d) {
@@ -219,6 +239,20 @@ void TEmpreendimentoForm::mostrarBDI()
             == QLatin1String("A"));
     for (QToolButton *b : {btnVoltarBDI, btnAvancarBDI, btnSubirBDI, btnBaixarBDI})
         b->setEnabled(!gridBDI->somenteLeitura());
+    for (QAction *a : std::as_const(acoesBDI))
+        a->setEnabled(!gridBDI->somenteLeitura());
+}
+
+// A new row numbered by the outline's rules, of its parent's incidence kind ('C' without one),
+// posted at once; the user completes it.
+void TEmpreendimentoForm::InserirItemBDI()
+{
+    data::ClientDataSet &ds = *c.cdsEmpreendimentoBDI;
+    ds.checkBrowseMode(); // the row's own post rules first
+    const QList<LinhaBDI> linhas = planilhaBDI(lerLinhasBDI(ds));
+    EstruturaBDI->Inserir([&ds, &linhas](const QString &numero) {
+        ds.fieldByName(Tipo)->setAsString(QString(TipoNovaLinhaBDI(linhas, numero)));
+    });
 }
 
 // Group sums, the undertaking's BDI percentage (the sheet's for the kind "Calculado", the typed

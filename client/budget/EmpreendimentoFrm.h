@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/budget/ComandosEstrutura.h"
 #include "client/budget/ConjuntosEmpreendimento.h"
 #include "client/budget/EspelhoEmpreendimento.h"
 #include "client/budget/ModelosCusto.h"
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QBoxLayout;
@@ -268,6 +270,11 @@ public:
     void cdsEmpreendimentoBDIinsu_nr_codigoValidate(data::Field &campo);
     void cdsCadastroempr_in_bdiValidate();
     void dbxInsumoBDICustomDlg();
+    void InserirItemBDI(); // Insert
+    // The outline commands of the sheet, and its actions "Voltar", "Avançar", "Subir Item",
+    // "Baixar Item" (Ctrl+arrows on the page).
+    std::optional<ComandosEstrutura> EstruturaBDI;
+    QList<QAction *> acoesBDI;
 
 protected:
     void FormCreate() override;

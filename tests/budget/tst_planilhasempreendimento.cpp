@@ -457,10 +457,11 @@ void TstPlanilhasEmpreendimento::planilhaBDI()
     QCOMPARE(percentual(j, "empr_pr_bdi"), 19.02);
     const QStringList linhas = linhasBDI(bdi);
 
-    // Saved, opened again: the same sheet and percentage; no question on the budget sheet.
+    // Saved (the calculation just done, nothing asked), opened again: the same sheet and
+    // percentage; no question on the budget sheet.
     mensagens.limpar();
-    mensagens.respostas << shell::BotaoNao;
     clicar(j, j->actSalvar);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QVERIFY(!j->HaAlteracoesPendentes());
     janela.reset(abrirJanela());
     j = janela.get();
@@ -478,6 +479,43 @@ void TstPlanilhasEmpreendimento::planilhaBDI()
     QVERIFY(
         j->c.cdsOrcamento->locate(QStringLiteral("orca_nr_item"), {QStringLiteral("01001000000")}));
     QCOMPARE(j->c.cdsOrcamento->fieldByName("orca_vl_preco_venda")->asFloat(), 119.02);
+
+    // The outline commands. Insert on the last row: its next sibling, of its parent's kind.
+    pagina(j, 9);
+    data::ClientDataSet &b = *j->c.cdsEmpreendimentoBDI;
+    widgets::DBGrid *grade = j->gridBDI;
+    irParaItem(b, "02001000000");
+    tecla(grade, Qt::Key_Insert);
+    QCOMPARE(b.fieldByName("bdii_nr_item")->asString(), QStringLiteral("02002000000"));
+    QCOMPARE(b.fieldByName("bdii_in_tipo")->asString(), QStringLiteral("F"));
+    digitarCelula(grade, "bdii_tx_descricao", QStringLiteral("Lucro"));
+    digitarCelula(grade, "bdii_sg_unidade", QStringLiteral("%"));
+    digitarCelula(grade, "bdii_vl_incidencia", QStringLiteral("2"));
+    digitarCelula(grade, "bdii_pr_incidencia", QStringLiteral("5"));
+    tecla(grade, Qt::Key_Up);
+    // (1.04 x 1.03) / (1 - 0.15)
+    QCOMPARE(percentual(j, "empr_pr_bdi"), 26.02);
+    QVERIFY(j->BDIPendente);
+    // Ctrl+Delete on a group: the group with its sub-items, after the question.
+    irParaItem(b, "02000000000");
+    mensagens.limpar();
+    mensagens.respostas << shell::BotaoSim;
+    tecla(grade, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(mensagens.textos(),
+        QStringList({"Se o grupo de itens atual for excluido todos os SubItens também serão, "
+                     "deseja continuar? "}));
+    QCOMPARE(percentual(j, "empr_pr_bdi"), 7.12);
+    // Ctrl+Left: 01.002 becomes the level-1 row 02 (an item: the group before it still sums it,
+    // as the group sums walk the sheet).
+    irParaItem(b, "01002000000");
+    tecla(grade, Qt::Key_Left, Qt::ControlModifier);
+    QCOMPARE(linhasBDI(b), QStringList({"01 C 0 7.0000", "01.001 C 1 4.0000", "02 C 3 3.0000"}));
+    QCOMPARE(percentual(j, "empr_pr_bdi"), 7.12);
+    // The button "Avança um nível" puts it back under 01.
+    QTest::mouseClick(j->btnAvancarBDI, Qt::LeftButton);
+    QCOMPARE(
+        linhasBDI(b), QStringList({"01 C 0 7.0000", "01.001 C 1 4.0000", "01.002 C 3 3.0000"}));
+    QCOMPARE(mensagens.textos().size(), 1);
 }
 
 QTEST_MAIN(TstPlanilhasEmpreendimento)
