@@ -80,7 +80,7 @@ LinhaAdminLocal linhaAtual(const data::ClientDataSet &ds)
 TAdminLocalForm::TAdminLocalForm(data::ConnectionBroker &broker, const QString &provedor,
     const QString &titulo, const QString &nome, QWidget *parent)
     : TModeloForm(broker, titulo, nome, true, parent)
-    , m_campos {Numero, Codigo, Unidade}
+    , m_estrutura({Numero, Codigo, Unidade}, Ocupado, cdsCadastro)
 {
     cdsCadastro->setProviderName(provedor);
     cdsCadastro->addField(
@@ -129,9 +129,8 @@ TAdminLocalForm::TAdminLocalForm(data::ConnectionBroker &broker, const QString &
             shell::Guardar([this] { dbxInsumoBDICustomDlg(); });
     });
 
-    const QList<QAction *> acoes = LigarComandosPlanilha(*this, *gridPlanilha,
-        {[this](ComandoNumeracao c) { Movimentar(c); }, [this] { InserirItem(); },
-            [this] { ExcluirItem(); }});
+    m_estrutura.AposMudar = [this] { TotalizarGrupos(); };
+    const QList<QAction *> acoes = LigarEstrutura(m_estrutura, [this] { InserirItem(); });
     actVoltarNivel = acoes.at(0);
     actAvancarNivel = acoes.at(1);
     actSubirItem = acoes.at(2);
@@ -157,9 +156,6 @@ TAdminLocalForm::TAdminLocalForm(data::ConnectionBroker &broker, const QString &
 void TAdminLocalForm::FormCreate()
 {
     TModeloForm::FormCreate();
-    mmiEditar->addSeparator();
-    QMenu *movimentacao = mmiEditar->addMenu(QStringLiteral("Movimentação da Planilha"));
-    movimentacao->addActions({actVoltarNivel, actAvancarNivel, actSubirItem, actBaixarItem});
     Ocupado = false;
 }
 
@@ -173,13 +169,6 @@ void TAdminLocalForm::AposExibir()
                 qint64(Config().fechado.ordem)}))
         EncargoSocialMensal
             = periodo.fieldByName(QStringLiteral("peri_pr_encargo_social_2"))->asFloat();
-}
-
-void TAdminLocalForm::dtsCadastroStateChange()
-{
-    TModeloForm::dtsCadastroStateChange();
-    for (QAction *a : {actVoltarNivel, actAvancarNivel, actSubirItem, actBaixarItem})
-        a->setEnabled(ModoCadastro < 2);
 }
 
 // Rows left without description and unit are dropped, then the sheet is saved in one
@@ -206,36 +195,20 @@ void TAdminLocalForm::InserirItem()
     if (ModoCadastro == 2)
         return;
     cdsCadastro->checkBrowseMode(); // the row's own post rules first
-    {
-        Bandeira ocupado(Ocupado);
-        InserirLinhaModelo(*cdsCadastro, m_campos, [this](const QString &) {
-            cdsCadastro->fieldByName(TipoValor)->setAsString(QStringLiteral("V"));
-        });
-    }
+    m_estrutura.Inserir([this](const QString &) {
+        cdsCadastro->fieldByName(TipoValor)->setAsString(QStringLiteral("V"));
+    });
     gridPlanilha->setCampoAtual(Descricao);
 }
 
 void TAdminLocalForm::ExcluirItem()
 {
-    if (ModoCadastro == 2 || cdsCadastro->isEmpty())
-        return;
-    if (Mensagem(
-            QStringLiteral("Excluir o registro?"), TipoMensagem::Confirmacao, BotaoSim | BotaoNao)
-        != BotaoSim)
-        return;
-    cdsCadastro->deleteRecord();
+    m_estrutura.ExcluirLinha();
 }
 
 void TAdminLocalForm::Movimentar(ComandoNumeracao comando)
 {
-    if (ModoCadastro == 2)
-        return;
-    cdsCadastro->checkBrowseMode(); // the row's own post rules first
-    {
-        Bandeira ocupado(Ocupado);
-        ExecutarComandoModelo(*cdsCadastro, m_campos, comando);
-    }
-    TotalizarGrupos();
+    m_estrutura.Mover(comando);
 }
 
 QList<LinhaAdminLocal> TAdminLocalForm::LerLinhas() const

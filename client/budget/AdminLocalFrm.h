@@ -22,7 +22,6 @@ public:
     bool Ocupado = false;
 
     void actSalvarExecute() override;
-    void dtsCadastroStateChange() override;
     void InserirItem();
     void ExcluirItem();
     void Movimentar(ComandoNumeracao comando);
@@ -41,7 +40,7 @@ protected:
     void AposExibir() override;
 
 private:
-    CamposPlanilhaModelo m_campos;
+    ComandosEstrutura m_estrutura;
 };
 
 } // namespace vosk::budget

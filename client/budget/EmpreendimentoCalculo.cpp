@@ -259,6 +259,10 @@ void TEmpreendimentoForm::CalcularEmpreendimento()
     opcoes.usuario = shell::Sessao().UsuarioLogin;
     opcoes.agora = QDateTime::currentDateTime();
     QList<AvisoCalculo> avisos;
+    // Sheets of kind "Calculado" still empty take their models first, so the run computes the
+    // percentages the prices use from the sheets the pages show.
+    PrepararEncargosSociais(1);
+    PrepararEncargosSociais(2);
     {
         shell::EsperaAberta espera;
         const Empreendimento emp = LerEmpreendimentoAberto();
@@ -275,6 +279,12 @@ void TEmpreendimentoForm::CalcularEmpreendimento()
     }
     for (const AvisoCalculo &a : std::as_const(avisos))
         Mensagem(a.texto, a.erro ? TipoMensagem::Erro : TipoMensagem::Aviso, BotaoOk);
+    {
+        Bandeira processando(Processando);
+        Bandeira ajustando(AjustandoPlanilha);
+        PrepararEncargosSociais(1);
+        PrepararEncargosSociais(2);
+    }
 
     // Closing: the values on record come from a calculation.
     data::ClientDataSet &e = *cdsCadastro;

@@ -94,6 +94,8 @@ TEmpreendimentoForm::TEmpreendimentoForm(data::ConnectionBroker &broker, QWidget
     montarComposicao();
     montarCronograma();
     montarCalculo();
+    montarEncargosSociais();
+    montarPaginaBDI();
     g.StartControl = rvpEmpreendimento->controle(QStringLiteral("empr_tx_descricao"));
 }
 
@@ -316,6 +318,7 @@ void TEmpreendimentoForm::PrepararEmpreendimentoAberto()
         }
     }
     NovoEmpreendimento = false;
+    BDIPendente = false;
     if (!cdsCadastro->isEmpty()) {
         setWindowTitle(QStringLiteral("Empreendimento: ")
             + cdsCadastro->fieldByName(QStringLiteral("empr_nr_codigo"))->displayText()
@@ -348,6 +351,7 @@ void TEmpreendimentoForm::actInserirExecute()
     Processando = false;
     AjustandoPlanilha = false;
     m_codigoRecusado = 0;
+    BDIPendente = false;
     LerEspelho();
     MontarMenuObras();
     AplicarModoExibicao(u'S');
@@ -374,6 +378,7 @@ void TEmpreendimentoForm::actDesfazerExecute()
         NovoEmpreendimento = false;
         m_codigoRecusado = 0;
     }
+    BDIPendente = false;
     LerEspelho();
     MontarMenuObras();
     PreencherReferencias();

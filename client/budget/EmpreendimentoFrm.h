@@ -1,7 +1,10 @@
 #pragma once
 
+#include "client/budget/ComandosEstrutura.h"
 #include "client/budget/ConjuntosEmpreendimento.h"
 #include "client/budget/EspelhoEmpreendimento.h"
+#include "client/budget/ModelosCusto.h"
+#include "client/budget/calc/FormulasPlanilha.h"
 #include "client/budget/calc/NumeracaoItens.h"
 #include "client/budget/calc/TotaisPlanilha.h"
 #include "client/shell/DBFrm.h"
@@ -10,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QBoxLayout;
@@ -21,6 +25,7 @@ class QTabWidget;
 class QToolButton;
 
 namespace vosk::widgets {
+struct ItemFixo;
 class DataSource;
 class DBGrid;
 class DBRecordView;
@@ -42,8 +47,8 @@ struct PaginasServicos;
 // notebook of 14 pages. The record and works (EmpreendimentoFrm.cpp, EmpreendimentoObras.cpp),
 // the pages and their navigation (EmpreendimentoNavegacao.cpp), the sheet's commands
 // (EmpreendimentoPlanilha.cpp), the price of a row and the sheet's totals
-// (EmpreendimentoPreco.cpp) are kept apart. The pages of the other sheets show their rows
-// read-only.
+// (EmpreendimentoPreco.cpp) are kept apart, and so are the cost sheets' pages (the BDI sheet in
+// EmpreendimentoBDI.cpp, the social charges in EmpreendimentoEncargos.cpp).
 class TEmpreendimentoForm : public shell::TDBForm
 {
     Q_OBJECT
@@ -255,6 +260,44 @@ public:
     void AplicarEdicaoCronograma();
     // The calculation's step: the works to calculate (all when empty) from `orcamento`.
     void CalcularCronogramas(const Orcamento &orcamento, const QList<int> &obrasSelecionadas);
+    // --- the social-charges sheets, pages 10 and 11 (EmpreendimentoEncargos.cpp); sheet 1 is
+    //     the hourly one, sheet 2 the monthly one
+    data::ClientDataSet *cdsEncargoSocial = nullptr; // the hourly model of the reference period
+    data::ClientDataSet *cdsEncargoSocial2 = nullptr; // the monthly model
+    widgets::DBGrid *gridEncargoSocial = nullptr;
+    widgets::DBGrid *gridEncargoSocial2 = nullptr;
+    QLabel *lblEncargoSocial = nullptr; // the footers' percentages
+    QLabel *lblEncargoSocial2 = nullptr;
+    void PrepararEncargosSociais(int planilha);
+    void TotalizarEncargosSociais(int planilha);
+    bool EntrarPaginaEncargos(int planilha); // false when the page is left at once
+    void cdsEmpreendimentoEncargoSocialAfterPost(int planilha);
+    void cdsEmpreendimentoEncargoSocialinsu_nr_codigoValidate(data::Field &campo);
+    void cdsCadastroempr_in_encargo_socialValidate(int planilha);
+    void cbxInsumoEncargoCustomDlg();
+    // --- the BDI sheet, page 9 (EmpreendimentoBDI.cpp)
+    data::ClientDataSet *cdsBDI = nullptr; // the price base's model sheet
+    widgets::DBGrid *gridBDI = nullptr;
+    QLabel *LblTituloBDI = nullptr;
+    QLabel *pnlBDI4 = nullptr; // the footer's caption
+    QLabel *lblBDI = nullptr; // empr_pr_bdi
+    QToolButton *btnVoltarBDI = nullptr;
+    QToolButton *btnAvancarBDI = nullptr;
+    QToolButton *btnSubirBDI = nullptr;
+    QToolButton *btnBaixarBDI = nullptr;
+    void PrepararPlanilhaBDI();
+    void CalcularPlanilhaBDI();
+    void EntrarPaginaBDI();
+    void PerguntarRecalculoBDI(); // entering the budget sheet while the BDI sheet changed
+    void cdsEmpreendimentoBDIAfterPost();
+    void cdsEmpreendimentoBDIinsu_nr_codigoValidate(data::Field &campo);
+    void cdsCadastroempr_in_bdiValidate();
+    void dbxInsumoBDICustomDlg();
+    void InserirItemBDI(); // Insert
+    // The outline commands of the sheet, and its actions "Voltar", "Avançar", "Subir Item",
+    // "Baixar Item" (Ctrl+arrows on the page).
+    std::optional<ComandosEstrutura> EstruturaBDI;
+    QList<QAction *> acoesBDI;
 
 protected:
     void FormCreate() override;
@@ -287,6 +330,15 @@ private:
     void ligarEdicaoCronograma();
     void substituirFontes();
     std::unique_ptr<BaseReferencia> criarBase();
+    void montarEncargosSociais();
+    void mostrarPercentualEncargos();
+    void gravarPercentualEncargos(int planilha, double total);
+    LinhaFormula m_antesEncargo[2]; // each sheet's row as its edit began
+    void montarPaginaBDI();
+    void mostrarBDI();
+    void recalcularTotalLinhaBDI(const data::Field &editado);
+    PeriodoModelo periodoReferencia() const;
+    void escolherInsumoDaLinha(data::ClientDataSet &ds, widgets::DBGrid *grade);
     QList<widgets::DBGrid *> m_gradesLeitura;
     Orcamento m_orcamento;
     int m_codigoRecusado = 0;
@@ -296,6 +348,12 @@ private:
     std::shared_ptr<EdicaoCronograma> m_edicaoCronograma; // the work grid as last built
     QString m_layoutComposicao, m_layoutResumo;
 };
+
+// The kinds of BDI and social charges: "Arbitrado" (A, typed) and "Calculado" (C, from the
+// sheet). A percentage typed while its kind (the field `tipo`) is "Calculado" is refused with a
+// warning: the sheet gives it.
+QList<widgets::ItemFixo> TiposCalculo();
+void RecusarPercentualCalculado(const data::Field &percentual, const char *tipo);
 
 // The horizontal bar of a page that holds the named button (new buttons join it), and a new
 // button of a page.

@@ -83,9 +83,6 @@ void TEmpreendimentoForm::montarPaginas()
     montarPaginaObra(paginas.at(4));
     montarPaginaPlanilha(paginas.at(5));
     const std::pair<int, data::ClientDataSet *> outras[] = {
-        {9, c.cdsEmpreendimentoBDI},
-        {10, c.cdsEmpreendimentoEncargoSocial},
-        {11, c.cdsEmpreendimentoEncargoSocial2},
         {12, c.cdsEmpreendimentoAdminLocal01},
         {13, c.cdsEmpreendimentoFrete},
     };
@@ -105,8 +102,10 @@ void TEmpreendimentoForm::montarPaginaEmpreendimento(QWidget *pagina)
     rvpEmpreendimento->setObjectName(QStringLiteral("rvpEmpreendimento"));
     rvpEmpreendimento->setCampos({QStringLiteral("empr_nr_codigo"),
         QStringLiteral("empr_tx_descricao"), QStringLiteral("empr_nm_responsavel"),
-        QStringLiteral("empr_nr_codigo_empresa"), QStringLiteral("empr_pr_bdi"),
-        QStringLiteral("empr_pr_encargo_social"), QStringLiteral("empr_tx_observacao")});
+        QStringLiteral("empr_nr_codigo_empresa"), QStringLiteral("empr_in_bdi"),
+        QStringLiteral("empr_pr_bdi"), QStringLiteral("empr_in_encargo_social"),
+        QStringLiteral("empr_pr_encargo_social"), QStringLiteral("empr_in_encargo_social2"),
+        QStringLiteral("empr_pr_encargo_social2"), QStringLiteral("empr_tx_observacao")});
     rvpEmpreendimento->setLookupCampo(QStringLiteral("empr_nr_codigo_empresa"), cdsEmpresa,
         QStringLiteral("empr_nr_codigo"), QStringLiteral("empr_tx_nome"));
     // every field in sight: the works grid below takes the rest of the page
@@ -348,6 +347,10 @@ void TEmpreendimentoForm::nbkEmpreendimentoPageChanged(int indice)
     }
     if (!ExigirSalvarNovo())
         return;
+    if (indice == 9)
+        EntrarPaginaBDI();
+    if ((indice == 10 || indice == 11) && !EntrarPaginaEncargos(indice - 9))
+        return;
     if (indice == 4 && ObraAtual() == 0 && !SomenteConsulta())
         btnInserirObra2Click();
     if (indice == 3 || indice == 8)
@@ -359,6 +362,7 @@ void TEmpreendimentoForm::nbkEmpreendimentoPageChanged(int indice)
                 MostrarPagina(4);
             return;
         }
+        PerguntarRecalculoBDI();
         LblTituloPlanilha->setText(
             c.cdsObra->fieldByName(QStringLiteral("obra_nr_codigo"))->displayText()
             + QStringLiteral(" - ")

@@ -67,7 +67,7 @@ QString TextoPercentualBDI(double bdi)
 TBDIForm::TBDIForm(data::ConnectionBroker &broker, QWidget *parent)
     : TModeloForm(
         broker, QStringLiteral("Modelo de B.D.I."), QStringLiteral("BDIForm"), true, parent)
-    , m_campos {Numero, Codigo, Unidade}
+    , m_estrutura({Numero, Codigo, Unidade}, Ocupado, cdsCadastro)
 {
     cdsCadastro->setProviderName(QStringLiteral("dspBdi"));
     cdsCadastro->addField(
@@ -115,29 +115,12 @@ TBDIForm::TBDIForm(data::ConnectionBroker &broker, QWidget *parent)
     rodape->addWidget(lblBDI);
     Corpo()->addLayout(rodape);
 
-    const QList<QAction *> acoes = LigarComandosPlanilha(*this, *gridPlanilha,
-        {[this](ComandoNumeracao c) { Movimentar(c); }, [this] { InserirItem(); },
-            [this] { ExcluirItem(); }});
+    m_estrutura.AposMudar = [this] { TotalizarGrupos(); };
+    const QList<QAction *> acoes = LigarEstrutura(m_estrutura, [this] { InserirItem(); });
     actVoltarNivel = acoes.at(0);
     actAvancarNivel = acoes.at(1);
     actSubirItem = acoes.at(2);
     actBaixarItem = acoes.at(3);
-}
-
-void TBDIForm::FormCreate()
-{
-    TModeloForm::FormCreate();
-    mmiEditar->addSeparator();
-    QMenu *movimentacao = mmiEditar->addMenu(QStringLiteral("Movimentação da Planilha"));
-    movimentacao->addActions({actVoltarNivel, actAvancarNivel, actSubirItem, actBaixarItem});
-    Ocupado = false;
-}
-
-void TBDIForm::dtsCadastroStateChange()
-{
-    TModeloForm::dtsCadastroStateChange();
-    for (QAction *a : {actVoltarNivel, actAvancarNivel, actSubirItem, actBaixarItem})
-        a->setEnabled(ModoCadastro < 2);
 }
 
 void TBDIForm::actDesfazerExecute()
@@ -154,39 +137,20 @@ void TBDIForm::InserirItem()
         return;
     cdsCadastro->checkBrowseMode(); // the row's own post rules first
     const QList<LinhaBDI> linhas = lerLinhasBDI(*cdsCadastro);
-    {
-        Bandeira ocupado(Ocupado);
-        InserirLinhaModelo(*cdsCadastro, m_campos, [this, &linhas](const QString &numero) {
-            cdsCadastro->fieldByName(Tipo)->setAsString(QString(TipoNovaLinhaBDI(linhas, numero)));
-        });
-    }
-    TotalizarGrupos();
+    m_estrutura.Inserir([this, &linhas](const QString &numero) {
+        cdsCadastro->fieldByName(Tipo)->setAsString(QString(TipoNovaLinhaBDI(linhas, numero)));
+    });
 }
 
 // Ctrl+Delete: the current row alone, after the question; the groups are totalled again.
 void TBDIForm::ExcluirItem()
 {
-    if (ModoCadastro == 2 || cdsCadastro->isEmpty())
-        return;
-    if (Mensagem(
-            QStringLiteral("Excluir o registro?"), TipoMensagem::Confirmacao, BotaoSim | BotaoNao)
-        != BotaoSim)
-        return;
-    cdsCadastro->deleteRecord();
+    m_estrutura.ExcluirLinha();
 }
 
 void TBDIForm::Movimentar(ComandoNumeracao comando)
 {
-    if (ModoCadastro == 2)
-        return;
-    cdsCadastro->checkBrowseMode(); // the row's own post rules first
-    bool mudou = false;
-    {
-        Bandeira ocupado(Ocupado);
-        mudou = ExecutarComandoModelo(*cdsCadastro, m_campos, comando);
-    }
-    if (mudou)
-        TotalizarGrupos();
+    m_estrutura.Mover(comando);
 }
 
 // Every group row of levels 1 to 3 carries the sum of its block's percentages; the label shows

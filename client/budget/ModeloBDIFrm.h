@@ -24,7 +24,6 @@ public:
     bool Ocupado = false; // the window rewrites rows itself
 
     void actDesfazerExecute() override;
-    void dtsCadastroStateChange() override;
     void InserirItem();
     void ExcluirItem();
     void Movimentar(ComandoNumeracao comando);
@@ -32,12 +31,9 @@ public:
     void cdsCadastroinsu_nr_codigoValidate(data::Field &campo);
     void dbxInsumoBDICustomDlg();
 
-protected:
-    void FormCreate() override;
-
 private:
     void mostrarBDI();
-    CamposPlanilhaModelo m_campos;
+    ComandosEstrutura m_estrutura;
 };
 
 // The BDI percentage as the label shows it: "##,##0.00%".

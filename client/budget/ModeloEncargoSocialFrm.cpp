@@ -1,6 +1,7 @@
 #include "client/budget/ModeloEncargoSocialFrm.h"
 
 #include "client/budget/Bandeira.h"
+#include "client/budget/LinhasEncargo.h"
 #include "client/budget/calc/Formulas.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
@@ -40,14 +41,8 @@ const QString Descricao = QStringLiteral("enci_tx_descricao");
 const QString Unidade = QStringLiteral("enci_sg_unidade");
 const QString Formula = QStringLiteral("enci_tx_formula");
 const QString Valor = QStringLiteral("enci_vl_item");
-const QString Sinal = QStringLiteral("enci_in_sinal");
 const QString Fonte = QStringLiteral("font_sg_fonte");
 const QString Insumo = QStringLiteral("insu_nr_codigo");
-
-std::optional<double> opcional(const data::Field *f)
-{
-    return f->isNull() ? std::nullopt : std::optional<double>(f->asFloat());
-}
 
 void gravarOpcional(data::Field *f, const std::optional<double> &v)
 {
@@ -55,13 +50,6 @@ void gravarOpcional(data::Field *f, const std::optional<double> &v)
         f->setAsFloat(*v);
     else
         f->clear();
-}
-
-bool mesmoValor(const std::optional<double> &a, const std::optional<double> &b)
-{
-    if (!a || !b)
-        return a.has_value() == b.has_value();
-    return std::abs(*a - *b) < 0.00005;
 }
 
 } // namespace
@@ -306,8 +294,7 @@ void TEncargoSocialForm::cdsCadastroBeforeEdit()
 {
     if (Recalculando)
         return;
-    m_antes = {cdsCadastro->fieldByName(Item)->asString().trimmed().toUpper(),
-        cdsCadastro->fieldByName(Formula)->asString(), cdsCadastro->fieldByName(Valor)->asFloat()};
+    m_antes = LinhaFormulaAtual(*cdsCadastro);
 }
 
 // A row posted by the user: its item renamed in the formulas, its formula computed, the rows
@@ -316,28 +303,13 @@ void TEncargoSocialForm::cdsCadastroAfterPost()
 {
     if (Recalculando)
         return;
-    const QString item = cdsCadastro->fieldByName(Item)->asString().trimmed().toUpper();
-    QList<LinhaEncargo> linhas = lerLinhas();
-    QList<LinhaFormula> formulas;
-    int indice = -1;
-    for (const LinhaEncargo &l : linhas) {
-        if (l.item.trimmed().toUpper() == item)
-            indice = int(formulas.size());
-        formulas.append({l.item.trimmed().toUpper(), l.formula, l.valor.value_or(0)});
+    RecalculoEncargos r;
+    {
+        Bandeira recalculando(Recalculando);
+        r = RecalcularAposGravar(*cdsCadastro, m_antes, RegraSinal::QualquerSinal);
     }
-    if (indice < 0)
-        return;
-    const ResultadoRecalculo r = AposGravarLinhaFormula(formulas, indice, m_antes);
-    for (qsizetype i = 0; i < linhas.size(); ++i) {
-        const LinhaFormula &f = r.linhas.at(i);
-        if (f.formula != formulas.at(i).formula)
-            linhas[i].formula = f.formula;
-        if (r.recalculados.contains(f.item))
-            linhas[i].valor = f.valor;
-    }
-    gravarLinhas(linhas);
-    TotalizarEncargosSociais();
-    for (const QString &erro : r.erros)
+    gravarPercentual(r.total);
+    for (const QString &erro : std::as_const(r.erros))
         Mensagem(erro, TipoMensagem::Erro, BotaoOk);
     if (!r.aviso.isEmpty())
         Mensagem(r.aviso, TipoMensagem::Aviso, BotaoOk);
@@ -378,18 +350,10 @@ void TEncargoSocialForm::cdsCadastroinsu_nr_codigoValidate(data::Field &campo)
         return;
     const QString fonte = cdsCadastro->fieldByName(Fonte)->asString().trimmed();
     const PeriodoModelo periodo = periodoDosPrecos();
-    const std::optional<InsumoModelo> insumo
-        = LerInsumoModelo(broker(), fonte, int(campo.asInteger()), periodo);
-    if (!insumo) {
-        Mensagem(QStringLiteral("O insumo %1 %2 não tem preço em %3.")
-                     .arg(fonte, QString::number(campo.asInteger()), TextoPeriodoModelo(periodo)),
-            TipoMensagem::Aviso, BotaoOk);
-        data::silentAbort();
-    }
-    LinhaEncargo linha;
-    const LinhaEncargo valorada = ValorarLinhaPorInsumo(
-        linha, insumo->preco, insumo->unidade, insumo->tipoGrupo == QChar(u'P'));
-    cdsCadastro->fieldByName(Descricao)->setAsString(insumo->descricao);
+    const InsumoModelo insumo = InsumoComPreco(broker(), fonte, int(campo.asInteger()), periodo);
+    const LinhaEncargo valorada
+        = ValorarLinhaPorInsumo({}, insumo.preco, insumo.unidade, insumo.tipoGrupo == QChar(u'P'));
+    cdsCadastro->fieldByName(Descricao)->setAsString(insumo.descricao);
     cdsCadastro->fieldByName(Unidade)->setAsString(valorada.unidade);
     cdsCadastro->fieldByName(Formula)->clear();
     gravarOpcional(cdsCadastro->fieldByName(Valor), valorada.valor);
@@ -408,66 +372,15 @@ void TEncargoSocialForm::cbxInsumoCustomDlg()
     gridPlanilha->setFocus();
 }
 
-QList<LinhaEncargo> TEncargoSocialForm::lerLinhas() const
-{
-    QList<LinhaEncargo> linhas;
-    data::ClientDataSet &ds = *cdsCadastro;
-    for (int r = 0; r < ds.recordCount(); ++r) {
-        ds.withRecord(r, [&] {
-            LinhaEncargo l;
-            l.item = ds.fieldByName(Item)->asString();
-            l.descricao = ds.fieldByName(Descricao)->asString();
-            l.unidade = ds.fieldByName(Unidade)->asString().trimmed();
-            l.formula = ds.fieldByName(Formula)->asString();
-            l.valor = opcional(ds.fieldByName(Valor));
-            l.sinal = ds.fieldByName(Sinal)->asString().trimmed();
-            l.fonte = ds.fieldByName(Fonte)->asString();
-            l.insumo = int(ds.fieldByName(Insumo)->asInteger());
-            linhas.append(l);
-        });
-    }
-    return linhas;
-}
-
-// The computed formulas and values written into the rows (in the sheet's order), only where
-// they changed, with the row events quiet.
-void TEncargoSocialForm::gravarLinhas(const QList<LinhaEncargo> &linhas)
-{
-    data::ClientDataSet &ds = *cdsCadastro;
-    Bandeira recalculando(Recalculando);
-    const int atual = ds.recNo();
-    ds.disableControls();
-    try {
-        for (int r = 0; r < ds.recordCount() && r < linhas.size(); ++r) {
-            ds.setRecNo(r + 1);
-            const LinhaEncargo &l = linhas.at(r);
-            const bool formula = ds.fieldByName(Formula)->asString() != l.formula;
-            const bool valor = !mesmoValor(opcional(ds.fieldByName(Valor)), l.valor);
-            if (!formula && !valor)
-                continue;
-            ds.edit();
-            if (formula)
-                ds.fieldByName(Formula)->setAsString(l.formula);
-            if (valor)
-                gravarOpcional(ds.fieldByName(Valor), l.valor);
-            ds.post();
-        }
-        if (atual > 0)
-            ds.setRecNo(std::min(atual, ds.recordCount()));
-    } catch (...) {
-        ds.enableControls();
-        throw;
-    }
-    ds.enableControls();
-}
-
 // Every signed group takes the sum of its lines; the period's percentage is their total.
 void TEncargoSocialForm::TotalizarEncargosSociais()
 {
-    const TotaisEncargos t
-        = budget::TotalizarEncargosSociais(lerLinhas(), RegraSinal::QualquerSinal);
-    gravarLinhas(t.linhas);
-    gravarPercentual(t.total);
+    double total = 0;
+    {
+        Bandeira recalculando(Recalculando);
+        total = TotalizarLinhasEncargo(*cdsCadastro, RegraSinal::QualquerSinal);
+    }
+    gravarPercentual(total);
 }
 
 void TEncargoSocialForm::gravarPercentual(double total)

@@ -63,8 +63,6 @@ protected:
     void modoEdicao(bool editando) override;
 
 private:
-    QList<LinhaEncargo> lerLinhas() const;
-    void gravarLinhas(const QList<LinhaEncargo> &linhas);
     void gravarPercentual(double total);
     void mostrarPercentual();
     void preencherPeriodos();

@@ -8,6 +8,8 @@
 #include "client/widgets/DataSource.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace vosk::budget {
@@ -40,6 +42,26 @@ void TModeloForm::FormCreate()
     for (QAction *a : {actInserir, actExcluir, actLocalizar, sepLocalizar})
         a->setVisible(false);
     FindInsumo = CriarPesquisaInsumoModelo(broker());
+    if (!m_acoesEstrutura.isEmpty()) {
+        mmiEditar->addSeparator();
+        mmiEditar->addMenu(QStringLiteral("Movimentação da Planilha"))
+            ->addActions(m_acoesEstrutura);
+    }
+}
+
+QList<QAction *> TModeloForm::LigarEstrutura(
+    ComandosEstrutura &estrutura, std::function<void()> inserir)
+{
+    estrutura.PodeAlterar = [this] { return ModoCadastro != 2; };
+    m_acoesEstrutura = estrutura.CriarAcoes(this);
+    tbrEditar->addSeparator();
+    tbrEditar->addActions(m_acoesEstrutura);
+    addActions(m_acoesEstrutura);
+    gridPlanilha->OnKeyDown = [this, &estrutura, inserir = std::move(inserir)](QKeyEvent *ev) {
+        return ComandosEstrutura::TeclaGrade(ev, *gridPlanilha, m_acoesEstrutura, inserir,
+            [&estrutura] { estrutura.ExcluirLinha(); });
+    };
+    return m_acoesEstrutura;
 }
 
 void TModeloForm::AposExibir()
@@ -52,6 +74,8 @@ void TModeloForm::dtsCadastroStateChange()
 {
     TDBForm::dtsCadastroStateChange();
     actAlterar->setEnabled(ModoCadastro == 2 && PodeAlterarModelo(m_config, m_exigirFontePadrao));
+    for (QAction *a : std::as_const(m_acoesEstrutura))
+        a->setEnabled(ModoCadastro < 2);
 }
 
 void TModeloForm::modoEdicao(bool editando)

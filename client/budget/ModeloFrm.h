@@ -3,6 +3,8 @@
 #include "client/budget/ModelosCusto.h"
 #include "client/shell/DBFrm.h"
 
+#include <functional>
+
 namespace vosk::widgets {
 class DBGrid;
 }
@@ -39,10 +41,16 @@ protected:
     void AposExibir() override;
     // The grid editable (typing edits the row) or read-only.
     virtual void modoEdicao(bool editando);
+    // An outline sheet's commands wired: the four level actions on the tool bar and, when the
+    // window is created, in the menu "Movimentação da Planilha" (enabled while the sheet may be
+    // changed); the grid's Ctrl+arrows, Insert running `inserir` and Ctrl+Delete deleting the
+    // current row after its question. Answers the four actions.
+    QList<QAction *> LigarEstrutura(ComandosEstrutura &estrutura, std::function<void()> inserir);
 
 private:
     ConfigModelo m_config;
     bool m_exigirFontePadrao;
+    QList<QAction *> m_acoesEstrutura;
 };
 
 } // namespace vosk::budget

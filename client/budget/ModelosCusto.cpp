@@ -4,6 +4,7 @@
 #include "client/budget/calc/NumeroItem.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
+#include "client/data/SilentAbort.h"
 #include "client/pricebase/calc/BasePrecos.h"
 #include "client/shell/DBFrm.h"
 #include "client/shell/FindInsumoFrm.h"
@@ -119,6 +120,20 @@ std::optional<InsumoModelo> LerInsumoModelo(
     return insumo;
 }
 
+InsumoModelo InsumoComPreco(
+    data::ConnectionBroker &broker, const QString &fonte, int codigo, const PeriodoModelo &periodo)
+{
+    std::optional<InsumoModelo> insumo = LerInsumoModelo(broker, fonte, codigo, periodo);
+    if (!insumo) {
+        shell::Mensagem(
+            QStringLiteral("O insumo %1 %2 não tem preço em %3.")
+                .arg(fonte.trimmed(), QString::number(codigo), TextoPeriodoModelo(periodo)),
+            shell::TipoMensagem::Aviso, shell::BotaoOk);
+        data::silentAbort();
+    }
+    return *insumo;
+}
+
 std::optional<InsumoModelo> LerServicoModelo(
     data::ConnectionBroker &broker, const QString &fonte, int codigo, const PeriodoModelo &periodo)
 {
@@ -135,71 +150,6 @@ std::optional<InsumoModelo> LerServicoModelo(
         return std::nullopt;
     return InsumoModelo {texto(ds, "serv_tx_descricao"), texto(ds, "serv_sg_unidade"),
         ds.fieldByName(QStringLiteral("svpr_vl_unitario"))->asFloat(), std::nullopt};
-}
-
-Planilha LerPlanilhaModelo(data::ClientDataSet &ds, const QString &campoNumero,
-    const QString &campoCodigo, const QString &campoUnidade)
-{
-    Planilha linhas;
-    const data::Field *numero = ds.fieldByName(campoNumero);
-    const data::Field *codigo = ds.fieldByName(campoCodigo);
-    const data::Field *unidade = ds.fieldByName(campoUnidade);
-    for (int r = 0; r < ds.recordCount(); ++r) {
-        ds.withRecord(r, [&] {
-            linhas.append({numero->asString(), unidade->asString().trimmed().isEmpty(), false,
-                int(codigo->asInteger())});
-        });
-    }
-    return OrdenarPlanilha(linhas);
-}
-
-void AplicarPlanilhaModelo(data::ClientDataSet &ds, const ResultadoPlanilha &resultado,
-    const QString &campoNumero, const QString &campoCodigo)
-{
-    QHash<int, QString> numeros;
-    for (const LinhaPlanilha &l : resultado.linhas)
-        numeros.insert(l.id, l.numero);
-    ds.checkBrowseMode();
-    ds.disableControls();
-    try {
-        // The rows move as their numbers change: the codes to renumber are taken first.
-        QList<int> codigos;
-        for (int r = 0; r < ds.recordCount(); ++r) {
-            ds.withRecord(r, [&] {
-                const int c = int(ds.fieldByName(campoCodigo)->asInteger());
-                if (numeros.contains(c)
-                    && numeros.value(c) != ds.fieldByName(campoNumero)->asString())
-                    codigos.append(c);
-            });
-        }
-        for (int c : codigos) {
-            if (!IrParaCodigo(ds, campoCodigo, c))
-                continue;
-            ds.edit();
-            ds.fieldByName(campoNumero)->setAsString(numeros.value(c));
-            ds.post();
-        }
-        if (resultado.idAtual >= 0)
-            IrParaCodigo(ds, campoCodigo, resultado.idAtual);
-    } catch (...) {
-        ds.enableControls();
-        throw;
-    }
-    ds.enableControls();
-}
-
-int MaiorCodigoModelo(data::ClientDataSet &ds, const QString &campoCodigo)
-{
-    int maior = 0;
-    const data::Field *codigo = ds.fieldByName(campoCodigo);
-    for (int r = 0; r < ds.recordCount(); ++r)
-        ds.withRecord(r, [&] { maior = std::max(maior, int(codigo->asInteger())); });
-    return maior;
-}
-
-bool IrParaCodigo(data::ClientDataSet &ds, const QString &campoCodigo, int codigo)
-{
-    return ds.locate(campoCodigo, {packet::Value(qint64(codigo))});
 }
 
 void CoresLinhaModelo(widgets::EstiloCelula &estilo, bool grupo, int nivel)
@@ -260,109 +210,6 @@ std::optional<InsumoEscolhido> EscolherInsumoModelo(
 } // namespace vosk::budget
 
 namespace vosk::budget {
-
-bool ExecutarComandoModelo(
-    data::ClientDataSet &ds, const CamposPlanilhaModelo &campos, ComandoNumeracao comando)
-{
-    ds.checkBrowseMode();
-    if (ds.isEmpty())
-        return false;
-    const int id = int(ds.fieldByName(campos.codigo)->asInteger());
-    const ResultadoPlanilha r
-        = comando(LerPlanilhaModelo(ds, campos.numero, campos.codigo, campos.unidade), id);
-    if (!r.aviso.isEmpty()) {
-        shell::Mensagem(r.aviso, shell::TipoMensagem::Aviso, shell::BotaoOk);
-        return false;
-    }
-    AplicarPlanilhaModelo(ds, r, campos.numero, campos.codigo);
-    return true;
-}
-
-bool InserirLinhaModelo(data::ClientDataSet &ds, const CamposPlanilhaModelo &campos,
-    const std::function<void(const QString &numero)> &preencher)
-{
-    ds.checkBrowseMode();
-    const int atual = ds.isEmpty() ? -1 : int(ds.fieldByName(campos.codigo)->asInteger());
-    const int novo = MaiorCodigoModelo(ds, campos.codigo) + 1;
-    const ResultadoPlanilha r
-        = InserirItem(LerPlanilhaModelo(ds, campos.numero, campos.codigo, campos.unidade), atual,
-            {QString(), true, false, novo});
-    if (!r.aviso.isEmpty()) {
-        shell::Mensagem(r.aviso, shell::TipoMensagem::Aviso, shell::BotaoOk);
-        return false;
-    }
-    QString numero;
-    ResultadoPlanilha existentes = r;
-    existentes.linhas.removeIf([&](const LinhaPlanilha &l) {
-        if (l.id == novo)
-            numero = l.numero;
-        return l.id == novo;
-    });
-    existentes.idAtual = -1;
-    AplicarPlanilhaModelo(ds, existentes, campos.numero, campos.codigo);
-    ds.append();
-    ds.fieldByName(campos.codigo)->setValue(qint64(novo));
-    ds.fieldByName(campos.numero)->setAsString(numero);
-    preencher(numero);
-    ds.post();
-    IrParaCodigo(ds, campos.codigo, novo);
-    return true;
-}
-
-QList<QAction *> LigarComandosPlanilha(
-    shell::TDBForm &janela, widgets::DBGrid &grade, const ComandosGradeModelo &comandos)
-{
-    const struct
-    {
-        const char *nome, *titulo, *dica;
-        Qt::Key tecla;
-        ComandoNumeracao comando;
-    } defs[] = {
-        {"actVoltarNivel", "Voltar", "Voltar um nível de identação", Qt::Key_Left, &VoltarNivel},
-        {"actAvancarNivel", "Avançar", "Avançar um nível de identação", Qt::Key_Right,
-            &AvancarNivel},
-        {"actSubirItem", "Subir Item", "Subir o item/subitem", Qt::Key_Up, &SubirItem},
-        {"actBaixarItem", "Baixar Item", "Baixar o item/subitem", Qt::Key_Down, &BaixarItem},
-    };
-    QList<QAction *> acoes;
-    janela.tbrEditar->addSeparator();
-    for (const auto &d : defs) {
-        auto *a = new QAction(QString::fromUtf8(d.titulo), &janela);
-        a->setObjectName(QLatin1String(d.nome));
-        a->setToolTip(QString::fromUtf8(d.dica));
-        a->setShortcut(QKeySequence(Qt::CTRL | d.tecla));
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        const ComandoNumeracao comando = d.comando;
-        shell::LigarAcao(a, &janela, [mover = comandos.mover, comando] { mover(comando); });
-        janela.tbrEditar->addAction(a);
-        janela.addAction(a);
-        acoes.append(a);
-    }
-    widgets::DBGrid *g = &grade;
-    grade.OnKeyDown = [g, acoes, comandos](QKeyEvent *ev) {
-        // Ctrl+arrows run the actions (the grid would take them as moves).
-        const Qt::Key teclas[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
-        for (int i = 0; i < 4 && ev->modifiers() == Qt::ControlModifier; ++i) {
-            if (ev->key() == teclas[i]) {
-                if (acoes.at(i)->isEnabled())
-                    acoes.at(i)->trigger();
-                return true;
-            }
-        }
-        if (g->somenteLeitura())
-            return false;
-        if (ev->key() == Qt::Key_Insert && ev->modifiers() == Qt::NoModifier) {
-            shell::Guardar(comandos.inserir);
-            return true;
-        }
-        if (ev->key() == Qt::Key_Delete && ev->modifiers() == Qt::ControlModifier) {
-            shell::Guardar(comandos.excluir);
-            return true;
-        }
-        return false;
-    };
-    return acoes;
-}
 
 bool ConfirmarExclusaoLinha()
 {

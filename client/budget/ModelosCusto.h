@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/budget/calc/NumeracaoItens.h"
+#include "client/budget/ComandosEstrutura.h"
 
 #include <QChar>
 #include <QString>
@@ -75,25 +75,15 @@ struct InsumoModelo
 std::optional<InsumoModelo> LerInsumoModelo(
     data::ConnectionBroker &broker, const QString &fonte, int codigo, const PeriodoModelo &periodo);
 
+// The input of a code typed on a row (LerInsumoModelo): when it has no price in the period, the
+// warning "O insumo <source> <code> não tem preço em <period>." is shown and the typing is
+// refused (silent abort).
+InsumoModelo InsumoComPreco(
+    data::ConnectionBroker &broker, const QString &fonte, int codigo, const PeriodoModelo &periodo);
+
 // One service of the price base with its unit price in a period; empty when it has none there.
 std::optional<InsumoModelo> LerServicoModelo(
     data::ConnectionBroker &broker, const QString &fonte, int codigo, const PeriodoModelo &periodo);
-
-// A hierarchical sheet of a model (BDI, local administration): every row in number order, a row
-// without unit being a group.
-Planilha LerPlanilhaModelo(data::ClientDataSet &ds, const QString &campoNumero,
-    const QString &campoCodigo, const QString &campoUnidade);
-
-// Writes a numbering command's result into the rows (found by their codes; only changed numbers
-// are edited) and puts the cursor on `resultado.idAtual`.
-void AplicarPlanilhaModelo(data::ClientDataSet &ds, const ResultadoPlanilha &resultado,
-    const QString &campoNumero, const QString &campoCodigo);
-
-// The highest row code of the sheet (0 for none).
-int MaiorCodigoModelo(data::ClientDataSet &ds, const QString &campoCodigo);
-
-// Moves to the row of that code; false when it is not there.
-bool IrParaCodigo(data::ClientDataSet &ds, const QString &campoCodigo, int codigo);
 
 // The colours of a row of a hierarchical sheet: group rows by level ($E6E6CC bold, $F1F1E2,
 // $F9F9F2, the grid's), other rows white.
@@ -127,44 +117,7 @@ std::optional<InsumoEscolhido> EscolherInsumoModelo(
 
 } // namespace vosk::budget
 
-class QAction;
-
 namespace vosk::budget {
-
-// The fields a hierarchical model sheet is numbered by.
-struct CamposPlanilhaModelo
-{
-    QString numero; // bdii_nr_item, adlc_nr_item
-    QString codigo; // bdii_nr_codigo, adlc_nr_codigo
-    QString unidade; // a row without unit is a group
-};
-
-// A level command (outdent, indent, move up, move down) on the current row: a pending edit
-// posted first; the engine's warning shown (nothing changes), or its numbers written. True when
-// the sheet changed. The row events are the caller's to keep quiet.
-using ComandoNumeracao = ResultadoPlanilha (*)(const Planilha &, int);
-bool ExecutarComandoModelo(
-    data::ClientDataSet &ds, const CamposPlanilhaModelo &campos, ComandoNumeracao comando);
-
-// A new row numbered by the engine (the current row's number when it is not the last one, the
-// rows after it shifted; the first number of an empty sheet), with the next row code,
-// `preencher` giving its other fields, and posted at once. False when the engine refused
-// (its warning shown).
-bool InserirLinhaModelo(data::ClientDataSet &ds, const CamposPlanilhaModelo &campos,
-    const std::function<void(const QString &numero)> &preencher);
-
-// The commands of an outline sheet's grid, wired: the four actions of the menu "Movimentação da
-// Planilha" (Voltar, Avançar, Subir Item, Baixar Item, with Ctrl+arrows) on the window's tool
-// bar running `mover`; Insert running `inserir` and Ctrl+Delete `excluir` while the grid may be
-// changed. Answers the four actions in that order.
-struct ComandosGradeModelo
-{
-    std::function<void(ComandoNumeracao)> mover;
-    std::function<void()> inserir;
-    std::function<void()> excluir;
-};
-QList<QAction *> LigarComandosPlanilha(
-    shell::TDBForm &janela, widgets::DBGrid &grade, const ComandosGradeModelo &comandos);
 
 // The question before a sheet's row is deleted; true for Yes.
 bool ConfirmarExclusaoLinha();

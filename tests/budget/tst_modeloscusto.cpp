@@ -280,6 +280,14 @@ void TstModelosCusto::encargosSociais()
     QCOMPARE(ds.fieldByName("enci_sg_unidade")->asString(), QStringLiteral("mês"));
     QCOMPARE(ds.fieldByName("enci_vl_item")->asFloat(), 2640.0);
     QCOMPARE(ds.fieldByName("enci_tx_descricao")->asString(), QStringLiteral("Pedreiro"));
+    // A formula typed computes its own row, then the rows that read it.
+    irPara(ds, "enci_nr_item", "A2");
+    digitarCelula(j->gridPlanilha, "enci_tx_formula", QStringLiteral("A1*2"));
+    tecla(j->gridPlanilha, Qt::Key_Down);
+    irPara(ds, "enci_nr_item", "A2");
+    QCOMPARE(ds.fieldByName("enci_vl_item")->asFloat(), 30.0);
+    irPara(ds, "enci_nr_item", "A3");
+    QCOMPARE(ds.fieldByName("enci_vl_item")->asFloat(), 45.0);
     clicar(j.get(), j->actDesfazer);
     QVERIFY(j->gridPlanilha->somenteLeitura());
 }
