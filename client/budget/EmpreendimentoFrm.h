@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/budget/ComandosEstrutura.h"
 #include "client/budget/ConjuntosEmpreendimento.h"
 #include "client/budget/EspelhoEmpreendimento.h"
 #include "client/budget/calc/NumeracaoItens.h"
@@ -36,6 +37,7 @@ struct ServicoEscolhido;
 class TDlgConfCalculoForm;
 class BaseReferencia;
 struct PaginasServicos;
+struct CacheFrete;
 
 // The budget editor: one undertaking with its works and the budget sheet of each work, in a
 // notebook of 14 pages. The record and works (EmpreendimentoFrm.cpp, EmpreendimentoObras.cpp),
@@ -233,6 +235,36 @@ public:
     void MontarComposicaoAnalitica();
     void RecarregarCustosServicos();
 
+    // --- the three local-administration sheets, page 12 (EmpreendimentoAdminLocal.cpp)
+    data::ClientDataSet *AdminLocalAtual = nullptr; // the sheet shown or worked on
+    data::ClientDataSet *cdsAdminLocal = nullptr; // the installation's model of that sheet
+    widgets::DataSource *dtsEmpreendimentoAdminLocal = nullptr;
+    widgets::DBGrid *gridAdminLocal = nullptr;
+    QLabel *lblAdminLocal = nullptr;
+    QLabel *txtTotalAdminLocal = nullptr; // "Valor Total"
+    QMenu *mmiAdminLocal = nullptr; // the three sheets in the navigation menu
+    QList<QAction *> acoesAdminLocal; // "Voltar", "Avançar", "Subir Item", "Baixar Item"
+    int NumeroAdminLocal() const; // 1 to 3, 0 for none
+    void MostrarAdminLocal(int numero);
+    void PrepararAdminLocal(int numero);
+    void AbrirPlanilhasAdminLocal();
+    void TotalizarGruposAdminLocal();
+    void RenumerarPlanilhaAdminLocal();
+    void InserirItemAdminLocal();
+    void dbxInsumoDlgAdminLocalCustomDlg();
+    // --- complementary labour charges (EmpreendimentoEncargosCompl.cpp)
+    double CalcularHorasMaoDeObra();
+    double CalcularHorasEquipe();
+    void CalcularEncargosComplementares();
+    void AtualizarEncargosComplementares();
+    void CalcularEncargosComplementaresObra();
+    void AtualizarEncargosDoEspelho();
+    // --- the freight sheet, page 13 (EmpreendimentoFrete.cpp)
+    data::ClientDataSet *cdsInsumoFrete = nullptr; // the model's pairs
+    widgets::DBGrid *gridPlanilhaFrete = nullptr;
+    void PrepararPlanilhaFrete();
+    void dbxInsumoFreteCustomDlg(int lado);
+
 protected:
     void FormCreate() override;
     void AposExibir() override;
@@ -257,6 +289,11 @@ private:
     void atualizarTotaisMostrados();
     void salvarUmaVez();
     void montarCalculo();
+    void montarPaginaAdminLocal(QWidget *pagina);
+    void ligarPlanilhaAdminLocal(data::ClientDataSet *ds, int numero);
+    void montarPaginaFrete(QWidget *pagina);
+    std::unique_ptr<ComandosEstrutura> m_estruturaAdminLocal;
+    std::shared_ptr<CacheFrete> m_cacheFrete; // the freight page's base inputs
     void substituirFontes();
     std::unique_ptr<BaseReferencia> criarBase();
     QList<widgets::DBGrid *> m_gradesLeitura;

@@ -88,8 +88,6 @@ void TEmpreendimentoForm::montarPaginas()
         {9, c.cdsEmpreendimentoBDI},
         {10, c.cdsEmpreendimentoEncargoSocial},
         {11, c.cdsEmpreendimentoEncargoSocial2},
-        {12, c.cdsEmpreendimentoAdminLocal01},
-        {13, c.cdsEmpreendimentoFrete},
     };
     for (const auto &[indice, ds] : outras)
         montarPaginaSomenteLeitura(paginas.at(indice), ds);
@@ -370,6 +368,10 @@ void TEmpreendimentoForm::nbkEmpreendimentoPageChanged(int indice)
         gridPlanilha->setCampoAtual(
             primeira ? QStringLiteral("orca_tx_descricao") : QStringLiteral("font_sg_fonte"));
     }
+    if (indice == 12)
+        PrepararAdminLocal(NumeroAdminLocal() > 0 ? NumeroAdminLocal() : 1);
+    if (indice == 13)
+        PrepararPlanilhaFrete();
     atualizarTotaisMostrados();
 }
 
