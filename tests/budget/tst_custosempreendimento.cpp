@@ -3,8 +3,10 @@
 // the first time it is shown, a row's quantity and code changed (the groups, the sheet's total,
 // the complementary charges and the budget row of kind "1" follow to the cent), a row marked as
 // a service priced from the service; the freight pair of the model added, its second input
-// changed (the budget row of kind "F" follows); saved and opened again with the same figures.
+// changed (the budget row of kind "F" follows); saved and opened again with the same figures;
+// the budget's row of kind "E" priced again when posted, from the hours as they stand.
 
+#include "client/budget/DlgConfCalculoFrm.h"
 #include "client/budget/EmpreendimentoFrm.h"
 #include "client/budget/calc/NumeroItem.h"
 #include "client/data/ClientDataSet.h"
@@ -18,8 +20,11 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 using namespace vosk;
 using namespace vosk::budget;
@@ -76,6 +81,7 @@ private slots:
     void administracaoLocal();
     void servicoPrecificadoPeloServico();
     void frete();
+    void encargosDaObra();
 
 private:
     std::unique_ptr<TEmpreendimentoForm> abrir(const QString &descricao);
@@ -152,6 +158,15 @@ void TstCustosEmpreendimento::initTestCase()
                 QStringLiteral("un"), 1, 0, {}, 0, {}, QStringLiteral("1")},
             {3, QStringLiteral("01002000000"), QStringLiteral("Frete: óleo diesel"),
                 QStringLiteral("l"), 0, 0, {}, 0, {}, QStringLiteral("F")}});
+    // A second undertaking: a tradesman's 100 hours and the direct cost's charges row.
+    m_srv->criarEmpreendimento(2, QStringLiteral("Creche"), 1);
+    m_srv->criarLinhas(2, 1,
+        {{1, QStringLiteral("01000000000"), QStringLiteral("Obra")},
+            {2, QStringLiteral("01001000000"), QStringLiteral("Pedreiro"), QStringLiteral("h"), 100,
+                12, QStringLiteral("VOSK"), 4},
+            {3, QStringLiteral("01002000000"),
+                QStringLiteral("Encargos complementares da mão-de-obra direta"),
+                QStringLiteral("un"), 1, 0, {}, 0, {}, QStringLiteral("E")}});
     m_broker = m_srv->entrar(QStringLiteral("orcamentista"));
 }
 
@@ -317,6 +332,36 @@ void TstCustosEmpreendimento::frete()
     QCOMPARE(j->c.cdsEmpreendimentoFrete->recordCount(), 2); // the model's pair is back
     irPara(*j->c.cdsEmpreendimentoFrete, "insu_nr_codigo_2", qint64(1));
     QCOMPARE(valor(*j->c.cdsEmpreendimentoFrete, "CustoFrete"), 59.15);
+}
+
+// The budget's charges row: priced by the calculation, then again when posted, from the hours
+// of every row as they stand (the tradesman's row just changed), the budget's cursor staying on
+// the row being posted.
+void TstCustosEmpreendimento::encargosDaObra()
+{
+    RegistroMensagens mensagens;
+    auto janela = abrir(QStringLiteral("Creche"));
+    TEmpreendimentoForm *j = janela.get();
+    QTimer::singleShot(0, j->DlgConfCalculo,
+        [d = j->DlgConfCalculo] { QTest::mouseClick(d->btnOK, Qt::LeftButton); });
+    QTest::mouseClick(j->btnCalcularEmpreendimento1, Qt::LeftButton);
+    data::ClientDataSet &orc = *j->c.cdsOrcamento;
+    // 100 hours: 113.29 + 579.55 + 4.23 + 0.39 + 6.82.
+    irPara(orc, "orca_nr_codigo", qint64(3));
+    QCOMPARE(valor(orc, "orca_vl_preco_custo"), 704.28);
+    QCOMPARE(valor(*j->cdsCadastro, "empr_vl_total_hh"), 100.0);
+
+    navegar(j, Qt::Key_6);
+    widgets::DBGrid *g = j->gridPlanilha;
+    irPara(orc, "orca_nr_codigo", qint64(2));
+    digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("200"));
+    irPara(orc, "orca_nr_codigo", qint64(3));
+    digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("1"));
+    irPara(orc, "orca_nr_codigo", qint64(2));
+    // 200 hours: 226.58 + 1159.09 + 8.47 + 0.77 + 13.64.
+    irPara(orc, "orca_nr_codigo", qint64(3));
+    QCOMPARE(valor(orc, "orca_vl_preco_custo"), 1408.55);
+    QCOMPARE(valor(orc, "orca_vl_total_custo"), 1408.55);
 }
 
 QTEST_MAIN(TstCustosEmpreendimento)
