@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -82,6 +83,7 @@ private slots:
     void servicoPrecificadoPeloServico();
     void frete();
     void encargosDaObra();
+    void consultaNaoAltera();
 
 private:
     std::unique_ptr<TEmpreendimentoForm> abrir(const QString &descricao);
@@ -362,6 +364,27 @@ void TstCustosEmpreendimento::encargosDaObra()
     irPara(orc, "orca_nr_codigo", qint64(3));
     QCOMPARE(valor(orc, "orca_vl_preco_custo"), 1408.55);
     QCOMPARE(valor(orc, "orca_vl_total_custo"), 1408.55);
+}
+
+// The consultation role sees the pages read-only: nothing copied from the models, no row
+// inserted, nothing pending.
+void TstCustosEmpreendimento::consultaNaoAltera()
+{
+    RegistroMensagens mensagens;
+    m_broker = m_srv->entrar(QStringLiteral("consulta"));
+    const auto voltar = qScopeGuard([this] { m_broker = m_srv->entrar("orcamentista"); });
+    auto janela = abrir(QStringLiteral("Creche"));
+    TEmpreendimentoForm *j = janela.get();
+    abrirFolha(j, 1);
+    QVERIFY(j->gridAdminLocal->somenteLeitura());
+    tecla(j->gridAdminLocal, Qt::Key_Insert);
+    QCOMPARE(j->AdminLocalAtual->recordCount(), 0);
+    j->acoesNavegacao.at(13)->trigger();
+    QTest::qWait(0);
+    QVERIFY(j->gridPlanilhaFrete->somenteLeitura());
+    QCOMPARE(j->c.cdsEmpreendimentoFrete->recordCount(), 0);
+    QVERIFY(!j->HaAlteracoesPendentes());
+    QCOMPARE(j->cdsCadastro->changeCount(), 0);
 }
 
 QTEST_MAIN(TstCustosEmpreendimento)
