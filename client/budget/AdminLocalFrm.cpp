@@ -1,6 +1,7 @@
 #include "client/budget/AdminLocalFrm.h"
 
 #include "client/budget/Bandeira.h"
+#include "client/budget/PlanilhaAdminLocal.h"
 #include "client/budget/calc/NumeroItem.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
@@ -28,54 +29,7 @@ using shell::BotaoOk;
 using shell::BotaoSim;
 using shell::Mensagem;
 using shell::TipoMensagem;
-
-namespace {
-
-const QString Numero = QStringLiteral("adlc_nr_item");
-const QString Codigo = QStringLiteral("adlc_nr_codigo");
-const QString Unidade = QStringLiteral("adlc_sg_unidade");
-const QString Descricao = QStringLiteral("adlc_tx_descricao");
-const QString Fonte = QStringLiteral("font_sg_fonte");
-const QString Marca = QStringLiteral("adlc_in_item");
-const QString CodigoInsumo = QStringLiteral("adlc_nr_cod_insu_serv");
-const QString Quantidade = QStringLiteral("adlc_qn_quantidade");
-const QString Unitario = QStringLiteral("adlc_vl_unitario");
-const QString Prazo = QStringLiteral("adlc_nr_prazo");
-const QString Total = QStringLiteral("adlc_vl_total");
-const QString TipoValor = QStringLiteral("adlc_in_tipo_valor");
-
-std::optional<double> opcional(const data::ClientDataSet &ds, const QString &campo)
-{
-    const data::Field *f = ds.fieldByName(campo);
-    return f->isNull() ? std::nullopt : std::optional<double>(f->asFloat());
-}
-
-QChar letra(const data::ClientDataSet &ds, const QString &campo)
-{
-    const QString t = ds.fieldByName(campo)->asString().trimmed();
-    return t.isEmpty() ? QChar() : t.at(0);
-}
-
-LinhaAdminLocal linhaAtual(const data::ClientDataSet &ds)
-{
-    LinhaAdminLocal l;
-    l.codigo = int(ds.fieldByName(Codigo)->asInteger());
-    l.numero = ds.fieldByName(Numero)->asString();
-    l.fonte = ds.fieldByName(Fonte)->asString().trimmed();
-    l.insumoServico = letra(ds, Marca);
-    l.codigoInsumoServico = int(ds.fieldByName(CodigoInsumo)->asInteger());
-    l.descricao = ds.fieldByName(Descricao)->asString();
-    l.unidade = ds.fieldByName(Unidade)->asString().trimmed();
-    l.quantidade = opcional(ds, Quantidade);
-    l.prazo = opcional(ds, Prazo);
-    l.valorUnitario = opcional(ds, Unitario);
-    l.total = ds.fieldByName(Total)->asFloat();
-    const QChar tipo = letra(ds, TipoValor);
-    l.tipoValor = tipo.isNull() ? QChar(u'V') : tipo;
-    return l;
-}
-
-} // namespace
+using namespace camposadminlocal;
 
 TAdminLocalForm::TAdminLocalForm(data::ConnectionBroker &broker, const QString &provedor,
     const QString &titulo, const QString &nome, QWidget *parent)
@@ -215,7 +169,7 @@ QList<LinhaAdminLocal> TAdminLocalForm::LerLinhas() const
 {
     QList<LinhaAdminLocal> linhas;
     for (int r = 0; r < cdsCadastro->recordCount(); ++r)
-        cdsCadastro->withRecord(r, [&] { linhas.append(linhaAtual(*cdsCadastro)); });
+        cdsCadastro->withRecord(r, [&] { linhas.append(LerLinhaAdminLocal(*cdsCadastro)); });
     return linhas;
 }
 
@@ -238,20 +192,14 @@ void TAdminLocalForm::cdsCadastroBeforePost()
 {
     if (Ocupado)
         return;
-    const LinhaAdminLocal l = linhaAtual(*cdsCadastro);
+    const LinhaAdminLocal l = LerLinhaAdminLocal(*cdsCadastro);
     if (!l.unidade.isEmpty())
         cdsCadastro->fieldByName(Total)->setAsFloat(TotalLinhaModeloAdminLocal(l));
 }
 
 void TAdminLocalForm::cdsCadastroadlc_in_itemValidate(data::Field &campo)
 {
-    const QString v = campo.asString().trimmed().toUpper();
-    if (v.isEmpty() || v == QLatin1String("I") || v == QLatin1String("S"))
-        return;
-    Mensagem(QStringLiteral("Para o campo I/S só é permitido informar os seguintes valores: I - "
-                            "Insumo ou S - Serviços."),
-        TipoMensagem::Aviso, BotaoOk);
-    data::silentAbort();
+    ValidarMarcaAdminLocal(campo);
 }
 
 // A typed code prices the row at the last closed period: a service row from its service, any
@@ -261,7 +209,7 @@ void TAdminLocalForm::cdsCadastroadlc_nr_cod_insu_servValidate(data::Field &camp
 {
     if (Ocupado || campo.asInteger() <= 0)
         return;
-    LinhaAdminLocal l = linhaAtual(*cdsCadastro);
+    LinhaAdminLocal l = LerLinhaAdminLocal(*cdsCadastro);
     l.codigoInsumoServico = int(campo.asInteger());
     const bool servico = l.insumoServico == QChar(u'S');
     const std::optional<InsumoModelo> item = servico

@@ -87,6 +87,8 @@ TEmpreendimentoForm::TEmpreendimentoForm(data::ConnectionBroker &broker, QWidget
     prepararConjuntos();
     montarPaginas();
     montarNavegacao();
+    montarPaginaAdminLocal(paginas.at(12));
+    montarPaginaFrete(paginas.at(13));
     montarCiclo();
     montarVisoes();
     montarSubitens();

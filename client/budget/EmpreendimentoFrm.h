@@ -42,6 +42,7 @@ struct EdicaoCronograma;
 class TDlgConfCalculoForm;
 class BaseReferencia;
 struct PaginasServicos;
+struct CacheFrete;
 
 // The budget editor: one undertaking with its works and the budget sheet of each work, in a
 // notebook of 14 pages. The record and works (EmpreendimentoFrm.cpp, EmpreendimentoObras.cpp),
@@ -299,6 +300,36 @@ public:
     std::optional<ComandosEstrutura> EstruturaBDI;
     QList<QAction *> acoesBDI;
 
+    // --- the three local-administration sheets, page 12 (EmpreendimentoAdminLocal.cpp)
+    data::ClientDataSet *AdminLocalAtual = nullptr; // the sheet shown or worked on
+    data::ClientDataSet *cdsAdminLocal = nullptr; // the installation's model of that sheet
+    widgets::DataSource *dtsEmpreendimentoAdminLocal = nullptr;
+    widgets::DBGrid *gridAdminLocal = nullptr;
+    QLabel *lblAdminLocal = nullptr;
+    QLabel *txtTotalAdminLocal = nullptr; // "Valor Total"
+    QMenu *mmiAdminLocal = nullptr; // the three sheets in the navigation menu
+    QList<QAction *> acoesAdminLocal; // "Voltar", "Avançar", "Subir Item", "Baixar Item"
+    int NumeroAdminLocal() const; // 1 to 3, 0 for none
+    void MostrarAdminLocal(int numero);
+    void PrepararAdminLocal(int numero);
+    void AbrirPlanilhasAdminLocal();
+    void TotalizarGruposAdminLocal();
+    void RenumerarPlanilhaAdminLocal();
+    void InserirItemAdminLocal();
+    void dbxInsumoDlgAdminLocalCustomDlg();
+    // --- complementary labour charges (EmpreendimentoEncargosCompl.cpp)
+    double CalcularHorasMaoDeObra();
+    double CalcularHorasEquipe();
+    void CalcularEncargosComplementares();
+    void AtualizarEncargosComplementares();
+    void CalcularEncargosComplementaresObra();
+    void AtualizarEncargosDoEspelho();
+    // --- the freight sheet, page 13 (EmpreendimentoFrete.cpp)
+    data::ClientDataSet *cdsInsumoFrete = nullptr; // the model's pairs
+    widgets::DBGrid *gridPlanilhaFrete = nullptr;
+    void PrepararPlanilhaFrete();
+    void dbxInsumoFreteCustomDlg(int lado);
+
 protected:
     void FormCreate() override;
     void AposExibir() override;
@@ -309,7 +340,6 @@ private:
     void montarPaginaEmpreendimento(QWidget *pagina);
     void montarPaginaObra(QWidget *pagina);
     void montarPaginaPlanilha(QWidget *pagina);
-    void montarPaginaSomenteLeitura(QWidget *pagina, data::ClientDataSet *ds);
     void montarNavegacao();
     void montarCiclo();
     void montarVisoes();
@@ -328,6 +358,11 @@ private:
     void montarCronogramaObra(const Orcamento &orcamento, bool mostrar);
     void montarCronogramaEmpreendimento(const Orcamento &orcamento);
     void ligarEdicaoCronograma();
+    void montarPaginaAdminLocal(QWidget *pagina);
+    void ligarPlanilhaAdminLocal(data::ClientDataSet *ds, int numero);
+    void montarPaginaFrete(QWidget *pagina);
+    std::unique_ptr<ComandosEstrutura> m_estruturaAdminLocal;
+    std::shared_ptr<CacheFrete> m_cacheFrete; // the freight page's base inputs
     void substituirFontes();
     std::unique_ptr<BaseReferencia> criarBase();
     void montarEncargosSociais();
@@ -339,7 +374,6 @@ private:
     void recalcularTotalLinhaBDI(const data::Field &editado);
     PeriodoModelo periodoReferencia() const;
     void escolherInsumoDaLinha(data::ClientDataSet &ds, widgets::DBGrid *grade);
-    QList<widgets::DBGrid *> m_gradesLeitura;
     Orcamento m_orcamento;
     int m_codigoRecusado = 0;
     bool m_chaveRecusada = false;

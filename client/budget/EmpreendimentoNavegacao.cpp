@@ -82,12 +82,6 @@ void TEmpreendimentoForm::montarPaginas()
     montarPaginaEmpreendimento(paginas.at(0));
     montarPaginaObra(paginas.at(4));
     montarPaginaPlanilha(paginas.at(5));
-    const std::pair<int, data::ClientDataSet *> outras[] = {
-        {12, c.cdsEmpreendimentoAdminLocal01},
-        {13, c.cdsEmpreendimentoFrete},
-    };
-    for (const auto &[indice, ds] : outras)
-        montarPaginaSomenteLeitura(paginas.at(indice), ds);
     connect(nbkEmpreendimento, &QTabWidget::currentChanged, this, [this](int indice) {
         shell::Guardar([this, indice] { nbkEmpreendimentoPageChanged(indice); });
     });
@@ -256,17 +250,6 @@ void TEmpreendimentoForm::montarPaginaPlanilha(QWidget *pagina)
         [this] { atualizarTotaisMostrados(); });
 }
 
-void TEmpreendimentoForm::montarPaginaSomenteLeitura(QWidget *pagina, data::ClientDataSet *ds)
-{
-    auto *layout = new QVBoxLayout(pagina);
-    auto *fonte = new widgets::DataSource(ds, this);
-    auto *grade = new widgets::DBGrid(fonte, pagina);
-    grade->setObjectName(QStringLiteral("grid") + ds->objectName().mid(3));
-    grade->setSomenteLeitura(true);
-    layout->addWidget(grade);
-    m_gradesLeitura.append(grade);
-}
-
 void TEmpreendimentoForm::montarNavegacao()
 {
     mmiNavegacao = new QMenu(QStringLiteral("&Navegação"), this);
@@ -376,6 +359,10 @@ void TEmpreendimentoForm::nbkEmpreendimentoPageChanged(int indice)
         gridPlanilha->setCampoAtual(
             primeira ? QStringLiteral("orca_tx_descricao") : QStringLiteral("font_sg_fonte"));
     }
+    if (indice == 12)
+        PrepararAdminLocal(NumeroAdminLocal() > 0 ? NumeroAdminLocal() : 1);
+    if (indice == 13)
+        PrepararPlanilhaFrete();
     atualizarTotaisMostrados();
 }
 

@@ -190,6 +190,8 @@ void TEmpreendimentoForm::cdsOrcamentoBeforePost()
         ->setValue(cdsCadastro->fieldByName(QStringLiteral("empr_nr_codigo"))->value());
     orc.fieldByName(QStringLiteral("obra_nr_codigo"))->setValue(qint64(ObraAtual()));
     const LinhaOrcamento antes = LerLinhaOrcamento(orc);
+    if (!antes.grupo && antes.tipoValor == ValorEncargosComplementares)
+        CalcularEncargosComplementaresObra();
     const QString fontePadrao = cdsConfig->active() && !cdsConfig->isEmpty()
         ? texto(*cdsConfig, "conf_sg_fonte_padrao")
         : QString();
@@ -234,6 +236,7 @@ void TEmpreendimentoForm::LerEspelho()
         ? cdsCadastro->fieldByName(QStringLiteral("empr_pr_bdi"))->asFloat()
         : 0;
     m_orcamento = LerOrcamento(c, PercentualBDI);
+    AtualizarEncargosDoEspelho();
     ObrasPercentuais = m_orcamento.obrasPercentuais;
 }
 

@@ -359,10 +359,21 @@ QList<ParFrete> paresFrete(ClientDataSet &ds, const QHash<ChaveItem, double> &cu
             p.insumo2 = {f("font_sg_fonte_2")->asString(), int(f("insu_nr_codigo_2")->asInteger())};
             p.obra = int(f("obra_nr_codigo")->asInteger());
             p.linhaOrcamento = int(f("orca_nr_codigo")->asInteger());
-            if (custos.contains(p.insumo1))
-                p.custo1 = custos.value(p.insumo1);
-            if (custos.contains(p.insumo2))
-                p.custo2 = custos.value(p.insumo2);
+            // The sheet's own costs when it computes them (the undertaking window: the
+            // undertaking's cost of the input, else its price at the reference period).
+            const Field *custo1 = ds.findField(QStringLiteral("Custo1"));
+            const Field *custo2 = ds.findField(QStringLiteral("Custo2"));
+            if (custo1 && custo2) {
+                if (!custo1->isNull())
+                    p.custo1 = custo1->asFloat();
+                if (!custo2->isNull())
+                    p.custo2 = custo2->asFloat();
+            } else {
+                if (custos.contains(p.insumo1))
+                    p.custo1 = custos.value(p.insumo1);
+                if (custos.contains(p.insumo2))
+                    p.custo2 = custos.value(p.insumo2);
+            }
             pares.append(p);
         });
     }
