@@ -405,7 +405,7 @@ void TEmpreendimentoForm::dbxInsumoDlgAdminLocalCustomDlg()
         return;
     data::ClientDataSet &ds = *AdminLocalAtual;
     const bool servico = ds.fieldByName(Marca)->asString().trimmed() == QLatin1String("S");
-    const PeriodoModelo periodo = periodoReferencia(*cdsCadastro);
+    const PeriodoModelo periodo = periodoReferencia();
     shell::TDBFindForm *f = servico ? FindServico : FindInsumo;
     const bool firebird = shell::Sessao().TipoBanco != QLatin1String("MSSQL");
     const QStringList sql = servico
