@@ -79,6 +79,9 @@ TEmpreendimentoForm::TEmpreendimentoForm(data::ConnectionBroker &broker, QWidget
     montarCiclo();
     montarVisoes();
     montarSubitens();
+    montarEdicaoPlanilha();
+    montarDuplicarObra();
+    montarAnalise();
     montarPaginasServicos();
     montarCalculo();
     g.StartControl = rvpEmpreendimento->controle(QStringLiteral("empr_tx_descricao"));
@@ -306,6 +309,7 @@ void TEmpreendimentoForm::PrepararEmpreendimentoAberto()
     AtualizarAcoes();
     if (!SomenteConsulta())
         VerificarInconsistencias();
+    OferecerReestruturacao();
 }
 
 void TEmpreendimentoForm::actInserirExecute()

@@ -17,6 +17,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QMenu;
+class QModelIndex;
 class QTabWidget;
 class QToolButton;
 
@@ -33,6 +34,7 @@ class TDBFindForm;
 namespace vosk::budget {
 
 struct ServicoEscolhido;
+class TAnalisePropostaForm;
 class TDlgConfCalculoForm;
 class BaseReferencia;
 struct PaginasServicos;
@@ -233,6 +235,34 @@ public:
     void MontarComposicaoAnalitica();
     void RecarregarCustosServicos();
 
+    // --- editing a row in place: a typed quantity or unit cost re-prices the row, the
+    //     description's dialog, the check box of a group (EmpreendimentoEdicao.cpp)
+    bool ValidandoQuantidade = false;
+    bool CliqueIdentacao = false;
+    void cdsOrcamentoorca_qn_quantidade_unicoValidate(bool quantidade);
+    void cbxDescItemCustomDlg();
+    void chkIdentacaoMouseDown(const QModelIndex &indice);
+    void gridPlanilhaBotaoClicado(const QString &campo);
+
+    // --- duplicating a work (EmpreendimentoDuplicarObra.cpp)
+    QToolButton *btnDuplicarObra1 = nullptr; // page 0
+    QToolButton *btnDuplicarObra2 = nullptr; // page 4
+    void btnDuplicarObra1Click();
+    void btnDuplicarObra2Click();
+    void DuplicarObraAtual();
+    void somarInsumosCopiados();
+
+    // --- an imported undertaking restructured (EmpreendimentoReestruturacao.cpp)
+    void OferecerReestruturacao();
+    void ReestruturarEmpreendimento();
+
+    // --- the proposal analysis of the current work (EmpreendimentoAnalise.cpp)
+    QToolButton *btnAnalise1 = nullptr; // hidden, on the budget page
+    QToolButton *btnAnalise2 = nullptr; // "Analisar a Proposta da Obra", on the work page
+    void btnAnalise1Click();
+    void btnAnalise2Click();
+    TAnalisePropostaForm *AnaliseAberta() const;
+
 protected:
     void FormCreate() override;
     void AposExibir() override;
@@ -248,6 +278,9 @@ private:
     void montarCiclo();
     void montarVisoes();
     void montarSubitens();
+    void montarEdicaoPlanilha();
+    void montarDuplicarObra();
+    void montarAnalise();
     void prepararAbrirServico();
     void atualizarEditabilidade();
     void prepararConjuntos();

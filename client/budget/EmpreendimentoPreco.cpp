@@ -195,6 +195,8 @@ void TEmpreendimentoForm::cdsOrcamentoBeforePost()
         : QString();
     const LinhaOrcamento depois = GravarLinhaOrcamento(antes,
         ContextoDaObra(m_orcamento, m_orcamento.obras.at(i)), CopiaValoresLicitacao(fontePadrao));
+    // The posted figures stand as they are: the typing's re-pricing keeps out of them.
+    Bandeira validando(ValidandoQuantidade);
     EscreverLinhaOrcamento(orc, antes, depois);
     if (depois.grupo && orc.fieldByName(QStringLiteral("orca_in_identacao"))->asString().isEmpty())
         orc.fieldByName(QStringLiteral("orca_in_identacao"))->setAsString(QStringLiteral("-"));
