@@ -165,8 +165,11 @@ int main(int argc, char *argv[])
     s.UsuarioLogin = QStringLiteral("bench");
     s.TipoBanco = QStringLiteral("FIREBIRD");
     s.UsuarioPerfil = QStringLiteral("ro_admin");
-    // Questions answered Yes, nothing shown.
+    // Questions answered Yes, nothing shown; the save's offer to calculate first is declined
+    // (what is measured is the save itself).
     shell::DefinirSinkMensagem([](const QString &texto, shell::TipoMensagem, shell::Botoes) {
+        if (texto.startsWith(QStringLiteral("Antes de salvar o empreendimento")))
+            return int(shell::BotaoNao);
         std::fprintf(stderr, "%s\n", qPrintable(texto));
         return int(shell::BotaoSim);
     });

@@ -206,12 +206,16 @@ void TEmpreendimentoForm::cdsOrcamentoBeforePost()
 
 void TEmpreendimentoForm::cdsOrcamentoAfterPost()
 {
-    if (AjustandoPlanilha || Processando)
+    if (AjustandoPlanilha || Processando) {
+        m_linhasEspelhadas = 0; // a bulk change: the copy reads the sheet again next time
         return;
+    }
     data::ClientDataSet &orc = *c.cdsOrcamento;
     const int i = IndiceObra(m_orcamento, ObraAtual());
-    if (i < 0)
+    if (i < 0) {
+        m_linhasEspelhadas = 0;
         return;
+    }
     const LinhaOrcamento linha = LerLinhaOrcamento(orc);
     GuardarLinha(m_orcamento.obras[i], linha);
     if (Escondervalores1->isChecked() || linha.grupo)
@@ -223,6 +227,7 @@ void TEmpreendimentoForm::cdsOrcamentoAfterPost()
 
 void TEmpreendimentoForm::cdsOrcamentoAfterDelete()
 {
+    m_linhasEspelhadas = 0;
     if (AjustandoPlanilha || Processando || ExcluindoGrupo || Escondervalores1->isChecked())
         return;
     CalcularTotaisPlanilha(false);
@@ -237,29 +242,35 @@ void TEmpreendimentoForm::LerEspelho()
         : 0;
     m_orcamento = LerOrcamento(c, PercentualBDI);
     ObrasPercentuais = m_orcamento.obrasPercentuais;
+    m_linhasEspelhadas = ObraAtual();
 }
 
 // The sheet's totals: the full run prices every row of every work again; the partial run (after
 // a row is posted or deleted) sums the open work and the works with '%' rows again. Both give
-// the shares, group totals, inputs and works' figures. Only what changed is written.
+// the shares, group totals, inputs and works' figures. Only what changed is written. The open
+// work's rows are read again unless the copy already holds them (a row typed and posted keeps
+// the copy in step, so typing reads nothing but its row).
 void TEmpreendimentoForm::CalcularTotaisPlanilha(bool completo)
 {
     if (!cdsCadastro->active() || cdsCadastro->isEmpty())
         return;
     Bandeira processando(Processando);
+    const int obra = ObraAtual();
     if (completo) {
         LerEspelho();
-    } else {
-        const int i = IndiceObra(m_orcamento, ObraAtual());
+    } else if (m_linhasEspelhadas != obra || obra == 0) {
+        const int i = IndiceObra(m_orcamento, obra);
         if (i >= 0)
             m_orcamento.obras[i].linhas = LerLinhasObra(*c.cdsOrcamento);
     }
     const Orcamento antes = m_orcamento;
-    Orcamento depois = budget::CalcularTotaisPlanilha(antes, completo, ObraAtual());
+    Orcamento depois = budget::CalcularTotaisPlanilha(antes, completo, obra);
     {
         Bandeira ajustando(AjustandoPlanilha);
         EscreverOrcamento(c, antes, depois);
     }
+    // What was written is the copy: the sheet and the copy agree again.
+    m_linhasEspelhadas = obra;
     m_orcamento = std::move(depois);
     ObrasPercentuais = m_orcamento.obrasPercentuais;
     atualizarTotaisMostrados();
