@@ -7,6 +7,7 @@
 #include "client/shell/DBFrm.h"
 
 #include <QList>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -294,10 +295,10 @@ private:
     std::unique_ptr<BaseReferencia> criarBase();
     QList<widgets::DBGrid *> m_gradesLeitura;
     Orcamento m_orcamento;
-    // The work whose rows in m_orcamento are known to be those of cdsOrcamento (0: none): a
-    // posted row then needs no new reading of the sheet; a post or delete the window's row
-    // events do not follow clears it.
-    int m_linhasEspelhadas = 0;
+    // The works whose rows in m_orcamento are known to be those of their sheets: a row posted
+    // in one of them needs no new reading of the sheet; a post or delete of a work's row that
+    // the window's row events do not follow takes that work out.
+    QSet<int> m_linhasEspelhadas;
     int m_codigoRecusado = 0;
     bool m_chaveRecusada = false;
     bool m_ultimaTentativa = false;

@@ -207,13 +207,13 @@ void TEmpreendimentoForm::cdsOrcamentoBeforePost()
 void TEmpreendimentoForm::cdsOrcamentoAfterPost()
 {
     if (AjustandoPlanilha || Processando) {
-        m_linhasEspelhadas = 0; // a bulk change: the copy reads the sheet again next time
+        m_linhasEspelhadas.remove(ObraAtual()); // a bulk change: its sheet is read again
         return;
     }
     data::ClientDataSet &orc = *c.cdsOrcamento;
     const int i = IndiceObra(m_orcamento, ObraAtual());
     if (i < 0) {
-        m_linhasEspelhadas = 0;
+        m_linhasEspelhadas.remove(ObraAtual());
         return;
     }
     const LinhaOrcamento linha = LerLinhaOrcamento(orc);
@@ -227,7 +227,7 @@ void TEmpreendimentoForm::cdsOrcamentoAfterPost()
 
 void TEmpreendimentoForm::cdsOrcamentoAfterDelete()
 {
-    m_linhasEspelhadas = 0;
+    m_linhasEspelhadas.remove(ObraAtual());
     if (AjustandoPlanilha || Processando || ExcluindoGrupo || Escondervalores1->isChecked())
         return;
     CalcularTotaisPlanilha(false);
@@ -242,7 +242,9 @@ void TEmpreendimentoForm::LerEspelho()
         : 0;
     m_orcamento = LerOrcamento(c, PercentualBDI);
     ObrasPercentuais = m_orcamento.obrasPercentuais;
-    m_linhasEspelhadas = ObraAtual();
+    m_linhasEspelhadas.clear();
+    for (const ObraOrcamento &obra : std::as_const(m_orcamento.obras))
+        m_linhasEspelhadas.insert(obra.codigo);
 }
 
 // The sheet's totals: the full run prices every row of every work again; the partial run (after
@@ -258,19 +260,21 @@ void TEmpreendimentoForm::CalcularTotaisPlanilha(bool completo)
     const int obra = ObraAtual();
     if (completo) {
         LerEspelho();
-    } else if (m_linhasEspelhadas != obra || obra == 0) {
+    } else if (!m_linhasEspelhadas.contains(obra)) {
         const int i = IndiceObra(m_orcamento, obra);
         if (i >= 0)
             m_orcamento.obras[i].linhas = LerLinhasObra(*c.cdsOrcamento);
     }
+    QSet<int> emDia = m_linhasEspelhadas;
+    emDia.insert(obra);
     const Orcamento antes = m_orcamento;
     Orcamento depois = budget::CalcularTotaisPlanilha(antes, completo, obra);
     {
         Bandeira ajustando(AjustandoPlanilha);
         EscreverOrcamento(c, antes, depois);
     }
-    // What was written is the copy: the sheet and the copy agree again.
-    m_linhasEspelhadas = obra;
+    // What was written is the copy's: the sheets that agreed with it still do.
+    m_linhasEspelhadas = emDia;
     m_orcamento = std::move(depois);
     ObrasPercentuais = m_orcamento.obrasPercentuais;
     atualizarTotaisMostrados();
