@@ -1,9 +1,9 @@
 // bench_janela_empreendimento: the undertaking window over an undertaking of 5 works and 5,000
 // budget rows served by the built vosk_svr in a process of its own, offscreen. Measured: opening
-// the undertaking in the window, typing one quantity (the row priced and the partial totals),
-// the full totals, and saving after 1,000 changed rows; beside the opening and the save, the
-// same packet read and the same changes applied through the client data layer alone. Paired
-// runs, medians and ratios.
+// the undertaking in the window, typing a quantity (the row priced and the partial totals; 15
+// typed per round: the first apart, then the median of the others), the full totals, and saving
+// after 1,000 changed rows; beside the opening and the save, the same packet read and the same
+// changes applied through the client data layer alone. Paired runs, medians and ratios.
 //
 // Usage: bench_janela_empreendimento [execucoes=3]
 
@@ -39,6 +39,7 @@ constexpr int Obras = 5;
 constexpr int LinhasPorObra = 1000;
 constexpr int ItensPorGrupo = 19; // a group row, then its items
 constexpr int Alteradas = 1000;
+constexpr int Digitacoes = 15; // quantities typed per round
 
 // The number of the n-th row of a work: groups 01, 02 ..., each followed by its items.
 QString numero(int n)
@@ -165,9 +166,11 @@ int main(int argc, char *argv[])
     s.UsuarioLogin = QStringLiteral("bench");
     s.TipoBanco = QStringLiteral("FIREBIRD");
     s.UsuarioPerfil = QStringLiteral("ro_admin");
-    // Questions answered Yes, nothing shown; but the save is measured alone: the offer to
-    // calculate the undertaking first is declined (its rows name no service of a price base).
+    // Questions answered Yes, nothing shown; the save's offer to calculate first is declined
+    // (what is measured is the save itself).
     shell::DefinirSinkMensagem([](const QString &texto, shell::TipoMensagem, shell::Botoes) {
+        if (texto.startsWith(QStringLiteral("Antes de salvar o empreendimento")))
+            return int(shell::BotaoNao);
         std::fprintf(stderr, "%s\n", qPrintable(texto));
         return texto.startsWith(QLatin1String("Antes de salvar o empreendimento"))
             ? int(shell::BotaoNao)
@@ -179,23 +182,28 @@ int main(int argc, char *argv[])
     janela.show();
     QApplication::processEvents();
 
-    std::vector<double> abrir, ler, digitar, totais, salvar, aplicar;
+    std::vector<double> abrir, ler, primeira, digitar, totais, salvar, aplicar;
     for (int rodada = 0; rodada <= execucoes; ++rodada) {
         // Opening: the window (the packet, then the window's own preparation) and the data layer.
         const double a = ms([&] { janela.AbrirEmpreendimento(1); });
         SoDados dados(broker);
         const double l = ms([&] { dados.empreendimento.open(); });
 
-        // One quantity typed in the middle of the third work's sheet.
+        // Quantities typed one after the other in the middle of the third work's sheet (items
+        // 502 to 516 of one group), each timed.
         janela.c.cdsObra->locate(QStringLiteral("obra_nr_codigo"), {qint64(3)});
         janela.nbkEmpreendimento->setCurrentIndex(5);
         data::ClientDataSet &orc = *janela.c.cdsOrcamento;
-        orc.locate(QStringLiteral("orca_nr_codigo"), {qint64(502)});
-        const double d = ms([&] {
-            orc.edit();
-            orc.fieldByName(QStringLiteral("orca_qn_quantidade_unico"))->setText("7,25");
-            orc.post();
-        });
+        std::vector<double> d;
+        for (int k = 0; k < Digitacoes; ++k) {
+            orc.locate(QStringLiteral("orca_nr_codigo"), {qint64(502 + k)});
+            d.push_back(ms([&] {
+                orc.edit();
+                orc.fieldByName(QStringLiteral("orca_qn_quantidade_unico"))
+                    ->setText(QStringLiteral("7,%1").arg(10 + k + rodada));
+                orc.post();
+            }));
+        }
         const double t = ms([&] { janela.CalcularTotaisPlanilha(true); });
 
         // 1,000 rows changed (quick edit: no totals while typing), then saved; the same changes
@@ -214,7 +222,8 @@ int main(int argc, char *argv[])
             continue; // the first round warms both sides up
         abrir.push_back(a);
         ler.push_back(l);
-        digitar.push_back(d);
+        primeira.push_back(d.front());
+        digitar.insert(digitar.end(), d.begin() + 1, d.end());
         totais.push_back(t);
         salvar.push_back(sv);
         aplicar.push_back(ap);
@@ -224,7 +233,8 @@ int main(int argc, char *argv[])
         Obras, Obras * LinhasPorObra, execucoes);
     std::printf("%-40s %13s %13s %9s\n", "", "janela", "só dados", "razão");
     linha("abrir o empreendimento", abrir, ler);
-    linha("digitar uma quantidade", digitar, {});
+    linha("digitar a primeira quantidade", primeira, {});
+    linha("digitar as seguintes", digitar, {});
     linha("totais completos", totais, {});
     linha(qPrintable(QStringLiteral("salvar %1 linhas alteradas").arg(Alteradas)), salvar, aplicar);
     std::printf("(alvos: digitar < 50 ms; abrir e salvar <= 2x só dados)\n");

@@ -281,6 +281,10 @@ void TEmpreendimentoForm::AtualizarComandosRegistro()
     const int obras = registro && c.cdsObra->active() ? c.cdsObra->recordCount() : 0;
     btnObraUp->setEnabled(!consulta && obras > 1);
     btnObraDown->setEnabled(!consulta && obras > 1);
+    for (QToolButton *b : {btnDuplicarObra1, btnDuplicarObra2}) {
+        if (b)
+            b->setEnabled(!consulta && obras > 0);
+    }
     if (consulta) {
         actSalvar->setEnabled(false);
         actDesfazer->setEnabled(false);

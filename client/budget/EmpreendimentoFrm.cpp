@@ -92,6 +92,9 @@ TEmpreendimentoForm::TEmpreendimentoForm(data::ConnectionBroker &broker, QWidget
     montarCiclo();
     montarVisoes();
     montarSubitens();
+    montarEdicaoPlanilha();
+    montarDuplicarObra();
+    montarAnalise();
     montarPaginasServicos();
     montarComposicao();
     montarCronograma();
@@ -334,6 +337,7 @@ void TEmpreendimentoForm::PrepararEmpreendimentoAberto()
     AtualizarAcoes();
     if (!SomenteConsulta())
         VerificarInconsistencias();
+    OferecerReestruturacao();
 }
 
 void TEmpreendimentoForm::actInserirExecute()

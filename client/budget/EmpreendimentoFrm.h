@@ -10,6 +10,7 @@
 #include "client/shell/DBFrm.h"
 
 #include <QList>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QMenu;
+class QModelIndex;
 class QTabWidget;
 class QToolButton;
 
@@ -39,6 +41,7 @@ namespace vosk::budget {
 
 struct ServicoEscolhido;
 struct EdicaoCronograma;
+class TAnalisePropostaForm;
 class TDlgConfCalculoForm;
 class BaseReferencia;
 struct PaginasServicos;
@@ -330,6 +333,34 @@ public:
     void PrepararPlanilhaFrete();
     void dbxInsumoFreteCustomDlg(int lado);
 
+    // --- editing a row in place: a typed quantity or unit cost re-prices the row, the
+    //     description's dialog, the check box of a group (EmpreendimentoEdicao.cpp)
+    bool ValidandoQuantidade = false;
+    bool CliqueIdentacao = false;
+    void cdsOrcamentoorca_qn_quantidade_unicoValidate(bool quantidade);
+    void cbxDescItemCustomDlg();
+    void chkIdentacaoMouseDown(const QModelIndex &indice);
+    void gridPlanilhaBotaoClicado(const QString &campo);
+
+    // --- duplicating a work (EmpreendimentoDuplicarObra.cpp)
+    QToolButton *btnDuplicarObra1 = nullptr; // page 0
+    QToolButton *btnDuplicarObra2 = nullptr; // page 4
+    void btnDuplicarObra1Click();
+    void btnDuplicarObra2Click();
+    void DuplicarObraAtual();
+    void somarInsumosCopiados();
+
+    // --- an imported undertaking restructured (EmpreendimentoReestruturacao.cpp)
+    void OferecerReestruturacao();
+    void ReestruturarEmpreendimento();
+
+    // --- the proposal analysis of the current work (EmpreendimentoAnalise.cpp)
+    QToolButton *btnAnalise1 = nullptr; // hidden, on the budget page
+    QToolButton *btnAnalise2 = nullptr; // "Analisar a Proposta da Obra", on the work page
+    void btnAnalise1Click();
+    void btnAnalise2Click();
+    TAnalisePropostaForm *AnaliseAberta() const;
+
 protected:
     void FormCreate() override;
     void AposExibir() override;
@@ -344,6 +375,9 @@ private:
     void montarCiclo();
     void montarVisoes();
     void montarSubitens();
+    void montarEdicaoPlanilha();
+    void montarDuplicarObra();
+    void montarAnalise();
     void prepararAbrirServico();
     void atualizarEditabilidade();
     void prepararConjuntos();
@@ -375,6 +409,10 @@ private:
     PeriodoModelo periodoReferencia() const;
     void escolherInsumoDaLinha(data::ClientDataSet &ds, widgets::DBGrid *grade);
     Orcamento m_orcamento;
+    // The works whose rows in m_orcamento are known to be those of their sheets: a row posted
+    // in one of them needs no new reading of the sheet; a post or delete of a work's row that
+    // the window's row events do not follow takes that work out.
+    QSet<int> m_linhasEspelhadas;
     int m_codigoRecusado = 0;
     bool m_chaveRecusada = false;
     bool m_ultimaTentativa = false;

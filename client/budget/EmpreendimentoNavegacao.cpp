@@ -235,14 +235,8 @@ void TEmpreendimentoForm::montarPaginaPlanilha(QWidget *pagina)
     ligar(btnDown, &TEmpreendimentoForm::btnDownClick);
     ligar(btnPrevObra2, &TEmpreendimentoForm::btnPrevObraClick);
     ligar(btnNextObra2, &TEmpreendimentoForm::btnNextObraClick);
-    connect(gridPlanilha, &widgets::DBGrid::botaoClicado, this, [this] {
-        shell::Guardar([this] {
-            LocalizarItem(
-                c.cdsOrcamento->fieldByName(QStringLiteral("orca_in_serv_insu"))->asString()
-                        == QLatin1String("I")
-                    ? u'I'
-                    : u'S');
-        });
+    connect(gridPlanilha, &widgets::DBGrid::botaoClicado, this, [this](const QString &campo) {
+        shell::Guardar([this, campo] { gridPlanilhaBotaoClicado(campo); });
     });
     connect(gridPlanilha, &widgets::DBGrid::erro, this,
         [](const QString &m) { Mensagem(m, TipoMensagem::Aviso, shell::BotaoOk); });

@@ -197,6 +197,8 @@ void TEmpreendimentoForm::cdsOrcamentoBeforePost()
         : QString();
     const LinhaOrcamento depois = GravarLinhaOrcamento(antes,
         ContextoDaObra(m_orcamento, m_orcamento.obras.at(i)), CopiaValoresLicitacao(fontePadrao));
+    // The posted figures stand as they are: the typing's re-pricing keeps out of them.
+    Bandeira validando(ValidandoQuantidade);
     EscreverLinhaOrcamento(orc, antes, depois);
     if (depois.grupo && orc.fieldByName(QStringLiteral("orca_in_identacao"))->asString().isEmpty())
         orc.fieldByName(QStringLiteral("orca_in_identacao"))->setAsString(QStringLiteral("-"));
@@ -206,12 +208,16 @@ void TEmpreendimentoForm::cdsOrcamentoBeforePost()
 
 void TEmpreendimentoForm::cdsOrcamentoAfterPost()
 {
-    if (AjustandoPlanilha || Processando)
+    if (AjustandoPlanilha || Processando) {
+        m_linhasEspelhadas.remove(ObraAtual()); // a bulk change: its sheet is read again
         return;
+    }
     data::ClientDataSet &orc = *c.cdsOrcamento;
     const int i = IndiceObra(m_orcamento, ObraAtual());
-    if (i < 0)
+    if (i < 0) {
+        m_linhasEspelhadas.remove(ObraAtual());
         return;
+    }
     const LinhaOrcamento linha = LerLinhaOrcamento(orc);
     GuardarLinha(m_orcamento.obras[i], linha);
     if (Escondervalores1->isChecked() || linha.grupo)
@@ -223,6 +229,7 @@ void TEmpreendimentoForm::cdsOrcamentoAfterPost()
 
 void TEmpreendimentoForm::cdsOrcamentoAfterDelete()
 {
+    m_linhasEspelhadas.remove(ObraAtual());
     if (AjustandoPlanilha || Processando || ExcluindoGrupo || Escondervalores1->isChecked())
         return;
     CalcularTotaisPlanilha(false);
@@ -238,29 +245,39 @@ void TEmpreendimentoForm::LerEspelho()
     m_orcamento = LerOrcamento(c, PercentualBDI);
     AtualizarEncargosDoEspelho();
     ObrasPercentuais = m_orcamento.obrasPercentuais;
+    m_linhasEspelhadas.clear();
+    for (const ObraOrcamento &obra : std::as_const(m_orcamento.obras))
+        m_linhasEspelhadas.insert(obra.codigo);
 }
 
 // The sheet's totals: the full run prices every row of every work again; the partial run (after
 // a row is posted or deleted) sums the open work and the works with '%' rows again. Both give
-// the shares, group totals, inputs and works' figures. Only what changed is written.
+// the shares, group totals, inputs and works' figures. Only what changed is written. The open
+// work's rows are read again unless the copy already holds them (a row typed and posted keeps
+// the copy in step, so typing reads nothing but its row).
 void TEmpreendimentoForm::CalcularTotaisPlanilha(bool completo)
 {
     if (!cdsCadastro->active() || cdsCadastro->isEmpty())
         return;
     Bandeira processando(Processando);
+    const int obra = ObraAtual();
     if (completo) {
         LerEspelho();
-    } else {
-        const int i = IndiceObra(m_orcamento, ObraAtual());
+    } else if (!m_linhasEspelhadas.contains(obra)) {
+        const int i = IndiceObra(m_orcamento, obra);
         if (i >= 0)
             m_orcamento.obras[i].linhas = LerLinhasObra(*c.cdsOrcamento);
     }
+    QSet<int> emDia = m_linhasEspelhadas;
+    emDia.insert(obra);
     const Orcamento antes = m_orcamento;
-    Orcamento depois = budget::CalcularTotaisPlanilha(antes, completo, ObraAtual());
+    Orcamento depois = budget::CalcularTotaisPlanilha(antes, completo, obra);
     {
         Bandeira ajustando(AjustandoPlanilha);
         EscreverOrcamento(c, antes, depois);
     }
+    // What was written is the copy's: the sheets that agreed with it still do.
+    m_linhasEspelhadas = emDia;
     m_orcamento = std::move(depois);
     ObrasPercentuais = m_orcamento.obrasPercentuais;
     atualizarTotaisMostrados();

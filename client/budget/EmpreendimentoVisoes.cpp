@@ -37,21 +37,24 @@ const QString ColunasInicio = QStringLiteral(
     "orca_in_identacao 2 \" \" ro; orca_nr_item 13 \"Nº Item\" ro; font_sg_fonte 8 \"Fonte\"; "
     "orca_in_serv_insu 2 \" \" ro; serv_nr_codigo 10 \"Ser/Ins\" botao; ");
 const QString ColunasCusto = ColunasInicio
-    + QStringLiteral("orca_tx_descricao 56 \"Descrição do Item\"; orca_sg_unidade 6 \"Unid.\"; "
-                     "orca_qn_quantidade_unico 10 \"Quant.\"; "
-                     "orca_vl_preco_custo 13 \"Custo Unit.\"; "
-                     "orca_vl_total_custo_unico 16 \"Valor de Custo\" ro fmt \"##,##0.00\"; "
-                     "orca_pr_item 8 \"(%)\" ro fmt \"##0.00\"");
+    + QStringLiteral(
+        "orca_tx_descricao 56 \"Descrição do Item\" botao; orca_sg_unidade 6 \"Unid.\"; "
+        "orca_qn_quantidade_unico 10 \"Quant.\"; "
+        "orca_vl_preco_custo 13 \"Custo Unit.\"; "
+        "orca_vl_total_custo_unico 16 \"Valor de Custo\" ro fmt \"##,##0.00\"; "
+        "orca_pr_item 8 \"(%)\" ro fmt \"##0.00\"");
 const QString ColunasVenda = ColunasInicio
-    + QStringLiteral("orca_tx_descricao 56 \"Descrição do Item\"; orca_sg_unidade 6 \"Unid.\"; "
-                     "orca_qn_quantidade_unico 10 \"Quant.\"; "
-                     "orca_vl_preco_venda 13 \"Preço Unit.\"; "
-                     "orca_vl_total_venda_unico 16 \"Valor de Venda\" ro fmt \"##,##0.00\"; "
-                     "orca_pr_item 8 \"(%)\" ro fmt \"##0.00\"");
+    + QStringLiteral(
+        "orca_tx_descricao 56 \"Descrição do Item\" botao; orca_sg_unidade 6 \"Unid.\"; "
+        "orca_qn_quantidade_unico 10 \"Quant.\"; "
+        "orca_vl_preco_venda 13 \"Preço Unit.\"; "
+        "orca_vl_total_venda_unico 16 \"Valor de Venda\" ro fmt \"##,##0.00\"; "
+        "orca_pr_item 8 \"(%)\" ro fmt \"##0.00\"");
 const QString ColunasSemValores = ColunasInicio
-    + QStringLiteral("orca_tx_descricao 81 \"Descrição do Item\"; orca_sg_unidade 6 \"Unid.\"; "
-                     "orca_qn_quantidade_unico 10 \"Quant.\"; "
-                     "orca_vl_preco_custo 13 \"Custo Unit.\"");
+    + QStringLiteral(
+        "orca_tx_descricao 81 \"Descrição do Item\" botao; orca_sg_unidade 6 \"Unid.\"; "
+        "orca_qn_quantidade_unico 10 \"Quant.\"; "
+        "orca_vl_preco_custo 13 \"Custo Unit.\"");
 const QString ObrasComValores
     = QStringLiteral("obra_nr_codigo 10 \"Código\" ro; obra_tx_descricao 84 \"Descrição da Obra\"; "
                      "obra_vl_faturamento 20 \"Valor da Obra\" ro fmt \"##,##0.00\"; "

@@ -417,25 +417,29 @@ void escreverLinhas(
     }
     if (alteradas.isEmpty())
         return;
-    // A changed row may be one the display filter hides.
-    const bool filtrado = orc.filtered();
-    if (filtrado)
-        orc.setFiltered(false);
     const CamposLinha campos(orc);
-    for (int r = 0; r < orc.recordCount() && !alteradas.isEmpty(); ++r) {
-        int cod = 0;
-        orc.withRecord(r, [&] { cod = int(campos.codigo->asInteger()); });
-        const auto i = alteradas.constFind(cod);
-        if (i == alteradas.constEnd())
-            continue;
-        orc.setRecNo(r + 1);
-        orc.edit();
-        campos.escreverDiferencas(antes.at(*i), depois.at(*i));
-        orc.post();
-        alteradas.erase(i);
-    }
-    if (filtrado)
-        orc.setFiltered(true);
+    const auto escrever = [&] {
+        for (int r = 0; r < orc.recordCount() && !alteradas.isEmpty(); ++r) {
+            int cod = 0;
+            orc.withRecord(r, [&] { cod = int(campos.codigo->asInteger()); });
+            const auto i = alteradas.constFind(cod);
+            if (i == alteradas.constEnd())
+                continue;
+            orc.setRecNo(r + 1);
+            orc.edit();
+            campos.escreverDiferencas(antes.at(*i), depois.at(*i));
+            orc.post();
+            alteradas.erase(i);
+        }
+    };
+    // The rows the sheet shows first; the display filter is lifted (the rows sorted again
+    // twice) only for changed rows it hides.
+    escrever();
+    if (alteradas.isEmpty() || !orc.filtered())
+        return;
+    orc.setFiltered(false);
+    escrever();
+    orc.setFiltered(true);
 }
 
 } // namespace

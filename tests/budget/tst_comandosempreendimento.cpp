@@ -329,8 +329,9 @@ void TstComandosEmpreendimento::propriedadesDoItem()
     QVERIFY(!j->pnlPropriedadeItem->isVisible());
     QVERIFY(j->gridPlanilha->isEnabled());
     QCOMPARE(orc.state(), data::DataSetState::Browse);
-    // 10 % of the gross direct cost the undertaking holds when the row is posted.
-    QCOMPARE(valor(orc, "orca_vl_preco_custo"), 123.45);
+    // 10 % of the gross direct cost as the totals bring it up to date after the post: the
+    // 1,234.50 stored plus work 1's rows other than '%' (280.00), which it did not count yet.
+    QCOMPARE(valor(orc, "orca_vl_preco_custo"), 151.45);
     QCOMPARE(valor(orc, "orca_qn_quantidade_unico"), 1.0);
 
     // Refused on a work of multiplier 2: the row keeps its kind.

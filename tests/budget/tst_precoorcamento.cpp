@@ -70,6 +70,8 @@ private slots:
     void preco();
     void gravar_data();
     void gravar();
+    void digitado_data();
+    void digitado();
     void fatorMultiplicador();
     void licitacao();
     void codigoDigitado();
@@ -137,6 +139,55 @@ void TstPrecoOrcamento::preco()
     QFETCH(int, fator);
     QFETCH(QString, esperado);
     QCOMPARE(figuras(PrecificarLinhaOrcamento(linha, contexto(fator))), esperado);
+}
+
+// A quantity or a unit cost typed in a row still being edited: the row's figures follow at
+// once (the undertaking's BDI of 25%); the value-kind rules other than '%' wait for the post.
+void TstPrecoOrcamento::digitado_data()
+{
+    QTest::addColumn<LinhaOrcamento>("linha");
+    QTest::addColumn<bool>("quantidadeDigitada");
+    QTest::addColumn<int>("fator");
+    QTest::addColumn<QString>("esperado");
+    LinhaOrcamento percentual = item(ValorPercentual, 1, 10.00);
+    percentual.percentualCusto = 5;
+    LinhaOrcamento propria = item(ValorPadrao, 2, 10.00);
+    propria.bdi = 10;
+    QTest::newRow("quantity 2,5 under multiplier 3: work quantity 7,5")
+        << item(ValorPadrao, 2.5, 10.00) << true << 3
+        << "q 2.5000/7.5000 preco 10.00/12.50 unico 25.00/31.25 total 75.00/93.75";
+    QTest::newRow("quantity emptied: work quantity empty, totals 0")
+        << item(ValorPadrao, QVariant(), 10.00) << true << 3
+        << "q -/- preco 10.00/12.50 unico 0.00/0.00 total 0.00/0.00";
+    QTest::newRow("quantity to 4 decimals: 0.3333 x 3")
+        << item(ValorPadrao, 0.3333, 10.00) << true << 3
+        << "q 0.3333/0.9999 preco 10.00/12.50 unico "
+           "3.33/4.17 total 10.00/12.50";
+    QTest::newRow("cost typed: the work quantity stays, the totals follow")
+        << item(ValorPadrao, 2, 7.77) << false << 2
+        << "q 2.0000/999.0000 preco 7.77/9.71 unico 15.54/19.42 total 31.08/38.84";
+    QTest::newRow("cost emptied counts 0") << item(ValorPadrao, 2, 0) << false << 1
+                                           << "q 2.0000/999.0000 preco 0.00/0.00 unico 0.00/0.00 "
+                                              "total 0.00/0.00";
+    QTest::newRow("'%' with its quantity typed: 5% of the basis")
+        << percentual << true << 1
+        << "q 1.0000/1.0000 preco 5000.00/6250.00 unico 5000.00/6250.00 total 5000.00/6250.00";
+    QTest::newRow("a row's own BDI waits for the post: the undertaking's 25% now")
+        << propria << true << 1
+        << "q 2.0000/2.0000 preco 10.00/12.50 unico 20.00/25.00 total 20.00/25.00";
+    QTest::newRow("local administration keeps its typed quantity until posted")
+        << item(ValorEquipeDirigente, 3, 1500.00) << true << 1
+        << "q 3.0000/3.0000 preco 1500.00/1875.00 unico 4500.00/5625.00 total 4500.00/5625.00";
+}
+
+void TstPrecoOrcamento::digitado()
+{
+    QFETCH(LinhaOrcamento, linha);
+    QFETCH(bool, quantidadeDigitada);
+    QFETCH(int, fator);
+    QFETCH(QString, esperado);
+    QCOMPARE(
+        figuras(RecalcularLinhaDigitada(linha, quantidadeDigitada, contexto(fator))), esperado);
 }
 
 void TstPrecoOrcamento::gravar_data()

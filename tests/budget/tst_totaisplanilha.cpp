@@ -109,6 +109,8 @@ private slots:
     void completo();
     void obrasComPercentual();
     void parcial();
+    void percentualParcial_data();
+    void percentualParcial();
     void residuoNaPropriaObra();
     void gruposEPercentuais();
     void valorInsumo_data();
@@ -158,7 +160,7 @@ void TstTotaisPlanilha::obrasComPercentual()
 
 // Typing 3 as 01.002.001's quantity: the row priced again, then the partial run: work 1's gross
 // direct cost 49.95 replaces its 39.97, the sums of work 1 and of work 2 (listed for its '%'
-// row) are taken again from their rows; the '%' row keeps its price until a full run.
+// row) are taken again from their rows; the '%' row follows the new basis 149.95 (15.00).
 void TstTotaisPlanilha::parcial()
 {
     Orcamento orcamento = CalcularTotaisPlanilha(exemplo(), true);
@@ -166,9 +168,9 @@ void TstTotaisPlanilha::parcial()
     linha.quantidadeUnico = 3;
     linha = PrecificarLinhaOrcamento(linha, ContextoDaObra(orcamento, orcamento.obras[0]));
     const Orcamento calculado = CalcularTotaisPlanilha(orcamento, false, 1);
-    QCOMPARE(totais(calculado), QStringLiteral("bruto 149.95 custo 163.95 venda 196.80"));
+    QCOMPARE(totais(calculado), QStringLiteral("bruto 149.95 custo 164.95 venda 198.00"));
     QCOMPARE(totais(calculado.obras[0]),
-        QStringLiteral("unico 16.65/20.00 total 49.95/60.00 bruto 49.95 30.47%"));
+        QStringLiteral("unico 16.65/20.00 total 49.95/60.00 bruto 49.95 30.28%"));
     QCOMPARE(linhas(calculado.obras[0]),
         QStringList({"01 100.00% unico 16.65/20.00 total 49.95/60.00",
             "01.001 20.00% unico 3.33/4.00 total 9.99/11.99",
@@ -176,7 +178,73 @@ void TstTotaisPlanilha::parcial()
             "01.002.001 60.00% unico 9.99/12.00 total 29.97/36.00",
             "01.002.002 20.00% unico 3.33/4.00 total 9.99/12.01"}));
     QCOMPARE(totais(calculado.obras[1]),
-        QStringLiteral("unico 114.00/136.80 total 114.00/136.80 bruto 100.00 69.53%"));
+        QStringLiteral("unico 115.00/138.00 total 115.00/138.00 bruto 100.00 69.72%"));
+}
+
+// After one row changes, the partial run prices the '%' rows of every listed work from the new
+// gross direct cost, to the cent (half away from zero), as a full run would.
+void TstTotaisPlanilha::percentualParcial_data()
+{
+    QTest::addColumn<double>("quantidade"); // the new per-unit quantity of work 1's 01.001
+    QTest::addColumn<double>("percentualObra1"); // share of work 1's '%' row (0: none)
+    QTest::addColumn<double>("percentualObra2"); // share of work 2's '%' row
+    QTest::addColumn<QString>("custos"); // unit costs of the '%' rows, work 1 then work 2
+    QTest::addColumn<QString>("totalEmpreendimento"); // gross direct cost, cost, sale
+
+    // Basis: work 1 01.001 q x 100.00, work 2 01.001 1 x 200.00.
+    QTest::newRow("a larger basis raises the other work's row")
+        << 3.0 << 0.0 << 10.0 << "- 50.00"
+        << "bruto 500.00 custo 550.00 venda 660.00";
+    QTest::newRow("a smaller basis lowers it") << 1.0 << 0.0 << 10.0 << "- 30.00"
+                                               << "bruto 300.00 custo 330.00 venda 396.00";
+    QTest::newRow("the row in the changed work itself and in the other")
+        << 2.0 << 5.0 << 10.0 << "20.00 40.00"
+        << "bruto 400.00 custo 460.00 venda 552.00";
+    QTest::newRow("to the cent: 3.33% of 400.00 is 13.32")
+        << 2.0 << 3.33 << 3.33 << "13.32 13.32"
+        << "bruto 400.00 custo 426.64 venda 511.96";
+    QTest::newRow("half a cent goes up: 0.125% of 404.00 is 0.51")
+        << 2.04 << 0.0 << 0.125 << "- 0.51"
+        << "bruto 404.00 custo 404.51 venda 485.41";
+    QTest::newRow("a row emptied: the basis is the other work's alone")
+        << 0.0 << 0.0 << 10.0 << "- 20.00"
+        << "bruto 200.00 custo 220.00 venda 264.00";
+}
+
+void TstTotaisPlanilha::percentualParcial()
+{
+    QFETCH(double, quantidade);
+    QFETCH(double, percentualObra1);
+    QFETCH(double, percentualObra2);
+    QFETCH(QString, custos);
+    QFETCH(QString, totalEmpreendimento);
+    Orcamento orcamento;
+    orcamento.bdi = 20;
+    QList<LinhaOrcamento> primeira {grupo("01"), item("01.001", 2, 100.00)};
+    if (percentualObra1 > 0)
+        primeira.append(item("01.002", 0, 0, ValorPercentual, percentualObra1));
+    orcamento.obras = {obra(1, 1, primeira),
+        obra(2, 1,
+            {grupo("01"), item("01.001", 1, 200.00),
+                item("01.002", 0, 0, ValorPercentual, percentualObra2)})};
+    orcamento.obrasPercentuais = ObrasComPercentual(orcamento.obras);
+    orcamento = CalcularTotaisPlanilha(orcamento, true);
+    LinhaOrcamento &linha = orcamento.obras[0].linhas[1];
+    linha.quantidadeUnico = quantidade;
+    linha = PrecificarLinhaOrcamento(linha, ContextoDaObra(orcamento, orcamento.obras[0]));
+    const Orcamento parcial = CalcularTotaisPlanilha(orcamento, false, 1);
+    const auto custoPercentual = [](const ObraOrcamento &o) {
+        return o.linhas.size() > 2 ? QString::number(o.linhas[2].precoCusto, 'f', 2)
+                                   : QStringLiteral("-");
+    };
+    QCOMPARE(custoPercentual(parcial.obras[0]) + u' ' + custoPercentual(parcial.obras[1]), custos);
+    // The bases of the '%' rows do not count their own rows: the gross direct cost is the other
+    // rows' only; a full run from here changes nothing.
+    QCOMPARE(totais(parcial), totalEmpreendimento);
+    const Orcamento completo = CalcularTotaisPlanilha(parcial, true);
+    QCOMPARE(totais(completo), totalEmpreendimento);
+    for (int o = 0; o < 2; ++o)
+        QCOMPARE(linhas(completo.obras[o]), linhas(parcial.obras[o]));
 }
 
 // Work 1's largest fractional row does not take work 2's residue: work 2's own fractional row

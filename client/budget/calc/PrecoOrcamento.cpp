@@ -160,6 +160,28 @@ bool CopiaValoresLicitacao(const QString &fontePadrao)
         || fontePadrao == QLatin1String("VOSK");
 }
 
+LinhaOrcamento RecalcularLinhaDigitada(
+    LinhaOrcamento linha, bool quantidadeDigitada, const ContextoPreco &contexto)
+{
+    const int fator = contexto.fator;
+    if (quantidadeDigitada) {
+        if (linha.quantidadeUnico)
+            linha.quantidade = R4(*linha.quantidadeUnico * fator);
+        else
+            linha.quantidade.reset();
+        if (linha.tipoValor == ValorPercentual)
+            linha.precoCusto = R2(contexto.custoBruto * linha.percentualCusto / 100);
+    }
+    const double q = linha.quantidadeUnico.value_or(0.0);
+    const double c = linha.precoCusto;
+    linha.precoVenda = R2(c * (1 + contexto.bdi / 100));
+    linha.totalCustoUnico = R2(q * c);
+    linha.totalVendaUnico = R2(q * linha.precoVenda);
+    linha.totalCusto = R2(c * q * fator);
+    linha.totalVenda = R2(q * fator * linha.precoVenda);
+    return linha;
+}
+
 QList<LinhaOrcamento> RecalcularFatorMultiplicador(
     QList<LinhaOrcamento> linhas, const ContextoPreco &contexto)
 {

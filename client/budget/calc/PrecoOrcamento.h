@@ -119,6 +119,15 @@ LinhaOrcamento GravarLinhaOrcamento(
 // or "VOSK".
 bool CopiaValoresLicitacao(const QString &fontePadrao);
 
+// A quantity or a unit cost typed in a row that is being edited, before it is posted
+// (`quantidadeDigitada` tells which; the row holds the typed value, an empty quantity counting 0):
+// the work's quantity round4(quantity x multiplier) (empty with the typed quantity), a '%' row's
+// unit cost round2(basis x share / 100) when its quantity was typed, the sale price
+// round2(cost x (1 + BDI / 100)) at the undertaking's BDI and the four totals; nothing else of the
+// row changes. Posting the row prices it again.
+LinhaOrcamento RecalcularLinhaDigitada(
+    LinhaOrcamento linha, bool quantidadeDigitada, const ContextoPreco &contexto);
+
 // A new multiplier for the work (cdsObraobra_nr_fator_multiplicadorValidate): every row with a
 // unit and a per-unit quantity above 0 is priced again under `contexto.fator` and the
 // undertaking's BDI, rows under collapsed groups included; group rows and rows without quantity

@@ -187,10 +187,15 @@ void totaisParciais(Orcamento &orcamento, int obraAtual)
             continue;
         const double custoDireto = obra->custoDireto;
         const double faturamento = obra->faturamento;
+        // The '%' rows follow the new basis at once, as the full run would price them.
+        const ContextoPreco contexto = ContextoDaObra(orcamento, *obra);
         Somas somas;
-        for (const LinhaOrcamento &linha : std::as_const(obra->linhas)) {
-            if (!linha.grupo)
-                somas.somar(linha);
+        for (LinhaOrcamento &linha : obra->linhas) {
+            if (linha.grupo)
+                continue;
+            if (linha.tipoValor == ValorPercentual)
+                linha = PrecificarLinhaOrcamento(std::move(linha), contexto);
+            somas.somar(linha);
         }
         somas.aplicar(*obra);
         orcamento.custoDireto = diferenca(orcamento.custoDireto, custoDireto, obra->custoDireto);
@@ -208,15 +213,19 @@ double porArea(double valor, double area)
     return area > 0 ? R2(valor / area) : 0.0;
 }
 
-void totaisDasObras(Orcamento &orcamento)
+// `alteradas`: the works whose rows or sums may have changed (all of them when null); the
+// others keep their group totals, shares and inputs, which depend on nothing else.
+void totaisDasObras(Orcamento &orcamento, const QList<int> *alteradas)
 {
     Soma percentuais;
     for (ObraOrcamento &obra : orcamento.obras) {
-        obra.linhas = TotalizarGruposOrcamento(std::move(obra.linhas), obra.custoDiretoUnico);
-        ResultadoInsumos insumos
-            = TotalizarInsumos(std::move(obra.insumos), obra.custoDireto, orcamento.encargoSocial);
-        obra.insumos = std::move(insumos.insumos);
-        obra.categorias = insumos.categorias;
+        if (!alteradas || alteradas->contains(obra.codigo)) {
+            obra.linhas = TotalizarGruposOrcamento(std::move(obra.linhas), obra.custoDiretoUnico);
+            ResultadoInsumos insumos = TotalizarInsumos(
+                std::move(obra.insumos), obra.custoDireto, orcamento.encargoSocial);
+            obra.insumos = std::move(insumos.insumos);
+            obra.categorias = insumos.categorias;
+        }
         obra.percentual = percentualDe(obra.custoDireto, orcamento.custoDireto);
         obra.custoMetro2 = porArea(obra.custoDiretoUnico, obra.areaConstruida);
         obra.precoMetro2 = porArea(obra.faturamentoUnico, obra.areaConstruida);
@@ -330,7 +339,8 @@ Orcamento CalcularTotaisPlanilha(Orcamento orcamento, bool todasObras, int obraA
         std::move(orcamento.insumos), orcamento.custoDireto, orcamento.encargoSocial);
     orcamento.insumos = std::move(insumos.insumos);
     orcamento.categorias = insumos.categorias;
-    totaisDasObras(orcamento);
+    const QList<int> alteradas = QList<int> {obraAtual} + orcamento.obrasPercentuais;
+    totaisDasObras(orcamento, todasObras ? nullptr : &alteradas);
     return orcamento;
 }
 

@@ -127,7 +127,8 @@ ContextoPreco ContextoDaObra(const Orcamento &orcamento, const ObraOrcamento &ob
 // rows with a fractional per-unit quantity, else its last item row) so that the work's totals
 // are round2(unit value x multiplier); pass 1 builds the gross direct cost that the '%' rows of
 // pass 2 are priced from. Partial run: the work `obraAtual`'s gross direct cost, then its sums
-// and those of the works with '%' rows re-added from their rows (nothing is priced again).
+// and those of the works with '%' rows re-added from their rows; only the '%' rows are priced
+// again, from the new gross direct cost (as the full run prices them).
 // Both then give the shares and group totals of every work (the share residue to the first item
 // and its groups), the inputs' line values, shares and categories (TotalizarInsumos), the works'
 // shares, categories and cost and price per m2.

@@ -1,0 +1,384 @@
+#include "client/budget/AnalisePropostaFrm.h"
+
+#include "client/budget/EmpreendimentoFrm.h"
+#include "client/budget/calc/NumeroItem.h"
+#include "client/data/ClientDataSet.h"
+#include "client/data/ConnectionBroker.h"
+#include "client/data/Valores.h"
+#include "client/shell/Guarda.h"
+#include "client/shell/gvFormIntegrator.h"
+#include "client/widgets/DBGrid.h"
+#include "client/widgets/DBNumberEdit.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace vosk::budget {
+
+namespace {
+
+const QLocale Brasil(QLocale::Portuguese, QLocale::Brazil);
+
+QString dinheiro(double valor)
+{
+    return Brasil.toString(valor, 'f', 2);
+}
+
+QString dinheiro(const std::optional<double> &valor)
+{
+    return valor ? dinheiro(*valor) : QString();
+}
+
+// A threshold as typed ("1.234,50", "20", empty: 0).
+double numeroDigitado(const QLineEdit *edit)
+{
+    const std::optional<QString> t
+        = widgets::normalizarNumeroDigitado(edit->text().trimmed(), true);
+    bool ok = false;
+    const double v = t ? Brasil.toDouble(*t, &ok) : 0.0;
+    return ok ? v : 0.0;
+}
+
+QIcon iconeDaMarca(MarcaAnalise marca)
+{
+    QStyle *s = QApplication::style();
+    switch (marca) {
+    case MarcaAnalise::Aprovado:
+        return s->standardIcon(QStyle::SP_DialogApplyButton);
+    case MarcaAnalise::Reprovado:
+        return s->standardIcon(QStyle::SP_DialogCancelButton);
+    case MarcaAnalise::NaoAnalisado:
+        return s->standardIcon(QStyle::SP_MessageBoxQuestion);
+    case MarcaAnalise::NaoSeAplica:
+        break;
+    }
+    return {};
+}
+
+QTableWidgetItem *celula(const QString &texto, bool numero = false)
+{
+    auto *item = new QTableWidgetItem(texto);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    if (numero)
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+// A mark's cell: its picture (none for a test that does not apply), the mark kept as data.
+QTableWidgetItem *celulaMarca(MarcaAnalise marca)
+{
+    auto *item = celula(QString());
+    item->setIcon(iconeDaMarca(marca));
+    item->setData(Qt::UserRole, int(marca));
+    return item;
+}
+
+QTableWidget *grade(QWidget *pai, const char *nome, const QStringList &titulos)
+{
+    auto *g = new QTableWidget(0, int(titulos.size()), pai);
+    g->setObjectName(QLatin1String(nome));
+    g->setHorizontalHeaderLabels(titulos);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->verticalHeader()->hide();
+    return g;
+}
+
+// A caption over its value, in the totals strip.
+QLabel *painel(QHBoxLayout *faixa, QWidget *pai, const char *legenda, const char *nome)
+{
+    auto *coluna = new QVBoxLayout;
+    coluna->addWidget(new QLabel(QString::fromUtf8(legenda), pai));
+    auto *valor = new QLabel(pai);
+    valor->setObjectName(QLatin1String(nome));
+    valor->setFrameShape(QFrame::Panel);
+    valor->setFrameShadow(QFrame::Sunken);
+    coluna->addWidget(valor);
+    faixa->addLayout(coluna);
+    return valor;
+}
+
+double numero(const data::ClientDataSet &ds, const char *campo)
+{
+    return ds.fieldByName(QLatin1String(campo))->asFloat();
+}
+
+QString texto(const data::ClientDataSet &ds, const char *campo)
+{
+    return ds.fieldByName(QLatin1String(campo))->asString();
+}
+
+// The columns of the marks of the upper and lower tests in each grid.
+constexpr int MarcaPlanilha1 = 8;
+constexpr int MarcaServico1 = 8;
+
+} // namespace
+
+TAnalisePropostaForm::TAnalisePropostaForm(TEmpreendimentoForm &empreendimento, QWidget *parent)
+    : TChildForm(parent)
+    , m_empreendimento(empreendimento)
+{
+    setObjectName(QStringLiteral("AnalisePropostaForm"));
+    gvFormIntegrator->Titulo = QStringLiteral("Análise de Proposta");
+    tabAnalise = new QTabWidget(this);
+    tabAnalise->setObjectName(QStringLiteral("tabAnalise"));
+    auto *planilha = new QWidget(tabAnalise);
+    auto *layoutPlanilha = new QVBoxLayout(planilha);
+    gridPlanilha = grade(planilha, "gridPlanilha",
+        {QStringLiteral("Nº Item"), QStringLiteral("Fonte"), QStringLiteral("Serviço"),
+            QStringLiteral("Descrição do Serviço"), QStringLiteral("Unid."),
+            QStringLiteral("Valor Licitado"), QStringLiteral("Valor Proposto"),
+            QStringLiteral("Dif. (%)"), QStringLiteral("> 20%"), QStringLiteral("< 70%"),
+            QStringLiteral("% > 10%")});
+    layoutPlanilha->addWidget(gridPlanilha, 1);
+    auto *totais = new QHBoxLayout;
+    pnlTotalLicitado = painel(totais, planilha, "Valor Total Licitado", "pnlTotalLicitado");
+    pnlTotalProposto = painel(totais, planilha, "Valor Total Proposto", "pnlTotalProposto");
+    pnlDiferenca = painel(totais, planilha, "Diferença (%)", "pnlDiferenca");
+    imgAnalise1 = painel(totais, planilha, "> 10%", "imgAnalise1");
+    imgAnalise2 = painel(totais, planilha, "< 70%", "imgAnalise2");
+    imgAnalise3 = painel(totais, planilha, "Situação Final", "imgAnalise3");
+    layoutPlanilha->addLayout(totais);
+    tabAnalise->addTab(planilha, QStringLiteral("Planilha"));
+    gridServico = grade(tabAnalise, "gridServico",
+        {QStringLiteral("Fonte"), QStringLiteral("Código"), QStringLiteral("Descrição do Serviço"),
+            QStringLiteral("Unid."), QStringLiteral("Valor Base"), QStringLiteral("Valor Proposto"),
+            QStringLiteral("Valor da Dif"), QStringLiteral("Dif. (%)"), QStringLiteral("> 20%"),
+            QStringLiteral("< 70%")});
+    tabAnalise->addTab(gridServico, QStringLiteral("Serviços"));
+    Corpo()->addWidget(tabAnalise, 1);
+
+    auto *faixa = new QHBoxLayout;
+    const auto limite = [this, faixa](const char *legenda, const char *nome) {
+        faixa->addWidget(new QLabel(QString::fromUtf8(legenda), this));
+        auto *edit = new QLineEdit(this);
+        edit->setObjectName(QLatin1String(nome));
+        edit->setMaximumWidth(70);
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        edit->setValidator(new widgets::ValidadorNumero(true, edit));
+        faixa->addWidget(edit);
+        connect(edit, &QLineEdit::textChanged, this,
+            [this] { shell::Guardar([this] { dbeItemPerc1Change(); }); });
+        return edit;
+    };
+    dbeItemPerc1 = limite("SubItem maior que (%)", "dbeItemPerc1");
+    dbeItemPerc2 = limite("SubItem menor que (%)", "dbeItemPerc2");
+    dbeTotalPerc1 = limite("Total maior que (%)", "dbeTotalPerc1");
+    dbeTotalPerc2 = limite("Total menor que (%)", "dbeTotalPerc2");
+    dbePesoPerc = limite("Peso item maior que (%)", "dbePesoPerc");
+    faixa->addStretch();
+    btnImprimir = new QPushButton(QStringLiteral("Imprimir"), this);
+    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
+    btnImprimir->setEnabled(false); // the analysis has no report
+    btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    btnFechar->setObjectName(QStringLiteral("btnFechar"));
+    faixa->addWidget(btnImprimir);
+    faixa->addWidget(btnFechar);
+    Corpo()->addLayout(faixa);
+    connect(btnFechar, &QPushButton::clicked, this,
+        [this] { shell::Guardar([this] { btnFecharClick(); }); });
+    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(
+        esc, &QShortcut::activated, this, [this] { shell::Guardar([this] { btnFecharClick(); }); });
+    resize(1000, 600);
+}
+
+// The installation's thresholds, until the undertaking's are given.
+void TAnalisePropostaForm::FormCreate()
+{
+    TChildForm::FormCreate();
+    const packet::Dataset config
+        = m_empreendimento.broker().GetRecords(QStringLiteral("dspConfig"), {});
+    if (config.rows.empty())
+        return;
+    const std::pair<QLineEdit *, const char *> campos[] = {{dbeItemPerc1, "conf_pr_subitem_maior"},
+        {dbeItemPerc2, "conf_pr_subitem_menor"}, {dbeTotalPerc1, "conf_pr_total_maior"},
+        {dbeTotalPerc2, "conf_pr_total_menor"}, {dbePesoPerc, "conf_pr_peso_item_maior"}};
+    for (const auto &[edit, campo] : campos) {
+        const int i = config.indexOf(QLatin1String(campo));
+        if (i >= 0)
+            edit->setText(dinheiro(data::paraDouble(config.rows.front().at(size_t(i)))));
+    }
+}
+
+LimitesAnalise TAnalisePropostaForm::Limites() const
+{
+    return {numeroDigitado(dbeItemPerc1), numeroDigitado(dbeItemPerc2),
+        numeroDigitado(dbeTotalPerc1), numeroDigitado(dbeTotalPerc2), numeroDigitado(dbePesoPerc)};
+}
+
+void TAnalisePropostaForm::CarregarServicos()
+{
+    m_servicos.clear();
+    const data::ClientDataSet &e = *m_empreendimento.cdsCadastro;
+    data::ClientDataSet &servicos = *m_empreendimento.c.cdsEmpreendimentoObraServico;
+    if (!e.active() || e.isEmpty() || !servicos.active())
+        return;
+    const double bdi = numero(e, "empr_pr_bdi");
+    const double bdiLicitacao = numero(e, "empr_pr_bdi_lici");
+    for (int r = 0; r < servicos.recordCount(); ++r) {
+        ServicoAnalise s;
+        double custo = 0;
+        servicos.withRecord(r, [&] {
+            s.fonte = texto(servicos, "font_sg_fonte");
+            s.codigo = int(servicos.fieldByName(QStringLiteral("serv_nr_codigo"))->asInteger());
+            s.descricao = texto(servicos, "serv_tx_descricao");
+            s.unidade = texto(servicos, "serv_sg_unidade");
+            custo = numero(servicos, "serv_vl_custo_unitario");
+        });
+        const packet::Dataset preco = m_empreendimento.broker().GetRecords(
+            QStringLiteral("dspFindServicoPreco"),
+            {{QStringLiteral("PERI_NR_ANO"), e.fieldByName(QStringLiteral("peri_nr_ano"))->value()},
+                {QStringLiteral("PERI_NR_MES"),
+                    e.fieldByName(QStringLiteral("peri_nr_mes"))->value()},
+                {QStringLiteral("PERI_NR_ORDEM"),
+                    e.fieldByName(QStringLiteral("peri_nr_ordem"))->value()},
+                {QStringLiteral("FONT_SG_FONTE"), s.fonte},
+                {QStringLiteral("SERV_NR_CODIGO"), qint64(s.codigo)}});
+        std::optional<double> referencia;
+        const int coluna = preco.indexOf(QStringLiteral("SVPR_VL_UNITARIO"));
+        if (!preco.rows.empty() && coluna >= 0)
+            referencia = data::paraDouble(preco.rows.front().at(size_t(coluna)));
+        m_servicos.append(PrecificarServicoAnalise(s, referencia, custo, bdi, bdiLicitacao));
+    }
+}
+
+// The rows the undertaking window shows (those under a collapsed group are left out).
+void TAnalisePropostaForm::CarregarPlanilha()
+{
+    m_linhas.clear();
+    data::ClientDataSet &orc = *m_empreendimento.c.cdsOrcamento;
+    if (!orc.active())
+        return;
+    for (int r = 0; r < orc.recordCount(); ++r) {
+        orc.withRecord(r, [&] {
+            LinhaAnalise l;
+            l.codigo = int(orc.fieldByName(QStringLiteral("orca_nr_codigo"))->asInteger());
+            l.numero = texto(orc, "orca_nr_item");
+            l.item = texto(orc, "orca_in_item") == QLatin1String("I");
+            l.fonte = texto(orc, "font_sg_fonte");
+            if (l.item)
+                l.codigoItem = int(orc.fieldByName(QStringLiteral("serv_nr_codigo"))->asInteger());
+            l.descricao = texto(orc, "orca_tx_descricao");
+            l.unidade = texto(orc, "orca_sg_unidade");
+            l.totalVenda = numero(orc, "orca_vl_total_venda");
+            l.totalVendaLici = numero(orc, "orca_vl_total_venda_lici");
+            l.percentual = numero(orc, "orca_pr_item");
+            l.percentualLici = numero(orc, "orca_pr_item_lici");
+            m_linhas.append(l);
+        });
+    }
+}
+
+void TAnalisePropostaForm::AnalisarProposta()
+{
+    const LimitesAnalise limites = Limites();
+    m_servicos = AnalisarServicos(std::move(m_servicos), limites);
+    AnalisePlanilha planilha = AnalisarPlanilha(std::move(m_linhas), limites);
+    m_linhas = std::move(planilha.linhas);
+    m_resultado = planilha.resultado;
+    mostrarServicos();
+    mostrarPlanilha();
+    mostrarTotais();
+}
+
+// A threshold changed: the titles of the marks' columns follow the first two, and the copies
+// are analysed again.
+void TAnalisePropostaForm::dbeItemPerc1Change()
+{
+    const QString maior = QStringLiteral("> ") + dbeItemPerc1->text() + QStringLiteral("%");
+    const QString menor = QStringLiteral("< ") + dbeItemPerc2->text() + QStringLiteral("%");
+    gridPlanilha->horizontalHeaderItem(MarcaPlanilha1)->setText(maior);
+    gridPlanilha->horizontalHeaderItem(MarcaPlanilha1 + 1)->setText(menor);
+    gridServico->horizontalHeaderItem(MarcaServico1)->setText(maior);
+    gridServico->horizontalHeaderItem(MarcaServico1 + 1)->setText(menor);
+    AnalisarProposta();
+}
+
+void TAnalisePropostaForm::btnFecharClick()
+{
+    actFecharExecute();
+}
+
+void TAnalisePropostaForm::mostrarServicos()
+{
+    gridServico->setRowCount(int(m_servicos.size()));
+    for (int r = 0; r < m_servicos.size(); ++r) {
+        const ServicoAnalise &s = m_servicos.at(r);
+        const QList<QTableWidgetItem *> itens {celula(s.fonte),
+            celula(QString::number(s.codigo), true), celula(s.descricao), celula(s.unidade),
+            celula(dinheiro(s.base), true), celula(dinheiro(s.proposto), true),
+            celula(dinheiro(s.diferenca), true), celula(dinheiro(s.percentual), true),
+            celulaMarca(s.marca1), celulaMarca(s.marca2)};
+        const bool falha
+            = s.marca1 == MarcaAnalise::Reprovado || s.marca2 == MarcaAnalise::Reprovado;
+        for (int col = 0; col < itens.size(); ++col) {
+            itens.at(col)->setForeground(falha ? Qt::red : Qt::black);
+            gridServico->setItem(r, col, itens.at(col));
+        }
+    }
+}
+
+void TAnalisePropostaForm::mostrarPlanilha()
+{
+    gridPlanilha->setRowCount(int(m_linhas.size()));
+    const quint32 cores[] = {15132364, 15856098, 16382450};
+    for (int r = 0; r < m_linhas.size(); ++r) {
+        const LinhaAnalise &l = m_linhas.at(r);
+        const QList<QTableWidgetItem *> itens {celula(FormatarNumeroItem(l.numero)),
+            celula(l.fonte),
+            celula(l.item && l.codigoItem > 0 ? QString::number(l.codigoItem) : QString(), true),
+            celula(l.descricao), celula(l.unidade), celula(dinheiro(l.totalVendaLici), true),
+            celula(dinheiro(l.totalVenda), true), celula(dinheiro(l.diferenca), true),
+            celulaMarca(l.marca1), celulaMarca(l.marca2), celulaMarca(l.marca3)};
+        const bool falha
+            = l.marca1 == MarcaAnalise::Reprovado || l.marca2 == MarcaAnalise::Reprovado;
+        const int nivel = l.item ? 0 : NivelItem(l.numero);
+        for (int col = 0; col < itens.size(); ++col) {
+            QTableWidgetItem *item = itens.at(col);
+            item->setForeground(falha ? Qt::red : Qt::black);
+            if (nivel >= 1 && nivel <= 3) {
+                item->setBackground(widgets::corBGR(cores[nivel - 1]));
+                QFont fonte = item->font();
+                fonte.setBold(nivel == 1);
+                item->setFont(fonte);
+            }
+            gridPlanilha->setItem(r, col, item);
+        }
+    }
+}
+
+void TAnalisePropostaForm::mostrarTotais()
+{
+    const ResultadoAnalise &r = m_resultado;
+    const auto imagem = [](QLabel *l, bool aprovado) {
+        l->setPixmap(iconeDaMarca(aprovado ? MarcaAnalise::Aprovado : MarcaAnalise::Reprovado)
+                         .pixmap(16, 16));
+        l->setProperty("aprovado", aprovado);
+    };
+    if (!r.comTotais) {
+        pnlTotalLicitado->setText(QStringLiteral("0"));
+        pnlTotalProposto->setText(QStringLiteral("0"));
+        pnlDiferenca->setText(QStringLiteral("0"));
+    } else {
+        pnlTotalLicitado->setText(dinheiro(r.totalLicitado));
+        pnlTotalProposto->setText(dinheiro(r.totalProposto));
+        pnlDiferenca->setText(dinheiro(r.diferenca) + QStringLiteral("%"));
+    }
+    imagem(imgAnalise1, r.comTotais && r.total1);
+    imagem(imgAnalise2, r.comTotais && r.total2);
+    imagem(imgAnalise3, r.imagemFinal());
+}
+
+} // namespace vosk::budget

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "client/budget/calc/AnaliseProposta.h"
+#include "client/shell/ChildFrm.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+
+namespace vosk::data {
+class ConnectionBroker;
+}
+
+namespace vosk::budget {
+
+class TEmpreendimentoForm;
+
+// "Análise de Proposta": the budget of the undertaking window's current work checked against
+// its bid values and its services against the price base's reference prices, by five
+// thresholds. It works on copies taken when it is filled (CarregarServicos, CarregarPlanilha) and
+// writes nothing back; a threshold typed re-runs the analysis on those copies at once.
+class TAnalisePropostaForm : public shell::TChildForm
+{
+    Q_OBJECT
+public:
+    TAnalisePropostaForm(TEmpreendimentoForm &empreendimento, QWidget *parent = nullptr);
+
+    QTabWidget *tabAnalise = nullptr; // "Planilha", "Serviços"
+    QTableWidget *gridPlanilha = nullptr;
+    QTableWidget *gridServico = nullptr;
+    QLabel *pnlTotalLicitado = nullptr;
+    QLabel *pnlTotalProposto = nullptr;
+    QLabel *pnlDiferenca = nullptr;
+    QLabel *imgAnalise1 = nullptr; // "> 10%"
+    QLabel *imgAnalise2 = nullptr; // "< 70%"
+    QLabel *imgAnalise3 = nullptr; // "Situação Final"
+    QLineEdit *dbeItemPerc1 = nullptr; // "SubItem maior que (%)"
+    QLineEdit *dbeItemPerc2 = nullptr; // "SubItem menor que (%)"
+    QLineEdit *dbeTotalPerc1 = nullptr; // "Total maior que (%)"
+    QLineEdit *dbeTotalPerc2 = nullptr; // "Total menor que (%)"
+    QLineEdit *dbePesoPerc = nullptr; // "Peso item maior que (%)"
+    QPushButton *btnImprimir = nullptr;
+    QPushButton *btnFechar = nullptr;
+
+    // The services of the current work, each priced at the reference period (one request each).
+    void CarregarServicos();
+    // The budget rows of the current work that the undertaking window shows.
+    void CarregarPlanilha();
+    // Differences, marks, totals and the verdict, shown.
+    void AnalisarProposta();
+    void dbeItemPerc1Change();
+    void btnFecharClick();
+
+    LimitesAnalise Limites() const;
+    const QList<ServicoAnalise> &Servicos() const { return m_servicos; }
+    const QList<LinhaAnalise> &Linhas() const { return m_linhas; }
+    const ResultadoAnalise &Resultado() const { return m_resultado; }
+
+protected:
+    void FormCreate() override;
+
+private:
+    void mostrarServicos();
+    void mostrarPlanilha();
+    void mostrarTotais();
+
+    TEmpreendimentoForm &m_empreendimento;
+    QList<ServicoAnalise> m_servicos;
+    QList<LinhaAnalise> m_linhas;
+    ResultadoAnalise m_resultado;
+};
+
+} // namespace vosk::budget

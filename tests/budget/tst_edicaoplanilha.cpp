@@ -1,0 +1,320 @@
+// Editing the budget sheet in place, driven as a user drives it against a real server over the
+// small price base: a typed quantity or unit cost re-prices the open row at once; a '%' row of
+// another work follows the new gross direct cost when a row is posted; the description's button
+// opens "Descrição do Item"; the check box of column 0 collapses and expands a group.
+
+#include "client/budget/DlgDescricaoItemFrm.h"
+#include "client/budget/EmpreendimentoFrm.h"
+#include "client/data/ClientDataSet.h"
+#include "client/data/ConnectionBroker.h"
+#include "client/shell/Mensagem.h"
+#include "client/widgets/DBGrid.h"
+#include "tests/budget/JanelaEmpreendimento.h"
+#include "tests/budget/ServidorOrcamento.h"
+#include "tests/shell/ClienteDeTeste.h"
+#include "tests/shell/RegistroMensagens.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace vosk;
+using namespace vosk::budget;
+using Linha = ServidorOrcamento::Linha;
+
+namespace {
+
+const QList<Linha> PlanilhaInicial = {
+    {1, "01000000000", "Alvenarias"},
+    {2, "01001000000", "Tijolo", "un", 100, 1.5},
+    {3, "01002000000", "Areia média lavada", "m3", 2, 60},
+    {4, "01003000000", "Acabamento"},
+    {5, "01003001000", "Reboco", "m2", 5, 20},
+    {6, "02000000000", "Cobertura"},
+    {7, "02001000000", "Telha", "un", 10, 3},
+};
+
+double valor(const data::ClientDataSet &ds, const char *campo)
+{
+    return ds.fieldByName(QLatin1String(campo))->asFloat();
+}
+
+QString texto(const data::ClientDataSet &ds, const char *campo)
+{
+    return ds.fieldByName(QLatin1String(campo))->asString();
+}
+
+// The displayed text of a field in the grid's current row.
+QString celula(widgets::DBGrid *g, const char *campo)
+{
+    return g->model()
+        ->index(g->currentIndex().row(), g->colunaDoCampo(QLatin1String(campo)))
+        .data()
+        .toString();
+}
+
+// The row's figures: per-unit quantity / quantity, unit cost / sale, per-unit totals, totals.
+QString figuras(const data::ClientDataSet &orc)
+{
+    const auto q = [&orc](const char *campo) {
+        const data::Field *f = orc.fieldByName(QLatin1String(campo));
+        return f->isNull() ? QStringLiteral("-") : QString::number(f->asFloat(), 'f', 4);
+    };
+    return QStringLiteral("q %1/%2 preco %3/%4 unico %5/%6 total %7/%8")
+        .arg(q("orca_qn_quantidade_unico"), q("orca_qn_quantidade"))
+        .arg(valor(orc, "orca_vl_preco_custo"), 0, 'f', 2)
+        .arg(valor(orc, "orca_vl_preco_venda"), 0, 'f', 2)
+        .arg(valor(orc, "orca_vl_total_custo_unico"), 0, 'f', 2)
+        .arg(valor(orc, "orca_vl_total_venda_unico"), 0, 'f', 2)
+        .arg(valor(orc, "orca_vl_total_custo"), 0, 'f', 2)
+        .arg(valor(orc, "orca_vl_total_venda"), 0, 'f', 2);
+}
+
+// The next modal dialog of that type handled while the current command waits for it.
+template<class D, class F> void aoAbrir(F &&f)
+{
+    QTimer::singleShot(0, [f = std::forward<F>(f)] {
+        auto *d = qobject_cast<D *>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        const auto fechar = qScopeGuard([d] {
+            if (d->isVisible())
+                d->reject();
+        });
+        f(d);
+    });
+}
+
+// The cell editor of a field opened with F2.
+QLineEdit *abrirEditor(widgets::DBGrid *g, const char *campo)
+{
+    QApplication::setActiveWindow(g->window());
+    g->setFocus();
+    g->setCampoAtual(QLatin1String(campo));
+    QTest::keyClick(g, Qt::Key_F2);
+    return qobject_cast<QLineEdit *>(QApplication::focusWidget());
+}
+
+// A mouse press on column 0 of the grid's current row.
+void clicarMarca(widgets::DBGrid *g)
+{
+    const QModelIndex indice = g->model()->index(g->currentIndex().row(), 0);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(indice).center());
+    QTest::qWait(0);
+}
+
+} // namespace
+
+class TstEdicaoPlanilha : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void digitarReprecificaLinha();
+    void percentualSegueOutraLinha();
+    void descricaoPeloDialogo();
+    void caixaDoGrupo();
+
+private:
+    std::unique_ptr<TEmpreendimentoForm> abrir(int codigo, const QString &descricao, int obras = 1);
+
+    std::unique_ptr<ServidorOrcamento> m_srv;
+    std::unique_ptr<data::ConnectionBroker> m_broker;
+};
+
+void TstEdicaoPlanilha::initTestCase()
+{
+    m_srv = std::make_unique<ServidorOrcamento>();
+    QVERIFY2(m_srv->pronto(), qPrintable(m_srv->erro()));
+    m_broker = m_srv->entrar(QStringLiteral("orcamentista"));
+}
+
+std::unique_ptr<TEmpreendimentoForm> TstEdicaoPlanilha::abrir(
+    int codigo, const QString &descricao, int obras)
+{
+    m_srv->criarEmpreendimento(codigo, descricao, obras);
+    m_srv->criarLinhas(codigo, 1, PlanilhaInicial);
+    auto janela = std::make_unique<TEmpreendimentoForm>(*m_broker);
+    janela->resize(1200, 800);
+    exibir(janela.get());
+    return janela;
+}
+
+// Work of multiplier 3, BDI 25 %: 2,5 typed as Tijolo's quantity gives the work 7,5 and the
+// totals before the row is left; a typed cost follows likewise; an emptied quantity empties the
+// work's and counts 0; leaving the row posts it with the same figures.
+void TstEdicaoPlanilha::digitarReprecificaLinha()
+{
+    RegistroMensagens mensagens;
+    auto janela = abrir(10, QStringLiteral("Digitação"));
+    m_srv->servidor().executar("UPDATE tb_empreendimento_obra SET obra_nr_fator_multiplicador = 3 "
+                               "WHERE empr_nr_codigo = 10");
+    TEmpreendimentoForm *j = janela.get();
+    localizar(j, QStringLiteral("Digitação"));
+    data::ClientDataSet &orc = *j->c.cdsOrcamento;
+    widgets::DBGrid *g = j->gridPlanilha;
+    navegar(j, Qt::Key_6);
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
+
+    digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("2,5"));
+    QCOMPARE(orc.state(), data::DataSetState::Edit);
+    QCOMPARE(figuras(orc),
+        QStringLiteral("q 2.5000/7.5000 preco 1.50/1.88 unico 3.75/4.70 "
+                       "total 11.25/14.10"));
+    QCOMPARE(celula(g, "orca_vl_total_custo_unico"), QStringLiteral("3,75"));
+
+    digitarCelula(g, "orca_vl_preco_custo", QStringLiteral("2"));
+    QCOMPARE(figuras(orc),
+        QStringLiteral("q 2.5000/7.5000 preco 2.00/2.50 unico 5.00/6.25 "
+                       "total 15.00/18.75"));
+
+    QLineEdit *editor = abrirEditor(g, "orca_qn_quantidade_unico");
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(0);
+    QCOMPARE(figuras(orc), QStringLiteral("q -/- preco 2.00/2.50 unico 0.00/0.00 total 0.00/0.00"));
+
+    digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("4"));
+    tecla(g, Qt::Key_Down);
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
+    QCOMPARE(orc.state(), data::DataSetState::Browse);
+    QCOMPARE(figuras(orc),
+        QStringLiteral("q 4.0000/12.0000 preco 2.00/2.50 unico 8.00/10.00 "
+                       "total 24.00/30.00"));
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+}
+
+// Work 2 holds a row of 10 % of the gross direct cost. Tijolo's quantity changed in work 1 and
+// posted: the basis grows from 500.00 to 650.00 and work 2's row costs 65.00 at once, without a
+// full run; the undertaking's totals count it.
+void TstEdicaoPlanilha::percentualSegueOutraLinha()
+{
+    RegistroMensagens mensagens;
+    auto janela = abrir(20, QStringLiteral("Percentual"), 2);
+    Linha percentual {2, "01001000000", "Administração", "vb", 1, 50};
+    percentual.tipoValor = QStringLiteral("%");
+    m_srv->criarLinhas(
+        20, 2, {{1, "01000000000", "Gerais"}, percentual, {3, "01002000000", "Tinta", "l", 4, 25}});
+    m_srv->servidor().executar("UPDATE tb_empreendimento_obra_orca SET orca_pr_bdi_lici = 10 "
+                               "WHERE empr_nr_codigo = 20 AND orca_in_tipo_valor = '%'");
+    TEmpreendimentoForm *j = janela.get();
+    localizar(j, QStringLiteral("Percentual"));
+    data::ClientDataSet &orc = *j->c.cdsOrcamento;
+    widgets::DBGrid *g = j->gridPlanilha;
+    navegar(j, Qt::Key_6);
+    clicar(j, j->actCalcular);
+    QCOMPARE(valor(*j->cdsCadastro, "empr_vl_custo_bruto"), 500.0);
+
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
+    digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("200"));
+    tecla(g, Qt::Key_Down);
+    QCOMPARE(valor(*j->cdsCadastro, "empr_vl_custo_bruto"), 650.0);
+    QCOMPARE(valor(*j->cdsCadastro, "empr_vl_custo_direto"), 715.0);
+    QCOMPARE(valor(*j->cdsCadastro, "empr_vl_faturamento"), 894.75);
+
+    QTest::mouseClick(j->btnNextObra2, Qt::LeftButton);
+    QCOMPARE(j->ObraAtual(), 2);
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Administração")}));
+    QCOMPARE(figuras(orc),
+        QStringLiteral("q 1.0000/1.0000 preco 65.00/81.25 unico 65.00/81.25 "
+                       "total 65.00/81.25"));
+    QCOMPARE(valor(*j->c.cdsObra, "obra_vl_custo_direto"), 165.0);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+}
+
+// The button of the description's cell editor opens "Descrição do Item: 01.001" with the row's
+// text; OK stores the edited text, Cancel keeps the row as it was.
+void TstEdicaoPlanilha::descricaoPeloDialogo()
+{
+    RegistroMensagens mensagens;
+    auto janela = abrir(30, QStringLiteral("Descrição"));
+    TEmpreendimentoForm *j = janela.get();
+    localizar(j, QStringLiteral("Descrição"));
+    data::ClientDataSet &orc = *j->c.cdsOrcamento;
+    widgets::DBGrid *g = j->gridPlanilha;
+    navegar(j, Qt::Key_6);
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
+
+    const auto botaoDoEditor = [g]() -> QAction * {
+        QLineEdit *editor = abrirEditor(g, "orca_tx_descricao");
+        return editor && !editor->actions().isEmpty() ? editor->actions().constFirst() : nullptr;
+    };
+    aoAbrir<TDlgDescricaoItemForm>([](TDlgDescricaoItemForm *d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral("VOSK - Sistema de Orçamento de Brevane"));
+        QCOMPARE(d->LblTitulo->text(), QStringLiteral("Descrição do Item: 01.001"));
+        QCOMPARE(d->edtDescricao->toPlainText(), QStringLiteral("Tijolo"));
+        d->edtDescricao->selectAll();
+        QTest::keyClick(d->edtDescricao, Qt::Key_Delete);
+        digitar(d->edtDescricao, QStringLiteral("Tijolo maciço"));
+        QTest::keyClick(d->edtDescricao, Qt::Key_Return);
+        digitar(d->edtDescricao, QStringLiteral("assentado com argamassa"));
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+    });
+    QAction *botao = botaoDoEditor();
+    QVERIFY(botao);
+    botao->trigger();
+    QTest::qWait(0);
+    QCOMPARE(
+        texto(orc, "orca_tx_descricao"), QStringLiteral("Tijolo maciço\nassentado com argamassa"));
+
+    aoAbrir<TDlgDescricaoItemForm>([](TDlgDescricaoItemForm *d) {
+        digitar(d->edtDescricao, QStringLiteral(" (não)"));
+        QTest::mouseClick(d->btnCancelar, Qt::LeftButton);
+    });
+    botao = botaoDoEditor();
+    QVERIFY(botao);
+    botao->trigger();
+    QTest::qWait(0);
+    QCOMPARE(
+        texto(orc, "orca_tx_descricao"), QStringLiteral("Tijolo maciço\nassentado com argamassa"));
+    tecla(g, Qt::Key_Down);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+}
+
+// Column 0 shows a check box on group rows only; a press on it collapses the group (its rows
+// hidden, the box checked) and a second press expands it; on an item row it does nothing.
+void TstEdicaoPlanilha::caixaDoGrupo()
+{
+    RegistroMensagens mensagens;
+    auto janela = abrir(40, QStringLiteral("Caixa"));
+    TEmpreendimentoForm *j = janela.get();
+    localizar(j, QStringLiteral("Caixa"));
+    data::ClientDataSet &orc = *j->c.cdsOrcamento;
+    widgets::DBGrid *g = j->gridPlanilha;
+    navegar(j, Qt::Key_6);
+    const auto caixa
+        = [g] { return g->estiloDaCelula(g->model()->index(g->currentIndex().row(), 0), false); };
+
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
+    QVERIFY(caixa().imagem.isNull());
+    clicarMarca(g);
+    QVERIFY(texto(orc, "orca_in_identacao").isEmpty());
+
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Acabamento")}));
+    const QImage aberto = caixa().imagem.toImage();
+    QVERIFY(!aberto.isNull());
+    clicarMarca(g);
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Acabamento")}));
+    QCOMPARE(texto(orc, "orca_in_identacao"), QStringLiteral("+"));
+    QVERIFY(caixa().imagem.toImage() != aberto);
+    QVERIFY(!orc.locate("orca_tx_descricao", {QStringLiteral("Reboco")}));
+
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Acabamento")}));
+    clicarMarca(g);
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Acabamento")}));
+    QCOMPARE(texto(orc, "orca_in_identacao"), QStringLiteral("-"));
+    QCOMPARE(caixa().imagem.toImage(), aberto);
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Reboco")}));
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+}
+
+QTEST_MAIN(TstEdicaoPlanilha)
+#include "tst_edicaoplanilha.moc"

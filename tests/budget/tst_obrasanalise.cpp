@@ -1,0 +1,351 @@
+// A work duplicated, an imported undertaking restructured and the proposal analysis of a work,
+// driven in the undertaking window as a user drives it against a real server over the small
+// price base.
+
+#include "client/budget/AnalisePropostaFrm.h"
+#include "client/budget/EmpreendimentoFrm.h"
+#include "client/data/ClientDataSet.h"
+#include "client/data/ConnectionBroker.h"
+#include "client/shell/Mensagem.h"
+#include "client/widgets/DBGrid.h"
+#include "packet/Packet.h"
+#include "tests/budget/JanelaEmpreendimento.h"
+#include "tests/budget/ServidorOrcamento.h"
+#include "tests/shell/ClienteDeTeste.h"
+#include "tests/shell/RegistroMensagens.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace vosk;
+using namespace vosk::budget;
+using Linha = ServidorOrcamento::Linha;
+
+namespace {
+
+const QString PerguntaDuplicar = QStringLiteral(
+    "Antes de continuar é necessário salvar o empreendimento, e após a duplicação da obra seu "
+    "empreendimento será salvo também, deseja continuar com a duplicação?");
+const QString PerguntaReestruturar = QStringLiteral(
+    "Este empreendimento foi importado do GaruvOrca, para que você possa trabalhar neste "
+    "empreendimento é necessário que o VOSK reestruture-o, deseja efetuar esta restruturação "
+    "agora?");
+
+const QList<Linha> PlanilhaInicial = {
+    {1, "01000000000", "Alvenarias"},
+    {2, "01001000000", "Tijolo", "un", 100, 1.5},
+    {3, "01002000000", "Argamassa de cimento e areia traço 1:4", "m3", 2, 0, "VOSK", 10},
+    {4, "01003000000", "Acabamento", {}, 0, 0, {}, 0, QStringLiteral("+")},
+    {5, "01003001000", "Reboco", "m2", 5, 20, {}, 0, QStringLiteral("E")},
+};
+
+QString texto(const data::ClientDataSet &ds, const char *campo)
+{
+    return ds.fieldByName(QLatin1String(campo))->asString();
+}
+
+double valor(const data::ClientDataSet &ds, const char *campo)
+{
+    return ds.fieldByName(QLatin1String(campo))->asFloat();
+}
+
+qint64 contar(ServidorOrcamento &srv, const char *tabela, const QString &condicao)
+{
+    return srv.servidor().contar(QLatin1String(tabela), condicao);
+}
+
+QString celula(const QTableWidget *g, int linha, int coluna)
+{
+    return g->item(linha, coluna) ? g->item(linha, coluna)->text() : QString();
+}
+
+int marca(const QTableWidget *g, int linha, int coluna)
+{
+    return g->item(linha, coluna)->data(Qt::UserRole).toInt();
+}
+
+} // namespace
+
+class TstObrasAnalise : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void duplicarObra();
+    void reestruturarImportado();
+    void analisarProposta();
+
+private:
+    std::unique_ptr<TEmpreendimentoForm> janela();
+
+    std::unique_ptr<ServidorOrcamento> m_srv;
+    std::unique_ptr<data::ConnectionBroker> m_broker;
+};
+
+void TstObrasAnalise::initTestCase()
+{
+    m_srv = std::make_unique<ServidorOrcamento>();
+    QVERIFY2(m_srv->pronto(), qPrintable(m_srv->erro()));
+    m_broker = m_srv->entrar(QStringLiteral("orcamentista"));
+}
+
+std::unique_ptr<TEmpreendimentoForm> TstObrasAnalise::janela()
+{
+    auto j = std::make_unique<TEmpreendimentoForm>(*m_broker);
+    j->resize(1200, 800);
+    exibir(j.get());
+    return j;
+}
+
+// Work 1 of works 1 and 2 duplicated from its page: work 3 "Cópia de (Obra 1)" with work 1's
+// address, multiplier and schedule, every row (the hidden one too), input, service and schedule
+// row; the undertaking's input adds the copied quantity; saved before and after.
+void TstObrasAnalise::duplicarObra()
+{
+    RegistroMensagens mensagens;
+    m_srv->criarEmpreendimento(10, QStringLiteral("Duplicar"), 2);
+    m_srv->criarLinhas(10, 1, PlanilhaInicial);
+    auto &srv = m_srv->servidor();
+    srv.executar("UPDATE tb_empreendimento_obra SET obra_nr_fator_multiplicador = 2, "
+                 "obra_nr_periodo_cronograma = 6, obra_vl_area_construida = 80, "
+                 "obra_tx_observacao = 'nota' WHERE empr_nr_codigo = 10 AND obra_nr_codigo = 1");
+    srv.executar("INSERT INTO tb_empreendimento_insumo (empr_nr_codigo, font_sg_fonte, "
+                 "insu_nr_codigo, insu_tx_descricao, insu_sg_unidade, insu_in_tipo, insu_qn_total, "
+                 "insu_vl_custo_unitario, insu_vl_custo_produtivo, insu_vl_custo_improdutivo, "
+                 "insu_vl_total, insu_pr_total) VALUES (10, 'VOSK', 5, 'servente', 'h', 'P', 20, "
+                 "10, 0, 0, 441, 100)");
+    srv.executar("INSERT INTO tb_empreendimento_obra_insumo (empr_nr_codigo, obra_nr_codigo, "
+                 "font_sg_fonte, insu_nr_codigo, insu_tx_descricao, insu_sg_unidade, "
+                 "insu_vl_custo_unitario, insu_vl_custo_produtivo, insu_vl_custo_improdutivo, "
+                 "insu_qn_total, insu_vl_total, insu_pr_total, insu_in_tipo) VALUES (10, 1, "
+                 "'VOSK', 5, 'servente', 'h', 10, 0, 0, 20, 441, 100, 'P')");
+    srv.executar("INSERT INTO tb_empreendimento_obra_servico (empr_nr_codigo, obra_nr_codigo, "
+                 "font_sg_fonte, serv_nr_codigo, serv_tx_descricao, serv_sg_unidade, "
+                 "serv_vl_custo_unitario) VALUES (10, 1, 'VOSK', 10, 'argamassa', 'm3', 200)");
+    srv.executar("INSERT INTO tb_empreendimento_obra_cron (empr_nr_codigo, obra_nr_codigo, "
+                 "orca_nr_codigo, cron_nr_periodo, cron_pr_execucao) VALUES (10, 1, 2, 1, 100)");
+    auto j = janela();
+    localizar(j.get(), QStringLiteral("Duplicar"));
+    navegar(j.get(), Qt::Key_5);
+    QVERIFY(j->btnDuplicarObra2->isEnabled());
+
+    // No: nothing happens.
+    mensagens.respostas << shell::BotaoNao;
+    QTest::mouseClick(j->btnDuplicarObra2, Qt::LeftButton);
+    QCOMPARE(mensagens.textos(), QStringList {PerguntaDuplicar});
+    QCOMPARE(j->c.cdsObra->recordCount(), 2);
+
+    mensagens.limpar();
+    mensagens.respostas << shell::BotaoSim;
+    QTest::mouseClick(j->btnDuplicarObra2, Qt::LeftButton);
+    QVERIFY2(mensagens.textos() == QStringList {PerguntaDuplicar},
+        qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(j->ObraAtual(), 3);
+    QVERIFY(!j->HaAlteracoesPendentes());
+
+    const QString nova = QStringLiteral("empr_nr_codigo = 10 AND obra_nr_codigo = 3");
+    const auto obra
+        = srv.consultar("SELECT obra_tx_descricao, obra_tx_endereco, obra_nr_fator_multiplicador, "
+                        "obra_nr_periodo_cronograma, obra_vl_area_construida, obra_tx_observacao "
+                        "FROM tb_empreendimento_obra WHERE "
+            + nova);
+    QCOMPARE(obra.rows.size(), size_t(1));
+    QStringList campos;
+    for (const packet::Value &v : obra.rows.at(0))
+        campos << packet::toText(v);
+    QCOMPARE(campos.mid(0, 4), (QStringList {"Cópia de (Obra 1)", "Rua 1", "2", "6"}));
+    QVERIFY(packet::isNull(obra.rows.at(0).at(4)));
+    QVERIFY(packet::isNull(obra.rows.at(0).at(5)));
+    QCOMPARE(contar(*m_srv, "tb_empreendimento_obra_orca", nova), qint64(5));
+    QCOMPARE(contar(*m_srv, "tb_empreendimento_obra_orca", nova + " AND orca_in_identacao = 'E'"),
+        qint64(1));
+    QCOMPARE(contar(*m_srv, "tb_empreendimento_obra_insumo", nova), qint64(1));
+    QCOMPARE(contar(*m_srv, "tb_empreendimento_obra_servico", nova), qint64(1));
+    QCOMPARE(contar(*m_srv, "tb_empreendimento_obra_cron", nova), qint64(1));
+    // 20 + 20 hours of labour at 10.00 with 120.5 % charges: 882.00.
+    const auto insumo = srv.consultar("SELECT insu_qn_total, insu_vl_total, insu_pr_total "
+                                      "FROM tb_empreendimento_insumo WHERE empr_nr_codigo = 10");
+    QCOMPARE(packet::toText(insumo.rows.at(0).at(0)).toDouble(), 40.0);
+    QCOMPARE(packet::toText(insumo.rows.at(0).at(1)).toDouble(), 882.0);
+    // The copy's totals are its copied rows' (the argamassa row has no price yet).
+    QVERIFY(j->c.cdsObra->locate("obra_nr_codigo", {qint64(3)}));
+    QCOMPARE(valor(*j->c.cdsObra, "obra_vl_custo_direto"), 100 * 1.5 + 5 * 20.0);
+    QVERIFY2(mensagens.itens.size() == 1, qPrintable(mensagens.textos().join(" | ")));
+
+    // The consultation role may not duplicate.
+    j.reset();
+    auto consulta = m_srv->entrar(QStringLiteral("consulta"));
+    const auto voltar = qScopeGuard([this] { m_broker = m_srv->entrar("orcamentista"); });
+    TEmpreendimentoForm leitura(*consulta);
+    exibir(&leitura);
+    localizar(&leitura, QStringLiteral("Duplicar"));
+    QVERIFY(!leitura.btnDuplicarObra1->isEnabled());
+    QVERIFY(!leitura.btnDuplicarObra2->isEnabled());
+}
+
+// An undertaking marked imported: No leaves it untouched and marked; Yes drops its own services
+// (with compositions and summaries), inputs and the works' services and inputs, and the
+// calculation rebuilds them from the budget rows; it stays in editing, marked restructured.
+void TstObrasAnalise::reestruturarImportado()
+{
+    RegistroMensagens mensagens;
+    m_srv->criarEmpreendimento(20, QStringLiteral("Importado"), 1);
+    m_srv->criarLinhas(20, 1, PlanilhaInicial);
+    auto &srv = m_srv->servidor();
+    srv.executar("UPDATE tb_empreendimento SET empr_in_imported = 'S' WHERE empr_nr_codigo = 20");
+    // A stale copy of a service the rows do not use, with its composition, and a stale input.
+    srv.executar("INSERT INTO tb_empreendimento_servico (empr_nr_codigo, font_sg_fonte, "
+                 "serv_nr_codigo, serv_tx_descricao, serv_sg_unidade, gpsv_nr_codigo, "
+                 "serv_nr_nivel, serv_vl_custo_unitario) VALUES (20, 'VOSK', 11, 'alvenaria', "
+                 "'m2', 11, 1, 99)");
+    srv.executar("INSERT INTO tb_empreendimento_composicao (empr_nr_codigo, font_sg_fonte, "
+                 "serv_nr_codigo, comp_in_tipo, comp_sg_fonte, comp_nr_codigo, comp_qn_quantidade) "
+                 "VALUES (20, 'VOSK', 11, 'I', 'VOSK', 4, 0.8)");
+    srv.executar("INSERT INTO tb_empreendimento_insumo (empr_nr_codigo, font_sg_fonte, "
+                 "insu_nr_codigo, insu_tx_descricao, insu_sg_unidade, insu_in_tipo, insu_qn_total, "
+                 "insu_vl_custo_unitario, insu_vl_custo_produtivo, insu_vl_custo_improdutivo, "
+                 "insu_vl_total, insu_pr_total) VALUES (20, 'VOSK', 8, 'andaime', 'm2', 'S', 1, "
+                 "15, 0, 0, 15, 100)");
+    srv.executar("INSERT INTO tb_empreendimento_obra_servico (empr_nr_codigo, obra_nr_codigo, "
+                 "font_sg_fonte, serv_nr_codigo, serv_tx_descricao, serv_sg_unidade, "
+                 "serv_vl_custo_unitario) VALUES (20, 1, 'VOSK', 11, 'alvenaria', 'm2', 99)");
+    const QString emp = QStringLiteral("empr_nr_codigo = 20");
+
+    mensagens.respostas << shell::BotaoNao;
+    {
+        auto j = janela();
+        localizar(j.get(), QStringLiteral("Importado"));
+        QCOMPARE(mensagens.textos(), QStringList {PerguntaReestruturar});
+        QCOMPARE(texto(*j->cdsCadastro, "empr_in_imported"), QStringLiteral("S"));
+        QVERIFY(!j->HaAlteracoesPendentes());
+        QCOMPARE(j->c.cdsEmpreendimentoServico->recordCount(), 1);
+    }
+
+    mensagens.limpar();
+    mensagens.respostas << shell::BotaoSim;
+    auto j = janela();
+    localizar(j.get(), QStringLiteral("Importado"));
+    QVERIFY2(mensagens.textos().contains(PerguntaReestruturar),
+        qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(texto(*j->cdsCadastro, "empr_in_imported"), QStringLiteral("N"));
+    QVERIFY(j->HaAlteracoesPendentes());
+    data::ClientDataSet &servicos = *j->c.cdsEmpreendimentoServico;
+    QVERIFY(!servicos.locate("font_sg_fonte;serv_nr_codigo", {QStringLiteral("VOSK"), qint64(11)}));
+    QVERIFY(servicos.locate("font_sg_fonte;serv_nr_codigo", {QStringLiteral("VOSK"), qint64(10)}));
+    data::ClientDataSet &insumos = *j->c.cdsEmpreendimentoInsumo;
+    QVERIFY(!insumos.locate("font_sg_fonte;insu_nr_codigo", {QStringLiteral("VOSK"), qint64(8)}));
+    QVERIFY(insumos.locate("font_sg_fonte;insu_nr_codigo", {QStringLiteral("VOSK"), qint64(5)}));
+
+    // The calculation ran: the save asks nothing.
+    mensagens.limpar();
+    clicar(j.get(), j->actSalvar);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(contar(*m_srv, "tb_empreendimento", emp + " AND empr_in_imported = 'N'"), qint64(1));
+    QCOMPARE(contar(*m_srv, "tb_empreendimento_composicao", emp + " AND serv_nr_codigo = 11"),
+        qint64(0));
+    QCOMPARE(contar(*m_srv, "tb_empreendimento_obra_servico", emp + " AND serv_nr_codigo = 11"),
+        qint64(0));
+    QCOMPARE(
+        contar(*m_srv, "tb_empreendimento_insumo", emp + " AND insu_nr_codigo = 8"), qint64(0));
+}
+
+// The analysis of work 1 opened from the work page: bid values against the proposed ones and
+// the work's services against the reference prices; a threshold typed re-marks the copies; a
+// second press fills the same window again.
+void TstObrasAnalise::analisarProposta()
+{
+    RegistroMensagens mensagens;
+    m_srv->criarEmpreendimento(30, QStringLiteral("Análise"), 1);
+    m_srv->criarLinhas(30, 1,
+        {{1, "01000000000", "Alvenarias"}, {2, "01001000000", "Tijolo", "un", 100, 1.5},
+            {3, "01002000000", "Reboco", "m2", 5, 20},
+            {4, "01003000000", "Oculto", {}, 0, 0, {}, 0, QStringLiteral("+")},
+            {5, "01003001000", "Sob o oculto", "m2", 1, 1000, {}, 0, QStringLiteral("E")}});
+    auto &srv = m_srv->servidor();
+    srv.executar("UPDATE tb_empreendimento SET empr_pr_bdi_lici = 10, empr_pr_subitem_maior = 20, "
+                 "empr_pr_subitem_menor = 70, empr_pr_total_maior = 10, empr_pr_total_menor = 70, "
+                 "empr_pr_peso_item_maior = 10 WHERE empr_nr_codigo = 30");
+    // Bid totals: Tijolo 150.00 (proposed 188.00: 25.33 % above), Reboco 125.00 (the same).
+    srv.executar("UPDATE tb_empreendimento_obra_orca SET orca_vl_total_venda_lici = 150 "
+                 "WHERE empr_nr_codigo = 30 AND orca_nr_codigo = 2");
+    srv.executar("UPDATE tb_empreendimento_obra_orca SET orca_vl_total_venda_lici = 125 "
+                 "WHERE empr_nr_codigo = 30 AND orca_nr_codigo = 3");
+    srv.executar("UPDATE tb_empreendimento_obra_orca SET orca_pr_item = 100, "
+                 "orca_pr_item_lici = 100 WHERE empr_nr_codigo = 30 AND orca_nr_codigo = 1");
+    // DUVAK 40 is priced 299.00 in the reference period: base 328.90 with the bid BDI of 10 %;
+    // proposed 250.00 x 1.25 = 312.50.
+    srv.executar("INSERT INTO tb_empreendimento_obra_servico (empr_nr_codigo, obra_nr_codigo, "
+                 "font_sg_fonte, serv_nr_codigo, serv_tx_descricao, serv_sg_unidade, "
+                 "serv_vl_custo_unitario) VALUES (30, 1, 'DUVAK', 40, 'concreto', 'm3', 250)");
+    srv.executar("INSERT INTO tb_empreendimento_obra_servico (empr_nr_codigo, obra_nr_codigo, "
+                 "font_sg_fonte, serv_nr_codigo, serv_tx_descricao, serv_sg_unidade, "
+                 "serv_vl_custo_unitario) VALUES (30, 1, 'VOSK', 10, 'argamassa', 'm3', 200)");
+    auto j = janela();
+    localizar(j.get(), QStringLiteral("Análise"));
+    navegar(j.get(), Qt::Key_5);
+    QTest::mouseClick(j->btnAnalise2, Qt::LeftButton);
+    TAnalisePropostaForm *a = j->AnaliseAberta();
+    QVERIFY(a);
+    QVERIFY(a->isVisible());
+    QCOMPARE(a->windowTitle(), QStringLiteral("Análise de Proposta"));
+
+    // The rows the window shows, the hidden one left out.
+    QTableWidget *g = a->gridPlanilha;
+    QCOMPARE(g->rowCount(), 4);
+    QCOMPARE(celula(g, 1, 0), QStringLiteral("01.001"));
+    QCOMPARE(celula(g, 1, 5), QStringLiteral("150,00"));
+    QCOMPARE(celula(g, 1, 6), QStringLiteral("188,00"));
+    QCOMPARE(celula(g, 1, 7), QStringLiteral("25,33"));
+    QCOMPARE(marca(g, 1, 8), 0);
+    QCOMPARE(marca(g, 1, 9), 1);
+    QCOMPARE(marca(g, 1, 10), -1);
+    QCOMPARE(g->item(1, 3)->foreground().color(), QColor(Qt::red));
+    QCOMPARE(marca(g, 0, 10), 1); // the group's share as bid
+    QCOMPARE(a->pnlTotalLicitado->text(), QStringLiteral("275,00"));
+    QCOMPARE(a->pnlTotalProposto->text(), QStringLiteral("313,00"));
+    QCOMPARE(a->pnlDiferenca->text(), QStringLiteral("13,82%"));
+    QCOMPARE(a->imgAnalise1->property("aprovado").toBool(), false);
+    QCOMPARE(a->imgAnalise2->property("aprovado").toBool(), true);
+    QCOMPARE(a->imgAnalise3->property("aprovado").toBool(), false);
+
+    QTableWidget *s = a->gridServico;
+    QCOMPARE(s->rowCount(), 2);
+    const int duvak = celula(s, 0, 0) == QLatin1String("DUVAK") ? 0 : 1;
+    QCOMPARE(celula(s, duvak, 4), QStringLiteral("328,90"));
+    QCOMPARE(celula(s, duvak, 5), QStringLiteral("312,50"));
+    QCOMPARE(celula(s, duvak, 6), QStringLiteral("-16,40"));
+    QCOMPARE(celula(s, duvak, 7), QStringLiteral("-4,99"));
+    QCOMPARE(marca(s, duvak, 8), 1);
+    QCOMPARE(marca(s, duvak, 9), 1);
+    QCOMPARE(marca(s, 1 - duvak, 8), 2);
+
+    // A threshold of 30 % lets the rows pass: retitled columns, every picture passes but the
+    // total's first.
+    QLineEdit *p1 = a->dbeItemPerc1;
+    p1->selectAll();
+    QTest::keyClick(p1, Qt::Key_Delete);
+    digitar(p1, QStringLiteral("30"));
+    QCOMPARE(g->horizontalHeaderItem(8)->text(), QStringLiteral("> 30%"));
+    QCOMPARE(s->horizontalHeaderItem(8)->text(), QStringLiteral("> 30%"));
+    QCOMPARE(marca(g, 1, 8), 1);
+    QCOMPARE(a->imgAnalise3->property("aprovado").toBool(), true);
+    QCOMPARE(a->imgAnalise1->property("aprovado").toBool(), false);
+
+    // A second press fills the same window again with the undertaking's thresholds.
+    QTest::mouseClick(j->btnAnalise2, Qt::LeftButton);
+    QCOMPARE(j->AnaliseAberta(), a);
+    QCOMPARE(marca(g, 1, 8), 0);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QTest::mouseClick(a->btnFechar, Qt::LeftButton);
+    QTRY_VERIFY(!j->AnaliseAberta());
+}
+
+QTEST_MAIN(TstObrasAnalise)
+#include "tst_obrasanalise.moc"
