@@ -51,8 +51,11 @@ struct CacheFrete;
 // notebook of 14 pages. The record and works (EmpreendimentoFrm.cpp, EmpreendimentoObras.cpp),
 // the pages and their navigation (EmpreendimentoNavegacao.cpp), the sheet's commands
 // (EmpreendimentoPlanilha.cpp), the price of a row and the sheet's totals
-// (EmpreendimentoPreco.cpp) are kept apart, and so are the cost sheets' pages (the BDI sheet in
-// EmpreendimentoBDI.cpp, the social charges in EmpreendimentoEncargos.cpp).
+// (EmpreendimentoPreco.cpp) are kept apart, and so are the schedules (EmpreendimentoCronograma.cpp)
+// and the cost sheets' pages (the BDI sheet in EmpreendimentoBDI.cpp, the social charges in
+// EmpreendimentoEncargos.cpp, the local administration in EmpreendimentoAdminLocal.cpp with the
+// complementary charges in EmpreendimentoEncargosCompl.cpp, the freight in
+// EmpreendimentoFrete.cpp).
 class TEmpreendimentoForm : public shell::TDBForm
 {
     Q_OBJECT

@@ -102,8 +102,6 @@ void TEmpreendimentoForm::montarPaginaEmpreendimento(QWidget *pagina)
         QStringLiteral("empr_pr_encargo_social2"), QStringLiteral("empr_tx_observacao")});
     rvpEmpreendimento->setLookupCampo(QStringLiteral("empr_nr_codigo_empresa"), cdsEmpresa,
         QStringLiteral("empr_nr_codigo"), QStringLiteral("empr_tx_nome"));
-    // every field in sight: the works grid below takes the rest of the page
-    rvpEmpreendimento->setAlturaDoConteudo(true);
     layout->addWidget(rvpEmpreendimento);
     dtsObra = new widgets::DataSource(c.cdsObra, this);
     dtsObra->setObjectName(QStringLiteral("dtsObra"));

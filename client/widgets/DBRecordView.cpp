@@ -205,14 +205,7 @@ void DBRecordView::montar()
     grade->setRowStretch(int(campos.size()), 1);
     m_mostrados = campos;
     setWidget(painel); // the former panel and its controls go
-    if (m_alturaDoConteudo)
-        setMinimumHeight(painel->sizeHint().height() + 2 * frameWidth());
-}
-
-void DBRecordView::setAlturaDoConteudo(bool sim)
-{
-    m_alturaDoConteudo = sim;
-    montar();
+    updateGeometry(); // the layout that holds the view sizes it by its new fields
 }
 
 } // namespace vosk::widgets

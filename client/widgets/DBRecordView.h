@@ -47,8 +47,6 @@ public:
 
     // Builds the view for the dataset's fields now.
     void montar();
-    // Never shorter than its fields: no scrolling inside a page that has room below.
-    void setAlturaDoConteudo(bool sim);
 
 private:
     struct Lookup
@@ -72,7 +70,6 @@ private:
     QHash<QString, Lookup> m_lookups;
     QHash<QString, QWidget *> m_controles;
     QHash<QString, QLabel *> m_rotulos;
-    bool m_alturaDoConteudo = false;
     QList<QMetaObject::Connection> m_conexoes;
 };
 
