@@ -92,6 +92,7 @@ TEmpreendimentoForm::TEmpreendimentoForm(data::ConnectionBroker &broker, QWidget
     montarCiclo();
     montarVisoes();
     montarSubitens();
+    montarItensComplementares();
     montarEdicaoPlanilha();
     montarDuplicarObra();
     montarAnalise();

@@ -335,6 +335,16 @@ public:
     widgets::DBGrid *gridPlanilhaFrete = nullptr;
     void PrepararPlanilhaFrete();
     void dbxInsumoFreteCustomDlg(int lado);
+    // --- the complementary items appended to the sheet (EmpreendimentoItensComplementares.cpp)
+    QToolButton *btnInsereItensComplementares = nullptr;
+    QMenu *pupItenComplementares = nullptr;
+    void montarItensComplementares();
+    void mniInsereAdminLocalClick();
+    void mniInsereEquipeDirigenteClick();
+    void mniInsereManutencaoCanteiroClick();
+    void mniInsereApoioProducaoClick();
+    void mniInsereEncargosComplementaresClick();
+    void mniInsereFreteClick();
 
     // --- editing a row in place: a typed quantity or unit cost re-prices the row, the
     //     description's dialog, the check box of a group (EmpreendimentoEdicao.cpp)

@@ -266,6 +266,10 @@ void TEmpreendimentoForm::AtualizarBotoesPlanilha()
     btnRight->setEnabled(pode && nivel < 4);
     btnUp->setEnabled(pode);
     btnDown->setEnabled(pode);
+    if (btnInsereItensComplementares) {
+        btnInsereItensComplementares->setEnabled(orc.active() && ObraAtual() != 0
+            && !SomenteConsulta() && !gridPlanilha->somenteLeitura());
+    }
     atualizarEditabilidade();
 }
 

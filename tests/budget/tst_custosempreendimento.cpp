@@ -72,6 +72,47 @@ void abrirFolha(TEmpreendimentoForm *j, int numero)
     QCOMPARE(j->nbkEmpreendimento->currentIndex(), 12);
 }
 
+// The budget's rows as "number kind value-kind description unit quantity cost", in number order.
+QStringList linhasOrcamento(data::ClientDataSet &orc)
+{
+    QStringList r;
+    for (int i = 0; i < orc.recordCount(); ++i) {
+        orc.withRecord(i, [&] {
+            r << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                     .arg(orc.fieldByName("orca_nr_item")->asString(),
+                         orc.fieldByName("orca_in_item")->asString(),
+                         orc.fieldByName("orca_in_tipo_valor")->asString(),
+                         orc.fieldByName("orca_tx_descricao")->asString(),
+                         orc.fieldByName("orca_sg_unidade")->asString())
+                     .arg(valor(orc, "orca_qn_quantidade_unico"), 0, 'f', 2)
+                     .arg(valor(orc, "orca_vl_preco_custo"), 0, 'f', 2);
+        });
+    }
+    return r;
+}
+
+// The undertaking calculated, its options' dialog confirmed.
+void calcular(TEmpreendimentoForm *j)
+{
+    QTimer::singleShot(0, j->DlgConfCalculo,
+        [d = j->DlgConfCalculo] { QTest::mouseClick(d->btnOK, Qt::LeftButton); });
+    QTest::mouseClick(j->btnCalcularEmpreendimento1, Qt::LeftButton);
+}
+
+// An entry of the sheet toolbar's complementary-items menu, chosen.
+void inserirComplementar(TEmpreendimentoForm *j, const QString &entrada)
+{
+    QVERIFY(j->btnInsereItensComplementares->isEnabled());
+    QCOMPARE(j->btnInsereItensComplementares->menu(), j->pupItenComplementares);
+    for (QAction *a : j->pupItenComplementares->actions()) {
+        if (a->text() == entrada) {
+            a->trigger();
+            return;
+        }
+    }
+    QFAIL(qPrintable(entrada));
+}
+
 } // namespace
 
 class TstCustosEmpreendimento : public QObject
@@ -84,6 +125,7 @@ private slots:
     void frete();
     void encargosDaObra();
     void consultaNaoAltera();
+    void itensComplementares();
 
 private:
     std::unique_ptr<TEmpreendimentoForm> abrir(const QString &descricao);
@@ -344,9 +386,7 @@ void TstCustosEmpreendimento::encargosDaObra()
     RegistroMensagens mensagens;
     auto janela = abrir(QStringLiteral("Creche"));
     TEmpreendimentoForm *j = janela.get();
-    QTimer::singleShot(0, j->DlgConfCalculo,
-        [d = j->DlgConfCalculo] { QTest::mouseClick(d->btnOK, Qt::LeftButton); });
-    QTest::mouseClick(j->btnCalcularEmpreendimento1, Qt::LeftButton);
+    calcular(j);
     data::ClientDataSet &orc = *j->c.cdsOrcamento;
     // 100 hours: 113.29 + 579.55 + 4.23 + 0.39 + 6.82.
     irPara(orc, "orca_nr_codigo", qint64(3));
@@ -385,6 +425,82 @@ void TstCustosEmpreendimento::consultaNaoAltera()
     QCOMPARE(j->c.cdsEmpreendimentoFrete->recordCount(), 0);
     QVERIFY(!j->HaAlteracoesPendentes());
     QCOMPARE(j->cdsCadastro->changeCount(), 0);
+    navegar(j, Qt::Key_6);
+    QVERIFY(!j->btnInsereItensComplementares->isEnabled());
+}
+
+// The complementary items appended from the sheet's toolbar menu: the direct cost's charges
+// (priced from the 100 hours of the tradesman, as the calculation prices the row already there),
+// the local administration at the head of the sheet (each row priced by its sheet's total) and the
+// freight rows, each linked to its pair.
+void TstCustosEmpreendimento::itensComplementares()
+{
+    RegistroMensagens mensagens;
+    auto janela = abrir(QStringLiteral("Creche"));
+    TEmpreendimentoForm *j = janela.get();
+    // The calculation gathers the undertaking's inputs, whose labour the hours count.
+    calcular(j);
+    navegar(j, Qt::Key_6);
+    QCOMPARE(j->btnInsereItensComplementares->toolTip(),
+        QStringLiteral("Insere itens complementares na planilha orçamentária"));
+    QStringList entradas;
+    for (QAction *a : j->pupItenComplementares->actions())
+        entradas << (a->isSeparator() ? QStringLiteral("|") : a->text());
+    QCOMPARE(entradas,
+        QStringList({"Administração Local", "   - Equipe Dirigente", "   - Manutenção do Canteiro",
+            "   - Equipamentos de Apoio à Produção", "|", "Encargos Complementares", "|",
+            "Frete"}));
+    data::ClientDataSet *orc = j->c.cdsOrcamento;
+    inserirComplementar(j, QStringLiteral("Encargos Complementares"));
+    QCOMPARE(linhasOrcamento(*orc).mid(3),
+        QStringList({"02000000000 G V ENCARGOS COMPLEMENTARES  0.00 0.00",
+            "02001000000 I E Encargos complementares da mão-de-obra direta un 1.00 704.28"}));
+
+    janela.reset();
+    janela = abrir(QStringLiteral("Escola"));
+    j = janela.get();
+    navegar(j, Qt::Key_6);
+    orc = j->c.cdsOrcamento;
+    inserirComplementar(j, QStringLiteral("Administração Local"));
+    const auto total
+        = [j](const char *campo) { return QString::number(valor(*j->cdsCadastro, campo), 'f', 2); };
+    QCOMPARE(total("empr_vl_admin_local_01"), QStringLiteral("130362.42"));
+    const QStringList admin = linhasOrcamento(*orc);
+    QCOMPARE(admin.mid(0, 4),
+        QStringList({"01000000000 G V ADMINISTRAÇÃO LOCAL  0.00 0.00",
+            "01001000000 I 1 Equipe Dirigente un 1.00 " + total("empr_vl_admin_local_01"),
+            "01002000000 I 2 Manutenção do Canteiro un 1.00 " + total("empr_vl_admin_local_02"),
+            "01003000000 I 3 Equipamentos de Apoio à Produção un 1.00 "
+                + total("empr_vl_admin_local_03")}));
+    QVERIFY2(
+        admin.value(4).startsWith("02000000000 G V Complementares"), qPrintable(admin.value(4)));
+    QCOMPARE(admin.size(), 7);
+
+    inserirComplementar(j, QStringLiteral("Frete"));
+    data::ClientDataSet &fr = *j->c.cdsEmpreendimentoFrete;
+    QVERIFY(fr.recordCount() > 0);
+    QStringList esperado {"03000000000 G V FRETE  0.00 0.00"};
+    for (int r = 1; r <= fr.recordCount(); ++r) {
+        fr.setRecNo(r);
+        QCOMPARE(fr.fieldByName("obra_nr_codigo")->asInteger(), 1);
+        const qint64 codigo = fr.fieldByName("orca_nr_codigo")->asInteger();
+        irPara(*orc, "orca_nr_codigo", codigo);
+        double quantidade = 0;
+        data::ClientDataSet &insumos = *j->c.cdsEmpreendimentoInsumo;
+        if (insumos.locate(QStringLiteral("font_sg_fonte;insu_nr_codigo"),
+                {fr.fieldByName("font_sg_fonte_2")->value(),
+                    fr.fieldByName("insu_nr_codigo_2")->value()}))
+            quantidade = valor(insumos, "insu_qn_total");
+        esperado << QStringLiteral("%1 I F Frete: %2 %3 %4 %5")
+                        .arg(QStringLiteral("03%1").arg(r, 3, 10, QLatin1Char('0'))
+                                + QStringLiteral("000000"),
+                            fr.fieldByName("Descr2")->asString(),
+                            fr.fieldByName("Unid2")->asString())
+                        .arg(quantidade, 0, 'f', 2)
+                        .arg(valor(fr, "CustoFrete"), 0, 'f', 2);
+    }
+    QCOMPARE(linhasOrcamento(*orc).mid(7), esperado);
+    QCOMPARE(mensagens.textos(), QStringList());
 }
 
 QTEST_MAIN(TstCustosEmpreendimento)
