@@ -67,8 +67,8 @@ std::vector<Coluna> colunasDe(Firebird::IMessageMetadata *meta)
         std::vector<Coluna> colunas(meta->getCount(st));
         for (unsigned i = 0; i < colunas.size(); ++i) {
             Coluna &c = colunas[i];
-            c.nome = QString::fromUtf8(meta->getAlias(st, i));
-            c.campo = QString::fromUtf8(meta->getField(st, i)).trimmed();
+            c.nome = interno::textoDoMotor(meta->getAlias(st, i));
+            c.campo = interno::textoDoMotor(meta->getField(st, i)).trimmed();
             c.tipo = meta->getType(st, i) & ~1u;
             c.escala = meta->getScale(st, i);
             c.comprimento = meta->getLength(st, i);

@@ -36,7 +36,7 @@ namespace {
 
 QString texto(const char *s)
 {
-    return s ? QString::fromUtf8(s).trimmed() : QString();
+    return s ? interno::textoDoMotor(s).trimmed() : QString();
 }
 
 std::vector<OrigemCampo> origensDe(

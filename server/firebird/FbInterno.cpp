@@ -8,11 +8,7 @@
 
 namespace vosk::fb::interno {
 
-namespace {
-
-// Firebird's messages are plain ASCII, but the values they quote come in the connection's
-// character set: UTF-8 when they decode cleanly, WIN1252 otherwise.
-QString textoDaMensagem(const QByteArray &bytes)
+QString textoDoMotor(const QByteArray &bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString texto = utf8.decode(bytes);
@@ -20,8 +16,6 @@ QString textoDaMensagem(const QByteArray &bytes)
         return texto;
     return DeWin1252(bytes);
 }
-
-} // namespace
 
 Firebird::IMaster *master()
 {
@@ -89,7 +83,7 @@ Erro erroDe(Firebird::IStatus *status)
     char buffer[4096];
     const unsigned tamanho = util()->formatStatus(buffer, sizeof buffer, status);
     const QString mensagem
-        = textoDaMensagem(QByteArray(buffer, int(qMin<unsigned>(tamanho, sizeof buffer))));
+        = textoDoMotor(QByteArray(buffer, int(qMin<unsigned>(tamanho, sizeof buffer))));
     const ISC_STATUS *vetor = status->getErrors();
     const long gds = (vetor && vetor[0] == isc_arg_gds) ? long(vetor[1]) : 0;
     const int sqlcode = vetor ? int(isc_sqlcode(vetor)) : 0;

@@ -11,6 +11,11 @@
 
 namespace vosk::fb::interno {
 
+// A text the engine gives in the connection's character set (its messages, and the names of a
+// statement's columns, which may be aliases such as "Município"): UTF-8 when it decodes cleanly,
+// WIN1252 otherwise.
+QString textoDoMotor(const QByteArray &bytes);
+
 Firebird::IMaster *master();
 Firebird::IUtil *util();
 

@@ -67,6 +67,8 @@ private slots:
     void nuloDiferenteDeVazio();
     void texto_data();
     void texto();
+    void apelidoAcentuado_data();
+    void apelidoAcentuado();
     void textoForaDoWin1252();
     void textoLongo_data();
     void textoLongo();
@@ -230,6 +232,27 @@ void TstValores::texto()
                  "WHERE id = :id",
                  {{"id", qint64(id)}}),
         Value(bytes));
+}
+
+// A column's alias with accents ("Município", as the searches name their columns) comes back as
+// written, through either connection character set.
+void TstValores::apelidoAcentuado_data()
+{
+    QTest::addColumn<QString>("conjunto");
+    QTest::newRow("WIN1252") << "WIN1252";
+    QTest::newRow("UTF8") << "UTF8";
+}
+
+void TstValores::apelidoAcentuado()
+{
+    QFETCH(QString, conjunto);
+    fb::Attachment anexo = m_banco.conectar(conjunto);
+    fb::Transaction t(anexo);
+    const packet::Dataset d = fb::consultar(
+        t, QStringLiteral("SELECT 1 AS \"Município\", 2 AS \"Endereço\" FROM rdb$database"));
+    t.commit();
+    QCOMPARE(d.fields.at(0).name, QStringLiteral("Município"));
+    QCOMPARE(d.fields.at(1).name, QStringLiteral("Endereço"));
 }
 
 void TstValores::textoForaDoWin1252()
