@@ -94,6 +94,7 @@ TEmpreendimentoForm::TEmpreendimentoForm(data::ConnectionBroker &broker, QWidget
     montarSubitens();
     montarEdicaoPlanilha();
     montarDuplicarObra();
+    montarExcluirObra();
     montarAnalise();
     montarPaginasServicos();
     montarComposicao();
