@@ -208,7 +208,8 @@ void TstObrasAnalise::duplicarObra()
 
 // Work 2 of three deleted from its page: No changes nothing; Yes removes its rows, services,
 // inputs and schedule rows, work 3 becomes work 2 with its rows and menu item, the totals follow
-// the works left; the consultation role may not delete.
+// the works left; the last work deleted with the values omitted; the consultation role may not
+// delete.
 void TstObrasAnalise::excluirObra()
 {
     RegistroMensagens mensagens;
@@ -294,6 +295,14 @@ void TstObrasAnalise::excluirObra()
         "SELECT empr_vl_custo_direto FROM tb_empreendimento WHERE empr_nr_codigo = 40");
     QCOMPARE(packet::toText(total.rows.at(0).at(0)).toDouble(), 450.0);
     QVERIFY2(mensagens.itens.size() == 1, qPrintable(mensagens.textos().join(" | ")));
+    // The last work deleted with the values omitted: nothing to renumber.
+    j->Escondervalores1->setChecked(true);
+    mensagens.respostas << shell::BotaoSim;
+    QTest::mouseClick(j->btnExcluirObra1, Qt::LeftButton);
+    QVERIFY(!j->HaAlteracoesPendentes());
+    QCOMPARE(j->ObraAtual(), 1);
+    QCOMPARE(contar(*m_srv, "tb_empreendimento_obra", emp), qint64(1));
+    QCOMPARE(contar(*m_srv, "tb_empreendimento_obra_orca", emp), qint64(2));
     // The consultation role may not delete.
     j.reset();
     QVERIFY(!habilitadoNaConsulta(QStringLiteral("Excluir"),
