@@ -281,7 +281,7 @@ void TEmpreendimentoForm::AtualizarComandosRegistro()
     const int obras = registro && c.cdsObra->active() ? c.cdsObra->recordCount() : 0;
     btnObraUp->setEnabled(!consulta && obras > 1);
     btnObraDown->setEnabled(!consulta && obras > 1);
-    for (QToolButton *b : {btnDuplicarObra1, btnDuplicarObra2}) {
+    for (QToolButton *b : {btnDuplicarObra1, btnDuplicarObra2, btnExcluirObra1, btnExcluirObra2}) {
         if (b)
             b->setEnabled(!consulta && obras > 0);
     }

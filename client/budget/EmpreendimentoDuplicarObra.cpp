@@ -89,21 +89,47 @@ double numero(const data::ClientDataSet &ds, const char *campo)
 
 } // namespace
 
+// A work button of page 0 or 4, placed just after `vizinho` and running `acao` when clicked.
+QToolButton *TEmpreendimentoForm::BotaoDeObra(int pagina, const char *nome, const char *vizinho,
+    const char *legenda, const char *dica, void (TEmpreendimentoForm::*acao)())
+{
+    QToolButton *b = BotaoDaPagina(paginas.at(pagina), nome, legenda, dica);
+    if (QBoxLayout *barra = BarraDoBotao(paginas.at(pagina), vizinho)) {
+        QWidget *ao = paginas.at(pagina)->findChild<QWidget *>(QLatin1String(vizinho));
+        barra->insertWidget(barra->indexOf(ao) + 1, b);
+    }
+    connect(b, &QToolButton::clicked, this,
+        [this, acao] { shell::Guardar([this, acao] { (this->*acao)(); }); });
+    return b;
+}
+
+// Whether a work command may run (a work there, not the consultation role) and the user
+// answered Yes to its question.
+bool TEmpreendimentoForm::ConfirmarComandoDeObra(const QString &pergunta)
+{
+    if (SomenteConsulta() || !cdsCadastro->active() || cdsCadastro->isEmpty()
+        || !c.cdsObra->active() || c.cdsObra->isEmpty()) {
+        return false;
+    }
+    return Mensagem(pergunta, TipoMensagem::Confirmacao, BotaoSim | BotaoNao) == BotaoSim;
+}
+
+// A save of the work commands, which does not offer the calculation.
+void TEmpreendimentoForm::SalvarSemCalculo()
+{
+    const auto depois = qScopeGuard([this] { CalculoPendente = true; });
+    CalculoPendente = false;
+    actSalvarExecute();
+}
+
 void TEmpreendimentoForm::montarDuplicarObra()
 {
-    const auto botao = [this](int pagina, const char *nome, const char *vizinho) {
-        QToolButton *b = BotaoDaPagina(paginas.at(pagina), nome, "Duplicar Obra",
-            "Duplica a obra atual com sua planilha, serviços, insumos e cronograma");
-        if (QBoxLayout *barra = BarraDoBotao(paginas.at(pagina), vizinho)) {
-            QWidget *ao = paginas.at(pagina)->findChild<QWidget *>(QLatin1String(vizinho));
-            barra->insertWidget(barra->indexOf(ao) + 1, b);
-        }
-        connect(b, &QToolButton::clicked, this,
-            [this] { shell::Guardar([this] { btnDuplicarObra2Click(); }); });
-        return b;
-    };
-    btnDuplicarObra1 = botao(0, "btnDuplicarObra1", "btnInserirObra1");
-    btnDuplicarObra2 = botao(4, "btnDuplicarObra2", "btnInserirObra2");
+    const char *const dica
+        = "Duplica a obra atual com sua planilha, serviços, insumos e cronograma";
+    btnDuplicarObra1 = BotaoDeObra(0, "btnDuplicarObra1", "btnInserirObra1", "Duplicar Obra", dica,
+        &TEmpreendimentoForm::btnDuplicarObra2Click);
+    btnDuplicarObra2 = BotaoDeObra(4, "btnDuplicarObra2", "btnInserirObra2", "Duplicar Obra", dica,
+        &TEmpreendimentoForm::btnDuplicarObra2Click);
 }
 
 void TEmpreendimentoForm::btnDuplicarObra1Click()
@@ -113,31 +139,19 @@ void TEmpreendimentoForm::btnDuplicarObra1Click()
 
 void TEmpreendimentoForm::btnDuplicarObra2Click()
 {
-    data::ClientDataSet &obras = *c.cdsObra;
-    if (SomenteConsulta() || !cdsCadastro->active() || cdsCadastro->isEmpty() || !obras.active()
-        || obras.isEmpty()) {
+    if (!ConfirmarComandoDeObra(
+            QStringLiteral("Antes de continuar é necessário salvar o empreendimento, e após "
+                           "a duplicação da obra seu empreendimento será salvo também, deseja "
+                           "continuar com a duplicação?"))) {
         return;
     }
-    if (Mensagem(QStringLiteral("Antes de continuar é necessário salvar o empreendimento, e após "
-                                "a duplicação da obra seu empreendimento será salvo também, deseja "
-                                "continuar com a duplicação?"),
-            TipoMensagem::Confirmacao, BotaoSim | BotaoNao)
-        != BotaoSim) {
-        return;
-    }
-    // Neither save offers the calculation.
-    const auto salvar = [this] {
-        const auto depois = qScopeGuard([this] { CalculoPendente = true; });
-        CalculoPendente = false;
-        actSalvarExecute();
-    };
-    salvar();
+    SalvarSemCalculo();
     if (HaAlteracoesPendentes())
         return; // the save was refused and told why; nothing is copied
     DuplicarObraAtual();
     if (!Escondervalores1->isChecked())
         CalcularTotaisPlanilha(false);
-    salvar();
+    SalvarSemCalculo();
 }
 
 // The copy itself, with the rows' events quiet: the new work is current afterwards.

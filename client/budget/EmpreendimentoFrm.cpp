@@ -95,6 +95,7 @@ TEmpreendimentoForm::TEmpreendimentoForm(data::ConnectionBroker &broker, QWidget
     montarItensComplementares();
     montarEdicaoPlanilha();
     montarDuplicarObra();
+    montarExcluirObra();
     montarAnalise();
     montarPaginasServicos();
     montarComposicao();

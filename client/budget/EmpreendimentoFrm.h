@@ -361,7 +361,19 @@ public:
     void btnDuplicarObra1Click();
     void btnDuplicarObra2Click();
     void DuplicarObraAtual();
+    QToolButton *BotaoDeObra(int pagina, const char *nome, const char *vizinho, const char *legenda,
+        const char *dica, void (TEmpreendimentoForm::*acao)());
+    void SalvarSemCalculo();
+    bool ConfirmarComandoDeObra(const QString &pergunta);
     void somarInsumosCopiados();
+
+    // --- deleting a work (EmpreendimentoExcluirObra.cpp)
+    QToolButton *btnExcluirObra1 = nullptr; // page 0
+    QToolButton *btnExcluirObra2 = nullptr; // page 4
+    void btnExcluirObra1Click();
+    void btnExcluirObra2Click();
+    int ExcluirObraAtual();
+    void RenumerarObras(int de, int para);
 
     // --- an imported undertaking restructured (EmpreendimentoReestruturacao.cpp)
     void OferecerReestruturacao();
@@ -390,6 +402,7 @@ private:
     void montarSubitens();
     void montarEdicaoPlanilha();
     void montarDuplicarObra();
+    void montarExcluirObra();
     void montarAnalise();
     void prepararAbrirServico();
     void atualizarEditabilidade();

@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableWidget>
@@ -33,6 +34,9 @@ namespace {
 const QString PerguntaDuplicar = QStringLiteral(
     "Antes de continuar é necessário salvar o empreendimento, e após a duplicação da obra seu "
     "empreendimento será salvo também, deseja continuar com a duplicação?");
+const QString PerguntaExcluir = QStringLiteral(
+    "Após a exclusão da obra seu empreendimento será salvo, não podendo desfazer esta exclusão, "
+    "deseja realmente excluir a obra selecionada?");
 const QString PerguntaReestruturar = QStringLiteral(
     "Este empreendimento foi importado do GaruvOrca, para que você possa trabalhar neste "
     "empreendimento é necessário que o VOSK reestruture-o, deseja efetuar esta restruturação "
@@ -79,11 +83,14 @@ class TstObrasAnalise : public QObject
 private slots:
     void initTestCase();
     void duplicarObra();
+    void excluirObra();
     void reestruturarImportado();
     void analisarProposta();
 
 private:
     std::unique_ptr<TEmpreendimentoForm> janela();
+    bool habilitadoNaConsulta(const QString &descricao,
+        std::initializer_list<QToolButton * TEmpreendimentoForm::*> botoes);
 
     std::unique_ptr<ServidorOrcamento> m_srv;
     std::unique_ptr<data::ConnectionBroker> m_broker;
@@ -102,6 +109,20 @@ std::unique_ptr<TEmpreendimentoForm> TstObrasAnalise::janela()
     j->resize(1200, 800);
     exibir(j.get());
     return j;
+}
+
+// Whether the consultation role, opening the undertaking so described, finds any of `botoes`
+// enabled.
+bool TstObrasAnalise::habilitadoNaConsulta(
+    const QString &descricao, std::initializer_list<QToolButton * TEmpreendimentoForm::*> botoes)
+{
+    auto consulta = m_srv->entrar(QStringLiteral("consulta"));
+    const auto voltar = qScopeGuard([this] { m_broker = m_srv->entrar("orcamentista"); });
+    TEmpreendimentoForm leitura(*consulta);
+    exibir(&leitura);
+    localizar(&leitura, descricao);
+    return std::any_of(botoes.begin(), botoes.end(),
+        [&leitura](QToolButton *TEmpreendimentoForm::*b) { return (leitura.*b)->isEnabled(); });
 }
 
 // Work 1 of works 1 and 2 duplicated from its page: work 3 "Cópia de (Obra 1)" with work 1's
@@ -181,13 +202,111 @@ void TstObrasAnalise::duplicarObra()
 
     // The consultation role may not duplicate.
     j.reset();
-    auto consulta = m_srv->entrar(QStringLiteral("consulta"));
-    const auto voltar = qScopeGuard([this] { m_broker = m_srv->entrar("orcamentista"); });
-    TEmpreendimentoForm leitura(*consulta);
-    exibir(&leitura);
-    localizar(&leitura, QStringLiteral("Duplicar"));
-    QVERIFY(!leitura.btnDuplicarObra1->isEnabled());
-    QVERIFY(!leitura.btnDuplicarObra2->isEnabled());
+    QVERIFY(!habilitadoNaConsulta(QStringLiteral("Duplicar"),
+        {&TEmpreendimentoForm::btnDuplicarObra1, &TEmpreendimentoForm::btnDuplicarObra2}));
+}
+
+// Work 2 of three deleted from its page: No changes nothing; Yes removes its rows, services,
+// inputs and schedule rows, work 3 becomes work 2 with its rows and menu item, the totals follow
+// the works left; the last work deleted with the values omitted; the consultation role may not
+// delete.
+void TstObrasAnalise::excluirObra()
+{
+    RegistroMensagens mensagens;
+    m_srv->criarEmpreendimento(40, QStringLiteral("Excluir"), 3);
+    m_srv->criarLinhas(
+        40, 1, {{1, "01000000000", "Alvenarias"}, {2, "01001000000", "Tijolo", "un", 100, 1.5}});
+    m_srv->criarLinhas(40, 2, PlanilhaInicial);
+    m_srv->criarLinhas(
+        40, 3, {{1, "01000000000", "Pintura"}, {2, "01001000000", "Tinta", "l", 10, 30}});
+    auto &srv = m_srv->servidor();
+    // The totals as stored: 150.00, 250.00 and 300.00 of direct cost.
+    srv.executar("UPDATE tb_empreendimento_obra SET obra_vl_custo_direto = "
+                 "IIF(obra_nr_codigo = 1, 150, IIF(obra_nr_codigo = 2, 250, 300)) "
+                 "WHERE empr_nr_codigo = 40");
+    srv.executar("UPDATE tb_empreendimento SET empr_vl_custo_direto = 700 "
+                 "WHERE empr_nr_codigo = 40");
+    srv.executar("INSERT INTO tb_empreendimento_obra_insumo (empr_nr_codigo, obra_nr_codigo, "
+                 "font_sg_fonte, insu_nr_codigo, insu_tx_descricao, insu_sg_unidade, "
+                 "insu_vl_custo_unitario, insu_vl_custo_produtivo, insu_vl_custo_improdutivo, "
+                 "insu_qn_total, insu_vl_total, insu_pr_total, insu_in_tipo) VALUES (40, 2, "
+                 "'VOSK', 5, 'servente', 'h', 10, 0, 0, 20, 441, 100, 'P')");
+    srv.executar("INSERT INTO tb_empreendimento_obra_servico (empr_nr_codigo, obra_nr_codigo, "
+                 "font_sg_fonte, serv_nr_codigo, serv_tx_descricao, serv_sg_unidade, "
+                 "serv_vl_custo_unitario) VALUES (40, 2, 'VOSK', 10, 'argamassa', 'm3', 200)");
+    srv.executar("INSERT INTO tb_empreendimento_obra_cron (empr_nr_codigo, obra_nr_codigo, "
+                 "orca_nr_codigo, cron_nr_periodo, cron_pr_execucao) VALUES (40, 2, 2, 1, 100)");
+    auto j = janela();
+    localizar(j.get(), QStringLiteral("Excluir"));
+    navegar(j.get(), Qt::Key_5);
+    const auto itemDaObra = [&j](int codigo) -> QAction * {
+        for (QAction *a : j->pupObra->actions()) {
+            if (a->data().toInt() == codigo)
+                return a;
+        }
+        return nullptr;
+    };
+    QVERIFY(itemDaObra(2));
+    itemDaObra(2)->trigger();
+    QCOMPARE(j->ObraAtual(), 2);
+    QVERIFY(j->btnExcluirObra1->isEnabled());
+    QVERIFY(j->btnExcluirObra2->isEnabled());
+    const QString emp = QStringLiteral("empr_nr_codigo = 40");
+    // No: nothing happens.
+    mensagens.respostas << shell::BotaoNao;
+    QTest::mouseClick(j->btnExcluirObra2, Qt::LeftButton);
+    QCOMPARE(mensagens.textos(), QStringList {PerguntaExcluir});
+    QCOMPARE(j->c.cdsObra->recordCount(), 3);
+    QCOMPARE(j->ObraAtual(), 2);
+    QVERIFY(!j->HaAlteracoesPendentes());
+    mensagens.limpar();
+    mensagens.respostas << shell::BotaoSim;
+    QTest::mouseClick(j->btnExcluirObra2, Qt::LeftButton);
+    QVERIFY2(mensagens.textos() == QStringList {PerguntaExcluir},
+        qPrintable(mensagens.textos().join(" | ")));
+    QVERIFY(!j->HaAlteracoesPendentes());
+    QCOMPARE(j->c.cdsObra->recordCount(), 2);
+    QCOMPARE(j->ObraAtual(), 2);
+    QCOMPARE(texto(*j->c.cdsObra, "obra_tx_descricao"), QStringLiteral("Obra 3"));
+    QVERIFY(!itemDaObra(3));
+    QVERIFY(itemDaObra(2));
+    QCOMPARE(itemDaObra(2)->text(), QStringLiteral("02 - Obra 3"));
+    // In the database: the former work 3 is work 2 with its two rows, nothing of the old work 2.
+    const auto descricoes = srv.consultar("SELECT obra_nr_codigo, obra_tx_descricao FROM "
+                                          "tb_empreendimento_obra WHERE empr_nr_codigo = 40 "
+                                          "ORDER BY obra_nr_codigo");
+    QStringList obras;
+    for (const auto &linha : descricoes.rows)
+        obras << packet::toText(linha.at(0)) + " " + packet::toText(linha.at(1));
+    QCOMPARE(obras, (QStringList {"1 Obra 1", "2 Obra 3"}));
+    QCOMPARE(
+        contar(*m_srv, "tb_empreendimento_obra_orca", emp + " AND obra_nr_codigo = 2"), qint64(2));
+    QCOMPARE(contar(*m_srv, "tb_empreendimento_obra_orca",
+                 emp + " AND obra_nr_codigo = 2 AND orca_tx_descricao = 'Tinta'"),
+        qint64(1));
+    QCOMPARE(
+        contar(*m_srv, "tb_empreendimento_obra_orca", emp + " AND obra_nr_codigo = 3"), qint64(0));
+    for (const char *tabela : {"tb_empreendimento_obra_insumo", "tb_empreendimento_obra_servico",
+             "tb_empreendimento_obra_cron"}) {
+        QCOMPARE(contar(*m_srv, tabela, emp), qint64(0));
+    }
+    // The undertaking's direct cost is the two works' left: 150.00 + 300.00.
+    const auto total = srv.consultar(
+        "SELECT empr_vl_custo_direto FROM tb_empreendimento WHERE empr_nr_codigo = 40");
+    QCOMPARE(packet::toText(total.rows.at(0).at(0)).toDouble(), 450.0);
+    QVERIFY2(mensagens.itens.size() == 1, qPrintable(mensagens.textos().join(" | ")));
+    // The last work deleted with the values omitted: nothing to renumber.
+    j->Escondervalores1->setChecked(true);
+    mensagens.respostas << shell::BotaoSim;
+    QTest::mouseClick(j->btnExcluirObra1, Qt::LeftButton);
+    QVERIFY(!j->HaAlteracoesPendentes());
+    QCOMPARE(j->ObraAtual(), 1);
+    QCOMPARE(contar(*m_srv, "tb_empreendimento_obra", emp), qint64(1));
+    QCOMPARE(contar(*m_srv, "tb_empreendimento_obra_orca", emp), qint64(2));
+    // The consultation role may not delete.
+    j.reset();
+    QVERIFY(!habilitadoNaConsulta(QStringLiteral("Excluir"),
+        {&TEmpreendimentoForm::btnExcluirObra1, &TEmpreendimentoForm::btnExcluirObra2}));
 }
 
 // An undertaking marked imported: No leaves it untouched and marked; Yes drops its own services
