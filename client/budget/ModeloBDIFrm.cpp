@@ -180,16 +180,9 @@ void TBDIForm::cdsCadastroinsu_nr_codigoValidate(data::Field &campo)
     if (Ocupado || campo.asInteger() <= 0)
         return;
     const QString fonte = cdsCadastro->fieldByName(QStringLiteral("font_sg_fonte"))->asString();
-    const std::optional<InsumoModelo> insumo
-        = LerInsumoModelo(broker(), fonte, int(campo.asInteger()), Config().fechado);
-    if (!insumo) {
-        Mensagem(QStringLiteral("O insumo %1 %2 não tem preço em %3.")
-                     .arg(fonte.trimmed(), QString::number(campo.asInteger()),
-                         TextoPeriodoModelo(Config().fechado)),
-            TipoMensagem::Aviso, BotaoOk);
-        data::silentAbort();
-    }
-    cdsCadastro->fieldByName(QStringLiteral("bdii_tx_descricao"))->setAsString(insumo->descricao);
+    const InsumoModelo insumo
+        = InsumoComPreco(broker(), fonte, int(campo.asInteger()), Config().fechado);
+    cdsCadastro->fieldByName(QStringLiteral("bdii_tx_descricao"))->setAsString(insumo.descricao);
 }
 
 void TBDIForm::dbxInsumoBDICustomDlg()
