@@ -131,7 +131,7 @@ void DBGrid::ligarDataSet()
             irParaLinhaDoDataSet();
         });
         connect(m_modelo, &data::DataSetTableModel::linhaAtualMudou, this,
-            &DBGrid::irParaLinhaDoDataSet);
+            [this] { irParaLinhaDoDataSet(); });
         connect(m_modelo, &data::DataSetTableModel::erro, this, &DBGrid::erro);
     }
     montarColunas();
@@ -364,7 +364,7 @@ void DBGrid::mostrarOrdenacao()
     horizontalHeader()->setSortIndicator(secao, ordem);
 }
 
-void DBGrid::irParaLinhaDoDataSet()
+void DBGrid::irParaLinhaDoDataSet(int coluna)
 {
     ClientDataSet *ds = dataSet();
     if (!m_modelo || !ds || !ds->active() || m_sincronizando)
@@ -372,7 +372,8 @@ void DBGrid::irParaLinhaDoDataSet()
     const int linha = ds->recNo() - 1;
     if (linha < 0 || linha >= m_modelo->rowCount())
         return;
-    const int coluna = std::max(0, currentIndex().column());
+    if (coluna < 0)
+        coluna = std::max(0, currentIndex().column());
     if (coluna >= m_modelo->columnCount())
         return;
     const QModelIndex alvo = m_modelo->index(linha, coluna);
@@ -400,14 +401,19 @@ void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
     const bool movido = tentar([&] {
         // The row left is posted (or, new and untouched, dropped) first: rows may move or go,
         // and the cell chosen moves with them.
+        // A post that rewrites rows (a sheet's totals) may reset the model, and the view
+        // forgets its cell: the row chosen is then the one the user went to.
         ds->checkBrowseMode();
-        destino = currentIndex().row() + 1;
+        const QModelIndex agora = currentIndex();
+        destino
+            = (agora.isValid() ? agora.row() : std::min(current.row(), m_modelo->rowCount() - 1))
+            + 1;
         if (destino > 0 && destino != ds->recNo())
             ds->setRecNo(destino);
     });
     m_sincronizando = false;
-    if (!movido || ds->recNo() != destino)
-        irParaLinhaDoDataSet();
+    if (!movido || ds->recNo() != destino || !currentIndex().isValid())
+        irParaLinhaDoDataSet(current.column());
 }
 
 bool DBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)

@@ -121,7 +121,8 @@ private:
     void ajustarLarguras();
     void aoClicarTitulo(int secao);
     void mostrarOrdenacao();
-    void irParaLinhaDoDataSet();
+    // The view's current cell follows the dataset's row, in that column (-1: the current one).
+    void irParaLinhaDoDataSet(int coluna = -1);
     void gravarEditorAberto();
     void irParaProximaColuna();
     void ligarDataSet();

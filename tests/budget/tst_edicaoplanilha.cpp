@@ -148,7 +148,8 @@ std::unique_ptr<TEmpreendimentoForm> TstEdicaoPlanilha::abrir(
 
 // Work of multiplier 3, BDI 25 %: 2,5 typed as Tijolo's quantity gives the work 7,5 and the
 // totals before the row is left; a typed cost follows likewise; an emptied quantity empties the
-// work's and counts 0; leaving the row posts it with the same figures.
+// work's and counts 0; leaving the row by Down posts it with the same figures, and the cursor
+// goes on to the next row in the same column though the post rewrote the sheet.
 void TstEdicaoPlanilha::digitarReprecificaLinha()
 {
     RegistroMensagens mensagens;
@@ -184,6 +185,10 @@ void TstEdicaoPlanilha::digitarReprecificaLinha()
 
     digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("4"));
     tecla(g, Qt::Key_Down);
+    QCOMPARE(texto(orc, "orca_tx_descricao"), QStringLiteral("Areia média lavada"));
+    QCOMPARE(g->currentIndex().row(), orc.recNo() - 1);
+    QCOMPARE(
+        g->currentIndex().column(), g->colunaDoCampo(QStringLiteral("orca_qn_quantidade_unico")));
     QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
     QCOMPARE(orc.state(), data::DataSetState::Browse);
     QCOMPARE(figuras(orc),

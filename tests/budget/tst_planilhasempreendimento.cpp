@@ -437,6 +437,8 @@ void TstPlanilhasEmpreendimento::planilhaBDI()
     digitarCelula(g, "font_sg_fonte", QStringLiteral("VOSK"));
     digitarCelula(g, "insu_nr_codigo", QStringLiteral("4"));
     tecla(g, Qt::Key_Up);
+    QCOMPARE(bdi.fieldByName("bdii_nr_item")->asString(), QStringLiteral("01000000000"));
+    irParaItem(bdi, "01001000000");
     QCOMPARE(bdi.fieldByName("bdii_tx_descricao")->asString(), QStringLiteral("Pedreiro"));
     QCOMPARE(bdi.fieldByName("bdii_sg_unidade")->asString(), QStringLiteral("mês"));
     QCOMPARE(bdi.fieldByName("bdii_vl_incidencia")->asFloat(), 1.0);
