@@ -7,6 +7,7 @@
 #include "client/budget/EmpreendimentoFrm.h"
 
 #include "client/budget/Bandeira.h"
+#include "client/budget/LinhasBDI.h"
 #include "client/budget/ModelosCusto.h"
 #include "client/budget/calc/CalculoEmpreendimento.h"
 #include "client/budget/calc/NumeroItem.h"
@@ -40,18 +41,9 @@ using shell::BotaoOk;
 using shell::BotaoSim;
 using shell::Mensagem;
 using shell::TipoMensagem;
+using namespace camposbdi;
 
 namespace {
-
-const QString Numero = QStringLiteral("bdii_nr_item");
-const QString Codigo = QStringLiteral("bdii_nr_codigo");
-const QString Unidade = QStringLiteral("bdii_sg_unidade");
-const QString Tipo = QStringLiteral("bdii_in_tipo");
-const QString GrupoIncidencia = QStringLiteral("bdii_vl_incidencia");
-const QString Percentual = QStringLiteral("bdii_pr_incidencia");
-const QString Quantidade = QStringLiteral("bdii_qn_quantidade");
-const QString Prazo = QStringLiteral("bdii_nr_prazo");
-const QString Total = QStringLiteral("bdii_vl_total");
 
 std::optional<double> opcional(const data::Field *f)
 {
@@ -62,32 +54,6 @@ QChar letra(const data::Field *f)
 {
     const QString t = f->asString().trimmed();
     return t.isEmpty() ? QChar() : t.at(0);
-}
-
-QList<LinhaBDIEmpreendimento> lerLinhasBDI(data::ClientDataSet &ds)
-{
-    QList<LinhaBDIEmpreendimento> linhas;
-    for (int r = 0; r < ds.recordCount(); ++r) {
-        ds.withRecord(r, [&] {
-            LinhaBDIEmpreendimento l;
-            l.numero = ds.fieldByName(Numero)->asString();
-            l.unidade = ds.fieldByName(Unidade)->asString().trimmed();
-            l.tipo = letra(ds.fieldByName(Tipo));
-            l.grupoIncidencia = ds.fieldByName(GrupoIncidencia)->asFloat();
-            l.percentual = opcional(ds.fieldByName(Percentual));
-            linhas.append(l);
-        });
-    }
-    return linhas;
-}
-
-QList<LinhaBDI> planilhaBDI(const QList<LinhaBDIEmpreendimento> &linhas)
-{
-    QList<LinhaBDI> planilha;
-    for (const LinhaBDIEmpreendimento &l : linhas)
-        planilha.append(
-            {l.numero, l.unidade.isEmpty(), l.tipo, l.grupoIncidencia, l.percentual.value_or(0)});
-    return planilha;
 }
 
 // "##,##0.####%".
@@ -249,7 +215,7 @@ void TEmpreendimentoForm::InserirItemBDI()
 {
     data::ClientDataSet &ds = *c.cdsEmpreendimentoBDI;
     ds.checkBrowseMode(); // the row's own post rules first
-    const QList<LinhaBDI> linhas = planilhaBDI(lerLinhasBDI(ds));
+    const QList<LinhaBDI> linhas = PlanilhaBDI(LerLinhasBDI(ds));
     EstruturaBDI->Inserir([&ds, &linhas](const QString &numero) {
         ds.fieldByName(Tipo)->setAsString(QString(TipoNovaLinhaBDI(linhas, numero)));
     });
@@ -268,7 +234,7 @@ void TEmpreendimentoForm::CalcularPlanilhaBDI()
         ds.checkBrowseMode();
         data::Field *bdi = cdsCadastro->fieldByName(QStringLiteral("empr_pr_bdi"));
         const QChar tipo = letra(cdsCadastro->fieldByName(QStringLiteral("empr_in_bdi")));
-        const ResultadoBDI r = budget::CalcularPlanilhaBDI(lerLinhasBDI(ds), tipo, bdi->asFloat());
+        const ResultadoBDI r = budget::CalcularPlanilhaBDI(LerLinhasBDI(ds), tipo, bdi->asFloat());
         QList<std::optional<double>> grupos;
         for (const LinhaBDIEmpreendimento &l : r.linhas)
             grupos.append(l.unidade.isEmpty() ? l.percentual : std::nullopt);
@@ -347,7 +313,7 @@ void TEmpreendimentoForm::EntrarPaginaBDI()
     PrepararPlanilhaBDI();
     mostrarBDI();
     if (cdsCadastro->fieldByName(QStringLiteral("empr_in_bdi"))->asString() == QLatin1String("C")
-        && !PlanilhaBDIAdequada(planilhaBDI(lerLinhasBDI(*c.cdsEmpreendimentoBDI)))) {
+        && !PlanilhaBDIAdequada(PlanilhaBDI(LerLinhasBDI(*c.cdsEmpreendimentoBDI)))) {
         Mensagem(QStringLiteral("Identificamos que a planilha de BDI não está adequada a nova "
                                 "forma de cálculo de seu percentual, desta forma o percentual de "
                                 "BDI calculado pode não estar correto, favor corrigi-la."),

@@ -1,6 +1,7 @@
 #include "client/budget/ModeloBDIFrm.h"
 
 #include "client/budget/Bandeira.h"
+#include "client/budget/LinhasBDI.h"
 #include "client/budget/calc/NumeroItem.h"
 #include "client/budget/calc/PercentualBDI.h"
 #include "client/budget/calc/PlanilhaBDI.h"
@@ -32,32 +33,7 @@ using shell::BotaoOk;
 using shell::BotaoSim;
 using shell::Mensagem;
 using shell::TipoMensagem;
-
-namespace {
-
-const QString Numero = QStringLiteral("bdii_nr_item");
-const QString Codigo = QStringLiteral("bdii_nr_codigo");
-const QString Unidade = QStringLiteral("bdii_sg_unidade");
-const QString Tipo = QStringLiteral("bdii_in_tipo");
-const QString GrupoIncidencia = QStringLiteral("bdii_vl_incidencia");
-const QString Percentual = QStringLiteral("bdii_pr_incidencia");
-
-QList<LinhaBDI> lerLinhasBDI(data::ClientDataSet &ds)
-{
-    QList<LinhaBDI> linhas;
-    for (int r = 0; r < ds.recordCount(); ++r) {
-        ds.withRecord(r, [&] {
-            const QString tipo = ds.fieldByName(Tipo)->asString().trimmed();
-            linhas.append({ds.fieldByName(Numero)->asString(),
-                ds.fieldByName(Unidade)->asString().trimmed().isEmpty(),
-                tipo.isEmpty() ? QChar() : tipo.at(0), ds.fieldByName(GrupoIncidencia)->asFloat(),
-                ds.fieldByName(Percentual)->asFloat()});
-        });
-    }
-    return linhas;
-}
-
-} // namespace
+using namespace camposbdi;
 
 QString TextoPercentualBDI(double bdi)
 {
@@ -136,7 +112,7 @@ void TBDIForm::InserirItem()
     if (ModoCadastro == 2)
         return;
     cdsCadastro->checkBrowseMode(); // the row's own post rules first
-    const QList<LinhaBDI> linhas = lerLinhasBDI(*cdsCadastro);
+    const QList<LinhaBDI> linhas = PlanilhaBDI(LerLinhasBDI(*cdsCadastro));
     m_estrutura.Inserir([this, &linhas](const QString &numero) {
         cdsCadastro->fieldByName(Tipo)->setAsString(QString(TipoNovaLinhaBDI(linhas, numero)));
     });
@@ -163,7 +139,7 @@ void TBDIForm::TotalizarGrupos()
     ds.checkBrowseMode();
     Bandeira ocupado(Ocupado);
     QList<std::optional<double>> grupos;
-    for (const LinhaBDI &l : TotalizarGruposBDI(lerLinhasBDI(ds)))
+    for (const LinhaBDI &l : TotalizarGruposBDI(PlanilhaBDI(LerLinhasBDI(ds))))
         grupos.append(l.grupo ? std::optional<double>(l.percentual) : std::nullopt);
     GravarColunaModelo(ds, Percentual, grupos);
     mostrarBDI();
@@ -171,7 +147,7 @@ void TBDIForm::TotalizarGrupos()
 
 void TBDIForm::mostrarBDI()
 {
-    lblBDI->setText(TextoPercentualBDI(CalcularTotalBDI(lerLinhasBDI(*cdsCadastro))));
+    lblBDI->setText(TextoPercentualBDI(CalcularTotalBDI(PlanilhaBDI(LerLinhasBDI(*cdsCadastro)))));
 }
 
 // A typed input code: the row takes the input's description at the last closed period.

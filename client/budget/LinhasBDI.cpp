@@ -1,0 +1,47 @@
+#include "client/budget/LinhasBDI.h"
+
+#include "client/data/ClientDataSet.h"
+
+namespace vosk::budget {
+
+using namespace camposbdi;
+
+namespace {
+
+QChar letra(const data::Field *f)
+{
+    const QString t = f->asString().trimmed();
+    return t.isEmpty() ? QChar() : t.at(0);
+}
+
+} // namespace
+
+QList<LinhaBDIEmpreendimento> LerLinhasBDI(data::ClientDataSet &ds)
+{
+    QList<LinhaBDIEmpreendimento> linhas;
+    for (int r = 0; r < ds.recordCount(); ++r) {
+        ds.withRecord(r, [&] {
+            LinhaBDIEmpreendimento l;
+            l.numero = ds.fieldByName(Numero)->asString();
+            l.unidade = ds.fieldByName(Unidade)->asString().trimmed();
+            l.tipo = letra(ds.fieldByName(Tipo));
+            l.grupoIncidencia = ds.fieldByName(GrupoIncidencia)->asFloat();
+            const data::Field *percentual = ds.fieldByName(Percentual);
+            if (!percentual->isNull())
+                l.percentual = percentual->asFloat();
+            linhas.append(l);
+        });
+    }
+    return linhas;
+}
+
+QList<LinhaBDI> PlanilhaBDI(const QList<LinhaBDIEmpreendimento> &linhas)
+{
+    QList<LinhaBDI> planilha;
+    for (const LinhaBDIEmpreendimento &l : linhas)
+        planilha.append(
+            {l.numero, l.unidade.isEmpty(), l.tipo, l.grupoIncidencia, l.percentual.value_or(0)});
+    return planilha;
+}
+
+} // namespace vosk::budget
