@@ -57,28 +57,16 @@ const FolhaAdminLocal Folhas[] = {
         "Equipamentos de Apoio à Produção"},
 };
 
-int inteiro(const data::ClientDataSet &ds, const char *campo)
-{
-    return int(ds.fieldByName(QLatin1String(campo))->asInteger());
-}
-
-PeriodoModelo periodoReferencia(const data::ClientDataSet &empreendimento)
-{
-    return {inteiro(empreendimento, "peri_nr_ano"), inteiro(empreendimento, "peri_nr_mes"),
-        inteiro(empreendimento, "peri_nr_ordem")};
-}
-
-// The row's source and code looked up in the price base at the reference period: its
+// The row's source and code looked up in the price base at `periodo`: its
 // description, unit and unit cost (labour with the monthly social charges). A row marked as a
 // service is priced from the service, never from an input of the same code. Nothing found, the
 // row keeps its values.
 void precificarLinhaAdminLocal(data::ClientDataSet &d, data::ConnectionBroker &broker,
-    const data::ClientDataSet &empreendimento)
+    const data::ClientDataSet &empreendimento, const PeriodoModelo &periodo)
 {
     const LinhaAdminLocal l = LerLinhaAdminLocal(d);
     if (l.fonte.isEmpty() || l.codigoInsumoServico <= 0)
         return;
-    const PeriodoModelo periodo = periodoReferencia(empreendimento);
     const std::optional<InsumoModelo> item = l.insumoServico == u'S'
         ? LerServicoModelo(broker, l.fonte, l.codigoInsumoServico, periodo)
         : LerInsumoModelo(broker, l.fonte, l.codigoInsumoServico, periodo);
@@ -229,7 +217,7 @@ void TEmpreendimentoForm::ligarPlanilhaAdminLocal(data::ClientDataSet *ds, int n
         d.fieldByName(Marca)->OnValidate = [](data::Field &f) { ValidarMarcaAdminLocal(f); };
         const auto precificar = [this, &d](data::Field &) {
             if (!Processando)
-                precificarLinhaAdminLocal(d, broker(), *cdsCadastro);
+                precificarLinhaAdminLocal(d, broker(), *cdsCadastro, periodoReferencia());
         };
         d.fieldByName(Fonte)->OnChange = precificar;
         d.fieldByName(CodigoInsumo)->OnChange = precificar;
@@ -308,7 +296,9 @@ void TEmpreendimentoForm::PrepararAdminLocal(int numero)
                 cdsAdminLocal->open();
             CopiarModeloAdminLocal(ds, *cdsAdminLocal,
                 cdsCadastro->fieldByName(QStringLiteral("empr_nr_codigo"))->value(), Processando,
-                [this, &ds] { precificarLinhaAdminLocal(ds, broker(), *cdsCadastro); });
+                [this, &ds] {
+                    precificarLinhaAdminLocal(ds, broker(), *cdsCadastro, periodoReferencia());
+                });
         }
     }
     // The model's charges rows hold the model's own, shorter figure: the undertaking's replace it.
