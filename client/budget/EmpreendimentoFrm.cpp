@@ -72,8 +72,11 @@ TEmpreendimentoForm::TEmpreendimentoForm(data::ConnectionBroker &broker, QWidget
     g.Titulo = QStringLiteral("Empreendimento");
     g.AutoInsert = false;
     g.FieldSearch = QStringLiteral("empr_tx_descricao");
-    g.FieldsTitleWidth
-        = {QStringLiteral("10"), QStringLiteral("50"), QStringLiteral("25"), QStringLiteral("18")};
+    // The search's columns are 10, 50, 25 and 18 characters wide (as pixels they would hide the
+    // code, the municipality and the value).
+    const int digito = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    for (const int caracteres : {10, 50, 25, 18})
+        g.FieldsTitleWidth << QString::number(caracteres * digito + 8);
     c = CriarConjuntosEmpreendimento(this, cdsCadastro);
     cdsPeriodo = CriarConjunto(QStringLiteral("cdsPeriodo"), QStringLiteral("dspPeriodo"));
     cdsConfig = CriarConjunto(QStringLiteral("cdsConfig"), QStringLiteral("dspConfig"));
@@ -126,6 +129,7 @@ void TEmpreendimentoForm::prepararConjuntos()
             {"empr_nm_responsavel", "Nome do Responsável"},
             {"empr_nr_codigo_empresa", "Empreendedor"},
             {"empr_tx_operador", "Operador"},
+            {"empr_dt_cadastro", "Data do Cadastro"},
             {"peri_nr_ano", "Ano de Referência"},
             {"peri_nr_mes", "Mês de Referência"},
             {"empr_pr_bdi", "B.D.I. (%)"},

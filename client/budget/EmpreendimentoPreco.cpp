@@ -12,6 +12,7 @@
 #include "client/shell/DBFindFrm.h"
 #include "client/shell/FindInsumoFrm.h"
 #include "client/shell/Mensagem.h"
+#include "client/shell/RotulosPesquisa.h"
 #include "client/shell/Sessao.h"
 #include "client/widgets/DBGrid.h"
 
@@ -71,6 +72,7 @@ void TEmpreendimentoForm::prepararPesquisas()
             {QStringLiteral("serv_dt_criacao"), QStringLiteral("svpr_dt_revisao"),
                 QStringLiteral("svpr_nm_responsavel"), QStringLiteral("svpr_dt_publicacao")});
     FindServico->setObjectName(QStringLiteral("FindServico"));
+    FindServico->RotulosCampos = shell::RotulosPesquisaServico;
     // The input picker: by criteria, or by the tree of input groups.
     FindInsumo
         = criar(new shell::TFindInsumoForm(broker()), "Localização de Insumo", "insu_tx_descricao",

@@ -58,11 +58,6 @@ const QString SqlInsumos
                      "inpr_vl_adotado, insu_dt_ult_revisao, insu_dt_cadastro \n"
                      "  FROM vw_find_insumo_preco ");
 
-const QStringList RotulosBusca = {QStringLiteral("font_sg_fonte=Fonte"),
-    QStringLiteral("insu_nr_codigo=Código"), QStringLiteral("insu_tx_descricao=Descrição"),
-    QStringLiteral("insu_sg_unidade=Unidade"), QStringLiteral("inpr_vl_adotado=Preço"),
-    QStringLiteral("insu_dt_ult_revisao=Revisão"), QStringLiteral("insu_dt_cadastro=Cadastro")};
-
 const QString MensagemSemPeriodo
     = QStringLiteral("Você não pode alterar este insumo, pois não existe um período em aberto. "
                      "Contacte o administrador do sistema para solucionar este problema.");
@@ -442,7 +437,6 @@ void TInsumoForm::FormCreate()
     FindInsumoForm->FieldsTitleWidth = gvFormIntegrator->FieldsTitleWidth;
     FindInsumoForm->InvisibleFields = gvFormIntegrator->InvisibleFields;
     FindInsumoForm->RowHeightPercent = 100;
-    FindInsumoForm->RotulosCampos = RotulosBusca;
     FindInsumoForm->definirTitulo(QStringLiteral("Localização de Insumo"));
     DefinirModoFontes(ModoFontes);
 }

@@ -325,6 +325,9 @@ void TRelFornInsuForm::FormCreate()
             + QStringLiteral(" "),
         QStringLiteral("   AND insu_in_desativado = 'N' ")};
     m_findInsumo->FieldSearch = DescricaoColeta;
+    m_findInsumo->RotulosCampos = {QStringLiteral("font_sg_fonte=Fonte"),
+        QStringLiteral("insu_nr_codigo=Código"), DescricaoColeta + QStringLiteral("=Descrição"),
+        QStringLiteral("insu_sg_unidade_coleta=Unidade")};
     m_findInsumo->RowHeightPercent = 180;
     m_findInsumo->definirTitulo(QStringLiteral("Localização de Insumo"));
     dtsCadastroStateChange();

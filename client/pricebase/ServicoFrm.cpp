@@ -12,6 +12,7 @@
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/Rotinas.h"
+#include "client/shell/RotulosPesquisa.h"
 #include "client/shell/Sessao.h"
 #include "client/shell/gvFormIntegrator.h"
 #include "client/widgets/BarraRichEdit.h"
@@ -81,20 +82,6 @@ const QString SqlServicos = QStringLiteral(
     "       svpr_vl_unitario, serv_dt_criacao, svpr_dt_revisao, svpr_nm_responsavel, "
     "svpr_dt_publicacao \n"
     "  FROM vw_find_servico_preco ");
-
-// Captions of the search dialogs' columns and fields (the views carry none).
-const QStringList RotulosBuscaServico = {QStringLiteral("font_sg_fonte=Fonte"),
-    QStringLiteral("serv_nr_codigo=Código"), QStringLiteral("serv_tx_descricao=Descrição"),
-    QStringLiteral("serv_sg_unidade=Unidade"), QStringLiteral("svpr_vl_unitario=Preço"),
-    QStringLiteral("serv_dt_criacao=Criação"), QStringLiteral("svpr_dt_revisao=Revisão"),
-    QStringLiteral("svpr_nm_responsavel=Responsável"),
-    QStringLiteral("svpr_dt_publicacao=Publicação")};
-const QStringList RotulosBuscaInsumo = {QStringLiteral("font_sg_fonte=Fonte"),
-    QStringLiteral("insu_nr_codigo=Código"), QStringLiteral("insu_tx_descricao=Descrição"),
-    QStringLiteral("insu_sg_unidade=Unidade"), QStringLiteral("inpr_vl_adotado=Preço"),
-    QStringLiteral("insu_dt_ult_revisao=Revisão"), QStringLiteral("insu_dt_cadastro=Cadastro"),
-    QStringLiteral("inpr_dt_publicacao=Publicação"),
-    QStringLiteral("inpr_nm_responsavel=Responsável")};
 
 double Valor(const Field *f)
 {
@@ -573,15 +560,14 @@ void TServicoForm::FormCreate()
         = {QStringLiteral("insu_dt_ult_revisao"), QStringLiteral("insu_dt_cadastro"),
             QStringLiteral("inpr_dt_publicacao"), QStringLiteral("inpr_nm_responsavel")};
     FindInsumoForm->definirTitulo(QStringLiteral("Localização de Insumo"));
-    FindInsumoForm->RotulosCampos = RotulosBuscaInsumo;
-    FindForm->RotulosCampos = RotulosBuscaServico;
+    FindForm->RotulosCampos = shell::RotulosPesquisaServico;
     FindServicoForm = new shell::TDBFindForm(broker());
     FindServicoForm->BaseClient = cdsFindServicoPreco;
     FindServicoForm->FieldSearch = QStringLiteral("serv_tx_descricao");
     FindServicoForm->FieldsTitleWidth = gvFormIntegrator->FieldsTitleWidth;
     FindServicoForm->InvisibleFields = gvFormIntegrator->InvisibleFields;
     FindServicoForm->definirTitulo(QStringLiteral("Localização de Serviço Auxiliar"));
-    FindServicoForm->RotulosCampos = RotulosBuscaServico;
+    FindServicoForm->RotulosCampos = shell::RotulosPesquisaServico;
     DefinirModoFontes(ModoFontes);
 }
 

@@ -1,5 +1,7 @@
 #include "client/shell/FindInsumoFrm.h"
 
+#include "client/shell/RotulosPesquisa.h"
+
 #include "client/data/ClientDataSet.h"
 #include "client/shell/DBGridFrm.h"
 #include "client/shell/DBTreeView.h"
@@ -36,6 +38,7 @@ TFindInsumoForm::TFindInsumoForm(data::ConnectionBroker &broker, QWidget *parent
     FieldsTitleWidth = {QStringLiteral("70"), QStringLiteral("60"), QStringLiteral("380"),
         QStringLiteral("65"), QStringLiteral("65")};
     InvisibleFields = {QStringLiteral("insu_dt_ult_revisao"), QStringLiteral("insu_dt_cadastro")};
+    RotulosCampos = RotulosPesquisaInsumo;
 
     cdsGrupoInsumo = new data::ClientDataSet(this);
     cdsGrupoInsumo->setObjectName(QStringLiteral("cdsGrupoInsumo"));

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -74,6 +75,13 @@ void escolherNaPesquisa(shell::TDBFindForm *d, const QString &argumento)
             if (d->isVisible())
                 d->BtnCancelaClick();
         });
+        // Every field offered has its caption, never the column's name.
+        QStringList semRotulo;
+        for (int i = 0; i < d->cboCampo->count(); ++i) {
+            if (d->cboCampo->itemText(i).contains(u'_'))
+                semRotulo << d->cboCampo->itemText(i);
+        }
+        QVERIFY2(semRotulo.isEmpty(), qPrintable(semRotulo.join(u' ')));
         d->edtArgumento->selectAll(); // the dialog keeps the last search's text
         QTest::keyClick(d->edtArgumento, Qt::Key_Delete);
         digitar(d->edtArgumento, argumento);
