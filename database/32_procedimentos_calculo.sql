@@ -181,7 +181,9 @@ END^
    stays as it is (the row would take another row's key). No two legacy rows of a composition
    have the same successor (an item replaces one former item), so the rows may be taken in any
    order. The period's rows are found through the period's index: the legacy source is compared
-   as an expression, because the component index would gather every period's legacy rows. */
+   as an expression, because the component index would gather every period's legacy rows. The
+   successor is found through the former item's index alone (the source compared as an
+   expression): ordered through the primary key, the search walked every "VOSK" item's key. */
 CREATE OR ALTER PROCEDURE spu_reorg_repontar_periodo (
     fonte VARCHAR(8),
     ano   SMALLINT,
@@ -203,13 +205,13 @@ BEGIN
         novo = NULL;
         IF (tipo = 'I') THEN
             SELECT FIRST 1 i.insu_nr_codigo FROM tb_insumo i
-             WHERE i.font_sg_fonte = 'VOSK' AND i.font_sg_fonte_ant = :sigla
+             WHERE i.font_sg_fonte || '' = 'VOSK' AND i.font_sg_fonte_ant = :sigla
                AND i.insu_nr_codigo_ant = :codigo
              ORDER BY i.insu_nr_codigo
               INTO :novo;
         ELSE IF (tipo = 'S') THEN
             SELECT FIRST 1 s.serv_nr_codigo FROM tb_servico s
-             WHERE s.font_sg_fonte = 'VOSK' AND s.font_sg_fonte_ant = :sigla
+             WHERE s.font_sg_fonte || '' = 'VOSK' AND s.font_sg_fonte_ant = :sigla
                AND s.serv_nr_codigo_ant = :codigo
              ORDER BY s.serv_nr_codigo
               INTO :novo;
