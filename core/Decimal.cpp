@@ -36,9 +36,9 @@ constexpr quint64 Potencias10[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 10000
 // a in [0.25, 1e15) written with 15 significant digits and read back: the digits are the
 // exact value of a times 10^k (k puts the 15th digit in the units) rounded to a whole number,
 // computed in 128 bits from a's 53-bit significand; the decimal read back is that number over
-// 10^k, which one correctly rounded division gives. (Where the 16th digit is exactly a half,
-// either way of rounding gives the same units below: such a product of a half-unit is never
-// a binary fraction.)
+// 10^k, which one correctly rounded division gives. How a tie at the 15th digit is broken does
+// not matter: to change the units below, the value would have to lie exactly half a 15th-digit
+// step from a half unit, a number that is not a binary fraction, so no double holds it.
 double quinzeDigitos(double a)
 {
     int e = -1; // a in [10^e, 10^(e+1))
