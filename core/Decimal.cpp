@@ -19,6 +19,59 @@ qint64 potencia10(int n)
     return p;
 }
 
+// fromDouble without text. Arredondar (core/Numeros) multiplies by 10^scale, writes the product
+// with 15 significant digits and reads it back (to drop the product's binary noise), then
+// rounds half away from zero; fromDouble wrote that result with the scale's decimals and read
+// the digits. Below LimiteDireto every step is done here exactly on the double's binary
+// digits, so the units are the very ones the text gives.
+constexpr int MaiorEscalaDireta = 18;
+constexpr double LimiteDireto = 1e15; // the 15 digits then hold the whole part and more
+
+// 10^0 .. 10^18: every one exact in a double and in an unsigned 64-bit integer.
+constexpr quint64 Potencias10[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL,
+    10000000ULL, 100000000ULL, 1000000000ULL, 10000000000ULL, 100000000000ULL, 1000000000000ULL,
+    10000000000000ULL, 100000000000000ULL, 1000000000000000ULL, 10000000000000000ULL,
+    100000000000000000ULL, 1000000000000000000ULL};
+
+// a in [0.25, 1e15) written with 15 significant digits and read back: the digits are the
+// exact value of a times 10^k (k puts the 15th digit in the units) rounded to a whole number,
+// computed in 128 bits from a's 53-bit significand; the decimal read back is that number over
+// 10^k, which one correctly rounded division gives. How a tie at the 15th digit is broken does
+// not matter: to change the units below, the value would have to lie exactly half a 15th-digit
+// step from a half unit, a number that is not a binary fraction, so no double holds it.
+double quinzeDigitos(double a)
+{
+    int e = -1; // a in [10^e, 10^(e+1))
+    while (e < 14 && a >= double(Potencias10[e + 1]))
+        ++e;
+    const int k = 14 - e; // 0 .. 15
+    int expoente = 0;
+    const double fracao = std::frexp(a, &expoente); // a = fracao * 2^expoente, fracao in [0.5, 1)
+    const quint64 significando = quint64(std::ldexp(fracao, 53));
+    const int deslocamento = 53 - expoente; // a = significando / 2^deslocamento, here > 0
+    const unsigned __int128 produto = (unsigned __int128)significando * Potencias10[k];
+    unsigned __int128 digitos = produto >> deslocamento;
+    const unsigned __int128 resto = produto - (digitos << deslocamento);
+    if (resto >= ((unsigned __int128)1 << (deslocamento - 1)))
+        ++digitos;
+    return double(quint64(digitos)) / double(Potencias10[k]);
+}
+
+// The product (the value times 10^scale, |produto| < LimiteDireto) rounded as Arredondar
+// rounds it, as whole units.
+qint64 unidadesArredondadas(double produto)
+{
+    const double a = std::fabs(produto);
+    if (a < 0.25) // 15 digits cannot bring it to a half
+        return 0;
+    const double x = quinzeDigitos(a);
+    double inteiro = std::trunc(x);
+    if (x - inteiro >= 0.5)
+        inteiro += 1.0;
+    const qint64 unidades = qint64(inteiro);
+    return produto < 0 ? -unidades : unidades;
+}
+
 } // namespace
 
 double Decimal::toDouble() const
@@ -89,6 +142,13 @@ Decimal Decimal::fromDouble(double valor, int escala)
     d.escala = escala;
     if (!std::isfinite(valor))
         return d;
+    if (escala >= 0 && escala <= MaiorEscalaDireta) {
+        const double produto = valor * std::pow(10.0, escala);
+        if (std::fabs(produto) < LimiteDireto) {
+            d.unidades = unidadesArredondadas(produto);
+            return d;
+        }
+    }
     const double arredondado = Arredondar(valor, escala);
     Decimal::fromString(QString::number(arredondado, 'f', escala), escala, &d);
     return d;

@@ -175,39 +175,43 @@ BEGIN
     END
 END^
 
-/* Re-points the legacy components of one composition: a "DUVAK" or "NUVA" input or auxiliary
-   service that a "VOSK" item replaced (font_sg_fonte_ant and the former code) becomes that
-   "VOSK" item. A component whose successor is already in the composition stays as it is
-   (the row would take another row's key). */
-CREATE OR ALTER PROCEDURE spu_reorg_repontar (
-    fonte   VARCHAR(8),
-    servico INTEGER,
-    ano     SMALLINT,
-    mes     SMALLINT,
-    ordem   SMALLINT)
+/* Re-points the legacy components of every composition of a source in one period: a "DUVAK" or
+   "NUVA" input or auxiliary service that a "VOSK" item replaced (font_sg_fonte_ant and the former
+   code) becomes that "VOSK" item. A component whose successor is already in its composition
+   stays as it is (the row would take another row's key). No two legacy rows of a composition
+   have the same successor (an item replaces one former item), so the rows may be taken in any
+   order. The period's rows are found through the period's index: the legacy source is compared
+   as an expression, because the component index would gather every period's legacy rows. The
+   successor is found through the former item's index alone (the source compared as an
+   expression): ordered through the primary key, the search walked every "VOSK" item's key. */
+CREATE OR ALTER PROCEDURE spu_reorg_repontar_periodo (
+    fonte VARCHAR(8),
+    ano   SMALLINT,
+    mes   SMALLINT,
+    ordem SMALLINT)
 AS
-DECLARE VARIABLE tipo   CHAR(1);
-DECLARE VARIABLE sigla  VARCHAR(8);
-DECLARE VARIABLE codigo INTEGER;
-DECLARE VARIABLE novo   INTEGER;
+DECLARE VARIABLE servico INTEGER;
+DECLARE VARIABLE tipo    CHAR(1);
+DECLARE VARIABLE sigla   VARCHAR(8);
+DECLARE VARIABLE codigo  INTEGER;
+DECLARE VARIABLE novo    INTEGER;
 BEGIN
-    FOR SELECT c.comp_in_tipo, c.comp_sg_fonte, c.comp_nr_codigo
+    FOR SELECT c.serv_nr_codigo, c.comp_in_tipo, c.comp_sg_fonte, c.comp_nr_codigo
           FROM tb_composicao c
-         WHERE c.font_sg_fonte = :fonte AND c.serv_nr_codigo = :servico
-           AND c.peri_nr_ano = :ano AND c.peri_nr_mes = :mes AND c.peri_nr_ordem = :ordem
-           AND c.comp_sg_fonte IN ('DUVAK', 'NUVA')
-          INTO :tipo, :sigla, :codigo
+         WHERE c.font_sg_fonte = :fonte AND c.peri_nr_ano = :ano AND c.peri_nr_mes = :mes
+           AND c.peri_nr_ordem = :ordem AND c.comp_sg_fonte || '' IN ('DUVAK', 'NUVA')
+          INTO :servico, :tipo, :sigla, :codigo
     DO BEGIN
         novo = NULL;
         IF (tipo = 'I') THEN
             SELECT FIRST 1 i.insu_nr_codigo FROM tb_insumo i
-             WHERE i.font_sg_fonte = 'VOSK' AND i.font_sg_fonte_ant = :sigla
+             WHERE i.font_sg_fonte || '' = 'VOSK' AND i.font_sg_fonte_ant = :sigla
                AND i.insu_nr_codigo_ant = :codigo
              ORDER BY i.insu_nr_codigo
               INTO :novo;
         ELSE IF (tipo = 'S') THEN
             SELECT FIRST 1 s.serv_nr_codigo FROM tb_servico s
-             WHERE s.font_sg_fonte = 'VOSK' AND s.font_sg_fonte_ant = :sigla
+             WHERE s.font_sg_fonte || '' = 'VOSK' AND s.font_sg_fonte_ant = :sigla
                AND s.serv_nr_codigo_ant = :codigo
              ORDER BY s.serv_nr_codigo
               INTO :novo;
@@ -229,7 +233,7 @@ END^
    with the composition rows of the newest period that has any, and the standard and crew
    production of that period's price row ("U" when it has none). With `repontar` = 'S' (the
    period is July 2008 or later) the legacy components of every composition of the period
-   are re-pointed. */
+   are then re-pointed. */
 CREATE OR ALTER PROCEDURE spu_reorg_servicos (
     fonte       VARCHAR(8),
     ano         SMALLINT,
@@ -290,9 +294,9 @@ BEGIN
                  WHERE c.font_sg_fonte = :fonte AND c.serv_nr_codigo = :servico
                    AND c.peri_nr_ano = :a AND c.peri_nr_mes = :m AND c.peri_nr_ordem = :o;
         END
-        IF (repontar = 'S') THEN
-            EXECUTE PROCEDURE spu_reorg_repontar(:fonte, :servico, :ano, :mes, :ordem);
     END
+    IF (repontar = 'S') THEN
+        EXECUTE PROCEDURE spu_reorg_repontar_periodo(:fonte, :ano, :mes, :ordem);
 END^
 
 SET TERM ; ^

@@ -415,16 +415,23 @@ void Gerador::insumos()
                 QString::fromLatin1(unidades[u]), qint64(Grupo(c)),
                 substitui ? Value {Fontes[Duvak].sigla} : Value {},
                 substitui ? Value {qint64(c)} : Value {}});
-            for (int p = 0; p < m_periodos.size(); ++p) {
-                const Periodo &k = m_periodos.at(p).periodo;
-                const double valor = preco(f, c, p);
-                const bool naoColetado = !m_periodos.at(p).fechado && c % 5 == 0;
-                precoInsumo({sigla, qint64(c), qint64(k.ano), qint64(k.mes), qint64(k.ordem),
-                    Dinheiro(valor), Dinheiro(naoColetado ? 0 : valor), Data(k.ano, k.mes, 20)});
-            }
         }
         for (int c : {20, 40})
             combustivel({sigla, qint64(c)});
+    }
+    // Period by period, as an installation's base grows month after month: a period's rows
+    // lie together in the table's pages.
+    for (int p = 0; p < m_periodos.size(); ++p) {
+        const Periodo &k = m_periodos.at(p).periodo;
+        for (int f = 0; f < 3; ++f) {
+            for (int c = 1; c <= m_insumos[f]; ++c) {
+                const double valor = preco(f, c, p);
+                const bool naoColetado = !m_periodos.at(p).fechado && c % 5 == 0;
+                precoInsumo({Fontes[f].sigla, qint64(c), qint64(k.ano), qint64(k.mes),
+                    qint64(k.ordem), Dinheiro(valor), Dinheiro(naoColetado ? 0 : valor),
+                    Data(k.ano, k.mes, 20)});
+            }
+        }
     }
     m_escrita.confirmar();
     avisar(insumo, QStringLiteral("tb_insumo"));
@@ -445,17 +452,17 @@ void Gerador::equipamentos()
         "INSERT INTO tb_insumo_preco_equip_mao (font_sg_fonte, insu_nr_codigo, peri_nr_ano, "
         "peri_nr_mes, peri_nr_ordem, font_sg_fonte_maodeobra, insu_nr_codigo_maodeobra, "
         "inem_qn_quantidade) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    for (int f = 0; f < 3; ++f) {
-        const QString sigla = Fontes[f].sigla;
-        for (int c = 1; c <= m_insumos[f]; ++c) {
-            if (Tipo(c) != u'E')
-                continue;
-            const pricebase::DadosTecnicosEquipamento d = dadosEquipamento(f, c);
-            const QList<int> membros = equipe(f, c);
-            const int fuel = (c / 40) % 2 == 0 ? 20 : 40;
-            for (int p = 0; p < m_periodos.size(); ++p) {
-                const DadosPeriodo &periodo = m_periodos.at(p);
-                const Periodo &k = periodo.periodo;
+    for (int p = 0; p < m_periodos.size(); ++p) {
+        const DadosPeriodo &periodo = m_periodos.at(p);
+        const Periodo &k = periodo.periodo;
+        for (int f = 0; f < 3; ++f) {
+            const QString sigla = Fontes[f].sigla;
+            for (int c = 1; c <= m_insumos[f]; ++c) {
+                if (Tipo(c) != u'E')
+                    continue;
+                const pricebase::DadosTecnicosEquipamento d = dadosEquipamento(f, c);
+                const QList<int> membros = equipe(f, c);
+                const int fuel = (c / 40) % 2 == 0 ? 20 : 40;
                 // The stored costs are the batch's own, as after a calculation.
                 pricebase::PrecosEquipamento precos;
                 precos.combustivel = pricebase::PrecoInsumo {preco(f, fuel, p), 0};
@@ -507,6 +514,7 @@ void Gerador::servicos()
         "peri_nr_mes, peri_nr_ordem, font_sg_fonte_insu, insu_nr_codigo, insu_qn_quantidade, "
         "insu_qn_produtiva, insu_qn_improdutiva, comp_in_insumo) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    QList<Composicao> composicoes[3];
     for (int f = 0; f < 3; ++f) {
         const QString sigla = Fontes[f].sigla;
         for (int c = 1; c <= m_servicos[f]; ++c) {
@@ -514,10 +522,17 @@ void Gerador::servicos()
             servico({sigla, qint64(c), QStringLiteral("Serviço %1 %2 de teste").arg(sigla).arg(c),
                 qint64(c % 16 + 5), substitui ? Value {Fontes[Duvak].sigla} : Value {},
                 substitui ? Value {qint64(c)} : Value {}});
-            const Composicao comp = composicao(f, c);
-            for (const DadosPeriodo &periodo : std::as_const(m_periodos)) {
-                const Periodo &k = periodo.periodo;
-                const Value ano = qint64(k.ano), mes = qint64(k.mes), ordem = qint64(k.ordem);
+            composicoes[f].append(composicao(f, c));
+        }
+    }
+    // Period by period, as the inputs' prices.
+    for (const DadosPeriodo &periodo : std::as_const(m_periodos)) {
+        const Periodo &k = periodo.periodo;
+        const Value ano = qint64(k.ano), mes = qint64(k.mes), ordem = qint64(k.ordem);
+        for (int f = 0; f < 3; ++f) {
+            const QString sigla = Fontes[f].sigla;
+            for (int c = 1; c <= m_servicos[f]; ++c) {
+                const Composicao &comp = composicoes[f].at(c - 1);
                 preco({sigla, qint64(c), ano, mes, ordem, QString(comp.padrao),
                     comp.padrao == u'D' ? Quatro(comp.producao) : Value {},
                     Data(k.ano, k.mes, 25)});

@@ -101,6 +101,15 @@ QList<FieldDef> CamposResumo()
     + SeisCustos;
 }
 
+// The parts of a row one after the other, in one allocation.
+template<typename... Partes> Row Junto(const Partes &...partes)
+{
+    Row linha;
+    linha.reserve((partes.size() + ...));
+    (linha.insert(linha.end(), partes.begin(), partes.end()), ...);
+    return linha;
+}
+
 // The six stored costs of a row: the adopted (or the auxiliary service's) unit price, the
 // unit cost with charges, the equipment's hourly costs (empty for other rows), the total
 // without and with charges.
@@ -121,17 +130,9 @@ Row CustosDaLinha(const LinhaPrecificada &l)
 
 Row ValoresDoResumo(const LinhaResumo &r)
 {
-    Row valores {QuatroCasas(r.quantidades.quantidade), QuatroCasas(r.quantidades.produtiva),
-        QuatroCasas(r.quantidades.improdutiva), Caractere(r.tipo)};
-    const Row custos = Custos(r.preco.adotado, r.custo, r.preco.tipo() == u'E');
-    valores.insert(valores.end(), custos.begin(), custos.end());
-    return valores;
-}
-
-Row Junto(Row a, const Row &b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
+    return Junto(Row {QuatroCasas(r.quantidades.quantidade), QuatroCasas(r.quantidades.produtiva),
+                     QuatroCasas(r.quantidades.improdutiva), Caractere(r.tipo)},
+        Custos(r.preco.adotado, r.custo, r.preco.tipo() == u'E'));
 }
 
 } // namespace
@@ -238,9 +239,8 @@ void GravacaoLote::Servico(const ServicoCalculado &calculado, const ServicoArmaz
         const LinhaArmazenada &antes = armazenado.composicao[size_t(i)];
         const Row custos = CustosDaLinha(r.linhas.at(i));
         if (custos != antes.custos)
-            m_composicao.Alterar(Junto(
-                Junto(chave, {QString(antes.tipo), antes.item.fonte, qint64(antes.item.codigo)}),
-                custos));
+            m_composicao.Alterar(Junto(chave,
+                Row {QString(antes.tipo), antes.item.fonte, qint64(antes.item.codigo)}, custos));
     }
 
     QSet<ChaveItem> presentes;
@@ -248,15 +248,17 @@ void GravacaoLote::Servico(const ServicoCalculado &calculado, const ServicoArmaz
         presentes.insert(linha.insumo);
         const Row valores = ValoresDoResumo(linha);
         const auto antes = armazenado.resumo.constFind(linha.insumo);
-        const Row linhaChave = Junto(chave, {linha.insumo.fonte, qint64(linha.insumo.codigo)});
+        const auto item = [&linha] {
+            return Row {linha.insumo.fonte, qint64(linha.insumo.codigo)};
+        };
         if (antes == armazenado.resumo.cend())
-            m_resumo.Inserir(Junto(linhaChave, valores));
+            m_resumo.Inserir(Junto(chave, item(), valores));
         else if (*antes != valores)
-            m_resumo.Alterar(Junto(linhaChave, valores));
+            m_resumo.Alterar(Junto(chave, item(), valores));
     }
     for (auto antes = armazenado.resumo.cbegin(); antes != armazenado.resumo.cend(); ++antes) {
         if (!presentes.contains(antes.key()))
-            m_resumo.Excluir(Junto(chave, {antes.key().fonte, qint64(antes.key().codigo)}));
+            m_resumo.Excluir(Junto(chave, Row {antes.key().fonte, qint64(antes.key().codigo)}));
     }
 
     if (!calculado.precoAlterado)

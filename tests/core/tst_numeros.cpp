@@ -2,8 +2,11 @@
 #include "core/Numeros.h"
 
 #include <QDate>
+#include <QRandomGenerator>
 #include <QTest>
 
+#include <cmath>
+#include <cstring>
 #include <limits>
 
 using vosk::Decimal;
@@ -16,6 +19,18 @@ char *toString(const Decimal &d)
 } // namespace vosk
 
 namespace {
+
+// The decimal fromDouble gives, as it was first computed: Arredondar's double written with the
+// scale's decimals and read back as text.
+Decimal PeloTexto(double valor, int escala)
+{
+    Decimal d;
+    d.escala = escala;
+    if (std::isfinite(valor))
+        Decimal::fromString(
+            QString::number(vosk::Arredondar(valor, escala), 'f', escala), escala, &d);
+    return d;
+}
 
 QVariant dec(qint64 unidades, int escala)
 {
@@ -45,6 +60,9 @@ private slots:
     void decimalComEscala();
     void decimalFromDouble_data();
     void decimalFromDouble();
+    void decimalFromDoubleComoTexto_data();
+    void decimalFromDoubleComoTexto();
+    void decimalFromDoubleComoTextoEmMassa();
 };
 
 void TstNumeros::arredondar_data()
@@ -281,6 +299,81 @@ void TstNumeros::decimalFromDouble()
     QFETCH(qint64, unidades);
     QCOMPARE(Decimal::fromDouble(valor, escala), (Decimal {unidades, escala}));
     QCOMPARE(Decimal({unidades, escala}).toDouble(), vosk::Arredondar(valor, escala));
+}
+
+void TstNumeros::decimalFromDoubleComoTexto_data()
+{
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<int>("escala");
+
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("zero") << 0.0 << 2;
+    QTest::newRow("negative zero") << -0.0 << 2;
+    QTest::newRow("smallest subnormal") << std::numeric_limits<double>::denorm_min() << 2;
+    QTest::newRow("largest double") << std::numeric_limits<double>::max() << 2;
+    QTest::newRow("lowest double") << std::numeric_limits<double>::lowest() << 4;
+    QTest::newRow("infinity") << inf << 2;
+    QTest::newRow("minus infinity") << -inf << 2;
+    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << 2;
+    QTest::newRow("a quarter of a cent") << 0.0025 << 2;
+    QTest::newRow("just below a quarter of a cent") << std::nextafter(0.0025, 0.0) << 2;
+    QTest::newRow("half a cent") << 0.005 << 2;
+    QTest::newRow("minus half a cent") << -0.005 << 2;
+    QTest::newRow("1.005") << 1.005 << 2;
+    QTest::newRow("0.285") << 0.285 << 2;
+    QTest::newRow("9.995 carries") << 9.995 << 2;
+    QTest::newRow("below 10^15 units") << std::nextafter(1e13, 0.0) << 2;
+    QTest::newRow("10^15 units") << 1e13 << 2;
+    QTest::newRow("above 10^15 units") << std::nextafter(1e13, 1e300) << 2;
+    QTest::newRow("10^15 units less half") << 9999999999999.995 << 2;
+    QTest::newRow("2^53") << 9007199254740992.0 << 0;
+    QTest::newRow("past int64 at scale 2") << 1e17 << 2;
+    QTest::newRow("scale 0 half") << 2.5 << 0;
+    QTest::newRow("scale 18") << 0.123456789012345678 << 18;
+    QTest::newRow("scale 18 whole") << 1.0 << 18;
+    QTest::newRow("negative scale") << 123.0 << -1;
+    QTest::newRow("scale 19") << 1.5 << 19;
+}
+
+void TstNumeros::decimalFromDoubleComoTexto()
+{
+    QFETCH(double, valor);
+    QFETCH(int, escala);
+    QCOMPARE(Decimal::fromDouble(valor, escala), PeloTexto(valor, escala));
+}
+
+void TstNumeros::decimalFromDoubleComoTextoEmMassa()
+{
+    // Costs as the batch computes them (prices times quantities, sums), values a hair either
+    // side of a half unit, and doubles of every size, at every scale.
+    QRandomGenerator gerador(20261214);
+    const auto conferir = [](double valor, int escala) {
+        if (Decimal::fromDouble(valor, escala) != PeloTexto(valor, escala))
+            QFAIL(qPrintable(QStringLiteral("%1 at scale %2").arg(valor, 0, 'g', 17).arg(escala)));
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const double preco = double(gerador.bounded(100000000)) / 100;
+        const double quantidade = double(gerador.bounded(10000000)) / 10000;
+        const double custo = preco * quantidade * (i % 3 ? 1.0 : 1.2834);
+        conferir(i % 2 ? -custo : custo, 2);
+        conferir(custo + double(gerador.bounded(1000000)) / 100, i % 5);
+
+        const int escala = int(gerador.bounded(7));
+        const double meia = (double(gerador.bounded(Q_INT64_C(1) << 40)) + 0.5)
+            / std::pow(10.0, escala) / std::pow(10.0, double(gerador.bounded(6)));
+        double v = meia;
+        for (int passo = 0; passo < 3; ++passo)
+            v = std::nextafter(v, 0.0);
+        for (int passo = 0; passo < 7; ++passo, v = std::nextafter(v, 1e300))
+            conferir(v, escala);
+
+        double bits;
+        const quint64 aleatorio = gerador.generate64();
+        std::memcpy(&bits, &aleatorio, sizeof bits);
+        conferir(bits, int(gerador.bounded(19)));
+        conferir(std::ldexp(gerador.generateDouble(), int(gerador.bounded(110)) - 60),
+            int(gerador.bounded(19)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstNumeros)
