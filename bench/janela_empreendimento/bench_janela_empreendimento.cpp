@@ -185,6 +185,8 @@ int main(int argc, char *argv[])
     std::vector<double> abrir, ler, primeira, digitar, totais, salvar, aplicar;
     for (int rodada = 0; rodada <= execucoes; ++rodada) {
         // Opening: the window (the packet, then the window's own preparation) and the data layer.
+        // What the last round left to paint is painted first, as the user sees it before acting.
+        QApplication::processEvents();
         const double a = ms([&] { janela.AbrirEmpreendimento(1); });
         SoDados dados(broker);
         const double l = ms([&] { dados.empreendimento.open(); });
@@ -210,6 +212,7 @@ int main(int argc, char *argv[])
         // applied by the data layer alone.
         janela.Escondervalores1->trigger();
         alterar(*janela.c.cdsObra, orc, rodada);
+        QApplication::processEvents();
         const double sv = ms([&] { janela.actSalvarExecute(); });
         janela.PlanilhadeCusto1->trigger();
         alterar(dados.obras, dados.orcamento, rodada + 100);
