@@ -126,6 +126,15 @@ void alterar(data::ClientDataSet &obras, data::ClientDataSet &orcamento, int rod
     }
 }
 
+// What earlier steps left to lay out and paint, done (a user acts on a window already painted).
+void pintar()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+    }
+}
+
 void linha(const char *oque, const std::vector<double> &janela, const std::vector<double> &dados)
 {
     const double j = bench::mediana(janela);
@@ -185,6 +194,8 @@ int main(int argc, char *argv[])
     std::vector<double> abrir, ler, primeira, digitar, totais, salvar, aplicar;
     for (int rodada = 0; rodada <= execucoes; ++rodada) {
         // Opening: the window (the packet, then the window's own preparation) and the data layer.
+        // What the last round left to paint is painted first, as the user sees it before acting.
+        pintar();
         const double a = ms([&] { janela.AbrirEmpreendimento(1); });
         SoDados dados(broker);
         const double l = ms([&] { dados.empreendimento.open(); });
@@ -210,6 +221,7 @@ int main(int argc, char *argv[])
         // applied by the data layer alone.
         janela.Escondervalores1->trigger();
         alterar(*janela.c.cdsObra, orc, rodada);
+        pintar();
         const double sv = ms([&] { janela.actSalvarExecute(); });
         janela.PlanilhadeCusto1->trigger();
         alterar(dados.obras, dados.orcamento, rodada + 100);

@@ -181,7 +181,12 @@ void TEmpreendimentoForm::prepararConjuntos()
     c.cdsOrcamento->BeforePost = [this](data::ClientDataSet &) { cdsOrcamentoBeforePost(); };
     c.cdsOrcamento->AfterPost = [this](data::ClientDataSet &) { cdsOrcamentoAfterPost(); };
     c.cdsOrcamento->AfterDelete = [this](data::ClientDataSet &) { cdsOrcamentoAfterDelete(); };
-    c.cdsOrcamento->AfterScroll = [this](data::ClientDataSet &) { AtualizarBotoesPlanilha(); };
+    // The save walks every row of every work: the buttons follow the row it comes back to, once
+    // at its end.
+    c.cdsOrcamento->AfterScroll = [this](data::ClientDataSet &) {
+        if (!Salvando)
+            AtualizarBotoesPlanilha();
+    };
     cdsPeriodo->AfterOpen = [](data::ClientDataSet &ds) {
         ds.setFilter(QStringLiteral("peri_dt_fechamento IS NOT NULL"));
         ds.setFiltered(true);
@@ -463,7 +468,7 @@ void TEmpreendimentoForm::actSalvarExecute()
     NovoEmpreendimento = false;
     m_codigoRecusado = 0;
     CalculoPendente = true;
-    LerEspelho();
+    LerEspelhoAposSalvar();
     MontarMenuObras();
     dtsCadastroStateChange();
     AtualizarAcoes();
@@ -477,6 +482,7 @@ void TEmpreendimentoForm::salvarUmaVez()
 {
     data::ClientDataSet &e = *cdsCadastro;
     Bandeira atualizando(AtualizandoEmpreendimento);
+    const auto botoes = qScopeGuard([this] { AtualizarBotoesPlanilha(); });
     for (int tentativa = 1;; ++tentativa) {
         if (NovoEmpreendimento) {
             const packet::Dataset r = broker().Select(SqlCodigoNovoEmpreendimento());

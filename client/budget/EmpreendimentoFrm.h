@@ -164,6 +164,8 @@ public:
     void LocalizarItem(QChar tipo); // 'S' services (F4), 'I' inputs (F5)
     void CalcularTotaisPlanilha(bool completo);
     void LerEspelho(); // the budget as the calculations see it, read again
+    void LerEspelhoAposSalvar(); // the same after a save, the rows still agreeing kept
+    void lerEspelho(bool manterLinhas);
     Orcamento &Espelho() { return m_orcamento; }
     int ObraAtual() const;
 

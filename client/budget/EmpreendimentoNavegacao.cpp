@@ -94,6 +94,7 @@ void TEmpreendimentoForm::montarPaginaEmpreendimento(QWidget *pagina)
     dtsEmpreendimento->setObjectName(QStringLiteral("dtsEmpreendimento"));
     rvpEmpreendimento = new widgets::DBRecordView(dtsEmpreendimento, pagina);
     rvpEmpreendimento->setObjectName(QStringLiteral("rvpEmpreendimento"));
+    rvpEmpreendimento->setManterControles(true); // every open shows the same fields
     rvpEmpreendimento->setCampos({QStringLiteral("empr_nr_codigo"),
         QStringLiteral("empr_tx_descricao"), QStringLiteral("empr_nm_responsavel"),
         QStringLiteral("empr_nr_codigo_empresa"), QStringLiteral("empr_in_bdi"),
@@ -141,6 +142,7 @@ void TEmpreendimentoForm::montarPaginaObra(QWidget *pagina)
     layout->addLayout(barra);
     rvpObra = new widgets::DBRecordView(dtsObra, pagina);
     rvpObra->setObjectName(QStringLiteral("rvpObra"));
+    rvpObra->setManterControles(true);
     rvpObra->setCampos({QStringLiteral("obra_nr_codigo"), QStringLiteral("obra_tx_descricao"),
         QStringLiteral("obra_tx_endereco"), QStringLiteral("obra_tx_bairro"),
         QStringLiteral("obra_tx_municipio"), QStringLiteral("obra_sg_estado"),

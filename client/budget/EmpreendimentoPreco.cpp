@@ -239,12 +239,25 @@ void TEmpreendimentoForm::cdsOrcamentoAfterDelete()
 
 void TEmpreendimentoForm::LerEspelho()
 {
+    lerEspelho(false);
+}
+
+// A save leaves the rows as they were (a sheet it numbered again, and rows given their keys, take
+// their work out of the set): the rows of the works the copy agrees with are kept, the rest read.
+void TEmpreendimentoForm::LerEspelhoAposSalvar()
+{
+    lerEspelho(true);
+}
+
+void TEmpreendimentoForm::lerEspelho(bool manterLinhas)
+{
     if (c.cdsOrcamento->active())
         c.cdsOrcamento->checkBrowseMode();
     PercentualBDI = cdsCadastro->active() && !cdsCadastro->isEmpty()
         ? cdsCadastro->fieldByName(QStringLiteral("empr_pr_bdi"))->asFloat()
         : 0;
-    m_orcamento = LerOrcamento(c, PercentualBDI);
+    m_orcamento = manterLinhas ? LerOrcamento(c, PercentualBDI, m_orcamento, m_linhasEspelhadas)
+                               : LerOrcamento(c, PercentualBDI);
     AtualizarEncargosDoEspelho();
     ObrasPercentuais = m_orcamento.obrasPercentuais;
     m_linhasEspelhadas.clear();

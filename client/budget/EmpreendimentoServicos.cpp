@@ -229,6 +229,7 @@ void TEmpreendimentoForm::montarPaginasServicos()
         auto *lc = new QVBoxLayout(composicao);
         ps->rvpServico = new widgets::DBRecordView(servicos, composicao);
         ps->rvpServico->setObjectName(QStringLiteral("rvpServico"));
+        ps->rvpServico->setManterControles(true);
         ps->rvpServico->setCampos(
             {QStringLiteral("font_sg_fonte"), QStringLiteral("serv_nr_codigo"),
                 QStringLiteral("serv_tx_descricao"), QStringLiteral("serv_sg_unidade"),

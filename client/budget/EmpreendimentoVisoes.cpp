@@ -189,6 +189,7 @@ void TEmpreendimentoForm::montarVisoes()
     painel->addLayout(linha);
     auto *percentual = new widgets::DBRecordView(dtsOrcamento, pnlPropriedadeItem);
     percentual->setObjectName(QStringLiteral("rvpPropriedadeItem"));
+    percentual->setManterControles(true);
     percentual->setCampos({QStringLiteral("orca_pr_bdi_lici")});
     edtPercentualItem = percentual;
     painel->addWidget(percentual);

@@ -5,6 +5,7 @@
 #include "client/data/ClientDataSet.h"
 
 #include <cmath>
+#include <functional>
 
 namespace vosk::budget {
 
@@ -461,8 +462,12 @@ QList<LinhaOrcamento> LerLinhasObra(ClientDataSet &orc)
     if (!orc.active())
         return linhas;
     const CamposLinha campos(orc);
-    const bool filtrado = orc.filtered();
-    if (!filtrado) {
+    // The display filter is lifted (the rows sorted again twice) only when it hides a row: with
+    // every row of the store in sight, the visible rows are all of them, in the same order.
+    const data::RowStore *store = orc.rowStore();
+    const bool oculta
+        = orc.filtered() && store && qsizetype(store->order.size()) != orc.recordCount();
+    if (!oculta) {
         linhas.reserve(orc.recordCount());
         for (int r = 0; r < orc.recordCount(); ++r)
             orc.withRecord(r, [&] { linhas.append(campos.ler()); });
@@ -482,7 +487,10 @@ QList<LinhaOrcamento> LerLinhasObra(ClientDataSet &orc)
     return linhas;
 }
 
-ObraOrcamento LerObra(const ConjuntosEmpreendimento &c)
+namespace {
+
+// The current work with its inputs, its rows left to the caller.
+ObraOrcamento lerObraSemLinhas(const ConjuntosEmpreendimento &c)
 {
     ObraOrcamento o;
     const ClientDataSet &obra = *c.cdsObra;
@@ -502,24 +510,13 @@ ObraOrcamento LerObra(const ConjuntosEmpreendimento &c)
     o.custoMetro2 = valor(obra, "obra_vl_custo_metro2");
     o.precoMetro2 = valor(obra, "obra_vl_preco_metro2");
     o.categorias = CamposCategorias(obra, QStringLiteral("obra")).ler();
-    o.linhas = LerLinhasObra(*c.cdsOrcamento);
     o.insumos = lerInsumos(*c.cdsEmpreendimentoObraInsumo);
     return o;
 }
 
-void LerFigurasEmpreendimento(const ConjuntosEmpreendimento &c, Orcamento &o)
-{
-    const ClientDataSet &e = *c.cdsCadastro;
-    o.encargoSocial = valor(e, "empr_pr_encargo_social");
-    o.adminLocal = {valor(e, "empr_vl_admin_local_01"), valor(e, "empr_vl_admin_local_02"),
-        valor(e, "empr_vl_admin_local_03")};
-    o.custoBruto = valor(e, "empr_vl_custo_bruto");
-    o.custoDireto = valor(e, "empr_vl_custo_direto");
-    o.faturamento = valor(e, "empr_vl_faturamento");
-    o.categorias = CamposCategorias(e, QStringLiteral("empr")).ler();
-}
-
-Orcamento LerOrcamento(const ConjuntosEmpreendimento &c, double bdi)
+// LerOrcamento: the rows of a work read by `linhas`.
+Orcamento lerOrcamento(const ConjuntosEmpreendimento &c, double bdi,
+    const std::function<QList<LinhaOrcamento>(int obra)> &linhas)
 {
     Orcamento o;
     o.bdi = bdi;
@@ -553,7 +550,8 @@ Orcamento LerOrcamento(const ConjuntosEmpreendimento &c, double bdi)
         Desligados d2(c.cdsOrcamento);
         const int atual = obras.recNo();
         for (obras.first(); !obras.eof(); obras.next()) {
-            ObraOrcamento obra = LerObra(c);
+            ObraOrcamento obra = lerObraSemLinhas(c);
+            obra.linhas = linhas(obra.codigo);
             obra.fretes = FretesDaObra(pares, obra.codigo, quantidades);
             o.obras.append(std::move(obra));
         }
@@ -561,6 +559,42 @@ Orcamento LerOrcamento(const ConjuntosEmpreendimento &c, double bdi)
     }
     o.obrasPercentuais = ObrasComPercentual(o.obras);
     return o;
+}
+
+} // namespace
+
+ObraOrcamento LerObra(const ConjuntosEmpreendimento &c)
+{
+    ObraOrcamento o = lerObraSemLinhas(c);
+    if (c.cdsObra->active() && !c.cdsObra->isEmpty())
+        o.linhas = LerLinhasObra(*c.cdsOrcamento);
+    return o;
+}
+
+void LerFigurasEmpreendimento(const ConjuntosEmpreendimento &c, Orcamento &o)
+{
+    const ClientDataSet &e = *c.cdsCadastro;
+    o.encargoSocial = valor(e, "empr_pr_encargo_social");
+    o.adminLocal = {valor(e, "empr_vl_admin_local_01"), valor(e, "empr_vl_admin_local_02"),
+        valor(e, "empr_vl_admin_local_03")};
+    o.custoBruto = valor(e, "empr_vl_custo_bruto");
+    o.custoDireto = valor(e, "empr_vl_custo_direto");
+    o.faturamento = valor(e, "empr_vl_faturamento");
+    o.categorias = CamposCategorias(e, QStringLiteral("empr")).ler();
+}
+
+Orcamento LerOrcamento(const ConjuntosEmpreendimento &c, double bdi)
+{
+    return lerOrcamento(c, bdi, [&c](int) { return LerLinhasObra(*c.cdsOrcamento); });
+}
+
+Orcamento LerOrcamento(
+    const ConjuntosEmpreendimento &c, double bdi, const Orcamento &anterior, const QSet<int> &emDia)
+{
+    return lerOrcamento(c, bdi, [&](int obra) {
+        const int i = emDia.contains(obra) ? IndiceObra(anterior, obra) : -1;
+        return i >= 0 ? anterior.obras.at(i).linhas : LerLinhasObra(*c.cdsOrcamento);
+    });
 }
 
 void EscreverOrcamento(const ConjuntosEmpreendimento &c, const Orcamento &a, const Orcamento &d)

@@ -2,6 +2,8 @@
 
 #include "client/budget/calc/TotaisPlanilha.h"
 
+#include <QSet>
+
 namespace vosk::data {
 class ClientDataSet;
 }
@@ -38,6 +40,10 @@ void LerFigurasEmpreendimento(const ConjuntosEmpreendimento &c, Orcamento &orcam
 // undertaking's inputs and services' unit costs, the works with '%' rows. `bdi` is the
 // percentage the sale prices take (PercentualBDI).
 Orcamento LerOrcamento(const ConjuntosEmpreendimento &c, double bdi);
+// The same, with the rows of the works in `emDia` taken from `anterior` (a copy known to agree
+// with those sheets) instead of read again.
+Orcamento LerOrcamento(const ConjuntosEmpreendimento &c, double bdi, const Orcamento &anterior,
+    const QSet<int> &emDia);
 
 // Writes what differs between `antes` and `depois` (the same works, rows and inputs in the same
 // order): the undertaking's totals, each work's totals, rows and inputs. The undertaking is put

@@ -1,6 +1,7 @@
 #include "client/data/ConnectionBroker.h"
 
 #include "client/data/ClientDataSet.h"
+#include "client/data/ValorDelta.h"
 #include "packet/PacketCodec.h"
 #include "remote/Conexao.h"
 #include "remote/Erros.h"
@@ -266,8 +267,7 @@ ResultadoAplicacao ConnectionBroker::ApplyUpdates(
     const QString &provider, const packet::Delta &delta, int maxErrors, const QString &commandText)
 {
     const QString metodo = QStringLiteral("ApplyUpdates");
-    const QCborArray r = chamar(metodo,
-        {provider, remote::valorPacote(packet::encodeDelta(delta)), maxErrors, commandText});
+    const QCborArray r = chamar(metodo, {provider, valorDelta(delta), maxErrors, commandText});
     if (r.isEmpty() || !r.at(0).isInteger())
         respostaInvalida(metodo, QStringLiteral("falta o número de erros."));
     ResultadoAplicacao res;

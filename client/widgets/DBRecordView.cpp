@@ -49,7 +49,7 @@ void DBRecordView::setDataSource(DataSource *dataSource)
                    << connect(dataSource, &DataSource::dataSetTrocado, this, &DBRecordView::montar)
                    // the window gives its fields their captions as the dataset opens, after
                    // the panel was first laid out
-                   << connect(dataSource, &DataSource::opened, this, &DBRecordView::montar);
+                   << connect(dataSource, &DataSource::opened, this, &DBRecordView::aoAbrir);
     montar();
 }
 
@@ -110,8 +110,44 @@ QStringList DBRecordView::camposDesejados() const
     return campos;
 }
 
+// What the controls and captions are made from, field by field.
+QStringList DBRecordView::assinatura(const QStringList &campos) const
+{
+    QStringList a;
+    const ClientDataSet *ds = m_dataSource ? m_dataSource->dataSet() : nullptr;
+    if (!ds)
+        return a;
+    for (const QString &c : campos) {
+        const Field *f = ds->findField(c);
+        if (!f)
+            continue;
+        a << f->fieldName() << f->displayLabel
+          << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                 .arg(int(f->dataType()))
+                 .arg(int(f->fieldKind()))
+                 .arg(f->required)
+                 .arg(f->displayWidth)
+                 .arg(f->size())
+                 .arg(quintptr(f->lookupDataSet));
+    }
+    return a;
+}
+
+void DBRecordView::aoAbrir()
+{
+    if (m_manterControles && widget() && camposDesejados() == m_mostrados
+        && assinatura(m_mostrados) == m_assinatura) {
+        return;
+    }
+    montar();
+}
+
 void DBRecordView::aoMudarDados()
 {
+    // Closed, a view that keeps its controls keeps them for the next open (they show nothing).
+    const ClientDataSet *ds = m_dataSource ? m_dataSource->dataSet() : nullptr;
+    if (m_manterControles && ds && !ds->active())
+        return;
     if (camposDesejados() != m_mostrados)
         montar();
 }
@@ -204,6 +240,7 @@ void DBRecordView::montar()
     grade->setColumnStretch(1, 1);
     grade->setRowStretch(int(campos.size()), 1);
     m_mostrados = campos;
+    m_assinatura = assinatura(campos);
     setWidget(painel); // the former panel and its controls go
     updateGeometry(); // the layout that holds the view sizes it by its new fields
 }

@@ -44,6 +44,10 @@ public:
     QWidget *controle(const QString &campo) const; // null when the field isn't shown
     QLabel *rotulo(const QString &campo) const;
     QStringList camposMostrados() const { return m_mostrados; }
+    // Closed and reopened with the same fields (names, captions, kinds, widths), the view keeps
+    // its controls, which show the new row themselves, instead of making them again. For windows
+    // that change nothing on the controls the view made.
+    void setManterControles(bool manter) { m_manterControles = manter; }
 
     // Builds the view for the dataset's fields now.
     void montar();
@@ -61,10 +65,14 @@ private:
     QWidget *criarControle(const QString &campo, QWidget *pai);
     void aoMudarDados();
     QStringList camposDesejados() const;
+    QStringList assinatura(const QStringList &campos) const;
+    void aoAbrir();
 
     QPointer<DataSource> m_dataSource;
     QStringList m_campos;
     QStringList m_mostrados;
+    QStringList m_assinatura; // of the fields the controls were made for
+    bool m_manterControles = false;
     QHash<QString, QList<ItemFixo>> m_itens; // by the field's name in lower case
     QHash<QString, Check> m_checks;
     QHash<QString, Lookup> m_lookups;

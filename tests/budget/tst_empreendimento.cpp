@@ -44,6 +44,27 @@ double valor(const data::ClientDataSet &ds, const char *campo)
     return ds.fieldByName(QLatin1String(campo))->asFloat();
 }
 
+// The window's copy of the budget is what its datasets hold, read afresh.
+void conferirEspelho(TEmpreendimentoForm &j)
+{
+    const Orcamento lido = LerOrcamento(j.c, j.PercentualBDI);
+    const Orcamento &espelho = j.Espelho();
+    QCOMPARE(espelho.obras.size(), lido.obras.size());
+    for (int i = 0; i < lido.obras.size(); ++i) {
+        const ObraOrcamento &a = espelho.obras.at(i);
+        const ObraOrcamento &b = lido.obras.at(i);
+        QCOMPARE(a.codigo, b.codigo);
+        QCOMPARE(a.linhas, b.linhas);
+        QCOMPARE(a.insumos, b.insumos);
+        QCOMPARE(a.custoDireto, b.custoDireto);
+        QCOMPARE(a.faturamento, b.faturamento);
+    }
+    QCOMPARE(espelho.insumos, lido.insumos);
+    QCOMPARE(espelho.custoServicos, lido.custoServicos);
+    QCOMPARE(espelho.obrasPercentuais, lido.obrasPercentuais);
+    QCOMPARE(espelho.custoDireto, lido.custoDireto);
+}
+
 } // namespace
 
 class TstEmpreendimento : public QObject
@@ -189,6 +210,7 @@ void TstEmpreendimento::caminhoDoOrcamento()
     QVERIFY2(mensagens.textos() == QStringList {PerguntaCalculo},
         qPrintable(mensagens.textos().join(" | ")));
     QVERIFY(!j->HaAlteracoesPendentes());
+    conferirEspelho(*j);
 
     // Found again by the search: everything as typed.
     janela.reset(abrirJanela(*m_broker));
@@ -197,6 +219,24 @@ void TstEmpreendimento::caminhoDoOrcamento()
     QCOMPARE(valor(*janela->cdsCadastro, "empr_vl_custo_direto"), 289.38);
     QVERIFY(!janela->HaAlteracoesPendentes());
     QVERIFY(!janela->actSalvar->isEnabled());
+
+    // A quantity typed and saved: the window's copy of the budget keeps the rows it agrees with
+    // through the save, and they are still what the sheet holds.
+    TEmpreendimentoForm *k = janela.get();
+    data::ClientDataSet &lida = *k->c.cdsOrcamento;
+    widgets::DBGrid *grade = k->gridPlanilha;
+    navegar(k, Qt::Key_6);
+    QVERIFY(lida.locate("orca_nr_item", {QStringLiteral("01000000000")}));
+    grade->setCampoAtual("orca_in_identacao");
+    tecla(grade, Qt::Key_Minus); // group 01 shown again
+    QVERIFY(lida.locate("orca_nr_item", {QStringLiteral("01002000000")}));
+    digitarCelula(grade, "orca_qn_quantidade_unico", QStringLiteral("20"));
+    tecla(grade, Qt::Key_Up);
+    QCOMPARE(valor(*k->c.cdsObra, "obra_vl_custo_direto"), 349.38);
+    mensagens.respostas << shell::BotaoNao;
+    clicar(k, k->actSalvar);
+    QVERIFY(!k->HaAlteracoesPendentes());
+    conferirEspelho(*k);
 }
 
 void TstEmpreendimento::salvamentoRecusadoMantemPendente()

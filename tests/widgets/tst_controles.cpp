@@ -16,6 +16,7 @@
 #include "tests/widgets/DadosTeste.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,6 +59,7 @@ class TstControles : public QObject
     Q_OBJECT
 private slots:
     void visaoComRotulosDaAbertura();
+    void visaoMantemControles();
     void seguemOEstado();
     void controlesDesativados();
     void digitarPoeEmEdicao();
@@ -572,6 +574,38 @@ void TstControles::visaoComRotulosDaAbertura()
     ds.createDataSet();
     QVERIFY(visao.rotulo(QStringLiteral("empr_tx_nome")));
     QCOMPARE(visao.rotulo(QStringLiteral("empr_tx_nome"))->text(), QStringLiteral("Nome"));
+}
+
+// A view told to keep its controls reuses them when the dataset opens again with the same fields
+// (they show the new row), and makes them again when a caption changed.
+void TstControles::visaoMantemControles()
+{
+    ClientDataSet ds;
+    DataSource fonte {&ds};
+    DBRecordView visao(&fonte);
+    visao.setManterControles(true);
+    const QString campo = QStringLiteral("empr_tx_nome");
+    ds.addField(campo, packet::FieldType::String, 50);
+    QString rotulo = QStringLiteral("Nome");
+    ds.AfterOpen = [&](ClientDataSet &d) { d.fieldByName(campo)->displayLabel = rotulo; };
+    const auto abrir = [&](const QString &nome) {
+        ds.close();
+        ds.createDataSet();
+        ds.append();
+        ds.fieldByName(campo)->setAsString(nome);
+        ds.post();
+    };
+    abrir(QStringLiteral("Alfa"));
+    const QPointer<QWidget> controle = visao.controle(campo);
+    QVERIFY(controle);
+    abrir(QStringLiteral("Beta"));
+    QCOMPARE(visao.controle(campo), controle.data());
+    QCOMPARE(qobject_cast<DBEdit *>(controle.data())->text(), QStringLiteral("Beta"));
+    rotulo = QStringLiteral("Razão social");
+    abrir(QStringLiteral("Gama"));
+    QVERIFY(!controle);
+    QCOMPARE(visao.rotulo(campo)->text(), rotulo);
+    QCOMPARE(qobject_cast<DBEdit *>(visao.controle(campo))->text(), QStringLiteral("Gama"));
 }
 
 QTEST_MAIN(TstControles)
