@@ -119,3 +119,21 @@ void localizar(TEmpreendimentoForm *janela, const QString &descricao)
     clicar(janela, janela->actLocalizar);
     QCOMPARE(janela->cdsCadastro->fieldByName("empr_tx_descricao")->asString(), descricao);
 }
+
+double valor(const data::ClientDataSet &ds, const char *campo)
+{
+    return ds.fieldByName(QLatin1String(campo))->asFloat();
+}
+
+QString texto(const data::ClientDataSet &ds, const char *campo)
+{
+    return ds.fieldByName(QLatin1String(campo))->asString();
+}
+
+QString celula(widgets::DBGrid *g, const char *campo)
+{
+    return g->model()
+        ->index(g->currentIndex().row(), g->colunaDoCampo(QLatin1String(campo)))
+        .data()
+        .toString();
+}

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QApplication>
 #include <QKeySequence>
+#include <QScopeGuard>
 #include <QString>
 #include <QStringList>
+#include <QTest>
+#include <QTimer>
 
 class QAction;
 class QWidget;
@@ -47,3 +51,24 @@ void localizar(vosk::budget::TEmpreendimentoForm *janela, const QString &descric
 // The sheet as "number kind description code qty cost | unit cost total" lines, every row, in
 // number order.
 QStringList planilha(vosk::data::ClientDataSet &orc);
+
+// A field's value and text in the dataset's current row.
+double valor(const vosk::data::ClientDataSet &ds, const char *campo);
+QString texto(const vosk::data::ClientDataSet &ds, const char *campo);
+
+// The displayed text of a field in the grid's current row.
+QString celula(vosk::widgets::DBGrid *g, const char *campo);
+
+// The next modal dialog of that type handled while the current command waits for it.
+template<class D, class F> void aoAbrir(F &&f)
+{
+    QTimer::singleShot(0, [f = std::forward<F>(f)] {
+        auto *d = qobject_cast<D *>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        const auto fechar = qScopeGuard([d] {
+            if (d->isVisible())
+                d->reject();
+        });
+        f(d);
+    });
+}

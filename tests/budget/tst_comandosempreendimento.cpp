@@ -63,16 +63,6 @@ const QList<Linha> PlanilhaInicial = {
     {7, "02001000000", "Telha", "un", 10, 3},
 };
 
-double valor(const data::ClientDataSet &ds, const char *campo)
-{
-    return ds.fieldByName(QLatin1String(campo))->asFloat();
-}
-
-QString texto(const data::ClientDataSet &ds, const char *campo)
-{
-    return ds.fieldByName(QLatin1String(campo))->asString();
-}
-
 QStringList titulos(const widgets::DBGrid *g)
 {
     QStringList t;
@@ -81,35 +71,12 @@ QStringList titulos(const widgets::DBGrid *g)
     return t;
 }
 
-// The displayed text of a field in the grid's current row.
-QString celula(widgets::DBGrid *g, const char *campo)
-{
-    return g->model()
-        ->index(g->currentIndex().row(), g->colunaDoCampo(QLatin1String(campo)))
-        .data()
-        .toString();
-}
-
 // A row found by its description among every row, hidden ones too; false when absent.
 bool achar(data::ClientDataSet &orc, const QString &descricao)
 {
     orc.setFiltered(false);
     const bool achou = orc.locate(QStringLiteral("orca_tx_descricao"), {descricao});
     return achou;
-}
-
-// The next modal dialog of that type handled while the current command waits for it.
-template<class D, class F> void aoAbrir(F &&f)
-{
-    QTimer::singleShot(0, [f = std::forward<F>(f)] {
-        auto *d = qobject_cast<D *>(QApplication::activeModalWidget());
-        QVERIFY(d);
-        const auto fechar = qScopeGuard([d] {
-            if (d->isVisible())
-                d->reject();
-        });
-        f(d);
-    });
 }
 
 void escolherNoMenu(QToolButton *botao, QAction *acao)

@@ -32,11 +32,6 @@ using namespace vosk::budget;
 
 namespace {
 
-double valor(const data::ClientDataSet &ds, const char *campo)
-{
-    return ds.fieldByName(QLatin1String(campo))->asFloat();
-}
-
 // The row whose field holds the value becomes current.
 void irPara(data::ClientDataSet &ds, const char *campo, const packet::Value &v)
 {

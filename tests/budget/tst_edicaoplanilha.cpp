@@ -41,25 +41,6 @@ const QList<Linha> PlanilhaInicial = {
     {7, "02001000000", "Telha", "un", 10, 3},
 };
 
-double valor(const data::ClientDataSet &ds, const char *campo)
-{
-    return ds.fieldByName(QLatin1String(campo))->asFloat();
-}
-
-QString texto(const data::ClientDataSet &ds, const char *campo)
-{
-    return ds.fieldByName(QLatin1String(campo))->asString();
-}
-
-// The displayed text of a field in the grid's current row.
-QString celula(widgets::DBGrid *g, const char *campo)
-{
-    return g->model()
-        ->index(g->currentIndex().row(), g->colunaDoCampo(QLatin1String(campo)))
-        .data()
-        .toString();
-}
-
 // The row's figures: per-unit quantity / quantity, unit cost / sale, per-unit totals, totals.
 QString figuras(const data::ClientDataSet &orc)
 {
@@ -75,20 +56,6 @@ QString figuras(const data::ClientDataSet &orc)
         .arg(valor(orc, "orca_vl_total_venda_unico"), 0, 'f', 2)
         .arg(valor(orc, "orca_vl_total_custo"), 0, 'f', 2)
         .arg(valor(orc, "orca_vl_total_venda"), 0, 'f', 2);
-}
-
-// The next modal dialog of that type handled while the current command waits for it.
-template<class D, class F> void aoAbrir(F &&f)
-{
-    QTimer::singleShot(0, [f = std::forward<F>(f)] {
-        auto *d = qobject_cast<D *>(QApplication::activeModalWidget());
-        QVERIFY(d);
-        const auto fechar = qScopeGuard([d] {
-            if (d->isVisible())
-                d->reject();
-        });
-        f(d);
-    });
 }
 
 // The cell editor of a field opened with F2.

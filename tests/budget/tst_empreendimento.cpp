@@ -39,11 +39,6 @@ namespace {
 const QString PerguntaCalculo = QStringLiteral(
     "Antes de salvar o empreendimento é recomendável calculá-lo, deseja efetuar o calculo agora?");
 
-double valor(const data::ClientDataSet &ds, const char *campo)
-{
-    return ds.fieldByName(QLatin1String(campo))->asFloat();
-}
-
 // The window's copy of the budget is what its datasets hold, read afresh.
 void conferirEspelho(TEmpreendimentoForm &j)
 {

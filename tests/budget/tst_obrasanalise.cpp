@@ -50,16 +50,6 @@ const QList<Linha> PlanilhaInicial = {
     {5, "01003001000", "Reboco", "m2", 5, 20, {}, 0, QStringLiteral("E")},
 };
 
-QString texto(const data::ClientDataSet &ds, const char *campo)
-{
-    return ds.fieldByName(QLatin1String(campo))->asString();
-}
-
-double valor(const data::ClientDataSet &ds, const char *campo)
-{
-    return ds.fieldByName(QLatin1String(campo))->asFloat();
-}
-
 qint64 contar(ServidorOrcamento &srv, const char *tabela, const QString &condicao)
 {
     return srv.servidor().contar(QLatin1String(tabela), condicao);

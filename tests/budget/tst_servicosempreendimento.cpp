@@ -320,8 +320,8 @@ void TstServicosEmpreendimento::cicloNaBase()
     servicos.IncorporarServicoBase(Vosk(1), 0);
     QCOMPARE(c.emp.servicos.size(), 2);
     QCOMPARE(servicos.Avisos(),
-        QList<AvisoCalculo>({{false, MensagemServicoCiclico(Vosk(2))},
-            {false, MensagemServicoCiclico(Vosk(1))}}));
+        QList<AvisoCalculo>(
+            {{false, MensagemServicoCiclico(Vosk(2))}, {false, MensagemServicoCiclico(Vosk(1))}}));
 }
 
 QTEST_GUILESS_MAIN(TstServicosEmpreendimento)
