@@ -29,16 +29,12 @@ QString MensagemProducaoZero(const ChaveItem &servico)
 class Montagem
 {
 public:
-    Montagem(const BasePrecos &base, CachePrecos &cache)
-        : base(base)
-        , cache(cache)
+    explicit Montagem(CachePrecos &cache)
+        : cache(cache)
         , memoria(cache.memoria())
-        , p(cache.periodo())
         , variante(cache.variante())
-        , periodoAuxiliar(PeriodoAuxiliar(base, p, variante))
     {
         memoria.resumo.clear();
-        memoria.idsNoResumo.clear();
         memoria.caminho.clear();
     }
     ~Montagem() { EsvaziarResumo(); }
@@ -48,32 +44,24 @@ public:
         const PrecoServico &preco, const LinhaComposicao &linha, double encargo, int id) const;
     void AcumularDireta(
         const ChaveItem &servico, const PrecoServico &preco, const LinhaPrecificada &linha, int id);
-    void ExpandirServicoAuxiliar(const ChaveItem &auxiliar, int id, double m);
-    // Whether an input row of an auxiliary service's composition in period X counts
-    // (ItemTemPreco), given the input as priced in P.
-    bool InsumoTemPreco(
-        const LinhaComposicao &linha, const PrecoItem &item, const Periodo &x) const;
+    void ExpandirServicoAuxiliar(int id, double m);
     void EsvaziarResumo();
 
-    const BasePrecos &base;
     CachePrecos &cache;
     MemoriaCalculo &memoria;
-    const Periodo p;
     const Variante variante;
-    const std::optional<Periodo> periodoAuxiliar; // where auxiliary services lend their composition
     QString erro;
     bool insumoAusente = false;
 
 private:
-    // An expansion being recorded: the quantities of the auxiliary rows on the way down.
-    struct Gravacao
-    {
-        Expansao *expansao = nullptr;
-        std::vector<double> fatores;
-    };
-
-    LinhaResumo &Resumo(int insumo, const PrecoItem &preco);
-    void Expandir(const ChaveItem &auxiliar, int id, double m, Gravacao *gravacao);
+    // The analytic row of the input, added (with the input's kind) when it has none yet.
+    SomaResumo &Resumo(int insumo);
+    // `gravacao`: the expansion being recorded, if any.
+    void Expandir(int id, double m, Expansao *gravacao);
+    // The expansion of service `id` recorded earlier in the run, unless a service it meets is
+    // on the path (null then, or when there is none).
+    const Expansao *Gravada(int id) const;
+    void Repetir(const Expansao &feita, double m, Expansao *gravacao);
     bool NoCaminho(int id) const
     {
         return std::find(memoria.caminho.begin(), memoria.caminho.end(), id)
@@ -81,7 +69,7 @@ private:
     }
 };
 
-LinhaResumo &Montagem::Resumo(int insumo, const PrecoItem &preco)
+SomaResumo &Montagem::Resumo(int insumo)
 {
     std::vector<int> &posicoes = memoria.posicaoNoResumo;
     if (size_t(insumo) >= posicoes.size())
@@ -90,31 +78,15 @@ LinhaResumo &Montagem::Resumo(int insumo, const PrecoItem &preco)
     if (posicao >= 0)
         return memoria.resumo[size_t(posicao)];
     posicao = int(memoria.resumo.size());
-    LinhaResumo &nova = memoria.resumo.emplace_back();
-    nova.insumo = cache.Chave(insumo);
-    nova.tipo = preco.tipo();
-    nova.preco = preco;
-    memoria.idsNoResumo.push_back(insumo);
-    return nova;
+    return memoria.resumo.emplace_back(
+        SomaResumo {insumo, cache.InsumoPorId(insumo).tipo(), QuantidadesResumo {}});
 }
 
 void Montagem::EsvaziarResumo()
 {
-    for (const int id : memoria.idsNoResumo)
-        memoria.posicaoNoResumo[size_t(id)] = -1;
-    memoria.idsNoResumo.clear();
+    for (const SomaResumo &r : memoria.resumo)
+        memoria.posicaoNoResumo[size_t(r.insumo)] = -1;
     memoria.resumo.clear();
-}
-
-bool Montagem::InsumoTemPreco(
-    const LinhaComposicao &linha, const PrecoItem &item, const Periodo &x) const
-{
-    if (linha.tipo == u'I' && variante == Variante::Lote)
-        return item.encontrado();
-    // An input priced in P points at its record in the base: ask it about X directly.
-    if (item.insumo)
-        return item.insumo->precos.contains(x);
-    return ItemTemPreco(base, linha, x);
 }
 
 LinhaPrecificada Montagem::PrecificarLinha(
@@ -124,7 +96,7 @@ LinhaPrecificada Montagem::PrecificarLinha(
     resultado.linha = linha;
     resultado.insumo = u'O';
     if (linha.tipo == u'S') {
-        const double unitario = cache.Servico(linha.item).value_or(0.0);
+        const double unitario = cache.ServicoPorId(id).value_or(0.0);
         resultado.custo = CustoLinhaServico(unitario, linha.quantidade);
     } else {
         resultado.preco = cache.InsumoPorId(id);
@@ -147,133 +119,151 @@ void Montagem::AcumularDireta(
 {
     const LinhaComposicao &l = linha.linha;
     if (l.tipo == u'S') {
-        ExpandirServicoAuxiliar(l.item, id, l.quantidade);
+        ExpandirServicoAuxiliar(id, l.quantidade);
         return;
     }
     if (!linha.preco.encontrado()) {
         insumoAusente = true;
         return;
     }
-    LinhaResumo &r = Resumo(id, linha.preco);
+    SomaResumo &r = Resumo(id);
     if (!AcumularQuantidade(r.quantidades, r.tipo, preco.padrao, preco.producaoEquipe, 1.0,
             l.quantidade, l.produtividade, l.improdutividade)
         && erro.isEmpty())
         erro = MensagemProducaoZero(servico);
 }
 
-// An auxiliary service of a composition's own row: expanded once in the run and the inputs
-// it reaches replayed for every composition that uses it, with the same products and sums in
-// the same order (so the same figures, to the bit). An expansion that meets a service on the
-// path, or an error, goes the long way every time.
-void Montagem::ExpandirServicoAuxiliar(const ChaveItem &auxiliar, int id, double m)
+// An auxiliary service: expanded once in the run and the inputs it reaches replayed for every
+// composition that uses it, with the same products and sums in the same order (so the same
+// figures, to the bit). An expansion that meets a service on the path, or an error, goes the
+// long way every time.
+void Montagem::ExpandirServicoAuxiliar(int id, double m)
 {
+    if (!erro.isEmpty())
+        return;
+    if (const Expansao *feita = Gravada(id))
+        return Repetir(*feita, m, nullptr);
+    if (size_t(id) < memoria.expansoes.size() && memoria.expansoes[size_t(id)])
+        return Expandir(id, m, nullptr); // recorded, but a cycle from here
+    auto nova = std::make_unique<Expansao>();
+    memoria.fatoresNoCaminho.clear();
+    Expandir(id, m, nova.get());
     if (!erro.isEmpty())
         return;
     if (memoria.expansoes.size() <= size_t(id))
         memoria.expansoes.resize(size_t(cache.Ids()));
-    const Expansao *feita = memoria.expansoes[size_t(id)].get();
-    if (feita) {
-        const bool ciclo = std::any_of(
-            feita->servicos.begin(), feita->servicos.end(), [this](int s) { return NoCaminho(s); });
-        if (ciclo)
-            return Expandir(auxiliar, id, m, nullptr);
-        for (const Contribuicao &c : feita->contribuicoes) {
-            double fator = m;
-            for (int k = 0; k < c.fatores; ++k)
-                fator = fator * feita->fatores[size_t(c.primeiroFator + k)];
-            LinhaResumo &r = Resumo(c.insumo, cache.InsumoPorId(c.insumo));
-            AcumularQuantidade(r.quantidades, r.tipo, c.padrao, c.producaoEquipe, fator,
-                c.quantidade, c.produtividade, c.improdutividade);
-        }
-        return;
-    }
-    auto nova = std::make_unique<Expansao>();
-    Gravacao gravacao {nova.get(), {}};
-    Expandir(auxiliar, id, m, &gravacao);
-    if (erro.isEmpty())
-        memoria.expansoes[size_t(id)] = std::move(nova);
+    memoria.expansoes[size_t(id)] = std::move(nova);
 }
 
-void Montagem::Expandir(const ChaveItem &auxiliar, int id, double m, Gravacao *gravacao)
+const Expansao *Montagem::Gravada(int id) const
+{
+    const Expansao *feita
+        = size_t(id) < memoria.expansoes.size() ? memoria.expansoes[size_t(id)].get() : nullptr;
+    if (!feita)
+        return nullptr;
+    const bool ciclo = std::any_of(
+        feita->servicos.begin(), feita->servicos.end(), [this](int s) { return NoCaminho(s); });
+    return ciclo ? nullptr : feita;
+}
+
+// A recorded expansion with multiplier m; recorded in turn into `gravacao` (the expansion of a
+// service that uses this one), behind the quantities on the way down to it.
+void Montagem::Repetir(const Expansao &feita, double m, Expansao *gravacao)
+{
+    const std::vector<double> &caminho = memoria.fatoresNoCaminho;
+    for (const Contribuicao &c : feita.contribuicoes) {
+        double fator = m;
+        for (int k = 0; k < c.fatores; ++k)
+            fator = fator * feita.fatores[size_t(c.primeiroFator + k)];
+        SomaResumo &r = Resumo(c.insumo);
+        AcumularQuantidade(r.quantidades, r.tipo, c.padrao, c.producaoEquipe, fator, c.quantidade,
+            c.produtividade, c.improdutividade);
+        if (!gravacao)
+            continue;
+        Contribuicao &nova = gravacao->contribuicoes.emplace_back(c);
+        nova.primeiroFator = int(gravacao->fatores.size());
+        nova.fatores = int(caminho.size()) + c.fatores;
+        gravacao->fatores.insert(gravacao->fatores.end(), caminho.begin(), caminho.end());
+        gravacao->fatores.insert(gravacao->fatores.end(), feita.fatores.begin() + c.primeiroFator,
+            feita.fatores.begin() + c.primeiroFator + c.fatores);
+    }
+    if (gravacao)
+        gravacao->servicos.insert(
+            gravacao->servicos.end(), feita.servicos.begin(), feita.servicos.end());
+}
+
+void Montagem::Expandir(int id, double m, Expansao *gravacao)
 {
     if (!erro.isEmpty())
         return;
     if (NoCaminho(id)) {
-        erro = MensagemCiclo(auxiliar);
+        erro = MensagemCiclo(cache.Chave(id));
         return;
     }
     if (gravacao)
-        gravacao->expansao->servicos.push_back(id);
-    const std::optional<Periodo> &x = periodoAuxiliar;
-    const auto servico = base.servicos.constFind(auxiliar);
-    if (!x || servico == base.servicos.cend())
+        gravacao->servicos.push_back(id);
+    const PrecoServico *preco = cache.ComposicaoAuxiliar(id);
+    if (!preco)
         return;
-    const auto preco = servico->precos.constFind(*x);
-    if (preco == servico->precos.cend())
-        return;
+    std::vector<double> &caminho = memoria.fatoresNoCaminho;
     memoria.caminho.push_back(id);
     for (const LinhaComposicao &l : preco->composicao) {
         if (!erro.isEmpty())
             break;
+        const int item = cache.Id(l.item);
         if (l.tipo == u'S') {
-            if (!ItemTemPreco(base, l, *x))
+            if (!cache.ComposicaoAuxiliar(item))
                 continue;
             if (gravacao)
-                gravacao->fatores.push_back(l.quantidade);
-            Expandir(l.item, cache.Id(l.item), m * l.quantidade, gravacao);
+                caminho.push_back(l.quantidade);
+            // While recording, a service recorded already is replayed rather than expanded.
+            const Expansao *feita = gravacao ? Gravada(item) : nullptr;
+            if (feita)
+                Repetir(*feita, m * l.quantidade, gravacao);
+            else
+                Expandir(item, m * l.quantidade, gravacao);
             if (gravacao)
-                gravacao->fatores.pop_back();
+                caminho.pop_back();
             continue;
         }
         // Inputs take their prices of P, and count whether or not a price was found.
-        const int insumo = cache.Id(l.item);
-        const PrecoItem &item = cache.InsumoPorId(insumo);
-        if (!InsumoTemPreco(l, item, *x))
+        if (!cache.InsumoTemPrecoAuxiliar(item))
             continue;
         if (gravacao) {
-            Expansao &e = *gravacao->expansao;
-            e.contribuicoes.push_back(
-                {insumo, preco->padrao, preco->producaoEquipe, l.quantidade, l.produtividade,
-                    l.improdutividade, int(e.fatores.size()), int(gravacao->fatores.size())});
-            e.fatores.insert(e.fatores.end(), gravacao->fatores.begin(), gravacao->fatores.end());
+            gravacao->contribuicoes.push_back(
+                {item, preco->padrao, preco->producaoEquipe, l.quantidade, l.produtividade,
+                    l.improdutividade, int(gravacao->fatores.size()), int(caminho.size())});
+            gravacao->fatores.insert(gravacao->fatores.end(), caminho.begin(), caminho.end());
         }
-        LinhaResumo &r = Resumo(insumo, item);
+        SomaResumo &r = Resumo(item);
         if (!AcumularQuantidade(r.quantidades, r.tipo, preco->padrao, preco->producaoEquipe, m,
                 l.quantidade, l.produtividade, l.improdutividade))
-            erro = MensagemProducaoZero(auxiliar);
+            erro = MensagemProducaoZero(cache.Chave(id));
     }
     memoria.caminho.pop_back();
 }
 
-// Analytic rows by source, then code (each input has one row). The few sources present are
-// ranked once, so the rows sort on one integer each and each wide row moves only once.
-QList<LinhaResumo> PorFonteECodigo(std::vector<LinhaResumo> &linhas)
+// The analytic rows by source, then code (each input has one row). The few sources present
+// are ranked once by their text, so the rows sort on one integer each.
+void PorFonteECodigo(MemoriaCalculo &memoria, const CachePrecos &cache)
 {
-    std::vector<const QString *> fontes;
-    for (const LinhaResumo &r : linhas) {
-        if (std::none_of(fontes.begin(), fontes.end(),
-                [&](const QString *f) { return *f == r.insumo.fonte; }))
-            fontes.push_back(&r.insumo.fonte);
+    std::vector<int> &fontes = memoria.fontes; // the sources present, by their number in the run
+    fontes.clear();
+    for (const SomaResumo &r : memoria.resumo) {
+        const int fonte = cache.FonteDoId(r.insumo);
+        if (std::find(fontes.begin(), fontes.end(), fonte) == fontes.end())
+            fontes.push_back(fonte);
     }
-    std::sort(
-        fontes.begin(), fontes.end(), [](const QString *a, const QString *b) { return *a < *b; });
-    std::vector<std::pair<quint64, quint32>> chaves;
-    chaves.reserve(linhas.size());
-    for (size_t i = 0; i < linhas.size(); ++i) {
-        const ChaveItem &insumo = linhas[i].insumo;
-        quint64 fonte = 0;
-        while (*fontes[fonte] != insumo.fonte)
-            ++fonte;
+    std::sort(fontes.begin(), fontes.end(),
+        [&](int a, int b) { return cache.NomeFonte(a) < cache.NomeFonte(b); });
+    for (SomaResumo &r : memoria.resumo) {
+        const auto fonte = std::find(fontes.begin(), fontes.end(), cache.FonteDoId(r.insumo));
         // Codes are ints: offset so that negative ones sort below the others.
-        chaves.emplace_back(
-            (fonte << 32) | quint64(qint64(insumo.codigo) + 0x80000000LL), quint32(i));
+        r.ordem = (quint64(fonte - fontes.begin()) << 32)
+            | quint64(qint64(cache.Chave(r.insumo).codigo) + 0x80000000LL);
     }
-    std::sort(chaves.begin(), chaves.end());
-    QList<LinhaResumo> ordenadas;
-    ordenadas.reserve(qsizetype(linhas.size()));
-    for (const auto &[chave, i] : chaves)
-        ordenadas.append(std::move(linhas[i]));
-    return ordenadas;
+    std::sort(memoria.resumo.begin(), memoria.resumo.end(),
+        [](const SomaResumo &a, const SomaResumo &b) { return a.ordem < b.ordem; });
 }
 
 } // namespace
@@ -295,7 +285,7 @@ ResultadoComposicao MontarComposicaoAnalitica(
                              .arg(TextoItem(servico));
         return resultado;
     }
-    Montagem montagem(base, cache);
+    Montagem montagem(cache);
     montagem.memoria.caminho.push_back(cache.Id(servico));
     resultado.linhas.reserve(preco.composicao.size());
     for (const LinhaComposicao &linha : preco.composicao) {
@@ -314,17 +304,20 @@ ResultadoComposicao MontarComposicaoAnalitica(
     if (cache.variante() == Variante::Lote && montagem.insumoAusente)
         montagem.EsvaziarResumo();
 
-    QList<ParcelaCusto> &parcelas = montagem.memoria.parcelas;
-    parcelas.clear();
-    parcelas.reserve(qsizetype(montagem.memoria.resumo.size()));
-    for (LinhaResumo &r : montagem.memoria.resumo) {
-        r.custo = CustoLinhaResumo(r.preco, r.tipo, r.quantidades.quantidade,
-            r.quantidades.produtiva, r.quantidades.improdutiva, periodo->encargoSocial);
-        parcelas.append({r.tipo, r.custo.total, r.custo.totalSemEncargo});
+    MemoriaCalculo &memoria = montagem.memoria;
+    SomaCategorias categorias;
+    resultado.resumo.reserve(qsizetype(memoria.resumo.size()));
+    PorFonteECodigo(memoria, cache); // the rows' places are not looked up again
+    for (const SomaResumo &soma : memoria.resumo) {
+        const PrecoItem &insumo = cache.InsumoPorId(soma.insumo);
+        const QuantidadesResumo &q = soma.quantidades;
+        const CustoLinha custo = CustoLinhaResumo(
+            insumo, soma.tipo, q.quantidade, q.produtiva, q.improdutiva, periodo->encargoSocial);
+        resultado.resumo.emplaceBack(cache.Chave(soma.insumo), soma.tipo, q, insumo, custo);
+        categorias.Somar({soma.tipo, custo.total, custo.totalSemEncargo});
     }
-    resultado.resumo = PorFonteECodigo(montagem.memoria.resumo);
     if (!resultado.semPreco)
-        resultado.totais = TotalizarCategorias(parcelas);
+        resultado.totais = categorias.Totais();
     return resultado;
 }
 
