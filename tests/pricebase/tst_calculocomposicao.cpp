@@ -425,11 +425,11 @@ void TestCalculoComposicao::servicoQueUsaASiMesmo()
     QVERIFY(r.erro.contains(QStringLiteral("utiliza a si mesmo")));
 }
 
-// Compositions priced one after another with one cache reuse what the earlier ones expanded;
-// each must come out as it does alone. Service 610's January composition is plain, but its
-// February one uses 620, whose January composition reaches 610 through 630: expanded for 600
-// without a cycle, the same expansion is a cycle for 610. 650 comes first, so 630 is expanded
-// before 620, and 620's expansion takes 630's in (and with it the services it meets).
+// Compositions priced one after another with one cache reuse what the earlier ones read of the
+// auxiliary services; each must come out as it does alone. Service 610's January composition
+// is plain, but its February one uses 620, whose January composition reaches 610 through 630:
+// expanded for 600 without a cycle, the same rows are a cycle for 610. 650 comes first, so 630
+// is read before 620 is.
 void TestCalculoComposicao::umaCacheParaVariasComposicoes()
 {
     BasePrecos base = Base();

@@ -56,12 +56,9 @@ public:
 private:
     // The analytic row of the input, added (with the input's kind) when it has none yet.
     SomaResumo &Resumo(int insumo);
-    // `gravacao`: the expansion being recorded, if any.
-    void Expandir(int id, double m, Expansao *gravacao);
-    // The expansion of service `id` recorded earlier in the run, unless a service it meets is
-    // on the path (null then, or when there is none).
-    const Expansao *Gravada(int id) const;
-    void Repetir(const Expansao &feita, double m, Expansao *gravacao);
+    void Expandir(int id, double m);
+    // The composition service `id` lends; null when it has none in the lending period.
+    const ComposicaoEmprestada *Emprestada(int id);
     bool NoCaminho(int id) const
     {
         return std::find(memoria.caminho.begin(), memoria.caminho.end(), id)
@@ -133,66 +130,44 @@ void Montagem::AcumularDireta(
         erro = MensagemProducaoZero(servico);
 }
 
-// An auxiliary service: expanded once in the run and the inputs it reaches replayed for every
-// composition that uses it, with the same products and sums in the same order (so the same
-// figures, to the bit). An expansion that meets a service on the path, or an error, goes the
-// long way every time.
+// An auxiliary service's composition added to the analytic rows with multiplier m, and the
+// compositions of the auxiliary services in it, down to their inputs: each service's rows are
+// read from the snapshot once in the run and walked again for every composition that uses it,
+// with the same products and sums in the same order (so the same figures, to the bit). A
+// service met again on the path is a cycle.
 void Montagem::ExpandirServicoAuxiliar(int id, double m)
 {
-    if (!erro.isEmpty())
-        return;
-    if (const Expansao *feita = Gravada(id))
-        return Repetir(*feita, m, nullptr);
-    if (size_t(id) < memoria.expansoes.size() && memoria.expansoes[size_t(id)])
-        return Expandir(id, m, nullptr); // recorded, but a cycle from here
-    auto nova = std::make_unique<Expansao>();
-    memoria.fatoresNoCaminho.clear();
-    Expandir(id, m, nova.get());
-    if (!erro.isEmpty())
-        return;
-    if (memoria.expansoes.size() <= size_t(id))
-        memoria.expansoes.resize(size_t(cache.Ids()));
-    memoria.expansoes[size_t(id)] = std::move(nova);
+    Expandir(id, m);
 }
 
-const Expansao *Montagem::Gravada(int id) const
+const ComposicaoEmprestada *Montagem::Emprestada(int id)
 {
-    const Expansao *feita
-        = size_t(id) < memoria.expansoes.size() ? memoria.expansoes[size_t(id)].get() : nullptr;
-    if (!feita)
+    const PrecoServico *preco = cache.ComposicaoAuxiliar(id);
+    if (!preco)
         return nullptr;
-    const bool ciclo = std::any_of(
-        feita->servicos.begin(), feita->servicos.end(), [this](int s) { return NoCaminho(s); });
-    return ciclo ? nullptr : feita;
-}
-
-// A recorded expansion with multiplier m; recorded in turn into `gravacao` (the expansion of a
-// service that uses this one), behind the quantities on the way down to it.
-void Montagem::Repetir(const Expansao &feita, double m, Expansao *gravacao)
-{
-    const std::vector<double> &caminho = memoria.fatoresNoCaminho;
-    for (const Contribuicao &c : feita.contribuicoes) {
-        double fator = m;
-        for (int k = 0; k < c.fatores; ++k)
-            fator = fator * feita.fatores[size_t(c.primeiroFator + k)];
-        SomaResumo &r = Resumo(c.insumo);
-        AcumularQuantidade(r.quantidades, r.tipo, c.padrao, c.producaoEquipe, fator, c.quantidade,
-            c.produtividade, c.improdutividade);
-        if (!gravacao)
-            continue;
-        Contribuicao &nova = gravacao->contribuicoes.emplace_back(c);
-        nova.primeiroFator = int(gravacao->fatores.size());
-        nova.fatores = int(caminho.size()) + c.fatores;
-        gravacao->fatores.insert(gravacao->fatores.end(), caminho.begin(), caminho.end());
-        gravacao->fatores.insert(gravacao->fatores.end(), feita.fatores.begin() + c.primeiroFator,
-            feita.fatores.begin() + c.primeiroFator + c.fatores);
+    if (memoria.emprestadas.size() <= size_t(id))
+        memoria.emprestadas.resize(size_t(cache.Ids()));
+    std::unique_ptr<ComposicaoEmprestada> &emprestada = memoria.emprestadas[size_t(id)];
+    if (emprestada)
+        return emprestada.get();
+    auto nova = std::make_unique<ComposicaoEmprestada>();
+    nova->padrao = preco->padrao;
+    nova->producaoEquipe = preco->producaoEquipe;
+    nova->linhas.reserve(size_t(preco->composicao.size()));
+    for (const LinhaComposicao &l : preco->composicao) {
+        const int item = cache.Id(l.item);
+        const bool servico = l.tipo == u'S';
+        // Inputs take their prices of P, and count whether or not a price was found.
+        if (servico ? cache.ComposicaoAuxiliar(item) != nullptr
+                    : cache.InsumoTemPrecoAuxiliar(item))
+            nova->linhas.push_back(
+                {item, servico, l.quantidade, l.produtividade, l.improdutividade});
     }
-    if (gravacao)
-        gravacao->servicos.insert(
-            gravacao->servicos.end(), feita.servicos.begin(), feita.servicos.end());
+    emprestada = std::move(nova);
+    return emprestada.get();
 }
 
-void Montagem::Expandir(int id, double m, Expansao *gravacao)
+void Montagem::Expandir(int id, double m)
 {
     if (!erro.isEmpty())
         return;
@@ -200,44 +175,21 @@ void Montagem::Expandir(int id, double m, Expansao *gravacao)
         erro = MensagemCiclo(cache.Chave(id));
         return;
     }
-    if (gravacao)
-        gravacao->servicos.push_back(id);
-    const PrecoServico *preco = cache.ComposicaoAuxiliar(id);
-    if (!preco)
+    // Held by its own block: the list of them may grow while its rows are walked.
+    const ComposicaoEmprestada *composicao = Emprestada(id);
+    if (!composicao)
         return;
-    std::vector<double> &caminho = memoria.fatoresNoCaminho;
     memoria.caminho.push_back(id);
-    for (const LinhaComposicao &l : preco->composicao) {
+    for (const LinhaEmprestada &l : composicao->linhas) {
         if (!erro.isEmpty())
             break;
-        const int item = cache.Id(l.item);
-        if (l.tipo == u'S') {
-            if (!cache.ComposicaoAuxiliar(item))
-                continue;
-            if (gravacao)
-                caminho.push_back(l.quantidade);
-            // While recording, a service recorded already is replayed rather than expanded.
-            const Expansao *feita = gravacao ? Gravada(item) : nullptr;
-            if (feita)
-                Repetir(*feita, m * l.quantidade, gravacao);
-            else
-                Expandir(item, m * l.quantidade, gravacao);
-            if (gravacao)
-                caminho.pop_back();
+        if (l.servico) {
+            Expandir(l.item, m * l.quantidade);
             continue;
         }
-        // Inputs take their prices of P, and count whether or not a price was found.
-        if (!cache.InsumoTemPrecoAuxiliar(item))
-            continue;
-        if (gravacao) {
-            gravacao->contribuicoes.push_back(
-                {item, preco->padrao, preco->producaoEquipe, l.quantidade, l.produtividade,
-                    l.improdutividade, int(gravacao->fatores.size()), int(caminho.size())});
-            gravacao->fatores.insert(gravacao->fatores.end(), caminho.begin(), caminho.end());
-        }
-        SomaResumo &r = Resumo(item);
-        if (!AcumularQuantidade(r.quantidades, r.tipo, preco->padrao, preco->producaoEquipe, m,
-                l.quantidade, l.produtividade, l.improdutividade))
+        SomaResumo &r = Resumo(l.item);
+        if (!AcumularQuantidade(r.quantidades, r.tipo, composicao->padrao,
+                composicao->producaoEquipe, m, l.quantidade, l.produtividade, l.improdutividade))
             erro = MensagemProducaoZero(cache.Chave(id));
     }
     memoria.caminho.pop_back();
@@ -245,7 +197,7 @@ void Montagem::Expandir(int id, double m, Expansao *gravacao)
 
 // The analytic rows by source, then code (each input has one row). The few sources present
 // are ranked once by their text, so the rows sort on one integer each.
-void PorFonteECodigo(MemoriaCalculo &memoria, const CachePrecos &cache)
+const std::vector<OrdemResumo> &PorFonteECodigo(MemoriaCalculo &memoria, const CachePrecos &cache)
 {
     std::vector<int> &fontes = memoria.fontes; // the sources present, by their number in the run
     fontes.clear();
@@ -256,14 +208,19 @@ void PorFonteECodigo(MemoriaCalculo &memoria, const CachePrecos &cache)
     }
     std::sort(fontes.begin(), fontes.end(),
         [&](int a, int b) { return cache.NomeFonte(a) < cache.NomeFonte(b); });
-    for (SomaResumo &r : memoria.resumo) {
-        const auto fonte = std::find(fontes.begin(), fontes.end(), cache.FonteDoId(r.insumo));
+    std::vector<OrdemResumo> &ordem = memoria.ordem;
+    ordem.clear();
+    for (size_t i = 0; i < memoria.resumo.size(); ++i) {
+        const int id = memoria.resumo[i].insumo;
+        const auto fonte = std::find(fontes.begin(), fontes.end(), cache.FonteDoId(id));
         // Codes are ints: offset so that negative ones sort below the others.
-        r.ordem = (quint64(fonte - fontes.begin()) << 32)
-            | quint64(qint64(cache.Chave(r.insumo).codigo) + 0x80000000LL);
+        ordem.push_back({(quint64(fonte - fontes.begin()) << 32)
+                | quint64(qint64(cache.Chave(id).codigo) + 0x80000000LL),
+            i});
     }
-    std::sort(memoria.resumo.begin(), memoria.resumo.end(),
-        [](const SomaResumo &a, const SomaResumo &b) { return a.ordem < b.ordem; });
+    std::sort(ordem.begin(), ordem.end(),
+        [](const OrdemResumo &a, const OrdemResumo &b) { return a.chave < b.chave; });
+    return ordem;
 }
 
 } // namespace
@@ -307,8 +264,8 @@ ResultadoComposicao MontarComposicaoAnalitica(
     MemoriaCalculo &memoria = montagem.memoria;
     SomaCategorias categorias;
     resultado.resumo.reserve(qsizetype(memoria.resumo.size()));
-    PorFonteECodigo(memoria, cache); // the rows' places are not looked up again
-    for (const SomaResumo &soma : memoria.resumo) {
+    for (const OrdemResumo &ordem : PorFonteECodigo(memoria, cache)) {
+        const SomaResumo &soma = memoria.resumo[ordem.linha];
         const PrecoItem &insumo = cache.InsumoPorId(soma.insumo);
         const QuantidadesResumo &q = soma.quantidades;
         const CustoLinha custo = CustoLinhaResumo(
