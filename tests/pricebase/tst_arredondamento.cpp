@@ -63,6 +63,7 @@ void TestArredondamento::igualAoTexto()
         QCOMPARE(R2(v), vosk::Arredondar(v, 2));
         QCOMPARE(R4(v), vosk::Arredondar(v, 4));
         QCOMPARE(MoedaQuatroCasas(v), MoedaPeloTexto(v));
+        QCOMPARE(Centavos(v), std::llround(v * 100.0));
     }
 }
 

@@ -425,10 +425,11 @@ void TestCalculoComposicao::servicoQueUsaASiMesmo()
     QVERIFY(r.erro.contains(QStringLiteral("utiliza a si mesmo")));
 }
 
-// Compositions priced one after another with one cache reuse what the earlier ones expanded;
-// each must come out as it does alone. Service 610's January composition is plain, but its
-// February one uses 620, whose January composition reaches 610 through 630: expanded for 600
-// without a cycle, the same expansion is a cycle for 610.
+// Compositions priced one after another with one cache reuse what the earlier ones read of the
+// auxiliary services; each must come out as it does alone. Service 610's January composition
+// is plain, but its February one uses 620, whose January composition reaches 610 through 630:
+// expanded for 600 without a cycle, the same rows are a cycle for 610. 650 comes first, so 630
+// is read before 620 is.
 void TestCalculoComposicao::umaCacheParaVariasComposicoes()
 {
     BasePrecos base = Base();
@@ -438,8 +439,9 @@ void TestCalculoComposicao::umaCacheParaVariasComposicoes()
     AddServico(base, 600, Fev, {LinhaServico(620, 1.5), LinhaInsumo(1, 2.0)});
     AddServico(base, 610, Fev, {LinhaServico(620, 1.0)});
     AddServico(base, 640, Fev, {LinhaServico(620, 0.5), LinhaServico(630, 2.0)});
+    AddServico(base, 650, Fev, {LinhaServico(630, 1.25)});
     CachePrecos cache(base, Fev, Variante::Janela);
-    for (const int codigo : {600, 610, 640, 600}) {
+    for (const int codigo : {650, 600, 610, 640, 600}) {
         const PrecoServico &preco = base.servicos[Vosk(codigo)].precos[Fev];
         const ResultadoComposicao juntos
             = MontarComposicaoAnalitica(base, Vosk(codigo), preco, cache);

@@ -85,15 +85,19 @@ double MetadeParaLonge(double valor, int decimais)
 
 } // namespace
 
-double R2(double valor)
+namespace detalhe {
+
+double R2Pelo15Digitos(double valor)
 {
     return MetadeParaLonge(valor, 2);
 }
 
-double R4(double valor)
+double R4Pelo15Digitos(double valor)
 {
     return MetadeParaLonge(valor, 4);
 }
+
+} // namespace detalhe
 
 double MoedaQuatroCasas(double valor)
 {
@@ -116,16 +120,6 @@ double MoedaQuatroCasas(double valor)
     }
     // rint rounds in the default mode, to nearest with ties to even.
     return std::rint(QString::number(y, 'g', 15).toDouble()) / 10000.0;
-}
-
-qint64 Centavos(double valor)
-{
-    return std::llround(valor * 100.0);
-}
-
-double DeCentavos(qint64 centavos)
-{
-    return static_cast<double>(centavos) / 100.0;
 }
 
 } // namespace vosk::pricebase

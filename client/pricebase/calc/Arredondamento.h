@@ -2,20 +2,72 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
+#include <cmath>
+
 // The rounding steps of the pricing code, each named by its scale and mode.
 namespace vosk::pricebase {
 
+namespace detalhe {
+
+// The whole number nearest to y, halves away from zero, when the fraction of y is clearly off
+// one half: Arredondar judges the half on the 15-digit text of y, which moves y onto one half
+// only from within 1e-13 of it. False, with nothing written, where the text must decide.
+// Inline, as the pricing rounds every figure it sums and the text is seldom needed.
+inline bool InteiroLongeDaMetade(double y, double &inteiro)
+{
+    const double a = std::fabs(y);
+    if (!(a < 1e13))
+        return false;
+    // Truncation is the floor here, and exact.
+    const double piso = static_cast<double>(static_cast<qint64>(a));
+    const double d = a - (piso + 0.5); // exact: both terms are close
+    if (!(std::fabs(d) > std::max(a, 1.0) * 1e-13))
+        return false;
+    inteiro = std::copysign(d > 0 ? piso + 1.0 : piso, y);
+    return true;
+}
+
+double R2Pelo15Digitos(double valor);
+double R4Pelo15Digitos(double valor);
+
+} // namespace detalhe
+
 // Money to 2 decimals, half away from zero (Arredondar).
-double R2(double valor);
+inline double R2(double valor)
+{
+    double inteiro;
+    return detalhe::InteiroLongeDaMetade(valor * 100.0, inteiro) ? inteiro / 100.0
+                                                                 : detalhe::R2Pelo15Digitos(valor);
+}
 // Quantities to 4 decimals, half away from zero (Arredondar); also the scale of the
 // 4-decimal quantity columns a value is stored in.
-double R4(double valor);
+inline double R4(double valor)
+{
+    double inteiro;
+    return detalhe::InteiroLongeDaMetade(valor * 10000.0, inteiro)
+        ? inteiro / 10000.0
+        : detalhe::R4Pelo15Digitos(valor);
+}
 // The 4-decimal money precision that a quotient takes before it is rounded to cents:
 // ties go to the even digit, judged on the 15-digit text of the value.
 double MoedaQuatroCasas(double valor);
 
-// Whole cents of a value already at 2 decimals, so sums and comparisons are exact.
-qint64 Centavos(double valor);
-double DeCentavos(qint64 centavos);
+// Whole cents of a value already at 2 decimals, so sums and comparisons are exact: the
+// nearest integer to valor x 100, halves away from zero (llround, inline where the
+// truncation and the fraction are exact).
+inline qint64 Centavos(double valor)
+{
+    const double x = valor * 100.0;
+    if (!(std::fabs(x) < 4.5e15)) // below 2^52
+        return std::llround(x);
+    const qint64 t = static_cast<qint64>(x);
+    const double fracao = x - static_cast<double>(t);
+    return fracao >= 0.5 ? t + 1 : fracao <= -0.5 ? t - 1 : t;
+}
+inline double DeCentavos(qint64 centavos)
+{
+    return static_cast<double>(centavos) / 100.0;
+}
 
 } // namespace vosk::pricebase

@@ -60,31 +60,41 @@ CachePrecos::CachePrecos(const BasePrecos &base, const Periodo &periodo, Variant
     : m_base(base)
     , m_periodo(periodo)
     , m_variante(variante)
+    , m_periodoAuxiliar(PeriodoAuxiliar(base, periodo, variante))
     , m_memoria(std::make_unique<MemoriaCalculo>())
 { }
 
 CachePrecos::~CachePrecos() = default;
 
-int CachePrecos::Id(const ChaveItem &chave)
+size_t CachePrecos::IndiceFonte(const QString &nome)
 {
+    // Most items of a run share a source: the last one found is tried first.
+    if (m_ultimaFonte < m_fontes.size() && m_fontes[m_ultimaFonte].nome == nome)
+        return m_ultimaFonte;
+    m_ultimaFonte = 0;
+    while (m_ultimaFonte < m_fontes.size() && m_fontes[m_ultimaFonte].nome != nome)
+        ++m_ultimaFonte;
+    if (m_ultimaFonte == m_fontes.size())
+        m_fontes.push_back({nome, {}});
+    return m_ultimaFonte;
+}
+
+int CachePrecos::NovoId(const ChaveItem &chave)
+{
+    const size_t fonte = IndiceFonte(chave.fonte);
     const auto novo = [&] {
+        const int id = int(m_chaves.size());
         m_chaves.push_back(chave);
-        m_itens.emplace_back();
-        return int(m_chaves.size()) - 1;
+        m_fontesDosIds.push_back(int(fonte));
+        if (size_t(id) >> BitsDoBloco == m_blocos.size())
+            m_blocos.push_back(std::make_unique<Entrada[]>(size_t(1) << BitsDoBloco));
+        return id;
     };
     if (chave.codigo < 0 || chave.codigo > MaiorCodigoEmArray) {
         const auto it = m_idsRaros.constFind(chave);
         return it != m_idsRaros.cend() ? *it : *m_idsRaros.insert(chave, novo());
     }
-    // Most items of a run share a source: the last one found is tried first.
-    if (m_ultimaFonte >= m_fontes.size() || m_fontes[m_ultimaFonte].nome != chave.fonte) {
-        m_ultimaFonte = 0;
-        while (m_ultimaFonte < m_fontes.size() && m_fontes[m_ultimaFonte].nome != chave.fonte)
-            ++m_ultimaFonte;
-        if (m_ultimaFonte == m_fontes.size())
-            m_fontes.push_back({chave.fonte, {}});
-    }
-    std::vector<int> &ids = m_fontes[m_ultimaFonte].ids;
+    std::vector<int> &ids = m_fontes[fonte].ids;
     if (size_t(chave.codigo) >= ids.size())
         ids.resize(std::max(size_t(chave.codigo) + 1, ids.size() * 2), -1);
     int &id = ids[size_t(chave.codigo)];
@@ -93,25 +103,10 @@ int CachePrecos::Id(const ChaveItem &chave)
     return id;
 }
 
-int CachePrecos::IdExistente(const ChaveItem &chave) const
+void CachePrecos::BuscarInsumo(Entrada &entrada, int id)
 {
-    if (chave.codigo < 0 || chave.codigo > MaiorCodigoEmArray)
-        return m_idsRaros.value(chave, -1);
-    for (const Fonte &f : m_fontes) {
-        if (f.nome == chave.fonte)
-            return size_t(chave.codigo) < f.ids.size() ? f.ids[size_t(chave.codigo)] : -1;
-    }
-    return -1;
-}
-
-const PrecoItem &CachePrecos::InsumoPorId(int id)
-{
-    Entrada &entrada = m_itens[size_t(id)];
-    if (!entrada.buscado) {
-        entrada.preco = BuscarPrecoInsumo(m_base, m_chaves[size_t(id)], m_periodo, m_variante);
-        entrada.buscado = true;
-    }
-    return entrada.preco;
+    entrada.preco = BuscarPrecoInsumo(m_base, m_chaves[size_t(id)], m_periodo, m_variante);
+    entrada.buscado |= PrecoBuscado;
 }
 
 const PrecoItem &CachePrecos::Insumo(const ChaveItem &chave)
@@ -119,17 +114,51 @@ const PrecoItem &CachePrecos::Insumo(const ChaveItem &chave)
     return InsumoPorId(Id(chave));
 }
 
-std::optional<double> CachePrecos::Servico(const ChaveItem &chave) const
+std::optional<double> CachePrecos::ServicoPorId(int id)
 {
-    const int id = IdExistente(chave);
-    if (id >= 0 && m_itens[size_t(id)].precoServico)
-        return m_itens[size_t(id)].precoServico;
-    return BuscarPrecoServico(m_base, chave, m_periodo, m_variante);
+    Entrada &entrada = Item(id);
+    if (!(entrada.buscado & ServicoBuscado)) {
+        entrada.precoServico
+            = BuscarPrecoServico(m_base, m_chaves[size_t(id)], m_periodo, m_variante);
+        entrada.buscado |= ServicoBuscado;
+    }
+    return entrada.precoServico;
+}
+
+std::optional<double> CachePrecos::Servico(const ChaveItem &chave)
+{
+    return ServicoPorId(Id(chave));
 }
 
 void CachePrecos::DefinirPrecoServico(const ChaveItem &chave, double unitario)
 {
-    m_itens[size_t(Id(chave))].precoServico = unitario;
+    Entrada &entrada = Item(Id(chave));
+    entrada.precoServico = unitario;
+    entrada.buscado |= ServicoBuscado;
+}
+
+const PrecoServico *CachePrecos::ComposicaoAuxiliar(int id)
+{
+    Entrada &entrada = Item(id);
+    if (!(entrada.buscado & AuxiliarBuscado)) {
+        const vosk::pricebase::Servico *servico = Em(m_base.servicos, m_chaves[size_t(id)]);
+        if (servico && m_periodoAuxiliar)
+            entrada.composicaoAuxiliar = Em(servico->precos, *m_periodoAuxiliar);
+        entrada.buscado |= AuxiliarBuscado;
+    }
+    return entrada.composicaoAuxiliar;
+}
+
+bool CachePrecos::InsumoTemPrecoAuxiliar(int id)
+{
+    Entrada &entrada = Item(id);
+    if (!(entrada.buscado & InsumoAuxiliarBuscado)) {
+        const vosk::pricebase::Insumo *insumo = Em(m_base.insumos, m_chaves[size_t(id)]);
+        entrada.insumoTemPrecoAuxiliar
+            = insumo && m_periodoAuxiliar && insumo->precos.contains(*m_periodoAuxiliar);
+        entrada.buscado |= InsumoAuxiliarBuscado;
+    }
+    return entrada.insumoTemPrecoAuxiliar;
 }
 
 std::optional<Periodo> PeriodoAuxiliar(const BasePrecos &base, const Periodo &p, Variante variante)

@@ -2,7 +2,6 @@
 
 #include "client/pricebase/calc/BasePrecos.h"
 
-#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -51,40 +50,89 @@ public:
 
     const PrecoItem &Insumo(const ChaveItem &chave);
     // BuscarPrecoServico, unless a price was computed for the service in this run.
-    std::optional<double> Servico(const ChaveItem &chave) const;
+    std::optional<double> Servico(const ChaveItem &chave);
     void DefinirPrecoServico(const ChaveItem &chave, double unitario);
     const Periodo &periodo() const { return m_periodo; }
     Variante variante() const { return m_variante; }
+    // PeriodoAuxiliar of the run's period and variant.
+    const std::optional<Periodo> &periodoAuxiliar() const { return m_periodoAuxiliar; }
 
-    int Id(const ChaveItem &chave);
-    // The item's id when the run met it already; -1 otherwise.
-    int IdExistente(const ChaveItem &chave) const;
+    int Id(const ChaveItem &chave)
+    {
+        // Most items of a run share a source, and most are met again: their id is two array
+        // reads away (the same source text is often the same shared text, found at once).
+        if (m_ultimaFonte < m_fontes.size() && chave.codigo >= 0) {
+            const IdsDaFonte &f = m_fontes[m_ultimaFonte];
+            const bool mesma = f.nome.constData() == chave.fonte.constData()
+                ? f.nome.size() == chave.fonte.size()
+                : f.nome == chave.fonte;
+            if (mesma && size_t(chave.codigo) < f.ids.size() && f.ids[size_t(chave.codigo)] >= 0)
+                return f.ids[size_t(chave.codigo)];
+        }
+        return NovoId(chave);
+    }
     const ChaveItem &Chave(int id) const { return m_chaves[size_t(id)]; }
     int Ids() const { return int(m_chaves.size()); }
-    const PrecoItem &InsumoPorId(int id);
+    const PrecoItem &InsumoPorId(int id)
+    {
+        Entrada &entrada = Item(id);
+        if (!(entrada.buscado & PrecoBuscado))
+            BuscarInsumo(entrada, id);
+        return entrada.preco;
+    }
+    std::optional<double> ServicoPorId(int id);
+    // The price row of the service in periodoAuxiliar (with the composition it lends); null
+    // when it has none there (ItemTemPreco of an auxiliary-service row).
+    const PrecoServico *ComposicaoAuxiliar(int id);
+    // Whether the input has a price row in periodoAuxiliar (ItemTemPreco of an input row).
+    bool InsumoTemPrecoAuxiliar(int id);
+    // The item's source among the run's sources (the same text, the same number).
+    int FonteDoId(int id) const { return m_fontesDosIds[size_t(id)]; }
+    const QString &NomeFonte(int fonte) const { return m_fontes[size_t(fonte)].nome; }
     MemoriaCalculo &memoria() { return *m_memoria; }
 
 private:
+    // Each answer about an item is looked up in the snapshot once: `buscado` says which.
+    enum Buscado : quint8 {
+        PrecoBuscado = 1,
+        ServicoBuscado = 2,
+        AuxiliarBuscado = 4,
+        InsumoAuxiliarBuscado = 8,
+    };
+    struct Entrada
+    {
+        quint8 buscado = 0;
+        bool insumoTemPrecoAuxiliar = false;
+        PrecoItem preco;
+        std::optional<double> precoServico; // computed in this run, else BuscarPrecoServico
+        const PrecoServico *composicaoAuxiliar = nullptr;
+    };
+    // Entries lie in blocks of a fixed size: references to them stay valid as ids are added.
+    static constexpr int BitsDoBloco = 8;
+    Entrada &Item(int id)
+    {
+        return m_blocos[size_t(id) >> BitsDoBloco][size_t(id) & ((1u << BitsDoBloco) - 1)];
+    }
+    size_t IndiceFonte(const QString &nome);
+    int NovoId(const ChaveItem &chave);
+    void BuscarInsumo(Entrada &entrada, int id);
+
     const BasePrecos &m_base;
     Periodo m_periodo;
     Variante m_variante;
-    struct Entrada
-    {
-        bool buscado = false;
-        PrecoItem preco;
-        std::optional<double> precoServico; // computed in this run
-    };
+    std::optional<Periodo> m_periodoAuxiliar;
     // Ids by source, then by code: codes are small dense integers, so an array per source.
-    struct Fonte
+    struct IdsDaFonte
     {
         QString nome;
         std::vector<int> ids; // by code, -1 for none yet
     };
-    std::vector<Fonte> m_fontes;
+    std::vector<IdsDaFonte> m_fontes;
     size_t m_ultimaFonte = 0;
     QHash<ChaveItem, int> m_idsRaros; // codes too large (or negative) for an array
     std::vector<ChaveItem> m_chaves;
-    std::deque<Entrada> m_itens; // by id: references to them stay valid as ids are added
+    std::vector<int> m_fontesDosIds; // by id: the index of its source in m_fontes
+    std::vector<std::unique_ptr<Entrada[]>> m_blocos; // by id
     std::unique_ptr<MemoriaCalculo> m_memoria;
 };
 

@@ -29,16 +29,12 @@ QString MensagemProducaoZero(const ChaveItem &servico)
 class Montagem
 {
 public:
-    Montagem(const BasePrecos &base, CachePrecos &cache)
-        : base(base)
-        , cache(cache)
+    explicit Montagem(CachePrecos &cache)
+        : cache(cache)
         , memoria(cache.memoria())
-        , p(cache.periodo())
         , variante(cache.variante())
-        , periodoAuxiliar(PeriodoAuxiliar(base, p, variante))
     {
         memoria.resumo.clear();
-        memoria.idsNoResumo.clear();
         memoria.caminho.clear();
     }
     ~Montagem() { EsvaziarResumo(); }
@@ -48,32 +44,21 @@ public:
         const PrecoServico &preco, const LinhaComposicao &linha, double encargo, int id) const;
     void AcumularDireta(
         const ChaveItem &servico, const PrecoServico &preco, const LinhaPrecificada &linha, int id);
-    void ExpandirServicoAuxiliar(const ChaveItem &auxiliar, int id, double m);
-    // Whether an input row of an auxiliary service's composition in period X counts
-    // (ItemTemPreco), given the input as priced in P.
-    bool InsumoTemPreco(
-        const LinhaComposicao &linha, const PrecoItem &item, const Periodo &x) const;
+    void ExpandirServicoAuxiliar(int id, double m);
     void EsvaziarResumo();
 
-    const BasePrecos &base;
     CachePrecos &cache;
     MemoriaCalculo &memoria;
-    const Periodo p;
     const Variante variante;
-    const std::optional<Periodo> periodoAuxiliar; // where auxiliary services lend their composition
     QString erro;
     bool insumoAusente = false;
 
 private:
-    // An expansion being recorded: the quantities of the auxiliary rows on the way down.
-    struct Gravacao
-    {
-        Expansao *expansao = nullptr;
-        std::vector<double> fatores;
-    };
-
-    LinhaResumo &Resumo(int insumo, const PrecoItem &preco);
-    void Expandir(const ChaveItem &auxiliar, int id, double m, Gravacao *gravacao);
+    // The analytic row of the input, added (with the input's kind) when it has none yet.
+    SomaResumo &Resumo(int insumo);
+    void Expandir(int id, double m);
+    // The composition service `id` lends; null when it has none in the lending period.
+    const ComposicaoEmprestada *Emprestada(int id);
     bool NoCaminho(int id) const
     {
         return std::find(memoria.caminho.begin(), memoria.caminho.end(), id)
@@ -81,7 +66,7 @@ private:
     }
 };
 
-LinhaResumo &Montagem::Resumo(int insumo, const PrecoItem &preco)
+SomaResumo &Montagem::Resumo(int insumo)
 {
     std::vector<int> &posicoes = memoria.posicaoNoResumo;
     if (size_t(insumo) >= posicoes.size())
@@ -90,31 +75,15 @@ LinhaResumo &Montagem::Resumo(int insumo, const PrecoItem &preco)
     if (posicao >= 0)
         return memoria.resumo[size_t(posicao)];
     posicao = int(memoria.resumo.size());
-    LinhaResumo &nova = memoria.resumo.emplace_back();
-    nova.insumo = cache.Chave(insumo);
-    nova.tipo = preco.tipo();
-    nova.preco = preco;
-    memoria.idsNoResumo.push_back(insumo);
-    return nova;
+    return memoria.resumo.emplace_back(
+        SomaResumo {insumo, cache.InsumoPorId(insumo).tipo(), QuantidadesResumo {}});
 }
 
 void Montagem::EsvaziarResumo()
 {
-    for (const int id : memoria.idsNoResumo)
-        memoria.posicaoNoResumo[size_t(id)] = -1;
-    memoria.idsNoResumo.clear();
+    for (const SomaResumo &r : memoria.resumo)
+        memoria.posicaoNoResumo[size_t(r.insumo)] = -1;
     memoria.resumo.clear();
-}
-
-bool Montagem::InsumoTemPreco(
-    const LinhaComposicao &linha, const PrecoItem &item, const Periodo &x) const
-{
-    if (linha.tipo == u'I' && variante == Variante::Lote)
-        return item.encontrado();
-    // An input priced in P points at its record in the base: ask it about X directly.
-    if (item.insumo)
-        return item.insumo->precos.contains(x);
-    return ItemTemPreco(base, linha, x);
 }
 
 LinhaPrecificada Montagem::PrecificarLinha(
@@ -124,7 +93,7 @@ LinhaPrecificada Montagem::PrecificarLinha(
     resultado.linha = linha;
     resultado.insumo = u'O';
     if (linha.tipo == u'S') {
-        const double unitario = cache.Servico(linha.item).value_or(0.0);
+        const double unitario = cache.ServicoPorId(id).value_or(0.0);
         resultado.custo = CustoLinhaServico(unitario, linha.quantidade);
     } else {
         resultado.preco = cache.InsumoPorId(id);
@@ -147,133 +116,111 @@ void Montagem::AcumularDireta(
 {
     const LinhaComposicao &l = linha.linha;
     if (l.tipo == u'S') {
-        ExpandirServicoAuxiliar(l.item, id, l.quantidade);
+        ExpandirServicoAuxiliar(id, l.quantidade);
         return;
     }
     if (!linha.preco.encontrado()) {
         insumoAusente = true;
         return;
     }
-    LinhaResumo &r = Resumo(id, linha.preco);
+    SomaResumo &r = Resumo(id);
     if (!AcumularQuantidade(r.quantidades, r.tipo, preco.padrao, preco.producaoEquipe, 1.0,
             l.quantidade, l.produtividade, l.improdutividade)
         && erro.isEmpty())
         erro = MensagemProducaoZero(servico);
 }
 
-// An auxiliary service of a composition's own row: expanded once in the run and the inputs
-// it reaches replayed for every composition that uses it, with the same products and sums in
-// the same order (so the same figures, to the bit). An expansion that meets a service on the
-// path, or an error, goes the long way every time.
-void Montagem::ExpandirServicoAuxiliar(const ChaveItem &auxiliar, int id, double m)
+// An auxiliary service's composition added to the analytic rows with multiplier m, and the
+// compositions of the auxiliary services in it, down to their inputs: each service's rows are
+// read from the snapshot once in the run and walked again for every composition that uses it,
+// with the same products and sums in the same order (so the same figures, to the bit). A
+// service met again on the path is a cycle.
+void Montagem::ExpandirServicoAuxiliar(int id, double m)
 {
-    if (!erro.isEmpty())
-        return;
-    if (memoria.expansoes.size() <= size_t(id))
-        memoria.expansoes.resize(size_t(cache.Ids()));
-    const Expansao *feita = memoria.expansoes[size_t(id)].get();
-    if (feita) {
-        const bool ciclo = std::any_of(
-            feita->servicos.begin(), feita->servicos.end(), [this](int s) { return NoCaminho(s); });
-        if (ciclo)
-            return Expandir(auxiliar, id, m, nullptr);
-        for (const Contribuicao &c : feita->contribuicoes) {
-            double fator = m;
-            for (int k = 0; k < c.fatores; ++k)
-                fator = fator * feita->fatores[size_t(c.primeiroFator + k)];
-            LinhaResumo &r = Resumo(c.insumo, cache.InsumoPorId(c.insumo));
-            AcumularQuantidade(r.quantidades, r.tipo, c.padrao, c.producaoEquipe, fator,
-                c.quantidade, c.produtividade, c.improdutividade);
-        }
-        return;
-    }
-    auto nova = std::make_unique<Expansao>();
-    Gravacao gravacao {nova.get(), {}};
-    Expandir(auxiliar, id, m, &gravacao);
-    if (erro.isEmpty())
-        memoria.expansoes[size_t(id)] = std::move(nova);
+    Expandir(id, m);
 }
 
-void Montagem::Expandir(const ChaveItem &auxiliar, int id, double m, Gravacao *gravacao)
+const ComposicaoEmprestada *Montagem::Emprestada(int id)
+{
+    const PrecoServico *preco = cache.ComposicaoAuxiliar(id);
+    if (!preco)
+        return nullptr;
+    if (memoria.emprestadas.size() <= size_t(id))
+        memoria.emprestadas.resize(size_t(cache.Ids()));
+    std::unique_ptr<ComposicaoEmprestada> &emprestada = memoria.emprestadas[size_t(id)];
+    if (emprestada)
+        return emprestada.get();
+    auto nova = std::make_unique<ComposicaoEmprestada>();
+    nova->padrao = preco->padrao;
+    nova->producaoEquipe = preco->producaoEquipe;
+    nova->linhas.reserve(size_t(preco->composicao.size()));
+    for (const LinhaComposicao &l : preco->composicao) {
+        const int item = cache.Id(l.item);
+        const bool servico = l.tipo == u'S';
+        // Inputs take their prices of P, and count whether or not a price was found.
+        if (servico ? cache.ComposicaoAuxiliar(item) != nullptr
+                    : cache.InsumoTemPrecoAuxiliar(item))
+            nova->linhas.push_back(
+                {item, servico, l.quantidade, l.produtividade, l.improdutividade});
+    }
+    emprestada = std::move(nova);
+    return emprestada.get();
+}
+
+void Montagem::Expandir(int id, double m)
 {
     if (!erro.isEmpty())
         return;
     if (NoCaminho(id)) {
-        erro = MensagemCiclo(auxiliar);
+        erro = MensagemCiclo(cache.Chave(id));
         return;
     }
-    if (gravacao)
-        gravacao->expansao->servicos.push_back(id);
-    const std::optional<Periodo> &x = periodoAuxiliar;
-    const auto servico = base.servicos.constFind(auxiliar);
-    if (!x || servico == base.servicos.cend())
-        return;
-    const auto preco = servico->precos.constFind(*x);
-    if (preco == servico->precos.cend())
+    // Held by its own block: the list of them may grow while its rows are walked.
+    const ComposicaoEmprestada *composicao = Emprestada(id);
+    if (!composicao)
         return;
     memoria.caminho.push_back(id);
-    for (const LinhaComposicao &l : preco->composicao) {
+    for (const LinhaEmprestada &l : composicao->linhas) {
         if (!erro.isEmpty())
             break;
-        if (l.tipo == u'S') {
-            if (!ItemTemPreco(base, l, *x))
-                continue;
-            if (gravacao)
-                gravacao->fatores.push_back(l.quantidade);
-            Expandir(l.item, cache.Id(l.item), m * l.quantidade, gravacao);
-            if (gravacao)
-                gravacao->fatores.pop_back();
+        if (l.servico) {
+            Expandir(l.item, m * l.quantidade);
             continue;
         }
-        // Inputs take their prices of P, and count whether or not a price was found.
-        const int insumo = cache.Id(l.item);
-        const PrecoItem &item = cache.InsumoPorId(insumo);
-        if (!InsumoTemPreco(l, item, *x))
-            continue;
-        if (gravacao) {
-            Expansao &e = *gravacao->expansao;
-            e.contribuicoes.push_back(
-                {insumo, preco->padrao, preco->producaoEquipe, l.quantidade, l.produtividade,
-                    l.improdutividade, int(e.fatores.size()), int(gravacao->fatores.size())});
-            e.fatores.insert(e.fatores.end(), gravacao->fatores.begin(), gravacao->fatores.end());
-        }
-        LinhaResumo &r = Resumo(insumo, item);
-        if (!AcumularQuantidade(r.quantidades, r.tipo, preco->padrao, preco->producaoEquipe, m,
-                l.quantidade, l.produtividade, l.improdutividade))
-            erro = MensagemProducaoZero(auxiliar);
+        SomaResumo &r = Resumo(l.item);
+        if (!AcumularQuantidade(r.quantidades, r.tipo, composicao->padrao,
+                composicao->producaoEquipe, m, l.quantidade, l.produtividade, l.improdutividade))
+            erro = MensagemProducaoZero(cache.Chave(id));
     }
     memoria.caminho.pop_back();
 }
 
-// Analytic rows by source, then code (each input has one row). The few sources present are
-// ranked once, so the rows sort on one integer each and each wide row moves only once.
-QList<LinhaResumo> PorFonteECodigo(std::vector<LinhaResumo> &linhas)
+// The analytic rows by source, then code (each input has one row). The few sources present
+// are ranked once by their text, so the rows sort on one integer each.
+const std::vector<OrdemResumo> &PorFonteECodigo(MemoriaCalculo &memoria, const CachePrecos &cache)
 {
-    std::vector<const QString *> fontes;
-    for (const LinhaResumo &r : linhas) {
-        if (std::none_of(fontes.begin(), fontes.end(),
-                [&](const QString *f) { return *f == r.insumo.fonte; }))
-            fontes.push_back(&r.insumo.fonte);
+    std::vector<int> &fontes = memoria.fontes; // the sources present, by their number in the run
+    fontes.clear();
+    for (const SomaResumo &r : memoria.resumo) {
+        const int fonte = cache.FonteDoId(r.insumo);
+        if (std::find(fontes.begin(), fontes.end(), fonte) == fontes.end())
+            fontes.push_back(fonte);
     }
-    std::sort(
-        fontes.begin(), fontes.end(), [](const QString *a, const QString *b) { return *a < *b; });
-    std::vector<std::pair<quint64, quint32>> chaves;
-    chaves.reserve(linhas.size());
-    for (size_t i = 0; i < linhas.size(); ++i) {
-        const ChaveItem &insumo = linhas[i].insumo;
-        quint64 fonte = 0;
-        while (*fontes[fonte] != insumo.fonte)
-            ++fonte;
+    std::sort(fontes.begin(), fontes.end(),
+        [&](int a, int b) { return cache.NomeFonte(a) < cache.NomeFonte(b); });
+    std::vector<OrdemResumo> &ordem = memoria.ordem;
+    ordem.clear();
+    for (size_t i = 0; i < memoria.resumo.size(); ++i) {
+        const int id = memoria.resumo[i].insumo;
+        const auto fonte = std::find(fontes.begin(), fontes.end(), cache.FonteDoId(id));
         // Codes are ints: offset so that negative ones sort below the others.
-        chaves.emplace_back(
-            (fonte << 32) | quint64(qint64(insumo.codigo) + 0x80000000LL), quint32(i));
+        ordem.push_back({(quint64(fonte - fontes.begin()) << 32)
+                | quint64(qint64(cache.Chave(id).codigo) + 0x80000000LL),
+            i});
     }
-    std::sort(chaves.begin(), chaves.end());
-    QList<LinhaResumo> ordenadas;
-    ordenadas.reserve(qsizetype(linhas.size()));
-    for (const auto &[chave, i] : chaves)
-        ordenadas.append(std::move(linhas[i]));
-    return ordenadas;
+    std::sort(ordem.begin(), ordem.end(),
+        [](const OrdemResumo &a, const OrdemResumo &b) { return a.chave < b.chave; });
+    return ordem;
 }
 
 } // namespace
@@ -295,7 +242,7 @@ ResultadoComposicao MontarComposicaoAnalitica(
                              .arg(TextoItem(servico));
         return resultado;
     }
-    Montagem montagem(base, cache);
+    Montagem montagem(cache);
     montagem.memoria.caminho.push_back(cache.Id(servico));
     resultado.linhas.reserve(preco.composicao.size());
     for (const LinhaComposicao &linha : preco.composicao) {
@@ -314,17 +261,20 @@ ResultadoComposicao MontarComposicaoAnalitica(
     if (cache.variante() == Variante::Lote && montagem.insumoAusente)
         montagem.EsvaziarResumo();
 
-    QList<ParcelaCusto> &parcelas = montagem.memoria.parcelas;
-    parcelas.clear();
-    parcelas.reserve(qsizetype(montagem.memoria.resumo.size()));
-    for (LinhaResumo &r : montagem.memoria.resumo) {
-        r.custo = CustoLinhaResumo(r.preco, r.tipo, r.quantidades.quantidade,
-            r.quantidades.produtiva, r.quantidades.improdutiva, periodo->encargoSocial);
-        parcelas.append({r.tipo, r.custo.total, r.custo.totalSemEncargo});
+    MemoriaCalculo &memoria = montagem.memoria;
+    SomaCategorias categorias;
+    resultado.resumo.reserve(qsizetype(memoria.resumo.size()));
+    for (const OrdemResumo &ordem : PorFonteECodigo(memoria, cache)) {
+        const SomaResumo &soma = memoria.resumo[ordem.linha];
+        const PrecoItem &insumo = cache.InsumoPorId(soma.insumo);
+        const QuantidadesResumo &q = soma.quantidades;
+        const CustoLinha custo = CustoLinhaResumo(
+            insumo, soma.tipo, q.quantidade, q.produtiva, q.improdutiva, periodo->encargoSocial);
+        resultado.resumo.emplaceBack(cache.Chave(soma.insumo), soma.tipo, q, insumo, custo);
+        categorias.Somar({soma.tipo, custo.total, custo.totalSemEncargo});
     }
-    resultado.resumo = PorFonteECodigo(montagem.memoria.resumo);
     if (!resultado.semPreco)
-        resultado.totais = TotalizarCategorias(parcelas);
+        resultado.totais = categorias.Totais();
     return resultado;
 }
 

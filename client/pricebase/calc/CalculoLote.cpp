@@ -3,31 +3,63 @@
 #include "client/pricebase/calc/CustoHorario.h"
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace vosk::pricebase {
 
 namespace {
 
-struct UsoAuxiliar
+// The services of a source priced in a period, numbered in the snapshot's order, and their
+// levels.
+struct Niveis
 {
-    ChaveItem servico;
-    ChaveItem auxiliar;
+    std::vector<const ChaveItem *> servicos;
+    std::vector<const PrecoServico *> precos;
+    std::vector<int> niveis;
 };
 
-QList<UsoAuxiliar> UsosAuxiliares(
-    const BasePrecos &base, const QString &fonte, const Periodo &periodo)
+// serv_nr_nivel of every service of `fonte` priced in the period. The uses of auxiliary
+// services are visited in the snapshot's order, pass after pass: a cycle rises one step per
+// pass, and which of its services rises first follows that order.
+Niveis Nivelar(const BasePrecos &base, const QString &fonte, const Periodo &periodo)
 {
-    QList<UsoAuxiliar> usos;
+    Niveis n;
+    QHash<int, int> porCodigo; // the services of one source, by code
     for (auto s = base.servicos.cbegin(); s != base.servicos.cend(); ++s) {
         const auto preco = s->precos.constFind(periodo);
         if (s.key().fonte != fonte || preco == s->precos.cend())
             continue;
-        for (const LinhaComposicao &linha : preco->composicao) {
-            if (linha.tipo == u'S')
-                usos.append({s.key(), linha.item});
+        porCodigo.insert(s.key().codigo, int(n.servicos.size()));
+        n.servicos.push_back(&s.key());
+        n.precos.push_back(&*preco);
+    }
+    // Each use of an auxiliary service of the same source priced in the period: (user, used).
+    std::vector<std::pair<int, int>> usos;
+    for (size_t servico = 0; servico < n.servicos.size(); ++servico) {
+        for (const LinhaComposicao &linha : n.precos[servico]->composicao) {
+            if (linha.tipo != u'S' || linha.item.fonte != fonte)
+                continue;
+            const auto auxiliar = porCodigo.constFind(linha.item.codigo);
+            if (auxiliar != porCodigo.cend())
+                usos.emplace_back(int(servico), *auxiliar);
         }
     }
-    return usos;
+    n.niveis.assign(n.servicos.size(), 1);
+    bool mudou = true;
+    for (int nivel = 1; mudou && nivel < NivelMaximo; ++nivel) {
+        mudou = false;
+        for (const auto &[servico, auxiliar] : usos) {
+            if (n.niveis[size_t(auxiliar)] != nivel)
+                continue;
+            int &usuario = n.niveis[size_t(servico)];
+            if (usuario != nivel + 1) {
+                usuario = nivel + 1;
+                mudou = true;
+            }
+        }
+    }
+    return n;
 }
 
 // The batch's equipment costs, stored in the snapshot for the services that use them.
@@ -68,26 +100,11 @@ void CalcularEquipamentos(const BasePrecos &leitura, const QString &fonte,
 QHash<ChaveItem, int> NivelarServicos(
     const BasePrecos &base, const QString &fonte, const Periodo &periodo)
 {
+    const Niveis n = Nivelar(base, fonte, periodo);
     QHash<ChaveItem, int> niveis;
-    for (auto s = base.servicos.cbegin(); s != base.servicos.cend(); ++s) {
-        if (s.key().fonte == fonte && s->precos.contains(periodo))
-            niveis.insert(s.key(), 1);
-    }
-    const QList<UsoAuxiliar> usos = UsosAuxiliares(base, fonte, periodo);
-    bool mudou = true;
-    for (int nivel = 1; mudou && nivel < NivelMaximo; ++nivel) {
-        mudou = false;
-        for (const UsoAuxiliar &uso : usos) {
-            const auto auxiliar = niveis.constFind(uso.auxiliar);
-            if (auxiliar == niveis.cend() || *auxiliar != nivel)
-                continue;
-            int &usuario = niveis[uso.servico];
-            if (usuario != nivel + 1) {
-                usuario = nivel + 1;
-                mudou = true;
-            }
-        }
-    }
+    niveis.reserve(qsizetype(n.servicos.size()));
+    for (size_t i = 0; i < n.servicos.size(); ++i)
+        niveis.insert(*n.servicos[i], n.niveis[i]);
     return niveis;
 }
 
@@ -119,19 +136,21 @@ ResultadoLote CalcularComposicoes(BasePrecos base, const QString &fonte, const P
     }
     CalcularEquipamentosDoLote(base, fonte, *dados, resultado);
 
-    const QHash<ChaveItem, int> niveis = NivelarServicos(base, fonte, periodo);
-    QList<std::pair<int, ChaveItem>> ordem;
-    ordem.reserve(niveis.size());
-    for (auto it = niveis.cbegin(); it != niveis.cend(); ++it)
-        ordem.append({it.value(), it.key()});
-    std::sort(ordem.begin(), ordem.end(), [](const auto &a, const auto &b) {
-        return a.first != b.first ? a.first < b.first : a.second.codigo < b.second.codigo;
-    });
+    const Niveis niveis = Nivelar(base, fonte, periodo);
+    std::vector<std::pair<int, int>> ordem; // level and code, by service
+    ordem.reserve(niveis.servicos.size());
+    for (size_t i = 0; i < niveis.servicos.size(); ++i)
+        ordem.emplace_back(niveis.niveis[i], niveis.servicos[i]->codigo);
+    std::vector<int> indices(niveis.servicos.size());
+    std::iota(indices.begin(), indices.end(), 0);
+    std::sort(indices.begin(), indices.end(),
+        [&](int a, int b) { return ordem[size_t(a)] < ordem[size_t(b)]; });
     // Input prices do not change while services are priced: one cache serves them all.
     CachePrecos cache(base, periodo, Variante::Lote);
-    for (const auto &[nivel, chave] : ordem) {
-        const PrecoServico &preco
-            = base.servicos.constFind(chave)->precos.constFind(periodo).value();
+    for (const int i : indices) {
+        const ChaveItem &chave = *niveis.servicos[size_t(i)];
+        const PrecoServico &preco = *niveis.precos[size_t(i)];
+        const int nivel = niveis.niveis[size_t(i)];
         ServicoCalculado calculado;
         calculado.servico = chave;
         calculado.nivel = nivel;

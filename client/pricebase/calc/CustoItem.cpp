@@ -86,36 +86,46 @@ bool SemPreco(QChar padrao, QChar tipo, const CustoLinha &custo, bool testarImpr
     return custo.produtivo == 0 || (testarImprodutivo && custo.improdutivo == 0);
 }
 
-TotaisServico TotalizarCategorias(const QList<ParcelaCusto> &parcelas)
+void SomaCategorias::Somar(const ParcelaCusto &parcela)
 {
-    qint64 e = 0, m = 0, p = 0, s = 0, t = 0, total = 0;
-    for (const ParcelaCusto &parcela : parcelas) {
-        const qint64 comEncargo = Centavos(parcela.total);
-        total += comEncargo;
-        switch (parcela.tipo.unicode()) {
-        case u'E':
-            e += comEncargo;
-            break;
-        case u'M':
-            m += comEncargo;
-            break;
-        case u'P': {
-            const qint64 semEncargo = Centavos(parcela.totalSemEncargo);
-            p += semEncargo;
-            s += comEncargo - semEncargo;
-            break;
-        }
-        case u'S':
-            t += comEncargo;
-            break;
-        default:
-            break;
-        }
+    const qint64 comEncargo = Centavos(parcela.total);
+    m_total += comEncargo;
+    switch (parcela.tipo.unicode()) {
+    case u'E':
+        m_equipamento += comEncargo;
+        break;
+    case u'M':
+        m_material += comEncargo;
+        break;
+    case u'P': {
+        const qint64 semEncargo = Centavos(parcela.totalSemEncargo);
+        m_maodeobra += semEncargo;
+        m_encargo += comEncargo - semEncargo;
+        break;
     }
-    TotaisServico totais {DeCentavos(e), DeCentavos(m), DeCentavos(p), DeCentavos(s), DeCentavos(t),
-        DeCentavos(total)};
+    case u'S':
+        m_terceiro += comEncargo;
+        break;
+    default:
+        break;
+    }
+}
+
+TotaisServico SomaCategorias::Totais() const
+{
+    TotaisServico totais {DeCentavos(m_equipamento), DeCentavos(m_material),
+        DeCentavos(m_maodeobra), DeCentavos(m_encargo), DeCentavos(m_terceiro),
+        DeCentavos(m_total)};
     AplicarResiduo(totais);
     return totais;
+}
+
+TotaisServico TotalizarCategorias(const QList<ParcelaCusto> &parcelas)
+{
+    SomaCategorias soma;
+    for (const ParcelaCusto &parcela : parcelas)
+        soma.Somar(parcela);
+    return soma.Totais();
 }
 
 void AplicarResiduo(TotaisServico &totais)

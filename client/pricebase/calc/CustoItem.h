@@ -57,6 +57,17 @@ struct ParcelaCusto
 // Category sums by kind ('E', 'M', 'P' split into labour and social charges, 'S'; every row
 // into the unit price), then the residue rule.
 TotaisServico TotalizarCategorias(const QList<ParcelaCusto> &parcelas);
+// The same sums taken row by row, in whole cents (so in any order the same).
+class SomaCategorias
+{
+public:
+    void Somar(const ParcelaCusto &parcela);
+    TotaisServico Totais() const;
+
+private:
+    qint64 m_equipamento = 0, m_material = 0, m_maodeobra = 0, m_encargo = 0, m_terceiro = 0,
+           m_total = 0;
+};
 // The residue (unit price minus the five categories) goes to social charges when there is
 // labour, else to subcontracted services, else to material, else to equipment.
 void AplicarResiduo(TotaisServico &totais);

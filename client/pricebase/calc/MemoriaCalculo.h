@@ -10,42 +10,55 @@
 
 namespace vosk::pricebase {
 
-// One input row reached through an auxiliary service's composition, as that expansion adds
-// it to the analytic rows: AcumularQuantidade(..., m, q, ...) with m the multiplier the
-// service was expanded with times, in order, the quantities of the auxiliary rows on the way.
-struct Contribuicao
+// A row of the composition an auxiliary service lends, one that counts there (an input with
+// a price row in the lending period, an auxiliary service with a composition in it), with its
+// item as an id.
+struct LinhaEmprestada
 {
-    int insumo = 0; // the input's id in the run
-    QChar padrao; // of the composition the row is in
-    double producaoEquipe = 0;
+    int item = 0;
+    bool servico = false;
     double quantidade = 0;
     double produtividade = 0;
     double improdutividade = 0;
-    int primeiroFator = 0; // in Expansao::fatores
-    int fatores = 0;
 };
 
-// An auxiliary service's composition expanded to its inputs, in the order they are met, and
-// every service met on the way (a composition whose path holds one of them meets a cycle, and
-// is expanded the long way, which says so). Kept only for an expansion that met no error.
-struct Expansao
+// The composition an auxiliary service lends, read once in the run: expanding it then costs
+// its own rows, with no lookup in the snapshot.
+struct ComposicaoEmprestada
 {
-    std::vector<Contribuicao> contribuicoes;
-    std::vector<double> fatores;
-    std::vector<int> servicos;
+    QChar padrao;
+    double producaoEquipe = 0;
+    std::vector<LinhaEmprestada> linhas;
+};
+
+// An analytic row being summed: its input (by id) and kind, and its quantities. Its prices,
+// costs and key are written once, in order, into the result.
+struct SomaResumo
+{
+    int insumo = 0;
+    QChar tipo;
+    QuantidadesResumo quantidades;
+};
+
+// Where an analytic row goes among the others (by source, then code; no two alike) and its
+// place in the scratch.
+struct OrdemResumo
+{
+    quint64 chave = 0;
+    size_t linha = 0;
 };
 
 struct MemoriaCalculo
 {
-    // By service id: its expansion, once made (null until then).
-    std::vector<std::unique_ptr<Expansao>> expansoes;
+    // By service id: the composition it lends, once read (null until then, or for none).
+    std::vector<std::unique_ptr<ComposicaoEmprestada>> emprestadas;
     // The scratch of one composition, kept for the next: its analytic rows and where each
     // input's row is (by input id, -1 for none; reset to -1 for the ids touched).
-    std::vector<LinhaResumo> resumo;
-    std::vector<int> idsNoResumo; // the input of each row of `resumo`
+    std::vector<SomaResumo> resumo;
     std::vector<int> posicaoNoResumo;
     std::vector<int> caminho; // the services on the path, by id
-    QList<ParcelaCusto> parcelas;
+    std::vector<int> fontes; // the sources of the analytic rows, ranked
+    std::vector<OrdemResumo> ordem;
 };
 
 } // namespace vosk::pricebase
