@@ -30,6 +30,8 @@ public:
     // part starts in `out` (it may replace the buffer, keeping room for a frame's head).
     using Part = std::function<qsizetype(QByteArray &out, qsizetype start)>;
     void setParts(qsizetype partSize, Part part);
+    // The size of the parts from the next one on.
+    void setPartSize(qsizetype partSize) { m_partSize = partSize; }
     // Where the current part starts in `out` (the whole packet while no part has left).
     qsizetype partStart() const { return m_partStart; }
     bool inParts() const { return m_inParts; }

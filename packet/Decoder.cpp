@@ -138,8 +138,7 @@ struct Decoder::Filler
     bool same(qint64 cell, QByteArrayView bytes) const
     {
         return cellLength(cell) == bytes.size()
-            && std::memcmp(t.m_arena.data() + cellOffset(cell), bytes.data(), size_t(bytes.size()))
-            == 0;
+            && std::memcmp(t.m_arena.at(cellOffset(cell)), bytes.data(), size_t(bytes.size())) == 0;
     }
 
     // The cell of the text: a text seen before in the column gives the same cell.
@@ -174,7 +173,7 @@ struct Decoder::Filler
 
     bool fits(qsizetype length) const
     {
-        return length <= maxCellLength && qint64(t.m_arena.size()) <= maxCellOffset;
+        return length <= maxCellLength && t.m_arena.end() <= maxCellOffset - ByteArena::blockSize;
     }
 
     void push(int column, qint64 cell) { col(column).cells.push_back(cell); }

@@ -112,7 +112,7 @@ QString Table::textOf(const Column &c, qint64 cell) const
         return emptyText();
     Column::Cached &slot = c.cache[size_t((cell >> lengthBits) ^ length) & (c.cache.size() - 1)];
     if (slot.cell != cell) {
-        slot.text = QString::fromUtf8(m_arena.data() + cellOffset(cell), length);
+        slot.text = QString::fromUtf8(m_arena.at(cellOffset(cell)), length);
         slot.cell = cell;
     }
     return slot.text;
@@ -147,7 +147,7 @@ Value Table::value(qsizetype row, int column) const
     case CellKind::Text:
         return textOf(c, cell);
     case CellKind::Bytes:
-        return QByteArray(m_arena.data() + cellOffset(cell), cellLength(cell));
+        return QByteArray(m_arena.at(cellOffset(cell)), cellLength(cell));
     case CellKind::Nested:
         return std::make_shared<Dataset>(m_nested[size_t(cell)]->toDataset());
     }
@@ -187,7 +187,7 @@ bool Table::utf8At(qsizetype row, int column, QByteArrayView *utf8) const
     if (c.kind != CellKind::Text || bitAt(c.nulls, row) || bitAt(c.aside, row))
         return false;
     const qint64 cell = c.cells[size_t(row)];
-    *utf8 = QByteArrayView(m_arena.data() + cellOffset(cell), cellLength(cell));
+    *utf8 = QByteArrayView(m_arena.at(cellOffset(cell)), cellLength(cell));
     return true;
 }
 
@@ -217,14 +217,12 @@ void Table::setRow(qsizetype row, const Row &values)
 void Table::reserve(qsizetype rows)
 {
     for (Column &c : m_columns)
-        c.cells.reserve(size_t(rows));
+        c.cells.reserve(rows);
 }
 
 qint64 Table::storeBytes(QByteArrayView bytes)
 {
-    const qint64 offset = qint64(m_arena.size());
-    m_arena.insert(m_arena.end(), bytes.begin(), bytes.end());
-    return bytesCell(offset, bytes.size());
+    return bytesCell(m_arena.store(bytes), bytes.size());
 }
 
 void Table::keepAside(Column &c, qsizetype row, Value value)
@@ -270,13 +268,14 @@ void Table::place(Column &c, qsizetype row, const Value &value)
     case CellKind::Text:
         if (const auto *s = std::get_if<QString>(&value)) {
             const QByteArray utf8 = s->toUtf8();
-            if (utf8.size() <= maxCellLength && qint64(m_arena.size()) <= maxCellOffset)
+            if (utf8.size() <= maxCellLength
+                && m_arena.end() <= maxCellOffset - ByteArena::blockSize)
                 return void(cell = storeBytes(utf8));
         }
         break;
     case CellKind::Bytes:
         if (const auto *b = std::get_if<QByteArray>(&value)) {
-            if (b->size() <= maxCellLength && qint64(m_arena.size()) <= maxCellOffset)
+            if (b->size() <= maxCellLength && m_arena.end() <= maxCellOffset - ByteArena::blockSize)
                 return void(cell = storeBytes(*b));
         }
         break;
@@ -352,7 +351,7 @@ qsizetype Table::bytesUsed() const
     qsizetype n = sizeof(Table) + qsizetype(m_arena.capacity())
         + qsizetype(m_aside.capacity() * sizeof(Value));
     for (const Column &c : m_columns)
-        n += qsizetype(sizeof(Column) + c.cells.capacity() * sizeof(qint64)
+        n += qsizetype(sizeof(Column) + size_t(c.cells.capacity()) * sizeof(qint64)
             + (c.nulls.capacity() + c.aside.capacity()) * sizeof(quint64));
     for (const auto &t : m_nested)
         n += t ? t->bytesUsed() : 0;

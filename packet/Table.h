@@ -1,5 +1,6 @@
 #pragma once
 
+#include "packet/Blocks.h"
 #include "packet/Packet.h"
 
 #include <QByteArrayView>
@@ -77,7 +78,7 @@ private:
     QList<FieldDef> m_fields;
     std::vector<Column> m_columns;
     qsizetype m_rows = 0;
-    std::vector<char> m_arena; // UTF-8 texts and blob bytes
+    ByteArena m_arena; // UTF-8 texts and blob bytes
     std::vector<Value> m_aside; // values that do not fit their column
     std::vector<std::unique_ptr<Table>> m_nested;
 };

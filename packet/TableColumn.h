@@ -67,7 +67,7 @@ struct Table::Column
 {
     CellKind kind = CellKind::Integer;
     int scale = 0; // Numeric
-    std::vector<qint64> cells;
+    CellBlocks cells;
     std::vector<quint64> nulls; // one bit per row: null
     std::vector<quint64> aside; // one bit per row: the cell is an index into the values aside
 

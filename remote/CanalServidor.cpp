@@ -21,6 +21,10 @@ constexpr int esperaAoFechar = 2000;
 // peer to take some of them.
 constexpr qint64 MaximoPorEnviar = 4 * TamanhoPartePadrao;
 constexpr int EsperaPorLeitura = 120000;
+// The socket copies what it is written into blocks of its own: written in pieces of this size,
+// a large frame fills small blocks the allocator hands out again frame after frame, rather than
+// one block of the frame's size mapped and unmapped each time.
+constexpr qsizetype PedacoEscrita = 64 * 1024;
 // A TLS record of a handshake begins with this byte. No frame does: as a length's first byte it
 // would declare hundreds of megabytes.
 constexpr char InicioTls = 0x16;
@@ -233,10 +237,10 @@ void CanalServidor::escreverQuadro(QByteArray quadro)
 {
     if (m_socket->state() != QAbstractSocket::ConnectedState)
         return;
-    // A large frame is shared with the socket's buffer, not copied; ours goes at once.
-    m_socket->write(quadro);
+    for (qsizetype feito = 0; feito < quadro.size(); feito += PedacoEscrita)
+        m_socket->write(quadro.constData() + feito, std::min(PedacoEscrita, quadro.size() - feito));
     quadro = QByteArray();
-    m_socket->flush();
+    m_socket->flush(); // ours goes at once
 }
 
 void CanalServidor::enviar(QByteArray quadro)

@@ -14,6 +14,7 @@ namespace vosk::remote {
 namespace {
 
 constexpr int esperaAoDesconectar = 1000;
+constexpr qint64 TamanhoLeitura = 64 * 1024;
 
 QString segundos(int timeoutMs)
 {
@@ -64,6 +65,9 @@ void Conexao::conectar(const QString &host, quint16 porta, int timeoutMs)
     }
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+    // Frames are read out of the socket as they come: the socket need not hold more than a
+    // piece of one, and its buffer stays in small blocks the allocator hands out again.
+    socket->setReadBufferSize(TamanhoLeitura);
     if (m_modoTls == ModoTls::Sempre
         || (m_modoTls == ModoTls::Automatico && !enderecoLocal(socket->peerAddress())))
         cifrar(*socket, host, porta, int(prazo.remainingTime()));
@@ -199,13 +203,14 @@ void Conexao::receberPacote(
                        .arg(m_limiteResposta));
         if (!falha) {
             try {
-                aoReceber(std::move(corpo));
+                aoReceber(corpo); // shared, not copied
             } catch (...) {
                 falha = std::current_exception();
             }
         }
         if (!parte)
             break;
+        m_leitor->devolver(std::move(corpo));
         corpo = receber(prazo, timeoutMs);
     }
     if (falha)

@@ -77,7 +77,7 @@ void LeitorQuadros::lerDe(QIODevice &origem)
             return; // proximo() says so
         const qint64 total = TamanhoCabecalho + tamanho;
         if (m_buffer.capacity() < total)
-            m_buffer.reserve(total);
+            reservar(total);
         querido = total - m_buffer.size();
         if (querido <= 0)
             return; // a whole frame is here: proximo() takes it first
@@ -87,6 +87,28 @@ void LeitorQuadros::lerDe(QIODevice &origem)
     m_buffer.resize(antes + n);
     const qint64 lidos = origem.read(m_buffer.data() + antes, n);
     m_buffer.resize(antes + std::max<qint64>(lidos, 0));
+}
+
+// Room for a frame of `total` bytes: the body handed back when it has it (the body lost the
+// frame's head in front of it), else a new buffer with a little more, so that the frames of an
+// answer in parts, all about one size, each fit the one before.
+void LeitorQuadros::reservar(qint64 total)
+{
+    if (m_devolvido.capacity() - TamanhoCabecalho >= total) {
+        m_devolvido.resize(0);
+        m_devolvido.append(m_buffer);
+        m_buffer = std::move(m_devolvido);
+        m_devolvido = QByteArray();
+    } else {
+        m_devolvido = QByteArray();
+        m_buffer.reserve(total + total / 8);
+    }
+}
+
+void LeitorQuadros::devolver(QByteArray &&corpo)
+{
+    if (corpo.isDetached())
+        m_devolvido = std::move(corpo);
 }
 
 LeitorQuadros::Estado LeitorQuadros::proximo(QByteArray &corpo)

@@ -37,6 +37,9 @@ public:
     // holds, so a large answer is not copied). Incompleto: more bytes are needed.
     // Excedido: a frame declared `tamanhoDeclarado()` bytes, above the limit.
     Estado proximo(QByteArray &corpo);
+    // A body read and no longer held by anyone: the next large frame is read into its memory
+    // (already mapped by the system) instead of a new buffer.
+    void devolver(QByteArray &&corpo);
 
     qint64 limite() const { return m_limite; }
     // Takes effect from the next frame (the one being read keeps the limit it was checked by).
@@ -46,8 +49,10 @@ public:
 
 private:
     void descartarConsumidos();
+    void reservar(qint64 total);
 
     QByteArray m_buffer;
+    QByteArray m_devolvido;
     qint64 m_inicio = 0;
     qint64 m_limite;
     qint64 m_tamanhoDeclarado = -1;

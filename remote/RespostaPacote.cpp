@@ -54,13 +54,13 @@ void fecharQuadro(QByteArray &q, qsizetype inicio, const QByteArray &cabeca)
 
 SaidaQuadros::~SaidaQuadros() = default;
 
-RespostaPacote::RespostaPacote(SaidaQuadros &saida, qsizetype tamanhoParte)
+RespostaPacote::RespostaPacote(SaidaQuadros &saida, qsizetype tamanhoParte, qsizetype primeiraParte)
     : m_saida(saida)
     , m_tamanhoParte(tamanhoParte)
-    , m_quadro(novoQuadro(tamanhoParte))
+    , m_quadro(novoQuadro(primeiraParte > 0 ? primeiraParte : tamanhoParte))
     , m_escritor(m_quadro)
 {
-    m_escritor.setParts(tamanhoParte,
+    m_escritor.setParts(primeiraParte > 0 ? primeiraParte : tamanhoParte,
         [this](QByteArray &quadro, qsizetype inicio) { return parte(quadro, inicio); });
 }
 
@@ -69,6 +69,7 @@ qsizetype RespostaPacote::parte(QByteArray &quadro, qsizetype inicio)
     fecharQuadro(quadro, inicio, inicioParte());
     m_saida.enviar(std::move(quadro));
     quadro = novoQuadro(m_tamanhoParte);
+    m_escritor.setPartSize(m_tamanhoParte);
     return quadro.size();
 }
 

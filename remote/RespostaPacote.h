@@ -16,14 +16,15 @@ public:
 };
 
 // The answer of a call that answers a data packet, written as its rows are produced
-// (docs/protocol.md, "Packets in parts"). Up to `tamanhoParte` bytes it is the one frame
-// {"result": [24(packet)]}; past it the packet leaves in frames {"part": h'...'} of about that
-// size, each sent as soon as it is full, and the last slice ends the answer as the result. The
-// packet's bytes are written straight into the frames: never copied, never held whole.
+// (docs/protocol.md, "Packets in parts"). Up to `primeiraParte` bytes it is the one frame
+// {"result": [24(packet)]}; past it the packet leaves in frames {"part": h'...'}, the first of
+// about `primeiraParte` bytes and the others of about `tamanhoParte`, each sent as soon as it
+// is full, and the last slice ends the answer as the result. The packet's bytes are written
+// straight into the frames: never copied, never held whole.
 class RespostaPacote
 {
 public:
-    RespostaPacote(SaidaQuadros &saida, qsizetype tamanhoParte);
+    RespostaPacote(SaidaQuadros &saida, qsizetype tamanhoParte, qsizetype primeiraParte = 0);
 
     packet::DatasetWriter &escritor() { return m_escritor; }
     // After the packet's end: its last frame.
@@ -38,7 +39,9 @@ private:
     packet::DatasetWriter m_escritor;
 };
 
-// The size of the parts of a large answer.
+// The size of the parts of a large answer. The first is smaller: the client begins reading
+// the rows while the server fetches the next ones, instead of waiting for a full part.
 inline constexpr qsizetype TamanhoPartePadrao = 256 * 1024;
+inline constexpr qsizetype TamanhoPrimeiraParte = 32 * 1024;
 
 } // namespace vosk::remote

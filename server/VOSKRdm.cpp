@@ -111,7 +111,8 @@ void TVOSKObjectServer::responder(
     if (!m_metodos.respondePacote(metodo))
         return Sessao::responder(metodo, args, saida);
     protegido(metodo, [&] {
-        remote::RespostaPacote resposta(saida, remote::TamanhoPartePadrao);
+        remote::RespostaPacote resposta(
+            saida, remote::TamanhoPartePadrao, remote::TamanhoPrimeiraParte);
         m_metodos.escreverPacote(metodo, args, resposta.escritor());
         resposta.terminar();
         return true;

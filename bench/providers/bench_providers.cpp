@@ -6,6 +6,13 @@
 // copy of the database. Paired runs, medians and ratios. The first open of a session is also
 // set beside the first read of a connection just made, straight with libfbclient.
 //
+// On both sides the database stays open for the whole run, as on a server in use: the straight
+// reads keep a connection of their own, and this process keeps one session open on the server
+// besides the session of each round. Without it the server would close the database whenever
+// a round's session ended and open it again at the next login, its page cache empty, or not,
+// as the end of one session raced the next login; the straight first read, with its database
+// kept open, would not be measured in the same state.
+//
 // Usage: bench_providers [execucoes=5]
 #include "bench/comum/Medicao.h"
 #include "bench/comum/ServidorSeparado.h"
@@ -198,6 +205,10 @@ int main(int argc, char *argv[])
     const providers::Consulta &consulta = providers::acharProvedor("dspEmpreendimento")->consulta;
     bench::ServidorSeparado servidor(pasta.path(), caminho, "SYSDBA");
     if (servidor.porta() == 0)
+        return 1;
+
+    data::ConnectionBroker outroUsuario;
+    if (!bench::entrar(outroUsuario, servidor.porta(), "bench", "bench"))
         return 1;
 
     Medidas m;

@@ -19,6 +19,8 @@ private slots:
     void guardaCadaValorComoVeio();
     void substituiValores();
     void textosRepetidosDividemOsBytes();
+    void blocosGuardamCadaValor_data();
+    void blocosGuardamCadaValor();
     void aninhadosRetirados();
     void escritorDaOsBytesDoCodificador();
     void escritorEmPartes_data();
@@ -152,6 +154,44 @@ void TestTabela::textosRepetidosDividemOsBytes()
     const Value x = repetidos.value(3, 1);
     const Value y = repetidos.value(6, 1);
     QVERIFY(std::get<QString>(x).constData() == std::get<QString>(y).constData());
+}
+
+void TestTabela::blocosGuardamCadaValor_data()
+{
+    QTest::addColumn<int>("linhas");
+    QTest::addColumn<int>("tamanhoTexto");
+    QTest::newRow("one row") << 1 << 3;
+    QTest::newRow("a block of cells to its last one") << 1024 << 5;
+    QTest::newRow("one cell past a block") << 1025 << 5;
+    QTest::newRow("texts that leave a byte block unfilled") << 40 << 40000;
+    QTest::newRow("texts longer than a byte block") << 5 << 70000;
+    QTest::newRow("many blocks of both") << 20000 << 30;
+}
+
+// The row store keeps its cells and bytes in blocks: every value reads back, through the
+// decoder and through a copy that outlives the table it came from.
+void TestTabela::blocosGuardamCadaValor()
+{
+    QFETCH(int, linhas);
+    QFETCH(int, tamanhoTexto);
+    Dataset d;
+    d.fields = {campo("codigo", FieldType::Integer), campo("texto", FieldType::Memo),
+        campo("bytes", FieldType::Blob)};
+    for (int i = 0; i < linhas; ++i)
+        d.rows.push_back(
+            {qint64(i) * 1000003, QString(tamanhoTexto, QChar(u'a' + i % 26)) + QString::number(i),
+                QByteArray(i % 7, char(i))});
+    Table t;
+    QString erro;
+    QVERIFY2(decodeTable(encodeDataset(d), &t, &erro), qPrintable(erro));
+    QVERIFY(t.toDataset() == d);
+    QVERIFY(Table::fromDataset(d).toDataset() == d);
+    Table copia(t);
+    t = Table();
+    QVERIFY(copia.toDataset() == d);
+    copia.appendRow(d.rows.front());
+    QCOMPARE(copia.rowCount(), qsizetype(linhas + 1));
+    QVERIFY(copia.row(linhas) == d.rows.front());
 }
 
 void TestTabela::aninhadosRetirados()

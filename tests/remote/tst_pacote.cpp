@@ -20,6 +20,7 @@ using namespace vosk::remote;
 namespace {
 
 constexpr qsizetype TamanhoParte = 4096;
+constexpr qsizetype PrimeiraParte = 3500; // the first part is smaller, as the server's is
 
 packet::Dataset linhas(qint64 n)
 {
@@ -51,7 +52,8 @@ struct Captura : SaidaQuadros
     void enviar(QByteArray quadro) override { quadros.append(std::move(quadro)); }
 };
 
-// "Linhas" answers a packet of n rows, "Falha" fails after them, both in parts of 4 KiB;
+// "Linhas" answers a packet of n rows, "Falha" fails after them, both in parts of 4 KiB (the
+// first of 3,500 bytes);
 // "Comum" answers the packet as any result, "Plano" as a byte string without its tag, "Texto"
 // with no packet at all and "Erro" with an error.
 class SessaoDePacotes : public Sessao
@@ -93,7 +95,7 @@ public:
     {
         if (!m_metodos.respondePacote(metodo))
             return Sessao::responder(metodo, args, saida);
-        RespostaPacote resposta(saida, TamanhoParte);
+        RespostaPacote resposta(saida, TamanhoParte, PrimeiraParte);
         m_metodos.escreverPacote(metodo, args, resposta.escritor());
         resposta.terminar();
     }
@@ -137,7 +139,7 @@ void TstPacote::pequenoEmUmQuadroComoOComum_data()
         QTest::addRow("%d rows", n) << n;
 }
 
-// Up to a part's size the answer is the one frame the general path writes, byte for byte.
+// Up to the first part's size the answer is the one frame the general path writes, byte for byte.
 void TstPacote::pequenoEmUmQuadroComoOComum()
 {
     QFETCH(int, linhas);
@@ -150,12 +152,15 @@ void TstPacote::grandeEmPartes()
 {
     const QList<QByteArray> quadros = quadrosDe(QStringLiteral("Linhas"), 5000);
     QVERIFY(quadros.size() > 10);
+    QVERIFY(quadros.at(1).size() > PrimeiraParte + 100); // the parts after the first are larger
     QByteArray pacote;
     for (qsizetype i = 0; i < quadros.size(); ++i) {
         QByteArray c = corpo(quadros[i]);
         const bool ultimo = i + 1 == quadros.size();
         QVERIFY(ultimo ? vosk::remote::pacoteDaResposta(c) : parteDaResposta(c));
-        QVERIFY(c.size() < TamanhoParte + 100); // a part ends at the first row past its size
+        // A part ends at the first row past its size.
+        const qsizetype tamanho = i == 0 ? PrimeiraParte : TamanhoParte;
+        QVERIFY(c.size() < tamanho + 100);
         // Each frame's length is its own body's.
         QCOMPARE(qFromBigEndian<quint32>(quadros[i].constData()), quint32(quadros[i].size() - 4));
         pacote += c;

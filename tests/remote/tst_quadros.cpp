@@ -1,5 +1,6 @@
 #include "remote/Quadros.h"
 
+#include <QBuffer>
 #include <QCborValue>
 #include <QTest>
 #include <QtEndian>
@@ -46,6 +47,8 @@ private slots:
     void limite_data();
     void limite();
     void montarQuadroComprimento();
+    void corpoDevolvido_data();
+    void corpoDevolvido();
 };
 
 void TstQuadros::recortarPedacos_data()
@@ -111,6 +114,48 @@ void TstQuadros::montarQuadroComprimento()
     const QByteArray corpo = bytes.mid(4);
     QCOMPARE(qint64(qFromBigEndian<quint32>(bytes.constData())), qint64(corpo.size()));
     QCOMPARE(QCborValue::fromCbor(corpo), mensagem);
+}
+
+void TstQuadros::corpoDevolvido_data()
+{
+    QTest::addColumn<bool>("copiaGuardada");
+    QTest::addColumn<int>("tamanhoSeguinte");
+    QTest::addColumn<bool>("mesmaMemoria");
+    QTest::newRow("held by nobody: the next frame is read into it") << false << 60000 << true;
+    QTest::newRow("a copy still holds it: a new buffer") << true << 60000 << false;
+    QTest::newRow("the next frame is larger: read whole all the same") << false << 90000 << false;
+}
+
+// A body handed back once read lends its memory to the next frame, unless someone still holds
+// it or the frame does not fit.
+void TstQuadros::corpoDevolvido()
+{
+    QFETCH(bool, copiaGuardada);
+    QFETCH(int, tamanhoSeguinte);
+    QFETCH(bool, mesmaMemoria);
+    QByteArray fluxo = quadro(QByteArray(60000, 'a')) + quadro(QByteArray(tamanhoSeguinte, 'b'));
+    QBuffer origem(&fluxo);
+    QVERIFY(origem.open(QIODevice::ReadOnly));
+    LeitorQuadros leitor(1 << 20);
+    const auto ler = [&] {
+        QByteArray corpo;
+        while (leitor.proximo(corpo) != LeitorQuadros::Estado::Pronto)
+            leitor.lerDe(origem);
+        return corpo;
+    };
+    QByteArray primeiro = ler();
+    const char *memoria = primeiro.constData();
+    const QByteArray copia = copiaGuardada ? primeiro : QByteArray();
+    leitor.devolver(std::move(primeiro));
+    const QByteArray segundo = ler();
+    QCOMPARE(segundo, QByteArray(tamanhoSeguinte, 'b'));
+    const bool dentro = quintptr(segundo.constData()) - quintptr(memoria) < 60000;
+    if (mesmaMemoria)
+        QVERIFY(dentro);
+    if (copiaGuardada) {
+        QVERIFY(!dentro); // the copy's bytes are not written over
+        QCOMPARE(copia, QByteArray(60000, 'a'));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstQuadros)
