@@ -65,6 +65,17 @@ void CopiarChaves(data::ClientDataSet &mestre, data::ClientDataSet &detalhe, boo
     }
     if (pares.empty() || detalhe.isEmpty())
         return;
+    // The rows are read where they lie first: a detail of thousands of rows, all keyed
+    // already (an undertaking saved again), is not walked with its cursor.
+    bool faltaChave = false;
+    for (int r = 0; r < detalhe.recordCount() && !faltaChave; ++r) {
+        detalhe.withRecord(r, [&] {
+            for (const auto &[f, m] : pares)
+                faltaChave = faltaChave || f->value() != m->value();
+        });
+    }
+    if (!faltaChave)
+        return;
     const data::Bookmark posicao = detalhe.bookmark();
     ControlesDesligados desligados(detalhe);
     for (int n = 1; n <= detalhe.recordCount(); ++n) {
