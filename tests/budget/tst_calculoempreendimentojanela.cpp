@@ -145,7 +145,6 @@ private slots:
 
 private:
     TEmpreendimentoForm *abrirJanela();
-    void localizar(TEmpreendimentoForm *janela, const QString &descricao);
     void calcular(TEmpreendimentoForm *janela, QToolButton *botao);
     // A budget row of work 1 written straight to the database.
     void inserirLinha(int empreendimento, int codigo, const QString &numero, QChar servicoInsumo,
@@ -168,14 +167,6 @@ TEmpreendimentoForm *TstCalculoEmpreendimentoJanela::abrirJanela()
     janela->resize(1200, 800);
     exibir(janela);
     return janela;
-}
-
-void TstCalculoEmpreendimentoJanela::localizar(
-    TEmpreendimentoForm *janela, const QString &descricao)
-{
-    escolherNaPesquisa(janela->FindForm, descricao);
-    clicar(janela, janela->actLocalizar);
-    QCOMPARE(janela->cdsCadastro->fieldByName("empr_tx_descricao")->asString(), descricao);
 }
 
 void TstCalculoEmpreendimentoJanela::calcular(TEmpreendimentoForm *j, QToolButton *botao)

@@ -115,7 +115,6 @@ private slots:
 
 private:
     TEmpreendimentoForm *abrirJanela();
-    void localizar(TEmpreendimentoForm *janela, const QString &descricao);
     void pagina(TEmpreendimentoForm *janela, int indice);
     void modelo(const char *tabela, const QString &item, const QString &descricao,
         const QString &unidade, const QString &formula, double valor, const QString &sinal);
@@ -202,13 +201,6 @@ TEmpreendimentoForm *TstPlanilhasEmpreendimento::abrirJanela()
     janela->resize(1200, 800);
     exibir(janela);
     return janela;
-}
-
-void TstPlanilhasEmpreendimento::localizar(TEmpreendimentoForm *janela, const QString &descricao)
-{
-    escolherNaPesquisa(janela->FindForm, descricao);
-    clicar(janela, janela->actLocalizar);
-    QCOMPARE(janela->cdsCadastro->fieldByName("empr_tx_descricao")->asString(), descricao);
 }
 
 // A page chosen in the navigation menu.
