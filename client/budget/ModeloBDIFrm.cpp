@@ -84,6 +84,7 @@ TBDIForm::TBDIForm(data::ConnectionBroker &broker, QWidget *parent)
             shell::Guardar([this] { dbxInsumoBDICustomDlg(); });
     });
     auto *rodape = new QHBoxLayout;
+    rodape->setSpacing(6); // the caption apart from its figure
     rodape->addStretch(1);
     rodape->addWidget(new QLabel(QStringLiteral("B.D.I."), this));
     lblBDI = new QLabel(QStringLiteral("0,00%"), this);
