@@ -50,12 +50,6 @@ std::optional<double> opcional(const data::Field *f)
     return f->isNull() ? std::nullopt : std::optional<double>(f->asFloat());
 }
 
-QChar letra(const data::Field *f)
-{
-    const QString t = f->asString().trimmed();
-    return t.isEmpty() ? QChar() : t.at(0);
-}
-
 // "##,##0.####%".
 QString textoBDI(double valor)
 {
@@ -233,7 +227,7 @@ void TEmpreendimentoForm::CalcularPlanilhaBDI()
         data::ClientDataSet &ds = *c.cdsEmpreendimentoBDI;
         ds.checkBrowseMode();
         data::Field *bdi = cdsCadastro->fieldByName(QStringLiteral("empr_pr_bdi"));
-        const QChar tipo = letra(cdsCadastro->fieldByName(QStringLiteral("empr_in_bdi")));
+        const QChar tipo = LetraDoCampo(cdsCadastro->fieldByName(QStringLiteral("empr_in_bdi")));
         const ResultadoBDI r = budget::CalcularPlanilhaBDI(LerLinhasBDI(ds), tipo, bdi->asFloat());
         QList<std::optional<double>> grupos;
         for (const LinhaBDIEmpreendimento &l : r.linhas)
@@ -341,7 +335,7 @@ void TEmpreendimentoForm::recalcularTotalLinhaBDI(const data::Field &editado)
     if (Processando)
         return;
     data::ClientDataSet &ds = *c.cdsEmpreendimentoBDI;
-    const QChar tipo = letra(ds.fieldByName(Tipo));
+    const QChar tipo = LetraDoCampo(ds.fieldByName(Tipo));
     if (tipo != u'C' && tipo != u'F')
         return;
     if (editado.isNull()) {

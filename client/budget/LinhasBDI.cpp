@@ -6,15 +6,11 @@ namespace vosk::budget {
 
 using namespace camposbdi;
 
-namespace {
-
-QChar letra(const data::Field *f)
+QChar LetraDoCampo(const data::Field *f)
 {
     const QString t = f->asString().trimmed();
     return t.isEmpty() ? QChar() : t.at(0);
 }
-
-} // namespace
 
 QList<LinhaBDIEmpreendimento> LerLinhasBDI(data::ClientDataSet &ds)
 {
@@ -24,7 +20,7 @@ QList<LinhaBDIEmpreendimento> LerLinhasBDI(data::ClientDataSet &ds)
             LinhaBDIEmpreendimento l;
             l.numero = ds.fieldByName(Numero)->asString();
             l.unidade = ds.fieldByName(Unidade)->asString().trimmed();
-            l.tipo = letra(ds.fieldByName(Tipo));
+            l.tipo = LetraDoCampo(ds.fieldByName(Tipo));
             l.grupoIncidencia = ds.fieldByName(GrupoIncidencia)->asFloat();
             const data::Field *percentual = ds.fieldByName(Percentual);
             if (!percentual->isNull())

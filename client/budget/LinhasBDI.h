@@ -8,7 +8,8 @@
 
 namespace vosk::data {
 class ClientDataSet;
-}
+class Field;
+} // namespace vosk::data
 
 namespace vosk::budget {
 
@@ -26,6 +27,9 @@ inline const QString Quantidade = QStringLiteral("bdii_qn_quantidade");
 inline const QString Prazo = QStringLiteral("bdii_nr_prazo");
 inline const QString Total = QStringLiteral("bdii_vl_total");
 } // namespace camposbdi
+
+// A one-letter field's letter, blanks ignored (a null QChar when the field is empty).
+QChar LetraDoCampo(const data::Field *f);
 
 // Every row in the dataset's order, with what the percentage reads of it.
 QList<LinhaBDIEmpreendimento> LerLinhasBDI(data::ClientDataSet &ds);
