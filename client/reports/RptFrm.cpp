@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -75,10 +74,7 @@ void TRptForm::btnSalvarClick()
 
 void TRptForm::btnResponderClick()
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
-    else
-        actFecharExecute();
+    actFecharExecute();
 }
 
 bool TRptForm::Imprimir(Report &relatorio, bool margens)

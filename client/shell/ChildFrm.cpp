@@ -8,10 +8,12 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -159,6 +161,14 @@ void TChildForm::FormShow()
 void TChildForm::AposExibir()
 {
     update();
+}
+
+void TChildForm::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    // Closing the frame closes this window first, which then finds the frame already closing.
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()); frame && event->isAccepted())
+        frame->close();
 }
 
 void TChildForm::actFecharExecute()

@@ -60,6 +60,9 @@ protected:
     void adicionarAcao(QAction *acao);
 
     void showEvent(QShowEvent *event) override;
+    // A window closed from inside (its "Fechar", or by code) takes its frame in the main window
+    // with it: the frame otherwise stays behind, empty, and listed in the Window menu.
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:

@@ -88,9 +88,12 @@ void TstJanelas::menuEditarDaJanelaAtiva()
     QTRY_VERIFY(menusDaBarra(janela).contains("Fontes"));
     QCOMPARE(janela.mdiArea()->subWindowList().size(), 2);
 
-    fontes->close();
+    // Closed by their own "Fechar" (one of them maximized), they leave no empty frame behind.
+    fontes->parentWidget()->showMaximized();
+    fontes->actFechar->trigger();
     indices->close();
     QTRY_VERIFY(!fontes && !indices);
+    QTRY_COMPARE(janela.mdiArea()->subWindowList().size(), 0);
     QVERIFY(!menusDaBarra(janela).contains("Fontes"));
     QVERIFY(!menusDaBarra(janela).contains(QStringLiteral("Índice")));
     QVERIFY(mensagens.itens.isEmpty());
