@@ -72,6 +72,27 @@ QString mascaraEntradaQt(const QString &mascaraCampo)
     return saida + QLatin1Char(';') + m.branco;
 }
 
+int primeiraPosicaoLivre(const QString &mascaraQt, const QString &exibido)
+{
+    static const QString entrada = QStringLiteral("AaNnXx90Dd#HhBb");
+    const qsizetype fim = mascaraQt.lastIndexOf(QLatin1Char(';'));
+    const qsizetype tamanho = fim < 0 ? mascaraQt.size() : fim;
+    const QChar branco
+        = fim >= 0 && fim + 1 < mascaraQt.size() ? mascaraQt.at(fim + 1) : QLatin1Char(' ');
+    int posicao = 0;
+    for (qsizetype i = 0; i < tamanho; ++i) {
+        const QChar c = mascaraQt.at(i);
+        if (c == QLatin1Char('>') || c == QLatin1Char('<') || c == QLatin1Char('!'))
+            continue; // letter case: takes no position
+        if (c == QLatin1Char('\\'))
+            ++i; // the next character stands as it is
+        else if (entrada.contains(c) && posicao < exibido.size() && exibido.at(posicao) == branco)
+            return posicao;
+        ++posicao;
+    }
+    return -1;
+}
+
 QString rotuloDoCampo(const Field &campo)
 {
     return campo.displayLabel.isEmpty() ? campo.fieldName() : campo.displayLabel;
@@ -195,6 +216,18 @@ void DBEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+// A click past what was typed in a masked field puts the cursor where typing goes on; at the
+// end of the mask's blanks nothing typed would be taken.
+void DBEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    if (inputMask().isEmpty() || hasSelectedText())
+        return;
+    const int livre = primeiraPosicaoLivre(inputMask(), displayText());
+    if (livre >= 0 && cursorPosition() > livre)
+        setCursorPosition(livre);
 }
 
 DBEditBotao::DBEditBotao(QWidget *parent)

@@ -34,6 +34,7 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
     bool emEdicao() const; // focused and the field may be changed
 
@@ -63,6 +64,10 @@ private:
 // The line edit's input mask for a field's edit mask ("00\.000-000;0;_" gives
 // "99\.999-999;_"): the positions that must or may be typed, the literals in place.
 QString mascaraEntradaQt(const QString &mascaraCampo);
+
+// The first position still to be typed in a masked line edit's text (its input mask in the line
+// edit's own form, blank character after ';'), or -1 when every position is filled.
+int primeiraPosicaoLivre(const QString &mascaraQt, const QString &exibido);
 
 // Text of a field's caption for messages: its display label, or its name.
 QString rotuloDoCampo(const data::Field &campo);

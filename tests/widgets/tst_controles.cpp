@@ -68,6 +68,8 @@ private slots:
     void valorDoProgramaSubstituiODigitado();
     void formatosDeExibicaoEEdicao();
     void mascaraDoCampo();
+    void cliqueAlemDoDigitado_data();
+    void cliqueAlemDoDigitado();
     void valorInvalidoFicaPendente();
     void caixaDeMarcacao();
     void comboDeValoresFixos();
@@ -284,6 +286,49 @@ void TstControles::mascaraDoCampo()
         = QStringLiteral("000\\.000\\.000-00;0;_");
     j.ds.fieldByName(QStringLiteral("empr_nr_cnpj"))->setAsString(QStringLiteral("12345678909"));
     QCOMPARE(cnpj->text(), QStringLiteral("123.456.789-09"));
+}
+
+// Clicked anywhere past what was typed, a masked field takes the digits from where typing stopped.
+void TstControles::cliqueAlemDoDigitado_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("antes");
+    QTest::addColumn<QString>("depois");
+    QTest::addColumn<QString>("visto");
+    QTest::newRow("CNPJ vazio") << "empr_nr_cnpj"
+                                << ""
+                                << "11222333000181"
+                                << "11.222.333/0001-81";
+    QTest::newRow("CNPJ começado") << "empr_nr_cnpj"
+                                   << "112"
+                                   << "22333000181"
+                                   << "11.222.333/0001-81";
+    QTest::newRow("data vazia") << "empr_dt_cadastro"
+                                << ""
+                                << "05032025"
+                                << "05/03/2025";
+}
+
+void TstControles::cliqueAlemDoDigitado()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, antes);
+    QFETCH(QString, depois);
+    QFETCH(QString, visto);
+    Janela j;
+    DBEdit *edit = campo == QStringLiteral("empr_dt_cadastro")
+        ? j.add(new DBDateEdit(&j.fonte, campo))
+        : j.add(new DBEdit(&j.fonte, campo));
+    edit->setMinimumWidth(300);
+    QVERIFY(dadosteste::mostrar(j.janela));
+    j.ds.edit();
+    j.ds.fieldByName(campo)->clear();
+    edit->setFocus();
+    edit->home(false);
+    QTest::keyClicks(edit, antes);
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
+    QTest::keyClicks(edit, depois);
+    QCOMPARE(edit->text(), visto);
 }
 
 void TstControles::valorInvalidoFicaPendente()
