@@ -97,6 +97,15 @@ const std::map<QString, Posicao> &posicoes()
     return p;
 }
 
+// A window opens large enough for its grids' columns to show: three quarters of the area
+// (at most 1000 x 650), or what its controls need, within the area.
+QSize TamanhoInicial(const QSize &proprio, const QSize &area)
+{
+    const QSize confortavel(
+        std::min(area.width() * 3 / 4, 1000), std::min(area.height() * 3 / 4, 650));
+    return proprio.expandedTo(confortavel).boundedTo(area);
+}
+
 } // namespace
 
 TMainForm::TMainForm(QWidget *parent)
@@ -282,7 +291,8 @@ void TMainForm::abrirJanela(const QString &nomeAcao)
         return; // its entry is disabled
     MostrarEspera();
     QWidget *janela = formulario(j->second.nome);
-    if (!janela) {
+    const bool nova = !janela;
+    if (nova) {
         janela = j->second.criar();
         janela->setObjectName(j->second.nome);
         janela->setAttribute(Qt::WA_DeleteOnClose);
@@ -292,6 +302,8 @@ void TMainForm::abrirJanela(const QString &nomeAcao)
     janela->show();
     if (sub) {
         sub->show();
+        if (nova)
+            sub->resize(TamanhoInicial(sub->size(), m_mdi->viewport()->size()));
         m_mdi->setActiveSubWindow(sub);
         posicionar(nomeAcao, sub);
     }

@@ -73,8 +73,11 @@ void TstJanelas::menuEditarDaJanelaAtiva()
     janela.registrarJanela("actFonte", [&] { return fontes = new TJanelaTeste("Fontes"); });
     janela.registrarJanela("actIndice", [&] { return indices = new TJanelaTeste("Índice"); });
 
+    janela.resize(1200, 900);
     janela.acao("actFonte")->trigger();
     QVERIFY(fontes);
+    // A new window opens roomy, whatever little its own controls ask for.
+    QVERIFY(fontes->parentWidget()->width() >= janela.mdiArea()->viewport()->width() * 3 / 4);
     QTRY_VERIFY(menusDaBarra(janela).contains("Fontes"));
     const QStringList comFontes = menusDaBarra(janela);
     QCOMPARE(comFontes.indexOf("Fontes") + 1, comFontes.indexOf("&Janela"));
