@@ -113,6 +113,7 @@ TAtualizacaoBaseDadosForm::TAtualizacaoBaseDadosForm(
     proxy->addRow(QStringLiteral("Usuário:"), edtProxyUsuario);
     proxy->addRow(QStringLiteral("Senha:"), edtProxySenha);
     auto *legendas = new QHBoxLayout;
+    legendas->setSpacing(12);
     legendas->addWidget(Legenda(QStringLiteral("Atualização efetuada"), CorEfetuada, Qt::black));
     legendas->addWidget(
         Legenda(QStringLiteral("Atualização não efetuada"), CorNaoEfetuada, Qt::black));

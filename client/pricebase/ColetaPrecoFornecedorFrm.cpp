@@ -128,7 +128,7 @@ void TColetaPrecoFornecedorForm::montarTela()
     gridColeta->setLayoutColunas(QStringLiteral(
         "font_sg_fonte 8 \"Fonte\" ro; insu_nr_codigo 8 \"Código\" ro fmt \"000000\"; "
         "insu_tx_descricao_coleta 50 \"Descrição do Insumo\" ro; insu_sg_unidade_coleta 6 "
-        "\"Unid\" ro; frip_dt_coleta 12 \"Data da Coleta\"; inpr_vl_adotado 12 \"Preço "
+        "\"Unid\" ro; frip_dt_coleta 19 \"Data da Coleta\"; inpr_vl_adotado 12 \"Preço "
         "Anterior\" ro fmt \"##,##0.00\"; frip_vl_unitario 12 \"Preço Coleta\" fmt \"##,##0.00\""));
     // rows without a collected price in red; the price cell white
     gridColeta->OnCalcCellColors

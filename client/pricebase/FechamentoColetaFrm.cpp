@@ -143,6 +143,7 @@ void TFechamentoColetaForm::criarControles()
     lblPeriodo->setFont(negrito);
 
     auto *legenda = new QHBoxLayout;
+    legenda->setSpacing(12); // the window keeps its controls close; legends need a gap
     legenda->addWidget(Legenda(QStringLiteral("Coletado"), QColor(), Qt::black));
     legenda->addWidget(Legenda(QStringLiteral("Sem preço"), QColor(), Qt::red));
     legenda->addWidget(Legenda(QStringLiteral("Indexado"), QColor(), Marinho));

@@ -50,6 +50,7 @@ TPublicacaoInternetForm::TPublicacaoInternetForm(data::ConnectionBroker &broker,
     auto *esquerda = new QVBoxLayout;
     esquerda->addWidget(gridPeriodos, 1);
     auto *legendas = new QHBoxLayout;
+    legendas->setSpacing(12);
     legendas->addWidget(Legenda(QStringLiteral("Publicação Já Efetuada"), QColor(), Qt::black));
     legendas->addWidget(Legenda(QStringLiteral("Publicação não Efetuada"), QColor(), Qt::red));
     legendas->addStretch();

@@ -94,6 +94,9 @@ TChildForm::TChildForm(QWidget *parent)
     layout->addWidget(PnlTitulo);
     m_corpo = new QVBoxLayout;
     m_corpo->setContentsMargins(4, 4, 4, 4);
+    // The bands above touch; the body's controls (and the rows laid out inside it, which take
+    // its spacing) keep a small gap, so a caption never runs into its field.
+    m_corpo->setSpacing(6);
     layout->addLayout(m_corpo, 1);
 
     mmiEditar = new QMenu(QStringLiteral("&Editar"), this);
