@@ -17,6 +17,7 @@
 #include "client/shell/VigiaConexao.h"
 #include "core/Versao.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
@@ -104,6 +105,14 @@ QSize TamanhoInicial(const QSize &proprio, const QSize &area)
     const QSize confortavel(
         std::min(area.width() * 3 / 4, 1000), std::min(area.height() * 3 / 4, 650));
     return proprio.expandedTo(confortavel).boundedTo(area);
+}
+
+// Only a window with a list, a grid or a tree grows: a small form would spread its controls.
+bool TemLista(const QWidget *janela)
+{
+    const auto listas = janela->findChildren<QAbstractItemView *>();
+    return std::any_of(listas.begin(), listas.end(),
+        [janela](const QAbstractItemView *v) { return v->isVisibleTo(janela); });
 }
 
 } // namespace
@@ -302,8 +311,13 @@ void TMainForm::abrirJanela(const QString &nomeAcao)
     janela->show();
     if (sub) {
         sub->show();
-        if (nova)
-            sub->resize(TamanhoInicial(sub->size(), m_mdi->viewport()->size()));
+        if (nova && TemLista(janela)) {
+            // Grown, it stays inside the area.
+            const QSize area = m_mdi->viewport()->size();
+            sub->resize(TamanhoInicial(sub->size(), area));
+            sub->move(std::max(0, std::min(sub->x(), area.width() - sub->width())),
+                std::max(0, std::min(sub->y(), area.height() - sub->height())));
+        }
         m_mdi->setActiveSubWindow(sub);
         posicionar(nomeAcao, sub);
     }

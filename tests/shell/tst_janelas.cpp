@@ -16,7 +16,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace vosk;
 using namespace vosk::shell;
@@ -26,7 +28,11 @@ namespace {
 class TJanelaTeste : public TChildForm
 {
 public:
-    explicit TJanelaTeste(const QString &titulo) { gvFormIntegrator->Titulo = titulo; }
+    explicit TJanelaTeste(const QString &titulo)
+    {
+        gvFormIntegrator->Titulo = titulo;
+        Corpo()->addWidget(new QTableView); // something to fill the room, as a list has
+    }
 };
 
 QStringList menusDaBarra(TMainForm &janela)
