@@ -182,6 +182,11 @@ struct CamposLinha
             if (diferente(antes, depois))
                 escrever(f, depois);
         };
+        // An item's own figures: an empty cell computed as zero shows the zero.
+        const auto figura = [item = !d.grupo](Field *f, double antes, double depois) {
+            if ((item && f->isNull()) || diferente(antes, depois))
+                escrever(f, depois);
+        };
         // A group shows no unit price: cleared, not zero.
         if (d.grupo) {
             if (!precoCusto->isNull())
@@ -189,16 +194,16 @@ struct CamposLinha
             if (!precoVenda->isNull())
                 precoVenda->clear();
         } else {
-            dinheiro(precoCusto, a.precoCusto, d.precoCusto);
-            dinheiro(precoVenda, a.precoVenda, d.precoVenda);
+            figura(precoCusto, a.precoCusto, d.precoCusto);
+            figura(precoVenda, a.precoVenda, d.precoVenda);
         }
-        dinheiro(bdi, a.bdi, d.bdi);
-        dinheiro(percentualCusto, a.percentualCusto, d.percentualCusto);
-        dinheiro(totalCustoUnico, a.totalCustoUnico, d.totalCustoUnico);
-        dinheiro(totalVendaUnico, a.totalVendaUnico, d.totalVendaUnico);
-        dinheiro(totalCusto, a.totalCusto, d.totalCusto);
-        dinheiro(totalVenda, a.totalVenda, d.totalVenda);
-        dinheiro(percentual, a.percentual, d.percentual);
+        figura(bdi, a.bdi, d.bdi);
+        figura(percentualCusto, a.percentualCusto, d.percentualCusto);
+        figura(totalCustoUnico, a.totalCustoUnico, d.totalCustoUnico);
+        figura(totalVendaUnico, a.totalVendaUnico, d.totalVendaUnico);
+        figura(totalCusto, a.totalCusto, d.totalCusto);
+        figura(totalVenda, a.totalVenda, d.totalVenda);
+        figura(percentual, a.percentual, d.percentual);
         dinheiro(precoCustoLici, a.precoCustoLici, d.precoCustoLici);
         dinheiro(precoVendaLici, a.precoVendaLici, d.precoVendaLici);
         dinheiro(totalCustoLici, a.totalCustoLici, d.totalCustoLici);

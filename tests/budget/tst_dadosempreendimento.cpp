@@ -115,7 +115,7 @@ void TstDadosEmpreendimento::initTestCase()
             {"02001000000", 'I', 4, 12.34}});
     inserirLinhas(1, 2,
         {{"01000000000", 'G', 0, 0}, {"01001000000", 'I', 0.3333, 10},
-            {"01002000000", 'I', 1.5, 7.77}});
+            {"01002000000", 'I', 1.5, 7.77}, {"01003000000", 'I', 2, 0}});
     m_srv->criarEmpreendimento(2, QStringLiteral("Posto sem obras"), 0);
 }
 
@@ -288,6 +288,11 @@ void TstDadosEmpreendimento::espelhoIdaEVolta()
     QCOMPARE(m_cadastro->applyUpdates(0), 0);
     abrir(1);
     QCOMPARE(texto(LerOrcamento(m_c, 25)), texto(calculado));
+    // A row priced at zero shows its zeros, not empty cells.
+    QCOMPARE(m_srv->servidor().contar("tb_empreendimento_obra_orca",
+                 "orca_in_item = 'I' AND (orca_vl_total_custo_unico IS NULL OR "
+                 "orca_vl_total_venda IS NULL)"),
+        qint64(0));
     // The '%' row of work 1 priced from the gross direct cost of both works.
     const LinhaOrcamento &percentual = calculado.obras.at(0).linhas.at(2);
     QCOMPARE(percentual.precoCusto, std::round(5 * calculado.custoBruto) / 100);
