@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QString>
 
+#include <atomic>
+
 namespace vosk::fb {
 class Attachment;
 }
@@ -36,6 +38,9 @@ public:
     // The database's roles and privileges brought in line with database/direitos.txt, once
     // per database and sessions' user in this process (instalarDireitos). Throws fb::Erro.
     void garantirDireitos(fb::Attachment &dono, const ConfigBanco &config);
+    // The version of the database's structure: a script makes it newer, and the sessions drop
+    // the statements they keep prepared (providers::VersaoEsquema).
+    std::atomic<quint64> &versaoEsquema() { return m_versaoEsquema; }
 
 private:
     MonitorConexoes &m_monitor;
@@ -46,6 +51,7 @@ private:
     QMutex m_mutexDireitos;
     QSet<QString> m_direitosInstalados; // database + user
     TentativasLogin m_tentativas;
+    std::atomic<quint64> m_versaoEsquema {0};
 };
 
 } // namespace vosk::server

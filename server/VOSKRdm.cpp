@@ -165,8 +165,15 @@ void TVOSKObjectServer::encerrarTransacao()
     m_transacao.reset();
 }
 
+void TVOSKObjectServer::descartarLeituras()
+{
+    if (m_provedores)
+        m_provedores->descartarLeituras();
+}
+
 void TVOSKObjectServer::desconectar()
 {
+    descartarLeituras();
     encerrarTransacao();
     if (m_anexo) {
         try {
@@ -185,6 +192,7 @@ void TVOSKObjectServer::desconectar()
 // Attaches with the parameters of the last login, dropping the current attachment first.
 void TVOSKObjectServer::conectarBanco()
 {
+    descartarLeituras();
     encerrarTransacao();
     if (m_anexo) {
         m_anexo->desconectar();

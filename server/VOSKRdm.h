@@ -114,6 +114,8 @@ private:
     void desconectar();
     void encerrarTransacao();
     void conectarBanco();
+    // The statements the providers keep prepared are freed: before their attachment ends.
+    void descartarLeituras();
 
     fb::Attachment &anexo();
     fb::OpcoesTransacao opcoesTransacao() const;
@@ -140,7 +142,8 @@ private:
     bool m_autenticado = false;
     int FConexaoID = 0;
     bool m_encerrada = false;
-    std::unique_ptr<providers::Provedores> m_provedores; // keeps dspSQL's last command text
+    // Keeps dspSQL's last command text and the providers' query trees, prepared on m_anexo.
+    std::unique_ptr<providers::Provedores> m_provedores;
     std::mutex m_mutexEmUso; // guards m_emUso: the watch's thread reads it
     std::vector<fb::Attachment *> m_emUso;
     std::atomic<bool> m_cancelada = false;

@@ -115,7 +115,8 @@ bool TVOSKObjectServer::gravarSenhaPropria(const QString &provedor, const packet
 providers::Provedores &TVOSKObjectServer::provedores()
 {
     if (!m_provedores)
-        m_provedores = std::make_unique<providers::Provedores>();
+        m_provedores
+            = std::make_unique<providers::Provedores>(QString(), &m_ambiente.versaoEsquema());
     m_provedores->definirPerfil(m_perfil);
     return *m_provedores;
 }

@@ -129,7 +129,7 @@ struct Par
     double protocolo = 0;
     double picoCliente = 0; // MiB above the client's resident size before the Select
     double retidoCliente = 0; // MiB the open dataset keeps
-    double picoServidor = 0; // MiB above the server's resident size before the Select
+    double picoServidor = 0; // the server's peak resident size during the Select (MiB)
     double tls = 0; // the same Select over TLS
 };
 
@@ -149,7 +149,6 @@ Par medirPar(FetchEmOutroProcesso &direto, data::ConnectionBroker &broker,
     par.direto = direto.medir();
     bench::devolverMemoriaLivre();
     const qint64 antes = bench::residenteProprio();
-    const qint64 servidorAntes = s.residente();
     bench::zerarPicoProprio();
     s.zerarPico();
     QElapsedTimer relogio;
@@ -159,7 +158,7 @@ Par medirPar(FetchEmOutroProcesso &direto, data::ConnectionBroker &broker,
         abrir(cds, broker);
         par.protocolo = relogio.nsecsElapsed() / 1e9;
         par.picoCliente = mib(bench::picoProprio() - antes);
-        par.picoServidor = mib(s.pico() - servidorAntes);
+        par.picoServidor = mib(s.pico());
         bench::devolverMemoriaLivre();
         par.retidoCliente = mib(bench::residenteProprio() - antes);
     }
@@ -205,6 +204,11 @@ void medir(int linhas, int execucoes)
         std::fprintf(stderr, "sem TLS: %s\n", qPrintable(e.mensagem()));
         tls = nullptr;
     }
+    // The server's level before it answered any Select: a heap keeps what an answer freed
+    // for the next one, so the level right before each Select already holds the last answer's
+    // high-water mark and tells nothing; the peak of each Select above this level is what the
+    // server needed for the answer (its parts, the engine's page cache, the heap it kept).
+    const double servidorInicial = mib(servidor.residente());
     // The packet's size, from the rows as read.
     qint64 pacote = 0;
     {
@@ -222,7 +226,7 @@ void medir(int linhas, int execucoes)
         razoes.push_back(p.protocolo / p.direto);
         picos.push_back(p.picoCliente);
         retidos.push_back(p.retidoCliente);
-        servidores.push_back(p.picoServidor);
+        servidores.push_back(p.picoServidor - servidorInicial);
         cifrados.push_back(p.tls);
         std::printf("  par %d: direto %.3f s, Select no ClientDataSet %.3f s (%.2fx), por TLS "
                     "%.3f s\n",
@@ -235,7 +239,8 @@ void medir(int linhas, int execucoes)
                 "%.2f (mediana das razões %.2f; alvo <= 1,5)\n",
         execucoes, d, p, p / d, bench::mediana(razoes));
     std::printf("  pacote %.1f MiB; cliente: pico %.1f MiB (%.2fx), conjunto aberto %.1f MiB "
-                "(%.2fx; alvo <= 2); servidor: pico %.1f MiB acima do que tinha (%.2fx)\n",
+                "(%.2fx; alvo <= 2); servidor: pico %.1f MiB acima do que tinha antes da primeira "
+                "Select (%.2fx)\n",
         mPacote, bench::mediana(picos), bench::mediana(picos) / mPacote, bench::mediana(retidos),
         bench::mediana(retidos) / mPacote, bench::mediana(servidores),
         bench::mediana(servidores) / mPacote);

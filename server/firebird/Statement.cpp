@@ -6,6 +6,7 @@
 #include "server/firebird/SqlNomeado.h"
 #include "server/firebird/Transaction.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace vosk::fb {
@@ -46,7 +47,8 @@ bool ehCursor(unsigned tipo)
 // metadata only once.
 struct Statement::Dados
 {
-    Transaction &transacao;
+    Transaction *transacao; // the one it runs in: the one it was prepared in, or rebound to
+    Firebird::IAttachment *anexo; // the attachment it was prepared on
     QStringList parametros;
     std::vector<QString> rotulos; // each parameter as error messages name it
     Firebird::IStatement *comando = nullptr;
@@ -58,7 +60,8 @@ struct Statement::Dados
     Mensagem saida;
 
     explicit Dados(Transaction &t)
-        : transacao(t)
+        : transacao(&t)
+        , anexo(t.anexo())
     { }
     ~Dados()
     {
@@ -68,7 +71,7 @@ struct Statement::Dados
             [](Firebird::IStatement *c, Firebird::ThrowStatusWrapper *st) { c->free(st); });
     }
 
-    Contexto contexto() const { return {transacao.anexo(), transacao.interface()}; }
+    Contexto contexto() const { return {transacao->anexo(), transacao->interface()}; }
 
     void nomearParametros()
     {
@@ -108,7 +111,7 @@ struct Statement::Dados
     {
         Mensagem &in = entrada();
         Mensagem &out = saida;
-        Firebird::ITransaction *t = transacao.interface();
+        Firebird::ITransaction *t = transacao->interface();
         if (!ehCursor(tipo)) {
             protegido([&](Firebird::ThrowStatusWrapper *st) {
                 comando->execute(st, t, metaEntrada, in.dados(), metaSaida, out.dados());
@@ -158,6 +161,14 @@ Statement::Statement(Transaction &transacao, const QString &sql, bool nomeados)
 }
 
 Statement::~Statement() = default;
+
+void Statement::vincular(Transaction &transacao)
+{
+    if (transacao.anexo() != d->anexo)
+        throw Erro(QStringLiteral("O comando foi preparado em outra conexão com o banco."));
+    d->transacao = &transacao;
+    std::fill(d->valores.begin(), d->valores.end(), std::nullopt);
+}
 
 const QStringList &Statement::parametros() const
 {

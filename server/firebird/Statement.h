@@ -19,7 +19,8 @@ namespace vosk::fb {
 
 class Transaction;
 
-// A prepared statement of one transaction. Parameters are written ":nome" (the same name may
+// A statement prepared in a transaction, run in it or, once rebound, in a later one of the same
+// attachment. Parameters are written ":nome" (the same name may
 // appear several times, names match regardless of case) or '?' (set by position). Values are
 // converted to each parameter's type; a text longer than its column, a number beyond its
 // column or a parameter left without a value is an Erro, never a silent cut or a null.
@@ -31,6 +32,11 @@ public:
     ~Statement();
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
+
+    // From now on runs in `transacao`, another transaction of the same attachment, with every
+    // parameter unset again: a statement prepared once serves the attachment's later
+    // transactions, each seeing what its own transaction sees.
+    void vincular(Transaction &transacao);
 
     // The parameter of each position: its name, or empty for a '?'.
     const QStringList &parametros() const;

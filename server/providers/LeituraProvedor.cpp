@@ -65,6 +65,13 @@ struct LeituraConsulta::No
         }
     }
 
+    void vincular(fb::Transaction &t)
+    {
+        comando->vincular(t);
+        for (No &filho : filhos)
+            filho.vincular(t);
+    }
+
     // The rows, each with its details written into it while its own cursor is open: every
     // query of the tree is a statement of its own, with one cursor open at a time.
     void escrever(packet::DatasetWriter &w, const std::vector<bool> &nulos, qint64 limite)
@@ -90,6 +97,11 @@ LeituraConsulta::LeituraConsulta(
 { }
 
 LeituraConsulta::~LeituraConsulta() = default;
+
+void LeituraConsulta::vincular(fb::Transaction &transacao)
+{
+    m_raiz->vincular(transacao);
+}
 
 fb::TipoComandoSql LeituraConsulta::tipo() const
 {

@@ -28,6 +28,11 @@ public:
     LeituraConsulta(fb::Transaction &transacao, const Consulta &consulta, const QString &sql);
     ~LeituraConsulta();
 
+    // The tree runs from now on in `transacao`, a later transaction of the attachment it was
+    // prepared in, with no parameter set: a session keeps a provider's tree prepared and runs
+    // it again in each call's transaction.
+    void vincular(fb::Transaction &transacao);
+
     // The kind of the top statement, as prepared.
     fb::TipoComandoSql tipo() const;
     // Every level's fields: a nested query's rows fill a dataset field named after it.

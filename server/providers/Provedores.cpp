@@ -4,6 +4,7 @@
 #include "packet/PacketCodec.h"
 #include "server/firebird/ErroFb.h"
 #include "server/firebird/Statement.h"
+#include "server/firebird/Transaction.h"
 #include "server/providers/Catalogo.h"
 #include "server/providers/Direitos.h"
 #include "server/providers/LeituraProvedor.h"
@@ -47,9 +48,48 @@ QString textoSqlDinamico()
                           "o servidor não aceita de um cliente; nada foi executado.");
 }
 
-Provedores::Provedores(const QString &perfil)
+Provedores::Provedores(const QString &perfil, VersaoEsquema *versao)
     : m_perfil(perfil.toLower())
+    , m_versao(versao ? versao : &m_versaoPropria)
 { }
+
+Provedores::~Provedores() = default;
+
+void Provedores::descartarLeituras()
+{
+    m_leituras.clear();
+    m_anexoLeituras = nullptr;
+}
+
+void Provedores::esquemaAlterado()
+{
+    descartarLeituras();
+    ++*m_versao;
+}
+
+// The provider's tree as kept, rebound to `transacao`, or prepared now. Kept: the trees of
+// one attachment and one version of the schema, and only of providers whose SQL is their own
+// (a client's command text is not kept).
+std::unique_ptr<LeituraConsulta> Provedores::leituraDe(
+    fb::Transaction &transacao, const Provedor &p, const QString &sql)
+{
+    const quint64 versao = m_versao->load();
+    if (m_anexoLeituras != transacao.anexo() || m_versaoLeituras != versao) {
+        descartarLeituras();
+        m_anexoLeituras = transacao.anexo();
+        m_versaoLeituras = versao;
+    }
+    if (!p.textoLivre) {
+        const auto kept = m_leituras.find(p.nome);
+        if (kept != m_leituras.end()) {
+            std::unique_ptr<LeituraConsulta> leitura = std::move(kept->second);
+            m_leituras.erase(kept);
+            leitura->vincular(transacao);
+            return leitura;
+        }
+    }
+    return std::make_unique<LeituraConsulta>(transacao, p.consulta, sql);
+}
 
 const Provedor &Provedores::achar(const QString &nome) const
 {
@@ -100,8 +140,8 @@ void Provedores::GetRecords(fb::Transaction &transacao, const QString &provedor,
                                     .arg(p.nome);
     if (p.textoLivre && !comecaComoConsulta(sql))
         throw Recusa(soConsultas);
-    LeituraConsulta leitura(transacao, p.consulta, sql);
-    const fb::TipoComandoSql tipo = leitura.tipo();
+    std::unique_ptr<LeituraConsulta> leitura = leituraDe(transacao, p, sql);
+    const fb::TipoComandoSql tipo = leitura->tipo();
     if (p.textoLivre && tipo != fb::TipoComandoSql::Consulta)
         throw Recusa(soConsultas);
     if (tipo == fb::TipoComandoSql::Procedimento)
@@ -109,7 +149,9 @@ void Provedores::GetRecords(fb::Transaction &transacao, const QString &provedor,
     else if (tipo != fb::TipoComandoSql::Consulta)
         throw Recusa(
             QStringLiteral("O comando de %1 não devolve registros; use Execute.").arg(p.nome));
-    leitura.escrever(escritor, params, senhaOculta(p, leitura.campos()), limiteBytes);
+    leitura->escrever(escritor, params, senhaOculta(p, leitura->campos()), limiteBytes);
+    if (!p.textoLivre)
+        m_leituras[p.nome] = std::move(leitura);
 }
 
 ResultadoAplicacao Provedores::ApplyUpdates(fb::Transaction &transacao, const QString &provedor,
@@ -134,6 +176,8 @@ qint64 Provedores::Execute(fb::Transaction &transacao, const QString &provedor,
     const QString sql = sqlDe(p, commandText);
     fb::Statement comando(transacao, sql); // prepared once: its kind, then its run
     const fb::TipoComandoSql tipo = comando.tipo();
+    if (tipo == fb::TipoComandoSql::Outro)
+        esquemaAlterado(); // a definition, perhaps: what was prepared before may no longer fit
     if (tipo != fb::TipoComandoSql::Consulta) {
         if (p.somenteLeitura)
             throw Recusa(

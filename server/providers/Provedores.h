@@ -5,6 +5,10 @@
 
 #include <QString>
 
+#include <atomic>
+#include <map>
+#include <memory>
+
 namespace vosk::fb {
 class Transaction;
 }
@@ -16,6 +20,12 @@ class DatasetWriter;
 namespace vosk::providers {
 
 struct Provedor;
+class LeituraConsulta;
+
+// The version of the database's structure in one process, shared by its sessions: whatever
+// changes the structure (a script, a definition run through Execute) makes it newer, and every
+// session drops the statements it kept prepared before its next read.
+using VersaoEsquema = std::atomic<quint64>;
 
 // The refusal of a client's SQL text that uses dynamic SQL (TextoSql.h, usaSqlDinamico).
 QString textoSqlDinamico();
@@ -29,7 +39,12 @@ QString textoSqlDinamico();
 class Provedores
 {
 public:
-    explicit Provedores(const QString &perfil = {});
+    // `versao`: the process's (its sessions share it); none: the structure changes only
+    // through this object's Execute.
+    explicit Provedores(const QString &perfil = {}, VersaoEsquema *versao = nullptr);
+    ~Provedores();
+    Provedores(const Provedores &) = delete;
+    Provedores &operator=(const Provedores &) = delete;
 
     // The session's role, lower case ("ro_admin", "ro_consulta"...).
     void definirPerfil(const QString &perfil) { m_perfil = perfil.toLower(); }
@@ -42,6 +57,8 @@ public:
         const packet::Params &params, const QString &commandText = {});
     // The same rows written as they are fetched, the SQL prepared once (the answer's road:
     // nothing is held). Past `limiteBytes` (when positive) the fetch stops with fb::Erro.
+    // The query tree of a provider with its own SQL stays prepared for the next reads of the
+    // same attachment, each in its own transaction; a read that fails drops it.
     void GetRecords(fb::Transaction &transacao, const QString &provedor,
         const packet::Params &params, const QString &commandText, packet::DatasetWriter &escritor,
         qint64 limiteBytes = 0);
@@ -60,12 +77,25 @@ public:
     // The provider's parameters by name, without values.
     packet::Params GetParams(fb::Transaction &transacao, const QString &provedor);
 
+    // Frees the statements kept prepared: before the attachment they belong to ends.
+    void descartarLeituras();
+
 private:
     const Provedor &achar(const QString &nome) const;
     QString sqlDe(const Provedor &p, const QString &commandText);
 
+    std::unique_ptr<LeituraConsulta> leituraDe(
+        fb::Transaction &transacao, const Provedor &p, const QString &sql);
+    void esquemaAlterado();
+
     QString m_perfil;
     QString m_textoSql; // the last command text of dspSQL
+    VersaoEsquema m_versaoPropria {0};
+    VersaoEsquema *m_versao = &m_versaoPropria;
+    // The prepared query trees, by provider, of one attachment and one version of the schema.
+    std::map<QString, std::unique_ptr<LeituraConsulta>> m_leituras;
+    const void *m_anexoLeituras = nullptr;
+    quint64 m_versaoLeituras = 0;
 };
 
 } // namespace vosk::providers

@@ -64,6 +64,9 @@ private slots:
     void pedidosRecusados();
     void parametros();
     void executarDevolveLinhas();
+    void leituraRepetidaVeOutrasSessoes();
+    void leituraRepetidaNaoHerdaParametros();
+    void scriptRenovaLeiturasDeTodasAsSessoes();
 
 private:
     packet::Dataset fontes(Conexao &c);
@@ -210,6 +213,55 @@ void TstSessao::executarDevolveLinhas()
                  .toInteger(),
         0);
     m_chefe->chamar("Rollback");
+}
+
+// A session keeps a provider's statements prepared between reads: each read still sees what
+// its own transaction sees, in or out of a bracket.
+void TstSessao::leituraRepetidaVeOutrasSessoes()
+{
+    QCOMPARE(int(fontes(*m_chefe).rows.size()), 1);
+    m_srv->executar("INSERT INTO tb_fonte VALUES ('NOVA', 'Outra fonte', 'N')");
+    QCOMPARE(int(fontes(*m_chefe).rows.size()), 2);
+    m_chefe->chamar("StartTransaction");
+    QCOMPARE(int(fontes(*m_chefe).rows.size()), 2);
+    m_srv->executar("UPDATE tb_fonte SET font_tx_descricao = 'Mudou' WHERE font_sg_fonte = 'NOVA'");
+    const packet::Dataset d = fontes(*m_chefe);
+    m_chefe->chamar("Commit");
+    const int descricao = d.indexOf("FONT_TX_DESCRICAO");
+    QCOMPARE(d.rows.at(1).at(size_t(descricao)), packet::Value(QString("Mudou")));
+    m_srv->executar("DELETE FROM tb_fonte WHERE font_sg_fonte = 'NOVA'");
+    QCOMPARE(int(fontes(*m_chefe).rows.size()), 1);
+}
+
+// A parameter of one read is not left in the statement for the next.
+void TstSessao::leituraRepetidaNaoHerdaParametros()
+{
+    const QCborValue umEmpreendimento = params({{"EMPR_NR_CODIGO", qint64(1)}});
+    QCOMPARE(
+        int(pacoteDe(
+            m_chefe->chamar("GetRecords", {"dspEmpreendimento", umEmpreendimento, QCborValue()})
+                .at(0))
+                .rows.size()),
+        0);
+    const QString erro
+        = erroDe(*m_chefe, "GetRecords", {"dspEmpreendimento", QCborValue(), QCborValue()});
+    QVERIFY2(erro.contains("EMPR_NR_CODIGO"), qPrintable(erro));
+}
+
+// After a script changes a table, every session reads the table as it now is.
+void TstSessao::scriptRenovaLeiturasDeTodasAsSessoes()
+{
+    QCOMPARE(fontes(*m_leitor).indexOf("FONT_TX_NOTA"), -1);
+    QCOMPARE(fontes(*m_chefe).indexOf("FONT_TX_NOTA"), -1);
+    const auto script = [&](const QString &sql) {
+        return m_chefe->chamar("ExecuteScript", {sql, "Error"}).at(0).toString();
+    };
+    QCOMPARE(script("ALTER TABLE tb_fonte ADD font_tx_nota VARCHAR(20);"), QString("OK"));
+    QVERIFY(fontes(*m_leitor).indexOf("FONT_TX_NOTA") >= 0);
+    QVERIFY(fontes(*m_chefe).indexOf("FONT_TX_NOTA") >= 0);
+    QCOMPARE(script("ALTER TABLE tb_fonte DROP font_tx_nota;"), QString("OK"));
+    QCOMPARE(fontes(*m_leitor).indexOf("FONT_TX_NOTA"), -1);
+    QCOMPARE(fontes(*m_chefe).indexOf("FONT_TX_NOTA"), -1);
 }
 
 QTEST_GUILESS_MAIN(TstSessao)
