@@ -3,7 +3,7 @@
 // time and in the thread's own CPU time (which other processes on a loaded machine disturb
 // far less), with the fastest run beside it.
 //
-// Usage: bench_calc_pricebase [execucoes=21] [--sem-assinatura]
+// Usage: bench_calc_pricebase [execucoes=21] [--sem-assinatura] [--so-lote]
 #include "client/pricebase/calc/CalculoComposicao.h"
 #include "client/pricebase/calc/CalculoLote.h"
 
@@ -173,11 +173,13 @@ struct Serie
 
 int main(int argc, char *argv[])
 {
-    bool assinar = true;
+    bool assinar = true, janelaTambem = true;
     int execucoes = 21;
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "--sem-assinatura") == 0)
             assinar = false; // a profile then shows the pricing alone
+        else if (qstrcmp(argv[i], "--so-lote") == 0)
+            janelaTambem = false; // ... and with this, the batch alone
         else
             execucoes = std::max(1, atoi(argv[i]));
     }
@@ -209,7 +211,7 @@ int main(int argc, char *argv[])
     }
 
     double somaJanela = 0;
-    for (int execucao = 0; execucao <= execucoes; ++execucao) {
+    for (int execucao = 0; janelaTambem && execucao <= execucoes; ++execucao) {
         somaJanela = 0;
         const Tempo t = Medir(servicos, [&] {
             for (auto s = base.servicos.cbegin(); s != base.servicos.cend(); ++s) {
@@ -239,7 +241,8 @@ int main(int argc, char *argv[])
     saida << "composicoes: " << servicos << ", linhas analiticas: " << linhasResumo
           << ", erros: " << erros.size() << ", " << execucoes << " execucoes de cada\n";
     lote.Imprimir(saida, "lote (custos horarios, niveis e precos)");
-    janela.Imprimir(saida, "janela (cada composicao com sua propria cache)");
+    if (janelaTambem)
+        janela.Imprimir(saida, "janela (cada composicao com sua propria cache)");
     saida << "soma dos precos: lote " << somaLote << ", janela " << somaJanela << "\n"
           << "assinatura dos resultados: lote " << assinaturaLote.Texto() << ", janela "
           << assinaturaJanela.Texto() << "\n";

@@ -24,6 +24,36 @@ QString MensagemProducaoZero(const ChaveItem &servico)
         .arg(TextoItem(servico));
 }
 
+// `destino` made equal to `origem`. The source text is copied only when it is not the same
+// shared text already: a run's keys mostly share one, and each copy counts a reference.
+void CopiarChave(ChaveItem &destino, const ChaveItem &origem)
+{
+    if (!(destino.fonte.isSharedWith(origem.fonte)
+            && destino.fonte.constData() == origem.fonte.constData()
+            && destino.fonte.size() == origem.fonte.size()))
+        destino.fonte = origem.fonte;
+    destino.codigo = origem.codigo;
+}
+
+void CopiarLinha(LinhaComposicao &destino, const LinhaComposicao &origem)
+{
+    destino.tipo = origem.tipo;
+    CopiarChave(destino.item, origem.item);
+    destino.quantidade = origem.quantidade;
+    destino.produtividade = origem.produtividade;
+    destino.improdutividade = origem.improdutividade;
+    destino.insumo = origem.insumo;
+}
+
+// `lista` with `n` elements, in its own storage when no one shares it (the elements it had
+// are then written over, not made anew).
+template<typename T> void Dimensionar(QList<T> &lista, qsizetype n)
+{
+    if (!lista.isDetached())
+        lista.clear(); // fresh storage: the shared one stays as it was
+    lista.resize(n);
+}
+
 // The state of one pricing: the analytic rows being built (in the run's scratch, reused from
 // one composition to the next) and the services on the path.
 class Montagem
@@ -39,9 +69,9 @@ public:
     }
     ~Montagem() { EsvaziarResumo(); }
 
-    // `id`: the row's item in the run.
-    LinhaPrecificada PrecificarLinha(
-        const PrecoServico &preco, const LinhaComposicao &linha, double encargo, int id) const;
+    // `id`: the row's item in the run. Every field of `resultado` is written.
+    void PrecificarLinha(const PrecoServico &preco, const LinhaComposicao &linha, double encargo,
+        int id, LinhaPrecificada &resultado) const;
     void AcumularDireta(
         const ChaveItem &servico, const PrecoServico &preco, const LinhaPrecificada &linha, int id);
     void ExpandirServicoAuxiliar(int id, double m);
@@ -86,11 +116,12 @@ void Montagem::EsvaziarResumo()
     memoria.resumo.clear();
 }
 
-LinhaPrecificada Montagem::PrecificarLinha(
-    const PrecoServico &preco, const LinhaComposicao &linha, double encargo, int id) const
+void Montagem::PrecificarLinha(const PrecoServico &preco, const LinhaComposicao &linha,
+    double encargo, int id, LinhaPrecificada &resultado) const
 {
-    LinhaPrecificada resultado;
-    resultado.linha = linha;
+    CopiarLinha(resultado.linha, linha);
+    resultado.preco = {};
+    resultado.custoAdotado = 0;
     resultado.insumo = u'O';
     if (linha.tipo == u'S') {
         const double unitario = cache.ServicoPorId(id).value_or(0.0);
@@ -108,7 +139,6 @@ LinhaPrecificada Montagem::PrecificarLinha(
     // The batch keeps the kind the row was stored with.
     if (variante == Variante::Lote)
         resultado.insumo = linha.insumo;
-    return resultado;
 }
 
 void Montagem::AcumularDireta(
@@ -236,26 +266,39 @@ ResultadoComposicao MontarComposicaoAnalitica(
     const BasePrecos &base, const ChaveItem &servico, const PrecoServico &preco, CachePrecos &cache)
 {
     ResultadoComposicao resultado;
+    MontarComposicaoAnalitica(base, servico, preco, cache, resultado);
+    return resultado;
+}
+
+void MontarComposicaoAnalitica(const BasePrecos &base, const ChaveItem &servico,
+    const PrecoServico &preco, CachePrecos &cache, ResultadoComposicao &resultado)
+{
+    resultado.totais = {};
+    resultado.semPreco = false;
+    resultado.erro.clear();
     const DadosPeriodo *periodo = base.dadosPeriodo(cache.periodo());
     if (!periodo) {
+        resultado.linhas.clear();
+        resultado.resumo.clear();
         resultado.erro = QStringLiteral("O período do serviço %1 não está cadastrado.")
                              .arg(TextoItem(servico));
-        return resultado;
+        return;
     }
     Montagem montagem(cache);
     montagem.memoria.caminho.push_back(cache.Id(servico));
-    resultado.linhas.reserve(preco.composicao.size());
+    Dimensionar(resultado.linhas, preco.composicao.size());
+    LinhaPrecificada *precificada = resultado.linhas.data();
     for (const LinhaComposicao &linha : preco.composicao) {
         const int id = cache.Id(linha.item);
-        LinhaPrecificada precificada
-            = montagem.PrecificarLinha(preco, linha, periodo->encargoSocial, id);
-        resultado.semPreco = resultado.semPreco || precificada.semPreco;
-        montagem.AcumularDireta(servico, preco, precificada, id);
-        resultado.linhas.append(std::move(precificada));
+        montagem.PrecificarLinha(preco, linha, periodo->encargoSocial, id, *precificada);
+        resultado.semPreco = resultado.semPreco || precificada->semPreco;
+        montagem.AcumularDireta(servico, preco, *precificada, id);
+        ++precificada;
     }
     if (!montagem.erro.isEmpty()) {
+        resultado.resumo.clear();
         resultado.erro = montagem.erro;
-        return resultado;
+        return;
     }
     // The batch empties the summary of a composition with an input it cannot price.
     if (cache.variante() == Variante::Lote && montagem.insumoAusente)
@@ -263,19 +306,23 @@ ResultadoComposicao MontarComposicaoAnalitica(
 
     MemoriaCalculo &memoria = montagem.memoria;
     SomaCategorias categorias;
-    resultado.resumo.reserve(qsizetype(memoria.resumo.size()));
+    Dimensionar(resultado.resumo, qsizetype(memoria.resumo.size()));
+    LinhaResumo *linha = resultado.resumo.data();
     for (const OrdemResumo &ordem : PorFonteECodigo(memoria, cache)) {
         const SomaResumo &soma = memoria.resumo[ordem.linha];
         const PrecoItem &insumo = cache.InsumoPorId(soma.insumo);
         const QuantidadesResumo &q = soma.quantidades;
-        const CustoLinha custo = CustoLinhaResumo(
+        CopiarChave(linha->insumo, cache.Chave(soma.insumo));
+        linha->tipo = soma.tipo;
+        linha->quantidades = q;
+        linha->preco = insumo;
+        linha->custo = CustoLinhaResumo(
             insumo, soma.tipo, q.quantidade, q.produtiva, q.improdutiva, periodo->encargoSocial);
-        resultado.resumo.emplaceBack(cache.Chave(soma.insumo), soma.tipo, q, insumo, custo);
-        categorias.Somar({soma.tipo, custo.total, custo.totalSemEncargo});
+        categorias.Somar({soma.tipo, linha->custo.total, linha->custo.totalSemEncargo});
+        ++linha;
     }
     if (!resultado.semPreco)
         resultado.totais = categorias.Totais();
-    return resultado;
 }
 
 } // namespace vosk::pricebase
