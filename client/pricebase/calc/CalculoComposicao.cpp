@@ -24,13 +24,14 @@ QString MensagemProducaoZero(const ChaveItem &servico)
         .arg(TextoItem(servico));
 }
 
-// `destino` made equal to `origem`. The source text is copied only when it is not the same
-// shared text already: a run's keys mostly share one, and each copy counts a reference.
+// `destino` made equal to `origem`. The source text is copied only when it is not the very
+// same characters already: a run's keys mostly share one text, and each copy of a shared text
+// counts a reference.
 void CopiarChave(ChaveItem &destino, const ChaveItem &origem)
 {
-    if (!(destino.fonte.isSharedWith(origem.fonte)
-            && destino.fonte.constData() == origem.fonte.constData()
-            && destino.fonte.size() == origem.fonte.size()))
+    const qsizetype tamanho = origem.fonte.size();
+    if (!(tamanho > 0 && destino.fonte.size() == tamanho
+            && destino.fonte.constData() == origem.fonte.constData()))
         destino.fonte = origem.fonte;
     destino.codigo = origem.codigo;
 }
@@ -106,7 +107,7 @@ SomaResumo &Montagem::Resumo(int insumo)
         return memoria.resumo[size_t(posicao)];
     posicao = int(memoria.resumo.size());
     return memoria.resumo.emplace_back(
-        SomaResumo {insumo, cache.InsumoPorId(insumo).tipo(), QuantidadesResumo {}});
+        SomaResumo {insumo, cache.InsumoPorId(insumo).tipo(), SomaQuantidades {}});
 }
 
 void Montagem::EsvaziarResumo()
@@ -154,8 +155,8 @@ void Montagem::AcumularDireta(
         return;
     }
     SomaResumo &r = Resumo(id);
-    if (!AcumularQuantidade(r.quantidades, r.tipo, preco.padrao, preco.producaoEquipe, 1.0,
-            l.quantidade, l.produtividade, l.improdutividade)
+    if (!r.quantidades.Acumular(r.tipo, preco.padrao, preco.producaoEquipe, 1.0, l.quantidade,
+            l.produtividade, l.improdutividade)
         && erro.isEmpty())
         erro = MensagemProducaoZero(servico);
 }
@@ -218,8 +219,8 @@ void Montagem::Expandir(int id, double m)
             continue;
         }
         SomaResumo &r = Resumo(l.item);
-        if (!AcumularQuantidade(r.quantidades, r.tipo, composicao->padrao,
-                composicao->producaoEquipe, m, l.quantidade, l.produtividade, l.improdutividade))
+        if (!r.quantidades.Acumular(r.tipo, composicao->padrao, composicao->producaoEquipe, m,
+                l.quantidade, l.produtividade, l.improdutividade))
             erro = MensagemProducaoZero(cache.Chave(id));
     }
     memoria.caminho.pop_back();
@@ -311,7 +312,7 @@ void MontarComposicaoAnalitica(const BasePrecos &base, const ChaveItem &servico,
     for (const OrdemResumo &ordem : PorFonteECodigo(memoria, cache)) {
         const SomaResumo &soma = memoria.resumo[ordem.linha];
         const PrecoItem &insumo = cache.InsumoPorId(soma.insumo);
-        const QuantidadesResumo &q = soma.quantidades;
+        const QuantidadesResumo q = soma.quantidades.Valores();
         CopiarChave(linha->insumo, cache.Chave(soma.insumo));
         linha->tipo = soma.tipo;
         linha->quantidades = q;

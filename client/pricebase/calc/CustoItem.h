@@ -86,4 +86,36 @@ struct QuantidadesResumo
 bool AcumularQuantidade(QuantidadesResumo &resumo, QChar tipoResumo, QChar padrao,
     double producaoEquipe, double m, double q, double produtividade, double improdutividade);
 
+// The same sums kept in whole ten-thousandths, so each row adds an integer instead of
+// rounding the column again: a 4-decimal value plus another, rounded to 4 decimals, is their
+// integers' sum over 10^4, to the bit, while both stay far below 2^53 ten-thousandths. A
+// column that grows past that bound (or meets a parcel whose integer cannot be recovered)
+// goes on as AcumularQuantidade does. Values() gives what AcumularQuantidade would have.
+class SomaQuantidades
+{
+public:
+    bool Acumular(QChar tipoResumo, QChar padrao, double producaoEquipe, double m, double q,
+        double produtividade, double improdutividade);
+    QuantidadesResumo Valores() const
+    {
+        return {m_quantidade.Valor(), m_produtiva.Valor(), m_improdutiva.Valor()};
+    }
+
+private:
+    class Coluna
+    {
+    public:
+        void Somar(double parcela);
+        double Valor() const { return m_exata ? m_dezMilesimos / 10000.0 : m_valor; }
+
+    private:
+        void SomarDevagar(double parcela, bool direto, double inteiro);
+
+        double m_dezMilesimos = 0; // an integer while m_exata
+        double m_valor = 0; // the column itself once it is not
+        bool m_exata = true;
+    };
+    Coluna m_quantidade, m_produtiva, m_improdutiva;
+};
+
 } // namespace vosk::pricebase

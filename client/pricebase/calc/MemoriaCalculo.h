@@ -37,7 +37,7 @@ struct SomaResumo
 {
     int insumo = 0;
     QChar tipo;
-    QuantidadesResumo quantidades;
+    SomaQuantidades quantidades;
 };
 
 // Where an analytic row goes among the others (by source, then code; no two alike) and its
