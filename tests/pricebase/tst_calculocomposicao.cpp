@@ -121,6 +121,7 @@ private slots:
     void servicoQueUsaASiMesmo_data();
     void servicoQueUsaASiMesmo();
     void umaCacheParaVariasComposicoes();
+    void resumoPorFonteECodigo();
     void producaoZero_data();
     void producaoZero();
 };
@@ -495,6 +496,37 @@ void TestCalculoComposicao::umaCacheParaVariasComposicoes()
     QVERIFY(
         Precificar(base, 610, Fev).erro.contains(QStringLiteral("00610/VOSK utiliza a si mesmo")));
     QVERIFY(Precificar(base, 600, Fev).erro.isEmpty());
+}
+
+// The analytic rows come by source (as text), then code, negative codes first and codes past
+// the arrays of ids in their place, whatever order the composition and its auxiliary service
+// meet them in.
+void TestCalculoComposicao::resumoPorFonteECodigo()
+{
+    BasePrecos base = Base();
+    const QList<ChaveItem> chaves {{QStringLiteral("VOSK"), 9}, {QStringLiteral("SINAPI"), 5},
+        {QStringLiteral("ABC"), 70000000}, {QStringLiteral("VOSK"), -3}, {QStringLiteral("ABC"), 2},
+        {QStringLiteral("SINAPI"), -8}, {QStringLiteral("VOSK"), 10}};
+    QList<LinhaComposicao> auxiliar, composicao;
+    for (qsizetype i = 0; i < chaves.size(); ++i) {
+        Insumo &insumo = base.insumos[chaves.at(i)];
+        insumo.tipo = u'M';
+        insumo.precos[Jan] = {1.0 + i, 0};
+        LinhaComposicao linha = LinhaInsumo(0, 1.0);
+        linha.item = chaves.at(i);
+        (i % 2 ? auxiliar : composicao).append(linha);
+    }
+    AddServico(base, 300, Jan, auxiliar);
+    composicao.append(LinhaServico(300, 2.0));
+    AddServico(base, 301, Jan, composicao);
+    QStringList obtido;
+    for (const LinhaResumo &linha : Precificar(base, 301, Jan).resumo)
+        obtido.append(TextoItem(linha.insumo));
+    QCOMPARE(obtido,
+        QStringList({QStringLiteral("00002/ABC"), QStringLiteral("70000000/ABC"),
+            QStringLiteral("-0008/SINAPI"), QStringLiteral("00005/SINAPI"),
+            QStringLiteral("-0003/VOSK"), QStringLiteral("00009/VOSK"),
+            QStringLiteral("00010/VOSK")}));
 }
 
 void TestCalculoComposicao::producaoZero_data()

@@ -249,6 +249,22 @@ const std::vector<OrdemResumo> &PorFonteECodigo(MemoriaCalculo &memoria, const C
                 | quint64(qint64(cache.Chave(id).codigo) + 0x80000000LL),
             i});
     }
+    // Keys are unique, so where the ranks, codes and places fit in one word together, plain
+    // words are sorted (much cheaper than pairs); the usual composition has one source.
+    int bitsFonte = 0;
+    while ((size_t(1) << bitsFonte) < fontes.size())
+        ++bitsFonte;
+    if (bitsFonte <= 16 && memoria.resumo.size() < (size_t(1) << (32 - bitsFonte))) {
+        std::vector<quint64> &palavras = memoria.palavras;
+        palavras.clear();
+        for (const OrdemResumo &o : ordem)
+            palavras.push_back((o.chave << (32 - bitsFonte)) | o.linha);
+        std::sort(palavras.begin(), palavras.end());
+        const quint64 mascara = (quint64(1) << (32 - bitsFonte)) - 1;
+        for (size_t i = 0; i < ordem.size(); ++i) // only the places are read from here on
+            ordem[i].linha = size_t(palavras[i] & mascara);
+        return ordem;
+    }
     std::sort(ordem.begin(), ordem.end(),
         [](const OrdemResumo &a, const OrdemResumo &b) { return a.chave < b.chave; });
     return ordem;
@@ -307,6 +323,7 @@ void MontarComposicaoAnalitica(const BasePrecos &base, const ChaveItem &servico,
 
     MemoriaCalculo &memoria = montagem.memoria;
     SomaCategorias categorias;
+    const FatorEncargo fator(periodo->encargoSocial);
     Dimensionar(resultado.resumo, qsizetype(memoria.resumo.size()));
     LinhaResumo *linha = resultado.resumo.data();
     for (const OrdemResumo &ordem : PorFonteECodigo(memoria, cache)) {
@@ -317,8 +334,8 @@ void MontarComposicaoAnalitica(const BasePrecos &base, const ChaveItem &servico,
         linha->tipo = soma.tipo;
         linha->quantidades = q;
         linha->preco = insumo;
-        linha->custo = CustoLinhaResumo(
-            insumo, soma.tipo, q.quantidade, q.produtiva, q.improdutiva, periodo->encargoSocial);
+        linha->custo
+            = CustoLinhaResumo(insumo, soma.tipo, q.quantidade, q.produtiva, q.improdutiva, fator);
         categorias.Somar({soma.tipo, linha->custo.total, linha->custo.totalSemEncargo});
         ++linha;
     }

@@ -43,7 +43,8 @@ CustoLinha CustoLinhaInsumo(const PrecoItem &preco, QChar padrao, double q, doub
     }
     // Labour from the exact a x (1 + s/100), not from the unit cost already at cents.
     c.total = k == u'P' ? R2(q * a * fator) : R2(q * c.unitario);
-    c.totalSemEncargo = R2(q * a);
+    // Other than labour, the unit cost is the adopted price: the same product, rounded once.
+    c.totalSemEncargo = k == u'P' ? R2(q * a) : c.total;
     return c;
 }
 
@@ -58,13 +59,19 @@ CustoLinha CustoLinhaServico(double precoUnitario, double q)
 CustoLinha CustoLinhaResumo(const PrecoItem &preco, QChar tipo, double q, double horasProdutivas,
     double horasImprodutivas, double encargoSocial)
 {
+    return CustoLinhaResumo(
+        preco, tipo, q, horasProdutivas, horasImprodutivas, FatorEncargo(encargoSocial));
+}
+
+CustoLinha CustoLinhaResumo(const PrecoItem &preco, QChar tipo, double q, double horasProdutivas,
+    double horasImprodutivas, FatorEncargo fator)
+{
     if (!preco.encontrado())
         return {};
     const double a = preco.adotado;
-    const double fator = 1.0 + encargoSocial / 100.0;
-    CustoLinha c = CustosUnitarios(preco, fator);
+    CustoLinha c = CustosUnitarios(preco, fator.valor);
     if (tipo == u'P') {
-        c.total = R2(q * a * fator);
+        c.total = R2(q * a * fator.valor);
         c.totalSemEncargo = R2(q * a);
     } else if (tipo == u'E') {
         c.total = R2(
@@ -72,7 +79,7 @@ CustoLinha CustoLinhaResumo(const PrecoItem &preco, QChar tipo, double q, double
         c.totalSemEncargo = c.total;
     } else {
         c.total = R2(q * c.unitario);
-        c.totalSemEncargo = R2(q * a);
+        c.totalSemEncargo = preco.tipo() == u'P' ? R2(q * a) : c.total; // as above
     }
     return c;
 }

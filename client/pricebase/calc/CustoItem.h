@@ -29,6 +29,16 @@ CustoLinha CustoLinhaServico(double precoUnitario, double q);
 // Cost of an analytic row of kind `tipo` with quantity q and productive and unproductive hours.
 CustoLinha CustoLinhaResumo(const PrecoItem &preco, QChar tipo, double q, double horasProdutivas,
     double horasImprodutivas, double encargoSocial);
+// The factor 1 + s/100 of social charges s (percent), worked out once for many rows.
+struct FatorEncargo
+{
+    explicit FatorEncargo(double encargoSocial)
+        : valor(1.0 + encargoSocial / 100.0)
+    { }
+    double valor;
+};
+CustoLinha CustoLinhaResumo(const PrecoItem &preco, QChar tipo, double q, double horasProdutivas,
+    double horasImprodutivas, FatorEncargo fator);
 
 // The zero-price rule: whether a synthetic row of input kind `tipo` counts as unpriced.
 // Standard 'U': no unit cost; 'D': no unit cost, or for equipment no productive cost (and no

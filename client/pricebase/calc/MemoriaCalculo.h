@@ -59,6 +59,7 @@ struct MemoriaCalculo
     std::vector<int> caminho; // the services on the path, by id
     std::vector<int> fontes; // the sources of the analytic rows, ranked
     std::vector<OrdemResumo> ordem;
+    std::vector<quint64> palavras; // the same order packed in one word a row, while sorting
 };
 
 } // namespace vosk::pricebase
