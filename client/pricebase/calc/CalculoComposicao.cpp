@@ -24,22 +24,22 @@ QString MensagemProducaoZero(const ChaveItem &servico)
         .arg(TextoItem(servico));
 }
 
-// `destino` made equal to `origem`. The source text is copied only when it is not the very
-// same characters already: a run's keys mostly share one text, and each copy of a shared text
-// counts a reference.
-void CopiarChave(ChaveItem &destino, const ChaveItem &origem)
+// `destino` made the key of `fonte` and `codigo`. The text is copied only when it is not the
+// very same characters already: a run's keys mostly share one text, and each copy of a shared
+// text counts a reference.
+void CopiarChave(ChaveItem &destino, const QString &fonte, int codigo)
 {
-    const qsizetype tamanho = origem.fonte.size();
+    const qsizetype tamanho = fonte.size();
     if (!(tamanho > 0 && destino.fonte.size() == tamanho
-            && destino.fonte.constData() == origem.fonte.constData()))
-        destino.fonte = origem.fonte;
-    destino.codigo = origem.codigo;
+            && destino.fonte.constData() == fonte.constData()))
+        destino.fonte = fonte;
+    destino.codigo = codigo;
 }
 
 void CopiarLinha(LinhaComposicao &destino, const LinhaComposicao &origem)
 {
     destino.tipo = origem.tipo;
-    CopiarChave(destino.item, origem.item);
+    CopiarChave(destino.item, origem.item.fonte, origem.item.codigo);
     destino.quantidade = origem.quantidade;
     destino.produtividade = origem.produtividade;
     destino.improdutividade = origem.improdutividade;
@@ -246,7 +246,7 @@ const std::vector<OrdemResumo> &PorFonteECodigo(MemoriaCalculo &memoria, const C
         const auto fonte = std::find(fontes.begin(), fontes.end(), cache.FonteDoId(id));
         // Codes are ints: offset so that negative ones sort below the others.
         ordem.push_back({(quint64(fonte - fontes.begin()) << 32)
-                | quint64(qint64(cache.Chave(id).codigo) + 0x80000000LL),
+                | quint64(qint64(cache.Codigo(id)) + 0x80000000LL),
             i});
     }
     // Keys are unique, so where the ranks, codes and places fit in one word together, plain
@@ -330,7 +330,8 @@ void MontarComposicaoAnalitica(const BasePrecos &base, const ChaveItem &servico,
         const SomaResumo &soma = memoria.resumo[ordem.linha];
         const PrecoItem &insumo = cache.InsumoPorId(soma.insumo);
         const QuantidadesResumo q = soma.quantidades.Valores();
-        CopiarChave(linha->insumo, cache.Chave(soma.insumo));
+        CopiarChave(linha->insumo, cache.NomeFonte(cache.FonteDoId(soma.insumo)),
+            cache.Codigo(soma.insumo));
         linha->tipo = soma.tipo;
         linha->quantidades = q;
         linha->preco = insumo;
