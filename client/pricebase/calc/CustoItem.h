@@ -100,7 +100,7 @@ bool AcumularQuantidade(QuantidadesResumo &resumo, QChar tipoResumo, QChar padra
 // rounding the column again: a 4-decimal value plus another, rounded to 4 decimals, is their
 // integers' sum over 10^4, to the bit, while both stay far below 2^53 ten-thousandths. A
 // column that grows past that bound (or meets a parcel whose integer cannot be recovered)
-// goes on as AcumularQuantidade does. Values() gives what AcumularQuantidade would have.
+// goes on as AcumularQuantidade does. Valores() gives what AcumularQuantidade would have.
 class SomaQuantidades
 {
 public:
