@@ -1,9 +1,10 @@
 // Prices a synthetic base of 10 000 compositions of 12 rows each, with auxiliary services
 // three levels deep, and prints the time per composition: the median of many runs, in wall
 // time and in the thread's own CPU time (which other processes on a loaded machine disturb
-// far less), with the fastest run beside it.
+// far less), with the fastest run beside it. The batch's figure includes freeing the base it
+// was given, as the batch frees the one it read; that freeing is also timed on its own.
 //
-// Usage: bench_calc_pricebase [execucoes=21] [--sem-assinatura]
+// Usage: bench_calc_pricebase [execucoes=21] [--sem-assinatura] [--so-lote]
 #include "client/pricebase/calc/CalculoComposicao.h"
 #include "client/pricebase/calc/CalculoLote.h"
 
@@ -173,11 +174,13 @@ struct Serie
 
 int main(int argc, char *argv[])
 {
-    bool assinar = true;
+    bool assinar = true, janelaTambem = true;
     int execucoes = 21;
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "--sem-assinatura") == 0)
             assinar = false; // a profile then shows the pricing alone
+        else if (qstrcmp(argv[i], "--so-lote") == 0)
+            janelaTambem = false; // ... and with this, the batch alone (no other timing)
         else
             execucoes = std::max(1, atoi(argv[i]));
     }
@@ -192,7 +195,7 @@ int main(int argc, char *argv[])
     double somaLote = 0;
     qsizetype linhasResumo = 0;
     QStringList erros;
-    Serie lote, janela;
+    Serie lote, liberar, janela;
     for (int execucao = 0; execucao <= execucoes; ++execucao) {
         BasePrecos propria = CriarBase();
         somaLote = 0;
@@ -207,9 +210,17 @@ int main(int argc, char *argv[])
         if (execucao > 0) // the first run warms the caches and the allocator up
             lote.Acrescentar(t);
     }
+    // The batch frees the base it read once it is done, and so does each run above (the base
+    // is destroyed inside the clock): the same freeing alone, to tell it apart.
+    for (int execucao = 0; janelaTambem && execucao <= execucoes; ++execucao) {
+        BasePrecos propria = CriarBase();
+        const Tempo t = Medir(servicos, [&] { BasePrecos liberada = std::move(propria); });
+        if (execucao > 0)
+            liberar.Acrescentar(t);
+    }
 
     double somaJanela = 0;
-    for (int execucao = 0; execucao <= execucoes; ++execucao) {
+    for (int execucao = 0; janelaTambem && execucao <= execucoes; ++execucao) {
         somaJanela = 0;
         const Tempo t = Medir(servicos, [&] {
             for (auto s = base.servicos.cbegin(); s != base.servicos.cend(); ++s) {
@@ -239,7 +250,10 @@ int main(int argc, char *argv[])
     saida << "composicoes: " << servicos << ", linhas analiticas: " << linhasResumo
           << ", erros: " << erros.size() << ", " << execucoes << " execucoes de cada\n";
     lote.Imprimir(saida, "lote (custos horarios, niveis e precos)");
-    janela.Imprimir(saida, "janela (cada composicao com sua propria cache)");
+    if (janelaTambem) {
+        liberar.Imprimir(saida, "  dos quais liberar a base lida");
+        janela.Imprimir(saida, "janela (cada composicao com sua propria cache)");
+    }
     saida << "soma dos precos: lote " << somaLote << ", janela " << somaJanela << "\n"
           << "assinatura dos resultados: lote " << assinaturaLote.Texto() << ", janela "
           << assinaturaJanela.Texto() << "\n";

@@ -1,4 +1,5 @@
 #include "client/pricebase/calc/Arredondamento.h"
+#include "client/pricebase/calc/CustoItem.h"
 #include "core/Numeros.h"
 
 #include <QRandomGenerator>
@@ -6,6 +7,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 
 using namespace vosk::pricebase;
 
@@ -54,6 +56,7 @@ private slots:
     void metadesDaMoeda();
     void pertoDaMetade_data();
     void pertoDaMetade();
+    void somaEmInteiros();
 };
 
 void TestArredondamento::igualAoTexto()
@@ -114,6 +117,39 @@ void TestArredondamento::pertoDaMetade()
                 }
             }
         }
+    }
+}
+
+void TestArredondamento::somaEmInteiros()
+{
+    // Columns summed in whole ten-thousandths must hold what rounding the column row by row
+    // holds, to the bit: random runs of rows of every kind, with the values above, values near
+    // and past the bound where the integers stop, zeros of both signs and values that are not
+    // numbers.
+    QList<double> valores = Valores();
+    valores += {1e8, -1e8, 1.0995e8, 2e8, 5e12, 1e20, -0.0, 0.00004, -0.00004, 0.00005,
+        std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()};
+    QRandomGenerator gerador(20241214);
+    const QChar tipos[] = {u'M', u'P', u'E'};
+    const double multiplicadores[] = {1.0, 1.5, 0.0125, 3.75, -2.0};
+    for (int serie = 0; serie < 20000; ++serie) {
+        const QChar tipo = tipos[gerador.bounded(3)];
+        const QChar padrao = gerador.bounded(2) ? u'U' : u'D';
+        const double producao = gerador.bounded(5) == 0 ? 0.0 : gerador.bounded(1, 400) / 100.0;
+        QuantidadesResumo esperado;
+        SomaQuantidades soma;
+        for (int linha = gerador.bounded(1, 30); linha > 0; --linha) {
+            const double m = multiplicadores[gerador.bounded(5)];
+            const double q = valores.at(gerador.bounded(valores.size()));
+            const double produtividade = gerador.bounded(10001) / 10000.0;
+            QCOMPARE(soma.Acumular(tipo, padrao, producao, m, q, produtividade, 1 - produtividade),
+                AcumularQuantidade(
+                    esperado, tipo, padrao, producao, m, q, produtividade, 1 - produtividade));
+        }
+        const QuantidadesResumo obtido = soma.Valores();
+        QCOMPARE(Exato(obtido.quantidade), Exato(esperado.quantidade));
+        QCOMPARE(Exato(obtido.produtiva), Exato(esperado.produtiva));
+        QCOMPARE(Exato(obtido.improdutiva), Exato(esperado.improdutiva));
     }
 }
 

@@ -50,6 +50,39 @@ const LinhaResumo *Resumo(const ResultadoComposicao &r, int codigo)
     return nullptr;
 }
 
+// Every figure and text of a result, byte for byte (QCOMPARE forgives the last digits).
+QByteArray Bytes(const ResultadoComposicao &r)
+{
+    QByteArray b;
+    const auto numeros = [&b](std::initializer_list<double> valores) {
+        for (const double v : valores)
+            b.append(reinterpret_cast<const char *>(&v), sizeof v);
+    };
+    const auto custo = [&](const CustoLinha &c) {
+        numeros({c.unitario, c.unitarioSemEncargo, c.produtivo, c.improdutivo, c.total,
+            c.totalSemEncargo});
+    };
+    for (const LinhaPrecificada &l : r.linhas) {
+        b += TextoItem(l.linha.item).toUtf8() + QString(l.linha.tipo).toUtf8()
+            + QString(l.linha.insumo).toUtf8() + QString(l.insumo).toUtf8();
+        numeros({l.linha.quantidade, l.linha.produtividade, l.linha.improdutividade, l.custoAdotado,
+            l.preco.adotado, l.preco.produtivo, l.preco.improdutivo, double(l.preco.encontrado()),
+            double(l.semPreco)});
+        custo(l.custo);
+    }
+    b += '|';
+    for (const LinhaResumo &l : r.resumo) {
+        b += TextoItem(l.insumo).toUtf8() + QString(l.tipo).toUtf8();
+        numeros({l.quantidades.quantidade, l.quantidades.produtiva, l.quantidades.improdutiva,
+            l.preco.adotado, double(l.preco.encontrado())});
+        custo(l.custo);
+    }
+    const TotaisServico &t = r.totais;
+    numeros({t.equipamento, t.material, t.maodeobra, t.encargoSocial, t.terceiro, t.unitario,
+        double(r.semPreco)});
+    return b + r.erro.toUtf8();
+}
+
 void CompararTotais(
     const TotaisServico &t, double e, double m, double p, double es, double s, double u)
 {
@@ -88,6 +121,7 @@ private slots:
     void servicoQueUsaASiMesmo_data();
     void servicoQueUsaASiMesmo();
     void umaCacheParaVariasComposicoes();
+    void resumoPorFonteECodigo();
     void producaoZero_data();
     void producaoZero();
 };
@@ -426,10 +460,11 @@ void TestCalculoComposicao::servicoQueUsaASiMesmo()
 }
 
 // Compositions priced one after another with one cache reuse what the earlier ones read of the
-// auxiliary services; each must come out as it does alone. Service 610's January composition
-// is plain, but its February one uses 620, whose January composition reaches 610 through 630:
-// expanded for 600 without a cycle, the same rows are a cycle for 610. 650 comes first, so 630
-// is read before 620 is.
+// auxiliary services; each must come out as it does alone, also when written over the result
+// of the one before (longer, shorter, with an error, or kept by its caller). Service 610's
+// January composition is plain, but its February one uses 620, whose January composition
+// reaches 610 through 630: expanded for 600 without a cycle, the same rows are a cycle for
+// 610. 650 comes first, so 630 is read before 620 is.
 void TestCalculoComposicao::umaCacheParaVariasComposicoes()
 {
     BasePrecos base = Base();
@@ -440,24 +475,58 @@ void TestCalculoComposicao::umaCacheParaVariasComposicoes()
     AddServico(base, 610, Fev, {LinhaServico(620, 1.0)});
     AddServico(base, 640, Fev, {LinhaServico(620, 0.5), LinhaServico(630, 2.0)});
     AddServico(base, 650, Fev, {LinhaServico(630, 1.25)});
-    CachePrecos cache(base, Fev, Variante::Janela);
-    for (const int codigo : {650, 600, 610, 640, 600}) {
+    AddServico(base, 660, Fev, {});
+    CachePrecos cache(base, Fev, Variante::Janela), outra(base, Fev, Variante::Janela);
+    ResultadoComposicao reescrito, guardado;
+    const QList<int> codigos {650, 600, 640, 610, 660, 600, 650};
+    for (qsizetype i = 0; i < codigos.size(); ++i) {
+        const int codigo = codigos.at(i);
         const PrecoServico &preco = base.servicos[Vosk(codigo)].precos[Fev];
         const ResultadoComposicao juntos
             = MontarComposicaoAnalitica(base, Vosk(codigo), preco, cache);
         const ResultadoComposicao so = Precificar(base, codigo, Fev);
-        QCOMPARE(juntos.erro, so.erro);
-        QCOMPARE(juntos.resumo.size(), so.resumo.size());
-        for (qsizetype i = 0; i < so.resumo.size(); ++i) {
-            QCOMPARE(juntos.resumo[i].insumo, so.resumo[i].insumo);
-            QCOMPARE(juntos.resumo[i].quantidades.quantidade, so.resumo[i].quantidades.quantidade);
-            QCOMPARE(juntos.resumo[i].custo.total, so.resumo[i].custo.total);
-        }
-        QCOMPARE(juntos.totais.unitario, so.totais.unitario);
+        QCOMPARE(Bytes(juntos), Bytes(so));
+        const QByteArray antes = Bytes(guardado);
+        MontarComposicaoAnalitica(base, Vosk(codigo), preco, outra, reescrito);
+        QCOMPARE(Bytes(reescrito), Bytes(so));
+        QCOMPARE(Bytes(guardado), antes);
+        if (i == codigos.size() - 2)
+            guardado = reescrito; // shares its lists until the next composition is written
     }
     QVERIFY(
         Precificar(base, 610, Fev).erro.contains(QStringLiteral("00610/VOSK utiliza a si mesmo")));
     QVERIFY(Precificar(base, 600, Fev).erro.isEmpty());
+}
+
+// The analytic rows come by source (as text), then code, negative codes first and codes past
+// the arrays of ids in their place, whatever order the composition and its auxiliary service
+// meet them in.
+void TestCalculoComposicao::resumoPorFonteECodigo()
+{
+    BasePrecos base = Base();
+    const QList<ChaveItem> chaves {{QStringLiteral("VOSK"), 9}, {QStringLiteral("SINAPI"), 5},
+        {QStringLiteral("ABC"), 70000000}, {QStringLiteral("VOSK"), -3}, {QStringLiteral("ABC"), 2},
+        {QStringLiteral("SINAPI"), -8}, {QStringLiteral("VOSK"), 10}};
+    QList<LinhaComposicao> auxiliar, composicao;
+    for (qsizetype i = 0; i < chaves.size(); ++i) {
+        Insumo &insumo = base.insumos[chaves.at(i)];
+        insumo.tipo = u'M';
+        insumo.precos[Jan] = {1.0 + i, 0};
+        LinhaComposicao linha = LinhaInsumo(0, 1.0);
+        linha.item = chaves.at(i);
+        (i % 2 ? auxiliar : composicao).append(linha);
+    }
+    AddServico(base, 300, Jan, auxiliar);
+    composicao.append(LinhaServico(300, 2.0));
+    AddServico(base, 301, Jan, composicao);
+    QStringList obtido;
+    for (const LinhaResumo &linha : Precificar(base, 301, Jan).resumo)
+        obtido.append(TextoItem(linha.insumo));
+    QCOMPARE(obtido,
+        QStringList({QStringLiteral("00002/ABC"), QStringLiteral("70000000/ABC"),
+            QStringLiteral("-0008/SINAPI"), QStringLiteral("00005/SINAPI"),
+            QStringLiteral("-0003/VOSK"), QStringLiteral("00009/VOSK"),
+            QStringLiteral("00010/VOSK")}));
 }
 
 void TestCalculoComposicao::producaoZero_data()

@@ -83,8 +83,8 @@ int CachePrecos::NovoId(const ChaveItem &chave)
 {
     const size_t fonte = IndiceFonte(chave.fonte);
     const auto novo = [&] {
-        const int id = int(m_chaves.size());
-        m_chaves.push_back(chave);
+        const int id = int(m_codigos.size());
+        m_codigos.push_back(chave.codigo);
         m_fontesDosIds.push_back(int(fonte));
         if (size_t(id) >> BitsDoBloco == m_blocos.size())
             m_blocos.push_back(std::make_unique<Entrada[]>(size_t(1) << BitsDoBloco));
@@ -105,7 +105,7 @@ int CachePrecos::NovoId(const ChaveItem &chave)
 
 void CachePrecos::BuscarInsumo(Entrada &entrada, int id)
 {
-    entrada.preco = BuscarPrecoInsumo(m_base, m_chaves[size_t(id)], m_periodo, m_variante);
+    entrada.preco = BuscarPrecoInsumo(m_base, Chave(id), m_periodo, m_variante);
     entrada.buscado |= PrecoBuscado;
 }
 
@@ -118,8 +118,7 @@ std::optional<double> CachePrecos::ServicoPorId(int id)
 {
     Entrada &entrada = Item(id);
     if (!(entrada.buscado & ServicoBuscado)) {
-        entrada.precoServico
-            = BuscarPrecoServico(m_base, m_chaves[size_t(id)], m_periodo, m_variante);
+        entrada.precoServico = BuscarPrecoServico(m_base, Chave(id), m_periodo, m_variante);
         entrada.buscado |= ServicoBuscado;
     }
     return entrada.precoServico;
@@ -141,7 +140,7 @@ const PrecoServico *CachePrecos::ComposicaoAuxiliar(int id)
 {
     Entrada &entrada = Item(id);
     if (!(entrada.buscado & AuxiliarBuscado)) {
-        const vosk::pricebase::Servico *servico = Em(m_base.servicos, m_chaves[size_t(id)]);
+        const vosk::pricebase::Servico *servico = Em(m_base.servicos, Chave(id));
         if (servico && m_periodoAuxiliar)
             entrada.composicaoAuxiliar = Em(servico->precos, *m_periodoAuxiliar);
         entrada.buscado |= AuxiliarBuscado;
@@ -153,7 +152,7 @@ bool CachePrecos::InsumoTemPrecoAuxiliar(int id)
 {
     Entrada &entrada = Item(id);
     if (!(entrada.buscado & InsumoAuxiliarBuscado)) {
-        const vosk::pricebase::Insumo *insumo = Em(m_base.insumos, m_chaves[size_t(id)]);
+        const vosk::pricebase::Insumo *insumo = Em(m_base.insumos, Chave(id));
         entrada.insumoTemPrecoAuxiliar
             = insumo && m_periodoAuxiliar && insumo->precos.contains(*m_periodoAuxiliar);
         entrada.buscado |= InsumoAuxiliarBuscado;

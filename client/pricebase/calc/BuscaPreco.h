@@ -71,8 +71,10 @@ public:
         }
         return NovoId(chave);
     }
-    const ChaveItem &Chave(int id) const { return m_chaves[size_t(id)]; }
-    int Ids() const { return int(m_chaves.size()); }
+    // The item's key: its source's text (the first one the run met) and its code.
+    ChaveItem Chave(int id) const { return {NomeFonte(FonteDoId(id)), Codigo(id)}; }
+    int Codigo(int id) const { return m_codigos[size_t(id)]; }
+    int Ids() const { return int(m_codigos.size()); }
     const PrecoItem &InsumoPorId(int id)
     {
         Entrada &entrada = Item(id);
@@ -130,8 +132,10 @@ private:
     std::vector<IdsDaFonte> m_fontes;
     size_t m_ultimaFonte = 0;
     QHash<ChaveItem, int> m_idsRaros; // codes too large (or negative) for an array
-    std::vector<ChaveItem> m_chaves;
-    std::vector<int> m_fontesDosIds; // by id: the index of its source in m_fontes
+    // By id: the code and the index of its source in m_fontes (a key is rebuilt from them
+    // when asked for, so a run keeps 8 bytes an item).
+    std::vector<int> m_codigos;
+    std::vector<int> m_fontesDosIds;
     std::vector<std::unique_ptr<Entrada[]>> m_blocos; // by id
     std::unique_ptr<MemoriaCalculo> m_memoria;
 };

@@ -24,6 +24,37 @@ QString MensagemProducaoZero(const ChaveItem &servico)
         .arg(TextoItem(servico));
 }
 
+// `destino` made the key of `fonte` and `codigo`. The text is copied only when it is not the
+// very same characters already: a run's keys mostly share one text, and each copy of a shared
+// text counts a reference.
+void CopiarChave(ChaveItem &destino, const QString &fonte, int codigo)
+{
+    const qsizetype tamanho = fonte.size();
+    if (!(tamanho > 0 && destino.fonte.size() == tamanho
+            && destino.fonte.constData() == fonte.constData()))
+        destino.fonte = fonte;
+    destino.codigo = codigo;
+}
+
+void CopiarLinha(LinhaComposicao &destino, const LinhaComposicao &origem)
+{
+    destino.tipo = origem.tipo;
+    CopiarChave(destino.item, origem.item.fonte, origem.item.codigo);
+    destino.quantidade = origem.quantidade;
+    destino.produtividade = origem.produtividade;
+    destino.improdutividade = origem.improdutividade;
+    destino.insumo = origem.insumo;
+}
+
+// `lista` with `n` elements, in its own storage when no one shares it (the elements it had
+// are then written over, not made anew).
+template<typename T> void Dimensionar(QList<T> &lista, qsizetype n)
+{
+    if (!lista.isDetached())
+        lista.clear(); // fresh storage: the shared one stays as it was
+    lista.resize(n);
+}
+
 // The state of one pricing: the analytic rows being built (in the run's scratch, reused from
 // one composition to the next) and the services on the path.
 class Montagem
@@ -39,9 +70,9 @@ public:
     }
     ~Montagem() { EsvaziarResumo(); }
 
-    // `id`: the row's item in the run.
-    LinhaPrecificada PrecificarLinha(
-        const PrecoServico &preco, const LinhaComposicao &linha, double encargo, int id) const;
+    // `id`: the row's item in the run. Every field of `resultado` is written.
+    void PrecificarLinha(const PrecoServico &preco, const LinhaComposicao &linha, double encargo,
+        int id, LinhaPrecificada &resultado) const;
     void AcumularDireta(
         const ChaveItem &servico, const PrecoServico &preco, const LinhaPrecificada &linha, int id);
     void ExpandirServicoAuxiliar(int id, double m);
@@ -76,7 +107,7 @@ SomaResumo &Montagem::Resumo(int insumo)
         return memoria.resumo[size_t(posicao)];
     posicao = int(memoria.resumo.size());
     return memoria.resumo.emplace_back(
-        SomaResumo {insumo, cache.InsumoPorId(insumo).tipo(), QuantidadesResumo {}});
+        SomaResumo {insumo, cache.InsumoPorId(insumo).tipo(), SomaQuantidades {}});
 }
 
 void Montagem::EsvaziarResumo()
@@ -86,11 +117,12 @@ void Montagem::EsvaziarResumo()
     memoria.resumo.clear();
 }
 
-LinhaPrecificada Montagem::PrecificarLinha(
-    const PrecoServico &preco, const LinhaComposicao &linha, double encargo, int id) const
+void Montagem::PrecificarLinha(const PrecoServico &preco, const LinhaComposicao &linha,
+    double encargo, int id, LinhaPrecificada &resultado) const
 {
-    LinhaPrecificada resultado;
-    resultado.linha = linha;
+    CopiarLinha(resultado.linha, linha);
+    resultado.preco = {};
+    resultado.custoAdotado = 0;
     resultado.insumo = u'O';
     if (linha.tipo == u'S') {
         const double unitario = cache.ServicoPorId(id).value_or(0.0);
@@ -108,7 +140,6 @@ LinhaPrecificada Montagem::PrecificarLinha(
     // The batch keeps the kind the row was stored with.
     if (variante == Variante::Lote)
         resultado.insumo = linha.insumo;
-    return resultado;
 }
 
 void Montagem::AcumularDireta(
@@ -124,8 +155,8 @@ void Montagem::AcumularDireta(
         return;
     }
     SomaResumo &r = Resumo(id);
-    if (!AcumularQuantidade(r.quantidades, r.tipo, preco.padrao, preco.producaoEquipe, 1.0,
-            l.quantidade, l.produtividade, l.improdutividade)
+    if (!r.quantidades.Acumular(r.tipo, preco.padrao, preco.producaoEquipe, 1.0, l.quantidade,
+            l.produtividade, l.improdutividade)
         && erro.isEmpty())
         erro = MensagemProducaoZero(servico);
 }
@@ -188,8 +219,8 @@ void Montagem::Expandir(int id, double m)
             continue;
         }
         SomaResumo &r = Resumo(l.item);
-        if (!AcumularQuantidade(r.quantidades, r.tipo, composicao->padrao,
-                composicao->producaoEquipe, m, l.quantidade, l.produtividade, l.improdutividade))
+        if (!r.quantidades.Acumular(r.tipo, composicao->padrao, composicao->producaoEquipe, m,
+                l.quantidade, l.produtividade, l.improdutividade))
             erro = MensagemProducaoZero(cache.Chave(id));
     }
     memoria.caminho.pop_back();
@@ -215,8 +246,24 @@ const std::vector<OrdemResumo> &PorFonteECodigo(MemoriaCalculo &memoria, const C
         const auto fonte = std::find(fontes.begin(), fontes.end(), cache.FonteDoId(id));
         // Codes are ints: offset so that negative ones sort below the others.
         ordem.push_back({(quint64(fonte - fontes.begin()) << 32)
-                | quint64(qint64(cache.Chave(id).codigo) + 0x80000000LL),
+                | quint64(qint64(cache.Codigo(id)) + 0x80000000LL),
             i});
+    }
+    // Keys are unique, so where the ranks, codes and places fit in one word together, plain
+    // words are sorted (much cheaper than pairs); the usual composition has one source.
+    int bitsFonte = 0;
+    while ((size_t(1) << bitsFonte) < fontes.size())
+        ++bitsFonte;
+    if (bitsFonte <= 16 && memoria.resumo.size() < (size_t(1) << (32 - bitsFonte))) {
+        std::vector<quint64> &palavras = memoria.palavras;
+        palavras.clear();
+        for (const OrdemResumo &o : ordem)
+            palavras.push_back((o.chave << (32 - bitsFonte)) | o.linha);
+        std::sort(palavras.begin(), palavras.end());
+        const quint64 mascara = (quint64(1) << (32 - bitsFonte)) - 1;
+        for (size_t i = 0; i < ordem.size(); ++i) // only the places are read from here on
+            ordem[i].linha = size_t(palavras[i] & mascara);
+        return ordem;
     }
     std::sort(ordem.begin(), ordem.end(),
         [](const OrdemResumo &a, const OrdemResumo &b) { return a.chave < b.chave; });
@@ -236,26 +283,39 @@ ResultadoComposicao MontarComposicaoAnalitica(
     const BasePrecos &base, const ChaveItem &servico, const PrecoServico &preco, CachePrecos &cache)
 {
     ResultadoComposicao resultado;
+    MontarComposicaoAnalitica(base, servico, preco, cache, resultado);
+    return resultado;
+}
+
+void MontarComposicaoAnalitica(const BasePrecos &base, const ChaveItem &servico,
+    const PrecoServico &preco, CachePrecos &cache, ResultadoComposicao &resultado)
+{
+    resultado.totais = {};
+    resultado.semPreco = false;
+    resultado.erro.clear();
     const DadosPeriodo *periodo = base.dadosPeriodo(cache.periodo());
     if (!periodo) {
+        resultado.linhas.clear();
+        resultado.resumo.clear();
         resultado.erro = QStringLiteral("O período do serviço %1 não está cadastrado.")
                              .arg(TextoItem(servico));
-        return resultado;
+        return;
     }
     Montagem montagem(cache);
     montagem.memoria.caminho.push_back(cache.Id(servico));
-    resultado.linhas.reserve(preco.composicao.size());
+    Dimensionar(resultado.linhas, preco.composicao.size());
+    LinhaPrecificada *precificada = resultado.linhas.data();
     for (const LinhaComposicao &linha : preco.composicao) {
         const int id = cache.Id(linha.item);
-        LinhaPrecificada precificada
-            = montagem.PrecificarLinha(preco, linha, periodo->encargoSocial, id);
-        resultado.semPreco = resultado.semPreco || precificada.semPreco;
-        montagem.AcumularDireta(servico, preco, precificada, id);
-        resultado.linhas.append(std::move(precificada));
+        montagem.PrecificarLinha(preco, linha, periodo->encargoSocial, id, *precificada);
+        resultado.semPreco = resultado.semPreco || precificada->semPreco;
+        montagem.AcumularDireta(servico, preco, *precificada, id);
+        ++precificada;
     }
     if (!montagem.erro.isEmpty()) {
+        resultado.resumo.clear();
         resultado.erro = montagem.erro;
-        return resultado;
+        return;
     }
     // The batch empties the summary of a composition with an input it cannot price.
     if (cache.variante() == Variante::Lote && montagem.insumoAusente)
@@ -263,19 +323,25 @@ ResultadoComposicao MontarComposicaoAnalitica(
 
     MemoriaCalculo &memoria = montagem.memoria;
     SomaCategorias categorias;
-    resultado.resumo.reserve(qsizetype(memoria.resumo.size()));
+    const FatorEncargo fator(periodo->encargoSocial);
+    Dimensionar(resultado.resumo, qsizetype(memoria.resumo.size()));
+    LinhaResumo *linha = resultado.resumo.data();
     for (const OrdemResumo &ordem : PorFonteECodigo(memoria, cache)) {
         const SomaResumo &soma = memoria.resumo[ordem.linha];
         const PrecoItem &insumo = cache.InsumoPorId(soma.insumo);
-        const QuantidadesResumo &q = soma.quantidades;
-        const CustoLinha custo = CustoLinhaResumo(
-            insumo, soma.tipo, q.quantidade, q.produtiva, q.improdutiva, periodo->encargoSocial);
-        resultado.resumo.emplaceBack(cache.Chave(soma.insumo), soma.tipo, q, insumo, custo);
-        categorias.Somar({soma.tipo, custo.total, custo.totalSemEncargo});
+        const QuantidadesResumo q = soma.quantidades.Valores();
+        CopiarChave(linha->insumo, cache.NomeFonte(cache.FonteDoId(soma.insumo)),
+            cache.Codigo(soma.insumo));
+        linha->tipo = soma.tipo;
+        linha->quantidades = q;
+        linha->preco = insumo;
+        linha->custo
+            = CustoLinhaResumo(insumo, soma.tipo, q.quantidade, q.produtiva, q.improdutiva, fator);
+        categorias.Somar({soma.tipo, linha->custo.total, linha->custo.totalSemEncargo});
+        ++linha;
     }
     if (!resultado.semPreco)
         resultado.totais = categorias.Totais();
-    return resultado;
 }
 
 } // namespace vosk::pricebase

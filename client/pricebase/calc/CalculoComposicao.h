@@ -55,6 +55,10 @@ ResultadoComposicao MontarComposicaoAnalitica(const BasePrecos &base, const Chav
 // compositions of one period may share.
 ResultadoComposicao MontarComposicaoAnalitica(const BasePrecos &base, const ChaveItem &servico,
     const PrecoServico &preco, CachePrecos &cache);
+// The same written over `resultado`, whose lists keep their storage for the next composition
+// (a run pricing many of them then allocates none of its rows after the first few).
+void MontarComposicaoAnalitica(const BasePrecos &base, const ChaveItem &servico,
+    const PrecoServico &preco, CachePrecos &cache, ResultadoComposicao &resultado);
 
 } // namespace vosk::pricebase
 

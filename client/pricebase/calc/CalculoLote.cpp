@@ -147,14 +147,15 @@ ResultadoLote CalcularComposicoes(BasePrecos base, const QString &fonte, const P
         [&](int a, int b) { return ordem[size_t(a)] < ordem[size_t(b)]; });
     // Input prices do not change while services are priced: one cache serves them all.
     CachePrecos cache(base, periodo, Variante::Lote);
+    // One result, written over for each service: its lists keep their storage (unless
+    // `aoCalcular` kept a copy, which then stays as it was).
+    ServicoCalculado calculado;
     for (const int i : indices) {
         const ChaveItem &chave = *niveis.servicos[size_t(i)];
         const PrecoServico &preco = *niveis.precos[size_t(i)];
-        const int nivel = niveis.niveis[size_t(i)];
-        ServicoCalculado calculado;
         calculado.servico = chave;
-        calculado.nivel = nivel;
-        calculado.composicao = MontarComposicaoAnalitica(base, chave, preco, cache);
+        calculado.nivel = niveis.niveis[size_t(i)];
+        MontarComposicaoAnalitica(base, chave, preco, cache, calculado.composicao);
         if (!calculado.composicao.erro.isEmpty())
             resultado.erros.append(calculado.composicao.erro);
         calculado.precoAlterado = !fonteEstatica && calculado.composicao.erro.isEmpty();

@@ -3,6 +3,8 @@
 #include "client/pricebase/calc/Arredondamento.h"
 #include "client/pricebase/calc/BuscaPreco.h"
 
+#include <cmath>
+
 namespace vosk::pricebase {
 
 namespace {
@@ -41,7 +43,8 @@ CustoLinha CustoLinhaInsumo(const PrecoItem &preco, QChar padrao, double q, doub
     }
     // Labour from the exact a x (1 + s/100), not from the unit cost already at cents.
     c.total = k == u'P' ? R2(q * a * fator) : R2(q * c.unitario);
-    c.totalSemEncargo = R2(q * a);
+    // Other than labour, the unit cost is the adopted price: the same product, rounded once.
+    c.totalSemEncargo = k == u'P' ? R2(q * a) : c.total;
     return c;
 }
 
@@ -56,13 +59,19 @@ CustoLinha CustoLinhaServico(double precoUnitario, double q)
 CustoLinha CustoLinhaResumo(const PrecoItem &preco, QChar tipo, double q, double horasProdutivas,
     double horasImprodutivas, double encargoSocial)
 {
+    return CustoLinhaResumo(
+        preco, tipo, q, horasProdutivas, horasImprodutivas, FatorEncargo(encargoSocial));
+}
+
+CustoLinha CustoLinhaResumo(const PrecoItem &preco, QChar tipo, double q, double horasProdutivas,
+    double horasImprodutivas, FatorEncargo fator)
+{
     if (!preco.encontrado())
         return {};
     const double a = preco.adotado;
-    const double fator = 1.0 + encargoSocial / 100.0;
-    CustoLinha c = CustosUnitarios(preco, fator);
+    CustoLinha c = CustosUnitarios(preco, fator.valor);
     if (tipo == u'P') {
-        c.total = R2(q * a * fator);
+        c.total = R2(q * a * fator.valor);
         c.totalSemEncargo = R2(q * a);
     } else if (tipo == u'E') {
         c.total = R2(
@@ -70,7 +79,7 @@ CustoLinha CustoLinhaResumo(const PrecoItem &preco, QChar tipo, double q, double
         c.totalSemEncargo = c.total;
     } else {
         c.total = R2(q * c.unitario);
-        c.totalSemEncargo = R2(q * a);
+        c.totalSemEncargo = preco.tipo() == u'P' ? R2(q * a) : c.total; // as above
     }
     return c;
 }
@@ -145,26 +154,88 @@ void AplicarResiduo(TotaisServico &totais)
     *destino = DeCentavos(Centavos(*destino) + residuo);
 }
 
-bool AcumularQuantidade(QuantidadesResumo &resumo, QChar tipoResumo, QChar padrao,
-    double producaoEquipe, double m, double q, double produtividade, double improdutividade)
+namespace {
+
+// The parcels one row adds to the columns of its analytic row (quantity, productive and
+// unproductive hours); false, with none added, for a crew production of 0.
+template<typename Somar>
+bool Parcelas(QChar tipoResumo, QChar padrao, double producaoEquipe, double m, double q,
+    double produtividade, double improdutividade, Somar &&somar)
 {
-    // Each sum is what the 4-decimal column holds.
-    const auto somar = [](double &coluna, double parcela) { coluna = R4(coluna + R4(parcela)); };
     const bool porHoraDeEquipe = padrao != u'U' && (tipoResumo == u'E' || tipoResumo == u'P');
     if (!porHoraDeEquipe) {
-        somar(resumo.quantidade, m * q);
+        somar(0, m * q);
         return true;
     }
     if (producaoEquipe == 0)
         return false;
     const double porUnidade = q / producaoEquipe;
     if (tipoResumo == u'P') {
-        somar(resumo.quantidade, m * porUnidade);
+        somar(0, m * porUnidade);
     } else {
-        somar(resumo.produtiva, m * produtividade * porUnidade);
-        somar(resumo.improdutiva, m * improdutividade * porUnidade);
+        somar(1, m * produtividade * porUnidade);
+        somar(2, m * improdutividade * porUnidade);
     }
     return true;
+}
+
+// Far enough below 2^53 that the sum of two columns' worth of ten-thousandths, scaled back and
+// forth, still rounds to the exact integer (the error stays under 1e-3 of a unit).
+constexpr double LimiteExato = 1099511627776.0; // 2^40
+
+} // namespace
+
+bool AcumularQuantidade(QuantidadesResumo &resumo, QChar tipoResumo, QChar padrao,
+    double producaoEquipe, double m, double q, double produtividade, double improdutividade)
+{
+    double *colunas[] = {&resumo.quantidade, &resumo.produtiva, &resumo.improdutiva};
+    // Each sum is what the 4-decimal column holds.
+    return Parcelas(tipoResumo, padrao, producaoEquipe, m, q, produtividade, improdutividade,
+        [&](int coluna, double parcela) { *colunas[coluna] = R4(*colunas[coluna] + R4(parcela)); });
+}
+
+bool SomaQuantidades::Acumular(QChar tipoResumo, QChar padrao, double producaoEquipe, double m,
+    double q, double produtividade, double improdutividade)
+{
+    Coluna *colunas[] = {&m_quantidade, &m_produtiva, &m_improdutiva};
+    return Parcelas(tipoResumo, padrao, producaoEquipe, m, q, produtividade, improdutividade,
+        [&](int coluna, double parcela) { colunas[coluna]->Somar(parcela); });
+}
+
+void SomaQuantidades::Coluna::Somar(double parcela)
+{
+    // R4(parcela) is a whole number of ten-thousandths over 10^4: that number, found at once
+    // when the parcel is clearly off a half.
+    double inteiro = 0;
+    const bool direto = detalhe::InteiroLongeDaMetade(parcela * 10000.0, inteiro);
+    if (m_exata && direto) {
+        const double soma = m_dezMilesimos + inteiro;
+        if (std::fabs(inteiro) <= LimiteExato && std::fabs(soma) <= LimiteExato) {
+            m_dezMilesimos = soma;
+            return;
+        }
+    }
+    SomarDevagar(parcela, direto, inteiro);
+}
+
+void SomaQuantidades::Coluna::SomarDevagar(double parcela, bool direto, double inteiro)
+{
+    const double arredondada = direto ? inteiro / 10000.0 : detalhe::R4Pelo15Digitos(parcela);
+    if (m_exata && !direto) {
+        // The number read back from the rounded value, when it gives that value again.
+        const double lido = std::nearbyint(arredondada * 10000.0);
+        const double soma = m_dezMilesimos + lido;
+        if (lido / 10000.0 == arredondada && std::signbit(lido) == std::signbit(arredondada)
+            && std::fabs(lido) <= LimiteExato && std::fabs(soma) <= LimiteExato) {
+            m_dezMilesimos = soma;
+            return;
+        }
+    }
+    if (m_exata) {
+        m_valor = m_dezMilesimos / 10000.0;
+        m_exata = false;
+    }
+    m_valor = R4(m_valor + arredondada);
 }
 
 } // namespace vosk::pricebase

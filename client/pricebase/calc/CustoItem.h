@@ -29,6 +29,16 @@ CustoLinha CustoLinhaServico(double precoUnitario, double q);
 // Cost of an analytic row of kind `tipo` with quantity q and productive and unproductive hours.
 CustoLinha CustoLinhaResumo(const PrecoItem &preco, QChar tipo, double q, double horasProdutivas,
     double horasImprodutivas, double encargoSocial);
+// The factor 1 + s/100 of social charges s (percent), worked out once for many rows.
+struct FatorEncargo
+{
+    explicit FatorEncargo(double encargoSocial)
+        : valor(1.0 + encargoSocial / 100.0)
+    { }
+    double valor;
+};
+CustoLinha CustoLinhaResumo(const PrecoItem &preco, QChar tipo, double q, double horasProdutivas,
+    double horasImprodutivas, FatorEncargo fator);
 
 // The zero-price rule: whether a synthetic row of input kind `tipo` counts as unpriced.
 // Standard 'U': no unit cost; 'D': no unit cost, or for equipment no productive cost (and no
@@ -85,5 +95,37 @@ struct QuantidadesResumo
 };
 bool AcumularQuantidade(QuantidadesResumo &resumo, QChar tipoResumo, QChar padrao,
     double producaoEquipe, double m, double q, double produtividade, double improdutividade);
+
+// The same sums kept in whole ten-thousandths, so each row adds an integer instead of
+// rounding the column again: a 4-decimal value plus another, rounded to 4 decimals, is their
+// integers' sum over 10^4, to the bit, while both stay far below 2^53 ten-thousandths. A
+// column that grows past that bound (or meets a parcel whose integer cannot be recovered)
+// goes on as AcumularQuantidade does. Valores() gives what AcumularQuantidade would have.
+class SomaQuantidades
+{
+public:
+    bool Acumular(QChar tipoResumo, QChar padrao, double producaoEquipe, double m, double q,
+        double produtividade, double improdutividade);
+    QuantidadesResumo Valores() const
+    {
+        return {m_quantidade.Valor(), m_produtiva.Valor(), m_improdutiva.Valor()};
+    }
+
+private:
+    class Coluna
+    {
+    public:
+        void Somar(double parcela);
+        double Valor() const { return m_exata ? m_dezMilesimos / 10000.0 : m_valor; }
+
+    private:
+        void SomarDevagar(double parcela, bool direto, double inteiro);
+
+        double m_dezMilesimos = 0; // an integer while m_exata
+        double m_valor = 0; // the column itself once it is not
+        bool m_exata = true;
+    };
+    Coluna m_quantidade, m_produtiva, m_improdutiva;
+};
 
 } // namespace vosk::pricebase

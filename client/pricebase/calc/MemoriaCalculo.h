@@ -37,7 +37,7 @@ struct SomaResumo
 {
     int insumo = 0;
     QChar tipo;
-    QuantidadesResumo quantidades;
+    SomaQuantidades quantidades;
 };
 
 // Where an analytic row goes among the others (by source, then code; no two alike) and its
@@ -59,6 +59,7 @@ struct MemoriaCalculo
     std::vector<int> caminho; // the services on the path, by id
     std::vector<int> fontes; // the sources of the analytic rows, ranked
     std::vector<OrdemResumo> ordem;
+    std::vector<quint64> palavras; // the same order packed in one word a row, while sorting
 };
 
 } // namespace vosk::pricebase
