@@ -9,8 +9,10 @@
 // on, with each mechanism in turn, and the result checked against the calculated copy:
 //   - one prepared statement per row (UPDATE by key, INSERT, DELETE);
 //   - EXECUTE BLOCK carrying many rows per call;
-//   - the rows into a global temporary table, then one MERGE per table.
-// Rounds alternate the read and the mechanisms; medians are printed.
+//   - the rows into a global temporary table, then one MERGE per table;
+// and, as a recalculation rewrites rows written before, the same rows written again over a
+// copy of the calculated base, one prepared statement per row. Rounds alternate the read and
+// the mechanisms; the medians of the time and of the pages the database wrote are printed.
 #include "bench/reorganizacao/ComumLote.h"
 #include "client/pricebase/ReorganizacaoServicos.h"
 #include "core/Erro.h"
@@ -248,9 +250,6 @@ packet::Row ValoresEChave(const Tabela &t, const packet::Row &r)
     return v;
 }
 
-// Seconds each table took in the last PorLinha.
-std::vector<double> TemposPorTabela;
-
 // Each table in turn: its deletes and inserts, then `alterar` with its changed rows.
 void PorTabela(fb::Transaction &tr, const std::vector<Mudancas> &todas,
     const std::function<void(qsizetype, const Tabela &, const Mudancas &)> &alterar)
@@ -266,17 +265,7 @@ void PorTabela(fb::Transaction &tr, const std::vector<Mudancas> &todas,
 
 void PorLinha(fb::Transaction &tr, const std::vector<Mudancas> &todas)
 {
-    TemposPorTabela.assign(size_t(Tabelas.size()), 0);
-    QElapsedTimer relogio;
-    relogio.start();
-    for (qsizetype i = 0; i < Tabelas.size(); ++i) {
-        if (i > 0)
-            TemposPorTabela[size_t(i - 1)] = relogio.nsecsElapsed() / 1e9;
-        const Tabela &t = Tabelas[i];
-        const Mudancas &m = todas[size_t(i)];
-        ExcluirEInserir(tr, t, m);
-        if (m.alterar.empty())
-            continue;
+    PorTabela(tr, todas, [&](qsizetype, const Tabela &t, const Mudancas &m) {
         const auto marca = [](int) { return QStringLiteral("?"); };
         fb::Statement s(tr,
             QStringLiteral("UPDATE %1 SET %2 WHERE %3")
@@ -285,10 +274,7 @@ void PorLinha(fb::Transaction &tr, const std::vector<Mudancas> &todas)
             Definir(s, ValoresEChave(t, r));
             s.executar();
         }
-    }
-    TemposPorTabela.back() = relogio.nsecsElapsed() / 1e9;
-    for (size_t i = TemposPorTabela.size() - 1; i > 0; --i)
-        TemposPorTabela[i] -= TemposPorTabela[i - 1];
+    });
 }
 
 // EXECUTE BLOCK with `porBloco` rows of input parameters and one UPDATE per row.
@@ -379,6 +365,7 @@ struct Tempo
 {
     double escrita = 0;
     double commit = 0;
+    qint64 paginas = 0; // pages the database wrote since it was opened
 };
 
 Tempo Gravar(const QString &banco, const std::function<void(fb::Transaction &)> &mecanismo)
@@ -393,6 +380,13 @@ Tempo Gravar(const QString &banco, const std::function<void(fb::Transaction &)> 
         tempo.escrita = relogio.nsecsElapsed() / 1e9;
         tr.commit();
         tempo.commit = relogio.nsecsElapsed() / 1e9 - tempo.escrita;
+    }
+    {
+        fb::Transaction tr(a);
+        const packet::Dataset d = fb::consultar(tr,
+            QStringLiteral("SELECT MON$PAGE_WRITES FROM MON$IO_STATS WHERE MON$STAT_GROUP = 0"));
+        if (!d.rows.empty())
+            tempo.paginas = std::get<qint64>(d.rows[0][0]);
     }
     a.desconectar();
     return tempo;
@@ -460,11 +454,20 @@ int main(int argc, char **argv)
         std::printf(" (alteradas/inseridas/excluídas), %lld no todo\n",
             static_cast<long long>(Contar(mudancas)));
 
+        // The same rows written again over the calculated copy, as a recalculation rewrites
+        // rows written before (the inserted analytic rows changed, the deleted ones left).
+        std::vector<Mudancas> reescrita = mudancas;
+        for (Mudancas &m : reescrita) {
+            m.alterar.insert(m.alterar.end(), m.inserir.begin(), m.inserir.end());
+            m.inserir.clear();
+            m.excluir.clear();
+        }
         struct Mecanismo
         {
             const char *nome;
             std::function<void(fb::Transaction &)> gravar;
-            std::vector<double> escrita {}, commit {};
+            bool reescreve = false; // over the calculated copy
+            std::vector<double> escrita {}, commit {}, paginas {};
         };
         std::vector<Mecanismo> mecanismos = {
             {"UPDATE preparado, um por linha", [&](fb::Transaction &t) { PorLinha(t, mudancas); }},
@@ -473,6 +476,8 @@ int main(int argc, char **argv)
             {"EXECUTE BLOCK, 40 linhas por chamada",
                 [&](fb::Transaction &t) { EmBlocos(t, mudancas, 40); }},
             {"tabela temporária e MERGE", [&](fb::Transaction &t) { PorTemporaria(t, mudancas); }},
+            {"de novo sobre o cálculo, um por linha",
+                [&](fb::Transaction &t) { PorLinha(t, reescrita); }, true},
         };
         std::vector<double> leituras;
         for (int r = 0; r < rodadas; ++r) {
@@ -482,16 +487,11 @@ int main(int argc, char **argv)
                 return 1;
             leituras.push_back(l.segundos);
             for (Mecanismo &m : mecanismos) {
-                Copiar(preparada, trabalho);
+                Copiar(m.reescreve ? calculada : preparada, trabalho);
                 const Tempo t = Gravar(trabalho, m.gravar);
                 m.escrita.push_back(t.escrita);
                 m.commit.push_back(t.commit);
-                if (&m == &mecanismos.front()) {
-                    std::printf("por linha, tabela a tabela:");
-                    for (double x : TemposPorTabela)
-                        std::printf(" %.3f", x);
-                    std::printf("\n");
-                }
+                m.paginas.push_back(double(t.paginas));
                 if (r == 0) {
                     const qsizetype resto = Contar(Diferencas(trabalho, calculada, periodo));
                     if (resto != 0) {
@@ -506,8 +506,9 @@ int main(int argc, char **argv)
         std::printf("%-40s %6.3f s\n", "leitura direta (libfbclient)", leitura);
         for (const Mecanismo &m : mecanismos) {
             const double e = Mediana(m.escrita), c = Mediana(m.commit);
-            std::printf("%-40s %6.3f s (escrita %.3f, commit %.3f)  %.1fx a leitura\n", m.nome,
-                e + c, e, c, (e + c) / leitura);
+            std::printf("%-40s %6.3f s (escrita %.3f, commit %.3f, %.0f páginas gravadas)  "
+                        "%.1fx a leitura\n",
+                m.nome, e + c, e, c, Mediana(m.paginas), (e + c) / leitura);
         }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
