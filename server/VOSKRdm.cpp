@@ -54,7 +54,6 @@ void TVOSKObjectServer::registrarMetodos()
         {"ApplyUpdates", &TVOSKObjectServer::ApplyUpdates},
         {"Execute", &TVOSKObjectServer::Execute},
         {"GetParams", &TVOSKObjectServer::GetParams},
-        {"GravarCalculoLote", &TVOSKObjectServer::GravarCalculoLote},
     };
     for (const auto &[nome, metodo] : metodos)
         m_metodos.registrar(QString::fromLatin1(nome),

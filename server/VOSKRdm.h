@@ -78,8 +78,6 @@ public:
     QCborArray ApplyUpdates(const QCborArray &args);
     QCborArray Execute(const QCborArray &args);
     QCborArray GetParams(const QCborArray &args);
-    // The rows of one table the batch composition calculation changes (VOSKRdmLote.cpp).
-    QCborArray GravarCalculoLote(const QCborArray &args);
 
     bool autenticado() const { return m_autenticado; }
     const QString &perfil() const { return m_perfil; } // lower case

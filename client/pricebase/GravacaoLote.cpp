@@ -2,8 +2,6 @@
 
 #include "client/data/ConnectionBroker.h"
 #include "core/Erro.h"
-#include "packet/PacketCodec.h"
-#include "remote/Mensagens.h"
 
 namespace vosk::pricebase {
 
@@ -199,52 +197,14 @@ void DeltaTabela::Aplicar(data::ConnectionBroker &broker) const
                                     : r.linhas.front().mensagem);
 }
 
-TabelaCalculo::TabelaCalculo(const QString &tabela, QList<packet::FieldDef> campos, int chaves)
-    : m_tabela(tabela)
-    , m_chaves(chaves)
-{
-    m_linhas.fields = QList<FieldDef> {Campo("OPERACAO", FieldType::String, 1)} + campos;
-}
-
-void TabelaCalculo::Acrescentar(QChar operacao, packet::Row linha)
-{
-    linha.insert(linha.begin(), QString(operacao));
-    linha.resize(size_t(m_linhas.fields.size()));
-    m_linhas.rows.push_back(std::move(linha));
-}
-
-void TabelaCalculo::Inserir(packet::Row linha)
-{
-    Acrescentar(u'I', std::move(linha));
-}
-
-void TabelaCalculo::Alterar(packet::Row linha)
-{
-    Acrescentar(u'A', std::move(linha));
-}
-
-void TabelaCalculo::Excluir(packet::Row chave)
-{
-    chave.resize(size_t(m_chaves));
-    Acrescentar(u'E', std::move(chave));
-}
-
-void TabelaCalculo::Gravar(data::ConnectionBroker &broker) const
-{
-    if (m_linhas.rows.empty())
-        return;
-    broker.chamar(QStringLiteral("GravarCalculoLote"),
-        {m_tabela, remote::valorPacote(packet::encodeDataset(m_linhas))});
-}
-
 GravacaoLote::GravacaoLote(const QString &fonte, const Periodo &periodo)
     : m_fonte(fonte)
     , m_periodo(periodo)
-    , m_equipamentos(QStringLiteral("TB_INSUMO_PRECO_EQUIPAMENTO"), CamposEquipamento(), 5)
-    , m_niveis(QStringLiteral("TB_SERVICO"), CamposNivel(), 2)
-    , m_precos(QStringLiteral("TB_SERVICO_PRECO"), CamposPreco(), 5)
-    , m_composicao(QStringLiteral("TB_COMPOSICAO"), CamposComposicao(), 8)
-    , m_resumo(QStringLiteral("TB_COMPOSICAO_RESUMO"), CamposResumo(), 7)
+    , m_equipamentos(QStringLiteral("dspReorgInsumoPrecoEquipamento"), CamposEquipamento(), 5)
+    , m_niveis(QStringLiteral("dspFonteServico"), CamposNivel(), 2)
+    , m_precos(QStringLiteral("dspReorgServicoPreco"), CamposPreco(), 5)
+    , m_composicao(QStringLiteral("dspReorgComposicao"), CamposComposicao(), 8)
+    , m_resumo(QStringLiteral("dspReorgComposicaoResumo"), CamposResumo(), 7)
 { }
 
 packet::Row GravacaoLote::Chave(int codigo) const
@@ -312,11 +272,11 @@ void GravacaoLote::Servico(const ServicoCalculado &calculado, const ServicoArmaz
 
 void GravacaoLote::Gravar(data::ConnectionBroker &broker) const
 {
-    m_equipamentos.Gravar(broker);
-    m_niveis.Gravar(broker);
-    m_precos.Gravar(broker);
-    m_composicao.Gravar(broker);
-    m_resumo.Gravar(broker);
+    m_equipamentos.Aplicar(broker);
+    m_niveis.Aplicar(broker);
+    m_precos.Aplicar(broker);
+    m_composicao.Aplicar(broker);
+    m_resumo.Aplicar(broker);
 }
 
 qsizetype GravacaoLote::linhas() const

@@ -11,7 +11,7 @@ class ConnectionBroker;
 }
 
 // What the batch calculation writes of one source and period: the rows whose stored values
-// differ from the engine's, one table at a time through the server's GravarCalculoLote.
+// differ from the engine's, as one delta per table applied through the batch providers.
 namespace vosk::pricebase {
 
 // A field of a delta: its name as the provider's field, kind, size and scale.
@@ -40,32 +40,6 @@ private:
     int m_chaves;
 };
 
-// The rows of one table the batch changes, sent to GravarCalculoLote as one dataset whose
-// first field "OPERACAO" says what each row does ("A" change by key, "I" insert, "E" delete)
-// and whose other fields are the table's columns the server expects: the first `chaves` are
-// the key.
-class TabelaCalculo
-{
-public:
-    TabelaCalculo(const QString &tabela, QList<packet::FieldDef> campos, int chaves);
-
-    void Inserir(packet::Row linha); // every field
-    void Alterar(packet::Row linha); // the key, then the new values of the other fields
-    void Excluir(packet::Row chave); // the key only
-    qsizetype tamanho() const { return qsizetype(m_linhas.rows.size()); }
-
-    // Writes the rows in the broker's transaction; a refused row throws vosk::Erro with the
-    // server's message (the caller then rolls the period back).
-    void Gravar(data::ConnectionBroker &broker) const;
-
-private:
-    void Acrescentar(QChar operacao, packet::Row linha);
-
-    QString m_tabela;
-    packet::Dataset m_linhas;
-    int m_chaves;
-};
-
 class GravacaoLote
 {
 public:
@@ -79,7 +53,7 @@ public:
     // takes them, its totals. A service whose composition could not be priced is left as it is.
     void Servico(const ServicoCalculado &calculado, const ServicoArmazenado &armazenado);
 
-    // Every table's rows, in the broker's transaction.
+    // Every delta, in the broker's transaction.
     void Gravar(data::ConnectionBroker &broker) const;
     // Rows inserted, changed or deleted.
     qsizetype linhas() const;
@@ -89,11 +63,11 @@ private:
 
     QString m_fonte;
     Periodo m_periodo;
-    TabelaCalculo m_equipamentos;
-    TabelaCalculo m_niveis;
-    TabelaCalculo m_precos;
-    TabelaCalculo m_composicao;
-    TabelaCalculo m_resumo;
+    DeltaTabela m_equipamentos;
+    DeltaTabela m_niveis;
+    DeltaTabela m_precos;
+    DeltaTabela m_composicao;
+    DeltaTabela m_resumo;
 };
 
 } // namespace vosk::pricebase

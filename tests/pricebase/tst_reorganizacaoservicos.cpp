@@ -1,7 +1,6 @@
 // The batch composition calculation against the real server, on the small price base.
 
 #include "client/data/ConnectionBroker.h"
-#include "client/pricebase/GravacaoLote.h"
 #include "client/pricebase/ReorganizacaoServicos.h"
 #include "remote/Erros.h"
 #include "server/firebird/Attachment.h"
@@ -25,12 +24,13 @@ const QString VOSK = QStringLiteral("VOSK");
 // A server on a fresh database holding the small base, and a logged-in connection to it.
 struct Ambiente
 {
-    explicit Ambiente(const QString &perfil = QStringLiteral("ro_servico"))
+    Ambiente()
         : srv(BancoModeloBasePequena())
     {
         if (!srv.pronto())
             return;
-        srv.criarUsuario(QStringLiteral("ana"), QStringLiteral("segredo"), perfil);
+        srv.criarUsuario(
+            QStringLiteral("ana"), QStringLiteral("segredo"), QStringLiteral("ro_servico"));
         broker.AfterConnect = [](data::ConnectionBroker &b) {
             const QCborArray r = b.chamar(QStringLiteral("Login"),
                 argumentosLogin(
@@ -115,8 +115,6 @@ private slots:
     void equipamentoEEquipeCopiados();
     void falhaDesfazOPeriodoInteiro_data();
     void falhaDesfazOPeriodoInteiro();
-    void gravacaoRecusadaNaoAlteraNada_data();
-    void gravacaoRecusadaNaoAlteraNada();
     void responsavelCabeNaColuna();
 
 private:
@@ -382,55 +380,6 @@ void TestReorganizacaoServicos::falhaDesfazOPeriodoInteiro()
     // Released, the same run goes through.
     a.lote.CalcularComposicoes(VOSK, Fevereiro2024);
     QCOMPARE(a.totais(Vosk(12)), QStringLiteral("0.00 23.17 21.60 26.03 1.50 72.30"));
-}
-
-void TestReorganizacaoServicos::gravacaoRecusadaNaoAlteraNada_data()
-{
-    QTest::addColumn<QString>("perfil");
-    QTest::addColumn<QString>("tabela");
-    QTest::addColumn<bool>("camposDoPreco"); // the price row's fields sent for the levels
-    QTest::addColumn<int>("codigoFinal"); // the code of the last level sent
-    QTest::addColumn<QString>("mensagem");
-    QTest::newRow("sessão somente de consulta")
-        << "ro_consulta"
-        << "TB_SERVICO" << false << 11 << "não tem o direito de alterar";
-    QTest::newRow("tabela que o cálculo não grava")
-        << "ro_servico"
-        << "TB_USUARIO" << false << 11 << "não grava a tabela tb_usuario";
-    QTest::newRow("campos de outra tabela")
-        << "ro_servico"
-        << "TB_SERVICO" << true << 11 << "não são os de tb_servico";
-    QTest::newRow("linha inexistente depois de uma gravada")
-        << "ro_servico"
-        << "TB_SERVICO" << false << 999 << "não achou a linha (VOSK, 999)";
-}
-
-void TestReorganizacaoServicos::gravacaoRecusadaNaoAlteraNada()
-{
-    QFETCH(QString, perfil);
-    QFETCH(QString, tabela);
-    QFETCH(bool, camposDoPreco);
-    QFETCH(int, codigoFinal);
-    QFETCH(QString, mensagem);
-    Ambiente a(perfil);
-    QVERIFY2(a.srv.pronto(), qPrintable(a.srv.erro()));
-    const QString antes = a.retrato();
-    QList<packet::FieldDef> campos = {CampoDelta("FONT_SG_FONTE", packet::FieldType::String, 8),
-        CampoDelta("SERV_NR_CODIGO", packet::FieldType::Integer),
-        CampoDelta("SERV_NR_NIVEL", packet::FieldType::SmallInt)};
-    if (camposDoPreco)
-        campos[2].name = QStringLiteral("SVPR_VL_UNITARIO");
-    TabelaCalculo niveis(tabela, campos, 2);
-    niveis.Alterar({VOSK, qint64(10), qint64(7)});
-    niveis.Alterar({VOSK, qint64(codigoFinal), qint64(7)});
-    try {
-        niveis.Gravar(a.broker);
-        QFAIL("a gravação foi aceita");
-    } catch (const vosk::Erro &e) {
-        QVERIFY2(e.mensagem().contains(mensagem), qPrintable(e.mensagem()));
-        QVERIFY2(e.mensagem().contains(QStringLiteral("nada foi")), qPrintable(e.mensagem()));
-    }
-    QCOMPARE(a.retrato(), antes);
 }
 
 void TestReorganizacaoServicos::responsavelCabeNaColuna()
