@@ -17,6 +17,7 @@
 #include <random>
 
 using namespace vosk;
+using packet::Row;
 using packet::Value;
 
 namespace gerador {
@@ -153,7 +154,7 @@ public:
         , m_sql(sql)
     { }
 
-    void operator()(std::initializer_list<Value> valores)
+    void operator()(const Row &valores)
     {
         fb::Transaction &t = m_escrita.transacao();
         if (m_geracao != m_escrita.geracao()) {
@@ -499,21 +500,31 @@ void Gerador::servicos()
         "INSERT INTO tb_servico (font_sg_fonte, serv_nr_codigo, serv_tx_descricao, "
         "serv_sg_unidade, gpsv_nr_codigo, serv_nr_nivel, serv_in_desativado, font_sg_fonte_ant, "
         "serv_nr_codigo_ant) VALUES (?, ?, ?, 'm2', ?, 1, 'N', ?, ?)");
-    Tabela preco(m_escrita,
+    // Every row holds costs, as an earlier calculation left them (the unit prices of the
+    // period before, plainly multiplied), so that a calculation rewrites rows of their final
+    // size, as in an installation's base, where the batch copies a period's rows with their
+    // costs.
+    Tabela precoServico(m_escrita,
         "INSERT INTO tb_servico_preco (font_sg_fonte, serv_nr_codigo, peri_nr_ano, peri_nr_mes, "
-        "peri_nr_ordem, svpr_vl_unitario, svpr_in_padrao, svpr_vl_prod_equipe, svpr_nr_revisao, "
-        "svpr_dt_revisao) VALUES (?, ?, ?, ?, ?, 0, ?, ?, 1, ?)");
+        "peri_nr_ordem, svpr_vl_equipamento, svpr_vl_material, svpr_vl_maodeobra, "
+        "svpr_vl_encargosocial, svpr_vl_terceiro, svpr_vl_unitario, svpr_in_padrao, "
+        "svpr_vl_prod_equipe, svpr_nr_revisao, svpr_dt_revisao) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?)");
     Tabela linha(m_escrita,
         "INSERT INTO tb_composicao (comp_sg_fonte, comp_nr_codigo, font_sg_fonte, "
         "serv_nr_codigo, peri_nr_ano, peri_nr_mes, peri_nr_ordem, comp_in_tipo, "
-        "comp_qn_quantidade, comp_vl_produtividade, comp_vl_improdutividade, comp_in_insumo) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        "comp_qn_quantidade, comp_vl_produtividade, comp_vl_improdutividade, comp_in_insumo, "
+        "comp_vl_custo_unitario, comp_vl_custo_encargo, comp_vl_custo_produtivo, "
+        "comp_vl_custo_improdutivo, comp_vl_custo_total, comp_vl_total_encargo) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     // The analytic rows as an earlier calculation left them: the direct inputs only.
     Tabela resumo(m_escrita,
         "INSERT INTO tb_composicao_resumo (font_sg_fonte, serv_nr_codigo, peri_nr_ano, "
         "peri_nr_mes, peri_nr_ordem, font_sg_fonte_insu, insu_nr_codigo, insu_qn_quantidade, "
-        "insu_qn_produtiva, insu_qn_improdutiva, comp_in_insumo) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        "insu_qn_produtiva, insu_qn_improdutiva, comp_in_insumo, comp_vl_custo_unitario, "
+        "comp_vl_custo_encargo, comp_vl_custo_produtivo, comp_vl_custo_improdutivo, "
+        "comp_vl_custo_total, comp_vl_total_encargo) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     QList<Composicao> composicoes[3];
     for (int f = 0; f < 3; ++f) {
         const QString sigla = Fontes[f].sigla;
@@ -526,39 +537,64 @@ void Gerador::servicos()
         }
     }
     // Period by period, as the inputs' prices.
-    for (const DadosPeriodo &periodo : std::as_const(m_periodos)) {
-        const Periodo &k = periodo.periodo;
+    for (int p = 0; p < m_periodos.size(); ++p) {
+        const Periodo &k = m_periodos.at(p).periodo;
         const Value ano = qint64(k.ano), mes = qint64(k.mes), ordem = qint64(k.ordem);
         for (int f = 0; f < 3; ++f) {
             const QString sigla = Fontes[f].sigla;
             for (int c = 1; c <= m_servicos[f]; ++c) {
                 const Composicao &comp = composicoes[f].at(c - 1);
-                preco({sigla, qint64(c), ano, mes, ordem, QString(comp.padrao),
-                    comp.padrao == u'D' ? Quatro(comp.producao) : Value {},
-                    Data(k.ano, k.mes, 25)});
+                std::vector<Row> linhas, resumos;
+                double totais[5] = {}; // equipment, material, labour, social charges, third
                 for (const Linha &l : comp.linhas) {
                     const bool insumo = l.tipo == u'I';
                     const QChar tipo = insumo ? Tipo(l.codigo) : QChar(u'O');
                     const bool porHora = comp.padrao == u'D' && tipo == u'E';
-                    linha({Fontes[l.fonte].sigla, qint64(l.codigo), sigla, qint64(c), ano, mes,
+                    const double unitario = insumo ? preco(l.fonte, l.codigo, std::max(p - 1, 0))
+                                                   : 50.0 + l.codigo % 200;
+                    const double encargo = tipo == u'P' ? unitario * 2.2 : unitario;
+                    const double total = l.quantidade * unitario;
+                    const Value horas = tipo == u'E' ? Dinheiro(unitario * 0.8) : Value {};
+                    const Value parada = tipo == u'E' ? Dinheiro(unitario * 0.3) : Value {};
+                    const Row custos {Dinheiro(unitario), Dinheiro(encargo), horas, parada,
+                        Dinheiro(total), Dinheiro(l.quantidade * encargo)};
+                    const int parte = tipo == u'E' ? 0 : tipo == u'M' ? 1 : tipo == u'P' ? 2 : 4;
+                    totais[parte] += total;
+                    if (tipo == u'P')
+                        totais[3] += total * 1.2;
+                    Row r {Fontes[l.fonte].sigla, qint64(l.codigo), sigla, qint64(c), ano, mes,
                         ordem, QString(l.tipo), Quatro(l.quantidade),
                         porHora ? Quatro(l.produtividade) : Value {},
-                        porHora ? Quatro(l.improdutividade) : Value {}, QString(tipo)});
+                        porHora ? Quatro(l.improdutividade) : Value {}, QString(tipo)};
+                    r.insert(r.end(), custos.begin(), custos.end());
+                    linhas.push_back(std::move(r));
                     if (!insumo)
                         continue;
                     const double t = comp.padrao == u'D' ? comp.producao : 1;
-                    resumo({sigla, qint64(c), ano, mes, ordem, Fontes[l.fonte].sigla,
+                    Row a {sigla, qint64(c), ano, mes, ordem, Fontes[l.fonte].sigla,
                         qint64(l.codigo),
                         Quatro(porHora ? 0 : (tipo == u'P' ? l.quantidade / t : l.quantidade)),
                         Quatro(porHora ? l.produtividade * l.quantidade / t : 0),
-                        Quatro(porHora ? l.improdutividade * l.quantidade / t : 0), QString(tipo)});
+                        Quatro(porHora ? l.improdutividade * l.quantidade / t : 0), QString(tipo)};
+                    a.insert(a.end(), custos.begin(), custos.end());
+                    resumos.push_back(std::move(a));
                 }
+                const double unitario = totais[0] + totais[1] + totais[2] + totais[3] + totais[4];
+                precoServico({sigla, qint64(c), ano, mes, ordem, Dinheiro(totais[0]),
+                    Dinheiro(totais[1]), Dinheiro(totais[2]), Dinheiro(totais[3]),
+                    Dinheiro(totais[4]), Dinheiro(unitario), QString(comp.padrao),
+                    comp.padrao == u'D' ? Quatro(comp.producao) : Value {},
+                    Data(k.ano, k.mes, 25)});
+                for (const Row &r : linhas)
+                    linha(r);
+                for (const Row &r : resumos)
+                    resumo(r);
             }
         }
     }
     m_escrita.confirmar();
     avisar(servico, QStringLiteral("tb_servico"));
-    avisar(preco, QStringLiteral("tb_servico_preco"));
+    avisar(precoServico, QStringLiteral("tb_servico_preco"));
     avisar(linha, QStringLiteral("tb_composicao"));
     avisar(resumo, QStringLiteral("tb_composicao_resumo"));
 }

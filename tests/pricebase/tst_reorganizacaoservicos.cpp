@@ -113,6 +113,7 @@ private slots:
     void fonteLegadaRecusadaDesdeJulho2008();
     void precoCopiadoDoUltimoValido();
     void equipamentoEEquipeCopiados();
+    void falhaDesfazOPeriodoInteiro_data();
     void falhaDesfazOPeriodoInteiro();
     void responsavelCabeNaColuna();
 
@@ -333,10 +334,20 @@ void TestReorganizacaoServicos::equipamentoEEquipeCopiados()
         QStringLiteral("35.28"));
 }
 
+void TestReorganizacaoServicos::falhaDesfazOPeriodoInteiro_data()
+{
+    // The row another user holds, written by the batch after the levels (the price row) or
+    // after the levels and the price rows (a composition row).
+    QTest::addColumn<QString>("tabela");
+    QTest::newRow("preço do serviço") << QStringLiteral("tb_servico_preco");
+    QTest::newRow("composição do serviço") << QStringLiteral("tb_composicao");
+}
+
 void TestReorganizacaoServicos::falhaDesfazOPeriodoInteiro()
 {
-    // Another user holds service 12's February price row: the batch cannot store its price,
-    // and nothing of the period may stay (copies, levels, re-pointing, other prices).
+    // Another user holds a February row of service 12: the batch cannot store its costs, and
+    // nothing of the period may stay (copies, levels, re-pointing, other prices).
+    QFETCH(QString, tabela);
     Ambiente a;
     const QString antes = a.retrato();
     fb::ParametrosConexao p;
@@ -345,9 +356,11 @@ void TestReorganizacaoServicos::falhaDesfazOPeriodoInteiro()
     fb::Attachment outro = fb::Attachment::conectar(p);
     {
         fb::Transaction t(outro);
-        fb::executar(t,
-            "UPDATE tb_servico_preco SET svpr_nm_responsavel = 'Outro' WHERE "
-            "serv_nr_codigo = 12 AND peri_nr_mes = 2");
+        const qint64 presas = fb::executar(t,
+            QStringLiteral("UPDATE %1 SET peri_nr_ordem = peri_nr_ordem WHERE "
+                           "serv_nr_codigo = 12 AND peri_nr_mes = 2")
+                .arg(tabela));
+        QVERIFY(presas > 0);
         QVERIFY_THROWS_EXCEPTION(
             vosk::Erro, a.lote.Executar(VOSK, {Janeiro2024, Fevereiro2024, Marco2024}));
         t.rollback();
