@@ -2,6 +2,7 @@
 
 #include "server/Configuracao.h"
 #include "server/TentativasLogin.h"
+#include "server/providers/DescricoesConsultas.h"
 
 #include <QMutex>
 #include <QSet>
@@ -36,6 +37,8 @@ public:
     // The database's roles and privileges brought in line with database/direitos.txt, once
     // per database and sessions' user in this process (instalarDireitos). Throws fb::Erro.
     void garantirDireitos(fb::Attachment &dono, const ConfigBanco &config);
+    // The catalogue queries' descriptions the applies of every session keep.
+    providers::DescricoesConsultas &descricoes() { return m_descricoes; }
 
 private:
     MonitorConexoes &m_monitor;
@@ -46,6 +49,7 @@ private:
     QMutex m_mutexDireitos;
     QSet<QString> m_direitosInstalados; // database + user
     TentativasLogin m_tentativas;
+    providers::DescricoesConsultas m_descricoes;
 };
 
 } // namespace vosk::server

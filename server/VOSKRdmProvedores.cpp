@@ -117,6 +117,8 @@ providers::Provedores &TVOSKObjectServer::provedores()
     if (!m_provedores)
         m_provedores = std::make_unique<providers::Provedores>();
     m_provedores->definirPerfil(m_perfil);
+    m_provedores->definirDescricoes(
+        {&m_ambiente.descricoes(), m_parametros ? m_parametros->banco : QString()});
     return *m_provedores;
 }
 

@@ -1,5 +1,6 @@
 #include "remote/Argumentos.h"
 #include "remote/Erros.h"
+#include "server/AmbienteServidor.h"
 #include "server/VOSKRdm.h"
 #include "server/ValidacaoScript.h"
 #include "server/firebird/Attachment.h"
@@ -45,6 +46,7 @@ QCborArray TVOSKObjectServer::ExecuteScript(const QCborArray &args)
     } catch (const fb::Erro &e) {
         return {e.mensagem()};
     }
+    m_ambiente.descricoes().esquecer(); // the applies describe their queries again
     return {QStringLiteral("OK")};
 }
 

@@ -78,11 +78,12 @@ std::vector<Fonte> fontesDe(const QByteArray &forma, const Nivel &n, packet::Cha
 class Aplicador
 {
 public:
-    Aplicador(fb::Transaction &t, const Provedor &p, int maxErros)
+    Aplicador(
+        fb::Transaction &t, const Provedor &p, int maxErros, const DescricoesDoBanco &descricoes)
         : m_transacao(t)
         , m_provedor(p)
         , m_maxErros(maxErros)
-        , m_niveis(t, p.modo)
+        , m_niveis(t, p.modo, descricoes.descricoes, descricoes.banco)
     { }
 
     MapaNiveis &niveis() { return m_niveis; }
@@ -249,6 +250,7 @@ void Aplicador::aplicar(const packet::Delta &delta, const QString &caminho)
         try {
             aplicada = aplicarLinha(n, r);
         } catch (const fb::Erro &e) {
+            m_niveis.duvidar();
             registrar(caminho, i, e.mensagem(), e.codigoGds());
         } catch (const Recusa &e) {
             registrar(caminho, i, e.mensagem(), 0);
@@ -285,9 +287,10 @@ packet::Dataset comoPacote(const ResultadoAplicacao &resultado)
 }
 
 ResultadoAplicacao aplicarDelta(fb::Transaction &transacao, const Provedor &provedor,
-    const QString &sql, const packet::Delta &delta, int maxErros)
+    const QString &sql, const packet::Delta &delta, int maxErros,
+    const DescricoesDoBanco &descricoes)
 {
-    Aplicador a(transacao, provedor, maxErros);
+    Aplicador a(transacao, provedor, maxErros, descricoes);
     a.niveis().mapear(provedor.consulta, sql, delta);
     fb::executar(transacao, QStringLiteral("SAVEPOINT VOSK_APLICACAO"));
     try {

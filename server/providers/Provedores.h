@@ -34,6 +34,9 @@ public:
     // The session's role, lower case ("ro_admin", "ro_consulta"...).
     void definirPerfil(const QString &perfil) { m_perfil = perfil.toLower(); }
     const QString &perfil() const { return m_perfil; }
+    // Where the applies keep the descriptions of the catalogue's queries (the server's, shared
+    // by its sessions); none by default.
+    void definirDescricoes(const DescricoesDoBanco &descricoes) { m_descricoes = descricoes; }
 
     // Every row of the provider's query with `params` bound by name, nested details included,
     // with the metadata, also when there are no rows. `commandText` replaces the SQL of dspSQL
@@ -65,6 +68,7 @@ private:
     QString sqlDe(const Provedor &p, const QString &commandText);
 
     QString m_perfil;
+    DescricoesDoBanco m_descricoes;
     QString m_textoSql; // the last command text of dspSQL
 };
 
