@@ -817,20 +817,78 @@ bool Decoder::tableBody(Table *t, int depth)
     return close(r, "as linhas de um dataset") && close(s, "um dataset");
 }
 
-bool Decoder::valueRow(Row *row, qsizetype size, int depth, const char *what)
+// What the rows of one delta share while they are read: a cell whose bytes repeat bytes
+// already read is not decoded again. A modified row's current values mostly repeat its
+// originals, and a column's texts repeat down the rows (a unit, a source): the same bytes give
+// the same value, so the value read before is copied (a text shares its characters).
+struct Decoder::DeltaCells
+{
+    std::vector<qsizetype> originalStarts; // the last original's cells, and where it ended
+    std::vector<QByteArrayView> lastText; // per field: the bytes of the column's last text
+    std::vector<QString> lastTextValue;
+
+    explicit DeltaCells(qsizetype fields)
+        : lastText(size_t(fields))
+        , lastTextValue(size_t(fields))
+    { }
+};
+
+bool Decoder::deltaValue(Value *v, qsizetype field, int depth, DeltaCells &cells)
+{
+    if (m_p == m_end || (*m_p >> 5) != majorText || (*m_p & 0x1F) == indefiniteInfo)
+        return value(v, depth);
+    Head h;
+    QByteArray gathered; // stays empty: the text is of definite length
+    QByteArrayView bytes;
+    if (!head(&h, "um valor") || !stringBytes(h, &gathered, &bytes, "um valor"))
+        return false;
+    QByteArrayView &last = cells.lastText[size_t(field)];
+    QString &text = cells.lastTextValue[size_t(field)];
+    if (!last.data() || last.size() != bytes.size()
+        || std::memcmp(last.data(), bytes.data(), size_t(bytes.size())) != 0) {
+        text = QString::fromUtf8(bytes.data() ? bytes : QByteArrayView("", 0));
+        last = bytes.data() ? bytes : QByteArrayView("", 0);
+    }
+    *v = text;
+    return true;
+}
+
+// `original` null: the row read is an original, whose cells' places are kept; otherwise the
+// original read just before, whose cells a current value may repeat byte for byte.
+bool Decoder::valueRow(
+    Row *row, qsizetype size, int depth, const char *what, DeltaCells &cells, const Row *original)
 {
     Sequence s;
     if (!enter(&s, what))
         return false;
     row->clear();
     row->reserve(size_t(std::min<quint64>(s.indefinite ? 0 : s.left, quint64(size))));
+    const bool repeats = original && qsizetype(original->size()) == size;
+    if (!original)
+        cells.originalStarts.clear();
     while (next(s, what)) {
-        if (qsizetype(row->size()) == size)
+        const qsizetype i = qsizetype(row->size());
+        if (i == size)
             return fail(
                 QStringLiteral("%1 com mais valores que campos").arg(QString::fromUtf8(what)));
-        if (!value(&row->emplace_back(), depth + 1))
+        if (repeats) {
+            const Value &before = (*original)[size_t(i)];
+            const qsizetype from = cells.originalStarts[size_t(i)];
+            const qsizetype length = cells.originalStarts[size_t(i) + 1] - from;
+            if (m_end - m_p >= length && std::memcmp(m_p, m_begin + from, size_t(length)) == 0
+                && !std::holds_alternative<DatasetPtr>(before)) {
+                row->push_back(before);
+                m_p += length;
+                continue;
+            }
+        }
+        if (!original)
+            cells.originalStarts.push_back(m_p - m_begin);
+        if (!deltaValue(&row->emplace_back(), i, depth + 1, cells))
             return false;
     }
+    if (!original)
+        cells.originalStarts.push_back(m_p - m_begin);
     if (!close(s, what))
         return false;
     if (qsizetype(row->size()) != size && !row->empty())
@@ -860,21 +918,25 @@ bool Decoder::details(DeltaRow *row, const QList<FieldDef> &fields, int depth)
     return close(s, "os detalhes de uma alteração");
 }
 
-bool Decoder::deltaRow(DeltaRow *row, const QList<FieldDef> &fields, int depth)
+bool Decoder::deltaRow(DeltaRow *row, const QList<FieldDef> &fields, int depth, DeltaCells &cells)
 {
     const char *what = "uma alteração";
     Sequence s;
     qint64 change = 0;
     if (!enter(&s, what) || !expectItems(s, 5, what)
         || !integerIn(0, qint64(Change::Delete), &change, "o tipo de uma alteração")
-        || !expectItems(s, 5, what) || !valueRow(&row->original, fields.size(), depth, what)
-        || !expectItems(s, 5, what) || !valueRow(&row->current, fields.size(), depth, what)
+        || !expectItems(s, 5, what)
+        || !valueRow(&row->original, fields.size(), depth, what, cells, nullptr)
+        || !expectItems(s, 5, what)
+        || !valueRow(&row->current, fields.size(), depth, what, cells, &row->original)
         || !expectItems(s, 5, what))
         return false;
     row->change = Change(change);
     Sequence c;
     if (!enter(&c, "os campos alterados"))
         return false;
+    row->changed.reserve(
+        size_t(std::min<quint64>(c.indefinite ? 0 : c.left, quint64(fields.size()))));
     while (next(c, "os campos alterados")) {
         if (qsizetype(row->changed.size()) == fields.size())
             return fail(QStringLiteral("marcas de alteração a mais"));
@@ -903,8 +965,13 @@ bool Decoder::delta(Delta *d, int depth)
     if (!enter(&r, "as linhas de um delta"))
         return false;
     d->rows.clear();
+    // Room for the rows the list declares, but never more than the bytes left can hold (a
+    // row takes six bytes at least).
+    if (!r.indefinite)
+        d->rows.reserve(size_t(std::min(r.left, quint64(m_end - m_p) / 6)));
+    DeltaCells cells(d->fields.size());
     while (next(r, "as linhas de um delta")) {
-        if (!deltaRow(&d->rows.emplace_back(), d->fields, depth))
+        if (!deltaRow(&d->rows.emplace_back(), d->fields, depth, cells))
             return false;
     }
     return close(r, "as linhas de um delta") && close(s, "um delta");

@@ -86,8 +86,11 @@ private:
     bool field(FieldDef *f, int depth);
     bool row(Filler &f, int depth);
     bool cell(Filler &f, int column, int depth);
-    bool valueRow(Row *row, qsizetype size, int depth, const char *what);
-    bool deltaRow(DeltaRow *row, const QList<FieldDef> &fields, int depth);
+    struct DeltaCells;
+    bool deltaValue(Value *v, qsizetype field, int depth, DeltaCells &cells);
+    bool valueRow(Row *row, qsizetype size, int depth, const char *what, DeltaCells &cells,
+        const Row *original);
+    bool deltaRow(DeltaRow *row, const QList<FieldDef> &fields, int depth, DeltaCells &cells);
     bool details(DeltaRow *row, const QList<FieldDef> &fields, int depth);
     bool simple(const Head &h, Value *v);
 

@@ -2,6 +2,7 @@
 
 #include "server/Configuracao.h"
 #include "server/TentativasLogin.h"
+#include "server/providers/DescricoesConsultas.h"
 
 #include <QMutex>
 #include <QSet>
@@ -41,6 +42,8 @@ public:
     // The version of the database's structure: a script makes it newer, and the sessions drop
     // the statements they keep prepared (providers::VersaoEsquema).
     std::atomic<quint64> &versaoEsquema() { return m_versaoEsquema; }
+    // The catalogue queries' descriptions the applies of every session keep.
+    providers::DescricoesConsultas &descricoes() { return m_descricoes; }
 
 private:
     MonitorConexoes &m_monitor;
@@ -52,6 +55,7 @@ private:
     QSet<QString> m_direitosInstalados; // database + user
     TentativasLogin m_tentativas;
     std::atomic<quint64> m_versaoEsquema {0};
+    providers::DescricoesConsultas m_descricoes;
 };
 
 } // namespace vosk::server

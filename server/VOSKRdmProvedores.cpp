@@ -118,6 +118,8 @@ providers::Provedores &TVOSKObjectServer::provedores()
         m_provedores
             = std::make_unique<providers::Provedores>(QString(), &m_ambiente.versaoEsquema());
     m_provedores->definirPerfil(m_perfil);
+    m_provedores->definirDescricoes(
+        {&m_ambiente.descricoes(), m_parametros ? m_parametros->banco : QString()});
     return *m_provedores;
 }
 

@@ -47,6 +47,7 @@ QCborArray TVOSKObjectServer::ExecuteScript(const QCborArray &args)
         return {e.mensagem()};
     }
     ++m_ambiente.versaoEsquema(); // the sessions' prepared statements may no longer fit
+    m_ambiente.descricoes().esquecer(); // the applies describe their queries again
     return {QStringLiteral("OK")};
 }
 

@@ -233,10 +233,11 @@ int ClientDataSet::applyUpdates(int maxErrors)
     // A refused row whose place is unknown, or an apply whose errors passed the maximum,
     // stored nothing we can name: every change stays pending.
     const bool guardou = !abortar && !desconhecida && (maxErrors < 0 || res.erros <= maxErrors);
+    const bool noColchete = broker->emTransacao();
     if (guardou)
-        aplicarResultado(apl, recusadas);
-    if (!broker->emTransacao())
-        mesclarAplicados();
+        aplicarResultado(apl, recusadas, noColchete);
+    if (!noColchete && m_store)
+        m_store->merge(true); // stored for good: what was sent is the rows' original now
     else if (guardou)
         broker->registrar(this);
     m_calcDe = NoRow;
@@ -244,7 +245,11 @@ int ClientDataSet::applyUpdates(int maxErrors)
     return res.erros;
 }
 
-void ClientDataSet::aplicarResultado(const Aplicacao &apl, const Recusadas &recusadas)
+// Inside a bracket each row sent keeps the values the transaction holds, the originals of
+// the rows should it commit; outside one, the merge that follows needs only to know what
+// was sent.
+void ClientDataSet::aplicarResultado(
+    const Aplicacao &apl, const Recusadas &recusadas, bool guardarValores)
 {
     std::vector<std::pair<RowStore *, RowId>> todas;
     apl.todas(&todas);
@@ -253,7 +258,8 @@ void ClientDataSet::aplicarResultado(const Aplicacao &apl, const Recusadas &recu
             continue;
         RowState &s = store->touch(id);
         s.appliedVersion = s.version;
-        s.applied = std::make_unique<packet::Row>(store->values(id));
+        if (guardarValores)
+            s.applied = std::make_unique<packet::Row>(store->values(id));
     }
 }
 

@@ -28,9 +28,10 @@ struct VariosRegistros
 
 // What decides a row's statement: its change, the fields it writes and, in the WHERE, the
 // originals that are null. Rows of one shape share their SQL text and prepared statement.
-QByteArray formaDe(const Nivel &n, const packet::DeltaRow &r)
+// Written into `forma`, whose memory serves row after row.
+void formaDe(const Nivel &n, const packet::DeltaRow &r, QByteArray &forma)
 {
-    QByteArray forma;
+    forma.resize(0);
     forma.reserve(qsizetype(1 + r.changed.size() + n.onde.size()));
     forma.append(char('0' + int(r.change)));
     if (r.change != packet::Change::Delete) {
@@ -44,7 +45,6 @@ QByteArray formaDe(const Nivel &n, const packet::DeltaRow &r)
         for (const int campo : n.onde)
             forma.append(packet::isNull(r.original.at(size_t(campo))) ? 'n' : 'v');
     }
-    return forma;
 }
 
 // The values of a row's statement, in the order its '?' marks stand: the written fields of
@@ -78,11 +78,12 @@ std::vector<Fonte> fontesDe(const QByteArray &forma, const Nivel &n, packet::Cha
 class Aplicador
 {
 public:
-    Aplicador(fb::Transaction &t, const Provedor &p, int maxErros)
+    Aplicador(
+        fb::Transaction &t, const Provedor &p, int maxErros, const DescricoesDoBanco &descricoes)
         : m_transacao(t)
         , m_provedor(p)
         , m_maxErros(maxErros)
-        , m_niveis(t, p.modo)
+        , m_niveis(t, p.modo, descricoes.descricoes, descricoes.banco)
     { }
 
     MapaNiveis &niveis() { return m_niveis; }
@@ -113,6 +114,7 @@ private:
     ResultadoAplicacao m_resultado;
     std::unordered_map<QString, std::unique_ptr<fb::Statement>> m_comandos;
     std::map<std::pair<const Nivel *, QByteArray>, Plano> m_planos;
+    QByteArray m_forma; // the shape of the row being applied
 };
 
 fb::Statement &Aplicador::comando(const QString &sql)
@@ -141,7 +143,8 @@ ComandoGerado gerar(const Nivel &n, const packet::DeltaRow &r, const packet::Row
 Aplicador::Plano &Aplicador::plano(
     const Nivel &n, const packet::DeltaRow &r, const packet::Row &atual)
 {
-    const QByteArray forma = formaDe(n, r);
+    formaDe(n, r, m_forma);
+    const QByteArray &forma = m_forma;
     Plano &p = m_planos[{&n, forma}];
     if (p.feito)
         return p;
@@ -236,9 +239,11 @@ void Aplicador::aplicar(const packet::Delta &delta, const QString &caminho)
     const Nivel &n = m_niveis.nivel(delta);
     for (int i = 0; i < int(delta.rows.size()); ++i) {
         const packet::DeltaRow &r = delta.rows[size_t(i)];
-        const QString prefixo
-            = (caminho.isEmpty() ? QString() : caminho + QLatin1Char('/')) + QString::number(i);
         const auto detalhes = [&] {
+            if (r.details.empty())
+                return;
+            const QString prefixo
+                = (caminho.isEmpty() ? QString() : caminho + QLatin1Char('/')) + QString::number(i);
             for (const auto &[campo, detalhe] : r.details)
                 aplicar(*detalhe, prefixo + QLatin1Char('/') + n.detalhes.at(campo)->nome);
         };
@@ -249,6 +254,7 @@ void Aplicador::aplicar(const packet::Delta &delta, const QString &caminho)
         try {
             aplicada = aplicarLinha(n, r);
         } catch (const fb::Erro &e) {
+            m_niveis.duvidar();
             registrar(caminho, i, e.mensagem(), e.codigoGds());
         } catch (const Recusa &e) {
             registrar(caminho, i, e.mensagem(), 0);
@@ -285,9 +291,10 @@ packet::Dataset comoPacote(const ResultadoAplicacao &resultado)
 }
 
 ResultadoAplicacao aplicarDelta(fb::Transaction &transacao, const Provedor &provedor,
-    const QString &sql, const packet::Delta &delta, int maxErros)
+    const QString &sql, const packet::Delta &delta, int maxErros,
+    const DescricoesDoBanco &descricoes)
 {
-    Aplicador a(transacao, provedor, maxErros);
+    Aplicador a(transacao, provedor, maxErros, descricoes);
     a.niveis().mapear(provedor.consulta, sql, delta);
     fb::executar(transacao, QStringLiteral("SAVEPOINT VOSK_APLICACAO"));
     try {

@@ -12,6 +12,15 @@ class Transaction;
 namespace vosk::providers {
 
 struct Provedor;
+class DescricoesConsultas;
+
+// Where an apply finds the descriptions of the catalogue's queries kept by the server for the
+// database `banco` (none: each apply describes its queries).
+struct DescricoesDoBanco
+{
+    DescricoesConsultas *descricoes = nullptr;
+    QString banco;
+};
 
 // A request refused as a whole (a delta that does not fit the provider, a missing right...):
 // nothing of it was applied. The text is what the user is shown.
@@ -51,6 +60,7 @@ packet::Dataset comoPacote(const ResultadoAplicacao &resultado);
 // whole delta is undone. Neither commits nor rolls back the transaction. Throws Recusa when
 // the delta does not fit the provider, with nothing applied.
 ResultadoAplicacao aplicarDelta(fb::Transaction &transacao, const Provedor &provedor,
-    const QString &sql, const packet::Delta &delta, int maxErros);
+    const QString &sql, const packet::Delta &delta, int maxErros,
+    const DescricoesDoBanco &descricoes = {});
 
 } // namespace vosk::providers

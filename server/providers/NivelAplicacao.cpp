@@ -3,6 +3,7 @@
 #include "server/firebird/ErroFb.h"
 #include "server/firebird/Statement.h"
 #include "server/providers/AplicacaoDelta.h"
+#include "server/providers/DescricoesConsultas.h"
 #include "server/providers/TextoSql.h"
 
 namespace vosk::providers {
@@ -60,11 +61,8 @@ bool ehSenha(const ColunasAlvo &alvo, int campo)
 
 } // namespace
 
-const InfoConsulta &MapaNiveis::info(const Consulta &consulta, const QString &sql)
+InfoConsulta MapaNiveis::descrever(const Consulta &consulta, const QString &sql)
 {
-    auto it = m_infos.find(&consulta);
-    if (it != m_infos.end())
-        return it->second;
     InfoConsulta info;
     fb::DescricaoComando d = fb::descrever(m_transacao, sql);
     info.origens = std::move(d.campos);
@@ -73,7 +71,26 @@ const InfoConsulta &MapaNiveis::info(const Consulta &consulta, const QString &sq
     info.campos = nomesUnicos(info.campos);
     info.tabela.tabela = nomeDaTabela(consulta, sql);
     info.tabela.colunas = colunasDaTabela(m_transacao, info.tabela.tabela);
-    return m_infos.emplace(&consulta, std::move(info)).first->second;
+    return info;
+}
+
+// A catalogue query's description is kept by the server; a client's command text (dspSQL) is
+// described for its apply only.
+const InfoConsulta &MapaNiveis::info(const Consulta &consulta, const QString &sql)
+{
+    auto it = m_infos.find(&consulta);
+    if (it != m_infos.end())
+        return *it->second;
+    const bool guardavel = m_descricoes && sql == consulta.sql;
+    DescricoesConsultas::Descricao d = guardavel ? m_descricoes->achar(m_banco, consulta) : nullptr;
+    if (d) {
+        m_guardadas = true;
+    } else {
+        d = std::make_shared<const InfoConsulta>(descrever(consulta, sql));
+        if (guardavel)
+            m_descricoes->guardar(m_banco, consulta, d);
+    }
+    return *m_infos.emplace(&consulta, std::move(d)).first->second;
 }
 
 Nivel MapaNiveis::montar(
@@ -132,6 +149,29 @@ Nivel MapaNiveis::montar(
 
 void MapaNiveis::mapear(const Consulta &consulta, const QString &sql, const packet::Delta &delta)
 {
+    try {
+        mapearNivel(consulta, sql, delta);
+    } catch (const Recusa &) {
+        if (!m_guardadas)
+            throw;
+        // The delta may follow a structure newer than the descriptions kept.
+        m_descricoes->esquecer();
+        m_infos.clear();
+        m_niveis.clear();
+        m_guardadas = false;
+        mapearNivel(consulta, sql, delta);
+    }
+}
+
+void MapaNiveis::duvidar()
+{
+    if (m_descricoes)
+        m_descricoes->esquecer();
+}
+
+void MapaNiveis::mapearNivel(
+    const Consulta &consulta, const QString &sql, const packet::Delta &delta)
+{
     const Nivel &n
         = m_niveis.emplace(&delta, montar(consulta, info(consulta, sql), delta)).first->second;
     const size_t largura = size_t(delta.fields.size());
@@ -150,7 +190,7 @@ void MapaNiveis::mapear(const Consulta &consulta, const QString &sql, const pack
                                             "aninhadas fora de um campo de conjunto; nada foi "
                                             "aplicado.")
                                  .arg(consulta.nome));
-            mapear(*it->second, it->second->sql, *detalhe);
+            mapearNivel(*it->second, it->second->sql, *detalhe);
         }
     }
 }

@@ -16,7 +16,10 @@ class Transaction;
 
 namespace vosk::providers {
 
-// What the database tells of a query, asked once per apply.
+class DescricoesConsultas;
+
+// What the database tells of a query: asked once per apply, or kept by the server
+// (DescricoesConsultas).
 struct InfoConsulta
 {
     QStringList campos; // the query's field names, as the packets carry them
@@ -37,24 +40,37 @@ struct Nivel
 class MapaNiveis
 {
 public:
-    MapaNiveis(fb::Transaction &transacao, ModoAtualizacao modo)
+    // `descricoes` (may be null) keeps the queries' descriptions of the database `banco`
+    // from one apply to the next.
+    MapaNiveis(fb::Transaction &transacao, ModoAtualizacao modo,
+        DescricoesConsultas *descricoes = nullptr, const QString &banco = {})
         : m_transacao(transacao)
         , m_modo(modo)
+        , m_descricoes(descricoes)
+        , m_banco(banco)
     { }
 
     // Checks the whole delta against the provider's query and its nested queries, and maps
-    // every level. Throws Recusa naming what does not fit.
+    // every level. Throws Recusa naming what does not fit (by the database's structure of
+    // now: a delta that does not fit descriptions kept is checked again against new ones).
     void mapear(const Consulta &consulta, const QString &sql, const packet::Delta &delta);
+    // The database refused a row: the descriptions kept may no longer hold.
+    void duvidar();
 
     const Nivel &nivel(const packet::Delta &delta) const { return m_niveis.at(&delta); }
 
 private:
+    void mapearNivel(const Consulta &consulta, const QString &sql, const packet::Delta &delta);
+    InfoConsulta descrever(const Consulta &consulta, const QString &sql);
     const InfoConsulta &info(const Consulta &consulta, const QString &sql);
     Nivel montar(const Consulta &consulta, const InfoConsulta &info, const packet::Delta &delta);
 
     fb::Transaction &m_transacao;
     ModoAtualizacao m_modo;
-    std::map<const Consulta *, InfoConsulta> m_infos;
+    DescricoesConsultas *m_descricoes;
+    QString m_banco;
+    bool m_guardadas = false; // a description came from m_descricoes
+    std::map<const Consulta *, std::shared_ptr<const InfoConsulta>> m_infos;
     std::map<const packet::Delta *, Nivel> m_niveis;
 };
 

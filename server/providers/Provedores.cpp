@@ -6,6 +6,7 @@
 #include "server/firebird/Statement.h"
 #include "server/firebird/Transaction.h"
 #include "server/providers/Catalogo.h"
+#include "server/providers/DescricoesConsultas.h"
 #include "server/providers/Direitos.h"
 #include "server/providers/LeituraProvedor.h"
 #include "server/providers/TextoSql.h"
@@ -166,7 +167,7 @@ ResultadoAplicacao Provedores::ApplyUpdates(fb::Transaction &transacao, const QS
     tabelasDe(p.consulta, sql, tabelas);
     for (const QString &t : tabelas)
         exigirPermissao(recusaDeAlteracao(m_perfil, t));
-    return aplicarDelta(transacao, p, sql, delta, maxErrors);
+    return aplicarDelta(transacao, p, sql, delta, maxErrors, m_descricoes);
 }
 
 qint64 Provedores::Execute(fb::Transaction &transacao, const QString &provedor,
@@ -187,7 +188,10 @@ qint64 Provedores::Execute(fb::Transaction &transacao, const QString &provedor,
         exigirPermissao(recusaDeAlteracao(m_perfil, tabela));
     }
     comando.definir(params);
-    return comando.executar();
+    const qint64 linhas = comando.executar();
+    if (comando.ehDefinicao() && m_descricoes.descricoes)
+        m_descricoes.descricoes->esquecer(); // the queries' descriptions may no longer hold
+    return linhas;
 }
 
 packet::Params Provedores::GetParams(fb::Transaction &transacao, const QString &provedor)

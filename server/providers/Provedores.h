@@ -49,6 +49,9 @@ public:
     // The session's role, lower case ("ro_admin", "ro_consulta"...).
     void definirPerfil(const QString &perfil) { m_perfil = perfil.toLower(); }
     const QString &perfil() const { return m_perfil; }
+    // Where the applies keep the descriptions of the catalogue's queries (the server's, shared
+    // by its sessions); none by default.
+    void definirDescricoes(const DescricoesDoBanco &descricoes) { m_descricoes = descricoes; }
 
     // Every row of the provider's query with `params` bound by name, nested details included,
     // with the metadata, also when there are no rows. `commandText` replaces the SQL of dspSQL
@@ -89,6 +92,7 @@ private:
     void esquemaAlterado();
 
     QString m_perfil;
+    DescricoesDoBanco m_descricoes;
     QString m_textoSql; // the last command text of dspSQL
     VersaoEsquema m_versaoPropria {0};
     VersaoEsquema *m_versao = &m_versaoPropria;

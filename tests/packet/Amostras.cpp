@@ -119,4 +119,36 @@ Delta deltaComDetalhes()
     return d;
 }
 
+Delta deltaDeRepeticoes()
+{
+    Delta d;
+    d.fields = camposDeTodosOsTipos();
+    d.fields.append(campo("aninhado", FieldType::Dataset));
+    const auto comAninhado = [](Row r) {
+        r.emplace_back(std::make_shared<Dataset>(datasetAninhado(2)));
+        return r;
+    };
+    for (int i = 0; i < 4; ++i) {
+        DeltaRow r;
+        r.change = Change::Modify;
+        r.original = comAninhado(linhaDeTodosOsTipos(i % 2 == 1));
+        r.current = r.original;
+        r.changed.assign(r.current.size(), false);
+        const size_t mudou = size_t(i * 3) % r.current.size();
+        r.current[mudou] = i % 2 ? Value() : linhaDeTodosOsTipos(i % 2 == 0).at(mudou);
+        r.changed[mudou] = true;
+        d.rows.push_back(r);
+    }
+    DeltaRow inserida;
+    inserida.change = Change::Insert;
+    inserida.current = comAninhado(linhaDeTodosOsTipos(false));
+    inserida.changed.assign(inserida.current.size(), true);
+    d.rows.push_back(inserida);
+    DeltaRow apagada;
+    apagada.change = Change::Delete;
+    apagada.original = comAninhado(linhaDeTodosOsTipos(false));
+    d.rows.push_back(apagada);
+    return d;
+}
+
 } // namespace amostras

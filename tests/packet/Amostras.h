@@ -17,6 +17,9 @@ Dataset datasetDeTodosOsTipos();
 // A master with a detail with a detail of its own, each level with rows.
 Dataset datasetAninhado(int niveis);
 Delta deltaComDetalhes();
+// Modified rows of every type whose current values repeat their originals but for a few, and
+// texts that repeat down the rows; a nested dataset in a cell, the same in both.
+Delta deltaDeRepeticoes();
 QByteArray todosOsBytes();
 
 } // namespace amostras

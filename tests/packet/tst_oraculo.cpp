@@ -207,6 +207,8 @@ void TestOraculo::bytesAlterados_data()
     QTest::newRow("every type") << int(Forma::Dataset) << encodeDataset(datasetDeTodosOsTipos());
     QTest::newRow("nested 3 levels") << int(Forma::Dataset) << encodeDataset(datasetAninhado(3));
     QTest::newRow("delta") << int(Forma::Delta) << encodeDelta(deltaComDetalhes());
+    QTest::newRow("delta of repeated cells")
+        << int(Forma::Delta) << encodeDelta(deltaDeRepeticoes());
     QTest::newRow("params") << int(Forma::Params)
                             << encodeParams({{"a", linhaDeTodosOsTipos(true).at(5)},
                                    {"b", QString("texto")}, {"c", QDate(2024, 2, 29)}});
@@ -244,6 +246,8 @@ void TestOraculo::valoresDeltasEParametros_data()
     QTest::newRow("value: nested dataset")
         << int(Forma::Valor) << encodeValue(std::make_shared<Dataset>(datasetAninhado(2)));
     QTest::newRow("delta") << int(Forma::Delta) << encodeDelta(deltaComDetalhes());
+    QTest::newRow("delta of repeated cells")
+        << int(Forma::Delta) << encodeDelta(deltaDeRepeticoes());
     QTest::newRow("params") << int(Forma::Params)
                             << encodeParams({{"a", qint64(1)}, {"a", Value()}, {"b", true}});
 }

@@ -12,6 +12,8 @@
 using namespace vosk::packet;
 using namespace amostras;
 
+Q_DECLARE_METATYPE(vosk::packet::Delta)
+
 class TestPacketCodec : public QObject
 {
     Q_OBJECT
@@ -24,6 +26,7 @@ private slots:
     void formaDosBytes();
     void datasetIdaEVolta_data();
     void datasetIdaEVolta();
+    void deltaIdaEVolta_data();
     void deltaIdaEVolta();
     void paramsIdaEVolta();
     void variosItensNoMesmoFluxo();
@@ -147,15 +150,21 @@ void TestPacketCodec::datasetIdaEVolta()
     QCOMPARE(lido, dataset);
 }
 
+void TestPacketCodec::deltaIdaEVolta_data()
+{
+    QTest::addColumn<Delta>("delta");
+    QTest::newRow("nested changes") << deltaComDetalhes();
+    QTest::newRow("repeated cells") << deltaDeRepeticoes();
+}
+
 void TestPacketCodec::deltaIdaEVolta()
 {
-    const Delta delta = deltaComDetalhes();
+    QFETCH(Delta, delta);
     Delta lido;
     QString erro;
     QVERIFY2(decodeDelta(encodeDelta(delta), &lido, &erro), qPrintable(erro));
     QCOMPARE(lido, delta);
-    QCOMPARE(lido.rows[1].details.at(0).second->rows.at(0).current.at(1),
-        Value(vosk::Decimal {25000, 4}));
+    QCOMPARE(encodeDelta(lido), encodeDelta(delta));
 }
 
 void TestPacketCodec::paramsIdaEVolta()

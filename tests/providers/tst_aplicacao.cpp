@@ -4,6 +4,7 @@
 #include "server/firebird/Statement.h"
 #include "server/firebird/Transaction.h"
 #include "server/providers/AplicacaoDelta.h"
+#include "server/providers/DescricoesConsultas.h"
 #include "server/providers/Provedores.h"
 #include "tests/providers/BaseProvedores.h"
 
@@ -115,6 +116,8 @@ private slots:
     void sqlLivre();
     void senhaGuardadaComoHash();
     void textoForaDoWin1252Recusado();
+    void descricoesGuardadasSeguemATabela_data();
+    void descricoesGuardadasSeguemATabela();
 
 private:
     packet::Dataset ler(const QString &provedor, const Params &params = {});
@@ -630,6 +633,50 @@ void TstAplicacao::textoForaDoWin1252Recusado()
                  .at(0),
         Value(qint64(0)));
     t.rollback();
+}
+
+void TstAplicacao::descricoesGuardadasSeguemATabela_data()
+{
+    QTest::addColumn<bool>("pelaSessao");
+    QTest::newRow("column added through the session") << true;
+    QTest::newRow("column added by another connection") << false;
+}
+
+// The applies of the sessions of a server keep their queries' descriptions; a table changed
+// since is written as it is now.
+void TstAplicacao::descricoesGuardadasSeguemATabela()
+{
+    QFETCH(bool, pelaSessao);
+    DescricoesConsultas descricoes;
+    Provedores sessao(QStringLiteral("ro_admin"));
+    Provedores outra(QStringLiteral("ro_admin"));
+    sessao.definirDescricoes({&descricoes, QStringLiteral("base")});
+    outra.definirDescricoes({&descricoes, QStringLiteral("base")});
+    const auto renomear = [&](Provedores &p, const QString &campoNovo, const Value &valor) {
+        fb::Transaction t(m_base.anexo());
+        const packet::Dataset lido = p.GetRecords(t, "dspFonte", {});
+        Row atual = lido.rows.at(0);
+        atual[size_t(lido.indexOf(campoNovo))] = valor;
+        Delta d = deltaSobre(lido.fields);
+        d.rows.push_back(alterar(lido.rows.at(0), atual));
+        const int erros = p.ApplyUpdates(t, "dspFonte", d, 0).erros;
+        t.commit();
+        return erros;
+    };
+    QCOMPARE(renomear(sessao, "FONT_TX_DESCRICAO", QString("Guardada")), 0);
+    const QString coluna = "ALTER TABLE tb_fonte ADD font_tx_nova VARCHAR(10)";
+    if (pelaSessao) {
+        fb::Transaction t(m_base.anexo());
+        sessao.Execute(t, "dspSQL", {}, coluna);
+        t.commit();
+    } else {
+        m_base.executar(coluna);
+    }
+    QCOMPARE(renomear(outra, "FONT_TX_NOVA", QString("nova")), 0);
+    QCOMPARE(renomear(sessao, "FONT_TX_DESCRICAO", QString("Outra")), 0);
+    QCOMPARE(m_base.valor("SELECT font_tx_nova || font_tx_descricao FROM tb_fonte"),
+        Value(QString("novaOutra")));
+    m_base.executar("ALTER TABLE tb_fonte DROP font_tx_nova");
 }
 
 QTEST_GUILESS_MAIN(TstAplicacao)

@@ -1,0 +1,28 @@
+#include "server/providers/DescricoesConsultas.h"
+
+#include "server/providers/NivelAplicacao.h"
+
+namespace vosk::providers {
+
+DescricoesConsultas::Descricao DescricoesConsultas::achar(
+    const QString &banco, const Consulta &consulta) const
+{
+    const QMutexLocker trava(&m_mutex);
+    const auto it = m_descricoes.find({banco, &consulta});
+    return it == m_descricoes.end() ? nullptr : it->second;
+}
+
+void DescricoesConsultas::guardar(
+    const QString &banco, const Consulta &consulta, Descricao descricao)
+{
+    const QMutexLocker trava(&m_mutex);
+    m_descricoes[{banco, &consulta}] = std::move(descricao);
+}
+
+void DescricoesConsultas::esquecer()
+{
+    const QMutexLocker trava(&m_mutex);
+    m_descricoes.clear();
+}
+
+} // namespace vosk::providers
