@@ -4,6 +4,7 @@
 #include "client/budget/calc/Frete.h"
 #include "client/data/ClientDataSet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -147,6 +148,11 @@ struct CamposLinha
         l.totalVendaLici = totalVendaLici->asFloat();
         l.descricao = descricao->asString();
         l.identacao = letra(identacao);
+        const Field *figuras[] = {precoCusto, precoVenda, totalCustoUnico, totalVendaUnico,
+            totalCusto, totalVenda, percentual};
+        l.figurasVazias = !l.grupo
+            && std::any_of(
+                std::begin(figuras), std::end(figuras), [](const Field *f) { return f->isNull(); });
         return l;
     }
 
@@ -197,8 +203,8 @@ struct CamposLinha
             figura(precoCusto, a.precoCusto, d.precoCusto);
             figura(precoVenda, a.precoVenda, d.precoVenda);
         }
-        figura(bdi, a.bdi, d.bdi);
-        figura(percentualCusto, a.percentualCusto, d.percentualCusto);
+        dinheiro(bdi, a.bdi, d.bdi);
+        dinheiro(percentualCusto, a.percentualCusto, d.percentualCusto);
         figura(totalCustoUnico, a.totalCustoUnico, d.totalCustoUnico);
         figura(totalVendaUnico, a.totalVendaUnico, d.totalVendaUnico);
         figura(totalCusto, a.totalCusto, d.totalCusto);
@@ -412,13 +418,30 @@ bool figurasObraIguais(const ObraOrcamento &a, const ObraOrcamento &d)
         && !diferente(a.precoMetro2, d.precoMetro2) && a.categorias == d.categorias;
 }
 
+// A row to write: changed, or an item whose figures were stored empty.
+bool linhaAEscrever(const LinhaOrcamento &a, const LinhaOrcamento &d)
+{
+    return !(a == d) || (a.figurasVazias && !d.grupo);
+}
+
+bool linhasAEscrever(const QList<LinhaOrcamento> &antes, const QList<LinhaOrcamento> &depois)
+{
+    if (antes.size() != depois.size())
+        return true;
+    for (qsizetype i = 0; i < antes.size(); ++i) {
+        if (linhaAEscrever(antes.at(i), depois.at(i)))
+            return true;
+    }
+    return false;
+}
+
 // The changed rows of the current work, each found by its code in one walk of the rows.
 void escreverLinhas(
     ClientDataSet &orc, const QList<LinhaOrcamento> &antes, const QList<LinhaOrcamento> &depois)
 {
     QHash<int, int> alteradas; // row code -> position in the lists
     for (int i = 0; i < depois.size() && i < antes.size(); ++i) {
-        if (!(antes.at(i) == depois.at(i)))
+        if (linhaAEscrever(antes.at(i), depois.at(i)))
             alteradas.insert(depois.at(i).codigo, i);
     }
     if (alteradas.isEmpty())
@@ -630,7 +653,7 @@ void EscreverOrcamento(const ConjuntosEmpreendimento &c, const Orcamento &a, con
     for (int i = 0; i < d.obras.size() && i < a.obras.size(); ++i) {
         const ObraOrcamento &oa = a.obras.at(i);
         const ObraOrcamento &od = d.obras.at(i);
-        const bool linhas = oa.linhas != od.linhas;
+        const bool linhas = linhasAEscrever(oa.linhas, od.linhas);
         const bool insumos = oa.insumos != od.insumos;
         if (!linhas && !insumos && figurasObraIguais(oa, od))
             continue;

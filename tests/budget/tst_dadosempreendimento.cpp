@@ -85,6 +85,7 @@ private slots:
     void espelhoIdaEVolta();
     void nadaMudadoNadaEscrito();
     void comandosDaPlanilha();
+    void linhaDeCustoZeroGanhaZeros();
 
 private:
     void inserirLinhas(int empreendimento, int obra, const QList<LinhaSql> &linhas);
@@ -288,11 +289,6 @@ void TstDadosEmpreendimento::espelhoIdaEVolta()
     QCOMPARE(m_cadastro->applyUpdates(0), 0);
     abrir(1);
     QCOMPARE(texto(LerOrcamento(m_c, 25)), texto(calculado));
-    // A row priced at zero shows its zeros, not empty cells.
-    QCOMPARE(m_srv->servidor().contar("tb_empreendimento_obra_orca",
-                 "orca_in_item = 'I' AND (orca_vl_total_custo_unico IS NULL OR "
-                 "orca_vl_total_venda IS NULL)"),
-        qint64(0));
     // The '%' row of work 1 priced from the gross direct cost of both works.
     const LinhaOrcamento &percentual = calculado.obras.at(0).linhas.at(2);
     QCOMPARE(percentual.precoCusto, std::round(5 * calculado.custoBruto) / 100);
@@ -348,6 +344,25 @@ void TstDadosEmpreendimento::comandosDaPlanilha()
         numeros << QString::number(l.id) + u'=' + FormatarNumeroItem(l.numero);
     QCOMPARE(numeros, (QStringList {"1=01", "2=01.001", "3=01.002"}));
     m_cadastro->cancelUpdates();
+}
+
+// An item priced at zero whose figures were stored empty shows zeros after a calculation, even
+// though nothing it computes differs from the empty cells read as 0.
+void TstDadosEmpreendimento::linhaDeCustoZeroGanhaZeros()
+{
+    const char *vazias = "orca_in_item = 'I' AND orca_vl_preco_custo = 0 AND "
+                         "(orca_vl_total_custo_unico IS NULL OR orca_vl_total_venda IS NULL)";
+    m_srv->servidor().executar(
+        QStringLiteral("UPDATE tb_empreendimento_obra_orca SET orca_vl_total_custo_unico = NULL, "
+                       "orca_vl_total_venda = NULL WHERE orca_in_item = 'I' AND "
+                       "orca_vl_preco_custo = 0"));
+    QVERIFY(m_srv->servidor().contar("tb_empreendimento_obra_orca", vazias) > 0);
+    abrir(1);
+    const Orcamento lido = LerOrcamento(m_c, 25);
+    EscreverOrcamento(m_c, lido, CalcularTotaisPlanilha(lido, true));
+    m_cadastro->checkBrowseMode();
+    QCOMPARE(m_cadastro->applyUpdates(0), 0);
+    QCOMPARE(m_srv->servidor().contar("tb_empreendimento_obra_orca", vazias), qint64(0));
 }
 
 QTEST_GUILESS_MAIN(TstDadosEmpreendimento)

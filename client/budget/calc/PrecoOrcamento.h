@@ -52,6 +52,9 @@ struct LinhaOrcamento
     QString descricao {}; // orca_tx_descricao
     // ORCA_IN_IDENTACAO: '-' open group, '+' closed group, 'E' a row hidden under a closed group
     QChar identacao {};
+    // As read: an item whose prices, totals or share were stored empty (read as 0 above). Its
+    // figures are written at the next calculation even when they come out 0.
+    bool figurasVazias = false;
 
     friend bool operator==(const LinhaOrcamento &, const LinhaOrcamento &) = default;
 };
