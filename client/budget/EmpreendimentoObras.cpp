@@ -145,6 +145,7 @@ void TEmpreendimentoForm::cdsObraFatorChange()
         Orcamento velho = m_orcamento;
         velho.obras[i] = anterior;
         EscreverOrcamento(c, velho, m_orcamento);
+        FigurasEscritas(m_orcamento);
     }
     if (!Escondervalores1->isChecked())
         CalcularTotaisPlanilha(false);

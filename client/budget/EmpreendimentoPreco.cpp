@@ -293,6 +293,7 @@ void TEmpreendimentoForm::CalcularTotaisPlanilha(bool completo)
     }
     // What was written is the copy's: the sheets that agreed with it still do.
     m_linhasEspelhadas = emDia;
+    FigurasEscritas(depois);
     m_orcamento = std::move(depois);
     ObrasPercentuais = m_orcamento.obrasPercentuais;
     atualizarTotaisMostrados();

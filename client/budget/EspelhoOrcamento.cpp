@@ -625,6 +625,14 @@ Orcamento LerOrcamento(
     });
 }
 
+void FigurasEscritas(Orcamento &orcamento)
+{
+    for (ObraOrcamento &obra : orcamento.obras) {
+        for (LinhaOrcamento &linha : obra.linhas)
+            linha.figurasVazias = false;
+    }
+}
+
 void EscreverOrcamento(const ConjuntosEmpreendimento &c, const Orcamento &a, const Orcamento &d)
 {
     ClientDataSet &e = *c.cdsCadastro;

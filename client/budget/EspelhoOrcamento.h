@@ -52,6 +52,9 @@ Orcamento LerOrcamento(const ConjuntosEmpreendimento &c, double bdi, const Orcam
 void EscreverOrcamento(
     const ConjuntosEmpreendimento &c, const Orcamento &antes, const Orcamento &depois);
 
+// The copy once written: no item's figures are empty any more.
+void FigurasEscritas(Orcamento &orcamento);
+
 // Where a work is in the budget (-1 when absent), and a row in its work.
 int IndiceObra(const Orcamento &orcamento, int obra);
 int IndiceLinha(const ObraOrcamento &obra, int codigo);
