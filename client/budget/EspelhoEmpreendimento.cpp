@@ -579,7 +579,7 @@ void escreverLinhas(ClientDataSet &orc, const QList<LinhaOrcamento> &linhas)
             continue;
         }
         const LinhaOrcamento &depois = linhas.at(*i);
-        if (antes == depois)
+        if (!LinhaAEscrever(antes, depois))
             continue;
         orc.edit();
         EscreverLinhaOrcamento(orc, antes, depois);

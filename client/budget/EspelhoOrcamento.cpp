@@ -418,18 +418,12 @@ bool figurasObraIguais(const ObraOrcamento &a, const ObraOrcamento &d)
         && !diferente(a.precoMetro2, d.precoMetro2) && a.categorias == d.categorias;
 }
 
-// A row to write: changed, or an item whose figures were stored empty.
-bool linhaAEscrever(const LinhaOrcamento &a, const LinhaOrcamento &d)
-{
-    return !(a == d) || (a.figurasVazias && !d.grupo);
-}
-
 bool linhasAEscrever(const QList<LinhaOrcamento> &antes, const QList<LinhaOrcamento> &depois)
 {
     if (antes.size() != depois.size())
         return true;
     for (qsizetype i = 0; i < antes.size(); ++i) {
-        if (linhaAEscrever(antes.at(i), depois.at(i)))
+        if (LinhaAEscrever(antes.at(i), depois.at(i)))
             return true;
     }
     return false;
@@ -441,7 +435,7 @@ void escreverLinhas(
 {
     QHash<int, int> alteradas; // row code -> position in the lists
     for (int i = 0; i < depois.size() && i < antes.size(); ++i) {
-        if (linhaAEscrever(antes.at(i), depois.at(i)))
+        if (LinhaAEscrever(antes.at(i), depois.at(i)))
             alteradas.insert(depois.at(i).codigo, i);
     }
     if (alteradas.isEmpty())
@@ -623,6 +617,11 @@ Orcamento LerOrcamento(
         const int i = emDia.contains(obra) ? IndiceObra(anterior, obra) : -1;
         return i >= 0 ? anterior.obras.at(i).linhas : LerLinhasObra(*c.cdsOrcamento);
     });
+}
+
+bool LinhaAEscrever(const LinhaOrcamento &a, const LinhaOrcamento &d)
+{
+    return !(a == d) || (a.figurasVazias && !d.grupo);
 }
 
 void FigurasEscritas(Orcamento &orcamento)

@@ -52,6 +52,10 @@ Orcamento LerOrcamento(const ConjuntosEmpreendimento &c, double bdi, const Orcam
 void EscreverOrcamento(
     const ConjuntosEmpreendimento &c, const Orcamento &antes, const Orcamento &depois);
 
+// Whether a row read as `antes` is written as `depois`: it changed, or it is an item whose figures
+// were stored empty.
+bool LinhaAEscrever(const LinhaOrcamento &antes, const LinhaOrcamento &depois);
+
 // The copy once written: no item's figures are empty any more.
 void FigurasEscritas(Orcamento &orcamento);
 
