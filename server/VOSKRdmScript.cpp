@@ -46,8 +46,8 @@ QCborArray TVOSKObjectServer::ExecuteScript(const QCborArray &args)
     } catch (const fb::Erro &e) {
         return {e.mensagem()};
     }
-    ++m_ambiente.versaoEsquema(); // the sessions' prepared statements may no longer fit
-    m_ambiente.descricoes().esquecer(); // the applies describe their queries again
+    // The sessions' prepared statements and the applies' descriptions may no longer fit.
+    ++m_ambiente.versaoEsquema();
     return {QStringLiteral("OK")};
 }
 

@@ -83,7 +83,7 @@ public:
         : m_transacao(t)
         , m_provedor(p)
         , m_maxErros(maxErros)
-        , m_niveis(t, p.modo, descricoes.descricoes, descricoes.banco)
+        , m_niveis(t, p.modo, descricoes)
     { }
 
     MapaNiveis &niveis() { return m_niveis; }

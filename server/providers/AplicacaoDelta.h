@@ -2,6 +2,7 @@
 
 #include "core/Erro.h"
 #include "packet/Packet.h"
+#include "server/providers/DescricoesConsultas.h"
 
 #include <vector>
 
@@ -12,15 +13,6 @@ class Transaction;
 namespace vosk::providers {
 
 struct Provedor;
-class DescricoesConsultas;
-
-// Where an apply finds the descriptions of the catalogue's queries kept by the server for the
-// database `banco` (none: each apply describes its queries).
-struct DescricoesDoBanco
-{
-    DescricoesConsultas *descricoes = nullptr;
-    QString banco;
-};
 
 // A request refused as a whole (a delta that does not fit the provider, a missing right...):
 // nothing of it was applied. The text is what the user is shown.

@@ -82,13 +82,14 @@ const InfoConsulta &MapaNiveis::info(const Consulta &consulta, const QString &sq
     if (it != m_infos.end())
         return *it->second;
     const bool guardavel = m_descricoes && sql == consulta.sql;
-    DescricoesConsultas::Descricao d = guardavel ? m_descricoes->achar(m_banco, consulta) : nullptr;
+    DescricoesConsultas::Descricao d
+        = guardavel ? m_descricoes->achar(m_banco, consulta, m_versao) : nullptr;
     if (d) {
         m_guardadas = true;
     } else {
         d = std::make_shared<const InfoConsulta>(descrever(consulta, sql));
         if (guardavel)
-            m_descricoes->guardar(m_banco, consulta, d);
+            m_descricoes->guardar(m_banco, consulta, m_versao, d);
     }
     return *m_infos.emplace(&consulta, std::move(d)).first->second;
 }

@@ -5,6 +5,7 @@
 #include "packet/Packet.h"
 #include "server/firebird/Descricao.h"
 #include "server/providers/Catalogo.h"
+#include "server/providers/DescricoesConsultas.h"
 #include "server/providers/SqlAplicacao.h"
 
 #include <map>
@@ -15,8 +16,6 @@ class Transaction;
 }
 
 namespace vosk::providers {
-
-class DescricoesConsultas;
 
 // What the database tells of a query: asked once per apply, or kept by the server
 // (DescricoesConsultas).
@@ -40,14 +39,14 @@ struct Nivel
 class MapaNiveis
 {
 public:
-    // `descricoes` (may be null) keeps the queries' descriptions of the database `banco`
-    // from one apply to the next.
-    MapaNiveis(fb::Transaction &transacao, ModoAtualizacao modo,
-        DescricoesConsultas *descricoes = nullptr, const QString &banco = {})
+    // `descricoes` keeps the queries' descriptions of its database from one apply to the next.
+    MapaNiveis(
+        fb::Transaction &transacao, ModoAtualizacao modo, const DescricoesDoBanco &descricoes = {})
         : m_transacao(transacao)
         , m_modo(modo)
-        , m_descricoes(descricoes)
-        , m_banco(banco)
+        , m_descricoes(descricoes.descricoes)
+        , m_banco(descricoes.banco)
+        , m_versao(descricoes.versao)
     { }
 
     // Checks the whole delta against the provider's query and its nested queries, and maps
@@ -69,6 +68,7 @@ private:
     ModoAtualizacao m_modo;
     DescricoesConsultas *m_descricoes;
     QString m_banco;
+    quint64 m_versao;
     bool m_guardadas = false; // a description came from m_descricoes
     std::map<const Consulta *, std::shared_ptr<const InfoConsulta>> m_infos;
     std::map<const packet::Delta *, Nivel> m_niveis;

@@ -6,7 +6,6 @@
 #include "server/firebird/Statement.h"
 #include "server/firebird/Transaction.h"
 #include "server/providers/Catalogo.h"
-#include "server/providers/DescricoesConsultas.h"
 #include "server/providers/Direitos.h"
 #include "server/providers/LeituraProvedor.h"
 #include "server/providers/TextoSql.h"
@@ -167,7 +166,9 @@ ResultadoAplicacao Provedores::ApplyUpdates(fb::Transaction &transacao, const QS
     tabelasDe(p.consulta, sql, tabelas);
     for (const QString &t : tabelas)
         exigirPermissao(recusaDeAlteracao(m_perfil, t));
-    return aplicarDelta(transacao, p, sql, delta, maxErrors, m_descricoes);
+    DescricoesDoBanco descricoes = m_descricoes;
+    descricoes.versao = m_versao->load();
+    return aplicarDelta(transacao, p, sql, delta, maxErrors, descricoes);
 }
 
 qint64 Provedores::Execute(fb::Transaction &transacao, const QString &provedor,
@@ -189,8 +190,8 @@ qint64 Provedores::Execute(fb::Transaction &transacao, const QString &provedor,
     }
     comando.definir(params);
     const qint64 linhas = comando.executar();
-    if (comando.ehDefinicao() && m_descricoes.descricoes)
-        m_descricoes.descricoes->esquecer(); // the queries' descriptions may no longer hold
+    if (comando.ehDefinicao())
+        ++*m_versao; // what was described meanwhile, the queries' descriptions, no longer holds
     return linhas;
 }
 

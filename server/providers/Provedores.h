@@ -24,7 +24,8 @@ class LeituraConsulta;
 
 // The version of the database's structure in one process, shared by its sessions: whatever
 // changes the structure (a script, a definition run through Execute) makes it newer, and every
-// session drops the statements it kept prepared before its next read.
+// session drops the statements it kept prepared before its next read, the applies the queries'
+// descriptions (DescricoesConsultas) before their next.
 using VersaoEsquema = std::atomic<quint64>;
 
 // The refusal of a client's SQL text that uses dynamic SQL (TextoSql.h, usaSqlDinamico).

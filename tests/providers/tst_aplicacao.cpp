@@ -647,9 +647,11 @@ void TstAplicacao::descricoesGuardadasSeguemATabela_data()
 void TstAplicacao::descricoesGuardadasSeguemATabela()
 {
     QFETCH(bool, pelaSessao);
-    DescricoesConsultas descricoes;
-    Provedores sessao(QStringLiteral("ro_admin"));
-    Provedores outra(QStringLiteral("ro_admin"));
+    DescricoesConsultas
+        descricoes; // the server's: its sessions share them and the schema's version
+    VersaoEsquema versao {0};
+    Provedores sessao(QStringLiteral("ro_admin"), &versao);
+    Provedores outra(QStringLiteral("ro_admin"), &versao);
     sessao.definirDescricoes({&descricoes, QStringLiteral("base")});
     outra.definirDescricoes({&descricoes, QStringLiteral("base")});
     const auto renomear = [&](Provedores &p, const QString &campoNovo, const Value &valor) {
