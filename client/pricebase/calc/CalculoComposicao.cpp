@@ -287,13 +287,15 @@ ResultadoComposicao MontarComposicaoAnalitica(
     return resultado;
 }
 
-void MontarComposicaoAnalitica(const BasePrecos &base, const ChaveItem &servico,
+// The snapshot is the one `cache` reads: everything about it, the period's row too, comes
+// from there.
+void MontarComposicaoAnalitica(const BasePrecos &, const ChaveItem &servico,
     const PrecoServico &preco, CachePrecos &cache, ResultadoComposicao &resultado)
 {
     resultado.totais = {};
     resultado.semPreco = false;
     resultado.erro.clear();
-    const DadosPeriodo *periodo = base.dadosPeriodo(cache.periodo());
+    const DadosPeriodo *periodo = cache.dadosPeriodo();
     if (!periodo) {
         resultado.linhas.clear();
         resultado.resumo.clear();
