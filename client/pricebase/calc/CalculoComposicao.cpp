@@ -243,7 +243,10 @@ const std::vector<OrdemResumo> &PorFonteECodigo(MemoriaCalculo &memoria, const C
     ordem.clear();
     for (size_t i = 0; i < memoria.resumo.size(); ++i) {
         const int id = memoria.resumo[i].insumo;
-        const auto fonte = std::find(fontes.begin(), fontes.end(), cache.FonteDoId(id));
+        // The usual composition has one source, which needs no search.
+        const auto fonte = fontes.size() == 1
+            ? fontes.begin()
+            : std::find(fontes.begin(), fontes.end(), cache.FonteDoId(id));
         // Codes are ints: offset so that negative ones sort below the others.
         ordem.push_back({(quint64(fonte - fontes.begin()) << 32)
                 | quint64(qint64(cache.Codigo(id)) + 0x80000000LL),
