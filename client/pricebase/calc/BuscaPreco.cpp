@@ -59,6 +59,7 @@ constexpr int MaiorCodigoEmArray = 1 << 22;
 CachePrecos::CachePrecos(const BasePrecos &base, const Periodo &periodo, Variante variante)
     : m_base(base)
     , m_periodo(periodo)
+    , m_dadosPeriodo(base.dadosPeriodo(periodo))
     , m_variante(variante)
     , m_periodoAuxiliar(PeriodoAuxiliar(base, periodo, variante))
     , m_memoria(std::make_unique<MemoriaCalculo>())

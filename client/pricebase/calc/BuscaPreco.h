@@ -53,6 +53,8 @@ public:
     std::optional<double> Servico(const ChaveItem &chave);
     void DefinirPrecoServico(const ChaveItem &chave, double unitario);
     const Periodo &periodo() const { return m_periodo; }
+    // The period's row in the snapshot, found once for the run; null when it is not there.
+    const DadosPeriodo *dadosPeriodo() const { return m_dadosPeriodo; }
     Variante variante() const { return m_variante; }
     // PeriodoAuxiliar of the run's period and variant.
     const std::optional<Periodo> &periodoAuxiliar() const { return m_periodoAuxiliar; }
@@ -121,6 +123,7 @@ private:
 
     const BasePrecos &m_base;
     Periodo m_periodo;
+    const DadosPeriodo *m_dadosPeriodo;
     Variante m_variante;
     std::optional<Periodo> m_periodoAuxiliar;
     // Ids by source, then by code: codes are small dense integers, so an array per source.

@@ -243,7 +243,10 @@ const std::vector<OrdemResumo> &PorFonteECodigo(MemoriaCalculo &memoria, const C
     ordem.clear();
     for (size_t i = 0; i < memoria.resumo.size(); ++i) {
         const int id = memoria.resumo[i].insumo;
-        const auto fonte = std::find(fontes.begin(), fontes.end(), cache.FonteDoId(id));
+        // The usual composition has one source, which needs no search.
+        const auto fonte = fontes.size() == 1
+            ? fontes.begin()
+            : std::find(fontes.begin(), fontes.end(), cache.FonteDoId(id));
         // Codes are ints: offset so that negative ones sort below the others.
         ordem.push_back({(quint64(fonte - fontes.begin()) << 32)
                 | quint64(qint64(cache.Codigo(id)) + 0x80000000LL),
@@ -287,13 +290,15 @@ ResultadoComposicao MontarComposicaoAnalitica(
     return resultado;
 }
 
-void MontarComposicaoAnalitica(const BasePrecos &base, const ChaveItem &servico,
+// The snapshot is the one `cache` reads: everything about it, the period's row too, comes
+// from there.
+void MontarComposicaoAnalitica(const BasePrecos &, const ChaveItem &servico,
     const PrecoServico &preco, CachePrecos &cache, ResultadoComposicao &resultado)
 {
     resultado.totais = {};
     resultado.semPreco = false;
     resultado.erro.clear();
-    const DadosPeriodo *periodo = base.dadosPeriodo(cache.periodo());
+    const DadosPeriodo *periodo = cache.dadosPeriodo();
     if (!periodo) {
         resultado.linhas.clear();
         resultado.resumo.clear();

@@ -19,18 +19,49 @@ struct Niveis
     std::vector<int> niveis;
 };
 
+// The services of one source by code: codes are small dense integers, so mostly an array
+// (-1 for none); a code outside it (none in practice) goes to a hash.
+class PorCodigo
+{
+public:
+    void Inserir(int codigo, int indice)
+    {
+        if (codigo < 0 || codigo > MaiorEmArray) {
+            m_raros.insert(codigo, indice);
+            return;
+        }
+        if (size_t(codigo) >= m_indices.size())
+            m_indices.resize(std::max(size_t(codigo) + 1, m_indices.size() * 2), -1);
+        m_indices[size_t(codigo)] = indice;
+    }
+    int Indice(int codigo) const // -1 for none
+    {
+        if (codigo >= 0 && size_t(codigo) < m_indices.size())
+            return m_indices[size_t(codigo)];
+        return codigo >= 0 && codigo <= MaiorEmArray ? -1 : m_raros.value(codigo, -1);
+    }
+
+private:
+    static constexpr int MaiorEmArray = 1 << 22;
+    std::vector<int> m_indices;
+    QHash<int, int> m_raros;
+};
+
 // serv_nr_nivel of every service of `fonte` priced in the period. The uses of auxiliary
 // services are visited in the snapshot's order, pass after pass: a cycle rises one step per
 // pass, and which of its services rises first follows that order.
 Niveis Nivelar(const BasePrecos &base, const QString &fonte, const Periodo &periodo)
 {
     Niveis n;
-    QHash<int, int> porCodigo; // the services of one source, by code
+    PorCodigo porCodigo;
     for (auto s = base.servicos.cbegin(); s != base.servicos.cend(); ++s) {
-        const auto preco = s->precos.constFind(periodo);
-        if (s.key().fonte != fonte || preco == s->precos.cend())
+        // The source first: the prices of other sources' services are not read at all.
+        if (s.key().fonte != fonte)
             continue;
-        porCodigo.insert(s.key().codigo, int(n.servicos.size()));
+        const auto preco = s->precos.constFind(periodo);
+        if (preco == s->precos.cend())
+            continue;
+        porCodigo.Inserir(s.key().codigo, int(n.servicos.size()));
         n.servicos.push_back(&s.key());
         n.precos.push_back(&*preco);
     }
@@ -40,9 +71,9 @@ Niveis Nivelar(const BasePrecos &base, const QString &fonte, const Periodo &peri
         for (const LinhaComposicao &linha : n.precos[servico]->composicao) {
             if (linha.tipo != u'S' || linha.item.fonte != fonte)
                 continue;
-            const auto auxiliar = porCodigo.constFind(linha.item.codigo);
-            if (auxiliar != porCodigo.cend())
-                usos.emplace_back(int(servico), *auxiliar);
+            const int auxiliar = porCodigo.Indice(linha.item.codigo);
+            if (auxiliar >= 0)
+                usos.emplace_back(int(servico), auxiliar);
         }
     }
     n.niveis.assign(n.servicos.size(), 1);
