@@ -329,10 +329,11 @@ void Statement::escreverLinhas(packet::DatasetWriter &w, const std::vector<bool>
 
 void Statement::guardarPorMestre(LinhasPorMestre &l, int chave)
 {
-    l.m_mensagens.clear();
+    l.m_blocos.clear();
     l.m_grupos.clear();
     l.m_validas = false;
-    l.m_palavras = d->saida.espaco.size();
+    l.m_palavras = std::max<size_t>(1, d->saida.espaco.size());
+    l.m_porBloco = std::max<size_t>(1, 8192 / l.m_palavras);
     l.m_desde = 2 + size_t(chave);
     std::vector<int> colunasChave;
     for (int i = 0; i < chave; ++i)
@@ -363,7 +364,10 @@ void Statement::guardarPorMestre(LinhasPorMestre &l, int chave)
             inicio = linhas;
         }
         if (!ehNulo(m.dados(), colunas.at(1))) {
-            l.m_mensagens.insert(l.m_mensagens.end(), m.espaco.begin(), m.espaco.end());
+            if (linhas % l.m_porBloco == 0)
+                l.m_blocos.push_back(std::make_unique<qint64[]>(l.m_porBloco * l.m_palavras));
+            std::copy(m.espaco.begin(), m.espaco.end(),
+                l.m_blocos.back().get() + (linhas % l.m_porBloco) * l.m_palavras);
             ++linhas;
         }
         return true;
@@ -384,8 +388,7 @@ void Statement::escreverGuardadas(packet::DatasetWriter &w, const LinhasPorMestr
     const Contexto ctx = d->contexto();
     quint64 linhas = 0;
     for (size_t r = grupo->first; r < grupo->second; ++r) {
-        const auto *m
-            = reinterpret_cast<const unsigned char *>(l.m_mensagens.data() + r * l.m_palavras);
+        const auto *m = reinterpret_cast<const unsigned char *>(l.mensagem(r));
         escreverLinha(w, d->saida.colunas, l.m_desde, m, ctx, {}, depois);
         conferirLimite(w, limiteBytes, ++linhas);
     }

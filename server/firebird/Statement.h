@@ -48,8 +48,15 @@ public:
 
 private:
     friend class Statement;
-    std::vector<qint64> m_mensagens; // the rows' messages, one after another
+    // The rows' messages, in blocks that never move (a large read is not copied as it grows):
+    // row r is message r % m_porBloco of block r / m_porBloco.
+    std::vector<std::unique_ptr<qint64[]>> m_blocos;
     size_t m_palavras = 0; // one message's size, in qint64
+    size_t m_porBloco = 0;
+    const qint64 *mensagem(size_t linha) const
+    {
+        return m_blocos[linha / m_porBloco].get() + (linha % m_porBloco) * m_palavras;
+    }
     size_t m_desde = 0; // the row's first column
     QHash<QByteArray, std::pair<size_t, size_t>> m_grupos; // master's values -> rows [from, to)
     bool m_validas = false;
