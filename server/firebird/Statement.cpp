@@ -6,8 +6,6 @@
 #include "server/firebird/SqlNomeado.h"
 #include "server/firebird/Transaction.h"
 
-#include <QSet>
-
 #include <algorithm>
 #include <optional>
 
@@ -40,63 +38,6 @@ Mensagem mensagemDe(Firebird::IMessageMetadata *meta)
 bool ehCursor(unsigned tipo)
 {
     return tipo == isc_info_sql_stmt_select || tipo == isc_info_sql_stmt_select_for_upd;
-}
-
-bool naLinha(const Coluna &c)
-{
-    return c.tipo != SQL_BLOB && c.tipo != SQL_ARRAY;
-}
-
-std::vector<TipoColuna> tiposDe(const std::vector<Coluna> &colunas)
-{
-    std::vector<TipoColuna> tipos;
-    for (const Coluna &c : colunas)
-        tipos.push_back({c.tipo, c.escala, c.comprimento, c.subtipo, c.conjunto, naLinha(c)});
-    return tipos;
-}
-
-// The bytes of the columns `desde + colunas[i]` as they lie in the message: a VARCHAR's
-// length and characters, any other column's whole value.
-std::optional<QByteArray> chaveDe(const std::vector<Coluna> &todas, size_t desde,
-    const std::vector<int> &colunas, const unsigned char *m)
-{
-    QByteArray chave;
-    for (const int i : colunas) {
-        const Coluna &c = todas.at(desde + size_t(i));
-        if (ehNulo(m, c) || !naLinha(c))
-            return std::nullopt;
-        const unsigned tamanho
-            = c.tipo == SQL_VARYING ? 2u + valorEm<quint16>(m, c) : c.comprimento;
-        chave.append(reinterpret_cast<const char *>(m + c.deslocamento), qsizetype(tamanho));
-    }
-    return chave;
-}
-
-// A row of the message `m` from column `desde` on, then `depois(linha)`.
-void escreverLinha(packet::DatasetWriter &w, const std::vector<Coluna> &colunas, size_t desde,
-    const unsigned char *m, const Contexto &ctx, const std::vector<bool> &nulos,
-    const std::function<void(const Statement::LinhaLida &)> &depois)
-{
-    w.beginRow();
-    for (size_t i = desde; i < colunas.size(); ++i) {
-        if (i - desde < nulos.size() && nulos[i - desde])
-            w.null();
-        else
-            escreverValor(w, colunas[i], m, ctx);
-    }
-    if (depois)
-        depois({[&](int coluna) { return lerValor(colunas.at(desde + size_t(coluna)), m, ctx); },
-            [&](const std::vector<int> &chave) { return chaveDe(colunas, desde, chave, m); }});
-    w.endRow();
-}
-
-void conferirLimite(const packet::DatasetWriter &w, qint64 limiteBytes, quint64 linhas)
-{
-    if (limiteBytes > 0 && w.bytesWritten() > limiteBytes)
-        throw Erro(QStringLiteral("A resposta passa do limite de %1 KiB do servidor depois de "
-                                  "%2 linhas: restrinja a consulta (WHERE) e tente de novo.")
-                       .arg(limiteBytes / 1024)
-                       .arg(linhas));
 }
 
 } // namespace
@@ -242,16 +183,6 @@ QList<packet::FieldDef> Statement::campos() const
     return campos;
 }
 
-std::vector<TipoColuna> Statement::tiposDosCampos() const
-{
-    return tiposDe(d->saida.colunas);
-}
-
-std::vector<TipoColuna> Statement::tiposDosParametros() const
-{
-    return tiposDe(d->entradaPronta.colunas);
-}
-
 bool Statement::ehDefinicao() const
 {
     return d->tipo == isc_info_sql_stmt_ddl;
@@ -321,77 +252,26 @@ void Statement::escreverLinhas(packet::DatasetWriter &w, const std::vector<bool>
     const Contexto ctx = d->contexto();
     quint64 linhas = 0;
     d->rodar([&](Mensagem &m) {
-        escreverLinha(w, m.colunas, 0, m.dados(), ctx, nulos, depois);
-        conferirLimite(w, limiteBytes, ++linhas);
+        w.beginRow();
+        for (size_t i = 0; i < m.colunas.size(); ++i) {
+            if (i < nulos.size() && nulos[i])
+                w.null();
+            else
+                escreverValor(w, m.colunas[i], m.dados(), ctx);
+        }
+        if (depois)
+            depois({[&](int coluna) {
+                return lerValor(m.colunas.at(size_t(coluna)), m.dados(), ctx);
+            }});
+        w.endRow();
+        ++linhas;
+        if (limiteBytes > 0 && w.bytesWritten() > limiteBytes)
+            throw Erro(QStringLiteral("A resposta passa do limite de %1 KiB do servidor depois de "
+                                      "%2 linhas: restrinja a consulta (WHERE) e tente de novo.")
+                           .arg(limiteBytes / 1024)
+                           .arg(linhas));
         return true;
     });
-}
-
-void Statement::guardarPorMestre(LinhasPorMestre &l, int chave)
-{
-    l.m_blocos.clear();
-    l.m_grupos.clear();
-    l.m_validas = false;
-    l.m_palavras = std::max<size_t>(1, d->saida.espaco.size());
-    l.m_porBloco = std::max<size_t>(1, 8192 / l.m_palavras);
-    l.m_desde = 2 + size_t(chave);
-    std::vector<int> colunasChave;
-    for (int i = 0; i < chave; ++i)
-        colunasChave.push_back(i);
-    const std::vector<Coluna> &colunas = d->saida.colunas;
-    QSet<QByteArray> mestres;
-    QByteArray mestre;
-    std::optional<QByteArray> valores;
-    size_t inicio = 0, linhas = 0;
-    bool emOrdem = true;
-    const auto fechar = [&] {
-        if (valores && linhas > inicio && !l.m_grupos.contains(*valores))
-            l.m_grupos.insert(*valores, {inicio, linhas});
-    };
-    d->rodar([&](Mensagem &m) {
-        const Coluna &dbKey = colunas.at(0);
-        const QByteArray deste(
-            reinterpret_cast<const char *>(m.dados() + dbKey.deslocamento), dbKey.comprimento);
-        if (mestres.isEmpty() || deste != mestre) {
-            fechar();
-            if (mestres.contains(deste)) {
-                emOrdem = false;
-                return false;
-            }
-            mestres.insert(deste);
-            mestre = deste;
-            valores = chaveDe(colunas, 2, colunasChave, m.dados());
-            inicio = linhas;
-        }
-        if (!ehNulo(m.dados(), colunas.at(1))) {
-            if (linhas % l.m_porBloco == 0)
-                l.m_blocos.push_back(std::make_unique<qint64[]>(l.m_porBloco * l.m_palavras));
-            std::copy(m.espaco.begin(), m.espaco.end(),
-                l.m_blocos.back().get() + (linhas % l.m_porBloco) * l.m_palavras);
-            ++linhas;
-        }
-        return true;
-    });
-    fechar();
-    l.m_validas = emOrdem;
-}
-
-void Statement::escreverGuardadas(packet::DatasetWriter &w, const LinhasPorMestre &l,
-    const std::optional<QByteArray> &mestre, const std::function<void(const LinhaLida &)> &depois,
-    qint64 limiteBytes)
-{
-    if (!mestre)
-        return;
-    const auto grupo = l.m_grupos.constFind(*mestre);
-    if (grupo == l.m_grupos.cend())
-        return;
-    const Contexto ctx = d->contexto();
-    quint64 linhas = 0;
-    for (size_t r = grupo->first; r < grupo->second; ++r) {
-        const auto *m = reinterpret_cast<const unsigned char *>(l.mensagem(r));
-        escreverLinha(w, d->saida.colunas, l.m_desde, m, ctx, {}, depois);
-        conferirLimite(w, limiteBytes, ++linhas);
-    }
 }
 
 packet::Dataset consultar(Transaction &transacao, const QString &sql, const packet::Params &valores)

@@ -5,11 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-#include <QHash>
-
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "server/firebird/Descricao.h"
@@ -21,46 +18,6 @@ class DatasetWriter;
 namespace vosk::fb {
 
 class Transaction;
-
-// What a column or a parameter holds, as the database describes it. Two columns of one type
-// hold a value in the same bytes, and a value read from one is written unchanged to the other.
-struct TipoColuna
-{
-    unsigned tipo = 0;
-    int escala = 0;
-    unsigned comprimento = 0;
-    int subtipo = 0;
-    unsigned conjunto = 0;
-    bool naLinha = true; // the value lies in the row itself (not a blob or an array)
-    bool operator==(const TipoColuna &) const = default;
-};
-
-// Rows that a query reading the rows of several masters at once returned, kept by master
-// while those masters' rows are written (Statement::guardarPorMestre).
-class LinhasPorMestre
-{
-public:
-    // False before a read, or when the rows did not come master by master (every row of one
-    // master after the other): then they must not be used.
-    bool validas() const { return m_validas; }
-    // Lets the rows go (the next read keeps new ones).
-    void esvaziar() { *this = LinhasPorMestre(); }
-
-private:
-    friend class Statement;
-    // The rows' messages, in blocks that never move (a large read is not copied as it grows):
-    // row r is message r % m_porBloco of block r / m_porBloco.
-    std::vector<std::unique_ptr<qint64[]>> m_blocos;
-    size_t m_palavras = 0; // one message's size, in qint64
-    size_t m_porBloco = 0;
-    const qint64 *mensagem(size_t linha) const
-    {
-        return m_blocos[linha / m_porBloco].get() + (linha % m_porBloco) * m_palavras;
-    }
-    size_t m_desde = 0; // the row's first column
-    QHash<QByteArray, std::pair<size_t, size_t>> m_grupos; // master's values -> rows [from, to)
-    bool m_validas = false;
-};
 
 // A statement prepared in a transaction, run in it or, once rebound, in a later one of the same
 // attachment. Parameters are written ":nome" (the same name may
@@ -90,9 +47,6 @@ public:
     bool ehDefinicao() const;
     // What kind of statement it is (a query, a procedure, a change...), as prepared.
     TipoComandoSql tipo() const;
-    // The types of the output columns and of the parameters.
-    std::vector<TipoColuna> tiposDosCampos() const;
-    std::vector<TipoColuna> tiposDosParametros() const;
 
     // Every named parameter from `valores` (extra names are ignored).
     void definir(const packet::Params &valores);
@@ -116,23 +70,8 @@ public:
     struct LinhaLida
     {
         std::function<packet::Value(int coluna)> valor; // a value of the row just written
-        // Those columns' values as stored, byte for byte (a text's padding and accents as
-        // they are); none when one of them is null or is not in the row (a blob).
-        std::function<std::optional<QByteArray>(const std::vector<int> &colunas)> chave;
     };
     void escreverLinhas(packet::DatasetWriter &escritor, const std::vector<bool> &nulos,
-        const std::function<void(const LinhaLida &)> &depois, qint64 limiteBytes = 0);
-
-    // For a query that reads the rows of several masters at once: its first column is the
-    // master row's RDB$DB_KEY, the second the row's own (null: a master with no rows), the next
-    // `chave` the master's values the rows go with, the rest the row. Runs it and keeps every
-    // row in `linhas` under the master's values (LinhaLida::chave), each master's rows in the
-    // order they came; of two masters with the same values, the rows of the first.
-    void guardarPorMestre(LinhasPorMestre &linhas, int chave);
-    // The rows kept for the master whose values are `mestre`, written as escreverLinhas
-    // writes its rows (the columns after the master's values); none for no master.
-    void escreverGuardadas(packet::DatasetWriter &escritor, const LinhasPorMestre &linhas,
-        const std::optional<QByteArray> &mestre,
         const std::function<void(const LinhaLida &)> &depois, qint64 limiteBytes = 0);
 
 private:

@@ -20,14 +20,13 @@ QString selecionarTudo(const QString &tabela, const QStringList &por, const QStr
 Consulta deTabela(const QString &nome, const QString &tabela, const QStringList &por,
     const QStringList &chaves, std::vector<Consulta> detalhes, const QString &resto)
 {
-    return {nome, selecionarTudo(tabela, por, resto), tabela, chaves, std::move(detalhes),
-        resto.isEmpty(), por};
+    return {nome, selecionarTudo(tabela, por, resto), tabela, chaves, std::move(detalhes)};
 }
 
 Consulta propria(const QString &nome, const QString &sql, const QStringList &chaves,
     std::vector<Consulta> detalhes)
 {
-    return {nome, sql, QString(), chaves, std::move(detalhes), false, {}};
+    return {nome, sql, QString(), chaves, std::move(detalhes)};
 }
 
 Provedor provedor(const QString &nome, Consulta consulta, ModoAtualizacao modo, int opcoes)

@@ -22,11 +22,6 @@ struct Consulta
     QString tabela; // empty: the first table after FROM
     QStringList chaves; // the key fields, in lower case
     std::vector<Consulta> detalhes;
-    // Set when the catalogue wrote the SQL itself as every column of `tabela` with nothing but
-    // "f = :f" for each of these fields (no order, no other condition): then the query's rows
-    // for many masters can be read at once, by a join on the same conditions.
-    bool selecaoSimples = false;
-    QStringList filtro;
 };
 
 // A provider of the catalogue: a query and the options of its provider.
