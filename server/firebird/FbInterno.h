@@ -37,15 +37,23 @@ private:
     Firebird::ThrowStatusWrapper m_wrapper;
 };
 
-// Runs f(ThrowStatusWrapper *) and turns a Firebird exception into Erro.
-template<class F> decltype(auto) protegido(F &&f)
+// Runs f(ThrowStatusWrapper *) with `status` and turns a Firebird exception into Erro. A
+// status serves any number of calls (each call clears what the last one left): a loop of
+// calls, such as fetching rows, keeps one instead of making one for every call.
+template<class F> decltype(auto) protegido(Status &status, F &&f)
 {
-    Status status;
     try {
         return std::forward<F>(f)(status.get());
     } catch (const Firebird::FbException &e) {
         throw erroDe(e.getStatus());
     }
+}
+
+// The same with a status of its own.
+template<class F> decltype(auto) protegido(F &&f)
+{
+    Status status;
+    return protegido(status, std::forward<F>(f));
 }
 
 // Releases a reference-counted interface (attachment, statement, result set, blob...) or

@@ -106,31 +106,35 @@ struct Statement::Dados
         return r;
     }
 
-    // Runs the statement; a row-returning one hands each row's message to `porLinha`.
+    // Runs the statement; a row-returning one hands each row's message to `porLinha`. One
+    // status serves every call of the run (a detail query runs once per master row, and each
+    // of its rows is a call).
     void rodar(const std::function<bool(Mensagem &)> &porLinha)
     {
         Mensagem &in = entrada();
         Mensagem &out = saida;
         Firebird::ITransaction *t = transacao->interface();
+        Status status;
         if (!ehCursor(tipo)) {
-            protegido([&](Firebird::ThrowStatusWrapper *st) {
+            protegido(status, [&](Firebird::ThrowStatusWrapper *st) {
                 comando->execute(st, t, metaEntrada, in.dados(), metaSaida, out.dados());
             });
             if (porLinha && !out.colunas.empty())
                 porLinha(out);
             return;
         }
-        Referencia<Firebird::IResultSet> cursor(protegido([&](Firebird::ThrowStatusWrapper *st) {
-            return comando->openCursor(st, t, metaEntrada, in.dados(), metaSaida, 0);
-        }));
+        Referencia<Firebird::IResultSet> cursor(
+            protegido(status, [&](Firebird::ThrowStatusWrapper *st) {
+                return comando->openCursor(st, t, metaEntrada, in.dados(), metaSaida, 0);
+            }));
         for (;;) {
-            const int r = protegido([&](Firebird::ThrowStatusWrapper *st) {
+            const int r = protegido(status, [&](Firebird::ThrowStatusWrapper *st) {
                 return cursor->fetchNext(st, out.dados());
             });
             if (r != Firebird::IStatus::RESULT_OK || !porLinha || !porLinha(out))
                 break;
         }
-        protegido([&](Firebird::ThrowStatusWrapper *st) { cursor->close(st); });
+        protegido(status, [&](Firebird::ThrowStatusWrapper *st) { cursor->close(st); });
         cursor.soltar(); // close released it
     }
 };
