@@ -161,9 +161,9 @@ void Montagem::AcumularDireta(
 
 // An auxiliary service's composition added to the analytic rows with multiplier m, and the
 // compositions of the auxiliary services in it, down to their inputs: each service's rows are
-// read from the snapshot once in the run and walked again for every composition that uses it,
-// with the same products and sums in the same order (so the same figures, to the bit). A
-// service met again on the path is a cycle.
+// walked in the snapshot for every composition that uses it, their items' answers looked up
+// once in the run, with the same products and sums in the same order (so the same figures, to
+// the bit). A service met again on the path is a cycle.
 void Montagem::ExpandirServicoAuxiliar(int id, double m)
 {
     Expandir(id, m);
