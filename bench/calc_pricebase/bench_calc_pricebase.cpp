@@ -7,6 +7,7 @@
 // Usage: bench_calc_pricebase [execucoes=21] [--sem-assinatura] [--so-lote]
 #include "client/pricebase/calc/CalculoComposicao.h"
 #include "client/pricebase/calc/CalculoLote.h"
+#include "core/Aplicacao.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -190,6 +191,7 @@ struct Serie
 
 int main(int argc, char *argv[])
 {
+    vosk::ReterMemoriaLiberada(); // as the client does
     bool assinar = true, janelaTambem = true;
     int execucoes = 21;
     for (int i = 1; i < argc; ++i) {
