@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <malloc.h>
+
 namespace vosk {
 
 namespace {
@@ -37,6 +39,12 @@ bool CarregarTraducoesQt(QCoreApplication &app)
         return false;
     }
     return QCoreApplication::installTranslator(traducao);
+}
+
+void ReterMemoriaLiberada()
+{
+    mallopt(M_TRIM_THRESHOLD, 32 << 20);
+    mallopt(M_MMAP_THRESHOLD, 16 << 20);
 }
 
 } // namespace vosk

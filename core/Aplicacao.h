@@ -17,4 +17,10 @@ QString TituloAplicacao(); // the application's name until one is set
 // are not installed (the texts stay in English).
 bool CarregarTraducoesQt(QCoreApplication &app);
 
+// The heap keeps up to 32 MiB it freed, and blocks under 16 MiB come from it: the memory of
+// one piece of work (an answer decoded, a calculation run, a delta applied) is reused by the
+// next instead of going back to the system after each and being faulted in again, which
+// costs more than much of the work done in it. Called first thing by each program.
+void ReterMemoriaLiberada();
+
 } // namespace vosk

@@ -9,8 +9,6 @@
 
 #include <cstring>
 
-#include <malloc.h>
-
 namespace {
 
 // The commands (database, support password, certificate, help) need no window system.
@@ -43,12 +41,7 @@ void avisarOperador(const QString &texto)
 // "-platform offscreen".
 int main(int argc, char *argv[])
 {
-    // The heap keeps up to 32 MiB it freed, and blocks under 16 MiB come from it: the memory
-    // of one request (a delta being applied, an answer being written) is reused by the next
-    // instead of going back to the system after each and being faulted in again, which costs
-    // more than the work done in it.
-    mallopt(M_TRIM_THRESHOLD, 32 << 20);
-    mallopt(M_MMAP_THRESHOLD, 16 << 20);
+    vosk::ReterMemoriaLiberada();
     if (soComando(argc, argv)) {
         QCoreApplication app(argc, argv);
         return vosk::server::executarPrograma(app);

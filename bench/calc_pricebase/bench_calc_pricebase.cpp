@@ -7,6 +7,7 @@
 // Usage: bench_calc_pricebase [execucoes=21] [--sem-assinatura] [--so-lote]
 #include "client/pricebase/calc/CalculoComposicao.h"
 #include "client/pricebase/calc/CalculoLote.h"
+#include "core/Aplicacao.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <sys/resource.h>
 #include <vector>
 
 using namespace vosk::pricebase;
@@ -128,21 +130,34 @@ qint64 CpuDaThread()
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-// One timed run: microseconds per composition, in wall time and in CPU time.
+// Page faults this thread has taken: fresh memory costs one per page touched, and on some
+// machines (virtual ones) a fault costs more than pricing a composition.
+long FaltasDaThread()
+{
+    rusage uso {};
+    getrusage(RUSAGE_THREAD, &uso);
+    return uso.ru_minflt + uso.ru_majflt;
+}
+
+// One timed run: microseconds per composition, in wall time and in CPU time, and the page
+// faults taken.
 struct Tempo
 {
     double parede = 0;
     double cpu = 0;
+    double faltas = 0;
 };
 
 template<class F> Tempo Medir(qsizetype composicoes, F &&f)
 {
     QElapsedTimer relogio;
     const qint64 cpu = CpuDaThread();
+    const long faltas = FaltasDaThread();
     relogio.start();
     f();
     const double n = double(composicoes) * 1000.0;
-    return {relogio.nsecsElapsed() / n, (CpuDaThread() - cpu) / n};
+    return {
+        relogio.nsecsElapsed() / n, (CpuDaThread() - cpu) / n, double(FaltasDaThread() - faltas)};
 }
 
 double Mediana(std::vector<double> v)
@@ -155,18 +170,20 @@ double Mediana(std::vector<double> v)
 // The runs of one way of pricing, summed up on one line.
 struct Serie
 {
-    std::vector<double> parede, cpu;
+    std::vector<double> parede, cpu, faltas;
     void Acrescentar(const Tempo &t)
     {
         parede.push_back(t.parede);
         cpu.push_back(t.cpu);
+        faltas.push_back(t.faltas);
     }
     void Imprimir(QTextStream &saida, const char *nome) const
     {
         saida << nome << ": mediana " << Mediana(parede) << " us por composicao (CPU "
               << Mediana(cpu) << " us), a mais rapida "
               << *std::min_element(parede.begin(), parede.end()) << " us (CPU "
-              << *std::min_element(cpu.begin(), cpu.end()) << " us)\n";
+              << *std::min_element(cpu.begin(), cpu.end()) << " us), faltas de pagina "
+              << Mediana(faltas) << " por execucao\n";
     }
 };
 
@@ -174,6 +191,7 @@ struct Serie
 
 int main(int argc, char *argv[])
 {
+    vosk::ReterMemoriaLiberada(); // as the client does
     bool assinar = true, janelaTambem = true;
     int execucoes = 21;
     for (int i = 1; i < argc; ++i) {

@@ -8,6 +8,7 @@
 #include "client/data/ClientDataSet.h"
 #include "packet/PacketCodec.h"
 #if __has_include("packet/Table.h")
+#include "core/Aplicacao.h"
 #include "packet/Table.h"
 #endif
 
@@ -205,6 +206,7 @@ int abrirEMedir(const QString &arquivo)
 
 int main(int argc, char *argv[])
 {
+    vosk::ReterMemoriaLiberada(); // as the client does
     QCoreApplication app(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], "--pacote") == 0)
         return abrirEMedir(QString::fromLocal8Bit(argv[2]));

@@ -10,6 +10,7 @@
 #include "bench/server/FetchDireto.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
+#include "core/Aplicacao.h"
 #include "packet/PacketCodec.h"
 #include "remote/Erros.h"
 #include "server/CertificadoServidor.h"
@@ -253,6 +254,7 @@ void medir(int linhas, int execucoes)
 
 int main(int argc, char *argv[])
 {
+    vosk::ReterMemoriaLiberada(); // as the client does
     QCoreApplication app(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], "--direto") == 0) {
         // One fetch for each line read from standard input, until it closes.

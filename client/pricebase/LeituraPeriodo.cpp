@@ -63,6 +63,7 @@ public:
         : m_broker(broker)
         , m_fonte(fonte)
         , m_periodo(periodo)
+        , m_fontes {fonte}
     { }
 
     LeituraPeriodo ler();
@@ -81,12 +82,29 @@ private:
     void lerComposicoes(const QString &fonte, const QString &restricao);
     void lerResumos();
     void lerAuxiliaresDeOutrasFontes();
+    QString fonteDe(const Value &v);
 
     data::ConnectionBroker &m_broker;
     QString m_fonte;
     Periodo m_periodo;
     LeituraPeriodo m_leitura;
+    QList<QString> m_fontes; // the sources met, each once
 };
+
+// The source a row names, upper-cased as the snapshot keeps sources. A few sources are named
+// on every row: each is kept once and shared by every key that names it, so the snapshot
+// holds one text per source, not one per row (and a run tells keys' sources apart by their
+// address first).
+QString Leitor::fonteDe(const Value &v)
+{
+    const QString fonte = Texto(v).toUpper();
+    for (const QString &conhecida : std::as_const(m_fontes)) {
+        if (conhecida == fonte)
+            return conhecida;
+    }
+    m_fontes.append(fonte);
+    return fonte;
+}
 
 void Leitor::lerPeriodosEConfiguracao()
 {
@@ -122,7 +140,7 @@ void Leitor::lerInsumos()
         ParametrosPeriodo(m_periodo));
     m_leitura.base.insumos.reserve(qsizetype(d.rows.size()));
     for (const Row &r : d.rows) {
-        Insumo &insumo = m_leitura.base.insumos[{Texto(r[0]).toUpper(), Inteiro(r[1])}];
+        Insumo &insumo = m_leitura.base.insumos[{fonteDe(r[0]), Inteiro(r[1])}];
         insumo.tipo = Caractere(r[2]);
         insumo.precos.insert(m_periodo, {Numero(r[3]), Numero(r[4])});
     }
@@ -143,7 +161,7 @@ void Leitor::lerEquipamentos()
             + NoPeriodo,
         ParametrosPeriodo(m_periodo));
     for (const Row &r : d.rows) {
-        const ChaveItem chave {Texto(r[0]).toUpper(), Inteiro(r[1])};
+        const ChaveItem chave {fonteDe(r[0]), Inteiro(r[1])};
         RegistroEquipamento &e = m_leitura.base.insumos[chave].equipamentos[m_periodo];
         e.custo = {Numero(r[2]), Numero(r[3]), Numero(r[4]), Numero(r[5]), Numero(r[6]),
             Numero(r[7]), Numero(r[8])};
@@ -153,7 +171,7 @@ void Leitor::lerEquipamentos()
         e.dados = {Opcional<double>(r[9]), Opcional<double>(r[10]), Opcional<int>(r[11]),
             Opcional<int>(r[12]), Opcional<double>(r[13]), Opcional<int>(r[14]),
             Opcional<double>(r[15]), Texto(r[16])};
-        e.combustivel = {Texto(r[17]).toUpper(), Inteiro(r[18])};
+        e.combustivel = {fonteDe(r[17]), Inteiro(r[18])};
     }
     const packet::Dataset equipe = consultar(
         QStringLiteral("SELECT insu_nr_codigo, font_sg_fonte_maodeobra, insu_nr_codigo_maodeobra, "
@@ -167,7 +185,7 @@ void Leitor::lerEquipamentos()
             continue;
         auto registro = insumo->equipamentos.find(m_periodo);
         if (registro != insumo->equipamentos.end())
-            registro->equipe.append({{Texto(r[1]).toUpper(), Inteiro(r[2])}, Numero(r[3])});
+            registro->equipe.append({{fonteDe(r[1]), Inteiro(r[2])}, Numero(r[3])});
     }
 }
 
@@ -235,7 +253,7 @@ void Leitor::lerComposicoes(const QString &fonte, const QString &restricao)
             continue;
         LinhaComposicao linha;
         linha.tipo = Caractere(r[1]);
-        linha.item = {Texto(r[2]).toUpper(), Inteiro(r[3])};
+        linha.item = {fonteDe(r[2]), Inteiro(r[3])};
         linha.quantidade = Numero(r[4]);
         linha.produtividade = Numero(r[5]);
         linha.improdutividade = Numero(r[6]);
@@ -260,7 +278,7 @@ void Leitor::lerResumos()
             ParametrosFonte(m_fonte, m_periodo));
     for (const Row &r : d.rows)
         m_leitura.servicos[Inteiro(r[0])].resumo.insert(
-            {Texto(r[1]).toUpper(), Inteiro(r[2])}, Row(r.begin() + 3, r.end()));
+            {fonteDe(r[1]), Inteiro(r[2])}, Row(r.begin() + 3, r.end()));
 }
 
 // Auxiliary services of other sources lend their composition of the period: read those the

@@ -14,6 +14,7 @@
 // vosk_clt: the MDI client.
 int main(int argc, char *argv[])
 {
+    vosk::ReterMemoriaLiberada();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vosk_clt"));
     vosk::DefinirTituloAplicacao(QStringLiteral("VOSK - Orçamento de Obras de Brevane"));

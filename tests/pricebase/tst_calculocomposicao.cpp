@@ -1,6 +1,7 @@
 #include "client/pricebase/calc/CalculoComposicao.h"
 #include "tests/pricebase/BaseTeste.h"
 
+#include <QSet>
 #include <QTest>
 
 using namespace vosk::pricebase;
@@ -101,6 +102,8 @@ class TestCalculoComposicao : public QObject
     Q_OBJECT
 
 private slots:
+    void precosPorPeriodo_data();
+    void precosPorPeriodo();
     void custoLinhaInsumo_data();
     void custoLinhaInsumo();
     void precoInsumo_data();
@@ -125,6 +128,40 @@ private slots:
     void producaoZero_data();
     void producaoZero();
 };
+
+// An item's rows by period: found by period whatever the order they were added in, the last
+// value added for a period kept, a period without a row not found (nor added by a look-up).
+void TestCalculoComposicao::precosPorPeriodo_data()
+{
+    QTest::addColumn<QList<int>>("meses"); // added in this order, the price being the month
+    QTest::newRow("one period") << QList<int> {3};
+    QTest::newRow("added out of order") << QList<int> {5, 1, 3, 2, 4};
+    QTest::newRow("a period added again") << QList<int> {2, 1, 2};
+}
+
+void TestCalculoComposicao::precosPorPeriodo()
+{
+    QFETCH(QList<int>, meses);
+    PorPeriodo<PrecoInsumo> precos;
+    for (qsizetype i = 0; i < meses.size(); ++i)
+        precos.insert({2024, meses[i], 1}, {double(meses[i]), double(i)});
+    const QSet<int> distintos(meses.cbegin(), meses.cend());
+    QCOMPARE(precos.size(), distintos.size());
+    for (const int mes : distintos) {
+        const Periodo p {2024, mes, 1};
+        QVERIFY(precos.contains(p));
+        QCOMPARE(precos.constFind(p).key(), p);
+        QCOMPARE(precos.value(p).adotado, double(mes));
+        QCOMPARE(precos.value(p).previsto, double(meses.lastIndexOf(mes)));
+    }
+    const Periodo ausente {2024, 6, 1};
+    QVERIFY(precos.constFind(ausente) == precos.cend());
+    QCOMPARE(std::as_const(precos)[ausente].adotado, 0.0);
+    QCOMPARE(precos.size(), distintos.size());
+    precos[ausente].adotado = 6;
+    QCOMPARE(precos.value(ausente).adotado, 6.0);
+    QCOMPARE(precos.size(), distintos.size() + 1);
+}
 
 void TestCalculoComposicao::custoLinhaInsumo_data()
 {

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <compare>
 #include <optional>
 
@@ -32,6 +33,111 @@ struct DadosPeriodo
     bool fechado = true; // peri_dt_fechamento filled
     double encargoSocial = 0; // peri_pr_encargo_social, percent
     double juros = 0; // peri_pr_juros, percent
+};
+
+// The rows of one item by period. An item has few periods (the batch reads one), so they lie
+// in a list sorted by period and searched in place: one small block per item, sized to what
+// was read, where a hash would reserve room for dozens of periods. The part of a hash's
+// interface the pricing uses, with the same meaning.
+template<typename T> class PorPeriodo
+{
+    struct Linha
+    {
+        Periodo periodo;
+        T valor;
+    };
+    template<typename L, typename V> class Iterador
+    {
+    public:
+        Iterador() = default;
+        explicit Iterador(L *linha)
+            : m_linha(linha)
+        { }
+        const Periodo &key() const { return m_linha->periodo; }
+        V &value() const { return m_linha->valor; }
+        V &operator*() const { return m_linha->valor; }
+        V *operator->() const { return &m_linha->valor; }
+        Iterador &operator++()
+        {
+            ++m_linha;
+            return *this;
+        }
+        friend bool operator==(const Iterador &, const Iterador &) = default;
+
+    private:
+        L *m_linha = nullptr;
+    };
+
+public:
+    using key_type = Periodo;
+    using mapped_type = T;
+    using iterator = Iterador<Linha, T>;
+    using const_iterator = Iterador<const Linha, const T>;
+
+    qsizetype size() const { return m_linhas.size(); }
+    bool isEmpty() const { return m_linhas.isEmpty(); }
+    const_iterator cbegin() const { return const_iterator(m_linhas.constData()); }
+    const_iterator cend() const { return const_iterator(m_linhas.constData() + m_linhas.size()); }
+    const_iterator begin() const { return cbegin(); }
+    const_iterator end() const { return cend(); }
+    iterator begin() { return iterator(m_linhas.data()); }
+    iterator end() { return iterator(m_linhas.data() + m_linhas.size()); }
+
+    const_iterator constFind(const Periodo &periodo) const
+    {
+        const qsizetype i = Posicao(periodo);
+        return Em(i, periodo) ? const_iterator(m_linhas.constData() + i) : cend();
+    }
+    iterator find(const Periodo &periodo)
+    {
+        const qsizetype i = Posicao(periodo);
+        return Em(i, periodo) ? iterator(m_linhas.data() + i) : end();
+    }
+    bool contains(const Periodo &periodo) const { return constFind(periodo) != cend(); }
+    T value(const Periodo &periodo) const
+    {
+        const const_iterator it = constFind(periodo);
+        return it == cend() ? T() : *it;
+    }
+    const T operator[](const Periodo &periodo) const { return value(periodo); }
+    // The row of the period, added empty when there is none.
+    T &operator[](const Periodo &periodo)
+    {
+        const qsizetype i = Posicao(periodo);
+        if (!Em(i, periodo))
+            Inserir(i, periodo, T());
+        return m_linhas[i].valor;
+    }
+    void insert(const Periodo &periodo, const T &valor)
+    {
+        const qsizetype i = Posicao(periodo);
+        if (Em(i, periodo))
+            m_linhas[i].valor = valor;
+        else
+            Inserir(i, periodo, valor);
+    }
+
+private:
+    // Where the period is, or where it would go.
+    qsizetype Posicao(const Periodo &periodo) const
+    {
+        const Linha *inicio = m_linhas.constData();
+        return std::partition_point(inicio, inicio + m_linhas.size(), [&periodo](const Linha &l) {
+            return l.periodo < periodo;
+        }) - inicio;
+    }
+    bool Em(qsizetype i, const Periodo &periodo) const
+    {
+        return i < m_linhas.size() && m_linhas.at(i).periodo == periodo;
+    }
+    void Inserir(qsizetype i, const Periodo &periodo, const T &valor)
+    {
+        if (m_linhas.isEmpty())
+            m_linhas.reserve(1); // most items have one period: no room beyond it
+        m_linhas.insert(i, {periodo, valor});
+    }
+
+    QList<Linha> m_linhas; // by period
 };
 
 // An input or a service: source and code.
@@ -99,8 +205,8 @@ struct Insumo
     QString descricao; // insu_tx_descricao
     QString unidade; // insu_sg_unidade
     QChar tipo; // gpin_in_tipo of its group; null when the group is unknown
-    QHash<Periodo, PrecoInsumo> precos;
-    QHash<Periodo, RegistroEquipamento> equipamentos;
+    PorPeriodo<PrecoInsumo> precos;
+    PorPeriodo<RegistroEquipamento> equipamentos;
 };
 
 // A synthetic composition row (tb_composicao).
@@ -127,7 +233,7 @@ struct Servico
 {
     QString descricao; // serv_tx_descricao
     QString unidade; // serv_sg_unidade
-    QHash<Periodo, PrecoServico> precos;
+    PorPeriodo<PrecoServico> precos;
 };
 
 struct BasePrecos

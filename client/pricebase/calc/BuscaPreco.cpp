@@ -137,28 +137,20 @@ void CachePrecos::DefinirPrecoServico(const ChaveItem &chave, double unitario)
     entrada.buscado |= ServicoBuscado;
 }
 
-const PrecoServico *CachePrecos::ComposicaoAuxiliar(int id)
+void CachePrecos::BuscarComposicaoAuxiliar(Entrada &entrada, int id)
 {
-    Entrada &entrada = Item(id);
-    if (!(entrada.buscado & AuxiliarBuscado)) {
-        const vosk::pricebase::Servico *servico = Em(m_base.servicos, Chave(id));
-        if (servico && m_periodoAuxiliar)
-            entrada.composicaoAuxiliar = Em(servico->precos, *m_periodoAuxiliar);
-        entrada.buscado |= AuxiliarBuscado;
-    }
-    return entrada.composicaoAuxiliar;
+    const vosk::pricebase::Servico *servico = Em(m_base.servicos, Chave(id));
+    if (servico && m_periodoAuxiliar)
+        entrada.composicaoAuxiliar = Em(servico->precos, *m_periodoAuxiliar);
+    entrada.buscado |= AuxiliarBuscado;
 }
 
-bool CachePrecos::InsumoTemPrecoAuxiliar(int id)
+void CachePrecos::BuscarInsumoAuxiliar(Entrada &entrada, int id)
 {
-    Entrada &entrada = Item(id);
-    if (!(entrada.buscado & InsumoAuxiliarBuscado)) {
-        const vosk::pricebase::Insumo *insumo = Em(m_base.insumos, Chave(id));
-        entrada.insumoTemPrecoAuxiliar
-            = insumo && m_periodoAuxiliar && insumo->precos.contains(*m_periodoAuxiliar);
-        entrada.buscado |= InsumoAuxiliarBuscado;
-    }
-    return entrada.insumoTemPrecoAuxiliar;
+    const vosk::pricebase::Insumo *insumo = Em(m_base.insumos, Chave(id));
+    entrada.insumoTemPrecoAuxiliar
+        = insumo && m_periodoAuxiliar && insumo->precos.contains(*m_periodoAuxiliar);
+    entrada.buscado |= InsumoAuxiliarBuscado;
 }
 
 std::optional<Periodo> PeriodoAuxiliar(const BasePrecos &base, const Periodo &p, Variante variante)

@@ -87,9 +87,21 @@ public:
     std::optional<double> ServicoPorId(int id);
     // The price row of the service in periodoAuxiliar (with the composition it lends); null
     // when it has none there (ItemTemPreco of an auxiliary-service row).
-    const PrecoServico *ComposicaoAuxiliar(int id);
+    const PrecoServico *ComposicaoAuxiliar(int id)
+    {
+        Entrada &entrada = Item(id);
+        if (!(entrada.buscado & AuxiliarBuscado))
+            BuscarComposicaoAuxiliar(entrada, id);
+        return entrada.composicaoAuxiliar;
+    }
     // Whether the input has a price row in periodoAuxiliar (ItemTemPreco of an input row).
-    bool InsumoTemPrecoAuxiliar(int id);
+    bool InsumoTemPrecoAuxiliar(int id)
+    {
+        Entrada &entrada = Item(id);
+        if (!(entrada.buscado & InsumoAuxiliarBuscado))
+            BuscarInsumoAuxiliar(entrada, id);
+        return entrada.insumoTemPrecoAuxiliar;
+    }
     // The item's source among the run's sources (the same text, the same number).
     int FonteDoId(int id) const { return m_fontesDosIds[size_t(id)]; }
     const QString &NomeFonte(int fonte) const { return m_fontes[size_t(fonte)].nome; }
@@ -120,6 +132,8 @@ private:
     size_t IndiceFonte(const QString &nome);
     int NovoId(const ChaveItem &chave);
     void BuscarInsumo(Entrada &entrada, int id);
+    void BuscarComposicaoAuxiliar(Entrada &entrada, int id);
+    void BuscarInsumoAuxiliar(Entrada &entrada, int id);
 
     const BasePrecos &m_base;
     Periodo m_periodo;

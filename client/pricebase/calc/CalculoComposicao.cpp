@@ -88,8 +88,6 @@ private:
     // The analytic row of the input, added (with the input's kind) when it has none yet.
     SomaResumo &Resumo(int insumo);
     void Expandir(int id, double m);
-    // The composition service `id` lends; null when it has none in the lending period.
-    const ComposicaoEmprestada *Emprestada(int id);
     bool NoCaminho(int id) const
     {
         return std::find(memoria.caminho.begin(), memoria.caminho.end(), id)
@@ -163,39 +161,12 @@ void Montagem::AcumularDireta(
 
 // An auxiliary service's composition added to the analytic rows with multiplier m, and the
 // compositions of the auxiliary services in it, down to their inputs: each service's rows are
-// read from the snapshot once in the run and walked again for every composition that uses it,
-// with the same products and sums in the same order (so the same figures, to the bit). A
-// service met again on the path is a cycle.
+// walked in the snapshot for every composition that uses it, their items' answers looked up
+// once in the run, with the same products and sums in the same order (so the same figures, to
+// the bit). A service met again on the path is a cycle.
 void Montagem::ExpandirServicoAuxiliar(int id, double m)
 {
     Expandir(id, m);
-}
-
-const ComposicaoEmprestada *Montagem::Emprestada(int id)
-{
-    const PrecoServico *preco = cache.ComposicaoAuxiliar(id);
-    if (!preco)
-        return nullptr;
-    if (memoria.emprestadas.size() <= size_t(id))
-        memoria.emprestadas.resize(size_t(cache.Ids()));
-    std::unique_ptr<ComposicaoEmprestada> &emprestada = memoria.emprestadas[size_t(id)];
-    if (emprestada)
-        return emprestada.get();
-    auto nova = std::make_unique<ComposicaoEmprestada>();
-    nova->padrao = preco->padrao;
-    nova->producaoEquipe = preco->producaoEquipe;
-    nova->linhas.reserve(size_t(preco->composicao.size()));
-    for (const LinhaComposicao &l : preco->composicao) {
-        const int item = cache.Id(l.item);
-        const bool servico = l.tipo == u'S';
-        // Inputs take their prices of P, and count whether or not a price was found.
-        if (servico ? cache.ComposicaoAuxiliar(item) != nullptr
-                    : cache.InsumoTemPrecoAuxiliar(item))
-            nova->linhas.push_back(
-                {item, servico, l.quantidade, l.produtividade, l.improdutividade});
-    }
-    emprestada = std::move(nova);
-    return emprestada.get();
 }
 
 void Montagem::Expandir(int id, double m)
@@ -206,21 +177,27 @@ void Montagem::Expandir(int id, double m)
         erro = MensagemCiclo(cache.Chave(id));
         return;
     }
-    // Held by its own block: the list of them may grow while its rows are walked.
-    const ComposicaoEmprestada *composicao = Emprestada(id);
-    if (!composicao)
+    const PrecoServico *preco = cache.ComposicaoAuxiliar(id);
+    if (!preco)
         return;
     memoria.caminho.push_back(id);
-    for (const LinhaEmprestada &l : composicao->linhas) {
+    // The rows are read where they are, in the snapshot (which does not change during a run),
+    // each item's id and whether it counts there kept by the run: no copy of the composition.
+    for (const LinhaComposicao &l : preco->composicao) {
         if (!erro.isEmpty())
             break;
-        if (l.servico) {
-            Expandir(l.item, m * l.quantidade);
+        const int item = cache.Id(l.item);
+        if (l.tipo == u'S') {
+            if (cache.ComposicaoAuxiliar(item))
+                Expandir(item, m * l.quantidade);
             continue;
         }
-        SomaResumo &r = Resumo(l.item);
-        if (!r.quantidades.Acumular(r.tipo, composicao->padrao, composicao->producaoEquipe, m,
-                l.quantidade, l.produtividade, l.improdutividade))
+        // Inputs take their prices of P, and count whether or not a price was found.
+        if (!cache.InsumoTemPrecoAuxiliar(item))
+            continue;
+        SomaResumo &r = Resumo(item);
+        if (!r.quantidades.Acumular(r.tipo, preco->padrao, preco->producaoEquipe, m, l.quantidade,
+                l.produtividade, l.improdutividade))
             erro = MensagemProducaoZero(cache.Chave(id));
     }
     memoria.caminho.pop_back();

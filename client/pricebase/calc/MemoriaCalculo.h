@@ -5,31 +5,9 @@
 
 #include "client/pricebase/calc/CalculoComposicao.h"
 
-#include <memory>
 #include <vector>
 
 namespace vosk::pricebase {
-
-// A row of the composition an auxiliary service lends, one that counts there (an input with
-// a price row in the lending period, an auxiliary service with a composition in it), with its
-// item as an id.
-struct LinhaEmprestada
-{
-    int item = 0;
-    bool servico = false;
-    double quantidade = 0;
-    double produtividade = 0;
-    double improdutividade = 0;
-};
-
-// The composition an auxiliary service lends, read once in the run: expanding it then costs
-// its own rows, with no lookup in the snapshot.
-struct ComposicaoEmprestada
-{
-    QChar padrao;
-    double producaoEquipe = 0;
-    std::vector<LinhaEmprestada> linhas;
-};
 
 // An analytic row being summed: its input (by id) and kind, and its quantities. Its prices,
 // costs and key are written once, in order, into the result.
@@ -50,8 +28,6 @@ struct OrdemResumo
 
 struct MemoriaCalculo
 {
-    // By service id: the composition it lends, once read (null until then, or for none).
-    std::vector<std::unique_ptr<ComposicaoEmprestada>> emprestadas;
     // The scratch of one composition, kept for the next: its analytic rows and where each
     // input's row is (by input id, -1 for none; reset to -1 for the ids touched).
     std::vector<SomaResumo> resumo;
