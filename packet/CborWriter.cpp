@@ -119,6 +119,12 @@ void CborWriter::appendUtf8(QByteArrayView utf8)
     m_out.append(utf8.data(), utf8.size());
 }
 
+void CborWriter::repeat(qsizetype from, qsizetype n)
+{
+    char *p = reserve(n); // may move the bytes: read them after
+    std::memcpy(p, m_out.constData() + from, size_t(n));
+}
+
 qsizetype CborWriter::openList()
 {
     const qsizetype mark = m_out.size();

@@ -32,6 +32,9 @@ public:
     void startArray(quint64 n) { head(4, n); }
     void endArray() { }
 
+    // The `n` bytes written from `from` on, written again at the end.
+    void repeat(qsizetype from, qsizetype n);
+
     // A text string whose bytes are already UTF-8.
     void appendUtf8(QByteArrayView utf8);
 

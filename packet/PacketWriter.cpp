@@ -4,6 +4,9 @@
 
 #include <QCborStreamWriter>
 
+#include <algorithm>
+#include <bit>
+
 namespace vosk::packet {
 
 using namespace cbor;
@@ -85,12 +88,60 @@ template<class W> void writeRow(W &w, const Row &row)
     w.endArray();
 }
 
-template<class W> void writeDeltaRow(W &w, const DeltaRow &row)
+// Whether two values are written as the same bytes, told without writing them: doubles by
+// their bits (0.0 and -0.0 compare equal), nested datasets never (they compare by content).
+bool sameBytes(const Value &a, const Value &b)
+{
+    if (a.index() != b.index() || std::holds_alternative<DatasetPtr>(a))
+        return false;
+    if (const auto *da = std::get_if<double>(&a))
+        return std::bit_cast<quint64>(*da) == std::bit_cast<quint64>(std::get<double>(b));
+    return a == b;
+}
+
+// A modified row's current values repeat most of its originals: a cell the change did not
+// touch is the original's bytes copied, not written again. `marks` is scratch for the
+// originals' places, reused from row to row.
+void writeRows(CborWriter &w, const DeltaRow &row, std::vector<qsizetype> &marks)
+{
+    const bool modify = row.change == Change::Modify;
+    marks.clear();
+    w.startArray(quint64(row.original.size()));
+    for (const Value &v : row.original) {
+        if (modify)
+            marks.push_back(w.size());
+        writeItem(w, v);
+    }
+    if (modify)
+        marks.push_back(w.size());
+    w.startArray(quint64(row.current.size()));
+    const size_t repeatable = modify ? std::min(row.original.size(), row.changed.size()) : 0;
+    size_t from = 0; // the run of repeated cells not copied yet: [from, i)
+    for (size_t i = 0; i < row.current.size(); ++i) {
+        const Value &v = row.current[i];
+        if (i < repeatable && !row.changed[i] && sameBytes(v, row.original[i]))
+            continue;
+        if (from < i)
+            w.repeat(marks[from], marks[i] - marks[from]);
+        writeItem(w, v);
+        from = i + 1;
+    }
+    const size_t end = std::min(row.current.size(), repeatable);
+    if (from < end)
+        w.repeat(marks[from], marks[end] - marks[from]);
+}
+
+void writeRows(QCborStreamWriter &w, const DeltaRow &row, std::vector<qsizetype> &)
+{
+    writeRow(w, row.original);
+    writeRow(w, row.current);
+}
+
+template<class W> void writeDeltaRow(W &w, const DeltaRow &row, std::vector<qsizetype> &marks)
 {
     w.startArray(5);
     w.append(quint64(row.change));
-    writeRow(w, row.original);
-    writeRow(w, row.current);
+    writeRows(w, row, marks);
     w.startArray(quint64(row.changed.size()));
     for (bool c : row.changed)
         w.append(c);
@@ -154,8 +205,9 @@ template<class W> void deltaItem(W &w, const Delta &delta)
     w.startArray(2);
     writeFieldList(w, delta.fields);
     w.startArray(quint64(delta.rows.size()));
+    std::vector<qsizetype> marks;
     for (const DeltaRow &row : delta.rows)
-        writeDeltaRow(w, row);
+        writeDeltaRow(w, row, marks);
     w.endArray();
     w.endArray();
 }

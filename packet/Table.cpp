@@ -232,39 +232,51 @@ void Table::keepAside(Column &c, qsizetype row, Value value)
     setBit(c.aside, row, true);
 }
 
+// The 64-bit cell of a value in a column of a fixed-size kind; false when the value does not
+// fit it (or the column keeps its values elsewhere).
+bool Table::fixedCell(const Column &c, const Value &value, qint64 *cell)
+{
+    switch (c.kind) {
+    case CellKind::Integer:
+        if (const auto *i = std::get_if<qint64>(&value))
+            return *cell = *i, true;
+        break;
+    case CellKind::Numeric:
+        if (const auto *d = std::get_if<vosk::Decimal>(&value); d && d->escala == c.scale)
+            return *cell = d->unidades, true;
+        break;
+    case CellKind::Float:
+        if (const auto *d = std::get_if<double>(&value))
+            return *cell = std::bit_cast<qint64>(*d), true;
+        break;
+    case CellKind::Date:
+        if (const auto *d = std::get_if<QDate>(&value); d && d->isValid())
+            return *cell = d->toJulianDay() - epochJulianDay, true;
+        break;
+    case CellKind::Time:
+        if (const auto *t = std::get_if<QTime>(&value); t && t->isValid())
+            return *cell = t->msecsSinceStartOfDay(), true;
+        break;
+    case CellKind::DateTime:
+        if (const auto *dt = std::get_if<QDateTime>(&value); dt && utcClock(*dt))
+            return *cell = (dt->date().toJulianDay() - epochJulianDay) * msPerDay
+                       + dt->time().msecsSinceStartOfDay(),
+                   true;
+        break;
+    case CellKind::Boolean:
+        if (const auto *b = std::get_if<bool>(&value))
+            return *cell = *b ? 1 : 0, true;
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
 void Table::place(Column &c, qsizetype row, const Value &value)
 {
     qint64 &cell = c.cells[size_t(row)];
     switch (c.kind) {
-    case CellKind::Integer:
-        if (const auto *i = std::get_if<qint64>(&value))
-            return void(cell = *i);
-        break;
-    case CellKind::Numeric:
-        if (const auto *d = std::get_if<vosk::Decimal>(&value); d && d->escala == c.scale)
-            return void(cell = d->unidades);
-        break;
-    case CellKind::Float:
-        if (const auto *d = std::get_if<double>(&value))
-            return void(cell = std::bit_cast<qint64>(*d));
-        break;
-    case CellKind::Date:
-        if (const auto *d = std::get_if<QDate>(&value); d && d->isValid())
-            return void(cell = d->toJulianDay() - epochJulianDay);
-        break;
-    case CellKind::Time:
-        if (const auto *t = std::get_if<QTime>(&value); t && t->isValid())
-            return void(cell = t->msecsSinceStartOfDay());
-        break;
-    case CellKind::DateTime:
-        if (const auto *dt = std::get_if<QDateTime>(&value); dt && utcClock(*dt))
-            return void(cell = (dt->date().toJulianDay() - epochJulianDay) * msPerDay
-                    + dt->time().msecsSinceStartOfDay());
-        break;
-    case CellKind::Boolean:
-        if (const auto *b = std::get_if<bool>(&value))
-            return void(cell = *b ? 1 : 0);
-        break;
     case CellKind::Text:
         if (const auto *s = std::get_if<QString>(&value)) {
             const QByteArray utf8 = s->toUtf8();
@@ -286,13 +298,49 @@ void Table::place(Column &c, qsizetype row, const Value &value)
             return;
         }
         break;
+    default:
+        if (fixedCell(c, value, &cell))
+            return;
+        break;
     }
     keepAside(c, row, value);
+}
+
+bool Table::holds(const Column &c, qsizetype row, const Value &value) const
+{
+    if (bitAt(c.aside, row))
+        return false;
+    if (bitAt(c.nulls, row))
+        return std::holds_alternative<std::monostate>(value);
+    const qint64 cell = c.cells[size_t(row)];
+    const auto bytes = [&] {
+        return QByteArrayView(
+            cellLength(cell) ? m_arena.at(cellOffset(cell)) : "", cellLength(cell));
+    };
+    switch (c.kind) {
+    case CellKind::Text:
+        if (const auto *t = std::get_if<QString>(&value))
+            return QAnyStringView::equal(QUtf8StringView(bytes()), QStringView(*t));
+        return false;
+    case CellKind::Bytes:
+        if (const auto *b = std::get_if<QByteArray>(&value))
+            return bytes() == QByteArrayView(*b);
+        return false;
+    case CellKind::Nested:
+        return false; // a nested set is stored again
+    default: {
+        qint64 held = 0;
+        return fixedCell(c, value, &held) && held == cell;
+    }
+    }
 }
 
 void Table::setValue(qsizetype row, int column, const Value &value)
 {
     Column &c = m_columns[size_t(column)];
+    // A cell left as it was (most of a merged row's) keeps its place: no text stored again.
+    if (holds(c, row, value))
+        return;
     qint64 &cell = c.cells[size_t(row)];
     // What the cell held apart from it goes now.
     if (bitAt(c.aside, row)) {

@@ -70,6 +70,9 @@ private:
     friend class Decoder;
     struct Column;
 
+    static bool fixedCell(const Column &c, const Value &value, qint64 *cell);
+    // Whether the cell already holds exactly `value`, as it would store it.
+    bool holds(const Column &c, qsizetype row, const Value &value) const;
     void place(Column &c, qsizetype row, const Value &value);
     void keepAside(Column &c, qsizetype row, Value value);
     qint64 storeBytes(QByteArrayView bytes);

@@ -22,6 +22,8 @@ private slots:
     void valorIgualAoDoQt();
     void datasetIgualAoDoQt_data();
     void datasetIgualAoDoQt();
+    void deltaIgualAoDoQt_data();
+    void deltaIgualAoDoQt();
     void listaFechadaDepois_data();
     void listaFechadaDepois();
 };
@@ -34,6 +36,29 @@ QByteArray peloQt(const Dataset &d)
     QCborStreamWriter w(&bytes);
     writeDataset(w, d);
     return bytes;
+}
+
+QByteArray peloQt(const Delta &d)
+{
+    QByteArray bytes;
+    QCborStreamWriter w(&bytes);
+    writeDelta(w, d);
+    return bytes;
+}
+
+// A modified row whose cell is marked unchanged though its current value differs from the
+// original in value or only in form: the current value is written as it is.
+Delta marcadaSemMudar(const Value &original, const Value &atual)
+{
+    Delta d;
+    d.fields = {campo("codigo", FieldType::Integer), campo("valor", FieldType::String)};
+    DeltaRow r;
+    r.change = Change::Modify;
+    r.original = {qint64(1), original};
+    r.current = {qint64(1), atual};
+    r.changed = {false, false};
+    d.rows = {r, r};
+    return d;
 }
 
 QString textoLongo(qsizetype n)
@@ -93,6 +118,31 @@ void TestCborWriter::datasetIgualAoDoQt()
 {
     QFETCH(Dataset, dataset);
     QCOMPARE(encodeDataset(dataset), peloQt(dataset));
+}
+
+void TestCborWriter::deltaIgualAoDoQt_data()
+{
+    QTest::addColumn<Delta>("delta");
+    QTest::newRow("nested changes") << deltaComDetalhes();
+    QTest::newRow("modified rows repeating their originals") << deltaDeRepeticoes();
+    QTest::newRow("unchanged but another text") << marcadaSemMudar(QString("a"), QString("b"));
+    QTest::newRow("unchanged but 0.0 and -0.0") << marcadaSemMudar(0.0, -0.0);
+    QTest::newRow("unchanged but another scale")
+        << marcadaSemMudar(vosk::Decimal {150, 2}, vosk::Decimal {1500, 3});
+    QTest::newRow("unchanged but another kind") << marcadaSemMudar(qint64(1), 1.0);
+    QTest::newRow("unchanged and equal nested sets")
+        << marcadaSemMudar(std::make_shared<Dataset>(datasetAninhado(1)),
+               std::make_shared<Dataset>(datasetAninhado(1)));
+    Delta curta = marcadaSemMudar(QString("a"), QString("a"));
+    curta.rows[0].original.pop_back();
+    curta.rows[1].changed.pop_back();
+    QTest::newRow("original or flags shorter than the row") << curta;
+}
+
+void TestCborWriter::deltaIgualAoDoQt()
+{
+    QFETCH(Delta, delta);
+    QCOMPARE(encodeDelta(delta).toHex(' '), peloQt(delta).toHex(' '));
 }
 
 void TestCborWriter::listaFechadaDepois_data()

@@ -18,6 +18,8 @@ private slots:
     void guardaCadaValorComoVeio_data();
     void guardaCadaValorComoVeio();
     void substituiValores();
+    void trocaCelulaQuaseIgual_data();
+    void trocaCelulaQuaseIgual();
     void textosRepetidosDividemOsBytes();
     void blocosGuardamCadaValor_data();
     void blocosGuardamCadaValor();
@@ -138,6 +140,49 @@ void TestTabela::substituiValores()
     QByteArrayView utf8;
     QVERIFY(t.utf8At(0, 0, &utf8));
     QCOMPARE(utf8, QByteArrayView("Alvenaria de tijolo"));
+}
+
+// A cell given a value that differs from what it holds only in form takes the new value; one
+// given the very value it holds stays as it is, its text not stored again.
+void TestTabela::trocaCelulaQuaseIgual_data()
+{
+    QTest::addColumn<int>("coluna");
+    QTest::addColumn<Value>("antes");
+    QTest::addColumn<Value>("depois");
+    QTest::newRow("the same text") << 0 << Value(QString("Aço")) << Value(QString("Aço"));
+    QTest::newRow("another text of the same bytes' length")
+        << 0 << Value(QString("Aço")) << Value(QString("Aco!"));
+    QTest::newRow("empty text for a text") << 0 << Value(QString("a")) << Value(QString(""));
+    QTest::newRow("text for an empty text") << 0 << Value(QString("")) << Value(QString("a"));
+    QTest::newRow("null for an empty text") << 0 << Value(QString("")) << Value();
+    QTest::newRow("another scale")
+        << 5 << Value(vosk::Decimal {150, 2}) << Value(vosk::Decimal {1500, 3});
+    QTest::newRow("-0.0 for 0.0") << 4 << Value(0.0) << Value(-0.0);
+    QTest::newRow("a float for an integer") << 2 << Value(qint64(3)) << Value(3.0);
+    QTest::newRow("false for true") << 10 << Value(true) << Value(false);
+    QTest::newRow("the same moment")
+        << 9 << Value(QDateTime(QDate(2024, 1, 2), QTime(3, 4), Qt::UTC))
+        << Value(QDateTime(QDate(2024, 1, 2), QTime(3, 4), Qt::UTC));
+}
+
+void TestTabela::trocaCelulaQuaseIgual()
+{
+    QFETCH(int, coluna);
+    QFETCH(Value, antes);
+    QFETCH(Value, depois);
+    Table t(camposDeTodosOsTipos());
+    t.appendRow();
+    t.setValue(0, coluna, antes);
+    t.setValue(0, coluna, depois);
+    QCOMPARE(encodeValue(t.value(0, coluna)).toHex(), encodeValue(depois).toHex());
+    QVERIFY(identico(t.value(0, coluna), depois));
+    // Rows of distinct texts written over with their own values: nothing more held.
+    Table todos = Table::fromDataset(muitasLinhas(50, false));
+    const qsizetype bytes = todos.bytesUsed();
+    for (qsizetype r = 0; r < todos.rowCount(); ++r)
+        todos.setRow(r, todos.row(r));
+    QCOMPARE(todos.bytesUsed(), bytes);
+    QVERIFY(todos.toDataset() == muitasLinhas(50, false));
 }
 
 void TestTabela::textosRepetidosDividemOsBytes()
