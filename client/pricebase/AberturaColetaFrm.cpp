@@ -57,7 +57,7 @@ TAberturaColetaForm::TAberturaColetaForm(data::ConnectionBroker &broker, QWidget
     };
     gridTodos->setLayoutColunas(
         QStringLiteral("peri_nr_ano 6 \"Ano\"; peri_nr_mes 12 \"Mês\" lista%1; "
-                       "peri_nr_ordem 8 \"Nº Ordem\"; peri_dt_abertura 16 \"Data de Abertura\"; "
+                       "peri_nr_ordem 8 \"Nº Ordem\"; peri_dt_abertura 19 \"Data de Abertura\"; "
                        "peri_pr_juros 12 \"(%) Juros\" fmt \"##,##0.0000\"; "
                        "peri_pr_encargo_social 16 \"(%) Encargo Social\" fmt \"##,##0.0000\"")
             .arg(ListaMeses()));

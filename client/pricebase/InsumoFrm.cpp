@@ -338,7 +338,7 @@ void TInsumoForm::criarPaginas()
     gridPrecos = new widgets::DBGrid(dtsInsumoPreco, tabPrecos);
     gridPrecos->setObjectName(QStringLiteral("gridPrecos"));
     gridPrecos->setLayoutColunas(QStringLiteral(
-        "Periodo 16 \"Periodo*\" ro; inpr_dt_revisao 16 \"Data de Revisão\" ro; "
+        "Periodo 16 \"Periodo*\" ro; inpr_dt_revisao 19 \"Data de Revisão\" ro; "
         "inpr_nm_responsavel 40 \"Responsável\" ro; inpr_vl_adotado 14 \"Custo Adotado*\""));
     gridPrecos->ordenarPeloTitulo = false;
     gridPrecos->OnCalcCellColors = [this](Field *, bool, widgets::EstiloCelula &e) {

@@ -386,7 +386,7 @@ void TServicoForm::criarPaginas()
     gridPeriodos->setLayoutColunas(QStringLiteral(
         "Periodo 16 \"Período\"; Padrao 15 \"Padrão\"; svpr_vl_prod_equipe 10 \"Prod. Equipe\"; "
         "EncargoSocial 10 \"Enc. Social\"; svpr_nm_responsavel 40 \"Responsável\"; "
-        "svpr_nr_revisao 7 \"Revisão\"; svpr_dt_revisao 16 \"Data Revisão\"; "
+        "svpr_nr_revisao 7 \"Revisão\"; svpr_dt_revisao 19 \"Data Revisão\"; "
         "svpr_vl_unitario 14 \"Custo Unitário\""));
     gridPeriodos->setSomenteLeitura(true);
     gridPeriodos->setSelecaoLinha(true);
