@@ -87,6 +87,7 @@ public:
 private:
     // The analytic row of the input, added (with the input's kind) when it has none yet.
     SomaResumo &Resumo(int insumo);
+    FaixaPassos Passos(int id, const PrecoServico &preco);
     void Expandir(int id, double m);
     bool NoCaminho(int id) const
     {
@@ -169,6 +170,28 @@ void Montagem::ExpandirServicoAuxiliar(int id, double m)
     Expandir(id, m);
 }
 
+// The rows of the auxiliary service `id` (composition `preco`) that count when it is
+// expanded, gathered once in the run: each item's id looked up, and whether it counts there.
+FaixaPassos Montagem::Passos(int id, const PrecoServico &preco)
+{
+    std::vector<FaixaPassos> &faixas = memoria.faixas;
+    if (size_t(id) < faixas.size() && faixas[size_t(id)].inicio >= 0)
+        return faixas[size_t(id)];
+    std::vector<PassoAuxiliar> &passos = memoria.passos;
+    const int inicio = int(passos.size());
+    for (const LinhaComposicao &l : preco.composicao) {
+        const int item = cache.Id(l.item);
+        // Inputs take their prices of P, and count whether or not a price was found.
+        const bool servico = l.tipo == u'S';
+        if (servico ? cache.ComposicaoAuxiliar(item) != nullptr
+                    : cache.InsumoTemPrecoAuxiliar(item))
+            passos.push_back({&l, item, servico});
+    }
+    if (size_t(id) >= faixas.size())
+        faixas.resize(std::max(size_t(id) + 1, size_t(cache.Ids())));
+    return faixas[size_t(id)] = {inicio, int(passos.size())};
+}
+
 void Montagem::Expandir(int id, double m)
 {
     if (!erro.isEmpty())
@@ -183,19 +206,18 @@ void Montagem::Expandir(int id, double m)
     memoria.caminho.push_back(id);
     // The rows are read where they are, in the snapshot (which does not change during a run),
     // each item's id and whether it counts there kept by the run: no copy of the composition.
-    for (const LinhaComposicao &l : preco->composicao) {
+    const FaixaPassos faixa = Passos(id, *preco);
+    for (int i = faixa.inicio; i < faixa.fim; ++i) {
         if (!erro.isEmpty())
             break;
-        const int item = cache.Id(l.item);
-        if (l.tipo == u'S') {
-            if (cache.ComposicaoAuxiliar(item))
-                Expandir(item, m * l.quantidade);
+        // A copy: expanding a service met for the first time adds to the steps.
+        const PassoAuxiliar passo = memoria.passos[size_t(i)];
+        const LinhaComposicao &l = *passo.linha;
+        if (passo.servico) {
+            Expandir(passo.item, m * l.quantidade);
             continue;
         }
-        // Inputs take their prices of P, and count whether or not a price was found.
-        if (!cache.InsumoTemPrecoAuxiliar(item))
-            continue;
-        SomaResumo &r = Resumo(item);
+        SomaResumo &r = Resumo(passo.item);
         if (!r.quantidades.Acumular(r.tipo, preco->padrao, preco->producaoEquipe, m, l.quantidade,
                 l.produtividade, l.improdutividade))
             erro = MensagemProducaoZero(cache.Chave(id));
@@ -317,9 +339,10 @@ void MontarComposicaoAnalitica(const BasePrecos &, const ChaveItem &servico,
         linha->tipo = soma.tipo;
         linha->quantidades = q;
         linha->preco = insumo;
-        linha->custo
-            = CustoLinhaResumo(insumo, soma.tipo, q.quantidade, q.produtiva, q.improdutiva, fator);
-        categorias.Somar({soma.tipo, linha->custo.total, linha->custo.totalSemEncargo});
+        CentavosLinha centavos;
+        linha->custo = CustoLinhaResumo(
+            insumo, soma.tipo, q.quantidade, q.produtiva, q.improdutiva, fator, centavos);
+        categorias.Somar(soma.tipo, centavos);
         ++linha;
     }
     if (!resultado.semPreco)
