@@ -225,9 +225,10 @@ void Montagem::Expandir(int id, double m)
     memoria.caminho.pop_back();
 }
 
-// The analytic rows by source, then code (each input has one row). The few sources present
-// are ranked once by their text, so the rows sort on one integer each.
-const std::vector<OrdemResumo> &PorFonteECodigo(MemoriaCalculo &memoria, const CachePrecos &cache)
+// The places of the analytic rows in the scratch, by source, then code (each input has one
+// row). The few sources present are ranked once by their text, so the rows sort on one
+// integer each.
+const std::vector<quint64> &PorFonteECodigo(MemoriaCalculo &memoria, const CachePrecos &cache)
 {
     std::vector<int> &fontes = memoria.fontes; // the sources present, by their number in the run
     fontes.clear();
@@ -238,38 +239,42 @@ const std::vector<OrdemResumo> &PorFonteECodigo(MemoriaCalculo &memoria, const C
     }
     std::sort(fontes.begin(), fontes.end(),
         [&](int a, int b) { return cache.NomeFonte(a) < cache.NomeFonte(b); });
-    std::vector<OrdemResumo> &ordem = memoria.ordem;
-    ordem.clear();
-    for (size_t i = 0; i < memoria.resumo.size(); ++i) {
-        const int id = memoria.resumo[i].insumo;
+    const auto chave = [&](const SomaResumo &r) {
         // The usual composition has one source, which needs no search.
         const auto fonte = fontes.size() == 1
             ? fontes.begin()
-            : std::find(fontes.begin(), fontes.end(), cache.FonteDoId(id));
+            : std::find(fontes.begin(), fontes.end(), cache.FonteDoId(r.insumo));
         // Codes are ints: offset so that negative ones sort below the others.
-        ordem.push_back({(quint64(fonte - fontes.begin()) << 32)
-                | quint64(qint64(cache.Codigo(id)) + 0x80000000LL),
-            i});
-    }
+        return (quint64(fonte - fontes.begin()) << 32)
+            | quint64(qint64(cache.Codigo(r.insumo)) + 0x80000000LL);
+    };
+    std::vector<quint64> &lugares = memoria.lugares;
+    lugares.clear();
+    const size_t n = memoria.resumo.size();
     // Keys are unique, so where the ranks, codes and places fit in one word together, plain
-    // words are sorted (much cheaper than pairs); the usual composition has one source.
+    // words are sorted (much cheaper than pairs), and the places are kept of them in the end;
+    // the usual composition has one source.
     int bitsFonte = 0;
     while ((size_t(1) << bitsFonte) < fontes.size())
         ++bitsFonte;
-    if (bitsFonte <= 16 && memoria.resumo.size() < (size_t(1) << (32 - bitsFonte))) {
-        std::vector<quint64> &palavras = memoria.palavras;
-        palavras.clear();
-        for (const OrdemResumo &o : ordem)
-            palavras.push_back((o.chave << (32 - bitsFonte)) | o.linha);
-        std::sort(palavras.begin(), palavras.end());
+    if (bitsFonte <= 16 && n < (size_t(1) << (32 - bitsFonte))) {
+        for (size_t i = 0; i < n; ++i)
+            lugares.push_back((chave(memoria.resumo[i]) << (32 - bitsFonte)) | i);
+        std::sort(lugares.begin(), lugares.end());
         const quint64 mascara = (quint64(1) << (32 - bitsFonte)) - 1;
-        for (size_t i = 0; i < ordem.size(); ++i) // only the places are read from here on
-            ordem[i].linha = size_t(palavras[i] & mascara);
-        return ordem;
+        for (quint64 &lugar : lugares)
+            lugar &= mascara;
+        return lugares;
     }
+    std::vector<OrdemResumo> &ordem = memoria.ordem;
+    ordem.clear();
+    for (size_t i = 0; i < n; ++i)
+        ordem.push_back({chave(memoria.resumo[i]), i});
     std::sort(ordem.begin(), ordem.end(),
         [](const OrdemResumo &a, const OrdemResumo &b) { return a.chave < b.chave; });
-    return ordem;
+    for (const OrdemResumo &o : ordem)
+        lugares.push_back(o.linha);
+    return lugares;
 }
 
 } // namespace
@@ -330,8 +335,8 @@ void MontarComposicaoAnalitica(const BasePrecos &, const ChaveItem &servico,
     const FatorEncargo fator(periodo->encargoSocial);
     Dimensionar(resultado.resumo, qsizetype(memoria.resumo.size()));
     LinhaResumo *linha = resultado.resumo.data();
-    for (const OrdemResumo &ordem : PorFonteECodigo(memoria, cache)) {
-        const SomaResumo &soma = memoria.resumo[ordem.linha];
+    for (const quint64 lugar : PorFonteECodigo(memoria, cache)) {
+        const SomaResumo &soma = memoria.resumo[size_t(lugar)];
         const PrecoItem &insumo = cache.InsumoPorId(soma.insumo);
         const QuantidadesResumo q = soma.quantidades.Valores();
         CopiarChave(linha->insumo, cache.NomeFonte(cache.FonteDoId(soma.insumo)),

@@ -51,8 +51,9 @@ struct MemoriaCalculo
     std::vector<int> posicaoNoResumo;
     std::vector<int> caminho; // the services on the path, by id
     std::vector<int> fontes; // the sources of the analytic rows, ranked
-    std::vector<OrdemResumo> ordem;
-    std::vector<quint64> palavras; // the same order packed in one word a row, while sorting
+    std::vector<OrdemResumo> ordem; // where rank, code and place do not fit in one word
+    // The places of the analytic rows in order (packed with their keys while sorting).
+    std::vector<quint64> lugares;
     // For the whole run: each auxiliary service's counting rows, gathered the first time it is
     // expanded (the snapshot and every answer about its items stay the same during a run).
     std::vector<PassoAuxiliar> passos;
