@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTest>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -44,6 +45,14 @@ QString Exato(double valor)
     return QString::number(valor, 'g', 17);
 }
 
+// R2 with its cents: the same figure to the bit, and the cents Centavos reads back from it.
+void CompararCentavos(double valor)
+{
+    qint64 centavos = -1;
+    QCOMPARE(std::bit_cast<quint64>(R2(valor, centavos)), std::bit_cast<quint64>(R2(valor)));
+    QCOMPARE(centavos, Centavos(R2(valor)));
+}
+
 } // namespace
 
 class TestArredondamento : public QObject
@@ -67,6 +76,7 @@ void TestArredondamento::igualAoTexto()
         QCOMPARE(R4(v), vosk::Arredondar(v, 4));
         QCOMPARE(MoedaQuatroCasas(v), MoedaPeloTexto(v));
         QCOMPARE(Centavos(v), std::llround(v * 100.0));
+        CompararCentavos(v);
     }
 }
 
@@ -113,6 +123,7 @@ void TestArredondamento::pertoDaMetade()
                         QCOMPARE(Exato(R2(valor)), Exato(vosk::Arredondar(valor, 2)));
                         QCOMPARE(Exato(R4(valor)), Exato(vosk::Arredondar(valor, 4)));
                         QCOMPARE(Exato(MoedaQuatroCasas(valor)), Exato(MoedaPeloTexto(valor)));
+                        CompararCentavos(valor);
                     }
                 }
             }

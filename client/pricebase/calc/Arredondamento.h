@@ -33,12 +33,36 @@ double R4Pelo15Digitos(double valor);
 
 } // namespace detalhe
 
+// Whole cents of a value already at 2 decimals, so sums and comparisons are exact: the
+// nearest integer to valor x 100, halves away from zero (llround, inline where the
+// truncation and the fraction are exact).
+inline qint64 Centavos(double valor)
+{
+    const double x = valor * 100.0;
+    if (!(std::fabs(x) < 4.5e15)) // below 2^52
+        return std::llround(x);
+    const qint64 t = static_cast<qint64>(x);
+    const double fracao = x - static_cast<double>(t);
+    return fracao >= 0.5 ? t + 1 : fracao <= -0.5 ? t - 1 : t;
+}
 // Money to 2 decimals, half away from zero (Arredondar).
 inline double R2(double valor)
 {
     double inteiro;
     return detalhe::InteiroLongeDaMetade(valor * 100.0, inteiro) ? inteiro / 100.0
                                                                  : detalhe::R2Pelo15Digitos(valor);
+}
+// The same, with the result in whole cents too (what Centavos would read back from it).
+inline double R2(double valor, qint64 &centavos)
+{
+    double inteiro;
+    if (detalhe::InteiroLongeDaMetade(valor * 100.0, inteiro)) {
+        centavos = static_cast<qint64>(inteiro); // exact: below 1e13
+        return inteiro / 100.0;
+    }
+    const double arredondado = detalhe::R2Pelo15Digitos(valor);
+    centavos = Centavos(arredondado);
+    return arredondado;
 }
 // Quantities to 4 decimals, half away from zero (Arredondar); also the scale of the
 // 4-decimal quantity columns a value is stored in.
@@ -53,18 +77,6 @@ inline double R4(double valor)
 // ties go to the even digit, judged on the 15-digit text of the value.
 double MoedaQuatroCasas(double valor);
 
-// Whole cents of a value already at 2 decimals, so sums and comparisons are exact: the
-// nearest integer to valor x 100, halves away from zero (llround, inline where the
-// truncation and the fraction are exact).
-inline qint64 Centavos(double valor)
-{
-    const double x = valor * 100.0;
-    if (!(std::fabs(x) < 4.5e15)) // below 2^52
-        return std::llround(x);
-    const qint64 t = static_cast<qint64>(x);
-    const double fracao = x - static_cast<double>(t);
-    return fracao >= 0.5 ? t + 1 : fracao <= -0.5 ? t - 1 : t;
-}
 inline double DeCentavos(qint64 centavos)
 {
     return static_cast<double>(centavos) / 100.0;

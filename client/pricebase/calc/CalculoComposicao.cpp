@@ -87,6 +87,7 @@ public:
 private:
     // The analytic row of the input, added (with the input's kind) when it has none yet.
     SomaResumo &Resumo(int insumo);
+    FaixaPassos Passos(int id, const PrecoServico &preco);
     void Expandir(int id, double m);
     bool NoCaminho(int id) const
     {
@@ -169,6 +170,28 @@ void Montagem::ExpandirServicoAuxiliar(int id, double m)
     Expandir(id, m);
 }
 
+// The rows of the auxiliary service `id` (composition `preco`) that count when it is
+// expanded, gathered once in the run: each item's id looked up, and whether it counts there.
+FaixaPassos Montagem::Passos(int id, const PrecoServico &preco)
+{
+    std::vector<FaixaPassos> &faixas = memoria.faixas;
+    if (size_t(id) < faixas.size() && faixas[size_t(id)].inicio >= 0)
+        return faixas[size_t(id)];
+    std::vector<PassoAuxiliar> &passos = memoria.passos;
+    const int inicio = int(passos.size());
+    for (const LinhaComposicao &l : preco.composicao) {
+        const int item = cache.Id(l.item);
+        // Inputs take their prices of P, and count whether or not a price was found.
+        const bool servico = l.tipo == u'S';
+        if (servico ? cache.ComposicaoAuxiliar(item) != nullptr
+                    : cache.InsumoTemPrecoAuxiliar(item))
+            passos.push_back({&l, item, servico});
+    }
+    if (size_t(id) >= faixas.size())
+        faixas.resize(std::max(size_t(id) + 1, size_t(cache.Ids())));
+    return faixas[size_t(id)] = {inicio, int(passos.size())};
+}
+
 void Montagem::Expandir(int id, double m)
 {
     if (!erro.isEmpty())
@@ -183,19 +206,18 @@ void Montagem::Expandir(int id, double m)
     memoria.caminho.push_back(id);
     // The rows are read where they are, in the snapshot (which does not change during a run),
     // each item's id and whether it counts there kept by the run: no copy of the composition.
-    for (const LinhaComposicao &l : preco->composicao) {
+    const FaixaPassos faixa = Passos(id, *preco);
+    for (int i = faixa.inicio; i < faixa.fim; ++i) {
         if (!erro.isEmpty())
             break;
-        const int item = cache.Id(l.item);
-        if (l.tipo == u'S') {
-            if (cache.ComposicaoAuxiliar(item))
-                Expandir(item, m * l.quantidade);
+        // A copy: expanding a service met for the first time adds to the steps.
+        const PassoAuxiliar passo = memoria.passos[size_t(i)];
+        const LinhaComposicao &l = *passo.linha;
+        if (passo.servico) {
+            Expandir(passo.item, m * l.quantidade);
             continue;
         }
-        // Inputs take their prices of P, and count whether or not a price was found.
-        if (!cache.InsumoTemPrecoAuxiliar(item))
-            continue;
-        SomaResumo &r = Resumo(item);
+        SomaResumo &r = Resumo(passo.item);
         if (!r.quantidades.Acumular(r.tipo, preco->padrao, preco->producaoEquipe, m, l.quantidade,
                 l.produtividade, l.improdutividade))
             erro = MensagemProducaoZero(cache.Chave(id));
@@ -203,9 +225,10 @@ void Montagem::Expandir(int id, double m)
     memoria.caminho.pop_back();
 }
 
-// The analytic rows by source, then code (each input has one row). The few sources present
-// are ranked once by their text, so the rows sort on one integer each.
-const std::vector<OrdemResumo> &PorFonteECodigo(MemoriaCalculo &memoria, const CachePrecos &cache)
+// The places of the analytic rows in the scratch, by source, then code (each input has one
+// row). The few sources present are ranked once by their text, so the rows sort on one
+// integer each.
+const std::vector<quint64> &PorFonteECodigo(MemoriaCalculo &memoria, const CachePrecos &cache)
 {
     std::vector<int> &fontes = memoria.fontes; // the sources present, by their number in the run
     fontes.clear();
@@ -216,38 +239,42 @@ const std::vector<OrdemResumo> &PorFonteECodigo(MemoriaCalculo &memoria, const C
     }
     std::sort(fontes.begin(), fontes.end(),
         [&](int a, int b) { return cache.NomeFonte(a) < cache.NomeFonte(b); });
-    std::vector<OrdemResumo> &ordem = memoria.ordem;
-    ordem.clear();
-    for (size_t i = 0; i < memoria.resumo.size(); ++i) {
-        const int id = memoria.resumo[i].insumo;
+    const auto chave = [&](const SomaResumo &r) {
         // The usual composition has one source, which needs no search.
         const auto fonte = fontes.size() == 1
             ? fontes.begin()
-            : std::find(fontes.begin(), fontes.end(), cache.FonteDoId(id));
+            : std::find(fontes.begin(), fontes.end(), cache.FonteDoId(r.insumo));
         // Codes are ints: offset so that negative ones sort below the others.
-        ordem.push_back({(quint64(fonte - fontes.begin()) << 32)
-                | quint64(qint64(cache.Codigo(id)) + 0x80000000LL),
-            i});
-    }
+        return (quint64(fonte - fontes.begin()) << 32)
+            | quint64(qint64(cache.Codigo(r.insumo)) + 0x80000000LL);
+    };
+    std::vector<quint64> &lugares = memoria.lugares;
+    lugares.clear();
+    const size_t n = memoria.resumo.size();
     // Keys are unique, so where the ranks, codes and places fit in one word together, plain
-    // words are sorted (much cheaper than pairs); the usual composition has one source.
+    // words are sorted (much cheaper than pairs), and the places are kept of them in the end;
+    // the usual composition has one source.
     int bitsFonte = 0;
     while ((size_t(1) << bitsFonte) < fontes.size())
         ++bitsFonte;
-    if (bitsFonte <= 16 && memoria.resumo.size() < (size_t(1) << (32 - bitsFonte))) {
-        std::vector<quint64> &palavras = memoria.palavras;
-        palavras.clear();
-        for (const OrdemResumo &o : ordem)
-            palavras.push_back((o.chave << (32 - bitsFonte)) | o.linha);
-        std::sort(palavras.begin(), palavras.end());
+    if (bitsFonte <= 16 && n < (size_t(1) << (32 - bitsFonte))) {
+        for (size_t i = 0; i < n; ++i)
+            lugares.push_back((chave(memoria.resumo[i]) << (32 - bitsFonte)) | i);
+        std::sort(lugares.begin(), lugares.end());
         const quint64 mascara = (quint64(1) << (32 - bitsFonte)) - 1;
-        for (size_t i = 0; i < ordem.size(); ++i) // only the places are read from here on
-            ordem[i].linha = size_t(palavras[i] & mascara);
-        return ordem;
+        for (quint64 &lugar : lugares)
+            lugar &= mascara;
+        return lugares;
     }
+    std::vector<OrdemResumo> &ordem = memoria.ordem;
+    ordem.clear();
+    for (size_t i = 0; i < n; ++i)
+        ordem.push_back({chave(memoria.resumo[i]), i});
     std::sort(ordem.begin(), ordem.end(),
         [](const OrdemResumo &a, const OrdemResumo &b) { return a.chave < b.chave; });
-    return ordem;
+    for (const OrdemResumo &o : ordem)
+        lugares.push_back(o.linha);
+    return lugares;
 }
 
 } // namespace
@@ -308,8 +335,8 @@ void MontarComposicaoAnalitica(const BasePrecos &, const ChaveItem &servico,
     const FatorEncargo fator(periodo->encargoSocial);
     Dimensionar(resultado.resumo, qsizetype(memoria.resumo.size()));
     LinhaResumo *linha = resultado.resumo.data();
-    for (const OrdemResumo &ordem : PorFonteECodigo(memoria, cache)) {
-        const SomaResumo &soma = memoria.resumo[ordem.linha];
+    for (const quint64 lugar : PorFonteECodigo(memoria, cache)) {
+        const SomaResumo &soma = memoria.resumo[size_t(lugar)];
         const PrecoItem &insumo = cache.InsumoPorId(soma.insumo);
         const QuantidadesResumo q = soma.quantidades.Valores();
         CopiarChave(linha->insumo, cache.NomeFonte(cache.FonteDoId(soma.insumo)),
@@ -317,9 +344,10 @@ void MontarComposicaoAnalitica(const BasePrecos &, const ChaveItem &servico,
         linha->tipo = soma.tipo;
         linha->quantidades = q;
         linha->preco = insumo;
-        linha->custo
-            = CustoLinhaResumo(insumo, soma.tipo, q.quantidade, q.produtiva, q.improdutiva, fator);
-        categorias.Somar({soma.tipo, linha->custo.total, linha->custo.totalSemEncargo});
+        CentavosLinha centavos;
+        linha->custo = CustoLinhaResumo(
+            insumo, soma.tipo, q.quantidade, q.produtiva, q.improdutiva, fator, centavos);
+        categorias.Somar(soma.tipo, centavos);
         ++linha;
     }
     if (!resultado.semPreco)

@@ -59,27 +59,36 @@ CustoLinha CustoLinhaServico(double precoUnitario, double q)
 CustoLinha CustoLinhaResumo(const PrecoItem &preco, QChar tipo, double q, double horasProdutivas,
     double horasImprodutivas, double encargoSocial)
 {
+    CentavosLinha centavos;
     return CustoLinhaResumo(
-        preco, tipo, q, horasProdutivas, horasImprodutivas, FatorEncargo(encargoSocial));
+        preco, tipo, q, horasProdutivas, horasImprodutivas, FatorEncargo(encargoSocial), centavos);
 }
 
 CustoLinha CustoLinhaResumo(const PrecoItem &preco, QChar tipo, double q, double horasProdutivas,
-    double horasImprodutivas, FatorEncargo fator)
+    double horasImprodutivas, FatorEncargo fator, CentavosLinha &centavos)
 {
-    if (!preco.encontrado())
+    if (!preco.encontrado()) {
+        centavos = {};
         return {};
+    }
     const double a = preco.adotado;
     CustoLinha c = CustosUnitarios(preco, fator.valor);
     if (tipo == u'P') {
-        c.total = R2(q * a * fator.valor);
-        c.totalSemEncargo = R2(q * a);
-    } else if (tipo == u'E') {
-        c.total = R2(
-            c.unitario * q + c.produtivo * horasProdutivas + c.improdutivo * horasImprodutivas);
-        c.totalSemEncargo = c.total;
+        c.total = R2(q * a * fator.valor, centavos.total);
+        c.totalSemEncargo = R2(q * a, centavos.totalSemEncargo);
+        return c;
+    }
+    if (tipo == u'E')
+        c.total
+            = R2(c.unitario * q + c.produtivo * horasProdutivas + c.improdutivo * horasImprodutivas,
+                centavos.total);
+    else
+        c.total = R2(q * c.unitario, centavos.total);
+    if (tipo != u'E' && preco.tipo() == u'P') { // as above
+        c.totalSemEncargo = R2(q * a, centavos.totalSemEncargo);
     } else {
-        c.total = R2(q * c.unitario);
-        c.totalSemEncargo = preco.tipo() == u'P' ? R2(q * a) : c.total; // as above
+        c.totalSemEncargo = c.total;
+        centavos.totalSemEncargo = centavos.total;
     }
     return c;
 }
@@ -97,21 +106,26 @@ bool SemPreco(QChar padrao, QChar tipo, const CustoLinha &custo, bool testarImpr
 
 void SomaCategorias::Somar(const ParcelaCusto &parcela)
 {
-    const qint64 comEncargo = Centavos(parcela.total);
+    // Only labour reads its total without social charges.
+    Somar(parcela.tipo,
+        {Centavos(parcela.total), parcela.tipo == u'P' ? Centavos(parcela.totalSemEncargo) : 0});
+}
+
+void SomaCategorias::Somar(QChar tipo, const CentavosLinha &centavos)
+{
+    const qint64 comEncargo = centavos.total;
     m_total += comEncargo;
-    switch (parcela.tipo.unicode()) {
+    switch (tipo.unicode()) {
     case u'E':
         m_equipamento += comEncargo;
         break;
     case u'M':
         m_material += comEncargo;
         break;
-    case u'P': {
-        const qint64 semEncargo = Centavos(parcela.totalSemEncargo);
-        m_maodeobra += semEncargo;
-        m_encargo += comEncargo - semEncargo;
+    case u'P':
+        m_maodeobra += centavos.totalSemEncargo;
+        m_encargo += comEncargo - centavos.totalSemEncargo;
         break;
-    }
     case u'S':
         m_terceiro += comEncargo;
         break;

@@ -37,8 +37,16 @@ struct FatorEncargo
     { }
     double valor;
 };
+// The totals of a row in whole cents, as the rounding found them.
+struct CentavosLinha
+{
+    qint64 total = 0;
+    qint64 totalSemEncargo = 0;
+};
+// The same with the factor worked out, and the two totals in `centavos` too (so the category
+// sums need not read them back from the money figures).
 CustoLinha CustoLinhaResumo(const PrecoItem &preco, QChar tipo, double q, double horasProdutivas,
-    double horasImprodutivas, FatorEncargo fator);
+    double horasImprodutivas, FatorEncargo fator, CentavosLinha &centavos);
 
 // The zero-price rule: whether a synthetic row of input kind `tipo` counts as unpriced.
 // Standard 'U': no unit cost; 'D': no unit cost, or for equipment no productive cost (and no
@@ -72,6 +80,8 @@ class SomaCategorias
 {
 public:
     void Somar(const ParcelaCusto &parcela);
+    // A row of kind `tipo` whose totals are already in cents.
+    void Somar(QChar tipo, const CentavosLinha &centavos);
     TotaisServico Totais() const;
 
 private:

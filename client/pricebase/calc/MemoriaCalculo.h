@@ -26,6 +26,23 @@ struct OrdemResumo
     size_t linha = 0;
 };
 
+// A row of an auxiliary service's composition that counts when the service is expanded: an
+// input with a price row in the auxiliary period, or a service lending a composition there.
+struct PassoAuxiliar
+{
+    const LinhaComposicao *linha = nullptr;
+    int item = 0; // the row's item, by id
+    bool servico = false;
+};
+
+// Where an auxiliary service's counting rows lie in MemoriaCalculo::passos (inicio < 0: not
+// gathered yet).
+struct FaixaPassos
+{
+    int inicio = -1;
+    int fim = -1;
+};
+
 struct MemoriaCalculo
 {
     // The scratch of one composition, kept for the next: its analytic rows and where each
@@ -34,8 +51,13 @@ struct MemoriaCalculo
     std::vector<int> posicaoNoResumo;
     std::vector<int> caminho; // the services on the path, by id
     std::vector<int> fontes; // the sources of the analytic rows, ranked
-    std::vector<OrdemResumo> ordem;
-    std::vector<quint64> palavras; // the same order packed in one word a row, while sorting
+    std::vector<OrdemResumo> ordem; // where rank, code and place do not fit in one word
+    // The places of the analytic rows in order (packed with their keys while sorting).
+    std::vector<quint64> lugares;
+    // For the whole run: each auxiliary service's counting rows, gathered the first time it is
+    // expanded (the snapshot and every answer about its items stay the same during a run).
+    std::vector<PassoAuxiliar> passos;
+    std::vector<FaixaPassos> faixas; // by service id
 };
 
 } // namespace vosk::pricebase
