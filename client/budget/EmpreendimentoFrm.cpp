@@ -140,6 +140,9 @@ void TEmpreendimentoForm::prepararConjuntos()
         };
         DefinirRotulos(ds, rotulos);
         ds.fieldByName(QStringLiteral("empr_nr_codigo"))->displayFormat = QStringLiteral("000000");
+        // Money in Reais wherever the fields are shown as text (the search's result grid).
+        for (const char *campo : {"empr_vl_custo_direto", "empr_vl_faturamento"})
+            ds.fieldByName(QLatin1String(campo))->displayFormat = QStringLiteral("##,##0.00");
         // The save tells what is missing in its own words.
         for (const char *campo : {"empr_tx_descricao", "empr_nm_responsavel"})
             ds.fieldByName(QLatin1String(campo))->required = false;
