@@ -35,6 +35,7 @@ using packet::Value;
 
 namespace {
 
+using bench::campo;
 using bench::ms;
 using bench::repetir;
 
@@ -60,16 +61,6 @@ void preencher(fb::Attachment &anexo, int linhas)
             return packet::Params {{"s", qint64(i + 1)}};
         });
     t.commit();
-}
-
-FieldDef campo(const char *nome, FieldType tipo, int tamanho = 0, int escala = 0)
-{
-    FieldDef f;
-    f.name = QLatin1String(nome);
-    f.type = tipo;
-    f.size = tamanho;
-    f.scale = escala;
-    return f;
 }
 
 qint64 centavos(int linha, int coluna, int rodada)

@@ -2,6 +2,7 @@
 
 // What the benchmarks that fill a database and time a step share.
 
+#include "packet/Packet.h"
 #include "server/firebird/Statement.h"
 #include "server/firebird/Transaction.h"
 
@@ -20,6 +21,18 @@ inline void repetir(vosk::fb::Transaction &t, const QString &sql, int vezes,
         s.definir(valores(i));
         s.executar();
     }
+}
+
+// A column of a packet built by hand.
+inline vosk::packet::FieldDef campo(
+    const char *nome, vosk::packet::FieldType tipo, int tamanho = 0, int escala = 0)
+{
+    vosk::packet::FieldDef f;
+    f.name = QString::fromLatin1(nome);
+    f.type = tipo;
+    f.size = tamanho;
+    f.scale = escala;
+    return f;
 }
 
 // The milliseconds one run of `f` takes.

@@ -4,6 +4,7 @@
 // program, so it is decoded on a fresh heap, as a client that has just received it; memory is
 // the process's resident size, as the system counts it.
 
+#include "bench/comum/Medicao.h"
 #include "bench/comum/ServidorSeparado.h"
 #include "client/data/ClientDataSet.h"
 #include "packet/PacketCodec.h"
@@ -28,17 +29,9 @@ using packet::FieldType;
 
 namespace {
 
-constexpr int linhas = 100000;
+using bench::campo;
 
-packet::FieldDef campo(const char *nome, FieldType tipo, int tamanho = 0, int escala = 0)
-{
-    packet::FieldDef f;
-    f.name = QString::fromLatin1(nome);
-    f.type = tipo;
-    f.size = tamanho;
-    f.scale = escala;
-    return f;
-}
+constexpr int linhas = 100000;
 
 // The columns of a budget sheet row, with descriptions of realistic length.
 packet::Dataset amostra()
