@@ -392,6 +392,7 @@ protected:
     void FormCreate() override;
     void AposExibir() override;
     void closeEvent(QCloseEvent *event) override;
+    bool FormKeyDown(QWidget *controle, QKeyEvent *tecla) override;
 
 private:
     void montarPaginas();

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -95,6 +96,7 @@ void TEmpreendimentoForm::montarPaginaEmpreendimento(QWidget *pagina)
     rvpEmpreendimento = new widgets::DBRecordView(dtsEmpreendimento, pagina);
     rvpEmpreendimento->setObjectName(QStringLiteral("rvpEmpreendimento"));
     rvpEmpreendimento->setManterControles(true); // every open shows the same fields
+    rvpEmpreendimento->setAlturaDoConteudo(true);
     rvpEmpreendimento->setCampos({QStringLiteral("empr_nr_codigo"),
         QStringLiteral("empr_tx_descricao"), QStringLiteral("empr_nm_responsavel"),
         QStringLiteral("empr_nr_codigo_empresa"), QStringLiteral("empr_in_bdi"),
@@ -118,6 +120,9 @@ void TEmpreendimentoForm::montarPaginaEmpreendimento(QWidget *pagina)
         "obra_nr_codigo 5 \"Obra\" ro; obra_tx_descricao 40 \"Descrição da Obra\"; "
         "obra_tx_municipio 20 \"Município\"; obra_vl_custo_direto 14 \"Custo Direto\" ro "
         "fmt \"##,##0.00\"; obra_vl_faturamento 14 \"Valor Total\" ro fmt \"##,##0.00\""));
+    // The record above takes the room it needs; the works keep at least four rows in view.
+    gridObras->setMinimumHeight(gridObras->horizontalHeader()->sizeHint().height()
+        + 4 * gridObras->verticalHeader()->defaultSectionSize() + 2 * gridObras->frameWidth());
     layout->addWidget(gridObras, 1);
     lblTotaisEmpreendimento = new QLabel(pagina);
     lblTotaisEmpreendimento->setObjectName(QStringLiteral("lblTotaisEmpreendimento"));
@@ -143,6 +148,8 @@ void TEmpreendimentoForm::montarPaginaObra(QWidget *pagina)
     rvpObra = new widgets::DBRecordView(dtsObra, pagina);
     rvpObra->setObjectName(QStringLiteral("rvpObra"));
     rvpObra->setManterControles(true);
+    rvpObra->setAlturaDoConteudo(true);
+    rvpObra->setMemoCampo(QStringLiteral("obra_tx_observacao")); // notes kept as bytes
     rvpObra->setCampos({QStringLiteral("obra_nr_codigo"), QStringLiteral("obra_tx_descricao"),
         QStringLiteral("obra_tx_endereco"), QStringLiteral("obra_tx_bairro"),
         QStringLiteral("obra_tx_municipio"), QStringLiteral("obra_sg_estado"),
@@ -278,6 +285,24 @@ void TEmpreendimentoForm::montarNavegacao()
     navegar->setPopupMode(QToolButton::InstantPopup);
     tbrEditar->addWidget(navegar);
     shell::LigarAcao(actCalcular, this, [this] { CalcularTotaisPlanilha(true); });
+}
+
+// Enter in the undertaking's notes goes on to the work's page, and in the work's notes to its
+// sheet; with Shift or Ctrl it breaks the line.
+bool TEmpreendimentoForm::FormKeyDown(QWidget *controle, QKeyEvent *tecla)
+{
+    if ((tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter)
+        || (tecla->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)))
+        return false;
+    int pagina = -1;
+    if (controle == rvpEmpreendimento->controle(QStringLiteral("empr_tx_observacao")))
+        pagina = 4;
+    else if (controle == rvpObra->controle(QStringLiteral("obra_tx_observacao")))
+        pagina = 5;
+    if (pagina < 0)
+        return false;
+    shell::Guardar([this, pagina] { MostrarPagina(pagina); });
+    return true;
 }
 
 void TEmpreendimentoForm::MostrarPagina(int indice)

@@ -181,9 +181,19 @@ void TChildForm::actFecharExecute()
 
 bool TChildForm::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (evento->type() == QEvent::KeyPress && m_enterComoTab && moverFoco(objeto, evento))
-        return true;
+    if (evento->type() == QEvent::KeyPress) {
+        auto *w = qobject_cast<QWidget *>(objeto);
+        if (w && isAncestorOf(w) && FormKeyDown(w, static_cast<QKeyEvent *>(evento)))
+            return true;
+        if (m_enterComoTab && moverFoco(objeto, evento))
+            return true;
+    }
     return QWidget::eventFilter(objeto, evento);
+}
+
+bool TChildForm::FormKeyDown(QWidget *, QKeyEvent *)
+{
+    return false;
 }
 
 // Enter on a control of this window: the focus goes to the next control that takes it.

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QVBoxLayout;
@@ -64,6 +65,9 @@ protected:
     // with it: the frame otherwise stays behind, empty, and listed in the Window menu.
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
+    // A key pressed on one of this window's controls, before the window's own handling (Enter
+    // as Tab): true when the heir took it.
+    virtual bool FormKeyDown(QWidget *controle, QKeyEvent *tecla);
 
 private:
     bool moverFoco(QObject *objeto, QEvent *evento);

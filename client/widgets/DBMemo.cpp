@@ -23,6 +23,8 @@ DBMemo::DBMemo(QWidget *parent)
         const QString texto = toPlainText();
         if (texto.isEmpty())
             f->clear();
+        else if (f->dataType() == FieldType::Blob)
+            f->setValue(texto.toUtf8()); // a blob of text holds it in UTF-8
         else
             f->setAsString(texto);
     };
@@ -46,7 +48,14 @@ int DBMemo::limite() const
 void DBMemo::exibir()
 {
     const Field *f = campo();
-    const QString texto = f ? f->asString() : QString();
+    QString texto;
+    if (f && f->dataType() == FieldType::Blob) {
+        const packet::Value v = f->value();
+        if (const auto *bytes = std::get_if<QByteArray>(&v))
+            texto = QString::fromUtf8(*bytes);
+    } else if (f) {
+        texto = f->asString();
+    }
     if (texto != toPlainText()) {
         m_exibindo = true;
         setPlainText(texto);

@@ -133,6 +133,25 @@ QStringList DBRecordView::assinatura(const QStringList &campos) const
     return a;
 }
 
+void DBRecordView::setMemoCampo(const QString &campo)
+{
+    m_memos.insert(campo.toLower());
+}
+
+void DBRecordView::setAlturaDoConteudo(bool pedir)
+{
+    m_alturaDoConteudo = pedir;
+    updateGeometry();
+}
+
+QSize DBRecordView::sizeHint() const
+{
+    QSize tamanho = QScrollArea::sizeHint();
+    if (m_alturaDoConteudo && widget())
+        tamanho.setHeight(widget()->sizeHint().height() + 2 * frameWidth());
+    return tamanho;
+}
+
 void DBRecordView::aoAbrir()
 {
     if (m_manterControles && widget() && camposDesejados() == m_mostrados
@@ -191,6 +210,11 @@ QWidget *DBRecordView::criarControle(const QString &nome, QWidget *pai)
             w->setMinimumHeight(w->fontMetrics().height() * 4);
             break;
         case FieldType::Blob: {
+            if (m_memos.contains(chave)) {
+                w = new DBMemo(m_dataSource, nome, pai);
+                w->setMinimumHeight(w->fontMetrics().height() * 4);
+                break;
+            }
             auto *imagem = new DBImage(m_dataSource, nome, pai);
             imagem->setEsticar(false);
             imagem->setMinimumSize(130, 80);

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QScrollArea>
+#include <QSet>
 
 class QGridLayout;
 class QLabel;
@@ -40,6 +41,8 @@ public:
         const QString &desmarcado = QStringLiteral("N"));
     void setLookupCampo(const QString &campo, data::ClientDataSet *lista, const QString &campoChave,
         const QString &campoExibicao);
+    // A blob field that holds text: shown in a memo, not a picture box.
+    void setMemoCampo(const QString &campo);
 
     QWidget *controle(const QString &campo) const; // null when the field isn't shown
     QLabel *rotulo(const QString &campo) const;
@@ -48,6 +51,10 @@ public:
     // its controls, which show the new row themselves, instead of making them again. For windows
     // that change nothing on the controls the view made.
     void setManterControles(bool manter) { m_manterControles = manter; }
+    // The view asks its layout for the height of all its fields, so a window with room shows
+    // them without a scroll bar; it still scrolls when the window is too small for them.
+    void setAlturaDoConteudo(bool pedir);
+    QSize sizeHint() const override;
 
     // Builds the view for the dataset's fields now.
     void montar();
@@ -73,9 +80,11 @@ private:
     QStringList m_mostrados;
     QStringList m_assinatura; // of the fields the controls were made for
     bool m_manterControles = false;
+    bool m_alturaDoConteudo = false;
     QHash<QString, QList<ItemFixo>> m_itens; // by the field's name in lower case
     QHash<QString, Check> m_checks;
     QHash<QString, Lookup> m_lookups;
+    QSet<QString> m_memos; // by the field's name in lower case
     QHash<QString, QWidget *> m_controles;
     QHash<QString, QLabel *> m_rotulos;
     QList<QMetaObject::Connection> m_conexoes;

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -71,6 +72,7 @@ private slots:
     void salvamentoRecusadoMantemPendente();
     void inserirObraNoEmpreendimentoNovo();
     void consultaSomenteLeitura();
+    void notasDoEmpreendimentoEDaObra();
 
 private:
     TEmpreendimentoForm *abrirJanela(data::ConnectionBroker &broker);
@@ -329,6 +331,63 @@ void TstEmpreendimento::consultaSomenteLeitura()
     QVERIFY(descricao->isReadOnly());
     QVERIFY(!j->HaAlteracoesPendentes());
     QCOMPARE(j->cdsCadastro->changeCount(), 0);
+}
+
+// The notes of the undertaking and of its work are typed in memos (the work's are kept as bytes,
+// in UTF-8); Enter in either goes on, to the work's page and to its sheet, Shift+Enter breaks the
+// line; saved and found again, they read as typed.
+void TstEmpreendimento::notasDoEmpreendimentoEDaObra()
+{
+    RegistroMensagens mensagens;
+    std::unique_ptr<TEmpreendimentoForm> janela(abrirJanela(*m_broker));
+    TEmpreendimentoForm *j = janela.get();
+    clicar(j, j->actInserir);
+    redigitar(j->rvpEmpreendimento->controle("empr_tx_descricao"), QStringLiteral("Ambulatório"));
+    redigitar(j->rvpEmpreendimento->controle("empr_nm_responsavel"), QStringLiteral("Lia"));
+    auto *notas = qobject_cast<QPlainTextEdit *>(
+        j->rvpEmpreendimento->controle(QStringLiteral("empr_tx_observacao")));
+    QVERIFY(notas);
+    notas->setFocus();
+    digitar(notas, QStringLiteral("Acesso pela rua B"));
+    QTest::keyClick(notas, Qt::Key_Return, Qt::ShiftModifier);
+    digitar(notas, QStringLiteral("Sem garagem"));
+    QCOMPARE(j->nbkEmpreendimento->currentIndex(), 0);
+    QTest::keyClick(notas, Qt::Key_Return); // saved first, as any other page asks
+    QVERIFY2(mensagens.contem("é necessário salvá-lo agora"),
+        qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(j->nbkEmpreendimento->currentIndex(), 4);
+    const qint64 codigo = j->cdsCadastro->fieldByName("empr_nr_codigo")->asInteger();
+
+    redigitar(j->rvpObra->controle("obra_tx_descricao"), QStringLiteral("Ambulatório"));
+    redigitar(j->rvpObra->controle("obra_tx_endereco"), QStringLiteral("Rua B"));
+    redigitar(j->rvpObra->controle("obra_sg_estado"), QStringLiteral("SP"));
+    auto *notasObra = qobject_cast<QPlainTextEdit *>(
+        j->rvpObra->controle(QStringLiteral("obra_tx_observacao")));
+    QVERIFY(notasObra); // a memo, not a picture box
+    notasObra->setFocus();
+    digitar(notasObra, QStringLiteral("Térreo e 1º andar"));
+    QTest::keyClick(notasObra, Qt::Key_Return);
+    QCOMPARE(j->nbkEmpreendimento->currentIndex(), 5);
+
+    mensagens.limpar();
+    mensagens.respostas << shell::BotaoNao; // no calculation before saving
+    clicar(j, j->actSalvar);
+    QVERIFY(!j->HaAlteracoesPendentes());
+    const QByteArray utf8 = QStringLiteral("Térreo e 1º andar").toUtf8();
+    QCOMPARE(m_srv->servidor().contar("tb_empreendimento_obra",
+                 QStringLiteral("empr_nr_codigo = %1 AND obra_tx_observacao = x'%2'")
+                     .arg(codigo)
+                     .arg(QString::fromLatin1(utf8.toHex()))),
+        qint64(1));
+
+    janela.reset(abrirJanela(*m_broker));
+    localizar(janela.get(), QStringLiteral("Ambulatório"));
+    auto *lidas = qobject_cast<QPlainTextEdit *>(
+        janela->rvpEmpreendimento->controle(QStringLiteral("empr_tx_observacao")));
+    QCOMPARE(lidas->toPlainText(), QStringLiteral("Acesso pela rua B\nSem garagem"));
+    auto *lidasObra = qobject_cast<QPlainTextEdit *>(
+        janela->rvpObra->controle(QStringLiteral("obra_tx_observacao")));
+    QCOMPARE(lidasObra->toPlainText(), QStringLiteral("Térreo e 1º andar"));
 }
 
 QTEST_MAIN(TstEmpreendimento)
