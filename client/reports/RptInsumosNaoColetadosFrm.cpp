@@ -36,7 +36,6 @@ TRptInsumosNaoColetadosForm::TRptInsumosNaoColetadosForm(
             ->setAsString(TextoPeriodo(
                 Numero(ds, "peri_nr_ano"), Numero(ds, "peri_nr_mes"), Numero(ds, "peri_nr_ordem")));
     };
-    cdsPeriodo.setIndexFieldNames(QStringLiteral("peri_nr_ano;peri_nr_mes;peri_nr_ordem"));
 
     lkpFonte = new SeletorLista(cdsFonte, TextoFonte, this);
     lkpFonte->setObjectName(QStringLiteral("lkpFonte"));
@@ -60,6 +59,10 @@ TRptInsumosNaoColetadosForm::TRptInsumosNaoColetadosForm(
     cdsPeriodo.open();
     cdsPeriodo.setFilter(QStringLiteral("peri_dt_fechamento IS NOT NULL"));
     cdsPeriodo.setFiltered(true);
+    // The latest closed period first, and chosen at opening: the one usually asked for.
+    cdsPeriodo.addIndex(QStringLiteral("DES_PERIODO"),
+        QStringLiteral("peri_nr_ano;peri_nr_mes;peri_nr_ordem"), true);
+    cdsPeriodo.setIndexName(QStringLiteral("DES_PERIODO"));
     cdsPeriodo.first();
     lkpFonte->recarregar();
     lkpFonte->posicionar(QStringLiteral("font_sg_fonte"),

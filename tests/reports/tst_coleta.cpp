@@ -355,9 +355,10 @@ void TstColeta::naoColetadosSql()
 void TstColeta::naoColetadosEmPdf()
 {
     TRptInsumosNaoColetadosForm janela(m_broker);
-    QCOMPARE(janela.lkpPeriodo->currentText(), QStringLiteral("janeiro/2024-1"));
-    QCOMPARE(janela.lkpPeriodo->count(), 2); // the closed periods
-    janela.lkpPeriodo->setCurrentIndex(1);
+    // the closed periods, the latest first and chosen
+    QCOMPARE(janela.lkpPeriodo->count(), 2);
+    QCOMPARE(janela.lkpPeriodo->currentText(), QStringLiteral("fevereiro/2024-1"));
+    QCOMPARE(janela.lkpPeriodo->itemText(1), QStringLiteral("janeiro/2024-1"));
     QTest::mouseClick(janela.btnSalvar, Qt::LeftButton); // a PDF file
     const QString texto = pdf();
     for (const char *esperado : {"Relação de Insumo não Coletados", "fevereiro/2024-1",
