@@ -309,7 +309,8 @@ void DBGrid::setSelecaoLinha(bool on)
 EstiloCelula DBGrid::estiloDaCelula(const QModelIndex &index, bool selecionada) const
 {
     EstiloCelula estilo;
-    if (m_corAlternada.isValid() && index.row() % 2 == 1)
+    // A chosen cell keeps the highlight: an odd row's own colour would hide which row is current.
+    if (m_corAlternada.isValid() && index.row() % 2 == 1 && !selecionada)
         estilo.fundo = m_corAlternada;
     ClientDataSet *ds = dataSet();
     Field *f = campoDaColuna(index.column());

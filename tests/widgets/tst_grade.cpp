@@ -476,7 +476,8 @@ void TstGrade::coresDasLinhas()
     QCOMPARE(beta.texto, QColor(Qt::blue));
     QCOMPARE(beta.fundo, corBGR(15725294)); // the alternating colour of odd rows
     QVERIFY(!g.grade.estiloDaCelula(m->index(0, 1), true).fundo.isValid());
-    QCOMPARE(lidos, (QStringList {"Alfa", "Alfa", "Beta", "Alfa"}));
+    QVERIFY(!g.grade.estiloDaCelula(m->index(1, 0), true).fundo.isValid()); // shown chosen
+    QCOMPARE(lidos, (QStringList {"Alfa", "Alfa", "Beta", "Alfa", "Beta"}));
     QCOMPARE(g.ds.recNo(), 1);
     // Painting goes through the same hook.
     lidos.clear();
