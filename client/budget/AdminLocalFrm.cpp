@@ -216,10 +216,8 @@ void TAdminLocalForm::cdsCadastroadlc_nr_cod_insu_servValidate(data::Field &camp
         ? LerServicoModelo(broker(), l.fonte, l.codigoInsumoServico, Config().fechado)
         : LerInsumoModelo(broker(), l.fonte, l.codigoInsumoServico, Config().fechado);
     if (!item) {
-        Mensagem(
-            QStringLiteral("O %1 %2 %3 não tem preço em %4.")
-                .arg(servico ? QStringLiteral("serviço") : QStringLiteral("insumo"), l.fonte,
-                    QString::number(l.codigoInsumoServico), TextoPeriodoModelo(Config().fechado)),
+        Mensagem(AvisoSemPreco(servico ? QStringLiteral("serviço") : QStringLiteral("insumo"),
+                     l.fonte, l.codigoInsumoServico, Config().fechado),
             TipoMensagem::Aviso, BotaoOk);
         data::silentAbort();
     }

@@ -120,14 +120,21 @@ std::optional<InsumoModelo> LerInsumoModelo(
     return insumo;
 }
 
+QString AvisoSemPreco(
+    const QString &tipo, const QString &fonte, int codigo, const PeriodoModelo &periodo)
+{
+    if (fonte.trimmed().isEmpty())
+        return QStringLiteral("Informe a fonte do %1 %2.").arg(tipo, QString::number(codigo));
+    return QStringLiteral("O %1 %2 %3 não tem preço em %4.")
+        .arg(tipo, fonte.trimmed(), QString::number(codigo), TextoPeriodoModelo(periodo));
+}
+
 InsumoModelo InsumoComPreco(
     data::ConnectionBroker &broker, const QString &fonte, int codigo, const PeriodoModelo &periodo)
 {
     std::optional<InsumoModelo> insumo = LerInsumoModelo(broker, fonte, codigo, periodo);
     if (!insumo) {
-        shell::Mensagem(
-            QStringLiteral("O insumo %1 %2 não tem preço em %3.")
-                .arg(fonte.trimmed(), QString::number(codigo), TextoPeriodoModelo(periodo)),
+        shell::Mensagem(AvisoSemPreco(QStringLiteral("insumo"), fonte, codigo, periodo),
             shell::TipoMensagem::Aviso, shell::BotaoOk);
         data::silentAbort();
     }

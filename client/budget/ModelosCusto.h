@@ -75,9 +75,14 @@ struct InsumoModelo
 std::optional<InsumoModelo> LerInsumoModelo(
     data::ConnectionBroker &broker, const QString &fonte, int codigo, const PeriodoModelo &periodo);
 
+// The warning for an item ("insumo", "serviço") the price base does not price in the period:
+// "O insumo <source> <code> não tem preço em <period>.", or, when the row has no source yet,
+// "Informe a fonte do insumo <code>.".
+QString AvisoSemPreco(
+    const QString &tipo, const QString &fonte, int codigo, const PeriodoModelo &periodo);
+
 // The input of a code typed on a row (LerInsumoModelo): when it has no price in the period, the
-// warning "O insumo <source> <code> não tem preço em <period>." is shown and the typing is
-// refused (silent abort).
+// warning of AvisoSemPreco is shown and the typing is refused (silent abort).
 InsumoModelo InsumoComPreco(
     data::ConnectionBroker &broker, const QString &fonte, int codigo, const PeriodoModelo &periodo);
 

@@ -395,6 +395,11 @@ void TstModelosCusto::administracaoLocal()
     tecla(g, Qt::Key_Insert);
     digitarCelula(g, "adlc_tx_descricao", QStringLiteral("Canteiro"));
     tecla(g, Qt::Key_Insert);
+    // A code typed before its source asks for the source.
+    digitarCelula(g, "adlc_nr_cod_insu_serv", QStringLiteral("2"));
+    QVERIFY2(mensagens.contem("Informe a fonte do insumo 2."),
+        qPrintable(mensagens.textos().join(" | ")));
+    QVERIFY(ds.fieldByName("adlc_nr_cod_insu_serv")->isNull());
     // An input priced at the last closed period (February): sand at 60.00.
     digitarCelula(g, "font_sg_fonte", QStringLiteral("VOSK"));
     digitarCelula(g, "adlc_in_item", QStringLiteral("I"));
