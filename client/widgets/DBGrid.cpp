@@ -473,10 +473,36 @@ void DBGrid::irParaProximaColuna()
 // dataset's own message when it fails.
 void DBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    // Writing a cell may wait on an event loop (a message, a server call) in which the editor
+    // loses the focus or Enter's queued close arrives: the view would delete the editor under
+    // the writing. The close waits for the writing to end.
+    if (editor && editor == m_editorGravando) {
+        if (!m_fechamentoAdiado || hint == QAbstractItemDelegate::SubmitModelCache)
+            m_fechamentoAdiado = hint;
+        return;
+    }
     const bool enviar = hint == QAbstractItemDelegate::SubmitModelCache;
+    const bool editando = state() == EditingState; // not an editor closed already
     QTableView::closeEditor(editor, enviar ? QAbstractItemDelegate::NoHint : hint);
-    if (enviar && !m_trocandoCelula && enterProximaColuna)
+    if (enviar && editando && !m_trocandoCelula && enterProximaColuna)
         irParaProximaColuna();
+}
+
+void DBGrid::commitData(QWidget *editor)
+{
+    if (!editor || m_editorGravando) { // the view refuses a second writing meanwhile
+        QTableView::commitData(editor);
+        return;
+    }
+    const QPointer<QWidget> vivo(editor);
+    m_editorGravando = editor;
+    m_fechamentoAdiado.reset();
+    QTableView::commitData(editor);
+    m_editorGravando = nullptr;
+    const std::optional<QAbstractItemDelegate::EndEditHint> adiado
+        = std::exchange(m_fechamentoAdiado, std::nullopt);
+    if (adiado && vivo)
+        closeEditor(vivo, *adiado);
 }
 
 void DBGrid::keyPressEvent(QKeyEvent *event)
@@ -511,7 +537,9 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
         }
         if (enterProximaColuna && mods == Qt::NoModifier
             && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-            irParaProximaColuna();
+            // From an open editor, Enter's own close writes the cell and moves on, once.
+            if (state() != EditingState)
+                irParaProximaColuna();
             return;
         }
     }

@@ -8,6 +8,7 @@
 #include <QTableView>
 
 #include <functional>
+#include <optional>
 
 namespace vosk::data {
 class ClientDataSet;
@@ -113,6 +114,7 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void commitData(QWidget *editor) override;
 
 private:
     friend class DelegadoGrade;
@@ -140,6 +142,9 @@ private:
     bool m_somenteLeitura = false;
     bool m_sincronizando = false;
     bool m_trocandoCelula = false;
+    // The editor being written, and the close asked for while it was (done after the writing).
+    QPointer<QWidget> m_editorGravando;
+    std::optional<QAbstractItemDelegate::EndEditHint> m_fechamentoAdiado;
     QList<QMetaObject::Connection> m_conexoes;
 };
 

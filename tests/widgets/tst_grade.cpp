@@ -8,10 +8,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 using namespace vosk;
 using namespace vosk::widgets;
@@ -87,6 +90,7 @@ private slots:
     void colunasDoLayout();
     void ordenaPeloTitulo();
     void editaNoLugar();
+    void enterComValidacaoQueEspera();
     void escapeCancelaALinha();
     void caixaEListaNaGrade();
     void movimentoRecusado();
@@ -304,6 +308,36 @@ void TstGrade::editaNoLugar()
     digitar(&g.grade, QStringLiteral("Zeta"));
     tecla(&g.grade, Qt::Key_Return);
     QCOMPARE(g.texto("empr_tx_nome"), QStringLiteral("Zeta"));
+}
+
+// Enter on a cell whose check waits on its own event loops, as a server call does: the cell is
+// written once, the cursor moves one column, and the editor closed meanwhile is left alone.
+void TstGrade::enterComValidacaoQueEspera()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("does not belong to this view")));
+    Grade g;
+    g.grade.setLayoutColunas(QStringLiteral(
+        "empr_nr_codigo 5 ro; empr_tx_nome 20; empr_vl_preco 12; empr_dt_cadastro 10"));
+    g.grade.enterProximaColuna = true;
+    int validacoes = 0;
+    g.ds.fieldByName(QStringLiteral("empr_tx_nome"))->OnValidate = [&](data::Field &) {
+        ++validacoes;
+        for (int i = 0; i < 2; ++i) {
+            QEventLoop espera;
+            QTimer::singleShot(0, &espera, &QEventLoop::quit);
+            espera.exec();
+        }
+    };
+    QVERIFY(dadosteste::mostrar(g.grade));
+    g.grade.setFocus();
+    g.grade.setCurrentIndex(g.grade.model()->index(1, 1));
+    digitar(&g.grade, QStringLiteral("Delta"));
+    tecla(&g.grade, Qt::Key_Return);
+    QTest::qWait(20);
+    QCOMPARE(g.texto("empr_tx_nome"), QStringLiteral("Delta"));
+    QCOMPARE(validacoes, 1);
+    QCOMPARE(g.grade.currentIndex(), g.grade.model()->index(1, 2));
+    QCOMPARE(g.ds.state(), DataSetState::Edit);
 }
 
 void TstGrade::escapeCancelaALinha()
