@@ -105,8 +105,8 @@ SomaResumo &Montagem::Resumo(int insumo)
     if (posicao >= 0)
         return memoria.resumo[size_t(posicao)];
     posicao = int(memoria.resumo.size());
-    return memoria.resumo.emplace_back(
-        SomaResumo {insumo, cache.InsumoPorId(insumo).tipo(), SomaQuantidades {}});
+    const PrecoItem &preco = cache.InsumoPorId(insumo);
+    return memoria.resumo.emplace_back(SomaResumo {insumo, preco.tipo(), &preco, {}});
 }
 
 void Montagem::EsvaziarResumo()
@@ -337,7 +337,7 @@ void MontarComposicaoAnalitica(const BasePrecos &, const ChaveItem &servico,
     LinhaResumo *linha = resultado.resumo.data();
     for (const quint64 lugar : PorFonteECodigo(memoria, cache)) {
         const SomaResumo &soma = memoria.resumo[size_t(lugar)];
-        const PrecoItem &insumo = cache.InsumoPorId(soma.insumo);
+        const PrecoItem &insumo = *soma.preco;
         const QuantidadesResumo q = soma.quantidades.Valores();
         CopiarChave(linha->insumo, cache.NomeFonte(cache.FonteDoId(soma.insumo)),
             cache.Codigo(soma.insumo));

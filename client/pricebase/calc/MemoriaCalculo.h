@@ -9,12 +9,14 @@
 
 namespace vosk::pricebase {
 
-// An analytic row being summed: its input (by id) and kind, and its quantities. Its prices,
-// costs and key are written once, in order, into the result.
+// An analytic row being summed: its input (by id), kind and price (the run's answer, which
+// stays where it is for the whole run), and its quantities. Its prices, costs and key are
+// written once, in order, into the result.
 struct SomaResumo
 {
     int insumo = 0;
     QChar tipo;
+    const PrecoItem *preco = nullptr;
     SomaQuantidades quantidades;
 };
 
