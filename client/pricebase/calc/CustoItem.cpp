@@ -7,26 +7,6 @@
 
 namespace vosk::pricebase {
 
-namespace {
-
-// The unit costs of a priced input: labour with its social charges (factor 1 + s/100),
-// equipment with its hourly costs.
-CustoLinha CustosUnitarios(const PrecoItem &preco, double fator)
-{
-    CustoLinha c;
-    const double a = preco.adotado;
-    const QChar k = preco.tipo();
-    c.unitario = k == u'P' ? R2(a * fator) : a;
-    c.unitarioSemEncargo = a;
-    if (k == u'E') {
-        c.produtivo = preco.produtivo;
-        c.improdutivo = preco.improdutivo;
-    }
-    return c;
-}
-
-} // namespace
-
 CustoLinha CustoLinhaInsumo(const PrecoItem &preco, QChar padrao, double q, double produtividade,
     double improdutividade, double encargoSocial)
 {
@@ -35,7 +15,7 @@ CustoLinha CustoLinhaInsumo(const PrecoItem &preco, QChar padrao, double q, doub
     const double a = preco.adotado;
     const double fator = 1.0 + encargoSocial / 100.0;
     const QChar k = preco.tipo();
-    CustoLinha c = CustosUnitarios(preco, fator);
+    CustoLinha c = detalhe::CustosUnitarios(preco, fator);
     if (padrao == u'D' && k == u'E') {
         c.total = R2(q * produtividade * c.produtivo + q * improdutividade * c.improdutivo);
         c.totalSemEncargo = c.total;
@@ -64,35 +44,6 @@ CustoLinha CustoLinhaResumo(const PrecoItem &preco, QChar tipo, double q, double
         preco, tipo, q, horasProdutivas, horasImprodutivas, FatorEncargo(encargoSocial), centavos);
 }
 
-CustoLinha CustoLinhaResumo(const PrecoItem &preco, QChar tipo, double q, double horasProdutivas,
-    double horasImprodutivas, FatorEncargo fator, CentavosLinha &centavos)
-{
-    if (!preco.encontrado()) {
-        centavos = {};
-        return {};
-    }
-    const double a = preco.adotado;
-    CustoLinha c = CustosUnitarios(preco, fator.valor);
-    if (tipo == u'P') {
-        c.total = R2(q * a * fator.valor, centavos.total);
-        c.totalSemEncargo = R2(q * a, centavos.totalSemEncargo);
-        return c;
-    }
-    if (tipo == u'E')
-        c.total
-            = R2(c.unitario * q + c.produtivo * horasProdutivas + c.improdutivo * horasImprodutivas,
-                centavos.total);
-    else
-        c.total = R2(q * c.unitario, centavos.total);
-    if (tipo != u'E' && preco.tipo() == u'P') { // as above
-        c.totalSemEncargo = R2(q * a, centavos.totalSemEncargo);
-    } else {
-        c.totalSemEncargo = c.total;
-        centavos.totalSemEncargo = centavos.total;
-    }
-    return c;
-}
-
 bool SemPreco(QChar padrao, QChar tipo, const CustoLinha &custo, bool testarImprodutivo)
 {
     if (padrao == u'U')
@@ -109,29 +60,6 @@ void SomaCategorias::Somar(const ParcelaCusto &parcela)
     // Only labour reads its total without social charges.
     Somar(parcela.tipo,
         {Centavos(parcela.total), parcela.tipo == u'P' ? Centavos(parcela.totalSemEncargo) : 0});
-}
-
-void SomaCategorias::Somar(QChar tipo, const CentavosLinha &centavos)
-{
-    const qint64 comEncargo = centavos.total;
-    m_total += comEncargo;
-    switch (tipo.unicode()) {
-    case u'E':
-        m_equipamento += comEncargo;
-        break;
-    case u'M':
-        m_material += comEncargo;
-        break;
-    case u'P':
-        m_maodeobra += centavos.totalSemEncargo;
-        m_encargo += comEncargo - centavos.totalSemEncargo;
-        break;
-    case u'S':
-        m_terceiro += comEncargo;
-        break;
-    default:
-        break;
-    }
 }
 
 TotaisServico SomaCategorias::Totais() const

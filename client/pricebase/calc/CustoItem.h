@@ -1,13 +1,14 @@
 #pragma once
 
+#include "client/pricebase/calc/Arredondamento.h"
+#include "client/pricebase/calc/BuscaPreco.h"
+
 #include <QChar>
 #include <QList>
 
 // Costs of composition rows, analytic rows and a service's category totals: the rules shared
 // by the services window, the batch calculation and the undertaking's own services.
 namespace vosk::pricebase {
-
-struct PrecoItem;
 
 // The calculated costs of a composition or analytic row (money, 2 decimals).
 struct CustoLinha
@@ -43,10 +44,58 @@ struct CentavosLinha
     qint64 total = 0;
     qint64 totalSemEncargo = 0;
 };
+
+namespace detalhe {
+
+// The unit costs of a priced input: labour with its social charges (factor 1 + s/100),
+// equipment with its hourly costs.
+inline CustoLinha CustosUnitarios(const PrecoItem &preco, double fator)
+{
+    CustoLinha c;
+    const double a = preco.adotado;
+    const QChar k = preco.tipo();
+    c.unitario = k == u'P' ? R2(a * fator) : a;
+    c.unitarioSemEncargo = a;
+    if (k == u'E') {
+        c.produtivo = preco.produtivo;
+        c.improdutivo = preco.improdutivo;
+    }
+    return c;
+}
+
+} // namespace detalhe
+
 // The same with the factor worked out, and the two totals in `centavos` too (so the category
-// sums need not read them back from the money figures).
-CustoLinha CustoLinhaResumo(const PrecoItem &preco, QChar tipo, double q, double horasProdutivas,
-    double horasImprodutivas, FatorEncargo fator, CentavosLinha &centavos);
+// sums need not read them back from the money figures). Inline: the pricing costs every
+// analytic row of every composition with it.
+Q_ALWAYS_INLINE CustoLinha CustoLinhaResumo(const PrecoItem &preco, QChar tipo, double q,
+    double horasProdutivas, double horasImprodutivas, FatorEncargo fator, CentavosLinha &centavos)
+{
+    if (!preco.encontrado()) {
+        centavos = {};
+        return {};
+    }
+    const double a = preco.adotado;
+    CustoLinha c = detalhe::CustosUnitarios(preco, fator.valor);
+    if (tipo == u'P') {
+        c.total = R2(q * a * fator.valor, centavos.total);
+        c.totalSemEncargo = R2(q * a, centavos.totalSemEncargo);
+        return c;
+    }
+    if (tipo == u'E')
+        c.total
+            = R2(c.unitario * q + c.produtivo * horasProdutivas + c.improdutivo * horasImprodutivas,
+                centavos.total);
+    else
+        c.total = R2(q * c.unitario, centavos.total);
+    if (tipo != u'E' && preco.tipo() == u'P') { // labour under another kind: without its charges
+        c.totalSemEncargo = R2(q * a, centavos.totalSemEncargo);
+    } else {
+        c.totalSemEncargo = c.total;
+        centavos.totalSemEncargo = centavos.total;
+    }
+    return c;
+}
 
 // The zero-price rule: whether a synthetic row of input kind `tipo` counts as unpriced.
 // Standard 'U': no unit cost; 'D': no unit cost, or for equipment no productive cost (and no
@@ -81,7 +130,28 @@ class SomaCategorias
 public:
     void Somar(const ParcelaCusto &parcela);
     // A row of kind `tipo` whose totals are already in cents.
-    void Somar(QChar tipo, const CentavosLinha &centavos);
+    void Somar(QChar tipo, const CentavosLinha &centavos)
+    {
+        const qint64 comEncargo = centavos.total;
+        m_total += comEncargo;
+        switch (tipo.unicode()) {
+        case u'E':
+            m_equipamento += comEncargo;
+            break;
+        case u'M':
+            m_material += comEncargo;
+            break;
+        case u'P':
+            m_maodeobra += centavos.totalSemEncargo;
+            m_encargo += comEncargo - centavos.totalSemEncargo;
+            break;
+        case u'S':
+            m_terceiro += comEncargo;
+            break;
+        default:
+            break;
+        }
+    }
     TotaisServico Totais() const;
 
 private:
