@@ -96,68 +96,14 @@ void AplicarResiduo(TotaisServico &totais)
     *destino = DeCentavos(Centavos(*destino) + residuo);
 }
 
-namespace {
-
-// The parcels one row adds to the columns of its analytic row (quantity, productive and
-// unproductive hours); false, with none added, for a crew production of 0.
-template<typename Somar>
-bool Parcelas(QChar tipoResumo, QChar padrao, double producaoEquipe, double m, double q,
-    double produtividade, double improdutividade, Somar &&somar)
-{
-    const bool porHoraDeEquipe = padrao != u'U' && (tipoResumo == u'E' || tipoResumo == u'P');
-    if (!porHoraDeEquipe) {
-        somar(0, m * q);
-        return true;
-    }
-    if (producaoEquipe == 0)
-        return false;
-    const double porUnidade = q / producaoEquipe;
-    if (tipoResumo == u'P') {
-        somar(0, m * porUnidade);
-    } else {
-        somar(1, m * produtividade * porUnidade);
-        somar(2, m * improdutividade * porUnidade);
-    }
-    return true;
-}
-
-// Far enough below 2^53 that the sum of two columns' worth of ten-thousandths, scaled back and
-// forth, still rounds to the exact integer (the error stays under 1e-3 of a unit).
-constexpr double LimiteExato = 1099511627776.0; // 2^40
-
-} // namespace
-
 bool AcumularQuantidade(QuantidadesResumo &resumo, QChar tipoResumo, QChar padrao,
     double producaoEquipe, double m, double q, double produtividade, double improdutividade)
 {
     double *colunas[] = {&resumo.quantidade, &resumo.produtiva, &resumo.improdutiva};
     // Each sum is what the 4-decimal column holds.
-    return Parcelas(tipoResumo, padrao, producaoEquipe, m, q, produtividade, improdutividade,
+    return detalhe::Parcelas(tipoResumo, padrao, producaoEquipe, m, q, produtividade,
+        improdutividade,
         [&](int coluna, double parcela) { *colunas[coluna] = R4(*colunas[coluna] + R4(parcela)); });
-}
-
-bool SomaQuantidades::Acumular(QChar tipoResumo, QChar padrao, double producaoEquipe, double m,
-    double q, double produtividade, double improdutividade)
-{
-    Coluna *colunas[] = {&m_quantidade, &m_produtiva, &m_improdutiva};
-    return Parcelas(tipoResumo, padrao, producaoEquipe, m, q, produtividade, improdutividade,
-        [&](int coluna, double parcela) { colunas[coluna]->Somar(parcela); });
-}
-
-void SomaQuantidades::Coluna::Somar(double parcela)
-{
-    // R4(parcela) is a whole number of ten-thousandths over 10^4: that number, found at once
-    // when the parcel is clearly off a half.
-    double inteiro = 0;
-    const bool direto = detalhe::InteiroLongeDaMetade(parcela * 10000.0, inteiro);
-    if (m_exata && direto) {
-        const double soma = m_dezMilesimos + inteiro;
-        if (std::fabs(inteiro) <= LimiteExato && std::fabs(soma) <= LimiteExato) {
-            m_dezMilesimos = soma;
-            return;
-        }
-    }
-    SomarDevagar(parcela, direto, inteiro);
 }
 
 void SomaQuantidades::Coluna::SomarDevagar(double parcela, bool direto, double inteiro)

@@ -6,6 +6,8 @@
 #include <QChar>
 #include <QList>
 
+#include <cmath>
+
 // Costs of composition rows, analytic rows and a service's category totals: the rules shared
 // by the services window, the batch calculation and the undertaking's own services.
 namespace vosk::pricebase {
@@ -176,36 +178,88 @@ struct QuantidadesResumo
 bool AcumularQuantidade(QuantidadesResumo &resumo, QChar tipoResumo, QChar padrao,
     double producaoEquipe, double m, double q, double produtividade, double improdutividade);
 
+namespace detalhe {
+
+// The parcels one row adds to the columns of its analytic row (0 quantity, 1 productive and
+// 2 unproductive hours); false, with none added, for a crew production of 0.
+template<typename Somar>
+Q_ALWAYS_INLINE bool Parcelas(QChar tipoResumo, QChar padrao, double producaoEquipe, double m,
+    double q, double produtividade, double improdutividade, Somar &&somar)
+{
+    const bool porHoraDeEquipe = padrao != u'U' && (tipoResumo == u'E' || tipoResumo == u'P');
+    if (!porHoraDeEquipe) {
+        somar(0, m * q);
+        return true;
+    }
+    if (producaoEquipe == 0)
+        return false;
+    const double porUnidade = q / producaoEquipe;
+    if (tipoResumo == u'P') {
+        somar(0, m * porUnidade);
+    } else {
+        somar(1, m * produtividade * porUnidade);
+        somar(2, m * improdutividade * porUnidade);
+    }
+    return true;
+}
+
+} // namespace detalhe
+
 // The same sums kept in whole ten-thousandths, so each row adds an integer instead of
 // rounding the column again: a 4-decimal value plus another, rounded to 4 decimals, is their
 // integers' sum over 10^4, to the bit, while both stay far below 2^53 ten-thousandths. A
 // column that grows past that bound (or meets a parcel whose integer cannot be recovered)
 // goes on as AcumularQuantidade does. Valores() gives what AcumularQuantidade would have.
+// Inline: the pricing adds every row of every composition and of its auxiliary services.
 class SomaQuantidades
 {
 public:
-    bool Acumular(QChar tipoResumo, QChar padrao, double producaoEquipe, double m, double q,
-        double produtividade, double improdutividade);
+    Q_ALWAYS_INLINE bool Acumular(QChar tipoResumo, QChar padrao, double producaoEquipe, double m,
+        double q, double produtividade, double improdutividade)
+    {
+        return detalhe::Parcelas(tipoResumo, padrao, producaoEquipe, m, q, produtividade,
+            improdutividade,
+            [this](int coluna, double parcela) { m_colunas[coluna].Somar(parcela); });
+    }
     QuantidadesResumo Valores() const
     {
-        return {m_quantidade.Valor(), m_produtiva.Valor(), m_improdutiva.Valor()};
+        return {m_colunas[0].Valor(), m_colunas[1].Valor(), m_colunas[2].Valor()};
     }
 
 private:
     class Coluna
     {
     public:
-        void Somar(double parcela);
+        Q_ALWAYS_INLINE void Somar(double parcela)
+        {
+            // R4(parcela) is a whole number of ten-thousandths over 10^4: that number, found
+            // at once when the parcel is clearly off a half.
+            double inteiro = 0;
+            const bool direto = detalhe::InteiroLongeDaMetade(parcela * 10000.0, inteiro);
+            if (m_exata && direto) {
+                const double soma = m_dezMilesimos + inteiro;
+                if (std::fabs(inteiro) <= LimiteExato && std::fabs(soma) <= LimiteExato) {
+                    m_dezMilesimos = soma;
+                    return;
+                }
+            }
+            SomarDevagar(parcela, direto, inteiro);
+        }
         double Valor() const { return m_exata ? m_dezMilesimos / 10000.0 : m_valor; }
 
     private:
+        // Far enough below 2^53 that the sum of two columns' worth of ten-thousandths, scaled
+        // back and forth, still rounds to the exact integer (the error stays under 1e-3 of a
+        // unit).
+        static constexpr double LimiteExato = 1099511627776.0; // 2^40
+
         void SomarDevagar(double parcela, bool direto, double inteiro);
 
         double m_dezMilesimos = 0; // an integer while m_exata
         double m_valor = 0; // the column itself once it is not
         bool m_exata = true;
     };
-    Coluna m_quantidade, m_produtiva, m_improdutiva;
+    Coluna m_colunas[3]; // quantity, productive and unproductive hours
 };
 
 } // namespace vosk::pricebase
