@@ -56,6 +56,10 @@ struct MemoriaCalculo
     std::vector<OrdemResumo> ordem; // where rank, code and place do not fit in one word
     // The places of the analytic rows in order (packed with their keys while sorting).
     std::vector<quint64> lugares;
+    // Where the codes of a one-source composition lie close: a bit per code of their span,
+    // and each marked code's place.
+    std::vector<quint64> marcas;
+    std::vector<int> lugarDoCodigo;
     // For the whole run: each auxiliary service's counting rows, gathered the first time it is
     // expanded (the snapshot and every answer about its items stay the same during a run).
     std::vector<PassoAuxiliar> passos;
