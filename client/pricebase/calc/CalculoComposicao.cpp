@@ -108,7 +108,11 @@ SomaResumo &Montagem::Resumo(int insumo)
         return memoria.resumo[size_t(posicao)];
     posicao = int(memoria.resumo.size());
     const PrecoItem &preco = cache.InsumoPorId(insumo);
-    return memoria.resumo.emplace_back(SomaResumo {insumo, preco.tipo(), &preco, {}});
+    SomaResumo &nova = memoria.resumo.emplace_back(); // made in place: no copy of a new row
+    nova.insumo = insumo;
+    nova.tipo = preco.tipo();
+    nova.preco = &preco;
+    return nova;
 }
 
 void Montagem::EsvaziarResumo()

@@ -112,15 +112,15 @@ void SomaQuantidades::Coluna::SomarDevagar(double parcela, bool direto, double i
     if (m_exata && !direto) {
         // The number read back from the rounded value, when it gives that value again.
         const double lido = std::nearbyint(arredondada * 10000.0);
-        const double soma = m_dezMilesimos + lido;
+        const double soma = m_valor + lido;
         if (lido / 10000.0 == arredondada && std::signbit(lido) == std::signbit(arredondada)
             && std::fabs(lido) <= LimiteExato && std::fabs(soma) <= LimiteExato) {
-            m_dezMilesimos = soma;
+            m_valor = soma;
             return;
         }
     }
     if (m_exata) {
-        m_valor = m_dezMilesimos / 10000.0;
+        m_valor = m_valor / 10000.0;
         m_exata = false;
     }
     m_valor = R4(m_valor + arredondada);

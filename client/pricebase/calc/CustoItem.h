@@ -237,15 +237,15 @@ private:
             double inteiro = 0;
             const bool direto = detalhe::InteiroLongeDaMetade(parcela * 10000.0, inteiro);
             if (m_exata && direto) {
-                const double soma = m_dezMilesimos + inteiro;
+                const double soma = m_valor + inteiro;
                 if (std::fabs(inteiro) <= LimiteExato && std::fabs(soma) <= LimiteExato) {
-                    m_dezMilesimos = soma;
+                    m_valor = soma;
                     return;
                 }
             }
             SomarDevagar(parcela, direto, inteiro);
         }
-        double Valor() const { return m_exata ? m_dezMilesimos / 10000.0 : m_valor; }
+        double Valor() const { return m_exata ? m_valor / 10000.0 : m_valor; }
 
     private:
         // Far enough below 2^53 that the sum of two columns' worth of ten-thousandths, scaled
@@ -255,8 +255,7 @@ private:
 
         void SomarDevagar(double parcela, bool direto, double inteiro);
 
-        double m_dezMilesimos = 0; // an integer while m_exata
-        double m_valor = 0; // the column itself once it is not
+        double m_valor = 0; // whole ten-thousandths while m_exata, then the column itself
         bool m_exata = true;
     };
     Coluna m_colunas[3]; // quantity, productive and unproductive hours
