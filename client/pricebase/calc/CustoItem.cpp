@@ -2,6 +2,7 @@
 
 #include "client/pricebase/calc/Arredondamento.h"
 #include "client/pricebase/calc/BuscaPreco.h"
+#include "client/pricebase/calc/CustoResumo.h"
 
 #include <cmath>
 

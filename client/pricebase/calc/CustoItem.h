@@ -1,16 +1,13 @@
 #pragma once
 
-#include "client/pricebase/calc/Arredondamento.h"
-#include "client/pricebase/calc/BuscaPreco.h"
-
 #include <QChar>
 #include <QList>
-
-#include <cmath>
 
 // Costs of composition rows, analytic rows and a service's category totals: the rules shared
 // by the services window, the batch calculation and the undertaking's own services.
 namespace vosk::pricebase {
+
+struct PrecoItem;
 
 // The calculated costs of a composition or analytic row (money, 2 decimals).
 struct CustoLinha
@@ -46,58 +43,7 @@ struct CentavosLinha
     qint64 total = 0;
     qint64 totalSemEncargo = 0;
 };
-
-namespace detalhe {
-
-// The unit costs of a priced input: labour with its social charges (factor 1 + s/100),
-// equipment with its hourly costs.
-inline CustoLinha CustosUnitarios(const PrecoItem &preco, double fator)
-{
-    CustoLinha c;
-    const double a = preco.adotado;
-    const QChar k = preco.tipo();
-    c.unitario = k == u'P' ? R2(a * fator) : a;
-    c.unitarioSemEncargo = a;
-    if (k == u'E') {
-        c.produtivo = preco.produtivo;
-        c.improdutivo = preco.improdutivo;
-    }
-    return c;
-}
-
-} // namespace detalhe
-
-// The same with the factor worked out, and the two totals in `centavos` too (so the category
-// sums need not read them back from the money figures). Inline: the pricing costs every
-// analytic row of every composition with it.
-Q_ALWAYS_INLINE CustoLinha CustoLinhaResumo(const PrecoItem &preco, QChar tipo, double q,
-    double horasProdutivas, double horasImprodutivas, FatorEncargo fator, CentavosLinha &centavos)
-{
-    if (!preco.encontrado()) {
-        centavos = {};
-        return {};
-    }
-    const double a = preco.adotado;
-    CustoLinha c = detalhe::CustosUnitarios(preco, fator.valor);
-    if (tipo == u'P') {
-        c.total = R2(q * a * fator.valor, centavos.total);
-        c.totalSemEncargo = R2(q * a, centavos.totalSemEncargo);
-        return c;
-    }
-    if (tipo == u'E')
-        c.total
-            = R2(c.unitario * q + c.produtivo * horasProdutivas + c.improdutivo * horasImprodutivas,
-                centavos.total);
-    else
-        c.total = R2(q * c.unitario, centavos.total);
-    if (tipo != u'E' && preco.tipo() == u'P') { // labour under another kind: without its charges
-        c.totalSemEncargo = R2(q * a, centavos.totalSemEncargo);
-    } else {
-        c.totalSemEncargo = c.total;
-        centavos.totalSemEncargo = centavos.total;
-    }
-    return c;
-}
+// The same with the factor worked out, and the totals in whole cents too: CustoResumo.h.
 
 // The zero-price rule: whether a synthetic row of input kind `tipo` counts as unpriced.
 // Standard 'U': no unit cost; 'D': no unit cost, or for equipment no productive cost (and no
@@ -178,87 +124,6 @@ struct QuantidadesResumo
 bool AcumularQuantidade(QuantidadesResumo &resumo, QChar tipoResumo, QChar padrao,
     double producaoEquipe, double m, double q, double produtividade, double improdutividade);
 
-namespace detalhe {
-
-// The parcels one row adds to the columns of its analytic row (0 quantity, 1 productive and
-// 2 unproductive hours); false, with none added, for a crew production of 0.
-template<typename Somar>
-Q_ALWAYS_INLINE bool Parcelas(QChar tipoResumo, QChar padrao, double producaoEquipe, double m,
-    double q, double produtividade, double improdutividade, Somar &&somar)
-{
-    const bool porHoraDeEquipe = padrao != u'U' && (tipoResumo == u'E' || tipoResumo == u'P');
-    if (!porHoraDeEquipe) {
-        somar(0, m * q);
-        return true;
-    }
-    if (producaoEquipe == 0)
-        return false;
-    const double porUnidade = q / producaoEquipe;
-    if (tipoResumo == u'P') {
-        somar(0, m * porUnidade);
-    } else {
-        somar(1, m * produtividade * porUnidade);
-        somar(2, m * improdutividade * porUnidade);
-    }
-    return true;
-}
-
-} // namespace detalhe
-
-// The same sums kept in whole ten-thousandths, so each row adds an integer instead of
-// rounding the column again: a 4-decimal value plus another, rounded to 4 decimals, is their
-// integers' sum over 10^4, to the bit, while both stay far below 2^53 ten-thousandths. A
-// column that grows past that bound (or meets a parcel whose integer cannot be recovered)
-// goes on as AcumularQuantidade does. Valores() gives what AcumularQuantidade would have.
-// Inline: the pricing adds every row of every composition and of its auxiliary services.
-class SomaQuantidades
-{
-public:
-    Q_ALWAYS_INLINE bool Acumular(QChar tipoResumo, QChar padrao, double producaoEquipe, double m,
-        double q, double produtividade, double improdutividade)
-    {
-        return detalhe::Parcelas(tipoResumo, padrao, producaoEquipe, m, q, produtividade,
-            improdutividade,
-            [this](int coluna, double parcela) { m_colunas[coluna].Somar(parcela); });
-    }
-    QuantidadesResumo Valores() const
-    {
-        return {m_colunas[0].Valor(), m_colunas[1].Valor(), m_colunas[2].Valor()};
-    }
-
-private:
-    class Coluna
-    {
-    public:
-        Q_ALWAYS_INLINE void Somar(double parcela)
-        {
-            // R4(parcela) is a whole number of ten-thousandths over 10^4: that number, found
-            // at once when the parcel is clearly off a half.
-            double inteiro = 0;
-            const bool direto = detalhe::InteiroLongeDaMetade(parcela * 10000.0, inteiro);
-            if (m_exata && direto) {
-                const double soma = m_valor + inteiro;
-                if (std::fabs(inteiro) <= LimiteExato && std::fabs(soma) <= LimiteExato) {
-                    m_valor = soma;
-                    return;
-                }
-            }
-            SomarDevagar(parcela, direto, inteiro);
-        }
-        double Valor() const { return m_exata ? m_valor / 10000.0 : m_valor; }
-
-    private:
-        // Far enough below 2^53 that the sum of two columns' worth of ten-thousandths, scaled
-        // back and forth, still rounds to the exact integer (the error stays under 1e-3 of a
-        // unit).
-        static constexpr double LimiteExato = 1099511627776.0; // 2^40
-
-        void SomarDevagar(double parcela, bool direto, double inteiro);
-
-        double m_valor = 0; // whole ten-thousandths while m_exata, then the column itself
-        bool m_exata = true;
-    };
-    Coluna m_colunas[3]; // quantity, productive and unproductive hours
-};
+// The same sums kept in whole ten-thousandths: SomaQuantidades (CustoResumo.h).
 
 } // namespace vosk::pricebase

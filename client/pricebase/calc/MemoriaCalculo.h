@@ -4,6 +4,7 @@
 // prices, so each one costs its own rows and not the whole tree beneath them.
 
 #include "client/pricebase/calc/CalculoComposicao.h"
+#include "client/pricebase/calc/CustoResumo.h"
 
 #include <vector>
 
