@@ -1,5 +1,5 @@
 #include "client/pricebase/calc/Arredondamento.h"
-#include "client/pricebase/calc/CustoItem.h"
+#include "client/pricebase/calc/CustoResumo.h"
 #include "core/Numeros.h"
 
 #include <QRandomGenerator>

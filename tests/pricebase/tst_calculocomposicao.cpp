@@ -125,6 +125,8 @@ private slots:
     void servicoQueUsaASiMesmo();
     void umaCacheParaVariasComposicoes();
     void resumoPorFonteECodigo();
+    void resumoDeUmaFontePorCodigo_data();
+    void resumoDeUmaFontePorCodigo();
     void producaoZero_data();
     void producaoZero();
 };
@@ -564,6 +566,38 @@ void TestCalculoComposicao::resumoPorFonteECodigo()
             QStringLiteral("-0008/SINAPI"), QStringLiteral("00005/SINAPI"),
             QStringLiteral("-0003/VOSK"), QStringLiteral("00009/VOSK"),
             QStringLiteral("00010/VOSK")}));
+}
+
+// One source: codes close together are put in order by their span, codes far apart by a
+// sort; the same order either way, negative codes first.
+void TestCalculoComposicao::resumoDeUmaFontePorCodigo_data()
+{
+    QTest::addColumn<QList<int>>("codigos");
+    QTest::newRow("close together, negative ones among them") << QList<int> {9, -3, 10, 5, 0, -1};
+    QTest::newRow("far apart") << QList<int> {70000000, 2, -8, 5000, 64};
+    QTest::newRow("one row") << QList<int> {4};
+}
+
+void TestCalculoComposicao::resumoDeUmaFontePorCodigo()
+{
+    QFETCH(QList<int>, codigos);
+    BasePrecos base = Base();
+    QList<LinhaComposicao> auxiliar, composicao;
+    for (qsizetype i = 0; i < codigos.size(); ++i) {
+        Insumo &insumo = base.insumos[Vosk(codigos.at(i))];
+        insumo.tipo = u'M';
+        insumo.precos[Jan] = {1.0 + i, 0};
+        (i % 2 ? auxiliar : composicao).append(LinhaInsumo(codigos.at(i), 1.0));
+    }
+    AddServico(base, 300, Jan, auxiliar);
+    composicao.append(LinhaServico(300, 2.0));
+    AddServico(base, 301, Jan, composicao);
+    QList<int> obtido;
+    for (const LinhaResumo &linha : Precificar(base, 301, Jan).resumo)
+        obtido.append(linha.insumo.codigo);
+    QList<int> esperado = codigos;
+    std::sort(esperado.begin(), esperado.end());
+    QCOMPARE(obtido, esperado);
 }
 
 void TestCalculoComposicao::producaoZero_data()

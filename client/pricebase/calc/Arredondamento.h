@@ -28,6 +28,23 @@ inline bool InteiroLongeDaMetade(double y, double &inteiro)
     return true;
 }
 
+// The same where y lies exactly on one half, which its 15-digit text leaves there (one half
+// is a point of that grid): away from zero, as Arredondar rounds it. Prices times quantities
+// often land there, so the text is spared for them too.
+inline bool InteiroSemTexto(double y, double &inteiro)
+{
+    if (InteiroLongeDaMetade(y, inteiro))
+        return true;
+    const double a = std::fabs(y);
+    if (!(a < 1e13))
+        return false;
+    const double piso = static_cast<double>(static_cast<qint64>(a));
+    if (a - (piso + 0.5) != 0)
+        return false;
+    inteiro = std::copysign(piso + 1.0, y);
+    return true;
+}
+
 double R2Pelo15Digitos(double valor);
 double R4Pelo15Digitos(double valor);
 
@@ -49,14 +66,14 @@ inline qint64 Centavos(double valor)
 inline double R2(double valor)
 {
     double inteiro;
-    return detalhe::InteiroLongeDaMetade(valor * 100.0, inteiro) ? inteiro / 100.0
-                                                                 : detalhe::R2Pelo15Digitos(valor);
+    return detalhe::InteiroSemTexto(valor * 100.0, inteiro) ? inteiro / 100.0
+                                                            : detalhe::R2Pelo15Digitos(valor);
 }
 // The same, with the result in whole cents too (what Centavos would read back from it).
 inline double R2(double valor, qint64 &centavos)
 {
     double inteiro;
-    if (detalhe::InteiroLongeDaMetade(valor * 100.0, inteiro)) {
+    if (detalhe::InteiroSemTexto(valor * 100.0, inteiro)) {
         centavos = static_cast<qint64>(inteiro); // exact: below 1e13
         return inteiro / 100.0;
     }

@@ -3,6 +3,8 @@
 #include "client/pricebase/calc/MemoriaCalculo.h"
 
 #include <algorithm>
+#include <bit>
+#include <limits>
 #include <vector>
 
 namespace vosk::pricebase {
@@ -105,8 +107,12 @@ SomaResumo &Montagem::Resumo(int insumo)
     if (posicao >= 0)
         return memoria.resumo[size_t(posicao)];
     posicao = int(memoria.resumo.size());
-    return memoria.resumo.emplace_back(
-        SomaResumo {insumo, cache.InsumoPorId(insumo).tipo(), SomaQuantidades {}});
+    const PrecoItem &preco = cache.InsumoPorId(insumo);
+    SomaResumo &nova = memoria.resumo.emplace_back(); // made in place: no copy of a new row
+    nova.insumo = insumo;
+    nova.tipo = preco.tipo();
+    nova.preco = &preco;
+    return nova;
 }
 
 void Montagem::EsvaziarResumo()
@@ -225,6 +231,34 @@ void Montagem::Expandir(int id, double m)
     memoria.caminho.pop_back();
 }
 
+// The places of the analytic rows of one source in the scratch, by code, their codes all
+// between `menor` and `maior`: each code marks its bit in the span and keeps its place, and
+// the bits are read in order (codes are unique: each input has one row).
+const std::vector<quint64> &PorCodigoNaFaixa(
+    MemoriaCalculo &memoria, const CachePrecos &cache, qint64 menor, qint64 maior)
+{
+    const size_t faixa = size_t(maior - menor) + 1;
+    std::vector<quint64> &marcas = memoria.marcas;
+    marcas.assign((faixa + 63) / 64, 0);
+    std::vector<int> &lugarDoCodigo = memoria.lugarDoCodigo; // only the marked ones are read
+    if (lugarDoCodigo.size() < faixa)
+        lugarDoCodigo.resize(faixa);
+    const size_t n = memoria.resumo.size();
+    for (size_t i = 0; i < n; ++i) {
+        const size_t codigo = size_t(cache.Codigo(memoria.resumo[i].insumo) - menor);
+        marcas[codigo / 64] |= quint64(1) << (codigo % 64);
+        lugarDoCodigo[codigo] = int(i);
+    }
+    std::vector<quint64> &lugares = memoria.lugares;
+    lugares.clear();
+    for (size_t palavra = 0; palavra < marcas.size(); ++palavra) {
+        for (quint64 bits = marcas[palavra]; bits != 0; bits &= bits - 1)
+            lugares.push_back(
+                quint64(lugarDoCodigo[palavra * 64 + size_t(std::countr_zero(bits))]));
+    }
+    return lugares;
+}
+
 // The places of the analytic rows in the scratch, by source, then code (each input has one
 // row). The few sources present are ranked once by their text, so the rows sort on one
 // integer each.
@@ -232,11 +266,19 @@ const std::vector<quint64> &PorFonteECodigo(MemoriaCalculo &memoria, const Cache
 {
     std::vector<int> &fontes = memoria.fontes; // the sources present, by their number in the run
     fontes.clear();
+    qint64 menor = std::numeric_limits<qint64>::max(), maior = std::numeric_limits<qint64>::min();
     for (const SomaResumo &r : memoria.resumo) {
         const int fonte = cache.FonteDoId(r.insumo);
         if (std::find(fontes.begin(), fontes.end(), fonte) == fontes.end())
             fontes.push_back(fonte);
+        const qint64 codigo = cache.Codigo(r.insumo);
+        menor = std::min(menor, codigo);
+        maior = std::max(maior, codigo);
     }
+    // One source whose codes lie close together (the usual composition): a bit per code in
+    // their span, read in order, instead of a sort.
+    if (fontes.size() == 1 && maior - menor < 64 * qint64(memoria.resumo.size() + 1))
+        return PorCodigoNaFaixa(memoria, cache, menor, maior);
     std::sort(fontes.begin(), fontes.end(),
         [&](int a, int b) { return cache.NomeFonte(a) < cache.NomeFonte(b); });
     const auto chave = [&](const SomaResumo &r) {
@@ -337,7 +379,7 @@ void MontarComposicaoAnalitica(const BasePrecos &, const ChaveItem &servico,
     LinhaResumo *linha = resultado.resumo.data();
     for (const quint64 lugar : PorFonteECodigo(memoria, cache)) {
         const SomaResumo &soma = memoria.resumo[size_t(lugar)];
-        const PrecoItem &insumo = cache.InsumoPorId(soma.insumo);
+        const PrecoItem &insumo = *soma.preco;
         const QuantidadesResumo q = soma.quantidades.Valores();
         CopiarChave(linha->insumo, cache.NomeFonte(cache.FonteDoId(soma.insumo)),
             cache.Codigo(soma.insumo));

@@ -2,30 +2,11 @@
 
 #include "client/pricebase/calc/Arredondamento.h"
 #include "client/pricebase/calc/BuscaPreco.h"
+#include "client/pricebase/calc/CustoResumo.h"
 
 #include <cmath>
 
 namespace vosk::pricebase {
-
-namespace {
-
-// The unit costs of a priced input: labour with its social charges (factor 1 + s/100),
-// equipment with its hourly costs.
-CustoLinha CustosUnitarios(const PrecoItem &preco, double fator)
-{
-    CustoLinha c;
-    const double a = preco.adotado;
-    const QChar k = preco.tipo();
-    c.unitario = k == u'P' ? R2(a * fator) : a;
-    c.unitarioSemEncargo = a;
-    if (k == u'E') {
-        c.produtivo = preco.produtivo;
-        c.improdutivo = preco.improdutivo;
-    }
-    return c;
-}
-
-} // namespace
 
 CustoLinha CustoLinhaInsumo(const PrecoItem &preco, QChar padrao, double q, double produtividade,
     double improdutividade, double encargoSocial)
@@ -35,7 +16,7 @@ CustoLinha CustoLinhaInsumo(const PrecoItem &preco, QChar padrao, double q, doub
     const double a = preco.adotado;
     const double fator = 1.0 + encargoSocial / 100.0;
     const QChar k = preco.tipo();
-    CustoLinha c = CustosUnitarios(preco, fator);
+    CustoLinha c = detalhe::CustosUnitarios(preco, fator);
     if (padrao == u'D' && k == u'E') {
         c.total = R2(q * produtividade * c.produtivo + q * improdutividade * c.improdutivo);
         c.totalSemEncargo = c.total;
@@ -64,35 +45,6 @@ CustoLinha CustoLinhaResumo(const PrecoItem &preco, QChar tipo, double q, double
         preco, tipo, q, horasProdutivas, horasImprodutivas, FatorEncargo(encargoSocial), centavos);
 }
 
-CustoLinha CustoLinhaResumo(const PrecoItem &preco, QChar tipo, double q, double horasProdutivas,
-    double horasImprodutivas, FatorEncargo fator, CentavosLinha &centavos)
-{
-    if (!preco.encontrado()) {
-        centavos = {};
-        return {};
-    }
-    const double a = preco.adotado;
-    CustoLinha c = CustosUnitarios(preco, fator.valor);
-    if (tipo == u'P') {
-        c.total = R2(q * a * fator.valor, centavos.total);
-        c.totalSemEncargo = R2(q * a, centavos.totalSemEncargo);
-        return c;
-    }
-    if (tipo == u'E')
-        c.total
-            = R2(c.unitario * q + c.produtivo * horasProdutivas + c.improdutivo * horasImprodutivas,
-                centavos.total);
-    else
-        c.total = R2(q * c.unitario, centavos.total);
-    if (tipo != u'E' && preco.tipo() == u'P') { // as above
-        c.totalSemEncargo = R2(q * a, centavos.totalSemEncargo);
-    } else {
-        c.totalSemEncargo = c.total;
-        centavos.totalSemEncargo = centavos.total;
-    }
-    return c;
-}
-
 bool SemPreco(QChar padrao, QChar tipo, const CustoLinha &custo, bool testarImprodutivo)
 {
     if (padrao == u'U')
@@ -109,29 +61,6 @@ void SomaCategorias::Somar(const ParcelaCusto &parcela)
     // Only labour reads its total without social charges.
     Somar(parcela.tipo,
         {Centavos(parcela.total), parcela.tipo == u'P' ? Centavos(parcela.totalSemEncargo) : 0});
-}
-
-void SomaCategorias::Somar(QChar tipo, const CentavosLinha &centavos)
-{
-    const qint64 comEncargo = centavos.total;
-    m_total += comEncargo;
-    switch (tipo.unicode()) {
-    case u'E':
-        m_equipamento += comEncargo;
-        break;
-    case u'M':
-        m_material += comEncargo;
-        break;
-    case u'P':
-        m_maodeobra += centavos.totalSemEncargo;
-        m_encargo += comEncargo - centavos.totalSemEncargo;
-        break;
-    case u'S':
-        m_terceiro += comEncargo;
-        break;
-    default:
-        break;
-    }
 }
 
 TotaisServico SomaCategorias::Totais() const
@@ -168,68 +97,14 @@ void AplicarResiduo(TotaisServico &totais)
     *destino = DeCentavos(Centavos(*destino) + residuo);
 }
 
-namespace {
-
-// The parcels one row adds to the columns of its analytic row (quantity, productive and
-// unproductive hours); false, with none added, for a crew production of 0.
-template<typename Somar>
-bool Parcelas(QChar tipoResumo, QChar padrao, double producaoEquipe, double m, double q,
-    double produtividade, double improdutividade, Somar &&somar)
-{
-    const bool porHoraDeEquipe = padrao != u'U' && (tipoResumo == u'E' || tipoResumo == u'P');
-    if (!porHoraDeEquipe) {
-        somar(0, m * q);
-        return true;
-    }
-    if (producaoEquipe == 0)
-        return false;
-    const double porUnidade = q / producaoEquipe;
-    if (tipoResumo == u'P') {
-        somar(0, m * porUnidade);
-    } else {
-        somar(1, m * produtividade * porUnidade);
-        somar(2, m * improdutividade * porUnidade);
-    }
-    return true;
-}
-
-// Far enough below 2^53 that the sum of two columns' worth of ten-thousandths, scaled back and
-// forth, still rounds to the exact integer (the error stays under 1e-3 of a unit).
-constexpr double LimiteExato = 1099511627776.0; // 2^40
-
-} // namespace
-
 bool AcumularQuantidade(QuantidadesResumo &resumo, QChar tipoResumo, QChar padrao,
     double producaoEquipe, double m, double q, double produtividade, double improdutividade)
 {
     double *colunas[] = {&resumo.quantidade, &resumo.produtiva, &resumo.improdutiva};
     // Each sum is what the 4-decimal column holds.
-    return Parcelas(tipoResumo, padrao, producaoEquipe, m, q, produtividade, improdutividade,
+    return detalhe::Parcelas(tipoResumo, padrao, producaoEquipe, m, q, produtividade,
+        improdutividade,
         [&](int coluna, double parcela) { *colunas[coluna] = R4(*colunas[coluna] + R4(parcela)); });
-}
-
-bool SomaQuantidades::Acumular(QChar tipoResumo, QChar padrao, double producaoEquipe, double m,
-    double q, double produtividade, double improdutividade)
-{
-    Coluna *colunas[] = {&m_quantidade, &m_produtiva, &m_improdutiva};
-    return Parcelas(tipoResumo, padrao, producaoEquipe, m, q, produtividade, improdutividade,
-        [&](int coluna, double parcela) { colunas[coluna]->Somar(parcela); });
-}
-
-void SomaQuantidades::Coluna::Somar(double parcela)
-{
-    // R4(parcela) is a whole number of ten-thousandths over 10^4: that number, found at once
-    // when the parcel is clearly off a half.
-    double inteiro = 0;
-    const bool direto = detalhe::InteiroLongeDaMetade(parcela * 10000.0, inteiro);
-    if (m_exata && direto) {
-        const double soma = m_dezMilesimos + inteiro;
-        if (std::fabs(inteiro) <= LimiteExato && std::fabs(soma) <= LimiteExato) {
-            m_dezMilesimos = soma;
-            return;
-        }
-    }
-    SomarDevagar(parcela, direto, inteiro);
 }
 
 void SomaQuantidades::Coluna::SomarDevagar(double parcela, bool direto, double inteiro)
@@ -238,15 +113,15 @@ void SomaQuantidades::Coluna::SomarDevagar(double parcela, bool direto, double i
     if (m_exata && !direto) {
         // The number read back from the rounded value, when it gives that value again.
         const double lido = std::nearbyint(arredondada * 10000.0);
-        const double soma = m_dezMilesimos + lido;
+        const double soma = m_valor + lido;
         if (lido / 10000.0 == arredondada && std::signbit(lido) == std::signbit(arredondada)
             && std::fabs(lido) <= LimiteExato && std::fabs(soma) <= LimiteExato) {
-            m_dezMilesimos = soma;
+            m_valor = soma;
             return;
         }
     }
     if (m_exata) {
-        m_valor = m_dezMilesimos / 10000.0;
+        m_valor = m_valor / 10000.0;
         m_exata = false;
     }
     m_valor = R4(m_valor + arredondada);

@@ -43,10 +43,7 @@ struct CentavosLinha
     qint64 total = 0;
     qint64 totalSemEncargo = 0;
 };
-// The same with the factor worked out, and the two totals in `centavos` too (so the category
-// sums need not read them back from the money figures).
-CustoLinha CustoLinhaResumo(const PrecoItem &preco, QChar tipo, double q, double horasProdutivas,
-    double horasImprodutivas, FatorEncargo fator, CentavosLinha &centavos);
+// The same with the factor worked out, and the totals in whole cents too: CustoResumo.h.
 
 // The zero-price rule: whether a synthetic row of input kind `tipo` counts as unpriced.
 // Standard 'U': no unit cost; 'D': no unit cost, or for equipment no productive cost (and no
@@ -81,7 +78,28 @@ class SomaCategorias
 public:
     void Somar(const ParcelaCusto &parcela);
     // A row of kind `tipo` whose totals are already in cents.
-    void Somar(QChar tipo, const CentavosLinha &centavos);
+    void Somar(QChar tipo, const CentavosLinha &centavos)
+    {
+        const qint64 comEncargo = centavos.total;
+        m_total += comEncargo;
+        switch (tipo.unicode()) {
+        case u'E':
+            m_equipamento += comEncargo;
+            break;
+        case u'M':
+            m_material += comEncargo;
+            break;
+        case u'P':
+            m_maodeobra += centavos.totalSemEncargo;
+            m_encargo += comEncargo - centavos.totalSemEncargo;
+            break;
+        case u'S':
+            m_terceiro += comEncargo;
+            break;
+        default:
+            break;
+        }
+    }
     TotaisServico Totais() const;
 
 private:
@@ -106,36 +124,6 @@ struct QuantidadesResumo
 bool AcumularQuantidade(QuantidadesResumo &resumo, QChar tipoResumo, QChar padrao,
     double producaoEquipe, double m, double q, double produtividade, double improdutividade);
 
-// The same sums kept in whole ten-thousandths, so each row adds an integer instead of
-// rounding the column again: a 4-decimal value plus another, rounded to 4 decimals, is their
-// integers' sum over 10^4, to the bit, while both stay far below 2^53 ten-thousandths. A
-// column that grows past that bound (or meets a parcel whose integer cannot be recovered)
-// goes on as AcumularQuantidade does. Valores() gives what AcumularQuantidade would have.
-class SomaQuantidades
-{
-public:
-    bool Acumular(QChar tipoResumo, QChar padrao, double producaoEquipe, double m, double q,
-        double produtividade, double improdutividade);
-    QuantidadesResumo Valores() const
-    {
-        return {m_quantidade.Valor(), m_produtiva.Valor(), m_improdutiva.Valor()};
-    }
-
-private:
-    class Coluna
-    {
-    public:
-        void Somar(double parcela);
-        double Valor() const { return m_exata ? m_dezMilesimos / 10000.0 : m_valor; }
-
-    private:
-        void SomarDevagar(double parcela, bool direto, double inteiro);
-
-        double m_dezMilesimos = 0; // an integer while m_exata
-        double m_valor = 0; // the column itself once it is not
-        bool m_exata = true;
-    };
-    Coluna m_quantidade, m_produtiva, m_improdutiva;
-};
+// The same sums kept in whole ten-thousandths: SomaQuantidades (CustoResumo.h).
 
 } // namespace vosk::pricebase

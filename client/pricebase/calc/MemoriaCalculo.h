@@ -4,17 +4,20 @@
 // prices, so each one costs its own rows and not the whole tree beneath them.
 
 #include "client/pricebase/calc/CalculoComposicao.h"
+#include "client/pricebase/calc/CustoResumo.h"
 
 #include <vector>
 
 namespace vosk::pricebase {
 
-// An analytic row being summed: its input (by id) and kind, and its quantities. Its prices,
-// costs and key are written once, in order, into the result.
+// An analytic row being summed: its input (by id), kind and price (the run's answer, which
+// stays where it is for the whole run), and its quantities. Its prices, costs and key are
+// written once, in order, into the result.
 struct SomaResumo
 {
     int insumo = 0;
     QChar tipo;
+    const PrecoItem *preco = nullptr;
     SomaQuantidades quantidades;
 };
 
@@ -54,6 +57,10 @@ struct MemoriaCalculo
     std::vector<OrdemResumo> ordem; // where rank, code and place do not fit in one word
     // The places of the analytic rows in order (packed with their keys while sorting).
     std::vector<quint64> lugares;
+    // Where the codes of a one-source composition lie close: a bit per code of their span,
+    // and each marked code's place.
+    std::vector<quint64> marcas;
+    std::vector<int> lugarDoCodigo;
     // For the whole run: each auxiliary service's counting rows, gathered the first time it is
     // expanded (the snapshot and every answer about its items stay the same during a run).
     std::vector<PassoAuxiliar> passos;
