@@ -10,14 +10,16 @@ CellBlocks::CellBlocks(const CellBlocks &other)
     : m_size(other.m_size)
     , m_capacity(other.m_capacity)
 {
-    m_blocks.reserve(other.m_blocks.size());
-    for (size_t b = 0; b < other.m_blocks.size(); ++b) {
-        const qsizetype n = std::min(blockSize, m_capacity - qsizetype(b) * blockSize);
+    const auto copy = [&](const qint64 *from, qsizetype start, qsizetype n) {
         auto block = std::make_unique_for_overwrite<qint64[]>(size_t(n));
-        const qsizetype used = std::clamp(m_size - qsizetype(b) * blockSize, qsizetype(0), n);
-        std::copy_n(other.m_blocks[b].get(), used, block.get());
-        m_blocks.push_back(std::move(block));
-    }
+        std::copy_n(from, std::clamp(m_size - start, qsizetype(0), n), block.get());
+        return block;
+    };
+    if (other.m_first)
+        m_first = copy(other.m_first.get(), 0, std::min(blockSize, m_capacity));
+    m_more.reserve(other.m_more.size());
+    for (size_t b = 0; b < other.m_more.size(); ++b)
+        m_more.push_back(copy(other.m_more[b].get(), qsizetype(b + 1) * blockSize, blockSize));
 }
 
 CellBlocks &CellBlocks::operator=(const CellBlocks &other)
@@ -28,14 +30,16 @@ CellBlocks &CellBlocks::operator=(const CellBlocks &other)
 }
 
 CellBlocks::CellBlocks(CellBlocks &&other) noexcept
-    : m_blocks(std::move(other.m_blocks))
+    : m_first(std::move(other.m_first))
+    , m_more(std::move(other.m_more))
     , m_size(std::exchange(other.m_size, 0))
     , m_capacity(std::exchange(other.m_capacity, 0))
 { }
 
 CellBlocks &CellBlocks::operator=(CellBlocks &&other) noexcept
 {
-    m_blocks = std::move(other.m_blocks);
+    m_first = std::move(other.m_first);
+    m_more = std::move(other.m_more);
     m_size = std::exchange(other.m_size, 0);
     m_capacity = std::exchange(other.m_capacity, 0);
     return *this;
@@ -50,16 +54,13 @@ void CellBlocks::grow(qsizetype least)
             n *= 2;
         n = std::min(n, blockSize);
         auto block = std::make_unique_for_overwrite<qint64[]>(size_t(n));
-        if (!m_blocks.empty())
-            std::copy_n(m_blocks.front().get(), m_size, block.get());
-        if (m_blocks.empty())
-            m_blocks.push_back(std::move(block));
-        else
-            m_blocks.front() = std::move(block);
+        if (m_first)
+            std::copy_n(m_first.get(), m_size, block.get());
+        m_first = std::move(block);
         m_capacity = n;
     }
     while (m_capacity < least) {
-        m_blocks.push_back(std::make_unique_for_overwrite<qint64[]>(size_t(blockSize)));
+        m_more.push_back(std::make_unique_for_overwrite<qint64[]>(size_t(blockSize)));
         m_capacity += blockSize;
     }
 }

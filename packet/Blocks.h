@@ -33,10 +33,15 @@ public:
 
     qsizetype size() const { return m_size; }
     qsizetype capacity() const { return m_capacity; }
-    qint64 &operator[](size_t i) { return m_blocks[i >> blockBits][i & (blockSize - 1)]; }
+    qint64 &operator[](size_t i)
+    {
+        return i < size_t(blockSize) ? m_first[i]
+                                     : m_more[(i >> blockBits) - 1][i & (blockSize - 1)];
+    }
     const qint64 &operator[](size_t i) const
     {
-        return m_blocks[i >> blockBits][i & (blockSize - 1)];
+        return i < size_t(blockSize) ? m_first[i]
+                                     : m_more[(i >> blockBits) - 1][i & (blockSize - 1)];
     }
     void push_back(qint64 cell)
     {
@@ -53,7 +58,10 @@ public:
 private:
     void grow(qsizetype least);
 
-    std::vector<std::unique_ptr<qint64[]>> m_blocks;
+    // The first block apart from the others: a small table (a nested detail) allocates it
+    // alone.
+    std::unique_ptr<qint64[]> m_first;
+    std::vector<std::unique_ptr<qint64[]>> m_more;
     qsizetype m_size = 0;
     qsizetype m_capacity = 0;
 };

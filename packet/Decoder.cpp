@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace vosk::packet {
 
@@ -109,8 +110,21 @@ struct Decoder::Sequence
     quint64 seen = 0;
 };
 
+// The field list last read for the nested datasets of one field, with its bytes. The nested
+// datasets of one field (a work's budget rows, a service's compositions) repeat the same list:
+// the same bytes read at the same depth give the same list, so it is parsed once and shared.
+struct Decoder::KnownFields
+{
+    QByteArray bytes;
+    QList<FieldDef> fields;
+};
+
 // Where the rows of a table go: one column at a time, straight into its cells. Texts repeat
 // down a column (a unit, a source, a name): equal texts share their bytes in the arena.
+//
+// The nested datasets of one field are filled one after the other by one filler of the field's
+// own, made ready again for each: what it looks texts up in keeps its memory, and what the
+// nested datasets' own nested datasets share goes on from one to the next.
 struct Decoder::Filler
 {
     struct Texts
@@ -120,25 +134,69 @@ struct Decoder::Filler
         qsizetype distinct = 0;
         qsizetype hits = 0;
         bool active = true;
+        bool ready = false; // `places` cleared for this table
     };
 
-    static constexpr qsizetype placeCount = 1024;
-    static constexpr qsizetype maxDistinct = 512;
+    // What the nested datasets of one field share.
+    struct Nested
+    {
+        KnownFields fields;
+        std::unique_ptr<Filler> filler;
+    };
 
-    Table &t;
+    static constexpr qsizetype mostPlaces = 1024;
+    static constexpr qsizetype fewestPlaces = 16;
+
+    Table *t = nullptr;
     std::vector<Texts> texts;
+    std::vector<Nested> nested; // per column, for a Dataset field's cells
+    // The places of a column's texts: for the rows the table declares when it declares them
+    // (a small nested table needs few), half of them taken at the most.
+    qsizetype placeCount = mostPlaces;
+    qsizetype maxDistinct = mostPlaces / 2;
 
-    explicit Filler(Table &table)
-        : t(table)
-        , texts(size_t(table.columnCount()))
-    { }
+    // `rows`: the rows the table's list declares; negative when it does not.
+    Filler(Table &table, qsizetype rows) { reset(table, rows); }
 
-    Table::Column &col(int i) { return t.m_columns[size_t(i)]; }
+    void reset(Table &table, qsizetype rows)
+    {
+        t = &table;
+        texts.resize(size_t(table.columnCount()));
+        for (Texts &x : texts) {
+            x.previous = -1;
+            x.distinct = x.hits = 0;
+            x.active = true;
+            x.ready = false;
+        }
+        placeCount = mostPlaces;
+        if (rows >= 0 && rows < mostPlaces / 2)
+            placeCount = std::max(fewestPlaces, qsizetype(std::bit_ceil(quint64(rows) * 2)));
+        maxDistinct = placeCount / 2;
+    }
+
+    Nested &nestedOf(int column)
+    {
+        if (nested.size() < texts.size())
+            nested.resize(texts.size());
+        return nested[size_t(column)];
+    }
+
+    Table::Column &col(int i) { return t->m_columns[size_t(i)]; }
 
     bool same(qint64 cell, QByteArrayView bytes) const
     {
         return cellLength(cell) == bytes.size()
-            && std::memcmp(t.m_arena.at(cellOffset(cell)), bytes.data(), size_t(bytes.size())) == 0;
+            && std::memcmp(t->m_arena.at(cellOffset(cell)), bytes.data(), size_t(bytes.size()))
+            == 0;
+    }
+
+    // Whether the `length` bytes at `p` are those of the column's last text.
+    bool repeatsText(int column, const uchar *p, const uchar *end, quint64 length) const
+    {
+        const qint64 previous = texts[size_t(column)].previous;
+        return previous >= 0 && quint64(cellLength(previous)) == length
+            && quint64(end - p) >= length
+            && same(previous, QByteArrayView(reinterpret_cast<const char *>(p), qsizetype(length)));
     }
 
     // The cell of the text: a text seen before in the column gives the same cell.
@@ -150,9 +208,11 @@ struct Decoder::Filler
         if (x.previous >= 0 && same(x.previous, bytes))
             return x.previous;
         if (!x.active)
-            return x.previous = t.storeBytes(bytes);
-        if (x.places.empty())
-            x.places.assign(placeCount, -1);
+            return x.previous = t->storeBytes(bytes);
+        if (!x.ready) {
+            x.places.assign(size_t(placeCount), -1);
+            x.ready = true;
+        }
         size_t i = qHash(bytes) & (placeCount - 1);
         for (; x.places[i] >= 0; i = (i + 1) & (placeCount - 1)) {
             if (same(x.places[i], bytes)) {
@@ -160,20 +220,19 @@ struct Decoder::Filler
                 return x.previous = x.places[i];
             }
         }
-        const qint64 cell = t.storeBytes(bytes);
+        const qint64 cell = t->storeBytes(bytes);
         if (++x.distinct < maxDistinct) {
             x.places[i] = cell;
         } else if (x.hits < x.distinct) {
             // Mostly distinct texts (descriptions): looking them up costs more than it saves.
             x.active = false;
-            x.places = {};
         }
         return x.previous = cell;
     }
 
     bool fits(qsizetype length) const
     {
-        return length <= maxCellLength && t.m_arena.end() <= maxCellOffset - ByteArena::blockSize;
+        return length <= maxCellLength && t->m_arena.end() <= maxCellOffset - ByteArena::blockSize;
     }
 
     void push(int column, qint64 cell) { col(column).cells.push_back(cell); }
@@ -187,13 +246,13 @@ struct Decoder::Filler
     {
         Table::Column &c = col(column);
         setBit(c.aside, qsizetype(c.cells.size()), true);
-        c.cells.push_back(qint64(t.m_aside.size()));
-        t.m_aside.push_back(std::move(v));
+        c.cells.push_back(qint64(t->m_aside.size()));
+        t->m_aside.push_back(std::move(v));
     }
-    void pushNested(int column, Table &&nested)
+    void pushNested(int column, std::unique_ptr<Table> table)
     {
-        push(column, qint64(t.m_nested.size()));
-        t.m_nested.push_back(std::make_unique<Table>(std::move(nested)));
+        push(column, qint64(t->m_nested.size()));
+        t->m_nested.push_back(std::move(table));
     }
 };
 
@@ -223,7 +282,20 @@ bool Decoder::finished()
     return false;
 }
 
-bool Decoder::head(Head *h, const char *what)
+// Most heads are one byte (a small integer, a short text's or list's length, null): read inline.
+inline bool Decoder::head(Head *h, const char *what)
+{
+    if (m_p != m_end && (*m_p & 0x1F) < 24) {
+        const uchar b = *m_p++;
+        h->major = b >> 5;
+        h->info = b & 0x1F;
+        h->argument = h->info;
+        return true;
+    }
+    return longHead(h, what);
+}
+
+bool Decoder::longHead(Head *h, const char *what)
 {
     if (m_p == m_end)
         return endedBefore(what);
@@ -284,7 +356,7 @@ bool Decoder::enter(Sequence *s, const char *what, bool here)
 }
 
 // True when another item of the list follows (and counts it).
-bool Decoder::next(Sequence &s, const char *what)
+inline bool Decoder::next(Sequence &s, const char *what)
 {
     Q_UNUSED(what);
     if (s.indefinite) {
@@ -461,6 +533,15 @@ bool Decoder::simple(const Head &h, Value *v)
 
 bool Decoder::decimal(qint64 *units, int *scale)
 {
+    // The usual form, a list of two whose exponent takes one byte, read at once.
+    if (m_end - m_p >= 3 && m_p[0] == 0x82) {
+        const uchar e = m_p[1];
+        if (e == 0x00 || (e >= 0x20 && e < 0x20 + maxScale)) {
+            *scale = e == 0x00 ? 0 : e - 0x20 + 1;
+            m_p += 2;
+            return integer(units, "um decimal");
+        }
+    }
     Sequence s;
     qint64 exponent = 0;
     if (!enter(&s, "um decimal") || !expectItems(s, 2, "um decimal")
@@ -579,6 +660,24 @@ bool Decoder::field(FieldDef *f, int depth)
     return true;
 }
 
+bool Decoder::fieldsAsBefore(QList<FieldDef> *fields, int depth, KnownFields *known)
+{
+    if (!known)
+        return this->fields(fields, depth);
+    const qsizetype n = known->bytes.size();
+    if (n > 0 && m_end - m_p >= n && std::memcmp(m_p, known->bytes.constData(), size_t(n)) == 0) {
+        *fields = known->fields;
+        m_p += n;
+        return true;
+    }
+    const uchar *start = m_p;
+    if (!this->fields(fields, depth))
+        return false;
+    known->bytes = QByteArray(reinterpret_cast<const char *>(start), m_p - start);
+    known->fields = *fields;
+    return true;
+}
+
 bool Decoder::fields(QList<FieldDef> *fields, int depth)
 {
     Sequence s;
@@ -615,6 +714,13 @@ bool Decoder::cell(Filler &f, int column, int depth)
     }
     case majorText:
     case majorBytes: {
+        if (h.major == majorText && !h.indefinite() && kind == CellKind::Text
+            && f.repeatsText(column, m_p, m_end, h.argument)) {
+            // The column's last text again: bytes already checked, the same cell.
+            m_p += h.argument;
+            f.push(column, f.texts[size_t(column)].previous);
+            return true;
+        }
         QByteArray gathered;
         QByteArrayView bytes;
         if (!stringBytes(h, &gathered, &bytes, h.major == majorText ? "um valor" : "um blob"))
@@ -622,7 +728,7 @@ bool Decoder::cell(Filler &f, int column, int depth)
         const CellKind own = h.major == majorText ? CellKind::Text : CellKind::Bytes;
         if (kind == own && f.fits(bytes.size()))
             f.push(
-                column, own == CellKind::Text ? f.textCell(column, bytes) : f.t.storeBytes(bytes));
+                column, own == CellKind::Text ? f.textCell(column, bytes) : f.t->storeBytes(bytes));
         else if (own == CellKind::Text)
             f.pushAside(column, QString::fromUtf8(bytes.data() ? bytes : QByteArrayView("", 0)));
         else
@@ -666,8 +772,8 @@ bool Decoder::cell(Filler &f, int column, int depth)
             if (kind != CellKind::Nested)
                 break;
             {
-                Table nested;
-                if (!tableBody(&nested, depth))
+                auto nested = std::make_unique<Table>();
+                if (!tableBody(nested.get(), depth, &f, column))
                     return false;
                 f.pushNested(column, std::move(nested));
             }
@@ -682,6 +788,14 @@ bool Decoder::cell(Filler &f, int column, int depth)
         return true;
     }
     case majorSimple: {
+        if (h.info == simpleNull) {
+            f.pushNull(column);
+            return true;
+        }
+        if ((h.info == simpleTrue || h.info == simpleFalse) && kind == CellKind::Boolean) {
+            f.push(column, h.info == simpleTrue ? 1 : 0);
+            return true;
+        }
         Value v;
         if (!simple(h, &v))
             return false;
@@ -706,7 +820,7 @@ bool Decoder::row(Filler &f, int depth)
     Sequence s;
     if (!enter(&s, "uma linha"))
         return false;
-    const int n = f.t.columnCount();
+    const int n = f.t->columnCount();
     if (!s.indefinite) {
         if (s.left > quint64(n))
             return fail(QStringLiteral("uma linha com mais valores que campos"));
@@ -728,7 +842,7 @@ bool Decoder::row(Filler &f, int depth)
         return fail(QStringLiteral("uma linha sem valores"));
     if (column != n)
         return fail(QStringLiteral("uma linha com menos valores que campos"));
-    ++f.t.m_rows;
+    ++f.t->m_rows;
     return true;
 }
 
@@ -770,7 +884,7 @@ Decoder::Rows::~Rows() = default;
 bool Decoder::someRows(Table *t, Rows *rows, int depth)
 {
     if (!rows->filler)
-        rows->filler = std::make_unique<Filler>(*t);
+        rows->filler = std::make_unique<Filler>(*t, rows->indefinite ? -1 : qsizetype(rows->left));
     while (!rows->ended && !atEnd()) {
         if (rows->indefinite ? peekBreak() : rows->left == 0) {
             rows->ended = true;
@@ -797,19 +911,29 @@ bool Decoder::table(Table *t, int depth)
 }
 
 // The dataset item after its tag: the fields, the rows, the end of the rows and of the dataset.
-bool Decoder::tableBody(Table *t, int depth)
+bool Decoder::tableBody(Table *t, int depth, Filler *parent, int column)
 {
+    Filler::Nested *shared = parent ? &parent->nestedOf(column) : nullptr;
     Sequence s;
     QList<FieldDef> fields;
     if (!checkDepth(depth) || !enter(&s, "um dataset") || !expectItems(s, 2, "um dataset")
-        || !this->fields(&fields, depth) || !expectItems(s, 2, "um dataset"))
+        || !fieldsAsBefore(&fields, depth, shared ? &shared->fields : nullptr)
+        || !expectItems(s, 2, "um dataset"))
         return false;
     Sequence r;
     if (!enter(&r, "as linhas de um dataset"))
         return false;
     *t = Table(std::move(fields));
     reserveRows(t, r);
-    Filler f(*t);
+    const qsizetype declared = r.indefinite ? -1 : qsizetype(r.left);
+    std::optional<Filler> own;
+    if (shared && shared->filler)
+        shared->filler->reset(*t, declared);
+    else if (shared)
+        shared->filler = std::make_unique<Filler>(*t, declared);
+    else
+        own.emplace(*t, declared);
+    Filler &f = shared ? *shared->filler : *own;
     while (next(r, "as linhas de um dataset")) {
         if (!row(f, depth))
             return false;

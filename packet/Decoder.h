@@ -63,6 +63,7 @@ private:
     bool fail(const QString &detail);
     bool endedBefore(const char *what);
     bool head(Head *h, const char *what);
+    bool longHead(Head *h, const char *what);
     bool peekBreak();
     // `here` false: the list's items are not all in these bytes (a head read on its own).
     bool enter(Sequence *s, const char *what, bool here = true);
@@ -81,8 +82,10 @@ private:
     bool taggedValue(quint64 tag, Value *v, int depth);
     bool decimal(qint64 *units, int *scale);
     bool moment(qint64 *days, qint64 *ms);
-    bool tableBody(Table *t, int depth);
+    struct KnownFields;
+    bool tableBody(Table *t, int depth, Filler *parent = nullptr, int column = 0);
     bool fields(QList<FieldDef> *fields, int depth);
+    bool fieldsAsBefore(QList<FieldDef> *fields, int depth, KnownFields *known);
     bool field(FieldDef *f, int depth);
     bool row(Filler &f, int depth);
     bool cell(Filler &f, int column, int depth);

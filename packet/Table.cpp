@@ -110,7 +110,10 @@ QString Table::textOf(const Column &c, qint64 cell) const
     const qint64 length = cellLength(cell);
     if (length == 0)
         return emptyText();
-    Column::Cached &slot = c.cache[size_t((cell >> lengthBits) ^ length) & (c.cache.size() - 1)];
+    if (!c.cache.entries)
+        c.cache.entries = std::make_unique<Column::Cache>();
+    Column::Cache &cache = *c.cache.entries;
+    Column::Cached &slot = cache[size_t((cell >> lengthBits) ^ length) & (cache.size() - 1)];
     if (slot.cell != cell) {
         slot.text = QString::fromUtf8(m_arena.at(cellOffset(cell)), length);
         slot.cell = cell;
@@ -216,8 +219,13 @@ void Table::setRow(qsizetype row, const Row &values)
 
 void Table::reserve(qsizetype rows)
 {
-    for (Column &c : m_columns)
+    size_t nested = 0;
+    for (Column &c : m_columns) {
         c.cells.reserve(rows);
+        nested += c.kind == CellKind::Nested;
+    }
+    if (nested > 0)
+        m_nested.reserve(size_t(rows) * nested);
 }
 
 qint64 Table::storeBytes(QByteArrayView bytes)

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 
 namespace vosk::packet {
 
@@ -45,22 +46,50 @@ inline qint64 cellLength(qint64 cell)
     return cell & maxCellLength;
 }
 
-inline bool bitAt(const std::vector<quint64> &bits, qsizetype i)
+// One bit per row. The first 64 rows' bits are held in place, so a small table (a nested
+// detail of a few rows) allocates nothing for them; the others' words are allocated as rows
+// come.
+class RowBits
 {
-    const size_t word = size_t(i) >> 6;
-    return word < bits.size() && (bits[word] >> (i & 63)) & 1;
+public:
+    bool at(qsizetype i) const
+    {
+        if (i < 64)
+            return (m_first >> i) & 1;
+        const size_t word = size_t(i >> 6) - 1;
+        return word < m_more.size() && (m_more[word] >> (i & 63)) & 1;
+    }
+    void set(qsizetype i, bool on)
+    {
+        const quint64 mask = quint64(1) << (i & 63);
+        quint64 *word = &m_first;
+        if (i >= 64) {
+            const size_t w = size_t(i >> 6) - 1;
+            if (w >= m_more.size()) {
+                if (!on)
+                    return;
+                m_more.resize(w + 1, 0);
+            }
+            word = &m_more[w];
+        }
+        *word = on ? *word | mask : *word & ~mask;
+    }
+    // Words allocated.
+    size_t capacity() const { return m_more.capacity(); }
+
+private:
+    quint64 m_first = 0;
+    std::vector<quint64> m_more;
+};
+
+inline bool bitAt(const RowBits &bits, qsizetype i)
+{
+    return bits.at(i);
 }
 
-inline void setBit(std::vector<quint64> &bits, qsizetype i, bool on)
+inline void setBit(RowBits &bits, qsizetype i, bool on)
 {
-    const size_t word = size_t(i) >> 6;
-    if (word >= bits.size()) {
-        if (!on)
-            return;
-        bits.resize(word + 1, 0);
-    }
-    const quint64 mask = quint64(1) << (i & 63);
-    bits[word] = on ? bits[word] | mask : bits[word] & ~mask;
+    bits.set(i, on);
 }
 
 struct Table::Column
@@ -68,16 +97,32 @@ struct Table::Column
     CellKind kind = CellKind::Integer;
     int scale = 0; // Numeric
     CellBlocks cells;
-    std::vector<quint64> nulls; // one bit per row: null
-    std::vector<quint64> aside; // one bit per row: the cell is an index into the values aside
+    RowBits nulls; // null
+    RowBits aside; // the cell is an index into the values aside
 
-    // The last texts read, by cell: repeated texts give the same QString.
+    // The last texts read, by cell: repeated texts give the same QString. Made at the first
+    // text read, so a column never read as text (and a nested table never reached) costs
+    // nothing for it; a copy of the column starts without it.
     struct Cached
     {
         qint64 cell = -1;
         QString text;
     };
-    mutable std::array<Cached, 8> cache;
+    using Cache = std::array<Cached, 8>;
+    struct LazyCache
+    {
+        std::unique_ptr<Cache> entries;
+        LazyCache() = default;
+        LazyCache(const LazyCache &) { }
+        LazyCache &operator=(const LazyCache &)
+        {
+            entries.reset();
+            return *this;
+        }
+        LazyCache(LazyCache &&) noexcept = default;
+        LazyCache &operator=(LazyCache &&) noexcept = default;
+    };
+    mutable LazyCache cache;
 };
 
 } // namespace vosk::packet

@@ -19,11 +19,16 @@
 #include "bench/providers/Direto.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
+#include "core/Aplicacao.h"
+#include "packet/DatasetWriter.h"
+#include "packet/PacketCodec.h"
+#include "packet/Table.h"
 #include "server/firebird/Attachment.h"
 #include "server/firebird/CriarBanco.h"
 #include "server/firebird/Statement.h"
 #include "server/firebird/Transaction.h"
 #include "server/providers/Catalogo.h"
+#include "server/providers/Provedores.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -177,10 +182,39 @@ void linha(
     std::printf("%-36s %10.1f ms %10.1f ms %8.2fx\n", oque, p, d, p / d);
 }
 
+// The client's own part of an open: the provider's packet, written in this process as the
+// server writes its answer, decoded into the row store again and again; the median of the
+// decodes, the tables freed outside the clock.
+double decodificar(fb::Attachment &anexo, int vezes, qsizetype *tamanho)
+{
+    QByteArray pacote;
+    {
+        providers::Provedores provedores;
+        fb::Transaction t(anexo);
+        packet::DatasetWriter escritor(pacote);
+        provedores.GetRecords(t, QStringLiteral("dspEmpreendimento"),
+            {{QStringLiteral("EMPR_NR_CODIGO"), qint64(1)}}, {}, escritor);
+        t.commit();
+        provedores.descartarLeituras();
+    }
+    *tamanho = pacote.size();
+    std::vector<double> tempos;
+    for (int i = 0; i < vezes; ++i) {
+        packet::Table tabela;
+        QString erro;
+        tempos.push_back(ms([&] {
+            if (!packet::decodeTable(pacote, &tabela, &erro))
+                std::printf("%s\n", qPrintable(erro));
+        }));
+    }
+    return bench::mediana(tempos);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    vosk::ReterMemoriaLiberada(); // as the client does
     QCoreApplication app(argc, argv);
     const int execucoes = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     QTemporaryDir pasta;
@@ -284,6 +318,10 @@ int main(int argc, char *argv[])
     linha(qPrintable(QStringLiteral("aplicar %1 linhas alteradas").arg(alteradasProtocolo)),
         m.aplicar, m.alterarDireto);
     std::printf("(alvo: primeira abertura e aplicação <= 1,5x o direto)\n");
+    qsizetype tamanho = 0;
+    const double decodificacao = decodificar(anexo, 10 * execucoes + 1, &tamanho);
+    std::printf("decodificar o pacote no cliente (%.1f MiB, mediana de %d): %.2f ms\n",
+        tamanho / 1048576.0, 10 * execucoes + 1, decodificacao);
     if (lidasDireto != lidasProtocolo || alteradasDireto != alteradasProtocolo) {
         std::printf("os dois caminhos não leram ou gravaram as mesmas linhas (%ld/%ld, %ld/%ld)\n",
             lidasProtocolo, lidasDireto, alteradasProtocolo, alteradasDireto);

@@ -114,6 +114,29 @@ bool mesmoResultado(Forma forma, const QByteArray &bytes)
     return !QTest::currentTestFailed();
 }
 
+// The nested datasets of one field: the same field list, then others (a field of another
+// type, one field more, none), then the first again.
+Dataset irmaosVariados()
+{
+    Dataset filho = datasetAninhado(1);
+    Dataset outroTipo = filho;
+    outroTipo.fields[1].type = FieldType::Memo;
+    Dataset maisUm = filho;
+    maisUm.fields.append(campo("preco", FieldType::Numeric, 0, 2));
+    const Value preco = vosk::Decimal {125, 2};
+    for (Row &r : maisUm.rows)
+        r.push_back(preco);
+    Dataset semCampos;
+    semCampos.rows.emplace_back(); // one row of no values
+    Dataset d;
+    d.fields = {campo("codigo", FieldType::Integer), campo("filhos", FieldType::Dataset)};
+    d.fields[1].fields = filho.fields;
+    qint64 codigo = 0;
+    for (const Dataset *f : {&filho, &filho, &outroTipo, &maisUm, &semCampos, &filho})
+        d.rows.push_back({++codigo, std::make_shared<Dataset>(*f)});
+    return d;
+}
+
 } // namespace
 
 void TestOraculo::igualAoOraculo_data()
@@ -135,6 +158,8 @@ void TestOraculo::igualAoOraculo_data()
     QTest::newRow("every type, all null") << encodeDataset(nulos);
     QTest::newRow("every value in another type's column") << encodeDataset(trocados);
     QTest::newRow("nested 3 levels") << encodeDataset(datasetAninhado(3));
+    QTest::newRow("sibling nested datasets of one field, their field lists varying")
+        << encodeDataset(irmaosVariados());
     QTest::newRow("no fields") << encodeDataset(Dataset());
     QTest::newRow("no fields, empty rows") << hex(ds + "80 82 80 80");
     QTest::newRow("longer heads than needed")
@@ -180,6 +205,12 @@ void TestOraculo::igualAoOraculo_data()
     QTest::newRow("integer 2^63") << umValor("1b 8000000000000000");
     QTest::newRow("integer below -2^63") << umValor("3b 8000000000000000");
     QTest::newRow("decimal exponent -19") << umValor("c4 82 32 01");
+    QTest::newRow("decimal exponent -18") << umValor("c4 82 31 01");
+    QTest::newRow("decimal exponent 0") << umValor("c4 82 00 20");
+    QTest::newRow("decimal exponent 1") << umValor("c4 82 01 01");
+    QTest::newRow("decimal exponent in two bytes") << umValor("c4 82 38 01 01");
+    QTest::newRow("decimal without its units") << umValor("c4 82 21");
+    QTest::newRow("decimal of three items") << umValor("c4 83 21 01 01");
     QTest::newRow("decimal bignum mantissa") << umValor("c4 82 21 c2 41 01");
     QTest::newRow("date year 10000") << umValor("d864 1a 002cc0a1");
     QTest::newRow("time 24:00") << umValor("da56534b01 1a 05265c00");
@@ -206,6 +237,8 @@ void TestOraculo::bytesAlterados_data()
     QTest::addColumn<QByteArray>("original");
     QTest::newRow("every type") << int(Forma::Dataset) << encodeDataset(datasetDeTodosOsTipos());
     QTest::newRow("nested 3 levels") << int(Forma::Dataset) << encodeDataset(datasetAninhado(3));
+    QTest::newRow("sibling nested datasets, their field lists varying")
+        << int(Forma::Dataset) << encodeDataset(irmaosVariados());
     QTest::newRow("delta") << int(Forma::Delta) << encodeDelta(deltaComDetalhes());
     QTest::newRow("delta of repeated cells")
         << int(Forma::Delta) << encodeDelta(deltaDeRepeticoes());

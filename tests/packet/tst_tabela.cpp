@@ -213,8 +213,9 @@ void TestTabela::blocosGuardamCadaValor_data()
     QTest::newRow("many blocks of both") << 20000 << 30;
 }
 
-// The row store keeps its cells and bytes in blocks: every value reads back, through the
-// decoder and through a copy that outlives the table it came from.
+// The row store keeps its cells and bytes in blocks, and the bits of nulls and of values kept
+// aside by row: every value reads back, through the decoder and through a copy that outlives
+// the table it came from.
 void TestTabela::blocosGuardamCadaValor()
 {
     QFETCH(int, linhas);
@@ -223,9 +224,9 @@ void TestTabela::blocosGuardamCadaValor()
     d.fields = {campo("codigo", FieldType::Integer), campo("texto", FieldType::Memo),
         campo("bytes", FieldType::Blob)};
     for (int i = 0; i < linhas; ++i)
-        d.rows.push_back(
-            {qint64(i) * 1000003, QString(tamanhoTexto, QChar(u'a' + i % 26)) + QString::number(i),
-                QByteArray(i % 7, char(i))});
+        d.rows.push_back({i % 11 == 3 ? Value(QString::number(i)) : Value(qint64(i) * 1000003),
+            QString(tamanhoTexto, QChar(u'a' + i % 26)) + QString::number(i),
+            i % 5 == 4 ? Value() : Value(QByteArray(i % 7, char(i)))});
     Table t;
     QString erro;
     QVERIFY2(decodeTable(encodeDataset(d), &t, &erro), qPrintable(erro));
@@ -237,6 +238,11 @@ void TestTabela::blocosGuardamCadaValor()
     copia.appendRow(d.rows.front());
     QCOMPARE(copia.rowCount(), qsizetype(linhas + 1));
     QVERIFY(copia.row(linhas) == d.rows.front());
+    copia.setValue(linhas, 2, Value());
+    copia.setValue(linhas, 0, QString("fora"));
+    QVERIFY(copia.isNull(linhas, 2));
+    QCOMPARE(copia.value(linhas, 0), Value(QString("fora")));
+    QVERIFY(copia.row(linhas - 1) == d.rows.back());
 }
 
 void TestTabela::aninhadosRetirados()
