@@ -1,6 +1,8 @@
 #include "packet/CborWriter.h"
+#include "packet/DeltaWriter.h"
 #include "packet/PacketCbor.h"
 #include "packet/PacketCodec.h"
+#include "packet/Table.h"
 
 #include <QCborStreamWriter>
 
@@ -100,8 +102,28 @@ bool sameBytes(const Value &a, const Value &b)
 }
 
 // A modified row's current values repeat most of its originals: a cell the change did not
-// touch is the original's bytes copied, not written again. `marks` is scratch for the
-// originals' places, reused from row to row.
+// touch is the original's bytes copied, not written again. `marks` holds the originals'
+// places and their end; `same(i)` tells whether cell `i` is written as the original's.
+template<class Same>
+void writeCurrent(CborWriter &w, const Row &current, const std::vector<qsizetype> &marks,
+    size_t repeatable, Same same)
+{
+    w.startArray(quint64(current.size()));
+    size_t from = 0; // the run of repeated cells not copied yet: [from, i)
+    for (size_t i = 0; i < current.size(); ++i) {
+        if (i < repeatable && same(i))
+            continue;
+        if (from < i)
+            w.repeat(marks[from], marks[i] - marks[from]);
+        writeItem(w, current[i]);
+        from = i + 1;
+    }
+    const size_t end = std::min(current.size(), repeatable);
+    if (from < end)
+        w.repeat(marks[from], marks[end] - marks[from]);
+}
+
+// `marks` is scratch for the originals' places, reused from row to row.
 void writeRows(CborWriter &w, const DeltaRow &row, std::vector<qsizetype> &marks)
 {
     const bool modify = row.change == Change::Modify;
@@ -112,23 +134,11 @@ void writeRows(CborWriter &w, const DeltaRow &row, std::vector<qsizetype> &marks
             marks.push_back(w.size());
         writeItem(w, v);
     }
-    if (modify)
-        marks.push_back(w.size());
-    w.startArray(quint64(row.current.size()));
-    const size_t repeatable = modify ? std::min(row.original.size(), row.changed.size()) : 0;
-    size_t from = 0; // the run of repeated cells not copied yet: [from, i)
-    for (size_t i = 0; i < row.current.size(); ++i) {
-        const Value &v = row.current[i];
-        if (i < repeatable && !row.changed[i] && sameBytes(v, row.original[i]))
-            continue;
-        if (from < i)
-            w.repeat(marks[from], marks[i] - marks[from]);
-        writeItem(w, v);
-        from = i + 1;
-    }
-    const size_t end = std::min(row.current.size(), repeatable);
-    if (from < end)
-        w.repeat(marks[from], marks[end] - marks[from]);
+    if (!modify)
+        return writeRow(w, row.current);
+    marks.push_back(w.size());
+    writeCurrent(w, row.current, marks, std::min(row.original.size(), row.changed.size()),
+        [&](size_t i) { return !row.changed[i] && sameBytes(row.current[i], row.original[i]); });
 }
 
 void writeRows(QCborStreamWriter &w, const DeltaRow &row, std::vector<qsizetype> &)
@@ -279,6 +289,105 @@ void writeParams(QCborStreamWriter &w, const Params &p)
 void writeParams(CborWriter &w, const Params &p)
 {
     paramsItem(w, p);
+}
+
+void DeltaWriter::begin(const QList<FieldDef> &fields, qsizetype rows)
+{
+    m_w.append(QCborTag(tagDelta));
+    m_w.startArray(2);
+    writeFieldList(m_w, fields);
+    m_w.startArray(quint64(rows));
+}
+
+int DeltaWriter::writeOriginals(const Originals &original, const std::vector<int> &nulled)
+{
+    const int n = original.values ? int(original.values->size()) : original.table->columnCount();
+    m_marks.clear();
+    m_w.startArray(quint64(n));
+    auto skip = nulled.begin();
+    for (int i = 0; i < n; ++i) {
+        m_marks.push_back(m_w.size());
+        if (skip != nulled.end() && *skip == i) {
+            m_w.append(nullptr);
+            ++skip;
+        } else if (original.values) {
+            writeItem(m_w, (*original.values)[size_t(i)]);
+        } else {
+            original.table->writeCell(m_w, original.row, i);
+        }
+    }
+    m_marks.push_back(m_w.size());
+    return n;
+}
+
+void DeltaWriter::writeChanged(qsizetype details)
+{
+    m_w.startArray(quint64(m_changed.size()));
+    for (const bool c : m_changed)
+        m_w.append(c);
+    m_w.startArray(quint64(details));
+}
+
+void DeltaWriter::deleteRow(
+    const Originals &original, const std::vector<int> &nulled, qsizetype details)
+{
+    m_w.startArray(5);
+    m_w.append(quint64(Change::Delete));
+    m_changed.assign(size_t(writeOriginals(original, nulled)), false);
+    m_w.startArray(0);
+    writeChanged(details);
+}
+
+void DeltaWriter::insertRow(const Row &current, const std::vector<int> &nulled, qsizetype details)
+{
+    m_w.startArray(5);
+    m_w.append(quint64(Change::Insert));
+    m_w.startArray(0);
+    m_w.startArray(quint64(current.size()));
+    m_changed.assign(current.size(), false);
+    auto skip = nulled.begin();
+    for (size_t i = 0; i < current.size(); ++i) {
+        if (skip != nulled.end() && size_t(*skip) == i) {
+            m_w.append(nullptr);
+            ++skip;
+            continue;
+        }
+        writeItem(m_w, current[i]);
+        m_changed[i] = !isNull(current[i]);
+    }
+    writeChanged(details);
+}
+
+void DeltaWriter::modifyRow(const Originals &original, const Row &current,
+    const std::vector<int> &nulled, qsizetype details)
+{
+    m_w.startArray(5);
+    m_w.append(quint64(Change::Modify));
+    const size_t n = size_t(writeOriginals(original, nulled));
+    m_changed.assign(n, false);
+    m_same.assign(n, true); // nulled cells are null on both sides
+    auto skip = nulled.begin();
+    for (size_t i = 0; i < n && i < current.size(); ++i) {
+        if (skip != nulled.end() && size_t(*skip) == i) {
+            ++skip;
+            continue;
+        }
+        const Value &v = current[i];
+        if (!original.values && original.table->readsBackAs(original.row, int(i), v))
+            continue;
+        const Value o
+            = original.values ? (*original.values)[i] : original.table->value(original.row, int(i));
+        m_changed[i] = !(v == o);
+        m_same[i] = !m_changed[i] && sameBytes(v, o);
+    }
+    writeCurrent(m_w, current, m_marks, n, [&](size_t i) { return bool(m_same[i]); });
+    writeChanged(details);
+}
+
+void DeltaWriter::detail(int position)
+{
+    m_w.startArray(2);
+    m_w.append(qint64(position));
 }
 
 QByteArray encodeValue(const Value &v)

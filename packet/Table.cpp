@@ -1,8 +1,11 @@
 #include "packet/Table.h"
 
+#include "packet/CborWriter.h"
 #include "packet/PacketCbor.h"
+#include "packet/PacketCodec.h"
 #include "packet/TableColumn.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -343,6 +346,14 @@ bool Table::holds(const Column &c, qsizetype row, const Value &value) const
     }
 }
 
+bool Table::readsBackAs(qsizetype row, int column, const Value &value) const
+{
+    // A text that begins with a byte order mark reads back without it.
+    if (const auto *t = std::get_if<QString>(&value); t && t->startsWith(QChar(0xFEFF)))
+        return false;
+    return holds(m_columns[size_t(column)], row, value);
+}
+
 void Table::setValue(qsizetype row, int column, const Value &value)
 {
     Column &c = m_columns[size_t(column)];
@@ -362,6 +373,50 @@ void Table::setValue(qsizetype row, int column, const Value &value)
     setBit(c.nulls, row, null);
     if (!null)
         place(c, row, value);
+}
+
+void Table::writeCell(CborWriter &w, qsizetype row, int column) const
+{
+    const Column &c = m_columns[size_t(column)];
+    if (bitAt(c.nulls, row))
+        return w.append(nullptr);
+    const qint64 cell = c.cells[size_t(row)];
+    if (!bitAt(c.aside, row)) {
+        switch (c.kind) {
+        case CellKind::Integer:
+            return w.append(cell);
+        case CellKind::Numeric:
+            w.append(QCborTag(tagDecimal));
+            w.startArray(2);
+            w.append(qint64(-c.scale));
+            return w.append(cell);
+        case CellKind::Float:
+            return w.append(std::bit_cast<double>(cell));
+        case CellKind::Boolean:
+            return w.append(cell != 0);
+        case CellKind::Date:
+            if (cell < minDays || cell > maxDays)
+                break;
+            w.append(QCborTag(tagDays));
+            return w.append(cell);
+        case CellKind::Time:
+            if (cell < 0 || cell >= msPerDay)
+                break;
+            w.append(QCborTag(tagTime));
+            return w.append(cell);
+        case CellKind::Text: {
+            // ASCII reads back as the same bytes; other texts go through the QString.
+            const qint64 length = cellLength(cell);
+            const char *bytes = length ? m_arena.at(cellOffset(cell)) : "";
+            if (std::all_of(bytes, bytes + length, [](char b) { return uchar(b) < 0x80; }))
+                return w.appendUtf8(QByteArrayView(bytes, length));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    writeValue(w, value(row, column));
 }
 
 const Table *Table::nestedAt(qsizetype row, int column) const

@@ -10,6 +10,8 @@
 
 namespace vosk::packet {
 
+class CborWriter;
+
 // The rows of a dataset held column by column (docs/packets.md, "Row store"): per column one
 // 64-bit cell per row (integers, NUMERIC units at the field's scale, days, milliseconds,
 // moments, doubles, booleans; texts and blobs as a place in one byte arena, where equal texts
@@ -47,6 +49,13 @@ public:
     bool integerAt(qsizetype row, int column, qint64 *value) const;
     // The UTF-8 bytes of a text held by a String or Memo column; false as above.
     bool utf8At(qsizetype row, int column, QByteArrayView *utf8) const;
+
+    // Whether value(row, column) equals `value` and is written as the same bytes, told
+    // without making the value (false when unsure).
+    bool readsBackAs(qsizetype row, int column, const Value &value) const;
+    // Writes the cell as writeValue writes value(row, column), most kinds without making the
+    // value.
+    void writeCell(CborWriter &writer, qsizetype row, int column) const;
 
     // A new row with every value null; its index.
     qsizetype appendRow();

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <malloc.h>
 #include <signal.h>
+#include <time.h>
 
 namespace bench {
 
@@ -139,6 +140,26 @@ bool entrar(
         return true;
     std::fprintf(stderr, "login recusado: %s\n", qPrintable(r.at(0).toString()));
     return false;
+}
+
+double ServidorSeparado::cpuMs() const
+{
+    // The first figure of each thread's schedstat: nanoseconds on a CPU.
+    double ns = 0;
+    const QString tarefas = QStringLiteral("/proc/%1/task").arg(pid());
+    for (const QString &t : QDir(tarefas).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(tarefas + QLatin1Char('/') + t + QStringLiteral("/schedstat"));
+        if (f.open(QIODevice::ReadOnly))
+            ns += f.readAll().split(' ').value(0).toDouble();
+    }
+    return ns / 1e6;
+}
+
+double cpuProprioMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 qint64 residenteProprio()

@@ -34,6 +34,9 @@ public:
     qint64 residente() const;
     qint64 pico() const;
     void zerarPico() const;
+    // The CPU time its threads have taken so far (ms), steadier than the wall clock on a busy
+    // machine.
+    double cpuMs() const;
 
 private:
     std::unique_ptr<QProcess> m_processo;
@@ -54,6 +57,8 @@ bool entrar(vosk::data::ConnectionBroker &broker, quint16 porta, const QString &
 qint64 residenteProprio();
 qint64 picoProprio();
 void zerarPicoProprio();
+// The CPU time this process has taken so far (ms).
+double cpuProprioMs();
 // Heap pages the allocator holds but no longer uses go back to the system, so the resident
 // size tells what is held.
 void devolverMemoriaLivre();

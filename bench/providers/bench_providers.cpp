@@ -172,6 +172,9 @@ std::vector<AlteracaoOrcamento> alteracoesDiretas(int rodada)
 struct Medidas
 {
     std::vector<double> lerDireto, lerNovaConexao, primeira, outras, alterarDireto, aplicar;
+    // CPU per apply (ms): this process's and the server's, and this process's for the direct
+    // writes (the embedded engine runs in it).
+    std::vector<double> cpuCliente, cpuServidor, cpuDireto;
 };
 
 void linha(
@@ -282,6 +285,7 @@ int main(int argc, char *argv[])
             outras.push_back(ms([&] { janela.empreendimento.open(); }));
         }
         lidasProtocolo = janela.linhas();
+        const double cpuAntesDireto = bench::cpuProprioMs();
         {
             fb::Transaction t(anexo);
             alterarD = ms([&] {
@@ -289,12 +293,17 @@ int main(int argc, char *argv[])
                 t.commit();
             });
         }
+        const double cpuDiretoRodada = bench::cpuProprioMs() - cpuAntesDireto;
         janela.alterar(rodada);
         alteradasProtocolo = janela.empreendimento.changeCount() ? Alteradas : 0;
+        const double cpuAntes = bench::cpuProprioMs();
+        const double cpuServidorAntes = servidor.cpuMs();
         aplicar = ms([&] {
             if (janela.empreendimento.applyUpdates(0) != 0)
                 alteradasProtocolo = 0;
         });
+        const double cpuClienteRodada = bench::cpuProprioMs() - cpuAntes;
+        const double cpuServidorRodada = servidor.cpuMs() - cpuServidorAntes;
         if (rodada == 0)
             continue; // the first round warms both sides up
         m.lerDireto.push_back(lerD);
@@ -306,6 +315,9 @@ int main(int argc, char *argv[])
         }
         m.alterarDireto.push_back(alterarD);
         m.aplicar.push_back(aplicar);
+        m.cpuCliente.push_back(cpuClienteRodada);
+        m.cpuServidor.push_back(cpuServidorRodada);
+        m.cpuDireto.push_back(cpuDiretoRodada);
     }
 
     std::printf(
@@ -317,6 +329,11 @@ int main(int argc, char *argv[])
     linha("aberturas seguintes", m.outras, m.lerDireto);
     linha(qPrintable(QStringLiteral("aplicar %1 linhas alteradas").arg(alteradasProtocolo)),
         m.aplicar, m.alterarDireto);
+    const double cc = bench::mediana(m.cpuCliente), cs = bench::mediana(m.cpuServidor);
+    const double cd = bench::mediana(m.cpuDireto);
+    std::printf("%-36s %10.1f ms %10.1f ms %8.2fx\n", "  CPU (cliente + servidor)", cc + cs, cd,
+        (cc + cs) / cd);
+    std::printf("%-36s %10.1f ms %10.1f ms\n", "  CPU do cliente, do servidor", cc, cs);
     std::printf("(alvo: primeira abertura e aplicação <= 1,5x o direto)\n");
     qsizetype tamanho = 0;
     const double decodificacao = decodificar(anexo, 10 * execucoes + 1, &tamanho);

@@ -4,6 +4,7 @@
 
 #include "client/data/ConnectionBroker.h"
 #include "core/Erro.h"
+#include "packet/DeltaWriter.h"
 
 #include <set>
 
@@ -17,6 +18,7 @@ struct ClientDataSet::Aplicacao
 {
     RowStore *store = nullptr;
     std::vector<RowId> linhas;
+    std::vector<Change> mudancas; // per delta row
     std::vector<std::vector<std::pair<int, Aplicacao>>> detalhes; // per delta row
 
     // The nested delta at `caminho` (row index, dataset field name, ...).
@@ -65,12 +67,17 @@ packet::Row semAninhados(packet::Row linha, const std::vector<int> &aninhados)
     return linha;
 }
 
+template<class Mapa> void incluir(Mapa *mapa, RowId id, Change mudanca)
+{
+    mapa->linhas.push_back(id);
+    mapa->mudancas.push_back(mudanca);
+    mapa->detalhes.emplace_back();
+}
+
 // Every row of a store that exists on the server, as deletes (the nested ones before their
 // master's, which the provider applies first).
-template<class Mapa> packet::DeltaPtr excluirTudo(RowStore &s, Mapa *mapa)
+template<class Mapa> void excluirTudo(RowStore &s, Mapa *mapa)
 {
-    auto delta = std::make_shared<packet::Delta>();
-    delta->fields = s.fields;
     mapa->store = &s;
     const std::vector<int> &aninhados = s.datasetFields();
     for (const RowId id : s.order) {
@@ -78,86 +85,114 @@ template<class Mapa> packet::DeltaPtr excluirTudo(RowStore &s, Mapa *mapa)
         if ((estado && !estado->onServer())
             || (estado && estado->deleted && estado->sentUnchanged()))
             continue;
-        packet::DeltaRow d;
-        d.change = Change::Delete;
-        d.original = semAninhados(s.serverValues(id), aninhados);
-        d.changed.assign(size_t(s.fields.size()), false);
-        mapa->linhas.push_back(id);
-        mapa->detalhes.emplace_back();
+        incluir(mapa, id, Change::Delete);
         for (size_t k = 0; k < aninhados.size(); ++k) {
             Mapa sub;
-            packet::DeltaPtr nd = excluirTudo(s.detail(id, k), &sub);
-            if (!nd->rows.empty()) {
-                d.details.emplace_back(aninhados[k], nd);
+            excluirTudo(s.detail(id, k), &sub);
+            if (!sub.linhas.empty())
                 mapa->detalhes.back().emplace_back(aninhados[k], std::move(sub));
-            }
         }
+    }
+}
+
+// The pending rows against what the server holds. A row already sent in the open transaction
+// and unchanged since goes again only to carry nested changes, as a change of nothing.
+template<class Mapa> void planejar(RowStore &s, Mapa *mapa)
+{
+    mapa->store = &s;
+    const std::vector<int> &aninhados = s.datasetFields();
+    for (const RowId id : s.order) {
+        const RowState *r = s.state(id);
+        if (!r || !r->pending() || (r->deleted && (!r->onServer() || r->sentUnchanged())))
+            continue;
+        std::vector<std::pair<int, Mapa>> subs;
+        for (size_t k = 0; k < aninhados.size(); ++k) {
+            RowStore &detalhe = s.detail(id, k);
+            if (!r->deleted && !detalhe.hasChanges())
+                continue;
+            Mapa m;
+            if (r->deleted)
+                excluirTudo(detalhe, &m);
+            else
+                planejar(detalhe, &m);
+            if (!m.linhas.empty())
+                subs.emplace_back(aninhados[k], std::move(m));
+        }
+        if (!r->deleted && r->sentUnchanged() && subs.empty())
+            continue;
+        incluir(mapa, id,
+            r->deleted ? Change::Delete : (r->onServer() ? Change::Modify : Change::Insert));
+        mapa->detalhes.back() = std::move(subs);
+    }
+}
+
+// The delta of a plan, as values.
+template<class Mapa> packet::DeltaPtr montarDelta(const Mapa &mapa)
+{
+    RowStore &s = *mapa.store;
+    auto delta = std::make_shared<packet::Delta>();
+    delta->fields = s.fields;
+    const std::vector<int> &aninhados = s.datasetFields();
+    const size_t n = size_t(s.fields.size());
+    for (size_t j = 0; j < mapa.linhas.size(); ++j) {
+        const RowId id = mapa.linhas[j];
+        packet::DeltaRow d;
+        d.change = mapa.mudancas[j];
+        d.changed.assign(n, false);
+        if (d.change != Change::Insert)
+            d.original = semAninhados(s.serverValues(id), aninhados);
+        if (d.change != Change::Delete)
+            d.current = semAninhados(s.values(id), aninhados);
+        for (size_t i = 0; i < n && d.change == Change::Insert; ++i)
+            d.changed[i] = !packet::isNull(d.current[i]);
+        for (size_t i = 0; i < n && d.change == Change::Modify; ++i)
+            d.changed[i] = !(d.current[i] == d.original[i]);
+        for (const auto &[campo, sub] : mapa.detalhes[j])
+            d.details.emplace_back(campo, montarDelta(sub));
         delta->rows.push_back(std::move(d));
     }
     return delta;
 }
 
-// The pending rows against what the server holds. A row already sent in the open transaction
-// and unchanged since goes again only to carry nested changes, as a change of nothing.
-template<class Mapa> packet::DeltaPtr montarDelta(RowStore &s, Mapa *mapa)
+// The delta of a plan written straight from the store: the originals from the table's cells
+// (or the row's applied values), the current values from the change log, the same bytes as
+// montarDelta's delta written with packet::writeDelta.
+template<class Mapa> void escreverDelta(packet::DeltaWriter &w, const Mapa &mapa)
 {
-    auto delta = std::make_shared<packet::Delta>();
-    delta->fields = s.fields;
-    mapa->store = &s;
+    const RowStore &s = *mapa.store;
     const std::vector<int> &aninhados = s.datasetFields();
-    const size_t n = size_t(s.fields.size());
-    for (const RowId id : s.order) {
+    w.begin(s.fields, qsizetype(mapa.linhas.size()));
+    packet::Row lidos; // the current values of a row the change log does not hold
+    for (size_t j = 0; j < mapa.linhas.size(); ++j) {
+        const RowId id = mapa.linhas[j];
         const RowState *r = s.state(id);
-        if (!r || !r->pending())
-            continue;
-        packet::DeltaRow d;
-        d.changed.assign(n, false);
-        std::vector<std::pair<int, Mapa>> subs;
-        if (r->deleted) {
-            if (!r->onServer() || r->sentUnchanged())
-                continue;
-            d.change = Change::Delete;
-            d.original = semAninhados(s.serverValues(id), aninhados);
-            for (size_t k = 0; k < aninhados.size(); ++k) {
-                Mapa m;
-                packet::DeltaPtr nd = excluirTudo(s.detail(id, k), &m);
-                if (!nd->rows.empty()) {
-                    d.details.emplace_back(aninhados[k], nd);
-                    subs.emplace_back(aninhados[k], std::move(m));
-                }
-            }
-        } else {
-            if (!r->onServer()) {
-                d.change = Change::Insert;
-                d.current = semAninhados(s.values(id), aninhados);
-                for (size_t i = 0; i < n; ++i)
-                    d.changed[i] = !packet::isNull(d.current[i]);
-            } else {
-                d.change = Change::Modify;
-                d.original = semAninhados(s.serverValues(id), aninhados);
-                d.current = semAninhados(s.values(id), aninhados);
-                for (size_t i = 0; i < n; ++i)
-                    d.changed[i] = !(d.current[i] == d.original[i]);
-            }
-            for (size_t k = 0; k < aninhados.size(); ++k) {
-                RowStore &detalhe = s.detail(id, k);
-                if (!detalhe.hasChanges())
-                    continue;
-                Mapa m;
-                packet::DeltaPtr nd = montarDelta(detalhe, &m);
-                if (!nd->rows.empty()) {
-                    d.details.emplace_back(aninhados[k], nd);
-                    subs.emplace_back(aninhados[k], std::move(m));
-                }
-            }
-            if (r->sentUnchanged() && d.details.empty())
-                continue;
+        packet::DeltaWriter::Originals originais {&s.table, qsizetype(id), nullptr};
+        if (r && r->applied)
+            originais.values = r->applied.get();
+        else if (r && r->inserted && r->values)
+            originais.values = r->values.get();
+        const packet::Row *atuais = r ? r->values.get() : nullptr;
+        if (!atuais && mapa.mudancas[j] != Change::Delete) {
+            lidos = s.table.row(id);
+            atuais = &lidos;
         }
-        mapa->linhas.push_back(id);
-        mapa->detalhes.push_back(std::move(subs));
-        delta->rows.push_back(std::move(d));
+        const qsizetype detalhes = qsizetype(mapa.detalhes[j].size());
+        switch (mapa.mudancas[j]) {
+        case Change::Delete:
+            w.deleteRow(originais, aninhados, detalhes);
+            break;
+        case Change::Insert:
+            w.insertRow(*atuais, aninhados, detalhes);
+            break;
+        case Change::Modify:
+            w.modifyRow(originais, *atuais, aninhados, detalhes);
+            break;
+        }
+        for (const auto &[campo, sub] : mapa.detalhes[j]) {
+            w.detail(campo);
+            escreverDelta(w, sub);
+        }
     }
-    return delta;
 }
 
 } // namespace
@@ -168,7 +203,8 @@ packet::Delta ClientDataSet::delta() const
     if (!m_store)
         return {};
     Aplicacao mapa;
-    return std::move(*montarDelta(*m_store, &mapa));
+    planejar(*m_store, &mapa);
+    return std::move(*montarDelta(mapa));
 }
 
 int ClientDataSet::applyUpdates(int maxErrors)
@@ -182,10 +218,16 @@ int ClientDataSet::applyUpdates(int maxErrors)
         throw Erro(QStringLiteral("O conjunto de dados %1 não tem provedor para salvar.")
                        .arg(objectName()));
     Aplicacao apl;
-    const packet::DeltaPtr d = montarDelta(*m_store, &apl);
-    if (d->rows.empty())
+    planejar(*m_store, &apl);
+    if (apl.linhas.empty())
         return 0;
-    const ResultadoAplicacao res = broker->ApplyUpdates(m_provider, *d, maxErrors, m_commandText);
+    const ResultadoAplicacao res = broker->ApplyUpdates(
+        m_provider,
+        [&apl](packet::CborWriter &w) {
+            packet::DeltaWriter escritor(w);
+            escreverDelta(escritor, apl);
+        },
+        maxErrors, m_commandText);
 
     Recusadas recusadas;
     bool desconhecida = res.erros > 0 && res.linhas.empty();

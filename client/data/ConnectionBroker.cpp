@@ -266,8 +266,17 @@ packet::Table ConnectionBroker::GetRecordsTable(
 ResultadoAplicacao ConnectionBroker::ApplyUpdates(
     const QString &provider, const packet::Delta &delta, int maxErrors, const QString &commandText)
 {
+    return ApplyUpdates(
+        provider, [&delta](packet::CborWriter &w) { packet::writeDelta(w, delta); }, maxErrors,
+        commandText);
+}
+
+ResultadoAplicacao ConnectionBroker::ApplyUpdates(const QString &provider,
+    const std::function<void(packet::CborWriter &)> &escrever, int maxErrors,
+    const QString &commandText)
+{
     const QString metodo = QStringLiteral("ApplyUpdates");
-    const QCborArray r = chamar(metodo, {provider, valorDelta(delta), maxErrors, commandText});
+    const QCborArray r = chamar(metodo, {provider, valorDelta(escrever), maxErrors, commandText});
     if (r.isEmpty() || !r.at(0).isInteger())
         respostaInvalida(metodo, QStringLiteral("falta o número de erros."));
     ResultadoAplicacao res;

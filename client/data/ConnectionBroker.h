@@ -85,6 +85,10 @@ public:
         const QString &provider, const packet::Params &params, const QString &commandText = {});
     ResultadoAplicacao ApplyUpdates(const QString &provider, const packet::Delta &delta,
         int maxErrors, const QString &commandText = {});
+    // The same, the delta written by `escrever` straight into the request.
+    ResultadoAplicacao ApplyUpdates(const QString &provider,
+        const std::function<void(packet::CborWriter &)> &escrever, int maxErrors,
+        const QString &commandText = {});
     // The rows the statement changed, when the server tells (-1 otherwise).
     qint64 Execute(
         const QString &provider, const packet::Params &params, const QString &commandText = {});

@@ -2,9 +2,12 @@
 
 #include <QCborValue>
 
+#include <functional>
+
 namespace vosk::packet {
+class CborWriter;
 struct Delta;
-}
+} // namespace vosk::packet
 
 namespace vosk::data {
 
@@ -13,5 +16,7 @@ namespace vosk::data {
 // with one copy of the bytes instead of two: the packet is written straight after the tag and
 // a byte-string head of full width, and the value read from them.
 QCborValue valorDelta(const packet::Delta &delta);
+// The same of the delta `escrever` writes (one delta packet).
+QCborValue valorDelta(const std::function<void(packet::CborWriter &)> &escrever);
 
 } // namespace vosk::data

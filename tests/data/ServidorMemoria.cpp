@@ -234,6 +234,7 @@ QCborArray SessaoMemoria::applyUpdates(const QCborArray &args)
     QList<ErroLinha> erros;
     {
         QMutexLocker trava(&m_banco.mutex);
+        m_banco.deltas.push_back(*remote::bytesDoPacote(args.at(1)));
         packet::Dataset trabalho = copiar(dados().at(provider));
         aplicar(trabalho, delta, {}, erros);
         if (maximo < 0 || erros.size() <= maximo)

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <map>
+#include <vector>
 
 // A stand-in for the application server's providers, over tables held in memory: enough of
 // GetRecords, GetParams, ApplyUpdates, StartTransaction, Commit and Rollback for the client
@@ -20,6 +21,7 @@ struct BancoMemoria
     QString provedorLento;
     int esperaMs = 0;
     std::atomic<int> aplicacoes {0};
+    std::vector<QByteArray> deltas; // the bytes of every delta received
 
     vosk::packet::Dataset tabela(const QString &provider);
 };

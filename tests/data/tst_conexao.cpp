@@ -1,6 +1,7 @@
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/data/SilentAbort.h"
+#include "packet/PacketCodec.h"
 #include "remote/Erros.h"
 #include "remote/Servidor.h"
 #include "tests/data/AmostrasDados.h"
@@ -40,6 +41,35 @@ struct TresNiveis
         empr.setProviderName(QStringLiteral("dspEmpreendimento"));
         empr.open();
     }
+
+    // Master, detail and second-level detail: edit, insert and delete.
+    void editar()
+    {
+        empr.edit();
+        empr.fieldByName(QStringLiteral("empr_tx_descricao"))
+            ->setAsString(QStringLiteral("Escola"));
+        obra.last();
+        obra.edit();
+        obra.fieldByName(QStringLiteral("obra_tx_descricao"))
+            ->setAsString(QStringLiteral("Bloco B"));
+        orca.first();
+        orca.deleteRecord();
+        orca.append();
+        for (const auto &[campo, valor] : std::vector<std::pair<const char *, Value>> {
+                 {"empr_nr_codigo", qint64(1)}, {"obra_nr_codigo", qint64(2)},
+                 {"orca_nr_codigo", qint64(3)}, {"orca_tx_descricao", QStringLiteral("Pintura")}})
+            orca.fieldByName(QString::fromLatin1(campo))->setValue(valor);
+        empr.append();
+        empr.fieldByName(QStringLiteral("empr_nr_codigo"))->setAsInteger(3);
+        obra.append();
+        obra.fieldByName(QStringLiteral("empr_nr_codigo"))->setAsInteger(3);
+        obra.fieldByName(QStringLiteral("obra_nr_codigo"))->setAsInteger(1);
+        orca.append();
+        orca.fieldByName(QStringLiteral("empr_nr_codigo"))->setAsInteger(3);
+        orca.fieldByName(QStringLiteral("obra_nr_codigo"))->setAsInteger(1);
+        orca.fieldByName(QStringLiteral("orca_nr_codigo"))->setAsInteger(1);
+        empr.post();
+    }
 };
 
 int contar(const packet::Dataset &t, int campo, const Value &valor)
@@ -64,6 +94,8 @@ private slots:
     void foraDaTransacaoMesclaAoAplicar();
     void linhaAninhadaRecusadaFicaPendente();
     void duasAplicacoesNaMesmaTransacao();
+    void deltaEnviadoIgualAoGeral_data();
+    void deltaEnviadoIgualAoGeral();
 
 private:
     void reiniciarServidor();
@@ -180,29 +212,7 @@ void TstConexao::tresNiveisNumaTransacao()
     niveis.abrir(broker);
     reconciliar(empr, broker);
 
-    // Master, detail and second-level detail: edit, insert and delete.
-    empr.edit();
-    empr.fieldByName(QStringLiteral("empr_tx_descricao"))->setAsString(QStringLiteral("Escola"));
-    obra.last();
-    obra.edit();
-    obra.fieldByName(QStringLiteral("obra_tx_descricao"))->setAsString(QStringLiteral("Bloco B"));
-    orca.first();
-    orca.deleteRecord();
-    orca.append();
-    for (const auto &[campo, valor] : std::vector<std::pair<const char *, Value>> {
-             {"empr_nr_codigo", qint64(1)}, {"obra_nr_codigo", qint64(2)},
-             {"orca_nr_codigo", qint64(3)}, {"orca_tx_descricao", QStringLiteral("Pintura")}})
-        orca.fieldByName(QString::fromLatin1(campo))->setValue(valor);
-    empr.append();
-    empr.fieldByName(QStringLiteral("empr_nr_codigo"))->setAsInteger(3);
-    obra.append();
-    obra.fieldByName(QStringLiteral("empr_nr_codigo"))->setAsInteger(3);
-    obra.fieldByName(QStringLiteral("obra_nr_codigo"))->setAsInteger(1);
-    orca.append();
-    orca.fieldByName(QStringLiteral("empr_nr_codigo"))->setAsInteger(3);
-    orca.fieldByName(QStringLiteral("obra_nr_codigo"))->setAsInteger(1);
-    orca.fieldByName(QStringLiteral("orca_nr_codigo"))->setAsInteger(1);
-    empr.post();
+    niveis.editar();
     QCOMPARE(empr.changeCount(), 2);
 
     broker.StartTransaction();
@@ -456,6 +466,61 @@ void TstConexao::duasAplicacoesNaMesmaTransacao()
     broker.Rollback();
     QCOMPARE(insumo.changeCount(), 0);
     QCOMPARE(contar(m_banco->tabela(QStringLiteral("dspInsumo")), 0, qint64(12)), 0);
+}
+
+// The delta an apply writes straight from the change log is the bytes of the dataset's delta.
+void TstConexao::deltaEnviadoIgualAoGeral_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::newRow("three levels edited") << "niveis";
+    QTest::newRow("master deleted with its details") << "exclusao";
+    QTest::newRow("second apply in a transaction") << "transacao";
+}
+
+void TstConexao::deltaEnviadoIgualAoGeral()
+{
+    QFETCH(QString, caso);
+    ConnectionBroker broker;
+    conectar(broker);
+    const auto aplicar = [this](ClientDataSet &ds) {
+        const QByteArray esperado = packet::encodeDelta(ds.delta());
+        return ds.applyUpdates(-1) == 0 && m_banco->deltas.back() == esperado;
+    };
+    if (caso != "transacao") {
+        TresNiveis niveis;
+        niveis.abrir(broker);
+        if (caso == "niveis") {
+            niveis.editar();
+        } else {
+            niveis.empr.first();
+            niveis.empr.deleteRecord();
+        }
+        QVERIFY(aplicar(niveis.empr));
+        return;
+    }
+    ClientDataSet insumo;
+    abrir(insumo, broker, "dspInsumo");
+    Field *descricao = insumo.fieldByName(QStringLiteral("insu_tx_descricao"));
+    Field *preco = insumo.fieldByName(QStringLiteral("insu_vl_preco"));
+    broker.StartTransaction();
+    insumo.append();
+    insumo.fieldByName(QStringLiteral("insu_nr_codigo"))->setAsInteger(10);
+    descricao->setAsString(QStringLiteral("Cal"));
+    insumo.post();
+    insumo.setRecNo(3);
+    insumo.edit();
+    descricao->setAsString(QStringLiteral("Água potável"));
+    preco->setAsDecimal(vosk::Decimal {1234, 2});
+    insumo.post();
+    QVERIFY(aplicar(insumo));
+    // Against what the transaction holds: the rows sent, changed again or deleted.
+    insumo.edit();
+    preco->clear();
+    insumo.post();
+    insumo.locate(QStringLiteral("insu_nr_codigo"), {qint64(10)});
+    insumo.deleteRecord();
+    QVERIFY(aplicar(insumo));
+    broker.Commit();
 }
 
 QTEST_GUILESS_MAIN(TstConexao)

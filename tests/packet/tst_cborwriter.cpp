@@ -1,5 +1,7 @@
 #include "packet/CborWriter.h"
+#include "packet/DeltaWriter.h"
 #include "packet/PacketCodec.h"
+#include "packet/Table.h"
 #include "tests/packet/Amostras.h"
 
 #include <QCborStreamReader>
@@ -24,6 +26,8 @@ private slots:
     void datasetIgualAoDoQt();
     void deltaIgualAoDoQt_data();
     void deltaIgualAoDoQt();
+    void deltaDaTabelaIgualAoGeral_data();
+    void deltaDaTabelaIgualAoGeral();
     void listaFechadaDepois_data();
     void listaFechadaDepois();
 };
@@ -58,6 +62,35 @@ Delta marcadaSemMudar(const Value &original, const Value &atual)
     r.current = {qint64(1), atual};
     r.changed = {false, false};
     d.rows = {r, r};
+    return d;
+}
+
+// Each pair's rows as a change flagged where they differ, then a delete of the first pair's
+// original and an insert of the last pair's current row.
+Delta mudancas(const QList<FieldDef> &campos, const std::vector<std::pair<Row, Row>> &pares)
+{
+    Delta d;
+    d.fields = campos;
+    for (const auto &[antes, depois] : pares) {
+        DeltaRow r;
+        r.change = Change::Modify;
+        r.original = antes;
+        r.current = depois;
+        for (size_t i = 0; i < antes.size(); ++i)
+            r.changed.push_back(!(antes[i] == depois[i]));
+        d.rows.push_back(r);
+    }
+    DeltaRow excluida;
+    excluida.change = Change::Delete;
+    excluida.original = pares.front().first;
+    excluida.changed.assign(excluida.original.size(), false);
+    DeltaRow incluida;
+    incluida.change = Change::Insert;
+    incluida.current = pares.back().second;
+    for (const Value &v : incluida.current)
+        incluida.changed.push_back(!isNull(v));
+    d.rows.push_back(excluida);
+    d.rows.push_back(incluida);
     return d;
 }
 
@@ -143,6 +176,71 @@ void TestCborWriter::deltaIgualAoDoQt()
 {
     QFETCH(Delta, delta);
     QCOMPARE(encodeDelta(delta).toHex(' '), peloQt(delta).toHex(' '));
+}
+
+// A delta written from a table holding its originals, as a client writes its change log, is
+// the delta of the values the table reads back.
+void TestCborWriter::deltaDaTabelaIgualAoGeral_data()
+{
+    QTest::addColumn<Delta>("delta");
+    const QList<FieldDef> todos = camposDeTodosOsTipos();
+    const Row nulos(size_t(todos.size()));
+    QTest::newRow("every type") << mudancas(todos,
+        {{linhaDeTodosOsTipos(false), linhaDeTodosOsTipos(true)},
+            {linhaDeTodosOsTipos(true), linhaDeTodosOsTipos(false)},
+            {nulos, linhaDeTodosOsTipos(false)},
+            {linhaDeTodosOsTipos(false), linhaDeTodosOsTipos(false)},
+            {linhaDeTodosOsTipos(true), linhaDeTodosOsTipos(true)}});
+    const auto dois = [](FieldType tipo, int escala = 0) {
+        return QList<FieldDef> {
+            campo("codigo", FieldType::Integer), campo("valor", tipo, 0, escala)};
+    };
+    QTest::newRow("0.0 and -0.0") << mudancas(dois(FieldType::Float),
+        {{{qint64(1), 0.0}, {qint64(1), -0.0}}, {{qint64(2), -0.0}, {qint64(2), -0.0}}});
+    QTest::newRow("another scale") << mudancas(dois(FieldType::Numeric, 2),
+        {{{qint64(1), vosk::Decimal {150, 2}}, {qint64(1), vosk::Decimal {1500, 3}}},
+            {{qint64(2), vosk::Decimal {1500, 3}}, {qint64(2), vosk::Decimal {150, 2}}}});
+    QTest::newRow("values of another kind kept aside") << mudancas(dois(FieldType::String),
+        {{{qint64(1), qint64(7)}, {qint64(1), qint64(7)}},
+            {{qint64(2), qint64(7)}, {qint64(2), QString("7")}}});
+    const auto texto = [](const QString &antes, const QString &depois) {
+        return std::pair<Row, Row> {{qint64(1), antes}, {qint64(1), depois}};
+    };
+    QTest::newRow("texts") << mudancas(dois(FieldType::String),
+        {texto("Água", "Água"), texto("", ""),
+            texto(QChar(0xFEFF) + QString("marca"), QChar(0xFEFF) + QString("marca")),
+            texto("abc", "abd"), texto(QString(QChar(0xD800)), QString(QChar(0xD800))),
+            texto(textoLongo(300), textoLongo(300))});
+    QTest::newRow("dates and times out of range")
+        << mudancas({campo("dia", FieldType::Date), campo("hora", FieldType::Time)},
+               {{{QDate(1, 1, 1), QTime(0, 0)}, {QDate(9999, 12, 31), QTime(23, 59, 59, 999)}},
+                   {{QDate(-5, 1, 1), QTime()}, {QDate(-5, 1, 1), QTime()}}});
+}
+
+void TestCborWriter::deltaDaTabelaIgualAoGeral()
+{
+    QFETCH(Delta, delta);
+    Table originais(delta.fields);
+    QByteArray bytes;
+    CborWriter w(bytes);
+    DeltaWriter escritor(w);
+    escritor.begin(delta.fields, qsizetype(delta.rows.size()));
+    Delta esperado = delta; // the originals as the table reads them back
+    for (DeltaRow &r : esperado.rows) {
+        const DeltaWriter::Originals o {
+            &originais, r.change == Change::Insert ? -1 : originais.appendRow(r.original), nullptr};
+        if (r.change != Change::Insert)
+            r.original = originais.row(o.row);
+        for (size_t i = 0; r.change == Change::Modify && i < r.current.size(); ++i)
+            r.changed[i] = !(r.original[i] == r.current[i]);
+        if (r.change == Change::Delete)
+            escritor.deleteRow(o, {}, 0);
+        else if (r.change == Change::Insert)
+            escritor.insertRow(r.current, {}, 0);
+        else
+            escritor.modifyRow(o, r.current, {}, 0);
+    }
+    QCOMPARE(bytes.toHex(' '), encodeDelta(esperado).toHex(' '));
 }
 
 void TestCborWriter::listaFechadaDepois_data()
