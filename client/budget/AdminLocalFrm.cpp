@@ -53,6 +53,9 @@ TAdminLocalForm::TAdminLocalForm(data::ConnectionBroker &broker, const QString &
             = [this](data::Field &f) { cdsCadastroadlc_in_itemValidate(f); };
         ds.fieldByName(CodigoInsumo)->OnValidate
             = [this](data::Field &f) { cdsCadastroadlc_nr_cod_insu_servValidate(f); };
+        // The row's total follows what is typed, before the row is posted.
+        for (const QString &campo : {Quantidade, Unitario, Prazo})
+            ds.fieldByName(campo)->OnChange = [this](data::Field &) { cdsCadastroBeforePost(); };
     };
     cdsCadastro->BeforePost = [this](data::ClientDataSet &) { cdsCadastroBeforePost(); };
     cdsCadastro->AfterPost = [this](data::ClientDataSet &) {

@@ -86,6 +86,14 @@ QString textoValor(double v)
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2);
 }
 
+// A row with a unit costs quantity x term x unit cost; a group row's total comes from its items.
+void totalizarLinhaAdminLocal(data::ClientDataSet &d)
+{
+    const LinhaAdminLocal l = LerLinhaAdminLocal(d);
+    if (!l.unidade.isEmpty())
+        d.fieldByName(Total)->setAsFloat(TotalLinhaAdminLocal(l));
+}
+
 } // namespace
 
 int TEmpreendimentoForm::NumeroAdminLocal() const
@@ -221,16 +229,19 @@ void TEmpreendimentoForm::ligarPlanilhaAdminLocal(data::ClientDataSet *ds, int n
         };
         d.fieldByName(Fonte)->OnChange = precificar;
         d.fieldByName(CodigoInsumo)->OnChange = precificar;
+        // The row's total follows what is typed, before the row is posted.
+        for (const QString &campo : {Quantidade, Unitario, Prazo})
+            d.fieldByName(campo)->OnChange = [this, &d](data::Field &) {
+                if (!Processando)
+                    totalizarLinhaAdminLocal(d);
+            };
     };
     ds->BeforePost = [this](data::ClientDataSet &d) {
         if (d.fieldByName(QStringLiteral("empr_nr_codigo"))->isNull())
             d.fieldByName(QStringLiteral("empr_nr_codigo"))
                 ->setValue(cdsCadastro->fieldByName(QStringLiteral("empr_nr_codigo"))->value());
-        if (Processando)
-            return;
-        const LinhaAdminLocal l = LerLinhaAdminLocal(d);
-        if (!l.unidade.isEmpty())
-            d.fieldByName(Total)->setAsFloat(TotalLinhaAdminLocal(l));
+        if (!Processando)
+            totalizarLinhaAdminLocal(d);
     };
     const auto depois = [this, numero](bool excluiu) {
         if (Processando || AdminLocalAtual == nullptr || Escondervalores1->isChecked())

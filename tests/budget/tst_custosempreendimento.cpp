@@ -313,6 +313,7 @@ void TstCustosEmpreendimento::servicoPrecificadoPeloServico()
     digitarCelula(g, "adlc_nr_cod_insu_serv", QStringLiteral("900"));
     digitarCelula(g, "adlc_qn_quantidade", QStringLiteral("10"));
     digitarCelula(g, "adlc_nr_prazo", QStringLiteral("2"));
+    QCOMPARE(valor(ds, "adlc_vl_total"), 120.00); // as typed, before the row posts
     irPara(ds, "adlc_tx_descricao", QStringLiteral("Canteiro"));
     irPara(ds, "adlc_nr_cod_insu_serv", qint64(900));
     QCOMPARE(ds.fieldByName("adlc_tx_descricao")->asString(),

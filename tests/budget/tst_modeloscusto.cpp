@@ -408,6 +408,7 @@ void TstModelosCusto::administracaoLocal()
     QCOMPARE(ds.fieldByName("adlc_vl_unitario")->asFloat(), 60.0);
     digitarCelula(g, "adlc_qn_quantidade", QStringLiteral("2"));
     digitarCelula(g, "adlc_nr_prazo", QStringLiteral("3"));
+    QCOMPARE(ds.fieldByName("adlc_vl_total")->asFloat(), 360.0); // before the row posts
     tecla(g, Qt::Key_Insert);
     // A service row is priced from the service, never from an input of the same code.
     digitarCelula(g, "font_sg_fonte", QStringLiteral("SINAPI"));
