@@ -93,9 +93,10 @@ double TEmpreendimentoForm::CalcularHorasEquipe()
     return budget::CalcularHorasEquipe(linhas);
 }
 
-// The direct cost's charges: THH stored in the record when no budget row is being posted, and
-// the charges kept for the rows of kind "E" (their price when posted or totalled).
-void TEmpreendimentoForm::CalcularEncargosComplementaresObra()
+// The direct cost's charges: THH stored in the record when no budget row is being posted (and
+// `gravarHoras`), and the charges kept for the rows of kind "E" (their price when posted or
+// totalled).
+void TEmpreendimentoForm::CalcularEncargosComplementaresObra(bool gravarHoras)
 {
     Bandeira processando(Processando);
     const double horas = CalcularHorasMaoDeObra();
@@ -107,7 +108,7 @@ void TEmpreendimentoForm::CalcularEncargosComplementaresObra()
     data::Field *hh = cdsCadastro->fieldByName(QStringLiteral("empr_vl_total_hh"));
     const bool postando
         = c.cdsOrcamento->active() && c.cdsOrcamento->state() != data::DataSetState::Browse;
-    if (!postando && (hh->isNull() || hh->asFloat() != horas)) {
+    if (gravarHoras && !postando && (hh->isNull() || hh->asFloat() != horas)) {
         if (cdsCadastro->state() == data::DataSetState::Browse)
             cdsCadastro->edit();
         hh->setAsFloat(horas);
@@ -173,11 +174,12 @@ void TEmpreendimentoForm::AtualizarEncargosComplementares()
 }
 
 // The budget's copy read again takes the direct cost's charges when a row of kind "E" needs
-// them.
+// them. Reading changes nothing in the record (an undertaking just opened or undone has nothing
+// to save): the hours are stored when a row is posted or the undertaking calculated.
 void TEmpreendimentoForm::AtualizarEncargosDoEspelho()
 {
     if (temLinhaEncargos(m_orcamento))
-        CalcularEncargosComplementaresObra();
+        CalcularEncargosComplementaresObra(false);
 }
 
 } // namespace vosk::budget

@@ -392,6 +392,9 @@ void TEmpreendimentoForm::actDesfazerExecute()
 {
     MostrarPagina(0);
     TDBForm::actDesfazerExecute();
+    // The details are cancelled one by one, and meanwhile the record still counted their
+    // changes: nothing is pending now.
+    ModoCadastro = 2;
     Processando = false;
     AjustandoPlanilha = false;
     if (NovoEmpreendimento) {
@@ -402,6 +405,7 @@ void TEmpreendimentoForm::actDesfazerExecute()
     LerEspelho();
     MontarMenuObras();
     PreencherReferencias();
+    dtsCadastroStateChange();
     AtualizarAcoes();
 }
 

@@ -330,7 +330,7 @@ public:
     double CalcularHorasEquipe();
     void CalcularEncargosComplementares();
     void AtualizarEncargosComplementares();
-    void CalcularEncargosComplementaresObra();
+    void CalcularEncargosComplementaresObra(bool gravarHoras = true);
     void AtualizarEncargosDoEspelho();
     // --- the freight sheet, page 13 (EmpreendimentoFrete.cpp)
     data::ClientDataSet *cdsInsumoFrete = nullptr; // the model's pairs

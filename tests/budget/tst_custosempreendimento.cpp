@@ -121,6 +121,8 @@ private slots:
     void encargosDaObra();
     void consultaNaoAltera();
     void itensComplementares();
+    void desfazerFolhasPreenchidas_data();
+    void desfazerFolhasPreenchidas();
 
 private:
     std::unique_ptr<TEmpreendimentoForm> abrir(const QString &descricao);
@@ -497,6 +499,35 @@ void TstCustosEmpreendimento::itensComplementares()
     }
     QCOMPARE(linhasOrcamento(*orc).mid(7), esperado);
     QCOMPARE(mensagens.textos(), QStringList());
+}
+
+// A sheet filled from its model when first shown is a change to save; "Desfazer" takes it back
+// and leaves nothing to save, even for an undertaking whose budget has a charges row (its hours
+// are not stored by reading the budget again).
+void TstCustosEmpreendimento::desfazerFolhasPreenchidas_data()
+{
+    QTest::addColumn<int>("pagina");
+    QTest::newRow("local administration") << 12;
+    QTest::newRow("freight") << 13;
+}
+
+void TstCustosEmpreendimento::desfazerFolhasPreenchidas()
+{
+    QFETCH(int, pagina);
+    RegistroMensagens mensagens;
+    auto janela = abrir(QStringLiteral("Creche"));
+    TEmpreendimentoForm *j = janela.get();
+    QVERIFY(!j->HaAlteracoesPendentes());
+    if (pagina == 12)
+        abrirFolha(j, 1);
+    else
+        j->acoesNavegacao.at(pagina)->trigger();
+    QTest::qWait(0);
+    QVERIFY(j->HaAlteracoesPendentes());
+    clicar(j, j->actDesfazer);
+    QVERIFY(!j->HaAlteracoesPendentes());
+    QCOMPARE(j->cdsCadastro->state(), data::DataSetState::Browse);
+    QVERIFY(!j->actDesfazer->isEnabled());
 }
 
 QTEST_MAIN(TstCustosEmpreendimento)
