@@ -7,6 +7,7 @@
 #include "server/firebird/Transaction.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace vosk::fb {
@@ -290,6 +291,14 @@ qint64 executar(Transaction &transacao, const QString &sql, const packet::Params
     Statement s(transacao, sql);
     s.definir(valores);
     return s.executar();
+}
+
+void executarImediato(Transaction &transacao, const char *sql)
+{
+    protegido([&](Firebird::ThrowStatusWrapper *st) {
+        transacao.anexo()->execute(st, transacao.interface(), unsigned(std::strlen(sql)), sql, 3,
+            nullptr, nullptr, nullptr, nullptr);
+    });
 }
 
 } // namespace vosk::fb

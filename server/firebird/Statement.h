@@ -83,5 +83,8 @@ private:
 packet::Dataset consultar(
     Transaction &transacao, const QString &sql, const packet::Params &valores = {});
 qint64 executar(Transaction &transacao, const QString &sql, const packet::Params &valores = {});
+// A command without parameters or rows (SAVEPOINT, RELEASE SAVEPOINT...) run in `transacao`
+// at once, with no statement of ours prepared, described and freed around it.
+void executarImediato(Transaction &transacao, const char *sql);
 
 } // namespace vosk::fb

@@ -75,16 +75,27 @@ std::vector<Fonte> fontesDe(const QByteArray &forma, const Nivel &n, packet::Cha
     return fontes;
 }
 
+// How many statements a session keeps for its applies: past them an apply prepares its own.
+constexpr size_t MaxGuardados = 64;
+
 class Aplicador
 {
 public:
-    Aplicador(
-        fb::Transaction &t, const Provedor &p, int maxErros, const DescricoesDoBanco &descricoes)
+    Aplicador(fb::Transaction &t, const Provedor &p, int maxErros,
+        const DescricoesDoBanco &descricoes, ComandosAplicacao *guardados)
         : m_transacao(t)
         , m_provedor(p)
         , m_maxErros(maxErros)
         , m_niveis(t, p.modo, descricoes)
+        , m_guardados(guardados ? *guardados : m_proprios)
     { }
+    ~Aplicador()
+    {
+        if (m_duvida)
+            m_guardados.clear();
+    }
+    Aplicador(const Aplicador &) = delete;
+    Aplicador &operator=(const Aplicador &) = delete;
 
     MapaNiveis &niveis() { return m_niveis; }
     ResultadoAplicacao &resultado() { return m_resultado; }
@@ -112,16 +123,29 @@ private:
     int m_maxErros;
     MapaNiveis m_niveis;
     ResultadoAplicacao m_resultado;
-    std::unordered_map<QString, std::unique_ptr<fb::Statement>> m_comandos;
+    ComandosAplicacao m_proprios; // prepared for this apply only
+    ComandosAplicacao &m_guardados; // the session's, or m_proprios
+    bool m_duvida = false; // the database refused a row
+    std::unordered_map<QString, fb::Statement *> m_comandos; // in use, bound to m_transacao
     std::map<std::pair<const Nivel *, QByteArray>, Plano> m_planos;
     QByteArray m_forma; // the shape of the row being applied
 };
 
+// The statement of `sql`: kept by the session and bound to this apply's transaction, or
+// prepared now (and kept, while the session keeps fewer than its maximum).
 fb::Statement &Aplicador::comando(const QString &sql)
 {
-    std::unique_ptr<fb::Statement> &s = m_comandos[sql];
-    if (!s)
-        s = std::make_unique<fb::Statement>(m_transacao, sql, false);
+    fb::Statement *&s = m_comandos[sql];
+    if (s)
+        return *s;
+    if (const auto guardado = m_guardados.find(sql); guardado != m_guardados.end()) {
+        guardado->second->vincular(m_transacao);
+        s = guardado->second.get();
+        return *s;
+    }
+    auto novo = std::make_unique<fb::Statement>(m_transacao, sql, false);
+    s = novo.get();
+    (m_guardados.size() < MaxGuardados ? m_guardados : m_proprios)[sql] = std::move(novo);
     return *s;
 }
 
@@ -255,6 +279,7 @@ void Aplicador::aplicar(const packet::Delta &delta, const QString &caminho)
             aplicada = aplicarLinha(n, r);
         } catch (const fb::Erro &e) {
             m_niveis.duvidar();
+            m_duvida = true;
             registrar(caminho, i, e.mensagem(), e.codigoGds());
         } catch (const Recusa &e) {
             registrar(caminho, i, e.mensagem(), 0);
@@ -292,11 +317,11 @@ packet::Dataset comoPacote(const ResultadoAplicacao &resultado)
 
 ResultadoAplicacao aplicarDelta(fb::Transaction &transacao, const Provedor &provedor,
     const QString &sql, const packet::Delta &delta, int maxErros,
-    const DescricoesDoBanco &descricoes)
+    const DescricoesDoBanco &descricoes, ComandosAplicacao *guardados)
 {
-    Aplicador a(transacao, provedor, maxErros, descricoes);
+    Aplicador a(transacao, provedor, maxErros, descricoes, guardados);
     a.niveis().mapear(provedor.consulta, sql, delta);
-    fb::executar(transacao, QStringLiteral("SAVEPOINT VOSK_APLICACAO"));
+    fb::executarImediato(transacao, "SAVEPOINT VOSK_APLICACAO");
     try {
         try {
             a.aplicar(delta, QString());
@@ -304,18 +329,18 @@ ResultadoAplicacao aplicarDelta(fb::Transaction &transacao, const Provedor &prov
             throw Recusa(v.mensagem);
         }
     } catch (const Excedeu &) {
-        fb::executar(transacao, QStringLiteral("ROLLBACK TO SAVEPOINT VOSK_APLICACAO"));
+        fb::executarImediato(transacao, "ROLLBACK TO SAVEPOINT VOSK_APLICACAO");
         a.resultado().desfeita = true;
         return a.resultado();
     } catch (...) {
         try {
-            fb::executar(transacao, QStringLiteral("ROLLBACK TO SAVEPOINT VOSK_APLICACAO"));
+            fb::executarImediato(transacao, "ROLLBACK TO SAVEPOINT VOSK_APLICACAO");
         } catch (const fb::Erro &) {
             // the transaction itself is gone: the first error is the one to report
         }
         throw;
     }
-    fb::executar(transacao, QStringLiteral("RELEASE SAVEPOINT VOSK_APLICACAO ONLY"));
+    fb::executarImediato(transacao, "RELEASE SAVEPOINT VOSK_APLICACAO ONLY");
     return a.resultado();
 }
 

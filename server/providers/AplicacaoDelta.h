@@ -4,11 +4,14 @@
 #include "packet/Packet.h"
 #include "server/providers/DescricoesConsultas.h"
 
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace vosk::fb {
+class Statement;
 class Transaction;
-}
+} // namespace vosk::fb
 
 namespace vosk::providers {
 
@@ -41,6 +44,11 @@ struct ResultadoAplicacao
 // The per-row errors as a packet: CAMINHO, LINHA, MENSAGEM, CODIGO.
 packet::Dataset comoPacote(const ResultadoAplicacao &resultado);
 
+// The statements applies prepared (their INSERTs, UPDATEs and DELETEs), by their exact SQL
+// text, all of one attachment: a session keeps them from one apply to its next and drops them
+// before its attachment ends or when the database's structure may have changed.
+using ComandosAplicacao = std::unordered_map<QString, std::unique_ptr<fb::Statement>>;
+
 // Applies `delta` to the provider's table with generated INSERT, UPDATE and DELETE statements,
 // row by row in the delta's order; nested deltas after their master row's insert or change and
 // before its delete (a cascading provider leaves the nested rows of a deleted master to the
@@ -50,9 +58,11 @@ packet::Dataset comoPacote(const ResultadoAplicacao &resultado);
 // by every field's (large text and binary columns left out); only changed fields are set.
 // Runs under a savepoint of `transacao`: when the errors pass `maxErros` (-1: no limit) the
 // whole delta is undone. Neither commits nor rolls back the transaction. Throws Recusa when
-// the delta does not fit the provider, with nothing applied.
+// the delta does not fit the provider, with nothing applied. `guardados`: statements kept by
+// earlier applies in `transacao`'s attachment, reused and added to (none: each apply prepares
+// its own); a row the database refuses drops them, as what it was prepared for may be gone.
 ResultadoAplicacao aplicarDelta(fb::Transaction &transacao, const Provedor &provedor,
     const QString &sql, const packet::Delta &delta, int maxErros,
-    const DescricoesDoBanco &descricoes = {});
+    const DescricoesDoBanco &descricoes = {}, ComandosAplicacao *guardados = nullptr);
 
 } // namespace vosk::providers

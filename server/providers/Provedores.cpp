@@ -58,6 +58,7 @@ Provedores::~Provedores() = default;
 void Provedores::descartarLeituras()
 {
     m_leituras.clear();
+    m_aplicacoes.clear();
     m_anexoLeituras = nullptr;
 }
 
@@ -67,11 +68,7 @@ void Provedores::esquemaAlterado()
     ++*m_versao;
 }
 
-// The provider's tree as kept, rebound to `transacao`, or prepared now. Kept: the trees of
-// one attachment and one version of the schema, and only of providers whose SQL is their own
-// (a client's command text is not kept).
-std::unique_ptr<LeituraConsulta> Provedores::leituraDe(
-    fb::Transaction &transacao, const Provedor &p, const QString &sql)
+void Provedores::conferirGuardados(const fb::Transaction &transacao)
 {
     const quint64 versao = m_versao->load();
     if (m_anexoLeituras != transacao.anexo() || m_versaoLeituras != versao) {
@@ -79,6 +76,15 @@ std::unique_ptr<LeituraConsulta> Provedores::leituraDe(
         m_anexoLeituras = transacao.anexo();
         m_versaoLeituras = versao;
     }
+}
+
+// The provider's tree as kept, rebound to `transacao`, or prepared now. Kept: the trees of
+// one attachment and one version of the schema, and only of providers whose SQL is their own
+// (a client's command text is not kept).
+std::unique_ptr<LeituraConsulta> Provedores::leituraDe(
+    fb::Transaction &transacao, const Provedor &p, const QString &sql)
+{
+    conferirGuardados(transacao);
     if (!p.textoLivre) {
         const auto kept = m_leituras.find(p.nome);
         if (kept != m_leituras.end()) {
@@ -166,9 +172,10 @@ ResultadoAplicacao Provedores::ApplyUpdates(fb::Transaction &transacao, const QS
     tabelasDe(p.consulta, sql, tabelas);
     for (const QString &t : tabelas)
         exigirPermissao(recusaDeAlteracao(m_perfil, t));
+    conferirGuardados(transacao);
     DescricoesDoBanco descricoes = m_descricoes;
-    descricoes.versao = m_versao->load();
-    return aplicarDelta(transacao, p, sql, delta, maxErrors, descricoes);
+    descricoes.versao = m_versaoLeituras;
+    return aplicarDelta(transacao, p, sql, delta, maxErrors, descricoes, &m_aplicacoes);
 }
 
 qint64 Provedores::Execute(fb::Transaction &transacao, const QString &provedor,

@@ -81,13 +81,16 @@ public:
     // The provider's parameters by name, without values.
     packet::Params GetParams(fb::Transaction &transacao, const QString &provedor);
 
-    // Frees the statements kept prepared: before the attachment they belong to ends.
+    // Frees the statements kept prepared (reads and applies): before the attachment they
+    // belong to ends.
     void descartarLeituras();
 
 private:
     const Provedor &achar(const QString &nome) const;
     QString sqlDe(const Provedor &p, const QString &commandText);
 
+    // Drops what was kept prepared for another attachment or an older schema.
+    void conferirGuardados(const fb::Transaction &transacao);
     std::unique_ptr<LeituraConsulta> leituraDe(
         fb::Transaction &transacao, const Provedor &p, const QString &sql);
     void esquemaAlterado();
@@ -97,8 +100,10 @@ private:
     QString m_textoSql; // the last command text of dspSQL
     VersaoEsquema m_versaoPropria {0};
     VersaoEsquema *m_versao = &m_versaoPropria;
-    // The prepared query trees, by provider, of one attachment and one version of the schema.
+    // The prepared query trees, by provider, and the applies' statements, of one attachment
+    // and one version of the schema.
     std::map<QString, std::unique_ptr<LeituraConsulta>> m_leituras;
+    ComandosAplicacao m_aplicacoes;
     const void *m_anexoLeituras = nullptr;
     quint64 m_versaoLeituras = 0;
 };

@@ -118,6 +118,8 @@ private slots:
     void textoForaDoWin1252Recusado();
     void descricoesGuardadasSeguemATabela_data();
     void descricoesGuardadasSeguemATabela();
+    void aplicacoesSeguidasNaSessao_data();
+    void aplicacoesSeguidasNaSessao();
 
 private:
     packet::Dataset ler(const QString &provedor, const Params &params = {});
@@ -679,6 +681,65 @@ void TstAplicacao::descricoesGuardadasSeguemATabela()
     QCOMPARE(m_base.valor("SELECT font_tx_nova || font_tx_descricao FROM tb_fonte"),
         Value(QString("novaOutra")));
     m_base.executar("ALTER TABLE tb_fonte DROP font_tx_nova");
+}
+
+void TstAplicacao::aplicacoesSeguidasNaSessao_data()
+{
+    QTest::addColumn<QString>("recusada"); // the key of the row refused between the applies
+    QTest::addColumn<bool>("insercao");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("refused by the update rule: a row gone") << "FALTA" << false << "outro usuário";
+    QTest::newRow("refused by the database: a key taken") << "DUVAK" << true << "PK_FONTE";
+}
+
+// A session keeps its applies' statements: each later apply writes its own columns, in its own
+// transaction, around a refused row that undoes only itself.
+void TstAplicacao::aplicacoesSeguidasNaSessao()
+{
+    QFETCH(QString, recusada);
+    QFETCH(bool, insercao);
+    QFETCH(QString, motivo);
+    const QList<packet::FieldDef> campos = ler("dspFonte").fields;
+    const auto fonte = [&](const char *sigla, const Value &descricao, const Value &referencia) {
+        return linha(campos,
+            {{"FONT_SG_FONTE", QString(sigla)}, {"FONT_TX_DESCRICAO", descricao},
+                {"FONT_IN_REFERENCIA", referencia}});
+    };
+    const auto gravada = [&](const QString &sigla) {
+        return packet::toText(m_base.valor("SELECT font_sg_fonte || ':' || font_tx_descricao || "
+                                           "':' || font_in_referencia FROM tb_fonte "
+                                           "WHERE font_sg_fonte = :s",
+            {{"s", sigla}}));
+    };
+    const QString duvak = gravada("DUVAK");
+    const Row um = fonte("NOVA1", QString("Um"), QString("N"));
+    const Row dois = fonte("NOVA2", QString("Dois"), QString("N"));
+    Delta d = deltaSobre(campos);
+    d.rows = {inserir(campos, um), inserir(campos, dois)};
+    QCOMPARE(aplicarConfirmando("dspFonte", d).erros, 0);
+
+    const Row umDescrito = fonte("NOVA1", QString("Um alterado"), QString("N"));
+    d.rows = {alterar(um, umDescrito)};
+    QCOMPARE(aplicarConfirmando("dspFonte", d).erros, 0);
+
+    const Row outra = fonte(qPrintable(recusada), QString("Outra"), QString("S"));
+    const Row doisReferencia = fonte("NOVA2", QString("Dois"), QString("S"));
+    d.rows = {alterar(dois, doisReferencia),
+        insercao ? inserir(campos, outra) : alterar(fonte("FALTA", QString("Outra"), {}), outra),
+        alterar(umDescrito, fonte("NOVA1", QString("Um alterado"), QString("S")))};
+    const ResultadoAplicacao r = aplicarConfirmando("dspFonte", d);
+    QCOMPARE(r.erros, 1);
+    QCOMPARE(r.linhas.at(0).linha, 1);
+    QVERIFY2(r.linhas.at(0).mensagem.contains(motivo, Qt::CaseInsensitive),
+        qPrintable(r.linhas.at(0).mensagem));
+
+    d.rows = {alterar(doisReferencia, fonte("NOVA2", QString("Dois alterado"), QString("S")))};
+    QCOMPARE(aplicarConfirmando("dspFonte", d).erros, 0);
+    const QStringList esperadas = {duvak, "NOVA1:Um alterado:S", "NOVA2:Dois alterado:S"};
+    for (const QString &esperada : esperadas)
+        QCOMPARE(gravada(esperada.section(':', 0, 0)), esperada);
+    QCOMPARE(m_base.contar("tb_fonte"), qint64(esperadas.size()));
+    m_base.executar("DELETE FROM tb_fonte WHERE font_sg_fonte LIKE 'NOVA%'");
 }
 
 QTEST_GUILESS_MAIN(TstAplicacao)
