@@ -8,6 +8,7 @@
 #include "client/pricebase/InsumoEquipamento.h"
 #include "client/pricebase/JanelaCatalogo.h"
 #include "client/pricebase/LeituraPeriodo.h"
+#include "client/shell/Direitos.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/FindInsumoFrm.h"
 #include "client/shell/Guarda.h"
@@ -459,7 +460,7 @@ void TInsumoForm::MontarPainel()
     const QString padrao
         = cdsConfig->fieldByName(QStringLiteral("conf_sg_fonte_padrao"))->asString();
     const QString indice = cdsConfig->fieldByName(QStringLiteral("conf_sg_indice_1"))->asString();
-    m_painelColeta = InstalacaoCentral(padrao, indice);
+    m_painelColeta = shell::InstalacaoCentral(padrao, indice);
     QStringList campos
         = {Fonte, Codigo, QStringLiteral("insu_sg_unidade"), QStringLiteral("insu_dt_cadastro"),
             QStringLiteral("insu_tx_descricao"), QStringLiteral("Grupo")};

@@ -3,16 +3,12 @@
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/pricebase/LeituraPeriodo.h"
+#include "client/shell/Direitos.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Rotinas.h"
 #include "client/shell/Sessao.h"
 
 namespace vosk::pricebase {
-
-bool InstalacaoCentral(const QString &fontePadrao, const QString &indice1)
-{
-    return fontePadrao == QLatin1String("VOSK") && indice1 == QLatin1String("DUVAK");
-}
 
 DireitosCatalogo CalcularDireitosCatalogo(const SituacaoDireitos &s, const QStringList &papeis)
 {
@@ -20,7 +16,7 @@ DireitosCatalogo CalcularDireitosCatalogo(const SituacaoDireitos &s, const QStri
     bool editavel = s.comRegistro
         && (!s.fonteReferencia
             || (s.fonte == QLatin1String("VOSK") && s.fonte == s.fontePadrao
-                && InstalacaoCentral(s.fontePadrao, s.indice1)));
+                && shell::InstalacaoCentral(s.fontePadrao, s.indice1)));
     if (s.regraEstaticas && s.fonteEstatica)
         editavel = false;
     const bool legado = s.modoFontes == 1;

@@ -43,9 +43,6 @@ struct DireitosCatalogo
 // installation's default source; nothing of it in the legacy sources' mode.
 DireitosCatalogo CalcularDireitosCatalogo(const SituacaoDireitos &s, const QStringList &papeis);
 
-// The central installation: default source "VOSK" and first index "DUVAK".
-bool InstalacaoCentral(const QString &fontePadrao, const QString &indice1);
-
 // The search text of a source mode: the legacy sources (1) or every other one (0).
 QStringList SqlBuscaDoModo(const QString &sql, int modo);
 
