@@ -22,14 +22,19 @@ namespace {
 constexpr qsizetype TamanhoParte = 4096;
 constexpr qsizetype PrimeiraParte = 3500; // the first part is smaller, as the server's is
 
+packet::FieldDef campo(const QString &nome, packet::FieldType tipo)
+{
+    packet::FieldDef f;
+    f.name = nome;
+    f.type = tipo;
+    return f;
+}
+
 packet::Dataset linhas(qint64 n)
 {
     packet::Dataset d;
-    packet::FieldDef codigo, texto;
-    codigo.name = QStringLiteral("codigo");
-    codigo.type = packet::FieldType::Integer;
-    texto.name = QStringLiteral("texto");
-    d.fields = {codigo, texto};
+    d.fields = {campo(QStringLiteral("codigo"), packet::FieldType::Integer),
+        campo(QStringLiteral("texto"), packet::FieldType::String)};
     for (qint64 i = 0; i < n; ++i)
         d.rows.push_back({i, QStringLiteral("linha de número %1").arg(i)});
     return d;
@@ -39,13 +44,9 @@ packet::Dataset linhas(qint64 n)
 packet::Dataset umaLinhaComTodas(qint64 n)
 {
     packet::Dataset d;
-    packet::FieldDef codigo, detalhe;
-    codigo.name = QStringLiteral("codigo");
-    codigo.type = packet::FieldType::Integer;
-    detalhe.name = QStringLiteral("linhas");
-    detalhe.type = packet::FieldType::Dataset;
+    packet::FieldDef detalhe = campo(QStringLiteral("linhas"), packet::FieldType::Dataset);
     detalhe.fields = linhas(0).fields;
-    d.fields = {codigo, detalhe};
+    d.fields = {campo(QStringLiteral("codigo"), packet::FieldType::Integer), detalhe};
     d.rows.push_back({qint64(1), std::make_shared<packet::Dataset>(linhas(n))});
     return d;
 }
