@@ -118,27 +118,29 @@ void DatasetWriter::beginRow()
 
 void DatasetWriter::endRow()
 {
-    if (m_levels.size() != 1)
-        return;
-    ++m_topRows;
+    if (m_levels.size() == 1)
+        ++m_topRows;
     if (m_part && m_out.size() - m_partStart >= m_partSize) {
-        if (!m_inParts)
-            switchToParts();
+        openListsToIndefinite();
+        m_inParts = true;
         m_partsBytes += m_out.size() - m_partStart;
         m_partStart = m_part(m_out, m_partStart);
     }
 }
 
-// The rows so far go with the head as the first part: the rows' list turns indefinite (its
-// length will be known only at its end, after the first parts have left).
-void DatasetWriter::switchToParts()
+// Before a part leaves, the rows' lists still open, of the dataset and of the nested ones the
+// part ends in, turn indefinite: their lengths will be known only at their ends, after the
+// part has left. The innermost first, so the places of the outer ones hold.
+void DatasetWriter::openListsToIndefinite()
 {
-    Level &top = m_levels.front();
-    char *mark = m_out.data() + top.rowsMark;
-    mark[0] = indefiniteArray;
-    m_out.remove(top.rowsMark + 1, listRoom - 1);
-    top.indefinite = true;
-    m_inParts = true;
+    for (auto level = m_levels.rbegin(); level != m_levels.rend(); ++level) {
+        if (level->indefinite)
+            continue;
+        char *mark = m_out.data() + level->rowsMark;
+        mark[0] = indefiniteArray;
+        m_out.remove(level->rowsMark + 1, listRoom - 1);
+        level->indefinite = true;
+    }
 }
 
 void DatasetWriter::null()

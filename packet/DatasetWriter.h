@@ -17,9 +17,10 @@ namespace vosk::packet {
 // end(). A Dataset field's value is another dataset: beginDataset(fields), its rows,
 // endDataset().
 //
-// A large packet can leave in parts: with setParts, once a top-level row ends with `partSize`
-// bytes or more since the current part began, `part` takes them. Its rows' list is then of
-// indefinite length (docs/packets.md), so the parts, in order, are the packet.
+// A large packet can leave in parts: with setParts, once a row ends (of the dataset or of a
+// nested one, at any depth) with `partSize` bytes or more since the current part began, `part`
+// takes them. The rows' lists open at that moment are then of indefinite length
+// (docs/packets.md), so the parts, in order, are the packet.
 class DatasetWriter
 {
 public:
@@ -78,7 +79,7 @@ private:
 
     void openRows(int fields);
     void closeRows();
-    void switchToParts();
+    void openListsToIndefinite();
 
     QByteArray &m_out;
     std::vector<Level> m_levels;

@@ -102,14 +102,6 @@ bool validUtf8(QByteArrayView bytes)
     return true;
 }
 
-// A list being read: of known length, or indefinite until its break.
-struct Decoder::Sequence
-{
-    bool indefinite = false;
-    quint64 left = 0;
-    quint64 seen = 0;
-};
-
 // The field list last read for the nested datasets of one field, with its bytes. The nested
 // datasets of one field (a work's budget rows, a service's compositions) repeat the same list:
 // the same bytes read at the same depth give the same list, so it is parsed once and shared.
@@ -773,8 +765,11 @@ bool Decoder::cell(Filler &f, int column, int depth)
                 break;
             {
                 auto nested = std::make_unique<Table>();
-                if (!tableBody(nested.get(), depth, &f, column))
+                if (!tableBody(nested.get(), depth, &f, column)) {
+                    if (m_stopping)
+                        m_stopped.back().table = std::move(nested);
                     return false;
+                }
                 f.pushNested(column, std::move(nested));
             }
             return true;
@@ -829,12 +824,26 @@ bool Decoder::row(Filler &f, int depth)
         if (s.left < quint64(n))
             return fail(QStringLiteral("uma linha com menos valores que campos"));
     }
-    int column = 0;
+    return restOfRow(f, s, 0, depth);
+}
+
+// The values of a row from `column` on, then its end. A nested dataset left open at the end
+// of a piece leaves the row open too.
+bool Decoder::restOfRow(Filler &f, Sequence &s, int column, int depth)
+{
+    const int n = f.t->columnCount();
     while (next(s, "uma linha")) {
         if (column == n)
             return fail(QStringLiteral("uma linha com mais valores que campos"));
-        if (!cell(f, column++, depth + 1))
+        if (!cell(f, column++, depth + 1)) {
+            if (m_stopping) {
+                Open &o = m_stopped.emplace_back();
+                o.inRow = true;
+                o.row = s;
+                o.column = column - 1;
+            }
             return false;
+        }
     }
     if (!close(s, "uma linha"))
         return false;
@@ -885,6 +894,13 @@ bool Decoder::someRows(Table *t, Rows *rows, int depth)
 {
     if (!rows->filler)
         rows->filler = std::make_unique<Filler>(*t, rows->indefinite ? -1 : qsizetype(rows->left));
+    m_canStop = true;
+    if (!rows->open.empty()) {
+        std::vector<Open> open = std::move(rows->open);
+        rows->open.clear();
+        if (!resume(open, 0))
+            return stoppedIn(rows);
+    }
     while (!rows->ended && !atEnd()) {
         if (rows->indefinite ? peekBreak() : rows->left == 0) {
             rows->ended = true;
@@ -892,8 +908,13 @@ bool Decoder::someRows(Table *t, Rows *rows, int depth)
         }
         if (!rows->indefinite)
             --rows->left;
-        if (!row(*rows->filler, depth))
-            return false;
+        if (!row(*rows->filler, depth)) {
+            if (m_stopping) {
+                Sequence none;
+                leftOpen(t, *rows->filler, none, none, depth);
+            }
+            return stoppedIn(rows);
+        }
     }
     if (!rows->indefinite && rows->left == 0)
         rows->ended = true;
@@ -934,11 +955,87 @@ bool Decoder::tableBody(Table *t, int depth, Filler *parent, int column)
     else
         own.emplace(*t, declared);
     Filler &f = shared ? *shared->filler : *own;
-    while (next(r, "as linhas de um dataset")) {
-        if (!row(f, depth))
+    return restOfRows(t, f, r, s, depth, shared && m_canStop);
+}
+
+// The rows of a dataset from here on, then the end of its lists. With `canStop`, bytes that
+// end between two rows of an indefinite list leave the dataset open (false, `m_stopping`).
+bool Decoder::restOfRows(
+    Table *t, Filler &f, Sequence &rows, Sequence &dataset, int depth, bool canStop)
+{
+    for (;;) {
+        if (canStop && rows.indefinite && m_p == m_end) {
+            m_stopping = true;
+            m_stopped.emplace_back();
+            leftOpen(t, f, rows, dataset, depth);
             return false;
+        }
+        if (!next(rows, "as linhas de um dataset"))
+            break;
+        if (!row(f, depth)) {
+            if (m_stopping)
+                leftOpen(t, f, rows, dataset, depth);
+            return false;
+        }
     }
-    return close(r, "as linhas de um dataset") && close(s, "um dataset");
+    return close(rows, "as linhas de um dataset") && close(dataset, "um dataset");
+}
+
+// The dataset of the last place left open (the dataset itself, or its row's).
+void Decoder::leftOpen(
+    Table *t, Filler &f, const Sequence &rows, const Sequence &dataset, int depth)
+{
+    Open &o = m_stopped.back();
+    o.t = t;
+    o.filler = &f;
+    o.rows = rows;
+    o.dataset = dataset;
+    o.depth = depth;
+}
+
+// Goes on with the datasets left open, from `open[i]` in: the one nested in its row first,
+// then the rest of the row, then its rows. Stopping again, the places left open are those
+// of this piece (`m_stopped`).
+bool Decoder::resume(std::vector<Open> &open, size_t i)
+{
+    Open &o = open[i];
+    if (o.inRow) {
+        if (!resume(open, i + 1)) {
+            if (m_stopping)
+                m_stopped.push_back(std::move(o));
+            return false;
+        }
+        o.filler->pushNested(o.column, std::move(open[i + 1].table));
+        o.inRow = false;
+        if (!restOfRow(*o.filler, o.row, o.column + 1, o.depth)) {
+            if (m_stopping) {
+                leftOpen(o.t, *o.filler, o.rows, o.dataset, o.depth);
+                m_stopped.back().table = std::move(o.table);
+            }
+            return false;
+        }
+    }
+    if (i == 0)
+        return true; // the top-level rows: someRows goes on with them
+    if (!restOfRows(o.t, *o.filler, o.rows, o.dataset, o.depth, true)) {
+        if (m_stopping)
+            m_stopped.back().table = std::move(o.table);
+        return false;
+    }
+    return true;
+}
+
+// After a failure: true when it was the end of the piece between two rows of a nested
+// dataset, whose places left open the next piece goes on from.
+bool Decoder::stoppedIn(Rows *rows)
+{
+    if (!m_stopping)
+        return false;
+    rows->open.assign(
+        std::make_move_iterator(m_stopped.rbegin()), std::make_move_iterator(m_stopped.rend()));
+    m_stopped.clear();
+    m_stopping = false;
+    return true;
 }
 
 // What the rows of one delta share while they are read: a cell whose bytes repeat bytes

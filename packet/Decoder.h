@@ -5,6 +5,7 @@
 // message for the user, "Pacote de dados inválido: ...", never an exception or a crash.
 
 #include "packet/Packet.h"
+#include "packet/Table.h"
 
 #include <QByteArrayView>
 
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace vosk::packet {
-
-class Table;
 
 class Decoder
 {
@@ -33,8 +32,11 @@ public:
     bool params(Params *p);
 
     // The parts of a dataset read in pieces (TableReader): the head up to the rows' list,
-    // then rows until the bytes end.
+    // then rows until the bytes end. A piece may end between two rows of a nested dataset
+    // whose rows' list is of indefinite length, at any depth: the datasets left open, with the
+    // rows they are values of, go on in the next piece.
     struct Filler;
+    struct Open;
     struct Rows
     {
         Rows();
@@ -44,6 +46,8 @@ public:
         bool ended = false; // the list is complete
         bool openDataset = false; // the dataset's own list, indefinite, awaits its break
         std::unique_ptr<Filler> filler; // kept from piece to piece: texts shared across them
+        // Outermost first: the top-level row being read, then each nested dataset left open.
+        std::vector<Open> open;
     };
     bool tableHead(Table *t, Rows *rows, int depth);
     // Rows until the bytes or the list end.
@@ -58,7 +62,12 @@ public:
     };
 
 private:
-    struct Sequence;
+    struct Sequence
+    {
+        bool indefinite = false;
+        quint64 left = 0;
+        quint64 seen = 0;
+    };
 
     bool fail(const QString &detail);
     bool endedBefore(const char *what);
@@ -88,6 +97,12 @@ private:
     bool fieldsAsBefore(QList<FieldDef> *fields, int depth, KnownFields *known);
     bool field(FieldDef *f, int depth);
     bool row(Filler &f, int depth);
+    bool restOfRow(Filler &f, Sequence &s, int column, int depth);
+    bool restOfRows(
+        Table *t, Filler &f, Sequence &rows, Sequence &dataset, int depth, bool canStop);
+    void leftOpen(Table *t, Filler &f, const Sequence &rows, const Sequence &dataset, int depth);
+    bool resume(std::vector<Open> &open, size_t i);
+    bool stoppedIn(Rows *rows);
     bool cell(Filler &f, int column, int depth);
     struct DeltaCells;
     bool deltaValue(Value *v, qsizetype field, int depth, DeltaCells &cells);
@@ -100,6 +115,25 @@ private:
     const uchar *m_begin;
     const uchar *m_p;
     const uchar *m_end;
+    // Reading pieces: a nested dataset may stop between two rows (`m_stopped`, innermost first).
+    bool m_canStop = false;
+    bool m_stopping = false;
+    std::vector<Open> m_stopped;
+};
+
+// A dataset left open where a piece ended, and the row of it being read when a dataset nested
+// in the row was left open.
+struct Decoder::Open
+{
+    std::unique_ptr<Table> table; // a nested dataset's own, for its parent's cell
+    Table *t = nullptr;
+    Filler *filler = nullptr;
+    Sequence rows;
+    Sequence dataset; // the list of fields and rows
+    int depth = 0;
+    bool inRow = false;
+    Sequence row;
+    int column = 0; // the cell the nested dataset left open belongs to
 };
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing past

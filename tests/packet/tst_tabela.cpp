@@ -28,6 +28,10 @@ private slots:
     void escritorEmPartes_data();
     void escritorEmPartes();
     void leitorEmFatiasRecusaOIncompleto();
+    void aninhadoEmPartes_data();
+    void aninhadoEmPartes();
+    void aninhadoCortadoEmCadaLinha();
+    void aninhadoCortadoForaDasLinhas();
 };
 
 namespace {
@@ -74,6 +78,65 @@ void escreverLinhas(DatasetWriter &w, const Dataset &d)
         }
         w.endRow();
     }
+}
+
+// A packet in parts as the writer cuts it, a part after every `tamanhoParte` bytes.
+QList<QByteArray> emPartes(const Dataset &d, qsizetype tamanhoParte)
+{
+    QList<QByteArray> partes;
+    QByteArray buffer;
+    DatasetWriter w(buffer);
+    w.setParts(tamanhoParte, [&](QByteArray &out, qsizetype inicio) {
+        partes.append(out.sliced(inicio));
+        out.clear();
+        return qsizetype(0);
+    });
+    w.begin(d.fields);
+    escreverLinhas(w, d);
+    w.end();
+    partes.append(buffer.sliced(w.partStart()));
+    return partes;
+}
+
+// The packet whole, with every rows' list indefinite, and where the writer may cut it: after
+// each row, of the dataset or of a nested one.
+QByteArray cortavel(const Dataset &d, QList<qsizetype> *cortes)
+{
+    QByteArray bytes;
+    DatasetWriter w(bytes);
+    w.setParts(1, [&](QByteArray &out, qsizetype) {
+        cortes->append(out.size());
+        return out.size();
+    });
+    w.begin(d.fields);
+    escreverLinhas(w, d);
+    w.end();
+    return bytes;
+}
+
+// The slices read one after the other; false with the message when the reader refuses them.
+bool lerFatias(const QList<QByteArrayView> &fatias, Dataset *d, QString *erro)
+{
+    TableReader leitor;
+    for (QByteArrayView fatia : fatias) {
+        if (!leitor.read(fatia, erro))
+            return false;
+    }
+    if (!leitor.finish(erro))
+        return false;
+    *d = leitor.take().toDataset();
+    return true;
+}
+
+// Nested datasets three deep, with an empty one and a null one among them.
+Dataset aninhadoComVazios()
+{
+    Dataset d = datasetAninhado(4);
+    const FieldDef filho = d.fields.at(2);
+    d.rows.push_back({qint64(3), QStringLiteral("sem obras"),
+        std::make_shared<Dataset>(Dataset {filho.fields, {}})});
+    d.rows.push_back({qint64(4), QStringLiteral("nulo"), Value()});
+    return d;
 }
 
 } // namespace
@@ -364,6 +427,90 @@ void TestTabela::leitorEmFatiasRecusaOIncompleto()
     QCOMPARE(erro, QString("Pacote de dados inválido: dados após o fim do pacote."));
     TableReader linhaCortada;
     QVERIFY(!linhaCortada.read(bytes.left(bytes.size() - 5), &erro));
+}
+
+void TestTabela::aninhadoEmPartes_data()
+{
+    QTest::addColumn<int>("niveis");
+    QTest::addColumn<int>("tamanhoParte");
+    QTest::newRow("a part per row, at every depth") << 4 << 1;
+    QTest::newRow("parts of 100 bytes, cut inside the nested rows") << 4 << 100;
+    QTest::newRow("one level, a part per row") << 1 << 1;
+    QTest::newRow("all in one part") << 4 << 100000;
+}
+
+// One top-level row holding the rest, as an undertaking holds its works: the parts end
+// between rows of the nested datasets, and read one by one they give the packet's table.
+void TestTabela::aninhadoEmPartes()
+{
+    QFETCH(int, niveis);
+    QFETCH(int, tamanhoParte);
+    Dataset d = niveis > 1 ? aninhadoComVazios() : datasetAninhado(1);
+    const QList<QByteArray> partes = emPartes(d, tamanhoParte);
+    QCOMPARE(partes.size() > 1, tamanhoParte < 100000);
+    QString erro;
+    Dataset inteiro;
+    QVERIFY2(decodeDataset(partes.join(), &inteiro, &erro), qPrintable(erro));
+    QVERIFY(inteiro == d);
+    Dataset lido;
+    QVERIFY2(lerFatias({partes.begin(), partes.end()}, &lido, &erro), qPrintable(erro));
+    QVERIFY(lido == d);
+}
+
+// Cut at each place the writer may cut, alone and all at once: the same table as the whole
+// packet; and up to each of them with no more, refused as the whole packet cut there is.
+void TestTabela::aninhadoCortadoEmCadaLinha()
+{
+    const Dataset d = aninhadoComVazios();
+    QList<qsizetype> cortes;
+    const QByteArray bytes = cortavel(d, &cortes);
+    QVERIFY(cortes.size() > 30);
+    QList<QByteArrayView> todas;
+    qsizetype inicio = 0;
+    QString erro;
+    for (qsizetype corte : cortes) {
+        Dataset lido;
+        QVERIFY2(lerFatias({bytes.first(corte), bytes.sliced(corte)}, &lido, &erro),
+            qPrintable(QStringLiteral("corte em %1: %2").arg(corte).arg(erro)));
+        QVERIFY(lido == d);
+        QString erroInteiro;
+        Table t;
+        QVERIFY(!decodeTable(bytes.first(corte), &t, &erroInteiro));
+        QVERIFY(!lerFatias({bytes.first(corte)}, &lido, &erro));
+        QCOMPARE(erro, erroInteiro);
+        todas.append(QByteArrayView(bytes).sliced(inicio, corte - inicio));
+        inicio = corte;
+    }
+    todas.append(QByteArrayView(bytes).sliced(inicio));
+    Dataset lido;
+    QVERIFY2(lerFatias(todas, &lido, &erro), qPrintable(erro));
+    QVERIFY(lido == d);
+}
+
+// Cut anywhere else (inside a value, a row's head, a field list): refused with the message of
+// the whole packet cut there, or, where the bytes so far are still a packet's beginning read
+// to its end, the same table.
+void TestTabela::aninhadoCortadoForaDasLinhas()
+{
+    const Dataset d = aninhadoComVazios();
+    QList<qsizetype> cortes;
+    const QByteArray bytes = cortavel(d, &cortes);
+    int recusados = 0;
+    for (qsizetype corte = 1; corte < bytes.size(); ++corte) {
+        if (cortes.contains(corte))
+            continue;
+        QString erro, erroInteiro;
+        Dataset lido;
+        if (lerFatias({bytes.first(corte), bytes.sliced(corte)}, &lido, &erro)) {
+            QVERIFY(lido == d);
+            continue;
+        }
+        ++recusados;
+        Table t;
+        QVERIFY(!decodeTable(bytes.first(corte), &t, &erroInteiro));
+        QCOMPARE(erro, erroInteiro);
+    }
+    QVERIFY(recusados > bytes.size() / 2);
 }
 
 QTEST_GUILESS_MAIN(TestTabela)

@@ -22,16 +22,32 @@ namespace {
 constexpr qsizetype TamanhoParte = 4096;
 constexpr qsizetype PrimeiraParte = 3500; // the first part is smaller, as the server's is
 
+packet::FieldDef campo(const QString &nome, packet::FieldType tipo)
+{
+    packet::FieldDef f;
+    f.name = nome;
+    f.type = tipo;
+    return f;
+}
+
 packet::Dataset linhas(qint64 n)
 {
     packet::Dataset d;
-    packet::FieldDef codigo, texto;
-    codigo.name = QStringLiteral("codigo");
-    codigo.type = packet::FieldType::Integer;
-    texto.name = QStringLiteral("texto");
-    d.fields = {codigo, texto};
+    d.fields = {campo(QStringLiteral("codigo"), packet::FieldType::Integer),
+        campo(QStringLiteral("texto"), packet::FieldType::String)};
     for (qint64 i = 0; i < n; ++i)
         d.rows.push_back({i, QStringLiteral("linha de número %1").arg(i)});
+    return d;
+}
+
+// One row holding the n rows in a nested dataset, as an undertaking holds its budget.
+packet::Dataset umaLinhaComTodas(qint64 n)
+{
+    packet::Dataset d;
+    packet::FieldDef detalhe = campo(QStringLiteral("linhas"), packet::FieldType::Dataset);
+    detalhe.fields = linhas(0).fields;
+    d.fields = {campo(QStringLiteral("codigo"), packet::FieldType::Integer), detalhe};
+    d.rows.push_back({qint64(1), std::make_shared<packet::Dataset>(linhas(n))});
     return d;
 }
 
@@ -64,6 +80,24 @@ public:
         m_metodos.registrarPacote(
             QStringLiteral("Linhas"), [](const QCborArray &args, packet::DatasetWriter &w) {
                 w.write(linhas(args.at(0).toInteger()));
+            });
+        m_metodos.registrarPacote(
+            QStringLiteral("Aninhado"), [](const QCborArray &args, packet::DatasetWriter &w) {
+                const packet::Dataset d = umaLinhaComTodas(args.at(0).toInteger());
+                const packet::Dataset &detalhe = *std::get<packet::DatasetPtr>(d.rows[0][1]);
+                w.begin(d.fields);
+                w.beginRow();
+                w.integer(1);
+                w.beginDataset(detalhe.fields);
+                for (const packet::Row &r : detalhe.rows) {
+                    w.beginRow();
+                    w.value(r[0]);
+                    w.value(r[1]);
+                    w.endRow();
+                }
+                w.endDataset();
+                w.endRow();
+                w.end();
             });
         m_metodos.registrarPacote(
             QStringLiteral("Falha"), [](const QCborArray &args, packet::DatasetWriter &w) {
@@ -217,7 +251,7 @@ void TstPacote::chamarPacote_data()
 {
     QTest::addColumn<QString>("metodo");
     QTest::addColumn<int>("linhas");
-    for (const char *m : {"Linhas", "Comum", "Plano"}) {
+    for (const char *m : {"Linhas", "Aninhado", "Comum", "Plano"}) {
         QTest::addRow("%s, no rows", m) << QString::fromLatin1(m) << 0;
         QTest::addRow("%s, 50,000 rows", m) << QString::fromLatin1(m) << 50000;
     }
@@ -231,7 +265,10 @@ void TstPacote::chamarPacote()
     servidor.iniciar(QHostAddress::LocalHost, 0);
     Conexao c;
     c.conectar(QStringLiteral("127.0.0.1"), servidor.porta());
-    const QByteArray esperado = packet::encodeDataset(::linhas(linhas));
+    // "Aninhado": the rows in one top-level row, its parts cut between rows of the nested one.
+    const bool aninhado = metodo == QLatin1String("Aninhado");
+    const packet::Dataset dados = aninhado ? umaLinhaComTodas(linhas) : ::linhas(linhas);
+    const QByteArray esperado = packet::encodeDataset(dados);
     // Slice by slice into the row store, as the client's datasets read.
     packet::TableReader leitor;
     int fatias = 0;
@@ -241,16 +278,16 @@ void TstPacote::chamarPacote()
         QVERIFY2(leitor.read(fatia, &erro), qPrintable(erro));
     });
     QVERIFY2(leitor.finish(&erro), qPrintable(erro));
-    QVERIFY(leitor.take().toDataset() == ::linhas(linhas));
-    QCOMPARE(fatias > 1, metodo == QLatin1String("Linhas") && linhas > 0);
+    QVERIFY(leitor.take().toDataset() == dados);
+    QCOMPARE(fatias > 1, (metodo == QLatin1String("Linhas") || aninhado) && linhas > 0);
     // Whole, and through chamar: the same packet (in parts, the same rows).
     packet::Dataset todo, pelaChamada;
     QVERIFY(packet::decodeDataset(c.chamarPacote(metodo, {linhas}), &todo, &erro));
-    QVERIFY(todo == ::linhas(linhas));
+    QVERIFY(todo == dados);
     const std::optional<QByteArray> bytes = bytesDoPacote(c.chamar(metodo, {linhas}).at(0));
     QVERIFY(bytes && packet::decodeDataset(*bytes, &pelaChamada, &erro));
-    QVERIFY(pelaChamada == ::linhas(linhas));
-    if (metodo != QLatin1String("Linhas"))
+    QVERIFY(pelaChamada == dados);
+    if (metodo != QLatin1String("Linhas") && !aninhado)
         QCOMPARE(*bytes, esperado);
 }
 
