@@ -317,6 +317,30 @@ void Table::place(Column &c, qsizetype row, const Value &value)
     keepAside(c, row, value);
 }
 
+namespace {
+
+// Whether UTF-8 bytes hold the text: ASCII compared unit by unit, without decoding (UTF-8 is
+// never shorter than the UTF-16 it decodes to); anything else through Qt's comparison.
+bool mesmoTexto(QByteArrayView utf8, QStringView texto)
+{
+    if (utf8.size() < texto.size())
+        return false;
+    if (utf8.size() == texto.size()) {
+        const char16_t *u = texto.utf16();
+        for (qsizetype i = 0; i < utf8.size(); ++i) {
+            const uchar b = uchar(utf8[i]);
+            if (b >= 0x80)
+                return QAnyStringView::equal(QUtf8StringView(utf8), texto);
+            if (b != u[i])
+                return false;
+        }
+        return true;
+    }
+    return QAnyStringView::equal(QUtf8StringView(utf8), texto);
+}
+
+} // namespace
+
 bool Table::holds(const Column &c, qsizetype row, const Value &value) const
 {
     if (bitAt(c.aside, row))
@@ -331,7 +355,7 @@ bool Table::holds(const Column &c, qsizetype row, const Value &value) const
     switch (c.kind) {
     case CellKind::Text:
         if (const auto *t = std::get_if<QString>(&value))
-            return QAnyStringView::equal(QUtf8StringView(bytes()), QStringView(*t));
+            return mesmoTexto(bytes(), *t);
         return false;
     case CellKind::Bytes:
         if (const auto *b = std::get_if<QByteArray>(&value))
