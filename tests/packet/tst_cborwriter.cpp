@@ -212,8 +212,8 @@ void TestCborWriter::deltaDaTabelaIgualAoGeral_data()
         {texto("Água", "Água"), texto("", ""),
             texto(QChar(0xFEFF) + QString("marca"), QChar(0xFEFF) + QString("marca")),
             texto("abc", "abd"), texto("abc", "abç"), texto("ab", "abc"), texto("abc", "ab"),
-            texto("ç", "cc"), texto("cc", "ç"),
-            texto(QString(QChar(0xD800)), QString(QChar(0xD800))),
+            texto("ç", "cc"), texto("cc", "ç"), texto("ação", "acão"), texto("ç€x", "ç€x"),
+            texto("ç€x", "ç€y"), texto(QString(QChar(0xD800)), QString(QChar(0xD800))),
             texto(textoLongo(300), textoLongo(300))});
     QTest::newRow("dates and times out of range")
         << mudancas({campo("dia", FieldType::Date), campo("hora", FieldType::Time)},
@@ -308,9 +308,9 @@ void TestCborWriter::escreveNoFimSemTocarCopias()
         bytes.reserve(reserva);
     const QByteArray copia = compartilhado ? bytes : QByteArray(bytes.constData(), bytes.size());
     const QByteArray antes(copia.constData(), copia.size());
-    QByteArray esperado = antes;
+    QByteArray itens;
     {
-        QCborStreamWriter w(&esperado);
+        QCborStreamWriter w(&itens);
         w.startArray(3);
         w.append(qint64(-25));
         w.append(QStringLiteral("texto"));
@@ -324,7 +324,7 @@ void TestCborWriter::escreveNoFimSemTocarCopias()
         w.appendUtf8("texto");
         w.append(true);
     }
-    QCOMPARE(bytes.toHex(' '), esperado.toHex(' '));
+    QCOMPARE(bytes.toHex(' '), (antes + itens).toHex(' '));
     QCOMPARE(bytes.constData()[bytes.size()], '\0');
     QCOMPARE(copia, antes);
 }
