@@ -8,8 +8,6 @@ namespace vosk::packet {
 
 namespace {
 
-constexpr qsizetype maxHeadSize = 9;
-
 // UTF-8 bytes of a text with no surrogate; -1 when it holds one (left to Qt's encoder).
 qsizetype utf8Size(QStringView text)
 {
@@ -48,47 +46,6 @@ char *writeUtf8(QStringView text, char *p)
 
 } // namespace
 
-int CborWriter::headAt(char *p, int majorType, quint64 n)
-{
-    const uchar major = uchar(majorType << 5);
-    if (n < 24) {
-        p[0] = char(major | n);
-        return 1;
-    }
-    if (n <= 0xFF) {
-        p[0] = char(major | 24);
-        p[1] = char(n);
-        return 2;
-    }
-    if (n <= 0xFFFF) {
-        p[0] = char(major | 25);
-        qToBigEndian(quint16(n), p + 1);
-        return 3;
-    }
-    if (n <= 0xFFFFFFFFu) {
-        p[0] = char(major | 26);
-        qToBigEndian(quint32(n), p + 1);
-        return 5;
-    }
-    p[0] = char(major | 27);
-    qToBigEndian(n, p + 1);
-    return 9;
-}
-
-void CborWriter::head(int majorType, quint64 n)
-{
-    char *p = reserve(maxHeadSize);
-    advance(p + headAt(p, majorType, n));
-}
-
-void CborWriter::append(qint64 n)
-{
-    if (n >= 0)
-        head(0, quint64(n));
-    else
-        head(1, quint64(-1 - n));
-}
-
 void CborWriter::append(double d)
 {
     char *p = reserve(9);
@@ -115,8 +72,11 @@ void CborWriter::append(const QByteArray &bytes)
 
 void CborWriter::appendUtf8(QByteArrayView utf8)
 {
-    head(3, quint64(utf8.size()));
-    m_out.append(utf8.data(), utf8.size());
+    char *p = reserve(maxHeadSize + utf8.size());
+    p += headAt(p, 3, quint64(utf8.size()));
+    if (!utf8.isEmpty())
+        std::memcpy(p, utf8.data(), size_t(utf8.size()));
+    advance(p + utf8.size());
 }
 
 void CborWriter::repeat(qsizetype from, qsizetype n)
@@ -143,7 +103,8 @@ void CborWriter::closeList(qsizetype mark, quint64 n)
     m_out.resize(m_out.size() - (maxHeadSize - used));
 }
 
-char *CborWriter::reserve(qsizetype n)
+// reserve() past the array's room, or on an array shared or not yet allocated.
+char *CborWriter::grow(qsizetype n)
 {
     const qsizetype used = m_out.size();
     if (m_out.capacity() - used < n)

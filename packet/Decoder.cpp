@@ -1139,6 +1139,26 @@ bool Decoder::details(DeltaRow *row, const QList<FieldDef> &fields, int depth)
     return close(s, "os detalhes de uma alteração");
 }
 
+// The usual changed flags, one per field and each a byte of true or false, read at once:
+// false leaves `c` as it was for the general reading (which tells what is wrong, if anything).
+bool Decoder::changedFlags(Sequence &c, qsizetype fields, std::vector<bool> *changed)
+{
+    if (c.indefinite || c.left != quint64(fields) || m_end - m_p < fields)
+        return false;
+    const uchar *fim = m_p + fields;
+    for (const uchar *p = m_p; p < fim; ++p) {
+        if ((*p | 1) != 0xF5) // 0xF4 false, 0xF5 true
+            return false;
+    }
+    changed->resize(size_t(fields));
+    for (qsizetype i = 0; i < fields; ++i)
+        (*changed)[size_t(i)] = m_p[i] == 0xF5;
+    m_p = fim;
+    c.seen += c.left;
+    c.left = 0;
+    return true;
+}
+
 bool Decoder::deltaRow(DeltaRow *row, const QList<FieldDef> &fields, int depth, DeltaCells &cells)
 {
     const char *what = "uma alteração";
@@ -1156,6 +1176,8 @@ bool Decoder::deltaRow(DeltaRow *row, const QList<FieldDef> &fields, int depth, 
     Sequence c;
     if (!enter(&c, "os campos alterados"))
         return false;
+    if (changedFlags(c, fields.size(), &row->changed))
+        return expectItems(s, 5, what) && details(row, fields, depth) && close(s, what);
     row->changed.reserve(
         size_t(std::min<quint64>(c.indefinite ? 0 : c.left, quint64(fields.size()))));
     while (next(c, "os campos alterados")) {

@@ -108,6 +108,7 @@ private:
     bool deltaValue(Value *v, qsizetype field, int depth, DeltaCells &cells);
     bool valueRow(Row *row, qsizetype size, int depth, const char *what, DeltaCells &cells,
         const Row *original);
+    bool changedFlags(Sequence &c, qsizetype fields, std::vector<bool> *changed);
     bool deltaRow(DeltaRow *row, const QList<FieldDef> &fields, int depth, DeltaCells &cells);
     bool details(DeltaRow *row, const QList<FieldDef> &fields, int depth);
     bool simple(const Head &h, Value *v);

@@ -47,8 +47,10 @@ private:
     CborWriter &m_w;
     int m_columns = 0;
     std::vector<qsizetype> m_marks; // the originals' places
-    std::vector<bool> m_changed;
-    std::vector<bool> m_same; // a modified row's cells written as the original's bytes
+    // Per cell, as bytes (read and written once per cell of every row): whether it changed,
+    // and a modified row's cells written as the original's bytes.
+    std::vector<char> m_changed;
+    std::vector<char> m_same;
 };
 
 } // namespace vosk::packet

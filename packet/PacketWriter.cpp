@@ -320,12 +320,16 @@ int DeltaWriter::writeOriginals(const Originals &original, const std::vector<int
     return n;
 }
 
+// The changed flags and the head of the details, in one stretch of the output.
 void DeltaWriter::writeChanged(qsizetype details)
 {
-    m_w.startArray(quint64(m_changed.size()));
-    for (const bool c : m_changed)
-        m_w.append(c);
-    m_w.startArray(quint64(details));
+    const qsizetype n = qsizetype(m_changed.size());
+    char *p = m_w.reserve(2 * CborWriter::maxHeadSize + n);
+    p += CborWriter::headAt(p, 4, quint64(n));
+    for (const char c : m_changed)
+        *p++ = char(c ? 0xF5 : 0xF4);
+    p += CborWriter::headAt(p, 4, quint64(details));
+    m_w.advance(p);
 }
 
 void DeltaWriter::deleteRow(

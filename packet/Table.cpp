@@ -317,6 +317,38 @@ void Table::place(Column &c, qsizetype row, const Value &value)
     keepAside(c, row, value);
 }
 
+namespace {
+
+// Whether UTF-8 bytes hold the text: ASCII and two-byte sequences decoded in place and
+// compared unit by unit (UTF-8 is never shorter than the UTF-16 it decodes to); at any other
+// sequence, the whole text through Qt's comparison.
+bool mesmoTexto(QByteArrayView utf8, QStringView texto)
+{
+    if (utf8.size() < texto.size())
+        return false;
+    const auto *b = reinterpret_cast<const uchar *>(utf8.data());
+    const uchar *fim = b + utf8.size();
+    const char16_t *u = texto.utf16();
+    const char16_t *fimTexto = u + texto.size();
+    while (b < fim) {
+        if (u == fimTexto)
+            return false;
+        if (*b < 0x80) {
+            if (*b++ != *u++)
+                return false;
+        } else if (*b >= 0xC2 && *b < 0xE0 && fim - b >= 2 && (b[1] & 0xC0) == 0x80) {
+            if (char16_t(((b[0] & 0x1F) << 6) | (b[1] & 0x3F)) != *u++)
+                return false;
+            b += 2;
+        } else {
+            return QAnyStringView::equal(QUtf8StringView(utf8), texto);
+        }
+    }
+    return u == fimTexto;
+}
+
+} // namespace
+
 bool Table::holds(const Column &c, qsizetype row, const Value &value) const
 {
     if (bitAt(c.aside, row))
@@ -331,7 +363,7 @@ bool Table::holds(const Column &c, qsizetype row, const Value &value) const
     switch (c.kind) {
     case CellKind::Text:
         if (const auto *t = std::get_if<QString>(&value))
-            return QAnyStringView::equal(QUtf8StringView(bytes()), QStringView(*t));
+            return mesmoTexto(bytes(), *t);
         return false;
     case CellKind::Bytes:
         if (const auto *b = std::get_if<QByteArray>(&value))

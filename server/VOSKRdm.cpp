@@ -108,8 +108,14 @@ QCborArray TVOSKObjectServer::chamar(const QString &metodo, const QCborArray &ar
 void TVOSKObjectServer::responder(
     const QString &metodo, const QCborArray &args, remote::SaidaQuadros &saida)
 {
-    if (!m_metodos.respondePacote(metodo))
+    if (!m_metodos.respondePacote(metodo)) {
+        struct Soltar
+        {
+            std::shared_ptr<const void> &depois;
+            ~Soltar() { depois.reset(); }
+        } soltar {m_soltarDepois};
         return Sessao::responder(metodo, args, saida);
+    }
     protegido(metodo, [&] {
         remote::RespostaPacote resposta(
             saida, remote::TamanhoPartePadrao, remote::TamanhoPrimeiraParte);
@@ -208,6 +214,15 @@ fb::Attachment &TVOSKObjectServer::anexo()
     if (!m_anexo || !m_anexo->conectado())
         conectarBanco();
     return *m_anexo;
+}
+
+TVOSKObjectServer::TransacaoAdiantada TVOSKObjectServer::adiantarTransacao()
+{
+    if ((m_transacao && m_transacao->ativa()) || !m_anexo || !m_anexo->conectado())
+        return {};
+    return std::async(std::launch::async, [&anexo = *m_anexo, opcoes = opcoesTransacao()] {
+        return std::make_unique<fb::Transaction>(anexo, opcoes);
+    });
 }
 
 bool TVOSKObjectServer::somenteLeitura() const

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <atomic>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -88,6 +89,14 @@ public:
     // rolled back otherwise and when `f` throws.
     template<class F> auto naTransacao(F &&f);
     template<class F, class C> auto naTransacao(F &&f, C &&confirmar);
+    // The same, the transaction of its own (if the call needs one) taken from `adiantada`.
+    using TransacaoAdiantada = std::future<std::unique_ptr<fb::Transaction>>;
+    template<class F, class C> auto naTransacao(F &&f, C &&confirmar, TransacaoAdiantada adiantada);
+    // A transaction of its own for the call, begun on another thread while the call does work
+    // that needs no database (an apply decodes its delta): a start waits on the engine's
+    // writes. None (invalid) when the bracket is open or the database is not attached yet:
+    // naTransacao then starts one as usual. Unused, it is rolled back.
+    TransacaoAdiantada adiantarTransacao();
 
 private:
     // An attachment a call is running statements on, for as long as it lives: cancelar()
@@ -147,6 +156,9 @@ private:
     std::mutex m_mutexEmUso; // guards m_emUso: the watch's thread reads it
     std::vector<fb::Attachment *> m_emUso;
     std::atomic<bool> m_cancelada = false;
+    // What a call decoded and its answer no longer needs (an apply's delta): freed once the
+    // answer is sent, so the client does not wait for it.
+    std::shared_ptr<const void> m_soltarDepois;
 };
 
 } // namespace vosk::server

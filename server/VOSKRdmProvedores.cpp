@@ -140,9 +140,13 @@ QCborArray TVOSKObjectServer::ApplyUpdates(const QCborArray &args)
     const remote::Argumentos a(QStringLiteral("ApplyUpdates"), args);
     exigirEntre(a, 3, 4);
     const QString provedor = a.texto(0);
-    packet::Delta delta;
+    TransacaoAdiantada adiantada = adiantarTransacao(); // begins while the delta is decoded
+    // Freed after the answer goes (TVOSKObjectServer::responder).
+    auto decodificado = std::make_shared<packet::Delta>();
+    m_soltarDepois = decodificado;
+    const packet::Delta &delta = *decodificado;
     QString erro;
-    if (!packet::decodeDelta(a.pacote(1), &delta, &erro))
+    if (!packet::decodeDelta(a.pacote(1), decodificado.get(), &erro))
         throw remote::ErroChamada(erro);
     const int maximo = a.inteiro32(2);
     const QString texto = textoOpcional(a, 3);
@@ -156,7 +160,8 @@ QCborArray TVOSKObjectServer::ApplyUpdates(const QCborArray &args)
             [&](fb::Transaction &t) {
                 return provedores().ApplyUpdates(t, provedor, delta, maximo, texto);
             },
-            [](const providers::ResultadoAplicacao &r) { return !r.desfeita; });
+            [](const providers::ResultadoAplicacao &r) { return !r.desfeita; },
+            std::move(adiantada));
     });
     return {r.erros, remote::valorPacote(packet::encodeDataset(providers::comoPacote(r)))};
 }

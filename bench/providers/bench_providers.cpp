@@ -2,8 +2,9 @@
 // vosk_svr, a process of its own, serves an undertaking of 5 works and 5,000 budget rows with
 // their schedule, services, compositions and summaries; this process opens it in a
 // ClientDataSet (the first open of a session, and again), changes 1,000 budget rows and
-// applies them. Beside each, the same reads and writes done straight with libfbclient on a
-// copy of the database. Paired runs, medians and ratios. The first open of a session is also
+// applies them, then changes them again and applies them a second time (the session's
+// statements then prepared). Beside each, the same reads and writes done straight with libfbclient
+// on a copy of the database. Paired runs, medians and ratios. The first open of a session is also
 // set beside the first read of a connection just made, straight with libfbclient.
 //
 // On both sides the database stays open for the whole run, as on a server in use: the straight
@@ -51,6 +52,8 @@ constexpr int LinhasPorObra = 1000;
 constexpr int Servicos = 500;
 constexpr int ItensPorServico = 5;
 constexpr int Alteradas = 1000;
+// What the values of a session's second apply add to its first's, so that both write.
+constexpr int Segunda = 100000;
 
 void preencher(fb::Attachment &anexo)
 {
@@ -172,6 +175,7 @@ std::vector<AlteracaoOrcamento> alteracoesDiretas(int rodada)
 struct Medidas
 {
     std::vector<double> lerDireto, lerNovaConexao, primeira, outras, alterarDireto, aplicar;
+    std::vector<double> alterarDireto2, aplicar2; // the session's second apply
     // CPU per apply (ms): this process's and the server's, and this process's for the direct
     // writes (the embedded engine runs in it).
     std::vector<double> cpuCliente, cpuServidor, cpuDireto;
@@ -304,6 +308,22 @@ int main(int argc, char *argv[])
         });
         const double cpuClienteRodada = bench::cpuProprioMs() - cpuAntes;
         const double cpuServidorRodada = servidor.cpuMs() - cpuServidorAntes;
+        // The session's second apply, which finds its statements prepared; beside the same
+        // writes straight again, each with values of their own.
+        double alterarD2 = 0, aplicar2 = 0;
+        {
+            fb::Transaction t(anexo);
+            alterarD2 = ms([&] {
+                if (alterarDireto(t, 1, alteracoesDiretas(rodada + Segunda)) != Alteradas)
+                    alteradasDireto = 0;
+                t.commit();
+            });
+        }
+        janela.alterar(rodada + Segunda);
+        aplicar2 = ms([&] {
+            if (janela.empreendimento.applyUpdates(0) != 0)
+                alteradasProtocolo = 0;
+        });
         if (rodada == 0)
             continue; // the first round warms both sides up
         m.lerDireto.push_back(lerD);
@@ -315,6 +335,8 @@ int main(int argc, char *argv[])
         }
         m.alterarDireto.push_back(alterarD);
         m.aplicar.push_back(aplicar);
+        m.alterarDireto2.push_back(alterarD2);
+        m.aplicar2.push_back(aplicar2);
         m.cpuCliente.push_back(cpuClienteRodada);
         m.cpuServidor.push_back(cpuServidorRodada);
         m.cpuDireto.push_back(cpuDiretoRodada);
@@ -329,6 +351,7 @@ int main(int argc, char *argv[])
     linha("aberturas seguintes", m.outras, m.lerDireto);
     linha(qPrintable(QStringLiteral("aplicar %1 linhas alteradas").arg(alteradasProtocolo)),
         m.aplicar, m.alterarDireto);
+    linha("  a segunda da mesma sessão", m.aplicar2, m.alterarDireto2);
     const double cc = bench::mediana(m.cpuCliente), cs = bench::mediana(m.cpuServidor);
     const double cd = bench::mediana(m.cpuDireto);
     std::printf("%-36s %10.1f ms %10.1f ms %8.2fx\n", "  CPU (cliente + servidor)", cc + cs, cd,

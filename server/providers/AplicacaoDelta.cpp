@@ -31,19 +31,18 @@ struct VariosRegistros
 // Written into `forma`, whose memory serves row after row.
 void formaDe(const Nivel &n, const packet::DeltaRow &r, QByteArray &forma)
 {
-    forma.resize(0);
-    forma.reserve(qsizetype(1 + r.changed.size() + n.onde.size()));
-    forma.append(char('0' + int(r.change)));
-    if (r.change != packet::Change::Delete) {
-        for (int i = 0; i < n.alvo.colunas.size(); ++i)
-            forma.append(
-                i < int(r.changed.size()) && r.changed[size_t(i)] && !n.alvo.colunas.at(i).isEmpty()
-                    ? '1'
-                    : '0');
-    }
-    if (r.change != packet::Change::Insert) {
+    const bool escreve = r.change != packet::Change::Delete;
+    const bool localiza = r.change != packet::Change::Insert;
+    const qsizetype colunas = escreve ? n.alvo.colunas.size() : 0;
+    forma.resize(1 + colunas + (localiza ? qsizetype(n.onde.size()) : 0));
+    char *p = forma.data(); // written in place: a row's shape is many characters
+    *p++ = char('0' + int(r.change));
+    const qsizetype marcadas = std::min(colunas, qsizetype(r.changed.size()));
+    for (qsizetype i = 0; i < colunas; ++i)
+        *p++ = i < marcadas && r.changed[size_t(i)] && !n.alvo.colunas.at(i).isEmpty() ? '1' : '0';
+    if (localiza) {
         for (const int campo : n.onde)
-            forma.append(packet::isNull(r.original.at(size_t(campo))) ? 'n' : 'v');
+            *p++ = packet::isNull(r.original.at(size_t(campo))) ? 'n' : 'v';
     }
 }
 

@@ -12,8 +12,11 @@ namespace {
 
 int acharNome(const QStringList &nomes, const QString &nome)
 {
+    // Names of other lengths never match, even regardless of case: only the same length is
+    // compared, which spares most of a level's pairs the comparison.
     for (int i = 0; i < nomes.size(); ++i) {
-        if (nomes.at(i).compare(nome, Qt::CaseInsensitive) == 0)
+        if (nomes.at(i).size() == nome.size()
+            && nomes.at(i).compare(nome, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;

@@ -30,6 +30,8 @@ private slots:
     void deltaDaTabelaIgualAoGeral();
     void listaFechadaDepois_data();
     void listaFechadaDepois();
+    void escreveNoFimSemTocarCopias_data();
+    void escreveNoFimSemTocarCopias();
 };
 
 namespace {
@@ -209,7 +211,9 @@ void TestCborWriter::deltaDaTabelaIgualAoGeral_data()
     QTest::newRow("texts") << mudancas(dois(FieldType::String),
         {texto("Água", "Água"), texto("", ""),
             texto(QChar(0xFEFF) + QString("marca"), QChar(0xFEFF) + QString("marca")),
-            texto("abc", "abd"), texto(QString(QChar(0xD800)), QString(QChar(0xD800))),
+            texto("abc", "abd"), texto("abc", "abç"), texto("ab", "abc"), texto("abc", "ab"),
+            texto("ç", "cc"), texto("cc", "ç"), texto("ação", "acão"), texto("ç€x", "ç€x"),
+            texto("ç€x", "ç€y"), texto(QString(QChar(0xD800)), QString(QChar(0xD800))),
             texto(textoLongo(300), textoLongo(300))});
     QTest::newRow("dates and times out of range")
         << mudancas({campo("dia", FieldType::Date), campo("hora", FieldType::Time)},
@@ -275,6 +279,54 @@ void TestCborWriter::listaFechadaDepois()
     w.closeList(marca, quint64(itens));
     w.append(true);
     QCOMPARE(bytes, esperado);
+}
+
+// The writer appends in place within the array's room: whatever the array was (empty, with
+// bytes, with room reserved, shared with a copy, over bytes it does not own), it ends with its
+// bytes and then the items', and a copy of it keeps what it held.
+void TestCborWriter::escreveNoFimSemTocarCopias_data()
+{
+    QTest::addColumn<QByteArray>("inicio");
+    QTest::addColumn<bool>("compartilhado");
+    QTest::addColumn<qsizetype>("reserva");
+    static const char alheios[] = "alheio";
+    QTest::newRow("empty") << QByteArray() << false << qsizetype(0);
+    QTest::newRow("with bytes") << QByteArray("abc") << false << qsizetype(0);
+    QTest::newRow("room reserved") << QByteArray("abc") << false << qsizetype(4096);
+    QTest::newRow("shared with a copy") << QByteArray("abc") << true << qsizetype(4096);
+    QTest::newRow("bytes it does not own")
+        << QByteArray::fromRawData(alheios, 6) << false << qsizetype(0);
+}
+
+void TestCborWriter::escreveNoFimSemTocarCopias()
+{
+    QFETCH(QByteArray, inicio);
+    QFETCH(bool, compartilhado);
+    QFETCH(qsizetype, reserva);
+    QByteArray bytes = inicio;
+    if (reserva > 0)
+        bytes.reserve(reserva);
+    const QByteArray copia = compartilhado ? bytes : QByteArray(bytes.constData(), bytes.size());
+    const QByteArray antes(copia.constData(), copia.size());
+    QByteArray itens;
+    {
+        QCborStreamWriter w(&itens);
+        w.startArray(3);
+        w.append(qint64(-25));
+        w.append(QStringLiteral("texto"));
+        w.append(true);
+        w.endArray();
+    }
+    {
+        CborWriter w(bytes);
+        w.startArray(3);
+        w.append(qint64(-25));
+        w.appendUtf8("texto");
+        w.append(true);
+    }
+    QCOMPARE(bytes.toHex(' '), (antes + itens).toHex(' '));
+    QCOMPARE(bytes.constData()[bytes.size()], '\0');
+    QCOMPARE(copia, antes);
 }
 
 QTEST_GUILESS_MAIN(TestCborWriter)

@@ -375,6 +375,11 @@ void TestPacketCodec::malformado_data()
         << Forma::Delta << QByteArray("da56534b04 82 80 81 85 03 80 80 80 80") << "fora do limite";
     QTest::newRow("changed flag is a number") << Forma::Delta << dl + "81 85 00 81f6 81f6 81 01 80"
                                               << "verdadeiro ou falso";
+    QTest::newRow("changed flag is null") << Forma::Delta << dl + "81 85 00 81f6 81f6 81 f6 80"
+                                          << "verdadeiro ou falso";
+    QTest::newRow("a changed flag too many")
+        << Forma::Delta << dl + "81 85 00 81f6 81f6 82 f5 f4 80"
+        << "marcas de alteração a mais";
     QTest::newRow("detail beyond the fields")
         << Forma::Delta << dl + "81 85 00 80 80 80 81 82 01 " + vazio << "fora do limite";
     QTest::newRow("detail on a text field")
