@@ -263,11 +263,14 @@ int main(int argc, char *argv[])
         if (!bench::entrar(broker, servidor.porta(), "bench", "bench"))
             return 1;
         Janela janela(broker);
+        // The straight side's clock holds its transaction's start and end, as the server's call
+        // holds its own: starting a read-write transaction waits on the engine's writes.
         const auto lerUmaVez = [&] {
-            fb::Transaction t(anexo);
-            const double d = ms([&] { lidasDireto = lerDireto(t, consulta, 1); });
-            t.commit();
-            return d;
+            return ms([&] {
+                fb::Transaction t(anexo);
+                lidasDireto = lerDireto(t, consulta, 1);
+                t.commit();
+            });
         };
         lerD = lerUmaVez();
         // The first read of a connection just made, as the session's first open is: the
@@ -275,11 +278,11 @@ int main(int argc, char *argv[])
         double lerNova = 0;
         {
             fb::Attachment nova = fb::Attachment::conectar(p);
-            {
+            lerNova = ms([&] {
                 fb::Transaction t(nova);
-                lerNova = ms([&] { lerDireto(t, consulta, 1); });
+                lerDireto(t, consulta, 1);
                 t.commit();
-            }
+            });
             nova.desconectar();
         }
         primeira = ms([&] { janela.empreendimento.open(); });
@@ -290,13 +293,11 @@ int main(int argc, char *argv[])
         }
         lidasProtocolo = janela.linhas();
         const double cpuAntesDireto = bench::cpuProprioMs();
-        {
+        alterarD = ms([&] {
             fb::Transaction t(anexo);
-            alterarD = ms([&] {
-                alteradasDireto = alterarDireto(t, 1, alteracoesDiretas(rodada));
-                t.commit();
-            });
-        }
+            alteradasDireto = alterarDireto(t, 1, alteracoesDiretas(rodada));
+            t.commit();
+        });
         const double cpuDiretoRodada = bench::cpuProprioMs() - cpuAntesDireto;
         janela.alterar(rodada);
         alteradasProtocolo = janela.empreendimento.changeCount() ? Alteradas : 0;
@@ -311,14 +312,12 @@ int main(int argc, char *argv[])
         // The session's second apply, which finds its statements prepared; beside the same
         // writes straight again, each with values of their own.
         double alterarD2 = 0, aplicar2 = 0;
-        {
+        alterarD2 = ms([&] {
             fb::Transaction t(anexo);
-            alterarD2 = ms([&] {
-                if (alterarDireto(t, 1, alteracoesDiretas(rodada + Segunda)) != Alteradas)
-                    alteradasDireto = 0;
-                t.commit();
-            });
-        }
+            if (alterarDireto(t, 1, alteracoesDiretas(rodada + Segunda)) != Alteradas)
+                alteradasDireto = 0;
+            t.commit();
+        });
         janela.alterar(rodada + Segunda);
         aplicar2 = ms([&] {
             if (janela.empreendimento.applyUpdates(0) != 0)
