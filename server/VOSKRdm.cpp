@@ -14,6 +14,8 @@
 #include "server/firebird/Transaction.h"
 #include "server/providers/Provedores.h"
 
+#include <QThreadPool>
+
 #include <algorithm>
 
 namespace vosk::server {
@@ -220,9 +222,25 @@ TVOSKObjectServer::TransacaoAdiantada TVOSKObjectServer::adiantarTransacao()
 {
     if ((m_transacao && m_transacao->ativa()) || !m_anexo || !m_anexo->conectado())
         return {};
-    return std::async(std::launch::async, [&anexo = *m_anexo, opcoes = opcoesTransacao()] {
-        return std::make_unique<fb::Transaction>(anexo, opcoes);
-    });
+    // A pooled thread: making one per call costs a fifth of a millisecond.
+    auto inicio = std::make_shared<std::packaged_task<std::unique_ptr<fb::Transaction>()>>(
+        [&anexo = *m_anexo, opcoes = opcoesTransacao()] {
+            return std::make_unique<fb::Transaction>(anexo, opcoes);
+        });
+    TransacaoAdiantada adiantada(inicio->get_future());
+    QThreadPool::globalInstance()->start([inicio] { (*inicio)(); });
+    return adiantada;
+}
+
+TVOSKObjectServer::TransacaoAdiantada::~TransacaoAdiantada()
+{
+    if (!m_inicio.valid())
+        return;
+    try {
+        m_inicio.get(); // rolled back here, on the holder's thread
+    } catch (...) {
+        // it did not start: nothing to undo
+    }
 }
 
 bool TVOSKObjectServer::somenteLeitura() const

@@ -90,9 +90,9 @@ public:
     template<class F> auto naTransacao(F &&f);
     template<class F, class C> auto naTransacao(F &&f, C &&confirmar);
     // The same, the transaction of its own (if the call needs one) taken from `adiantada`.
-    using TransacaoAdiantada = std::future<std::unique_ptr<fb::Transaction>>;
+    class TransacaoAdiantada;
     template<class F, class C> auto naTransacao(F &&f, C &&confirmar, TransacaoAdiantada adiantada);
-    // A transaction of its own for the call, begun on another thread while the call does work
+    // A transaction of its own for the call, begun on a pooled thread while the call does work
     // that needs no database (an apply decodes its delta): a start waits on the engine's
     // writes. None (invalid) when the bracket is open or the database is not attached yet:
     // naTransacao then starts one as usual. Unused, it is rolled back.
@@ -159,6 +159,28 @@ private:
     // What a call decoded and its answer no longer needs (an apply's delta): freed once the
     // answer is sent, so the client does not wait for it.
     std::shared_ptr<const void> m_soltarDepois;
+};
+
+// A transaction begun on a pooled thread. Its holder takes it on its own thread, and one left
+// unused is waited for and rolled back there when the holder goes: the attachment it began
+// on is never reached from the pooled thread after that.
+class TVOSKObjectServer::TransacaoAdiantada
+{
+public:
+    TransacaoAdiantada() = default;
+    explicit TransacaoAdiantada(std::future<std::unique_ptr<fb::Transaction>> inicio)
+        : m_inicio(std::move(inicio))
+    { }
+    TransacaoAdiantada(TransacaoAdiantada &&) = default;
+    TransacaoAdiantada &operator=(TransacaoAdiantada &&) = delete;
+    ~TransacaoAdiantada();
+
+    bool valid() const { return m_inicio.valid(); }
+    // Waits for the start; rethrows its error.
+    std::unique_ptr<fb::Transaction> get() { return m_inicio.get(); }
+
+private:
+    std::future<std::unique_ptr<fb::Transaction>> m_inicio;
 };
 
 } // namespace vosk::server

@@ -226,7 +226,14 @@ void RowStore::merge(bool onlyApplied)
         if (!s)
             continue;
         if (!onlyApplied || s->sentUnchanged()) {
-            if (s->values) {
+            if (s->values && onlyApplied && !s->appliedCells.empty()) {
+                // The other cells hold what the table holds: most of a merged row's.
+                for (size_t i = 0; i < s->appliedCells.size() && i < s->values->size(); ++i) {
+                    if (s->appliedCells[i])
+                        table.setValue(id, int(i), (*s->values)[i]);
+                }
+                s->values.reset();
+            } else if (s->values) {
                 table.setRow(id, *s->values);
                 s->values.reset();
             }
@@ -240,6 +247,7 @@ void RowStore::merge(bool onlyApplied)
         }
         s->applied.reset();
         s->appliedVersion = 0;
+        s->appliedCells.clear();
         for (auto &d : s->details)
             d->merge(onlyApplied);
         forget(id);
@@ -256,6 +264,7 @@ void RowStore::clearApplied()
             continue;
         s->appliedVersion = 0;
         s->applied.reset();
+        s->appliedCells.clear();
         for (auto &d : s->details)
             d->clearApplied();
         forget(id);
@@ -273,6 +282,7 @@ bool RowStore::revert(RowId id)
     s->deleted = false;
     s->appliedVersion = 0;
     s->applied.reset();
+    s->appliedCells.clear();
     ++s->version;
     for (auto &d : s->details)
         d->cancelChanges();

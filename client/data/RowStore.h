@@ -35,6 +35,9 @@ struct RowState
     // server inside an open transaction, merged when that transaction commits.
     quint32 version = 1;
     quint32 appliedVersion = 0;
+    // The cells the change sent at `appliedVersion` wrote over the table's values, when it was
+    // sent against them (empty: not known). A merge writes only these back into the table.
+    std::vector<char> appliedCells;
 
     // Sent in the open transaction and not changed since.
     bool sentUnchanged() const { return appliedVersion != 0 && appliedVersion == version; }

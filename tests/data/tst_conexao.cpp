@@ -94,6 +94,8 @@ private slots:
     void foraDaTransacaoMesclaAoAplicar();
     void linhaAninhadaRecusadaFicaPendente();
     void duasAplicacoesNaMesmaTransacao();
+    void mesclaGuardaOQueFoiEnviado_data();
+    void mesclaGuardaOQueFoiEnviado();
     void deltaEnviadoIgualAoGeral_data();
     void deltaEnviadoIgualAoGeral();
 
@@ -366,6 +368,51 @@ void TstConexao::foraDaTransacaoMesclaAoAplicar()
     QCOMPARE(vistos,
         (QStringList {"RECUSAR:Valor recusado pelo banco de dados.",
             "RECUSAR:Valor recusado pelo banco de dados."}));
+}
+
+void TstConexao::mesclaGuardaOQueFoiEnviado_data()
+{
+    QTest::addColumn<bool>("colchete");
+    QTest::newRow("fora de transação") << false;
+    QTest::newRow("duas aplicações numa transação") << true;
+}
+
+// After the merge the dataset reads, from its table, what the server stored: every cell the
+// applies wrote, the others as they were.
+void TstConexao::mesclaGuardaOQueFoiEnviado()
+{
+    QFETCH(bool, colchete);
+    ConnectionBroker broker;
+    conectar(broker);
+    ClientDataSet insumo;
+    abrir(insumo, broker, "dspInsumo");
+    Field *descricao = insumo.fieldByName(QStringLiteral("insu_tx_descricao"));
+    Field *preco = insumo.fieldByName(QStringLiteral("insu_vl_preco"));
+    insumo.edit();
+    descricao->setAsString(QStringLiteral("Cimento CP II"));
+    preco->setAsDecimal(Decimal {3310, 2});
+    insumo.post();
+    if (colchete) {
+        broker.StartTransaction();
+        QCOMPARE(insumo.applyUpdates(-1), 0);
+        // Sent again against what the transaction holds: only the price differs from it.
+        insumo.edit();
+        preco->setAsDecimal(Decimal {3400, 2});
+        insumo.post();
+    }
+    QCOMPARE(insumo.applyUpdates(-1), 0);
+    if (colchete)
+        broker.Commit();
+    QCOMPARE(insumo.changeCount(), 0);
+    const packet::Dataset banco = m_banco->tabela(QStringLiteral("dspInsumo"));
+    QVERIFY(insumo.data().rows == banco.rows);
+    QCOMPARE(banco.rows[0][1], Value(QStringLiteral("Cimento CP II")));
+    QCOMPARE(banco.rows[0][2], Value(Decimal {colchete ? 3400 : 3310, 2}));
+    // The next change is sent against those values.
+    insumo.edit();
+    insumo.fieldByName(QStringLiteral("insu_dt_cadastro"))->setAsDate(QDate(2025, 1, 2));
+    insumo.post();
+    QVERIFY(insumo.delta().rows.at(0).original == banco.rows[0]);
 }
 
 void TstConexao::linhaAninhadaRecusadaFicaPendente()
