@@ -199,8 +199,10 @@ void exigirWin1252(const Nivel &n, const packet::DeltaRow &r)
     if (r.change == packet::Change::Delete)
         return;
     for (size_t i = 0; i < r.current.size() && i < r.changed.size(); ++i) {
+        if (!r.changed[i])
+            continue; // the unchanged cells are not even looked at: a row's cells are many
         const auto *texto = std::get_if<QString>(&r.current[i]);
-        if (!r.changed[i] || !texto || n.alvo.colunas.value(qsizetype(i)).isEmpty())
+        if (!texto || n.alvo.colunas.value(qsizetype(i)).isEmpty())
             continue; // only what is written to the table
         const qsizetype p = PrimeiroForaDoWin1252(*texto);
         if (p >= 0)
