@@ -14,6 +14,7 @@
 #include "server/firebird/Transaction.h"
 #include "server/providers/Provedores.h"
 
+#include <QScopeGuard>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -111,11 +112,7 @@ void TVOSKObjectServer::responder(
     const QString &metodo, const QCborArray &args, remote::SaidaQuadros &saida)
 {
     if (!m_metodos.respondePacote(metodo)) {
-        struct Soltar
-        {
-            std::shared_ptr<const void> &depois;
-            ~Soltar() { depois.reset(); }
-        } soltar {m_soltarDepois};
+        const auto soltar = qScopeGuard([this] { m_soltarDepois.reset(); });
         return Sessao::responder(metodo, args, saida);
     }
     protegido(metodo, [&] {

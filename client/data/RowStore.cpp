@@ -226,15 +226,16 @@ void RowStore::merge(bool onlyApplied)
         if (!s)
             continue;
         if (!onlyApplied || s->sentUnchanged()) {
-            if (s->values && onlyApplied && !s->appliedCells.empty()) {
-                // The other cells hold what the table holds: most of a merged row's.
-                for (size_t i = 0; i < s->appliedCells.size() && i < s->values->size(); ++i) {
-                    if (s->appliedCells[i])
-                        table.setValue(id, int(i), (*s->values)[i]);
+            if (s->values) {
+                if (onlyApplied && !s->appliedCells.empty()) {
+                    // The other cells hold what the table holds: most of a merged row's.
+                    for (size_t i = 0; i < s->appliedCells.size() && i < s->values->size(); ++i) {
+                        if (s->appliedCells[i])
+                            table.setValue(id, int(i), (*s->values)[i]);
+                    }
+                } else {
+                    table.setRow(id, *s->values);
                 }
-                s->values.reset();
-            } else if (s->values) {
-                table.setRow(id, *s->values);
                 s->values.reset();
             }
             s->inserted = false;
