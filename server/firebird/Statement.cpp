@@ -59,6 +59,9 @@ struct Statement::Dados
     std::vector<std::optional<packet::Value>> valores;
     Mensagem entradaPronta;
     Mensagem saida;
+    // Serves every call on the statement (each clears what the last left): a statement run
+    // row after row, as an apply's, makes no status per row.
+    Status status;
 
     explicit Dados(Transaction &t)
         : transacao(&t)
@@ -115,7 +118,6 @@ struct Statement::Dados
         Mensagem &in = entrada();
         Mensagem &out = saida;
         Firebird::ITransaction *t = transacao->interface();
-        Status status;
         if (!ehCursor(tipo)) {
             protegido(status, [&](Firebird::ThrowStatusWrapper *st) {
                 comando->execute(st, t, metaEntrada, in.dados(), metaSaida, out.dados());
@@ -223,7 +225,7 @@ void Statement::definir(int posicao, const packet::Value &valor)
 qint64 Statement::executar()
 {
     d->rodar(nullptr);
-    return protegido([&](Firebird::ThrowStatusWrapper *st) {
+    return protegido(d->status, [&](Firebird::ThrowStatusWrapper *st) {
         return qint64(d->comando->getAffectedRecords(st));
     });
 }

@@ -56,6 +56,18 @@ QString colunaDe(const fb::OrigemCampo &origem, const ColunasAlvo &tabela)
     return {};
 }
 
+// Whether two deltas' fields map to the same level: the same names and kinds, in order.
+bool mesmosCampos(const QList<packet::FieldDef> &a, const QList<packet::FieldDef> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a.at(i).type != b.at(i).type || a.at(i).name != b.at(i).name)
+            return false;
+    }
+    return true;
+}
+
 bool ehSenha(const ColunasAlvo &alvo, int campo)
 {
     return alvo.tabela == QLatin1String("TB_USUARIO")
@@ -162,6 +174,7 @@ void MapaNiveis::mapear(const Consulta &consulta, const QString &sql, const pack
         m_descricoes->esquecer();
         m_infos.clear();
         m_niveis.clear();
+        m_primeiros.clear();
         m_guardadas = false;
         mapearNivel(consulta, sql, delta);
     }
@@ -176,8 +189,15 @@ void MapaNiveis::duvidar()
 void MapaNiveis::mapearNivel(
     const Consulta &consulta, const QString &sql, const packet::Delta &delta)
 {
-    const Nivel &n
-        = m_niveis.emplace(&delta, montar(consulta, info(consulta, sql), delta)).first->second;
+    const auto primeiro = m_primeiros.find(&consulta);
+    const bool comoPrimeiro = primeiro != m_primeiros.end() && primeiro->second != &delta
+        && mesmosCampos(primeiro->second->fields, delta.fields);
+    const Nivel &n = m_niveis
+                         .emplace(&delta,
+                             comoPrimeiro ? m_niveis.at(primeiro->second)
+                                          : montar(consulta, info(consulta, sql), delta))
+                         .first->second;
+    m_primeiros.emplace(&consulta, &delta);
     const size_t largura = size_t(delta.fields.size());
     for (const packet::DeltaRow &r : delta.rows) {
         const bool temAtual = r.change != packet::Change::Delete;

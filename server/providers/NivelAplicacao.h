@@ -72,6 +72,9 @@ private:
     bool m_guardadas = false; // a description came from m_descricoes
     std::map<const Consulta *, std::shared_ptr<const InfoConsulta>> m_infos;
     std::map<const packet::Delta *, Nivel> m_niveis;
+    // Per query, the first delta mapped for it: the nested deltas of one query (one per
+    // master row) mostly carry the same fields, and share its level.
+    std::map<const Consulta *, const packet::Delta *> m_primeiros;
 };
 
 } // namespace vosk::providers

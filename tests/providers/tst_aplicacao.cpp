@@ -101,6 +101,8 @@ private slots:
     void alteradaPorOutro_data();
     void alteradaPorOutro();
     void insercaoAninhada();
+    void detalhesDeUmaConsulta_data();
+    void detalhesDeUmaConsulta();
     void exclusaoEmCascata();
     void detalhesExcluidosAntesDoMestre();
     void semChaveRecusa_data();
@@ -293,6 +295,76 @@ void TstAplicacao::insercaoAninhada()
         QCOMPARE(n, Value(qint64(1)));
     }
     t.rollback();
+}
+
+// The nested deltas of one query, one per master row: each is checked and written by its own
+// fields, whatever the fields of the one before.
+void TstAplicacao::detalhesDeUmaConsulta_data()
+{
+    QTest::addColumn<QString>("segundo"); // the second nested delta's fields
+    QTest::addColumn<QString>("recusa"); // empty: both insumos are stored
+    QTest::newRow("the same fields") << "iguais"
+                                     << "";
+    QTest::newRow("the same fields in another order") << "invertidos"
+                                                      << "";
+    QTest::newRow("a field the query does not have") << "estranho"
+                                                     << "CAMPO_ESTRANHO";
+}
+
+void TstAplicacao::detalhesDeUmaConsulta()
+{
+    QFETCH(QString, segundo);
+    QFETCH(QString, recusa);
+    const packet::Dataset lido
+        = ler("dspInsumo", {{"FONT_SG_FONTE", QString("DUVAK")}, {"INSU_NR_CODIGO", qint64(10)}});
+    Delta d = deltaSobre(lido.fields);
+    for (const qint64 codigo : {21, 22}) {
+        QList<packet::FieldDef> fPreco = campo(lido.fields, "qryInsumoPreco").fields;
+        if (codigo == 22 && segundo == "invertidos")
+            std::reverse(fPreco.begin(), fPreco.end());
+        if (codigo == 22 && segundo == "estranho") {
+            packet::FieldDef estranho;
+            estranho.name = "CAMPO_ESTRANHO";
+            fPreco.append(estranho);
+        }
+        const Params chave = {{"FONT_SG_FONTE", QString("DUVAK")}, {"INSU_NR_CODIGO", codigo}};
+        Params pPreco = chave;
+        pPreco.insert(pPreco.end(),
+            {{"PERI_NR_ANO", qint64(2024)}, {"PERI_NR_MES", qint64(1)},
+                {"PERI_NR_ORDEM", qint64(1)}, {"INPR_VL_ADOTADO", Decimal {codigo * 100 + 5, 2}},
+                {"INPR_NM_RESPONSAVEL", QString("Ana %1").arg(codigo)}});
+        auto preco = std::make_shared<Delta>(deltaSobre(fPreco));
+        preco->rows.push_back(inserir(fPreco, linha(fPreco, pPreco)));
+        Params pInsumo = chave;
+        pInsumo.insert(pInsumo.end(),
+            {{"INSU_TX_DESCRICAO", QString("Areia")},
+                {"INSU_TX_DESCRICAO_COLETA", QString("Areia")}, {"INSU_SG_UNIDADE", QString("m3")},
+                {"INSU_SG_UNIDADE_COLETA", QString("m3")}, {"GPIN_NR_CODIGO", qint64(1)}});
+        d.rows.push_back(inserir(lido.fields, linha(lido.fields, pInsumo)));
+        d.rows.back().details.emplace_back(lido.indexOf("qryInsumoPreco"), preco);
+    }
+    fb::Transaction t(m_base.anexo());
+    QString erro;
+    try {
+        QCOMPARE(aplicar(t, "dspInsumo", d).erros, 0);
+    } catch (const Recusa &e) {
+        erro = e.mensagem();
+    }
+    QVERIFY2(recusa.isEmpty() ? erro.isEmpty() : erro.contains(recusa), qPrintable(erro));
+    const packet::Dataset precos = fb::consultar(t,
+        "SELECT insu_nr_codigo, inpr_vl_adotado, inpr_nm_responsavel FROM tb_insumo_preco "
+        "WHERE insu_nr_codigo IN (21, 22) ORDER BY insu_nr_codigo");
+    t.rollback();
+    if (!recusa.isEmpty()) {
+        QCOMPARE(precos.rows.size(), size_t(0));
+        return;
+    }
+    QCOMPARE(precos.rows.size(), size_t(2));
+    for (const Row &r : precos.rows) {
+        const qint64 codigo = std::get<qint64>(r.at(0));
+        QCOMPARE(r.at(1), Value(Decimal {codigo * 100 + 5, 2}));
+        QCOMPARE(r.at(2), Value(QString("Ana %1").arg(codigo)));
+    }
 }
 
 void TstAplicacao::exclusaoEmCascata()
