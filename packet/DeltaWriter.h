@@ -21,12 +21,15 @@ public:
         : m_w(writer)
     { }
 
-    // Where a row's originals are: the table's row, unless `values` is given.
+    // Where a row's originals are: the table's row, unless `values` is given. Against the
+    // table's row, `written` (when given) marks the only cells the current values may have
+    // changed: the others hold the table's own values and are not compared.
     struct Originals
     {
         const Table *table = nullptr;
         qsizetype row = -1;
         const Row *values = nullptr;
+        const std::vector<char> *written = nullptr;
     };
 
     // A delta (or a nested one, after `detail`) of `rows` rows.

@@ -371,11 +371,14 @@ void DeltaWriter::modifyRow(const Originals &original, const Row &current,
     m_changed.assign(n, false);
     m_same.assign(n, true); // nulled cells are null on both sides
     auto skip = nulled.begin();
+    const std::vector<char> *written = original.values ? nullptr : original.written;
     for (size_t i = 0; i < n && i < current.size(); ++i) {
         if (skip != nulled.end() && size_t(*skip) == i) {
             ++skip;
             continue;
         }
+        if (written && (i >= written->size() || !(*written)[i]))
+            continue; // the table's own value
         const Value &v = current[i];
         if (!original.values && original.table->readsBackAs(original.row, int(i), v))
             continue;

@@ -184,6 +184,8 @@ template<class Mapa> void escreverDelta(packet::DeltaWriter &w, Mapa &mapa)
         else if (r && r->inserted && r->values)
             originais.values = r->values.get();
         const packet::Row *atuais = r ? r->values.get() : nullptr;
+        if (atuais)
+            originais.written = &r->written;
         if (!atuais && mapa.mudancas[j] != Change::Delete) {
             lidos = s.table.row(id);
             atuais = &lidos;

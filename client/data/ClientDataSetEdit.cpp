@@ -41,7 +41,7 @@ void ClientDataSet::gravarValor(Field *f, const Value &v)
     if (f->m_tipo == packet::FieldType::Dataset)
         throw Erro(QStringLiteral("O campo '%1' é um conjunto de dados aninhado.").arg(f->m_nome));
     const RowId r = atual();
-    Value &celula = m_store->writable(r).at(size_t(f->m_posicao));
+    Value &celula = m_store->writable(r, f->m_posicao);
     Value anterior = std::move(celula);
     celula = v;
     ++m_versaoDados;
@@ -51,7 +51,7 @@ void ClientDataSet::gravarValor(Field *f, const Value &v)
         try {
             f->OnValidate(*f);
         } catch (...) {
-            m_store->writable(r).at(size_t(f->m_posicao)) = std::move(anterior);
+            m_store->writable(r, f->m_posicao) = std::move(anterior);
             ++m_versaoDados;
             m_ativo = ativo;
             notificar(&ClientDataSet::recordChanged, m_cursor.current());

@@ -93,14 +93,18 @@ packet::Row RowStore::serverValues(RowId id) const
     return originalValues(id);
 }
 
-packet::Row &RowStore::writable(RowId id)
+packet::Value &RowStore::writable(RowId id, int campo)
 {
     RowState &s = touch(id);
     if (!s.values) {
         s.values = std::make_unique<packet::Row>(table.row(id));
         s.fresh = true;
+        s.written.clear();
     }
-    return *s.values;
+    if (s.written.size() <= size_t(campo))
+        s.written.resize(std::max(size_t(campo) + 1, s.values->size()), 0);
+    s.written[size_t(campo)] = 1;
+    return s.values->at(size_t(campo));
 }
 
 void RowStore::settle(RowId id)

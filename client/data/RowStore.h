@@ -38,6 +38,9 @@ struct RowState
     // The cells the change sent at `appliedVersion` wrote over the table's values, when it was
     // sent against them (empty: not known). A merge writes only these back into the table.
     std::vector<char> appliedCells;
+    // The cells written since `values` was made from the table's row: the others still hold
+    // the table's values (a merge that keeps `values` sets the table to values they share).
+    std::vector<char> written;
 
     // Sent in the open transaction and not changed since.
     bool sentUnchanged() const { return appliedVersion != 0 && appliedVersion == version; }
@@ -81,8 +84,9 @@ struct RowStore
     packet::Row originalValues(RowId id) const;
     // As the server has them: what the open transaction holds, else as last merged.
     packet::Row serverValues(RowId id) const;
-    // The current values to write into: made from the table's the first time (then `fresh`).
-    packet::Row &writable(RowId id);
+    // A cell of the current values to write into, marked in `written`: the values are made
+    // from the table's the first time (then `fresh`).
+    packet::Value &writable(RowId id, int campo);
     // A posted edit: the row is modified unless its values equal the table's again.
     void settle(RowId id);
     // A cancelled edit: values made by it go.

@@ -522,6 +522,7 @@ void TstConexao::deltaEnviadoIgualAoGeral_data()
     QTest::newRow("three levels edited") << "niveis";
     QTest::newRow("master deleted with its details") << "exclusao";
     QTest::newRow("second apply in a transaction") << "transacao";
+    QTest::newRow("cells written, set back, cancelled, kept past a commit") << "escritas";
 }
 
 void TstConexao::deltaEnviadoIgualAoGeral()
@@ -549,6 +550,31 @@ void TstConexao::deltaEnviadoIgualAoGeral()
     abrir(insumo, broker, "dspInsumo");
     Field *descricao = insumo.fieldByName(QStringLiteral("insu_tx_descricao"));
     Field *preco = insumo.fieldByName(QStringLiteral("insu_vl_preco"));
+    if (caso == "escritas") {
+        // A cell written with its own value, one changed, one written in a cancelled edit.
+        insumo.setRecNo(2);
+        insumo.edit();
+        descricao->setAsString(descricao->asString());
+        preco->setAsDecimal(vosk::Decimal {777, 2});
+        insumo.post();
+        insumo.edit();
+        descricao->setAsString(QStringLiteral("Desistida"));
+        insumo.cancel();
+        broker.StartTransaction();
+        QVERIFY(aplicar(insumo));
+        // Changed again after it was sent: the commit keeps the current values over what the
+        // transaction stored, and the next apply goes against that.
+        insumo.edit();
+        descricao->setAsString(QStringLiteral("Depois do envio"));
+        insumo.post();
+        broker.Commit();
+        QCOMPARE(insumo.changeCount(), 1);
+        QVERIFY(aplicar(insumo));
+        QCOMPARE(contar(m_banco->tabela(QStringLiteral("dspInsumo")), 1,
+                     QStringLiteral("Depois do envio")),
+            1);
+        return;
+    }
     broker.StartTransaction();
     insumo.append();
     insumo.fieldByName(QStringLiteral("insu_nr_codigo"))->setAsInteger(10);
