@@ -534,7 +534,7 @@ void TstConexao::deltaEnviadoIgualAoGeral()
         const QByteArray esperado = packet::encodeDelta(ds.delta());
         return ds.applyUpdates(-1) == 0 && m_banco->deltas.back() == esperado;
     };
-    if (caso != "transacao") {
+    if (caso == "niveis" || caso == "exclusao") {
         TresNiveis niveis;
         niveis.abrir(broker);
         if (caso == "niveis") {
