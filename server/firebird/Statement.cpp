@@ -222,6 +222,11 @@ void Statement::definir(int posicao, const packet::Value &valor)
     d->valores[posicao] = valor;
 }
 
+void Statement::executarSemContar()
+{
+    d->rodar(nullptr);
+}
+
 qint64 Statement::executar()
 {
     d->rodar(nullptr);

@@ -54,6 +54,9 @@ public:
 
     // Runs a statement that returns no rows; the rows it inserted, changed or deleted.
     qint64 executar();
+    // The same when the count is not wanted (an insert's): asking the engine for it costs as
+    // much as a fraction of a simple statement.
+    void executarSemContar();
     // Every row of a SELECT, or the one output row of EXECUTE PROCEDURE / ... RETURNING.
     packet::Dataset abrir();
     // The same rows one at a time, for results too large to hold; `porLinha` returns false to

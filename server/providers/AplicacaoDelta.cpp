@@ -235,21 +235,24 @@ bool Aplicador::aplicarLinha(const Nivel &n, const packet::DeltaRow &r)
     const Plano &p = plano(n, r, atual);
     if (!p.comando)
         return true; // nothing of the table changed: only the nested rows, if any
-    qint64 linhas = 0;
+    fb::Statement *s = p.comando;
     if (p.conferido) {
         for (size_t i = 0; i < p.fontes.size(); ++i) {
             const Fonte &f = p.fontes[i];
-            p.comando->definir(int(i), (f.original ? r.original : atual).at(size_t(f.campo)));
+            s->definir(int(i), (f.original ? r.original : atual).at(size_t(f.campo)));
         }
-        linhas = p.comando->executar();
     } else {
         const ComandoGerado c = gerar(n, r, atual);
-        fb::Statement &s = comando(c.sql);
+        s = &comando(c.sql);
         for (size_t i = 0; i < c.valores.size(); ++i)
-            s.definir(int(i), c.valores[i]);
-        linhas = s.executar();
+            s->definir(int(i), c.valores[i]);
     }
-    if (r.change == packet::Change::Insert || linhas == 1)
+    if (r.change == packet::Change::Insert) {
+        s->executarSemContar(); // an insert writes its row or fails
+        return true;
+    }
+    const qint64 linhas = s->executar();
+    if (linhas == 1)
         return true;
     if (linhas == 0)
         throw Recusa(NaoEncontrado);
