@@ -42,8 +42,6 @@ public:
         qsizetype details);
     // The nested delta of the row's dataset field at `position`: begin it next.
     void detail(int position);
-    // After modifyRow: per cell, whether the row sends it as changed.
-    const std::vector<char> &changedCells() const { return m_changed; }
 
 private:
     int writeOriginals(const Originals &original, const std::vector<int> &nulled);

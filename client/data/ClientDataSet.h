@@ -264,7 +264,7 @@ private:
     void inserirRegistro(bool noFim);
 
     // apply
-    void aplicarResultado(Aplicacao &apl, const Recusadas &recusadas, bool guardarValores);
+    void aplicarResultado(const Aplicacao &apl, const Recusadas &recusadas, bool guardarValores);
     void mesclarAplicados(); // called by the broker at commit
     void esquecerAplicados(); // called by the broker at rollback
     void ressincronizar();

@@ -20,9 +20,6 @@ struct ClientDataSet::Aplicacao
     std::vector<RowId> linhas;
     std::vector<Change> mudancas; // per delta row
     std::vector<std::vector<std::pair<int, Aplicacao>>> detalhes; // per delta row
-    // Per delta row: the cells a change sent against the table's values writes (RowState's
-    // appliedCells), filled as the delta is written.
-    std::vector<std::vector<char>> celulas;
 
     // The nested delta at `caminho` (row index, dataset field name, ...).
     const Aplicacao *nivel(const QStringList &caminho, qsizetype de = 0) const
@@ -50,19 +47,12 @@ struct ClientDataSet::Aplicacao
         }
     }
 
-    // Every row sent, with the cells it wrote (taken: the plan is done with them).
-    struct Enviada
+    void todas(std::vector<std::pair<RowStore *, RowId>> *saida) const
     {
-        RowStore *store;
-        RowId id;
-        std::vector<char> celulas;
-    };
-    void todas(std::vector<Enviada> *saida)
-    {
-        for (size_t j = 0; j < linhas.size(); ++j)
-            saida->push_back({store, linhas[j], std::move(celulas[j])});
-        for (auto &d : detalhes) {
-            for (auto &[campo, sub] : d)
+        for (const RowId id : linhas)
+            saida->emplace_back(store, id);
+        for (const auto &d : detalhes) {
+            for (const auto &[campo, sub] : d)
                 sub.todas(saida);
         }
     }
@@ -82,7 +72,6 @@ template<class Mapa> void incluir(Mapa *mapa, RowId id, Change mudanca)
     mapa->linhas.push_back(id);
     mapa->mudancas.push_back(mudanca);
     mapa->detalhes.emplace_back();
-    mapa->celulas.emplace_back();
 }
 
 // Every row of a store that exists on the server, as deletes (the nested ones before their
@@ -167,9 +156,8 @@ template<class Mapa> packet::DeltaPtr montarDelta(const Mapa &mapa)
 
 // The delta of a plan written straight from the store: the originals from the table's cells
 // (or the row's applied values), the current values from the change log, the same bytes as
-// montarDelta's delta written with packet::writeDelta. A change sent against the table's
-// values keeps the cells it writes in the plan.
-template<class Mapa> void escreverDelta(packet::DeltaWriter &w, Mapa &mapa)
+// montarDelta's delta written with packet::writeDelta.
+template<class Mapa> void escreverDelta(packet::DeltaWriter &w, const Mapa &mapa)
 {
     const RowStore &s = *mapa.store;
     const std::vector<int> &aninhados = s.datasetFields();
@@ -200,11 +188,9 @@ template<class Mapa> void escreverDelta(packet::DeltaWriter &w, Mapa &mapa)
             break;
         case Change::Modify:
             w.modifyRow(originais, *atuais, aninhados, detalhes);
-            if (!originais.values)
-                mapa.celulas[j] = w.changedCells();
             break;
         }
-        for (auto &[campo, sub] : mapa.detalhes[j]) {
+        for (const auto &[campo, sub] : mapa.detalhes[j]) {
             w.detail(campo);
             escreverDelta(w, sub);
         }
@@ -307,16 +293,15 @@ int ClientDataSet::applyUpdates(int maxErrors)
 // the rows should it commit; outside one, the merge that follows needs only to know what
 // was sent.
 void ClientDataSet::aplicarResultado(
-    Aplicacao &apl, const Recusadas &recusadas, bool guardarValores)
+    const Aplicacao &apl, const Recusadas &recusadas, bool guardarValores)
 {
-    std::vector<Aplicacao::Enviada> todas;
+    std::vector<std::pair<RowStore *, RowId>> todas;
     apl.todas(&todas);
-    for (auto &[store, id, celulas] : todas) {
+    for (const auto &[store, id] : todas) {
         if (recusadas.contains({store, id}))
             continue;
         RowState &s = store->touch(id);
         s.appliedVersion = s.version;
-        s.appliedCells = std::move(celulas);
         if (guardarValores)
             s.applied = std::make_unique<packet::Row>(store->values(id));
     }

@@ -231,10 +231,10 @@ void RowStore::merge(bool onlyApplied)
             continue;
         if (!onlyApplied || s->sentUnchanged()) {
             if (s->values) {
-                if (onlyApplied && !s->appliedCells.empty()) {
+                if (onlyApplied && !s->inserted && !s->written.empty()) {
                     // The other cells hold what the table holds: most of a merged row's.
-                    for (size_t i = 0; i < s->appliedCells.size() && i < s->values->size(); ++i) {
-                        if (s->appliedCells[i])
+                    for (size_t i = 0; i < s->written.size() && i < s->values->size(); ++i) {
+                        if (s->written[i])
                             table.setValue(id, int(i), (*s->values)[i]);
                     }
                 } else {
@@ -252,7 +252,6 @@ void RowStore::merge(bool onlyApplied)
         }
         s->applied.reset();
         s->appliedVersion = 0;
-        s->appliedCells.clear();
         for (auto &d : s->details)
             d->merge(onlyApplied);
         forget(id);
@@ -269,7 +268,6 @@ void RowStore::clearApplied()
             continue;
         s->appliedVersion = 0;
         s->applied.reset();
-        s->appliedCells.clear();
         for (auto &d : s->details)
             d->clearApplied();
         forget(id);
@@ -287,7 +285,6 @@ bool RowStore::revert(RowId id)
     s->deleted = false;
     s->appliedVersion = 0;
     s->applied.reset();
-    s->appliedCells.clear();
     ++s->version;
     for (auto &d : s->details)
         d->cancelChanges();

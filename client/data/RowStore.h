@@ -35,11 +35,9 @@ struct RowState
     // server inside an open transaction, merged when that transaction commits.
     quint32 version = 1;
     quint32 appliedVersion = 0;
-    // The cells the change sent at `appliedVersion` wrote over the table's values, when it was
-    // sent against them (empty: not known). A merge writes only these back into the table.
-    std::vector<char> appliedCells;
     // The cells written since `values` was made from the table's row: the others still hold
     // the table's values (a merge that keeps `values` sets the table to values they share).
+    // The delta compares only these, and a merge writes only these back into the table.
     std::vector<char> written;
 
     // Sent in the open transaction and not changed since.
