@@ -366,7 +366,7 @@ void TMainForm::mesclarMenu()
     m_menuMesclado = novo;
     if (novo) {
         menuBar()->insertAction(m_menuJanela->menuAction(), novo);
-        connect(filho, &QObject::destroyed, this, [this, novo] {
+        connect(filho, &QObject::destroyed, &m_vigiasMenu, [this, novo] {
             if (m_menuMesclado == novo)
                 m_menuMesclado = nullptr;
         });

@@ -115,6 +115,9 @@ private:
     std::map<QString, JanelaDaAcao> m_janelas;
     Direitos m_direitos; // the last applied
     QAction *m_menuMesclado = nullptr;
+    // Context of the merged menus' watches: a member, it goes (and takes them along) before
+    // the base window deletes the children whose end they watch.
+    QObject m_vigiasMenu;
     QAction *m_tbPreferencias = nullptr;
     packet::Dataset m_cdsConfig;
     bool m_entregue = false; // the updater took over at start-up
