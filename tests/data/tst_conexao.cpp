@@ -456,8 +456,8 @@ void TstConexao::linhaAninhadaRecusadaFicaPendente()
     empr.post();
     QVERIFY(salvarComoJanela(broker, {&empr}));
     QCOMPARE(empr.changeCount(), 0);
-    const auto &obras = *std::get<packet::DatasetPtr>(
-        m_banco->tabela(QStringLiteral("dspEmpreendimento")).rows[0][2]);
+    const packet::Dataset gravado = m_banco->tabela(QStringLiteral("dspEmpreendimento"));
+    const auto &obras = *std::get<packet::DatasetPtr>(gravado.rows[0][2]);
     QCOMPARE(std::get<packet::DatasetPtr>(obras.rows[1][3])->rows.size(), size_t(3));
 }
 

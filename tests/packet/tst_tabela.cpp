@@ -256,7 +256,7 @@ void TestTabela::textosRepetidosDividemOsBytes()
     QVERIFY(repetidos.toDataset() == muitasLinhas(3000, true));
     QByteArrayView a, b;
     QVERIFY(repetidos.utf8At(0, 1, &a) && repetidos.utf8At(2997, 1, &b));
-    QCOMPARE(a.data(), b.data()); // one copy of the bytes
+    QVERIFY(a.data() == b.data()); // one copy of the bytes (QCOMPARE would compare C strings)
     QVERIFY(repetidos.bytesUsed() + 3000 * 15 < unicos.bytesUsed());
     // Equal texts read as one QString.
     const Value x = repetidos.value(3, 1);
