@@ -6,7 +6,7 @@ JOBS    ?= $(shell nproc)
 # Paths inside the tree are hashed relative to it, so a fresh clone reuses the compiler cache.
 export CCACHE_BASEDIR := $(CURDIR)
 
-.PHONY: all deps configure build install run server test clean
+.PHONY: all deps configure build install run server test test-sanitizers clean
 
 all: build
 
@@ -33,5 +33,17 @@ server: install
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# Every test again on a build with the address and undefined-behaviour sanitizers (in
+# build-sanitizers/): a memory error or undefined behaviour fails the test. Leaks are not
+# looked for: the leak checker's own thread crashes at the end of some tests under ctest.
+SANITIZERS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+test-sanitizers: deps
+	@cmake -S . -B build-sanitizers -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+		-DCMAKE_CXX_FLAGS="$(SANITIZERS) -O1" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZERS)" \
+		-DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZERS)" >/dev/null
+	@cmake --build build-sanitizers -j $(JOBS)
+	@cd build-sanitizers && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
+		UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) --timeout 900
+
 clean:
-	@rm -rf $(BUILD)
+	@rm -rf $(BUILD) build-sanitizers
