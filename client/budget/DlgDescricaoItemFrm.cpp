@@ -19,6 +19,7 @@ TDlgDescricaoItemForm::TDlgDescricaoItemForm(QWidget *parent)
     setWindowTitle(QStringLiteral("Descrição do Item"));
     auto *layout = new QVBoxLayout(this);
     LblTitulo = new QLabel(QStringLiteral("Descrição do Item"), this);
+    LblTitulo->setObjectName(QStringLiteral("LblTitulo"));
     QFont negrito = LblTitulo->font();
     negrito.setBold(true);
     LblTitulo->setFont(negrito);
@@ -41,6 +42,8 @@ TDlgDescricaoItemForm::TDlgDescricaoItemForm(QWidget *parent)
     botoes->addStretch();
     btnOK = new QPushButton(QStringLiteral("&OK"), this);
     btnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
     botoes->addWidget(btnOK);
     botoes->addWidget(btnCancelar);
     layout->addLayout(botoes);

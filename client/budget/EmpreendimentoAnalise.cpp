@@ -75,27 +75,21 @@ void TEmpreendimentoForm::btnAnalise2Click()
     TAnalisePropostaForm *analise = AnaliseAberta();
     QMdiArea *area = areaDaJanela(this);
     if (!analise) {
-        analise = new TAnalisePropostaForm(*this);
+        analise = new TAnalisePropostaForm(*m_doc);
         analise->setAttribute(Qt::WA_DeleteOnClose);
         if (area)
             area->addSubWindow(analise);
         analise->Criar();
     }
-    const std::pair<QLineEdit *, const char *> limites[]
-        = {{analise->dbeItemPerc1, "empr_pr_subitem_maior"},
-            {analise->dbeItemPerc2, "empr_pr_subitem_menor"},
-            {analise->dbeTotalPerc1, "empr_pr_total_maior"},
-            {analise->dbeTotalPerc2, "empr_pr_total_menor"},
-            {analise->dbePesoPerc, "empr_pr_peso_item_maior"}};
     // The thresholds as the user types them ("20,00").
     const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
-    for (const auto &[edit, campo] : limites) {
+    const auto texto = [this, &brasil](const char *campo) {
         const data::Field *f = cdsCadastro->fieldByName(QLatin1String(campo));
-        edit->setText(f->isNull() ? QString() : brasil.toString(f->asFloat(), 'f', 2));
-    }
-    analise->CarregarServicos();
-    analise->CarregarPlanilha();
-    analise->AnalisarProposta();
+        return f->isNull() ? QString() : brasil.toString(f->asFloat(), 'f', 2);
+    };
+    analise->Analisar({texto("empr_pr_subitem_maior"), texto("empr_pr_subitem_menor"),
+        texto("empr_pr_total_maior"), texto("empr_pr_total_menor"),
+        texto("empr_pr_peso_item_maior")});
     analise->show();
     if (auto *sub = qobject_cast<QMdiSubWindow *>(analise->parentWidget())) {
         sub->show();

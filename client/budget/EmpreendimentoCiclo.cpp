@@ -4,8 +4,6 @@
 
 #include "client/budget/EmpreendimentoFrm.h"
 
-#include "client/budget/Bandeira.h"
-#include "client/budget/EspelhoOrcamento.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/pricebase/calc/BasePrecos.h"
@@ -149,19 +147,13 @@ void TEmpreendimentoForm::cdsCadastroReferenciaValidate(int indice)
             == periodoDe(*cdsCadastro)) {
         return;
     }
-    if (cdsCadastro->state() == data::DataSetState::Browse)
-        cdsCadastro->edit();
-    const char *campos[] = {"peri_nr_ano", "peri_nr_mes", "peri_nr_ordem"};
-    for (int i = 0; i < 3; ++i)
-        cdsCadastro->fieldByName(QLatin1String(campos[i]))->setValue(qint64(p[i].toInt()));
-    dtsCadastroStateChange();
+    if (m_doc->DefinirReferencia({p[0].toInt(), p[1].toInt(), p[2].toInt()}))
+        dtsCadastroStateChange();
 }
 
 void TEmpreendimentoForm::AbrirEmpreendimento(int codigo)
 {
-    cdsCadastro->close();
-    cdsCadastro->setParam(QStringLiteral("empr_nr_codigo"), qint64(codigo));
-    cdsCadastro->open();
+    m_doc->Abrir(codigo);
     PrepararEmpreendimentoAberto();
 }
 
@@ -178,30 +170,18 @@ void TEmpreendimentoForm::actExcluirExecute()
     }
     {
         shell::EsperaAberta espera;
-        Bandeira processando(Processando);
-        Bandeira ajustando(AjustandoPlanilha);
-        Bandeira atualizando(AtualizandoEmpreendimento);
-        broker().StartTransaction();
         try {
-            cdsCadastro->deleteRecord();
-            if (cdsCadastro->changeCount() > 0)
-                cdsCadastro->applyUpdates(-1);
-            broker().Commit();
+            m_doc->Excluir();
         } catch (...) {
-            if (broker().emTransacao())
-                shell::Guardar([this] { broker().Rollback(); });
-            cdsCadastro->cancelUpdates();
             ModoCadastro = 2;
-            LerEspelho();
             MontarMenuObras();
             dtsCadastroStateChange();
             throw;
         }
     }
     ModoCadastro = 2;
-    NovoEmpreendimento = false;
     AplicarModoExibicao(u'S');
-    LerEspelho();
+    m_doc->AposExcluir();
     MontarMenuObras();
     setWindowTitle(QStringLiteral("Empreendimento"));
     MostrarPagina(0);
@@ -236,9 +216,7 @@ void TEmpreendimentoForm::actDuplicacaoEmpreendimentoExecute()
         != BotaoSim) {
         return;
     }
-    const QCborArray r
-        = broker().chamar(QStringLiteral("DuplicateEmpreendimento"), {qint64(codigo), 0});
-    AbrirEmpreendimento(int(r.at(0).toInteger()));
+    AbrirEmpreendimento(m_doc->Duplicar());
 }
 
 // Closing with changes pending: saved (Yes), undone (No) or kept (Cancel). A save that did not

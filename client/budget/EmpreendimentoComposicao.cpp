@@ -92,7 +92,7 @@ void TEmpreendimentoForm::montarComposicao()
     connect(ps->tabServicos, &QTabWidget::currentChanged, this, aplicar);
     connect(ps->pgcComposicao, &QTabWidget::currentChanged, this, aplicar);
     connect(ps->gridServico->dataSource(), &widgets::DataSource::dataChanged, this, [this] {
-        if (!Processando && !AtualizandoEmpreendimento)
+        if (!m_doc->EmSilencio())
             shell::Guardar([this] { pgcComposicaoChange(); });
     });
     connect(ps->gridComposicao, &widgets::DBGrid::botaoClicado, this,

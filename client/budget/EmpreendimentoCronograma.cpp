@@ -4,8 +4,6 @@
 
 #include "client/budget/EmpreendimentoFrm.h"
 
-#include "client/budget/Bandeira.h"
-#include "client/budget/EspelhoCronograma.h"
 #include "client/budget/PlanilhaOrcamento.h"
 #include "client/budget/calc/Cronograma.h"
 #include "client/budget/calc/NumeroItem.h"
@@ -28,23 +26,11 @@
 
 namespace vosk::budget {
 
-// The work grid as last built, what a typed percentage is computed from.
-struct EdicaoCronograma
-{
-    CronogramaObra cronograma;
-    int obra = 0;
-    int periodos = 1;
-    double valorObra = 0;
-    QChar unidade;
-};
-
 using data::ClientDataSet;
 using data::Field;
 using packet::FieldType;
 
 namespace {
-
-const char TextoCalculando[] = "Calculando o Cronograma...";
 
 packet::FieldDef campo(const QString &nome, FieldType tipo, int tamanho = 0, int escala = 0)
 {
@@ -190,12 +176,6 @@ void abrirGrade(ClientDataSet &ds, packet::Dataset dados, int periodos, bool emp
     ds.enableControls();
 }
 
-int inteiroDe(const ClientDataSet &ds, const char *campo, int vazio)
-{
-    const Field *f = ds.fieldByName(QLatin1String(campo));
-    return f->isNull() ? vazio : int(f->asInteger());
-}
-
 } // namespace
 
 void TEmpreendimentoForm::montarCronograma()
@@ -218,6 +198,8 @@ void TEmpreendimentoForm::montarCronograma()
     montar(
         3, "lblNomeObra4", "gridCronogramaEmp", cdsCronogramaEmp, lblNomeObra4, gridCronogramaEmp);
     montar(8, "lblNomeObra9", "gridCronograma", cdsCronograma, lblNomeObra9, gridCronograma);
+    connect(m_doc, &DocumentoEmpreendimento::cronogramaEmpreendimentoMontado, this,
+        [this](const CronogramaEmpreendimento &grade) { mostrarCronogramaEmpreendimento(grade); });
 }
 
 // Turning to page 3 or 8: the grid built with the wait dialog.
@@ -240,93 +222,45 @@ void TEmpreendimentoForm::MostrarCronograma(int pagina)
 }
 
 // The current work's schedule: its stored rows completed and brought in line, the work grid
-// shown (`mostrar`: false while the calculation builds every work).
-void TEmpreendimentoForm::montarCronogramaObra(const Orcamento &orcamento, bool mostrar)
-{
-    if (ObraAtual() == 0)
-        return;
-    const ObraCronograma obra = LerObraCronograma(c, orcamento);
-    if (shell::TDlgEsperaForm *d = shell::DlgEsperaForm(); d && mostrar)
-        d->iniciarProgresso(int(obra.linhas.size()), QLatin1String(TextoCalculando));
-    const CronogramaObra r
-        = budget::MontarCronogramaObra(obra, UnidadeTempoCronograma(*cdsCadastro));
-    // The consultation role sees the schedule and stores nothing.
-    if (!SomenteConsulta()) {
-        Bandeira montando(MontandoCronograma);
-        EscreverCronogramaGravado(*c.cdsEmpreendimentoObraCronograma, r.gravados,
-            cdsCadastro->fieldByName(QStringLiteral("empr_nr_codigo"))->asInteger(), obra.codigo);
-    }
-    if (!mostrar)
-        return;
-    lblNomeObra9->setText(sufixo(obra.codigo) + QStringLiteral(" - ") + obra.descricao);
-    abrirGrade(*cdsCronograma, dadosGrade(r.linhas, obra.periodos, false), obra.periodos, false);
-    m_edicaoCronograma = std::make_shared<EdicaoCronograma>(EdicaoCronograma {
-        r, obra.codigo, obra.periodos, obra.valor, UnidadeTempoCronograma(*cdsCadastro)});
-    gridCronograma->setLayoutColunas(layoutGrade(obra.periodos, !SomenteConsulta()));
-    ligarEdicaoCronograma();
-    if (shell::TDlgEsperaForm *d = shell::DlgEsperaForm(); d && d->Gauge->isVisible())
-        d->Gauge->setValue(d->Gauge->maximum());
-}
-
+// shown.
 void TEmpreendimentoForm::MontarCronogramaObra()
 {
     if (!cdsCadastro->active() || cdsCadastro->isEmpty() || !ExigirSalvarNovo())
         return;
-    montarCronogramaObra(m_orcamento, true);
+    m_edicaoCronograma = m_doc->MontarCronogramaObra();
+    if (!m_edicaoCronograma)
+        return;
+    const EdicaoCronograma &e = *m_edicaoCronograma;
+    lblNomeObra9->setText(sufixo(e.obra) + QStringLiteral(" - ") + e.descricao);
+    abrirGrade(
+        *cdsCronograma, dadosGrade(e.cronograma.linhas, e.periodos, false), e.periodos, false);
+    gridCronograma->setLayoutColunas(layoutGrade(e.periodos, !SomenteConsulta()));
+    ligarEdicaoCronograma();
 }
 
+// The undertaking's grid: every work's schedule over the undertaking's periods (the document
+// tells when it is built).
 void TEmpreendimentoForm::MontarCronogramaEmpreendimento()
-{
-    montarCronogramaEmpreendimento(m_orcamento);
-}
-
-void TEmpreendimentoForm::montarCronogramaEmpreendimento(const Orcamento &orcamento)
 {
     if (!cdsCadastro->active() || cdsCadastro->isEmpty())
         return;
     if (shell::TDlgEsperaForm *d = shell::DlgEsperaForm())
-        d->iniciarProgresso(0, QLatin1String(TextoCalculando));
+        d->iniciarProgresso(0, QStringLiteral("Calculando o Cronograma..."));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (!ExigirSalvarNovo())
         return;
-    const ClientDataSet &e = *cdsCadastro;
-    const int periodos = std::max(1, inteiroDe(e, "empr_nr_periodo_cronograma", 1));
-    const qint64 codigo = e.fieldByName(QStringLiteral("empr_nr_codigo"))->asInteger();
-    lblNomeObra4->setText(QStringLiteral("%1").arg(codigo, 6, 10, QLatin1Char('0'))
-        + QStringLiteral(" - ") + e.fieldByName(QStringLiteral("empr_tx_descricao"))->asString());
+    m_doc->MontarCronogramaEmpreendimento();
+}
 
-    // Every work in code order, the current one (and its budget row) current again after.
-    QList<ObraCronograma> obras;
-    ClientDataSet &o = *c.cdsObra;
-    const int obraAtual = ObraAtual();
-    const qint64 linhaAtual = c.cdsOrcamento->active() && !c.cdsOrcamento->isEmpty()
-        ? c.cdsOrcamento->fieldByName(QStringLiteral("orca_nr_codigo"))->asInteger()
-        : -1;
-    {
-        Bandeira processando(Processando);
-        o.disableControls();
-        for (int i = 1; i <= o.recordCount(); ++i) {
-            o.setRecNo(i);
-            obras.append(LerObraCronograma(c, orcamento));
-        }
-        const CronogramaEmpreendimento r = budget::MontarCronogramaEmpreendimento(obras, periodos,
-            e.fieldByName(QStringLiteral("empr_vl_faturamento"))->asFloat(),
-            UnidadeTempoCronograma(*cdsCadastro));
-        for (int i = 1; i <= o.recordCount() && !SomenteConsulta(); ++i) {
-            o.setRecNo(i);
-            if (r.gravados.at(i - 1) != obras.at(i - 1).gravados) {
-                Bandeira montando(MontandoCronograma);
-                EscreverCronogramaGravado(*c.cdsEmpreendimentoObraCronograma, r.gravados.at(i - 1),
-                    codigo, obras.at(i - 1).codigo);
-            }
-        }
-        if (obraAtual > 0)
-            o.locate(QStringLiteral("obra_nr_codigo"), {qint64(obraAtual)});
-        if (linhaAtual >= 0)
-            IrParaLinha(*c.cdsOrcamento, int(linhaAtual));
-        o.enableControls();
-        abrirGrade(*cdsCronogramaEmp, dadosGrade(r.linhas, periodos, true), periodos, true);
-    }
+void TEmpreendimentoForm::mostrarCronogramaEmpreendimento(const CronogramaEmpreendimento &grade)
+{
+    const ClientDataSet &e = *cdsCadastro;
+    const int periodos = m_doc->PeriodosCronograma();
+    lblNomeObra4->setText(
+        QStringLiteral("%1").arg(
+            e.fieldByName(QStringLiteral("empr_nr_codigo"))->asInteger(), 6, 10, QLatin1Char('0'))
+        + QStringLiteral(" - ") + e.fieldByName(QStringLiteral("empr_tx_descricao"))->asString());
+    abrirGrade(*cdsCronogramaEmp, dadosGrade(grade.linhas, periodos, true), periodos, true);
     gridCronogramaEmp->setLayoutColunas(layoutGrade(periodos, false));
 }
 
@@ -346,25 +280,15 @@ void TEmpreendimentoForm::ligarEdicaoCronograma()
     for (int p = 1; p <= m_edicaoCronograma->periodos; ++p) {
         cdsCronograma->fieldByName(QStringLiteral("cron_pr_execucao_") + sufixo(p))->OnValidate
             = [this, p](Field &f) {
-                  if (MontandoCronograma || !m_edicaoCronograma)
+                  if (!m_edicaoCronograma)
                       return;
-                  EdicaoCronograma &e = *m_edicaoCronograma;
-                  const qint64 codigo
-                      = cdsCronograma->fieldByName(QStringLiteral("orca_nr_codigo"))->asInteger();
-                  qsizetype indice = -1;
-                  for (qsizetype i = 0; i < e.cronograma.linhas.size() && indice < 0; ++i) {
-                      if (e.cronograma.linhas.at(i).orcamento == codigo)
-                          indice = i;
-                  }
-                  CronogramaObra novo = e.cronograma;
-                  const QString recusa = AlterarPercentualCronograma(novo, indice, p,
-                      f.isNull() ? std::optional<double>() : std::optional<double>(f.asFloat()),
-                      e.valorObra, e.unidade);
+                  const QString recusa = m_doc->AlterarCronograma(*m_edicaoCronograma,
+                      cdsCronograma->fieldByName(QStringLiteral("orca_nr_codigo"))->asInteger(), p,
+                      f.isNull() ? std::optional<double>() : std::optional<double>(f.asFloat()));
                   if (!recusa.isEmpty()) {
                       shell::Mensagem(recusa, shell::TipoMensagem::Aviso, shell::BotaoOk);
                       data::silentAbort();
                   }
-                  e.cronograma = std::move(novo);
                   QTimer::singleShot(
                       0, this, [this] { shell::Guardar([this] { AplicarEdicaoCronograma(); }); });
               };
@@ -383,11 +307,7 @@ void TEmpreendimentoForm::AplicarEdicaoCronograma()
     const QString campo = coluna ? coluna->fieldName() : QString();
     if (g.state() != data::DataSetState::Browse)
         g.cancel();
-    {
-        Bandeira montando(MontandoCronograma);
-        EscreverCronogramaGravado(*c.cdsEmpreendimentoObraCronograma, e.cronograma.gravados,
-            cdsCadastro->fieldByName(QStringLiteral("empr_nr_codigo"))->asInteger(), e.obra);
-    }
+    m_doc->GravarCronograma(e);
     abrirGrade(g, dadosGrade(e.cronograma.linhas, e.periodos, false), e.periodos, false);
     ligarEdicaoCronograma();
     g.locate(QStringLiteral("orca_nr_codigo"), {codigo});
@@ -397,17 +317,10 @@ void TEmpreendimentoForm::AplicarEdicaoCronograma()
 
 // The calculation's schedule step: every work to calculate built in turn (its stored rows made
 // complete and current), then the undertaking's grid.
-void TEmpreendimentoForm::CalcularCronogramas(
-    const Orcamento &orcamento, const QList<int> &obrasSelecionadas)
+void TEmpreendimentoForm::CalcularCronogramas(const QList<int> &obrasSelecionadas)
 {
-    if (!ExigirSalvarNovo())
-        return;
-    {
-        Bandeira processando(Processando);
-        Bandeira montando(MontandoCronograma);
-        CalcularCronogramasObras(c, orcamento, obrasSelecionadas);
-    }
-    montarCronogramaEmpreendimento(orcamento);
+    if (ExigirSalvarNovo())
+        m_doc->CalcularCronogramas(obrasSelecionadas);
 }
 
 } // namespace vosk::budget

@@ -4,11 +4,8 @@
 
 #include "client/budget/EmpreendimentoFrm.h"
 
-#include "client/budget/Bandeira.h"
 #include "client/budget/DlgDescricaoItemFrm.h"
-#include "client/budget/EspelhoOrcamento.h"
 #include "client/budget/calc/NumeroItem.h"
-#include "client/budget/calc/PrecoOrcamento.h"
 #include "client/data/ClientDataSet.h"
 #include "client/shell/Guarda.h"
 #include "client/widgets/DBGrid.h"
@@ -49,16 +46,6 @@ QPixmap caixaMarcacao(const QWidget *grade, bool marcada)
 
 void TEmpreendimentoForm::montarEdicaoPlanilha()
 {
-    const auto aposAbrir = c.cdsOrcamento->AfterOpen;
-    c.cdsOrcamento->AfterOpen = [this, aposAbrir](data::ClientDataSet &ds) {
-        if (aposAbrir)
-            aposAbrir(ds);
-        ds.fieldByName(QStringLiteral("orca_qn_quantidade_unico"))->OnChange
-            = [this](data::Field &) { cdsOrcamentoorca_qn_quantidade_unicoValidate(true); };
-        ds.fieldByName(QStringLiteral("orca_vl_preco_custo"))->OnChange
-            = [this](data::Field &) { cdsOrcamentoorca_qn_quantidade_unicoValidate(false); };
-    };
-
     // Column 0 shows a check box on group rows only (checked: collapsed); a mouse press on it
     // collapses or expands the group.
     const auto cores = gridPlanilha->OnCalcCellColors;
@@ -79,29 +66,6 @@ void TEmpreendimentoForm::montarEdicaoPlanilha()
     connect(gridPlanilha, &QAbstractItemView::pressed, this, [this](const QModelIndex &indice) {
         shell::Guardar([this, indice] { chkIdentacaoMouseDown(indice); });
     });
-}
-
-// A quantity (`quantidade`) or a unit cost typed in the row being edited: the work's quantity,
-// a '%' row's cost, the sale price and the four totals follow at once, so the sheet shows them
-// while the row is still open.
-void TEmpreendimentoForm::cdsOrcamentoorca_qn_quantidade_unicoValidate(bool quantidade)
-{
-    data::ClientDataSet &orc = *c.cdsOrcamento;
-    if (ValidandoQuantidade || Processando || AjustandoPlanilha
-        || (orc.state() != data::DataSetState::Edit && orc.state() != data::DataSetState::Insert)) {
-        return;
-    }
-    const int i = IndiceObra(m_orcamento, ObraAtual());
-    if (i < 0)
-        return;
-    Bandeira validando(ValidandoQuantidade);
-    // A new row is a group until it is posted with a unit: its figures are written as an
-    // item's, so the cost just typed stays.
-    LinhaOrcamento antes = LerLinhaOrcamento(orc);
-    antes.grupo = false;
-    ContextoPreco contexto = ContextoDaObra(m_orcamento, m_orcamento.obras.at(i));
-    contexto.bdi = PercentualBDI;
-    EscreverLinhaOrcamento(orc, antes, RecalcularLinhaDigitada(antes, quantidade, contexto));
 }
 
 // The description's button: the long description edited in "Descrição do Item"; OK stores it.
@@ -126,12 +90,11 @@ void TEmpreendimentoForm::cbxDescItemCustomDlg()
 // A mouse press on the check box of a group row (column 0) collapses or expands it.
 void TEmpreendimentoForm::chkIdentacaoMouseDown(const QModelIndex &indice)
 {
-    if (Processando || SomenteConsulta() || !indice.isValid()
+    if (m_doc->EmSilencio() || SomenteConsulta() || !indice.isValid()
         || indice.row() != gridPlanilha->currentIndex().row()
         || !ehCampo(gridPlanilha->campoDaColuna(indice.column()), CampoIdentacao)) {
         return;
     }
-    Bandeira clique(CliqueIdentacao);
     AlternarGrupoAtual();
 }
 

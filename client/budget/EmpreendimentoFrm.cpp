@@ -1,7 +1,6 @@
 #include "client/budget/EmpreendimentoFrm.h"
 
-#include "client/budget/Bandeira.h"
-#include "client/budget/EspelhoOrcamento.h"
+#include "client/budget/BaseServidor.h"
 #include "client/budget/PesquisaEmpreendimento.h"
 #include "client/budget/PlanilhaOrcamento.h"
 #include "client/data/ClientDataSet.h"
@@ -16,9 +15,13 @@
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DBRecordView.h"
 #include "client/widgets/DataSource.h"
+#include "core/Bandeira.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QLabel>
+#include <QProgressBar>
 #include <QScopeGuard>
 #include <QSet>
 #include <QTabWidget>
@@ -34,25 +37,9 @@ using shell::TipoMensagem;
 
 namespace {
 
-// The captions of a dataset's fields, by field name.
-template<size_t N>
-void DefinirRotulos(
-    data::ClientDataSet &ds, const std::pair<const char *, const char *> (&rotulos)[N])
-{
-    for (const auto &[campo, rotulo] : rotulos) {
-        if (data::Field *f = ds.findField(QLatin1String(campo)))
-            f->displayLabel = QString::fromUtf8(rotulo);
-    }
-}
-
 // A save refused because another user took the new code meanwhile is tried again with the
 // next free code, this many times at most; then the server's message is shown.
 constexpr int TentativasCodigoNovo = 3;
-
-void definir(data::ClientDataSet &ds, const char *campo, const packet::Value &valor)
-{
-    ds.fieldByName(QLatin1String(campo))->setValue(valor);
-}
 
 bool chaveDuplicada(const data::ReconcileError &erro)
 {
@@ -77,17 +64,12 @@ TEmpreendimentoForm::TEmpreendimentoForm(data::ConnectionBroker &broker, QWidget
     const int digito = fontMetrics().horizontalAdvance(QLatin1Char('0'));
     for (const int caracteres : {10, 50, 25, 18})
         g.FieldsTitleWidth << QString::number(caracteres * digito + 8);
-    c = CriarConjuntosEmpreendimento(this, cdsCadastro);
     cdsPeriodo = CriarConjunto(QStringLiteral("cdsPeriodo"), QStringLiteral("dspPeriodo"));
     cdsConfig = CriarConjunto(QStringLiteral("cdsConfig"), QStringLiteral("dspConfig"));
     cdsEmpresa = CriarConjunto(QStringLiteral("cdsEmpresa"), QStringLiteral("dspEmpresa"));
-    cdsGetServico
-        = CriarConjunto(QStringLiteral("cdsGetServico"), QStringLiteral("dspGetServico"), 99);
-    cdsGetInsumo
-        = CriarConjunto(QStringLiteral("cdsGetInsumo"), QStringLiteral("dspGetInsumo"), 99);
-    cdsGrupoInsumo
-        = CriarConjunto(QStringLiteral("cdsGrupoInsumo"), QStringLiteral("dspGrupoInsumo"));
-    prepararConjuntos();
+    m_doc = new DocumentoEmpreendimento(broker, cdsCadastro, {cdsPeriodo, cdsConfig}, this);
+    c = m_doc->Conjuntos();
+    prepararDocumento();
     montarPaginas();
     montarNavegacao();
     montarPaginaAdminLocal(paginas.at(12));
@@ -119,98 +101,71 @@ TEmpreendimentoForm::~TEmpreendimentoForm()
     liberarPaginasServicos();
 }
 
-void TEmpreendimentoForm::prepararConjuntos()
+// What the document asks of the window: the user, the messages, the wait dialog and its
+// progress, the price base over the server, the handlers' guard.
+void TEmpreendimentoForm::prepararDocumento()
 {
-    cdsCadastro->OnNewRecord = [this](data::ClientDataSet &) { cdsCadastroNewRecord(); };
-    cdsCadastro->AfterOpen = [](data::ClientDataSet &ds) {
-        const std::pair<const char *, const char *> rotulos[] = {
-            {"empr_nr_codigo", "Código"},
-            {"empr_tx_descricao", "Descrição do Empreendimento"},
-            {"empr_nm_responsavel", "Nome do Responsável"},
-            {"empr_nr_codigo_empresa", "Empreendedor"},
-            {"empr_tx_operador", "Operador"},
-            {"empr_dt_cadastro", "Data do Cadastro"},
-            {"peri_nr_ano", "Ano de Referência"},
-            {"peri_nr_mes", "Mês de Referência"},
-            {"empr_pr_bdi", "B.D.I. (%)"},
-            {"empr_pr_encargo_social", "Encargos Sociais (%)"},
-            {"empr_vl_custo_direto", "Custo Direto"},
-            {"empr_vl_faturamento", "Valor Total"},
-            {"empr_tx_observacao", "Observação"},
-        };
-        DefinirRotulos(ds, rotulos);
-        ds.fieldByName(QStringLiteral("empr_nr_codigo"))->displayFormat = QStringLiteral("000000");
-        // Money in Reais wherever the fields are shown as text (the search's result grid).
-        for (const char *campo : {"empr_vl_custo_direto", "empr_vl_faturamento"})
-            ds.fieldByName(QLatin1String(campo))->displayFormat = QStringLiteral("##,##0.00");
-        // The save tells what is missing in its own words.
-        for (const char *campo : {"empr_tx_descricao", "empr_nm_responsavel"})
-            ds.fieldByName(QLatin1String(campo))->required = false;
+    DocumentoEmpreendimento &d = *m_doc;
+    d.Usuario = [] {
+        const shell::EstadoSessao &s = shell::Sessao();
+        return UsuarioDocumento {
+            s.UsuarioLogin, s.TipoBanco, s.UsuarioPerfil == QLatin1String("ro_consulta")};
     };
-    cdsCadastro->BeforePost = [](data::ClientDataSet &ds) {
-        definir(ds, "empr_tx_operador", shell::Sessao().UsuarioLogin);
-        if (ds.fieldByName(QStringLiteral("empr_in_calculo_automatico"))->asString().isEmpty())
-            definir(ds, "empr_in_calculo_automatico", QStringLiteral("N"));
+    d.Avisar = [](const QString &texto, TipoAviso tipo) {
+        const TipoMensagem t = tipo == TipoAviso::Erro ? TipoMensagem::Erro
+            : tipo == TipoAviso::Informacao            ? TipoMensagem::Informacao
+                                                       : TipoMensagem::Aviso;
+        Mensagem(texto, t, BotaoOk);
     };
-    c.cdsObra->OnNewRecord = [this](data::ClientDataSet &) { cdsObraNewRecord(); };
-    c.cdsObra->AfterOpen = [this](data::ClientDataSet &ds) {
-        const std::pair<const char *, const char *> rotulos[] = {
-            {"obra_nr_codigo", "Obra"},
-            {"obra_tx_descricao", "Descrição da Obra"},
-            {"obra_tx_endereco", "Endereço"},
-            {"obra_tx_bairro", "Bairro"},
-            {"obra_tx_municipio", "Município"},
-            {"obra_tx_povoado", "Povoado"},
-            {"obra_sg_estado", "Estado"},
-            {"obra_nr_fator_multiplicador", "Fator Multiplicador"},
-            {"obra_vl_area_construida", "Área Construída (m²)"},
-            {"obra_tx_observacao", "Observação"},
-        };
-        DefinirRotulos(ds, rotulos);
-        ds.fieldByName(QStringLiteral("obra_nr_codigo"))->displayFormat = QStringLiteral("00");
-        ds.fieldByName(QStringLiteral("obra_nr_fator_multiplicador"))->OnChange
-            = [this](data::Field &) { cdsObraFatorChange(); };
+    d.Esperar = [] { return std::make_shared<shell::EsperaAberta>(); };
+    d.Progresso = [](const QString &legenda, int posicao, int maximo) {
+        // The wait dialog shows the text and bar; window messages are let through when the text
+        // changes, so the dialog repaints.
+        shell::TDlgEsperaForm *w = shell::DlgEsperaForm();
+        if (!w)
+            return;
+        const bool novaLegenda = w->Legenda->text() != legenda;
+        w->Legenda->setText(legenda);
+        w->Legenda->setVisible(true);
+        w->Gauge->setVisible(maximo > 0);
+        if (maximo > 0) {
+            w->Gauge->setMaximum(maximo);
+            w->Gauge->setValue(std::min(posicao, maximo));
+        }
+        if (novaLegenda)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
+    d.CriarBase = [this](const Empreendimento &emp, bool precarregar) {
+        auto base = std::make_unique<BaseServidor>(broker(), emp.periodo);
+        if (precarregar)
+            base->PrecarregarFaltantes(emp);
+        return std::unique_ptr<BaseReferencia>(std::move(base));
+    };
+    d.Guardar = [](const std::function<void()> &trabalho) { return shell::Guardar(trabalho); };
+    connect(m_doc, &DocumentoEmpreendimento::alterado, this, [this] { dtsCadastroStateChange(); });
+    connect(m_doc, &DocumentoEmpreendimento::totaisCalculados, this,
+        [this] { atualizarTotaisMostrados(); });
     c.cdsObra->AfterScroll = [this](data::ClientDataSet &) {
-        if (!Processando)
+        if (!m_doc->EmSilencio())
             AtualizarBotoesPlanilha();
     };
-    const auto aposAbrirOrcamento = c.cdsOrcamento->AfterOpen;
-    c.cdsOrcamento->AfterOpen = [this, aposAbrirOrcamento](data::ClientDataSet &ds) {
-        aposAbrirOrcamento(ds);
-        ds.fieldByName(QStringLiteral("serv_nr_codigo"))->OnChange
-            = [this](data::Field &) { cdsOrcamentoserv_nr_codigoValidate(); };
-    };
-    c.cdsOrcamento->BeforePost = [this](data::ClientDataSet &) { cdsOrcamentoBeforePost(); };
-    c.cdsOrcamento->AfterPost = [this](data::ClientDataSet &) { cdsOrcamentoAfterPost(); };
-    c.cdsOrcamento->AfterDelete = [this](data::ClientDataSet &) { cdsOrcamentoAfterDelete(); };
     // The save walks every row of every work: the buttons follow the row it comes back to, once
     // at its end.
     c.cdsOrcamento->AfterScroll = [this](data::ClientDataSet &) {
         if (!Salvando)
             AtualizarBotoesPlanilha();
     };
-    cdsPeriodo->AfterOpen = [](data::ClientDataSet &ds) {
-        ds.setFilter(QStringLiteral("peri_dt_fechamento IS NOT NULL"));
-        ds.setFiltered(true);
-        ds.addIndex(QStringLiteral("DES_PERIODO"),
-            QStringLiteral("peri_nr_ano;peri_nr_mes;peri_nr_ordem"), true);
-        ds.setIndexName(QStringLiteral("DES_PERIODO"));
-        ds.first();
-    };
 }
 
 void TEmpreendimentoForm::FormCreate()
 {
-    CalculoPendente = true;
+    m_doc->DefinirCalculoPendente(true);
     const bool firebird = shell::Sessao().TipoBanco != QLatin1String("MSSQL");
     gvFormIntegrator->SQLFind = SqlLocalizarEmpreendimento(firebird);
     gvFormIntegrator->InvisibleFields = CamposInvisiveisLocalizacao();
     TDBForm::FormCreate();
     prepararPesquisas();
     prepararAbrirServico();
-    AjustandoPlanilha = false;
-    ExcluindoGrupo = false;
     // Editing starts from the search or after a save.
     actAlterar->setVisible(false);
 }
@@ -225,48 +180,6 @@ void TEmpreendimentoForm::AposExibir()
 bool TEmpreendimentoForm::SomenteConsulta() const
 {
     return shell::Sessao().UsuarioPerfil == QLatin1String("ro_consulta");
-}
-
-void TEmpreendimentoForm::cdsCadastroNewRecord()
-{
-    NovoEmpreendimento = true;
-    data::ClientDataSet &e = *cdsCadastro;
-    definir(e, "empr_in_calculo_automatico", QStringLiteral("N"));
-    definir(e, "empr_nr_codigo", qint64(0));
-    definir(e, "empr_tx_operador", shell::Sessao().UsuarioLogin);
-    definir(e, "empr_in_encargo_social", QStringLiteral("A"));
-    definir(e, "empr_in_encargo_social2", QStringLiteral("A"));
-    definir(e, "empr_in_bdi", QStringLiteral("A"));
-    definir(e, "empr_pr_bdi", 0.0);
-    definir(e, "empr_dt_cadastro", QDateTime::currentDateTime());
-    definir(e, "empr_in_imported", QStringLiteral("N"));
-    definir(e, "empr_nr_periodo_cronograma", qint64(1));
-    definir(e, "empr_in_periodo_cronograma", QStringLiteral("M"));
-    definir(e, "empr_in_calculo_transporte", QStringLiteral("N"));
-    definir(e, "empr_in_calculo_refeicao", QStringLiteral("N"));
-    if (cdsPeriodo->active() && !cdsPeriodo->isEmpty()) {
-        cdsPeriodo->first();
-        const auto p = [this](const char *campo) {
-            return cdsPeriodo->fieldByName(QLatin1String(campo))->value();
-        };
-        definir(e, "peri_nr_ano", p("peri_nr_ano"));
-        definir(e, "peri_nr_mes", p("peri_nr_mes"));
-        definir(e, "peri_nr_ordem", p("peri_nr_ordem"));
-        definir(e, "empr_pr_encargo_social", p("peri_pr_encargo_social"));
-        definir(e, "empr_pr_encargo_social2", p("peri_pr_encargo_social_2"));
-    }
-    if (cdsConfig->active() && !cdsConfig->isEmpty()) {
-        const std::pair<const char *, const char *> limites[] = {
-            {"empr_pr_subitem_maior", "conf_pr_subitem_maior"},
-            {"empr_pr_subitem_menor", "conf_pr_subitem_menor"},
-            {"empr_pr_total_maior", "conf_pr_total_maior"},
-            {"empr_pr_total_menor", "conf_pr_total_menor"},
-            {"empr_pr_peso_item_maior", "conf_pr_peso_item_maior"},
-            {"empr_nr_codigo_empresa", "conf_nr_empresa_padrao"},
-        };
-        for (const auto &[campo, origem] : limites)
-            definir(e, campo, cdsConfig->fieldByName(QLatin1String(origem))->value());
-    }
 }
 
 void TEmpreendimentoForm::AtualizarAcoes()
@@ -323,21 +236,9 @@ void TEmpreendimentoForm::actLocalizarExecute()
 // it, the works menu, its schedule cleaned, the first page.
 void TEmpreendimentoForm::PrepararEmpreendimentoAberto()
 {
-    {
-        Bandeira processando(Processando);
-        ModoCadastro = 2;
-        LerEspelho();
-        MontarMenuObras();
-        const qint64 codigo = cdsCadastro->isEmpty()
-            ? 0
-            : cdsCadastro->fieldByName(QStringLiteral("empr_nr_codigo"))->asInteger();
-        if (codigo > 0 && !SomenteConsulta()) {
-            broker().Execute(
-                QStringLiteral("dspLimpaCronograma"), {{QStringLiteral("empr_nr_codigo"), codigo}});
-        }
-    }
-    NovoEmpreendimento = false;
-    BDIPendente = false;
+    ModoCadastro = 2;
+    m_doc->PrepararAberto();
+    MontarMenuObras();
     if (!cdsCadastro->isEmpty()) {
         setWindowTitle(QStringLiteral("Empreendimento: ")
             + cdsCadastro->fieldByName(QStringLiteral("empr_nr_codigo"))->displayText()
@@ -368,11 +269,7 @@ void TEmpreendimentoForm::actInserirExecute()
     if (!cdsCadastro->active())
         cdsCadastro->open();
     TDBForm::actInserirExecute();
-    Processando = false;
-    AjustandoPlanilha = false;
-    m_codigoRecusado = 0;
-    BDIPendente = false;
-    LerEspelho();
+    m_doc->AposInserir();
     MontarMenuObras();
     AplicarModoExibicao(u'S');
     PreencherReferencias();
@@ -383,8 +280,6 @@ void TEmpreendimentoForm::actInserirExecute()
 void TEmpreendimentoForm::actAlterarExecute()
 {
     TDBForm::actAlterarExecute();
-    Processando = false;
-    AjustandoPlanilha = false;
     AtualizarAcoes();
 }
 
@@ -395,14 +290,7 @@ void TEmpreendimentoForm::actDesfazerExecute()
     // The details are cancelled one by one, and meanwhile the record still counted their
     // changes: nothing is pending now.
     ModoCadastro = 2;
-    Processando = false;
-    AjustandoPlanilha = false;
-    if (NovoEmpreendimento) {
-        NovoEmpreendimento = false;
-        m_codigoRecusado = 0;
-    }
-    BDIPendente = false;
-    LerEspelho();
+    m_doc->AposDesfazer();
     MontarMenuObras();
     PreencherReferencias();
     dtsCadastroStateChange();
@@ -432,21 +320,10 @@ void TEmpreendimentoForm::actSalvarExecute()
     }
     PerguntarCalculoAoSalvar();
     shell::EsperaAberta espera;
-    const int obra = ObraAtual();
-    const qint64 linha = c.cdsOrcamento->active() && !c.cdsOrcamento->isEmpty()
-        ? c.cdsOrcamento->fieldByName(QStringLiteral("orca_nr_codigo"))->asInteger()
-        : -1;
-    const auto voltar = [&] {
-        if (obra > 0)
-            c.cdsObra->locate(QStringLiteral("obra_nr_codigo"), {qint64(obra)});
-        if (linha >= 0)
-            IrParaLinha(*c.cdsOrcamento, int(linha));
-    };
-    try {
-        Bandeira ajustando(AjustandoPlanilha);
-        Bandeira processando(Processando);
-        if (c.cdsOrcamento->active())
-            c.cdsOrcamento->checkBrowseMode();
+    const int obra = m_doc->ObraAtual();
+    const int linha = m_doc->LinhaAtual();
+    auto voltar = qScopeGuard([&] { m_doc->VoltarPara(obra, linha); });
+    m_doc->EmLote([&] {
         // The save walks every work and row; the grids show the result once, at its end.
         c.cdsObra->disableControls();
         c.cdsOrcamento->disableControls();
@@ -454,28 +331,12 @@ void TEmpreendimentoForm::actSalvarExecute()
             c.cdsOrcamento->enableControls();
             c.cdsObra->enableControls();
         });
-        // Rows without description and unit are dropped, then the sheet is numbered again.
-        if (c.cdsOrcamento->active() && !c.cdsOrcamento->isEmpty()) {
-            const QSet<int> vazias = LinhasSemTexto(*c.cdsOrcamento);
-            Planilha mantidas;
-            for (const LinhaPlanilha &l : LerPlanilha(*c.cdsOrcamento)) {
-                if (!vazias.contains(l.id))
-                    mantidas.append(l);
-            }
-            ResultadoPlanilha r = RenumerarPlanilha(mantidas);
-            r.idAtual = int(linha);
-            AplicarPlanilha(*c.cdsOrcamento, r);
-        }
+        m_doc->PrepararSalvar(linha);
         salvarUmaVez();
-    } catch (...) {
-        voltar();
-        throw;
-    }
-    voltar();
-    NovoEmpreendimento = false;
-    m_codigoRecusado = 0;
-    CalculoPendente = true;
-    LerEspelhoAposSalvar();
+    });
+    voltar.dismiss();
+    m_doc->VoltarPara(obra, linha);
+    m_doc->AposSalvar();
     MontarMenuObras();
     dtsCadastroStateChange();
     AtualizarAcoes();
@@ -487,24 +348,9 @@ void TEmpreendimentoForm::actSalvarExecute()
 // again, a few times at most.
 void TEmpreendimentoForm::salvarUmaVez()
 {
-    data::ClientDataSet &e = *cdsCadastro;
-    Bandeira atualizando(AtualizandoEmpreendimento);
     const auto botoes = qScopeGuard([this] { AtualizarBotoesPlanilha(); });
     for (int tentativa = 1;; ++tentativa) {
-        if (NovoEmpreendimento) {
-            const packet::Dataset r = broker().Select(SqlCodigoNovoEmpreendimento());
-            int consulta = 0;
-            if (!r.rows.empty() && !r.rows.front().empty())
-                consulta = packet::toText(r.rows.front().front()).toInt();
-            const int codigo = CodigoNovoEmpreendimento(consulta, m_codigoRecusado);
-            if (e.state() == data::DataSetState::Browse)
-                e.edit();
-            definir(e, "empr_nr_codigo", qint64(codigo));
-        } else {
-            const qint64 codigo = e.fieldByName(QStringLiteral("empr_nr_codigo"))->asInteger();
-            broker().Execute(
-                QStringLiteral("dspLimpaCronograma"), {{QStringLiteral("empr_nr_codigo"), codigo}});
-        }
+        m_doc->DarCodigo();
         m_chaveRecusada = false;
         m_ultimaTentativa = tentativa >= TentativasCodigoNovo;
         try {
@@ -513,7 +359,7 @@ void TEmpreendimentoForm::salvarUmaVez()
         } catch (...) {
             if (!m_chaveRecusada || m_ultimaTentativa)
                 throw;
-            m_codigoRecusado = int(e.fieldByName(QStringLiteral("empr_nr_codigo"))->asInteger());
+            m_doc->CodigoRecusado();
         }
     }
 }
@@ -521,8 +367,7 @@ void TEmpreendimentoForm::salvarUmaVez()
 void TEmpreendimentoForm::cdsCadastroReconcileError(
     data::ClientDataSet &dataSet, const data::ReconcileError &erro)
 {
-    if (NovoEmpreendimento && &dataSet == cdsCadastro && !m_ultimaTentativa
-        && chaveDuplicada(erro)) {
+    if (m_doc->Novo() && &dataSet == cdsCadastro && !m_ultimaTentativa && chaveDuplicada(erro)) {
         m_chaveRecusada = true;
         broker().Rollback();
         data::silentAbort();
@@ -532,9 +377,7 @@ void TEmpreendimentoForm::cdsCadastroReconcileError(
 
 int TEmpreendimentoForm::ObraAtual() const
 {
-    if (!c.cdsObra->active() || c.cdsObra->isEmpty())
-        return 0;
-    return int(c.cdsObra->fieldByName(QStringLiteral("obra_nr_codigo"))->asInteger());
+    return m_doc->ObraAtual();
 }
 
 } // namespace vosk::budget

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "client/budget/ComandosEstrutura.h"
-#include "client/budget/ConjuntosEmpreendimento.h"
-#include "client/budget/EspelhoEmpreendimento.h"
-#include "client/budget/ModelosCusto.h"
+#include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/calc/FormulasPlanilha.h"
 #include "client/budget/calc/NumeracaoItens.h"
 #include "client/budget/calc/TotaisPlanilha.h"
@@ -40,22 +38,18 @@ class TDBFindForm;
 namespace vosk::budget {
 
 struct ServicoEscolhido;
-struct EdicaoCronograma;
 class TAnalisePropostaForm;
 class TDlgConfCalculoForm;
-class BaseReferencia;
 struct PaginasServicos;
-struct CacheFrete;
 
 // The budget editor: one undertaking with its works and the budget sheet of each work, in a
-// notebook of 14 pages. The record and works (EmpreendimentoFrm.cpp, EmpreendimentoObras.cpp),
-// the pages and their navigation (EmpreendimentoNavegacao.cpp), the sheet's commands
-// (EmpreendimentoPlanilha.cpp), the price of a row and the sheet's totals
-// (EmpreendimentoPreco.cpp) are kept apart, and so are the schedules (EmpreendimentoCronograma.cpp)
-// and the cost sheets' pages (the BDI sheet in EmpreendimentoBDI.cpp, the social charges in
-// EmpreendimentoEncargos.cpp, the local administration in EmpreendimentoAdminLocal.cpp with the
-// complementary charges in EmpreendimentoEncargosCompl.cpp, the freight in
-// EmpreendimentoFrete.cpp).
+// notebook of 14 pages, over the undertaking's document (DocumentoEmpreendimento: the datasets,
+// the copy of the budget, the rules and the calculation). The record and works
+// (EmpreendimentoFrm.cpp, EmpreendimentoObras.cpp), the pages and their navigation
+// (EmpreendimentoNavegacao.cpp), the sheet's commands (EmpreendimentoPlanilha.cpp), the searches
+// (EmpreendimentoPreco.cpp) are kept apart, and so are the schedules
+// (EmpreendimentoCronograma.cpp) and the cost sheets' pages (EmpreendimentoBDI.cpp,
+// EmpreendimentoEncargos.cpp, EmpreendimentoAdminLocal.cpp, EmpreendimentoFrete.cpp).
 class TEmpreendimentoForm : public shell::TDBForm
 {
     Q_OBJECT
@@ -63,13 +57,12 @@ public:
     explicit TEmpreendimentoForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
     ~TEmpreendimentoForm() override;
 
+    // The undertaking without widgets: its datasets, the copy of its budget, what is pending.
+    DocumentoEmpreendimento &Documento() const { return *m_doc; }
     ConjuntosEmpreendimento c;
     data::ClientDataSet *cdsPeriodo = nullptr; // closed periods, the latest first
     data::ClientDataSet *cdsConfig = nullptr;
     data::ClientDataSet *cdsEmpresa = nullptr;
-    data::ClientDataSet *cdsGetServico = nullptr; // the base service of a typed code
-    data::ClientDataSet *cdsGetInsumo = nullptr; // the base input of a typed code
-    data::ClientDataSet *cdsGrupoInsumo = nullptr;
     widgets::DataSource *dtsEmpreendimento = nullptr; // the record's controls
     widgets::DataSource *dtsObra = nullptr;
     widgets::DataSource *dtsOrcamento = nullptr;
@@ -106,16 +99,6 @@ public:
     shell::TDBFindForm *FindServico = nullptr;
     shell::TDBFindForm *FindInsumo = nullptr;
 
-    // Unit-wide state (false when the window opens).
-    bool NovoEmpreendimento = false;
-    bool CalculoPendente = true;
-    bool Processando = false;
-    bool AjustandoPlanilha = false;
-    bool ExcluindoGrupo = false;
-    bool AtualizandoEmpreendimento = false;
-    double PercentualBDI = 0;
-    QList<int> ObrasPercentuais;
-
     // --- record (EmpreendimentoFrm.cpp)
     void actLocalizarExecute() override;
     void actInserirExecute() override;
@@ -126,7 +109,6 @@ public:
     void cdsCadastroReconcileError(
         data::ClientDataSet &dataSet, const data::ReconcileError &erro) override;
     bool HaAlteracoesPendentes() const override;
-    void cdsCadastroNewRecord();
     void AtualizarAcoes();
     bool SomenteConsulta() const;
 
@@ -136,9 +118,7 @@ public:
     void btnPrevObraClick();
     void btnNextObraClick();
     void SelecionarObraMenu(int obra);
-    void cdsObraNewRecord();
     void MontarMenuObras();
-    void cdsObraFatorChange();
 
     // --- navigation (EmpreendimentoNavegacao.cpp)
     void MostrarPagina(int indice);
@@ -156,17 +136,10 @@ public:
     bool gridPlanilhaKeyDown(QKeyEvent *event);
     void AtualizarBotoesPlanilha();
 
-    // --- price and totals (EmpreendimentoPreco.cpp)
-    void cdsOrcamentoBeforePost();
-    void cdsOrcamentoAfterPost();
-    void cdsOrcamentoAfterDelete();
-    void cdsOrcamentoserv_nr_codigoValidate();
+    // --- the searches by F4 and F5 (EmpreendimentoPreco.cpp)
     void LocalizarItem(QChar tipo); // 'S' services (F4), 'I' inputs (F5)
+    // "Calcular Totais": every row of every work priced again.
     void CalcularTotaisPlanilha(bool completo);
-    void LerEspelho(); // the budget as the calculations see it, read again
-    void LerEspelhoAposSalvar(); // the same after a save, the rows still agreeing kept
-    void lerEspelho(bool manterLinhas);
-    Orcamento &Espelho() { return m_orcamento; }
     int ObraAtual() const;
 
     // --- the undertaking as a whole: open, delete, duplicate, close, the record's commands and
@@ -208,7 +181,6 @@ public:
     void btnProriedadeItemClick();
     void cbxTipoItemChange(int indice);
     void btnOKClick();
-    void cdsOrcamentoORCA_IN_TIPO_VALORValidate(data::Field &campo);
 
     // --- moving into another group, several services, opening a service
     //     (EmpreendimentoSubitens.cpp)
@@ -221,7 +193,6 @@ public:
     // --- the calculation (EmpreendimentoCalculo.cpp)
     TDlgConfCalculoForm *DlgConfCalculo = nullptr; // "Opções de Cálculo", kept with the window
     bool MostrarOpcoesCalculo = false; // set by the calculate buttons
-    bool BDIPendente = false;
     QToolButton *btnCalcularEmpreendimento1 = nullptr; // pages 0, 4 and 5
     QToolButton *btnCalcularEmpreendimento2 = nullptr;
     QToolButton *btnCalcularEmpreendimento3 = nullptr;
@@ -237,16 +208,10 @@ public:
     // Before a save: offers the calculation while one is pending and the sheet has rows.
     void PerguntarCalculoAoSalvar();
     void AtualizarBotoesCalculo(); // none for the consultation role or without an undertaking
-    ConfiguracaoCalculo ConfiguracaoDoCalculo();
-    QStringList BasesEstaticas() { return ConfiguracaoDoCalculo().fontesEstaticas; }
-    Empreendimento LerEmpreendimentoAberto();
-    void EscreverEmpreendimentoAberto(const Empreendimento &empreendimento);
     // --- services and inputs pages (EmpreendimentoServicos.cpp)
     PaginasServicos *ps = nullptr;
     void montarPaginasServicos();
     void liberarPaginasServicos();
-    void MontarComposicaoAnalitica();
-    void RecarregarCustosServicos();
     // --- a service's composition: the code search, the standard and the layouts it steers
     //     (EmpreendimentoComposicao.cpp)
     QComboBox *dbxPadrao = nullptr; // "D.N.E.R." D, "Custo Unitário" U
@@ -261,31 +226,22 @@ public:
     widgets::DBGrid *gridCronogramaEmp = nullptr;
     QLabel *lblNomeObra9 = nullptr;
     QLabel *lblNomeObra4 = nullptr;
-    bool MontandoCronograma = false;
     void MontarCronogramaObra();
     void MontarCronogramaEmpreendimento();
     void MostrarCronograma(int pagina); // turning to page 3 or 8: with the wait dialog
     // A percentage typed in the work grid, accepted: the stored rows and the grid rewritten.
     void AplicarEdicaoCronograma();
-    // The calculation's step: the works to calculate (all when empty) from `orcamento`.
-    void CalcularCronogramas(const Orcamento &orcamento, const QList<int> &obrasSelecionadas);
+    // The calculation's step: the works to calculate (all when empty) from the run's budget.
+    void CalcularCronogramas(const QList<int> &obrasSelecionadas);
     // --- the social-charges sheets, pages 10 and 11 (EmpreendimentoEncargos.cpp); sheet 1 is
     //     the hourly one, sheet 2 the monthly one
-    data::ClientDataSet *cdsEncargoSocial = nullptr; // the hourly model of the reference period
-    data::ClientDataSet *cdsEncargoSocial2 = nullptr; // the monthly model
     widgets::DBGrid *gridEncargoSocial = nullptr;
     widgets::DBGrid *gridEncargoSocial2 = nullptr;
     QLabel *lblEncargoSocial = nullptr; // the footers' percentages
     QLabel *lblEncargoSocial2 = nullptr;
-    void PrepararEncargosSociais(int planilha);
-    void TotalizarEncargosSociais(int planilha);
     bool EntrarPaginaEncargos(int planilha); // false when the page is left at once
-    void cdsEmpreendimentoEncargoSocialAfterPost(int planilha);
-    void cdsEmpreendimentoEncargoSocialinsu_nr_codigoValidate(data::Field &campo);
-    void cdsCadastroempr_in_encargo_socialValidate(int planilha);
     void cbxInsumoEncargoCustomDlg();
     // --- the BDI sheet, page 9 (EmpreendimentoBDI.cpp)
-    data::ClientDataSet *cdsBDI = nullptr; // the price base's model sheet
     widgets::DBGrid *gridBDI = nullptr;
     QLabel *LblTituloBDI = nullptr;
     QLabel *pnlBDI4 = nullptr; // the footer's caption
@@ -294,13 +250,8 @@ public:
     QToolButton *btnAvancarBDI = nullptr;
     QToolButton *btnSubirBDI = nullptr;
     QToolButton *btnBaixarBDI = nullptr;
-    void PrepararPlanilhaBDI();
-    void CalcularPlanilhaBDI();
     void EntrarPaginaBDI();
     void PerguntarRecalculoBDI(); // entering the budget sheet while the BDI sheet changed
-    void cdsEmpreendimentoBDIAfterPost();
-    void cdsEmpreendimentoBDIinsu_nr_codigoValidate(data::Field &campo);
-    void cdsCadastroempr_in_bdiValidate();
     void dbxInsumoBDICustomDlg();
     void InserirItemBDI(); // Insert
     // The outline commands of the sheet, and its actions "Voltar", "Avançar", "Subir Item",
@@ -309,31 +260,18 @@ public:
     QList<QAction *> acoesBDI;
 
     // --- the three local-administration sheets, page 12 (EmpreendimentoAdminLocal.cpp)
-    data::ClientDataSet *AdminLocalAtual = nullptr; // the sheet shown or worked on
-    data::ClientDataSet *cdsAdminLocal = nullptr; // the installation's model of that sheet
     widgets::DataSource *dtsEmpreendimentoAdminLocal = nullptr;
     widgets::DBGrid *gridAdminLocal = nullptr;
     QLabel *lblAdminLocal = nullptr;
     QLabel *txtTotalAdminLocal = nullptr; // "Valor Total"
     QMenu *mmiAdminLocal = nullptr; // the three sheets in the navigation menu
     QList<QAction *> acoesAdminLocal; // "Voltar", "Avançar", "Subir Item", "Baixar Item"
-    int NumeroAdminLocal() const; // 1 to 3, 0 for none
     void MostrarAdminLocal(int numero);
     void PrepararAdminLocal(int numero);
-    void AbrirPlanilhasAdminLocal();
-    void TotalizarGruposAdminLocal();
     void RenumerarPlanilhaAdminLocal();
     void InserirItemAdminLocal();
     void dbxInsumoDlgAdminLocalCustomDlg();
-    // --- complementary labour charges (EmpreendimentoEncargosCompl.cpp)
-    double CalcularHorasMaoDeObra();
-    double CalcularHorasEquipe();
-    void CalcularEncargosComplementares();
-    void AtualizarEncargosComplementares();
-    void CalcularEncargosComplementaresObra(bool gravarHoras = true);
-    void AtualizarEncargosDoEspelho();
     // --- the freight sheet, page 13 (EmpreendimentoFrete.cpp)
-    data::ClientDataSet *cdsInsumoFrete = nullptr; // the model's pairs
     widgets::DBGrid *gridPlanilhaFrete = nullptr;
     void PrepararPlanilhaFrete();
     void dbxInsumoFreteCustomDlg(int lado);
@@ -348,11 +286,8 @@ public:
     void mniInsereEncargosComplementaresClick();
     void mniInsereFreteClick();
 
-    // --- editing a row in place: a typed quantity or unit cost re-prices the row, the
-    //     description's dialog, the check box of a group (EmpreendimentoEdicao.cpp)
-    bool ValidandoQuantidade = false;
-    bool CliqueIdentacao = false;
-    void cdsOrcamentoorca_qn_quantidade_unicoValidate(bool quantidade);
+    // --- editing a row in place: the description's dialog, the check box of a group
+    //     (EmpreendimentoEdicao.cpp)
     void cbxDescItemCustomDlg();
     void chkIdentacaoMouseDown(const QModelIndex &indice);
     void gridPlanilhaBotaoClicado(const QString &campo);
@@ -362,19 +297,16 @@ public:
     QToolButton *btnDuplicarObra2 = nullptr; // page 4
     void btnDuplicarObra1Click();
     void btnDuplicarObra2Click();
-    void DuplicarObraAtual();
     QToolButton *BotaoDeObra(int pagina, const char *nome, const char *vizinho, const char *legenda,
         const char *dica, void (TEmpreendimentoForm::*acao)());
     void SalvarSemCalculo();
     bool ConfirmarComandoDeObra(const QString &pergunta);
-    void somarInsumosCopiados();
 
     // --- deleting a work (EmpreendimentoExcluirObra.cpp)
     QToolButton *btnExcluirObra1 = nullptr; // page 0
     QToolButton *btnExcluirObra2 = nullptr; // page 4
     void btnExcluirObra1Click();
     void btnExcluirObra2Click();
-    int ExcluirObraAtual();
     void RenumerarObras(int de, int para);
 
     // --- an imported undertaking restructured (EmpreendimentoReestruturacao.cpp)
@@ -409,40 +341,27 @@ private:
     void montarAnalise();
     void prepararAbrirServico();
     void atualizarEditabilidade();
-    void prepararConjuntos();
+    void prepararDocumento();
     void prepararPesquisas();
+    void moverLinha(ComandoNumeracao comando);
     void aplicarPlanilha(const ResultadoPlanilha &resultado);
-    void aposComandoPlanilha();
     void atualizarTotaisMostrados();
     void salvarUmaVez();
     void montarCalculo();
     void montarComposicao();
     void montarCronograma();
-    void montarCronogramaObra(const Orcamento &orcamento, bool mostrar);
-    void montarCronogramaEmpreendimento(const Orcamento &orcamento);
+    void mostrarCronogramaEmpreendimento(const CronogramaEmpreendimento &grade);
     void ligarEdicaoCronograma();
     void montarPaginaAdminLocal(QWidget *pagina);
-    void ligarPlanilhaAdminLocal(data::ClientDataSet *ds, int numero);
     void montarPaginaFrete(QWidget *pagina);
     std::unique_ptr<ComandosEstrutura> m_estruturaAdminLocal;
-    std::shared_ptr<CacheFrete> m_cacheFrete; // the freight page's base inputs
     void substituirFontes();
-    std::unique_ptr<BaseReferencia> criarBase();
     void montarEncargosSociais();
     void mostrarPercentualEncargos();
-    void gravarPercentualEncargos(int planilha, double total);
-    LinhaFormula m_antesEncargo[2]; // each sheet's row as its edit began
     void montarPaginaBDI();
     void mostrarBDI();
-    void recalcularTotalLinhaBDI(const data::Field &editado);
-    PeriodoModelo periodoReferencia() const;
     void escolherInsumoDaLinha(data::ClientDataSet &ds, widgets::DBGrid *grade);
-    Orcamento m_orcamento;
-    // The works whose rows in m_orcamento are known to be those of their sheets: a row posted
-    // in one of them needs no new reading of the sheet; a post or delete of a work's row that
-    // the window's row events do not follow takes that work out.
-    QSet<int> m_linhasEspelhadas;
-    int m_codigoRecusado = 0;
+    DocumentoEmpreendimento *m_doc = nullptr;
     bool m_chaveRecusada = false;
     bool m_ultimaTentativa = false;
     QString m_padraoLembrado;
@@ -451,10 +370,8 @@ private:
 };
 
 // The kinds of BDI and social charges: "Arbitrado" (A, typed) and "Calculado" (C, from the
-// sheet). A percentage typed while its kind (the field `tipo`) is "Calculado" is refused with a
-// warning: the sheet gives it.
+// sheet).
 QList<widgets::ItemFixo> TiposCalculo();
-void RecusarPercentualCalculado(const data::Field &percentual, const char *tipo);
 
 // The horizontal bar of a page that holds the named button (new buttons join it), and a new
 // button of a page.

@@ -5,7 +5,6 @@
 
 #include "client/budget/EmpreendimentoFrm.h"
 
-#include "client/budget/Bandeira.h"
 #include "client/budget/PlanilhaOrcamento.h"
 #include "client/budget/calc/NumeroItem.h"
 #include "client/data/ClientDataSet.h"
@@ -195,15 +194,14 @@ void TEmpreendimentoForm::mniInsereAdminLocalClick()
     if (nivelGrupo == 0)
         return;
     const int grupo = codigoAtual(orc);
-    {
-        Bandeira ajustando(AjustandoPlanilha);
+    // Quietly, so the work's sheet is read again at its next totals.
+    m_doc->EmLote([&orc] {
         orc.edit();
         definir(orc, "orca_nr_item", QStringLiteral("01000000000"));
         orc.post();
-    }
-    m_linhasEspelhadas.remove(ObraAtual());
+    });
     IrParaLinha(orc, grupo);
-    AbrirPlanilhasAdminLocal();
+    m_doc->AbrirPlanilhasAdminLocal();
     inserirAdminLocal(*this, 3, nivelGrupo);
     inserirAdminLocal(*this, 2, 0);
     inserirAdminLocal(*this, 1, 0);
@@ -257,7 +255,7 @@ void TEmpreendimentoForm::mniInsereFreteClick()
         frete.post();
         novas.append(codigo);
     }
-    LerEspelho();
+    m_doc->LerEspelho();
     for (int codigo : std::as_const(novas)) {
         if (!IrParaLinha(orc, codigo))
             continue;

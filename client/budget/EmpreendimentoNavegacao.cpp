@@ -379,7 +379,7 @@ void TEmpreendimentoForm::nbkEmpreendimentoPageChanged(int indice)
             primeira ? QStringLiteral("orca_tx_descricao") : QStringLiteral("font_sg_fonte"));
     }
     if (indice == 12)
-        PrepararAdminLocal(NumeroAdminLocal() > 0 ? NumeroAdminLocal() : 1);
+        PrepararAdminLocal(m_doc->NumeroAdminLocal() > 0 ? m_doc->NumeroAdminLocal() : 1);
     if (indice == 13)
         PrepararPlanilhaFrete();
     atualizarTotaisMostrados();

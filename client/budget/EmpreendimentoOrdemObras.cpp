@@ -5,13 +5,11 @@
 
 #include "client/budget/EmpreendimentoFrm.h"
 
-#include "client/budget/Bandeira.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
-#include "core/Erro.h"
 
 #include <QAction>
 #include <QScopeGuard>
@@ -23,40 +21,6 @@ using shell::BotaoNao;
 using shell::BotaoSim;
 using shell::Mensagem;
 using shell::TipoMensagem;
-
-namespace {
-
-const QString CodigoObra = QStringLiteral("obra_nr_codigo");
-constexpr qint64 CodigoEstacionamento = 19999;
-
-// The neighbour's code (above for `subir`, else below); 0 when the work is at that end.
-int vizinha(data::ClientDataSet &obras, int atual, bool subir)
-{
-    int escolhida = 0;
-    for (int r = 0; r < obras.recordCount(); ++r) {
-        obras.withRecord(r, [&] {
-            const int codigo = int(obras.fieldByName(CodigoObra)->asInteger());
-            if (subir && codigo < atual && codigo > escolhida)
-                escolhida = codigo;
-            if (!subir && codigo > atual && (escolhida == 0 || codigo < escolhida))
-                escolhida = codigo;
-        });
-    }
-    return escolhida;
-}
-
-void trocarCodigo(data::ClientDataSet &cadastro, data::ClientDataSet &obras, qint64 de, qint64 para)
-{
-    if (!obras.locate(CodigoObra, {de}))
-        throw Erro(QStringLiteral("A obra %1 não foi encontrada.").arg(de));
-    obras.edit();
-    obras.fieldByName(CodigoObra)->setValue(para);
-    obras.post();
-    cadastro.checkBrowseMode();
-    cadastro.applyUpdates(-1);
-}
-
-} // namespace
 
 void TEmpreendimentoForm::btnObraUpClick()
 {
@@ -81,32 +45,21 @@ void TEmpreendimentoForm::TrocarObras(bool subir)
             return;
         }
         // This save does not offer the calculation.
-        const auto depois = qScopeGuard([this] { CalculoPendente = true; });
-        CalculoPendente = false;
-        actSalvarExecute();
+        SalvarSemCalculo();
         if (HaAlteracoesPendentes())
             return;
     }
     const int a = ObraAtual();
-    const int b = vizinha(obras, a, subir);
+    const int b = m_doc->ObraVizinha(subir);
     if (b == 0)
         return;
-    const int empreendimento
-        = int(cdsCadastro->fieldByName(QStringLiteral("empr_nr_codigo"))->asInteger());
+    const int empreendimento = m_doc->Codigo();
     {
         shell::EsperaAberta espera;
-        Bandeira processando(Processando);
-        Bandeira ajustando(AjustandoPlanilha);
-        broker().StartTransaction();
         try {
-            trocarCodigo(*cdsCadastro, obras, b, CodigoEstacionamento);
-            trocarCodigo(*cdsCadastro, obras, a, b);
-            trocarCodigo(*cdsCadastro, obras, CodigoEstacionamento, a);
-            broker().Commit();
+            m_doc->TrocarObras(a, b);
         } catch (...) {
             // Everything was saved before the exchange: the undertaking as stored comes back.
-            if (broker().emTransacao())
-                shell::Guardar([this] { broker().Rollback(); });
             shell::Guardar([this, empreendimento] { AbrirEmpreendimento(empreendimento); });
             throw;
         }
@@ -114,7 +67,7 @@ void TEmpreendimentoForm::TrocarObras(bool subir)
     // The rows of both works now carry their new codes: read as the server holds them.
     const int pagina = nbkEmpreendimento->currentIndex();
     AbrirEmpreendimento(empreendimento);
-    obras.locate(CodigoObra, {qint64(b)});
+    obras.locate(QStringLiteral("obra_nr_codigo"), {qint64(b)});
     MostrarPagina(pagina);
 }
 

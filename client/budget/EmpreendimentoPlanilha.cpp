@@ -4,8 +4,6 @@
 
 #include "client/budget/EmpreendimentoFrm.h"
 
-#include "client/budget/Bandeira.h"
-#include "client/budget/EspelhoOrcamento.h"
 #include "client/budget/PlanilhaOrcamento.h"
 #include "client/budget/calc/NumeroItem.h"
 #include "client/data/ClientDataSet.h"
@@ -42,72 +40,12 @@ bool grupoAtual(const data::ClientDataSet &orc)
 
 } // namespace
 
-void TEmpreendimentoForm::aplicarPlanilha(const ResultadoPlanilha &resultado)
-{
-    if (!resultado.aviso.isEmpty()) {
-        Mensagem(resultado.aviso, TipoMensagem::Aviso, BotaoOk);
-        return;
-    }
-    {
-        Bandeira ajustando(AjustandoPlanilha);
-        AplicarPlanilha(*c.cdsOrcamento, resultado);
-    }
-    aposComandoPlanilha();
-}
-
-// After a command: the sheet's totals (unless values are omitted) and the buttons.
-void TEmpreendimentoForm::aposComandoPlanilha()
-{
-    if (!Escondervalores1->isChecked())
-        CalcularTotaisPlanilha(false);
-    AtualizarBotoesPlanilha();
-}
-
 // A new row, numbered by the engine (the current row's number when it is not the last one, the
 // rows after it shifted), posted at once as a group with value kind "V".
 void TEmpreendimentoForm::InserirItem()
 {
-    data::ClientDataSet &orc = *c.cdsOrcamento;
-    if (!orc.active() || ObraAtual() == 0 || SomenteConsulta())
-        return;
-    orc.checkBrowseMode();
-    const Planilha linhas = LerPlanilha(orc);
-    const int novo = MaiorCodigoLinha(orc) + 1;
-    ResultadoPlanilha r
-        = budget::InserirItem(linhas, codigoAtual(orc), {QString(), true, false, novo});
-    if (!r.aviso.isEmpty()) {
-        Mensagem(r.aviso, TipoMensagem::Aviso, BotaoOk);
-        return;
-    }
-    QString numero;
-    for (const LinhaPlanilha &l : std::as_const(r.linhas)) {
-        if (l.id == novo)
-            numero = l.numero;
-    }
-    {
-        Bandeira ajustando(AjustandoPlanilha);
-        ResultadoPlanilha existentes = r;
-        existentes.idAtual = -1;
-        AplicarPlanilha(orc, existentes);
-        orc.append();
-        const auto definir = [&orc](const char *campo, const packet::Value &v) {
-            orc.fieldByName(QLatin1String(campo))->setValue(v);
-        };
-        definir(
-            "empr_nr_codigo", cdsCadastro->fieldByName(QStringLiteral("empr_nr_codigo"))->value());
-        definir("obra_nr_codigo", qint64(ObraAtual()));
-        definir("orca_nr_codigo", qint64(novo));
-        definir("orca_nr_item", numero);
-        definir("orca_in_item", QStringLiteral("G"));
-        definir("orca_in_identacao", QStringLiteral("-"));
-        definir("orca_in_tipo_valor", QStringLiteral("V"));
-        orc.post();
-    }
-    IrParaLinha(orc, novo);
-    const int i = IndiceObra(m_orcamento, ObraAtual());
-    if (i >= 0)
-        GuardarLinha(m_orcamento.obras[i], LerLinhaOrcamento(orc));
-    AtualizarBotoesPlanilha();
+    if (m_doc->InserirLinha())
+        AtualizarBotoesPlanilha();
 }
 
 void TEmpreendimentoForm::ExcluirItem()
@@ -124,11 +62,8 @@ void TEmpreendimentoForm::ExcluirItem()
         return;
     orc.checkBrowseMode();
     shell::EsperaAberta espera;
-    const ResultadoPlanilha r = budget::ExcluirItem(LerPlanilha(orc), codigoAtual(orc));
-    {
-        Bandeira excluindo(ExcluindoGrupo);
-        aplicarPlanilha(r);
-    }
+    m_doc->AplicarPlanilha(budget::ExcluirItem(LerPlanilha(orc), codigoAtual(orc)));
+    AtualizarBotoesPlanilha();
 }
 
 void TEmpreendimentoForm::btnLeftClick()
@@ -138,75 +73,49 @@ void TEmpreendimentoForm::btnLeftClick()
         return;
     orc.checkBrowseMode();
     const int codigo = codigoAtual(orc);
-    const ResultadoPlanilha r = VoltarNivel(LerPlanilha(orc), codigo);
-    if (!r.aviso.isEmpty()) {
-        Mensagem(r.aviso, TipoMensagem::Aviso, BotaoOk);
-        return;
-    }
-    {
-        Bandeira processando(Processando);
-        AplicarPlanilha(orc, r);
-        // The outdented row becomes a group: no source, code, unit, quantities or prices.
-        if (IrParaLinha(orc, codigo) && !grupoAtual(orc)) {
-            orc.edit();
-            for (const char *campo : {"font_sg_fonte", "orca_in_serv_insu", "serv_nr_codigo",
-                     "orca_sg_unidade", "orca_qn_quantidade_unico", "orca_qn_quantidade",
-                     "orca_vl_preco_custo", "orca_vl_preco_venda", "orca_vl_total_custo_unico",
-                     "orca_vl_total_venda_unico", "orca_vl_total_custo", "orca_vl_total_venda"}) {
-                orc.fieldByName(QLatin1String(campo))->clear();
-            }
-            orc.fieldByName(QStringLiteral("orca_in_item"))->setAsString(QStringLiteral("G"));
-            orc.fieldByName(QStringLiteral("orca_in_identacao"))->setAsString(QStringLiteral("-"));
-            orc.post();
-        }
-    }
-    aposComandoPlanilha();
+    // The outdented row becomes a group: no source, code, unit, quantities or prices.
+    m_doc->AplicarPlanilha(VoltarNivel(LerPlanilha(orc), codigo), [this, &orc, codigo] {
+        if (IrParaLinha(orc, codigo))
+            m_doc->TornarGrupo();
+    });
+    AtualizarBotoesPlanilha();
 }
 
 void TEmpreendimentoForm::btnRightClick()
 {
-    data::ClientDataSet &orc = *c.cdsOrcamento;
-    if (orc.isEmpty())
-        return;
-    orc.checkBrowseMode();
-    const ResultadoPlanilha r = AvancarNivel(LerPlanilha(orc), codigoAtual(orc));
-    Bandeira processando(Processando);
-    aplicarPlanilha(r);
+    moverLinha(&AvancarNivel);
 }
 
 void TEmpreendimentoForm::btnUpClick()
 {
-    data::ClientDataSet &orc = *c.cdsOrcamento;
-    if (orc.isEmpty())
-        return;
-    orc.checkBrowseMode();
-    const ResultadoPlanilha r = SubirItem(LerPlanilha(orc), codigoAtual(orc));
-    Bandeira processando(Processando);
-    aplicarPlanilha(r);
+    moverLinha(&SubirItem);
 }
 
 void TEmpreendimentoForm::btnDownClick()
 {
+    moverLinha(&BaixarItem);
+}
+
+void TEmpreendimentoForm::moverLinha(ComandoNumeracao comando)
+{
     data::ClientDataSet &orc = *c.cdsOrcamento;
     if (orc.isEmpty())
         return;
     orc.checkBrowseMode();
-    const ResultadoPlanilha r = BaixarItem(LerPlanilha(orc), codigoAtual(orc));
-    Bandeira processando(Processando);
-    aplicarPlanilha(r);
+    m_doc->AplicarPlanilha(comando(LerPlanilha(orc), codigoAtual(orc)));
+    AtualizarBotoesPlanilha();
 }
 
-// A group row collapses ('+', its block hidden) or expands ('-').
+// A command's result written, the totals and the buttons following.
+void TEmpreendimentoForm::aplicarPlanilha(const ResultadoPlanilha &resultado)
+{
+    m_doc->AplicarPlanilha(resultado);
+    AtualizarBotoesPlanilha();
+}
+
 void TEmpreendimentoForm::AlternarGrupoAtual()
 {
-    data::ClientDataSet &orc = *c.cdsOrcamento;
-    if (!grupoAtual(orc))
-        return;
-    orc.checkBrowseMode();
-    const bool recolher
-        = orc.fieldByName(QStringLiteral("orca_in_identacao"))->asString() != QLatin1String("+");
-    Bandeira ajustando(AjustandoPlanilha);
-    AlternarGrupo(orc, codigoAtual(orc), recolher);
+    m_doc->AlternarGrupoAtual();
 }
 
 bool TEmpreendimentoForm::gridPlanilhaKeyDown(QKeyEvent *event)

@@ -6,7 +6,6 @@
 
 #include "client/budget/EmpreendimentoFrm.h"
 
-#include "client/budget/Bandeira.h"
 #include "client/data/ClientDataSet.h"
 #include "client/shell/Mensagem.h"
 
@@ -16,20 +15,6 @@ using shell::BotaoNao;
 using shell::BotaoSim;
 using shell::Mensagem;
 using shell::TipoMensagem;
-
-namespace {
-
-void excluirTodas(data::ClientDataSet &ds)
-{
-    if (!ds.active())
-        return;
-    while (!ds.isEmpty()) {
-        ds.first();
-        ds.deleteRecord();
-    }
-}
-
-} // namespace
 
 void TEmpreendimentoForm::OferecerReestruturacao()
 {
@@ -50,36 +35,8 @@ void TEmpreendimentoForm::OferecerReestruturacao()
 
 void TEmpreendimentoForm::ReestruturarEmpreendimento()
 {
-    data::ClientDataSet &e = *cdsCadastro;
     actAlterarExecute();
-    data::ClientDataSet &obras = *c.cdsObra;
-    const int obraAtual = ObraAtual();
-    {
-        Bandeira processando(Processando);
-        Bandeira ajustando(AjustandoPlanilha);
-        Bandeira montagem(AtualizandoEmpreendimento);
-        obras.checkBrowseMode();
-        for (int r = 1; r <= obras.recordCount(); ++r) {
-            obras.setRecNo(r);
-            excluirTodas(*c.cdsEmpreendimentoObraServico);
-            excluirTodas(*c.cdsEmpreendimentoObraInsumo);
-        }
-        // Deleting a service takes its compositions and summary with it.
-        data::ClientDataSet &servicos = *c.cdsEmpreendimentoServico;
-        while (servicos.active() && !servicos.isEmpty()) {
-            servicos.first();
-            excluirTodas(*c.cdsEmpreendimentoComposicao);
-            excluirTodas(*c.cdsEmpreendimentoComposicaoResumo);
-            servicos.deleteRecord();
-        }
-        excluirTodas(*c.cdsEmpreendimentoInsumo);
-        if (obraAtual > 0)
-            obras.locate(QStringLiteral("obra_nr_codigo"), {qint64(obraAtual)});
-        if (e.state() == data::DataSetState::Browse)
-            e.edit();
-        e.fieldByName(QStringLiteral("empr_in_imported"))->setAsString(QStringLiteral("N"));
-    }
-    LerEspelho();
+    m_doc->Reestruturar();
     MostrarOpcoesCalculo = false;
     CalcularEmpreendimento();
 }

@@ -4,18 +4,15 @@
 
 #include "client/budget/EmpreendimentoFrm.h"
 
-#include "client/budget/Bandeira.h"
 #include "client/budget/PaginasServicos.h"
 #include "client/budget/calc/ServicosEmpreendimento.h"
 #include "client/data/ClientDataSet.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
-#include "client/shell/Sessao.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DBRecordView.h"
 #include "client/widgets/DataSource.h"
 
-#include <QHash>
 #include <QLabel>
 #include <QLocale>
 #include <QTabWidget>
@@ -27,36 +24,6 @@ namespace vosk::budget {
 using data::ClientDataSet;
 
 namespace {
-
-const char *const CamposCusto[] = {"CustoUnitario", "CustoUnitarioSemEncargo", "CustoProdutivo",
-    "CustoImprodutivo", "CustoTotal", "CustoTotalSemEncargo"};
-
-void camposCalculados(ClientDataSet &ds, const char *descricao)
-{
-    using packet::FieldType;
-    ds.addField(QStringLiteral("Tipo"), FieldType::Integer, 0, data::FieldKind::Calculated);
-    ds.addField(QLatin1String(descricao), FieldType::String, 250, data::FieldKind::Calculated);
-    ds.addField(QStringLiteral("UnidadeInsumo"), FieldType::String, 6, data::FieldKind::Calculated);
-    for (const char *campo : CamposCusto)
-        ds.addField(QLatin1String(campo), FieldType::Float, 0, data::FieldKind::Calculated);
-}
-
-void escreverCustos(ClientDataSet &ds, const CustosCalculados &c, bool semUnitario)
-{
-    const double valores[] = {
-        c.unitario, c.unitarioSemEncargo, c.produtivo, c.improdutivo, c.total, c.totalSemEncargo};
-    for (int i = 0; i < 6; ++i) {
-        if (i == 0 && semUnitario)
-            continue;
-        ds.fieldByName(QLatin1String(CamposCusto[i]))->setValue(valores[i]);
-    }
-}
-
-QChar letra(const ClientDataSet &ds, const char *campo)
-{
-    const QString s = ds.fieldByName(QLatin1String(campo))->asString();
-    return s.isEmpty() ? QChar() : s.at(0);
-}
 
 ChaveItem chave(const ClientDataSet &ds, const char *fonte, const char *codigo)
 {
@@ -87,123 +54,6 @@ void TEmpreendimentoForm::montarPaginasServicos()
 {
     ps = new PaginasServicos;
     auto *servicos = new widgets::DataSource(c.cdsEmpreendimentoServico, this);
-
-    // The calculated fields of the composition and the summary, from the undertaking's inputs
-    // and services' unit costs.
-    camposCalculados(*c.cdsEmpreendimentoComposicao, "DescricaoComp");
-    camposCalculados(*c.cdsEmpreendimentoComposicaoResumo, "DescricaoInsumo");
-    const auto encargo = [this] {
-        return cdsCadastro->fieldByName(QStringLiteral("empr_pr_encargo_social"))->asFloat();
-    };
-    c.cdsEmpreendimentoComposicao->OnCalcFields = [this, encargo](ClientDataSet &d) {
-        const QChar tipo = letra(d, "comp_in_tipo");
-        const ChaveItem item = chave(d, "comp_sg_fonte", "comp_nr_codigo");
-        d.fieldByName(QStringLiteral("Tipo"))->setValue(qint64(tipo == u'S' ? 1 : 0));
-        ComposicaoEmpreendimento linha;
-        linha.tipo = tipo;
-        linha.item = item;
-        linha.quantidade = d.fieldByName(QStringLiteral("comp_qn_quantidade"))->asFloat();
-        linha.produtividade = d.fieldByName(QStringLiteral("comp_vl_produtividade"))->asFloat();
-        linha.improdutividade = d.fieldByName(QStringLiteral("comp_vl_improdutividade"))->asFloat();
-        const QChar padrao = letra(*c.cdsEmpreendimentoServico, "serv_in_padrao");
-        const auto i = ps->insumos.constFind(item);
-        const InsumoOrcamento *insumo = tipo != u'S' && i != ps->insumos.constEnd() ? &*i : nullptr;
-        if (insumo) {
-            d.fieldByName(QStringLiteral("DescricaoComp"))->setValue(insumo->descricao);
-            d.fieldByName(QStringLiteral("UnidadeInsumo"))->setValue(insumo->unidade);
-        }
-        const CustosCalculados custos = CustosLinhaComposicao(
-            linha, padrao, insumo, ps->custoServicos.value(item), encargo());
-        escreverCustos(d, custos, padrao == u'D' && insumo && insumo->tipo == u'E');
-    };
-    c.cdsEmpreendimentoComposicaoResumo->OnCalcFields = [this, encargo](ClientDataSet &d) {
-        ResumoEmpreendimento linha;
-        linha.insumo = chave(d, "font_sg_fonte_insu", "insu_nr_codigo");
-        linha.tipo = letra(d, "comp_in_insumo");
-        linha.quantidade = d.fieldByName(QStringLiteral("insu_qn_quantidade"))->asFloat();
-        linha.produtiva = d.fieldByName(QStringLiteral("insu_qn_produtiva"))->asFloat();
-        linha.improdutiva = d.fieldByName(QStringLiteral("insu_qn_improdutiva"))->asFloat();
-        d.fieldByName(QStringLiteral("Tipo"))->setValue(qint64(TipoImagemInsumo(linha.tipo)));
-        const auto i = ps->insumos.constFind(linha.insumo);
-        const InsumoOrcamento *insumo = i != ps->insumos.constEnd() ? &*i : nullptr;
-        if (insumo) {
-            d.fieldByName(QStringLiteral("DescricaoInsumo"))->setValue(insumo->descricao);
-            d.fieldByName(QStringLiteral("UnidadeInsumo"))->setValue(insumo->unidade);
-        }
-        escreverCustos(d, CustosLinhaResumo(linha, insumo, encargo()), false);
-    };
-    c.cdsEmpreendimentoComposicao->OnNewRecord = [this](ClientDataSet &d) {
-        const auto inteiro = [this](const char *campo) {
-            return cdsCadastro->fieldByName(QLatin1String(campo))->asInteger();
-        };
-        d.fieldByName(QStringLiteral("empr_nr_codigo"))->setValue(inteiro("empr_nr_codigo"));
-        d.fieldByName(QStringLiteral("font_sg_fonte"))
-            ->setValue(c.cdsEmpreendimentoServico->fieldByName("font_sg_fonte")->value());
-        d.fieldByName(QStringLiteral("serv_nr_codigo"))
-            ->setValue(c.cdsEmpreendimentoServico->fieldByName("serv_nr_codigo")->value());
-        d.fieldByName(QStringLiteral("comp_in_tipo"))->setAsString(QStringLiteral("I"));
-        const qint64 ano = inteiro("peri_nr_ano");
-        const bool vosk = ano > 2008 || (ano == 2008 && inteiro("peri_nr_mes") >= 7);
-        d.fieldByName(QStringLiteral("comp_sg_fonte"))
-            ->setAsString(vosk ? QStringLiteral("VOSK") : QStringLiteral("DUVAK"));
-    };
-    // New rows take the undertaking's code, and the work's rows the work's too.
-    const auto codigoEmpreendimento = [this](ClientDataSet &d) {
-        d.fieldByName(QStringLiteral("empr_nr_codigo"))
-            ->setValue(cdsCadastro->fieldByName(QStringLiteral("empr_nr_codigo"))->value());
-    };
-    for (ClientDataSet *ds : {c.cdsEmpreendimentoInsumo, c.cdsEmpreendimentoServico,
-             c.cdsEmpreendimentoComposicaoResumo}) {
-        ds->OnNewRecord = codigoEmpreendimento;
-    }
-    for (ClientDataSet *ds : {c.cdsEmpreendimentoObraServico, c.cdsEmpreendimentoObraInsumo}) {
-        ds->OnNewRecord = [this, codigoEmpreendimento](ClientDataSet &d) {
-            codigoEmpreendimento(d);
-            d.fieldByName(QStringLiteral("obra_nr_codigo"))->setValue(qint64(ObraAtual()));
-        };
-    }
-    // A unit cost typed by hand: the values on record no longer come from a calculation. A
-    // standard changed: a service becoming 'D' without crew production gets 1, and the summary
-    // and costs are built again from the composition.
-    auto padraoAntes = std::make_shared<QString>();
-    c.cdsEmpreendimentoServico->BeforeEdit = [padraoAntes](ClientDataSet &d) {
-        *padraoAntes = d.fieldByName(QStringLiteral("serv_in_padrao"))->asString();
-    };
-    c.cdsEmpreendimentoServico->AfterOpen = [this](ClientDataSet &d) {
-        d.fieldByName(QStringLiteral("serv_vl_custo_unitario"))->OnChange = [this](data::Field &) {
-            if (Processando || AjustandoPlanilha)
-                return;
-            if (cdsCadastro->state() == data::DataSetState::Browse)
-                cdsCadastro->edit();
-            cdsCadastro->fieldByName(QStringLiteral("empr_in_calculo_automatico"))
-                ->setAsString(QStringLiteral("N"));
-        };
-    };
-    c.cdsEmpreendimentoServico->AfterPost = [this, padraoAntes](ClientDataSet &d) {
-        if (Processando || AjustandoPlanilha)
-            return;
-        const QString padrao = d.fieldByName(QStringLiteral("serv_in_padrao"))->asString();
-        if (padrao.isEmpty() || padrao == *padraoAntes)
-            return;
-        *padraoAntes = padrao;
-        data::Field *producao = d.fieldByName(QStringLiteral("serv_vl_prod_equipe"));
-        const double nova = ProducaoDoPadrao(padrao.at(0), producao->asFloat());
-        if (nova != producao->asFloat()) {
-            Bandeira ajustando(AjustandoPlanilha);
-            d.edit();
-            producao->setAsFloat(nova);
-            d.post();
-        }
-        shell::Guardar([this] { MontarComposicaoAnalitica(); });
-    };
-
-    const auto aposComposicao = [this](ClientDataSet &) {
-        if (Processando || AjustandoPlanilha)
-            return;
-        shell::Guardar([this] { MontarComposicaoAnalitica(); });
-    };
-    c.cdsEmpreendimentoComposicao->AfterPost = aposComposicao;
-    c.cdsEmpreendimentoComposicao->AfterDelete = aposComposicao;
 
     // Page 1: the services list and a service's composition.
     {
@@ -323,7 +173,7 @@ void TEmpreendimentoForm::montarPaginasServicos()
     connect(ps->gridInsumoEmp->dataSource(), &widgets::DataSource::dataChanged, this, [this] {
         const ClientDataSet &i = *c.cdsEmpreendimentoInsumo;
         const bool estatica = i.active() && !i.isEmpty()
-            && FonteEstatica(BasesEstaticas(), i.fieldByName("font_sg_fonte")->asString());
+            && FonteEstatica(m_doc->BasesEstaticas(), i.fieldByName("font_sg_fonte")->asString());
         ps->gridInsumoEmp->setSomenteLeitura(estatica || SomenteConsulta());
     });
     // A work's service opens its composition on the undertaking's services page.
@@ -339,7 +189,7 @@ void TEmpreendimentoForm::montarPaginasServicos()
     });
     connect(nbkEmpreendimento, &QTabWidget::currentChanged, this, [this](int indice) {
         if (indice == 1 || indice == 2)
-            shell::Guardar([this] { RecarregarCustosServicos(); });
+            shell::Guardar([this] { m_doc->RecarregarCustosServicos(); });
     });
 }
 
@@ -347,78 +197,6 @@ void TEmpreendimentoForm::liberarPaginasServicos()
 {
     delete ps;
     ps = nullptr;
-}
-
-// What the composition's calculated fields read, taken again from the datasets.
-void TEmpreendimentoForm::RecarregarCustosServicos()
-{
-    ps->insumos.clear();
-    ps->custoServicos.clear();
-    ClientDataSet &i = *c.cdsEmpreendimentoInsumo;
-    if (i.active()) {
-        for (int r = 0; r < i.recordCount(); ++r) {
-            i.withRecord(r, [&] {
-                InsumoOrcamento x;
-                x.fonte = i.fieldByName(QStringLiteral("font_sg_fonte"))->asString();
-                x.codigo = int(i.fieldByName(QStringLiteral("insu_nr_codigo"))->asInteger());
-                x.tipo = letra(i, "insu_in_tipo");
-                x.custoUnitario
-                    = i.fieldByName(QStringLiteral("insu_vl_custo_unitario"))->asFloat();
-                x.custoProdutivo
-                    = i.fieldByName(QStringLiteral("insu_vl_custo_produtivo"))->asFloat();
-                x.custoImprodutivo
-                    = i.fieldByName(QStringLiteral("insu_vl_custo_improdutivo"))->asFloat();
-                x.descricao = i.fieldByName(QStringLiteral("insu_tx_descricao"))->asString();
-                x.unidade = i.fieldByName(QStringLiteral("insu_sg_unidade"))->asString();
-                ps->insumos.insert({x.fonte, x.codigo}, x);
-            });
-        }
-    }
-    ClientDataSet &s = *c.cdsEmpreendimentoServico;
-    if (s.active()) {
-        for (int r = 0; r < s.recordCount(); ++r) {
-            s.withRecord(r, [&] {
-                ps->custoServicos.insert(chave(s, "font_sg_fonte", "serv_nr_codigo"),
-                    s.fieldByName(QStringLiteral("serv_vl_custo_unitario"))->asFloat());
-            });
-        }
-    }
-    c.cdsEmpreendimentoComposicao->refilter();
-    c.cdsEmpreendimentoComposicaoResumo->refilter();
-}
-
-// A composition row posted or deleted: the service's summary rebuilt from its composition (the
-// inputs and auxiliary services the undertaking lacks copied from the base), then its costs and
-// sale prices; the window comes back to the same work, row, service and composition row.
-void TEmpreendimentoForm::MontarComposicaoAnalitica()
-{
-    if (AtualizandoEmpreendimento || !c.cdsEmpreendimentoServico->active()
-        || c.cdsEmpreendimentoServico->isEmpty()) {
-        return;
-    }
-    const ChaveItem servico = chave(*c.cdsEmpreendimentoServico, "font_sg_fonte", "serv_nr_codigo");
-    Empreendimento emp = LerEmpreendimentoAberto();
-    const std::unique_ptr<BaseReferencia> base = criarBase();
-    RegrasServicos regras;
-    regras.bdi = PercentualBDI;
-    regras.usuario = shell::Sessao().UsuarioLogin;
-    regras.agora = QDateTime::currentDateTime();
-    {
-        ServicosEmpreendimento operacoes(emp, *base, regras);
-        operacoes.MontarComposicaoAnalitica(servico, ObraAtual());
-        for (const AvisoCalculo &a : operacoes.Avisos()) {
-            shell::Mensagem(a.texto,
-                a.erro ? shell::TipoMensagem::Erro : shell::TipoMensagem::Aviso, shell::BotaoOk);
-        }
-    }
-    const qint64 linha = c.cdsEmpreendimentoComposicao->recNo();
-    EscreverEmpreendimentoAberto(emp);
-    c.cdsEmpreendimentoServico->locate(
-        QStringLiteral("font_sg_fonte;serv_nr_codigo"), {servico.fonte, qint64(servico.codigo)});
-    if (linha > 0 && linha <= c.cdsEmpreendimentoComposicao->recordCount())
-        c.cdsEmpreendimentoComposicao->setRecNo(int(linha));
-    RecarregarCustosServicos();
-    dtsCadastroStateChange();
 }
 
 } // namespace vosk::budget

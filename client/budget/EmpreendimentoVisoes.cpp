@@ -4,10 +4,8 @@
 
 #include "client/budget/EmpreendimentoFrm.h"
 
-#include "client/budget/Bandeira.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/Formato.h"
-#include "client/data/SilentAbort.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
 #include "client/widgets/DBGrid.h"
@@ -211,16 +209,8 @@ void TEmpreendimentoForm::montarVisoes()
     connect(c.cdsOrcamento, &data::ClientDataSet::stateChanged, this, editabilidade);
     gridPlanilha->OnPodeEditar
         = [this](data::Field *campo) { return PodeEditarCelula(campo->fieldName()); };
-    const auto aposAbrir = c.cdsOrcamento->AfterOpen;
-    c.cdsOrcamento->AfterOpen = [this, aposAbrir](data::ClientDataSet &ds) {
-        if (aposAbrir)
-            aposAbrir(ds);
-        textosDaPlanilha(ds);
-        ds.fieldByName(QStringLiteral("orca_pr_bdi_lici"))->displayLabel
-            = QStringLiteral("% do Custo Direto");
-        ds.fieldByName(QStringLiteral("orca_in_tipo_valor"))->OnValidate
-            = [this](data::Field &f) { cdsOrcamentoORCA_IN_TIPO_VALORValidate(f); };
-    };
+    connect(c.cdsOrcamento, &data::ClientDataSet::opened, this,
+        [this] { textosDaPlanilha(*c.cdsOrcamento); });
     AplicarModoExibicao(u'S');
 }
 
@@ -234,6 +224,7 @@ void TEmpreendimentoForm::AplicarModoExibicao(QChar modo)
     if (!valores)
         Escondervalores1->setChecked(true);
     const bool venda = valores && PlanilhadeVenda1->isChecked();
+    m_doc->DefinirValoresOmitidos(!valores);
     lblTotaisEmpreendimento->setVisible(valores);
     lblTotaisObra->setVisible(valores);
     gridObras->setLayoutColunas(valores ? ObrasComValores : ObrasSemValores);
@@ -321,29 +312,6 @@ void TEmpreendimentoForm::cbxTipoItemChange(int indice)
         }
     }
     edtPercentualItem->setEnabled(novo == QLatin1String("%"));
-}
-
-// A '%' row takes a share of the gross direct cost of the work as it is; under a multiplier above
-// 1 that share would be counted again for every unit, so it is refused there. A '%' row is not
-// linked to the price base.
-void TEmpreendimentoForm::cdsOrcamentoORCA_IN_TIPO_VALORValidate(data::Field &campo)
-{
-    if (Processando || AjustandoPlanilha || campo.asString() != QLatin1String("%"))
-        return;
-    const qint64 fator
-        = c.cdsObra->fieldByName(QStringLiteral("obra_nr_fator_multiplicador"))->asInteger();
-    if (fator > 1) {
-        Mensagem(QStringLiteral(
-                     "Este recurso só pode ser utilizado nas obras com fator multiplicador 1."),
-            TipoMensagem::Informacao, BotaoOk);
-        data::silentAbort();
-    }
-    data::ClientDataSet &orc = *c.cdsOrcamento;
-    for (const char *nome : {"font_sg_fonte", "serv_nr_codigo", "orca_in_serv_insu"}) {
-        data::Field *f = orc.fieldByName(QLatin1String(nome));
-        if (!f->isNull())
-            f->clear();
-    }
 }
 
 // "Fechar": the row posted, the panel hidden, the sheet back.

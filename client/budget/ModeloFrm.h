@@ -1,6 +1,7 @@
 #pragma once
 
-#include "client/budget/ModelosCusto.h"
+#include "client/budget/ComandosEstrutura.h"
+#include "client/budget/ModelosCustoJanela.h"
 #include "client/shell/DBFrm.h"
 
 #include <functional>

@@ -1,9 +1,5 @@
 #pragma once
 
-#include "client/budget/calc/TotaisPlanilha.h"
-
-#include <QHash>
-
 class QLabel;
 class QTabWidget;
 
@@ -14,8 +10,7 @@ class DBRecordView;
 
 namespace vosk::budget {
 
-// The widgets of the services and inputs pages, and what their calculated fields read: the
-// undertaking's inputs and services' unit costs, looked up by source and code.
+// The widgets of the services and inputs pages.
 struct PaginasServicos
 {
     QTabWidget *tabServicos = nullptr; // "Relação de Serviços", "Composição de Preço"
@@ -28,8 +23,6 @@ struct PaginasServicos
     widgets::DBGrid *gridInsumoEmp = nullptr;
     widgets::DBGrid *gridServicoObra = nullptr;
     widgets::DBGrid *gridInsumoObra = nullptr;
-    QHash<ChaveItem, InsumoOrcamento> insumos;
-    QHash<ChaveItem, double> custoServicos;
 };
 
 } // namespace vosk::budget

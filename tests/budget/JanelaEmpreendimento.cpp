@@ -130,6 +130,20 @@ QString texto(const data::ClientDataSet &ds, const char *campo)
     return ds.fieldByName(QLatin1String(campo))->asString();
 }
 
+Empreendimento empreendimentoLido(TEmpreendimentoForm &janela)
+{
+    DocumentoEmpreendimento &d = janela.Documento();
+    const ConjuntosEmpreendimento &c = d.Conjuntos();
+    if (c.cdsOrcamento->active())
+        c.cdsOrcamento->checkBrowseMode();
+    Empreendimento lido;
+    d.EmLote([&] {
+        lido = LerEmpreendimento(
+            c, c.cdsCadastro->fieldByName("empr_pr_bdi")->asFloat(), d.Configuracao());
+    });
+    return lido;
+}
+
 QString celula(widgets::DBGrid *g, const char *campo)
 {
     return g->model()

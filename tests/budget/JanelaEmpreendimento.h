@@ -13,7 +13,8 @@ class QWidget;
 
 namespace vosk::budget {
 class TEmpreendimentoForm;
-}
+struct Empreendimento;
+} // namespace vosk::budget
 namespace vosk::data {
 class ClientDataSet;
 }
@@ -55,6 +56,9 @@ QStringList planilha(vosk::data::ClientDataSet &orc);
 // A field's value and text in the dataset's current row.
 double valor(const vosk::data::ClientDataSet &ds, const char *campo);
 QString texto(const vosk::data::ClientDataSet &ds, const char *campo);
+
+// The undertaking the window holds as its calculation reads it (a row being typed posted first).
+vosk::budget::Empreendimento empreendimentoLido(vosk::budget::TEmpreendimentoForm &janela);
 
 // The displayed text of a field in the grid's current row.
 QString celula(vosk::widgets::DBGrid *g, const char *campo);

@@ -255,7 +255,7 @@ void TstCalculoEmpreendimentoJanela::calcularSalvarReabrir()
 
     calcular(j, j->btnCalcularEmpreendimento3);
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
-    const Empreendimento calculado = j->LerEmpreendimentoAberto();
+    const Empreendimento calculado = empreendimentoLido(*j);
     const QStringList esperadas = figuras(calculado);
     QString linha;
     // The mortar by the undertaking's social charges (120.5 %): 297.50 + 66.00 material,
@@ -272,7 +272,7 @@ void TstCalculoEmpreendimentoJanela::calcularSalvarReabrir()
     QVERIFY2(achar(esperadas, "insumo VOSK 9901", linha), qPrintable(esperadas.join('\n')));
     QVERIFY2(linha.contains("cu 10.50 qt 2.0000/0.0000/0.0000 total 21.00"), qPrintable(linha));
     QCOMPARE(j->cdsCadastro->fieldByName("empr_in_calculo_automatico")->asString(), "S");
-    QVERIFY(!j->CalculoPendente);
+    QVERIFY(!j->Documento().CalculoPendente());
 
     // Saved without a second calculation, opened again: the stored figures are the same.
     mensagens.limpar();
@@ -282,12 +282,12 @@ void TstCalculoEmpreendimentoJanela::calcularSalvarReabrir()
     janela.reset(abrirJanela());
     j = janela.get();
     localizar(j, QStringLiteral("Hospital"));
-    QCOMPARE(figuras(j->LerEmpreendimentoAberto()), esperadas);
+    QCOMPARE(figuras(empreendimentoLido(*j)), esperadas);
 
     // Calculated again: nothing changes.
     navegar(j, Qt::Key_6);
     calcular(j, j->btnCalcularEmpreendimento3);
-    QCOMPARE(figuras(j->LerEmpreendimentoAberto()), esperadas);
+    QCOMPARE(figuras(empreendimentoLido(*j)), esperadas);
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
 }
 
@@ -302,10 +302,10 @@ void TstCalculoEmpreendimentoJanela::cancelarNaoMuda()
     j->c.cdsEmpreendimentoServico->edit();
     j->c.cdsEmpreendimentoServico->fieldByName("serv_vl_custo_unitario")->setAsFloat(1);
     j->c.cdsEmpreendimentoServico->post();
-    const QStringList antes = figuras(j->LerEmpreendimentoAberto());
+    const QStringList antes = figuras(empreendimentoLido(*j));
     responderOpcoes(j->DlgConfCalculo, false);
     QTest::mouseClick(j->btnCalcularEmpreendimento1, Qt::LeftButton);
-    QCOMPARE(figuras(j->LerEmpreendimentoAberto()), antes);
+    QCOMPARE(figuras(empreendimentoLido(*j)), antes);
     QVERIFY(j->MostrarOpcoesCalculo);
 
     // The save offers the calculation; Yes calculates, and the dialog left pending by Cancel
@@ -316,7 +316,7 @@ void TstCalculoEmpreendimentoJanela::cancelarNaoMuda()
     QVERIFY(!j->MostrarOpcoesCalculo);
     QVERIFY(mensagens.contem("recomendável calculá-lo"));
     QVERIFY(!j->HaAlteracoesPendentes());
-    QVERIFY(figuras(j->LerEmpreendimentoAberto()) != antes);
+    QVERIFY(figuras(empreendimentoLido(*j)) != antes);
 }
 
 void TstCalculoEmpreendimentoJanela::composicaoEditadaReconstroiServico()

@@ -239,7 +239,7 @@ void TstCustosEmpreendimento::administracaoLocal()
     auto janela = abrir(QStringLiteral("Escola"));
     TEmpreendimentoForm *j = janela.get();
     abrirFolha(j, 1);
-    data::ClientDataSet &ds = *j->AdminLocalAtual;
+    data::ClientDataSet &ds = *j->Documento().AdminLocalAtual();
     QCOMPARE(&ds, j->c.cdsEmpreendimentoAdminLocal01);
     QCOMPARE(j->lblAdminLocal->text(), QStringLiteral("Planilha de Equipe Dirigente"));
     // The model copied; the tradesman priced at the reference period: 12.00 x 1.80 = 21.60.
@@ -290,7 +290,7 @@ void TstCustosEmpreendimento::administracaoLocal()
     janela = abrir(QStringLiteral("Escola"));
     j = janela.get();
     abrirFolha(j, 1);
-    QCOMPARE(folha(*j->AdminLocalAtual), antes);
+    QCOMPARE(folha(*j->Documento().AdminLocalAtual()), antes);
     QCOMPARE(valor(*j->cdsCadastro, "empr_vl_admin_local_01"), 130362.42);
     QVERIFY(!j->HaAlteracoesPendentes());
 }
@@ -302,7 +302,7 @@ void TstCustosEmpreendimento::servicoPrecificadoPeloServico()
     auto janela = abrir(QStringLiteral("Escola"));
     TEmpreendimentoForm *j = janela.get();
     abrirFolha(j, 2); // the model of sheet 2 is empty
-    data::ClientDataSet &ds = *j->AdminLocalAtual;
+    data::ClientDataSet &ds = *j->Documento().AdminLocalAtual();
     QCOMPARE(j->lblAdminLocal->text(), QStringLiteral("Planilha de Manutenção do Canteiro"));
     widgets::DBGrid *g = j->gridAdminLocal;
     tecla(g, Qt::Key_Insert);
@@ -416,7 +416,7 @@ void TstCustosEmpreendimento::consultaNaoAltera()
     abrirFolha(j, 1);
     QVERIFY(j->gridAdminLocal->somenteLeitura());
     tecla(j->gridAdminLocal, Qt::Key_Insert);
-    QCOMPARE(j->AdminLocalAtual->recordCount(), 0);
+    QCOMPARE(j->Documento().AdminLocalAtual()->recordCount(), 0);
     j->acoesNavegacao.at(13)->trigger();
     QTest::qWait(0);
     QVERIFY(j->gridPlanilhaFrete->somenteLeitura());

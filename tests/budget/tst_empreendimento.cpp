@@ -43,8 +43,8 @@ const QString PerguntaCalculo = QStringLiteral(
 // The window's copy of the budget is what its datasets hold, read afresh.
 void conferirEspelho(TEmpreendimentoForm &j)
 {
-    const Orcamento lido = LerOrcamento(j.c, j.PercentualBDI);
-    const Orcamento &espelho = j.Espelho();
+    const Orcamento lido = LerOrcamento(j.c, j.Documento().PercentualBDI());
+    const Orcamento &espelho = j.Documento().Espelho();
     QCOMPARE(espelho.obras.size(), lido.obras.size());
     for (int i = 0; i < lido.obras.size(); ++i) {
         const ObraOrcamento &a = espelho.obras.at(i);
@@ -187,7 +187,7 @@ void TstEmpreendimento::caminhoDoOrcamento()
     tecla(g, Qt::Key_Left, Qt::ControlModifier);
 
     // The totals shown are the calculations' over the same rows.
-    const Orcamento lido = LerOrcamento(j->c, j->PercentualBDI);
+    const Orcamento lido = LerOrcamento(j->c, j->Documento().PercentualBDI());
     const Orcamento calculado = budget::CalcularTotaisPlanilha(lido, false, 1);
     QCOMPARE(lido.custoDireto, calculado.custoDireto);
     QCOMPARE(lido.obras.at(0).linhas, calculado.obras.at(0).linhas);

@@ -407,7 +407,7 @@ void TstPlanilhasEmpreendimento::planilhaBDI()
         QStringList({"01 C 0 5.0000", "01.001 C 1 4.0000", "01.002 C 1 1.0000", "02 F 0 10.0000",
             "02.001 F 2 10.0000"}));
     QCOMPARE(percentual(j, "empr_pr_bdi"), 16.67);
-    QCOMPARE(j->PercentualBDI, 16.67);
+    QCOMPARE(j->Documento().PercentualBDI(), 16.67);
     QCOMPARE(j->lblBDI->text(), QStringLiteral("16,67%"));
     QVERIFY(j->LblTituloBDI->text().endsWith(QStringLiteral(" - Clínica")));
 
@@ -435,7 +435,7 @@ void TstPlanilhasEmpreendimento::planilhaBDI()
     QCOMPARE(bdi.fieldByName("bdii_sg_unidade")->asString(), QStringLiteral("mês"));
     QCOMPARE(bdi.fieldByName("bdii_vl_incidencia")->asFloat(), 1.0);
     QCOMPARE(percentual(j, "empr_pr_bdi"), 19.02);
-    QVERIFY(j->BDIPendente);
+    QVERIFY(j->Documento().BDIPendente());
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
 
     // The budget sheet entered: the question, Yes calculates; the sale price at 19.02 %.
@@ -444,7 +444,7 @@ void TstPlanilhasEmpreendimento::planilhaBDI()
     QCOMPARE(mensagens.textos(),
         QStringList({"Antes de entrar na planilha de orçamento é necessário recalcular o BDI, "
                      "deseja efetuar agora?"}));
-    QVERIFY(!j->BDIPendente);
+    QVERIFY(!j->Documento().BDIPendente());
     data::ClientDataSet &orc = *j->c.cdsOrcamento;
     QVERIFY(orc.locate(QStringLiteral("orca_nr_item"), {QStringLiteral("01001000000")}));
     QCOMPARE(orc.fieldByName("orca_vl_preco_venda")->asFloat(), 119.02);
@@ -489,7 +489,7 @@ void TstPlanilhasEmpreendimento::planilhaBDI()
     tecla(grade, Qt::Key_Up);
     // (1.04 x 1.03) / (1 - 0.15)
     QCOMPARE(percentual(j, "empr_pr_bdi"), 26.02);
-    QVERIFY(j->BDIPendente);
+    QVERIFY(j->Documento().BDIPendente());
     // Ctrl+Delete on a group: the group with its sub-items, after the question.
     irParaItem(b, "02000000000");
     mensagens.limpar();
