@@ -232,6 +232,10 @@ void aplicarLimites(remote::Servidor &servidor, const ConfigLimites &limites)
     c.maxPorEndereco = limites.maxConexoesPorEndereco;
     c.maxRequisicaoAntesLogin = limites.maxQuadroAntesLogin;
     c.tempoLogin = limites.tempoLogin * 1000;
+    c.inicioAntesLogin = limites.inicioAntesLogin;
+    c.taxaAntesLogin = limites.taxaAntesLogin;
+    c.maxAntesLogin = limites.maxAntesLogin;
+    c.maxAntesLoginPorEndereco = limites.maxAntesLoginPorEndereco;
     servidor.definirLimitesConexao(c);
 }
 
