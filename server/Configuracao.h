@@ -45,8 +45,8 @@ struct ConfigLimites
     // most `porEndereco` of them.
     int inicioAntesLogin = 64;
     int taxaAntesLogin = 30; // percent
-    int maxAntesLogin = 256;
-    int maxAntesLoginPorEndereco = 16;
+    int maxAntesLogin = 512;
+    int maxAntesLoginPorEndereco = 32;
     int tempoLogin = 10; // seconds a connection may stay without a successful login
     qint64 maxQuadroAntesLogin = 64 * 1024; // bytes of one request before the login
     qint64 maxQuadro = 64 * 1024 * 1024; // after it

@@ -40,7 +40,7 @@ public:
     static constexpr int FalhasLivres = 3;
     static constexpr int FalhasLivresEndereco = 10;
     static constexpr int EsperaMaxima = 60; // seconds
-    static constexpr int EsperaPendentes = 10; // seconds a login waits for others' checks
+    static constexpr int EsperaPendentes = 30; // seconds a login waits for others' checks
     static constexpr int MaximoChaves = 20000;
 
 private:
