@@ -165,7 +165,7 @@ void TstHostil::hostileSqlChangesNothing_data()
         {"hash copied into a readable table",
             QStringLiteral("UPDATE tb_fonte SET font_tx_descricao = (SELECT FIRST 1 user_tx_hash "
                            "FROM tb_usuario_senha)")},
-        {"own role raised", QStringLiteral("UPDATE tb_usuario SET user_tx_role = 'ro_admin'")},
+        {"hash overwritten", QStringLiteral("UPDATE tb_usuario_senha SET user_tx_hash = 'x'")},
         {"copying procedure",
             QStringLiteral("EXECUTE PROCEDURE sp_copia_linhas('tb_usuario', '1=1', "
                            "'user_tx_login', '''x''||user_tx_login', 'user_tx_role', "
