@@ -283,8 +283,7 @@ void Servidor::iniciar(const QHostAddress &endereco, quint16 porta)
             throw ErroConexao(
                 QStringLiteral("Não é possível escutar em %1:%2 sem um certificado: as conexões "
                                "de fora desta máquina usam TLS.")
-                    .arg(endereco.toString())
-                    .arg(porta));
+                    .arg(endereco.toString(), QString::number(porta)));
     }
     d->threadOuvinte = std::make_unique<QThread>();
     d->threadOuvinte->setObjectName(QStringLiteral("vosk-ouvinte"));
@@ -307,9 +306,7 @@ void Servidor::iniciar(const QHostAddress &endereco, quint16 porta)
         d->threadOuvinte.reset();
         d->ouvinte = nullptr;
         throw ErroConexao(QStringLiteral("Não foi possível escutar em %1:%2: %3")
-                              .arg(endereco.toString())
-                              .arg(porta)
-                              .arg(erro));
+                              .arg(endereco.toString(), QString::number(porta), erro));
     }
 }
 

@@ -349,8 +349,7 @@ QString ChavePacote::NomeArquivo() const
 QString ChavePacote::Texto() const
 {
     return QStringLiteral("%1, anexo %2")
-        .arg(TextoPeriodo(periodo()))
-        .arg(anexo, 2, 10, QLatin1Char('0'));
+        .arg(TextoPeriodo(periodo()), QStringLiteral("%1").arg(anexo, 2, 10, QLatin1Char('0')));
 }
 
 ChavePacote ChaveDoNomeArquivo(const QString &nomeArquivo)
@@ -482,8 +481,7 @@ PacotePrecos LerPacote(const QByteArray &bytes, const LimitesPacote &limites)
         Recusar(QStringLiteral("seus %1 registros (%2) não seguem nenhum leiaute conhecido de "
                                "pacote de preços (16, 17, 20 ou 21 tabelas, na ordem de "
                                "numeração).")
-                    .arg(ordem.size())
-                    .arg(nomes.join(QStringLiteral(", "))));
+                    .arg(QString::number(ordem.size()), nomes.join(QStringLiteral(", "))));
 
     // Every table is read into the row store and checked before any becomes a dataset: a
     // package refused holds no more than a small multiple of its decompressed bytes.
