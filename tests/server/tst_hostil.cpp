@@ -101,7 +101,10 @@ void TstHostil::exigirVivo()
     QVERIFY(erroDe(*anonimo, "Commit", {}).contains("não autenticada"));
     if (m_retido)
         return;
-    auto c = m_srv->entrar("u_consulta", "senha1");
+    // A session kept from the hostile statements' table serves (a login costs a hash).
+    std::unique_ptr<Conexao> &c = m_sessoes["u_consulta"];
+    if (!c)
+        c = m_srv->entrar("u_consulta", "senha1");
     QVERIFY(!pacoteDe(c->chamar("Select", {"SELECT * FROM tb_config", QCborValue()}).at(0))
                  .rows.empty());
 }
