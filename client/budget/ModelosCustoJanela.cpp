@@ -69,16 +69,21 @@ std::optional<InsumoEscolhido> EscolherInsumoModelo(
 {
     const QStringList sql
         = SqlPesquisaInsumo(shell::DialetoFirebird(), periodo.ano, periodo.mes, periodo.ordem);
-    if (pesquisa.SQLFind != sql) {
-        pesquisa.SQLFind = sql;
-        pesquisa.Preparar = true;
-    }
-    if (!pesquisa.Executar())
+    if (!ExecutarPesquisa(pesquisa, sql))
         return std::nullopt;
     const data::ClientDataSet &achado = *pesquisa.cdsFind;
     return InsumoEscolhido {
         achado.fieldByName(QStringLiteral("font_sg_fonte"))->asString().trimmed(),
         int(achado.fieldByName(QStringLiteral("insu_nr_codigo"))->asInteger())};
+}
+
+bool ExecutarPesquisa(shell::TDBFindForm &pesquisa, const QStringList &sql)
+{
+    if (pesquisa.SQLFind != sql) {
+        pesquisa.SQLFind = sql;
+        pesquisa.Preparar = true;
+    }
+    return pesquisa.Executar();
 }
 
 bool ConfirmarExclusaoLinha()

@@ -38,6 +38,10 @@ void CoresLinhaModelo(widgets::EstiloCelula &estilo, bool grupo, int nivel);
 // the undertaking window's column widths and hidden fields), owned by the caller.
 shell::TDBFindForm *CriarPesquisaInsumoModelo(data::ConnectionBroker &broker);
 
+// The search run over that statement (its text replaced, and the search prepared again, when
+// it changed: another period's list is not shown); false when it was cancelled.
+bool ExecutarPesquisa(shell::TDBFindForm &pesquisa, const QStringList &sql);
+
 // The search run at the period's prices; the chosen input's source and code, or nothing.
 struct InsumoEscolhido
 {
