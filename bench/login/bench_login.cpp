@@ -7,6 +7,7 @@
 // VOSK_SVR names another vosk_svr to measure (an older build, for the figures before a change).
 #include "bench/comum/ServidorSeparado.h"
 #include "core/Aplicacao.h"
+#include "core/Versao.h"
 #include "remote/Conexao.h"
 #include "remote/Erros.h"
 #include "server/firebird/CriarBanco.h"

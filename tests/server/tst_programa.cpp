@@ -175,9 +175,9 @@ void TstPrograma::servesAndStopsOnSigterm()
 // A server killed leaves its engine's folder behind; the next one to start removes it.
 void TstPrograma::aKilledServersEngineFolderGoesAtTheNextStart()
 {
-    const QDir temporaria(m_pasta.filePath(QStringLiteral("tmp")));
-    const auto pastas = [&temporaria] {
-        return temporaria.entryList({QStringLiteral("vosk_svr-firebird-*")}, QDir::Dirs);
+    const auto pastas = [this] {
+        return QDir(m_pasta.filePath(QStringLiteral("tmp")))
+            .entryList({QStringLiteral("vosk_svr-firebird-*")}, QDir::Dirs);
     };
     QCOMPARE(pastas().size(), 0);
     QString saida;
@@ -190,8 +190,9 @@ void TstPrograma::aKilledServersEngineFolderGoesAtTheNextStart()
     }
     const QStringList deixada = pastas();
     QCOMPARE(deixada.size(), 1);
-    const Servidor p = servidor({"--porta", "0"}, porta, saida);
-    QVERIFY2(porta != 0, qPrintable(saida));
+    QString saidaDoSeguinte; // the first one's already names a port
+    const Servidor p = servidor({"--porta", "0"}, porta, saidaDoSeguinte);
+    QVERIFY2(porta != 0, qPrintable(saidaDoSeguinte));
     const QStringList agora = pastas();
     QCOMPARE(agora.size(), 1);
     QVERIFY(agora != deixada);
