@@ -379,15 +379,10 @@ void TAnalisePropostaForm::mostrarTotais()
                          .pixmap(16, 16));
         l->setProperty("aprovado", aprovado);
     };
-    if (!r.comTotais) {
-        pnlTotalLicitado->setText(QStringLiteral("0"));
-        pnlTotalProposto->setText(QStringLiteral("0"));
-        pnlDiferenca->setText(QStringLiteral("0"));
-    } else {
-        pnlTotalLicitado->setText(dinheiro(r.totalLicitado));
-        pnlTotalProposto->setText(dinheiro(r.totalProposto));
-        pnlDiferenca->setText(dinheiro(r.diferenca) + QStringLiteral("%"));
-    }
+    const TextosTotaisAnalise textos = TextosTotais(r);
+    pnlTotalLicitado->setText(textos.licitado);
+    pnlTotalProposto->setText(textos.proposto);
+    pnlDiferenca->setText(textos.diferenca);
     imagem(imgAnalise1, r.comTotais && r.total1);
     imagem(imgAnalise2, r.comTotais && r.total2);
     imagem(imgAnalise3, r.imagemFinal());

@@ -41,6 +41,10 @@ public:
     // The thresholds given, the copies taken again and analysed.
     void Analisar(const LimitesTexto &limites);
 
+protected:
+    void FormCreate() override;
+
+private:
     QTabWidget *tabAnalise = nullptr; // "Planilha", "Serviços"
     QTableWidget *gridPlanilha = nullptr;
     QTableWidget *gridServico = nullptr;
@@ -68,14 +72,6 @@ public:
     void btnFecharClick();
 
     LimitesAnalise Limites() const;
-    const QList<ServicoAnalise> &Servicos() const { return m_servicos; }
-    const QList<LinhaAnalise> &Linhas() const { return m_linhas; }
-    const ResultadoAnalise &Resultado() const { return m_resultado; }
-
-protected:
-    void FormCreate() override;
-
-private:
     void mostrarServicos();
     void mostrarPlanilha();
     void mostrarTotais();

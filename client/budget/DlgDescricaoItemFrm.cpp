@@ -52,6 +52,11 @@ TDlgDescricaoItemForm::TDlgDescricaoItemForm(QWidget *parent)
     resize(520, 220);
 }
 
+void TDlgDescricaoItemForm::setTitulo(const QString &titulo)
+{
+    LblTitulo->setText(titulo);
+}
+
 QString TDlgDescricaoItemForm::texto() const
 {
     return edtDescricao->toPlainText();

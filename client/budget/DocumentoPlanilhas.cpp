@@ -145,6 +145,23 @@ bool temLinhaEncargos(const Orcamento &orcamento)
     return false;
 }
 
+// The pairs of a freight sheet (the undertaking's or the model), in its order.
+QList<InsumosFrete> paresFrete(data::ClientDataSet &ds)
+{
+    QList<InsumosFrete> pares;
+    for (int r = 0; r < ds.recordCount(); ++r) {
+        ds.withRecord(r, [&] {
+            const auto chave = [&ds](const QString &fonte, const QString &insumo) {
+                return ChaveItem {
+                    ds.fieldByName(fonte)->asString(), int(ds.fieldByName(insumo)->asInteger())};
+            };
+            pares.append(
+                {chave(cfrete::Fonte1, cfrete::Insumo1), chave(cfrete::Fonte2, cfrete::Insumo2)});
+        });
+    }
+    return pares;
+}
+
 void adicionarCamposFrete(data::ClientDataSet &ds)
 {
     for (const char *campo : {"Descr1", "Descr2"})
@@ -556,11 +573,8 @@ void DocumentoEmpreendimento::ligarAdminLocal(data::ClientDataSet *ds, int numer
         d.fieldByName(cadm::Numero)->OnGetText
             = [](const data::Field &f, bool) { return FormatarNumeroItem(f.asString()); };
         d.fieldByName(cadm::Marca)->OnValidate = [this](data::Field &f) {
-            const QString v = f.asString().trimmed().toUpper();
-            if (v.isEmpty() || v == QLatin1String("I") || v == QLatin1String("S"))
-                return;
-            recusar(QStringLiteral("Para o campo I/S só é permitido informar os seguintes "
-                                   "valores: I - Insumo ou S - Serviços."));
+            if (!MarcaAdminLocalValida(f.asString()))
+                recusar(AvisoMarcaAdminLocal());
         };
         const auto precificar = [this, &d](data::Field &) {
             if (!m_silencio)
@@ -585,12 +599,10 @@ void DocumentoEmpreendimento::ligarAdminLocal(data::ClientDataSet *ds, int numer
     const auto depois = [this, ds, numero](bool excluiu) {
         if (m_silencio || m_adminLocalAtual != ds || m_valoresOmitidos)
             return;
-        // The charges rows follow the team's hours; posting one of them does not start them
-        // again.
-        const bool encargo = !excluiu
-            && ds->fieldByName(cadm::TipoValor)->asString().trimmed() == QLatin1String("E");
-        marcar(numero == 1 && !encargo ? Mudanca::EncargosComplementares | Mudanca::AdminLocal
-                                       : Mudancas(Mudanca::AdminLocal));
+        const bool encargos = RepreciaEncargosComplementares(
+            numero, excluiu, ds->fieldByName(cadm::TipoValor)->asString());
+        marcar(encargos ? Mudanca::EncargosComplementares | Mudanca::AdminLocal
+                        : Mudancas(Mudanca::AdminLocal));
     };
     ds->AfterPost = [depois](data::ClientDataSet &) { depois(false); };
     ds->AfterDelete = [depois](data::ClientDataSet &) { depois(true); };
@@ -886,29 +898,21 @@ void DocumentoEmpreendimento::PrepararPlanilhaFrete()
     if (!frete.active())
         frete.open();
     frete.checkBrowseMode();
-    bool novos = false;
+    const QList<InsumosFrete> novos = ParesFaltantes(paresFrete(*m_modeloFrete), paresFrete(frete));
     {
         Bandeira silencio(m_silencio);
-        const QString pares[] = {cfrete::Fonte1, cfrete::Insumo1, cfrete::Fonte2, cfrete::Insumo2};
-        const QString chave = QStringList(std::begin(pares), std::end(pares)).join(u';');
-        for (int r = 0; r < m_modeloFrete->recordCount(); ++r) {
-            std::vector<packet::Value> par;
-            m_modeloFrete->withRecord(r, [&] {
-                for (const QString &campo : pares)
-                    par.push_back(m_modeloFrete->fieldByName(campo)->value());
-            });
-            if (frete.locate(chave, par))
-                continue;
+        for (const InsumosFrete &par : novos) {
             frete.append();
-            for (size_t i = 0; i < par.size(); ++i)
-                frete.fieldByName(pares[i])->setValue(par.at(i));
+            frete.fieldByName(cfrete::Fonte1)->setAsString(par.insumo1.fonte);
+            frete.fieldByName(cfrete::Insumo1)->setValue(qint64(par.insumo1.codigo));
+            frete.fieldByName(cfrete::Fonte2)->setAsString(par.insumo2.fonte);
+            frete.fieldByName(cfrete::Insumo2)->setValue(qint64(par.insumo2.codigo));
             frete.post();
-            novos = true;
         }
     }
     if (!frete.isEmpty())
         frete.first();
-    if (novos)
+    if (!novos.isEmpty())
         calcularTotais(true);
 }
 

@@ -123,10 +123,9 @@ void DocumentoEmpreendimento::ligarServicos()
         d.fieldByName(ccomp::Fonte)->setValue(s.fieldByName(cserv::Fonte)->value());
         d.fieldByName(ccomp::Servico)->setValue(s.fieldByName(cserv::Codigo)->value());
         d.fieldByName(ccomp::Tipo)->setAsString(QStringLiteral("I"));
-        const qint64 ano = e.fieldByName(cemp::Ano)->asInteger();
-        const bool vosk = ano > 2008 || (ano == 2008 && e.fieldByName(cemp::Mes)->asInteger() >= 7);
         d.fieldByName(ccomp::FonteItem)
-            ->setAsString(vosk ? QStringLiteral("VOSK") : QStringLiteral("DUVAK"));
+            ->setAsString(FontePorPeriodo(int(e.fieldByName(cemp::Ano)->asInteger()),
+                int(e.fieldByName(cemp::Mes)->asInteger())));
     };
     // New rows take the undertaking's code, and the work's rows the work's too.
     const auto codigoEmpreendimento = [this](ClientDataSet &d) {

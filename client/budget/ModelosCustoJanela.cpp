@@ -1,6 +1,7 @@
 #include "client/budget/ModelosCustoJanela.h"
 
 #include "client/budget/PesquisaEmpreendimento.h"
+#include "client/budget/calc/AdministracaoLocal.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/SilentAbort.h"
 #include "client/shell/FindInsumoFrm.h"
@@ -95,12 +96,9 @@ bool ConfirmarExclusaoLinha()
 
 void ValidarMarcaAdminLocal(data::Field &campo)
 {
-    const QString v = campo.asString().trimmed().toUpper();
-    if (v.isEmpty() || v == QLatin1String("I") || v == QLatin1String("S"))
+    if (MarcaAdminLocalValida(campo.asString()))
         return;
-    shell::Mensagem(QStringLiteral("Para o campo I/S só é permitido informar os seguintes "
-                                   "valores: I - Insumo ou S - Serviços."),
-        shell::TipoMensagem::Aviso, shell::BotaoOk);
+    shell::Mensagem(AvisoMarcaAdminLocal(), shell::TipoMensagem::Aviso, shell::BotaoOk);
     data::silentAbort();
 }
 

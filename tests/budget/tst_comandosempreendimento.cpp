@@ -331,13 +331,14 @@ void TstComandosEmpreendimento::moverEInserirServicos()
     QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Telha")}));
     aoAbrir<TDlgSelItemOrcaForm>([](TDlgSelItemOrcaForm *d) {
         QTreeWidgetItem *alvo = nullptr;
-        for (QTreeWidgetItemIterator it(d->treeItens); *it; ++it) {
+        auto *arvore = Achar<QTreeWidget>(d, QStringLiteral("treeItens"));
+        for (QTreeWidgetItemIterator it(arvore); *it; ++it) {
             if ((*it)->data(0, Qt::UserRole).toString() == QLatin1String("01003000000"))
                 alvo = *it;
         }
         QVERIFY(alvo);
-        d->treeItens->setCurrentItem(alvo);
-        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        arvore->setCurrentItem(alvo);
+        QTest::mouseClick(Achar<QAbstractButton>(d, QStringLiteral("btnOK")), Qt::LeftButton);
     });
     QTest::mouseClick(j->botao("btnMoveSubItens"), Qt::LeftButton);
     QCOMPARE(texto(orc, "orca_tx_descricao"), QStringLiteral("Telha"));
@@ -347,10 +348,12 @@ void TstComandosEmpreendimento::moverEInserirServicos()
     // chosen, at the end of that group.
     QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
     aoAbrir<TDlgSelServicoForm>([](TDlgSelServicoForm *d) {
-        QCOMPARE(d->treeGrupos->currentItem()->text(0), QStringLiteral("Alvenarias e argamassas"));
-        selecionarLinha(d->gridServicos, QStringLiteral("Parede de alvenaria chapiscada"));
-        selecionarLinha(d->gridServicos, QStringLiteral("Argamassa de cimento e areia traço 1:4"));
-        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        QCOMPARE(Achar<QTreeWidget>(d, QStringLiteral("treeGrupos"))->currentItem()->text(0),
+            QStringLiteral("Alvenarias e argamassas"));
+        auto *servicos = Achar<QTableWidget>(d, QStringLiteral("gridServicos"));
+        selecionarLinha(servicos, QStringLiteral("Parede de alvenaria chapiscada"));
+        selecionarLinha(servicos, QStringLiteral("Argamassa de cimento e areia traço 1:4"));
+        QTest::mouseClick(Achar<QAbstractButton>(d, QStringLiteral("btnOK")), Qt::LeftButton);
     });
     QTest::mouseClick(j->botao("btnInserirServicos"), Qt::LeftButton);
     QCOMPARE(
@@ -369,8 +372,9 @@ void TstComandosEmpreendimento::moverEInserirServicos()
     j->grade("gridPlanilha")->setCampoAtual("orca_in_identacao");
     tecla(j->grade("gridPlanilha"), Qt::Key_Plus);
     aoAbrir<TDlgSelServicoForm>([](TDlgSelServicoForm *d) {
-        selecionarLinha(d->gridServicos, QStringLiteral("Alvenaria de tijolo cerâmico furado"));
-        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        selecionarLinha(Achar<QTableWidget>(d, QStringLiteral("gridServicos")),
+            QStringLiteral("Alvenaria de tijolo cerâmico furado"));
+        QTest::mouseClick(Achar<QAbstractButton>(d, QStringLiteral("btnOK")), Qt::LeftButton);
     });
     QTest::mouseClick(j->botao("btnInserirServicos"), Qt::LeftButton);
     QCOMPARE(texto(orc, "orca_tx_descricao"), QStringLiteral("Acabamento"));

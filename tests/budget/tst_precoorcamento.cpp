@@ -9,6 +9,7 @@ using namespace vosk;
 using namespace vosk::budget;
 
 Q_DECLARE_METATYPE(std::optional<vosk::budget::ItemConhecido>)
+Q_DECLARE_METATYPE(QList<vosk::budget::InsumosFrete>)
 
 namespace {
 
@@ -81,6 +82,8 @@ private slots:
     void chaveDigitada();
     void itemDigitado_data();
     void itemDigitado();
+    void paresFaltantes_data();
+    void paresFaltantes();
     void custoFrete_data();
     void custoFrete();
     void fretesDaObra();
@@ -369,6 +372,41 @@ void TstPrecoOrcamento::itemDigitado()
     QCOMPARE(item->unidade, esperado->unidade);
     QCOMPARE(item->custo, esperado->custo);
     QCOMPARE(item->maoDeObra, esperado->maoDeObra);
+}
+
+void TstPrecoOrcamento::paresFaltantes_data()
+{
+    using Pares = QList<InsumosFrete>;
+    QTest::addColumn<Pares>("modelo");
+    QTest::addColumn<Pares>("planilha");
+    QTest::addColumn<Pares>("faltantes");
+    const InsumosFrete areia {{"VOSK", 10}, {"VOSK", 20}};
+    const InsumosFrete brita {{"VOSK", 11}, {"VOSK", 20}};
+    const InsumosFrete britaOutraFonte {{"SINAPI", 11}, {"VOSK", 20}};
+    const InsumosFrete invertido {{"VOSK", 20}, {"VOSK", 10}};
+    const InsumosFrete proprio {{"VOSK", 30}, {"VOSK", 40}};
+    QTest::newRow("an empty sheet takes every pair, in the model's order")
+        << Pares {brita, areia} << Pares() << Pares {brita, areia};
+    QTest::newRow("a pair the sheet has is not appended again")
+        << Pares {areia, brita} << Pares {areia} << Pares {brita};
+    QTest::newRow("the sheet's own pairs and the model's gone ones stay")
+        << Pares {areia} << Pares {proprio, areia} << Pares();
+    QTest::newRow("another source is another pair")
+        << Pares {britaOutraFonte} << Pares {brita} << Pares {britaOutraFonte};
+    QTest::newRow("the sides swapped are another pair")
+        << Pares {invertido} << Pares {areia} << Pares {invertido};
+    QTest::newRow("a pair twice in the model is appended once")
+        << Pares {areia, brita, areia} << Pares() << Pares {areia, brita};
+    QTest::newRow("an empty model appends nothing") << Pares() << Pares {areia} << Pares();
+}
+
+void TstPrecoOrcamento::paresFaltantes()
+{
+    using Pares = QList<InsumosFrete>;
+    QFETCH(Pares, modelo);
+    QFETCH(Pares, planilha);
+    QFETCH(Pares, faltantes);
+    QCOMPARE(ParesFaltantes(modelo, planilha), faltantes);
 }
 
 void TstPrecoOrcamento::custoFrete_data()

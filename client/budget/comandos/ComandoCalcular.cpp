@@ -66,21 +66,19 @@ void ComandoCalcular::CalcularEmpreendimento()
             d.VoltarPara(obraAtual, linhaAtual);
         });
         const PeriodoModelo p = d.Periodo();
-        m_opcoes->PreencherObras(itens);
-        m_opcoes->chkSubstFontes->setChecked(false);
-        m_opcoes->chkSubstFontes->setEnabled(SubstituicaoFontesPermitida({p.ano, p.mes, p.ordem}));
+        m_opcoes->Preparar(itens, SubstituicaoFontesPermitida({p.ano, p.mes, p.ordem}));
         if (m_opcoes->exec() != QDialog::Accepted)
             return;
-        if (m_opcoes->chkSubstFontes->isChecked()
+        if (m_opcoes->SubstituirFontes()
             && Mensagem(
                    PerguntaSubstituicaoFontes(), TipoMensagem::Confirmacao, BotaoSim | BotaoNao)
                 != BotaoSim) {
             return;
         }
-        opcoes.curvaABC = m_opcoes->chkCurvaABC->isChecked();
+        opcoes.curvaABC = m_opcoes->CurvaABC();
         opcoes.obrasSelecionadas = ObrasDosItens(m_opcoes->ObrasMarcadas());
-        substituir = m_opcoes->chkSubstFontes->isChecked();
-        cronograma = m_opcoes->chkCronograma->isChecked();
+        substituir = m_opcoes->SubstituirFontes();
+        cronograma = m_opcoes->Cronograma();
     }
     m_mostrarOpcoes = false;
     if (substituir) {

@@ -33,16 +33,12 @@ PaginaFrete::PaginaFrete(AmbienteEmpreendimento &ambiente)
         [](const QString &m) { shell::Mensagem(m, shell::TipoMensagem::Aviso, shell::BotaoOk); });
 }
 
+// The model's pairs the undertaking's sheet lacks, appended.
 bool PaginaFrete::Entrar()
-{
-    PrepararPlanilhaFrete();
-    return true;
-}
-
-void PaginaFrete::PrepararPlanilhaFrete()
 {
     gridPlanilhaFrete->setSomenteLeitura(SomenteConsulta());
     Documento().PrepararPlanilhaFrete();
+    return true;
 }
 
 // The input picker of a pair's side: the chosen input's source and code written into it.

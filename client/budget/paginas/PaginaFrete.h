@@ -15,9 +15,6 @@ public:
 
     bool Entrar() override;
 
-    // The model's pairs the undertaking's sheet lacks, appended.
-    void PrepararPlanilhaFrete();
-
 private:
     void dbxInsumoFreteCustomDlg(int lado);
 

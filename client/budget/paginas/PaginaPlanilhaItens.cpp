@@ -17,7 +17,6 @@
 #include "client/budget/campos/CamposFrete.h"
 #include "client/budget/campos/CamposOrcamento.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
-#include "client/budget/paginas/PaginaFrete.h"
 #include "client/data/ClientDataSet.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Guarda.h"
@@ -170,9 +169,6 @@ void PaginaPlanilha::btnInserirServicosClick()
     if (orc.isEmpty() || SomenteConsulta())
         return;
     orc.checkBrowseMode();
-    TDlgSelServicoForm dialogo(Documento().Broker(), Ambiente().Janela());
-    dialogo.Carregando = true;
-    dialogo.AbrirGrupos();
     // The chooser starts on the service group named like the row's first-level group.
     const QString primeiro = texto(orc, corc::Item).left(2) + QStringLiteral("000000000");
     QString descricao;
@@ -182,9 +178,8 @@ void PaginaPlanilha::btnInserirServicosClick()
             descricao = texto(orc, corc::Descricao);
         IrParaLinha(orc, id);
     }
-    dialogo.PosicionarGrupo(descricao);
-    dialogo.Carregando = false;
-    dialogo.CarregarServicos();
+    TDlgSelServicoForm dialogo(Documento().Broker(), Ambiente().Janela());
+    dialogo.Abrir(descricao);
     if (dialogo.exec() != QDialog::Accepted)
         return;
     InserirServicos(dialogo.Escolhidos());
@@ -421,7 +416,7 @@ void PaginaPlanilha::mniInsereFreteClick()
     if (!orc.active() || d.ObraAtual() == 0 || SomenteConsulta())
         return;
     if (!frete.active() || frete.isEmpty())
-        static_cast<PaginaFrete *>(Ambiente().PaginaDe(IdPagina::Frete))->PrepararPlanilhaFrete();
+        d.PrepararPlanilhaFrete();
     frete.checkBrowseMode();
     shell::EsperaAberta espera;
     const int nivelGrupo = inserirGrupoNoFim(QStringLiteral("FRETE"));
@@ -461,7 +456,7 @@ void PaginaPlanilha::cbxDescItemCustomDlg()
     data::Field *descricao = orc.fieldByName(corc::Descricao);
     TDlgDescricaoItemForm dialogo(Ambiente().Janela());
     dialogo.setWindowTitle(QStringLiteral("VOSK - Sistema de Orçamento de Brevane"));
-    dialogo.LblTitulo->setText(
+    dialogo.setTitulo(
         QStringLiteral("Descrição do Item: ") + FormatarNumeroItem(texto(orc, corc::Item)));
     dialogo.setTexto(descricao->asString());
     if (dialogo.exec() != QDialog::Accepted)
