@@ -99,6 +99,7 @@ private slots:
     void codigosDoFiltro();
     void sqlDosServicos_data();
     void sqlDosServicos();
+    void sqlDaComposicao();
     void composicoesEmPdf_data();
     void composicoesEmPdf();
     void imagemEDescricao();
@@ -229,6 +230,11 @@ void TstComposicoes::sqlDosServicos_data()
                                                << base
             + "'VOSK' AND PERI_NR_ANO = 2024 AND PERI_NR_MES = 2 AND PERI_NR_ORDEM = 1 AND "
               "A.serv_nr_codigo IN (10,123456) ORDER BY A.SERV_NR_CODIGO";
+    QTest::newRow("an acronym that looks like a placeholder stays as it is")
+        << "%2%3" << QList<qint64> {} << true
+        << base
+            + "'%2%3' AND B.PERI_NR_ANO = 2024 AND B.PERI_NR_MES = 2 AND B.PERI_NR_ORDEM = 1 "
+              "ORDER BY A.SERV_NR_CODIGO";
     QTest::newRow("a quote in the acronym stays inside the literal")
         << "D'AGUA" << QList<qint64> {1} << true
         << base
@@ -243,6 +249,16 @@ void TstComposicoes::sqlDosServicos()
     QFETCH(bool, firebird);
     QFETCH(QString, sql);
     QCOMPARE(SqlServicosComposicao(fonte, 2024, 2, 1, codigos, firebird), sql);
+}
+
+// The direct composition of one service: the acronym inside its literal, whatever it holds.
+void TstComposicoes::sqlDaComposicao()
+{
+    const QString sql = SqlComposicaoServico(QStringLiteral("%2'%3"), 11, 2024, 2, 1);
+    QVERIFY2(sql.contains(QStringLiteral("WHERE (A.font_sg_fonte = '%2''%3') AND "
+                                         "(A.serv_nr_codigo = 11) AND (A.peri_nr_ano = 2024) AND "
+                                         "(A.peri_nr_mes = 2) AND (A.peri_nr_ordem = 1) ORDER BY")),
+        qPrintable(sql));
 }
 
 void TstComposicoes::composicoesEmPdf_data()
