@@ -706,6 +706,13 @@ void ServicosEmpreendimento::PrepararServicos(int obra)
 
 void ServicosEmpreendimento::CalcularServicos()
 {
+    // A budget row finds its service ignoring the case of the source ("vosk" is "VOSK").
+    const auto semCaixa = [](const ChaveItem &c) {
+        return ChaveItem {c.fonte.toUpper(), c.codigo};
+    };
+    QHash<ChaveItem, qsizetype> servicosSemCaixa;
+    for (qsizetype i = m_emp.servicos.size() - 1; i >= 0; --i)
+        servicosSemCaixa.insert(semCaixa(m_emp.servicos.at(i).chave), i);
     for (qsizetype indice : porNivel()) {
         custearPorResumo(indice, true);
         ServicoEmpreendimento &s = m_emp.servicos[indice];
@@ -728,7 +735,9 @@ void ServicosEmpreendimento::CalcularServicos()
             const ChaveItem chave {linha.fonte, linha.codigoItem};
             const double q = linha.quantidade.value_or(0);
             if (linha.servicoInsumo == u'S') {
-                const qsizetype indice = IndiceServico(chave);
+                qsizetype indice = IndiceServico(chave);
+                if (indice < 0)
+                    indice = servicosSemCaixa.value(semCaixa(chave), -1);
                 if (indice < 0)
                     continue;
                 ServicoEmpreendimento &s = m_emp.servicos[indice];
@@ -737,7 +746,9 @@ void ServicosEmpreendimento::CalcularServicos()
                 s.quantidadeTotal = R4(s.quantidadeTotal + q);
                 s.valorTotal = R2(s.custo.unitario * s.quantidadeTotal);
                 linha.precoCusto = s.custo.unitario;
-                const qsizetype daObra = IndiceServicoObra(o, chave);
+                qsizetype daObra = IndiceServicoObra(o, s.chave);
+                if (daObra < 0)
+                    daObra = IndiceServicoObra(o, chave);
                 if (daObra < 0)
                     continue;
                 ServicoObra &copia = obra.servicos[daObra];
