@@ -40,10 +40,10 @@ int compararDecimais(const Decimal &a, const Decimal &b)
     if (a.escala == b.escala)
         return sinal(a.unidades < b.unidades ? -1 : (a.unidades > b.unidades ? 1 : 0));
     const int escala = std::max(a.escala, b.escala);
-    const Decimal x = a.comEscala(escala);
-    const Decimal y = b.comEscala(escala);
+    Decimal x;
+    Decimal y;
     // Rescaling can overflow only far beyond NUMERIC(18); fall back on doubles there.
-    if (x.comEscala(a.escala) == a && y.comEscala(b.escala) == b)
+    if (a.comEscala(escala, &x) && b.comEscala(escala, &y))
         return x.unidades < y.unidades ? -1 : (x.unidades > y.unidades ? 1 : 0);
     return compararDouble(a.toDouble(), b.toDouble());
 }
@@ -196,6 +196,15 @@ Decimal paraDecimal(const Value &v, int escala)
     return Decimal::fromDouble(paraDouble(v), escala);
 }
 
+bool paraDecimal(const Value &v, int escala, Decimal *resultado)
+{
+    if (const auto *c = std::get_if<Decimal>(&v))
+        return c->comEscala(escala, resultado);
+    if (const auto *i = std::get_if<qint64>(&v))
+        return Decimal {*i, 0}.comEscala(escala, resultado);
+    return Decimal::fromDouble(paraDouble(v), escala, resultado);
+}
+
 bool paraLogico(const Value &v)
 {
     if (const auto *b = std::get_if<bool>(&v))
@@ -300,10 +309,14 @@ Value converterPara(FieldType tipo, int escala, const Value &valor, const QStrin
         if (!ehNumero(valor) && !std::holds_alternative<bool>(valor))
             invalido(campo, packet::toText(valor));
         return paraDouble(valor);
-    case FieldType::Numeric:
+    case FieldType::Numeric: {
         if (!ehNumero(valor))
             invalido(campo, packet::toText(valor));
-        return paraDecimal(valor, escala);
+        Decimal d;
+        if (!paraDecimal(valor, escala, &d))
+            throw Erro(MensagemNaoCabe(paraDouble(valor), campo));
+        return d;
+    }
     case FieldType::Boolean:
         return paraLogico(valor);
     case FieldType::Date: {
