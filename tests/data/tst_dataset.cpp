@@ -267,15 +267,19 @@ void TstDataset::regrasDoCampo_data()
     QTest::addColumn<QString>("caso");
     QTest::addColumn<QString>("mensagem");
     QTest::newRow("read-only field") << "readonly"
-                                     << "O campo 'INSU_TX_DESCRICAO' não pode ser modificado.";
+                                     << "O campo 'Descrição' não pode ser modificado.";
     QTest::newRow("required field left empty") << "required"
-                                               << "O campo 'INSU_NR_CODIGO' deve ter um valor.";
+                                               << "O campo 'Código' deve ter um valor.";
     QTest::newRow("set while browsing")
         << "browse"
         << "O conjunto de dados  não está em modo de edição ou inserção.";
     QTest::newRow("text that is not a number")
         << "number"
-        << "'12x' não é um valor válido para o campo 'INSU_VL_PRECO'.";
+        << "'12x' não é um valor válido para o campo 'Preço'.";
+    QTest::newRow("a number past what the column holds, named by its caption")
+        << "grande"
+        << "O valor 100.000.000.000.000.000 passa do maior que o campo 'Preço' guarda; nada foi "
+           "gravado.";
 }
 
 void TstDataset::regrasDoCampo()
@@ -296,6 +300,17 @@ void TstDataset::regrasDoCampo()
             ds.post();
         } else if (caso == QLatin1String("browse")) {
             ds.fieldByName(QStringLiteral("insu_tx_descricao"))->setAsString(QStringLiteral("x"));
+        } else if (caso == QLatin1String("grande")) {
+            ds.edit();
+            Field *preco = ds.fieldByName(QStringLiteral("insu_vl_preco"));
+            preco->displayLabel = QStringLiteral("Preço");
+            const Value antes = preco->value();
+            try {
+                preco->setValue(1e17);
+            } catch (const Erro &) {
+                QCOMPARE(preco->value(), antes); // neither wrapped nor 0
+                throw;
+            }
         } else {
             ds.edit();
             ds.fieldByName(QStringLiteral("insu_vl_preco"))->setText(QStringLiteral("12x"));
