@@ -1067,7 +1067,7 @@ void TInsumoForm::actDuplicarInsumoExecute()
 
 void TInsumoForm::actExibirServicosExecute()
 {
-    auto *lista = findChild<TInsumoComposicaoForm *>(QString(), Qt::FindDirectChildrenOnly);
+    auto *lista = TListaOcorrenciaForm::DoDono<TInsumoComposicaoForm>(this);
     if (!lista) {
         lista = new TInsumoComposicaoForm(broker(), this);
         lista->setWindowFlag(Qt::Window);

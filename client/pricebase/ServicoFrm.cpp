@@ -1492,7 +1492,7 @@ void TServicoForm::actDuplicarServicoExecute()
 
 void TServicoForm::actExibirServicosExecute()
 {
-    auto *lista = findChild<TServicoComposicaoForm *>(QString(), Qt::FindDirectChildrenOnly);
+    auto *lista = TListaOcorrenciaForm::DoDono<TServicoComposicaoForm>(this);
     if (!lista) {
         lista = new TServicoComposicaoForm(broker(), this);
         lista->setWindowFlag(Qt::Window);

@@ -14,13 +14,14 @@
 #include "client/pricebase/PublicacaoInternetFrm.h"
 #include "client/pricebase/ReorganizacaoServicos.h"
 #include "client/pricebase/ReorganizacaoServicosFrm.h"
+#include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Rotinas.h"
 #include "core/Win1252.h"
 #include "tests/fixtures/BasePrecosPequena.h"
 #include "tests/pricebase/Instalacao.h"
-#include "tests/shell/ServidorHttps.h"
 #include "tests/shell/ClienteDeTeste.h"
 #include "tests/shell/RegistroMensagens.h"
+#include "tests/shell/ServidorHttps.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,6 +32,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -279,6 +281,17 @@ void TestJanelasBasePrecos::atualizacaoViaArquivo()
         QStringList {"2024|1|1|0"});
     QCOMPARE(m_fora->Linhas("SELECT count(*) FROM tb_insumo"),
         m_central->Linhas("SELECT count(*) FROM tb_insumo"));
+    // The central's own source is a reference source here; the open period that tb_config
+    // names exists, open.
+    QCOMPARE(m_fora->Linhas("SELECT font_sg_fonte, font_in_referencia FROM tb_fonte"),
+        m_fora->Linhas("SELECT font_sg_fonte, 'S' FROM tb_fonte"));
+    QCOMPARE(m_fora->Linhas("SELECT count(*) FROM tb_fonte WHERE font_sg_fonte = 'VOSK'"),
+        QStringList {"1"});
+    QCOMPARE(m_fora->Linhas("SELECT p.peri_nr_mes FROM tb_config c JOIN tb_periodo p ON "
+                            "p.peri_nr_ano = c.conf_nr_ano_aberto AND p.peri_nr_mes = "
+                            "c.conf_nr_mes_aberto AND p.peri_nr_ordem = c.conf_nr_ordem_aberto "
+                            "WHERE p.peri_dt_fechamento IS NULL"),
+        QStringList {"2"});
     QVERIFY(!janela.isVisible());
 }
 
@@ -352,8 +365,23 @@ void TestJanelasBasePrecos::reorganizacaoDoPeriodo()
     QCOMPARE(janela.lstPeriodos->item(0)->text(), QStringLiteral("fevereiro/2024-1"));
     janela.lstPeriodos->setCurrentRow(0);
     QTest::keyClick(janela.lstPeriodos, Qt::Key_Space);
+    QSignalSpy progresso(shell::CriarDlgEspera(), &shell::TDlgEsperaForm::progrediu);
     Clicar(janela.btnIniciar);
     QCOMPARE(m_mensagens.textos(), QStringList {ReorganizacaoServicos::MensagemSucesso});
+    // The wait dialog told the period and each step as it went, and closed at the end.
+    QStringList passos;
+    bool chegouAoFim = false;
+    for (const QList<QVariant> &p : progresso) {
+        passos.append(p.at(0).toString().section(u'\n', 1));
+        chegouAoFim = chegouAoFim || (p.at(2).toLongLong() > 0 && p.at(1) == p.at(2));
+    }
+    QVERIFY(!progresso.isEmpty());
+    QVERIFY(
+        progresso.first().at(0).toString().startsWith(QStringLiteral("Período: fevereiro/2024-1")));
+    passos.removeDuplicates();
+    QVERIFY2(passos.size() >= 3, qPrintable(passos.join(u'|')));
+    QVERIFY(chegouAoFim);
+    QVERIFY(!shell::DlgEsperaForm()->isVisible());
     QCOMPARE(janela.lblPeriodo->text(), QStringLiteral("Período: fevereiro/2024-1"));
     for (int i = 0; i < 3; ++i)
         QVERIFY(!janela.imgConcluida[i]->isHidden());
