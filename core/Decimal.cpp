@@ -78,8 +78,7 @@ QString NaoCabe(const QString &valor, int escala)
 {
     return QStringLiteral("O valor %1 passa do maior número que o sistema guarda com %2 casas "
                           "decimais.")
-        .arg(valor)
-        .arg(escala);
+        .arg(valor, QString::number(escala));
 }
 
 } // namespace

@@ -233,9 +233,9 @@ template<typename F> void DoItem(const char *item, int codigo, const QString &fo
         f();
     } catch (const Erro &e) {
         throw Erro(QStringLiteral("%1 %2 da fonte %3: %4")
-                       .arg(QString::fromUtf8(item))
-                       .arg(codigo, 5, 10, QLatin1Char('0'))
-                       .arg(fonte, e.mensagem()));
+                       .arg(QString::fromUtf8(item),
+                           QStringLiteral("%1").arg(codigo, 5, 10, QLatin1Char('0')), fonte,
+                           e.mensagem()));
     }
 }
 

@@ -33,8 +33,7 @@ ChaveItem InsumoDoItemSemCodigo(const QString &fontePadrao, int obra, int codigo
         throw Erro(QStringLiteral("O item de código de linha %1 da obra %2 não tem serviço nem "
                                   "insumo, e não há mais códigos de insumo para itens assim "
                                   "nesta obra. Informe o serviço ou o insumo do item.")
-                       .arg(codigoLinha)
-                       .arg(obra));
+                       .arg(QString::number(codigoLinha), QString::number(obra)));
     return {fontePadrao, int(codigo)};
 }
 
