@@ -208,6 +208,19 @@ qsizetype ServicosEmpreendimento::IndiceServico(const ChaveItem &chave) const
     return m_servicos.value(chave, -1);
 }
 
+qsizetype ServicosEmpreendimento::IndiceServicoSemCaixa(const ChaveItem &chave) const
+{
+    const qsizetype exato = IndiceServico(chave);
+    if (exato >= 0)
+        return exato;
+    for (qsizetype i = 0; i < m_emp.servicos.size(); ++i) {
+        const ChaveItem &c = m_emp.servicos.at(i).chave;
+        if (c.codigo == chave.codigo && c.fonte.compare(chave.fonte, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
 qsizetype ServicosEmpreendimento::IndiceInsumo(const ChaveItem &chave) const
 {
     return m_insumos.value(chave, -1);
@@ -706,13 +719,6 @@ void ServicosEmpreendimento::PrepararServicos(int obra)
 
 void ServicosEmpreendimento::CalcularServicos()
 {
-    // A budget row finds its service ignoring the case of the source ("vosk" is "VOSK").
-    const auto semCaixa = [](const ChaveItem &c) {
-        return ChaveItem {c.fonte.toUpper(), c.codigo};
-    };
-    QHash<ChaveItem, qsizetype> servicosSemCaixa;
-    for (qsizetype i = m_emp.servicos.size() - 1; i >= 0; --i)
-        servicosSemCaixa.insert(semCaixa(m_emp.servicos.at(i).chave), i);
     for (qsizetype indice : porNivel()) {
         custearPorResumo(indice, true);
         ServicoEmpreendimento &s = m_emp.servicos[indice];
@@ -736,9 +742,7 @@ void ServicosEmpreendimento::CalcularServicos()
             const ChaveItem chave {linha.fonte, linha.codigoItem};
             const double q = linha.quantidade.value_or(0);
             if (linha.servicoInsumo == u'S') {
-                qsizetype indice = IndiceServico(chave);
-                if (indice < 0)
-                    indice = servicosSemCaixa.value(semCaixa(chave), -1);
+                const qsizetype indice = IndiceServicoSemCaixa(chave);
                 if (indice < 0)
                     continue;
                 ServicoEmpreendimento &s = m_emp.servicos[indice];
