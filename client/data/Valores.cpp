@@ -362,6 +362,9 @@ Value textoParaValor(FieldType tipo, int escala, const QString &texto, const QSt
         double d = 0;
         if (!lerNumeroBrasileiro(texto, &d) || d != std::floor(d))
             invalido(campo, texto);
+        // 2^63: past it no 64-bit integer holds the number, which must never wrap.
+        if (std::fabs(d) >= 9223372036854775808.0)
+            throw Erro(MensagemNaoCabe(d, campo));
         return qint64(d);
     }
     case FieldType::Float: {
@@ -376,6 +379,9 @@ Value textoParaValor(FieldType tipo, int escala, const QString &texto, const QSt
         // Decimals beyond the scale round half away from zero.
         if (Decimal::fromString(t, escala, &exato))
             return exato;
+        // A number all the same, past what the column holds: said so, never called invalid.
+        if (double d = 0; lerNumeroBrasileiro(texto, &d))
+            throw Erro(MensagemNaoCabe(d, campo));
         invalido(campo, texto);
     }
     case FieldType::Boolean:

@@ -280,6 +280,14 @@ void TstDataset::regrasDoCampo_data()
         << "grande"
         << "O valor 100.000.000.000.000.000 passa do maior que o campo 'Preço' guarda; nada foi "
            "gravado.";
+    QTest::newRow("a typed number past what the column holds: not called invalid")
+        << "grandeDigitado"
+        << "O valor 1.000.000.000.000.000.000 passa do maior que o campo 'Preço' guarda; nada "
+           "foi gravado.";
+    QTest::newRow("a typed integer past 64 bits: never wrapped")
+        << "grandeInteiro"
+        << "O valor 10.000.000.000.000.000.000 passa do maior que o campo 'Código' guarda; nada "
+           "foi gravado.";
 }
 
 void TstDataset::regrasDoCampo()
@@ -313,7 +321,20 @@ void TstDataset::regrasDoCampo()
             }
         } else {
             ds.edit();
-            ds.fieldByName(QStringLiteral("insu_vl_preco"))->setText(QStringLiteral("12x"));
+            const bool inteiro = caso == QLatin1String("grandeInteiro");
+            Field *f = ds.fieldByName(
+                inteiro ? QStringLiteral("insu_nr_codigo") : QStringLiteral("insu_vl_preco"));
+            f->displayLabel = inteiro ? QStringLiteral("Código") : QStringLiteral("Preço");
+            const Value antes = f->value();
+            try {
+                f->setText(inteiro ? QStringLiteral("10000000000000000000")
+                        : caso == QLatin1String("grandeDigitado")
+                        ? QStringLiteral("1000000000000000000")
+                        : QStringLiteral("12x"));
+            } catch (const Erro &) {
+                QCOMPARE(f->value(), antes);
+                throw;
+            }
         }
     } catch (const Erro &e) {
         erro = e.mensagem();
