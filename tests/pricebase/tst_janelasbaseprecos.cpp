@@ -3,6 +3,7 @@
 // installation from a folder and from the agency's web server, and the batch composition
 // calculation. The gauge of the export is checked pixel by pixel.
 
+#include "client/data/ClientDataSet.h"
 #include "client/pricebase/ArvorePastas.h"
 #include "client/pricebase/AtualizacaoBaseDados.h"
 #include "client/pricebase/AtualizacaoBaseDadosFrm.h"
@@ -10,12 +11,14 @@
 #include "client/pricebase/ExportacaoBaseDados.h"
 #include "client/pricebase/ExportacaoBaseDadosFrm.h"
 #include "client/pricebase/ImGauge.h"
+#include "client/pricebase/InsumoFrm.h"
 #include "client/pricebase/PublicacaoInternet.h"
 #include "client/pricebase/PublicacaoInternetFrm.h"
 #include "client/pricebase/ReorganizacaoServicos.h"
 #include "client/pricebase/ReorganizacaoServicosFrm.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Rotinas.h"
+#include "client/shell/Sessao.h"
 #include "core/Win1252.h"
 #include "tests/fixtures/BasePrecosPequena.h"
 #include "tests/pricebase/Instalacao.h"
@@ -23,6 +26,7 @@
 #include "tests/shell/RegistroMensagens.h"
 #include "tests/shell/ServidorHttps.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -39,6 +43,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace vosk;
@@ -68,6 +73,15 @@ void ClicarLinha(QTableWidget *grade, int linha)
 {
     QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
         grade->visualItemRect(grade->item(linha, 1)).center());
+}
+
+// The wait dialog's captions, one a line, as the work told them.
+QString Legendas(const QSignalSpy &progresso)
+{
+    QStringList legendas;
+    for (const QList<QVariant> &p : progresso)
+        legendas.append(p.at(0).toString());
+    return legendas.join(u'\n');
 }
 
 } // namespace
@@ -216,9 +230,15 @@ void TestJanelasBasePrecos::exportacaoDeUmaTabela()
     ClicarItem(janela.gridFontes, int(siglas.indexOf("VOSK")), Qt::ControlModifier);
     janela.ShellTreeView->escolher(m_pasta.path());
     QCOMPARE(janela.Pasta(), m_pasta.path() + u'/');
+    QSignalSpy progresso(shell::CriarDlgEspera(), &shell::TDlgEsperaForm::progrediu);
     Clicar(janela.btnOK);
 
     QCOMPARE(m_mensagens.textos(), QStringList {ExportacaoBaseDados::MensagemSucesso});
+    // The wait dialog told what was being done, as the window's own caption did.
+    QVERIFY(!progresso.isEmpty());
+    QVERIFY2(Legendas(progresso).contains(QStringLiteral("Exportando: <<TB_FONTE>>")),
+        qPrintable(Legendas(progresso)));
+    QVERIFY(!shell::DlgEsperaForm()->isVisible());
     QCOMPARE(QDir(m_pasta.path()).entryList(QDir::Files), QStringList {"TB_FONTE.TXT"});
     QStringList linhas = DeWin1252(Ler(m_pasta.filePath("TB_FONTE.TXT")))
                              .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
@@ -273,9 +293,17 @@ void TestJanelasBasePrecos::atualizacaoViaArquivo()
     QCOMPARE(pacote.data().toString(), QStringLiteral("20240101-00.VOSK"));
     QTest::mouseClick(janela.ShellListView->viewport(), Qt::LeftButton, {},
         janela.ShellListView->visualRect(pacote).center());
+    QSignalSpy progresso(shell::CriarDlgEspera(), &shell::TDlgEsperaForm::progrediu);
     Clicar(janela.btnOK);
 
     QCOMPARE(m_mensagens.textos(), QStringList {AtualizacaoBaseDados::MensagemSucesso});
+    // The wait dialog told each table as it went, and how far.
+    QVERIFY2(Legendas(progresso).contains(QStringLiteral("Atualizando: "))
+            && Legendas(progresso).contains(QStringLiteral("Salvando para o Banco de Dados...")),
+        qPrintable(Legendas(progresso)));
+    QVERIFY(std::any_of(progresso.cbegin(), progresso.cend(),
+        [](const QList<QVariant> &p) { return p.at(1).toLongLong() > 0; }));
+    QVERIFY(!shell::DlgEsperaForm()->isVisible());
     QCOMPARE(m_fora->Linhas("SELECT peri_nr_ano, peri_nr_mes, peri_nr_ordem, pubi_nr_anexo "
                             "FROM tb_publicacao_internet"),
         QStringList {"2024|1|1|0"});
@@ -293,6 +321,19 @@ void TestJanelasBasePrecos::atualizacaoViaArquivo()
                             "WHERE p.peri_dt_fechamento IS NULL"),
         QStringList {"2"});
     QVERIFY(!janela.isVisible());
+
+    // The central's inputs are read-only here, even for an administrator.
+    shell::Sessao().UsuarioPerfil = QStringLiteral("ro_admin");
+    TInsumoForm insumos(m_fora->broker);
+    insumos.AbrirInsumo(QStringLiteral("VOSK"), 1);
+    exibir(&insumos);
+    QCOMPARE(insumos.findChild<data::ClientDataSet *>(QStringLiteral("cdsCadastro"))
+                 ->fieldByName(QStringLiteral("insu_nr_codigo"))
+                 ->asInteger(),
+        qint64(1));
+    QVERIFY(insumos.findChild<QAction *>(QStringLiteral("actInserir"))->isEnabled());
+    QVERIFY(!insumos.findChild<QAction *>(QStringLiteral("actAlterar"))->isEnabled());
+    QVERIFY(!insumos.findChild<QAction *>(QStringLiteral("actExcluir"))->isEnabled());
 }
 
 // February published too; the list shows January applied (light green) and February not
