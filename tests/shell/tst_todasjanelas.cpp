@@ -1,9 +1,10 @@
 // Every window the main menu opens, opened from its entry as an administrator of the central
 // installation against a real server on the small price base: every caption the user meets
-// (labels, buttons, group boxes, tabs, column titles, record captions, the title) and every
-// message shown while it opens holds no column or table name of the database and no text
-// mangled by a wrong character set; the window opens inside the main window's visible area,
-// large enough for its controls, with the system's icon; a modal one sits over the main window.
+// (labels, buttons, group boxes, tabs, column titles, record captions, the title, on every page
+// of its tabs) and every message shown while it opens and its pages are gone through holds no
+// column or table name of the database and no text mangled by a wrong character set; the window
+// opens inside the main window's visible area, large enough for its controls, with the
+// system's icon; a modal one sits over the main window.
 
 #include "client/budget/Registro.h"
 #include "client/pricebase/JanelasBasePrecos.h"
@@ -94,6 +95,27 @@ QList<Texto> Textos(QWidget *janela)
     for (QAction *a : janela->findChildren<QAction *>()) {
         if (a->isVisible())
             anotar(a, a->text());
+    }
+    return t;
+}
+
+// The texts of the window with every page of its tabs shown in turn, as a user goes through
+// them; the pages shown at first are shown again at the end.
+QList<Texto> TextosDasPaginas(QWidget *janela)
+{
+    QList<Texto> t = Textos(janela);
+    for (QTabWidget *abas : janela->findChildren<QTabWidget *>()) {
+        if (!abas->isVisible())
+            continue;
+        const int atual = abas->currentIndex();
+        for (int i = 0; i < abas->count(); ++i) {
+            if (i == atual || !abas->isTabEnabled(i) || !abas->isTabVisible(i))
+                continue;
+            abas->setCurrentIndex(i);
+            QTest::qWait(20);
+            t += Textos(abas->widget(i));
+        }
+        abas->setCurrentIndex(atual);
     }
     return t;
 }
@@ -235,7 +257,7 @@ void TstTodasJanelas::janela()
         QVERIFY2(sub->width() >= minimo.width() && sub->height() >= minimo.height(),
             "the window is smaller than its controls");
         QVERIFY(MesmoIcone(sub->windowIcon(), shell::IconePrograma()));
-        const QStringList ruins = Ruins(Textos(janela));
+        const QStringList ruins = Ruins(TextosDasPaginas(janela));
         QVERIFY2(ruins.isEmpty(), qPrintable(ruins.join(u'\n')));
         fecharJanela(janela);
     }
