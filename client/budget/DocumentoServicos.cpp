@@ -18,6 +18,8 @@
 
 #include <QDateTime>
 
+#include <utility>
+
 namespace vosk::budget {
 
 namespace ccomp = campos::composicao;
@@ -147,6 +149,14 @@ void DocumentoEmpreendimento::ligarServicos()
     c.cdsEmpreendimentoServico->BeforeEdit
         = [this](ClientDataSet &d) { m_padraoAntes = d.fieldByName(cserv::Padrao)->asString(); };
     c.cdsEmpreendimentoServico->AfterOpen = [this](ClientDataSet &d) {
+        // The captions of the service's record on the composition page.
+        const std::pair<const QString &, const char *> rotulos[] = {{cserv::Fonte, "Fonte"},
+            {cserv::Codigo, "Código"}, {cserv::Descricao, "Descrição"}, {cserv::Unidade, "Unidade"},
+            {cserv::Padrao, "Padrão"}, {cserv::ProducaoEquipe, "Produção da Equipe"},
+            {cserv::Revisao, "Revisão"}, {cserv::Incorporacao, "Data de Incorporação"},
+            {cserv::UltimaRevisao, "Data da Última Revisão"}, {cserv::Responsavel, "Responsável"}};
+        for (const auto &[campo, rotulo] : rotulos)
+            d.fieldByName(campo)->displayLabel = QString::fromUtf8(rotulo);
         d.fieldByName(cserv::CustoUnitario)->OnChange = [this](data::Field &) {
             if (m_silencio)
                 return;

@@ -570,8 +570,7 @@ void TstComandosEmpreendimento::fecharAposSalvamentoRecusado()
     QVERIFY(j->janela()->isVisible());
     mensagens.respostas = {shell::BotaoSim};
     QVERIFY(!j->janela()->close());
-    QVERIFY(mensagens.contem("ck_teste_fechamento") || mensagens.contem("CHECK")
-        || mensagens.contem("validation"));
+    QVERIFY(mensagens.contem("O registro tem um valor que o banco de dados não aceita."));
     QVERIFY(j->janela()->isVisible());
     QVERIFY(j->pendente());
     QVERIFY(achar(*j->conjunto("cdsOrcamento"), QStringLiteral("Recusada")));

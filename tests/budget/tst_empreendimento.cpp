@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -71,6 +72,7 @@ private slots:
     void caminhoDoOrcamento();
     void salvamentoRecusadoMantemPendente();
     void inserirObraNoEmpreendimentoNovo();
+    void empreendedorSemPadrao();
     void consultaSomenteLeitura();
     void notasDoEmpreendimentoEDaObra();
 
@@ -253,8 +255,9 @@ void TstEmpreendimento::salvamentoRecusadoMantemPendente()
     mensagens.respostas << shell::BotaoNao;
     j->clicar("actSalvar");
     QCOMPARE(mensagens.itens.size(), 2); // the question to calculate, then the refusal
-    QVERIFY(mensagens.contem("ck_teste_recusa") || mensagens.contem("CHECK")
-        || mensagens.contem("validation"));
+    // the database's rule told in Portuguese, its own text and names left out
+    QVERIFY(mensagens.contem("O registro tem um valor que o banco de dados não aceita."));
+    QVERIFY(!mensagens.contem("ck_teste_recusa") && !mensagens.contem("CHECK"));
     QVERIFY(j->pendente());
     QCOMPARE(orc.recordCount(), 2);
     QCOMPARE(
@@ -303,6 +306,36 @@ void TstEmpreendimento::inserirObraNoEmpreendimentoNovo()
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(j->paginaAtual(), IdPagina::Obra);
     QCOMPARE(j->obraAtual(), 2);
+}
+
+// Without a default company the new undertaking's "Empreendedor" shows none (it holds none);
+// the company chosen is the one the field holds.
+void TstEmpreendimento::empreendedorSemPadrao()
+{
+    m_srv->servidor().executar(
+        QStringLiteral("UPDATE tb_config SET conf_nr_empresa_padrao = NULL"));
+    const auto restaurar = qScopeGuard([this] {
+        m_srv->servidor().executar(
+            QStringLiteral("UPDATE tb_config SET conf_nr_empresa_padrao = 1"));
+    });
+    std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela(*m_broker));
+    JanelaEmpreendimento *j = janela.get();
+    j->clicar("actInserir");
+    // the record's control of the field
+    auto *empresa
+        = qobject_cast<QComboBox *>(j->campo("rvpEmpreendimento", "empr_nr_codigo_empresa"));
+    QVERIFY(empresa);
+    data::ClientDataSet &cadastro = *j->conjunto("cdsCadastro");
+    QVERIFY(cadastro.fieldByName("empr_nr_codigo_empresa")->isNull());
+    QCOMPARE(empresa->currentIndex(), -1);
+    QCOMPARE(empresa->currentText(), QString());
+    const int secretaria = empresa->findText(QStringLiteral("Secretaria de Obras"));
+    QVERIFY(secretaria >= 0);
+    empresa->setCurrentIndex(secretaria);
+    emit empresa->activated(secretaria);
+    QCOMPARE(cadastro.fieldByName("empr_nr_codigo_empresa")->asInteger(), qint64(1));
+    QCOMPARE(empresa->currentText(), QStringLiteral("Secretaria de Obras"));
+    j->clicar("actDesfazer");
 }
 
 void TstEmpreendimento::consultaSomenteLeitura()

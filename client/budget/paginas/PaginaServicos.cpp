@@ -225,7 +225,7 @@ void PaginaServicos::pgcComposicaoChange()
     const bool unitario = s.active() && !s.isEmpty()
         && s.fieldByName(cserv::Padrao)->asString() == QLatin1String("U");
     const QString composicao
-        = QLatin1String(unitario ? LayoutComposicaoUnitario : LayoutComposicaoEquipe);
+        = QString::fromUtf8(unitario ? LayoutComposicaoUnitario : LayoutComposicaoEquipe);
     if (m_layoutComposicao != composicao) {
         m_layoutComposicao = composicao;
         gridComposicao->setLayoutColunas(composicao);
@@ -240,7 +240,7 @@ void PaginaServicos::pgcComposicaoChange()
         }
     }
     const QString resumo
-        = QLatin1String(auxiliar ? LayoutResumoComAuxiliar : LayoutResumoSemAuxiliar);
+        = QString::fromUtf8(auxiliar ? LayoutResumoComAuxiliar : LayoutResumoSemAuxiliar);
     if (m_layoutResumo != resumo) {
         m_layoutResumo = resumo;
         gridComposicaoResumo->setLayoutColunas(resumo);
