@@ -52,6 +52,7 @@ class TstAtualizacaoMonetaria : public QObject
     Q_OBJECT
 
 private slots:
+    void escolha();
     void fator_data();
     void fator();
     void insumos_data();
@@ -60,6 +61,18 @@ private slots:
     void linhas();
     void empreendimento();
 };
+
+void TstAtualizacaoMonetaria::escolha()
+{
+    const QString semIndice = QStringLiteral("Favor informar o índice a que servirá de fonte para "
+                                             "a atualização monetária de seu empreendimento.");
+    QCOMPARE(ValidarEscolhaAtualizacao(false, true), semIndice);
+    QCOMPARE(ValidarEscolhaAtualizacao(false, false), semIndice);
+    QCOMPARE(ValidarEscolhaAtualizacao(true, false),
+        QStringLiteral(
+            "Favor informar o período para o qual você deseja atualizar o seu empreendimento."));
+    QCOMPARE(ValidarEscolhaAtualizacao(true, true), QString());
+}
 
 void TstAtualizacaoMonetaria::fator_data()
 {

@@ -29,6 +29,19 @@ double corrigido(double valor, double fator)
 
 } // namespace
 
+QString ValidarEscolhaAtualizacao(bool indiceEscolhido, bool destinoEscolhido)
+{
+    if (!indiceEscolhido) {
+        return QStringLiteral("Favor informar o índice a que servirá de fonte para a atualização "
+                              "monetária de seu empreendimento.");
+    }
+    if (!destinoEscolhido) {
+        return QStringLiteral(
+            "Favor informar o período para o qual você deseja atualizar o seu empreendimento.");
+    }
+    return {};
+}
+
 QString TextoReferencia(const pricebase::Periodo &periodo)
 {
     if (periodo.ano <= 0 || periodo.mes <= 0 || periodo.ordem <= 0)

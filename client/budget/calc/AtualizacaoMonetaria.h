@@ -30,6 +30,10 @@ struct FatorAtualizacao
     QString erro;
 };
 
+// The dialog's confirmation (btnOKClick): the warning when no index or no destination period is
+// chosen (the focus goes back to that field), else an empty text.
+QString ValidarEscolhaAtualizacao(bool indiceEscolhido, bool destinoEscolhido);
+
 // The period as the undertaking's Referencia shows it: "março/2024-1"; empty unless the year,
 // the month and the order are all above 0.
 QString TextoReferencia(const pricebase::Periodo &periodo);
