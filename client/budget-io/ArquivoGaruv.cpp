@@ -11,7 +11,6 @@
 #include "packet/PacketVariant.h"
 #include "packet/Table.h"
 
-#include <QFileInfo>
 
 #include <zip.h>
 
@@ -54,7 +53,7 @@ QString MotivoZip(int codigo)
 {
     switch (codigo) {
     case ZIP_ER_NOZIP:
-        return QStringLiteral("ele não é um arquivo compactado (ZIP).");
+        return QStringLiteral("ele não é um arquivo compactado (ZIP) ou está incompleto.");
     case ZIP_ER_INCONS:
     case ZIP_ER_EOF:
     case ZIP_ER_READ:
@@ -316,6 +315,8 @@ namespace {
 MembrosGaruv Membros(const QByteArray &zip, const QString &senha, const LimitesGaruv &limites)
 {
     ConferirTamanho(zip.size(), limites.arquivo);
+    if (zip.isEmpty()) // libzip takes no bytes for an archive of no members
+        Recusar(MotivoZip(ZIP_ER_NOZIP));
     zip_error_t erro;
     zip_error_init(&erro);
     zip_source_t *fonte
