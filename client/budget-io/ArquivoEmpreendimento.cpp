@@ -19,22 +19,6 @@ packet::Params Parametro(qint64 codigo)
     return {{QStringLiteral("empr_nr_codigo"), codigo}};
 }
 
-// The cells of a table and of every table nested in it, a row counted as its columns and two
-// more; counting stops once past `limite`.
-qint64 Celulas(const packet::Table &t, qint64 limite)
-{
-    qint64 total = t.rowCount() * (t.columnCount() + 2);
-    for (int c = 0; c < t.columnCount() && total <= limite; ++c) {
-        if (t.fields()[c].type != packet::FieldType::Dataset)
-            continue;
-        for (qsizetype r = 0; r < t.rowCount() && total <= limite; ++r) {
-            if (const packet::Table *n = t.nestedAt(r, c))
-                total += Celulas(*n, limite - total);
-        }
-    }
-    return total;
-}
-
 [[noreturn]] void Recusar(const QString &motivo)
 {
     throw Erro(motivo);
@@ -44,6 +28,7 @@ packet::Dataset Ler(const QByteArray &bytes, const QList<packet::FieldDef> &camp
     const LimitesArquivoEmpreendimento &limites)
 {
     ConferirTamanho(bytes.size(), limites.arquivo);
+    ConferirArquivoPacote(bytes);
     packet::Table tabela;
     QString erro;
     if (!packet::decodeFile(bytes, &tabela, &erro))

@@ -11,7 +11,6 @@
 #include "packet/PacketVariant.h"
 #include "packet/Table.h"
 
-
 #include <zip.h>
 
 #include <map>
@@ -117,9 +116,14 @@ packet::Dataset LerDataset(const QByteArray &bytes, const char *nome, const QLis
     const QString membro = QLatin1String(nome);
     packet::Table tabela;
     QString erro;
-    if (!packet::decodeFile(bytes, &tabela, &erro))
+    try {
+        ConferirArquivoPacote(bytes);
+    } catch (const Erro &e) {
+        erro = e.mensagem();
+    }
+    if (!erro.isEmpty() || !packet::decodeFile(bytes, &tabela, &erro))
         Recusar(QStringLiteral("seu membro %1 não pode ser lido: %2").arg(membro, erro));
-    if (tabela.rowCount() * (tabela.columnCount() + 2) > limites.celulas)
+    if (Celulas(tabela, limites.celulas) > limites.celulas)
         Recusar(QStringLiteral("seu membro %1 tem %2 linhas de %3 colunas, acima do que um "
                                "orçamento pode trazer.")
                     .arg(membro, QString::number(tabela.rowCount()),

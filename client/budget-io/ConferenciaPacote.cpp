@@ -1,7 +1,9 @@
 #include "client/budget-io/ConferenciaPacote.h"
 
 #include "core/Erro.h"
+#include "packet/PacketFile.h"
 #include "packet/PacketVariant.h"
+#include "packet/Table.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,11 +86,11 @@ std::vector<const FieldDef *> Correspondencia(const QList<FieldDef> &lidos,
         const FieldDef *e = c[size_t(i)];
         if (!e && regra.recusarDesconhecidos)
             throw Erro(QStringLiteral("a tabela %1 traz a coluna %2, que o VOSK não conhece.")
-                           .arg(tabela, f.name));
+                           .arg(tabela, f.name.toLower()));
         if (e && FamiliaDe(e->type) != FamiliaDe(f.type))
             throw Erro(QStringLiteral("a coluna %1 da tabela %2 é do tipo %3, mas deveria ser "
                                       "do tipo %4.")
-                           .arg(f.name, tabela, NomeFamilia(FamiliaDe(f.type)),
+                           .arg(f.name.toLower(), tabela, NomeFamilia(FamiliaDe(f.type)),
                                NomeFamilia(FamiliaDe(e->type))));
     }
     if (regra.exigirTodos) {
@@ -97,7 +99,8 @@ std::vector<const FieldDef *> Correspondencia(const QList<FieldDef> &lidos,
             for (const FieldDef &f : lidos)
                 achou = achou || e.name.compare(f.name, Qt::CaseInsensitive) == 0;
             if (!achou)
-                throw Erro(QStringLiteral("falta a coluna %1 na tabela %2.").arg(e.name, tabela));
+                throw Erro(QStringLiteral("falta a coluna %1 na tabela %2.")
+                               .arg(e.name.toLower(), tabela));
         }
     }
     return c;
@@ -111,6 +114,27 @@ Erro ErroImportacao(const QString &arquivo, const QString &motivo)
         (arquivo.isEmpty() ? QStringLiteral("O arquivo não pode ser importado: ")
                            : QStringLiteral("O arquivo %1 não pode ser importado: ").arg(arquivo))
         + motivo);
+}
+
+void ConferirArquivoPacote(const QByteArray &bytes)
+{
+    if (packet::looksLikePacketFile(bytes) && !packet::carriesDigest(bytes))
+        throw Erro(QStringLiteral("ele não traz o resumo de seu conteúdo, que todo arquivo do "
+                                  "VOSK traz, e não pode ser conferido."));
+}
+
+qint64 Celulas(const packet::Table &t, qint64 limite)
+{
+    qint64 total = t.rowCount() * (t.columnCount() + 2);
+    for (int c = 0; c < t.columnCount() && total <= limite; ++c) {
+        if (t.fields()[c].type != FieldType::Dataset)
+            continue;
+        for (qsizetype r = 0; r < t.rowCount() && total <= limite; ++r) {
+            if (const packet::Table *n = t.nestedAt(r, c))
+                total += Celulas(*n, limite - total);
+        }
+    }
+    return total;
 }
 
 QString NomeArquivoImportado(const QString &caminho)
@@ -152,7 +176,7 @@ void ConferirPacote(const packet::Dataset &lido, const QList<FieldDef> &esperado
             if (!packet::fitsType(v, f.type))
                 throw Erro(QStringLiteral("a linha %1 da tabela %2 traz na coluna %3 um valor "
                                           "que não é do tipo da coluna.")
-                               .arg(QString::number(r + 1), tabela, f.name));
+                               .arg(QString::number(r + 1), tabela, f.name.toLower()));
             const FieldDef *e = esperado[size_t(c)];
             if (!e)
                 continue;
@@ -160,7 +184,7 @@ void ConferirPacote(const packet::Dataset &lido, const QList<FieldDef> &esperado
                 s && e->type == FieldType::String && e->size > 0 && s->size() > e->size)
                 throw Erro(QStringLiteral("a linha %1 da tabela %2 traz na coluna %3 um texto "
                                           "de %4 caracteres, acima dos %5 da coluna.")
-                               .arg(QString::number(r + 1), tabela, f.name,
+                               .arg(QString::number(r + 1), tabela, f.name.toLower(),
                                    QString::number(s->size()), QString::number(e->size)));
             if (const packet::DatasetPtr *d = std::get_if<packet::DatasetPtr>(&v); d && *d)
                 ConferirPacote(**d, e->fields, e->name, regraAninhados, regraAninhados);

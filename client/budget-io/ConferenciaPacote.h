@@ -8,6 +8,10 @@
 // Checks of a packet read from a file that came from elsewhere (an exchange file, a member of a
 // contractor file) against the columns its reader expects, before any of it is used. Each
 // throws vosk::Erro with the reason for the user.
+namespace vosk::packet {
+class Table;
+}
+
 namespace vosk::budgetio {
 
 // Kinds of value a column can hold, as a reader matches them: every number is one kind (an
@@ -31,6 +35,16 @@ struct RegraCampos
 // and the reason (without the name when `arquivo` is empty).
 Erro ErroImportacao(const QString &arquivo, const QString &motivo);
 QString NomeArquivoImportado(const QString &caminho); // the name without its folder
+
+// The cells of a table read from a file and of every table nested in it, a row counted as its
+// columns and two more (what it costs once its values are made); counting stops once past
+// `limite`.
+qint64 Celulas(const packet::Table &tabela, qint64 limite);
+
+// The bytes are a packet file with its digest (our files always carry it, so one without it,
+// in the form written before the digest existed, is refused: its content could not be
+// checked). Throws vosk::Erro with the packet layer's reason, or the missing digest.
+void ConferirArquivoPacote(const QByteArray &bytes);
 
 // The bytes of a file to import, within `limite` bytes (the bytes-form reason "ele tem N bytes,
 // acima do limite ..."). Throws vosk::Erro: the file can't be opened, or it is too large.

@@ -5,6 +5,7 @@
 #include "core/EncryptIt.h"
 #include "core/Erro.h"
 #include "core/IniFile.h"
+#include "packet/PacketCodec.h"
 #include "packet/PacketFile.h"
 #include "tests/budget-io/ArquivosGaruvTeste.h"
 
@@ -142,6 +143,13 @@ void TstArquivoGaruv::recusado_data()
         Zip(Trocando(bons, MembroObra, QByteArray("texto solto")), Senha()),
         QStringLiteral("seu membro Obra.dat não pode ser lido: O arquivo não é um pacote de "
                        "dados."));
+    linha("member without its digest",
+        Zip(Trocando(bons, MembroObra,
+                QByteArray("\xD9\xD9\xF7")
+                    + packet::encodeDataset(Membro(CamposObraGaruv(), {Obra(31)}))),
+            Senha()),
+        QStringLiteral("seu membro Obra.dat não pode ser lido: ele não traz o resumo de seu "
+                       "conteúdo"));
     const QByteArray orcamento = bons[1].second;
     linha("member truncated", Zip(Trocando(bons, MembroOrcamento, orcamento.left(60)), Senha()),
         QStringLiteral("seu membro Orcamento.dat não pode ser lido: O arquivo está corrompido"));

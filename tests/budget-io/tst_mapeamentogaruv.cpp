@@ -1,6 +1,7 @@
 // The contractor file's rows mapped onto the undertaking's columns: tables of cases.
 
 #include "client/budget-io/calc/MapeamentoGaruv.h"
+#include "tests/budget-io/ArquivosGaruvTeste.h"
 
 #include <QTest>
 
@@ -256,21 +257,7 @@ void TstMapeamentoGaruv::orcamento()
 
 void TstMapeamentoGaruv::cabecalhoEObra()
 {
-    const RegistroGaruv obra = {{QStringLiteral("obra_cd_obra"), 31},
-        {QStringLiteral("obra_tx_objeto"), QStringLiteral("Escola Nova")},
-        {QStringLiteral("obra_tx_localizacao"), QStringLiteral("Rua A, 10")},
-        {QStringLiteral("obra_nm_responsavel"), QStringLiteral("Bia Souza")},
-        {QStringLiteral("obra_pr_encargo_social"), 118.4},
-        {QStringLiteral("obra_in_encargo_social"), QStringLiteral("C")},
-        {QStringLiteral("obra_pr_bdi"), 27.5}, {QStringLiteral("obra_in_bdi"), QStringLiteral("X")},
-        {QStringLiteral("obra_nr_periodo_exec"), 9},
-        {QStringLiteral("obra_in_periodo"), QStringLiteral("B")},
-        {QStringLiteral("obra_vl_custo_direto"), 1000.0},
-        {QStringLiteral("obra_vl_custo_indireto"), 200.0},
-        {QStringLiteral("obra_vl_imposto"), 50.0},
-        {QStringLiteral("obra_vl_faturamento_total"), 1250.0},
-        {QStringLiteral("obra_nr_ano_ref"), 2024}, {QStringLiteral("obra_nr_mes_ref"), 3},
-        {QStringLiteral("obra_tx_observacao"), QStringLiteral("Notas")}};
+    const RegistroGaruv obra = garuv_teste::Obra(31);
     const QDateTime agora(QDate(2024, 5, 6), QTime(7, 8, 9));
     const Colunas c = CabecalhoGaruv(obra, 40, agora);
     const QList<std::pair<const char *, QVariant>> cabecalho = {
@@ -282,7 +269,7 @@ void TstMapeamentoGaruv::cabecalhoEObra()
         {"empr_in_encargo_social", QStringLiteral("C")},
         {"empr_pr_encargo_social", 118.4},
         {"empr_in_bdi", QStringLiteral("A")},
-        {"empr_pr_bdi", 27.5},
+        {"empr_pr_bdi", 25.0},
         {"empr_vl_custo_direto", 1000.0},
         {"empr_vl_admin_obra", 200.0},
         {"empr_vl_encargo_fiscal", 50.0},
@@ -290,9 +277,9 @@ void TstMapeamentoGaruv::cabecalhoEObra()
         {"peri_nr_ano", 2024},
         {"peri_nr_mes", 3},
         {"peri_nr_ordem", 1},
-        {"empr_tx_observacao", QStringLiteral("Notas")},
+        {"empr_tx_observacao", QStringLiteral("Proposta da contratada")},
         {"empr_in_periodo_cronograma", QStringLiteral("Q")},
-        {"empr_nr_periodo_cronograma", 9},
+        {"empr_nr_periodo_cronograma", 6},
         {"empr_in_imported", QStringLiteral("S")},
         {"empr_in_calculo_automatico", QStringLiteral("N")},
         {"empr_in_calculo_refeicao", QStringLiteral("N")},
@@ -310,17 +297,17 @@ void TstMapeamentoGaruv::cabecalhoEObra()
         {"empr_nr_codigo", qint64(40)},
         {"obra_nr_codigo", 1},
         {"obra_tx_descricao", QStringLiteral("Escola Nova")},
-        {"obra_tx_endereco", QStringLiteral("Rua A, 10")},
+        {"obra_tx_endereco", QStringLiteral("Rua das Flores, 10")},
         {"obra_tx_municipio", QStringLiteral("Varonde")},
         {"obra_sg_estado", QStringLiteral("BV")},
         {"obra_nr_periodo_inicio", 1},
-        {"obra_nr_periodo_cronograma", 9},
+        {"obra_nr_periodo_cronograma", 6},
         {"obra_vl_custo_direto_unico", 1000.0},
         {"obra_vl_custo_direto", 1000.0},
         {"obra_vl_admin_obra", 200.0},
         {"obra_vl_encargo_fiscal", 50.0},
         {"obra_vl_faturamento", 1250.0},
-        {"obra_tx_observacao", QStringLiteral("Notas")},
+        {"obra_tx_observacao", QStringLiteral("Proposta da contratada")},
         {"obra_vl_lucro", 0.0},
         {"obra_vl_total_terceiro", 0.0},
         {"obra_nr_fator_multiplicador", 1},
