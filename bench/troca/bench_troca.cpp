@@ -4,13 +4,16 @@
 // bench_providers, larger). Each round reads it
 // through dspEmpreendimento (the bare read), exports it (the same read written as EMP00001.VSK
 // with its digest) and reads the file back with every check of the import (digest, bounds,
-// columns and values against the undertaking's). Paired runs, medians and ratios.
+// columns and values against the undertaking's), then stores what it read as a whole undertaking
+// (the import 'E', its transaction and defaults) beside applying the same insertion straight
+// through the client data layer. Paired runs, medians and ratios.
 //
 // Usage: bench_troca [execucoes=5]
 #include "bench/comum/EmpreendimentoBench.h"
 #include "bench/comum/Medicao.h"
 #include "bench/comum/ServidorSeparado.h"
 #include "client/budget-io/ArquivoEmpreendimento.h"
+#include "client/budget-io/ImportacaoEmpreendimento.h"
 #include "client/data/ConnectionBroker.h"
 #include "core/Aplicacao.h"
 #include "server/firebird/Attachment.h"
@@ -59,8 +62,13 @@ int main(int argc, char *argv[])
 
     const QList<packet::FieldDef> campos = budgetio::CamposEmpreendimento(broker);
     const QString arquivo = budgetio::CaminhoArquivoEmpreendimento(pasta.path(), 1);
-    std::vector<double> ler, exportar, lerDeNovo, importar;
+    std::vector<double> ler, exportar, lerDeNovo, importar, guardar, aplicar;
+    const auto apagar = [&broker](qint64 codigo) {
+        broker.Execute(QStringLiteral("dspSQL"), {{QStringLiteral("c"), codigo}},
+            QStringLiteral("DELETE FROM tb_empreendimento WHERE empr_nr_codigo = :c"));
+    };
     bool iguais = true;
+    bool aplicado = true;
     for (int rodada = 0; rodada <= execucoes; ++rodada) {
         packet::Dataset lido;
         const double l = ms([&] { lido = budgetio::LerEmpreendimento(broker, 1); });
@@ -70,19 +78,36 @@ int main(int argc, char *argv[])
         const double i
             = ms([&] { doArquivo = budgetio::LerArquivoEmpreendimento(arquivo, campos); });
         iguais = iguais && doArquivo == lido;
+        apagar(2);
+        const double g = ms([&] { budgetio::ImportarEmpreendimento(broker, doArquivo, 2, false); });
+        apagar(3);
+        const packet::Delta delta = budgetio::DeltaImportacaoEmpreendimento(
+            doArquivo, campos, 3, QDateTime::currentDateTime());
+        const double a = ms([&] {
+            if (broker.ApplyUpdates(QStringLiteral("dspEmpreendimento"), delta, 0).erros > 0)
+                aplicado = false;
+        });
         if (rodada == 0)
             continue; // the first round warms both sides up
         ler.push_back(l);
         exportar.push_back(e);
         lerDeNovo.push_back(l2);
         importar.push_back(i);
+        guardar.push_back(g);
+        aplicar.push_back(a);
     }
     std::printf("arquivo de troca de %d obras x %d linhas (%.1f MiB), %d rodadas, medianas\n",
         Obras, LinhasPorObra, QFileInfo(arquivo).size() / 1048576.0, execucoes);
-    std::printf("%-44s %13s %13s %9s\n", "", "medido", "leitura", "razão");
+    std::printf("%-44s %13s %13s %9s\n", "", "medido", "base", "razão");
     linha("exportar (dspEmpreendimento + EMP00001.VSK)", exportar, ler);
     linha("ler o arquivo (resumo e conferência)", importar, lerDeNovo);
-    std::printf("(alvo: cada um <= 1,5x a leitura de dspEmpreendimento)\n");
+    linha("importar ('E': transação e padrões)", guardar, aplicar);
+    std::printf("(alvo: cada um <= 1,5x a leitura de dspEmpreendimento; a importação <= 1,5x a "
+                "aplicação direta)\n");
+    if (!aplicado) {
+        std::printf("o servidor recusou a aplicação direta\n");
+        return 1;
+    }
     if (!iguais) {
         std::printf("o arquivo lido não é igual ao empreendimento lido do servidor\n");
         return 1;

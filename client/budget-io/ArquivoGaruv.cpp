@@ -2,6 +2,7 @@
 
 #include "client/budget-io/ArquivoEmpreendimento.h"
 #include "client/budget-io/ConferenciaPacote.h"
+#include "client/budget-io/ImportacaoEmpreendimento.h"
 #include "client/data/ConnectionBroker.h"
 #include "core/EncryptIt.h"
 #include "core/Erro.h"
@@ -216,17 +217,6 @@ qint64 CodigoProposto(const packet::Dataset &obra)
     return *c;
 }
 
-packet::Params Parametro(const char *nome, const packet::Value &valor)
-{
-    return {{QLatin1String(nome), valor}};
-}
-
-QVariant PrimeiroValor(const packet::Dataset &d)
-{
-    return d.rows.empty() || d.fields.isEmpty() ? QVariant()
-                                                : packet::toVariant(d.rows.front().front());
-}
-
 } // namespace
 
 const QList<FieldDef> &CamposObraGaruv()
@@ -428,18 +418,9 @@ ConverterComposicao ConversaoPeloServidor(data::ConnectionBroker &broker)
 // gap query's.
 qint64 CodigoPeloServidor(data::ConnectionBroker &broker, qint64 proposto, bool previa)
 {
-    const QString sql = QStringLiteral("dspSQL");
-    const bool existe = !broker
-                             .GetRecords(sql, Parametro("codigo", proposto),
-                                 QStringLiteral("SELECT empr_nr_codigo FROM tb_empreendimento "
-                                                "WHERE empr_nr_codigo = :codigo"))
-                             .rows.empty();
-    QVariant lacuna;
-    if (existe && !previa)
-        lacuna = PrimeiroValor(broker.GetRecords(sql, {},
-            QStringLiteral("SELECT MIN(empr_nr_codigo) + 1 FROM tb_empreendimento WHERE "
-                           "(empr_nr_codigo + 1) NOT IN (SELECT empr_nr_codigo FROM "
-                           "tb_empreendimento)")));
+    const bool existe = EmpreendimentoGuardado(broker, proposto);
+    const QVariant lacuna
+        = existe && !previa ? QVariant(CodigoLivreEmpreendimento(broker)) : QVariant();
     return CodigoEmpreendimentoGaruv(proposto, existe, previa, lacuna);
 }
 

@@ -149,7 +149,8 @@ void TEmpreendimentoForm::prepararDocumento()
 }
 
 // The notebook: the navigation menu first (pages put their entries under it), then the pages in
-// their order, then the tool bar's navigation button and the undertaking's duplication.
+// their order, then the tool bar's navigation button, the undertaking's duplication, export and
+// import.
 void TEmpreendimentoForm::montarPaginas()
 {
     auto *navegacao = new QMenu(QStringLiteral("&Navegação"), this);
@@ -193,6 +194,16 @@ void TEmpreendimentoForm::montarPaginas()
     mmiEditar->addAction(duplicar);
     tbrEditar->addAction(duplicar);
     LigarComando(duplicar, QLatin1String(comando::DuplicarEmpreendimento));
+    const auto entrada = [this](const char *nome, const char *texto, const char *cmd) {
+        auto *a = new QAction(QString::fromUtf8(texto), this);
+        a->setObjectName(QLatin1String(nome));
+        mmiEditar->addAction(a);
+        LigarComando(a, QLatin1String(cmd));
+    };
+    entrada("actExportacaoEmpreendimentoFile", "Exportar Empreendimento...",
+        comando::ExportarEmpreendimento);
+    entrada("actImportacaoEmpreendimento", "Importar Empreendimento...",
+        comando::ImportarEmpreendimento);
 }
 
 void TEmpreendimentoForm::FormCreate()

@@ -33,6 +33,8 @@ namespace {
 const QString Update = QStringLiteral("UPDATE");
 const QString Vosk = QStringLiteral("VOSK");
 const QString Margem = QStringLiteral("MARGEM");
+// The contractors' budget files' password (read by the import of those files).
+const QString SenhaGrv = QStringLiteral("SenhaArquivoGRV");
 const QString FontePadrao = QStringLiteral("conf_sg_fonte_padrao");
 
 // The eight inputs the complementary charges read: source, code, description field, caption.
@@ -86,6 +88,8 @@ PreferenciasLocais LerPreferenciasLocais(const IniFile &ini)
     p.DirDic = ini.lerTexto(Vosk, QStringLiteral("DirDic"));
     p.Especificacao = ini.lerTexto(Vosk, QStringLiteral("Especificacao"));
     p.Imagens = ini.lerTexto(Vosk, QStringLiteral("IMAGENS"));
+    const QByteArray senhaGrv = ini.lerCifrado(Vosk, SenhaGrv);
+    p.SenhaArquivoGRV = senhaGrv.isEmpty() ? QString() : DecifrarSenha(senhaGrv);
     double m[8];
     for (int i = 0; i < 8; ++i)
         m[i] = ini.lerReal(Margem, QString::fromLatin1(ChavesMargem[i]), 6.35);
@@ -112,6 +116,8 @@ void GravarPreferenciasLocais(IniFile &ini, const PreferenciasLocais &p)
     ini.gravarTexto(Vosk, QStringLiteral("DirDic"), p.DirDic);
     ini.gravarTexto(Vosk, QStringLiteral("Especificacao"), p.Especificacao);
     ini.gravarTexto(Vosk, QStringLiteral("IMAGENS"), p.Imagens);
+    ini.gravarCifrado(Vosk, SenhaGrv,
+        p.SenhaArquivoGRV.isEmpty() ? QByteArray() : CifrarSenha(p.SenhaArquivoGRV));
     const QList<double> m = valoresMargem(p);
     for (int i = 0; i < 8; ++i)
         ini.gravarReal(Margem, QString::fromLatin1(ChavesMargem[i]), m.at(i));
@@ -222,10 +228,14 @@ void TPreferenciasForm::montarPastas()
     edtDirDic = linha(tabPastas, "edtDirDic");
     edtEspecificacao = linha(tabPastas, "edtEspecificacao");
     edtImagens = linha(tabPastas, "edtImagens");
+    edtSenhaArquivoGRV = linha(tabPastas, "edtSenhaArquivoGRV");
+    edtSenhaArquivoGRV->setEchoMode(QLineEdit::Password);
     auto *f = new QFormLayout(tabPastas);
     f->addRow(QStringLiteral("Pasta dos arquivos do Dicionário"), edtDirDic);
     f->addRow(QStringLiteral("Pasta das Especificações"), edtEspecificacao);
     f->addRow(QStringLiteral("Pasta das Imagens"), edtImagens);
+    f->addRow(QStringLiteral("Senha dos arquivos de orçamento de contratadas (.GRV)"),
+        edtSenhaArquivoGRV);
     pgcPreferencias->addTab(tabPastas, QStringLiteral("Pastas de Trabalho"));
 }
 
@@ -305,6 +315,7 @@ void TPreferenciasForm::lerLocais()
     edtDirDic->setText(p.DirDic);
     edtEspecificacao->setText(p.Especificacao);
     edtImagens->setText(p.Imagens);
+    edtSenhaArquivoGRV->setText(p.SenhaArquivoGRV);
     const QList<double> m = valoresMargem(p);
     for (int i = 0; i < 8; ++i)
         spnMargem[i]->setValue(m.at(i));
@@ -326,6 +337,7 @@ PreferenciasLocais TPreferenciasForm::locais() const
     p.DirDic = edtDirDic->text();
     p.Especificacao = edtEspecificacao->text();
     p.Imagens = edtImagens->text();
+    p.SenhaArquivoGRV = edtSenhaArquivoGRV->text();
     p.retrato = QMarginsF(
         spnMargem[1]->value(), spnMargem[0]->value(), spnMargem[2]->value(), spnMargem[3]->value());
     p.paisagem = QMarginsF(

@@ -30,6 +30,8 @@ struct PreferenciasLocais
     QString DirDic;
     QString Especificacao;
     QString Imagens;
+    // The password of the contractors' budget files (.GRV), kept enciphered.
+    QString SenhaArquivoGRV;
     QMarginsF retrato {6.35, 6.35, 6.35, 6.35};
     QMarginsF paisagem {6.35, 6.35, 6.35, 6.35};
 };
@@ -69,6 +71,7 @@ public:
     QLineEdit *edtDirDic = nullptr;
     QLineEdit *edtEspecificacao = nullptr;
     QLineEdit *edtImagens = nullptr;
+    QLineEdit *edtSenhaArquivoGRV = nullptr;
     // Top, left, right, bottom of the portrait page, then of the landscape page.
     QDoubleSpinBox *spnMargem[8] = {};
 

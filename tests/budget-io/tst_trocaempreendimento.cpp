@@ -5,12 +5,14 @@
 
 #include "client/budget-io/ArquivoEmpreendimento.h"
 #include "client/budget-io/ArquivoGaruv.h"
+#include "client/budget-io/ImportacaoEmpreendimento.h"
 #include "client/data/ConnectionBroker.h"
 #include "core/Erro.h"
 #include "packet/PacketCodec.h"
 #include "packet/PacketFile.h"
 #include "packet/PacketVariant.h"
 #include "tests/budget-io/ArquivosGaruvTeste.h"
+#include "tests/budget-io/EmpreendimentoCompleto.h"
 #include "tests/budget/ServidorOrcamento.h"
 
 #include <QTemporaryDir>
@@ -22,70 +24,6 @@ using packet::Dataset;
 using packet::Value;
 
 namespace {
-
-// Undertaking 7, two works, a row in each of its sixteen tables (texts with accents and quotes,
-// decimals of both scales, dates, nulls).
-void CriarEmpreendimentoCompleto(ServidorOrcamento &s)
-{
-    s.criarEmpreendimento(7, QStringLiteral("Escola Estadual d'Oeste — reforma"), 2);
-    s.criarLinhas(7, 1,
-        {{1, QStringLiteral("01000000000"), QStringLiteral("Alvenarias")},
-            {2, QStringLiteral("01001000000"), QStringLiteral("Alvenaria de tijolo"),
-                QStringLiteral("m2"), 12.5, 41.37, QStringLiteral("VOSK"), 11}});
-    s.criarLinhas(7, 2,
-        {{1, QStringLiteral("01000000000"), QStringLiteral("Pintura")},
-            {2, QStringLiteral("01001000000"), QStringLiteral("Pintura látex"),
-                QStringLiteral("m2"), 80, 9.99}});
-    const QStringList sql = {
-        "UPDATE tb_empreendimento SET empr_dt_proposta = '2024-03-05 10:20:30', "
-        "empr_tx_observacao = 'Linha 1\nLinha 2', empr_vl_faturamento = 1234567.89 "
-        "WHERE empr_nr_codigo = 7",
-        "INSERT INTO tb_empreendimento_obra_cron (empr_nr_codigo, obra_nr_codigo, orca_nr_codigo, "
-        "cron_nr_periodo, cron_nr_inicio, cron_nr_duracao, cron_pr_execucao, cron_vl_execucao, "
-        "cron_pr_obra) VALUES (7, 1, 2, 1, 1, 2, 50.5, 258.56, 3.25)",
-        "INSERT INTO tb_empreendimento_obra_servico (empr_nr_codigo, obra_nr_codigo, "
-        "font_sg_fonte, "
-        "serv_nr_codigo, serv_tx_descricao, serv_sg_unidade) VALUES (7, 1, 'VOSK', 11, "
-        "'Alvenaria', 'm2')",
-        "INSERT INTO tb_empreendimento_obra_insumo (empr_nr_codigo, obra_nr_codigo, font_sg_fonte, "
-        "insu_nr_codigo, insu_tx_descricao, insu_sg_unidade, insu_vl_custo_unitario, "
-        "insu_vl_custo_produtivo, insu_vl_custo_improdutivo, insu_qn_total, insu_vl_total, "
-        "insu_pr_total, insu_in_tipo) VALUES (7, 1, 'VOSK', 1, 'Cimento', 'kg', 0.85, 0.85, 0, "
-        "10.5, 8.93, 1.5, 'M')",
-        "INSERT INTO tb_empreendimento_servico (empr_nr_codigo, font_sg_fonte, serv_nr_codigo, "
-        "serv_tx_descricao, serv_sg_unidade, gpsv_nr_codigo, serv_nr_nivel, "
-        "serv_vl_custo_unitario) VALUES (7, 'VOSK', 11, 'Alvenaria', 'm2', 11, 1, 41.37)",
-        "INSERT INTO tb_empreendimento_composicao (empr_nr_codigo, font_sg_fonte, serv_nr_codigo, "
-        "comp_in_tipo, comp_sg_fonte, comp_nr_codigo, comp_qn_quantidade) VALUES (7, 'VOSK', 11, "
-        "'I', 'SINAPI', 501, 25)",
-        "INSERT INTO tb_empreendimento_comp_res (empr_nr_codigo, font_sg_fonte, serv_nr_codigo, "
-        "font_sg_fonte_insu, insu_nr_codigo, insu_qn_quantidade) VALUES (7, 'VOSK', 11, 'SINAPI', "
-        "501, 25)",
-        "INSERT INTO tb_empreendimento_insumo (empr_nr_codigo, font_sg_fonte, insu_nr_codigo, "
-        "insu_tx_descricao, insu_sg_unidade, insu_in_tipo, insu_qn_total, insu_vl_custo_unitario, "
-        "insu_vl_custo_produtivo, insu_vl_custo_improdutivo, insu_vl_total, insu_pr_total, "
-        "insu_dt_ult_revisao) VALUES (7, 'VOSK', 1, 'Cimento', 'kg', 'M', 1, 0.85, 0.85, 0, 0.85, "
-        "100, '2024-02-01 00:00:00')",
-        "INSERT INTO tb_empreendimento_bdi (empr_nr_codigo, bdii_nr_codigo, bdii_nr_item, "
-        "bdii_tx_descricao, bdii_in_tipo, bdii_vl_incidencia, bdii_pr_incidencia) VALUES (7, 1, "
-        "'01000000000', 'Administração central', 'C', 1, 4.5)",
-        "INSERT INTO tb_empreendimento_encargo (empr_nr_codigo, enci_nr_item, enci_tx_descricao, "
-        "enci_tx_formula) VALUES (7, 'A1', 'INSS', 'A2+A3')",
-        "INSERT INTO tb_empreendimento_encargo_2 (empr_nr_codigo, enci_nr_item, enci_tx_descricao) "
-        "VALUES (7, 'A1', 'INSS')",
-        "INSERT INTO tb_empreendimento_adm_local_01 (empr_nr_codigo, adlc_nr_codigo, adlc_nr_item, "
-        "adlc_tx_descricao) VALUES (7, 1, '01000000000', 'Engenheiro')",
-        "INSERT INTO tb_empreendimento_adm_local_02 (empr_nr_codigo, adlc_nr_codigo, adlc_nr_item, "
-        "adlc_tx_descricao) VALUES (7, 1, '01000000000', 'Manutenção')",
-        "INSERT INTO tb_empreendimento_adm_local_03 (empr_nr_codigo, adlc_nr_codigo, adlc_nr_item, "
-        "adlc_tx_descricao) VALUES (7, 1, '01000000000', 'Gerador')",
-        "INSERT INTO tb_empreendimento_frete (empr_nr_codigo, font_sg_fonte_1, insu_nr_codigo_1, "
-        "font_sg_fonte_2, insu_nr_codigo_2, obra_nr_codigo, orca_nr_codigo) VALUES (7, 'VOSK', 3, "
-        "'VOSK', 6, 1, 2)",
-    };
-    for (const QString &s2 : sql)
-        s.servidor().executar(s2);
-}
 
 // The names of the nested tables that hold rows, at every depth.
 QStringList TabelasComLinhas(const Dataset &d)
@@ -148,6 +86,7 @@ private slots:
     void arquivoRuimPeloCaminho();
     void garuvCodigoLivre();
     void garuvCodigoOcupado();
+    void importacaoCompletaOsVazios();
 
 private:
     std::unique_ptr<ServidorOrcamento> m_srv;
@@ -421,6 +360,59 @@ void TstTrocaEmpreendimento::garuvCodigoOcupado()
     QCOMPARE(ValorDe(CarregarArquivoGaruv(*m_broker, caminho, Senha(), false), 0, "empr_nr_codigo"),
         QVariant(qlonglong(8)));
     QCOMPARE(m_srv->servidor().impressao(), antes);
+}
+
+// A whole undertaking stored from a source that leaves empty what the undertaking window needs:
+// the automatic transport and meals "N", the monthly charges "A" at 0 %, the works over the
+// whole schedule from its first period, a budget row's value kind "V", a row naming a service
+// marked "S", a group not indented "N". The source's own code and registration time give way.
+void TstTrocaEmpreendimento::importacaoCompletaOsVazios()
+{
+    ServidorDeTeste &s = m_srv->servidor();
+    m_srv->criarEmpreendimento(30, QStringLiteral("Vazios"), 1);
+    m_srv->criarLinhas(30, 1,
+        {{1, QStringLiteral("01000000000"), QStringLiteral("Grupo")},
+            {2, QStringLiteral("01001000000"), QStringLiteral("Serviço"), QStringLiteral("m2"), 2,
+                10, QStringLiteral("VOSK"), 11}});
+    s.executar(
+        QStringLiteral("UPDATE tb_empreendimento SET empr_nr_periodo_cronograma = 4, "
+                       "empr_dt_cadastro = '2020-01-01 00:00:00' WHERE empr_nr_codigo = 30"));
+    s.executar(QStringLiteral("UPDATE tb_empreendimento_obra SET obra_nr_periodo_inicio = 3, "
+                              "obra_nr_periodo_cronograma = 2 WHERE empr_nr_codigo = 30"));
+    s.executar(QStringLiteral("UPDATE tb_empreendimento_obra_orca SET orca_in_tipo_valor = NULL, "
+                              "orca_in_serv_insu = NULL, orca_in_identacao = NULL WHERE "
+                              "empr_nr_codigo = 30"));
+    const Dataset fonte = LerEmpreendimento(*m_broker, 30);
+    const QDateTime agora(QDate(2026, 12, 15), QTime(10, 30), Qt::UTC);
+    ImportarEmpreendimento(*m_broker, fonte, 31, false, agora);
+
+    const Dataset e = s.consultar(QStringLiteral(
+        "SELECT empr_in_calculo_transporte, empr_in_calculo_refeicao, empr_in_encargo_social2, "
+        "empr_pr_encargo_social2, empr_dt_cadastro, empr_tx_descricao FROM tb_empreendimento "
+        "WHERE empr_nr_codigo = 31"));
+    QCOMPARE(e.rows.size(), size_t(1));
+    QCOMPARE(packet::toVariant(e.rows[0][0]).toString(), QStringLiteral("N"));
+    QCOMPARE(packet::toVariant(e.rows[0][1]).toString(), QStringLiteral("N"));
+    QCOMPARE(packet::toVariant(e.rows[0][2]).toString(), QStringLiteral("A"));
+    QCOMPARE(packet::toVariant(e.rows[0][3]).toDouble(), 0.0);
+    QCOMPARE(packet::toVariant(e.rows[0][4]).toDateTime().date(), QDate(2026, 12, 15));
+    QCOMPARE(packet::toVariant(e.rows[0][5]).toString(), QStringLiteral("Vazios"));
+    QCOMPARE(s.contar(QStringLiteral("tb_empreendimento_obra"),
+                 QStringLiteral("empr_nr_codigo = 31 AND obra_nr_periodo_inicio = 1 AND "
+                                "obra_nr_periodo_cronograma = 4")),
+        qint64(1));
+    const Dataset linhas = s.consultar(QStringLiteral(
+        "SELECT orca_in_tipo_valor, orca_in_serv_insu, orca_in_identacao FROM "
+        "tb_empreendimento_obra_orca WHERE empr_nr_codigo = 31 ORDER BY orca_nr_item"));
+    QCOMPARE(linhas.rows.size(), size_t(2));
+    QCOMPARE(packet::toText(linhas.rows[0][0]) + packet::toText(linhas.rows[0][1])
+            + packet::toText(linhas.rows[0][2]),
+        QStringLiteral("VN"));
+    QCOMPARE(packet::toText(linhas.rows[1][0]) + packet::toText(linhas.rows[1][1])
+            + packet::toText(linhas.rows[1][2]),
+        QStringLiteral("VS"));
+    // The source stays as it was.
+    QCOMPARE(LerEmpreendimento(*m_broker, 30), fonte);
 }
 
 QTEST_MAIN(TstTrocaEmpreendimento)

@@ -5,6 +5,7 @@
 #include "client/shell/PreferenciasFrm.h"
 #include "client/shell/Rotinas.h"
 #include "client/widgets/DBRecordView.h"
+#include "core/EncryptIt.h"
 #include "core/IniFile.h"
 #include "tests/shell/ClienteDeTeste.h"
 #include "tests/shell/RegistroMensagens.h"
@@ -53,6 +54,7 @@ private slots:
     void fontePadraoRecusada();
     void descricaoDosInsumos();
     void empreendedorPadrao();
+    void senhaArquivosContratadas();
 
 private:
     std::unique_ptr<ClienteDeTeste> m_cliente;
@@ -212,6 +214,30 @@ void TstPreferencias::descricaoDosInsumos()
     QCOMPARE(j->cdsCadastro->fieldByName("InsumoValeTransporte")->asString(),
         QStringLiteral("Vale-transporte"));
     QCOMPARE(j->cdsCadastro->fieldByName("InsumoCesta")->asString(), QString());
+}
+
+// The contractors' files' password: typed in a masked field, stored enciphered in vosk_clt.ini
+// (never in the clear), shown masked when the window opens again.
+void TstPreferencias::senhaArquivosContratadas()
+{
+    RegistroMensagens mensagens;
+    auto *senha = m_janela->findChild<QLineEdit *>(QStringLiteral("edtSenhaArquivoGRV"));
+    QVERIFY(senha);
+    QCOMPARE(senha->echoMode(), QLineEdit::Password);
+    clicar(m_janela, m_janela->actAlterar);
+    redigitar(senha, QStringLiteral("Çx9z"));
+    clicar(m_janela, m_janela->actSalvar);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    const IniFile ini(ArquivoIniCliente());
+    QVERIFY(!ini.texto().contains(QStringLiteral("Çx9z")));
+    QCOMPARE(DecifrarSenha(ini.lerCifrado("VOSK", "SenhaArquivoGRV")), QStringLiteral("Çx9z"));
+
+    fecharJanela(m_janela);
+    m_janela = new TPreferenciasForm(m_cliente->broker());
+    abrirJanela(m_janela);
+    senha = m_janela->findChild<QLineEdit *>(QStringLiteral("edtSenhaArquivoGRV"));
+    QCOMPARE(senha->text(), QStringLiteral("Çx9z"));
+    QCOMPARE(senha->echoMode(), QLineEdit::Password);
 }
 
 QTEST_MAIN(TstPreferencias)

@@ -3,6 +3,8 @@
 #include "client/budget/comandos/ComandoAnalisar.h"
 #include "client/budget/comandos/ComandoCalcular.h"
 #include "client/budget/comandos/ComandoDuplicarEmpreendimento.h"
+#include "client/budget/comandos/ComandoExportarEmpreendimento.h"
+#include "client/budget/comandos/ComandoImportarEmpreendimento.h"
 #include "client/budget/comandos/ComandoReestruturar.h"
 #include "client/budget/comandos/ComandoReimportar.h"
 #include "client/budget/comandos/ComandosObras.h"
@@ -23,6 +25,10 @@ QHash<QString, std::shared_ptr<ComandoEmpreendimento>> CriarComandos(AmbienteEmp
         {QLatin1String(comando::Analisar), std::make_shared<ComandoAnalisar>(a)},
         {QLatin1String(comando::DuplicarEmpreendimento),
             std::make_shared<ComandoDuplicarEmpreendimento>(a)},
+        {QLatin1String(comando::ExportarEmpreendimento),
+            std::make_shared<ComandoExportarEmpreendimento>(a)},
+        {QLatin1String(comando::ImportarEmpreendimento),
+            std::make_shared<ComandoImportarEmpreendimento>(a)},
     };
 }
 

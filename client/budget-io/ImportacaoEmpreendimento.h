@@ -1,0 +1,38 @@
+#pragma once
+
+#include "packet/Packet.h"
+
+#include <QDateTime>
+
+namespace vosk::data {
+class ConnectionBroker;
+}
+
+// A whole undertaking stored from an import source (an exchange file, a contractor file or a
+// stored undertaking, each shaped as the `dspEmpreendimento` packet): the rows it inserts and
+// their one transaction (docs/formats-troca.md).
+namespace vosk::budgetio {
+
+// Whether an undertaking of that code is stored (a bound query).
+bool EmpreendimentoGuardado(data::ConnectionBroker &broker, qint64 codigo);
+// The code a new undertaking takes: the gap query's answer, 1 when it gives nothing or 0.
+qint64 CodigoLivreEmpreendimento(data::ConnectionBroker &broker);
+
+// The insertion of the source as undertaking `codigo`, onto the server's columns (`campos`,
+// CamposEmpreendimento): every column both have, nested tables included but the freight rows.
+// The header takes the code, the registration time `agora`, "N" for the empty automatic
+// transport and meal calculations and "A" with 0 % for empty monthly charges; every row the
+// code; every work the undertaking's whole schedule from its first period; a budget row "V" for
+// an empty value kind, "S" for an empty service-or-input mark when it names a service, "N" for
+// an empty indentation of a group.
+packet::Delta DeltaImportacaoEmpreendimento(const packet::Dataset &fonte,
+    const QList<packet::FieldDef> &campos, qint64 codigo, const QDateTime &agora);
+
+// Stores the source as undertaking `codigo` in one transaction; with `substituir` the stored
+// undertaking of that code is removed in the same transaction first. A refusal of the server
+// rolls everything back (the stored undertaking stays as it was) and is thrown as vosk::Erro
+// with the server's message.
+void ImportarEmpreendimento(data::ConnectionBroker &broker, const packet::Dataset &fonte,
+    qint64 codigo, bool substituir, const QDateTime &agora = QDateTime::currentDateTime());
+
+} // namespace vosk::budgetio

@@ -1,0 +1,438 @@
+#include "client/budget/ImportacaoEmpreendimentoFrm.h"
+
+#include "client/budget-io/ArquivoEmpreendimento.h"
+#include "client/budget-io/ArquivoGaruv.h"
+#include "client/budget/JanelasTroca.h"
+#include "client/data/ConnectionBroker.h"
+#include "client/shell/DlgEsperaFrm.h"
+#include "client/shell/Guarda.h"
+#include "client/shell/Mensagem.h"
+#include "client/shell/Rotinas.h"
+#include "core/Erro.h"
+#include "core/IniFile.h"
+#include "packet/PacketVariant.h"
+
+#include <QDir>
+#include <QFileSystemModel>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vosk::budget {
+
+namespace {
+
+const QString Zip = QStringLiteral("zip");
+
+QLocale Brasil()
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil);
+}
+
+const packet::Value *Celula(const packet::Dataset &d, size_t linha, const char *coluna)
+{
+    const int i = d.indexOf(QLatin1String(coluna));
+    return i < 0 || linha >= d.rows.size() ? nullptr : &d.rows[linha][size_t(i)];
+}
+
+QString Texto(const packet::Dataset &d, size_t linha, const char *coluna)
+{
+    const packet::Value *v = Celula(d, linha, coluna);
+    return v ? packet::toVariant(*v).toString() : QString();
+}
+
+double Numero(const packet::Dataset &d, size_t linha, const char *coluna)
+{
+    const packet::Value *v = Celula(d, linha, coluna);
+    if (!v)
+        return 0;
+    if (const auto *dec = std::get_if<Decimal>(v))
+        return dec->toDouble();
+    return packet::toVariant(*v).toDouble();
+}
+
+QString Valor(double v)
+{
+    return Brasil().toString(v, 'f', 2);
+}
+
+QString Codigo(qint64 codigo, int digitos)
+{
+    return QStringLiteral("%1").arg(codigo, digitos, 10, QLatin1Char('0'));
+}
+
+QTableWidget *Grade(QWidget *dono, const char *nome, const QStringList &titulos)
+{
+    auto *g = new QTableWidget(0, int(titulos.size()), dono);
+    g->setObjectName(QLatin1String(nome));
+    g->setHorizontalHeaderLabels(titulos);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    g->verticalHeader()->hide();
+    return g;
+}
+
+// A row of a grid: its cells' texts, the row's code kept in the first cell.
+void Acrescentar(QTableWidget *g, qint64 codigo, const QStringList &celulas)
+{
+    const int r = g->rowCount();
+    g->insertRow(r);
+    for (int c = 0; c < celulas.size(); ++c) {
+        auto *item = new QTableWidgetItem(celulas.at(c));
+        if (c == 0)
+            item->setData(Qt::UserRole, codigo);
+        g->setItem(r, c, item);
+    }
+}
+
+qint64 CodigoAtual(const QTableWidget *g)
+{
+    const int r = g->currentRow();
+    return r < 0 || !g->item(r, 0) ? 0 : g->item(r, 0)->data(Qt::UserRole).toLongLong();
+}
+
+// The works nested in the source's header row.
+const packet::Dataset *ObrasDe(const packet::Dataset &fonte)
+{
+    const packet::Value *v = Celula(fonte, 0, "qryEmpreendimentoObra");
+    const auto *obras = v ? std::get_if<packet::DatasetPtr>(v) : nullptr;
+    return obras && *obras ? obras->get() : nullptr;
+}
+
+QLineEdit *Campo(QWidget *dono, const char *nome)
+{
+    auto *e = new QLineEdit(dono);
+    e->setObjectName(QLatin1String(nome));
+    e->setReadOnly(true);
+    return e;
+}
+
+} // namespace
+
+QFileInfoList ArquivosDeTroca(const QString &pasta)
+{
+    QFileInfoList lista;
+    const QFileInfoList todos = QDir(pasta).entryInfoList(
+        QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &f : todos) {
+        const QString ext = f.suffix();
+        if (ext.compare(Zip, Qt::CaseInsensitive) == 0)
+            continue;
+        if (f.isDir() || ext.compare(QLatin1String("vsk"), Qt::CaseInsensitive) == 0
+            || ext.compare(QLatin1String("grv"), Qt::CaseInsensitive) == 0)
+            lista.append(f);
+    }
+    return lista;
+}
+
+TImportacaoEmpreendimentoForm::TImportacaoEmpreendimentoForm(
+    data::ConnectionBroker &broker, QWidget *parent)
+    : QDialog(parent)
+    , m_broker(broker)
+{
+    QVBoxLayout *layout = MontarJanelaTroca(this, "ImportacaoEmpreendimentoForm",
+        QStringLiteral("Importação de Empreendimento/Obra/Itens"));
+    resize(900, 640);
+    pgcImportacao = new QTabWidget(this);
+    pgcImportacao->setObjectName(QStringLiteral("pgcImportacao"));
+    layout->addWidget(pgcImportacao, 1);
+    montarArquivo();
+    montarExistentes();
+
+    btnOK = MontarBotoesTroca(this, layout).ok;
+    btnOK->setEnabled(false);
+    connect(
+        btnOK, &QPushButton::clicked, this, [this] { shell::Guardar([this] { btnOKClick(); }); });
+}
+
+void TImportacaoEmpreendimentoForm::montarArquivo()
+{
+    tabArquivo = new QWidget;
+    tabArquivo->setObjectName(QStringLiteral("tabArquivo"));
+    auto *l = new QVBoxLayout(tabArquivo);
+    auto *divisao = new QSplitter(tabArquivo);
+    tvPastas = ArvorePastas(divisao);
+    lvArquivos = new QTreeWidget(divisao);
+    lvArquivos->setObjectName(QStringLiteral("lvArquivos"));
+    lvArquivos->setRootIsDecorated(false);
+    lvArquivos->setHeaderLabels(
+        {QStringLiteral("Nome"), QStringLiteral("Tamanho"), QStringLiteral("Modificado em")});
+    l->addWidget(divisao, 1);
+
+    auto *registro = new QFormLayout;
+    dbeCodigo = Campo(tabArquivo, "dbeCodigo");
+    dbeDescricao = Campo(tabArquivo, "dbeDescricao");
+    dbeResponsavel = Campo(tabArquivo, "dbeResponsavel");
+    dbeDataCadastro = Campo(tabArquivo, "dbeDataCadastro");
+    dbeValorTotal = Campo(tabArquivo, "dbeValorTotal");
+    registro->addRow(QStringLiteral("Código"), dbeCodigo);
+    registro->addRow(QStringLiteral("Descrição do Empreendimento"), dbeDescricao);
+    registro->addRow(QStringLiteral("Responsável"), dbeResponsavel);
+    registro->addRow(QStringLiteral("Data de Cadastro"), dbeDataCadastro);
+    registro->addRow(QStringLiteral("Valor Total"), dbeValorTotal);
+    l->addLayout(registro);
+    grdObraArquivo = Grade(tabArquivo, "grdObraArquivo",
+        {QStringLiteral("Código"), QStringLiteral("Descrição da Obra"), QStringLiteral("Valor")});
+    l->addWidget(grdObraArquivo);
+    pgcImportacao->addTab(tabArquivo, QStringLiteral("Arquivo"));
+
+    pastaMudou();
+    connect(tvPastas->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        &TImportacaoEmpreendimentoForm::pastaMudou);
+    connect(lvArquivos, &QTreeWidget::itemClicked, this,
+        [this] { shell::Guardar([this] { arquivoClicado(); }); });
+    connect(grdObraArquivo, &QTableWidget::currentCellChanged, this, [this] {
+        if (!m_fonte.rows.empty())
+            btnOK->setEnabled(true);
+    });
+}
+
+void TImportacaoEmpreendimentoForm::montarExistentes()
+{
+    tabExistentes = new QWidget;
+    tabExistentes->setObjectName(QStringLiteral("tabExistentes"));
+    auto *l = new QVBoxLayout(tabExistentes);
+    auto *busca = new QHBoxLayout;
+    edtCodigo = new QLineEdit(tabExistentes);
+    edtCodigo->setObjectName(QStringLiteral("edtCodigo"));
+    edtDescricao = new QLineEdit(tabExistentes);
+    edtDescricao->setObjectName(QStringLiteral("edtDescricao"));
+    busca->addWidget(new QLabel(QStringLiteral("Código"), tabExistentes));
+    busca->addWidget(edtCodigo);
+    busca->addWidget(new QLabel(QStringLiteral("Descrição"), tabExistentes));
+    busca->addWidget(edtDescricao, 1);
+    l->addLayout(busca);
+    pgcExistentes = new QTabWidget(tabExistentes);
+    pgcExistentes->setObjectName(QStringLiteral("pgcExistentes"));
+    tabEmpreendimentos = new QWidget;
+    auto *le = new QVBoxLayout(tabEmpreendimentos);
+    grdEmpreendimentos = Grade(tabEmpreendimentos, "grdEmpreendimentos",
+        {QStringLiteral("Código"), QStringLiteral("Descrição do Empreendimento"),
+            QStringLiteral("Valor")});
+    grdObras = Grade(tabEmpreendimentos, "grdObras",
+        {QStringLiteral("Código"), QStringLiteral("Descrição da Obra"), QStringLiteral("Valor")});
+    le->addWidget(grdEmpreendimentos, 2);
+    le->addWidget(grdObras, 1);
+    pgcExistentes->addTab(tabEmpreendimentos, QStringLiteral("Empreendimentos"));
+    tabPlanilha = new QWidget;
+    pgcExistentes->addTab(tabPlanilha, QStringLiteral("Planilha"));
+    l->addWidget(pgcExistentes, 1);
+    pgcImportacao->addTab(tabExistentes, QStringLiteral("Existentes"));
+
+    connect(grdEmpreendimentos, &QTableWidget::currentCellChanged, this, [this] {
+        shell::Guardar([this] { empreendimentoMudou(); });
+        btnOK->setEnabled(ModoImportacao == 'E' && grdEmpreendimentos->currentRow() >= 0);
+    });
+    connect(grdObras, &QTableWidget::currentCellChanged, this,
+        [this] { btnOK->setEnabled(grdObras->currentRow() >= 0); });
+    connect(edtCodigo, &QLineEdit::textEdited, this, [this] { localizarCodigo(); });
+    connect(edtDescricao, &QLineEdit::textEdited, this, [this] { localizarDescricao(); });
+}
+
+// Mode 'I' chooses rows of a stored undertaking only; the others never show its sheet.
+void TImportacaoEmpreendimentoForm::showEvent(QShowEvent *evento)
+{
+    QDialog::showEvent(evento);
+    if (grdEmpreendimentos->rowCount() == 0)
+        shell::Guardar([this] { abrirEmpreendimentos(); });
+    const bool itens = ModoImportacao == 'I';
+    pgcExistentes->setTabVisible(pgcExistentes->indexOf(tabPlanilha), itens);
+    pgcImportacao->setTabVisible(pgcImportacao->indexOf(tabArquivo), !itens);
+    if (itens)
+        pgcImportacao->setCurrentWidget(tabExistentes);
+}
+
+void TImportacaoEmpreendimentoForm::pastaMudou()
+{
+    const QString pasta = PastaDaArvore(tvPastas);
+    lvArquivos->clear();
+    const QLocale brasil = Brasil();
+    for (const QFileInfo &f : ArquivosDeTroca(pasta)) {
+        auto *item = new QTreeWidgetItem(lvArquivos,
+            {f.fileName(), f.isDir() ? QString() : brasil.formattedDataSize(f.size()),
+                brasil.toString(f.lastModified(), QLocale::ShortFormat)});
+        item->setData(0, Qt::UserRole, f.absoluteFilePath());
+    }
+}
+
+QString TImportacaoEmpreendimentoForm::arquivoSelecionado() const
+{
+    const QTreeWidgetItem *item = lvArquivos->currentItem();
+    return item ? item->data(0, Qt::UserRole).toString() : QString();
+}
+
+// A click on a file loads it at once: an exchange file, or a contractor file in preview. A
+// folder is entered.
+void TImportacaoEmpreendimentoForm::arquivoClicado()
+{
+    const QFileInfo f(arquivoSelecionado());
+    if (f.isDir()) {
+        const auto *pastas = static_cast<const QFileSystemModel *>(tvPastas->model());
+        tvPastas->setCurrentIndex(pastas->index(f.absoluteFilePath()));
+        return;
+    }
+    if (!f.isFile())
+        return;
+    if (f.suffix().compare(QLatin1String("vsk"), Qt::CaseInsensitive) == 0)
+        CarregarArquivoEmpreendimento();
+    else
+        CarregarArquivoGaruv(true);
+    btnOK->setEnabled(true);
+}
+
+void TImportacaoEmpreendimentoForm::CarregarArquivoEmpreendimento()
+{
+    m_fonte = budgetio::LerArquivoEmpreendimento(
+        arquivoSelecionado(), budgetio::CamposEmpreendimento(m_broker));
+    mostrarFonte();
+}
+
+void TImportacaoEmpreendimentoForm::CarregarArquivoGaruv(bool previa)
+{
+    const QString senha = budgetio::SenhaArquivoGaruv(IniFile(shell::ArquivoIniCliente()));
+    m_fonte = budgetio::CarregarArquivoGaruv(m_broker, arquivoSelecionado(), senha, previa);
+    mostrarFonte();
+}
+
+// The record panel and the works grid over the source's header and works.
+void TImportacaoEmpreendimentoForm::mostrarFonte()
+{
+    dbeCodigo->setText(Codigo(qint64(Numero(m_fonte, 0, "empr_nr_codigo")), 5));
+    dbeDescricao->setText(Texto(m_fonte, 0, "empr_tx_descricao"));
+    dbeResponsavel->setText(Texto(m_fonte, 0, "empr_nm_responsavel"));
+    const packet::Value *data = Celula(m_fonte, 0, "empr_dt_cadastro");
+    dbeDataCadastro->setText(data && !packet::isNull(*data)
+            ? Brasil().toString(packet::toVariant(*data).toDateTime(), QLocale::ShortFormat)
+            : QString());
+    dbeValorTotal->setText(Valor(Numero(m_fonte, 0, "empr_vl_faturamento")));
+    grdObraArquivo->setRowCount(0);
+    if (const packet::Dataset *obras = ObrasDe(m_fonte)) {
+        for (size_t r = 0; r < obras->rows.size(); ++r) {
+            const auto codigo = qint64(Numero(*obras, r, "obra_nr_codigo"));
+            Acrescentar(grdObraArquivo, codigo,
+                {Codigo(codigo, 2), Texto(*obras, r, "obra_tx_descricao"),
+                    Valor(Numero(*obras, r, "obra_vl_faturamento"))});
+        }
+    }
+    if (grdObraArquivo->rowCount() > 0)
+        grdObraArquivo->setCurrentCell(0, 0);
+}
+
+// The stored undertakings, shown by description although read by code.
+void TImportacaoEmpreendimentoForm::abrirEmpreendimentos()
+{
+    packet::Dataset d = m_broker.GetRecords(QStringLiteral("dspSQL"), {},
+        QStringLiteral("SELECT empr_nr_codigo, empr_tx_descricao, empr_vl_faturamento FROM "
+                       "tb_empreendimento ORDER BY empr_nr_codigo"));
+    std::stable_sort(d.rows.begin(), d.rows.end(), [](const packet::Row &a, const packet::Row &b) {
+        return packet::toVariant(a[1]).toString().compare(
+                   packet::toVariant(b[1]).toString(), Qt::CaseInsensitive)
+            < 0;
+    });
+    const QSignalBlocker quieto(grdEmpreendimentos);
+    grdEmpreendimentos->setRowCount(0);
+    for (size_t r = 0; r < d.rows.size(); ++r) {
+        const auto codigo = qint64(Numero(d, r, "empr_nr_codigo"));
+        Acrescentar(grdEmpreendimentos, codigo,
+            {Codigo(codigo, 5), Texto(d, r, "empr_tx_descricao"),
+                Valor(Numero(d, r, "empr_vl_faturamento"))});
+    }
+}
+
+qint64 TImportacaoEmpreendimentoForm::codigoEmpreendimento() const
+{
+    return CodigoAtual(grdEmpreendimentos);
+}
+
+void TImportacaoEmpreendimentoForm::empreendimentoMudou()
+{
+    const QSignalBlocker quieto(grdObras);
+    grdObras->setRowCount(0);
+    if (grdEmpreendimentos->currentRow() < 0)
+        return;
+    const packet::Dataset d = m_broker.GetRecords(QStringLiteral("dspSQL"),
+        {{QStringLiteral("codigo"), codigoEmpreendimento()}},
+        QStringLiteral("SELECT empr_nr_codigo, obra_nr_codigo, obra_tx_descricao, "
+                       "obra_vl_faturamento FROM tb_empreendimento_obra WHERE empr_nr_codigo = "
+                       ":codigo ORDER BY obra_nr_codigo"));
+    for (size_t r = 0; r < d.rows.size(); ++r) {
+        const auto codigo = qint64(Numero(d, r, "obra_nr_codigo"));
+        Acrescentar(grdObras, codigo,
+            {Codigo(codigo, 2), Texto(d, r, "obra_tx_descricao"),
+                Valor(Numero(d, r, "obra_vl_faturamento"))});
+    }
+}
+
+void TImportacaoEmpreendimentoForm::localizarCodigo()
+{
+    bool ok = false;
+    const qint64 codigo = edtCodigo->text().toLongLong(&ok);
+    for (int r = 0; ok && r < grdEmpreendimentos->rowCount(); ++r) {
+        if (grdEmpreendimentos->item(r, 0)->data(Qt::UserRole).toLongLong() == codigo) {
+            grdEmpreendimentos->setCurrentCell(r, 0);
+            return;
+        }
+    }
+}
+
+void TImportacaoEmpreendimentoForm::localizarDescricao()
+{
+    const QString inicio = edtDescricao->text();
+    for (int r = 0; !inicio.isEmpty() && r < grdEmpreendimentos->rowCount(); ++r) {
+        if (grdEmpreendimentos->item(r, 1)->text().startsWith(inicio, Qt::CaseInsensitive)) {
+            grdEmpreendimentos->setCurrentCell(r, 0);
+            return;
+        }
+    }
+}
+
+void TImportacaoEmpreendimentoForm::btnOKClick()
+{
+    const bool existentes = pgcImportacao->currentWidget() == tabExistentes;
+    if ((ModoImportacao == 'I' && !existentes)
+        || (existentes && grdEmpreendimentos->currentRow() < 0))
+        return;
+    if (ModoImportacao == 'E' || ModoImportacao == 'O') {
+        const QString pergunta = ModoImportacao == 'E'
+            ? QStringLiteral("Você escolheu a opção de importação de um empreendimento completo, "
+                             "deseja continuar?")
+            : QStringLiteral("Você escolheu a opção de importação de uma obra completa, deseja "
+                             "continuar?");
+        if (shell::Mensagem(
+                pergunta, shell::TipoMensagem::Confirmacao, shell::BotaoSim | shell::BotaoNao)
+            != shell::BotaoSim)
+            return;
+    }
+    shell::MostrarEspera();
+    if (existentes) {
+        m_obra = CodigoAtual(grdObras);
+        packet::Dataset d = budgetio::LerEmpreendimento(m_broker, codigoEmpreendimento());
+        if (d.rows.empty())
+            throw Erro(QStringLiteral("O empreendimento escolhido não está mais cadastrado."));
+        m_fonte = std::move(d);
+    } else {
+        const QFileInfo f(arquivoSelecionado());
+        if (f.isFile() && f.suffix().compare(QLatin1String("grv"), Qt::CaseInsensitive) == 0)
+            CarregarArquivoGaruv(false);
+        m_obra = CodigoAtual(grdObraArquivo);
+    }
+    shell::FecharEspera();
+    if (m_fonte.rows.size() == 1)
+        accept();
+}
+
+} // namespace vosk::budget

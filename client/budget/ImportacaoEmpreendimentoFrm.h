@@ -1,0 +1,95 @@
+#pragma once
+
+#include "packet/Packet.h"
+
+#include <QDialog>
+#include <QFileInfoList>
+
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QTreeView;
+class QTreeWidget;
+
+namespace vosk::data {
+class ConnectionBroker;
+}
+
+namespace vosk::budget {
+
+// What the file list of the import window shows in a folder: its folders and its exchange
+// (".VSK") and contractor (".GRV") files, the extensions in any case, sorted by name; nothing
+// whose extension is ".ZIP" (a compressed folder is not a folder).
+QFileInfoList ArquivosDeTroca(const QString &pasta);
+
+// "Importação de Empreendimento/Obra/Itens": the chooser of an import's source, an exchange
+// file, a contractor file (tab "Arquivo") or a stored undertaking (tab "Existentes"). The source
+// shown is held as the undertaking packet; after "&OK" it is the whole source with the chosen
+// work. Nothing it loads reaches the database.
+class TImportacaoEmpreendimentoForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TImportacaoEmpreendimentoForm(
+        data::ConnectionBroker &broker, QWidget *parent = nullptr);
+
+    // 'E' a whole undertaking, 'O' one work, 'I' chosen budget rows; set before it shows.
+    char ModoImportacao = 'E';
+
+    // The file selected in the list loaded as the source (an exchange file; a contractor file
+    // in preview or in full). Throw vosk::Erro; the source shown stays as it was then.
+    void CarregarArquivoEmpreendimento();
+    void CarregarArquivoGaruv(bool previa);
+
+    // After "&OK": the source (one undertaking row and its nested tables) and its chosen work.
+    const packet::Dataset &Fonte() const { return m_fonte; }
+    qint64 ObraEscolhida() const { return m_obra; }
+
+protected:
+    void showEvent(QShowEvent *evento) override;
+
+private:
+    void montarArquivo();
+    void montarExistentes();
+    void pastaMudou();
+    void arquivoClicado();
+    void mostrarFonte();
+    void abrirEmpreendimentos();
+    void empreendimentoMudou();
+    void localizarCodigo();
+    void localizarDescricao();
+    void btnOKClick();
+    QString arquivoSelecionado() const;
+    qint64 codigoEmpreendimento() const;
+
+    data::ConnectionBroker &m_broker;
+    packet::Dataset m_fonte;
+    qint64 m_obra = 0;
+
+    QTabWidget *pgcImportacao = nullptr;
+    QWidget *tabArquivo = nullptr;
+    QWidget *tabExistentes = nullptr;
+    QTreeView *tvPastas = nullptr;
+    QTreeWidget *lvArquivos = nullptr;
+    // The source's header: Código, Descrição do Empreendimento, Responsável, Data de Cadastro,
+    // Valor Total.
+    QLineEdit *dbeCodigo = nullptr;
+    QLineEdit *dbeDescricao = nullptr;
+    QLineEdit *dbeResponsavel = nullptr;
+    QLineEdit *dbeDataCadastro = nullptr;
+    QLineEdit *dbeValorTotal = nullptr;
+    QTableWidget *grdObraArquivo = nullptr;
+
+    QLineEdit *edtCodigo = nullptr;
+    QLineEdit *edtDescricao = nullptr;
+    QTabWidget *pgcExistentes = nullptr;
+    QWidget *tabEmpreendimentos = nullptr;
+    QWidget *tabPlanilha = nullptr;
+    QTableWidget *grdEmpreendimentos = nullptr;
+    QTableWidget *grdObras = nullptr;
+
+    QPushButton *btnOK = nullptr;
+};
+
+} // namespace vosk::budget
