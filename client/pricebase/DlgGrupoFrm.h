@@ -33,17 +33,22 @@ public:
     TDlgGrupoForm(data::ClientDataSet *grupos, qint64 atual, const QString &prefixo,
         const Textos &textos, QWidget *parent = nullptr);
 
-    shell::TDBTreeView *treeGrupo = nullptr;
-    QLabel *lblCaminho = nullptr;
-    QPushButton *btnOK = nullptr;
-    QPushButton *btnCancelar = nullptr;
-    bool QualquerGrupo = false;
-
+    // Any group may be chosen, not only one without sub-groups.
+    void DefinirQualquerGrupo(bool qualquer) { m_qualquerGrupo = qualquer; }
     // The group chosen (the tree's current node).
     qint64 GrupoEscolhido() const;
     void btnOKClick();
 
+protected:
+    // The tree, named by the heir.
+    shell::TDBTreeView *Arvore() const { return treeGrupo; }
+
 private:
+    shell::TDBTreeView *treeGrupo = nullptr;
+    QLabel *lblCaminho = nullptr;
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnCancelar = nullptr;
+    bool m_qualquerGrupo = false;
     bool folha() const;
     void mostrarCaminho();
     data::ClientDataSet *m_grupos;

@@ -11,8 +11,6 @@ class TDlgGrupoInsumoForm : public TDlgGrupoForm
     Q_OBJECT
 public:
     TDlgGrupoInsumoForm(data::ClientDataSet *grupos, qint64 atual, QWidget *parent = nullptr);
-
-    shell::TDBTreeView *treeGrupoInsumo = nullptr;
 };
 
 } // namespace vosk::pricebase

@@ -39,15 +39,9 @@ public:
     };
     TListaOcorrenciaForm(data::ConnectionBroker &broker, const Textos &textos, QWidget *parent);
 
-    data::ClientDataSet *cdsLista = nullptr;
-    QLineEdit *edtCodigo = nullptr;
-    QLineEdit *edtDescricao = nullptr;
-    QLineEdit *edtUnidade = nullptr;
-    widgets::DBGrid *gridServicos = nullptr;
-    QPushButton *btnAbrirServico = nullptr;
-
+    // What the open button does with the chosen service.
+    void DefinirAbertura(std::function<void(const QString &fonte, int codigo)> abrir);
     void btnAbrirServicoClick();
-    std::function<void(const QString &fonte, int codigo)> abrirServico;
 
 protected:
     // Fills the header, opens the list with the parameters and shows the window.
@@ -55,7 +49,15 @@ protected:
         const packet::Params &parametros);
     QHBoxLayout *Botoes() const { return m_botoes; }
 
+    data::ClientDataSet *cdsLista = nullptr; // named by the heir
+
 private:
+    QLineEdit *edtCodigo = nullptr;
+    QLineEdit *edtDescricao = nullptr;
+    QLineEdit *edtUnidade = nullptr;
+    widgets::DBGrid *gridServicos = nullptr;
+    QPushButton *btnAbrirServico = nullptr;
+    std::function<void(const QString &fonte, int codigo)> m_abrir;
     QHBoxLayout *m_botoes = nullptr;
 };
 
