@@ -226,10 +226,8 @@ const InsumoBase *BaseServidor::Insumo(const ChaveItem &chave)
 QString BaseServidor::condicaoPeriodo(const char *tabela) const
 {
     return QStringLiteral("%1.peri_nr_ano = %2 AND %1.peri_nr_mes = %3 AND %1.peri_nr_ordem = %4")
-        .arg(QLatin1String(tabela))
-        .arg(m_periodo.ano)
-        .arg(m_periodo.mes)
-        .arg(m_periodo.ordem);
+        .arg(QLatin1String(tabela), QString::number(m_periodo.ano), QString::number(m_periodo.mes),
+            QString::number(m_periodo.ordem));
 }
 
 void BaseServidor::Precarregar(const QList<ChaveItem> &servicos, const QList<ChaveItem> &insumos)

@@ -82,9 +82,7 @@ QString SqlContarUsos(QChar tipo, const QString &fonte, qint64 codigo)
 {
     return QStringLiteral("SELECT COUNT(*) FROM tb_composicao WHERE comp_in_tipo = '%1' AND "
                           "comp_sg_fonte = %2 AND comp_nr_codigo = %3")
-        .arg(Tipo(tipo))
-        .arg(shell::QuotedStr(fonte))
-        .arg(codigo);
+        .arg(QString(Tipo(tipo)), shell::QuotedStr(fonte), QString::number(codigo));
 }
 
 QString SqlContarUsosAtivos(QChar tipo, const QString &fonte, qint64 codigo, bool periodoAberto)
@@ -98,17 +96,14 @@ QString SqlContarUsosAtivos(QChar tipo, const QString &fonte, qint64 codigo, boo
                           "a.font_sg_fonte = b.font_sg_fonte AND a.serv_nr_codigo = "
                           "b.serv_nr_codigo AND b.serv_in_desativado = 'N' AND a.comp_in_tipo = "
                           "'%1' AND a.comp_sg_fonte = %2 AND a.comp_nr_codigo = %3")
-               .arg(Tipo(tipo))
-               .arg(shell::QuotedStr(fonte))
-               .arg(codigo)
+               .arg(QString(Tipo(tipo)), shell::QuotedStr(fonte), QString::number(codigo))
         + periodo;
 }
 
 QString SqlExcluirInsumo(const QString &fonte, qint64 codigo)
 {
     return QStringLiteral("DELETE FROM tb_insumo WHERE font_sg_fonte = %1 AND insu_nr_codigo = %2")
-        .arg(shell::QuotedStr(fonte))
-        .arg(codigo);
+        .arg(shell::QuotedStr(fonte), QString::number(codigo));
 }
 
 bool UsadoNoPeriodoAtual(data::ConnectionBroker &broker, QChar tipo, const QString &fonte,

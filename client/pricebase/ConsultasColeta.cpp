@@ -59,11 +59,8 @@ QString SqlCotacoesDoInsumo(const QString &fonte, qint64 codigo, const Periodo &
                           "tb_fornecedor b WHERE a.forn_nr_codigo = b.forn_nr_codigo AND "
                           "font_sg_fonte = %1 AND insu_nr_codigo = %2 AND peri_nr_ano = %3 AND "
                           "peri_nr_mes = %4 AND peri_nr_ordem = %5 ORDER BY b.forn_tx_fantasia")
-        .arg(shell::QuotedStr(fonte))
-        .arg(codigo)
-        .arg(periodo.ano)
-        .arg(periodo.mes)
-        .arg(periodo.ordem);
+        .arg(shell::QuotedStr(fonte), QString::number(codigo), QString::number(periodo.ano),
+            QString::number(periodo.mes), QString::number(periodo.ordem));
 }
 
 QStringList SqlBuscaInsumosColeta(const QString &fonte)

@@ -18,7 +18,8 @@ namespace vosk::pricebase {
 // A group picker: the tree of a group table (`prefixo` "gpsv" for services, "gpin" for inputs:
 // <prefixo>_nr_codigo, _nr_codigo_pai, _tx_descricao, _tx_descricao_tree), read-only,
 // positioned on a group, with the chosen group's full path below. OK (or a double-click)
-// closes only on a selected group without sub-groups, or on any group when QualquerGrupo is set.
+// closes only on a selected group without sub-groups, or on any group after
+// DefinirQualquerGrupo(true).
 class TDlgGrupoForm : public QDialog
 {
     Q_OBJECT

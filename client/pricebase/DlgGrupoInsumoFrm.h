@@ -5,7 +5,7 @@
 namespace vosk::pricebase {
 
 // "Selecionar Grupo de Insumo": the input-group tree (dspGrupoInsumo); "&OK" only on a group
-// without sub-groups unless QualquerGrupo is set.
+// without sub-groups unless DefinirQualquerGrupo(true) was called.
 class TDlgGrupoInsumoForm : public TDlgGrupoForm
 {
     Q_OBJECT

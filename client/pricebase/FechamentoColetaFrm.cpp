@@ -427,8 +427,7 @@ void TFechamentoColetaForm::alternarMestre()
     const qint64 codigo = cdsFonteInsumoPreco->fieldByName(Codigo)->asInteger();
     if (!cdsFonteInsumo->locate(Codigo, {codigo}))
         throw Erro(QStringLiteral("O insumo %1 não está no cadastro da fonte %2.")
-                       .arg(codigo)
-                       .arg(m_fonte));
+                       .arg(QString::number(codigo), m_fonte));
     Field *flag = cdsFonteInsumo->fieldByName(tb_insumo::insu_in_cesta_basica);
     const QString novo = flag->asString().trimmed() == QLatin1String("S") ? QStringLiteral("N")
                                                                           : QStringLiteral("S");

@@ -86,7 +86,7 @@ QString ChaveDoResumo(const ClientDataSet &ds)
 
 QString ChaveLinha(QChar tipo, const QString &fonte, int codigo)
 {
-    return QStringLiteral("%1|%2|%3").arg(tipo).arg(fonte.toUpper()).arg(codigo);
+    return QStringLiteral("%1|%2|%3").arg(QString(tipo), fonte.toUpper(), QString::number(codigo));
 }
 
 QList<LinhaComposicao> LerComposicao(ClientDataSet &composicao)

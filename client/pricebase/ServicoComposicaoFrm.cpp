@@ -20,8 +20,9 @@ TServicoComposicaoForm::TServicoComposicaoForm(data::ConnectionBroker &broker, Q
 void TServicoComposicaoForm::Mostrar(const QString &fonte, int codigo, const QString &descricao,
     const QString &unidade, const Periodo &periodo)
 {
-    Abrir(QStringLiteral("%1/%2").arg(codigo, 6, 10, QLatin1Char('0')).arg(fonte), descricao,
-        unidade,
+    Abrir(QStringLiteral("%1/%2").arg(
+              QStringLiteral("%1").arg(codigo, 6, 10, QLatin1Char('0')), fonte),
+        descricao, unidade,
         {{tb_composicao::comp_sg_fonte, fonte}, {tb_composicao::comp_nr_codigo, qint64(codigo)},
             {tb_periodo::peri_nr_ano, qint64(periodo.ano)},
             {tb_periodo::peri_nr_mes, qint64(periodo.mes)},

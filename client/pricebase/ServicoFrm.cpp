@@ -91,6 +91,24 @@ Periodo TServicoForm::PeriodoMostrado() const
     return PeriodoAtual();
 }
 
+std::function<void(const TServicoForm::PedidoComposicao &)> &TServicoForm::ImprimirComposicao()
+{
+    static std::function<void(const PedidoComposicao &)> imprimir;
+    return imprimir;
+}
+
+void TServicoForm::actImprimirExecute()
+{
+    if (!ImprimirComposicao() || !ComRegistro())
+        return;
+    using Pagina = PedidoComposicao::Pagina;
+    const QWidget *pagina = pgcPaginas->currentWidget();
+    ImprimirComposicao()({Fonte(), int(Codigo()), PeriodoMostrado(),
+        pagina == m_paginas.tabSintetica       ? Pagina::Sintetica
+            : pagina == m_paginas.tabAnalitica ? Pagina::Analitica
+                                               : Pagina::Outra});
+}
+
 void TServicoForm::AtualizarTitulo()
 {
     const Periodo p = PeriodoMostrado();
@@ -231,8 +249,8 @@ void TServicoForm::AbrirFotoItem()
         return;
     pagImagens->Visualizar(arquivo,
         QStringLiteral("%1/%2 - %3")
-            .arg(codigo, 6, 10, QLatin1Char('0'))
-            .arg(fonte, cdsComposicao->fieldByName(QStringLiteral("DescricaoComp"))->asString()));
+            .arg(QStringLiteral("%1").arg(codigo, 6, 10, QLatin1Char('0')), fonte,
+                cdsComposicao->fieldByName(QStringLiteral("DescricaoComp"))->asString()));
 }
 
 // A double-click on an auxiliary service's row while browsing shows that service.

@@ -6,6 +6,7 @@
 #include "client/pricebase/ServicoPaginas.h"
 #include "packet/Packet.h"
 
+#include <functional>
 #include <memory>
 
 namespace vosk::shell {
@@ -35,6 +36,17 @@ public:
     // Shows a service (saving first what is being edited), on its newest price row.
     void AbrirServico(const QString &fonte, int codigo);
 
+    // Ctrl+P: the composition report of the shown service, its price row's period and the page
+    // shown; the report windows' library installs what opens it (nothing until it does).
+    struct PedidoComposicao
+    {
+        QString fonte;
+        int codigo = 0;
+        Periodo periodo;
+        enum class Pagina { Sintetica, Analitica, Outra } pagina = Pagina::Outra;
+    };
+    static std::function<void(const PedidoComposicao &)> &ImprimirComposicao();
+
 protected:
     void FormCreate() override;
 
@@ -43,6 +55,7 @@ protected:
     void actSalvarExecute() override;
     void actDesfazerExecute() override;
     void actAtualizarExecute() override;
+    void actImprimirExecute() override;
     void dtsCadastroStateChange() override;
     void pgcComposicaoChange();
     // F4 ('I') and F5 ('S') on the code column: the item search for the current row.

@@ -204,6 +204,8 @@ void TServicoForm::FormCreate()
     FindServicoForm->InvisibleFields = gvFormIntegrator->InvisibleFields;
     FindServicoForm->definirTitulo(QStringLiteral("Localização de Serviço Auxiliar"));
     FindServicoForm->RotulosCampos = shell::RotulosPesquisaServico;
+    // Both searches print the compositions of the services found.
+    FindForm->pupServicoTag = FindServicoForm->pupServicoTag = 99;
 }
 
 } // namespace vosk::pricebase
