@@ -7,6 +7,7 @@
 #include "client/pricebase/tabelas/TbFornecedor.h"
 #include "client/pricebase/tabelas/TbInsumo.h"
 #include "client/shell/ChildFrm.h"
+#include "client/shell/MainFrm.h"
 
 #include <QDate>
 #include <QEventLoop>
@@ -96,6 +97,7 @@ void ExibirModal(shell::TChildForm &janela, QEventLoop *&laco)
 {
     janela.Criar();
     janela.setWindowModality(Qt::ApplicationModal);
+    shell::CentrarNaJanelaPrincipal(&janela);
     janela.show();
     janela.raise();
     janela.activateWindow();

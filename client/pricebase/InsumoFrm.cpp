@@ -393,7 +393,7 @@ void TInsumoForm::actAtualizarExecute()
 // source, or on the reference source that is the installation's default.
 void TInsumoForm::MostrarOndeUsado(const Periodo &periodo)
 {
-    auto *lista = findChild<TInsumoComposicaoForm *>(QString(), Qt::FindDirectChildrenOnly);
+    auto *lista = TListaOcorrenciaForm::DoDono<TInsumoComposicaoForm>(this);
     if (!lista) {
         lista = new TInsumoComposicaoForm(broker(), this);
         lista->setWindowFlag(Qt::Window);

@@ -19,12 +19,8 @@ void RegistrarJanelasFechamento(shell::TMainForm &principal)
         {QStringLiteral("FechamentoColetaForm"), [p]() -> QWidget * {
              auto *janela = new TFechamentoColetaForm(p->ConnectionBroker());
              // The analysis report opens among the main window's children.
-             janela->DefinirMostrarJanela([p](QWidget *relatorio) {
-                 QMdiSubWindow *sub = p->mdiArea()->addSubWindow(relatorio);
-                 relatorio->show();
-                 sub->show();
-                 p->mdiArea()->setActiveSubWindow(sub);
-             });
+             janela->DefinirMostrarJanela(
+                 [](QWidget *relatorio) { shell::MostrarComoFilha(relatorio); });
              // "Exibir Histórico": every supplier's quote of the input, shown modally.
              janela->DefinirAbrirHistorico([p, janela](const PedidoHistorico &pedido) {
                  THistoricoColetaForm historico(p->ConnectionBroker(), janela);

@@ -4,10 +4,12 @@
 #include "client/pricebase/tabelas/TbFonte.h"
 #include "client/pricebase/tabelas/TbServico.h"
 #include "client/shell/Guarda.h"
+#include "client/shell/MainFrm.h"
 #include "client/shell/gvFormIntegrator.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DataSource.h"
 
+#include <QApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -21,6 +23,7 @@ TListaOcorrenciaForm::TListaOcorrenciaForm(
     : TChildForm(parent)
 {
     setObjectName(textos.nome);
+    m_dono = parent;
     gvFormIntegrator->Titulo = textos.titulo;
     setWindowTitle(textos.titulo);
     cdsLista = new data::ClientDataSet(this);
@@ -74,8 +77,18 @@ void TListaOcorrenciaForm::Abrir(const QString &codigo, const QString &descricao
     for (const auto &[nome, valor] : parametros)
         ds.setParam(nome, valor);
     ds.open();
-    show();
-    raise();
+    shell::MostrarComoFilha(this);
+}
+
+QList<TListaOcorrenciaForm *> TListaOcorrenciaForm::Abertas(const QObject *dono)
+{
+    QList<TListaOcorrenciaForm *> listas;
+    for (QWidget *w : QApplication::allWidgets()) {
+        auto *lista = qobject_cast<TListaOcorrenciaForm *>(w);
+        if (lista && lista->m_dono == dono)
+            listas.append(lista);
+    }
+    return listas;
 }
 
 void TListaOcorrenciaForm::DefinirAbertura(

@@ -540,7 +540,7 @@ std::unique_ptr<TDlgGrupoForm> TServicoForm::CriarDialogoGrupo(qint64 atual)
 // "Abrir Serv" opens one in the main window's services window (in this one by default).
 void TServicoForm::MostrarOndeUsado(const Periodo &periodo)
 {
-    auto *lista = findChild<TServicoComposicaoForm *>(QString(), Qt::FindDirectChildrenOnly);
+    auto *lista = TListaOcorrenciaForm::DoDono<TServicoComposicaoForm>(this);
     if (!lista) {
         lista = new TServicoComposicaoForm(broker(), this);
         lista->setWindowFlag(Qt::Window);

@@ -39,6 +39,7 @@ public:
     void revert() override { }
 
 private:
+    void nomearCampos();
     const ColunaGrade *layout(int coluna) const;
     bool escreverLookup(const QModelIndex &index, const data::Field *campo, const QString &chave);
 

@@ -402,7 +402,9 @@ void TstInsumoJanela::ondeUsadoAbreServico()
     j.abrir(QStringLiteral("VOSK"), 4); // pedreiro: VOSK 11 and VOSK 50 in January
     QCOMPARE(j.periodo(), QStringLiteral("março/2024-1"));
     j.clicar(QStringLiteral("actExibirServicos"));
-    Piloto lista(j.widget(QStringLiteral("InsumoComposicaoForm")));
+    // The list is a window of the main window's area, not a child of the inputs window.
+    Piloto lista(principal.formulario(QStringLiteral("InsumoComposicaoForm")));
+    QVERIFY(lista.aberta());
     QCOMPARE(lista.linhas(QStringLiteral("gridServicos")), 1);
     QCOMPARE(lista.celula(QStringLiteral("gridServicos"), 0, QStringLiteral("serv_nr_codigo")),
         QStringLiteral("11"));

@@ -64,7 +64,9 @@ private slots:
     void direitos_data();
     void direitos();
     void fontes();
+    void fonteRepetidaRecusada();
     void indices();
+    void indiceAlemDoCampoRecusado();
     void gruposDeInsumo();
     void gruposDeServico();
     void especificacoes();
@@ -270,6 +272,39 @@ void TstReferenciaJanelas::fontes()
     QCOMPARE(j.fontes(), fontes);
 }
 
+// A source typed with the acronym of one already stored: the database's refusal told in
+// Portuguese, naming the field as the grid calls it; nothing is stored and what was typed stays
+// for the user to mend.
+void TstReferenciaJanelas::fonteRepetidaRecusada()
+{
+    RegistroMensagens mensagens;
+    PilotoFonte j(abrir<TFonteForm>());
+    const QString g = QStringLiteral("gridTodos");
+    QTRY_VERIFY(j.fontes() > 0);
+    const int fontes = j.fontes();
+    j.clicar(QStringLiteral("actInserir"));
+    j.digitarCelula(g, QStringLiteral("font_sg_fonte"), QStringLiteral("VOSK"));
+    j.digitarCelula(g, QStringLiteral("font_tx_descricao"), QStringLiteral("Outra VOSK"));
+    j.clicar(QStringLiteral("actSalvar"));
+    QCOMPARE(mensagens.textos(),
+        QStringList {QStringLiteral(
+            "Já existe um registro com este valor em 'Sigla'; informe outro e salve de novo.")});
+    QCOMPARE(contar("tb_fonte", "font_tx_descricao = 'Outra VOSK'"), qint64(0));
+    // Still inserting: the new row listed and its description as typed.
+    QVERIFY(j.editando());
+    QCOMPARE(j.fontes(), fontes + 1);
+    QCOMPARE(j.celulaAtual(g, QStringLiteral("font_tx_descricao")), QStringLiteral("Outra VOSK"));
+
+    // mended, it is stored
+    mensagens.limpar();
+    j.digitarCelula(g, QStringLiteral("font_sg_fonte"), QStringLiteral("VOSK2"));
+    j.clicar(QStringLiteral("actSalvar"));
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(contar("tb_fonte", "font_sg_fonte = 'VOSK2' AND font_tx_descricao = 'Outra VOSK'"),
+        qint64(1));
+    m_inst->srv.executar("DELETE FROM tb_fonte WHERE font_sg_fonte = 'VOSK2'");
+}
+
 // A new index with two values, one removed, saved together; reopened; a posted value keeps its
 // period; the index deleted with its values.
 void TstReferenciaJanelas::indices()
@@ -348,6 +383,37 @@ void TstReferenciaJanelas::indices()
     QVERIFY2(mensagens.itens.size() == 1, qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(contar("tb_indice", "indi_nr_codigo = 1"), qint64(0));
     QCOMPARE(contar("tb_indice_periodo", "indi_nr_codigo = 1"), qint64(0));
+}
+
+// An index value past what its NUMERIC(18,4) column holds: refused as it is typed, naming the
+// column as the grid calls it, never wrapped nor made 0; nothing is stored.
+void TstReferenciaJanelas::indiceAlemDoCampoRecusado()
+{
+    RegistroMensagens mensagens;
+    const QString g = QStringLiteral("gridIndicePeriodo");
+    PilotoIndice j(abrir<TIndiceForm>());
+    QTRY_VERIFY(j.widget<QComboBox>(QStringLiteral("cbxPeriodo"))->count() > 0);
+    j.clicar(QStringLiteral("actInserir"));
+    j.digitar(QStringLiteral("indi_tx_descricao"), QStringLiteral("IGP-M"));
+    j.pressionar(QStringLiteral("btnAdicionar"));
+    j.teclaNoPeriodo(Qt::Key_Down); // março/2024-1
+    j.digitarCelula(g, QStringLiteral("idpr_vl_indice"), QStringLiteral("1000000000000000"));
+    QCOMPARE(mensagens.textos(),
+        QStringList {QStringLiteral("O valor 1.000.000.000.000.000 passa do maior que o campo "
+                                    "'Índice' guarda; nada foi gravado.")});
+    QCOMPARE(j.celulaAtual(g, QStringLiteral("idpr_vl_indice")), QString());
+
+    mensagens.limpar();
+    j.digitarCelula(g, QStringLiteral("idpr_vl_indice"), QStringLiteral("922337203685,4775"));
+    j.clicar(QStringLiteral("actSalvar"));
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(m_inst->Linhas("SELECT p.idpr_vl_indice FROM tb_indice i JOIN tb_indice_periodo p "
+                            "ON p.indi_nr_codigo = i.indi_nr_codigo WHERE i.indi_tx_descricao = "
+                            "'IGP-M'"),
+        QStringList {QStringLiteral("922337203685.4775")});
+    m_inst->srv.executar("DELETE FROM tb_indice_periodo WHERE indi_nr_codigo IN (SELECT "
+                         "indi_nr_codigo FROM tb_indice WHERE indi_tx_descricao = 'IGP-M')");
+    m_inst->srv.executar("DELETE FROM tb_indice WHERE indi_tx_descricao = 'IGP-M'");
 }
 
 // A subgroup of an equipment group is an equipment group; a deletion is asked once, and No
