@@ -3,7 +3,8 @@
 // and the whole undertaking stored in another installation's database, equal row for row; a
 // stored undertaking of the same code replaced, kept beside or left alone; a refusal of the
 // server during the replace leaving the old undertaking whole; bad files refused with nothing
-// written; the consultation role and unsaved changes.
+// written; the consultation role and unsaved changes; a contractor file stored as an imported
+// undertaking, and refused without its password.
 
 #include "client/budget-io/ArquivoEmpreendimento.h"
 #include "client/budget/ExportacaoEmpreendimentoFrm.h"
@@ -12,7 +13,11 @@
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/shell/Mensagem.h"
+#include "client/shell/Rotinas.h"
+#include "core/EncryptIt.h"
+#include "core/IniFile.h"
 #include "packet/PacketVariant.h"
+#include "tests/budget-io/ArquivosGaruvTeste.h"
 #include "tests/budget-io/EmpreendimentoCompleto.h"
 #include "tests/budget/JanelaEmpreendimento.h"
 #include "tests/budget/ServidorOrcamento.h"
@@ -27,6 +32,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -117,6 +124,10 @@ private slots:
     void recusaNaSubstituicaoDeixaOAntigo();
     void arquivoRuimRecusado();
     void consultaEAlteracoesPendentes();
+    void existenteComoNovo();
+    void arquivoDeContratada();
+    void arquivoDeContratadaRecusado_data();
+    void arquivoDeContratadaRecusado();
 
 private:
     // The exchange file of undertaking 7 of the source database, in its folder.
@@ -162,6 +173,12 @@ void TstTrocaEmpreendimentoJanela::initTestCase()
 
     m_destino = std::make_unique<ServidorOrcamento>();
     QVERIFY2(m_destino->pronto(), qPrintable(m_destino->erro()));
+    // This computer's settings (the contractor files' password) in a folder of the test's.
+    QVERIFY(QDir().mkpath(m_casa.filePath(QStringLiteral("programa"))));
+    shell::DefinirPastaPrograma(m_casa.filePath(QStringLiteral("programa")));
+    m_destino->servidor().executar(QStringLiteral(
+        "INSERT INTO tb_servico_conversao (font_sg_fonte_ant, comp_cd_composicao_ant, "
+        "font_sg_fonte, serv_nr_codigo) VALUES ('SINAPI', 'A''1', 'VOSK', 11)"));
     // A budget row the destination refuses (the refusal of a replacing copy).
     m_destino->servidor().executar(
         QStringLiteral("ALTER TABLE tb_empreendimento_obra_orca ADD CONSTRAINT ck_teste_troca "
@@ -434,6 +451,148 @@ void TstTrocaEmpreendimentoJanela::consultaEAlteracoesPendentes()
     }
     QVERIFY(j.acao(QStringLiteral("actSalvar"))->isEnabled());
     j.clicar(QStringLiteral("actDesfazer"));
+}
+
+namespace {
+
+// The contractor files' password of this computer (none for an empty one).
+void definirSenhaGaruv(const QString &senha)
+{
+    IniFile ini(shell::ArquivoIniCliente());
+    ini.gravarCifrado(QStringLiteral("VOSK"), QStringLiteral("SenhaArquivoGRV"),
+        senha.isEmpty() ? QByteArray() : CifrarSenha(senha));
+    QVERIFY(ini.salvar());
+}
+
+// A contractor file of work 31 in a folder of its own under the desktop.
+void gravarGaruv(const QString &pasta)
+{
+    QFile f(pasta + QStringLiteral("/OBRA31.GRV"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(garuv_teste::Zip(garuv_teste::MembrosCompletos(31), garuv_teste::Senha()));
+}
+
+} // namespace
+
+// A contractor file through the import window: shown in preview when clicked, read in full on
+// "&OK", stored as an imported undertaking (its conversions settled by the server) and opened,
+// which offers its restructuring.
+void TstTrocaEmpreendimentoJanela::arquivoDeContratada()
+{
+    RegistroMensagens mensagens;
+    m_destino->servidor().executar(QStringLiteral("DELETE FROM tb_empreendimento"));
+    definirSenhaGaruv(garuv_teste::Senha());
+    QTemporaryDir pasta(m_casa.filePath(QStringLiteral("Desktop/grvXXXXXX")));
+    gravarGaruv(pasta.path());
+    mensagens.respostas = {shell::BotaoSim, shell::BotaoNao};
+    JanelaEmpreendimento j(*m_brokerDestino);
+    const auto aberto = aoAbrir<TImportacaoEmpreendimentoForm>([&pasta](QDialog *d) {
+        escolherPasta(d, pasta.path());
+        clicarArquivo(d, QStringLiteral("OBRA31.GRV"));
+        QCOMPARE(Achar<QLineEdit>(d, QStringLiteral("dbeCodigo"))->text(), QStringLiteral("00031"));
+        QCOMPARE(Achar<QLineEdit>(d, QStringLiteral("dbeDescricao"))->text(),
+            QStringLiteral("Escola Nova"));
+        QCOMPARE(Achar<QTableWidget>(d, QStringLiteral("grdObraArquivo"))->rowCount(), 1);
+        pressionar(d, "btnOK");
+    });
+    j.acao(QStringLiteral("actImportacaoEmpreendimento"))->trigger();
+    QVERIFY(*aberto);
+    QCOMPARE(mensagens.itens.size(), 2);
+    QCOMPARE(mensagens.itens[0].texto, Continuar);
+    QVERIFY2(
+        mensagens.itens[1].texto.startsWith(QStringLiteral("Este empreendimento foi importado")),
+        qPrintable(mensagens.itens[1].texto));
+
+    ServidorDeTeste &s = m_destino->servidor();
+    QCOMPARE(s.contar(QStringLiteral("tb_empreendimento"),
+                 QStringLiteral("empr_nr_codigo = 31 AND empr_in_imported = 'S'")),
+        qint64(1));
+    QCOMPARE(s.contar(QStringLiteral("tb_empreendimento_obra_orca"),
+                 QStringLiteral("empr_nr_codigo = 31")),
+        qint64(5));
+    QCOMPARE(s.contar(QStringLiteral("tb_empreendimento_obra_orca"),
+                 QStringLiteral("empr_nr_codigo = 31 AND font_sg_fonte = 'VOSK' AND "
+                                "serv_nr_codigo = 11")),
+        qint64(1));
+    QCOMPARE(s.contar(QStringLiteral("tb_empreendimento_obra_cron"),
+                 QStringLiteral("empr_nr_codigo = 31")),
+        qint64(2));
+    QCOMPARE(j.conjunto(QStringLiteral("cdsCadastro"))
+                 ->fieldByName(QStringLiteral("empr_nr_codigo"))
+                 ->asInteger(),
+        qint64(31));
+}
+
+void TstTrocaEmpreendimentoJanela::arquivoDeContratadaRecusado_data()
+{
+    QTest::addColumn<QString>("senha");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("no password set on this computer")
+        << QString() << QStringLiteral("não está configurada neste computador");
+    QTest::newRow("a password that does not open it")
+        << QStringLiteral("outra") << QStringLiteral("não abre este arquivo");
+}
+
+// Without the password, or with another one, the file is refused with its message when clicked
+// and nothing reaches the database.
+void TstTrocaEmpreendimentoJanela::arquivoDeContratadaRecusado()
+{
+    QFETCH(QString, senha);
+    QFETCH(QString, motivo);
+    RegistroMensagens mensagens;
+    destinoComSeteAntigo();
+    definirSenhaGaruv(senha);
+    QTemporaryDir pasta(m_casa.filePath(QStringLiteral("Desktop/grvXXXXXX")));
+    gravarGaruv(pasta.path());
+    JanelaEmpreendimento j(*m_brokerDestino);
+    const auto aberto = aoAbrir<TImportacaoEmpreendimentoForm>([&pasta](QDialog *d) {
+        escolherPasta(d, pasta.path());
+        clicarArquivo(d, QStringLiteral("OBRA31.GRV"));
+        QVERIFY(!Achar<QPushButton>(d, QStringLiteral("btnOK"))->isEnabled());
+    });
+    j.acao(QStringLiteral("actImportacaoEmpreendimento"))->trigger();
+    QVERIFY(*aberto);
+    QCOMPARE(mensagens.itens.size(), 1);
+    QVERIFY2(mensagens.itens[0].texto.contains(motivo), qPrintable(mensagens.itens[0].texto));
+    QCOMPARE(m_destino->servidor().contar(QStringLiteral("tb_empreendimento")), qint64(1));
+}
+
+// A stored undertaking chosen on the tab "Existentes" always meets its own code: No stores a copy
+// under the next free code, with its works and rows.
+void TstTrocaEmpreendimentoJanela::existenteComoNovo()
+{
+    RegistroMensagens mensagens;
+    destinoComSeteAntigo();
+    m_destino->criarEmpreendimento(9, QStringLiteral("Zeta"), 1);
+    mensagens.respostas = {shell::BotaoSim, shell::BotaoNao};
+    JanelaEmpreendimento j(*m_brokerDestino);
+    const auto aberto = aoAbrir<TImportacaoEmpreendimentoForm>([](QDialog *d) {
+        auto *abas = Achar<QTabWidget>(d, QStringLiteral("pgcImportacao"));
+        QTest::mouseClick(abas->tabBar(), Qt::LeftButton, {}, abas->tabBar()->tabRect(1).center());
+        QCOMPARE(abas->currentWidget()->objectName(), QStringLiteral("tabExistentes"));
+        // Listed by description although read by code.
+        auto *lista = Achar<QTableWidget>(d, QStringLiteral("grdEmpreendimentos"));
+        QCOMPARE(lista->rowCount(), 2);
+        QCOMPARE(lista->item(0, 1)->text(), QStringLiteral("Antigo"));
+        QCOMPARE(lista->item(1, 1)->text(), QStringLiteral("Zeta"));
+        digitar(Achar<QLineEdit>(d, QStringLiteral("edtDescricao")), QStringLiteral("ant"));
+        QCOMPARE(lista->currentRow(), 0);
+        QCOMPARE(Achar<QTableWidget>(d, QStringLiteral("grdObras"))->rowCount(), 1);
+        pressionar(d, "btnOK");
+    });
+    j.acao(QStringLiteral("actImportacaoEmpreendimento"))->trigger();
+    QVERIFY(*aberto);
+    QCOMPARE(mensagens.textos(), QStringList({Continuar, JaExiste}));
+    ServidorDeTeste &s = m_destino->servidor();
+    QCOMPARE(descricaoGuardada(*m_destino, 7), QStringLiteral("Antigo"));
+    QCOMPARE(descricaoGuardada(*m_destino, 8), QStringLiteral("Antigo"));
+    QCOMPARE(s.contar(QStringLiteral("tb_empreendimento_obra_orca"),
+                 QStringLiteral("empr_nr_codigo = 8")),
+        qint64(2));
+    QCOMPARE(j.conjunto(QStringLiteral("cdsCadastro"))
+                 ->fieldByName(QStringLiteral("empr_nr_codigo"))
+                 ->asInteger(),
+        qint64(8));
 }
 
 QTEST_MAIN(TstTrocaEmpreendimentoJanela)
