@@ -374,7 +374,7 @@ void TEmpreendimentoForm::VerificarInconsistencias()
     const QString sql = SqlInconsistencias(shell::Sessao().TipoBanco, codigo);
     if (sql.isEmpty())
         return;
-    const packet::Dataset r = broker().Select(sql);
+    const packet::Dataset r = broker().Select(sql).toDataset();
     if (r.rows.empty())
         return;
     if (Mensagem(PerguntaInconsistencias(), TipoMensagem::Confirmacao, BotaoSim | BotaoNao)

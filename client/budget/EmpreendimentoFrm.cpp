@@ -492,7 +492,7 @@ void TEmpreendimentoForm::salvarUmaVez()
     const auto botoes = qScopeGuard([this] { AtualizarBotoesPlanilha(); });
     for (int tentativa = 1;; ++tentativa) {
         if (NovoEmpreendimento) {
-            const packet::Dataset r = broker().Select(SqlCodigoNovoEmpreendimento());
+            const packet::Dataset r = broker().Select(SqlCodigoNovoEmpreendimento()).toDataset();
             int consulta = 0;
             if (!r.rows.empty() && !r.rows.front().empty())
                 consulta = packet::toText(r.rows.front().front()).toInt();

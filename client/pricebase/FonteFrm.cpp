@@ -74,8 +74,7 @@ void TFonteForm::actAlterarExecute()
 
 qint64 TFonteForm::Contar(const QString &sql)
 {
-    const packet::Dataset d = broker().Select(sql);
-    return d.rows.empty() || d.rows.front().empty() ? 0 : qint64(Numero(d.rows.front().front()));
+    return ContarSql(broker(), sql);
 }
 
 // A source whose inputs or services remain would leave them out of every window.

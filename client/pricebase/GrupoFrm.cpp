@@ -108,8 +108,7 @@ bool TGrupoForm::SubarvoreComItens() const
         return false;
     QStringList codigos;
     CodigosDaSubarvore(no, codigos);
-    const packet::Dataset d = broker().Select(ContagemItens.arg(codigos.join(QLatin1Char(','))));
-    return !d.rows.empty() && !d.rows.front().empty() && Numero(d.rows.front().front()) > 0;
+    return ContarSql(broker(), ContagemItens.arg(codigos.join(QLatin1Char(',')))) > 0;
 }
 
 void TGrupoForm::treeTodosDeleting(bool &permitir)

@@ -63,12 +63,6 @@ QString TextoResponsavel()
         .left(50);
 }
 
-qint64 ContarSql(data::ConnectionBroker &broker, const QString &sql)
-{
-    const packet::Dataset d = broker.Select(sql);
-    return d.rows.empty() || d.rows.front().empty() ? 0 : qint64(Numero(d.rows.front().front()));
-}
-
 bool UsadoNoPeriodoAtual(data::ConnectionBroker &broker, QChar tipo, const QString &fonte,
     qint64 codigo, bool linhaAberta)
 {

@@ -55,9 +55,6 @@ bool FonteDeReferencia(data::ClientDataSet &fontes, const QString &fonte);
 // "Usuário: (login) na Máquina: (computer)", at most 50 characters.
 QString TextoResponsavel();
 
-// The first column of the first row of a COUNT through dspSQL.
-qint64 ContarSql(data::ConnectionBroker &broker, const QString &sql);
-
 // Whether an active service's composition uses the item (kind 'I' or 'S') in the last closed
 // period and, when `linhaAberta` (the shown price row is of the open period), in the open one
 // too: such an item can't be disabled. The source goes through the quoting routine.

@@ -176,17 +176,17 @@ void TstLogin::loginNormal()
     RegistroMensagens mensagens;
     DialogosFalsos dialogos;
     dialogos.identificacoes.push_back(como("bia", "orcar"));
-    vosk::packet::Dataset config;
+    vosk::packet::Table config;
     SequenciaLogin s(m_conexao, dialogos, ServidorDeTeste::versao());
     s.definirPastaScripts(m_scripts);
-    s.aoConectar = [&config](const vosk::packet::Dataset &d) { config = d; };
+    s.aoConectar = [&config](const vosk::packet::Table &d) { config = d; };
 
     QCOMPARE(s.executar(), Fim::Conectado);
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join('\n')));
     QCOMPARE(Sessao().UsuarioLogin, QStringLiteral("bia"));
     QCOMPARE(Sessao().UsuarioPerfil, QStringLiteral("ro_orcamento"));
     QCOMPARE(Sessao().UsuarioNome, QStringLiteral("Nome de bia"));
-    QCOMPARE(config.rows.size(), size_t(1));
+    QCOMPARE(config.rowCount(), qsizetype(1));
     const vosk::IniFile ini(ArquivoIniCliente());
     QCOMPARE(ini.lerTexto("VOSK", "UltimoAcesso"), QStringLiteral("bia"));
     QCOMPARE(ini.lerTexto("VOSK", "Sockect"), QStringLiteral("Sim"));
