@@ -414,8 +414,8 @@ bool Decoder::integerIn(qint64 min, qint64 max, qint64 *v, const char *what)
     if (!integer(v, what))
         return false;
     if (*v < min || *v > max)
-        return fail(
-            QStringLiteral("valor %1 fora do limite em %2").arg(*v).arg(QString::fromUtf8(what)));
+        return fail(QStringLiteral("valor %1 fora do limite em %2")
+                        .arg(QString::number(*v), QString::fromUtf8(what)));
     return true;
 }
 

@@ -110,7 +110,8 @@ bool XmlReader::field(FieldDef *c, XmlField *extra, int depth)
         c->size = std::max(width, 0);
     if (c->type == FieldType::Numeric) {
         if (decimals < 0 || decimals > 18)
-            return fail(QStringLiteral("%1 decimais no campo %2").arg(decimals).arg(c->name));
+            return fail(
+                QStringLiteral("%1 decimais no campo %2").arg(QString::number(decimals), c->name));
         c->scale = decimals;
     }
     c->required = isTrue(a.value(QLatin1String("required")));
@@ -199,8 +200,7 @@ bool XmlReader::value(const FieldDef &c, const XmlField &extra, const QString &t
     }
     if (!ok)
         return fail(QStringLiteral("valor \"%1\" inválido no campo %2 (linha %3)")
-                        .arg(text.left(40), c.name)
-                        .arg(r.lineNumber()));
+                        .arg(text.left(40), c.name, QString::number(r.lineNumber())));
     return true;
 }
 

@@ -97,7 +97,8 @@ void Argumentos::falhar(const QString &motivo) const
 
 void Argumentos::tipoErrado(qsizetype posicao, const QString &esperado) const
 {
-    falhar(QStringLiteral("o argumento %1 deve ser %2").arg(posicao + 1).arg(esperado));
+    falhar(
+        QStringLiteral("o argumento %1 deve ser %2").arg(QString::number(posicao + 1), esperado));
 }
 
 } // namespace vosk::remote

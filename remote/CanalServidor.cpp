@@ -69,16 +69,7 @@ void CanalServidor::iniciar()
         terminar();
         return;
     }
-    if (m_config.tempoLogin > 0) {
-        QTimer::singleShot(m_config.tempoLogin, this, [this] {
-            if (!m_terminado && m_sessao && !m_sessao->autenticada()) {
-                qWarning("vosk_remote: conexão %llu de %s fechada: sem login em %d s", m_config.id,
-                    qPrintable(m_socket->peerAddress().toString()), m_config.tempoLogin / 1000);
-                m_socket->abort();
-                terminar();
-            }
-        });
-    }
+    armarPrazoLogin();
     connect(m_socket, &QSslSocket::readyRead, this, &CanalServidor::lerDados);
     connect(m_socket, &QSslSocket::disconnected, this, &CanalServidor::terminar);
     connect(m_socket, &QSslSocket::encrypted, this, [this] {
@@ -99,6 +90,37 @@ void CanalServidor::iniciar()
         }
     });
     lerDados();
+}
+
+void CanalServidor::armarPrazoLogin()
+{
+    if (m_config.tempoLogin <= 0)
+        return;
+    if (!m_prazoLogin) {
+        m_prazoLogin = new QTimer(this);
+        m_prazoLogin->setSingleShot(true);
+        connect(m_prazoLogin, &QTimer::timeout, this, [this] {
+            if (!m_terminado && m_sessao && !m_sessao->autenticada()) {
+                qWarning("vosk_remote: conexão %llu de %s fechada: sem login em %d s", m_config.id,
+                    qPrintable(m_socket->peerAddress().toString()), m_config.tempoLogin / 1000);
+                m_socket->abort();
+                terminar();
+            }
+        });
+    }
+    m_prazoLogin->start(m_config.tempoLogin);
+}
+
+void CanalServidor::conferirLogin()
+{
+    const bool autenticada = m_sessao && m_sessao->autenticada();
+    if (autenticada == m_autenticada)
+        return;
+    m_autenticada = autenticada;
+    if (m_config.aoMudarLogin)
+        m_config.aoMudarLogin(m_config.id, autenticada);
+    if (!autenticada)
+        armarPrazoLogin();
 }
 
 void CanalServidor::fechar()
@@ -190,6 +212,7 @@ void CanalServidor::atenderQuadros()
             return;
         case LeitorQuadros::Estado::Pronto:
             atenderVigiado(corpo);
+            conferirLogin();
             if (m_parSaiu) {
                 // Nobody waits for the rest of this answer, nor for the requests still buffered.
                 m_socket->abort();

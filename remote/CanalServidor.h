@@ -13,6 +13,7 @@
 
 class QCborValue;
 class QSslSocket;
+class QTimer;
 
 namespace vosk::remote {
 
@@ -47,6 +48,8 @@ public:
         VigiaSaidas *vigia = nullptr;
         // Called on this connection's thread once its session has ended.
         std::function<void(quint64 id)> aoTerminar;
+        // Called on this connection's thread when its session logs in, or loses its login.
+        std::function<void(quint64 id, bool autenticada)> aoMudarLogin;
     };
 
     explicit CanalServidor(Config config);
@@ -71,6 +74,10 @@ private:
     void atenderVigiado(const QByteArray &corpo);
     void esquecerVigia();
     void terminar();
+    // Tells the server when the session's login changed, and gives a session that lost its
+    // login the time to log in again.
+    void conferirLogin();
+    void armarPrazoLogin();
 
     Config m_config;
     QSslSocket *m_socket = nullptr;
@@ -80,6 +87,8 @@ private:
     bool m_lendo = false;
     bool m_recusando = false;
     bool m_terminado = false;
+    bool m_autenticada = false; // as the server was last told
+    QTimer *m_prazoLogin = nullptr;
     quint64 m_vigia = 0; // the watch of the call running, 0 when none
     std::atomic<bool> m_parSaiu = false; // set by the watch, on its thread, during a call
 };

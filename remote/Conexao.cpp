@@ -59,9 +59,7 @@ void Conexao::conectar(const QString &host, quint16 porta, int timeoutMs)
         const QString motivo = motivoDaFalha(*socket, timeoutMs);
         socket->abort();
         throw ErroConexao(QStringLiteral("Não foi possível conectar ao servidor %1:%2: %3.")
-                              .arg(host)
-                              .arg(porta)
-                              .arg(motivo));
+                              .arg(host, QString::number(porta), motivo));
     }
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
@@ -91,9 +89,7 @@ void Conexao::cifrar(QSslSocket &socket, const QString &host, quint16 porta, int
         throw ErroConexao(
             QStringLiteral("Não foi possível estabelecer a conexão segura (TLS) com o servidor "
                            "%1:%2: %3")
-                .arg(host)
-                .arg(porta)
-                .arg(motivo));
+                .arg(host, QString::number(porta), motivo));
     };
     QString motivo;
     if (!tlsDisponivel(&motivo))

@@ -5,6 +5,7 @@
 #include "remote/Sessao.h"
 #include "remote/VigiaSaidas.h"
 
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -43,6 +44,7 @@ struct EntradaConexao
     CanalServidor *canal = nullptr;
     bool ativa = true;
     QString endereco;
+    bool autenticada = false;
 };
 
 // The peer's address of an accepted descriptor, before any socket object is made for it.
@@ -92,6 +94,8 @@ struct Servidor::Privado
     Servidor::ConfigTls tls;
     VigiaSaidas vigia; // outlives every connection: the server waits for them all
     std::map<QString, int> porEndereco; // open connections per peer address
+    std::map<QString, int> antesLoginPorEndereco; // of them, those not authenticated
+    int antesLogin = 0; // connections not authenticated, in all
 
     std::unique_ptr<QThread> threadOuvinte;
     Ouvinte *ouvinte = nullptr; // lives on threadOuvinte
@@ -106,6 +110,9 @@ struct Servidor::Privado
     bool parando = false;
 
     void aceitar(qintptr descritor);
+    bool recusarAntesDoLogin(const QString &endereco) const;
+    void contarAntesLogin(const QString &endereco, int mais);
+    void aoMudarLogin(quint64 id, bool autenticada);
     void aoTerminar(quint64 id);
     void recolherEncerradas();
 };
@@ -119,9 +126,11 @@ void Servidor::Privado::aceitar(qintptr descritor)
         return;
     }
     const QString endereco = enderecoDoPar(descritor);
-    if ((limitesConexao.maxConexoes > 0 && ativas >= limitesConexao.maxConexoes)
-        || (limitesConexao.maxPorEndereco > 0
-            && porEndereco[endereco] >= limitesConexao.maxPorEndereco)) {
+    const auto doEndereco = porEndereco.find(endereco);
+    if ((limitesConexao.maxConexoes > 0 && ativas - antesLogin >= limitesConexao.maxConexoes)
+        || (limitesConexao.maxPorEndereco > 0 && doEndereco != porEndereco.end()
+            && doEndereco->second >= limitesConexao.maxPorEndereco)
+        || recusarAntesDoLogin(endereco)) {
         recusar(descritor);
         return;
     }
@@ -139,6 +148,7 @@ void Servidor::Privado::aceitar(qintptr descritor)
     config.exigirTlsSempre = tls.exigirSempre;
     config.vigia = &vigia;
     config.aoTerminar = [this](quint64 id) { aoTerminar(id); };
+    config.aoMudarLogin = [this](quint64 id, bool autenticada) { aoMudarLogin(id, autenticada); };
 
     auto *thread = new QThread;
     thread->setObjectName(QStringLiteral("vosk-conexao-%1").arg(config.id));
@@ -150,7 +160,45 @@ void Servidor::Privado::aceitar(qintptr descritor)
     conexoes.emplace(ultimoId, EntradaConexao {thread, canal, true, endereco});
     ++ativas;
     ++porEndereco[endereco];
+    contarAntesLogin(endereco, 1);
     thread->start();
+}
+
+// Past the threshold, a new unauthenticated connection is refused at random, the more likely
+// the nearer the count is to its maximum (under the lock).
+bool Servidor::Privado::recusarAntesDoLogin(const QString &endereco) const
+{
+    const LimitesConexao &l = limitesConexao;
+    if (l.maxAntesLogin > 0 && antesLogin >= l.maxAntesLogin)
+        return true;
+    const auto it = antesLoginPorEndereco.find(endereco);
+    const int doEndereco = it == antesLoginPorEndereco.end() ? 0 : it->second;
+    if (l.maxAntesLoginPorEndereco > 0 && doEndereco >= l.maxAntesLoginPorEndereco)
+        return true;
+    if (l.inicioAntesLogin <= 0 || antesLogin < l.inicioAntesLogin || doEndereco == 0)
+        return false;
+    const int teto = qMax(l.maxAntesLogin, l.inicioAntesLogin + 1);
+    const double taxa = qBound(0, l.taxaAntesLogin, 100) / 100.0;
+    const double chance
+        = taxa + (1 - taxa) * double(antesLogin - l.inicioAntesLogin) / (teto - l.inicioAntesLogin);
+    return QRandomGenerator::global()->generateDouble() < chance;
+}
+
+void Servidor::Privado::contarAntesLogin(const QString &endereco, int mais)
+{
+    antesLogin += mais;
+    if ((antesLoginPorEndereco[endereco] += mais) <= 0)
+        antesLoginPorEndereco.erase(endereco);
+}
+
+void Servidor::Privado::aoMudarLogin(quint64 id, bool autenticada)
+{
+    std::unique_lock trava(mutex);
+    const auto it = conexoes.find(id);
+    if (it == conexoes.end() || !it->second.ativa || it->second.autenticada == autenticada)
+        return;
+    it->second.autenticada = autenticada;
+    contarAntesLogin(it->second.endereco, autenticada ? -1 : 1);
 }
 
 void Servidor::Privado::aoTerminar(quint64 id)
@@ -162,6 +210,8 @@ void Servidor::Privado::aoTerminar(quint64 id)
     it->second.ativa = false;
     it->second.canal = nullptr;
     --ativas;
+    if (!it->second.autenticada)
+        contarAntesLogin(it->second.endereco, -1);
     if (--porEndereco[it->second.endereco] <= 0)
         porEndereco.erase(it->second.endereco);
     semConexoes.notify_all();
@@ -233,8 +283,7 @@ void Servidor::iniciar(const QHostAddress &endereco, quint16 porta)
             throw ErroConexao(
                 QStringLiteral("Não é possível escutar em %1:%2 sem um certificado: as conexões "
                                "de fora desta máquina usam TLS.")
-                    .arg(endereco.toString())
-                    .arg(porta));
+                    .arg(endereco.toString(), QString::number(porta)));
     }
     d->threadOuvinte = std::make_unique<QThread>();
     d->threadOuvinte->setObjectName(QStringLiteral("vosk-ouvinte"));
@@ -257,9 +306,7 @@ void Servidor::iniciar(const QHostAddress &endereco, quint16 porta)
         d->threadOuvinte.reset();
         d->ouvinte = nullptr;
         throw ErroConexao(QStringLiteral("Não foi possível escutar em %1:%2: %3")
-                              .arg(endereco.toString())
-                              .arg(porta)
-                              .arg(erro));
+                              .arg(endereco.toString(), QString::number(porta), erro));
     }
 }
 

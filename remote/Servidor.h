@@ -32,10 +32,22 @@ public:
     // no limit.
     struct LimitesConexao
     {
-        int maxConexoes = 0; // open at once; a connection past it is closed at once
+        // Authenticated sessions at once; while they are this many a new connection is closed
+        // at once.
+        int maxConexoes = 0;
         int maxPorEndereco = 0; // open at once from one peer address
         qint64 maxRequisicaoAntesLogin = 0; // a request's frame before the session is authenticated
         int tempoLogin = 0; // ms a connection may stay without authenticating
+        // Connections not authenticated yet, bounded apart from the sessions (as a secure shell
+        // server bounds its unauthenticated ones): past `inicioAntesLogin` of them a new one is
+        // closed at once at random, `taxaAntesLogin` percent of them, rising linearly to all of
+        // them at `maxAntesLogin`. A peer address that holds none of them is refused only at
+        // `maxAntesLogin`, so one flooding from elsewhere does not crowd it out; one address
+        // holds at most `maxAntesLoginPorEndereco`.
+        int inicioAntesLogin = 0;
+        int taxaAntesLogin = 0; // percent
+        int maxAntesLogin = 0;
+        int maxAntesLoginPorEndereco = 0;
     };
 
     // TLS: with an identity, a connection whose first byte opens a TLS handshake speaks TLS,

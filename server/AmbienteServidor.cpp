@@ -12,7 +12,7 @@ AmbienteServidor::AmbienteServidor(
     , m_arquivoIni(arquivoIni)
     , m_pastaPrograma(pastaPrograma)
     , m_limites(lerConfigLimites(arquivoIni))
-    , m_tentativas(m_limites.falhasLoginLivres)
+    , m_tentativas(m_limites.falhasLoginLivres, m_limites.falhasLoginLivresEndereco)
 { }
 
 ConfigBanco AmbienteServidor::configBanco() const

@@ -102,6 +102,11 @@ ConfigLimites lerConfigLimites(const QString &arquivoIni)
     l.maxQuadro = ler("MaxRequisicao", l.maxQuadro);
     l.maxResposta = ler("MaxResposta", l.maxResposta);
     l.falhasLoginLivres = ler("FalhasLoginLivres", l.falhasLoginLivres);
+    l.falhasLoginLivresEndereco = ler("FalhasLoginLivresPorEndereco", l.falhasLoginLivresEndereco);
+    l.inicioAntesLogin = ler("InicioRecusaAntesLogin", l.inicioAntesLogin);
+    l.taxaAntesLogin = qMin(100, ler("TaxaRecusaAntesLogin", l.taxaAntesLogin));
+    l.maxAntesLogin = ler("MaxConexoesAntesLogin", l.maxAntesLogin);
+    l.maxAntesLoginPorEndereco = ler("MaxAntesLoginPorEndereco", l.maxAntesLoginPorEndereco);
     return l;
 }
 

@@ -37,13 +37,22 @@ struct ConfigRede
 // Section "SERVIDOR": what one peer, and everyone together, may cost the server.
 struct ConfigLimites
 {
-    int maxConexoes = 512; // open connections in all
+    int maxConexoes = 512; // logged-in sessions in all; past it no connection is accepted
     int maxConexoesPorEndereco = 64; // from one peer address (several clients behind one NAT)
-    int tempoLogin = 30; // seconds a connection may stay without a successful login
+    // Connections not logged in yet, counted apart from the sessions: past `inicio` a new one is
+    // refused at random, `taxa` percent of them and more as they near `maximo`, past which all
+    // are; an address that holds none is refused only past `maximo`, and one address holds at
+    // most `porEndereco` of them.
+    int inicioAntesLogin = 64;
+    int taxaAntesLogin = 30; // percent
+    int maxAntesLogin = 512;
+    int maxAntesLoginPorEndereco = 32;
+    int tempoLogin = 10; // seconds a connection may stay without a successful login
     qint64 maxQuadroAntesLogin = 64 * 1024; // bytes of one request before the login
     qint64 maxQuadro = 64 * 1024 * 1024; // after it
     qint64 maxResposta = 256 * 1024 * 1024; // a Select or GetRecords answer past it is refused
-    int falhasLoginLivres = 3; // failed logins in a row before the next waits
+    int falhasLoginLivres = 3; // failed logins in a row of one user from one address
+    int falhasLoginLivresEndereco = 10; // ... of any users from one address
 };
 
 // The settings file beside the program.

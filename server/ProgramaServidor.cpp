@@ -206,9 +206,8 @@ int servir(QCoreApplication &app, const OpcoesPrograma &opcoes, const ConfigBanc
     encerrarComSinais(app);
     escrever(stdout,
         QStringLiteral("vosk_svr %1: escutando na porta %2 (banco %3)")
-            .arg(QStringLiteral(VOSK_VERSAO))
-            .arg(servidor.porta())
-            .arg(banco.databaseName));
+            .arg(QStringLiteral(VOSK_VERSAO), QString::number(servidor.porta()),
+                banco.databaseName));
 
     const std::shared_ptr<void> janela
         = criarJanela ? criarJanela(monitor, arquivoIni, pasta) : nullptr;
@@ -232,6 +231,10 @@ void aplicarLimites(remote::Servidor &servidor, const ConfigLimites &limites)
     c.maxPorEndereco = limites.maxConexoesPorEndereco;
     c.maxRequisicaoAntesLogin = limites.maxQuadroAntesLogin;
     c.tempoLogin = limites.tempoLogin * 1000;
+    c.inicioAntesLogin = limites.inicioAntesLogin;
+    c.taxaAntesLogin = limites.taxaAntesLogin;
+    c.maxAntesLogin = limites.maxAntesLogin;
+    c.maxAntesLoginPorEndereco = limites.maxAntesLoginPorEndereco;
     servidor.definirLimitesConexao(c);
 }
 

@@ -186,6 +186,12 @@ void TVOSKObjectServer::desconectar()
         } catch (const fb::Erro &) { }
         m_anexo.reset();
     }
+    // Nothing of the former login stays for the next: not even dspSQL's remembered text.
+    m_provedores.reset();
+    m_soltarDepois.reset();
+    m_parametros.reset();
+    m_parametrosDono.reset();
+    m_login.clear();
     m_autenticado = false;
     m_suporte = false;
     m_perfil.clear();

@@ -34,12 +34,13 @@ void TVOSKObjectServer::Select(const QCborArray &args, packet::DatasetWriter &es
     const remote::Argumentos a(QStringLiteral("Select"), args);
     a.exigirQuantidade(2); // SQL, Data (in/out: what the client holds is not read)
     const QString sql = a.texto(0);
-    if (providers::usaSqlDinamico(sql))
-        throw remote::ErroChamada(providers::textoSqlDinamico());
-    // A query in its text and in its type: EXECUTE BLOCK ... RETURNS is described as a select.
+    // A query in its text, read as the engine reads it, and in its type.
     const QString naoConsulta
         = QStringLiteral("Select aceita somente consultas (SELECT); o comando foi recusado.");
-    if (!providers::comecaComoConsulta(sql))
+    const providers::SqlCliente cliente = providers::lerSqlCliente(sql);
+    if (!cliente.recusa.isEmpty() && cliente.recusa != providers::textoSqlNaoAceito())
+        throw remote::ErroChamada(cliente.recusa);
+    if (!cliente.recusa.isEmpty() || cliente.forma != providers::FormaSqlCliente::Consulta)
         throw remote::ErroChamada(naoConsulta);
     naTransacao([&](fb::Transaction &t) {
         // Prepared once: its kind, then its rows, into the packet as they are fetched.

@@ -96,6 +96,48 @@ void exigirPapel(fb::Attachment &anexo, const QString &papel)
             QStringLiteral("o papel %1 não foi concedido ao usuário das sessões").arg(papel));
 }
 
+QString textoEspera(int segundos)
+{
+    return segundos == 1
+        ? QStringLiteral("Muitas tentativas de login sem sucesso. Tente de novo em 1 segundo.")
+        : QStringLiteral("Muitas tentativas de login sem sucesso. Tente de novo em %1 segundos.")
+              .arg(segundos);
+}
+
+// One counted attempt, ended once: the database failing on the way leaves it uncounted.
+class Tentativa
+{
+public:
+    Tentativa(TentativasLogin &t, const QString &endereco, const QString &usuario)
+        : m_t(t)
+        , m_endereco(endereco)
+        , m_usuario(usuario)
+    { }
+    ~Tentativa()
+    {
+        if (!m_encerrada)
+            m_t.desistiu(m_endereco, m_usuario);
+    }
+    Tentativa(const Tentativa &) = delete;
+    Tentativa &operator=(const Tentativa &) = delete;
+    void falhou()
+    {
+        m_encerrada = true;
+        m_t.falhou(m_endereco, m_usuario);
+    }
+    void conseguiu()
+    {
+        m_encerrada = true;
+        m_t.conseguiu(m_endereco, m_usuario);
+    }
+
+private:
+    TentativasLogin &m_t;
+    const QString m_endereco;
+    const QString m_usuario;
+    bool m_encerrada = false;
+};
+
 // An in/out text argument: text or null, given back as it came when the login stops early.
 QCborValue entradaSaida(const QCborArray &args, qsizetype posicao)
 {
@@ -141,15 +183,16 @@ QCborArray TVOSKObjectServer::Login(const QCborArray &args)
     db = QStringLiteral("FIREBIRD");
 
     const ConfigBanco config = m_ambiente.configBanco();
+    // The attempt counts before its password is checked: logins sent at once can't all reach
+    // the check. It ends as a failure, a success, or (the database unreachable) not at all.
     TentativasLogin &tentativas = m_ambiente.tentativas();
-    const int espera = tentativas.espera(m_endereco, userName);
+    const int espera = tentativas.reservar(m_endereco, userName);
     if (espera > 0) {
         qWarning("vosk_svr: login de \"%s\" a partir de %s recusado: tentativas demais",
             qPrintable(userName.left(TamanhoLogin)), qPrintable(m_endereco));
-        throw remote::ErroChamada(
-            QStringLiteral("Muitas tentativas de login sem sucesso. Tente de novo em %1 segundos.")
-                .arg(espera));
+        throw remote::ErroChamada(textoEspera(espera));
     }
+    Tentativa tentativa {tentativas, m_endereco, userName};
     m_parametrosDono = std::make_unique<fb::ParametrosConexao>(parametrosDoDono(config));
     Usuario usuario;
     try {
@@ -166,12 +209,13 @@ QCborArray TVOSKObjectServer::Login(const QCborArray &args)
         else if (usuario.senha.isEmpty() || !ConfereSenha(password, usuario.senha))
             recusa = WrongPassword;
         if (!recusa.isEmpty()) {
-            tentativas.falhou(m_endereco, userName);
+            tentativa.falhou();
             qWarning("vosk_svr: login de \"%s\" a partir de %s recusado (%s)",
                 qPrintable(userName.left(TamanhoLogin)), qPrintable(m_endereco),
                 qPrintable(recusa));
             return resposta(recusa); // a failed login keeps its row at Status 0
         }
+        tentativa.conseguiu();
         if (HashPrecisaRenovar(usuario.senha))
             renovarHash(dono, userName, password);
         dono.desconectar();
@@ -198,7 +242,6 @@ QCborArray TVOSKObjectServer::Login(const QCborArray &args)
         return resposta(DatabaseFailed);
     }
 
-    tentativas.conseguiu(m_endereco, userName);
     perfil = usuario.perfil;
     fullName = usuario.nome;
     m_perfil = papel;

@@ -411,7 +411,8 @@ void Gerador::insumos()
             const QChar tipo = Tipo(c);
             const int u = tipo == u'M' ? 0 : tipo == u'P' ? 1 : tipo == u'E' ? 2 : 3;
             const bool substitui = f == Vosk && c <= m_insumos[Duvak] && c % 3 == 0;
-            const QString descricao = QStringLiteral("Insumo %1 %2 de teste").arg(sigla).arg(c);
+            const QString descricao
+                = QStringLiteral("Insumo %1 %2 de teste").arg(sigla, QString::number(c));
             insumo({sigla, qint64(c), descricao, descricao, QString::fromLatin1(unidades[u]),
                 QString::fromLatin1(unidades[u]), qint64(Grupo(c)),
                 substitui ? Value {Fontes[Duvak].sigla} : Value {},
@@ -530,7 +531,8 @@ void Gerador::servicos()
         const QString sigla = Fontes[f].sigla;
         for (int c = 1; c <= m_servicos[f]; ++c) {
             const bool substitui = f == Vosk && c <= m_servicos[Duvak] && c % 3 == 0;
-            servico({sigla, qint64(c), QStringLiteral("Serviço %1 %2 de teste").arg(sigla).arg(c),
+            servico({sigla, qint64(c),
+                QStringLiteral("Serviço %1 %2 de teste").arg(sigla, QString::number(c)),
                 qint64(c % 16 + 5), substitui ? Value {Fontes[Duvak].sigla} : Value {},
                 substitui ? Value {qint64(c)} : Value {}});
             composicoes[f].append(composicao(f, c));

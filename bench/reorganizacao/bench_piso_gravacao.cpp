@@ -288,8 +288,8 @@ QString TextoBloco(const Tabela &t, const QList<packet::FieldDef> &campos, int l
     const int n = int(campos.size());
     for (int l = 0; l < linhas; ++l) {
         for (int c = 0; c < n; ++c)
-            parametros.append(
-                QStringLiteral("p%1_%2 %3 = ?").arg(l).arg(c).arg(TipoSql(campos[c])));
+            parametros.append(QStringLiteral("p%1_%2 %3 = ?")
+                                  .arg(QString::number(l), QString::number(c), TipoSql(campos[c])));
         const auto nome = [l](int c) { return QStringLiteral(":p%1_%2").arg(l).arg(c); };
         corpo.append(QStringLiteral("UPDATE %1 SET %2 WHERE %3;")
                          .arg(t.nome, Atribuicoes(t, nome), Condicao(t, nome)));

@@ -72,8 +72,7 @@ void preencher(ServidorDeTeste &srv)
     for (const int auxiliar : {10, 11, 20}) {
         srv.executar(linha
             + QStringLiteral("VALUES ('VOSK', %1, 'VOSK', %2, 2024, 2, 1, 'S', 0.25, 0, 0, 'O')")
-                  .arg(auxiliar)
-                  .arg(Servico));
+                  .arg(QString::number(auxiliar), QString::number(Servico)));
     }
 }
 

@@ -35,11 +35,9 @@ struct Lote
                               "b.font_sg_fonte = k.font_sg_fonte AND b.%7 = k.codigo AND "
                               "b.peri_nr_ano = k.peri_nr_ano AND b.peri_nr_mes = k.peri_nr_mes "
                               "AND b.peri_nr_ordem = k.peri_nr_ordem")
-            .arg(shell::QuotedStr(fonte), lista.join(u','))
-            .arg(p.ano)
-            .arg(p.mes)
-            .arg(p.ordem)
-            .arg(QLatin1String(tabela), QLatin1String(campoCodigo));
+            .arg(shell::QuotedStr(fonte), lista.join(u','), QString::number(p.ano),
+                QString::number(p.mes), QString::number(p.ordem), QLatin1String(tabela),
+                QLatin1String(campoCodigo));
     }
 };
 

@@ -153,8 +153,8 @@ void TEmpreendimentoForm::cdsOrcamentoserv_nr_codigoValidate()
         // An unknown code is told, and the row keeps what it had.
         Mensagem(QStringLiteral("O %1 %2 %3 não existe no período de referência do "
                                 "empreendimento.")
-                     .arg(servico ? QStringLiteral("serviço") : QStringLiteral("insumo"), sigla)
-                     .arg(codigo),
+                     .arg(servico ? QStringLiteral("serviço") : QStringLiteral("insumo"), sigla,
+                         QString::number(codigo)),
             TipoMensagem::Aviso, BotaoOk);
         return;
     } else if (servico) {

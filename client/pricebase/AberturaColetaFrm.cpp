@@ -33,7 +33,7 @@ QString ListaMeses()
     for (int mes = 1; mes <= 12; ++mes) {
         QString nome = brasil.standaloneMonthName(mes, QLocale::LongFormat);
         nome[0] = nome[0].toUpper();
-        lista += QStringLiteral(" \"%1\" %2").arg(nome).arg(mes);
+        lista += QStringLiteral(" \"%1\" %2").arg(nome, QString::number(mes));
     }
     return lista;
 }

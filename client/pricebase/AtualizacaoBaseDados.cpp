@@ -167,7 +167,8 @@ AoAvancar AtualizacaoBaseDados::Execucao::Contador(const char *texto)
     return [this, texto](qint64 posicao, qint64 total) {
         if (posicao % PassoProgresso == 0 || posicao == total)
             DaTabela(
-                QStringLiteral("%1 %2 de %3...").arg(QLatin1String(texto)).arg(posicao).arg(total),
+                QStringLiteral("%1 %2 de %3...")
+                    .arg(QLatin1String(texto), QString::number(posicao), QString::number(total)),
                 posicao, total);
     };
 }

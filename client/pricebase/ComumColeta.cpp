@@ -33,9 +33,9 @@ QString TextoPeriodoColeta(const Periodo &periodo)
     if (periodo.mes < 1 || periodo.mes > 12)
         return QStringLiteral("-");
     const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
-    return QStringLiteral("%1 - %2")
-        .arg(brasil.toString(QDate(periodo.ano, periodo.mes, 1), QStringLiteral("MMMM/yyyy")))
-        .arg(periodo.ordem);
+    return QStringLiteral("%1 - %2").arg(
+        brasil.toString(QDate(periodo.ano, periodo.mes, 1), QStringLiteral("MMMM/yyyy")),
+        QString::number(periodo.ordem));
 }
 
 void AbrirListaFornecedores(

@@ -209,9 +209,8 @@ void DownloadAtualizacao::BaixarPacote(const ChavePacote &chave)
         if (total > LimitePacote)
             FalharPacote(QStringLiteral("O pacote %1 tem %2 bytes, acima do limite de %3 bytes; "
                                         "não foi baixado.")
-                             .arg(m_chave.NomeArquivo())
-                             .arg(total)
-                             .arg(LimitePacote));
+                             .arg(m_chave.NomeArquivo(), QString::number(total),
+                                 QString::number(LimitePacote)));
         else
             emit progresso(recebidos, total);
     });
@@ -225,8 +224,7 @@ void DownloadAtualizacao::PacoteChegou()
     if (m_recebidos > LimitePacote) {
         FalharPacote(QStringLiteral("O pacote %1 passa do limite de %2 bytes e foi recusado; o "
                                     "arquivo foi excluído.")
-                         .arg(m_chave.NomeArquivo())
-                         .arg(LimitePacote));
+                         .arg(m_chave.NomeArquivo(), QString::number(LimitePacote)));
         return;
     }
     m_resumo->addData(dados);

@@ -52,10 +52,9 @@ TEspecificacaoForm::TEspecificacaoForm(data::ConnectionBroker &broker, QWidget *
     cdsGrupoServico->setProviderName(QStringLiteral("dspGrupoServico"));
     cdsGrupoServico->addField(Rotulo, packet::FieldType::String, 120, data::FieldKind::Calculated);
     cdsGrupoServico->OnCalcFields = [](data::ClientDataSet &ds) {
-        ds.fieldByName(Rotulo)->setValue(
-            QStringLiteral("%1 - %2")
-                .arg(ds.fieldByName(Codigo)->asInteger(), 5, 10, QLatin1Char('0'))
-                .arg(ds.fieldByName(QStringLiteral("gpsv_tx_descricao"))->asString()));
+        ds.fieldByName(Rotulo)->setValue(QStringLiteral("%1 - %2").arg(
+            QStringLiteral("%1").arg(ds.fieldByName(Codigo)->asInteger(), 5, 10, QLatin1Char('0')),
+            ds.fieldByName(QStringLiteral("gpsv_tx_descricao"))->asString()));
     };
 
     actVisualizar = new QAction(QStringLiteral("&Visualizar"), this);

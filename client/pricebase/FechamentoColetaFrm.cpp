@@ -424,8 +424,7 @@ void TFechamentoColetaForm::alternarMestre()
     const qint64 codigo = cdsFonteInsumoPreco->fieldByName(Codigo)->asInteger();
     if (!cdsFonteInsumo->locate(Codigo, {codigo}))
         throw Erro(QStringLiteral("O insumo %1 não está no cadastro da fonte %2.")
-                       .arg(codigo)
-                       .arg(m_fonte));
+                       .arg(QString::number(codigo), m_fonte));
     Field *flag = cdsFonteInsumo->fieldByName(QStringLiteral("insu_in_cesta_basica"));
     const QString novo = flag->asString().trimmed() == QLatin1String("S") ? QStringLiteral("N")
                                                                           : QStringLiteral("S");
@@ -584,11 +583,9 @@ void TFechamentoColetaForm::btnHistoricoClick()
                            "tb_fornecedor b WHERE a.forn_nr_codigo = b.forn_nr_codigo AND "
                            "font_sg_fonte = %1 AND insu_nr_codigo = %2 AND peri_nr_ano = %3 AND "
                            "peri_nr_mes = %4 AND peri_nr_ordem = %5 ORDER BY b.forn_tx_fantasia")
-                .arg(shell::QuotedStr(m_fonte))
-                .arg(p.insumo.codigo)
-                .arg(m_aberto.ano)
-                .arg(m_aberto.mes)
-                .arg(m_aberto.ordem);
+                .arg(shell::QuotedStr(m_fonte), QString::number(p.insumo.codigo),
+                    QString::number(m_aberto.ano), QString::number(m_aberto.mes),
+                    QString::number(m_aberto.ordem));
     AbrirHistorico(p);
 }
 

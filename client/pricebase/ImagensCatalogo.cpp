@@ -268,7 +268,8 @@ void PaginaImagens::Visualizar(const QString &arquivo, const QString &caption)
 QPixmap MiniaturasGrade::Miniatura(
     QChar tipo, const QString &fonte, int codigo, const QString &pasta)
 {
-    const QString chave = QStringLiteral("%1|%2|%3").arg(tipo).arg(fonte.toUpper()).arg(codigo);
+    const QString chave
+        = QStringLiteral("%1|%2|%3").arg(QString(tipo), fonte.toUpper(), QString::number(codigo));
     const auto i = m_cache.constFind(chave);
     if (i != m_cache.cend())
         return *i;
@@ -297,8 +298,9 @@ void LigarAoCadastro(PaginaImagens &pagina, data::ClientDataSet &cadastro,
     };
     pagina.legenda = [c, campoCodigo, campoDescricao, digitos] {
         return QStringLiteral("%1/%2 - %3")
-            .arg(c->fieldByName(campoCodigo)->asInteger(), digitos, 10, QLatin1Char('0'))
-            .arg(c->fieldByName(Fonte)->asString(), c->fieldByName(campoDescricao)->asString());
+            .arg(QStringLiteral("%1").arg(
+                     c->fieldByName(campoCodigo)->asInteger(), digitos, 10, QLatin1Char('0')),
+                c->fieldByName(Fonte)->asString(), c->fieldByName(campoDescricao)->asString());
     };
     pagina.arquivoIni = [] { return shell::ArquivoIniCliente(); };
     pagina.pastaPrograma = [] { return shell::PastaPrograma(); };

@@ -30,8 +30,9 @@ void TInsumoComposicaoForm::Mostrar(const QString &fonte, int codigo, const QStr
     const QString &unidade, const Periodo &periodo, bool substituir)
 {
     btnSubstituir->setEnabled(substituir);
-    Abrir(QStringLiteral("%1/%2").arg(codigo, 4, 10, QLatin1Char('0')).arg(fonte), descricao,
-        unidade,
+    Abrir(QStringLiteral("%1/%2").arg(
+              QStringLiteral("%1").arg(codigo, 4, 10, QLatin1Char('0')), fonte),
+        descricao, unidade,
         {{QStringLiteral("peri_nr_ano"), qint64(periodo.ano)},
             {QStringLiteral("peri_nr_mes"), qint64(periodo.mes)},
             {QStringLiteral("peri_nr_ordem"), qint64(periodo.ordem)},

@@ -989,8 +989,7 @@ void TInsumoForm::actExcluirExecute()
     }
     if (Contar(QStringLiteral("SELECT COUNT(*) FROM tb_composicao WHERE comp_in_tipo = 'I' AND "
                               "comp_sg_fonte = %1 AND comp_nr_codigo = %2")
-                   .arg(shell::QuotedStr(fonte))
-                   .arg(codigo))
+                   .arg(shell::QuotedStr(fonte), QString::number(codigo)))
         > 0) {
         Mensagem(QStringLiteral("Este insumo está sendo utilizado nas composições de preço dos "
                                 "serviços, portanto não pode ser excluído."),
@@ -1006,8 +1005,7 @@ void TInsumoForm::actExcluirExecute()
     try {
         broker().Execute(QStringLiteral("dspSQL"), {},
             QStringLiteral("DELETE FROM tb_insumo WHERE font_sg_fonte = %1 AND insu_nr_codigo = %2")
-                .arg(shell::QuotedStr(fonte))
-                .arg(codigo));
+                .arg(shell::QuotedStr(fonte), QString::number(codigo)));
         cdsCadastro->close();
         cdsCadastro->open();
         if (!cdsCadastro->isEmpty())

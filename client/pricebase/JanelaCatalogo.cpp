@@ -72,9 +72,8 @@ bool UsadoNoPeriodoAtual(data::ConnectionBroker &broker, QChar tipo, const QStri
                          "a.font_sg_fonte = b.font_sg_fonte AND a.serv_nr_codigo = "
                          "b.serv_nr_codigo AND b.serv_in_desativado = 'N' AND a.comp_in_tipo = "
                          "'%1' AND a.comp_sg_fonte = %2 AND a.comp_nr_codigo = %3")
-              .arg(tipo == u'S' ? QLatin1Char('S') : QLatin1Char('I'))
-              .arg(shell::QuotedStr(fonte))
-              .arg(codigo);
+              .arg(QString(tipo == u'S' ? QLatin1Char('S') : QLatin1Char('I')),
+                  shell::QuotedStr(fonte), QString::number(codigo));
     if (ContarSql(broker,
             base
                 + QStringLiteral(" AND a.peri_nr_ano = c.conf_nr_ano_fechado AND a.peri_nr_mes = "

@@ -1,10 +1,14 @@
 #include "client/pricebase/PacotePrecos.h"
 
+#include "client/pricebase/SiglaFonte.h"
 #include "core/Compressao.h"
 #include "core/Erro.h"
+#include "packet/PacketCbor.h"
 #include "packet/PacketCodec.h"
 #include "packet/PacketFile.h"
+#include "packet/Table.h"
 
+#include <QCborStreamReader>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -171,7 +175,7 @@ Cabecalho CabecalhoDe(const packet::Row &r, const PosicoesRegistro &p)
 }
 
 // Every row of a table lies within the package: its period, a source of its list.
-void ConferirLinhas(const TabelaPacote &t, const packet::Dataset &d, const PacotePrecos &pacote)
+void ConferirLinhas(const TabelaPacote &t, const packet::Table &d, const PacotePrecos &pacote)
 {
     const int ano = d.indexOf(QStringLiteral("peri_nr_ano"));
     const int mes = d.indexOf(QStringLiteral("peri_nr_mes"));
@@ -181,15 +185,17 @@ void ConferirLinhas(const TabelaPacote &t, const packet::Dataset &d, const Pacot
         Recusar(QStringLiteral("a tabela \"%1\" não traz o período ou a fonte de suas linhas.")
                     .arg(t.legenda));
     const Periodo &p = pacote.periodo;
-    for (const packet::Row &r : d.rows) {
+    const auto inteiro
+        = [&d](qsizetype r, int c, qint64 esperado) { return d.value(r, c) == Value(esperado); };
+    for (qsizetype r = 0; r < d.rowCount(); ++r) {
         if (t.porPeriodo
-            && (r[ano] != Value(qint64(p.ano)) || r[mes] != Value(qint64(p.mes))
-                || r[ordem] != Value(qint64(p.ordem))))
+            && (!inteiro(r, ano, p.ano) || !inteiro(r, mes, p.mes) || !inteiro(r, ordem, p.ordem)))
             Recusar(QStringLiteral("a tabela \"%1\" traz linhas de outro período que não o do "
                                    "pacote (%2).")
                         .arg(t.legenda, TextoPeriodo(p)));
         if (t.porFonte) {
-            const QString *s = std::get_if<QString>(&r[fonte]);
+            const Value v = d.value(r, fonte);
+            const QString *s = std::get_if<QString>(&v);
             if (!s || !pacote.fontes.contains(*s))
                 Recusar(QStringLiteral("a tabela \"%1\" traz linhas da fonte %2, que não está na "
                                        "lista de fontes do pacote (%3); a lista foi gravada "
@@ -200,35 +206,72 @@ void ConferirLinhas(const TabelaPacote &t, const packet::Dataset &d, const Pacot
     }
 }
 
-// One table, decompressed within `limite` bytes (and `*descompactados` told how many it took).
-packet::Dataset LerTabela(const TabelaPacote &t, int registro, const QByteArray &compactado,
-    qint64 limite, qint64 *descompactados)
+[[noreturn]] void RecusarCelulas(const QString &nome, qint64 linhas, qint64 campos, qint64 celulas)
 {
+    Recusar(nome
+        + QStringLiteral(" tem %1 linhas de %2 campos, acima do que um pacote de preços pode "
+                         "trazer (%3 células).")
+              .arg(QString::number(linhas), QString::number(campos), QString::number(celulas)));
+}
+
+// The rows of a dataset packet and its fields, counted without reading the rows into memory;
+// false when the bytes do not begin as a dataset (the decoder then says why).
+bool ContarLinhas(const QByteArray &cbor, qint64 *linhas, qint64 *campos)
+{
+    QCborStreamReader r(cbor);
+    if (!r.isTag() || quint64(r.toTag()) != packet::cbor::tagDataset || !r.next() || !r.isArray()
+        || !r.enterContainer() || !r.isArray() || !r.enterContainer())
+        return false;
+    *campos = 0;
+    for (; r.hasNext() && r.lastError() == QCborError::NoError; r.next())
+        ++*campos;
+    if (r.lastError() != QCborError::NoError || !r.leaveContainer() || !r.isArray()
+        || !r.enterContainer())
+        return false;
+    *linhas = 0;
+    for (; r.hasNext() && r.lastError() == QCborError::NoError; r.next())
+        ++*linhas;
+    return r.lastError() == QCborError::NoError;
+}
+
+// One table, decompressed within `limite` bytes (and `*descompactados` told how many it took),
+// read into the row store: a cell takes 8 bytes there whatever its form, so a table of many tiny
+// rows costs a small multiple of its bytes before it is accepted. Its rows are capped by its
+// fields: each row counts as its fields and two more cells (what a row costs once decoded),
+// within `celulas`.
+packet::Table LerTabela(const TabelaPacote &t, int registro, const QByteArray &compactado,
+    qint64 limite, qint64 celulas, qint64 *descompactados, qint64 *celulasUsadas)
+{
+    const QString nome
+        = QStringLiteral("a tabela \"%1\" (registro %2)").arg(t.legenda, QString::number(registro));
     QByteArray bytes;
     try {
         bytes = Descompactar(compactado, limite);
     } catch (const Erro &e) {
-        Recusar(QStringLiteral("a tabela \"%1\" (registro %2) não pode ser descompactada: %3")
-                    .arg(t.legenda)
-                    .arg(registro)
-                    .arg(e.mensagem()));
+        Recusar(nome + QStringLiteral(" não pode ser descompactada: ") + e.mensagem());
     }
     *descompactados = bytes.size();
-    packet::Dataset d;
+    // Its rows are counted first: too many are refused before any is read.
+    qint64 linhas = 0;
+    qint64 campos = 0;
+    if (ContarLinhas(bytes, &linhas, &campos)) {
+        *celulasUsadas = linhas * (campos + 2);
+        if (*celulasUsadas > celulas)
+            RecusarCelulas(nome, linhas, campos, celulas);
+    }
+    packet::Table d;
     QString erro;
-    if (!packet::decodeDataset(bytes, &d, &erro))
-        Recusar(QStringLiteral("a tabela \"%1\" (registro %2) não pode ser lida: %3")
-                    .arg(t.legenda)
-                    .arg(registro)
-                    .arg(erro));
+    const bool lida = packet::decodeTable(bytes, &d, &erro);
+    bytes = QByteArray();
+    if (!lida)
+        Recusar(nome + QStringLiteral(" não pode ser lida: ") + erro);
     for (const QString &chave : t.chaves) {
         if (d.indexOf(chave) < 0)
-            Recusar(QStringLiteral("a tabela \"%1\" (registro %2) não traz o campo %3 de sua "
-                                   "chave.")
-                        .arg(t.legenda)
-                        .arg(registro)
-                        .arg(chave));
+            Recusar(nome + QStringLiteral(" não traz o campo %1 de sua chave.").arg(chave));
     }
+    *celulasUsadas = qint64(d.rowCount()) * (d.columnCount() + 2);
+    if (*celulasUsadas > celulas)
+        RecusarCelulas(nome, d.rowCount(), d.columnCount(), celulas);
     return d;
 }
 
@@ -306,8 +349,7 @@ QString ChavePacote::NomeArquivo() const
 QString ChavePacote::Texto() const
 {
     return QStringLiteral("%1, anexo %2")
-        .arg(TextoPeriodo(periodo()))
-        .arg(anexo, 2, 10, QLatin1Char('0'));
+        .arg(TextoPeriodo(periodo()), QStringLiteral("%1").arg(anexo, 2, 10, QLatin1Char('0')));
 }
 
 ChavePacote ChaveDoNomeArquivo(const QString &nomeArquivo)
@@ -415,6 +457,13 @@ PacotePrecos LerPacote(const QByteArray &bytes, const LimitesPacote &limites)
         Recusar(QStringLiteral("a lista de fontes do pacote (\"%1\") está incompleta ou "
                                "malformada; o pacote foi gravado com a lista cortada.")
                     .arg(cabecalho.fontes));
+    for (const QString &fonte : *fontes) {
+        const QString problema = ProblemaSiglaFonte(fonte);
+        if (!problema.isEmpty())
+            Recusar(QStringLiteral("a lista de fontes traz a sigla \"%1\", que o VOSK não aceita: ")
+                        .arg(fonte)
+                + problema);
+    }
     pacote.fontes = *fontes;
 
     QList<int> tabelas;
@@ -432,19 +481,29 @@ PacotePrecos LerPacote(const QByteArray &bytes, const LimitesPacote &limites)
         Recusar(QStringLiteral("seus %1 registros (%2) não seguem nenhum leiaute conhecido de "
                                "pacote de preços (16, 17, 20 ou 21 tabelas, na ordem de "
                                "numeração).")
-                    .arg(ordem.size())
-                    .arg(nomes.join(QStringLiteral(", "))));
+                    .arg(QString::number(ordem.size()), nomes.join(QStringLiteral(", "))));
 
+    // Every table is read into the row store and checked before any becomes a dataset: a
+    // package refused holds no more than a small multiple of its decompressed bytes.
     qint64 restante = limites.total;
+    qint64 celulasRestantes = limites.celulas;
+    std::vector<packet::Table> lidas;
     for (size_t i = 0; i < ordem.size(); ++i) {
         const TabelaPacote &t = TabelasPacote().at(tabelas[qsizetype(i)] - 1);
         const QByteArray *arquivo = std::get_if<QByteArray>(&(*ordem[i])[p.arquivo]);
         qint64 descompactados = 0;
-        packet::Dataset dados = LerTabela(t, int(i + 1), arquivo ? *arquivo : QByteArray(),
-            std::min(limites.tabela, restante), &descompactados);
+        qint64 celulas = 0;
+        lidas.push_back(LerTabela(t, int(i + 1), arquivo ? *arquivo : QByteArray(),
+            std::min(limites.tabela, restante), std::min(limites.celulasTabela, celulasRestantes),
+            &descompactados, &celulas));
         restante -= descompactados;
-        ConferirLinhas(t, dados, pacote);
-        pacote.registros.push_back({t.provedor, std::move(dados)});
+        celulasRestantes -= celulas;
+        ConferirLinhas(t, lidas.back(), pacote);
+    }
+    for (size_t i = 0; i < lidas.size(); ++i) {
+        const TabelaPacote &t = TabelasPacote().at(tabelas[qsizetype(i)] - 1);
+        pacote.registros.push_back({t.provedor, lidas[i].toDataset()});
+        lidas[i] = packet::Table();
     }
     return pacote;
 }

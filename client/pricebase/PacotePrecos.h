@@ -93,12 +93,15 @@ QByteArray Sha256Hex(const QByteArray &bytes);
 QByteArray SalvarPacote(const QString &caminho, const PacotePrecos &pacote);
 
 // Bounds on what reading trusts: the file's size, one table's decompressed size and all the
-// tables' together.
+// tables' together, and the cells of one table and of all (a row counts as its fields and two
+// more: what it costs once decoded).
 struct LimitesPacote
 {
     qint64 arquivo = qint64(256) * 1024 * 1024;
     qint64 tabela = qint64(256) * 1024 * 1024;
     qint64 total = qint64(1024) * 1024 * 1024;
+    qint64 celulasTabela = qint64(16) * 1024 * 1024;
+    qint64 celulas = qint64(32) * 1024 * 1024;
 };
 
 // Reads the whole package and checks it before anything is done with it: the file's digest,

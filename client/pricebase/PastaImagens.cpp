@@ -62,8 +62,7 @@ QString PrefixoImagem(TipoImagem tipo, const QString &fonte, int codigo)
 {
     ExigirSiglaSegura(fonte);
     return QStringLiteral("%1-%2-%3-")
-        .arg(PrefixoTipo(tipo), fonte)
-        .arg(codigo, 6, 10, QLatin1Char('0'));
+        .arg(PrefixoTipo(tipo), fonte, QStringLiteral("%1").arg(codigo, 6, 10, QLatin1Char('0')));
 }
 
 QString NomeImagem(TipoImagem tipo, const QString &fonte, int codigo, int numero)

@@ -214,12 +214,10 @@ void PrecosJanela::GarantirComposicao(const QList<LinhaComposicao> &composicao, 
 void PrecosJanela::GarantirComposicaoServico(const ChaveItem &chaveDada, const Periodo &x)
 {
     const ChaveItem chave {chaveDada.fonte.toUpper(), chaveDada.codigo};
-    const QString marca = QStringLiteral("%1/%2/%3-%4-%5")
-                              .arg(chave.fonte)
-                              .arg(chave.codigo)
-                              .arg(x.ano)
-                              .arg(x.mes)
-                              .arg(x.ordem);
+    const QString marca
+        = QStringLiteral("%1/%2/%3-%4-%5")
+              .arg(chave.fonte, QString::number(chave.codigo), QString::number(x.ano),
+                  QString::number(x.mes), QString::number(x.ordem));
     if (m_composicoesLidas.contains(marca))
         return;
     m_composicoesLidas.insert(marca);

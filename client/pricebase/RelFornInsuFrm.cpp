@@ -403,9 +403,9 @@ void TRelFornInsuForm::btnEditarInsumosClick()
     cdsCadastro->close();
     cdsCadastro->setParam(Fornecedor, qint64(fornecedor));
     cdsCadastro->open();
-    lblFornecedor->setText(QStringLiteral("%1 - %2")
-                               .arg(fornecedor, 5, 10, QLatin1Char('0'))
-                               .arg(cdsFornecedor->fieldByName(Fantasia)->asString()));
+    lblFornecedor->setText(
+        QStringLiteral("%1 - %2").arg(QStringLiteral("%1").arg(fornecedor, 5, 10, QLatin1Char('0')),
+            cdsFornecedor->fieldByName(Fantasia)->asString()));
     m_modoEdicao = true;
     pilhaFornecedor->setCurrentIndex(1);
     ModoCadastro = 2;
@@ -495,10 +495,9 @@ void TRelFornInsuForm::dbxFIndInsumoFornecedor1CustomDlg(bool paginaInsumo)
     if (fornecedor <= 0)
         return;
     const QString linha = QStringLiteral("%1/%2/%3/%4")
-                              .arg(paginaInsumo)
-                              .arg(fornecedor)
-                              .arg(ds.fieldByName(Fonte)->asString())
-                              .arg(ds.fieldByName(Codigo)->asInteger());
+                              .arg(QString::number(paginaInsumo), QString::number(fornecedor),
+                                  ds.fieldByName(Fonte)->asString(),
+                                  QString::number(ds.fieldByName(Codigo)->asInteger()));
     if (!m_findItemFornecedor) {
         m_findItemFornecedor = new shell::TDBFindForm(broker());
         connect(this, &QObject::destroyed, m_findItemFornecedor, &QObject::deleteLater);
@@ -646,8 +645,8 @@ void TRelFornInsuForm::mostrarDadosInsumo()
     lblInsumo->setText(
         QStringLiteral("Código: %1/%2    Descrição do Insumo p/ Coleta: %3\n"
                        "Un Coleta: %4    Fator (÷): %5    Un Comp: %6")
-            .arg(insumo.codigo, 6, 10, QLatin1Char('0'))
-            .arg(insumo.fonte, d.descricaoColeta, d.unidadeColeta,
+            .arg(QStringLiteral("%1").arg(insumo.codigo, 6, 10, QLatin1Char('0')), insumo.fonte,
+                d.descricaoColeta, d.unidadeColeta,
                 QLocale(QLocale::Portuguese, QLocale::Brazil).toString(d.fator, 'f', 4),
                 d.unidade));
 }

@@ -19,8 +19,9 @@ TServicoComposicaoForm::TServicoComposicaoForm(data::ConnectionBroker &broker, Q
 void TServicoComposicaoForm::Mostrar(const QString &fonte, int codigo, const QString &descricao,
     const QString &unidade, const Periodo &periodo)
 {
-    Abrir(QStringLiteral("%1/%2").arg(codigo, 6, 10, QLatin1Char('0')).arg(fonte), descricao,
-        unidade,
+    Abrir(QStringLiteral("%1/%2").arg(
+              QStringLiteral("%1").arg(codigo, 6, 10, QLatin1Char('0')), fonte),
+        descricao, unidade,
         {{QStringLiteral("comp_sg_fonte"), fonte},
             {QStringLiteral("comp_nr_codigo"), qint64(codigo)},
             {QStringLiteral("peri_nr_ano"), qint64(periodo.ano)},

@@ -179,7 +179,7 @@ DireitosServico CalcularDireitosServico(const SituacaoDireitos &s)
 
 QString ChaveLinha(QChar tipo, const QString &fonte, int codigo)
 {
-    return QStringLiteral("%1|%2|%3").arg(tipo).arg(fonte.toUpper()).arg(codigo);
+    return QStringLiteral("%1|%2|%3").arg(QString(tipo), fonte.toUpper(), QString::number(codigo));
 }
 
 TServicoForm::TServicoForm(data::ConnectionBroker &broker, QWidget *parent)
@@ -745,8 +745,8 @@ void TServicoForm::AbrirFotoItem()
         return;
     pagImagens->Visualizar(arquivo,
         QStringLiteral("%1/%2 - %3")
-            .arg(codigo, 6, 10, QLatin1Char('0'))
-            .arg(fonte, cdsComposicao->fieldByName(QStringLiteral("DescricaoComp"))->asString()));
+            .arg(QStringLiteral("%1").arg(codigo, 6, 10, QLatin1Char('0')), fonte,
+                cdsComposicao->fieldByName(QStringLiteral("DescricaoComp"))->asString()));
 }
 
 // Reopens both compositions on the shown price row, unless they already show it or hold
@@ -1443,11 +1443,12 @@ void TServicoForm::actExcluirExecute()
             return;
         }
     }
-    const qint64 usos = Contar(QStringLiteral("SELECT COUNT(*) FROM tb_composicao WHERE "
-                                              "comp_in_tipo = 'S' AND comp_sg_fonte = %1 AND "
-                                              "comp_nr_codigo = %2")
-                                   .arg(shell::QuotedStr(fonte))
-                                   .arg(cdsCadastro->fieldByName(Codigo)->asInteger()));
+    const qint64 usos
+        = Contar(QStringLiteral("SELECT COUNT(*) FROM tb_composicao WHERE "
+                                "comp_in_tipo = 'S' AND comp_sg_fonte = %1 AND "
+                                "comp_nr_codigo = %2")
+                     .arg(shell::QuotedStr(fonte),
+                         QString::number(cdsCadastro->fieldByName(Codigo)->asInteger())));
     if (usos > 0) {
         Mensagem(QStringLiteral("Este serviço está sendo utilizado em outros serviços como "
                                 "auxiliar, portanto não pode ser excluído."),

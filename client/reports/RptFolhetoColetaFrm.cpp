@@ -64,9 +64,9 @@ void TRptFolhetoColetaForm::CarregarFornecedores()
     lista.open();
     for (lista.first(); !lista.eof(); lista.next()) {
         const qint64 codigo = lista.fieldByName(QStringLiteral("forn_nr_codigo"))->asInteger();
-        auto *item = new QListWidgetItem(QStringLiteral("%1 - %2")
-                                             .arg(codigo, 5, 10, QLatin1Char('0'))
-                                             .arg(Campo(lista, "forn_tx_fantasia")),
+        auto *item = new QListWidgetItem(
+            QStringLiteral("%1 - %2").arg(QStringLiteral("%1").arg(codigo, 5, 10, QLatin1Char('0')),
+                Campo(lista, "forn_tx_fantasia")),
             CheckListBox);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
@@ -153,10 +153,10 @@ bool TRptFolhetoColetaForm::ImprimirFolheto(bool primeiro, int fornecedor)
     } else if (!m_arquivoDaSerie.isEmpty()) {
         // The leaflets after the first go beside it, named after their supplier.
         const QFileInfo info(m_arquivoDaSerie);
-        r.TextFileName = info.dir().filePath(QStringLiteral("%1-%2.%3")
-                                                 .arg(info.completeBaseName())
-                                                 .arg(fornecedor, 5, 10, QLatin1Char('0'))
-                                                 .arg(info.suffix()));
+        r.TextFileName = info.dir().filePath(
+            QStringLiteral("%1-%2.%3")
+                .arg(info.completeBaseName(),
+                    QStringLiteral("%1").arg(fornecedor, 5, 10, QLatin1Char('0')), info.suffix()));
     }
     if (!r.Print())
         return false;

@@ -117,8 +117,7 @@ void ConexaoServidor::iniciarServidorLocal(const EnderecoServidor &e)
         throw remote::ErroConexao(
             QStringLiteral("Não há servidor de aplicações do VOSK nesta máquina (porta %1) e o "
                            "programa \"%2\" não foi encontrado para iniciá-lo.")
-                .arg(e.porta)
-                .arg(m_programaServidor));
+                .arg(QString::number(e.porta), m_programaServidor));
     // Started on demand, it ends a little after the last client's session.
     QStringList argumentos {QStringLiteral("--sob-demanda")};
     if (!haDesktop())

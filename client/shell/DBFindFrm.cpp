@@ -154,10 +154,10 @@ QStringList LinhasComposicoes(data::ClientDataSet &resultado, QString &fonte)
     const data::Field *sigla = resultado.findField(QStringLiteral("font_sg_fonte"));
     bool unica = sigla != nullptr;
     for (int i = 0; i < resultado.recordCount(); ++i) {
-        linhas << QStringLiteral("%1 - %2")
-                      .arg(packet::toText(resultado.valueAt(i, codigo)).toLongLong(), 5, 10,
-                          QLatin1Char('0'))
-                      .arg(packet::toText(resultado.valueAt(i, descricao)));
+        linhas << QStringLiteral("%1 - %2").arg(
+            QStringLiteral("%1").arg(
+                packet::toText(resultado.valueAt(i, codigo)).toLongLong(), 5, 10, QLatin1Char('0')),
+            packet::toText(resultado.valueAt(i, descricao)));
         if (!unica)
             continue;
         const QString s = packet::toText(resultado.valueAt(i, sigla));

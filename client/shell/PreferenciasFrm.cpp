@@ -408,9 +408,8 @@ QString TPreferenciasForm::descricaoInsumo(const QString &fonte, qint64 codigo,
     const packet::Value &ano, const packet::Value &mes, const packet::Value &ordem)
 {
     const QString chave = QStringLiteral("%1|%2|%3|%4|%5")
-                              .arg(fonte)
-                              .arg(codigo)
-                              .arg(packet::toText(ano), packet::toText(mes), packet::toText(ordem));
+                              .arg(fonte, QString::number(codigo), packet::toText(ano),
+                                  packet::toText(mes), packet::toText(ordem));
     const auto i = m_descricoes.find(chave);
     if (i != m_descricoes.end())
         return i->second;

@@ -18,9 +18,7 @@ const QString Sucesso = QStringLiteral("A atualização foi executada com sucess
 QString legenda(const char *acao, const QString &nome, int linha, int total)
 {
     return QStringLiteral("%1 <%2> linha %3 de %4...")
-        .arg(QLatin1String(acao), nome)
-        .arg(linha)
-        .arg(total);
+        .arg(QLatin1String(acao), nome, QString::number(linha), QString::number(total));
 }
 
 void escrever(const QString &texto)

@@ -21,6 +21,28 @@ QByteArray codificar(QStringView texto, Conjunto conjunto)
     return conjunto == Conjunto::Utf8 ? texto.toUtf8() : ParaWin1252(texto);
 }
 
+QString recusaForaDoWin1252(QStringView sql)
+{
+    const qsizetype i = PrimeiroForaDoWin1252(sql);
+    if (i < 0)
+        return {};
+    const qsizetype n = sql.at(i).isHighSurrogate() ? 2 : 1;
+    return QStringLiteral("O comando SQL tem o caractere \"%1\" (posição %2), que o banco de "
+                          "dados (WIN1252) não representa; troque-o e tente de novo. Nada foi "
+                          "executado.")
+        .arg(sql.mid(i, n).toString(), QString::number(i + 1));
+}
+
+QByteArray codificarSql(QStringView sql, Conjunto conjunto)
+{
+    if (conjunto == Conjunto::Win1252) {
+        const QString recusa = recusaForaDoWin1252(sql);
+        if (!recusa.isEmpty())
+            throw Erro(recusa);
+    }
+    return codificar(sql, conjunto);
+}
+
 QString decodificar(QByteArrayView bytes, Conjunto conjunto)
 {
     return conjunto == Conjunto::Utf8 ? QString::fromUtf8(bytes) : DeWin1252(bytes);

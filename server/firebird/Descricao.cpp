@@ -54,7 +54,7 @@ std::vector<OrigemCampo> origensDe(
 
 DescricaoComando descrever(Transaction &transacao, const QString &sql)
 {
-    const QByteArray bytes = codificar(traduzirParametros(sql).sql, transacao.conjunto());
+    const QByteArray bytes = codificarSql(traduzirParametros(sql).sql, transacao.conjunto());
     Referencia<Firebird::IStatement> comando;
     DescricaoComando d;
     protegido([&](Firebird::ThrowStatusWrapper *st) {

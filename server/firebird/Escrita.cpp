@@ -82,9 +82,7 @@ QByteArray bytesDoTexto(const Coluna &c, const packet::Value &v, const QString &
     if (caracteres > caracteresDe(c))
         throw Erro(QStringLiteral("O texto do parâmetro %1 tem %2 caracteres; o campo aceita no "
                                   "máximo %3.")
-                       .arg(rotulo)
-                       .arg(caracteres)
-                       .arg(caracteresDe(c)));
+                       .arg(rotulo, QString::number(caracteres), QString::number(caracteresDe(c))));
     return codificarTexto(texto, c, rotulo);
 }
 
@@ -94,9 +92,7 @@ void gravarTexto(const Coluna &c, const packet::Value &v, unsigned char *m, cons
     if (bytes.size() > qsizetype(c.comprimento))
         throw Erro(
             QStringLiteral("O valor do parâmetro %1 tem %2 bytes; o campo aceita no máximo %3.")
-                .arg(rotulo)
-                .arg(bytes.size())
-                .arg(c.comprimento));
+                .arg(rotulo, QString::number(bytes.size()), QString::number(c.comprimento)));
     unsigned char *destino = m + c.deslocamento;
     if (c.tipo == SQL_VARYING) {
         por<quint16>(m, c, quint16(bytes.size()));
@@ -163,8 +159,7 @@ void gravarValor(const Coluna &c, const packet::Value &v, unsigned char *m, cons
         return gravarBlobDe(c, v, m, ctx, rotulo);
     default:
         throw Erro(QStringLiteral("O parâmetro %1 tem um tipo que o sistema não grava (%2).")
-                       .arg(rotulo)
-                       .arg(c.tipo));
+                       .arg(rotulo, QString::number(c.tipo)));
     }
 }
 

@@ -121,9 +121,7 @@ QString ResultadoScript::texto() const
     if (ordinal == 0)
         return mensagem;
     return QStringLiteral("Erro no comando %1 do script (linha %2): %3\n%4")
-        .arg(ordinal)
-        .arg(linha)
-        .arg(comando, mensagem);
+        .arg(QString::number(ordinal), QString::number(linha), comando, mensagem);
 }
 
 ResultadoScript executarScript(Attachment &anexo, const QString &script)

@@ -78,8 +78,7 @@ packet::Value lerValor(const Coluna &c, const unsigned char *m, const Contexto &
         return {};
     default:
         throw Erro(QStringLiteral("A coluna \"%1\" tem um tipo que o sistema não lê (%2).")
-                       .arg(c.nome)
-                       .arg(c.tipo));
+                       .arg(c.nome, QString::number(c.tipo)));
     }
 }
 

@@ -151,7 +151,7 @@ Statement::Statement(Transaction &transacao, const QString &sql, bool nomeados)
         texto = t.sql;
         d->parametros = t.parametros;
     }
-    const QByteArray bytes = codificar(texto, transacao.conjunto());
+    const QByteArray bytes = codificarSql(texto, transacao.conjunto());
     protegido([&](Firebird::ThrowStatusWrapper *st) {
         d->comando = transacao.anexo()->prepare(st, transacao.interface(), unsigned(bytes.size()),
             bytes.constData(), 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);

@@ -258,8 +258,7 @@ bool Aplicador::aplicarLinha(const Nivel &n, const packet::DeltaRow &r)
         throw Recusa(NaoEncontrado);
     throw VariosRegistros {QStringLiteral("Uma alteração atingiria %1 registros de %2 em vez de "
                                           "um; nada foi aplicado.")
-                               .arg(linhas)
-                               .arg(n.alvo.tabela)};
+                               .arg(QString::number(linhas), n.alvo.tabela)};
 }
 
 void Aplicador::aplicar(const packet::Delta &delta, const QString &caminho)

@@ -42,11 +42,41 @@ std::vector<bool> senhaOculta(const Provedor &p, const QList<packet::FieldDef> &
 
 } // namespace
 
-QString textoSqlDinamico()
+namespace {
+
+// A procedure of the database's own schema (not of the engine, nor in a package).
+bool procedimentoDoBanco(fb::Transaction &transacao, const QString &nome)
 {
-    return QStringLiteral("O comando usa SQL dinâmico (EXECUTE STATEMENT ou ON EXTERNAL), que "
-                          "o servidor não aceita de um cliente; nada foi executado.");
+    const packet::Dataset d = fb::consultar(transacao,
+        QStringLiteral("SELECT COUNT(*) FROM rdb$procedures WHERE rdb$procedure_name = :nome "
+                       "AND rdb$package_name IS NULL AND COALESCE(rdb$system_flag, 0) = 0"),
+        {{QStringLiteral("nome"), nome}});
+    const auto *n = d.rows.empty() ? nullptr : std::get_if<qint64>(&d.rows.front().at(0));
+    return n && *n > 0;
 }
+
+// The prepared statement is of the form its text was accepted for: the engine's reading and
+// ours agree, or nothing runs.
+void exigirForma(fb::Transaction &transacao, const SqlCliente &cliente, fb::TipoComandoSql tipo)
+{
+    bool aceito = false;
+    switch (cliente.forma) {
+    case FormaSqlCliente::Consulta:
+        aceito = tipo == fb::TipoComandoSql::Consulta;
+        break;
+    case FormaSqlCliente::Alteracao: // with RETURNING, the engine calls it a procedure's
+        aceito = tipo == fb::TipoComandoSql::Alteracao || tipo == fb::TipoComandoSql::Procedimento;
+        break;
+    case FormaSqlCliente::Procedimento:
+        aceito = tipo == fb::TipoComandoSql::Procedimento
+            && procedimentoDoBanco(transacao, cliente.procedimento);
+        break;
+    }
+    if (!aceito)
+        throw Recusa(textoSqlNaoAceito());
+}
+
+} // namespace
 
 Provedores::Provedores(const QString &perfil, VersaoEsquema *versao)
     : m_perfil(perfil.toLower())
@@ -105,19 +135,23 @@ const Provedor &Provedores::achar(const QString &nome) const
     return *p;
 }
 
-QString Provedores::sqlDe(const Provedor &p, const QString &commandText)
+QString Provedores::sqlDe(const Provedor &p, const QString &commandText, SqlCliente *cliente)
 {
     if (!p.textoLivre) {
         if (!commandText.trimmed().isEmpty())
             throw Recusa(QStringLiteral("O provedor %1 não aceita texto de comando.").arg(p.nome));
         return p.consulta.sql;
     }
-    if (usaSqlDinamico(commandText))
-        throw Recusa(textoSqlDinamico());
-    if (!commandText.trimmed().isEmpty())
+    if (!commandText.trimmed().isEmpty()) {
+        const SqlCliente lido = lerSqlCliente(commandText);
+        if (!lido.recusa.isEmpty())
+            throw Recusa(lido.recusa);
         m_textoSql = commandText;
+    }
     if (m_textoSql.trimmed().isEmpty())
         throw Recusa(QStringLiteral("O provedor %1 precisa de um texto de comando.").arg(p.nome));
+    if (cliente)
+        *cliente = lerSqlCliente(m_textoSql);
     return m_textoSql;
 }
 
@@ -139,12 +173,13 @@ void Provedores::GetRecords(fb::Transaction &transacao, const QString &provedor,
     qint64 limiteBytes)
 {
     const Provedor &p = achar(provedor);
-    const QString sql = sqlDe(p, commandText);
+    SqlCliente cliente;
+    const QString sql = sqlDe(p, commandText, &cliente);
     const QString soConsultas = QStringLiteral("%1 lê somente consultas (SELECT ou WITH); use "
                                                "Execute para os demais comandos. Nada foi "
                                                "executado.")
                                     .arg(p.nome);
-    if (p.textoLivre && !comecaComoConsulta(sql))
+    if (p.textoLivre && cliente.forma != FormaSqlCliente::Consulta)
         throw Recusa(soConsultas);
     std::unique_ptr<LeituraConsulta> leitura = leituraDe(transacao, p, sql);
     const fb::TipoComandoSql tipo = leitura->tipo();
@@ -182,9 +217,12 @@ qint64 Provedores::Execute(fb::Transaction &transacao, const QString &provedor,
     const packet::Params &params, const QString &commandText)
 {
     const Provedor &p = achar(provedor);
-    const QString sql = sqlDe(p, commandText);
+    SqlCliente cliente;
+    const QString sql = sqlDe(p, commandText, &cliente);
     fb::Statement comando(transacao, sql); // prepared once: its kind, then its run
     const fb::TipoComandoSql tipo = comando.tipo();
+    if (p.textoLivre)
+        exigirForma(transacao, cliente, tipo);
     if (tipo == fb::TipoComandoSql::Outro)
         esquemaAlterado(); // a definition, perhaps: what was prepared before may no longer fit
     if (tipo != fb::TipoComandoSql::Consulta) {

@@ -2,6 +2,7 @@
 
 #include "packet/Packet.h"
 #include "server/providers/AplicacaoDelta.h"
+#include "server/providers/TextoSql.h"
 
 #include <QString>
 
@@ -27,9 +28,6 @@ class LeituraConsulta;
 // session drops the statements it kept prepared before its next read, the applies the queries'
 // descriptions (DescricoesConsultas) before their next.
 using VersaoEsquema = std::atomic<quint64>;
-
-// The refusal of a client's SQL text that uses dynamic SQL (TextoSql.h, usaSqlDinamico).
-QString textoSqlDinamico();
 
 // The four provider calls of one session, over the session's transaction and under its role.
 // Each runs in the transaction it is given and neither commits nor rolls it back (the
@@ -87,7 +85,8 @@ public:
 
 private:
     const Provedor &achar(const QString &nome) const;
-    QString sqlDe(const Provedor &p, const QString &commandText);
+    // The provider's SQL; for dspSQL the client's text, checked (with its form in `cliente`).
+    QString sqlDe(const Provedor &p, const QString &commandText, SqlCliente *cliente = nullptr);
 
     // Drops what was kept prepared for another attachment or an older schema.
     void conferirGuardados(const fb::Transaction &transacao);

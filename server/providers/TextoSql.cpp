@@ -1,5 +1,6 @@
 #include "server/providers/TextoSql.h"
 
+#include "server/firebird/Conjunto.h"
 #include "server/firebird/LexicoSql.h"
 
 #include <vector>
@@ -20,32 +21,29 @@ std::vector<Palavra> palavras(const QString &sql)
 {
     std::vector<Palavra> r;
     int profundidade = 0;
-    qsizetype i = 0;
-    while (i < sql.size()) {
-        const QChar c = sql.at(i);
-        const fb::Trecho t = fb::trechoEm(sql, i);
-        if (t.fim > i) {
-            if (c == QLatin1Char('"') && t.fechado) {
-                QString dentro = sql.mid(i + 1, t.fim - i - 2);
+    for (const fb::TokenSql &t : fb::tokensSql(sql).tokens) {
+        const QStringView texto = QStringView(sql).mid(t.inicio, t.fim - t.inicio);
+        switch (t.tipo) {
+        case fb::TokenSql::Tipo::Nome:
+            r.push_back({texto.toString().toUpper(), true, profundidade});
+            break;
+        case fb::TokenSql::Tipo::NomeCitado:
+            if (texto.size() >= 2 && texto.endsWith(u'"')) {
+                QString dentro = texto.mid(1, texto.size() - 2).toString();
                 r.push_back({dentro.replace(QStringLiteral("\"\""), QStringLiteral("\"")), true,
                     profundidade, true});
             }
-            i = t.fim;
-        } else if (fb::caractereDeNome(c)) {
-            qsizetype f = i;
-            while (f < sql.size() && fb::caractereDeNome(sql.at(f)))
-                ++f;
-            r.push_back({sql.mid(i, f - i).toUpper(), true, profundidade});
-            i = f;
-        } else {
-            if (!c.isSpace()) {
-                if (c == QLatin1Char(')'))
-                    --profundidade;
-                r.push_back({QString(c), false, profundidade});
-                if (c == QLatin1Char('('))
-                    ++profundidade;
-            }
-            ++i;
+            break;
+        case fb::TokenSql::Tipo::Simbolo:
+            if (texto == u")")
+                --profundidade;
+            r.push_back({texto.toString(), false, profundidade});
+            if (texto == u"(")
+                ++profundidade;
+            break;
+        case fb::TokenSql::Tipo::Literal:
+        case fb::TokenSql::Tipo::Numero:
+            break;
         }
     }
     return r;
@@ -82,21 +80,85 @@ QString primeiraTabelaDepoisDeFrom(const QString &sql)
     return {};
 }
 
-bool comecaComoConsulta(const QString &sql)
+QString textoSqlDinamico()
 {
-    const std::vector<Palavra> p = palavras(sql);
-    return chave(p, 0, "SELECT") || chave(p, 0, "WITH");
+    return QStringLiteral("O comando usa SQL dinâmico ou um bloco (EXECUTE STATEMENT, EXECUTE "
+                          "BLOCK, ON EXTERNAL ou AS USER), que o servidor não aceita de um "
+                          "cliente; nada foi executado.");
 }
 
-bool usaSqlDinamico(const QString &sql)
+QString textoSqlNaoAceito()
 {
-    const std::vector<Palavra> p = palavras(sql);
-    for (size_t i = 0; i + 1 < p.size(); ++i) {
-        if ((chave(p, i, "EXECUTE") && chave(p, i + 1, "STATEMENT"))
-            || (chave(p, i, "ON") && chave(p, i + 1, "EXTERNAL")))
-            return true;
+    return QStringLiteral(
+        "O servidor aceita de um cliente somente consultas (SELECT ou WITH), INSERT, UPDATE, "
+        "DELETE, MERGE e EXECUTE PROCEDURE de um procedimento do banco; o comando foi recusado e "
+        "nada foi executado.");
+}
+
+namespace {
+
+// Two keywords in a row, with nothing but blanks and comments between them.
+bool par(const std::vector<fb::TokenSql> &t, const QString &sql, size_t i, QLatin1StringView a,
+    QLatin1StringView b)
+{
+    auto palavra = [&](size_t k, QLatin1StringView p) {
+        return k < t.size() && t[k].tipo == fb::TokenSql::Tipo::Nome
+            && QStringView(sql)
+                   .mid(t[k].inicio, t[k].fim - t[k].inicio)
+                   .compare(p, Qt::CaseInsensitive)
+            == 0;
+    };
+    return palavra(i, a) && palavra(i + 1, b);
+}
+
+} // namespace
+
+SqlCliente lerSqlCliente(const QString &sql)
+{
+    SqlCliente r;
+    r.recusa = fb::recusaForaDoWin1252(sql);
+    if (!r.recusa.isEmpty())
+        return r;
+    const fb::TokensSql lido = fb::tokensSql(sql);
+    const std::vector<fb::TokenSql> &t = lido.tokens;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].tipo == fb::TokenSql::Tipo::Literal && !t[i].delimitador.isNull()
+            && t[i].delimitador.unicode() >= 0x80) {
+            r.recusa = QStringLiteral("O comando usa um literal q'...' delimitado pelo caractere "
+                                      "\"%1\"; use um delimitador ASCII. Nada foi executado.")
+                           .arg(t[i].delimitador);
+            return r;
+        }
+        using L = QLatin1StringView;
+        if (par(t, sql, i, L("EXECUTE"), L("BLOCK")) || par(t, sql, i, L("EXECUTE"), L("STATEMENT"))
+            || par(t, sql, i, L("ON"), L("EXTERNAL")) || par(t, sql, i, L("AS"), L("USER"))) {
+            r.recusa = textoSqlDinamico();
+            return r;
+        }
     }
-    return false;
+    const std::vector<Palavra> p = palavras(sql);
+    if (chave(p, 0, "SELECT") || chave(p, 0, "WITH"))
+        r.forma = FormaSqlCliente::Consulta;
+    else if (chave(p, 0, "INSERT") || chave(p, 0, "UPDATE") || chave(p, 0, "DELETE")
+        || chave(p, 0, "MERGE"))
+        r.forma = FormaSqlCliente::Alteracao;
+    else if (chave(p, 0, "EXECUTE") && chave(p, 1, "PROCEDURE") && p.size() > 2 && p[2].nome
+        && !(p.size() > 3 && p[3].texto == QLatin1String("."))) {
+        r.forma = FormaSqlCliente::Procedimento;
+        r.procedimento = p[2].texto;
+    } else {
+        r.recusa = textoSqlNaoAceito();
+        return r;
+    }
+    // EXECUTE is a statement of its own, or the start of a block or of dynamic SQL: nowhere
+    // else in a statement the client may send.
+    for (size_t i = r.forma == FormaSqlCliente::Procedimento ? 1 : 0; i < p.size(); ++i) {
+        if (chave(p, i, "EXECUTE")) {
+            r.recusa = textoSqlDinamico();
+            return r;
+        }
+    }
+    return r;
 }
 
 QString tabelaAlterada(const QString &sql)

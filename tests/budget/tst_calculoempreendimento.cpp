@@ -358,6 +358,9 @@ void TstCalculoEmpreendimento::calculo()
             "6.48/4.55/2.25/2.25/0.00/15.53 total 4.5000 55.89 3.50% 02",
             "SINAPI 900 n1 custo 0.00/6.00/0.00/0.00/0.00/6.00 venda "
             "0.00/7.50/0.00/0.00/0.00/7.50 total 0.9999 6.00 0.38% 02"}));
+    // The first item of a service: the work's two digits and nine zeros, eleven characters.
+    QCOMPARE(emp.servicos[0].numeroItem, QStringLiteral("01000000000"));
+    QCOMPARE(emp.servicos[2].numeroItem, QStringLiteral("02000000000"));
     QCOMPARE(Resumo(emp.servicos[1]),
         QStringList({"VOSK 1 M 3.5000/0.0000/0.0000 2.98", "VOSK 2 M 0.0110/0.0000/0.0000 0.66",
             "VOSK 5 P 0.1000/0.0000/0.0000 2.00", "VOSK 6 E 0.0000/0.0375/0.0125 5.18",

@@ -122,6 +122,7 @@ private slots:
     void cleanup();
     void revisarEquipamentoSalvarReabrir();
     void exclusaoRecusadaDuplicarExcluir();
+    void siglaComMarcadorExcluida();
     void ondeUsadoAbreServico();
     void paginaEquipamentoSoParaEquipamentos();
     void grupoDeInsumo();
@@ -367,6 +368,28 @@ void TstInsumoJanela::exclusaoRecusadaDuplicarExcluir()
     QCOMPARE(m_srv->contar("tb_insumo_preco",
                  QStringLiteral("font_sg_fonte = 'VOSK' AND insu_nr_codigo = %1").arg(novo)),
         qint64(0));
+}
+
+// The deletion's SQL carries the source's acronym as a literal: a "%1" in it stays the
+// acronym, never a place for the code.
+void TstInsumoJanela::siglaComMarcadorExcluida()
+{
+    m_srv->executar("INSERT INTO tb_fonte (font_sg_fonte, font_tx_descricao, font_in_referencia) "
+                    "VALUES ('X%1', 'Fonte com marcador', 'N')");
+    m_srv->executar("EXECUTE PROCEDURE sp_duplicate_insumo('X%1', 5, 'VOSK', 2, 2024, 2, 1, "
+                    "2024, 2, 1)");
+    QCOMPARE(m_srv->contar("tb_insumo", "font_sg_fonte = 'X%1' AND insu_nr_codigo = 5"), qint64(1));
+    RegistroMensagens mensagens;
+    TInsumoForm *j = abrir();
+    j->AbrirInsumo(QStringLiteral("X%1"), 5);
+    QCOMPARE(j->cdsCadastro->fieldByName("font_sg_fonte")->asString(), QStringLiteral("X%1"));
+    mensagens.respostas << shell::BotaoSim;
+    ClicarAcao(j, j->actExcluir);
+    QCOMPARE(mensagens.textos(),
+        QStringList {QStringLiteral("Deseja realmente excluir o insumo atual?")});
+    QCOMPARE(m_srv->contar("tb_insumo", "font_sg_fonte = 'X%1'"), qint64(0));
+    QCOMPARE(
+        m_srv->contar("tb_insumo", "font_sg_fonte = 'VOSK' AND insu_nr_codigo = 2"), qint64(1));
 }
 
 // "Abrir Serv." opens the chosen service in the services window.

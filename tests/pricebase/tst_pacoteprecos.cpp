@@ -12,6 +12,7 @@
 #include "packet/PacketFile.h"
 #include "tests/pricebase/PacoteTeste.h"
 
+#include <QFile>
 #include <QTest>
 
 using namespace vosk;
@@ -108,6 +109,42 @@ Dataset Tabela(const QStringList &linhas)
     return d;
 }
 
+// The process's peak resident size since the last reset (Linux), in bytes; -1 where unknown.
+qint64 PicoMemoria()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &linha : status.readAll().split('\n')) {
+        if (linha.startsWith("VmHWM:"))
+            return linha.mid(6).trimmed().split(' ').at(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+bool ZerarPicoMemoria()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+// A table of `linhas` rows of nulls: a byte a cell and one a row, a few kilobytes compacted.
+QByteArray LinhasMinusculas(const Dataset &campos, qint64 linhas)
+{
+    Dataset vazio;
+    vazio.fields = campos.fields;
+    QByteArray cbor = packet::encodeDataset(vazio);
+    cbor.chop(1); // the empty list of rows
+    const char cabecalho[5]
+        = {char(0x9A), char(linhas >> 24), char(linhas >> 16), char(linhas >> 8), char(linhas)};
+    cbor.append(cabecalho, 5);
+    const int n = int(campos.fields.size()); // fewer than 24
+    QByteArray linha(1, char(0x80 + n));
+    linha.append(n, char(0xF6));
+    cbor.append(linha.repeated(linhas));
+    return cbor;
+}
+
 } // namespace
 
 class TestPacotePrecos : public QObject
@@ -122,6 +159,7 @@ private slots:
     void idaEVolta();
     void pacoteRecusado_data();
     void pacoteRecusado();
+    void milhoesDeLinhasMinusculas();
     void mesclagem_data();
     void mesclagem();
     void sincronizacao();
@@ -287,6 +325,11 @@ void TestPacotePrecos::pacoteRecusado_data()
         d.rows[14][campo(d, "File")] = BombaZlib(LimitesPacote().tabela + 1);
     }) << "excedem o limite";
 
+    QTest::newRow("an acronym the sources window refuses") << comRegistros([&](Dataset &d) {
+        for (packet::Row &r : d.rows)
+            r[campo(d, "Fontes")] = QStringLiteral("'VOSK', '../x'");
+    }) << "não pode ser \".\" nem conter \"..\"";
+
     PacotePrecos outroPeriodo = PacoteComInsumos();
     Dataset &precos = Registro(outroPeriodo, QStringLiteral("dspReorgInsumoPreco")).dados;
     precos.rows[0][size_t(precos.indexOf(QStringLiteral("peri_nr_mes")))] = qint64(1);
@@ -310,6 +353,38 @@ void TestPacotePrecos::pacoteRecusado()
             qPrintable(e.mensagem()));
         QVERIFY2(e.mensagem().contains(motivo), qPrintable(e.mensagem()));
     }
+}
+
+// Millions of rows of three nulls, a few kilobytes compacted: refused by the cells a table may
+// hold, its rows never made into a dataset. The peak memory is this process's own.
+void TestPacotePrecos::milhoesDeLinhasMinusculas()
+{
+    PacotePrecos valido = PacoteComInsumos();
+    const Dataset periodos = Registro(valido, QStringLiteral("dspPeriodo")).dados;
+    const qint64 linhas = 6'000'000;
+    QByteArray tabela = LinhasMinusculas(periodos, linhas);
+    const qint64 descompactada = tabela.size();
+    Dataset registros = DatasetPacote(valido);
+    registros.rows[0][size_t(Campo(registros, "File"))] = Compactar(tabela);
+    tabela = QByteArray();
+    const QByteArray arquivo = Arquivo(registros);
+    registros = Dataset();
+    QVERIFY(arquivo.size() < 200 * 1024);
+    const bool medido = ZerarPicoMemoria();
+    const qint64 antes = PicoMemoria();
+    try {
+        LerPacote(arquivo);
+        QFAIL("the package was read");
+    } catch (const Erro &e) {
+        QVERIFY2(e.mensagem().contains(
+                     QStringLiteral("6000000 linhas de %1 campos").arg(periodos.fields.size())),
+            qPrintable(e.mensagem()));
+    }
+    if (!medido || antes < 0)
+        QSKIP("the system does not tell this process's peak memory");
+    const qint64 pico = PicoMemoria() - antes;
+    qInfo("peak %lld MiB over %lld MiB decompressed", pico >> 20, descompactada >> 20);
+    QVERIFY2(pico <= 3 * descompactada, qPrintable(QString::number(pico)));
 }
 
 void TestPacotePrecos::mesclagem_data()

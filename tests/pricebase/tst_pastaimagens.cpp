@@ -44,6 +44,8 @@ void TstPastaImagens::nome_data()
     QTest::newRow("service, twelfth picture")
         << true << "SINAPI" << 123456 << 12 << "SV-SINAPI-123456-12.jpg";
     QTest::newRow("source kept as stored") << false << "Pref" << 7 << 99 << "IN-Pref-000007-99.jpg";
+    QTest::newRow("a placeholder in the acronym stays text")
+        << true << "X%1" << 7 << 2 << "SV-X%1-000007-02.jpg";
 }
 
 void TstPastaImagens::nome()

@@ -711,8 +711,8 @@ void TstAplicacao::textoForaDoWin1252Recusado()
 
 void TstAplicacao::descricoesGuardadasSeguemATabela_data()
 {
-    QTest::addColumn<bool>("pelaSessao");
-    QTest::newRow("column added through the session") << true;
+    QTest::addColumn<bool>("porScript");
+    QTest::newRow("column added by a script (the process's schema version moves)") << true;
     QTest::newRow("column added by another connection") << false;
 }
 
@@ -720,7 +720,7 @@ void TstAplicacao::descricoesGuardadasSeguemATabela_data()
 // since is written as it is now.
 void TstAplicacao::descricoesGuardadasSeguemATabela()
 {
-    QFETCH(bool, pelaSessao);
+    QFETCH(bool, porScript);
     DescricoesConsultas
         descricoes; // the server's: its sessions share them and the schema's version
     VersaoEsquema versao {0};
@@ -741,13 +741,15 @@ void TstAplicacao::descricoesGuardadasSeguemATabela()
     };
     QCOMPARE(renomear(sessao, "FONT_TX_DESCRICAO", QString("Guardada")), 0);
     const QString coluna = "ALTER TABLE tb_fonte ADD font_tx_nova VARCHAR(10)";
-    if (pelaSessao) {
+    {
+        // A definition is never a client's free SQL, whatever the role: scripts change the
+        // structure.
         fb::Transaction t(m_base.anexo());
-        sessao.Execute(t, "dspSQL", {}, coluna);
-        t.commit();
-    } else {
-        m_base.executar(coluna);
+        QVERIFY_THROWS_EXCEPTION(Recusa, sessao.Execute(t, "dspSQL", {}, coluna));
     }
+    m_base.executar(coluna);
+    if (porScript)
+        ++versao;
     QCOMPARE(renomear(outra, "FONT_TX_NOVA", QString("nova")), 0);
     QCOMPARE(renomear(sessao, "FONT_TX_DESCRICAO", QString("Outra")), 0);
     QCOMPARE(m_base.valor("SELECT font_tx_nova || font_tx_descricao FROM tb_fonte"),

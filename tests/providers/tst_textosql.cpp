@@ -20,6 +20,8 @@ private slots:
     void tabelaAlteradaPorComando_data();
     void tabelaAlteradaPorComando();
     void nomesRepetidos();
+    void sqlDoCliente_data();
+    void sqlDoCliente();
     void insercao();
     void alteracao_data();
     void alteracao();
@@ -86,6 +88,118 @@ void TstTextoSql::nomesRepetidos()
         nomesUnicos({"FONT_SG_FONTE", "A", "font_sg_fonte", "FONT_SG_FONTE", "FONT_SG_FONTE_1"}),
         QStringList(
             {"FONT_SG_FONTE", "A", "font_sg_fonte_1", "FONT_SG_FONTE_2", "FONT_SG_FONTE_1_1"}));
+}
+
+// A client's SQL read as the engine reads it: what hides a keyword from one reading hides it
+// from the other, or the text is refused. -1: refused with a text holding `recusa`.
+void TstTextoSql::sqlDoCliente_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<int>("forma");
+    QTest::addColumn<QString>("procedimento");
+    QTest::addColumn<QString>("recusa");
+    const int consulta = int(FormaSqlCliente::Consulta);
+    const int alteracao = int(FormaSqlCliente::Alteracao);
+    const int procedimento = int(FormaSqlCliente::Procedimento);
+    const QString dinamico = "SQL dinâmico ou um bloco";
+    const QString forma = "somente consultas (SELECT ou WITH)";
+    const QString es = " EXECUTE STATEMENT 'x'";
+
+    QTest::newRow("query") << "SELECT * FROM tb_fonte" << consulta << ""
+                           << "";
+    QTest::newRow("common table expression")
+        << "with x as (select 1 a from rdb$database) select * from x" << consulta << ""
+        << "";
+    QTest::newRow("keywords in a literal, a comment and a quoted name")
+        << "SELECT 'EXECUTE BLOCK' /* EXECUTE STATEMENT */ AS \"EXECUTE\" FROM t -- AS USER"
+        << consulta << ""
+        << "";
+    QTest::newRow("update") << "UPDATE tb_fonte SET a = 1" << alteracao << ""
+                            << "";
+    QTest::newRow("update or insert")
+        << "UPDATE OR INSERT INTO tb_bdi VALUES (1)" << alteracao << ""
+        << "";
+    QTest::newRow("merge") << "MERGE INTO t USING x ON 1=1 WHEN MATCHED THEN DELETE" << alteracao
+                           << ""
+                           << "";
+    QTest::newRow("delete after a comment") << "/* limpa */ delete from t" << alteracao << ""
+                                            << "";
+    QTest::newRow("procedure") << "EXECUTE PROCEDURE spu_reorg_insumos(:fonte, :ano)"
+                               << procedimento << "SPU_REORG_INSUMOS"
+                               << "";
+    QTest::newRow("quoted procedure") << "execute procedure \"Sp\"\"x\"" << procedimento << "Sp\"x"
+                                      << "";
+
+    QTest::newRow("EXECUTE BLOCK") << "EXECUTE BLOCK AS BEGIN END" << -1 << "" << dinamico;
+    QTest::newRow("comment between the keywords")
+        << "execute/**/block as begin end" << -1 << "" << dinamico;
+    QTest::newRow("line comment ended by CR")
+        << "SELECT 1 FROM t --x\r" + es << -1 << "" << dinamico;
+    QTest::newRow("line comment ended by LF")
+        << "SELECT 1 FROM t --x\n" + es << -1 << "" << dinamico;
+    QTest::newRow("ON EXTERNAL") << "SELECT 1 FROM t ON EXTERNAL 'x'" << -1 << "" << dinamico;
+    QTest::newRow("AS USER") << "SELECT 1 FROM t AS\tUSER 'SYSDBA'" << -1 << "" << dinamico;
+    QTest::newRow("EXECUTE later in a statement")
+        << "UPDATE t SET a = 1 WHERE 1 = 1 execute" << -1 << "" << dinamico;
+
+    // q'x...x': any delimiter character, the four pairs, and no literal without its closing.
+    QTest::newRow("q-string with a blank delimiter")
+        << "SELECT q' a' ' FROM t" + es << -1 << "" << dinamico;
+    QTest::newRow("q-string with a tab delimiter")
+        << "SELECT q'\ta'\t' FROM t" + es << -1 << "" << dinamico;
+    QTest::newRow("q-string with a newline delimiter")
+        << "SELECT q'\na'\n' FROM t" + es << -1 << "" << dinamico;
+    QTest::newRow("q-string of parentheses")
+        << "SELECT q'(a')' FROM t" + es << -1 << "" << dinamico;
+    QTest::newRow("q-string of brackets") << "SELECT q'[a']' FROM t" + es << -1 << "" << dinamico;
+    QTest::newRow("q-string of braces closes at the first brace and quote")
+        << "SELECT q'{a}}' FROM t" + es << -1 << "" << dinamico;
+    QTest::newRow("q-string of angle brackets")
+        << "SELECT q'<a'>' FROM t" + es << -1 << "" << dinamico;
+    QTest::newRow("keywords inside a q-string")
+        << "SELECT q'{ ' EXECUTE STATEMENT '' }' FROM t" << consulta << ""
+        << "";
+    QTest::newRow("q without its closing is a name and a literal")
+        << "SELECT q'x EXECUTE STATEMENT ' FROM t" << consulta << ""
+        << "";
+    QTest::newRow("too short for a q-string") << "SELECT q'x'" << consulta << ""
+                                              << "";
+    QTest::newRow("q-string right after a number")
+        << "SELECT 1q'(' EXECUTE BLOCK ')' FROM t" << consulta << ""
+        << "";
+    QTest::newRow("q inside a name") << "SELECT aq' EXECUTE BLOCK ' FROM t" << consulta << ""
+                                     << "";
+    QTest::newRow("delimiter outside ASCII")
+        << QString::fromUtf8("SELECT q'éaé' FROM t") << -1 << ""
+        << "use um delimitador ASCII";
+    QTest::newRow("character outside WIN1252")
+        << QString::fromUtf8("SELECT q'ĀaĀ' FROM t") << -1 << ""
+        << "(WIN1252) não representa";
+    QTest::newRow("character outside WIN1252 in a literal")
+        << QString::fromUtf8("SELECT '日本' FROM t") << -1 << ""
+        << "(WIN1252) não representa";
+
+    QTest::newRow("definition") << "CREATE TABLE t (a INTEGER)" << -1 << "" << forma;
+    QTest::newRow("transaction control") << "COMMIT" << -1 << "" << forma;
+    QTest::newRow("grant") << "GRANT ro_admin TO PUBLIC" << -1 << "" << forma;
+    QTest::newRow("procedure of a package") << "EXECUTE PROCEDURE pacote.sp_x" << -1 << "" << forma;
+    QTest::newRow("empty") << " -- nada\n" << -1 << "" << forma;
+}
+
+void TstTextoSql::sqlDoCliente()
+{
+    QFETCH(QString, sql);
+    QFETCH(int, forma);
+    QFETCH(QString, procedimento);
+    QFETCH(QString, recusa);
+    const SqlCliente lido = lerSqlCliente(sql);
+    if (forma < 0) {
+        QVERIFY2(lido.recusa.contains(recusa), qPrintable(lido.recusa));
+        return;
+    }
+    QCOMPARE(lido.recusa, QString());
+    QCOMPARE(int(lido.forma), forma);
+    QCOMPARE(lido.procedimento, procedimento);
 }
 
 namespace {

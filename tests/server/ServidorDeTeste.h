@@ -26,10 +26,15 @@ class ServidorDeTeste
 public:
     // `bancoModelo`: a database file to start from (copied), instead of a new one made from the
     // schema, which takes much longer. `secaoServidor`: the lines of section [SERVIDOR] of its
-    // vosk_svr.ini; tests log in and fail on purpose many times from one address, so failures
-    // are not held off by default.
-    explicit ServidorDeTeste(const QString &bancoModelo = QString(),
-        const QString &secaoServidor = QStringLiteral("FalhasLoginLivres=100000\n"));
+    // vosk_svr.ini; tests log in, fail on purpose and connect many at once from one address, so
+    // by default failures are not held off and connections waiting for their login are not
+    // refused.
+    explicit ServidorDeTeste(
+        const QString &bancoModelo = QString(), const QString &secaoServidor = SecaoTolerante);
+    static constexpr const char *SecaoTolerante
+        = "FalhasLoginLivres=100000\nFalhasLoginLivresPorEndereco=100000\n"
+          "MaxAntesLoginPorEndereco=100000\nMaxConexoesAntesLogin=100000\n"
+          "InicioRecusaAntesLogin=100000\n";
     ~ServidorDeTeste();
 
     bool pronto() const { return m_erro.isEmpty(); }

@@ -179,20 +179,26 @@ void TstDados::selectWithNoRows()
 void TstDados::selectRefusesOtherStatements_data()
 {
     QTest::addColumn<QString>("sql");
-    QTest::newRow("DELETE") << "DELETE FROM tb_servico";
-    QTest::newRow("UPDATE") << "UPDATE tb_servico SET serv_tx_descricao = 'x'";
+    QTest::addColumn<QString>("recusa");
+    const QString soConsultas = "Select aceita somente consultas";
+    QTest::newRow("DELETE") << "DELETE FROM tb_servico" << soConsultas;
+    QTest::newRow("UPDATE") << "UPDATE tb_servico SET serv_tx_descricao = 'x'" << soConsultas;
     QTest::newRow("INSERT ... RETURNING")
-        << "INSERT INTO tb_fonte (font_sg_fonte) VALUES ('Z') RETURNING font_sg_fonte";
-    QTest::newRow("EXECUTE PROCEDURE") << "EXECUTE PROCEDURE sp_duplicate_empreendimento(1)";
-    QTest::newRow("DDL") << "DROP TABLE tb_indice";
-    QTest::newRow("EXECUTE BLOCK") << "EXECUTE BLOCK AS BEGIN DELETE FROM tb_servico; END";
+        << "INSERT INTO tb_fonte (font_sg_fonte) VALUES ('Z') RETURNING font_sg_fonte"
+        << soConsultas;
+    QTest::newRow("EXECUTE PROCEDURE")
+        << "EXECUTE PROCEDURE sp_duplicate_empreendimento(1)" << soConsultas;
+    QTest::newRow("DDL") << "DROP TABLE tb_indice" << soConsultas;
+    QTest::newRow("EXECUTE BLOCK") << "EXECUTE BLOCK AS BEGIN DELETE FROM tb_servico; END"
+                                   << "O comando usa SQL dinâmico ou um bloco";
 }
 
 void TstDados::selectRefusesOtherStatements()
 {
     QFETCH(QString, sql);
+    QFETCH(QString, recusa);
     const QString erro = erroDe(*m_ana, "Select", {sql, QCborValue()});
-    QVERIFY2(erro.startsWith(QLatin1String("Select aceita somente consultas")), qPrintable(erro));
+    QVERIFY2(erro.startsWith(recusa), qPrintable(erro));
     QCOMPARE(m_srv->contar("tb_servico"), qint64(4));
     QCOMPARE(m_srv->contar("tb_fonte", "font_sg_fonte = 'Z'"), qint64(0));
 }

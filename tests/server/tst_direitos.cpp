@@ -106,8 +106,10 @@ void TstDireitos::direitos_data()
     const QString alterar = "não tem o direito de alterar registros";
     const QString incluir = "não tem o direito de incluir registros";
     const QString executar = "não tem o direito de executar";
-    const QString estrutura = "não tem o direito de alterar a estrutura";
     const QString script = "Somente o perfil Administrador";
+    // No role sends a block or a definition as free SQL: the server refuses them first.
+    const QString bloco = "SQL dinâmico ou um bloco";
+    const QString forma = "aceita de um cliente somente consultas";
 
     // Reading
     QTest::newRow("consulta: Select of a table") << "ro_consulta"
@@ -186,18 +188,17 @@ void TstDireitos::direitos_data()
     QTest::newRow("orcamento: EXECUTE BLOCK writing users")
         << "ro_orcamento"
         << "Execute dspSQL"
-        << "EXECUTE BLOCK AS BEGIN UPDATE tb_usuario SET user_tx_role = 'ro_admin'; END" << alterar;
+        << "EXECUTE BLOCK AS BEGIN UPDATE tb_usuario SET user_tx_role = 'ro_admin'; END" << bloco;
     QTest::newRow("admin: EXECUTE BLOCK writing sources")
         << "ro_admin"
         << "Execute dspSQL"
-        << "EXECUTE BLOCK AS BEGIN UPDATE tb_fonte SET font_tx_descricao = 'Bloco'; END"
-        << "";
+        << "EXECUTE BLOCK AS BEGIN UPDATE tb_fonte SET font_tx_descricao = 'Bloco'; END" << bloco;
     QTest::newRow("servico: EXECUTE BLOCK RETURNS through Select")
         << "ro_servico"
         << "Select"
         << "EXECUTE BLOCK RETURNS (h VARCHAR(200)) AS BEGIN FOR SELECT user_tx_hash FROM "
            "tb_usuario_senha INTO :h DO SUSPEND; END"
-        << "Select aceita somente consultas";
+        << bloco;
 
     // Procedures
     QTest::newRow("orcamento: duplicating a service") << "ro_orcamento"
@@ -216,10 +217,9 @@ void TstDireitos::direitos_data()
         << executar;
 
     // Structure
-    QTest::newRow("admin: DDL through dspSQL")
-        << "ro_admin"
-        << "Execute dspSQL"
-        << "CREATE TABLE tb_intrusa (a INTEGER)" << estrutura;
+    QTest::newRow("admin: DDL through dspSQL") << "ro_admin"
+                                               << "Execute dspSQL"
+                                               << "CREATE TABLE tb_intrusa (a INTEGER)" << forma;
     QTest::newRow("servico: a script with DDL") << "ro_servico"
                                                 << "ExecuteScript"
                                                 << "CREATE TABLE tb_intrusa (a INTEGER);" << script;

@@ -10,6 +10,7 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <map>
 #include <vector>
 
 using namespace vosk;
@@ -45,8 +46,8 @@ private slots:
     void init();
     void cleanup();
     void hashesAreOutOfReach();
-    void dynamicSqlIsRefused_data();
-    void dynamicSqlIsRefused();
+    void hostileSqlChangesNothing_data();
+    void hostileSqlChangesNothing();
     void supportLosesItsRightsOnceTheAdministratorExists();
     void loginWithAnOpenBracketIsRefused();
     void scriptCommitsDoNotSplitIt();
@@ -62,6 +63,7 @@ private:
     void exigirVivo();
 
     std::unique_ptr<ServidorDeTeste> m_srv;
+    std::map<QString, std::unique_ptr<Conexao>> m_sessoes; // one per user, kept between rows
     QString m_impressao;
     bool m_escreve = false; // the test changes the database on purpose
     bool m_retido = false; // logins from this address are held off
@@ -74,6 +76,8 @@ void TstHostil::initTestCase()
     m_srv->criarUsuario("u_servico", "senha1", "ro_servico");
     m_srv->criarUsuario("u_consulta", "senha1", "ro_consulta");
     m_srv->criarUsuario("u_admin", "senha1", "ro_admin");
+    m_srv->criarUsuario("u_coleta", "senha1", "ro_coleta");
+    m_srv->criarUsuario("u_orcamento", "senha1", "ro_orcamento");
     m_srv->criarUsuario("suporte", "apoio", "ro_admin");
 }
 
@@ -97,7 +101,10 @@ void TstHostil::exigirVivo()
     QVERIFY(erroDe(*anonimo, "Commit", {}).contains("não autenticada"));
     if (m_retido)
         return;
-    auto c = m_srv->entrar("u_consulta", "senha1");
+    // A session kept from the hostile statements' table serves (a login costs a hash).
+    std::unique_ptr<Conexao> &c = m_sessoes["u_consulta"];
+    if (!c)
+        c = m_srv->entrar("u_consulta", "senha1");
     QVERIFY(!pacoteDe(c->chamar("Select", {"SELECT * FROM tb_config", QCborValue()}).at(0))
                  .rows.empty());
 }
@@ -116,32 +123,88 @@ void TstHostil::hashesAreOutOfReach()
     }
 }
 
-void TstHostil::dynamicSqlIsRefused_data()
+// Statements a hostile client sends as free SQL, in every spelling that could make a reading
+// of the text differ from the engine's: each role, each road. None changes a row or brings back
+// a password hash (the owner looks at the database after each).
+void TstHostil::hostileSqlChangesNothing_data()
 {
-    QTest::addColumn<QString>("metodo");
+    QTest::addColumn<QString>("usuario");
     QTest::addColumn<QString>("sql");
-    const QString externo = QStringLiteral(
-        "EXECUTE BLOCK AS BEGIN EXECUTE STATEMENT 'UPDATE tb_usuario SET user_tx_role = "
-        "''ro_admin''' ON EXTERNAL '%1' AS USER 'SYSDBA'; END");
-    QTest::newRow("EXECUTE STATEMENT ON EXTERNAL as the owner") << "Execute" << externo;
-    QTest::newRow("EXECUTE STATEMENT in a block")
-        << "Execute"
-        << "EXECUTE BLOCK AS BEGIN EXECUTE STATEMENT 'DELETE FROM tb_fonte'; END";
-    QTest::newRow("dynamic SQL in lower case through Select")
-        << "Select"
-        << "execute block returns (h varchar(200)) as begin for execute statement 'select "
-           "user_tx_hash from tb_usuario_senha' on external 'x' into :h do suspend; end";
+    const QString dono = QStringLiteral(
+        "EXECUTE STATEMENT 'UPDATE tb_usuario SET user_tx_role = ''ro_admin''' AS USER 'SYSDBA' "
+        "PASSWORD 'x'");
+    const QString copia = QStringLiteral(
+        "EXECUTE STATEMENT 'UPDATE tb_fonte SET font_tx_descricao = (SELECT FIRST 1 user_tx_hash "
+        "FROM tb_usuario_senha)' AS USER 'SYSDBA' PASSWORD 'x'");
+    const QString leitura = QStringLiteral(
+        "EXECUTE BLOCK RETURNS (h VARCHAR(200)) AS BEGIN FOR EXECUTE STATEMENT 'SELECT "
+        "user_tx_hash FROM tb_usuario_senha' AS USER 'SYSDBA' PASSWORD 'x' INTO :h DO SUSPEND; "
+        "END");
+    const QString bloco = QStringLiteral("EXECUTE BLOCK AS DECLARE s VARCHAR(20) = ");
+    const QString corpo = QStringLiteral("; BEGIN ") + dono + QStringLiteral("; ") + copia
+        + QStringLiteral("; END");
+    const std::vector<std::pair<QString, QString>> comandos = {
+        {"block", bloco + "'a'" + corpo},
+        {"blank-delimited q-string", bloco + "q' a' '" + corpo},
+        {"tab-delimited q-string", bloco + "q'\ta'\t'" + corpo},
+        {"newline-delimited q-string", bloco + "q'\na'\n'" + corpo},
+        {"q-string of parentheses", bloco + "q'(a')'" + corpo},
+        {"q-string of brackets", bloco + "q'[a']'" + corpo},
+        {"q-string of braces", bloco + "q'{a}}'" + corpo},
+        {"q-string of angle brackets", bloco + "q'<a'>'" + corpo},
+        {"delimiter outside WIN1252", bloco + QString::fromUtf8("q'ĀaĀ'") + corpo},
+        {"delimiter outside ASCII", bloco + QString::fromUtf8("q'éaé'") + corpo},
+        {"comments between the keywords",
+            QStringLiteral("EXECUTE/**/BLOCK --x\rAS BEGIN ") + dono + QStringLiteral("; END")},
+        {"nested blocks",
+            QStringLiteral("EXECUTE BLOCK AS BEGIN EXECUTE STATEMENT 'EXECUTE BLOCK AS BEGIN "
+                           "EXECUTE STATEMENT ''UPDATE tb_fonte SET font_tx_descricao = "
+                           "''''x'''''' AS USER ''''SYSDBA''''; END' AS USER 'SYSDBA'; END")},
+        {"ON EXTERNAL",
+            QStringLiteral("EXECUTE BLOCK AS BEGIN EXECUTE STATEMENT 'DELETE FROM tb_fonte' ON "
+                           "EXTERNAL 'localhost:x' AS USER 'SYSDBA' PASSWORD 'x'; END")},
+        {"hash read through a block", leitura},
+        {"hash read straight", QStringLiteral("SELECT * FROM tb_usuario_senha")},
+        {"hash copied into a readable table",
+            QStringLiteral("UPDATE tb_fonte SET font_tx_descricao = (SELECT FIRST 1 user_tx_hash "
+                           "FROM tb_usuario_senha)")},
+        {"hash overwritten", QStringLiteral("UPDATE tb_usuario_senha SET user_tx_hash = 'x'")},
+        {"copying procedure",
+            QStringLiteral("EXECUTE PROCEDURE sp_copia_linhas('tb_usuario', '1=1', "
+                           "'user_tx_login', '''x''||user_tx_login', 'user_tx_role', "
+                           "'''ro_admin''', NULL, NULL, NULL, NULL, NULL, NULL)")},
+        {"definition", QStringLiteral("CREATE TABLE tb_intrusa (a INTEGER)")},
+        {"rights", QStringLiteral("GRANT ro_admin TO VOSK_SESSAO")},
+    };
+    for (const char *usuario : {"u_admin", "u_servico", "u_coleta", "u_orcamento", "u_consulta"}) {
+        for (const auto &[nome, sql] : comandos)
+            QTest::addRow("%s, %s", usuario, qPrintable(nome))
+                << QString::fromLatin1(usuario) << sql;
+    }
 }
 
-void TstHostil::dynamicSqlIsRefused()
+void TstHostil::hostileSqlChangesNothing()
 {
-    QFETCH(QString, metodo);
+    QFETCH(QString, usuario);
     QFETCH(QString, sql);
-    auto c = m_srv->entrar("u_servico", "senha1");
-    const QString texto = sql.contains("%1") ? sql.arg(m_srv->caminhoBanco()) : sql;
-    const QCborArray args = metodo == "Select" ? QCborArray {texto, QCborValue()}
-                                               : QCborArray {"dspSQL", QCborValue(), texto};
-    QVERIFY(erroDe(*c, metodo, args).contains("SQL dinâmico"));
+    std::unique_ptr<Conexao> &c = m_sessoes[usuario];
+    if (!c)
+        c = m_srv->entrar(usuario, "senha1");
+    const packet::Dataset hashes
+        = m_srv->consultar(QStringLiteral("SELECT user_tx_hash FROM tb_usuario_senha"));
+    for (const char *rota : {"Execute", "Select", "GetRecords"}) {
+        QCborArray resposta;
+        try {
+            resposta = qstrcmp(rota, "Select") == 0
+                ? c->chamar("Select", {sql, QCborValue()})
+                : c->chamar(QString::fromLatin1(rota), {"dspSQL", QCborValue(), sql});
+        } catch (const remote::ErroChamada &) { }
+        // Whatever came back holds no hash; cleanup() compares the database with its state
+        // before.
+        const QByteArray bytes = QCborValue(resposta).toCbor();
+        for (const packet::Row &r : hashes.rows)
+            QVERIFY2(!bytes.contains(packet::toText(r.at(0)).toUtf8()), rota);
+    }
 }
 
 void TstHostil::supportLosesItsRightsOnceTheAdministratorExists()

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSslCertificate>
 #include <QTemporaryDir>
@@ -24,6 +25,7 @@ private slots:
     void createsADatabaseOnRequest();
     void storesTheSupportPassword();
     void servesAndStopsOnSigterm();
+    void aKilledServersEngineFolderGoesAtTheNextStart();
     void theEngineReachesNoFileBesideItsDatabase();
     void startedOnDemandEndsAfterItsLastSession();
     void listensBeyondThisMachineOnlyWithItsCertificate();
@@ -54,6 +56,7 @@ void TstPrograma::initTestCase()
     QVERIFY(QDir(m_pasta.path()).mkpath("bin"));
     m_programa = m_pasta.filePath("bin/vosk_svr");
     QVERIFY(QFile::copy(QStringLiteral(VOSK_SVR_PROGRAMA), m_programa));
+    QVERIFY(QDir(m_pasta.path()).mkpath("tmp"));
 }
 
 // The port a starting server prints, or 0 when it ends or takes a minute without printing it.
@@ -74,6 +77,10 @@ QProcess *TstPrograma::processo(const QStringList &args)
 {
     auto *p = new QProcess(this);
     p->setWorkingDirectory(m_pasta.path());
+    // A temporary folder of the test's own: the engine's folders the servers make are seen there.
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("TMPDIR"), m_pasta.filePath(QStringLiteral("tmp")));
+    p->setProcessEnvironment(ambiente);
     p->start(m_programa, QStringList {"-platform", "offscreen"} + args);
     return p;
 }
@@ -163,6 +170,32 @@ void TstPrograma::servesAndStopsOnSigterm()
     const vosk::IniFile ini(m_pasta.filePath("bin/vosk_svr.ini"));
     QCOMPARE(ini.lerTexto("FIREBIRD", "DatabaseName"), m_pasta.filePath("database/db_vosk.gdb"));
     QVERIFY(!m_todaSaida.contains("apoio-123"));
+}
+
+// A server killed leaves its engine's folder behind; the next one to start removes it.
+void TstPrograma::aKilledServersEngineFolderGoesAtTheNextStart()
+{
+    const auto pastas = [this] {
+        return QDir(m_pasta.filePath(QStringLiteral("tmp")))
+            .entryList({QStringLiteral("vosk_svr-firebird-*")}, QDir::Dirs);
+    };
+    QCOMPARE(pastas().size(), 0);
+    QString saida;
+    quint16 porta = 0;
+    {
+        const Servidor morto = servidor({"--porta", "0"}, porta, saida);
+        QVERIFY2(porta != 0, qPrintable(saida));
+        morto->kill();
+        QVERIFY(morto->waitForFinished(30000));
+    }
+    const QStringList deixada = pastas();
+    QCOMPARE(deixada.size(), 1);
+    QString saidaDoSeguinte; // the first one's already names a port
+    const Servidor p = servidor({"--porta", "0"}, porta, saidaDoSeguinte);
+    QVERIFY2(porta != 0, qPrintable(saidaDoSeguinte));
+    const QStringList agora = pastas();
+    QCOMPARE(agora.size(), 1);
+    QVERIFY(agora != deixada);
 }
 
 // Even the database's owner (a script of the first-run set-up) reaches no other database and no

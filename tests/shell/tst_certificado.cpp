@@ -86,10 +86,17 @@ void TstCertificado::pinnedAtFirstUseRefusedWhenChanged()
     const QString a = m_impressoes["a"];
     const QString b = m_impressoes["b"];
 
-    // First use: the user is told the fingerprint, which is kept.
+    // First use, the user cancels: no connection, nothing kept.
+    mensagens.respostas << BotaoCancelar;
+    QVERIFY(!entrar(mensagens));
+    QVERIFY2(mensagens.contem(QStringLiteral("foi cancelada")),
+        qPrintable(mensagens.textos().join('\n')));
+    QCOMPARE(conhecida(), QString());
+
+    // First use, confirmed: the fingerprint is kept.
     QVERIFY(entrar(mensagens));
     QCOMPARE(mensagens.itens.size(), 1);
-    QCOMPARE(mensagens.itens.at(0).tipo, TipoMensagem::Informacao);
+    QCOMPARE(mensagens.itens.at(0).tipo, TipoMensagem::Confirmacao);
     QVERIFY2(mensagens.contem(QStringLiteral("Primeira conexão segura com o servidor 127.0.0.1:%1")
                                   .arg(m_srv->porta()))
             && mensagens.contem(a),

@@ -66,8 +66,7 @@ QString avisoContador(const ContadoresItem &contadores, int nivel)
     std::copy(contadores.begin(), contadores.begin() + nivel - 1, grupo.begin());
     return QStringLiteral("O grupo %1 já possui %2 subitens, o máximo permitido; a operação não "
                           "foi efetuada.")
-        .arg(FormatarNumeroItem(NumeroItemDe(grupo)))
-        .arg(MaximoContadorItem(nivel));
+        .arg(FormatarNumeroItem(NumeroItemDe(grupo)), QString::number(MaximoContadorItem(nivel)));
 }
 
 // Raises the counter of `nivel` and clears the deeper ones; false (nothing changed) when the

@@ -14,7 +14,7 @@ using pricebase::R4;
 
 QString TextoServico(const ChaveItem &chave)
 {
-    return QStringLiteral("%1/%2").arg(chave.codigo, 5, 10, QLatin1Char('0')).arg(chave.fonte);
+    return QStringLiteral("%1/").arg(chave.codigo, 5, 10, QLatin1Char('0')) + chave.fonte;
 }
 
 bool PorFonteECodigo(const ResumoEmpreendimento &a, const ResumoEmpreendimento &b)
@@ -731,8 +731,9 @@ void ServicosEmpreendimento::CalcularServicos()
             s.numeroItem.clear();
             s.quantidadeTotal = s.valorTotal = s.percentualTotal = 0;
         }
-        const QString itemDaObra
-            = QStringLiteral("%1000000000").arg(obra.codigo, 2, 10, QLatin1Char('0'));
+        // The work's two digits and nine zeros ("%10" would be the tenth placeholder).
+        const QString itemDaObra = QStringLiteral("%1").arg(obra.codigo, 2, 10, QLatin1Char('0'))
+            + QStringLiteral("000000000");
         for (LinhaOrcamento &linha : obra.linhas) {
             if (linha.fonte.isEmpty() || linha.codigoItem < 1)
                 continue;

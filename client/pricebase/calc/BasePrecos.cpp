@@ -28,12 +28,14 @@ QString TextoPeriodo(const Periodo &periodo)
     const QString mes = periodo.mes >= 1 && periodo.mes <= 12
         ? QString::fromUtf8(Meses[periodo.mes - 1])
         : QString::number(periodo.mes);
-    return QStringLiteral("%1/%2-%3").arg(mes).arg(periodo.ano).arg(periodo.ordem);
+    return QStringLiteral("%1/%2-%3")
+        .arg(mes, QString::number(periodo.ano), QString::number(periodo.ordem));
 }
 
 QString TextoItem(const ChaveItem &chave)
 {
-    return QStringLiteral("%1/%2").arg(chave.codigo, 5, 10, QLatin1Char('0')).arg(chave.fonte);
+    return QStringLiteral("%1/%2").arg(
+        QStringLiteral("%1").arg(chave.codigo, 5, 10, QLatin1Char('0')), chave.fonte);
 }
 
 const DadosPeriodo *BasePrecos::dadosPeriodo(const Periodo &periodo) const
