@@ -6,7 +6,7 @@ JOBS    ?= $(shell nproc)
 # Paths inside the tree are hashed relative to it, so a fresh clone reuses the compiler cache.
 export CCACHE_BASEDIR := $(CURDIR)
 
-.PHONY: all deps configure build install run server test test-sanitizers clean
+.PHONY: all deps configure build install run server test test-sanitizers referencias clean
 
 all: build
 
@@ -32,6 +32,12 @@ server: install
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The report tests' reference texts (tests/reports/referencias) written again from the reports
+# of this build: review the change in the diff before committing it (docs/reports.md).
+referencias: build
+	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen VOSK_ATUALIZAR_REFERENCIAS=1 \
+		ctest -R '^tst_reports_' --output-on-failure -j $(JOBS)
 
 # Every test again on a build with the address and undefined-behaviour sanitizers (in
 # build-sanitizers/): a memory error or undefined behaviour fails the test. Leaks are not

@@ -41,6 +41,8 @@ TDlgGrupoForm::TDlgGrupoForm(data::ClientDataSet *grupos, qint64 atual, const QS
     botoes->addStretch();
     btnOK = new QPushButton(textos.ok, this);
     btnCancelar = new QPushButton(textos.cancelar, this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
     botoes->addWidget(btnOK);
     botoes->addWidget(btnCancelar);
     layout->addLayout(botoes);

@@ -568,7 +568,28 @@ void TServicoForm::FormCreate()
     FindServicoForm->InvisibleFields = gvFormIntegrator->InvisibleFields;
     FindServicoForm->definirTitulo(QStringLiteral("Localização de Serviço Auxiliar"));
     FindServicoForm->RotulosCampos = shell::RotulosPesquisaServico;
+    // Both searches print the compositions of the services found.
+    FindForm->pupServicoTag = FindServicoForm->pupServicoTag = 99;
     DefinirModoFontes(ModoFontes);
+}
+
+std::function<void(const TServicoForm::PedidoComposicao &)> &TServicoForm::ImprimirComposicao()
+{
+    static std::function<void(const PedidoComposicao &)> imprimir;
+    return imprimir;
+}
+
+void TServicoForm::actImprimirExecute()
+{
+    if (!ImprimirComposicao() || !cdsCadastro->active() || cdsCadastro->isEmpty())
+        return;
+    using Pagina = PedidoComposicao::Pagina;
+    const QWidget *pagina = pgcComposicao->currentWidget();
+    ImprimirComposicao()({cdsCadastro->fieldByName(Fonte)->asString(),
+        int(cdsCadastro->fieldByName(Codigo)->asInteger()), PeriodoMostrado(),
+        pagina == tabSintetica       ? Pagina::Sintetica
+            : pagina == tabAnalitica ? Pagina::Analitica
+                                     : Pagina::Outra});
 }
 
 void TServicoForm::AposExibir()

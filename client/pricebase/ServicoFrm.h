@@ -116,6 +116,18 @@ public:
     // this one.
     std::function<void(const QString &fonte, int codigo)> abrirServicoExterno;
 
+    // Ctrl+P: the composition report of the shown service, its price row's period and the page
+    // shown; the report windows' library installs what opens it (nothing until it does).
+    struct PedidoComposicao
+    {
+        QString fonte;
+        int codigo = 0;
+        Periodo periodo;
+        enum class Pagina { Sintetica, Analitica, Outra } pagina = Pagina::Outra;
+    };
+    static std::function<void(const PedidoComposicao &)> &ImprimirComposicao();
+    void actImprimirExecute() override;
+
 protected:
     void FormCreate() override;
     void AposExibir() override;

@@ -6,7 +6,8 @@ class TMainForm;
 
 namespace vosk::reports {
 
-// Puts the report windows built so far behind their main-menu entries.
+// Puts the report windows behind their main-menu entries, and opens the composition report,
+// preset, from the services window's print command and from the search dialogs' print menu.
 void RegistrarRelatorios(shell::TMainForm &principal);
 
 } // namespace vosk::reports

@@ -188,19 +188,22 @@ void RodapePadrao(Report &relatorio, const QString &produto, const QString &iden
 
 double MontarLista(Report &r, QPageLayout::Orientation orientacao, DataSource &dados,
     DataSource &empresa, const QString &titulo, const std::vector<Coluna> &colunas,
-    double alturaDetalhe, bool &linhaBranca, const QString &identificador)
+    double alturaDetalhe, bool &linhaBranca, const QString &identificador,
+    const OpcoesLista &opcoes, Cabecalho *cabecalho)
 {
     r.setPaper(QPageSize::A4, orientacao);
     r.dataSource = &dados;
     const double w = LarguraUtil(r);
-    const Cabecalho c = CabecalhoEmpresa(r.pageHeader, w, empresa, titulo);
+    const Cabecalho c = CabecalhoEmpresa(r.pageHeader, w, empresa, titulo, opcoes.cabecalho);
+    if (cabecalho)
+        *cabecalho = c;
     Barra(r.pageHeader, c.base, w, 5);
     for (const Coluna &col : colunas)
         Rotulo(r.pageHeader, col.esquerda, c.base + 0.5, col.largura, col.titulo, col.alinhamento);
     r.pageHeader.height = c.base + 6;
     r.detail.height = alturaDetalhe;
     SombrearLinha(r.detail, w, linhaBranca);
-    RodapePadrao(r, QString::fromUtf8(ProdutoOrcamentacao), identificador);
+    RodapePadrao(r, opcoes.produto, identificador);
     return w;
 }
 

@@ -91,7 +91,8 @@ void RodapePadrao(Report &relatorio, const QString &produto, const QString &iden
 
 // A list in the manner of the catalogue reports: A4 in the orientation given, the company
 // header with the title and a bar of column captions, the detail shaded row by row, the
-// standard footer with the identifier. Returns the width between the margins.
+// standard footer with the identifier. Returns the width between the margins; `cabecalho`, when
+// given, receives the header's items.
 struct Coluna
 {
     double esquerda;
@@ -99,9 +100,15 @@ struct Coluna
     QString titulo;
     Align alinhamento = Align::Left;
 };
+struct OpcoesLista
+{
+    OpcoesCabecalho cabecalho; // "Ref :" and "Moeda : R$"
+    QString produto = QString::fromUtf8(ProdutoOrcamentacao); // the footer's product line
+};
 double MontarLista(Report &relatorio, QPageLayout::Orientation orientacao, DataSource &dados,
     DataSource &empresa, const QString &titulo, const std::vector<Coluna> &colunas,
-    double alturaDetalhe, bool &linhaBranca, const QString &identificador);
+    double alturaDetalhe, bool &linhaBranca, const QString &identificador,
+    const OpcoesLista &opcoes = {}, Cabecalho *cabecalho = nullptr);
 
 // The summary bar with its caption and the count of rows (of the field's values when given).
 Calc *TotalDeLinhas(Report &relatorio, const QString &rotulo, const QString &campo = QString());

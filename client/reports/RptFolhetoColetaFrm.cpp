@@ -14,15 +14,6 @@
 
 namespace vosk::reports {
 
-namespace {
-
-QString Campo(const data::ClientDataSet &ds, const char *nome)
-{
-    return ds.fieldByName(QLatin1String(nome))->asString();
-}
-
-} // namespace
-
 TRptFolhetoColetaForm::TRptFolhetoColetaForm(data::ConnectionBroker &broker, QWidget *parent)
     : TRptForm(QStringLiteral("Folheto para Coleta de Preços"), broker, parent)
 {
@@ -46,11 +37,7 @@ TRptFolhetoColetaForm::TRptFolhetoColetaForm(data::ConnectionBroker &broker, QWi
     painelParametros()->addLayout(form);
 
     CarregarFornecedores();
-    cdsFonte.open();
-    cdsConfig.open();
-    lkpFonte->recarregar();
-    lkpFonte->posicionar(QStringLiteral("font_sg_fonte"),
-        cdsConfig.fieldByName(QStringLiteral("conf_sg_fonte_padrao"))->asString());
+    AbrirFontePadrao(*lkpFonte, cdsFonte, cdsConfig);
     MontarLayout();
 }
 
@@ -66,7 +53,7 @@ void TRptFolhetoColetaForm::CarregarFornecedores()
         const qint64 codigo = lista.fieldByName(QStringLiteral("forn_nr_codigo"))->asInteger();
         auto *item = new QListWidgetItem(
             QStringLiteral("%1 - %2").arg(QStringLiteral("%1").arg(codigo, 5, 10, QLatin1Char('0')),
-                Campo(lista, "forn_tx_fantasia")),
+                TextoDe(lista, "forn_tx_fantasia")),
             CheckListBox);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
@@ -76,11 +63,11 @@ void TRptFolhetoColetaForm::CarregarFornecedores()
 
 QString TRptFolhetoColetaForm::EnderecoFornecedor(const data::ClientDataSet &f)
 {
-    return Campo(f, "forn_tx_logradouro") + QStringLiteral(", ") + Campo(f, "forn_nr_numero")
-        + QLatin1Char(' ') + Campo(f, "forn_tx_complemento") + QLatin1Char(' ')
-        + Campo(f, "forn_tx_bairro") + QLatin1Char(' ') + Campo(f, "forn_tx_cidade")
-        + QStringLiteral(" - ") + Campo(f, "forn_sg_estado") + QStringLiteral("  Tel. ")
-        + Campo(f, "forn_nr_telefone") + QStringLiteral(" Fax. ") + Campo(f, "forn_nr_fax");
+    return TextoDe(f, "forn_tx_logradouro") + QStringLiteral(", ") + TextoDe(f, "forn_nr_numero")
+        + QLatin1Char(' ') + TextoDe(f, "forn_tx_complemento") + QLatin1Char(' ')
+        + TextoDe(f, "forn_tx_bairro") + QLatin1Char(' ') + TextoDe(f, "forn_tx_cidade")
+        + QStringLiteral(" - ") + TextoDe(f, "forn_sg_estado") + QStringLiteral("  Tel. ")
+        + TextoDe(f, "forn_nr_telefone") + QStringLiteral(" Fax. ") + TextoDe(f, "forn_nr_fax");
 }
 
 void TRptFolhetoColetaForm::MontarLayout()
@@ -126,7 +113,7 @@ void TRptFolhetoColetaForm::MontarLayout()
     Text *codigo
         = d.addField(1, 0.5, 24, 4, QStringLiteral("insu_nr_codigo"), QStringLiteral("00000"));
     codigo->onGetText = [this](QString &texto) {
-        texto += QLatin1Char('/') + Campo(cdsRelacaoInsumosFornecedor, "font_sg_fonte");
+        texto += QLatin1Char('/') + TextoDe(cdsRelacaoInsumosFornecedor, "font_sg_fonte");
     };
     Text *descricao = d.addMemo(26, 0.5, 125.4, 4, QStringLiteral("insu_tx_descricao_coleta"));
     descricao->align = Align::Justify;
@@ -172,7 +159,7 @@ void TRptFolhetoColetaForm::GerarRelatorio()
     cdsConfig.close();
     cdsConfig.open();
     m_periodo->text = QStringLiteral("Período: ") + PeriodoAberto(cdsConfig);
-    const QString fonte = Campo(cdsFonte, "font_sg_fonte");
+    const QString fonte = TextoDe(cdsFonte, "font_sg_fonte");
     const QString cesta = chkCesta->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
     m_arquivoDaSerie.clear();
     bool primeiro = true;
@@ -190,7 +177,7 @@ void TRptFolhetoColetaForm::GerarRelatorio()
             ChamadaProcedimento(QStringLiteral("spb_Insumos_Fornecedor"), {fonte, codigo, cesta},
                 shell::DialetoFirebird()));
         cdsRelacaoInsumosFornecedor.open();
-        m_fantasia->text = Campo(cdsFornecedor, "forn_tx_fantasia");
+        m_fantasia->text = TextoDe(cdsFornecedor, "forn_tx_fantasia");
         m_endereco->text = EnderecoFornecedor(cdsFornecedor);
         if (!ImprimirFolheto(primeiro, int(codigo)))
             return;

@@ -42,11 +42,7 @@ TRptInsumosNaoColetadosEletronicamenteForm::TRptInsumosNaoColetadosEletronicamen
     form->addRow(chkCestaBasica);
     painelParametros()->addLayout(form);
 
-    cdsFonte.open();
-    cdsConfig.open();
-    lkpFonte->recarregar();
-    lkpFonte->posicionar(QStringLiteral("font_sg_fonte"),
-        cdsConfig.fieldByName(QStringLiteral("conf_sg_fonte_padrao"))->asString());
+    AbrirFontePadrao(*lkpFonte, cdsFonte, cdsConfig);
     MontarListaInsumos(rptInsumos, m_insumos, m_empresa,
         QStringLiteral("Relação de Insumo não Alocados Eletronicamente"),
         QStringLiteral("RptInsumosNaoColetadosEletronicamenteForm"), LinhaBranca);

@@ -9,15 +9,6 @@
 
 namespace vosk::reports {
 
-namespace {
-
-int Numero(const data::ClientDataSet &ds, const char *campo)
-{
-    return int(ds.fieldByName(QLatin1String(campo))->asInteger());
-}
-
-} // namespace
-
 TRptInsumosNaoColetadosForm::TRptInsumosNaoColetadosForm(
     data::ConnectionBroker &broker, QWidget *parent)
     : TRptForm(QStringLiteral("Insumos Não Coletados"), broker, parent)
@@ -27,24 +18,11 @@ TRptInsumosNaoColetadosForm::TRptInsumosNaoColetadosForm(
     PrepararConfig(cdsConfig, broker);
     PrepararEmpresa(cdsEmpresa, broker, NumeroEmpresa::Formatado, true);
     PrepararLista(cdsInsumos, broker, QString());
-    cdsPeriodo.setRemoteServer(&broker);
-    cdsPeriodo.setProviderName(QStringLiteral("dspPeriodo"));
-    cdsPeriodo.addField(
-        QStringLiteral("Periodo"), packet::FieldType::String, 20, data::FieldKind::Calculated);
-    cdsPeriodo.OnCalcFields = [](data::ClientDataSet &ds) {
-        ds.fieldByName(QStringLiteral("Periodo"))
-            ->setAsString(TextoPeriodo(
-                Numero(ds, "peri_nr_ano"), Numero(ds, "peri_nr_mes"), Numero(ds, "peri_nr_ordem")));
-    };
+    PrepararPeriodos(cdsPeriodo, broker);
 
     lkpFonte = new SeletorLista(cdsFonte, TextoFonte, this);
     lkpFonte->setObjectName(QStringLiteral("lkpFonte"));
-    lkpPeriodo = new SeletorLista(
-        cdsPeriodo,
-        [](const data::ClientDataSet &ds) {
-            return ds.fieldByName(QStringLiteral("Periodo"))->asString();
-        },
-        this);
+    lkpPeriodo = new SeletorLista(cdsPeriodo, TextoDoPeriodo, this);
     lkpPeriodo->setObjectName(QStringLiteral("lkpPeriodo"));
     chkCestaBasica = new QCheckBox(QStringLiteral("Cesta Básica"), this);
     chkCestaBasica->setObjectName(QStringLiteral("chkCestaBasica"));
@@ -54,19 +32,8 @@ TRptInsumosNaoColetadosForm::TRptInsumosNaoColetadosForm(
     form->addRow(chkCestaBasica);
     painelParametros()->addLayout(form);
 
-    cdsFonte.open();
-    cdsConfig.open();
-    cdsPeriodo.open();
-    cdsPeriodo.setFilter(QStringLiteral("peri_dt_fechamento IS NOT NULL"));
-    cdsPeriodo.setFiltered(true);
-    // The latest closed period first, and chosen at opening: the one usually asked for.
-    cdsPeriodo.addIndex(QStringLiteral("DES_PERIODO"),
-        QStringLiteral("peri_nr_ano;peri_nr_mes;peri_nr_ordem"), true);
-    cdsPeriodo.setIndexName(QStringLiteral("DES_PERIODO"));
-    cdsPeriodo.first();
-    lkpFonte->recarregar();
-    lkpFonte->posicionar(QStringLiteral("font_sg_fonte"),
-        cdsConfig.fieldByName(QStringLiteral("conf_sg_fonte_padrao"))->asString());
+    AbrirFontePadrao(*lkpFonte, cdsFonte, cdsConfig);
+    AbrirPeriodos(cdsPeriodo, true);
     lkpPeriodo->recarregar();
     MontarListaInsumos(rptInsumos, m_insumos, m_empresa,
         QStringLiteral("Relação de Insumo não Coletados"),
@@ -105,10 +72,9 @@ void TRptInsumosNaoColetadosForm::GerarRelatorio()
     cdsEmpresa.close();
     cdsEmpresa.open();
     cdsInsumos.close();
-    cdsInsumos.setCommandText(
-        SqlInsumos(cdsFonte.fieldByName(QStringLiteral("font_sg_fonte"))->asString(),
-            Numero(cdsPeriodo, "peri_nr_ano"), Numero(cdsPeriodo, "peri_nr_mes"),
-            Numero(cdsPeriodo, "peri_nr_ordem"), chkCestaBasica->isChecked()));
+    cdsInsumos.setCommandText(SqlInsumos(
+        cdsFonte.fieldByName(QStringLiteral("font_sg_fonte"))->asString(), AnoDe(cdsPeriodo),
+        MesDe(cdsPeriodo), OrdemDe(cdsPeriodo), chkCestaBasica->isChecked()));
     cdsInsumos.open();
     m_periodo->text = lkpPeriodo->currentText();
     Imprimir(rptInsumos);

@@ -17,6 +17,7 @@
 #include "client/shell/Rotinas.h"
 #include "remote/Erros.h"
 #include "tests/reports/ApoioRelatorios.h"
+#include "tests/reports/Referencias.h"
 #include "tests/server/ServidorDeTeste.h"
 #include "tests/shell/RegistroMensagens.h"
 
@@ -55,15 +56,6 @@ std::map<QString, Fabrica> fabricas()
     };
 }
 
-Report &relatorioDe(TRptForm &janela)
-{
-    if (auto *j = dynamic_cast<TRptRelatorioFontesForm *>(&janela))
-        return j->rptRelatorioFontes;
-    if (auto *j = dynamic_cast<TRptRelacaoEmpreendedoresForm *>(&janela))
-        return j->rptRelacaoEmpreendedores;
-    return dynamic_cast<TRptRelacaoGruposForm &>(janela).rptGrupos;
-}
-
 } // namespace
 
 class TstCatalogo : public QObject
@@ -76,6 +68,7 @@ private slots:
     void textosPadrao();
     void listaEmPdf_data();
     void listaEmPdf();
+    void dataHoraDaImpressao();
     void enderecoENumerosDosEmpreendedores();
     void gruposRaizEmNegrito();
     void botoesEscolhemDispositivo();
@@ -162,47 +155,39 @@ void TstCatalogo::textosPadrao()
 void TstCatalogo::listaEmPdf_data()
 {
     QTest::addColumn<QString>("janela");
-    QTest::addColumn<QStringList>("esperados");
-    const QStringList comuns {"Secretaria de Obras",
-        "Rua A, 10 Centro Cidade-SP CNPJ : 12.345.678/0001-95",
-        "VOSK - Orçamentação de Obras de Brevane", "Página 1 de 1", "15/03/2024 14:30:05"};
+    QTest::addColumn<QString>("referencia");
     QTest::newRow("fontes") << "fontes"
-                            << comuns
-            + QStringList {"RELATÓRIO DE FONTES", "SIGLA DESCRIÇÃO", "DUVAK Fonte do órgão",
-                "NUVA Nova fonte", "TOTAL DE FONTES ====>> 2", "RptRelatorioFontes"};
+                            << "catalogo-fontes";
     QTest::newRow("empreendedores") << "empreendedores"
-                                    << comuns
-            + QStringList {"RELATÓRIO DE EMPREENDEDORES",
-                "CÓDIGO DESCRIÇÃO CNPJ / CPF INSC. ESTADUAL/RG",
-                "00003 Construtora <Beta> & Cia 98.765.432/0001-10 9.9",
-                "00002 João da Silva 123.456.789-01 MG-1", "Av. B apto 3 Jardim Outra-RJ",
-                "00001 Secretaria de Obras 12.345.678/0001-95 123.456",
-                "TOTAL DE EMPREENDEDORES ====>> 3", "RptRelacaoEmpreendedoresForm"};
+                                    << "catalogo-empreendedores";
     QTest::newRow("grupos de insumo") << "grupos de insumo"
-                                      << comuns
-            + QStringList {"RELATÓRIO DE GRUPOS DE INSUMOS", "CÓDIGO DESCRIÇÃO", "00001 MATERIAIS",
-                "00002 MATERIAIS - AREIA", "00003 MATERIAIS - AREIA - FINA",
-                "TOTAL DE GRUPOS DE INSUMO ====>> 3", "RptRelacaoGrupoInsumos"};
+                                      << "catalogo-grupos-insumo";
     QTest::newRow("grupos de serviço") << "grupos de serviço"
-                                       << comuns
-            + QStringList {"RELATÓRIO DE GRUPOS DE SERVIÇOS", "00010 PAVIMENTAÇÃO",
-                "00011 PAVIMENTAÇÃO - ASFALTO", "TOTAL DE GRUPOS DE SERVIÇOS ====>> 2",
-                "RptRelacaoGrupoServicos"};
+                                       << "catalogo-grupos-servico";
 }
 
 void TstCatalogo::listaEmPdf()
 {
     QFETCH(QString, janela);
-    QFETCH(QStringList, esperados);
+    QFETCH(QString, referencia);
     std::unique_ptr<TRptForm> w(fabricas().at(janela)(m_broker));
-    relatorioDe(*w).printDateTime = QDateTime(QDate(2024, 3, 15), QTime(14, 30, 5));
     QFile::remove(m_dialogos.arquivo);
     w->Dispositivo = QStringLiteral("PDFFile");
     w->PermitirArquivo = true;
     w->GerarRelatorio();
-    const QString texto = pdfParaTexto(m_dialogos.arquivo);
-    for (const QString &e : esperados)
-        QVERIFY2(texto.contains(e), qPrintable(e + QStringLiteral("\n--- em ---\n") + texto));
+    VERIFICAR_REFERENCIA(m_dialogos.arquivo, referencia);
+}
+
+void TstCatalogo::dataHoraDaImpressao()
+{
+    TRptRelatorioFontesForm w(m_broker);
+    w.rptRelatorioFontes.printDateTime = QDateTime(QDate(2024, 3, 15), QTime(14, 30, 5));
+    w.cdsRelatorioFontes.open();
+    const auto d = w.rptRelatorioFontes.layout();
+    QVERIFY(primitivo(*d, QStringLiteral("15/03/2024 14:30:05")));
+    // The reference texts mask it, keeping its width.
+    QCOMPARE(MascararDataHora(QStringLiteral("Em 15/03/2024 14:30:05, 10,00")),
+        QStringLiteral("Em dd/mm/aaaa hh:mm:ss, 10,00"));
 }
 
 void TstCatalogo::enderecoENumerosDosEmpreendedores()
@@ -247,7 +232,7 @@ void TstCatalogo::botoesEscolhemDispositivo()
     QTest::mouseClick(w.btnImprimir, Qt::LeftButton);
     QCOMPARE(m_dialogos.perguntasImpressora, antes + 1);
     QVERIFY(!m_dialogos.ultimoPermitiaArquivo);
-    QVERIFY(pdfParaTexto(m_dialogos.impressao).contains(QStringLiteral("DUVAK Fonte do órgão")));
+    VERIFICAR_REFERENCIA(m_dialogos.impressao, QStringLiteral("catalogo-fontes"));
     // "&Salvar" then "&Visualizar": the preview offers no file.
     QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
     const int previews = m_dialogos.previews;
@@ -353,13 +338,7 @@ void TstCatalogo::resultadoDaPesquisa()
     QCOMPARE(c[1]->left(), 81);
     QCOMPARE(c[1]->width(), 864);
     QCOMPARE(c[2]->left() + c[2]->width(), 1020);
-    const QString texto = pdfParaTexto(m_dialogos.arquivo);
-    for (const char *e :
-        {"RESULTADO DA PESQUISA DE INSUMO", "ARGUMENTO DE PESQUISA", "([Descrição] Contém 'areia')",
-            "CÓDIGO DESCRIÇÃO PREÇO", "00002 Areia lavada d'água 2 1.234,50",
-            "VOSK - Orçamento de Obras de Brevane", "DBFindFrm", "Página 1 de 1"})
-        QVERIFY2(
-            texto.contains(QString::fromUtf8(e)), qPrintable(QString::fromUtf8(e) + "\n" + texto));
+    VERIFICAR_REFERENCIA(m_dialogos.arquivo, QStringLiteral("resultado-pesquisa"));
     // Screen and printer write no file.
     QVERIFY(impressao.ImprimirResultado(QStringLiteral("Screen"), resultado, colunas,
         QStringLiteral("Localização de Insumo"), QString()));

@@ -17,6 +17,7 @@
 #include "client/shell/Sessao.h"
 #include "tests/fixtures/ColetaPequena.h"
 #include "tests/reports/ApoioRelatorios.h"
+#include "tests/reports/Referencias.h"
 #include "tests/server/BrokerDeTeste.h"
 
 #include <QCheckBox>
@@ -55,7 +56,6 @@ private slots:
     void entradasDoMenu();
 
 private:
-    QString pdf() { return pdfParaTexto(m_dialogos.arquivo); }
     void marcar(TRptFolhetoColetaForm &janela, const QList<int> &linhas);
 
     std::unique_ptr<ServidorDeTeste> m_srv;
@@ -148,23 +148,10 @@ void TstColeta::analiseEmPdf()
     janela.Preparar(QString(), QString());
     janela.Dispositivo = QStringLiteral("PDFFile");
     janela.GerarRelatorio();
-    const QString texto = pdf();
-    for (const char *esperado : {"RELATÓRIO DE ANÁLISE DA COLETA", "Secretaria de Obras",
-             "FILTRO:", "Fonte: VOSK", "Ref : março/2024-1", "Moeda : R$", "CÓDIGO", "COTAÇÃO 1",
-             "COTAÇÃO 5", "ANTERIOR", "CALC/ADOT", "% VAR",
-             // groups with their counts and indices
-             "Materiais / Agregados e aglomerantes (2/2) 1,77",
-             "Mão de obra / Mão de obra civil (1/3) 10,00",
-             "Equipamentos / Equipamentos de terraplenagem (0/1)",
-             // sand: quotes by price per unit, previous 60.00, calculated 60.00, adopted 60.00
-             "00002 Areia média lavada m3", "Depósito Central", "M3/1", "58,00", "62,00", "75,00",
-             // cement: a bag of 50 at 45.00 is 0.90 a kilo; adopted as before: 0.00 %
-             "SC/50", "0,90", "0,85", "0,00",
-             // the scaffold: calculated 16.50 against 15.00, nothing adopted: 10.00 %
-             "16,50", "10,00", "VOSK - Orçamentação de Obras de Brevane", "RptAnaliseColetaForm",
-             "Página 1 de 1"})
-        QVERIFY2(texto.contains(QString::fromUtf8(esperado)),
-            qPrintable(QString::fromUtf8(esperado) + QStringLiteral("\n") + texto));
+    // Groups with their counts and indices; sand's quotes by price per unit (previous 60.00,
+    // calculated and adopted 60.00); cement's bag of 50 at 45.00 is 0.90 a kilo, adopted as
+    // before (0.00 %); the scaffold calculated at 16.50 against 15.00, nothing adopted (10.00 %).
+    VERIFICAR_REFERENCIA(m_dialogos.arquivo, QStringLiteral("coleta-analise"));
 }
 
 void TstColeta::analiseCoresDasCotacoes()
@@ -231,12 +218,7 @@ void TstColeta::analiseFiltrada()
     QCOMPARE(janela.cdsAnaliseColeta.recordCount(), 3);
     janela.Dispositivo = QStringLiteral("PDFFile");
     janela.GerarRelatorio();
-    const QString texto = pdf();
-    QVERIFY2(texto.contains(QStringLiteral(
-                 "FILTRO: ([GRUPO DE INSUMO] = Mão de obra civil) e ([VARIAÇÃO] = 0)")),
-        qPrintable(texto));
-    QVERIFY(texto.contains(QStringLiteral("00004 Pedreiro")));
-    QVERIFY(!texto.contains(QStringLiteral("Areia")));
+    VERIFICAR_REFERENCIA(m_dialogos.arquivo, QStringLiteral("coleta-analise-filtrada"));
 }
 
 void TstColeta::marcar(TRptFolhetoColetaForm &janela, const QList<int> &linhas)
@@ -256,20 +238,11 @@ void TstColeta::folhetoEmPdf()
     QTest::mouseClick(janela.btnSalvar, Qt::LeftButton); // HTML by default
     janela.Dispositivo = QStringLiteral("PDFFile");
     janela.GerarRelatorio();
-    const QString texto = pdf();
-    for (const char *esperado :
-        {"FOLHETO PARA COLETA DE PREÇOS", "Período: março/2024-1", "Casa do Construtor",
-            "Rua das Obras, 1 Centro São Paulo - SP Tel. 1133334444 Fax.", "CÓDIGO", "DESCRIÇÃO",
-            "UNID", "PREÇO UNIT", "Equipamentos / Equipamentos de terraplenagem", "00006/VOSK",
-            "Retroescavadeira sobre rodas 75 HP", "00002/VOSK Areia média lavada m3",
-            "TOTAL DE INSUMOS ===>> 3", "VOSK - Orçamento de Obras de Brevane",
-            "RptFolhetoColetaForm"})
-        QVERIFY2(texto.contains(QString::fromUtf8(esperado)),
-            qPrintable(QString::fromUtf8(esperado) + QStringLiteral("\n") + texto));
+    VERIFICAR_REFERENCIA(m_dialogos.arquivo, QStringLiteral("coleta-folheto"));
     // "Cesta Básica": only the master inputs.
     janela.chkCesta->setChecked(true);
     janela.GerarRelatorio();
-    QVERIFY(pdf().contains(QStringLiteral("TOTAL DE INSUMOS ===>> 2")));
+    VERIFICAR_REFERENCIA(m_dialogos.arquivo, QStringLiteral("coleta-folheto-cesta"));
 }
 
 void TstColeta::folhetoImprimeCadaFornecedor()
@@ -279,7 +252,7 @@ void TstColeta::folhetoImprimeCadaFornecedor()
     QTest::mouseClick(janela.btnImprimir, Qt::LeftButton);
     QCOMPARE(m_dialogos.perguntasImpressora, 1);
     // The printer's file holds the last leaflet.
-    QVERIFY(pdfParaTexto(m_dialogos.impressao).contains(QStringLiteral("Mega Obras")));
+    VERIFICAR_REFERENCIA(m_dialogos.impressao, QStringLiteral("coleta-folheto-fornecedor-3"));
     QTest::mouseClick(janela.btnImprimir, Qt::LeftButton);
     QCOMPARE(m_dialogos.perguntasImpressora, 2);
     // The preview shows the first ticked supplier only.
@@ -288,11 +261,11 @@ void TstColeta::folhetoImprimeCadaFornecedor()
     // Files: the first where the user said, the others beside it.
     janela.Dispositivo = QStringLiteral("PDFFile");
     janela.GerarRelatorio();
-    QVERIFY(pdf().contains(QStringLiteral("Casa do Construtor")));
-    QVERIFY(pdfParaTexto(m_pasta.filePath(QStringLiteral("relatorio-00002.pdf")))
-                .contains(QStringLiteral("Depósito Central")));
-    QVERIFY(pdfParaTexto(m_pasta.filePath(QStringLiteral("relatorio-00003.pdf")))
-                .contains(QStringLiteral("Mega Obras")));
+    VERIFICAR_REFERENCIA(m_dialogos.arquivo, QStringLiteral("coleta-folheto-fornecedor-1"));
+    VERIFICAR_REFERENCIA(m_pasta.filePath(QStringLiteral("relatorio-00002.pdf")),
+        QStringLiteral("coleta-folheto-fornecedor-2"));
+    VERIFICAR_REFERENCIA(m_pasta.filePath(QStringLiteral("relatorio-00003.pdf")),
+        QStringLiteral("coleta-folheto-fornecedor-3"));
 }
 
 void TstColeta::folhetoSemFornecedorNaoImprime()
@@ -313,23 +286,13 @@ void TstColeta::naoAlocadosEletronicamente()
     // "&Imprimir" as the first action prints on the printer.
     QTest::mouseClick(janela.btnImprimir, Qt::LeftButton);
     QCOMPARE(m_dialogos.perguntasImpressora, 1);
-    const QString texto = pdfParaTexto(m_dialogos.impressao);
-    for (const char *esperado :
-        {"Relação de Insumo não Alocados Eletronicamente", "DESCRIÇÃO DO INSUMO",
-            "Mão de obra / Mão de obra civil", "00007/VOSK Operador", "00003/VOSK Óleo diesel l",
-            "RptInsumosNaoColetadosEletronicamenteForm", "VOSK - Orçamentação de Obras de Brevane"})
-        QVERIFY2(texto.contains(QString::fromUtf8(esperado)),
-            qPrintable(QString::fromUtf8(esperado) + QStringLiteral("\n") + texto));
-    // Cement and sand are Mega Obras' (electronic); the header has no company name.
-    QVERIFY(!texto.contains(QStringLiteral("00001/VOSK")));
-    QVERIFY(!texto.contains(QStringLiteral("Secretaria de Obras")));
-    QVERIFY(texto.indexOf(QStringLiteral("Operador")) < texto.indexOf(QStringLiteral("Pedreiro")));
+    // Cement and sand are Mega Obras' (electronic); the header has no company name; by
+    // description first.
+    VERIFICAR_REFERENCIA(m_dialogos.impressao, QStringLiteral("coleta-nao-alocados-descricao"));
     janela.rdgOrdemCodigo->setChecked(true);
     janela.Dispositivo = QStringLiteral("PDFFile");
     janela.GerarRelatorio();
-    const QString porCodigo = pdf();
-    QVERIFY(porCodigo.indexOf(QStringLiteral("Pedreiro"))
-        < porCodigo.indexOf(QStringLiteral("Operador")));
+    VERIFICAR_REFERENCIA(m_dialogos.arquivo, QStringLiteral("coleta-nao-alocados-codigo"));
 }
 
 void TstColeta::naoColetadosSql()
@@ -360,11 +323,7 @@ void TstColeta::naoColetadosEmPdf()
     QCOMPARE(janela.lkpPeriodo->currentText(), QStringLiteral("fevereiro/2024-1"));
     QCOMPARE(janela.lkpPeriodo->itemText(1), QStringLiteral("janeiro/2024-1"));
     QTest::mouseClick(janela.btnSalvar, Qt::LeftButton); // a PDF file
-    const QString texto = pdf();
-    for (const char *esperado : {"Relação de Insumo não Coletados", "fevereiro/2024-1",
-             "00001/VOSK Cimento Portland CP II-32 kg", "00008/VOSK", "RptInsumosNaoColetadosForm"})
-        QVERIFY2(texto.contains(QString::fromUtf8(esperado)),
-            qPrintable(QString::fromUtf8(esperado) + QStringLiteral("\n") + texto));
+    VERIFICAR_REFERENCIA(m_dialogos.arquivo, QStringLiteral("coleta-nao-coletados"));
 }
 
 void TstColeta::entradasDoMenu()

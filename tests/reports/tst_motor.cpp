@@ -7,7 +7,7 @@
 #include "client/reports/engine/PreviewDialog.h"
 #include "client/reports/engine/Report.h"
 #include "core/Decimal.h"
-#include "tests/reports/TextoPdf.h"
+#include "tests/reports/Referencias.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -298,10 +298,7 @@ void TstMotor::pdfLidoDeVolta()
     e.r.ShowPrintDialog = false;
     e.r.TextFileName = pasta.filePath(QStringLiteral("teste.pdf"));
     QVERIFY(e.r.Print());
-    const QString texto = pdfParaTexto(e.r.TextFileName);
-    for (const char *esperado : {"RELATÓRIO DE TESTE", "Grupo A", "1.234,50", "7.407,00", "-2,00",
-             "7.405,10", "Página 1 de", "linha 200", "Subrelatório A"})
-        QVERIFY2(texto.contains(QString::fromUtf8(esperado)), esperado);
+    VERIFICAR_REFERENCIA(e.r.TextFileName, QStringLiteral("motor-exemplo"));
 
     // Cancelled file name: nothing written.
     DialogosDeTeste dialogos;
@@ -374,8 +371,7 @@ void TstMotor::textoRicoComLeitor()
     QVERIFY(abaixo.rect.top() >= rich.rect.bottom() - 0.01);
     QTemporaryDir pasta;
     writePdf(*d, pasta.filePath(QStringLiteral("rico.pdf")));
-    QVERIFY(pdfParaTexto(pasta.filePath(QStringLiteral("rico.pdf")))
-                .contains(QStringLiteral("Descrição complementar")));
+    VERIFICAR_REFERENCIA(pasta.filePath(QStringLiteral("rico.pdf")), QStringLiteral("motor-rico"));
 }
 
 void TstMotor::textoJustificado()

@@ -1,0 +1,14 @@
+#include "client/reports/RptPlanilhaBaseEncargoSocialMensalistaFrm.h"
+
+namespace vosk::reports {
+
+TRptPlanilhaBaseEncargoSocialMensalistaForm::TRptPlanilhaBaseEncargoSocialMensalistaForm(
+    data::ConnectionBroker &broker, QWidget *parent)
+    : TRptPlanilhaBaseEncargoSocialForm(
+        {QStringLiteral("Modelo de Encargo Social Mensalista"),
+            QStringLiteral("MODELO DE ENCARGO SOCIAL MENSALISTA"),
+            QStringLiteral("dspEncargoSocial2"), QStringLiteral("peri_pr_encargo_social_2")},
+        broker, parent)
+{ }
+
+} // namespace vosk::reports

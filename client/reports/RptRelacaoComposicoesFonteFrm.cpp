@@ -1,0 +1,538 @@
+#include "client/reports/RptRelacaoComposicoesFonteFrm.h"
+
+#include "client/pricebase/PastaImagens.h"
+#include "client/reports/ComposicoesRelatorio.h"
+#include "client/reports/DadosRelatorios.h"
+#include "client/reports/RelatorioPadrao.h"
+#include "client/shell/DBFindFrm.h"
+#include "client/shell/DBGridFrm.h"
+#include "client/shell/DBTreeView.h"
+#include "client/shell/Direitos.h"
+#include "client/shell/Guarda.h"
+#include "client/shell/Mensagem.h"
+#include "client/shell/Rotinas.h"
+#include "client/shell/Sessao.h"
+#include "client/widgets/DBGrid.h"
+#include "client/widgets/DataSource.h"
+#include "core/Formatos.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSplitter>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace vosk::reports {
+
+namespace {
+
+const QString Fonte_ = QStringLiteral("font_sg_fonte");
+const QString Codigo = QStringLiteral("serv_nr_codigo");
+const QString Descricao = QStringLiteral("serv_tx_descricao");
+const QString Grupo = QStringLiteral("gpsv_nr_codigo");
+
+const QString MensagemSemFonte
+    = QStringLiteral("Favor informar a fonte para o relatório de composições.");
+const QString MensagemSemPeriodo
+    = QStringLiteral("Favor informar o período para o relatório de composições.");
+const QString MensagemSemServicos
+    = QStringLiteral("Não existe composições para a fonte e período selecionado favor verificar.");
+
+template<class F> void Ligar(QObject *contexto, QAbstractButton *botao, F &&f)
+{
+    QObject::connect(botao, &QAbstractButton::clicked, contexto,
+        [f = std::forward<F>(f)] { shell::Guardar(f); });
+}
+
+} // namespace
+
+TRptRelacaoComposicoesFonteForm::TRptRelacaoComposicoesFonteForm(
+    data::ConnectionBroker &broker, QWidget *parent)
+    : TRptForm(QStringLiteral("Relatório de Composições"), broker, parent)
+{
+    // Enter moves on here (a code typed is read when its field is left): no default button.
+    dxButton2->setDefault(false);
+    setEnterComoTab(true);
+    CriarConjuntos();
+    CriarControles();
+    AbrirReferencias();
+    MontarLayout();
+}
+
+TRptRelacaoComposicoesFonteForm::~TRptRelacaoComposicoesFonteForm() = default;
+
+void TRptRelacaoComposicoesFonteForm::CriarConjuntos()
+{
+    data::ConnectionBroker &b = broker();
+    PrepararFontes(cdsFonte, b);
+    PrepararPeriodos(cdsPeriodo, b);
+    PrepararConfig(cdsConfig, b);
+    PrepararEmpresa(cdsEmpresa, b, NumeroEmpresa::Formatado);
+    cdsGrupoServico.setRemoteServer(&b);
+    cdsGrupoServico.setProviderName(QStringLiteral("dspGrupoServico"));
+    cdsGrupoServico.setIndexFieldNames(Grupo);
+    PrepararLista(cdsFindServicoGrupo, b,
+        QStringLiteral("SELECT font_sg_fonte, serv_nr_codigo, serv_tx_descricao, "
+                       "serv_sg_unidade, gpsv_nr_codigo FROM tb_servico "
+                       "WHERE font_sg_fonte = :fonte AND gpsv_nr_codigo = :grupo"));
+    cdsServico.setRemoteServer(&b);
+    cdsServico.setProviderName(QStringLiteral("dspServico"));
+    PrepararLista(cdsRptServico, b, QString());
+    cdsRptServico.addField(
+        QStringLiteral("Referencia"), packet::FieldType::String, 30, data::FieldKind::Calculated);
+    cdsRptServico.OnCalcFields = [](data::ClientDataSet &ds) {
+        ds.fieldByName(QStringLiteral("Referencia"))
+            ->setAsString(TextoPeriodo(AnoDe(ds), MesDe(ds), OrdemDe(ds)));
+    };
+    PrepararLista(cdsRptComposicao, b, QString());
+    for (const auto &[nome, tamanho] :
+        {std::pair {"DESCRICAO", 250}, {"UNIDADE", 6}, {"Tipo", 1}, {"DescricaoSemEncargo", 250}})
+        cdsRptComposicao.addField(
+            QLatin1String(nome), packet::FieldType::String, tamanho, data::FieldKind::Calculated);
+    cdsRptComposicao.OnCalcFields = [this](data::ClientDataSet &ds) {
+        const auto texto
+            = [&](const char *campo) { return ds.fieldByName(QLatin1String(campo))->asString(); };
+        const QString insumo = texto("COMP_IN_INSUMO");
+        const bool auxiliar = texto("COMP_IN_TIPO") == QLatin1String("S");
+        const QString descricao
+            = auxiliar ? texto("SERV_TX_DESCRICAO") : texto("INSU_TX_DESCRICAO");
+        const bool maoDeObra = !auxiliar && insumo.startsWith(QLatin1Char('P'));
+        ds.fieldByName(QStringLiteral("Tipo"))->setAsString(QString(TipoComposicao(insumo)));
+        ds.fieldByName(QStringLiteral("DescricaoSemEncargo"))->setAsString(descricao);
+        ds.fieldByName(QStringLiteral("DESCRICAO"))
+            ->setAsString(maoDeObra ? descricao + QStringLiteral(" (Encargo Social: ")
+                        + EncargoSocialDoPeriodo() + QStringLiteral("%)")
+                                    : descricao);
+        ds.fieldByName(QStringLiteral("UNIDADE"))
+            ->setAsString(auxiliar ? texto("SERV_SG_UNIDADE") : texto("INSU_SG_UNIDADE"));
+    };
+    PrepararLista(cdsRptComposicaoResumo, b, QString());
+}
+
+void TRptRelacaoComposicoesFonteForm::CriarControles()
+{
+    lkpFonte = new SeletorLista(cdsFonte, TextoFonte, this);
+    lkpFonte->setObjectName(QStringLiteral("lkpFonte"));
+    lkpFonte->podeLimpar = true;
+    lkpPeriodo = new SeletorLista(cdsPeriodo, TextoDoPeriodo, this);
+    lkpPeriodo->setObjectName(QStringLiteral("lkpPeriodo"));
+    lkpPeriodo->podeLimpar = true;
+
+    treeGrupoServico = new shell::TDBTreeView(this);
+    treeGrupoServico->setObjectName(QStringLiteral("treeGrupoServico"));
+    treeGrupoServico->setReadOnly(true);
+    treeGrupoServico->setBuildMethod(shell::TBuildMethod::bmRaw);
+    treeGrupoServico->setIDField(Grupo);
+    treeGrupoServico->setParentIDField(QStringLiteral("gpsv_nr_codigo_pai"));
+    treeGrupoServico->setDisplayField(QStringLiteral("gpsv_tx_descricao"));
+    treeGrupoServico->setRootID(0);
+    QStyle *estilo = QApplication::style();
+    treeGrupoServico->Images
+        = {estilo->standardIcon(QStyle::SP_DirIcon), estilo->standardIcon(QStyle::SP_FileIcon)};
+    treeGrupoServico->OnGetImageIndex = [](shell::TDBTreeView &, QTreeWidgetItem *no, bool) {
+        return no->childCount() > 0 ? 0 : 1;
+    };
+
+    gridServicos = new widgets::DBGrid(new widgets::DataSource(&cdsFindServicoGrupo, this), this);
+    gridServicos->setObjectName(QStringLiteral("gridServicos"));
+    shell::AparenciaGrade(gridServicos);
+    gridServicos->setSomenteLeitura(true);
+    gridServicos->setSelecaoLinha(true);
+    gridServicos->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    gridServicos->setLayoutColunas(
+        QStringLiteral("serv_nr_codigo 10 \"Código\" fmt \"00000\"; serv_tx_descricao 47 "
+                       "\"Descrição\"; serv_sg_unidade 7 \"Unid\""));
+
+    dbcServicoIni = new QLineEdit(this);
+    dbcServicoIni->setObjectName(QStringLiteral("dbcServicoIni"));
+    dbcServicoIni->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\d{0,9}")), dbcServicoIni));
+    btnServicoIni = new QToolButton(this);
+    btnServicoIni->setObjectName(QStringLiteral("btnServicoIni"));
+    btnServicoIni->setText(QStringLiteral("..."));
+    edtDescIni = new QLineEdit(this);
+    edtDescIni->setObjectName(QStringLiteral("edtDescIni"));
+    edtDescIni->setReadOnly(true);
+    lstIntervalos = new QListWidget(this);
+    lstIntervalos->setObjectName(QStringLiteral("lstIntervalos"));
+    btnAdicionar = new QPushButton(QStringLiteral("&Adicionar"), this);
+    btnAdicionar->setObjectName(QStringLiteral("btnAdicionar"));
+    btnRemover = new QPushButton(QStringLiteral("&Remover"), this);
+    btnRemover->setObjectName(QStringLiteral("btnRemover"));
+    for (QPushButton *b : {btnAdicionar, btnRemover})
+        b->setAutoDefault(false);
+
+    auto *opcoes = new QGroupBox(QStringLiteral(" Opções de Impressão "), this);
+    chkSintetica = new QCheckBox(QStringLiteral("Sintética"), opcoes);
+    chkSintetica->setObjectName(QStringLiteral("chkSintetica"));
+    chkAnalitica = new QCheckBox(QStringLiteral("Analítica"), opcoes);
+    chkAnalitica->setObjectName(QStringLiteral("chkAnalitica"));
+    chkAnalitica->setChecked(true);
+    chkDescricaoComplementar = new QCheckBox(QStringLiteral("Descrição Comp."), opcoes);
+    chkDescricaoComplementar->setObjectName(QStringLiteral("chkDescricaoComplementar"));
+    chkImagens = new QCheckBox(QStringLiteral("Imagens"), opcoes);
+    chkImagens->setObjectName(QStringLiteral("chkImagens"));
+    auto *caixas = new QHBoxLayout(opcoes);
+    for (QCheckBox *c : {chkSintetica, chkAnalitica, chkDescricaoComplementar, chkImagens})
+        caixas->addWidget(c);
+
+    auto *pickers = new QFormLayout;
+    pickers->addRow(QStringLiteral("Fonte"), lkpFonte);
+    pickers->addRow(QStringLiteral("Período"), lkpPeriodo);
+    auto *divisao = new QSplitter(this);
+    divisao->addWidget(treeGrupoServico);
+    divisao->addWidget(gridServicos);
+    divisao->setStretchFactor(1, 2);
+    auto *codigo = new QHBoxLayout;
+    codigo->addWidget(new QLabel(QStringLiteral("Serviço"), this));
+    codigo->addWidget(dbcServicoIni);
+    codigo->addWidget(btnServicoIni);
+    codigo->addWidget(edtDescIni, 1);
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(btnAdicionar);
+    botoes->addWidget(btnRemover);
+    botoes->addStretch();
+    painelParametros()->addLayout(pickers);
+    painelParametros()->addWidget(divisao, 3);
+    painelParametros()->addLayout(codigo);
+    painelParametros()->addLayout(botoes);
+    painelParametros()->addWidget(new QLabel(QStringLiteral("Serviços Selecionados"), this));
+    painelParametros()->addWidget(lstIntervalos, 2);
+    painelParametros()->addWidget(opcoes);
+    resize(820, 640);
+
+    connect(dbcServicoIni, &QLineEdit::editingFinished, this,
+        [this] { shell::Guardar([this] { dbcServicoIniExit(); }); });
+    Ligar(this, btnServicoIni, [this] { dbcServicoIniButtonClick(); });
+    Ligar(this, btnAdicionar, [this] { btnAdicionarClick(); });
+    Ligar(this, btnRemover, [this] { btnRemoverClick(); });
+    // At least one of the two compositions stays ticked.
+    connect(chkAnalitica, &QCheckBox::toggled, this, [this](bool marcada) {
+        if (!marcada)
+            chkSintetica->setChecked(true);
+    });
+    connect(chkSintetica, &QCheckBox::toggled, this, [this](bool marcada) {
+        if (!marcada)
+            chkAnalitica->setChecked(true);
+    });
+
+    FindServicoForm = std::make_unique<shell::TDBFindForm>(broker());
+    FindServicoForm->BaseClient = &cdsServico;
+    FindServicoForm->SQLFind
+        = {QStringLiteral("SELECT font_sg_fonte, serv_nr_codigo, serv_tx_descricao, "
+                          "serv_sg_unidade FROM tb_servico ")};
+    FindServicoForm->InvisibleFields = {Fonte_};
+    FindServicoForm->FieldSearch = Descricao;
+    FindServicoForm->RowHeightPercent = 100;
+    FindServicoForm->definirTitulo(QStringLiteral("Localização de Serviço"));
+}
+
+void TRptRelacaoComposicoesFonteForm::AbrirReferencias()
+{
+    cdsGrupoServico.open();
+    cdsFonte.open();
+    cdsConfig.open();
+    // Every period, the open one too, where the main window shows the collection menu.
+    const QString fontePadrao
+        = cdsConfig.fieldByName(QStringLiteral("conf_sg_fonte_padrao"))->asString();
+    const QString indice = cdsConfig.fieldByName(QStringLiteral("conf_sg_indice_1"))->asString();
+    const shell::Direitos direitos = shell::DireitosDoPerfil(
+        shell::Sessao().UsuarioPerfil, shell::InstalacaoCentral(fontePadrao, indice));
+    const auto coleta = direitos.find(QString::fromLatin1(shell::MenuColeta));
+    AbrirPeriodos(cdsPeriodo, coleta == direitos.end() || !coleta->second.visivel);
+    cdsFonte.first();
+    lkpFonte->recarregar();
+    lkpPeriodo->recarregar();
+    treeGrupoServico->setDataSet(&cdsGrupoServico);
+    treeGrupoServico->setSortingEnabled(true);
+    treeGrupoServico->sortByColumn(0, Qt::AscendingOrder);
+    treeGrupoServico->collapseAll();
+    // Only now does a move in the tree reload the grid.
+    cdsGrupoServico.AfterScroll = [this](data::ClientDataSet &) {
+        shell::Guardar([this] { cdsGrupoServicoAfterScroll(); });
+    };
+}
+
+QString TRptRelacaoComposicoesFonteForm::Fonte() const
+{
+    return lkpFonte->vazio() ? QString() : cdsFonte.fieldByName(Fonte_)->asString();
+}
+
+QString TRptRelacaoComposicoesFonteForm::EncargoSocialDoPeriodo() const
+{
+    if (!cdsPeriodo.active() || cdsPeriodo.isEmpty())
+        return QString();
+    return formatarDecimal(
+        cdsPeriodo.fieldByName(QStringLiteral("peri_pr_encargo_social"))->asDecimal(),
+        QStringLiteral("##,##0.00##"));
+}
+
+void TRptRelacaoComposicoesFonteForm::cdsGrupoServicoAfterScroll()
+{
+    if (cdsGrupoServico.isEmpty() || Fonte().isEmpty())
+        return;
+    const qint64 grupo = cdsGrupoServico.fieldByName(Grupo)->asInteger();
+    if (cdsFindServicoGrupo.active() && !cdsFindServicoGrupo.isEmpty()
+        && cdsFindServicoGrupo.fieldByName(Grupo)->asInteger() == grupo)
+        return;
+    // The grid keeps its sort from group to group.
+    const QString indice = cdsFindServicoGrupo.indexName();
+    cdsFindServicoGrupo.close();
+    cdsFindServicoGrupo.setIndexName(QString());
+    if (!indice.isEmpty() && cdsFindServicoGrupo.hasIndex(indice))
+        cdsFindServicoGrupo.deleteIndex(indice);
+    cdsFindServicoGrupo.setParam(QStringLiteral("fonte"), Fonte());
+    cdsFindServicoGrupo.setParam(QStringLiteral("grupo"), grupo);
+    cdsFindServicoGrupo.open();
+    if (!indice.isEmpty()) {
+        cdsFindServicoGrupo.addIndex(
+            indice, indice.mid(4), indice.startsWith(QLatin1String("DES_")));
+        cdsFindServicoGrupo.setIndexName(indice);
+    }
+}
+
+void TRptRelacaoComposicoesFonteForm::dbcServicoIniExit()
+{
+    if (dbcServicoIni->text().isEmpty()) {
+        edtDescIni->clear();
+        return;
+    }
+    cdsServico.close();
+    cdsServico.setParam(QStringLiteral("FONT_SG_FONTE"), Fonte());
+    cdsServico.setParam(QStringLiteral("SERV_NR_CODIGO"), dbcServicoIni->text().toLongLong());
+    cdsServico.open();
+    MostrarServicoEscolhido();
+}
+
+void TRptRelacaoComposicoesFonteForm::dbcServicoIniButtonClick()
+{
+    // The search finds the chosen source's services: one criterion on the source, replaced
+    // when the source changes.
+    data::ClientDataSet *criterios = FindServicoForm->cdsCriterio;
+    const QString fonte = Fonte();
+    if (!fonte.isEmpty()) {
+        int linha = 0;
+        for (int i = 0; i < criterios->recordCount() && linha == 0; ++i) {
+            const QString campo = packet::toText(
+                criterios->valueAt(i, criterios->fieldByName(QStringLiteral("Campo"))));
+            if (campo.compare(Fonte_, Qt::CaseInsensitive) == 0)
+                linha = i + 1;
+        }
+        for (int i = 0; i < criterios->recordCount() && linha == 0; ++i) {
+            if (packet::toText(
+                    criterios->valueAt(i, criterios->fieldByName(QStringLiteral("Campo"))))
+                    .isEmpty())
+                linha = i + 1;
+        }
+        if (linha > 0) {
+            criterios->setRecNo(linha);
+            criterios->edit();
+        } else {
+            criterios->append();
+        }
+        criterios->fieldByName(QStringLiteral("Campo"))->setAsString(Fonte_);
+        criterios->fieldByName(QStringLiteral("Operador"))->setAsString(QStringLiteral("="));
+        criterios->fieldByName(QStringLiteral("Argumento"))->setAsString(fonte);
+        criterios->post();
+    }
+    if (FindServicoForm->Executar())
+        MostrarServicoEscolhido();
+}
+
+// The code ("00000") and the description of cdsServico's service; both empty without one.
+void TRptRelacaoComposicoesFonteForm::MostrarServicoEscolhido()
+{
+    const bool achado = cdsServico.active() && !cdsServico.isEmpty();
+    dbcServicoIni->setText(achado
+            ? QStringLiteral("%1").arg(
+                cdsServico.fieldByName(QStringLiteral("SERV_NR_CODIGO"))->asInteger(), 5, 10,
+                QLatin1Char('0'))
+            : QString());
+    edtDescIni->setText(achado
+            ? cdsServico.fieldByName(QStringLiteral("SERV_TX_DESCRICAO"))->asString()
+            : QString());
+}
+
+void TRptRelacaoComposicoesFonteForm::AdicionarLinha(const QString &linha)
+{
+    lstIntervalos->addItem(linha);
+}
+
+void TRptRelacaoComposicoesFonteForm::btnAdicionarClick()
+{
+    // The rows marked in the grid, each time they are added.
+    if (gridServicos->selectionModel() && cdsFindServicoGrupo.active()) {
+        QList<int> linhas;
+        for (const QModelIndex &i : gridServicos->selectionModel()->selectedRows())
+            linhas.append(i.row());
+        std::sort(linhas.begin(), linhas.end());
+        const data::Field *codigo = cdsFindServicoGrupo.fieldByName(Codigo);
+        const data::Field *descricao = cdsFindServicoGrupo.fieldByName(Descricao);
+        for (int l : linhas)
+            AdicionarLinha(
+                LinhaServico(packet::toText(cdsFindServicoGrupo.valueAt(l, codigo)).toLongLong(),
+                    packet::toText(cdsFindServicoGrupo.valueAt(l, descricao))));
+        gridServicos->clearSelection();
+    }
+    // The typed service, once.
+    if (dbcServicoIni->text().isEmpty())
+        edtDescIni->clear();
+    else
+        dbcServicoIniExit();
+    if (!dbcServicoIni->text().isEmpty() && !edtDescIni->text().isEmpty()) {
+        const QString linha = LinhaServico(dbcServicoIni->text().toLongLong(), edtDescIni->text());
+        if (lstIntervalos->findItems(linha, Qt::MatchExactly).isEmpty()) {
+            AdicionarLinha(linha);
+            dbcServicoIni->clear();
+            edtDescIni->clear();
+        }
+    }
+    if (lstIntervalos->count() > 0)
+        HabilitarSeletores(false);
+}
+
+void TRptRelacaoComposicoesFonteForm::btnRemoverClick()
+{
+    delete lstIntervalos->currentItem();
+    if (lstIntervalos->count() == 0)
+        HabilitarSeletores(true);
+}
+
+void TRptRelacaoComposicoesFonteForm::HabilitarSeletores(bool habilitar)
+{
+    lkpFonte->setEnabled(habilitar);
+    lkpPeriodo->setEnabled(habilitar);
+}
+
+void TRptRelacaoComposicoesFonteForm::PrepararServico(
+    const QString &fonte, qint64 codigo, int ano, int mes, int ordem, Pagina pagina)
+{
+    lkpFonte->posicionar(Fonte_, fonte);
+    // A period the window does not offer (the open one) is left for the user to choose.
+    if (!lkpPeriodo->posicionar(QStringLiteral("peri_nr_ano;peri_nr_mes;peri_nr_ordem"),
+            {qint64(ano), qint64(mes), qint64(ordem)}))
+        lkpPeriodo->limpar();
+    dbcServicoIni->setText(QString::number(codigo));
+    dbcServicoIniExit();
+    // The synthetic page prints the synthetic composition alone, any other page the analytic.
+    const bool sintetica = pagina == Pagina::Sintetica;
+    (sintetica ? chkSintetica : chkAnalitica)->setChecked(true);
+    (sintetica ? chkAnalitica : chkSintetica)->setChecked(false);
+    chkDescricaoComplementar->setChecked(pagina == Pagina::Outra);
+    chkImagens->setChecked(pagina == Pagina::Outra);
+    btnImprimir->setFocus();
+}
+
+void TRptRelacaoComposicoesFonteForm::PrepararServicos(
+    const QStringList &linhas, const QString &fonte)
+{
+    for (const QString &l : linhas)
+        AdicionarLinha(l);
+    if (!fonte.isEmpty())
+        lkpFonte->posicionar(Fonte_, fonte);
+}
+
+void TRptRelacaoComposicoesFonteForm::PrepararServicoImpresso()
+{
+    const QString fonte = cdsRptServico.fieldByName(QStringLiteral("FONT_SG_FONTE"))->asString();
+    const qint64 codigo = cdsRptServico.fieldByName(QStringLiteral("SERV_NR_CODIGO"))->asInteger();
+    cdsRptComposicaoResumo.close();
+    cdsRptComposicaoResumo.setCommandText(
+        ChamadaProcedimento(QStringLiteral("spb_relacao_de_composicoes_fonte_resumo"),
+            {fonte, codigo, qint64(AnoDe(cdsPeriodo)), qint64(MesDe(cdsPeriodo)),
+                qint64(OrdemDe(cdsPeriodo))},
+            shell::DialetoFirebird()));
+    cdsRptComposicaoResumo.open();
+
+    // The description and the picture after the compositions, each as its option says; the
+    // picture only from inside the pictures folder, by a name of safe parts.
+    const bool descricao = chkDescricaoComplementar->isChecked();
+    const bool imagens = chkImagens->isChecked();
+    for (Item *i : m_itensDescricao)
+        i->visible = descricao;
+    for (Item *i : m_itensImagem)
+        i->visible = imagens;
+    m_imagem->fileName = imagens
+        ? pricebase::PrimeiraImagem(
+            pricebase::PastaImagens(shell::ArquivoIniCliente(), shell::PastaPrograma()),
+            pricebase::TipoImagem::Servico, fonte, int(codigo))
+        : QString();
+    rptRelacaoComposicoes.detail.height = imagens ? 63 : (descricao ? 15 : 1);
+
+    const bool unitario = cdsRptServico.fieldByName(QStringLiteral("SVPR_IN_PADRAO"))->asString()
+        == QLatin1String("U");
+    const bool analitica = chkAnalitica->isChecked();
+    subDnit->visible = !unitario;
+    subAnalitica->visible = unitario && analitica;
+    subSintetica->visible = unitario && !analitica;
+    if (subDnit->visible || subSintetica->visible)
+        CarregarComposicao();
+}
+
+void TRptRelacaoComposicoesFonteForm::CarregarComposicao()
+{
+    cdsRptComposicao.close();
+    cdsRptComposicao.setCommandText(
+        SqlComposicaoServico(cdsRptServico.fieldByName(QStringLiteral("FONT_SG_FONTE"))->asString(),
+            cdsRptServico.fieldByName(QStringLiteral("SERV_NR_CODIGO"))->asInteger(),
+            AnoDe(cdsRptServico), MesDe(cdsRptServico), OrdemDe(cdsRptServico)));
+    cdsRptComposicao.open();
+}
+
+bool TRptRelacaoComposicoesFonteForm::TemServicoAuxiliar()
+{
+    if (!cdsRptComposicao.active())
+        return false;
+    const data::Field *tipo = cdsRptComposicao.fieldByName(QStringLiteral("COMP_IN_TIPO"));
+    for (int i = 0; i < cdsRptComposicao.recordCount(); ++i) {
+        if (packet::toText(cdsRptComposicao.valueAt(i, tipo)) == QLatin1String("S"))
+            return true;
+    }
+    return false;
+}
+
+void TRptRelacaoComposicoesFonteForm::GerarRelatorio()
+{
+    if (lkpFonte->vazio()) {
+        shell::Mensagem(MensagemSemFonte, shell::TipoMensagem::Informacao, shell::BotaoOk);
+        lkpFonte->setFocus();
+        return;
+    }
+    if (lkpPeriodo->vazio()) {
+        shell::Mensagem(MensagemSemPeriodo, shell::TipoMensagem::Informacao, shell::BotaoOk);
+        lkpPeriodo->setFocus();
+        return;
+    }
+    cdsEmpresa.close();
+    cdsEmpresa.open();
+    cdsRptServico.close();
+    cdsRptComposicao.close();
+    cdsRptComposicaoResumo.close();
+    QStringList linhas;
+    for (int i = 0; i < lstIntervalos->count(); ++i)
+        linhas.append(lstIntervalos->item(i)->text());
+    cdsRptServico.setCommandText(
+        SqlServicosComposicao(Fonte(), AnoDe(cdsPeriodo), MesDe(cdsPeriodo), OrdemDe(cdsPeriodo),
+            CodigosDoFiltro(dbcServicoIni->text(), linhas), shell::DialetoFirebird()));
+    cdsRptServico.open();
+    if (cdsRptServico.isEmpty()) {
+        shell::Mensagem(MensagemSemServicos, shell::TipoMensagem::Informacao, shell::BotaoOk);
+        return;
+    }
+    for (SubReport *s : {subDnit, subAnalitica, subSintetica})
+        s->visible = false;
+    Imprimir(rptRelacaoComposicoes);
+}
+
+} // namespace vosk::reports

@@ -1,0 +1,580 @@
+// "Relatório de Composições" against a real server on the calculated small price base
+// (BaseRelatorios.h): the three compositions, the complementary description and the picture
+// printed to PDF and compared with their reference texts; the window's controls driven; the
+// report opened preset from the services window (Ctrl+P) and from its search dialog's print
+// menu, as a user opens it.
+
+#include "client/pricebase/JanelasPrecos.h"
+#include "client/pricebase/ServicoFrm.h"
+#include "client/reports/ComposicoesRelatorio.h"
+#include "client/reports/DadosRelatorios.h"
+#include "client/reports/Registro.h"
+#include "client/reports/RptRelacaoComposicoesFonteFrm.h"
+#include "client/shell/DBFindFrm.h"
+#include "client/shell/DBTreeView.h"
+#include "client/shell/Direitos.h"
+#include "client/shell/MainFrm.h"
+#include "client/widgets/DBGrid.h"
+#include "tests/pricebase/JanelaPrecosTeste.h"
+#include "tests/reports/BaseRelatorios.h"
+#include "tests/reports/Referencias.h"
+#include "tests/shell/ClienteDeTeste.h"
+#include "tests/shell/RegistroMensagens.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace vosk;
+using namespace vosk::reports;
+using Pagina = TRptRelacaoComposicoesFonteForm::Pagina;
+
+namespace {
+
+bool TemImagem(const Document &d)
+{
+    for (const Page &p : d.pages) {
+        for (const Primitive &item : p.items) {
+            if (item.kind == Primitive::Kind::Image && !item.image.isNull()
+                && item.image.width() == 120)
+                return true;
+        }
+    }
+    return false;
+}
+
+// A code typed into the code field and the field left, as a user does.
+void DigitarCodigo(TRptRelacaoComposicoesFonteForm &w, const QString &codigo)
+{
+    w.dbcServicoIni->setFocus();
+    w.dbcServicoIni->clear();
+    digitar(w.dbcServicoIni, codigo);
+    QTest::keyClick(w.dbcServicoIni, Qt::Key_Tab);
+}
+
+// A click on a check box's own box.
+void ClicarCaixa(QCheckBox *caixa)
+{
+    QTest::mouseClick(caixa, Qt::LeftButton, {}, QPoint(6, caixa->height() / 2));
+}
+
+// The options ticked as given (the pair that can't both be clear set in a safe order).
+void Opcoes(TRptRelacaoComposicoesFonteForm &w, bool sintetica, bool analitica, bool descricao,
+    bool imagens)
+{
+    w.chkSintetica->setChecked(true);
+    w.chkAnalitica->setChecked(true);
+    w.chkSintetica->setChecked(sintetica);
+    w.chkAnalitica->setChecked(analitica);
+    w.chkDescricaoComplementar->setChecked(descricao);
+    w.chkImagens->setChecked(imagens);
+}
+
+} // namespace
+
+class TstComposicoes : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void tiposDosItens_data();
+    void tiposDosItens();
+    void codigosDoFiltro_data();
+    void codigosDoFiltro();
+    void sqlDosServicos_data();
+    void sqlDosServicos();
+    void composicoesEmPdf_data();
+    void composicoesEmPdf();
+    void imagemEDescricao();
+    void imagemNaoSaiDaPasta();
+    void mensagens();
+    void listaDeServicos();
+    void codigoDeSeisDigitos();
+    void opcoesNuncaAmbasDesmarcadas();
+    void ctrlPNaJanelaDeServicos();
+    void menuDaPesquisaDeServicos();
+
+private:
+    // The main window logged in as an administrator, its reports and price-base windows
+    // registered, and the services window opened from its entry.
+    pricebase::TServicoForm *AbrirServicos(shell::TMainForm &principal);
+
+    std::unique_ptr<BaseRelatorios> m_base;
+};
+
+pricebase::TServicoForm *TstComposicoes::AbrirServicos(shell::TMainForm &principal)
+{
+    entrarComSessao(principal.ConnectionBroker(), m_base->servidor().porta(),
+        BaseRelatorios::Usuario, BaseRelatorios::Senha);
+    RegistrarRelatorios(principal);
+    pricebase::RegistrarJanelasPrecos(principal);
+    principal.aplicarDireitos(shell::DireitosDoPerfil(QStringLiteral("ro_admin"), true));
+    principal.show();
+    principal.acao(QStringLiteral("actServico"))->trigger();
+    QTest::qWait(20);
+    return qobject_cast<pricebase::TServicoForm *>(
+        principal.formulario(QStringLiteral("ServicoForm")));
+}
+
+void TstComposicoes::initTestCase()
+{
+    m_base = std::make_unique<BaseRelatorios>();
+    QVERIFY2(m_base->pronto(), qPrintable(m_base->erro()));
+}
+
+void TstComposicoes::init()
+{
+    QFile::remove(m_base->arquivo());
+    QFile::remove(m_base->dialogos.impressao);
+    m_base->dialogos.perguntasImpressora = 0;
+    m_base->dialogos.previews = 0;
+}
+
+void TstComposicoes::tiposDosItens_data()
+{
+    QTest::addColumn<QString>("insumo");
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("titulo");
+    QTest::newRow("equipment") << "E"
+                               << "1"
+                               << "EQUIPAMENTO";
+    QTest::newRow("labour, with the period's charges") << "P"
+                                                       << "2"
+                                                       << "MÃO-DE-OBRA (Encargo Social: 120,50%)";
+    QTest::newRow("material") << "M"
+                              << "3"
+                              << "MATERIAL";
+    QTest::newRow("subcontracted") << "S"
+                                   << "4"
+                                   << "SERVIÇO DE TERCEIRO";
+    QTest::newRow("auxiliary service") << "O"
+                                       << "5"
+                                       << "SERVIÇO AUXILIAR";
+    QTest::newRow("the first character decides") << "Mx"
+                                                 << "3"
+                                                 << "MATERIAL";
+    QTest::newRow("anything else") << "X"
+                                   << "6"
+                                   << "";
+    QTest::newRow("none") << ""
+                          << "6"
+                          << "";
+}
+
+void TstComposicoes::tiposDosItens()
+{
+    QFETCH(QString, insumo);
+    QFETCH(QString, tipo);
+    QFETCH(QString, titulo);
+    const QChar t = TipoComposicao(insumo);
+    QCOMPARE(QString(t), tipo);
+    QCOMPARE(TituloTipoComposicao(t, QStringLiteral("120,50")), titulo);
+}
+
+void TstComposicoes::codigosDoFiltro_data()
+{
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<QStringList>("linhas");
+    QTest::addColumn<QList<qint64>>("esperado");
+    QTest::newRow("nothing") << "" << QStringList {} << QList<qint64> {};
+    QTest::newRow("the field alone") << "00011" << QStringList {} << QList<qint64> {11};
+    QTest::newRow("the field, then the lines")
+        << "7" << QStringList {"00010 - Argamassa", "00012 - Parede"} << QList<qint64> {7, 10, 12};
+    QTest::newRow("six digits are read whole")
+        << "" << QStringList {"123456 - Drenagem profunda"} << QList<qint64> {123456};
+    QTest::newRow("a line that starts with no code is skipped")
+        << "" << QStringList {"Drenagem 1 - 2", "00010 - A"} << QList<qint64> {10};
+    QTest::newRow("digits in the description stay there")
+        << "" << QStringList {"00020 - Escavação 3 - 5 m"} << QList<qint64> {20};
+}
+
+void TstComposicoes::codigosDoFiltro()
+{
+    QFETCH(QString, codigo);
+    QFETCH(QStringList, linhas);
+    QFETCH(QList<qint64>, esperado);
+    QCOMPARE(CodigosDoFiltro(codigo, linhas), esperado);
+}
+
+void TstComposicoes::sqlDosServicos_data()
+{
+    QTest::addColumn<QString>("fonte");
+    QTest::addColumn<QList<qint64>>("codigos");
+    QTest::addColumn<bool>("firebird");
+    QTest::addColumn<QString>("sql");
+    const QString base = QStringLiteral(
+        "SELECT A.*, B.* FROM TB_SERVICO A, TB_SERVICO_PRECO B WHERE A.FONT_SG_FONTE = "
+        "B.FONT_SG_FONTE AND A.SERV_NR_CODIGO = B.SERV_NR_CODIGO AND A.FONT_SG_FONTE = ");
+    QTest::newRow("every service, Firebird") << "VOSK" << QList<qint64> {} << true
+                                             << base
+            + "'VOSK' AND B.PERI_NR_ANO = 2024 AND B.PERI_NR_MES = 2 AND B.PERI_NR_ORDEM = 1 "
+              "ORDER BY A.SERV_NR_CODIGO";
+    QTest::newRow("some services, SQL Server") << "VOSK" << QList<qint64> {10, 123456} << false
+                                               << base
+            + "'VOSK' AND PERI_NR_ANO = 2024 AND PERI_NR_MES = 2 AND PERI_NR_ORDEM = 1 AND "
+              "A.serv_nr_codigo IN (10,123456) ORDER BY A.SERV_NR_CODIGO";
+    QTest::newRow("a quote in the acronym stays inside the literal")
+        << "D'AGUA" << QList<qint64> {1} << true
+        << base
+            + "'D''AGUA' AND B.PERI_NR_ANO = 2024 AND B.PERI_NR_MES = 2 AND B.PERI_NR_ORDEM = 1 "
+              "AND A.SERV_NR_CODIGO IN (1) ORDER BY A.SERV_NR_CODIGO";
+}
+
+void TstComposicoes::sqlDosServicos()
+{
+    QFETCH(QString, fonte);
+    QFETCH(QList<qint64>, codigos);
+    QFETCH(bool, firebird);
+    QFETCH(QString, sql);
+    QCOMPARE(SqlServicosComposicao(fonte, 2024, 2, 1, codigos, firebird), sql);
+}
+
+void TstComposicoes::composicoesEmPdf_data()
+{
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<bool>("sintetica");
+    QTest::addColumn<bool>("analitica");
+    QTest::addColumn<QString>("referencia");
+    // VOSK 11 uses the auxiliary service VOSK 10: its analytic composition reaches the inputs,
+    // the synthetic part shows the direct items.
+    QTest::newRow("analytic, with the synthetic part")
+        << "11" << true << true << "composicao-alvenaria-analitica-sintetica";
+    QTest::newRow("analytic alone") << "11" << false << true << "composicao-alvenaria-analitica";
+    QTest::newRow("synthetic alone") << "11" << true << false << "composicao-alvenaria-sintetica";
+    // Without an auxiliary service the synthetic part is left out.
+    QTest::newRow("analytic and synthetic, no auxiliary service")
+        << "10" << true << true << "composicao-argamassa";
+    // VOSK 20 is of the DNIT standard: its own composition whatever the options.
+    QTest::newRow("DNIT standard") << "20" << false << true << "composicao-escavacao-dnit";
+    // Neither a code nor a list: every service of the source priced in the period, by code.
+    QTest::newRow("every service of the source") << "" << true << true << "composicao-todas-vosk";
+}
+
+void TstComposicoes::composicoesEmPdf()
+{
+    QFETCH(QString, codigo);
+    QFETCH(bool, sintetica);
+    QFETCH(bool, analitica);
+    QFETCH(QString, referencia);
+    RegistroMensagens mensagens;
+    TRptRelacaoComposicoesFonteForm w(m_base->broker());
+    w.lkpFonte->posicionar(QStringLiteral("font_sg_fonte"), QStringLiteral("VOSK"));
+    w.lkpPeriodo->posicionar(QStringLiteral("peri_nr_mes"), qint64(2));
+    if (!codigo.isEmpty())
+        DigitarCodigo(w, codigo);
+    Opcoes(w, sintetica, analitica, false, false);
+    w.Dispositivo = QStringLiteral("PDFFile");
+    w.GerarRelatorio();
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(u'\n')));
+    VERIFICAR_REFERENCIA(m_base->arquivo(), referencia);
+}
+
+// The complementary description (the stored rich text) and the picture after the
+// composition, each as its option says.
+void TstComposicoes::imagemEDescricao()
+{
+    TRptRelacaoComposicoesFonteForm w(m_base->broker());
+    w.PrepararServico(QStringLiteral("VOSK"), 11, 2024, 2, 1, Pagina::Outra);
+    QCOMPARE(w.edtDescIni->text(), QStringLiteral("Alvenaria de tijolo cerâmico furado"));
+    QVERIFY(w.chkDescricaoComplementar->isChecked());
+    QVERIFY(w.chkImagens->isChecked());
+    QTest::mouseClick(w.btnImprimir, Qt::LeftButton);
+    VERIFICAR_REFERENCIA(
+        m_base->dialogos.impressao, QStringLiteral("composicao-alvenaria-completa"));
+    QVERIFY(TemImagem(*w.rptRelacaoComposicoes.layout()));
+
+    // "Imagens" clear: the description alone.
+    w.chkImagens->setChecked(false);
+    QVERIFY(!TemImagem(*w.rptRelacaoComposicoes.layout()));
+    // VOSK 10 has neither: the boxes print empty.
+    w.dbcServicoIni->setText(QStringLiteral("10"));
+    w.dbcServicoIniExit();
+    w.chkImagens->setChecked(true);
+    w.Dispositivo = QStringLiteral("PDFFile");
+    w.GerarRelatorio();
+    QCOMPARE(w.cdsRptServico.fieldByName(QStringLiteral("SERV_NR_CODIGO"))->asInteger(), 10);
+    QVERIFY(!TemImagem(*w.rptRelacaoComposicoes.layout()));
+}
+
+// A source acronym made to climb out of the pictures folder finds no picture there, even
+// where the file its name would reach exists.
+void TstComposicoes::imagemNaoSaiDaPasta()
+{
+    ServidorDeTeste &s = m_base->servidor();
+    s.executar(QStringLiteral("INSERT INTO tb_fonte VALUES ('/../../x', 'Fonte estranha', 'N')"));
+    s.executar(QStringLiteral(
+        "INSERT INTO tb_servico (font_sg_fonte, serv_nr_codigo, serv_tx_descricao, "
+        "serv_sg_unidade, gpsv_nr_codigo, serv_in_desativado) VALUES ('/../../x', 11, "
+        "'Serviço da fonte estranha', 'm2', 11, 'N')"));
+    s.executar(QStringLiteral(
+        "INSERT INTO tb_servico_preco (font_sg_fonte, serv_nr_codigo, peri_nr_ano, peri_nr_mes, "
+        "peri_nr_ordem, svpr_vl_unitario, svpr_in_padrao) VALUES ('/../../x', 11, 2024, 2, 1, "
+        "1.00, 'U')"));
+    QDir(m_base->pastaImagens()).mkpath(QStringLiteral("SV-"));
+    QImage foto(120, 90, QImage::Format_RGB32);
+    foto.fill(Qt::red);
+    const QString fora = QDir(m_base->pasta()).filePath(QStringLiteral("x-000011-01.jpg"));
+    QVERIFY(foto.save(fora, "JPG"));
+    TRptRelacaoComposicoesFonteForm w(m_base->broker());
+    w.PrepararServico(QStringLiteral("/../../x"), 11, 2024, 2, 1, Pagina::Outra);
+    QCOMPARE(w.edtDescIni->text(), QStringLiteral("Serviço da fonte estranha"));
+    w.Dispositivo = QStringLiteral("PDFFile");
+    w.GerarRelatorio();
+    QCOMPARE(w.cdsRptServico.recordCount(), 1);
+    QVERIFY(!TemImagem(*w.rptRelacaoComposicoes.layout()));
+    QFile::remove(fora);
+}
+
+void TstComposicoes::mensagens()
+{
+    RegistroMensagens mensagens;
+    TRptRelacaoComposicoesFonteForm w(m_base->broker());
+    exibir(&w);
+    // The source cleared: nothing prints and the source is asked for.
+    w.lkpFonte->setFocus();
+    QTest::keyClick(w.lkpFonte, Qt::Key_Delete);
+    QTest::mouseClick(w.dxButton2, Qt::LeftButton);
+    QCOMPARE(mensagens.textos(),
+        QStringList {"Favor informar a fonte para o relatório de composições."});
+    QCOMPARE(mensagens.itens.front().tipo, shell::TipoMensagem::Informacao);
+    QCOMPARE(QApplication::focusWidget(), w.lkpFonte);
+    // The period cleared.
+    w.lkpFonte->posicionar(QStringLiteral("font_sg_fonte"), QStringLiteral("DUVAK"));
+    w.lkpPeriodo->setFocus();
+    QTest::keyClick(w.lkpPeriodo, Qt::Key_Backspace);
+    mensagens.limpar();
+    QTest::mouseClick(w.btnImprimir, Qt::LeftButton);
+    QCOMPARE(mensagens.textos(),
+        QStringList {"Favor informar o período para o relatório de composições."});
+    // A service the source does not price in the period.
+    w.lkpPeriodo->setCurrentIndex(0);
+    w.lkpPeriodo->setFocus();
+    DigitarCodigo(w, QStringLiteral("41"));
+    QCOMPARE(w.dbcServicoIni->text(), QString()); // DUVAK has no service 41
+    QTest::mouseClick(w.btnAdicionar, Qt::LeftButton);
+    w.lstIntervalos->addItem(LinhaServico(41, QStringLiteral("Inexistente")));
+    mensagens.limpar();
+    QTest::mouseClick(w.btnImprimir, Qt::LeftButton);
+    QCOMPARE(mensagens.textos(),
+        QStringList {"Não existe composições para a fonte e período selecionado favor verificar."});
+    QCOMPARE(m_base->dialogos.perguntasImpressora, 0);
+}
+
+// The group tree fills the grid; marked rows are added each time, a typed code once; the
+// source and period stay as they are until the list is empty again.
+void TstComposicoes::listaDeServicos()
+{
+    TRptRelacaoComposicoesFonteForm w(m_base->broker());
+    exibir(&w);
+    w.lkpFonte->posicionar(QStringLiteral("font_sg_fonte"), QStringLiteral("VOSK"));
+    QTreeWidgetItem *alvenarias = w.treeGrupoServico->noDoId(11);
+    QVERIFY(alvenarias);
+    w.treeGrupoServico->setCurrentItem(alvenarias);
+    QCOMPARE(w.cdsFindServicoGrupo.recordCount(), 4); // 10, 11, 12 and 50
+    // Sorted by description (a click on its title), the order stays in the next group.
+    QHeaderView *titulos = w.gridServicos->horizontalHeader();
+    const int coluna = w.gridServicos->colunaDoCampo(QStringLiteral("serv_tx_descricao"));
+    QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {},
+        QPoint(titulos->sectionViewportPosition(coluna) + 5, titulos->height() / 2));
+    const QString indice = w.cdsFindServicoGrupo.indexName();
+    QVERIFY(!indice.isEmpty());
+    w.treeGrupoServico->setCurrentItem(w.treeGrupoServico->noDoId(12));
+    QCOMPARE(w.cdsFindServicoGrupo.indexName(), indice);
+    w.treeGrupoServico->setCurrentItem(alvenarias);
+
+    w.gridServicos->selectRow(0);
+    w.gridServicos->selectionModel()->select(w.gridServicos->model()->index(1, 0),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QTest::mouseClick(w.btnAdicionar, Qt::LeftButton);
+    QCOMPARE(w.lstIntervalos->count(), 2);
+    QVERIFY(!w.lkpFonte->isEnabled());
+    QVERIFY(!w.lkpPeriodo->isEnabled());
+    w.gridServicos->selectRow(0);
+    w.gridServicos->selectionModel()->select(w.gridServicos->model()->index(1, 0),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QTest::mouseClick(w.btnAdicionar, Qt::LeftButton);
+    QCOMPARE(w.lstIntervalos->count(), 4);
+
+    DigitarCodigo(w, QStringLiteral("21"));
+    QCOMPARE(w.dbcServicoIni->text(), QStringLiteral("00021"));
+    QCOMPARE(w.edtDescIni->text(), QStringLiteral("Reaterro compactado de vala"));
+    QTest::mouseClick(w.btnAdicionar, Qt::LeftButton);
+    QCOMPARE(w.lstIntervalos->count(), 5);
+    QCOMPARE(
+        w.lstIntervalos->item(4)->text(), QStringLiteral("00021 - Reaterro compactado de vala"));
+    QVERIFY(w.dbcServicoIni->text().isEmpty());
+    DigitarCodigo(w, QStringLiteral("21"));
+    QTest::mouseClick(w.btnAdicionar, Qt::LeftButton);
+    QCOMPARE(w.lstIntervalos->count(), 5);
+
+    while (w.lstIntervalos->count() > 0) {
+        QVERIFY(!w.lkpFonte->isEnabled());
+        w.lstIntervalos->setCurrentRow(0);
+        QTest::mouseClick(w.btnRemover, Qt::LeftButton);
+    }
+    QVERIFY(w.lkpFonte->isEnabled());
+    QVERIFY(w.lkpPeriodo->isEnabled());
+}
+
+// A six-digit code is read whole from its line: that service prints, not the one of its first
+// five digits.
+void TstComposicoes::codigoDeSeisDigitos()
+{
+    ServidorDeTeste &s = m_base->servidor();
+    s.executar(QStringLiteral(
+        "INSERT INTO tb_servico (font_sg_fonte, serv_nr_codigo, serv_tx_descricao, "
+        "serv_sg_unidade, gpsv_nr_codigo, serv_in_desativado) VALUES ('SINAPI', 123456, "
+        "'Dreno profundo', 'm', 21, 'N')"));
+    s.executar(QStringLiteral(
+        "INSERT INTO tb_servico (font_sg_fonte, serv_nr_codigo, serv_tx_descricao, "
+        "serv_sg_unidade, gpsv_nr_codigo, serv_in_desativado) VALUES ('SINAPI', 12345, "
+        "'Outro serviço', 'm', 21, 'N')"));
+    s.executar(QStringLiteral(
+        "INSERT INTO tb_servico_preco (font_sg_fonte, serv_nr_codigo, peri_nr_ano, peri_nr_mes, "
+        "peri_nr_ordem, svpr_vl_unitario, svpr_in_padrao) VALUES ('SINAPI', 123456, 2024, 2, 1, "
+        "87.65, 'U')"));
+    s.executar(QStringLiteral(
+        "INSERT INTO tb_servico_preco (font_sg_fonte, serv_nr_codigo, peri_nr_ano, peri_nr_mes, "
+        "peri_nr_ordem, svpr_vl_unitario, svpr_in_padrao) VALUES ('SINAPI', 12345, 2024, 2, 1, "
+        "1.00, 'U')"));
+    TRptRelacaoComposicoesFonteForm w(m_base->broker());
+    w.PrepararServicos(
+        {LinhaServico(123456, QStringLiteral("Dreno profundo"))}, QStringLiteral("SINAPI"));
+    QCOMPARE(w.lkpFonte->currentText(), QStringLiteral("SINAPI - Sistema SINAPI"));
+    w.lkpPeriodo->posicionar(QStringLiteral("peri_nr_mes"), qint64(2));
+    w.Dispositivo = QStringLiteral("PDFFile");
+    w.GerarRelatorio();
+    QCOMPARE(w.cdsRptServico.recordCount(), 1);
+    QCOMPARE(w.cdsRptServico.fieldByName(QStringLiteral("SERV_NR_CODIGO"))->asInteger(), 123456);
+    VERIFICAR_REFERENCIA(m_base->arquivo(), QStringLiteral("composicao-codigo-seis-digitos"));
+}
+
+void TstComposicoes::opcoesNuncaAmbasDesmarcadas()
+{
+    TRptRelacaoComposicoesFonteForm w(m_base->broker());
+    exibir(&w);
+    QVERIFY(w.chkAnalitica->isChecked());
+    QVERIFY(!w.chkSintetica->isChecked());
+    ClicarCaixa(w.chkAnalitica);
+    QVERIFY(!w.chkAnalitica->isChecked());
+    QVERIFY(w.chkSintetica->isChecked());
+    ClicarCaixa(w.chkSintetica);
+    QVERIFY(!w.chkSintetica->isChecked());
+    QVERIFY(w.chkAnalitica->isChecked());
+}
+
+// The services window's Ctrl+P opens a composition report of its own, preset with the shown
+// service, the period of the shown price row and the options of the page shown.
+void TstComposicoes::ctrlPNaJanelaDeServicos()
+{
+    shell::TMainForm principal;
+    pricebase::TServicoForm *servicos = AbrirServicos(principal);
+    QVERIFY(servicos);
+    EscolherNaPesquisa(servicos->FindForm, QStringLiteral("Alvenaria de tijolo"));
+    ClicarAcao(servicos, servicos->actLocalizar);
+    QCOMPARE(servicos->pgcComposicao->currentWidget(), servicos->tabSintetica);
+
+    // The synthetic page, on the newest price row (the open period, shown to administrators).
+    QApplication::setActiveWindow(servicos->window());
+    servicos->gridSintetica->setFocus();
+    QTest::keyClick(servicos->gridSintetica, Qt::Key_P, Qt::ControlModifier);
+    auto *relatorio = principal.mdiArea()->findChild<TRptRelacaoComposicoesFonteForm *>(
+        QStringLiteral("RptRelacaoComposicoesFonteForm"));
+    QVERIFY(relatorio);
+    QCOMPARE(relatorio->findChild<SeletorLista *>(QStringLiteral("lkpFonte"))->currentText(),
+        QStringLiteral("VOSK - Fonte VOSK"));
+    QCOMPARE(relatorio->findChild<SeletorLista *>(QStringLiteral("lkpPeriodo"))->currentText(),
+        QStringLiteral("março/2024-1"));
+    QCOMPARE(relatorio->findChild<QLineEdit *>(QStringLiteral("dbcServicoIni"))->text(),
+        QStringLiteral("00011"));
+    QCOMPARE(relatorio->findChild<QLineEdit *>(QStringLiteral("edtDescIni"))->text(),
+        QStringLiteral("Alvenaria de tijolo cerâmico furado"));
+    QVERIFY(relatorio->findChild<QCheckBox *>(QStringLiteral("chkSintetica"))->isChecked());
+    QVERIFY(!relatorio->findChild<QCheckBox *>(QStringLiteral("chkAnalitica"))->isChecked());
+    QVERIFY(!relatorio->findChild<QCheckBox *>(QStringLiteral("chkImagens"))->isChecked());
+    QCOMPARE(relatorio->parentWidget()->y(), 1);
+    fecharJanela(relatorio);
+
+    // The periods page on February's row: a report of its own, analytic with the description
+    // and the picture, printed as the user presses "&Imprimir".
+    servicos->pgcComposicao->setCurrentWidget(servicos->tabPeriodos);
+    QVERIFY(servicos->cdsServicoPreco->locate(QStringLiteral("peri_nr_mes"), {qint64(2)}));
+    QApplication::setActiveWindow(servicos->window());
+    servicos->gridPeriodos->setFocus();
+    QTest::keyClick(servicos->gridPeriodos, Qt::Key_P, Qt::ControlModifier);
+    relatorio = principal.mdiArea()->findChild<TRptRelacaoComposicoesFonteForm *>(
+        QStringLiteral("RptRelacaoComposicoesFonteForm"));
+    QVERIFY(relatorio);
+    QCOMPARE(relatorio->findChild<SeletorLista *>(QStringLiteral("lkpPeriodo"))->currentText(),
+        QStringLiteral("fevereiro/2024-1"));
+    for (const char *opcao : {"chkAnalitica", "chkDescricaoComplementar", "chkImagens"})
+        QVERIFY2(relatorio->findChild<QCheckBox *>(QLatin1String(opcao))->isChecked(), opcao);
+    QTest::mouseClick(
+        relatorio->findChild<QPushButton *>(QStringLiteral("btnImprimir")), Qt::LeftButton);
+    VERIFICAR_REFERENCIA(
+        m_base->dialogos.impressao, QStringLiteral("composicao-alvenaria-completa"));
+    fecharJanela(relatorio);
+    fecharJanela(servicos);
+}
+
+// The services search's "&Imprimir" drops the services menu down; its "Imprimir composições dos
+// serviços" opens a composition report listing the services found, on their source.
+void TstComposicoes::menuDaPesquisaDeServicos()
+{
+    shell::TMainForm principal;
+    pricebase::TServicoForm *servicos = AbrirServicos(principal);
+    QVERIFY(servicos);
+    shell::TDBFindForm *dialogo = servicos->FindForm;
+    bool menuAberto = false;
+    QTimer::singleShot(0, dialogo, [dialogo, &menuAberto] {
+        const auto fechar = qScopeGuard([dialogo] {
+            if (dialogo->isVisible())
+                dialogo->BtnCancelaClick();
+        });
+        digitar(dialogo->edtArgumento, QStringLiteral("tijolo"));
+        QTest::keyClick(dialogo->edtArgumento, Qt::Key_Return);
+        QCOMPARE(dialogo->cdsFind->recordCount(), 1);
+        QTest::mouseClick(dialogo->btnImprimir, Qt::LeftButton);
+        auto *menu = dialogo->findChild<QMenu *>(QStringLiteral("pupServico"));
+        menuAberto = menu && menu->isVisible();
+        QAction *composicoes = nullptr;
+        for (QAction *a : menu->actions()) {
+            if (a->text() == QStringLiteral("Imprimir composições dos serviços"))
+                composicoes = a;
+        }
+        QVERIFY(composicoes && composicoes->isEnabled());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(composicoes).center());
+    });
+    ClicarAcao(servicos, servicos->actLocalizar);
+    QVERIFY(menuAberto);
+    QVERIFY(!dialogo->isVisible());
+    auto *relatorio = principal.mdiArea()->findChild<TRptRelacaoComposicoesFonteForm *>(
+        QStringLiteral("RptRelacaoComposicoesFonteForm"));
+    QVERIFY(relatorio);
+    auto *lista = relatorio->findChild<QListWidget *>(QStringLiteral("lstIntervalos"));
+    QCOMPARE(lista->count(), 1);
+    QCOMPARE(lista->item(0)->text(), QStringLiteral("00011 - Alvenaria de tijolo cerâmico furado"));
+    QCOMPARE(relatorio->findChild<SeletorLista *>(QStringLiteral("lkpFonte"))->currentText(),
+        QStringLiteral("VOSK - Fonte VOSK"));
+    fecharJanela(relatorio);
+    fecharJanela(servicos);
+}
+
+QTEST_MAIN(TstComposicoes)
+#include "tst_composicoes.moc"

@@ -1,0 +1,205 @@
+// The two price tables against a real server on the calculated small price base
+// (BaseRelatorios.h): each printed to PDF and compared with its reference text, the input
+// group chosen in the picker (its subgroups with it, on Firebird), the group trees' counts and
+// lists as tables.
+
+#include "client/pricebase/DlgGrupoInsumoFrm.h"
+#include "client/reports/DadosRelatorios.h"
+#include "client/reports/GruposRelatorio.h"
+#include "client/reports/RptTabelaPrecosInsumoFrm.h"
+#include "client/reports/RptTabelaPrecosServicosFrm.h"
+#include "client/shell/DBTreeView.h"
+#include "tests/reports/BaseRelatorios.h"
+#include "tests/reports/Referencias.h"
+#include "tests/shell/RegistroMensagens.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace vosk;
+using namespace vosk::reports;
+
+using Grupos = QList<GrupoPai>;
+using Contagens = QHash<qint64, qint64>;
+
+Q_DECLARE_METATYPE(Grupos)
+Q_DECLARE_METATYPE(Contagens)
+
+namespace {
+
+// The tree of the small base's input groups.
+const Grupos Arvore {{1, 0}, {11, 1}, {12, 1}, {2, 0}, {21, 2}, {3, 0}, {31, 3}};
+
+// Chooses a group in the input-group picker once it is up, and confirms it.
+void EscolherGrupo(qint64 grupo)
+{
+    QTimer::singleShot(0, [grupo] {
+        auto *dialogo
+            = qobject_cast<pricebase::TDlgGrupoInsumoForm *>(QApplication::activeModalWidget());
+        QVERIFY(dialogo);
+        QCOMPARE(dialogo->objectName(), QStringLiteral("DlgGrupoInsumoForm"));
+        auto *arvore = dialogo->findChild<shell::TDBTreeView *>(QStringLiteral("treeGrupoInsumo"));
+        QVERIFY(arvore);
+        arvore->setCurrentItem(arvore->noDoId(grupo));
+        QTest::mouseClick(
+            dialogo->findChild<QPushButton *>(QStringLiteral("btnOK")), Qt::LeftButton);
+    });
+}
+
+} // namespace
+
+class TstTabelas : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void grupoESubgrupos_data();
+    void grupoESubgrupos();
+    void totaisComSubgrupos_data();
+    void totaisComSubgrupos();
+    void tabelaDeInsumos();
+    void tabelaDeInsumosDeUmGrupo();
+    void tabelaDeServicos();
+    void outroPeriodoEOutraFonte();
+
+private:
+    std::unique_ptr<BaseRelatorios> m_base;
+};
+
+void TstTabelas::initTestCase()
+{
+    m_base = std::make_unique<BaseRelatorios>();
+    QVERIFY2(m_base->pronto(), qPrintable(m_base->erro()));
+}
+
+void TstTabelas::init()
+{
+    QFile::remove(m_base->arquivo());
+}
+
+void TstTabelas::grupoESubgrupos_data()
+{
+    QTest::addColumn<Grupos>("grupos");
+    QTest::addColumn<qint64>("grupo");
+    QTest::addColumn<QList<qint64>>("esperado");
+    QTest::newRow("a leaf alone") << Arvore << qint64(12) << QList<qint64> {12};
+    QTest::newRow("a parent, children in the table's order")
+        << Arvore << qint64(1) << QList<qint64> {1, 11, 12};
+    QTest::newRow("depth first: a child's subgroups before the next child") << Grupos {
+        {1, 0}, {11, 1}, {111, 11}, {12, 1}} << qint64(1) << QList<qint64> {1, 11, 111, 12};
+    QTest::newRow("a cycle ends") << Grupos {{5, 6}, {6, 5}} << qint64(5) << QList<qint64> {5, 6};
+    QTest::newRow("a code without group") << Arvore << qint64(99) << QList<qint64> {99};
+}
+
+void TstTabelas::grupoESubgrupos()
+{
+    QFETCH(Grupos, grupos);
+    QFETCH(qint64, grupo);
+    QFETCH(QList<qint64>, esperado);
+    QCOMPARE(GrupoESubgrupos(grupos, grupo), esperado);
+}
+
+void TstTabelas::totaisComSubgrupos_data()
+{
+    QTest::addColumn<Contagens>("proprios");
+    QTest::addColumn<Contagens>("esperado");
+    QTest::newRow("a parent sums its subgroups") << Contagens {{11, 3}, {12, 1},
+        {21, 4}} << Contagens {{1, 4}, {11, 3}, {12, 1}, {2, 4}, {21, 4}, {3, 0}, {31, 0}};
+    QTest::newRow("a parent with items of its own") << Contagens {
+        {1, 2}, {11, 3}} << Contagens {{1, 5}, {11, 3}, {12, 0}, {2, 0}, {21, 0}, {3, 0}, {31, 0}};
+    QTest::newRow("items of a group not in the tree count nowhere") << Contagens {
+        {77, 9}} << Contagens {{1, 0}, {11, 0}, {12, 0}, {2, 0}, {21, 0}, {3, 0}, {31, 0}};
+}
+
+void TstTabelas::totaisComSubgrupos()
+{
+    QFETCH(Contagens, proprios);
+    QFETCH(Contagens, esperado);
+    QCOMPARE(TotaisComSubgrupos(Arvore, proprios), esperado);
+}
+
+// VOSK in February: every input with its adopted price, by group; the groups' headings count
+// their active inputs with their subgroups' (the disabled mixer rental is listed without a
+// price, not counted); "#" marks the basic basket; the total counts the inputs listed, not the
+// rows of the groups that have no input of their own.
+void TstTabelas::tabelaDeInsumos()
+{
+    RegistroMensagens mensagens;
+    TRptTabelaPrecosInsumoForm w(m_base->broker());
+    QCOMPARE(w.lkpFonte->currentText(), QStringLiteral("VOSK - Fonte VOSK"));
+    QCOMPARE(w.lkpPeriodo->currentText(), QStringLiteral("fevereiro/2024-1"));
+    QCOMPARE(w.lkpPeriodo->count(), 2); // the closed periods only
+    w.Dispositivo = QStringLiteral("PDFFile");
+    w.GerarRelatorio();
+    VERIFICAR_REFERENCIA(m_base->arquivo(), QStringLiteral("tabela-insumos"));
+    // Printed with the layout's margins, whatever vosk_clt.ini says.
+    const QMarginsF m = w.rptTabela.page.margins(QPageLayout::Millimeter);
+    QCOMPARE(m.left(), 13.97);
+    QVERIFY(mensagens.itens.isEmpty());
+}
+
+// A parent group chosen through the picker prints its subgroups' inputs alone; the field
+// erased, the whole table again.
+void TstTabelas::tabelaDeInsumosDeUmGrupo()
+{
+    TRptTabelaPrecosInsumoForm w(m_base->broker());
+    EscolherGrupo(1);
+    QTest::mouseClick(w.btnGrupoInsumo, Qt::LeftButton);
+    QCOMPARE(w.GrupoEscolhido, qint64(1));
+    QCOMPARE(w.cbxGrupoInsumo->text(), QStringLiteral("Materiais"));
+    QCOMPARE(w.ListaGrupos(), QStringLiteral("1,11,12"));
+    QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
+    QCOMPARE(w.Dispositivo, QStringLiteral("HTMLFile"));
+    w.Dispositivo = QStringLiteral("PDFFile");
+    w.GerarRelatorio();
+    VERIFICAR_REFERENCIA(m_base->arquivo(), QStringLiteral("tabela-insumos-materiais"));
+
+    w.cbxGrupoInsumo->clear();
+    QCOMPARE(w.ListaGrupos(), QString());
+    w.GerarRelatorio();
+    VERIFICAR_REFERENCIA(m_base->arquivo(), QStringLiteral("tabela-insumos"));
+}
+
+// VOSK's services with their unit prices of February, by group (the groups' stripes shaded);
+// the total counts the source's active services.
+void TstTabelas::tabelaDeServicos()
+{
+    TRptTabelaPrecosServicosForm w(m_base->broker());
+    QCOMPARE(w.lkpFonte->currentText(), QStringLiteral("VOSK - Fonte VOSK"));
+    w.Dispositivo = QStringLiteral("PDFFile");
+    w.GerarRelatorio();
+    VERIFICAR_REFERENCIA(m_base->arquivo(), QStringLiteral("tabela-servicos"));
+}
+
+// SINAPI in January: its one service and its one input, priced in that period (the service
+// never calculated, its stored 6.00).
+void TstTabelas::outroPeriodoEOutraFonte()
+{
+    TRptTabelaPrecosServicosForm servicos(m_base->broker());
+    servicos.lkpFonte->setCurrentIndex(
+        servicos.lkpFonte->findText(QStringLiteral("SINAPI"), Qt::MatchStartsWith));
+    servicos.lkpPeriodo->setCurrentIndex(1);
+    QCOMPARE(servicos.lkpPeriodo->currentText(), QStringLiteral("janeiro/2024-1"));
+    servicos.Dispositivo = QStringLiteral("PDFFile");
+    servicos.GerarRelatorio();
+    VERIFICAR_REFERENCIA(m_base->arquivo(), QStringLiteral("tabela-servicos-sinapi-janeiro"));
+
+    TRptTabelaPrecosInsumoForm insumos(m_base->broker());
+    insumos.lkpFonte->setCurrentIndex(
+        insumos.lkpFonte->findText(QStringLiteral("SINAPI"), Qt::MatchStartsWith));
+    insumos.lkpPeriodo->setCurrentIndex(1);
+    insumos.Dispositivo = QStringLiteral("PDFFile");
+    insumos.GerarRelatorio();
+    VERIFICAR_REFERENCIA(m_base->arquivo(), QStringLiteral("tabela-insumos-sinapi-janeiro"));
+}
+
+QTEST_MAIN(TstTabelas)
+#include "tst_tabelas.moc"
