@@ -8,6 +8,7 @@
 #include "remote/Conexao.h"
 #include "tests/server/ServidorDeTeste.h"
 #include "tests/shell/RegistroMensagens.h"
+#include "tests/shell/Verificar.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,11 +63,12 @@ private:
     }
 };
 
-void escrever(const QString &caminho, const QByteArray &conteudo)
+bool escrever(const QString &caminho, const QByteArray &conteudo)
 {
     QFile f(caminho);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(conteudo);
+    VERIFICAR(f.open(QIODevice::WriteOnly));
+    COMPARAR(f.write(conteudo), qint64(conteudo.size()));
+    return true;
 }
 
 } // namespace
@@ -264,8 +266,8 @@ void TstLogin::scriptsAplicadosUmaVezEFalhaMantida()
     const QByteArray ruim = "Versao=1.0.0.8\n"
                             "/*FIREBIRD\n"
                             "INSERT INTO tabela_que_nao_existe VALUES (1);\n";
-    escrever(pasta.filePath("01_bom.sql"), bom);
-    escrever(pasta.filePath("02_ruim.sql"), ruim);
+    QVERIFY(escrever(pasta.filePath("01_bom.sql"), bom));
+    QVERIFY(escrever(pasta.filePath("02_ruim.sql"), ruim));
 
     RegistroMensagens mensagens;
     DialogosFalsos dialogos;
@@ -281,7 +283,7 @@ void TstLogin::scriptsAplicadosUmaVezEFalhaMantida()
     QCOMPARE(m_srv->contar("tb_fonte", "font_sg_fonte = 'SCRIPT'"), qint64(1));
 
     // the applied version comes back: deleted without a question; the bad one is declined
-    escrever(pasta.filePath("01_bom.sql"), bom);
+    QVERIFY(escrever(pasta.filePath("01_bom.sql"), bom));
     mensagens.limpar();
     mensagens.respostas = {BotaoNao};
     dialogos.identificacoes.push_back(como("vosk", SenhaAdmin));
@@ -293,9 +295,9 @@ void TstLogin::scriptsAplicadosUmaVezEFalhaMantida()
     QCOMPARE(m_srv->contar("tb_fonte", "font_sg_fonte = 'SCRIPT'"), qint64(1));
 
     // mended, the next login reports success
-    escrever(pasta.filePath("02_ruim.sql"),
+    QVERIFY(escrever(pasta.filePath("02_ruim.sql"),
         "Versao=1.0.0.8\n/*FIREBIRD\nUPDATE tb_fonte SET font_in_referencia = 'S' WHERE "
-        "font_sg_fonte = 'SCRIPT';\n");
+        "font_sg_fonte = 'SCRIPT';\n"));
     mensagens.limpar();
     dialogos.identificacoes.push_back(como("vosk", SenhaAdmin));
     QCOMPARE(executar(dialogos), Fim::Conectado);
@@ -310,9 +312,9 @@ void TstLogin::scriptsAguardamOAdministrador()
 {
     m_srv->criarUsuario("duda", "servir", "ro_servico");
     const QString arquivo = QDir(m_scripts).filePath("03_espera.sql");
-    escrever(arquivo,
+    QVERIFY(escrever(arquivo,
         "Versao=1.0.0.9\n/*FIREBIRD\nINSERT INTO tb_fonte (font_sg_fonte, font_tx_descricao) "
-        "VALUES ('ESPERA', 'do script');\n");
+        "VALUES ('ESPERA', 'do script');\n"));
     RegistroMensagens mensagens;
     DialogosFalsos dialogos;
     dialogos.identificacoes.push_back(como("duda", "servir"));
