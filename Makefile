@@ -10,7 +10,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 # the libraries they link; tests and benchmarks are built by `make build` and `make test`.
 PROGRAMAS := vosk_svr vosk_clt vosk_restore vosk_clt_suporte
 
-.PHONY: all deps configure programs build install run server test test-sanitizers referencias clean
+.PHONY: all deps configure programs build install run server test test-isolated test-sanitizers referencias clean
 
 all: build
 
@@ -39,6 +39,11 @@ server: install
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# Every function of every window test run alone, in a process of its own, so none leans on
+# what an earlier function stored.
+test-isolated: build
+	@bash scripts/testes-isolados.sh $(BUILD) $(JOBS)
 
 # The report tests' reference texts (tests/reports/referencias) written again from the reports
 # of this build: review the change in the diff before committing it (docs/reports.md).
