@@ -503,7 +503,7 @@ void TstComposicoes::pesquisaDoCodigo()
 {
     RegistroMensagens mensagens;
     TRptRelacaoComposicoesFonteForm w(m_base->broker());
-    exibir(&w);
+    QVERIFY(exibir(&w));
     auto *fonte = w.findChild<SeletorLista *>(QStringLiteral("lkpFonte"));
     auto *codigo = w.findChild<QLineEdit *>(QStringLiteral("dbcServicoIni"));
     auto *descricao = w.findChild<QLineEdit *>(QStringLiteral("edtDescIni"));
