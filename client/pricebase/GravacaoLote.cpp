@@ -1,9 +1,9 @@
 #include "client/pricebase/GravacaoLote.h"
 
 #include "client/data/ConnectionBroker.h"
+#include "core/Erro.h"
 #include "packet/CborWriter.h"
 #include "packet/DeltaWriter.h"
-#include "core/Erro.h"
 
 namespace vosk::pricebase {
 
@@ -29,14 +29,24 @@ FieldDef Quantidade(const char *nome)
     return Campo(nome, FieldType::Numeric, 0, 4);
 }
 
-Value Centavos(double v)
+// A computed value at its column's scale, refused (naming the field) past what the column
+// holds.
+Value NaEscala(double v, int escala, const char *campo)
 {
-    return Decimal::fromDouble(v, 2);
+    Decimal d;
+    if (!Decimal::fromDouble(v, escala, &d))
+        throw Erro(MensagemNaoCabe(v, QString::fromUtf8(campo)));
+    return d;
 }
 
-Value QuatroCasas(double v)
+Value Centavos(double v, const char *campo)
 {
-    return Decimal::fromDouble(v, 4);
+    return NaEscala(v, 2, campo);
+}
+
+Value QuatroCasas(double v, const char *campo)
+{
+    return NaEscala(v, 4, campo);
 }
 
 Value Caractere(QChar c)
@@ -110,12 +120,12 @@ QList<FieldDef> CamposResumo()
 // without and with charges.
 void Custos(Row &linha, double unitario, const CustoLinha &c, bool equipamento)
 {
-    linha.push_back(Centavos(unitario));
-    linha.push_back(Centavos(c.unitario));
-    linha.push_back(equipamento ? Centavos(c.produtivo) : Value {});
-    linha.push_back(equipamento ? Centavos(c.improdutivo) : Value {});
-    linha.push_back(Centavos(c.totalSemEncargo));
-    linha.push_back(Centavos(c.total));
+    linha.push_back(Centavos(unitario, "Custo Unitário"));
+    linha.push_back(Centavos(c.unitario, "Custo c/ Encargos"));
+    linha.push_back(equipamento ? Centavos(c.produtivo, "Custo Produtivo") : Value {});
+    linha.push_back(equipamento ? Centavos(c.improdutivo, "Custo Improdutivo") : Value {});
+    linha.push_back(Centavos(c.totalSemEncargo, "Custo Total"));
+    linha.push_back(Centavos(c.total, "Total c/ Encargos"));
 }
 
 void CustosDaLinha(Row &linha, const LinhaPrecificada &l)
@@ -128,9 +138,9 @@ void CustosDaLinha(Row &linha, const LinhaPrecificada &l)
 
 void ValoresDoResumo(Row &linha, const LinhaResumo &r)
 {
-    linha.push_back(QuatroCasas(r.quantidades.quantidade));
-    linha.push_back(QuatroCasas(r.quantidades.produtiva));
-    linha.push_back(QuatroCasas(r.quantidades.improdutiva));
+    linha.push_back(QuatroCasas(r.quantidades.quantidade, "Quant."));
+    linha.push_back(QuatroCasas(r.quantidades.produtiva, "Qtd Prod"));
+    linha.push_back(QuatroCasas(r.quantidades.improdutiva, "Qtd Impr"));
     linha.push_back(Caractere(r.tipo));
     Custos(linha, r.preco.adotado, r.custo, r.preco.tipo() == u'E');
 }
@@ -138,6 +148,26 @@ void ValoresDoResumo(Row &linha, const LinhaResumo &r)
 void Acrescentar(Row &linha, const Row &valores)
 {
     linha.insert(linha.end(), valores.begin(), valores.end());
+}
+
+// Values in cents, each with the field it is refused by name for.
+void AcrescentarCentavos(Row &linha, std::initializer_list<std::pair<double, const char *>> valores)
+{
+    for (const auto &[v, campo] : valores)
+        linha.push_back(Centavos(v, campo));
+}
+
+// A value refused while a row is built names the item it belongs to.
+template<typename F> void DoItem(const char *item, int codigo, const QString &fonte, F &&f)
+{
+    try {
+        f();
+    } catch (const Erro &e) {
+        throw Erro(QStringLiteral("%1 %2 da fonte %3: %4")
+                       .arg(QString::fromUtf8(item),
+                           QStringLiteral("%1").arg(codigo, 5, 10, QLatin1Char('0')), fonte,
+                           e.mensagem()));
+    }
 }
 
 } // namespace
@@ -236,10 +266,17 @@ packet::Row &GravacaoLote::Linha(int codigo)
 
 void GravacaoLote::Equipamento(int codigo, const CustoEquipamento &c, const packet::Row &armazenado)
 {
+    DoItem("Insumo", codigo, m_fonte, [&] { GravarEquipamento(codigo, c, armazenado); });
+}
+
+void GravacaoLote::GravarEquipamento(
+    int codigo, const CustoEquipamento &c, const packet::Row &armazenado)
+{
     m_valores.clear();
-    for (const double v : {c.depreciacao, c.juros, c.manutencao, c.material, c.pessoal,
-             c.produtivo, c.improdutivo})
-        m_valores.push_back(Centavos(v));
+    AcrescentarCentavos(m_valores,
+        {{c.depreciacao, "Depreciação"}, {c.juros, "Juros"}, {c.manutencao, "Manutenção"},
+            {c.material, "Material"}, {c.pessoal, "Pessoal"}, {c.produtivo, "Custo Produtivo"},
+            {c.improdutivo, "Custo Improdutivo"}});
     if (m_valores != armazenado) {
         Acrescentar(Linha(codigo), m_valores);
         m_equipamentos.Alterar(m_linha);
@@ -259,6 +296,13 @@ void GravacaoLote::Nivel(int codigo, int nivel, const packet::Value &armazenado)
 }
 
 void GravacaoLote::Servico(const ServicoCalculado &calculado, const ServicoArmazenado &armazenado)
+{
+    DoItem("Serviço", calculado.servico.codigo, m_fonte,
+        [&] { GravarServico(calculado, armazenado); });
+}
+
+void GravacaoLote::GravarServico(
+    const ServicoCalculado &calculado, const ServicoArmazenado &armazenado)
 {
     const ResultadoComposicao &r = calculado.composicao;
     if (!r.erro.isEmpty() || size_t(r.linhas.size()) != armazenado.composicao.size())
@@ -307,9 +351,10 @@ void GravacaoLote::Servico(const ServicoCalculado &calculado, const ServicoArmaz
         return;
     const TotaisServico &t = r.totais;
     m_valores.clear();
-    for (const double v :
-        {t.equipamento, t.material, t.maodeobra, t.encargoSocial, t.terceiro, t.unitario})
-        m_valores.push_back(Centavos(v));
+    AcrescentarCentavos(m_valores,
+        {{t.equipamento, "Equipamento"}, {t.material, "Material"}, {t.maodeobra, "Mão-de-Obra"},
+            {t.encargoSocial, "Encargo Social"}, {t.terceiro, "Terceiros"},
+            {t.unitario, "Custo Unitário"}});
     if (m_valores != armazenado.totais) {
         Acrescentar(Linha(codigo), m_valores);
         m_precos.Alterar(m_linha);
