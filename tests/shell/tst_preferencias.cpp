@@ -182,14 +182,14 @@ void TstPreferencias::empreendedorPadrao()
     QCOMPARE(empresa->currentIndex(), -1);
     QCOMPARE(empresa->currentText(), QString());
 
-    clicar(m_janela, m_janela->actAlterar);
+    QVERIFY(clicarAcao(m_janela, m_janela->actAlterar));
     QCOMPARE(empresa->currentText(), QString());
     const int secretaria = empresa->findText(QStringLiteral("Secretaria de Obras"));
     QVERIFY(secretaria >= 0);
     empresa->setFocus();
     empresa->setCurrentIndex(secretaria);
     emit empresa->activated(secretaria);
-    clicar(m_janela, m_janela->actSalvar);
+    QVERIFY(clicarAcao(m_janela, m_janela->actSalvar));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(m_cliente->servidor().contar("tb_config", "conf_nr_empresa_padrao = 2"), qint64(1));
 
