@@ -297,6 +297,7 @@ const InsumoBase *BaseServidor::Insumo(const ChaveItem &chave)
             const Registro e(doEquipamento, 0);
             insumo->produtivo = e.numero("ipeq_vl_produtivo");
             insumo->improdutivo = e.numero("ipeq_vl_improdutivo");
+            insumo->precoEquipamento = true;
         }
     }
     m_insumos.insert(chave, insumo);
@@ -437,6 +438,7 @@ void BaseServidor::carregarInsumos(const Lote &lote)
             continue;
         (*x)->produtivo = e.numero("ipeq_vl_produtivo");
         (*x)->improdutivo = e.numero("ipeq_vl_improdutivo");
+        (*x)->precoEquipamento = true;
     }
     for (const int codigo : lote.codigos) {
         const ChaveItem c {lote.fonte, codigo};
