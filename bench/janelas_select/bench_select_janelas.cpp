@@ -177,7 +177,7 @@ double reabilitacao(data::ConnectionBroker &broker)
         janela.Criar();
         QApplication::processEvents();
     });
-    if (janela.cdsLista->recordCount() == 0)
+    if (janela.findChild<data::ClientDataSet *>(QStringLiteral("cdsLista"))->recordCount() == 0)
         std::fprintf(stderr, "a reabilitação não listou nada\n");
     return s;
 }
@@ -188,12 +188,13 @@ double alocacao(data::ConnectionBroker &broker)
     janela.resize(1000, 700);
     janela.Criar();
     QApplication::processEvents();
-    QTreeWidgetItem *no = janela.treeOrigem->noDoId(GrupoAtivos);
+    auto *arvore = janela.findChild<shell::TDBTreeView *>(QStringLiteral("treeOrigem"));
+    QTreeWidgetItem *no = arvore->noDoId(GrupoAtivos);
     const double s = segundos([&] {
-        janela.treeOrigem->setCurrentItem(no);
+        arvore->setCurrentItem(no);
         QApplication::processEvents();
     });
-    if (janela.cdsInsumo->recordCount() == 0)
+    if (janela.findChild<data::ClientDataSet *>(QStringLiteral("cdsInsumo"))->recordCount() == 0)
         std::fprintf(stderr, "a alocação não listou nada\n");
     return s;
 }
