@@ -1,6 +1,7 @@
 #include "client/reports/Registro.h"
 
 #include "client/pricebase/ServicoFrm.h"
+#include "client/reports/RptEmpreendimentoFrm.h"
 #include "client/reports/RptFolhetoColetaFrm.h"
 #include "client/reports/RptInsumosNaoColetadosEletronicamenteFrm.h"
 #include "client/reports/RptInsumosNaoColetadosFrm.h"
@@ -115,6 +116,8 @@ void RegistrarRelatorios(shell::TMainForm &principal)
         "actRptInsumosNaoColetadosEletronicamente", "RptInsumosNaoColetadosEletronicamenteForm");
     principal.registrarJanela<TRptInsumosNaoColetadosForm>(
         "actRptInsumosNaoColetados", "RptInsumosNaoColetadosForm");
+    principal.registrarJanela<TRptEmpreendimentoForm>(
+        "actRelatorioEmpreendimento", "RptEmpreendimentoForm");
     LigarComposicoes(principal);
 }
 

@@ -381,7 +381,7 @@ void TstCalcRelatorios::barra()
     QFETCH(int, duracao);
     QFETCH(double, esquerda);
     QFETCH(double, largura);
-    const Barra b = BarraCronograma(1, inicio, duracao, unidade.at(0));
+    const BarraPeriodo b = BarraCronograma(1, inicio, duracao, unidade.at(0));
     QCOMPARE(b.esquerda, esquerda);
     QCOMPARE(b.largura, largura);
 }

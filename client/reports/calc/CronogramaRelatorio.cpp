@@ -211,12 +211,12 @@ int DivisorBarra(QChar unidade)
     }
 }
 
-Barra BarraCronograma(
+BarraPeriodo BarraCronograma(
     int coluna, std::optional<int> inicio, std::optional<int> duracao, QChar unidade)
 {
     const double k = DivisorBarra(unidade);
     const double origem = OrigemColunaPeriodo + coluna * LarguraColunaPeriodo;
-    Barra b;
+    BarraPeriodo b;
     b.largura = duracao.value_or(0) * EscalaPeriodo / k;
     b.esquerda = inicio.value_or(0) > 1 ? origem + (*inicio - 1) * EscalaPeriodo / k : origem;
     return b;

@@ -105,12 +105,12 @@ inline constexpr double LarguraColunaPeriodo = 28.575;
 inline constexpr double EscalaPeriodo = 28.31; // one period
 
 // A group's bar in column `coluna` (0 to 4): left edge and width; width 0 without duration.
-struct Barra
+struct BarraPeriodo
 {
     double esquerda = 0;
     double largura = 0;
 };
-Barra BarraCronograma(
+BarraPeriodo BarraCronograma(
     int coluna, std::optional<int> inicio, std::optional<int> duracao, QChar unidade);
 
 // Which rows a schedule prints. The work's: groups always, items with "SubItem". The

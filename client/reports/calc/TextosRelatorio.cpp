@@ -125,7 +125,7 @@ QString SeparadorServico(bool grupo, std::optional<qint64> codigo)
     return !grupo && codigo ? QStringLiteral("/") : QStringLiteral(" ");
 }
 
-QString TituloTipoComposicao(QChar tipo, const QString &encargoSocial)
+QString TituloInsumoComposicao(QChar tipo, const QString &encargoSocial)
 {
     switch (tipo.unicode()) {
     case u'E':

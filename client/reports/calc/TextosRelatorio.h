@@ -82,7 +82,7 @@ QString SeparadorServico(bool grupo, std::optional<qint64> codigo);
 // The caption of an input kind in a composition: 'E' "EQUIPAMENTO", 'M' "MATERIAL",
 // 'O' "SERVIÇO AUXILIAR", 'P' "MÃO-DE-OBRA (" + the hourly charges + ")", 'S' "SERVIÇOS DE
 // TERCEIROS", any other empty.
-QString TituloTipoComposicao(QChar tipo, const QString &encargoSocial);
+QString TituloInsumoComposicao(QChar tipo, const QString &encargoSocial);
 
 // Whether a composition row prints its productive and unproductive columns: never for a
 // standard 'U' service, for a 'D' service only on its equipment, always for another standard.

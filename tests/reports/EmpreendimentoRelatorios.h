@@ -1,0 +1,45 @@
+#pragma once
+
+#include "client/data/ConnectionBroker.h"
+#include "tests/budget/ServidorOrcamento.h"
+#include "tests/reports/ApoioRelatorios.h"
+
+#include <QTemporaryDir>
+
+// The undertaking the budget reports print, on a server of its own (ServidorOrcamento: the
+// small price base, the company 1): undertaking 94 "Escola Estadual Modelo" of February 2024
+// with two works. Work 1: the groups 01 > 01.001 > 01.001.001 (three deep) with two items and
+// the group 02 printed as one item ("+"); work 2 (multiplier 3): the group 01 with an item and
+// a hidden one ('E'). Sale prices are the cost plus 25 % BDI; every total (rows, groups, works,
+// undertaking) is written as the budget's calculation leaves it. Also the empty undertaking 95
+// (no works). A client logged in as "orcamentista" with the session the windows read, and the
+// devices' dialogs answered (`dialogos`).
+class EmpreendimentoRelatorios
+{
+public:
+    EmpreendimentoRelatorios();
+    ~EmpreendimentoRelatorios();
+
+    bool pronto() const { return m_erro.isEmpty(); }
+    QString erro() const { return m_erro; }
+    ServidorOrcamento &servidor() { return m_srv; }
+    vosk::data::ConnectionBroker &broker() { return m_broker; }
+
+    // The budget's figures the reports must print.
+    static constexpr double VendaObra1 = 3000.00;
+    static constexpr double CustoObra1 = 2400.00;
+    static constexpr double VendaUnicaObra2 = 1262.50; // one unit; the work counts three
+    static constexpr double CustoUnicoObra2 = 1010.00;
+    static constexpr int MultiplicadorObra2 = 3;
+    static double vendaEmpreendimento() { return VendaObra1 + 3 * VendaUnicaObra2; }
+
+    apoio::Dialogos dialogos;
+
+private:
+    void gravar();
+
+    QTemporaryDir m_pasta;
+    ServidorOrcamento m_srv;
+    vosk::data::ConnectionBroker m_broker;
+    QString m_erro;
+};

@@ -1,0 +1,313 @@
+// The undertaking's reports against a real server (EmpreendimentoRelatorios.h): the chooser
+// driven through its widgets (loading an undertaking, the enabling rules, the missing code),
+// the budget sheets printed to PDF and read back to the cent, and the menu entry.
+
+#include "client/reports/Registro.h"
+#include "client/reports/RptEmpreendimentoFrm.h"
+#include "client/shell/Direitos.h"
+#include "client/shell/MainFrm.h"
+#include "tests/reports/EmpreendimentoRelatorios.h"
+#include "tests/reports/Referencias.h"
+#include "tests/shell/RegistroMensagens.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <memory>
+
+using namespace vosk;
+using namespace vosk::reports;
+
+namespace {
+
+template<class T> T *achar(QWidget &janela, const char *nome)
+{
+    T *w = janela.findChild<T *>(QLatin1String(nome));
+    if (!w)
+        qFatal("sem o controle %s", nome);
+    return w;
+}
+
+// A click on a button's left end: a check box or radio button wider than its caption takes
+// clicks on its box and caption only.
+void clicar(QWidget &janela, const char *nome)
+{
+    QAbstractButton *b = achar<QAbstractButton>(janela, nome);
+    const QPoint ponto
+        = qobject_cast<QPushButton *>(b) ? b->rect().center() : QPoint(6, b->height() / 2);
+    QTest::mouseClick(b, Qt::LeftButton, {}, ponto);
+}
+
+} // namespace
+
+class TstEmpreendimento : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void carregarEmpreendimento();
+    void codigoAusente();
+    void habilitacao_data();
+    void habilitacao();
+    void selecaoDeComposicoes();
+    void bdiDaPlanilhaDaObra();
+    void planilhaVendaEmpreendimento();
+    void planilhaVendaObra();
+    void empreendimentoVazio();
+    void entradaDoMenu();
+
+private:
+    // The chooser, shown and active, with `codigo` typed and the code box left.
+    std::unique_ptr<TRptEmpreendimentoForm> abrir(const QString &codigo = {});
+    QString impresso();
+
+    std::unique_ptr<EmpreendimentoRelatorios> m_base;
+};
+
+void TstEmpreendimento::initTestCase()
+{
+    m_base = std::make_unique<EmpreendimentoRelatorios>();
+    QVERIFY2(m_base->pronto(), qPrintable(m_base->erro()));
+}
+
+void TstEmpreendimento::init()
+{
+    QFile::remove(m_base->dialogos.impressao);
+    m_base->dialogos.perguntasImpressora = 0;
+}
+
+std::unique_ptr<TRptEmpreendimentoForm> TstEmpreendimento::abrir(const QString &codigo)
+{
+    auto w = std::make_unique<TRptEmpreendimentoForm>(m_base->broker());
+    w->resize(1280, 1000);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    if (!QTest::qWaitForWindowActive(w.get()))
+        qWarning("a janela não ficou ativa");
+    if (!codigo.isEmpty()) {
+        QLineEdit *edt = achar<QLineEdit>(*w, "edtCodigo");
+        edt->setFocus();
+        QTest::keyClicks(edt, codigo);
+        QTest::keyClick(edt, Qt::Key_Tab);
+    }
+    return w;
+}
+
+QString TstEmpreendimento::impresso()
+{
+    return MascararDataHora(TextoLayout(m_base->dialogos.impressao));
+}
+
+// Typing 94 and leaving the box: 00094, its description, both works selected, its reference
+// period in the three boxes.
+void TstEmpreendimento::carregarEmpreendimento()
+{
+    RegistroMensagens mensagens;
+    auto w = abrir(QStringLiteral("94"));
+    QCOMPARE(achar<QLineEdit>(*w, "edtCodigo")->text(), QStringLiteral("00094"));
+    QCOMPARE(
+        achar<QLineEdit>(*w, "edtDescricao")->text(), QStringLiteral("Escola Estadual Modelo"));
+    QTableWidget *obras = achar<QTableWidget>(*w, "gridObras");
+    QCOMPARE(obras->rowCount(), 2);
+    QCOMPARE(obras->selectionModel()->selectedRows().size(), 2);
+    QCOMPARE(obras->item(1, 0)->text(), QStringLiteral("02"));
+    QCOMPARE(achar<QComboBox>(*w, "dbxMes")->currentText(), QStringLiteral("Fevereiro"));
+    QCOMPARE(achar<QSpinBox>(*w, "edtAno")->value(), 2024);
+    QCOMPARE(achar<QLineEdit>(*w, "edtOrdem")->text(), QStringLiteral("1"));
+    QVERIFY(mensagens.itens.isEmpty());
+
+    // A code that names no undertaking says so and keeps nothing of the former one.
+    QLineEdit *edt = achar<QLineEdit>(*w, "edtCodigo");
+    edt->setFocus();
+    edt->selectAll();
+    QTest::keyClicks(edt, QStringLiteral("123456"));
+    QTest::keyClick(edt, Qt::Key_Tab);
+    QVERIFY(mensagens.contem(QStringLiteral("Empreendimento 123456 não encontrado.")));
+    QCOMPARE(obras->rowCount(), 0);
+}
+
+// An empty code box prints nothing, says why and leaves the focus in the box.
+void TstEmpreendimento::codigoAusente()
+{
+    RegistroMensagens mensagens;
+    auto w = abrir();
+    clicar(*w, "chkEmprPlanilhaOrcamentaria");
+    clicar(*w, "btnImprimir");
+    QCOMPARE(mensagens.textos(),
+        QStringList {QStringLiteral(
+            "Favor informar um código de empreendimento para imprimir os relatórios.")});
+    QCOMPARE(mensagens.itens.at(0).tipo, shell::TipoMensagem::Informacao);
+    QCOMPARE(m_base->dialogos.perguntasImpressora, 0);
+    QVERIFY(achar<QLineEdit>(*w, "edtCodigo")->hasFocus());
+    QVERIFY(!QFile::exists(m_base->dialogos.impressao));
+}
+
+void TstEmpreendimento::habilitacao_data()
+{
+    QTest::addColumn<QString>("relatorio");
+    QTest::addColumn<QString>("opcao");
+    QTest::newRow("summary: BDI") << "chkEmprResumoPlanilhas"
+                                  << "chkShowBDI3";
+    QTest::newRow("summary: responsible") << "chkEmprResumoPlanilhas"
+                                          << "chkImprimirResponsavel3";
+    QTest::newRow("undertaking sheet: cost sheet") << "chkEmprPlanilhaOrcamentaria"
+                                                   << "rdbPlanilhaCusto";
+    QTest::newRow("compositions: selection") << "chkEmprRelacaoServicosAnalitico"
+                                             << "rdbEmprRelacaoServicosSelecao";
+    QTest::newRow("undertaking schedule: SubItem") << "chkEmprCronograma"
+                                                   << "rdbCronSubItemEmpr";
+    QTest::newRow("undertaking inputs: price") << "chkEmprInsumos"
+                                               << "chkPrecoInsumo";
+    QTest::newRow("work sheet: proposal date") << "chkObraPlanilhaOrcamentaria"
+                                               << "chkShowData1Obra";
+    QTest::newRow("work inputs: price") << "chkObraInsumos"
+                                        << "chkPrecoInsumoEmpr";
+    QTest::newRow("work schedule: BDI") << "chkObraCronograma"
+                                        << "chkShowBDI2Obra";
+}
+
+// An option starts disabled and follows its report's box, keeping its checked state.
+void TstEmpreendimento::habilitacao()
+{
+    QFETCH(QString, relatorio);
+    QFETCH(QString, opcao);
+    auto w = abrir();
+    achar<QTabWidget>(*w, "pgcEmprObra")->setCurrentIndex(relatorio.startsWith(u"chkObra") ? 1 : 0);
+    QAbstractButton *o = achar<QAbstractButton>(*w, qPrintable(opcao));
+    const bool marcada = o->isChecked();
+    QVERIFY(!o->isEnabled());
+    clicar(*w, qPrintable(relatorio));
+    QVERIFY(o->isEnabled());
+    clicar(*w, qPrintable(relatorio));
+    QVERIFY(!o->isEnabled());
+    QCOMPARE(o->isChecked(), marcada);
+}
+
+// "Seleção" enables the sources, the buttons and the service list; "Todas" disables them.
+void TstEmpreendimento::selecaoDeComposicoes()
+{
+    auto w = abrir();
+    QListWidget *fontes = achar<QListWidget>(*w, "lstEmprCompSelFontes");
+    QPushButton *mais = achar<QPushButton>(*w, "btnEmprRelacaoServicosAdd");
+    clicar(*w, "chkEmprRelacaoServicosAnalitico");
+    QVERIFY(!fontes->isEnabled());
+    clicar(*w, "rdbEmprRelacaoServicosSelecao");
+    QVERIFY(fontes->isEnabled());
+    QVERIFY(mais->isEnabled());
+    QVERIFY(achar<QListWidget>(*w, "lstEmprCompSel")->isEnabled());
+    clicar(*w, "rdbEmprRelacaoServicosTodos");
+    QVERIFY(!fontes->isEnabled());
+    QVERIFY(!mais->isEnabled());
+}
+
+// The work's cost sheet clears and disables "B.D.I."; the report box off and on enables it.
+void TstEmpreendimento::bdiDaPlanilhaDaObra()
+{
+    auto w = abrir();
+    achar<QTabWidget>(*w, "pgcEmprObra")->setCurrentIndex(1);
+    QCheckBox *bdi = achar<QCheckBox>(*w, "chkShowBDI1Obra");
+    clicar(*w, "chkObraPlanilhaOrcamentaria");
+    clicar(*w, "chkShowBDI1Obra");
+    QVERIFY(bdi->isChecked());
+    clicar(*w, "rdbPlanilhaCustoObra");
+    QVERIFY(!bdi->isChecked());
+    QVERIFY(!bdi->isEnabled());
+    clicar(*w, "chkObraPlanilhaOrcamentaria");
+    clicar(*w, "chkObraPlanilhaOrcamentaria");
+    QVERIFY(bdi->isEnabled());
+    clicar(*w, "rdbPlanilhaVendaObra");
+    QVERIFY(bdi->isEnabled());
+}
+
+// The undertaking's sale sheet: each work under its heading with its own total, the hidden row
+// left out, the undertaking's total in figures and in words, the proposal line asked for.
+void TstEmpreendimento::planilhaVendaEmpreendimento()
+{
+    RegistroMensagens mensagens;
+    auto w = abrir(QStringLiteral("94"));
+    clicar(*w, "chkEmprPlanilhaOrcamentaria");
+    clicar(*w, "chkShowData1");
+    clicar(*w, "btnImprimir");
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(u'\n')));
+    QCOMPARE(m_base->dialogos.perguntasImpressora, 1);
+    const QString texto = impresso();
+    QVERIFY(texto.contains(QStringLiteral("PLANILHA ORÇAMENTÁRIA DO EMPREENDIMENTO")));
+    QVERIFY(texto.contains(QStringLiteral("15/03/2024")));
+    QVERIFY(texto.contains(QStringLiteral("Ref : Fevereiro/2024-1")));
+    QVERIFY(texto.contains(QStringLiteral("3.000,00")));
+    QVERIFY(texto.contains(QStringLiteral("3.787,50")));
+    QVERIFY(texto.contains(QStringLiteral("6.787,50")));
+    QVERIFY(texto.contains(QStringLiteral("01.01.001.001")));
+    QVERIFY(!texto.contains(QStringLiteral("Linha oculta")));
+    QVERIFY(texto.contains(QStringLiteral("(seis mil, setecentos e oitenta e sete reais e")));
+    VERIFICAR_REFERENCIA(
+        m_base->dialogos.impressao, QStringLiteral("empreendimento-planilha-venda"));
+}
+
+// Work 2 alone on the work tab: one unit's value, the multiplier, the work's total.
+void TstEmpreendimento::planilhaVendaObra()
+{
+    RegistroMensagens mensagens;
+    auto w = abrir(QStringLiteral("94"));
+    achar<QTabWidget>(*w, "pgcEmprObra")->setCurrentIndex(1);
+    QTableWidget *obras = achar<QTableWidget>(*w, "gridObras");
+    QTest::mouseClick(
+        obras->viewport(), Qt::LeftButton, {}, obras->visualItemRect(obras->item(1, 1)).center());
+    QCOMPARE(obras->selectionModel()->selectedRows().size(), 1);
+    clicar(*w, "chkObraPlanilhaOrcamentaria");
+    clicar(*w, "btnImprimir");
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(u'\n')));
+    const QString texto = impresso();
+    QVERIFY(texto.contains(QStringLiteral("PLANILHA ORÇAMENTÁRIA DA OBRA")));
+    QVERIFY(texto.contains(QStringLiteral("Obra 2")));
+    QVERIFY(texto.contains(QStringLiteral("1.262,50")));
+    QVERIFY(texto.contains(QStringLiteral("3.787,50")));
+    QVERIFY(!texto.contains(QStringLiteral("Linha oculta")));
+    VERIFICAR_REFERENCIA(m_base->dialogos.impressao, QStringLiteral("obra-planilha-venda"));
+}
+
+// An undertaking without works prints its sheet empty, with its header, and no error.
+void TstEmpreendimento::empreendimentoVazio()
+{
+    RegistroMensagens mensagens;
+    auto w = abrir(QStringLiteral("95"));
+    clicar(*w, "chkEmprPlanilhaOrcamentaria");
+    clicar(*w, "btnImprimir");
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(u'\n')));
+    const QString texto = impresso();
+    QVERIFY(texto.contains(QStringLiteral("PLANILHA ORÇAMENTÁRIA DO EMPREENDIMENTO")));
+    QVERIFY(texto.contains(QStringLiteral("Empreendimento vazio")));
+}
+
+// "Relatórios do Empreendimento" is enabled for every role and opens one window.
+void TstEmpreendimento::entradaDoMenu()
+{
+    shell::TMainForm principal;
+    m_base->servidor().conectar(principal.ConnectionBroker(), QStringLiteral("consulta"));
+    RegistrarRelatorios(principal);
+    principal.aplicarDireitos(shell::DireitosDoPerfil(QStringLiteral("ro_consulta"), true));
+    QAction *a = principal.acao(QStringLiteral("actRelatorioEmpreendimento"));
+    QVERIFY(a && a->isEnabled());
+    a->trigger();
+    a->trigger();
+    QWidget *janela = principal.formulario(QStringLiteral("RptEmpreendimentoForm"));
+    QVERIFY(janela);
+    QCOMPARE(janela->windowTitle(), QStringLiteral("Relatórios do Empreendimento"));
+    QCOMPARE(principal.mdiArea()->subWindowList().size(), 1);
+}
+
+QTEST_MAIN(TstEmpreendimento)
+#include "tst_empreendimento.moc"
