@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+#include <cmath>
+
 using namespace vosk;
 using Linha = ServidorOrcamento::Linha;
 
@@ -21,7 +23,7 @@ EmpreendimentoRelatorios::EmpreendimentoRelatorios()
         m_erro = QString::fromUtf8(e.what());
     }
     shell::DefinirPastaPrograma(m_pasta.path());
-    dialogos.arquivo = QDir(m_pasta.path()).filePath(QStringLiteral("relatorio.html"));
+    dialogos.pasta = m_pasta.path();
     dialogos.impressao = QDir(m_pasta.path()).filePath(QStringLiteral("impressora.pdf"));
     vosk::reports::setReportDialogs(&dialogos);
 }
@@ -100,4 +102,96 @@ void EmpreendimentoRelatorios::gravar()
                               "empr_vl_custo_direto = :c, empr_dt_proposta = '2024-03-15' "
                               "WHERE empr_nr_codigo = 94"),
         {{QStringLiteral("v"), total}, {QStringLiteral("c"), CustoObra1 + 3 * CustoUnicoObra2}});
+    gravarCronograma();
+    gravarDemonstrativos();
+}
+
+// Seven monthly periods: work 1 over all seven from period 1, work 2 (its three units) over
+// three from period 3. Each leaf row's periods, its groups' sums, and the work's simple (8888)
+// and accumulated (9999) totals.
+void EmpreendimentoRelatorios::gravarCronograma()
+{
+    ServidorDeTeste &s = m_srv.servidor();
+    s.executar(QStringLiteral("UPDATE tb_empreendimento SET empr_nr_periodo_cronograma = 7, "
+                              "empr_in_periodo_cronograma = 'M' WHERE empr_nr_codigo = 94"));
+    s.executar(QStringLiteral("UPDATE tb_empreendimento_obra SET obra_nr_periodo_inicio = 1, "
+                              "obra_nr_periodo_cronograma = 7 WHERE empr_nr_codigo = 94 AND "
+                              "obra_nr_codigo = 1"));
+    s.executar(QStringLiteral("UPDATE tb_empreendimento_obra SET obra_nr_periodo_inicio = 3, "
+                              "obra_nr_periodo_cronograma = 3 WHERE empr_nr_codigo = 94 AND "
+                              "obra_nr_codigo = 2"));
+    struct Periodo
+    {
+        int obra, linha, periodo;
+        double valor, total, totalObra;
+    };
+    const auto gravar = [&s](const Periodo &p, int inicio, int duracao) {
+        const double execucao = p.total > 0 ? std::round(p.valor / p.total * 10000) / 100 : 0.0;
+        s.executar(QStringLiteral(
+                       "INSERT INTO tb_empreendimento_obra_cron (empr_nr_codigo, obra_nr_codigo, "
+                       "orca_nr_codigo, cron_nr_periodo, cron_nr_inicio, cron_nr_duracao, "
+                       "cron_pr_execucao, cron_vl_execucao, cron_pr_obra) VALUES (94, :o, :l, "
+                       ":p, :i, :d, :pe, :v, :po)"),
+            {{QStringLiteral("o"), qint64(p.obra)}, {QStringLiteral("l"), qint64(p.linha)},
+                {QStringLiteral("p"), qint64(p.periodo)}, {QStringLiteral("i"), qint64(inicio)},
+                {QStringLiteral("d"), qint64(duracao)}, {QStringLiteral("pe"), execucao},
+                {QStringLiteral("v"), p.valor},
+                {QStringLiteral("po"), std::round(p.valor / p.totalObra * 10000) / 100}});
+    };
+    const double o1 = VendaObra1, o2 = 3 * VendaUnicaObra2;
+    // Work 1: the sign in period 1, the shed over 2 and 3, the piles over 6 and 7.
+    const QList<Periodo> obra1 {{1, 4, 1, 750, 750, o1}, {1, 3, 1, 750, 750, o1},
+        {1, 5, 2, 625, 1250, o1}, {1, 5, 3, 625, 1250, o1}, {1, 2, 1, 750, 2000, o1},
+        {1, 2, 2, 625, 2000, o1}, {1, 2, 3, 625, 2000, o1}, {1, 1, 1, 750, 2000, o1},
+        {1, 1, 2, 625, 2000, o1}, {1, 1, 3, 625, 2000, o1}, {1, 7, 6, 500, 1000, o1},
+        {1, 7, 7, 500, 1000, o1}, {1, 6, 6, 500, 1000, o1}, {1, 6, 7, 500, 1000, o1}};
+    // Work 2: the concrete over its periods 1 and 2, the hidden row in 3.
+    const QList<Periodo> obra2 {{2, 2, 1, 2250, 3750, o2}, {2, 2, 2, 1500, 3750, o2},
+        {2, 3, 3, 37.5, 37.5, o2}, {2, 1, 1, 2250, o2, o2}, {2, 1, 2, 1500, o2, o2},
+        {2, 1, 3, 37.5, o2, o2}};
+    for (const QList<Periodo> &linhas : {obra1, obra2}) {
+        for (const Periodo &p : linhas)
+            gravar(p, 1, 30);
+    }
+    const auto totais = [&](int obra, const QList<double> &valores, double valorObra) {
+        double acumulado = 0;
+        for (int i = 0; i < valores.size(); ++i) {
+            acumulado += valores.at(i);
+            gravar({obra, 8888, i + 1, valores.at(i), valorObra, valorObra}, 0, 0);
+            gravar({obra, 9999, i + 1, acumulado, valorObra, valorObra}, 0, 0);
+        }
+    };
+    totais(1, {750, 625, 625, 0, 0, 500, 500}, o1);
+    totais(2, {2250, 1500, 37.5}, o2);
+}
+
+// The BDI sheet, the hourly social charges and the first local-administration sheet, each
+// with a heading row (no unit) and a row.
+void EmpreendimentoRelatorios::gravarDemonstrativos()
+{
+    ServidorDeTeste &s = m_srv.servidor();
+    for (const char *sql :
+        {"INSERT INTO tb_empreendimento_bdi (empr_nr_codigo, bdii_nr_codigo, bdii_nr_item, "
+         "bdii_tx_descricao, bdii_sg_unidade, bdii_pr_incidencia) VALUES (94, 1, "
+         "'01000000000', 'DESPESAS INDIRETAS', NULL, NULL)",
+            "INSERT INTO tb_empreendimento_bdi (empr_nr_codigo, bdii_nr_codigo, bdii_nr_item, "
+            "bdii_tx_descricao, bdii_sg_unidade, bdii_pr_incidencia) VALUES (94, 2, "
+            "'01001000000', 'Administração central', '%', 4.5)",
+            "INSERT INTO tb_empreendimento_encargo (empr_nr_codigo, enci_nr_item, "
+            "enci_tx_descricao, enci_sg_unidade, enci_tx_formula, enci_vl_item) VALUES (94, 'A', "
+            "'GRUPO A', NULL, NULL, NULL)",
+            "INSERT INTO tb_empreendimento_encargo (empr_nr_codigo, enci_nr_item, "
+            "enci_tx_descricao, enci_sg_unidade, enci_tx_formula, enci_vl_item) VALUES (94, "
+            "'A1', 'INSS', '%', 'A1', 20)",
+            "INSERT INTO tb_empreendimento_adm_local_01 (empr_nr_codigo, adlc_nr_codigo, "
+            "adlc_nr_item, adlc_tx_descricao, adlc_sg_unidade, adlc_qn_quantidade, "
+            "adlc_vl_unitario, adlc_nr_prazo, adlc_vl_total) VALUES (94, 1, '01000000000', "
+            "'EQUIPE', NULL, NULL, NULL, NULL, 1234.5)",
+            "INSERT INTO tb_empreendimento_adm_local_01 (empr_nr_codigo, adlc_nr_codigo, "
+            "adlc_nr_item, adlc_tx_descricao, adlc_sg_unidade, adlc_qn_quantidade, "
+            "adlc_vl_unitario, adlc_nr_prazo, adlc_vl_total) VALUES (94, 2, '01001000000', "
+            "'Engenheiro', 'mes', 0.5, 2469, 1, 1234.5)",
+            "UPDATE tb_empreendimento SET empr_vl_admin_local_01 = 1234.5 WHERE "
+            "empr_nr_codigo = 94"})
+        s.executar(QString::fromUtf8(sql));
 }

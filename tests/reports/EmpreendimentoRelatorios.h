@@ -11,9 +11,26 @@
 // with two works. Work 1: the groups 01 > 01.001 > 01.001.001 (three deep) with two items and
 // the group 02 printed as one item ("+"); work 2 (multiplier 3): the group 01 with an item and
 // a hidden one ('E'). Sale prices are the cost plus 25 % BDI; every total (rows, groups, works,
-// undertaking) is written as the budget's calculation leaves it. Also the empty undertaking 95
-// (no works). A client logged in as "orcamentista" with the session the windows read, and the
-// devices' dialogs answered (`dialogos`).
+// undertaking) is written as the budget's calculation leaves it; a monthly schedule of seven
+// periods (work 1 over all seven, work 2 over periods 3 to 5); a BDI sheet, hourly social
+// charges and a local-administration sheet worth 1.234,50, each with a heading row. Also the empty
+// undertaking 95 (no works). A client logged in as "orcamentista" with the session the windows
+// read, and the devices' dialogs answered (`dialogos`). The devices' dialogs of ApoioRelatorios.h,
+// each file asked for a name of its own
+// ("relatorio-1.html", "relatorio-2.html" ...), in `arquivos`.
+class DialogosNumerados : public apoio::Dialogos
+{
+public:
+    QString pasta;
+    QStringList arquivos;
+
+    QString fileName(const QString &, const QString &) override
+    {
+        arquivos << pasta + QStringLiteral("/relatorio-%1.html").arg(arquivos.size() + 1);
+        return arquivos.constLast();
+    }
+};
+
 class EmpreendimentoRelatorios
 {
 public:
@@ -33,10 +50,12 @@ public:
     static constexpr int MultiplicadorObra2 = 3;
     static double vendaEmpreendimento() { return VendaObra1 + 3 * VendaUnicaObra2; }
 
-    apoio::Dialogos dialogos;
+    DialogosNumerados dialogos;
 
 private:
     void gravar();
+    void gravarCronograma();
+    void gravarDemonstrativos();
 
     QTemporaryDir m_pasta;
     ServidorOrcamento m_srv;

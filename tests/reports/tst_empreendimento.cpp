@@ -20,6 +20,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -67,12 +68,17 @@ private slots:
     void planilhaVendaEmpreendimento();
     void planilhaVendaObra();
     void empreendimentoVazio();
+    void cronogramaEmpreendimento();
+    void cronogramaObra();
+    void demonstrativos_data();
+    void demonstrativos();
     void entradaDoMenu();
 
 private:
     // The chooser, shown and active, with `codigo` typed and the code box left.
     std::unique_ptr<TRptEmpreendimentoForm> abrir(const QString &codigo = {});
     QString impresso();
+    QStringList salvos() const;
 
     std::unique_ptr<EmpreendimentoRelatorios> m_base;
 };
@@ -86,6 +92,9 @@ void TstEmpreendimento::initTestCase()
 void TstEmpreendimento::init()
 {
     QFile::remove(m_base->dialogos.impressao);
+    for (const QString &arquivo : std::as_const(m_base->dialogos.arquivos))
+        QFile::remove(arquivo);
+    m_base->dialogos.arquivos.clear();
     m_base->dialogos.perguntasImpressora = 0;
 }
 
@@ -109,6 +118,22 @@ std::unique_ptr<TRptEmpreendimentoForm> TstEmpreendimento::abrir(const QString &
 QString TstEmpreendimento::impresso()
 {
     return MascararDataHora(TextoLayout(m_base->dialogos.impressao));
+}
+
+// The text of each file written, its markup dropped.
+QStringList TstEmpreendimento::salvos() const
+{
+    QStringList textos;
+    static const QRegularExpression marcas(QStringLiteral("<[^>]*>"));
+    for (const QString &nome : m_base->dialogos.arquivos) {
+        QFile f(nome);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        textos << QString::fromUtf8(f.readAll())
+                      .remove(marcas)
+                      .replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+    }
+    return textos;
 }
 
 // Typing 94 and leaving the box: 00094, its description, both works selected, its reference
@@ -290,6 +315,94 @@ void TstEmpreendimento::empreendimentoVazio()
     const QString texto = impresso();
     QVERIFY(texto.contains(QStringLiteral("PLANILHA ORÇAMENTÁRIA DO EMPREENDIMENTO")));
     QVERIFY(texto.contains(QStringLiteral("Empreendimento vazio")));
+}
+
+// Seven periods print two pages (one print each): periods 1 to 5, then 6 and 7 with three empty
+// columns; the totals run over the works, work 2's periods in the undertaking's 3 to 5.
+void TstEmpreendimento::cronogramaEmpreendimento()
+{
+    RegistroMensagens mensagens;
+    auto w = abrir(QStringLiteral("94"));
+    clicar(*w, "chkEmprCronograma");
+    clicar(*w, "rdbCronSubItemEmpr");
+    clicar(*w, "btnSalvar");
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(u'\n')));
+    const QStringList paginas = salvos();
+    QCOMPARE(paginas.size(), 2);
+    for (const char *titulo : {"1º MÊS", "3º MÊS", "5º MÊS"})
+        QVERIFY2(paginas.at(0).contains(QString::fromUtf8(titulo)), titulo);
+    QVERIFY(!paginas.at(0).contains(QStringLiteral("6º MÊS")));
+    QVERIFY(paginas.at(1).contains(QStringLiteral("6º MÊS")));
+    QVERIFY(paginas.at(1).contains(QStringLiteral("7º MÊS")));
+    QVERIFY(!paginas.at(1).contains(QStringLiteral("8º MÊS")));
+    // Period 3: 625,00 of work 1 and 2.250,00 of work 2; 42,36 % of 6.787,50; accumulated
+    // 4.250,00 by then.
+    QVERIFY(paginas.at(0).contains(QStringLiteral("2.875,00")));
+    QVERIFY(paginas.at(0).contains(QStringLiteral("42,36")));
+    QVERIFY(paginas.at(0).contains(QStringLiteral("4.250,00")));
+    QVERIFY(paginas.at(0).contains(QStringLiteral("02.01.001")));
+    QVERIFY(paginas.at(1).contains(QStringLiteral("6.787,50")));
+    QVERIFY(
+        paginas.at(1).contains(QStringLiteral("CRONOGRAMA FÍSICO-FINANCEIRO DO EMPREENDIMENTO")));
+}
+
+// A work's schedule of seven periods: two prints, the work's own stored totals; a work without
+// schedule says so and prints nothing.
+void TstEmpreendimento::cronogramaObra()
+{
+    RegistroMensagens mensagens;
+    auto w = abrir(QStringLiteral("94"));
+    achar<QTabWidget>(*w, "pgcEmprObra")->setCurrentIndex(1);
+    QTableWidget *obras = achar<QTableWidget>(*w, "gridObras");
+    QTest::mouseClick(
+        obras->viewport(), Qt::LeftButton, {}, obras->visualItemRect(obras->item(0, 1)).center());
+    clicar(*w, "chkObraCronograma");
+    clicar(*w, "btnSalvar");
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(u'\n')));
+    const QStringList paginas = salvos();
+    QCOMPARE(paginas.size(), 2);
+    QVERIFY(paginas.at(0).contains(QStringLiteral("CRONOGRAMA FÍSICO-FINANCEIRO DA OBRA")));
+    QVERIFY(paginas.at(0).contains(QStringLiteral("TOTAL SIMPLES")));
+    QVERIFY(paginas.at(0).contains(QStringLiteral("2.000,00"))); // accumulated by period 3
+    QVERIFY(paginas.at(1).contains(QStringLiteral("3.000,00")));
+}
+
+void TstEmpreendimento::demonstrativos_data()
+{
+    QTest::addColumn<QString>("caixa");
+    QTest::addColumn<QString>("titulo");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("referencia");
+    QTest::newRow("BDI") << "chkPlanilhaBDI"
+                         << "PLANILHA DE B.D.I."
+                         << "25,00%"
+                         << "empreendimento-bdi";
+    QTest::newRow("hourly social charges") << "chkPlanilhaEncargoSocial"
+                                           << "PLANILHA DE ENCARGOS SOCIAIS HORISTA"
+                                           << "120,50%"
+                                           << "empreendimento-encargo-horista";
+    QTest::newRow("management team") << "chkAdminLocal01"
+                                     << "PLANILHA DA EQUIPE DIRIGENTE"
+                                     << "VALOR TOTAL : 1.234,50"
+                                     << "empreendimento-adm-local-equipe";
+}
+
+// The cost-model sheets of the undertaking: their title, rows and total.
+void TstEmpreendimento::demonstrativos()
+{
+    QFETCH(QString, caixa);
+    QFETCH(QString, titulo);
+    QFETCH(QString, total);
+    QFETCH(QString, referencia);
+    RegistroMensagens mensagens;
+    auto w = abrir(QStringLiteral("94"));
+    clicar(*w, qPrintable(caixa));
+    clicar(*w, "btnImprimir");
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(u'\n')));
+    const QString texto = impresso();
+    QVERIFY(texto.contains(titulo));
+    QVERIFY2(texto.contains(total), qPrintable(texto));
+    VERIFICAR_REFERENCIA(m_base->dialogos.impressao, referencia);
 }
 
 // "Relatórios do Empreendimento" is enabled for every role and opens one window.
