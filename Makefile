@@ -37,7 +37,7 @@ test: build
 # of this build: review the change in the diff before committing it (docs/reports.md).
 referencias: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen VOSK_ATUALIZAR_REFERENCIAS=1 \
-		ctest -R '^tst_reports_' --output-on-failure -j $(JOBS)
+		ctest -L referencias --output-on-failure -j $(JOBS)
 
 # Every test again on a build with the address and undefined-behaviour sanitizers (in
 # build-sanitizers/): a memory error or undefined behaviour fails the test. Leaks are not

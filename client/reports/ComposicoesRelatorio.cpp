@@ -45,7 +45,8 @@ QString TituloTipoComposicao(QChar tipo, const QString &encargoSocial)
 
 QString LinhaServico(qint64 codigo, const QString &descricao)
 {
-    return QStringLiteral("%1 - %2").arg(codigo, 5, 10, QLatin1Char('0')).arg(descricao);
+    return QStringLiteral("%1 - %2").arg(
+        QStringLiteral("%1").arg(codigo, 5, 10, QLatin1Char('0')), descricao);
 }
 
 QList<qint64> CodigosDoFiltro(const QString &codigo, const QStringList &linhas)
@@ -66,15 +67,14 @@ QList<qint64> CodigosDoFiltro(const QString &codigo, const QStringList &linhas)
 QString SqlServicosComposicao(
     const QString &fonte, int ano, int mes, int ordem, const QList<qint64> &codigos, bool firebird)
 {
+    const QString periodo = firebird
+        ? QStringLiteral(" AND B.PERI_NR_ANO = %1 AND B.PERI_NR_MES = %2 AND B.PERI_NR_ORDEM = %3")
+        : QStringLiteral(" AND PERI_NR_ANO = %1 AND PERI_NR_MES = %2 AND PERI_NR_ORDEM = %3");
     QString sql = QStringLiteral("SELECT A.*, B.* FROM TB_SERVICO A, TB_SERVICO_PRECO B WHERE "
                                  "A.FONT_SG_FONTE = B.FONT_SG_FONTE AND A.SERV_NR_CODIGO = "
-                                 "B.SERV_NR_CODIGO AND A.FONT_SG_FONTE = %1")
-                      .arg(shell::QuotedStr(fonte));
-    sql += firebird ? QStringLiteral(" AND B.PERI_NR_ANO = %1 AND B.PERI_NR_MES = %2 AND "
-                                     "B.PERI_NR_ORDEM = %3")
-                    : QStringLiteral(" AND PERI_NR_ANO = %1 AND PERI_NR_MES = %2 AND "
-                                     "PERI_NR_ORDEM = %3");
-    sql = sql.arg(ano).arg(mes).arg(ordem);
+                                 "B.SERV_NR_CODIGO AND A.FONT_SG_FONTE = ")
+        + shell::QuotedStr(fonte)
+        + periodo.arg(QString::number(ano), QString::number(mes), QString::number(ordem));
     if (!codigos.isEmpty()) {
         QStringList lista;
         for (qint64 c : codigos)
@@ -98,11 +98,8 @@ QString SqlComposicaoServico(const QString &fonte, qint64 servico, int ano, int 
         "ORDER BY CASE LEFT(A.comp_in_insumo, 1) WHEN 'E' THEN 1 WHEN 'P' THEN 2 "
         "WHEN 'M' THEN 3 WHEN 'S' THEN 4 WHEN 'O' THEN 5 ELSE 6 END, A.comp_sg_fonte, "
         "A.comp_nr_codigo")
-        .arg(shell::QuotedStr(fonte))
-        .arg(servico)
-        .arg(ano)
-        .arg(mes)
-        .arg(ordem);
+        .arg(shell::QuotedStr(fonte), QString::number(servico), QString::number(ano),
+            QString::number(mes), QString::number(ordem));
 }
 
 } // namespace vosk::reports

@@ -103,6 +103,8 @@ private:
     void MontarSubSintetica(double largura);
     void MontarSubSinteticaInterna(Band &banda, double largura);
     void MontarDescricao(Band &banda, double largura);
+    Section &MontarComposicao(SubReport *&sub, double largura, DataSource &dados,
+        const QString &composicao, bool dnit, bool &primeiro);
     void MontarTituloServico(Section &secao, double largura, const QString &composicao, bool dnit);
     void MontarResumo(Band &banda, double topo, double largura);
     void MontarGrupos(Section &secao, data::ClientDataSet &dados, double largura,

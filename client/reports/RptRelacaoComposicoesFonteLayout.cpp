@@ -49,6 +49,32 @@ QString Quantidade()
     return QStringLiteral("##,##0.0000");
 }
 
+// The columns of the analytic and the synthetic compositions, with their captions.
+const std::vector<double> ColunasCustos {0, 27, 201, 214, 235, 258};
+
+QStringList RotulosCustos()
+{
+    return {QStringLiteral("CÓDIGO"), QString(), QStringLiteral("UN"), QStringLiteral("QTD"),
+        QStringLiteral("CUSTO UNIT"), QStringLiteral("CUSTO TOTAL")};
+}
+
+// The fields of one line of the analytic or the synthetic composition.
+struct CamposCustos
+{
+    QString codigo, fonte, descricao, unidade, quantidade, custo, total;
+};
+
+// One item of a composition: code/source, description, unit, quantity, unit and total cost.
+void LinhaCustos(Band &d, double w, DataSource &dados, const CamposCustos &c)
+{
+    CodigoFonte(d, 0, 26, c.codigo, c.fonte, dados);
+    d.addMemo(27, 0.5, 172.8, 4, c.descricao)->font = FonteDetalhe();
+    Campo(d, 201, 0.5, 12, c.unidade, {}, Align::Center);
+    Campo(d, 214, 0.5, 20, c.quantidade, Quantidade(), Align::Right);
+    Campo(d, 235, 0.5, 22, c.custo, Dinheiro(), Align::Right);
+    Campo(d, 258, 0.5, w - 258, c.total, Dinheiro(), Align::Right);
+}
+
 } // namespace
 
 void TRptRelacaoComposicoesFonteForm::MontarLayout()
@@ -151,6 +177,23 @@ void TRptRelacaoComposicoesFonteForm::MontarResumo(Band &b, double topo, double 
     b.height = std::max(b.height, topo + 16);
 }
 
+// A composition subreport in the detail band over its rows: the service's boxed title (which
+// sets the first-group flag again), shaded item lines and the cost summary.
+Section &TRptRelacaoComposicoesFonteForm::MontarComposicao(SubReport *&sub, double w,
+    DataSource &dados, const QString &composicao, bool dnit, bool &primeiro)
+{
+    sub = rptRelacaoComposicoes.detail.addSubReport(0, 0, w, 1);
+    Section &s = sub->section();
+    s.dataSource = &dados;
+    MontarTituloServico(s, w, composicao, dnit);
+    s.title.beforePrint = [&primeiro](Band &) { primeiro = true; };
+    s.detail.height = 4.5;
+    SombrearLinha(s.detail, w, LinhaBranca);
+    s.summary.height = 1;
+    MontarResumo(s.summary, 1, w);
+    return s;
+}
+
 // Groups by kind of item: the kind's caption; the column captions on the first group of the
 // service only.
 void TRptRelacaoComposicoesFonteForm::MontarGrupos(Section &secao, data::ClientDataSet &dados,
@@ -183,28 +226,15 @@ void TRptRelacaoComposicoesFonteForm::MontarGrupos(Section &secao, data::ClientD
 
 void TRptRelacaoComposicoesFonteForm::MontarSubAnalitica(double w)
 {
-    subAnalitica = rptRelacaoComposicoes.detail.addSubReport(0, 0, w, 1);
-    Section &s = subAnalitica->section();
-    s.dataSource = &m_resumo;
-    MontarTituloServico(s, w, QStringLiteral("COMPOSIÇÃO ANALÍTICA"), false);
-    s.title.beforePrint = [this](Band &) { m_primeiroGrupoAnalitica = true; };
-    const std::vector<double> colunas {0, 27, 201, 214, 235, 258};
-    MontarGrupos(s, cdsRptComposicaoResumo, w,
-        {QStringLiteral("CÓDIGO"), QString(), QStringLiteral("UN"), QStringLiteral("QTD"),
-            QStringLiteral("CUSTO UNIT"), QStringLiteral("CUSTO TOTAL")},
-        colunas, m_primeiroGrupoAnalitica);
-    Band &d = s.detail;
-    d.height = 4.5;
-    SombrearLinha(d, w, LinhaBranca);
-    CodigoFonte(
-        d, 0, 26, QStringLiteral("insu_nr_codigo"), QStringLiteral("font_sg_fonte_insu"), m_resumo);
-    d.addMemo(27, 0.5, 172.8, 4, QStringLiteral("insu_tx_descricao"))->font = FonteDetalhe();
-    Campo(d, 201, 0.5, 12, QStringLiteral("insu_sg_unidade"), {}, Align::Center);
-    Campo(d, 214, 0.5, 20, QStringLiteral("insu_qn_quantidade"), Quantidade(), Align::Right);
-    Campo(d, 235, 0.5, 22, QStringLiteral("comp_vl_custo_encargo"), Dinheiro(), Align::Right);
-    Campo(d, 258, 0.5, w - 258, QStringLiteral("comp_vl_total_encargo"), Dinheiro(), Align::Right);
-    s.summary.height = 1;
-    MontarResumo(s.summary, 1, w);
+    Section &s = MontarComposicao(subAnalitica, w, m_resumo, QStringLiteral("COMPOSIÇÃO ANALÍTICA"),
+        false, m_primeiroGrupoAnalitica);
+    MontarGrupos(
+        s, cdsRptComposicaoResumo, w, RotulosCustos(), ColunasCustos, m_primeiroGrupoAnalitica);
+    LinhaCustos(s.detail, w, m_resumo,
+        {QStringLiteral("insu_nr_codigo"), QStringLiteral("font_sg_fonte_insu"),
+            QStringLiteral("insu_tx_descricao"), QStringLiteral("insu_sg_unidade"),
+            QStringLiteral("insu_qn_quantidade"), QStringLiteral("comp_vl_custo_encargo"),
+            QStringLiteral("comp_vl_total_encargo")});
     MontarSubSinteticaInterna(s.summary, w);
     // The synthetic part: the direct items, when some of them is an auxiliary service.
     s.summary.beforePrint = [this](Band &) {
@@ -251,43 +281,26 @@ void TRptRelacaoComposicoesFonteForm::MontarSubSinteticaInterna(Band &b, double 
 
 void TRptRelacaoComposicoesFonteForm::MontarSubSintetica(double w)
 {
-    subSintetica = rptRelacaoComposicoes.detail.addSubReport(0, 0, w, 1);
-    Section &s = subSintetica->section();
-    s.dataSource = &m_composicao;
-    MontarTituloServico(s, w, QStringLiteral("COMPOSIÇÃO SINTÉTICA"), false);
-    s.title.beforePrint = [this](Band &) { m_primeiroGrupoSintetica = true; };
-    const std::vector<double> colunas {0, 27, 201, 214, 235, 258};
-    MontarGrupos(s, cdsRptComposicao, w,
-        {QStringLiteral("CÓDIGO"), QString(), QStringLiteral("UN"), QStringLiteral("QTD"),
-            QStringLiteral("CUSTO UNIT"), QStringLiteral("CUSTO TOTAL")},
-        colunas, m_primeiroGrupoSintetica);
+    Section &s = MontarComposicao(subSintetica, w, m_composicao,
+        QStringLiteral("COMPOSIÇÃO SINTÉTICA"), false, m_primeiroGrupoSintetica);
+    MontarGrupos(s, cdsRptComposicao, w, RotulosCustos(), ColunasCustos, m_primeiroGrupoSintetica);
     // Every group header of the synthetic composition shows the column captions.
     Band &h = s.groups().front()->header;
     h.beforePrint = [previo = h.beforePrint, this](Band &b) {
         m_primeiroGrupoSintetica = true;
         previo(b);
     };
-    Band &d = s.detail;
-    d.height = 4.5;
-    SombrearLinha(d, w, LinhaBranca);
-    CodigoFonte(
-        d, 0, 26, QStringLiteral("COMP_NR_CODIGO"), QStringLiteral("COMP_SG_FONTE"), m_composicao);
-    d.addMemo(27, 0.5, 172.8, 4, QStringLiteral("DescricaoSemEncargo"))->font = FonteDetalhe();
-    Campo(d, 201, 0.5, 12, QStringLiteral("UNIDADE"), {}, Align::Center);
-    Campo(d, 214, 0.5, 20, QStringLiteral("COMP_QN_QUANTIDADE"), Quantidade(), Align::Right);
-    Campo(d, 235, 0.5, 22, QStringLiteral("COMP_VL_CUSTO_UNITARIO"), Dinheiro(), Align::Right);
-    Campo(d, 258, 0.5, w - 258, QStringLiteral("COMP_VL_TOTAL_ENCARGO"), Dinheiro(), Align::Right);
-    s.summary.height = 1;
-    MontarResumo(s.summary, 1, w);
+    LinhaCustos(s.detail, w, m_composicao,
+        {QStringLiteral("COMP_NR_CODIGO"), QStringLiteral("COMP_SG_FONTE"),
+            QStringLiteral("DescricaoSemEncargo"), QStringLiteral("UNIDADE"),
+            QStringLiteral("COMP_QN_QUANTIDADE"), QStringLiteral("COMP_VL_CUSTO_UNITARIO"),
+            QStringLiteral("COMP_VL_TOTAL_ENCARGO")});
 }
 
 void TRptRelacaoComposicoesFonteForm::MontarSubDnit(double w)
 {
-    subDnit = rptRelacaoComposicoes.detail.addSubReport(0, 0, w, 1);
-    Section &s = subDnit->section();
-    s.dataSource = &m_composicao;
-    MontarTituloServico(s, w, QStringLiteral("COMPOSIÇÃO PADRÃO DNIT"), true);
-    s.title.beforePrint = [this](Band &) { m_primeiroGrupoDnit = true; };
+    Section &s = MontarComposicao(subDnit, w, m_composicao,
+        QStringLiteral("COMPOSIÇÃO PADRÃO DNIT"), true, m_primeiroGrupoDnit);
 
     // Equipment: its production, idleness and their costs; the rest: unit and total cost.
     const std::vector<double> equipamento {0, 27, 150, 161.4, 180, 197, 214, 237, 260};
@@ -333,8 +346,6 @@ void TRptRelacaoComposicoesFonteForm::MontarSubDnit(double w)
     };
 
     Band &d = s.detail;
-    d.height = 4.5;
-    SombrearLinha(d, w, LinhaBranca);
     CodigoFonte(
         d, 0, 26, QStringLiteral("COMP_NR_CODIGO"), QStringLiteral("COMP_SG_FONTE"), m_composicao);
     Text *descricao = d.addMemo(27, 0.5, 161.4, 4, QStringLiteral("DescricaoSemEncargo"));
@@ -365,8 +376,6 @@ void TRptRelacaoComposicoesFonteForm::MontarSubDnit(double w)
         for (Text *t : deOutros2)
             t->visible = !eqp;
     };
-    s.summary.height = 1;
-    MontarResumo(s.summary, 1, w);
 }
 
 // After the compositions: the complementary description (the stored rich text) and the

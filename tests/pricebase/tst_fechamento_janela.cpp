@@ -21,6 +21,7 @@
 #include "tests/fixtures/ColetaPequena.h"
 #include "tests/pricebase/Bloqueio.h"
 #include "tests/reports/ApoioRelatorios.h"
+#include "tests/reports/Referencias.h"
 #include "tests/server/BrokerDeTeste.h"
 #include "tests/shell/ClienteDeTeste.h"
 #include "tests/shell/RegistroMensagens.h"
@@ -310,13 +311,7 @@ void TstFechamentoJanela::coletaAteOFechamento()
     QVERIFY(relatorio);
     relatorio->Dispositivo = QStringLiteral("PDFFile");
     relatorio->GerarRelatorio();
-    const QString pdf = pdfParaTexto(m_dialogos.arquivo);
-    for (const char *esperado :
-        {"RELATÓRIO DE ANÁLISE DA COLETA", "FILTRO: ([GRUPO DE INSUMO] = Materiais / Combustíveis)",
-            "Ref : março/2024-1", "00003", "5,30", "5,00"})
-        QVERIFY2(pdf.contains(QString::fromUtf8(esperado)),
-            qPrintable(QString::fromUtf8(esperado) + QStringLiteral("\n") + pdf));
-    QVERIFY(!pdf.contains(QStringLiteral("Areia")));
+    VERIFICAR_REFERENCIA(m_dialogos.arquivo, QStringLiteral("analise-coleta-combustiveis"));
     relatorio->close();
     j->chkGrupo->setChecked(false);
     QCOMPARE(LinhaDoInsumo(g, 8) >= 0, true);

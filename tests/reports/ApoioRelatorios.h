@@ -1,19 +1,16 @@
 #pragma once
 
-// What the report tests share: the devices' dialogs answered, a PDF read back as text, a small
-// logo, a text of the laid-out report.
+// What the report tests share: the devices' dialogs answered, a small logo, a text of the
+// laid-out report.
 
 #include "client/reports/engine/Devices.h"
 #include "client/reports/engine/Document.h"
 #include "client/reports/engine/PreviewDialog.h"
-#include "tests/reports/TextoPdf.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 
 #include <functional>
 

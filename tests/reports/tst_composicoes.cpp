@@ -37,6 +37,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <memory>
 
@@ -99,6 +100,7 @@ private slots:
     void codigosDoFiltro();
     void sqlDosServicos_data();
     void sqlDosServicos();
+    void sqlDaComposicao();
     void composicoesEmPdf_data();
     void composicoesEmPdf();
     void imagemEDescricao();
@@ -107,6 +109,7 @@ private slots:
     void listaDeServicos();
     void codigoDeSeisDigitos();
     void opcoesNuncaAmbasDesmarcadas();
+    void pesquisaDoCodigo();
     void ctrlPNaJanelaDeServicos();
     void menuDaPesquisaDeServicos();
 
@@ -229,6 +232,11 @@ void TstComposicoes::sqlDosServicos_data()
                                                << base
             + "'VOSK' AND PERI_NR_ANO = 2024 AND PERI_NR_MES = 2 AND PERI_NR_ORDEM = 1 AND "
               "A.serv_nr_codigo IN (10,123456) ORDER BY A.SERV_NR_CODIGO";
+    QTest::newRow("an acronym that looks like a placeholder stays as it is")
+        << "%2%3" << QList<qint64> {} << true
+        << base
+            + "'%2%3' AND B.PERI_NR_ANO = 2024 AND B.PERI_NR_MES = 2 AND B.PERI_NR_ORDEM = 1 "
+              "ORDER BY A.SERV_NR_CODIGO";
     QTest::newRow("a quote in the acronym stays inside the literal")
         << "D'AGUA" << QList<qint64> {1} << true
         << base
@@ -243,6 +251,16 @@ void TstComposicoes::sqlDosServicos()
     QFETCH(bool, firebird);
     QFETCH(QString, sql);
     QCOMPARE(SqlServicosComposicao(fonte, 2024, 2, 1, codigos, firebird), sql);
+}
+
+// The direct composition of one service: the acronym inside its literal, whatever it holds.
+void TstComposicoes::sqlDaComposicao()
+{
+    const QString sql = SqlComposicaoServico(QStringLiteral("%2'%3"), 11, 2024, 2, 1);
+    QVERIFY2(sql.contains(QStringLiteral("WHERE (A.font_sg_fonte = '%2''%3') AND "
+                                         "(A.serv_nr_codigo = 11) AND (A.peri_nr_ano = 2024) AND "
+                                         "(A.peri_nr_mes = 2) AND (A.peri_nr_ordem = 1) ORDER BY")),
+        qPrintable(sql));
 }
 
 void TstComposicoes::composicoesEmPdf_data()
@@ -477,6 +495,58 @@ void TstComposicoes::opcoesNuncaAmbasDesmarcadas()
     ClicarCaixa(w.chkSintetica);
     QVERIFY(!w.chkSintetica->isChecked());
     QVERIFY(w.chkAnalitica->isChecked());
+}
+
+// The code field's search finds the chosen source's services only: the chosen one fills the
+// code and the description; another source chosen, the search looks there instead.
+void TstComposicoes::pesquisaDoCodigo()
+{
+    RegistroMensagens mensagens;
+    TRptRelacaoComposicoesFonteForm w(m_base->broker());
+    exibir(&w);
+    auto *fonte = w.findChild<SeletorLista *>(QStringLiteral("lkpFonte"));
+    auto *codigo = w.findChild<QLineEdit *>(QStringLiteral("dbcServicoIni"));
+    auto *descricao = w.findChild<QLineEdit *>(QStringLiteral("edtDescIni"));
+    auto *botao = w.findChild<QToolButton *>(QStringLiteral("btnServicoIni"));
+    QVERIFY(fonte && codigo && descricao && botao);
+    // Searches the words on the chosen source; the first row found is chosen with "OK", none
+    // cancels. False when no search dialog showed.
+    const auto pesquisar = [&](const QString &palavras, int esperados) {
+        shell::TDBFindForm *dialogo = nullptr;
+        QTimer::singleShot(0, &w, [&] {
+            for (QWidget *janela : QApplication::topLevelWidgets()) {
+                if (janela->isVisible() && janela->objectName() == QStringLiteral("DBFindForm"))
+                    dialogo = qobject_cast<shell::TDBFindForm *>(janela);
+            }
+            QVERIFY(dialogo);
+            const auto fechar = qScopeGuard([dialogo] {
+                if (dialogo->isVisible())
+                    dialogo->BtnCancelaClick();
+            });
+            auto *argumento = dialogo->findChild<QLineEdit *>(QStringLiteral("edtArgumento"));
+            digitar(argumento, palavras);
+            QTest::keyClick(argumento, Qt::Key_Return);
+            QCOMPARE(dialogo->cdsFind->recordCount(), esperados);
+            if (esperados > 0)
+                QTest::mouseClick(
+                    dialogo->findChild<QPushButton *>(QStringLiteral("btnOK")), Qt::LeftButton);
+        });
+        QTest::mouseClick(botao, Qt::LeftButton);
+        return dialogo != nullptr;
+    };
+
+    fonte->posicionar(QStringLiteral("font_sg_fonte"), QStringLiteral("SINAPI"));
+    QVERIFY(pesquisar(QStringLiteral("chapisco"), 1));
+    QCOMPARE(codigo->text(), QStringLiteral("00900"));
+    QCOMPARE(descricao->text(), QStringLiteral("Chapisco de cimento e areia"));
+
+    fonte->posicionar(QStringLiteral("font_sg_fonte"), QStringLiteral("VOSK"));
+    QVERIFY(pesquisar(QStringLiteral("chapisco"), 0));
+    QCOMPARE(codigo->text(), QStringLiteral("00900")); // cancelled: the field as it was
+    QVERIFY(pesquisar(QStringLiteral("reaterro"), 1));
+    QCOMPARE(codigo->text(), QStringLiteral("00021"));
+    QCOMPARE(descricao->text(), QStringLiteral("Reaterro compactado de vala"));
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(u'\n')));
 }
 
 // The services window's Ctrl+P opens a composition report of its own, preset with the shown

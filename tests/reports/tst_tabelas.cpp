@@ -6,11 +6,15 @@
 #include "client/pricebase/DlgGrupoInsumoFrm.h"
 #include "client/reports/DadosRelatorios.h"
 #include "client/reports/GruposRelatorio.h"
+#include "client/reports/Registro.h"
 #include "client/reports/RptTabelaPrecosInsumoFrm.h"
 #include "client/reports/RptTabelaPrecosServicosFrm.h"
 #include "client/shell/DBTreeView.h"
+#include "client/shell/Direitos.h"
+#include "client/shell/MainFrm.h"
 #include "tests/reports/BaseRelatorios.h"
 #include "tests/reports/Referencias.h"
+#include "tests/shell/ClienteDeTeste.h"
 #include "tests/shell/RegistroMensagens.h"
 
 #include <QApplication>
@@ -83,6 +87,7 @@ void TstTabelas::initTestCase()
 void TstTabelas::init()
 {
     QFile::remove(m_base->arquivo());
+    QFile::remove(m_base->dialogos.impressao);
 }
 
 void TstTabelas::grupoESubgrupos_data()
@@ -146,26 +151,38 @@ void TstTabelas::tabelaDeInsumos()
     QVERIFY(mensagens.itens.isEmpty());
 }
 
-// A parent group chosen through the picker prints its subgroups' inputs alone; the field
-// erased, the whole table again.
+// From the menu, as a user does: a parent group chosen through the picker prints its
+// subgroups' inputs alone; the field erased, the whole table again.
 void TstTabelas::tabelaDeInsumosDeUmGrupo()
 {
-    TRptTabelaPrecosInsumoForm w(m_base->broker());
-    EscolherGrupo(1);
-    QTest::mouseClick(w.btnGrupoInsumo, Qt::LeftButton);
-    QCOMPARE(w.GrupoEscolhido, qint64(1));
-    QCOMPARE(w.cbxGrupoInsumo->text(), QStringLiteral("Materiais"));
-    QCOMPARE(w.ListaGrupos(), QStringLiteral("1,11,12"));
-    QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
-    QCOMPARE(w.Dispositivo, QStringLiteral("HTMLFile"));
-    w.Dispositivo = QStringLiteral("PDFFile");
-    w.GerarRelatorio();
-    VERIFICAR_REFERENCIA(m_base->arquivo(), QStringLiteral("tabela-insumos-materiais"));
+    RegistroMensagens mensagens;
+    shell::TMainForm principal;
+    entrarComSessao(principal.ConnectionBroker(), m_base->servidor().porta(),
+        BaseRelatorios::Usuario, BaseRelatorios::Senha);
+    RegistrarRelatorios(principal);
+    principal.aplicarDireitos(shell::DireitosDoPerfil(QStringLiteral("ro_consulta"), true));
+    principal.show();
+    principal.acao(QStringLiteral("actRptTabelaPrecosInsumo"))->trigger();
+    QWidget *w = principal.formulario(QStringLiteral("RptTabelaPrecosInsumoForm"));
+    QVERIFY(w);
+    auto *grupo = w->findChild<QLineEdit *>(QStringLiteral("cbxGrupoInsumo"));
+    auto *imprimir = w->findChild<QPushButton *>(QStringLiteral("btnImprimir"));
+    QVERIFY(grupo && imprimir);
 
-    w.cbxGrupoInsumo->clear();
-    QCOMPARE(w.ListaGrupos(), QString());
-    w.GerarRelatorio();
-    VERIFICAR_REFERENCIA(m_base->arquivo(), QStringLiteral("tabela-insumos"));
+    EscolherGrupo(1);
+    QTest::mouseClick(
+        w->findChild<QToolButton *>(QStringLiteral("btnGrupoInsumo")), Qt::LeftButton);
+    QCOMPARE(grupo->text(), QStringLiteral("Materiais"));
+    QTest::mouseClick(imprimir, Qt::LeftButton);
+    VERIFICAR_REFERENCIA(m_base->dialogos.impressao, QStringLiteral("tabela-insumos-materiais"));
+
+    grupo->setFocus();
+    grupo->selectAll();
+    QTest::keyClick(grupo, Qt::Key_Delete);
+    QVERIFY(grupo->text().isEmpty());
+    QTest::mouseClick(imprimir, Qt::LeftButton);
+    VERIFICAR_REFERENCIA(m_base->dialogos.impressao, QStringLiteral("tabela-insumos"));
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(u'\n')));
 }
 
 // VOSK's services with their unit prices of February, by group (the groups' stripes shaded);

@@ -7,7 +7,7 @@
 #include "client/shell/DBTreeView.h"
 #include "client/shell/FindInsumoFrm.h"
 #include "client/widgets/DBGrid.h"
-#include "tests/reports/TextoPdf.h"
+#include "tests/reports/Referencias.h"
 #include "tests/shell/ClienteDeTeste.h"
 #include "tests/shell/RegistroMensagens.h"
 
@@ -15,9 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -339,12 +337,7 @@ void TstPesquisa::imprimeResultado()
     });
     QVERIFY(!d->Executar());
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
-    const QString texto = pdfParaTexto(arquivo);
-    for (const char *e :
-        {"RESULTADO DA PESQUISA DE INSUMO", "Tijolo 50%", "Tijolo 500", "Página 1 de 1"}) {
-        QVERIFY2(
-            texto.contains(QString::fromUtf8(e)), qPrintable(QString::fromUtf8(e) + "\n" + texto));
-    }
+    VERIFICAR_REFERENCIA(arquivo, QStringLiteral("resultado-pesquisa-insumos"));
 }
 
 void TstPesquisa::linhasComposicoes_data()
