@@ -102,6 +102,15 @@ void TRptEmpreendimentoDataModule::EncargosComplementares(Report &r, bool equipe
     c.moeda = false;
     c.descricao = CabecalhoEmpreendimento::Descricao::Direita;
     r.pageHeader.height = MontarCabecalho(r, *this, c);
+    // The long title takes the width beside the company block, in a smaller type.
+    for (const auto &item : r.pageHeader.items()) {
+        auto *t = dynamic_cast<Text *>(item.get());
+        if (t && t->text == c.titulo) {
+            t->left = 40;
+            t->width = w - 40;
+            t->font.setPointSizeF(7);
+        }
+    }
 
     Band &d = r.detail;
     const double passo = 4.6, valor = 160;

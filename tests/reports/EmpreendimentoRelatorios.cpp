@@ -104,6 +104,7 @@ void EmpreendimentoRelatorios::gravar()
         {{QStringLiteral("v"), total}, {QStringLiteral("c"), CustoObra1 + 3 * CustoUnicoObra2}});
     gravarCronograma();
     gravarDemonstrativos();
+    gravarInsumos();
 }
 
 // Seven monthly periods: work 1 over all seven from period 1, work 2 (its three units) over
@@ -194,4 +195,42 @@ void EmpreendimentoRelatorios::gravarDemonstrativos()
             "UPDATE tb_empreendimento SET empr_vl_admin_local_01 = 1234.5 WHERE "
             "empr_nr_codigo = 94"})
         s.executar(QString::fromUtf8(sql));
+}
+
+// Three inputs of the undertaking (equipment, material, labour) with 50, 30 and 20 % of the
+// total, the same three in work 1.
+void EmpreendimentoRelatorios::gravarInsumos()
+{
+    ServidorDeTeste &s = m_srv.servidor();
+    struct Insumo
+    {
+        int codigo;
+        const char *descricao, *tipo;
+        double quantidade, custo, total, percentual;
+    };
+    const Insumo insumos[] = {{1, "Betoneira", "E", 10, 50, 500, 50},
+        {2, "Cimento", "M", 100, 3, 300, 30}, {3, "Pedreiro", "P", 20, 10, 200, 20}};
+    for (const Insumo &i : insumos) {
+        const packet::Params valores {{QStringLiteral("c"), qint64(i.codigo)},
+            {QStringLiteral("d"), QString::fromUtf8(i.descricao)},
+            {QStringLiteral("t"), QString::fromLatin1(i.tipo)}, {QStringLiteral("q"), i.quantidade},
+            {QStringLiteral("u"), i.custo}, {QStringLiteral("v"), i.total},
+            {QStringLiteral("p"), i.percentual}};
+        s.executar(
+            QStringLiteral("INSERT INTO tb_empreendimento_insumo (empr_nr_codigo, font_sg_fonte, "
+                           "insu_nr_codigo, insu_tx_descricao, insu_sg_unidade, insu_in_tipo, "
+                           "insu_qn_total, insu_qn_produtiva, insu_qn_improdutiva, "
+                           "insu_vl_custo_unitario, insu_vl_custo_produtivo, "
+                           "insu_vl_custo_improdutivo, insu_vl_total, insu_pr_total) VALUES (94, "
+                           "'VOSK', :c, :d, 'un', :t, :q, :q, 0, :u, :u, 0, :v, :p)"),
+            valores);
+        s.executar(QStringLiteral(
+                       "INSERT INTO tb_empreendimento_obra_insumo (empr_nr_codigo, "
+                       "obra_nr_codigo, font_sg_fonte, insu_nr_codigo, insu_tx_descricao, "
+                       "insu_sg_unidade, insu_vl_custo_unitario, insu_vl_custo_produtivo, "
+                       "insu_vl_custo_improdutivo, insu_qn_total, insu_qn_produtiva, "
+                       "insu_qn_improdutiva, insu_vl_total, insu_pr_total, insu_in_tipo) VALUES "
+                       "(94, 1, 'VOSK', :c, :d, 'un', :u, :u, 0, :q, :q, 0, :v, :p, :t)"),
+            valores);
+    }
 }

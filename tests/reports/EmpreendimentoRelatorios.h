@@ -13,7 +13,8 @@
 // a hidden one ('E'). Sale prices are the cost plus 25 % BDI; every total (rows, groups, works,
 // undertaking) is written as the budget's calculation leaves it; a monthly schedule of seven
 // periods (work 1 over all seven, work 2 over periods 3 to 5); a BDI sheet, hourly social
-// charges and a local-administration sheet worth 1.234,50, each with a heading row. Also the empty
+// charges and a local-administration sheet worth 1.234,50, each with a heading row; three inputs
+// (equipment, material, labour: 50, 30 and 20 % of the total), in work 1 too. Also the empty
 // undertaking 95 (no works). A client logged in as "orcamentista" with the session the windows
 // read, and the devices' dialogs answered (`dialogos`). The devices' dialogs of ApoioRelatorios.h,
 // each file asked for a name of its own
@@ -56,6 +57,7 @@ private:
     void gravar();
     void gravarCronograma();
     void gravarDemonstrativos();
+    void gravarInsumos();
 
     QTemporaryDir m_pasta;
     ServidorOrcamento m_srv;

@@ -72,6 +72,9 @@ private slots:
     void cronogramaObra();
     void demonstrativos_data();
     void demonstrativos();
+    void curvaABCInsumos();
+    void demaisRelatorios_data();
+    void demaisRelatorios();
     void entradaDoMenu();
 
 private:
@@ -403,6 +406,93 @@ void TstEmpreendimento::demonstrativos()
     QVERIFY(texto.contains(titulo));
     QVERIFY2(texto.contains(total), qPrintable(texto));
     VERIFICAR_REFERENCIA(m_base->dialogos.impressao, referencia);
+}
+
+// The ABC curve of the undertaking's inputs: 50, 30 and 20 % run to 50, 80 and 100 %; the
+// categories under it.
+void TstEmpreendimento::curvaABCInsumos()
+{
+    RegistroMensagens mensagens;
+    auto w = abrir(QStringLiteral("94"));
+    clicar(*w, "chkEmprCurvaABCInsumo");
+    clicar(*w, "btnImprimir");
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(u'\n')));
+    const QString texto = impresso();
+    QVERIFY(texto.contains(QStringLiteral("CURVA ABC DE INSUMOS DO EMPREENDIMENTO")));
+    const qsizetype betoneira = texto.indexOf(QStringLiteral("Betoneira"));
+    const qsizetype cimento = texto.indexOf(QStringLiteral("Cimento"));
+    const qsizetype pedreiro = texto.indexOf(QStringLiteral("Pedreiro"));
+    QVERIFY(betoneira >= 0 && betoneira < cimento && cimento < pedreiro);
+    QVERIFY(texto.mid(cimento, texto.indexOf(u'\n', cimento) - cimento)
+                .contains(QStringLiteral("80,00")));
+    QVERIFY(texto.mid(pedreiro, texto.indexOf(u'\n', pedreiro) - pedreiro)
+                .contains(QStringLiteral("100,00")));
+}
+
+void TstEmpreendimento::demaisRelatorios_data()
+{
+    QTest::addColumn<int>("aba");
+    QTest::addColumn<QStringList>("caixas");
+    QTest::addColumn<QString>("titulo");
+    QTest::newRow("summary") << 0 << QStringList {"chkEmprResumoPlanilhas"}
+                             << "RESUMO DO EMPREENDIMENTO";
+    QTest::newRow("undertaking cost sheet")
+        << 0 << QStringList {"chkEmprPlanilhaOrcamentaria", "rdbPlanilhaCusto"}
+        << "PLANILHA DE CUSTOS DO EMPREENDIMENTO";
+    QTest::newRow("compositions") << 0 << QStringList {"chkEmprRelacaoServicosAnalitico"}
+                                  << "RELAÇÃO DE COMPOSIÇÕES DO EMPREENDIMENTO";
+    QTest::newRow("services") << 0 << QStringList {"chkEmprRelacaoServicosSintetico"}
+                              << "RELAÇÃO DE SERVIÇOS DO EMPREENDIMENTO";
+    QTest::newRow("ABC of services")
+        << 0 << QStringList {"chkEmprCurvaABCServico"} << "CURVA ABC DE SERVIÇOS DO EMPREENDIMENTO";
+    QTest::newRow("monthly social charges") << 0 << QStringList {"chkPlanilhaEncargoSocial2"}
+                                            << "PLANILHA DE ENCARGOS SOCIAIS MENSALISTA";
+    QTest::newRow("memory of the direct cost")
+        << 0 << QStringList {"chkEncComplCustoDireto"}
+        << "MEMÓRIA DE CÁLCULO DOS ENCARGOS COMPLEMENTARES DO CUSTO DIRETO";
+    QTest::newRow("memory of the management team")
+        << 0 << QStringList {"chkEncComplCustoIndireto"}
+        << "MEMÓRIA DE CÁLCULO DOS ENCARGOS COMPLEMENTARES DA EQUIPE DIRIGENTE";
+    QTest::newRow("inputs") << 0 << QStringList {"chkEmprInsumos"}
+                            << "RELAÇÃO DE INSUMOS DO EMPREENDIMENTO";
+    QTest::newRow("work cost sheet")
+        << 1 << QStringList {"chkObraPlanilhaOrcamentaria", "rdbPlanilhaCustoObra"}
+        << "PLANILHA DE CUSTO DA OBRA";
+    QTest::newRow("work inputs") << 1 << QStringList {"chkObraInsumos"}
+                                 << "RELAÇÃO DE INSUMOS DA OBRA";
+    QTest::newRow("work services")
+        << 1 << QStringList {"chkObraRelacaoServicosSintetico"} << "RELAÇÃO DE SERVIÇOS DA OBRA";
+    QTest::newRow("work compositions")
+        << 1 << QStringList {"chkObraRelacaoServicosAnalitico"} << "RELAÇÃO DE COMPOSIÇÕES DA OBRA";
+    QTest::newRow("work ABC of inputs")
+        << 1 << QStringList {"chkObraCurvaABCInsumo"} << "CURVA ABC DE INSUMOS DA OBRA";
+    QTest::newRow("work ABC of services")
+        << 1 << QStringList {"chkObraCurvaABCServico"} << "CURVA ABC DE SERVIÇOS DA OBRA";
+}
+
+// Every other layout prints on the fixture, with its title and no error (work 1 on the work
+// tab: the grid's first row).
+void TstEmpreendimento::demaisRelatorios()
+{
+    QFETCH(int, aba);
+    QFETCH(QStringList, caixas);
+    QFETCH(QString, titulo);
+    RegistroMensagens mensagens;
+    auto w = abrir(QStringLiteral("94"));
+    achar<QTabWidget>(*w, "pgcEmprObra")->setCurrentIndex(aba);
+    if (aba == 1) {
+        QTableWidget *obras = achar<QTableWidget>(*w, "gridObras");
+        QTest::mouseClick(obras->viewport(), Qt::LeftButton, {},
+            obras->visualItemRect(obras->item(0, 1)).center());
+    }
+    for (const QString &caixa : caixas)
+        clicar(*w, qPrintable(caixa));
+    clicar(*w, "btnImprimir");
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(u'\n')));
+    QCOMPARE(m_base->dialogos.perguntasImpressora, 1);
+    const QString texto = impresso();
+    QVERIFY2(texto.contains(titulo), qPrintable(texto));
+    QVERIFY(texto.contains(QStringLiteral("00094")));
 }
 
 // "Relatórios do Empreendimento" is enabled for every role and opens one window.
