@@ -1,5 +1,7 @@
 #include "core/Decimal.h"
 
+#include "core/Erro.h"
+#include "core/Formatos.h"
 #include "core/Numeros.h"
 
 #include <QDebug>
@@ -72,6 +74,13 @@ qint64 unidadesArredondadas(double produto)
     return produto < 0 ? -unidades : unidades;
 }
 
+QString NaoCabe(const QString &valor, int escala)
+{
+    return QStringLiteral("O valor %1 passa do maior número que o sistema guarda com %2 casas "
+                          "decimais.")
+        .arg(valor, QString::number(escala));
+}
+
 } // namespace
 
 double Decimal::toDouble() const
@@ -136,31 +145,50 @@ bool Decimal::fromString(const QString &texto, int escala, Decimal *resultado)
     return true;
 }
 
-Decimal Decimal::fromDouble(double valor, int escala)
+bool Decimal::fromDouble(double valor, int escala, Decimal *resultado)
 {
     Decimal d;
     d.escala = escala;
-    if (!std::isfinite(valor))
-        return d;
+    if (std::isnan(valor)) {
+        *resultado = d;
+        return true;
+    }
+    if (std::isinf(valor))
+        return false;
     if (escala >= 0 && escala <= MaiorEscalaDireta) {
         const double produto = valor * std::pow(10.0, escala);
         if (std::fabs(produto) < LimiteDireto) {
             d.unidades = unidadesArredondadas(produto);
-            return d;
+            *resultado = d;
+            return true;
         }
     }
     const double arredondado = Arredondar(valor, escala);
-    Decimal::fromString(QString::number(arredondado, 'f', escala), escala, &d);
+    if (!Decimal::fromString(QString::number(arredondado, 'f', escala), escala, &d))
+        return false;
+    *resultado = d;
+    return true;
+}
+
+Decimal Decimal::fromDouble(double valor, int escala)
+{
+    Decimal d;
+    if (!fromDouble(valor, escala, &d))
+        throw Erro(NaoCabe(QString::number(valor, 'g', 17), escala));
     return d;
 }
 
-Decimal Decimal::comEscala(int novaEscala) const
+bool Decimal::comEscala(int novaEscala, Decimal *resultado) const
 {
     Decimal d;
     d.escala = novaEscala;
     if (novaEscala >= escala) {
-        d.unidades = unidades * potencia10(novaEscala - escala);
-        return d;
+        const int passos = novaEscala - escala;
+        if (unidades != 0
+            && (passos > 18 || __builtin_mul_overflow(unidades, potencia10(passos), &d.unidades)))
+            return false;
+        *resultado = d;
+        return true;
     }
     const qint64 divisor = potencia10(escala - novaEscala);
     qint64 q = unidades / divisor;
@@ -170,7 +198,22 @@ Decimal Decimal::comEscala(int novaEscala) const
     else if (r * 2 <= -divisor)
         --q;
     d.unidades = q;
+    *resultado = d;
+    return true;
+}
+
+Decimal Decimal::comEscala(int novaEscala) const
+{
+    Decimal d;
+    if (!comEscala(novaEscala, &d))
+        throw Erro(NaoCabe(toString(), novaEscala));
     return d;
+}
+
+QString MensagemNaoCabe(double valor, const QString &campo)
+{
+    return QStringLiteral("O valor %1 passa do maior que o campo '%2' guarda; nada foi gravado.")
+        .arg(formatarNumero(valor, QStringLiteral("#,##0.####")), campo);
 }
 
 QDebug operator<<(QDebug debug, const Decimal &valor)

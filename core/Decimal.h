@@ -20,9 +20,15 @@ struct Decimal
     QString toString() const;
     // Accepts '.' or ',' as separator; false when the text is not a number or does not fit.
     static bool fromString(const QString &texto, int escala, Decimal *resultado);
-    // The double rounded half away from zero to the scale (the same rule as Arredondar).
+    // The double rounded half away from zero to the scale (the same rule as Arredondar); false
+    // when it does not fit (an infinity, or past the 64-bit units at that scale). A NaN is 0.
+    static bool fromDouble(double valor, int escala, Decimal *resultado);
+    // The same, throwing vosk::Erro where the value does not fit: never 0 in its place.
     static Decimal fromDouble(double valor, int escala);
-    // The same value at another scale, rounded half away from zero when the scale shrinks.
+    // The same value at another scale, rounded half away from zero when the scale shrinks;
+    // false when it does not fit at the larger scale.
+    bool comEscala(int novaEscala, Decimal *resultado) const;
+    // The same, throwing vosk::Erro where the value does not fit: it never wraps.
     Decimal comEscala(int novaEscala) const;
 
     friend bool operator==(const Decimal &a, const Decimal &b)
@@ -32,6 +38,9 @@ struct Decimal
 };
 
 QDebug operator<<(QDebug debug, const Decimal &valor);
+
+// The refusal of a value past what a field holds, naming the field as the user knows it.
+QString MensagemNaoCabe(double valor, const QString &campo);
 
 } // namespace vosk
 

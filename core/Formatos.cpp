@@ -168,6 +168,17 @@ QString converterMascaraData(const QString &mascara)
     return saida;
 }
 
+// A value past what a decimal holds with the mask's decimals, through the double's own text.
+QString formatarGrande(double valor, const QString &mascara)
+{
+    const QStringList partes = secoes(mascara);
+    bool sinal = false;
+    const Mascara m = lerMascara(secaoPara(partes, valor < 0, false, &sinal));
+    const QString texto = QString::number(std::fabs(valor), 'f', m.maxDecimais);
+    const qsizetype p = texto.indexOf(QLatin1Char('.'));
+    return montar(m, p < 0 ? texto : texto.left(p), p < 0 ? QString() : texto.mid(p + 1), sinal);
+}
+
 } // namespace
 
 // Through its 15 significant digits, as the value was typed, then rounded half away from
@@ -182,23 +193,23 @@ QString formatarNumero(double valor, const QString &mascara)
     Decimal exato;
     if (Decimal::fromString(QString::number(valor, 'f', casas), casas, &exato))
         return formatarDecimal(exato, mascara);
-    const QStringList partes = secoes(mascara);
-    bool sinal = false;
-    const Mascara m = lerMascara(secaoPara(partes, valor < 0, false, &sinal));
-    const QString texto = QString::number(absoluto, 'f', m.maxDecimais);
-    const qsizetype p = texto.indexOf(QLatin1Char('.'));
-    return montar(m, p < 0 ? texto : texto.left(p), p < 0 ? QString() : texto.mid(p + 1), sinal);
+    return formatarGrande(valor, mascara);
 }
 
 QString formatarDecimal(const Decimal &valor, const QString &mascara)
 {
     const QStringList partes = secoes(mascara);
     const Mascara previa = lerMascara(partes.at(0));
-    const Decimal cortado = valor.comEscala(std::min(previa.maxDecimais, 18));
+    Decimal cortado;
+    if (!valor.comEscala(std::min(previa.maxDecimais, 18), &cortado))
+        return formatarGrande(valor.toDouble(), mascara);
     bool sinal = false;
     const Mascara m
         = lerMascara(secaoPara(partes, cortado.unidades < 0, cortado.unidades == 0, &sinal));
-    QString texto = valor.comEscala(std::min(m.maxDecimais, 18)).toString();
+    Decimal mostrado;
+    if (!valor.comEscala(std::min(m.maxDecimais, 18), &mostrado))
+        return formatarGrande(valor.toDouble(), mascara);
+    QString texto = mostrado.toString();
     if (texto.startsWith(QLatin1Char('-')))
         texto.remove(0, 1);
     const qsizetype p = texto.indexOf(QLatin1Char('.'));

@@ -52,6 +52,12 @@ bool looksLikePacketFile(const QByteArray &bytes)
     return bytes.startsWith(signature);
 }
 
+bool carriesDigest(const QByteArray &bytes)
+{
+    return looksLikePacketFile(bytes)
+        && QByteArrayView(bytes).sliced(signatureSize).startsWith(digestTag);
+}
+
 namespace {
 
 // The dataset item of a packet file, its digest checked; false (with the message) otherwise.

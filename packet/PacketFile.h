@@ -16,6 +16,9 @@ bool decodeFile(const QByteArray &bytes, Table *table, QString *error); // into 
 
 // True when the bytes start as a packet file does.
 bool looksLikePacketFile(const QByteArray &bytes);
+// True when they start as a packet file with its digest does (the form encodeFile writes), not
+// as one written before the digest existed.
+bool carriesDigest(const QByteArray &bytes);
 
 // Writes atomically: an existing file is replaced only once the new one is complete.
 bool saveFile(const QString &path, const Dataset &dataset, QString *error = nullptr);

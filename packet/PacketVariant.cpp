@@ -19,7 +19,8 @@ std::optional<Value> toInteger(const QVariant &v)
     if (v.metaType() == QMetaType::fromType<vosk::Decimal>()) {
         const vosk::Decimal d = v.value<vosk::Decimal>();
         const vosk::Decimal whole = d.comEscala(0);
-        if (whole.comEscala(d.escala) != d)
+        vosk::Decimal back;
+        if (!whole.comEscala(d.escala, &back) || back != d)
             return std::nullopt;
         return Value(whole.unidades);
     }
@@ -34,16 +35,19 @@ std::optional<Value> toInteger(const QVariant &v)
 
 std::optional<Value> toNumeric(const QVariant &v, int scale)
 {
-    if (v.metaType() == QMetaType::fromType<vosk::Decimal>())
-        return Value(v.value<vosk::Decimal>().comEscala(scale));
     vosk::Decimal d;
+    if (v.metaType() == QMetaType::fromType<vosk::Decimal>()) {
+        if (!v.value<vosk::Decimal>().comEscala(scale, &d))
+            return std::nullopt;
+        return Value(d);
+    }
     switch (v.metaType().id()) {
     case QMetaType::Double:
     case QMetaType::Float: {
         const double x = v.toDouble();
-        if (!std::isfinite(x))
+        if (!std::isfinite(x) || !vosk::Decimal::fromDouble(x, scale, &d))
             return std::nullopt;
-        return Value(vosk::Decimal::fromDouble(x, scale));
+        return Value(d);
     }
     case QMetaType::Int:
     case QMetaType::LongLong:

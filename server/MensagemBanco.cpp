@@ -1,5 +1,8 @@
 #include "server/MensagemBanco.h"
 
+#include "server/firebird/ErroFb.h"
+#include "server/firebird/RecusaRestricao.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -15,6 +18,16 @@ QString mensagemAoUsuario(const QString &mensagemBanco)
     if (texto.startsWith(u'-'))
         texto.remove(0, 1);
     return texto.isEmpty() ? mensagemBanco : texto;
+}
+
+QString mensagemAoUsuario(const fb::Erro &erro)
+{
+    if (const auto recusa = fb::recusaDeRestricao(erro)) {
+        qWarning(
+            "vosk_svr: o banco de dados recusou o pedido: %s", qUtf8Printable(erro.mensagem()));
+        return recusa->mensagem();
+    }
+    return mensagemAoUsuario(erro.mensagem());
 }
 
 } // namespace vosk::server

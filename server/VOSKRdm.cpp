@@ -85,7 +85,7 @@ template<class F> auto TVOSKObjectServer::protegido(const QString &metodo, F &&f
             exigirSuporteSemAdministrador(metodo);
         return f();
     } catch (const fb::Erro &e) {
-        throw remote::ErroChamada(mensagemAoUsuario(e.mensagem()));
+        throw remote::ErroChamada(mensagemAoUsuario(e));
     }
 }
 

@@ -6,6 +6,8 @@
 #include "client/budget/calc/NumeroItem.h"
 #include "client/budget/calc/TotaisPlanilha.h"
 
+#include "bench/calc_budget/OrcamentoBench.h"
+
 #include <QElapsedTimer>
 #include <QTextStream>
 
@@ -43,67 +45,6 @@ Planilha planilhaOrcamento()
         }
     }
     return planilha;
-}
-
-// 10 level-1 groups of 9 level-2 groups of 10 items: 1,000 rows. Fractional quantities, half
-// of the items services of the undertaking; one '%' row in the last work.
-ObraOrcamento obraOrcamento(int codigo, int fator)
-{
-    ObraOrcamento obra;
-    obra.codigo = codigo;
-    obra.fator = fator;
-    obra.areaConstruida = 250;
-    int linha = 0;
-    for (int g1 = 1; g1 <= 10; ++g1) {
-        LinhaOrcamento grupo;
-        grupo.grupo = true;
-        grupo.codigo = ++linha;
-        grupo.numero = NumeroItemDe({g1, 0, 0, 0});
-        obra.linhas.append(grupo);
-        for (int g2 = 1; g2 <= 9; ++g2) {
-            grupo.codigo = ++linha;
-            grupo.numero = NumeroItemDe({g1, g2, 0, 0});
-            obra.linhas.append(grupo);
-            for (int i = 1; i <= 10; ++i) {
-                LinhaOrcamento item;
-                item.codigo = ++linha;
-                item.numero = NumeroItemDe({g1, g2, i, 0});
-                item.unidade = QStringLiteral("m2");
-                item.servicoInsumo = i % 2 ? QLatin1Char('S') : QLatin1Char('I');
-                item.fonte = QStringLiteral("VOSK");
-                item.codigoItem = linha;
-                item.quantidadeUnico = (linha % 7) + 0.3333;
-                item.precoCusto = (linha % 50) + 1.23;
-                obra.linhas.append(item);
-            }
-        }
-    }
-    for (int i = 0; i < 200; ++i) {
-        obra.insumos.append({QStringLiteral("VOSK"), i, QChar(u"EMPSX"[i % 5]), 10.5 + i,
-            2.35 + i % 13, 1.5, 40.0, 0.5, 15.0});
-    }
-    return obra;
-}
-
-Orcamento orcamento()
-{
-    Orcamento o;
-    o.bdi = 25.5;
-    o.encargoSocial = 118.6;
-    o.adminLocal = {15000.00, 8000.00, 3000.00};
-    for (int codigo = 1; codigo <= 5; ++codigo)
-        o.obras.append(obraOrcamento(codigo, codigo == 2 ? 3 : 1));
-    LinhaOrcamento &percentual = o.obras[4].linhas[2];
-    percentual.tipoValor = ValorPercentual;
-    percentual.percentualCusto = 5;
-    for (int codigo = 1; codigo <= 1000; codigo += 2)
-        o.custoServicos.insert({QStringLiteral("VOSK"), codigo}, 3.21 + codigo % 17);
-    for (int i = 0; i < 400; ++i) {
-        o.insumos.append({QStringLiteral("VOSK"), i, QChar(u"EMPSX"[i % 5]), 50.5 + i,
-            2.35 + i % 13, 7.5, 40.0, 2.5, 15.0});
-    }
-    o.obrasPercentuais = ObrasComPercentual(o.obras);
-    return o;
 }
 
 // Mean and worst time of a step run `vezes` times, in milliseconds.
@@ -144,7 +85,7 @@ int main()
     saida << "renumbering: " << planilha.size() << " rows: " << relogio.nsecsElapsed() / 1000
           << " us (last row " << FormatarNumeroItem(renumerada.last().numero) << ")\n";
 
-    Orcamento o = CalcularTotaisPlanilha(orcamento(), true);
+    Orcamento o = CalcularTotaisPlanilha(bench::orcamento(), true);
     saida << "full totals: 5 works, 5000 rows: "
           << medir(20, [&](int) { o = CalcularTotaisPlanilha(std::move(o), true); })
           << " (direct cost " << QString::number(o.custoDireto, 'f', 2) << ")\n";

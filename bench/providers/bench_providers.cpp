@@ -15,6 +15,7 @@
 // kept open, would not be measured in the same state.
 //
 // Usage: bench_providers [execucoes=5]
+#include "bench/comum/EmpreendimentoBench.h"
 #include "bench/comum/Medicao.h"
 #include "bench/comum/ServidorSeparado.h"
 #include "bench/providers/Direto.h"
@@ -45,7 +46,6 @@ using packet::Value;
 namespace {
 
 using bench::ms;
-using bench::repetir;
 
 constexpr int Obras = 5;
 constexpr int LinhasPorObra = 1000;
@@ -54,66 +54,6 @@ constexpr int ItensPorServico = 5;
 constexpr int Alteradas = 1000;
 // What the values of a session's second apply add to its first's, so that both write.
 constexpr int Segunda = 100000;
-
-void preencher(fb::Attachment &anexo)
-{
-    fb::Transaction t(anexo);
-    fb::executar(t,
-        "INSERT INTO tb_empreendimento (empr_nr_codigo, empr_tx_descricao, empr_nr_codigo_empresa, "
-        "empr_nm_responsavel, empr_tx_operador, empr_pr_encargo_social, empr_pr_bdi, peri_nr_ano, "
-        "peri_nr_mes, peri_nr_ordem, empr_nr_periodo_cronograma) "
-        "VALUES (1, 'Hospital', 1, 'Ana', 'ana', 120, 25, 2024, 1, 1, 12)");
-    repetir(t,
-        "INSERT INTO tb_empreendimento_obra (empr_nr_codigo, obra_nr_codigo, obra_tx_descricao, "
-        "obra_nr_fator_multiplicador) VALUES (1, :o, 'Bloco', 1)",
-        Obras, [](int i) {
-            return packet::Params {{"o", qint64(i + 1)}};
-        });
-    repetir(t,
-        "INSERT INTO tb_empreendimento_obra_orca (empr_nr_codigo, obra_nr_codigo, orca_nr_codigo, "
-        "orca_nr_item, font_sg_fonte, serv_nr_codigo, orca_tx_descricao, orca_sg_unidade, "
-        "orca_qn_quantidade, orca_vl_preco_venda, orca_vl_total_venda, orca_in_item) "
-        "VALUES (1, :o, :c, :item, 'DUVAK', :s, 'Serviço do orçamento', 'm2', 12.5, 33.10, 413.75, "
-        "'S')",
-        Obras * LinhasPorObra, [](int i) {
-            return packet::Params {{"o", qint64(i / LinhasPorObra + 1)},
-                {"c", qint64(i % LinhasPorObra + 1)},
-                {"item", QString::number(1000000000 + i % LinhasPorObra).rightJustified(11, '0')},
-                {"s", qint64(i % Servicos + 1)}};
-        });
-    repetir(t,
-        "INSERT INTO tb_empreendimento_obra_cron (empr_nr_codigo, obra_nr_codigo, orca_nr_codigo, "
-        "cron_nr_periodo, cron_pr_execucao) VALUES (1, :o, :c, 1, 100)",
-        Obras * LinhasPorObra, [](int i) {
-            return packet::Params {
-                {"o", qint64(i / LinhasPorObra + 1)}, {"c", qint64(i % LinhasPorObra + 1)}};
-        });
-    repetir(t,
-        "INSERT INTO tb_empreendimento_servico (empr_nr_codigo, font_sg_fonte, serv_nr_codigo, "
-        "serv_tx_descricao, serv_sg_unidade, gpsv_nr_codigo, serv_nr_nivel, "
-        "serv_vl_custo_unitario) "
-        "VALUES (1, 'DUVAK', :s, 'Serviço', 'm2', 1, 1, 25.00)",
-        Servicos, [](int i) {
-            return packet::Params {{"s", qint64(i + 1)}};
-        });
-    repetir(t,
-        "INSERT INTO tb_empreendimento_composicao (empr_nr_codigo, font_sg_fonte, serv_nr_codigo, "
-        "comp_in_tipo, comp_sg_fonte, comp_nr_codigo, comp_qn_quantidade, comp_vl_custo_unitario) "
-        "VALUES (1, 'DUVAK', :s, 'I', 'DUVAK', :c, 1.25, 10.00)",
-        Servicos * ItensPorServico, [](int i) {
-            return packet::Params {
-                {"s", qint64(i / ItensPorServico + 1)}, {"c", qint64(i % ItensPorServico + 1)}};
-        });
-    repetir(t,
-        "INSERT INTO tb_empreendimento_comp_res (empr_nr_codigo, font_sg_fonte, serv_nr_codigo, "
-        "font_sg_fonte_insu, insu_nr_codigo, insu_qn_quantidade) "
-        "VALUES (1, 'DUVAK', :s, 'DUVAK', :c, 1.25)",
-        Servicos * ItensPorServico, [](int i) {
-            return packet::Params {
-                {"s", qint64(i / ItensPorServico + 1)}, {"c", qint64(i % ItensPorServico + 1)}};
-        });
-    t.commit();
-}
 
 long contar(const packet::Dataset &d)
 {
@@ -233,7 +173,7 @@ int main(int argc, char *argv[])
         p.banco = caminho;
         p.usuario = "SYSDBA";
         fb::Attachment anexo = fb::Attachment::conectar(p);
-        preencher(anexo);
+        bench::preencherEmpreendimento(anexo, {Obras, LinhasPorObra, Servicos, ItensPorServico});
         anexo.desconectar();
     }
     bench::criarUsuario(caminho, "SYSDBA", QStringLiteral("bench"), QStringLiteral("bench"));

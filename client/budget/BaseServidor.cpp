@@ -217,6 +217,7 @@ const InsumoBase *BaseServidor::Insumo(const ChaveItem &chave)
             const Registro e(*eq, 0);
             insumo->produtivo = e.numero("ipeq_vl_produtivo");
             insumo->improdutivo = e.numero("ipeq_vl_improdutivo");
+            insumo->precoEquipamento = true;
         }
     }
     m_insumos.insert(chave, insumo);
@@ -368,6 +369,7 @@ void BaseServidor::carregarInsumos(const QList<ChaveItem> &chaves)
             continue;
         (*x)->produtivo = e.numero("ipeq_vl_produtivo");
         (*x)->improdutivo = e.numero("ipeq_vl_improdutivo");
+        (*x)->precoEquipamento = true;
     }
     for (const ChaveItem &c : chaves)
         m_insumos.insert(c, lidos.value(c));

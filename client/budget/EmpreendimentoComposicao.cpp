@@ -118,7 +118,7 @@ void TEmpreendimentoForm::pgcComposicaoChange()
     const bool unitario = s.active() && !s.isEmpty()
         && s.fieldByName(QStringLiteral("serv_in_padrao"))->asString() == QLatin1String("U");
     const QString composicao
-        = QLatin1String(unitario ? LayoutComposicaoUnitario : LayoutComposicaoEquipe);
+        = QString::fromUtf8(unitario ? LayoutComposicaoUnitario : LayoutComposicaoEquipe);
     if (m_layoutComposicao != composicao) {
         m_layoutComposicao = composicao;
         ps->gridComposicao->setLayoutColunas(composicao);
@@ -134,7 +134,7 @@ void TEmpreendimentoForm::pgcComposicaoChange()
         }
     }
     const QString resumo
-        = QLatin1String(auxiliar ? LayoutResumoComAuxiliar : LayoutResumoSemAuxiliar);
+        = QString::fromUtf8(auxiliar ? LayoutResumoComAuxiliar : LayoutResumoSemAuxiliar);
     if (m_layoutResumo != resumo) {
         m_layoutResumo = resumo;
         ps->gridComposicaoResumo->setLayoutColunas(resumo);

@@ -170,6 +170,16 @@ void TEmpreendimentoForm::montarPaginasServicos()
         *padraoAntes = d.fieldByName(QStringLiteral("serv_in_padrao"))->asString();
     };
     c.cdsEmpreendimentoServico->AfterOpen = [this](ClientDataSet &d) {
+        // The captions of the service's record on the composition page.
+        const std::pair<const char *, const char *> rotulos[]
+            = {{"font_sg_fonte", "Fonte"}, {"serv_nr_codigo", "Código"},
+                {"serv_tx_descricao", "Descrição"}, {"serv_sg_unidade", "Unidade"},
+                {"serv_in_padrao", "Padrão"}, {"serv_vl_prod_equipe", "Produção da Equipe"},
+                {"serv_nr_revisao", "Revisão"}, {"serv_dt_incorporacao", "Data de Incorporação"},
+                {"serv_dt_ult_revisao", "Data da Última Revisão"},
+                {"serv_nm_responsavel", "Responsável"}};
+        for (const auto &[campo, rotulo] : rotulos)
+            d.fieldByName(QLatin1String(campo))->displayLabel = QString::fromUtf8(rotulo);
         d.fieldByName(QStringLiteral("serv_vl_custo_unitario"))->OnChange = [this](data::Field &) {
             if (Processando || AjustandoPlanilha)
                 return;

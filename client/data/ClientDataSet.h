@@ -233,6 +233,7 @@ private:
     void fecharInterno();
     void sincronizarDetalhes();
     RowStore *storeDoDetalhe(const ClientDataSet *detalhe) const;
+    const ClientDataSet *conjuntoDoNivel(const QStringList &caminho) const;
     void abrirDetalhe();
 
     // fields

@@ -3,6 +3,7 @@
 #include "client/data/ClientDataSet.h"
 
 #include "client/data/ConnectionBroker.h"
+#include "client/data/MensagemRecusa.h"
 #include "core/Erro.h"
 #include "packet/DeltaWriter.h"
 
@@ -247,12 +248,14 @@ int ClientDataSet::applyUpdates(int maxErrors)
             desconhecida = true;
         }
         ReconcileError erro;
-        erro.message = e.mensagem;
         erro.errorCode = int(e.codigo);
         erro.updateKind = !store
             ? Change::Modify
             : (store->deleted(r) ? Change::Delete
                                  : (store->inserted(r) ? Change::Insert : Change::Modify));
+        erro.message = e.tipo.isEmpty()
+            ? e.mensagem
+            : MensagemDaRecusa(e, conjuntoDoNivel(e.caminho), erro.updateKind);
         ReconcileAction acao = ReconcileAction::Skip;
         if (OnReconcileError) {
             const RowId ativo = m_ativo;
@@ -333,6 +336,22 @@ void ClientDataSet::esquecerAplicados()
 {
     if (m_store)
         m_store->clearApplied();
+}
+
+// The dataset whose rows a nested delta carries: the details named along the path (row,
+// dataset field, ...); null where none is bound.
+const ClientDataSet *ClientDataSet::conjuntoDoNivel(const QStringList &caminho) const
+{
+    const ClientDataSet *conjunto = this;
+    for (qsizetype i = 1; conjunto && i < caminho.size(); i += 2) {
+        const ClientDataSet *achado = nullptr;
+        for (const QPointer<ClientDataSet> &d : conjunto->m_detalhes) {
+            if (d && d->m_campoMestre.compare(caminho.at(i), Qt::CaseInsensitive) == 0)
+                achado = d;
+        }
+        conjunto = achado;
+    }
+    return conjunto;
 }
 
 } // namespace vosk::data

@@ -37,7 +37,7 @@ void ClientDataSet::gravarValor(Field *f, const Value &v)
     }
     exigirEdicao();
     if (f->readOnly)
-        throw Erro(QStringLiteral("O campo '%1' não pode ser modificado.").arg(f->m_nome));
+        throw Erro(QStringLiteral("O campo '%1' não pode ser modificado.").arg(f->rotulo()));
     if (f->m_tipo == packet::FieldType::Dataset)
         throw Erro(QStringLiteral("O campo '%1' é um conjunto de dados aninhado.").arg(f->m_nome));
     const RowId r = atual();
@@ -215,8 +215,7 @@ void ClientDataSet::post()
         if (m_master && m_master->findField(f->m_nome))
             continue;
         if (packet::isNull(m_store->value(r, f->m_posicao)))
-            throw Erro(QStringLiteral("O campo '%1' deve ter um valor.")
-                           .arg(f->displayLabel.isEmpty() ? f->m_nome : f->displayLabel));
+            throw Erro(QStringLiteral("O campo '%1' deve ter um valor.").arg(f->rotulo()));
     }
     // An edit that leaves the values as they were changes nothing.
     m_store->settle(r);

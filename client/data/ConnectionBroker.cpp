@@ -22,13 +22,16 @@ bool mesmoNome(const QString &a, const char *b)
         QStringLiteral("Resposta inválida do servidor para %1: %2").arg(metodo, motivo));
 }
 
-// The errors packet: CAMINHO ("" or "3/qryInsumoPreco/0/qryX"), LINHA, MENSAGEM, CODIGO.
+// The errors packet: CAMINHO ("" or "3/qryInsumoPreco/0/qryX"), LINHA, MENSAGEM, CODIGO, and
+// (for a rule of the database) TIPO and CAMPOS ("COL1;COL2").
 std::vector<ErroAplicacao> lerErros(const packet::Dataset &d)
 {
     const int caminho = d.indexOf(QStringLiteral("CAMINHO"));
     const int linha = d.indexOf(QStringLiteral("LINHA"));
     const int mensagem = d.indexOf(QStringLiteral("MENSAGEM"));
     const int codigo = d.indexOf(QStringLiteral("CODIGO"));
+    const int tipo = d.indexOf(QStringLiteral("TIPO"));
+    const int campos = d.indexOf(QStringLiteral("CAMPOS"));
     if (linha < 0 || mensagem < 0)
         respostaInvalida(
             QStringLiteral("ApplyUpdates"), QStringLiteral("erros sem LINHA ou MENSAGEM."));
@@ -44,6 +47,11 @@ std::vector<ErroAplicacao> lerErros(const packet::Dataset &d)
         if (codigo >= 0)
             if (const auto *n = std::get_if<qint64>(&r.at(size_t(codigo))))
                 e.codigo = *n;
+        if (tipo >= 0)
+            e.tipo = packet::toText(r.at(size_t(tipo)));
+        if (campos >= 0)
+            e.campos
+                = packet::toText(r.at(size_t(campos))).split(QLatin1Char(';'), Qt::SkipEmptyParts);
         erros.push_back(std::move(e));
     }
     return erros;

@@ -25,6 +25,11 @@ struct ErroAplicacao
     int linha = -1;
     QString mensagem;
     qint64 codigo = 0;
+    // A rule of the database the row broke: "chave", "referencia", "referenciado",
+    // "obrigatorio" or "verificacao", and the columns concerned (MensagemRecusa.h); empty for
+    // any other refusal.
+    QString tipo;
+    QStringList campos;
 };
 
 struct ResultadoAplicacao

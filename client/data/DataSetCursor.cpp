@@ -409,7 +409,7 @@ int DataSetCursor::locate(
         texto.push_back(ehTexto);
         alvo.push_back(ehTexto && !packet::isNull(valores[i])
                 ? Value(packet::toText(valores[i]))
-                : converterPara(f->dataType(), f->scale(), valores[i], f->fieldName()));
+                : converterPara(f->dataType(), f->scale(), valores[i], f->rotulo()));
         const auto *s = std::get_if<QString>(&alvo.back());
         utf8.push_back(s ? s->toUtf8() : QByteArray());
         posicoes.push_back(f->isCalculated() ? -1 : f->m_posicao);
@@ -441,7 +441,7 @@ int DataSetCursor::keyPosition(const std::vector<Value> &values, bool *exato)
     std::vector<Value> chave;
     for (size_t i = 0; i < values.size() && i < campos.size(); ++i) {
         const Field *f = m_ds.field(campos[i]);
-        chave.push_back(converterPara(f->dataType(), f->scale(), values[i], f->fieldName()));
+        chave.push_back(converterPara(f->dataType(), f->scale(), values[i], f->rotulo()));
     }
     const auto it = std::lower_bound(m_view.begin(), m_view.end(), chave,
         [this](RowId r, const std::vector<Value> &k) { return compareKey(r, k) < 0; });

@@ -130,7 +130,7 @@ QVariant DataSetTableModel::headerData(int section, Qt::Orientation orientation,
     const Field *f = campoDaColuna(section);
     if (!f)
         return {};
-    return f->displayLabel.isEmpty() ? f->fieldName() : f->displayLabel;
+    return f->rotulo();
 }
 
 Qt::ItemFlags DataSetTableModel::flags(const QModelIndex &index) const

@@ -132,7 +132,7 @@ QVariant DataSetTreeModel::headerData(int section, Qt::Orientation orientation, 
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || !m_dataSet)
         return {};
     const Field *f = m_dataSet->findField(campoDaColuna(section));
-    return !f ? QVariant() : (f->displayLabel.isEmpty() ? f->fieldName() : f->displayLabel);
+    return !f ? QVariant() : QVariant(f->rotulo());
 }
 
 Qt::ItemFlags DataSetTreeModel::flags(const QModelIndex &index) const

@@ -5,6 +5,9 @@
 #include "client/data/MascaraEdicao.h"
 #include "client/data/Valores.h"
 
+#include <QHash>
+#include <QRegularExpression>
+
 namespace vosk::data {
 
 using packet::FieldType;
@@ -48,6 +51,54 @@ bool Field::isNull() const
     return packet::isNull(value());
 }
 
+QString RotuloDoNome(const QString &nome)
+{
+    // prefix of the table, kind of the column, its words
+    static const QRegularExpression coluna(QStringLiteral("^[a-z]{4}_[a-z]{2}_([a-z0-9_]+)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QHash<QString, QString> palavras = {{QStringLiteral("mes"), QStringLiteral("Mês")},
+        {QStringLiteral("codigo"), QStringLiteral("Código")},
+        {QStringLiteral("descricao"), QStringLiteral("Descrição")},
+        {QStringLiteral("preco"), QStringLiteral("Preço")},
+        {QStringLiteral("periodo"), QStringLiteral("Período")},
+        {QStringLiteral("padrao"), QStringLiteral("Padrão")},
+        {QStringLiteral("numero"), QStringLiteral("Número")},
+        {QStringLiteral("revisao"), QStringLiteral("Revisão")},
+        {QStringLiteral("ult"), QStringLiteral("Última")},
+        {QStringLiteral("referencia"), QStringLiteral("Referência")},
+        {QStringLiteral("observacao"), QStringLiteral("Observação")},
+        {QStringLiteral("endereco"), QStringLiteral("Endereço")},
+        {QStringLiteral("municipio"), QStringLiteral("Município")},
+        {QStringLiteral("area"), QStringLiteral("Área")},
+        {QStringLiteral("indice"), QStringLiteral("Índice")},
+        {QStringLiteral("producao"), QStringLiteral("Produção")},
+        {QStringLiteral("responsavel"), QStringLiteral("Responsável")},
+        {QStringLiteral("unitario"), QStringLiteral("Unitário")},
+        {QStringLiteral("calculo"), QStringLiteral("Cálculo")},
+        {QStringLiteral("publicacao"), QStringLiteral("Publicação")},
+        {QStringLiteral("atualizacao"), QStringLiteral("Atualização")},
+        {QStringLiteral("incorporacao"), QStringLiteral("Incorporação")},
+        {QStringLiteral("maodeobra"), QStringLiteral("Mão-de-obra")},
+        {QStringLiteral("encargosocial"), QStringLiteral("Encargo Social")},
+        {QStringLiteral("cnpj"), QStringLiteral("CNPJ")},
+        {QStringLiteral("cpf"), QStringLiteral("CPF")},
+        {QStringLiteral("bdi"), QStringLiteral("BDI")}};
+    const QRegularExpressionMatch m = coluna.match(nome);
+    if (!m.hasMatch())
+        return nome;
+    QStringList texto;
+    for (const QString &p : m.captured(1).toLower().split(u'_', Qt::SkipEmptyParts)) {
+        const auto conhecida = palavras.constFind(p);
+        texto.append(conhecida != palavras.cend() ? *conhecida : p.at(0).toUpper() + p.mid(1));
+    }
+    return texto.join(u' ');
+}
+
+QString Field::rotulo() const
+{
+    return displayLabel.isEmpty() ? RotuloDoNome(m_nome) : displayLabel;
+}
+
 QString Field::asString() const
 {
     const Value v = value();
@@ -88,7 +139,7 @@ QDateTime Field::asDateTime() const
 
 void Field::setValue(const Value &v)
 {
-    m_dataSet->gravarValor(this, converterPara(m_tipo, m_escala, v, m_nome));
+    m_dataSet->gravarValor(this, converterPara(m_tipo, m_escala, v, rotulo()));
 }
 
 void Field::setAsString(const QString &v)
@@ -127,7 +178,7 @@ QString Field::editText() const
 
 void Field::setText(const QString &text)
 {
-    m_dataSet->gravarValor(this, textoParaValor(m_tipo, m_escala, text, m_nome));
+    m_dataSet->gravarValor(this, textoParaValor(m_tipo, m_escala, text, rotulo()));
 }
 
 } // namespace vosk::data

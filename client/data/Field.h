@@ -14,6 +14,11 @@ enum class FieldKind : quint8 {
     Lookup, // read from another dataset by key
 };
 
+// What a field without a caption of its own is called: a column of the database by the words
+// of its name ("peri_nr_ano" -> "Ano", "insu_tx_descricao_coleta" -> "Descrição Coleta"); any
+// other name as it is.
+QString RotuloDoNome(const QString &nome);
+
 // One column of a dataset, read and written on the dataset's current row (or the row an event
 // is working on). Names are matched regardless of case.
 class Field
@@ -38,6 +43,9 @@ public:
     bool key = false; // part of the provider's key
     bool visible = true;
     QString displayLabel; // column title; the field name when empty
+    // What the user sees the field called: its title, or, when it has none, what its name
+    // says (RotuloDoNome): never a column name of the database.
+    QString rotulo() const;
     int displayWidth = 0; // characters; 0 for the size
     QString displayFormat; // see Formato.h
     QString editFormat;

@@ -40,10 +40,10 @@ int compararDecimais(const Decimal &a, const Decimal &b)
     if (a.escala == b.escala)
         return sinal(a.unidades < b.unidades ? -1 : (a.unidades > b.unidades ? 1 : 0));
     const int escala = std::max(a.escala, b.escala);
-    const Decimal x = a.comEscala(escala);
-    const Decimal y = b.comEscala(escala);
+    Decimal x;
+    Decimal y;
     // Rescaling can overflow only far beyond NUMERIC(18); fall back on doubles there.
-    if (x.comEscala(a.escala) == a && y.comEscala(b.escala) == b)
+    if (a.comEscala(escala, &x) && b.comEscala(escala, &y))
         return x.unidades < y.unidades ? -1 : (x.unidades > y.unidades ? 1 : 0);
     return compararDouble(a.toDouble(), b.toDouble());
 }
@@ -196,6 +196,15 @@ Decimal paraDecimal(const Value &v, int escala)
     return Decimal::fromDouble(paraDouble(v), escala);
 }
 
+bool paraDecimal(const Value &v, int escala, Decimal *resultado)
+{
+    if (const auto *c = std::get_if<Decimal>(&v))
+        return c->comEscala(escala, resultado);
+    if (const auto *i = std::get_if<qint64>(&v))
+        return Decimal {*i, 0}.comEscala(escala, resultado);
+    return Decimal::fromDouble(paraDouble(v), escala, resultado);
+}
+
 bool paraLogico(const Value &v)
 {
     if (const auto *b = std::get_if<bool>(&v))
@@ -300,10 +309,14 @@ Value converterPara(FieldType tipo, int escala, const Value &valor, const QStrin
         if (!ehNumero(valor) && !std::holds_alternative<bool>(valor))
             invalido(campo, packet::toText(valor));
         return paraDouble(valor);
-    case FieldType::Numeric:
+    case FieldType::Numeric: {
         if (!ehNumero(valor))
             invalido(campo, packet::toText(valor));
-        return paraDecimal(valor, escala);
+        Decimal d;
+        if (!paraDecimal(valor, escala, &d))
+            throw Erro(MensagemNaoCabe(paraDouble(valor), campo));
+        return d;
+    }
     case FieldType::Boolean:
         return paraLogico(valor);
     case FieldType::Date: {
@@ -349,6 +362,9 @@ Value textoParaValor(FieldType tipo, int escala, const QString &texto, const QSt
         double d = 0;
         if (!lerNumeroBrasileiro(texto, &d) || d != std::floor(d))
             invalido(campo, texto);
+        // 2^63: past it no 64-bit integer holds the number, which must never wrap.
+        if (std::fabs(d) >= 9223372036854775808.0)
+            throw Erro(MensagemNaoCabe(d, campo));
         return qint64(d);
     }
     case FieldType::Float: {
@@ -363,6 +379,9 @@ Value textoParaValor(FieldType tipo, int escala, const QString &texto, const QSt
         // Decimals beyond the scale round half away from zero.
         if (Decimal::fromString(t, escala, &exato))
             return exato;
+        // A number all the same, past what the column holds: said so, never called invalid.
+        if (double d = 0; lerNumeroBrasileiro(texto, &d))
+            throw Erro(MensagemNaoCabe(d, campo));
         invalido(campo, texto);
     }
     case FieldType::Boolean:

@@ -23,6 +23,8 @@ double paraDouble(const packet::Value &v);
 double decimalParaDouble(const Decimal &d);
 qint64 paraInteiro(const packet::Value &v);
 Decimal paraDecimal(const packet::Value &v, int escala);
+// The same, false where the value does not fit at that scale.
+bool paraDecimal(const packet::Value &v, int escala, Decimal *resultado);
 bool paraLogico(const packet::Value &v);
 QDateTime paraDataHora(const packet::Value &v);
 

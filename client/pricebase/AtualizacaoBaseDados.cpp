@@ -56,6 +56,15 @@ Periodo PeriodoSeguinte(const Periodo &p)
     return p.mes == 12 ? Periodo {p.ano + 1, 1, p.ordem} : Periodo {p.ano, p.mes + 1, p.ordem};
 }
 
+// Whether a source is this installation's own or a reference source is the installation's
+// mark, never the sender's: a source the package brings arrives as a reference source.
+CamposProprios CamposDaInstalacao(const TabelaPacote &t)
+{
+    if (t.provedor == QLatin1String("dspFonte"))
+        return {{QStringLiteral("font_in_referencia"), QStringLiteral("S")}};
+    return {};
+}
+
 // The clock reading of now, as the database's timestamps carry it.
 QDateTime Agora()
 {
@@ -289,8 +298,8 @@ void AtualizacaoBaseDados::Execucao::Mesclar(const TabelaPacote &t, const Datase
     Rodadas(
         t, dados, false, [&](const QString &fonte, const VistaImportacao &v, const Dataset &banco) {
             Gravar(t.provedor, t.legenda,
-                MesclarTabela(
-                    v, banco, t.chaves, t.substituidaInteira, Contador("Atualizando registro:")));
+                MesclarTabela(v, banco, t.chaves, t.substituidaInteira,
+                    Contador("Atualizando registro:"), CamposDaInstalacao(t)));
             if (fonte != VOSK)
                 return;
             if (t.provedor == QLatin1String("dspReorgInsumo"))
@@ -386,7 +395,10 @@ void AtualizacaoBaseDados::Execucao::Vincular(
 }
 
 // tb_config: the last closed period of the database, and the month after it as the open one
-// (written only when they differ from what it holds).
+// (written only when they differ from what it holds). An outside installation opens that
+// period when the database lacks it, so that tb_config never names a period tb_periodo has not:
+// open from now, with the last closed period's interest and social charges until a package
+// brings the period's own (the central installation opens its periods with its collections).
 void AtualizacaoBaseDados::Execucao::GravarPeriodos()
 {
     const Dataset periodos = m_broker.GetRecords(QStringLiteral("dspPeriodo"), {});
@@ -402,6 +414,23 @@ void AtualizacaoBaseDados::Execucao::GravarPeriodos()
     if (!ultimo)
         return;
     const Periodo aberto = PeriodoSeguinte(*ultimo);
+    const bool existe = std::any_of(periodos.rows.begin(), periodos.rows.end(),
+        [&](const Row &r) { return PeriodoDaLinha(periodos, r) == aberto; });
+    if (!existe && !m_central)
+        m_broker.Execute(QStringLiteral("dspSQL"),
+            {{QStringLiteral("ano"), qint64(aberto.ano)},
+                {QStringLiteral("mes"), qint64(aberto.mes)},
+                {QStringLiteral("ordem"), qint64(aberto.ordem)},
+                {QStringLiteral("abertura"), Agora()},
+                {QStringLiteral("ano_fechado"), qint64(ultimo->ano)},
+                {QStringLiteral("mes_fechado"), qint64(ultimo->mes)},
+                {QStringLiteral("ordem_fechado"), qint64(ultimo->ordem)}},
+            QStringLiteral("INSERT INTO tb_periodo (peri_nr_ano, peri_nr_mes, peri_nr_ordem, "
+                           "peri_dt_abertura, peri_pr_juros, peri_pr_encargo_social, "
+                           "peri_pr_encargo_social_2) SELECT :ano, :mes, :ordem, :abertura, "
+                           "peri_pr_juros, peri_pr_encargo_social, peri_pr_encargo_social_2 FROM "
+                           "tb_periodo WHERE peri_nr_ano = :ano_fechado AND peri_nr_mes = "
+                           ":mes_fechado AND peri_nr_ordem = :ordem_fechado"));
     m_broker.Execute(QStringLiteral("dspSQL"),
         {{QStringLiteral("ano_fechado"), qint64(ultimo->ano)},
             {QStringLiteral("mes_fechado"), qint64(ultimo->mes)},

@@ -356,14 +356,20 @@ void TAtualizacaoBaseDadosForm::Aplicar(
         lblTabela->setText(p.tabela);
         pbTabela->setMaximum(Limitado(std::max<qint64>(p.totalTabela, 1)));
         pbTabela->setValue(Limitado(std::min(p.posicaoTabela, qint64(pbTabela->maximum()))));
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        shell::MostrarProgresso(
+            p.geral + QLatin1Char('\n') + p.tabela, p.posicaoGeral, std::max(p.totalGeral, 1));
     };
     atualizacao.Perguntar = [](const QString &pergunta) {
         return shell::Mensagem(
                    pergunta, shell::TipoMensagem::Confirmacao, shell::BotaoSim | shell::BotaoNao)
             == shell::BotaoSim;
     };
-    switch (aplicar(atualizacao)) {
+    ResultadoAtualizacao resultado;
+    {
+        shell::EsperaAberta espera;
+        resultado = aplicar(atualizacao);
+    }
+    switch (resultado) {
     case ResultadoAtualizacao::Aplicado:
         shell::Mensagem(
             AtualizacaoBaseDados::MensagemSucesso, shell::TipoMensagem::Informacao, shell::BotaoOk);

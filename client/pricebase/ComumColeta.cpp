@@ -3,6 +3,7 @@
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/shell/ChildFrm.h"
+#include "client/shell/MainFrm.h"
 
 #include <QDate>
 #include <QEventLoop>
@@ -93,6 +94,7 @@ void ExibirModal(shell::TChildForm &janela, QEventLoop *&laco)
 {
     janela.Criar();
     janela.setWindowModality(Qt::ApplicationModal);
+    shell::CentrarNaJanelaPrincipal(&janela);
     janela.show();
     janela.raise();
     janela.activateWindow();

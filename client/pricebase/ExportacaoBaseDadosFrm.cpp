@@ -6,6 +6,7 @@
 #include "client/pricebase/ExportacaoBaseDados.h"
 #include "client/pricebase/FormatosExportacao.h"
 #include "client/pricebase/ImGauge.h"
+#include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/gvFormIntegrator.h"
@@ -200,9 +201,12 @@ void TExportacaoBaseDadosForm::btnOKClick()
     exportacao.AoProgredir = [this](const ProgressoExportacao &p) {
         lblProgresso->setText(p.texto);
         Gauge->setPercent(p.percentual);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        shell::MostrarProgresso(p.texto, p.percentual, 100);
     };
-    exportacao.Exportar(opcoes);
+    {
+        shell::EsperaAberta espera;
+        exportacao.Exportar(opcoes);
+    }
     shell::Mensagem(
         ExportacaoBaseDados::MensagemSucesso, shell::TipoMensagem::Informacao, shell::BotaoOk);
     actFecharExecute();

@@ -66,6 +66,13 @@ QString FechamentoColeta::SegundaPergunta(const Periodo &aberto)
         .arg(TextoPeriodo(aberto));
 }
 
+QString FechamentoColeta::AvisoConcluido(const Periodo &aberto)
+{
+    return QStringLiteral("Fechamento da coleta do período \"%1\" concluído: preços adotados "
+                          "salvos e custos horários dos equipamentos recalculados.")
+        .arg(TextoPeriodo(aberto));
+}
+
 void FechamentoColeta::Progredir(const QString &texto, qint64 posicao, qint64 total) const
 {
     if (AoProgredir)

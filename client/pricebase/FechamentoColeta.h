@@ -57,6 +57,8 @@ public:
     // The two questions, with the period text between double quotes.
     static QString PrimeiraPergunta(const Periodo &aberto);
     static QString SegundaPergunta(const Periodo &aberto);
+    // Told in the main window's status bar once the closing has ended.
+    static QString AvisoConcluido(const Periodo &aberto);
     // Shown before the server's message when a price row is refused.
     static const QString MensagemErroNaoEsperado;
     // Asked when the window closes with changes not saved.

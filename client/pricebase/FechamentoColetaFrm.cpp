@@ -517,12 +517,16 @@ void TFechamentoColetaForm::btnFecharClick()
     ResultadoFechamento r;
     {
         shell::EsperaAberta espera;
+        m_fechamento.AoProgredir = [](const ProgressoFechamento &p) {
+            shell::MostrarProgresso(p.texto, p.posicao, p.total);
+        };
         r = m_fechamento.Fechar(*cdsFonteInsumo, *cdsFonteInsumoPreco, m_fonte, m_aberto);
     }
     cdsFonteInsumoPreco->first();
     atualizarBotoes();
     if (!r.avisos.isEmpty())
         Mensagem(r.avisos.join(u'\n'), TipoMensagem::Aviso, shell::BotaoOk);
+    shell::Informar(FechamentoColeta::AvisoConcluido(m_aberto));
 }
 
 void TFechamentoColetaForm::btnAtualizarClick()
@@ -544,7 +548,9 @@ void TFechamentoColetaForm::btnAtualizarClick()
         ~Religar() { b->setEnabled(true); }
     } religar {btnAtualizar};
     shell::EsperaAberta espera;
+    shell::MostrarProgresso(QStringLiteral("Calculando os preços da coleta..."), 0, 0);
     ColetaManual(m_broker).Calcular();
+    shell::MostrarProgresso(QStringLiteral("Lendo os preços calculados..."), 0, 0);
     lerDados();
 }
 

@@ -27,14 +27,24 @@ FieldDef Quantidade(const char *nome)
     return Campo(nome, FieldType::Numeric, 0, 4);
 }
 
-Value Centavos(double v)
+// A computed value at its column's scale, refused (naming the field) past what the column
+// holds.
+Value NaEscala(double v, int escala, const char *campo)
 {
-    return Decimal::fromDouble(v, 2);
+    Decimal d;
+    if (!Decimal::fromDouble(v, escala, &d))
+        throw Erro(MensagemNaoCabe(v, QString::fromUtf8(campo)));
+    return d;
 }
 
-Value QuatroCasas(double v)
+Value Centavos(double v, const char *campo)
 {
-    return Decimal::fromDouble(v, 4);
+    return NaEscala(v, 2, campo);
+}
+
+Value QuatroCasas(double v, const char *campo)
+{
+    return NaEscala(v, 4, campo);
 }
 
 Value Caractere(QChar c)
@@ -115,10 +125,10 @@ template<typename... Partes> Row Junto(const Partes &...partes)
 // without and with charges.
 Row Custos(double unitario, const CustoLinha &c, bool equipamento)
 {
-    return {Centavos(unitario), Centavos(c.unitario),
-        equipamento ? Centavos(c.produtivo) : Value {},
-        equipamento ? Centavos(c.improdutivo) : Value {}, Centavos(c.totalSemEncargo),
-        Centavos(c.total)};
+    return {Centavos(unitario, "Custo Unitário"), Centavos(c.unitario, "Custo c/ Encargos"),
+        equipamento ? Centavos(c.produtivo, "Custo Produtivo") : Value {},
+        equipamento ? Centavos(c.improdutivo, "Custo Improdutivo") : Value {},
+        Centavos(c.totalSemEncargo, "Custo Total"), Centavos(c.total, "Total c/ Encargos")};
 }
 
 Row CustosDaLinha(const LinhaPrecificada &l)
@@ -130,8 +140,9 @@ Row CustosDaLinha(const LinhaPrecificada &l)
 
 Row ValoresDoResumo(const LinhaResumo &r)
 {
-    return Junto(Row {QuatroCasas(r.quantidades.quantidade), QuatroCasas(r.quantidades.produtiva),
-                     QuatroCasas(r.quantidades.improdutiva), Caractere(r.tipo)},
+    return Junto(Row {QuatroCasas(r.quantidades.quantidade, "Quant."),
+                     QuatroCasas(r.quantidades.produtiva, "Qtd Prod"),
+                     QuatroCasas(r.quantidades.improdutiva, "Qtd Impr"), Caractere(r.tipo)},
         Custos(r.preco.adotado, r.custo, r.preco.tipo() == u'E'));
 }
 
@@ -213,10 +224,35 @@ packet::Row GravacaoLote::Chave(int codigo) const
         qint64(m_periodo.ordem)};
 }
 
+namespace {
+
+// A value refused while a row is built names the item it belongs to.
+template<typename F> void DoItem(const char *item, int codigo, const QString &fonte, F &&f)
+{
+    try {
+        f();
+    } catch (const Erro &e) {
+        throw Erro(QStringLiteral("%1 %2 da fonte %3: %4")
+                       .arg(QString::fromUtf8(item),
+                           QStringLiteral("%1").arg(codigo, 5, 10, QLatin1Char('0')), fonte,
+                           e.mensagem()));
+    }
+}
+
+} // namespace
+
 void GravacaoLote::Equipamento(int codigo, const CustoEquipamento &c, const packet::Row &armazenado)
 {
-    const Row custos {Centavos(c.depreciacao), Centavos(c.juros), Centavos(c.manutencao),
-        Centavos(c.material), Centavos(c.pessoal), Centavos(c.produtivo), Centavos(c.improdutivo)};
+    DoItem("Insumo", codigo, m_fonte, [&] { GravarEquipamento(codigo, c, armazenado); });
+}
+
+void GravacaoLote::GravarEquipamento(
+    int codigo, const CustoEquipamento &c, const packet::Row &armazenado)
+{
+    const Row custos {Centavos(c.depreciacao, "Depreciação"), Centavos(c.juros, "Juros"),
+        Centavos(c.manutencao, "Manutenção"), Centavos(c.material, "Material"),
+        Centavos(c.pessoal, "Pessoal"), Centavos(c.produtivo, "Custo Produtivo"),
+        Centavos(c.improdutivo, "Custo Improdutivo")};
     if (custos != armazenado)
         m_equipamentos.Alterar(Junto(Chave(codigo), custos));
 }
@@ -229,6 +265,13 @@ void GravacaoLote::Nivel(int codigo, int nivel, const packet::Value &armazenado)
 }
 
 void GravacaoLote::Servico(const ServicoCalculado &calculado, const ServicoArmazenado &armazenado)
+{
+    DoItem("Serviço", calculado.servico.codigo, m_fonte,
+        [&] { GravarServico(calculado, armazenado); });
+}
+
+void GravacaoLote::GravarServico(
+    const ServicoCalculado &calculado, const ServicoArmazenado &armazenado)
 {
     const ResultadoComposicao &r = calculado.composicao;
     if (!r.erro.isEmpty() || size_t(r.linhas.size()) != armazenado.composicao.size())
@@ -264,8 +307,9 @@ void GravacaoLote::Servico(const ServicoCalculado &calculado, const ServicoArmaz
     if (!calculado.precoAlterado)
         return;
     const TotaisServico &t = r.totais;
-    const Row totais {Centavos(t.equipamento), Centavos(t.material), Centavos(t.maodeobra),
-        Centavos(t.encargoSocial), Centavos(t.terceiro), Centavos(t.unitario)};
+    const Row totais {Centavos(t.equipamento, "Equipamento"), Centavos(t.material, "Material"),
+        Centavos(t.maodeobra, "Mão-de-Obra"), Centavos(t.encargoSocial, "Encargo Social"),
+        Centavos(t.terceiro, "Terceiros"), Centavos(t.unitario, "Custo Unitário")};
     if (totais != armazenado.totais)
         m_precos.Alterar(Junto(chave, totais));
 }

@@ -45,7 +45,9 @@ class GravacaoLote
 public:
     GravacaoLote(const QString &fonte, const Periodo &periodo);
 
-    // The equipment record of input `codigo` of the source with its new costs.
+    // The equipment record of input `codigo` of the source with its new costs. A value past
+    // what its column holds is refused (vosk::Erro naming the item and the field), here and
+    // in Servico.
     void Equipamento(int codigo, const CustoEquipamento &custo, const packet::Row &armazenado);
     // serv_nr_nivel of service `codigo`.
     void Nivel(int codigo, int nivel, const packet::Value &armazenado);
@@ -60,6 +62,9 @@ public:
 
 private:
     packet::Row Chave(int codigo) const;
+    void GravarEquipamento(
+        int codigo, const CustoEquipamento &custo, const packet::Row &armazenado);
+    void GravarServico(const ServicoCalculado &calculado, const ServicoArmazenado &armazenado);
 
     QString m_fonte;
     Periodo m_periodo;

@@ -1065,7 +1065,7 @@ void TInsumoForm::actDuplicarInsumoExecute()
 
 void TInsumoForm::actExibirServicosExecute()
 {
-    auto *lista = findChild<TInsumoComposicaoForm *>(QString(), Qt::FindDirectChildrenOnly);
+    auto *lista = TListaOcorrenciaForm::DoDono<TInsumoComposicaoForm>(this);
     if (!lista) {
         lista = new TInsumoComposicaoForm(broker(), this);
         lista->setWindowFlag(Qt::Window);

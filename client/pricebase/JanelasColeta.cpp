@@ -25,6 +25,7 @@ bool AlterarInsumo(data::ConnectionBroker &broker, const ChaveItem &insumo)
     edicao->AbrirInsumo(insumo.fonte, insumo.codigo);
     QEventLoop laco;
     QObject::connect(edicao, &QObject::destroyed, &laco, &QEventLoop::quit);
+    shell::CentrarNaJanelaPrincipal(edicao);
     edicao->show();
     laco.exec();
     return true;

@@ -19,12 +19,7 @@ void RegistrarJanelasFechamento(shell::TMainForm &principal)
         {QStringLiteral("FechamentoColetaForm"), [p]() -> QWidget * {
              auto *janela = new TFechamentoColetaForm(p->ConnectionBroker());
              // The analysis report opens among the main window's children.
-             janela->MostrarJanela = [p](QWidget *relatorio) {
-                 QMdiSubWindow *sub = p->mdiArea()->addSubWindow(relatorio);
-                 relatorio->show();
-                 sub->show();
-                 p->mdiArea()->setActiveSubWindow(sub);
-             };
+             janela->MostrarJanela = [](QWidget *relatorio) { shell::MostrarComoFilha(relatorio); };
              // "Exibir Histórico": every supplier's quote of the input, shown modally.
              janela->AbrirHistorico = [p, janela](const PedidoHistorico &pedido) {
                  THistoricoColetaForm historico(p->ConnectionBroker(), janela);

@@ -2,10 +2,12 @@
 
 #include "client/data/ClientDataSet.h"
 #include "client/shell/Guarda.h"
+#include "client/shell/MainFrm.h"
 #include "client/shell/gvFormIntegrator.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DataSource.h"
 
+#include <QApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -19,6 +21,7 @@ TListaOcorrenciaForm::TListaOcorrenciaForm(
     : TChildForm(parent)
 {
     setObjectName(textos.nome);
+    m_dono = parent;
     gvFormIntegrator->Titulo = textos.titulo;
     setWindowTitle(textos.titulo);
     cdsLista = new data::ClientDataSet(this);
@@ -69,8 +72,18 @@ void TListaOcorrenciaForm::Abrir(const QString &codigo, const QString &descricao
     for (const auto &[nome, valor] : parametros)
         ds.setParam(nome, valor);
     ds.open();
-    show();
-    raise();
+    shell::MostrarComoFilha(this);
+}
+
+QList<TListaOcorrenciaForm *> TListaOcorrenciaForm::Abertas(const QObject *dono)
+{
+    QList<TListaOcorrenciaForm *> listas;
+    for (QWidget *w : QApplication::allWidgets()) {
+        auto *lista = qobject_cast<TListaOcorrenciaForm *>(w);
+        if (lista && lista->m_dono == dono)
+            listas.append(lista);
+    }
+    return listas;
 }
 
 void TListaOcorrenciaForm::btnAbrirServicoClick()

@@ -4,6 +4,8 @@
 
 #include "packet/Packet.h"
 
+#include <QPointer>
+
 #include <functional>
 
 class QHBoxLayout;
@@ -49,6 +51,18 @@ public:
     void btnAbrirServicoClick();
     std::function<void(const QString &fonte, int codigo)> abrirServico;
 
+    // The list of that kind the window `dono` opened and is still open (it is shown in the
+    // main window's area, no child of its opener); null when there is none.
+    template<class T> static T *DoDono(const QObject *dono)
+    {
+        for (TListaOcorrenciaForm *l : Abertas(dono)) {
+            if (auto *t = qobject_cast<T *>(l))
+                return t;
+        }
+        return nullptr;
+    }
+    static QList<TListaOcorrenciaForm *> Abertas(const QObject *dono);
+
 protected:
     // Fills the header, opens the list with the parameters and shows the window.
     void Abrir(const QString &codigo, const QString &descricao, const QString &unidade,
@@ -57,6 +71,7 @@ protected:
 
 private:
     QHBoxLayout *m_botoes = nullptr;
+    QPointer<QObject> m_dono; // the window that opened it
 };
 
 } // namespace vosk::pricebase

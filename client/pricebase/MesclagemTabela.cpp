@@ -44,16 +44,25 @@ struct Correspondencia
 {
     std::vector<int> banco;
     std::vector<int> importacao;
+    std::vector<std::pair<size_t, Value>> proprios; // position in `banco`, value of a new row
 };
 
-Correspondencia Corresponder(const Dataset &banco, const Dataset *importacao)
+Correspondencia Corresponder(
+    const Dataset &banco, const Dataset *importacao, const CamposProprios &proprios = {})
 {
     Correspondencia c;
     for (int i = 0; i < banco.fields.size(); ++i) {
         if (banco.fields[i].type == packet::FieldType::Dataset)
             continue;
+        int daImportacao = importacao ? importacao->indexOf(banco.fields[i].name) : -1;
+        for (const auto &[nome, valor] : proprios) {
+            if (nome.compare(banco.fields[i].name, Qt::CaseInsensitive) == 0) {
+                c.proprios.emplace_back(c.banco.size(), valor);
+                daImportacao = -1;
+            }
+        }
         c.banco.push_back(i);
-        c.importacao.push_back(importacao ? importacao->indexOf(banco.fields[i].name) : -1);
+        c.importacao.push_back(daImportacao);
     }
     return c;
 }
@@ -91,6 +100,8 @@ void Inserir(Delta &delta, const Row &importada, const Correspondencia &c)
     r.current.reserve(c.banco.size());
     for (int i : c.importacao)
         r.current.push_back(i >= 0 ? importada[size_t(i)] : Value {});
+    for (const auto &[k, valor] : c.proprios)
+        r.current[k] = valor;
     r.changed.reserve(r.current.size());
     for (const Value &v : r.current)
         r.changed.push_back(!packet::isNull(v));
@@ -151,12 +162,13 @@ VistaImportacao VistaImportacao::Filtrada(
 }
 
 packet::Delta MesclarTabela(const VistaImportacao &importacao, const packet::Dataset &banco,
-    const QStringList &chaves, bool substituirInteira, const AoAvancar &aoAvancar)
+    const QStringList &chaves, bool substituirInteira, const AoAvancar &aoAvancar,
+    const CamposProprios &proprios)
 {
     const Dataset &dados = *importacao.dados;
     const std::vector<int> chaveBanco = PosicoesDasChaves(banco, chaves);
     const std::vector<int> chaveImportacao = PosicoesDasChaves(dados, chaves);
-    const Correspondencia c = Corresponder(banco, &dados);
+    const Correspondencia c = Corresponder(banco, &dados, proprios);
     Delta delta = DeltaVazio(banco, c);
 
     QHash<QString, qsizetype> existentes;

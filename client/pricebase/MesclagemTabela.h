@@ -28,12 +28,18 @@ struct VistaImportacao
 // Called with the position of the row just handled and the total.
 using AoAvancar = std::function<void(qint64 posicao, qint64 total)>;
 
+// The fields an installation keeps as its own whatever a package says (their names, matched
+// regardless of case): never copied from the package; a row the merge inserts takes the value
+// given here.
+using CamposProprios = QList<std::pair<QString, packet::Value>>;
+
 // The merge: each package row updates the database row of the same key (a field the package has
 // that differs, or a null that clears it) or is inserted; unchanged rows give nothing. With
 // `substituirInteira` (the cost models) the database rows the package lacks are deleted as well,
 // first. The delta has the database's fields (nested datasets left out).
 packet::Delta MesclarTabela(const VistaImportacao &importacao, const packet::Dataset &banco,
-    const QStringList &chaves, bool substituirInteira, const AoAvancar &aoAvancar = {});
+    const QStringList &chaves, bool substituirInteira, const AoAvancar &aoAvancar = {},
+    const CamposProprios &proprios = {});
 
 // The synchronisation: deletes of the database rows whose key the package lacks.
 packet::Delta SincronizarTabela(const VistaImportacao &importacao, const packet::Dataset &banco,

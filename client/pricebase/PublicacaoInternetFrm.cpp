@@ -3,6 +3,7 @@
 #include "client/data/ConnectionBroker.h"
 #include "client/pricebase/ArvorePastas.h"
 #include "client/pricebase/PublicacaoInternet.h"
+#include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/gvFormIntegrator.h"
@@ -166,7 +167,7 @@ void TPublicacaoInternetForm::btnOKClick()
         lblProgresso->setText(texto);
         pbProgresso->setMaximum(total);
         pbProgresso->setValue(posicao);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        shell::MostrarProgresso(texto, posicao, total);
     };
     publicacao.Perguntar = [](const QString &pergunta) {
         return shell::Mensagem(
@@ -180,6 +181,7 @@ void TPublicacaoInternetForm::btnOKClick()
     Habilitar(false);
     ResultadoPublicacao resultado;
     try {
+        shell::EsperaAberta espera;
         resultado = publicacao.Publicar(m_periodos[linha].periodo, fontes, m_pasta);
     } catch (const Erro &e) {
         Habilitar(true);

@@ -82,6 +82,13 @@ void TReabilitacaoForm::btnHabilitarClick()
     if (marcados.isEmpty())
         return;
     m_def.reabilitar(m_broker, marcados);
+    // What is enabled again leaves the list of the disabled ones.
+    const QString chave = QStringLiteral("font_sg_fonte;") + m_def.campoCodigo;
+    for (const ChaveItem &item : marcados) {
+        if (cdsLista->locate(chave, {item.fonte, qint64(item.codigo)}))
+            cdsLista->deleteRecord();
+    }
+    cdsLista->mergeChangeLog();
     gridLista->clearSelection();
 }
 

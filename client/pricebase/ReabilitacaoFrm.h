@@ -36,8 +36,8 @@ struct DefReabilitacao
 };
 
 // The re-enabling windows: the disabled items of the installation's default source, listed
-// when the window opens; "Reabilitar" turns the marked ones back on in one apply and clears
-// the marks (they stay listed until the window is opened again).
+// when the window opens; "Reabilitar" turns the marked ones back on in one apply: they leave
+// the list, and the marks are cleared.
 class TReabilitacaoForm : public shell::TChildForm
 {
     Q_OBJECT

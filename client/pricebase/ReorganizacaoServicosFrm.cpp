@@ -3,6 +3,7 @@
 #include "client/data/ConnectionBroker.h"
 #include "client/pricebase/DadosJanelas.h"
 #include "client/pricebase/ReorganizacaoServicos.h"
+#include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/Sessao.h"
@@ -148,7 +149,12 @@ void TReorganizacaoServicosForm::Mostrar(const ProgressoReorganizacao &p)
         pbEtapa[i]->setValue(int(std::clamp<qint64>(p.posicao, 0, pbEtapa[i]->maximum())));
         imgConcluida[i]->setVisible(p.concluida);
     }
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The wait dialog tells it too, over whatever window is in front.
+    const bool etapa = p.etapa >= 1 && p.etapa <= 3;
+    shell::MostrarProgresso(etapa
+            ? lblPeriodo->text() + QLatin1Char('\n') + lblEtapa[p.etapa - 1]->text()
+            : lblPeriodo->text(),
+        etapa ? p.posicao : 0, etapa ? p.total : 0);
 }
 
 // Every checked period, newest first; a period the legacy rule refuses is told and skipped, and
@@ -172,7 +178,12 @@ void TReorganizacaoServicosForm::btnIniciarClick()
     lote.AoProgredir = [this](const ProgressoReorganizacao &p) { Mostrar(p); };
     bool recusado = false;
     for (const Periodo &periodo : periodos) {
-        if (lote.CalcularComposicoes(fonte, periodo).recusado) {
+        bool recusadoAgora = false;
+        {
+            shell::EsperaAberta espera;
+            recusadoAgora = lote.CalcularComposicoes(fonte, periodo).recusado;
+        }
+        if (recusadoAgora) {
             recusado = true;
             shell::Mensagem(ReorganizacaoServicos::MensagemRecusa, shell::TipoMensagem::Informacao,
                 shell::BotaoOk);

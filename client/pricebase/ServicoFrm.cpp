@@ -1514,7 +1514,7 @@ void TServicoForm::actDuplicarServicoExecute()
 
 void TServicoForm::actExibirServicosExecute()
 {
-    auto *lista = findChild<TServicoComposicaoForm *>(QString(), Qt::FindDirectChildrenOnly);
+    auto *lista = TListaOcorrenciaForm::DoDono<TServicoComposicaoForm>(this);
     if (!lista) {
         lista = new TServicoComposicaoForm(broker(), this);
         lista->setWindowFlag(Qt::Window);

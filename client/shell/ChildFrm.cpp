@@ -1,6 +1,7 @@
 #include "client/shell/ChildFrm.h"
 
 #include "client/data/ClientDataSet.h"
+#include "client/shell/Icones.h"
 
 #include "client/shell/Guarda.h"
 #include "client/shell/gvFormIntegrator.h"
@@ -52,6 +53,7 @@ TChildForm::TChildForm(QWidget *parent)
     : QWidget(parent)
 {
     gvFormIntegrator = new TgvFormIntegrator(this);
+    setWindowIcon(IconePrograma()); // its frame in the main window shows the system's icon
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xEE, 0xF3, 0xEF)); // 15725294

@@ -43,27 +43,38 @@ QString texto(const QCborArray &r, qsizetype i)
     return r.at(i).isString() ? r.at(i).toString() : QString();
 }
 
+// "host:port" with a port from 1 to 65535: the port; 0 for anything else.
+quint16 PortaDoServidor(const QString &nome)
+{
+    const qsizetype doisPontos = nome.lastIndexOf(u':');
+    if (doisPontos <= 0 || nome.count(u':') != 1)
+        return 0;
+    bool ok = false;
+    const uint porta = nome.mid(doisPontos + 1).toUInt(&ok);
+    return ok && porta > 0 && porta <= 65535 ? quint16(porta) : 0;
+}
+
 } // namespace
+
+bool TemPorta(const QString &servidor)
+{
+    return PortaDoServidor(servidor.trimmed()) != 0;
+}
 
 EnderecoServidor ResolverServidor(const QString &servidor, bool socket)
 {
     EnderecoServidor e;
     const QString nome = servidor.trimmed();
     e.porta = remote::PortaPadrao;
-    if (!socket) {
+    if (!socket && !TemPorta(nome)) {
         e.estaMaquina = ehEstaMaquina(nome);
         e.host = e.estaMaquina ? QStringLiteral("127.0.0.1") : nome;
         return e;
     }
     e.host = nome;
-    const qsizetype doisPontos = nome.lastIndexOf(u':');
-    if (doisPontos > 0 && nome.count(u':') == 1) {
-        bool ok = false;
-        const uint porta = nome.mid(doisPontos + 1).toUInt(&ok);
-        if (ok && porta > 0 && porta <= 65535) {
-            e.host = nome.left(doisPontos);
-            e.porta = quint16(porta);
-        }
+    if (const quint16 porta = PortaDoServidor(nome)) {
+        e.host = nome.left(nome.lastIndexOf(u':'));
+        e.porta = porta;
     }
     return e;
 }
@@ -108,7 +119,7 @@ void ConexaoServidor::conectar(const QString &servidor, bool socket)
     }
     m_broker->definirTempoChamada(m_tempoChamada);
     m_servidor = servidor.trimmed();
-    m_socket = socket;
+    m_socket = socket || TemPorta(servidor);
 }
 
 void ConexaoServidor::iniciarServidorLocal(const EnderecoServidor &e)

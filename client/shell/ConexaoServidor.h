@@ -22,7 +22,10 @@ struct EnderecoServidor
     bool estaMaquina = false; // DCOM to this computer: the server may be started beside us
 };
 
+// A server named with its port ("host:port", "10.0.0.5:3050") is reached as "Sockect", whatever
+// the connection kind chosen: DCOM names a machine only.
 EnderecoServidor ResolverServidor(const QString &servidor, bool socket);
+bool TemPorta(const QString &servidor);
 
 // Login's answer.
 struct RespostaLogin

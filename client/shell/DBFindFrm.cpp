@@ -6,6 +6,7 @@
 #include "client/shell/DBGridFrm.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Guarda.h"
+#include "client/shell/MainFrm.h"
 #include "client/shell/Sessao.h"
 #include "client/shell/gvFormIntegrator.h"
 #include "client/widgets/DBGrid.h"
@@ -394,6 +395,7 @@ bool TDBFindForm::Executar()
         return false;
     m_resultado = false;
     setWindowModality(Qt::ApplicationModal);
+    CentrarNaJanelaPrincipal(this);
     show();
     raise();
     activateWindow();
@@ -434,8 +436,7 @@ void TDBFindForm::preparar()
     for (int i = 0; i < cdsFind->fieldCount(); ++i) {
         const data::Field *f = cdsFind->field(i);
         ExpressoesCampos << f->fieldName() + QLatin1Char('=') + expressoes.at(i);
-        cboCampo->addItem(
-            f->displayLabel.isEmpty() ? f->fieldName() : f->displayLabel, f->fieldName());
+        cboCampo->addItem(f->rotulo(), f->fieldName());
     }
     cboCampo->setCurrentIndex(0);
     const int escolhido
@@ -517,7 +518,7 @@ CampoPesquisa TDBFindForm::campoPesquisa(const QString &nome) const
     if (!f)
         return c;
     c.nome = f->fieldName();
-    c.rotulo = f->displayLabel.isEmpty() ? f->fieldName() : f->displayLabel;
+    c.rotulo = f->rotulo();
     c.tipo = TipoPesquisaDoCampo(f->dataType());
     const QString prefixo = c.nome + QLatin1Char('=');
     for (const QString &linha : ExpressoesCampos) {

@@ -1,5 +1,6 @@
 #include "client/shell/DialogosQt.h"
 
+#include "client/shell/ConexaoServidor.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Identificacao2Frm.h"
 #include "client/shell/IdentificacaoFrm.h"
@@ -16,8 +17,9 @@ std::optional<DadosIdentificacao> DialogosQt::Identificacao(const ConfigConexao 
     TIdentificacaoForm dlg(config, m_pai);
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
-    return DadosIdentificacao {dlg.edtServer->text().trimmed(), dlg.edtUser->text(),
-        dlg.edtPassword->text(), dlg.chkInternet->isChecked()};
+    const QString servidor = dlg.edtServer->text().trimmed();
+    return DadosIdentificacao {servidor, dlg.edtUser->text(), dlg.edtPassword->text(),
+        dlg.chkInternet->isChecked() || TemPorta(servidor)};
 }
 
 std::optional<DadosServidor> DialogosQt::Identificacao2(const ConfigConexao &config)
@@ -26,7 +28,8 @@ std::optional<DadosServidor> DialogosQt::Identificacao2(const ConfigConexao &con
     TIdentificacao2Form dlg(config, m_pai);
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
-    return DadosServidor {dlg.edtServer->text().trimmed(), dlg.chkInternet->isChecked()};
+    const QString servidor = dlg.edtServer->text().trimmed();
+    return DadosServidor {servidor, dlg.chkInternet->isChecked() || TemPorta(servidor)};
 }
 
 std::optional<DadosInicializacao> DialogosQt::InitSystem()

@@ -1,14 +1,23 @@
 #include "client/shell/DlgEsperaFrm.h"
 
+#include "client/shell/MainFrm.h"
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <climits>
+
 namespace vosk::shell {
 
 namespace {
+
+constexpr int LarguraMinima = 331;
+constexpr int LarguraMaxima = 600;
+constexpr int AlturaMinima = 82;
 
 QPointer<TDlgEsperaForm> &instancia()
 {
@@ -24,7 +33,6 @@ TDlgEsperaForm::TDlgEsperaForm(QWidget *parent)
 {
     setObjectName(QStringLiteral("DlgEsperaForm"));
     setWindowTitle(QStringLiteral("Diálogo de Espera"));
-    setFixedSize(331, 82);
     setStyleSheet(QStringLiteral("TDlgEsperaForm { background: qlineargradient(x1:0, y1:0, "
                                  "x2:0, y2:1, stop:0 white, stop:1 silver); }"));
     auto *texto = new QLabel(QStringLiteral("Por favor, aguarde..."), this);
@@ -36,6 +44,7 @@ TDlgEsperaForm::TDlgEsperaForm(QWidget *parent)
     Legenda = new QLabel(this);
     Legenda->setObjectName(QStringLiteral("Legenda"));
     Legenda->setStyleSheet(QStringLiteral("color: grey;"));
+    Legenda->setWordWrap(true); // a long caption takes more lines, never cut
     Legenda->hide();
     Gauge = new QProgressBar(this);
     Gauge->setObjectName(QStringLiteral("Gauge"));
@@ -47,6 +56,47 @@ TDlgEsperaForm::TDlgEsperaForm(QWidget *parent)
     layout->addWidget(texto);
     layout->addWidget(Legenda);
     layout->addWidget(Gauge);
+    ajustarTamanho();
+}
+
+// As wide as its caption needs, from 331 pixels to 600, and as high as its lines.
+void TDlgEsperaForm::ajustarTamanho()
+{
+    const int texto = Legenda->isVisibleTo(this)
+        ? Legenda->fontMetrics().horizontalAdvance(Legenda->text()) + 24
+        : 0;
+    const int largura = std::clamp(texto, LarguraMinima, LarguraMaxima);
+    QLayout *l = layout();
+    const int altura
+        = l->hasHeightForWidth() ? l->totalHeightForWidth(largura) : l->totalSizeHint().height();
+    setFixedSize(largura, std::max(altura, AlturaMinima));
+}
+
+void TDlgEsperaForm::progresso(const QString &legenda, qint64 posicao, qint64 total)
+{
+    const bool mudou
+        = !Legenda->isVisibleTo(this) || (!legenda.isEmpty() && legenda != Legenda->text());
+    if (!legenda.isEmpty())
+        Legenda->setText(legenda);
+    if (total > 0) {
+        // the bar counts in ints: a long count is scaled down
+        const qint64 escala = total > INT_MAX ? total / INT_MAX + 1 : 1;
+        Gauge->setRange(0, int(total / escala));
+        Gauge->setValue(int(std::clamp<qint64>(posicao, 0, total) / escala));
+    } else {
+        Gauge->setRange(0, 0);
+    }
+    Legenda->show();
+    Gauge->show();
+    if (mudou)
+        ajustarTamanho();
+    emit progrediu(Legenda->text(), posicao, total);
+    if (!isVisible()) {
+        CentrarNaJanelaPrincipal(this);
+        show();
+        raise();
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TDlgEsperaForm::iniciarProgresso(int passos, const QString &legenda)
@@ -56,6 +106,7 @@ void TDlgEsperaForm::iniciarProgresso(int passos, const QString &legenda)
     Legenda->setText(legenda);
     Legenda->show();
     Gauge->show();
+    ajustarTamanho();
 }
 
 void TDlgEsperaForm::avancar()
@@ -70,6 +121,7 @@ void TDlgEsperaForm::encerrarProgresso()
     Gauge->hide();
     Legenda->clear();
     Gauge->setRange(0, 0);
+    ajustarTamanho();
 }
 
 TDlgEsperaForm *DlgEsperaForm()
@@ -87,6 +139,8 @@ TDlgEsperaForm *CriarDlgEspera()
 void MostrarEspera()
 {
     TDlgEsperaForm *dlg = CriarDlgEspera();
+    if (!dlg->isVisible())
+        CentrarNaJanelaPrincipal(dlg);
     dlg->show();
     dlg->raise();
     QCoreApplication::processEvents();
@@ -96,6 +150,18 @@ void FecharEspera()
 {
     if (TDlgEsperaForm *dlg = DlgEsperaForm())
         dlg->hide();
+}
+
+void MostrarProgresso(const QString &legenda, qint64 posicao, qint64 total)
+{
+    CriarDlgEspera()->progresso(legenda, posicao, total);
+}
+
+EsperaAberta::~EsperaAberta()
+{
+    if (TDlgEsperaForm *dlg = DlgEsperaForm(); dlg && dlg->Gauge->isVisibleTo(dlg))
+        dlg->encerrarProgresso();
+    FecharEspera();
 }
 
 } // namespace vosk::shell

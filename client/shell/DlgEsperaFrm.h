@@ -24,6 +24,16 @@ public:
     void avancar();
     // Caption and bar hidden, caption cleared, maximum 0.
     void encerrarProgresso();
+    // What is being done and how far: the caption (kept when empty), the bar at `posicao` of
+    // `total` (a moving bar when the total is not known, 0); the dialog shown and painted, so
+    // it follows work that runs without returning to the event loop.
+    void progresso(const QString &legenda, qint64 posicao, qint64 total);
+
+signals:
+    void progrediu(const QString &legenda, qint64 posicao, qint64 total);
+
+private:
+    void ajustarTamanho();
 };
 
 // The one instance (created on first use by CriarDlgEspera; null before).
@@ -35,12 +45,16 @@ void MostrarEspera();
 // Hides it; nothing when it was never created.
 void FecharEspera();
 
-// The wait dialog shown while the guard lives.
+// The wait dialog's progress (TDlgEsperaForm::progresso), the dialog created when needed: long
+// work hands it to its progress callbacks.
+void MostrarProgresso(const QString &legenda, qint64 posicao, qint64 total);
+
+// The wait dialog shown while the guard lives; its progress ends with it.
 class EsperaAberta
 {
 public:
     EsperaAberta() { MostrarEspera(); }
-    ~EsperaAberta() { FecharEspera(); }
+    ~EsperaAberta();
     EsperaAberta(const EsperaAberta &) = delete;
     EsperaAberta &operator=(const EsperaAberta &) = delete;
 };

@@ -31,6 +31,11 @@ QIcon IconeDoTema(const QString &nome)
     return QIcon::fromTheme(nome, QIcon(arquivoProprio(nome)));
 }
 
+QIcon IconePrograma()
+{
+    return QIcon(arquivoProprio(QStringLiteral("vosk")));
+}
+
 bool TemIconeProprio(const QString &nome)
 {
     return QFile::exists(arquivoProprio(nome));

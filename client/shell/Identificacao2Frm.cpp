@@ -1,6 +1,8 @@
 #include "client/shell/Identificacao2Frm.h"
 
+#include "client/shell/ConexaoServidor.h"
 #include "client/shell/ConfigCliente.h"
+#include "client/shell/IdentificacaoFrm.h"
 #include "client/shell/Mensagem.h"
 
 #include <QCheckBox>
@@ -18,6 +20,7 @@ TIdentificacao2Form::TIdentificacao2Form(const ConfigConexao &config, QWidget *p
 {
     setObjectName(QStringLiteral("Identificacao2Form"));
     setWindowTitle(QStringLiteral("VOSK - Sistema de Orçamento de Obras de Brevane"));
+    AjustarLarguraAoTitulo(this);
     auto *titulo = new QLabel(QStringLiteral("Identificação do Sistema"), this);
     QFont fonte = titulo->font();
     fonte.setBold(true);
@@ -25,13 +28,16 @@ TIdentificacao2Form::TIdentificacao2Form(const ConfigConexao &config, QWidget *p
     titulo->setFont(fonte);
     edtServer = new QLineEdit(config.DCOMServer, this);
     chkInternet = new QCheckBox(QStringLiteral("Sockect"), this);
-    chkInternet->setChecked(config.Socket);
+    chkInternet->setChecked(config.Socket || TemPorta(config.DCOMServer));
+    LigarServidorEConexao(edtServer, chkInternet);
     auto *campos = new QFormLayout;
     campos->addRow(QStringLiteral("Servidor de Aplicações"), edtServer);
     campos->addRow(QString(), chkInternet);
     auto *botoes = new QDialogButtonBox(this);
     btnOK = botoes->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
     btnCancelar = botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
     btnOK->setDefault(true);
     connect(btnOK, &QPushButton::clicked, this, &TIdentificacao2Form::btnOKClick);
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,5 +1,6 @@
 #include "client/shell/IdentificacaoFrm.h"
 
+#include "client/shell/ConexaoServidor.h"
 #include "client/shell/ConfigCliente.h"
 #include "client/shell/ImagensCliente.h"
 #include "client/shell/Mensagem.h"
@@ -19,6 +20,7 @@ TIdentificacaoForm::TIdentificacaoForm(const ConfigConexao &config, QWidget *par
 {
     setObjectName(QStringLiteral("IdentificacaoForm"));
     setWindowTitle(QStringLiteral("VOSK - Sistema de Orçamento de Obras de Brevane"));
+    AjustarLarguraAoTitulo(this);
     edtServer = new QLineEdit(config.DCOMServer, this);
     edtServer->setFocusPolicy(Qt::ClickFocus); // skipped by the tab key
     edtUser = new QLineEdit(config.UltimoAcesso, this);
@@ -26,7 +28,8 @@ TIdentificacaoForm::TIdentificacaoForm(const ConfigConexao &config, QWidget *par
     edtPassword->setEchoMode(QLineEdit::Password);
     chkInternet = new QCheckBox(QStringLiteral("Sockect"), this);
     chkInternet->setToolTip(QStringLiteral("Acessa o servidor através do Servidor Sockect"));
-    chkInternet->setChecked(config.Socket);
+    chkInternet->setChecked(config.Socket || TemPorta(config.DCOMServer));
+    LigarServidorEConexao(edtServer, chkInternet);
 
     auto *campos = new QFormLayout;
     campos->addRow(QStringLiteral("Servidor"), edtServer);
@@ -81,6 +84,17 @@ void TIdentificacaoForm::btnOKClick()
         return;
     }
     accept();
+}
+
+void LigarServidorEConexao(QLineEdit *edtServer, QCheckBox *chkInternet)
+{
+    edtServer->setObjectName(QStringLiteral("edtServer"));
+    chkInternet->setObjectName(QStringLiteral("chkInternet"));
+    QObject::connect(
+        edtServer, &QLineEdit::textEdited, chkInternet, [chkInternet](const QString &t) {
+            if (TemPorta(t))
+                chkInternet->setChecked(true);
+        });
 }
 
 } // namespace vosk::shell

@@ -34,4 +34,8 @@ private:
     QPixmap m_fundo;
 };
 
+// The server field and "Sockect" of the login dialogs, named for their users, and the kind
+// following the field: a server typed with its port ("host:port") is reached by socket.
+void LigarServidorEConexao(QLineEdit *edtServer, QCheckBox *chkInternet);
+
 } // namespace vosk::shell

@@ -28,6 +28,7 @@ TInitSystemForm::TInitSystemForm(QWidget *parent)
 {
     setObjectName(QStringLiteral("InitSystemForm"));
     setWindowTitle(QStringLiteral("VOSK"));
+    AjustarLarguraAoTitulo(this);
     auto *titulo = new QLabel(QStringLiteral("Inicialização do Sistema"), this);
     QFont fonte = titulo->font();
     fonte.setBold(true);

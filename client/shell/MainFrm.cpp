@@ -6,6 +6,7 @@
 #include "client/shell/DlgDefinirSenhaFrm.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Guarda.h"
+#include "client/shell/Icones.h"
 #include "client/shell/ImagensCliente.h"
 #include "client/shell/JanelasAdministracao.h"
 #include "client/shell/Mensagem.h"
@@ -34,6 +35,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
+#include <QStatusBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -115,7 +117,70 @@ bool TemLista(const QWidget *janela)
         [janela](const QAbstractItemView *v) { return v->isVisibleTo(janela); });
 }
 
+// A new frame inside the visible area, large enough for its controls (and for a list's
+// columns): never partly outside, never over the menu.
+void Acomodar(QMdiSubWindow *sub, const QSize &area)
+{
+    // the layouts brought up to date first: a list's columns widen what the window needs
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QSize tamanho = sub->size().expandedTo(sub->minimumSizeHint());
+    if (sub->widget() && TemLista(sub->widget()))
+        tamanho = TamanhoInicial(tamanho, area);
+    sub->resize(tamanho.boundedTo(area));
+    sub->move(std::max(0, std::min(sub->x(), area.width() - sub->width())),
+        std::max(0, std::min(sub->y(), area.height() - sub->height())));
+}
+
 } // namespace
+
+QMdiArea *AreaPrincipal()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *principal = qobject_cast<TMainForm *>(w))
+            return principal->mdiArea();
+    }
+    return nullptr;
+}
+
+void MostrarComoFilha(QWidget *janela)
+{
+    auto *sub = qobject_cast<QMdiSubWindow *>(janela->parentWidget());
+    QMdiArea *mdi = sub ? sub->mdiArea() : AreaPrincipal();
+    if (!mdi) {
+        janela->show();
+        janela->raise();
+        return;
+    }
+    if (!sub) {
+        QObject *quemAbriu = janela->parent();
+        sub = mdi->addSubWindow(janela);
+        if (quemAbriu) // it goes with the window that opened it
+            QObject::connect(quemAbriu, &QObject::destroyed, sub, &QMdiSubWindow::close);
+        janela->show();
+        sub->show();
+        Acomodar(sub, mdi->viewport()->size());
+        // centred on the area
+        sub->move(std::max(0, (mdi->viewport()->width() - sub->width()) / 2),
+            std::max(0, (mdi->viewport()->height() - sub->height()) / 2));
+    }
+    janela->show();
+    sub->show();
+    mdi->setActiveSubWindow(sub);
+}
+
+void CentrarNaJanelaPrincipal(QWidget *janela)
+{
+    QWidget *principal = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<TMainForm *>(w) && w->isVisible())
+            principal = w;
+    if (!principal || principal == janela)
+        return;
+    if (!janela->testAttribute(Qt::WA_Resized))
+        janela->adjustSize();
+    const QRect area = principal->geometry();
+    janela->move(area.center() - QPoint(janela->width() / 2, janela->height() / 2));
+}
 
 TMainForm::TMainForm(QWidget *parent)
     : QMainWindow(parent)
@@ -125,11 +190,15 @@ TMainForm::TMainForm(QWidget *parent)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(tituloInicial());
+    // The system's icon on this window and on every window and dialog of the client.
+    QApplication::setWindowIcon(IconePrograma());
+    setWindowIcon(IconePrograma());
     m_mdi = new AreaMdi(this);
     setCentralWidget(m_mdi);
     criarAcoes();
     criarMenus();
     criarBarra();
+    statusBar()->setObjectName(QStringLiteral("stbPrincipal"));
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &TMainForm::mesclarMenu);
     RegistrarJanelasAdministracao(*this);
     aplicarDireitos(DireitosSemLogin());
@@ -311,13 +380,8 @@ void TMainForm::abrirJanela(const QString &nomeAcao)
     janela->show();
     if (sub) {
         sub->show();
-        if (nova && TemLista(janela)) {
-            // Grown, it stays inside the area.
-            const QSize area = m_mdi->viewport()->size();
-            sub->resize(TamanhoInicial(sub->size(), area));
-            sub->move(std::max(0, std::min(sub->x(), area.width() - sub->width())),
-                std::max(0, std::min(sub->y(), area.height() - sub->height())));
-        }
+        if (nova)
+            Acomodar(sub, m_mdi->viewport()->size());
         m_mdi->setActiveSubWindow(sub);
         posicionar(nomeAcao, sub);
     }

@@ -123,4 +123,16 @@ private:
     bool m_entregue = false; // the updater took over at start-up
 };
 
+// The main window's MDI area; null without a main window (a window shown alone, in tests).
+QMdiArea *AreaPrincipal();
+
+// A secondary window (one a window opens: a where-used list) shown as a child of the main
+// window's area, centred in its visible part, large enough for its controls; it closes with
+// the window that opened it. Shown again, it comes to the front. Without a main window, a window
+// of its own.
+void MostrarComoFilha(QWidget *janela);
+
+// A dialog or a window of its own placed at the middle of the main window (when one is shown).
+void CentrarNaJanelaPrincipal(QWidget *janela);
+
 } // namespace vosk::shell

@@ -4,7 +4,10 @@
 #include "core/Aplicacao.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QStatusBar>
 
 namespace vosk::shell {
 
@@ -35,6 +38,7 @@ int caixa(const QString &texto, TipoMensagem tipo, Botoes botoes)
 {
     QMessageBox caixa(icone(tipo), TituloAplicacao(), texto,
         QMessageBox::StandardButtons(int(botoes)), QApplication::activeWindow());
+    AjustarLarguraAoTitulo(&caixa);
     return caixa.exec();
 }
 
@@ -46,6 +50,28 @@ int Mensagem(const QString &texto, TipoMensagem tipo, Botoes botoes, int)
     if (sinkAtual())
         return sinkAtual()(texto, tipo, botoes);
     return caixa(texto, tipo, botoes);
+}
+
+void AjustarLarguraAoTitulo(QWidget *dialogo)
+{
+    // the title's text, the icon and the bar's buttons beside it
+    const int largura = dialogo->fontMetrics().horizontalAdvance(dialogo->windowTitle()) + 120;
+    if (auto *caixa = qobject_cast<QMessageBox *>(dialogo)) {
+        if (auto *grade = qobject_cast<QGridLayout *>(caixa->layout()))
+            grade->addItem(new QSpacerItem(largura, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                grade->rowCount(), 0, 1, grade->columnCount());
+        return;
+    }
+    dialogo->setMinimumWidth(std::max(dialogo->minimumWidth(), largura));
+}
+
+void Informar(const QString &texto)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *principal = qobject_cast<QMainWindow *>(w);
+        if (principal && principal->objectName() == QLatin1String("MainForm"))
+            principal->statusBar()->showMessage(texto);
+    }
 }
 
 void DefinirSinkMensagem(SinkMensagem sink)

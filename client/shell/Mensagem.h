@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace vosk::shell {
 
 enum class TipoMensagem { Aviso, Erro, Informacao, Confirmacao };
@@ -22,6 +24,14 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(Botoes)
 // The one message box of the client: closes the wait dialog first, so a message never sits
 // behind it, then asks and answers the button pressed.
 int Mensagem(const QString &texto, TipoMensagem tipo, Botoes botoes, int contextoAjuda = 0);
+
+// A dialog made at least as wide as its title with the title bar's buttons, so the bar never
+// cuts the caption (a message box gets a spacer: it sizes itself when shown).
+void AjustarLarguraAoTitulo(QWidget *dialogo);
+
+// A notice that asks nothing, in the main window's status bar (where the work ended without
+// a message of its own); nothing without a main window.
+void Informar(const QString &texto);
 
 // Replaces the message box (tests record the messages and answer for the user); an empty
 // function restores the box.

@@ -79,6 +79,19 @@ const CampoPesquisa &campoDe(const QList<CampoPesquisa> &campos, const QString &
     throw Erro(QStringLiteral("O campo \"%1\" não faz parte do resultado da pesquisa.").arg(nome));
 }
 
+// A text expression compared by the Brazilian collation of WIN1252, which ignores accents and
+// case ("agua" finds "Água"); an expression other than a column's name goes in parentheses, so
+// the collation takes the whole of it.
+QString semAcentos(const QString &expressao)
+{
+    static const QRegularExpression nome(
+        QStringLiteral(R"(^[A-Za-z_][A-Za-z0-9_$]*(\.[A-Za-z_][A-Za-z0-9_$]*)?$)"));
+    const QString e = nome.match(expressao).hasMatch()
+        ? expressao
+        : QLatin1Char('(') + expressao + QLatin1Char(')');
+    return e + QStringLiteral(" COLLATE WIN_PTBR");
+}
+
 // One condition of words: a line opening it, one line per word, a line closing it.
 void palavras(QStringList &linhas, const QString &prefixo, const QString &e, const QString &arg,
     bool todas, bool firebird)
@@ -87,8 +100,9 @@ void palavras(QStringList &linhas, const QString &prefixo, const QString &e, con
     linhas << prefixo + QLatin1Char(' ');
     const QString juncao = todas ? QStringLiteral(" AND ") : QStringLiteral(" OR ");
     for (const QString &p : lista) {
-        const QString cond = firebird ? e + QStringLiteral(" CONTAINING ") + QuotedStr(p)
-                                      : like(e, QStringLiteral("%"), p, QStringLiteral("%"));
+        const QString cond = firebird
+            ? semAcentos(e) + QStringLiteral(" CONTAINING ") + QuotedStr(p)
+            : like(e, QStringLiteral("%"), p, QStringLiteral("%"));
         linhas << QLatin1Char('(') + cond + QLatin1Char(')') + juncao;
     }
     linhas.last().chop(4);
@@ -120,22 +134,24 @@ QString condicao(QStringList &linhas, const QString &prefixo, const CriterioPesq
                 + QStringLiteral(") ");
         return QStringLiteral("(%1 %2 %3)").arg(rotulo, op, citado);
     }
+    // Text compares without regard to accents and case on Firebird.
+    const QString t = firebird ? semAcentos(e) : e;
     if (op == QLatin1String(Operador::Comecando)) {
         linhas << prefixo
-                + (firebird ? e + QStringLiteral(" STARTING WITH ") + QuotedStr(a)
+                + (firebird ? t + QStringLiteral(" STARTING WITH ") + QuotedStr(a)
                             : like(e, QString(), a, QStringLiteral("%")))
                 + QStringLiteral(") ");
         return QStringLiteral("(%1 Começa com %2)").arg(rotulo, citado);
     }
     if (op == QLatin1String(Operador::Contem)) {
         linhas << prefixo
-                + (firebird ? e + QStringLiteral(" CONTAINING ") + QuotedStr(a)
+                + (firebird ? t + QStringLiteral(" CONTAINING ") + QuotedStr(a)
                             : like(e, QStringLiteral("%"), a, QStringLiteral("%")))
                 + QStringLiteral(") ");
         return QStringLiteral("(%1 Contém %2)").arg(rotulo, citado);
     }
     if (op == QLatin1String(Operador::Terminando)) {
-        linhas << prefixo + like(e, QStringLiteral("%"), a, QString()) + QStringLiteral(") ");
+        linhas << prefixo + like(t, QStringLiteral("%"), a, QString()) + QStringLiteral(") ");
         return QStringLiteral("(%1 Termina com %2)").arg(rotulo, citado);
     }
     if (op == QLatin1String(Operador::TodasPalavras)
@@ -146,10 +162,45 @@ QString condicao(QStringList &linhas, const QString &prefixo, const CriterioPesq
                      : QStringLiteral("(%1 Contém qualquer das palavras %2)").arg(rotulo, citado);
     }
     if (op == QLatin1String("=")) {
-        linhas << prefixo + e + QStringLiteral(" = ") + QuotedStr(a) + QStringLiteral(") ");
+        linhas << prefixo + t + QStringLiteral(" = ") + QuotedStr(a) + QStringLiteral(") ");
         return QStringLiteral("(%1 = %2)").arg(rotulo, citado);
     }
     throw Erro(QStringLiteral("Operador desconhecido: \"%1\".").arg(op));
+}
+
+// Where a quoted literal, a quoted name or a comment that starts at `i` ends (i itself when
+// none starts there).
+qsizetype fimDoTrecho(const QString &sql, qsizetype i)
+{
+    const QChar c = sql.at(i);
+    if (c == u'\'' || c == u'"') {
+        qsizetype j = i + 1;
+        while (j < sql.size()) {
+            if (sql.at(j) == c) {
+                if (j + 1 < sql.size() && sql.at(j + 1) == c) {
+                    j += 2; // doubled: part of the text
+                    continue;
+                }
+                return j + 1;
+            }
+            ++j;
+        }
+        return sql.size();
+    }
+    if (c == u'-' && i + 1 < sql.size() && sql.at(i + 1) == u'-') {
+        const qsizetype fim = sql.indexOf(u'\n', i);
+        return fim < 0 ? sql.size() : fim + 1;
+    }
+    if (c == u'/' && i + 1 < sql.size() && sql.at(i + 1) == u'*') {
+        const qsizetype fim = sql.indexOf(QLatin1String("*/"), i + 2);
+        return fim < 0 ? sql.size() : fim + 2;
+    }
+    return i;
+}
+
+bool letraDeNome(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$';
 }
 
 bool semTermos(const CriterioPesquisa &c)
@@ -183,9 +234,7 @@ InstrucaoPesquisa MontarPesquisa(const QStringList &sqlFind,
     r.linhas = sqlFind;
     // The caller's statement decides how the first condition opens; the ones after it follow
     // with AND whatever the typed text holds.
-    const bool semCondicao = sqlFind.isEmpty()
-        || sqlFind.last().toUpper().contains(QLatin1String("FROM "))
-        || !sqlFind.join(QLatin1Char('\n')).toUpper().contains(QLatin1String("WHERE "));
+    const bool semCondicao = !TemWhere(sqlFind.join(QLatin1Char('\n')));
     bool primeiro = true;
     QStringList descricoes;
     for (const CriterioPesquisa &c : criterios) {
@@ -204,13 +253,33 @@ QStringList InstrucaoEstrutura(const QStringList &sqlFind, bool firebird)
 {
     QStringList r = sqlFind;
     const QString nada = firebird ? QStringLiteral("0>0 ") : QStringLiteral("null=null ");
-    if (!sqlFind.isEmpty() && sqlFind.last().toUpper().contains(QLatin1String("FROM")))
-        r << QStringLiteral("WHERE ") + nada;
-    else if (sqlFind.join(QLatin1Char('\n')).toUpper().contains(QLatin1String("WHERE")))
-        r << QStringLiteral("  AND ") + nada;
-    else
-        r << QStringLiteral("WHERE ") + nada;
+    r << (TemWhere(sqlFind.join(QLatin1Char('\n'))) ? QStringLiteral("  AND ")
+                                                    : QStringLiteral("WHERE "))
+            + nada;
     return r;
+}
+
+bool TemWhere(const QString &sql)
+{
+    int nivel = 0;
+    for (qsizetype i = 0; i < sql.size();) {
+        const qsizetype fim = fimDoTrecho(sql, i);
+        if (fim > i) {
+            i = fim;
+            continue;
+        }
+        const QChar c = sql.at(i);
+        if (c == u'(')
+            ++nivel;
+        else if (c == u')')
+            --nivel;
+        else if (nivel == 0 && (i == 0 || !letraDeNome(sql.at(i - 1)))
+            && sql.mid(i, 5).compare(QLatin1String("WHERE"), Qt::CaseInsensitive) == 0
+            && (i + 5 == sql.size() || !letraDeNome(sql.at(i + 5))))
+            return true;
+        ++i;
+    }
+    return false;
 }
 
 QStringList ExpressoesDaLista(const QString &sqlFind, int quantidade)

@@ -56,8 +56,13 @@ struct InstrucaoPesquisa
 InstrucaoPesquisa MontarPesquisa(const QStringList &sqlFind,
     const QList<CriterioPesquisa> &criterios, const QList<CampoPesquisa> &campos, bool firebird);
 
-// The statement that returns no rows and gives the result's columns.
+// The statement that returns no rows and gives the result's columns: its own condition, or
+// one more AND when the statement has a WHERE.
 QStringList InstrucaoEstrutura(const QStringList &sqlFind, bool firebird);
+
+// Whether the statement has a WHERE of its own: the word, outside literals, quoted names,
+// comments and parentheses (a subquery's WHERE is not the statement's), on any line.
+bool TemWhere(const QString &sql);
 
 // The select-list items of the statement, one per result field in order (cut before " AS ");
 // `quantidade` items, empty where the list has fewer. Commas inside parentheses stay in their

@@ -43,8 +43,7 @@ QString MontarWhere(const data::ClientDataSet &cds, const QStringList &campos)
         if (!f)
             continue;
         if (f->isNull())
-            throw Erro(QStringLiteral("O campo '%1' deve ter um valor.")
-                           .arg(f->displayLabel.isEmpty() ? f->fieldName() : f->displayLabel));
+            throw Erro(QStringLiteral("O campo '%1' deve ter um valor.").arg(f->rotulo()));
         partes << nome + QStringLiteral(" = ") + literal(*f);
     }
     return partes.join(QStringLiteral(" AND "));

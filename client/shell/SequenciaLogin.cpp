@@ -110,7 +110,7 @@ SequenciaLogin::Resultado SequenciaLogin::primeiraExecucaoRemota(const ConfigCon
     if (entrar() != Resultado::Conectado)
         return Resultado::Login;
     IniFile ini(ArquivoIniCliente());
-    GravarServidor(ini, servidor->servidor, servidor->socket);
+    GravarServidor(ini, servidor->servidor, m_conexao.viaSocket());
     ini.salvar();
     if (instalacaoConfigurada()) {
         apagarPrimeiraExecucao();

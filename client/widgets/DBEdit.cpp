@@ -95,7 +95,7 @@ int primeiraPosicaoLivre(const QString &mascaraQt, const QString &exibido)
 
 QString rotuloDoCampo(const Field &campo)
 {
-    return campo.displayLabel.isEmpty() ? campo.fieldName() : campo.displayLabel;
+    return campo.rotulo();
 }
 
 DBEdit::DBEdit(QWidget *parent)

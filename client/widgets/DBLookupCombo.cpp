@@ -73,10 +73,15 @@ void DBLookupCombo::montarModelo()
     m_modelo = new data::DataSetTableModel(d.lista, this);
     m_modelo->setColunas(QStringList {d.exibicao} + m_camposLista);
     m_modelo->somenteLeitura = true;
-    connect(m_modelo, &QAbstractItemModel::modelReset, m_vinculo, &VinculoCampo::recarregar);
     const QSignalBlocker bloqueio(this);
     setModel(m_modelo);
     setModelColumn(0);
+    // Connected after the list's own handling, which makes the first row current when rows
+    // arrive: the combo shows the row the field holds, or none.
+    connect(m_modelo, &QAbstractItemModel::modelReset, m_vinculo, &VinculoCampo::recarregar);
+    for (const auto sinal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_modelo, sinal, this, [this] { exibir(); });
+    connect(m_modelo, &QAbstractItemModel::layoutChanged, this, [this] { exibir(); });
     if (!m_camposLista.isEmpty()) {
         auto *tabela = new QTableView(this);
         tabela->horizontalHeader()->hide();

@@ -247,8 +247,7 @@ void DBRecordView::montar()
     m_rotulos.clear();
     for (int i = 0; i < campos.size(); ++i) {
         const Field *f = m_dataSource->dataSet()->findField(campos.at(i));
-        auto *rotulo
-            = new QLabel(f->displayLabel.isEmpty() ? f->fieldName() : f->displayLabel, painel);
+        auto *rotulo = new QLabel(f->rotulo(), painel);
         if (f->required) {
             QFont negrito = rotulo->font();
             negrito.setBold(true);

@@ -10,7 +10,22 @@ using data::Field;
 ModeloGrade::ModeloGrade(data::ClientDataSet *dataSet, QObject *parent)
     : DataSetTableModel(dataSet, parent)
 {
-    connect(this, &QAbstractItemModel::modelReset, this, [this] { m_entradaValida = false; });
+    connect(this, &QAbstractItemModel::modelReset, this, [this] {
+        m_entradaValida = false;
+        nomearCampos();
+    });
+}
+
+// A field without a caption takes its column's title: what the window calls it is what its
+// messages say ("O campo 'Sigla' deve ter um valor.").
+void ModeloGrade::nomearCampos()
+{
+    for (int i = 0; i < columnCount(); ++i) {
+        const ColunaGrade *c = layout(i);
+        Field *f = campoDaColuna(i);
+        if (c && f && f->displayLabel.isEmpty() && !c->titulo.trimmed().isEmpty())
+            f->displayLabel = c->titulo.trimmed();
+    }
 }
 
 void ModeloGrade::setColunasGrade(const QList<ColunaGrade> &colunas)
@@ -25,6 +40,7 @@ void ModeloGrade::setColunasGrade(const QList<ColunaGrade> &colunas)
         nomes << c.campo;
     }
     setColunas(nomes);
+    nomearCampos();
 }
 
 const ColunaGrade *ModeloGrade::layout(int coluna) const

@@ -32,6 +32,7 @@ public:
     void revert() override { }
 
 private:
+    void nomearCampos();
     const ColunaGrade *layout(int coluna) const;
 
     QList<ColunaGrade> m_layout; // the shown columns, in order

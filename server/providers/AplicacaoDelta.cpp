@@ -3,6 +3,7 @@
 #include "core/SenhaHash.h"
 #include "core/Win1252.h"
 #include "server/firebird/ErroFb.h"
+#include "server/firebird/RecusaRestricao.h"
 #include "server/firebird/Statement.h"
 #include "server/providers/NivelAplicacao.h"
 
@@ -116,6 +117,7 @@ private:
     Plano &plano(const Nivel &n, const packet::DeltaRow &r, const packet::Row &atual);
     fb::Statement &comando(const QString &sql);
     void registrar(const QString &caminho, int linha, const QString &mensagem, qint64 codigo);
+    void registrar(const QString &caminho, int linha, const fb::Erro &erro);
 
     fb::Transaction &m_transacao;
     const Provedor &m_provedor;
@@ -187,7 +189,25 @@ Aplicador::Plano &Aplicador::plano(
 void Aplicador::registrar(const QString &caminho, int linha, const QString &mensagem, qint64 codigo)
 {
     ++m_resultado.erros;
-    m_resultado.linhas.push_back({caminho, linha, mensagem, codigo});
+    m_resultado.linhas.push_back({caminho, linha, mensagem, codigo, {}, {}});
+    if (m_maxErros >= 0 && m_resultado.erros > m_maxErros)
+        throw Excedeu();
+}
+
+// A rule of the database the row broke reaches the client as its kind and columns, with a
+// Portuguese text; the engine's own text stays in the log.
+void Aplicador::registrar(const QString &caminho, int linha, const fb::Erro &erro)
+{
+    const auto recusa = fb::recusaDeRestricao(erro);
+    if (!recusa) {
+        registrar(caminho, linha, erro.mensagem(), erro.codigoGds());
+        return;
+    }
+    qWarning("vosk_svr: %s recusado pelo banco de dados: %s", qUtf8Printable(m_provedor.nome),
+        qUtf8Printable(erro.mensagem()));
+    ++m_resultado.erros;
+    m_resultado.linhas.push_back(
+        {caminho, linha, recusa->mensagem(), erro.codigoGds(), recusa->nomeTipo(), recusa->campos});
     if (m_maxErros >= 0 && m_resultado.erros > m_maxErros)
         throw Excedeu();
 }
@@ -283,7 +303,7 @@ void Aplicador::aplicar(const packet::Delta &delta, const QString &caminho)
         } catch (const fb::Erro &e) {
             m_niveis.duvidar();
             m_duvida = true;
-            registrar(caminho, i, e.mensagem(), e.codigoGds());
+            registrar(caminho, i, e);
         } catch (const Recusa &e) {
             registrar(caminho, i, e.mensagem(), 0);
         }
@@ -306,13 +326,16 @@ packet::Dataset comoPacote(const ResultadoAplicacao &resultado)
     };
     packet::Dataset d;
     d.fields = {campo("CAMINHO", FieldType::String, 250), campo("LINHA", FieldType::Integer),
-        campo("MENSAGEM", FieldType::Memo), campo("CODIGO", FieldType::BigInt)};
+        campo("MENSAGEM", FieldType::Memo), campo("CODIGO", FieldType::BigInt),
+        campo("TIPO", FieldType::String, 20), campo("CAMPOS", FieldType::String, 500)};
     for (const ErroLinha &e : resultado.linhas) {
         packet::Row r;
         r.emplace_back(e.caminho);
         r.emplace_back(qint64(e.linha));
         r.emplace_back(e.mensagem);
         r.emplace_back(e.codigo);
+        r.emplace_back(e.tipo.isEmpty() ? packet::Value {} : packet::Value {e.tipo});
+        r.emplace_back(e.campos.isEmpty() ? packet::Value {} : packet::Value {e.campos.join(u';')});
         d.rows.push_back(std::move(r));
     }
     return d;

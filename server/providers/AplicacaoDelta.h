@@ -4,6 +4,8 @@
 #include "packet/Packet.h"
 #include "server/providers/DescricoesConsultas.h"
 
+#include <QStringList>
+
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -32,6 +34,10 @@ struct ErroLinha
     int linha = 0; // the row's position in its delta
     QString mensagem;
     qint64 codigo = 0; // the database's error code, 0 for the server's own refusals
+    // A rule of the database the row broke (fb::RecusaRestricao): its kind and the columns, so
+    // the client names them as its window does; empty for other refusals.
+    QString tipo;
+    QStringList campos;
 };
 
 struct ResultadoAplicacao

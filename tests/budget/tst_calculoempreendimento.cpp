@@ -5,6 +5,7 @@
 #include "client/budget/calc/CalculoEmpreendimento.h"
 #include "client/budget/calc/NumeroItem.h"
 #include "client/budget/calc/ReimportacaoServicos.h"
+#include "core/Erro.h"
 
 #include <QTest>
 
@@ -328,6 +329,8 @@ private slots:
     void substituicaoFontes();
     void opcoes();
     void inconsistencias();
+    void insumoDoItemSemCodigo_data();
+    void insumoDoItemSemCodigo();
 };
 
 // Every figure worked out by hand (social charges 100%: labour costs twice its price; BDI 25%).
@@ -687,6 +690,41 @@ void TstCalculoEmpreendimento::inconsistencias()
     QCOMPARE(obras[0].linhas[1].servicoInsumo, QChar(u'I'));
     QCOMPARE(obras[1].linhas[2].servicoInsumo, QChar(u'I'));
     QCOMPARE(obras[1].linhas[1].servicoInsumo, QChar(u'S'));
+}
+
+void TstCalculoEmpreendimento::insumoDoItemSemCodigo_data()
+{
+    QTest::addColumn<int>("obra");
+    QTest::addColumn<int>("linha");
+    QTest::addColumn<qint64>("codigo"); // 0: refused
+    QTest::newRow("work 1, row 12: the nine digits") << 1 << 12 << qint64(990100012);
+    QTest::newRow("work 99, row 99999: the last of them") << 99 << 99999 << qint64(999999999);
+    QTest::newRow("work 0, row 100000") << 0 << 100000 << qint64(1000100000);
+    QTest::newRow("work 1, row 100000") << 1 << 100000 << qint64(1001100000);
+    QTest::newRow("work 1, row 100001: a code of its own") << 1 << 100001 << qint64(1001100001);
+    QTest::newRow("work 100, row 12") << 100 << 12 << qint64(1100000012);
+    QTest::newRow("work 101, row 12") << 101 << 12 << qint64(1101000012);
+    QTest::newRow("work 1147, row 483647: the largest integer")
+        << 1147 << 483647 << qint64(2147483647);
+    QTest::newRow("work 1147, row 483648: refused") << 1147 << 483648 << qint64(0);
+    QTest::newRow("row 1000000: refused") << 1 << 1000000 << qint64(0);
+}
+
+// Every item without code gets an input code of its own; none is ever 0 or shared.
+void TstCalculoEmpreendimento::insumoDoItemSemCodigo()
+{
+    QFETCH(int, obra);
+    QFETCH(int, linha);
+    QFETCH(qint64, codigo);
+    try {
+        const ChaveItem chave = InsumoDoItemSemCodigo(VOSK, obra, linha);
+        QVERIFY2(codigo != 0, "a code was given where none is left");
+        QCOMPARE(chave, Vosk(int(codigo)));
+    } catch (const Erro &e) {
+        QCOMPARE(codigo, qint64(0));
+        QVERIFY2(e.mensagem().contains(QStringLiteral("Informe o serviço ou o insumo do item")),
+            qPrintable(e.mensagem()));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstCalculoEmpreendimento)

@@ -142,6 +142,7 @@ private slots:
     void reimportacao();
     void substituicaoDeFontes();
     void inconsistenciasCorrigidas();
+    void fonteSemCaixaECodigosLongos();
 
 private:
     TEmpreendimentoForm *abrirJanela();
@@ -467,6 +468,46 @@ void TstCalculoEmpreendimentoJanela::inconsistenciasCorrigidas()
     QVERIFY(orc.locate("orca_nr_codigo", {qint64(2)}));
     QCOMPARE(orc.fieldByName("orca_in_serv_insu")->asString(), QStringLiteral("I"));
     QVERIFY(j->HaAlteracoesPendentes());
+}
+
+// A row whose source is typed in lower case finds the undertaking's service and takes its cost
+// and counts in its quantity; items
+// without code in a work numbered 100 and with a row code of 100000 each get an input of their
+// own, never one shared code 0.
+void TstCalculoEmpreendimentoJanela::fonteSemCaixaECodigosLongos()
+{
+    RegistroMensagens mensagens;
+    m_srv->criarEmpreendimento(22, QStringLiteral("Escola Norte"), 1);
+    m_srv->servidor().executar(
+        "INSERT INTO tb_empreendimento_obra (empr_nr_codigo, obra_nr_codigo, obra_tx_descricao, "
+        "obra_tx_endereco, obra_tx_municipio, obra_sg_estado, obra_nr_fator_multiplicador) "
+        "VALUES (22, 100, 'Obra 100', 'Rua 100', 'Cidade 100', 'SP', 1)");
+    inserirLinha(22, 1, "01000000000", QChar(), {}, 0, QStringLiteral("Alvenarias"), 0);
+    inserirLinha(22, 2, "01001000000", u'S', "VOSK", 10, QStringLiteral("Argamassa"), 1);
+    inserirLinha(22, 3, "01002000000", u'S', "vosk", 10, QStringLiteral("Argamassa"), 2);
+    m_srv->criarLinhas(22, 1, {{100000, "01003000000", "Limpeza final", "vb", 2, 10.5}});
+    m_srv->criarLinhas(22, 100,
+        {{1, "01000000000", "Serviços gerais"}, {2, "01001000000", "Vigia", "mês", 3, 7},
+            {3, "01002000000", "Placa da obra", "un", 1, 250}});
+    std::unique_ptr<TEmpreendimentoForm> janela(abrirJanela());
+    TEmpreendimentoForm *j = janela.get();
+    localizar(j, QStringLiteral("Escola Norte"));
+    calcular(j, j->btnCalcularEmpreendimento1);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+
+    const QStringList f = figuras(j->LerEmpreendimentoAberto());
+    QString linha;
+    QVERIFY2(achar(f, "servico VOSK 10 ", linha), qPrintable(f.join('\n')));
+    QVERIFY2(linha.contains(" qt 3.0000 total 1752.00"), qPrintable(linha));
+    QVERIFY2(achar(f, "  linha 01002000000 vosk10 S cu 584.00", linha), qPrintable(f.join('\n')));
+    QVERIFY(!achar(f, "servico vosk ", linha) && !achar(f, "  servico vosk ", linha));
+    // 1,000,000,000 + work x 1,000,000 + row code
+    for (const char *insumo : {"insumo VOSK 1001100000 9 Limpeza final cu 10.50",
+             "insumo VOSK 1100000002 9 Vigia cu 7.00",
+             "insumo VOSK 1100000003 9 Placa da obra "
+             "cu 250.00"})
+        QVERIFY2(achar(f, QLatin1String(insumo), linha), qPrintable(f.join('\n')));
+    QVERIFY(!achar(f, "insumo VOSK 0 ", linha));
 }
 
 QTEST_MAIN(TstCalculoEmpreendimentoJanela)

@@ -564,8 +564,7 @@ void TstComandosEmpreendimento::fecharAposSalvamentoRecusado()
     QVERIFY(j->isVisible());
     mensagens.respostas = {shell::BotaoSim};
     QVERIFY(!j->close());
-    QVERIFY(mensagens.contem("ck_teste_fechamento") || mensagens.contem("CHECK")
-        || mensagens.contem("validation"));
+    QVERIFY(mensagens.contem("O registro tem um valor que o banco de dados não aceita."));
     QVERIFY(j->isVisible());
     QVERIFY(j->HaAlteracoesPendentes());
     QVERIFY(achar(*j->c.cdsOrcamento, QStringLiteral("Recusada")));

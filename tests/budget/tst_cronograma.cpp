@@ -110,6 +110,9 @@ private slots:
     void percentualDigitado_data();
     void percentualDigitado();
     void empreendimento();
+    void semPeriodos();
+    void gravadoNormalizado_data();
+    void gravadoNormalizado();
 };
 
 void TstCronograma::obra_data()
@@ -328,6 +331,53 @@ void TstCronograma::empreendimento()
         QStringList(
             {"1.1 100.00/600.00/100.00/-/-", "1.2 -", "2.1 100.00/600.00/100.00/1/30", "2.2 -"}));
     QCOMPARE(r.gravados.at(1), b.gravados);
+}
+
+// A period count of 0 (or an empty one) never divides: the work and the undertaking are built
+// over one period.
+void TstCronograma::semPeriodos()
+{
+    ObraCronograma obra;
+    obra.codigo = 1;
+    obra.periodos = 0;
+    obra.valor = 300;
+    obra.linhas = {linha(1, u'G', "01", 300, 100), linha(2, u'I', "01.001", 300, 100)};
+    const CronogramaObra r = MontarCronogramaObra(obra, u'M');
+    QCOMPARE(texto(r.linhas, false),
+        QStringList({"01 G: 100.00/300.00/100.00/-/-", "01.001 I: 100.00/300.00/100.00/1/30",
+            "TOTAL SIMPLES ===>>: -/300.00/100.00/-/-",
+            "TOTAL ACUMULADO ===>>: -/300.00/100.00/-/-"}));
+    const CronogramaEmpreendimento e = MontarCronogramaEmpreendimento({obra}, 0, 300, u'M');
+    QCOMPARE(e.linhas.last().periodos.size(), 1);
+    QCOMPARE(texto({e.linhas.last()}, true),
+        QStringList({"TOTAL ACUMULADO ===>>: -/300.00/100.00/-/-"}));
+}
+
+void TstCronograma::gravadoNormalizado_data()
+{
+    QTest::addColumn<int>("orcamento");
+    QTest::addColumn<QString>("gravado");
+    QTest::addColumn<QString>("esperado");
+
+    QTest::newRow("a percentage keeps its values") << 1 << "40/400/40/1/30"
+                                                   << "40.00/400.00/40.00/1/30";
+    QTest::newRow("0 % is stored empty") << 1 << "0/0/0/1/30"
+                                         << "-";
+    QTest::newRow("an empty percentage keeps no start or value") << 1 << "-/0/0/1/30"
+                                                                 << "-";
+    QTest::newRow("below half a cent reads as 0") << 1 << "0.004/0/0/1/30"
+                                                  << "-";
+    QTest::newRow("a total row is kept as it is") << CodigoTotalSimples << "-/400/40/-/-"
+                                                  << "-/400.00/40.00/-/-";
+}
+
+void TstCronograma::gravadoNormalizado()
+{
+    QFETCH(int, orcamento);
+    QFETCH(QString, gravado);
+    QFETCH(QString, esperado);
+    const CronogramaGravado g = NormalizarGravado(::gravado(orcamento, 1, gravado));
+    QCOMPARE(gravadoTexto(g).section(u' ', 1), esperado);
 }
 
 QTEST_MAIN(TstCronograma)

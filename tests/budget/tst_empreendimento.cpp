@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -71,6 +72,7 @@ private slots:
     void caminhoDoOrcamento();
     void salvamentoRecusadoMantemPendente();
     void inserirObraNoEmpreendimentoNovo();
+    void empreendedorSemPadrao();
     void consultaSomenteLeitura();
     void notasDoEmpreendimentoEDaObra();
 
@@ -257,8 +259,9 @@ void TstEmpreendimento::salvamentoRecusadoMantemPendente()
     mensagens.respostas << shell::BotaoNao;
     clicar(j, j->actSalvar);
     QCOMPARE(mensagens.itens.size(), 2); // the question to calculate, then the refusal
-    QVERIFY(mensagens.contem("ck_teste_recusa") || mensagens.contem("CHECK")
-        || mensagens.contem("validation"));
+    // the database's rule told in Portuguese, its own text and names left out
+    QVERIFY(mensagens.contem("O registro tem um valor que o banco de dados não aceita."));
+    QVERIFY(!mensagens.contem("ck_teste_recusa") && !mensagens.contem("CHECK"));
     QVERIFY(j->HaAlteracoesPendentes());
     QCOMPARE(orc.recordCount(), 2);
     QCOMPARE(
@@ -308,6 +311,38 @@ void TstEmpreendimento::inserirObraNoEmpreendimentoNovo()
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(j->nbkEmpreendimento->currentIndex(), 4);
     QCOMPARE(j->ObraAtual(), 2);
+}
+
+// Without a default company the new undertaking's "Empreendedor" shows none (it holds none);
+// the company chosen is the one the field holds.
+void TstEmpreendimento::empreendedorSemPadrao()
+{
+    m_srv->servidor().executar(
+        QStringLiteral("UPDATE tb_config SET conf_nr_empresa_padrao = NULL"));
+    const auto restaurar = qScopeGuard([this] {
+        m_srv->servidor().executar(
+            QStringLiteral("UPDATE tb_config SET conf_nr_empresa_padrao = 1"));
+    });
+    std::unique_ptr<TEmpreendimentoForm> janela(abrirJanela(*m_broker));
+    TEmpreendimentoForm *j = janela.get();
+    clicar(j, j->actInserir);
+    QComboBox *empresa = nullptr; // the record's control, named after its field
+    for (QComboBox *c : j->findChildren<QComboBox *>()) {
+        if (c->objectName().compare(QLatin1String("empr_nr_codigo_empresa"), Qt::CaseInsensitive)
+            == 0)
+            empresa = c;
+    }
+    QVERIFY(empresa);
+    QVERIFY(j->cdsCadastro->fieldByName("empr_nr_codigo_empresa")->isNull());
+    QCOMPARE(empresa->currentIndex(), -1);
+    QCOMPARE(empresa->currentText(), QString());
+    const int secretaria = empresa->findText(QStringLiteral("Secretaria de Obras"));
+    QVERIFY(secretaria >= 0);
+    empresa->setCurrentIndex(secretaria);
+    emit empresa->activated(secretaria);
+    QCOMPARE(j->cdsCadastro->fieldByName("empr_nr_codigo_empresa")->asInteger(), qint64(1));
+    QCOMPARE(empresa->currentText(), QStringLiteral("Secretaria de Obras"));
+    clicar(j, j->actDesfazer);
 }
 
 void TstEmpreendimento::consultaSomenteLeitura()

@@ -1,4 +1,5 @@
 #include "client/budget/calc/ServicosEmpreendimento.h"
+#include "client/budget/calc/TotaisPlanilha.h"
 
 #include <QTest>
 
@@ -112,6 +113,8 @@ private slots:
     void auxiliarNaObra();
     void cicloNoEmpreendimento();
     void cicloNaBase();
+    void fonteDaLinhaSemCaixa_data();
+    void fonteDaLinhaSemCaixa();
 };
 
 // Labour 100.00 at 120%: 220.00 per unit; 0.5 units cost 110.00 (50.00 without charges). An
@@ -322,6 +325,47 @@ void TstServicosEmpreendimento::cicloNaBase()
     QCOMPARE(servicos.Avisos(),
         QList<AvisoCalculo>(
             {{false, MensagemServicoCiclico(Vosk(2))}, {false, MensagemServicoCiclico(Vosk(1))}}));
+}
+
+void TstServicosEmpreendimento::fonteDaLinhaSemCaixa_data()
+{
+    QTest::addColumn<QString>("fonte");
+    QTest::addColumn<double>("quantidade"); // what the service and the work's copy total
+    QTest::newRow("the service's own source") << "VOSK" << 2.5;
+    QTest::newRow("in lower case") << "vosk" << 2.5;
+    QTest::newRow("in mixed case") << "Vosk" << 2.5;
+    QTest::newRow("another source") << "VOSKA" << 0.0;
+}
+
+// A budget row names its service's source in any case: the costing finds the undertaking's
+// service and the work's copy all the same.
+void TstServicosEmpreendimento::fonteDaLinhaSemCaixa()
+{
+    QFETCH(QString, fonte);
+    QFETCH(double, quantidade);
+    Cenario c;
+    c.emp.orcamento.insumos = {Insumo(1, u'M', 25.00)};
+    c.emp.servicos = {Servico(10, u'U', 0, {LinhaInsumo(1, u'M', 2)})};
+    ObraOrcamento obra;
+    obra.codigo = 1;
+    LinhaOrcamento linha;
+    linha.codigo = 1;
+    linha.numero = QStringLiteral("01001000000");
+    linha.servicoInsumo = u'S';
+    linha.fonte = fonte;
+    linha.codigoItem = 10;
+    linha.quantidade = 2.5;
+    obra.linhas = {linha};
+    ServicoObra daObra;
+    daObra.chave = Vosk(10);
+    obra.servicos = {daObra};
+    c.emp.orcamento.obras = {obra};
+    ServicosEmpreendimento servicos(c.emp, c.base, c.regras);
+    servicos.MontarComposicaoAnalitica(Vosk(10), 0);
+    servicos.CalcularServicos();
+    QCOMPARE(c.servico(0).quantidadeTotal, quantidade);
+    QCOMPARE(c.emp.orcamento.obras[0].servicos[0].quantidadeTotal, quantidade);
+    QCOMPARE(c.emp.orcamento.obras[0].linhas[0].precoCusto, quantidade > 0 ? 50.00 : 0.0);
 }
 
 QTEST_GUILESS_MAIN(TstServicosEmpreendimento)

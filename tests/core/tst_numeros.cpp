@@ -1,4 +1,5 @@
 #include "core/Decimal.h"
+#include "core/Erro.h"
 #include "core/Numeros.h"
 
 #include <QDate>
@@ -7,7 +8,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <optional>
 
 using vosk::Decimal;
 
@@ -18,17 +21,32 @@ char *toString(const Decimal &d)
 }
 } // namespace vosk
 
+Q_DECLARE_METATYPE(std::function<vosk::Decimal()>)
+
 namespace {
 
 // The decimal fromDouble gives, as it was first computed: Arredondar's double written with the
 // scale's decimals and read back as text.
-Decimal PeloTexto(double valor, int escala)
+// The rounded double written with the scale's decimals and read back; nothing where that text
+// does not fit (a NaN is 0).
+std::optional<Decimal> PeloTexto(double valor, int escala)
 {
     Decimal d;
     d.escala = escala;
-    if (std::isfinite(valor))
-        Decimal::fromString(
-            QString::number(vosk::Arredondar(valor, escala), 'f', escala), escala, &d);
+    if (std::isnan(valor))
+        return d;
+    if (!std::isfinite(valor)
+        || !Decimal::fromString(
+            QString::number(vosk::Arredondar(valor, escala), 'f', escala), escala, &d))
+        return std::nullopt;
+    return d;
+}
+
+std::optional<Decimal> PeloDouble(double valor, int escala)
+{
+    Decimal d;
+    if (!Decimal::fromDouble(valor, escala, &d))
+        return std::nullopt;
     return d;
 }
 
@@ -63,6 +81,8 @@ private slots:
     void decimalFromDoubleComoTexto_data();
     void decimalFromDoubleComoTexto();
     void decimalFromDoubleComoTextoEmMassa();
+    void decimalForaDoLimite_data();
+    void decimalForaDoLimite();
 };
 
 void TstNumeros::arredondar_data()
@@ -339,7 +359,7 @@ void TstNumeros::decimalFromDoubleComoTexto()
 {
     QFETCH(double, valor);
     QFETCH(int, escala);
-    QCOMPARE(Decimal::fromDouble(valor, escala), PeloTexto(valor, escala));
+    QCOMPARE(PeloDouble(valor, escala), PeloTexto(valor, escala));
 }
 
 void TstNumeros::decimalFromDoubleComoTextoEmMassa()
@@ -348,7 +368,7 @@ void TstNumeros::decimalFromDoubleComoTextoEmMassa()
     // side of a half unit, and doubles of every size, at every scale.
     QRandomGenerator gerador(20261214);
     const auto conferir = [](double valor, int escala) {
-        if (Decimal::fromDouble(valor, escala) != PeloTexto(valor, escala))
+        if (PeloDouble(valor, escala) != PeloTexto(valor, escala))
             QFAIL(qPrintable(QStringLiteral("%1 at scale %2").arg(valor, 0, 'g', 17).arg(escala)));
     };
     for (int i = 0; i < 20000; ++i) {
@@ -373,6 +393,50 @@ void TstNumeros::decimalFromDoubleComoTextoEmMassa()
         conferir(bits, int(gerador.bounded(19)));
         conferir(std::ldexp(gerador.generateDouble(), int(gerador.bounded(110)) - 60),
             int(gerador.bounded(19)));
+    }
+}
+
+void TstNumeros::decimalForaDoLimite_data()
+{
+    QTest::addColumn<std::function<Decimal()>>("conversao");
+    QTest::addColumn<bool>("cabe");
+    const auto deDouble = [](double v, int escala) {
+        return std::function<Decimal()>([=] { return Decimal::fromDouble(v, escala); });
+    };
+    const auto reescalar = [](qint64 unidades, int escala, int nova) {
+        return std::function<Decimal()>([=] { return Decimal {unidades, escala}.comEscala(nova); });
+    };
+    QTest::newRow("1e17 at scale 2: past the units") << deDouble(1e17, 2) << false;
+    QTest::newRow("-1e17 at scale 2") << deDouble(-1e17, 2) << false;
+    QTest::newRow("9e16 at scale 2 fits") << deDouble(9e16, 2) << true;
+    QTest::newRow("9e14 at scale 4 fits") << deDouble(9e14, 4) << true;
+    QTest::newRow("1e15 at scale 4 past") << deDouble(1e15, 4) << false;
+    QTest::newRow("infinity") << deDouble(std::numeric_limits<double>::infinity(), 2) << false;
+    QTest::newRow("int64 max at scale 2 to 4 would wrap")
+        << reescalar(std::numeric_limits<qint64>::max(), 2, 4) << false;
+    QTest::newRow("1e17 units at scale 2 to 4 would wrap")
+        << reescalar(Q_INT64_C(100000000000000000), 2, 4) << false;
+    QTest::newRow("-1e17 units at scale 2 to 4 would wrap")
+        << reescalar(Q_INT64_C(-100000000000000000), 2, 4) << false;
+    QTest::newRow("1e16 units at scale 2 to 4 fits")
+        << reescalar(Q_INT64_C(10000000000000000), 2, 4) << true;
+    QTest::newRow("1 at scale 0 to 18 fits") << reescalar(1, 0, 18) << true;
+    QTest::newRow("10 at scale 0 to 18 would wrap") << reescalar(10, 0, 18) << false;
+    QTest::newRow("0 grows to any scale") << reescalar(0, 0, 30) << true;
+}
+
+// A value past what a NUMERIC column holds never wraps nor turns into 0: the conversion says
+// so (vosk::Erro) and gives nothing.
+void TstNumeros::decimalForaDoLimite()
+{
+    QFETCH(std::function<Decimal()>, conversao);
+    QFETCH(bool, cabe);
+    try {
+        const Decimal d = conversao();
+        QVERIFY2(cabe, qPrintable(d.toString()));
+    } catch (const vosk::Erro &e) {
+        QVERIFY2(!cabe, qPrintable(e.mensagem()));
+        QVERIFY(e.mensagem().contains(QStringLiteral("passa do maior número")));
     }
 }
 

@@ -267,15 +267,27 @@ void TstDataset::regrasDoCampo_data()
     QTest::addColumn<QString>("caso");
     QTest::addColumn<QString>("mensagem");
     QTest::newRow("read-only field") << "readonly"
-                                     << "O campo 'INSU_TX_DESCRICAO' não pode ser modificado.";
+                                     << "O campo 'Descrição' não pode ser modificado.";
     QTest::newRow("required field left empty") << "required"
-                                               << "O campo 'INSU_NR_CODIGO' deve ter um valor.";
+                                               << "O campo 'Código' deve ter um valor.";
     QTest::newRow("set while browsing")
         << "browse"
         << "O conjunto de dados  não está em modo de edição ou inserção.";
     QTest::newRow("text that is not a number")
         << "number"
-        << "'12x' não é um valor válido para o campo 'INSU_VL_PRECO'.";
+        << "'12x' não é um valor válido para o campo 'Preço'.";
+    QTest::newRow("a number past what the column holds, named by its caption")
+        << "grande"
+        << "O valor 100.000.000.000.000.000 passa do maior que o campo 'Preço' guarda; nada foi "
+           "gravado.";
+    QTest::newRow("a typed number past what the column holds: not called invalid")
+        << "grandeDigitado"
+        << "O valor 1.000.000.000.000.000.000 passa do maior que o campo 'Preço' guarda; nada "
+           "foi gravado.";
+    QTest::newRow("a typed integer past 64 bits: never wrapped")
+        << "grandeInteiro"
+        << "O valor 10.000.000.000.000.000.000 passa do maior que o campo 'Código' guarda; nada "
+           "foi gravado.";
 }
 
 void TstDataset::regrasDoCampo()
@@ -296,9 +308,33 @@ void TstDataset::regrasDoCampo()
             ds.post();
         } else if (caso == QLatin1String("browse")) {
             ds.fieldByName(QStringLiteral("insu_tx_descricao"))->setAsString(QStringLiteral("x"));
+        } else if (caso == QLatin1String("grande")) {
+            ds.edit();
+            Field *preco = ds.fieldByName(QStringLiteral("insu_vl_preco"));
+            preco->displayLabel = QStringLiteral("Preço");
+            const Value antes = preco->value();
+            try {
+                preco->setValue(1e17);
+            } catch (const Erro &) {
+                QCOMPARE(preco->value(), antes); // neither wrapped nor 0
+                throw;
+            }
         } else {
             ds.edit();
-            ds.fieldByName(QStringLiteral("insu_vl_preco"))->setText(QStringLiteral("12x"));
+            const bool inteiro = caso == QLatin1String("grandeInteiro");
+            Field *f = ds.fieldByName(
+                inteiro ? QStringLiteral("insu_nr_codigo") : QStringLiteral("insu_vl_preco"));
+            f->displayLabel = inteiro ? QStringLiteral("Código") : QStringLiteral("Preço");
+            const Value antes = f->value();
+            try {
+                f->setText(inteiro ? QStringLiteral("10000000000000000000")
+                        : caso == QLatin1String("grandeDigitado")
+                        ? QStringLiteral("1000000000000000000")
+                        : QStringLiteral("12x"));
+            } catch (const Erro &) {
+                QCOMPARE(f->value(), antes);
+                throw;
+            }
         }
     } catch (const Erro &e) {
         erro = e.mensagem();

@@ -73,7 +73,7 @@ void TstModelo::editaPeloDataset()
     // A rule's refusal comes with its message.
     QVERIFY(!modelo.setData(modelo.index(2, 3), QStringLiteral("31/02/2024")));
     QCOMPARE(modelo.ultimoErro(),
-        QStringLiteral("'31/02/2024' não é um valor válido para o campo 'INSU_DT_CADASTRO'."));
+        QStringLiteral("'31/02/2024' não é um valor válido para o campo 'Cadastro'."));
     QVERIFY(modelo.setData(modelo.index(2, 3), QDate(2024, 2, 29)));
     QVERIFY(modelo.submit());
     QCOMPARE(ds.state(), DataSetState::Browse);

@@ -239,20 +239,34 @@ void TestAtualizacaoBase::idaEVoltaPelaInternet()
     QCOMPARE(atualizacao.AtualizarDoArquivo(caminho), ResultadoAtualizacao::Aplicado);
     QVERIFY(!m_fora->broker.emTransacao());
 
-    // Every table as published, row for row.
+    // Every table as published, row for row; the sources but for their mark, this
+    // installation's own: the central's own source arrives as a reference source.
     const PacotePrecos publicado = LerArquivoPacote(caminho);
     for (int n = 1; n <= 21; ++n) {
         const ComandoPreparado c = PrepararComando(
             ComandoPublicacao(n, QStringLiteral("FIREBIRD")), VoskSinapi, fixtures::Fevereiro2024);
+        QVERIFY2(!publicado.registros[size_t(n - 1)].dados.rows.empty(), qPrintable(c.sql));
+        if (n == 9)
+            continue;
         QCOMPARE(m_fora->Linhas(c.sql, c.parametros),
             Instalacao::LinhasDe(publicado.registros[size_t(n - 1)].dados));
-        QVERIFY2(!publicado.registros[size_t(n - 1)].dados.rows.empty(), qPrintable(c.sql));
     }
-    // The last closed period and the month after it; the package recorded with its digest.
+    QCOMPARE(m_central->Linhas("SELECT font_sg_fonte, font_in_referencia FROM tb_fonte WHERE "
+                               "font_sg_fonte = 'VOSK'"),
+        QStringList {"VOSK|N"});
+    QCOMPARE(m_fora->Linhas("SELECT font_sg_fonte, font_tx_descricao, font_in_referencia FROM "
+                            "tb_fonte"),
+        QStringList({"SINAPI|Sistema SINAPI|S", "VOSK|Fonte VOSK|S"}));
+    // The last closed period and the month after it, opened here with February's rates (the
+    // package holds February only); the package recorded with its digest.
     QCOMPARE(m_fora->Linhas("SELECT conf_nr_ano_fechado, conf_nr_mes_fechado, "
                             "conf_nr_ordem_fechado, conf_nr_ano_aberto, conf_nr_mes_aberto, "
                             "conf_nr_ordem_aberto FROM tb_config"),
         QStringList {"2024|2|1|2024|3|1"});
+    QCOMPARE(m_fora->Linhas("SELECT peri_nr_ano, peri_nr_mes, peri_nr_ordem, "
+                            "peri_dt_abertura IS NOT NULL, peri_dt_fechamento IS NULL, "
+                            "peri_pr_juros, peri_pr_encargo_social FROM tb_periodo"),
+        QStringList({"2024|2|1|true|false|12.00|120.5000", "2024|3|1|true|true|12.00|120.5000"}));
     QCOMPARE(m_fora->Linhas("SELECT peri_nr_ano, peri_nr_mes, peri_nr_ordem, pubi_nr_anexo, "
                             "pubi_tx_sha256 FROM tb_publicacao_internet"),
         QStringList {"2024|2|1|0|" + QString::fromLatin1(Sha256Hex(Ler(caminho)))});

@@ -13,6 +13,7 @@
 #include "client/pricebase/JanelasFechamento.h"
 #include "client/reports/RptAnaliseColetaFrm.h"
 #include "client/shell/Direitos.h"
+#include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/MainFrm.h"
 #include "client/shell/Rotinas.h"
 #include "client/shell/Sessao.h"
@@ -37,6 +38,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -122,6 +125,30 @@ void DigitarCelula(widgets::DBGrid *g, int codigo, const QString &campo, const Q
     QTest::keyClick(editor, Qt::Key_Return);
 }
 
+// The main window logged in as the collection's manager, the closing window opened from its
+// entry (null when it did not open); the main window's windows closed at the end.
+struct PeloMenu
+{
+    shell::TMainForm principal;
+    QWidget *janela = nullptr;
+
+    explicit PeloMenu(ServidorDeTeste &srv)
+    {
+        EntrarComBroker(
+            principal.ConnectionBroker(), srv, QStringLiteral("menu"), QStringLiteral("ro_coleta"));
+        RegistrarJanelasFechamento(principal);
+        principal.aplicarDireitos(shell::DireitosDoPerfil(QStringLiteral("ro_coleta"), true));
+        exibir(&principal);
+        principal.acao(QStringLiteral("actFechamentoColeta"))->trigger();
+        janela = principal.formulario(QStringLiteral("FechamentoColetaForm"));
+    }
+    ~PeloMenu()
+    {
+        for (QMdiSubWindow *s : principal.mdiArea()->subWindowList())
+            s->close();
+    }
+};
+
 } // namespace
 
 class TstFechamentoJanela : public QObject
@@ -140,6 +167,7 @@ private slots:
     void falhaNoFechamentoNaoGravaNada();
     void salvarRecusado();
     void historicoPeloMenu();
+    void fechamentoPeloMenuInformaOFim();
 
 private:
     TFechamentoColetaForm *abrir();
@@ -500,19 +528,8 @@ void TstFechamentoJanela::salvarRecusado()
 // every supplier's quote of it in the history window.
 void TstFechamentoJanela::historicoPeloMenu()
 {
-    shell::TMainForm principal;
-    EntrarComBroker(
-        principal.ConnectionBroker(), *m_srv, QStringLiteral("menu"), QStringLiteral("ro_coleta"));
-    RegistrarJanelasFechamento(principal);
-    principal.aplicarDireitos(shell::DireitosDoPerfil(QStringLiteral("ro_coleta"), true));
-    exibir(&principal);
-    const auto fechar = qScopeGuard([&principal] {
-        for (QMdiSubWindow *s : principal.mdiArea()->subWindowList())
-            s->close();
-    });
-    principal.acao(QStringLiteral("actFechamentoColeta"))->trigger();
-    auto *j = qobject_cast<TFechamentoColetaForm *>(
-        principal.formulario(QStringLiteral("FechamentoColetaForm")));
+    PeloMenu menu(*m_srv);
+    auto *j = qobject_cast<TFechamentoColetaForm *>(menu.janela);
     QVERIFY(j);
     QTRY_VERIFY(j->cdsFonteInsumoPreco->active());
     Clicar(j->gridFonteInsumoPreco, 3, QStringLiteral("inpr_vl_previsto")); // diesel
@@ -534,6 +551,32 @@ void TstFechamentoJanela::historicoPeloMenu()
     QTest::mouseClick(j->btnHistorico, Qt::LeftButton);
     QVERIFY(cotacoes > 0);
     QVERIFY2(m_mensagens->itens.isEmpty(), qPrintable(m_mensagens->textos().join(" | ")));
+}
+
+// "Fechar Coleta" from the menu's window: the wait dialog tells each step as it goes, and the
+// main window's status bar says when the closing has ended.
+void TstFechamentoJanela::fechamentoPeloMenuInformaOFim()
+{
+    PeloMenu menu(*m_srv);
+    QWidget *j = menu.janela;
+    QVERIFY(j);
+    QTRY_VERIFY(j->findChild<QPushButton *>(QStringLiteral("btnFechar"))->isEnabled());
+    QSignalSpy passos(shell::CriarDlgEspera(), &shell::TDlgEsperaForm::progrediu);
+    QTest::mouseClick(j->findChild<QPushButton *>(QStringLiteral("btnFechar")), Qt::LeftButton);
+    QVERIFY2(m_mensagens->textos()
+            == QStringList({FechamentoColeta::PrimeiraPergunta(Marco2024),
+                FechamentoColeta::SegundaPergunta(Marco2024)}),
+        qPrintable(m_mensagens->textos().join(u'\n')));
+    QStringList legendas;
+    for (const QList<QVariant> &p : passos)
+        legendas.append(p.at(0).toString());
+    QVERIFY2(legendas.contains(QStringLiteral("Salvando os preços adotados..."))
+            && legendas.contains(QStringLiteral("Calculando o custo horário dos equipamentos...")),
+        qPrintable(legendas.join(u'\n')));
+    QVERIFY(!shell::DlgEsperaForm()->isVisible());
+    QCOMPARE(
+        menu.principal.findChild<QStatusBar *>(QStringLiteral("stbPrincipal"))->currentMessage(),
+        FechamentoColeta::AvisoConcluido(Marco2024));
 }
 
 QTEST_MAIN(TstFechamentoJanela)

@@ -477,9 +477,33 @@ void TstJanelasColeta::relacaoAbreJanelaDeInsumos()
     clicarBotao(j->btnExibirServicos);
     auto *insumos = qobject_cast<TInsumoForm *>(principal.formulario(QStringLiteral("InsumoForm")));
     QVERIFY(insumos);
-    auto *lista = insumos->findChild<TInsumoComposicaoForm *>();
+    // The where-used list is a window of the main window's area, in its middle, whole.
+    auto *lista = qobject_cast<TInsumoComposicaoForm *>(
+        principal.formulario(QStringLiteral("InsumoComposicaoForm")));
     QVERIFY(lista);
     QTRY_VERIFY(lista->isVisible());
+    auto *moldura = qobject_cast<QMdiSubWindow *>(lista->parentWidget());
+    QVERIFY(moldura);
+    const QRect area = principal.mdiArea()->viewport()->rect();
+    QVERIFY(area.contains(moldura->geometry()));
+    QVERIFY((moldura->geometry().center() - area.center()).manhattanLength() < 4);
+    const QSize minimo = moldura->minimumSizeHint().boundedTo(area.size());
+    QVERIFY2(moldura->width() >= minimo.width() && moldura->height() >= minimo.height(),
+        qPrintable(QStringLiteral("%1x%2 < %3x%4")
+                       .arg(moldura->width())
+                       .arg(moldura->height())
+                       .arg(minimo.width())
+                       .arg(minimo.height())));
+    // Asked again, the same list comes to the front; it goes with the inputs window.
+    clicarBotao(j->btnExibirServicos);
+    QCOMPARE(principal.mdiArea()->activeSubWindow(), moldura);
+    int listas = 0;
+    for (QMdiSubWindow *s : principal.mdiArea()->subWindowList())
+        listas += qobject_cast<TInsumoComposicaoForm *>(s->widget()) ? 1 : 0;
+    QCOMPARE(listas, 1);
+    QPointer<QMdiSubWindow> guarda(moldura);
+    fecharJanela(insumos);
+    QTRY_VERIFY(!guarda);
 }
 
 // Three inputs of group 21 to suppliers 2 and 4, where 4 already has VOSK 4: five new pairs.

@@ -3,6 +3,7 @@
 // installation from a folder and from the agency's web server, and the batch composition
 // calculation. The gauge of the export is checked pixel by pixel.
 
+#include "client/data/ClientDataSet.h"
 #include "client/pricebase/ArvorePastas.h"
 #include "client/pricebase/AtualizacaoBaseDados.h"
 #include "client/pricebase/AtualizacaoBaseDadosFrm.h"
@@ -10,18 +11,22 @@
 #include "client/pricebase/ExportacaoBaseDados.h"
 #include "client/pricebase/ExportacaoBaseDadosFrm.h"
 #include "client/pricebase/ImGauge.h"
+#include "client/pricebase/InsumoFrm.h"
 #include "client/pricebase/PublicacaoInternet.h"
 #include "client/pricebase/PublicacaoInternetFrm.h"
 #include "client/pricebase/ReorganizacaoServicos.h"
 #include "client/pricebase/ReorganizacaoServicosFrm.h"
+#include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Rotinas.h"
+#include "client/shell/Sessao.h"
 #include "core/Win1252.h"
 #include "tests/fixtures/BasePrecosPequena.h"
 #include "tests/pricebase/Instalacao.h"
-#include "tests/shell/ServidorHttps.h"
 #include "tests/shell/ClienteDeTeste.h"
 #include "tests/shell/RegistroMensagens.h"
+#include "tests/shell/ServidorHttps.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -31,12 +36,14 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace vosk;
@@ -66,6 +73,15 @@ void ClicarLinha(QTableWidget *grade, int linha)
 {
     QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
         grade->visualItemRect(grade->item(linha, 1)).center());
+}
+
+// The wait dialog's captions, one a line, as the work told them.
+QString Legendas(const QSignalSpy &progresso)
+{
+    QStringList legendas;
+    for (const QList<QVariant> &p : progresso)
+        legendas.append(p.at(0).toString());
+    return legendas.join(u'\n');
 }
 
 } // namespace
@@ -214,9 +230,15 @@ void TestJanelasBasePrecos::exportacaoDeUmaTabela()
     ClicarItem(janela.gridFontes, int(siglas.indexOf("VOSK")), Qt::ControlModifier);
     janela.ShellTreeView->escolher(m_pasta.path());
     QCOMPARE(janela.Pasta(), m_pasta.path() + u'/');
+    QSignalSpy progresso(shell::CriarDlgEspera(), &shell::TDlgEsperaForm::progrediu);
     Clicar(janela.btnOK);
 
     QCOMPARE(m_mensagens.textos(), QStringList {ExportacaoBaseDados::MensagemSucesso});
+    // The wait dialog told what was being done, as the window's own caption did.
+    QVERIFY(!progresso.isEmpty());
+    QVERIFY2(Legendas(progresso).contains(QStringLiteral("Exportando: <<TB_FONTE>>")),
+        qPrintable(Legendas(progresso)));
+    QVERIFY(!shell::DlgEsperaForm()->isVisible());
     QCOMPARE(QDir(m_pasta.path()).entryList(QDir::Files), QStringList {"TB_FONTE.TXT"});
     QStringList linhas = DeWin1252(Ler(m_pasta.filePath("TB_FONTE.TXT")))
                              .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
@@ -271,15 +293,47 @@ void TestJanelasBasePrecos::atualizacaoViaArquivo()
     QCOMPARE(pacote.data().toString(), QStringLiteral("20240101-00.VOSK"));
     QTest::mouseClick(janela.ShellListView->viewport(), Qt::LeftButton, {},
         janela.ShellListView->visualRect(pacote).center());
+    QSignalSpy progresso(shell::CriarDlgEspera(), &shell::TDlgEsperaForm::progrediu);
     Clicar(janela.btnOK);
 
     QCOMPARE(m_mensagens.textos(), QStringList {AtualizacaoBaseDados::MensagemSucesso});
+    // The wait dialog told each table as it went, and how far.
+    QVERIFY2(Legendas(progresso).contains(QStringLiteral("Atualizando: "))
+            && Legendas(progresso).contains(QStringLiteral("Salvando para o Banco de Dados...")),
+        qPrintable(Legendas(progresso)));
+    QVERIFY(std::any_of(progresso.cbegin(), progresso.cend(),
+        [](const QList<QVariant> &p) { return p.at(1).toLongLong() > 0; }));
+    QVERIFY(!shell::DlgEsperaForm()->isVisible());
     QCOMPARE(m_fora->Linhas("SELECT peri_nr_ano, peri_nr_mes, peri_nr_ordem, pubi_nr_anexo "
                             "FROM tb_publicacao_internet"),
         QStringList {"2024|1|1|0"});
     QCOMPARE(m_fora->Linhas("SELECT count(*) FROM tb_insumo"),
         m_central->Linhas("SELECT count(*) FROM tb_insumo"));
+    // The central's own source is a reference source here; the open period that tb_config
+    // names exists, open.
+    QCOMPARE(m_fora->Linhas("SELECT font_sg_fonte, font_in_referencia FROM tb_fonte"),
+        m_fora->Linhas("SELECT font_sg_fonte, 'S' FROM tb_fonte"));
+    QCOMPARE(m_fora->Linhas("SELECT count(*) FROM tb_fonte WHERE font_sg_fonte = 'VOSK'"),
+        QStringList {"1"});
+    QCOMPARE(m_fora->Linhas("SELECT p.peri_nr_mes FROM tb_config c JOIN tb_periodo p ON "
+                            "p.peri_nr_ano = c.conf_nr_ano_aberto AND p.peri_nr_mes = "
+                            "c.conf_nr_mes_aberto AND p.peri_nr_ordem = c.conf_nr_ordem_aberto "
+                            "WHERE p.peri_dt_fechamento IS NULL"),
+        QStringList {"2"});
     QVERIFY(!janela.isVisible());
+
+    // The central's inputs are read-only here, even for an administrator.
+    shell::Sessao().UsuarioPerfil = QStringLiteral("ro_admin");
+    TInsumoForm insumos(m_fora->broker);
+    insumos.AbrirInsumo(QStringLiteral("VOSK"), 1);
+    exibir(&insumos);
+    QCOMPARE(insumos.findChild<data::ClientDataSet *>(QStringLiteral("cdsCadastro"))
+                 ->fieldByName(QStringLiteral("insu_nr_codigo"))
+                 ->asInteger(),
+        qint64(1));
+    QVERIFY(insumos.findChild<QAction *>(QStringLiteral("actInserir"))->isEnabled());
+    QVERIFY(!insumos.findChild<QAction *>(QStringLiteral("actAlterar"))->isEnabled());
+    QVERIFY(!insumos.findChild<QAction *>(QStringLiteral("actExcluir"))->isEnabled());
 }
 
 // February published too; the list shows January applied (light green) and February not
@@ -352,8 +406,23 @@ void TestJanelasBasePrecos::reorganizacaoDoPeriodo()
     QCOMPARE(janela.lstPeriodos->item(0)->text(), QStringLiteral("fevereiro/2024-1"));
     janela.lstPeriodos->setCurrentRow(0);
     QTest::keyClick(janela.lstPeriodos, Qt::Key_Space);
+    QSignalSpy progresso(shell::CriarDlgEspera(), &shell::TDlgEsperaForm::progrediu);
     Clicar(janela.btnIniciar);
     QCOMPARE(m_mensagens.textos(), QStringList {ReorganizacaoServicos::MensagemSucesso});
+    // The wait dialog told the period and each step as it went, and closed at the end.
+    QStringList passos;
+    bool chegouAoFim = false;
+    for (const QList<QVariant> &p : progresso) {
+        passos.append(p.at(0).toString().section(u'\n', 1));
+        chegouAoFim = chegouAoFim || (p.at(2).toLongLong() > 0 && p.at(1) == p.at(2));
+    }
+    QVERIFY(!progresso.isEmpty());
+    QVERIFY(
+        progresso.first().at(0).toString().startsWith(QStringLiteral("Período: fevereiro/2024-1")));
+    passos.removeDuplicates();
+    QVERIFY2(passos.size() >= 3, qPrintable(passos.join(u'|')));
+    QVERIFY(chegouAoFim);
+    QVERIFY(!shell::DlgEsperaForm()->isVisible());
     QCOMPARE(janela.lblPeriodo->text(), QStringLiteral("Período: fevereiro/2024-1"));
     for (int i = 0; i < 3; ++i)
         QVERIFY(!janela.imgConcluida[i]->isHidden());

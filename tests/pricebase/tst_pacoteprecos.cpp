@@ -393,18 +393,23 @@ void TestPacotePrecos::mesclagem_data()
     QTest::addColumn<QStringList>("pacote");
     QTest::addColumn<bool>("inteira");
     QTest::addColumn<QStringList>("delta");
+    QTest::addColumn<bool>("proprio"); // A the installation's own field, "S" in a new row
     QTest::newRow("equal rows give nothing")
         << QStringList {"1,a,1.00", "2,b,-"} << QStringList {"2,b,-", "1,a,1.00"} << false
-        << QStringList {};
+        << QStringList {} << false;
     QTest::newRow("a changed value, a cleared one, a new row")
         << QStringList {"1,a,1.00", "2,b,2.00"} << QStringList {"1,x,1.00", "2,b,-", "3,c,3.50"}
-        << false << QStringList {"M 1 A:a>x", "M 2 V:2.00>null", "I 3 c 3.50"};
+        << false << QStringList {"M 1 A:a>x", "M 2 V:2.00>null", "I 3 c 3.50"} << false;
     QTest::newRow("rows the package lacks stay")
         << QStringList {"1,a,1.00", "2,b,2.00"} << QStringList {"2,b,2.00"} << false
-        << QStringList {};
+        << QStringList {} << false;
     QTest::newRow("a model replaced whole loses them first")
         << QStringList {"1,a,1.00", "2,b,2.00", "4,d,-"} << QStringList {"2,b,2.50", "5,e,-"}
-        << true << QStringList {"D 1", "D 4", "M 2 V:2.00>2.50", "I 5 e null"};
+        << true << QStringList {"D 1", "D 4", "M 2 V:2.00>2.50", "I 5 e null"} << false;
+    // A (as the source's mark) the installation's own: never the package's.
+    QTest::newRow("the installation's own field: kept, and a new row's is the given one")
+        << QStringList {"1,a,1.00", "2,b,2.00"} << QStringList {"1,x,1.50", "2,y,2.00", "3,c,3.50"}
+        << false << QStringList {"M 1 V:1.00>1.50", "I 3 S 3.50"} << true;
 }
 
 void TestPacotePrecos::mesclagem()
@@ -416,11 +421,16 @@ void TestPacotePrecos::mesclagem()
     const Dataset b = Tabela(banco);
     const Dataset p = Tabela(pacote);
     qint64 ultimo = 0;
+    QFETCH(bool, proprio);
+    const CamposProprios proprios
+        = proprio ? CamposProprios {{QStringLiteral("a"), QStringLiteral("S")}} : CamposProprios {};
     const packet::Delta d = MesclarTabela(
-        VistaImportacao::Todas(p), b, {"k"}, inteira, [&](qint64 posicao, qint64 total) {
+        VistaImportacao::Todas(p), b, {"k"}, inteira,
+        [&](qint64 posicao, qint64 total) {
             QCOMPARE(total, qint64(pacote.size()));
             ultimo = posicao;
-        });
+        },
+        proprios);
     QCOMPARE(Texto(d), delta);
     QCOMPARE(ultimo, qint64(pacote.size()));
 }

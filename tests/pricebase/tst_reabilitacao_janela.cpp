@@ -149,9 +149,11 @@ void TstReabilitacaoJanela::reabilitacaoDeInsumos()
     QCOMPARE(banco("SELECT LIST(insu_nr_codigo || insu_in_desativado, ' ') FROM (SELECT * FROM "
                    "tb_insumo WHERE font_sg_fonte = 'VOSK' ORDER BY insu_nr_codigo)"),
         QStringLiteral("1N 2N 3N 4N 5N 6N 7S 8N"));
-    // The marks are cleared; the rows stay listed until the window opens again.
+    // The marks are cleared, and the inputs enabled again leave the list.
     QVERIFY(j->Marcados().isEmpty());
-    QCOMPARE(j->cdsLista->recordCount(), 4);
+    QCOMPARE(Coluna(j->findChild<widgets::DBGrid *>(QStringLiteral("gridLista")),
+                 QStringLiteral("insu_nr_codigo")),
+        QStringLiteral("7"));
 }
 
 void TstReabilitacaoJanela::reabilitacaoDeServicos()
@@ -168,6 +170,9 @@ void TstReabilitacaoJanela::reabilitacaoDeServicos()
                    "tb_servico WHERE font_sg_fonte = 'VOSK' AND serv_nr_codigo < 20 ORDER BY "
                    "serv_nr_codigo)"),
         QStringLiteral("10S 11N 12N"));
+    QCOMPARE(Coluna(j->findChild<widgets::DBGrid *>(QStringLiteral("gridLista")),
+                 QStringLiteral("serv_nr_codigo")),
+        QStringLiteral("10"));
 }
 
 void TstReabilitacaoJanela::alocacaoEmGrupos()

@@ -107,7 +107,9 @@ private slots:
     void direitos_data();
     void direitos();
     void fontes();
+    void fonteRepetidaRecusada();
     void indices();
+    void indiceAlemDoCampoRecusado();
     void gruposDeInsumo();
     void gruposDeServico();
     void arquivoEspecificacao();
@@ -308,6 +310,36 @@ void TstReferenciaJanelas::fontes()
     QCOMPARE(j->cdsCadastro->recordCount(), fontes);
 }
 
+// A source typed with the acronym of one already stored: the database's refusal told in
+// Portuguese, naming the field as the grid calls it; nothing is stored and what was typed stays
+// for the user to mend.
+void TstReferenciaJanelas::fonteRepetidaRecusada()
+{
+    RegistroMensagens mensagens;
+    auto *j = abrir<TFonteForm>();
+    QTRY_VERIFY(j->cdsCadastro->active());
+    clicar(j->tbrEditar, j->actInserir);
+    digitarCelula(j->gridTodos, "font_sg_fonte", "VOSK");
+    digitarCelula(j->gridTodos, "font_tx_descricao", "Outra VOSK");
+    clicar(j->tbrEditar, j->actSalvar);
+    QCOMPARE(mensagens.textos(),
+        QStringList {QStringLiteral(
+            "Já existe um registro com este valor em 'Sigla'; informe outro e salve de novo.")});
+    QCOMPARE(contar("tb_fonte", "font_tx_descricao = 'Outra VOSK'"), qint64(0));
+    QCOMPARE(j->ModoCadastro, 0);
+    QCOMPARE(
+        j->cdsCadastro->fieldByName("font_tx_descricao")->asString(), QStringLiteral("Outra VOSK"));
+
+    // mended, it is stored
+    mensagens.limpar();
+    digitarCelula(j->gridTodos, "font_sg_fonte", "VOSK2");
+    clicar(j->tbrEditar, j->actSalvar);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(contar("tb_fonte", "font_sg_fonte = 'VOSK2' AND font_tx_descricao = 'Outra VOSK'"),
+        qint64(1));
+    m_inst->srv.executar("DELETE FROM tb_fonte WHERE font_sg_fonte = 'VOSK2'");
+}
+
 // A new index with two values, one removed, saved together; reopened; a posted value keeps its
 // period; the index deleted with its values.
 void TstReferenciaJanelas::indices()
@@ -386,6 +418,37 @@ void TstReferenciaJanelas::indices()
     QVERIFY2(mensagens.itens.size() == 1, qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(contar("tb_indice", "indi_nr_codigo = 1"), qint64(0));
     QCOMPARE(contar("tb_indice_periodo", "indi_nr_codigo = 1"), qint64(0));
+}
+
+// An index value past what its NUMERIC(18,4) column holds: refused as it is typed, naming the
+// column as the grid calls it, never wrapped nor made 0; nothing is stored.
+void TstReferenciaJanelas::indiceAlemDoCampoRecusado()
+{
+    RegistroMensagens mensagens;
+    auto *j = abrir<TIndiceForm>();
+    QTRY_VERIFY(j->cdsCadastro->active());
+    clicar(j->tbrEditar, j->actInserir);
+    digitar(qobject_cast<QLineEdit *>(j->rvpDetalhe->controle("indi_tx_descricao")),
+        QStringLiteral("IGP-M"));
+    QTest::mouseClick(j->btnAdicionar, Qt::LeftButton);
+    QTest::keyClick(j->cbxPeriodo, Qt::Key_Down); // março/2024-1
+    digitarCelula(j->gridIndicePeriodo, "idpr_vl_indice", "1000000000000000");
+    QCOMPARE(mensagens.textos(),
+        QStringList {QStringLiteral("O valor 1.000.000.000.000.000 passa do maior que o campo "
+                                    "'Índice' guarda; nada foi gravado.")});
+    QVERIFY(j->cdsIndicePeriodo->fieldByName("idpr_vl_indice")->isNull());
+
+    mensagens.limpar();
+    digitarCelula(j->gridIndicePeriodo, "idpr_vl_indice", "922337203685,4775");
+    clicar(j->tbrEditar, j->actSalvar);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(m_inst->Linhas("SELECT p.idpr_vl_indice FROM tb_indice i JOIN tb_indice_periodo p "
+                            "ON p.indi_nr_codigo = i.indi_nr_codigo WHERE i.indi_tx_descricao = "
+                            "'IGP-M'"),
+        QStringList {QStringLiteral("922337203685.4775")});
+    m_inst->srv.executar("DELETE FROM tb_indice_periodo WHERE indi_nr_codigo IN (SELECT "
+                         "indi_nr_codigo FROM tb_indice WHERE indi_tx_descricao = 'IGP-M')");
+    m_inst->srv.executar("DELETE FROM tb_indice WHERE indi_tx_descricao = 'IGP-M'");
 }
 
 // A subgroup of an equipment group is an equipment group; a deletion is asked once, and No

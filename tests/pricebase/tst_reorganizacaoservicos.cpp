@@ -116,6 +116,7 @@ private slots:
     void falhaDesfazOPeriodoInteiro_data();
     void falhaDesfazOPeriodoInteiro();
     void responsavelCabeNaColuna();
+    void totalAlemDaColunaRecusado();
 
 private:
     std::unique_ptr<Ambiente> m_calculado; // VOSK, February, calculated once
@@ -388,6 +389,29 @@ void TestReorganizacaoServicos::responsavelCabeNaColuna()
         QStringLiteral("administrador.regional"), QStringLiteral("ESTACAO-DE-TRABALHO"));
     QCOMPARE(r.size(), 50);
     QVERIFY(r.startsWith(QStringLiteral("Usuário: (administrador.regional) na Máquina: (")));
+}
+
+// Cement at 9e16 a kilogram: a composition's total passes what NUMERIC(18,2) holds; the batch
+// refuses it naming the service and the field, and stores nothing of the period (never a
+// wrapped or zero total).
+void TestReorganizacaoServicos::totalAlemDaColunaRecusado()
+{
+    Ambiente a;
+    a.srv.executar(QStringLiteral("UPDATE tb_insumo_preco SET inpr_vl_adotado = 90000000000000000 "
+                                  "WHERE font_sg_fonte = 'VOSK' AND insu_nr_codigo = 1 AND "
+                                  "peri_nr_mes = 2"));
+    const QString antes = a.retrato();
+    try {
+        a.lote.CalcularComposicoes(VOSK, Fevereiro2024);
+        QFAIL("the total was stored");
+    } catch (const vosk::Erro &e) {
+        QVERIFY2(e.mensagem().startsWith(QStringLiteral("Serviço ")), qPrintable(e.mensagem()));
+        QVERIFY2(e.mensagem().contains(QStringLiteral(" da fonte VOSK: O valor "))
+                && e.mensagem().contains(QStringLiteral("passa do maior que o campo '")),
+            qPrintable(e.mensagem()));
+    }
+    QVERIFY(!a.broker.emTransacao());
+    QCOMPARE(a.retrato(), antes);
 }
 
 QTEST_GUILESS_MAIN(TestReorganizacaoServicos)

@@ -8,6 +8,7 @@
 #include "server/providers/Provedores.h"
 #include "tests/providers/BaseProvedores.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace vosk;
@@ -454,10 +455,14 @@ void TstAplicacao::maximoDeErros()
     QCOMPARE(int(r.linhas.size()), erros);
     QCOMPARE(r.linhas.at(0).linha, 1);
     QVERIFY(r.linhas.at(0).codigo != 0);
-    QVERIFY2(r.linhas.at(0).mensagem.contains("PK_FONTE", Qt::CaseInsensitive),
+    // the key taken: its kind and column for the client, a Portuguese text naming no schema
+    const auto limpar = qScopeGuard(
+        [this] { m_base.executar("DELETE FROM tb_fonte WHERE font_sg_fonte LIKE 'NOVA%'"); });
+    QCOMPARE(r.linhas.at(0).tipo, QStringLiteral("chave"));
+    QCOMPARE(r.linhas.at(0).campos, QStringList {"FONT_SG_FONTE"});
+    QVERIFY2(r.linhas.at(0).mensagem.startsWith(QStringLiteral("Já existe um registro")),
         qPrintable(r.linhas.at(0).mensagem));
     QCOMPARE(m_base.contar("tb_fonte WHERE font_sg_fonte LIKE 'NOVA%'"), qint64(desfeita ? 0 : 2));
-    m_base.executar("DELETE FROM tb_fonte WHERE font_sg_fonte LIKE 'NOVA%'");
 }
 
 void TstAplicacao::colcheteDesfeito()
@@ -763,7 +768,8 @@ void TstAplicacao::aplicacoesSeguidasNaSessao_data()
     QTest::addColumn<bool>("insercao");
     QTest::addColumn<QString>("motivo");
     QTest::newRow("refused by the update rule: a row gone") << "FALTA" << false << "outro usuário";
-    QTest::newRow("refused by the database: a key taken") << "DUVAK" << true << "PK_FONTE";
+    QTest::newRow("refused by the database: a key taken")
+        << "DUVAK" << true << "Já existe um registro";
 }
 
 // A session keeps its applies' statements: each later apply writes its own columns, in its own

@@ -133,7 +133,13 @@ void TstSessao::errosPorLinha()
     QCOMPARE(erros.rows.at(0).at(size_t(erros.indexOf("LINHA"))), packet::Value(qint64(0)));
     const QString mensagem
         = std::get<QString>(erros.rows.at(0).at(size_t(erros.indexOf("MENSAGEM"))));
-    QVERIFY2(mensagem.contains("PK_FONTE", Qt::CaseInsensitive), qPrintable(mensagem));
+    // the rule broken travels as its kind and columns; the engine's text stays in the log
+    QVERIFY2(!mensagem.contains("PK_FONTE", Qt::CaseInsensitive)
+            && mensagem.startsWith(QStringLiteral("Já existe um registro")),
+        qPrintable(mensagem));
+    QCOMPARE(erros.rows.at(0).at(size_t(erros.indexOf("TIPO"))), packet::Value(QString("chave")));
+    QCOMPARE(erros.rows.at(0).at(size_t(erros.indexOf("CAMPOS"))),
+        packet::Value(QString("FONT_SG_FONTE")));
 }
 
 void TstSessao::colcheteDesfazAplicacao()

@@ -41,7 +41,8 @@ public:
     {
         cdsFonte = CriarConjunto(QStringLiteral("cdsFonte"), QStringLiteral("dspFonte"));
         gridFontes = new widgets::DBGrid(new widgets::DataSource(cdsFonte, this), tabDetalhe);
-        gridFontes->setLayoutColunas(QStringLiteral("font_sg_fonte 8; font_tx_descricao 40"));
+        gridFontes->setLayoutColunas(
+            QStringLiteral("font_sg_fonte 8 \"Sigla\"; font_tx_descricao 40 \"Descrição\""));
         gridFontes->insercaoPorTecla = true;
         tabDetalhe->layout()->addWidget(gridFontes);
     }
@@ -253,9 +254,10 @@ void TstCadastro::salvamentoRecusadoMantemTudo()
     clicar(j, j->actSalvar);
     QCOMPARE(mensagens.itens.size(), 1);
     QCOMPARE(mensagens.itens.at(0).tipo, TipoMensagem::Erro);
-    QVERIFY2(mensagens.itens.at(0).texto.contains("PK", Qt::CaseInsensitive)
-            || mensagens.itens.at(0).texto.contains("violation", Qt::CaseInsensitive),
-        qPrintable(mensagens.itens.at(0).texto));
+    // the engine's refusal told in Portuguese, naming the field as the grid calls it
+    QCOMPARE(mensagens.itens.at(0).texto,
+        QStringLiteral("Já existe um registro com este valor em 'Sigla'; informe outro e salve "
+                       "de novo."));
     // nothing stored, everything pending, the window still inserting
     QCOMPARE(empresas("empr_tx_nome = 'Consórcio Norte'"), qint64(0));
     QCOMPARE(j->cdsCadastro->changeCount(), 1);

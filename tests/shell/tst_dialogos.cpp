@@ -2,6 +2,7 @@
 #include "client/shell/ConfigCliente.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Guarda.h"
+#include "client/shell/Identificacao2Frm.h"
 #include "client/shell/IdentificacaoFrm.h"
 #include "client/shell/InitSystemFrm.h"
 #include "client/shell/Rotinas.h"
@@ -10,15 +11,22 @@
 #include "tests/shell/RegistroMensagens.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPageLayout>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+#include <memory>
+
 using namespace vosk::shell;
 
 Q_DECLARE_METATYPE(std::function<void()>)
+Q_DECLARE_METATYPE(std::function<QWidget *()>)
 
 class TstDialogos : public QObject
 {
@@ -34,6 +42,10 @@ private slots:
     void margens_data();
     void margens();
     void mensagemEscondeEspera();
+    void esperaComProgresso_data();
+    void esperaComProgresso();
+    void titulosInteiros_data();
+    void titulosInteiros();
     void guarda_data();
     void guarda();
 };
@@ -254,6 +266,81 @@ void TstDialogos::mensagemEscondeEspera()
     DefinirSinkMensagem({});
     QVERIFY(!visivelNaMensagem);
     QVERIFY(!DlgEsperaForm()->isVisible());
+}
+
+void TstDialogos::esperaComProgresso_data()
+{
+    QTest::addColumn<QString>("legenda");
+    QTest::addColumn<qint64>("posicao");
+    QTest::addColumn<qint64>("total");
+    QTest::addColumn<int>("valor"); // the bar's
+    QTest::addColumn<int>("maximo");
+    QTest::newRow("a short step") << "Salvando..." << qint64(3) << qint64(10) << 3 << 10;
+    QTest::newRow("a caption longer than the dialog: wrapped, never cut") << QStringLiteral(
+        "Período: fevereiro/2024-1\nCalculando o custo das composições dos "
+        "serviços da fonte VOSK, que são muitos e têm nomes compridos: "
+        "serviço 123 de 4567") << qint64(123) << qint64(4567) << 123 << 4567;
+    QTest::newRow("no total: a moving bar") << "Calculando..." << qint64(0) << qint64(0) << 0 << 0;
+    QTest::newRow("a count past an int")
+        << "Lendo..." << qint64(3000000000) << qint64(6000000000) << 1000000000 << 2000000000;
+}
+
+// The wait dialog tells what is being done and how far, whole, and its guard puts it away.
+void TstDialogos::esperaComProgresso()
+{
+    QFETCH(QString, legenda);
+    QFETCH(qint64, posicao);
+    QFETCH(qint64, total);
+    QFETCH(int, valor);
+    QFETCH(int, maximo);
+    {
+        EsperaAberta espera;
+        MostrarProgresso(legenda, posicao, total);
+        TDlgEsperaForm *d = DlgEsperaForm();
+        QVERIFY(d->isVisible());
+        auto *rotulo = d->findChild<QLabel *>(QStringLiteral("Legenda"));
+        auto *barra = d->findChild<QProgressBar *>(QStringLiteral("Gauge"));
+        QVERIFY(rotulo->isVisible() && barra->isVisible());
+        QCOMPARE(rotulo->text(), legenda);
+        QCOMPARE(barra->maximum(), maximo);
+        if (maximo > 0) // no total: the bar moves by itself, its value means nothing
+            QCOMPARE(barra->value(), valor);
+        QVERIFY(d->width() >= 331 && d->width() <= 600);
+        QVERIFY2(rotulo->height() >= rotulo->heightForWidth(rotulo->width()),
+            qPrintable(QStringLiteral("%1 < %2")
+                           .arg(rotulo->height())
+                           .arg(rotulo->heightForWidth(rotulo->width()))));
+        QVERIFY(rotulo->geometry().right() < d->width());
+    }
+    QVERIFY(!DlgEsperaForm()->isVisible());
+    QVERIFY(DlgEsperaForm()->findChild<QLabel *>(QStringLiteral("Legenda"))->isHidden());
+}
+
+void TstDialogos::titulosInteiros_data()
+{
+    QTest::addColumn<std::function<QWidget *()>>("criar");
+    QTest::newRow("login") << std::function<QWidget *()>(
+        [] { return new TIdentificacaoForm(ConfigConexao {}); });
+    QTest::newRow("first-run server")
+        << std::function<QWidget *()>([] { return new TIdentificacao2Form(ConfigConexao {}); });
+    QTest::newRow("a message box of one word") << std::function<QWidget *()>([] {
+        auto *caixa = new QMessageBox(QMessageBox::Warning,
+            QStringLiteral("VOSK - Orçamento de Obras de Brevane"), QStringLiteral("Salvo."));
+        AjustarLarguraAoTitulo(caixa);
+        return caixa;
+    });
+}
+
+// A dialog is at least as wide as its title: the title bar never cuts the caption.
+void TstDialogos::titulosInteiros()
+{
+    QFETCH(std::function<QWidget *()>, criar);
+    std::unique_ptr<QWidget> dialogo(criar());
+    dialogo->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialogo.get()));
+    const int titulo = dialogo->fontMetrics().horizontalAdvance(dialogo->windowTitle());
+    QVERIFY2(dialogo->width() >= titulo + 100,
+        qPrintable(QStringLiteral("%1 < %2").arg(dialogo->width()).arg(titulo + 100)));
 }
 
 void TstDialogos::guarda_data()

@@ -1,5 +1,6 @@
 #include "client/shell/ConexaoServidor.h"
 #include "client/shell/ConfigCliente.h"
+#include "client/shell/DialogosQt.h"
 #include "client/shell/Rotinas.h"
 #include "client/shell/SequenciaLogin.h"
 #include "client/shell/Sessao.h"
@@ -9,12 +10,17 @@
 #include "tests/server/ServidorDeTeste.h"
 #include "tests/shell/RegistroMensagens.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <deque>
 
@@ -79,6 +85,7 @@ private slots:
     void initTestCase();
     void init();
     void primeiraExecucaoCriaAdministrador();
+    void primeiraExecucaoEmOutraPorta();
     void loginNormal();
     void loginRecusadoDepoisCancela_data();
     void loginRecusadoDepoisCancela();
@@ -168,6 +175,59 @@ void TstLogin::primeiraExecucaoCriaAdministrador()
     auto c = m_srv->conectar();
     QCOMPARE(ServidorDeTeste::login(*c, "suporte", SenhaSuporte).at(0).toString(),
         QStringLiteral("ERROR-03"));
+}
+
+// The first run against a server on a port of its own: "host:port" typed in the set-up
+// dialog's server field, "Sockect" left as the settings had it (unchecked); the kind follows
+// the text and the set-up goes on.
+void TstLogin::primeiraExecucaoEmOutraPorta()
+{
+    ServidorDeTeste srv; // a new installation: no administrator yet
+    QVERIFY2(srv.pronto(), qPrintable(srv.erro()));
+    srv.criarUsuario("suporte", SenhaSuporte, "ro_admin");
+    const QString endereco = QStringLiteral("127.0.0.1:%1").arg(srv.porta());
+    primeiraExecucao(vosk::CifrarSenha(SenhaSuporte));
+    vosk::IniFile ini(ArquivoIniCliente());
+    ini.gravarTexto("VOSK", "DCOMServer", "SERVIDOR-DA-REDE");
+    ini.gravarTexto("VOSK", "Sockect", "Não");
+    QVERIFY(ini.salvar());
+
+    // The set-up dialog is the real one, typed in; the rest answers from the queues.
+    class DialogoDoServidor : public DialogosFalsos
+    {
+    public:
+        QString digitar;
+        bool conferido = false;
+        std::optional<DadosServidor> Identificacao2(const ConfigConexao &config) override
+        {
+            QTimer::singleShot(0, [this] {
+                QWidget *d = QApplication::activeModalWidget();
+                QVERIFY(d && d->objectName() == QLatin1String("Identificacao2Form"));
+                auto *servidor = d->findChild<QLineEdit *>(QStringLiteral("edtServer"));
+                auto *socket = d->findChild<QCheckBox *>(QStringLiteral("chkInternet"));
+                QVERIFY(!socket->isChecked());
+                servidor->selectAll();
+                QTest::keyClicks(servidor, digitar);
+                QVERIFY(socket->isChecked());
+                conferido = true;
+                QTest::mouseClick(
+                    d->findChild<QPushButton *>(QStringLiteral("btnOK")), Qt::LeftButton);
+            });
+            return DialogosQt(nullptr).Identificacao2(config);
+        }
+    } dialogos;
+    dialogos.digitar = endereco;
+    dialogos.inicializacoes.push_back({"OBRAS", "Fonte de Obras", SenhaAdmin});
+    RegistroMensagens mensagens;
+    QCOMPARE(executar(dialogos), Fim::Conectado);
+    QVERIFY(dialogos.conferido);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join('\n')));
+    const vosk::IniFile lido(ArquivoIniCliente());
+    QCOMPARE(lido.lerTexto("VOSK", "DCOMServer"), endereco);
+    QCOMPARE(lido.lerTexto("VOSK", "Sockect"), QStringLiteral("Sim"));
+    QCOMPARE(Sessao().UsuarioLogin, QStringLiteral("vosk"));
+    QCOMPARE(srv.contar("tb_usuario", "user_tx_login = 'vosk'"), qint64(1));
+    m_conexao.desconectar();
 }
 
 void TstLogin::loginNormal()

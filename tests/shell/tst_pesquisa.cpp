@@ -78,6 +78,7 @@ private slots:
     void criterio_data();
     void criterio();
     void criteriosEmpilhados();
+    void instrucaoComWhereNaLinhaDoFrom();
     void argumentoInvalido();
     void enterConfirmaEReabreBase();
     void insumoPeloGrupo();
@@ -151,10 +152,12 @@ void TstPesquisa::criterio_data()
     QTest::addColumn<QString>("operador");
     QTest::addColumn<QString>("argumento");
     QTest::addColumn<QList<qint64>>("esperados");
-    QTest::newRow("begins: accents after the prefix, case as typed")
-        << "insu_tx_descricao"
-        << "Começando com"
-        << "Caixa d'água" << QList<qint64> {1};
+    QTest::newRow("begins: accents and case ignored") << "insu_tx_descricao"
+                                                      << "Começando com"
+                                                      << "CAIXA D'AGUA" << QList<qint64> {1, 2};
+    QTest::newRow("anywhere: agua finds Água") << "insu_tx_descricao"
+                                               << "Em qualquer parte"
+                                               << "agua" << QList<qint64> {1, 2, 4};
     QTest::newRow("anywhere, an apostrophe in the text") << "insu_tx_descricao"
                                                          << "Em qualquer parte"
                                                          << "d'água" << QList<qint64> {1, 2};
@@ -167,9 +170,9 @@ void TstPesquisa::criterio_data()
     QTest::newRow("any word") << "insu_tx_descricao"
                               << "Qualquer palavra"
                               << "cimento sanitária" << QList<qint64> {3, 4};
-    QTest::newRow("equal") << "insu_tx_descricao"
-                           << "Igual a"
-                           << "Cimento Portland" << QList<qint64> {3};
+    QTest::newRow("equal, case ignored") << "insu_tx_descricao"
+                                         << "Igual a"
+                                         << "cimento portland" << QList<qint64> {3};
     QTest::newRow("date: day before month") << "insu_dt_cadastro"
                                             << "Maior que"
                                             << "10/02/2024" << QList<qint64> {2, 5};
@@ -238,9 +241,30 @@ void TstPesquisa::criteriosEmpilhados()
     d->Executar();
     QCOMPARE(codigos(*d->cdsFind), (QList<qint64> {6}));
     QCOMPARE(d->DescricaoFiltro,
-        QStringLiteral("([INSU_TX_DESCRICAO] Contém 'tijolo') e ([INSU_DT_CADASTRO] < "
-                       "'01/03/2024')"));
+        QStringLiteral("([Descrição] Contém 'tijolo') e ([Cadastro] < '01/03/2024')"));
     QCOMPARE(d->cdsCriterio->recordCount(), 3);
+}
+
+// A statement whose WHERE sits on the line of its FROM: the dialog prepares and searches
+// with AND, never a second WHERE, and the statement's own condition holds.
+void TstPesquisa::instrucaoComWhereNaLinhaDoFrom()
+{
+    RegistroMensagens mensagens;
+    TDBFindForm *d = m_dialogo.get();
+    d->SQLFind = {"SELECT insu_nr_codigo, insu_tx_descricao, insu_sg_unidade, insu_dt_cadastro, "
+                  "font_sg_fonte FROM tb_insumo WHERE insu_in_desativado IS DISTINCT FROM 'S'"};
+    QTimer::singleShot(0, d, [&] {
+        const auto fechar = qScopeGuard([&] {
+            if (d->isVisible())
+                d->BtnCancelaClick();
+        });
+        digitar(d->findChild<QLineEdit *>("edtArgumento"), "tijol");
+        QTest::mouseClick(d->findChild<QPushButton *>("btnLocalizar"), Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton *>("btnCancela"), Qt::LeftButton);
+    });
+    d->Executar();
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(codigos(*d->cdsFind), (QList<qint64> {5, 6})); // 23 is disabled
 }
 
 void TstPesquisa::argumentoInvalido()

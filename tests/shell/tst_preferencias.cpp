@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -51,6 +52,7 @@ private slots:
     void salvarEDesfazer();
     void fontePadraoRecusada();
     void descricaoDosInsumos();
+    void empreendedorPadrao();
 
 private:
     std::unique_ptr<ClienteDeTeste> m_cliente;
@@ -73,6 +75,10 @@ void TstPreferencias::initTestCase()
     srv.executar("INSERT INTO tb_insumo_preco (font_sg_fonte, insu_nr_codigo, peri_nr_ano, "
                  "peri_nr_mes, peri_nr_ordem, inpr_vl_adotado) VALUES ('PROP', 12, 2024, 5, 1, "
                  "9.5)");
+    srv.executar("INSERT INTO tb_empresa (empr_nr_codigo, empr_tx_nome, empr_in_tipo) VALUES "
+                 "(1, 'Prefeitura', 'J')");
+    srv.executar("INSERT INTO tb_empresa (empr_nr_codigo, empr_tx_nome, empr_in_tipo) VALUES "
+                 "(2, 'Secretaria de Obras', 'J')");
     srv.executar("UPDATE tb_config SET conf_nr_ano_fechado = 2024, conf_nr_mes_fechado = 5, "
                  "conf_nr_ordem_fechado = 1, conf_sg_fonte_transporte = 'PROP', "
                  "conf_nr_codigo_transporte = 12");
@@ -168,6 +174,36 @@ void TstPreferencias::fontePadraoRecusada()
     fonte->setAsString("PROP");
     QCOMPARE(fonte->asString(), QStringLiteral("PROP"));
     clicar(j, j->actDesfazer);
+}
+
+// "Empreendedor Padrão" shows what the settings hold: nothing while none is stored; the company
+// chosen once saved, read again.
+void TstPreferencias::empreendedorPadrao()
+{
+    RegistroMensagens mensagens;
+    auto *empresa = m_janela->findChild<QComboBox *>(QStringLiteral("dblEmpresaPadrao"));
+    QVERIFY(empresa);
+    QCOMPARE(
+        m_cliente->servidor().contar("tb_config", "conf_nr_empresa_padrao IS NULL"), qint64(1));
+    QCOMPARE(empresa->currentIndex(), -1);
+    QCOMPARE(empresa->currentText(), QString());
+
+    clicar(m_janela, m_janela->actAlterar);
+    QCOMPARE(empresa->currentText(), QString());
+    const int secretaria = empresa->findText(QStringLiteral("Secretaria de Obras"));
+    QVERIFY(secretaria >= 0);
+    empresa->setFocus();
+    empresa->setCurrentIndex(secretaria);
+    emit empresa->activated(secretaria);
+    clicar(m_janela, m_janela->actSalvar);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(m_cliente->servidor().contar("tb_config", "conf_nr_empresa_padrao = 2"), qint64(1));
+
+    fecharJanela(m_janela);
+    init();
+    empresa = m_janela->findChild<QComboBox *>(QStringLiteral("dblEmpresaPadrao"));
+    QCOMPARE(empresa->currentText(), QStringLiteral("Secretaria de Obras"));
+    m_cliente->servidor().executar("UPDATE tb_config SET conf_nr_empresa_padrao = NULL");
 }
 
 void TstPreferencias::descricaoDosInsumos()

@@ -28,6 +28,7 @@ const QList<CampoPesquisa> &campos()
         {"insu_tx_complemento", "i.insu_tx_complemento", "Complemento", TipoCampoPesquisa::Memo},
         {"insu_dt_cadastro", "i.insu_dt_cadastro", "Cadastro", TipoCampoPesquisa::Data},
         {"inpr_vl_adotado", "p.inpr_vl_adotado", "Preço", TipoCampoPesquisa::Numero},
+        {"nome", "a.x || ' ' || b.y", "Nome", TipoCampoPesquisa::Texto},
     };
     return c;
 }
@@ -64,9 +65,10 @@ void TstTextoSql::pesquisa_data()
     QTest::addColumn<QString>("descricao");
 
     const QString agua = QStringLiteral("Caixa d'água");
-    QTest::newRow("begins, Firebird: STARTING WITH, accents and case as typed")
+    QTest::newRow("begins, Firebird: STARTING WITH, accents and case ignored")
         << SemWhere << Criterios {desc("BEGIN", agua)} << true
-        << QStringList {"WHERE (i.insu_tx_descricao STARTING WITH 'Caixa d''água') "}
+        << QStringList {"WHERE (i.insu_tx_descricao COLLATE WIN_PTBR STARTING WITH 'Caixa "
+                        "d''água') "}
         << "([Descrição] Começa com 'Caixa d'água')";
     QTest::newRow("begins, MSSQL: a LIKE prefix")
         << SemWhere << Criterios {desc("BEGIN", agua)} << false
@@ -74,11 +76,11 @@ void TstTextoSql::pesquisa_data()
         << "([Descrição] Começa com 'Caixa d'água')";
     QTest::newRow("memo begins, Firebird")
         << SemWhere << Criterios {{"insu_tx_complemento", "BEGIN", "aço"}} << true
-        << QStringList {"WHERE (i.insu_tx_complemento STARTING WITH 'aço') "}
+        << QStringList {"WHERE (i.insu_tx_complemento COLLATE WIN_PTBR STARTING WITH 'aço') "}
         << "([Complemento] Começa com 'aço')";
     QTest::newRow("anywhere, Firebird: CONTAINING")
         << SemWhere << Criterios {desc("LIKE", agua)} << true
-        << QStringList {"WHERE (i.insu_tx_descricao CONTAINING 'Caixa d''água') "}
+        << QStringList {"WHERE (i.insu_tx_descricao COLLATE WIN_PTBR CONTAINING 'Caixa d''água') "}
         << "([Descrição] Contém 'Caixa d'água')";
     QTest::newRow("anywhere, MSSQL: the typed wildcards match themselves")
         << SemWhere << Criterios {desc("LIKE", "50%_a")} << false
@@ -86,21 +88,27 @@ void TstTextoSql::pesquisa_data()
         << "([Descrição] Contém '50%_a')";
     QTest::newRow("ends, both dialects a LIKE")
         << SemWhere << Criterios {desc("END", "mm")} << true
-        << QStringList {"WHERE (i.insu_tx_descricao LIKE '%mm') "}
+        << QStringList {"WHERE (i.insu_tx_descricao COLLATE WIN_PTBR LIKE '%mm') "}
         << "([Descrição] Termina com 'mm')";
+    QTest::newRow("an expression, Firebird: the collation takes all of it")
+        << SemWhere << Criterios {{"nome", "LIKE", "agua"}} << true
+        << QStringList {"WHERE ((a.x || ' ' || b.y) COLLATE WIN_PTBR CONTAINING 'agua') "}
+        << "([Nome] Contém 'agua')";
     QTest::newRow("all words, two blanks between them, Firebird")
         << SemWhere << Criterios {desc("CONTANING ALL", "cimento  areia")} << true
-        << QStringList {"WHERE ( ", "(i.insu_tx_descricao CONTAINING 'cimento') AND ",
-               "(i.insu_tx_descricao CONTAINING 'areia') ", ") "}
+        << QStringList {"WHERE ( ",
+               "(i.insu_tx_descricao COLLATE WIN_PTBR CONTAINING 'cimento') AND ",
+               "(i.insu_tx_descricao COLLATE WIN_PTBR CONTAINING 'areia') ", ") "}
         << "([Descrição] Contém todas as palavras 'cimento  areia')";
     QTest::newRow("any word, MSSQL")
         << SemWhere << Criterios {desc("CONTANING ANY", "d'água areia")} << false
         << QStringList {"WHERE ( ", "(i.insu_tx_descricao LIKE '%d''água%') OR ",
                "(i.insu_tx_descricao LIKE '%areia%')", ") "}
         << "([Descrição] Contém qualquer das palavras 'd'água areia')";
-    QTest::newRow("equal text") << SemWhere << Criterios {desc("=", agua)} << true
-                                << QStringList {"WHERE (i.insu_tx_descricao = 'Caixa d''água') "}
-                                << "([Descrição] = 'Caixa d'água')";
+    QTest::newRow("equal text")
+        << SemWhere << Criterios {desc("=", agua)} << true
+        << QStringList {"WHERE (i.insu_tx_descricao COLLATE WIN_PTBR = 'Caixa d''água') "}
+        << "([Descrição] = 'Caixa d'água')";
     QTest::newRow("blank text")
         << SemWhere << Criterios {desc("IS NULL", "ignored")} << true
         << QStringList {"WHERE ((i.insu_tx_descricao IS NULL) OR (i.insu_tx_descricao = ''))"}
@@ -124,12 +132,25 @@ void TstTextoSql::pesquisa_data()
         << QStringList {"WHERE (p.inpr_vl_adotado <> -1.5) "} << "([Preço] <> '-1,5')";
     QTest::newRow("stacked criteria: the second opens with AND")
         << SemWhere << Criterios {desc("LIKE", "from"), {}, {"inpr_vl_adotado", "<", "10"}} << true
-        << QStringList {"WHERE (i.insu_tx_descricao CONTAINING 'from') ",
+        << QStringList {"WHERE (i.insu_tx_descricao COLLATE WIN_PTBR CONTAINING 'from') ",
                "AND (p.inpr_vl_adotado < 10) "}
         << "([Descrição] Contém 'from') e ([Preço] < '10')";
     QTest::newRow("statement with its own WHERE: the first opens with AND")
         << ComWhere << Criterios {desc("LIKE", "areia")} << true
-        << QStringList {"AND (i.insu_tx_descricao CONTAINING 'areia') "}
+        << QStringList {"AND (i.insu_tx_descricao COLLATE WIN_PTBR CONTAINING 'areia') "}
+        << "([Descrição] Contém 'areia')";
+    QTest::newRow("a WHERE on the line of its FROM: the first opens with AND")
+        << QStringList {"SELECT i.insu_nr_codigo, i.insu_tx_descricao FROM tb_insumo i WHERE "
+                        "i.insu_in_desativado = 'N'"}
+        << Criterios {desc("LIKE", "areia")} << true
+        << QStringList {"AND (i.insu_tx_descricao COLLATE WIN_PTBR CONTAINING 'areia') "}
+        << "([Descrição] Contém 'areia')";
+    QTest::newRow("a subquery's WHERE is not the statement's")
+        << QStringList {"SELECT i.insu_tx_descricao, (SELECT MAX(p.inpr_vl_adotado) FROM "
+                        "tb_insumo_preco p WHERE p.insu_nr_codigo = i.insu_nr_codigo) AS preco",
+               "  FROM tb_insumo i "}
+        << Criterios {desc("LIKE", "areia")} << true
+        << QStringList {"WHERE (i.insu_tx_descricao COLLATE WIN_PTBR CONTAINING 'areia') "}
         << "([Descrição] Contém 'areia')";
     QTest::newRow("no criteria: the statement as it is")
         << SemWhere << Criterios {{}, {}} << true << QStringList {} << "";
@@ -189,6 +210,13 @@ void TstTextoSql::estrutura_data()
     QTest::newRow("a WHERE line last, MSSQL") << ComWhere << false << "  AND null=null ";
     QTest::newRow("neither") << QStringList {"SELECT * ", "  FROM t ", " ORDER BY 1"} << true
                              << "WHERE 0>0 ";
+    QTest::newRow("a WHERE on the line of its FROM")
+        << QStringList {"SELECT a, b FROM t WHERE a = 1"} << true << "  AND 0>0 ";
+    QTest::newRow("a WHERE on the line of its FROM, MSSQL")
+        << QStringList {"SELECT a, b ", "FROM t where a = 1"} << false << "  AND null=null ";
+    QTest::newRow("WHERE inside a literal, a quoted name and a subquery") << QStringList {
+        "SELECT 'where' AS x, \"WHERE\" , (SELECT 1 FROM u WHERE u.a = t.a) ",
+        "  FROM t_somewhere t "} << true << "WHERE 0>0 ";
 }
 
 void TstTextoSql::estrutura()

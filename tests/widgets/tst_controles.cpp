@@ -74,6 +74,7 @@ private slots:
     void caixaDeMarcacao();
     void comboDeValoresFixos();
     void comboDeLookup();
+    void comboDeLookupSemValor();
     void memo();
     void memoRico();
     void imagem();
@@ -344,7 +345,7 @@ void TstControles::valorInvalidoFicaPendente()
     nome->setFocus();
     QCOMPARE(j.erros,
         QStringList {QStringLiteral("'31/02/2024' não é um valor válido para o campo "
-                                    "'empr_dt_cadastro'.")});
+                                    "'Cadastro'.")});
     QCOMPARE(data->text(), QStringLiteral("31/02/2024")); // nothing typed is lost
     QCOMPARE(j.ds.fieldByName(QStringLiteral("empr_dt_cadastro"))->asDate(), QDate(2024, 12, 31));
     QVERIFY_THROWS_EXCEPTION(Erro, j.ds.post());
@@ -434,6 +435,35 @@ void TstControles::comboDeLookup()
     emit porCampo.activated(0);
     QCOMPARE(ds2.fieldByName(QStringLiteral("font_sg_fonte"))->asString(), QStringLiteral("DUVAK"));
     QCOMPARE(desc->asString(), QStringLiteral("Fonte antiga"));
+}
+
+// A field that holds nothing shows nothing, whenever the list's rows arrive or change; a
+// field that holds a key shows that row, whatever row the list adds.
+void TstControles::comboDeLookupSemValor()
+{
+    Janela j(true);
+    ClientDataSet fontes; // not read yet
+    auto *fonte = j.add(new DBLookupCombo(&j.fonte, QStringLiteral("font_sg_fonte"), &fontes,
+        QStringLiteral("font_sg_fonte"), QStringLiteral("font_tx_descricao")));
+    QVERIFY(dadosteste::mostrar(j.janela));
+    j.ds.append(); // a new company: no source yet
+    QCOMPARE(fonte->currentIndex(), -1);
+    dadosteste::fontes(fontes); // the list opens and its rows arrive
+    QCOMPARE(fonte->currentIndex(), -1);
+    QCOMPARE(fonte->currentText(), QString());
+    fontes.setData(fontes.data()); // read again
+    QCOMPARE(fonte->currentText(), QString());
+    fontes.append();
+    fontes.fieldByName(QStringLiteral("font_sg_fonte"))->setAsString(QStringLiteral("SINAPI"));
+    fontes.fieldByName(QStringLiteral("font_tx_descricao"))->setAsString(QStringLiteral("Sinapi"));
+    fontes.post();
+    QCOMPARE(fonte->currentText(), QString());
+    QVERIFY(j.nulo("font_sg_fonte"));
+
+    j.ds.fieldByName(QStringLiteral("font_sg_fonte"))->setAsString(QStringLiteral("NUVA"));
+    QCOMPARE(fonte->currentText(), QStringLiteral("Fonte nova"));
+    fontes.setData(fontes.data());
+    QCOMPARE(fonte->currentText(), QStringLiteral("Fonte nova"));
 }
 
 void TstControles::memo()

@@ -109,6 +109,7 @@ const InsumoBase *BaseInstantaneo::Insumo(const ChaveItem &chave)
         if (equipamento != i->equipamentos.cend()) {
             insumo->produtivo = equipamento->custo.produtivo;
             insumo->improdutivo = equipamento->custo.improdutivo;
+            insumo->precoEquipamento = true;
         }
     }
     m_insumos.insert(chave, insumo);

@@ -39,6 +39,7 @@ struct InsumoBase
     double adotado = 0; // inpr_vl_adotado
     double produtivo = 0; // ipeq_vl_produtivo, 0 without an equipment price
     double improdutivo = 0; // ipeq_vl_improdutivo
+    bool precoEquipamento = false; // the period has the input's equipment price (ipeq_*)
 };
 
 // The price base at the undertaking's reference period, as the calculation asks it: one

@@ -276,7 +276,10 @@ void Calculo::linhaSemCodigo(qsizetype o, LinhaOrcamento &linha)
 void Calculo::linhaServico(qsizetype o, LinhaOrcamento &linha)
 {
     const int obra = m_emp.orcamento.obras.at(o).codigo;
-    const ChaveItem chave {linha.fonte, linha.codigoItem};
+    ChaveItem chave {linha.fonte, linha.codigoItem};
+    // The undertaking's service, its source matched ignoring case: never a second copy of it.
+    if (const qsizetype i = m_servicos->IndiceServicoSemCaixa(chave); i >= 0)
+        chave = m_emp.servicos.at(i).chave;
     bool incorporado = false;
     if (m_servicos->IndiceServico(chave) < 0) {
         incorporado = m_servicos->IncorporarServico(chave, obra);

@@ -95,14 +95,13 @@ CronogramaGravado gravadoDaCelula(int orcamento, int periodo, const CelulaCronog
         g.percentualObra = reais(centavos(c.percentualObra));
         return g;
     }
-    if (centavos(c.percentual) == 0)
-        return g;
-    g.percentual = reais(centavos(c.percentual));
+    if (c.percentual)
+        g.percentual = reais(centavos(c.percentual));
     g.inicio = c.inicio;
     g.duracao = c.duracao;
     g.valor = reais(centavos(c.valor));
     g.percentualObra = reais(centavos(c.percentualObra));
-    return g;
+    return NormalizarGravado(std::move(g));
 }
 
 CelulaCronograma celulaDoGravado(const CronogramaGravado &g)
@@ -308,6 +307,20 @@ QString doisDigitos(int obra)
 }
 
 } // namespace
+
+CronogramaGravado NormalizarGravado(CronogramaGravado g)
+{
+    if (g.orcamento == CodigoTotalSimples || g.orcamento == CodigoTotalAcumulado)
+        return g;
+    if (centavos(g.percentual) == 0) {
+        g.percentual.reset();
+        g.inicio.reset();
+        g.duracao.reset();
+        g.valor.reset();
+        g.percentualObra.reset();
+    }
+    return g;
+}
 
 int SubunidadesPeriodo(QChar unidade)
 {

@@ -42,6 +42,10 @@ struct CronogramaGravado
     friend bool operator==(const CronogramaGravado &, const CronogramaGravado &) = default;
 };
 
+// A stored row as it is posted: a budget row's period whose percentage is empty or 0 keeps none
+// of its five values (all empty); the total rows are kept as they are.
+CronogramaGravado NormalizarGravado(CronogramaGravado g);
+
 // The six fields of one period of a grid row.
 struct CelulaCronograma
 {

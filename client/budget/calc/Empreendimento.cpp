@@ -1,6 +1,10 @@
 #include "client/budget/calc/Empreendimento.h"
 
+#include "core/Erro.h"
+
 #include <QDebug>
+
+#include <limits>
 
 namespace vosk::budget {
 
@@ -18,10 +22,19 @@ QDebug operator<<(QDebug debug, const ServicoEmpreendimento &s)
 
 ChaveItem InsumoDoItemSemCodigo(const QString &fontePadrao, int obra, int codigoLinha)
 {
-    const QString texto = QStringLiteral("99%1%2")
-                              .arg(obra, 2, 10, QLatin1Char('0'))
-                              .arg(codigoLinha, 5, 10, QLatin1Char('0'));
-    return {fontePadrao, texto.toInt()};
+    // "99" + "00" + "00000": nine digits, the codes stored budgets already hold.
+    if (obra >= 0 && obra < 100 && codigoLinha >= 0 && codigoLinha < 100000)
+        return {fontePadrao, 990000000 + obra * 100000 + codigoLinha};
+    // Past them that text has ten digits and no code holds it: the codes from 1,000,000,000
+    // on, one per work and row.
+    const qint64 codigo = 1000000000 + qint64(obra) * 1000000 + codigoLinha;
+    if (obra < 0 || codigoLinha < 0 || codigoLinha >= 1000000
+        || codigo > std::numeric_limits<int>::max())
+        throw Erro(QStringLiteral("O item de código de linha %1 da obra %2 não tem serviço nem "
+                                  "insumo, e não há mais códigos de insumo para itens assim "
+                                  "nesta obra. Informe o serviço ou o insumo do item.")
+                       .arg(QString::number(codigoLinha), QString::number(obra)));
+    return {fontePadrao, int(codigo)};
 }
 
 bool FonteEstatica(const QStringList &fontesEstaticas, const QString &fonte)

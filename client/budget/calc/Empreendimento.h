@@ -151,7 +151,10 @@ struct Empreendimento
 };
 
 // The input of a budget item that names none (an item row without code): the installation's
-// default source and "99" + the work code ("00") + the row's code ("00000") read as a number.
+// default source and "99" + the work code ("00") + the row's code ("00000") read as a number;
+// for a work from 100 on or a row code from 100000 on (ten digits) 1,000,000,000 + work x
+// 1,000,000 + row code. Throws vosk::Erro where no code is left (a row code from 1,000,000 on,
+// or a code past the largest integer).
 ChaveItem InsumoDoItemSemCodigo(const QString &fontePadrao, int obra, int codigoLinha);
 
 // Whether `fonte` is one of the static sources (conf_tx_bases_estaticas).

@@ -208,6 +208,19 @@ qsizetype ServicosEmpreendimento::IndiceServico(const ChaveItem &chave) const
     return m_servicos.value(chave, -1);
 }
 
+qsizetype ServicosEmpreendimento::IndiceServicoSemCaixa(const ChaveItem &chave) const
+{
+    const qsizetype exato = IndiceServico(chave);
+    if (exato >= 0)
+        return exato;
+    for (qsizetype i = 0; i < m_emp.servicos.size(); ++i) {
+        const ChaveItem &c = m_emp.servicos.at(i).chave;
+        if (c.codigo == chave.codigo && c.fonte.compare(chave.fonte, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
 qsizetype ServicosEmpreendimento::IndiceInsumo(const ChaveItem &chave) const
 {
     return m_insumos.value(chave, -1);
@@ -729,7 +742,7 @@ void ServicosEmpreendimento::CalcularServicos()
             const ChaveItem chave {linha.fonte, linha.codigoItem};
             const double q = linha.quantidade.value_or(0);
             if (linha.servicoInsumo == u'S') {
-                const qsizetype indice = IndiceServico(chave);
+                const qsizetype indice = IndiceServicoSemCaixa(chave);
                 if (indice < 0)
                     continue;
                 ServicoEmpreendimento &s = m_emp.servicos[indice];
@@ -738,7 +751,9 @@ void ServicosEmpreendimento::CalcularServicos()
                 s.quantidadeTotal = R4(s.quantidadeTotal + q);
                 s.valorTotal = R2(s.custo.unitario * s.quantidadeTotal);
                 linha.precoCusto = s.custo.unitario;
-                const qsizetype daObra = IndiceServicoObra(o, chave);
+                qsizetype daObra = IndiceServicoObra(o, s.chave);
+                if (daObra < 0)
+                    daObra = IndiceServicoObra(o, chave);
                 if (daObra < 0)
                     continue;
                 ServicoObra &copia = obra.servicos[daObra];

@@ -140,6 +140,8 @@ public:
 
     // Look-ups (-1: none). Indices stay valid until rows are deleted and Reindexar runs.
     qsizetype IndiceServico(const ChaveItem &chave) const;
+    // The service a budget row names, its source matched ignoring case ("vosk" is "VOSK").
+    qsizetype IndiceServicoSemCaixa(const ChaveItem &chave) const;
     qsizetype IndiceInsumo(const ChaveItem &chave) const;
     qsizetype IndiceObra(int codigo) const;
     qsizetype IndiceServicoObra(qsizetype obra, const ChaveItem &chave) const;

@@ -1,0 +1,113 @@
+#include "client/budget-io/ArquivoEmpreendimento.h"
+
+#include "client/budget-io/ConferenciaPacote.h"
+#include "client/data/ConnectionBroker.h"
+#include "core/Erro.h"
+#include "packet/PacketFile.h"
+#include "packet/Table.h"
+
+#include <QDir>
+
+namespace vosk::budgetio {
+
+namespace {
+
+const QString Provedor = QStringLiteral("dspEmpreendimento");
+
+packet::Params Parametro(qint64 codigo)
+{
+    return {{QStringLiteral("empr_nr_codigo"), codigo}};
+}
+
+[[noreturn]] void Recusar(const QString &motivo)
+{
+    throw Erro(motivo);
+}
+
+packet::Dataset Ler(const QByteArray &bytes, const QList<packet::FieldDef> &campos,
+    const LimitesArquivoEmpreendimento &limites)
+{
+    ConferirTamanho(bytes.size(), limites.arquivo);
+    ConferirArquivoPacote(bytes);
+    packet::Table tabela;
+    QString erro;
+    if (!packet::decodeFile(bytes, &tabela, &erro))
+        Recusar(erro);
+    const qint64 celulas = Celulas(tabela, limites.celulas);
+    if (celulas > limites.celulas)
+        Recusar(QStringLiteral("suas tabelas somam mais de %1 células, acima do que um "
+                               "empreendimento pode trazer.")
+                    .arg(QString::number(limites.celulas)));
+    if (tabela.rowCount() != 1)
+        Recusar(QStringLiteral("ele deveria trazer um empreendimento e traz %1.")
+                    .arg(QString::number(tabela.rowCount())));
+    packet::Dataset d = tabela.toDataset();
+    tabela = packet::Table();
+    // The header's columns are copied by name into the undertaking's: an unknown one is
+    // refused. The nested tables are read by name: columns the undertaking lacks are left out.
+    ConferirPacote(d, campos, QStringLiteral("tb_empreendimento"), {false, true}, {false, false});
+    const int codigo = d.indexOf(QStringLiteral("empr_nr_codigo"));
+    if (codigo < 0 || !std::holds_alternative<qint64>(d.rows[0][size_t(codigo)]))
+        Recusar(QStringLiteral("ele não traz o código do empreendimento."));
+    return d;
+}
+
+} // namespace
+
+QString NomeArquivoEmpreendimento(qint64 codigo)
+{
+    return QStringLiteral("EMP%1.VSK").arg(codigo, 5, 10, QLatin1Char('0'));
+}
+
+QString CaminhoArquivoEmpreendimento(const QString &pasta, qint64 codigo)
+{
+    QString p = pasta;
+    if (!p.isEmpty() && !p.endsWith(u'/') && !p.endsWith(QDir::separator()))
+        p += u'/';
+    return p + NomeArquivoEmpreendimento(codigo);
+}
+
+packet::Dataset LerEmpreendimento(data::ConnectionBroker &broker, qint64 codigo)
+{
+    return broker.GetRecords(Provedor, Parametro(codigo));
+}
+
+QList<packet::FieldDef> CamposEmpreendimento(data::ConnectionBroker &broker)
+{
+    return LerEmpreendimento(broker, -1).fields;
+}
+
+void SalvarArquivoEmpreendimento(const QString &caminho, const packet::Dataset &empreendimento)
+{
+    QString erro;
+    if (!packet::saveFile(caminho, empreendimento, &erro))
+        throw Erro(erro);
+}
+
+bool ExportarEmpreendimento(data::ConnectionBroker &broker, qint64 codigo, const QString &caminho)
+{
+    const packet::Dataset d = LerEmpreendimento(broker, codigo);
+    if (d.rows.empty())
+        return false;
+    SalvarArquivoEmpreendimento(caminho, d);
+    return true;
+}
+
+packet::Dataset LerArquivoEmpreendimento(const QByteArray &bytes,
+    const QList<packet::FieldDef> &campos, const LimitesArquivoEmpreendimento &limites)
+{
+    try {
+        return Ler(bytes, campos, limites);
+    } catch (const Erro &e) {
+        throw ErroImportacao(QString(), e.mensagem());
+    }
+}
+
+packet::Dataset LerArquivoEmpreendimento(const QString &caminho,
+    const QList<packet::FieldDef> &campos, const LimitesArquivoEmpreendimento &limites)
+{
+    return ImportarArquivo(caminho, limites.arquivo,
+        [&](const QByteArray &bytes) { return Ler(bytes, campos, limites); });
+}
+
+} // namespace vosk::budgetio

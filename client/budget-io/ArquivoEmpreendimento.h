@@ -1,0 +1,53 @@
+#pragma once
+
+#include "packet/Packet.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace vosk::data {
+class ConnectionBroker;
+}
+
+// The undertaking exchange file ("EMP00042.VSK"): the packet of `dspEmpreendimento` for one
+// undertaking (its record and its sixteen nested tables) in the packet file form, with its
+// digest (docs/formats-troca.md). Written by the export, read by the import window.
+namespace vosk::budgetio {
+
+// "EMP" + the code with at least five digits + ".VSK": 42 gives "EMP00042.VSK".
+QString NomeArquivoEmpreendimento(qint64 codigo);
+// The file of that undertaking in the folder (one separator between them).
+QString CaminhoArquivoEmpreendimento(const QString &pasta, qint64 codigo);
+
+// The undertaking as stored, through `dspEmpreendimento`: no row when it is not stored.
+packet::Dataset LerEmpreendimento(data::ConnectionBroker &broker, qint64 codigo);
+// The columns of the undertaking packet, nested ones included, as the server gives them.
+QList<packet::FieldDef> CamposEmpreendimento(data::ConnectionBroker &broker);
+
+// Writes the packet atomically: a file already there is replaced only by a complete one.
+// Throws vosk::Erro.
+void SalvarArquivoEmpreendimento(const QString &caminho, const packet::Dataset &empreendimento);
+
+// The undertaking read again from the server and written to `caminho`: false, and nothing
+// written, when it is not stored. Throws vosk::Erro (and the connection's errors).
+bool ExportarEmpreendimento(data::ConnectionBroker &broker, qint64 codigo, const QString &caminho);
+
+// Bounds on what reading trusts: the file's size, and the cells of all its tables (a row counts
+// as its columns and two more) before they become values.
+struct LimitesArquivoEmpreendimento
+{
+    qint64 arquivo = qint64(128) * 1024 * 1024;
+    qint64 celulas = qint64(16) * 1024 * 1024;
+};
+
+// Reads an exchange file and checks it whole before anything is done with it: the packet file
+// form and its digest, the bounds, one undertaking row, every header column one of the
+// undertaking's (`campos`, CamposEmpreendimento), every column the undertaking knows of its
+// kind, every value of its column's type and texts within their columns. Throws vosk::Erro
+// with the reason for the user ("O arquivo ... não pode ser importado: ...").
+packet::Dataset LerArquivoEmpreendimento(const QByteArray &bytes,
+    const QList<packet::FieldDef> &campos, const LimitesArquivoEmpreendimento &limites = {});
+packet::Dataset LerArquivoEmpreendimento(const QString &caminho,
+    const QList<packet::FieldDef> &campos, const LimitesArquivoEmpreendimento &limites = {});
+
+} // namespace vosk::budgetio

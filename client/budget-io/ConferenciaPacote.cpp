@@ -1,0 +1,195 @@
+#include "client/budget-io/ConferenciaPacote.h"
+
+#include "core/Erro.h"
+#include "packet/PacketFile.h"
+#include "packet/PacketVariant.h"
+#include "packet/Table.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <vector>
+
+namespace vosk::budgetio {
+
+using packet::FieldDef;
+using packet::FieldType;
+
+FamiliaTipo FamiliaDe(FieldType tipo)
+{
+    switch (tipo) {
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::BigInt:
+    case FieldType::Float:
+    case FieldType::Numeric:
+        return FamiliaTipo::Numero;
+    case FieldType::String:
+    case FieldType::Memo:
+        return FamiliaTipo::Texto;
+    case FieldType::Date:
+        return FamiliaTipo::Data;
+    case FieldType::Time:
+        return FamiliaTipo::Hora;
+    case FieldType::DateTime:
+        return FamiliaTipo::DataHora;
+    case FieldType::Boolean:
+        return FamiliaTipo::Logico;
+    case FieldType::Blob:
+        return FamiliaTipo::Binario;
+    case FieldType::Dataset:
+        return FamiliaTipo::Conjunto;
+    }
+    return FamiliaTipo::Binario;
+}
+
+namespace {
+
+QString NomeFamilia(FamiliaTipo f)
+{
+    switch (f) {
+    case FamiliaTipo::Numero:
+        return QStringLiteral("número");
+    case FamiliaTipo::Texto:
+        return QStringLiteral("texto");
+    case FamiliaTipo::Data:
+        return QStringLiteral("data");
+    case FamiliaTipo::Hora:
+        return QStringLiteral("hora");
+    case FamiliaTipo::DataHora:
+        return QStringLiteral("data e hora");
+    case FamiliaTipo::Logico:
+        return QStringLiteral("lógico");
+    case FamiliaTipo::Binario:
+        return QStringLiteral("binário");
+    case FamiliaTipo::Conjunto:
+        return QStringLiteral("tabela");
+    }
+    return QString();
+}
+
+// Per column of the file, the expected column of its name (null for an unknown one), the
+// columns checked as the rule says.
+std::vector<const FieldDef *> Correspondencia(const QList<FieldDef> &lidos,
+    const QList<FieldDef> &esperados, const QString &tabela, RegraCampos regra)
+{
+    std::vector<const FieldDef *> c(size_t(lidos.size()), nullptr);
+    for (qsizetype i = 0; i < lidos.size(); ++i) {
+        const FieldDef &f = lidos[i];
+        for (const FieldDef &e : esperados) {
+            if (e.name.compare(f.name, Qt::CaseInsensitive) == 0) {
+                c[size_t(i)] = &e;
+                break;
+            }
+        }
+        const FieldDef *e = c[size_t(i)];
+        if (!e && regra.recusarDesconhecidos)
+            throw Erro(QStringLiteral("a tabela %1 traz a coluna %2, que o VOSK não conhece.")
+                           .arg(tabela, f.name.toLower()));
+        if (e && FamiliaDe(e->type) != FamiliaDe(f.type))
+            throw Erro(QStringLiteral("a coluna %1 da tabela %2 é do tipo %3, mas deveria ser "
+                                      "do tipo %4.")
+                           .arg(f.name.toLower(), tabela, NomeFamilia(FamiliaDe(f.type)),
+                               NomeFamilia(FamiliaDe(e->type))));
+    }
+    if (regra.exigirTodos) {
+        for (const FieldDef &e : esperados) {
+            bool achou = false;
+            for (const FieldDef &f : lidos)
+                achou = achou || e.name.compare(f.name, Qt::CaseInsensitive) == 0;
+            if (!achou)
+                throw Erro(QStringLiteral("falta a coluna %1 na tabela %2.")
+                               .arg(e.name.toLower(), tabela));
+        }
+    }
+    return c;
+}
+
+} // namespace
+
+Erro ErroImportacao(const QString &arquivo, const QString &motivo)
+{
+    return Erro(
+        (arquivo.isEmpty() ? QStringLiteral("O arquivo não pode ser importado: ")
+                           : QStringLiteral("O arquivo %1 não pode ser importado: ").arg(arquivo))
+        + motivo);
+}
+
+void ConferirArquivoPacote(const QByteArray &bytes)
+{
+    if (packet::looksLikePacketFile(bytes) && !packet::carriesDigest(bytes))
+        throw Erro(QStringLiteral("ele não traz o resumo de seu conteúdo, que todo arquivo do "
+                                  "VOSK traz, e não pode ser conferido."));
+}
+
+qint64 Celulas(const packet::Table &t, qint64 limite)
+{
+    qint64 total = t.rowCount() * (t.columnCount() + 2);
+    for (int c = 0; c < t.columnCount() && total <= limite; ++c) {
+        if (t.fields()[c].type != FieldType::Dataset)
+            continue;
+        for (qsizetype r = 0; r < t.rowCount() && total <= limite; ++r) {
+            if (const packet::Table *n = t.nestedAt(r, c))
+                total += Celulas(*n, limite - total);
+        }
+    }
+    return total;
+}
+
+QString NomeArquivoImportado(const QString &caminho)
+{
+    return QFileInfo(caminho).fileName();
+}
+
+void ConferirTamanho(qint64 tamanho, qint64 limite)
+{
+    if (tamanho > limite)
+        throw Erro(QStringLiteral("ele tem %1 bytes, acima do limite de %2 bytes.")
+                       .arg(QString::number(tamanho), QString::number(limite)));
+}
+
+QByteArray LerArquivoImportado(const QString &caminho, qint64 limite)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw Erro(QStringLiteral("Não foi possível abrir o arquivo %1: %2")
+                       .arg(QDir::toNativeSeparators(caminho), arquivo.errorString()));
+    try {
+        ConferirTamanho(arquivo.size(), limite);
+    } catch (const Erro &e) {
+        throw ErroImportacao(NomeArquivoImportado(caminho), e.mensagem());
+    }
+    return arquivo.readAll();
+}
+
+void ConferirPacote(const packet::Dataset &lido, const QList<FieldDef> &esperados,
+    const QString &tabela, RegraCampos regra, RegraCampos regraAninhados)
+{
+    const std::vector<const FieldDef *> esperado
+        = Correspondencia(lido.fields, esperados, tabela, regra);
+    for (size_t r = 0; r < lido.rows.size(); ++r) {
+        const packet::Row &linha = lido.rows[r];
+        for (qsizetype c = 0; c < lido.fields.size(); ++c) {
+            const FieldDef &f = lido.fields[c];
+            const packet::Value &v = linha[size_t(c)];
+            if (!packet::fitsType(v, f.type))
+                throw Erro(QStringLiteral("a linha %1 da tabela %2 traz na coluna %3 um valor "
+                                          "que não é do tipo da coluna.")
+                               .arg(QString::number(r + 1), tabela, f.name.toLower()));
+            const FieldDef *e = esperado[size_t(c)];
+            if (!e)
+                continue;
+            if (const QString *s = std::get_if<QString>(&v);
+                s && e->type == FieldType::String && e->size > 0 && s->size() > e->size)
+                throw Erro(QStringLiteral("a linha %1 da tabela %2 traz na coluna %3 um texto "
+                                          "de %4 caracteres, acima dos %5 da coluna.")
+                               .arg(QString::number(r + 1), tabela, f.name.toLower(),
+                                   QString::number(s->size()), QString::number(e->size)));
+            if (const packet::DatasetPtr *d = std::get_if<packet::DatasetPtr>(&v); d && *d)
+                ConferirPacote(**d, e->fields, e->name, regraAninhados, regraAninhados);
+        }
+    }
+}
+
+} // namespace vosk::budgetio

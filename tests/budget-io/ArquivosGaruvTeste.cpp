@@ -1,0 +1,162 @@
+#include "tests/budget-io/ArquivosGaruvTeste.h"
+
+#include "client/budget-io/ArquivoGaruv.h"
+#include "core/Win1252.h"
+#include "packet/PacketFile.h"
+#include "packet/PacketVariant.h"
+
+#include <zip.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+using vosk::packet::Dataset;
+using vosk::packet::FieldDef;
+
+namespace garuv_teste {
+
+QString Senha()
+{
+    return QStringLiteral("Çx7!");
+}
+
+Dataset Membro(const QList<FieldDef> &campos, const QList<QVariantHash> &linhas)
+{
+    Dataset d;
+    d.fields = campos;
+    for (const QVariantHash &linha : linhas) {
+        vosk::packet::Row r(size_t(campos.size()));
+        for (auto it = linha.begin(); it != linha.end(); ++it) {
+            const int i = d.indexOf(it.key());
+            if (i < 0)
+                throw std::logic_error("coluna desconhecida: " + it.key().toStdString());
+            const auto v = vosk::packet::fromVariant(it.value(), campos[i].type, campos[i].scale);
+            r[size_t(i)] = v ? *v : vosk::packet::Value(it.value().toString());
+        }
+        d.rows.push_back(std::move(r));
+    }
+    return d;
+}
+
+QVariantHash Obra(qint64 codigo)
+{
+    return {{QStringLiteral("obra_cd_obra"), codigo},
+        {QStringLiteral("obra_tx_objeto"), QStringLiteral("Escola Nova")},
+        {QStringLiteral("obra_tx_localizacao"), QStringLiteral("Rua das Flores, 10")},
+        {QStringLiteral("obra_nm_responsavel"), QStringLiteral("Bia Souza")},
+        {QStringLiteral("obra_pr_encargo_social"), 118.4},
+        {QStringLiteral("obra_in_encargo_social"), QStringLiteral("C")},
+        {QStringLiteral("obra_pr_bdi"), 25.0}, {QStringLiteral("obra_in_bdi"), QStringLiteral("D")},
+        {QStringLiteral("obra_nr_periodo_exec"), 6},
+        {QStringLiteral("obra_in_periodo"), QStringLiteral("B")},
+        {QStringLiteral("obra_vl_custo_direto"), 1000.0},
+        {QStringLiteral("obra_vl_custo_indireto"), 200.0},
+        {QStringLiteral("obra_vl_imposto"), 50.0},
+        {QStringLiteral("obra_vl_faturamento_total"), 1250.0},
+        {QStringLiteral("obra_nr_ano_ref"), 2024}, {QStringLiteral("obra_nr_mes_ref"), 3},
+        {QStringLiteral("obra_tx_observacao"), QStringLiteral("Proposta da contratada")},
+        {QStringLiteral("obra_tx_municipio"), QStringLiteral("Outra")},
+        {QStringLiteral("obra_in_cron_item"), QStringLiteral("S")}};
+}
+
+namespace {
+
+QVariantHash LinhaOrcamento(int codigo, const char *numero, const char *composicao,
+    const QString &descricao, const char *unidade, double quantidade, double custo, double total)
+{
+    return {{QStringLiteral("orca_cd_item"), codigo},
+        {QStringLiteral("orca_nr_item"), QLatin1String(numero)},
+        {QStringLiteral("font_sg_fonte"), QStringLiteral("SINAPI")},
+        {QStringLiteral("comp_cd_composicao"), QLatin1String(composicao)},
+        {QStringLiteral("orca_tx_descricao"), descricao},
+        {QStringLiteral("orca_sg_unidade"), QLatin1String(unidade)},
+        {QStringLiteral("orca_qn_quantidade"), quantidade},
+        {QStringLiteral("orca_vl_preco_custo"), custo},
+        {QStringLiteral("orca_vl_preco_venda"), custo * 1.25},
+        {QStringLiteral("orca_vl_total"), total}, {QStringLiteral("orca_pr_item"), 10.0},
+        {QStringLiteral("orca_nr_item_aux"), QStringLiteral("01001")},
+        {QStringLiteral("obra_cd_obra"), 31}};
+}
+
+QVariantHash LinhaCronograma(int periodo, double inicio, double duracao)
+{
+    return {{QStringLiteral("obra_cd_obra"), 31}, {QStringLiteral("orca_cd_item"), 2},
+        {QStringLiteral("cron_nr_periodo"), periodo}, {QStringLiteral("cron_pr_periodo"), 50.0},
+        {QStringLiteral("cron_vl_periodo"), 18.76}, {QStringLiteral("cron_pr_obra"), 1.5},
+        {QStringLiteral("cron_nr_inicio_fisico"), inicio},
+        {QStringLiteral("cron_nr_duracao_fisico"), duracao}};
+}
+
+} // namespace
+
+QList<QVariantHash> Orcamento()
+{
+    return {
+        LinhaOrcamento(1, "01000000000", "", QStringLiteral("Alvenarias"), "", 0, 0, 130.03),
+        LinhaOrcamento(
+            2, "01001000000", "A'1", QStringLiteral("Alvenaria de tijolo"), "m2", 3, 10.005, 37.52),
+        LinhaOrcamento(
+            3, "01002000000", "ZZ", QStringLiteral("Concreto usinado"), "m3", 2, 50, 125.0),
+        LinhaOrcamento(4, "02000000000", "", QStringLiteral("Serviços finais"), "", 0, 0, 0),
+        LinhaOrcamento(5, "02001000000", "", QStringLiteral("Limpeza"), "un", 4, 0, 0),
+    };
+}
+
+QList<QVariantHash> Cronograma()
+{
+    return {LinhaCronograma(1, 2.5, 1.5), LinhaCronograma(2, 3.5, 0.5)};
+}
+
+Membros MembrosCompletos(qint64 codigo)
+{
+    using namespace vosk::budgetio;
+    return {
+        {QLatin1String(MembroObra),
+            vosk::packet::encodeFile(Membro(CamposObraGaruv(), {Obra(codigo)}))},
+        {QLatin1String(MembroOrcamento),
+            vosk::packet::encodeFile(Membro(CamposOrcamentoGaruv(), Orcamento()))},
+        {QLatin1String(MembroCronograma),
+            vosk::packet::encodeFile(Membro(CamposCronogramaGaruv(), Cronograma()))},
+    };
+}
+
+QByteArray Zip(const Membros &membros, const QString &senha, int metodo)
+{
+    zip_error_t erro;
+    zip_error_init(&erro);
+    zip_source_t *buffer = zip_source_buffer_create(nullptr, 0, 0, &erro);
+    zip_t *zip = zip_open_from_source(buffer, ZIP_TRUNCATE, &erro);
+    if (!zip)
+        throw std::runtime_error("zip_open_from_source");
+    zip_source_keep(buffer);
+    const QByteArray chave = vosk::ParaWin1252(senha);
+    for (const auto &[nome, bytes] : membros) {
+        // libzip reads the member's bytes when the archive is closed: each keeps its copy.
+        void *copia = std::malloc(size_t(bytes.size()) + 1);
+        std::memcpy(copia, bytes.constData(), size_t(bytes.size()));
+        zip_source_t *fonte = zip_source_buffer(zip, copia, zip_uint64_t(bytes.size()), 1);
+        const zip_int64_t i = zip_file_add(zip, nome.toUtf8().constData(), fonte, ZIP_FL_ENC_UTF_8);
+        if (i < 0)
+            throw std::runtime_error("zip_file_add");
+        if (!senha.isEmpty()
+            && zip_file_set_encryption(zip, zip_uint64_t(i),
+                   zip_uint16_t(metodo < 0 ? ZIP_EM_TRAD_PKWARE : metodo), chave.constData())
+                != 0)
+            throw std::runtime_error("zip_file_set_encryption");
+    }
+    if (zip_close(zip) != 0)
+        throw std::runtime_error("zip_close");
+    QByteArray resultado;
+    zip_source_open(buffer);
+    zip_source_seek(buffer, 0, SEEK_END);
+    const zip_int64_t tamanho = zip_source_tell(buffer);
+    zip_source_seek(buffer, 0, SEEK_SET);
+    resultado.resize(qsizetype(tamanho));
+    zip_source_read(buffer, resultado.data(), zip_uint64_t(tamanho));
+    zip_source_close(buffer);
+    zip_source_free(buffer);
+    return resultado;
+}
+
+} // namespace garuv_teste

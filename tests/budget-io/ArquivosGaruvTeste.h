@@ -1,0 +1,42 @@
+#pragma once
+
+#include "packet/Packet.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariantHash>
+
+#include <utility>
+
+// Contractor files made by the tests: the members written with the project's packet writer,
+// zipped and enciphered with libzip (the system itself never writes this format).
+namespace garuv_teste {
+
+// Four WIN1252 characters, one of them outside ASCII.
+QString Senha();
+
+// A member's dataset: its declared columns (client/budget-io/ArquivoGaruv.h), one row per map
+// of values by column name (the others null).
+vosk::packet::Dataset Membro(
+    const QList<vosk::packet::FieldDef> &campos, const QList<QVariantHash> &linhas);
+
+// The work of code `codigo`: "Escola Nova", BDI 25 % typed, charges 118.4 % calculated, 6
+// fortnights from March 2024.
+QVariantHash Obra(qint64 codigo);
+// Five budget rows: group 01 (with its total), item 01.001 of composition SINAPI "A'1"
+// (3 m2 at 10.005), item 01.002 of composition SINAPI "ZZ" (unknown: free text, 2 m3 at 50),
+// group 02 and its item 02.001 without composition (4 un at 0: no cost totals).
+QList<QVariantHash> Orcamento();
+// Two schedule rows of item 2: starts 2.5 and 3.5, durations 1.5 and 0.5.
+QList<QVariantHash> Cronograma();
+
+// The members' packet files, by name.
+using Membros = QList<std::pair<QString, QByteArray>>;
+Membros MembrosCompletos(qint64 codigo = 31);
+
+// A ZIP of the members, each enciphered with the password (WIN1252) by `metodo` (a libzip
+// ZIP_EM_ value: traditional PKWARE by default), or not enciphered when the password is empty.
+QByteArray Zip(const Membros &membros, const QString &senha, int metodo = -1);
+
+} // namespace garuv_teste

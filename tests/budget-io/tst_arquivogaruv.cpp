@@ -1,0 +1,276 @@
+// The contractor file read in memory: good files with either cipher, every bad file refused with
+// its message, and the password's setting.
+
+#include "client/budget-io/ArquivoGaruv.h"
+#include "core/EncryptIt.h"
+#include "core/Erro.h"
+#include "core/IniFile.h"
+#include "packet/PacketCodec.h"
+#include "packet/PacketFile.h"
+#include "tests/budget-io/ArquivosGaruvTeste.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <zip.h>
+
+using namespace vosk;
+using namespace vosk::budgetio;
+using namespace garuv_teste;
+
+namespace {
+
+QString Recusa(const QByteArray &zip, const QString &senha, const LimitesGaruv &limites = {})
+{
+    try {
+        LerMembrosGaruv(zip, senha, limites);
+    } catch (const Erro &e) {
+        return e.mensagem();
+    }
+    return QStringLiteral("(aceito)");
+}
+
+Membros Sem(Membros m, const char *nome)
+{
+    m.removeIf([nome](const auto &p) { return p.first == QLatin1String(nome); });
+    return m;
+}
+
+Membros Trocando(Membros m, const char *nome, const QByteArray &bytes)
+{
+    for (auto &p : m) {
+        if (p.first == QLatin1String(nome))
+            p.second = bytes;
+    }
+    return m;
+}
+
+// The budget member with one column declared of another type (its values as texts).
+QByteArray OrcamentoComTipo(const char *coluna, packet::FieldType tipo)
+{
+    QList<packet::FieldDef> campos = CamposOrcamentoGaruv();
+    for (packet::FieldDef &f : campos) {
+        if (f.name == QLatin1String(coluna))
+            f.type = tipo;
+    }
+    return packet::encodeFile(Membro(campos, Orcamento()));
+}
+
+QByteArray OrcamentoSem(const char *coluna)
+{
+    QList<packet::FieldDef> campos = CamposOrcamentoGaruv();
+    campos.removeIf(
+        [coluna](const packet::FieldDef &f) { return f.name == QLatin1String(coluna); });
+    QList<QVariantHash> linhas = Orcamento();
+    for (QVariantHash &l : linhas)
+        l.remove(QLatin1String(coluna));
+    return packet::encodeFile(Membro(campos, linhas));
+}
+
+} // namespace
+
+class TstArquivoGaruv : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lerArquivo_data();
+    void lerArquivo();
+    void recusado_data();
+    void recusado();
+    void falhaNuncaLeArquivoAnterior();
+    void senhaConfigurada();
+};
+
+void TstArquivoGaruv::lerArquivo_data()
+{
+    QTest::addColumn<int>("metodo");
+    QTest::newRow("traditional PKWARE cipher") << int(ZIP_EM_TRAD_PKWARE);
+    QTest::newRow("AES-256 cipher") << int(ZIP_EM_AES_256);
+}
+
+void TstArquivoGaruv::lerArquivo()
+{
+    QFETCH(int, metodo);
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("proposta.grv"));
+    QFile arquivo(caminho);
+    QVERIFY(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(Zip(MembrosCompletos(), Senha(), metodo));
+    arquivo.close();
+
+    const MembrosGaruv m = LerMembrosGaruv(caminho, Senha());
+    QCOMPARE(m.obra, Membro(CamposObraGaruv(), {Obra(31)}));
+    QCOMPARE(m.orcamento, Membro(CamposOrcamentoGaruv(), Orcamento()));
+    QCOMPARE(m.cronograma, Membro(CamposCronogramaGaruv(), Cronograma()));
+}
+
+void TstArquivoGaruv::recusado_data()
+{
+    QTest::addColumn<QByteArray>("zip");
+    QTest::addColumn<QString>("senha");
+    QTest::addColumn<qint64>("limiteArquivo");
+    QTest::addColumn<qint64>("limiteMembro");
+    QTest::addColumn<qint64>("limiteCelulas");
+    QTest::addColumn<QString>("mensagem");
+
+    const LimitesGaruv l;
+    const Membros bons = MembrosCompletos();
+    const QByteArray bom = Zip(bons, Senha());
+    auto linha = [&](const char *nome, const QByteArray &zip, const QString &mensagem,
+                     const QString &senha = Senha()) {
+        QTest::newRow(nome) << zip << senha << l.arquivo << l.membro << l.celulas << mensagem;
+    };
+    linha("wrong password", bom,
+        QStringLiteral("a senha dos arquivos de orçamento de contratadas configurada neste "
+                       "computador não abre este arquivo."),
+        QStringLiteral("abcd"));
+    linha("wrong password, AES", Zip(bons, Senha(), ZIP_EM_AES_256),
+        QStringLiteral("não abre este arquivo."), QStringLiteral("abcd"));
+    linha("schedule member missing", Zip(Sem(bons, MembroCronograma), Senha()),
+        QStringLiteral("falta nele o membro Cronograma.dat."));
+    linha("work member missing", Zip(Sem(bons, MembroObra), Senha()),
+        QStringLiteral("falta nele o membro Obra.dat."));
+    linha("archive truncated", bom.left(bom.size() / 2),
+        QStringLiteral("ele não é um arquivo compactado (ZIP) ou está incompleto."));
+    linha("archive's tail cut", bom.left(bom.size() - 5),
+        QStringLiteral("ele não é um arquivo compactado (ZIP) ou está incompleto."));
+    linha("not an archive", QByteArray("um texto qualquer, nada de ZIP aqui"),
+        QStringLiteral("ele não é um arquivo compactado (ZIP) ou está incompleto."));
+    linha("empty file", QByteArray(),
+        QStringLiteral("ele não é um arquivo compactado (ZIP) ou está incompleto."));
+    linha("member not a dataset",
+        Zip(Trocando(bons, MembroObra, QByteArray("texto solto")), Senha()),
+        QStringLiteral("seu membro Obra.dat não pode ser lido: O arquivo não é um pacote de "
+                       "dados."));
+    linha("member without its digest",
+        Zip(Trocando(bons, MembroObra,
+                QByteArray("\xD9\xD9\xF7")
+                    + packet::encodeDataset(Membro(CamposObraGaruv(), {Obra(31)}))),
+            Senha()),
+        QStringLiteral("seu membro Obra.dat não pode ser lido: ele não traz o resumo de seu "
+                       "conteúdo"));
+    const QByteArray orcamento = bons[1].second;
+    linha("member truncated", Zip(Trocando(bons, MembroOrcamento, orcamento.left(60)), Senha()),
+        QStringLiteral("seu membro Orcamento.dat não pode ser lido: O arquivo está corrompido"));
+    QByteArray alterado = orcamento;
+    alterado[alterado.size() - 3] = char(alterado.at(alterado.size() - 3) ^ 0x01);
+    linha("member altered after written", Zip(Trocando(bons, MembroOrcamento, alterado), Senha()),
+        QStringLiteral("não confere com o resumo gravado nele."));
+    linha("column of the wrong type",
+        Zip(Trocando(bons, MembroOrcamento,
+                OrcamentoComTipo("orca_qn_quantidade", packet::FieldType::String)),
+            Senha()),
+        QStringLiteral("a coluna orca_qn_quantidade da tabela Orcamento.dat é do tipo texto, mas "
+                       "deveria ser do tipo número."));
+    packet::Dataset numeroNoTexto = Membro(CamposOrcamentoGaruv(), Orcamento());
+    numeroNoTexto.rows[0][size_t(numeroNoTexto.indexOf(QStringLiteral("orca_nr_item")))] = 1.5;
+    linha("value of another type than its column",
+        Zip(Trocando(bons, MembroOrcamento, packet::encodeFile(numeroNoTexto)), Senha()),
+        QStringLiteral("a linha 1 da tabela Orcamento.dat traz na coluna orca_nr_item um valor "
+                       "que não é do tipo da coluna."));
+    linha("column missing",
+        Zip(Trocando(bons, MembroOrcamento, OrcamentoSem("orca_nr_item")), Senha()),
+        QStringLiteral("falta a coluna orca_nr_item na tabela Orcamento.dat."));
+    linha("unused declared column missing",
+        Zip(Trocando(bons, MembroOrcamento, OrcamentoSem("orca_qn_indice")), Senha()),
+        QStringLiteral("falta a coluna orca_qn_indice na tabela Orcamento.dat."));
+    QVariantHash longa = Orcamento().front();
+    longa.insert(QStringLiteral("orca_nr_item"), QStringLiteral("0100000000000000"));
+    linha("text longer than its column",
+        Zip(Trocando(
+                bons, MembroOrcamento, packet::encodeFile(Membro(CamposOrcamentoGaruv(), {longa}))),
+            Senha()),
+        QStringLiteral("traz na coluna orca_nr_item um texto de 16 caracteres, acima dos 11 da "
+                       "coluna."));
+    linha("two works",
+        Zip(Trocando(bons, MembroObra,
+                packet::encodeFile(Membro(CamposObraGaruv(), {Obra(31), Obra(32)}))),
+            Senha()),
+        QStringLiteral("seu membro Obra.dat traz 2 obras"));
+    linha("no work",
+        Zip(Trocando(bons, MembroObra, packet::encodeFile(Membro(CamposObraGaruv(), {}))), Senha()),
+        QStringLiteral("seu membro Obra.dat não traz nenhuma obra."));
+    linha("work code 0", Zip(MembrosCompletos(0), Senha()),
+        QStringLiteral("o código da obra do arquivo (0) não é um código de empreendimento "
+                       "válido."));
+    linha("work code beyond an integer", Zip(MembrosCompletos(qint64(1) << 40), Senha()),
+        QStringLiteral("não é um código de empreendimento válido."));
+
+    QTest::newRow("archive above its bound")
+        << bom << Senha() << qint64(bom.size() - 1) << l.membro << l.celulas
+        << QStringLiteral("ele tem %1 bytes, acima do limite de %2 bytes.")
+               .arg(bom.size())
+               .arg(bom.size() - 1);
+    QTest::newRow("member above its bound")
+        << bom << Senha() << l.arquivo << qint64(100) << l.celulas
+        << QStringLiteral("seu membro Obra.dat tem");
+    QTest::newRow("too many cells") << bom << Senha() << l.arquivo << l.membro << qint64(50)
+                                    << QStringLiteral("seu membro Orcamento.dat tem 5 linhas de 16 "
+                                                      "colunas, acima do que um orçamento pode "
+                                                      "trazer.");
+}
+
+void TstArquivoGaruv::recusado()
+{
+    QFETCH(QByteArray, zip);
+    QFETCH(QString, senha);
+    QFETCH(qint64, limiteArquivo);
+    QFETCH(qint64, limiteMembro);
+    QFETCH(qint64, limiteCelulas);
+    QFETCH(QString, mensagem);
+    const QString recusa = Recusa(zip, senha, {limiteArquivo, limiteMembro, limiteCelulas});
+    QVERIFY2(recusa.startsWith(QStringLiteral("O arquivo não pode ser importado: ")),
+        qPrintable(recusa));
+    QVERIFY2(recusa.contains(mensagem), qPrintable(recusa));
+}
+
+// Members are read from the archive in memory: a file lacking a member is refused even right
+// after a good file was read.
+void TstArquivoGaruv::falhaNuncaLeArquivoAnterior()
+{
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("PROPOSTA.GRV"));
+    auto gravar = [&caminho](const QByteArray &bytes) {
+        QFile arquivo(caminho);
+        QVERIFY(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write(bytes);
+    };
+    gravar(Zip(MembrosCompletos(), Senha()));
+    QCOMPARE(LerMembrosGaruv(caminho, Senha()).cronograma.rows.size(), size_t(2));
+    gravar(Zip(Sem(MembrosCompletos(), MembroCronograma), Senha()));
+    try {
+        LerMembrosGaruv(caminho, Senha());
+        QFAIL("o arquivo sem cronograma foi aceito");
+    } catch (const Erro &e) {
+        QCOMPARE(e.mensagem(),
+            QStringLiteral("O arquivo PROPOSTA.GRV não pode ser importado: falta nele o membro "
+                           "Cronograma.dat."));
+    }
+    // Nothing was extracted beside the file.
+    QCOMPARE(
+        QDir(pasta.path()).entryList(QDir::Files), QStringList {QStringLiteral("PROPOSTA.GRV")});
+}
+
+void TstArquivoGaruv::senhaConfigurada()
+{
+    QTemporaryDir pasta;
+    IniFile ini(pasta.filePath(QStringLiteral("vosk_clt.ini")));
+    try {
+        SenhaArquivoGaruv(ini);
+        QFAIL("sem a senha configurada, a leitura seguiu");
+    } catch (const Erro &e) {
+        QVERIFY2(e.mensagem().startsWith(QStringLiteral(
+                     "A senha dos arquivos de orçamento de contratadas (.GRV) não está "
+                     "configurada neste computador")),
+            qPrintable(e.mensagem()));
+    }
+    ini.gravarCifrado(
+        QStringLiteral("vosk"), QStringLiteral("senhaarquivogrv"), CifrarSenha(Senha()));
+    QCOMPARE(SenhaArquivoGaruv(ini), Senha());
+    // Kept enciphered: the password is not in the file as typed.
+    QVERIFY(!ini.texto().contains(Senha()));
+}
+
+QTEST_GUILESS_MAIN(TstArquivoGaruv)
+#include "tst_arquivogaruv.moc"

@@ -1,0 +1,344 @@
+// The contractor file's rows mapped onto the undertaking's columns: tables of cases.
+
+#include "client/budget-io/calc/MapeamentoGaruv.h"
+#include "tests/budget-io/ArquivosGaruvTeste.h"
+
+#include <QTest>
+
+using namespace vosk::budgetio;
+
+namespace {
+
+bool Tem(const Colunas &c, const char *coluna)
+{
+    for (const auto &[nome, valor] : c) {
+        if (nome == QLatin1String(coluna))
+            return true;
+    }
+    return false;
+}
+
+QVariant Valor(const Colunas &c, const char *coluna)
+{
+    for (const auto &[nome, valor] : c) {
+        if (nome == QLatin1String(coluna))
+            return valor;
+    }
+    return QStringLiteral("(ausente)");
+}
+
+} // namespace
+
+class TstMapeamentoGaruv : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void unidadeTempo_data();
+    void unidadeTempo();
+    void indicador_data();
+    void indicador();
+    void metadePar_data();
+    void metadePar();
+    void tipoLinha_data();
+    void tipoLinha();
+    void codigo_data();
+    void codigo();
+    void orcamento_data();
+    void orcamento();
+    void cabecalhoEObra();
+    void cronograma();
+};
+
+void TstMapeamentoGaruv::unidadeTempo_data()
+{
+    QTest::addColumn<QVariant>("codigo");
+    QTest::addColumn<QString>("unidade");
+    QTest::newRow("A weeks") << QVariant(QStringLiteral("A")) << "S";
+    QTest::newRow("B fortnights") << QVariant(QStringLiteral("B")) << "Q";
+    QTest::newRow("C months") << QVariant(QStringLiteral("C")) << "M";
+    QTest::newRow("D years") << QVariant(QStringLiteral("D")) << "A";
+    QTest::newRow("X unknown") << QVariant(QStringLiteral("X")) << "M";
+    QTest::newRow("lower-case b is another value") << QVariant(QStringLiteral("b")) << "M";
+    QTest::newRow("empty") << QVariant(QString(QLatin1String(""))) << "M";
+    QTest::newRow("null") << QVariant() << "M";
+}
+
+void TstMapeamentoGaruv::unidadeTempo()
+{
+    QFETCH(QVariant, codigo);
+    QFETCH(QString, unidade);
+    QCOMPARE(UnidadeTempoCronograma(codigo), unidade);
+}
+
+void TstMapeamentoGaruv::indicador_data()
+{
+    QTest::addColumn<QVariant>("indicador");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("calculated") << QVariant(QStringLiteral("C")) << "C";
+    QTest::newRow("typed") << QVariant(QStringLiteral("D")) << "A";
+    QTest::newRow("lower-case c") << QVariant(QStringLiteral("c")) << "A";
+    QTest::newRow("null") << QVariant() << "A";
+}
+
+void TstMapeamentoGaruv::indicador()
+{
+    QFETCH(QVariant, indicador);
+    QFETCH(QString, esperado);
+    QCOMPARE(IndicadorCalculado(indicador), esperado);
+}
+
+void TstMapeamentoGaruv::metadePar_data()
+{
+    QTest::addColumn<QVariant>("valor");
+    QTest::addColumn<QVariant>("esperado");
+    QTest::newRow("2.5 goes down to 2") << QVariant(2.5) << QVariant(qint64(2));
+    QTest::newRow("3.5 goes up to 4") << QVariant(3.5) << QVariant(qint64(4));
+    QTest::newRow("0.5 gives 0") << QVariant(0.5) << QVariant(qint64(0));
+    QTest::newRow("-2.5 gives -2") << QVariant(-2.5) << QVariant(qint64(-2));
+    QTest::newRow("2.4999 gives 2") << QVariant(2.4999) << QVariant(qint64(2));
+    QTest::newRow("2.5001 gives 3") << QVariant(2.5001) << QVariant(qint64(3));
+    QTest::newRow("whole stays") << QVariant(7.0) << QVariant(qint64(7));
+    QTest::newRow("null stays null") << QVariant() << QVariant();
+}
+
+void TstMapeamentoGaruv::metadePar()
+{
+    QFETCH(QVariant, valor);
+    QFETCH(QVariant, esperado);
+    QCOMPARE(InteiroMetadePar(valor), esperado);
+}
+
+void TstMapeamentoGaruv::tipoLinha_data()
+{
+    QTest::addColumn<QString>("numero");
+    QTest::addColumn<QString>("unidade");
+    QTest::addColumn<QString>("tipo");
+    QTest::newRow("level 1 without unit") << "01000000000"
+                                          << ""
+                                          << "G";
+    QTest::newRow("level 1 with unit") << "01000000000"
+                                       << "m2"
+                                       << "G";
+    QTest::newRow("level 2 without unit") << "01001000000"
+                                          << ""
+                                          << "G";
+    QTest::newRow("level 2 blank unit") << "01001000000"
+                                        << "   "
+                                        << "G";
+    QTest::newRow("level 2 with unit") << "01001000000"
+                                       << "m2"
+                                       << "I";
+    QTest::newRow("level 4 with unit") << "01001002003"
+                                       << "un"
+                                       << "I";
+    // The short code's first character (a digit) decides nothing.
+    QTest::newRow("item whose short code starts with 0") << "02003000000"
+                                                         << "m3"
+                                                         << "I";
+}
+
+void TstMapeamentoGaruv::tipoLinha()
+{
+    QFETCH(QString, numero);
+    QFETCH(QString, unidade);
+    QFETCH(QString, tipo);
+    QCOMPARE(TipoLinhaOrcamento(numero, unidade), tipo);
+}
+
+void TstMapeamentoGaruv::codigo_data()
+{
+    QTest::addColumn<bool>("existe");
+    QTest::addColumn<bool>("previa");
+    QTest::addColumn<QVariant>("lacuna");
+    QTest::addColumn<qint64>("esperado");
+    QTest::newRow("free code, preview") << false << true << QVariant() << qint64(31);
+    QTest::newRow("free code, full load") << false << false << QVariant() << qint64(31);
+    QTest::newRow("taken code, preview keeps it") << true << true << QVariant(8) << qint64(31);
+    QTest::newRow("taken code, full load takes the gap")
+        << true << false << QVariant(8) << qint64(8);
+    QTest::newRow("gap query gives 0") << true << false << QVariant(0) << qint64(1);
+    QTest::newRow("gap query gives nothing") << true << false << QVariant() << qint64(1);
+}
+
+void TstMapeamentoGaruv::codigo()
+{
+    QFETCH(bool, existe);
+    QFETCH(bool, previa);
+    QFETCH(QVariant, lacuna);
+    QFETCH(qint64, esperado);
+    QCOMPARE(CodigoEmpreendimentoGaruv(31, existe, previa, lacuna), esperado);
+}
+
+void TstMapeamentoGaruv::orcamento_data()
+{
+    QTest::addColumn<QString>("numero");
+    QTest::addColumn<QString>("unidade");
+    QTest::addColumn<double>("quantidade");
+    QTest::addColumn<double>("custo");
+    QTest::addColumn<bool>("convertida");
+    QTest::addColumn<bool>("quantidades"); // quantities and unit prices copied
+    QTest::addColumn<QVariant>("totalCusto"); // null: no cost totals
+    QTest::addColumn<QString>("tipo");
+    QTest::newRow("item of a converted composition")
+        << "01001000000"
+        << "m2" << 3.0 << 1.005 << true << true << QVariant(3.02) << "I";
+    QTest::newRow("free-text item")
+        << "01002000000"
+        << "m3" << 2.0 << 10.0 << false << true << QVariant(20.0) << "I";
+    QTest::newRow("group row: no quantity, prices or cost totals")
+        << "01000000000"
+        << "" << 5.0 << 10.0 << false << false << QVariant() << "G";
+    QTest::newRow("cost price 0: no cost totals")
+        << "01003000000"
+        << "un" << 4.0 << 0.0 << false << true << QVariant() << "I";
+    QTest::newRow("quantity 0: no cost totals")
+        << "01004000000"
+        << "un" << 0.0 << 7.0 << false << true << QVariant() << "I";
+}
+
+void TstMapeamentoGaruv::orcamento()
+{
+    QFETCH(QString, numero);
+    QFETCH(QString, unidade);
+    QFETCH(double, quantidade);
+    QFETCH(double, custo);
+    QFETCH(bool, convertida);
+    QFETCH(bool, quantidades);
+    QFETCH(QVariant, totalCusto);
+    QFETCH(QString, tipo);
+    const RegistroGaruv linha
+        = {{QStringLiteral("orca_cd_item"), 12}, {QStringLiteral("orca_nr_item"), numero},
+            {QStringLiteral("font_sg_fonte"), "ANT"}, {QStringLiteral("comp_cd_composicao"), "C-1"},
+            {QStringLiteral("orca_tx_descricao"), QStringLiteral("Alvenaria")},
+            {QStringLiteral("orca_sg_unidade"), unidade},
+            {QStringLiteral("orca_qn_quantidade"), quantidade},
+            {QStringLiteral("orca_vl_preco_custo"), custo},
+            {QStringLiteral("orca_vl_preco_venda"), custo * 1.25},
+            {QStringLiteral("orca_vl_total"), 123.45}, {QStringLiteral("orca_pr_item"), 1.5},
+            {QStringLiteral("orca_nr_item_aux"), QStringLiteral("01.001")}};
+    const std::optional<ConversaoServico> conversao
+        = convertida ? std::optional(ConversaoServico {QStringLiteral("VOSK"), 11}) : std::nullopt;
+    const Colunas c = OrcamentoGaruv(linha, 31, conversao);
+
+    QCOMPARE(Valor(c, "empr_nr_codigo"), QVariant(qint64(31)));
+    QCOMPARE(Valor(c, "obra_nr_codigo"), QVariant(1));
+    QCOMPARE(Valor(c, "orca_nr_codigo"), QVariant(12));
+    QCOMPARE(Valor(c, "orca_nr_item"), QVariant(numero));
+    QCOMPARE(Valor(c, "orca_tx_descricao"), QVariant(QStringLiteral("Alvenaria")));
+    QCOMPARE(Tem(c, "font_sg_fonte"), convertida);
+    QCOMPARE(Tem(c, "serv_nr_codigo"), convertida);
+    QCOMPARE(Tem(c, "orca_in_serv_insu"), convertida);
+    if (convertida) {
+        QCOMPARE(Valor(c, "font_sg_fonte"), QVariant(QStringLiteral("VOSK")));
+        QCOMPARE(Valor(c, "serv_nr_codigo"), QVariant(11));
+        QCOMPARE(Valor(c, "orca_in_serv_insu"), QVariant(QStringLiteral("S")));
+    }
+    QCOMPARE(Tem(c, "orca_qn_quantidade"), quantidades);
+    QCOMPARE(Tem(c, "orca_qn_quantidade_unico"), quantidades);
+    QCOMPARE(Tem(c, "orca_vl_preco_custo"), quantidades);
+    QCOMPARE(Tem(c, "orca_vl_preco_venda"), quantidades);
+    if (quantidades) {
+        QCOMPARE(Valor(c, "orca_qn_quantidade_unico").toDouble(), quantidade);
+        QCOMPARE(Valor(c, "orca_vl_preco_custo").toDouble(), custo);
+    }
+    QCOMPARE(Tem(c, "orca_vl_total_custo"), !totalCusto.isNull());
+    QCOMPARE(Tem(c, "orca_vl_total_custo_unico"), !totalCusto.isNull());
+    if (!totalCusto.isNull()) {
+        QCOMPARE(Valor(c, "orca_vl_total_custo").toDouble(), totalCusto.toDouble());
+        QCOMPARE(Valor(c, "orca_vl_total_custo_unico").toDouble(), totalCusto.toDouble());
+    }
+    // The row's total and percentage are kept whatever its kind.
+    QCOMPARE(Valor(c, "orca_vl_total_venda").toDouble(), 123.45);
+    QCOMPARE(Valor(c, "orca_vl_total_venda_unico").toDouble(), 123.45);
+    QCOMPARE(Valor(c, "orca_pr_item").toDouble(), 1.5);
+    QCOMPARE(Valor(c, "orca_in_item"), QVariant(tipo));
+}
+
+void TstMapeamentoGaruv::cabecalhoEObra()
+{
+    const RegistroGaruv obra = garuv_teste::Obra(31);
+    const QDateTime agora(QDate(2024, 5, 6), QTime(7, 8, 9));
+    const Colunas c = CabecalhoGaruv(obra, 40, agora);
+    const QList<std::pair<const char *, QVariant>> cabecalho = {
+        {"empr_nr_codigo", qint64(40)},
+        {"empr_tx_descricao", QStringLiteral("Escola Nova")},
+        {"empr_nr_codigo_empresa", 1},
+        {"empr_nm_responsavel", QStringLiteral("Bia Souza")},
+        {"empr_tx_operador", QStringLiteral("Bia Souza")},
+        {"empr_in_encargo_social", QStringLiteral("C")},
+        {"empr_pr_encargo_social", 118.4},
+        {"empr_in_bdi", QStringLiteral("A")},
+        {"empr_pr_bdi", 25.0},
+        {"empr_vl_custo_direto", 1000.0},
+        {"empr_vl_admin_obra", 200.0},
+        {"empr_vl_encargo_fiscal", 50.0},
+        {"empr_vl_faturamento", 1250.0},
+        {"peri_nr_ano", 2024},
+        {"peri_nr_mes", 3},
+        {"peri_nr_ordem", 1},
+        {"empr_tx_observacao", QStringLiteral("Proposta da contratada")},
+        {"empr_in_periodo_cronograma", QStringLiteral("Q")},
+        {"empr_nr_periodo_cronograma", 6},
+        {"empr_in_imported", QStringLiteral("S")},
+        {"empr_in_calculo_automatico", QStringLiteral("N")},
+        {"empr_in_calculo_refeicao", QStringLiteral("N")},
+        {"empr_in_calculo_transporte", QStringLiteral("N")},
+        {"empr_dt_cadastro", agora},
+        {"empr_vl_admin_central", 0.0},
+        {"empr_vl_lucro", 0.0},
+        {"empr_vl_total_outros", 0.0},
+    };
+    for (const auto &[coluna, valor] : cabecalho)
+        QCOMPARE(Valor(c, coluna), valor);
+
+    const Colunas o = ObraGaruv(obra, 40);
+    const QList<std::pair<const char *, QVariant>> trabalho = {
+        {"empr_nr_codigo", qint64(40)},
+        {"obra_nr_codigo", 1},
+        {"obra_tx_descricao", QStringLiteral("Escola Nova")},
+        {"obra_tx_endereco", QStringLiteral("Rua das Flores, 10")},
+        {"obra_tx_municipio", QStringLiteral("Varonde")},
+        {"obra_sg_estado", QStringLiteral("BV")},
+        {"obra_nr_periodo_inicio", 1},
+        {"obra_nr_periodo_cronograma", 6},
+        {"obra_vl_custo_direto_unico", 1000.0},
+        {"obra_vl_custo_direto", 1000.0},
+        {"obra_vl_admin_obra", 200.0},
+        {"obra_vl_encargo_fiscal", 50.0},
+        {"obra_vl_faturamento", 1250.0},
+        {"obra_tx_observacao", QStringLiteral("Proposta da contratada")},
+        {"obra_vl_lucro", 0.0},
+        {"obra_vl_total_terceiro", 0.0},
+        {"obra_nr_fator_multiplicador", 1},
+    };
+    for (const auto &[coluna, valor] : trabalho)
+        QCOMPARE(Valor(o, coluna), valor);
+}
+
+void TstMapeamentoGaruv::cronograma()
+{
+    const RegistroGaruv linha = {{QStringLiteral("obra_cd_obra"), 31},
+        {QStringLiteral("orca_cd_item"), 12}, {QStringLiteral("cron_nr_periodo"), 3},
+        {QStringLiteral("cron_pr_periodo"), 25.0}, {QStringLiteral("cron_vl_periodo"), 310.5},
+        {QStringLiteral("cron_pr_obra"), 2.5}, {QStringLiteral("cron_nr_inicio_fisico"), 2.5},
+        {QStringLiteral("cron_nr_duracao_fisico"), 3.5}};
+    const Colunas c = CronogramaGaruv(linha, 31);
+    const QList<std::pair<const char *, QVariant>> esperado = {
+        {"empr_nr_codigo", qint64(31)},
+        {"obra_nr_codigo", 1},
+        {"orca_nr_codigo", 12},
+        {"cron_nr_periodo", 3},
+        {"cron_nr_inicio", qint64(2)},
+        {"cron_nr_duracao", qint64(4)},
+        {"cron_pr_execucao", 25.0},
+        {"cron_vl_execucao", 310.5},
+        {"cron_pr_obra", 2.5},
+    };
+    QCOMPARE(c.size(), esperado.size());
+    for (const auto &[coluna, valor] : esperado)
+        QCOMPARE(Valor(c, coluna), valor);
+}
+
+QTEST_GUILESS_MAIN(TstMapeamentoGaruv)
+#include "tst_mapeamentogaruv.moc"

@@ -1,0 +1,427 @@
+// Undertakings between installations against a real server: the exchange file written through
+// dspEmpreendimento and read back row for row, every bad exchange file refused, and the
+// contractor file loaded as an undertaking source with its code and conversions settled by the
+// server, nothing written.
+
+#include "client/budget-io/ArquivoEmpreendimento.h"
+#include "client/budget-io/ArquivoGaruv.h"
+#include "client/data/ConnectionBroker.h"
+#include "core/Erro.h"
+#include "packet/PacketCodec.h"
+#include "packet/PacketFile.h"
+#include "packet/PacketVariant.h"
+#include "tests/budget-io/ArquivosGaruvTeste.h"
+#include "tests/budget/ServidorOrcamento.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vosk;
+using namespace vosk::budgetio;
+using packet::Dataset;
+using packet::Value;
+
+namespace {
+
+// Undertaking 7, two works, a row in each of its sixteen tables (texts with accents and quotes,
+// decimals of both scales, dates, nulls).
+void CriarEmpreendimentoCompleto(ServidorOrcamento &s)
+{
+    s.criarEmpreendimento(7, QStringLiteral("Escola Estadual d'Oeste — reforma"), 2);
+    s.criarLinhas(7, 1,
+        {{1, QStringLiteral("01000000000"), QStringLiteral("Alvenarias")},
+            {2, QStringLiteral("01001000000"), QStringLiteral("Alvenaria de tijolo"),
+                QStringLiteral("m2"), 12.5, 41.37, QStringLiteral("VOSK"), 11}});
+    s.criarLinhas(7, 2,
+        {{1, QStringLiteral("01000000000"), QStringLiteral("Pintura")},
+            {2, QStringLiteral("01001000000"), QStringLiteral("Pintura látex"),
+                QStringLiteral("m2"), 80, 9.99}});
+    const QStringList sql = {
+        "UPDATE tb_empreendimento SET empr_dt_proposta = '2024-03-05 10:20:30', "
+        "empr_tx_observacao = 'Linha 1\nLinha 2', empr_vl_faturamento = 1234567.89 "
+        "WHERE empr_nr_codigo = 7",
+        "INSERT INTO tb_empreendimento_obra_cron (empr_nr_codigo, obra_nr_codigo, orca_nr_codigo, "
+        "cron_nr_periodo, cron_nr_inicio, cron_nr_duracao, cron_pr_execucao, cron_vl_execucao, "
+        "cron_pr_obra) VALUES (7, 1, 2, 1, 1, 2, 50.5, 258.56, 3.25)",
+        "INSERT INTO tb_empreendimento_obra_servico (empr_nr_codigo, obra_nr_codigo, "
+        "font_sg_fonte, "
+        "serv_nr_codigo, serv_tx_descricao, serv_sg_unidade) VALUES (7, 1, 'VOSK', 11, "
+        "'Alvenaria', 'm2')",
+        "INSERT INTO tb_empreendimento_obra_insumo (empr_nr_codigo, obra_nr_codigo, font_sg_fonte, "
+        "insu_nr_codigo, insu_tx_descricao, insu_sg_unidade, insu_vl_custo_unitario, "
+        "insu_vl_custo_produtivo, insu_vl_custo_improdutivo, insu_qn_total, insu_vl_total, "
+        "insu_pr_total, insu_in_tipo) VALUES (7, 1, 'VOSK', 1, 'Cimento', 'kg', 0.85, 0.85, 0, "
+        "10.5, 8.93, 1.5, 'M')",
+        "INSERT INTO tb_empreendimento_servico (empr_nr_codigo, font_sg_fonte, serv_nr_codigo, "
+        "serv_tx_descricao, serv_sg_unidade, gpsv_nr_codigo, serv_nr_nivel, "
+        "serv_vl_custo_unitario) VALUES (7, 'VOSK', 11, 'Alvenaria', 'm2', 11, 1, 41.37)",
+        "INSERT INTO tb_empreendimento_composicao (empr_nr_codigo, font_sg_fonte, serv_nr_codigo, "
+        "comp_in_tipo, comp_sg_fonte, comp_nr_codigo, comp_qn_quantidade) VALUES (7, 'VOSK', 11, "
+        "'I', 'SINAPI', 501, 25)",
+        "INSERT INTO tb_empreendimento_comp_res (empr_nr_codigo, font_sg_fonte, serv_nr_codigo, "
+        "font_sg_fonte_insu, insu_nr_codigo, insu_qn_quantidade) VALUES (7, 'VOSK', 11, 'SINAPI', "
+        "501, 25)",
+        "INSERT INTO tb_empreendimento_insumo (empr_nr_codigo, font_sg_fonte, insu_nr_codigo, "
+        "insu_tx_descricao, insu_sg_unidade, insu_in_tipo, insu_qn_total, insu_vl_custo_unitario, "
+        "insu_vl_custo_produtivo, insu_vl_custo_improdutivo, insu_vl_total, insu_pr_total, "
+        "insu_dt_ult_revisao) VALUES (7, 'VOSK', 1, 'Cimento', 'kg', 'M', 1, 0.85, 0.85, 0, 0.85, "
+        "100, '2024-02-01 00:00:00')",
+        "INSERT INTO tb_empreendimento_bdi (empr_nr_codigo, bdii_nr_codigo, bdii_nr_item, "
+        "bdii_tx_descricao, bdii_in_tipo, bdii_vl_incidencia, bdii_pr_incidencia) VALUES (7, 1, "
+        "'01000000000', 'Administração central', 'C', 1, 4.5)",
+        "INSERT INTO tb_empreendimento_encargo (empr_nr_codigo, enci_nr_item, enci_tx_descricao, "
+        "enci_tx_formula) VALUES (7, 'A1', 'INSS', 'A2+A3')",
+        "INSERT INTO tb_empreendimento_encargo_2 (empr_nr_codigo, enci_nr_item, enci_tx_descricao) "
+        "VALUES (7, 'A1', 'INSS')",
+        "INSERT INTO tb_empreendimento_adm_local_01 (empr_nr_codigo, adlc_nr_codigo, adlc_nr_item, "
+        "adlc_tx_descricao) VALUES (7, 1, '01000000000', 'Engenheiro')",
+        "INSERT INTO tb_empreendimento_adm_local_02 (empr_nr_codigo, adlc_nr_codigo, adlc_nr_item, "
+        "adlc_tx_descricao) VALUES (7, 1, '01000000000', 'Manutenção')",
+        "INSERT INTO tb_empreendimento_adm_local_03 (empr_nr_codigo, adlc_nr_codigo, adlc_nr_item, "
+        "adlc_tx_descricao) VALUES (7, 1, '01000000000', 'Gerador')",
+        "INSERT INTO tb_empreendimento_frete (empr_nr_codigo, font_sg_fonte_1, insu_nr_codigo_1, "
+        "font_sg_fonte_2, insu_nr_codigo_2, obra_nr_codigo, orca_nr_codigo) VALUES (7, 'VOSK', 3, "
+        "'VOSK', 6, 1, 2)",
+    };
+    for (const QString &s2 : sql)
+        s.servidor().executar(s2);
+}
+
+// The names of the nested tables that hold rows, at every depth.
+QStringList TabelasComLinhas(const Dataset &d)
+{
+    QStringList nomes;
+    for (qsizetype c = 0; c < d.fields.size(); ++c) {
+        if (d.fields[c].type != packet::FieldType::Dataset)
+            continue;
+        for (const packet::Row &r : d.rows) {
+            const auto *n = std::get_if<packet::DatasetPtr>(&r[size_t(c)]);
+            if (!n || !*n || (*n)->rows.empty())
+                continue;
+            if (!nomes.contains(d.fields[c].name))
+                nomes.append(d.fields[c].name);
+            for (const QString &dentro : TabelasComLinhas(**n)) {
+                if (!nomes.contains(dentro))
+                    nomes.append(dentro);
+            }
+        }
+    }
+    return nomes;
+}
+
+Value &Celula(Dataset &d, size_t linha, const char *coluna)
+{
+    return d.rows[linha][size_t(d.indexOf(QLatin1String(coluna)))];
+}
+
+Dataset &Aninhado(Dataset &d, size_t linha, const char *coluna)
+{
+    return *std::get<packet::DatasetPtr>(Celula(d, linha, coluna));
+}
+
+QVariant ValorDe(const Dataset &d, size_t linha, const char *coluna)
+{
+    return packet::toVariant(d.rows[linha][size_t(d.indexOf(QLatin1String(coluna)))]);
+}
+
+void Gravar(const QString &caminho, const QByteArray &bytes)
+{
+    QFile arquivo(caminho);
+    QVERIFY(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(bytes);
+}
+
+} // namespace
+
+class TstTrocaEmpreendimento : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void nomeArquivo_data();
+    void nomeArquivo();
+    void exportarELerDeVolta();
+    void exportarNaoGuardado();
+    void arquivoRuim_data();
+    void arquivoRuim();
+    void arquivoRuimPeloCaminho();
+    void garuvCodigoLivre();
+    void garuvCodigoOcupado();
+
+private:
+    std::unique_ptr<ServidorOrcamento> m_srv;
+    std::unique_ptr<data::ConnectionBroker> m_broker;
+    QList<packet::FieldDef> m_campos;
+    QTemporaryDir m_pasta;
+};
+
+void TstTrocaEmpreendimento::initTestCase()
+{
+    m_srv = std::make_unique<ServidorOrcamento>();
+    QVERIFY2(m_srv->pronto(), qPrintable(m_srv->erro()));
+    CriarEmpreendimentoCompleto(*m_srv);
+    m_srv->servidor().executar(QStringLiteral(
+        "INSERT INTO tb_servico_conversao (font_sg_fonte_ant, comp_cd_composicao_ant, "
+        "font_sg_fonte, serv_nr_codigo) VALUES ('SINAPI', 'A''1', 'VOSK', 11)"));
+    m_broker = m_srv->entrar(QStringLiteral("orcamentista"));
+    m_campos = CamposEmpreendimento(*m_broker);
+    QVERIFY(!m_campos.isEmpty());
+}
+
+void TstTrocaEmpreendimento::nomeArquivo_data()
+{
+    QTest::addColumn<QString>("pasta");
+    QTest::addColumn<qint64>("codigo");
+    QTest::addColumn<QString>("caminho");
+    QTest::newRow("code 7 zero-filled")
+        << "/dados/obras" << qint64(7) << "/dados/obras/EMP00007.VSK";
+    QTest::newRow("code of six digits")
+        << "/dados/obras" << qint64(123456) << "/dados/obras/EMP123456.VSK";
+    QTest::newRow("folder ending in its separator") << "/" << qint64(42) << "/EMP00042.VSK";
+}
+
+void TstTrocaEmpreendimento::nomeArquivo()
+{
+    QFETCH(QString, pasta);
+    QFETCH(qint64, codigo);
+    QFETCH(QString, caminho);
+    QCOMPARE(CaminhoArquivoEmpreendimento(pasta, codigo), caminho);
+}
+
+void TstTrocaEmpreendimento::exportarELerDeVolta()
+{
+    const QString caminho = CaminhoArquivoEmpreendimento(m_pasta.path(), 7);
+    QVERIFY(ExportarEmpreendimento(*m_broker, 7, caminho));
+    QVERIFY(caminho.endsWith(QStringLiteral("/EMP00007.VSK")));
+
+    const Dataset guardado = LerEmpreendimento(*m_broker, 7);
+    const Dataset lido = LerArquivoEmpreendimento(caminho, m_campos);
+    QCOMPARE(lido, guardado);
+    // Every one of the sixteen tables travelled with its rows.
+    QStringList tabelas = TabelasComLinhas(lido);
+    tabelas.sort();
+    QCOMPARE(tabelas.size(), 16);
+    QCOMPARE(ValorDe(lido, 0, "empr_tx_descricao").toString(),
+        QStringLiteral("Escola Estadual d'Oeste — reforma"));
+
+    // Exporting again replaces the file with the undertaking as it is stored now.
+    m_srv->servidor().executar(QStringLiteral(
+        "UPDATE tb_empreendimento SET empr_tx_descricao = 'Outra' WHERE empr_nr_codigo = 7"));
+    QVERIFY(ExportarEmpreendimento(*m_broker, 7, caminho));
+    QCOMPARE(ValorDe(LerArquivoEmpreendimento(caminho, m_campos), 0, "empr_tx_descricao"),
+        QVariant(QStringLiteral("Outra")));
+    m_srv->servidor().executar(
+        QStringLiteral("UPDATE tb_empreendimento SET empr_tx_descricao = 'Escola Estadual "
+                       "d''Oeste — reforma' WHERE empr_nr_codigo = 7"));
+}
+
+void TstTrocaEmpreendimento::exportarNaoGuardado()
+{
+    const QString caminho = CaminhoArquivoEmpreendimento(m_pasta.path(), 99);
+    QVERIFY(!ExportarEmpreendimento(*m_broker, 99, caminho));
+    QVERIFY(!QFile::exists(caminho));
+}
+
+void TstTrocaEmpreendimento::arquivoRuim_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("limiteArquivo");
+    QTest::addColumn<qint64>("limiteCelulas");
+    QTest::addColumn<QString>("mensagem");
+
+    const Dataset bom = LerEmpreendimento(*m_broker, 7);
+    const QByteArray bytes = packet::encodeFile(bom);
+    const LimitesArquivoEmpreendimento l;
+    auto linha = [&](const char *nome, const QByteArray &b, const QString &mensagem) {
+        QTest::newRow(nome) << b << l.arquivo << l.celulas << mensagem;
+    };
+    auto alterado = [&](const std::function<void(Dataset &)> &alterar) {
+        // A deep copy: the nested datasets are shared between copies of a Dataset.
+        Dataset d;
+        QString erro;
+        packet::decodeDataset(packet::encodeDataset(bom), &d, &erro);
+        alterar(d);
+        return packet::encodeFile(d);
+    };
+
+    linha("truncated", bytes.left(bytes.size() - 10),
+        QStringLiteral("O arquivo está corrompido ou foi alterado depois de gravado"));
+    linha("cut inside its head", bytes.left(20),
+        QStringLiteral("o resumo do conteúdo está incompleto ou malformado."));
+    QByteArray trocado = bytes;
+    trocado[bytes.size() / 2] = char(trocado.at(bytes.size() / 2) ^ 0x20);
+    linha("wrong digest", trocado,
+        QStringLiteral("seu conteúdo não confere com o resumo gravado nele."));
+    linha("without its digest", QByteArray("\xD9\xD9\xF7") + packet::encodeDataset(bom),
+        QStringLiteral("ele não traz o resumo de seu conteúdo"));
+    linha("not a packet", QByteArray("EMP00007 em texto"),
+        QStringLiteral("O arquivo não é um pacote de dados."));
+    linha("header column of the wrong type", alterado([](Dataset &d) {
+        d.fields[d.indexOf(QStringLiteral("empr_tx_descricao"))].type = packet::FieldType::Integer;
+        Celula(d, 0, "empr_tx_descricao") = qint64(5);
+    }),
+        QStringLiteral("a coluna empr_tx_descricao da tabela tb_empreendimento é do tipo número, "
+                       "mas deveria ser do tipo texto."));
+    linha("nested column of the wrong type", alterado([](Dataset &d) {
+        Dataset &obras = Aninhado(d, 0, "qryEmpreendimentoObra");
+        Dataset &orcamento = Aninhado(obras, 0, "qryEmpreendimentoObraOrcamento");
+        const int q = orcamento.indexOf(QStringLiteral("orca_qn_quantidade"));
+        orcamento.fields[q].type = packet::FieldType::String;
+        for (packet::Row &r : orcamento.rows)
+            r[size_t(q)] = QStringLiteral("12,5");
+    }),
+        QStringLiteral("a coluna orca_qn_quantidade da tabela qryEmpreendimentoObraOrcamento é do "
+                       "tipo texto, mas deveria ser do tipo número."));
+    linha("value of another type than its column",
+        alterado([](Dataset &d) { Celula(d, 0, "empr_pr_bdi") = QStringLiteral("25"); }),
+        QStringLiteral("a linha 1 da tabela tb_empreendimento traz na coluna empr_pr_bdi um valor "
+                       "que não é do tipo da coluna."));
+    linha("header column the undertaking lacks", alterado([](Dataset &d) {
+        packet::FieldDef f;
+        f.name = QStringLiteral("empr_tx_estranha");
+        f.size = 10;
+        d.fields.append(f);
+        d.rows[0].push_back(QStringLiteral("x"));
+    }),
+        QStringLiteral("a tabela tb_empreendimento traz a coluna empr_tx_estranha, que o VOSK não "
+                       "conhece."));
+    linha("two undertakings", alterado([](Dataset &d) { d.rows.push_back(d.rows[0]); }),
+        QStringLiteral("ele deveria trazer um empreendimento e traz 2."));
+    linha("no undertaking", alterado([](Dataset &d) { d.rows.clear(); }),
+        QStringLiteral("ele deveria trazer um empreendimento e traz 0."));
+    linha("text longer than its column",
+        alterado([](Dataset &d) { Celula(d, 0, "empr_tx_descricao") = QString(5000, u'x'); }),
+        QStringLiteral("traz na coluna empr_tx_descricao um texto de 5000 caracteres, acima dos"));
+    linha("code missing", alterado([](Dataset &d) { Celula(d, 0, "empr_nr_codigo") = Value(); }),
+        QStringLiteral("ele não traz o código do empreendimento."));
+    QTest::newRow("file above its bound")
+        << bytes << qint64(bytes.size() - 1) << l.celulas
+        << QStringLiteral("ele tem %1 bytes, acima do limite de %2 bytes.")
+               .arg(bytes.size())
+               .arg(bytes.size() - 1);
+    QTest::newRow("too many cells") << bytes << l.arquivo << qint64(100)
+                                    << QStringLiteral("suas tabelas somam mais de 100 células");
+}
+
+void TstTrocaEmpreendimento::arquivoRuim()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, limiteArquivo);
+    QFETCH(qint64, limiteCelulas);
+    QFETCH(QString, mensagem);
+    try {
+        LerArquivoEmpreendimento(bytes, m_campos, {limiteArquivo, limiteCelulas});
+        QFAIL("o arquivo foi aceito");
+    } catch (const Erro &e) {
+        QVERIFY2(e.mensagem().startsWith(QStringLiteral("O arquivo não pode ser importado: ")),
+            qPrintable(e.mensagem()));
+        QVERIFY2(e.mensagem().contains(mensagem), qPrintable(e.mensagem()));
+    }
+}
+
+void TstTrocaEmpreendimento::arquivoRuimPeloCaminho()
+{
+    const QString caminho = m_pasta.filePath(QStringLiteral("EMP00008.VSK"));
+    Gravar(caminho, QByteArray("nada"));
+    try {
+        LerArquivoEmpreendimento(caminho, m_campos);
+        QFAIL("o arquivo foi aceito");
+    } catch (const Erro &e) {
+        QCOMPARE(e.mensagem(),
+            QStringLiteral("O arquivo EMP00008.VSK não pode ser importado: O arquivo não é um "
+                           "pacote de dados."));
+    }
+}
+
+void TstTrocaEmpreendimento::garuvCodigoLivre()
+{
+    using namespace garuv_teste;
+    // A hostile composition code: bound as a value, it matches no conversion.
+    QList<QVariantHash> orcamento = Orcamento();
+    QVariantHash hostil = orcamento.back();
+    hostil.insert(QStringLiteral("orca_cd_item"), 6);
+    hostil.insert(QStringLiteral("orca_nr_item"), QStringLiteral("02002000000"));
+    hostil.insert(QStringLiteral("comp_cd_composicao"), QStringLiteral("X'OR'1'='1"));
+    orcamento.append(hostil);
+    Membros membros = MembrosCompletos(31);
+    membros[1].second = packet::encodeFile(Membro(CamposOrcamentoGaruv(), orcamento));
+    const QString caminho = m_pasta.filePath(QStringLiteral("contratada.GRV"));
+    Gravar(caminho, Zip(membros, Senha()));
+    const QString antes = m_srv->servidor().impressao();
+
+    const Dataset previa = CarregarArquivoGaruv(*m_broker, caminho, Senha(), true);
+    QCOMPARE(previa.rows.size(), size_t(1));
+    QCOMPARE(ValorDe(previa, 0, "empr_nr_codigo"), QVariant(qlonglong(31)));
+    Dataset copia = previa;
+    Dataset &obrasPrevia = Aninhado(copia, 0, "qryEmpreendimentoObra");
+    QCOMPARE(obrasPrevia.rows.size(), size_t(1));
+    QVERIFY(Aninhado(obrasPrevia, 0, "qryEmpreendimentoObraOrcamento").rows.empty());
+    QVERIFY(Aninhado(obrasPrevia, 0, "qryEmpreendimentoObraCronograma").rows.empty());
+
+    Dataset fonte = CarregarArquivoGaruv(*m_broker, caminho, Senha(), false);
+    QCOMPARE(ValorDe(fonte, 0, "empr_nr_codigo"), QVariant(qlonglong(31)));
+    QCOMPARE(ValorDe(fonte, 0, "empr_in_imported"), QVariant(QStringLiteral("S")));
+    QCOMPARE(ValorDe(fonte, 0, "empr_in_periodo_cronograma"), QVariant(QStringLiteral("Q")));
+    QCOMPARE(ValorDe(fonte, 0, "empr_in_bdi"), QVariant(QStringLiteral("A")));
+    QCOMPARE(ValorDe(fonte, 0, "empr_in_encargo_social"), QVariant(QStringLiteral("C")));
+    Dataset &obras = Aninhado(fonte, 0, "qryEmpreendimentoObra");
+    QCOMPARE(ValorDe(obras, 0, "obra_nr_codigo"), QVariant(qlonglong(1)));
+    QCOMPARE(ValorDe(obras, 0, "obra_tx_municipio"), QVariant(QStringLiteral("Varonde")));
+    const Dataset &linhas = Aninhado(obras, 0, "qryEmpreendimentoObraOrcamento");
+    QCOMPARE(linhas.rows.size(), size_t(6));
+
+    // Row 2: composition "A'1" found (the quote is data), cost to the cent.
+    QCOMPARE(ValorDe(linhas, 1, "font_sg_fonte"), QVariant(QStringLiteral("VOSK")));
+    QCOMPARE(ValorDe(linhas, 1, "serv_nr_codigo"), QVariant(qlonglong(11)));
+    QCOMPARE(ValorDe(linhas, 1, "orca_in_serv_insu"), QVariant(QStringLiteral("S")));
+    QCOMPARE(packet::toText(
+                 linhas.rows[1][size_t(linhas.indexOf(QStringLiteral("orca_vl_preco_custo")))]),
+        QStringLiteral("10.01"));
+    QCOMPARE(packet::toText(
+                 linhas.rows[1][size_t(linhas.indexOf(QStringLiteral("orca_vl_total_custo")))]),
+        QStringLiteral("30.02"));
+    QCOMPARE(ValorDe(linhas, 1, "orca_in_item"), QVariant(QStringLiteral("I")));
+    // Row 3: unknown composition, row 6: hostile code: free-text rows.
+    for (size_t r : {size_t(2), size_t(5)}) {
+        QVERIFY(ValorDe(linhas, r, "font_sg_fonte").isNull());
+        QVERIFY(ValorDe(linhas, r, "serv_nr_codigo").isNull());
+        QCOMPARE(ValorDe(linhas, r, "orca_in_item"), QVariant(QStringLiteral("I")));
+    }
+    // Groups keep their total and get no quantity.
+    QCOMPARE(ValorDe(linhas, 0, "orca_in_item"), QVariant(QStringLiteral("G")));
+    QVERIFY(ValorDe(linhas, 0, "orca_qn_quantidade").isNull());
+    QCOMPARE(packet::toText(
+                 linhas.rows[0][size_t(linhas.indexOf(QStringLiteral("orca_vl_total_venda")))]),
+        QStringLiteral("130.03"));
+
+    const Dataset &cronograma = Aninhado(obras, 0, "qryEmpreendimentoObraCronograma");
+    QCOMPARE(cronograma.rows.size(), size_t(2));
+    QCOMPARE(ValorDe(cronograma, 0, "cron_nr_inicio"), QVariant(qlonglong(2)));
+    QCOMPARE(ValorDe(cronograma, 0, "cron_nr_duracao"), QVariant(qlonglong(2)));
+    QCOMPARE(ValorDe(cronograma, 1, "cron_nr_inicio"), QVariant(qlonglong(4)));
+    QCOMPARE(ValorDe(cronograma, 1, "cron_nr_duracao"), QVariant(qlonglong(0)));
+
+    QCOMPARE(m_srv->servidor().impressao(), antes);
+}
+
+void TstTrocaEmpreendimento::garuvCodigoOcupado()
+{
+    using namespace garuv_teste;
+    m_srv->criarEmpreendimento(40, QStringLiteral("Posto"), 1);
+    m_srv->criarEmpreendimento(41, QStringLiteral("Creche"), 1);
+    const QString caminho = m_pasta.filePath(QStringLiteral("ocupado.grv"));
+    Gravar(caminho, Zip(MembrosCompletos(40), Senha()));
+    const QString antes = m_srv->servidor().impressao();
+
+    // The preview shows the contractor's code; the full load takes c + 1 for the smallest
+    // stored c whose successor is free (7 here).
+    QCOMPARE(ValorDe(CarregarArquivoGaruv(*m_broker, caminho, Senha(), true), 0, "empr_nr_codigo"),
+        QVariant(qlonglong(40)));
+    QCOMPARE(ValorDe(CarregarArquivoGaruv(*m_broker, caminho, Senha(), false), 0, "empr_nr_codigo"),
+        QVariant(qlonglong(8)));
+    QCOMPARE(m_srv->servidor().impressao(), antes);
+}
+
+QTEST_MAIN(TstTrocaEmpreendimento)
+#include "tst_trocaempreendimento.moc"
