@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -74,6 +75,16 @@ QGroupBox *grupo(const QString &titulo, std::initializer_list<QWidget *> control
     return g;
 }
 
+// A tab's page that scrolls on a small screen rather than push the window past it.
+QScrollArea *rolavel(QWidget *pagina)
+{
+    auto *area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(pagina);
+    return area;
+}
+
 } // namespace
 
 TRptEmpreendimentoForm::TRptEmpreendimentoForm(data::ConnectionBroker &broker, QWidget *parent)
@@ -110,8 +121,8 @@ TRptEmpreendimentoForm::TRptEmpreendimentoForm(data::ConnectionBroker &broker, Q
 
     pgcEmprObra = new QTabWidget(this);
     pgcEmprObra->setObjectName(QStringLiteral("pgcEmprObra"));
-    pgcEmprObra->addTab(criarAbaEmpreendimento(), QStringLiteral("Por Empreendimento"));
-    pgcEmprObra->addTab(criarAbaObra(), QStringLiteral("Por Obra"));
+    pgcEmprObra->addTab(rolavel(criarAbaEmpreendimento()), QStringLiteral("Por Empreendimento"));
+    pgcEmprObra->addTab(rolavel(criarAbaObra()), QStringLiteral("Por Obra"));
     painelParametros()->addWidget(pgcEmprObra, 1);
 
     dbxMes = new QComboBox(this);
