@@ -5,7 +5,11 @@
 // written straight with libfbclient.
 
 #include "bench/comum/Medicao.h"
+#include "bench/comum/ServidorSeparado.h"
 #include "server/firebird/Attachment.h"
+#include "server/firebird/CriarBanco.h"
+
+#include <functional>
 
 namespace bench {
 
@@ -77,6 +81,28 @@ inline void preencherEmpreendimento(vosk::fb::Attachment &anexo, TamanhoEmpreend
                 {"s", qint64(i / n.itensPorServico + 1)}, {"c", qint64(i % n.itensPorServico + 1)}};
         });
     t.commit();
+}
+
+// A new database at `banco` filled by `preencher` as its owner, with the login "bench" the
+// benchmarks' clients use.
+inline void criarBancoBench(
+    const QString &banco, const std::function<void(vosk::fb::Attachment &)> &preencher)
+{
+    vosk::fb::criarBanco(banco, "SYSDBA", QString());
+    {
+        vosk::fb::ParametrosConexao p;
+        p.banco = banco;
+        p.usuario = "SYSDBA";
+        vosk::fb::Attachment anexo = vosk::fb::Attachment::conectar(p);
+        preencher(anexo);
+        anexo.desconectar();
+    }
+    criarUsuario(banco, "SYSDBA", QStringLiteral("bench"), QStringLiteral("bench"));
+}
+
+inline void criarBancoBench(const QString &banco, TamanhoEmpreendimento n)
+{
+    criarBancoBench(banco, [n](vosk::fb::Attachment &anexo) { preencherEmpreendimento(anexo, n); });
 }
 
 } // namespace bench

@@ -7,6 +7,7 @@
 //
 // Usage: bench_janela_empreendimento [execucoes=3]
 
+#include "bench/comum/EmpreendimentoBench.h"
 #include "bench/comum/Medicao.h"
 #include "bench/comum/ServidorSeparado.h"
 #include "client/budget/EmpreendimentoFrm.h"
@@ -155,16 +156,7 @@ int main(int argc, char *argv[])
     const int execucoes = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
     QTemporaryDir pasta;
     const QString caminho = pasta.filePath("bench.fdb");
-    fb::criarBanco(caminho, "SYSDBA", QString());
-    {
-        fb::ParametrosConexao p;
-        p.banco = caminho;
-        p.usuario = "SYSDBA";
-        fb::Attachment anexo = fb::Attachment::conectar(p);
-        preencher(anexo);
-        anexo.desconectar();
-    }
-    bench::criarUsuario(caminho, "SYSDBA", QStringLiteral("bench"), QStringLiteral("bench"));
+    bench::criarBancoBench(caminho, preencher);
     bench::ServidorSeparado servidor(pasta.path(), caminho, "SYSDBA");
     if (servidor.porta() == 0)
         return 1;

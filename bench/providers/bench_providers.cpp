@@ -167,16 +167,7 @@ int main(int argc, char *argv[])
     QTemporaryDir pasta;
     const QString caminho = pasta.filePath("bench.fdb");
     const QString copia = pasta.filePath("direto.fdb");
-    fb::criarBanco(caminho, "SYSDBA", QString());
-    {
-        fb::ParametrosConexao p;
-        p.banco = caminho;
-        p.usuario = "SYSDBA";
-        fb::Attachment anexo = fb::Attachment::conectar(p);
-        bench::preencherEmpreendimento(anexo, {Obras, LinhasPorObra, Servicos, ItensPorServico});
-        anexo.desconectar();
-    }
-    bench::criarUsuario(caminho, "SYSDBA", QStringLiteral("bench"), QStringLiteral("bench"));
+    bench::criarBancoBench(caminho, {Obras, LinhasPorObra, Servicos, ItensPorServico});
     QFile::copy(caminho, copia);
 
     fb::ParametrosConexao p;

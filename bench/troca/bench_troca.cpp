@@ -49,16 +49,7 @@ int main(int argc, char *argv[])
     const int execucoes = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     QTemporaryDir pasta;
     const QString banco = pasta.filePath("bench.fdb");
-    fb::criarBanco(banco, "SYSDBA", QString());
-    {
-        fb::ParametrosConexao p;
-        p.banco = banco;
-        p.usuario = "SYSDBA";
-        fb::Attachment anexo = fb::Attachment::conectar(p);
-        bench::preencherEmpreendimento(anexo, {Obras, LinhasPorObra, Servicos, ItensPorServico});
-        anexo.desconectar();
-    }
-    bench::criarUsuario(banco, "SYSDBA", QStringLiteral("bench"), QStringLiteral("bench"));
+    bench::criarBancoBench(banco, {Obras, LinhasPorObra, Servicos, ItensPorServico});
     bench::ServidorSeparado servidor(pasta.path(), banco, "SYSDBA");
     if (servidor.porta() == 0)
         return 1;

@@ -195,7 +195,7 @@ QString ArquivoCopiaPlanilha(const QString &pasta, qint64 codigo)
     const QString base = QStringLiteral("Orcamento %1").arg(codigo, 6, 10, QLatin1Char('0'));
     QString nome = base + QStringLiteral(".xlsx");
     for (int n = 2; QFileInfo::exists(dir.filePath(nome)); ++n)
-        nome = QStringLiteral("%1 (%2).xlsx").arg(base).arg(n);
+        nome = QStringLiteral("%1 (%2).xlsx").arg(base, QString::number(n));
     return dir.filePath(nome);
 }
 

@@ -23,7 +23,7 @@ const QString Recolhidos
 // A column as "field width "title" [group] flags": e editable, c centred.
 QString textoColuna(const ColunaCronograma &c)
 {
-    QString t = QStringLiteral("%1 %2 \"%3\"").arg(c.campo).arg(c.largura).arg(c.titulo);
+    QString t = QStringLiteral("%1 %2 \"%3\"").arg(c.campo, QString::number(c.largura), c.titulo);
     if (!c.grupo.isEmpty())
         t += QStringLiteral(" [%1]").arg(c.grupo);
     if (c.editavel)

@@ -340,7 +340,8 @@ void TstDialogos::titulosInteiros()
     QVERIFY(QTest::qWaitForWindowExposed(dialogo.get()));
     const int titulo = dialogo->fontMetrics().horizontalAdvance(dialogo->windowTitle());
     QVERIFY2(dialogo->width() >= titulo + 100,
-        qPrintable(QStringLiteral("%1 < %2").arg(dialogo->width()).arg(titulo + 100)));
+        qPrintable(QStringLiteral("%1 < %2").arg(
+            QString::number(dialogo->width()), QString::number(titulo + 100))));
 }
 
 void TstDialogos::guarda_data()
