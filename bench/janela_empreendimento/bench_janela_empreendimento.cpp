@@ -10,6 +10,7 @@
 #include "bench/comum/EmpreendimentoBench.h"
 #include "bench/comum/Medicao.h"
 #include "bench/comum/ServidorSeparado.h"
+#include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/EmpreendimentoFrm.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
@@ -23,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -182,6 +184,17 @@ int main(int argc, char *argv[])
     janela.resize(1400, 900);
     janela.show();
     QApplication::processEvents();
+    // The window as the user drives it: its document, the sheet's page, the views and the save,
+    // found by their names.
+    auto &doc
+        = *janela.findChild<budget::DocumentoEmpreendimento *>(QStringLiteral("docEmpreendimento"));
+    const auto acao
+        = [&janela](const char *nome) { return janela.findChild<QAction *>(QLatin1String(nome)); };
+    QAction *planilha = nullptr;
+    for (QAction *a : janela.findChild<QMenu *>(QStringLiteral("mmiNavegacao"))->actions()) {
+        if (a->text().contains(QStringLiteral("Planilha da Obra")))
+            planilha = a;
+    }
 
     std::vector<double> abrir, ler, primeira, digitar, totais, salvar, aplicar;
     for (int rodada = 0; rodada <= execucoes; ++rodada) {
@@ -194,9 +207,10 @@ int main(int argc, char *argv[])
 
         // Quantities typed one after the other in the middle of the third work's sheet (items
         // 502 to 516 of one group), each timed.
-        janela.c.cdsObra->locate(QStringLiteral("obra_nr_codigo"), {qint64(3)});
-        janela.nbkEmpreendimento->setCurrentIndex(5);
-        data::ClientDataSet &orc = *janela.c.cdsOrcamento;
+        const budget::ConjuntosEmpreendimento &c = doc.Conjuntos();
+        c.cdsObra->locate(QStringLiteral("obra_nr_codigo"), {qint64(3)});
+        planilha->trigger();
+        data::ClientDataSet &orc = *c.cdsOrcamento;
         std::vector<double> d;
         for (int k = 0; k < Digitacoes; ++k) {
             orc.locate(QStringLiteral("orca_nr_codigo"), {qint64(502 + k)});
@@ -207,15 +221,15 @@ int main(int argc, char *argv[])
                 orc.post();
             }));
         }
-        const double t = ms([&] { janela.CalcularTotaisPlanilha(true); });
+        const double t = ms([&] { doc.Recalcular(budget::Mudanca::Orcamento); });
 
         // 1,000 rows changed (quick edit: no totals while typing), then saved; the same changes
         // applied by the data layer alone.
-        janela.Escondervalores1->trigger();
-        alterar(*janela.c.cdsObra, orc, rodada);
+        acao("Escondervalores1")->trigger();
+        alterar(*c.cdsObra, orc, rodada);
         pintar();
-        const double sv = ms([&] { janela.actSalvarExecute(); });
-        janela.PlanilhadeCusto1->trigger();
+        const double sv = ms([&] { acao("actSalvar")->trigger(); });
+        acao("PlanilhadeCusto1")->trigger();
         alterar(dados.obras, dados.orcamento, rodada + 100);
         const double ap = ms([&] { dados.empreendimento.applyUpdates(0); });
         if (janela.HaAlteracoesPendentes()) {

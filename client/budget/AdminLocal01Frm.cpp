@@ -1,10 +1,10 @@
 #include "client/budget/AdminLocal01Frm.h"
 
-#include "client/budget/Bandeira.h"
 #include "client/budget/calc/EncargosComplementares.h"
 #include "client/budget/calc/NumeroItem.h"
 #include "client/data/ClientDataSet.h"
 #include "client/shell/Guarda.h"
+#include "core/Bandeira.h"
 
 #include <QAction>
 #include <QToolBar>

@@ -13,6 +13,7 @@ class TAdminLocal01Form : public TAdminLocalForm
 public:
     explicit TAdminLocal01Form(data::ConnectionBroker &broker, QWidget *parent = nullptr);
 
+private:
     QAction *actEncCompl = nullptr; // "Enc. Compl."
 
     void dtsCadastroStateChange() override;

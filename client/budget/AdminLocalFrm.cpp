@@ -1,6 +1,5 @@
 #include "client/budget/AdminLocalFrm.h"
 
-#include "client/budget/Bandeira.h"
 #include "client/budget/PlanilhaAdminLocal.h"
 #include "client/budget/calc/NumeroItem.h"
 #include "client/data/ClientDataSet.h"
@@ -13,6 +12,7 @@
 #include "client/shell/gvFormIntegrator.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DataSource.h"
+#include "core/Bandeira.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -29,7 +29,7 @@ using shell::BotaoOk;
 using shell::BotaoSim;
 using shell::Mensagem;
 using shell::TipoMensagem;
-using namespace camposadminlocal;
+using namespace campos::adminlocal;
 
 TAdminLocalForm::TAdminLocalForm(data::ConnectionBroker &broker, const QString &provedor,
     const QString &titulo, const QString &nome, QWidget *parent)

@@ -13,7 +13,7 @@ namespace vosk::budget {
 class TAdminLocalForm : public TModeloForm
 {
     Q_OBJECT
-public:
+protected:
     QAction *actVoltarNivel = nullptr;
     QAction *actAvancarNivel = nullptr;
     QAction *actSubirItem = nullptr;
@@ -33,7 +33,6 @@ public:
 
     QList<LinhaAdminLocal> LerLinhas() const;
 
-protected:
     TAdminLocalForm(data::ConnectionBroker &broker, const QString &provedor, const QString &titulo,
         const QString &nome, QWidget *parent);
     void FormCreate() override;

@@ -1,6 +1,6 @@
 #include "client/budget/AnalisePropostaFrm.h"
 
-#include "client/budget/EmpreendimentoFrm.h"
+#include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/calc/NumeroItem.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
@@ -125,7 +125,7 @@ constexpr int MarcaServico1 = 8;
 
 } // namespace
 
-TAnalisePropostaForm::TAnalisePropostaForm(TEmpreendimentoForm &empreendimento, QWidget *parent)
+TAnalisePropostaForm::TAnalisePropostaForm(DocumentoEmpreendimento &empreendimento, QWidget *parent)
     : TChildForm(parent)
     , m_empreendimento(empreendimento)
 {
@@ -199,7 +199,7 @@ void TAnalisePropostaForm::FormCreate()
 {
     TChildForm::FormCreate();
     const packet::Dataset config
-        = m_empreendimento.broker().GetRecords(QStringLiteral("dspConfig"), {});
+        = m_empreendimento.Broker().GetRecords(QStringLiteral("dspConfig"), {});
     if (config.rows.empty())
         return;
     const std::pair<QLineEdit *, const char *> campos[] = {{dbeItemPerc1, "conf_pr_subitem_maior"},
@@ -212,6 +212,18 @@ void TAnalisePropostaForm::FormCreate()
     }
 }
 
+void TAnalisePropostaForm::Analisar(const LimitesTexto &limites)
+{
+    const std::pair<QLineEdit *, const QString *> textos[] = {{dbeItemPerc1, &limites.itemMaior},
+        {dbeItemPerc2, &limites.itemMenor}, {dbeTotalPerc1, &limites.totalMaior},
+        {dbeTotalPerc2, &limites.totalMenor}, {dbePesoPerc, &limites.pesoMaior}};
+    for (const auto &[edit, texto] : textos)
+        edit->setText(*texto);
+    CarregarServicos();
+    CarregarPlanilha();
+    AnalisarProposta();
+}
+
 LimitesAnalise TAnalisePropostaForm::Limites() const
 {
     return {numeroDigitado(dbeItemPerc1), numeroDigitado(dbeItemPerc2),
@@ -221,8 +233,8 @@ LimitesAnalise TAnalisePropostaForm::Limites() const
 void TAnalisePropostaForm::CarregarServicos()
 {
     m_servicos.clear();
-    const data::ClientDataSet &e = *m_empreendimento.cdsCadastro;
-    data::ClientDataSet &servicos = *m_empreendimento.c.cdsEmpreendimentoObraServico;
+    const data::ClientDataSet &e = m_empreendimento.Cadastro();
+    data::ClientDataSet &servicos = *m_empreendimento.Conjuntos().cdsEmpreendimentoObraServico;
     if (!e.active() || e.isEmpty() || !servicos.active())
         return;
     const double bdi = numero(e, "empr_pr_bdi");
@@ -237,7 +249,7 @@ void TAnalisePropostaForm::CarregarServicos()
             s.unidade = texto(servicos, "serv_sg_unidade");
             custo = numero(servicos, "serv_vl_custo_unitario");
         });
-        const packet::Dataset preco = m_empreendimento.broker().GetRecords(
+        const packet::Dataset preco = m_empreendimento.Broker().GetRecords(
             QStringLiteral("dspFindServicoPreco"),
             {{QStringLiteral("PERI_NR_ANO"), e.fieldByName(QStringLiteral("peri_nr_ano"))->value()},
                 {QStringLiteral("PERI_NR_MES"),
@@ -258,7 +270,7 @@ void TAnalisePropostaForm::CarregarServicos()
 void TAnalisePropostaForm::CarregarPlanilha()
 {
     m_linhas.clear();
-    data::ClientDataSet &orc = *m_empreendimento.c.cdsOrcamento;
+    data::ClientDataSet &orc = *m_empreendimento.Conjuntos().cdsOrcamento;
     if (!orc.active())
         return;
     for (int r = 0; r < orc.recordCount(); ++r) {
@@ -367,15 +379,10 @@ void TAnalisePropostaForm::mostrarTotais()
                          .pixmap(16, 16));
         l->setProperty("aprovado", aprovado);
     };
-    if (!r.comTotais) {
-        pnlTotalLicitado->setText(QStringLiteral("0"));
-        pnlTotalProposto->setText(QStringLiteral("0"));
-        pnlDiferenca->setText(QStringLiteral("0"));
-    } else {
-        pnlTotalLicitado->setText(dinheiro(r.totalLicitado));
-        pnlTotalProposto->setText(dinheiro(r.totalProposto));
-        pnlDiferenca->setText(dinheiro(r.diferenca) + QStringLiteral("%"));
-    }
+    const TextosTotaisAnalise textos = TextosTotais(r);
+    pnlTotalLicitado->setText(textos.licitado);
+    pnlTotalProposto->setText(textos.proposto);
+    pnlDiferenca->setText(textos.diferenca);
     imagem(imgAnalise1, r.comTotais && r.total1);
     imagem(imgAnalise2, r.comTotais && r.total2);
     imagem(imgAnalise3, r.imagemFinal());

@@ -15,9 +15,19 @@ class ConnectionBroker;
 
 namespace vosk::budget {
 
-class TEmpreendimentoForm;
+class DocumentoEmpreendimento;
 
-// "Análise de Proposta": the budget of the undertaking window's current work checked against
+// The five thresholds as the undertaking keeps them, as text ("20,00"; empty when unset).
+struct LimitesTexto
+{
+    QString itemMaior; // empr_pr_subitem_maior
+    QString itemMenor; // empr_pr_subitem_menor
+    QString totalMaior; // empr_pr_total_maior
+    QString totalMenor; // empr_pr_total_menor
+    QString pesoMaior; // empr_pr_peso_item_maior
+};
+
+// "Análise de Proposta": the budget of the undertaking's current work checked against
 // its bid values and its services against the price base's reference prices, by five
 // thresholds. It works on copies taken when it is filled (CarregarServicos, CarregarPlanilha) and
 // writes nothing back; a threshold typed re-runs the analysis on those copies at once.
@@ -25,8 +35,16 @@ class TAnalisePropostaForm : public shell::TChildForm
 {
     Q_OBJECT
 public:
-    TAnalisePropostaForm(TEmpreendimentoForm &empreendimento, QWidget *parent = nullptr);
+    explicit TAnalisePropostaForm(
+        DocumentoEmpreendimento &empreendimento, QWidget *parent = nullptr);
 
+    // The thresholds given, the copies taken again and analysed.
+    void Analisar(const LimitesTexto &limites);
+
+protected:
+    void FormCreate() override;
+
+private:
     QTabWidget *tabAnalise = nullptr; // "Planilha", "Serviços"
     QTableWidget *gridPlanilha = nullptr;
     QTableWidget *gridServico = nullptr;
@@ -54,19 +72,11 @@ public:
     void btnFecharClick();
 
     LimitesAnalise Limites() const;
-    const QList<ServicoAnalise> &Servicos() const { return m_servicos; }
-    const QList<LinhaAnalise> &Linhas() const { return m_linhas; }
-    const ResultadoAnalise &Resultado() const { return m_resultado; }
-
-protected:
-    void FormCreate() override;
-
-private:
     void mostrarServicos();
     void mostrarPlanilha();
     void mostrarTotais();
 
-    TEmpreendimentoForm &m_empreendimento;
+    DocumentoEmpreendimento &m_empreendimento;
     QList<ServicoAnalise> m_servicos;
     QList<LinhaAnalise> m_linhas;
     ResultadoAnalise m_resultado;

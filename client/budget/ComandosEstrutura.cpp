@@ -1,12 +1,13 @@
 #include "client/budget/ComandosEstrutura.h"
 
-#include "client/budget/Bandeira.h"
-#include "client/budget/ModelosCusto.h"
+#include "client/budget/ControlesDesligados.h"
+#include "client/budget/ModelosCustoJanela.h"
 #include "client/data/ClientDataSet.h"
 #include "client/shell/ChildFrm.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
 #include "client/widgets/DBGrid.h"
+#include "core/Bandeira.h"
 
 #include <QAction>
 #include <QHash>
@@ -37,23 +38,6 @@ bool confirmar(const QString &pergunta)
     return Mensagem(pergunta, TipoMensagem::Confirmacao, BotaoSim | BotaoNao) == BotaoSim;
 }
 
-// Enables the dataset's controls again however the scope ends.
-class ControlesDesligados
-{
-public:
-    explicit ControlesDesligados(data::ClientDataSet &ds)
-        : m_ds(ds)
-    {
-        m_ds.disableControls();
-    }
-    ~ControlesDesligados() { m_ds.enableControls(); }
-    ControlesDesligados(const ControlesDesligados &) = delete;
-    ControlesDesligados &operator=(const ControlesDesligados &) = delete;
-
-private:
-    data::ClientDataSet &m_ds;
-};
-
 } // namespace
 
 bool IrParaCodigo(data::ClientDataSet &ds, const QString &campoCodigo, int codigo)
@@ -61,10 +45,20 @@ bool IrParaCodigo(data::ClientDataSet &ds, const QString &campoCodigo, int codig
     return ds.locate(campoCodigo, {packet::Value(qint64(codigo))});
 }
 
-ComandosEstrutura::ComandosEstrutura(CamposEstrutura campos, bool &ocupado, data::ClientDataSet *ds)
+ComandosEstrutura::ComandosEstrutura(CamposEstrutura campos, EmLote emLote, data::ClientDataSet *ds)
     : m_campos(std::move(campos))
-    , m_ocupado(ocupado)
+    , m_emLote(std::move(emLote))
     , m_ds(ds)
+{ }
+
+ComandosEstrutura::ComandosEstrutura(CamposEstrutura campos, bool &ocupado, data::ClientDataSet *ds)
+    : ComandosEstrutura(
+        std::move(campos),
+        [&ocupado](const std::function<void()> &reescrever) {
+            Bandeira b(ocupado);
+            reescrever();
+        },
+        ds)
 { }
 
 bool ComandosEstrutura::pronto() const
@@ -102,11 +96,16 @@ bool ComandosEstrutura::aplicar(const ResultadoPlanilha &resultado)
         Mensagem(resultado.aviso, TipoMensagem::Aviso, BotaoOk);
         return false;
     }
-    data::ClientDataSet &ds = *m_ds;
     QHash<int, QString> numeros;
     for (const LinhaPlanilha &l : resultado.linhas)
         numeros.insert(l.id, l.numero);
-    Bandeira ocupado(m_ocupado);
+    m_emLote([&] { reescrever(numeros, resultado.idAtual); });
+    return true;
+}
+
+void ComandosEstrutura::reescrever(const QHash<int, QString> &numeros, int idAtual)
+{
+    data::ClientDataSet &ds = *m_ds;
     ControlesDesligados controles(ds);
     // The rows move as their numbers change: the codes to change are taken first.
     QList<int> excluir, renumerar;
@@ -130,9 +129,8 @@ bool ComandosEstrutura::aplicar(const ResultadoPlanilha &resultado)
         ds.fieldByName(m_campos.numero)->setAsString(numeros.value(c));
         ds.post();
     }
-    if (resultado.idAtual >= 0)
-        IrParaCodigo(ds, m_campos.codigo, resultado.idAtual);
-    return true;
+    if (idAtual >= 0)
+        IrParaCodigo(ds, m_campos.codigo, idAtual);
 }
 
 void ComandosEstrutura::concluir()
@@ -159,15 +157,14 @@ bool ComandosEstrutura::Inserir(const std::function<void(const QString &numero)>
     r.idAtual = -1;
     if (!aplicar(r))
         return false;
-    {
-        Bandeira ocupado(m_ocupado);
+    m_emLote([&] {
         ds.append();
         ds.fieldByName(m_campos.codigo)->setValue(qint64(novo));
         ds.fieldByName(m_campos.numero)->setAsString(numero);
         if (preencher)
             preencher(numero);
         ds.post();
-    }
+    });
     IrParaCodigo(ds, m_campos.codigo, novo);
     concluir();
     return true;
@@ -193,10 +190,7 @@ bool ComandosEstrutura::ExcluirLinha()
         return false;
     if (!ConfirmarExclusaoLinha())
         return false;
-    {
-        Bandeira ocupado(m_ocupado);
-        m_ds->deleteRecord();
-    }
+    m_emLote([this] { m_ds->deleteRecord(); });
     concluir();
     return true;
 }

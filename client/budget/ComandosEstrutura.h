@@ -2,6 +2,7 @@
 
 #include "client/budget/calc/NumeracaoItens.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -41,12 +42,16 @@ struct CamposEstrutura
 // refuses a counter past its largest value with a warning naming the group and never gives two
 // rows one number; a refused command shows the warning and leaves the sheet as it was.
 //
-// While a command rewrites rows, the window's busy flag is set (its row events then do nothing);
-// after a command that changed the sheet, `AposMudar` runs with the flag put back (the window
-// totals its groups there). A pending edit is posted first, under the row's own rules.
+// A command rewrites rows through `emLote`, which keeps the sheet's row events quiet meanwhile
+// (a window's busy flag set, the undertaking's batch); after a command that changed the sheet,
+// `AposMudar` runs outside it (the window totals its groups there). A pending edit is posted
+// first, under the row's own rules.
 class ComandosEstrutura
 {
 public:
+    using EmLote = std::function<void(const std::function<void()> &reescrever)>;
+    ComandosEstrutura(CamposEstrutura campos, EmLote emLote, data::ClientDataSet *ds = nullptr);
+    // The rewrite with `ocupado` set for its length.
     ComandosEstrutura(CamposEstrutura campos, bool &ocupado, data::ClientDataSet *ds = nullptr);
 
     // The sheet worked on (a window showing several sheets switches it).
@@ -89,10 +94,11 @@ public:
 private:
     bool pronto() const;
     bool aplicar(const ResultadoPlanilha &resultado);
+    void reescrever(const QHash<int, QString> &numeros, int idAtual);
     void concluir();
 
     CamposEstrutura m_campos;
-    bool &m_ocupado;
+    EmLote m_emLote;
     data::ClientDataSet *m_ds = nullptr;
 };
 

@@ -50,7 +50,7 @@ TDlgConfCalculoForm::TDlgConfCalculoForm(QWidget *parent)
     connect(btnCanelar, &QPushButton::clicked, this, &TDlgConfCalculoForm::btnCanelarClick);
 }
 
-void TDlgConfCalculoForm::PreencherObras(const QStringList &itens)
+void TDlgConfCalculoForm::Preparar(const QStringList &itens, bool substituicaoPermitida)
 {
     chlObras->clear();
     for (const QString &texto : itens) {
@@ -58,6 +58,8 @@ void TDlgConfCalculoForm::PreencherObras(const QStringList &itens)
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
+    chkSubstFontes->setChecked(false);
+    chkSubstFontes->setEnabled(substituicaoPermitida);
 }
 
 QStringList TDlgConfCalculoForm::ObrasMarcadas() const
@@ -68,6 +70,21 @@ QStringList TDlgConfCalculoForm::ObrasMarcadas() const
             marcadas << chlObras->item(i)->text();
     }
     return marcadas;
+}
+
+bool TDlgConfCalculoForm::CurvaABC() const
+{
+    return chkCurvaABC->isChecked();
+}
+
+bool TDlgConfCalculoForm::Cronograma() const
+{
+    return chkCronograma->isChecked();
+}
+
+bool TDlgConfCalculoForm::SubstituirFontes() const
+{
+    return chkSubstFontes->isChecked();
 }
 
 void TDlgConfCalculoForm::btnOKClick()

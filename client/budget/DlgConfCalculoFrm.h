@@ -18,6 +18,19 @@ class TDlgConfCalculoForm : public QDialog
 public:
     explicit TDlgConfCalculoForm(QWidget *parent = nullptr);
 
+    // Before it is shown: the works' items ("01 - Escola"), none checked, and the substitution
+    // unchecked, offered only when `substituicaoPermitida`.
+    void Preparar(const QStringList &itens, bool substituicaoPermitida);
+    // The checked works' items, in the list's order, and the options chosen.
+    QStringList ObrasMarcadas() const;
+    bool CurvaABC() const;
+    bool Cronograma() const;
+    bool SubstituirFontes() const;
+
+private:
+    void btnOKClick();
+    void btnCanelarClick();
+
     QCheckBox *chkPlanilha = nullptr; // "Cálculo da(s) Planilha(s)": always checked
     QCheckBox *chkCurvaABC = nullptr;
     QCheckBox *chkCronograma = nullptr;
@@ -26,14 +39,6 @@ public:
     QCheckBox *chkSubstFontes = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *btnCanelar = nullptr;
-
-    // The works' items ("01 - Escola"), none checked.
-    void PreencherObras(const QStringList &itens);
-    // The checked items, in the list's order.
-    QStringList ObrasMarcadas() const;
-
-    void btnOKClick();
-    void btnCanelarClick();
 };
 
 } // namespace vosk::budget

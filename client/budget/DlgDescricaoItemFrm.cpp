@@ -19,6 +19,7 @@ TDlgDescricaoItemForm::TDlgDescricaoItemForm(QWidget *parent)
     setWindowTitle(QStringLiteral("Descrição do Item"));
     auto *layout = new QVBoxLayout(this);
     LblTitulo = new QLabel(QStringLiteral("Descrição do Item"), this);
+    LblTitulo->setObjectName(QStringLiteral("LblTitulo"));
     QFont negrito = LblTitulo->font();
     negrito.setBold(true);
     LblTitulo->setFont(negrito);
@@ -41,12 +42,19 @@ TDlgDescricaoItemForm::TDlgDescricaoItemForm(QWidget *parent)
     botoes->addStretch();
     btnOK = new QPushButton(QStringLiteral("&OK"), this);
     btnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
     botoes->addWidget(btnOK);
     botoes->addWidget(btnCancelar);
     layout->addLayout(botoes);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     resize(520, 220);
+}
+
+void TDlgDescricaoItemForm::setTitulo(const QString &titulo)
+{
+    LblTitulo->setText(titulo);
 }
 
 QString TDlgDescricaoItemForm::texto() const

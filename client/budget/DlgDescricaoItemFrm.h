@@ -16,13 +16,16 @@ class TDlgDescricaoItemForm : public QDialog
 public:
     explicit TDlgDescricaoItemForm(QWidget *parent = nullptr);
 
+    // The caption above the box ("Descrição do Item: 01.001").
+    void setTitulo(const QString &titulo);
+    QString texto() const;
+    void setTexto(const QString &texto);
+
+private:
     QLabel *LblTitulo = nullptr;
     QPlainTextEdit *edtDescricao = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancelar = nullptr;
-
-    QString texto() const;
-    void setTexto(const QString &texto);
 };
 
 } // namespace vosk::budget

@@ -27,7 +27,9 @@ TDlgSelItemOrcaForm::TDlgSelItemOrcaForm(const QList<GrupoEscolha> &grupos, QWid
     auto *botoes = new QHBoxLayout;
     botoes->addStretch();
     btnOK = new QPushButton(QStringLiteral("&OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
     btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
     botoes->addWidget(btnOK);
     botoes->addWidget(btnCancelar);
     layout->addLayout(botoes);

@@ -26,15 +26,16 @@ class TDlgSelItemOrcaForm : public QDialog
 public:
     explicit TDlgSelItemOrcaForm(const QList<GrupoEscolha> &grupos, QWidget *parent = nullptr);
 
+    // The raw item number of the selected group; empty when none is selected.
+    QString ItemEscolhido() const;
+
+private:
+    void btnOKClick();
+
     QLabel *Label1 = nullptr;
     QTreeWidget *treeItens = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancelar = nullptr;
-
-    // The raw item number of the selected group; empty when none is selected.
-    QString ItemEscolhido() const;
-
-    void btnOKClick();
 };
 
 } // namespace vosk::budget

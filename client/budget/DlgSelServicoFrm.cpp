@@ -70,6 +70,15 @@ TDlgSelServicoForm::TDlgSelServicoForm(data::ConnectionBroker &broker, QWidget *
     resize(820, 480);
 }
 
+void TDlgSelServicoForm::Abrir(const QString &inicioDescricao)
+{
+    Carregando = true;
+    AbrirGrupos();
+    PosicionarGrupo(inicioDescricao);
+    Carregando = false;
+    CarregarServicos();
+}
+
 void TDlgSelServicoForm::AbrirGrupos()
 {
     const packet::Dataset d = m_broker.Select(

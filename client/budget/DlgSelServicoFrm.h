@@ -33,13 +33,13 @@ class TDlgSelServicoForm : public QDialog
 public:
     explicit TDlgSelServicoForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
 
-    QTreeWidget *treeGrupos = nullptr;
-    QTableWidget *gridServicos = nullptr;
-    QPushButton *btnOK = nullptr;
-    QPushButton *btnCancelar = nullptr;
-    // While set, moving in the group list loads no services.
-    bool Carregando = false;
+    // The service groups read, the first whose description begins with the text
+    // (case-insensitively) current with its node expanded, and its services shown.
+    void Abrir(const QString &inicioDescricao);
+    // The services selected, in the order they were selected.
+    QList<ServicoEscolhido> Escolhidos() const;
 
+private:
     // Reads the service groups into the tree.
     void AbrirGrupos();
     // Goes to the first group whose description begins with the text (case-insensitively), its
@@ -47,11 +47,14 @@ public:
     bool PosicionarGrupo(const QString &inicioDescricao);
     // The services of the current group.
     void CarregarServicos();
-    // The services selected, in the order they were selected.
-    QList<ServicoEscolhido> Escolhidos() const;
-
-private:
     void selecaoMudou();
+
+    QTreeWidget *treeGrupos = nullptr;
+    QTableWidget *gridServicos = nullptr;
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnCancelar = nullptr;
+    // While set, moving in the group list loads no services.
+    bool Carregando = false;
     data::ConnectionBroker &m_broker;
     QList<int> m_ordem; // rows of gridServicos in the order they were selected
 };

@@ -1,9 +1,17 @@
+// The undertaking window: the record's commands, the notebook of pages and its navigation menu,
+// and what the pages and commands are offered of the window.
+
 #include "client/budget/EmpreendimentoFrm.h"
 
-#include "client/budget/Bandeira.h"
-#include "client/budget/EspelhoOrcamento.h"
+#include "client/budget/BaseServidor.h"
+#include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/PesquisaEmpreendimento.h"
-#include "client/budget/PlanilhaOrcamento.h"
+#include "client/budget/PesquisasEmpreendimento.h"
+#include "client/budget/campos/CamposEmpreendimento.h"
+#include "client/budget/comandos/ComandoCalcular.h"
+#include "client/budget/comandos/ComandosEmpreendimento.h"
+#include "client/budget/paginas/Pagina.h"
+#include "client/budget/paginas/Paginas.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/data/SilentAbort.h"
@@ -13,46 +21,36 @@
 #include "client/shell/Mensagem.h"
 #include "client/shell/Sessao.h"
 #include "client/shell/gvFormIntegrator.h"
-#include "client/widgets/DBGrid.h"
-#include "client/widgets/DBRecordView.h"
-#include "client/widgets/DataSource.h"
 
+#include <QAbstractButton>
 #include <QAction>
-#include <QDateTime>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
 #include <QScopeGuard>
-#include <QSet>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace vosk::budget {
 
+using shell::BotaoCancelar;
 using shell::BotaoNao;
 using shell::BotaoOk;
 using shell::BotaoSim;
 using shell::Mensagem;
 using shell::TipoMensagem;
 
-namespace {
+namespace cemp = campos::empreendimento;
 
-// The captions of a dataset's fields, by field name.
-template<size_t N>
-void DefinirRotulos(
-    data::ClientDataSet &ds, const std::pair<const char *, const char *> (&rotulos)[N])
-{
-    for (const auto &[campo, rotulo] : rotulos) {
-        if (data::Field *f = ds.findField(QLatin1String(campo)))
-            f->displayLabel = QString::fromUtf8(rotulo);
-    }
-}
+namespace {
 
 // A save refused because another user took the new code meanwhile is tried again with the
 // next free code, this many times at most; then the server's message is shown.
 constexpr int TentativasCodigoNovo = 3;
-
-void definir(data::ClientDataSet &ds, const char *campo, const packet::Value &valor)
-{
-    ds.fieldByName(QLatin1String(campo))->setValue(valor);
-}
 
 bool chaveDuplicada(const data::ReconcileError &erro)
 {
@@ -71,146 +69,139 @@ TEmpreendimentoForm::TEmpreendimentoForm(data::ConnectionBroker &broker, QWidget
     shell::TgvFormIntegrator &g = *gvFormIntegrator;
     g.Titulo = QStringLiteral("Empreendimento");
     g.AutoInsert = false;
-    g.FieldSearch = QStringLiteral("empr_tx_descricao");
+    g.FieldSearch = cemp::Descricao;
     // The search's columns are 10, 50, 25 and 18 characters wide (as pixels they would hide the
     // code, the municipality and the value).
     const int digito = fontMetrics().horizontalAdvance(QLatin1Char('0'));
     for (const int caracteres : {10, 50, 25, 18})
         g.FieldsTitleWidth << QString::number(caracteres * digito + 8);
-    c = CriarConjuntosEmpreendimento(this, cdsCadastro);
-    cdsPeriodo = CriarConjunto(QStringLiteral("cdsPeriodo"), QStringLiteral("dspPeriodo"));
-    cdsConfig = CriarConjunto(QStringLiteral("cdsConfig"), QStringLiteral("dspConfig"));
-    cdsEmpresa = CriarConjunto(QStringLiteral("cdsEmpresa"), QStringLiteral("dspEmpresa"));
-    cdsGetServico
-        = CriarConjunto(QStringLiteral("cdsGetServico"), QStringLiteral("dspGetServico"), 99);
-    cdsGetInsumo
-        = CriarConjunto(QStringLiteral("cdsGetInsumo"), QStringLiteral("dspGetInsumo"), 99);
-    cdsGrupoInsumo
-        = CriarConjunto(QStringLiteral("cdsGrupoInsumo"), QStringLiteral("dspGrupoInsumo"));
-    prepararConjuntos();
+    const ConjuntosApoio apoio {
+        CriarConjunto(QStringLiteral("cdsPeriodo"), QStringLiteral("dspPeriodo")),
+        CriarConjunto(QStringLiteral("cdsConfig"), QStringLiteral("dspConfig")),
+        CriarConjunto(QStringLiteral("cdsEmpresa"), QStringLiteral("dspEmpresa")),
+    };
+    m_doc = new DocumentoEmpreendimento(broker, cdsCadastro, apoio, this);
+    prepararDocumento();
+    m_pesquisas = new PesquisasEmpreendimento(broker, this);
+    m_comandos = CriarComandos(*this);
     montarPaginas();
-    montarNavegacao();
-    montarPaginaAdminLocal(paginas.at(12));
-    montarPaginaFrete(paginas.at(13));
-    montarCiclo();
-    montarVisoes();
-    montarSubitens();
-    montarItensComplementares();
-    montarEdicaoPlanilha();
-    montarDuplicarObra();
-    montarExcluirObra();
-    montarAnalise();
-    montarPaginasServicos();
-    montarComposicao();
-    montarCronograma();
-    montarCalculo();
-    montarEncargosSociais();
-    montarPaginaBDI();
-    g.StartControl = rvpEmpreendimento->controle(QStringLiteral("empr_tx_descricao"));
+    g.StartControl = PaginaDe(IdPagina::Empreendimento)->ControleInicial();
 }
 
 TEmpreendimentoForm::~TEmpreendimentoForm()
 {
     // The pages' controls go before the datasets they show, and nothing is shown meanwhile.
-    dtsOrcamento->disconnect(this);
+    m_doc->disconnect(this);
+    m_doc->Conjuntos().cdsObra->disconnect(this);
+    m_paginas.clear();
+    m_paginaAtual = nullptr;
     delete nbkEmpreendimento;
-    delete FindServico;
-    delete FindInsumo;
-    liberarPaginasServicos();
 }
 
-void TEmpreendimentoForm::prepararConjuntos()
+// What the document asks of the window: the user, the messages, the wait dialog and its
+// progress, the price base over the server, the handlers' guard.
+void TEmpreendimentoForm::prepararDocumento()
 {
-    cdsCadastro->OnNewRecord = [this](data::ClientDataSet &) { cdsCadastroNewRecord(); };
-    cdsCadastro->AfterOpen = [](data::ClientDataSet &ds) {
-        const std::pair<const char *, const char *> rotulos[] = {
-            {"empr_nr_codigo", "Código"},
-            {"empr_tx_descricao", "Descrição do Empreendimento"},
-            {"empr_nm_responsavel", "Nome do Responsável"},
-            {"empr_nr_codigo_empresa", "Empreendedor"},
-            {"empr_tx_operador", "Operador"},
-            {"empr_dt_cadastro", "Data do Cadastro"},
-            {"peri_nr_ano", "Ano de Referência"},
-            {"peri_nr_mes", "Mês de Referência"},
-            {"empr_pr_bdi", "B.D.I. (%)"},
-            {"empr_pr_encargo_social", "Encargos Sociais (%)"},
-            {"empr_vl_custo_direto", "Custo Direto"},
-            {"empr_vl_faturamento", "Valor Total"},
-            {"empr_tx_observacao", "Observação"},
-        };
-        DefinirRotulos(ds, rotulos);
-        ds.fieldByName(QStringLiteral("empr_nr_codigo"))->displayFormat = QStringLiteral("000000");
-        // Money in Reais wherever the fields are shown as text (the search's result grid).
-        for (const char *campo : {"empr_vl_custo_direto", "empr_vl_faturamento"})
-            ds.fieldByName(QLatin1String(campo))->displayFormat = QStringLiteral("##,##0.00");
-        // The save tells what is missing in its own words.
-        for (const char *campo : {"empr_tx_descricao", "empr_nm_responsavel"})
-            ds.fieldByName(QLatin1String(campo))->required = false;
+    DocumentoEmpreendimento &d = *m_doc;
+    d.Usuario = [] {
+        const shell::EstadoSessao &s = shell::Sessao();
+        return UsuarioDocumento {
+            s.UsuarioLogin, s.TipoBanco, s.UsuarioPerfil == QLatin1String("ro_consulta")};
     };
-    cdsCadastro->BeforePost = [](data::ClientDataSet &ds) {
-        definir(ds, "empr_tx_operador", shell::Sessao().UsuarioLogin);
-        if (ds.fieldByName(QStringLiteral("empr_in_calculo_automatico"))->asString().isEmpty())
-            definir(ds, "empr_in_calculo_automatico", QStringLiteral("N"));
+    d.Avisar = [](const QString &texto, TipoAviso tipo) {
+        const TipoMensagem t = tipo == TipoAviso::Erro ? TipoMensagem::Erro
+            : tipo == TipoAviso::Informacao            ? TipoMensagem::Informacao
+                                                       : TipoMensagem::Aviso;
+        Mensagem(texto, t, BotaoOk);
     };
-    c.cdsObra->OnNewRecord = [this](data::ClientDataSet &) { cdsObraNewRecord(); };
-    c.cdsObra->AfterOpen = [this](data::ClientDataSet &ds) {
-        const std::pair<const char *, const char *> rotulos[] = {
-            {"obra_nr_codigo", "Obra"},
-            {"obra_tx_descricao", "Descrição da Obra"},
-            {"obra_tx_endereco", "Endereço"},
-            {"obra_tx_bairro", "Bairro"},
-            {"obra_tx_municipio", "Município"},
-            {"obra_tx_povoado", "Povoado"},
-            {"obra_sg_estado", "Estado"},
-            {"obra_nr_fator_multiplicador", "Fator Multiplicador"},
-            {"obra_vl_area_construida", "Área Construída (m²)"},
-            {"obra_tx_observacao", "Observação"},
-        };
-        DefinirRotulos(ds, rotulos);
-        ds.fieldByName(QStringLiteral("obra_nr_codigo"))->displayFormat = QStringLiteral("00");
-        ds.fieldByName(QStringLiteral("obra_nr_fator_multiplicador"))->OnChange
-            = [this](data::Field &) { cdsObraFatorChange(); };
+    d.Esperar = [] { return std::make_shared<shell::EsperaAberta>(); };
+    d.Progresso = [](const QString &legenda, int posicao, int maximo) {
+        // The wait dialog shows the text and bar; window messages are let through when the text
+        // changes, so the dialog repaints.
+        shell::TDlgEsperaForm *w = shell::DlgEsperaForm();
+        if (!w)
+            return;
+        const bool novaLegenda = w->Legenda->text() != legenda;
+        w->Legenda->setText(legenda);
+        w->Legenda->setVisible(true);
+        w->Gauge->setVisible(maximo > 0);
+        if (maximo > 0) {
+            w->Gauge->setMaximum(maximo);
+            w->Gauge->setValue(std::min(posicao, maximo));
+        }
+        if (novaLegenda)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    c.cdsObra->AfterScroll = [this](data::ClientDataSet &) {
-        if (!Processando)
-            AtualizarBotoesPlanilha();
+    d.CriarBase = [this](const Empreendimento &emp, bool precarregar) {
+        auto base = std::make_unique<BaseServidor>(broker(), emp.periodo);
+        if (precarregar)
+            base->PrecarregarFaltantes(emp);
+        return std::unique_ptr<BaseReferencia>(std::move(base));
     };
-    const auto aposAbrirOrcamento = c.cdsOrcamento->AfterOpen;
-    c.cdsOrcamento->AfterOpen = [this, aposAbrirOrcamento](data::ClientDataSet &ds) {
-        aposAbrirOrcamento(ds);
-        ds.fieldByName(QStringLiteral("serv_nr_codigo"))->OnChange
-            = [this](data::Field &) { cdsOrcamentoserv_nr_codigoValidate(); };
-    };
-    c.cdsOrcamento->BeforePost = [this](data::ClientDataSet &) { cdsOrcamentoBeforePost(); };
-    c.cdsOrcamento->AfterPost = [this](data::ClientDataSet &) { cdsOrcamentoAfterPost(); };
-    c.cdsOrcamento->AfterDelete = [this](data::ClientDataSet &) { cdsOrcamentoAfterDelete(); };
-    // The save walks every row of every work: the buttons follow the row it comes back to, once
-    // at its end.
-    c.cdsOrcamento->AfterScroll = [this](data::ClientDataSet &) {
-        if (!Salvando)
-            AtualizarBotoesPlanilha();
-    };
-    cdsPeriodo->AfterOpen = [](data::ClientDataSet &ds) {
-        ds.setFilter(QStringLiteral("peri_dt_fechamento IS NOT NULL"));
-        ds.setFiltered(true);
-        ds.addIndex(QStringLiteral("DES_PERIODO"),
-            QStringLiteral("peri_nr_ano;peri_nr_mes;peri_nr_ordem"), true);
-        ds.setIndexName(QStringLiteral("DES_PERIODO"));
-        ds.first();
-    };
+    d.Guardar = [](const std::function<void()> &trabalho) { return shell::Guardar(trabalho); };
+    connect(m_doc, &DocumentoEmpreendimento::alterado, this, [this] { dtsCadastroStateChange(); });
+    const auto comandos = [this] { AtualizarComandosRegistro(); };
+    data::ClientDataSet *obras = d.Conjuntos().cdsObra;
+    connect(obras, &data::ClientDataSet::stateChanged, this, comandos);
+    connect(obras, &data::ClientDataSet::dataSetChanged, this, comandos);
+    connect(obras, &data::ClientDataSet::recordInserted, this, comandos);
+    connect(obras, &data::ClientDataSet::recordRemoved, this, comandos);
+}
+
+// The notebook: the navigation menu first (pages put their entries under it), then the pages in
+// their order, then the tool bar's navigation button and the undertaking's duplication.
+void TEmpreendimentoForm::montarPaginas()
+{
+    auto *navegacao = new QMenu(QStringLiteral("&Navegação"), this);
+    navegacao->setObjectName(QStringLiteral("mmiNavegacao"));
+    mmiEditar->addMenu(navegacao);
+    const QList<DefinicaoPagina> &definicoes = PaginasEmpreendimento();
+    for (int i = 0; i < definicoes.size(); ++i) {
+        const IdPagina id = definicoes.at(i).id;
+        QAction *a = navegacao->addAction(QString::fromUtf8(definicoes.at(i).menu));
+        a->setCheckable(true);
+        if (i < 9) {
+            a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)));
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            addAction(a);
+        }
+        shell::LigarAcao(a, this, [this, id] { MostrarPagina(id); });
+        acoesNavegacao.append(a);
+    }
+
+    nbkEmpreendimento = new QTabWidget(this);
+    nbkEmpreendimento->setObjectName(QStringLiteral("nbkEmpreendimento"));
+    Corpo()->addWidget(nbkEmpreendimento);
+    for (const DefinicaoPagina &p : definicoes) {
+        Pagina *pagina = p.criar(*this);
+        nbkEmpreendimento->addTab(pagina, QString::fromUtf8(p.titulo));
+        m_paginas.push_back(pagina);
+    }
+    connect(nbkEmpreendimento, &QTabWidget::currentChanged, this, [this](int indice) {
+        shell::Guardar([this, indice] { nbkEmpreendimentoPageChanged(indice); });
+    });
+
+    auto *navegar = new QToolButton(this);
+    navegar->setObjectName(QStringLiteral("btnNavegacao"));
+    navegar->setText(QStringLiteral("Navegar"));
+    navegar->setMenu(navegacao);
+    navegar->setPopupMode(QToolButton::InstantPopup);
+    tbrEditar->addWidget(navegar);
+    auto *duplicar = new QAction(QStringLiteral("Duplicar Empreendimento"), this);
+    duplicar->setObjectName(QStringLiteral("actDuplicacaoEmpreendimento"));
+    duplicar->setToolTip(QStringLiteral("Cria uma cópia do empreendimento atual"));
+    mmiEditar->addAction(duplicar);
+    tbrEditar->addAction(duplicar);
+    LigarComando(duplicar, QLatin1String(comando::DuplicarEmpreendimento));
 }
 
 void TEmpreendimentoForm::FormCreate()
 {
-    CalculoPendente = true;
+    m_doc->DefinirCalculoPendente(true);
     const bool firebird = shell::Sessao().TipoBanco != QLatin1String("MSSQL");
     gvFormIntegrator->SQLFind = SqlLocalizarEmpreendimento(firebird);
     gvFormIntegrator->InvisibleFields = CamposInvisiveisLocalizacao();
     TDBForm::FormCreate();
-    prepararPesquisas();
-    prepararAbrirServico();
-    AjustandoPlanilha = false;
-    ExcluindoGrupo = false;
     // Editing starts from the search or after a save.
     actAlterar->setVisible(false);
 }
@@ -218,8 +209,14 @@ void TEmpreendimentoForm::FormCreate()
 void TEmpreendimentoForm::AposExibir()
 {
     TDBForm::AposExibir();
-    PreencherReferencias();
+    atualizarPaginas(false);
     AtualizarAcoes();
+}
+
+void TEmpreendimentoForm::DefinirAbrirServico(
+    std::function<void(const QString &fonte, int codigo)> abrir)
+{
+    m_pesquisas->AbrirServico = std::move(abrir);
 }
 
 bool TEmpreendimentoForm::SomenteConsulta() const
@@ -227,67 +224,173 @@ bool TEmpreendimentoForm::SomenteConsulta() const
     return shell::Sessao().UsuarioPerfil == QLatin1String("ro_consulta");
 }
 
-void TEmpreendimentoForm::cdsCadastroNewRecord()
+bool TEmpreendimentoForm::Navegando() const
 {
-    NovoEmpreendimento = true;
-    data::ClientDataSet &e = *cdsCadastro;
-    definir(e, "empr_in_calculo_automatico", QStringLiteral("N"));
-    definir(e, "empr_nr_codigo", qint64(0));
-    definir(e, "empr_tx_operador", shell::Sessao().UsuarioLogin);
-    definir(e, "empr_in_encargo_social", QStringLiteral("A"));
-    definir(e, "empr_in_encargo_social2", QStringLiteral("A"));
-    definir(e, "empr_in_bdi", QStringLiteral("A"));
-    definir(e, "empr_pr_bdi", 0.0);
-    definir(e, "empr_dt_cadastro", QDateTime::currentDateTime());
-    definir(e, "empr_in_imported", QStringLiteral("N"));
-    definir(e, "empr_nr_periodo_cronograma", qint64(1));
-    definir(e, "empr_in_periodo_cronograma", QStringLiteral("M"));
-    definir(e, "empr_in_calculo_transporte", QStringLiteral("N"));
-    definir(e, "empr_in_calculo_refeicao", QStringLiteral("N"));
-    if (cdsPeriodo->active() && !cdsPeriodo->isEmpty()) {
-        cdsPeriodo->first();
-        const auto p = [this](const char *campo) {
-            return cdsPeriodo->fieldByName(QLatin1String(campo))->value();
-        };
-        definir(e, "peri_nr_ano", p("peri_nr_ano"));
-        definir(e, "peri_nr_mes", p("peri_nr_mes"));
-        definir(e, "peri_nr_ordem", p("peri_nr_ordem"));
-        definir(e, "empr_pr_encargo_social", p("peri_pr_encargo_social"));
-        definir(e, "empr_pr_encargo_social2", p("peri_pr_encargo_social_2"));
+    return ModoCadastro == 2;
+}
+
+// --- the notebook
+
+void TEmpreendimentoForm::MostrarPagina(IdPagina pagina)
+{
+    const int indice = nbkEmpreendimento->indexOf(PaginaDe(pagina));
+    if (nbkEmpreendimento->currentIndex() == indice)
+        nbkEmpreendimentoPageChanged(indice);
+    else
+        nbkEmpreendimento->setCurrentIndex(indice);
+}
+
+IdPagina TEmpreendimentoForm::PaginaAtual() const
+{
+    return m_paginas.at(nbkEmpreendimento->currentIndex())->Id();
+}
+
+Pagina *TEmpreendimentoForm::PaginaDe(IdPagina pagina) const
+{
+    for (Pagina *p : m_paginas) {
+        if (p->Id() == pagina)
+            return p;
     }
-    if (cdsConfig->active() && !cdsConfig->isEmpty()) {
-        const std::pair<const char *, const char *> limites[] = {
-            {"empr_pr_subitem_maior", "conf_pr_subitem_maior"},
-            {"empr_pr_subitem_menor", "conf_pr_subitem_menor"},
-            {"empr_pr_total_maior", "conf_pr_total_maior"},
-            {"empr_pr_total_menor", "conf_pr_total_menor"},
-            {"empr_pr_peso_item_maior", "conf_pr_peso_item_maior"},
-            {"empr_nr_codigo_empresa", "conf_nr_empresa_padrao"},
-        };
-        for (const auto &[campo, origem] : limites)
-            definir(e, campo, cdsConfig->fieldByName(QLatin1String(origem))->value());
+    return nullptr;
+}
+
+QAction *TEmpreendimentoForm::AcaoNavegacao(IdPagina pagina) const
+{
+    const int indice = nbkEmpreendimento ? nbkEmpreendimento->indexOf(PaginaDe(pagina)) : -1;
+    if (indice >= 0)
+        return acoesNavegacao.at(indice);
+    // while the pages are made: the notebook's order
+    const QList<DefinicaoPagina> &definicoes = PaginasEmpreendimento();
+    for (int i = 0; i < definicoes.size(); ++i) {
+        if (definicoes.at(i).id == pagina)
+            return acoesNavegacao.at(i);
     }
+    return nullptr;
+}
+
+// A page turned to: its entry checked in the menu; without an undertaking nothing else; a new
+// undertaking is saved before a page but the first is used; then the page's own entering.
+void TEmpreendimentoForm::nbkEmpreendimentoPageChanged(int indice)
+{
+    for (int i = 0; i < acoesNavegacao.size(); ++i)
+        acoesNavegacao.at(i)->setChecked(i == indice);
+    Pagina *pagina = m_paginas.at(indice);
+    if (m_paginaAtual && m_paginaAtual != pagina)
+        m_paginaAtual->Sair();
+    m_paginaAtual = pagina;
+    if (m_doc->Aberto() && pagina->Id() != IdPagina::Empreendimento && ExigirSalvarNovo())
+        pagina->Entrar();
+    AtualizarAcoes();
+}
+
+// A new undertaking is saved before any page but the first is used.
+bool TEmpreendimentoForm::ExigirSalvarNovo()
+{
+    if (cdsCadastro->state() != data::DataSetState::Insert)
+        return true;
+    // A save that did not happen (a warning, a refusal, an error) leaves the new undertaking on
+    // the first page, still pending.
+    auto primeira = qScopeGuard([this] {
+        const QSignalBlocker quieto(nbkEmpreendimento);
+        m_paginaAtual = PaginaDe(IdPagina::Empreendimento);
+        nbkEmpreendimento->setCurrentWidget(m_paginaAtual);
+    });
+    if (Mensagem(QStringLiteral("Para que você continue trabalhando no seu novo empreendimento é "
+                                "necessário salvá-lo agora, deseja continuar?"),
+            TipoMensagem::Confirmacao, BotaoSim | BotaoNao)
+        != BotaoSim) {
+        return false;
+    }
+    actSalvarExecute();
+    if (cdsCadastro->state() == data::DataSetState::Insert)
+        return false;
+    primeira.dismiss();
+    return true;
+}
+
+// Enter in some notes goes on to the next page: the pages take the keys of their controls.
+bool TEmpreendimentoForm::FormKeyDown(QWidget *controle, QKeyEvent *tecla)
+{
+    for (Pagina *p : m_paginas) {
+        if (p->Tecla(controle, tecla))
+            return true;
+    }
+    return false;
+}
+
+// The pages told that the undertaking or its works changed; `outro`: another undertaking in the
+// record (opened, inserted, deleted), shown as a new one is.
+void TEmpreendimentoForm::atualizarPaginas(bool outro)
+{
+    for (Pagina *p : m_paginas) {
+        if (outro)
+            p->Reiniciar();
+        p->Atualizar();
+    }
+}
+
+void TEmpreendimentoForm::ObrasMudaram()
+{
+    atualizarPaginas(false);
+}
+
+// --- the commands
+
+ComandoEmpreendimento *TEmpreendimentoForm::Comando(const QString &nome) const
+{
+    return m_comandos.value(nome).get();
+}
+
+void TEmpreendimentoForm::LigarComando(QAbstractButton *botao, const QString &comando)
+{
+    ComandoEmpreendimento *c = Comando(comando);
+    Q_ASSERT(c);
+    connect(
+        botao, &QAbstractButton::clicked, this, [c] { shell::Guardar([c] { c->Executar(); }); });
+    m_ligados.append({botao, c});
+}
+
+void TEmpreendimentoForm::LigarComando(QAction *acao, const QString &comando)
+{
+    ComandoEmpreendimento *c = Comando(comando);
+    Q_ASSERT(c);
+    shell::LigarAcao(acao, this, [c] { c->Executar(); });
+    m_ligados.append({acao, c});
 }
 
 void TEmpreendimentoForm::AtualizarAcoes()
 {
-    const bool consulta = SomenteConsulta();
-    for (QAction *a : {actInserir, actExcluir}) {
-        if (a->isEnabled())
-            a->setEnabled(!consulta);
-    }
-    dtsEmpreendimento->setAutoEdit(!consulta);
-    for (widgets::DataSource *ds : {dtsEmpreendimento, dtsObra, dtsOrcamento})
-        ds->setAutoEdit(!consulta);
-    gridPlanilha->setSomenteLeitura(consulta);
-    gridObras->setSomenteLeitura(consulta);
-    for (QToolButton *b : {btnInserirObra2, btnLeft, btnRight, btnUp, btnDown, btnInserirObra2}) {
-        if (consulta)
-            b->setEnabled(false);
-    }
-    actCalcular->setEnabled(!consulta && cdsCadastro->active() && !cdsCadastro->isEmpty());
-    AtualizarBotoesCalculo();
+    if (SomenteConsulta())
+        actInserir->setEnabled(false);
+    AtualizarComandosRegistro();
 }
+
+// The commands that follow the record, beside the base window's: delete while browsing with
+// nothing pending, no save for the consultation role; the commands by their rules; the pages'
+// controls.
+void TEmpreendimentoForm::AtualizarComandosRegistro()
+{
+    if (m_paginas.empty())
+        return; // still being made
+    const bool consulta = SomenteConsulta();
+    const bool parado = ModoCadastro == 2 && !HaAlteracoesPendentes();
+    actExcluir->setEnabled(!consulta && parado && m_doc->Aberto());
+    if (consulta) {
+        actSalvar->setEnabled(false);
+        actDesfazer->setEnabled(false);
+    }
+    for (Pagina *p : m_paginas)
+        p->AtualizarAcoes();
+    for (const auto &[controle, c] : std::as_const(m_ligados)) {
+        const bool habilitado = c->Habilitado();
+        if (auto *b = qobject_cast<QAbstractButton *>(controle))
+            b->setEnabled(habilitado);
+        else if (auto *a = qobject_cast<QAction *>(controle))
+            a->setEnabled(habilitado);
+    }
+}
+
+// --- the record
 
 // Whatever changes the undertaking (a typed field, a row of a sheet) makes it pending: Save and
 // Undo follow the data, not only Inserir.
@@ -319,39 +422,31 @@ void TEmpreendimentoForm::actLocalizarExecute()
     PrepararEmpreendimentoAberto();
 }
 
+void TEmpreendimentoForm::AbrirEmpreendimento(int codigo)
+{
+    m_doc->Abrir(codigo);
+    PrepararEmpreendimentoAberto();
+}
+
 // The undertaking cdsCadastro holds, prepared for the window: its budget as the calculations see
-// it, the works menu, its schedule cleaned, the first page.
+// it, the pages shown as for a new one, the first page; its rows checked; an imported one
+// offered its restructuring.
 void TEmpreendimentoForm::PrepararEmpreendimentoAberto()
 {
-    {
-        Bandeira processando(Processando);
-        ModoCadastro = 2;
-        LerEspelho();
-        MontarMenuObras();
-        const qint64 codigo = cdsCadastro->isEmpty()
-            ? 0
-            : cdsCadastro->fieldByName(QStringLiteral("empr_nr_codigo"))->asInteger();
-        if (codigo > 0 && !SomenteConsulta()) {
-            broker().Execute(
-                QStringLiteral("dspLimpaCronograma"), {{QStringLiteral("empr_nr_codigo"), codigo}});
-        }
-    }
-    NovoEmpreendimento = false;
-    BDIPendente = false;
-    if (!cdsCadastro->isEmpty()) {
+    ModoCadastro = 2;
+    m_doc->PrepararAberto();
+    if (m_doc->Aberto()) {
         setWindowTitle(QStringLiteral("Empreendimento: ")
-            + cdsCadastro->fieldByName(QStringLiteral("empr_nr_codigo"))->displayText()
-            + QStringLiteral(" - ")
-            + cdsCadastro->fieldByName(QStringLiteral("empr_tx_descricao"))->displayText());
+            + cdsCadastro->fieldByName(cemp::Codigo)->displayText() + QStringLiteral(" - ")
+            + cdsCadastro->fieldByName(cemp::Descricao)->displayText());
     }
-    AplicarModoExibicao(u'S');
-    PreencherReferencias();
-    MostrarPagina(0);
+    atualizarPaginas(true);
+    MostrarPagina(IdPagina::Empreendimento);
     dtsCadastroStateChange();
     AtualizarAcoes();
     if (!SomenteConsulta())
-        VerificarInconsistencias();
-    OferecerReestruturacao();
+        Calculo(*this).VerificarInconsistencias();
+    Comando(QLatin1String(comando::Reestruturar))->Executar();
 }
 
 void TEmpreendimentoForm::actInserirExecute()
@@ -368,43 +463,27 @@ void TEmpreendimentoForm::actInserirExecute()
     if (!cdsCadastro->active())
         cdsCadastro->open();
     TDBForm::actInserirExecute();
-    Processando = false;
-    AjustandoPlanilha = false;
-    m_codigoRecusado = 0;
-    BDIPendente = false;
-    LerEspelho();
-    MontarMenuObras();
-    AplicarModoExibicao(u'S');
-    PreencherReferencias();
-    MostrarPagina(0);
+    m_doc->AposInserir();
+    atualizarPaginas(true);
+    MostrarPagina(IdPagina::Empreendimento);
     AtualizarAcoes();
 }
 
 void TEmpreendimentoForm::actAlterarExecute()
 {
     TDBForm::actAlterarExecute();
-    Processando = false;
-    AjustandoPlanilha = false;
     AtualizarAcoes();
 }
 
 void TEmpreendimentoForm::actDesfazerExecute()
 {
-    MostrarPagina(0);
+    MostrarPagina(IdPagina::Empreendimento);
     TDBForm::actDesfazerExecute();
     // The details are cancelled one by one, and meanwhile the record still counted their
     // changes: nothing is pending now.
     ModoCadastro = 2;
-    Processando = false;
-    AjustandoPlanilha = false;
-    if (NovoEmpreendimento) {
-        NovoEmpreendimento = false;
-        m_codigoRecusado = 0;
-    }
-    BDIPendente = false;
-    LerEspelho();
-    MontarMenuObras();
-    PreencherReferencias();
+    m_doc->AposDesfazer();
+    atualizarPaginas(false);
     dtsCadastroStateChange();
     AtualizarAcoes();
 }
@@ -412,74 +491,57 @@ void TEmpreendimentoForm::actDesfazerExecute()
 void TEmpreendimentoForm::actSalvarExecute()
 {
     data::ClientDataSet &e = *cdsCadastro;
-    if (!e.active() || e.isEmpty() || SomenteConsulta())
+    if (!m_doc->Aberto() || SomenteConsulta())
         return;
     e.updateRecord();
-    const auto vazio = [&e](const char *campo) {
-        return e.fieldByName(QLatin1String(campo))->asString().trimmed().isEmpty();
+    const auto vazio = [&e](const QString &campo) {
+        return e.fieldByName(campo)->asString().trimmed().isEmpty();
     };
-    if (vazio("empr_tx_descricao")) {
+    if (vazio(cemp::Descricao)) {
         Mensagem(QStringLiteral("O preenchimento da <Descrição do Empreendimento> é obrigatória, "
                                 "favor preenchê-la."),
             TipoMensagem::Aviso, BotaoOk);
         return;
     }
-    if (vazio("empr_nm_responsavel")) {
+    if (vazio(cemp::Responsavel)) {
         Mensagem(QStringLiteral(
                      "O preenchimento do <Nome do Responsável> é obrigatório, favor preenchê-lo."),
             TipoMensagem::Aviso, BotaoOk);
         return;
     }
-    PerguntarCalculoAoSalvar();
+    Calculo(*this).PerguntarAntesDeSalvar();
     shell::EsperaAberta espera;
-    const int obra = ObraAtual();
-    const qint64 linha = c.cdsOrcamento->active() && !c.cdsOrcamento->isEmpty()
-        ? c.cdsOrcamento->fieldByName(QStringLiteral("orca_nr_codigo"))->asInteger()
-        : -1;
-    const auto voltar = [&] {
-        if (obra > 0)
-            c.cdsObra->locate(QStringLiteral("obra_nr_codigo"), {qint64(obra)});
-        if (linha >= 0)
-            IrParaLinha(*c.cdsOrcamento, int(linha));
-    };
-    try {
-        Bandeira ajustando(AjustandoPlanilha);
-        Bandeira processando(Processando);
-        if (c.cdsOrcamento->active())
-            c.cdsOrcamento->checkBrowseMode();
+    const int obra = m_doc->ObraAtual();
+    const int linha = m_doc->LinhaAtual();
+    auto voltar = qScopeGuard([&] { m_doc->VoltarPara(obra, linha); });
+    m_doc->EmLote([&] {
         // The save walks every work and row; the grids show the result once, at its end.
-        c.cdsObra->disableControls();
-        c.cdsOrcamento->disableControls();
-        const auto religar = qScopeGuard([this] {
-            c.cdsOrcamento->enableControls();
-            c.cdsObra->enableControls();
+        data::ClientDataSet &obras = *m_doc->Conjuntos().cdsObra;
+        data::ClientDataSet &orcamento = *m_doc->Conjuntos().cdsOrcamento;
+        obras.disableControls();
+        orcamento.disableControls();
+        const auto religar = qScopeGuard([&] {
+            orcamento.enableControls();
+            obras.enableControls();
         });
-        // Rows without description and unit are dropped, then the sheet is numbered again.
-        if (c.cdsOrcamento->active() && !c.cdsOrcamento->isEmpty()) {
-            const QSet<int> vazias = LinhasSemTexto(*c.cdsOrcamento);
-            Planilha mantidas;
-            for (const LinhaPlanilha &l : LerPlanilha(*c.cdsOrcamento)) {
-                if (!vazias.contains(l.id))
-                    mantidas.append(l);
-            }
-            ResultadoPlanilha r = RenumerarPlanilha(mantidas);
-            r.idAtual = int(linha);
-            AplicarPlanilha(*c.cdsOrcamento, r);
-        }
+        m_doc->PrepararSalvar(linha);
         salvarUmaVez();
-    } catch (...) {
-        voltar();
-        throw;
-    }
-    voltar();
-    NovoEmpreendimento = false;
-    m_codigoRecusado = 0;
-    CalculoPendente = true;
-    LerEspelhoAposSalvar();
-    MontarMenuObras();
+    });
+    voltar.dismiss();
+    m_doc->VoltarPara(obra, linha);
+    m_doc->AposSalvar();
+    atualizarPaginas(false);
     dtsCadastroStateChange();
     AtualizarAcoes();
-    VerificarInconsistencias();
+    Calculo(*this).VerificarInconsistencias();
+}
+
+// The commands that change works save without offering the calculation.
+void TEmpreendimentoForm::SalvarSemCalculo()
+{
+    const auto depois = qScopeGuard([this] { m_doc->DefinirCalculoPendente(true); });
+    m_doc->DefinirCalculoPendente(false);
+    actSalvarExecute();
 }
 
 // The base form's save, with the code of a new undertaking given by the gap query just before.
@@ -487,24 +549,8 @@ void TEmpreendimentoForm::actSalvarExecute()
 // again, a few times at most.
 void TEmpreendimentoForm::salvarUmaVez()
 {
-    data::ClientDataSet &e = *cdsCadastro;
-    Bandeira atualizando(AtualizandoEmpreendimento);
-    const auto botoes = qScopeGuard([this] { AtualizarBotoesPlanilha(); });
     for (int tentativa = 1;; ++tentativa) {
-        if (NovoEmpreendimento) {
-            const packet::Dataset r = broker().Select(SqlCodigoNovoEmpreendimento());
-            int consulta = 0;
-            if (!r.rows.empty() && !r.rows.front().empty())
-                consulta = packet::toText(r.rows.front().front()).toInt();
-            const int codigo = CodigoNovoEmpreendimento(consulta, m_codigoRecusado);
-            if (e.state() == data::DataSetState::Browse)
-                e.edit();
-            definir(e, "empr_nr_codigo", qint64(codigo));
-        } else {
-            const qint64 codigo = e.fieldByName(QStringLiteral("empr_nr_codigo"))->asInteger();
-            broker().Execute(
-                QStringLiteral("dspLimpaCronograma"), {{QStringLiteral("empr_nr_codigo"), codigo}});
-        }
+        m_doc->DarCodigo();
         m_chaveRecusada = false;
         m_ultimaTentativa = tentativa >= TentativasCodigoNovo;
         try {
@@ -513,7 +559,7 @@ void TEmpreendimentoForm::salvarUmaVez()
         } catch (...) {
             if (!m_chaveRecusada || m_ultimaTentativa)
                 throw;
-            m_codigoRecusado = int(e.fieldByName(QStringLiteral("empr_nr_codigo"))->asInteger());
+            m_doc->CodigoRecusado();
         }
     }
 }
@@ -521,8 +567,7 @@ void TEmpreendimentoForm::salvarUmaVez()
 void TEmpreendimentoForm::cdsCadastroReconcileError(
     data::ClientDataSet &dataSet, const data::ReconcileError &erro)
 {
-    if (NovoEmpreendimento && &dataSet == cdsCadastro && !m_ultimaTentativa
-        && chaveDuplicada(erro)) {
+    if (m_doc->Novo() && &dataSet == cdsCadastro && !m_ultimaTentativa && chaveDuplicada(erro)) {
         m_chaveRecusada = true;
         broker().Rollback();
         data::silentAbort();
@@ -530,11 +575,64 @@ void TEmpreendimentoForm::cdsCadastroReconcileError(
     TDBForm::cdsCadastroReconcileError(dataSet, erro);
 }
 
-int TEmpreendimentoForm::ObraAtual() const
+// Delete: the undertaking with everything under it (the server removes the nested rows with
+// it), in one transaction. A refusal brings everything back with the server's message.
+void TEmpreendimentoForm::actExcluirExecute()
 {
-    if (!c.cdsObra->active() || c.cdsObra->isEmpty())
-        return 0;
-    return int(c.cdsObra->fieldByName(QStringLiteral("obra_nr_codigo"))->asInteger());
+    if (SomenteConsulta() || !m_doc->Aberto())
+        return;
+    if (Mensagem(QStringLiteral("Deseja realmente excluir permanentemente o empreendimento atual?"),
+            TipoMensagem::Confirmacao, BotaoSim | BotaoNao)
+        != BotaoSim) {
+        return;
+    }
+    {
+        shell::EsperaAberta espera;
+        auto recusada = qScopeGuard([this] {
+            ModoCadastro = 2;
+            atualizarPaginas(false);
+            dtsCadastroStateChange();
+        });
+        m_doc->Excluir();
+        recusada.dismiss();
+    }
+    ModoCadastro = 2;
+    m_doc->AposExcluir();
+    setWindowTitle(QStringLiteral("Empreendimento"));
+    atualizarPaginas(true);
+    MostrarPagina(IdPagina::Empreendimento);
+    dtsCadastroStateChange();
+    AtualizarAcoes();
+}
+
+// Refresh: the configuration and the companies read again; the undertaking itself is not.
+void TEmpreendimentoForm::actAtualizarExecute()
+{
+    shell::EsperaAberta espera;
+    for (data::ClientDataSet *ds : {m_doc->Apoio().config, m_doc->Apoio().empresa}) {
+        ds->close();
+        ds->open();
+    }
+}
+
+// Closing with changes pending: saved (Yes), undone (No) or kept (Cancel). A save that did not
+// succeed keeps the window open with everything still pending.
+void TEmpreendimentoForm::closeEvent(QCloseEvent *event)
+{
+    if (HaAlteracoesPendentes()) {
+        const int r = Mensagem(QStringLiteral("Foram feitas algumas modificações que ainda não "
+                                              "foram salvas, deseja salvá-las antes de sair?"),
+            TipoMensagem::Confirmacao, BotaoSim | BotaoNao | BotaoCancelar);
+        if (r == BotaoSim)
+            shell::Guardar([this] { actSalvarExecute(); });
+        else if (r == BotaoNao)
+            shell::Guardar([this] { actDesfazerExecute(); });
+        if ((r != BotaoSim && r != BotaoNao) || HaAlteracoesPendentes()) {
+            event->ignore();
+            return;
+        }
+    }
+    shell::TChildForm::closeEvent(event);
 }
 
 } // namespace vosk::budget

@@ -1,8 +1,10 @@
 #include "client/budget/EspelhoOrcamento.h"
 
 #include "client/budget/ConjuntosEmpreendimento.h"
+#include "client/budget/ControlesDesligados.h"
 #include "client/budget/calc/Frete.h"
 #include "client/data/ClientDataSet.h"
+#include "core/Decimal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,23 +16,6 @@ using data::ClientDataSet;
 using data::Field;
 
 namespace {
-
-// The dataset's views told nothing until the guard ends.
-class Desligados
-{
-public:
-    explicit Desligados(ClientDataSet *ds)
-        : m_ds(ds)
-    {
-        m_ds->disableControls();
-    }
-    ~Desligados() { m_ds->enableControls(); }
-    Desligados(const Desligados &) = delete;
-    Desligados &operator=(const Desligados &) = delete;
-
-private:
-    ClientDataSet *m_ds;
-};
 
 std::optional<double> opcional(const Field *f)
 {
@@ -342,7 +327,7 @@ void escreverInsumos(
         return;
     const CamposInsumo campos(ds);
     const int atual = ds.recNo();
-    Desligados desligados(&ds);
+    ControlesDesligados desligados(ds);
     for (int r = 0; r < ds.recordCount(); ++r) {
         const InsumoOrcamento &a = antes.at(r);
         const InsumoOrcamento &d = depois.at(r);
@@ -497,7 +482,7 @@ QList<LinhaOrcamento> LerLinhasObra(ClientDataSet &orc)
     }
     const qint64 atual = orc.isEmpty() ? -1 : campos.codigo->asInteger();
     {
-        Desligados desligados(&orc);
+        ControlesDesligados desligados(orc);
         orc.setFiltered(false);
         linhas.reserve(orc.recordCount());
         for (int r = 0; r < orc.recordCount(); ++r)
@@ -568,8 +553,8 @@ Orcamento lerOrcamento(const ConjuntosEmpreendimento &c, double bdi,
 
     ClientDataSet &obras = *c.cdsObra;
     if (obras.active() && !obras.isEmpty()) {
-        Desligados d1(&obras);
-        Desligados d2(c.cdsOrcamento);
+        ControlesDesligados d1(obras);
+        ControlesDesligados d2(*c.cdsOrcamento);
         const int atual = obras.recNo();
         for (obras.first(); !obras.eof(); obras.next()) {
             ObraOrcamento obra = lerObraSemLinhas(c);
@@ -624,6 +609,28 @@ bool LinhaAEscrever(const LinhaOrcamento &a, const LinhaOrcamento &d)
     return !(a == d) || (a.figurasVazias && !d.grupo);
 }
 
+LinhaOrcamento LinhaComoGravada(LinhaOrcamento l)
+{
+    const auto escala = [](double &v, int casas) { v = Decimal::fromDouble(v, casas).toDouble(); };
+    const auto opcional = [&escala](std::optional<double> &v) {
+        if (v)
+            escala(*v, 4);
+    };
+    opcional(l.quantidadeUnico);
+    opcional(l.quantidade);
+    if (l.grupo) {
+        l.precoCusto = 0;
+        l.precoVenda = 0;
+    }
+    for (double *v : {&l.precoCusto, &l.precoVenda, &l.bdi, &l.percentualCusto, &l.totalCustoUnico,
+             &l.totalVendaUnico, &l.totalCusto, &l.totalVenda, &l.precoCustoLici, &l.precoVendaLici,
+             &l.totalCustoLici, &l.totalVendaLici})
+        escala(*v, 2);
+    escala(l.percentual, 4);
+    l.figurasVazias = false;
+    return l;
+}
+
 void FigurasEscritas(Orcamento &orcamento)
 {
     for (ObraOrcamento &obra : orcamento.obras) {
@@ -651,8 +658,8 @@ void EscreverOrcamento(const ConjuntosEmpreendimento &c, const Orcamento &a, con
     if (!obras.active() || obras.isEmpty())
         return;
     ClientDataSet &orc = *c.cdsOrcamento;
-    Desligados d1(&obras);
-    Desligados d2(&orc);
+    ControlesDesligados d1(obras);
+    ControlesDesligados d2(orc);
     const int obraAtual = obras.recNo();
     const qint64 linhaAtual = orc.active() && !orc.isEmpty()
         ? orc.fieldByName(QStringLiteral("orca_nr_codigo"))->asInteger()

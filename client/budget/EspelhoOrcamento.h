@@ -59,6 +59,11 @@ bool LinhaAEscrever(const LinhaOrcamento &antes, const LinhaOrcamento &depois);
 // The copy once written: no item's figures are empty any more.
 void FigurasEscritas(Orcamento &orcamento);
 
+// A row as its fields hold it once written (EscreverLinhaOrcamento): every figure at its
+// column's scale, rounded as the data layer rounds a number into a NUMERIC, a group's unit prices
+// empty (read as 0), no item's figure empty.
+LinhaOrcamento LinhaComoGravada(LinhaOrcamento linha);
+
 // Where a work is in the budget (-1 when absent), and a row in its work.
 int IndiceObra(const Orcamento &orcamento, int obra);
 int IndiceLinha(const ObraOrcamento &obra, int codigo);

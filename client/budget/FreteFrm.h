@@ -17,16 +17,15 @@ public:
     explicit TFreteForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
     ~TFreteForm() override;
 
+protected:
+    void FormCreate() override;
+
+private:
     shell::TDBFindForm *FindInsumo1 = nullptr; // the inherited FindInsumo
     shell::TDBFindForm *FindInsumo2 = nullptr;
 
     void cdsCadastroCalcFields();
     void dbxInsumoCustomDlg(int lado);
-
-protected:
-    void FormCreate() override;
-
-private:
     const std::optional<InsumoModelo> &insumo(const QString &fonte, int codigo);
     QHash<QString, std::optional<InsumoModelo>> m_insumos; // by "source/code"
 };

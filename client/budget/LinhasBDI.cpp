@@ -4,7 +4,7 @@
 
 namespace vosk::budget {
 
-using namespace camposbdi;
+using namespace campos::bdi;
 
 QChar LetraDoCampo(const data::Field *f)
 {

@@ -1,6 +1,5 @@
 #include "client/budget/ModeloBDIFrm.h"
 
-#include "client/budget/Bandeira.h"
 #include "client/budget/LinhasBDI.h"
 #include "client/budget/calc/NumeroItem.h"
 #include "client/budget/calc/PercentualBDI.h"
@@ -14,6 +13,7 @@
 #include "client/shell/gvFormIntegrator.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DataSource.h"
+#include "core/Bandeira.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -33,7 +33,7 @@ using shell::BotaoOk;
 using shell::BotaoSim;
 using shell::Mensagem;
 using shell::TipoMensagem;
-using namespace camposbdi;
+using namespace campos::bdi;
 
 QString TextoPercentualBDI(double bdi)
 {

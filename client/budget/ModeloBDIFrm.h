@@ -16,6 +16,7 @@ class TBDIForm : public TModeloForm
 public:
     explicit TBDIForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
 
+private:
     QLabel *lblBDI = nullptr;
     QAction *actVoltarNivel = nullptr;
     QAction *actAvancarNivel = nullptr;
@@ -30,8 +31,6 @@ public:
     void TotalizarGrupos();
     void cdsCadastroinsu_nr_codigoValidate(data::Field &campo);
     void dbxInsumoBDICustomDlg();
-
-private:
     void mostrarBDI();
     ComandosEstrutura m_estrutura;
 };

@@ -1,11 +1,11 @@
 #include "client/budget/ModeloEncargoSocialFrm.h"
 
-#include "client/budget/Bandeira.h"
 #include "client/budget/LinhasEncargo.h"
 #include "client/budget/calc/Formulas.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/data/SilentAbort.h"
+#include "client/data/Transacao.h"
 #include "client/shell/DBFindFrm.h"
 #include "client/shell/DBGridFrm.h"
 #include "client/shell/DlgEsperaFrm.h"
@@ -15,6 +15,7 @@
 #include "client/shell/gvFormIntegrator.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DataSource.h"
+#include "core/Bandeira.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -255,21 +256,14 @@ void TEncargoSocialForm::actAlterarExecute()
 // The sheet and the period's percentage in one server transaction.
 void TEncargoSocialForm::actSalvarExecute()
 {
-    data::ConnectionBroker &b = broker();
     cdsCadastro->checkBrowseMode();
-    b.StartTransaction();
-    try {
+    data::EmTransacao(broker(), [this] {
         if (cdsCadastro->changeCount() > 0)
             cdsCadastro->applyUpdates(-1);
         cdsPeriodo->checkBrowseMode();
         if (cdsPeriodo->changeCount() > 0)
             cdsPeriodo->applyUpdates(-1);
-        b.Commit();
-    } catch (...) {
-        if (b.emTransacao())
-            shell::Guardar([&b] { b.Rollback(); });
-        throw;
-    }
+    });
     ModoCadastro = 2;
     EdicaoFinalizada();
     modoEdicao(false);

@@ -23,6 +23,22 @@ class TEncargoSocialForm : public TModeloForm
 public:
     explicit TEncargoSocialForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
 
+protected:
+    struct Variante
+    {
+        QString provedor;
+        QString campoPercentual;
+        QString procedimento;
+        QString titulo;
+        QString nome;
+    };
+    TEncargoSocialForm(data::ConnectionBroker &broker, const Variante &variante, QWidget *parent);
+
+    void FormCreate() override;
+    void AposExibir() override;
+    void modoEdicao(bool editando) override;
+
+private:
     data::ClientDataSet *cdsPeriodo = nullptr; // every period, the newest first
     QComboBox *lkpPeriodo = nullptr;
     QLabel *lblValorTotal = nullptr; // the period's percentage
@@ -47,22 +63,6 @@ public:
     // The period's stored percentage field (peri_pr_encargo_social or _2).
     const QString &CampoPercentual() const { return m_campoPercentual; }
 
-protected:
-    struct Variante
-    {
-        QString provedor;
-        QString campoPercentual;
-        QString procedimento;
-        QString titulo;
-        QString nome;
-    };
-    TEncargoSocialForm(data::ConnectionBroker &broker, const Variante &variante, QWidget *parent);
-
-    void FormCreate() override;
-    void AposExibir() override;
-    void modoEdicao(bool editando) override;
-
-private:
     void gravarPercentual(double total);
     void mostrarPercentual();
     void preencherPeriodos();

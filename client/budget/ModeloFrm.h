@@ -1,6 +1,7 @@
 #pragma once
 
-#include "client/budget/ModelosCusto.h"
+#include "client/budget/ComandosEstrutura.h"
+#include "client/budget/ModelosCustoJanela.h"
 #include "client/shell/DBFrm.h"
 
 #include <functional>
@@ -22,9 +23,6 @@ class TModeloForm : public shell::TDBForm
 public:
     ~TModeloForm() override;
 
-    widgets::DBGrid *gridPlanilha = nullptr;
-    shell::TDBFindForm *FindInsumo = nullptr;
-
     // The sheet made editable (the base's edit without editing a row: the sheet may be empty).
     void actAlterarExecute() override;
     // The base's save and undo; the sheet read-only again.
@@ -32,9 +30,12 @@ public:
     void actDesfazerExecute() override;
     void dtsCadastroStateChange() override;
 
+protected:
+    widgets::DBGrid *gridPlanilha = nullptr;
+    shell::TDBFindForm *FindInsumo = nullptr;
+
     const ConfigModelo &Config() const { return m_config; }
 
-protected:
     TModeloForm(data::ConnectionBroker &broker, const QString &titulo, const QString &nome,
         bool exigirFontePadrao, QWidget *parent);
     void FormCreate() override;

@@ -1,22 +1,10 @@
 #include "client/budget/ModelosCusto.h"
 
-#include "client/budget/PesquisaEmpreendimento.h"
-#include "client/budget/calc/NumeroItem.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
-#include "client/data/SilentAbort.h"
 #include "client/pricebase/calc/BasePrecos.h"
-#include "client/shell/DBFrm.h"
-#include "client/shell/FindInsumoFrm.h"
-#include "client/shell/Guarda.h"
-#include "client/shell/Mensagem.h"
-#include "client/shell/Sessao.h"
-#include "client/widgets/DBGrid.h"
 
-#include <QAction>
 #include <QHash>
-#include <QKeyEvent>
-#include <QToolBar>
 
 #include <cmath>
 
@@ -86,12 +74,6 @@ ConfigModelo LerConfigModelo(data::ConnectionBroker &broker)
     return c;
 }
 
-bool PodeAlterarModelo(const ConfigModelo &config, bool exigirFontePadrao)
-{
-    return PodeAlterarModelo(
-        config.indice1, config.fontePadrao, shell::Sessao().UsuarioPerfil, exigirFontePadrao);
-}
-
 std::optional<InsumoModelo> LerInsumoModelo(
     data::ConnectionBroker &broker, const QString &fonte, int codigo, const PeriodoModelo &periodo)
 {
@@ -129,18 +111,6 @@ QString AvisoSemPreco(
         .arg(tipo, fonte.trimmed(), QString::number(codigo), TextoPeriodoModelo(periodo));
 }
 
-InsumoModelo InsumoComPreco(
-    data::ConnectionBroker &broker, const QString &fonte, int codigo, const PeriodoModelo &periodo)
-{
-    std::optional<InsumoModelo> insumo = LerInsumoModelo(broker, fonte, codigo, periodo);
-    if (!insumo) {
-        shell::Mensagem(AvisoSemPreco(QStringLiteral("insumo"), fonte, codigo, periodo),
-            shell::TipoMensagem::Aviso, shell::BotaoOk);
-        data::silentAbort();
-    }
-    return *insumo;
-}
-
 std::optional<InsumoModelo> LerServicoModelo(
     data::ConnectionBroker &broker, const QString &fonte, int codigo, const PeriodoModelo &periodo)
 {
@@ -159,71 +129,9 @@ std::optional<InsumoModelo> LerServicoModelo(
         ds.fieldByName(QStringLiteral("svpr_vl_unitario"))->asFloat(), std::nullopt};
 }
 
-void CoresLinhaModelo(widgets::EstiloCelula &estilo, bool grupo, int nivel)
-{
-    if (!grupo) {
-        estilo.fundo = Qt::white;
-        return;
-    }
-    switch (nivel) {
-    case 1:
-        estilo.fundo = widgets::corBGR(15132364);
-        estilo.negrito = true;
-        break;
-    case 2:
-        estilo.fundo = widgets::corBGR(15856098);
-        break;
-    case 3:
-        estilo.fundo = widgets::corBGR(16382450);
-        break;
-    default:
-        break;
-    }
-}
-
 } // namespace vosk::budget
 
 namespace vosk::budget {
-
-shell::TDBFindForm *CriarPesquisaInsumoModelo(data::ConnectionBroker &broker)
-{
-    auto *f = new shell::TFindInsumoForm(broker);
-    f->setObjectName(QStringLiteral("FindInsumo"));
-    f->FieldSearch = QStringLiteral("insu_tx_descricao");
-    f->FieldsTitleWidth = {QStringLiteral("70"), QStringLiteral("60"), QStringLiteral("380"),
-        QStringLiteral("65"), QStringLiteral("65")};
-    f->RowHeightPercent = 100;
-    f->InvisibleFields = {QStringLiteral("insu_dt_ult_revisao"), QStringLiteral("insu_dt_cadastro"),
-        QStringLiteral("inpr_dt_publicacao"), QStringLiteral("inpr_nm_responsavel")};
-    f->definirTitulo(QStringLiteral("Localização de Insumo"));
-    return f;
-}
-
-std::optional<InsumoEscolhido> EscolherInsumoModelo(
-    shell::TDBFindForm &pesquisa, const PeriodoModelo &periodo)
-{
-    const QStringList sql
-        = SqlPesquisaInsumo(shell::DialetoFirebird(), periodo.ano, periodo.mes, periodo.ordem);
-    if (pesquisa.SQLFind != sql) {
-        pesquisa.SQLFind = sql;
-        pesquisa.Preparar = true;
-    }
-    if (!pesquisa.Executar())
-        return std::nullopt;
-    return InsumoEscolhido {
-        texto(*pesquisa.cdsFind, "font_sg_fonte"), inteiro(*pesquisa.cdsFind, "insu_nr_codigo")};
-}
-
-} // namespace vosk::budget
-
-namespace vosk::budget {
-
-bool ConfirmarExclusaoLinha()
-{
-    return shell::Mensagem(QStringLiteral("Excluir o registro?"), shell::TipoMensagem::Confirmacao,
-               shell::BotaoSim | shell::BotaoNao)
-        == shell::BotaoSim;
-}
 
 void GravarColunaModelo(
     data::ClientDataSet &ds, const QString &campo, const QList<std::optional<double>> &valores)

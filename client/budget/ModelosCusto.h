@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/budget/ComandosEstrutura.h"
+#include <QList>
 
 #include <QChar>
 #include <QString>
@@ -13,15 +13,11 @@ class ClientDataSet;
 class ConnectionBroker;
 } // namespace vosk::data
 
-namespace vosk::widgets {
-struct EstiloCelula;
-}
-
 namespace vosk::budget {
 
-// What the cost-model windows share: the price period they read, the edit right of the central
-// installation, one input of the price base, and the hierarchical sheets' rows as the numbering
-// engine sees them.
+// What the cost-model windows and the undertaking's cost sheets share, without widgets: the price
+// period they read, the edit right of the central installation, one input or service of the
+// price base, a computed column written into a sheet. (The windows' part: ModelosCustoJanela.h.)
 
 struct PeriodoModelo
 {
@@ -61,7 +57,6 @@ struct ConfigModelo
     int codigoRefeicao = 0;
 };
 ConfigModelo LerConfigModelo(data::ConnectionBroker &broker);
-bool PodeAlterarModelo(const ConfigModelo &config, bool exigirFontePadrao);
 
 // One input of the price base with its adopted price in a period and the kind of its group
 // ('P' labour; empty when the group is not found). Empty when the input has no price there.
@@ -81,51 +76,13 @@ std::optional<InsumoModelo> LerInsumoModelo(
 QString AvisoSemPreco(
     const QString &tipo, const QString &fonte, int codigo, const PeriodoModelo &periodo);
 
-// The input of a code typed on a row (LerInsumoModelo): when it has no price in the period, the
-// warning of AvisoSemPreco is shown and the typing is refused (silent abort).
-InsumoModelo InsumoComPreco(
-    data::ConnectionBroker &broker, const QString &fonte, int codigo, const PeriodoModelo &periodo);
-
 // One service of the price base with its unit price in a period; empty when it has none there.
 std::optional<InsumoModelo> LerServicoModelo(
     data::ConnectionBroker &broker, const QString &fonte, int codigo, const PeriodoModelo &periodo);
 
-// The colours of a row of a hierarchical sheet: group rows by level ($E6E6CC bold, $F1F1E2,
-// $F9F9F2, the grid's), other rows white.
-void CoresLinhaModelo(widgets::EstiloCelula &estilo, bool grupo, int nivel);
-
-} // namespace vosk::budget
-
-namespace vosk::shell {
-class TDBFindForm;
-class TDBForm;
-} // namespace vosk::shell
-
-namespace vosk::widgets {
-class DBGrid;
-}
-
-namespace vosk::budget {
-
-// The input search of the model windows ("Localização de Insumo", searching the description,
-// the undertaking window's column widths and hidden fields), owned by the caller.
-shell::TDBFindForm *CriarPesquisaInsumoModelo(data::ConnectionBroker &broker);
-
-// The search run at the period's prices; the chosen input's source and code, or nothing.
-struct InsumoEscolhido
-{
-    QString fonte;
-    int codigo = 0;
-};
-std::optional<InsumoEscolhido> EscolherInsumoModelo(
-    shell::TDBFindForm &pesquisa, const PeriodoModelo &periodo);
-
 } // namespace vosk::budget
 
 namespace vosk::budget {
-
-// The question before a sheet's row is deleted; true for Yes.
-bool ConfirmarExclusaoLinha();
 
 // Writes `valores` into a numeric column, row by row in the view's order (an empty value leaves
 // its row alone), only where the value differs; the cursor comes back to its row.

@@ -1,9 +1,6 @@
 #include "client/budget/PlanilhaAdminLocal.h"
 
-#include "client/budget/Bandeira.h"
 #include "client/data/ClientDataSet.h"
-#include "client/data/SilentAbort.h"
-#include "client/shell/Mensagem.h"
 
 namespace vosk::budget {
 
@@ -48,21 +45,9 @@ LinhaAdminLocal LerLinhaAdminLocal(const data::ClientDataSet &ds)
     return l;
 }
 
-void ValidarMarcaAdminLocal(data::Field &campo)
-{
-    const QString v = campo.asString().trimmed().toUpper();
-    if (v.isEmpty() || v == QLatin1String("I") || v == QLatin1String("S"))
-        return;
-    shell::Mensagem(QStringLiteral("Para o campo I/S só é permitido informar os seguintes "
-                                   "valores: I - Insumo ou S - Serviços."),
-        shell::TipoMensagem::Aviso, shell::BotaoOk);
-    data::silentAbort();
-}
-
 void CopiarModeloAdminLocal(data::ClientDataSet &folha, data::ClientDataSet &modelo,
-    const packet::Value &empreendimento, bool &ocupado, const std::function<void()> &precificar)
+    const packet::Value &empreendimento, const std::function<void()> &precificar)
 {
-    Bandeira processando(ocupado);
     folha.disableControls();
     try {
         for (int r = 0; r < modelo.recordCount(); ++r) {

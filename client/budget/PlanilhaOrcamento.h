@@ -13,7 +13,7 @@ namespace vosk::budget {
 
 // The budget sheet's rows (`cdsOrcamento` of the current work) as the numbering commands see
 // them, and the commands' results written back. The rows' own events are the caller's to keep
-// quiet (the window's AjustandoPlanilha / Processando).
+// quiet (the undertaking document's batch, EmLote).
 
 // Every row of the current work, rows under collapsed groups included, in item order.
 Planilha LerPlanilha(data::ClientDataSet &cdsOrcamento);

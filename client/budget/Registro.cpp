@@ -19,12 +19,12 @@ void RegistrarJanelasOrcamento(shell::TMainForm &principal)
         {QStringLiteral("EmpreendimentoForm"), [p]() -> QWidget * {
              auto *janela = new TEmpreendimentoForm(p->ConnectionBroker());
              // A service of the searches opens in the services window.
-             janela->abrirServicoExterno = [p](const QString &fonte, int codigo) {
+             janela->DefinirAbrirServico([p](const QString &fonte, int codigo) {
                  p->abrirJanela(QStringLiteral("actServico"));
                  if (auto *s = qobject_cast<pricebase::TServicoForm *>(
                          p->formulario(QStringLiteral("ServicoForm"))))
                      s->AbrirServico(fonte, codigo);
-             };
+             });
              return janela;
          }});
     principal.registrarJanela<TBDIForm>("actModeloBDI", "BDIForm");

@@ -18,19 +18,19 @@ class TReimportacaoServicosForm : public QDialog
 public:
     explicit TReimportacaoServicosForm(QWidget *parent = nullptr);
 
+    void Preencher(const QList<ItemReimportacao> &itens);
+    // The marked services, in the list's order, and the two options.
+    OpcoesReimportacao Opcoes() const;
+
+private:
+    void chkSelecionarTodosClick();
+
     QTableWidget *cdsServicos = nullptr; // "*", Fonte, Serviço, Descrição, Unid., Custo Unitário
     QCheckBox *chkSelecionarTodos = nullptr; // "Selecionar todos"
     QCheckBox *chkInsumosRelacionados = nullptr; // "Reimportar os insumos relacionados"
     QCheckBox *chkInsumosPlanilha = nullptr; // "Reimportar os insumos da planilha"
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancelar = nullptr;
-
-    void Preencher(const QList<ItemReimportacao> &itens);
-    // The marked services, in the list's order, and the two options.
-    OpcoesReimportacao Opcoes() const;
-    void chkSelecionarTodosClick();
-
-private:
     QList<ItemReimportacao> m_itens;
 };
 

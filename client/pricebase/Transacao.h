@@ -1,36 +1,10 @@
 #pragma once
 
-#include "client/data/ConnectionBroker.h"
-
-#include <type_traits>
-#include <utility>
+#include "client/data/Transacao.h"
 
 namespace vosk::pricebase {
 
-// Runs `trabalho` in a server transaction of its own: committed when it returns, rolled back
-// when it throws (the exception goes on). A lost connection needs no rollback: the server
-// rolls the transaction back by itself.
-template<class Trabalho> auto EmTransacao(data::ConnectionBroker &broker, Trabalho &&trabalho)
-{
-    broker.StartTransaction();
-    try {
-        if constexpr (std::is_void_v<decltype(trabalho())>) {
-            std::forward<Trabalho>(trabalho)();
-            broker.Commit();
-        } else {
-            auto resultado = std::forward<Trabalho>(trabalho)();
-            broker.Commit();
-            return resultado;
-        }
-    } catch (...) {
-        try {
-            if (broker.emTransacao())
-                broker.Rollback();
-        } catch (...) {
-            // the connection is gone: the server rolls the transaction back by itself
-        }
-        throw;
-    }
-}
+// The client's transaction helper (client/data/Transacao.h).
+using data::EmTransacao;
 
 } // namespace vosk::pricebase

@@ -3,6 +3,7 @@
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/data/SilentAbort.h"
+#include "client/data/Transacao.h"
 #include "client/shell/DBFindFrm.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Guarda.h"
@@ -10,6 +11,7 @@
 #include "client/shell/ProtocoloCadastro.h"
 #include "client/shell/gvFormIntegrator.h"
 #include "client/widgets/DataSource.h"
+#include "core/Bandeira.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -22,18 +24,6 @@
 namespace vosk::shell {
 
 namespace {
-
-// Clears a flag however the handler ends.
-struct Bandeira
-{
-    explicit Bandeira(bool &b)
-        : m_b(b)
-    {
-        m_b = true;
-    }
-    ~Bandeira() { m_b = false; }
-    bool &m_b;
-};
 
 bool editando(const data::ClientDataSet &ds)
 {
@@ -286,18 +276,19 @@ void TDBForm::actSalvarExecute()
                 CopiarChaves(*cdsCadastro, *ds, true);
             CopiarChavesAninhadas(*ds, aninhados);
         }
-        m_broker.StartTransaction();
-        cdsCadastro->checkBrowseMode();
-        if (cdsCadastro->changeCount() > 0)
-            cdsCadastro->applyUpdates(-1);
-        for (data::ClientDataSet *ds : todos) {
-            if (ds->Tag == 99 || ds == cdsCadastro || ds->providerName().isEmpty() || !ds->active())
-                continue;
-            ds->checkBrowseMode();
-            if (ds->changeCount() > 0)
-                ds->applyUpdates(-1);
-        }
-        m_broker.Commit();
+        data::EmTransacao(m_broker, [&] {
+            cdsCadastro->checkBrowseMode();
+            if (cdsCadastro->changeCount() > 0)
+                cdsCadastro->applyUpdates(-1);
+            for (data::ClientDataSet *ds : todos) {
+                if (ds->Tag == 99 || ds == cdsCadastro || ds->providerName().isEmpty()
+                    || !ds->active())
+                    continue;
+                ds->checkBrowseMode();
+                if (ds->changeCount() > 0)
+                    ds->applyUpdates(-1);
+            }
+        });
     } catch (...) {
         if (ModoCadastro < 2 && cdsCadastro->state() == data::DataSetState::Browse
             && !cdsCadastro->isEmpty()) {
@@ -337,14 +328,12 @@ void TDBForm::actExcluirExecute()
         return;
     EsperaAberta espera;
     const PosicaoChave posicao(*cdsCadastro);
-    m_broker.StartTransaction();
     try {
-        cdsCadastro->deleteRecord();
-        cdsCadastro->applyUpdates(-1);
-        m_broker.Commit();
+        data::EmTransacao(m_broker, [this] {
+            cdsCadastro->deleteRecord();
+            cdsCadastro->applyUpdates(-1);
+        });
     } catch (...) {
-        if (m_broker.emTransacao())
-            Guardar([this] { m_broker.Rollback(); });
         cdsCadastro->cancelUpdates();
         posicao.voltar(*cdsCadastro);
         ModoCadastro = 2;

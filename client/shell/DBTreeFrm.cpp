@@ -2,6 +2,7 @@
 
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
+#include "client/data/Transacao.h"
 #include "client/shell/DBTreeView.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/gvFormIntegrator.h"
@@ -72,9 +73,7 @@ void TDBTreeForm::aplicar()
 {
     if (cdsCadastro->changeCount() == 0)
         return;
-    broker().StartTransaction();
-    cdsCadastro->applyUpdates(-1);
-    broker().Commit();
+    data::EmTransacao(broker(), [this] { cdsCadastro->applyUpdates(-1); });
 }
 
 void TDBTreeForm::actInserirExecute()

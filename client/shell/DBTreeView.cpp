@@ -3,6 +3,7 @@
 #include "client/data/ClientDataSet.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/ProtocoloCadastro.h"
+#include "core/Bandeira.h"
 
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -40,20 +41,6 @@ bool descendente(const QTreeWidgetItem *no, const QTreeWidgetItem *ancestral)
 }
 
 } // namespace
-
-// The tree moves or changes the dataset itself: its notifications are not rebuilds.
-struct TDBTreeView::Ocupar
-{
-    explicit Ocupar(TDBTreeView &t)
-        : m_t(t)
-        , m_antes(t.m_ocupado)
-    {
-        m_t.m_ocupado = true;
-    }
-    ~Ocupar() { m_t.m_ocupado = m_antes; }
-    TDBTreeView &m_t;
-    bool m_antes;
-};
 
 TDBTreeView::TDBTreeView(QWidget *parent)
     : QTreeWidget(parent)
@@ -93,7 +80,7 @@ void TDBTreeView::aoMudarDados()
     if (!ligado()) {
         if (m_ativo) {
             m_ativo = false;
-            const Ocupar ocupado(*this);
+            const Bandeira ocupado(m_ocupado);
             clear();
             m_nos.clear();
             m_armazenados.clear();
@@ -173,7 +160,7 @@ void TDBTreeView::setBuildMethod(TBuildMethod metodo)
 void TDBTreeView::setReadOnly(bool somenteLeitura)
 {
     m_readOnly = somenteLeitura;
-    const Ocupar ocupado(*this);
+    const Bandeira ocupado(m_ocupado);
     for (QTreeWidgetItem *no : std::as_const(m_nos)) {
         no->setFlags(
             somenteLeitura ? no->flags() & ~Qt::ItemIsEditable : no->flags() | Qt::ItemIsEditable);
@@ -258,7 +245,7 @@ void TDBTreeView::ReconstruirArvore(bool manterPosicao)
     if (!camposValidos() || m_dataSet->isEmpty() || m_dataSet->state() == data::DataSetState::Insert
         || m_dataSet->state() == data::DataSetState::Edit)
         return;
-    const Ocupar ocupado(*this);
+    const Bandeira ocupado(m_ocupado);
     data::ClientDataSet &ds = *m_dataSet;
     const qint64 voltarPara = !manterPosicao ? 0 : (m_nos.isEmpty() ? m_rootId : idAtual());
     {
@@ -323,7 +310,7 @@ void TDBTreeView::SelecionarNoAtual()
     if (!ligado() || m_dataSet->isEmpty())
         return;
     if (QTreeWidgetItem *no = noDoId(idAtual())) {
-        const Ocupar ocupado(*this);
+        const Bandeira ocupado(m_ocupado);
         setCurrentItem(no);
     }
 }
@@ -342,7 +329,7 @@ void TDBTreeView::sincronizar()
 {
     if (!ligado() || !currentItem())
         return;
-    const Ocupar ocupado(*this);
+    const Bandeira ocupado(m_ocupado);
     if (!localizar(idDoNo(currentItem())))
         m_dataSet->first();
 }
@@ -351,7 +338,7 @@ void TDBTreeView::atualizarImagem(QTreeWidgetItem *no)
 {
     if (!OnGetImageIndex)
         return;
-    const Ocupar ocupado(*this);
+    const Bandeira ocupado(m_ocupado);
     const int i = OnGetImageIndex(*this, no, no == currentItem());
     no->setIcon(0, i >= 0 && i < Images.size() ? Images.at(i) : QIcon());
 }
@@ -360,7 +347,7 @@ void TDBTreeView::aoEditarTexto(QTreeWidgetItem *no, int)
 {
     if (m_ocupado || !ligado())
         return;
-    const Ocupar ocupado(*this);
+    const Bandeira ocupado(m_ocupado);
     data::ClientDataSet &ds = *m_dataSet;
     if (ds.state() != data::DataSetState::Insert && ds.state() != data::DataSetState::Edit) {
         if (idAtual() != idDoNo(no) && !localizar(idDoNo(no)))
@@ -384,7 +371,7 @@ void TDBTreeView::InserirNo()
         return;
     QTreeWidgetItem *no = nullptr;
     {
-        const Ocupar ocupado(*this);
+        const Bandeira ocupado(m_ocupado);
         data::ClientDataSet &ds = *m_dataSet;
         ds.append();
         ds.fieldByName(m_displayField)->setAsString(texto);
@@ -440,7 +427,7 @@ void TDBTreeView::ExcluirNo()
         return;
     bool reconstruir = false;
     {
-        const Ocupar ocupado(*this);
+        const Bandeira ocupado(m_ocupado);
         m_excluindo = true;
         try {
             QTreeWidgetItem *pai = currentItem()->parent();
@@ -466,7 +453,7 @@ void TDBTreeView::EditarNo()
         return;
     QTreeWidgetItem *no = currentItem();
     {
-        const Ocupar ocupado(*this);
+        const Bandeira ocupado(m_ocupado);
         data::ClientDataSet &ds = *m_dataSet;
         const data::Bookmark posicao = ds.bookmark();
         if (!localizar(idDoNo(no))) {
@@ -499,7 +486,7 @@ void TDBTreeView::MoverNo(QTreeWidgetItem *no, QTreeWidgetItem *novoPai)
         || (novoPai && descendente(novoPai, no)))
         return;
     {
-        const Ocupar ocupado(*this);
+        const Bandeira ocupado(m_ocupado);
         data::ClientDataSet &ds = *m_dataSet;
         if (!localizar(idDoNo(no)))
             return;

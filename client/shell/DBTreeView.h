@@ -81,8 +81,6 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    struct Ocupar;
-
     bool camposValidos();
     bool ligado() const;
     void aoMudarDados();
@@ -105,7 +103,7 @@ private:
     QStringList m_stored;
     TBuildMethod m_build = TBuildMethod::bmFilter;
     bool m_readOnly = false;
-    bool m_ocupado = false;
+    bool m_ocupado = false; // the tree moves or changes the dataset itself: no rebuilds
     bool m_excluindo = false;
     bool m_ativo = false;
     QHash<qint64, QTreeWidgetItem *> m_nos;

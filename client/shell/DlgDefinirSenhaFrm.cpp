@@ -2,6 +2,7 @@
 
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
+#include "client/data/Transacao.h"
 #include "client/shell/Mensagem.h"
 #include "core/Erro.h"
 
@@ -73,16 +74,10 @@ void GravarSenha(data::ConnectionBroker &broker, const QString &login, const QSt
     cdsUsuario.edit();
     cdsUsuario.fieldByName(QStringLiteral("user_tx_password"))->setAsString(senha);
     cdsUsuario.post();
-    broker.StartTransaction();
-    try {
+    data::EmTransacao(broker, [&] {
         if (cdsUsuario.applyUpdates(0) > 0)
             throw Erro(recusa);
-        broker.Commit();
-    } catch (...) {
-        if (broker.emTransacao())
-            broker.Rollback();
-        throw;
-    }
+    });
 }
 
 } // namespace vosk::shell

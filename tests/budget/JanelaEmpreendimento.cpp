@@ -1,94 +1,101 @@
 #include "tests/budget/JanelaEmpreendimento.h"
 
+#include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/EmpreendimentoFrm.h"
 #include "client/budget/calc/NumeroItem.h"
 #include "client/data/ClientDataSet.h"
-#include "client/shell/DBFindFrm.h"
-#include "client/widgets/DBGrid.h"
+#include "client/shell/DBFrm.h"
 #include "tests/shell/ClienteDeTeste.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QScopeGuard>
-#include <QTest>
-#include <QTimer>
-#include <QToolBar>
+#include <QMenu>
+#include <QTabWidget>
 
 using namespace vosk;
 using namespace vosk::budget;
 
-void clicar(TEmpreendimentoForm *janela, QAction *acao)
+JanelaEmpreendimento::JanelaEmpreendimento(data::ConnectionBroker &broker)
+    : Condutor(std::make_unique<TEmpreendimentoForm>(broker), QSize(1200, 800))
+{ }
+
+JanelaEmpreendimento::JanelaEmpreendimento(QWidget *janela)
+    : Condutor(janela)
+{ }
+
+DocumentoEmpreendimento &JanelaEmpreendimento::documento() const
 {
-    QVERIFY2(acao->isEnabled(), qPrintable(acao->objectName()));
-    QWidget *botao = janela->tbrEditar->widgetForAction(acao);
-    QVERIFY(botao);
-    QTest::mouseClick(botao, Qt::LeftButton);
+    return *achar<DocumentoEmpreendimento>(QStringLiteral("docEmpreendimento"));
 }
 
-void redigitar(QWidget *controle, const QString &texto)
+Pagina *JanelaEmpreendimento::pagina(IdPagina id) const
 {
-    auto *edit = qobject_cast<QLineEdit *>(controle);
-    QVERIFY(edit);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    digitar(edit, texto);
-    QTest::keyClick(edit, Qt::Key_Tab);
+    for (Pagina *p : janela()->findChildren<Pagina *>()) {
+        if (p->Id() == id)
+            return p;
+    }
+    qFatal("no page %d", int(id));
 }
 
-void digitarCelula(widgets::DBGrid *grade, const QString &campo, const QString &texto)
+IdPagina JanelaEmpreendimento::paginaAtual() const
 {
-    QApplication::setActiveWindow(grade->window()); // a dialog closed leaves none active
-    grade->setFocus();
-    grade->setCampoAtual(campo);
-    QTest::keyClick(grade, Qt::Key_F2);
-    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    QVERIFY2(editor, qPrintable(QStringLiteral("the editor of %1 has the focus").arg(campo)));
-    editor->selectAll();
-    digitar(editor, texto);
-    QTest::keyClick(editor, Qt::Key_Return);
+    auto *caderno = achar<QTabWidget>(QStringLiteral("nbkEmpreendimento"));
+    return qobject_cast<Pagina *>(caderno->currentWidget())->Id();
+}
+
+void JanelaEmpreendimento::escolherPagina(IdPagina id) const
+{
+    auto *caderno = achar<QTabWidget>(QStringLiteral("nbkEmpreendimento"));
+    const QList<QAction *> entradas = achar<QMenu>(QStringLiteral("mmiNavegacao"))->actions();
+    entradas.at(caderno->indexOf(pagina(id)))->trigger();
     QTest::qWait(0);
 }
 
-void tecla(widgets::DBGrid *grade, Qt::Key k, Qt::KeyboardModifiers mods)
+void JanelaEmpreendimento::navegar(Qt::Key k) const
 {
-    QApplication::setActiveWindow(grade->window());
-    grade->setFocus();
-    QTest::keyClick(grade, k, mods);
-    QTest::qWait(0);
+    ::navegar(janela(), k);
 }
 
-void navegar(QWidget *janela, Qt::Key k)
+void JanelaEmpreendimento::localizar(const QString &descricao) const
 {
-    QApplication::setActiveWindow(janela);
-    QTest::keyClick(janela, k, Qt::ControlModifier);
-    QTest::qWait(0);
+    escolherNaPesquisa(descricao);
+    clicar(QStringLiteral("actLocalizar"));
+    QCOMPARE(conjunto(QStringLiteral("cdsCadastro"))
+                 ->fieldByName(QStringLiteral("empr_tx_descricao"))
+                 ->asString(),
+        descricao);
 }
 
-void escolherNaPesquisa(shell::TDBFindForm *d, const QString &argumento)
+void JanelaEmpreendimento::escolherServico(const QString &argumento) const
 {
-    QTimer::singleShot(0, d, [d, argumento] {
-        const auto fechar = qScopeGuard([d] {
-            if (d->isVisible())
-                d->BtnCancelaClick();
-        });
-        // Every field offered has its caption, never the column's name.
-        QStringList semRotulo;
-        for (int i = 0; i < d->cboCampo->count(); ++i) {
-            if (d->cboCampo->itemText(i).contains(u'_'))
-                semRotulo << d->cboCampo->itemText(i);
-        }
-        QVERIFY2(semRotulo.isEmpty(), qPrintable(semRotulo.join(u' ')));
-        d->edtArgumento->selectAll(); // the dialog keeps the last search's text
-        QTest::keyClick(d->edtArgumento, Qt::Key_Delete);
-        digitar(d->edtArgumento, argumento);
-        QTest::mouseClick(d->btnLocalizar, Qt::LeftButton);
-        QVERIFY2(d->cdsFind->recordCount() >= 1, qPrintable(argumento + " " + d->UltimaPesquisa));
-        QTest::mouseClick(d->btnOK, Qt::LeftButton);
-    });
+    escolherNaPesquisa(argumento, QStringLiteral("FindServico"));
+}
+
+void JanelaEmpreendimento::escolherInsumo(const QString &argumento) const
+{
+    escolherNaPesquisa(argumento, QStringLiteral("FindInsumo"));
+}
+
+QWidget *JanelaEmpreendimento::analiseAberta() const
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("AnalisePropostaForm") && w->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
+int JanelaEmpreendimento::obraAtual() const
+{
+    const data::ClientDataSet &obras = *conjunto(QStringLiteral("cdsObra"));
+    if (!obras.active() || obras.isEmpty())
+        return 0;
+    return int(obras.fieldByName(QStringLiteral("obra_nr_codigo"))->asInteger());
+}
+
+bool JanelaEmpreendimento::pendente() const
+{
+    return qobject_cast<shell::TDBForm *>(janela())->HaAlteracoesPendentes();
 }
 
 QStringList planilha(data::ClientDataSet &orc)
@@ -113,27 +120,16 @@ QStringList planilha(data::ClientDataSet &orc)
     return linhas;
 }
 
-void localizar(TEmpreendimentoForm *janela, const QString &descricao)
+Empreendimento empreendimentoLido(const JanelaEmpreendimento &janela)
 {
-    escolherNaPesquisa(janela->FindForm, descricao);
-    clicar(janela, janela->actLocalizar);
-    QCOMPARE(janela->cdsCadastro->fieldByName("empr_tx_descricao")->asString(), descricao);
-}
-
-double valor(const data::ClientDataSet &ds, const char *campo)
-{
-    return ds.fieldByName(QLatin1String(campo))->asFloat();
-}
-
-QString texto(const data::ClientDataSet &ds, const char *campo)
-{
-    return ds.fieldByName(QLatin1String(campo))->asString();
-}
-
-QString celula(widgets::DBGrid *g, const char *campo)
-{
-    return g->model()
-        ->index(g->currentIndex().row(), g->colunaDoCampo(QLatin1String(campo)))
-        .data()
-        .toString();
+    DocumentoEmpreendimento &d = janela.documento();
+    const ConjuntosEmpreendimento &c = d.Conjuntos();
+    if (c.cdsOrcamento->active())
+        c.cdsOrcamento->checkBrowseMode();
+    Empreendimento lido;
+    d.EmLote([&] {
+        lido = LerEmpreendimento(
+            c, c.cdsCadastro->fieldByName("empr_pr_bdi")->asFloat(), d.Configuracao());
+    });
+    return lido;
 }

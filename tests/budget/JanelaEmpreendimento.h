@@ -1,74 +1,57 @@
 #pragma once
 
-#include <QApplication>
-#include <QKeySequence>
-#include <QScopeGuard>
-#include <QString>
-#include <QStringList>
-#include <QTest>
-#include <QTimer>
+#include "client/budget/DocumentoEmpreendimento.h"
+#include "client/budget/paginas/Pagina.h"
+#include "tests/budget/Condutor.h"
 
-class QAction;
-class QWidget;
+#include <QStringList>
 
 namespace vosk::budget {
 class TEmpreendimentoForm;
-}
+struct Empreendimento;
+} // namespace vosk::budget
 namespace vosk::data {
-class ClientDataSet;
-}
-namespace vosk::shell {
-class TDBFindForm;
-}
-namespace vosk::widgets {
-class DBGrid;
+class ConnectionBroker;
 }
 
-// The undertaking window driven as a user drives it: its tool bar, its controls, its sheet.
+// The undertaking window driven as a user drives it: its pages chosen by their names, its
+// controls found by theirs, its searches answered; the document that holds the undertaking
+// found by its name, to read what the window computed.
+class JanelaEmpreendimento : public Condutor
+{
+public:
+    // A new window over the connection, shown at 1200 x 800; it goes with the driver.
+    explicit JanelaEmpreendimento(vosk::data::ConnectionBroker &broker);
+    // A window made elsewhere (by the main window).
+    explicit JanelaEmpreendimento(QWidget *janela);
 
-// A tool-bar action clicked (it must be enabled).
-void clicar(vosk::budget::TEmpreendimentoForm *janela, QAction *acao);
+    vosk::budget::DocumentoEmpreendimento &documento() const;
 
-// A record control's text replaced by typing, then Tab.
-void redigitar(QWidget *controle, const QString &texto);
+    // A page, the page showing, and a page chosen in the navigation menu.
+    vosk::budget::Pagina *pagina(vosk::budget::IdPagina id) const;
+    vosk::budget::IdPagina paginaAtual() const;
+    void escolherPagina(vosk::budget::IdPagina id) const;
+    // A page chosen by its shortcut (Ctrl+1 ... Ctrl+9).
+    void navegar(Qt::Key k) const;
 
-// A cell of the sheet typed in and confirmed (the row stays open).
-void digitarCelula(vosk::widgets::DBGrid *grade, const QString &campo, const QString &texto);
+    // The undertaking of that description found by the window's search.
+    void localizar(const QString &descricao) const;
+    // The next show of the service or input search answered with the first row found.
+    void escolherServico(const QString &argumento) const;
+    void escolherInsumo(const QString &argumento) const;
 
-// A key in the sheet, the window active and the grid focused.
-void tecla(vosk::widgets::DBGrid *grade, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier);
+    // The proposal analysis window shown for this window's work; null when none is open.
+    QWidget *analiseAberta() const;
 
-// A page chosen by its shortcut (Ctrl+1 ... Ctrl+9).
-void navegar(QWidget *janela, Qt::Key k);
-
-// The next show of a search dialog answered: the argument typed, searched, the first row
-// confirmed.
-void escolherNaPesquisa(vosk::shell::TDBFindForm *d, const QString &argumento);
-
-// The undertaking of that description found by the window's search.
-void localizar(vosk::budget::TEmpreendimentoForm *janela, const QString &descricao);
+    // The current work's code; 0 without one.
+    int obraAtual() const;
+    // Changes not saved yet (closing would ask).
+    bool pendente() const;
+};
 
 // The sheet as "number kind description code qty cost | unit cost total" lines, every row, in
 // number order.
 QStringList planilha(vosk::data::ClientDataSet &orc);
 
-// A field's value and text in the dataset's current row.
-double valor(const vosk::data::ClientDataSet &ds, const char *campo);
-QString texto(const vosk::data::ClientDataSet &ds, const char *campo);
-
-// The displayed text of a field in the grid's current row.
-QString celula(vosk::widgets::DBGrid *g, const char *campo);
-
-// The next modal dialog of that type handled while the current command waits for it.
-template<class D, class F> void aoAbrir(F &&f)
-{
-    QTimer::singleShot(0, [f = std::forward<F>(f)] {
-        auto *d = qobject_cast<D *>(QApplication::activeModalWidget());
-        QVERIFY(d);
-        const auto fechar = qScopeGuard([d] {
-            if (d->isVisible())
-                d->reject();
-        });
-        f(d);
-    });
-}
+// The undertaking the window holds as its calculation reads it (a row being typed posted first).
+vosk::budget::Empreendimento empreendimentoLido(const JanelaEmpreendimento &janela);

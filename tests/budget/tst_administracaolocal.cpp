@@ -61,6 +61,10 @@ private slots:
     void precificar_data();
     void precificar();
     void aceitaInsumo();
+    void repreciaEncargos_data();
+    void repreciaEncargos();
+    void marca_data();
+    void marca();
 };
 
 void TstAdministracaoLocal::totalizar_data()
@@ -166,6 +170,53 @@ void TstAdministracaoLocal::aceitaInsumo()
     QVERIFY(AceitaInsumoAdminLocal(maoDeObra, "Mes"));
     QVERIFY(AceitaInsumoAdminLocal(QLatin1Char('M'), "DIA"));
     QVERIFY(AceitaInsumoAdminLocal(std::nullopt, "DIA"));
+}
+
+void TstAdministracaoLocal::repreciaEncargos_data()
+{
+    QTest::addColumn<int>("planilha");
+    QTest::addColumn<bool>("excluida");
+    QTest::addColumn<QString>("tipoValor");
+    QTest::addColumn<bool>("reprecia");
+    QTest::newRow("sheet 1, a team row posted") << 1 << false << "V" << true;
+    QTest::newRow("sheet 1, a row without kind posted") << 1 << false << QString() << true;
+    QTest::newRow("sheet 1, a charges row posted: not again") << 1 << false << "E" << false;
+    QTest::newRow("sheet 1, a charges row with blanks") << 1 << false << " E " << false;
+    QTest::newRow("sheet 1, a row deleted") << 1 << true << "V" << true;
+    QTest::newRow("sheet 1, the charges row deleted") << 1 << true << "E" << true;
+    QTest::newRow("sheet 2 never") << 2 << false << "V" << false;
+    QTest::newRow("sheet 3, a row deleted") << 3 << true << "V" << false;
+}
+
+void TstAdministracaoLocal::repreciaEncargos()
+{
+    QFETCH(int, planilha);
+    QFETCH(bool, excluida);
+    QFETCH(QString, tipoValor);
+    QFETCH(bool, reprecia);
+    QCOMPARE(RepreciaEncargosComplementares(planilha, excluida, tipoValor), reprecia);
+}
+
+void TstAdministracaoLocal::marca_data()
+{
+    QTest::addColumn<QString>("marca");
+    QTest::addColumn<bool>("valida");
+    QTest::newRow("empty") << QString() << true;
+    QTest::newRow("blanks only") << "  " << true;
+    QTest::newRow("I: an input") << "I" << true;
+    QTest::newRow("S: a service") << "S" << true;
+    QTest::newRow("lower case s") << "s" << true;
+    QTest::newRow("blanks around") << " i " << true;
+    QTest::newRow("another letter") << "X" << false;
+    QTest::newRow("two letters") << "IS" << false;
+    QTest::newRow("a digit") << "1" << false;
+}
+
+void TstAdministracaoLocal::marca()
+{
+    QFETCH(QString, marca);
+    QFETCH(bool, valida);
+    QCOMPARE(MarcaAdminLocalValida(marca), valida);
 }
 
 QTEST_GUILESS_MAIN(TstAdministracaoLocal)

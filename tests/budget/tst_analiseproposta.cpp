@@ -165,27 +165,41 @@ void TstAnaliseProposta::totais_data()
 {
     QTest::addColumn<QList<LinhaAnalise>>("linhas");
     QTest::addColumn<QString>("esperado"); // TL TP D, then the three pictures (1 pass, 0 fail)
-    QTest::newRow("5% above in all: every picture passes") << QList<LinhaAnalise> {
-        grupo(100, 100), item(105, 100), item(210, 200)} << "300.00 315.00 5.00 111";
+    QTest::addColumn<QString>("painel"); // the totals panel's three texts
+    QTest::newRow("5% above in all: every picture passes")
+        << QList<LinhaAnalise> {grupo(100, 100), item(105, 100), item(210, 200)}
+        << "300.00 315.00 5.00 111"
+        << "300,00 | 315,00 | 5,00%";
     QTest::newRow("exactly 10% above passes the first picture")
-        << QList<LinhaAnalise> {item(110, 100)} << "100.00 110.00 10.00 111";
+        << QList<LinhaAnalise> {item(110, 100)} << "100.00 110.00 10.00 111"
+        << "100,00 | 110,00 | 10,00%";
     QTest::newRow("15% above fails the first picture, the rows pass")
-        << QList<LinhaAnalise> {item(115, 100)} << "100.00 115.00 15.00 011";
+        << QList<LinhaAnalise> {item(115, 100)} << "100.00 115.00 15.00 011"
+        << "100,00 | 115,00 | 15,00%";
     QTest::newRow("exactly 70% below passes the second")
-        << QList<LinhaAnalise> {item(30, 100)} << "100.00 30.00 -70.00 111";
+        << QList<LinhaAnalise> {item(30, 100)} << "100.00 30.00 -70.00 111"
+        << "100,00 | 30,00 | -70,00%";
     QTest::newRow("a failing group turns the verdict")
-        << QList<LinhaAnalise> {grupo(60, 50), item(100, 100)} << "100.00 100.00 0.00 110";
+        << QList<LinhaAnalise> {grupo(60, 50), item(100, 100)} << "100.00 100.00 0.00 110"
+        << "100,00 | 100,00 | 0,00%";
     QTest::newRow("an item without bid still counts in the proposed total")
-        << QList<LinhaAnalise> {item(100, 100), item(5, 0)} << "100.00 105.00 5.00 111";
+        << QList<LinhaAnalise> {item(100, 100), item(5, 0)} << "100.00 105.00 5.00 111"
+        << "100,00 | 105,00 | 5,00%";
+    QTest::newRow("thousands grouped with a dot")
+        << QList<LinhaAnalise> {item(1100, 1000)} << "1000.00 1100.00 10.00 111"
+        << "1.000,00 | 1.100,00 | 10,00%";
     QTest::newRow("no bid totals: every picture fails although every row passed")
-        << QList<LinhaAnalise> {item(100, 0)} << "0.00 100.00 0.00 000";
-    QTest::newRow("no rows at all") << QList<LinhaAnalise> {} << "0.00 0.00 0.00 000";
+        << QList<LinhaAnalise> {item(100, 0)} << "0.00 100.00 0.00 000"
+        << "0 | 0 | 0";
+    QTest::newRow("no rows at all") << QList<LinhaAnalise> {} << "0.00 0.00 0.00 000"
+                                    << "0 | 0 | 0";
 }
 
 void TstAnaliseProposta::totais()
 {
     QFETCH(QList<LinhaAnalise>, linhas);
     QFETCH(QString, esperado);
+    QFETCH(QString, painel);
     const ResultadoAnalise r = AnalisarPlanilha(linhas, Limites).resultado;
     const QString obtido = QStringLiteral("%1 %2 %3 %4%5%6")
                                .arg(r.totalLicitado, 0, 'f', 2)
@@ -195,6 +209,8 @@ void TstAnaliseProposta::totais()
                                .arg(int(r.comTotais && r.total2))
                                .arg(int(r.imagemFinal()));
     QCOMPARE(obtido, esperado);
+    const TextosTotaisAnalise t = TextosTotais(r);
+    QCOMPARE(QStringList({t.licitado, t.proposto, t.diferenca}).join(" | "), painel);
 }
 
 QTEST_GUILESS_MAIN(TstAnaliseProposta)

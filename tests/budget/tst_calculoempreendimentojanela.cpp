@@ -9,7 +9,6 @@
 #include "client/budget/DlgConfCalculoFrm.h"
 #include "client/budget/EmpreendimentoFrm.h"
 #include "client/budget/EspelhoEmpreendimento.h"
-#include "client/budget/PaginasServicos.h"
 #include "client/budget/ReimportacaoServicosFrm.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
@@ -40,13 +39,17 @@ using namespace vosk::budget;
 
 namespace {
 
-// The options dialog answered when it shows: the works ticked, then OK or Cancelar.
-void responderOpcoes(TDlgConfCalculoForm *d, bool ok, QList<int> marcar = {})
+// The options dialog answered when it shows: the works ticked, then OK or Cancelar. The flag
+// tells whether it showed.
+std::shared_ptr<bool> responderOpcoes(bool ok, QList<int> marcar = {})
 {
-    QTimer::singleShot(0, d, [d, ok, marcar] {
+    return aoAbrir<TDlgConfCalculoForm>([ok, marcar](TDlgConfCalculoForm *d) {
+        auto *obras = Achar<QListWidget>(d, QStringLiteral("chlObras"));
         for (int i : marcar)
-            d->chlObras->item(i)->setCheckState(Qt::Checked);
-        QTest::mouseClick(ok ? d->btnOK : d->btnCanelar, Qt::LeftButton);
+            obras->item(i)->setCheckState(Qt::Checked);
+        QTest::mouseClick(
+            Achar<QAbstractButton>(d, ok ? QStringLiteral("btnOK") : QStringLiteral("btnCanelar")),
+            Qt::LeftButton);
     });
 }
 
@@ -145,8 +148,9 @@ private slots:
     void fonteSemCaixaECodigosLongos();
 
 private:
-    TEmpreendimentoForm *abrirJanela();
-    void calcular(TEmpreendimentoForm *janela, QToolButton *botao);
+    JanelaEmpreendimento *abrirJanela();
+    // The calculation through a button of a page, its options accepted.
+    void calcular(JanelaEmpreendimento *janela, const QString &botao);
     // A budget row of work 1 written straight to the database.
     void inserirLinha(int empreendimento, int codigo, const QString &numero, QChar servicoInsumo,
         const QString &fonte, int item, const QString &descricao, double quantidade);
@@ -162,20 +166,16 @@ void TstCalculoEmpreendimentoJanela::initTestCase()
     m_broker = m_srv->entrar(QStringLiteral("orcamentista"));
 }
 
-TEmpreendimentoForm *TstCalculoEmpreendimentoJanela::abrirJanela()
+JanelaEmpreendimento *TstCalculoEmpreendimentoJanela::abrirJanela()
 {
-    auto *janela = new TEmpreendimentoForm(*m_broker);
-    janela->resize(1200, 800);
-    exibir(janela);
-    return janela;
+    return new JanelaEmpreendimento(*m_broker);
 }
 
-void TstCalculoEmpreendimentoJanela::calcular(TEmpreendimentoForm *j, QToolButton *botao)
+void TstCalculoEmpreendimentoJanela::calcular(JanelaEmpreendimento *j, const QString &botao)
 {
-    responderOpcoes(j->DlgConfCalculo, true);
-    QVERIFY(botao->isEnabled());
-    QTest::mouseClick(botao, Qt::LeftButton);
-    QVERIFY(!j->DlgConfCalculo->isVisible());
+    const std::shared_ptr<bool> respondido = responderOpcoes(true);
+    j->pressionar(botao);
+    QVERIFY(*respondido);
 }
 
 void TstCalculoEmpreendimentoJanela::inserirLinha(int empreendimento, int codigo,
@@ -201,19 +201,19 @@ void TstCalculoEmpreendimentoJanela::inserirLinha(int empreendimento, int codigo
 void TstCalculoEmpreendimentoJanela::calcularSalvarReabrir()
 {
     RegistroMensagens mensagens;
-    std::unique_ptr<TEmpreendimentoForm> janela(abrirJanela());
-    TEmpreendimentoForm *j = janela.get();
-    widgets::DBGrid *g = j->gridPlanilha;
+    std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela());
+    JanelaEmpreendimento *j = janela.get();
+    widgets::DBGrid *g = j->grade("gridPlanilha");
 
-    clicar(j, j->actInserir);
-    redigitar(j->rvpEmpreendimento->controle("empr_tx_descricao"), QStringLiteral("Hospital"));
-    redigitar(j->rvpEmpreendimento->controle("empr_nm_responsavel"), QStringLiteral("Ana"));
-    navegar(j, Qt::Key_5); // saved, the first work inserted
-    QCOMPARE(j->ObraAtual(), 1);
+    j->clicar("actInserir");
+    redigitar(j->campo("rvpEmpreendimento", "empr_tx_descricao"), QStringLiteral("Hospital"));
+    redigitar(j->campo("rvpEmpreendimento", "empr_nm_responsavel"), QStringLiteral("Ana"));
+    j->navegar(Qt::Key_5); // saved, the first work inserted
+    QCOMPARE(j->obraAtual(), 1);
     QVERIFY(mensagens.contem("é necessário salvá-lo agora"));
     mensagens.limpar();
-    redigitar(j->rvpObra->controle("obra_tx_descricao"), QStringLiteral("Bloco A"));
-    navegar(j, Qt::Key_6);
+    redigitar(j->campo("rvpObra", "obra_tx_descricao"), QStringLiteral("Bloco A"));
+    j->navegar(Qt::Key_6);
     digitarCelula(g, "orca_tx_descricao", QStringLiteral("Alvenarias"));
     tecla(g, Qt::Key_Insert); // 01.001: mortar, typed
     digitarCelula(g, "font_sg_fonte", QStringLiteral("VOSK"));
@@ -225,7 +225,7 @@ void TstCalculoEmpreendimentoJanela::calcularSalvarReabrir()
     digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("3"));
     tecla(g, Qt::Key_Insert); // 01.003: sand, by F5
     g->setCampoAtual("serv_nr_codigo");
-    escolherNaPesquisa(j->FindInsumo, QStringLiteral("Areia média"));
+    j->escolherInsumo(QStringLiteral("Areia média"));
     tecla(g, Qt::Key_F5);
     digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("1,5"));
     tecla(g, Qt::Key_Insert); // 01.004: no code, a price of its own
@@ -236,11 +236,11 @@ void TstCalculoEmpreendimentoJanela::calcularSalvarReabrir()
     tecla(g, Qt::Key_Up);
 
     // The second work: an excavation per crew hour and labour.
-    navegar(j, Qt::Key_5);
-    QTest::mouseClick(j->btnInserirObra2, Qt::LeftButton);
-    QCOMPARE(j->ObraAtual(), 2);
-    redigitar(j->rvpObra->controle("obra_tx_descricao"), QStringLiteral("Bloco B"));
-    navegar(j, Qt::Key_6);
+    j->navegar(Qt::Key_5);
+    QTest::mouseClick(j->botao("btnInserirObra2"), Qt::LeftButton);
+    QCOMPARE(j->obraAtual(), 2);
+    redigitar(j->campo("rvpObra", "obra_tx_descricao"), QStringLiteral("Bloco B"));
+    j->navegar(Qt::Key_6);
     digitarCelula(g, "orca_tx_descricao", QStringLiteral("Terraplenagem"));
     tecla(g, Qt::Key_Insert);
     digitarCelula(g, "font_sg_fonte", QStringLiteral("VOSK"));
@@ -248,15 +248,15 @@ void TstCalculoEmpreendimentoJanela::calcularSalvarReabrir()
     digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("4"));
     tecla(g, Qt::Key_Insert);
     g->setCampoAtual("serv_nr_codigo");
-    escolherNaPesquisa(j->FindInsumo, QStringLiteral("Pedreiro"));
+    j->escolherInsumo(QStringLiteral("Pedreiro"));
     tecla(g, Qt::Key_F5);
     digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("5"));
     tecla(g, Qt::Key_Up);
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
 
-    calcular(j, j->btnCalcularEmpreendimento3);
+    calcular(j, "btnCalcularEmpreendimento3");
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
-    const Empreendimento calculado = j->LerEmpreendimentoAberto();
+    const Empreendimento calculado = empreendimentoLido(*j);
     const QStringList esperadas = figuras(calculado);
     QString linha;
     // The mortar by the undertaking's social charges (120.5 %): 297.50 + 66.00 material,
@@ -272,75 +272,78 @@ void TstCalculoEmpreendimentoJanela::calcularSalvarReabrir()
     // The row without code is an input of its own: 99 + work 01 + row code.
     QVERIFY2(achar(esperadas, "insumo VOSK 9901", linha), qPrintable(esperadas.join('\n')));
     QVERIFY2(linha.contains("cu 10.50 qt 2.0000/0.0000/0.0000 total 21.00"), qPrintable(linha));
-    QCOMPARE(j->cdsCadastro->fieldByName("empr_in_calculo_automatico")->asString(), "S");
-    QVERIFY(!j->CalculoPendente);
+    QCOMPARE(
+        j->conjunto("cdsCadastro")->fieldByName("empr_in_calculo_automatico")->asString(), "S");
+    QVERIFY(!j->documento().CalculoPendente());
 
     // Saved without a second calculation, opened again: the stored figures are the same.
     mensagens.limpar();
-    clicar(j, j->actSalvar);
+    j->clicar("actSalvar");
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
-    QVERIFY(!j->HaAlteracoesPendentes());
+    QVERIFY(!j->pendente());
     janela.reset(abrirJanela());
     j = janela.get();
-    localizar(j, QStringLiteral("Hospital"));
-    QCOMPARE(figuras(j->LerEmpreendimentoAberto()), esperadas);
+    j->localizar(QStringLiteral("Hospital"));
+    QCOMPARE(figuras(empreendimentoLido(*j)), esperadas);
 
     // Calculated again: nothing changes.
-    navegar(j, Qt::Key_6);
-    calcular(j, j->btnCalcularEmpreendimento3);
-    QCOMPARE(figuras(j->LerEmpreendimentoAberto()), esperadas);
+    j->navegar(Qt::Key_6);
+    calcular(j, "btnCalcularEmpreendimento3");
+    QCOMPARE(figuras(empreendimentoLido(*j)), esperadas);
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
 }
 
 void TstCalculoEmpreendimentoJanela::cancelarNaoMuda()
 {
     RegistroMensagens mensagens;
-    std::unique_ptr<TEmpreendimentoForm> janela(abrirJanela());
-    TEmpreendimentoForm *j = janela.get();
-    localizar(j, QStringLiteral("Hospital"));
-    QVERIFY(!j->c.cdsEmpreendimentoServico->isEmpty());
-    j->c.cdsEmpreendimentoServico->first();
-    j->c.cdsEmpreendimentoServico->edit();
-    j->c.cdsEmpreendimentoServico->fieldByName("serv_vl_custo_unitario")->setAsFloat(1);
-    j->c.cdsEmpreendimentoServico->post();
-    const QStringList antes = figuras(j->LerEmpreendimentoAberto());
-    responderOpcoes(j->DlgConfCalculo, false);
-    QTest::mouseClick(j->btnCalcularEmpreendimento1, Qt::LeftButton);
-    QCOMPARE(figuras(j->LerEmpreendimentoAberto()), antes);
-    QVERIFY(j->MostrarOpcoesCalculo);
+    std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela());
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Hospital"));
+    QVERIFY(!j->conjunto("cdsEmpreendimentoServico")->isEmpty());
+    j->conjunto("cdsEmpreendimentoServico")->first();
+    j->conjunto("cdsEmpreendimentoServico")->edit();
+    j->conjunto("cdsEmpreendimentoServico")->fieldByName("serv_vl_custo_unitario")->setAsFloat(1);
+    j->conjunto("cdsEmpreendimentoServico")->post();
+    const QStringList antes = figuras(empreendimentoLido(*j));
+    const std::shared_ptr<bool> cancelado = responderOpcoes(false);
+    j->pressionar("btnCalcularEmpreendimento1");
+    QVERIFY(*cancelado);
+    QCOMPARE(figuras(empreendimentoLido(*j)), antes);
 
     // The save offers the calculation; Yes calculates, and the dialog left pending by Cancel
     // shows again.
     mensagens.respostas << shell::BotaoSim;
-    responderOpcoes(j->DlgConfCalculo, true);
-    clicar(j, j->actSalvar);
-    QVERIFY(!j->MostrarOpcoesCalculo);
+    const std::shared_ptr<bool> respondido = responderOpcoes(true);
+    j->clicar("actSalvar");
+    QVERIFY(*respondido);
     QVERIFY(mensagens.contem("recomendável calculá-lo"));
-    QVERIFY(!j->HaAlteracoesPendentes());
-    QVERIFY(figuras(j->LerEmpreendimentoAberto()) != antes);
+    QVERIFY(!j->pendente());
+    QVERIFY(figuras(empreendimentoLido(*j)) != antes);
 }
 
 void TstCalculoEmpreendimentoJanela::composicaoEditadaReconstroiServico()
 {
     RegistroMensagens mensagens;
-    std::unique_ptr<TEmpreendimentoForm> janela(abrirJanela());
-    TEmpreendimentoForm *j = janela.get();
-    localizar(j, QStringLiteral("Hospital"));
-    navegar(j, Qt::Key_2);
-    QCOMPARE(j->nbkEmpreendimento->currentIndex(), 1);
-    data::ClientDataSet &servicos = *j->c.cdsEmpreendimentoServico;
+    std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela());
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Hospital"));
+    j->navegar(Qt::Key_2);
+    QCOMPARE(j->paginaAtual(), IdPagina::ServicosEmpreendimento);
+    data::ClientDataSet &servicos = *j->conjunto("cdsEmpreendimentoServico");
     QVERIFY(servicos.locate("font_sg_fonte;serv_nr_codigo", {QStringLiteral("VOSK"), qint64(10)}));
-    data::ClientDataSet &comp = *j->c.cdsEmpreendimentoComposicao;
+    data::ClientDataSet &comp = *j->conjunto("cdsEmpreendimentoComposicao");
     QCOMPARE(comp.recordCount(), 3);
     // Sand 1.1 m3 becomes 2.1: 60.00 more material.
     QVERIFY(comp.locate("comp_sg_fonte;comp_nr_codigo", {QStringLiteral("VOSK"), qint64(2)}));
     QCOMPARE(comp.fieldByName("DescricaoComp")->asString(), QStringLiteral("Areia média lavada"));
     QCOMPARE(comp.fieldByName("CustoUnitario")->asFloat(), 60.0);
-    digitarCelula(j->ps->gridComposicao, "comp_qn_quantidade", QStringLiteral("2,1"));
-    tecla(j->ps->gridComposicao, Qt::Key_Up);
+    widgets::DBGrid *composicao
+        = Achar<widgets::DBGrid>(j->pagina(IdPagina::ServicosEmpreendimento), "gridComposicao");
+    digitarCelula(composicao, "comp_qn_quantidade", QStringLiteral("2,1"));
+    tecla(composicao, Qt::Key_Up);
     QCOMPARE(servicos.fieldByName("serv_vl_custo_unitario")->asFloat(), 644.0);
     QCOMPARE(servicos.fieldByName("serv_vl_custo_material")->asFloat(), 423.5);
-    data::ClientDataSet &resumo = *j->c.cdsEmpreendimentoComposicaoResumo;
+    data::ClientDataSet &resumo = *j->conjunto("cdsEmpreendimentoComposicaoResumo");
     QVERIFY(
         resumo.locate("font_sg_fonte_insu;insu_nr_codigo", {QStringLiteral("VOSK"), qint64(2)}));
     QCOMPARE(resumo.fieldByName("insu_qn_quantidade")->asFloat(), 2.1);
@@ -363,35 +366,31 @@ void TstCalculoEmpreendimentoJanela::composicaoEditadaReconstroiServico()
     QVERIFY(servicos.locate("font_sg_fonte;serv_nr_codigo", {QStringLiteral("VOSK"), qint64(20)}));
     QCOMPARE(servicos.fieldByName("serv_vl_prod_equipe")->asFloat(), 1.0);
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
-    QVERIFY(j->HaAlteracoesPendentes());
+    QVERIFY(j->pendente());
 }
 
 void TstCalculoEmpreendimentoJanela::reimportacao()
 {
     RegistroMensagens mensagens;
-    std::unique_ptr<TEmpreendimentoForm> janela(abrirJanela());
-    TEmpreendimentoForm *j = janela.get();
-    localizar(j, QStringLiteral("Hospital"));
-    data::ClientDataSet &servicos = *j->c.cdsEmpreendimentoServico;
+    std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela());
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Hospital"));
+    data::ClientDataSet &servicos = *j->conjunto("cdsEmpreendimentoServico");
     // The mortar's copy changed by hand; the re-import takes the base's composition again.
     QVERIFY(servicos.locate("font_sg_fonte;serv_nr_codigo", {QStringLiteral("VOSK"), qint64(10)}));
-    data::ClientDataSet &comp = *j->c.cdsEmpreendimentoComposicao;
+    data::ClientDataSet &comp = *j->conjunto("cdsEmpreendimentoComposicao");
     QVERIFY(comp.locate("comp_sg_fonte;comp_nr_codigo", {QStringLiteral("VOSK"), qint64(2)}));
     comp.deleteRecord();
     QCOMPARE(servicos.fieldByName("serv_vl_custo_unitario")->asFloat(), 518.0);
-    QTimer::singleShot(0, j, [] {
-        auto *escolha
-            = qobject_cast<TReimportacaoServicosForm *>(QApplication::activeModalWidget());
-        QVERIFY(escolha);
-        for (int r = 0; r < escolha->cdsServicos->rowCount(); ++r) {
-            if (escolha->cdsServicos->item(r, 1)->text() == "VOSK"
-                && escolha->cdsServicos->item(r, 2)->text() == "10") {
-                escolha->cdsServicos->item(r, 0)->setCheckState(Qt::Checked);
-            }
+    aoAbrir<TReimportacaoServicosForm>([](TReimportacaoServicosForm *escolha) {
+        auto *lista = Achar<QTableWidget>(escolha, QStringLiteral("cdsServicos"));
+        for (int r = 0; r < lista->rowCount(); ++r) {
+            if (lista->item(r, 1)->text() == "VOSK" && lista->item(r, 2)->text() == "10")
+                lista->item(r, 0)->setCheckState(Qt::Checked);
         }
-        QTest::mouseClick(escolha->btnOK, Qt::LeftButton);
+        QTest::mouseClick(Achar<QAbstractButton>(escolha, QStringLiteral("btnOK")), Qt::LeftButton);
     });
-    QTest::mouseClick(j->btnReimportServico1, Qt::LeftButton);
+    j->pressionar("btnReimportServico1");
     QVERIFY(servicos.locate("font_sg_fonte;serv_nr_codigo", {QStringLiteral("VOSK"), qint64(10)}));
     QCOMPARE(comp.recordCount(), 3);
     QCOMPARE(servicos.fieldByName("serv_vl_custo_unitario")->asFloat(), 584.0);
@@ -411,15 +410,15 @@ void TstCalculoEmpreendimentoJanela::substituicaoDeFontes()
     inserirLinha(20, 1, "01000000000", QChar(), {}, 0, QStringLiteral("Concretos"), 0);
     inserirLinha(20, 2, "01001000000", u'S', "DUVAK", 40, QStringLiteral("Concreto magro"), 2);
     inserirLinha(20, 3, "01002000000", u'I', "DUVAK", 101, QStringLiteral("Cimento"), 10);
-    std::unique_ptr<TEmpreendimentoForm> janela(abrirJanela());
-    TEmpreendimentoForm *j = janela.get();
-    localizar(j, QStringLiteral("Quartel"));
+    std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela());
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Quartel"));
 
-    TDlgConfCalculoForm *d = j->DlgConfCalculo;
-    QTimer::singleShot(0, d, [d] {
-        QVERIFY(d->chkSubstFontes->isEnabled());
-        d->chkSubstFontes->setChecked(true);
-        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+    aoAbrir<TDlgConfCalculoForm>([](TDlgConfCalculoForm *d) {
+        auto *substituir = Achar<QCheckBox>(d, QStringLiteral("chkSubstFontes"));
+        QVERIFY(substituir->isEnabled());
+        substituir->setChecked(true);
+        QTest::mouseClick(Achar<QAbstractButton>(d, QStringLiteral("btnOK")), Qt::LeftButton);
     });
     // The chooser of the re-import, answered with nothing marked.
     QTimer escolha;
@@ -427,14 +426,14 @@ void TstCalculoEmpreendimentoJanela::substituicaoDeFontes()
         if (auto *f
             = qobject_cast<TReimportacaoServicosForm *>(QApplication::activeModalWidget())) {
             escolha.stop();
-            QTest::mouseClick(f->btnOK, Qt::LeftButton);
+            QTest::mouseClick(Achar<QAbstractButton>(f, QStringLiteral("btnOK")), Qt::LeftButton);
         }
     });
     escolha.start(20);
-    QTest::mouseClick(j->btnCalcularEmpreendimento1, Qt::LeftButton);
+    j->pressionar("btnCalcularEmpreendimento1");
     QVERIFY(!escolha.isActive());
     QVERIFY(mensagens.contem("irá substiruir todos os insumos e composições DUVAK/NUVA por VOSK"));
-    QVERIFY(!j->HaAlteracoesPendentes());
+    QVERIFY(!j->pendente());
     ServidorDeTeste &banco = m_srv->servidor();
     QCOMPARE(banco.contar("tb_empreendimento_obra_orca",
                  "empr_nr_codigo = 20 AND font_sg_fonte = 'VOSK' AND serv_nr_codigo = 31"),
@@ -459,21 +458,20 @@ void TstCalculoEmpreendimentoJanela::inconsistenciasCorrigidas()
     m_srv->criarEmpreendimento(21, QStringLiteral("Creche Rural"), 1);
     inserirLinha(21, 1, "01000000000", QChar(), {}, 0, QStringLiteral("Serviços"), 0);
     inserirLinha(21, 2, "01001000000", u'S', "VOSK", 4, QStringLiteral("Pedreiro"), 3);
-    std::unique_ptr<TEmpreendimentoForm> janela(abrirJanela());
-    TEmpreendimentoForm *j = janela.get();
-    localizar(j, QStringLiteral("Creche Rural"));
+    std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela());
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Creche Rural"));
     QVERIFY(mensagens.contem("Foram detectadas algumas inconcistências na sua planilha"));
     QVERIFY(mensagens.contem("As inconcistências foram corrigidas"));
-    data::ClientDataSet &orc = *j->c.cdsOrcamento;
+    data::ClientDataSet &orc = *j->conjunto("cdsOrcamento");
     QVERIFY(orc.locate("orca_nr_codigo", {qint64(2)}));
     QCOMPARE(orc.fieldByName("orca_in_serv_insu")->asString(), QStringLiteral("I"));
-    QVERIFY(j->HaAlteracoesPendentes());
+    QVERIFY(j->pendente());
 }
 
 // A row whose source is typed in lower case finds the undertaking's service and takes its cost
-// and counts in its quantity; items
-// without code in a work numbered 100 and with a row code of 100000 each get an input of their
-// own, never one shared code 0.
+// and counts in its quantity; items without code in a work numbered 100 and with a row code of
+// 100000 each get an input of their own, never one shared code 0.
 void TstCalculoEmpreendimentoJanela::fonteSemCaixaECodigosLongos()
 {
     RegistroMensagens mensagens;
@@ -489,13 +487,13 @@ void TstCalculoEmpreendimentoJanela::fonteSemCaixaECodigosLongos()
     m_srv->criarLinhas(22, 100,
         {{1, "01000000000", "Serviços gerais"}, {2, "01001000000", "Vigia", "mês", 3, 7},
             {3, "01002000000", "Placa da obra", "un", 1, 250}});
-    std::unique_ptr<TEmpreendimentoForm> janela(abrirJanela());
-    TEmpreendimentoForm *j = janela.get();
-    localizar(j, QStringLiteral("Escola Norte"));
-    calcular(j, j->btnCalcularEmpreendimento1);
+    std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela());
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Escola Norte"));
+    calcular(j, "btnCalcularEmpreendimento1");
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
 
-    const QStringList f = figuras(j->LerEmpreendimentoAberto());
+    const QStringList f = figuras(empreendimentoLido(*j));
     QString linha;
     QVERIFY2(achar(f, "servico VOSK 10 ", linha), qPrintable(f.join('\n')));
     QVERIFY2(linha.contains(" qt 3.0000 total 1752.00"), qPrintable(linha));

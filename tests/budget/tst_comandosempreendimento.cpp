@@ -120,7 +120,7 @@ private slots:
 private:
     // An undertaking with the starting sheet in work 1 (and `obras` works).
     void criar(int codigo, const QString &descricao, int obras = 1);
-    std::unique_ptr<TEmpreendimentoForm> abrir(const QString &descricao);
+    std::unique_ptr<JanelaEmpreendimento> abrir(const QString &descricao);
 
     std::unique_ptr<ServidorOrcamento> m_srv;
     std::unique_ptr<data::ConnectionBroker> m_broker;
@@ -139,12 +139,10 @@ void TstComandosEmpreendimento::criar(int codigo, const QString &descricao, int 
     m_srv->criarLinhas(codigo, 1, PlanilhaInicial);
 }
 
-std::unique_ptr<TEmpreendimentoForm> TstComandosEmpreendimento::abrir(const QString &descricao)
+std::unique_ptr<JanelaEmpreendimento> TstComandosEmpreendimento::abrir(const QString &descricao)
 {
-    auto janela = std::make_unique<TEmpreendimentoForm>(*m_broker);
-    janela->resize(1200, 800);
-    exibir(janela.get());
-    localizar(janela.get(), descricao);
+    auto janela = std::make_unique<JanelaEmpreendimento>(*m_broker);
+    janela->localizar(descricao);
     return janela;
 }
 
@@ -162,28 +160,32 @@ void TstComandosEmpreendimento::entradaDoMenuEServicoAberto()
 
     principal.acao(QStringLiteral("actEmpreendimento"))->trigger();
     QTRY_VERIFY(principal.FormularioAberto(QStringLiteral("EmpreendimentoForm")));
-    auto *j = qobject_cast<TEmpreendimentoForm *>(
-        principal.formulario(QStringLiteral("EmpreendimentoForm")));
-    QVERIFY(j);
+    auto *form = principal.formulario(QStringLiteral("EmpreendimentoForm"));
+    QVERIFY(form);
     QTest::qWait(20);
-    localizar(j, QStringLiteral("Menu"));
-    QCOMPARE(j->windowTitle(), QStringLiteral("Empreendimento: 000010 - Menu"));
+    const auto janela = std::make_unique<JanelaEmpreendimento>(form);
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Menu"));
+    QCOMPARE(j->janela()->windowTitle(), QStringLiteral("Empreendimento: 000010 - Menu"));
 
     // "Abrir Serviço" in the service search: the services window shows the service found.
-    j->acoesNavegacao.at(5)->trigger();
-    QVERIFY(j->c.cdsOrcamento->locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
-    j->gridPlanilha->setCampoAtual("serv_nr_codigo");
-    shell::TDBFindForm *busca = j->FindServico;
-    QTimer::singleShot(0, busca, [busca] {
-        busca->edtArgumento->selectAll();
-        QTest::keyClick(busca->edtArgumento, Qt::Key_Delete);
-        digitar(busca->edtArgumento, QStringLiteral("Argamassa"));
-        QTest::mouseClick(busca->btnLocalizar, Qt::LeftButton);
-        auto *abrirServico = busca->findChild<QPushButton *>(QStringLiteral("btnAbrirServico"));
-        QVERIFY(abrirServico);
-        QTest::mouseClick(abrirServico, Qt::LeftButton);
+    j->escolherPagina(IdPagina::Planilha);
+    QVERIFY(j->conjunto("cdsOrcamento")->locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
+    j->grade("gridPlanilha")->setCampoAtual("serv_nr_codigo");
+    QTimer::singleShot(0, [] {
+        QWidget *busca = QApplication::activeModalWidget();
+        QVERIFY(busca);
+        QCOMPARE(busca->objectName(), QStringLiteral("FindServico"));
+        auto *argumento = Achar<QLineEdit>(busca, QStringLiteral("edtArgumento"));
+        argumento->selectAll();
+        QTest::keyClick(argumento, Qt::Key_Delete);
+        digitar(argumento, QStringLiteral("Argamassa"));
+        QTest::mouseClick(
+            Achar<QPushButton>(busca, QStringLiteral("btnLocalizar")), Qt::LeftButton);
+        QTest::mouseClick(
+            Achar<QPushButton>(busca, QStringLiteral("btnAbrirServico")), Qt::LeftButton);
     });
-    tecla(j->gridPlanilha, Qt::Key_F4);
+    tecla(j->grade("gridPlanilha"), Qt::Key_F4);
     QTRY_VERIFY(principal.FormularioAberto(QStringLiteral("ServicoForm")));
     auto *servico = qobject_cast<pricebase::TServicoForm *>(
         principal.formulario(QStringLiteral("ServicoForm")));
@@ -191,7 +193,7 @@ void TstComandosEmpreendimento::entradaDoMenuEServicoAberto()
     QCOMPARE(servico->cdsCadastro->fieldByName("serv_nr_codigo")->asInteger(), qint64(10));
     QCOMPARE(texto(*servico->cdsCadastro, "font_sg_fonte"), QStringLiteral("VOSK"));
     // The row the search started from keeps what it had.
-    QCOMPARE(texto(*j->c.cdsOrcamento, "orca_tx_descricao"), QStringLiteral("Tijolo"));
+    QCOMPARE(texto(*j->conjunto("cdsOrcamento"), "orca_tx_descricao"), QStringLiteral("Tijolo"));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     principal.mdiArea()->closeAllSubWindows();
 }
@@ -201,10 +203,10 @@ void TstComandosEmpreendimento::visoesECelulasEditaveis()
     RegistroMensagens mensagens;
     criar(20, QStringLiteral("Visões"));
     auto janela = abrir(QStringLiteral("Visões"));
-    TEmpreendimentoForm *j = janela.get();
-    data::ClientDataSet &orc = *j->c.cdsOrcamento;
-    widgets::DBGrid *g = j->gridPlanilha;
-    navegar(j, Qt::Key_6);
+    JanelaEmpreendimento *j = janela.get();
+    data::ClientDataSet &orc = *j->conjunto("cdsOrcamento");
+    widgets::DBGrid *g = j->grade("gridPlanilha");
+    j->navegar(Qt::Key_6);
 
     // A group row's quantity, and the price of a row from a price source, take no typing; a
     // free row's price does.
@@ -226,27 +228,27 @@ void TstComandosEmpreendimento::visoesECelulasEditaveis()
     const QStringList comuns
         = {" ", "Nº Item", "Fonte", " ", "Ser/Ins", "Descrição do Item", "Unid.", "Quant."};
     QCOMPARE(titulos(g), comuns + QStringList({"Custo Unit.", "Valor de Custo", "(%)"}));
-    QCOMPARE(titulos(j->gridObras),
+    QCOMPARE(titulos(j->grade("gridObras")),
         (QStringList {"Código", "Descrição da Obra", "Valor da Obra", "(%)"}));
-    QVERIFY(j->lblTotaisObra->isVisible());
+    QVERIFY(j->rotulo("lblTotaisObra")->isVisible());
 
-    escolherNoMenu(j->btnExibirCustoVenda, j->PlanilhadeVenda1);
+    escolherNoMenu(j->achar<QToolButton>("btnExibirCustoVenda"), j->acao("PlanilhadeVenda1"));
     QCOMPARE(titulos(g), comuns + QStringList({"Preço Unit.", "Valor de Venda", "(%)"}));
-    QVERIFY(j->lblTotaisObra->text().contains("B.D.I. da Obra(25,00)"));
+    QVERIFY(j->rotulo("lblTotaisObra")->text().contains("B.D.I. da Obra(25,00)"));
 
-    escolherNoMenu(j->btnExibirCustoVenda, j->Escondervalores1);
+    escolherNoMenu(j->achar<QToolButton>("btnExibirCustoVenda"), j->acao("Escondervalores1"));
     QCOMPARE(titulos(g), comuns + QStringList({"Custo Unit."}));
-    QCOMPARE(titulos(j->gridObras), (QStringList {"Código", "Descrição da Obra"}));
-    QVERIFY(!j->lblTotaisObra->isVisible());
-    QVERIFY(!j->lblTotaisEmpreendimento->isVisible());
-    QVERIFY(j->Escondervalores1->isChecked() && !j->PlanilhadeCusto1->isChecked());
+    QCOMPARE(titulos(j->grade("gridObras")), (QStringList {"Código", "Descrição da Obra"}));
+    QVERIFY(!j->rotulo("lblTotaisObra")->isVisible());
+    QVERIFY(!j->rotulo("lblTotaisEmpreendimento")->isVisible());
+    QVERIFY(j->acao("Escondervalores1")->isChecked() && !j->acao("PlanilhadeCusto1")->isChecked());
 
-    escolherNoMenu(j->btnExibirCustoVenda, j->PlanilhadeCusto1);
+    escolherNoMenu(j->achar<QToolButton>("btnExibirCustoVenda"), j->acao("PlanilhadeCusto1"));
     QCOMPARE(titulos(g).size(), 11);
-    QVERIFY(j->lblTotaisObra->isVisible());
+    QVERIFY(j->rotulo("lblTotaisObra")->isVisible());
 
     // A collapsed group shows one unit of its totals.
-    clicar(j, j->actCalcular);
+    j->clicar("actCalcular");
     QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Acabamento")}));
     g->setCampoAtual("orca_in_identacao");
     tecla(g, Qt::Key_Plus);
@@ -270,31 +272,31 @@ void TstComandosEmpreendimento::propriedadesDoItem()
     m_srv->criarLinhas(
         30, 2, {{1, "01000000000", "Pintura"}, {2, "01001000000", "Tinta", "l", 4, 25}});
     auto janela = abrir(QStringLiteral("Propriedades"));
-    TEmpreendimentoForm *j = janela.get();
-    data::ClientDataSet &orc = *j->c.cdsOrcamento;
-    navegar(j, Qt::Key_6);
+    JanelaEmpreendimento *j = janela.get();
+    data::ClientDataSet &orc = *j->conjunto("cdsOrcamento");
+    j->navegar(Qt::Key_6);
     QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Alvenarias")}));
-    QVERIFY(!j->btnProriedadeItem->isEnabled());
+    QVERIFY(!j->botao("btnProriedadeItem")->isEnabled());
 
     // '%' on a work of multiplier 1: the row leaves the price base and costs 10 % of the gross
     // direct cost.
     QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Areia média lavada")}));
-    QVERIFY(j->btnProriedadeItem->isEnabled());
-    QTest::mouseClick(j->btnProriedadeItem, Qt::LeftButton);
-    QVERIFY(j->pnlPropriedadeItem->isVisible());
-    QVERIFY(!j->gridPlanilha->isEnabled());
-    QCOMPARE(j->cbxTipoItem->currentText(), QStringLiteral("Padrão"));
-    QVERIFY(!j->edtPercentualItem->isEnabled());
-    QTest::keyClick(j->cbxTipoItem, Qt::Key_Down);
+    QVERIFY(j->botao("btnProriedadeItem")->isEnabled());
+    QTest::mouseClick(j->botao("btnProriedadeItem"), Qt::LeftButton);
+    QWidget *painel = j->achar<QWidget>("pnlPropriedadeItem");
+    QVERIFY(painel->isVisible());
+    QVERIFY(!j->grade("gridPlanilha")->isEnabled());
+    QCOMPARE(j->achar<QComboBox>("cbxTipoItem")->currentText(), QStringLiteral("Padrão"));
+    QVERIFY(!j->campo("rvpPropriedadeItem", "orca_pr_bdi_lici")->isEnabled());
+    QTest::keyClick(j->achar<QComboBox>("cbxTipoItem"), Qt::Key_Down);
     QCOMPARE(texto(orc, "orca_in_tipo_valor"), QStringLiteral("%"));
     QVERIFY(texto(orc, "font_sg_fonte").isEmpty());
     QVERIFY(orc.fieldByName("serv_nr_codigo")->isNull());
-    QVERIFY(j->edtPercentualItem->isEnabled());
-    auto *percentual = j->findChild<widgets::DBRecordView *>("rvpPropriedadeItem");
-    redigitar(percentual->controle("orca_pr_bdi_lici"), QStringLiteral("10"));
-    QTest::mouseClick(j->btnOK, Qt::LeftButton);
-    QVERIFY(!j->pnlPropriedadeItem->isVisible());
-    QVERIFY(j->gridPlanilha->isEnabled());
+    QVERIFY(j->campo("rvpPropriedadeItem", "orca_pr_bdi_lici")->isEnabled());
+    redigitar(j->campo("rvpPropriedadeItem", "orca_pr_bdi_lici"), QStringLiteral("10"));
+    QTest::mouseClick(Achar<QAbstractButton>(painel, "btnOK"), Qt::LeftButton);
+    QVERIFY(!painel->isVisible());
+    QVERIFY(j->grade("gridPlanilha")->isEnabled());
     QCOMPARE(orc.state(), data::DataSetState::Browse);
     // 10 % of the gross direct cost as the totals bring it up to date after the post: the
     // 1,234.50 stored plus work 1's rows other than '%' (280.00), which it did not count yet.
@@ -302,18 +304,18 @@ void TstComandosEmpreendimento::propriedadesDoItem()
     QCOMPARE(valor(orc, "orca_qn_quantidade_unico"), 1.0);
 
     // Refused on a work of multiplier 2: the row keeps its kind.
-    QTest::mouseClick(j->btnNextObra2, Qt::LeftButton);
-    QCOMPARE(j->ObraAtual(), 2);
+    QTest::mouseClick(j->botao("btnNextObra2"), Qt::LeftButton);
+    QCOMPARE(j->obraAtual(), 2);
     QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Tinta")}));
-    QTest::mouseClick(j->btnProriedadeItem, Qt::LeftButton);
+    QTest::mouseClick(j->botao("btnProriedadeItem"), Qt::LeftButton);
     mensagens.limpar();
-    QTest::keyClick(j->cbxTipoItem, Qt::Key_Down);
+    QTest::keyClick(j->achar<QComboBox>("cbxTipoItem"), Qt::Key_Down);
     QVERIFY(mensagens.contem(
         "Este recurso só pode ser utilizado nas obras com fator multiplicador 1."));
-    QCOMPARE(j->cbxTipoItem->currentText(), QStringLiteral("Padrão"));
+    QCOMPARE(j->achar<QComboBox>("cbxTipoItem")->currentText(), QStringLiteral("Padrão"));
     QCOMPARE(texto(orc, "orca_in_tipo_valor"), QStringLiteral("V"));
-    QTest::mouseClick(j->btnOK, Qt::LeftButton);
-    QVERIFY(!j->pnlPropriedadeItem->isVisible());
+    QTest::mouseClick(Achar<QAbstractButton>(painel, "btnOK"), Qt::LeftButton);
+    QVERIFY(!painel->isVisible());
 }
 
 void TstComandosEmpreendimento::moverEInserirServicos()
@@ -321,23 +323,24 @@ void TstComandosEmpreendimento::moverEInserirServicos()
     RegistroMensagens mensagens;
     criar(40, QStringLiteral("Subitens"));
     auto janela = abrir(QStringLiteral("Subitens"));
-    TEmpreendimentoForm *j = janela.get();
-    data::ClientDataSet &orc = *j->c.cdsOrcamento;
-    navegar(j, Qt::Key_6);
+    JanelaEmpreendimento *j = janela.get();
+    data::ClientDataSet &orc = *j->conjunto("cdsOrcamento");
+    j->navegar(Qt::Key_6);
 
     // "Telha" into the level-2 group "Acabamento": its last sub-item, at level 3.
     QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Telha")}));
     aoAbrir<TDlgSelItemOrcaForm>([](TDlgSelItemOrcaForm *d) {
         QTreeWidgetItem *alvo = nullptr;
-        for (QTreeWidgetItemIterator it(d->treeItens); *it; ++it) {
+        auto *arvore = Achar<QTreeWidget>(d, QStringLiteral("treeItens"));
+        for (QTreeWidgetItemIterator it(arvore); *it; ++it) {
             if ((*it)->data(0, Qt::UserRole).toString() == QLatin1String("01003000000"))
                 alvo = *it;
         }
         QVERIFY(alvo);
-        d->treeItens->setCurrentItem(alvo);
-        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        arvore->setCurrentItem(alvo);
+        QTest::mouseClick(Achar<QAbstractButton>(d, QStringLiteral("btnOK")), Qt::LeftButton);
     });
-    QTest::mouseClick(j->btnMoveSubItens, Qt::LeftButton);
+    QTest::mouseClick(j->botao("btnMoveSubItens"), Qt::LeftButton);
     QCOMPARE(texto(orc, "orca_tx_descricao"), QStringLiteral("Telha"));
     QCOMPARE(FormatarNumeroItem(texto(orc, "orca_nr_item")), QStringLiteral("01.003.002"));
 
@@ -345,12 +348,14 @@ void TstComandosEmpreendimento::moverEInserirServicos()
     // chosen, at the end of that group.
     QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
     aoAbrir<TDlgSelServicoForm>([](TDlgSelServicoForm *d) {
-        QCOMPARE(d->treeGrupos->currentItem()->text(0), QStringLiteral("Alvenarias e argamassas"));
-        selecionarLinha(d->gridServicos, QStringLiteral("Parede de alvenaria chapiscada"));
-        selecionarLinha(d->gridServicos, QStringLiteral("Argamassa de cimento e areia traço 1:4"));
-        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        QCOMPARE(Achar<QTreeWidget>(d, QStringLiteral("treeGrupos"))->currentItem()->text(0),
+            QStringLiteral("Alvenarias e argamassas"));
+        auto *servicos = Achar<QTableWidget>(d, QStringLiteral("gridServicos"));
+        selecionarLinha(servicos, QStringLiteral("Parede de alvenaria chapiscada"));
+        selecionarLinha(servicos, QStringLiteral("Argamassa de cimento e areia traço 1:4"));
+        QTest::mouseClick(Achar<QAbstractButton>(d, QStringLiteral("btnOK")), Qt::LeftButton);
     });
-    QTest::mouseClick(j->btnInserirServicos, Qt::LeftButton);
+    QTest::mouseClick(j->botao("btnInserirServicos"), Qt::LeftButton);
     QCOMPARE(
         texto(orc, "orca_tx_descricao"), QStringLiteral("Argamassa de cimento e areia traço 1:4"));
     QCOMPARE(planilha(orc),
@@ -364,13 +369,14 @@ void TstComandosEmpreendimento::moverEInserirServicos()
 
     // Under a collapsed group the new row is hidden and the cursor stays on the group.
     QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Acabamento")}));
-    j->gridPlanilha->setCampoAtual("orca_in_identacao");
-    tecla(j->gridPlanilha, Qt::Key_Plus);
+    j->grade("gridPlanilha")->setCampoAtual("orca_in_identacao");
+    tecla(j->grade("gridPlanilha"), Qt::Key_Plus);
     aoAbrir<TDlgSelServicoForm>([](TDlgSelServicoForm *d) {
-        selecionarLinha(d->gridServicos, QStringLiteral("Alvenaria de tijolo cerâmico furado"));
-        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        selecionarLinha(Achar<QTableWidget>(d, QStringLiteral("gridServicos")),
+            QStringLiteral("Alvenaria de tijolo cerâmico furado"));
+        QTest::mouseClick(Achar<QAbstractButton>(d, QStringLiteral("btnOK")), Qt::LeftButton);
     });
-    QTest::mouseClick(j->btnInserirServicos, Qt::LeftButton);
+    QTest::mouseClick(j->botao("btnInserirServicos"), Qt::LeftButton);
     QCOMPARE(texto(orc, "orca_tx_descricao"), QStringLiteral("Acabamento"));
     QVERIFY(achar(orc, QStringLiteral("Alvenaria de tijolo cerâmico furado")));
     QCOMPARE(FormatarNumeroItem(texto(orc, "orca_nr_item")), QStringLiteral("01.003.003"));
@@ -381,13 +387,13 @@ void TstComandosEmpreendimento::moverEInserirServicos()
     const QStringList antes = planilha(orc);
     QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
     aoAbrir<TDlgSelItemOrcaForm>([](TDlgSelItemOrcaForm *d) { d->reject(); });
-    QTest::mouseClick(j->btnMoveSubItens, Qt::LeftButton);
+    QTest::mouseClick(j->botao("btnMoveSubItens"), Qt::LeftButton);
     QCOMPARE(planilha(orc), antes);
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
 
     mensagens.limpar();
     mensagens.respostas << shell::BotaoNao; // no calculation before saving
-    clicar(j, j->actSalvar);
+    j->clicar("actSalvar");
     QVERIFY2(mensagens.textos() == QStringList {PerguntaCalculo},
         qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(
@@ -408,11 +414,11 @@ void TstComandosEmpreendimento::fatorMultiplicador()
     linhas.append(equipe);
     m_srv->criarLinhas(50, 1, linhas);
     auto janela = abrir(QStringLiteral("Fator"));
-    TEmpreendimentoForm *j = janela.get();
-    data::ClientDataSet &orc = *j->c.cdsOrcamento;
+    JanelaEmpreendimento *j = janela.get();
+    data::ClientDataSet &orc = *j->conjunto("cdsOrcamento");
 
-    navegar(j, Qt::Key_5);
-    redigitar(j->rvpObra->controle("obra_nr_fator_multiplicador"), QStringLiteral("2"));
+    j->navegar(Qt::Key_5);
+    redigitar(j->campo("rvpObra", "obra_nr_fator_multiplicador"), QStringLiteral("2"));
     // Every row of the work, the hidden one too: quantity and totals for two units.
     QVERIFY(achar(orc, QStringLiteral("Reboco")));
     QCOMPARE(valor(orc, "orca_qn_quantidade"), 10.0);
@@ -431,7 +437,7 @@ void TstComandosEmpreendimento::fatorMultiplicador()
 
     mensagens.limpar();
     mensagens.respostas << shell::BotaoNao; // no calculation before saving
-    clicar(j, j->actSalvar);
+    j->clicar("actSalvar");
     QVERIFY2(mensagens.textos() == QStringList {PerguntaCalculo},
         qPrintable(mensagens.textos().join(" | ")));
     const auto r = m_srv->servidor().consultar(
@@ -448,7 +454,7 @@ void TstComandosEmpreendimento::ordemDasObras()
     m_srv->criarLinhas(
         60, 2, {{1, "01000000000", "Pintura"}, {2, "01001000000", "Tinta", "l", 4, 25}});
     auto janela = abrir(QStringLiteral("Troca"));
-    TEmpreendimentoForm *j = janela.get();
+    JanelaEmpreendimento *j = janela.get();
     const auto descricaoObra = [this](int obra) {
         const auto r = m_srv->servidor().consultar(
             QStringLiteral("SELECT obra_tx_descricao FROM tb_empreendimento_obra "
@@ -463,13 +469,13 @@ void TstComandosEmpreendimento::ordemDasObras()
                 .arg(obra)
                 .arg(QLatin1String(descricao)));
     };
-    QCOMPARE(j->ObraAtual(), 1);
-    QVERIFY(!j->btnObraUp->isHidden() && j->btnObraUp->isEnabled());
+    QCOMPARE(j->obraAtual(), 1);
+    QVERIFY(!j->botao("btnObraUp")->isHidden() && j->botao("btnObraUp")->isEnabled());
 
     // With a change pending the undertaking is saved first (asked); the works exchange places
     // with every row of theirs; the moved work stays current.
-    redigitar(j->rvpEmpreendimento->controle("empr_nm_responsavel"), QStringLiteral("Rui"));
-    QTest::mouseClick(j->btnObraDown, Qt::LeftButton);
+    redigitar(j->campo("rvpEmpreendimento", "empr_nm_responsavel"), QStringLiteral("Rui"));
+    QTest::mouseClick(j->botao("btnObraDown"), Qt::LeftButton);
     QVERIFY(mensagens.contem("Antes de efetuar a troca de ordem das obras o empreendimento será "
                              "salvo, deseja continuar?"));
     QCOMPARE(descricaoObra(1), QStringLiteral("Obra 2"));
@@ -480,21 +486,21 @@ void TstComandosEmpreendimento::ordemDasObras()
     QCOMPARE(m_srv->servidor().contar(
                  "tb_empreendimento", "empr_nr_codigo = 60 AND empr_nm_responsavel = 'Rui'"),
         qint64(1));
-    QCOMPARE(j->ObraAtual(), 2);
-    QCOMPARE(texto(*j->c.cdsObra, "obra_tx_descricao"), QStringLiteral("Obra 1"));
-    QVERIFY(!j->HaAlteracoesPendentes());
+    QCOMPARE(j->obraAtual(), 2);
+    QCOMPARE(texto(*j->conjunto("cdsObra"), "obra_tx_descricao"), QStringLiteral("Obra 1"));
+    QVERIFY(!j->pendente());
 
     // The last work goes no further down; up brings it back.
     mensagens.limpar();
-    QTest::mouseClick(j->btnObraDown, Qt::LeftButton);
+    QTest::mouseClick(j->botao("btnObraDown"), Qt::LeftButton);
     QCOMPARE(descricaoObra(2), QStringLiteral("Obra 1"));
-    QTest::mouseClick(j->btnObraUp, Qt::LeftButton);
+    QTest::mouseClick(j->botao("btnObraUp"), Qt::LeftButton);
     QCOMPARE(descricaoObra(1), QStringLiteral("Obra 1"));
     QCOMPARE(linhasDaObra(1, "Tijolo"), qint64(1));
     QCOMPARE(linhasDaObra(2, "Tinta"), qint64(1));
-    QCOMPARE(j->ObraAtual(), 1);
-    navegar(j, Qt::Key_6);
-    QVERIFY(j->c.cdsOrcamento->locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
+    QCOMPARE(j->obraAtual(), 1);
+    j->navegar(Qt::Key_6);
+    QVERIFY(j->conjunto("cdsOrcamento")->locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
 }
 
@@ -503,40 +509,40 @@ void TstComandosEmpreendimento::duplicarEExcluir()
     RegistroMensagens mensagens;
     criar(70, QStringLiteral("Duplicação"));
     auto janela = abrir(QStringLiteral("Duplicação"));
-    TEmpreendimentoForm *j = janela.get();
-    QVERIFY(j->actDuplicacaoEmpreendimento->isEnabled());
+    JanelaEmpreendimento *j = janela.get();
+    QVERIFY(j->acao("actDuplicacaoEmpreendimento")->isEnabled());
 
     // Offered only with nothing pending.
-    redigitar(j->rvpEmpreendimento->controle("empr_nm_responsavel"), QStringLiteral("Rui"));
-    QVERIFY(!j->actDuplicacaoEmpreendimento->isEnabled());
-    QVERIFY(!j->actExcluir->isEnabled());
-    clicar(j, j->actDesfazer);
-    QVERIFY(j->actDuplicacaoEmpreendimento->isEnabled());
+    redigitar(j->campo("rvpEmpreendimento", "empr_nm_responsavel"), QStringLiteral("Rui"));
+    QVERIFY(!j->acao("actDuplicacaoEmpreendimento")->isEnabled());
+    QVERIFY(!j->acao("actExcluir")->isEnabled());
+    j->clicar("actDesfazer");
+    QVERIFY(j->acao("actDuplicacaoEmpreendimento")->isEnabled());
 
-    clicar(j, j->actDuplicacaoEmpreendimento);
+    j->clicar("actDuplicacaoEmpreendimento");
     QVERIFY(mensagens.contem("Deseja realmente duplicar o empreendimento atual?"));
-    const qint64 copia = j->cdsCadastro->fieldByName("empr_nr_codigo")->asInteger();
+    const qint64 copia = j->conjunto("cdsCadastro")->fieldByName("empr_nr_codigo")->asInteger();
     QVERIFY(copia != 70);
-    QCOMPARE(texto(*j->cdsCadastro, "empr_tx_descricao"), QStringLiteral("Duplicação"));
+    QCOMPARE(texto(*j->conjunto("cdsCadastro"), "empr_tx_descricao"), QStringLiteral("Duplicação"));
     const QString daCopia = QStringLiteral("empr_nr_codigo = %1").arg(copia);
     QCOMPARE(m_srv->servidor().contar("tb_empreendimento_obra_orca", daCopia), qint64(7));
-    navegar(j, Qt::Key_6);
-    QVERIFY(j->c.cdsOrcamento->locate("orca_tx_descricao", {QStringLiteral("Reboco")}));
+    j->navegar(Qt::Key_6);
+    QVERIFY(j->conjunto("cdsOrcamento")->locate("orca_tx_descricao", {QStringLiteral("Reboco")}));
 
     // Deleted with everything under it; the original stays.
     mensagens.limpar();
-    clicar(j, j->actExcluir);
+    j->clicar("actExcluir");
     QVERIFY(mensagens.contem("Deseja realmente excluir permanentemente o empreendimento atual?"));
     QCOMPARE(m_srv->servidor().contar("tb_empreendimento", daCopia), qint64(0));
     QCOMPARE(m_srv->servidor().contar("tb_empreendimento_obra", daCopia), qint64(0));
     QCOMPARE(m_srv->servidor().contar("tb_empreendimento_obra_orca", daCopia), qint64(0));
     QCOMPARE(
         m_srv->servidor().contar("tb_empreendimento_obra_orca", "empr_nr_codigo = 70"), qint64(7));
-    QVERIFY(j->cdsCadastro->isEmpty());
-    QCOMPARE(j->nbkEmpreendimento->currentIndex(), 0);
-    QVERIFY(!j->HaAlteracoesPendentes());
-    QVERIFY(!j->actExcluir->isEnabled());
-    QVERIFY(!j->actDuplicacaoEmpreendimento->isEnabled());
+    QVERIFY(j->conjunto("cdsCadastro")->isEmpty());
+    QCOMPARE(j->paginaAtual(), IdPagina::Empreendimento);
+    QVERIFY(!j->pendente());
+    QVERIFY(!j->acao("actExcluir")->isEnabled());
+    QVERIFY(!j->acao("actDuplicacaoEmpreendimento")->isEnabled());
     QCOMPARE(mensagens.itens.size(), 1);
 }
 
@@ -552,29 +558,29 @@ void TstComandosEmpreendimento::fecharAposSalvamentoRecusado()
             "ALTER TABLE tb_empreendimento_obra_orca DROP CONSTRAINT ck_teste_fechamento");
     });
     auto janela = abrir(QStringLiteral("Fechamento"));
-    TEmpreendimentoForm *j = janela.get();
-    navegar(j, Qt::Key_6);
-    QVERIFY(j->c.cdsOrcamento->locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
-    digitarCelula(j->gridPlanilha, "orca_tx_descricao", QStringLiteral("Recusada"));
-    tecla(j->gridPlanilha, Qt::Key_Down);
+    JanelaEmpreendimento *j = janela.get();
+    j->navegar(Qt::Key_6);
+    QVERIFY(j->conjunto("cdsOrcamento")->locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
+    digitarCelula(j->grade("gridPlanilha"), "orca_tx_descricao", QStringLiteral("Recusada"));
+    tecla(j->grade("gridPlanilha"), Qt::Key_Down);
 
     // Cancel keeps it open; Yes with a refused save keeps it open with the change pending.
     mensagens.respostas = {shell::BotaoCancelar};
-    QVERIFY(!j->close());
-    QVERIFY(j->isVisible());
+    QVERIFY(!j->janela()->close());
+    QVERIFY(j->janela()->isVisible());
     mensagens.respostas = {shell::BotaoSim};
-    QVERIFY(!j->close());
+    QVERIFY(!j->janela()->close());
     QVERIFY(mensagens.contem("O registro tem um valor que o banco de dados não aceita."));
-    QVERIFY(j->isVisible());
-    QVERIFY(j->HaAlteracoesPendentes());
-    QVERIFY(achar(*j->c.cdsOrcamento, QStringLiteral("Recusada")));
+    QVERIFY(j->janela()->isVisible());
+    QVERIFY(j->pendente());
+    QVERIFY(achar(*j->conjunto("cdsOrcamento"), QStringLiteral("Recusada")));
     QCOMPARE(m_srv->servidor().contar("tb_empreendimento_obra_orca",
                  "empr_nr_codigo = 80 AND orca_tx_descricao = 'Tijolo'"),
         qint64(1));
 
     // No: undone and closed.
     mensagens.respostas = {shell::BotaoNao};
-    QVERIFY(j->close());
+    QVERIFY(j->janela()->close());
 }
 
 void TstComandosEmpreendimento::olharPaginasNaoAltera()
@@ -582,29 +588,29 @@ void TstComandosEmpreendimento::olharPaginasNaoAltera()
     RegistroMensagens mensagens;
     criar(90, QStringLiteral("Páginas"), 2);
     auto janela = abrir(QStringLiteral("Páginas"));
-    TEmpreendimentoForm *j = janela.get();
+    JanelaEmpreendimento *j = janela.get();
     // The schedule pages store the schedule rows an undertaking lacks; once saved, looking at
     // them again changes nothing.
-    navegar(j, Qt::Key_9);
-    navegar(j, Qt::Key_4);
-    QVERIFY(j->HaAlteracoesPendentes());
+    j->navegar(Qt::Key_9);
+    j->navegar(Qt::Key_4);
+    QVERIFY(j->pendente());
     mensagens.respostas << shell::BotaoNao; // not calculated first
-    clicar(j, j->actSalvar);
-    QVERIFY(!j->HaAlteracoesPendentes());
+    j->clicar("actSalvar");
+    QVERIFY(!j->pendente());
     mensagens.limpar();
     for (int k = Qt::Key_1; k <= Qt::Key_9; ++k)
-        navegar(j, Qt::Key(k));
-    for (QAction *a : std::as_const(j->acoesNavegacao))
+        j->navegar(Qt::Key(k));
+    for (QAction *a : j->achar<QMenu>("mmiNavegacao")->actions())
         a->trigger();
-    navegar(j, Qt::Key_1);
-    QVERIFY(!j->HaAlteracoesPendentes());
-    QCOMPARE(j->cdsCadastro->changeCount(), 0);
-    QVERIFY(!j->actSalvar->isEnabled());
-    QVERIFY(j->actDuplicacaoEmpreendimento->isEnabled());
+    j->navegar(Qt::Key_1);
+    QVERIFY(!j->pendente());
+    QCOMPARE(j->conjunto("cdsCadastro")->changeCount(), 0);
+    QVERIFY(!j->acao("actSalvar")->isEnabled());
+    QVERIFY(j->acao("actDuplicacaoEmpreendimento")->isEnabled());
     // Refreshing reads the configuration again, not the undertaking.
-    clicar(j, j->actAtualizar);
-    QVERIFY(!j->HaAlteracoesPendentes());
-    QCOMPARE(j->cdsConfig->recordCount(), 1);
+    j->clicar("actAtualizar");
+    QVERIFY(!j->pendente());
+    QCOMPARE(j->conjunto("cdsConfig")->recordCount(), 1);
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
 }
 
@@ -614,25 +620,25 @@ void TstComandosEmpreendimento::consultaNaoGuarda()
     criar(100, QStringLiteral("Consultado"));
     std::unique_ptr<data::ConnectionBroker> consulta = m_srv->entrar(QStringLiteral("consulta"));
     const auto voltar = qScopeGuard([this] { m_broker = m_srv->entrar("orcamentista"); });
-    auto janela = std::make_unique<TEmpreendimentoForm>(*consulta);
-    TEmpreendimentoForm *j = janela.get();
-    exibir(j);
-    localizar(j, QStringLiteral("Consultado"));
-    for (QWidget *w : std::initializer_list<QWidget *> {j->btnObraUp, j->btnObraDown,
-             j->btnMoveSubItens, j->btnInserirServicos, j->btnProriedadeItem, j->cbxReferencia})
+    auto janela = std::make_unique<JanelaEmpreendimento>(*consulta);
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Consultado"));
+    for (QWidget *w : std::initializer_list<QWidget *> {j->botao("btnObraUp"),
+             j->botao("btnObraDown"), j->botao("btnMoveSubItens"), j->botao("btnInserirServicos"),
+             j->botao("btnProriedadeItem"), j->achar<QComboBox>("cbxReferencia")})
         QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
-    QVERIFY(!j->actDuplicacaoEmpreendimento->isEnabled());
-    QVERIFY(!j->actExcluir->isEnabled());
+    QVERIFY(!j->acao("actDuplicacaoEmpreendimento")->isEnabled());
+    QVERIFY(!j->acao("actExcluir")->isEnabled());
 
     // Figures a page computes are shown, never pending, never stored.
-    navegar(j, Qt::Key_6);
-    j->CalcularTotaisPlanilha(true);
-    QCOMPARE(valor(*j->cdsCadastro, "empr_vl_custo_direto"), 400.0);
-    QVERIFY(j->lblTotaisEmpreendimento->text().contains("400,00"));
-    QVERIFY(!j->HaAlteracoesPendentes());
-    QVERIFY(!j->actSalvar->isEnabled());
-    QVERIFY(j->actLocalizar->isEnabled());
-    QVERIFY(j->close());
+    j->navegar(Qt::Key_6);
+    j->documento().Recalcular(Mudanca::Orcamento);
+    QCOMPARE(valor(*j->conjunto("cdsCadastro"), "empr_vl_custo_direto"), 400.0);
+    QVERIFY(j->rotulo("lblTotaisEmpreendimento")->text().contains("400,00"));
+    QVERIFY(!j->pendente());
+    QVERIFY(!j->acao("actSalvar")->isEnabled());
+    QVERIFY(j->acao("actLocalizar")->isEnabled());
+    QVERIFY(j->janela()->close());
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(m_srv->servidor().contar(
                  "tb_empreendimento", "empr_nr_codigo = 100 AND empr_vl_custo_direto > 0"),
@@ -644,22 +650,26 @@ void TstComandosEmpreendimento::referenciaELegendas()
     RegistroMensagens mensagens;
     criar(110, QStringLiteral("Referência"));
     auto janela = abrir(QStringLiteral("Referência"));
-    TEmpreendimentoForm *j = janela.get();
-    QVERIFY(j->lblTotaisEmpreendimento->text().contains("Vlr B.D.I. do Empreendimento(25,00)"));
-    QCOMPARE(j->cbxReferencia->count(), 2);
-    QCOMPARE(j->cbxReferencia->currentText(), QStringLiteral("fevereiro/2024-1"));
-    QTest::keyClick(j->cbxReferencia, Qt::Key_Down);
-    QCOMPARE(j->cdsCadastro->fieldByName("peri_nr_mes")->asInteger(), qint64(1));
-    QVERIFY(j->HaAlteracoesPendentes());
-    clicar(j, j->actDesfazer);
-    QCOMPARE(j->cdsCadastro->fieldByName("peri_nr_mes")->asInteger(), qint64(2));
-    QCOMPARE(j->cbxReferencia->currentText(), QStringLiteral("fevereiro/2024-1"));
+    JanelaEmpreendimento *j = janela.get();
+    QVERIFY(j->rotulo("lblTotaisEmpreendimento")
+                ->text()
+                .contains("Vlr B.D.I. do Empreendimento(25,00)"));
+    QCOMPARE(j->achar<QComboBox>("cbxReferencia")->count(), 2);
+    QCOMPARE(
+        j->achar<QComboBox>("cbxReferencia")->currentText(), QStringLiteral("fevereiro/2024-1"));
+    QTest::keyClick(j->achar<QComboBox>("cbxReferencia"), Qt::Key_Down);
+    QCOMPARE(j->conjunto("cdsCadastro")->fieldByName("peri_nr_mes")->asInteger(), qint64(1));
+    QVERIFY(j->pendente());
+    j->clicar("actDesfazer");
+    QCOMPARE(j->conjunto("cdsCadastro")->fieldByName("peri_nr_mes")->asInteger(), qint64(2));
+    QCOMPARE(
+        j->achar<QComboBox>("cbxReferencia")->currentText(), QStringLiteral("fevereiro/2024-1"));
 
     // Without BDI the captions drop the percentage.
     m_srv->servidor().executar(
         "UPDATE tb_empreendimento SET empr_pr_bdi = 0 WHERE empr_nr_codigo = 110");
-    localizar(j, QStringLiteral("Referência"));
-    QVERIFY(j->lblTotaisEmpreendimento->text().contains("Valor do B.D.I.:"));
+    j->localizar(QStringLiteral("Referência"));
+    QVERIFY(j->rotulo("lblTotaisEmpreendimento")->text().contains("Valor do B.D.I.:"));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
 }
 

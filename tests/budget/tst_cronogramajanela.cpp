@@ -6,7 +6,6 @@
 
 #include "client/budget/DlgConfCalculoFrm.h"
 #include "client/budget/EmpreendimentoFrm.h"
-#include "client/budget/PaginasServicos.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/shell/DBFindFrm.h"
@@ -38,11 +37,11 @@ using namespace vosk::budget;
 namespace {
 
 // The options dialog answered when it shows: the schedule ticked or not, then OK.
-void responderOpcoes(TDlgConfCalculoForm *d, bool cronograma)
+void responderOpcoes(bool cronograma)
 {
-    QTimer::singleShot(0, d, [d, cronograma] {
-        d->chkCronograma->setChecked(cronograma);
-        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+    aoAbrir<TDlgConfCalculoForm>([cronograma](TDlgConfCalculoForm *d) {
+        Achar<QCheckBox>(d, QStringLiteral("chkCronograma"))->setChecked(cronograma);
+        QTest::mouseClick(Achar<QAbstractButton>(d, QStringLiteral("btnOK")), Qt::LeftButton);
     });
 }
 
@@ -52,11 +51,11 @@ QString numero(const data::Field *f)
 }
 
 // The stored schedule rows of every work as "work.row.period pct/value/pct of the work".
-QStringList gravados(TEmpreendimentoForm *j)
+QStringList gravados(JanelaEmpreendimento *j)
 {
     QStringList t;
-    data::ClientDataSet &obras = *j->c.cdsObra;
-    data::ClientDataSet &cron = *j->c.cdsEmpreendimentoObraCronograma;
+    data::ClientDataSet &obras = *j->conjunto("cdsObra");
+    data::ClientDataSet &cron = *j->conjunto("cdsEmpreendimentoObraCronograma");
     for (int o = 1; o <= obras.recordCount(); ++o) {
         obras.setRecNo(o);
         for (int r = 0; r < cron.recordCount(); ++r) {
@@ -78,10 +77,10 @@ QStringList gravados(TEmpreendimentoForm *j)
 
 // The stored rows the first work should have after a build over two periods with no rows
 // before: each budget row whole in period 1, the totals from the work's value.
-QStringList esperadosDaObra(TEmpreendimentoForm *j)
+QStringList esperadosDaObra(JanelaEmpreendimento *j)
 {
     QStringList t;
-    data::ClientDataSet &orc = *j->c.cdsOrcamento;
+    data::ClientDataSet &orc = *j->conjunto("cdsOrcamento");
     const bool filtrado = orc.filtered();
     orc.setFiltered(false);
     for (int r = 0; r < orc.recordCount(); ++r) {
@@ -95,7 +94,7 @@ QStringList esperadosDaObra(TEmpreendimentoForm *j)
         });
     }
     orc.setFiltered(filtrado);
-    const QString valor = numero(j->c.cdsObra->fieldByName("obra_vl_faturamento"));
+    const QString valor = numero(j->conjunto("cdsObra")->fieldByName("obra_vl_faturamento"));
     t << QStringLiteral("1.8888.1 -/%1/100.00").arg(valor) << QStringLiteral("1.8888.2 -/0.00/0.00")
       << QStringLiteral("1.9999.1 -/%1/100.00").arg(valor)
       << QStringLiteral("1.9999.2 -/%1/100.00").arg(valor);
@@ -138,7 +137,7 @@ private slots:
     void pesquisaDoCodigoDaComposicao();
 
 private:
-    TEmpreendimentoForm *abrirJanela();
+    JanelaEmpreendimento *abrirJanela();
 
     std::unique_ptr<ServidorOrcamento> m_srv;
     std::unique_ptr<data::ConnectionBroker> m_broker;
@@ -151,35 +150,32 @@ void TstCronogramaJanela::initTestCase()
     m_broker = m_srv->entrar(QStringLiteral("orcamentista"));
 }
 
-TEmpreendimentoForm *TstCronogramaJanela::abrirJanela()
+JanelaEmpreendimento *TstCronogramaJanela::abrirJanela()
 {
-    auto *janela = new TEmpreendimentoForm(*m_broker);
-    janela->resize(1200, 800);
-    exibir(janela);
-    return janela;
+    return new JanelaEmpreendimento(*m_broker);
 }
 
 void TstCronogramaJanela::cronogramaCalculadoSalvoEExibido()
 {
     RegistroMensagens mensagens;
-    std::unique_ptr<TEmpreendimentoForm> janela(abrirJanela());
-    TEmpreendimentoForm *j = janela.get();
-    widgets::DBGrid *g = j->gridPlanilha;
+    std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela());
+    JanelaEmpreendimento *j = janela.get();
+    widgets::DBGrid *g = j->grade("gridPlanilha");
 
-    clicar(j, j->actInserir);
-    redigitar(j->rvpEmpreendimento->controle("empr_tx_descricao"), QStringLiteral("Escola"));
-    redigitar(j->rvpEmpreendimento->controle("empr_nm_responsavel"), QStringLiteral("Rui"));
+    j->clicar("actInserir");
+    redigitar(j->campo("rvpEmpreendimento", "empr_tx_descricao"), QStringLiteral("Escola"));
+    redigitar(j->campo("rvpEmpreendimento", "empr_nm_responsavel"), QStringLiteral("Rui"));
     mensagens.respostas << shell::BotaoSim; // saved before the work's page is used
-    navegar(j, Qt::Key_5);
-    QCOMPARE(j->ObraAtual(), 1);
+    j->navegar(Qt::Key_5);
+    QCOMPARE(j->obraAtual(), 1);
     mensagens.limpar();
-    redigitar(j->rvpObra->controle("obra_tx_descricao"), QStringLiteral("Bloco A"));
+    redigitar(j->campo("rvpObra", "obra_tx_descricao"), QStringLiteral("Bloco A"));
     // Two periods of a month for the undertaking and its work.
-    j->cdsCadastro->fieldByName("empr_nr_periodo_cronograma")->setAsInteger(2);
-    j->c.cdsObra->edit();
-    j->c.cdsObra->fieldByName("obra_nr_periodo_cronograma")->setAsInteger(2);
-    j->c.cdsObra->post();
-    navegar(j, Qt::Key_6);
+    j->conjunto("cdsCadastro")->fieldByName("empr_nr_periodo_cronograma")->setAsInteger(2);
+    j->conjunto("cdsObra")->edit();
+    j->conjunto("cdsObra")->fieldByName("obra_nr_periodo_cronograma")->setAsInteger(2);
+    j->conjunto("cdsObra")->post();
+    j->navegar(Qt::Key_6);
     digitarCelula(g, "orca_tx_descricao", QStringLiteral("Alvenarias"));
     tecla(g, Qt::Key_Insert);
     digitarCelula(g, "font_sg_fonte", QStringLiteral("VOSK"));
@@ -187,46 +183,46 @@ void TstCronogramaJanela::cronogramaCalculadoSalvoEExibido()
     digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("2"));
     tecla(g, Qt::Key_Insert);
     g->setCampoAtual("serv_nr_codigo");
-    escolherNaPesquisa(j->FindInsumo, QStringLiteral("Areia média"));
+    j->escolherInsumo(QStringLiteral("Areia média"));
     tecla(g, Qt::Key_F5);
     digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("1,5"));
     tecla(g, Qt::Key_Up);
 
     // Without "Cálculo do Cronograma" no schedule is built.
-    responderOpcoes(j->DlgConfCalculo, false);
-    QTest::mouseClick(j->btnCalcularEmpreendimento3, Qt::LeftButton);
-    QVERIFY(j->c.cdsEmpreendimentoObraCronograma->isEmpty());
+    responderOpcoes(false);
+    j->pressionar("btnCalcularEmpreendimento3");
+    QVERIFY(j->conjunto("cdsEmpreendimentoObraCronograma")->isEmpty());
     // With it, every row of the work whole in period 1, and the two total rows.
-    responderOpcoes(j->DlgConfCalculo, true);
-    QTest::mouseClick(j->btnCalcularEmpreendimento3, Qt::LeftButton);
+    responderOpcoes(true);
+    j->pressionar("btnCalcularEmpreendimento3");
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
-    QVERIFY(j->c.cdsObra->fieldByName("obra_vl_faturamento")->asFloat() > 0);
+    QVERIFY(j->conjunto("cdsObra")->fieldByName("obra_vl_faturamento")->asFloat() > 0);
     const QStringList calculados = gravados(j);
     QCOMPARE(calculados, esperadosDaObra(j));
 
     // Saved and opened again: the stored rows are the server's.
-    clicar(j, j->actSalvar);
-    QVERIFY(!j->HaAlteracoesPendentes());
+    j->clicar("actSalvar");
+    QVERIFY(!j->pendente());
     janela.reset(abrirJanela());
     j = janela.get();
-    localizar(j, QStringLiteral("Escola"));
+    j->localizar(QStringLiteral("Escola"));
     QCOMPARE(gravados(j), calculados);
 
     // A stored 30 % in period 1 of the first service row: the work's page completes it with the
     // remaining 70 % in period 2.
-    data::ClientDataSet &orc = *j->c.cdsOrcamento;
+    data::ClientDataSet &orc = *j->conjunto("cdsOrcamento");
     QVERIFY(orc.locate("orca_nr_item", {QStringLiteral("01001000000")}));
     const qint64 codigo = orc.fieldByName("orca_nr_codigo")->asInteger();
     const double valor = orc.fieldByName("orca_vl_total_venda")->asFloat();
-    data::ClientDataSet &cron = *j->c.cdsEmpreendimentoObraCronograma;
+    data::ClientDataSet &cron = *j->conjunto("cdsEmpreendimentoObraCronograma");
     QVERIFY(cron.locate("orca_nr_codigo;cron_nr_periodo", {codigo, qint64(1)}));
     cron.edit();
     cron.fieldByName("cron_pr_execucao")->setAsFloat(30);
     cron.post();
-    navegar(j, Qt::Key_9);
-    QCOMPARE(j->nbkEmpreendimento->currentIndex(), 8);
-    QCOMPARE(j->lblNomeObra9->text(), QStringLiteral("01 - Bloco A"));
-    data::ClientDataSet &grade = *j->cdsCronograma;
+    j->navegar(Qt::Key_9);
+    QCOMPARE(j->paginaAtual(), IdPagina::CronogramaObra);
+    QCOMPARE(j->rotulo("lblNomeObra9")->text(), QStringLiteral("01 - Bloco A"));
+    data::ClientDataSet &grade = *j->conjunto("cdsCronograma");
     QCOMPARE(grade.recordCount(), orc.recordCount() + 2);
     QVERIFY(grade.locate("orca_nr_codigo", {codigo}));
     QCOMPARE(grade.fieldByName("cron_pr_execucao_02")->asFloat(), 70.0);
@@ -234,7 +230,7 @@ void TstCronogramaJanela::cronogramaCalculadoSalvoEExibido()
     QCOMPARE(grade.fieldByName("cron_vl_execucao_01")->asFloat(), noPrimeiro);
     QCOMPARE(
         grade.fieldByName("cron_vl_execucao_02")->asFloat(), Arredondar(valor - noPrimeiro, 2));
-    QCOMPARE(j->gridCronograma->dataSource()->dataSet(), j->cdsCronograma);
+    QCOMPARE(j->grade("gridCronograma")->dataSource()->dataSet(), j->conjunto("cdsCronograma"));
     QVERIFY(cron.locate("orca_nr_codigo;cron_nr_periodo", {codigo, qint64(2)}));
     QCOMPARE(cron.fieldByName("cron_pr_execucao")->asFloat(), 70.0);
     grade.last();
@@ -244,15 +240,15 @@ void TstCronogramaJanela::cronogramaCalculadoSalvoEExibido()
 
     // 40 typed in period 1 of that row: period 2 takes 60, stored at once; 120 is refused.
     QVERIFY(grade.locate("orca_nr_codigo", {codigo}));
-    digitarCelula(j->gridCronograma, "cron_pr_execucao_01", QStringLiteral("40"));
+    digitarCelula(j->grade("gridCronograma"), "cron_pr_execucao_01", QStringLiteral("40"));
     QTest::qWait(0);
-    QVERIFY(j->cdsCronograma->locate("orca_nr_codigo", {codigo}));
+    QVERIFY(j->conjunto("cdsCronograma")->locate("orca_nr_codigo", {codigo}));
     QCOMPARE(grade.fieldByName("cron_pr_execucao_01")->asFloat(), 40.0);
     QCOMPARE(grade.fieldByName("cron_pr_execucao_02")->asFloat(), 60.0);
     QVERIFY(cron.locate("orca_nr_codigo;cron_nr_periodo", {codigo, qint64(2)}));
     QCOMPARE(cron.fieldByName("cron_pr_execucao")->asFloat(), 60.0);
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
-    digitarCelula(j->gridCronograma, "cron_pr_execucao_01", QStringLiteral("120"));
+    digitarCelula(j->grade("gridCronograma"), "cron_pr_execucao_01", QStringLiteral("120"));
     QTest::qWait(0);
     QVERIFY(mensagens.contem("não pode ultrapassar 100%"));
     mensagens.limpar();
@@ -262,58 +258,58 @@ void TstCronogramaJanela::cronogramaCalculadoSalvoEExibido()
     QCOMPARE(grade.fieldByName("cron_pr_execucao_01")->asFloat(), 40.0);
     // The total rows take no typing.
     grade.last();
-    QVERIFY(!j->gridCronograma->OnPodeEditar(grade.fieldByName("cron_pr_execucao_01")));
+    QVERIFY(!j->grade("gridCronograma")->OnPodeEditar(grade.fieldByName("cron_pr_execucao_01")));
 
     // The undertaking's page: the work row, its budget rows and the totals over two periods.
-    navegar(j, Qt::Key_4);
-    QCOMPARE(j->nbkEmpreendimento->currentIndex(), 3);
-    QVERIFY(j->lblNomeObra4->text().endsWith(QStringLiteral(" - Escola")));
-    data::ClientDataSet &emp = *j->cdsCronogramaEmp;
+    j->navegar(Qt::Key_4);
+    QCOMPARE(j->paginaAtual(), IdPagina::CronogramaEmpreendimento);
+    QVERIFY(j->rotulo("lblNomeObra4")->text().endsWith(QStringLiteral(" - Escola")));
+    data::ClientDataSet &emp = *j->conjunto("cdsCronogramaEmp");
     QCOMPARE(emp.recordCount(), orc.recordCount() + 3);
     emp.first();
     QCOMPARE(emp.fieldByName("orca_nr_item")->asString(), QStringLiteral("0100000000000"));
     QCOMPARE(emp.fieldByName("orca_nr_item")->displayText(), QStringLiteral("01"));
     QCOMPARE(emp.fieldByName("orca_vl_total_venda")->asFloat(),
-        j->c.cdsObra->fieldByName("obra_vl_faturamento")->asFloat());
+        j->conjunto("cdsObra")->fieldByName("obra_vl_faturamento")->asFloat());
     QCOMPARE(emp.fieldByName("orca_pr_item")->asFloat(), 100.0);
     emp.last();
     QCOMPARE(emp.fieldByName("cron_pr_obra_02")->asFloat(), 100.0);
-    QCOMPARE(j->gridCronogramaEmp->somenteLeitura(), true);
+    QCOMPARE(j->grade("gridCronogramaEmp")->somenteLeitura(), true);
 }
 
 void TstCronogramaJanela::pesquisaDoCodigoDaComposicao()
 {
     RegistroMensagens mensagens;
     m_srv->criarEmpreendimento(70, QStringLiteral("Composições"), 1);
-    std::unique_ptr<TEmpreendimentoForm> janela(abrirJanela());
-    TEmpreendimentoForm *j = janela.get();
-    localizar(j, QStringLiteral("Composições"));
-    navegar(j, Qt::Key_6);
-    widgets::DBGrid *g = j->gridPlanilha;
+    std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela());
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Composições"));
+    j->navegar(Qt::Key_6);
+    widgets::DBGrid *g = j->grade("gridPlanilha");
     digitarCelula(g, "orca_tx_descricao", QStringLiteral("Terraplenagem"));
     tecla(g, Qt::Key_Insert);
     digitarCelula(g, "font_sg_fonte", QStringLiteral("VOSK"));
     digitarCelula(g, "serv_nr_codigo", QStringLiteral("20"));
     digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("1"));
     tecla(g, Qt::Key_Up);
-    QTimer::singleShot(
-        0, j->DlgConfCalculo, [j] { QTest::mouseClick(j->DlgConfCalculo->btnOK, Qt::LeftButton); });
-    QTest::mouseClick(j->btnCalcularEmpreendimento3, Qt::LeftButton);
+    responderOpcoes(true);
+    j->pressionar("btnCalcularEmpreendimento3");
 
-    navegar(j, Qt::Key_2);
-    j->ps->tabServicos->setCurrentIndex(1);
-    data::ClientDataSet &servicos = *j->c.cdsEmpreendimentoServico;
+    j->navegar(Qt::Key_2);
+    Pagina *pagina = j->pagina(IdPagina::ServicosEmpreendimento);
+    Achar<QTabWidget>(pagina, QStringLiteral("tabServicos"))->setCurrentIndex(1);
+    data::ClientDataSet &servicos = *j->conjunto("cdsEmpreendimentoServico");
     QVERIFY(servicos.locate("font_sg_fonte;serv_nr_codigo", {QStringLiteral("VOSK"), qint64(20)}));
-    widgets::DBGrid *gc = j->ps->gridComposicao;
+    widgets::DBGrid *gc = Achar<widgets::DBGrid>(pagina, QStringLiteral("gridComposicao"));
     // A crew standard shows the equipment's hours.
     QVERIFY(temColuna(gc, "comp_vl_produtividade"));
 
     // An input row: the input search at the reference period; the chosen input goes into the
     // row and the cursor to the quantity.
-    data::ClientDataSet &comp = *j->c.cdsEmpreendimentoComposicao;
+    data::ClientDataSet &comp = *j->conjunto("cdsEmpreendimentoComposicao");
     comp.append();
     QCOMPARE(comp.fieldByName("comp_in_tipo")->asString(), QStringLiteral("I"));
-    escolherNaPesquisa(j->FindInsumo, QStringLiteral("Areia média"));
+    j->escolherInsumo(QStringLiteral("Areia média"));
     botaoDoCodigo(gc);
     QCOMPARE(comp.fieldByName("comp_sg_fonte")->asString(), QStringLiteral("VOSK"));
     QCOMPARE(comp.fieldByName("comp_nr_codigo")->asInteger(), 2);
@@ -324,7 +320,11 @@ void TstCronogramaJanela::pesquisaDoCodigoDaComposicao()
     // code.
     comp.append();
     comp.fieldByName("comp_in_tipo")->setAsString(QStringLiteral("S"));
-    QTimer::singleShot(0, j->FindServico, [j] { j->FindServico->BtnCancelaClick(); });
+    aoAbrir<QWidget>([](QWidget *busca) {
+        QCOMPARE(busca->objectName(), QStringLiteral("FindServico"));
+        QTest::mouseClick(
+            Achar<QAbstractButton>(busca, QStringLiteral("btnCancela")), Qt::LeftButton);
+    });
     botaoDoCodigo(gc);
     QVERIFY(comp.fieldByName("comp_nr_codigo")->isNull());
     QCOMPARE(colunaAtual(gc), QStringLiteral("comp_nr_codigo"));
@@ -332,13 +332,13 @@ void TstCronogramaJanela::pesquisaDoCodigoDaComposicao()
 
     // The standard changed to "Custo Unitário" in its combo: the service is priced per unit
     // and the composition grid loses the equipment's hours.
-    QVERIFY(j->dbxPadrao);
-    QApplication::setActiveWindow(j);
-    j->dbxPadrao->setFocus();
+    auto *padrao = Achar<QComboBox>(pagina, QStringLiteral("dbxPadrao"));
+    QApplication::setActiveWindow(j->janela());
+    padrao->setFocus();
     QTest::qWait(0);
-    QCOMPARE(j->dbxPadrao->currentText(), QStringLiteral("D.N.E.R."));
-    QTest::keyClick(j->dbxPadrao, Qt::Key_Down); // the next entry, "Custo Unitário"
-    QCOMPARE(j->dbxPadrao->currentText(), QStringLiteral("Custo Unitário"));
+    QCOMPARE(padrao->currentText(), QStringLiteral("D.N.E.R."));
+    QTest::keyClick(padrao, Qt::Key_Down); // the next entry, "Custo Unitário"
+    QCOMPARE(padrao->currentText(), QStringLiteral("Custo Unitário"));
     gc->setFocus();
     QTest::qWait(0);
     QVERIFY(servicos.locate("font_sg_fonte;serv_nr_codigo", {QStringLiteral("VOSK"), qint64(20)}));

@@ -57,14 +57,13 @@ QStringList folha(data::ClientDataSet &ds)
 }
 
 // A sheet chosen in the navigation menu's entry of page 12.
-void abrirFolha(TEmpreendimentoForm *j, int numero)
+void abrirFolha(JanelaEmpreendimento *j, int numero)
 {
-    QVERIFY(j->mmiAdminLocal);
-    QAction *a = j->mmiAdminLocal->actions().value(numero - 1);
+    QAction *a = j->achar<QMenu>("mmiAdminLocal")->actions().value(numero - 1);
     QVERIFY(a);
     a->trigger();
     QTest::qWait(0);
-    QCOMPARE(j->nbkEmpreendimento->currentIndex(), 12);
+    QCOMPARE(j->paginaAtual(), IdPagina::AdminLocal);
 }
 
 // The budget's rows as "number kind value-kind description unit quantity cost", in number order.
@@ -87,19 +86,21 @@ QStringList linhasOrcamento(data::ClientDataSet &orc)
 }
 
 // The undertaking calculated, its options' dialog confirmed.
-void calcular(TEmpreendimentoForm *j)
+void calcular(JanelaEmpreendimento *j)
 {
-    QTimer::singleShot(0, j->DlgConfCalculo,
-        [d = j->DlgConfCalculo] { QTest::mouseClick(d->btnOK, Qt::LeftButton); });
-    QTest::mouseClick(j->btnCalcularEmpreendimento1, Qt::LeftButton);
+    aoAbrir<TDlgConfCalculoForm>([](TDlgConfCalculoForm *d) {
+        QTest::mouseClick(Achar<QAbstractButton>(d, QStringLiteral("btnOK")), Qt::LeftButton);
+    });
+    j->pressionar("btnCalcularEmpreendimento1");
 }
 
 // An entry of the sheet toolbar's complementary-items menu, chosen.
-void inserirComplementar(TEmpreendimentoForm *j, const QString &entrada)
+void inserirComplementar(JanelaEmpreendimento *j, const QString &entrada)
 {
-    QVERIFY(j->btnInsereItensComplementares->isEnabled());
-    QCOMPARE(j->btnInsereItensComplementares->menu(), j->pupItenComplementares);
-    for (QAction *a : j->pupItenComplementares->actions()) {
+    QVERIFY(j->botao("btnInsereItensComplementares")->isEnabled());
+    QCOMPARE(j->achar<QToolButton>("btnInsereItensComplementares")->menu(),
+        j->achar<QMenu>("pupItenComplementares"));
+    for (QAction *a : j->achar<QMenu>("pupItenComplementares")->actions()) {
         if (a->text() == entrada) {
             a->trigger();
             return;
@@ -125,7 +126,7 @@ private slots:
     void desfazerFolhasPreenchidas();
 
 private:
-    std::unique_ptr<TEmpreendimentoForm> abrir(const QString &descricao);
+    std::unique_ptr<JanelaEmpreendimento> abrir(const QString &descricao);
     double orcamento(const char *coluna, const char *tipo);
 
     std::unique_ptr<ServidorOrcamento> m_srv;
@@ -211,12 +212,10 @@ void TstCustosEmpreendimento::initTestCase()
     m_broker = m_srv->entrar(QStringLiteral("orcamentista"));
 }
 
-std::unique_ptr<TEmpreendimentoForm> TstCustosEmpreendimento::abrir(const QString &descricao)
+std::unique_ptr<JanelaEmpreendimento> TstCustosEmpreendimento::abrir(const QString &descricao)
 {
-    auto janela = std::make_unique<TEmpreendimentoForm>(*m_broker);
-    janela->resize(1200, 800);
-    exibir(janela.get());
-    localizar(janela.get(), descricao);
+    auto janela = std::make_unique<JanelaEmpreendimento>(*m_broker);
+    janela->localizar(descricao);
     return janela;
 }
 
@@ -237,11 +236,11 @@ void TstCustosEmpreendimento::administracaoLocal()
 {
     RegistroMensagens mensagens;
     auto janela = abrir(QStringLiteral("Escola"));
-    TEmpreendimentoForm *j = janela.get();
+    JanelaEmpreendimento *j = janela.get();
     abrirFolha(j, 1);
-    data::ClientDataSet &ds = *j->AdminLocalAtual;
-    QCOMPARE(&ds, j->c.cdsEmpreendimentoAdminLocal01);
-    QCOMPARE(j->lblAdminLocal->text(), QStringLiteral("Planilha de Equipe Dirigente"));
+    data::ClientDataSet &ds = *j->documento().AdminLocalAtual();
+    QCOMPARE(&ds, j->conjunto("cdsEmpreendimentoAdminLocal01"));
+    QCOMPARE(j->rotulo("lblAdminLocal")->text(), QStringLiteral("Planilha de Equipe Dirigente"));
     // The model copied; the tradesman priced at the reference period: 12.00 x 1.80 = 21.60.
     QCOMPARE(ds.recordCount(), 5);
     irPara(ds, "adlc_nr_codigo", qint64(3));
@@ -251,9 +250,9 @@ void TstCustosEmpreendimento::administracaoLocal()
     // = 2000 hours give 2265.78 + 11590.91 + 84.70 + 7.73 + 136.36.
     irPara(ds, "adlc_nr_codigo", qint64(5));
     QCOMPARE(valor(ds, "adlc_vl_total"), 14085.48);
-    QCOMPARE(valor(*j->cdsCadastro, "empr_vl_admin_local_01"), 68405.48);
+    QCOMPARE(valor(*j->conjunto("cdsCadastro"), "empr_vl_admin_local_01"), 68405.48);
 
-    widgets::DBGrid *g = j->gridAdminLocal;
+    widgets::DBGrid *g = j->grade("gridAdminLocal");
     irPara(ds, "adlc_nr_codigo", qint64(2));
     digitarCelula(g, "adlc_qn_quantidade", QStringLiteral("2"));
     irPara(ds, "adlc_nr_codigo", qint64(3)); // the engineer's row posted on leaving it
@@ -270,18 +269,18 @@ void TstCustosEmpreendimento::administracaoLocal()
                 "01.002 Servente 2.00 100.00 18.00 3600.00",
                 "02 ENCARGOS COMPLEMENTARES 0.00 0.00 0.00 26762.42",
                 "02.001 Encargos complementares da equipe dirigente 1.00 1.00 26762.42 26762.42"}));
-    QCOMPARE(valor(*j->cdsCadastro, "empr_vl_total_hh2"), 3800.0);
-    QCOMPARE(valor(*j->cdsCadastro, "empr_vl_admin_local_01"), 130362.42);
-    QCOMPARE(j->txtTotalAdminLocal->text(), QStringLiteral("130.362,42"));
+    QCOMPARE(valor(*j->conjunto("cdsCadastro"), "empr_vl_total_hh2"), 3800.0);
+    QCOMPARE(valor(*j->conjunto("cdsCadastro"), "empr_vl_admin_local_01"), 130362.42);
+    QCOMPARE(j->rotulo("txtTotalAdminLocal")->text(), QStringLiteral("130.362,42"));
     // The budget's team row carries the sheet's total.
-    data::ClientDataSet &orc = *j->c.cdsOrcamento;
+    data::ClientDataSet &orc = *j->conjunto("cdsOrcamento");
     irPara(orc, "orca_nr_codigo", qint64(2));
     QCOMPARE(valor(orc, "orca_vl_preco_custo"), 130362.42);
     QCOMPARE(valor(orc, "orca_vl_total_custo"), 130362.42);
 
     // Saved, and opened again: the same figures, nothing copied twice.
     mensagens.respostas << shell::BotaoNao; // no calculation before saving
-    clicar(j, j->actSalvar);
+    j->clicar("actSalvar");
     QCOMPARE(m_srv->servidor().contar("tb_empreendimento_adm_local_01", "empr_nr_codigo = 1"),
         qint64(5));
     QCOMPARE(orcamento("orca_vl_preco_custo", "1"), 130362.42);
@@ -290,9 +289,9 @@ void TstCustosEmpreendimento::administracaoLocal()
     janela = abrir(QStringLiteral("Escola"));
     j = janela.get();
     abrirFolha(j, 1);
-    QCOMPARE(folha(*j->AdminLocalAtual), antes);
-    QCOMPARE(valor(*j->cdsCadastro, "empr_vl_admin_local_01"), 130362.42);
-    QVERIFY(!j->HaAlteracoesPendentes());
+    QCOMPARE(folha(*j->documento().AdminLocalAtual()), antes);
+    QCOMPARE(valor(*j->conjunto("cdsCadastro"), "empr_vl_admin_local_01"), 130362.42);
+    QVERIFY(!j->pendente());
 }
 
 // A row marked "S" takes the service's description and price, never an input's.
@@ -300,11 +299,12 @@ void TstCustosEmpreendimento::servicoPrecificadoPeloServico()
 {
     RegistroMensagens mensagens;
     auto janela = abrir(QStringLiteral("Escola"));
-    TEmpreendimentoForm *j = janela.get();
+    JanelaEmpreendimento *j = janela.get();
     abrirFolha(j, 2); // the model of sheet 2 is empty
-    data::ClientDataSet &ds = *j->AdminLocalAtual;
-    QCOMPARE(j->lblAdminLocal->text(), QStringLiteral("Planilha de Manutenção do Canteiro"));
-    widgets::DBGrid *g = j->gridAdminLocal;
+    data::ClientDataSet &ds = *j->documento().AdminLocalAtual();
+    QCOMPARE(
+        j->rotulo("lblAdminLocal")->text(), QStringLiteral("Planilha de Manutenção do Canteiro"));
+    widgets::DBGrid *g = j->grade("gridAdminLocal");
     tecla(g, Qt::Key_Insert);
     QCOMPARE(FormatarNumeroItem(ds.fieldByName("adlc_nr_item")->asString()), "01");
     digitarCelula(g, "adlc_tx_descricao", QStringLiteral("Canteiro"));
@@ -322,24 +322,24 @@ void TstCustosEmpreendimento::servicoPrecificadoPeloServico()
         QStringLiteral("Chapisco de cimento e areia"));
     QCOMPARE(valor(ds, "adlc_vl_unitario"), 6.00);
     QCOMPARE(valor(ds, "adlc_vl_total"), 120.00);
-    QCOMPARE(valor(*j->cdsCadastro, "empr_vl_admin_local_02"), 120.00);
+    QCOMPARE(valor(*j->conjunto("cdsCadastro"), "empr_vl_admin_local_02"), 120.00);
     // Ctrl+Delete on the group, answered Yes: the group with its row.
     irPara(ds, "adlc_tx_descricao", QStringLiteral("Canteiro"));
     tecla(g, Qt::Key_Delete, Qt::ControlModifier);
     QVERIFY(mensagens.contem("todos os SubItens também serão"));
     QCOMPARE(ds.recordCount(), 0);
-    QCOMPARE(valor(*j->cdsCadastro, "empr_vl_admin_local_02"), 0.0);
+    QCOMPARE(valor(*j->conjunto("cdsCadastro"), "empr_vl_admin_local_02"), 0.0);
 }
 
 void TstCustosEmpreendimento::frete()
 {
     RegistroMensagens mensagens;
     auto janela = abrir(QStringLiteral("Escola"));
-    TEmpreendimentoForm *j = janela.get();
-    j->acoesNavegacao.at(13)->trigger();
+    JanelaEmpreendimento *j = janela.get();
+    j->escolherPagina(IdPagina::Frete);
     QTest::qWait(0);
-    QCOMPARE(j->nbkEmpreendimento->currentIndex(), 13);
-    data::ClientDataSet &fr = *j->c.cdsEmpreendimentoFrete;
+    QCOMPARE(j->paginaAtual(), IdPagina::Frete);
+    data::ClientDataSet &fr = *j->conjunto("cdsEmpreendimentoFrete");
     // The model's pair added, priced from the base: sand 60.00 less diesel 5.00.
     QCOMPARE(fr.recordCount(), 1);
     QCOMPARE(fr.fieldByName("Descr1")->asString(), QStringLiteral("Areia média lavada"));
@@ -349,11 +349,11 @@ void TstCustosEmpreendimento::frete()
     fr.fieldByName("obra_nr_codigo")->setAsInteger(1);
     fr.fieldByName("orca_nr_codigo")->setAsInteger(3);
     fr.post();
-    data::ClientDataSet &orc = *j->c.cdsOrcamento;
+    data::ClientDataSet &orc = *j->conjunto("cdsOrcamento");
     irPara(orc, "orca_nr_codigo", qint64(3));
     QCOMPARE(valor(orc, "orca_vl_preco_custo"), 55.00);
     // The second input changed to cement (0.85): the freight 59.15, the row follows.
-    digitarCelula(j->gridPlanilhaFrete, "insu_nr_codigo_2", QStringLiteral("1"));
+    digitarCelula(j->grade("gridPlanilhaFrete"), "insu_nr_codigo_2", QStringLiteral("1"));
     fr.post();
     QCOMPARE(valor(fr, "CustoFrete"), 59.15);
     irPara(orc, "orca_nr_codigo", qint64(3));
@@ -361,7 +361,7 @@ void TstCustosEmpreendimento::frete()
     QCOMPARE(valor(orc, "orca_qn_quantidade"), 0.0); // the undertaking uses no cement yet
 
     mensagens.respostas << shell::BotaoNao;
-    clicar(j, j->actSalvar);
+    j->clicar("actSalvar");
     QCOMPARE(m_srv->servidor().contar("tb_empreendimento_frete",
                  "empr_nr_codigo = 1 AND insu_nr_codigo_2 = 1 AND orca_nr_codigo = 3"),
         qint64(1));
@@ -369,11 +369,11 @@ void TstCustosEmpreendimento::frete()
     janela.reset();
     janela = abrir(QStringLiteral("Escola"));
     j = janela.get();
-    j->acoesNavegacao.at(13)->trigger();
+    j->escolherPagina(IdPagina::Frete);
     QTest::qWait(0);
-    QCOMPARE(j->c.cdsEmpreendimentoFrete->recordCount(), 2); // the model's pair is back
-    irPara(*j->c.cdsEmpreendimentoFrete, "insu_nr_codigo_2", qint64(1));
-    QCOMPARE(valor(*j->c.cdsEmpreendimentoFrete, "CustoFrete"), 59.15);
+    QCOMPARE(j->conjunto("cdsEmpreendimentoFrete")->recordCount(), 2); // the model's pair is back
+    irPara(*j->conjunto("cdsEmpreendimentoFrete"), "insu_nr_codigo_2", qint64(1));
+    QCOMPARE(valor(*j->conjunto("cdsEmpreendimentoFrete"), "CustoFrete"), 59.15);
 }
 
 // The budget's charges row: priced by the calculation, then again when posted, from the hours
@@ -383,16 +383,16 @@ void TstCustosEmpreendimento::encargosDaObra()
 {
     RegistroMensagens mensagens;
     auto janela = abrir(QStringLiteral("Creche"));
-    TEmpreendimentoForm *j = janela.get();
+    JanelaEmpreendimento *j = janela.get();
     calcular(j);
-    data::ClientDataSet &orc = *j->c.cdsOrcamento;
+    data::ClientDataSet &orc = *j->conjunto("cdsOrcamento");
     // 100 hours: 113.29 + 579.55 + 4.23 + 0.39 + 6.82.
     irPara(orc, "orca_nr_codigo", qint64(3));
     QCOMPARE(valor(orc, "orca_vl_preco_custo"), 704.28);
-    QCOMPARE(valor(*j->cdsCadastro, "empr_vl_total_hh"), 100.0);
+    QCOMPARE(valor(*j->conjunto("cdsCadastro"), "empr_vl_total_hh"), 100.0);
 
-    navegar(j, Qt::Key_6);
-    widgets::DBGrid *g = j->gridPlanilha;
+    j->navegar(Qt::Key_6);
+    widgets::DBGrid *g = j->grade("gridPlanilha");
     irPara(orc, "orca_nr_codigo", qint64(2));
     digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("200"));
     irPara(orc, "orca_nr_codigo", qint64(3));
@@ -412,19 +412,19 @@ void TstCustosEmpreendimento::consultaNaoAltera()
     m_broker = m_srv->entrar(QStringLiteral("consulta"));
     const auto voltar = qScopeGuard([this] { m_broker = m_srv->entrar("orcamentista"); });
     auto janela = abrir(QStringLiteral("Creche"));
-    TEmpreendimentoForm *j = janela.get();
+    JanelaEmpreendimento *j = janela.get();
     abrirFolha(j, 1);
-    QVERIFY(j->gridAdminLocal->somenteLeitura());
-    tecla(j->gridAdminLocal, Qt::Key_Insert);
-    QCOMPARE(j->AdminLocalAtual->recordCount(), 0);
-    j->acoesNavegacao.at(13)->trigger();
+    QVERIFY(j->grade("gridAdminLocal")->somenteLeitura());
+    tecla(j->grade("gridAdminLocal"), Qt::Key_Insert);
+    QCOMPARE(j->documento().AdminLocalAtual()->recordCount(), 0);
+    j->escolherPagina(IdPagina::Frete);
     QTest::qWait(0);
-    QVERIFY(j->gridPlanilhaFrete->somenteLeitura());
-    QCOMPARE(j->c.cdsEmpreendimentoFrete->recordCount(), 0);
-    QVERIFY(!j->HaAlteracoesPendentes());
-    QCOMPARE(j->cdsCadastro->changeCount(), 0);
-    navegar(j, Qt::Key_6);
-    QVERIFY(!j->btnInsereItensComplementares->isEnabled());
+    QVERIFY(j->grade("gridPlanilhaFrete")->somenteLeitura());
+    QCOMPARE(j->conjunto("cdsEmpreendimentoFrete")->recordCount(), 0);
+    QVERIFY(!j->pendente());
+    QCOMPARE(j->conjunto("cdsCadastro")->changeCount(), 0);
+    j->navegar(Qt::Key_6);
+    QVERIFY(!j->botao("btnInsereItensComplementares")->isEnabled());
 }
 
 // The complementary items appended from the sheet's toolbar menu: the direct cost's charges
@@ -435,20 +435,20 @@ void TstCustosEmpreendimento::itensComplementares()
 {
     RegistroMensagens mensagens;
     auto janela = abrir(QStringLiteral("Creche"));
-    TEmpreendimentoForm *j = janela.get();
+    JanelaEmpreendimento *j = janela.get();
     // The calculation gathers the undertaking's inputs, whose labour the hours count.
     calcular(j);
-    navegar(j, Qt::Key_6);
-    QCOMPARE(j->btnInsereItensComplementares->toolTip(),
+    j->navegar(Qt::Key_6);
+    QCOMPARE(j->botao("btnInsereItensComplementares")->toolTip(),
         QStringLiteral("Insere itens complementares na planilha orçamentária"));
     QStringList entradas;
-    for (QAction *a : j->pupItenComplementares->actions())
+    for (QAction *a : j->achar<QMenu>("pupItenComplementares")->actions())
         entradas << (a->isSeparator() ? QStringLiteral("|") : a->text());
     QCOMPARE(entradas,
         QStringList({"Administração Local", "   - Equipe Dirigente", "   - Manutenção do Canteiro",
             "   - Equipamentos de Apoio à Produção", "|", "Encargos Complementares", "|",
             "Frete"}));
-    data::ClientDataSet *orc = j->c.cdsOrcamento;
+    data::ClientDataSet *orc = j->conjunto("cdsOrcamento");
     inserirComplementar(j, QStringLiteral("Encargos Complementares"));
     QCOMPARE(linhasOrcamento(*orc).mid(3),
         QStringList({"02000000000 G V ENCARGOS COMPLEMENTARES  0.00 0.00",
@@ -457,11 +457,12 @@ void TstCustosEmpreendimento::itensComplementares()
     janela.reset();
     janela = abrir(QStringLiteral("Escola"));
     j = janela.get();
-    navegar(j, Qt::Key_6);
-    orc = j->c.cdsOrcamento;
+    j->navegar(Qt::Key_6);
+    orc = j->conjunto("cdsOrcamento");
     inserirComplementar(j, QStringLiteral("Administração Local"));
-    const auto total
-        = [j](const char *campo) { return QString::number(valor(*j->cdsCadastro, campo), 'f', 2); };
+    const auto total = [j](const char *campo) {
+        return QString::number(valor(*j->conjunto("cdsCadastro"), campo), 'f', 2);
+    };
     QCOMPARE(total("empr_vl_admin_local_01"), QStringLiteral("130362.42"));
     const QStringList admin = linhasOrcamento(*orc);
     QCOMPARE(admin.mid(0, 4),
@@ -475,7 +476,7 @@ void TstCustosEmpreendimento::itensComplementares()
     QCOMPARE(admin.size(), 7);
 
     inserirComplementar(j, QStringLiteral("Frete"));
-    data::ClientDataSet &fr = *j->c.cdsEmpreendimentoFrete;
+    data::ClientDataSet &fr = *j->conjunto("cdsEmpreendimentoFrete");
     QVERIFY(fr.recordCount() > 0);
     QStringList esperado {"03000000000 G V FRETE  0.00 0.00"};
     for (int r = 1; r <= fr.recordCount(); ++r) {
@@ -484,7 +485,7 @@ void TstCustosEmpreendimento::itensComplementares()
         const qint64 codigo = fr.fieldByName("orca_nr_codigo")->asInteger();
         irPara(*orc, "orca_nr_codigo", codigo);
         double quantidade = 0;
-        data::ClientDataSet &insumos = *j->c.cdsEmpreendimentoInsumo;
+        data::ClientDataSet &insumos = *j->conjunto("cdsEmpreendimentoInsumo");
         if (insumos.locate(QStringLiteral("font_sg_fonte;insu_nr_codigo"),
                 {fr.fieldByName("font_sg_fonte_2")->value(),
                     fr.fieldByName("insu_nr_codigo_2")->value()}))
@@ -506,28 +507,28 @@ void TstCustosEmpreendimento::itensComplementares()
 // are not stored by reading the budget again).
 void TstCustosEmpreendimento::desfazerFolhasPreenchidas_data()
 {
-    QTest::addColumn<int>("pagina");
-    QTest::newRow("local administration") << 12;
-    QTest::newRow("freight") << 13;
+    QTest::addColumn<IdPagina>("pagina");
+    QTest::newRow("local administration") << IdPagina::AdminLocal;
+    QTest::newRow("freight") << IdPagina::Frete;
 }
 
 void TstCustosEmpreendimento::desfazerFolhasPreenchidas()
 {
-    QFETCH(int, pagina);
+    QFETCH(IdPagina, pagina);
     RegistroMensagens mensagens;
     auto janela = abrir(QStringLiteral("Creche"));
-    TEmpreendimentoForm *j = janela.get();
-    QVERIFY(!j->HaAlteracoesPendentes());
-    if (pagina == 12)
+    JanelaEmpreendimento *j = janela.get();
+    QVERIFY(!j->pendente());
+    if (pagina == IdPagina::AdminLocal)
         abrirFolha(j, 1);
     else
-        j->acoesNavegacao.at(pagina)->trigger();
+        j->escolherPagina(pagina);
     QTest::qWait(0);
-    QVERIFY(j->HaAlteracoesPendentes());
-    clicar(j, j->actDesfazer);
-    QVERIFY(!j->HaAlteracoesPendentes());
-    QCOMPARE(j->cdsCadastro->state(), data::DataSetState::Browse);
-    QVERIFY(!j->actDesfazer->isEnabled());
+    QVERIFY(j->pendente());
+    j->clicar("actDesfazer");
+    QVERIFY(!j->pendente());
+    QCOMPARE(j->conjunto("cdsCadastro")->state(), data::DataSetState::Browse);
+    QVERIFY(!j->acao("actDesfazer")->isEnabled());
 }
 
 QTEST_MAIN(TstCustosEmpreendimento)

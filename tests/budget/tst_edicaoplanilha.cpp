@@ -89,7 +89,8 @@ private slots:
     void caixaDoGrupo();
 
 private:
-    std::unique_ptr<TEmpreendimentoForm> abrir(int codigo, const QString &descricao, int obras = 1);
+    std::unique_ptr<JanelaEmpreendimento> abrir(
+        int codigo, const QString &descricao, int obras = 1);
 
     std::unique_ptr<ServidorOrcamento> m_srv;
     std::unique_ptr<data::ConnectionBroker> m_broker;
@@ -102,15 +103,12 @@ void TstEdicaoPlanilha::initTestCase()
     m_broker = m_srv->entrar(QStringLiteral("orcamentista"));
 }
 
-std::unique_ptr<TEmpreendimentoForm> TstEdicaoPlanilha::abrir(
+std::unique_ptr<JanelaEmpreendimento> TstEdicaoPlanilha::abrir(
     int codigo, const QString &descricao, int obras)
 {
     m_srv->criarEmpreendimento(codigo, descricao, obras);
     m_srv->criarLinhas(codigo, 1, PlanilhaInicial);
-    auto janela = std::make_unique<TEmpreendimentoForm>(*m_broker);
-    janela->resize(1200, 800);
-    exibir(janela.get());
-    return janela;
+    return std::make_unique<JanelaEmpreendimento>(*m_broker);
 }
 
 // Work of multiplier 3, BDI 25 %: 2,5 typed as Tijolo's quantity gives the work 7,5 and the
@@ -123,11 +121,11 @@ void TstEdicaoPlanilha::digitarReprecificaLinha()
     auto janela = abrir(10, QStringLiteral("Digitação"));
     m_srv->servidor().executar("UPDATE tb_empreendimento_obra SET obra_nr_fator_multiplicador = 3 "
                                "WHERE empr_nr_codigo = 10");
-    TEmpreendimentoForm *j = janela.get();
-    localizar(j, QStringLiteral("Digitação"));
-    data::ClientDataSet &orc = *j->c.cdsOrcamento;
-    widgets::DBGrid *g = j->gridPlanilha;
-    navegar(j, Qt::Key_6);
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Digitação"));
+    data::ClientDataSet &orc = *j->conjunto("cdsOrcamento");
+    widgets::DBGrid *g = j->grade("gridPlanilha");
+    j->navegar(Qt::Key_6);
     QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
 
     digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("2,5"));
@@ -177,28 +175,28 @@ void TstEdicaoPlanilha::percentualSegueOutraLinha()
         20, 2, {{1, "01000000000", "Gerais"}, percentual, {3, "01002000000", "Tinta", "l", 4, 25}});
     m_srv->servidor().executar("UPDATE tb_empreendimento_obra_orca SET orca_pr_bdi_lici = 10 "
                                "WHERE empr_nr_codigo = 20 AND orca_in_tipo_valor = '%'");
-    TEmpreendimentoForm *j = janela.get();
-    localizar(j, QStringLiteral("Percentual"));
-    data::ClientDataSet &orc = *j->c.cdsOrcamento;
-    widgets::DBGrid *g = j->gridPlanilha;
-    navegar(j, Qt::Key_6);
-    clicar(j, j->actCalcular);
-    QCOMPARE(valor(*j->cdsCadastro, "empr_vl_custo_bruto"), 500.0);
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Percentual"));
+    data::ClientDataSet &orc = *j->conjunto("cdsOrcamento");
+    widgets::DBGrid *g = j->grade("gridPlanilha");
+    j->navegar(Qt::Key_6);
+    j->clicar("actCalcular");
+    QCOMPARE(valor(*j->conjunto("cdsCadastro"), "empr_vl_custo_bruto"), 500.0);
 
     QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
     digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("200"));
     tecla(g, Qt::Key_Down);
-    QCOMPARE(valor(*j->cdsCadastro, "empr_vl_custo_bruto"), 650.0);
-    QCOMPARE(valor(*j->cdsCadastro, "empr_vl_custo_direto"), 715.0);
-    QCOMPARE(valor(*j->cdsCadastro, "empr_vl_faturamento"), 894.75);
+    QCOMPARE(valor(*j->conjunto("cdsCadastro"), "empr_vl_custo_bruto"), 650.0);
+    QCOMPARE(valor(*j->conjunto("cdsCadastro"), "empr_vl_custo_direto"), 715.0);
+    QCOMPARE(valor(*j->conjunto("cdsCadastro"), "empr_vl_faturamento"), 894.75);
 
-    QTest::mouseClick(j->btnNextObra2, Qt::LeftButton);
-    QCOMPARE(j->ObraAtual(), 2);
+    QTest::mouseClick(j->botao("btnNextObra2"), Qt::LeftButton);
+    QCOMPARE(j->obraAtual(), 2);
     QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Administração")}));
     QCOMPARE(figuras(orc),
         QStringLiteral("q 1.0000/1.0000 preco 65.00/81.25 unico 65.00/81.25 "
                        "total 65.00/81.25"));
-    QCOMPARE(valor(*j->c.cdsObra, "obra_vl_custo_direto"), 165.0);
+    QCOMPARE(valor(*j->conjunto("cdsObra"), "obra_vl_custo_direto"), 165.0);
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
 }
 
@@ -208,11 +206,11 @@ void TstEdicaoPlanilha::descricaoPeloDialogo()
 {
     RegistroMensagens mensagens;
     auto janela = abrir(30, QStringLiteral("Descrição"));
-    TEmpreendimentoForm *j = janela.get();
-    localizar(j, QStringLiteral("Descrição"));
-    data::ClientDataSet &orc = *j->c.cdsOrcamento;
-    widgets::DBGrid *g = j->gridPlanilha;
-    navegar(j, Qt::Key_6);
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Descrição"));
+    data::ClientDataSet &orc = *j->conjunto("cdsOrcamento");
+    widgets::DBGrid *g = j->grade("gridPlanilha");
+    j->navegar(Qt::Key_6);
     QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
 
     const auto botaoDoEditor = [g]() -> QAction * {
@@ -221,14 +219,16 @@ void TstEdicaoPlanilha::descricaoPeloDialogo()
     };
     aoAbrir<TDlgDescricaoItemForm>([](TDlgDescricaoItemForm *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("VOSK - Sistema de Orçamento de Brevane"));
-        QCOMPARE(d->LblTitulo->text(), QStringLiteral("Descrição do Item: 01.001"));
-        QCOMPARE(d->edtDescricao->toPlainText(), QStringLiteral("Tijolo"));
-        d->edtDescricao->selectAll();
-        QTest::keyClick(d->edtDescricao, Qt::Key_Delete);
-        digitar(d->edtDescricao, QStringLiteral("Tijolo maciço"));
-        QTest::keyClick(d->edtDescricao, Qt::Key_Return);
-        digitar(d->edtDescricao, QStringLiteral("assentado com argamassa"));
-        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        QCOMPARE(Achar<QLabel>(d, QStringLiteral("LblTitulo"))->text(),
+            QStringLiteral("Descrição do Item: 01.001"));
+        auto *descricao = Achar<QPlainTextEdit>(d, QStringLiteral("edtDescricao"));
+        QCOMPARE(descricao->toPlainText(), QStringLiteral("Tijolo"));
+        descricao->selectAll();
+        QTest::keyClick(descricao, Qt::Key_Delete);
+        digitar(descricao, QStringLiteral("Tijolo maciço"));
+        QTest::keyClick(descricao, Qt::Key_Return);
+        digitar(descricao, QStringLiteral("assentado com argamassa"));
+        QTest::mouseClick(Achar<QAbstractButton>(d, QStringLiteral("btnOK")), Qt::LeftButton);
     });
     QAction *botao = botaoDoEditor();
     QVERIFY(botao);
@@ -238,8 +238,8 @@ void TstEdicaoPlanilha::descricaoPeloDialogo()
         texto(orc, "orca_tx_descricao"), QStringLiteral("Tijolo maciço\nassentado com argamassa"));
 
     aoAbrir<TDlgDescricaoItemForm>([](TDlgDescricaoItemForm *d) {
-        digitar(d->edtDescricao, QStringLiteral(" (não)"));
-        QTest::mouseClick(d->btnCancelar, Qt::LeftButton);
+        digitar(Achar<QPlainTextEdit>(d, QStringLiteral("edtDescricao")), QStringLiteral(" (não)"));
+        QTest::mouseClick(Achar<QAbstractButton>(d, QStringLiteral("btnCancelar")), Qt::LeftButton);
     });
     botao = botaoDoEditor();
     QVERIFY(botao);
@@ -257,11 +257,11 @@ void TstEdicaoPlanilha::caixaDoGrupo()
 {
     RegistroMensagens mensagens;
     auto janela = abrir(40, QStringLiteral("Caixa"));
-    TEmpreendimentoForm *j = janela.get();
-    localizar(j, QStringLiteral("Caixa"));
-    data::ClientDataSet &orc = *j->c.cdsOrcamento;
-    widgets::DBGrid *g = j->gridPlanilha;
-    navegar(j, Qt::Key_6);
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Caixa"));
+    data::ClientDataSet &orc = *j->conjunto("cdsOrcamento");
+    widgets::DBGrid *g = j->grade("gridPlanilha");
+    j->navegar(Qt::Key_6);
     const auto caixa
         = [g] { return g->estiloDaCelula(g->model()->index(g->currentIndex().row(), 0), false); };
 

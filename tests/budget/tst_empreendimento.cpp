@@ -24,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -42,10 +41,11 @@ const QString PerguntaCalculo = QStringLiteral(
     "Antes de salvar o empreendimento é recomendável calculá-lo, deseja efetuar o calculo agora?");
 
 // The window's copy of the budget is what its datasets hold, read afresh.
-void conferirEspelho(TEmpreendimentoForm &j)
+void conferirEspelho(const JanelaEmpreendimento &j)
 {
-    const Orcamento lido = LerOrcamento(j.c, j.PercentualBDI);
-    const Orcamento &espelho = j.Espelho();
+    const DocumentoEmpreendimento &d = j.documento();
+    const Orcamento lido = LerOrcamento(d.Conjuntos(), d.PercentualBDI());
+    const Orcamento &espelho = d.Espelho();
     QCOMPARE(espelho.obras.size(), lido.obras.size());
     for (int i = 0; i < lido.obras.size(); ++i) {
         const ObraOrcamento &a = espelho.obras.at(i);
@@ -77,11 +77,10 @@ private slots:
     void notasDoEmpreendimentoEDaObra();
 
 private:
-    TEmpreendimentoForm *abrirJanela(data::ConnectionBroker &broker);
+    JanelaEmpreendimento *abrirJanela(data::ConnectionBroker &broker);
 
     std::unique_ptr<ServidorOrcamento> m_srv;
     std::unique_ptr<data::ConnectionBroker> m_broker;
-    QPointer<TEmpreendimentoForm> m_janela;
 };
 
 void TstEmpreendimento::initTestCase()
@@ -94,53 +93,50 @@ void TstEmpreendimento::initTestCase()
     m_broker = m_srv->entrar(QStringLiteral("orcamentista"));
 }
 
-TEmpreendimentoForm *TstEmpreendimento::abrirJanela(data::ConnectionBroker &broker)
+JanelaEmpreendimento *TstEmpreendimento::abrirJanela(data::ConnectionBroker &broker)
 {
-    auto *janela = new TEmpreendimentoForm(broker);
-    janela->resize(1200, 800);
-    exibir(janela);
-    return janela;
+    return new JanelaEmpreendimento(broker);
 }
 
 void TstEmpreendimento::caminhoDoOrcamento()
 {
     RegistroMensagens mensagens;
-    std::unique_ptr<TEmpreendimentoForm> janela(abrirJanela(*m_broker));
-    TEmpreendimentoForm *j = janela.get();
-    data::ClientDataSet &orc = *j->c.cdsOrcamento;
+    std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela(*m_broker));
+    JanelaEmpreendimento *j = janela.get();
+    data::ClientDataSet &orc = *j->conjunto("cdsOrcamento");
 
-    clicar(j, j->actInserir);
+    j->clicar("actInserir");
     // the record's panel shows the fields' captions, the works' panel too
-    QCOMPARE(j->rvpEmpreendimento->rotulo("empr_tx_descricao")->text(),
+    QCOMPARE(j->registro("rvpEmpreendimento")->rotulo("empr_tx_descricao")->text(),
         QStringLiteral("Descrição do Empreendimento"));
-    QCOMPARE(j->rvpObra->rotulo("obra_nr_fator_multiplicador")->text(),
+    QCOMPARE(j->registro("rvpObra")->rotulo("obra_nr_fator_multiplicador")->text(),
         QStringLiteral("Fator Multiplicador"));
-    QCOMPARE(j->cdsCadastro->fieldByName("peri_nr_mes")->asInteger(), qint64(2));
-    QCOMPARE(valor(*j->cdsCadastro, "empr_pr_encargo_social"), 120.5);
-    redigitar(j->rvpEmpreendimento->controle("empr_tx_descricao"), QStringLiteral("Creche"));
-    redigitar(j->rvpEmpreendimento->controle("empr_nm_responsavel"), QStringLiteral("Rui"));
+    QCOMPARE(j->conjunto("cdsCadastro")->fieldByName("peri_nr_mes")->asInteger(), qint64(2));
+    QCOMPARE(valor(*j->conjunto("cdsCadastro"), "empr_pr_encargo_social"), 120.5);
+    redigitar(j->campo("rvpEmpreendimento", "empr_tx_descricao"), QStringLiteral("Creche"));
+    redigitar(j->campo("rvpEmpreendimento", "empr_nm_responsavel"), QStringLiteral("Rui"));
 
     // The work's page asks to save the new undertaking first: it takes the free code 2, and
     // the page inserts the first work.
-    navegar(j, Qt::Key_5);
+    j->navegar(Qt::Key_5);
     QVERIFY(mensagens.contem("é necessário salvá-lo agora"));
-    QCOMPARE(j->cdsCadastro->fieldByName("empr_nr_codigo")->asInteger(), qint64(2));
+    QCOMPARE(j->conjunto("cdsCadastro")->fieldByName("empr_nr_codigo")->asInteger(), qint64(2));
     QCOMPARE(m_srv->servidor().contar("tb_empreendimento", "empr_nr_codigo = 2"), qint64(1));
-    QCOMPARE(j->nbkEmpreendimento->currentIndex(), 4);
-    QCOMPARE(j->ObraAtual(), 1);
-    redigitar(j->rvpObra->controle("obra_tx_descricao"), QStringLiteral("Creche Municipal"));
-    redigitar(j->rvpObra->controle("obra_tx_endereco"), QStringLiteral("Rua A"));
-    redigitar(j->rvpObra->controle("obra_sg_estado"), QStringLiteral("SP"));
-    navegar(j, Qt::Key_6);
-    QCOMPARE(j->nbkEmpreendimento->currentIndex(), 5);
+    QCOMPARE(j->paginaAtual(), IdPagina::Obra);
+    QCOMPARE(j->obraAtual(), 1);
+    redigitar(j->campo("rvpObra", "obra_tx_descricao"), QStringLiteral("Creche Municipal"));
+    redigitar(j->campo("rvpObra", "obra_tx_endereco"), QStringLiteral("Rua A"));
+    redigitar(j->campo("rvpObra", "obra_sg_estado"), QStringLiteral("SP"));
+    j->navegar(Qt::Key_6);
+    QCOMPARE(j->paginaAtual(), IdPagina::Planilha);
     QCOMPARE(orc.recordCount(), 1); // the first row
 
-    widgets::DBGrid *g = j->gridPlanilha;
+    widgets::DBGrid *g = j->grade("gridPlanilha");
     digitarCelula(g, "orca_tx_descricao", QStringLiteral("Fundações"));
     tecla(g, Qt::Key_Insert); // 01.001, posted
     QCOMPARE(FormatarNumeroItem(orc.fieldByName("orca_nr_item")->asString()), "01.001");
     g->setCampoAtual("serv_nr_codigo");
-    escolherNaPesquisa(j->FindInsumo, QStringLiteral("Areia média"));
+    j->escolherInsumo(QStringLiteral("Areia média"));
     tecla(g, Qt::Key_F5);
     QCOMPARE(orc.fieldByName("orca_sg_unidade")->asString(), QStringLiteral("m3"));
     digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("2,5"));
@@ -150,12 +146,12 @@ void TstEmpreendimento::caminhoDoOrcamento()
     digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("10"));
     tecla(g, Qt::Key_Insert); // 01.003: labour found by F5
     g->setCampoAtual("serv_nr_codigo");
-    escolherNaPesquisa(j->FindInsumo, QStringLiteral("Pedreiro"));
+    j->escolherInsumo(QStringLiteral("Pedreiro"));
     tecla(g, Qt::Key_F5);
     digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("3"));
     tecla(g, Qt::Key_Insert); // 01.004: a service found by F4, never priced (cost 0)
     g->setCampoAtual("serv_nr_codigo");
-    escolherNaPesquisa(j->FindServico, QStringLiteral("Argamassa"));
+    j->escolherServico(QStringLiteral("Argamassa"));
     tecla(g, Qt::Key_F4);
     digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("1"));
     tecla(g, Qt::Key_Up);
@@ -168,8 +164,8 @@ void TstEmpreendimento::caminhoDoOrcamento()
             "01.002 I Chapisco de cimento e areia SINAPI900 10.00 6.00 60.00",
             "01.003 I Pedreiro VOSK4 3.00 26.46 79.38",
             "01.004 I Argamassa de cimento e areia traço 1:4 VOSK10 1.00 0.00 0.00"}));
-    QCOMPARE(valor(*j->c.cdsObra, "obra_vl_custo_direto"), 289.38);
-    QCOMPARE(valor(*j->cdsCadastro, "empr_vl_custo_direto"), 289.38);
+    QCOMPARE(valor(*j->conjunto("cdsObra"), "obra_vl_custo_direto"), 289.38);
+    QCOMPARE(valor(*j->conjunto("cdsCadastro"), "empr_vl_custo_direto"), 289.38);
 
     // Move 01.003 up and back down; a new last row outdented to a group 02 and indented back.
     QVERIFY(orc.locate("orca_nr_item", {QStringLiteral("01003000000")}));
@@ -189,52 +185,52 @@ void TstEmpreendimento::caminhoDoOrcamento()
     tecla(g, Qt::Key_Left, Qt::ControlModifier);
 
     // The totals shown are the calculations' over the same rows.
-    const Orcamento lido = LerOrcamento(j->c, j->PercentualBDI);
+    const Orcamento lido = LerOrcamento(j->documento().Conjuntos(), j->documento().PercentualBDI());
     const Orcamento calculado = budget::CalcularTotaisPlanilha(lido, false, 1);
     QCOMPARE(lido.custoDireto, calculado.custoDireto);
     QCOMPARE(lido.obras.at(0).linhas, calculado.obras.at(0).linhas);
-    QVERIFY(j->lblTotaisObra->text().contains("289,38"));
+    QVERIFY(j->rotulo("lblTotaisObra")->text().contains("289,38"));
 
     // Collapsing group 01 hides its items and changes no total.
     QVERIFY(orc.locate("orca_nr_item", {QStringLiteral("01000000000")}));
     g->setCampoAtual("orca_in_identacao");
     tecla(g, Qt::Key_Plus);
     QCOMPARE(orc.recordCount(), 2);
-    QCOMPARE(valor(*j->cdsCadastro, "empr_vl_custo_direto"), 289.38);
+    QCOMPARE(valor(*j->conjunto("cdsCadastro"), "empr_vl_custo_direto"), 289.38);
 
     const QStringList digitada = planilha(orc);
     mensagens.limpar();
     mensagens.respostas << shell::BotaoNao; // no calculation before saving
-    clicar(j, j->actSalvar);
+    j->clicar("actSalvar");
     QVERIFY2(mensagens.textos() == QStringList {PerguntaCalculo},
         qPrintable(mensagens.textos().join(" | ")));
-    QVERIFY(!j->HaAlteracoesPendentes());
+    QVERIFY(!j->pendente());
     conferirEspelho(*j);
 
     // Found again by the search: everything as typed.
     janela.reset(abrirJanela(*m_broker));
-    localizar(janela.get(), QStringLiteral("Creche"));
-    QCOMPARE(planilha(*janela->c.cdsOrcamento), digitada);
-    QCOMPARE(valor(*janela->cdsCadastro, "empr_vl_custo_direto"), 289.38);
-    QVERIFY(!janela->HaAlteracoesPendentes());
-    QVERIFY(!janela->actSalvar->isEnabled());
+    janela->localizar(QStringLiteral("Creche"));
+    QCOMPARE(planilha(*janela->conjunto("cdsOrcamento")), digitada);
+    QCOMPARE(valor(*janela->conjunto("cdsCadastro"), "empr_vl_custo_direto"), 289.38);
+    QVERIFY(!janela->pendente());
+    QVERIFY(!janela->acao("actSalvar")->isEnabled());
 
     // A quantity typed and saved: the window's copy of the budget keeps the rows it agrees with
     // through the save, and they are still what the sheet holds.
-    TEmpreendimentoForm *k = janela.get();
-    data::ClientDataSet &lida = *k->c.cdsOrcamento;
-    widgets::DBGrid *grade = k->gridPlanilha;
-    navegar(k, Qt::Key_6);
+    JanelaEmpreendimento *k = janela.get();
+    data::ClientDataSet &lida = *k->conjunto("cdsOrcamento");
+    widgets::DBGrid *grade = k->grade("gridPlanilha");
+    k->navegar(Qt::Key_6);
     QVERIFY(lida.locate("orca_nr_item", {QStringLiteral("01000000000")}));
     grade->setCampoAtual("orca_in_identacao");
     tecla(grade, Qt::Key_Minus); // group 01 shown again
     QVERIFY(lida.locate("orca_nr_item", {QStringLiteral("01002000000")}));
     digitarCelula(grade, "orca_qn_quantidade_unico", QStringLiteral("20"));
     tecla(grade, Qt::Key_Up);
-    QCOMPARE(valor(*k->c.cdsObra, "obra_vl_custo_direto"), 349.38);
+    QCOMPARE(valor(*k->conjunto("cdsObra"), "obra_vl_custo_direto"), 349.38);
     mensagens.respostas << shell::BotaoNao;
-    clicar(k, k->actSalvar);
-    QVERIFY(!k->HaAlteracoesPendentes());
+    k->clicar("actSalvar");
+    QVERIFY(!k->pendente());
     conferirEspelho(*k);
 }
 
@@ -244,36 +240,36 @@ void TstEmpreendimento::salvamentoRecusadoMantemPendente()
     m_srv->servidor().executar(
         "ALTER TABLE tb_empreendimento_obra_orca ADD CONSTRAINT ck_teste_recusa "
         "CHECK (orca_tx_descricao IS NULL OR orca_tx_descricao <> 'Recusada')");
-    std::unique_ptr<TEmpreendimentoForm> janela(abrirJanela(*m_broker));
-    TEmpreendimentoForm *j = janela.get();
-    localizar(j, QStringLiteral("Escola"));
-    navegar(j, Qt::Key_6);
-    data::ClientDataSet &orc = *j->c.cdsOrcamento;
+    std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela(*m_broker));
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Escola"));
+    j->navegar(Qt::Key_6);
+    data::ClientDataSet &orc = *j->conjunto("cdsOrcamento");
     QCOMPARE(orc.recordCount(), 1);
-    digitarCelula(j->gridPlanilha, "orca_tx_descricao", QStringLiteral("Recusada"));
-    tecla(j->gridPlanilha, Qt::Key_Insert);
-    digitarCelula(j->gridPlanilha, "orca_tx_descricao", QStringLiteral("Outra"));
-    QVERIFY(j->HaAlteracoesPendentes());
+    digitarCelula(j->grade("gridPlanilha"), "orca_tx_descricao", QStringLiteral("Recusada"));
+    tecla(j->grade("gridPlanilha"), Qt::Key_Insert);
+    digitarCelula(j->grade("gridPlanilha"), "orca_tx_descricao", QStringLiteral("Outra"));
+    QVERIFY(j->pendente());
 
     mensagens.limpar();
     mensagens.respostas << shell::BotaoNao;
-    clicar(j, j->actSalvar);
+    j->clicar("actSalvar");
     QCOMPARE(mensagens.itens.size(), 2); // the question to calculate, then the refusal
     // the database's rule told in Portuguese, its own text and names left out
     QVERIFY(mensagens.contem("O registro tem um valor que o banco de dados não aceita."));
     QVERIFY(!mensagens.contem("ck_teste_recusa") && !mensagens.contem("CHECK"));
-    QVERIFY(j->HaAlteracoesPendentes());
+    QVERIFY(j->pendente());
     QCOMPARE(orc.recordCount(), 2);
     QCOMPARE(
         m_srv->servidor().contar("tb_empreendimento_obra_orca", "empr_nr_codigo = 1"), qint64(0));
 
     // Mended, saved.
     QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Recusada")}));
-    digitarCelula(j->gridPlanilha, "orca_tx_descricao", QStringLiteral("Aceita"));
-    tecla(j->gridPlanilha, Qt::Key_Down);
+    digitarCelula(j->grade("gridPlanilha"), "orca_tx_descricao", QStringLiteral("Aceita"));
+    tecla(j->grade("gridPlanilha"), Qt::Key_Down);
     mensagens.limpar();
     mensagens.respostas << shell::BotaoNao;
-    clicar(j, j->actSalvar);
+    j->clicar("actSalvar");
     QVERIFY2(mensagens.textos() == QStringList {PerguntaCalculo},
         qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(
@@ -285,32 +281,31 @@ void TstEmpreendimento::salvamentoRecusadoMantemPendente()
 void TstEmpreendimento::inserirObraNoEmpreendimentoNovo()
 {
     RegistroMensagens mensagens;
-    std::unique_ptr<TEmpreendimentoForm> janela(abrirJanela(*m_broker));
-    TEmpreendimentoForm *j = janela.get();
-    clicar(j, j->actInserir);
-    redigitar(j->rvpEmpreendimento->controle("empr_tx_descricao"), QStringLiteral("Posto"));
-    redigitar(j->rvpEmpreendimento->controle("empr_nm_responsavel"), QStringLiteral("Ana"));
-    auto *botao = j->paginas.at(0)->findChild<QToolButton *>(QStringLiteral("btnInserirObra1"));
-    QVERIFY(botao);
+    std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela(*m_broker));
+    JanelaEmpreendimento *j = janela.get();
+    j->clicar("actInserir");
+    redigitar(j->campo("rvpEmpreendimento", "empr_tx_descricao"), QStringLiteral("Posto"));
+    redigitar(j->campo("rvpEmpreendimento", "empr_nm_responsavel"), QStringLiteral("Ana"));
+    QAbstractButton *botao = j->botao("btnInserirObra1");
     QTest::mouseClick(botao, Qt::LeftButton);
     QVERIFY2(mensagens.itens.size() == 1 && mensagens.contem("é necessário salvá-lo agora"),
         qPrintable(mensagens.textos().join(" | ")));
-    QCOMPARE(j->nbkEmpreendimento->currentIndex(), 4);
-    QCOMPARE(j->c.cdsObra->recordCount(), 1);
-    QCOMPARE(j->ObraAtual(), 1);
-    const qint64 codigo = j->cdsCadastro->fieldByName("empr_nr_codigo")->asInteger();
+    QCOMPARE(j->paginaAtual(), IdPagina::Obra);
+    QCOMPARE(j->conjunto("cdsObra")->recordCount(), 1);
+    QCOMPARE(j->obraAtual(), 1);
+    const qint64 codigo = j->conjunto("cdsCadastro")->fieldByName("empr_nr_codigo")->asInteger();
     QCOMPARE(m_srv->servidor().contar("tb_empreendimento",
                  QStringLiteral("empr_nr_codigo = %1 AND empr_tx_descricao = 'Posto'").arg(codigo)),
         qint64(1));
 
     // on a saved undertaking the button appends the next work at once
     mensagens.limpar();
-    redigitar(j->rvpObra->controle("obra_tx_descricao"), QStringLiteral("Posto de saúde"));
-    j->MostrarPagina(0);
+    redigitar(j->campo("rvpObra", "obra_tx_descricao"), QStringLiteral("Posto de saúde"));
+    j->escolherPagina(IdPagina::Empreendimento);
     QTest::mouseClick(botao, Qt::LeftButton);
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
-    QCOMPARE(j->nbkEmpreendimento->currentIndex(), 4);
-    QCOMPARE(j->ObraAtual(), 2);
+    QCOMPARE(j->paginaAtual(), IdPagina::Obra);
+    QCOMPARE(j->obraAtual(), 2);
 }
 
 // Without a default company the new undertaking's "Empreendedor" shows none (it holds none);
@@ -323,26 +318,24 @@ void TstEmpreendimento::empreendedorSemPadrao()
         m_srv->servidor().executar(
             QStringLiteral("UPDATE tb_config SET conf_nr_empresa_padrao = 1"));
     });
-    std::unique_ptr<TEmpreendimentoForm> janela(abrirJanela(*m_broker));
-    TEmpreendimentoForm *j = janela.get();
-    clicar(j, j->actInserir);
-    QComboBox *empresa = nullptr; // the record's control, named after its field
-    for (QComboBox *c : j->findChildren<QComboBox *>()) {
-        if (c->objectName().compare(QLatin1String("empr_nr_codigo_empresa"), Qt::CaseInsensitive)
-            == 0)
-            empresa = c;
-    }
+    std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela(*m_broker));
+    JanelaEmpreendimento *j = janela.get();
+    j->clicar("actInserir");
+    // the record's control of the field
+    auto *empresa
+        = qobject_cast<QComboBox *>(j->campo("rvpEmpreendimento", "empr_nr_codigo_empresa"));
     QVERIFY(empresa);
-    QVERIFY(j->cdsCadastro->fieldByName("empr_nr_codigo_empresa")->isNull());
+    data::ClientDataSet &cadastro = *j->conjunto("cdsCadastro");
+    QVERIFY(cadastro.fieldByName("empr_nr_codigo_empresa")->isNull());
     QCOMPARE(empresa->currentIndex(), -1);
     QCOMPARE(empresa->currentText(), QString());
     const int secretaria = empresa->findText(QStringLiteral("Secretaria de Obras"));
     QVERIFY(secretaria >= 0);
     empresa->setCurrentIndex(secretaria);
     emit empresa->activated(secretaria);
-    QCOMPARE(j->cdsCadastro->fieldByName("empr_nr_codigo_empresa")->asInteger(), qint64(1));
+    QCOMPARE(cadastro.fieldByName("empr_nr_codigo_empresa")->asInteger(), qint64(1));
     QCOMPARE(empresa->currentText(), QStringLiteral("Secretaria de Obras"));
-    clicar(j, j->actDesfazer);
+    j->clicar("actDesfazer");
 }
 
 void TstEmpreendimento::consultaSomenteLeitura()
@@ -350,22 +343,21 @@ void TstEmpreendimento::consultaSomenteLeitura()
     RegistroMensagens mensagens;
     std::unique_ptr<data::ConnectionBroker> consulta = m_srv->entrar(QStringLiteral("consulta"));
     const auto voltar = qScopeGuard([this] { m_broker = m_srv->entrar("orcamentista"); });
-    std::unique_ptr<TEmpreendimentoForm> janela(abrirJanela(*consulta));
-    TEmpreendimentoForm *j = janela.get();
-    QVERIFY(!j->actInserir->isEnabled());
-    localizar(j, QStringLiteral("Creche"));
-    QVERIFY(!j->actInserir->isEnabled());
-    QVERIFY(!j->actCalcular->isEnabled());
-    navegar(j, Qt::Key_6);
-    QCOMPARE(j->nbkEmpreendimento->currentIndex(), 5);
-    QVERIFY(j->gridPlanilha->somenteLeitura());
-    tecla(j->gridPlanilha, Qt::Key_Insert);
-    tecla(j->gridPlanilha, Qt::Key_Delete, Qt::ControlModifier);
-    auto *descricao = qobject_cast<QLineEdit *>(
-        j->rvpEmpreendimento->controle(QStringLiteral("empr_tx_descricao")));
+    std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela(*consulta));
+    JanelaEmpreendimento *j = janela.get();
+    QVERIFY(!j->acao("actInserir")->isEnabled());
+    j->localizar(QStringLiteral("Creche"));
+    QVERIFY(!j->acao("actInserir")->isEnabled());
+    QVERIFY(!j->acao("actCalcular")->isEnabled());
+    j->navegar(Qt::Key_6);
+    QCOMPARE(j->paginaAtual(), IdPagina::Planilha);
+    QVERIFY(j->grade("gridPlanilha")->somenteLeitura());
+    tecla(j->grade("gridPlanilha"), Qt::Key_Insert);
+    tecla(j->grade("gridPlanilha"), Qt::Key_Delete, Qt::ControlModifier);
+    auto *descricao = qobject_cast<QLineEdit *>(j->campo("rvpEmpreendimento", "empr_tx_descricao"));
     QVERIFY(descricao->isReadOnly());
-    QVERIFY(!j->HaAlteracoesPendentes());
-    QCOMPARE(j->cdsCadastro->changeCount(), 0);
+    QVERIFY(!j->pendente());
+    QCOMPARE(j->conjunto("cdsCadastro")->changeCount(), 0);
 }
 
 // The notes of the undertaking and of its work are typed in memos (the work's are kept as bytes,
@@ -374,40 +366,39 @@ void TstEmpreendimento::consultaSomenteLeitura()
 void TstEmpreendimento::notasDoEmpreendimentoEDaObra()
 {
     RegistroMensagens mensagens;
-    std::unique_ptr<TEmpreendimentoForm> janela(abrirJanela(*m_broker));
-    TEmpreendimentoForm *j = janela.get();
-    clicar(j, j->actInserir);
-    redigitar(j->rvpEmpreendimento->controle("empr_tx_descricao"), QStringLiteral("Ambulatório"));
-    redigitar(j->rvpEmpreendimento->controle("empr_nm_responsavel"), QStringLiteral("Lia"));
-    auto *notas = qobject_cast<QPlainTextEdit *>(
-        j->rvpEmpreendimento->controle(QStringLiteral("empr_tx_observacao")));
+    std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela(*m_broker));
+    JanelaEmpreendimento *j = janela.get();
+    j->clicar("actInserir");
+    redigitar(j->campo("rvpEmpreendimento", "empr_tx_descricao"), QStringLiteral("Ambulatório"));
+    redigitar(j->campo("rvpEmpreendimento", "empr_nm_responsavel"), QStringLiteral("Lia"));
+    auto *notas
+        = qobject_cast<QPlainTextEdit *>(j->campo("rvpEmpreendimento", "empr_tx_observacao"));
     QVERIFY(notas);
     notas->setFocus();
     digitar(notas, QStringLiteral("Acesso pela rua B"));
     QTest::keyClick(notas, Qt::Key_Return, Qt::ShiftModifier);
     digitar(notas, QStringLiteral("Sem garagem"));
-    QCOMPARE(j->nbkEmpreendimento->currentIndex(), 0);
+    QCOMPARE(j->paginaAtual(), IdPagina::Empreendimento);
     QTest::keyClick(notas, Qt::Key_Return); // saved first, as any other page asks
     QVERIFY2(mensagens.contem("é necessário salvá-lo agora"),
         qPrintable(mensagens.textos().join(" | ")));
-    QCOMPARE(j->nbkEmpreendimento->currentIndex(), 4);
-    const qint64 codigo = j->cdsCadastro->fieldByName("empr_nr_codigo")->asInteger();
+    QCOMPARE(j->paginaAtual(), IdPagina::Obra);
+    const qint64 codigo = j->conjunto("cdsCadastro")->fieldByName("empr_nr_codigo")->asInteger();
 
-    redigitar(j->rvpObra->controle("obra_tx_descricao"), QStringLiteral("Ambulatório"));
-    redigitar(j->rvpObra->controle("obra_tx_endereco"), QStringLiteral("Rua B"));
-    redigitar(j->rvpObra->controle("obra_sg_estado"), QStringLiteral("SP"));
-    auto *notasObra = qobject_cast<QPlainTextEdit *>(
-        j->rvpObra->controle(QStringLiteral("obra_tx_observacao")));
+    redigitar(j->campo("rvpObra", "obra_tx_descricao"), QStringLiteral("Ambulatório"));
+    redigitar(j->campo("rvpObra", "obra_tx_endereco"), QStringLiteral("Rua B"));
+    redigitar(j->campo("rvpObra", "obra_sg_estado"), QStringLiteral("SP"));
+    auto *notasObra = qobject_cast<QPlainTextEdit *>(j->campo("rvpObra", "obra_tx_observacao"));
     QVERIFY(notasObra); // a memo, not a picture box
     notasObra->setFocus();
     digitar(notasObra, QStringLiteral("Térreo e 1º andar"));
     QTest::keyClick(notasObra, Qt::Key_Return);
-    QCOMPARE(j->nbkEmpreendimento->currentIndex(), 5);
+    QCOMPARE(j->paginaAtual(), IdPagina::Planilha);
 
     mensagens.limpar();
     mensagens.respostas << shell::BotaoNao; // no calculation before saving
-    clicar(j, j->actSalvar);
-    QVERIFY(!j->HaAlteracoesPendentes());
+    j->clicar("actSalvar");
+    QVERIFY(!j->pendente());
     const QByteArray utf8 = QStringLiteral("Térreo e 1º andar").toUtf8();
     QCOMPARE(m_srv->servidor().contar("tb_empreendimento_obra",
                  QStringLiteral("empr_nr_codigo = %1 AND obra_tx_observacao = x'%2'")
@@ -416,12 +407,12 @@ void TstEmpreendimento::notasDoEmpreendimentoEDaObra()
         qint64(1));
 
     janela.reset(abrirJanela(*m_broker));
-    localizar(janela.get(), QStringLiteral("Ambulatório"));
-    auto *lidas = qobject_cast<QPlainTextEdit *>(
-        janela->rvpEmpreendimento->controle(QStringLiteral("empr_tx_observacao")));
+    janela->localizar(QStringLiteral("Ambulatório"));
+    auto *lidas
+        = qobject_cast<QPlainTextEdit *>(janela->campo("rvpEmpreendimento", "empr_tx_observacao"));
     QCOMPARE(lidas->toPlainText(), QStringLiteral("Acesso pela rua B\nSem garagem"));
-    auto *lidasObra = qobject_cast<QPlainTextEdit *>(
-        janela->rvpObra->controle(QStringLiteral("obra_tx_observacao")));
+    auto *lidasObra
+        = qobject_cast<QPlainTextEdit *>(janela->campo("rvpObra", "obra_tx_observacao"));
     QCOMPARE(lidasObra->toPlainText(), QStringLiteral("Térreo e 1º andar"));
 }
 

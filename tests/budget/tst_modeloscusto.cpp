@@ -14,6 +14,7 @@
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/widgets/DBGrid.h"
+#include "tests/budget/Condutor.h"
 #include "tests/budget/ServidorOrcamento.h"
 #include "tests/shell/ClienteDeTeste.h"
 #include "tests/shell/RegistroMensagens.h"
@@ -31,41 +32,6 @@ using namespace vosk;
 using namespace vosk::budget;
 
 namespace {
-
-void clicar(shell::TDBForm *janela, QAction *acao)
-{
-    QVERIFY2(acao->isEnabled(), qPrintable(acao->objectName()));
-    QWidget *botao = janela->tbrEditar->widgetForAction(acao);
-    QVERIFY(botao);
-    QTest::mouseClick(botao, Qt::LeftButton);
-    QTest::qWait(0);
-}
-
-// A cell typed in and confirmed (the row stays open).
-void digitarCelula(widgets::DBGrid *grade, const QString &campo, const QString &texto)
-{
-    QApplication::setActiveWindow(grade->window());
-    grade->setFocus();
-    grade->setCampoAtual(campo);
-    QTest::keyClick(grade, Qt::Key_F2);
-    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    QVERIFY2(editor, qPrintable(QStringLiteral("the editor of %1 has the focus").arg(campo)));
-    editor->selectAll();
-    if (texto.isEmpty())
-        QTest::keyClick(editor, Qt::Key_Delete);
-    else
-        digitar(editor, texto);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QTest::qWait(0);
-}
-
-void tecla(widgets::DBGrid *grade, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    QApplication::setActiveWindow(grade->window());
-    grade->setFocus();
-    QTest::keyClick(grade, k, mods);
-    QTest::qWait(0);
-}
 
 // The row whose field holds the value becomes current.
 void irPara(data::ClientDataSet &ds, const char *campo, const QVariant &valor)
@@ -122,7 +88,7 @@ private slots:
     void direitos();
 
 private:
-    template<class J> std::unique_ptr<J> abrir(const QString &usuario = "orcamentista");
+    template<class J> std::unique_ptr<Condutor> abrir(const QString &usuario = "orcamentista");
     std::unique_ptr<ServidorOrcamento> m_srv;
     std::unique_ptr<data::ConnectionBroker> m_broker;
 };
@@ -168,14 +134,11 @@ void TstModelosCusto::initTestCase()
     m_broker = m_srv->entrar(QStringLiteral("orcamentista"));
 }
 
-template<class J> std::unique_ptr<J> TstModelosCusto::abrir(const QString &usuario)
+template<class J> std::unique_ptr<Condutor> TstModelosCusto::abrir(const QString &usuario)
 {
     if (usuario != QLatin1String("orcamentista") || !m_broker)
         m_broker = m_srv->entrar(usuario);
-    auto janela = std::make_unique<J>(*m_broker);
-    janela->resize(1200, 700);
-    exibir(janela.get());
-    return janela;
+    return AbrirJanela<J>(*m_broker, QSize(1200, 700));
 }
 
 void TstModelosCusto::comandoCopia_data()
@@ -212,52 +175,52 @@ void TstModelosCusto::encargosSociais()
     QFETCH(bool, mensal);
     QFETCH(QString, campo);
     RegistroMensagens mensagens;
-    std::unique_ptr<TEncargoSocialForm> j = mensal
-        ? std::unique_ptr<TEncargoSocialForm>(abrir<TEncargoSocial2Form>())
-        : abrir<TEncargoSocialForm>();
-    data::ClientDataSet &ds = *j->cdsCadastro;
+    std::unique_ptr<Condutor> j
+        = mensal ? abrir<TEncargoSocial2Form>() : abrir<TEncargoSocialForm>();
+    data::ClientDataSet &ds = *j->conjunto("cdsCadastro");
 
     // The newest period (March, open) first, without a model yet; February shows its own.
-    QCOMPARE(j->lkpPeriodo->itemText(0), QStringLiteral("março/2024-1"));
+    auto *periodo = j->achar<QComboBox>("lkpPeriodo");
+    QCOMPARE(periodo->itemText(0), QStringLiteral("março/2024-1"));
     QCOMPARE(ds.recordCount(), 0);
-    j->lkpPeriodo->setCurrentIndex(1);
-    emit j->lkpPeriodo->activated(1);
+    periodo->setCurrentIndex(1);
+    emit periodo->activated(1);
     QCOMPARE(ds.recordCount(), 8);
-    QVERIFY(j->gridPlanilha->somenteLeitura());
+    QVERIFY(j->grade("gridPlanilha")->somenteLeitura());
 
     // Alterar starts March from February's model.
-    clicar(j.get(), j->actAlterar);
-    QCOMPARE(j->lkpPeriodo->currentIndex(), 0);
-    QVERIFY(!j->lkpPeriodo->isEnabled());
+    j->clicar("actAlterar");
+    QCOMPARE(periodo->currentIndex(), 0);
+    QVERIFY(!periodo->isEnabled());
     QCOMPARE(ds.recordCount(), 8);
-    QCOMPARE(j->lblValorTotal->text(), QStringLiteral("67,0000"));
+    QCOMPARE(j->rotulo("lblValorTotal")->text(), QStringLiteral("67,0000"));
 
     // A1 from 10 to 15: A3 (A1+A2) follows, group A carries 70, the total 77.
     irPara(ds, "enci_nr_item", "A1");
-    digitarCelula(j->gridPlanilha, "enci_vl_item", QStringLiteral("15"));
-    tecla(j->gridPlanilha, Qt::Key_Down);
+    digitarCelula(j->grade("gridPlanilha"), "enci_vl_item", QStringLiteral("15"));
+    tecla(j->grade("gridPlanilha"), Qt::Key_Down);
     irPara(ds, "enci_nr_item", "A3");
     QCOMPARE(ds.fieldByName("enci_vl_item")->asFloat(), 35.0);
     irPara(ds, "enci_nr_item", "A");
     QCOMPARE(ds.fieldByName("enci_vl_item")->asFloat(), 70.0);
-    QCOMPARE(j->lblValorTotal->text(), QStringLiteral("77,0000"));
+    QCOMPARE(j->rotulo("lblValorTotal")->text(), QStringLiteral("77,0000"));
 
     // A formula naming an item the sheet does not have is refused.
     irPara(ds, "enci_nr_item", "B1");
-    digitarCelula(j->gridPlanilha, "enci_tx_formula", QStringLiteral("A1+Z9"));
+    digitarCelula(j->grade("gridPlanilha"), "enci_tx_formula", QStringLiteral("A1+Z9"));
     QVERIFY(mensagens.contem("O parâmetro <Z9> da fórmula informada não existe na tabela"));
     QCOMPARE(ds.fieldByName("enci_tx_formula")->asString(), QString());
     ds.cancel();
 
     // Deleting C1 leaves group C at 0: the percentage no longer counts it.
     irPara(ds, "enci_nr_item", "C1");
-    tecla(j->gridPlanilha, Qt::Key_Delete, Qt::ControlModifier);
+    tecla(j->grade("gridPlanilha"), Qt::Key_Delete, Qt::ControlModifier);
     QCOMPARE(ds.recordCount(), 7);
-    QCOMPARE(j->lblValorTotal->text(), QStringLiteral("70,0000"));
+    QCOMPARE(j->rotulo("lblValorTotal")->text(), QStringLiteral("70,0000"));
 
-    clicar(j.get(), j->actSalvar);
-    QVERIFY(j->gridPlanilha->somenteLeitura());
-    QVERIFY(j->lkpPeriodo->isEnabled());
+    j->clicar("actSalvar");
+    QVERIFY(j->grade("gridPlanilha")->somenteLeitura());
+    QVERIFY(periodo->isEnabled());
     const QString tabela = mensal ? "tb_encargo_social_2" : "tb_encargo_social";
     QCOMPARE(numero(*m_srv,
                  QStringLiteral("SELECT %1 FROM tb_periodo WHERE peri_nr_ano = 2024 AND "
@@ -273,23 +236,23 @@ void TstModelosCusto::encargosSociais()
     QCOMPARE(m_srv->servidor().contar(tabela, "peri_nr_mes = 2"), qint64(8));
 
     // A labour input typed on a row: "mês" and 220 hours of February's price (12.00).
-    clicar(j.get(), j->actAlterar);
+    j->clicar("actAlterar");
     irPara(ds, "enci_nr_item", "B1");
-    digitarCelula(j->gridPlanilha, "font_sg_fonte", QStringLiteral("VOSK"));
-    digitarCelula(j->gridPlanilha, "insu_nr_codigo", QStringLiteral("4"));
+    digitarCelula(j->grade("gridPlanilha"), "font_sg_fonte", QStringLiteral("VOSK"));
+    digitarCelula(j->grade("gridPlanilha"), "insu_nr_codigo", QStringLiteral("4"));
     QCOMPARE(ds.fieldByName("enci_sg_unidade")->asString(), QStringLiteral("mês"));
     QCOMPARE(ds.fieldByName("enci_vl_item")->asFloat(), 2640.0);
     QCOMPARE(ds.fieldByName("enci_tx_descricao")->asString(), QStringLiteral("Pedreiro"));
     // A formula typed computes its own row, then the rows that read it.
     irPara(ds, "enci_nr_item", "A2");
-    digitarCelula(j->gridPlanilha, "enci_tx_formula", QStringLiteral("A1*2"));
-    tecla(j->gridPlanilha, Qt::Key_Down);
+    digitarCelula(j->grade("gridPlanilha"), "enci_tx_formula", QStringLiteral("A1*2"));
+    tecla(j->grade("gridPlanilha"), Qt::Key_Down);
     irPara(ds, "enci_nr_item", "A2");
     QCOMPARE(ds.fieldByName("enci_vl_item")->asFloat(), 30.0);
     irPara(ds, "enci_nr_item", "A3");
     QCOMPARE(ds.fieldByName("enci_vl_item")->asFloat(), 45.0);
-    clicar(j.get(), j->actDesfazer);
-    QVERIFY(j->gridPlanilha->somenteLeitura());
+    j->clicar("actDesfazer");
+    QVERIFY(j->grade("gridPlanilha")->somenteLeitura());
 }
 
 void TstModelosCusto::encargosSemPeriodoAberto()
@@ -300,23 +263,23 @@ void TstModelosCusto::encargosSemPeriodoAberto()
     auto j = abrir<TEncargoSocialForm>();
     m_srv->servidor().executar(
         QStringLiteral("UPDATE tb_periodo SET peri_dt_fechamento = NULL WHERE peri_nr_mes = 3"));
-    clicar(j.get(), j->actAlterar);
+    j->clicar("actAlterar");
     QVERIFY(mensagens.contem("Não existe um período em aberto, então o encargo social não pode "
                              "ser alterado."));
-    QCOMPARE(j->ModoCadastro, 2);
-    QVERIFY(j->gridPlanilha->somenteLeitura());
+    QVERIFY(!j->acao("actSalvar")->isEnabled());
+    QVERIFY(j->grade("gridPlanilha")->somenteLeitura());
 }
 
 void TstModelosCusto::modeloBDI()
 {
     RegistroMensagens mensagens;
     auto j = abrir<TBDIForm>();
-    data::ClientDataSet &ds = *j->cdsCadastro;
-    widgets::DBGrid *g = j->gridPlanilha;
-    QCOMPARE(j->lblBDI->text(), QStringLiteral("0,00%"));
-    QVERIFY(!j->actVoltarNivel->isEnabled());
-    clicar(j.get(), j->actAlterar);
-    QVERIFY(j->actVoltarNivel->isEnabled());
+    data::ClientDataSet &ds = *j->conjunto("cdsCadastro");
+    widgets::DBGrid *g = j->grade("gridPlanilha");
+    QCOMPARE(j->rotulo("lblBDI")->text(), QStringLiteral("0,00%"));
+    QVERIFY(!j->acao("actVoltarNivel")->isEnabled());
+    j->clicar("actAlterar");
+    QVERIFY(j->acao("actVoltarNivel")->isEnabled());
 
     // 01 Custos indiretos: 01.001 (group 1, 5 %), 01.002 (group 2, 3 %); 02 Lucro: sale 10 %.
     tecla(g, Qt::Key_Insert);
@@ -349,7 +312,7 @@ void TstModelosCusto::modeloBDI()
         QStringList({"01 Custos indiretos 8.00", "01.001 Administração central 5.00",
             "01.002 Seguros 3.00", "02 Lucro 10.00", "02.001 Lucro bruto 10.00"}));
     // ((1.05 x 1.03) / 0.90 - 1) x 100
-    QCOMPARE(j->lblBDI->text(), QStringLiteral("20,17%"));
+    QCOMPARE(j->rotulo("lblBDI")->text(), QStringLiteral("20,17%"));
 
     // Seguros moved up: the two items exchange their numbers, none repeated.
     irPara(ds, "bdii_tx_descricao", "Seguros");
@@ -370,9 +333,9 @@ void TstModelosCusto::modeloBDI()
     irPara(ds, "bdii_tx_descricao", "Riscos");
     tecla(g, Qt::Key_Delete, Qt::ControlModifier);
     QCOMPARE(ds.recordCount(), 5);
-    QCOMPARE(j->lblBDI->text(), QStringLiteral("20,17%"));
+    QCOMPARE(j->rotulo("lblBDI")->text(), QStringLiteral("20,17%"));
 
-    clicar(j.get(), j->actSalvar);
+    j->clicar("actSalvar");
     QVERIFY(g->somenteLeitura());
     QCOMPARE(m_srv->servidor().contar("tb_bdi"), qint64(5));
     QCOMPARE(numero(*m_srv,
@@ -389,9 +352,9 @@ void TstModelosCusto::administracaoLocal()
 {
     RegistroMensagens mensagens;
     auto j = abrir<TAdminLocal02Form>();
-    data::ClientDataSet &ds = *j->cdsCadastro;
-    widgets::DBGrid *g = j->gridPlanilha;
-    clicar(j.get(), j->actAlterar);
+    data::ClientDataSet &ds = *j->conjunto("cdsCadastro");
+    widgets::DBGrid *g = j->grade("gridPlanilha");
+    j->clicar("actAlterar");
     tecla(g, Qt::Key_Insert);
     digitarCelula(g, "adlc_tx_descricao", QStringLiteral("Canteiro"));
     tecla(g, Qt::Key_Insert);
@@ -430,7 +393,7 @@ void TstModelosCusto::administracaoLocal()
     // An empty row is dropped at the save.
     irPara(ds, "adlc_tx_descricao", "Chapisco de cimento e areia");
     tecla(g, Qt::Key_Insert);
-    clicar(j.get(), j->actSalvar);
+    j->clicar("actSalvar");
     QCOMPARE(m_srv->servidor().contar("tb_admin_local_02"), qint64(3));
     QCOMPARE(numero(*m_srv,
                  "SELECT adlc_vl_total FROM tb_admin_local_02 WHERE adlc_nr_item = "
@@ -438,10 +401,10 @@ void TstModelosCusto::administracaoLocal()
         366.5);
 
     // Deleting a row totals its group again.
-    clicar(j.get(), j->actAlterar);
+    j->clicar("actAlterar");
     irPara(ds, "adlc_tx_descricao", "Chapisco de cimento e areia");
     tecla(g, Qt::Key_Delete, Qt::ControlModifier);
-    clicar(j.get(), j->actSalvar);
+    j->clicar("actSalvar");
     QCOMPARE(numero(*m_srv,
                  "SELECT adlc_vl_total FROM tb_admin_local_02 WHERE adlc_nr_item = "
                  "'01000000000'"),
@@ -456,11 +419,11 @@ void TstModelosCusto::encargosComplementaresDaEquipe()
         "UPDATE tb_config SET conf_sg_fonte_transporte = 'VOSK', conf_nr_codigo_transporte = 3, "
         "conf_sg_fonte_refeicao = 'VOSK', conf_nr_codigo_refeicao = 2"));
     auto j = abrir<TAdminLocal01Form>();
-    data::ClientDataSet &ds = *j->cdsCadastro;
-    widgets::DBGrid *g = j->gridPlanilha;
-    QVERIFY(!j->actEncCompl->isEnabled());
-    clicar(j.get(), j->actAlterar);
-    QVERIFY(j->actEncCompl->isEnabled());
+    data::ClientDataSet &ds = *j->conjunto("cdsCadastro");
+    widgets::DBGrid *g = j->grade("gridPlanilha");
+    QVERIFY(!j->acao("actEncCompl")->isEnabled());
+    j->clicar("actAlterar");
+    QVERIFY(j->acao("actEncCompl")->isEnabled());
     tecla(g, Qt::Key_Insert);
     digitarCelula(g, "adlc_tx_descricao", QStringLiteral("Equipe"));
     tecla(g, Qt::Key_Insert);
@@ -474,7 +437,7 @@ void TstModelosCusto::encargosComplementaresDaEquipe()
     digitarCelula(g, "adlc_qn_quantidade", QStringLiteral("2"));
     digitarCelula(g, "adlc_nr_prazo", QStringLiteral("200"));
     tecla(g, Qt::Key_Up);
-    clicar(j.get(), j->actEncCompl);
+    j->clicar("actEncCompl");
     // 1 x 12 x 180 + 2 x 200 = 2560 hours, 291 days: 291 x 5.00 x 2 + 291 x 60.00.
     QCOMPARE(ds.fieldByName("adlc_tx_descricao")->asString(),
         QStringLiteral("Encargos complementares da equipe dirigente"));
@@ -484,8 +447,8 @@ void TstModelosCusto::encargosComplementaresDaEquipe()
     irPara(ds, "adlc_tx_descricao", "ENCARGOS COMPLEMENTARES");
     QCOMPARE(FormatarNumeroItem(ds.fieldByName("adlc_nr_item")->asString()), "02");
     QCOMPARE(ds.fieldByName("adlc_vl_total")->asFloat(), 20370.0);
-    clicar(j.get(), j->actSalvar);
-    QVERIFY(!j->actEncCompl->isEnabled());
+    j->clicar("actSalvar");
+    QVERIFY(!j->acao("actEncCompl")->isEnabled());
     QCOMPARE(m_srv->servidor().contar("tb_admin_local_01", "adlc_in_tipo_valor = 'E'"), qint64(1));
 }
 
@@ -493,15 +456,15 @@ void TstModelosCusto::frete()
 {
     RegistroMensagens mensagens;
     auto j = abrir<TFreteForm>();
-    data::ClientDataSet &ds = *j->cdsCadastro;
-    widgets::DBGrid *g = j->gridPlanilha;
-    clicar(j.get(), j->actAlterar);
+    data::ClientDataSet &ds = *j->conjunto("cdsCadastro");
+    widgets::DBGrid *g = j->grade("gridPlanilha");
+    j->clicar("actAlterar");
     tecla(g, Qt::Key_Insert);
     digitarCelula(g, "font_sg_fonte_1", QStringLiteral("VOSK"));
     digitarCelula(g, "insu_nr_codigo_1", QStringLiteral("2"));
     digitarCelula(g, "font_sg_fonte_2", QStringLiteral("VOSK"));
     digitarCelula(g, "insu_nr_codigo_2", QStringLiteral("3"));
-    clicar(j.get(), j->actSalvar);
+    j->clicar("actSalvar");
     QCOMPARE(ds.fieldByName("Descr1")->asString(), QStringLiteral("Areia média lavada"));
     QCOMPARE(ds.fieldByName("CustoFrete")->asFloat(), 55.0); // 60.00 - 5.00
     QCOMPARE(m_srv->servidor().contar("tb_insumo_frete",
@@ -546,11 +509,11 @@ void TstModelosCusto::direitos()
         m_broker.reset();
     });
     m_broker.reset();
-    QCOMPARE(abrir<TEncargoSocialForm>(usuario)->actAlterar->isEnabled(), encargos);
-    QCOMPARE(abrir<TEncargoSocial2Form>(usuario)->actAlterar->isEnabled(), encargos);
-    QCOMPARE(abrir<TBDIForm>(usuario)->actAlterar->isEnabled(), outros);
-    QCOMPARE(abrir<TAdminLocal01Form>(usuario)->actAlterar->isEnabled(), outros);
-    QCOMPARE(abrir<TFreteForm>(usuario)->actAlterar->isEnabled(), outros);
+    QCOMPARE(abrir<TEncargoSocialForm>(usuario)->acao("actAlterar")->isEnabled(), encargos);
+    QCOMPARE(abrir<TEncargoSocial2Form>(usuario)->acao("actAlterar")->isEnabled(), encargos);
+    QCOMPARE(abrir<TBDIForm>(usuario)->acao("actAlterar")->isEnabled(), outros);
+    QCOMPARE(abrir<TAdminLocal01Form>(usuario)->acao("actAlterar")->isEnabled(), outros);
+    QCOMPARE(abrir<TFreteForm>(usuario)->acao("actAlterar")->isEnabled(), outros);
 }
 
 QTEST_MAIN(TstModelosCusto)

@@ -78,9 +78,8 @@ private slots:
     void analisarProposta();
 
 private:
-    std::unique_ptr<TEmpreendimentoForm> janela();
-    bool habilitadoNaConsulta(const QString &descricao,
-        std::initializer_list<QToolButton * TEmpreendimentoForm::*> botoes);
+    std::unique_ptr<JanelaEmpreendimento> janela();
+    bool habilitadoNaConsulta(const QString &descricao, const QStringList &botoes);
 
     std::unique_ptr<ServidorOrcamento> m_srv;
     std::unique_ptr<data::ConnectionBroker> m_broker;
@@ -93,26 +92,21 @@ void TstObrasAnalise::initTestCase()
     m_broker = m_srv->entrar(QStringLiteral("orcamentista"));
 }
 
-std::unique_ptr<TEmpreendimentoForm> TstObrasAnalise::janela()
+std::unique_ptr<JanelaEmpreendimento> TstObrasAnalise::janela()
 {
-    auto j = std::make_unique<TEmpreendimentoForm>(*m_broker);
-    j->resize(1200, 800);
-    exibir(j.get());
-    return j;
+    return std::make_unique<JanelaEmpreendimento>(*m_broker);
 }
 
 // Whether the consultation role, opening the undertaking so described, finds any of `botoes`
 // enabled.
-bool TstObrasAnalise::habilitadoNaConsulta(
-    const QString &descricao, std::initializer_list<QToolButton * TEmpreendimentoForm::*> botoes)
+bool TstObrasAnalise::habilitadoNaConsulta(const QString &descricao, const QStringList &botoes)
 {
     auto consulta = m_srv->entrar(QStringLiteral("consulta"));
     const auto voltar = qScopeGuard([this] { m_broker = m_srv->entrar("orcamentista"); });
-    TEmpreendimentoForm leitura(*consulta);
-    exibir(&leitura);
-    localizar(&leitura, descricao);
+    JanelaEmpreendimento leitura(*consulta);
+    leitura.localizar(descricao);
     return std::any_of(botoes.begin(), botoes.end(),
-        [&leitura](QToolButton *TEmpreendimentoForm::*b) { return (leitura.*b)->isEnabled(); });
+        [&leitura](const QString &b) { return leitura.botao(b)->isEnabled(); });
 }
 
 // Work 1 of works 1 and 2 duplicated from its page: work 3 "Cópia de (Obra 1)" with work 1's
@@ -143,23 +137,23 @@ void TstObrasAnalise::duplicarObra()
     srv.executar("INSERT INTO tb_empreendimento_obra_cron (empr_nr_codigo, obra_nr_codigo, "
                  "orca_nr_codigo, cron_nr_periodo, cron_pr_execucao) VALUES (10, 1, 2, 1, 100)");
     auto j = janela();
-    localizar(j.get(), QStringLiteral("Duplicar"));
-    navegar(j.get(), Qt::Key_5);
-    QVERIFY(j->btnDuplicarObra2->isEnabled());
+    j->localizar(QStringLiteral("Duplicar"));
+    j->navegar(Qt::Key_5);
+    QVERIFY(j->botao("btnDuplicarObra2")->isEnabled());
 
     // No: nothing happens.
     mensagens.respostas << shell::BotaoNao;
-    QTest::mouseClick(j->btnDuplicarObra2, Qt::LeftButton);
+    QTest::mouseClick(j->botao("btnDuplicarObra2"), Qt::LeftButton);
     QCOMPARE(mensagens.textos(), QStringList {PerguntaDuplicar});
-    QCOMPARE(j->c.cdsObra->recordCount(), 2);
+    QCOMPARE(j->conjunto("cdsObra")->recordCount(), 2);
 
     mensagens.limpar();
     mensagens.respostas << shell::BotaoSim;
-    QTest::mouseClick(j->btnDuplicarObra2, Qt::LeftButton);
+    QTest::mouseClick(j->botao("btnDuplicarObra2"), Qt::LeftButton);
     QVERIFY2(mensagens.textos() == QStringList {PerguntaDuplicar},
         qPrintable(mensagens.textos().join(" | ")));
-    QCOMPARE(j->ObraAtual(), 3);
-    QVERIFY(!j->HaAlteracoesPendentes());
+    QCOMPARE(j->obraAtual(), 3);
+    QVERIFY(!j->pendente());
 
     const QString nova = QStringLiteral("empr_nr_codigo = 10 AND obra_nr_codigo = 3");
     const auto obra
@@ -186,14 +180,14 @@ void TstObrasAnalise::duplicarObra()
     QCOMPARE(packet::toText(insumo.rows.at(0).at(0)).toDouble(), 40.0);
     QCOMPARE(packet::toText(insumo.rows.at(0).at(1)).toDouble(), 882.0);
     // The copy's totals are its copied rows' (the argamassa row has no price yet).
-    QVERIFY(j->c.cdsObra->locate("obra_nr_codigo", {qint64(3)}));
-    QCOMPARE(valor(*j->c.cdsObra, "obra_vl_custo_direto"), 100 * 1.5 + 5 * 20.0);
+    QVERIFY(j->conjunto("cdsObra")->locate("obra_nr_codigo", {qint64(3)}));
+    QCOMPARE(valor(*j->conjunto("cdsObra"), "obra_vl_custo_direto"), 100 * 1.5 + 5 * 20.0);
     QVERIFY2(mensagens.itens.size() == 1, qPrintable(mensagens.textos().join(" | ")));
 
     // The consultation role may not duplicate.
     j.reset();
     QVERIFY(!habilitadoNaConsulta(QStringLiteral("Duplicar"),
-        {&TEmpreendimentoForm::btnDuplicarObra1, &TEmpreendimentoForm::btnDuplicarObra2}));
+        {QStringLiteral("btnDuplicarObra1"), QStringLiteral("btnDuplicarObra2")}));
 }
 
 // Work 2 of three deleted from its page: No changes nothing; Yes removes its rows, services,
@@ -227,10 +221,10 @@ void TstObrasAnalise::excluirObra()
     srv.executar("INSERT INTO tb_empreendimento_obra_cron (empr_nr_codigo, obra_nr_codigo, "
                  "orca_nr_codigo, cron_nr_periodo, cron_pr_execucao) VALUES (40, 2, 2, 1, 100)");
     auto j = janela();
-    localizar(j.get(), QStringLiteral("Excluir"));
-    navegar(j.get(), Qt::Key_5);
+    j->localizar(QStringLiteral("Excluir"));
+    j->navegar(Qt::Key_5);
     const auto itemDaObra = [&j](int codigo) -> QAction * {
-        for (QAction *a : j->pupObra->actions()) {
+        for (QAction *a : j->achar<QMenu>("pupObra")->actions()) {
             if (a->data().toInt() == codigo)
                 return a;
         }
@@ -238,26 +232,26 @@ void TstObrasAnalise::excluirObra()
     };
     QVERIFY(itemDaObra(2));
     itemDaObra(2)->trigger();
-    QCOMPARE(j->ObraAtual(), 2);
-    QVERIFY(j->btnExcluirObra1->isEnabled());
-    QVERIFY(j->btnExcluirObra2->isEnabled());
+    QCOMPARE(j->obraAtual(), 2);
+    QVERIFY(j->botao("btnExcluirObra1")->isEnabled());
+    QVERIFY(j->botao("btnExcluirObra2")->isEnabled());
     const QString emp = QStringLiteral("empr_nr_codigo = 40");
     // No: nothing happens.
     mensagens.respostas << shell::BotaoNao;
-    QTest::mouseClick(j->btnExcluirObra2, Qt::LeftButton);
+    QTest::mouseClick(j->botao("btnExcluirObra2"), Qt::LeftButton);
     QCOMPARE(mensagens.textos(), QStringList {PerguntaExcluir});
-    QCOMPARE(j->c.cdsObra->recordCount(), 3);
-    QCOMPARE(j->ObraAtual(), 2);
-    QVERIFY(!j->HaAlteracoesPendentes());
+    QCOMPARE(j->conjunto("cdsObra")->recordCount(), 3);
+    QCOMPARE(j->obraAtual(), 2);
+    QVERIFY(!j->pendente());
     mensagens.limpar();
     mensagens.respostas << shell::BotaoSim;
-    QTest::mouseClick(j->btnExcluirObra2, Qt::LeftButton);
+    QTest::mouseClick(j->botao("btnExcluirObra2"), Qt::LeftButton);
     QVERIFY2(mensagens.textos() == QStringList {PerguntaExcluir},
         qPrintable(mensagens.textos().join(" | ")));
-    QVERIFY(!j->HaAlteracoesPendentes());
-    QCOMPARE(j->c.cdsObra->recordCount(), 2);
-    QCOMPARE(j->ObraAtual(), 2);
-    QCOMPARE(texto(*j->c.cdsObra, "obra_tx_descricao"), QStringLiteral("Obra 3"));
+    QVERIFY(!j->pendente());
+    QCOMPARE(j->conjunto("cdsObra")->recordCount(), 2);
+    QCOMPARE(j->obraAtual(), 2);
+    QCOMPARE(texto(*j->conjunto("cdsObra"), "obra_tx_descricao"), QStringLiteral("Obra 3"));
     QVERIFY(!itemDaObra(3));
     QVERIFY(itemDaObra(2));
     QCOMPARE(itemDaObra(2)->text(), QStringLiteral("02 - Obra 3"));
@@ -286,17 +280,17 @@ void TstObrasAnalise::excluirObra()
     QCOMPARE(packet::toText(total.rows.at(0).at(0)).toDouble(), 450.0);
     QVERIFY2(mensagens.itens.size() == 1, qPrintable(mensagens.textos().join(" | ")));
     // The last work deleted with the values omitted: nothing to renumber.
-    j->Escondervalores1->setChecked(true);
+    j->acao("Escondervalores1")->setChecked(true);
     mensagens.respostas << shell::BotaoSim;
-    QTest::mouseClick(j->btnExcluirObra1, Qt::LeftButton);
-    QVERIFY(!j->HaAlteracoesPendentes());
-    QCOMPARE(j->ObraAtual(), 1);
+    QTest::mouseClick(j->botao("btnExcluirObra1"), Qt::LeftButton);
+    QVERIFY(!j->pendente());
+    QCOMPARE(j->obraAtual(), 1);
     QCOMPARE(contar(*m_srv, "tb_empreendimento_obra", emp), qint64(1));
     QCOMPARE(contar(*m_srv, "tb_empreendimento_obra_orca", emp), qint64(2));
     // The consultation role may not delete.
     j.reset();
     QVERIFY(!habilitadoNaConsulta(QStringLiteral("Excluir"),
-        {&TEmpreendimentoForm::btnExcluirObra1, &TEmpreendimentoForm::btnExcluirObra2}));
+        {QStringLiteral("btnExcluirObra1"), QStringLiteral("btnExcluirObra2")}));
 }
 
 // An undertaking marked imported: No leaves it untouched and marked; Yes drops its own services
@@ -330,31 +324,31 @@ void TstObrasAnalise::reestruturarImportado()
     mensagens.respostas << shell::BotaoNao;
     {
         auto j = janela();
-        localizar(j.get(), QStringLiteral("Importado"));
+        j->localizar(QStringLiteral("Importado"));
         QCOMPARE(mensagens.textos(), QStringList {PerguntaReestruturar});
-        QCOMPARE(texto(*j->cdsCadastro, "empr_in_imported"), QStringLiteral("S"));
-        QVERIFY(!j->HaAlteracoesPendentes());
-        QCOMPARE(j->c.cdsEmpreendimentoServico->recordCount(), 1);
+        QCOMPARE(texto(*j->conjunto("cdsCadastro"), "empr_in_imported"), QStringLiteral("S"));
+        QVERIFY(!j->pendente());
+        QCOMPARE(j->conjunto("cdsEmpreendimentoServico")->recordCount(), 1);
     }
 
     mensagens.limpar();
     mensagens.respostas << shell::BotaoSim;
     auto j = janela();
-    localizar(j.get(), QStringLiteral("Importado"));
+    j->localizar(QStringLiteral("Importado"));
     QVERIFY2(mensagens.textos().contains(PerguntaReestruturar),
         qPrintable(mensagens.textos().join(" | ")));
-    QCOMPARE(texto(*j->cdsCadastro, "empr_in_imported"), QStringLiteral("N"));
-    QVERIFY(j->HaAlteracoesPendentes());
-    data::ClientDataSet &servicos = *j->c.cdsEmpreendimentoServico;
+    QCOMPARE(texto(*j->conjunto("cdsCadastro"), "empr_in_imported"), QStringLiteral("N"));
+    QVERIFY(j->pendente());
+    data::ClientDataSet &servicos = *j->conjunto("cdsEmpreendimentoServico");
     QVERIFY(!servicos.locate("font_sg_fonte;serv_nr_codigo", {QStringLiteral("VOSK"), qint64(11)}));
     QVERIFY(servicos.locate("font_sg_fonte;serv_nr_codigo", {QStringLiteral("VOSK"), qint64(10)}));
-    data::ClientDataSet &insumos = *j->c.cdsEmpreendimentoInsumo;
+    data::ClientDataSet &insumos = *j->conjunto("cdsEmpreendimentoInsumo");
     QVERIFY(!insumos.locate("font_sg_fonte;insu_nr_codigo", {QStringLiteral("VOSK"), qint64(8)}));
     QVERIFY(insumos.locate("font_sg_fonte;insu_nr_codigo", {QStringLiteral("VOSK"), qint64(5)}));
 
     // The calculation ran: the save asks nothing.
     mensagens.limpar();
-    clicar(j.get(), j->actSalvar);
+    j->clicar("actSalvar");
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(contar(*m_srv, "tb_empreendimento", emp + " AND empr_in_imported = 'N'"), qint64(1));
     QCOMPARE(contar(*m_srv, "tb_empreendimento_composicao", emp + " AND serv_nr_codigo = 11"),
@@ -397,16 +391,17 @@ void TstObrasAnalise::analisarProposta()
                  "font_sg_fonte, serv_nr_codigo, serv_tx_descricao, serv_sg_unidade, "
                  "serv_vl_custo_unitario) VALUES (30, 1, 'VOSK', 10, 'argamassa', 'm3', 200)");
     auto j = janela();
-    localizar(j.get(), QStringLiteral("Análise"));
-    navegar(j.get(), Qt::Key_5);
-    QTest::mouseClick(j->btnAnalise2, Qt::LeftButton);
-    TAnalisePropostaForm *a = j->AnaliseAberta();
-    QVERIFY(a);
-    QVERIFY(a->isVisible());
-    QCOMPARE(a->windowTitle(), QStringLiteral("Análise de Proposta"));
+    j->localizar(QStringLiteral("Análise"));
+    j->navegar(Qt::Key_5);
+    QTest::mouseClick(j->botao("btnAnalise2"), Qt::LeftButton);
+    QWidget *analise = j->analiseAberta();
+    QVERIFY(analise);
+    QVERIFY(analise->isVisible());
+    QCOMPARE(analise->windowTitle(), QStringLiteral("Análise de Proposta"));
+    const Condutor a(analise);
 
     // The rows the window shows, the hidden one left out.
-    QTableWidget *g = a->gridPlanilha;
+    QTableWidget *g = a.achar<QTableWidget>("gridPlanilha");
     QCOMPARE(g->rowCount(), 4);
     QCOMPARE(celula(g, 1, 0), QStringLiteral("01.001"));
     QCOMPARE(celula(g, 1, 5), QStringLiteral("150,00"));
@@ -417,14 +412,14 @@ void TstObrasAnalise::analisarProposta()
     QCOMPARE(marca(g, 1, 10), -1);
     QCOMPARE(g->item(1, 3)->foreground().color(), QColor(Qt::red));
     QCOMPARE(marca(g, 0, 10), 1); // the group's share as bid
-    QCOMPARE(a->pnlTotalLicitado->text(), QStringLiteral("275,00"));
-    QCOMPARE(a->pnlTotalProposto->text(), QStringLiteral("313,00"));
-    QCOMPARE(a->pnlDiferenca->text(), QStringLiteral("13,82%"));
-    QCOMPARE(a->imgAnalise1->property("aprovado").toBool(), false);
-    QCOMPARE(a->imgAnalise2->property("aprovado").toBool(), true);
-    QCOMPARE(a->imgAnalise3->property("aprovado").toBool(), false);
+    QCOMPARE(a.rotulo("pnlTotalLicitado")->text(), QStringLiteral("275,00"));
+    QCOMPARE(a.rotulo("pnlTotalProposto")->text(), QStringLiteral("313,00"));
+    QCOMPARE(a.rotulo("pnlDiferenca")->text(), QStringLiteral("13,82%"));
+    QCOMPARE(a.rotulo("imgAnalise1")->property("aprovado").toBool(), false);
+    QCOMPARE(a.rotulo("imgAnalise2")->property("aprovado").toBool(), true);
+    QCOMPARE(a.rotulo("imgAnalise3")->property("aprovado").toBool(), false);
 
-    QTableWidget *s = a->gridServico;
+    QTableWidget *s = a.achar<QTableWidget>("gridServico");
     QCOMPARE(s->rowCount(), 2);
     const int duvak = celula(s, 0, 0) == QLatin1String("DUVAK") ? 0 : 1;
     QCOMPARE(celula(s, duvak, 4), QStringLiteral("328,90"));
@@ -437,23 +432,23 @@ void TstObrasAnalise::analisarProposta()
 
     // A threshold of 30 % lets the rows pass: retitled columns, every picture passes but the
     // total's first.
-    QLineEdit *p1 = a->dbeItemPerc1;
+    auto *p1 = a.achar<QLineEdit>("dbeItemPerc1");
     p1->selectAll();
     QTest::keyClick(p1, Qt::Key_Delete);
     digitar(p1, QStringLiteral("30"));
     QCOMPARE(g->horizontalHeaderItem(8)->text(), QStringLiteral("> 30%"));
     QCOMPARE(s->horizontalHeaderItem(8)->text(), QStringLiteral("> 30%"));
     QCOMPARE(marca(g, 1, 8), 1);
-    QCOMPARE(a->imgAnalise3->property("aprovado").toBool(), true);
-    QCOMPARE(a->imgAnalise1->property("aprovado").toBool(), false);
+    QCOMPARE(a.rotulo("imgAnalise3")->property("aprovado").toBool(), true);
+    QCOMPARE(a.rotulo("imgAnalise1")->property("aprovado").toBool(), false);
 
     // A second press fills the same window again with the undertaking's thresholds.
-    QTest::mouseClick(j->btnAnalise2, Qt::LeftButton);
-    QCOMPARE(j->AnaliseAberta(), a);
+    QTest::mouseClick(j->botao("btnAnalise2"), Qt::LeftButton);
+    QCOMPARE(j->analiseAberta(), analise);
     QCOMPARE(marca(g, 1, 8), 0);
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
-    QTest::mouseClick(a->btnFechar, Qt::LeftButton);
-    QTRY_VERIFY(!j->AnaliseAberta());
+    a.pressionar("btnFechar");
+    QTRY_VERIFY(!j->analiseAberta());
 }
 
 QTEST_MAIN(TstObrasAnalise)

@@ -56,12 +56,13 @@ void irPara(data::ClientDataSet &ds, const QString &item)
 }
 
 // The calculate button of the budget page, the options dialog answered with OK.
-void calcular(TEmpreendimentoForm *j)
+void calcular(JanelaEmpreendimento *j)
 {
-    QTimer::singleShot(0, j->DlgConfCalculo,
-        [d = j->DlgConfCalculo] { QTest::mouseClick(d->btnOK, Qt::LeftButton); });
-    QTest::mouseClick(j->btnCalcularEmpreendimento3, Qt::LeftButton);
-    QVERIFY(!j->DlgConfCalculo->isVisible());
+    const auto respondido = aoAbrir<TDlgConfCalculoForm>([](TDlgConfCalculoForm *d) {
+        QTest::mouseClick(Achar<QAbstractButton>(d, QStringLiteral("btnOK")), Qt::LeftButton);
+    });
+    j->pressionar("btnCalcularEmpreendimento3");
+    QVERIFY(*respondido);
 }
 
 void irParaItem(data::ClientDataSet &ds, const char *numero)
@@ -86,19 +87,21 @@ QStringList linhasBDI(data::ClientDataSet &ds)
 }
 
 // "Calculado" chosen in a kind's drop-down list of the first page.
-void escolherCalculado(TEmpreendimentoForm *j, const char *campo)
+void escolherCalculado(JanelaEmpreendimento *j, const char *campo)
 {
-    auto *tipo = qobject_cast<QComboBox *>(j->rvpEmpreendimento->controle(QLatin1String(campo)));
+    auto *tipo = qobject_cast<QComboBox *>(
+        j->registro("rvpEmpreendimento")->controle(QLatin1String(campo)));
     QVERIFY(tipo);
     QCOMPARE(tipo->currentText(), QStringLiteral("Arbitrado"));
     tipo->setFocus();
     QTest::keyClick(tipo, Qt::Key_Down);
-    QCOMPARE(j->cdsCadastro->fieldByName(QLatin1String(campo))->asString(), QStringLiteral("C"));
+    QCOMPARE(j->conjunto("cdsCadastro")->fieldByName(QLatin1String(campo))->asString(),
+        QStringLiteral("C"));
 }
 
-double percentual(TEmpreendimentoForm *j, const char *campo)
+double percentual(JanelaEmpreendimento *j, const char *campo)
 {
-    return j->cdsCadastro->fieldByName(QLatin1String(campo))->asFloat();
+    return j->conjunto("cdsCadastro")->fieldByName(QLatin1String(campo))->asFloat();
 }
 
 } // namespace
@@ -114,8 +117,7 @@ private slots:
     void planilhaBDI();
 
 private:
-    TEmpreendimentoForm *abrirJanela();
-    void pagina(TEmpreendimentoForm *janela, int indice);
+    JanelaEmpreendimento *abrirJanela();
     void modelo(const char *tabela, const QString &item, const QString &descricao,
         const QString &unidade, const QString &formula, double valor, const QString &sinal);
 
@@ -195,43 +197,33 @@ void TstPlanilhasEmpreendimento::modelo(const char *tabela, const QString &item,
             {"s", vazio(sinal)}});
 }
 
-TEmpreendimentoForm *TstPlanilhasEmpreendimento::abrirJanela()
+JanelaEmpreendimento *TstPlanilhasEmpreendimento::abrirJanela()
 {
-    auto *janela = new TEmpreendimentoForm(*m_broker);
-    janela->resize(1200, 800);
-    exibir(janela);
-    return janela;
-}
-
-// A page chosen in the navigation menu.
-void TstPlanilhasEmpreendimento::pagina(TEmpreendimentoForm *janela, int indice)
-{
-    janela->acoesNavegacao.at(indice)->trigger();
-    QTest::qWait(0);
+    return new JanelaEmpreendimento(*m_broker);
 }
 
 void TstPlanilhasEmpreendimento::encargosSociais()
 {
     RegistroMensagens mensagens;
-    std::unique_ptr<TEmpreendimentoForm> janela(abrirJanela());
-    TEmpreendimentoForm *j = janela.get();
-    localizar(j, QStringLiteral("Escola"));
-    data::ClientDataSet &horista = *j->c.cdsEmpreendimentoEncargoSocial;
-    data::ClientDataSet &mensalista = *j->c.cdsEmpreendimentoEncargoSocial2;
+    std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela());
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Escola"));
+    data::ClientDataSet &horista = *j->conjunto("cdsEmpreendimentoEncargoSocial");
+    data::ClientDataSet &mensalista = *j->conjunto("cdsEmpreendimentoEncargoSocial2");
     QVERIFY(horista.isEmpty());
 
     // Page 10: the model copied; A3 = 20 + 8 x 2; only the '+' group counts: 66.
-    pagina(j, 10);
-    QCOMPARE(j->nbkEmpreendimento->currentIndex(), 10);
+    j->escolherPagina(IdPagina::EncargosHoristas);
+    QCOMPARE(j->paginaAtual(), IdPagina::EncargosHoristas);
     QCOMPARE(folha(horista),
         QStringList({"A  = 66.0000", "A1  = 20.0000", "A2  = 8.0000", "A3 a1+a2*2 = 36.0000",
             "A4  = 2.0000", "B  = -", "B1  = 5.0000"}));
     QCOMPARE(percentual(j, "empr_pr_encargo_social"), 66.0);
-    QCOMPARE(j->lblEncargoSocial->text(), QStringLiteral("66,00%"));
-    QVERIFY(!j->gridEncargoSocial->somenteLeitura());
+    QCOMPARE(j->rotulo("lblEncargoSocial")->text(), QStringLiteral("66,00%"));
+    QVERIFY(!j->grade("gridEncargoSocial")->somenteLeitura());
 
     // A value typed: the formula that reads it and the group follow.
-    widgets::DBGrid *g = j->gridEncargoSocial;
+    widgets::DBGrid *g = j->grade("gridEncargoSocial");
     irPara(horista, "A1");
     digitarCelula(g, "enci_vl_item", QStringLiteral("25,5"));
     tecla(g, Qt::Key_Down);
@@ -247,7 +239,7 @@ void TstPlanilhasEmpreendimento::encargosSociais()
         QStringList({"A  = 63.6667", "A1  = 25.5000", "A2  = 8.0000", "A3 A1+A2/3 = 28.1667",
             "A4  = 2.0000", "B  = -", "B1  = 5.0000"}));
     QCOMPARE(percentual(j, "empr_pr_encargo_social"), 63.6667);
-    QCOMPARE(j->lblEncargoSocial->text(), QStringLiteral("63,6667%"));
+    QCOMPARE(j->rotulo("lblEncargoSocial")->text(), QStringLiteral("63,6667%"));
     // A deleted row leaves the percentage.
     irPara(horista, "A4");
     mensagens.respostas << shell::BotaoSim;
@@ -258,61 +250,61 @@ void TstPlanilhasEmpreendimento::encargosSociais()
 
     // The monthly kind chosen on the first page: the monthly model copied at once, its formulas
     // over its own rows.
-    pagina(j, 0);
+    j->escolherPagina(IdPagina::Empreendimento);
     QVERIFY(mensalista.isEmpty());
     escolherCalculado(j, "empr_in_encargo_social2");
     QCOMPARE(percentual(j, "empr_pr_encargo_social2"), 40.0);
-    pagina(j, 11);
+    j->escolherPagina(IdPagina::EncargosMensalistas);
     QCOMPARE(
         folha(mensalista), QStringList({"M  = 40.0000", "M1  = 10.0000", "M2 M1*3 = 30.0000"}));
     irPara(mensalista, "M1");
-    digitarCelula(j->gridEncargoSocial2, "enci_vl_item", QStringLiteral("12,25"));
-    tecla(j->gridEncargoSocial2, Qt::Key_Down);
+    digitarCelula(j->grade("gridEncargoSocial2"), "enci_vl_item", QStringLiteral("12,25"));
+    tecla(j->grade("gridEncargoSocial2"), Qt::Key_Down);
     QCOMPARE(
         folha(mensalista), QStringList({"M  = 49.0000", "M1  = 12.2500", "M2 M1*3 = 36.7500"}));
     QCOMPARE(percentual(j, "empr_pr_encargo_social2"), 49.0);
-    QCOMPARE(j->lblEncargoSocial2->text(), QStringLiteral("49,00%"));
+    QCOMPARE(j->rotulo("lblEncargoSocial2")->text(), QStringLiteral("49,00%"));
 
     // Saved without calculating, opened again: the same sheets and percentages.
     mensagens.respostas << shell::BotaoNao;
-    clicar(j, j->actSalvar);
-    QVERIFY(!j->HaAlteracoesPendentes());
+    j->clicar("actSalvar");
+    QVERIFY(!j->pendente());
     const QStringList horas = folha(horista);
     const QStringList meses = folha(mensalista);
     janela.reset(abrirJanela());
     j = janela.get();
-    localizar(j, QStringLiteral("Escola"));
-    QCOMPARE(folha(*j->c.cdsEmpreendimentoEncargoSocial), horas);
-    QCOMPARE(folha(*j->c.cdsEmpreendimentoEncargoSocial2), meses);
+    j->localizar(QStringLiteral("Escola"));
+    QCOMPARE(folha(*j->conjunto("cdsEmpreendimentoEncargoSocial")), horas);
+    QCOMPARE(folha(*j->conjunto("cdsEmpreendimentoEncargoSocial2")), meses);
     QCOMPARE(percentual(j, "empr_pr_encargo_social"), 61.6667);
     QCOMPARE(percentual(j, "empr_pr_encargo_social2"), 49.0);
 
     // Calculated: the sheets and percentages as the pages left them, and the labour row priced
     // with the hourly percentage.
     mensagens.limpar();
-    pagina(j, 5);
+    j->escolherPagina(IdPagina::Planilha);
     calcular(j);
-    QCOMPARE(folha(*j->c.cdsEmpreendimentoEncargoSocial), horas);
-    QCOMPARE(folha(*j->c.cdsEmpreendimentoEncargoSocial2), meses);
+    QCOMPARE(folha(*j->conjunto("cdsEmpreendimentoEncargoSocial")), horas);
+    QCOMPARE(folha(*j->conjunto("cdsEmpreendimentoEncargoSocial2")), meses);
     QCOMPARE(percentual(j, "empr_pr_encargo_social"), 61.6667);
     QCOMPARE(percentual(j, "empr_pr_encargo_social2"), 49.0);
-    data::ClientDataSet &insumos = *j->c.cdsEmpreendimentoInsumo;
+    data::ClientDataSet &insumos = *j->conjunto("cdsEmpreendimentoInsumo");
     QVERIFY(insumos.locate(
         QStringLiteral("font_sg_fonte;insu_nr_codigo"), {QStringLiteral("VOSK"), qint64(4)}));
     const double custo = insumos.fieldByName("insu_vl_custo_unitario")->asFloat();
     QVERIFY(custo > 0);
-    data::ClientDataSet &orc = *j->c.cdsOrcamento;
+    data::ClientDataSet &orc = *j->conjunto("cdsOrcamento");
     QVERIFY(orc.locate(QStringLiteral("orca_nr_item"), {QStringLiteral("01001000000")}));
     QCOMPARE(orc.fieldByName("orca_vl_preco_custo")->asFloat(),
         Arredondar(custo * (1 + 61.6667 / 100), 2));
 
     // A value changed on page 10, calculated again: the labour row follows.
-    pagina(j, 10);
-    irPara(*j->c.cdsEmpreendimentoEncargoSocial, "A1");
-    digitarCelula(j->gridEncargoSocial, "enci_vl_item", QStringLiteral("30"));
-    tecla(j->gridEncargoSocial, Qt::Key_Down);
+    j->escolherPagina(IdPagina::EncargosHoristas);
+    irPara(*j->conjunto("cdsEmpreendimentoEncargoSocial"), "A1");
+    digitarCelula(j->grade("gridEncargoSocial"), "enci_vl_item", QStringLiteral("30"));
+    tecla(j->grade("gridEncargoSocial"), Qt::Key_Down);
     QCOMPARE(percentual(j, "empr_pr_encargo_social"), 70.6667);
-    pagina(j, 5);
+    j->escolherPagina(IdPagina::Planilha);
     calcular(j);
     QCOMPARE(percentual(j, "empr_pr_encargo_social"), 70.6667);
     QVERIFY(orc.locate(QStringLiteral("orca_nr_item"), {QStringLiteral("01001000000")}));
@@ -329,15 +321,15 @@ void TstPlanilhasEmpreendimento::referenciaCircular()
     m_srv->servidor().executar(QStringLiteral(
         "UPDATE tb_empreendimento SET empr_in_encargo_social2 = 'C' WHERE empr_nr_codigo = 4"));
     RegistroMensagens mensagens;
-    std::unique_ptr<TEmpreendimentoForm> janela(abrirJanela());
-    TEmpreendimentoForm *j = janela.get();
-    localizar(j, QStringLiteral("Creche"));
+    std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela());
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Creche"));
     mensagens.limpar();
-    pagina(j, 11);
-    data::ClientDataSet &ds = *j->c.cdsEmpreendimentoEncargoSocial2;
+    j->escolherPagina(IdPagina::EncargosMensalistas);
+    data::ClientDataSet &ds = *j->conjunto("cdsEmpreendimentoEncargoSocial2");
     irPara(ds, "M1");
-    digitarCelula(j->gridEncargoSocial2, "enci_tx_formula", QStringLiteral("M2/2"));
-    tecla(j->gridEncargoSocial2, Qt::Key_Down);
+    digitarCelula(j->grade("gridEncargoSocial2"), "enci_tx_formula", QStringLiteral("M2/2"));
+    tecla(j->grade("gridEncargoSocial2"), Qt::Key_Down);
     QCOMPARE(mensagens.textos(),
         QStringList({"Referência circular entre as fórmulas dos itens M1, M2: seus valores foram "
                      "calculados na ordem da planilha e podem não estar corretos, favor corrigir "
@@ -359,12 +351,12 @@ void TstPlanilhasEmpreendimento::periodoSemEncargos()
         QStringLiteral("UPDATE tb_empreendimento SET empr_in_encargo_social = 'C', "
                        "peri_nr_ano = 2008, peri_nr_mes = 5 WHERE empr_nr_codigo = 2"));
     RegistroMensagens mensagens;
-    std::unique_ptr<TEmpreendimentoForm> janela(abrirJanela());
-    TEmpreendimentoForm *j = janela.get();
-    localizar(j, QStringLiteral("Posto"));
+    std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela());
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Posto"));
     mensagens.limpar();
-    pagina(j, 10);
-    QCOMPARE(j->nbkEmpreendimento->currentIndex(), 0);
+    j->escolherPagina(IdPagina::EncargosHoristas);
+    QCOMPARE(j->paginaAtual(), IdPagina::Empreendimento);
     QCOMPARE(mensagens.textos(),
         QStringList({"Entre Maio/2007 e Março/2009 a planilha de Encargos Sociais foi "
                      "desabilitada dentro do VOSK, favor voltar o <Tipo de Encargo> para "
@@ -382,18 +374,18 @@ void TstPlanilhasEmpreendimento::planilhaBDI()
             {2, QStringLiteral("01001000000"), QStringLiteral("Pintura"), QStringLiteral("m2"), 1,
                 100}});
     RegistroMensagens mensagens;
-    std::unique_ptr<TEmpreendimentoForm> janela(abrirJanela());
-    TEmpreendimentoForm *j = janela.get();
-    localizar(j, QStringLiteral("Clínica"));
-    data::ClientDataSet &bdi = *j->c.cdsEmpreendimentoBDI;
+    std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela());
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Clínica"));
+    data::ClientDataSet &bdi = *j->conjunto("cdsEmpreendimentoBDI");
     QVERIFY(bdi.isEmpty());
     mensagens.limpar();
     // The kind "Calculado" chosen: the model copied, the percentage from it, no longer typed.
     escolherCalculado(j, "empr_in_bdi");
     QCOMPARE(bdi.recordCount(), 5);
     QCOMPARE(percentual(j, "empr_pr_bdi"), 16.67);
-    QApplication::setActiveWindow(j); // the wait dialog of the copy took it
-    redigitar(j->rvpEmpreendimento->controle("empr_pr_bdi"), QStringLiteral("30"));
+    QApplication::setActiveWindow(j->janela()); // the wait dialog of the copy took it
+    redigitar(j->campo("rvpEmpreendimento", "empr_pr_bdi"), QStringLiteral("30"));
     QCOMPARE(mensagens.textos(),
         QStringList({"Este percentual é calculado pela sua planilha enquanto o tipo é "
                      "\"Calculado\"."}));
@@ -401,18 +393,18 @@ void TstPlanilhasEmpreendimento::planilhaBDI()
     mensagens.limpar();
 
     // Copied: group rows carry their sums; ((1 + 0.05) / (1 - 0.10) - 1) x 100.
-    pagina(j, 9);
+    j->escolherPagina(IdPagina::BDI);
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(linhasBDI(bdi),
         QStringList({"01 C 0 5.0000", "01.001 C 1 4.0000", "01.002 C 1 1.0000", "02 F 0 10.0000",
             "02.001 F 2 10.0000"}));
     QCOMPARE(percentual(j, "empr_pr_bdi"), 16.67);
-    QCOMPARE(j->PercentualBDI, 16.67);
-    QCOMPARE(j->lblBDI->text(), QStringLiteral("16,67%"));
-    QVERIFY(j->LblTituloBDI->text().endsWith(QStringLiteral(" - Clínica")));
+    QCOMPARE(j->documento().PercentualBDI(), 16.67);
+    QCOMPARE(j->rotulo("lblBDI")->text(), QStringLiteral("16,67%"));
+    QVERIFY(j->rotulo("LblTituloBDI")->text().endsWith(QStringLiteral(" - Clínica")));
 
     // A percentage and a group typed: ((1.04 x 1.03) / 0.9 - 1) x 100.
-    widgets::DBGrid *g = j->gridBDI;
+    widgets::DBGrid *g = j->grade("gridBDI");
     irParaItem(bdi, "01002000000");
     digitarCelula(g, "bdii_pr_incidencia", QStringLiteral("3"));
     tecla(g, Qt::Key_Down);
@@ -435,17 +427,17 @@ void TstPlanilhasEmpreendimento::planilhaBDI()
     QCOMPARE(bdi.fieldByName("bdii_sg_unidade")->asString(), QStringLiteral("mês"));
     QCOMPARE(bdi.fieldByName("bdii_vl_incidencia")->asFloat(), 1.0);
     QCOMPARE(percentual(j, "empr_pr_bdi"), 19.02);
-    QVERIFY(j->BDIPendente);
+    QVERIFY(j->documento().BDIPendente());
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
 
     // The budget sheet entered: the question, Yes calculates; the sale price at 19.02 %.
     mensagens.respostas << shell::BotaoSim;
-    pagina(j, 5);
+    j->escolherPagina(IdPagina::Planilha);
     QCOMPARE(mensagens.textos(),
         QStringList({"Antes de entrar na planilha de orçamento é necessário recalcular o BDI, "
                      "deseja efetuar agora?"}));
-    QVERIFY(!j->BDIPendente);
-    data::ClientDataSet &orc = *j->c.cdsOrcamento;
+    QVERIFY(!j->documento().BDIPendente());
+    data::ClientDataSet &orc = *j->conjunto("cdsOrcamento");
     QVERIFY(orc.locate(QStringLiteral("orca_nr_item"), {QStringLiteral("01001000000")}));
     QCOMPARE(orc.fieldByName("orca_vl_preco_venda")->asFloat(), 119.02);
     QCOMPARE(percentual(j, "empr_pr_bdi"), 19.02);
@@ -454,30 +446,30 @@ void TstPlanilhasEmpreendimento::planilhaBDI()
     // Saved (the calculation just done, nothing asked), opened again: the same sheet and
     // percentage; no question on the budget sheet.
     mensagens.limpar();
-    clicar(j, j->actSalvar);
+    j->clicar("actSalvar");
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
-    QVERIFY(!j->HaAlteracoesPendentes());
+    QVERIFY(!j->pendente());
     janela.reset(abrirJanela());
     j = janela.get();
-    localizar(j, QStringLiteral("Clínica"));
+    j->localizar(QStringLiteral("Clínica"));
     mensagens.limpar();
-    QCOMPARE(linhasBDI(*j->c.cdsEmpreendimentoBDI), linhas);
+    QCOMPARE(linhasBDI(*j->conjunto("cdsEmpreendimentoBDI")), linhas);
     QCOMPARE(percentual(j, "empr_pr_bdi"), 19.02);
-    pagina(j, 9);
-    pagina(j, 5);
+    j->escolherPagina(IdPagina::BDI);
+    j->escolherPagina(IdPagina::Planilha);
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
-    QVERIFY(!j->HaAlteracoesPendentes());
+    QVERIFY(!j->pendente());
     calcular(j);
-    QCOMPARE(linhasBDI(*j->c.cdsEmpreendimentoBDI), linhas);
+    QCOMPARE(linhasBDI(*j->conjunto("cdsEmpreendimentoBDI")), linhas);
     QCOMPARE(percentual(j, "empr_pr_bdi"), 19.02);
-    QVERIFY(
-        j->c.cdsOrcamento->locate(QStringLiteral("orca_nr_item"), {QStringLiteral("01001000000")}));
-    QCOMPARE(j->c.cdsOrcamento->fieldByName("orca_vl_preco_venda")->asFloat(), 119.02);
+    QVERIFY(j->conjunto("cdsOrcamento")
+                ->locate(QStringLiteral("orca_nr_item"), {QStringLiteral("01001000000")}));
+    QCOMPARE(j->conjunto("cdsOrcamento")->fieldByName("orca_vl_preco_venda")->asFloat(), 119.02);
 
     // The outline commands. Insert on the last row: its next sibling, of its parent's kind.
-    pagina(j, 9);
-    data::ClientDataSet &b = *j->c.cdsEmpreendimentoBDI;
-    widgets::DBGrid *grade = j->gridBDI;
+    j->escolherPagina(IdPagina::BDI);
+    data::ClientDataSet &b = *j->conjunto("cdsEmpreendimentoBDI");
+    widgets::DBGrid *grade = j->grade("gridBDI");
     irParaItem(b, "02001000000");
     tecla(grade, Qt::Key_Insert);
     QCOMPARE(b.fieldByName("bdii_nr_item")->asString(), QStringLiteral("02002000000"));
@@ -489,7 +481,7 @@ void TstPlanilhasEmpreendimento::planilhaBDI()
     tecla(grade, Qt::Key_Up);
     // (1.04 x 1.03) / (1 - 0.15)
     QCOMPARE(percentual(j, "empr_pr_bdi"), 26.02);
-    QVERIFY(j->BDIPendente);
+    QVERIFY(j->documento().BDIPendente());
     // Ctrl+Delete on a group: the group with its sub-items, after the question.
     irParaItem(b, "02000000000");
     mensagens.limpar();
@@ -506,7 +498,7 @@ void TstPlanilhasEmpreendimento::planilhaBDI()
     QCOMPARE(linhasBDI(b), QStringList({"01 C 0 7.0000", "01.001 C 1 4.0000", "02 C 3 3.0000"}));
     QCOMPARE(percentual(j, "empr_pr_bdi"), 7.12);
     // The button "Avança um nível" puts it back under 01.
-    QTest::mouseClick(j->btnAvancarBDI, Qt::LeftButton);
+    QTest::mouseClick(j->botao("btnAvancarBDI"), Qt::LeftButton);
     QCOMPARE(
         linhasBDI(b), QStringList({"01 C 0 7.0000", "01.001 C 1 4.0000", "01.002 C 3 3.0000"}));
     QCOMPARE(mensagens.textos().size(), 1);

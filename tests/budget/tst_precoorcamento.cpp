@@ -8,6 +8,9 @@
 using namespace vosk;
 using namespace vosk::budget;
 
+Q_DECLARE_METATYPE(std::optional<vosk::budget::ItemConhecido>)
+Q_DECLARE_METATYPE(QList<vosk::budget::InsumosFrete>)
+
 namespace {
 
 QString texto(const std::optional<double> &valor)
@@ -75,6 +78,12 @@ private slots:
     void fatorMultiplicador();
     void licitacao();
     void codigoDigitado();
+    void chaveDigitada_data();
+    void chaveDigitada();
+    void itemDigitado_data();
+    void itemDigitado();
+    void paresFaltantes_data();
+    void paresFaltantes();
     void custoFrete_data();
     void custoFrete();
     void fretesDaObra();
@@ -292,6 +301,112 @@ void TstPrecoOrcamento::codigoDigitado()
     QCOMPARE(CustoUnitarioDoItem(10.00, true, 120), 22.00);
     QCOMPARE(CustoUnitarioDoItem(10.00, false, 120), 10.00);
     QCOMPARE(CustoUnitarioDoItem(3.33, true, 80.05), 6.0); // 5.9956... to the cent
+}
+
+void TstPrecoOrcamento::chaveDigitada_data()
+{
+    QTest::addColumn<QString>("fonte");
+    QTest::addColumn<QString>("marca");
+    QTest::addColumn<int>("ano");
+    QTest::addColumn<int>("mes");
+    QTest::addColumn<QString>("fonteDaLinha");
+    QTest::addColumn<bool>("servico");
+    QTest::newRow("own source and mark S kept") << "SINAPI"
+                                                << "S" << 2008 << 1 << "SINAPI" << true;
+    QTest::newRow("no source before July 2008: DUVAK")
+        << QString() << "S" << 2008 << 6 << "DUVAK" << true;
+    QTest::newRow("no source from July 2008: VOSK")
+        << QString() << "I" << 2008 << 7 << "VOSK" << false;
+    QTest::newRow("no mark counts as a service")
+        << "VOSK" << QString() << 2010 << 3 << "VOSK" << true;
+    QTest::newRow("mark I: an input") << "VOSK"
+                                      << "I" << 2010 << 3 << "VOSK" << false;
+}
+
+void TstPrecoOrcamento::chaveDigitada()
+{
+    QFETCH(QString, fonte);
+    QFETCH(QString, marca);
+    QFETCH(int, ano);
+    QFETCH(int, mes);
+    QFETCH(QString, fonteDaLinha);
+    QFETCH(bool, servico);
+    const ChaveDigitada chave = ChaveDoCodigoDigitado(fonte, marca, ano, mes);
+    QCOMPARE(chave.fonte, fonteDaLinha);
+    QCOMPARE(chave.servico, servico);
+}
+
+void TstPrecoOrcamento::itemDigitado_data()
+{
+    using Item = std::optional<ItemConhecido>;
+    QTest::addColumn<Item>("proprio");
+    QTest::addColumn<Item>("base");
+    QTest::addColumn<Item>("esperado");
+    const Item cimento = ItemConhecido {"Cimento", "kg", 0.80, false};
+    const Item pedreiro = ItemConhecido {"Pedreiro", "h", 10.00, true};
+    const Item proprio = ItemConhecido {"Cimento CP II", "sc", 35.50, false};
+    QTest::newRow("neither knows the code: nothing") << Item() << Item() << Item();
+    QTest::newRow("the base's input at its price") << Item() << cimento << cimento;
+    QTest::newRow("the undertaking's own copy wins over the base") << proprio << cimento << proprio;
+    QTest::newRow("labour takes the 120% charges")
+        << Item() << pedreiro << Item(ItemConhecido {"Pedreiro", "h", 22.00, true});
+    QTest::newRow("own labour takes them too")
+        << Item(ItemConhecido {"Servente", "h", 5.00, true}) << Item()
+        << Item(ItemConhecido {"Servente", "h", 11.00, true});
+    QTest::newRow("a base input of unknown group: no cost, the row keeps its own")
+        << Item() << Item(ItemConhecido {"Areia", "m3", std::nullopt, false})
+        << Item(ItemConhecido {"Areia", "m3", std::nullopt, false});
+}
+
+void TstPrecoOrcamento::itemDigitado()
+{
+    using Item = std::optional<ItemConhecido>;
+    QFETCH(Item, proprio);
+    QFETCH(Item, base);
+    QFETCH(Item, esperado);
+    const Item item = ItemDoCodigoDigitado(proprio, base, 120);
+    QCOMPARE(item.has_value(), esperado.has_value());
+    if (!item)
+        return;
+    QCOMPARE(item->descricao, esperado->descricao);
+    QCOMPARE(item->unidade, esperado->unidade);
+    QCOMPARE(item->custo, esperado->custo);
+    QCOMPARE(item->maoDeObra, esperado->maoDeObra);
+}
+
+void TstPrecoOrcamento::paresFaltantes_data()
+{
+    using Pares = QList<InsumosFrete>;
+    QTest::addColumn<Pares>("modelo");
+    QTest::addColumn<Pares>("planilha");
+    QTest::addColumn<Pares>("faltantes");
+    const InsumosFrete areia {{"VOSK", 10}, {"VOSK", 20}};
+    const InsumosFrete brita {{"VOSK", 11}, {"VOSK", 20}};
+    const InsumosFrete britaOutraFonte {{"SINAPI", 11}, {"VOSK", 20}};
+    const InsumosFrete invertido {{"VOSK", 20}, {"VOSK", 10}};
+    const InsumosFrete proprio {{"VOSK", 30}, {"VOSK", 40}};
+    QTest::newRow("an empty sheet takes every pair, in the model's order")
+        << Pares {brita, areia} << Pares() << Pares {brita, areia};
+    QTest::newRow("a pair the sheet has is not appended again")
+        << Pares {areia, brita} << Pares {areia} << Pares {brita};
+    QTest::newRow("the sheet's own pairs and the model's gone ones stay")
+        << Pares {areia} << Pares {proprio, areia} << Pares();
+    QTest::newRow("another source is another pair")
+        << Pares {britaOutraFonte} << Pares {brita} << Pares {britaOutraFonte};
+    QTest::newRow("the sides swapped are another pair")
+        << Pares {invertido} << Pares {areia} << Pares {invertido};
+    QTest::newRow("a pair twice in the model is appended once")
+        << Pares {areia, brita, areia} << Pares() << Pares {areia, brita};
+    QTest::newRow("an empty model appends nothing") << Pares() << Pares {areia} << Pares();
+}
+
+void TstPrecoOrcamento::paresFaltantes()
+{
+    using Pares = QList<InsumosFrete>;
+    QFETCH(Pares, modelo);
+    QFETCH(Pares, planilha);
+    QFETCH(Pares, faltantes);
+    QCOMPARE(ParesFaltantes(modelo, planilha), faltantes);
 }
 
 void TstPrecoOrcamento::custoFrete_data()

@@ -88,4 +88,21 @@ bool AceitaInsumoAdminLocal(std::optional<QChar> tipoGrupo, const QString &unida
     return u == QLatin1String("H") || u == QLatin1String("MES") || u == QStringLiteral("MÊS");
 }
 
+bool RepreciaEncargosComplementares(int planilha, bool excluida, const QString &tipoValor)
+{
+    return planilha == 1 && (excluida || tipoValor.trimmed() != QLatin1String("E"));
+}
+
+bool MarcaAdminLocalValida(const QString &marca)
+{
+    const QString v = marca.trimmed().toUpper();
+    return v.isEmpty() || v == QLatin1String("I") || v == QLatin1String("S");
+}
+
+QString AvisoMarcaAdminLocal()
+{
+    return QStringLiteral("Para o campo I/S só é permitido informar os seguintes valores: "
+                          "I - Insumo ou S - Serviços.");
+}
+
 } // namespace vosk::budget

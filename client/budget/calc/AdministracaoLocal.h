@@ -77,6 +77,16 @@ LinhaAdminLocal PrecificarLinhaAdminLocal(LinhaAdminLocal linha,
 // Whether a sheet takes the input: labour only in hours or months ("H", "MES", "MÊS", any case).
 bool AceitaInsumoAdminLocal(std::optional<QChar> tipoGrupo, const QString &unidade);
 
+// Whether a row posted (or deleted) on local-administration sheet `planilha` prices the rows of
+// kind "E" again before the sheet is totalled: on sheet 1 only, whose team's hours they follow;
+// posting a row of kind "E" itself does not start them again.
+bool RepreciaEncargosComplementares(int planilha, bool excluida, const QString &tipoValor);
+
+// Whether a row's mark "I/S" is one a sheet takes: empty, "I" (input) or "S" (service), in any
+// case, blanks around it ignored; the warning that refuses any other.
+bool MarcaAdminLocalValida(const QString &marca);
+QString AvisoMarcaAdminLocal();
+
 } // namespace vosk::budget
 
 Q_DECLARE_METATYPE(vosk::budget::LinhaAdminLocal)

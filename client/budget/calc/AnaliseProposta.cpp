@@ -2,6 +2,8 @@
 
 #include "client/pricebase/calc/Arredondamento.h"
 
+#include <QLocale>
+
 #include <cmath>
 
 namespace vosk::budget {
@@ -10,6 +12,12 @@ using pricebase::MoedaQuatroCasas;
 using pricebase::R2;
 
 namespace {
+
+QString dinheiro(double valor)
+{
+    static const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    return brasil.toString(valor, 'f', 2);
+}
 
 MarcaAnalise marca(bool aprovado)
 {
@@ -104,6 +112,14 @@ AnalisePlanilha AnalisarPlanilha(QList<LinhaAnalise> linhas, const LimitesAnalis
         r.total2 = r.diferenca >= -l.totalMenor;
     }
     return {linhas, r};
+}
+
+TextosTotaisAnalise TextosTotais(const ResultadoAnalise &resultado)
+{
+    if (!resultado.comTotais)
+        return {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+    return {dinheiro(resultado.totalLicitado), dinheiro(resultado.totalProposto),
+        dinheiro(resultado.diferenca) + QLatin1Char('%')};
 }
 
 } // namespace vosk::budget

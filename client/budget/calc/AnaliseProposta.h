@@ -81,6 +81,16 @@ struct ResultadoAnalise
     bool imagemFinal() const { return comTotais && situacaoFinal; }
 };
 
+// The totals panel's texts: the bid and proposed totals and the difference with "%", as money
+// ("1.234,50"); "0" each while the difference is not computed.
+struct TextosTotaisAnalise
+{
+    QString licitado;
+    QString proposto;
+    QString diferenca;
+};
+TextosTotaisAnalise TextosTotais(const ResultadoAnalise &resultado);
+
 // A price with a BDI: price + r(price x BDI / 100), r taking the product to 4 decimals (ties
 // to even) and then to cents (half away from zero).
 double PrecoComBDI(double preco, double bdi);

@@ -25,6 +25,17 @@ std::optional<double> CustoFreteModelo(std::optional<double> custo1, std::option
     return Arredondar(*custo1 - *custo2, 2);
 }
 
+QList<InsumosFrete> ParesFaltantes(
+    const QList<InsumosFrete> &modelo, const QList<InsumosFrete> &planilha)
+{
+    QList<InsumosFrete> faltantes;
+    for (const InsumosFrete &par : modelo) {
+        if (!planilha.contains(par) && !faltantes.contains(par))
+            faltantes.append(par);
+    }
+    return faltantes;
+}
+
 QHash<int, FreteLinha> FretesDaObra(
     const QList<ParFrete> &pares, int obra, const QHash<ChaveItem, double> &quantidadeInsumos)
 {

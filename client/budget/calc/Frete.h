@@ -23,6 +23,21 @@ struct ParFrete
     std::optional<double> custo2;
 };
 
+// The two inputs of a freight pair: what makes it one (the sheet's key).
+struct InsumosFrete
+{
+    ChaveItem insumo1;
+    ChaveItem insumo2;
+
+    friend bool operator==(const InsumosFrete &, const InsumosFrete &) = default;
+};
+
+// The freight model's pairs the undertaking's sheet lacks, to be appended to it: in the model's
+// order, each once. The pairs the sheet has, and the ones the model no longer has, stay as they
+// are.
+QList<InsumosFrete> ParesFaltantes(
+    const QList<InsumosFrete> &modelo, const QList<InsumosFrete> &planilha);
+
 // CustoFrete of the undertaking's sheet: the first cost minus the second when both are above 0,
 // else 0; a negative freight is kept.
 double CustoFrete(std::optional<double> custo1, std::optional<double> custo2);

@@ -91,6 +91,20 @@ double CustoUnitarioDoItem(double custo, bool maoDeObra, double encargoSocial)
     return maoDeObra ? R2(custo * (1 + encargoSocial / 100)) : custo;
 }
 
+ChaveDigitada ChaveDoCodigoDigitado(const QString &fonte, const QString &marca, int ano, int mes)
+{
+    return {fonte.isEmpty() ? FontePorPeriodo(ano, mes) : fonte, marca != QLatin1String("I")};
+}
+
+std::optional<ItemConhecido> ItemDoCodigoDigitado(const std::optional<ItemConhecido> &proprio,
+    const std::optional<ItemConhecido> &base, double encargoSocial)
+{
+    std::optional<ItemConhecido> item = proprio ? proprio : base;
+    if (item && item->custo)
+        item->custo = CustoUnitarioDoItem(*item->custo, item->maoDeObra, encargoSocial);
+    return item;
+}
+
 namespace {
 
 // The price of an item row, its sale price at `bdi`.

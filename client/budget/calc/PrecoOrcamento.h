@@ -95,6 +95,35 @@ QString FontePorPeriodo(int ano, int mes);
 // input of a labour group) round2(cost x (1 + social charges / 100)), any other its cost.
 double CustoUnitarioDoItem(double custo, bool maoDeObra, double encargoSocial);
 
+// A code typed in a row's "Ser/Ins": the source the row takes (its own, else the reference
+// period's, FontePorPeriodo) and whether the code names a service (the mark "S", or no mark:
+// the row takes "S") or an input ("I").
+struct ChaveDigitada
+{
+    QString fonte;
+    bool servico = true;
+};
+ChaveDigitada ChaveDoCodigoDigitado(const QString &fonte, const QString &marca, int ano, int mes);
+
+// A service or input as the undertaking (its own copy) or the price base (at the reference
+// period) knows it: its cost (the undertaking's unit cost, the base's price; none for a base
+// input whose group is not known) and whether it is labour (an undertaking input of kind 'P', a
+// base input of a labour group).
+struct ItemConhecido
+{
+    QString descricao;
+    QString unidade;
+    std::optional<double> custo;
+    bool maoDeObra = false;
+};
+
+// What a typed code gives the row: the undertaking's own item when it has one, else the price
+// base's; its description, unit and unit cost (CustoUnitarioDoItem with the undertaking's social
+// charges; none leaves the row's cost as it was). Nothing when neither knows the code: the row
+// keeps what it had.
+std::optional<ItemConhecido> ItemDoCodigoDigitado(const std::optional<ItemConhecido> &proprio,
+    const std::optional<ItemConhecido> &base, double encargoSocial);
+
 // The price of an item row, in this order:
 // 1. the value-kind rules: '%' per-unit quantity 1 and unit cost round2(basis x share / 100);
 //    '1', '2', '3' per-unit quantity 1 and the local-administration sheet's total; 'E' the

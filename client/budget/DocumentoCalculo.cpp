@@ -1,0 +1,170 @@
+// The undertaking's calculation in its document: the undertaking read once into the
+// calculation's data, the items it lacks read from the price base, the engine, the result
+// written back once; the copy of the budget taken from the result. Beside it the paths that
+// change the undertaking's services before a calculation: the legacy sources substituted, the
+// re-import, an imported undertaking restructured.
+
+#include "client/budget/DocumentoEmpreendimento.h"
+
+#include "client/budget/EspelhoOrcamento.h"
+#include "client/budget/calc/BaseReferencia.h"
+#include "client/budget/campos/CamposEmpreendimento.h"
+#include "client/budget/campos/CamposObra.h"
+#include "client/data/ClientDataSet.h"
+#include "core/Bandeira.h"
+
+#include <utility>
+
+namespace vosk::budget {
+
+namespace cemp = campos::empreendimento;
+namespace cobra = campos::obra;
+
+namespace {
+
+void excluirTodas(data::ClientDataSet &ds)
+{
+    if (!ds.active())
+        return;
+    while (!ds.isEmpty()) {
+        ds.first();
+        ds.deleteRecord();
+    }
+}
+
+} // namespace
+
+Empreendimento DocumentoEmpreendimento::lerEmpreendimento()
+{
+    if (c.cdsOrcamento->active())
+        c.cdsOrcamento->checkBrowseMode();
+    Bandeira silencio(m_silencio); // the walk over the works is no user's move
+    ++m_leituras;
+    return LerEmpreendimento(c, c.cdsCadastro->fieldByName(cemp::BDI)->asFloat(), Configuracao());
+}
+
+void DocumentoEmpreendimento::escreverEmpreendimento(const Empreendimento &empreendimento)
+{
+    Bandeira silencio(m_silencio);
+    EscreverEmpreendimento(c, empreendimento);
+}
+
+std::unique_ptr<BaseReferencia> DocumentoEmpreendimento::criarBase(
+    const Empreendimento &empreendimento, bool precarregar)
+{
+    return CriarBase(empreendimento, precarregar);
+}
+
+QList<AvisoCalculo> DocumentoEmpreendimento::Calcular(const OpcoesCalculo &opcoes)
+{
+    const Empreendimento emp = lerEmpreendimento();
+    const std::unique_ptr<BaseReferencia> base = criarBase(emp, true);
+    ResultadoCalculo r = budget::CalcularEmpreendimento(emp, opcoes, *base, Progresso);
+    escreverEmpreendimento(r.empreendimento);
+    m_percentualBDI = r.empreendimento.orcamento.bdi;
+    m_calculado = std::move(r.empreendimento.orcamento);
+    return r.avisos;
+}
+
+// The run closed: the social-charges sheets prepared again (an "Arbitrado" sheet emptied), the
+// values on record marked as a calculation's, the work and row of before current again, the
+// copy of the budget taken from the result as written, nothing pending.
+void DocumentoEmpreendimento::ConcluirCalculo(int obra, int linha)
+{
+    {
+        Bandeira silencio(m_silencio);
+        PrepararEncargosSociais(1);
+        PrepararEncargosSociais(2);
+    }
+    data::ClientDataSet &e = *c.cdsCadastro;
+    if (e.state() == data::DataSetState::Browse)
+        e.edit();
+    e.fieldByName(cemp::Importado)->setAsString(QStringLiteral("N"));
+    e.fieldByName(cemp::CalculoAutomatico)->setAsString(QStringLiteral("S"));
+    {
+        Bandeira silencio(m_silencio);
+        VoltarPara(obra, linha);
+        lerEspelhoDoCalculo();
+    }
+    m_bdiPendente = false;
+    m_calculoPendente = false;
+}
+
+// The copy of the budget after a run: every work's rows are the run's as written (the values
+// the fields hold), the rest (the record's and the works' figures, the inputs, the freight
+// pairs) read from the datasets, which walks no budget row.
+void DocumentoEmpreendimento::lerEspelhoDoCalculo()
+{
+    m_orcamento = std::exchange(m_calculado, {});
+    m_linhasEspelhadas.clear();
+    for (ObraOrcamento &obra : m_orcamento.obras) {
+        m_linhasEspelhadas.insert(obra.codigo);
+        for (LinhaOrcamento &l : obra.linhas)
+            l = LinhaComoGravada(l);
+    }
+    lerEspelho(true);
+}
+
+// Rows of the legacy sources take their successors of source "VOSK" (written, not saved).
+void DocumentoEmpreendimento::SubstituirFontes()
+{
+    Empreendimento emp = lerEmpreendimento();
+    const std::unique_ptr<BaseReferencia> base = criarBase(emp, false);
+    ResultadoSubstituicao r
+        = budget::SubstituirFontes(emp.orcamento.obras, emp.fontesEstaticas, *base);
+    emp.orcamento.obras = std::move(r.obras);
+    escreverEmpreendimento(emp);
+}
+
+QList<ItemReimportacao> DocumentoEmpreendimento::ItensReimportacao()
+{
+    m_reimportacao = std::make_unique<Empreendimento>(lerEmpreendimento());
+    return budget::ItensReimportacao(m_reimportacao->servicos);
+}
+
+// The chosen services (and, by the options, their inputs) deleted where the base can give them
+// again; the calculation that follows copies them anew.
+void DocumentoEmpreendimento::Reimportar(const OpcoesReimportacao &opcoes)
+{
+    Empreendimento emp = m_reimportacao ? std::move(*m_reimportacao) : lerEmpreendimento();
+    m_reimportacao.reset();
+    const std::unique_ptr<BaseReferencia> base = criarBase(emp, false);
+    emp = budget::ReimportarServicos(std::move(emp), opcoes, *base);
+    escreverEmpreendimento(emp);
+}
+
+// Its own copies of services (with compositions and summaries) and inputs, and every work's
+// services and inputs, dropped: the calculation rebuilds them from the budget rows. The
+// undertaking is marked restructured ("N").
+void DocumentoEmpreendimento::Reestruturar()
+{
+    data::ClientDataSet &e = *c.cdsCadastro;
+    data::ClientDataSet &obras = *c.cdsObra;
+    const int obraAtual = ObraAtual();
+    {
+        Bandeira silencio(m_silencio);
+        obras.checkBrowseMode();
+        for (int r = 1; r <= obras.recordCount(); ++r) {
+            obras.setRecNo(r);
+            excluirTodas(*c.cdsEmpreendimentoObraServico);
+            excluirTodas(*c.cdsEmpreendimentoObraInsumo);
+        }
+        // Deleting a service takes its compositions and summary with it.
+        data::ClientDataSet &servicos = *c.cdsEmpreendimentoServico;
+        while (servicos.active() && !servicos.isEmpty()) {
+            servicos.first();
+            excluirTodas(*c.cdsEmpreendimentoComposicao);
+            excluirTodas(*c.cdsEmpreendimentoComposicaoResumo);
+            servicos.deleteRecord();
+        }
+        excluirTodas(*c.cdsEmpreendimentoInsumo);
+        if (obraAtual > 0)
+            obras.locate(cobra::Codigo, {qint64(obraAtual)});
+        if (e.state() == data::DataSetState::Browse)
+            e.edit();
+        e.fieldByName(cemp::Importado)->setAsString(QStringLiteral("N"));
+    }
+    LerEspelho();
+}
+
+} // namespace vosk::budget

@@ -1,0 +1,138 @@
+// The physical-financial schedules in the undertaking's document: the current work's schedule
+// and the undertaking's over every work, built from the works' budget rows (the copy of the
+// budget) and their stored schedule rows, which are brought in line so the save writes them; a
+// percentage typed in the work grid.
+
+#include "client/budget/DocumentoEmpreendimento.h"
+
+#include "client/budget/EspelhoCronograma.h"
+#include "client/budget/PlanilhaOrcamento.h"
+#include "client/budget/campos/CamposEmpreendimento.h"
+#include "client/budget/campos/CamposObra.h"
+#include "client/data/ClientDataSet.h"
+#include "core/Bandeira.h"
+
+namespace vosk::budget {
+
+namespace cemp = campos::empreendimento;
+namespace cobra = campos::obra;
+
+namespace {
+
+const char TextoCalculando[] = "Calculando o Cronograma...";
+
+int inteiroDe(const data::ClientDataSet &ds, const QString &campo, int vazio)
+{
+    const data::Field *f = ds.fieldByName(campo);
+    return f->isNull() ? vazio : int(f->asInteger());
+}
+
+} // namespace
+
+int DocumentoEmpreendimento::PeriodosCronograma() const
+{
+    return std::max(1, inteiroDe(*c.cdsCadastro, cemp::PeriodosCronograma, 1));
+}
+
+void DocumentoEmpreendimento::progredir(const QString &legenda, int posicao, int maximo) const
+{
+    if (Progresso)
+        Progresso(legenda, posicao, maximo);
+}
+
+// The current work's schedule: its stored rows completed and brought in line (the consultation
+// role sees the schedule and stores nothing).
+std::shared_ptr<EdicaoCronograma> DocumentoEmpreendimento::MontarCronogramaObra()
+{
+    if (ObraAtual() == 0)
+        return nullptr;
+    const ObraCronograma obra = LerObraCronograma(c, m_orcamento);
+    progredir(QLatin1String(TextoCalculando), 0, int(obra.linhas.size()));
+    const QChar unidade = UnidadeTempoCronograma(*c.cdsCadastro);
+    const CronogramaObra r = budget::MontarCronogramaObra(obra, unidade);
+    if (!SomenteConsulta()) {
+        Bandeira silencio(m_silencio);
+        EscreverCronogramaGravado(
+            *c.cdsEmpreendimentoObraCronograma, r.gravados, Codigo(), obra.codigo);
+    }
+    progredir(QLatin1String(TextoCalculando), int(obra.linhas.size()), int(obra.linhas.size()));
+    return std::make_shared<EdicaoCronograma>(
+        EdicaoCronograma {r, obra.codigo, obra.periodos, obra.valor, unidade, obra.descricao});
+}
+
+QString DocumentoEmpreendimento::AlterarCronograma(
+    EdicaoCronograma &edicao, qint64 linha, int periodo, const std::optional<double> &percentual)
+{
+    qsizetype indice = -1;
+    for (qsizetype i = 0; i < edicao.cronograma.linhas.size() && indice < 0; ++i) {
+        if (edicao.cronograma.linhas.at(i).orcamento == linha)
+            indice = i;
+    }
+    CronogramaObra novo = edicao.cronograma;
+    const QString recusa = AlterarPercentualCronograma(
+        novo, indice, periodo, percentual, edicao.valorObra, edicao.unidade);
+    if (recusa.isEmpty())
+        edicao.cronograma = std::move(novo);
+    return recusa;
+}
+
+void DocumentoEmpreendimento::GravarCronograma(const EdicaoCronograma &edicao)
+{
+    Bandeira silencio(m_silencio);
+    EscreverCronogramaGravado(
+        *c.cdsEmpreendimentoObraCronograma, edicao.cronograma.gravados, Codigo(), edicao.obra);
+}
+
+CronogramaEmpreendimento DocumentoEmpreendimento::MontarCronogramaEmpreendimento()
+{
+    return montarCronogramaEmpreendimento(m_orcamento);
+}
+
+// Every work in code order, the current one (and its budget row) current again after; the
+// stored rows of the works whose schedule changed written (not for the consultation role).
+CronogramaEmpreendimento DocumentoEmpreendimento::montarCronogramaEmpreendimento(
+    const Orcamento &orcamento)
+{
+    const data::ClientDataSet &e = *c.cdsCadastro;
+    const int periodos = PeriodosCronograma();
+    QList<ObraCronograma> obras;
+    data::ClientDataSet &o = *c.cdsObra;
+    const int obraAtual = ObraAtual();
+    const int linhaAtual = LinhaAtual();
+    CronogramaEmpreendimento r;
+    {
+        Bandeira silencio(m_silencio);
+        o.disableControls();
+        for (int i = 1; i <= o.recordCount(); ++i) {
+            o.setRecNo(i);
+            obras.append(LerObraCronograma(c, orcamento));
+        }
+        r = budget::MontarCronogramaEmpreendimento(obras, periodos,
+            e.fieldByName(cemp::Faturamento)->asFloat(), UnidadeTempoCronograma(e));
+        for (int i = 1; i <= o.recordCount() && !SomenteConsulta(); ++i) {
+            o.setRecNo(i);
+            if (r.gravados.at(i - 1) != obras.at(i - 1).gravados) {
+                EscreverCronogramaGravado(*c.cdsEmpreendimentoObraCronograma, r.gravados.at(i - 1),
+                    Codigo(), obras.at(i - 1).codigo);
+            }
+        }
+        VoltarPara(obraAtual, linhaAtual);
+        o.enableControls();
+    }
+    emit cronogramaEmpreendimentoMontado(r);
+    return r;
+}
+
+// The calculation's schedule step: every work to calculate built in turn (its stored rows made
+// complete and current) from the run's budget, then the undertaking's grid.
+void DocumentoEmpreendimento::CalcularCronogramas(const QList<int> &obras)
+{
+    {
+        Bandeira silencio(m_silencio);
+        CalcularCronogramasObras(c, m_calculado, obras);
+    }
+    progredir(QLatin1String(TextoCalculando), 0, 0);
+    montarCronogramaEmpreendimento(m_calculado);
+}
+
+} // namespace vosk::budget

@@ -1,0 +1,605 @@
+// The undertaking's document: its record, the copy of its budget, what is pending, and the one
+// entry that computes again what changed.
+
+#include "client/budget/DocumentoEmpreendimento.h"
+
+#include "client/budget/EspelhoOrcamento.h"
+#include "client/budget/PesquisaEmpreendimento.h"
+#include "client/budget/PlanilhaOrcamento.h"
+#include "client/budget/calc/BaseReferencia.h"
+#include "client/budget/campos/CamposEmpreendimento.h"
+#include "client/budget/campos/CamposObra.h"
+#include "client/budget/campos/CamposOrcamento.h"
+#include "client/data/ClientDataSet.h"
+#include "client/data/ConnectionBroker.h"
+#include "client/data/SilentAbort.h"
+#include "client/data/Transacao.h"
+#include "core/Bandeira.h"
+
+#include <QDateTime>
+
+namespace vosk::budget {
+
+namespace cemp = campos::empreendimento;
+namespace cobra = campos::obra;
+namespace corc = campos::orcamento;
+
+namespace {
+
+// The captions of a dataset's fields, by field name.
+template<size_t N>
+void definirRotulos(data::ClientDataSet &ds, const std::pair<QString, const char *> (&rotulos)[N])
+{
+    for (const auto &[campo, rotulo] : rotulos) {
+        if (data::Field *f = ds.findField(campo))
+            f->displayLabel = QString::fromUtf8(rotulo);
+    }
+}
+
+void definir(data::ClientDataSet &ds, const QString &campo, const packet::Value &valor)
+{
+    ds.fieldByName(campo)->setValue(valor);
+}
+
+int inteiro(const data::ClientDataSet &ds, const QString &campo)
+{
+    return int(ds.fieldByName(campo)->asInteger());
+}
+
+QString texto(const data::ClientDataSet &ds, const QString &campo)
+{
+    return ds.fieldByName(campo)->asString();
+}
+
+} // namespace
+
+DocumentoEmpreendimento::DocumentoEmpreendimento(data::ConnectionBroker &broker,
+    data::ClientDataSet *cdsCadastro, const ConjuntosApoio &apoio, QObject *dono)
+    : QObject(dono)
+    , m_broker(broker)
+    , m_apoio(apoio)
+{
+    setObjectName(QStringLiteral("docEmpreendimento"));
+    c = CriarConjuntosEmpreendimento(this, cdsCadastro);
+    const auto conjunto = [this](const char *nome, const char *provedor) {
+        auto *ds = new data::ClientDataSet(this);
+        ds->setObjectName(QLatin1String(nome));
+        ds->setRemoteServer(&m_broker);
+        ds->setProviderName(QLatin1String(provedor));
+        return ds;
+    };
+    m_getServico = conjunto("cdsGetServico", "dspGetServico");
+    m_getInsumo = conjunto("cdsGetInsumo", "dspGetInsumo");
+    m_grupoInsumo = conjunto("cdsGrupoInsumo", "dspGrupoInsumo");
+    m_modeloBDI = conjunto("cdsBDI", "dspBdi");
+    m_modeloEncargos[0] = conjunto("cdsEncargoSocial", "dspEncargoSocial");
+    m_modeloEncargos[1] = conjunto("cdsEncargoSocial2", "dspEncargoSocial2");
+    m_modeloAdminLocal = conjunto("cdsAdminLocal", "");
+    m_modeloFrete = conjunto("cdsInsumoFrete", "dspInsumoFrete");
+    if (m_apoio.periodo) {
+        m_apoio.periodo->AfterOpen = [](data::ClientDataSet &ds) {
+            ds.setFilter(QStringLiteral("peri_dt_fechamento IS NOT NULL"));
+            ds.setFiltered(true);
+            ds.addIndex(QStringLiteral("DES_PERIODO"),
+                QStringLiteral("peri_nr_ano;peri_nr_mes;peri_nr_ordem"), true);
+            ds.setIndexName(QStringLiteral("DES_PERIODO"));
+            ds.first();
+        };
+    }
+    ligarRegistro();
+    ligarOrcamento();
+    ligarPlanilhas();
+    ligarServicos();
+}
+
+DocumentoEmpreendimento::~DocumentoEmpreendimento() = default;
+
+void DocumentoEmpreendimento::ligarRegistro()
+{
+    data::ClientDataSet &e = *c.cdsCadastro;
+    e.OnNewRecord = [this](data::ClientDataSet &) { novoRegistro(); };
+    e.AfterOpen = [](data::ClientDataSet &ds) {
+        const std::pair<QString, const char *> rotulos[] = {
+            {cemp::Codigo, "Código"},
+            {cemp::Descricao, "Descrição do Empreendimento"},
+            {cemp::Responsavel, "Nome do Responsável"},
+            {cemp::CodigoEmpresa, "Empreendedor"},
+            {cemp::Operador, "Operador"},
+            {cemp::DataCadastro, "Data do Cadastro"},
+            {cemp::Ano, "Ano de Referência"},
+            {cemp::Mes, "Mês de Referência"},
+            {cemp::BDI, "B.D.I. (%)"},
+            {cemp::EncargoSocial, "Encargos Sociais (%)"},
+            {cemp::CustoDireto, "Custo Direto"},
+            {cemp::Faturamento, "Valor Total"},
+            {cemp::Observacao, "Observação"},
+        };
+        definirRotulos(ds, rotulos);
+        ds.fieldByName(cemp::Codigo)->displayFormat = QStringLiteral("000000");
+        // Money in Reais wherever the fields are shown as text (the search's result grid).
+        for (const QString &campo : {cemp::CustoDireto, cemp::Faturamento})
+            ds.fieldByName(campo)->displayFormat = QStringLiteral("##,##0.00");
+        // The save tells what is missing in its own words.
+        for (const QString &campo : {cemp::Descricao, cemp::Responsavel})
+            ds.fieldByName(campo)->required = false;
+    };
+    e.BeforePost = [this](data::ClientDataSet &ds) {
+        definir(ds, cemp::Operador, Usuario ? Usuario().login : QString());
+        if (texto(ds, cemp::CalculoAutomatico).isEmpty())
+            definir(ds, cemp::CalculoAutomatico, QStringLiteral("N"));
+    };
+    data::ClientDataSet &o = *c.cdsObra;
+    o.OnNewRecord = [this](data::ClientDataSet &) { novaObra(); };
+    o.AfterOpen = [this](data::ClientDataSet &ds) {
+        const std::pair<QString, const char *> rotulos[] = {
+            {cobra::Codigo, "Obra"},
+            {cobra::Descricao, "Descrição da Obra"},
+            {cobra::Endereco, "Endereço"},
+            {cobra::Bairro, "Bairro"},
+            {cobra::Municipio, "Município"},
+            {cobra::Povoado, "Povoado"},
+            {cobra::Estado, "Estado"},
+            {cobra::FatorMultiplicador, "Fator Multiplicador"},
+            {cobra::AreaConstruida, "Área Construída (m²)"},
+            {cobra::Observacao, "Observação"},
+        };
+        definirRotulos(ds, rotulos);
+        ds.fieldByName(cobra::Codigo)->displayFormat = QStringLiteral("00");
+        ds.fieldByName(cobra::FatorMultiplicador)->OnChange
+            = [this](data::Field &) { fatorAlterado(); };
+    };
+}
+
+// The defaults of a new undertaking: the latest closed period with its social charges, the
+// installation's thresholds and company.
+void DocumentoEmpreendimento::novoRegistro()
+{
+    m_novo = true;
+    data::ClientDataSet &e = *c.cdsCadastro;
+    definir(e, cemp::CalculoAutomatico, QStringLiteral("N"));
+    definir(e, cemp::Codigo, qint64(0));
+    definir(e, cemp::Operador, Usuario ? Usuario().login : QString());
+    definir(e, cemp::TipoEncargoSocial, QStringLiteral("A"));
+    definir(e, cemp::TipoEncargoSocial2, QStringLiteral("A"));
+    definir(e, cemp::TipoBDI, QStringLiteral("A"));
+    definir(e, cemp::BDI, 0.0);
+    definir(e, cemp::DataCadastro, QDateTime::currentDateTime());
+    definir(e, cemp::Importado, QStringLiteral("N"));
+    definir(e, cemp::PeriodosCronograma, qint64(1));
+    definir(e, cemp::UnidadeCronograma, QStringLiteral("M"));
+    definir(e, cemp::CalculoTransporte, QStringLiteral("N"));
+    definir(e, cemp::CalculoRefeicao, QStringLiteral("N"));
+    data::ClientDataSet *periodo = m_apoio.periodo;
+    if (periodo && periodo->active() && !periodo->isEmpty()) {
+        periodo->first();
+        const auto p = [periodo](const char *campo) {
+            return periodo->fieldByName(QLatin1String(campo))->value();
+        };
+        definir(e, cemp::Ano, p("peri_nr_ano"));
+        definir(e, cemp::Mes, p("peri_nr_mes"));
+        definir(e, cemp::Ordem, p("peri_nr_ordem"));
+        definir(e, cemp::EncargoSocial, p("peri_pr_encargo_social"));
+        definir(e, cemp::EncargoSocial2, p("peri_pr_encargo_social_2"));
+    }
+    data::ClientDataSet *config = m_apoio.config;
+    if (config && config->active() && !config->isEmpty()) {
+        const std::pair<QString, const char *> limites[] = {
+            {cemp::SubitemMaior, "conf_pr_subitem_maior"},
+            {cemp::SubitemMenor, "conf_pr_subitem_menor"},
+            {cemp::TotalMaior, "conf_pr_total_maior"},
+            {cemp::TotalMenor, "conf_pr_total_menor"},
+            {cemp::PesoItemMaior, "conf_pr_peso_item_maior"},
+            {cemp::CodigoEmpresa, "conf_nr_empresa_padrao"},
+        };
+        for (const auto &[campo, origem] : limites)
+            definir(e, campo, config->fieldByName(QLatin1String(origem))->value());
+    }
+}
+
+// A new work: the undertaking's code and schedule length, start period 1, multiplier 1.
+void DocumentoEmpreendimento::novaObra()
+{
+    data::ClientDataSet &o = *c.cdsObra;
+    definir(o, cobra::Empreendimento, c.cdsCadastro->fieldByName(cemp::Codigo)->value());
+    definir(o, cobra::PeriodosCronograma,
+        c.cdsCadastro->fieldByName(cemp::PeriodosCronograma)->value());
+    definir(o, cobra::PeriodoInicio, qint64(1));
+    definir(o, cobra::FatorMultiplicador, qint64(1));
+}
+
+// --- the record
+
+bool DocumentoEmpreendimento::Aberto() const
+{
+    return c.cdsCadastro->active() && !c.cdsCadastro->isEmpty();
+}
+
+int DocumentoEmpreendimento::Codigo() const
+{
+    return Aberto() ? inteiro(*c.cdsCadastro, cemp::Codigo) : 0;
+}
+
+int DocumentoEmpreendimento::ObraAtual() const
+{
+    if (!c.cdsObra->active() || c.cdsObra->isEmpty())
+        return 0;
+    return inteiro(*c.cdsObra, cobra::Codigo);
+}
+
+int DocumentoEmpreendimento::LinhaAtual() const
+{
+    const data::ClientDataSet &orc = *c.cdsOrcamento;
+    return orc.active() && !orc.isEmpty() ? inteiro(orc, corc::Codigo) : -1;
+}
+
+void DocumentoEmpreendimento::VoltarPara(int obra, int linha)
+{
+    if (obra > 0)
+        c.cdsObra->locate(cobra::Codigo, {qint64(obra)});
+    if (linha >= 0)
+        IrParaLinha(*c.cdsOrcamento, linha);
+}
+
+PeriodoModelo DocumentoEmpreendimento::Periodo() const
+{
+    const data::ClientDataSet &e = *c.cdsCadastro;
+    return {inteiro(e, cemp::Ano), inteiro(e, cemp::Mes), inteiro(e, cemp::Ordem)};
+}
+
+bool DocumentoEmpreendimento::SomenteConsulta() const
+{
+    return Usuario && Usuario().consulta;
+}
+
+bool DocumentoEmpreendimento::Firebird() const
+{
+    return !Usuario || Usuario().tipoBanco != QLatin1String("MSSQL");
+}
+
+void DocumentoEmpreendimento::avisar(const QString &texto, TipoAviso tipo) const
+{
+    if (Avisar)
+        Avisar(texto, tipo);
+}
+
+void DocumentoEmpreendimento::recusar(const QString &texto, TipoAviso tipo) const
+{
+    avisar(texto, tipo);
+    data::silentAbort();
+}
+
+QString DocumentoEmpreendimento::FontePadrao() const
+{
+    data::ClientDataSet *config = m_apoio.config;
+    return config && config->active() && !config->isEmpty()
+        ? config->fieldByName(QStringLiteral("conf_sg_fonte_padrao"))->asString()
+        : QString();
+}
+
+ConfiguracaoCalculo DocumentoEmpreendimento::Configuracao() const
+{
+    ConfiguracaoCalculo config;
+    data::ClientDataSet &conf = *m_apoio.config;
+    if (!conf.active())
+        conf.open();
+    if (!conf.isEmpty()) {
+        config.fontePadrao = conf.fieldByName(QStringLiteral("conf_sg_fonte_padrao"))->asString();
+        const QString estaticas
+            = conf.fieldByName(QStringLiteral("conf_tx_bases_estaticas"))->asString();
+        for (const QString &f : estaticas.split(u';')) {
+            if (!f.trimmed().isEmpty())
+                config.fontesEstaticas << f.trimmed();
+        }
+    }
+    if (!Aberto())
+        return config;
+    const data::ClientDataSet &e = *c.cdsCadastro;
+    const packet::Dataset precos = m_broker.GetRecords(QStringLiteral("dspGetEncComplementares"),
+        {{QStringLiteral("PERI_NR_ANO"), e.fieldByName(cemp::Ano)->value()},
+            {QStringLiteral("PERI_NR_MES"), e.fieldByName(cemp::Mes)->value()},
+            {QStringLiteral("PERI_NR_ORDEM"), e.fieldByName(cemp::Ordem)->value()}});
+    if (!precos.rows.empty()) {
+        const auto valor = [&precos](const char *coluna) {
+            const int i = precos.indexOf(QLatin1String(coluna));
+            return i < 0 ? 0.0 : packet::toText(precos.rows.front().at(size_t(i))).toDouble();
+        };
+        PrecosEncargosComplementares &p = config.precosComplementares;
+        p.transporte = valor("CUSTO_VALE_TRANSPORTE");
+        p.refeicao = valor("CUSTO_REFEICAO");
+        p.salarioServente = valor("CUSTO_SALARIO_SERVENTE");
+        p.salarioProfissional = valor("CUSTO_SALARIO_PROFISSIONAL");
+        p.seguro = valor("CUSTO_SEGURO");
+        p.exames = valor("CUSTO_ADMISSIONAIS");
+        p.epi = valor("CUSTO_EPI");
+        p.cestaBasica = valor("CUSTO_CESTA");
+    }
+    return config;
+}
+
+QStringList DocumentoEmpreendimento::BasesEstaticas() const
+{
+    return Configuracao().fontesEstaticas;
+}
+
+// --- open, insert, undo, save, delete, duplicate
+
+void DocumentoEmpreendimento::Abrir(int codigo)
+{
+    c.cdsCadastro->close();
+    c.cdsCadastro->setParam(cemp::Codigo, qint64(codigo));
+    c.cdsCadastro->open();
+}
+
+void DocumentoEmpreendimento::PrepararAberto()
+{
+    {
+        Bandeira silencio(m_silencio);
+        LerEspelho();
+        const int codigo = Codigo();
+        if (codigo > 0 && !SomenteConsulta()) {
+            m_broker.Execute(
+                QStringLiteral("dspLimpaCronograma"), {{cemp::Codigo, qint64(codigo)}});
+        }
+    }
+    m_novo = false;
+    m_bdiPendente = false;
+}
+
+void DocumentoEmpreendimento::AposInserir()
+{
+    m_codigoRecusado = 0;
+    m_bdiPendente = false;
+    LerEspelho();
+}
+
+void DocumentoEmpreendimento::AposDesfazer()
+{
+    if (m_novo) {
+        m_novo = false;
+        m_codigoRecusado = 0;
+    }
+    m_bdiPendente = false;
+    LerEspelho();
+}
+
+void DocumentoEmpreendimento::AposExcluir()
+{
+    m_novo = false;
+    LerEspelho();
+}
+
+// Inside the save's batch: the row being typed posted as it stands, rows without description and
+// unit dropped, then the sheet numbered again (the cursor back on `linha`).
+void DocumentoEmpreendimento::PrepararSalvar(int linha)
+{
+    data::ClientDataSet &orc = *c.cdsOrcamento;
+    if (orc.active())
+        orc.checkBrowseMode();
+    if (!orc.active() || orc.isEmpty())
+        return;
+    const QSet<int> vazias = LinhasSemTexto(orc);
+    Planilha mantidas;
+    for (const LinhaPlanilha &l : LerPlanilha(orc)) {
+        if (!vazias.contains(l.id))
+            mantidas.append(l);
+    }
+    ResultadoPlanilha r = RenumerarPlanilha(mantidas);
+    r.idAtual = linha;
+    budget::AplicarPlanilha(orc, r);
+}
+
+// A new undertaking takes the code of the gap query (never one the server has just refused in
+// this save); a stored one has its schedule cleaned.
+void DocumentoEmpreendimento::DarCodigo()
+{
+    data::ClientDataSet &e = *c.cdsCadastro;
+    if (m_novo) {
+        const packet::Dataset r = m_broker.Select(SqlCodigoNovoEmpreendimento());
+        int consulta = 0;
+        if (!r.rows.empty() && !r.rows.front().empty())
+            consulta = packet::toText(r.rows.front().front()).toInt();
+        const int codigo = CodigoNovoEmpreendimento(consulta, m_codigoRecusado);
+        if (e.state() == data::DataSetState::Browse)
+            e.edit();
+        definir(e, cemp::Codigo, qint64(codigo));
+    } else {
+        m_broker.Execute(QStringLiteral("dspLimpaCronograma"),
+            {{cemp::Codigo, e.fieldByName(cemp::Codigo)->asInteger()}});
+    }
+}
+
+void DocumentoEmpreendimento::CodigoRecusado()
+{
+    m_codigoRecusado = inteiro(*c.cdsCadastro, cemp::Codigo);
+}
+
+// A save changes no figure of a row: the copy keeps the rows of the works it agrees with (a sheet
+// the save numbered again, and rows given their keys, take their work out) and reads the rest.
+void DocumentoEmpreendimento::AposSalvar()
+{
+    m_novo = false;
+    m_codigoRecusado = 0;
+    m_calculoPendente = true;
+    lerEspelho(true);
+}
+
+void DocumentoEmpreendimento::Excluir()
+{
+    Bandeira silencio(m_silencio);
+    data::ClientDataSet &e = *c.cdsCadastro;
+    try {
+        data::EmTransacao(m_broker, [&e] {
+            e.deleteRecord();
+            if (e.changeCount() > 0)
+                e.applyUpdates(-1);
+        });
+    } catch (...) {
+        e.cancelUpdates();
+        LerEspelho();
+        throw;
+    }
+}
+
+int DocumentoEmpreendimento::Duplicar()
+{
+    const QCborArray r
+        = m_broker.chamar(QStringLiteral("DuplicateEmpreendimento"), {qint64(Codigo()), 0});
+    return int(r.at(0).toInteger());
+}
+
+bool DocumentoEmpreendimento::DefinirReferencia(const PeriodoModelo &periodo)
+{
+    data::ClientDataSet &e = *c.cdsCadastro;
+    if (periodo == Periodo())
+        return false;
+    if (e.state() == data::DataSetState::Browse)
+        e.edit();
+    definir(e, cemp::Ano, qint64(periodo.ano));
+    definir(e, cemp::Mes, qint64(periodo.mes));
+    definir(e, cemp::Ordem, qint64(periodo.ordem));
+    return true;
+}
+
+QList<QPair<int, int>> DocumentoEmpreendimento::Inconsistencias()
+{
+    QList<QPair<int, int>> linhas;
+    if (!Aberto())
+        return linhas;
+    const QString sql
+        = SqlInconsistencias(Usuario ? Usuario().tipoBanco : QStringLiteral("FIREBIRD"), Codigo());
+    if (sql.isEmpty())
+        return linhas;
+    const packet::Dataset r = m_broker.Select(sql);
+    for (const packet::Row &row : r.rows)
+        linhas.append({packet::toText(row.at(0)).toInt(), packet::toText(row.at(1)).toInt()});
+    return linhas;
+}
+
+void DocumentoEmpreendimento::CorrigirInconsistencias(const QList<QPair<int, int>> &linhas)
+{
+    Empreendimento emp = lerEmpreendimento();
+    emp.orcamento.obras = budget::CorrigirInconsistencias(std::move(emp.orcamento.obras), linhas);
+    escreverEmpreendimento(emp);
+    Bandeira silencio(m_silencio);
+    LerEspelho();
+}
+
+// --- the copy
+
+void DocumentoEmpreendimento::LerEspelho()
+{
+    lerEspelho(false);
+}
+
+void DocumentoEmpreendimento::lerEspelho(bool manterLinhas)
+{
+    if (c.cdsOrcamento->active())
+        c.cdsOrcamento->checkBrowseMode();
+    m_percentualBDI = Aberto() ? c.cdsCadastro->fieldByName(cemp::BDI)->asFloat() : 0;
+    if (manterLinhas) {
+        m_orcamento = LerOrcamento(c, m_percentualBDI, m_orcamento, m_linhasEspelhadas);
+    } else {
+        m_orcamento = LerOrcamento(c, m_percentualBDI);
+        ++m_leituras;
+    }
+    atualizarEncargosDoEspelho();
+    m_linhasEspelhadas.clear();
+    for (const ObraOrcamento &obra : std::as_const(m_orcamento.obras))
+        m_linhasEspelhadas.insert(obra.codigo);
+}
+
+// The sheet's totals: the full run prices every row of every work again; the partial run (after
+// a row is posted or deleted) sums the open work and the works with '%' rows again. Both give
+// the shares, group totals, inputs and works' figures. Only what changed is written. The open
+// work's rows are read again unless the copy already holds them (a row typed and posted keeps
+// the copy in step, so typing reads nothing but its row).
+void DocumentoEmpreendimento::calcularTotais(bool completo)
+{
+    if (!Aberto())
+        return;
+    Bandeira silencio(m_silencio);
+    const int obra = ObraAtual();
+    if (completo) {
+        LerEspelho();
+    } else if (!m_linhasEspelhadas.contains(obra)) {
+        const int i = IndiceObra(m_orcamento, obra);
+        if (i >= 0)
+            m_orcamento.obras[i].linhas = LerLinhasObra(*c.cdsOrcamento);
+    }
+    QSet<int> emDia = m_linhasEspelhadas;
+    emDia.insert(obra);
+    const Orcamento antes = m_orcamento;
+    Orcamento depois = budget::CalcularTotaisPlanilha(antes, completo, obra);
+    EscreverOrcamento(c, antes, depois);
+    // What was written is the copy's: the sheets that agreed with it still do.
+    m_linhasEspelhadas = emDia;
+    FigurasEscritas(depois);
+    m_orcamento = std::move(depois);
+    emit totaisCalculados();
+}
+
+// --- recomputing
+
+void DocumentoEmpreendimento::DefinirValoresOmitidos(bool omitidos)
+{
+    m_valoresOmitidos = omitidos;
+    emit valoresOmitidosDefinidos(omitidos);
+}
+
+void DocumentoEmpreendimento::marcar(Mudancas mudancas)
+{
+    if (!m_silencio)
+        Recalcular(mudancas);
+}
+
+std::shared_ptr<void> DocumentoEmpreendimento::esperar() const
+{
+    return Esperar ? Esperar() : nullptr;
+}
+
+void DocumentoEmpreendimento::EmLote(const std::function<void()> &mudar, Mudancas depois)
+{
+    {
+        Bandeira silencio(m_silencio);
+        mudar();
+    }
+    Recalcular(depois);
+}
+
+void DocumentoEmpreendimento::Recalcular(Mudancas m)
+{
+    if (m.testFlag(Mudanca::BDIAlterado))
+        m_bdiPendente = true;
+    if (m.testFlag(Mudanca::EncargosComplementares))
+        atualizarEncargosComplementares();
+    if (m.testFlag(Mudanca::AdminLocal))
+        totalizarAdminLocal();
+    if (m.testFlag(Mudanca::BDI) && !m_valoresOmitidos)
+        calcularPlanilhaBDI();
+    for (int k = 1; k <= 2; ++k) {
+        if (m.testFlag(k == 1 ? Mudanca::LinhaEncargos1 : Mudanca::LinhaEncargos2))
+            encargoGravado(k);
+        else if (m.testFlag(k == 1 ? Mudanca::Encargos1 : Mudanca::Encargos2))
+            totalizarEncargos(k);
+    }
+    // A service is built again after its row's change stands: an error is told, the change kept.
+    if (m.testFlag(Mudanca::Composicao)) {
+        if (Guardar)
+            Guardar([this] { montarComposicaoAnalitica(); });
+        else
+            montarComposicaoAnalitica();
+    }
+    if (m.testFlag(Mudanca::LinhaGravada))
+        linhaGravada();
+    if (m.testFlag(Mudanca::LinhaExcluida))
+        linhaExcluida();
+    const bool frete = m.testFlag(Mudanca::Frete) && !m_valoresOmitidos;
+    if (frete)
+        m_calculoPendente = true;
+    if (frete || m.testFlag(Mudanca::Orcamento))
+        calcularTotais(true);
+    else if (m.testFlag(Mudanca::Planilha) && !m_valoresOmitidos)
+        calcularTotais(false);
+}
+
+} // namespace vosk::budget

@@ -1,0 +1,363 @@
+// The budget rows of the undertaking's document: the price of a typed code, of a typed quantity
+// or unit cost and of a posted row, a row's value kind, a work's multiplier, and the sheet
+// commands' results written into the open work's rows. The figures come from calc/; this file
+// moves them between the rows and the copy of the budget.
+
+#include "client/budget/DocumentoEmpreendimento.h"
+
+#include "client/budget/EspelhoOrcamento.h"
+#include "client/budget/PlanilhaOrcamento.h"
+#include "client/budget/calc/PrecoOrcamento.h"
+#include "client/budget/campos/CamposEmpreendimento.h"
+#include "client/budget/campos/CamposInsumo.h"
+#include "client/budget/campos/CamposObra.h"
+#include "client/budget/campos/CamposOrcamento.h"
+#include "client/budget/campos/CamposServico.h"
+#include "client/data/ClientDataSet.h"
+#include "core/Bandeira.h"
+
+namespace vosk::budget {
+
+namespace cemp = campos::empreendimento;
+namespace cins = campos::insumo;
+namespace cobra = campos::obra;
+namespace corc = campos::orcamento;
+namespace cserv = campos::servico;
+
+namespace {
+
+int inteiro(const data::ClientDataSet &ds, const QString &campo)
+{
+    return int(ds.fieldByName(campo)->asInteger());
+}
+
+QString texto(const data::ClientDataSet &ds, const QString &campo)
+{
+    return ds.fieldByName(campo)->asString();
+}
+
+// The base row of a source and code at the reference period, read unless the dataset holds it.
+bool lerDaBase(data::ClientDataSet &ds, const QString &campoCodigo, const QString &fonte,
+    int codigo, const PeriodoModelo &periodo)
+{
+    if (ds.active() && !ds.isEmpty() && texto(ds, cins::Fonte) == fonte
+        && inteiro(ds, campoCodigo) == codigo) {
+        return true;
+    }
+    ds.close();
+    ds.setParam(QStringLiteral("FONT_SG_FONTE"), fonte);
+    ds.setParam(campoCodigo.toUpper(), qint64(codigo));
+    ds.setParam(QStringLiteral("PERI_NR_ANO"), qint64(periodo.ano));
+    ds.setParam(QStringLiteral("PERI_NR_MES"), qint64(periodo.mes));
+    ds.setParam(QStringLiteral("PERI_NR_ORDEM"), qint64(periodo.ordem));
+    ds.open();
+    return !ds.isEmpty();
+}
+
+} // namespace
+
+void DocumentoEmpreendimento::ligarOrcamento()
+{
+    data::ClientDataSet &orc = *c.cdsOrcamento;
+    const auto aposAbrir = orc.AfterOpen;
+    orc.AfterOpen = [this, aposAbrir](data::ClientDataSet &ds) {
+        if (aposAbrir)
+            aposAbrir(ds);
+        ds.fieldByName(corc::CodigoItem)->OnChange = [this](data::Field &) { codigoDigitado(); };
+        ds.fieldByName(corc::PercentualCusto)->displayLabel = QStringLiteral("% do Custo Direto");
+        ds.fieldByName(corc::TipoValor)->OnValidate
+            = [this](data::Field &f) { tipoValorValidado(f); };
+        ds.fieldByName(corc::QuantidadeUnico)->OnChange
+            = [this](data::Field &) { quantidadeDigitada(true); };
+        ds.fieldByName(corc::PrecoCusto)->OnChange
+            = [this](data::Field &) { quantidadeDigitada(false); };
+    };
+    orc.BeforePost = [this](data::ClientDataSet &) { linhaAntesDeGravar(); };
+    orc.AfterPost = [this](data::ClientDataSet &) {
+        if (m_silencio)
+            m_linhasEspelhadas.remove(ObraAtual()); // a bulk change: its sheet is read again
+        marcar(Mudanca::LinhaGravada);
+    };
+    orc.AfterDelete = [this](data::ClientDataSet &) {
+        m_linhasEspelhadas.remove(ObraAtual());
+        marcar(Mudanca::LinhaExcluida);
+    };
+}
+
+// A code typed in "Ser/Ins": the row's source (by the reference period when empty), its mark
+// ("S" when empty), description, unit and unit cost: from the undertaking's own services or
+// inputs, else from the price base at the reference period.
+void DocumentoEmpreendimento::codigoDigitado()
+{
+    data::ClientDataSet &orc = *c.cdsOrcamento;
+    const int codigo = inteiro(orc, corc::CodigoItem);
+    if (codigo <= 0 || m_silencio)
+        return;
+    const data::ClientDataSet &e = *c.cdsCadastro;
+    data::Field *fonte = orc.fieldByName(corc::Fonte);
+    if (fonte->asString().isEmpty())
+        fonte->setAsString(FontePorPeriodo(inteiro(e, cemp::Ano), inteiro(e, cemp::Mes)));
+    data::Field *marca = orc.fieldByName(corc::ServicoInsumo);
+    if (marca->asString().isEmpty())
+        marca->setAsString(QStringLiteral("S"));
+    const bool servico = marca->asString() != QLatin1String("I");
+    const QString sigla = fonte->asString();
+    const double encargo = e.fieldByName(cemp::EncargoSocial)->asFloat();
+    QString descricao, unidade;
+    std::optional<double> custo;
+    data::ClientDataSet &proprios
+        = servico ? *c.cdsEmpreendimentoServico : *c.cdsEmpreendimentoInsumo;
+    const QString chave
+        = servico ? cserv::Fonte + u';' + cserv::Codigo : cins::Fonte + u';' + cins::Codigo;
+    if (proprios.active() && proprios.locate(chave, {sigla, qint64(codigo)})) {
+        descricao = texto(proprios, servico ? cserv::Descricao : cins::Descricao);
+        unidade = texto(proprios, servico ? cserv::Unidade : cins::Unidade);
+        custo = servico ? proprios.fieldByName(cserv::CustoUnitario)->asFloat()
+                        : CustoUnitarioDoItem(proprios.fieldByName(cins::CustoUnitario)->asFloat(),
+                            texto(proprios, cins::Tipo) == QLatin1String("P"), encargo);
+    } else if (!lerDaBase(servico ? *m_getServico : *m_getInsumo,
+                   servico ? cserv::Codigo : cins::Codigo, sigla, codigo, Periodo())) {
+        // An unknown code is told, and the row keeps what it had.
+        avisar(QStringLiteral("O %1 %2 %3 não existe no período de referência do "
+                              "empreendimento.")
+                   .arg(servico ? QStringLiteral("serviço") : QStringLiteral("insumo"), sigla,
+                       QString::number(codigo)));
+        return;
+    } else if (servico) {
+        descricao = texto(*m_getServico, QStringLiteral("serv_tx_descricao"));
+        unidade = texto(*m_getServico, QStringLiteral("serv_sg_unidade"));
+        custo = m_getServico->fieldByName(QStringLiteral("svpr_vl_unitario"))->asFloat();
+    } else {
+        descricao = texto(*m_getInsumo, QStringLiteral("insu_tx_descricao"));
+        unidade = texto(*m_getInsumo, QStringLiteral("insu_sg_unidade"));
+        const qint64 grupo
+            = m_getInsumo->fieldByName(QStringLiteral("gpin_nr_codigo"))->asInteger();
+        if (!m_grupoInsumo->active())
+            m_grupoInsumo->open();
+        if (m_grupoInsumo->locate(QStringLiteral("gpin_nr_codigo"), {grupo})) {
+            custo = CustoUnitarioDoItem(
+                m_getInsumo->fieldByName(QStringLiteral("inpr_vl_adotado"))->asFloat(),
+                texto(*m_grupoInsumo, QStringLiteral("gpin_in_tipo")) == QLatin1String("P"),
+                encargo);
+        }
+    }
+    orc.fieldByName(corc::Descricao)->setAsString(descricao);
+    orc.fieldByName(corc::Unidade)->setAsString(unidade);
+    if (custo)
+        orc.fieldByName(corc::PrecoCusto)->setAsFloat(*custo);
+}
+
+// A posted row: its price by value kind, quantity and totals (sale price from its final cost).
+void DocumentoEmpreendimento::linhaAntesDeGravar()
+{
+    if (m_silencio)
+        return;
+    data::ClientDataSet &orc = *c.cdsOrcamento;
+    const int i = IndiceObra(m_orcamento, ObraAtual());
+    if (i < 0)
+        return;
+    orc.fieldByName(corc::Empreendimento)
+        ->setValue(c.cdsCadastro->fieldByName(cemp::Codigo)->value());
+    orc.fieldByName(corc::Obra)->setValue(qint64(ObraAtual()));
+    const LinhaOrcamento antes = LerLinhaOrcamento(orc);
+    if (!antes.grupo && antes.tipoValor == ValorEncargosComplementares)
+        encargosComplementaresObra(true);
+    const LinhaOrcamento depois = GravarLinhaOrcamento(antes,
+        ContextoDaObra(m_orcamento, m_orcamento.obras.at(i)), CopiaValoresLicitacao(FontePadrao()));
+    // The posted figures stand as they are: the typing's re-pricing keeps out of them.
+    Bandeira validando(m_validandoQuantidade);
+    EscreverLinhaOrcamento(orc, antes, depois);
+    data::Field *identacao = orc.fieldByName(corc::Identacao);
+    if (depois.grupo && identacao->asString().isEmpty())
+        identacao->setAsString(QStringLiteral("-"));
+    if (!depois.grupo && !identacao->isNull())
+        identacao->clear();
+}
+
+void DocumentoEmpreendimento::linhaGravada()
+{
+    data::ClientDataSet &orc = *c.cdsOrcamento;
+    const int i = IndiceObra(m_orcamento, ObraAtual());
+    if (i < 0) {
+        m_linhasEspelhadas.remove(ObraAtual());
+        return;
+    }
+    const LinhaOrcamento linha = LerLinhaOrcamento(orc);
+    GuardarLinha(m_orcamento.obras[i], linha);
+    if (m_valoresOmitidos || linha.grupo)
+        return;
+    if (linha.tipoValor == ValorPercentual && !m_orcamento.obrasPercentuais.contains(ObraAtual()))
+        m_orcamento.obrasPercentuais.append(ObraAtual());
+    calcularTotais(false);
+}
+
+void DocumentoEmpreendimento::linhaExcluida()
+{
+    if (!m_valoresOmitidos)
+        calcularTotais(false);
+}
+
+// A quantity (`quantidade`) or a unit cost typed in the row being edited: the work's quantity,
+// a '%' row's cost, the sale price and the four totals follow at once, so the sheet shows them
+// while the row is still open.
+void DocumentoEmpreendimento::quantidadeDigitada(bool quantidade)
+{
+    data::ClientDataSet &orc = *c.cdsOrcamento;
+    if (m_validandoQuantidade || m_silencio
+        || (orc.state() != data::DataSetState::Edit && orc.state() != data::DataSetState::Insert)) {
+        return;
+    }
+    const int i = IndiceObra(m_orcamento, ObraAtual());
+    if (i < 0)
+        return;
+    Bandeira validando(m_validandoQuantidade);
+    // A new row is a group until it is posted with a unit: its figures are written as an
+    // item's, so the cost just typed stays.
+    LinhaOrcamento antes = LerLinhaOrcamento(orc);
+    antes.grupo = false;
+    ContextoPreco contexto = ContextoDaObra(m_orcamento, m_orcamento.obras.at(i));
+    contexto.bdi = m_percentualBDI;
+    EscreverLinhaOrcamento(orc, antes, RecalcularLinhaDigitada(antes, quantidade, contexto));
+}
+
+// A '%' row takes a share of the gross direct cost of the work as it is; under a multiplier above
+// 1 that share would be counted again for every unit, so it is refused there. A '%' row is not
+// linked to the price base.
+void DocumentoEmpreendimento::tipoValorValidado(data::Field &campo)
+{
+    if (m_silencio || campo.asString() != QLatin1String("%"))
+        return;
+    if (c.cdsObra->fieldByName(cobra::FatorMultiplicador)->asInteger() > 1) {
+        recusar(QStringLiteral(
+                    "Este recurso só pode ser utilizado nas obras com fator multiplicador 1."),
+            TipoAviso::Informacao);
+    }
+    data::ClientDataSet &orc = *c.cdsOrcamento;
+    for (const QString &nome : {corc::Fonte, corc::CodigoItem, corc::ServicoInsumo}) {
+        data::Field *f = orc.fieldByName(nome);
+        if (!f->isNull())
+            f->clear();
+    }
+}
+
+// A new multiplier prices every row of the work again, rows under collapsed groups included.
+void DocumentoEmpreendimento::fatorAlterado()
+{
+    // A work being inserted has no rows to price yet.
+    if (m_silencio || !c.cdsOrcamento->active()
+        || c.cdsObra->state() == data::DataSetState::Insert) {
+        return;
+    }
+    const int i = IndiceObra(m_orcamento, ObraAtual());
+    if (i < 0)
+        return;
+    ObraOrcamento &obra = m_orcamento.obras[i];
+    const data::Field *fator = c.cdsObra->fieldByName(cobra::FatorMultiplicador);
+    obra.fator = fator->isNull() ? std::optional<int>() : int(fator->asInteger());
+    obra.linhas = LerLinhasObra(*c.cdsOrcamento);
+    const QList<LinhaOrcamento> antes = obra.linhas;
+    obra.linhas = RecalcularFatorMultiplicador(obra.linhas, ContextoDaObra(m_orcamento, obra));
+    ObraOrcamento anterior = obra;
+    anterior.linhas = antes;
+    {
+        Bandeira silencio(m_silencio);
+        Orcamento velho = m_orcamento;
+        velho.obras[i] = anterior;
+        EscreverOrcamento(c, velho, m_orcamento);
+        FigurasEscritas(m_orcamento);
+    }
+    Recalcular(Mudanca::Planilha);
+}
+
+// --- the sheet commands' results
+
+void DocumentoEmpreendimento::AplicarPlanilha(
+    const ResultadoPlanilha &resultado, const std::function<void()> &tambem)
+{
+    if (!resultado.aviso.isEmpty()) {
+        avisar(resultado.aviso);
+        return;
+    }
+    EmLote(
+        [&] {
+            budget::AplicarPlanilha(*c.cdsOrcamento, resultado);
+            if (tambem)
+                tambem();
+        },
+        Mudanca::Planilha);
+}
+
+bool DocumentoEmpreendimento::InserirLinha()
+{
+    data::ClientDataSet &orc = *c.cdsOrcamento;
+    if (!orc.active() || ObraAtual() == 0 || SomenteConsulta())
+        return false;
+    orc.checkBrowseMode();
+    const int novo = MaiorCodigoLinha(orc) + 1;
+    ResultadoPlanilha r
+        = budget::InserirItem(LerPlanilha(orc), LinhaAtual(), {QString(), true, false, novo});
+    if (!r.aviso.isEmpty()) {
+        avisar(r.aviso);
+        return false;
+    }
+    QString numero;
+    for (const LinhaPlanilha &l : std::as_const(r.linhas)) {
+        if (l.id == novo)
+            numero = l.numero;
+    }
+    {
+        Bandeira silencio(m_silencio);
+        ResultadoPlanilha existentes = r;
+        existentes.idAtual = -1;
+        budget::AplicarPlanilha(orc, existentes);
+        orc.append();
+        const auto definir = [&orc](const QString &campo, const packet::Value &v) {
+            orc.fieldByName(campo)->setValue(v);
+        };
+        definir(corc::Empreendimento, c.cdsCadastro->fieldByName(cemp::Codigo)->value());
+        definir(corc::Obra, qint64(ObraAtual()));
+        definir(corc::Codigo, qint64(novo));
+        definir(corc::Item, numero);
+        definir(corc::TipoItem, QStringLiteral("G"));
+        definir(corc::Identacao, QStringLiteral("-"));
+        definir(corc::TipoValor, QStringLiteral("V"));
+        orc.post();
+    }
+    IrParaLinha(orc, novo);
+    const int i = IndiceObra(m_orcamento, ObraAtual());
+    if (i >= 0)
+        GuardarLinha(m_orcamento.obras[i], LerLinhaOrcamento(orc));
+    return true;
+}
+
+// The outdented row becomes a group: no source, code, unit, quantities or prices.
+void DocumentoEmpreendimento::TornarGrupo()
+{
+    data::ClientDataSet &orc = *c.cdsOrcamento;
+    if (orc.isEmpty() || texto(orc, corc::TipoItem) == QLatin1String("G"))
+        return;
+    Bandeira silencio(m_silencio);
+    orc.edit();
+    for (const QString &campo : {corc::Fonte, corc::ServicoInsumo, corc::CodigoItem, corc::Unidade,
+             corc::QuantidadeUnico, corc::Quantidade, corc::PrecoCusto, corc::PrecoVenda,
+             corc::TotalCustoUnico, corc::TotalVendaUnico, corc::TotalCusto, corc::TotalVenda}) {
+        orc.fieldByName(campo)->clear();
+    }
+    orc.fieldByName(corc::TipoItem)->setAsString(QStringLiteral("G"));
+    orc.fieldByName(corc::Identacao)->setAsString(QStringLiteral("-"));
+    orc.post();
+}
+
+// A group row collapses ('+', its block hidden) or expands ('-').
+void DocumentoEmpreendimento::AlternarGrupoAtual()
+{
+    data::ClientDataSet &orc = *c.cdsOrcamento;
+    if (orc.isEmpty() || texto(orc, corc::TipoItem) != QLatin1String("G"))
+        return;
+    orc.checkBrowseMode();
+    const bool recolher = texto(orc, corc::Identacao) != QLatin1String("+");
+    Bandeira silencio(m_silencio);
+    AlternarGrupo(orc, LinhaAtual(), recolher);
+}
+
+} // namespace vosk::budget

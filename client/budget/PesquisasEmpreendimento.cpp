@@ -1,0 +1,96 @@
+#include "client/budget/PesquisasEmpreendimento.h"
+
+#include "client/budget/ModelosCustoJanela.h"
+#include "client/budget/PesquisaEmpreendimento.h"
+#include "client/data/ClientDataSet.h"
+#include "client/shell/DBFindFrm.h"
+#include "client/shell/FindInsumoFrm.h"
+#include "client/shell/Guarda.h"
+#include "client/shell/RotulosPesquisa.h"
+
+#include <QBoxLayout>
+#include <QPushButton>
+
+namespace vosk::budget {
+
+namespace {
+
+shell::TDBFindForm *preparar(shell::TDBFindForm *f, const char *nome, const char *titulo,
+    const char *campo, const QStringList &ocultos)
+{
+    f->setObjectName(QLatin1String(nome));
+    f->FieldSearch = QLatin1String(campo);
+    f->FieldsTitleWidth = {QStringLiteral("70"), QStringLiteral("60"), QStringLiteral("380"),
+        QStringLiteral("65"), QStringLiteral("65")};
+    f->RowHeightPercent = 100;
+    f->InvisibleFields = ocultos;
+    f->definirTitulo(QString::fromUtf8(titulo));
+    return f;
+}
+
+} // namespace
+
+PesquisasEmpreendimento::PesquisasEmpreendimento(data::ConnectionBroker &broker, QObject *dono)
+    : QObject(dono)
+{
+    m_servico = preparar(new shell::TDBFindForm(broker), "FindServico", "Localização de Serviço",
+        "serv_tx_descricao",
+        {QStringLiteral("serv_dt_criacao"), QStringLiteral("svpr_dt_revisao"),
+            QStringLiteral("svpr_nm_responsavel"), QStringLiteral("svpr_dt_publicacao")});
+    m_servico->RotulosCampos = shell::RotulosPesquisaServico;
+    m_insumo = preparar(new shell::TFindInsumoForm(broker), "FindInsumo", "Localização de Insumo",
+        "insu_tx_descricao",
+        {QStringLiteral("insu_dt_ult_revisao"), QStringLiteral("insu_dt_cadastro"),
+            QStringLiteral("inpr_dt_publicacao"), QStringLiteral("inpr_nm_responsavel")});
+    auto *abrir = new QPushButton(QStringLiteral("Abrir Serviço"), m_servico);
+    abrir->setObjectName(QStringLiteral("btnAbrirServico"));
+    if (auto *botoes = qobject_cast<QBoxLayout *>(m_servico->btnOK->parentWidget()->layout()))
+        botoes->insertWidget(botoes->indexOf(m_servico->btnOK), abrir);
+    connect(abrir, &QPushButton::clicked, this,
+        [this] { shell::Guardar([this] { abrirServicoLocalizado(); }); });
+}
+
+PesquisasEmpreendimento::~PesquisasEmpreendimento()
+{
+    delete m_servico;
+    delete m_insumo;
+}
+
+std::optional<PesquisasEmpreendimento::Escolha> PesquisasEmpreendimento::EscolherServico(
+    const PeriodoModelo &p, bool firebird)
+{
+    return escolher(
+        *m_servico, SqlLocalizarServico(firebird, p.ano, p.mes, p.ordem), "serv_nr_codigo");
+}
+
+std::optional<PesquisasEmpreendimento::Escolha> PesquisasEmpreendimento::EscolherInsumo(
+    const PeriodoModelo &p, bool firebird)
+{
+    return escolher(
+        *m_insumo, SqlPesquisaInsumo(firebird, p.ano, p.mes, p.ordem), "insu_nr_codigo");
+}
+
+std::optional<PesquisasEmpreendimento::Escolha> PesquisasEmpreendimento::escolher(
+    shell::TDBFindForm &pesquisa, const QStringList &sql, const char *campoCodigo)
+{
+    if (!ExecutarPesquisa(pesquisa, sql))
+        return std::nullopt;
+    const data::ClientDataSet &achado = *pesquisa.cdsFind;
+    return Escolha {achado.fieldByName(QStringLiteral("font_sg_fonte"))->asString(),
+        int(achado.fieldByName(QLatin1String(campoCodigo))->asInteger())};
+}
+
+// The service the search dialog shows, opened in the services window; the search closes.
+void PesquisasEmpreendimento::abrirServicoLocalizado()
+{
+    data::ClientDataSet &achado = *m_servico->cdsFind;
+    if (!achado.active() || achado.isEmpty())
+        return;
+    const QString fonte = achado.fieldByName(QStringLiteral("font_sg_fonte"))->asString();
+    const int codigo = int(achado.fieldByName(QStringLiteral("serv_nr_codigo"))->asInteger());
+    m_servico->BtnCancelaClick();
+    if (AbrirServico)
+        AbrirServico(fonte, codigo);
+}
+
+} // namespace vosk::budget

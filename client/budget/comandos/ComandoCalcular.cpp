@@ -1,0 +1,178 @@
+#include "client/budget/comandos/ComandoCalcular.h"
+
+#include "client/budget/DlgConfCalculoFrm.h"
+#include "client/budget/DocumentoEmpreendimento.h"
+#include "client/budget/campos/CamposObra.h"
+#include "client/budget/paginas/AmbienteEmpreendimento.h"
+#include "client/data/ClientDataSet.h"
+#include "client/shell/DlgEsperaFrm.h"
+#include "client/shell/Mensagem.h"
+#include "client/shell/Sessao.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+
+namespace vosk::budget {
+
+using shell::BotaoNao;
+using shell::BotaoOk;
+using shell::BotaoSim;
+using shell::Mensagem;
+using shell::TipoMensagem;
+
+namespace cobra = campos::obra;
+
+ComandoCalcular::ComandoCalcular(AmbienteEmpreendimento &ambiente)
+    : ComandoEmpreendimento(ambiente)
+    , m_opcoes(new TDlgConfCalculoForm(ambiente.Janela()))
+{ }
+
+bool ComandoCalcular::Habilitado() const
+{
+    return !Ambiente().SomenteConsulta() && Documento().Aberto();
+}
+
+void ComandoCalcular::Executar()
+{
+    m_mostrarOpcoes = true;
+    CalcularEmpreendimento();
+}
+
+void ComandoCalcular::CalcularEmpreendimento()
+{
+    DocumentoEmpreendimento &d = Documento();
+    if (!d.Aberto() || Ambiente().SomenteConsulta())
+        return;
+    const int obraAtual = d.ObraAtual();
+    const int linhaAtual = d.LinhaAtual();
+
+    OpcoesCalculo opcoes;
+    bool substituir = false;
+    bool cronograma = true; // "Cálculo do Cronograma"; always without the dialog
+    if (m_mostrarOpcoes) {
+        // The row being typed is posted before the options show.
+        if (d.Conjuntos().cdsOrcamento->active())
+            d.Conjuntos().cdsOrcamento->checkBrowseMode();
+        QStringList itens;
+        d.EmLote([&] {
+            data::ClientDataSet &obras = *d.Conjuntos().cdsObra;
+            obras.disableControls();
+            for (int i = 1; i <= obras.recordCount(); ++i) {
+                obras.setRecNo(i);
+                itens << ItemObraOpcoes(int(obras.fieldByName(cobra::Codigo)->asInteger()),
+                    obras.fieldByName(cobra::Descricao)->asString());
+            }
+            obras.enableControls();
+            d.VoltarPara(obraAtual, linhaAtual);
+        });
+        const PeriodoModelo p = d.Periodo();
+        m_opcoes->Preparar(itens, SubstituicaoFontesPermitida({p.ano, p.mes, p.ordem}));
+        if (m_opcoes->exec() != QDialog::Accepted)
+            return;
+        if (m_opcoes->SubstituirFontes()
+            && Mensagem(
+                   PerguntaSubstituicaoFontes(), TipoMensagem::Confirmacao, BotaoSim | BotaoNao)
+                != BotaoSim) {
+            return;
+        }
+        opcoes.curvaABC = m_opcoes->CurvaABC();
+        opcoes.obrasSelecionadas = ObrasDosItens(m_opcoes->ObrasMarcadas());
+        substituir = m_opcoes->SubstituirFontes();
+        cronograma = m_opcoes->Cronograma();
+    }
+    m_mostrarOpcoes = false;
+    if (substituir) {
+        substituirFontes();
+        return;
+    }
+
+    opcoes.obraAtual = obraAtual;
+    opcoes.usuario = shell::Sessao().UsuarioLogin;
+    opcoes.agora = QDateTime::currentDateTime();
+    QList<AvisoCalculo> avisos;
+    // Sheets of kind "Calculado" still empty take their models first, so the run computes the
+    // percentages the prices use from the sheets the pages show.
+    d.PrepararEncargosSociais(1);
+    d.PrepararEncargosSociais(2);
+    {
+        shell::EsperaAberta espera;
+        avisos = d.Calcular(opcoes);
+        if (cronograma && Ambiente().ExigirSalvarNovo())
+            d.CalcularCronogramas(opcoes.obrasSelecionadas);
+        if (shell::TDlgEsperaForm *w = shell::DlgEsperaForm())
+            w->encerrarProgresso();
+    }
+    for (const AvisoCalculo &a : std::as_const(avisos))
+        Mensagem(a.texto, a.erro ? TipoMensagem::Erro : TipoMensagem::Aviso, BotaoOk);
+    d.ConcluirCalculo(obraAtual, linhaAtual);
+    Ambiente().EstadoAlterado();
+    Ambiente().AtualizarAcoes();
+}
+
+// Rows of the legacy sources take their successors of source "VOSK"; the undertaking is saved,
+// its services re-imported (two calculations) and saved again.
+void ComandoCalcular::substituirFontes()
+{
+    DocumentoEmpreendimento &d = Documento();
+    {
+        shell::EsperaAberta espera;
+        if (d.Progresso)
+            d.Progresso(LegendaSubstituicaoFontes(), 0, 0);
+        d.SubstituirFontes();
+    }
+    const auto salvar = [this, &d] {
+        const bool pendente = d.CalculoPendente();
+        d.DefinirCalculoPendente(false);
+        Ambiente().Salvar();
+        d.DefinirCalculoPendente(pendente);
+    };
+    salvar();
+    Ambiente().Comando(QLatin1String(comando::Reimportar))->Executar();
+    salvar();
+}
+
+void ComandoCalcular::PerguntarAntesDeSalvar()
+{
+    DocumentoEmpreendimento &d = Documento();
+    if (!d.CalculoPendente() || Ambiente().SomenteConsulta())
+        return;
+    bool temLinhas = false;
+    for (const ObraOrcamento &obra : d.Espelho().obras)
+        temLinhas = temLinhas || !obra.linhas.isEmpty();
+    const data::ClientDataSet &orcamento = *d.Conjuntos().cdsOrcamento;
+    if (orcamento.active() && !orcamento.isEmpty())
+        temLinhas = true;
+    if (!temLinhas)
+        return;
+    if (Mensagem(QStringLiteral("Antes de salvar o empreendimento é recomendável calculá-lo, "
+                                "deseja efetuar o calculo agora?"),
+            TipoMensagem::Confirmacao, BotaoSim | BotaoNao)
+        == BotaoSim) {
+        CalcularEmpreendimento();
+    }
+}
+
+void ComandoCalcular::VerificarInconsistencias()
+{
+    DocumentoEmpreendimento &d = Documento();
+    const QList<QPair<int, int>> linhas = d.Inconsistencias();
+    if (linhas.isEmpty())
+        return;
+    if (Mensagem(PerguntaInconsistencias(), TipoMensagem::Confirmacao, BotaoSim | BotaoNao)
+        != BotaoSim) {
+        return;
+    }
+    {
+        shell::EsperaAberta espera;
+        d.CorrigirInconsistencias(linhas);
+    }
+    Mensagem(AvisoInconsistenciasCorrigidas(), TipoMensagem::Aviso, BotaoOk);
+    Ambiente().EstadoAlterado();
+}
+
+ComandoCalcular &Calculo(AmbienteEmpreendimento &ambiente)
+{
+    return *static_cast<ComandoCalcular *>(ambiente.Comando(QLatin1String(comando::Calcular)));
+}
+
+} // namespace vosk::budget

@@ -1,0 +1,119 @@
+#include "client/budget/paginas/PaginaCronogramaObra.h"
+
+#include "client/budget/DocumentoEmpreendimento.h"
+#include "client/budget/calc/Cronograma.h"
+#include "client/budget/campos/CamposOrcamento.h"
+#include "client/budget/paginas/AmbienteEmpreendimento.h"
+#include "client/budget/paginas/GradeCronograma.h"
+#include "client/data/ClientDataSet.h"
+#include "client/data/SilentAbort.h"
+#include "client/shell/DlgEsperaFrm.h"
+#include "client/shell/Guarda.h"
+#include "client/shell/Mensagem.h"
+#include "client/widgets/DBGrid.h"
+#include "client/widgets/DataSource.h"
+
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vosk::budget {
+
+namespace corc = campos::orcamento;
+
+PaginaCronogramaObra::PaginaCronogramaObra(AmbienteEmpreendimento &ambiente)
+    : Pagina(IdPagina::CronogramaObra, "pagCronogramaObra", ambiente)
+{
+    auto *layout = new QVBoxLayout(this);
+    lblNomeObra9 = new QLabel(this);
+    lblNomeObra9->setObjectName(QStringLiteral("lblNomeObra9"));
+    layout->addWidget(lblNomeObra9);
+    cdsCronograma = new data::ClientDataSet(this);
+    cdsCronograma->setObjectName(QStringLiteral("cdsCronograma"));
+    gridCronograma = new widgets::DBGrid(new widgets::DataSource(cdsCronograma, this), this);
+    gridCronograma->setObjectName(QStringLiteral("gridCronograma"));
+    gridCronograma->setSomenteLeitura(true);
+    gridCronograma->ordenarPeloTitulo = false;
+    layout->addWidget(gridCronograma, 1);
+}
+
+// Turned to: the grid built with the wait dialog.
+bool PaginaCronogramaObra::Entrar()
+{
+    shell::EsperaAberta espera;
+    AbrirEsperaCronograma();
+    MontarCronogramaObra();
+    if (shell::TDlgEsperaForm *d = shell::DlgEsperaForm())
+        d->encerrarProgresso();
+    return true;
+}
+
+// The current work's schedule: its stored rows completed and brought in line, the grid shown.
+void PaginaCronogramaObra::MontarCronogramaObra()
+{
+    if (!Documento().Aberto() || !Ambiente().ExigirSalvarNovo())
+        return;
+    m_edicaoCronograma = Documento().MontarCronogramaObra();
+    if (!m_edicaoCronograma)
+        return;
+    const EdicaoCronograma &e = *m_edicaoCronograma;
+    lblNomeObra9->setText(SufixoPeriodo(e.obra) + QStringLiteral(" - ") + e.descricao);
+    AbrirGradeCronograma(*cdsCronograma,
+        DadosGradeCronograma(e.cronograma.linhas, e.periodos, false), e.periodos, false);
+    gridCronograma->setLayoutColunas(LayoutGradeCronograma(e.periodos, !SomenteConsulta()));
+    ligarEdicaoCronograma();
+}
+
+// The grid's percentages: typed on a budget row (not on the total rows), validated and applied
+// to the row, its sub-rows when it is a group, the groups and the totals.
+void PaginaCronogramaObra::ligarEdicaoCronograma()
+{
+    gridCronograma->setSomenteLeitura(SomenteConsulta());
+    gridCronograma->OnPodeEditar = [this](data::Field *f) {
+        const qint64 codigo = cdsCronograma->fieldByName(corc::Codigo)->asInteger();
+        return f && f->fieldName().startsWith(QLatin1String("cron_pr_execucao_"))
+            && codigo != CodigoTotalSimples && codigo != CodigoTotalAcumulado;
+    };
+    if (!m_edicaoCronograma)
+        return;
+    for (int p = 1; p <= m_edicaoCronograma->periodos; ++p) {
+        cdsCronograma->fieldByName(QStringLiteral("cron_pr_execucao_") + SufixoPeriodo(p))
+            ->OnValidate
+            = [this, p](data::Field &f) {
+                  if (!m_edicaoCronograma)
+                      return;
+                  const QString recusa = Documento().AlterarCronograma(*m_edicaoCronograma,
+                      cdsCronograma->fieldByName(corc::Codigo)->asInteger(), p,
+                      f.isNull() ? std::optional<double>() : std::optional<double>(f.asFloat()));
+                  if (!recusa.isEmpty()) {
+                      shell::Mensagem(recusa, shell::TipoMensagem::Aviso, shell::BotaoOk);
+                      data::silentAbort();
+                  }
+                  QTimer::singleShot(
+                      0, this, [this] { shell::Guardar([this] { AplicarEdicaoCronograma(); }); });
+              };
+    }
+}
+
+void PaginaCronogramaObra::AplicarEdicaoCronograma()
+{
+    if (!m_edicaoCronograma || Documento().ObraAtual() != m_edicaoCronograma->obra)
+        return;
+    const EdicaoCronograma &e = *m_edicaoCronograma;
+    data::ClientDataSet &g = *cdsCronograma;
+    const qint64 codigo = g.fieldByName(corc::Codigo)->asInteger();
+    const data::Field *coluna
+        = gridCronograma->campoDaColuna(gridCronograma->currentIndex().column());
+    const QString campo = coluna ? coluna->fieldName() : QString();
+    if (g.state() != data::DataSetState::Browse)
+        g.cancel();
+    Documento().GravarCronograma(e);
+    AbrirGradeCronograma(
+        g, DadosGradeCronograma(e.cronograma.linhas, e.periodos, false), e.periodos, false);
+    ligarEdicaoCronograma();
+    g.locate(corc::Codigo, {codigo});
+    if (!campo.isEmpty())
+        gridCronograma->setCampoAtual(campo);
+}
+
+} // namespace vosk::budget

@@ -1,0 +1,172 @@
+// The social-charges sheets' pages; the document copies the period's model, computes the
+// formulas of a posted row and totals the sheet into the undertaking's percentage.
+
+#include "client/budget/paginas/PaginaEncargos.h"
+
+#include "client/budget/DocumentoEmpreendimento.h"
+#include "client/budget/ModelosCustoJanela.h"
+#include "client/budget/campos/CamposEmpreendimento.h"
+#include "client/budget/campos/CamposEncargo.h"
+#include "client/budget/paginas/AmbienteEmpreendimento.h"
+#include "client/budget/paginas/PaginaBDI.h"
+#include "client/data/ClientDataSet.h"
+#include "client/shell/Guarda.h"
+#include "client/shell/Mensagem.h"
+#include "client/widgets/DBGrid.h"
+#include "client/widgets/DataSource.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QVBoxLayout>
+
+namespace vosk::budget {
+
+namespace cemp = campos::empreendimento;
+namespace cenc = campos::encargo;
+
+namespace {
+
+struct Folha
+{
+    const char *nome; // the page
+    const char *titulo;
+    const char *rodape;
+    const char *colunas;
+    const char *sufixo; // of the controls' names: "" and "2"
+};
+
+const Folha Folhas[2] = {
+    {"pagEncargoSocialHorista", "Planilha de Encargo Social Horista", "Encargo Social Horista",
+        "enci_nr_item 6 \"Item\"; font_sg_fonte 8 \"Fonte\"; insu_nr_codigo 10 \"Insumo\" botao; "
+        "enci_tx_descricao 57 \"Descrição\"; enci_sg_unidade 8 \"Unid\"; "
+        "enci_tx_formula 39 \"Fórmula\"; enci_vl_item 17 \"Valor\" fmt \"##,##0.00##\"; "
+        "enci_in_sinal oculto",
+        ""},
+    {"pagEncargoSocialMensalista", "Planilha de Encargo Social Mensalista",
+        "Encargo Social Mensalista",
+        "enci_nr_item 5 \"Item\"; font_sg_fonte 6 \"Fonte\"; insu_nr_codigo 8 \"Insumo\"; "
+        "enci_tx_descricao 48 \"Descrição\"; enci_sg_unidade 6 \"Unid\"; "
+        "enci_tx_formula 33 \"Fórmula\"; enci_vl_item 15 \"Valor\" fmt \"##,##0.00##\"; "
+        "enci_in_sinal oculto",
+        "2"},
+};
+
+// The record's kind and percentage fields of a sheet.
+const QString &campoTipo(int planilha)
+{
+    return planilha == 1 ? cemp::TipoEncargoSocial : cemp::TipoEncargoSocial2;
+}
+
+const QString &campoPercentual(int planilha)
+{
+    return planilha == 1 ? cemp::EncargoSocial : cemp::EncargoSocial2;
+}
+
+// "##,##0.00##%": two to four decimals.
+QString textoPercentual(double valor)
+{
+    QString t = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 4);
+    for (int i = 0; i < 2 && t.endsWith(u'0'); ++i)
+        t.chop(1);
+    return t + QLatin1Char('%');
+}
+
+QString nome(const char *prefixo, const Folha &f)
+{
+    return QLatin1String(prefixo) + QLatin1String(f.sufixo);
+}
+
+} // namespace
+
+PaginaEncargos::PaginaEncargos(int planilha, AmbienteEmpreendimento &ambiente)
+    : Pagina(planilha == 1 ? IdPagina::EncargosHoristas : IdPagina::EncargosMensalistas,
+        Folhas[planilha - 1].nome, ambiente)
+    , m_planilha(planilha)
+{
+    const Folha &f = Folhas[planilha - 1];
+    data::ClientDataSet *ds = planilha == 1
+        ? Documento().Conjuntos().cdsEmpreendimentoEncargoSocial
+        : Documento().Conjuntos().cdsEmpreendimentoEncargoSocial2;
+    auto *layout = new QVBoxLayout(this);
+    auto *titulo = new QLabel(QString::fromUtf8(f.titulo), this);
+    titulo->setObjectName(nome("LblTituloEncargoSocial", f));
+    layout->addWidget(titulo);
+    grade = new widgets::DBGrid(new widgets::DataSource(ds, this), this);
+    grade->setObjectName(nome("gridEncargoSocial", f));
+    grade->ordenarPeloTitulo = false;
+    grade->insercaoPorTecla = true;
+    grade->setLayoutColunas(QString::fromUtf8(f.colunas));
+    grade->OnCalcCellColors = [ds](data::Field *, bool, widgets::EstiloCelula &e) {
+        const bool grupo = ds->fieldByName(cenc::Unidade)->asString().trimmed().isEmpty();
+        e.fundo = grupo ? widgets::corBGR(15132364) : QColor(Qt::white);
+        e.negrito = grupo;
+    };
+    grade->OnKeyDown = [this, ds](QKeyEvent *ev) {
+        if (ev->key() != Qt::Key_Delete || ev->modifiers() != Qt::ControlModifier
+            || grade->somenteLeitura() || ds->isEmpty())
+            return false;
+        if (ConfirmarExclusaoLinha())
+            shell::Guardar([ds] { ds->deleteRecord(); });
+        return true;
+    };
+    connect(grade, &widgets::DBGrid::erro, this,
+        [](const QString &m) { shell::Mensagem(m, shell::TipoMensagem::Aviso, shell::BotaoOk); });
+    layout->addWidget(grade, 1);
+    auto *rodape = new QHBoxLayout;
+    rodape->addStretch(1);
+    rodape->addWidget(new QLabel(QString::fromUtf8(f.rodape), this));
+    valor = new QLabel(this);
+    valor->setObjectName(nome("lblEncargoSocial", f));
+    valor->setMinimumWidth(100);
+    valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    rodape->addWidget(valor);
+    layout->addLayout(rodape);
+    // An hourly row's input by its search.
+    if (planilha == 1) {
+        connect(grade, &widgets::DBGrid::botaoClicado, this, [this](const QString &campo) {
+            if (campo.compare(cenc::Insumo, Qt::CaseInsensitive) == 0)
+                shell::Guardar([this] { cbxInsumoEncargoCustomDlg(); });
+        });
+    }
+    connect(&Documento(), &DocumentoEmpreendimento::encargosMudaram, this,
+        [this] { mostrarPercentual(); });
+}
+
+// The sheet as the page shows it: editable only where the kind is "Calculado", never for the
+// consultation role; the footer's percentage.
+void PaginaEncargos::mostrarPercentual()
+{
+    const DocumentoEmpreendimento &d = Documento();
+    const data::ClientDataSet &e = d.Cadastro();
+    const bool aberto = d.Aberto();
+    valor->setText(aberto ? textoPercentual(e.fieldByName(campoPercentual(m_planilha))->asFloat())
+                          : QString());
+    grade->setSomenteLeitura(!aberto || SomenteConsulta()
+        || e.fieldByName(campoTipo(m_planilha))->asString() != QLatin1String("C"));
+}
+
+// Turned to: its sheet prepared. The hourly sheet of a reference period from May 2007 to March
+// 2009 has no model: the window goes back to the undertaking page and says so.
+bool PaginaEncargos::Entrar()
+{
+    Documento().PrepararEncargosSociais(m_planilha);
+    if (m_planilha != 1 || !Documento().PeriodoSemModeloEncargos())
+        return true;
+    Ambiente().MostrarPagina(IdPagina::Empreendimento);
+    shell::Mensagem(
+        QStringLiteral("Entre Maio/2007 e Março/2009 a planilha de Encargos Sociais foi "
+                       "desabilitada dentro do VOSK, favor voltar o <Tipo de Encargo> para "
+                       "\"Arbitrado\" e construir sua planilha, se necessário, fora do VOSK!"),
+        shell::TipoMensagem::Aviso, shell::BotaoOk);
+    return false;
+}
+
+void PaginaEncargos::cbxInsumoEncargoCustomDlg()
+{
+    EscolherInsumoDaLinha(
+        Ambiente(), *Documento().Conjuntos().cdsEmpreendimentoEncargoSocial, grade);
+}
+
+} // namespace vosk::budget

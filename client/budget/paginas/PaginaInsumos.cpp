@@ -1,0 +1,34 @@
+#include "client/budget/paginas/PaginaInsumos.h"
+
+#include "client/budget/DocumentoEmpreendimento.h"
+#include "client/budget/calc/Empreendimento.h"
+#include "client/budget/campos/CamposInsumo.h"
+#include "client/budget/paginas/Legendas.h"
+#include "client/data/ClientDataSet.h"
+#include "client/widgets/DBGrid.h"
+#include "client/widgets/DataSource.h"
+
+namespace vosk::budget {
+
+PaginaInsumos::PaginaInsumos(AmbienteEmpreendimento &ambiente)
+    : Pagina(IdPagina::InsumosEmpreendimento, "pagInsumoEmp", ambiente)
+{
+    const data::ClientDataSet *insumos = Documento().Conjuntos().cdsEmpreendimentoInsumo;
+    gridInsumoEmp = GradeUnica(
+        Documento().Conjuntos().cdsEmpreendimentoInsumo, "gridInsumoEmp", ColunasInsumos());
+    connect(gridInsumoEmp->dataSource(), &widgets::DataSource::dataChanged, this, [this, insumos] {
+        const bool estatica = insumos->active() && !insumos->isEmpty()
+            && FonteEstatica(Documento().BasesEstaticas(),
+                insumos->fieldByName(campos::insumo::Fonte)->asString());
+        gridInsumoEmp->setSomenteLeitura(estatica || SomenteConsulta());
+    });
+}
+
+// Turned to: what the composition's figures read, taken again.
+bool PaginaInsumos::Entrar()
+{
+    Documento().RecarregarCustosServicos();
+    return true;
+}
+
+} // namespace vosk::budget

@@ -1,0 +1,248 @@
+// The undertaking's page: its record and reference period, its works and the undertaking's
+// totals band.
+
+#include "client/budget/paginas/PaginaRegistro.h"
+
+#include "client/budget/DocumentoEmpreendimento.h"
+#include "client/budget/campos/CamposEmpreendimento.h"
+#include "client/budget/campos/CamposObra.h"
+#include "client/budget/paginas/AmbienteEmpreendimento.h"
+#include "client/budget/paginas/Legendas.h"
+#include "client/budget/paginas/PaginaObra.h"
+#include "client/data/ClientDataSet.h"
+#include "client/pricebase/calc/BasePrecos.h"
+#include "client/shell/Guarda.h"
+#include "client/shell/Mensagem.h"
+#include "client/widgets/DBGrid.h"
+#include "client/widgets/DBRecordView.h"
+#include "client/widgets/DataSource.h"
+#include "client/widgets/ItemFixo.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vosk::budget {
+
+namespace cemp = campos::empreendimento;
+namespace cobra = campos::obra;
+
+namespace {
+
+const QString ObrasComValores
+    = QStringLiteral("obra_nr_codigo 10 \"Código\" ro; obra_tx_descricao 84 \"Descrição da Obra\"; "
+                     "obra_vl_faturamento 20 \"Valor da Obra\" ro fmt \"##,##0.00\"; "
+                     "obra_pr_total 10 \"(%)\" ro fmt \"##0.00\"");
+const QString ObrasSemValores = QStringLiteral(
+    "obra_nr_codigo 10 \"Código\" ro; obra_tx_descricao 115 \"Descrição da Obra\"");
+
+pricebase::Periodo periodoDe(const data::ClientDataSet &ds)
+{
+    const auto inteiro
+        = [&ds](const QString &campo) { return int(ds.fieldByName(campo)->asInteger()); };
+    return {inteiro(cemp::Ano), inteiro(cemp::Mes), inteiro(cemp::Ordem)};
+}
+
+} // namespace
+
+PaginaRegistro::PaginaRegistro(AmbienteEmpreendimento &ambiente)
+    : Pagina(IdPagina::Empreendimento, "pagEmpreendimento", ambiente)
+{
+    new QVBoxLayout(this);
+    montarRegistro();
+    montarObras();
+    connect(&Documento(), &DocumentoEmpreendimento::totaisCalculados, this,
+        [this] { mostrarTotais(); });
+    connect(&Documento(), &DocumentoEmpreendimento::valoresOmitidosDefinidos, this,
+        [this](bool omitidos) { mostrarColunas(omitidos); });
+}
+
+void PaginaRegistro::montarRegistro()
+{
+    auto *layout = qobject_cast<QVBoxLayout *>(this->layout());
+    DocumentoEmpreendimento &d = Documento();
+    dtsEmpreendimento = new widgets::DataSource(&d.Cadastro(), this);
+    dtsEmpreendimento->setObjectName(QStringLiteral("dtsEmpreendimento"));
+    rvpEmpreendimento = new widgets::DBRecordView(dtsEmpreendimento, this);
+    rvpEmpreendimento->setObjectName(QStringLiteral("rvpEmpreendimento"));
+    rvpEmpreendimento->setManterControles(true); // every open shows the same fields
+    rvpEmpreendimento->setAlturaDoConteudo(true);
+    rvpEmpreendimento->setCampos({cemp::Codigo, cemp::Descricao, cemp::Responsavel,
+        cemp::CodigoEmpresa, cemp::TipoBDI, cemp::BDI, cemp::TipoEncargoSocial, cemp::EncargoSocial,
+        cemp::TipoEncargoSocial2, cemp::EncargoSocial2, cemp::Observacao});
+    rvpEmpreendimento->setLookupCampo(cemp::CodigoEmpresa, d.Apoio().empresa,
+        QStringLiteral("empr_nr_codigo"), QStringLiteral("empr_tx_nome"));
+    for (const QString &tipo : {cemp::TipoBDI, cemp::TipoEncargoSocial, cemp::TipoEncargoSocial2})
+        rvpEmpreendimento->setItensCampo(tipo, TiposCalculo());
+    layout->addWidget(rvpEmpreendimento);
+
+    // The reference period: one of the closed periods, by its name.
+    cbxReferencia = new QComboBox(this);
+    cbxReferencia->setObjectName(QStringLiteral("cbxReferencia"));
+    // wide enough for the longest period's name ("setembro/2024-1")
+    cbxReferencia->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cbxReferencia->setMinimumContentsLength(16);
+    auto *linha = new QHBoxLayout;
+    linha->addWidget(new QLabel(QStringLiteral("Referência"), this));
+    linha->addWidget(cbxReferencia);
+    linha->addStretch();
+    layout->addLayout(linha);
+    connect(cbxReferencia, &QComboBox::activated, this, [this](int indice) {
+        shell::Guardar([this, indice] { cdsCadastroReferenciaValidate(indice); });
+    });
+    BarraDeCalculo(layout, "btnCalcularEmpreendimento1", "btnReimportServico1",
+        "Efetua a Reimportação de serviços/insumos do Empreendimento");
+}
+
+void PaginaRegistro::montarObras()
+{
+    auto *layout = qobject_cast<QVBoxLayout *>(this->layout());
+    DocumentoEmpreendimento &d = Documento();
+    dtsObra = new widgets::DataSource(d.Conjuntos().cdsObra, this);
+    dtsObra->setObjectName(QStringLiteral("dtsObra"));
+    auto *barra = new QHBoxLayout;
+    QToolButton *inserir = Botao("btnInserirObra1", "Inserir Obra", "Insere uma nova obra");
+    const char *const dica
+        = "Duplica a obra atual com sua planilha, serviços, insumos e cronograma";
+    const char *const dicaExcluir
+        = "Exclui a obra atual com sua planilha, serviços, insumos e cronograma";
+    barra->addWidget(inserir);
+    barra->addWidget(
+        BotaoDeComando(comando::DuplicarObra, "btnDuplicarObra1", "Duplicar Obra", dica));
+    barra->addWidget(
+        BotaoDeComando(comando::ExcluirObra, "btnExcluirObra1", "Excluir Obra", dicaExcluir));
+    barra->addWidget(BotaoDeComando(
+        comando::SubirObra, "btnObraUp", "↑", "Troca a posição da obra atual com a de cima"));
+    barra->addWidget(BotaoDeComando(
+        comando::DescerObra, "btnObraDown", "↓", "Troca a posição da obra atual com a de baixo"));
+    barra->addStretch();
+    layout->addLayout(barra);
+    gridObras = new widgets::DBGrid(dtsObra, this);
+    gridObras->setObjectName(QStringLiteral("gridObras"));
+    gridObras->setLayoutColunas(QStringLiteral(
+        "obra_nr_codigo 5 \"Obra\" ro; obra_tx_descricao 40 \"Descrição da Obra\"; "
+        "obra_tx_municipio 20 \"Município\"; obra_vl_custo_direto 14 \"Custo Direto\" ro "
+        "fmt \"##,##0.00\"; obra_vl_faturamento 14 \"Valor Total\" ro fmt \"##,##0.00\""));
+    // The record above takes the room it needs; the works keep at least four rows in view.
+    gridObras->setMinimumHeight(gridObras->horizontalHeader()->sizeHint().height()
+        + 4 * gridObras->verticalHeader()->defaultSectionSize() + 2 * gridObras->frameWidth());
+    layout->addWidget(gridObras, 1);
+    lblTotaisEmpreendimento = new QLabel(this);
+    lblTotaisEmpreendimento->setObjectName(QStringLiteral("lblTotaisEmpreendimento"));
+    layout->addWidget(lblTotaisEmpreendimento);
+    connect(inserir, &QToolButton::clicked, this,
+        [this] { shell::Guardar([this] { btnInserirObra1Click(); }); });
+    connect(gridObras, &QAbstractItemView::doubleClicked, this,
+        [this] { shell::Guardar([this] { Ambiente().MostrarPagina(IdPagina::Planilha); }); });
+    connect(gridObras, &widgets::DBGrid::erro, this,
+        [](const QString &m) { shell::Mensagem(m, shell::TipoMensagem::Aviso, shell::BotaoOk); });
+}
+
+QWidget *PaginaRegistro::ControleInicial() const
+{
+    return rvpEmpreendimento->controle(cemp::Descricao);
+}
+
+// Enter in the undertaking's notes goes on to the work's page; with Shift or Ctrl it breaks the
+// line.
+bool PaginaRegistro::Tecla(QWidget *controle, QKeyEvent *tecla)
+{
+    if (controle != rvpEmpreendimento->controle(cemp::Observacao)
+        || (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter)
+        || (tecla->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)))
+        return false;
+    shell::Guardar([this] { Ambiente().MostrarPagina(IdPagina::Obra); });
+    return true;
+}
+
+void PaginaRegistro::btnInserirObra1Click()
+{
+    AmbienteEmpreendimento &a = Ambiente();
+    if (Documento().Cadastro().state() != data::DataSetState::Insert) {
+        Documento().InserirObra();
+        a.ObrasMudaram();
+    }
+    a.MostrarPagina(IdPagina::Obra);
+    if (a.PaginaAtual() == IdPagina::Obra)
+        static_cast<PaginaObra *>(a.PaginaDe(IdPagina::Obra))->FocarDescricao();
+}
+
+void PaginaRegistro::AtualizarAcoes()
+{
+    const bool consulta = SomenteConsulta();
+    dtsEmpreendimento->setAutoEdit(!consulta);
+    dtsObra->setAutoEdit(!consulta);
+    gridObras->setSomenteLeitura(consulta);
+    if (Documento().Aberto())
+        mostrarTotais();
+}
+
+void PaginaRegistro::Atualizar()
+{
+    PreencherReferencias();
+}
+
+// The closed periods, the latest first, with the undertaking's one chosen.
+void PaginaRegistro::PreencherReferencias()
+{
+    const QSignalBlocker quieto(cbxReferencia);
+    cbxReferencia->clear();
+    data::ClientDataSet *periodos = Documento().Apoio().periodo;
+    if (!periodos->active())
+        return;
+    const bool registro = Documento().Aberto();
+    const pricebase::Periodo atual
+        = registro ? periodoDe(Documento().Cadastro()) : pricebase::Periodo {};
+    for (int r = 0; r < periodos->recordCount(); ++r) {
+        periodos->withRecord(r, [&] {
+            const pricebase::Periodo p = periodoDe(*periodos);
+            cbxReferencia->addItem(
+                pricebase::TextoPeriodo(p), QList<QVariant> {p.ano, p.mes, p.ordem});
+            if (p == atual)
+                cbxReferencia->setCurrentIndex(cbxReferencia->count() - 1);
+        });
+    }
+    if (!registro || atual.ano <= 0)
+        cbxReferencia->setCurrentIndex(-1);
+    cbxReferencia->setEnabled(registro && !SomenteConsulta());
+}
+
+// A period chosen: its year, month and order become the undertaking's reference.
+void PaginaRegistro::cdsCadastroReferenciaValidate(int indice)
+{
+    if (indice < 0 || SomenteConsulta() || !Documento().Aberto())
+        return;
+    const QList<QVariant> p = cbxReferencia->itemData(indice).toList();
+    if (p.size() != 3)
+        return;
+    if (Documento().DefinirReferencia({p[0].toInt(), p[1].toInt(), p[2].toInt()}))
+        Ambiente().EstadoAlterado();
+}
+
+// The undertaking's totals band: direct cost, BDI and total value.
+void PaginaRegistro::mostrarTotais()
+{
+    const data::ClientDataSet &e = Documento().Cadastro();
+    if (!Documento().Aberto())
+        return;
+    const double custo = e.fieldByName(cemp::CustoDireto)->asFloat();
+    const double venda = e.fieldByName(cemp::Faturamento)->asFloat();
+    lblTotaisEmpreendimento->setText(
+        QStringLiteral("Custo Direto: %1    %2: %3    Valor Total: %4")
+            .arg(TextoReal(custo), LegendaBDI(e, 1), TextoReal(venda - custo), TextoReal(venda)));
+}
+
+// While values are omitted (the sheet's quick edit) the works show no values and the band hides.
+void PaginaRegistro::mostrarColunas(bool omitidos)
+{
+    lblTotaisEmpreendimento->setVisible(!omitidos);
+    gridObras->setLayoutColunas(omitidos ? ObrasSemValores : ObrasComValores);
+    gridObras->ajustarColunaMaisLarga();
+    mostrarTotais();
+}
+
+} // namespace vosk::budget

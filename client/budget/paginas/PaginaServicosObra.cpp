@@ -1,0 +1,44 @@
+#include "client/budget/paginas/PaginaServicosObra.h"
+
+#include "client/budget/DocumentoEmpreendimento.h"
+#include "client/budget/campos/CamposServicoObra.h"
+#include "client/budget/paginas/AmbienteEmpreendimento.h"
+#include "client/budget/paginas/PaginaServicos.h"
+#include "client/data/ClientDataSet.h"
+#include "client/shell/Guarda.h"
+#include "client/widgets/DBGrid.h"
+
+namespace vosk::budget {
+
+namespace csobra = campos::servicoobra;
+
+PaginaServicosObra::PaginaServicosObra(AmbienteEmpreendimento &ambiente)
+    : Pagina(IdPagina::ServicosObra, "pagServicoObra", ambiente)
+{
+    gridServicoObra
+        = GradeUnica(Documento().Conjuntos().cdsEmpreendimentoObraServico, "gridServicoObra",
+            QStringLiteral("font_sg_fonte 8 \"Fonte\" ro; serv_nr_codigo 8 \"Serviço\" ro; "
+                           "serv_tx_descricao 50 \"Descrição\" ro; serv_sg_unidade 6 \"Unid.\" ro; "
+                           "serv_qn_total 12 \"Quant. Total\" ro fmt \"##,##0.00##\"; "
+                           "serv_vl_custo_unitario 12 \"Custo Unitário\" ro fmt \"##,##0.00\"; "
+                           "serv_vl_total 14 \"Valor Total\" ro fmt \"##,##0.00\"; "
+                           "serv_pr_total 8 \"(%)\" ro fmt \"##0.00\""));
+    gridServicoObra->setSomenteLeitura(true);
+    connect(gridServicoObra, &QAbstractItemView::doubleClicked, this,
+        [this] { shell::Guardar([this] { abrirComposicao(); }); });
+}
+
+// The work's service current among the undertaking's, its composition shown.
+void PaginaServicosObra::abrirComposicao()
+{
+    const ConjuntosEmpreendimento &c = Documento().Conjuntos();
+    const data::ClientDataSet &s = *c.cdsEmpreendimentoObraServico;
+    c.cdsEmpreendimentoServico->locate(csobra::Fonte + u';' + csobra::Codigo,
+        {s.fieldByName(csobra::Fonte)->asString(), s.fieldByName(csobra::Codigo)->asInteger()});
+    AmbienteEmpreendimento &a = Ambiente();
+    a.MostrarPagina(IdPagina::ServicosEmpreendimento);
+    static_cast<PaginaServicos *>(a.PaginaDe(IdPagina::ServicosEmpreendimento))
+        ->MostrarComposicao();
+}
+
+} // namespace vosk::budget
