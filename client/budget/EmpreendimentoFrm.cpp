@@ -193,6 +193,15 @@ void TEmpreendimentoForm::montarPaginas()
     mmiEditar->addAction(duplicar);
     tbrEditar->addAction(duplicar);
     LigarComando(duplicar, QLatin1String(comando::DuplicarEmpreendimento));
+
+    // Printing: the page on view from the tool bar; the report chooser from the Edit menu.
+    auto *imprimirPagina = new QAction(QStringLiteral("&Imprimir"), this);
+    imprimirPagina->setObjectName(QStringLiteral("actImprimirPagina"));
+    imprimirPagina->setToolTip(QStringLiteral("Imprime a tela atual"));
+    tbrEditar->addAction(imprimirPagina);
+    LigarComando(imprimirPagina, QLatin1String(comando::ImprimirPagina));
+    actImprimir->setText(QStringLiteral("&Imprimir..."));
+    LigarComando(actImprimir, QLatin1String(comando::Relatorios));
 }
 
 void TEmpreendimentoForm::FormCreate()

@@ -21,8 +21,7 @@ class TDBFindForm;
 
 namespace vosk::reports {
 
-class Report;
-class TRptEmpreendimentoDataModule;
+class ExecucaoRelatorios;
 
 // "Relatórios do Empreendimento": the undertaking by its code (typed or searched), the
 // reference period printed in the headers, the reports of the whole undertaking (tab "Por
@@ -111,12 +110,8 @@ private:
     void habilitarSelecao();
 
     // The run.
-    struct Execucao;
-    void relatoriosEmpreendimento(Execucao &x);
-    void relatoriosObra(Execucao &x, qint64 obra);
-    void dadosComuns(Execucao &x);
-    void totaisObra(Execucao &x, qint64 obra, bool compacto = false);
-    bool imprimir(Execucao &x, Report &r);
+    void relatoriosEmpreendimento(ExecucaoRelatorios &x);
+    void relatoriosObra(ExecucaoRelatorios &x, qint64 obra);
     qint64 codigoEmpreendimento() const;
 };
 

@@ -105,6 +105,7 @@ void EmpreendimentoRelatorios::gravar()
     gravarCronograma();
     gravarDemonstrativos();
     gravarInsumos();
+    gravarEncargosComplementares();
 }
 
 // Seven monthly periods: work 1 over all seven from period 1, work 2 (its three units) over
@@ -233,4 +234,42 @@ void EmpreendimentoRelatorios::gravarInsumos()
                        "(94, 1, 'VOSK', :c, :d, 'un', :u, :u, 0, :q, :q, 0, :v, :p, :t)"),
             valores);
     }
+}
+
+// The eight inputs the installation prices the complementary charges with (tb_config), priced in
+// February 2024, and the undertaking's man-hours.
+void EmpreendimentoRelatorios::gravarEncargosComplementares()
+{
+    ServidorDeTeste &s = m_srv.servidor();
+    const struct
+    {
+        const char *nome; // of tb_config's columns
+        int codigo;
+        double preco;
+    } insumos[] = {{"transporte", 9001, PrecoTransporte}, {"refeicao", 9002, PrecoRefeicao},
+        {"sal_servente", 9003, SalarioServente}, {"sal_profissional", 9004, SalarioProfissional},
+        {"seguro", 9005, PrecoSeguro}, {"epi", 9006, PrecoEpi}, {"admissionais", 9007, PrecoExames},
+        {"cesta", 9008, 150.00}};
+    for (const auto &i : insumos) {
+        const packet::Params valores {{QStringLiteral("c"), qint64(i.codigo)},
+            {QStringLiteral("d"), QString::fromLatin1(i.nome)}, {QStringLiteral("p"), i.preco}};
+        s.executar(
+            QStringLiteral(
+                "INSERT INTO tb_insumo (font_sg_fonte, insu_nr_codigo, insu_tx_descricao, "
+                "insu_tx_descricao_coleta, insu_sg_unidade, insu_sg_unidade_coleta, "
+                "insu_vl_fator_conversao, gpin_nr_codigo, insu_in_desativado) SELECT "
+                "'VOSK', :c, :d, :d, 'un', 'un', 1, MIN(gpin_nr_codigo), 'N' FROM tb_insumo"),
+            valores);
+        s.executar(QStringLiteral("INSERT INTO tb_insumo_preco (font_sg_fonte, insu_nr_codigo, "
+                                  "peri_nr_ano, peri_nr_mes, peri_nr_ordem, inpr_vl_previsto, "
+                                  "inpr_vl_adotado) VALUES ('VOSK', :c, 2024, 2, 1, :p, :p)"),
+            valores);
+        s.executar(QStringLiteral("UPDATE tb_config SET conf_sg_fonte_%1 = 'VOSK', "
+                                  "conf_nr_codigo_%1 = :c")
+                       .arg(QString::fromLatin1(i.nome)),
+            valores);
+    }
+    s.executar(QStringLiteral("UPDATE tb_empreendimento SET empr_vl_total_hh = :h WHERE "
+                              "empr_nr_codigo = 94"),
+        {{QStringLiteral("h"), HorasMaoDeObra}});
 }

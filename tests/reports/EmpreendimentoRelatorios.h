@@ -14,7 +14,8 @@
 // undertaking) is written as the budget's calculation leaves it; a monthly schedule of seven
 // periods (work 1 over all seven, work 2 over periods 3 to 5); a BDI sheet, hourly social
 // charges and a local-administration sheet worth 1.234,50, each with a heading row; three inputs
-// (equipment, material, labour: 50, 30 and 20 % of the total), in work 1 too. Also the empty
+// (equipment, material, labour: 50, 30 and 20 % of the total), in work 1 too; 8,800 man-hours
+// and the eight inputs of the complementary charges configured and priced. Also the empty
 // undertaking 95 (no works). A client logged in as "orcamentista" with the session the windows
 // read, and the devices' dialogs answered (`dialogos`). The devices' dialogs of ApoioRelatorios.h,
 // each file asked for a name of its own
@@ -50,6 +51,15 @@ public:
     static constexpr double CustoUnicoObra2 = 1010.00;
     static constexpr int MultiplicadorObra2 = 3;
     static double vendaEmpreendimento() { return VendaObra1 + 3 * VendaUnicaObra2; }
+    // The complementary charges' man-hours and the prices of their configured inputs.
+    static constexpr double HorasMaoDeObra = 8800;
+    static constexpr double PrecoTransporte = 4.40;
+    static constexpr double PrecoRefeicao = 17.60;
+    static constexpr double SalarioServente = 1000.00;
+    static constexpr double SalarioProfissional = 2000.00;
+    static constexpr double PrecoSeguro = 22.00;
+    static constexpr double PrecoEpi = 44.00;
+    static constexpr double PrecoExames = 179.80;
 
     DialogosNumerados dialogos;
 
@@ -58,6 +68,7 @@ private:
     void gravarCronograma();
     void gravarDemonstrativos();
     void gravarInsumos();
+    void gravarEncargosComplementares();
 
     QTemporaryDir m_pasta;
     ServidorOrcamento m_srv;

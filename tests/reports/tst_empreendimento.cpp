@@ -2,6 +2,7 @@
 // driven through its widgets (loading an undertaking, the enabling rules, the missing code),
 // the budget sheets printed to PDF and read back to the cent, and the menu entry.
 
+#include "client/budget/calc/EncargosComplementares.h"
 #include "client/reports/Registro.h"
 #include "client/reports/RptEmpreendimentoFrm.h"
 #include "client/shell/Direitos.h"
@@ -73,6 +74,9 @@ private slots:
     void demonstrativos_data();
     void demonstrativos();
     void curvaABCInsumos();
+    void memoriaEncargos();
+    void relacaoInsumos_data();
+    void relacaoInsumos();
     void demaisRelatorios_data();
     void demaisRelatorios();
     void entradaDoMenu();
@@ -427,6 +431,79 @@ void TstEmpreendimento::curvaABCInsumos()
                 .contains(QStringLiteral("80,00")));
     QVERIFY(texto.mid(pedreiro, texto.indexOf(u'\n', pedreiro) - pedreiro)
                 .contains(QStringLiteral("100,00")));
+}
+
+// The calculation memory of the direct cost's complementary charges: 8,800 man-hours over seven
+// periods at the configured prices, each term by hand and the total the budget's own
+// calculation prices the row with, to the cent; no food basket for 5.71 workers.
+void TstEmpreendimento::memoriaEncargos()
+{
+    using E = EmpreendimentoRelatorios;
+    budget::PrecosEncargosComplementares precos;
+    precos.transporte = E::PrecoTransporte;
+    precos.refeicao = E::PrecoRefeicao;
+    precos.salarioServente = E::SalarioServente;
+    precos.salarioProfissional = E::SalarioProfissional;
+    precos.seguro = E::PrecoSeguro;
+    precos.epi = E::PrecoEpi;
+    precos.exames = E::PrecoExames;
+    const budget::TermosEncargosComplementares orcamento
+        = budget::CalcularEncargosComplementares(E::HorasMaoDeObra, 7, precos);
+    QCOMPARE(orcamento.total, 22290.29);
+
+    RegistroMensagens mensagens;
+    auto w = abrir(QStringLiteral("94"));
+    clicar(*w, "chkEncComplCustoDireto");
+    clicar(*w, "btnImprimir");
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(u'\n')));
+    const QString texto = impresso();
+    // SMC = 0,7 x 2.000 + 0,3 x 1.000; TVT = 8.800 x (2 x 4,40 / 8,8 - 0,06 x 1.700 / 196,9968);
+    // TR = 8.800 x 0,85 x 17,60 / 8,8; TE = 8.800 / 2.363,9616 x 179,80 x 12 / 17,98;
+    // TS = 8.800 x 22 / 220; TEPI = 8.800 x 44 / 220.
+    for (const char *figura :
+        {"1.700,00", "4.243,58", "14.960,00", "446,71", "880,00", "1.760,00", "22.290,29"}) {
+        QVERIFY2(texto.contains(QString::fromLatin1(figura)), figura);
+    }
+    QVERIFY(!texto.contains(QStringLiteral("1.320,00"))); // 8.800 / 220 x 150: not due
+}
+
+void TstEmpreendimento::relacaoInsumos_data()
+{
+    QTest::addColumn<bool>("preco");
+    QTest::newRow("with unit costs") << true;
+    QTest::newRow("without unit costs") << false;
+}
+
+// The undertaking's inputs under their kinds' headings in the order of the kind's text, with
+// their quantities (the unproductive one blank at zero) and, when asked, their unit costs.
+void TstEmpreendimento::relacaoInsumos()
+{
+    QFETCH(bool, preco);
+    RegistroMensagens mensagens;
+    auto w = abrir(QStringLiteral("94"));
+    clicar(*w, "chkEmprInsumos");
+    if (!preco)
+        clicar(*w, "chkPrecoInsumo"); // checked as the chooser starts
+    clicar(*w, "btnImprimir");
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(u'\n')));
+    const QStringList linhas = impresso().split(u'\n');
+    const auto linha = [&linhas](const QString &inicio) {
+        for (const QString &l : linhas) {
+            if (l.trimmed().startsWith(inicio))
+                return l.simplified();
+        }
+        return QString();
+    };
+    const QString custo = preco ? QStringLiteral(" 50,00") : QString();
+    QCOMPARE(linha(QStringLiteral("00001/VOSK")),
+        QStringLiteral("00001/VOSK Betoneira un 10,0000 10,0000") + custo);
+    QCOMPARE(linha(QStringLiteral("00003/VOSK")),
+        QStringLiteral("00003/VOSK Pedreiro un 20,0000 20,0000")
+            + (preco ? QStringLiteral(" 10,00") : QString()));
+    const int equipamento = linhas.indexOf(QStringLiteral("EQUIPAMENTO"));
+    const int materiais = linhas.indexOf(QStringLiteral("MATERIAIS"));
+    const int pessoal = linhas.indexOf(QStringLiteral("PESSOAL"));
+    QVERIFY(equipamento >= 0 && equipamento < materiais && materiais < pessoal);
 }
 
 void TstEmpreendimento::demaisRelatorios_data()

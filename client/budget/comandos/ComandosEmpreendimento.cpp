@@ -5,6 +5,7 @@
 #include "client/budget/comandos/ComandoDuplicarEmpreendimento.h"
 #include "client/budget/comandos/ComandoReestruturar.h"
 #include "client/budget/comandos/ComandoReimportar.h"
+#include "client/budget/comandos/ComandosImpressao.h"
 #include "client/budget/comandos/ComandosObras.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 
@@ -23,6 +24,8 @@ QHash<QString, std::shared_ptr<ComandoEmpreendimento>> CriarComandos(AmbienteEmp
         {QLatin1String(comando::Analisar), std::make_shared<ComandoAnalisar>(a)},
         {QLatin1String(comando::DuplicarEmpreendimento),
             std::make_shared<ComandoDuplicarEmpreendimento>(a)},
+        {QLatin1String(comando::ImprimirPagina), std::make_shared<ComandoImprimirPagina>(a)},
+        {QLatin1String(comando::Relatorios), std::make_shared<ComandoRelatorios>(a)},
     };
 }
 

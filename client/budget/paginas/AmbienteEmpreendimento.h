@@ -25,6 +25,8 @@ inline constexpr char DescerObra[] = "descerObra"; // ... with the one below
 inline constexpr char Reestruturar[] = "reestruturar"; // an imported undertaking restructured
 inline constexpr char Analisar[] = "analisar"; // "Analisar a Proposta da Obra"
 inline constexpr char DuplicarEmpreendimento[] = "duplicarEmpreendimento";
+inline constexpr char ImprimirPagina[] = "imprimirPagina"; // "&Imprimir": the page on view
+inline constexpr char Relatorios[] = "relatorios"; // "&Imprimir...": the report chooser
 } // namespace comando
 
 class ComandoEmpreendimento;
