@@ -86,7 +86,8 @@ Editor TstImpressaoEmpreendimento::abrirEditor()
     m_base->servidor().conectar(p.ConnectionBroker(), QStringLiteral("orcamentista"));
     p.aplicarDireitos(shell::DireitosDoPerfil(QStringLiteral("ro_admin"), false));
     p.resize(1400, 900);
-    exibir(&p);
+    if (!exibir(&p))
+        qFatal("a janela principal não apareceu");
     p.acao(QStringLiteral("actEmpreendimento"))->trigger();
     QWidget *form = p.formulario(QStringLiteral("EmpreendimentoForm"));
     if (!form)
