@@ -14,13 +14,17 @@ struct ParDeNomes
 
 // Where two SQL Server names share one Firebird name, the first row gives the
 // SQL Server name that nomeObjeto() answers.
-constexpr std::array<ParDeNomes, 19> paresDeNomes {{
+constexpr std::array<ParDeNomes, 23> paresDeNomes {{
     {"tb_empreendimento_obra_orcamento", "tb_empreendimento_obra_orca"},
     {"tb_empreendimento_obra_cronograma", "tb_empreendimento_obra_cron"},
     {"tb_empreendimento_encargo_social", "tb_empreendimento_encargo"},
     {"tb_empreendimento_encargo_social_2", "tb_empreendimento_encargo_2"},
     {"tb_insumo_preco_equipamento_maodeobra", "tb_insumo_preco_equip_mao"},
     {"vw_insumo_preco_equipamento_maodeobra", "vw_insumo_preco_equip_mao"},
+    {"vw_empreendimento_obra_orcamento", "vw_empreendimento_obra_orca"},
+    {"vw_empreendimento_obra_cronograma", "vw_empreendimento_obra_cron"},
+    {"vw_empreendimento_encargo_social", "vw_empreendimento_enc_social"},
+    {"vw_empreendimento_encargo_social_2", "vw_empreendimento_enc_social_2"},
     {"vw_empreendimento_admin_local_01", "tb_empreendimento_adm_local_01"},
     {"vw_empreendimento_admin_local_02", "tb_empreendimento_adm_local_02"},
     {"vw_empreendimento_admin_local_03", "tb_empreendimento_adm_local_03"},

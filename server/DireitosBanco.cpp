@@ -243,13 +243,13 @@ void sincronizar(fb::Attachment &dono, const QString &usuarioSessao, const QStri
     g.commit();
 }
 
-// Creates the procedures and triggers a newer version of the schema added on a database made
-// before them. Their scripts only hold CREATE OR ALTER statements, so running one again changes
-// nothing that is already there; a script runs only when one of its routines is missing.
+// Creates the procedures, triggers and views a newer version of the schema added on a database
+// made before them. Their scripts only hold CREATE OR ALTER statements, so running one again
+// changes nothing that is already there; a script runs only when one of its objects is missing.
 void criarRotinasNovas(fb::Attachment &dono)
 {
     static const QRegularExpression criacao(
-        QStringLiteral(R"(CREATE\s+OR\s+ALTER\s+(PROCEDURE|TRIGGER)\s+(\w+))"),
+        QStringLiteral(R"(CREATE\s+OR\s+ALTER\s+(PROCEDURE|TRIGGER|VIEW)\s+(\w+))"),
         QRegularExpression::CaseInsensitiveOption);
     const QStringList nomes = database::nomesScriptsDoEsquema();
     const QStringList scripts = database::scriptsDoEsquema();
@@ -258,14 +258,16 @@ void criarRotinasNovas(fb::Attachment &dono)
         {
             fb::Transaction t(dono);
             for (const QRegularExpressionMatch &m : criacao.globalMatch(scripts.at(i))) {
-                const bool gatilho
-                    = m.captured(1).compare(QLatin1String("TRIGGER"), Qt::CaseInsensitive) == 0;
-                if (!existe(t,
-                        gatilho ? QStringLiteral("SELECT COUNT(*) FROM rdb$triggers WHERE "
-                                                 "rdb$trigger_name = :n")
-                                : QStringLiteral("SELECT COUNT(*) FROM rdb$procedures WHERE "
-                                                 "rdb$procedure_name = :n"),
-                        m.captured(2))) {
+                const QString tipo = m.captured(1).toUpper();
+                const QString consulta = tipo == QLatin1String("TRIGGER")
+                    ? QStringLiteral(
+                        "SELECT COUNT(*) FROM rdb$triggers WHERE rdb$trigger_name = :n")
+                    : tipo == QLatin1String("VIEW")
+                    ? QStringLiteral("SELECT COUNT(*) FROM rdb$relations WHERE "
+                                     "rdb$relation_name = :n AND rdb$view_blr IS NOT NULL")
+                    : QStringLiteral(
+                        "SELECT COUNT(*) FROM rdb$procedures WHERE rdb$procedure_name = :n");
+                if (!existe(t, consulta, m.captured(2))) {
                     falta = true;
                     break;
                 }

@@ -10,13 +10,13 @@
 #include "bench/comum/EmpreendimentoBench.h"
 #include "bench/comum/Medicao.h"
 #include "bench/comum/ServidorSeparado.h"
+#include "bench/comum/SessaoBench.h"
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/EmpreendimentoFrm.h"
 #include "client/budget/calc/NumeroItem.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/shell/Mensagem.h"
-#include "client/shell/Sessao.h"
 #include "server/firebird/Attachment.h"
 #include "server/firebird/CriarBanco.h"
 #include "server/firebird/Statement.h"
@@ -168,10 +168,7 @@ int main(int argc, char *argv[])
     data::ConnectionBroker broker;
     if (!bench::entrar(broker, servidor.porta(), "bench", "bench"))
         return 1;
-    shell::EstadoSessao &s = shell::Sessao();
-    s.UsuarioLogin = QStringLiteral("bench");
-    s.TipoBanco = QStringLiteral("FIREBIRD");
-    s.UsuarioPerfil = QStringLiteral("ro_admin");
+    bench::sessaoBench();
     // Questions answered Yes, nothing shown; the save's offer to calculate first is declined
     // (what is measured is the save itself).
     shell::DefinirSinkMensagem([](const QString &texto, shell::TipoMensagem, shell::Botoes) {

@@ -204,6 +204,15 @@ void TEmpreendimentoForm::montarPaginas()
         comando::ExportarEmpreendimento);
     entrada("actImportacaoEmpreendimento", "Importar Empreendimento...",
         comando::ImportarEmpreendimento);
+
+    // Printing: the page on view from the tool bar; the report chooser from the Edit menu.
+    auto *imprimirPagina = new QAction(QStringLiteral("&Imprimir"), this);
+    imprimirPagina->setObjectName(QStringLiteral("actImprimirPagina"));
+    imprimirPagina->setToolTip(QStringLiteral("Imprime a tela atual"));
+    tbrEditar->addAction(imprimirPagina);
+    LigarComando(imprimirPagina, QLatin1String(comando::ImprimirPagina));
+    actImprimir->setText(QStringLiteral("&Imprimir..."));
+    LigarComando(actImprimir, QLatin1String(comando::Relatorios));
 }
 
 void TEmpreendimentoForm::FormCreate()

@@ -1,6 +1,9 @@
 #include "client/reports/Registro.h"
 
+#include "client/budget/comandos/ImpressaoEmpreendimento.h"
 #include "client/pricebase/ServicoFrm.h"
+#include "client/reports/ImpressaoPagina.h"
+#include "client/reports/RptEmpreendimentoFrm.h"
 #include "client/reports/RptFolhetoColetaFrm.h"
 #include "client/reports/RptInsumosNaoColetadosEletronicamenteFrm.h"
 #include "client/reports/RptInsumosNaoColetadosFrm.h"
@@ -84,6 +87,28 @@ void LigarComposicoes(shell::TMainForm &principal)
     };
 }
 
+// The undertaking window's print commands: the chooser opened (or the open one taken) with the
+// undertaking loaded, the focus on "&Visualizar"; the page on view printed.
+void LigarEmpreendimento(shell::TMainForm &principal)
+{
+    const QPointer<shell::TMainForm> p(&principal);
+    budget::Impressao().abrirRelatorios = [p](int codigo) {
+        if (!p)
+            return;
+        p->abrirJanela(QStringLiteral("actRelatorioEmpreendimento"));
+        auto *janela = qobject_cast<TRptEmpreendimentoForm *>(
+            p->formulario(QStringLiteral("RptEmpreendimentoForm")));
+        if (!janela)
+            return;
+        janela->AbrirEmpreendimento(codigo);
+        janela->dxButton2->setFocus();
+    };
+    budget::Impressao().imprimirPagina = [p](const budget::PedidoImpressaoPagina &pedido) {
+        if (p)
+            ImprimirPaginaEmpreendimento(p->ConnectionBroker(), pedido);
+    };
+}
+
 } // namespace
 
 void RegistrarRelatorios(shell::TMainForm &principal)
@@ -115,7 +140,10 @@ void RegistrarRelatorios(shell::TMainForm &principal)
         "actRptInsumosNaoColetadosEletronicamente", "RptInsumosNaoColetadosEletronicamenteForm");
     principal.registrarJanela<TRptInsumosNaoColetadosForm>(
         "actRptInsumosNaoColetados", "RptInsumosNaoColetadosForm");
+    principal.registrarJanela<TRptEmpreendimentoForm>(
+        "actRelatorioEmpreendimento", "RptEmpreendimentoForm");
     LigarComposicoes(principal);
+    LigarEmpreendimento(principal);
 }
 
 } // namespace vosk::reports

@@ -37,6 +37,11 @@ void TstNomesBanco::sqlServerDoNomeFirebird_data()
                                                       << "vw_empreendimento_admin_local_03";
     QTest::newRow("composition summary view") << "vw_rpt_empr_relacao_de_comp_res"
                                               << "vw_rpt_empr_relacao_de_composicoes_resumo";
+    QTest::newRow("report view of the monthly social charges")
+        << "vw_empreendimento_enc_social_2"
+        << "vw_empreendimento_encargo_social_2";
+    QTest::newRow("report view of the schedule rows") << "vw_empreendimento_obra_cron"
+                                                      << "vw_empreendimento_obra_cronograma";
     QTest::newRow("procedure shared by two names gives the procedure")
         << "spb_relacao_comp_fonte_resumo"
         << "spb_relacao_de_composicoes_fonte_resumo";

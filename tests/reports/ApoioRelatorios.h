@@ -18,14 +18,15 @@ namespace apoio {
 
 using namespace vosk::reports;
 
-// Answers the devices' dialogs: a file name in a scratch folder, the printer writing a PDF
-// file, the preview laid out and closed at once.
+// Answers the devices' dialogs: a file name in a scratch folder, the printer (chosen in its
+// dialog or the current one) writing a PDF file, the preview laid out and closed at once.
 class Dialogos : public ReportDialogs
 {
 public:
     QString arquivo;
     QString impressao; // the printer's output file
     int perguntasImpressora = 0;
+    int impressoesDiretas = 0; // prints on the current printer, without the dialog
     bool ultimoPermitiaArquivo = true;
     int previews = 0;
     bool previewOfereciaPdf = true;
@@ -36,6 +37,11 @@ public:
         ultimoPermitiaArquivo = permitirArquivo;
         printer.setOutputFileName(impressao);
         return true;
+    }
+    void currentPrinter(QPrinter &printer) override
+    {
+        ++impressoesDiretas;
+        printer.setOutputFileName(impressao);
     }
     QString fileName(const QString &, const QString &) override { return arquivo; }
     void preview(PreviewDialog &dialog, const std::function<void()> &layout) override

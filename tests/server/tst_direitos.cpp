@@ -285,8 +285,9 @@ void TstDireitos::direitos()
     QCOMPARE(m_srv->impressao(), antes);
 }
 
-// A database made by an earlier version lacks the procedures the schema added since: installing
-// the rights creates them before granting them, so the installation's logins go on working.
+// A database made by an earlier version lacks the procedures and views the schema added since:
+// installing the rights creates them before granting them, so the installation's logins go on
+// working.
 void TstDireitos::bancoAntigoGanhaProcedimentosNovos()
 {
     QTemporaryDir pasta;
@@ -304,11 +305,15 @@ void TstDireitos::bancoAntigoGanhaProcedimentosNovos()
             QStringLiteral("SELECT (SELECT COUNT(*) FROM rdb$procedures WHERE rdb$procedure_name "
                            "STARTING WITH 'SP_DUPLICATE_ENCARGO_SOCIAL') + (SELECT COUNT(*) FROM "
                            "rdb$triggers WHERE rdb$trigger_name STARTING WITH "
-                           "'TG_GRUPO_INSUMO_CAMINHO') FROM rdb$database"));
+                           "'TG_GRUPO_INSUMO_CAMINHO') + (SELECT COUNT(*) FROM rdb$relations "
+                           "WHERE rdb$relation_name IN ('VW_RPT_EMPR_RELACAO_COMPOSICAO', "
+                           "'VW_EMPREENDIMENTO_OBRA_CRON')) + (SELECT COUNT(*) FROM "
+                           "rdb$procedures WHERE rdb$procedure_name = 'SPB_PLANILHA_ORCA_OBRA') "
+                           "FROM rdb$database"));
         t.commit();
         return packet::toText(d.rows.at(0).at(0)).toInt();
     };
-    QCOMPARE(procedimentos(), 4);
+    QCOMPARE(procedimentos(), 7);
     {
         // As an earlier version left it: without the procedures, and marked with its rights.
         fb::Transaction t(dono);
@@ -316,12 +321,15 @@ void TstDireitos::bancoAntigoGanhaProcedimentosNovos()
         fb::executar(t, QStringLiteral("DROP PROCEDURE sp_duplicate_encargo_social_2"));
         fb::executar(t, QStringLiteral("DROP TRIGGER tg_grupo_insumo_caminho"));
         fb::executar(t, QStringLiteral("DROP TRIGGER tg_grupo_insumo_caminho_filhos"));
+        fb::executar(t, QStringLiteral("DROP VIEW vw_rpt_empr_relacao_composicao"));
+        fb::executar(t, QStringLiteral("DROP VIEW vw_empreendimento_obra_cron"));
+        fb::executar(t, QStringLiteral("DROP PROCEDURE spb_planilha_orca_obra"));
         fb::executar(t, QStringLiteral("COMMENT ON ROLE ro_admin IS 'outra versao'"));
         t.commit();
     }
     QCOMPARE(procedimentos(), 0);
     server::instalarDireitos(dono, usuario);
-    QCOMPARE(procedimentos(), 4);
+    QCOMPARE(procedimentos(), 7);
     dono.desconectar();
 }
 

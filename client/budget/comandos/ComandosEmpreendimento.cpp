@@ -7,6 +7,7 @@
 #include "client/budget/comandos/ComandoImportarEmpreendimento.h"
 #include "client/budget/comandos/ComandoReestruturar.h"
 #include "client/budget/comandos/ComandoReimportar.h"
+#include "client/budget/comandos/ComandosImpressao.h"
 #include "client/budget/comandos/ComandosObras.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 
@@ -29,6 +30,8 @@ QHash<QString, std::shared_ptr<ComandoEmpreendimento>> CriarComandos(AmbienteEmp
             std::make_shared<ComandoExportarEmpreendimento>(a)},
         {QLatin1String(comando::ImportarEmpreendimento),
             std::make_shared<ComandoImportarEmpreendimento>(a)},
+        {QLatin1String(comando::ImprimirPagina), std::make_shared<ComandoImprimirPagina>(a)},
+        {QLatin1String(comando::Relatorios), std::make_shared<ComandoRelatorios>(a)},
     };
 }
 

@@ -27,6 +27,8 @@ inline constexpr char Analisar[] = "analisar"; // "Analisar a Proposta da Obra"
 inline constexpr char DuplicarEmpreendimento[] = "duplicarEmpreendimento";
 inline constexpr char ExportarEmpreendimento[] = "exportarEmpreendimento"; // to an exchange file
 inline constexpr char ImportarEmpreendimento[] = "importarEmpreendimento"; // a whole undertaking
+inline constexpr char ImprimirPagina[] = "imprimirPagina"; // "&Imprimir": the page on view
+inline constexpr char Relatorios[] = "relatorios"; // "&Imprimir...": the report chooser
 } // namespace comando
 
 class ComandoEmpreendimento;

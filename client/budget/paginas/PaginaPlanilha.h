@@ -42,6 +42,8 @@ public:
     // 'S' shows the cost view, or the sale view when it is chosen; anything else the view without
     // values (quick edit: no price columns, no totals bands).
     void AplicarModoExibicao(QChar modo);
+    // The sheet is shown at sale prices ("Planilha de Venda").
+    bool VistaVenda() const;
 
     // The sheet's commands (the grid's keys and the buttons).
     void InserirItem();

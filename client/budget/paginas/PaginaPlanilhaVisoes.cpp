@@ -202,6 +202,11 @@ void PaginaPlanilha::montarPropriedades()
         fechar, &QToolButton::clicked, this, [this] { shell::Guardar([this] { btnOKClick(); }); });
 }
 
+bool PaginaPlanilha::VistaVenda() const
+{
+    return PlanilhadeVenda1->isChecked();
+}
+
 void PaginaPlanilha::AplicarModoExibicao(QChar modo)
 {
     const bool valores = modo == u'S';

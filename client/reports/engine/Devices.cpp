@@ -69,6 +69,9 @@ bool ReportDialogs::printSetup(QPrinter &printer, bool allowPrintToFile)
     return dialog.exec() == QDialog::Accepted;
 }
 
+void ReportDialogs::currentPrinter(QPrinter &)
+{ }
+
 QString ReportDialogs::fileName(const QString &deviceType, const QString &suggested)
 {
     const bool pdf = deviceType == QLatin1String("PDFFile");
@@ -143,8 +146,11 @@ bool Report::Print()
     if (m_device == QLatin1String("Screen"))
         return printToScreen(*this);
     if (m_device == QLatin1String("Printer")) {
-        if (!printer)
+        if (!printer) {
             printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+            if (!ShowPrintDialog)
+                reportDialogs().currentPrinter(*printer);
+        }
         if (ShowPrintDialog && !reportDialogs().printSetup(*printer, AllowPrintToFile))
             return false;
         printDocument(*layout(), *printer);

@@ -20,6 +20,8 @@ public:
     // The print dialog over the printer (printer, page range, copies); print to a file is
     // offered only when allowed. False: cancelled.
     virtual bool printSetup(QPrinter &printer, bool allowPrintToFile);
+    // A printer that prints without the dialog: it stays the current printer as Qt makes it.
+    virtual void currentPrinter(QPrinter &printer);
     // The file a file device ("PDFFile", "HTMLFile") writes; empty: cancelled.
     virtual QString fileName(const QString &deviceType, const QString &suggested);
     // The preview: shown while `layout` lays the pages out, then until the user closes it.

@@ -1,0 +1,471 @@
+// One run of budget reports: the datasets of each report opened with their statements, the
+// schedule pivots built, and the layouts printed one after another on one device.
+
+#include "client/reports/ExecucaoRelatorios.h"
+
+#include "client/reports/calc/CronogramaRelatorio.h"
+#include "client/shell/Mensagem.h"
+#include "client/shell/Rotinas.h"
+#include "core/Formatos.h"
+#include "core/Numeros.h"
+
+#include <QPrinter>
+
+namespace vosk::reports {
+
+using data::ClientDataSet;
+namespace q = consultas;
+
+namespace {
+
+const QString FiltroOcultas
+    = QStringLiteral("(ORCA_IN_IDENTACAO IS NULL) OR (ORCA_IN_IDENTACAO <> 'E')");
+
+void abrir(ClientDataSet &ds, const QString &sql, const QString &ordem = {})
+{
+    ds.close();
+    ds.setFiltered(false);
+    ds.setIndexFieldNames(QString());
+    ds.setCommandText(sql);
+    ds.open();
+    if (!ordem.isEmpty())
+        ds.setIndexFieldNames(ordem);
+}
+
+double numero(const ClientDataSet &ds, const char *campo)
+{
+    const data::Field *f = ds.findField(QLatin1String(campo));
+    return f && !f->isNull() ? f->asFloat() : 0;
+}
+
+qint64 inteiro(const ClientDataSet &ds, const char *campo)
+{
+    const data::Field *f = ds.findField(QLatin1String(campo));
+    return f && !f->isNull() ? f->asInteger() : 0;
+}
+
+QString texto(const ClientDataSet &ds, const char *campo)
+{
+    const data::Field *f = ds.findField(QLatin1String(campo));
+    return f ? f->asString().trimmed() : QString();
+}
+
+std::optional<int> inteiroOpcional(const ClientDataSet &ds, const char *campo)
+{
+    const data::Field *f = ds.findField(QLatin1String(campo));
+    if (!f || f->isNull())
+        return std::nullopt;
+    return int(f->asInteger());
+}
+
+std::optional<double> numeroOpcional(const ClientDataSet &ds, const char *campo)
+{
+    const data::Field *f = ds.findField(QLatin1String(campo));
+    if (!f || f->isNull())
+        return std::nullopt;
+    return f->asFloat();
+}
+
+// A work's budget rows (Q21) and stored schedule rows (Q20) as the pivot reads them.
+QList<LinhaOrcamentoCronograma> linhasOrcamento(ClientDataSet &ds)
+{
+    ds.setIndexFieldNames(QStringLiteral("orca_nr_item"));
+    QList<LinhaOrcamentoCronograma> linhas;
+    for (ds.first(); !ds.eof(); ds.next()) {
+        LinhaOrcamentoCronograma l;
+        l.codigo = int(inteiro(ds, "orca_nr_codigo"));
+        l.item = texto(ds, "orca_nr_item");
+        l.descricao = texto(ds, "orca_tx_descricao");
+        l.unidade = texto(ds, "orca_sg_unidade");
+        l.tipo = texto(ds, "orca_in_item");
+        l.total = numero(ds, "orca_vl_total_venda");
+        l.percentual = numero(ds, "orca_pr_item");
+        linhas.append(l);
+    }
+    return linhas;
+}
+
+QList<budget::CronogramaGravado> linhasCronograma(ClientDataSet &ds)
+{
+    QList<budget::CronogramaGravado> linhas;
+    for (ds.first(); !ds.eof(); ds.next()) {
+        budget::CronogramaGravado c;
+        c.orcamento = int(inteiro(ds, "orca_nr_codigo"));
+        c.periodo = int(inteiro(ds, "cron_nr_periodo"));
+        c.inicio = inteiroOpcional(ds, "cron_nr_inicio");
+        c.duracao = inteiroOpcional(ds, "cron_nr_duracao");
+        c.percentual = numeroOpcional(ds, "cron_pr_execucao");
+        c.valor = numeroOpcional(ds, "cron_vl_execucao");
+        c.percentualObra = numeroOpcional(ds, "cron_pr_obra");
+        linhas.append(c);
+    }
+    return linhas;
+}
+
+} // namespace
+
+ExecucaoRelatorios::ExecucaoRelatorios(
+    data::ConnectionBroker &broker, qint64 empreendimento, const QString &referencia)
+    : m_dm(std::make_unique<TRptEmpreendimentoDataModule>(broker))
+    , m_empreendimento(empreendimento)
+    , m_firebird(m_dm->firebird())
+{
+    m_dm->TextoReferencia = referencia;
+}
+
+ExecucaoRelatorios::~ExecucaoRelatorios() = default;
+
+// The undertaking record and the company of the header, before every report's own data.
+void ExecucaoRelatorios::dadosComuns()
+{
+    abrir(m_dm->cdsEmpreendimento, q::Empreendimento(m_empreendimento));
+    abrir(m_dm->cdsEmpresa, q::Empresa(inteiro(m_dm->cdsEmpreendimento, "empr_nr_codigo_empresa")));
+}
+
+void ExecucaoRelatorios::totaisObra(qint64 obra, bool compacto)
+{
+    abrir(m_dm->cdsEmpreendimentoObra, q::TotaisObra(m_empreendimento, obra, m_firebird, compacto),
+        QStringLiteral("obra_nr_codigo"));
+}
+
+void ExecucaoRelatorios::comunsObra(qint64 obra)
+{
+    dadosComuns();
+    totaisObra(obra);
+}
+
+void ExecucaoRelatorios::proposta(const OpcoesProposta &o)
+{
+    m_dm->MostrarBDI = o.bdi;
+    m_dm->MostrarDataProposta = o.data;
+    m_dm->MostrarPedidoConvenio = o.pedidoConvenio;
+}
+
+void ExecucaoRelatorios::responsavel(Text *rodape, bool mostrar)
+{
+    if (mostrar && rodape)
+        rodape->text = texto(m_dm->cdsEmpreendimento, "empr_nm_responsavel");
+}
+
+// The print step: the run's device, print to file only for "HTMLFile", the print dialog before
+// the first layout of the run only (and never when the run has none), one printer for the run.
+bool ExecucaoRelatorios::imprimir(Report &r)
+{
+    if (m_cancelado)
+        return false;
+    shell::ConfigurarMargens(r.page);
+    r.SetDeviceType(dispositivo);
+    r.AllowPrintToFile = dispositivo == QLatin1String("HTMLFile");
+    r.ShowPrintDialog = dialogo && !m_impresso;
+    r.TextFileName.clear();
+    r.printer = m_impressora;
+    if (r.documentName.isEmpty())
+        r.documentName = titulo;
+    const bool ok = r.Print();
+    m_impressora = r.printer;
+    if (!ok) {
+        m_cancelado = true;
+        return false;
+    }
+    m_impresso = true;
+    return true;
+}
+
+void ExecucaoRelatorios::Resumo(const OpcoesProposta &o)
+{
+    TRptEmpreendimentoDataModule &dm = *m_dm;
+    proposta(o);
+    dadosComuns();
+    abrir(dm.cdsResumoEmpreendimento, q::ResumoEmpreendimento(m_empreendimento, m_firebird),
+        QStringLiteral("obra_nr_codigo"));
+    dm.pplTaxaResu->visible = false;
+    responsavel(dm.pplRodapeResumoEmpr, o.responsavel);
+    imprimir(dm.rptResumoEmpreendimento);
+}
+
+void ExecucaoRelatorios::PlanilhaEmpreendimento(bool venda, const OpcoesProposta &o)
+{
+    TRptEmpreendimentoDataModule &dm = *m_dm;
+    proposta(o);
+    dadosComuns();
+    ClientDataSet &linhas = dm.cdsPlanilhaOrcamentariaEmpreendimento;
+    abrir(linhas, q::PlanilhaEmpreendimento(m_empreendimento, m_firebird));
+    linhas.setFilter(FiltroOcultas);
+    linhas.setFiltered(true);
+    linhas.first();
+    // An undertaking without rows prints its empty sheet; it has no work to total.
+    if (!linhas.isEmpty())
+        totaisObra(inteiro(linhas, "obra_nr_codigo"), true);
+    if (venda)
+        dm.pplTaxaEmpr->visible = false;
+    responsavel(venda ? dm.pplRodapeOrcaEmpr : dm.pplRodapeOrcaEmprCusto, o.responsavel);
+    imprimir(venda ? dm.rptPlanilhaOrcamentariaEmpreendimento : dm.rptPlanilhaCustosEmpreendimento);
+}
+
+void ExecucaoRelatorios::ComposicoesEmpreendimento(const q::SelecaoComposicoes &selecao)
+{
+    TRptEmpreendimentoDataModule &dm = *m_dm;
+    dadosComuns();
+    abrir(dm.cdsRelacaoComposicoesResumo,
+        q::ComposicoesEmpreendimento(m_empreendimento, q::FiltroSelecao(selecao), m_firebird),
+        QStringLiteral("ItemPrincipal;orca_nr_item;serv_tx_descricao;comp_in_insumo"));
+    imprimir(dm.rptRelacaoComposicoesEmpreendimento);
+}
+
+void ExecucaoRelatorios::ServicosEmpreendimento()
+{
+    TRptEmpreendimentoDataModule &dm = *m_dm;
+    dadosComuns();
+    abrir(dm.cdsRelacaoServicoEmpreendimento, q::ServicosEmpreendimento(m_empreendimento),
+        QStringLiteral("gpsv_tx_descricao_tree;serv_tx_descricao"));
+    dm.LinhaBranca = true;
+    imprimir(dm.rptRelacaoServicoEmpreendimento);
+}
+
+void ExecucaoRelatorios::CurvaInsumosEmpreendimento()
+{
+    TRptEmpreendimentoDataModule &dm = *m_dm;
+    dadosComuns();
+    abrir(dm.cdsRelacaoInsumoEmpreendimento, q::CurvaInsumosEmpreendimento(m_empreendimento));
+    dm.PercentualAcumulado = 0;
+    const ClientDataSet &r = dm.cdsEmpreendimento;
+    dm.TotaisCategoria
+        = {numero(r, "empr_vl_total_equipamento"), numero(r, "empr_vl_total_material"),
+            numero(r, "empr_vl_total_maodeobra") + numero(r, "empr_vl_total_encargosocial"),
+            numero(r, "empr_vl_total_terceiro"), numero(r, "empr_vl_total_outros")};
+    dm.PercentuaisCategoria
+        = PercentuaisCategoria(dm.TotaisCategoria, numero(r, "empr_vl_custo_direto"));
+    dm.LinhaBranca = true;
+    imprimir(dm.rptCurvaABCInsumoEmpreendimento);
+}
+
+void ExecucaoRelatorios::CurvaServicosEmpreendimento()
+{
+    TRptEmpreendimentoDataModule &dm = *m_dm;
+    dadosComuns();
+    abrir(dm.cdsRelacaoServicoEmpreendimento, q::CurvaServicosEmpreendimento(m_empreendimento));
+    dm.LinhaBranca = true;
+    imprimir(dm.rptCurvaABCServicoEmpreendimento);
+}
+
+// Every work's schedule over the undertaking's periods, in pages of five periods. A work
+// without stored schedule rows is said and left out.
+void ExecucaoRelatorios::CronogramaEmpreendimento(NivelCronograma nivel, const OpcoesProposta &o)
+{
+    TRptEmpreendimentoDataModule &dm = *m_dm;
+    const qint64 e = m_empreendimento;
+    proposta({o.bdi, o.data, false, o.responsavel});
+    dadosComuns();
+    abrir(dm.cdsEmpreendimentoObras, q::Obras(e), QStringLiteral("obra_nr_codigo"));
+    QList<ObraPivo> obras;
+    ClientDataSet &w = dm.cdsEmpreendimentoObras;
+    for (w.first(); !w.eof(); w.next()) {
+        ObraPivo ob;
+        ob.codigo = int(inteiro(w, "obra_nr_codigo"));
+        ob.descricao = texto(w, "obra_tx_descricao");
+        ob.valor = numero(w, "obra_vl_faturamento");
+        ob.inicio = int(inteiro(w, "obra_nr_periodo_inicio"));
+        ob.periodos = int(inteiro(w, "obra_nr_periodo_cronograma"));
+        abrir(dm.cdsEmpreendimentoObraCronograma, q::CronogramaObra(e, ob.codigo, m_firebird));
+        ob.gravados = linhasCronograma(dm.cdsEmpreendimentoObraCronograma);
+        if (ob.gravados.isEmpty()) {
+            shell::Mensagem(
+                QStringLiteral("O Empreendimento atual não possui cronograma físico-financeiro."),
+                shell::TipoMensagem::Aviso, shell::BotaoOk);
+            continue;
+        }
+        abrir(dm.cdsOrcamento, q::OrcamentoObra(e, ob.codigo, m_firebird));
+        ob.linhas = linhasOrcamento(dm.cdsOrcamento);
+        obras.append(ob);
+    }
+    const int periodos = int(inteiro(dm.cdsEmpreendimento, "empr_nr_periodo_cronograma"));
+    const PivoEmpreendimento p = PivoCronogramaEmpreendimento(
+        obras, periodos, numero(dm.cdsEmpreendimento, "empr_vl_faturamento"));
+    dm.PreencherCronograma(p.linhas, periodos);
+    dm.ValoresPeriodo = p.valores;
+    dm.PercentuaisPeriodo = p.percentuais;
+    dm.NivelCronogramaEmpreendimento = nivel;
+    responsavel(dm.pplRodapeCronoEmpr, o.responsavel);
+    for (int inicial : PeriodosIniciais(periodos)) {
+        dm.PeriodoInicial = inicial;
+        if (!imprimir(dm.rptCronogramaEmpreendimento))
+            break;
+    }
+}
+
+void ExecucaoRelatorios::PlanilhaBDI()
+{
+    dadosComuns();
+    abrir(m_dm->cdsPlanilhaBDI, q::PlanilhaBDI(m_empreendimento), QStringLiteral("bdii_nr_item"));
+    imprimir(m_dm->rptPlanilhaBDI);
+}
+
+void ExecucaoRelatorios::EncargoSocial()
+{
+    dadosComuns();
+    abrir(m_dm->cdsEncargoSocial, q::EncargoSocial(m_empreendimento, m_firebird),
+        QStringLiteral("enci_nr_item"));
+    imprimir(m_dm->rptEncargoSocial);
+}
+
+void ExecucaoRelatorios::EncargoSocial2()
+{
+    dadosComuns();
+    abrir(m_dm->cdsEncargoSocial2, q::EncargoSocial2(m_empreendimento, m_firebird),
+        QStringLiteral("enci_nr_item"));
+    imprimir(m_dm->rptEncargoSocial2);
+}
+
+void ExecucaoRelatorios::AdminLocal(int folha)
+{
+    static const struct
+    {
+        const char *titulo;
+        const char *total;
+    } folhas[] = {
+        {"PLANILHA DA EQUIPE DIRIGENTE", "empr_vl_admin_local_01"},
+        {"PLANILHA DA MANUTENÇÃO DO CANTEIRO", "empr_vl_admin_local_02"},
+        {"PLANILHA DE EQUIPAMENTOS DE APOIO À PRODUÇÃO", "empr_vl_admin_local_03"},
+    };
+    Q_ASSERT(folha >= 1 && folha <= 3);
+    TRptEmpreendimentoDataModule &dm = *m_dm;
+    dadosComuns();
+    abrir(dm.cdsAdminLocal, q::AdminLocal(folha, m_empreendimento, m_firebird),
+        QStringLiteral("adlc_nr_item"));
+    dm.pplTituloAdminLocal->text = QString::fromUtf8(folhas[folha - 1].titulo);
+    dm.pplTotalAdminLocal->text = QStringLiteral("VALOR TOTAL : ")
+        + formatarNumero(
+            numero(dm.cdsEmpreendimento, folhas[folha - 1].total), QStringLiteral("##,##0.00"));
+    imprimir(dm.rptAdminLocal);
+}
+
+void ExecucaoRelatorios::EncargosComplementares(bool equipeDirigente)
+{
+    TRptEmpreendimentoDataModule &dm = *m_dm;
+    dadosComuns();
+    ClientDataSet &c = dm.cdsGetEncComplementares;
+    c.close();
+    // The reference period of the undertaking.
+    for (const char *campo : {"peri_nr_ano", "peri_nr_mes", "peri_nr_ordem"}) {
+        const QString nome = QLatin1String(campo);
+        c.setParam(nome.toUpper(), dm.cdsEmpreendimento.fieldByName(nome)->value());
+    }
+    c.open();
+    imprimir(
+        equipeDirigente ? dm.rptEncargosCompleEquipeDirigente : dm.rptEncargosCompleCustoDireto);
+}
+
+void ExecucaoRelatorios::InsumosEmpreendimento(bool preco)
+{
+    TRptEmpreendimentoDataModule &dm = *m_dm;
+    dadosComuns();
+    abrir(dm.cdsRelacaoInsumoEmpreendimento, q::InsumosEmpreendimento(m_empreendimento),
+        QStringLiteral("Grupo;insu_tx_descricao"));
+    dm.dbtPrecoUnit->visible = preco;
+    dm.LinhaBranca = true;
+    imprimir(dm.rptRelacaoInsumoEmpreendimento);
+}
+
+void ExecucaoRelatorios::PlanilhaObra(
+    qint64 obra, bool venda, const OpcoesProposta &o, bool ocultas)
+{
+    TRptEmpreendimentoDataModule &dm = *m_dm;
+    proposta(o);
+    comunsObra(obra);
+    ClientDataSet &linhas = dm.cdsPlanilhaOrcamentariaObra;
+    abrir(linhas, q::PlanilhaObra(m_empreendimento, obra, m_firebird));
+    if (!ocultas) {
+        linhas.setFilter(FiltroOcultas);
+        linhas.setFiltered(true);
+    }
+    if (venda)
+        dm.pplTaxaObra->visible = false;
+    imprimir(venda ? dm.rptPlanilhaOrcamentariaObra : dm.rptPlanilhaOrcamentariaCusto);
+}
+
+void ExecucaoRelatorios::InsumosObra(qint64 obra, bool preco)
+{
+    TRptEmpreendimentoDataModule &dm = *m_dm;
+    comunsObra(obra);
+    abrir(dm.cdsRelacaoInsumoEmpreendimento, q::InsumosObra(m_empreendimento, obra),
+        QStringLiteral("Grupo;insu_tx_descricao"));
+    dm.dbtPrecoUnitEmpr->visible = preco;
+    dm.LinhaBranca = true;
+    imprimir(dm.rptRelacaoInsumoObra);
+}
+
+void ExecucaoRelatorios::ServicosObra(qint64 obra)
+{
+    TRptEmpreendimentoDataModule &dm = *m_dm;
+    comunsObra(obra);
+    abrir(dm.cdsRelacaoServicoEmpreendimento, q::ServicosObra(m_empreendimento, obra, m_firebird),
+        QStringLiteral("gpsv_tx_descricao_tree;serv_tx_descricao"));
+    dm.LinhaBranca = true;
+    imprimir(dm.rptRelacaoServicoObra);
+}
+
+void ExecucaoRelatorios::CronogramaObra(qint64 obra, NivelCronograma nivel, const OpcoesProposta &o)
+{
+    TRptEmpreendimentoDataModule &dm = *m_dm;
+    proposta({o.bdi, o.data, false, o.responsavel});
+    comunsObra(obra);
+    abrir(
+        dm.cdsEmpreendimentoObraCronograma, q::CronogramaObra(m_empreendimento, obra, m_firebird));
+    if (dm.cdsEmpreendimentoObraCronograma.isEmpty()) {
+        shell::Mensagem(
+            QStringLiteral("A Obra selecionada não possui cronograma físico-financeiro."),
+            shell::TipoMensagem::Aviso, shell::BotaoOk);
+        return;
+    }
+    abrir(dm.cdsOrcamento, q::OrcamentoObra(m_empreendimento, obra, m_firebird));
+    const int periodos = int(inteiro(dm.cdsEmpreendimentoObra, "obra_nr_periodo_cronograma"));
+    dm.PreencherCronograma(PivoCronogramaObra(linhasOrcamento(dm.cdsOrcamento),
+                               linhasCronograma(dm.cdsEmpreendimentoObraCronograma), periodos),
+        periodos);
+    dm.NivelCronogramaObra = nivel;
+    for (int inicial : PeriodosIniciais(periodos)) {
+        dm.PeriodoInicial = inicial;
+        if (!imprimir(dm.rptCronogramaObra))
+            break;
+    }
+}
+
+void ExecucaoRelatorios::ComposicoesObra(qint64 obra)
+{
+    TRptEmpreendimentoDataModule &dm = *m_dm;
+    comunsObra(obra);
+    abrir(dm.cdsRelacaoComposicoesResumo, q::ComposicoesObra(m_empreendimento, obra, m_firebird),
+        QStringLiteral("ItemPrincipal;orca_nr_item;serv_tx_descricao;comp_in_insumo"));
+    imprimir(dm.rptRelacaoComposicoesObra);
+}
+
+void ExecucaoRelatorios::CurvaInsumosObra(qint64 obra)
+{
+    TRptEmpreendimentoDataModule &dm = *m_dm;
+    comunsObra(obra);
+    ClientDataSet &insumos = dm.cdsRelacaoInsumoEmpreendimento;
+    abrir(insumos, q::CurvaInsumosObra(m_empreendimento, obra));
+    dm.PercentualAcumulado = 0;
+    QList<TotalInsumo> totais;
+    for (insumos.first(); !insumos.eof(); insumos.next()) {
+        const QString tipo = texto(insumos, "insu_in_tipo");
+        totais.append({tipo.isEmpty() ? QChar() : tipo.at(0), numero(insumos, "insu_vl_total")});
+    }
+    insumos.first();
+    dm.TotaisCategoria = TotaisCategoriaObra(totais);
+    dm.PercentuaisCategoria = PercentuaisCategoria(
+        dm.TotaisCategoria, numero(dm.cdsEmpreendimentoObra, "obra_vl_custo_direto"));
+    dm.LinhaBranca = true;
+    imprimir(dm.rptCurvaABCInsumoObra);
+}
+
+void ExecucaoRelatorios::CurvaServicosObra(qint64 obra)
+{
+    TRptEmpreendimentoDataModule &dm = *m_dm;
+    comunsObra(obra);
+    abrir(dm.cdsCurvaABCServicoObra, q::CurvaServicosObra(m_empreendimento, obra));
+    dm.LinhaBranca = true;
+    imprimir(dm.rptCurvaABCServicoObra);
+}
+
+} // namespace vosk::reports

@@ -1,0 +1,311 @@
+#include "client/reports/RptEmpreendimentoDM.h"
+
+#include "client/data/ConnectionBroker.h"
+#include "client/reports/ConsultasEmpreendimento.h"
+#include "client/reports/RelatorioPadrao.h"
+#include "client/reports/calc/MemoriaEncargos.h"
+#include "client/shell/Sessao.h"
+
+#include <QSet>
+
+namespace vosk::reports {
+
+using data::ClientDataSet;
+using data::FieldKind;
+using packet::FieldType;
+
+namespace {
+
+QString texto(const ClientDataSet &ds, const char *campo)
+{
+    const data::Field *f = ds.findField(QLatin1String(campo));
+    return f ? f->asString().trimmed() : QString();
+}
+
+QChar letra(const ClientDataSet &ds, const char *campo)
+{
+    const QString t = texto(ds, campo);
+    return t.isEmpty() ? QChar() : t.at(0).toUpper();
+}
+
+double numero(const ClientDataSet &ds, const char *campo)
+{
+    const data::Field *f = ds.findField(QLatin1String(campo));
+    return f && !f->isNull() ? f->asFloat() : 0;
+}
+
+void definir(ClientDataSet &ds, const char *campo, const QString &valor)
+{
+    ds.fieldByName(QLatin1String(campo))->setAsString(valor);
+}
+
+void calculado(ClientDataSet &ds, const char *nome, int tamanho)
+{
+    ds.addField(QLatin1String(nome), FieldType::String, tamanho, FieldKind::Calculated);
+}
+
+// The 19 figures of the calculation memory, each for the direct cost and, with "2", for the
+// management team.
+struct CampoMemoria
+{
+    const char *nome;
+    double MemoriaEncargos::*valor;
+};
+constexpr CampoMemoria CamposMemoria[] = {
+    {"SMC", &MemoriaEncargos::salarioMedio},
+    {"CDP", &MemoriaEncargos::custoDiarioPassagem},
+    {"CHP", &MemoriaEncargos::custoHorarioPassagem},
+    {"PEP", &MemoriaEncargos::participacaoEmpregado},
+    {"TVT", &MemoriaEncargos::totalTransporte},
+    {"CHR", &MemoriaEncargos::custoHorarioRefeicao},
+    {"PER", nullptr},
+    {"TR", &MemoriaEncargos::totalRefeicao},
+    {"CE", &MemoriaEncargos::exames},
+    {"TE", &MemoriaEncargos::totalExames},
+    {"CMK", &MemoriaEncargos::kit},
+    {"CHK", &MemoriaEncargos::custoHorarioKit},
+    {"TEPI", &MemoriaEncargos::totalEpi},
+    {"CMS", &MemoriaEncargos::seguro},
+    {"CHS", &MemoriaEncargos::custoHorarioSeguro},
+    {"TS", &MemoriaEncargos::totalSeguro},
+    {"NTC", &MemoriaEncargos::trabalhadores},
+    {"TCB", &MemoriaEncargos::totalCesta},
+    {"TEC", &MemoriaEncargos::total},
+};
+
+budget::PrecosEncargosComplementares precosDe(const ClientDataSet &ds)
+{
+    budget::PrecosEncargosComplementares p;
+    p.transporte = numero(ds, "custo_vale_transporte");
+    p.refeicao = numero(ds, "custo_refeicao");
+    p.salarioServente = numero(ds, "custo_salario_servente");
+    p.salarioProfissional = numero(ds, "custo_salario_profissional");
+    p.seguro = numero(ds, "custo_seguro");
+    p.exames = numero(ds, "custo_admissionais");
+    p.epi = numero(ds, "custo_epi");
+    p.cestaBasica = numero(ds, "custo_cesta");
+    return p;
+}
+
+} // namespace
+
+TRptEmpreendimentoDataModule::TRptEmpreendimentoDataModule(
+    data::ConnectionBroker &broker, QObject *parent)
+    : QObject(parent)
+    , m_broker(broker)
+    , m_firebird(shell::DialetoFirebird())
+{
+    PrepararDatasets();
+    CamposCalculados();
+    MontarPlanilhas();
+    MontarResumo();
+    MontarRelacoesInsumo();
+    MontarRelacoesServico();
+    MontarCurvasInsumo();
+    MontarCurvasServico();
+    MontarDemonstrativos();
+    MontarComposicoes();
+    MontarEncargosComplementares();
+    MontarCronogramas();
+}
+
+TRptEmpreendimentoDataModule::~TRptEmpreendimentoDataModule() = default;
+
+void TRptEmpreendimentoDataModule::PrepararDatasets()
+{
+    for (ClientDataSet *ds : {&cdsEmpreendimento, &cdsEmpresa, &cdsEmpreendimentoObra,
+             &cdsPlanilhaOrcamentariaObra, &cdsPlanilhaOrcamentariaEmpreendimento,
+             &cdsResumoEmpreendimento, &cdsRelacaoComposicoesResumo,
+             &cdsRelacaoComposicoesEmpreendimento, &cdsRelacaoInsumoEmpreendimento,
+             &cdsRelacaoServicoEmpreendimento, &cdsCurvaABCServicoObra,
+             &cdsEmpreendimentoObraCronograma, &cdsOrcamento, &cdsEmpreendimentoObras,
+             &cdsPlanilhaBDI, &cdsEncargoSocial, &cdsEncargoSocial2, &cdsAdminLocal})
+        PrepararLista(*ds, m_broker, QString());
+    cdsGetEncComplementares.setRemoteServer(&m_broker);
+    cdsGetEncComplementares.setProviderName(QStringLiteral("dspGetEncComplementares"));
+}
+
+void TRptEmpreendimentoDataModule::CamposCalculados()
+{
+    // The undertaking: the reference typed in the chooser, the proposal line, the schedule's
+    // unit and the kinds of BDI and social charges in words.
+    for (const char *c : {"Referencia", "UnidadeTempo", "TipoBDI", "TipoEncargo"})
+        calculado(cdsEmpreendimento, c, 30);
+    calculado(cdsEmpreendimento, "Data_Proposta", 50);
+    cdsEmpreendimento.OnCalcFields = [this](ClientDataSet &ds) {
+        definir(ds, "Referencia", TextoReferencia);
+        const data::Field *proposta = ds.findField(QStringLiteral("empr_dt_proposta"));
+        std::optional<QDate> data;
+        if (proposta && !proposta->isNull())
+            data = proposta->asDate();
+        definir(ds, "Data_Proposta",
+            DataProposta({MostrarBDI, MostrarDataProposta, MostrarPedidoConvenio},
+                numero(ds, "empr_pr_bdi"), data));
+        definir(ds, "UnidadeTempo", UnidadeTempo(letra(ds, "empr_in_periodo_cronograma")));
+        definir(ds, "TipoBDI", TipoCalculo(letra(ds, "empr_in_bdi")));
+        definir(ds, "TipoEncargo", TipoCalculo(letra(ds, "empr_in_encargo_social")));
+    };
+
+    CalcularEndereco(cdsEmpresa, NumeroEmpresa::Formatado);
+
+    const auto endereco = [](ClientDataSet &ds, const char *campo) {
+        calculado(ds, campo, 255);
+        const QString nome = QLatin1String(campo);
+        ds.OnCalcFields = [nome](ClientDataSet &d) {
+            d.fieldByName(nome)->setAsString(EnderecoObra(texto(d, "obra_tx_endereco"),
+                texto(d, "obra_tx_bairro"), texto(d, "obra_tx_povoado"),
+                texto(d, "obra_tx_municipio"), texto(d, "obra_sg_estado")));
+        };
+    };
+    endereco(cdsEmpreendimentoObra, "Endereco_Obra");
+    endereco(cdsResumoEmpreendimento, "Endereco_obra");
+
+    const auto itemPontuado = [](ClientDataSet &ds, const char *campo, const char *item) {
+        calculado(ds, campo, 15);
+        const QString nome = QLatin1String(campo);
+        const QString origem = QLatin1String(item);
+        ds.OnCalcFields = [nome, origem](ClientDataSet &d) {
+            d.fieldByName(nome)->setAsString(ItemPontuado(d.fieldByName(origem)->asString()));
+        };
+    };
+    itemPontuado(cdsPlanilhaOrcamentariaObra, "CodigoItem", "orca_nr_item");
+    itemPontuado(cdsPlanilhaBDI, "CodigoItem", "bdii_nr_item");
+    itemPontuado(cdsAdminLocal, "Item", "adlc_nr_item");
+
+    calculado(cdsPlanilhaOrcamentariaEmpreendimento, "CodigoItem", 18);
+    cdsPlanilhaOrcamentariaEmpreendimento.OnCalcFields = [](ClientDataSet &d) {
+        definir(d, "CodigoItem",
+            CodigoItemEmpreendimento(d.fieldByName(QStringLiteral("obra_nr_codigo"))->asInteger(),
+                texto(d, "orca_nr_item")));
+    };
+
+    // Services met only inside compositions (no budget item) come after the sheets' own.
+    calculado(cdsRelacaoComposicoesResumo, "CodigoServico", 30);
+    calculado(cdsRelacaoComposicoesResumo, "Item", 15);
+    calculado(cdsRelacaoComposicoesResumo, "ItemPrincipal", 1);
+    cdsRelacaoComposicoesResumo.OnCalcFields = [](ClientDataSet &d) {
+        definir(d, "CodigoServico",
+            texto(d, "serv_nr_codigo") + QLatin1Char('/') + texto(d, "font_sg_fonte"));
+        const QString item = texto(d, "orca_nr_item");
+        definir(d, "Item", item.isEmpty() ? QString() : ItemPontuado(item));
+        definir(d, "ItemPrincipal", item.isEmpty() ? QStringLiteral("2") : QStringLiteral("1"));
+    };
+
+    const auto codigo = [](ClientDataSet &ds, const char *campoCodigo) {
+        calculado(ds, "Codigo", 30);
+        const QString origem = QLatin1String(campoCodigo);
+        return [origem](ClientDataSet &d) {
+            definir(d, "Codigo",
+                CodigoComFonte(d.fieldByName(origem)->asInteger(), texto(d, "font_sg_fonte")));
+        };
+    };
+    cdsRelacaoServicoEmpreendimento.OnCalcFields
+        = codigo(cdsRelacaoServicoEmpreendimento, "serv_nr_codigo");
+    cdsCurvaABCServicoObra.OnCalcFields = codigo(cdsCurvaABCServicoObra, "serv_nr_codigo");
+    const auto codigoInsumo = codigo(cdsRelacaoInsumoEmpreendimento, "insu_nr_codigo");
+    cdsRelacaoInsumoEmpreendimento.addField(
+        QStringLiteral("CustoComEncargo"), FieldType::Numeric, 0, FieldKind::Calculated, 2);
+    calculado(cdsRelacaoInsumoEmpreendimento, "Grupo", 30);
+    cdsRelacaoInsumoEmpreendimento.OnCalcFields = [this, codigoInsumo](ClientDataSet &d) {
+        codigoInsumo(d);
+        const QChar tipo = letra(d, "insu_in_tipo");
+        definir(d, "Grupo", GrupoInsumo(tipo));
+        d.fieldByName(QStringLiteral("CustoComEncargo"))
+            ->setAsFloat(CustoComEncargo(tipo, numero(d, "insu_vl_custo_unitario"),
+                numero(cdsEmpreendimento, "empr_pr_encargo_social")));
+    };
+
+    // The calculation memory of the complementary charges: the direct cost's figures from
+    // empr_vl_total_hh, the management team's ("2") from empr_vl_total_hh2.
+    for (const CampoMemoria &c : CamposMemoria) {
+        for (const char *sufixo : {"", "2"}) {
+            cdsGetEncComplementares.addField(QLatin1String(c.nome) + QLatin1String(sufixo),
+                FieldType::Float, 0, FieldKind::Calculated);
+        }
+    }
+    cdsGetEncComplementares.OnCalcFields = [this](ClientDataSet &d) {
+        const budget::PrecosEncargosComplementares precos = precosDe(d);
+        const int periodos = int(numero(cdsEmpreendimento, "empr_nr_periodo_cronograma"));
+        const MemoriaEncargos direto = CalcularMemoriaEncargos(
+            numero(cdsEmpreendimento, "empr_vl_total_hh"), periodos, precos);
+        const MemoriaEncargos equipe = CalcularMemoriaEncargos(
+            numero(cdsEmpreendimento, "empr_vl_total_hh2"), periodos, precos);
+        for (const CampoMemoria &c : CamposMemoria) {
+            if (!c.valor)
+                continue; // PER stays empty: the layouts print the employer's share as text
+            d.fieldByName(QLatin1String(c.nome))->setAsFloat(direto.*c.valor);
+            d.fieldByName(QLatin1String(c.nome) + QLatin1Char('2'))->setAsFloat(equipe.*c.valor);
+        }
+    };
+}
+
+int TRptEmpreendimentoDataModule::ContarServicosGrupo(qint64 empreendimento, qint64 grupo)
+{
+    QSet<qint64> vistos;
+    return contarGrupo(empreendimento, grupo, vistos);
+}
+
+int TRptEmpreendimentoDataModule::contarGrupo(
+    qint64 empreendimento, qint64 grupo, QSet<qint64> &vistos)
+{
+    const auto chave = qMakePair(empreendimento, grupo);
+    const auto feito = m_servicosGrupo.constFind(chave);
+    if (feito != m_servicosGrupo.constEnd())
+        return feito.value();
+    if (vistos.contains(grupo))
+        return 0; // a group under itself is counted once
+    vistos.insert(grupo);
+    int total = 0;
+    QList<qint64> filhos;
+    {
+        ClientDataSet contagem(this);
+        PrepararLista(contagem, m_broker, consultas::ContagemServicosGrupo(empreendimento, grupo));
+        contagem.open();
+        if (!contagem.isEmpty())
+            total = int(contagem.field(0)->asInteger());
+    }
+    {
+        ClientDataSet subgrupos(this);
+        PrepararLista(subgrupos, m_broker, consultas::SubgruposServico(grupo));
+        subgrupos.open();
+        for (subgrupos.first(); !subgrupos.eof(); subgrupos.next())
+            filhos.append(subgrupos.field(0)->asInteger());
+    }
+    for (qint64 filho : std::as_const(filhos))
+        total += contarGrupo(empreendimento, filho, vistos);
+    m_servicosGrupo.insert(chave, total);
+    return total;
+}
+
+std::vector<std::pair<QString, Report *>> TRptEmpreendimentoDataModule::Layouts()
+{
+    return {
+        {QStringLiteral("rptPlanilhaOrcamentariaObra"), &rptPlanilhaOrcamentariaObra},
+        {QStringLiteral("rptPlanilhaOrcamentariaCusto"), &rptPlanilhaOrcamentariaCusto},
+        {QStringLiteral("rptPlanilhaOrcamentariaEmpreendimento"),
+            &rptPlanilhaOrcamentariaEmpreendimento},
+        {QStringLiteral("rptPlanilhaCustosEmpreendimento"), &rptPlanilhaCustosEmpreendimento},
+        {QStringLiteral("rptResumoEmpreendimento"), &rptResumoEmpreendimento},
+        {QStringLiteral("rptRelacaoInsumoEmpreendimento"), &rptRelacaoInsumoEmpreendimento},
+        {QStringLiteral("rptRelacaoInsumoObra"), &rptRelacaoInsumoObra},
+        {QStringLiteral("rptRelacaoServicoEmpreendimento"), &rptRelacaoServicoEmpreendimento},
+        {QStringLiteral("rptRelacaoServicoObra"), &rptRelacaoServicoObra},
+        {QStringLiteral("rptCurvaABCInsumoEmpreendimento"), &rptCurvaABCInsumoEmpreendimento},
+        {QStringLiteral("rptCurvaABCInsumoObra"), &rptCurvaABCInsumoObra},
+        {QStringLiteral("rptCurvaABCServicoEmpreendimento"), &rptCurvaABCServicoEmpreendimento},
+        {QStringLiteral("rptCurvaABCServicoObra"), &rptCurvaABCServicoObra},
+        {QStringLiteral("rptPlanilhaBDI"), &rptPlanilhaBDI},
+        {QStringLiteral("rptEncargoSocial"), &rptEncargoSocial},
+        {QStringLiteral("rptEncargoSocial2"), &rptEncargoSocial2},
+        {QStringLiteral("rptAdminLocal"), &rptAdminLocal},
+        {QStringLiteral("rptRelacaoComposicoesEmpreendimento"),
+            &rptRelacaoComposicoesEmpreendimento},
+        {QStringLiteral("rptRelacaoComposicoesObra"), &rptRelacaoComposicoesObra},
+        {QStringLiteral("rptEncargosCompleCustoDireto"), &rptEncargosCompleCustoDireto},
+        {QStringLiteral("rptEncargosCompleEquipeDirigente"), &rptEncargosCompleEquipeDirigente},
+        {QStringLiteral("rptCronogramaObra"), &rptCronogramaObra},
+        {QStringLiteral("rptCronogramaEmpreendimento"), &rptCronogramaEmpreendimento},
+    };
+}
+
+} // namespace vosk::reports

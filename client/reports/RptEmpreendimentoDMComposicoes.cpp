@@ -1,0 +1,260 @@
+// The composition reports of the undertaking and of a work: for each service its analytic
+// composition by input kind, the cost and price summary and, in a subreport, its synthetic
+// composition read for the service.
+
+#include "client/reports/ConsultasEmpreendimento.h"
+#include "client/reports/LayoutEmpreendimento.h"
+#include "client/reports/RptEmpreendimentoDM.h"
+#include "client/reports/engine/Formatting.h"
+#include "core/Formatos.h"
+
+namespace vosk::reports {
+
+using namespace layout;
+
+namespace {
+
+const QString Dinheiro = QStringLiteral("##,##0.00");
+const QString Quantidade = QStringLiteral("##,##0.0000");
+
+QChar letraDe(const DataSource &s, const char *campo)
+{
+    const QString t = s.text(QLatin1String(campo)).trimmed();
+    return t.isEmpty() ? QChar() : t.at(0).toUpper();
+}
+
+// A grey box with a caption over a value.
+Text *Caixa(Band &b, double x, double y, double largura, const QString &rotulo)
+{
+    b.addShape(x, y, largura, 8.5, CorSombreado());
+    Legenda(b, x + 0.5, y + 0.2, largura - 1, rotulo, true);
+    Text *valor = b.addText(x + 0.5, y + 4.2, largura - 1, 4, QString());
+    valor->font = FonteDetalhe();
+    return valor;
+}
+
+} // namespace
+
+void TRptEmpreendimentoDataModule::Composicoes(Report &r, bool obra)
+{
+    DataSetSource &linhas = dbpRelacaoComposicoesResumo;
+    r.setPaper(QPageSize::A4, QPageLayout::Landscape);
+    r.dataSource = &linhas;
+    const double w = Paisagem;
+    CabecalhoEmpreendimento c;
+    c.titulo = obra ? QStringLiteral("RELAÇÃO DE COMPOSIÇÕES DA OBRA")
+                    : QStringLiteral("RELAÇÃO DE COMPOSIÇÕES DO EMPREENDIMENTO");
+    c.rotuloCodigo = QStringLiteral("Cod. Empreendimento :");
+    c.obra = obra;
+    c.rotuloObra = QStringLiteral("Cod. Obra :");
+    c.enderecoObra = obra;
+    const double topo = MontarCabecalho(r, *this, c);
+    r.pageHeader.height = topo;
+
+    // 1. The service heading.
+    Group &servico = r.addGroup(QStringLiteral("CodigoServico"));
+    Band &cab = servico.header;
+    cab.height = 15;
+    const double item = obra ? 26 : 0;
+    Text *codigo = Caixa(cab, 0, 0.5, 26, QStringLiteral("CÓDIGO"));
+    Text *itemPlanilha = nullptr;
+    if (obra) {
+        itemPlanilha = Caixa(cab, 26.5, 0.5, 25.5, QStringLiteral("ITEM PLANILHA"));
+        itemPlanilha->field = QStringLiteral("Item");
+    }
+    cab.addShape(26.5 + item, 0.5, 198.2 - item, 8.5, CorSombreado());
+    Text *descricao
+        = cab.addMemo(27 + item, 2.5, 197 - item, 4, QStringLiteral("serv_tx_descricao"));
+    descricao->font = FonteDetalhe(true);
+    Text *unidade = Caixa(cab, 225.2, 0.5, 16, QStringLiteral("UNID"));
+    unidade->field = QStringLiteral("serv_sg_unidade");
+    Shape *fundoEquipe = cab.addShape(241.7, 0.5, w - 241.7, 8.5, CorSombreado());
+    Text *rotuloEquipe = Legenda(cab, 242.2, 0.7, w - 242.7, QStringLiteral("PROD. EQUIPE"), true);
+    Text *equipe = Campo(
+        cab, 242.2, 4.7, w - 242.7, QStringLiteral("serv_vl_prod_equipe"), Dinheiro, Align::Right);
+    Legenda(cab, 0.5, 10, 100, QStringLiteral("COMPOSIÇÃO ANALÍTICA"), true);
+    cab.beforePrint = [=, &linhas](Band &) {
+        codigo->text = CodigoComFonte(linhas.value(QStringLiteral("serv_nr_codigo")).toLongLong(),
+            linhas.text(QStringLiteral("font_sg_fonte")).trimmed());
+        const bool unitario = letraDe(linhas, "serv_in_padrao") == u'U';
+        for (Item *i : std::initializer_list<Item *> {fundoEquipe, rotuloEquipe, equipe})
+            i->visible = !unitario;
+        descricao->width = (unitario ? 220.9 : 198.2) - item - 1.2;
+    };
+    cab.afterPrint = [this](Band &) { PrimeiroGrupoInsumo = true; };
+
+    // 2. The input kind's heading with the column captions.
+    const double un = 96.5, qtd = 107.5, unit = 131, prod = 154, cprod = 178, impr = 201,
+                 cimpr = 225, total = 250;
+    Group &tipo = r.addGroup(QStringLiteral("comp_in_insumo"));
+    Band &ht = tipo.header;
+    ht.height = 9;
+    Text *titulo = Legenda(ht, 0.5, 0.3, 150, QString(), true);
+    struct RotuloColuna
+    {
+        double x;
+        const char *texto;
+        bool produtivo;
+    };
+    const RotuloColuna rotulos[] = {{0.5, "CÓDIGO", false}, {un, "UN", false}, {qtd, "QTD", false},
+        {unit, "CUSTO UNIT", false}, {prod, "QTD PROD", true}, {cprod, "CUSTO PROD", true},
+        {impr, "QTD IMPR", true}, {cimpr, "CUSTO IMPR", true}, {total, "CUSTO TOTAL", false}};
+    std::vector<std::pair<Text *, bool>> legendas;
+    for (const RotuloColuna &l : rotulos) {
+        Text *t = Legenda(ht, l.x, 4.6, l.x == 0.5 ? 25 : 23, QString::fromUtf8(l.texto), true,
+            l.x == 0.5 ? Align::Left : Align::Right);
+        legendas.emplace_back(t, l.produtivo);
+    }
+    ht.beforePrint = [=, this, &linhas](Band &) {
+        titulo->text = TituloInsumoComposicao(letraDe(linhas, "comp_in_insumo"),
+            formatarNumero(
+                toDouble(dbpEmpreendimento.value(QStringLiteral("empr_pr_encargo_social"))),
+                QStringLiteral("##,##0.00##")));
+        const bool produtivo
+            = LayoutProdutivo(letraDe(linhas, "serv_in_padrao"), letraDe(linhas, "comp_in_insumo"));
+        const bool mostrar = produtivo || PrimeiroGrupoInsumo;
+        for (const auto &[t, soProdutivo] : legendas)
+            t->visible = mostrar && (produtivo || !soProdutivo);
+        if (!produtivo && PrimeiroGrupoInsumo)
+            PrimeiroGrupoInsumo = false;
+    };
+
+    // 3. The analytic rows.
+    Band &d = r.detail;
+    d.height = 4.5;
+    Text *insumo = d.addText(0.5, 0.3, 25, 4, QString());
+    insumo->font = FonteDetalhe();
+    Text *nome = d.addMemo(26, 0.3, 95.8, 4, QStringLiteral("insu_tx_descricao"));
+    nome->font = FonteDetalhe();
+    Text *unInsumo = Campo(d, un, 0.3, 10, QStringLiteral("insu_sg_unidade"), {}, Align::Right);
+    Text *quantidade
+        = Campo(d, qtd, 0.3, 23, QStringLiteral("insu_qn_quantidade"), Quantidade, Align::Right);
+    Text *custo
+        = Campo(d, unit, 0.3, 23, QStringLiteral("comp_vl_custo_unitario"), Dinheiro, Align::Right);
+    const std::vector<Text *> produtivos {
+        Campo(d, prod, 0.3, 23, QStringLiteral("insu_qn_produtiva"), Quantidade, Align::Right),
+        Campo(d, cprod, 0.3, 23, QStringLiteral("comp_vl_custo_produtivo"), Dinheiro, Align::Right),
+        Campo(d, impr, 0.3, 23, QStringLiteral("insu_qn_improdutiva"), Quantidade, Align::Right),
+        Campo(d, cimpr, 0.3, 23, QStringLiteral("comp_vl_custo_improdutivo"), Dinheiro,
+            Align::Right)};
+    Campo(d, total, 0.3, w - total - 0.5, QStringLiteral("comp_vl_total_encargo"), Dinheiro,
+        Align::Right);
+    d.beforePrint = [=, &linhas](Band &) {
+        insumo->text = CodigoComFonte(linhas.value(QStringLiteral("insu_nr_codigo")).toLongLong(),
+            linhas.text(QStringLiteral("font_sg_fonte_insu")).trimmed());
+        const bool produtivo
+            = LayoutProdutivo(letraDe(linhas, "serv_in_padrao"), letraDe(linhas, "comp_in_insumo"));
+        for (Text *t : produtivos)
+            t->visible = produtivo;
+        // The simple layout: the description wide, the unit, quantity and cost at the right.
+        nome->width = produtivo ? 95.8 : 172.8 - 50;
+        unInsumo->left = produtivo ? un : prod;
+        quantidade->left = produtivo ? qtd : cprod;
+        custo->left = produtivo ? unit : cimpr;
+    };
+
+    // 4. and 5. The summary of the service, then its synthetic composition.
+    Band &rodape = servico.footer;
+    rodape.height = 20;
+    rodape.addShape(0, 0.5, w, 13.5, CorSombreado());
+    Legenda(rodape, 0.5, 0.7, 80, QStringLiteral("RESUMO DA COMPOSIÇÃO"), true);
+    const auto valor = [&](double x, double y, const QString &rotulo, const QString &campo) {
+        Text *t = Legenda(rodape, x, y, 30, rotulo, true);
+        Text *v = Campo(rodape, x + 30, y, 30, campo, Dinheiro, Align::Right);
+        return std::pair {t, v};
+    };
+    valor(0.5, 5, QStringLiteral("MÃO DE OBRA"), QStringLiteral("serv_vl_custo_maodeobra"));
+    valor(70, 5, QStringLiteral("MATERIAL"), QStringLiteral("serv_vl_custo_material"));
+    valor(140, 5, QStringLiteral("CUSTO TOTAL"), QStringLiteral("serv_vl_custo_unitario"));
+    valor(210, 5, QStringLiteral("PREÇO TOTAL"), QStringLiteral("serv_vl_preco_unitario"));
+    valor(0.5, 9.5, QStringLiteral("EQUIPAMENTO"), QStringLiteral("serv_vl_custo_equipamento"));
+    Text *encargo = valor(70, 9.5, QString(), QStringLiteral("serv_vl_custo_encargosocial")).first;
+    valor(140, 9.5, QStringLiteral("SERV. TERCEIRO"), QStringLiteral("serv_vl_custo_terceiro"));
+    Text *rotuloBdi = Legenda(rodape, 210, 9.5, 30, QString(), true);
+    Text *bdi = rodape.addText(240, 9.5, 30, 4, QString());
+    bdi->font = FonteDetalhe();
+    bdi->align = Align::Right;
+    SubReport *sintetica = rodape.addSubReport(0, 15, w, 5);
+    rodape.beforePrint = [=, this, &linhas](Band &) {
+        const auto percentual = [this](const char *campo) {
+            return formatarNumero(toDouble(dbpEmpreendimento.value(QLatin1String(campo))),
+                QStringLiteral("##,#00.0000"));
+        };
+        encargo->text
+            = QStringLiteral("ENC.(") + percentual("empr_pr_encargo_social") + QStringLiteral("%)");
+        rotuloBdi->text = QStringLiteral("BDI(") + percentual("empr_pr_bdi") + QStringLiteral("%)");
+        bdi->text = formatarNumero(toDouble(linhas.value(QStringLiteral("serv_vl_preco_unitario")))
+                - toDouble(linhas.value(QStringLiteral("serv_vl_custo_unitario"))),
+            Dinheiro);
+        sintetica->visible = true;
+    };
+
+    Section &s = sintetica->section();
+    s.dataSource = &dbpRelacaoComposicoesEmpreendimento;
+    s.beforePrint = [this, &linhas] {
+        cdsRelacaoComposicoesEmpreendimento.close();
+        cdsRelacaoComposicoesEmpreendimento.setCommandText(consultas::ComposicaoServico(
+            dbpEmpreendimento.value(QStringLiteral("empr_nr_codigo")).toLongLong(),
+            linhas.text(QStringLiteral("font_sg_fonte")).trimmed(),
+            linhas.value(QStringLiteral("serv_nr_codigo")).toLongLong(), m_firebird));
+        cdsRelacaoComposicoesEmpreendimento.open();
+    };
+    s.title.height = 10;
+    Legenda(s.title, 0.5, 0.3, 100, QStringLiteral("COMPOSIÇÃO SINTÉTICA"), true);
+    Barra(s.title, 5, w, 5);
+    Rotulo(s.title, 0.5, 5.5, 4, QStringLiteral("*"));
+    Rotulo(s.title, 6, 5.5, 25, QStringLiteral("CÓDIGO"));
+    Rotulo(s.title, 32, 5.5, 120, QStringLiteral("DESCRIÇÃO DO INSUMO/SERVIÇO AUXILIAR"));
+    Text *rotuloUn = Rotulo(s.title, 196.1, 5.5, 14, QStringLiteral("UN"));
+    Text *rotuloQtd = Rotulo(s.title, 212.7, 5.5, 22, QStringLiteral("QTD"), Align::Right);
+    Text *rotuloProd = Rotulo(s.title, 236, 5.5, 22, QStringLiteral("PROD"), Align::Right);
+    Text *rotuloImpr = Rotulo(s.title, 259, 5.5, w - 259.5, QStringLiteral("IMPR"), Align::Right);
+    Band &sd = s.detail;
+    sd.height = 4.5;
+    Campo(sd, 0.5, 0.3, 4, QStringLiteral("comp_in_insumo"), {}, Align::Left,
+        &dbpRelacaoComposicoesEmpreendimento);
+    Text *comp = sd.addText(6, 0.3, 25, 4, QString());
+    comp->font = FonteDetalhe();
+    Text *descricaoComp = sd.addMemo(32, 0.3, 163.8, 4, QStringLiteral("insu_tx_descricao"));
+    descricaoComp->font = FonteDetalhe();
+    Text *unComp = Campo(sd, 196.1, 0.3, 14, QStringLiteral("insu_sg_unidade"));
+    Text *qtdComp
+        = Campo(sd, 212.7, 0.3, 22, QStringLiteral("comp_qn_quantidade"), Quantidade, Align::Right);
+    Text *prodComp
+        = Campo(sd, 236, 0.3, 22, QStringLiteral("comp_vl_produtividade"), Dinheiro, Align::Right);
+    Text *imprComp = Campo(
+        sd, 259, 0.3, w - 259.5, QStringLiteral("comp_vl_improdutividade"), Dinheiro, Align::Right);
+    DataSetSource *itens = &dbpRelacaoComposicoesEmpreendimento;
+    s.title.beforePrint = [=](Band &) {
+        const bool unitario = letraDe(*itens, "serv_in_padrao") == u'U';
+        for (Text *t : {rotuloProd, rotuloImpr, prodComp, imprComp})
+            t->visible = !unitario;
+        descricaoComp->width = unitario ? 201.1 : 163.8;
+        rotuloUn->left = unComp->left = unitario ? 232.8 : 196.1;
+        rotuloQtd->left = qtdComp->left = unitario ? 250.8 : 212.7;
+    };
+    sd.beforePrint = [=](Band &) {
+        comp->text = CodigoComFonte(itens->value(QStringLiteral("comp_nr_codigo")).toLongLong(),
+            itens->text(QStringLiteral("comp_sg_fonte")).trimmed());
+    };
+
+    // The page footer: the kinds' legend over the usual strip.
+    MontarRodape(r,
+        obra ? QStringLiteral("RptRelacaoComposicoesObraForm")
+             : QStringLiteral("RptRelacaoComposicoesEmprForm"));
+    for (const auto &i : r.pageFooter.items())
+        i->top += 4;
+    r.pageFooter.height += 4;
+    Text *legenda = r.pageFooter.addText(0.5, 0, w - 1, 3.5,
+        QStringLiteral("* E = Equipamento, M = Material, P = Mão-de-obra, S = Serviço de terceiro, "
+                       "O = Serviço Auxiliar"));
+    legenda->font = FonteDetalhe(false, 7);
+}
+
+void TRptEmpreendimentoDataModule::MontarComposicoes()
+{
+    Composicoes(rptRelacaoComposicoesEmpreendimento, false);
+    Composicoes(rptRelacaoComposicoesObra, true);
+}
+
+} // namespace vosk::reports

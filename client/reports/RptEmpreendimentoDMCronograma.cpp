@@ -1,0 +1,309 @@
+// The physical-financial schedules of a work and of the undertaking: five periods a page beside
+// the budget rows, each period with the row's share of the work, the value executed, the share
+// of the row executed, start and duration, and a group's bar drawn to scale.
+
+#include "client/reports/LayoutEmpreendimento.h"
+#include "client/reports/RptEmpreendimentoDM.h"
+#include "client/reports/engine/Formatting.h"
+#include "core/Formatos.h"
+#include "packet/Packet.h"
+
+namespace vosk::reports {
+
+using namespace layout;
+
+namespace {
+
+const QString Dinheiro = QStringLiteral("##,##0.00");
+
+// The bars' fill: the classic desktop's active-border grey.
+QColor CorBarraCronograma()
+{
+    return QColor(180, 180, 180);
+}
+
+QChar unidadeTempo(const DataSource &empreendimento)
+{
+    const QString t = empreendimento.text(QStringLiteral("empr_in_periodo_cronograma")).trimmed();
+    return t.isEmpty() ? QChar() : t.at(0).toUpper();
+}
+
+QString opcional(const std::optional<double> &v)
+{
+    return formatarNumero(v.value_or(0), Dinheiro);
+}
+
+QString opcional(const std::optional<int> &v)
+{
+    return v ? QString::number(*v) : QString();
+}
+
+} // namespace
+
+// --- the pivot's pipeline
+
+bool FonteCronograma::first()
+{
+    m_posicao = 0;
+    return !m_linhas.isEmpty();
+}
+
+bool FonteCronograma::next()
+{
+    if (m_posicao + 1 >= m_linhas.size())
+        return false;
+    ++m_posicao;
+    return true;
+}
+
+void FonteCronograma::prior()
+{
+    if (m_posicao > 0)
+        --m_posicao;
+}
+
+const LinhaPivo *FonteCronograma::linha() const
+{
+    return m_posicao >= 0 && m_posicao < m_linhas.size() ? &m_linhas.at(m_posicao) : nullptr;
+}
+
+// The fields of the pivot by their names: the row's own and "<prefix>NN" of period NN.
+QVariant FonteCronograma::value(const QString &campo) const
+{
+    const LinhaPivo *l = linha();
+    if (!l)
+        return {};
+    if (campo == QLatin1String("orca_nr_codigo"))
+        return l->codigo;
+    if (campo == QLatin1String("orca_nr_item"))
+        return l->item;
+    if (campo == QLatin1String("orca_tx_descricao"))
+        return l->descricao;
+    if (campo == QLatin1String("orca_sg_unidade"))
+        return l->unidade;
+    if (campo == QLatin1String("orca_in_item"))
+        return l->tipo;
+    if (campo == QLatin1String("orca_vl_total_venda"))
+        return l->total;
+    if (campo == QLatin1String("orca_pr_item"))
+        return l->percentual;
+    bool ok = false;
+    const int p = campo.right(2).toInt(&ok);
+    if (!ok || p < 1 || p > l->periodos.size())
+        return {};
+    const PeriodoPivo &c = l->periodos.at(p - 1);
+    const QString prefixo = campo.left(campo.size() - 2);
+    const auto v = [](const auto &o) { return o ? QVariant(*o) : QVariant(); };
+    if (prefixo == QLatin1String("cron_nr_periodo_"))
+        return c.periodo;
+    if (prefixo == QLatin1String("cron_nr_inicio_"))
+        return v(c.inicio);
+    if (prefixo == QLatin1String("cron_nr_duracao_"))
+        return v(c.duracao);
+    if (prefixo == QLatin1String("cron_vl_execucao_"))
+        return v(c.valor);
+    if (prefixo == QLatin1String("cron_pr_execucao_"))
+        return v(c.percentual);
+    if (prefixo == QLatin1String("cron_pr_obra_"))
+        return v(c.percentualObra);
+    return {};
+}
+
+void TRptEmpreendimentoDataModule::PreencherCronograma(const QList<LinhaPivo> &linhas, int periodos)
+{
+    // By item, as the pivot's index orders it.
+    QList<LinhaPivo> ordenadas = linhas;
+    std::stable_sort(ordenadas.begin(), ordenadas.end(),
+        [](const LinhaPivo &a, const LinhaPivo &b) { return a.item < b.item; });
+    dbpCronograma.definir(std::move(ordenadas));
+    PeriodosCronograma = std::max(periodos, 0);
+}
+
+void TRptEmpreendimentoDataModule::Cronograma(Report &r, bool empreendimento)
+{
+    r.setPaper(QPageSize::A4, QPageLayout::Landscape);
+    r.dataSource = &dbpCronograma;
+    const double w = Paisagem;
+    CabecalhoEmpreendimento c;
+    c.titulo = empreendimento ? QStringLiteral("CRONOGRAMA FÍSICO-FINANCEIRO DO EMPREENDIMENTO")
+                              : QStringLiteral("CRONOGRAMA FÍSICO-FINANCEIRO DA OBRA");
+    if (!empreendimento) {
+        c.rotuloCodigo = QStringLiteral("Cod. do Empreendimento:");
+        c.obra = true;
+        c.rotuloObra = QStringLiteral("Cod. da Obra:");
+        c.enderecoObra = true;
+    }
+    c.proposta = true;
+    const double topo = MontarCabecalho(r, *this, c);
+
+    // The captions: the fixed columns and the five periods of the page, each with "(%)" and
+    // "VALOR" under it.
+    Band &h = r.pageHeader;
+    Barra(h, topo, w, 9);
+    Rotulo(h, 0.5, topo + 2, 22, QStringLiteral("ITEM"));
+    Rotulo(h, 23, topo + 2, 60, QStringLiteral("SERVIÇOS"));
+    Rotulo(h, 84, topo + 2, 14, QStringLiteral("(%)"), Align::Right);
+    Rotulo(h, 99, topo + 2, 25, QStringLiteral("VALOR"), Align::Right);
+    std::array<Text *, 5> titulos {};
+    for (int i = 0; i < 5; ++i) {
+        const double x = OrigemColunaPeriodo + i * LarguraColunaPeriodo;
+        titulos[size_t(i)]
+            = Rotulo(h, x, topo + 0.5, LarguraColunaPeriodo - 0.5, QString(), Align::Center);
+        Rotulo(h, x, topo + 4.5, 10, QStringLiteral("(%)"));
+        Rotulo(h, x + 10, topo + 4.5, LarguraColunaPeriodo - 10.5, QStringLiteral("VALOR"),
+            Align::Right);
+    }
+    h.height = topo + 9.5;
+    h.beforePrint = [this, titulos](Band &) {
+        const QChar unidade = unidadeTempo(dbpEmpreendimento);
+        for (int i = 0; i < 5; ++i)
+            titulos[size_t(i)]->text
+                = TituloPeriodo(PeriodoInicial + i, PeriodosCronograma, unidade);
+    };
+
+    // The rows.
+    Band &d = r.detail;
+    d.height = 9;
+    SombrearLinha(d, w, LinhaBranca);
+    Text *item = Campo(d, 0.5, 0.3, 22, QStringLiteral("orca_nr_item"));
+    Text *descricao = d.addMemo(23, 0.3, 60, 4, QStringLiteral("orca_tx_descricao"));
+    descricao->font = FonteDetalhe(false, 7);
+    Campo(d, 84, 0.3, 14, QStringLiteral("orca_pr_item"), Dinheiro, Align::Right);
+    Campo(d, 99, 0.3, 25, QStringLiteral("orca_vl_total_venda"), Dinheiro, Align::Right);
+    struct ColunaPeriodo
+    {
+        Text *obra, *valor, *execucao, *duracao;
+        Shape *barra;
+    };
+    std::array<ColunaPeriodo, 5> colunas {};
+    for (int i = 0; i < 5; ++i) {
+        const double x = OrigemColunaPeriodo + i * LarguraColunaPeriodo;
+        ColunaPeriodo &col = colunas[size_t(i)];
+        col.obra = d.addText(x, 0.3, 10, 4, QString());
+        col.valor = d.addText(x + 10, 0.3, LarguraColunaPeriodo - 10.5, 4, QString());
+        col.valor->align = Align::Right;
+        col.execucao = d.addText(x, 4.6, 12, 4, QString());
+        col.duracao = d.addText(x + 12, 4.6, LarguraColunaPeriodo - 12.5, 4, QString());
+        col.duracao->align = Align::Right;
+        for (Text *t : {col.obra, col.valor, col.execucao, col.duracao})
+            t->font = FonteDetalhe(false, 7);
+        col.barra = d.addShape(x, 4.6, 0, 4.2, CorBarraCronograma());
+    }
+    d.beforePrint = [=, this](Band &banda) {
+        const LinhaPivo *l = dbpCronograma.linha();
+        if (!l)
+            return;
+        const bool grupo = l->tipo == QLatin1String("G");
+        banda.visible = LinhaCronogramaVisivel(empreendimento,
+            empreendimento ? NivelCronogramaEmpreendimento : NivelCronogramaObra, l->tipo, l->item);
+        item->font.setBold(grupo);
+        descricao->font.setBold(grupo);
+        const QChar unidade = unidadeTempo(dbpEmpreendimento);
+        for (int i = 0; i < 5; ++i) {
+            const ColunaPeriodo &col = colunas[size_t(i)];
+            for (Text *t : {col.obra, col.valor, col.execucao, col.duracao})
+                t->text.clear();
+            const int p = PeriodoInicial + i;
+            if (p > PeriodosCronograma || p > l->periodos.size()) {
+                col.barra->width = 0;
+                continue;
+            }
+            const PeriodoPivo &pp = l->periodos.at(p - 1);
+            col.obra->text = FormatarPercentual(opcional(pp.percentualObra), QStringLiteral("N"));
+            col.execucao->text = FormatarPercentual(opcional(pp.percentual), QStringLiteral("S"));
+            col.valor->text = FormatarPercentual(opcional(pp.valor), QStringLiteral("N"));
+            col.duracao->text = col.obra->text.isEmpty()
+                ? QStringLiteral(" ")
+                : FormatarPercentual(opcional(pp.inicio), QStringLiteral("N")) + QLatin1Char('/')
+                    + FormatarPercentual(opcional(pp.duracao), QStringLiteral("N"));
+            if (grupo) {
+                const BarraPeriodo b = BarraCronograma(i, pp.inicio, pp.duracao, unidade);
+                col.barra->left = b.esquerda;
+                col.barra->width = b.largura;
+            } else {
+                col.duracao->text = QStringLiteral(" ");
+                col.barra->width = 0;
+            }
+        }
+    };
+
+    // The totals of the page's periods: simple and accumulated.
+    Band &s = r.summary;
+    s.height = 11;
+    Barra(s, 1, w, 9.5);
+    std::array<std::array<Text *, 2>, 2> fixos {};
+    std::array<std::array<std::array<Text *, 2>, 5>, 2> totais {};
+    for (int linha = 0; linha < 2; ++linha) {
+        const double y = 1.5 + linha * 4.5;
+        Legenda(s, 0.5, y, 82,
+            linha == 0 ? QStringLiteral("TOTAL SIMPLES ====>>")
+                       : QStringLiteral("TOTAL ACUMULADO ====>>"),
+            true);
+        fixos[size_t(linha)] = {Legenda(s, 84, y, 14, QStringLiteral("100,00"), true, Align::Right),
+            Legenda(s, 99, y, 25, QString(), true, Align::Right)};
+        for (int i = 0; i < 5; ++i) {
+            const double x = OrigemColunaPeriodo + i * LarguraColunaPeriodo;
+            totais[size_t(linha)][size_t(i)] = {Legenda(s, x, y, 10, QString(), false),
+                Legenda(s, x + 10, y, LarguraColunaPeriodo - 10.5, QString(), false, Align::Right)};
+            for (Text *t : totais[size_t(linha)][size_t(i)])
+                t->font = FonteDetalhe(false, 7);
+        }
+    }
+    s.beforePrint = [=, this](Band &) {
+        const double valor = empreendimento
+            ? toDouble(dbpEmpreendimento.value(QStringLiteral("empr_vl_faturamento")))
+            : toDouble(dbpEmpreendimentoObra.value(QStringLiteral("obra_vl_faturamento")));
+        for (const auto &f : fixos)
+            f[1]->text = formatarNumero(valor, Dinheiro);
+        for (const auto &linha : totais) {
+            for (const auto &col : linha) {
+                col[0]->text.clear();
+                col[1]->text.clear();
+            }
+        }
+        if (empreendimento) {
+            const QList<TotalColuna> t
+                = TotaisPaginaCronograma(ValoresPeriodo, PercentuaisPeriodo, PeriodoInicial);
+            for (int i = 0; i < t.size(); ++i) {
+                totais[0][size_t(i)][0]->text = formatarNumero(t.at(i).percentual, Dinheiro);
+                totais[0][size_t(i)][1]->text = formatarNumero(t.at(i).valor, Dinheiro);
+                totais[1][size_t(i)][0]->text
+                    = formatarNumero(t.at(i).percentualAcumulado, Dinheiro);
+                totais[1][size_t(i)][1]->text = formatarNumero(t.at(i).valorAcumulado, Dinheiro);
+            }
+            return;
+        }
+        // The work's own total rows, as stored.
+        data::ClientDataSet &gravados = cdsEmpreendimentoObraCronograma;
+        for (int linha = 0; linha < 2; ++linha) {
+            const qint64 codigo
+                = linha == 0 ? budget::CodigoTotalSimples : budget::CodigoTotalAcumulado;
+            for (int i = 0; i < 5; ++i) {
+                const std::vector<packet::Value> chave {codigo, qint64(PeriodoInicial + i)};
+                const QString campos = QStringLiteral("orca_nr_codigo;cron_nr_periodo");
+                const packet::Value percentual
+                    = gravados.lookup(campos, chave, QStringLiteral("cron_pr_obra"));
+                const packet::Value executado
+                    = gravados.lookup(campos, chave, QStringLiteral("cron_vl_execucao"));
+                if (packet::isNull(percentual) && packet::isNull(executado))
+                    continue;
+                totais[size_t(linha)][size_t(i)][0]->text = packet::toText(percentual);
+                totais[size_t(linha)][size_t(i)][1]->text
+                    = formatarNumero(packet::toText(executado).toDouble(), Dinheiro);
+            }
+        }
+    };
+    Text *rodape = MontarRodape(r,
+        empreendimento ? QStringLiteral("rptCronogramaEmpreendimento")
+                       : QStringLiteral("RptCronogramaObraForm"));
+    if (empreendimento)
+        pplRodapeCronoEmpr = rodape;
+}
+
+void TRptEmpreendimentoDataModule::MontarCronogramas()
+{
+    Cronograma(rptCronogramaObra, false);
+    Cronograma(rptCronogramaEmpreendimento, true);
+}
+
+} // namespace vosk::reports

@@ -1,0 +1,323 @@
+// The budget sheets of a work and of the undertaking, with sale prices or costs, and the
+// undertaking's summary with one line per work.
+
+#include "client/reports/ConsultasEmpreendimento.h"
+#include "client/reports/LayoutEmpreendimento.h"
+#include "client/reports/RptEmpreendimentoDM.h"
+#include "client/reports/engine/Formatting.h"
+
+namespace vosk::reports {
+
+using namespace layout;
+
+namespace {
+
+std::optional<double> opcional(const DataSource &s, const QString &campo)
+{
+    const QVariant v = s.value(campo);
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    return toDouble(v);
+}
+
+QString textoCampo(const DataSource &s, const char *campo)
+{
+    return s.value(QLatin1String(campo)).toString().trimmed();
+}
+
+const QString Dinheiro = QStringLiteral("##,##0.00");
+
+} // namespace
+
+// One of the four sheets: of a work or of the undertaking, at sale prices or at cost.
+void TRptEmpreendimentoDataModule::PlanilhaOrcamentaria(Report &r, bool empreendimento, bool venda)
+{
+    DataSetSource &linhas
+        = empreendimento ? dbpPlanilhaOrcamentariaEmpreendimento : dbpPlanilhaOrcamentariaObra;
+    r.setPaper(QPageSize::A4, QPageLayout::Landscape);
+    r.dataSource = &linhas;
+    const double w = Paisagem;
+
+    CabecalhoEmpreendimento c;
+    c.titulo = empreendimento ? (venda ? QStringLiteral("PLANILHA ORÇAMENTÁRIA DO EMPREENDIMENTO")
+                                       : QStringLiteral("PLANILHA DE CUSTOS DO EMPREENDIMENTO"))
+                              : (venda ? QStringLiteral("PLANILHA ORÇAMENTÁRIA DA OBRA")
+                                       : QStringLiteral("PLANILHA DE CUSTO DA OBRA"));
+    c.codigoDaObra = !empreendimento;
+    c.obra = !empreendimento;
+    c.enderecoObra = !empreendimento;
+    c.proposta = true;
+    if (empreendimento && !venda)
+        c.rotuloReferencia = QStringLiteral("Ref: ");
+    const double topo = MontarCabecalho(r, *this, c);
+
+    // Columns: item, (service), description, unit, quantity, unit price, total, share.
+    const double item = empreendimento ? 31 : 25;
+    const double servico = venda ? 0 : 28;
+    const double descricao = item + 1 + servico;
+    const double un = 162, qtd = 174, preco = 199, total = 226, pr = 259;
+    std::vector<ColunaRotulo> colunas {{0.5, item, QStringLiteral("ITEM")}};
+    if (!venda)
+        colunas.push_back({item + 1, servico, QStringLiteral("SERVIÇO")});
+    colunas.insert(colunas.end(),
+        {{descricao, un - descricao - 1, QStringLiteral("DESCRIÇÃO")},
+            {un, 11, QStringLiteral("UN"), Align::Center},
+            {qtd, 24, QStringLiteral("QTD"), Align::Right},
+            {preco, 26, venda ? QStringLiteral("PREÇO UNIT") : QStringLiteral("CUSTO UNIT"),
+                Align::Right},
+            {total, 32, venda ? QStringLiteral("VALOR TOTAL") : QStringLiteral("CUSTO TOTAL"),
+                Align::Right},
+            {pr, w - pr - 0.5,
+                empreendimento && !venda ? QStringLiteral("%") : QStringLiteral("(%)"),
+                Align::Right}});
+    MontarColunas(r, topo, colunas);
+
+    if (empreendimento) {
+        // Each work opens with its heading, its own totals read again for it.
+        Group &g = r.addGroup(QStringLiteral("obra_nr_codigo"));
+        Band &cab = g.header;
+        cab.height = 4.5;
+        SombrearLinha(cab, w, LinhaBranca);
+        cab.beforePrint = [this, &linhas](Band &) {
+            cdsEmpreendimentoObra.close();
+            cdsEmpreendimentoObra.setCommandText(
+                consultas::TotaisObra(linhas.value(QStringLiteral("empr_nr_codigo")).toLongLong(),
+                    linhas.value(QStringLiteral("obra_nr_codigo")).toLongLong(), m_firebird, true));
+            cdsEmpreendimentoObra.open();
+        };
+        DataSource *obra = &dbpEmpreendimentoObra;
+        Text *codigo = Campo(cab, 0.5, 0.3, item, QStringLiteral("obra_nr_codigo"),
+            QStringLiteral("00"), Align::Left, obra);
+        Text *nome = Campo(cab, descricao, 0.3, total - descricao - 1,
+            QStringLiteral("obra_tx_descricao"), {}, Align::Left, obra);
+        Text *valor = Campo(cab, total, 0.3, 32,
+            venda ? QStringLiteral("obra_vl_faturamento") : QStringLiteral("obra_vl_custo_direto"),
+            QStringLiteral("##,#00.00"), Align::Right, obra);
+        Text *parte = Campo(cab, pr, 0.3, w - pr - 0.5, QStringLiteral("obra_pr_total"), Dinheiro,
+            Align::Right, obra);
+        Negrito({codigo, nome, valor, parte}, true);
+    }
+
+    Band &d = r.detail;
+    d.height = 4.5;
+    SombrearLinha(d, w, LinhaBranca);
+    Text *codigoItem = Campo(d, 0.5, 0.3, item, QStringLiteral("CodigoItem"));
+    Text *servicoCodigo = nullptr, *separador = nullptr, *fonte = nullptr;
+    if (!venda) {
+        servicoCodigo = Campo(d, item + 1, 0.3, 11, QStringLiteral("serv_nr_codigo"),
+            QStringLiteral("0000"), Align::Right);
+        separador = d.addText(item + 12, 0.3, 2, 4, QString());
+        separador->font = FonteDetalhe();
+        fonte = Campo(d, item + 14, 0.3, servico - 14, QStringLiteral("font_sg_fonte"));
+    }
+    Text *desc
+        = d.addMemo(descricao, 0.3, un - descricao - 1, 4, QStringLiteral("orca_tx_descricao"));
+    desc->font = FonteDetalhe();
+    Text *unidade = d.addText(un, 0.3, 11, 4, QString());
+    unidade->align = Align::Center;
+    Text *quantidade = d.addText(qtd, 0.3, 24, 4, QString());
+    quantidade->align = Align::Right;
+    Text *unitario = d.addText(preco, 0.3, 26, 4, QString());
+    unitario->align = Align::Right;
+    for (Text *t : {unidade, quantidade, unitario})
+        t->font = FonteDetalhe();
+    const QString campoTotal = venda
+        ? (empreendimento ? QStringLiteral("orca_vl_total_venda")
+                          : QStringLiteral("orca_vl_total_venda_unico"))
+        : QStringLiteral("orca_vl_total_custo");
+    Text *totalLinha = Campo(d, total, 0.3, 32, campoTotal, Dinheiro, Align::Right);
+    Text *percentual
+        = Campo(d, pr, 0.3, w - pr - 0.5, QStringLiteral("orca_pr_item"), Dinheiro, Align::Right);
+
+    const QString campoQuantidade = !empreendimento && venda
+        ? QStringLiteral("orca_qn_quantidade_unico")
+        : QStringLiteral("orca_qn_quantidade");
+    const QString campoPreco
+        = venda ? QStringLiteral("orca_vl_preco_venda") : QStringLiteral("orca_vl_preco_custo");
+    const QString campoTotalLinha
+        = venda ? QStringLiteral("orca_vl_total_venda") : QStringLiteral("orca_vl_total_custo");
+    const bool percentualNegrito = venda || !empreendimento;
+    d.beforePrint = [=, &linhas](Band &) {
+        const bool grupo = textoCampo(linhas, "orca_in_item") == QLatin1String("G");
+        const QString identacao = textoCampo(linhas, "orca_in_identacao");
+        LinhaPlanilha l;
+        l.grupo = grupo;
+        l.identacao = identacao.isEmpty() ? QChar() : identacao.at(0);
+        l.unidade = textoCampo(linhas, "orca_sg_unidade");
+        l.quantidade = opcional(linhas, campoQuantidade);
+        l.preco = opcional(linhas, campoPreco);
+        l.total = opcional(linhas, campoTotalLinha).value_or(0);
+        const CelulasPlanilha celulas = CelulasDaLinha(l);
+        unidade->text = celulas.unidade;
+        quantidade->text = celulas.quantidade;
+        unitario->text = celulas.preco;
+        Negrito({codigoItem, desc, totalLinha}, grupo);
+        percentual->font.setBold(grupo && percentualNegrito);
+        if (separador) {
+            const QVariant codigo = linhas.value(QStringLiteral("serv_nr_codigo"));
+            separador->text = SeparadorServico(grupo,
+                codigo.isValid() && !codigo.isNull() ? std::optional<qint64>(codigo.toLongLong())
+                                                     : std::nullopt);
+        }
+    };
+    (void)servicoCodigo;
+    (void)fonte;
+
+    // The summary: the amount in words and the totals.
+    Band &s = r.summary;
+    s.height = empreendimento || !venda ? 22 : 30;
+    Barra(s, 1, w, 5);
+    DataSource *totais = empreendimento ? &dbpEmpreendimento : &dbpEmpreendimentoObra;
+    const QString campoValor = venda ? (empreendimento ? QStringLiteral("empr_vl_faturamento")
+                                                       : QStringLiteral("obra_vl_faturamento"))
+                                     : (empreendimento ? QStringLiteral("empr_vl_custo_direto")
+                                                       : QStringLiteral("obra_vl_custo_direto"));
+    Legenda(s, 1, 1.5, 100, QStringLiteral("Importa o presente orçamento em :"), true);
+    ValorPorExtensoMemo(s, 1, 7, 150, *totais, campoValor);
+    const auto linhaTotal
+        = [&](double y, const QString &rotulo, const QString &campo, const QString &formato) {
+              Legenda(s, 155, y, 90, rotulo, true, Align::Right);
+              Text *v = Campo(s, 246, y, w - 246.5, campo, formato, Align::Right, totais);
+              v->font = FonteCabecalho(true);
+          };
+    double y = 7;
+    if (!empreendimento && venda) {
+        linhaTotal(y, QStringLiteral("VALOR UNIT DO ORÇAMENTO ======>>"),
+            QStringLiteral("obra_vl_faturamento_unicio"), Dinheiro);
+        linhaTotal(y + 4.5, QStringLiteral("FATOR MULTIPLICADOR ======>>"),
+            QStringLiteral("obra_nr_fator_multiplicador"), QStringLiteral("00"));
+        y += 9;
+    }
+    linhaTotal(y,
+        venda ? (empreendimento ? QStringLiteral("VALOR TOTAL DO EMPREENDIMENTO ======>>")
+                                : QStringLiteral("VALOR TOTAL DO ORÇAMENTO ======>>"))
+              : (empreendimento ? QStringLiteral("CUSTO TOTAL DO EMPREENDIMENTO ======>>")
+                                : QStringLiteral("CUSTO TOTAL DO ORÇAMENTO ======>>")),
+        campoValor, Dinheiro);
+    if (venda) {
+        Text *nota = s.addMemo(1, y + 8, w - 2, 4,
+            QStringLiteral("Obs:  Está incluso nos preços unitários %1 o assessoramento técnico "
+                           "de %s, pago com recurso do governo do estado.")
+                .arg(empreendimento ? QStringLiteral("deste empreendimento")
+                                    : QStringLiteral("desta obra")));
+        nota->font = FonteCabecalho();
+        nota->name = empreendimento ? QStringLiteral("pplTaxaEmpr") : QStringLiteral("pplTaxaObra");
+        (empreendimento ? pplTaxaEmpr : pplTaxaObra) = nota;
+    }
+
+    Text *rodape = MontarRodape(r,
+        empreendimento ? (venda ? QStringLiteral("rptPlanilhaOrcamentariaEmpreendimentoForm")
+                                : QStringLiteral("RptPlanilhaCustosEmpreendimentoForm"))
+                       : (venda ? QStringLiteral("RptPlanilhaOrcamentariaObraForm")
+                                : QStringLiteral("RptPlanilhaOrcamentariaCustoForm")));
+    if (empreendimento)
+        (venda ? pplRodapeOrcaEmpr : pplRodapeOrcaEmprCusto) = rodape;
+}
+
+void TRptEmpreendimentoDataModule::MontarPlanilhas()
+{
+    PlanilhaOrcamentaria(rptPlanilhaOrcamentariaObra, false, true);
+    PlanilhaOrcamentaria(rptPlanilhaOrcamentariaCusto, false, false);
+    PlanilhaOrcamentaria(rptPlanilhaOrcamentariaEmpreendimento, true, true);
+    PlanilhaOrcamentaria(rptPlanilhaCustosEmpreendimento, true, false);
+}
+
+void TRptEmpreendimentoDataModule::MontarResumo()
+{
+    Report &r = rptResumoEmpreendimento;
+    r.setPaper(QPageSize::A4, QPageLayout::Landscape);
+    r.dataSource = &dbpResumoEmpreendimento;
+    const double w = Paisagem;
+    Band &h = r.pageHeader;
+    const reports::Cabecalho base = CabecalhoEmpresa(
+        h, w, dbpEmpresa, QStringLiteral("RESUMO DO EMPREENDIMENTO"), {false, false});
+    double y = base.base;
+    Barra(h, y, w, 5);
+    Rotulo(h, 1, y + 0.5, 100, QStringLiteral("INFORMAÇÕES DO EMPREENDIMENTO"));
+    y += 6;
+    DataSource *e = &dbpEmpreendimento;
+    const auto linha = [&](double x, double yy, double larguraRotulo, const QString &rotulo,
+                           const QString &campo, const QString &formato, double largura) {
+        Legenda(h, x, yy, larguraRotulo, rotulo, true);
+        Text *t = Campo(h, x + larguraRotulo, yy, largura, campo, formato, Align::Left, e);
+        t->font = FonteCabecalho();
+        return t;
+    };
+    linha(0, y, 38, QStringLiteral("Cod. Empreendimento:"), QStringLiteral("empr_nr_codigo"),
+        QStringLiteral("00000"), 20);
+    linha(150, y, 30, QStringLiteral("Referência:"), QStringLiteral("Referencia"), {}, 60);
+    y += 4.5;
+    linha(0, y, 38, QStringLiteral("Desc Empreendimento:"), QStringLiteral("empr_tx_descricao"), {},
+        w - 38);
+    y += 4.5;
+    linha(0, y, 38, QStringLiteral("Prof. Resp.:"), QStringLiteral("empr_nm_responsavel"), {}, 100);
+    linha(
+        150, y, 30, QStringLiteral("Operador Resp:"), QStringLiteral("empr_tx_operador"), {}, 100);
+    y += 4.5;
+    linha(0, y, 38, QStringLiteral("Prazo de Execução:"),
+        QStringLiteral("empr_nr_periodo_cronograma"), QStringLiteral("00"), 8);
+    Campo(h, 46, y, 40, QStringLiteral("UnidadeTempo"), {}, Align::Left, e)->font
+        = FonteCabecalho();
+    linha(150, y, 30, QStringLiteral("Encargo.:"), QStringLiteral("TipoEncargo"), {}, 25);
+    Campo(h, 205, y, 40, QStringLiteral("empr_pr_encargo_social"), QStringLiteral("##,##0.0000%"),
+        Align::Left, e)
+        ->font
+        = FonteCabecalho();
+    y += 4.5;
+    linha(150, y, 30, QStringLiteral("B.D.I.:"), QStringLiteral("TipoBDI"), {}, 25);
+    Campo(h, 205, y, 40, QStringLiteral("empr_pr_bdi"), QStringLiteral("##,##0.0000%"), Align::Left,
+        e)
+        ->font
+        = FonteCabecalho();
+    Legenda(h, 0, y, 38, QStringLiteral("Observação:"), true);
+    Text *obs = h.addMemo(38, y, 110, 4, QStringLiteral("empr_tx_observacao"));
+    obs->source = e;
+    obs->font = FonteCabecalho();
+    y += 4.5;
+    Text *proposta
+        = Campo(h, w - 100, y, 100, QStringLiteral("Data_Proposta"), {}, Align::Right, e);
+    proposta->font = FonteCabecalho(true);
+    y += 5;
+    const double qtd = 150, unit = 170, total = 200, m2 = 232, pr = 258;
+    MontarColunas(r, y,
+        {{0.5, 10, QStringLiteral("COD")}, {12, 135, QStringLiteral("NOME E ENDEREÇO DA OBRA")},
+            {qtd, 18, QStringLiteral("QTD"), Align::Right},
+            {unit, 29, QStringLiteral("VALOR UNIT"), Align::Right},
+            {total, 31, QStringLiteral("VALOR TOTAL"), Align::Right},
+            {m2, 25, QStringLiteral("PREÇO/M²"), Align::Right},
+            {pr, w - pr - 0.5, QStringLiteral("(%)"), Align::Right}});
+
+    Band &d = r.detail;
+    d.height = 9;
+    SombrearLinha(d, w, LinhaBranca);
+    Campo(d, 0.5, 0.3, 10, QStringLiteral("obra_nr_codigo"), QStringLiteral("00"));
+    Text *nome = d.addMemo(12, 0.3, 135, 4, QStringLiteral("obra_tx_descricao"));
+    nome->font = FonteDetalhe(true);
+    Text *endereco = d.addMemo(12, 4.6, 135, 4, QStringLiteral("Endereco_obra"));
+    endereco->font = FonteDetalhe();
+    Campo(d, qtd, 0.3, 18, QStringLiteral("obra_nr_fator_multiplicador"), {}, Align::Right);
+    Campo(d, unit, 0.3, 29, QStringLiteral("obra_vl_faturamento_unicio"), Dinheiro, Align::Right);
+    Campo(d, total, 0.3, 31, QStringLiteral("obra_vl_faturamento"), Dinheiro, Align::Right);
+    Campo(d, m2, 0.3, 25, QStringLiteral("obra_vl_preco_metro2"), Dinheiro, Align::Right);
+    Campo(d, pr, 0.3, w - pr - 0.5, QStringLiteral("obra_pr_total"), Dinheiro, Align::Right);
+
+    Band &s = r.summary;
+    s.height = 22;
+    Barra(s, 1, w, 5);
+    Legenda(
+        s, 1, 1.5, 120, QStringLiteral("Importa o presente empreendimento a quantia de :"), true);
+    ValorPorExtensoMemo(s, 1, 7, 150, dbpEmpreendimento, QStringLiteral("empr_vl_faturamento"));
+    Legenda(
+        s, 155, 7, 90, QStringLiteral("VALOR TOTAL DO EMPREENDIMENTO ====>>"), true, Align::Right);
+    Campo(s, 246, 7, w - 246.5, QStringLiteral("empr_vl_faturamento"), Dinheiro, Align::Right, e)
+        ->font
+        = FonteCabecalho(true);
+    pplTaxaResu = s.addMemo(1, 15, w - 2, 4,
+        QStringLiteral("Obs:  Está incluso nos preços unitários deste empreendimento o "
+                       "assessoramento técnico de %s, pago com recurso do governo do estado."));
+    pplTaxaResu->font = FonteCabecalho();
+    pplTaxaResu->name = QStringLiteral("pplTaxaResu");
+    pplRodapeResumoEmpr = MontarRodape(r, QStringLiteral("RptResumoEmpreendimentoForm"));
+}
+
+} // namespace vosk::reports

@@ -1,0 +1,64 @@
+#include "client/reports/calc/CurvaABC.h"
+
+#include "core/Numeros.h"
+
+namespace vosk::reports {
+
+int CategoriaInsumo(QChar tipo)
+{
+    switch (tipo.unicode()) {
+    case u'E':
+        return 0;
+    case u'M':
+        return 1;
+    case u'P':
+        return 2;
+    case u'S':
+        return 3;
+    default:
+        return 4;
+    }
+}
+
+Categorias TotaisCategoriaObra(const QList<TotalInsumo> &insumos)
+{
+    Categorias totais {};
+    for (const TotalInsumo &i : insumos)
+        totais[size_t(CategoriaInsumo(i.tipo))] += i.total;
+    for (double &t : totais)
+        t = Arredondar(t, 2);
+    return totais;
+}
+
+Categorias PercentuaisCategoria(const Categorias &totais, double custoDireto)
+{
+    Categorias p {};
+    if (custoDireto <= 0)
+        return p;
+    for (size_t i = 0; i < totais.size(); ++i)
+        p[i] = Arredondar(totais[i] / custoDireto * 100, 2);
+    return p;
+}
+
+QList<double> PercentuaisAcumulados(const QList<double> &percentuais)
+{
+    QList<double> acumulados;
+    acumulados.reserve(percentuais.size());
+    double soma = 0;
+    for (double p : percentuais) {
+        soma += p;
+        acumulados.append(soma);
+    }
+    return acumulados;
+}
+
+QChar ClasseABC(double percentualAcumulado)
+{
+    if (percentualAcumulado <= 80 + 1e-9)
+        return u'A';
+    if (percentualAcumulado <= 95 + 1e-9)
+        return u'B';
+    return u'C';
+}
+
+} // namespace vosk::reports

@@ -1,0 +1,593 @@
+// The undertaking's reports against a real server (EmpreendimentoRelatorios.h): the chooser
+// driven through its widgets (loading an undertaking, the enabling rules, the missing code),
+// the budget sheets printed to PDF and read back to the cent, and the menu entry.
+
+#include "client/budget/calc/EncargosComplementares.h"
+#include "client/reports/Registro.h"
+#include "client/reports/RptEmpreendimentoFrm.h"
+#include "client/shell/Direitos.h"
+#include "client/shell/MainFrm.h"
+#include "tests/reports/EmpreendimentoRelatorios.h"
+#include "tests/reports/Referencias.h"
+#include "tests/shell/RegistroMensagens.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <memory>
+
+using namespace vosk;
+using namespace vosk::reports;
+
+namespace {
+
+template<class T> T *achar(QWidget &janela, const char *nome)
+{
+    T *w = janela.findChild<T *>(QLatin1String(nome));
+    if (!w)
+        qFatal("sem o controle %s", nome);
+    return w;
+}
+
+// A click on a button's left end: a check box or radio button wider than its caption takes
+// clicks on its box and caption only.
+void clicar(QWidget &janela, const char *nome)
+{
+    QAbstractButton *b = achar<QAbstractButton>(janela, nome);
+    const QPoint ponto
+        = qobject_cast<QPushButton *>(b) ? b->rect().center() : QPoint(6, b->height() / 2);
+    QTest::mouseClick(b, Qt::LeftButton, {}, ponto);
+}
+
+} // namespace
+
+class TstEmpreendimento : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void carregarEmpreendimento();
+    void codigoAusente();
+    void habilitacao_data();
+    void habilitacao();
+    void selecaoDeComposicoes();
+    void bdiDaPlanilhaDaObra();
+    void planilhaVendaEmpreendimento();
+    void planilhaVendaObra();
+    void empreendimentoVazio();
+    void cronogramaEmpreendimento();
+    void cronogramaObra();
+    void demonstrativos_data();
+    void demonstrativos();
+    void curvaABCInsumos();
+    void memoriaEncargos();
+    void relacaoInsumos_data();
+    void relacaoInsumos();
+    void demaisRelatorios_data();
+    void demaisRelatorios();
+    void entradaDoMenu();
+
+private:
+    // The chooser, shown and active, with `codigo` typed and the code box left.
+    std::unique_ptr<TRptEmpreendimentoForm> abrir(const QString &codigo = {});
+    QString impresso();
+    QStringList salvos() const;
+
+    std::unique_ptr<EmpreendimentoRelatorios> m_base;
+};
+
+void TstEmpreendimento::initTestCase()
+{
+    m_base = std::make_unique<EmpreendimentoRelatorios>();
+    QVERIFY2(m_base->pronto(), qPrintable(m_base->erro()));
+}
+
+void TstEmpreendimento::init()
+{
+    QFile::remove(m_base->dialogos.impressao);
+    for (const QString &arquivo : std::as_const(m_base->dialogos.arquivos))
+        QFile::remove(arquivo);
+    m_base->dialogos.arquivos.clear();
+    m_base->dialogos.perguntasImpressora = 0;
+}
+
+std::unique_ptr<TRptEmpreendimentoForm> TstEmpreendimento::abrir(const QString &codigo)
+{
+    auto w = std::make_unique<TRptEmpreendimentoForm>(m_base->broker());
+    w->resize(1280, 1000);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    if (!QTest::qWaitForWindowActive(w.get()))
+        qWarning("a janela não ficou ativa");
+    if (!codigo.isEmpty()) {
+        QLineEdit *edt = achar<QLineEdit>(*w, "edtCodigo");
+        edt->setFocus();
+        QTest::keyClicks(edt, codigo);
+        QTest::keyClick(edt, Qt::Key_Tab);
+    }
+    return w;
+}
+
+QString TstEmpreendimento::impresso()
+{
+    return MascararDataHora(TextoLayout(m_base->dialogos.impressao));
+}
+
+// The text of each file written, its markup dropped.
+QStringList TstEmpreendimento::salvos() const
+{
+    QStringList textos;
+    static const QRegularExpression marcas(QStringLiteral("<[^>]*>"));
+    for (const QString &nome : m_base->dialogos.arquivos) {
+        QFile f(nome);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        textos << QString::fromUtf8(f.readAll())
+                      .remove(marcas)
+                      .replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+    }
+    return textos;
+}
+
+// Typing 94 and leaving the box: 00094, its description, both works selected, its reference
+// period in the three boxes.
+void TstEmpreendimento::carregarEmpreendimento()
+{
+    RegistroMensagens mensagens;
+    auto w = abrir(QStringLiteral("94"));
+    QCOMPARE(achar<QLineEdit>(*w, "edtCodigo")->text(), QStringLiteral("00094"));
+    QCOMPARE(
+        achar<QLineEdit>(*w, "edtDescricao")->text(), QStringLiteral("Escola Estadual Modelo"));
+    QTableWidget *obras = achar<QTableWidget>(*w, "gridObras");
+    QCOMPARE(obras->rowCount(), 2);
+    QCOMPARE(obras->selectionModel()->selectedRows().size(), 2);
+    QCOMPARE(obras->item(1, 0)->text(), QStringLiteral("02"));
+    QCOMPARE(achar<QComboBox>(*w, "dbxMes")->currentText(), QStringLiteral("Fevereiro"));
+    QCOMPARE(achar<QSpinBox>(*w, "edtAno")->value(), 2024);
+    QCOMPARE(achar<QLineEdit>(*w, "edtOrdem")->text(), QStringLiteral("1"));
+    QVERIFY(mensagens.itens.isEmpty());
+
+    // A code that names no undertaking says so and keeps nothing of the former one.
+    QLineEdit *edt = achar<QLineEdit>(*w, "edtCodigo");
+    edt->setFocus();
+    edt->selectAll();
+    QTest::keyClicks(edt, QStringLiteral("123456"));
+    QTest::keyClick(edt, Qt::Key_Tab);
+    QVERIFY(mensagens.contem(QStringLiteral("Empreendimento 123456 não encontrado.")));
+    QCOMPARE(obras->rowCount(), 0);
+}
+
+// An empty code box prints nothing, says why and leaves the focus in the box.
+void TstEmpreendimento::codigoAusente()
+{
+    RegistroMensagens mensagens;
+    auto w = abrir();
+    clicar(*w, "chkEmprPlanilhaOrcamentaria");
+    clicar(*w, "btnImprimir");
+    QCOMPARE(mensagens.textos(),
+        QStringList {QStringLiteral(
+            "Favor informar um código de empreendimento para imprimir os relatórios.")});
+    QCOMPARE(mensagens.itens.at(0).tipo, shell::TipoMensagem::Informacao);
+    QCOMPARE(m_base->dialogos.perguntasImpressora, 0);
+    QVERIFY(achar<QLineEdit>(*w, "edtCodigo")->hasFocus());
+    QVERIFY(!QFile::exists(m_base->dialogos.impressao));
+}
+
+void TstEmpreendimento::habilitacao_data()
+{
+    QTest::addColumn<QString>("relatorio");
+    QTest::addColumn<QString>("opcao");
+    QTest::newRow("summary: BDI") << "chkEmprResumoPlanilhas"
+                                  << "chkShowBDI3";
+    QTest::newRow("summary: responsible") << "chkEmprResumoPlanilhas"
+                                          << "chkImprimirResponsavel3";
+    QTest::newRow("undertaking sheet: cost sheet") << "chkEmprPlanilhaOrcamentaria"
+                                                   << "rdbPlanilhaCusto";
+    QTest::newRow("compositions: selection") << "chkEmprRelacaoServicosAnalitico"
+                                             << "rdbEmprRelacaoServicosSelecao";
+    QTest::newRow("undertaking schedule: SubItem") << "chkEmprCronograma"
+                                                   << "rdbCronSubItemEmpr";
+    QTest::newRow("undertaking inputs: price") << "chkEmprInsumos"
+                                               << "chkPrecoInsumo";
+    QTest::newRow("work sheet: proposal date") << "chkObraPlanilhaOrcamentaria"
+                                               << "chkShowData1Obra";
+    QTest::newRow("work inputs: price") << "chkObraInsumos"
+                                        << "chkPrecoInsumoEmpr";
+    QTest::newRow("work schedule: BDI") << "chkObraCronograma"
+                                        << "chkShowBDI2Obra";
+}
+
+// An option starts disabled and follows its report's box, keeping its checked state.
+void TstEmpreendimento::habilitacao()
+{
+    QFETCH(QString, relatorio);
+    QFETCH(QString, opcao);
+    auto w = abrir();
+    achar<QTabWidget>(*w, "pgcEmprObra")->setCurrentIndex(relatorio.startsWith(u"chkObra") ? 1 : 0);
+    QAbstractButton *o = achar<QAbstractButton>(*w, qPrintable(opcao));
+    const bool marcada = o->isChecked();
+    QVERIFY(!o->isEnabled());
+    clicar(*w, qPrintable(relatorio));
+    QVERIFY(o->isEnabled());
+    clicar(*w, qPrintable(relatorio));
+    QVERIFY(!o->isEnabled());
+    QCOMPARE(o->isChecked(), marcada);
+}
+
+// "Seleção" enables the sources, the buttons and the service list; "Todas" disables them.
+void TstEmpreendimento::selecaoDeComposicoes()
+{
+    auto w = abrir();
+    QListWidget *fontes = achar<QListWidget>(*w, "lstEmprCompSelFontes");
+    QPushButton *mais = achar<QPushButton>(*w, "btnEmprRelacaoServicosAdd");
+    clicar(*w, "chkEmprRelacaoServicosAnalitico");
+    QVERIFY(!fontes->isEnabled());
+    clicar(*w, "rdbEmprRelacaoServicosSelecao");
+    QVERIFY(fontes->isEnabled());
+    QVERIFY(mais->isEnabled());
+    QVERIFY(achar<QListWidget>(*w, "lstEmprCompSel")->isEnabled());
+    clicar(*w, "rdbEmprRelacaoServicosTodos");
+    QVERIFY(!fontes->isEnabled());
+    QVERIFY(!mais->isEnabled());
+}
+
+// The work's cost sheet clears and disables "B.D.I."; the report box off and on enables it.
+void TstEmpreendimento::bdiDaPlanilhaDaObra()
+{
+    auto w = abrir();
+    achar<QTabWidget>(*w, "pgcEmprObra")->setCurrentIndex(1);
+    QCheckBox *bdi = achar<QCheckBox>(*w, "chkShowBDI1Obra");
+    clicar(*w, "chkObraPlanilhaOrcamentaria");
+    clicar(*w, "chkShowBDI1Obra");
+    QVERIFY(bdi->isChecked());
+    clicar(*w, "rdbPlanilhaCustoObra");
+    QVERIFY(!bdi->isChecked());
+    QVERIFY(!bdi->isEnabled());
+    clicar(*w, "chkObraPlanilhaOrcamentaria");
+    clicar(*w, "chkObraPlanilhaOrcamentaria");
+    QVERIFY(bdi->isEnabled());
+    clicar(*w, "rdbPlanilhaVendaObra");
+    QVERIFY(bdi->isEnabled());
+}
+
+// The undertaking's sale sheet: each work under its heading with its own total, the hidden row
+// left out, the undertaking's total in figures and in words, the proposal line asked for.
+void TstEmpreendimento::planilhaVendaEmpreendimento()
+{
+    RegistroMensagens mensagens;
+    auto w = abrir(QStringLiteral("94"));
+    clicar(*w, "chkEmprPlanilhaOrcamentaria");
+    clicar(*w, "chkShowData1");
+    clicar(*w, "btnImprimir");
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(u'\n')));
+    QCOMPARE(m_base->dialogos.perguntasImpressora, 1);
+    const QString texto = impresso();
+    QVERIFY(texto.contains(QStringLiteral("PLANILHA ORÇAMENTÁRIA DO EMPREENDIMENTO")));
+    QVERIFY(texto.contains(QStringLiteral("15/03/2024")));
+    QVERIFY(texto.contains(QStringLiteral("Ref : Fevereiro/2024-1")));
+    QVERIFY(texto.contains(QStringLiteral("3.000,00")));
+    QVERIFY(texto.contains(QStringLiteral("3.787,50")));
+    QVERIFY(texto.contains(QStringLiteral("6.787,50")));
+    QVERIFY(texto.contains(QStringLiteral("01.01.001.001")));
+    QVERIFY(!texto.contains(QStringLiteral("Linha oculta")));
+    QVERIFY(texto.contains(QStringLiteral("(seis mil, setecentos e oitenta e sete reais e")));
+    VERIFICAR_REFERENCIA(
+        m_base->dialogos.impressao, QStringLiteral("empreendimento-planilha-venda"));
+}
+
+// Work 2 alone on the work tab: one unit's value, the multiplier, the work's total.
+void TstEmpreendimento::planilhaVendaObra()
+{
+    RegistroMensagens mensagens;
+    auto w = abrir(QStringLiteral("94"));
+    achar<QTabWidget>(*w, "pgcEmprObra")->setCurrentIndex(1);
+    QTableWidget *obras = achar<QTableWidget>(*w, "gridObras");
+    QTest::mouseClick(
+        obras->viewport(), Qt::LeftButton, {}, obras->visualItemRect(obras->item(1, 1)).center());
+    QCOMPARE(obras->selectionModel()->selectedRows().size(), 1);
+    clicar(*w, "chkObraPlanilhaOrcamentaria");
+    clicar(*w, "btnImprimir");
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(u'\n')));
+    const QString texto = impresso();
+    QVERIFY(texto.contains(QStringLiteral("PLANILHA ORÇAMENTÁRIA DA OBRA")));
+    QVERIFY(texto.contains(QStringLiteral("Obra 2")));
+    QVERIFY(texto.contains(QStringLiteral("1.262,50")));
+    QVERIFY(texto.contains(QStringLiteral("3.787,50")));
+    QVERIFY(!texto.contains(QStringLiteral("Linha oculta")));
+    VERIFICAR_REFERENCIA(m_base->dialogos.impressao, QStringLiteral("obra-planilha-venda"));
+}
+
+// An undertaking without works prints its sheet empty, with its header, and no error.
+void TstEmpreendimento::empreendimentoVazio()
+{
+    RegistroMensagens mensagens;
+    auto w = abrir(QStringLiteral("95"));
+    clicar(*w, "chkEmprPlanilhaOrcamentaria");
+    clicar(*w, "btnImprimir");
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(u'\n')));
+    const QString texto = impresso();
+    QVERIFY(texto.contains(QStringLiteral("PLANILHA ORÇAMENTÁRIA DO EMPREENDIMENTO")));
+    QVERIFY(texto.contains(QStringLiteral("Empreendimento vazio")));
+}
+
+// Seven periods print two pages (one print each): periods 1 to 5, then 6 and 7 with three empty
+// columns; the totals run over the works, work 2's periods in the undertaking's 3 to 5.
+void TstEmpreendimento::cronogramaEmpreendimento()
+{
+    RegistroMensagens mensagens;
+    auto w = abrir(QStringLiteral("94"));
+    clicar(*w, "chkEmprCronograma");
+    clicar(*w, "rdbCronSubItemEmpr");
+    clicar(*w, "btnSalvar");
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(u'\n')));
+    const QStringList paginas = salvos();
+    QCOMPARE(paginas.size(), 2);
+    for (const char *titulo : {"1º MÊS", "3º MÊS", "5º MÊS"})
+        QVERIFY2(paginas.at(0).contains(QString::fromUtf8(titulo)), titulo);
+    QVERIFY(!paginas.at(0).contains(QStringLiteral("6º MÊS")));
+    QVERIFY(paginas.at(1).contains(QStringLiteral("6º MÊS")));
+    QVERIFY(paginas.at(1).contains(QStringLiteral("7º MÊS")));
+    QVERIFY(!paginas.at(1).contains(QStringLiteral("8º MÊS")));
+    // Period 3: 625,00 of work 1 and 2.250,00 of work 2; 42,36 % of 6.787,50; accumulated
+    // 4.250,00 by then.
+    QVERIFY(paginas.at(0).contains(QStringLiteral("2.875,00")));
+    QVERIFY(paginas.at(0).contains(QStringLiteral("42,36")));
+    QVERIFY(paginas.at(0).contains(QStringLiteral("4.250,00")));
+    QVERIFY(paginas.at(0).contains(QStringLiteral("02.01.001")));
+    QVERIFY(paginas.at(1).contains(QStringLiteral("6.787,50")));
+    QVERIFY(
+        paginas.at(1).contains(QStringLiteral("CRONOGRAMA FÍSICO-FINANCEIRO DO EMPREENDIMENTO")));
+}
+
+// A work's schedule of seven periods: two prints, the work's own stored totals; a work without
+// schedule says so and prints nothing.
+void TstEmpreendimento::cronogramaObra()
+{
+    RegistroMensagens mensagens;
+    auto w = abrir(QStringLiteral("94"));
+    achar<QTabWidget>(*w, "pgcEmprObra")->setCurrentIndex(1);
+    QTableWidget *obras = achar<QTableWidget>(*w, "gridObras");
+    QTest::mouseClick(
+        obras->viewport(), Qt::LeftButton, {}, obras->visualItemRect(obras->item(0, 1)).center());
+    clicar(*w, "chkObraCronograma");
+    clicar(*w, "btnSalvar");
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(u'\n')));
+    const QStringList paginas = salvos();
+    QCOMPARE(paginas.size(), 2);
+    QVERIFY(paginas.at(0).contains(QStringLiteral("CRONOGRAMA FÍSICO-FINANCEIRO DA OBRA")));
+    QVERIFY(paginas.at(0).contains(QStringLiteral("TOTAL SIMPLES")));
+    QVERIFY(paginas.at(0).contains(QStringLiteral("2.000,00"))); // accumulated by period 3
+    QVERIFY(paginas.at(1).contains(QStringLiteral("3.000,00")));
+}
+
+void TstEmpreendimento::demonstrativos_data()
+{
+    QTest::addColumn<QString>("caixa");
+    QTest::addColumn<QString>("titulo");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("referencia");
+    QTest::newRow("BDI") << "chkPlanilhaBDI"
+                         << "PLANILHA DE B.D.I."
+                         << "25,00%"
+                         << "empreendimento-bdi";
+    QTest::newRow("hourly social charges") << "chkPlanilhaEncargoSocial"
+                                           << "PLANILHA DE ENCARGOS SOCIAIS HORISTA"
+                                           << "120,50%"
+                                           << "empreendimento-encargo-horista";
+    QTest::newRow("management team") << "chkAdminLocal01"
+                                     << "PLANILHA DA EQUIPE DIRIGENTE"
+                                     << "VALOR TOTAL : 1.234,50"
+                                     << "empreendimento-adm-local-equipe";
+}
+
+// The cost-model sheets of the undertaking: their title, rows and total.
+void TstEmpreendimento::demonstrativos()
+{
+    QFETCH(QString, caixa);
+    QFETCH(QString, titulo);
+    QFETCH(QString, total);
+    QFETCH(QString, referencia);
+    RegistroMensagens mensagens;
+    auto w = abrir(QStringLiteral("94"));
+    clicar(*w, qPrintable(caixa));
+    clicar(*w, "btnImprimir");
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(u'\n')));
+    const QString texto = impresso();
+    QVERIFY(texto.contains(titulo));
+    QVERIFY2(texto.contains(total), qPrintable(texto));
+    VERIFICAR_REFERENCIA(m_base->dialogos.impressao, referencia);
+}
+
+// The ABC curve of the undertaking's inputs: 50, 30 and 20 % run to 50, 80 and 100 %; the
+// categories under it.
+void TstEmpreendimento::curvaABCInsumos()
+{
+    RegistroMensagens mensagens;
+    auto w = abrir(QStringLiteral("94"));
+    clicar(*w, "chkEmprCurvaABCInsumo");
+    clicar(*w, "btnImprimir");
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(u'\n')));
+    const QString texto = impresso();
+    QVERIFY(texto.contains(QStringLiteral("CURVA ABC DE INSUMOS DO EMPREENDIMENTO")));
+    const qsizetype betoneira = texto.indexOf(QStringLiteral("Betoneira"));
+    const qsizetype cimento = texto.indexOf(QStringLiteral("Cimento"));
+    const qsizetype pedreiro = texto.indexOf(QStringLiteral("Pedreiro"));
+    QVERIFY(betoneira >= 0 && betoneira < cimento && cimento < pedreiro);
+    QVERIFY(texto.mid(cimento, texto.indexOf(u'\n', cimento) - cimento)
+                .contains(QStringLiteral("80,00")));
+    QVERIFY(texto.mid(pedreiro, texto.indexOf(u'\n', pedreiro) - pedreiro)
+                .contains(QStringLiteral("100,00")));
+}
+
+// The calculation memory of the direct cost's complementary charges: 8,800 man-hours over seven
+// periods at the configured prices, each term by hand and the total the budget's own
+// calculation prices the row with, to the cent; no food basket for 5.71 workers.
+void TstEmpreendimento::memoriaEncargos()
+{
+    using E = EmpreendimentoRelatorios;
+    budget::PrecosEncargosComplementares precos;
+    precos.transporte = E::PrecoTransporte;
+    precos.refeicao = E::PrecoRefeicao;
+    precos.salarioServente = E::SalarioServente;
+    precos.salarioProfissional = E::SalarioProfissional;
+    precos.seguro = E::PrecoSeguro;
+    precos.epi = E::PrecoEpi;
+    precos.exames = E::PrecoExames;
+    const budget::TermosEncargosComplementares orcamento
+        = budget::CalcularEncargosComplementares(E::HorasMaoDeObra, 7, precos);
+    QCOMPARE(orcamento.total, 22290.29);
+
+    RegistroMensagens mensagens;
+    auto w = abrir(QStringLiteral("94"));
+    clicar(*w, "chkEncComplCustoDireto");
+    clicar(*w, "btnImprimir");
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(u'\n')));
+    const QString texto = impresso();
+    // SMC = 0,7 x 2.000 + 0,3 x 1.000; TVT = 8.800 x (2 x 4,40 / 8,8 - 0,06 x 1.700 / 196,9968);
+    // TR = 8.800 x 0,85 x 17,60 / 8,8; TE = 8.800 / 2.363,9616 x 179,80 x 12 / 17,98;
+    // TS = 8.800 x 22 / 220; TEPI = 8.800 x 44 / 220.
+    for (const char *figura :
+        {"1.700,00", "4.243,58", "14.960,00", "446,71", "880,00", "1.760,00", "22.290,29"}) {
+        QVERIFY2(texto.contains(QString::fromLatin1(figura)), figura);
+    }
+    QVERIFY(!texto.contains(QStringLiteral("1.320,00"))); // 8.800 / 220 x 150: not due
+}
+
+void TstEmpreendimento::relacaoInsumos_data()
+{
+    QTest::addColumn<bool>("preco");
+    QTest::newRow("with unit costs") << true;
+    QTest::newRow("without unit costs") << false;
+}
+
+// The undertaking's inputs under their kinds' headings in the order of the kind's text, with
+// their quantities (the unproductive one blank at zero) and, when asked, their unit costs.
+void TstEmpreendimento::relacaoInsumos()
+{
+    QFETCH(bool, preco);
+    RegistroMensagens mensagens;
+    auto w = abrir(QStringLiteral("94"));
+    clicar(*w, "chkEmprInsumos");
+    if (!preco)
+        clicar(*w, "chkPrecoInsumo"); // checked as the chooser starts
+    clicar(*w, "btnImprimir");
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(u'\n')));
+    const QStringList linhas = impresso().split(u'\n');
+    const auto linha = [&linhas](const QString &inicio) {
+        for (const QString &l : linhas) {
+            if (l.trimmed().startsWith(inicio))
+                return l.simplified();
+        }
+        return QString();
+    };
+    const QString custo = preco ? QStringLiteral(" 50,00") : QString();
+    QCOMPARE(linha(QStringLiteral("00001/VOSK")),
+        QStringLiteral("00001/VOSK Betoneira un 10,0000 10,0000") + custo);
+    QCOMPARE(linha(QStringLiteral("00003/VOSK")),
+        QStringLiteral("00003/VOSK Pedreiro un 20,0000 20,0000")
+            + (preco ? QStringLiteral(" 10,00") : QString()));
+    const int equipamento = linhas.indexOf(QStringLiteral("EQUIPAMENTO"));
+    const int materiais = linhas.indexOf(QStringLiteral("MATERIAIS"));
+    const int pessoal = linhas.indexOf(QStringLiteral("PESSOAL"));
+    QVERIFY(equipamento >= 0 && equipamento < materiais && materiais < pessoal);
+}
+
+void TstEmpreendimento::demaisRelatorios_data()
+{
+    QTest::addColumn<int>("aba");
+    QTest::addColumn<QStringList>("caixas");
+    QTest::addColumn<QString>("titulo");
+    QTest::newRow("summary") << 0 << QStringList {"chkEmprResumoPlanilhas"}
+                             << "RESUMO DO EMPREENDIMENTO";
+    QTest::newRow("undertaking cost sheet")
+        << 0 << QStringList {"chkEmprPlanilhaOrcamentaria", "rdbPlanilhaCusto"}
+        << "PLANILHA DE CUSTOS DO EMPREENDIMENTO";
+    QTest::newRow("compositions") << 0 << QStringList {"chkEmprRelacaoServicosAnalitico"}
+                                  << "RELAÇÃO DE COMPOSIÇÕES DO EMPREENDIMENTO";
+    QTest::newRow("services") << 0 << QStringList {"chkEmprRelacaoServicosSintetico"}
+                              << "RELAÇÃO DE SERVIÇOS DO EMPREENDIMENTO";
+    QTest::newRow("ABC of services")
+        << 0 << QStringList {"chkEmprCurvaABCServico"} << "CURVA ABC DE SERVIÇOS DO EMPREENDIMENTO";
+    QTest::newRow("monthly social charges") << 0 << QStringList {"chkPlanilhaEncargoSocial2"}
+                                            << "PLANILHA DE ENCARGOS SOCIAIS MENSALISTA";
+    QTest::newRow("memory of the direct cost")
+        << 0 << QStringList {"chkEncComplCustoDireto"}
+        << "MEMÓRIA DE CÁLCULO DOS ENCARGOS COMPLEMENTARES DO CUSTO DIRETO";
+    QTest::newRow("memory of the management team")
+        << 0 << QStringList {"chkEncComplCustoIndireto"}
+        << "MEMÓRIA DE CÁLCULO DOS ENCARGOS COMPLEMENTARES DA EQUIPE DIRIGENTE";
+    QTest::newRow("inputs") << 0 << QStringList {"chkEmprInsumos"}
+                            << "RELAÇÃO DE INSUMOS DO EMPREENDIMENTO";
+    QTest::newRow("work cost sheet")
+        << 1 << QStringList {"chkObraPlanilhaOrcamentaria", "rdbPlanilhaCustoObra"}
+        << "PLANILHA DE CUSTO DA OBRA";
+    QTest::newRow("work inputs") << 1 << QStringList {"chkObraInsumos"}
+                                 << "RELAÇÃO DE INSUMOS DA OBRA";
+    QTest::newRow("work services")
+        << 1 << QStringList {"chkObraRelacaoServicosSintetico"} << "RELAÇÃO DE SERVIÇOS DA OBRA";
+    QTest::newRow("work compositions")
+        << 1 << QStringList {"chkObraRelacaoServicosAnalitico"} << "RELAÇÃO DE COMPOSIÇÕES DA OBRA";
+    QTest::newRow("work ABC of inputs")
+        << 1 << QStringList {"chkObraCurvaABCInsumo"} << "CURVA ABC DE INSUMOS DA OBRA";
+    QTest::newRow("work ABC of services")
+        << 1 << QStringList {"chkObraCurvaABCServico"} << "CURVA ABC DE SERVIÇOS DA OBRA";
+}
+
+// Every other layout prints on the fixture, with its title and no error (work 1 on the work
+// tab: the grid's first row).
+void TstEmpreendimento::demaisRelatorios()
+{
+    QFETCH(int, aba);
+    QFETCH(QStringList, caixas);
+    QFETCH(QString, titulo);
+    RegistroMensagens mensagens;
+    auto w = abrir(QStringLiteral("94"));
+    achar<QTabWidget>(*w, "pgcEmprObra")->setCurrentIndex(aba);
+    if (aba == 1) {
+        QTableWidget *obras = achar<QTableWidget>(*w, "gridObras");
+        QTest::mouseClick(obras->viewport(), Qt::LeftButton, {},
+            obras->visualItemRect(obras->item(0, 1)).center());
+    }
+    for (const QString &caixa : caixas)
+        clicar(*w, qPrintable(caixa));
+    clicar(*w, "btnImprimir");
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(u'\n')));
+    QCOMPARE(m_base->dialogos.perguntasImpressora, 1);
+    const QString texto = impresso();
+    QVERIFY2(texto.contains(titulo), qPrintable(texto));
+    QVERIFY(texto.contains(QStringLiteral("00094")));
+}
+
+// "Relatórios do Empreendimento" is enabled for every role and opens one window.
+void TstEmpreendimento::entradaDoMenu()
+{
+    shell::TMainForm principal;
+    m_base->servidor().conectar(principal.ConnectionBroker(), QStringLiteral("consulta"));
+    RegistrarRelatorios(principal);
+    principal.aplicarDireitos(shell::DireitosDoPerfil(QStringLiteral("ro_consulta"), true));
+    QAction *a = principal.acao(QStringLiteral("actRelatorioEmpreendimento"));
+    QVERIFY(a && a->isEnabled());
+    a->trigger();
+    a->trigger();
+    QWidget *janela = principal.formulario(QStringLiteral("RptEmpreendimentoForm"));
+    QVERIFY(janela);
+    QCOMPARE(janela->windowTitle(), QStringLiteral("Relatórios do Empreendimento"));
+    QCOMPARE(principal.mdiArea()->subWindowList().size(), 1);
+}
+
+QTEST_MAIN(TstEmpreendimento)
+#include "tst_empreendimento.moc"
