@@ -401,6 +401,16 @@ void DocumentoEmpreendimento::ligarEncargos()
                 ->setValue(c.cdsCadastro->fieldByName(cemp::Codigo)->value());
         };
         ds->BeforeInsert = [this, k](data::ClientDataSet &) { m_antesEncargo[k - 1] = {}; };
+        // The sign column is not shown: a group row the user types counts in the percentage.
+        ds->BeforePost = [this](data::ClientDataSet &d) {
+            if (m_silencio || d.state() != data::DataSetState::Insert)
+                return;
+            data::Field *sinal = d.fieldByName(cenc::Sinal);
+            const QString novo
+                = SinalDaLinhaDigitada(d.fieldByName(cenc::Unidade)->asString(), sinal->asString());
+            if (novo != sinal->asString())
+                sinal->setAsString(novo);
+        };
         ds->BeforeEdit = [this, k](data::ClientDataSet &d) {
             if (!m_silencio)
                 m_antesEncargo[k - 1] = LinhaFormulaAtual(d);
@@ -432,21 +442,32 @@ void DocumentoEmpreendimento::PrepararEncargosSociais(int planilha)
     data::ClientDataSet &modelo = *m_modeloEncargos[planilha - 1];
     const auto mostrar = qScopeGuard([this] { emit encargosMudaram(); });
     const auto espera = esperar();
-    if (c.cdsCadastro->fieldByName(folhaEncargos(planilha).tipo)->asString()
-        == QLatin1String("A")) {
+    const QString tipo = c.cdsCadastro->fieldByName(folhaEncargos(planilha).tipo)->asString();
+    switch (PreparoDaPlanilhaEncargos(tipo, ds.isEmpty())) {
+    case PreparoEncargos::Esvaziar: {
         Bandeira silencio(m_silencio);
         ControlesDesligados controles(ds);
         excluirTodas(ds);
         return;
     }
-    if (!ds.isEmpty())
+    case PreparoEncargos::Manter:
         return;
+    case PreparoEncargos::CopiarModelo:
+        break;
+    }
     modelo.close();
     for (const QString &p : {cemp::Ano, cemp::Mes, cemp::Ordem})
         modelo.setParam(p, c.cdsCadastro->fieldByName(p)->value());
     modelo.open();
-    if (modelo.isEmpty())
+    if (modelo.isEmpty()) {
+        // Left empty, a sheet of kind "Calculado" would total 0 %: the user is told, but for the
+        // run's second preparation (told before the run already).
+        const PeriodoModelo periodo = Periodo();
+        const QString aviso = AvisoSemModeloEncargos(planilha, tipo, periodo.ano, periodo.mes);
+        if (!m_silencio && !aviso.isEmpty())
+            avisar(aviso);
         return;
+    }
     {
         Bandeira silencio(m_silencio);
         ControlesDesligados controles(ds);
