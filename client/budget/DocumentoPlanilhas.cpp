@@ -864,43 +864,36 @@ void DocumentoEmpreendimento::ligarFrete()
 }
 
 // Each side shows the undertaking's own description, unit and cost of the input, else the price
-// base's at the reference period; the freight is the difference of the two costs.
+// base's at the reference period (LadoDoFrete); the freight is the difference of the two costs.
 void DocumentoEmpreendimento::calcularFrete(data::ClientDataSet &ds)
 {
+    QHash<ChaveItem, LadoFrete> proprios;
+    for (const InsumoOrcamento &i : std::as_const(m_orcamento.insumos))
+        proprios.insert({i.fonte.trimmed(), i.codigo}, {i.descricao, i.unidade, i.custoUnitario});
+    const auto daBase = [this](const ChaveItem &chave) -> std::optional<LadoFrete> {
+        if (!m_cacheFrete->base.contains(chave))
+            m_cacheFrete->base.insert(
+                chave, LerInsumoModelo(m_broker, chave.fonte, chave.codigo, Periodo()));
+        if (const std::optional<InsumoModelo> &b = m_cacheFrete->base.value(chave))
+            return LadoFrete {b->descricao, b->unidade, b->preco};
+        return std::nullopt;
+    };
     std::optional<double> custos[2];
     const QString *const fontes[] = {&cfrete::Fonte1, &cfrete::Fonte2};
     const QString *const insumos[] = {&cfrete::Insumo1, &cfrete::Insumo2};
     for (int lado = 1; lado <= 2; ++lado) {
-        const ChaveItem chave {ds.fieldByName(*fontes[lado - 1])->asString().trimmed(),
+        const ChaveItem chave {ds.fieldByName(*fontes[lado - 1])->asString(),
             int(ds.fieldByName(*insumos[lado - 1])->asInteger())};
-        if (chave.fonte.isEmpty() || chave.codigo <= 0)
+        if (chave.fonte.trimmed().isEmpty() || chave.codigo <= 0)
             continue;
-        QString descricao, unidade;
-        std::optional<double> custo;
-        const InsumoOrcamento *proprio = nullptr;
-        for (const InsumoOrcamento &i : std::as_const(m_orcamento.insumos)) {
-            if (i.fonte.trimmed() == chave.fonte && i.codigo == chave.codigo)
-                proprio = &i;
+        const std::optional<LadoFrete> l = LadoDoFrete(chave, proprios, daBase);
+        ds.fieldByName(QStringLiteral("Descr%1").arg(lado))
+            ->setAsString(l ? l->descricao : QString());
+        ds.fieldByName(QStringLiteral("Unid%1").arg(lado))->setAsString(l ? l->unidade : QString());
+        if (l) {
+            ds.fieldByName(QStringLiteral("Custo%1").arg(lado))->setAsFloat(l->custo);
+            custos[lado - 1] = l->custo;
         }
-        if (proprio) {
-            descricao = proprio->descricao;
-            unidade = proprio->unidade;
-            custo = proprio->custoUnitario;
-        } else {
-            if (!m_cacheFrete->base.contains(chave))
-                m_cacheFrete->base.insert(
-                    chave, LerInsumoModelo(m_broker, chave.fonte, chave.codigo, Periodo()));
-            if (const std::optional<InsumoModelo> &b = m_cacheFrete->base.value(chave)) {
-                descricao = b->descricao;
-                unidade = b->unidade;
-                custo = b->preco;
-            }
-        }
-        ds.fieldByName(QStringLiteral("Descr%1").arg(lado))->setAsString(descricao);
-        ds.fieldByName(QStringLiteral("Unid%1").arg(lado))->setAsString(unidade);
-        if (custo)
-            ds.fieldByName(QStringLiteral("Custo%1").arg(lado))->setAsFloat(*custo);
-        custos[lado - 1] = custo;
     }
     ds.fieldByName(QStringLiteral("CustoFrete"))->setAsFloat(CustoFrete(custos[0], custos[1]));
 }
