@@ -7,6 +7,7 @@
 
 #include "client/budget/EspelhoOrcamento.h"
 #include "client/budget/PlanilhaOrcamento.h"
+#include "client/budget/calc/NumeroItem.h"
 #include "client/budget/calc/PrecoOrcamento.h"
 #include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/budget/campos/CamposInsumo.h"
@@ -211,6 +212,13 @@ void DocumentoEmpreendimento::quantidadeDigitada(bool quantidade)
     if (i < 0)
         return;
     Bandeira validando(m_validandoQuantidade);
+    // A negative quantity is a deduction the sheet takes (its row shown in blue), but one typed
+    // by mistake would lower the work's total unseen: the user is told.
+    if (quantidade && orc.fieldByName(corc::QuantidadeUnico)->asFloat() < 0) {
+        avisar(QStringLiteral("A quantidade do item %1 é negativa: o seu valor será descontado "
+                              "do custo da obra.")
+                   .arg(FormatarNumeroItem(orc.fieldByName(corc::Item)->asString())));
+    }
     // A new row is a group until it is posted with a unit: its figures are written as an
     // item's, so the cost just typed stays.
     LinhaOrcamento antes = LerLinhaOrcamento(orc);

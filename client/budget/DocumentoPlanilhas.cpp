@@ -401,6 +401,16 @@ void DocumentoEmpreendimento::ligarEncargos()
                 ->setValue(c.cdsCadastro->fieldByName(cemp::Codigo)->value());
         };
         ds->BeforeInsert = [this, k](data::ClientDataSet &) { m_antesEncargo[k - 1] = {}; };
+        // The sign column is not shown: a group row the user types counts in the percentage.
+        ds->BeforePost = [this](data::ClientDataSet &d) {
+            if (m_silencio || d.state() != data::DataSetState::Insert)
+                return;
+            data::Field *sinal = d.fieldByName(cenc::Sinal);
+            const QString novo
+                = SinalDaLinhaDigitada(d.fieldByName(cenc::Unidade)->asString(), sinal->asString());
+            if (novo != sinal->asString())
+                sinal->setAsString(novo);
+        };
         ds->BeforeEdit = [this, k](data::ClientDataSet &d) {
             if (!m_silencio)
                 m_antesEncargo[k - 1] = LinhaFormulaAtual(d);
@@ -432,21 +442,32 @@ void DocumentoEmpreendimento::PrepararEncargosSociais(int planilha)
     data::ClientDataSet &modelo = *m_modeloEncargos[planilha - 1];
     const auto mostrar = qScopeGuard([this] { emit encargosMudaram(); });
     const auto espera = esperar();
-    if (c.cdsCadastro->fieldByName(folhaEncargos(planilha).tipo)->asString()
-        == QLatin1String("A")) {
+    const QString tipo = c.cdsCadastro->fieldByName(folhaEncargos(planilha).tipo)->asString();
+    switch (PreparoDaPlanilhaEncargos(tipo, ds.isEmpty())) {
+    case PreparoEncargos::Esvaziar: {
         Bandeira silencio(m_silencio);
         ControlesDesligados controles(ds);
         excluirTodas(ds);
         return;
     }
-    if (!ds.isEmpty())
+    case PreparoEncargos::Manter:
         return;
+    case PreparoEncargos::CopiarModelo:
+        break;
+    }
     modelo.close();
     for (const QString &p : {cemp::Ano, cemp::Mes, cemp::Ordem})
         modelo.setParam(p, c.cdsCadastro->fieldByName(p)->value());
     modelo.open();
-    if (modelo.isEmpty())
+    if (modelo.isEmpty()) {
+        // Left empty, a sheet of kind "Calculado" would total 0 %: the user is told, but for the
+        // run's second preparation (told before the run already).
+        const PeriodoModelo periodo = Periodo();
+        const QString aviso = AvisoSemModeloEncargos(planilha, tipo, periodo.ano, periodo.mes);
+        if (!m_silencio && !aviso.isEmpty())
+            avisar(aviso);
         return;
+    }
     {
         Bandeira silencio(m_silencio);
         ControlesDesligados controles(ds);
@@ -843,43 +864,36 @@ void DocumentoEmpreendimento::ligarFrete()
 }
 
 // Each side shows the undertaking's own description, unit and cost of the input, else the price
-// base's at the reference period; the freight is the difference of the two costs.
+// base's at the reference period (LadoDoFrete); the freight is the difference of the two costs.
 void DocumentoEmpreendimento::calcularFrete(data::ClientDataSet &ds)
 {
+    QHash<ChaveItem, LadoFrete> proprios;
+    for (const InsumoOrcamento &i : std::as_const(m_orcamento.insumos))
+        proprios.insert({i.fonte.trimmed(), i.codigo}, {i.descricao, i.unidade, i.custoUnitario});
+    const auto daBase = [this](const ChaveItem &chave) -> std::optional<LadoFrete> {
+        if (!m_cacheFrete->base.contains(chave))
+            m_cacheFrete->base.insert(
+                chave, LerInsumoModelo(m_broker, chave.fonte, chave.codigo, Periodo()));
+        if (const std::optional<InsumoModelo> &b = m_cacheFrete->base.value(chave))
+            return LadoFrete {b->descricao, b->unidade, b->preco};
+        return std::nullopt;
+    };
     std::optional<double> custos[2];
     const QString *const fontes[] = {&cfrete::Fonte1, &cfrete::Fonte2};
     const QString *const insumos[] = {&cfrete::Insumo1, &cfrete::Insumo2};
     for (int lado = 1; lado <= 2; ++lado) {
-        const ChaveItem chave {ds.fieldByName(*fontes[lado - 1])->asString().trimmed(),
+        const ChaveItem chave {ds.fieldByName(*fontes[lado - 1])->asString(),
             int(ds.fieldByName(*insumos[lado - 1])->asInteger())};
-        if (chave.fonte.isEmpty() || chave.codigo <= 0)
+        if (chave.fonte.trimmed().isEmpty() || chave.codigo <= 0)
             continue;
-        QString descricao, unidade;
-        std::optional<double> custo;
-        const InsumoOrcamento *proprio = nullptr;
-        for (const InsumoOrcamento &i : std::as_const(m_orcamento.insumos)) {
-            if (i.fonte.trimmed() == chave.fonte && i.codigo == chave.codigo)
-                proprio = &i;
+        const std::optional<LadoFrete> l = LadoDoFrete(chave, proprios, daBase);
+        ds.fieldByName(QStringLiteral("Descr%1").arg(lado))
+            ->setAsString(l ? l->descricao : QString());
+        ds.fieldByName(QStringLiteral("Unid%1").arg(lado))->setAsString(l ? l->unidade : QString());
+        if (l) {
+            ds.fieldByName(QStringLiteral("Custo%1").arg(lado))->setAsFloat(l->custo);
+            custos[lado - 1] = l->custo;
         }
-        if (proprio) {
-            descricao = proprio->descricao;
-            unidade = proprio->unidade;
-            custo = proprio->custoUnitario;
-        } else {
-            if (!m_cacheFrete->base.contains(chave))
-                m_cacheFrete->base.insert(
-                    chave, LerInsumoModelo(m_broker, chave.fonte, chave.codigo, Periodo()));
-            if (const std::optional<InsumoModelo> &b = m_cacheFrete->base.value(chave)) {
-                descricao = b->descricao;
-                unidade = b->unidade;
-                custo = b->preco;
-            }
-        }
-        ds.fieldByName(QStringLiteral("Descr%1").arg(lado))->setAsString(descricao);
-        ds.fieldByName(QStringLiteral("Unid%1").arg(lado))->setAsString(unidade);
-        if (custo)
-            ds.fieldByName(QStringLiteral("Custo%1").arg(lado))->setAsFloat(*custo);
-        custos[lado - 1] = custo;
     }
     ds.fieldByName(QStringLiteral("CustoFrete"))->setAsFloat(CustoFrete(custos[0], custos[1]));
 }

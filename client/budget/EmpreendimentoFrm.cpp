@@ -173,9 +173,14 @@ void TEmpreendimentoForm::montarPaginas()
     nbkEmpreendimento = new QTabWidget(this);
     nbkEmpreendimento->setObjectName(QStringLiteral("nbkEmpreendimento"));
     Corpo()->addWidget(nbkEmpreendimento);
+    // The fourteen tabs fit the window's width on a 1280 px screen: a title that does not fit is
+    // shortened with "…" and shown whole in its tab's hint.
+    nbkEmpreendimento->setUsesScrollButtons(false);
+    nbkEmpreendimento->setElideMode(Qt::ElideRight);
     for (const DefinicaoPagina &p : definicoes) {
         Pagina *pagina = p.criar(*this);
-        nbkEmpreendimento->addTab(pagina, QString::fromUtf8(p.titulo));
+        const int aba = nbkEmpreendimento->addTab(pagina, QString::fromUtf8(p.titulo));
+        nbkEmpreendimento->setTabToolTip(aba, QString::fromUtf8(p.titulo));
         m_paginas.push_back(pagina);
     }
     connect(nbkEmpreendimento, &QTabWidget::currentChanged, this, [this](int indice) {

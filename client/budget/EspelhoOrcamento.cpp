@@ -343,7 +343,7 @@ void escreverInsumos(
         ds.setRecNo(atual);
 }
 
-QList<ParFrete> paresFrete(ClientDataSet &ds, const QHash<ChaveItem, double> &custos)
+QList<ParFrete> paresFrete(ClientDataSet &ds, const QHash<ChaveItem, LadoFrete> &proprios)
 {
     QList<ParFrete> pares;
     if (!ds.active())
@@ -365,11 +365,11 @@ QList<ParFrete> paresFrete(ClientDataSet &ds, const QHash<ChaveItem, double> &cu
                     p.custo1 = custo1->asFloat();
                 if (!custo2->isNull())
                     p.custo2 = custo2->asFloat();
-            } else {
-                if (custos.contains(p.insumo1))
-                    p.custo1 = custos.value(p.insumo1);
-                if (custos.contains(p.insumo2))
-                    p.custo2 = custos.value(p.insumo2);
+            } else { // the undertaking's own inputs only: this copy asks no price base
+                if (const std::optional<LadoFrete> l = LadoDoFrete(p.insumo1, proprios))
+                    p.custo1 = l->custo;
+                if (const std::optional<LadoFrete> l = LadoDoFrete(p.insumo2, proprios))
+                    p.custo2 = l->custo;
             }
             pares.append(p);
         });
@@ -532,10 +532,10 @@ Orcamento lerOrcamento(const ConjuntosEmpreendimento &c, double bdi,
     LerFigurasEmpreendimento(c, o);
     o.insumos = lerInsumos(*c.cdsEmpreendimentoInsumo);
     QHash<ChaveItem, double> quantidades;
-    QHash<ChaveItem, double> custos;
+    QHash<ChaveItem, LadoFrete> proprios;
     for (const InsumoOrcamento &i : std::as_const(o.insumos)) {
         quantidades.insert({i.fonte, i.codigo}, i.quantidade);
-        custos.insert({i.fonte, i.codigo}, i.custoUnitario);
+        proprios.insert({i.fonte.trimmed(), i.codigo}, {i.descricao, i.unidade, i.custoUnitario});
     }
     ClientDataSet &servicos = *c.cdsEmpreendimentoServico;
     if (servicos.active()) {
@@ -549,7 +549,7 @@ Orcamento lerOrcamento(const ConjuntosEmpreendimento &c, double bdi,
             });
         }
     }
-    const QList<ParFrete> pares = paresFrete(*c.cdsEmpreendimentoFrete, custos);
+    const QList<ParFrete> pares = paresFrete(*c.cdsEmpreendimentoFrete, proprios);
 
     ClientDataSet &obras = *c.cdsObra;
     if (obras.active() && !obras.isEmpty()) {

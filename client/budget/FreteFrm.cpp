@@ -101,13 +101,19 @@ void TFreteForm::cdsCadastroCalcFields()
         const int codigo = int(ds.fieldByName(QStringLiteral("insu_nr_codigo_") + n)->asInteger());
         if (fonte.trimmed().isEmpty() || codigo <= 0)
             continue;
-        const std::optional<InsumoModelo> &i = insumo(fonte, codigo);
-        if (!i)
+        // The model has no undertaking: a side takes the price base's input.
+        const std::optional<LadoFrete> l = LadoDoFrete(
+            {fonte, codigo}, {}, [this](const ChaveItem &c) -> std::optional<LadoFrete> {
+                if (const std::optional<InsumoModelo> &i = insumo(c.fonte, c.codigo))
+                    return LadoFrete {i->descricao, i->unidade, i->preco};
+                return std::nullopt;
+            });
+        if (!l)
             continue;
-        ds.fieldByName(QStringLiteral("Descr") + n)->setAsString(i->descricao);
-        ds.fieldByName(QStringLiteral("Unid") + n)->setAsString(i->unidade);
-        ds.fieldByName(QStringLiteral("Custo") + n)->setAsFloat(i->preco);
-        custos[lado - 1] = i->preco;
+        ds.fieldByName(QStringLiteral("Descr") + n)->setAsString(l->descricao);
+        ds.fieldByName(QStringLiteral("Unid") + n)->setAsString(l->unidade);
+        ds.fieldByName(QStringLiteral("Custo") + n)->setAsFloat(l->custo);
+        custos[lado - 1] = l->custo;
     }
     const std::optional<double> frete = CustoFreteModelo(custos[0], custos[1]);
     if (frete)

@@ -154,6 +154,9 @@ private:
     // A budget row of work 1 written straight to the database.
     void inserirLinha(int empreendimento, int codigo, const QString &numero, QChar servicoInsumo,
         const QString &fonte, int item, const QString &descricao, double quantidade);
+    // An undertaking of its own for a test: the mortar (VOSK 10) and the backfill (VOSK 21, over
+    // the excavation VOSK 20) in work 1, calculated and saved.
+    void criarCalculado(int codigo, const QString &descricao);
 
     std::unique_ptr<ServidorOrcamento> m_srv;
     std::unique_ptr<data::ConnectionBroker> m_broker;
@@ -196,6 +199,21 @@ void TstCalculoEmpreendimentoJanela::inserirLinha(int empreendimento, int codigo
             {"s", grupo ? packet::Value() : packet::Value(qint64(item))}, {"d", descricao},
             {"u", grupo ? packet::Value() : packet::Value(QStringLiteral("un"))},
             {"q", grupo ? packet::Value() : packet::Value(quantidade)}});
+}
+
+void TstCalculoEmpreendimentoJanela::criarCalculado(int codigo, const QString &descricao)
+{
+    m_srv->criarEmpreendimento(codigo, descricao, 1);
+    inserirLinha(codigo, 1, "01000000000", QChar(), {}, 0, QStringLiteral("Alvenarias"), 0);
+    inserirLinha(codigo, 2, "01001000000", u'S', "VOSK", 10, QStringLiteral("Argamassa"), 2);
+    inserirLinha(codigo, 3, "01002000000", u'S', "VOSK", 21, QStringLiteral("Reaterro"), 4);
+    RegistroMensagens mensagens;
+    JanelaEmpreendimento j(*m_broker);
+    j.localizar(descricao);
+    calcular(&j, "btnCalcularEmpreendimento1");
+    j.clicar("actSalvar");
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QVERIFY(!j.pendente());
 }
 
 void TstCalculoEmpreendimentoJanela::calcularSalvarReabrir()
@@ -295,10 +313,11 @@ void TstCalculoEmpreendimentoJanela::calcularSalvarReabrir()
 
 void TstCalculoEmpreendimentoJanela::cancelarNaoMuda()
 {
+    criarCalculado(30, QStringLiteral("Maternidade"));
     RegistroMensagens mensagens;
     std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela());
     JanelaEmpreendimento *j = janela.get();
-    j->localizar(QStringLiteral("Hospital"));
+    j->localizar(QStringLiteral("Maternidade"));
     QVERIFY(!j->conjunto("cdsEmpreendimentoServico")->isEmpty());
     j->conjunto("cdsEmpreendimentoServico")->first();
     j->conjunto("cdsEmpreendimentoServico")->edit();
@@ -323,10 +342,11 @@ void TstCalculoEmpreendimentoJanela::cancelarNaoMuda()
 
 void TstCalculoEmpreendimentoJanela::composicaoEditadaReconstroiServico()
 {
+    criarCalculado(31, QStringLiteral("Policlínica"));
     RegistroMensagens mensagens;
     std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela());
     JanelaEmpreendimento *j = janela.get();
-    j->localizar(QStringLiteral("Hospital"));
+    j->localizar(QStringLiteral("Policlínica"));
     j->navegar(Qt::Key_2);
     QCOMPARE(j->paginaAtual(), IdPagina::ServicosEmpreendimento);
     data::ClientDataSet &servicos = *j->conjunto("cdsEmpreendimentoServico");
@@ -371,10 +391,11 @@ void TstCalculoEmpreendimentoJanela::composicaoEditadaReconstroiServico()
 
 void TstCalculoEmpreendimentoJanela::reimportacao()
 {
+    criarCalculado(32, QStringLiteral("Pronto-socorro"));
     RegistroMensagens mensagens;
     std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela());
     JanelaEmpreendimento *j = janela.get();
-    j->localizar(QStringLiteral("Hospital"));
+    j->localizar(QStringLiteral("Pronto-socorro"));
     data::ClientDataSet &servicos = *j->conjunto("cdsEmpreendimentoServico");
     // The mortar's copy changed by hand; the re-import takes the base's composition again.
     QVERIFY(servicos.locate("font_sg_fonte;serv_nr_codigo", {QStringLiteral("VOSK"), qint64(10)}));

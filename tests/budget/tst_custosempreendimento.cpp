@@ -127,6 +127,9 @@ private slots:
 
 private:
     std::unique_ptr<JanelaEmpreendimento> abrir(const QString &descricao);
+    // An undertaking (monthly social charges 80 %) whose work holds the team's row (kind "1")
+    // and a freight row (kind "F").
+    void criarEscola(int codigo, const QString &descricao);
     double orcamento(const char *coluna, const char *tipo);
 
     std::unique_ptr<ServidorOrcamento> m_srv;
@@ -189,17 +192,7 @@ void TstCustosEmpreendimento::initTestCase()
     s.executar(QStringLiteral("INSERT INTO tb_insumo_frete (font_sg_fonte_1, insu_nr_codigo_1, "
                               "font_sg_fonte_2, insu_nr_codigo_2) VALUES ('VOSK', 2, 'VOSK', 3)"));
 
-    // An undertaking (monthly social charges 80 %) whose work holds the team's row (kind "1")
-    // and a freight row (kind "F").
-    m_srv->criarEmpreendimento(1, QStringLiteral("Escola"), 1);
-    s.executar(QStringLiteral(
-        "UPDATE tb_empreendimento SET empr_pr_encargo_social2 = 80 WHERE empr_nr_codigo = 1"));
-    m_srv->criarLinhas(1, 1,
-        {{1, QStringLiteral("01000000000"), QStringLiteral("Complementares")},
-            {2, QStringLiteral("01001000000"), QStringLiteral("Equipe Dirigente"),
-                QStringLiteral("un"), 1, 0, {}, 0, {}, QStringLiteral("1")},
-            {3, QStringLiteral("01002000000"), QStringLiteral("Frete: óleo diesel"),
-                QStringLiteral("l"), 0, 0, {}, 0, {}, QStringLiteral("F")}});
+    criarEscola(1, QStringLiteral("Escola"));
     // A second undertaking: a tradesman's 100 hours and the direct cost's charges row.
     m_srv->criarEmpreendimento(2, QStringLiteral("Creche"), 1);
     m_srv->criarLinhas(2, 1,
@@ -210,6 +203,21 @@ void TstCustosEmpreendimento::initTestCase()
                 QStringLiteral("Encargos complementares da mão-de-obra direta"),
                 QStringLiteral("un"), 1, 0, {}, 0, {}, QStringLiteral("E")}});
     m_broker = m_srv->entrar(QStringLiteral("orcamentista"));
+}
+
+void TstCustosEmpreendimento::criarEscola(int codigo, const QString &descricao)
+{
+    m_srv->criarEmpreendimento(codigo, descricao, 1);
+    m_srv->servidor().executar(
+        QStringLiteral("UPDATE tb_empreendimento SET empr_pr_encargo_social2 = 80 "
+                       "WHERE empr_nr_codigo = %1")
+            .arg(codigo));
+    m_srv->criarLinhas(codigo, 1,
+        {{1, QStringLiteral("01000000000"), QStringLiteral("Complementares")},
+            {2, QStringLiteral("01001000000"), QStringLiteral("Equipe Dirigente"),
+                QStringLiteral("un"), 1, 0, {}, 0, {}, QStringLiteral("1")},
+            {3, QStringLiteral("01002000000"), QStringLiteral("Frete: óleo diesel"),
+                QStringLiteral("l"), 0, 0, {}, 0, {}, QStringLiteral("F")}});
 }
 
 std::unique_ptr<JanelaEmpreendimento> TstCustosEmpreendimento::abrir(const QString &descricao)
@@ -455,15 +463,18 @@ void TstCustosEmpreendimento::itensComplementares()
             "02001000000 I E Encargos complementares da mão-de-obra direta un 1.00 704.28"}));
 
     janela.reset();
-    janela = abrir(QStringLiteral("Escola"));
+    criarEscola(3, QStringLiteral("Escola Leste"));
+    janela = abrir(QStringLiteral("Escola Leste"));
     j = janela.get();
+    abrirFolha(j, 1); // sheet 1 copied from the model
     j->navegar(Qt::Key_6);
     orc = j->conjunto("cdsOrcamento");
     inserirComplementar(j, QStringLiteral("Administração Local"));
     const auto total = [j](const char *campo) {
         return QString::number(valor(*j->conjunto("cdsCadastro"), campo), 'f', 2);
     };
-    QCOMPARE(total("empr_vl_admin_local_01"), QStringLiteral("130362.42"));
+    // Sheet 1 as copied from the model and priced for the undertaking.
+    QCOMPARE(total("empr_vl_admin_local_01"), QStringLiteral("68405.48"));
     const QStringList admin = linhasOrcamento(*orc);
     QCOMPARE(admin.mid(0, 4),
         QStringList({"01000000000 G V ADMINISTRAÇÃO LOCAL  0.00 0.00",

@@ -9,6 +9,7 @@
 #include "client/data/ConnectionBroker.h"
 #include "client/shell/Mensagem.h"
 #include "client/widgets/DBGrid.h"
+#include "client/widgets/DataSource.h"
 #include "tests/budget/JanelaEmpreendimento.h"
 #include "tests/budget/ServidorOrcamento.h"
 #include "tests/shell/ClienteDeTeste.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -87,6 +89,10 @@ private slots:
     void percentualSegueOutraLinha();
     void descricaoPeloDialogo();
     void caixaDoGrupo();
+    void enterVaiParaCelulaEditavel_data();
+    void enterVaiParaCelulaEditavel();
+    void inserirObraFocaDescricao();
+    void quantidadeNegativaAvisada();
 
 private:
     std::unique_ptr<JanelaEmpreendimento> abrir(
@@ -112,9 +118,10 @@ std::unique_ptr<JanelaEmpreendimento> TstEdicaoPlanilha::abrir(
 }
 
 // Work of multiplier 3, BDI 25 %: 2,5 typed as Tijolo's quantity gives the work 7,5 and the
-// totals before the row is left; a typed cost follows likewise; an emptied quantity empties the
+// totals before the row is left; a typed cost follows likewise (Enter goes on to the next row); an emptied quantity empties the
 // work's and counts 0; leaving the row by Down posts it with the same figures, and the cursor
-// goes on to the next row in the same column though the post rewrote the sheet.
+// goes on to the next row in the same column (the cost, where Enter after the quantity put it)
+// though the post rewrote the sheet.
 void TstEdicaoPlanilha::digitarReprecificaLinha()
 {
     RegistroMensagens mensagens;
@@ -135,7 +142,11 @@ void TstEdicaoPlanilha::digitarReprecificaLinha()
                        "total 11.25/14.10"));
     QCOMPARE(celula(g, "orca_vl_total_custo_unico"), QStringLiteral("3,75"));
 
+    // Enter after the cost, the row's last cell the user types in, posts it and goes on to the
+    // next row.
     digitarCelula(g, "orca_vl_preco_custo", QStringLiteral("2"));
+    QCOMPARE(texto(orc, "orca_tx_descricao"), QStringLiteral("Areia média lavada"));
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
     QCOMPARE(figuras(orc),
         QStringLiteral("q 2.5000/7.5000 preco 2.00/2.50 unico 5.00/6.25 "
                        "total 15.00/18.75"));
@@ -152,8 +163,7 @@ void TstEdicaoPlanilha::digitarReprecificaLinha()
     tecla(g, Qt::Key_Down);
     QCOMPARE(texto(orc, "orca_tx_descricao"), QStringLiteral("Areia média lavada"));
     QCOMPARE(g->currentIndex().row(), orc.recNo() - 1);
-    QCOMPARE(
-        g->currentIndex().column(), g->colunaDoCampo(QStringLiteral("orca_qn_quantidade_unico")));
+    QCOMPARE(g->currentIndex().column(), g->colunaDoCampo(QStringLiteral("orca_vl_preco_custo")));
     QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
     QCOMPARE(orc.state(), data::DataSetState::Browse);
     QCOMPARE(figuras(orc),
@@ -286,6 +296,115 @@ void TstEdicaoPlanilha::caixaDoGrupo()
     QCOMPARE(caixa().imagem.toImage(), aberto);
     QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Reboco")}));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+}
+
+void TstEdicaoPlanilha::enterVaiParaCelulaEditavel_data()
+{
+    QTest::addColumn<int>("codigo"); // the undertaking made for the row, with two works
+    QTest::addColumn<int>("pagina"); // IdPagina
+    QTest::addColumn<QString>("grade");
+    QTest::addColumn<int>("linha"); // the row typed in (its number in the grid, from 1)
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<int>("linhaDestino"); // the cell Enter goes to
+    QTest::addColumn<QString>("destino");
+
+    // The sheet: 01 Alvenarias, 01.001 Tijolo, 01.002 Areia média lavada, ...
+    QTest::newRow("sheet: the quantity typed, on to the unit cost")
+        << 50 << int(IdPagina::Planilha) << "gridPlanilha" << 2 << "orca_qn_quantidade_unico"
+        << "4" << 2 << "orca_vl_preco_custo";
+    QTest::newRow("sheet: the unit cost typed, past the totals to the next row's source")
+        << 51 << int(IdPagina::Planilha) << "gridPlanilha" << 2 << "orca_vl_preco_custo" << "2"
+        << 3 << "font_sg_fonte";
+    QTest::newRow("works: the description typed, on to the next work's")
+        << 52 << int(IdPagina::Empreendimento) << "gridObras" << 1 << "obra_tx_descricao"
+        << "Bloco A" << 2 << "obra_tx_descricao";
+}
+
+// Enter after a cell of an undertaking grid goes on to the next cell the user may type in,
+// passing over the read-only columns, so what is typed next lands in a cell; the value typed
+// stays.
+void TstEdicaoPlanilha::enterVaiParaCelulaEditavel()
+{
+    QFETCH(int, codigo);
+    QFETCH(int, pagina);
+    QFETCH(QString, grade);
+    QFETCH(int, linha);
+    QFETCH(QString, campo);
+    QFETCH(QString, digitado);
+    QFETCH(int, linhaDestino);
+    QFETCH(QString, destino);
+    RegistroMensagens mensagens;
+    const QString descricao = QStringLiteral("Enter %1").arg(codigo);
+    auto janela = abrir(codigo, descricao, 2);
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(descricao);
+    j->escolherPagina(IdPagina(pagina));
+    widgets::DBGrid *g = j->grade(grade);
+    data::ClientDataSet &ds = *g->dataSource()->dataSet();
+    ds.setRecNo(linha);
+    QLineEdit *editor = abrirEditor(g, qPrintable(campo));
+    QVERIFY(editor);
+    editor->selectAll();
+    digitar(editor, digitado);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(0);
+    QCOMPARE(g->currentIndex().column(), g->colunaDoCampo(destino));
+    QCOMPARE(g->currentIndex().row(), linhaDestino - 1);
+    QCOMPARE(ds.recNo(), linhaDestino);
+    ds.setRecNo(linha);
+    bool numero = false;
+    const double v = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(digitado, &numero);
+    if (numero)
+        QCOMPARE(ds.fieldByName(campo)->asFloat(), v);
+    else
+        QCOMPARE(ds.fieldByName(campo)->asString(), digitado);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+}
+
+// "Inserir Obra" on the undertaking's page shows the new work with the cursor in its
+// description: what the user types next is the work's description.
+void TstEdicaoPlanilha::inserirObraFocaDescricao()
+{
+    RegistroMensagens mensagens;
+    auto janela = abrir(53, QStringLiteral("Foco"));
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Foco"));
+    j->escolherPagina(IdPagina::Empreendimento);
+    QApplication::setActiveWindow(j->janela());
+    QTest::mouseClick(j->botao("btnInserirObra1"), Qt::LeftButton);
+    QTest::qWait(0);
+    QCOMPARE(j->paginaAtual(), IdPagina::Obra);
+    QCOMPARE(j->obraAtual(), 2);
+    QWidget *descricao = j->campo("rvpObra", "obra_tx_descricao");
+    QCOMPARE(QApplication::focusWidget(), descricao);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Bloco B"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(texto(*j->conjunto("cdsObra"), "obra_tx_descricao"), QStringLiteral("Bloco B"));
+    QVERIFY(texto(*j->conjunto("cdsObra"), "obra_vl_area_construida").isEmpty());
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+}
+
+// A negative quantity is a deduction the sheet takes: the row is priced with it and shown in
+// blue, and the user is told which item lowers the work's cost.
+void TstEdicaoPlanilha::quantidadeNegativaAvisada()
+{
+    RegistroMensagens mensagens;
+    auto janela = abrir(54, QStringLiteral("Desconto"));
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Desconto"));
+    data::ClientDataSet &orc = *j->conjunto("cdsOrcamento");
+    widgets::DBGrid *g = j->grade("gridPlanilha");
+    j->navegar(Qt::Key_6);
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Areia média lavada")}));
+    digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("-2"));
+    QCOMPARE(mensagens.textos(),
+        QStringList({"A quantidade do item 01.002 é negativa: o seu valor será descontado do "
+                     "custo da obra."}));
+    tecla(g, Qt::Key_Up);
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Areia média lavada")}));
+    QCOMPARE(valor(orc, "orca_vl_total_custo"), -120.0);
+    QCOMPARE(g->estiloDaCelula(g->currentIndex(), false).texto, QColor(Qt::blue));
 }
 
 QTEST_MAIN(TstEdicaoPlanilha)

@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -75,6 +76,7 @@ private slots:
     void empreendedorSemPadrao();
     void consultaSomenteLeitura();
     void notasDoEmpreendimentoEDaObra();
+    void abasCabemEm1280();
 
 private:
     JanelaEmpreendimento *abrirJanela(data::ConnectionBroker &broker);
@@ -340,13 +342,18 @@ void TstEmpreendimento::empreendedorSemPadrao()
 
 void TstEmpreendimento::consultaSomenteLeitura()
 {
+    m_srv->criarEmpreendimento(7, QStringLiteral("Consultório"), 1);
+    m_srv->criarLinhas(7, 1,
+        {{1, QStringLiteral("01000000000"), QStringLiteral("Fundações")},
+            {2, QStringLiteral("01001000000"), QStringLiteral("Areia média lavada"),
+                QStringLiteral("m3"), 2, 60, QStringLiteral("VOSK"), 2}});
     RegistroMensagens mensagens;
     std::unique_ptr<data::ConnectionBroker> consulta = m_srv->entrar(QStringLiteral("consulta"));
     const auto voltar = qScopeGuard([this] { m_broker = m_srv->entrar("orcamentista"); });
     std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela(*consulta));
     JanelaEmpreendimento *j = janela.get();
     QVERIFY(!j->acao("actInserir")->isEnabled());
-    j->localizar(QStringLiteral("Creche"));
+    j->localizar(QStringLiteral("Consultório"));
     QVERIFY(!j->acao("actInserir")->isEnabled());
     QVERIFY(!j->acao("actCalcular")->isEnabled());
     j->navegar(Qt::Key_6);
@@ -414,6 +421,31 @@ void TstEmpreendimento::notasDoEmpreendimentoEDaObra()
     auto *lidasObra
         = qobject_cast<QPlainTextEdit *>(janela->campo("rvpObra", "obra_tx_observacao"));
     QCOMPARE(lidasObra->toPlainText(), QStringLiteral("Térreo e 1º andar"));
+}
+
+// On a 1280 px wide screen the window shows all fourteen tabs at once, no scrolling: each tab
+// inside the bar, its whole title in its hint; a page is chosen by a click on its tab.
+void TstEmpreendimento::abasCabemEm1280()
+{
+    RegistroMensagens mensagens;
+    std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela(*m_broker));
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Escola"));
+    j->janela()->resize(1280, 800);
+    QTest::qWait(0);
+    QVERIFY(j->janela()->minimumSizeHint().width() <= 1280);
+    auto *abas = j->achar<QTabWidget>(QStringLiteral("nbkEmpreendimento"));
+    QTabBar *barra = abas->tabBar();
+    QCOMPARE(barra->count(), 14);
+    QVERIFY(j->janela()->width() <= 1280);
+    for (int i = 0; i < barra->count(); ++i) {
+        QVERIFY2(barra->rect().contains(barra->tabRect(i)), qPrintable(barra->tabToolTip(i)));
+        QVERIFY(!barra->tabToolTip(i).isEmpty());
+    }
+    QCOMPARE(barra->tabToolTip(11), QStringLiteral("Encargos Sociais Mensalistas"));
+    const QRect frete = barra->tabRect(13);
+    QTest::mouseClick(barra, Qt::LeftButton, {}, frete.center());
+    QCOMPARE(j->paginaAtual(), IdPagina::Frete);
 }
 
 QTEST_MAIN(TstEmpreendimento)

@@ -56,6 +56,7 @@ QList<LinhaEncargo> folha()
 } // namespace
 
 Q_DECLARE_METATYPE(RegraSinal)
+Q_DECLARE_METATYPE(PreparoEncargos)
 
 class TstEncargosSociais : public QObject
 {
@@ -71,6 +72,12 @@ private slots:
     void calcular();
     void calcularComCiclo();
     void periodoSemEncargos();
+    void preparo_data();
+    void preparo();
+    void avisoSemModelo_data();
+    void avisoSemModelo();
+    void sinalDigitado_data();
+    void sinalDigitado();
 };
 
 void TstEncargosSociais::totalizar_data()
@@ -186,6 +193,92 @@ void TstEncargosSociais::periodoSemEncargos()
     QVERIFY(PeriodoSemEncargosSociais(2009, 3));
     QVERIFY(!PeriodoSemEncargosSociais(2007, 4));
     QVERIFY(!PeriodoSemEncargosSociais(2009, 4));
+}
+
+void TstEncargosSociais::preparo_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<bool>("vazia");
+    QTest::addColumn<PreparoEncargos>("preparo");
+    QTest::newRow("Arbitrado with rows: emptied") << "A" << false << PreparoEncargos::Esvaziar;
+    QTest::newRow("Arbitrado already empty: emptied") << "A" << true << PreparoEncargos::Esvaziar;
+    QTest::newRow("Calculado empty: the model copied")
+        << "C" << true << PreparoEncargos::CopiarModelo;
+    QTest::newRow("Calculado with rows: kept, copied only once")
+        << "C" << false << PreparoEncargos::Manter;
+    QTest::newRow("no kind, empty: the model copied as for Calculado")
+        << "" << true << PreparoEncargos::CopiarModelo;
+}
+
+void TstEncargosSociais::preparo()
+{
+    QFETCH(QString, tipo);
+    QFETCH(bool, vazia);
+    QFETCH(PreparoEncargos, preparo);
+    QCOMPARE(PreparoDaPlanilhaEncargos(tipo, vazia), preparo);
+}
+
+void TstEncargosSociais::avisoSemModelo_data()
+{
+    QTest::addColumn<int>("planilha");
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<int>("ano");
+    QTest::addColumn<int>("mes");
+    QTest::addColumn<QString>("aviso");
+    QTest::newRow("hourly, Calculado: the model and period named")
+        << 1 << "C" << 2024 << 1
+        << "Não há \"Modelo de Encargo Social Horista\" no período de referência 01/2024: a "
+           "planilha de Encargos Sociais Horistas ficou vazia e o seu percentual calculado será "
+           "0%. Cadastre o modelo do período ou volte o tipo de encargo para \"Arbitrado\".";
+    QTest::newRow("monthly, Calculado: the monthly model named")
+        << 2 << "C" << 2008 << 12
+        << "Não há \"Modelo de Encargo Social Mensalista\" no período de referência 12/2008: a "
+           "planilha de Encargos Sociais Mensalistas ficou vazia e o seu percentual calculado será "
+           "0%. Cadastre o modelo do período ou volte o tipo de encargo para \"Arbitrado\".";
+    QTest::newRow("hourly between May 2007 and March 2009: why there is none")
+        << 1 << "C" << 2008 << 12
+        << "Entre Maio/2007 e Março/2009 a planilha de Encargos Sociais foi desabilitada dentro "
+           "do VOSK, favor voltar o <Tipo de Encargo> para \"Arbitrado\" e construir sua "
+           "planilha, se necessário, fora do VOSK!";
+    QTest::newRow("no kind: nothing to tell") << 1 << "" << 2024 << 1 << "";
+    QTest::newRow("Arbitrado: nothing to tell") << 2 << "A" << 2024 << 1 << "";
+}
+
+void TstEncargosSociais::avisoSemModelo()
+{
+    QFETCH(int, planilha);
+    QFETCH(QString, tipo);
+    QFETCH(int, ano);
+    QFETCH(int, mes);
+    QFETCH(QString, aviso);
+    QCOMPARE(AvisoSemModeloEncargos(planilha, tipo, ano, mes), aviso);
+}
+
+void TstEncargosSociais::sinalDigitado_data()
+{
+    QTest::addColumn<QString>("unidade");
+    QTest::addColumn<QString>("sinal");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("a group typed without sign counts") << ""
+                                                       << ""
+                                                       << "+";
+    QTest::newRow("a group of blanks counts") << "  "
+                                              << " "
+                                              << "+";
+    QTest::newRow("a group signed '-' keeps its sign") << ""
+                                                       << "-"
+                                                       << "-";
+    QTest::newRow("an item row gets no sign") << "%"
+                                              << ""
+                                              << "";
+}
+
+void TstEncargosSociais::sinalDigitado()
+{
+    QFETCH(QString, unidade);
+    QFETCH(QString, sinal);
+    QFETCH(QString, esperado);
+    QCOMPARE(SinalDaLinhaDigitada(unidade, sinal), esperado);
 }
 
 QTEST_GUILESS_MAIN(TstEncargosSociais)

@@ -114,6 +114,8 @@ private slots:
     void encargosSociais();
     void referenciaCircular();
     void periodoSemEncargos();
+    void semModeloAvisa();
+    void grupoDigitadoConta();
     void planilhaBDI();
 
 private:
@@ -258,8 +260,9 @@ void TstPlanilhasEmpreendimento::encargosSociais()
     QCOMPARE(
         folha(mensalista), QStringList({"M  = 40.0000", "M1  = 10.0000", "M2 M1*3 = 30.0000"}));
     irPara(mensalista, "M1");
+    // Enter after the value, the row's last cell the user types in, posts it and goes on to M2.
     digitarCelula(j->grade("gridEncargoSocial2"), "enci_vl_item", QStringLiteral("12,25"));
-    tecla(j->grade("gridEncargoSocial2"), Qt::Key_Down);
+    QCOMPARE(texto(mensalista, "enci_nr_item"), QStringLiteral("M2"));
     QCOMPARE(
         folha(mensalista), QStringList({"M  = 49.0000", "M1  = 12.2500", "M2 M1*3 = 36.7500"}));
     QCOMPARE(percentual(j, "empr_pr_encargo_social2"), 49.0);
@@ -361,6 +364,61 @@ void TstPlanilhasEmpreendimento::periodoSemEncargos()
         QStringList({"Entre Maio/2007 e Março/2009 a planilha de Encargos Sociais foi "
                      "desabilitada dentro do VOSK, favor voltar o <Tipo de Encargo> para "
                      "\"Arbitrado\" e construir sua planilha, se necessário, fora do VOSK!"}));
+}
+
+// "Calculado" chosen where the reference period has no model: the user is told which model is
+// missing, never left with a percentage silently turned 0 at the next calculation.
+void TstPlanilhasEmpreendimento::semModeloAvisa()
+{
+    m_srv->criarEmpreendimento(5, QStringLiteral("Ginásio"), 1);
+    m_srv->servidor().executar(
+        QStringLiteral("UPDATE tb_empreendimento SET peri_nr_mes = 1 WHERE empr_nr_codigo = 5"));
+    RegistroMensagens mensagens;
+    std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela());
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Ginásio"));
+    mensagens.limpar();
+    escolherCalculado(j, "empr_in_encargo_social");
+    QCOMPARE(mensagens.textos(),
+        QStringList({"Não há \"Modelo de Encargo Social Horista\" no período de referência "
+                     "01/2024: a planilha de Encargos Sociais Horistas ficou vazia e o seu "
+                     "percentual calculado será 0%. Cadastre o modelo do período ou volte o "
+                     "tipo de encargo para \"Arbitrado\"."}));
+    QVERIFY(j->conjunto("cdsEmpreendimentoEncargoSocial")->isEmpty());
+}
+
+// The sign column is not shown: a group row typed on the hourly sheet counts ('+'), so the
+// items typed under it add to the percentage.
+void TstPlanilhasEmpreendimento::grupoDigitadoConta()
+{
+    m_srv->criarEmpreendimento(6, QStringLiteral("Quadra"), 1);
+    m_srv->servidor().executar(QStringLiteral(
+        "UPDATE tb_empreendimento SET empr_in_encargo_social = 'C' WHERE empr_nr_codigo = 6"));
+    RegistroMensagens mensagens;
+    std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela());
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Quadra"));
+    j->escolherPagina(IdPagina::EncargosHoristas);
+    QCOMPARE(percentual(j, "empr_pr_encargo_social"), 66.0);
+    data::ClientDataSet &ds = *j->conjunto("cdsEmpreendimentoEncargoSocial");
+    widgets::DBGrid *g = j->grade("gridEncargoSocial");
+    irPara(ds, "B1");
+    tecla(g, Qt::Key_Insert);
+    digitarCelula(g, "enci_nr_item", QStringLiteral("C"));
+    digitarCelula(g, "enci_tx_descricao", QStringLiteral("Grupo C"));
+    tecla(g, Qt::Key_Insert);
+    digitarCelula(g, "enci_nr_item", QStringLiteral("C1"));
+    digitarCelula(g, "enci_tx_descricao", QStringLiteral("Adicional"));
+    digitarCelula(g, "enci_sg_unidade", QStringLiteral("%"));
+    digitarCelula(g, "enci_vl_item", QStringLiteral("4"));
+    tecla(g, Qt::Key_Up);
+    QCOMPARE(folha(ds),
+        QStringList({"A  = 66.0000", "A1  = 20.0000", "A2  = 8.0000", "A3 a1+a2*2 = 36.0000",
+            "A4  = 2.0000", "B  = -", "B1  = 5.0000", "C  = 4.0000", "C1  = 4.0000"}));
+    irPara(ds, "C");
+    QCOMPARE(ds.fieldByName("enci_in_sinal")->asString(), QStringLiteral("+"));
+    QCOMPARE(percentual(j, "empr_pr_encargo_social"), 70.0);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
 }
 
 // Page 9: the model copied into an undertaking of kind "Calculado", rows changed, the percentage

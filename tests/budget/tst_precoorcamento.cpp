@@ -86,6 +86,8 @@ private slots:
     void paresFaltantes();
     void custoFrete_data();
     void custoFrete();
+    void ladoDoFrete_data();
+    void ladoDoFrete();
     void fretesDaObra();
 };
 
@@ -435,6 +437,51 @@ void TstPrecoOrcamento::custoFrete()
     const std::optional<double> c2 = Opcional(custo2);
     QCOMPARE(CustoFrete(c1, c2), frete);
     QCOMPARE(CustoFreteModelo(c1, c2), Opcional(freteModelo));
+}
+
+void TstPrecoOrcamento::ladoDoFrete_data()
+{
+    QTest::addColumn<QString>("fonte");
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<bool>("comBase"); // the caller can ask the price base
+    QTest::addColumn<QString>("esperado"); // "description unit cost", or "-" for none
+    QTest::addColumn<int>("perguntasBase");
+
+    QTest::newRow("the undertaking's own input, the base never asked")
+        << "VOSK" << 2 << true << "Areia própria m3 58.5" << 0;
+    QTest::newRow("the source with blanks is the same input")
+        << "VOSK  " << 2 << true << "Areia própria m3 58.5" << 0;
+    QTest::newRow("not the undertaking's: the base's price at the reference period")
+        << "VOSK" << 3 << true << "Óleo diesel l 5" << 1;
+    QTest::newRow("neither knows it: none") << "VOSK" << 9 << true << "-" << 1;
+    QTest::newRow("no base to ask (the budget's copy): none") << "VOSK" << 3 << false << "-" << 0;
+    QTest::newRow("a side without source: none") << "" << 2 << true << "-" << 0;
+    QTest::newRow("a side without code: none") << "VOSK" << 0 << true << "-" << 0;
+}
+
+void TstPrecoOrcamento::ladoDoFrete()
+{
+    QFETCH(QString, fonte);
+    QFETCH(int, codigo);
+    QFETCH(bool, comBase);
+    QFETCH(QString, esperado);
+    QFETCH(int, perguntasBase);
+    const QHash<ChaveItem, LadoFrete> proprios
+        = {{{"VOSK", 2}, {QStringLiteral("Areia própria"), QStringLiteral("m3"), 58.5}}};
+    int perguntas = 0;
+    const auto base = [&perguntas](const ChaveItem &c) -> std::optional<LadoFrete> {
+        ++perguntas;
+        if (c == ChaveItem {"VOSK", 3})
+            return LadoFrete {QStringLiteral("Óleo diesel"), QStringLiteral("l"), 5};
+        return std::nullopt;
+    };
+    const std::optional<LadoFrete> lado = comBase ? LadoDoFrete({fonte, codigo}, proprios, base)
+                                                  : LadoDoFrete({fonte, codigo}, proprios);
+    QCOMPARE(lado ? QStringLiteral("%1 %2 %3")
+                        .arg(lado->descricao, lado->unidade, QString::number(lado->custo))
+                  : QStringLiteral("-"),
+        esperado);
+    QCOMPARE(perguntas, perguntasBase);
 }
 
 // Pairs of works 1 and 2; the undertaking holds 35.5 of VOSK 2 and none of VOSK 4. The first

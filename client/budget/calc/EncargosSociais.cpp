@@ -98,6 +98,40 @@ bool PeriodoSemEncargosSociais(int ano, int mes)
     return meses >= 2007 * 12 + 5 && meses <= 2009 * 12 + 3;
 }
 
+PreparoEncargos PreparoDaPlanilhaEncargos(const QString &tipo, bool planilhaVazia)
+{
+    if (tipo == QLatin1String("A"))
+        return PreparoEncargos::Esvaziar;
+    return planilhaVazia ? PreparoEncargos::CopiarModelo : PreparoEncargos::Manter;
+}
+
+QString AvisoSemModeloEncargos(int planilha, const QString &tipo, int ano, int mes)
+{
+    if (tipo != QLatin1String("C"))
+        return {};
+    if (planilha == 1 && PeriodoSemEncargosSociais(ano, mes))
+        return QStringLiteral(
+            "Entre Maio/2007 e Março/2009 a planilha de Encargos Sociais foi "
+            "desabilitada dentro do VOSK, favor voltar o <Tipo de Encargo> para "
+            "\"Arbitrado\" e construir sua planilha, se necessário, fora do VOSK!");
+    const QString modelo = planilha == 1 ? QStringLiteral("Modelo de Encargo Social Horista")
+                                         : QStringLiteral("Modelo de Encargo Social Mensalista");
+    const QString folha = planilha == 1 ? QStringLiteral("Encargos Sociais Horistas")
+                                        : QStringLiteral("Encargos Sociais Mensalistas");
+    return QStringLiteral("Não há \"%1\" no período de referência %2/%3: a planilha de %4 "
+                          "ficou vazia e o seu percentual calculado será 0%. Cadastre o modelo "
+                          "do período ou volte o tipo de encargo para \"Arbitrado\".")
+        .arg(modelo, QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0')), QString::number(ano),
+            folha);
+}
+
+QString SinalDaLinhaDigitada(const QString &unidade, const QString &sinal)
+{
+    if (unidade.trimmed().isEmpty() && sinal.trimmed().isEmpty())
+        return QStringLiteral("+");
+    return sinal;
+}
+
 ResultadoEncargos CalcularPlanilhaEncargos(
     QList<LinhaEncargo> linhas, const QHash<ChaveItem, InsumoEncargo> &insumos)
 {

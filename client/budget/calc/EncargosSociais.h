@@ -69,6 +69,24 @@ LinhaEncargo ValorarLinhaPorInsumo(
 // a reference period among them without a model sends the user back to the undertaking page.
 bool PeriodoSemEncargosSociais(int ano, int mes);
 
+// What preparing an undertaking's social-charges sheet does with it.
+enum class PreparoEncargos {
+    Esvaziar, // kind "Arbitrado": every row deleted, the percentage is typed
+    Manter, // a sheet with rows belongs to the undertaking: copied only once
+    CopiarModelo, // an empty sheet of any other kind receives the reference period's model
+};
+PreparoEncargos PreparoDaPlanilhaEncargos(const QString &tipo, bool planilhaVazia);
+
+// The warning when the model an empty sheet was to receive is missing, so its percentage would
+// silently become 0: only for the kind "Calculado" (empty otherwise). The hourly sheet of a
+// period from May 2007 to March 2009 tells why that period has none.
+QString AvisoSemModeloEncargos(int planilha, const QString &tipo, int ano, int mes);
+
+// The sign a row the user typed gets when it is posted: the sign column is not shown, so a
+// new group row (no unit) without sign counts in the percentage ('+'); any other row keeps
+// its sign.
+QString SinalDaLinhaDigitada(const QString &unidade, const QString &sinal);
+
 // An undertaking input as the calculation values a sheet row from it.
 struct InsumoEncargo
 {

@@ -13,6 +13,21 @@ bool ambosPositivos(std::optional<double> custo1, std::optional<double> custo2)
 
 } // namespace
 
+std::optional<LadoFrete> LadoDoFrete(const ChaveItem &insumo,
+    const QHash<ChaveItem, LadoFrete> &doEmpreendimento,
+    const std::function<std::optional<LadoFrete>(const ChaveItem &)> &daBase)
+{
+    const ChaveItem chave {insumo.fonte.trimmed(), insumo.codigo};
+    if (chave.fonte.isEmpty() || chave.codigo <= 0)
+        return std::nullopt;
+    const auto proprio = doEmpreendimento.constFind(chave);
+    if (proprio != doEmpreendimento.constEnd())
+        return *proprio;
+    if (daBase)
+        return daBase(chave);
+    return std::nullopt;
+}
+
 double CustoFrete(std::optional<double> custo1, std::optional<double> custo2)
 {
     return ambosPositivos(custo1, custo2) ? Arredondar(*custo1 - *custo2, 2) : 0.0;

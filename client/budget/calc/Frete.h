@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 
+#include <functional>
 #include <optional>
 
 namespace vosk::budget {
@@ -37,6 +38,26 @@ struct InsumosFrete
 // are.
 QList<InsumosFrete> ParesFaltantes(
     const QList<InsumosFrete> &modelo, const QList<InsumosFrete> &planilha);
+
+// One side of a freight pair as a sheet shows it: the input's description, unit and unit cost.
+struct LadoFrete
+{
+    QString descricao;
+    QString unidade;
+    double custo = 0;
+
+    friend bool operator==(const LadoFrete &, const LadoFrete &) = default;
+};
+
+// Which input a side of a freight pair takes its cost from: the undertaking's own input when it
+// holds one (`doEmpreendimento`, by source and code), else the price base's at the reference
+// period (`daBase`, asked only then; none for a caller without a base). Nothing when the side is
+// not filled (no source, or code not above 0) or neither knows the input. The source is compared
+// without its blanks. The undertaking window, its budget's copy and the freight model window
+// all take a side's cost here.
+std::optional<LadoFrete> LadoDoFrete(const ChaveItem &insumo,
+    const QHash<ChaveItem, LadoFrete> &doEmpreendimento,
+    const std::function<std::optional<LadoFrete>(const ChaveItem &)> &daBase = {});
 
 // CustoFrete of the undertaking's sheet: the first cost minus the second when both are above 0,
 // else 0; a negative freight is kept.

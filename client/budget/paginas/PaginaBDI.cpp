@@ -81,6 +81,7 @@ PaginaBDI::PaginaBDI(AmbienteEmpreendimento &ambiente)
     gridBDI = new widgets::DBGrid(new widgets::DataSource(ds, this), this);
     gridBDI->setObjectName(QStringLiteral("gridBDI"));
     gridBDI->ordenarPeloTitulo = false;
+    gridBDI->enterProximaColuna = true;
     gridBDI->setLayoutColunas(QStringLiteral(
         "bdii_nr_item 11 \"Item\" ro; font_sg_fonte 7 \"Fonte\"; insu_nr_codigo 9 \"Insumo\" "
         "botao; bdii_tx_descricao 72 \"Descrição\"; bdii_sg_unidade 14 \"Unid\"; "

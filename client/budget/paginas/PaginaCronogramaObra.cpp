@@ -34,6 +34,7 @@ PaginaCronogramaObra::PaginaCronogramaObra(AmbienteEmpreendimento &ambiente)
     gridCronograma->setObjectName(QStringLiteral("gridCronograma"));
     gridCronograma->setSomenteLeitura(true);
     gridCronograma->ordenarPeloTitulo = false;
+    gridCronograma->enterProximaColuna = true;
     layout->addWidget(gridCronograma, 1);
 }
 

@@ -97,6 +97,7 @@ PaginaEncargos::PaginaEncargos(int planilha, AmbienteEmpreendimento &ambiente)
     grade->setObjectName(nome("gridEncargoSocial", f));
     grade->ordenarPeloTitulo = false;
     grade->insercaoPorTecla = true;
+    grade->enterProximaColuna = true;
     grade->setLayoutColunas(QString::fromUtf8(f.colunas));
     grade->OnCalcCellColors = [ds](data::Field *, bool, widgets::EstiloCelula &e) {
         const bool grupo = ds->fieldByName(cenc::Unidade)->asString().trimmed().isEmpty();
@@ -147,19 +148,15 @@ void PaginaEncargos::mostrarPercentual()
         || e.fieldByName(campoTipo(m_planilha))->asString() != QLatin1String("C"));
 }
 
-// Turned to: its sheet prepared. The hourly sheet of a reference period from May 2007 to March
-// 2009 has no model: the window goes back to the undertaking page and says so.
+// Turned to: its sheet prepared (a missing model told by the document). The hourly sheet of a
+// reference period from May 2007 to March 2009 has no model: the window goes back to the
+// undertaking page.
 bool PaginaEncargos::Entrar()
 {
     Documento().PrepararEncargosSociais(m_planilha);
     if (m_planilha != 1 || !Documento().PeriodoSemModeloEncargos())
         return true;
     Ambiente().MostrarPagina(IdPagina::Empreendimento);
-    shell::Mensagem(
-        QStringLiteral("Entre Maio/2007 e Março/2009 a planilha de Encargos Sociais foi "
-                       "desabilitada dentro do VOSK, favor voltar o <Tipo de Encargo> para "
-                       "\"Arbitrado\" e construir sua planilha, se necessário, fora do VOSK!"),
-        shell::TipoMensagem::Aviso, shell::BotaoOk);
     return false;
 }
 

@@ -26,6 +26,7 @@ PaginaFrete::PaginaFrete(AmbienteEmpreendimento &ambiente)
                 "\"Descrição 2\" ro; Unid2 6 \"Unid 2\" ro; Custo2 11 \"Custo 2\" ro fmt "
                 "\"##,##0.00\"; CustoFrete 12 \"Frete\" ro fmt \"##,##0.00\""));
     gridPlanilhaFrete->ordenarPeloTitulo = false;
+    gridPlanilhaFrete->enterProximaColuna = true;
     connect(gridPlanilhaFrete, &widgets::DBGrid::botaoClicado, this, [this](const QString &campo) {
         shell::Guardar([this, campo] { dbxInsumoFreteCustomDlg(campo.endsWith(u'2') ? 2 : 1); });
     });

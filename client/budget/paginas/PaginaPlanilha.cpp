@@ -161,6 +161,7 @@ void PaginaPlanilha::montarGrade()
     gridPlanilha = new widgets::DBGrid(dtsOrcamento, this);
     gridPlanilha->setObjectName(QStringLiteral("gridPlanilha"));
     gridPlanilha->ordenarPeloTitulo = false;
+    gridPlanilha->enterProximaColuna = true;
     gridPlanilha->OnKeyDown = [this](QKeyEvent *e) {
         bool tratado = false;
         shell::Guardar([&] { tratado = gridPlanilhaKeyDown(e); });

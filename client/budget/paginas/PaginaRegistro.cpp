@@ -123,6 +123,7 @@ void PaginaRegistro::montarObras()
     layout->addLayout(barra);
     gridObras = new widgets::DBGrid(dtsObra, this);
     gridObras->setObjectName(QStringLiteral("gridObras"));
+    gridObras->enterProximaColuna = true;
     gridObras->setLayoutColunas(QStringLiteral(
         "obra_nr_codigo 5 \"Obra\" ro; obra_tx_descricao 40 \"Descrição da Obra\"; "
         "obra_tx_municipio 20 \"Município\"; obra_vl_custo_direto 14 \"Custo Direto\" ro "

@@ -94,6 +94,7 @@ widgets::DBGrid *grade(
     auto *g = new widgets::DBGrid(fonte, pai);
     g->setObjectName(QLatin1String(nome));
     g->setLayoutColunas(layout);
+    g->enterProximaColuna = true;
     return g;
 }
 
@@ -120,6 +121,7 @@ void PaginaServicos::montarLista()
     auto *ll = new QVBoxLayout(lista);
     gridServico = new widgets::DBGrid(servicos, lista);
     gridServico->setObjectName(QStringLiteral("gridServico"));
+    gridServico->enterProximaColuna = true;
     gridServico->setLayoutColunas(
         QStringLiteral("font_sg_fonte 8 \"Fonte\" ro; serv_nr_codigo 8 \"Serviço\" ro; "
                        "serv_tx_descricao 50 \"Descrição\" ro; serv_sg_unidade 6 \"Unid.\" ro; "
