@@ -1,8 +1,10 @@
 #include "client/budget/comandos/ComandosEmpreendimento.h"
 
 #include "client/budget/comandos/ComandoAnalisar.h"
+#include "client/budget/comandos/ComandoAtualizacaoMonetaria.h"
 #include "client/budget/comandos/ComandoCalcular.h"
 #include "client/budget/comandos/ComandoDuplicarEmpreendimento.h"
+#include "client/budget/comandos/ComandoExportarExcel.h"
 #include "client/budget/comandos/ComandoReestruturar.h"
 #include "client/budget/comandos/ComandoReimportar.h"
 #include "client/budget/comandos/ComandosObras.h"
@@ -23,6 +25,9 @@ QHash<QString, std::shared_ptr<ComandoEmpreendimento>> CriarComandos(AmbienteEmp
         {QLatin1String(comando::Analisar), std::make_shared<ComandoAnalisar>(a)},
         {QLatin1String(comando::DuplicarEmpreendimento),
             std::make_shared<ComandoDuplicarEmpreendimento>(a)},
+        {QLatin1String(comando::AtualizacaoMonetaria),
+            std::make_shared<ComandoAtualizacaoMonetaria>(a)},
+        {QLatin1String(comando::ExportarExcel), std::make_shared<ComandoExportarExcel>(a)},
     };
 }
 

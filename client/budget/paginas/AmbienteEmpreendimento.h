@@ -25,6 +25,8 @@ inline constexpr char DescerObra[] = "descerObra"; // ... with the one below
 inline constexpr char Reestruturar[] = "reestruturar"; // an imported undertaking restructured
 inline constexpr char Analisar[] = "analisar"; // "Analisar a Proposta da Obra"
 inline constexpr char DuplicarEmpreendimento[] = "duplicarEmpreendimento";
+inline constexpr char AtualizacaoMonetaria[] = "atualizacaoMonetaria"; // "Atualização Monetária"
+inline constexpr char ExportarExcel[] = "exportarExcel"; // the budget copied into a spreadsheet
 } // namespace comando
 
 class ComandoEmpreendimento;
