@@ -11,8 +11,10 @@
 #include "tests/server/ServidorDeTeste.h"
 #include "tests/shell/ClienteDeTeste.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 
 #include <algorithm>
 #include <cstdio>
@@ -116,10 +118,16 @@ int main(int argc, char *argv[])
             janela.repaint();
             tempos->append(relogio.nsecsElapsed() / 1e9);
         }
-        linhas = janela.cdsComposicao->recordCount();
-        if (linhas != 60 || janela.resultado().totais.unitario <= 0) {
-            std::fprintf(stderr, "serviço aberto com %d linhas, total %.2f\n", linhas,
-                janela.resultado().totais.unitario);
+        // what the window shows: the synthetic grid's rows and the service's total
+        linhas = janela.findChild<QAbstractItemView *>(QStringLiteral("gridSintetica"))
+                     ->model()
+                     ->rowCount();
+        const QString total = janela.findChild<QWidget *>(QStringLiteral("tabSintetica"))
+                                  ->findChild<QLabel *>(QStringLiteral("txtsvpr_vl_unitario"))
+                                  ->text();
+        if (linhas != 60 || total.isEmpty() || total == QLatin1String("0,00")) {
+            std::fprintf(
+                stderr, "serviço aberto com %d linhas, total %s\n", linhas, qPrintable(total));
             return 1;
         }
     }

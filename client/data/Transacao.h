@@ -7,29 +7,54 @@
 
 namespace vosk::data {
 
-// Runs `trabalho` in a server transaction of its own: committed when it returns, rolled back
-// when it throws (the exception goes on). A lost connection needs no rollback: the server
-// rolls the transaction back by itself. The one way the client brackets a transaction.
-template<class Trabalho> auto EmTransacao(ConnectionBroker &broker, Trabalho &&trabalho)
+// A server transaction of its own: begun when the guard is made, rolled back when the guard
+// goes unless Confirmar committed it first. A lost connection needs no rollback: the server
+// rolls the transaction back by itself.
+class TransacaoServidor
 {
-    broker.StartTransaction();
-    try {
-        if constexpr (std::is_void_v<decltype(trabalho())>) {
-            std::forward<Trabalho>(trabalho)();
-            broker.Commit();
-        } else {
-            auto resultado = std::forward<Trabalho>(trabalho)();
-            broker.Commit();
-            return resultado;
-        }
-    } catch (...) {
+public:
+    explicit TransacaoServidor(ConnectionBroker &broker)
+        : m_broker(broker)
+    {
+        m_broker.StartTransaction();
+    }
+    ~TransacaoServidor()
+    {
+        if (m_confirmada)
+            return;
         try {
-            if (broker.emTransacao())
-                broker.Rollback();
+            if (m_broker.emTransacao())
+                m_broker.Rollback();
         } catch (...) {
             // the connection is gone: the server rolls the transaction back by itself
         }
-        throw;
+    }
+    TransacaoServidor(const TransacaoServidor &) = delete;
+    TransacaoServidor &operator=(const TransacaoServidor &) = delete;
+
+    void Confirmar()
+    {
+        m_broker.Commit();
+        m_confirmada = true;
+    }
+
+private:
+    ConnectionBroker &m_broker;
+    bool m_confirmada = false;
+};
+
+// Runs `trabalho` in a server transaction of its own: committed when it returns, rolled back
+// when it throws (the exception goes on). The one way the client brackets a transaction.
+template<class Trabalho> auto EmTransacao(ConnectionBroker &broker, Trabalho &&trabalho)
+{
+    TransacaoServidor transacao(broker);
+    if constexpr (std::is_void_v<decltype(trabalho())>) {
+        std::forward<Trabalho>(trabalho)();
+        transacao.Confirmar();
+    } else {
+        auto resultado = std::forward<Trabalho>(trabalho)();
+        transacao.Confirmar();
+        return resultado;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "client/pricebase/AberturaColetaFrm.h"
 
 #include "client/data/ClientDataSet.h"
+#include "client/pricebase/tabelas/TbPeriodo.h"
 #include "client/shell/gvFormIntegrator.h"
 #include "client/widgets/DBGrid.h"
 
@@ -12,17 +13,17 @@ namespace {
 
 struct Campo
 {
-    const char *nome;
+    QLatin1String nome;
     const char *rotulo;
 };
 
 const Campo Campos[] = {
-    {"peri_nr_ano", "Ano"},
-    {"peri_nr_mes", "Mês"},
-    {"peri_nr_ordem", "Nº Ordem"},
-    {"peri_dt_abertura", "Data de Abertura"},
-    {"peri_pr_juros", "(%) Juros"},
-    {"peri_pr_encargo_social", "(%) Encargo Social"},
+    {tb_periodo::peri_nr_ano, "Ano"},
+    {tb_periodo::peri_nr_mes, "Mês"},
+    {tb_periodo::peri_nr_ordem, "Nº Ordem"},
+    {tb_periodo::peri_dt_abertura, "Data de Abertura"},
+    {tb_periodo::peri_pr_juros, "(%) Juros"},
+    {tb_periodo::peri_pr_encargo_social, "(%) Encargo Social"},
 };
 
 // "Janeiro" 1 ... "Dezembro" 12, for the month's drop-down list.
@@ -50,7 +51,7 @@ TAberturaColetaForm::TAberturaColetaForm(data::ConnectionBroker &broker, QWidget
     cdsCadastro->setFiltered(true);
     cdsCadastro->AfterOpen = [](data::ClientDataSet &ds) {
         for (const Campo &c : Campos) {
-            data::Field *f = ds.fieldByName(QLatin1String(c.nome));
+            data::Field *f = ds.fieldByName(c.nome);
             f->displayLabel = QString::fromUtf8(c.rotulo);
             f->required = true;
         }

@@ -2,8 +2,13 @@
 
 #include "client/data/ClientDataSet.h"
 #include "client/pricebase/ComumColeta.h"
+#include "client/pricebase/ConsultasColeta.h"
 #include "client/pricebase/GruposInsumo.h"
 #include "client/pricebase/ManutencaoColeta.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbFornecedor.h"
+#include "client/pricebase/tabelas/TbGrupoInsumo.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
 #include "client/shell/DBTreeView.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Guarda.h"
@@ -23,7 +28,7 @@ namespace vosk::pricebase {
 
 namespace {
 
-const QString Grupo = QStringLiteral("gpin_nr_codigo");
+const QString Grupo = tb_grupo_insumo::gpin_nr_codigo;
 
 } // namespace
 
@@ -109,7 +114,7 @@ TAlocInsumoFornecedorForm::TAlocInsumoFornecedorForm(
     connect(btnFechar, &QPushButton::clicked, this, [this] { close(); });
     connect(edtNome, &QLineEdit::textEdited, this, [this](const QString &texto) {
         shell::Guardar([&] {
-            if (LocalizarInicio(*cdsFornecedor, QStringLiteral("forn_tx_fantasia"), texto))
+            if (LocalizarInicio(*cdsFornecedor, tb_fornecedor::forn_tx_fantasia, texto))
                 gridFornecedor->scrollTo(gridFornecedor->currentIndex());
         });
     });
@@ -143,12 +148,7 @@ void TAlocInsumoFornecedorForm::cdsGrupoInsumoAfterScroll()
     const QString indice = cdsInsumo->indexName();
     cdsInsumo->close();
     cdsInsumo->setIndexName(QString());
-    cdsInsumo->setCommandText(
-        QStringLiteral("SELECT a.font_sg_fonte, a.insu_nr_codigo, a.insu_tx_descricao, "
-                       "a.insu_sg_unidade, a.gpin_nr_codigo FROM tb_insumo a, tb_config b "
-                       "WHERE a.gpin_nr_codigo = %1 AND a.font_sg_fonte = "
-                       "b.conf_sg_fonte_padrao AND a.insu_in_desativado = 'N'")
-            .arg(grupo));
+    cdsInsumo->setCommandText(SqlInsumosAtivosDoGrupo(grupo));
     cdsInsumo->open();
     if (indice.size() > 4 && cdsInsumo->findField(indice.mid(4))) {
         cdsInsumo->addIndex(indice, indice.mid(4), indice.startsWith(QLatin1String("DES_")));
@@ -157,14 +157,14 @@ void TAlocInsumoFornecedorForm::cdsGrupoInsumoAfterScroll()
     if (data::Field *f = cdsInsumo->findField(Grupo))
         f->visible = false;
     lblGrupo->setText(QStringLiteral("GRUPO DE ORIGEM: ")
-        + cdsGrupoInsumo->fieldByName(QStringLiteral("gpin_tx_descricao"))->asString());
+        + cdsGrupoInsumo->fieldByName(tb_grupo_insumo::gpin_tx_descricao)->asString());
 }
 
 void TAlocInsumoFornecedorForm::marcacaoFornecedoresChange()
 {
     QString nomes;
     if (cdsFornecedor->active()) {
-        const data::Field *nome = cdsFornecedor->fieldByName(QStringLiteral("forn_tx_fantasia"));
+        const data::Field *nome = cdsFornecedor->fieldByName(tb_fornecedor::forn_tx_fantasia);
         for (const int linha : LinhasMarcadas(gridFornecedor))
             nomes += packet::toText(cdsFornecedor->valueAt(linha, nome)) + QStringLiteral(", ");
     }
@@ -176,12 +176,12 @@ void TAlocInsumoFornecedorForm::btnAlocarClick()
     if (!cdsInsumo->active() || !cdsFornecedor->active())
         return;
     QList<int> fornecedores;
-    const data::Field *codigo = cdsFornecedor->fieldByName(QStringLiteral("forn_nr_codigo"));
+    const data::Field *codigo = cdsFornecedor->fieldByName(tb_fornecedor::forn_nr_codigo);
     for (const int linha : LinhasMarcadas(gridFornecedor))
         fornecedores << packet::toText(cdsFornecedor->valueAt(linha, codigo)).toInt();
     QList<ChaveItem> insumos;
-    const data::Field *fonte = cdsInsumo->fieldByName(QStringLiteral("font_sg_fonte"));
-    const data::Field *insumo = cdsInsumo->fieldByName(QStringLiteral("insu_nr_codigo"));
+    const data::Field *fonte = cdsInsumo->fieldByName(tb_fonte::font_sg_fonte);
+    const data::Field *insumo = cdsInsumo->fieldByName(tb_insumo::insu_nr_codigo);
     for (const int linha : LinhasMarcadas(gridInsumo))
         insumos << ChaveItem {packet::toText(cdsInsumo->valueAt(linha, fonte)),
             packet::toText(cdsInsumo->valueAt(linha, insumo)).toInt()};

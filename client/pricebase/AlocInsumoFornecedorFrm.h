@@ -31,6 +31,15 @@ class TAlocInsumoFornecedorForm : public shell::TChildForm
 public:
     explicit TAlocInsumoFornecedorForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
 
+    void cdsGrupoInsumoAfterScroll();
+    void btnAlocarClick();
+    void btnRenovarClick();
+    void marcacaoFornecedoresChange();
+
+protected:
+    void FormCreate() override;
+
+private:
     data::ClientDataSet *cdsGrupoInsumo = nullptr;
     data::ClientDataSet *cdsInsumo = nullptr;
     data::ClientDataSet *cdsFornecedor = nullptr;
@@ -43,16 +52,6 @@ public:
     QPushButton *btnAlocar = nullptr;
     QPushButton *btnRenovar = nullptr;
     QPushButton *btnFechar = nullptr;
-
-    void cdsGrupoInsumoAfterScroll();
-    void btnAlocarClick();
-    void btnRenovarClick();
-    void marcacaoFornecedoresChange();
-
-protected:
-    void FormCreate() override;
-
-private:
     data::ConnectionBroker &m_broker;
 };
 

@@ -2,8 +2,12 @@
 
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
+#include "client/pricebase/ConsultasColeta.h"
 #include "client/pricebase/ListaMarcavel.h"
 #include "client/pricebase/ManutencaoColeta.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbGrupoInsumo.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
 #include "client/shell/DBTreeView.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Guarda.h"
@@ -22,8 +26,8 @@ namespace vosk::pricebase {
 
 namespace {
 
-const QString Codigo = QStringLiteral("insu_nr_codigo");
-const QString Descricao = QStringLiteral("insu_tx_descricao");
+const QString Codigo = tb_insumo::insu_nr_codigo;
+const QString Descricao = tb_insumo::insu_tx_descricao;
 const QString PrefixoOrigem = QStringLiteral("GRUPO DE ORIGEM: ");
 const QString PrefixoDestino = QStringLiteral("GRUPO DE DESTINO: ");
 
@@ -96,9 +100,9 @@ shell::TDBTreeView *TAlocInsumoGrupoForm::criarArvore(const char *nome)
 {
     auto *arvore = new shell::TDBTreeView;
     arvore->setObjectName(QLatin1String(nome));
-    arvore->setIDField(QStringLiteral("gpin_nr_codigo"));
-    arvore->setParentIDField(QStringLiteral("gpin_nr_codigo_pai"));
-    arvore->setDisplayField(QStringLiteral("gpin_tx_descricao"));
+    arvore->setIDField(tb_grupo_insumo::gpin_nr_codigo);
+    arvore->setParentIDField(tb_grupo_insumo::gpin_nr_codigo_pai);
+    arvore->setDisplayField(tb_grupo_insumo::gpin_tx_descricao);
     arvore->setRootID(0);
     arvore->setReadOnly(true);
     const QStyle *estilo = QApplication::style();
@@ -120,7 +124,7 @@ void TAlocInsumoGrupoForm::FormCreate()
     shell::Guardar([this] {
         shell::EsperaAberta espera;
         cdsGrupoOrigem->open();
-        cdsGrupoOrigem->setIndexFieldNames(QStringLiteral("gpin_tx_estrutura"));
+        cdsGrupoOrigem->setIndexFieldNames(tb_grupo_insumo::gpin_tx_estrutura);
         cdsGrupoDestino->open();
         treeOrigem->setDataSet(cdsGrupoOrigem);
         treeDestino->setDataSet(cdsGrupoDestino);
@@ -158,12 +162,7 @@ void TAlocInsumoGrupoForm::listarInsumos()
     // The sort the user chose by a column title survives the new reading.
     const QString indice = cdsInsumo->active() ? cdsInsumo->indexName() : QString();
     const QString campos = cdsInsumo->active() ? cdsInsumo->indexFieldNames() : QString();
-    cdsInsumo->setData(m_broker.Select(
-        QStringLiteral("SELECT a.font_sg_fonte, a.insu_nr_codigo, a.insu_tx_descricao, "
-                       "a.insu_sg_unidade, a.gpin_nr_codigo FROM tb_insumo a, tb_config b WHERE "
-                       "a.gpin_nr_codigo = %1 AND a.font_sg_fonte = b.conf_sg_fonte_padrao AND "
-                       "a.insu_in_desativado = 'N'")
-            .arg(m_origem)));
+    cdsInsumo->setData(m_broker.Select(SqlInsumosAtivosDoGrupo(m_origem)));
     if (gridInsumo->colunas().isEmpty())
         gridInsumo->setLayoutColunas(
             QStringLiteral("font_sg_fonte 8 \"Fonte\"; insu_nr_codigo 8 \"Código\" fmt "
@@ -192,7 +191,7 @@ void TAlocInsumoGrupoForm::btnAlocarClick()
         return;
     }
     QList<ChaveItem> lista;
-    const data::Field *fonte = cdsInsumo->fieldByName(QStringLiteral("font_sg_fonte"));
+    const data::Field *fonte = cdsInsumo->fieldByName(tb_fonte::font_sg_fonte);
     const data::Field *codigo = cdsInsumo->fieldByName(Codigo);
     for (int linha = 0; linha < cdsInsumo->recordCount(); ++linha)
         lista.append({packet::toText(cdsInsumo->valueAt(linha, fonte)).trimmed(),

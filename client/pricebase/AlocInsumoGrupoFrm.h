@@ -33,18 +33,6 @@ class TAlocInsumoGrupoForm : public shell::TChildForm
 public:
     explicit TAlocInsumoGrupoForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
 
-    data::ClientDataSet *cdsGrupoOrigem = nullptr;
-    data::ClientDataSet *cdsGrupoDestino = nullptr;
-    data::ClientDataSet *cdsInsumo = nullptr; // the origin group's inputs
-    widgets::DataSource *dtsInsumo = nullptr;
-    shell::TDBTreeView *treeOrigem = nullptr;
-    shell::TDBTreeView *treeDestino = nullptr;
-    widgets::DBGrid *gridInsumo = nullptr;
-    QLabel *lblOrigem = nullptr; // "GRUPO DE ORIGEM: ..."
-    QLabel *lblDestino = nullptr; // "GRUPO DE DESTINO: ..."
-    QPushButton *btnAlocar = nullptr; // "Alocar Insumos"
-    QPushButton *btnFechar = nullptr; // "Fechar Tela"
-
     // The groups chosen; 0 for none.
     int GrupoOrigem() const { return m_origem; }
     int GrupoDestino() const { return m_destino; }
@@ -61,6 +49,17 @@ private:
     void aoEscolherDestino(QTreeWidgetItem *no);
     void listarInsumos();
 
+    data::ClientDataSet *cdsGrupoOrigem = nullptr;
+    data::ClientDataSet *cdsGrupoDestino = nullptr;
+    data::ClientDataSet *cdsInsumo = nullptr; // the origin group's inputs
+    widgets::DataSource *dtsInsumo = nullptr;
+    shell::TDBTreeView *treeOrigem = nullptr;
+    shell::TDBTreeView *treeDestino = nullptr;
+    widgets::DBGrid *gridInsumo = nullptr;
+    QLabel *lblOrigem = nullptr; // "GRUPO DE ORIGEM: ..."
+    QLabel *lblDestino = nullptr; // "GRUPO DE DESTINO: ..."
+    QPushButton *btnAlocar = nullptr; // "Alocar Insumos"
+    QPushButton *btnFechar = nullptr; // "Fechar Tela"
     data::ConnectionBroker &m_broker;
     int m_origem = 0;
     int m_destino = 0;

@@ -2,6 +2,13 @@
 
 #include "client/data/ConnectionBroker.h"
 #include "client/pricebase/MesclagemTabela.h"
+#include "client/pricebase/Transacao.h"
+#include "client/pricebase/tabelas/TbConfig.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
+#include "client/pricebase/tabelas/TbPeriodo.h"
+#include "client/pricebase/tabelas/TbPublicacaoInternet.h"
+#include "client/pricebase/tabelas/TbServico.h"
 #include "core/Erro.h"
 
 #include <QHash>
@@ -19,8 +26,8 @@ using packet::Value;
 
 const QString VOSK = QStringLiteral("VOSK");
 const QString SINAPI = QStringLiteral("SINAPI");
-const QString CampoFonte = QStringLiteral("font_sg_fonte");
-const QString CampoFonteAnt = QStringLiteral("font_sg_fonte_ant");
+const QString CampoFonte = tb_fonte::font_sg_fonte;
+const QString CampoFonteAnt = tb_insumo::font_sg_fonte_ant;
 
 // Changes are sent to the server in slices of this many rows, as the merge goes.
 constexpr qsizetype TamanhoLote = 3000;
@@ -40,9 +47,9 @@ int Numero(const Row &r, int campo)
 
 Periodo PeriodoDaLinha(const Dataset &d, const Row &r)
 {
-    return {Numero(r, d.indexOf(QStringLiteral("peri_nr_ano"))),
-        Numero(r, d.indexOf(QStringLiteral("peri_nr_mes"))),
-        Numero(r, d.indexOf(QStringLiteral("peri_nr_ordem")))};
+    return {Numero(r, d.indexOf(tb_periodo::peri_nr_ano)),
+        Numero(r, d.indexOf(tb_periodo::peri_nr_mes)),
+        Numero(r, d.indexOf(tb_periodo::peri_nr_ordem))};
 }
 
 // From July 2014 on, "SINAPI" is the agency's own source.
@@ -188,7 +195,7 @@ void AtualizacaoBaseDados::Execucao::LerConfiguracao()
     const Dataset config = m_broker.GetRecords(QStringLiteral("dspConfig"), {});
     const QString *indice = config.rows.empty()
         ? nullptr
-        : Texto(config.rows.front(), config.indexOf(QStringLiteral("conf_sg_indice_1")));
+        : Texto(config.rows.front(), config.indexOf(tb_config::conf_sg_indice_1));
     m_central = indice && indice->trimmed() == QLatin1String("DUVAK");
 }
 
@@ -211,7 +218,7 @@ std::optional<ChavePacote> AtualizacaoBaseDados::Execucao::UltimoAplicado()
 {
     m_publicacoes = m_broker.GetRecords(QStringLiteral("dspPublicacaoInternet"), {});
     std::optional<ChavePacote> ultimo;
-    const int anexo = m_publicacoes.indexOf(QStringLiteral("pubi_nr_anexo"));
+    const int anexo = m_publicacoes.indexOf(tb_publicacao_internet::pubi_nr_anexo);
     for (const Row &r : m_publicacoes.rows) {
         const Periodo p = PeriodoDaLinha(m_publicacoes, r);
         const ChavePacote chave {p.ano, p.mes, p.ordem, Numero(r, anexo)};
@@ -304,10 +311,10 @@ void AtualizacaoBaseDados::Execucao::Mesclar(const TabelaPacote &t, const Datase
                 return;
             if (t.provedor == QLatin1String("dspReorgInsumo"))
                 Vincular(QStringLiteral("dspFonteInsumo"), QStringLiteral("dspFonteInsumoDst"),
-                    QStringLiteral("insu_nr_codigo"));
+                    tb_insumo::insu_nr_codigo);
             else if (t.provedor == QLatin1String("dspFonteServico"))
                 Vincular(QStringLiteral("dspFonteServico"), QStringLiteral("dspFonteServicoDst"),
-                    QStringLiteral("serv_nr_codigo"));
+                    tb_servico::serv_nr_codigo);
         });
 }
 
@@ -402,7 +409,7 @@ void AtualizacaoBaseDados::Execucao::Vincular(
 void AtualizacaoBaseDados::Execucao::GravarPeriodos()
 {
     const Dataset periodos = m_broker.GetRecords(QStringLiteral("dspPeriodo"), {});
-    const int fechamento = periodos.indexOf(QStringLiteral("peri_dt_fechamento"));
+    const int fechamento = periodos.indexOf(tb_periodo::peri_dt_fechamento);
     std::optional<Periodo> ultimo;
     for (const Row &r : periodos.rows) {
         if (fechamento < 0 || packet::isNull(r[size_t(fechamento)]))
@@ -454,14 +461,14 @@ void AtualizacaoBaseDados::Execucao::GravarPeriodos()
 void AtualizacaoBaseDados::Execucao::Registrar()
 {
     const Dataset &local = m_publicacoes;
-    const int anexo = local.indexOf(QStringLiteral("pubi_nr_anexo"));
-    const int publicacao = local.indexOf(QStringLiteral("pubi_dt_publicacao"));
-    const int atualizacao = local.indexOf(QStringLiteral("pubi_dt_atualizacao"));
-    const int resumo = local.indexOf(QStringLiteral("pubi_tx_sha256"));
+    const int anexo = local.indexOf(tb_publicacao_internet::pubi_nr_anexo);
+    const int publicacao = local.indexOf(tb_publicacao_internet::pubi_dt_publicacao);
+    const int atualizacao = local.indexOf(tb_publicacao_internet::pubi_dt_atualizacao);
+    const int resumo = local.indexOf(tb_publicacao_internet::pubi_tx_sha256);
     Row nova(size_t(local.fields.size()));
-    nova[size_t(local.indexOf(QStringLiteral("peri_nr_ano")))] = qint64(m_chave.ano);
-    nova[size_t(local.indexOf(QStringLiteral("peri_nr_mes")))] = qint64(m_chave.mes);
-    nova[size_t(local.indexOf(QStringLiteral("peri_nr_ordem")))] = qint64(m_chave.ordem);
+    nova[size_t(local.indexOf(tb_periodo::peri_nr_ano))] = qint64(m_chave.ano);
+    nova[size_t(local.indexOf(tb_periodo::peri_nr_mes))] = qint64(m_chave.mes);
+    nova[size_t(local.indexOf(tb_periodo::peri_nr_ordem))] = qint64(m_chave.ordem);
     nova[size_t(anexo)] = qint64(m_chave.anexo);
     for (const Row &r : local.rows) {
         const Periodo p = PeriodoDaLinha(local, r);
@@ -475,7 +482,8 @@ void AtualizacaoBaseDados::Execucao::Registrar()
     if (resumo >= 0 && !m_sha256.isEmpty())
         nova[size_t(resumo)] = QString::fromLatin1(m_sha256);
     registro.rows.push_back(std::move(nova));
-    const QStringList chaves = {"peri_nr_ano", "peri_nr_mes", "peri_nr_ordem", "pubi_nr_anexo"};
+    const QStringList chaves = {tb_periodo::peri_nr_ano, tb_periodo::peri_nr_mes,
+        tb_periodo::peri_nr_ordem, tb_publicacao_internet::pubi_nr_anexo};
     Gravar(QStringLiteral("dspPublicacaoInternet"), QStringLiteral("Publicações"),
         MesclarTabela(VistaImportacao::Todas(registro), local, chaves, false));
 }
@@ -505,17 +513,9 @@ ResultadoAtualizacao AtualizacaoBaseDados::AtualizarBaseDados(
                 return ResultadoAtualizacao::Cancelado;
             sincronizar = false;
         }
-        m_broker.StartTransaction();
-        execucao.Aplicar(sincronizar);
-        m_broker.Commit();
+        EmTransacao(m_broker, [&] { execucao.Aplicar(sincronizar); });
         return ResultadoAtualizacao::Aplicado;
     } catch (const std::exception &e) {
-        try {
-            if (m_broker.emTransacao())
-                m_broker.Rollback();
-        } catch (const std::exception &) {
-            // the connection is gone: the server rolls the transaction back by itself
-        }
         throw Erro(QString::fromUtf8(e.what()) + u'\n' + MensagemNaoAlterado);
     }
 }

@@ -7,6 +7,7 @@
 #include "client/pricebase/DownloadAtualizacao.h"
 #include "client/pricebase/ImGauge.h"
 #include "client/pricebase/ListaPublicacoes.h"
+#include "client/pricebase/tabelas/TbPublicacaoInternet.h"
 #include "client/shell/ConfigCliente.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Guarda.h"
@@ -65,6 +66,7 @@ TAtualizacaoBaseDadosForm::TAtualizacaoBaseDadosForm(
 
     // "Via Arquivo": the folder tree and its folders and packages.
     ShellTreeView = new ArvorePastas;
+    ShellTreeView->setObjectName(QStringLiteral("ShellTreeView"));
     m_arquivos = new QFileSystemModel(this);
     m_arquivos->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
     m_arquivos->setNameFilters({QStringLiteral("*.VOSK")}); // matched without regard to case
@@ -86,6 +88,7 @@ TAtualizacaoBaseDadosForm::TAtualizacaoBaseDadosForm(
 
     // "Via Internet": the published packages and the proxy.
     gridPeriodos = new QTableWidget(0, 7);
+    gridPeriodos->setObjectName(QStringLiteral("gridPeriodos"));
     gridPeriodos->setHorizontalHeaderLabels({QString(), QStringLiteral("Ano"),
         QStringLiteral("Mês"), QStringLiteral("Ordem"), QStringLiteral("Anexo"),
         QStringLiteral("Data de Publicação"), QStringLiteral("Data de Atualização")});
@@ -96,11 +99,16 @@ TAtualizacaoBaseDadosForm::TAtualizacaoBaseDadosForm(
     gridPeriodos->setColumnWidth(0, 20);
     gridPeriodos->horizontalHeader()->setStretchLastSection(true);
     chkProxy = new QCheckBox(QStringLiteral("Usar Proxy"));
+    chkProxy->setObjectName(QStringLiteral("chkProxy"));
     edtProxyServidor = new QLineEdit;
+    edtProxyServidor->setObjectName(QStringLiteral("edtProxyServidor"));
     edtProxyPorta = new QLineEdit;
+    edtProxyPorta->setObjectName(QStringLiteral("edtProxyPorta"));
     edtProxyPorta->setValidator(new QIntValidator(0, 65535, edtProxyPorta));
     edtProxyUsuario = new QLineEdit;
+    edtProxyUsuario->setObjectName(QStringLiteral("edtProxyUsuario"));
     edtProxySenha = new QLineEdit;
+    edtProxySenha->setObjectName(QStringLiteral("edtProxySenha"));
     edtProxySenha->setEchoMode(QLineEdit::Password);
     edtProxyUsuario->setEnabled(false);
     edtProxySenha->setEnabled(false);
@@ -135,17 +143,24 @@ TAtualizacaoBaseDadosForm::TAtualizacaoBaseDadosForm(
         [this](int pagina) { shell::Guardar([this, pagina] { pagUpdateChange(pagina); }); });
 
     chkNaoSincronizar = new QCheckBox(QStringLiteral("Não Sincronizar"));
+    chkNaoSincronizar->setObjectName(QStringLiteral("chkNaoSincronizar"));
     lblGeral = new QLabel;
+    lblGeral->setObjectName(QStringLiteral("lblGeral"));
     pbGeral = new QProgressBar;
+    pbGeral->setObjectName(QStringLiteral("pbGeral"));
     pbGeral->setTextVisible(false);
     lblTabela = new QLabel;
+    lblTabela->setObjectName(QStringLiteral("lblTabela"));
     pbTabela = new QProgressBar;
+    pbTabela->setObjectName(QStringLiteral("pbTabela"));
     pbTabela->setTextVisible(false);
     for (QWidget *w : {static_cast<QWidget *>(lblGeral), static_cast<QWidget *>(pbGeral),
              static_cast<QWidget *>(lblTabela), static_cast<QWidget *>(pbTabela)})
         w->hide();
     btnOK = new QPushButton(QStringLiteral("&OK"));
+    btnOK->setObjectName(QStringLiteral("btnOK"));
     btnCancelar = new QPushButton(QStringLiteral("Cancelar"));
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
     connect(
         btnOK, &QPushButton::clicked, this, [this] { shell::Guardar([this] { btnOKClick(); }); });
     connect(btnCancelar, &QPushButton::clicked, this, [this] { actFecharExecute(); });
@@ -176,6 +191,12 @@ TAtualizacaoBaseDadosForm::TAtualizacaoBaseDadosForm(
     Corpo()->addLayout(rodape);
 }
 
+void TAtualizacaoBaseDadosForm::DefinirCertificadosConfiaveis(
+    const QList<QSslCertificate> &certificados)
+{
+    auHTTP->definirCertificadosConfiaveis(certificados);
+}
+
 void TAtualizacaoBaseDadosForm::FormCreate()
 {
     TChildForm::FormCreate();
@@ -186,9 +207,7 @@ void TAtualizacaoBaseDadosForm::FormCreate()
 void TAtualizacaoBaseDadosForm::LerPublicacoesLocais()
 {
     m_locais.clear();
-    const packet::Dataset d = m_broker.Select(QStringLiteral(
-        "SELECT peri_nr_ano, peri_nr_mes, peri_nr_ordem, pubi_nr_anexo, pubi_dt_atualizacao "
-        "FROM tb_publicacao_internet"));
+    const packet::Dataset d = m_broker.Select(SqlPacotesAplicados());
     for (const packet::Row &r : d.rows)
         m_locais.insert({packet::toText(r[0]).toInt(), packet::toText(r[1]).toInt(),
                             packet::toText(r[2]).toInt(), packet::toText(r[3]).toInt()},
@@ -200,7 +219,7 @@ void TAtualizacaoBaseDadosForm::LerPublicacoesLocais()
 void TAtualizacaoBaseDadosForm::MostrarLista()
 {
     OrdenarMaisRecentes(m_lista);
-    const int colPublicacao = m_lista.indexOf(QStringLiteral("pubi_dt_publicacao"));
+    const int colPublicacao = m_lista.indexOf(tb_publicacao_internet::pubi_dt_publicacao);
     gridPeriodos->setRowCount(int(m_lista.rows.size()));
     for (int i = 0; i < int(m_lista.rows.size()); ++i) {
         const packet::Row &r = m_lista.rows[size_t(i)];

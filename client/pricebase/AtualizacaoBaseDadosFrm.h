@@ -10,6 +10,7 @@
 #include <functional>
 
 class QCheckBox;
+class QSslCertificate;
 class QFileSystemModel;
 class QLabel;
 class QLineEdit;
@@ -37,8 +38,27 @@ class TAtualizacaoBaseDadosForm : public shell::TChildForm
 {
     Q_OBJECT
 public:
+    // The colours of the list's "Selected" column and the text of a row.
+    static const QColor CorEfetuada; // light green: "Atualização efetuada"
+    static const QColor CorNaoEfetuada; // light red: "Atualização não efetuada"
+
     explicit TAtualizacaoBaseDadosForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
 
+    // The certificates the download trusts besides the system's (a test's own server).
+    void DefinirCertificadosConfiaveis(const QList<QSslCertificate> &certificados);
+
+    // The list of published packages as read from update.xml.
+    const packet::Dataset &cdsPublicacaoInternet() const { return m_lista; }
+
+    void pagUpdateChange(int pagina);
+    void btnOKClick();
+    void chkProxyClick();
+    void auHTTPProgress(qint64 recebidos, qint64 total);
+
+protected:
+    void FormCreate() override;
+
+private:
     QTabWidget *pagUpdate = nullptr; // "Via Arquivo" (0), "Via Internet" (1)
     ArvorePastas *ShellTreeView = nullptr;
     QListView *ShellListView = nullptr; // folders and ".VOSK" files
@@ -56,22 +76,6 @@ public:
     QLabel *lblTabela = nullptr;
     QProgressBar *pbTabela = nullptr;
     DownloadAtualizacao *auHTTP = nullptr;
-
-    // The list of published packages as read from update.xml.
-    const packet::Dataset &cdsPublicacaoInternet() const { return m_lista; }
-    // The colours of the list's "Selected" column and the text of a row.
-    static const QColor CorEfetuada; // light green: "Atualização efetuada"
-    static const QColor CorNaoEfetuada; // light red: "Atualização não efetuada"
-
-    void pagUpdateChange(int pagina);
-    void btnOKClick();
-    void chkProxyClick();
-    void auHTTPProgress(qint64 recebidos, qint64 total);
-
-protected:
-    void FormCreate() override;
-
-private:
     void LerPublicacoesLocais();
     void MostrarLista();
     void DefinirProxy();

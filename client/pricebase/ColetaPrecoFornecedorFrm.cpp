@@ -4,7 +4,12 @@
 #include "client/data/SilentAbort.h"
 #include "client/pricebase/ColetaPrecos.h"
 #include "client/pricebase/ComumColeta.h"
+#include "client/pricebase/ConsultasColeta.h"
 #include "client/pricebase/LeituraPeriodo.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbFornecedor.h"
+#include "client/pricebase/tabelas/TbFornecedorInsumoPreco.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
 #include "client/shell/DBGridFrm.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Guarda.h"
@@ -28,12 +33,12 @@ namespace vosk::pricebase {
 
 namespace {
 
-const QString Fonte = QStringLiteral("font_sg_fonte");
-const QString Codigo = QStringLiteral("insu_nr_codigo");
-const QString DataColeta = QStringLiteral("frip_dt_coleta");
-const QString Preco = QStringLiteral("frip_vl_unitario");
-const QString Tipo = QStringLiteral("frip_in_tipo_coleta");
-const QString Fornecedor = QStringLiteral("forn_nr_codigo");
+const QString Fonte = tb_fonte::font_sg_fonte;
+const QString Codigo = tb_insumo::insu_nr_codigo;
+const QString DataColeta = tb_fornecedor_insumo_preco::frip_dt_coleta;
+const QString Preco = tb_fornecedor_insumo_preco::frip_vl_unitario;
+const QString Tipo = tb_fornecedor_insumo_preco::frip_in_tipo_coleta;
+const QString Fornecedor = tb_fornecedor::forn_nr_codigo;
 
 const QString PerguntaSair = QStringLiteral("Foram feitas algumas modificações que ainda não "
                                             "foram salvas, deseja salvá-las antes de sair?");
@@ -186,10 +191,10 @@ void TColetaPrecoFornecedorForm::montarTela()
             QTimer::singleShot(0, this, [this] { gridColeta->setCampoAtual(Preco); });
         });
     buscar(edtBuscaCodigo, cdsFornecedor, Fornecedor);
-    buscar(edtBuscaNome, cdsFornecedor, QStringLiteral("forn_tx_fantasia"));
-    buscar(edtBuscaCnpj, cdsFornecedor, QStringLiteral("forn_nr_cnpj_cpf"));
+    buscar(edtBuscaNome, cdsFornecedor, tb_fornecedor::forn_tx_fantasia);
+    buscar(edtBuscaCnpj, cdsFornecedor, tb_fornecedor::forn_nr_cnpj_cpf);
     buscar(edtBuscaInsumo, cdsColeta, Codigo);
-    buscar(edtBuscaDescricao, cdsColeta, QStringLiteral("insu_tx_descricao_coleta"));
+    buscar(edtBuscaDescricao, cdsColeta, tb_insumo::insu_tx_descricao_coleta);
     connect(btnSalvar, &QPushButton::clicked, this,
         [this] { shell::Guardar([this] { btnSalvarClick(); }); });
     connect(btnDesfazer, &QPushButton::clicked, this,
@@ -205,10 +210,8 @@ void TColetaPrecoFornecedorForm::FormCreate()
         shell::EsperaAberta espera;
         m_aberto = LerConfigColeta(m_broker).aberto;
         lblPeriodo->setText(QStringLiteral("Período: ") + TextoPeriodoColeta(m_aberto));
-        AbrirListaFornecedores(*cdsFornecedor, m_broker,
-            QStringLiteral("SELECT forn_nr_codigo, forn_tx_nome, forn_tx_fantasia, "
-                           "forn_nr_cnpj_cpf FROM vw_fornecedor "));
-        cdsFornecedor->setIndexFieldNames(QStringLiteral("forn_tx_fantasia"));
+        AbrirListaFornecedores(*cdsFornecedor, m_broker, SqlListaFornecedoresComNome());
+        cdsFornecedor->setIndexFieldNames(tb_fornecedor::forn_tx_fantasia);
         cdsFornecedor->first();
         if (fornecedorAtual() != m_carregado)
             CarregarFornecedor();

@@ -37,22 +37,8 @@ class TColetaPrecoFornecedorForm : public shell::TChildForm
 public:
     explicit TColetaPrecoFornecedorForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
 
-    data::ClientDataSet *cdsFornecedor = nullptr; // the supplier list
-    data::ClientDataSet *cdsColeta = nullptr; // the working copy of the supplier's rows
-    widgets::DBGrid *gridFornecedor = nullptr;
-    widgets::DBGrid *gridColeta = nullptr;
-    QLineEdit *edtBuscaCodigo = nullptr; // suppliers: "Busca por Código"
-    QLineEdit *edtBuscaNome = nullptr; // "Busca por Nome"
-    QLineEdit *edtBuscaCnpj = nullptr; // "Busca por C.N.P.J."
-    QLineEdit *edtBuscaInsumo = nullptr; // inputs: "Busca por Código"
-    QLineEdit *edtBuscaDescricao = nullptr; // "Busca pela Descrição do Insumo"
-    QLabel *lblPeriodo = nullptr;
-    QPushButton *btnSalvar = nullptr;
-    QPushButton *btnDesfazer = nullptr;
-    QPushButton *btnFechar = nullptr;
-
-    // Today, for the collection date (tests fix it).
-    std::function<QDateTime()> agora = [] { return QDateTime::currentDateTime(); };
+    // Today, for the collection date (the clock by default; tests fix it).
+    void DefinirRelogio(std::function<QDateTime()> relogio) { agora = std::move(relogio); }
 
     const Periodo &periodoAberto() const { return m_aberto; }
     bool HaAlteracoes() const;
@@ -67,6 +53,20 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    std::function<QDateTime()> agora = [] { return QDateTime::currentDateTime(); };
+    data::ClientDataSet *cdsFornecedor = nullptr; // the supplier list
+    data::ClientDataSet *cdsColeta = nullptr; // the working copy of the supplier's rows
+    widgets::DBGrid *gridFornecedor = nullptr;
+    widgets::DBGrid *gridColeta = nullptr;
+    QLineEdit *edtBuscaCodigo = nullptr; // suppliers: "Busca por Código"
+    QLineEdit *edtBuscaNome = nullptr; // "Busca por Nome"
+    QLineEdit *edtBuscaCnpj = nullptr; // "Busca por C.N.P.J."
+    QLineEdit *edtBuscaInsumo = nullptr; // inputs: "Busca por Código"
+    QLineEdit *edtBuscaDescricao = nullptr; // "Busca pela Descrição do Insumo"
+    QLabel *lblPeriodo = nullptr;
+    QPushButton *btnSalvar = nullptr;
+    QPushButton *btnDesfazer = nullptr;
+    QPushButton *btnFechar = nullptr;
     void montarTela();
     void atualizarBotoes();
     int fornecedorAtual() const;

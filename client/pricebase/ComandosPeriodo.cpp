@@ -1,4 +1,5 @@
 #include "client/pricebase/ComandosPeriodo.h"
+#include "client/pricebase/tabelas/TbPeriodo.h"
 
 #include "core/Erro.h"
 
@@ -128,11 +129,11 @@ ComandoPreparado PrepararComando(
         }
         c.sql.replace(fontesEm, 7, marcadores.join(QStringLiteral(", ")));
     }
-    const std::pair<const char *, int> valores[] = {{"peri_nr_ano", periodo.ano},
-        {"peri_nr_mes", periodo.mes}, {"peri_nr_ordem", periodo.ordem}};
+    const std::pair<QLatin1String, int> valores[] = {{tb_periodo::peri_nr_ano, periodo.ano},
+        {tb_periodo::peri_nr_mes, periodo.mes}, {tb_periodo::peri_nr_ordem, periodo.ordem}};
     for (const auto &[nome, valor] : valores) {
-        if (c.sql.contains(u':' + QLatin1String(nome)))
-            c.parametros.emplace_back(QLatin1String(nome), qint64(valor));
+        if (c.sql.contains(u':' + nome))
+            c.parametros.emplace_back(nome, qint64(valor));
     }
     return c;
 }

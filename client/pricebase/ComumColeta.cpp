@@ -2,6 +2,10 @@
 
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
+#include "client/pricebase/tabelas/TbConfig.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbFornecedor.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
 #include "client/shell/ChildFrm.h"
 #include "client/shell/MainFrm.h"
 
@@ -20,12 +24,11 @@ ConfigColeta LerConfigColeta(data::ConnectionBroker &broker)
     ConfigColeta c;
     if (config.isEmpty())
         return c;
-    const auto numero = [&](const char *campo) {
-        return int(config.fieldByName(QLatin1String(campo))->asInteger());
-    };
-    c.fontePadrao = config.fieldByName(QStringLiteral("conf_sg_fonte_padrao"))->asString();
-    c.aberto = {
-        numero("conf_nr_ano_aberto"), numero("conf_nr_mes_aberto"), numero("conf_nr_ordem_aberto")};
+    const auto numero
+        = [&](QLatin1String campo) { return int(config.fieldByName(campo)->asInteger()); };
+    c.fontePadrao = config.fieldByName(tb_config::conf_sg_fonte_padrao)->asString();
+    c.aberto = {numero(tb_config::conf_nr_ano_aberto), numero(tb_config::conf_nr_mes_aberto),
+        numero(tb_config::conf_nr_ordem_aberto)};
     return c;
 }
 
@@ -47,13 +50,13 @@ void AbrirListaFornecedores(
     lista.setProviderName(QStringLiteral("dspSQL"));
     lista.setCommandText(sql);
     lista.open();
-    if (data::Field *f = lista.findField(QStringLiteral("forn_nr_codigo"))) {
+    if (data::Field *f = lista.findField(tb_fornecedor::forn_nr_codigo)) {
         f->displayLabel = QStringLiteral("Código");
         f->displayFormat = QStringLiteral("00000");
     }
-    if (data::Field *f = lista.findField(QStringLiteral("forn_tx_fantasia")))
+    if (data::Field *f = lista.findField(tb_fornecedor::forn_tx_fantasia))
         f->displayLabel = QStringLiteral("Nome do Fornecedor");
-    if (data::Field *f = lista.findField(QStringLiteral("forn_nr_cnpj_cpf"))) {
+    if (data::Field *f = lista.findField(tb_fornecedor::forn_nr_cnpj_cpf)) {
         f->displayLabel = QStringLiteral("C.N.P.J.");
         f->editMask = QStringLiteral("00\\.000\\.000/0000-00;0;_");
     }
@@ -78,8 +81,8 @@ bool IrParaInsumo(data::ClientDataSet &ds, const ChaveItem &insumo)
 {
     if (!ds.active())
         return false;
-    const data::Field *fonte = ds.fieldByName(QStringLiteral("font_sg_fonte"));
-    const data::Field *codigo = ds.fieldByName(QStringLiteral("insu_nr_codigo"));
+    const data::Field *fonte = ds.fieldByName(tb_fonte::font_sg_fonte);
+    const data::Field *codigo = ds.fieldByName(tb_insumo::insu_nr_codigo);
     for (int i = 0; i < ds.recordCount(); ++i) {
         if (packet::toText(ds.valueAt(i, fonte)) == insumo.fonte
             && packet::toText(ds.valueAt(i, codigo)) == QString::number(insumo.codigo)) {

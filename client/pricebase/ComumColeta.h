@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/pricebase/ConsultasColeta.h"
 #include "client/pricebase/calc/BasePrecos.h"
 
 #include <QString>
@@ -31,8 +32,7 @@ QString TextoPeriodoColeta(const Periodo &periodo);
 
 // The supplier list of the collection windows (dspSQL over vw_fornecedor), opened.
 void AbrirListaFornecedores(data::ClientDataSet &lista, data::ConnectionBroker &broker,
-    const QString &sql = QStringLiteral(
-        "SELECT forn_nr_codigo, forn_tx_fantasia, forn_nr_cnpj_cpf FROM vw_fornecedor "));
+    const QString &sql = SqlListaFornecedores());
 
 // Moves to the first row whose field starts with the text, without regard to case; an empty
 // text does nothing. False when no row matches.

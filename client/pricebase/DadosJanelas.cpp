@@ -61,4 +61,21 @@ QList<LinhaFonte> FontesDoBanco(data::ConnectionBroker &broker)
     return fontes;
 }
 
+QString SqlPacotesAplicados()
+{
+    return QStringLiteral("SELECT peri_nr_ano, peri_nr_mes, peri_nr_ordem, pubi_nr_anexo, "
+                          "pubi_dt_atualizacao FROM tb_publicacao_internet");
+}
+
+QString SqlPeriodosPublicados()
+{
+    return QStringLiteral("SELECT peri_nr_ano, peri_nr_mes, peri_nr_ordem, pubi_dt_publicacao "
+                          "FROM tb_publicacao_internet WHERE pubi_nr_anexo = 0");
+}
+
+QString SqlConfigReorganizacao()
+{
+    return QStringLiteral("SELECT conf_sg_indice_1, conf_sg_fonte_padrao FROM tb_config");
+}
+
 } // namespace vosk::pricebase

@@ -35,6 +35,13 @@ QList<LinhaPeriodo> PeriodosDoBanco(data::ConnectionBroker &broker, bool soFecha
 // Every source, by acronym.
 QList<LinhaFonte> FontesDoBanco(data::ConnectionBroker &broker);
 
+// The packages applied here (period, attachment, when): tb_publicacao_internet.
+QString SqlPacotesAplicados();
+// The periods published (attachment 0) and when.
+QString SqlPeriodosPublicados();
+// The installation's first index and default source.
+QString SqlConfigReorganizacao();
+
 // The session's database kind ("FIREBIRD" before a login says otherwise).
 QString TipoBancoDaSessao();
 

@@ -40,8 +40,8 @@ TDlgGrupoForm::TDlgGrupoForm(data::ClientDataSet *grupos, qint64 atual, const QS
     auto *botoes = new QHBoxLayout;
     botoes->addStretch();
     btnOK = new QPushButton(textos.ok, this);
-    btnCancelar = new QPushButton(textos.cancelar, this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancelar = new QPushButton(textos.cancelar, this);
     btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
     botoes->addWidget(btnOK);
     botoes->addWidget(btnCancelar);
@@ -76,7 +76,7 @@ void TDlgGrupoForm::mostrarCaminho()
 
 void TDlgGrupoForm::btnOKClick()
 {
-    if (treeGrupo->currentItem() && (QualquerGrupo || folha()))
+    if (treeGrupo->currentItem() && (m_qualquerGrupo || folha()))
         accept();
 }
 

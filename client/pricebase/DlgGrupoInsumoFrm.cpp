@@ -10,9 +10,8 @@ TDlgGrupoInsumoForm::TDlgGrupoInsumoForm(data::ClientDataSet *grupos, qint64 atu
         {QStringLiteral("DlgGrupoInsumoForm"), QStringLiteral("Selecionar Grupo de Insumo"),
             QStringLiteral("&OK"), QStringLiteral("&Cancelar")},
         parent)
-    , treeGrupoInsumo(treeGrupo)
 {
-    treeGrupoInsumo->setObjectName(QStringLiteral("treeGrupoInsumo"));
+    Arvore()->setObjectName(QStringLiteral("treeGrupoInsumo"));
 }
 
 } // namespace vosk::pricebase

@@ -11,9 +11,8 @@ TDlgGrupoServicoForm::TDlgGrupoServicoForm(
         {QStringLiteral("DlgGrupoServicoForm"), QStringLiteral("Selecionar Grupo de Serviço"),
             QStringLiteral("OK"), QStringLiteral("Cancelar")},
         parent)
-    , treeGrupoServico(treeGrupo)
 {
-    treeGrupoServico->setObjectName(QStringLiteral("treeGrupoServico"));
+    Arvore()->setObjectName(QStringLiteral("treeGrupoServico"));
 }
 
 } // namespace vosk::pricebase

@@ -11,8 +11,6 @@ class TDlgGrupoServicoForm : public TDlgGrupoForm
     Q_OBJECT
 public:
     TDlgGrupoServicoForm(data::ClientDataSet *grupos, qint64 atual, QWidget *parent = nullptr);
-
-    shell::TDBTreeView *treeGrupoServico = nullptr;
 };
 
 } // namespace vosk::pricebase

@@ -1,6 +1,8 @@
 #include "client/pricebase/EspecificacaoFrm.h"
 
 #include "client/data/ClientDataSet.h"
+#include "client/pricebase/calc/DocumentoEspecificacao.h"
+#include "client/pricebase/tabelas/TbGrupoServico.h"
 #include "client/shell/DBTreeView.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
@@ -23,28 +25,16 @@ namespace vosk::pricebase {
 
 namespace {
 
-const QString Codigo = QStringLiteral("gpsv_nr_codigo");
+const QString Codigo = tb_grupo_servico::gpsv_nr_codigo;
 const QString Rotulo = QStringLiteral("Grupo");
 
 } // namespace
-
-QString ArquivoEspecificacao(int grupo, const QString &pastaPrograma, const QString &arquivoIni)
-{
-    const QString nome = QStringLiteral("ES%1.pdf").arg(grupo, 5, 10, QLatin1Char('0'));
-    const QDir esp(QDir(pastaPrograma).filePath(QStringLiteral("../esp")));
-    if (esp.exists())
-        return QDir::cleanPath(esp.filePath(nome));
-    const QString pasta
-        = IniFile(arquivoIni).lerTexto(QStringLiteral("VOSK"), QStringLiteral("Especificacao"));
-    return pasta.isEmpty() ? nome : QDir::cleanPath(QDir(pasta).filePath(nome));
-}
 
 TEspecificacaoForm::TEspecificacaoForm(data::ConnectionBroker &broker, QWidget *parent)
     : TChildForm(parent)
 {
     setObjectName(QStringLiteral("EspecificacaoForm"));
     gvFormIntegrator->Titulo = QStringLiteral("Especificações de Serviços");
-    abrirDocumento = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
 
     cdsGrupoServico = new data::ClientDataSet(this);
     cdsGrupoServico->setObjectName(QStringLiteral("cdsGrupoServico"));
@@ -54,7 +44,7 @@ TEspecificacaoForm::TEspecificacaoForm(data::ConnectionBroker &broker, QWidget *
     cdsGrupoServico->OnCalcFields = [](data::ClientDataSet &ds) {
         ds.fieldByName(Rotulo)->setValue(QStringLiteral("%1 - %2").arg(
             QStringLiteral("%1").arg(ds.fieldByName(Codigo)->asInteger(), 5, 10, QLatin1Char('0')),
-            ds.fieldByName(QStringLiteral("gpsv_tx_descricao"))->asString()));
+            ds.fieldByName(tb_grupo_servico::gpsv_tx_descricao)->asString()));
     };
 
     actVisualizar = new QAction(QStringLiteral("&Visualizar"), this);
@@ -72,7 +62,7 @@ TEspecificacaoForm::TEspecificacaoForm(data::ConnectionBroker &broker, QWidget *
     treeGrupoServico = new shell::TDBTreeView(this);
     treeGrupoServico->setObjectName(QStringLiteral("treeGrupoServico"));
     treeGrupoServico->setIDField(Codigo);
-    treeGrupoServico->setParentIDField(QStringLiteral("gpsv_nr_codigo_pai"));
+    treeGrupoServico->setParentIDField(tb_grupo_servico::gpsv_nr_codigo_pai);
     treeGrupoServico->setDisplayField(Rotulo);
     treeGrupoServico->setReadOnly(true);
     QStyle *estilo = QApplication::style();
@@ -120,8 +110,10 @@ void TEspecificacaoForm::actVisualizarExecute()
     if (!no)
         return;
     const int grupo = int(shell::TDBTreeView::idDoNo(no));
-    const QString arquivo
-        = ArquivoEspecificacao(grupo, shell::PastaPrograma(), shell::ArquivoIniCliente());
+    const QDir esp(QDir(shell::PastaPrograma()).filePath(QStringLiteral("../esp")));
+    const QString arquivo = ArquivoEspecificacao(grupo, esp.exists() ? esp.path() : QString(),
+        IniFile(shell::ArquivoIniCliente())
+            .lerTexto(QStringLiteral("VOSK"), QStringLiteral("Especificacao")));
     const QString caminho = QFileInfo(arquivo).absoluteFilePath();
     // the desktop's viewer says nothing of a file that is not there, so the window says it
     if (!QFileInfo::exists(caminho)) {
@@ -131,7 +123,7 @@ void TEspecificacaoForm::actVisualizarExecute()
             shell::TipoMensagem::Aviso, shell::BotaoOk);
         return;
     }
-    if (!abrirDocumento(QUrl::fromLocalFile(caminho)))
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(caminho)))
         shell::Mensagem(QStringLiteral("Não foi possível abrir o documento de especificação:\n%1\n"
                                        "Verifique se há um leitor de PDF instalado.")
                             .arg(QDir::toNativeSeparators(caminho)),

@@ -20,33 +20,28 @@ class TDBTreeView;
 
 namespace vosk::pricebase {
 
-// The technical document (PDF) of a service group: "ES" + the group's code in five digits +
-// ".pdf", in the folder "esp" beside the program's folder ("../esp") when it exists, otherwise
-// in the folder of "Especificacao" (section "VOSK" of the client's ini file).
-QString ArquivoEspecificacao(int grupo, const QString &pastaPrograma, const QString &arquivoIni);
-
 // "Especificações de Serviços": the service-group tree, read-only; "&Visualizar" or a double
-// click opens the group's technical document with the desktop's viewer. Whether the file
-// exists is not checked: a missing document opens nothing and shows nothing.
+// click opens the group's technical document (ArquivoEspecificacao, in "../esp" beside the
+// program's folder when it exists, else in the folder of "Especificacao" of the client's ini
+// file) with the desktop's viewer. A document that is not there, or that no viewer opens, is
+// told to the user.
 class TEspecificacaoForm : public shell::TChildForm
 {
     Q_OBJECT
 public:
     explicit TEspecificacaoForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
 
-    data::ClientDataSet *cdsGrupoServico = nullptr;
-    shell::TDBTreeView *treeGrupoServico = nullptr;
-    QToolBar *tbrEspecificacao = nullptr;
-    QAction *actVisualizar = nullptr;
-
-    // Opens a document with the desktop's viewer (tests record the call instead).
-    std::function<bool(const QUrl &)> abrirDocumento;
-
     void actVisualizarExecute();
 
 protected:
     void AposExibir() override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    data::ClientDataSet *cdsGrupoServico = nullptr;
+    shell::TDBTreeView *treeGrupoServico = nullptr;
+    QToolBar *tbrEspecificacao = nullptr;
+    QAction *actVisualizar = nullptr;
 };
 
 } // namespace vosk::pricebase

@@ -49,9 +49,12 @@ TExportacaoBaseDadosForm::TExportacaoBaseDadosForm(data::ConnectionBroker &broke
     gvFormIntegrator->Titulo = QStringLiteral("Exportação da Base de Dados");
 
     cmbPeriodo = new QComboBox;
+    cmbPeriodo->setObjectName(QStringLiteral("cmbPeriodo"));
     chkUltimasAlteracoes = new QCheckBox(QStringLiteral("Últimas Alterações"));
+    chkUltimasAlteracoes->setObjectName(QStringLiteral("chkUltimasAlteracoes"));
     chkUltimasAlteracoes->setEnabled(false);
     cmbFormato = new QComboBox;
+    cmbFormato->setObjectName(QStringLiteral("cmbFormato"));
     for (const DescricaoFormato &f : FormatosExportacao())
         cmbFormato->addItem(f.legenda, int(f.formato));
     cmbFormato->setToolTip(TextoAjudaFormatos);
@@ -66,12 +69,16 @@ TExportacaoBaseDadosForm::TExportacaoBaseDadosForm(data::ConnectionBroker &broke
     });
 
     gridFontes = new QListWidget;
+    gridFontes->setObjectName(QStringLiteral("gridFontes"));
     gridFontes->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ShellTreeView = new ArvorePastas;
+    ShellTreeView->setObjectName(QStringLiteral("ShellTreeView"));
     lblPasta = new QLabel(QStringLiteral("..."));
+    lblPasta->setObjectName(QStringLiteral("lblPasta"));
     connect(ShellTreeView, &ArvorePastas::pastaEscolhida, this,
         [this](const QString &pasta) { ShellTreeViewChange(pasta); });
     lstTabelas = new QListWidget;
+    lstTabelas->setObjectName(QStringLiteral("lstTabelas"));
     for (const TabelaExportacao &t : TabelasExportacao()) {
         auto *item = new QListWidgetItem(t.legenda, lstTabelas);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -98,7 +105,9 @@ TExportacaoBaseDadosForm::TExportacaoBaseDadosForm(data::ConnectionBroker &broke
     meio->addWidget(Grupo(QStringLiteral("Tabelas"), lstTabelas), 0, 2);
 
     lblProgresso = new QLabel;
+    lblProgresso->setObjectName(QStringLiteral("lblProgresso"));
     Gauge = new TimGauge;
+    Gauge->setObjectName(QStringLiteral("Gauge"));
     Gauge->setFixedSize(298, 25);
     Gauge->setGaugeSize(298);
     Gauge->setColor(CorDoNumero(15725294));
@@ -107,7 +116,9 @@ TExportacaoBaseDadosForm::TExportacaoBaseDadosForm(data::ConnectionBroker &broke
     Gauge->hide();
 
     btnOK = new QPushButton(QStringLiteral("&OK"));
+    btnOK->setObjectName(QStringLiteral("btnOK"));
     btnCancelar = new QPushButton(QStringLiteral("Cancelar"));
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
     connect(
         btnOK, &QPushButton::clicked, this, [this] { shell::Guardar([this] { btnOKClick(); }); });
     connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });

@@ -27,6 +27,19 @@ class TExportacaoBaseDadosForm : public shell::TChildForm
 public:
     explicit TExportacaoBaseDadosForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
 
+    static const QString MensagemSemFonte;
+
+    QString Pasta() const { return m_pasta; }
+    Periodo PeriodoEscolhido() const;
+
+    void ShellTreeViewChange(const QString &pasta);
+    void btnOKClick();
+    void btnCancelarClick();
+
+protected:
+    void FormCreate() override;
+
+private:
     QComboBox *cmbPeriodo = nullptr; // newest first
     QCheckBox *chkUltimasAlteracoes = nullptr; // always disabled
     QComboBox *cmbFormato = nullptr;
@@ -39,20 +52,6 @@ public:
     QPushButton *btnCancelar = nullptr;
     QLabel *lblProgresso = nullptr;
     TimGauge *Gauge = nullptr;
-
-    QString Pasta() const { return m_pasta; }
-    Periodo PeriodoEscolhido() const;
-
-    void ShellTreeViewChange(const QString &pasta);
-    void btnOKClick();
-    void btnCancelarClick();
-
-    static const QString MensagemSemFonte;
-
-protected:
-    void FormCreate() override;
-
-private:
     void Habilitar(bool ligado);
 
     data::ConnectionBroker &m_broker;

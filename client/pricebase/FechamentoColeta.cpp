@@ -8,6 +8,8 @@
 #include "client/pricebase/calc/CalculoLote.h"
 #include "core/Erro.h"
 
+#include <QScopeGuard>
+
 namespace vosk::pricebase {
 
 namespace {
@@ -21,19 +23,14 @@ void AplicarDataSet(data::ClientDataSet &ds)
         return;
     QString mensagem;
     auto anterior = std::move(ds.OnReconcileError);
+    const auto restaurar
+        = qScopeGuard([&ds, &anterior] { ds.OnReconcileError = std::move(anterior); });
     ds.OnReconcileError = [&mensagem](data::ClientDataSet &, const data::ReconcileError &e) {
         if (mensagem.isEmpty())
             mensagem = e.message;
         return data::ReconcileAction::Skip;
     };
-    int recusadas = 0;
-    try {
-        recusadas = ds.applyUpdates(0);
-    } catch (...) {
-        ds.OnReconcileError = std::move(anterior);
-        throw;
-    }
-    ds.OnReconcileError = std::move(anterior);
+    const int recusadas = ds.applyUpdates(0);
     if (recusadas > 0)
         throw Erro(mensagem.isEmpty() ? QStringLiteral("O servidor recusou a gravação dos preços.")
                                       : mensagem);

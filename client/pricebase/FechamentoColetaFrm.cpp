@@ -3,9 +3,14 @@
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/pricebase/ColetaPrecos.h"
+#include "client/pricebase/ConsultasColeta.h"
 #include "client/pricebase/DadosJanelas.h"
 #include "client/pricebase/ListaMarcavel.h"
 #include "client/pricebase/calc/AnaliseColeta.h"
+#include "client/pricebase/tabelas/TbFornecedor.h"
+#include "client/pricebase/tabelas/TbGrupoInsumo.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
+#include "client/pricebase/tabelas/TbInsumoPreco.h"
 #include "client/reports/RptAnaliseColetaFrm.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Guarda.h"
@@ -28,6 +33,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace vosk::pricebase {
 
 using data::ClientDataSet;
@@ -38,12 +45,12 @@ using shell::TipoMensagem;
 
 namespace {
 
-const QString Codigo = QStringLiteral("insu_nr_codigo");
+const QString Codigo = tb_insumo::insu_nr_codigo;
 const QString Descricao = QStringLiteral("DescricaoInsumo");
-const QString Adotado = QStringLiteral("inpr_vl_adotado");
-const QString Previsto = QStringLiteral("inpr_vl_previsto");
+const QString Adotado = tb_insumo_preco::inpr_vl_adotado;
+const QString Previsto = tb_insumo_preco::inpr_vl_previsto;
 const QString Anterior = QStringLiteral("inpr_vl_custo_anterior");
-const QString Coleta = QStringLiteral("inpr_in_coleta");
+const QString Coleta = tb_insumo_preco::inpr_in_coleta;
 const QString Mestre = QStringLiteral("CestaBasica");
 
 const QColor Marinho(0, 0, 128);
@@ -317,14 +324,10 @@ void TFechamentoColetaForm::FormCreate()
     TChildForm::FormCreate();
     shell::Guardar([this] {
         shell::EsperaAberta espera;
-        const packet::Dataset grupos = m_broker.Select(
-            QStringLiteral("SELECT gpin_nr_codigo, gpin_tx_descricao_tree FROM tb_grupo_insumo "
-                           "ORDER BY gpin_tx_descricao_tree"));
+        const packet::Dataset grupos = m_broker.Select(SqlGruposInsumoPorCaminho());
         for (const packet::Row &g : grupos.rows)
             cmbGrupo->addItem(packet::toText(g[1]), Inteiro(g[0]));
-        const packet::Dataset config = m_broker.Select(
-            QStringLiteral("SELECT conf_sg_fonte_padrao, conf_nr_ano_aberto, conf_nr_mes_aberto, "
-                           "conf_nr_ordem_aberto FROM tb_config"));
+        const packet::Dataset config = m_broker.Select(SqlConfigFechamento());
         if (config.rows.empty())
             throw Erro(QStringLiteral("A configuração do sistema não foi encontrada."));
         const packet::Row &c = config.rows.front();
@@ -343,13 +346,13 @@ void TFechamentoColetaForm::lerInsumos()
     cdsFonteInsumo->setIndexFieldNames(Codigo);
     m_insumos.clear();
     for (cdsFonteInsumo->first(); !cdsFonteInsumo->eof(); cdsFonteInsumo->next()) {
-        auto campo
-            = [this](const char *nome) { return cdsFonteInsumo->fieldByName(QLatin1String(nome)); };
-        m_insumos.insert(int(campo("insu_nr_codigo")->asInteger()),
-            {campo("insu_tx_descricao")->asString(), campo("insu_sg_unidade")->asString(),
-                int(campo("gpin_nr_codigo")->asInteger()),
-                campo("insu_vl_fator_conversao")->asFloat(),
-                campo("insu_in_cesta_basica")->asString().trimmed()});
+        auto campo = [this](QLatin1String nome) { return cdsFonteInsumo->fieldByName(nome); };
+        m_insumos.insert(int(campo(tb_insumo::insu_nr_codigo)->asInteger()),
+            {campo(tb_insumo::insu_tx_descricao)->asString(),
+                campo(tb_insumo::insu_sg_unidade)->asString(),
+                int(campo(tb_grupo_insumo::gpin_nr_codigo)->asInteger()),
+                campo(tb_insumo::insu_vl_fator_conversao)->asFloat(),
+                campo(tb_insumo::insu_in_cesta_basica)->asString().trimmed()});
     }
 }
 
@@ -425,7 +428,7 @@ void TFechamentoColetaForm::alternarMestre()
     if (!cdsFonteInsumo->locate(Codigo, {codigo}))
         throw Erro(QStringLiteral("O insumo %1 não está no cadastro da fonte %2.")
                        .arg(QString::number(codigo), m_fonte));
-    Field *flag = cdsFonteInsumo->fieldByName(QStringLiteral("insu_in_cesta_basica"));
+    Field *flag = cdsFonteInsumo->fieldByName(tb_insumo::insu_in_cesta_basica);
     const QString novo = flag->asString().trimmed() == QLatin1String("S") ? QStringLiteral("N")
                                                                           : QStringLiteral("S");
     cdsFonteInsumo->edit();
@@ -557,20 +560,19 @@ void TFechamentoColetaForm::btnAtualizarClick()
 reports::TRptAnaliseColetaForm *TFechamentoColetaForm::btnImprimirClick()
 {
     const FiltroFechamento filtro = MontarFiltroFechamento(Criterios());
-    auto *relatorio = new reports::TRptAnaliseColetaForm(m_broker);
+    // the window goes with a preparation that fails
+    auto relatorio = std::make_unique<reports::TRptAnaliseColetaForm>(m_broker);
     relatorio->setAttribute(Qt::WA_DeleteOnClose);
-    try {
+    {
         shell::EsperaAberta espera;
         relatorio->Preparar(filtro.relatorio, filtro.descricao);
-    } catch (...) {
-        delete relatorio;
-        throw;
     }
+    reports::TRptAnaliseColetaForm *pronto = relatorio.release();
     if (MostrarJanela)
-        MostrarJanela(relatorio);
+        MostrarJanela(pronto);
     else
-        relatorio->show();
-    return relatorio;
+        pronto->show();
+    return pronto;
 }
 
 void TFechamentoColetaForm::btnHistoricoClick()
@@ -582,16 +584,10 @@ void TFechamentoColetaForm::btnHistoricoClick()
     p.descricao = cdsFonteInsumoPreco->fieldByName(Descricao)->asString();
     p.fator = Valor(*cdsFonteInsumoPreco, QStringLiteral("Fator"));
     p.fornecedor
-        = int(cdsFonteInsumoPreco->fieldByName(QStringLiteral("forn_nr_codigo"))->asInteger());
+        = int(cdsFonteInsumoPreco->fieldByName(tb_fornecedor::forn_nr_codigo)->asInteger());
     p.periodo = m_aberto;
     p.textoPeriodo = TextoPeriodo(m_aberto);
-    p.sql = QStringLiteral("SELECT a.*, b.forn_tx_fantasia FROM tb_fornecedor_insumo_preco a, "
-                           "tb_fornecedor b WHERE a.forn_nr_codigo = b.forn_nr_codigo AND "
-                           "font_sg_fonte = %1 AND insu_nr_codigo = %2 AND peri_nr_ano = %3 AND "
-                           "peri_nr_mes = %4 AND peri_nr_ordem = %5 ORDER BY b.forn_tx_fantasia")
-                .arg(shell::QuotedStr(m_fonte), QString::number(p.insumo.codigo),
-                    QString::number(m_aberto.ano), QString::number(m_aberto.mes),
-                    QString::number(m_aberto.ordem));
+    p.sql = SqlCotacoesDoInsumo(m_fonte, p.insumo.codigo, m_aberto);
     AbrirHistorico(p);
 }
 

@@ -55,36 +55,16 @@ public:
     explicit TFechamentoColetaForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
     ~TFechamentoColetaForm() override;
 
-    data::ClientDataSet *cdsFonteInsumo = nullptr; // dspFonteInsumo of the default source
-    data::ClientDataSet *cdsFonteInsumoPreco = nullptr; // dspFonteInsumoPreco, open period
-    widgets::DataSource *dtsFonteInsumoPreco = nullptr;
-    widgets::DBGrid *gridFonteInsumoPreco = nullptr;
-
-    QLabel *lblPeriodo = nullptr; // "Período: março/2024-1"
-    QLineEdit *edtBuscaCodigo = nullptr; // "Busca por Código"
-    QLineEdit *edtBuscaDescricao = nullptr; // "Busca por Descrição"
-
-    QCheckBox *chkGrupo = nullptr; // "Filtrar por Grupo de Insumo"
-    QComboBox *cmbGrupo = nullptr; // the groups' tree descriptions, the code as data
-    QCheckBox *chkVariacao = nullptr; // "Filtrar por % de Variação"
-    QComboBox *cmbCondicao = nullptr; // "Igual" ... with "=" ... as data
-    QLineEdit *edtVariacao = nullptr; // the single value
-    QLineEdit *edtVariacao1 = nullptr; // the interval's two values
-    QLineEdit *edtVariacao2 = nullptr;
-    QCheckBox *chkStatus = nullptr; // "Filtrar por Status"
-    QComboBox *cmbStatus = nullptr; // "M" or "P" as data
-
-    QPushButton *btnHistorico = nullptr; // "Exibir Histórico"
-    QPushButton *btnSalvar = nullptr; // "Salvar Alterações"
-    QPushButton *btnFechar = nullptr; // "Fechar Coleta"
-    QPushButton *btnAtualizar = nullptr; // "Atualizar Preços"
-    QPushButton *btnImprimir = nullptr; // "Imprimir Análise"
-    QPushButton *btnFecharTela = nullptr; // "Fechar Tela"
-
-    // Opens the collection history window modally; empty: the button stays disabled.
-    std::function<void(const PedidoHistorico &)> AbrirHistorico;
-    // Shows a window the closing opens (the analysis report) beside it; empty: on its own.
-    std::function<void(QWidget *)> MostrarJanela;
+    // Opens the collection history window modally (without it the button stays disabled);
+    // shows a window the closing opens (the analysis report) beside it (without it, on its own).
+    void DefinirAbrirHistorico(std::function<void(const PedidoHistorico &)> abrir)
+    {
+        AbrirHistorico = std::move(abrir);
+    }
+    void DefinirMostrarJanela(std::function<void(QWidget *)> mostrar)
+    {
+        MostrarJanela = std::move(mostrar);
+    }
 
     Periodo PeriodoAberto() const { return m_aberto; }
     QString FontePadrao() const { return m_fonte; }
@@ -106,6 +86,30 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    std::function<void(const PedidoHistorico &)> AbrirHistorico;
+    std::function<void(QWidget *)> MostrarJanela;
+    data::ClientDataSet *cdsFonteInsumo = nullptr; // dspFonteInsumo of the default source
+    data::ClientDataSet *cdsFonteInsumoPreco = nullptr; // dspFonteInsumoPreco, open period
+    widgets::DataSource *dtsFonteInsumoPreco = nullptr;
+    widgets::DBGrid *gridFonteInsumoPreco = nullptr;
+    QLabel *lblPeriodo = nullptr; // "Período: março/2024-1"
+    QLineEdit *edtBuscaCodigo = nullptr; // "Busca por Código"
+    QLineEdit *edtBuscaDescricao = nullptr; // "Busca por Descrição"
+    QCheckBox *chkGrupo = nullptr; // "Filtrar por Grupo de Insumo"
+    QComboBox *cmbGrupo = nullptr; // the groups' tree descriptions, the code as data
+    QCheckBox *chkVariacao = nullptr; // "Filtrar por % de Variação"
+    QComboBox *cmbCondicao = nullptr; // "Igual" ... with "=" ... as data
+    QLineEdit *edtVariacao = nullptr; // the single value
+    QLineEdit *edtVariacao1 = nullptr; // the interval's two values
+    QLineEdit *edtVariacao2 = nullptr;
+    QCheckBox *chkStatus = nullptr; // "Filtrar por Status"
+    QComboBox *cmbStatus = nullptr; // "M" or "P" as data
+    QPushButton *btnHistorico = nullptr; // "Exibir Histórico"
+    QPushButton *btnSalvar = nullptr; // "Salvar Alterações"
+    QPushButton *btnFechar = nullptr; // "Fechar Coleta"
+    QPushButton *btnAtualizar = nullptr; // "Atualizar Preços"
+    QPushButton *btnImprimir = nullptr; // "Imprimir Análise"
+    QPushButton *btnFecharTela = nullptr; // "Fechar Tela"
     struct DadosInsumo
     {
         QString descricao;

@@ -3,6 +3,9 @@
 #include "client/data/ClientDataSet.h"
 #include "client/pricebase/ComumColeta.h"
 #include "client/pricebase/GruposInsumo.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbGrupoInsumo.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
 #include "client/shell/DBGridFrm.h"
 #include "client/shell/DBTreeView.h"
 #include "client/shell/Guarda.h"
@@ -22,10 +25,10 @@ namespace vosk::pricebase {
 
 namespace {
 
-const QString Fonte = QStringLiteral("font_sg_fonte");
-const QString Codigo = QStringLiteral("insu_nr_codigo");
-const QString Descricao = QStringLiteral("insu_tx_descricao");
-const QString Unidade = QStringLiteral("insu_sg_unidade");
+const QString Fonte = tb_fonte::font_sg_fonte;
+const QString Codigo = tb_insumo::insu_nr_codigo;
+const QString Descricao = tb_insumo::insu_tx_descricao;
+const QString Unidade = tb_insumo::insu_sg_unidade;
 const QString LayoutInsumos = QStringLiteral(
     "font_sg_fonte 8 \"Fonte\"; insu_nr_codigo 8 \"Código\" fmt \"000000\"; insu_tx_descricao 50 "
     "\"Descrição\"; insu_sg_unidade 6 \"Unid.\"");
@@ -144,9 +147,9 @@ void TFindInsumoGrupoForm::cdsGrupoInsumoAfterScroll()
         return;
     cdsFindInsumoGrupo->close();
     cdsFindInsumoGrupo->setIndexName(QString());
-    cdsFindInsumoGrupo->setParam(QStringLiteral("gpin_nr_codigo"),
-        cdsGrupoInsumo->fieldByName(QStringLiteral("gpin_nr_codigo"))->asInteger());
-    cdsFindInsumoGrupo->setParam(QStringLiteral("font_sg_fonte"), m_fontePadrao);
+    cdsFindInsumoGrupo->setParam(tb_grupo_insumo::gpin_nr_codigo,
+        cdsGrupoInsumo->fieldByName(tb_grupo_insumo::gpin_nr_codigo)->asInteger());
+    cdsFindInsumoGrupo->setParam(tb_fonte::font_sg_fonte, m_fontePadrao);
     cdsFindInsumoGrupo->open();
 }
 

@@ -38,19 +38,10 @@ public:
     TFindInsumoGrupoForm(
         data::ConnectionBroker &broker, data::ClientDataSet *alvo, QWidget *parent = nullptr);
 
-    data::ClientDataSet *cdsGrupoInsumo = nullptr;
-    data::ClientDataSet *cdsFindInsumoGrupo = nullptr;
-    data::ClientDataSet *cdsInsumoSelecionado = nullptr;
-    shell::TDBTreeView *treeGrupoInsumo = nullptr;
-    widgets::DBGrid *gridInsumos = nullptr; // the group's inputs, several marked
-    widgets::DBGrid *gridSelecionados = nullptr;
-    QPushButton *btnAdicionar = nullptr;
-    QPushButton *btnRemover = nullptr;
-    QPushButton *btnOK = nullptr;
-    QPushButton *btnCancela = nullptr;
-
     // Shows the picker modally; mrOk or mrCancel.
     int ShowModal();
+    // The inputs chosen (valid after mrOk).
+    data::ClientDataSet &Escolhidos() const { return *cdsInsumoSelecionado; }
 
     void cdsGrupoInsumoAfterScroll();
     void btnAdicionarClick();
@@ -61,6 +52,16 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    data::ClientDataSet *cdsGrupoInsumo = nullptr;
+    data::ClientDataSet *cdsFindInsumoGrupo = nullptr;
+    data::ClientDataSet *cdsInsumoSelecionado = nullptr;
+    shell::TDBTreeView *treeGrupoInsumo = nullptr;
+    widgets::DBGrid *gridInsumos = nullptr; // the group's inputs, several marked
+    widgets::DBGrid *gridSelecionados = nullptr;
+    QPushButton *btnAdicionar = nullptr;
+    QPushButton *btnRemover = nullptr;
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnCancela = nullptr;
     void terminar(int resultado);
     bool jaEscolhido(const QString &fonte, qint64 codigo) const;
 

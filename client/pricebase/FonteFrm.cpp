@@ -3,9 +3,13 @@
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/data/Field.h"
+#include "client/pricebase/ConsultasReferencia.h"
 #include "client/pricebase/DireitosReferencia.h"
 #include "client/pricebase/LeituraPeriodo.h"
 #include "client/pricebase/SiglaFonte.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
+#include "client/pricebase/tabelas/TbServico.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/Rotinas.h"
 #include "client/shell/Sessao.h"
@@ -19,9 +23,9 @@ namespace vosk::pricebase {
 
 namespace {
 
-const QString Sigla = QStringLiteral("font_sg_fonte");
-const QString Descricao = QStringLiteral("font_tx_descricao");
-const QString Referencia = QStringLiteral("font_in_referencia");
+const QString Sigla = tb_fonte::font_sg_fonte;
+const QString Descricao = tb_fonte::font_tx_descricao;
+const QString Referencia = tb_fonte::font_in_referencia;
 
 } // namespace
 
@@ -72,21 +76,12 @@ void TFonteForm::actAlterarExecute()
     gridTodos->setCampoAtual(Descricao);
 }
 
-qint64 TFonteForm::Contar(const QString &sql)
-{
-    const packet::Dataset d = broker().Select(sql);
-    return d.rows.empty() || d.rows.front().empty() ? 0 : qint64(Numero(d.rows.front().front()));
-}
-
 // A source whose inputs or services remain would leave them out of every window.
 void TFonteForm::actExcluirExecute()
 {
-    const QString fonte = shell::QuotedStr(cdsCadastro->fieldByName(Sigla)->asString());
-    const qint64 itens
-        = Contar(
-              QStringLiteral("SELECT COUNT(*) FROM tb_insumo WHERE font_sg_fonte = %1").arg(fonte))
-        + Contar(
-            QStringLiteral("SELECT COUNT(*) FROM tb_servico WHERE font_sg_fonte = %1").arg(fonte));
+    const QString fonte = cdsCadastro->fieldByName(Sigla)->asString();
+    const qint64 itens = ContarSql(broker(), SqlContarItensDaFonte(tb_insumo::Tabela, fonte))
+        + ContarSql(broker(), SqlContarItensDaFonte(tb_servico::Tabela, fonte));
     if (itens > 0) {
         shell::Mensagem(QStringLiteral("Esta fonte possui insumos ou serviços cadastrados, "
                                        "portanto não pode ser excluída."),

@@ -22,7 +22,6 @@ public:
 
 private:
     void cdsCadastroAfterOpen();
-    qint64 Contar(const QString &sql);
 };
 
 } // namespace vosk::pricebase

@@ -2,6 +2,7 @@
 
 #include "client/data/ClientDataSet.h"
 #include "client/data/MascaraEdicao.h"
+#include "client/pricebase/tabelas/TbFornecedor.h"
 #include "client/shell/gvFormIntegrator.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DBRecordView.h"
@@ -16,41 +17,41 @@ namespace vosk::pricebase {
 
 namespace {
 
-const QString Cnpj = QStringLiteral("forn_nr_cnpj_cpf");
-const QString Cep = QStringLiteral("forn_nr_cep");
+const QString Cnpj = tb_fornecedor::forn_nr_cnpj_cpf;
+const QString Cep = tb_fornecedor::forn_nr_cep;
 const QString MascaraCnpj = QStringLiteral("00\\.000\\.000/0000-00;0;_");
 const QString MascaraCep = QStringLiteral("00\\.000-000;0;_");
 
 struct Campo
 {
-    const char *nome;
+    QLatin1String nome;
     const char *rotulo;
     bool obrigatorio;
 };
 
 // The record's fields, in the page's order.
 const Campo Campos[] = {
-    {"forn_nr_codigo", "Código", false},
-    {"forn_tx_nome", "Razão Social*", true},
-    {"forn_tx_fantasia", "Nome de Fantasia*", false},
-    {"forn_nr_cnpj_cpf", "C.N.P.J.", false},
-    {"forn_nr_insest_ident", "Insc. Estadual*", false},
-    {"forn_tx_logradouro", "Logradouro (Rua, Av, Trav., Etc.)*", false},
-    {"forn_nr_numero", "Número*", false},
-    {"forn_tx_complemento", "Complemento", false},
-    {"forn_nr_cep", "CEP*", true},
-    {"forn_tx_bairro", "Bairro*", true},
-    {"forn_tx_cidade", "Cidade*", true},
-    {"forn_sg_estado", "Estado*", true},
-    {"forn_tx_pais", "País*", true},
-    {"forn_nr_telefone", "Telefone", false},
-    {"forn_nr_fax", "Fax", false},
-    {"forn_tx_homepage", "HomePage", false},
-    {"forn_tx_email", "E-Mail", false},
-    {"forn_nm_contato", "Nome do Contato", false},
-    {"forn_nr_tel_contato", "Tel. Contato", false},
-    {"forn_tx_email_contato", "E-Mail do Contato", false},
-    {"forn_tx_senha", "Senha", false},
+    {tb_fornecedor::forn_nr_codigo, "Código", false},
+    {tb_fornecedor::forn_tx_nome, "Razão Social*", true},
+    {tb_fornecedor::forn_tx_fantasia, "Nome de Fantasia*", false},
+    {tb_fornecedor::forn_nr_cnpj_cpf, "C.N.P.J.", false},
+    {tb_fornecedor::forn_nr_insest_ident, "Insc. Estadual*", false},
+    {tb_fornecedor::forn_tx_logradouro, "Logradouro (Rua, Av, Trav., Etc.)*", false},
+    {tb_fornecedor::forn_nr_numero, "Número*", false},
+    {tb_fornecedor::forn_tx_complemento, "Complemento", false},
+    {tb_fornecedor::forn_nr_cep, "CEP*", true},
+    {tb_fornecedor::forn_tx_bairro, "Bairro*", true},
+    {tb_fornecedor::forn_tx_cidade, "Cidade*", true},
+    {tb_fornecedor::forn_sg_estado, "Estado*", true},
+    {tb_fornecedor::forn_tx_pais, "País*", true},
+    {tb_fornecedor::forn_nr_telefone, "Telefone", false},
+    {tb_fornecedor::forn_nr_fax, "Fax", false},
+    {tb_fornecedor::forn_tx_homepage, "HomePage", false},
+    {tb_fornecedor::forn_tx_email, "E-Mail", false},
+    {tb_fornecedor::forn_nm_contato, "Nome do Contato", false},
+    {tb_fornecedor::forn_nr_tel_contato, "Tel. Contato", false},
+    {tb_fornecedor::forn_tx_email_contato, "E-Mail do Contato", false},
+    {tb_fornecedor::forn_tx_senha, "Senha", false},
 };
 
 } // namespace
@@ -79,15 +80,15 @@ TFornecedorForm::TFornecedorForm(data::ConnectionBroker &broker, QWidget *parent
     setObjectName(QStringLiteral("FornecedorForm"));
     gvFormIntegrator->Titulo = QStringLiteral("Fornecedor");
     gvFormIntegrator->TableName = QStringLiteral("vw_fornecedor");
-    gvFormIntegrator->FieldIndex = QStringLiteral("forn_nr_codigo");
+    gvFormIntegrator->FieldIndex = tb_fornecedor::forn_nr_codigo;
     cdsCadastro->setProviderName(QStringLiteral("dspFornecedor"));
     cdsCadastro->AfterOpen = [](data::ClientDataSet &ds) {
         for (const Campo &c : Campos) {
-            data::Field *f = ds.fieldByName(QLatin1String(c.nome));
+            data::Field *f = ds.fieldByName(c.nome);
             f->displayLabel = QString::fromUtf8(c.rotulo);
             f->required = f->required || c.obrigatorio;
         }
-        ds.fieldByName(QStringLiteral("forn_nr_codigo"))->displayFormat = QStringLiteral("0000");
+        ds.fieldByName(tb_fornecedor::forn_nr_codigo)->displayFormat = QStringLiteral("0000");
         ds.fieldByName(Cnpj)->editMask = MascaraCnpj;
         ds.fieldByName(Cep)->editMask = MascaraCep;
     };
@@ -98,16 +99,16 @@ TFornecedorForm::TFornecedorForm(data::ConnectionBroker &broker, QWidget *parent
 
     QStringList campos;
     for (const Campo &c : Campos)
-        campos << QString::fromLatin1(c.nome);
+        campos << QString(c.nome);
     rvpDetalhe->setCampos(campos);
-    CampoInicial = QStringLiteral("forn_tx_nome");
-    adicionarLocalizar(QStringLiteral("Nome do Fornecedor"), QStringLiteral("forn_tx_fantasia"));
-    adicionarLocalizar(QStringLiteral("Código"), QStringLiteral("forn_nr_codigo"));
+    CampoInicial = tb_fornecedor::forn_tx_nome;
+    adicionarLocalizar(QStringLiteral("Nome do Fornecedor"), tb_fornecedor::forn_tx_fantasia);
+    adicionarLocalizar(QStringLiteral("Código"), tb_fornecedor::forn_nr_codigo);
     adicionarLocalizar(QStringLiteral("C.N.P.J."), Cnpj);
     // the password is typed behind '#'
     connect(dtsCadastro, &widgets::DataSource::dataChanged, this, [this] {
         if (auto *senha
-            = qobject_cast<QLineEdit *>(rvpDetalhe->controle(QStringLiteral("forn_tx_senha")))) {
+            = qobject_cast<QLineEdit *>(rvpDetalhe->controle(tb_fornecedor::forn_tx_senha))) {
             senha->setEchoMode(QLineEdit::Password);
             senha->setStyleSheet(QStringLiteral("lineedit-password-character: 35"));
         }

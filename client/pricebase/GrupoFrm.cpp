@@ -3,8 +3,10 @@
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/data/Field.h"
+#include "client/pricebase/ConsultasReferencia.h"
 #include "client/pricebase/DireitosReferencia.h"
 #include "client/pricebase/LeituraPeriodo.h"
+#include "client/pricebase/tabelas/TbConfig.h"
 #include "client/shell/DBTreeView.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
@@ -21,6 +23,7 @@ namespace vosk::pricebase {
 
 TGrupoForm::TGrupoForm(data::ConnectionBroker &broker, const Campos &campos, QWidget *parent)
     : TDBTreeForm(broker, parent)
+    , m_campoGrupo(campos.id)
 {
     treeTodos->setIDField(campos.id);
     treeTodos->setParentIDField(campos.pai);
@@ -67,7 +70,7 @@ void TGrupoForm::AposExibir()
 bool TGrupoForm::Editavel() const
 {
     const data::Field *indice1
-        = cdsConfig->active() ? cdsConfig->findField(QStringLiteral("conf_sg_indice_1")) : nullptr;
+        = cdsConfig->active() ? cdsConfig->findField(tb_config::conf_sg_indice_1) : nullptr;
     return indice1 && GruposEditaveis(shell::Sessao().UsuarioPerfil, indice1->asString());
 }
 
@@ -92,9 +95,9 @@ void TGrupoForm::actExcluirExecute()
 
 namespace {
 
-void CodigosDaSubarvore(const QTreeWidgetItem *no, QStringList &codigos)
+void CodigosDaSubarvore(const QTreeWidgetItem *no, QList<qint64> &codigos)
 {
-    codigos << QString::number(shell::TDBTreeView::idDoNo(no));
+    codigos << shell::TDBTreeView::idDoNo(no);
     for (int i = 0; i < no->childCount(); ++i)
         CodigosDaSubarvore(no->child(i), codigos);
 }
@@ -104,12 +107,11 @@ void CodigosDaSubarvore(const QTreeWidgetItem *no, QStringList &codigos)
 bool TGrupoForm::SubarvoreComItens() const
 {
     const QTreeWidgetItem *no = treeTodos->currentItem();
-    if (!no || ContagemItens.isEmpty())
+    if (!no || TabelaItens.isEmpty())
         return false;
-    QStringList codigos;
+    QList<qint64> codigos;
     CodigosDaSubarvore(no, codigos);
-    const packet::Dataset d = broker().Select(ContagemItens.arg(codigos.join(QLatin1Char(','))));
-    return !d.rows.empty() && !d.rows.front().empty() && Numero(d.rows.front().front()) > 0;
+    return ContarSql(broker(), SqlContarItensDosGrupos(TabelaItens, m_campoGrupo, codigos)) > 0;
 }
 
 void TGrupoForm::treeTodosDeleting(bool &permitir)

@@ -24,16 +24,6 @@ public:
     };
     TGrupoForm(data::ConnectionBroker &broker, const Campos &campos, QWidget *parent = nullptr);
 
-    data::ClientDataSet *cdsConfig = nullptr;
-    widgets::DBEdit *dbeCodigo = nullptr;
-    widgets::DBEdit *dbeCodigoPai = nullptr;
-    widgets::DBEdit *dbeDescricao = nullptr;
-    QString PerguntaExclusao;
-    // The count of the price base's items in a list of groups ("%1" takes the codes) and the
-    // message that refuses deleting a group that still has items: they would be left in no group.
-    QString ContagemItens;
-    QString MensagemGrupoEmUso;
-
     // Whether the user may change the tree (known once the configuration row is read).
     bool Editavel() const;
 
@@ -45,8 +35,21 @@ protected:
     void AposExibir() override;
     virtual void treeTodosDeleting(bool &permitir);
 
+    // Set by the heir: the question before a deletion; the table of the price base's items
+    // whose group column is the group's key, and the message that refuses deleting a group that
+    // still has items (they would be left in no group).
+    QString PerguntaExclusao;
+    QString TabelaItens;
+    QString MensagemGrupoEmUso;
+
 private:
     bool SubarvoreComItens() const;
+
+    data::ClientDataSet *cdsConfig = nullptr;
+    widgets::DBEdit *dbeCodigo = nullptr;
+    widgets::DBEdit *dbeCodigoPai = nullptr;
+    widgets::DBEdit *dbeDescricao = nullptr;
+    QString m_campoGrupo;
 };
 
 } // namespace vosk::pricebase

@@ -2,6 +2,8 @@
 
 #include "client/data/ClientDataSet.h"
 #include "client/data/Field.h"
+#include "client/pricebase/tabelas/TbGrupoInsumo.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
 #include "client/shell/DBTreeView.h"
 #include "client/shell/gvFormIntegrator.h"
 
@@ -12,29 +14,29 @@ namespace vosk::pricebase {
 
 namespace {
 
-const QString Tipo = QStringLiteral("gpin_in_tipo");
+const QString Tipo = tb_grupo_insumo::gpin_in_tipo;
 
 } // namespace
 
 TGrupoInsumoForm::TGrupoInsumoForm(data::ConnectionBroker &broker, QWidget *parent)
     : TGrupoForm(broker,
-        {QStringLiteral("gpin_nr_codigo"), QStringLiteral("gpin_nr_codigo_pai"),
-            QStringLiteral("gpin_tx_descricao")},
+        {tb_grupo_insumo::gpin_nr_codigo, tb_grupo_insumo::gpin_nr_codigo_pai,
+            tb_grupo_insumo::gpin_tx_descricao},
         parent)
 {
     setObjectName(QStringLiteral("GrupoInsumoForm"));
     gvFormIntegrator->Titulo = QStringLiteral("Grupo de Insumo");
     gvFormIntegrator->TableName = QStringLiteral("vw_grupo_insumo");
-    gvFormIntegrator->FieldIndex = QStringLiteral("gpin_nr_codigo");
+    gvFormIntegrator->FieldIndex = tb_grupo_insumo::gpin_nr_codigo;
     cdsCadastro->setProviderName(QStringLiteral("dspGrupoInsumo"));
     treeTodos->setRootIsDecorated(false);
     PerguntaExclusao = QStringLiteral("Deseja realmente excluir o grupo de insumo selecionado?");
-    ContagemItens = QStringLiteral("SELECT COUNT(*) FROM tb_insumo WHERE gpin_nr_codigo IN (%1)");
+    TabelaItens = tb_insumo::Tabela;
     MensagemGrupoEmUso = QStringLiteral("Este grupo de insumo, ou um de seus subgrupos, possui "
                                         "insumos cadastrados, portanto não pode ser excluído.");
     treeTodos->OnInsertingNode = [this](shell::TDBTreeView &arvore, QString &, bool &) {
         const QTreeWidgetItem *atual = arvore.currentItem();
-        m_tipoNovo = atual ? packet::toText(cdsCadastro->lookup(QStringLiteral("gpin_nr_codigo"),
+        m_tipoNovo = atual ? packet::toText(cdsCadastro->lookup(tb_grupo_insumo::gpin_nr_codigo,
                          {qint64(shell::TDBTreeView::idDoNo(atual))}, Tipo))
                            : QString();
     };

@@ -1,6 +1,7 @@
 #include "client/pricebase/GruposInsumo.h"
 
 #include "client/data/ClientDataSet.h"
+#include "client/pricebase/tabelas/TbGrupoInsumo.h"
 #include "client/shell/DBGridFrm.h"
 #include "client/shell/DBTreeView.h"
 #include "client/widgets/DBGrid.h"
@@ -19,7 +20,7 @@ data::ClientDataSet *CriarListaGrupos(data::ConnectionBroker &broker, QObject *d
     grupos->setObjectName(QStringLiteral("cdsGrupoInsumo"));
     grupos->setRemoteServer(&broker);
     grupos->setProviderName(QStringLiteral("dspGrupoInsumo"));
-    grupos->setIndexFieldNames(QStringLiteral("gpin_nr_codigo"));
+    grupos->setIndexFieldNames(tb_grupo_insumo::gpin_nr_codigo);
     return grupos;
 }
 
@@ -29,9 +30,9 @@ shell::TDBTreeView *CriarArvoreGrupos(data::ClientDataSet *grupos, QWidget *pai)
     arvore->setObjectName(QStringLiteral("treeGrupoInsumo"));
     arvore->setReadOnly(true);
     arvore->setBuildMethod(shell::TBuildMethod::bmRaw);
-    arvore->setIDField(QStringLiteral("gpin_nr_codigo"));
-    arvore->setParentIDField(QStringLiteral("gpin_nr_codigo_pai"));
-    arvore->setDisplayField(QStringLiteral("gpin_tx_descricao"));
+    arvore->setIDField(tb_grupo_insumo::gpin_nr_codigo);
+    arvore->setParentIDField(tb_grupo_insumo::gpin_nr_codigo_pai);
+    arvore->setDisplayField(tb_grupo_insumo::gpin_tx_descricao);
     QStyle *estilo = QApplication::style();
     arvore->Images = {estilo->standardIcon(QStyle::SP_DirOpenIcon),
         estilo->standardIcon(QStyle::SP_DirClosedIcon), estilo->standardIcon(QStyle::SP_FileIcon)};

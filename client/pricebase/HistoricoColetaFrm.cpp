@@ -3,6 +3,8 @@
 #include "client/data/ClientDataSet.h"
 #include "client/pricebase/ColetaPrecos.h"
 #include "client/pricebase/ComumColeta.h"
+#include "client/pricebase/tabelas/TbFornecedor.h"
+#include "client/pricebase/tabelas/TbFornecedorInsumoPreco.h"
 #include "client/shell/DBGridFrm.h"
 #include "client/shell/gvFormIntegrator.h"
 #include "client/widgets/DBGrid.h"
@@ -21,7 +23,7 @@ namespace vosk::pricebase {
 
 namespace {
 
-const QString Fornecedor = QStringLiteral("forn_nr_codigo");
+const QString Fornecedor = tb_fornecedor::forn_nr_codigo;
 
 } // namespace
 
@@ -49,7 +51,7 @@ THistoricoColetaForm::THistoricoColetaForm(data::ConnectionBroker &broker, QWidg
     cdsHistorico->setObjectName(QStringLiteral("cdsHistorico"));
     cdsHistorico->addField(Fornecedor, packet::FieldType::Integer)->displayLabel
         = QStringLiteral("Código");
-    cdsHistorico->addField(QStringLiteral("forn_tx_fantasia"), packet::FieldType::String, 50)
+    cdsHistorico->addField(tb_fornecedor::forn_tx_fantasia, packet::FieldType::String, 50)
         ->displayLabel
         = QStringLiteral("Fornecedor");
     cdsHistorico
@@ -57,7 +59,7 @@ THistoricoColetaForm::THistoricoColetaForm(data::ConnectionBroker &broker, QWidg
             data::FieldKind::Data, 4)
         ->displayLabel
         = QStringLiteral("Preço Coletado");
-    cdsHistorico->addField(QStringLiteral("frip_dt_coleta"), packet::FieldType::DateTime)
+    cdsHistorico->addField(tb_fornecedor_insumo_preco::frip_dt_coleta, packet::FieldType::DateTime)
         ->displayLabel
         = QStringLiteral("Data da Coleta");
     cdsHistorico->createDataSet();
@@ -97,10 +99,11 @@ void THistoricoColetaForm::Carregar(const ChaveItem &insumo, const QString &desc
     for (const LinhaHistorico &l : LerHistoricoColeta(m_broker, insumo, periodo, fatorInsumo)) {
         cdsHistorico->append();
         cdsHistorico->fieldByName(Fornecedor)->setAsInteger(l.fornecedor);
-        cdsHistorico->fieldByName(QStringLiteral("forn_tx_fantasia"))->setAsString(l.fantasia);
+        cdsHistorico->fieldByName(tb_fornecedor::forn_tx_fantasia)->setAsString(l.fantasia);
         cdsHistorico->fieldByName(QStringLiteral("preco_coletado"))
             ->setAsDecimal(Decimal::fromDouble(l.precoColetado, 4));
-        cdsHistorico->fieldByName(QStringLiteral("frip_dt_coleta"))->setAsDateTime(l.data);
+        cdsHistorico->fieldByName(tb_fornecedor_insumo_preco::frip_dt_coleta)
+            ->setAsDateTime(l.data);
         cdsHistorico->post();
     }
     cdsHistorico->first();

@@ -29,13 +29,6 @@ class THistoricoColetaForm : public shell::TChildForm
 public:
     explicit THistoricoColetaForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
 
-    QLineEdit *edtCodigo = nullptr;
-    QLineEdit *edtDescricao = nullptr;
-    QLabel *lblPeriodo = nullptr;
-    data::ClientDataSet *cdsHistorico = nullptr;
-    widgets::DBGrid *gridHistorico = nullptr;
-    QPushButton *btnOK = nullptr;
-
     // Reads the quotes of `insumo` in `periodo` (its description, the text of the period, its
     // conversion factor, the supplier to stress).
     void Carregar(const ChaveItem &insumo, const QString &descricao, const Periodo &periodo,
@@ -48,6 +41,12 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    QLineEdit *edtCodigo = nullptr;
+    QLineEdit *edtDescricao = nullptr;
+    QLabel *lblPeriodo = nullptr;
+    data::ClientDataSet *cdsHistorico = nullptr;
+    widgets::DBGrid *gridHistorico = nullptr;
+    QPushButton *btnOK = nullptr;
     data::ConnectionBroker &m_broker;
     int m_destaque = -1;
     QEventLoop *m_laco = nullptr;

@@ -1,6 +1,7 @@
 #include "client/pricebase/ImagensCatalogo.h"
 
 #include "client/data/ClientDataSet.h"
+#include "client/pricebase/tabelas/TbFonte.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/Rotinas.h"
@@ -88,8 +89,9 @@ QImage RedimensionarBitmap(const QImage &origem, const QSize &tamanho)
 
 tbi_thumb::tbi_thumb(const QImage &pic, const QString &arquivo, QWidget *parent)
     : QLabel(parent)
-    , filename(arquivo)
+    , m_arquivo(arquivo)
 {
+    setObjectName(QFileInfo(arquivo).fileName());
     setScaledContents(true);
     setPixmap(QPixmap::fromImage(pic));
     setFrameShape(QFrame::Box);
@@ -97,14 +99,14 @@ tbi_thumb::tbi_thumb(const QImage &pic, const QString &arquivo, QWidget *parent)
 
 void tbi_thumb::mousePressEvent(QMouseEvent *event)
 {
-    emit pressionada(filename);
+    emit pressionada(m_arquivo);
     QLabel::mousePressEvent(event);
 }
 
 void tbi_thumb::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    emit pressionada(filename);
-    emit duploClique(filename);
+    emit pressionada(m_arquivo);
+    emit duploClique(m_arquivo);
     QLabel::mouseDoubleClickEvent(event);
 }
 
@@ -160,11 +162,6 @@ PaginaImagens::PaginaImagens(TipoImagem tipo, const QString &titulo, QWidget *pa
     actExcluirImagem = m_menu->addAction(QStringLiteral("Excluir imagem"));
     actExcluirImagem->setObjectName(QStringLiteral("Eliminar1"));
 
-    escolherArquivo = [this] {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Adicionar imagem"), QString(),
-            QStringLiteral("JPEG Image File (*.jpg)"));
-    };
-    executarDialogo = [](QDialog &d) { d.exec(); };
     connect(btnAdicionarImagem, &QToolButton::clicked, this,
         [this] { shell::Guardar([this] { btnAdicionarImagemClick(); }); });
     connect(actVisualizar, &QAction::triggered, this,
@@ -173,10 +170,20 @@ PaginaImagens::PaginaImagens(TipoImagem tipo, const QString &titulo, QWidget *pa
         [this] { shell::Guardar([this] { Eliminar1Click(); }); });
 }
 
+void PaginaImagens::DefinirItem(ItemImagens item)
+{
+    m_item = std::move(item);
+}
+
+void PaginaImagens::PermitirAlteracao(bool adicionar, bool excluir)
+{
+    btnAdicionarImagem->setEnabled(adicionar);
+    actExcluirImagem->setEnabled(excluir);
+}
+
 QString PaginaImagens::pasta() const
 {
-    m_pasta = PastaImagens(
-        arquivoIni ? arquivoIni() : QString(), pastaPrograma ? pastaPrograma() : QString());
+    m_pasta = PastaImagens(shell::ArquivoIniCliente(), shell::PastaPrograma());
     return m_pasta;
 }
 
@@ -197,8 +204,8 @@ void PaginaImagens::Limpar()
 void PaginaImagens::CarregarMiniaturas()
 {
     Limpar();
-    const QString f = fonte ? fonte() : QString();
-    const int c = codigo ? codigo() : 0;
+    const QString f = m_item.fonte ? m_item.fonte() : QString();
+    const int c = m_item.codigo ? m_item.codigo() : 0;
     if (f.isEmpty() || c <= 0)
         return;
     if (!SiglaSeguraParaArquivo(f))
@@ -222,16 +229,17 @@ void PaginaImagens::CarregarMiniaturas()
         ocupado |= t->geometry();
     }
     m_conteudo->resize(ocupado.right() + 5, ocupado.bottom() + 5);
-    if (!nomes.isEmpty() && arquivoIni)
-        GravarPastaImagens(arquivoIni(), p);
+    if (!nomes.isEmpty())
+        GravarPastaImagens(shell::ArquivoIniCliente(), p);
 }
 
 void PaginaImagens::btnAdicionarImagemClick()
 {
-    const QString origem = escolherArquivo();
+    const QString origem = QFileDialog::getOpenFileName(this, QStringLiteral("Adicionar imagem"),
+        QString(), QStringLiteral("JPEG Image File (*.jpg)"));
     if (origem.isEmpty())
         return;
-    AdicionarImagem(pasta(), m_tipo, fonte(), codigo(), origem);
+    AdicionarImagem(pasta(), m_tipo, m_item.fonte(), m_item.codigo(), origem);
     CarregarMiniaturas();
 }
 
@@ -253,7 +261,7 @@ void PaginaImagens::Eliminar1Click()
 void PaginaImagens::Visualizaremtamanhonormal1Click()
 {
     if (!ImagemAtual.isEmpty())
-        Visualizar(ImagemAtual, legenda ? legenda() : QString());
+        Visualizar(ImagemAtual, m_item.legenda ? m_item.legenda() : QString());
 }
 
 void PaginaImagens::Visualizar(const QString &arquivo, const QString &caption)
@@ -262,7 +270,7 @@ void PaginaImagens::Visualizar(const QString &arquivo, const QString &caption)
     if (!caption.isEmpty())
         visualizador.setWindowTitle(caption);
     visualizador.ExibirImagem(arquivo);
-    executarDialogo(visualizador);
+    visualizador.exec();
 }
 
 QPixmap MiniaturasGrade::Miniatura(
@@ -288,22 +296,22 @@ QPixmap MiniaturasGrade::Miniatura(
 void LigarAoCadastro(PaginaImagens &pagina, data::ClientDataSet &cadastro,
     const QString &campoCodigo, const QString &campoDescricao, int digitos)
 {
-    static const QString Fonte = QStringLiteral("font_sg_fonte");
+    const QString Fonte = tb_fonte::font_sg_fonte;
     data::ClientDataSet *c = &cadastro;
-    pagina.fonte = [c] {
+    ItemImagens item;
+    item.fonte = [c, Fonte] {
         return c->active() && !c->isEmpty() ? c->fieldByName(Fonte)->asString() : QString();
     };
-    pagina.codigo = [c, campoCodigo] {
+    item.codigo = [c, campoCodigo] {
         return c->active() && !c->isEmpty() ? int(c->fieldByName(campoCodigo)->asInteger()) : 0;
     };
-    pagina.legenda = [c, campoCodigo, campoDescricao, digitos] {
+    item.legenda = [c, campoCodigo, campoDescricao, digitos, Fonte] {
         return QStringLiteral("%1/%2 - %3")
             .arg(QStringLiteral("%1").arg(
                      c->fieldByName(campoCodigo)->asInteger(), digitos, 10, QLatin1Char('0')),
                 c->fieldByName(Fonte)->asString(), c->fieldByName(campoDescricao)->asString());
     };
-    pagina.arquivoIni = [] { return shell::ArquivoIniCliente(); };
-    pagina.pastaPrograma = [] { return shell::PastaPrograma(); };
+    pagina.DefinirItem(std::move(item));
 }
 
 } // namespace vosk::pricebase

@@ -26,13 +26,13 @@ namespace vosk::pricebase {
 // repeat their last pixel instead of reading beyond the row.
 QImage RedimensionarBitmap(const QImage &origem, const QSize &tamanho);
 
-// A thumbnail: the picture of one file stretched over the control.
+// A thumbnail: the picture of one file stretched over the control (named after the file).
 class tbi_thumb : public QLabel
 {
     Q_OBJECT
 public:
     tbi_thumb(const QImage &pic, const QString &filename, QWidget *parent = nullptr);
-    QString filename;
+    const QString &filename() const { return m_arquivo; }
 
 signals:
     void pressionada(const QString &arquivo);
@@ -41,45 +41,45 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    QString m_arquivo;
 };
 
-// "Visualização de Imagem": one picture at full size, centred, on white.
+// "Visualização de Imagem": one picture at full size.
 class TVisualizacaoImagemForm : public QDialog
 {
     Q_OBJECT
 public:
     explicit TVisualizacaoImagemForm(QWidget *parent = nullptr);
-    QLabel *imgImagem = nullptr;
     // Loads the file; throws vosk::Erro when it can't be read.
     void ExibirImagem(const QString &arquivo);
+
+private:
+    QLabel *imgImagem = nullptr;
 };
 
-// The pictures page of the services and inputs windows: a heading, the tool button "Adicionar
-// imagem" and the thumbnails of the current item, each with its menu ("Visualizar em tamanho
-// normal", the default, and "Excluir imagem").
+// The item whose pictures a page shows: its source, its code and the viewer's caption.
+struct ItemImagens
+{
+    std::function<QString()> fonte;
+    std::function<int()> codigo;
+    std::function<QString()> legenda;
+};
+
+// The pictures page of the services and inputs windows: a thumbnail per picture file of the
+// item ("Adicionar imagem" on its tool bar), the picture's menu ("Visualizar em tamanho
+// normal", the default, also a double click; "Excluir imagem").
 class PaginaImagens : public QWidget
 {
     Q_OBJECT
 public:
     PaginaImagens(TipoImagem tipo, const QString &titulo, QWidget *parent = nullptr);
 
-    QToolButton *btnAdicionarImagem = nullptr;
-    QAction *actVisualizar = nullptr; // "Visualizar em tamanho normal"
-    QAction *actExcluirImagem = nullptr; // "Excluir imagem"
+    void DefinirItem(ItemImagens item);
+    // "Adicionar imagem" and "Excluir imagem" enabled.
+    void PermitirAlteracao(bool adicionar, bool excluir);
     QList<tbi_thumb *> miniaturas() const { return m_miniaturas; }
-    QString ImagemAtual;
-
-    // The item shown: source, code, and the viewer's caption.
-    std::function<QString()> fonte;
-    std::function<int()> codigo;
-    std::function<QString()> legenda;
-    // The file dialog (tests answer for the user): the chosen file, empty on cancel.
-    std::function<QString()> escolherArquivo;
-    // Shows a modal dialog (tests look at it instead).
-    std::function<void(QDialog &)> executarDialogo;
-    // The settings file and the program's folder the pictures folder is resolved from.
-    std::function<QString()> arquivoIni;
-    std::function<QString()> pastaPrograma;
 
     // The pictures folder resolved again (and kept for pastaAtual).
     QString pasta() const;
@@ -96,6 +96,11 @@ public:
 
 private:
     TipoImagem m_tipo;
+    ItemImagens m_item;
+    QToolButton *btnAdicionarImagem = nullptr;
+    QAction *actVisualizar = nullptr; // "Visualizar em tamanho normal"
+    QAction *actExcluirImagem = nullptr; // "Excluir imagem"
+    QString ImagemAtual; // the picture last pressed
     QWidget *m_conteudo = nullptr;
     QScrollArea *m_rolagem = nullptr;
     QMenu *m_menu = nullptr;
@@ -105,7 +110,7 @@ private:
 
 // The page bound to a window's record dataset: the item is the current row's source and code
 // (none while the dataset is closed or empty), the viewer's caption "code/source - description"
-// with the code in `digitos` digits, the pictures folder resolved from the client's settings.
+// with the code in `digitos` digits.
 void LigarAoCadastro(PaginaImagens &pagina, data::ClientDataSet &cadastro,
     const QString &campoCodigo, const QString &campoDescricao, int digitos);
 

@@ -3,6 +3,9 @@
 #include "client/data/ClientDataSet.h"
 #include "client/data/Field.h"
 #include "client/pricebase/calc/BasePrecos.h"
+#include "client/pricebase/tabelas/TbIndice.h"
+#include "client/pricebase/tabelas/TbIndicePeriodo.h"
+#include "client/pricebase/tabelas/TbPeriodo.h"
 #include "client/shell/DBGridFrm.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
@@ -25,12 +28,12 @@ namespace {
 
 using data::ClientDataSet;
 
-const QString Codigo = QStringLiteral("indi_nr_codigo");
-const QString Descricao = QStringLiteral("indi_tx_descricao");
-const QString Valor = QStringLiteral("idpr_vl_indice");
-const QString Ano = QStringLiteral("peri_nr_ano");
-const QString Mes = QStringLiteral("peri_nr_mes");
-const QString Ordem = QStringLiteral("peri_nr_ordem");
+const QString Codigo = tb_indice::indi_nr_codigo;
+const QString Descricao = tb_indice::indi_tx_descricao;
+const QString Valor = tb_indice_periodo::idpr_vl_indice;
+const QString Ano = tb_periodo::peri_nr_ano;
+const QString Mes = tb_periodo::peri_nr_mes;
+const QString Ordem = tb_periodo::peri_nr_ordem;
 const QString CampoPeriodo = QStringLiteral("Periodo");
 
 Periodo PeriodoDe(const ClientDataSet &ds)

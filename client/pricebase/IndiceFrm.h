@@ -22,14 +22,6 @@ class TIndiceForm : public shell::TDBGridDetalheForm
 public:
     explicit TIndiceForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
 
-    data::ClientDataSet *cdsIndicePeriodo = nullptr; // the values, nested in the index
-    data::ClientDataSet *cdsPeriodo = nullptr; // every price period, newest first
-    widgets::DataSource *dtsIndicePeriodo = nullptr;
-    widgets::DBGrid *gridIndicePeriodo = nullptr;
-    QComboBox *cbxPeriodo = nullptr; // the period of the value being added
-    QPushButton *btnAdicionar = nullptr;
-    QPushButton *btnRemover = nullptr;
-
     void dtsCadastroStateChange() override;
     void btnAdicionarClick();
     void btnRemoverClick();
@@ -42,6 +34,14 @@ protected:
 private:
     void criarValores();
     void CarregarPeriodos();
+
+    data::ClientDataSet *cdsIndicePeriodo = nullptr; // the values, nested in the index
+    data::ClientDataSet *cdsPeriodo = nullptr; // every price period, newest first
+    widgets::DataSource *dtsIndicePeriodo = nullptr;
+    widgets::DBGrid *gridIndicePeriodo = nullptr;
+    QComboBox *cbxPeriodo = nullptr; // the period of the value being added
+    QPushButton *btnAdicionar = nullptr;
+    QPushButton *btnRemover = nullptr;
 };
 
 } // namespace vosk::pricebase

@@ -1,6 +1,8 @@
 #include "client/pricebase/InsumoComposicaoFrm.h"
 
 #include "client/data/ClientDataSet.h"
+#include "client/pricebase/tabelas/TbComposicao.h"
+#include "client/pricebase/tabelas/TbPeriodo.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
 
@@ -16,9 +18,8 @@ TInsumoComposicaoForm::TInsumoComposicaoForm(data::ConnectionBroker &broker, QWi
             QStringLiteral("dspInsumoComposicao"), QStringLiteral("Descrição do Insumo"),
             QStringLiteral("Serviço"), QStringLiteral("Abrir Serv.")},
         parent)
-    , cdsInsumoComposicao(cdsLista)
 {
-    cdsInsumoComposicao->setObjectName(QStringLiteral("cdsInsumoComposicao"));
+    cdsLista->setObjectName(QStringLiteral("cdsInsumoComposicao"));
     btnSubstituir = new QPushButton(QStringLiteral("&Substituir"), this);
     btnSubstituir->setObjectName(QStringLiteral("btnSubstituir"));
     Botoes()->insertWidget(1, btnSubstituir);
@@ -33,11 +34,11 @@ void TInsumoComposicaoForm::Mostrar(const QString &fonte, int codigo, const QStr
     Abrir(QStringLiteral("%1/%2").arg(
               QStringLiteral("%1").arg(codigo, 4, 10, QLatin1Char('0')), fonte),
         descricao, unidade,
-        {{QStringLiteral("peri_nr_ano"), qint64(periodo.ano)},
-            {QStringLiteral("peri_nr_mes"), qint64(periodo.mes)},
-            {QStringLiteral("peri_nr_ordem"), qint64(periodo.ordem)},
-            {QStringLiteral("comp_sg_fonte"), fonte},
-            {QStringLiteral("comp_nr_codigo"), qint64(codigo)}});
+        {{tb_periodo::peri_nr_ano, qint64(periodo.ano)},
+            {tb_periodo::peri_nr_mes, qint64(periodo.mes)},
+            {tb_periodo::peri_nr_ordem, qint64(periodo.ordem)},
+            {tb_composicao::comp_sg_fonte, fonte},
+            {tb_composicao::comp_nr_codigo, qint64(codigo)}});
 }
 
 // Replacing the input in the listed compositions is not offered yet: the user is told so.

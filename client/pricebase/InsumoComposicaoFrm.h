@@ -13,14 +13,14 @@ class TInsumoComposicaoForm : public TListaOcorrenciaForm
 public:
     explicit TInsumoComposicaoForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
 
-    data::ClientDataSet *cdsInsumoComposicao = nullptr;
-    QPushButton *btnSubstituir = nullptr; // "&Substituir"
-
     // Fills the header, opens the list of the period and shows the window; `substituir` is
     // the enabling of "&Substituir".
     void Mostrar(const QString &fonte, int codigo, const QString &descricao, const QString &unidade,
         const Periodo &periodo, bool substituir);
     void btnSubstituirClick();
+
+private:
+    QPushButton *btnSubstituir = nullptr; // "&Substituir"
 };
 
 } // namespace vosk::pricebase

@@ -30,7 +30,7 @@ PrecosEquipamento PrecosDasListas(data::ClientDataSet &equipamento, data::Client
 // depreciation, interest, maintenance, material, crew, productive, unproductive.
 void GravarCustoEquipamento(data::ClientDataSet &equipamento, const CustoEquipamento &custo);
 
-// The technical fields whose change recomputes the costs.
+// The technical fields whose change recomputes the costs, in the equipment page's order.
 const QStringList &CamposTecnicosEquipamento();
 
 } // namespace vosk::pricebase

@@ -21,7 +21,7 @@ bool AlterarInsumo(data::ConnectionBroker &broker, const ChaveItem &insumo)
     auto *edicao = new TInsumoForm(broker);
     edicao->setAttribute(Qt::WA_DeleteOnClose);
     edicao->setWindowModality(Qt::ApplicationModal);
-    edicao->AbrirParaAlterar = true;
+    edicao->DefinirAbrirParaAlterar(true);
     edicao->AbrirInsumo(insumo.fonte, insumo.codigo);
     QEventLoop laco;
     QObject::connect(edicao, &QObject::destroyed, &laco, &QEventLoop::quit);
@@ -37,18 +37,19 @@ void registrarRelacao(shell::TMainForm &principal)
     principal.registrarJanela(QStringLiteral("actRelacaoFornecedorInsumo"),
         {QStringLiteral("RelFornInsuForm"), [p]() -> QWidget * {
              auto *janela = new TRelFornInsuForm(p->ConnectionBroker());
-             janela->alterarInsumo = [p](const ChaveItem &insumo) {
-                 return AlterarInsumo(p->ConnectionBroker(), insumo);
-             };
              // "E&xibir Serviços": the where-used list of the inputs window, on the input.
-             janela->exibirServicos = [p](const ChaveItem &insumo) {
-                 p->abrirJanela(QStringLiteral("actInsumo"));
-                 if (auto *insumos
-                     = qobject_cast<TInsumoForm *>(p->formulario(QStringLiteral("InsumoForm")))) {
-                     insumos->AbrirInsumo(insumo.fonte, insumo.codigo);
-                     insumos->actExibirServicosExecute();
-                 }
-             };
+             janela->DefinirAcoesInsumo(
+                 [p](const ChaveItem &insumo) {
+                     return AlterarInsumo(p->ConnectionBroker(), insumo);
+                 },
+                 [p](const ChaveItem &insumo) {
+                     p->abrirJanela(QStringLiteral("actInsumo"));
+                     if (auto *insumos = qobject_cast<TInsumoForm *>(
+                             p->formulario(QStringLiteral("InsumoForm")))) {
+                         insumos->AbrirInsumo(insumo.fonte, insumo.codigo);
+                         insumos->actExibirServicosExecute();
+                     }
+                 });
              return janela;
          }});
 }

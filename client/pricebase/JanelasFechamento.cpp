@@ -19,14 +19,15 @@ void RegistrarJanelasFechamento(shell::TMainForm &principal)
         {QStringLiteral("FechamentoColetaForm"), [p]() -> QWidget * {
              auto *janela = new TFechamentoColetaForm(p->ConnectionBroker());
              // The analysis report opens among the main window's children.
-             janela->MostrarJanela = [](QWidget *relatorio) { shell::MostrarComoFilha(relatorio); };
+             janela->DefinirMostrarJanela(
+                 [](QWidget *relatorio) { shell::MostrarComoFilha(relatorio); });
              // "Exibir Histórico": every supplier's quote of the input, shown modally.
-             janela->AbrirHistorico = [p, janela](const PedidoHistorico &pedido) {
+             janela->DefinirAbrirHistorico([p, janela](const PedidoHistorico &pedido) {
                  THistoricoColetaForm historico(p->ConnectionBroker(), janela);
                  historico.Carregar(pedido.insumo, pedido.descricao, pedido.periodo, pedido.fator,
                      pedido.fornecedor);
                  historico.Executar();
-             };
+             });
              return janela;
          }});
     principal.registrarJanela<TReabilitacaoInsumoForm>(

@@ -37,9 +37,8 @@ void registrarServico(shell::TMainForm &principal, const char *acao, int modo)
              auto *janela = new TServicoForm(p->ConnectionBroker());
              janela->DefinirModoFontes(modo);
              AcrescentarEntrada(p, janela, acao);
-             janela->abrirServicoExterno = [p](const QString &fonte, int codigo) {
-                 abrirServicoNaJanela(p, fonte, codigo);
-             };
+             janela->DefinirAberturaServico(
+                 [p](const QString &fonte, int codigo) { abrirServicoNaJanela(p, fonte, codigo); });
              return janela;
          }});
 }
@@ -54,9 +53,8 @@ void registrarInsumo(shell::TMainForm &principal, const char *acao, int modo)
              auto *janela = new TInsumoForm(p->ConnectionBroker());
              janela->DefinirModoFontes(modo);
              AcrescentarEntrada(p, janela, acao);
-             janela->abrirServicoExterno = [p](const QString &fonte, int codigo) {
-                 abrirServicoNaJanela(p, fonte, codigo);
-             };
+             janela->DefinirAberturaServico(
+                 [p](const QString &fonte, int codigo) { abrirServicoNaJanela(p, fonte, codigo); });
              return janela;
          }});
 }

@@ -336,6 +336,12 @@ LeituraPeriodo Leitor::lerEquipamentosDaFonte()
 
 } // namespace
 
+qint64 ContarSql(data::ConnectionBroker &broker, const QString &sql)
+{
+    const packet::Dataset d = broker.Select(sql);
+    return d.rows.empty() || d.rows.front().empty() ? 0 : qint64(Numero(d.rows.front().front()));
+}
+
 double Numero(const packet::Value &valor)
 {
     if (const auto *d = std::get_if<Decimal>(&valor))

@@ -63,4 +63,7 @@ LeituraPeriodo LerEquipamentos(
 // A numeric value as read (exact decimal, integer, double); 0 for null.
 double Numero(const packet::Value &valor);
 
+// The first column of the first row of a COUNT through dspSQL (0 without rows).
+qint64 ContarSql(data::ConnectionBroker &broker, const QString &sql);
+
 } // namespace vosk::pricebase

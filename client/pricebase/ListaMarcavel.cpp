@@ -1,6 +1,7 @@
 #include "client/pricebase/ListaMarcavel.h"
 
 #include "client/data/ClientDataSet.h"
+#include "client/pricebase/tabelas/TbFonte.h"
 #include "client/widgets/DBGrid.h"
 
 #include <QItemSelectionModel>
@@ -26,7 +27,7 @@ QList<ChaveItem> ItensMarcados(widgets::DBGrid &grade, const QString &campoCodig
     QModelIndexList linhas = grade.selectionModel()->selectedRows();
     std::sort(linhas.begin(), linhas.end(),
         [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
-    const data::Field *fonte = ds->fieldByName(QStringLiteral("font_sg_fonte"));
+    const data::Field *fonte = ds->fieldByName(tb_fonte::font_sg_fonte);
     const data::Field *codigo = ds->fieldByName(campoCodigo);
     for (const QModelIndex &i : linhas)
         itens.append({packet::toText(ds->valueAt(i.row(), fonte)).trimmed(),

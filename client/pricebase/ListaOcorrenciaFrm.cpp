@@ -1,6 +1,8 @@
 #include "client/pricebase/ListaOcorrenciaFrm.h"
 
 #include "client/data/ClientDataSet.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbServico.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/MainFrm.h"
 #include "client/shell/gvFormIntegrator.h"
@@ -30,8 +32,11 @@ TListaOcorrenciaForm::TListaOcorrenciaForm(
 
     auto *campos = new QFormLayout;
     edtCodigo = new QLineEdit(this);
+    edtCodigo->setObjectName(QStringLiteral("edtCodigo"));
     edtDescricao = new QLineEdit(this);
+    edtDescricao->setObjectName(QStringLiteral("edtDescricao"));
     edtUnidade = new QLineEdit(this);
+    edtUnidade->setObjectName(QStringLiteral("edtUnidade"));
     for (QLineEdit *e : {edtCodigo, edtDescricao, edtUnidade})
         e->setReadOnly(true);
     campos->addRow(QStringLiteral("Código"), edtCodigo);
@@ -86,13 +91,19 @@ QList<TListaOcorrenciaForm *> TListaOcorrenciaForm::Abertas(const QObject *dono)
     return listas;
 }
 
+void TListaOcorrenciaForm::DefinirAbertura(
+    std::function<void(const QString &fonte, int codigo)> abrir)
+{
+    m_abrir = std::move(abrir);
+}
+
 void TListaOcorrenciaForm::btnAbrirServicoClick()
 {
     data::ClientDataSet &ds = *cdsLista;
-    if (!ds.active() || ds.isEmpty() || !abrirServico)
+    if (!ds.active() || ds.isEmpty() || !m_abrir)
         return;
-    abrirServico(ds.fieldByName(QStringLiteral("font_sg_fonte"))->asString(),
-        int(ds.fieldByName(QStringLiteral("serv_nr_codigo"))->asInteger()));
+    m_abrir(ds.fieldByName(tb_fonte::font_sg_fonte)->asString(),
+        int(ds.fieldByName(tb_servico::serv_nr_codigo)->asInteger()));
 }
 
 } // namespace vosk::pricebase

@@ -41,15 +41,9 @@ public:
     };
     TListaOcorrenciaForm(data::ConnectionBroker &broker, const Textos &textos, QWidget *parent);
 
-    data::ClientDataSet *cdsLista = nullptr;
-    QLineEdit *edtCodigo = nullptr;
-    QLineEdit *edtDescricao = nullptr;
-    QLineEdit *edtUnidade = nullptr;
-    widgets::DBGrid *gridServicos = nullptr;
-    QPushButton *btnAbrirServico = nullptr;
-
+    // What the open button does with the chosen service.
+    void DefinirAbertura(std::function<void(const QString &fonte, int codigo)> abrir);
     void btnAbrirServicoClick();
-    std::function<void(const QString &fonte, int codigo)> abrirServico;
 
     // The list of that kind the window `dono` opened and is still open (it is shown in the
     // main window's area, no child of its opener); null when there is none.
@@ -69,7 +63,15 @@ protected:
         const packet::Params &parametros);
     QHBoxLayout *Botoes() const { return m_botoes; }
 
+    data::ClientDataSet *cdsLista = nullptr; // named by the heir
+
 private:
+    QLineEdit *edtCodigo = nullptr;
+    QLineEdit *edtDescricao = nullptr;
+    QLineEdit *edtUnidade = nullptr;
+    widgets::DBGrid *gridServicos = nullptr;
+    QPushButton *btnAbrirServico = nullptr;
+    std::function<void(const QString &fonte, int codigo)> m_abrir;
     QHBoxLayout *m_botoes = nullptr;
     QPointer<QObject> m_dono; // the window that opened it
 };

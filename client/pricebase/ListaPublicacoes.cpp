@@ -1,4 +1,6 @@
 #include "client/pricebase/ListaPublicacoes.h"
+#include "client/pricebase/tabelas/TbPeriodo.h"
+#include "client/pricebase/tabelas/TbPublicacaoInternet.h"
 
 #include "core/Erro.h"
 #include "packet/PacketXml.h"
@@ -10,9 +12,8 @@ namespace vosk::pricebase {
 
 namespace {
 
-const std::array<QString, 4> CamposChave
-    = {QStringLiteral("peri_nr_ano"), QStringLiteral("peri_nr_mes"),
-        QStringLiteral("peri_nr_ordem"), QStringLiteral("pubi_nr_anexo")};
+const std::array<QString, 4> CamposChave = {tb_periodo::peri_nr_ano, tb_periodo::peri_nr_mes,
+    tb_periodo::peri_nr_ordem, tb_publicacao_internet::pubi_nr_anexo};
 
 std::array<int, 4> PosicoesChave(const packet::Dataset &lista)
 {
@@ -79,7 +80,7 @@ ChavePacote ChaveDaLinha(const packet::Dataset &lista, const packet::Row &linha)
 QByteArray Sha256DaLista(const packet::Dataset &lista, const ChavePacote &chave)
 {
     const std::array<int, 4> p = PosicoesChave(lista);
-    const int resumo = lista.indexOf(QLatin1String(CampoSha256));
+    const int resumo = lista.indexOf(tb_publicacao_internet::pubi_tx_sha256);
     if (resumo < 0)
         return {};
     for (const packet::Row &linha : lista.rows) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/pricebase/PacotePrecos.h"
+#include "client/pricebase/tabelas/TbPublicacaoInternet.h"
 #include "packet/Packet.h"
 
 #include <QByteArray>
@@ -13,7 +14,6 @@
 namespace vosk::pricebase {
 
 inline constexpr char NomeListaPublicacoes[] = "update.xml";
-inline constexpr char CampoSha256[] = "pubi_tx_sha256";
 // update.xml is read only up to this size.
 inline constexpr qint64 LimiteListaPublicacoes = qint64(4) * 1024 * 1024;
 

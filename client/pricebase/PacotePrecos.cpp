@@ -1,6 +1,17 @@
 #include "client/pricebase/PacotePrecos.h"
 
 #include "client/pricebase/SiglaFonte.h"
+#include "client/pricebase/tabelas/TbComposicao.h"
+#include "client/pricebase/tabelas/TbComposicaoResumo.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbGrupoInsumo.h"
+#include "client/pricebase/tabelas/TbGrupoServico.h"
+#include "client/pricebase/tabelas/TbIndice.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
+#include "client/pricebase/tabelas/TbInsumoPrecoEquipMao.h"
+#include "client/pricebase/tabelas/TbPeriodo.h"
+#include "client/pricebase/tabelas/TbServico.h"
+
 #include "core/Compressao.h"
 #include "core/Erro.h"
 #include "packet/PacketCbor.h"
@@ -26,9 +37,10 @@ using packet::FieldDef;
 using packet::FieldType;
 using packet::Value;
 
-const QStringList Periodo3 = {"peri_nr_ano", "peri_nr_mes", "peri_nr_ordem"};
-const QStringList Insumo = {"font_sg_fonte", "insu_nr_codigo"};
-const QStringList Servico = {"font_sg_fonte", "serv_nr_codigo"};
+const QStringList Periodo3
+    = {tb_periodo::peri_nr_ano, tb_periodo::peri_nr_mes, tb_periodo::peri_nr_ordem};
+const QStringList Insumo = {tb_fonte::font_sg_fonte, tb_insumo::insu_nr_codigo};
+const QStringList Servico = {tb_fonte::font_sg_fonte, tb_servico::serv_nr_codigo};
 
 TabelaPacote Tabela(int numero, const char *provedor, const QStringList &chaves,
     const QString &legenda, bool substituida = false, bool periodo = false, bool fonte = false)
@@ -56,29 +68,36 @@ QList<TabelaPacote> MontarTabelas()
         Tabela(8, "dspInsumoFrete",
             {"font_sg_fonte_1", "insu_nr_codigo_1", "font_sg_fonte_2", "insu_nr_codigo_2"},
             QStringLiteral("Planilha de Cálculo do Frete")),
-        Tabela(9, "dspFonte", {"font_sg_fonte"}, QStringLiteral("Fontes de Referência"), false,
-            false, true),
-        Tabela(10, "dspIndice", {"indi_nr_codigo"}, QStringLiteral("Índices")),
-        Tabela(11, "dspReorgIndicePeriodo", QStringList {"indi_nr_codigo"} + Periodo3,
+        Tabela(9, "dspFonte", {tb_fonte::font_sg_fonte}, QStringLiteral("Fontes de Referência"),
+            false, false, true),
+        Tabela(10, "dspIndice", {tb_indice::indi_nr_codigo}, QStringLiteral("Índices")),
+        Tabela(11, "dspReorgIndicePeriodo", QStringList {tb_indice::indi_nr_codigo} + Periodo3,
             QStringLiteral("Índices"), false, true),
-        Tabela(12, "dspGrupoInsumo", {"gpin_nr_codigo"}, QStringLiteral("Grupos de Insumos")),
-        Tabela(13, "dspGrupoServico", {"gpsv_nr_codigo"}, QStringLiteral("Grupos de Serviços")),
+        Tabela(12, "dspGrupoInsumo", {tb_grupo_insumo::gpin_nr_codigo},
+            QStringLiteral("Grupos de Insumos")),
+        Tabela(13, "dspGrupoServico", {tb_grupo_servico::gpsv_nr_codigo},
+            QStringLiteral("Grupos de Serviços")),
         Tabela(14, "dspReorgInsumo", Insumo, QStringLiteral("Insumos"), false, false, true),
         Tabela(15, "dspReorgInsumoPreco", Insumo + Periodo3, QStringLiteral("Preços de Insumos"),
             false, true, true),
         Tabela(16, "dspReorgInsumoPrecoEquipamento", Insumo + Periodo3,
             QStringLiteral("Informações de Equipamentos"), false, true, true),
         Tabela(17, "dspReorgInsumoPrecoEquipamentoMaodeobra",
-            Insumo + Periodo3 + QStringList {"font_sg_fonte_maodeobra", "insu_nr_codigo_maodeobra"},
+            Insumo + Periodo3
+                + QStringList {tb_insumo_preco_equip_mao::font_sg_fonte_maodeobra,
+                    tb_insumo_preco_equip_mao::insu_nr_codigo_maodeobra},
             QStringLiteral("Informações de Mão-de-Obra"), false, true, true),
         Tabela(18, "dspFonteServico", Servico, QStringLiteral("Serviços"), false, false, true),
         Tabela(19, "dspReorgServicoPreco", Servico + Periodo3, QStringLiteral("Preços de Serviços"),
             false, true, true),
         Tabela(20, "dspReorgComposicao",
-            Servico + Periodo3 + QStringList {"comp_in_tipo", "comp_sg_fonte", "comp_nr_codigo"},
+            Servico + Periodo3
+                + QStringList {tb_composicao::comp_in_tipo, tb_composicao::comp_sg_fonte,
+                    tb_composicao::comp_nr_codigo},
             QStringLiteral("Composições"), false, true, true),
         Tabela(21, "dspReorgComposicaoResumo",
-            Servico + Periodo3 + QStringList {"font_sg_fonte_insu", "insu_nr_codigo"},
+            Servico + Periodo3
+                + QStringList {tb_composicao_resumo::font_sg_fonte_insu, tb_insumo::insu_nr_codigo},
             QStringLiteral("Resumo de Composições"), false, true, true),
     };
 }
@@ -177,10 +196,10 @@ Cabecalho CabecalhoDe(const packet::Row &r, const PosicoesRegistro &p)
 // Every row of a table lies within the package: its period, a source of its list.
 void ConferirLinhas(const TabelaPacote &t, const packet::Table &d, const PacotePrecos &pacote)
 {
-    const int ano = d.indexOf(QStringLiteral("peri_nr_ano"));
-    const int mes = d.indexOf(QStringLiteral("peri_nr_mes"));
-    const int ordem = d.indexOf(QStringLiteral("peri_nr_ordem"));
-    const int fonte = d.indexOf(QStringLiteral("font_sg_fonte"));
+    const int ano = d.indexOf(tb_periodo::peri_nr_ano);
+    const int mes = d.indexOf(tb_periodo::peri_nr_mes);
+    const int ordem = d.indexOf(tb_periodo::peri_nr_ordem);
+    const int fonte = d.indexOf(tb_fonte::font_sg_fonte);
     if ((t.porPeriodo && (ano < 0 || mes < 0 || ordem < 0)) || (t.porFonte && fonte < 0))
         Recusar(QStringLiteral("a tabela \"%1\" não traz o período ou a fonte de suas linhas.")
                     .arg(t.legenda));

@@ -3,6 +3,7 @@
 #include "client/data/ConnectionBroker.h"
 #include "client/pricebase/LeituraPeriodo.h"
 #include "client/pricebase/calc/BuscaPreco.h"
+#include "client/pricebase/tabelas/TbPeriodo.h"
 
 #include <QMap>
 
@@ -30,9 +31,9 @@ QChar Caractere(const Value &v)
 
 Periodo PeriodoDaLinha(const packet::Dataset &d, const packet::Row &r)
 {
-    return {int(Numero(r[size_t(d.indexOf(QStringLiteral("peri_nr_ano")))])),
-        int(Numero(r[size_t(d.indexOf(QStringLiteral("peri_nr_mes")))])),
-        int(Numero(r[size_t(d.indexOf(QStringLiteral("peri_nr_ordem")))]))};
+    return {int(Numero(r[size_t(d.indexOf(tb_periodo::peri_nr_ano))])),
+        int(Numero(r[size_t(d.indexOf(tb_periodo::peri_nr_mes))])),
+        int(Numero(r[size_t(d.indexOf(tb_periodo::peri_nr_ordem))]))};
 }
 
 packet::Params ParametrosItem(const ChaveItem &chave)

@@ -4,6 +4,11 @@
 #include "client/pricebase/ComandosPeriodo.h"
 #include "client/pricebase/ExportacaoBaseDados.h"
 #include "client/pricebase/ListaPublicacoes.h"
+#include "client/pricebase/Transacao.h"
+#include "client/pricebase/tabelas/TbInsumoPreco.h"
+#include "client/pricebase/tabelas/TbPeriodo.h"
+#include "client/pricebase/tabelas/TbPublicacaoInternet.h"
+#include "client/pricebase/tabelas/TbServicoPreco.h"
 #include "core/Erro.h"
 
 #include <QSaveFile>
@@ -19,9 +24,8 @@ const QString ChavePeriodo = QStringLiteral(
 
 packet::Params ParametrosPeriodo(const Periodo &p)
 {
-    return {{QStringLiteral("peri_nr_ano"), qint64(p.ano)},
-        {QStringLiteral("peri_nr_mes"), qint64(p.mes)},
-        {QStringLiteral("peri_nr_ordem"), qint64(p.ordem)}};
+    return {{tb_periodo::peri_nr_ano, qint64(p.ano)}, {tb_periodo::peri_nr_mes, qint64(p.mes)},
+        {tb_periodo::peri_nr_ordem, qint64(p.ordem)}};
 }
 
 // The rows of tb_publicacao_internet of a period, by annex.
@@ -128,16 +132,8 @@ ResultadoPublicacao PublicacaoInternet::Publicar(
         return r;
 
     try {
-        m_broker.StartTransaction();
-        Registrar(r, fontes, publicacoes);
-        m_broker.Commit();
+        EmTransacao(m_broker, [&] { Registrar(r, fontes, publicacoes); });
     } catch (const std::exception &e) {
-        try {
-            if (m_broker.emTransacao())
-                m_broker.Rollback();
-        } catch (const std::exception &) {
-            // the connection is gone: the server rolls the transaction back by itself
-        }
         throw Erro(MensagemNaoRegistrada(r.arquivo, QString::fromUtf8(e.what())));
     }
     r.registrada = true;
@@ -173,17 +169,18 @@ void PublicacaoInternet::Registrar(const ResultadoPublicacao &publicacao, const 
 
     // The prices of the period take the date the monthly row now holds.
     const packet::Dataset atual = m_broker.GetRecords(QStringLiteral("dspPublicacaoInternet"), {});
-    const int campoData = atual.indexOf(QStringLiteral("pubi_dt_publicacao"));
+    const int campoData = atual.indexOf(tb_publicacao_internet::pubi_dt_publicacao);
     packet::Value data;
     for (const packet::Row *r : DoPeriodo(atual, periodo)) {
         if (ChaveDaLinha(atual, *r).anexo == 0)
             data = (*r)[size_t(campoData)];
     }
-    for (const auto &[tabela, coluna] : {std::pair {"tb_insumo_preco", "inpr_dt_publicacao"},
-             std::pair {"tb_servico_preco", "svpr_dt_publicacao"}}) {
+    for (const auto &[tabela, coluna] :
+        {std::pair {QLatin1String("tb_insumo_preco"), tb_insumo_preco::inpr_dt_publicacao},
+            std::pair {QLatin1String("tb_servico_preco"), tb_servico_preco::svpr_dt_publicacao}}) {
         ComandoPreparado c = PrepararComando(QStringLiteral("UPDATE %1 SET %2 = :publicacao WHERE "
                                                             "font_sg_fonte IN (:fontes) AND ")
-                                                 .arg(QLatin1String(tabela), QLatin1String(coluna))
+                                                 .arg(tabela, coluna)
                 + ChavePeriodo,
             fontes, periodo);
         c.parametros.emplace_back(QStringLiteral("publicacao"), data);

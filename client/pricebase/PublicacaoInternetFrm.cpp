@@ -33,6 +33,7 @@ TPublicacaoInternetForm::TPublicacaoInternetForm(data::ConnectionBroker &broker,
     gvFormIntegrator->Titulo = QStringLiteral("Publicacao de Preços p/ Internet");
 
     gridPeriodos = new QTableWidget(0, 5);
+    gridPeriodos->setObjectName(QStringLiteral("gridPeriodos"));
     gridPeriodos->setHorizontalHeaderLabels(
         {QStringLiteral("Ano"), QStringLiteral("Mês"), QStringLiteral("Ordem"),
             QStringLiteral("Data de Fechamento"), QStringLiteral("Data de Publicação")});
@@ -43,10 +44,13 @@ TPublicacaoInternetForm::TPublicacaoInternetForm(data::ConnectionBroker &broker,
     gridPeriodos->horizontalHeader()->setStretchLastSection(true);
 
     ShellTreeView = new ArvorePastas;
+    ShellTreeView->setObjectName(QStringLiteral("ShellTreeView"));
     lblPasta = new QLabel(QStringLiteral("..."));
+    lblPasta->setObjectName(QStringLiteral("lblPasta"));
     connect(ShellTreeView, &ArvorePastas::pastaEscolhida, this,
         [this](const QString &pasta) { ShellTreeViewChange(pasta); });
     lstFontes = new QListWidget;
+    lstFontes->setObjectName(QStringLiteral("lstFontes"));
 
     auto *esquerda = new QVBoxLayout;
     esquerda->addWidget(gridPeriodos, 1);
@@ -67,12 +71,16 @@ TPublicacaoInternetForm::TPublicacaoInternetForm(data::ConnectionBroker &broker,
     meio->addWidget(grupoFontes, 1);
 
     lblProgresso = new QLabel;
+    lblProgresso->setObjectName(QStringLiteral("lblProgresso"));
     pbProgresso = new QProgressBar;
+    pbProgresso->setObjectName(QStringLiteral("pbProgresso"));
     pbProgresso->setTextVisible(false);
     lblProgresso->hide();
     pbProgresso->hide();
     btnOK = new QPushButton(QStringLiteral("&OK"));
+    btnOK->setObjectName(QStringLiteral("btnOK"));
     btnCancelar = new QPushButton(QStringLiteral("Cancelar"));
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
     connect(
         btnOK, &QPushButton::clicked, this, [this] { shell::Guardar([this] { btnOKClick(); }); });
     connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
@@ -105,9 +113,7 @@ void TPublicacaoInternetForm::FormCreate()
 void TPublicacaoInternetForm::LerPeriodos()
 {
     m_publicacoes.clear();
-    const packet::Dataset publicadas = m_broker.Select(
-        QStringLiteral("SELECT peri_nr_ano, peri_nr_mes, peri_nr_ordem, pubi_dt_publicacao "
-                       "FROM tb_publicacao_internet WHERE pubi_nr_anexo = 0"));
+    const packet::Dataset publicadas = m_broker.Select(SqlPeriodosPublicados());
     for (const packet::Row &r : publicadas.rows)
         m_publicacoes.insert({packet::toText(r[0]).toInt(), packet::toText(r[1]).toInt(),
                                  packet::toText(r[2]).toInt()},

@@ -27,14 +27,7 @@ class TPublicacaoInternetForm : public shell::TChildForm
 public:
     explicit TPublicacaoInternetForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
 
-    QTableWidget *gridPeriodos = nullptr; // the closed periods, newest first
-    ArvorePastas *ShellTreeView = nullptr;
-    QLabel *lblPasta = nullptr; // the chosen folder, "..." before one is chosen
-    QListWidget *lstFontes = nullptr; // "Fontes", checkable
-    QPushButton *btnOK = nullptr;
-    QPushButton *btnCancelar = nullptr;
-    QLabel *lblProgresso = nullptr;
-    QProgressBar *pbProgresso = nullptr;
+    static const QString MensagemSemPasta;
 
     QString Pasta() const { return m_pasta; }
     // "Data de Publicação" of a period: the publication date of its monthly package.
@@ -44,12 +37,18 @@ public:
     void btnOKClick();
     void btnCancelarClick();
 
-    static const QString MensagemSemPasta;
-
 protected:
     void FormCreate() override;
 
 private:
+    QTableWidget *gridPeriodos = nullptr; // the closed periods, newest first
+    ArvorePastas *ShellTreeView = nullptr;
+    QLabel *lblPasta = nullptr; // the chosen folder, "..." before one is chosen
+    QListWidget *lstFontes = nullptr; // "Fontes", checkable
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnCancelar = nullptr;
+    QLabel *lblProgresso = nullptr;
+    QProgressBar *pbProgresso = nullptr;
     void LerPeriodos();
     void Habilitar(bool ligado);
 

@@ -44,13 +44,6 @@ class TReabilitacaoForm : public shell::TChildForm
 public:
     TReabilitacaoForm(data::ConnectionBroker &broker, DefReabilitacao def, QWidget *parent);
 
-    data::ClientDataSet *cdsLista = nullptr;
-    widgets::DataSource *dtsLista = nullptr;
-    widgets::DBGrid *gridLista = nullptr;
-    QLineEdit *edtCodigo = nullptr; // "Código"
-    QLineEdit *edtDescricao = nullptr;
-    QPushButton *btnHabilitar = nullptr; // "Reabilitar"
-
     void btnHabilitarClick();
     QList<ChaveItem> Marcados() const;
 
@@ -58,6 +51,12 @@ protected:
     void FormCreate() override;
 
 private:
+    data::ClientDataSet *cdsLista = nullptr;
+    widgets::DataSource *dtsLista = nullptr;
+    widgets::DBGrid *gridLista = nullptr;
+    QLineEdit *edtCodigo = nullptr; // "Código"
+    QLineEdit *edtDescricao = nullptr;
+    QPushButton *btnHabilitar = nullptr; // "Reabilitar"
     data::ConnectionBroker &m_broker;
     DefReabilitacao m_def;
 };

@@ -3,9 +3,15 @@
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/pricebase/ComumColeta.h"
+#include "client/pricebase/ConsultasColeta.h"
 #include "client/pricebase/FindInsumoGrupoFrm.h"
 #include "client/pricebase/LeituraPeriodo.h"
 #include "client/pricebase/Transacao.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbFornecedor.h"
+#include "client/pricebase/tabelas/TbFornecedorColeta.h"
+#include "client/pricebase/tabelas/TbFornecedorInsumo.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
 #include "client/shell/DBFindFrm.h"
 #include "client/shell/DBGridFrm.h"
 #include "client/shell/DlgEsperaFrm.h"
@@ -33,14 +39,14 @@ namespace vosk::pricebase {
 
 namespace {
 
-const QString Fornecedor = QStringLiteral("forn_nr_codigo");
-const QString Fantasia = QStringLiteral("forn_tx_fantasia");
-const QString Fonte = QStringLiteral("font_sg_fonte");
-const QString Codigo = QStringLiteral("insu_nr_codigo");
-const QString DescricaoColeta = QStringLiteral("insu_tx_descricao_coleta");
-const QString UnidadeColeta = QStringLiteral("insu_sg_unidade_coleta");
-const QString UnidadeForn = QStringLiteral("frin_sg_unidade_coleta");
-const QString FatorForn = QStringLiteral("frin_vl_fator_conversao");
+const QString Fornecedor = tb_fornecedor::forn_nr_codigo;
+const QString Fantasia = tb_fornecedor::forn_tx_fantasia;
+const QString Fonte = tb_fonte::font_sg_fonte;
+const QString Codigo = tb_insumo::insu_nr_codigo;
+const QString DescricaoColeta = tb_insumo::insu_tx_descricao_coleta;
+const QString UnidadeColeta = tb_insumo::insu_sg_unidade_coleta;
+const QString UnidadeForn = tb_fornecedor_insumo::frin_sg_unidade_coleta;
+const QString FatorForn = tb_fornecedor_insumo::frin_vl_fator_conversao;
 
 const QString PerguntaSair = QStringLiteral("Foram feitas algumas modificações que ainda não "
                                             "foram salvas, deseja salvá-las antes de sair?");
@@ -105,7 +111,9 @@ TRelFornInsuForm::TRelFornInsuForm(data::ConnectionBroker &broker, QWidget *pare
     pgcFornInsu = new QTabWidget(this);
     pgcFornInsu->setObjectName(QStringLiteral("pgcFornInsu"));
     tabFornecedor = new QWidget;
+    tabFornecedor->setObjectName(QStringLiteral("tabFornecedor"));
     tabInsumo = new QWidget;
+    tabInsumo->setObjectName(QStringLiteral("tabInsumo"));
     pgcFornInsu->addTab(tabFornecedor, QStringLiteral("P/ Fornecedor"));
     pgcFornInsu->addTab(tabInsumo, QStringLiteral("P/ Insumo"));
     Corpo()->addWidget(pgcFornInsu, 1);
@@ -118,6 +126,7 @@ TRelFornInsuForm::TRelFornInsuForm(data::ConnectionBroker &broker, QWidget *pare
 void TRelFornInsuForm::montarPaginaFornecedor()
 {
     pilhaFornecedor = new QStackedWidget(tabFornecedor);
+    pilhaFornecedor->setObjectName(QStringLiteral("pilhaFornecedor"));
     auto *pagina = new QVBoxLayout(tabFornecedor);
     pagina->addWidget(pilhaFornecedor);
 
@@ -207,13 +216,12 @@ void TRelFornInsuForm::montarPaginaInsumo()
     gridInsumoFornecedor->setObjectName(QStringLiteral("gridInsumoFornecedor"));
     shell::AparenciaGrade(gridInsumoFornecedor);
     gridInsumoFornecedor->insercaoPorTecla = true;
-    gridInsumoFornecedor->OnCalcCellColors
-        = [this](data::Field *, bool selecionada, widgets::EstiloCelula &estilo) {
-              const data::Field *coleta
-                  = cdsInsumoFornecedor->findField(QStringLiteral("forn_in_coleta"));
-              if (!selecionada && coleta && coleta->asString() == QLatin1String("E"))
-                  estilo.texto = Qt::darkGreen;
-          };
+    gridInsumoFornecedor->OnCalcCellColors = [this](data::Field *, bool selecionada,
+                                                 widgets::EstiloCelula &estilo) {
+        const data::Field *coleta = cdsInsumoFornecedor->findField(tb_fornecedor::forn_in_coleta);
+        if (!selecionada && coleta && coleta->asString() == QLatin1String("E"))
+            estilo.texto = Qt::darkGreen;
+    };
     auto *manual = new QLabel(QStringLiteral("Coleta Manual"), tabInsumo);
     auto *eletronica = new QLabel(QStringLiteral("Coleta Eletrônica"), tabInsumo);
     eletronica->setStyleSheet(QStringLiteral("color: green"));
@@ -260,19 +268,19 @@ void TRelFornInsuForm::montarPaginaInsumo()
     cdsInsumoFornecedor->AfterPost = [this](data::ClientDataSet &ds) { salvarLinha(ds); };
     cdsInsumoFornecedor->AfterDelete = [this](data::ClientDataSet &ds) { salvarLinha(ds); };
     cdsInsumoFornecedor->AfterOpen = [this](data::ClientDataSet &ds) {
-        const auto rotulo = [&](const char *campo, const char *texto) {
-            if (data::Field *f = ds.findField(QLatin1String(campo))) {
+        const auto rotulo = [&](QLatin1String campo, const char *texto) {
+            if (data::Field *f = ds.findField(campo)) {
                 f->displayLabel = QString::fromUtf8(texto);
                 f->readOnly = false;
             }
         };
-        rotulo("forn_nr_codigo", "Código*");
-        rotulo("forn_tx_fantasia", "Fornecedor");
-        rotulo("frin_tx_codigo", "Código Forn.");
-        rotulo("frcl_tx_descricao", "Insumo do Forn.");
-        rotulo("frin_sg_unidade_coleta", "Un Coleta");
-        rotulo("frcl_vl_unitario", "Preço Forn.");
-        rotulo("frin_vl_fator_conversao", "Fator (÷)");
+        rotulo(tb_fornecedor::forn_nr_codigo, "Código*");
+        rotulo(tb_fornecedor::forn_tx_fantasia, "Fornecedor");
+        rotulo(tb_fornecedor_insumo::frin_tx_codigo, "Código Forn.");
+        rotulo(tb_fornecedor_coleta::frcl_tx_descricao, "Insumo do Forn.");
+        rotulo(tb_fornecedor_insumo::frin_sg_unidade_coleta, "Un Coleta");
+        rotulo(tb_fornecedor_coleta::frcl_vl_unitario, "Preço Forn.");
+        rotulo(tb_fornecedor_insumo::frin_vl_fator_conversao, "Fator (÷)");
         // choosing a name sets the code, typing a code sets the name
         ds.fieldByName(Fornecedor)->OnChange = [this](data::Field &f) {
             if (m_trocandoNome)
@@ -318,12 +326,7 @@ void TRelFornInsuForm::FormCreate()
     // the window's own input search: active inputs of the default source
     m_findInsumo = new shell::TDBFindForm(broker());
     connect(this, &QObject::destroyed, m_findInsumo, &QObject::deleteLater);
-    m_findInsumo->SQLFind = {QStringLiteral("SELECT font_sg_fonte, insu_nr_codigo, "
-                                            "insu_tx_descricao_coleta, insu_sg_unidade_coleta "
-                                            "FROM tb_insumo "),
-        QStringLiteral(" WHERE font_sg_fonte = ") + shell::QuotedStr(m_fontePadrao)
-            + QStringLiteral(" "),
-        QStringLiteral("   AND insu_in_desativado = 'N' ")};
+    m_findInsumo->SQLFind = SqlBuscaInsumosColeta(m_fontePadrao);
     m_findInsumo->FieldSearch = DescricaoColeta;
     m_findInsumo->RotulosCampos = {QStringLiteral("font_sg_fonte=Fonte"),
         QStringLiteral("insu_nr_codigo=Código"), DescricaoColeta + QStringLiteral("=Descrição"),
@@ -426,18 +429,23 @@ void TRelFornInsuForm::btnExibirFornecedorClick()
         cdsFornecedor->locate(Fornecedor, {fornecedor});
 }
 
+void TRelFornInsuForm::DefinirAcoesInsumo(
+    std::function<bool(const ChaveItem &)> alterar, std::function<void(const ChaveItem &)> exibir)
+{
+    alterarInsumo = std::move(alterar);
+    exibirServicos = std::move(exibir);
+}
+
 void TRelFornInsuForm::btnAdicionarInsumosClick()
 {
     if (!m_modoEdicao)
         return;
     cdsCadastro->checkBrowseMode();
     TFindInsumoGrupoForm seletor(broker(), cdsCadastro);
-    if (aoAbrirSeletor)
-        aoAbrirSeletor(seletor);
     if (seletor.ShowModal() != TFindInsumoGrupoForm::mrOk)
         return;
     shell::EsperaAberta espera;
-    data::ClientDataSet &escolhidos = *seletor.cdsInsumoSelecionado;
+    data::ClientDataSet &escolhidos = seletor.Escolhidos();
     const data::Field *fonte = escolhidos.fieldByName(Fonte);
     const data::Field *codigo = escolhidos.fieldByName(Codigo);
     for (int i = 0; i < escolhidos.recordCount(); ++i) {
@@ -481,7 +489,7 @@ void TRelFornInsuForm::gridFornecedorInsumoCodigoInsumo()
         cdsCadastro->edit();
     cdsCadastro->fieldByName(Fonte)->setAsString(insumo->fonte);
     cdsCadastro->fieldByName(Codigo)->setAsInteger(insumo->codigo);
-    gridFornecedorInsumo->setCampoAtual(QStringLiteral("frin_tx_codigo"));
+    gridFornecedorInsumo->setCampoAtual(tb_fornecedor_insumo::frin_tx_codigo);
 }
 
 // The search over the supplier's own item list; the criteria last used stay until another
@@ -501,7 +509,7 @@ void TRelFornInsuForm::dbxFIndInsumoFornecedor1CustomDlg(bool paginaInsumo)
     if (!m_findItemFornecedor) {
         m_findItemFornecedor = new shell::TDBFindForm(broker());
         connect(this, &QObject::destroyed, m_findItemFornecedor, &QObject::deleteLater);
-        m_findItemFornecedor->FieldSearch = QStringLiteral("frcl_tx_descricao");
+        m_findItemFornecedor->FieldSearch = tb_fornecedor_coleta::frcl_tx_descricao;
         m_findItemFornecedor->RotulosCampos = {QStringLiteral("frcl_tx_codigo=Código"),
             QStringLiteral("frcl_tx_descricao=Descrição do Insumo"),
             QStringLiteral("frcl_sg_unidade=Unidade"),
@@ -510,10 +518,7 @@ void TRelFornInsuForm::dbxFIndInsumoFornecedor1CustomDlg(bool paginaInsumo)
     shell::TDBFindForm &busca = *m_findItemFornecedor;
     if (linha != m_linhaItemFornecedor) {
         m_linhaItemFornecedor = linha;
-        busca.SQLFind = {QStringLiteral("SELECT frcl_tx_codigo, frcl_tx_descricao, "
-                                        "frcl_sg_unidade, frcl_vl_unitario "),
-            QStringLiteral("  FROM tb_fornecedor_coleta "),
-            QStringLiteral(" WHERE forn_nr_codigo = %1").arg(fornecedor)};
+        busca.SQLFind = SqlBuscaItensFornecedor(fornecedor);
         busca.Preparar = true;
     }
     const QString nome
@@ -524,17 +529,19 @@ void TRelFornInsuForm::dbxFIndInsumoFornecedor1CustomDlg(bool paginaInsumo)
                         : ds.fieldByName(DescricaoColeta)->asString()));
     if (!busca.Executar() || !busca.cdsFind->active() || busca.cdsFind->isEmpty())
         return;
-    const auto item = [&](const char *campo) {
-        return busca.cdsFind->fieldByName(QLatin1String(campo))->value();
-    };
+    const auto item
+        = [&](QLatin1String campo) { return busca.cdsFind->fieldByName(campo)->value(); };
     if (!Editando(ds))
         ds.edit();
-    ds.fieldByName(QStringLiteral("frin_tx_codigo"))->setValue(item("frcl_tx_codigo"));
+    ds.fieldByName(tb_fornecedor_insumo::frin_tx_codigo)
+        ->setValue(item(tb_fornecedor_coleta::frcl_tx_codigo));
     if (!paginaInsumo)
         return;
-    ds.fieldByName(UnidadeForn)->setValue(item("frcl_sg_unidade"));
-    ds.fieldByName(QStringLiteral("frcl_tx_descricao"))->setValue(item("frcl_tx_descricao"));
-    ds.fieldByName(QStringLiteral("frcl_vl_unitario"))->setValue(item("frcl_vl_unitario"));
+    ds.fieldByName(UnidadeForn)->setValue(item(tb_fornecedor_coleta::frcl_sg_unidade));
+    ds.fieldByName(tb_fornecedor_coleta::frcl_tx_descricao)
+        ->setValue(item(tb_fornecedor_coleta::frcl_tx_descricao));
+    ds.fieldByName(tb_fornecedor_coleta::frcl_vl_unitario)
+        ->setValue(item(tb_fornecedor_coleta::frcl_vl_unitario));
 }
 
 // An input of the default source chosen in the window's search dialog.
@@ -562,14 +569,14 @@ TRelFornInsuForm::DadosInsumo TRelFornInsuForm::lerInsumo(const ChaveItem &insum
     DadosInsumo dados;
     if (!d.rows.empty()) {
         const packet::Row &r = d.rows.front();
-        const auto texto = [&](const char *campo) {
-            const int i = d.indexOf(QLatin1String(campo));
+        const auto texto = [&](QLatin1String campo) {
+            const int i = d.indexOf(campo);
             return i < 0 || packet::isNull(r[size_t(i)]) ? QString() : packet::toText(r[size_t(i)]);
         };
-        dados.descricaoColeta = texto("insu_tx_descricao_coleta");
-        dados.unidadeColeta = texto("insu_sg_unidade_coleta");
-        dados.unidade = texto("insu_sg_unidade");
-        const int fator = d.indexOf(QStringLiteral("insu_vl_fator_conversao"));
+        dados.descricaoColeta = texto(tb_insumo::insu_tx_descricao_coleta);
+        dados.unidadeColeta = texto(tb_insumo::insu_sg_unidade_coleta);
+        dados.unidade = texto(tb_insumo::insu_sg_unidade);
+        const int fator = d.indexOf(tb_insumo::insu_vl_fator_conversao);
         dados.fator = fator < 0 ? 0 : Numero(r[size_t(fator)]);
     }
     m_ultimoLido = insumo;

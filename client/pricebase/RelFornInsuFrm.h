@@ -33,39 +33,12 @@ class TRelFornInsuForm : public shell::TDBForm
 public:
     explicit TRelFornInsuForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
 
-    QTabWidget *pgcFornInsu = nullptr;
-    QWidget *tabFornecedor = nullptr;
-    QWidget *tabInsumo = nullptr;
-    // page "P/ Fornecedor"
-    QStackedWidget *pilhaFornecedor = nullptr; // the list, or the supplier's inputs
-    data::ClientDataSet *cdsFornecedor = nullptr; // the supplier list
-    widgets::DBGrid *gridFornecedor = nullptr;
-    QPushButton *btnEditarInsumos = nullptr;
-    QLabel *lblFornecedor = nullptr; // the supplier whose inputs are shown
-    QLineEdit *edtLocalizarInsumo = nullptr;
-    widgets::DBGrid *gridFornecedorInsumo = nullptr;
-    QPushButton *btnAdicionarInsumos = nullptr;
-    QPushButton *btnExibirFornecedor = nullptr;
-    QPushButton *btnRemoverInsumo = nullptr;
-    // page "P/ Insumo"
-    data::ClientDataSet *cdsInsumo = nullptr; // the input shown (dspFindInsumo)
-    data::ClientDataSet *cdsInsumoFornecedor = nullptr; // its suppliers
-    QLabel *lblInsumo = nullptr;
-    widgets::DBGrid *gridInsumoFornecedor = nullptr;
-    QPushButton *btnLocalizarInsumo = nullptr;
-    QPushButton *btnAlterarInsumo = nullptr;
-    QPushButton *btnExibirServicos = nullptr;
-    QPushButton *btnSalvar = nullptr;
-    QPushButton *btnDesfazer = nullptr;
-
     bool ModoEdicao() const { return m_modoEdicao; }
 
     // The inputs window and the where-used list, when the main window provides them: they
     // change the input (true when it was saved) and list the services using it.
-    std::function<bool(const ChaveItem &)> alterarInsumo;
-    std::function<void(const ChaveItem &)> exibirServicos;
-    // The group picker, created for one "Adicionar Insumos" (tests answer it).
-    std::function<void(TFindInsumoGrupoForm &)> aoAbrirSeletor;
+    void DefinirAcoesInsumo(std::function<bool(const ChaveItem &)> alterar,
+        std::function<void(const ChaveItem &)> exibir);
 
     void btnEditarInsumosClick();
     void btnExibirFornecedorClick();
@@ -92,6 +65,32 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    std::function<bool(const ChaveItem &)> alterarInsumo;
+    std::function<void(const ChaveItem &)> exibirServicos;
+    QTabWidget *pgcFornInsu = nullptr;
+    QWidget *tabFornecedor = nullptr;
+    QWidget *tabInsumo = nullptr;
+    // page "P/ Fornecedor"
+    QStackedWidget *pilhaFornecedor = nullptr; // the list, or the supplier's inputs
+    data::ClientDataSet *cdsFornecedor = nullptr; // the supplier list
+    widgets::DBGrid *gridFornecedor = nullptr;
+    QPushButton *btnEditarInsumos = nullptr;
+    QLabel *lblFornecedor = nullptr; // the supplier whose inputs are shown
+    QLineEdit *edtLocalizarInsumo = nullptr;
+    widgets::DBGrid *gridFornecedorInsumo = nullptr;
+    QPushButton *btnAdicionarInsumos = nullptr;
+    QPushButton *btnExibirFornecedor = nullptr;
+    QPushButton *btnRemoverInsumo = nullptr;
+    // page "P/ Insumo"
+    data::ClientDataSet *cdsInsumo = nullptr; // the input shown (dspFindInsumo)
+    data::ClientDataSet *cdsInsumoFornecedor = nullptr; // its suppliers
+    QLabel *lblInsumo = nullptr;
+    widgets::DBGrid *gridInsumoFornecedor = nullptr;
+    QPushButton *btnLocalizarInsumo = nullptr;
+    QPushButton *btnAlterarInsumo = nullptr;
+    QPushButton *btnExibirServicos = nullptr;
+    QPushButton *btnSalvar = nullptr;
+    QPushButton *btnDesfazer = nullptr;
     void montarPaginaFornecedor();
     void montarPaginaInsumo();
     void salvarLinha(data::ClientDataSet &ds); // the pending change, in its own transaction

@@ -3,6 +3,7 @@
 #include "client/data/ConnectionBroker.h"
 #include "client/pricebase/GravacaoLote.h"
 #include "client/pricebase/LeituraPeriodo.h"
+#include "client/pricebase/Transacao.h"
 #include "client/pricebase/calc/CalculoLote.h"
 
 #include <QSet>
@@ -78,20 +79,7 @@ ResultadoPeriodo ReorganizacaoServicos::CalcularComposicoes(
         recusado.recusado = true;
         return recusado;
     }
-    m_broker.StartTransaction();
-    try {
-        ResultadoPeriodo resultado = Calcular(sigla, periodo);
-        m_broker.Commit();
-        return resultado;
-    } catch (...) {
-        try {
-            if (m_broker.emTransacao())
-                m_broker.Rollback();
-        } catch (...) {
-            // the connection is gone: the server rolls the transaction back by itself
-        }
-        throw;
-    }
+    return EmTransacao(m_broker, [&] { return Calcular(sigla, periodo); });
 }
 
 ResultadoPeriodo ReorganizacaoServicos::Calcular(const QString &fonte, const Periodo &periodo)

@@ -43,22 +43,31 @@ TReorganizacaoServicosForm::TReorganizacaoServicosForm(
     gvFormIntegrator->Titulo = QStringLiteral("Calculo de Composições de Preço");
 
     cmbFonte = new QComboBox;
+    cmbFonte->setObjectName(QStringLiteral("cmbFonte"));
     lstPeriodos = new QListWidget;
+    lstPeriodos->setObjectName(QStringLiteral("lstPeriodos"));
     lstPeriodos->setFlow(QListView::TopToBottom);
     lstPeriodos->setWrapping(true);
     lstPeriodos->setResizeMode(QListView::Adjust);
     chkRecalcular = new QCheckBox(QStringLiteral("Recalcular Existentes"));
+    chkRecalcular->setObjectName(QStringLiteral("chkRecalcular"));
     btnIniciar = new QPushButton(QStringLiteral("Iniciar"));
+    btnIniciar->setObjectName(QStringLiteral("btnIniciar"));
     connect(btnIniciar, &QPushButton::clicked, this,
         [this] { shell::Guardar([this] { btnIniciarClick(); }); });
     lblPeriodo = new QLabel(QStringLiteral("Período: "));
+    lblPeriodo->setObjectName(QStringLiteral("lblPeriodo"));
 
     auto *etapas = new QGridLayout;
     for (int i = 0; i < 3; ++i) {
         imgSeta[i] = new QLabel(QStringLiteral("→"));
+        imgSeta[i]->setObjectName(QStringLiteral("imgSeta%1").arg(i));
         imgConcluida[i] = new QLabel(QStringLiteral("✔"));
+        imgConcluida[i]->setObjectName(QStringLiteral("imgConcluida%1").arg(i));
         lblEtapa[i] = new QLabel;
+        lblEtapa[i]->setObjectName(QStringLiteral("lblEtapa%1").arg(i));
         pbEtapa[i] = new QProgressBar;
+        pbEtapa[i]->setObjectName(QStringLiteral("pbEtapa%1").arg(i));
         pbEtapa[i]->setTextVisible(false);
         etapas->addWidget(imgSeta[i], 2 * i, 0);
         etapas->addWidget(lblEtapa[i], 2 * i, 1);
@@ -84,8 +93,7 @@ void TReorganizacaoServicosForm::FormCreate()
 {
     TChildForm::FormCreate();
     shell::Guardar([this] {
-        const packet::Dataset config = m_broker.Select(
-            QStringLiteral("SELECT conf_sg_indice_1, conf_sg_fonte_padrao FROM tb_config"));
+        const packet::Dataset config = m_broker.Select(SqlConfigReorganizacao());
         const bool central = !config.rows.empty()
             && packet::toText(config.rows[0][0]).trimmed() == QLatin1String("DUVAK");
         const QString padrao

@@ -28,11 +28,6 @@ class TReorganizacaoServicosForm : public shell::TChildForm
 public:
     explicit TReorganizacaoServicosForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
 
-    QComboBox *cmbFonte = nullptr; // "Sigla - Descrição"
-    QListWidget *lstPeriodos = nullptr; // the closed periods, newest first, checkable
-    QCheckBox *chkRecalcular = nullptr; // "Recalcular Existentes"
-    QPushButton *btnIniciar = nullptr;
-    QLabel *lblPeriodo = nullptr; // "Período: ..."
     QLabel *lblEtapa[3] = {};
     QProgressBar *pbEtapa[3] = {};
     QLabel *imgSeta[3] = {}; // the step under way
@@ -47,6 +42,11 @@ protected:
     void FormCreate() override;
 
 private:
+    QComboBox *cmbFonte = nullptr; // "Sigla - Descrição"
+    QListWidget *lstPeriodos = nullptr; // the closed periods, newest first, checkable
+    QCheckBox *chkRecalcular = nullptr; // "Recalcular Existentes"
+    QPushButton *btnIniciar = nullptr;
+    QLabel *lblPeriodo = nullptr; // "Período: ..."
     void Mostrar(const ProgressoReorganizacao &p);
     void Reiniciar();
     void Habilitar(bool ligado);

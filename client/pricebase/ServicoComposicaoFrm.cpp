@@ -1,6 +1,8 @@
 #include "client/pricebase/ServicoComposicaoFrm.h"
 
 #include "client/data/ClientDataSet.h"
+#include "client/pricebase/tabelas/TbComposicao.h"
+#include "client/pricebase/tabelas/TbPeriodo.h"
 
 namespace vosk::pricebase {
 
@@ -11,9 +13,8 @@ TServicoComposicaoForm::TServicoComposicaoForm(data::ConnectionBroker &broker, Q
             QStringLiteral("dspServicoComposicao"), QStringLiteral("Descrição do Serviço Auxiliar"),
             QStringLiteral("Descrição"), QStringLiteral("Abrir Serv")},
         parent)
-    , cdsServicoComposicao(cdsLista)
 {
-    cdsServicoComposicao->setObjectName(QStringLiteral("cdsServicoComposicao"));
+    cdsLista->setObjectName(QStringLiteral("cdsServicoComposicao"));
 }
 
 void TServicoComposicaoForm::Mostrar(const QString &fonte, int codigo, const QString &descricao,
@@ -22,11 +23,10 @@ void TServicoComposicaoForm::Mostrar(const QString &fonte, int codigo, const QSt
     Abrir(QStringLiteral("%1/%2").arg(
               QStringLiteral("%1").arg(codigo, 6, 10, QLatin1Char('0')), fonte),
         descricao, unidade,
-        {{QStringLiteral("comp_sg_fonte"), fonte},
-            {QStringLiteral("comp_nr_codigo"), qint64(codigo)},
-            {QStringLiteral("peri_nr_ano"), qint64(periodo.ano)},
-            {QStringLiteral("peri_nr_mes"), qint64(periodo.mes)},
-            {QStringLiteral("peri_nr_ordem"), qint64(periodo.ordem)}});
+        {{tb_composicao::comp_sg_fonte, fonte}, {tb_composicao::comp_nr_codigo, qint64(codigo)},
+            {tb_periodo::peri_nr_ano, qint64(periodo.ano)},
+            {tb_periodo::peri_nr_mes, qint64(periodo.mes)},
+            {tb_periodo::peri_nr_ordem, qint64(periodo.ordem)}});
 }
 
 } // namespace vosk::pricebase

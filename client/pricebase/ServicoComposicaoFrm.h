@@ -13,8 +13,6 @@ class TServicoComposicaoForm : public TListaOcorrenciaForm
 public:
     explicit TServicoComposicaoForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
 
-    data::ClientDataSet *cdsServicoComposicao = nullptr;
-
     // Fills the fields, opens the list of the period and shows the window.
     void Mostrar(const QString &fonte, int codigo, const QString &descricao, const QString &unidade,
         const Periodo &periodo);

@@ -4,7 +4,8 @@
 
 namespace vosk::pricebase {
 
-// The client's transaction helper (client/data/Transacao.h).
+// The client's transaction helpers (client/data/Transacao.h).
 using data::EmTransacao;
+using data::TransacaoServidor;
 
 } // namespace vosk::pricebase

@@ -44,7 +44,7 @@ void TRptTabelaPrecosInsumoForm::cbxGrupoInsumoButtonClick()
     if (!cdsGrupos.active())
         cdsGrupos.open();
     pricebase::TDlgGrupoInsumoForm dialogo(&cdsGrupos, GrupoEscolhido, this);
-    dialogo.QualquerGrupo = true;
+    dialogo.DefinirQualquerGrupo(true);
     if (dialogo.exec() != QDialog::Accepted)
         return;
     GrupoEscolhido = dialogo.GrupoEscolhido();

@@ -450,18 +450,51 @@ void DBGrid::gravarEditorAberto()
     if (!ds || !f || indice.row() != ds->recNo() - 1)
         return;
     const QVariant valor = m_delegado->valorDoEditor(editor, indice);
-    if (!valor.isValid())
+    if (ModeloGrade::lookupEditavel(f))
+        m_modelo->setData(indice, valor);
+    else if (!valor.isValid())
         f->clear();
     else
         f->setText(valor.toString());
     closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
+bool DBGrid::celulaEditavel(const QModelIndex &indice) const
+{
+    if (isColumnHidden(indice.column()) || !(m_modelo->flags(indice) & Qt::ItemIsEditable))
+        return false;
+    ClientDataSet *ds = dataSet();
+    if (OnPodeEditar && ds && indice.row() == ds->recNo() - 1) {
+        Field *f = campoDaColuna(indice.column());
+        if (f && !OnPodeEditar(f))
+            return false;
+    }
+    return true;
+}
+
+// The next cell the user may type in: further on in the row, else in the next row; read-only
+// and calculated columns are passed over. On the last row's last such cell the cursor stays. A
+// row without such a cell (a read-only grid) moves to the next column.
 void DBGrid::irParaProximaColuna()
 {
     const QModelIndex atual = currentIndex();
     if (!m_modelo || !atual.isValid())
         return;
+    const int ultimaLinha = std::min(atual.row() + 1, m_modelo->rowCount() - 1);
+    for (int linha = atual.row(), coluna = atual.column() + 1; linha <= ultimaLinha;
+         ++linha, coluna = 0) {
+        for (; coluna < m_modelo->columnCount(); ++coluna) {
+            const QModelIndex indice = m_modelo->index(linha, coluna);
+            if (celulaEditavel(indice)) {
+                setCurrentIndex(indice);
+                return;
+            }
+        }
+    }
+    for (int coluna = 0; coluna <= atual.column(); ++coluna) {
+        if (celulaEditavel(m_modelo->index(atual.row(), coluna)))
+            return;
+    }
     const bool fimDaLinha = atual.column() + 1 >= m_modelo->columnCount();
     setCurrentIndex(fimDaLinha
             ? m_modelo->index(std::min(atual.row() + 1, m_modelo->rowCount() - 1), 0)

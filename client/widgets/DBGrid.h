@@ -84,7 +84,9 @@ public:
 
     // --- behaviour
     bool ordenarPeloTitulo = true; // a title click toggles the "ASC_"/"DES_" index
-    bool enterProximaColuna = false; // Enter moves to the next column (and row)
+    // Enter moves to the next cell the user may type in (passing over read-only and calculated
+    // columns), in the row or the next one.
+    bool enterProximaColuna = false;
     bool insercaoPorTecla = false; // Insert inserts a row, Down on the last row appends one
     bool exclusaoPorTecla = false; // Ctrl+Delete deletes the current row
 
@@ -127,6 +129,7 @@ private:
     void irParaLinhaDoDataSet(int coluna = -1);
     void gravarEditorAberto();
     void irParaProximaColuna();
+    bool celulaEditavel(const QModelIndex &indice) const;
     void ligarDataSet();
     template<class F> bool tentar(F &&f);
 

@@ -80,9 +80,11 @@ QWidget *DelegadoGrade::createEditor(
     if (coluna.caixaMarcacao())
         return nullptr;
     QWidget *editor = nullptr;
-    if (!coluna.itens.isEmpty()) {
+    const QList<ItemFixo> itens
+        = ModeloGrade::lookupEditavel(f) ? ModeloGrade::itensLookup(f) : coluna.itens;
+    if (!itens.isEmpty() || ModeloGrade::lookupEditavel(f)) {
         auto *combo = new QComboBox(parent);
-        for (const ItemFixo &i : coluna.itens)
+        for (const ItemFixo &i : itens)
             combo->addItem(i.texto, i.valor);
         editor = combo;
     } else {

@@ -2,10 +2,90 @@
 
 #include "client/data/ClientDataSet.h"
 #include "client/data/Formato.h"
+#include "client/data/SilentAbort.h"
+#include "core/Erro.h"
 
 namespace vosk::widgets {
 
 using data::Field;
+
+namespace {
+
+// Between the values of a lookup's key, which none of them holds.
+const QChar Separador(0x1f);
+
+QStringList Campos(const QString &lista)
+{
+    QStringList campos;
+    for (const QString &c : lista.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        campos << c.trimmed();
+    return campos;
+}
+
+// The key of row `linha` of `ds` on these fields, as one text.
+QString Chave(data::ClientDataSet &ds, int linha, const QStringList &campos)
+{
+    QStringList valores;
+    for (const QString &c : campos)
+        valores << packet::toText(ds.valueAt(linha, ds.fieldByName(c)));
+    return valores.join(Separador);
+}
+
+} // namespace
+
+bool ModeloGrade::lookupEditavel(const Field *campo)
+{
+    if (!campo || campo->fieldKind() != data::FieldKind::Lookup || !campo->lookupDataSet
+        || campo->keyFields.isEmpty() || campo->readOnly)
+        return false;
+    for (const QString &c : Campos(campo->keyFields)) {
+        const Field *chave = campo->dataSet()->findField(c);
+        if (!chave || chave->readOnly)
+            return false;
+    }
+    return true;
+}
+
+QList<ItemFixo> ModeloGrade::itensLookup(const Field *campo)
+{
+    QList<ItemFixo> itens;
+    data::ClientDataSet *lista = campo->lookupDataSet;
+    if (!lista || !lista->active())
+        return itens;
+    const QStringList chaves = Campos(campo->lookupKeyFields);
+    const Field *resultado = lista->fieldByName(campo->lookupResultField);
+    for (int i = 0; i < lista->recordCount(); ++i)
+        itens.append({packet::toText(lista->valueAt(i, resultado)), Chave(*lista, i, chaves)});
+    return itens;
+}
+
+bool ModeloGrade::escreverLookup(const QModelIndex &index, const Field *campo, const QString &chave)
+{
+    data::ClientDataSet *ds = dataSet();
+    const QStringList campos = Campos(campo->keyFields);
+    const QStringList valores = chave.split(Separador);
+    if (!ds || valores.size() != campos.size())
+        return false;
+    try {
+        if (ds->recNo() != index.row() + 1)
+            ds->setRecNo(index.row() + 1);
+        if (ds->state() == data::DataSetState::Browse) {
+            if (!autoEdit)
+                throw Erro(QStringLiteral("O registro não está em edição."));
+            ds->edit();
+        }
+        for (int i = 0; i < campos.size(); ++i)
+            ds->fieldByName(campos.at(i))->setText(valores.at(i));
+        return true;
+    } catch (const data::SilentAbort &) {
+        return false;
+    } catch (const Erro &e) {
+        emit erro(e.mensagem());
+    } catch (const std::exception &e) {
+        emit erro(QString::fromUtf8(e.what()));
+    }
+    return false;
+}
 
 ModeloGrade::ModeloGrade(data::ClientDataSet *dataSet, QObject *parent)
     : DataSetTableModel(dataSet, parent)
@@ -84,6 +164,9 @@ int ModeloGrade::colunaDoCampo(const QString &campo) const
 
 QVariant ModeloGrade::data(const QModelIndex &index, int role) const
 {
+    if (role == Qt::EditRole && dataSet() && index.row() < dataSet()->recordCount()
+        && lookupEditavel(campoDaColuna(index.column())))
+        return Chave(*dataSet(), index.row(), Campos(campoDaColuna(index.column())->keyFields));
     const ColunaGrade *c = layout(index.column());
     if (!c || !dataSet() || index.row() >= dataSet()->recordCount())
         return DataSetTableModel::data(index, role);
@@ -126,6 +209,8 @@ QVariant ModeloGrade::headerData(int section, Qt::Orientation orientation, int r
 Qt::ItemFlags ModeloGrade::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = DataSetTableModel::flags(index);
+    if (!somenteLeitura && lookupEditavel(campoDaColuna(index.column())))
+        f |= Qt::ItemIsEditable;
     const ColunaGrade *c = layout(index.column());
     if (c && c->somenteLeitura)
         f &= ~Qt::ItemIsEditable;
@@ -137,6 +222,10 @@ Qt::ItemFlags ModeloGrade::flags(const QModelIndex &index) const
 
 bool ModeloGrade::setData(const QModelIndex &index, const QVariant &value, int role)
 {
+    const Field *campo = campoDaColuna(index.column());
+    if (role == Qt::EditRole && lookupEditavel(campo))
+        return (flags(index) & Qt::ItemIsEditable)
+            && escreverLookup(index, campo, value.toString());
     const ColunaGrade *c = layout(index.column());
     if (role == Qt::CheckStateRole && c && c->caixaMarcacao()) {
         const bool marcar = value.value<Qt::CheckState>() == Qt::Checked;

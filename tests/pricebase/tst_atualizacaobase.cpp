@@ -387,7 +387,7 @@ void TestAtualizacaoBase::recusas()
             m_web->arquivos[nome] = alterado(fevereiro.size() / 2);
         } else {
             packet::Dataset lista = LerListaPublicacoes(servidos.value("update.xml"));
-            const int resumo = lista.indexOf(QLatin1String(CampoSha256));
+            const int resumo = lista.indexOf(tb_publicacao_internet::pubi_tx_sha256);
             for (packet::Row &r : lista.rows)
                 r[size_t(resumo)] = QString::fromLatin1(Sha256Hex("outro pacote"));
             m_web->arquivos["update.xml"] = XmlListaPublicacoes(lista);

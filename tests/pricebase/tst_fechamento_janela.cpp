@@ -21,6 +21,7 @@
 #include "tests/fixtures/BasePrecosPequena.h"
 #include "tests/fixtures/ColetaPequena.h"
 #include "tests/pricebase/Bloqueio.h"
+#include "tests/pricebase/Piloto.h"
 #include "tests/reports/ApoioRelatorios.h"
 #include "tests/reports/Referencias.h"
 #include "tests/server/BrokerDeTeste.h"
@@ -67,13 +68,12 @@ QString Linhas(const packet::Dataset &d)
     return linhas.join(u'\n');
 }
 
-// The grid's row of an input; -1 when it is not shown.
+// The grid's row of an input (by the code it shows); -1 when it is not shown.
 int LinhaDoInsumo(widgets::DBGrid *g, int codigo)
 {
-    data::ClientDataSet *ds = g->dataSet();
-    const data::Field *f = ds->fieldByName(QStringLiteral("insu_nr_codigo"));
-    for (int linha = 0; linha < ds->recordCount(); ++linha)
-        if (packet::toText(ds->valueAt(linha, f)).toInt() == codigo)
+    const int coluna = g->colunaDoCampo(QStringLiteral("insu_nr_codigo"));
+    for (int linha = 0; linha < g->model()->rowCount(); ++linha)
+        if (g->model()->index(linha, coluna).data().toString().toInt() == codigo)
             return linha;
     return -1;
 }
@@ -94,11 +94,10 @@ QString Texto(widgets::DBGrid *g, int codigo, const QString &campo)
 // The codes of the rows shown, in order.
 QString Codigos(widgets::DBGrid *g)
 {
-    data::ClientDataSet *ds = g->dataSet();
-    const data::Field *f = ds->fieldByName(QStringLiteral("insu_nr_codigo"));
+    const int coluna = g->colunaDoCampo(QStringLiteral("insu_nr_codigo"));
     QStringList codigos;
-    for (int linha = 0; linha < ds->recordCount(); ++linha)
-        codigos.append(packet::toText(ds->valueAt(linha, f)));
+    for (int linha = 0; linha < g->model()->rowCount(); ++linha)
+        codigos.append(QString::number(g->model()->index(linha, coluna).data().toString().toInt()));
     return codigos.join(u' ');
 }
 
@@ -170,7 +169,7 @@ private slots:
     void fechamentoPeloMenuInformaOFim();
 
 private:
-    TFechamentoColetaForm *abrir();
+    Piloto abrir();
     QString banco(const QString &sql) { return Linhas(m_srv->consultar(sql)); }
     QString adotados()
     {
@@ -192,7 +191,7 @@ private:
     }
     // Diesel and the operator adopted (the backhoe's fuel and crew), diesel made a permanent
     // master input, through the grid.
-    void adotarPelaGrade(TFechamentoColetaForm *j);
+    void adotarPelaGrade(const Piloto &j);
 
     std::unique_ptr<ServidorDeTeste> m_srv;
     data::ConnectionBroker m_broker;
@@ -248,18 +247,18 @@ void TstFechamentoJanela::cleanup()
     m_srv.reset();
 }
 
-TFechamentoColetaForm *TstFechamentoJanela::abrir()
+Piloto TstFechamentoJanela::abrir()
 {
     m_janela = new TFechamentoColetaForm(m_broker);
     m_janela->setAttribute(Qt::WA_DeleteOnClose);
     m_janela->resize(1400, 800);
     exibir(m_janela);
-    return m_janela;
+    return Piloto(m_janela);
 }
 
-void TstFechamentoJanela::adotarPelaGrade(TFechamentoColetaForm *j)
+void TstFechamentoJanela::adotarPelaGrade(const Piloto &j)
 {
-    widgets::DBGrid *g = j->gridFonteInsumoPreco;
+    widgets::DBGrid *g = j.widget<widgets::DBGrid>(QStringLiteral("gridFonteInsumoPreco"));
     // Diesel: a double click on "Prç Calculado" makes it the adopted price.
     Clicar(g, 3, QStringLiteral("inpr_vl_previsto"), true);
     // The operator: a double click on "Prç Anterior", then typed over.
@@ -270,23 +269,24 @@ void TstFechamentoJanela::adotarPelaGrade(TFechamentoColetaForm *j)
     Clicar(g, 3, QStringLiteral("CestaBasica"));
     QCOMPARE(Celula(g, 3, QStringLiteral("CestaBasica")).data(Qt::CheckStateRole).toInt(),
         int(Qt::Checked));
-    QVERIFY(j->btnSalvar->isEnabled());
+    QVERIFY(j.widget<QPushButton>(QStringLiteral("btnSalvar"))->isEnabled());
 }
 
 void TstFechamentoJanela::coletaAteOFechamento()
 {
-    TFechamentoColetaForm *j = abrir();
-    widgets::DBGrid *g = j->gridFonteInsumoPreco;
-    QCOMPARE(j->lblPeriodo->text(), QStringLiteral("Período: março/2024-1"));
+    const Piloto j = abrir();
+    widgets::DBGrid *g = j.widget<widgets::DBGrid>(QStringLiteral("gridFonteInsumoPreco"));
+    QCOMPARE(j.widget<QLabel>(QStringLiteral("lblPeriodo"))->text(),
+        QStringLiteral("Período: março/2024-1"));
     QCOMPARE(Texto(g, 3, QStringLiteral("inpr_vl_previsto")), QStringLiteral("5,20"));
 
     // Supplier 2 quotes diesel again at 5.30 (the manual collection); "Atualizar Preços" runs
     // the calculation and reads the prices again.
     ColetaManual(m_broker).Salvar(
         2, Marco2024, {{TipoAlteracaoColeta::Alterar, Vosk(3), Dia10, 5.30}});
-    QTest::mouseClick(j->btnAtualizar, Qt::LeftButton);
+    QTest::mouseClick(j.widget<QPushButton>(QStringLiteral("btnAtualizar")), Qt::LeftButton);
     QVERIFY2(m_mensagens->itens.isEmpty(), qPrintable(m_mensagens->textos().join(u'\n')));
-    QVERIFY(j->btnAtualizar->isEnabled());
+    QVERIFY(j.widget<QPushButton>(QStringLiteral("btnAtualizar"))->isEnabled());
     struct Esperado
     {
         int codigo;
@@ -326,31 +326,34 @@ void TstFechamentoJanela::coletaAteOFechamento()
     QCOMPARE(Texto(g, 3, QStringLiteral("Variacao")), QStringLiteral("6,00"));
 
     // The analysis of the fuels group, to PDF.
-    QPointer<reports::TRptAnaliseColetaForm> relatorio;
-    j->MostrarJanela = [&relatorio](QWidget *w) {
-        relatorio = qobject_cast<reports::TRptAnaliseColetaForm *>(w);
-        w->show();
-    };
-    j->chkGrupo->setChecked(true);
-    j->cmbGrupo->setCurrentIndex(j->cmbGrupo->findData(12));
-    emit j->cmbGrupo->activated(j->cmbGrupo->currentIndex());
+    j.widget<QCheckBox>(QStringLiteral("chkGrupo"))->setChecked(true);
+    j.widget<QComboBox>(QStringLiteral("cmbGrupo"))
+        ->setCurrentIndex(j.widget<QComboBox>(QStringLiteral("cmbGrupo"))->findData(12));
+    emit j.widget<QComboBox>(QStringLiteral("cmbGrupo"))
+        ->activated(j.widget<QComboBox>(QStringLiteral("cmbGrupo"))->currentIndex());
     QCOMPARE(Codigos(g), QStringLiteral("3"));
-    QTest::mouseClick(j->btnImprimir, Qt::LeftButton);
+    QTest::mouseClick(j.widget<QPushButton>(QStringLiteral("btnImprimir")), Qt::LeftButton);
+    // the report opens on its own beside the window
+    QPointer<reports::TRptAnaliseColetaForm> relatorio;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *r = qobject_cast<reports::TRptAnaliseColetaForm *>(w); r && r->isVisible())
+            relatorio = r;
+    }
     QVERIFY(relatorio);
     relatorio->Dispositivo = QStringLiteral("PDFFile");
     relatorio->GerarRelatorio();
     VERIFICAR_REFERENCIA(m_dialogos.arquivo, QStringLiteral("analise-coleta-combustiveis"));
     relatorio->close();
-    j->chkGrupo->setChecked(false);
+    j.widget<QCheckBox>(QStringLiteral("chkGrupo"))->setChecked(false);
     QCOMPARE(LinhaDoInsumo(g, 8) >= 0, true);
 
     // The closing: both questions answered yes.
-    QTest::mouseClick(j->btnFechar, Qt::LeftButton);
+    QTest::mouseClick(j.widget<QPushButton>(QStringLiteral("btnFechar")), Qt::LeftButton);
     QCOMPARE(m_mensagens->textos(),
         QStringList({FechamentoColeta::PrimeiraPergunta(Marco2024),
             FechamentoColeta::SegundaPergunta(Marco2024)}));
     QVERIFY(!m_broker.emTransacao());
-    QVERIFY(!j->btnSalvar->isEnabled());
+    QVERIFY(!j.widget<QPushButton>(QStringLiteral("btnSalvar"))->isEnabled());
     QCOMPARE(adotados(), QStringLiteral("0.85 60.00 5.30 12.00 0.00 0.00 17.60 0.00"));
     QCOMPARE(banco("SELECT insu_in_cesta_basica FROM tb_insumo WHERE font_sg_fonte = 'VOSK' AND "
                    "insu_nr_codigo = 3"),
@@ -421,19 +424,25 @@ void TstFechamentoJanela::filtros()
     QFETCH(QString, valores);
     QFETCH(QString, status);
     QFETCH(QString, codigos);
-    TFechamentoColetaForm *j = abrir();
+    const Piloto j = abrir();
     if (!grupo.isEmpty()) {
-        j->cmbGrupo->setCurrentIndex(j->cmbGrupo->findData(grupo.toInt()));
-        QTest::mouseClick(j->chkGrupo, Qt::LeftButton);
+        j.widget<QComboBox>(QStringLiteral("cmbGrupo"))
+            ->setCurrentIndex(
+                j.widget<QComboBox>(QStringLiteral("cmbGrupo"))->findData(grupo.toInt()));
+        QTest::mouseClick(j.widget<QCheckBox>(QStringLiteral("chkGrupo")), Qt::LeftButton);
     }
     if (!condicao.isEmpty()) {
-        QTest::mouseClick(j->chkVariacao, Qt::LeftButton);
-        j->cmbCondicao->setCurrentIndex(j->cmbCondicao->findData(condicao));
-        emit j->cmbCondicao->activated(j->cmbCondicao->currentIndex());
+        QTest::mouseClick(j.widget<QCheckBox>(QStringLiteral("chkVariacao")), Qt::LeftButton);
+        j.widget<QComboBox>(QStringLiteral("cmbCondicao"))
+            ->setCurrentIndex(
+                j.widget<QComboBox>(QStringLiteral("cmbCondicao"))->findData(condicao));
+        emit j.widget<QComboBox>(QStringLiteral("cmbCondicao"))
+            ->activated(j.widget<QComboBox>(QStringLiteral("cmbCondicao"))->currentIndex());
         const QStringList v = valores.split(u' ');
         QList<QLineEdit *> campos = v.size() == 1
-            ? QList<QLineEdit *> {j->edtVariacao}
-            : QList<QLineEdit *> {j->edtVariacao1, j->edtVariacao2};
+            ? QList<QLineEdit *> {j.widget<QLineEdit>(QStringLiteral("edtVariacao"))}
+            : QList<QLineEdit *> {j.widget<QLineEdit>(QStringLiteral("edtVariacao1")),
+                j.widget<QLineEdit>(QStringLiteral("edtVariacao2"))};
         for (int i = 0; i < campos.size(); ++i) {
             QVERIFY(campos[i]->isVisible());
             campos[i]->setFocus();
@@ -443,44 +452,45 @@ void TstFechamentoJanela::filtros()
         }
     }
     if (!status.isEmpty()) {
-        j->cmbStatus->setCurrentIndex(j->cmbStatus->findData(status));
-        QTest::mouseClick(j->chkStatus, Qt::LeftButton);
+        j.widget<QComboBox>(QStringLiteral("cmbStatus"))
+            ->setCurrentIndex(j.widget<QComboBox>(QStringLiteral("cmbStatus"))->findData(status));
+        QTest::mouseClick(j.widget<QCheckBox>(QStringLiteral("chkStatus")), Qt::LeftButton);
     }
     QVERIFY2(m_mensagens->itens.isEmpty(), qPrintable(m_mensagens->textos().join(u'\n')));
-    QCOMPARE(Codigos(j->gridFonteInsumoPreco), codigos);
+    QCOMPARE(Codigos(j.widget<widgets::DBGrid>(QStringLiteral("gridFonteInsumoPreco"))), codigos);
 }
 
 void TstFechamentoJanela::valorInvalidoNoFiltro()
 {
-    TFechamentoColetaForm *j = abrir();
-    QTest::mouseClick(j->chkVariacao, Qt::LeftButton);
-    QCOMPARE(j->edtVariacao->text(), QStringLiteral("20"));
-    j->edtVariacao->setFocus();
-    j->edtVariacao->selectAll();
-    digitar(j->edtVariacao, QStringLiteral("1' OR '1"));
-    QTest::keyClick(j->edtVariacao, Qt::Key_Return);
+    const Piloto j = abrir();
+    QTest::mouseClick(j.widget<QCheckBox>(QStringLiteral("chkVariacao")), Qt::LeftButton);
+    QCOMPARE(j.widget<QLineEdit>(QStringLiteral("edtVariacao"))->text(), QStringLiteral("20"));
+    j.widget<QLineEdit>(QStringLiteral("edtVariacao"))->setFocus();
+    j.widget<QLineEdit>(QStringLiteral("edtVariacao"))->selectAll();
+    digitar(j.widget<QLineEdit>(QStringLiteral("edtVariacao")), QStringLiteral("1' OR '1"));
+    QTest::keyClick(j.widget<QLineEdit>(QStringLiteral("edtVariacao")), Qt::Key_Return);
     QCOMPARE(m_mensagens->itens.size(), 1);
     QVERIFY2(m_mensagens->itens[0].texto.contains(QStringLiteral("1' OR '1")),
         qPrintable(m_mensagens->itens[0].texto));
     // The grid keeps the filter it had (variation >= 20: none of the collection's).
-    QCOMPARE(Codigos(j->gridFonteInsumoPreco), QString());
+    QCOMPARE(Codigos(j.widget<widgets::DBGrid>(QStringLiteral("gridFonteInsumoPreco"))), QString());
 }
 
 void TstFechamentoJanela::segundaPerguntaNao()
 {
-    TFechamentoColetaForm *j = abrir();
+    const Piloto j = abrir();
     adotarPelaGrade(j);
     const QString antes = retrato();
     m_mensagens->respostas = {shell::BotaoSim, shell::BotaoNao};
-    QTest::mouseClick(j->btnFechar, Qt::LeftButton);
+    QTest::mouseClick(j.widget<QPushButton>(QStringLiteral("btnFechar")), Qt::LeftButton);
     QCOMPARE(m_mensagens->itens.size(), 2);
     QCOMPARE(retrato(), antes);
-    QVERIFY(j->btnSalvar->isEnabled());
+    QVERIFY(j.widget<QPushButton>(QStringLiteral("btnSalvar"))->isEnabled());
 }
 
 void TstFechamentoJanela::falhaNoFechamentoNaoGravaNada()
 {
-    TFechamentoColetaForm *j = abrir();
+    const Piloto j = abrir();
     adotarPelaGrade(j);
     const QString antes = retrato();
     {
@@ -489,38 +499,38 @@ void TstFechamentoJanela::falhaNoFechamentoNaoGravaNada()
         Bloqueio bloqueio(m_srv->caminhoBanco(),
             QStringLiteral("UPDATE tb_insumo_preco_equipamento SET ipeq_in_imp_seguro = 'N' "
                            "WHERE insu_nr_codigo = 6 AND peri_nr_mes = 3"));
-        QTest::mouseClick(j->btnFechar, Qt::LeftButton);
+        QTest::mouseClick(j.widget<QPushButton>(QStringLiteral("btnFechar")), Qt::LeftButton);
     }
     QCOMPARE(m_mensagens->itens.size(), 3);
     QCOMPARE(m_mensagens->itens[2].tipo, shell::TipoMensagem::Erro);
     QVERIFY(!m_broker.emTransacao());
     QCOMPARE(retrato(), antes);
     // The window keeps what the user typed: released, the closing goes through.
-    QVERIFY(j->btnSalvar->isEnabled());
+    QVERIFY(j.widget<QPushButton>(QStringLiteral("btnSalvar"))->isEnabled());
     m_mensagens->limpar();
-    QTest::mouseClick(j->btnFechar, Qt::LeftButton);
+    QTest::mouseClick(j.widget<QPushButton>(QStringLiteral("btnFechar")), Qt::LeftButton);
     QCOMPARE(m_mensagens->itens.size(), 2);
     QCOMPARE(equipamento(), QStringLiteral("8.00 5.87 8.00 78.00 17.60 117.47 31.47"));
 }
 
 void TstFechamentoJanela::salvarRecusado()
 {
-    TFechamentoColetaForm *j = abrir();
-    DigitarCelula(
-        j->gridFonteInsumoPreco, 8, QStringLiteral("inpr_vl_adotado"), QStringLiteral("16,50"));
+    const Piloto j = abrir();
+    DigitarCelula(j.widget<widgets::DBGrid>(QStringLiteral("gridFonteInsumoPreco")), 8,
+        QStringLiteral("inpr_vl_adotado"), QStringLiteral("16,50"));
     // Meanwhile the scaffold's price row is gone: its change is refused.
     m_srv->executar(QStringLiteral("DELETE FROM tb_insumo_preco WHERE insu_nr_codigo = 8 AND "
                                    "peri_nr_mes = 3"));
-    QTest::mouseClick(j->btnSalvar, Qt::LeftButton);
+    QTest::mouseClick(j.widget<QPushButton>(QStringLiteral("btnSalvar")), Qt::LeftButton);
     QCOMPARE(m_mensagens->itens.size(), 2);
     QCOMPARE(m_mensagens->itens[0].texto, FechamentoColeta::MensagemErroNaoEsperado);
     QVERIFY(!m_mensagens->itens[1].texto.isEmpty());
-    QVERIFY(j->btnSalvar->isEnabled());
+    QVERIFY(j.widget<QPushButton>(QStringLiteral("btnSalvar"))->isEnabled());
     // Closing the window asks about the changes; Cancel keeps it open.
     m_mensagens->limpar();
     m_mensagens->respostas = {shell::BotaoCancelar};
-    j->close();
-    QVERIFY(j->isVisible());
+    j.janela()->close();
+    QVERIFY(j.janela()->isVisible());
     QCOMPARE(m_mensagens->textos(), QStringList({FechamentoColeta::PerguntaAlteracoesNaoSalvas}));
 }
 
@@ -529,26 +539,27 @@ void TstFechamentoJanela::salvarRecusado()
 void TstFechamentoJanela::historicoPeloMenu()
 {
     PeloMenu menu(*m_srv);
-    auto *j = qobject_cast<TFechamentoColetaForm *>(menu.janela);
-    QVERIFY(j);
-    QTRY_VERIFY(j->cdsFonteInsumoPreco->active());
-    Clicar(j->gridFonteInsumoPreco, 3, QStringLiteral("inpr_vl_previsto")); // diesel
-    QVERIFY(j->btnHistorico->isEnabled());
+    const Piloto j(menu.janela);
+    QVERIFY(j.aberta());
+    QTRY_VERIFY(j.linhas(QStringLiteral("gridFonteInsumoPreco")) > 0);
+    Clicar(j.widget<widgets::DBGrid>(QStringLiteral("gridFonteInsumoPreco")), 3,
+        QStringLiteral("inpr_vl_previsto")); // diesel
+    QVERIFY(j.widget<QPushButton>(QStringLiteral("btnHistorico"))->isEnabled());
 
     int cotacoes = -1;
     QTimer vigia;
     QObject::connect(&vigia, &QTimer::timeout, [&] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            auto *historico = qobject_cast<THistoricoColetaForm *>(w);
-            if (!historico || !historico->isVisible())
+            if (w->objectName() != QLatin1String("HistoricoColetaForm") || !w->isVisible())
                 continue;
             vigia.stop();
-            cotacoes = historico->cdsHistorico->recordCount();
-            historico->btnOK->click();
+            const Piloto historico(w);
+            cotacoes = historico.linhas(QStringLiteral("gridHistorico"));
+            historico.pressionar(QStringLiteral("btnOK"));
         }
     });
     vigia.start(50);
-    QTest::mouseClick(j->btnHistorico, Qt::LeftButton);
+    QTest::mouseClick(j.widget<QPushButton>(QStringLiteral("btnHistorico")), Qt::LeftButton);
     QVERIFY(cotacoes > 0);
     QVERIFY2(m_mensagens->itens.isEmpty(), qPrintable(m_mensagens->textos().join(" | ")));
 }
@@ -558,11 +569,11 @@ void TstFechamentoJanela::historicoPeloMenu()
 void TstFechamentoJanela::fechamentoPeloMenuInformaOFim()
 {
     PeloMenu menu(*m_srv);
-    QWidget *j = menu.janela;
-    QVERIFY(j);
-    QTRY_VERIFY(j->findChild<QPushButton *>(QStringLiteral("btnFechar"))->isEnabled());
+    const Piloto j(menu.janela);
+    QVERIFY(j.aberta());
+    QTRY_VERIFY(j.widget<QPushButton>(QStringLiteral("btnFechar"))->isEnabled());
     QSignalSpy passos(shell::CriarDlgEspera(), &shell::TDlgEsperaForm::progrediu);
-    QTest::mouseClick(j->findChild<QPushButton *>(QStringLiteral("btnFechar")), Qt::LeftButton);
+    QTest::mouseClick(j.widget<QPushButton>(QStringLiteral("btnFechar")), Qt::LeftButton);
     QVERIFY2(m_mensagens->textos()
             == QStringList({FechamentoColeta::PrimeiraPergunta(Marco2024),
                 FechamentoColeta::SegundaPergunta(Marco2024)}),

@@ -2,45 +2,39 @@
 // price base: search an equipment input, revise it into the open period, change its
 // acquisition value and watch the hourly costs follow to the cent, save, reopen: the stored
 // costs are the engine's. Then the refusals, the duplicate, the where-used list, the group
-// picker and the pictures page.
+// picker, the pictures page, a new input and the price of an own input in another period.
 
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
-#include "client/pricebase/DlgGrupoInsumoFrm.h"
-#include "client/pricebase/InsumoComposicaoFrm.h"
+#include "client/pricebase/DireitosCatalogo.h"
 #include "client/pricebase/InsumoFrm.h"
+#include "client/pricebase/JanelasPrecos.h"
+#include "client/pricebase/PastaImagens.h"
 #include "client/pricebase/ServicoFrm.h"
 #include "client/pricebase/calc/Arredondamento.h"
 #include "client/pricebase/calc/CustoHorario.h"
 #include "client/shell/DBTreeView.h"
-#include "client/shell/FindInsumoFrm.h"
+#include "client/shell/Direitos.h"
+#include "client/shell/MainFrm.h"
 #include "client/shell/Rotinas.h"
-#include "client/shell/Sessao.h"
 #include "client/widgets/DBGrid.h"
-#include "client/widgets/DBRecordView.h"
+#include "core/Formatos.h"
 #include "core/IniFile.h"
-#include "remote/Erros.h"
+#include "tests/data/EntrarComBroker.h"
 #include "tests/fixtures/BasePrecosPequena.h"
-#include "tests/pricebase/JanelaPrecosTeste.h"
+#include "tests/pricebase/PilotoInsumo.h"
+#include "tests/pricebase/PilotoServico.h"
 #include "tests/server/ServidorDeTeste.h"
 #include "tests/shell/ClienteDeTeste.h"
 #include "tests/shell/RegistroMensagens.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-#include <QToolBar>
-#include <QToolButton>
 
 using namespace vosk;
 using namespace vosk::pricebase;
@@ -52,33 +46,12 @@ namespace {
 const QString Usuario = QStringLiteral("engenheira");
 const QString Senha = QStringLiteral("orcar");
 
-// A value typed into a control of a record view and confirmed with Return.
-void digitarCampo(widgets::DBRecordView *v, const QString &campo, const QString &texto)
-{
-    auto *e = qobject_cast<QLineEdit *>(v->controle(campo));
-    QVERIFY2(e, qPrintable(campo));
-    QApplication::setActiveWindow(e->window());
-    e->setFocus();
-    e->selectAll();
-    digitar(e, texto);
-    QTest::keyClick(e, Qt::Key_Return);
-}
-
 QList<qint64> Centavos(const CustoEquipamento &c)
 {
     return {pricebase::Centavos(c.depreciacao), pricebase::Centavos(c.juros),
         pricebase::Centavos(c.manutencao), pricebase::Centavos(c.material),
         pricebase::Centavos(c.pessoal), pricebase::Centavos(c.produtivo),
         pricebase::Centavos(c.improdutivo)};
-}
-
-QList<qint64> CustosDoRegistro(data::ClientDataSet &e)
-{
-    QList<qint64> v;
-    for (const char *c : {"ipeq_vl_depreciacao", "ipeq_vl_juros", "ipeq_vl_manutencao",
-             "ipeq_vl_material", "ipeq_vl_pessoal", "ipeq_vl_produtivo", "ipeq_vl_improdutivo"})
-        v << pricebase::Centavos(e.fieldByName(QLatin1String(c))->asFloat());
-    return v;
 }
 
 QList<qint64> CustosArmazenados(ServidorDeTeste &srv, int codigo, const Periodo &p)
@@ -100,6 +73,11 @@ QList<qint64> CustosArmazenados(ServidorDeTeste &srv, int codigo, const Periodo 
     return v;
 }
 
+QString Moeda(double v)
+{
+    return formatarNumero(v, QStringLiteral("##,##0.00"));
+}
+
 // A small JPEG file.
 QString Foto(const QTemporaryDir &dir, const QString &nome, const QColor &cor)
 {
@@ -108,6 +86,23 @@ QString Foto(const QTemporaryDir &dir, const QString &nome, const QColor &cor)
     const QString caminho = dir.filePath(nome);
     i.save(caminho, "JPG");
     return caminho;
+}
+
+// The next group picker answered: the groups tried in turn with "&OK"; whether each closed it.
+void escolherGrupos(const QList<qint64> &grupos, QList<bool> &fechou)
+{
+    Piloto::aoAbrirDialogo([grupos, &fechou](QWidget *d) {
+        QCOMPARE(d->objectName(), QStringLiteral("DlgGrupoInsumoForm"));
+        auto *arvore = d->findChild<shell::TDBTreeView *>(QStringLiteral("treeGrupoInsumo"));
+        QVERIFY(arvore);
+        for (qint64 grupo : grupos) {
+            QTreeWidgetItem *no = arvore->noDoId(grupo);
+            QVERIFY(no);
+            arvore->setCurrentItem(no);
+            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("btnOK")), Qt::LeftButton);
+            fechou << !d->isVisible();
+        }
+    });
 }
 
 } // namespace
@@ -130,12 +125,13 @@ private slots:
     void abrirParaAlterar();
     void inserirNovo_data();
     void inserirNovo();
+    void precoDeOutroPeriodo();
 
 private:
-    TInsumoForm *abrir();
+    PilotoInsumo &abrir();
     std::unique_ptr<ServidorDeTeste> m_srv;
     data::ConnectionBroker m_broker;
-    QPointer<TInsumoForm> m_janela;
+    std::unique_ptr<PilotoInsumo> m_piloto;
     QTemporaryDir m_programa;
 };
 
@@ -194,7 +190,7 @@ void TstInsumoJanela::direitos()
     s.fonteEstatica = aposPesquisa;
     s.regraEstaticas = aposPesquisa;
     s.modoFontes = modo;
-    const DireitosInsumo d = CalcularDireitosInsumo(s);
+    const DireitosCatalogo d = CalcularDireitosInsumo(s);
     QString obtido;
     if (d.inserir)
         obtido += u'I';
@@ -230,57 +226,50 @@ void TstInsumoJanela::initTestCase()
     entrarComSessao(m_broker, m_srv->porta(), Usuario, Senha);
 }
 
-TInsumoForm *TstInsumoJanela::abrir()
+PilotoInsumo &TstInsumoJanela::abrir()
 {
-    m_janela = new TInsumoForm(m_broker);
-    m_janela->setAttribute(Qt::WA_DeleteOnClose);
-    exibir(m_janela);
-    return m_janela;
+    m_piloto = std::make_unique<PilotoInsumo>(m_broker);
+    return *m_piloto;
 }
 
 void TstInsumoJanela::cleanup()
 {
-    if (m_janela) {
-        RegistroMensagens respostas;
-        respostas.respostas << shell::BotaoNao;
-        m_janela->close();
-    }
-    QTRY_VERIFY(!m_janela);
+    if (m_piloto)
+        m_piloto->fechar(shell::BotaoNao);
+    m_piloto.reset();
 }
 
 void TstInsumoJanela::revisarEquipamentoSalvarReabrir()
 {
     RegistroMensagens mensagens;
-    TInsumoForm *j = abrir();
-    QVERIFY(j->PainelColeta());
+    PilotoInsumo &j = abrir();
 
-    // search
-    EscolherNaPesquisa(j->FindInsumoForm, QStringLiteral("Retroescavadeira sobre"));
-    ClicarAcao(j, j->actLocalizar);
-    QCOMPARE(j->cdsCadastro->fieldByName("insu_nr_codigo")->asInteger(), qint64(6));
-    QCOMPARE(j->cdsInsumoPreco->recordCount(), 2);
-    QCOMPARE(j->PeriodoAtual(), Fevereiro2024);
-    QVERIFY(j->rvpDetalhe->controle(QStringLiteral("insu_sg_unidade_coleta")));
+    // search; the central installation shows the collection fields
+    j.localizar(QStringLiteral("Retroescavadeira sobre"));
+    QVERIFY(j.widget(QStringLiteral("insu_sg_unidade_coleta")));
+    QCOMPARE(j.codigo(), 6);
+    QCOMPARE(j.precos(), 2);
+    QCOMPARE(j.periodo(), QStringLiteral("fevereiro/2024-1"));
 
     // revise into the open period: the price row, the equipment record and its crew
     mensagens.respostas << shell::BotaoSim;
-    ClicarAcao(j, j->actAlterar);
-    QVERIFY2(mensagens.itens.size() == 1, qPrintable(mensagens.textos().join(" | ")));
+    j.clicar(QStringLiteral("actAlterar"));
     QCOMPARE(mensagens.textos(),
         QStringList {QStringLiteral("O período selecionado já está fechado, portanto não pode "
                                     "sofrer alterações, deseja alterar o insumo atual para o "
                                     "novo período de \"março/2024-1\"?")});
-    QCOMPARE(j->ModoCadastro, 1);
-    QCOMPARE(j->PeriodoAtual(), Marco2024);
-    QCOMPARE(j->cdsInsumoPreco->fieldByName("inpr_vl_adotado")->asFloat(), 150.0);
-    QCOMPARE(j->cdsEquipamento->recordCount(), 1);
-    QCOMPARE(j->cdsEquipe->recordCount(), 1);
+    QVERIFY(j.editando());
+    QCOMPARE(j.periodo(), QStringLiteral("março/2024-1"));
+    QCOMPARE(j.celulaAtual(QStringLiteral("gridPrecos"), QStringLiteral("inpr_vl_adotado")),
+        QStringLiteral("150,00"));
 
     // the equipment page: a new acquisition value, the costs recomputed at once
-    j->pgcInsumo->setCurrentWidget(j->tabEquipamento);
-    QCOMPARE(j->pgcInsumo->currentWidget(), j->tabEquipamento);
-    digitarCampo(j->rvpEquipamento, QStringLiteral("ipeq_vl_aquisicao"), QStringLiteral("120000"));
-    QCOMPARE(j->cdsEquipamento->fieldByName("ipeq_vl_aquisicao")->asFloat(), 120000.0);
+    j.mostrarPagina(QStringLiteral("pgcInsumo"), QStringLiteral("tabEquipamento"));
+    QCOMPARE(j.paginaAtual(QStringLiteral("pgcInsumo")), QStringLiteral("tabEquipamento"));
+    QCOMPARE(j.linhas(QStringLiteral("gridEquipe")), 1);
+    QCOMPARE(
+        j.texto(QStringLiteral("lblCustoProdutivo")), QStringLiteral("Custo Produtivo: 126,28"));
+    j.digitar(QStringLiteral("ipeq_vl_aquisicao"), QStringLiteral("120000"));
     // D = (120 000 - 24 000) / 10 000 = 9.60; M = 0.8 x 120 000 / 10 000 = 9.60;
     // F = 100 x 0.15 x 5.00 = 75.00; C = 1 x 16.00; no interest ("Incide SI" N)
     DadosTecnicosEquipamento dados;
@@ -299,23 +288,24 @@ void TstInsumoJanela::revisarEquipamentoSalvarReabrir()
         = CalcularCustoEquipamento(dados, precos, DadosPeriodo {}, VarianteCusto::JanelaInsumos);
     QCOMPARE(esperado.custo.produtivo, 110.20);
     QCOMPARE(esperado.custo.improdutivo, 16.00);
-    QCOMPARE(CustosDoRegistro(*j->cdsEquipamento), Centavos(esperado.custo));
-    QCOMPARE(j->lblCustoProdutivo->text(), QStringLiteral("Custo Produtivo: 110,20"));
+    QCOMPARE(
+        j.texto(QStringLiteral("lblCustoProdutivo")), QStringLiteral("Custo Produtivo: 110,20"));
+    QCOMPARE(j.texto(QStringLiteral("lblCustoImprodutivo")),
+        QStringLiteral("Custo Improdutivo: ") + Moeda(esperado.custo.improdutivo));
 
     // "Incide SI" on: the interest term joins the productive cost
-    auto *seguro = j->rvpEquipamento->controle(QStringLiteral("ipeq_in_imp_seguro"));
-    QVERIFY(seguro);
-    QTest::mouseClick(seguro, Qt::LeftButton, {}, QPoint(5, seguro->height() / 2));
-    QCOMPARE(j->cdsEquipamento->fieldByName("ipeq_in_imp_seguro")->asString(), QStringLiteral("S"));
+    j.marcar(QStringLiteral("ipeq_in_imp_seguro"));
+    QCOMPARE(j.texto(QStringLiteral("ipeq_in_imp_seguro")), QStringLiteral("S"));
     dados.incideSeguro = QStringLiteral("S");
     const ResultadoCustoEquipamento comJuros
         = CalcularCustoEquipamento(dados, precos, DadosPeriodo {}, VarianteCusto::JanelaInsumos);
     QCOMPARE(comJuros.custo.juros, 0.90); // 6 x 120 000 x 0.025 / 20 000
-    QCOMPARE(CustosDoRegistro(*j->cdsEquipamento), Centavos(comJuros.custo));
+    QCOMPARE(j.texto(QStringLiteral("lblCustoProdutivo")),
+        QStringLiteral("Custo Produtivo: ") + Moeda(comJuros.custo.produtivo));
 
     // save, reopen: stored equal to the engine
-    ClicarAcao(j, j->actSalvar);
-    QCOMPARE(j->ModoCadastro, 2);
+    j.clicar(QStringLiteral("actSalvar"));
+    QVERIFY(!j.editando());
     QVERIFY2(mensagens.itens.size() == 1, qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(CustosArmazenados(*m_srv, 6, Marco2024), Centavos(comJuros.custo));
     QCOMPARE(m_srv->contar("tb_insumo_preco_equip_mao",
@@ -323,9 +313,13 @@ void TstInsumoJanela::revisarEquipamentoSalvarReabrir()
         qint64(1));
     QCOMPARE(CustosArmazenados(*m_srv, 6, Fevereiro2024).value(5), qint64(12628));
 
-    j->AbrirInsumo(QStringLiteral("VOSK"), 6);
-    QCOMPARE(j->PeriodoAtual(), Marco2024);
-    QCOMPARE(CustosDoRegistro(*j->cdsEquipamento), Centavos(comJuros.custo));
+    j.abrir(QStringLiteral("VOSK"), 6);
+    QCOMPARE(j.periodo(), QStringLiteral("março/2024-1"));
+    j.mostrarPagina(QStringLiteral("pgcInsumo"), QStringLiteral("tabEquipamento"));
+    QCOMPARE(j.texto(QStringLiteral("lblCustoProdutivo")),
+        QStringLiteral("Custo Produtivo: ") + Moeda(comJuros.custo.produtivo));
+    QCOMPARE(j.texto(QStringLiteral("lblCustoImprodutivo")),
+        QStringLiteral("Custo Improdutivo: ") + Moeda(comJuros.custo.improdutivo));
 }
 
 // An input some composition uses can't be deleted; its duplicate can, in a transaction of its
@@ -333,9 +327,9 @@ void TstInsumoJanela::revisarEquipamentoSalvarReabrir()
 void TstInsumoJanela::exclusaoRecusadaDuplicarExcluir()
 {
     RegistroMensagens mensagens;
-    TInsumoForm *j = abrir();
-    j->AbrirInsumo(QStringLiteral("VOSK"), 2);
-    ClicarAcao(j, j->actExcluir);
+    PilotoInsumo &j = abrir();
+    j.abrir(QStringLiteral("VOSK"), 2);
+    j.clicar(QStringLiteral("actExcluir"));
     QCOMPARE(mensagens.textos(),
         QStringList {QStringLiteral("Este insumo está sendo utilizado nas composições de preço "
                                     "dos serviços, portanto não pode ser excluído.")});
@@ -344,23 +338,22 @@ void TstInsumoJanela::exclusaoRecusadaDuplicarExcluir()
 
     mensagens.itens.clear();
     mensagens.respostas << shell::BotaoSim;
-    ClicarAcao(j, j->actDuplicarInsumo);
+    j.clicar(QStringLiteral("actDuplicarInsumo"));
     QCOMPARE(
         mensagens.itens.at(0).texto, QStringLiteral("Deseja realmente duplicar o insumo atual?"));
-    const qint64 novo = j->cdsCadastro->fieldByName("insu_nr_codigo")->asInteger();
+    const int novo = j.codigo();
     QVERIFY(novo > 8);
-    QCOMPARE(j->cdsCadastro->fieldByName("insu_tx_descricao")->asString(),
-        QStringLiteral("Areia média lavada"));
+    QCOMPARE(j.texto(QStringLiteral("insu_tx_descricao")), QStringLiteral("Areia média lavada"));
     QCOMPARE(m_srv->contar("tb_insumo",
                  QStringLiteral("font_sg_fonte = 'VOSK' AND insu_nr_codigo = %1").arg(novo)),
         qint64(1));
 
     mensagens.itens.clear();
     mensagens.respostas << shell::BotaoSim;
-    ClicarAcao(j, j->actExcluir);
+    j.clicar(QStringLiteral("actExcluir"));
     QCOMPARE(mensagens.textos(),
         QStringList {QStringLiteral("Deseja realmente excluir o insumo atual?")});
-    QVERIFY(j->cdsCadastro->isEmpty());
+    QCOMPARE(j.texto(QStringLiteral("insu_nr_codigo")), QString());
     QVERIFY(!m_broker.emTransacao());
     QCOMPARE(m_srv->contar("tb_insumo",
                  QStringLiteral("font_sg_fonte = 'VOSK' AND insu_nr_codigo = %1").arg(novo)),
@@ -380,11 +373,11 @@ void TstInsumoJanela::siglaComMarcadorExcluida()
                     "2024, 2, 1)");
     QCOMPARE(m_srv->contar("tb_insumo", "font_sg_fonte = 'X%1' AND insu_nr_codigo = 5"), qint64(1));
     RegistroMensagens mensagens;
-    TInsumoForm *j = abrir();
-    j->AbrirInsumo(QStringLiteral("X%1"), 5);
-    QCOMPARE(j->cdsCadastro->fieldByName("font_sg_fonte")->asString(), QStringLiteral("X%1"));
+    PilotoInsumo &j = abrir();
+    j.abrir(QStringLiteral("X%1"), 5);
+    QCOMPARE(j.texto(QStringLiteral("font_sg_fonte")), QStringLiteral("X%1"));
     mensagens.respostas << shell::BotaoSim;
-    ClicarAcao(j, j->actExcluir);
+    j.clicar(QStringLiteral("actExcluir"));
     QCOMPARE(mensagens.textos(),
         QStringList {QStringLiteral("Deseja realmente excluir o insumo atual?")});
     QCOMPARE(m_srv->contar("tb_insumo", "font_sg_fonte = 'X%1'"), qint64(0));
@@ -392,41 +385,48 @@ void TstInsumoJanela::siglaComMarcadorExcluida()
         m_srv->contar("tb_insumo", "font_sg_fonte = 'VOSK' AND insu_nr_codigo = 2"), qint64(1));
 }
 
-// "Abrir Serv." opens the chosen service in the services window.
+// "Abrir Serv." of the where-used list opens the chosen service in the main window's services
+// window ("Fonte VOSK e outras").
 void TstInsumoJanela::ondeUsadoAbreServico()
 {
-    TInsumoForm *j = abrir();
-    QPointer<TServicoForm> servicos;
-    j->abrirServicoExterno = [&servicos, this](const QString &fonte, int codigo) {
-        if (!servicos) {
-            servicos = new TServicoForm(m_broker);
-            servicos->setAttribute(Qt::WA_DeleteOnClose);
-            exibir(servicos);
-        }
-        servicos->AbrirServico(fonte, codigo);
-    };
-    const auto fecharServicos = qScopeGuard([&servicos] { fecharJanela(servicos); });
-    j->AbrirInsumo(QStringLiteral("VOSK"), 4); // pedreiro: VOSK 11 and VOSK 50 in January
-    QCOMPARE(j->PeriodoAtual(), Marco2024);
-    ClicarAcao(j, j->actExibirServicos);
-    auto *lista = j->findChild<TInsumoComposicaoForm *>();
-    QVERIFY(lista);
-    QCOMPARE(lista->cdsInsumoComposicao->recordCount(), 1);
-    QCOMPARE(lista->cdsInsumoComposicao->fieldByName("serv_nr_codigo")->asInteger(), qint64(11));
-    QVERIFY(lista->btnSubstituir->isEnabled());
-    QTest::mouseClick(lista->btnAbrirServico, Qt::LeftButton);
-    QVERIFY(servicos);
-    QCOMPARE(servicos->cdsCadastro->fieldByName("serv_nr_codigo")->asInteger(), qint64(11));
-    lista->close();
+    RegistroMensagens mensagens;
+    shell::TMainForm principal;
+    entrarComBroker(principal.ConnectionBroker(), m_srv->porta(), Usuario, Senha);
+    principal.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&principal));
+    RegistrarJanelasPrecos(principal);
+    principal.aplicarDireitos(shell::DireitosDoPerfil(QStringLiteral("ro_servico"), true));
+    principal.acao(QStringLiteral("actInsumo"))->trigger();
+    PilotoInsumo j(qobject_cast<TInsumoForm *>(principal.formulario(QStringLiteral("InsumoForm"))));
+    QVERIFY(j.aberta());
+    j.abrir(QStringLiteral("VOSK"), 4); // pedreiro: VOSK 11 and VOSK 50 in January
+    QCOMPARE(j.periodo(), QStringLiteral("março/2024-1"));
+    j.clicar(QStringLiteral("actExibirServicos"));
+    // The list is a window of the main window's area, not a child of the inputs window.
+    Piloto lista(principal.formulario(QStringLiteral("InsumoComposicaoForm")));
+    QVERIFY(lista.aberta());
+    QCOMPARE(lista.linhas(QStringLiteral("gridServicos")), 1);
+    QCOMPARE(lista.celula(QStringLiteral("gridServicos"), 0, QStringLiteral("serv_nr_codigo")),
+        QStringLiteral("11"));
+    QVERIFY(lista.widget(QStringLiteral("btnSubstituir"))->isEnabled());
+    lista.pressionar(QStringLiteral("btnAbrirServico"));
+    PilotoServico servicos(
+        qobject_cast<TServicoForm *>(principal.formulario(QStringLiteral("ServicoForm"))));
+    QVERIFY(servicos.aberta());
+    QCOMPARE(servicos.codigo(), 11);
+    lista.janela()->close();
+    servicos.fechar(shell::BotaoNao);
+    j.fechar(shell::BotaoNao);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
 }
 
 void TstInsumoJanela::paginaEquipamentoSoParaEquipamentos()
 {
     RegistroMensagens mensagens;
-    TInsumoForm *j = abrir();
-    j->AbrirInsumo(QStringLiteral("VOSK"), 1);
-    j->pgcInsumo->setCurrentWidget(j->tabEquipamento);
-    QCOMPARE(j->pgcInsumo->currentWidget(), j->tabPrecos);
+    PilotoInsumo &j = abrir();
+    j.abrir(QStringLiteral("VOSK"), 1);
+    j.mostrarPagina(QStringLiteral("pgcInsumo"), QStringLiteral("tabEquipamento"));
+    QCOMPARE(j.paginaAtual(QStringLiteral("pgcInsumo")), QStringLiteral("tabPrecos"));
     QCOMPARE(mensagens.textos(),
         QStringList {QStringLiteral("O insumo atual não faz parte do grupo \"EQUIPAMENTOS\", "
                                     "portanto não existe informações adicionais sobre "
@@ -436,29 +436,19 @@ void TstInsumoJanela::paginaEquipamentoSoParaEquipamentos()
 // The picker closes with "&OK" only on a group without sub-groups.
 void TstInsumoJanela::grupoDeInsumo()
 {
-    TInsumoForm *j = abrir();
-    j->AbrirInsumo(QStringLiteral("VOSK"), 8);
-    QVERIFY(!j->btnGrupoInsumo->isEnabled());
+    PilotoInsumo &j = abrir();
+    j.abrir(QStringLiteral("VOSK"), 8);
+    QVERIFY(!j.widget(QStringLiteral("btnGrupoInsumo"))->isEnabled());
+    const QString antes = j.texto(QStringLiteral("Grupo"));
     RegistroMensagens mensagens;
     mensagens.respostas << shell::BotaoSim;
-    ClicarAcao(j, j->actAlterar);
-    QList<bool> respostas;
-    j->executarDialogo = [&respostas](QDialog &d) {
-        auto &g = static_cast<TDlgGrupoInsumoForm &>(d);
-        for (qint64 grupo : {4, 11}) {
-            QTreeWidgetItem *no = g.treeGrupoInsumo->noDoId(grupo);
-            if (!no)
-                return false;
-            g.treeGrupoInsumo->setCurrentItem(no);
-            QTest::mouseClick(g.btnOK, Qt::LeftButton);
-            respostas << (g.result() == QDialog::Accepted);
-        }
-        return g.result() == QDialog::Accepted;
-    };
-    QTest::mouseClick(j->btnGrupoInsumo, Qt::LeftButton);
-    QCOMPARE(respostas, (QList<bool> {false, true}));
-    QCOMPARE(j->cdsCadastro->fieldByName("gpin_nr_codigo")->asInteger(), qint64(11));
-    ClicarAcao(j, j->actSalvar);
+    j.clicar(QStringLiteral("actAlterar"));
+    QList<bool> fechou;
+    escolherGrupos({4, 11}, fechou);
+    j.pressionar(QStringLiteral("btnGrupoInsumo"));
+    QCOMPARE(fechou, (QList<bool> {false, true}));
+    QVERIFY(j.texto(QStringLiteral("Grupo")) != antes);
+    j.clicar(QStringLiteral("actSalvar"));
     QCOMPARE(m_srv->contar("tb_insumo",
                  "font_sg_fonte = 'VOSK' AND insu_nr_codigo = 8 AND gpin_nr_codigo = 11"),
         qint64(1));
@@ -471,40 +461,39 @@ void TstInsumoJanela::imagens()
     const QString verde = Foto(fotos, QStringLiteral("verde.jpg"), Qt::green);
     const QString pasta = m_programa.filePath(QStringLiteral("imagens"));
     RegistroMensagens mensagens;
-    TInsumoForm *j = abrir();
-    j->AbrirInsumo(QStringLiteral("VOSK"), 5);
-    j->pgcInsumo->setCurrentWidget(j->tabImagens);
-    PaginaImagens *p = j->pagImagens;
-    QVERIFY(p->miniaturas().isEmpty());
-    QVERIFY(p->btnAdicionarImagem->isEnabled());
-    p->escolherArquivo = [&verde] { return verde; };
-    for (int i = 0; i < 4; ++i)
-        QTest::mouseClick(p->btnAdicionarImagem, Qt::LeftButton);
-    QCOMPARE(p->miniaturas().size(), qsizetype(4));
-    QCOMPARE(p->miniaturas().at(3)->geometry(), QRect(10, 150, 160, 140));
-    QCOMPARE(QFileInfo(p->miniaturas().at(3)->filename).fileName(),
-        QStringLiteral("IN-VOSK-000005-04.jpg"));
+    PilotoInsumo &j = abrir();
+    j.abrir(QStringLiteral("VOSK"), 5);
+    j.mostrarPagina(QStringLiteral("pgcInsumo"), QStringLiteral("tabImagens"));
+    QVERIFY(j.miniaturas().isEmpty());
+    QVERIFY(j.widget(QStringLiteral("btnAdicionarImagem"))->isEnabled());
+    for (int i = 0; i < 4; ++i) {
+        Piloto::escolherArquivo(verde);
+        j.pressionar(QStringLiteral("btnAdicionarImagem"));
+    }
+    QCOMPARE(j.miniaturas().size(), qsizetype(4));
+    QCOMPARE(j.miniaturas().at(3)->geometry(), QRect(10, 150, 160, 140));
+    QCOMPARE(j.miniaturas().at(3)->objectName(), QStringLiteral("IN-VOSK-000005-04.jpg"));
 
     // view at full size, with a double click
     QString legenda;
     QSize tamanho;
-    p->executarDialogo = [&legenda, &tamanho](QDialog &d) {
-        legenda = d.windowTitle();
-        tamanho = static_cast<TVisualizacaoImagemForm &>(d).imgImagem->pixmap().size();
-    };
-    QTest::mouseDClick(p->miniaturas().at(1), Qt::LeftButton);
+    Piloto::aoAbrirDialogo([&legenda, &tamanho](QWidget *d) {
+        legenda = d->windowTitle();
+        tamanho = d->findChild<QLabel *>(QStringLiteral("imgImagem"))->pixmap().size();
+    });
+    QTest::mouseDClick(j.miniaturas().at(1), Qt::LeftButton);
     QCOMPARE(legenda, QStringLiteral("0005/VOSK - Servente"));
     QCOMPARE(tamanho, QSize(40, 30));
 
     // delete the first; the next one added takes 05, not the 04 that exists
-    QTest::mouseClick(p->miniaturas().at(0), Qt::LeftButton);
-    QCOMPARE(QFileInfo(p->ImagemAtual).fileName(), QStringLiteral("IN-VOSK-000005-01.jpg"));
+    QTest::mouseClick(j.miniaturas().at(0), Qt::LeftButton);
     mensagens.respostas << shell::BotaoSim;
-    p->actExcluirImagem->trigger();
+    j.acao(QStringLiteral("Eliminar1"))->trigger();
     QCOMPARE(mensagens.textos(),
         QStringList {QStringLiteral("Deseja realmente exclur a imagem atual?")});
-    QCOMPARE(p->miniaturas().size(), qsizetype(3));
-    QTest::mouseClick(p->btnAdicionarImagem, Qt::LeftButton);
+    QCOMPARE(j.miniaturas().size(), qsizetype(3));
+    Piloto::escolherArquivo(verde);
+    j.pressionar(QStringLiteral("btnAdicionarImagem"));
     QCOMPARE(ListarImagens(pasta, TipoImagem::Insumo, QStringLiteral("VOSK"), 5),
         (QStringList {"IN-VOSK-000005-02.jpg", "IN-VOSK-000005-03.jpg", "IN-VOSK-000005-04.jpg",
             "IN-VOSK-000005-05.jpg"}));
@@ -512,42 +501,49 @@ void TstInsumoJanela::imagens()
     // a services composition with this input shows its first picture only while 01 exists
     QVERIFY(PrimeiraImagem(pasta, TipoImagem::Insumo, QStringLiteral("VOSK"), 5).isEmpty());
     QFile::copy(verde, pasta + QStringLiteral("/IN-VOSK-000005-01.jpg"));
-    auto *servicos = new TServicoForm(m_broker);
-    servicos->setAttribute(Qt::WA_DeleteOnClose);
-    exibir(servicos);
-    const auto fechar = qScopeGuard([servicos] { fecharJanela(servicos); });
-    servicos->AbrirServico(QStringLiteral("VOSK"), 10); // 10 VOSK 5 on its third row
-    widgets::DBGrid *g = servicos->gridSintetica;
+    PilotoServico servicos(m_broker);
+    const auto fechar = qScopeGuard([&servicos] { servicos.fechar(shell::BotaoNao); });
+    servicos.abrir(QStringLiteral("VOSK"), 10); // 10 VOSK 5 on its third row
+    auto *g = servicos.widget<widgets::DBGrid>(QStringLiteral("gridSintetica"));
     const int foto = g->colunaDoCampo(QStringLiteral("Imagem"));
     QCOMPARE(foto, 7);
-    servicos->cdsComposicao->locate(QStringLiteral("comp_nr_codigo"), {qint64(5)});
-    const int linha = servicos->cdsComposicao->recNo() - 1;
-    const QPixmap miniatura = g->estiloDaCelula(g->model()->index(linha, foto), false).imagem;
+    const auto linhaDoCodigo = [&servicos](const QString &codigo) {
+        for (int i = 0; i < servicos.composicao(); ++i) {
+            if (servicos.celula(
+                    QStringLiteral("gridSintetica"), i, QStringLiteral("comp_nr_codigo"))
+                == codigo)
+                return i;
+        }
+        return -1;
+    };
+    const QPixmap miniatura
+        = g->estiloDaCelula(g->model()->index(linhaDoCodigo(QStringLiteral("5")), foto), false)
+              .imagem;
     QCOMPARE(miniatura.size(), QSize(29, 25));
-    servicos->cdsComposicao->locate(QStringLiteral("comp_nr_codigo"), {qint64(2)});
-    QVERIFY(g->estiloDaCelula(g->model()->index(servicos->cdsComposicao->recNo() - 1, foto), false)
+    QVERIFY(g->estiloDaCelula(g->model()->index(linhaDoCodigo(QStringLiteral("2")), foto), false)
                 .imagem.isNull());
 
     // the services window's own pictures page
-    servicos->pgcComposicao->setCurrentWidget(servicos->tabImagens);
-    servicos->pagImagens->escolherArquivo = [&verde] { return verde; };
-    QTest::mouseClick(servicos->pagImagens->btnAdicionarImagem, Qt::LeftButton);
-    QCOMPARE(servicos->pagImagens->miniaturas().size(), qsizetype(1));
-    QCOMPARE(servicos->pagImagens->miniaturas().at(0)->geometry(), QRect(5, 5, 230, 200));
+    servicos.mostrarPagina(QStringLiteral("pgcComposicao"), QStringLiteral("tabImagens"));
+    Piloto::escolherArquivo(verde);
+    servicos.pressionar(QStringLiteral("btnAdicionarImagem"));
+    QCOMPARE(servicos.miniaturas().size(), qsizetype(1));
+    QCOMPARE(servicos.miniaturas().at(0)->geometry(), QRect(5, 5, 230, 200));
     QVERIFY(QFile::exists(pasta + QStringLiteral("/SV-VOSK-000010-01.jpg")));
 }
 
 // Opened by another window to change one input: in change mode once shown, closed by undo.
 void TstInsumoJanela::abrirParaAlterar()
 {
-    m_janela = new TInsumoForm(m_broker);
-    m_janela->setAttribute(Qt::WA_DeleteOnClose);
-    m_janela->AbrirParaAlterar = true;
-    m_janela->AbrirInsumo(QStringLiteral("VOSK"), 8);
-    exibir(m_janela);
-    QCOMPARE(m_janela->ModoCadastro, 1);
-    ClicarAcao(m_janela, m_janela->actDesfazer);
-    QTRY_VERIFY(!m_janela);
+    auto *janela = new TInsumoForm(m_broker);
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    janela->DefinirAbrirParaAlterar(true);
+    janela->AbrirInsumo(QStringLiteral("VOSK"), 8);
+    exibir(janela);
+    PilotoInsumo j(janela);
+    QVERIFY(j.editando());
+    j.clicar(QStringLiteral("actDesfazer"));
+    QTRY_VERIFY(!j.aberta());
 }
 
 void TstInsumoJanela::inserirNovo_data()
@@ -557,8 +553,9 @@ void TstInsumoJanela::inserirNovo_data()
     QTest::newRow("undone, nothing stored") << false;
 }
 
-// A new input in a window just opened: typed in, its group picked, then saved (stored with
-// its first price row in the newest closed period, found again by the search) or undone.
+// A new input in a window just opened: the cursor in the collection unit; typed in, its group
+// picked, then saved (stored with its first price row in the newest closed period, found again
+// by the search) or undone.
 void TstInsumoJanela::inserirNovo()
 {
     QFETCH(bool, salvar);
@@ -566,43 +563,37 @@ void TstInsumoJanela::inserirNovo()
                                      : QStringLiteral("Telha colonial desfeita");
     const qint64 antes = m_srv->contar("tb_insumo");
     RegistroMensagens mensagens;
-    TInsumoForm *j = abrir();
-    ClicarAcao(j, j->actInserir);
+    PilotoInsumo &j = abrir();
+    j.clicar(QStringLiteral("actInserir"));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
-    QCOMPARE(j->ModoCadastro, 0);
-    QCOMPARE(j->pgcInsumo->currentWidget(), j->tabPrecos);
-    QCOMPARE(j->cdsCadastro->fieldByName("font_sg_fonte")->asString(), QStringLiteral("VOSK"));
-    QCOMPARE(j->cdsInsumoPreco->recordCount(), 1);
-    QCOMPARE(j->PeriodoAtual(), Fevereiro2024);
-    QVERIFY(j->btnGrupoInsumo->isEnabled());
+    QVERIFY(j.editando());
+    QCOMPARE(j.foco(), QStringLiteral("insu_sg_unidade_coleta"));
+    QCOMPARE(j.paginaAtual(QStringLiteral("pgcInsumo")), QStringLiteral("tabPrecos"));
+    QCOMPARE(j.texto(QStringLiteral("font_sg_fonte")), QStringLiteral("VOSK"));
+    QCOMPARE(j.precos(), 1);
+    QCOMPARE(j.periodo(), QStringLiteral("fevereiro/2024-1"));
+    QVERIFY(j.widget(QStringLiteral("btnGrupoInsumo"))->isEnabled());
 
-    digitarCampo(j->rvpDetalhe, QStringLiteral("insu_tx_descricao"), descricao);
-    digitarCampo(j->rvpDetalhe, QStringLiteral("insu_sg_unidade"), QStringLiteral("UN"));
-    j->executarDialogo = [](QDialog &d) {
-        auto &g = static_cast<TDlgGrupoInsumoForm &>(d);
-        QTreeWidgetItem *no = g.treeGrupoInsumo->noDoId(11);
-        if (!no)
-            return false;
-        g.treeGrupoInsumo->setCurrentItem(no);
-        QTest::mouseClick(g.btnOK, Qt::LeftButton);
-        return g.result() == QDialog::Accepted;
-    };
-    QTest::mouseClick(j->btnGrupoInsumo, Qt::LeftButton);
-    QCOMPARE(j->cdsCadastro->fieldByName("gpin_nr_codigo")->asInteger(), qint64(11));
+    j.digitar(QStringLiteral("insu_tx_descricao"), descricao);
+    j.digitar(QStringLiteral("insu_sg_unidade"), QStringLiteral("UN"));
+    QList<bool> fechou;
+    escolherGrupos({11}, fechou);
+    j.pressionar(QStringLiteral("btnGrupoInsumo"));
+    QCOMPARE(fechou, QList<bool> {true});
 
     if (!salvar) {
-        ClicarAcao(j, j->actDesfazer);
-        QCOMPARE(j->ModoCadastro, 2);
-        QVERIFY(j->cdsCadastro->isEmpty());
+        j.clicar(QStringLiteral("actDesfazer"));
+        QVERIFY(!j.editando());
+        QCOMPARE(j.texto(QStringLiteral("insu_tx_descricao")), QString());
         QVERIFY(!m_broker.emTransacao());
         QCOMPARE(m_srv->contar("tb_insumo"), antes);
         QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
         return;
     }
-    ClicarAcao(j, j->actSalvar);
+    j.clicar(QStringLiteral("actSalvar"));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
-    QCOMPARE(j->ModoCadastro, 2);
-    const qint64 codigo = j->cdsCadastro->fieldByName("insu_nr_codigo")->asInteger();
+    QVERIFY(!j.editando());
+    const int codigo = j.codigo();
     QVERIFY(codigo > 8);
     const QString chave
         = QStringLiteral("font_sg_fonte = 'VOSK' AND insu_nr_codigo = %1").arg(codigo);
@@ -620,14 +611,57 @@ void TstInsumoJanela::inserirNovo()
         qint64(1));
     QCOMPARE(m_srv->contar("tb_insumo_preco", chave), qint64(1));
 
-    j->close();
-    QTRY_VERIFY(!m_janela);
-    j = abrir();
-    EscolherNaPesquisa(j->FindInsumoForm, descricao);
-    ClicarAcao(j, j->actLocalizar);
-    QCOMPARE(j->cdsCadastro->fieldByName("insu_nr_codigo")->asInteger(), codigo);
-    QCOMPARE(j->cdsCadastro->fieldByName("Grupo")->asString().isEmpty(), false);
-    QCOMPARE(j->cdsInsumoPreco->recordCount(), 1);
+    j.fechar(shell::BotaoNao);
+    PilotoInsumo &outra = abrir();
+    outra.localizar(descricao);
+    QCOMPARE(outra.codigo(), codigo);
+    QVERIFY(!outra.texto(QStringLiteral("Grupo")).isEmpty());
+    QCOMPARE(outra.precos(), 1);
+}
+
+// An input of an own source is priced in another period: a new price row, its period chosen in
+// the grid, its adopted price typed, saved. A reference source's new row can't choose one.
+void TstInsumoJanela::precoDeOutroPeriodo()
+{
+    m_srv->executar("INSERT INTO tb_fonte (font_sg_fonte, font_tx_descricao, font_in_referencia) "
+                    "VALUES ('PROP', 'Fonte própria', 'N')");
+    m_srv->executar("INSERT INTO tb_insumo (font_sg_fonte, insu_nr_codigo, insu_tx_descricao, "
+                    "insu_tx_descricao_coleta, insu_sg_unidade, insu_sg_unidade_coleta, "
+                    "insu_vl_fator_conversao, gpin_nr_codigo, insu_in_desativado) VALUES "
+                    "('PROP', 1, 'Brita própria', 'Brita própria', 'm3', 'm3', 1, 11, 'N')");
+    m_srv->executar("INSERT INTO tb_insumo_preco (font_sg_fonte, insu_nr_codigo, peri_nr_ano, "
+                    "peri_nr_mes, peri_nr_ordem, inpr_vl_adotado, inpr_vl_previsto) VALUES "
+                    "('PROP', 1, 2024, 1, 1, 70, 0)");
+    const QString g = QStringLiteral("gridPrecos");
+    RegistroMensagens mensagens;
+    PilotoInsumo &j = abrir();
+    j.abrir(QStringLiteral("PROP"), 1);
+    j.clicar(QStringLiteral("actAlterar"));
+    QVERIFY(j.editando());
+    j.irPara(g, 0, QStringLiteral("inpr_vl_adotado"));
+    j.tecla(g, Qt::Key_Down);
+    QCOMPARE(j.precos(), 2);
+    j.escolherNaCelula(g, QStringLiteral("Periodo"), QStringLiteral("março/2024-1"));
+    j.digitarCelula(g, QStringLiteral("inpr_vl_adotado"), QStringLiteral("72,50"));
+    j.clicar(QStringLiteral("actSalvar"));
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QVERIFY(!j.editando());
+    QCOMPARE(m_srv->contar("tb_insumo_preco",
+                 "font_sg_fonte = 'PROP' AND insu_nr_codigo = 1 AND peri_nr_ano = 2024 AND "
+                 "peri_nr_mes = 3 AND peri_nr_ordem = 1 AND inpr_vl_adotado = 72.5"),
+        qint64(1));
+    j.abrir(QStringLiteral("PROP"), 1);
+    QCOMPARE(j.precos(), 2);
+    QCOMPARE(j.periodo(), QStringLiteral("março/2024-1"));
+
+    // the reference source's new row keeps the period it was given
+    j.abrir(QStringLiteral("VOSK"), 8);
+    mensagens.respostas << shell::BotaoSim;
+    j.clicar(QStringLiteral("actAlterar"));
+    j.irPara(g, 0, QStringLiteral("inpr_vl_adotado"));
+    j.tecla(g, Qt::Key_Insert);
+    QVERIFY(!j.abreEditor(g, QStringLiteral("Periodo")));
+    j.clicar(QStringLiteral("actDesfazer"));
 }
 
 QTEST_MAIN(TstInsumoJanela)

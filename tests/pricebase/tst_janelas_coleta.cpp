@@ -27,6 +27,8 @@
 #include "client/widgets/ModeloGrade.h"
 #include "tests/fixtures/BasePrecosPequena.h"
 #include "tests/fixtures/ColetaPequena.h"
+#include "tests/pricebase/Piloto.h"
+#include "tests/pricebase/PilotoInsumo.h"
 #include "tests/server/BrokerDeTeste.h"
 #include "tests/shell/ClienteDeTeste.h"
 #include "tests/shell/RegistroMensagens.h"
@@ -57,90 +59,24 @@ namespace {
 
 const QDateTime Dia10(QDate(2024, 3, 10), QTime(11, 0));
 
-void clicar(shell::TDBForm *janela, QAction *acao)
+// The row of a grid whose column shows the code (in whatever display format); -1 when none.
+int linhaDoCodigo(const Piloto &j, const QString &grade, const QString &campo, int codigo)
 {
-    QVERIFY2(acao->isEnabled(), qPrintable(acao->objectName()));
-    QWidget *botao = janela->tbrEditar->widgetForAction(acao);
-    QVERIFY(botao);
-    QTest::mouseClick(botao, Qt::LeftButton);
-}
-
-void clicarBotao(QPushButton *b)
-{
-    QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
-// The row of a dataset whose field shows that text; -1 when none.
-int linhaDe(data::ClientDataSet *ds, const QString &campo, const QString &texto)
-{
-    const data::Field *f = ds->fieldByName(campo);
-    for (int i = 0; i < ds->recordCount(); ++i) {
-        if (packet::toText(ds->valueAt(i, f)) == texto)
+    const QStringList codigos = j.coluna(grade, campo);
+    for (int i = 0; i < codigos.size(); ++i) {
+        if (codigos.at(i).toInt() == codigo)
             return i;
     }
     return -1;
 }
 
-// A click on a row of a grid (Ctrl adds it to the marked ones).
-void clicarLinha(widgets::DBGrid *grade, int linha, Qt::KeyboardModifiers teclas = {})
+// A click on the row of a grid holding that code (Ctrl adds it to the marked ones).
+void clicarCodigo(const Piloto &j, const QString &grade, const QString &campo, int codigo,
+    Qt::KeyboardModifiers teclas = {})
 {
-    QVERIFY(linha >= 0);
-    grade->scrollTo(grade->model()->index(linha, 0));
-    const QRect r = grade->visualRect(grade->model()->index(linha, 0));
-    QTest::mouseClick(grade->viewport(), Qt::LeftButton, teclas, r.center());
-}
-
-void clicarNoGrupo(shell::TDBTreeView *arvore, qint64 grupo)
-{
-    arvore->expandAll();
-    QTreeWidgetItem *no = arvore->noDoId(grupo);
-    QVERIFY(no);
-    arvore->scrollToItem(no);
-    QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, arvore->visualItemRect(no).center());
-    QTest::qWait(0);
-}
-
-// A cell typed in and confirmed.
-void digitarCelula(widgets::DBGrid *grade, const QString &campo, const QString &texto)
-{
-    QApplication::setActiveWindow(grade->window());
-    grade->setFocus();
-    grade->setCampoAtual(campo);
-    QTest::keyClick(grade, Qt::Key_F2);
-    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    QVERIFY2(editor, qPrintable(campo));
-    editor->selectAll();
-    QTest::keyClick(editor, Qt::Key_Delete);
-    digitar(editor, texto);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QTest::qWait(0);
-}
-
-// Once the search dialog is up: searches for the text and confirms its only row.
-void escolherNaPesquisa(const QString &texto)
-{
-    QTimer::singleShot(0, [texto] {
-        shell::TDBFindForm *dialogo = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *d = qobject_cast<shell::TDBFindForm *>(w); d && d->isVisible())
-                dialogo = d;
-        }
-        QVERIFY(dialogo);
-        const auto fim = qScopeGuard([dialogo] {
-            if (dialogo->isVisible())
-                dialogo->BtnCancelaClick();
-        });
-        digitar(dialogo->edtArgumento, texto);
-        QTest::keyClick(dialogo->edtArgumento, Qt::Key_Return); // searches
-        QCOMPARE(dialogo->cdsFind->recordCount(), 1);
-        QTest::keyClick(dialogo->edtArgumento, Qt::Key_Return); // confirms
-    });
-}
-
-QLineEdit *campo(TFornecedorForm *j, const char *nome)
-{
-    return qobject_cast<QLineEdit *>(j->rvpDetalhe->controle(QLatin1String(nome)));
+    const int linha = linhaDoCodigo(j, grade, campo, codigo);
+    QVERIFY2(linha >= 0, qPrintable(QString::number(codigo)));
+    j.clicarLinha(grade, linha, teclas);
 }
 
 } // namespace
@@ -259,11 +195,12 @@ void TstJanelasColeta::fornecedor()
     QFETCH(QString, mensagem);
     RegistroMensagens mensagens;
     const qint64 antes = m_srv->contar(QStringLiteral("tb_fornecedor"));
-    QPointer<TFornecedorForm> j = new TFornecedorForm(m_broker);
-    abrirJanela(j);
-    QTRY_VERIFY(j->cdsCadastro->active());
-    QCOMPARE(j->windowTitle(), QStringLiteral("Fornecedor"));
-    clicar(j, j->actInserir);
+    auto *janela = new TFornecedorForm(m_broker);
+    abrirJanela(janela);
+    Piloto j(janela);
+    QTRY_VERIFY(j.linhas(QStringLiteral("gridTodos")) > 0);
+    QCOMPARE(j.janela()->windowTitle(), QStringLiteral("Fornecedor"));
+    j.clicar(QStringLiteral("actInserir"));
     const QList<std::pair<const char *, QString>> valores {
         {"forn_tx_nome", QStringLiteral("Zeta Materiais de Construção Ltda")},
         {"forn_tx_fantasia", QStringLiteral("Zeta Materiais")},
@@ -275,26 +212,27 @@ void TstJanelasColeta::fornecedor()
         {"forn_tx_pais", QStringLiteral("Brasil")},
     };
     for (const auto &[nome, texto] : valores) {
-        QLineEdit *e = campo(j, nome);
+        auto *e = j.widget<QLineEdit>(QLatin1String(nome));
         QVERIFY2(e, nome);
         e->setFocus();
         QTest::keyClick(e, Qt::Key_Home);
         digitar(e, texto);
     }
-    clicar(j, j->actSalvar);
+    j.clicar(QStringLiteral("actSalvar"));
     if (!mensagem.isEmpty()) {
         QCOMPARE(mensagens.textos(), QStringList {mensagem});
         QCOMPARE(m_srv->contar(QStringLiteral("tb_fornecedor")), antes);
-        QVERIFY(j->ModoCadastro < 2); // the record stays for the user to correct
-        fecharJanela(j);
+        // the record stays for the user to correct
+        QVERIFY(j.habilitada(QStringLiteral("actSalvar")));
+        fecharJanela(j.janela());
         return;
     }
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
-    QCOMPARE(j->ModoCadastro, 2);
+    QVERIFY(!j.habilitada(QStringLiteral("actSalvar")));
     QCOMPARE(linhas(QStringLiteral("SELECT forn_nr_codigo, forn_nr_cnpj_cpf, forn_nr_cep FROM "
                                    "tb_fornecedor WHERE forn_tx_fantasia = 'Zeta Materiais'")),
         QStringList {QStringLiteral("5 12345678000190 01001000")});
-    fecharJanela(j);
+    fecharJanela(j.janela());
 }
 
 // Supplier 4 gets VOSK 1 through the group picker (VOSK 1 twice, and its own VOSK 4, are
@@ -308,63 +246,63 @@ void TstJanelasColeta::relacaoPeloSeletor()
             .join(u',');
     };
     QCOMPARE(relacao(), QStringLiteral("VOSK 4,VOSK 8"));
-    QPointer<TRelFornInsuForm> j = new TRelFornInsuForm(m_broker);
-    abrirJanela(j);
-    QTRY_VERIFY(j->cdsFornecedor->active());
-    clicarLinha(j->gridFornecedor, linhaDe(j->cdsFornecedor, "forn_nr_codigo", "4"));
-    QVERIFY(!j->actInserir->isEnabled());
-    clicarBotao(j->btnEditarInsumos);
-    QVERIFY(j->ModoEdicao());
-    QCOMPARE(j->cdsCadastro->recordCount(), 2);
-    QVERIFY(j->lblFornecedor->text().contains(QStringLiteral("Serviços Gerais")));
-    QVERIFY(j->actInserir->isEnabled());
+    auto *janela = new TRelFornInsuForm(m_broker);
+    abrirJanela(janela);
+    Piloto j(janela);
+    const QString fornecedores = QStringLiteral("gridFornecedor");
+    const QString insumos = QStringLiteral("gridFornecedorInsumo");
+    const QString fornecedor = QStringLiteral("forn_nr_codigo");
+    const QString codigo = QStringLiteral("insu_nr_codigo");
+    QTRY_VERIFY(j.linhas(fornecedores) > 0);
+    clicarCodigo(j, fornecedores, fornecedor, 4);
+    QVERIFY(!j.habilitada(QStringLiteral("actInserir")));
+    j.pressionar(QStringLiteral("btnEditarInsumos"));
+    QVERIFY(j.widget(insumos)->isVisible());
+    QCOMPARE(j.linhas(insumos), 2);
+    QVERIFY(j.texto(QStringLiteral("lblFornecedor")).contains(QStringLiteral("Serviços Gerais")));
+    QVERIFY(j.habilitada(QStringLiteral("actInserir")));
 
     bool escolheu = false;
-    j->aoAbrirSeletor = [&](TFindInsumoGrupoForm &seletor) {
-        QTimer::singleShot(0, &seletor, [&] {
-            const auto fim = qScopeGuard([&] {
-                if (seletor.isVisible())
-                    seletor.btnCancela->click();
-            });
-            QTRY_VERIFY(seletor.cdsGrupoInsumo->active());
-            clicarNoGrupo(seletor.treeGrupoInsumo, 11);
-            QTRY_VERIFY(seletor.cdsFindInsumoGrupo->active());
-            clicarLinha(
-                seletor.gridInsumos, linhaDe(seletor.cdsFindInsumoGrupo, "insu_nr_codigo", "1"));
-            clicarBotao(seletor.btnAdicionar);
-            clicarBotao(seletor.btnAdicionar); // the same input again
-            clicarNoGrupo(seletor.treeGrupoInsumo, 21);
-            clicarLinha(
-                seletor.gridInsumos, linhaDe(seletor.cdsFindInsumoGrupo, "insu_nr_codigo", "4"));
-            clicarBotao(seletor.btnAdicionar); // already the supplier's
-            QCOMPARE(seletor.cdsInsumoSelecionado->recordCount(), 1);
-            escolheu = true;
-            clicarBotao(seletor.btnOK);
-        });
-    };
-    clicarBotao(j->btnAdicionarInsumos);
+    Piloto::aoAbrirDialogo([&escolheu](QWidget *d) {
+        Piloto s(d);
+        const QString grupo = QStringLiteral("gridInsumos");
+        const QString codigo = QStringLiteral("insu_nr_codigo");
+        QTRY_VERIFY(s.widget<shell::TDBTreeView>(QStringLiteral("treeGrupoInsumo"))->noDoId(11));
+        s.clicarNo(QStringLiteral("treeGrupoInsumo"), 11);
+        QTRY_VERIFY(s.linhas(grupo) > 0);
+        clicarCodigo(s, grupo, codigo, 1);
+        s.pressionar(QStringLiteral("btnAdicionar"));
+        s.pressionar(QStringLiteral("btnAdicionar")); // the same input again
+        s.clicarNo(QStringLiteral("treeGrupoInsumo"), 21);
+        QTRY_VERIFY(linhaDoCodigo(s, grupo, codigo, 4) >= 0);
+        clicarCodigo(s, grupo, codigo, 4);
+        s.pressionar(QStringLiteral("btnAdicionar")); // already the supplier's
+        QCOMPARE(s.linhas(QStringLiteral("gridSelecionados")), 1);
+        escolheu = true;
+        s.pressionar(QStringLiteral("btnOK"));
+    });
+    j.pressionar(QStringLiteral("btnAdicionarInsumos"));
     QVERIFY(escolheu);
     QCOMPARE(mensagens.textos(),
         QStringList(2, QStringLiteral("Insumo já selecionado, favor selecionar outro.")));
     QCOMPARE(relacao(), QStringLiteral("VOSK 1,VOSK 4,VOSK 8"));
-    QCOMPARE(j->cdsCadastro->recordCount(), 3);
+    QCOMPARE(j.linhas(insumos), 3);
 
-    // the row of VOSK 1 shows its collection description, found by typing its start
-    QVERIFY(j->cdsCadastro->locate("insu_nr_codigo", {qint64(4)}));
-    const QString descricao = j->cdsCadastro->fieldByName("insu_tx_descricao_coleta")->asString();
-    QVERIFY(!descricao.isEmpty());
-    QVERIFY(j->cdsCadastro->locate("insu_nr_codigo", {qint64(1)}));
-    clicarLinha(j->gridFornecedorInsumo, j->cdsCadastro->recNo() - 1);
+    // the row of VOSK 4 shows its collection description
+    QVERIFY(!j.celula(insumos, linhaDoCodigo(j, insumos, codigo, 4),
+                  QStringLiteral("insu_tx_descricao_coleta"))
+                 .isEmpty());
+    clicarCodigo(j, insumos, codigo, 1);
     mensagens.limpar();
-    clicarBotao(j->btnRemoverInsumo);
+    j.pressionar(QStringLiteral("btnRemoverInsumo"));
     QCOMPARE(mensagens.textos(),
         QStringList {QStringLiteral("Deseja realmente remover o insumo da lista?")});
     QCOMPARE(relacao(), QStringLiteral("VOSK 4,VOSK 8"));
 
-    clicarBotao(j->btnExibirFornecedor);
-    QVERIFY(!j->ModoEdicao());
-    QCOMPARE(j->cdsFornecedor->fieldByName("forn_nr_codigo")->asInteger(), qint64(4));
-    fecharJanela(j);
+    j.pressionar(QStringLiteral("btnExibirFornecedor"));
+    QVERIFY(j.widget(fornecedores)->isVisible());
+    QCOMPARE(j.celulaAtual(fornecedores, fornecedor).toInt(), 4);
+    fecharJanela(j.janela());
 }
 
 // The input page: VOSK 2 found through the search, its suppliers (Mega Obras, electronic, in
@@ -373,48 +311,50 @@ void TstJanelasColeta::relacaoPeloSeletor()
 void TstJanelasColeta::relacaoPorInsumo()
 {
     RegistroMensagens mensagens;
-    QPointer<TRelFornInsuForm> j = new TRelFornInsuForm(m_broker);
-    abrirJanela(j);
-    QTRY_VERIFY(j->cdsFornecedor->active());
-    QTabBar *abas = j->pgcFornInsu->tabBar();
+    auto *janela = new TRelFornInsuForm(m_broker);
+    abrirJanela(janela);
+    Piloto j(janela);
+    const QString g = QStringLiteral("gridInsumoFornecedor");
+    const QString fornecedor = QStringLiteral("forn_nr_codigo");
+    QTRY_VERIFY(j.linhas(QStringLiteral("gridFornecedor")) > 0);
+    QTabBar *abas = j.widget<QTabWidget>(QStringLiteral("pgcFornInsu"))->tabBar();
     QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(1).center());
-    QCOMPARE(j->pgcFornInsu->currentWidget(), j->tabInsumo);
-    escolherNaPesquisa(QStringLiteral("Areia média"));
-    clicarBotao(j->btnLocalizarInsumo);
-    QVERIFY(j->lblInsumo->text().contains(QStringLiteral("Areia média lavada")));
-    data::ClientDataSet *ds = j->cdsInsumoFornecedor;
-    QCOMPARE(ds->recordCount(), 3);
-    const auto cor = [&](const char *fornecedor) {
-        const int linha = linhaDe(ds, "forn_nr_codigo", QLatin1String(fornecedor));
-        return j->gridInsumoFornecedor
-            ->estiloDaCelula(j->gridInsumoFornecedor->model()->index(linha, 1), false)
+    QCOMPARE(j.paginaAtual(QStringLiteral("pgcFornInsu")), QStringLiteral("tabInsumo"));
+    Piloto::responderPesquisa(QStringLiteral("Areia média"));
+    j.pressionar(QStringLiteral("btnLocalizarInsumo"));
+    QVERIFY(j.texto(QStringLiteral("lblInsumo")).contains(QStringLiteral("Areia média lavada")));
+    QCOMPARE(j.linhas(g), 3);
+    auto *grade = j.widget<widgets::DBGrid>(g);
+    const auto cor = [&](int codigo) {
+        return grade
+            ->estiloDaCelula(
+                grade->model()->index(linhaDoCodigo(j, g, fornecedor, codigo), 1), false)
             .texto;
     };
-    QCOMPARE(cor("3"), QColor(Qt::darkGreen));
-    QVERIFY(cor("1") != QColor(Qt::darkGreen));
-    QVERIFY(!j->btnSalvar->isEnabled());
+    QCOMPARE(cor(3), QColor(Qt::darkGreen));
+    QVERIFY(cor(1) != QColor(Qt::darkGreen));
+    QVERIFY(!j.widget(QStringLiteral("btnSalvar"))->isEnabled());
 
     const auto relacao = [this] {
         return linhas(QStringLiteral("SELECT frin_sg_unidade_coleta, frin_vl_fator_conversao "
                                      "FROM tb_fornecedor_insumo WHERE forn_nr_codigo = 4 AND "
                                      "font_sg_fonte = 'VOSK' AND insu_nr_codigo = 2"));
     };
-    widgets::DBGrid *g = j->gridInsumoFornecedor;
-    g->setFocus();
-    ds->last();
-    QTest::keyClick(g, Qt::Key_Down);
-    QCOMPARE(ds->state(), data::DataSetState::Insert);
-    digitarCelula(g, "forn_nr_codigo", "4");
-    QCOMPARE(ds->fieldByName("forn_tx_fantasia")->asString(), QStringLiteral("Serviços Gerais"));
-    digitarCelula(g, "frin_vl_fator_conversao", "");
-    clicarBotao(j->btnSalvar);
+    j.clicarLinha(g, j.linhas(g) - 1);
+    j.tecla(g, Qt::Key_Down);
+    QCOMPARE(j.linhas(g), 4);
+    j.digitarCelula(g, fornecedor, QStringLiteral("4"));
+    QCOMPARE(
+        j.celulaAtual(g, QStringLiteral("forn_tx_fantasia")), QStringLiteral("Serviços Gerais"));
+    j.digitarCelula(g, QStringLiteral("frin_vl_fator_conversao"), QString());
+    j.pressionar(QStringLiteral("btnSalvar"));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(relacao(), QStringList {QStringLiteral("m3 1.0000")});
-    clicarLinha(g, linhaDe(ds, "forn_nr_codigo", "4"));
-    digitarCelula(g, "frin_vl_fator_conversao", "2");
-    clicarBotao(j->btnSalvar);
+    clicarCodigo(j, g, fornecedor, 4);
+    j.digitarCelula(g, QStringLiteral("frin_vl_fator_conversao"), QStringLiteral("2"));
+    j.pressionar(QStringLiteral("btnSalvar"));
     QCOMPARE(relacao(), QStringList {QStringLiteral("m3 2.0000")});
-    fecharJanela(j);
+    fecharJanela(j.janela());
 }
 
 // From the relation window opened by its menu entry: "&Alterar Insumo" shows the inputs window
@@ -439,47 +379,44 @@ void TstJanelasColeta::relacaoAbreJanelaDeInsumos()
             s->close();
     });
     principal.acao(QStringLiteral("actRelacaoFornecedorInsumo"))->trigger();
-    auto *j
-        = qobject_cast<TRelFornInsuForm *>(principal.formulario(QStringLiteral("RelFornInsuForm")));
-    QVERIFY(j);
-    QTRY_VERIFY(j->cdsFornecedor->active());
-    QTabBar *abas = j->pgcFornInsu->tabBar();
-    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(1).center());
-    escolherNaPesquisa(QStringLiteral("Areia média"));
-    clicarBotao(j->btnLocalizarInsumo);
-    QVERIFY(j->btnAlterarInsumo->isEnabled());
-    QVERIFY(j->btnExibirServicos->isEnabled());
+    Piloto j(principal.formulario(QStringLiteral("RelFornInsuForm")));
+    QVERIFY(j.aberta());
+    QTRY_VERIFY(j.linhas(QStringLiteral("gridFornecedor")) > 0);
+    j.mostrarPagina(QStringLiteral("pgcFornInsu"), QStringLiteral("tabInsumo"));
+    Piloto::responderPesquisa(QStringLiteral("Areia média"));
+    j.pressionar(QStringLiteral("btnLocalizarInsumo"));
+    QVERIFY(j.widget(QStringLiteral("btnAlterarInsumo"))->isEnabled());
+    QVERIFY(j.widget(QStringLiteral("btnExibirServicos"))->isEnabled());
 
     // The window enters change mode once shown; it is given up to two seconds.
-    int modo = -1;
+    bool editando = false;
     int vezes = 0;
     QTimer vigia;
     QObject::connect(&vigia, &QTimer::timeout, [&] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            auto *edicao = qobject_cast<TInsumoForm *>(w);
-            if (!edicao || !edicao->isVisible())
+            if (w->objectName() != QLatin1String("InsumoForm") || !w->isVisible())
                 continue;
-            if (edicao->ModoCadastro != 1 && ++vezes < 40)
+            PilotoInsumo edicao(qobject_cast<TInsumoForm *>(w));
+            if (!edicao.editando() && ++vezes < 40)
                 return;
             vigia.stop();
-            modo = edicao->ModoCadastro;
-            if (modo == 1)
-                edicao->actDesfazer->trigger();
+            editando = edicao.editando();
+            if (editando)
+                edicao.clicar(QStringLiteral("actDesfazer"));
             else
-                edicao->close();
+                w->close();
         }
     });
     vigia.start(50);
-    clicarBotao(j->btnAlterarInsumo);
-    QCOMPARE(modo, 1);
+    j.pressionar(QStringLiteral("btnAlterarInsumo"));
+    QVERIFY(editando);
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
 
-    clicarBotao(j->btnExibirServicos);
-    auto *insumos = qobject_cast<TInsumoForm *>(principal.formulario(QStringLiteral("InsumoForm")));
+    j.pressionar(QStringLiteral("btnExibirServicos"));
+    QWidget *insumos = principal.formulario(QStringLiteral("InsumoForm"));
     QVERIFY(insumos);
     // The where-used list is a window of the main window's area, in its middle, whole.
-    auto *lista = qobject_cast<TInsumoComposicaoForm *>(
-        principal.formulario(QStringLiteral("InsumoComposicaoForm")));
+    QWidget *lista = principal.formulario(QStringLiteral("InsumoComposicaoForm"));
     QVERIFY(lista);
     QTRY_VERIFY(lista->isVisible());
     auto *moldura = qobject_cast<QMdiSubWindow *>(lista->parentWidget());
@@ -495,11 +432,13 @@ void TstJanelasColeta::relacaoAbreJanelaDeInsumos()
                        .arg(minimo.width())
                        .arg(minimo.height())));
     // Asked again, the same list comes to the front; it goes with the inputs window.
-    clicarBotao(j->btnExibirServicos);
+    j.pressionar(QStringLiteral("btnExibirServicos"));
     QCOMPARE(principal.mdiArea()->activeSubWindow(), moldura);
     int listas = 0;
     for (QMdiSubWindow *s : principal.mdiArea()->subWindowList())
-        listas += qobject_cast<TInsumoComposicaoForm *>(s->widget()) ? 1 : 0;
+        listas += s->widget() && s->widget()->objectName() == QLatin1String("InsumoComposicaoForm")
+            ? 1
+            : 0;
     QCOMPARE(listas, 1);
     QPointer<QMdiSubWindow> guarda(moldura);
     fecharJanela(insumos);
@@ -511,31 +450,31 @@ void TstJanelasColeta::alocacaoMultipla()
 {
     RegistroMensagens mensagens;
     const qint64 antes = m_srv->contar(QStringLiteral("tb_fornecedor_insumo"));
-    QPointer<TAlocInsumoFornecedorForm> j = new TAlocInsumoFornecedorForm(m_broker);
-    abrirJanela(j);
-    QTRY_VERIFY(j->cdsGrupoInsumo->active());
-    clicarNoGrupo(j->treeGrupoInsumo, 21);
-    QTRY_VERIFY(j->cdsInsumo->active());
-    QVERIFY(j->lblGrupo->text().startsWith(QStringLiteral("GRUPO DE ORIGEM: ")));
-    QCOMPARE(j->cdsInsumo->recordCount(), 3);
-    for (int i = 0; i < 3; ++i)
-        clicarLinha(j->gridInsumo, i, i == 0 ? Qt::NoModifier : Qt::ControlModifier);
-    digitar(j->edtNome, QStringLiteral("dep"));
-    QCOMPARE(j->cdsFornecedor->fieldByName("forn_nr_codigo")->asInteger(), qint64(2));
-    clicarLinha(j->gridFornecedor, linhaDe(j->cdsFornecedor, "forn_nr_codigo", "2"));
-    clicarLinha(
-        j->gridFornecedor, linhaDe(j->cdsFornecedor, "forn_nr_codigo", "4"), Qt::ControlModifier);
-    QCOMPARE(j->lblFornecedores->text(), QStringLiteral("Depósito Central, Serviços Gerais, "));
-    clicarBotao(j->btnAlocar);
+    auto *janela = new TAlocInsumoFornecedorForm(m_broker);
+    abrirJanela(janela);
+    Piloto j(janela);
+    const QString fornecedores = QStringLiteral("gridFornecedor");
+    QTRY_VERIFY(j.widget<shell::TDBTreeView>(QStringLiteral("treeGrupoInsumo"))->noDoId(21));
+    j.clicarNo(QStringLiteral("treeGrupoInsumo"), 21);
+    QTRY_COMPARE(j.linhas(QStringLiteral("gridInsumo")), 3);
+    QVERIFY(j.texto(QStringLiteral("lblGrupo")).startsWith(QStringLiteral("GRUPO DE ORIGEM: ")));
+    j.marcar(QStringLiteral("gridInsumo"), {0, 1, 2});
+    j.escrever(QStringLiteral("edtNome"), QStringLiteral("dep"));
+    QCOMPARE(j.celulaAtual(fornecedores, QStringLiteral("forn_nr_codigo")).toInt(), 2);
+    clicarCodigo(j, fornecedores, QStringLiteral("forn_nr_codigo"), 2);
+    clicarCodigo(j, fornecedores, QStringLiteral("forn_nr_codigo"), 4, Qt::ControlModifier);
+    QCOMPARE(j.texto(QStringLiteral("lblFornecedores")),
+        QStringLiteral("Depósito Central, Serviços Gerais, "));
+    j.pressionar(QStringLiteral("btnAlocar"));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(m_srv->contar(QStringLiteral("tb_fornecedor_insumo")), antes + 5);
     QCOMPARE(linhas(QStringLiteral("SELECT forn_nr_codigo, insu_nr_codigo FROM "
                                    "tb_fornecedor_insumo WHERE insu_nr_codigo IN (4, 5, 7) AND "
                                    "forn_nr_codigo IN (2, 4) ORDER BY 1, 2")),
         QStringList({"2 4", "2 5", "2 7", "4 4", "4 5", "4 7"}));
-    clicarBotao(j->btnAlocar); // again: every pair exists
+    j.pressionar(QStringLiteral("btnAlocar")); // again: every pair exists
     QCOMPARE(m_srv->contar(QStringLiteral("tb_fornecedor_insumo")), antes + 5);
-    fecharJanela(j);
+    fecharJanela(j.janela());
 }
 
 // April 2024 opened (it becomes the installation's open period, so this runs last): the grid
@@ -543,25 +482,19 @@ void TstJanelasColeta::alocacaoMultipla()
 void TstJanelasColeta::aberturaDoPeriodo()
 {
     RegistroMensagens mensagens;
-    QPointer<TAberturaColetaForm> j = new TAberturaColetaForm(m_broker);
-    abrirJanela(j);
-    QTRY_VERIFY(j->cdsCadastro->active());
-    QCOMPARE(j->cdsCadastro->recordCount(), 1); // March; January and February are closed
-    clicar(j, j->actInserir);
-    digitarCelula(j->gridTodos, "peri_nr_ano", "2024");
-    j->gridTodos->setFocus();
-    j->gridTodos->setCampoAtual("peri_nr_mes");
-    QTest::keyClick(j->gridTodos, Qt::Key_F2);
-    auto *mes = qobject_cast<QComboBox *>(QApplication::focusWidget());
-    QVERIFY(mes);
-    QCOMPARE(mes->itemText(3), QStringLiteral("Abril"));
-    mes->setCurrentIndex(3);
-    QTest::keyClick(mes, Qt::Key_Return);
-    digitarCelula(j->gridTodos, "peri_nr_ordem", "1");
-    digitarCelula(j->gridTodos, "peri_dt_abertura", "01042024080000");
-    digitarCelula(j->gridTodos, "peri_pr_juros", "12");
-    digitarCelula(j->gridTodos, "peri_pr_encargo_social", "120,5");
-    clicar(j, j->actSalvar);
+    auto *janela = new TAberturaColetaForm(m_broker);
+    abrirJanela(janela);
+    Piloto j(janela);
+    const QString g = QStringLiteral("gridTodos");
+    QTRY_COMPARE(j.linhas(g), 1); // March; January and February are closed
+    j.clicar(QStringLiteral("actInserir"));
+    j.digitarCelula(g, QStringLiteral("peri_nr_ano"), QStringLiteral("2024"));
+    j.escolherNaCelula(g, QStringLiteral("peri_nr_mes"), QStringLiteral("Abril"));
+    j.digitarCelula(g, QStringLiteral("peri_nr_ordem"), QStringLiteral("1"));
+    j.digitarCelula(g, QStringLiteral("peri_dt_abertura"), QStringLiteral("01042024080000"));
+    j.digitarCelula(g, QStringLiteral("peri_pr_juros"), QStringLiteral("12"));
+    j.digitarCelula(g, QStringLiteral("peri_pr_encargo_social"), QStringLiteral("120,5"));
+    j.clicar(QStringLiteral("actSalvar"));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(linhas(QStringLiteral("SELECT peri_nr_ordem, peri_pr_juros, peri_pr_encargo_social, "
                                    "EXTRACT(DAY FROM peri_dt_abertura) FROM tb_periodo WHERE "
@@ -571,7 +504,7 @@ void TstJanelasColeta::aberturaDoPeriodo()
     QCOMPARE(linhas(QStringLiteral("SELECT conf_nr_ano_aberto, conf_nr_mes_aberto, "
                                    "conf_nr_ordem_aberto FROM tb_config")),
         QStringList {QStringLiteral("2024 4 1")});
-    fecharJanela(j);
+    fecharJanela(j.janela());
 }
 
 // Supplier 1 gets a price for VOSK 6; Mega Obras (electronic) has VOSK 1 retyped: only that
@@ -580,90 +513,99 @@ void TstJanelasColeta::aberturaDoPeriodo()
 void TstJanelasColeta::coletaManualEHistorico()
 {
     RegistroMensagens mensagens;
-    QPointer<TColetaPrecoFornecedorForm> j = new TColetaPrecoFornecedorForm(m_broker);
-    j->agora = [] { return Dia10; };
-    abrirJanela(j);
-    QTRY_VERIFY(j->cdsColeta->active());
-    QCOMPARE(j->lblPeriodo->text(), QStringLiteral("Período: março/2024 - 1"));
-    QVERIFY(!j->btnSalvar->isEnabled());
-    QCOMPARE(j->cdsFornecedor->fieldByName("forn_nr_codigo")->asInteger(), qint64(1));
+    auto *janela = new TColetaPrecoFornecedorForm(m_broker);
+    janela->DefinirRelogio([] { return Dia10; });
+    abrirJanela(janela);
+    Piloto j(janela);
+    const QString coleta = QStringLiteral("gridColeta");
+    const QString fornecedores = QStringLiteral("gridFornecedor");
+    const QString insumo = QStringLiteral("insu_nr_codigo");
+    const QString fornecedor = QStringLiteral("forn_nr_codigo");
+    const QString preco = QStringLiteral("frip_vl_unitario");
+    const auto salvar = [&j] { return j.widget(QStringLiteral("btnSalvar"))->isEnabled(); };
+    QTRY_VERIFY(j.linhas(coleta) > 0);
+    QCOMPARE(j.texto(QStringLiteral("lblPeriodo")), QStringLiteral("Período: março/2024 - 1"));
+    QVERIFY(!salvar());
+    QCOMPARE(j.celulaAtual(fornecedores, fornecedor).toInt(), 1);
 
     // supplier 1: a new price for VOSK 6
-    clicarLinha(j->gridColeta, linhaDe(j->cdsColeta, "insu_nr_codigo", "6"));
-    digitarCelula(j->gridColeta, "frip_vl_unitario", "30,50");
-    QVERIFY(j->btnSalvar->isEnabled());
-    clicarLinha(j->gridColeta, linhaDe(j->cdsColeta, "insu_nr_codigo", "1"));
-    clicarBotao(j->btnSalvar);
+    clicarCodigo(j, coleta, insumo, 6);
+    j.digitarCelula(coleta, preco, QStringLiteral("30,50"));
+    QVERIFY(salvar());
+    clicarCodigo(j, coleta, insumo, 1);
+    j.pressionar(QStringLiteral("btnSalvar"));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(cotacoes(1), QStringLiteral("1 M 45.00 5 | 2 M 62.00 5 | 6 M 30.50 10"));
-    QVERIFY(!j->btnSalvar->isEnabled());
-    QCOMPARE(j->cdsColeta->fieldByName("insu_nr_codigo")->asInteger(), qint64(1)); // back on it
+    QVERIFY(!salvar());
+    QCOMPARE(j.celulaAtual(coleta, insumo).toInt(), 1); // back on it
 
     // Mega Obras: VOSK 1 retyped; VOSK 2 stays electronic
-    clicarLinha(j->gridFornecedor, linhaDe(j->cdsFornecedor, "forn_nr_codigo", "3"));
-    QCOMPARE(j->cdsColeta->recordCount(), 2);
-    clicarLinha(j->gridColeta, linhaDe(j->cdsColeta, "insu_nr_codigo", "1"));
-    digitarCelula(j->gridColeta, "frip_vl_unitario", "43,00");
+    clicarCodigo(j, fornecedores, fornecedor, 3);
+    QCOMPARE(j.linhas(coleta), 2);
+    clicarCodigo(j, coleta, insumo, 1);
+    j.digitarCelula(coleta, preco, QStringLiteral("43,00"));
     // a supplier with unsaved prices is not left
-    clicarLinha(j->gridFornecedor, linhaDe(j->cdsFornecedor, "forn_nr_codigo", "2"));
-    QCOMPARE(j->cdsFornecedor->fieldByName("forn_nr_codigo")->asInteger(), qint64(3));
-    clicarBotao(j->btnSalvar);
+    clicarCodigo(j, fornecedores, fornecedor, 2);
+    QCOMPARE(j.celulaAtual(fornecedores, fornecedor).toInt(), 3);
+    j.pressionar(QStringLiteral("btnSalvar"));
     QCOMPARE(cotacoes(3), QStringLiteral("1 M 43.00 4 | 2 E 75.00 4"));
 
     // Depósito Central: VOSK 3's price erased, then a change undone
-    clicarLinha(j->gridFornecedor, linhaDe(j->cdsFornecedor, "forn_nr_codigo", "2"));
-    clicarLinha(j->gridColeta, linhaDe(j->cdsColeta, "insu_nr_codigo", "3"));
-    digitarCelula(j->gridColeta, "frip_vl_unitario", "");
-    clicarBotao(j->btnSalvar);
+    clicarCodigo(j, fornecedores, fornecedor, 2);
+    clicarCodigo(j, coleta, insumo, 3);
+    j.digitarCelula(coleta, preco, QString());
+    j.pressionar(QStringLiteral("btnSalvar"));
     QCOMPARE(cotacoes(2), QStringLiteral("1 M 0.88 6 | 2 M 58.00 6"));
-    clicarLinha(j->gridColeta, linhaDe(j->cdsColeta, "insu_nr_codigo", "2"));
-    digitarCelula(j->gridColeta, "frip_vl_unitario", "99,00");
+    clicarCodigo(j, coleta, insumo, 2);
+    j.digitarCelula(coleta, preco, QStringLiteral("99,00"));
     mensagens.limpar();
-    clicarBotao(j->btnDesfazer);
+    j.pressionar(QStringLiteral("btnDesfazer"));
     QCOMPARE(mensagens.textos(),
         QStringList {QStringLiteral(
             "Deseja realmente desfazer todas as alterações após o último salvamento?")});
-    QVERIFY(!j->btnSalvar->isEnabled());
+    QVERIFY(!salvar());
     QCOMPARE(cotacoes(2), QStringLiteral("1 M 0.88 6 | 2 M 58.00 6"));
-    QCOMPARE(j->cdsColeta->fieldByName("frip_vl_unitario")->asFloat(), 58.0);
-    fecharJanela(j);
+    QCOMPARE(j.celulaAtual(coleta, preco), QStringLiteral("58,00"));
+    fecharJanela(j.janela());
 
     // the history of VOSK 1 in March, per kilogram (relation factors 50 and 1)
     THistoricoColetaForm h(m_broker);
     h.Carregar(fixtures::Vosk(1), QStringLiteral("cimento"), fixtures::Marco2024, 1, 3);
-    QCOMPARE(h.edtCodigo->text(), QStringLiteral("00001/VOSK"));
-    QStringList historico;
-    for (int i = 0; i < h.cdsHistorico->recordCount(); ++i) {
-        h.cdsHistorico->setRecNo(i + 1);
-        historico << h.cdsHistorico->fieldByName("forn_nr_codigo")->asString() + u' '
-                + h.gridHistorico->modelo()->data(h.gridHistorico->model()->index(i, 2)).toString();
-    }
-    QCOMPARE(historico, QStringList({"1 0,90", "2 0,88", "3 0,86"}));
-    h.cdsHistorico->setRecNo(3);
-    QVERIFY(h.gridHistorico->estiloDaCelula(h.gridHistorico->model()->index(2, 1), false).negrito);
-    QVERIFY(!h.gridHistorico->estiloDaCelula(h.gridHistorico->model()->index(0, 1), false).negrito);
+    const Piloto historico(&h);
+    const QString g = QStringLiteral("gridHistorico");
+    QCOMPARE(historico.texto(QStringLiteral("edtCodigo")), QStringLiteral("00001/VOSK"));
+    QStringList linhasHistorico;
+    for (int i = 0; i < historico.linhas(g); ++i)
+        linhasHistorico << QString::number(historico.celula(g, i, fornecedor).toInt()) + u' '
+                + historico.celula(g, i, QStringLiteral("preco_coletado"));
+    QCOMPARE(linhasHistorico, QStringList({"1 0,90", "2 0,88", "3 0,86"}));
+    auto *grade = historico.widget<widgets::DBGrid>(g);
+    QVERIFY(grade->estiloDaCelula(grade->model()->index(2, 1), false).negrito);
+    QVERIFY(!grade->estiloDaCelula(grade->model()->index(0, 1), false).negrito);
 }
 
 // Closing the window with an unsaved price asks; Cancel keeps it open with the price.
 void TstJanelasColeta::fornecedorComAlteracaoNaoSai()
 {
     RegistroMensagens mensagens;
-    QPointer<TColetaPrecoFornecedorForm> j = new TColetaPrecoFornecedorForm(m_broker);
-    j->agora = [] { return Dia10; };
-    abrirJanela(j);
-    QTRY_VERIFY(j->cdsColeta->active());
-    clicarLinha(j->gridColeta, linhaDe(j->cdsColeta, "insu_nr_codigo", "2"));
-    digitarCelula(j->gridColeta, "frip_vl_unitario", "70,00");
+    auto *janela = new TColetaPrecoFornecedorForm(m_broker);
+    janela->DefinirRelogio([] { return Dia10; });
+    abrirJanela(janela);
+    Piloto j(janela);
+    const QString coleta = QStringLiteral("gridColeta");
+    QTRY_VERIFY(j.linhas(coleta) > 0);
+    clicarCodigo(j, coleta, QStringLiteral("insu_nr_codigo"), 2);
+    j.digitarCelula(coleta, QStringLiteral("frip_vl_unitario"), QStringLiteral("70,00"));
     mensagens.respostas = {shell::BotaoCancelar};
-    j->close();
-    QVERIFY(j);
-    QVERIFY(j->isVisible());
+    j.janela()->close();
+    QVERIFY(j.aberta());
+    QVERIFY(j.janela()->isVisible());
     QCOMPARE(mensagens.textos(),
         QStringList {QStringLiteral("Foram feitas algumas modificações que ainda não foram "
                                     "salvas, deseja salvá-las antes de sair?")});
     mensagens.respostas = {shell::BotaoNao};
-    j->close();
-    QTRY_VERIFY(!j);
+    j.janela()->close();
+    QTRY_VERIFY(!j.aberta());
     QCOMPARE(cotacoes(1).split(QStringLiteral(" | ")).at(1), QStringLiteral("2 M 62.00 5"));
 }
 

@@ -22,6 +22,7 @@
 #include "core/Win1252.h"
 #include "tests/fixtures/BasePrecosPequena.h"
 #include "tests/pricebase/Instalacao.h"
+#include "tests/pricebase/Piloto.h"
 #include "tests/shell/ClienteDeTeste.h"
 #include "tests/shell/RegistroMensagens.h"
 #include "tests/shell/ServidorHttps.h"
@@ -105,6 +106,13 @@ private slots:
     void reorganizacaoDoPeriodo();
 
 private:
+    // January published by the central installation with every source, as
+    // publicacaoDoPeriodo leaves it, when it is not yet (a function run alone).
+    void janeiroPublicado();
+    // ... and applied to the outside installation from its file, as atualizacaoViaArquivo
+    // leaves it.
+    void janeiroAplicadoFora();
+
     std::unique_ptr<Instalacao> m_central;
     std::unique_ptr<Instalacao> m_fora;
     std::unique_ptr<ServidorHttps> m_web;
@@ -127,6 +135,28 @@ void TestJanelasBasePrecos::initTestCase()
     QFile ini(m_programa.filePath(QStringLiteral("vosk_clt.ini")));
     QVERIFY(ini.open(QIODevice::WriteOnly));
     ini.write("[UPDATE]\r\nUrl=" + m_web->url().toLatin1() + "\r\n");
+}
+
+void TestJanelasBasePrecos::janeiroPublicado()
+{
+    if (QFile::exists(m_publicadas.filePath(QStringLiteral("20240101-00.VOSK"))))
+        return;
+    QStringList fontes;
+    for (const LinhaFonte &f : FontesDoBanco(m_central->broker))
+        fontes << f.sigla;
+    PublicacaoInternet publicacao(m_central->broker);
+    QVERIFY(publicacao.Publicar(fixtures::Janeiro2024, fontes, m_publicadas.path()).registrada);
+}
+
+void TestJanelasBasePrecos::janeiroAplicadoFora()
+{
+    janeiroPublicado();
+    if (m_fora->Linhas("SELECT count(*) FROM tb_publicacao_internet")
+        != QStringList {QStringLiteral("0")})
+        return;
+    AtualizacaoBaseDados atualizacao(m_fora->broker);
+    QCOMPARE(atualizacao.AtualizarDoArquivo(m_publicadas.filePath("20240101-00.VOSK")),
+        ResultadoAtualizacao::Aplicado);
 }
 
 void TestJanelasBasePrecos::rampa_data()
@@ -192,8 +222,10 @@ void TestJanelasBasePrecos::exportacaoSemPasta()
 {
     m_mensagens.limpar();
     TExportacaoBaseDadosForm janela(m_central->broker);
+    const Piloto p(&janela);
+    auto *btnOK = p.widget<QPushButton>(QStringLiteral("btnOK"));
     exibir(&janela);
-    Clicar(janela.btnOK);
+    Clicar(btnOK);
     QCOMPARE(m_mensagens.textos(), QStringList {ExportacaoBaseDados::MensagemSemPasta});
     QVERIFY(janela.isVisible());
     QVERIFY(QDir(m_pasta.path()).isEmpty());
@@ -205,33 +237,40 @@ void TestJanelasBasePrecos::exportacaoDeUmaTabela()
 {
     m_mensagens.limpar();
     TExportacaoBaseDadosForm janela(m_central->broker);
+    const Piloto p(&janela);
+    auto *cmbPeriodo = p.widget<QComboBox>(QStringLiteral("cmbPeriodo"));
+    auto *lstTabelas = p.widget<QListWidget>(QStringLiteral("lstTabelas"));
+    auto *cmbFormato = p.widget<QComboBox>(QStringLiteral("cmbFormato"));
+    auto *gridFontes = p.widget<QListWidget>(QStringLiteral("gridFontes"));
+    auto *ShellTreeView = p.widget<ArvorePastas>(QStringLiteral("ShellTreeView"));
+    auto *btnOK = p.widget<QPushButton>(QStringLiteral("btnOK"));
+    auto *Gauge = p.widget<TimGauge>(QStringLiteral("Gauge"));
     exibir(&janela);
     // The newest period first (March, still open); February chosen.
-    QCOMPARE(janela.cmbPeriodo->currentText(), QStringLiteral("março/2024-1"));
-    janela.cmbPeriodo->setFocus();
-    QTest::keyClick(janela.cmbPeriodo, Qt::Key_Down);
-    QCOMPARE(janela.PeriodoEscolhido(), fixtures::Fevereiro2024);
-    for (int i = 0; i < janela.lstTabelas->count(); ++i) {
-        QCOMPARE(janela.lstTabelas->item(i)->checkState(), Qt::Checked);
+    QCOMPARE(cmbPeriodo->currentText(), QStringLiteral("março/2024-1"));
+    cmbPeriodo->setFocus();
+    QTest::keyClick(cmbPeriodo, Qt::Key_Down);
+    QCOMPARE(cmbPeriodo->currentText(), QStringLiteral("fevereiro/2024-1"));
+    for (int i = 0; i < lstTabelas->count(); ++i) {
+        QCOMPARE(lstTabelas->item(i)->checkState(), Qt::Checked);
         if (i != 3) {
-            janela.lstTabelas->setCurrentRow(i);
-            QTest::keyClick(janela.lstTabelas, Qt::Key_Space);
+            lstTabelas->setCurrentRow(i);
+            QTest::keyClick(lstTabelas, Qt::Key_Space);
         }
     }
-    janela.cmbFormato->setFocus();
+    cmbFormato->setFocus();
     for (int i = 0; i < 3; ++i)
-        QTest::keyClick(janela.cmbFormato, Qt::Key_Down);
-    QCOMPARE(janela.cmbFormato->currentText(),
-        QStringLiteral("Texto separados por ponto-e-vírgula (;)"));
+        QTest::keyClick(cmbFormato, Qt::Key_Down);
+    QCOMPARE(cmbFormato->currentText(), QStringLiteral("Texto separados por ponto-e-vírgula (;)"));
     QStringList siglas;
-    for (int i = 0; i < janela.gridFontes->count(); ++i)
-        siglas.append(janela.gridFontes->item(i)->data(Qt::UserRole).toString());
-    ClicarItem(janela.gridFontes, int(siglas.indexOf("SINAPI")));
-    ClicarItem(janela.gridFontes, int(siglas.indexOf("VOSK")), Qt::ControlModifier);
-    janela.ShellTreeView->escolher(m_pasta.path());
-    QCOMPARE(janela.Pasta(), m_pasta.path() + u'/');
+    for (int i = 0; i < gridFontes->count(); ++i)
+        siglas.append(gridFontes->item(i)->data(Qt::UserRole).toString());
+    ClicarItem(gridFontes, int(siglas.indexOf("SINAPI")));
+    ClicarItem(gridFontes, int(siglas.indexOf("VOSK")), Qt::ControlModifier);
+    ShellTreeView->escolher(m_pasta.path());
+    QCOMPARE(ShellTreeView->pasta(), m_pasta.path() + u'/');
     QSignalSpy progresso(shell::CriarDlgEspera(), &shell::TDlgEsperaForm::progrediu);
-    Clicar(janela.btnOK);
+    Clicar(btnOK);
 
     QCOMPARE(m_mensagens.textos(), QStringList {ExportacaoBaseDados::MensagemSucesso});
     // The wait dialog told what was being done, as the window's own caption did.
@@ -246,7 +285,7 @@ void TestJanelasBasePrecos::exportacaoDeUmaTabela()
     linhas.sort();
     QVERIFY2(linhas[0].startsWith("SINAPI;") && linhas[1].startsWith("VOSK;"),
         qPrintable(linhas.join(u'|')));
-    QCOMPARE(janela.Gauge->Percent(), 25);
+    QCOMPARE(Gauge->Percent(), 25);
     QVERIFY(!janela.isVisible());
 }
 
@@ -256,45 +295,56 @@ void TestJanelasBasePrecos::publicacaoDoPeriodo()
 {
     m_mensagens.limpar();
     TPublicacaoInternetForm janela(m_central->broker);
+    const Piloto p(&janela);
+    auto *gridPeriodos = p.widget<QTableWidget>(QStringLiteral("gridPeriodos"));
+    auto *lstFontes = p.widget<QListWidget>(QStringLiteral("lstFontes"));
+    auto *ShellTreeView = p.widget<ArvorePastas>(QStringLiteral("ShellTreeView"));
+    auto *btnOK = p.widget<QPushButton>(QStringLiteral("btnOK"));
     exibir(&janela);
-    QCOMPARE(janela.gridPeriodos->rowCount(), 2);
-    QCOMPARE(janela.gridPeriodos->item(1, 1)->text(), QStringLiteral("1"));
-    QCOMPARE(janela.gridPeriodos->item(1, 1)->foreground().color(), QColor(Qt::red));
-    for (int i = 0; i < janela.lstFontes->count(); ++i)
-        QCOMPARE(janela.lstFontes->item(i)->checkState(), Qt::Checked);
-    ClicarLinha(janela.gridPeriodos, 1);
-    janela.ShellTreeView->escolher(m_publicadas.path());
-    Clicar(janela.btnOK);
+    QCOMPARE(gridPeriodos->rowCount(), 2);
+    QCOMPARE(gridPeriodos->item(1, 1)->text(), QStringLiteral("1"));
+    QCOMPARE(gridPeriodos->item(1, 1)->foreground().color(), QColor(Qt::red));
+    for (int i = 0; i < lstFontes->count(); ++i)
+        QCOMPARE(lstFontes->item(i)->checkState(), Qt::Checked);
+    ClicarLinha(gridPeriodos, 1);
+    ShellTreeView->escolher(m_publicadas.path());
+    Clicar(btnOK);
 
     QCOMPARE(m_mensagens.textos(),
         QStringList(
             {PublicacaoInternet::PerguntaArquivoGerado, PublicacaoInternet::MensagemSucesso}));
     QCOMPARE(QDir(m_publicadas.path()).entryList(QDir::Files),
         QStringList({"20240101-00.VOSK", "update.xml"}));
-    QCOMPARE(m_central->Linhas("SELECT peri_nr_ano, peri_nr_mes, peri_nr_ordem, pubi_nr_anexo "
+    QCOMPARE(m_central->Linhas("SELECT peri_nr_ano, peri_nr_mes, peri_nr_ordem, pubi_nr_anexo, "
+                               "CASE WHEN pubi_dt_publicacao IS NULL THEN 'N' ELSE 'S' END "
                                "FROM tb_publicacao_internet"),
-        QStringList {"2024|1|1|0"});
-    QVERIFY(!janela.DataPublicacao(fixtures::Janeiro2024).isNull());
+        QStringList {"2024|1|1|0|S"});
     QVERIFY(!janela.isVisible());
 }
 
 // The January package picked in its folder's file list.
 void TestJanelasBasePrecos::atualizacaoViaArquivo()
 {
+    janeiroPublicado();
     m_mensagens.limpar();
     TAtualizacaoBaseDadosForm janela(m_fora->broker);
+    const Piloto p(&janela);
+    auto *pagUpdate = p.widget<QTabWidget>(QStringLiteral("pagUpdate"));
+    auto *ShellTreeView = p.widget<ArvorePastas>(QStringLiteral("ShellTreeView"));
+    auto *ShellListView = p.widget<QListView>(QStringLiteral("ShellListView"));
+    auto *btnOK = p.widget<QPushButton>(QStringLiteral("btnOK"));
     exibir(&janela);
-    QCOMPARE(janela.pagUpdate->currentIndex(), 0);
-    janela.ShellTreeView->escolher(m_publicadas.path());
-    auto *arquivos = qobject_cast<QFileSystemModel *>(janela.ShellListView->model());
+    QCOMPARE(pagUpdate->currentIndex(), 0);
+    ShellTreeView->escolher(m_publicadas.path());
+    auto *arquivos = qobject_cast<QFileSystemModel *>(ShellListView->model());
     // Only the packages are listed (update.xml is not).
-    QTRY_COMPARE(arquivos->rowCount(janela.ShellListView->rootIndex()), 1);
-    const QModelIndex pacote = arquivos->index(0, 0, janela.ShellListView->rootIndex());
+    QTRY_COMPARE(arquivos->rowCount(ShellListView->rootIndex()), 1);
+    const QModelIndex pacote = arquivos->index(0, 0, ShellListView->rootIndex());
     QCOMPARE(pacote.data().toString(), QStringLiteral("20240101-00.VOSK"));
-    QTest::mouseClick(janela.ShellListView->viewport(), Qt::LeftButton, {},
-        janela.ShellListView->visualRect(pacote).center());
+    QTest::mouseClick(
+        ShellListView->viewport(), Qt::LeftButton, {}, ShellListView->visualRect(pacote).center());
     QSignalSpy progresso(shell::CriarDlgEspera(), &shell::TDlgEsperaForm::progrediu);
-    Clicar(janela.btnOK);
+    Clicar(btnOK);
 
     QCOMPARE(m_mensagens.textos(), QStringList {AtualizacaoBaseDados::MensagemSucesso});
     // The wait dialog told each table as it went, and how far.
@@ -340,6 +390,7 @@ void TestJanelasBasePrecos::atualizacaoViaArquivo()
 // (light red); February downloaded and applied, with the digest the list gives.
 void TestJanelasBasePrecos::atualizacaoViaInternet()
 {
+    janeiroAplicadoFora();
     PublicacaoInternet publicacao(m_central->broker);
     const ResultadoPublicacao fevereiro = publicacao.Publicar(
         fixtures::Fevereiro2024, {QStringLiteral("VOSK")}, m_publicadas.path());
@@ -349,23 +400,27 @@ void TestJanelasBasePrecos::atualizacaoViaInternet()
 
     m_mensagens.limpar();
     TAtualizacaoBaseDadosForm janela(m_fora->broker);
-    janela.auHTTP->definirCertificadosConfiaveis({m_web->certificado});
+    const Piloto p(&janela);
+    auto *pagUpdate = p.widget<QTabWidget>(QStringLiteral("pagUpdate"));
+    auto *gridPeriodos = p.widget<QTableWidget>(QStringLiteral("gridPeriodos"));
+    auto *btnOK = p.widget<QPushButton>(QStringLiteral("btnOK"));
+    janela.DefinirCertificadosConfiaveis({m_web->certificado});
     exibir(&janela);
-    QTest::mouseClick(janela.pagUpdate->tabBar(), Qt::LeftButton, {},
-        janela.pagUpdate->tabBar()->tabRect(1).center());
-    QCOMPARE(janela.pagUpdate->currentIndex(), 1);
-    QTRY_COMPARE(janela.gridPeriodos->rowCount(), 2);
-    QCOMPARE(janela.gridPeriodos->item(0, 2)->text(), QStringLiteral("02"));
-    QCOMPARE(janela.gridPeriodos->item(0, 0)->background().color(),
-        TAtualizacaoBaseDadosForm::CorNaoEfetuada);
-    QCOMPARE(janela.gridPeriodos->item(1, 0)->background().color(),
-        TAtualizacaoBaseDadosForm::CorEfetuada);
-    QVERIFY(!janela.gridPeriodos->item(1, 6)->text().isEmpty());
-    QCOMPARE(janela.gridPeriodos->item(0, 1)->foreground().color(), QColor(Qt::black));
+    QTest::mouseClick(
+        pagUpdate->tabBar(), Qt::LeftButton, {}, pagUpdate->tabBar()->tabRect(1).center());
+    QCOMPARE(pagUpdate->currentIndex(), 1);
+    QTRY_COMPARE(gridPeriodos->rowCount(), 2);
+    QCOMPARE(gridPeriodos->item(0, 2)->text(), QStringLiteral("02"));
+    QCOMPARE(
+        gridPeriodos->item(0, 0)->background().color(), TAtualizacaoBaseDadosForm::CorNaoEfetuada);
+    QCOMPARE(
+        gridPeriodos->item(1, 0)->background().color(), TAtualizacaoBaseDadosForm::CorEfetuada);
+    QVERIFY(!gridPeriodos->item(1, 6)->text().isEmpty());
+    QCOMPARE(gridPeriodos->item(0, 1)->foreground().color(), QColor(Qt::black));
 
-    ClicarLinha(janela.gridPeriodos, 0);
-    Clicar(janela.btnOK);
-    QVERIFY(!janela.btnOK->isEnabled());
+    ClicarLinha(gridPeriodos, 0);
+    Clicar(btnOK);
+    QVERIFY(!btnOK->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(!m_mensagens.itens.isEmpty(), 30000);
     QCOMPARE(m_mensagens.textos(), QStringList {AtualizacaoBaseDados::MensagemSucesso});
     QCOMPARE(m_fora->Linhas("SELECT peri_nr_ano, peri_nr_mes, peri_nr_ordem, pubi_nr_anexo, "
@@ -382,16 +437,26 @@ void TestJanelasBasePrecos::reorganizacaoFonteLegadaRecusada()
     m_mensagens.limpar();
     const QString antes = m_central->Retrato(false);
     TReorganizacaoServicosForm janela(m_central->broker);
+    const Piloto p(&janela);
+    auto *cmbFonte = p.widget<QComboBox>(QStringLiteral("cmbFonte"));
+    auto *lstPeriodos = p.widget<QListWidget>(QStringLiteral("lstPeriodos"));
+    auto *btnIniciar = p.widget<QPushButton>(QStringLiteral("btnIniciar"));
     exibir(&janela);
-    QCOMPARE(janela.FonteEscolhida(), QStringLiteral("VOSK"));
-    janela.cmbFonte->setFocus();
-    while (janela.FonteEscolhida() != QLatin1String("DUVAK") && janela.cmbFonte->currentIndex() > 0)
-        QTest::keyClick(janela.cmbFonte, Qt::Key_Up);
-    QCOMPARE(janela.FonteEscolhida(), QStringLiteral("DUVAK"));
-    janela.lstPeriodos->setCurrentRow(0);
-    QTest::keyClick(janela.lstPeriodos, Qt::Key_Space);
-    QCOMPARE(janela.PeriodosMarcados(), QList<Periodo> {fixtures::Fevereiro2024});
-    Clicar(janela.btnIniciar);
+    QVERIFY(cmbFonte->currentText().startsWith(QLatin1String("VOSK - ")));
+    cmbFonte->setFocus();
+    while (!cmbFonte->currentText().startsWith(QLatin1String("DUVAK - "))
+        && cmbFonte->currentIndex() > 0)
+        QTest::keyClick(cmbFonte, Qt::Key_Up);
+    QVERIFY(cmbFonte->currentText().startsWith(QLatin1String("DUVAK - ")));
+    lstPeriodos->setCurrentRow(0);
+    QTest::keyClick(lstPeriodos, Qt::Key_Space);
+    QStringList marcados;
+    for (int i = 0; i < lstPeriodos->count(); ++i) {
+        if (lstPeriodos->item(i)->checkState() == Qt::Checked)
+            marcados << lstPeriodos->item(i)->text();
+    }
+    QCOMPARE(marcados, QStringList {QStringLiteral("fevereiro/2024-1")});
+    Clicar(btnIniciar);
     QCOMPARE(m_mensagens.textos(), QStringList {ReorganizacaoServicos::MensagemRecusa});
     QCOMPARE(m_central->Retrato(false), antes);
 }
@@ -401,20 +466,24 @@ void TestJanelasBasePrecos::reorganizacaoDoPeriodo()
 {
     m_mensagens.limpar();
     TReorganizacaoServicosForm janela(m_central->broker);
+    const Piloto p(&janela);
+    auto *lstPeriodos = p.widget<QListWidget>(QStringLiteral("lstPeriodos"));
+    auto *btnIniciar = p.widget<QPushButton>(QStringLiteral("btnIniciar"));
+    auto *lblPeriodo = p.widget<QLabel>(QStringLiteral("lblPeriodo"));
     exibir(&janela);
-    QCOMPARE(janela.lstPeriodos->count(), 2);
-    QCOMPARE(janela.lstPeriodos->item(0)->text(), QStringLiteral("fevereiro/2024-1"));
-    janela.lstPeriodos->setCurrentRow(0);
-    QTest::keyClick(janela.lstPeriodos, Qt::Key_Space);
+    QCOMPARE(lstPeriodos->count(), 2);
+    QCOMPARE(lstPeriodos->item(0)->text(), QStringLiteral("fevereiro/2024-1"));
+    lstPeriodos->setCurrentRow(0);
+    QTest::keyClick(lstPeriodos, Qt::Key_Space);
     QSignalSpy progresso(shell::CriarDlgEspera(), &shell::TDlgEsperaForm::progrediu);
-    Clicar(janela.btnIniciar);
+    Clicar(btnIniciar);
     QCOMPARE(m_mensagens.textos(), QStringList {ReorganizacaoServicos::MensagemSucesso});
     // The wait dialog told the period and each step as it went, and closed at the end.
     QStringList passos;
     bool chegouAoFim = false;
-    for (const QList<QVariant> &p : progresso) {
-        passos.append(p.at(0).toString().section(u'\n', 1));
-        chegouAoFim = chegouAoFim || (p.at(2).toLongLong() > 0 && p.at(1) == p.at(2));
+    for (const QList<QVariant> &passo : progresso) {
+        passos.append(passo.at(0).toString().section(u'\n', 1));
+        chegouAoFim = chegouAoFim || (passo.at(2).toLongLong() > 0 && passo.at(1) == passo.at(2));
     }
     QVERIFY(!progresso.isEmpty());
     QVERIFY(
@@ -423,9 +492,9 @@ void TestJanelasBasePrecos::reorganizacaoDoPeriodo()
     QVERIFY2(passos.size() >= 3, qPrintable(passos.join(u'|')));
     QVERIFY(chegouAoFim);
     QVERIFY(!shell::DlgEsperaForm()->isVisible());
-    QCOMPARE(janela.lblPeriodo->text(), QStringLiteral("Período: fevereiro/2024-1"));
+    QCOMPARE(lblPeriodo->text(), QStringLiteral("Período: fevereiro/2024-1"));
     for (int i = 0; i < 3; ++i)
-        QVERIFY(!janela.imgConcluida[i]->isHidden());
+        QVERIFY(!p.widget(QStringLiteral("imgConcluida%1").arg(i))->isHidden());
     for (const fixtures::ServicoEsperado &e : fixtures::EsperadoVoskFevereiro())
         QCOMPARE(m_central->Linhas("SELECT svpr_vl_unitario FROM tb_servico_preco WHERE "
                                    "font_sg_fonte = :f AND serv_nr_codigo = :c AND "

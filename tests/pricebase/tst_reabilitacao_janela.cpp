@@ -14,6 +14,7 @@
 #include "client/shell/MainFrm.h"
 #include "client/widgets/DBGrid.h"
 #include "tests/fixtures/ColetaPequena.h"
+#include "tests/pricebase/Piloto.h"
 #include "tests/server/BrokerDeTeste.h"
 #include "tests/shell/ClienteDeTeste.h"
 #include "tests/shell/RegistroMensagens.h"
@@ -42,36 +43,13 @@ QString Linhas(const packet::Dataset &d)
     return linhas.join(u' ');
 }
 
-// The values of a field over the rows shown, in order.
-QString Coluna(widgets::DBGrid *g, const QString &campo)
+// The codes a list shows, in order (as numbers, whatever their display format).
+QString Codigos(const Piloto &j, const QString &grade, const QString &campo)
 {
-    data::ClientDataSet *ds = g->dataSet();
-    const data::Field *f = ds->fieldByName(campo);
-    QStringList valores;
-    for (int linha = 0; linha < ds->recordCount(); ++linha)
-        valores.append(packet::toText(ds->valueAt(linha, f)));
-    return valores.join(u' ');
-}
-
-// Marks rows of a list: a click on the first, Ctrl+click on the others.
-void Marcar(widgets::DBGrid *g, const QList<int> &linhas)
-{
-    for (int i = 0; i < linhas.size(); ++i) {
-        const QModelIndex indice = g->model()->index(linhas[i], 1);
-        g->scrollTo(indice);
-        QTest::mouseClick(g->viewport(), Qt::LeftButton,
-            i == 0 ? Qt::KeyboardModifiers() : Qt::ControlModifier, g->visualRect(indice).center());
-    }
-}
-
-void EscolherGrupo(shell::TDBTreeView *arvore, int grupo)
-{
-    arvore->expandAll();
-    QTreeWidgetItem *no = arvore->noDoId(grupo);
-    QVERIFY(no);
-    arvore->scrollToItem(no);
-    QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, arvore->visualItemRect(no).center());
-    QCOMPARE(arvore->currentItem(), no);
+    QStringList codigos;
+    for (const QString &c : j.coluna(grade, campo))
+        codigos << QString::number(c.toInt());
+    return codigos.join(u' ');
 }
 
 } // namespace
@@ -93,14 +71,15 @@ private slots:
 private:
     void entrar(const QString &perfil);
     QString banco(const QString &sql) { return Linhas(m_srv->consultar(sql)); }
-    template<class Janela> Janela *abrir()
+    // A new window of the kind, shown, and its driver.
+    template<class Janela> Piloto abrir()
     {
         auto *j = new Janela(m_broker);
         j->setAttribute(Qt::WA_DeleteOnClose);
         j->resize(1000, 700);
         m_janela = j;
         exibir(j);
-        return j;
+        return Piloto(j);
     }
 
     std::unique_ptr<ServidorDeTeste> m_srv;
@@ -137,42 +116,41 @@ void TstReabilitacaoJanela::entrar(const QString &perfil)
 void TstReabilitacaoJanela::reabilitacaoDeInsumos()
 {
     entrar(QStringLiteral("ro_coleta"));
-    auto *j = abrir<TReabilitacaoInsumoForm>();
-    j->cdsLista->setIndexFieldNames(QStringLiteral("insu_nr_codigo"));
-    QCOMPARE(Coluna(j->gridLista, QStringLiteral("insu_nr_codigo")), QStringLiteral("4 5 7 8"));
+    const QString g = QStringLiteral("gridLista");
+    const QString codigo = QStringLiteral("insu_nr_codigo");
+    Piloto j = abrir<TReabilitacaoInsumoForm>();
+    j.clicarTitulo(g, codigo);
+    QCOMPARE(Codigos(j, g, codigo), QStringLiteral("4 5 7 8"));
     // The description search moves to the first row it starts.
-    digitar(j->edtDescricao, QStringLiteral("loca"));
-    QCOMPARE(j->cdsLista->fieldByName(QStringLiteral("insu_nr_codigo"))->asInteger(), 8);
-    Marcar(j->gridLista, {0, 1, 3});
-    QTest::mouseClick(j->btnHabilitar, Qt::LeftButton);
+    j.escrever(QStringLiteral("edtDescricao"), QStringLiteral("loca"));
+    QCOMPARE(j.celulaAtual(g, codigo).toInt(), 8);
+    j.marcar(g, {0, 1, 3});
+    j.pressionar(QStringLiteral("btnHabilitar"));
     QVERIFY2(m_mensagens->itens.isEmpty(), qPrintable(m_mensagens->textos().join(u'\n')));
     QCOMPARE(banco("SELECT LIST(insu_nr_codigo || insu_in_desativado, ' ') FROM (SELECT * FROM "
                    "tb_insumo WHERE font_sg_fonte = 'VOSK' ORDER BY insu_nr_codigo)"),
         QStringLiteral("1N 2N 3N 4N 5N 6N 7S 8N"));
     // The marks are cleared, and the inputs enabled again leave the list.
-    QVERIFY(j->Marcados().isEmpty());
-    QCOMPARE(Coluna(j->findChild<widgets::DBGrid *>(QStringLiteral("gridLista")),
-                 QStringLiteral("insu_nr_codigo")),
-        QStringLiteral("7"));
+    QVERIFY(j.marcadas(g).isEmpty());
+    QCOMPARE(Codigos(j, g, codigo), QStringLiteral("7"));
 }
 
 void TstReabilitacaoJanela::reabilitacaoDeServicos()
 {
     entrar(QStringLiteral("ro_coleta"));
-    auto *j = abrir<TReabilitacaoServicoForm>();
-    QCOMPARE(j->cdsLista->recordCount(), 2);
-    digitar(j->edtCodigo, QStringLiteral("11"));
-    QCOMPARE(j->cdsLista->fieldByName(QStringLiteral("serv_nr_codigo"))->asInteger(), 11);
-    Marcar(j->gridLista, {j->cdsLista->recNo() - 1});
-    QTest::mouseClick(j->btnHabilitar, Qt::LeftButton);
+    const QString g = QStringLiteral("gridLista");
+    Piloto j = abrir<TReabilitacaoServicoForm>();
+    QCOMPARE(j.linhas(g), 2);
+    j.escrever(QStringLiteral("edtCodigo"), QStringLiteral("11"));
+    QCOMPARE(j.celulaAtual(g, QStringLiteral("serv_nr_codigo")).toInt(), 11);
+    j.marcar(g, {j.linhaAtual(g)});
+    j.pressionar(QStringLiteral("btnHabilitar"));
     QVERIFY2(m_mensagens->itens.isEmpty(), qPrintable(m_mensagens->textos().join(u'\n')));
     QCOMPARE(banco("SELECT LIST(serv_nr_codigo || serv_in_desativado, ' ') FROM (SELECT * FROM "
                    "tb_servico WHERE font_sg_fonte = 'VOSK' AND serv_nr_codigo < 20 ORDER BY "
                    "serv_nr_codigo)"),
         QStringLiteral("10S 11N 12N"));
-    QCOMPARE(Coluna(j->findChild<widgets::DBGrid *>(QStringLiteral("gridLista")),
-                 QStringLiteral("serv_nr_codigo")),
-        QStringLiteral("10"));
+    QCOMPARE(Codigos(j, g, QStringLiteral("serv_nr_codigo")), QStringLiteral("10"));
 }
 
 void TstReabilitacaoJanela::alocacaoEmGrupos()
@@ -182,28 +160,32 @@ void TstReabilitacaoJanela::alocacaoEmGrupos()
                                    "font_sg_fonte = 'VOSK' AND insu_nr_codigo IN (4, 7)"));
     m_srv->executar(QStringLiteral("UPDATE tb_insumo SET gpin_nr_codigo = 11 WHERE "
                                    "font_sg_fonte = 'VOSK' AND insu_nr_codigo = 3"));
-    auto *j = abrir<TAlocInsumoGrupoForm>();
+    const QString g = QStringLiteral("gridInsumo");
+    const QString codigo = QStringLiteral("insu_nr_codigo");
+    Piloto j = abrir<TAlocInsumoGrupoForm>();
     // Cement, sand and diesel in group 11, by description.
-    EscolherGrupo(j->treeOrigem, 11);
-    QCOMPARE(j->lblOrigem->text(), QStringLiteral("GRUPO DE ORIGEM: Agregados e aglomerantes"));
-    QCOMPARE(Coluna(j->gridInsumo, QStringLiteral("insu_nr_codigo")), QStringLiteral("2 1 3"));
+    j.clicarNo(QStringLiteral("treeOrigem"), 11);
+    QCOMPARE(j.texto(QStringLiteral("lblOrigem")),
+        QStringLiteral("GRUPO DE ORIGEM: Agregados e aglomerantes"));
+    QCOMPARE(Codigos(j, g, codigo), QStringLiteral("2 1 3"));
     // Sand and cement move to the fuels: the list keeps diesel, the one after them.
-    Marcar(j->gridInsumo, {0, 1});
-    EscolherGrupo(j->treeDestino, 12);
-    QCOMPARE(j->lblDestino->text(), QStringLiteral("GRUPO DE DESTINO: Combustíveis"));
-    QTest::mouseClick(j->btnAlocar, Qt::LeftButton);
+    j.marcar(g, {0, 1});
+    j.clicarNo(QStringLiteral("treeDestino"), 12);
+    QCOMPARE(
+        j.texto(QStringLiteral("lblDestino")), QStringLiteral("GRUPO DE DESTINO: Combustíveis"));
+    j.pressionar(QStringLiteral("btnAlocar"));
     QVERIFY2(m_mensagens->itens.isEmpty(), qPrintable(m_mensagens->textos().join(u'\n')));
-    QCOMPARE(Coluna(j->gridInsumo, QStringLiteral("insu_nr_codigo")), QStringLiteral("3"));
-    QCOMPARE(j->cdsInsumo->fieldByName(QStringLiteral("insu_nr_codigo"))->asInteger(), 3);
+    QCOMPARE(Codigos(j, g, codigo), QStringLiteral("3"));
+    QCOMPARE(j.celulaAtual(g, codigo).toInt(), 3);
     QCOMPARE(banco("SELECT LIST(insu_nr_codigo || ':' || gpin_nr_codigo, ' ') FROM (SELECT * "
                    "FROM tb_insumo WHERE font_sg_fonte = 'VOSK' ORDER BY insu_nr_codigo)"),
         QStringLiteral("1:12 2:12 3:11 4:21 5:21 6:31 7:21 8:41"));
     // The labour group lists its active inputs only: 5 is disabled.
-    EscolherGrupo(j->treeOrigem, 21);
-    QCOMPARE(Coluna(j->gridInsumo, QStringLiteral("insu_nr_codigo")).split(u' ').size(), 2);
-    QVERIFY(!Coluna(j->gridInsumo, QStringLiteral("insu_nr_codigo")).contains(u'5'));
-    EscolherGrupo(j->treeOrigem, 12);
-    QCOMPARE(Coluna(j->gridInsumo, QStringLiteral("insu_nr_codigo")), QStringLiteral("2 1"));
+    j.clicarNo(QStringLiteral("treeOrigem"), 21);
+    QCOMPARE(j.linhas(g), 2);
+    QVERIFY(!Codigos(j, g, codigo).contains(u'5'));
+    j.clicarNo(QStringLiteral("treeOrigem"), 12);
+    QCOMPARE(Codigos(j, g, codigo), QStringLiteral("2 1"));
 }
 
 void TstReabilitacaoJanela::entradasDoMenu_data()
@@ -261,19 +243,18 @@ void TstReabilitacaoJanela::servidorRecusaSemDireito()
     entrar(perfil);
     const QString insumos = banco("SELECT LIST(insu_nr_codigo || insu_in_desativado || "
                                   "gpin_nr_codigo, ' ') FROM tb_insumo");
-    auto *r = abrir<TReabilitacaoInsumoForm>();
-    Marcar(r->gridLista, {0});
-    QTest::mouseClick(r->btnHabilitar, Qt::LeftButton);
+    Piloto r = abrir<TReabilitacaoInsumoForm>();
+    r.marcar(QStringLiteral("gridLista"), {0});
+    r.pressionar(QStringLiteral("btnHabilitar"));
     QCOMPARE(m_mensagens->itens.size(), 1);
     // Closed while the messages are still recorded.
-    const QPointer<QWidget> fechada(r);
-    r->close();
-    QTRY_VERIFY(!fechada);
-    auto *a = abrir<TAlocInsumoGrupoForm>();
-    EscolherGrupo(a->treeOrigem, 11);
-    Marcar(a->gridInsumo, {0});
-    EscolherGrupo(a->treeDestino, 12);
-    QTest::mouseClick(a->btnAlocar, Qt::LeftButton);
+    r.janela()->close();
+    QTRY_VERIFY(!r.aberta());
+    Piloto a = abrir<TAlocInsumoGrupoForm>();
+    a.clicarNo(QStringLiteral("treeOrigem"), 11);
+    a.marcar(QStringLiteral("gridInsumo"), {0});
+    a.clicarNo(QStringLiteral("treeDestino"), 12);
+    a.pressionar(QStringLiteral("btnAlocar"));
     QCOMPARE(m_mensagens->itens.size(), 2);
     QCOMPARE(banco("SELECT LIST(insu_nr_codigo || insu_in_desativado || gpin_nr_codigo, ' ') "
                    "FROM tb_insumo"),

@@ -16,27 +16,25 @@
 #include "client/shell/MainFrm.h"
 #include "client/shell/Rotinas.h"
 #include "client/shell/Sessao.h"
-#include "client/shell/gvFormIntegrator.h"
 #include "client/widgets/DBEdit.h"
 #include "client/widgets/DBGrid.h"
-#include "client/widgets/DBRecordView.h"
-#include "client/widgets/ModeloGrade.h"
+#include "core/IniFile.h"
 #include "tests/data/EntrarComBroker.h"
 #include "tests/fixtures/BasePrecosPequena.h"
 #include "tests/pricebase/Instalacao.h"
+#include "tests/pricebase/PilotoReferencia.h"
 #include "tests/shell/ClienteDeTeste.h"
 #include "tests/shell/RegistroMensagens.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QScopeGuard>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -45,56 +43,15 @@
 using namespace vosk;
 using namespace vosk::pricebase;
 
-namespace {
-
-void clicar(QToolBar *barra, QAction *acao)
+// The desktop's viewer as the test sees it: the documents handed to it.
+class Visualizador : public QObject
 {
-    QVERIFY2(acao->isEnabled(), qPrintable(acao->objectName()));
-    QWidget *botao = barra->widgetForAction(acao);
-    QVERIFY(botao);
-    QTest::mouseClick(botao, Qt::LeftButton);
-}
-
-// A cell of the current row typed in and confirmed.
-void digitarCelula(widgets::DBGrid *grade, const QString &campo, const QString &texto)
-{
-    QApplication::setActiveWindow(grade->window());
-    grade->setFocus();
-    grade->setCampoAtual(campo);
-    QTest::keyClick(grade, Qt::Key_F2);
-    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    QVERIFY2(editor, qPrintable(campo));
-    editor->selectAll();
-    digitar(editor, texto);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QTest::qWait(0);
-}
-
-// Types a node's new text into the tree's editor.
-void digitarNoEditor(const QString &texto)
-{
-    QPointer<QLineEdit> editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    QVERIFY2(editor, "the node's editor has the focus");
-    editor->selectAll();
-    digitar(editor, texto);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_VERIFY(!editor);
-}
-
-// The data-entry actions enabled, as letters: I Inserir, A Alterar, E Excluir.
-QString acoesHabilitadas(const shell::TDBForm &j)
-{
-    QString a;
-    if (j.actInserir->isEnabled())
-        a += u'I';
-    if (j.actAlterar->isEnabled())
-        a += u'A';
-    if (j.actExcluir->isEnabled())
-        a += u'E';
-    return a;
-}
-
-} // namespace
+    Q_OBJECT
+public:
+    QList<QUrl> abertos;
+public slots:
+    void abrir(const QUrl &url) { abertos << url; }
+};
 
 class TstReferenciaJanelas : public QObject
 {
@@ -112,7 +69,6 @@ private slots:
     void indiceAlemDoCampoRecusado();
     void gruposDeInsumo();
     void gruposDeServico();
-    void arquivoEspecificacao();
     void especificacoes();
     void menuPrincipal();
 
@@ -125,6 +81,7 @@ private:
         exibir(j);
         return j;
     }
+
     qint64 contar(const char *tabela, const QString &condicao)
     {
         return m_inst->srv.contar(QLatin1String(tabela), condicao);
@@ -225,26 +182,29 @@ void TstReferenciaJanelas::direitos()
     shell::Sessao().UsuarioPerfil = perfil;
     if (!central)
         m_inst->srv.executar("UPDATE tb_config SET conf_sg_indice_1 = 'INCC'");
-    shell::TDBForm *j = nullptr;
-    if (janela == QLatin1String("fonte"))
-        j = abrir<TFonteForm>();
-    else if (janela == QLatin1String("insumo"))
-        j = abrir<TGrupoInsumoForm>();
-    else
-        j = abrir<TGrupoServicoForm>();
-    QTRY_VERIFY(j->cdsCadastro->active());
-    QCOMPARE(acoesHabilitadas(*j), acoes);
-    if (auto *grupos = qobject_cast<TGrupoForm *>(j)) {
-        QCOMPARE(grupos->treeTodos->ReadOnly(), acoes.isEmpty());
-        QCOMPARE(grupos->dbeDescricao->somenteLeitura(), acoes.isEmpty());
-        // a read-only tree ignores the keys that change it
-        const int antes = j->cdsCadastro->recordCount();
-        grupos->treeTodos->setCurrentItem(grupos->treeTodos->noDoId(1));
-        if (acoes.isEmpty()) {
-            QTest::keyClick(grupos->treeTodos, Qt::Key_Insert);
-            QTest::keyClick(grupos->treeTodos, Qt::Key_Delete);
-            QCOMPARE(j->cdsCadastro->recordCount(), antes);
-        }
+    if (janela == QLatin1String("fonte")) {
+        PilotoFonte j(abrir<TFonteForm>());
+        QTRY_VERIFY(j.fontes() > 0);
+        QCOMPARE(j.acoes(), acoes);
+        return;
+    }
+    PilotoArvore j(janela == QLatin1String("insumo")
+            ? static_cast<QWidget *>(abrir<TGrupoInsumoForm>())
+            : abrir<TGrupoServicoForm>(),
+        QStringLiteral("treeTodos"));
+    QTRY_VERIFY(j.tem(1));
+    QCOMPARE(j.acoes(), acoes);
+    QCOMPARE(j.arvore()->ReadOnly(), acoes.isEmpty());
+    QCOMPARE(j.widget<widgets::DBEdit>(QStringLiteral("dbeDescricao"))->somenteLeitura(),
+        acoes.isEmpty());
+    // a read-only tree ignores the keys that change it
+    if (acoes.isEmpty()) {
+        const int antes = j.arvore()->topLevelItemCount();
+        j.selecionar(1);
+        j.tecla(Qt::Key_Insert);
+        j.tecla(Qt::Key_Delete);
+        QVERIFY(j.tem(1));
+        QCOMPARE(j.arvore()->topLevelItemCount(), antes);
     }
 }
 
@@ -253,61 +213,63 @@ void TstReferenciaJanelas::direitos()
 void TstReferenciaJanelas::fontes()
 {
     RegistroMensagens mensagens;
-    auto *j = abrir<TFonteForm>();
-    QTRY_VERIFY(j->cdsCadastro->active());
-    QCOMPARE(j->gvFormIntegrator->Titulo, QStringLiteral("Fontes de referência"));
-    const int fontes = j->cdsCadastro->recordCount();
+    PilotoFonte j(abrir<TFonteForm>());
+    const QString g = QStringLiteral("gridTodos");
+    QTRY_VERIFY(j.fontes() > 0);
+    QCOMPARE(j.titulo(), QStringLiteral("Fontes de referência"));
+    const int fontes = j.fontes();
 
-    clicar(j->tbrEditar, j->actInserir);
-    QCOMPARE(j->cdsCadastro->state(), data::DataSetState::Insert);
-    digitarCelula(j->gridTodos, "font_sg_fonte", "../X");
+    j.clicar(QStringLiteral("actInserir"));
+    QVERIFY(j.editando());
+    QCOMPARE(j.fontes(), fontes + 1);
+    const int nova = j.linhaAtual(g);
+    j.digitarCelula(g, QStringLiteral("font_sg_fonte"), QStringLiteral("../X"));
     QCOMPARE(mensagens.itens.size(), qsizetype(1));
     QVERIFY2(mensagens.itens.at(0).texto.contains(".."), qPrintable(mensagens.textos().join("")));
-    QVERIFY(j->cdsCadastro->fieldByName("font_sg_fonte")->isNull());
-    digitarCelula(j->gridTodos, "font_sg_fonte", "OBRAS");
-    digitarCelula(j->gridTodos, "font_tx_descricao", "Tabela de obras do município");
-    clicar(j->tbrEditar, j->actSalvar);
-    QCOMPARE(j->ModoCadastro, 2);
+    QCOMPARE(j.celula(g, nova, QStringLiteral("font_sg_fonte")), QString());
+    j.digitarCelula(g, QStringLiteral("font_sg_fonte"), QStringLiteral("OBRAS"));
+    j.digitarCelula(
+        g, QStringLiteral("font_tx_descricao"), QStringLiteral("Tabela de obras do município"));
+    j.clicar(QStringLiteral("actSalvar"));
+    QVERIFY(!j.editando());
     QCOMPARE(mensagens.itens.size(), qsizetype(1));
     QCOMPARE(contar("tb_fonte",
                  "font_sg_fonte = 'OBRAS' AND font_in_referencia = 'N' AND "
                  "font_tx_descricao = 'Tabela de obras do município'"),
         qint64(1));
-    QCOMPARE(j->cdsCadastro->recordCount(), fontes + 1);
+    QCOMPARE(j.fontes(), fontes + 1);
 
     // change: only the description may be typed
-    QVERIFY(j->cdsCadastro->locate("font_sg_fonte", {QStringLiteral("OBRAS")}));
-    clicar(j->tbrEditar, j->actAlterar);
-    QVERIFY(!(j->gridTodos->modelo()->flags(j->gridTodos->modelo()->index(
-                  j->cdsCadastro->recNo() - 1, j->gridTodos->colunaDoCampo("font_sg_fonte")))
-        & Qt::ItemIsEditable));
-    digitarCelula(j->gridTodos, "font_tx_descricao", "Obras municipais");
-    clicar(j->tbrEditar, j->actSalvar);
+    j.selecionar(QStringLiteral("OBRAS"));
+    j.clicar(QStringLiteral("actAlterar"));
+    QVERIFY(!j.abreEditor(g, QStringLiteral("font_sg_fonte")));
+    j.digitarCelula(g, QStringLiteral("font_tx_descricao"), QStringLiteral("Obras municipais"));
+    j.clicar(QStringLiteral("actSalvar"));
     QCOMPARE(contar("tb_fonte",
                  "font_sg_fonte = 'OBRAS' AND font_tx_descricao = "
                  "'Obras municipais'"),
         qint64(1));
 
     // a source with inputs and services stays
-    QVERIFY(j->cdsCadastro->locate("font_sg_fonte", {QStringLiteral("VOSK")}));
+    j.selecionar(QStringLiteral("VOSK"));
     mensagens.limpar();
-    clicar(j->tbrEditar, j->actExcluir);
+    j.clicar(QStringLiteral("actExcluir"));
     QCOMPARE(mensagens.textos(),
         QStringList {QStringLiteral(
             "Esta fonte possui insumos ou serviços cadastrados, portanto não pode ser excluída.")});
     QCOMPARE(contar("tb_fonte", "font_sg_fonte = 'VOSK'"), qint64(1));
 
     // an empty one goes, after the question
-    QVERIFY(j->cdsCadastro->locate("font_sg_fonte", {QStringLiteral("OBRAS")}));
+    j.selecionar(QStringLiteral("OBRAS"));
     mensagens.limpar();
     mensagens.respostas << shell::BotaoNao;
-    clicar(j->tbrEditar, j->actExcluir);
+    j.clicar(QStringLiteral("actExcluir"));
     QCOMPARE(contar("tb_fonte", "font_sg_fonte = 'OBRAS'"), qint64(1));
-    clicar(j->tbrEditar, j->actExcluir);
+    j.clicar(QStringLiteral("actExcluir"));
     QCOMPARE(mensagens.textos().last(),
         QStringLiteral("Deseja realmente excluir o(a) fontes de referência atual?"));
     QCOMPARE(contar("tb_fonte", "font_sg_fonte = 'OBRAS'"), qint64(0));
-    QCOMPARE(j->cdsCadastro->recordCount(), fontes);
+    QCOMPARE(j.fontes(), fontes);
 }
 
 // A source typed with the acronym of one already stored: the database's refusal told in
@@ -316,24 +278,27 @@ void TstReferenciaJanelas::fontes()
 void TstReferenciaJanelas::fonteRepetidaRecusada()
 {
     RegistroMensagens mensagens;
-    auto *j = abrir<TFonteForm>();
-    QTRY_VERIFY(j->cdsCadastro->active());
-    clicar(j->tbrEditar, j->actInserir);
-    digitarCelula(j->gridTodos, "font_sg_fonte", "VOSK");
-    digitarCelula(j->gridTodos, "font_tx_descricao", "Outra VOSK");
-    clicar(j->tbrEditar, j->actSalvar);
+    PilotoFonte j(abrir<TFonteForm>());
+    const QString g = QStringLiteral("gridTodos");
+    QTRY_VERIFY(j.fontes() > 0);
+    const int fontes = j.fontes();
+    j.clicar(QStringLiteral("actInserir"));
+    j.digitarCelula(g, QStringLiteral("font_sg_fonte"), QStringLiteral("VOSK"));
+    j.digitarCelula(g, QStringLiteral("font_tx_descricao"), QStringLiteral("Outra VOSK"));
+    j.clicar(QStringLiteral("actSalvar"));
     QCOMPARE(mensagens.textos(),
         QStringList {QStringLiteral(
             "Já existe um registro com este valor em 'Sigla'; informe outro e salve de novo.")});
     QCOMPARE(contar("tb_fonte", "font_tx_descricao = 'Outra VOSK'"), qint64(0));
-    QCOMPARE(j->ModoCadastro, 0);
-    QCOMPARE(
-        j->cdsCadastro->fieldByName("font_tx_descricao")->asString(), QStringLiteral("Outra VOSK"));
+    // Still inserting: the new row listed and its description as typed.
+    QVERIFY(j.editando());
+    QCOMPARE(j.fontes(), fontes + 1);
+    QCOMPARE(j.celulaAtual(g, QStringLiteral("font_tx_descricao")), QStringLiteral("Outra VOSK"));
 
     // mended, it is stored
     mensagens.limpar();
-    digitarCelula(j->gridTodos, "font_sg_fonte", "VOSK2");
-    clicar(j->tbrEditar, j->actSalvar);
+    j.digitarCelula(g, QStringLiteral("font_sg_fonte"), QStringLiteral("VOSK2"));
+    j.clicar(QStringLiteral("actSalvar"));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(contar("tb_fonte", "font_sg_fonte = 'VOSK2' AND font_tx_descricao = 'Outra VOSK'"),
         qint64(1));
@@ -345,76 +310,76 @@ void TstReferenciaJanelas::fonteRepetidaRecusada()
 void TstReferenciaJanelas::indices()
 {
     RegistroMensagens mensagens;
-    auto *j = abrir<TIndiceForm>();
-    QTRY_VERIFY(j->cdsCadastro->active());
-    QCOMPARE(j->dbcFind->currentData().toString(), QStringLiteral("indi_tx_descricao"));
-    QVERIFY(!j->actAtualizar->isVisible());
-    QVERIFY(!j->btnAdicionar->isEnabled());
-    QCOMPARE(j->cbxPeriodo->itemText(0), QStringLiteral("março/2024-1"));
-    QCOMPARE(j->cbxPeriodo->itemText(2), QStringLiteral("janeiro/2024-1"));
+    const QString g = QStringLiteral("gridIndicePeriodo");
+    const QString paginas = QStringLiteral("pgcDefault");
+    PilotoIndice j(abrir<TIndiceForm>());
+    QTRY_VERIFY(j.widget<QComboBox>(QStringLiteral("cbxPeriodo"))->count() > 0);
+    QCOMPARE(j.widget<QComboBox>(QStringLiteral("dbcFind"))->currentData().toString(),
+        QStringLiteral("indi_tx_descricao"));
+    QVERIFY(!j.acao(QStringLiteral("actAtualizar"))->isVisible());
+    QVERIFY(!j.widget(QStringLiteral("btnAdicionar"))->isEnabled());
+    auto *periodo = j.widget<QComboBox>(QStringLiteral("cbxPeriodo"));
+    QCOMPARE(periodo->itemText(0), QStringLiteral("março/2024-1"));
+    QCOMPARE(periodo->itemText(2), QStringLiteral("janeiro/2024-1"));
 
-    clicar(j->tbrEditar, j->actInserir);
-    QCOMPARE(j->pgcDefault->currentWidget(), j->tabDetalhe);
-    auto *descricao = qobject_cast<QLineEdit *>(j->rvpDetalhe->controle("indi_tx_descricao"));
-    QVERIFY(descricao);
-    digitar(descricao, QStringLiteral("INCC-DI"));
+    j.clicar(QStringLiteral("actInserir"));
+    QCOMPARE(j.paginaAtual(paginas), QStringLiteral("tabDetalhe"));
+    j.digitar(QStringLiteral("indi_tx_descricao"), QStringLiteral("INCC-DI"));
 
-    QTest::mouseClick(j->btnAdicionar, Qt::LeftButton);
-    QCOMPARE(j->cdsIndicePeriodo->state(), data::DataSetState::Insert);
-    QTest::keyClick(j->cbxPeriodo, Qt::Key_Down); // março/2024-1
-    QCOMPARE(
-        j->cdsIndicePeriodo->fieldByName("Periodo")->asString(), QStringLiteral("março/2024-1"));
-    digitarCelula(j->gridIndicePeriodo, "idpr_vl_indice", "1,2345");
+    j.pressionar(QStringLiteral("btnAdicionar"));
+    QCOMPARE(j.valores(), 1);
+    j.teclaNoPeriodo(Qt::Key_Down); // março/2024-1
+    QCOMPARE(j.celula(g, 0, QStringLiteral("Periodo")), QStringLiteral("março/2024-1"));
+    j.digitarCelula(g, QStringLiteral("idpr_vl_indice"), QStringLiteral("1,2345"));
 
-    QTest::mouseClick(j->btnAdicionar, Qt::LeftButton);
-    QCOMPARE(j->cdsIndicePeriodo->recordCount(), 2);
-    QTest::keyClick(j->cbxPeriodo, Qt::Key_Down);
-    QTest::keyClick(j->cbxPeriodo, Qt::Key_Down); // fevereiro/2024-1
-    digitarCelula(j->gridIndicePeriodo, "idpr_vl_indice", "1,1");
+    j.pressionar(QStringLiteral("btnAdicionar"));
+    QCOMPARE(j.valores(), 2);
+    j.teclaNoPeriodo(Qt::Key_Down);
+    j.teclaNoPeriodo(Qt::Key_Down); // fevereiro/2024-1
+    j.digitarCelula(g, QStringLiteral("idpr_vl_indice"), QStringLiteral("1,1"));
 
     // No keeps the value, Yes removes it
     mensagens.respostas << shell::BotaoNao;
-    QTest::mouseClick(j->btnRemover, Qt::LeftButton);
+    j.pressionar(QStringLiteral("btnRemover"));
     QCOMPARE(mensagens.textos().last(),
         QStringLiteral("Deseja realmente remover o índice do período selecionado?"));
-    QCOMPARE(j->cdsIndicePeriodo->recordCount(), 2);
-    QTest::mouseClick(j->btnRemover, Qt::LeftButton);
-    QCOMPARE(j->cdsIndicePeriodo->recordCount(), 1);
+    QCOMPARE(j.valores(), 2);
+    j.pressionar(QStringLiteral("btnRemover"));
+    QCOMPARE(j.valores(), 1);
 
     // a posted value keeps its period whatever the list shows
-    j->cdsIndicePeriodo->first();
-    QCOMPARE(j->cdsIndicePeriodo->state(), data::DataSetState::Browse);
-    QTest::keyClick(j->cbxPeriodo, Qt::Key_Down);
-    QCOMPARE(j->cdsIndicePeriodo->fieldByName("peri_nr_mes")->asInteger(), qint64(3));
+    j.irPara(g, 0, QStringLiteral("idpr_vl_indice"));
+    j.teclaNoPeriodo(Qt::Key_Down);
+    QCOMPARE(j.celula(g, 0, QStringLiteral("Periodo")), QStringLiteral("março/2024-1"));
 
-    clicar(j->tbrEditar, j->actSalvar);
-    QCOMPARE(j->ModoCadastro, 2);
-    QCOMPARE(j->pgcDefault->currentWidget(), j->tabTodos);
-    QVERIFY(j->gridIndicePeriodo->somenteLeitura());
-    QVERIFY(!j->btnAdicionar->isEnabled());
+    j.clicar(QStringLiteral("actSalvar"));
+    QVERIFY(!j.editando());
+    QCOMPARE(j.paginaAtual(paginas), QStringLiteral("tabTodos"));
+    QVERIFY(!j.abreEditor(g, QStringLiteral("idpr_vl_indice")));
+    QVERIFY(!j.widget(QStringLiteral("btnAdicionar"))->isEnabled());
     QCOMPARE(m_inst->Linhas("SELECT i.indi_nr_codigo, i.indi_tx_descricao, p.peri_nr_ano, "
                             "p.peri_nr_mes, p.peri_nr_ordem, p.idpr_vl_indice FROM tb_indice i "
                             "JOIN tb_indice_periodo p ON p.indi_nr_codigo = i.indi_nr_codigo"),
         QStringList {QStringLiteral("1|INCC-DI|2024|3|1|1.2345")});
 
     // reopened: the index with its value; an edit undone leaves it as it was
-    j->close();
+    j.janela()->close();
     QTRY_VERIFY(!m_janela);
-    j = abrir<TIndiceForm>();
-    QTRY_VERIFY(j->cdsCadastro->active());
-    digitar(j->dbeFind, QStringLiteral("incc"));
-    QCOMPARE(j->cdsCadastro->fieldByName("indi_nr_codigo")->asInteger(), qint64(1));
-    QCOMPARE(j->cdsCadastro->fieldByName("indi_nr_codigo")->displayText(), QStringLiteral("001"));
-    clicar(j->tbrEditar, j->actAlterar);
-    QCOMPARE(j->cdsIndicePeriodo->recordCount(), 1);
-    QTest::mouseClick(j->btnRemover, Qt::LeftButton);
-    QCOMPARE(j->cdsIndicePeriodo->recordCount(), 0);
-    clicar(j->tbrEditar, j->actDesfazer);
-    QCOMPARE(j->cdsIndicePeriodo->recordCount(), 1);
+    PilotoIndice k(abrir<TIndiceForm>());
+    QTRY_VERIFY(k.linhas(QStringLiteral("gridTodos")) > 0);
+    k.localizar(QStringLiteral("incc"));
+    QCOMPARE(k.celulaAtual(QStringLiteral("gridTodos"), QStringLiteral("indi_nr_codigo")),
+        QStringLiteral("001"));
+    k.clicar(QStringLiteral("actAlterar"));
+    QCOMPARE(k.valores(), 1);
+    k.pressionar(QStringLiteral("btnRemover"));
+    QCOMPARE(k.valores(), 0);
+    k.clicar(QStringLiteral("actDesfazer"));
+    QCOMPARE(k.valores(), 1);
     QCOMPARE(contar("tb_indice_periodo", "indi_nr_codigo = 1"), qint64(1));
 
     mensagens.limpar();
-    clicar(j->tbrEditar, j->actExcluir);
+    k.clicar(QStringLiteral("actExcluir"));
     QVERIFY2(mensagens.itens.size() == 1, qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(contar("tb_indice", "indi_nr_codigo = 1"), qint64(0));
     QCOMPARE(contar("tb_indice_periodo", "indi_nr_codigo = 1"), qint64(0));
@@ -425,22 +390,22 @@ void TstReferenciaJanelas::indices()
 void TstReferenciaJanelas::indiceAlemDoCampoRecusado()
 {
     RegistroMensagens mensagens;
-    auto *j = abrir<TIndiceForm>();
-    QTRY_VERIFY(j->cdsCadastro->active());
-    clicar(j->tbrEditar, j->actInserir);
-    digitar(qobject_cast<QLineEdit *>(j->rvpDetalhe->controle("indi_tx_descricao")),
-        QStringLiteral("IGP-M"));
-    QTest::mouseClick(j->btnAdicionar, Qt::LeftButton);
-    QTest::keyClick(j->cbxPeriodo, Qt::Key_Down); // março/2024-1
-    digitarCelula(j->gridIndicePeriodo, "idpr_vl_indice", "1000000000000000");
+    const QString g = QStringLiteral("gridIndicePeriodo");
+    PilotoIndice j(abrir<TIndiceForm>());
+    QTRY_VERIFY(j.widget<QComboBox>(QStringLiteral("cbxPeriodo"))->count() > 0);
+    j.clicar(QStringLiteral("actInserir"));
+    j.digitar(QStringLiteral("indi_tx_descricao"), QStringLiteral("IGP-M"));
+    j.pressionar(QStringLiteral("btnAdicionar"));
+    j.teclaNoPeriodo(Qt::Key_Down); // março/2024-1
+    j.digitarCelula(g, QStringLiteral("idpr_vl_indice"), QStringLiteral("1000000000000000"));
     QCOMPARE(mensagens.textos(),
         QStringList {QStringLiteral("O valor 1.000.000.000.000.000 passa do maior que o campo "
                                     "'Índice' guarda; nada foi gravado.")});
-    QVERIFY(j->cdsIndicePeriodo->fieldByName("idpr_vl_indice")->isNull());
+    QCOMPARE(j.celulaAtual(g, QStringLiteral("idpr_vl_indice")), QString());
 
     mensagens.limpar();
-    digitarCelula(j->gridIndicePeriodo, "idpr_vl_indice", "922337203685,4775");
-    clicar(j->tbrEditar, j->actSalvar);
+    j.digitarCelula(g, QStringLiteral("idpr_vl_indice"), QStringLiteral("922337203685,4775"));
+    j.clicar(QStringLiteral("actSalvar"));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(m_inst->Linhas("SELECT p.idpr_vl_indice FROM tb_indice i JOIN tb_indice_periodo p "
                             "ON p.indi_nr_codigo = i.indi_nr_codigo WHERE i.indi_tx_descricao = "
@@ -456,166 +421,149 @@ void TstReferenciaJanelas::indiceAlemDoCampoRecusado()
 void TstReferenciaJanelas::gruposDeInsumo()
 {
     RegistroMensagens mensagens;
-    auto *j = abrir<TGrupoInsumoForm>();
-    QTRY_VERIFY(j->cdsCadastro->active());
-    QVERIFY(!j->tbrEditar->isVisible());
-    QVERIFY(!j->treeTodos->rootIsDecorated());
-    shell::TDBTreeView *arvore = j->treeTodos;
-    arvore->setCurrentItem(arvore->noDoId(3)); // Equipamentos, 'E'
-    arvore->setFocus();
-    QTest::keyClick(arvore, Qt::Key_Insert);
-    const qint64 novo = shell::TDBTreeView::idDoNo(arvore->currentItem());
-    QCOMPARE(novo, qint64(42));
-    digitarNoEditor(QStringLiteral("Equipamentos de compactação"));
+    PilotoArvore j(abrir<TGrupoInsumoForm>(), QStringLiteral("treeTodos"));
+    QTRY_VERIFY(j.tem(3));
+    QVERIFY(!j.widget(QStringLiteral("tbrEditar"))->isVisible());
+    QVERIFY(!j.arvore()->rootIsDecorated());
+    j.selecionar(3); // Equipamentos, 'E'
+    j.tecla(Qt::Key_Insert);
+    QCOMPARE(j.atual(), qint64(42));
+    j.digitarNoEditor(QStringLiteral("Equipamentos de compactação"));
     QCOMPARE(contar("tb_grupo_insumo",
                  "gpin_nr_codigo = 42 AND gpin_nr_codigo_pai = 3 AND gpin_in_tipo = 'E' AND "
                  "gpin_tx_descricao = 'Equipamentos de compactação'"),
         qint64(1));
-    QCOMPARE(j->dbeDescricao->text(), QStringLiteral("Equipamentos de compactação"));
+    QCOMPARE(
+        j.texto(QStringLiteral("dbeDescricao")), QStringLiteral("Equipamentos de compactação"));
     // the new group's full path, and a renamed parent's passed on to its subgroups
     QCOMPARE(contar("tb_grupo_insumo",
                  "gpin_nr_codigo = 42 AND gpin_tx_descricao_tree = 'Equipamentos / Equipamentos "
                  "de compactação'"),
         qint64(1));
-    arvore->setCurrentItem(arvore->noDoId(3));
-    QTest::keyClick(arvore, Qt::Key_F2);
-    digitarNoEditor(QStringLiteral("Máquinas"));
+    j.selecionar(3);
+    j.tecla(Qt::Key_F2);
+    j.digitarNoEditor(QStringLiteral("Máquinas"));
     QCOMPARE(contar("tb_grupo_insumo",
                  "gpin_nr_codigo_pai = 3 AND gpin_tx_descricao_tree STARTING WITH 'Máquinas / '"),
         qint64(2));
-    arvore->setCurrentItem(arvore->noDoId(42));
 
     mensagens.respostas << shell::BotaoNao;
-    arvore->setCurrentItem(arvore->noDoId(42));
-    QTest::keyClick(arvore, Qt::Key_Delete);
+    j.selecionar(42);
+    j.tecla(Qt::Key_Delete);
     QCOMPARE(mensagens.textos(),
         QStringList {QStringLiteral("Deseja realmente excluir o grupo de insumo selecionado?")});
-    QVERIFY(arvore->noDoId(42));
+    QVERIFY(j.tem(42));
     QCOMPARE(contar("tb_grupo_insumo", "gpin_nr_codigo = 42"), qint64(1));
 
-    j->actExcluir->trigger(); // from the Edit menu: the same single question
+    j.acao(QStringLiteral("actExcluir"))->trigger(); // from the Edit menu: the same single question
     QVERIFY2(mensagens.itens.size() == 2, qPrintable(mensagens.textos().join(" | ")));
-    QVERIFY(!arvore->noDoId(42));
+    QVERIFY(!j.tem(42));
     QCOMPARE(contar("tb_grupo_insumo", "gpin_nr_codigo = 42"), qint64(0));
 
     // a group whose subgroup has inputs is kept, without the question
-    arvore->setCurrentItem(arvore->noDoId(3));
-    QTest::keyClick(arvore, Qt::Key_Delete);
+    j.selecionar(3);
+    j.tecla(Qt::Key_Delete);
     QCOMPARE(mensagens.itens.size(), 3);
     QCOMPARE(mensagens.itens.last().texto,
         QStringLiteral("Este grupo de insumo, ou um de seus subgrupos, possui insumos cadastrados, "
                        "portanto não pode ser excluído."));
-    QVERIFY(arvore->noDoId(3) && arvore->noDoId(31));
+    QVERIFY(j.tem(3) && j.tem(31));
     QCOMPARE(contar("tb_grupo_insumo", "gpin_nr_codigo IN (3, 31)"), qint64(2));
 }
 
 void TstReferenciaJanelas::gruposDeServico()
 {
     RegistroMensagens mensagens;
-    auto *j = abrir<TGrupoServicoForm>();
-    QTRY_VERIFY(j->cdsCadastro->active());
-    shell::TDBTreeView *arvore = j->treeTodos;
-    arvore->setCurrentItem(arvore->noDoId(2));
-    arvore->setFocus();
-    QTest::keyClick(arvore, Qt::Key_Insert);
-    QCOMPARE(shell::TDBTreeView::idDoNo(arvore->currentItem()), qint64(22));
-    digitarNoEditor(QStringLiteral("Drenagem"));
+    PilotoArvore j(abrir<TGrupoServicoForm>(), QStringLiteral("treeTodos"));
+    QTRY_VERIFY(j.tem(2));
+    j.selecionar(2);
+    j.tecla(Qt::Key_Insert);
+    QCOMPARE(j.atual(), qint64(22));
+    j.digitarNoEditor(QStringLiteral("Drenagem"));
     QCOMPARE(contar("tb_grupo_servico",
                  "gpsv_nr_codigo = 22 AND gpsv_nr_codigo_pai = 2 AND gpsv_tx_descricao = "
                  "'Drenagem'"),
         qint64(1));
 
-    QTest::keyClick(arvore, Qt::Key_F2);
-    digitarNoEditor(QStringLiteral("Drenagem superficial"));
+    j.tecla(Qt::Key_F2);
+    j.digitarNoEditor(QStringLiteral("Drenagem superficial"));
     QCOMPARE(contar("tb_grupo_servico",
                  "gpsv_nr_codigo = 22 AND gpsv_tx_descricao = 'Drenagem superficial'"),
         qint64(1));
 
-    QTest::keyClick(arvore, Qt::Key_Delete);
+    j.tecla(Qt::Key_Delete);
     QCOMPARE(mensagens.textos(),
         QStringList {QStringLiteral("Deseja realmente excluir o grupo de serviço selecionado?")});
     QCOMPARE(contar("tb_grupo_servico", "gpsv_nr_codigo = 22"), qint64(0));
 
-    arvore->setCurrentItem(arvore->noDoId(2));
-    QTest::keyClick(arvore, Qt::Key_Delete);
+    j.selecionar(2);
+    j.tecla(Qt::Key_Delete);
     QCOMPARE(mensagens.itens.last().texto,
         QStringLiteral("Este grupo de serviço, ou um de seus subgrupos, possui serviços "
                        "cadastrados, portanto não pode ser excluído."));
     QCOMPARE(contar("tb_grupo_servico", "gpsv_nr_codigo IN (2, 21)"), qint64(2));
 }
 
-// "../esp" beside the program's folder when it exists, else the configured folder.
-void TstReferenciaJanelas::arquivoEspecificacao()
-{
-    QTemporaryDir raiz;
-    const QString bin = raiz.filePath("bin");
-    QVERIFY(QDir().mkpath(bin));
-    const QString ini = QDir(bin).filePath("vosk_clt.ini");
-    QFile arquivo(ini);
-    QVERIFY(arquivo.open(QIODevice::WriteOnly));
-    arquivo.write(QStringLiteral("[VOSK]\nEspecificacao=%1\n").arg(raiz.filePath("docs")).toUtf8());
-    arquivo.close();
-    QCOMPARE(ArquivoEspecificacao(7, bin, ini), raiz.filePath("docs/ES00007.pdf"));
-    QVERIFY(QDir().mkpath(raiz.filePath("esp")));
-    QCOMPARE(ArquivoEspecificacao(7, bin, ini), raiz.filePath("esp/ES00007.pdf"));
-    QCOMPARE(ArquivoEspecificacao(12345, bin, ini), raiz.filePath("esp/ES12345.pdf"));
-}
-
-// "&Visualizar" and a double click hand the group's document to the viewer; a document that is
-// not there, or that no viewer opens, is told to the user.
+// "&Visualizar" and a double click hand the group's document to the viewer ("esp" beside the
+// program's folder, else the configured folder); a document that is not there, or that no
+// viewer opens, is told to the user.
 void TstReferenciaJanelas::especificacoes()
 {
     RegistroMensagens mensagens;
     QTemporaryDir raiz;
     const QString bin = raiz.filePath("bin");
-    QVERIFY(QDir().mkpath(bin) && QDir().mkpath(raiz.filePath("esp")));
-    for (const char *nome : {"esp/ES00011.pdf", "esp/ES00021.pdf"}) {
+    QVERIFY(QDir().mkpath(bin) && QDir().mkpath(raiz.filePath("esp"))
+        && QDir().mkpath(raiz.filePath("docs")));
+    for (const char *nome : {"esp/ES00011.pdf", "esp/ES00021.pdf", "docs/ES00011.pdf"}) {
         QFile documento(raiz.filePath(nome));
         QVERIFY(documento.open(QIODevice::WriteOnly));
     }
     shell::DefinirPastaPrograma(bin);
-    const auto voltar = qScopeGuard([] { shell::DefinirPastaPrograma(QString()); });
+    IniFile ini(shell::ArquivoIniCliente());
+    ini.gravarTexto(QStringLiteral("VOSK"), QStringLiteral("Especificacao"), raiz.filePath("docs"));
+    QVERIFY(ini.salvar());
+    Visualizador visualizador;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &visualizador, "abrir");
+    const auto voltar = qScopeGuard([] {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        shell::DefinirPastaPrograma(QString());
+    });
 
-    auto *j = abrir<TEspecificacaoForm>();
-    QList<QUrl> abertos;
-    j->abrirDocumento = [&abertos](const QUrl &url) {
-        abertos << url;
-        return true;
-    };
-    QTRY_VERIFY(j->cdsGrupoServico->active());
-    QCOMPARE(j->gvFormIntegrator->Titulo, QStringLiteral("Especificações de Serviços"));
-    shell::TDBTreeView *arvore = j->treeGrupoServico;
-    QVERIFY(arvore->ReadOnly());
-    QCOMPARE(arvore->noDoId(11)->text(0), QStringLiteral("00011 - Alvenarias e argamassas"));
+    PilotoArvore j(abrir<TEspecificacaoForm>(), QStringLiteral("treeGrupoServico"));
+    QTRY_VERIFY(j.tem(11));
+    QCOMPARE(j.titulo(), QStringLiteral("Especificações de Serviços"));
+    QVERIFY(j.arvore()->ReadOnly());
+    QCOMPARE(j.textoDo(11), QStringLiteral("00011 - Alvenarias e argamassas"));
 
-    arvore->setCurrentItem(arvore->noDoId(11));
-    clicar(j->tbrEspecificacao, j->actVisualizar);
-    arvore->expandAll();
-    QTreeWidgetItem *no = arvore->noDoId(21);
-    arvore->scrollToItem(no);
-    const QRect r = arvore->visualItemRect(no);
-    QTest::mouseDClick(arvore->viewport(), Qt::LeftButton, {}, r.center());
-    QCOMPARE(abertos,
+    j.selecionar(11);
+    j.clicar(QStringLiteral("actVisualizar"));
+    j.duploClique(21);
+    QCOMPARE(visualizador.abertos,
         (QList<QUrl> {QUrl::fromLocalFile(raiz.filePath("esp/ES00011.pdf")),
             QUrl::fromLocalFile(raiz.filePath("esp/ES00021.pdf"))}));
     QVERIFY(mensagens.itens.isEmpty());
 
     // a group without its document: nothing handed to the viewer, the user is told where it
     // was sought
-    abertos.clear();
+    visualizador.abertos.clear();
     QFile::remove(raiz.filePath("esp/ES00011.pdf"));
-    arvore->setCurrentItem(arvore->noDoId(11));
-    clicar(j->tbrEspecificacao, j->actVisualizar);
-    QVERIFY(abertos.isEmpty());
+    j.selecionar(11);
+    j.clicar(QStringLiteral("actVisualizar"));
+    QVERIFY(visualizador.abertos.isEmpty());
     QCOMPARE(mensagens.itens.size(), 1);
     QVERIFY(mensagens.itens.first().texto.startsWith(
         QStringLiteral("O documento de especificação do grupo não foi encontrado")));
     QVERIFY(mensagens.itens.first().texto.contains(QStringLiteral("ES00011.pdf")));
 
-    // a viewer that fails is told too
-    j->abrirDocumento = [](const QUrl &) { return false; };
-    arvore->setCurrentItem(arvore->noDoId(21));
-    clicar(j->tbrEspecificacao, j->actVisualizar);
+    // without "esp", the configured folder
+    QVERIFY(QDir(raiz.filePath("esp")).removeRecursively());
+    j.clicar(QStringLiteral("actVisualizar"));
+    QCOMPARE(
+        visualizador.abertos, QList<QUrl> {QUrl::fromLocalFile(raiz.filePath("docs/ES00011.pdf"))});
+
+    // a viewer that fails is told too: a handler Qt can't call stands for it
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &visualizador, "naoAbre");
+    j.clicar(QStringLiteral("actVisualizar"));
     QCOMPARE(mensagens.itens.size(), 2);
     QVERIFY(mensagens.itens.last().texto.startsWith(
         QStringLiteral("Não foi possível abrir o documento de especificação")));

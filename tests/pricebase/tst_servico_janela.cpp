@@ -1,37 +1,24 @@
 // The services window driven as a cost engineer drives it, against a real server on the small
 // price base: search a published service, revise it into the open period, add an input (F4)
 // and an auxiliary service (F5) to its composition, watch the totals follow, save, reopen: the
-// stored prices are the engine's to the cent.
+// stored prices are the engine's to the cent. Then the refusals, the where-used list, the group,
+// a new service, the period of a price row, the old code and the bands of standard 'D'.
 
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
-#include "client/pricebase/DlgGrupoServicoFrm.h"
-#include "client/pricebase/ServicoComposicaoFrm.h"
-#include "client/pricebase/ServicoFrm.h"
+#include "client/pricebase/DireitosCatalogo.h"
 #include "client/pricebase/calc/Arredondamento.h"
-#include "client/shell/DBFindFrm.h"
+#include "client/pricebase/calc/CalculoComposicao.h"
 #include "client/shell/DBTreeView.h"
-#include "client/shell/FindInsumoFrm.h"
-#include "client/shell/Sessao.h"
-#include "client/widgets/DBGrid.h"
-#include "remote/Erros.h"
+#include "core/Formatos.h"
 #include "tests/fixtures/BasePrecosPequena.h"
-#include "tests/pricebase/JanelaPrecosTeste.h"
+#include "tests/pricebase/PilotoServico.h"
 #include "tests/server/ServidorDeTeste.h"
 #include "tests/shell/ClienteDeTeste.h"
 #include "tests/shell/RegistroMensagens.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
-#include <QTabWidget>
 #include <QTest>
-#include <QTimer>
-#include <QToolBar>
 
 using namespace vosk;
 using namespace vosk::pricebase;
@@ -42,58 +29,29 @@ namespace {
 const QString Usuario = QStringLiteral("engenheira");
 const QString Senha = QStringLiteral("orcar");
 
-// A cell typed in and confirmed.
-void digitarCelula(widgets::DBGrid *grade, const QString &campo, const QString &texto)
+// A money text of the window ("1.234,56") as a number.
+double Valor(const QString &texto)
 {
-    QApplication::setActiveWindow(grade->window());
-    grade->setFocus();
-    grade->setCampoAtual(campo);
-    QTest::keyClick(grade, Qt::Key_F2);
-    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    QVERIFY2(editor,
-        qPrintable(
-            QStringLiteral("focus %1 active %2 campo %3 ro %4")
-                .arg(QApplication::focusWidget()
-                        ? QApplication::focusWidget()->metaObject()->className()
-                        : "none")
-                .arg(QApplication::activeWindow() ? QApplication::activeWindow()->objectName()
-                                                  : "none")
-                .arg(grade->campoAtual())
-                .arg(grade->somenteLeitura())));
-    editor->selectAll();
-    digitar(editor, texto);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QTest::qWait(0);
+    return QString(texto).remove(u'.').replace(u',', u'.').toDouble();
 }
 
-// A new composition row (Down on the last row), its item chosen with F4 or F5 on the code
-// column, its quantity typed.
-void adicionarItem(TServicoForm *j, Qt::Key tecla, shell::TDBFindForm *dialogo,
-    const QString &pesquisa, const QString &quantidade)
+QString Moeda(double v)
 {
-    widgets::DBGrid *g = j->gridSintetica;
-    g->setFocus();
-    j->cdsComposicao->last();
-    QTest::keyClick(g, Qt::Key_Down);
-    QCOMPARE(j->cdsComposicao->state(), data::DataSetState::Insert);
-    g->setCampoAtual(QStringLiteral("comp_nr_codigo"));
-    EscolherNaPesquisa(dialogo, pesquisa);
-    QTest::keyClick(g, tecla);
-    QVERIFY(!dialogo->isVisible());
-    QCOMPARE(g->campoAtual().toLower(), QStringLiteral("comp_qn_quantidade"));
-    digitarCelula(g, QStringLiteral("comp_qn_quantidade"), quantidade);
+    return formatarNumero(v, QStringLiteral("##,##0.00"));
 }
 
-QList<qint64> TotaisArmazenados(ServidorDeTeste &srv, int codigo, const Periodo &p)
+QList<qint64> TotaisArmazenados(
+    ServidorDeTeste &srv, const QString &fonte, int codigo, const Periodo &p)
 {
     const packet::Dataset d = srv.consultar(
         QStringLiteral("SELECT svpr_vl_equipamento, svpr_vl_material, svpr_vl_maodeobra, "
                        "svpr_vl_encargosocial, svpr_vl_terceiro, svpr_vl_unitario "
-                       "FROM tb_servico_preco WHERE font_sg_fonte = 'VOSK' AND "
+                       "FROM tb_servico_preco WHERE font_sg_fonte = :f AND "
                        "serv_nr_codigo = :c AND peri_nr_ano = :a AND peri_nr_mes = :m AND "
                        "peri_nr_ordem = :o"),
-        {{QStringLiteral("c"), qint64(codigo)}, {QStringLiteral("a"), qint64(p.ano)},
-            {QStringLiteral("m"), qint64(p.mes)}, {QStringLiteral("o"), qint64(p.ordem)}});
+        {{QStringLiteral("f"), fonte}, {QStringLiteral("c"), qint64(codigo)},
+            {QStringLiteral("a"), qint64(p.ano)}, {QStringLiteral("m"), qint64(p.mes)},
+            {QStringLiteral("o"), qint64(p.ordem)}});
     QList<qint64> v;
     if (d.rows.empty())
         return v;
@@ -102,10 +60,22 @@ QList<qint64> TotaisArmazenados(ServidorDeTeste &srv, int codigo, const Periodo 
     return v;
 }
 
+QList<qint64> TotaisArmazenados(ServidorDeTeste &srv, int codigo, const Periodo &p)
+{
+    return TotaisArmazenados(srv, QStringLiteral("VOSK"), codigo, p);
+}
+
 QList<qint64> Lista(const TotaisServico &t)
 {
     return {Centavos(t.equipamento), Centavos(t.material), Centavos(t.maodeobra),
         Centavos(t.encargoSocial), Centavos(t.terceiro), Centavos(t.unitario)};
+}
+
+// The totals as the band of standard 'U' shows them.
+QStringList Textos(const TotaisServico &t)
+{
+    return {Moeda(t.equipamento), Moeda(t.material), Moeda(t.maodeobra), Moeda(t.encargoSocial),
+        Moeda(t.terceiro), Moeda(t.unitario)};
 }
 
 } // namespace
@@ -125,12 +95,15 @@ private slots:
     void ondeUsado();
     void grupoDeServico();
     void inserirEmJanelaNovaDesfazer();
+    void enterAposCodigoVaiParaQuantidade();
+    void periodoDaLinhaDePreco();
+    void codigoAntigoETotaisDner();
 
 private:
-    TServicoForm *abrir();
+    PilotoServico &abrir();
     std::unique_ptr<ServidorDeTeste> m_srv;
     data::ConnectionBroker m_broker;
-    QPointer<TServicoForm> m_janela;
+    std::unique_ptr<PilotoServico> m_piloto;
 };
 
 // Role x installation x source mode (and the source's kind) -> the actions enabled.
@@ -186,7 +159,7 @@ void TstServicoJanela::direitos()
     s.fonteEstatica = aposPesquisa;
     s.regraEstaticas = aposPesquisa;
     s.modoFontes = modo;
-    const DireitosServico d = CalcularDireitosServico(s);
+    const DireitosCatalogo d = CalcularDireitosServico(s);
     QString obtido;
     if (d.inserir)
         obtido += u'I';
@@ -197,6 +170,7 @@ void TstServicoJanela::direitos()
     if (d.adicionarImagem)
         obtido += u'F';
     QCOMPARE(obtido, acoes);
+    QCOMPARE(d.periodoSomenteLeitura, referencia);
 }
 
 void TstServicoJanela::initTestCase()
@@ -211,22 +185,17 @@ void TstServicoJanela::initTestCase()
     entrarComSessao(m_broker, m_srv->porta(), Usuario, Senha);
 }
 
-TServicoForm *TstServicoJanela::abrir()
+PilotoServico &TstServicoJanela::abrir()
 {
-    m_janela = new TServicoForm(m_broker);
-    m_janela->setAttribute(Qt::WA_DeleteOnClose);
-    exibir(m_janela);
-    return m_janela;
+    m_piloto = std::make_unique<PilotoServico>(m_broker);
+    return *m_piloto;
 }
 
 void TstServicoJanela::cleanup()
 {
-    if (m_janela) {
-        RegistroMensagens respostas;
-        respostas.respostas << shell::BotaoNao;
-        m_janela->close();
-    }
-    QTRY_VERIFY(!m_janela);
+    if (m_piloto)
+        m_piloto->fechar(shell::BotaoNao);
+    m_piloto.reset();
 }
 
 // A revision with a new composition row dropped, by undo or by closing without saving: the
@@ -256,47 +225,40 @@ void TstServicoJanela::revisarAcrescentarDesfazer()
     QFETCH(bool, fechar);
     QFETCH(int, tecla);
     RegistroMensagens mensagens;
-    TServicoForm *j = abrir();
-    j->AbrirServico(QStringLiteral("VOSK"), servico);
-    const int linhas = j->cdsComposicao->recordCount();
-    const int precos = j->cdsServicoPreco->recordCount();
-    const Periodo mostrado = j->PeriodoMostrado();
+    PilotoServico *j = &abrir();
+    j->abrir(QStringLiteral("VOSK"), servico);
+    const int linhas = j->composicao();
+    const int precos = j->precos();
+    const QString mostrado = j->periodo();
     const QList<qint64> armazenados = TotaisArmazenados(*m_srv, servico, Marco2024);
-    const QList<qint64> naJanela = Lista(j->resultado().totais);
+    const QStringList naJanela = j->totais();
     if (servico == 50)
         mensagens.respostas << shell::BotaoSim; // the revision's question
-    ClicarAcao(j, j->actAlterar);
-    QCOMPARE(j->ModoCadastro, 1);
-    QCOMPARE(j->PeriodoMostrado(), Marco2024);
+    j->clicar(QStringLiteral("actAlterar"));
+    QVERIFY(j->editando());
+    QCOMPARE(j->periodo(), QStringLiteral("Período: março/2024-1"));
 
     if (tecla == Qt::Key_F4) {
-        adicionarItem(
-            j, Qt::Key_F4, j->FindInsumoForm, QStringLiteral("média"), QStringLiteral("0,05"));
-        QCOMPARE(j->cdsComposicao->recordCount(), linhas + 1);
-        QVERIFY(Lista(j->resultado().totais) != naJanela);
+        j->adicionarItem(Qt::Key_F4, QStringLiteral("média"), QStringLiteral("0,05"));
+        QCOMPARE(j->composicao(), linhas + 1);
+        QVERIFY(j->totais() != naJanela);
     } else {
-        widgets::DBGrid *g = j->gridSintetica;
-        g->setFocus();
-        j->cdsComposicao->last();
-        QTest::keyClick(g, Qt::Key(tecla));
-        QCOMPARE(j->cdsComposicao->state(), data::DataSetState::Insert);
+        j->novaLinha(Qt::Key(tecla));
+        QCOMPARE(j->composicao(), linhas + 1);
     }
 
     if (fechar) {
-        mensagens.respostas << shell::BotaoNao;
-        j->close();
-        QTRY_VERIFY(!m_janela);
-        j = abrir();
-        j->AbrirServico(QStringLiteral("VOSK"), servico);
+        j->fechar(shell::BotaoNao);
+        j = &abrir();
+        j->abrir(QStringLiteral("VOSK"), servico);
     } else {
-        ClicarAcao(j, j->actDesfazer);
-        QCOMPARE(j->ModoCadastro, 2);
+        j->clicar(QStringLiteral("actDesfazer"));
+        QVERIFY(!j->editando());
     }
-    QCOMPARE(j->PeriodoMostrado(), mostrado);
-    QCOMPARE(j->cdsServicoPreco->recordCount(), precos);
-    QCOMPARE(j->cdsServicoPreco->changeCount(), 0);
-    QCOMPARE(j->cdsComposicao->recordCount(), linhas);
-    QCOMPARE(Lista(j->resultado().totais), naJanela);
+    QCOMPARE(j->periodo(), mostrado);
+    QCOMPARE(j->precos(), precos);
+    QCOMPARE(j->composicao(), linhas);
+    QCOMPARE(j->totais(), naJanela);
     QCOMPARE(m_srv->contar("tb_servico_preco",
                  QStringLiteral("font_sg_fonte = 'VOSK' AND serv_nr_codigo = %1").arg(servico)),
         qint64(precos));
@@ -306,52 +268,45 @@ void TstServicoJanela::revisarAcrescentarDesfazer()
 void TstServicoJanela::revisarAcrescentarSalvarReabrir()
 {
     RegistroMensagens mensagens;
-    TServicoForm *j = abrir();
+    PilotoServico &j = abrir();
 
     // search
-    EscolherNaPesquisa(j->FindForm, QStringLiteral("caiação"));
-    ClicarAcao(j, j->actLocalizar);
-    QCOMPARE(j->cdsCadastro->fieldByName("serv_nr_codigo")->asInteger(), qint64(50));
-    QCOMPARE(j->cdsServicoPreco->recordCount(), 1);
-    QCOMPARE(j->pgcComposicao->currentWidget(), j->tabSintetica);
-    QCOMPARE(j->cdsComposicao->recordCount(), 2);
-    QCOMPARE(j->lblPeriodo->text(), QStringLiteral("Período: janeiro/2024-1"));
+    j.localizar(QStringLiteral("caiação"));
+    QCOMPARE(j.codigo(), 50);
+    QCOMPARE(j.precos(), 1);
+    QCOMPARE(j.paginaAtual(QStringLiteral("pgcComposicao")), QStringLiteral("tabSintetica"));
+    QCOMPARE(j.composicao(), 2);
+    QCOMPARE(j.periodo(), QStringLiteral("Período: janeiro/2024-1"));
 
     // revise into the open period
     mensagens.respostas << shell::BotaoSim;
-    ClicarAcao(j, j->actAlterar);
-    QCOMPARE(mensagens.itens.size(), qsizetype(1));
-    QCOMPARE(mensagens.itens.at(0).texto,
-        QStringLiteral("O período selecionado já está fechado, portanto não pode sofrer "
-                       "alterações, deseja alterar o serviço atual para o novo período de "
-                       "\"março/2024-1\"?"));
-    QCOMPARE(j->ModoCadastro, 1);
-    QCOMPARE(j->PeriodoMostrado(), Marco2024);
-    QCOMPARE(j->cdsServicoPreco->fieldByName("svpr_nr_revisao")->asInteger(), qint64(2));
-    QCOMPARE(j->cdsComposicao->recordCount(), 2);
-    QCOMPARE(j->lblPeriodo->text(), QStringLiteral("Período: março/2024-1"));
-    const double totalCopia = j->resultado().totais.unitario;
+    j.clicar(QStringLiteral("actAlterar"));
+    QCOMPARE(mensagens.textos(),
+        QStringList {QStringLiteral("O período selecionado já está fechado, portanto não pode "
+                                    "sofrer alterações, deseja alterar o serviço atual para o "
+                                    "novo período de \"março/2024-1\"?")});
+    QVERIFY(j.editando());
+    QCOMPARE(j.periodo(), QStringLiteral("Período: março/2024-1"));
+    QCOMPARE(j.celulaAtual(QStringLiteral("gridPeriodos"), QStringLiteral("svpr_nr_revisao")),
+        QStringLiteral("2"));
+    QCOMPARE(j.composicao(), 2);
+    const double totalCopia = Valor(j.total());
     QVERIFY(totalCopia > 0);
-    QCOMPARE(j->lblTotaisSintetica.at(5)->text(),
-        QLocale(QLocale::Portuguese, QLocale::Brazil).toString(totalCopia, 'f', 2));
 
     // an input and an auxiliary service
-    adicionarItem(
-        j, Qt::Key_F4, j->FindInsumoForm, QStringLiteral("média"), QStringLiteral("0,05"));
-    const double comAreia = j->resultado().totais.unitario;
+    j.adicionarItem(Qt::Key_F4, QStringLiteral("média"), QStringLiteral("0,05"));
+    const double comAreia = Valor(j.total());
     QCOMPARE(Centavos(comAreia), Centavos(R2(totalCopia + 0.05 * 60.00)));
-    adicionarItem(
-        j, Qt::Key_F5, j->FindServicoForm, QStringLiteral("Chapisco"), QStringLiteral("0,5"));
+    j.adicionarItem(Qt::Key_F5, QStringLiteral("Chapisco"), QStringLiteral("0,5"));
     // the auxiliary service lends its inputs to the analytic composition
-    QVERIFY(j->resultado().totais.unitario > comAreia);
-    QCOMPARE(j->lblTotaisAnalitica.at(5)->text(),
-        QLocale(QLocale::Portuguese, QLocale::Brazil)
-            .toString(j->resultado().totais.unitario, 'f', 2));
+    QVERIFY(Valor(j.total()) > comAreia);
+    QCOMPARE(
+        j.total(QStringLiteral("txtsvpr_vl_unitario"), QStringLiteral("tabAnalitica")), j.total());
     QVERIFY2(mensagens.itens.size() == 1, qPrintable(mensagens.textos().join(" | ")));
 
     // save
-    ClicarAcao(j, j->actSalvar);
-    QCOMPARE(j->ModoCadastro, 2);
+    j.clicar(QStringLiteral("actSalvar"));
+    QVERIFY(!j.editando());
     QVERIFY2(mensagens.itens.size() == 1, qPrintable(mensagens.textos().join(" | ")));
 
     // what the engine gives the same composition
@@ -382,19 +337,19 @@ void TstServicoJanela::revisarAcrescentarSalvarReabrir()
         qint64(1));
 
     // reopen: the newest price row, its composition, the same totals
-    j->AbrirServico(QStringLiteral("VOSK"), 50);
-    QCOMPARE(j->PeriodoMostrado(), Marco2024);
-    QCOMPARE(j->cdsComposicao->recordCount(), 4);
-    QCOMPARE(j->cdsComposicaoResumo->recordCount(), int(esperado.resumo.size()));
-    QCOMPARE(Lista(j->resultado().totais), Lista(esperado.totais));
+    j.abrir(QStringLiteral("VOSK"), 50);
+    QCOMPARE(j.periodo(), QStringLiteral("Período: março/2024-1"));
+    QCOMPARE(j.composicao(), 4);
+    QCOMPARE(j.resumo(), int(esperado.resumo.size()));
+    QCOMPARE(j.totais(), Textos(esperado.totais));
 }
 
 void TstServicoJanela::exclusaoDeServicoAuxiliarRecusada()
 {
     RegistroMensagens mensagens;
-    TServicoForm *j = abrir();
-    j->AbrirServico(QStringLiteral("VOSK"), 10);
-    ClicarAcao(j, j->actExcluir);
+    PilotoServico &j = abrir();
+    j.abrir(QStringLiteral("VOSK"), 10);
+    j.clicar(QStringLiteral("actExcluir"));
     QCOMPARE(mensagens.textos(),
         QStringList {QStringLiteral("Este serviço está sendo utilizado em outros serviços como "
                                     "auxiliar, portanto não pode ser excluído.")});
@@ -404,64 +359,186 @@ void TstServicoJanela::exclusaoDeServicoAuxiliarRecusada()
 
 void TstServicoJanela::ondeUsado()
 {
-    TServicoForm *j = abrir();
-    j->AbrirServico(QStringLiteral("VOSK"), 10);
-    QCOMPARE(j->PeriodoMostrado(), Marco2024);
-    ClicarAcao(j, j->actExibirServicos);
-    auto *lista = j->findChild<TServicoComposicaoForm *>();
-    QVERIFY(lista);
-    QCOMPARE(lista->cdsServicoComposicao->recordCount(), 1);
-    QCOMPARE(lista->cdsServicoComposicao->fieldByName("serv_nr_codigo")->asInteger(), qint64(11));
-    QTest::mouseClick(lista->btnAbrirServico, Qt::LeftButton);
-    QCOMPARE(j->cdsCadastro->fieldByName("serv_nr_codigo")->asInteger(), qint64(11));
-    lista->close();
+    PilotoServico &j = abrir();
+    j.abrir(QStringLiteral("VOSK"), 10);
+    QCOMPARE(j.periodo(), QStringLiteral("Período: março/2024-1"));
+    j.clicar(QStringLiteral("actExibirServicos"));
+    Piloto lista(j.widget(QStringLiteral("ServicoComposicaoForm")));
+    QCOMPARE(lista.texto(QStringLiteral("edtCodigo")), QStringLiteral("000010/VOSK"));
+    QCOMPARE(lista.linhas(QStringLiteral("gridServicos")), 1);
+    QCOMPARE(lista.celula(QStringLiteral("gridServicos"), 0, QStringLiteral("serv_nr_codigo")),
+        QStringLiteral("11"));
+    lista.pressionar(QStringLiteral("btnAbrirServico"));
+    QCOMPARE(j.codigo(), 11);
+    lista.janela()->close();
 }
 
 // The group dialog closes with OK only on a group without sub-groups.
 void TstServicoJanela::grupoDeServico()
 {
-    TServicoForm *j = abrir();
-    j->AbrirServico(QStringLiteral("VOSK"), 20);
-    QVERIFY(!j->btnGrupoServico->isEnabled());
-    ClicarAcao(j, j->actAlterar);
+    PilotoServico &j = abrir();
+    j.abrir(QStringLiteral("VOSK"), 20);
+    QVERIFY(!j.widget(QStringLiteral("btnGrupoServico"))->isEnabled());
+    j.clicar(QStringLiteral("actAlterar"));
     QList<bool> respostas;
-    j->executarDialogo = [&respostas](QDialog &d) {
-        auto &g = static_cast<TDlgGrupoServicoForm &>(d);
+    Piloto::aoAbrirDialogo([&respostas](QWidget *d) {
+        QCOMPARE(d->objectName(), QStringLiteral("DlgGrupoServicoForm"));
+        auto *arvore = d->findChild<shell::TDBTreeView *>(QStringLiteral("treeGrupoServico"));
+        QVERIFY(arvore);
         for (qint64 grupo : {1, 12}) {
-            QTreeWidgetItem *no = g.treeGrupoServico->noDoId(grupo);
-            if (!no)
-                return false;
-            g.treeGrupoServico->setCurrentItem(no);
-            QTest::mouseClick(g.btnOK, Qt::LeftButton);
-            respostas << (g.result() == QDialog::Accepted);
+            QTreeWidgetItem *no = arvore->noDoId(grupo);
+            QVERIFY(no);
+            arvore->setCurrentItem(no);
+            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("btnOK")), Qt::LeftButton);
+            respostas << !d->isVisible();
         }
-        return g.result() == QDialog::Accepted;
-    };
-    QTest::mouseClick(j->btnGrupoServico, Qt::LeftButton);
+    });
+    j.pressionar(QStringLiteral("btnGrupoServico"));
     QCOMPARE(respostas, (QList<bool> {false, true}));
-    QCOMPARE(j->cdsCadastro->fieldByName("gpsv_nr_codigo")->asInteger(), qint64(12));
-    ClicarAcao(j, j->actSalvar);
+    QCOMPARE(j.texto(QStringLiteral("gpsv_nr_codigo")), QStringLiteral("12"));
+    j.clicar(QStringLiteral("actSalvar"));
     QCOMPARE(m_srv->contar("tb_servico",
                  "font_sg_fonte = 'VOSK' AND serv_nr_codigo = 20 AND gpsv_nr_codigo = 12"),
         qint64(1));
 }
 
-// A new service in a window that has shown none yet: insert mode with its first price row;
+// A new service in a window that has shown none yet: insert mode with its first price row of
+// the newest closed period, the cursor in the description, where what the user types goes;
 // undone, nothing is stored.
 void TstServicoJanela::inserirEmJanelaNovaDesfazer()
 {
     const qint64 antes = m_srv->contar("tb_servico");
     RegistroMensagens mensagens;
-    TServicoForm *j = abrir();
-    ClicarAcao(j, j->actInserir);
+    PilotoServico &j = abrir();
+    j.clicar(QStringLiteral("actInserir"));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
-    QCOMPARE(j->ModoCadastro, 0);
-    QCOMPARE(j->cdsServicoPreco->recordCount(), 1);
-    ClicarAcao(j, j->actDesfazer);
+    QVERIFY(j.editando());
+    QCOMPARE(j.precos(), 1);
+    QCOMPARE(j.periodo(), QStringLiteral("Período: fevereiro/2024-1"));
+    QCOMPARE(j.foco(), QStringLiteral("serv_tx_descricao"));
+    j.digitarNoFoco(QStringLiteral("Piso de concreto"));
+    QCOMPARE(j.texto(QStringLiteral("serv_tx_descricao")), QStringLiteral("Piso de concreto"));
+    j.clicar(QStringLiteral("actDesfazer"));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
-    QCOMPARE(j->ModoCadastro, 2);
-    QVERIFY(j->cdsCadastro->isEmpty());
+    QVERIFY(!j.editando());
+    QCOMPARE(j.texto(QStringLiteral("serv_tx_descricao")), QString());
+    QCOMPARE(j.precos(), 0);
     QCOMPARE(m_srv->contar("tb_servico"), antes);
+}
+
+// In the composition grid, Enter after a typed code goes to the quantity, past the read-only
+// description and unit; what the user types next is the quantity.
+void TstServicoJanela::enterAposCodigoVaiParaQuantidade()
+{
+    RegistroMensagens mensagens;
+    PilotoServico &j = abrir();
+    j.abrir(QStringLiteral("VOSK"), 10);
+    j.clicar(QStringLiteral("actAlterar"));
+    const QString g = QStringLiteral("gridSintetica");
+    const int antes = j.composicao();
+    j.novaLinha(Qt::Key_Down);
+    QCOMPARE(j.celula(g, antes, QStringLiteral("comp_sg_fonte")), QStringLiteral("VOSK"));
+    j.digitarCelula(g, QStringLiteral("comp_nr_codigo"), QStringLiteral("2"));
+    QCOMPARE(j.campoAtual(g), QStringLiteral("comp_qn_quantidade"));
+    QCOMPARE(
+        j.celula(g, antes, QStringLiteral("DescricaoComp")), QStringLiteral("Areia média lavada"));
+    j.tecla(g, Qt::Key_3);
+    j.tecla(g, Qt::Key_Return);
+    QCOMPARE(j.celula(g, antes, QStringLiteral("comp_qn_quantidade")), QStringLiteral("3,0000"));
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    j.clicar(QStringLiteral("actDesfazer"));
+}
+
+// The period of a price row is chosen in the periods grid (an own source's rows only): a row
+// without composition items moves to the chosen period; one with items is refused with the
+// message and keeps its period.
+void TstServicoJanela::periodoDaLinhaDePreco()
+{
+    m_srv->executar("INSERT INTO tb_fonte (font_sg_fonte, font_tx_descricao, font_in_referencia) "
+                    "VALUES ('PROP', 'Fonte própria', 'N')");
+    for (const char *codigo : {"1", "2"})
+        m_srv->executar(QStringLiteral("INSERT INTO tb_servico (font_sg_fonte, serv_nr_codigo, "
+                                       "serv_tx_descricao, serv_sg_unidade, gpsv_nr_codigo, "
+                                       "serv_in_desativado) VALUES ('PROP', %1, 'Serviço "
+                                       "próprio %1', 'm2', 11, 'N')")
+                            .arg(QLatin1String(codigo)));
+    for (const char *codigo : {"1", "2"})
+        m_srv->executar(QStringLiteral("INSERT INTO tb_servico_preco (font_sg_fonte, "
+                                       "serv_nr_codigo, peri_nr_ano, peri_nr_mes, peri_nr_ordem, "
+                                       "svpr_in_padrao, svpr_nr_revisao) VALUES ('PROP', %1, "
+                                       "2024, 1, 1, 'U', 0)")
+                            .arg(QLatin1String(codigo)));
+    m_srv->executar("INSERT INTO tb_composicao (font_sg_fonte, serv_nr_codigo, peri_nr_ano, "
+                    "peri_nr_mes, peri_nr_ordem, comp_in_tipo, comp_sg_fonte, comp_nr_codigo, "
+                    "comp_qn_quantidade) VALUES ('PROP', 2, 2024, 1, 1, 'I', 'VOSK', 1, 1)");
+    const QString g = QStringLiteral("gridPeriodos");
+    RegistroMensagens mensagens;
+    PilotoServico &j = abrir();
+
+    j.abrir(QStringLiteral("PROP"), 1);
+    j.clicar(QStringLiteral("actAlterar"));
+    j.mostrarPagina(QStringLiteral("pgcComposicao"), QStringLiteral("tabPeriodos"));
+    j.escolherNaCelula(g, QStringLiteral("Periodo"), QStringLiteral("fevereiro/2024-1"));
+    QCOMPARE(j.celula(g, 0, QStringLiteral("Periodo")), QStringLiteral("fevereiro/2024-1"));
+    QCOMPARE(j.periodo(), QStringLiteral("Período: fevereiro/2024-1"));
+    j.clicar(QStringLiteral("actSalvar"));
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(m_srv->contar("tb_servico_preco",
+                 "font_sg_fonte = 'PROP' AND serv_nr_codigo = 1 AND peri_nr_mes = 2"),
+        qint64(1));
+    QCOMPARE(m_srv->contar("tb_servico_preco", "font_sg_fonte = 'PROP' AND serv_nr_codigo = 1"),
+        qint64(1));
+
+    j.abrir(QStringLiteral("PROP"), 2);
+    QCOMPARE(j.composicao(), 1);
+    j.clicar(QStringLiteral("actAlterar"));
+    j.mostrarPagina(QStringLiteral("pgcComposicao"), QStringLiteral("tabPeriodos"));
+    j.escolherNaCelula(g, QStringLiteral("Periodo"), QStringLiteral("fevereiro/2024-1"));
+    QCOMPARE(mensagens.textos(),
+        QStringList {QStringLiteral("Não é possível alterar o período quando já existe pelo "
+                                    "menos um item de composição.")});
+    QCOMPARE(j.celula(g, 0, QStringLiteral("Periodo")), QStringLiteral("janeiro/2024-1"));
+    j.clicar(QStringLiteral("actDesfazer"));
+
+    // a reference source's rows keep their period: the cell opens no list
+    j.abrir(QStringLiteral("VOSK"), 10);
+    j.clicar(QStringLiteral("actAlterar"));
+    j.mostrarPagina(QStringLiteral("pgcComposicao"), QStringLiteral("tabPeriodos"));
+    QVERIFY(!j.abreEditor(g, QStringLiteral("Periodo")));
+    j.clicar(QStringLiteral("actDesfazer"));
+}
+
+// The old code of a service ("Cód GaruvOrca": composition/source of its conversion row), the
+// totals band of standard 'D' with the labour and its charges together, and the period's
+// social charges shown through the display format.
+void TstServicoJanela::codigoAntigoETotaisDner()
+{
+    m_srv->executar("INSERT INTO tb_servico_conversao (font_sg_fonte_ant, "
+                    "comp_cd_composicao_ant, font_sg_fonte, serv_nr_codigo) VALUES ('DUVAK', "
+                    "'02.07', 'VOSK', 20)");
+    m_srv->executar("UPDATE tb_servico_preco SET svpr_vl_equipamento = 4.05, svpr_vl_material = "
+                    "0, svpr_vl_maodeobra = 0.80, svpr_vl_encargosocial = 0.96, "
+                    "svpr_vl_terceiro = 0, svpr_vl_unitario = 5.81 WHERE font_sg_fonte = 'VOSK' "
+                    "AND serv_nr_codigo = 20 AND peri_nr_mes = 3");
+    m_srv->executar("UPDATE tb_periodo SET peri_pr_encargo_social = 84.445 WHERE peri_nr_mes = 3");
+    const auto voltar = qScopeGuard([this] {
+        m_srv->executar(
+            "UPDATE tb_periodo SET peri_pr_encargo_social = 120.5 WHERE peri_nr_mes = 3");
+    });
+    PilotoServico &j = abrir();
+    j.abrir(QStringLiteral("VOSK"), 20);
+    QCOMPARE(j.texto(QStringLiteral("ServicoAntigo")), QStringLiteral("02.07/DUVAK"));
+    QVERIFY(j.bandaDner());
+    QVERIFY(j.bandaDner(QStringLiteral("tabAnalitica")));
+    QCOMPARE(j.totais(),
+        (QStringList {QStringLiteral("0,00"), QStringLiteral("4,05"), QStringLiteral("0,00"),
+            QStringLiteral("1,76"), QStringLiteral("5,81")}));
+    QCOMPARE(j.celula(QStringLiteral("gridPeriodos"), 0, QStringLiteral("EncargoSocial")),
+        QStringLiteral("84,445%"));
+    j.abrir(QStringLiteral("VOSK"), 10);
+    QCOMPARE(j.texto(QStringLiteral("ServicoAntigo")), QString());
+    QVERIFY(!j.bandaDner());
+    QCOMPARE(j.totais().size(), 6);
 }
 
 QTEST_MAIN(TstServicoJanela)

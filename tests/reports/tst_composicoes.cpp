@@ -15,7 +15,7 @@
 #include "client/shell/Direitos.h"
 #include "client/shell/MainFrm.h"
 #include "client/widgets/DBGrid.h"
-#include "tests/pricebase/JanelaPrecosTeste.h"
+#include "tests/pricebase/PilotoServico.h"
 #include "tests/reports/BaseRelatorios.h"
 #include "tests/reports/Referencias.h"
 #include "tests/shell/ClienteDeTeste.h"
@@ -556,14 +556,12 @@ void TstComposicoes::ctrlPNaJanelaDeServicos()
     shell::TMainForm principal;
     pricebase::TServicoForm *servicos = AbrirServicos(principal);
     QVERIFY(servicos);
-    EscolherNaPesquisa(servicos->FindForm, QStringLiteral("Alvenaria de tijolo"));
-    ClicarAcao(servicos, servicos->actLocalizar);
-    QCOMPARE(servicos->pgcComposicao->currentWidget(), servicos->tabSintetica);
+    PilotoServico j(servicos);
+    j.localizar(QStringLiteral("Alvenaria de tijolo"));
+    QCOMPARE(j.paginaAtual(QStringLiteral("pgcComposicao")), QStringLiteral("tabSintetica"));
 
     // The synthetic page, on the newest price row (the open period, shown to administrators).
-    QApplication::setActiveWindow(servicos->window());
-    servicos->gridSintetica->setFocus();
-    QTest::keyClick(servicos->gridSintetica, Qt::Key_P, Qt::ControlModifier);
+    j.tecla(QStringLiteral("gridSintetica"), Qt::Key_P, Qt::ControlModifier);
     auto *relatorio = principal.mdiArea()->findChild<TRptRelacaoComposicoesFonteForm *>(
         QStringLiteral("RptRelacaoComposicoesFonteForm"));
     QVERIFY(relatorio);
@@ -583,11 +581,14 @@ void TstComposicoes::ctrlPNaJanelaDeServicos()
 
     // The periods page on February's row: a report of its own, analytic with the description
     // and the picture, printed as the user presses "&Imprimir".
-    servicos->pgcComposicao->setCurrentWidget(servicos->tabPeriodos);
-    QVERIFY(servicos->cdsServicoPreco->locate(QStringLiteral("peri_nr_mes"), {qint64(2)}));
-    QApplication::setActiveWindow(servicos->window());
-    servicos->gridPeriodos->setFocus();
-    QTest::keyClick(servicos->gridPeriodos, Qt::Key_P, Qt::ControlModifier);
+    const QString periodos = QStringLiteral("gridPeriodos");
+    j.mostrarPagina(QStringLiteral("pgcComposicao"), QStringLiteral("tabPeriodos"));
+    const int fevereiro = int(
+        j.coluna(periodos, QStringLiteral("Periodo")).indexOf(QStringLiteral("fevereiro/2024-1")));
+    QVERIFY(fevereiro >= 0);
+    j.clicarLinha(periodos, fevereiro);
+    QCOMPARE(j.periodo(), QStringLiteral("Período: fevereiro/2024-1"));
+    j.tecla(periodos, Qt::Key_P, Qt::ControlModifier);
     relatorio = principal.mdiArea()->findChild<TRptRelacaoComposicoesFonteForm *>(
         QStringLiteral("RptRelacaoComposicoesFonteForm"));
     QVERIFY(relatorio);
@@ -610,19 +611,21 @@ void TstComposicoes::menuDaPesquisaDeServicos()
     shell::TMainForm principal;
     pricebase::TServicoForm *servicos = AbrirServicos(principal);
     QVERIFY(servicos);
-    shell::TDBFindForm *dialogo = servicos->FindForm;
+    PilotoServico j(servicos);
     bool menuAberto = false;
-    QTimer::singleShot(0, dialogo, [dialogo, &menuAberto] {
-        const auto fechar = qScopeGuard([dialogo] {
-            if (dialogo->isVisible())
-                dialogo->BtnCancelaClick();
-        });
-        digitar(dialogo->edtArgumento, QStringLiteral("tijolo"));
-        QTest::keyClick(dialogo->edtArgumento, Qt::Key_Return);
-        QCOMPARE(dialogo->cdsFind->recordCount(), 1);
-        QTest::mouseClick(dialogo->btnImprimir, Qt::LeftButton);
+    Piloto::aoAbrirDialogo([&menuAberto](QWidget *dialogo) {
+        auto *argumento = dialogo->findChild<QLineEdit *>(QStringLiteral("edtArgumento"));
+        QVERIFY(argumento);
+        digitar(argumento, QStringLiteral("tijolo"));
+        QTest::keyClick(argumento, Qt::Key_Return);
+        auto *resultado = dialogo->findChild<QAbstractItemView *>(QStringLiteral("GridFind"));
+        QVERIFY(resultado);
+        QCOMPARE(resultado->model()->rowCount(), 1);
+        QTest::mouseClick(
+            dialogo->findChild<QPushButton *>(QStringLiteral("btnImprimir")), Qt::LeftButton);
         auto *menu = dialogo->findChild<QMenu *>(QStringLiteral("pupServico"));
         menuAberto = menu && menu->isVisible();
+        QVERIFY(menuAberto);
         QAction *composicoes = nullptr;
         for (QAction *a : menu->actions()) {
             if (a->text() == QStringLiteral("Imprimir composições dos serviços"))
@@ -631,9 +634,9 @@ void TstComposicoes::menuDaPesquisaDeServicos()
         QVERIFY(composicoes && composicoes->isEnabled());
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(composicoes).center());
     });
-    ClicarAcao(servicos, servicos->actLocalizar);
+    j.clicar(QStringLiteral("actLocalizar"));
     QVERIFY(menuAberto);
-    QVERIFY(!dialogo->isVisible());
+    QVERIFY(!QApplication::activeModalWidget());
     auto *relatorio = principal.mdiArea()->findChild<TRptRelacaoComposicoesFonteForm *>(
         QStringLiteral("RptRelacaoComposicoesFonteForm"));
     QVERIFY(relatorio);

@@ -91,6 +91,9 @@ private slots:
     void ordenaPeloTitulo();
     void editaNoLugar();
     void enterComValidacaoQueEspera();
+    void enterVaiParaACelulaEditavel_data();
+    void enterVaiParaACelulaEditavel();
+    void lookupEscolhidoNaLista();
     void escapeCancelaALinha();
     void caixaEListaNaGrade();
     void movimentoRecusado();
@@ -338,6 +341,95 @@ void TstGrade::enterComValidacaoQueEspera()
     QCOMPARE(validacoes, 1);
     QCOMPARE(g.grade.currentIndex(), g.grade.model()->index(1, 2));
     QCOMPARE(g.ds.state(), DataSetState::Edit);
+}
+
+void TstGrade::enterVaiParaACelulaEditavel_data()
+{
+    QTest::addColumn<QPoint>("inicio"); // column, row
+    QTest::addColumn<QString>("digitado"); // empty: Enter alone
+    QTest::addColumn<bool>("gradeSomenteLeitura");
+    QTest::addColumn<QPoint>("destino");
+
+    QTest::newRow("a read-only column and a read-only field passed over")
+        << QPoint(0, 0) << "Delta" << false << QPoint(3, 0);
+    QTest::newRow("from the row's last typed cell to the next row's first")
+        << QPoint(3, 0) << "12,5" << false << QPoint(0, 1);
+    QTest::newRow("the last row's last typed cell keeps the cursor")
+        << QPoint(3, 2) << "7" << false << QPoint(3, 2);
+    QTest::newRow("Enter alone on a typed cell moves on too")
+        << QPoint(0, 1) << "" << false << QPoint(3, 1);
+    QTest::newRow("a read-only grid moves column by column")
+        << QPoint(0, 0) << "" << true << QPoint(1, 0);
+}
+
+// Enter after a cell goes to the next cell the user may type in, never to a column the user
+// can't type in (read-only in the layout, or a read-only field).
+void TstGrade::enterVaiParaACelulaEditavel()
+{
+    QFETCH(QPoint, inicio);
+    QFETCH(QString, digitado);
+    QFETCH(bool, gradeSomenteLeitura);
+    QFETCH(QPoint, destino);
+    Grade g;
+    g.ds.fieldByName(QStringLiteral("empr_in_tipo"))->readOnly = true;
+    g.grade.setLayoutColunas(
+        QStringLiteral("empr_tx_nome 20; empr_nr_codigo 5 ro; empr_in_tipo 3; empr_vl_preco 12"));
+    g.grade.enterProximaColuna = true;
+    g.grade.setSomenteLeitura(gradeSomenteLeitura);
+    QVERIFY(dadosteste::mostrar(g.grade));
+    g.grade.setFocus();
+    g.grade.setCurrentIndex(g.grade.model()->index(inicio.y(), inicio.x()));
+    digitar(&g.grade, digitado);
+    tecla(&g.grade, Qt::Key_Return);
+    QTest::qWait(0);
+    QCOMPARE(g.grade.currentIndex(), g.grade.model()->index(destino.y(), destino.x()));
+    QVERIFY2(g.erros.isEmpty(), qPrintable(g.erros.join(" | ")));
+}
+
+// A lookup field's column is chosen in a list of its lookup dataset's rows: the row takes the
+// chosen row's key; a read-only key field keeps the column read-only.
+void TstGrade::lookupEscolhidoNaLista()
+{
+    ClientDataSet fontes;
+    dadosteste::fontes(fontes);
+    ClientDataSet ds;
+    ds.addField(QStringLiteral("codigo"), packet::FieldType::Integer);
+    ds.addField(QStringLiteral("font_sg_fonte"), packet::FieldType::String, 8);
+    data::Field *fonte = ds.addField(
+        QStringLiteral("Fonte"), packet::FieldType::String, 50, data::FieldKind::Lookup);
+    fonte->lookupDataSet = &fontes;
+    fonte->keyFields = QStringLiteral("font_sg_fonte");
+    fonte->lookupKeyFields = QStringLiteral("font_sg_fonte");
+    fonte->lookupResultField = QStringLiteral("font_tx_descricao");
+    ds.createDataSet();
+    ds.append();
+    ds.fieldByName(QStringLiteral("codigo"))->setValue(qint64(1));
+    ds.fieldByName(QStringLiteral("font_sg_fonte"))->setValue(QStringLiteral("VOSK"));
+    ds.post();
+    ds.mergeChangeLog();
+    DataSource fonteDados(&ds);
+    DBGrid grade(&fonteDados);
+    grade.resize(600, 200);
+    grade.setLayoutColunas(QStringLiteral("codigo 5; Fonte 20 \"Fonte\""));
+    QVERIFY(dadosteste::mostrar(grade));
+    QAbstractItemModel *m = grade.model();
+    QCOMPARE(m->data(m->index(0, 1)).toString(), QStringLiteral("Fonte da agência"));
+    grade.setFocus();
+    grade.setCurrentIndex(m->index(0, 1));
+    tecla(&grade, Qt::Key_F2);
+    auto *combo = qobject_cast<QComboBox *>(QApplication::focusWidget());
+    QVERIFY(combo);
+    QCOMPARE(combo->count(), 3);
+    QCOMPARE(combo->currentText(), QStringLiteral("Fonte da agência"));
+    combo->setCurrentIndex(0);
+    tecla(&grade, Qt::Key_Return);
+    QCOMPARE(ds.fieldByName(QStringLiteral("font_sg_fonte"))->asString(), QStringLiteral("DUVAK"));
+    QCOMPARE(m->data(m->index(0, 1)).toString(), QStringLiteral("Fonte antiga"));
+    QCOMPARE(ds.state(), DataSetState::Edit);
+    ds.post();
+
+    ds.fieldByName(QStringLiteral("font_sg_fonte"))->readOnly = true;
+    QVERIFY(!(m->flags(m->index(0, 1)) & Qt::ItemIsEditable));
 }
 
 void TstGrade::escapeCancelaALinha()
