@@ -215,6 +215,7 @@ void VestirGradeCronograma(widgets::DBGrid &grade, GradeCronograma qual, VisaoCr
         rolar ? QHeaderView::Interactive : QHeaderView::Stretch);
     grade.setHorizontalScrollBarPolicy(rolar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     grade.setCorTitulo(QColor(190, 205, 194));
+    grade.enterProximaColuna = true;
     ClientDataSet *ds = grade.dataSet();
     grade.OnCalcCellColors = [ds](Field *campo, bool selecionada, widgets::EstiloCelula &estilo) {
         if (ds && ds->active())
