@@ -4,8 +4,7 @@
 
 namespace vosk::pricebase {
 
-// The client's transaction helpers (client/data/Transacao.h).
+// The client's transaction helper (client/data/Transacao.h).
 using data::EmTransacao;
-using data::TransacaoServidor;
 
 } // namespace vosk::pricebase
