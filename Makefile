@@ -6,7 +6,11 @@ JOBS    ?= $(shell nproc)
 # Paths inside the tree are hashed relative to it, so a fresh clone reuses the compiler cache.
 export CCACHE_BASEDIR := $(CURDIR)
 
-.PHONY: all deps configure build install run server test test-sanitizers referencias clean
+# What `make run` builds: the three programs and the helper run.sh uses on a first run, with
+# the libraries they link; tests and benchmarks are built by `make build` and `make test`.
+PROGRAMAS := vosk_svr vosk_clt vosk_restore vosk_clt_suporte
+
+.PHONY: all deps configure programs build install run server test test-isolated test-sanitizers referencias clean
 
 all: build
 
@@ -16,12 +20,15 @@ deps:
 configure: deps
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
+programs: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMAS)
+
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # The installation keeps its database/ and settings between runs: installing copies
 # programs and schema files only.
-install: build
+install: programs
 	@cmake --install $(BUILD) --prefix $(PREFIX) >/dev/null
 
 run: install
@@ -32,6 +39,11 @@ server: install
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# Every function of every window test run alone, in a process of its own, so none leans on
+# what an earlier function stored.
+test-isolated: build
+	@bash scripts/testes-isolados.sh $(BUILD) $(JOBS)
 
 # The report tests' reference texts (tests/reports/referencias) written again from the reports
 # of this build: review the change in the diff before committing it (docs/reports.md).

@@ -85,6 +85,12 @@ void CborWriter::repeat(qsizetype from, qsizetype n)
     std::memcpy(p, m_out.constData() + from, size_t(n));
 }
 
+void CborWriter::appendEncoded(QByteArrayView items)
+{
+    if (!items.isEmpty())
+        std::memcpy(reserve(items.size()), items.data(), size_t(items.size()));
+}
+
 qsizetype CborWriter::openList()
 {
     const qsizetype mark = m_out.size();

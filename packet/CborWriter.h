@@ -37,6 +37,8 @@ public:
 
     // The `n` bytes written from `from` on, written again at the end.
     void repeat(qsizetype from, qsizetype n);
+    // Items encoded before (by another writer), copied as they are.
+    void appendEncoded(QByteArrayView items);
 
     // A text string whose bytes are already UTF-8.
     void appendUtf8(QByteArrayView utf8);

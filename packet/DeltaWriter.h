@@ -42,6 +42,8 @@ public:
         qsizetype details);
     // The nested delta of the row's dataset field at `position`: begin it next.
     void detail(int position);
+    // A row given whole as values (its nested deltas too), as writeDelta writes it.
+    void row(const DeltaRow &row);
 
 private:
     int writeOriginals(const Originals &original, const std::vector<int> &nulled);

@@ -391,6 +391,11 @@ void DeltaWriter::modifyRow(const Originals &original, const Row &current,
     writeChanged(details);
 }
 
+void DeltaWriter::row(const DeltaRow &row)
+{
+    writeDeltaRow(m_w, row, m_marks);
+}
+
 void DeltaWriter::detail(int position)
 {
     m_w.startArray(2);

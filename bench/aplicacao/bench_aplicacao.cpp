@@ -185,12 +185,11 @@ int main(int argc, char *argv[])
         return 1;
     const providers::Provedor &provedor = *providers::acharProvedor(Provedor);
 
-    std::vector<double> direto, protocolo, codificar, decodificar, aplicar;
+    std::vector<double> direto, protocolo, razoes, codificar, decodificar, aplicar;
     long alteradas = 0;
     int erros = 0;
     for (int rodada = 0; rodada <= execucoes; ++rodada) {
-        // Odd rounds write the figures of the round before them again, so both sides always
-        // change every row.
+        // Each round writes figures of its own on both sides, so both always change every row.
         const packet::Delta delta = alteracoes(linhas, rodada);
         double d = 0, pr = 0;
         {
@@ -208,7 +207,9 @@ int main(int argc, char *argv[])
         const double dc = ms([&] { packet::decodeDelta(bytes, &lido, &erro); });
         double a = 0;
         {
-            const packet::Delta seguinte = alteracoes(linhas, rodada + 1);
+            // Figures of a series of their own (negative rounds): the next round's direct
+            // writes find other values in the copy, never the ones they write.
+            const packet::Delta seguinte = alteracoes(linhas, -1 - rodada);
             fb::Transaction t(anexo);
             a = ms([&] {
                 erros += providers::aplicarDelta(t, provedor, provedor.consulta.sql, seguinte, 0)
@@ -220,6 +221,7 @@ int main(int argc, char *argv[])
             continue; // the first round warms both sides up
         direto.push_back(d);
         protocolo.push_back(pr);
+        razoes.push_back(pr / d);
         codificar.push_back(c);
         decodificar.push_back(dc);
         aplicar.push_back(a);
@@ -228,7 +230,8 @@ int main(int argc, char *argv[])
     std::printf("%d linhas alteradas por %s (%d rodadas, medianas)\n", linhas, Provedor, execucoes);
     linha("aplicar pelo vosk_svr em outro processo", protocolo, linhas);
     linha("o mesmo direto (libfbclient)", direto, linhas);
-    std::printf("%-44s %9.2fx\n", "razão", bench::mediana(protocolo) / bench::mediana(direto));
+    std::printf("%-44s %9.2fx (mediana das razões dos pares %.2fx)\n", "razão",
+        bench::mediana(protocolo) / bench::mediana(direto), bench::mediana(razoes));
     std::printf("partes, neste processo:\n");
     linha("  codificar o delta (cliente)", codificar, linhas);
     linha("  decodificar o delta (servidor)", decodificar, linhas);

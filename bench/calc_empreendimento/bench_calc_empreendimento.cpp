@@ -1,8 +1,11 @@
-// Times of the whole calculation of an undertaking in memory: 5 works of 1,000 budget rows
-// (5,000 rows, 4,500 items) naming 800 distinct services of a synthetic price base of 3,000
-// services (auxiliary services two levels deep) and 2,000 inputs. The first calculation copies
-// every service (with its auxiliary services) and input from the base; the second finds
-// everything in the undertaking.
+// Times of the whole calculation of an undertaking in memory: 5 works (or OBRAS) of 1,000 budget
+// rows (900 items each) naming 800 distinct services of a synthetic price base of 3,000 services
+// (auxiliary services two levels deep) and 2,000 inputs. The first calculation copies every
+// service (with its auxiliary services) and input from the base; the next ones find everything
+// in the undertaking: their median, and its cost per budget row, which stays flat as the works
+// grow when the calculation is linear in rows and works.
+//
+// Usage: bench_calc_empreendimento [obras=5] [execucoes=5]
 #include "client/budget/calc/BaseInstantaneo.h"
 #include "client/budget/calc/CalculoEmpreendimento.h"
 #include "client/budget/calc/NumeroItem.h"
@@ -11,7 +14,7 @@
 #include <QTextStream>
 
 #include <algorithm>
-#include <limits>
+#include <vector>
 
 using namespace vosk;
 using namespace vosk::budget;
@@ -129,14 +132,14 @@ ObraOrcamento Obra(int codigo, int fator)
     return obra;
 }
 
-Empreendimento Empreendimento5Obras()
+Empreendimento EmpreendimentoDe(int obras)
 {
     Empreendimento emp;
     emp.periodo = Periodo;
     emp.fontePadrao = Fonte;
     emp.orcamento.bdi = 25.5;
     emp.orcamento.encargoSocial = 118.6;
-    for (int codigo = 1; codigo <= 5; ++codigo)
+    for (int codigo = 1; codigo <= obras; ++codigo)
         emp.orcamento.obras.append(Obra(codigo, codigo == 2 ? 3 : 1));
     LinhaOrcamento &percentual = emp.orcamento.obras[4].linhas[2];
     percentual.servicoInsumo = QChar();
@@ -149,8 +152,10 @@ Empreendimento Empreendimento5Obras()
 
 } // namespace
 
-int main()
+int main(int argc, char *argv[])
 {
+    const int obras = argc > 1 ? std::max(5, atoi(argv[1])) : 5;
+    const int execucoes = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
     QTextStream saida(stdout);
     const pricebase::BasePrecos precos = Base();
     OpcoesCalculo opcoes;
@@ -170,7 +175,7 @@ int main()
     saida << "the base's answers (3,000 services summarised by the pricing engine): "
           << relogio.elapsed() << " ms\n";
     relogio.restart();
-    const Empreendimento inicial = Empreendimento5Obras();
+    const Empreendimento inicial = EmpreendimentoDe(obras);
     ResultadoCalculo r = CalcularEmpreendimento(inicial, opcoes, primeiraBase);
     const qint64 primeira = relogio.elapsed();
     saida << "first calculation, everything copied from the base: " << primeira << " ms ("
@@ -178,17 +183,19 @@ int main()
           << r.empreendimento.orcamento.insumos.size() << " inputs, direct cost "
           << QString::number(r.empreendimento.orcamento.custoDireto, 'f', 2) << ")\n";
 
-    qint64 melhor = std::numeric_limits<qint64>::max();
-    qint64 pior = 0;
-    for (int vez = 0; vez < 5; ++vez) {
+    std::vector<double> vezes;
+    for (int vez = 0; vez < execucoes; ++vez) {
         relogio.restart();
         r = CalcularEmpreendimento(std::move(r.empreendimento), opcoes, primeiraBase);
-        const qint64 ms = relogio.elapsed();
-        melhor = std::min(melhor, ms);
-        pior = std::max(pior, ms);
+        vezes.push_back(relogio.nsecsElapsed() / 1e6);
     }
-    saida << "calculation again (5 runs): best " << melhor << " ms, worst " << pior
-          << " ms (direct cost " << QString::number(r.empreendimento.orcamento.custoDireto, 'f', 2)
-          << ")\n";
+    std::sort(vezes.begin(), vezes.end());
+    const double mediana = vezes[vezes.size() / 2];
+    saida << "calculation again (" << execucoes << " runs, " << obras << " works): median "
+          << QString::number(mediana, 'f', 1) << " ms, best "
+          << QString::number(vezes.front(), 'f', 1) << " ms, "
+          << QString::number(mediana * 1000 / (obras * 1000), 'f', 2)
+          << " µs a budget row (direct cost "
+          << QString::number(r.empreendimento.orcamento.custoDireto, 'f', 2) << ")\n";
     return 0;
 }

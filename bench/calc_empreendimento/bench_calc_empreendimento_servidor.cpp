@@ -1,13 +1,13 @@
 // The undertaking's calculation end to end from the server, as the window runs it: the built
 // vosk_svr, a process of its own, over a synthetic price base (3,000 services, 2,000 inputs,
-// two periods) and an undertaking of 5 works and 5,000 budget rows naming 800 distinct
+// two periods) and an undertaking of 5 works (or OBRAS) of 1,000 budget rows naming 800 distinct
 // services and 200 inputs, never calculated. One run opens the undertaking (dspEmpreendimento),
 // reads it into the calculation's data, calculates it (every service and input copied from the
 // base through the providers), writes the result back into the datasets, builds every work's
 // schedule and saves; beside it, the same open, write and save of the same figures (the
 // schedule rows included) into a twin undertaking without the calculation. Medians of paired runs.
 //
-// Usage: bench_calc_empreendimento_servidor [execucoes=3]
+// Usage: bench_calc_empreendimento_servidor [execucoes=3] [obras=5]
 #include "bench/comum/ServidorSeparado.h"
 #include "bench/gerar_base/GeradorBase.h"
 #include "client/budget/BaseServidor.h"
@@ -33,7 +33,7 @@ using namespace vosk::budget;
 
 namespace {
 
-constexpr int Obras = 5;
+int Obras = 5;
 constexpr int ServicosUsados = 800;
 constexpr int InsumosUsados = 200;
 
@@ -53,7 +53,7 @@ QList<Item> escolher(fb::Transaction &t, const QString &sql)
     return itens;
 }
 
-// An undertaking of 5 works of 1,000 rows: 10 groups of 9 groups of 10 items; nine items in
+// An undertaking of Obras works of 1,000 rows: 10 groups of 9 groups of 10 items; nine items in
 // ten name a service, the tenth an input.
 void inserirEmpreendimento(fb::Attachment &anexo, int codigo, const gerador::Resumo &periodo,
     const QList<Item> &servicos, const QList<Item> &insumos)
@@ -153,6 +153,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const int execucoes = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    Obras = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
     QTemporaryDir pasta;
     const QString caminho = pasta.filePath("bench.fdb");
     gerador::Escala escala;
@@ -196,15 +197,16 @@ int main(int argc, char *argv[])
         return 1;
 
     std::vector<double> abrir, ler, lerBase, calcular, escrever, cronograma, salvar, total,
-        semCalculo;
+        semCalculo, razoes;
+    // The twin writes the figures of the calculation before it: the same in every round.
+    ResultadoCalculo r;
+    QHash<int, QList<CronogramaGravado>> gravados;
     for (int rodada = 0; rodada <= execucoes; ++rodada) {
         data::ConnectionBroker broker;
         if (!bench::entrar(broker, servidor.porta(), "bench", "bench"))
             return 1;
         double a = 0, l = 0, b = 0, c = 0, e = 0, k = 0, s = 0;
-        ResultadoCalculo r;
-        QHash<int, QList<CronogramaGravado>> gravados;
-        {
+        const auto calculado = [&] {
             Aberto aberto(broker, 2 * rodada + 1);
             a = ms([&] { aberto.cdsCadastro.open(); });
             Empreendimento emp;
@@ -225,10 +227,10 @@ int main(int argc, char *argv[])
                 gravados = CalcularCronogramasObras(aberto.c, r.empreendimento.orcamento, {});
             });
             s = ms([&] { aberto.salvar(broker); });
-        }
+        };
         // The twin: opened, the same figures written and saved, nothing calculated.
         double g = 0;
-        {
+        const auto gemeo = [&] {
             Aberto gemeo(broker, 2 * rodada + 2);
             g = ms([&] {
                 gemeo.cdsCadastro.open();
@@ -243,9 +245,19 @@ int main(int argc, char *argv[])
                 }
                 gemeo.salvar(broker);
             });
+        };
+        // The sides in turns: the calculation first in the even rounds, the twin in the odd.
+        if (rodada % 2 == 0) {
+            calculado();
+            gemeo();
+        } else {
+            gemeo();
+            calculado();
         }
         if (rodada == 0) {
-            std::printf("%lld serviços e %lld insumos no empreendimento, custo direto %.2f\n",
+            std::printf("%d obras, %lld serviços e %lld insumos no empreendimento, custo direto "
+                        "%.2f\n",
+                Obras,
                 qint64(r.empreendimento.servicos.size()),
                 qint64(r.empreendimento.orcamento.insumos.size()),
                 r.empreendimento.orcamento.custoDireto);
@@ -260,6 +272,7 @@ int main(int argc, char *argv[])
         salvar.push_back(s);
         total.push_back(a + l + b + c + e + k + s);
         semCalculo.push_back(g);
+        razoes.push_back((a + l + b + c + e + k + s) / g);
     }
     const auto m = [](std::vector<double> v) { return bench::mediana(std::move(v)); };
     std::printf("abrir (dspEmpreendimento)              %9.1f ms\n", m(abrir));
@@ -271,6 +284,8 @@ int main(int argc, char *argv[])
     std::printf("salvar                                 %9.1f ms\n", m(salvar));
     std::printf("de ponta a ponta                       %9.1f ms\n", m(total));
     std::printf("abrir, escrever e salvar sem cálculo   %9.1f ms\n", m(semCalculo));
-    std::printf("razão                                  %9.2fx\n", m(total) / m(semCalculo));
+    std::printf("razão                                  %9.2fx (mediana das razões dos pares %.2fx; "
+                "alvo <= 1,5)\n",
+        m(total) / m(semCalculo), m(razoes));
     return 0;
 }

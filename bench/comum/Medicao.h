@@ -3,6 +3,7 @@
 // What the benchmarks that fill a database and time a step share.
 
 #include "packet/Packet.h"
+#include "server/firebird/Attachment.h"
 #include "server/firebird/Statement.h"
 #include "server/firebird/Transaction.h"
 
@@ -11,6 +12,15 @@
 #include <functional>
 
 namespace bench {
+
+// An attachment to a benchmark's own embedded database, as its owner.
+inline vosk::fb::Attachment conectar(const QString &banco, const QString &usuario)
+{
+    vosk::fb::ParametrosConexao p;
+    p.banco = banco;
+    p.usuario = usuario;
+    return vosk::fb::Attachment::conectar(p);
+}
 
 // One statement run `vezes` times with the values of each run.
 inline void repetir(vosk::fb::Transaction &t, const QString &sql, int vezes,

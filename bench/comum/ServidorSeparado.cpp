@@ -142,6 +142,12 @@ bool entrar(
     return false;
 }
 
+bool entrar(vosk::data::ConnectionBroker &broker, const ServidorSeparado &servidor)
+{
+    return servidor.porta() != 0
+        && entrar(broker, servidor.porta(), QStringLiteral("bench"), QStringLiteral("bench"));
+}
+
 double ServidorSeparado::cpuMs() const
 {
     // The first figure of each thread's schedstat: nanoseconds on a CPU.
@@ -189,6 +195,16 @@ double mediana(std::vector<double> valores)
     std::sort(valores.begin(), valores.end());
     const size_t n = valores.size();
     return n % 2 ? valores[n / 2] : (valores[n / 2 - 1] + valores[n / 2]) / 2;
+}
+
+QList<int> contagens(int argc, char *argv[], const QList<int> &padrao)
+{
+    if (argc < 2)
+        return padrao;
+    QList<int> lista;
+    for (const QByteArray &n : QByteArray(argv[1]).split(','))
+        lista.append(std::max(1, n.toInt()));
+    return lista;
 }
 
 } // namespace bench

@@ -4,6 +4,7 @@
 // of its own on a database of the benchmark's, a client logged in to it, the memory of a
 // process as the system counts it, and medians of paired runs.
 
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -52,6 +53,9 @@ void criarUsuario(
 // standard error when the server refused.
 bool entrar(vosk::data::ConnectionBroker &broker, quint16 porta, const QString &login,
     const QString &senha);
+// The same on `servidor` as the user "bench" (criarUsuario's, password "bench"); false when
+// the server did not start either.
+bool entrar(vosk::data::ConnectionBroker &broker, const ServidorSeparado &servidor);
 
 // This process's resident memory now and its peak since the last zerarPicoProprio (KiB).
 qint64 residenteProprio();
@@ -64,5 +68,8 @@ double cpuProprioMs();
 void devolverMemoriaLivre();
 
 double mediana(std::vector<double> valores);
+
+// The row counts a benchmark's first argument lists ("10000,100000"); `padrao` without it.
+QList<int> contagens(int argc, char *argv[], const QList<int> &padrao);
 
 } // namespace bench

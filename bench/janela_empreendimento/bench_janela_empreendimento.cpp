@@ -16,6 +16,7 @@
 #include "client/budget/AtualizacaoEmpreendimentoFrm.h"
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/EmpreendimentoFrm.h"
+#include "client/budget/calc/NumeroItem.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/shell/Mensagem.h"
@@ -59,9 +60,7 @@ QString numero(int n)
 {
     const int grupo = n / (ItensPorGrupo + 1) + 1;
     const int item = n % (ItensPorGrupo + 1);
-    return QStringLiteral("%1%2000000")
-        .arg(grupo, 2, 10, QLatin1Char('0'))
-        .arg(item, 3, 10, QLatin1Char('0'));
+    return budget::NumeroItemDe({grupo, item, 0, 0}); // 11 characters: "01001000000"
 }
 
 void preencher(fb::Attachment &anexo)
@@ -199,7 +198,11 @@ void linha(const char *oque, const std::vector<double> &janela, const std::vecto
         return;
     }
     const double d = bench::mediana(dados);
-    std::printf("%-40s %10.1f ms %10.1f ms %8.2fx\n", oque, j, d, j / d);
+    std::vector<double> razoes; // each round's window against its own data layer
+    for (size_t i = 0; i < janela.size() && i < dados.size(); ++i)
+        razoes.push_back(janela[i] / dados[i]);
+    std::printf("%-40s %10.1f ms %10.1f ms %8.2fx (mediana das razões das rodadas %.2fx)\n",
+        oque, j, d, j / d, bench::mediana(razoes));
 }
 
 } // namespace

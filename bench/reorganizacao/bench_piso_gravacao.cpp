@@ -11,8 +11,12 @@
 //   - EXECUTE BLOCK carrying many rows per call;
 //   - the rows into a global temporary table, then one MERGE per table;
 // and, as a recalculation rewrites rows written before, the same rows written again over a
-// copy of the calculated base, one prepared statement per row. Rounds alternate the read and
-// the mechanisms; the medians of the time and of the pages the database wrote are printed.
+// copy of the calculated base, one prepared statement per row. Each round also runs the batch's
+// first calculation itself, through the server, on a fresh copy of the unprepared base, and
+// sets it against that round's floor: the writing by one prepared statement per row plus the
+// direct read (the aim: at most 1.3 times). Rounds alternate the batch, the read and the
+// mechanisms; the medians of the times, of the pages the database wrote and of the rounds'
+// ratios are printed.
 #include "bench/reorganizacao/ComumLote.h"
 #include "client/pricebase/ReorganizacaoServicos.h"
 #include "core/Erro.h"
@@ -479,8 +483,20 @@ int main(int argc, char **argv)
             {"de novo sobre o cálculo, um por linha",
                 [&](fb::Transaction &t) { PorLinha(t, reescrita); }, true},
         };
-        std::vector<double> leituras;
+        std::vector<double> leituras, lotes, razoes;
+        const auto lote = [&] {
+            Copiar(base, trabalho);
+            ServidorDoLote servidor(trabalho, pasta.path());
+            pricebase::ReorganizacaoServicos lote(servidor.broker());
+            lote.DefinirUsuario(QStringLiteral("bench"), QStringLiteral("BENCH"));
+            QElapsedTimer relogio;
+            relogio.start();
+            lote.CalcularComposicoes(QStringLiteral("VOSK"), {periodo.ano, periodo.mes, 1});
+            lotes.push_back(relogio.nsecsElapsed() / 1e9);
+        };
         for (int r = 0; r < rodadas; ++r) {
+            if (r % 2 == 0)
+                lote();
             Copiar(preparada, trabalho);
             const Leitura l = LerDireto(trabalho, periodo.ano, periodo.mes);
             if (l.linhas < 0)
@@ -501,6 +517,10 @@ int main(int argc, char **argv)
                     }
                 }
             }
+            if (r % 2 == 1)
+                lote();
+            const Mecanismo &piso = mecanismos.front();
+            razoes.push_back(lotes.back() / (piso.escrita.back() + piso.commit.back() + l.segundos));
         }
         const double leitura = Mediana(leituras);
         std::printf("%-40s %6.3f s\n", "leitura direta (libfbclient)", leitura);
@@ -510,6 +530,12 @@ int main(int argc, char **argv)
                         "%.1fx a leitura\n",
                 m.nome, e + c, e, c, Mediana(m.paginas), (e + c) / leitura);
         }
+        const Mecanismo &piso = mecanismos.front();
+        const double chao = Mediana(piso.escrita) + Mediana(piso.commit) + leitura;
+        std::printf("%-40s %6.3f s  %.2fx o piso da escrita mais a leitura (%.3f s; mediana das "
+                    "razões das rodadas %.2fx; alvo <= 1,3)\n",
+            "primeiro cálculo pelo lote", Mediana(lotes), Mediana(lotes) / chao, chao,
+            Mediana(razoes));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

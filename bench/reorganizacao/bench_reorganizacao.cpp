@@ -2,9 +2,12 @@
 // closed period of the synthetic base (bench/gerar_base, FATOR 1 = a real state base), end to
 // end through the server, beside the time to read the same rows straight from the database.
 // Three runs: the first calculation of the period (every row takes its costs), a run with
-// nothing changed, and a run after every input price of the period rose 1 %.
+// nothing changed, and a run after every input price of the period rose 1 %. Each round takes a
+// fresh copy of the base and reads it straight too, before the batch in one round and after it
+// in the next; each run is set against its round's read, and the medians of the rounds are
+// printed.
 //
-// Usage: bench_reorganizacao [FATOR=1] [BASE]
+// Usage: bench_reorganizacao [FATOR=1] [BASE] [RODADAS=3]
 // BASE keeps the generated base between runs: a file that does not exist receives a copy of
 // the base just generated; one that exists is copied and used instead of generating the
 // base again (it must have been made with the same FATOR), so a profile of the batch is not
@@ -18,7 +21,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace vosk;
 using namespace bancada;
@@ -55,13 +60,35 @@ Medida Calcular(pricebase::ReorganizacaoServicos &lote, const pricebase::Periodo
     return m;
 }
 
-void Imprimir(const char *nome, const Medida &m, const Leitura &direto)
+double Mediana(std::vector<double> v)
 {
-    std::printf("%-34s %7.2f s  (preparo e leitura %.2f, cálculo %.2f, gravação %.2f)  "
-                "%lld linhas gravadas  razão %.1f\n",
-        nome, m.total, m.preparo, m.calculo, m.gravacao,
-        static_cast<long long>(m.resultado.linhasGravadas), m.total / direto.segundos);
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
+
+// A run's medians over the rounds; its ratio is the median of the rounds' ratios to their read.
+struct Serie
+{
+    std::vector<double> total, preparo, calculo, gravacao, razao;
+    qsizetype linhas = 0;
+
+    void somar(const Medida &m, double leitura)
+    {
+        total.push_back(m.total);
+        preparo.push_back(m.preparo);
+        calculo.push_back(m.calculo);
+        gravacao.push_back(m.gravacao);
+        razao.push_back(m.total / leitura);
+        linhas = m.resultado.linhasGravadas;
+    }
+    void imprimir(const char *nome) const
+    {
+        std::printf("%-34s %8.3f s  (preparo e leitura %.3f, cálculo %.3f, gravação %.3f)  "
+                    "%lld linhas gravadas  razão %.2f\n",
+            nome, Mediana(total), Mediana(preparo), Mediana(calculo), Mediana(gravacao),
+            static_cast<long long>(linhas), Mediana(razao));
+    }
+};
 
 } // namespace
 
@@ -95,30 +122,53 @@ int main(int argc, char **argv)
         return 1;
     }
     const pricebase::Periodo periodo {base.ano, base.mes, 1};
+    const int rodadas = argc > 3 ? std::max(1, atoi(argv[3])) : 3;
+    const QString trabalho = pasta.filePath(QStringLiteral("trabalho.gdb"));
     try {
-        ServidorDoLote servidor(banco, pasta.path());
-        pricebase::ReorganizacaoServicos lote(servidor.broker());
-        lote.DefinirUsuario(QStringLiteral("bench"), QStringLiteral("BENCH"));
-
-        const Medida primeira = Calcular(lote, periodo);
-        const Leitura direto = LerDireto(banco, base.ano, base.mes);
-        if (direto.linhas < 0)
-            return 1;
-        const Medida igual = Calcular(lote, periodo);
-        Executar(banco,
-            QStringLiteral("UPDATE tb_insumo_preco SET inpr_vl_adotado = inpr_vl_adotado * 1.01 "
-                           "WHERE peri_nr_ano = :a AND peri_nr_mes = :m"),
-            {{QStringLiteral("a"), qint64(base.ano)}, {QStringLiteral("m"), qint64(base.mes)}});
-        const Medida precos = Calcular(lote, periodo);
-
-        std::printf("período %s, fonte VOSK: %d serviços, %d equipamentos\n",
-            qPrintable(pricebase::TextoPeriodo(periodo)), primeira.resultado.servicos,
-            primeira.resultado.equipamentos);
-        std::printf("%-34s %7.2f s  %lld linhas\n", "leitura direta (libfbclient)", direto.segundos,
-            static_cast<long long>(direto.linhas));
-        Imprimir("primeiro cálculo do período", primeira, direto);
-        Imprimir("recálculo sem mudanças", igual, direto);
-        Imprimir("recálculo após preços +1 %", precos, direto);
+        std::vector<double> leituras;
+        qint64 linhasLidas = 0;
+        Serie primeira, igual, precos;
+        int servicos = 0, equipamentos = 0;
+        for (int r = 0; r < rodadas; ++r) {
+            QFile::remove(trabalho);
+            if (!QFile::copy(banco, trabalho))
+                throw Erro(QStringLiteral("não foi possível copiar a base"));
+            Leitura direto;
+            const auto ler = [&] {
+                direto = LerDireto(trabalho, base.ano, base.mes);
+                if (direto.linhas < 0)
+                    throw Erro(QStringLiteral("a leitura direta falhou"));
+            };
+            if (r % 2 == 1)
+                ler();
+            ServidorDoLote servidor(trabalho, pasta.path());
+            pricebase::ReorganizacaoServicos lote(servidor.broker());
+            lote.DefinirUsuario(QStringLiteral("bench"), QStringLiteral("BENCH"));
+            const Medida m1 = Calcular(lote, periodo);
+            if (r % 2 == 0)
+                ler();
+            const Medida m2 = Calcular(lote, periodo);
+            Executar(trabalho,
+                QStringLiteral("UPDATE tb_insumo_preco SET inpr_vl_adotado = inpr_vl_adotado * "
+                               "1.01 WHERE peri_nr_ano = :a AND peri_nr_mes = :m"),
+                {{QStringLiteral("a"), qint64(base.ano)}, {QStringLiteral("m"), qint64(base.mes)}});
+            const Medida m3 = Calcular(lote, periodo);
+            leituras.push_back(direto.segundos);
+            linhasLidas = direto.linhas;
+            primeira.somar(m1, direto.segundos);
+            igual.somar(m2, direto.segundos);
+            precos.somar(m3, direto.segundos);
+            servicos = m1.resultado.servicos;
+            equipamentos = m1.resultado.equipamentos;
+        }
+        std::printf("período %s, fonte VOSK: %d serviços, %d equipamentos; medianas de %d "
+                    "rodadas\n",
+            qPrintable(pricebase::TextoPeriodo(periodo)), servicos, equipamentos, rodadas);
+        std::printf("%-34s %8.3f s  %lld linhas\n", "leitura direta (libfbclient)",
+            Mediana(leituras), static_cast<long long>(linhasLidas));
+        primeira.imprimir("primeiro cálculo do período");
+        igual.imprimir("recálculo sem mudanças");
+        precos.imprimir("recálculo após preços +1 %");
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

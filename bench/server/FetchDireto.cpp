@@ -2,9 +2,11 @@
 
 #include <firebird/Interface.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 using namespace Firebird;
@@ -79,4 +81,45 @@ FetchMedido FetchDireto::medir(const QString &sql)
         d->relatar(e);
     }
     return medido;
+}
+
+FetchEmOutroProcesso::FetchEmOutroProcesso(const QString &banco)
+{
+    m_processo.start(QCoreApplication::applicationFilePath(), {"--direto", banco});
+    m_processo.waitForStarted();
+}
+
+FetchEmOutroProcesso::~FetchEmOutroProcesso()
+{
+    m_processo.closeWriteChannel();
+    m_processo.waitForFinished();
+}
+
+double FetchEmOutroProcesso::medir(const QString &sql)
+{
+    m_processo.write(QString(sql).replace(u'\n', u' ').toUtf8() + '\n');
+    while (!m_processo.canReadLine())
+        if (!m_processo.waitForReadyRead(600000))
+            return -1;
+    const double segundos = m_processo.readLine().trimmed().split(' ').value(0).toDouble();
+    return segundos > 0 ? segundos : -1;
+}
+
+bool servirFetchDireto(int argc, char *argv[], const QString &usuario)
+{
+    if (argc != 3 || qstrcmp(argv[1], "--direto") != 0)
+        return false;
+    FetchDireto direto(QString::fromLocal8Bit(argv[2]), usuario);
+    std::string linha;
+    char pedaco[4096];
+    while (std::fgets(pedaco, sizeof pedaco, stdin)) {
+        linha += pedaco;
+        if (linha.empty() || linha.back() != '\n')
+            continue;
+        const FetchMedido m = direto.medir(QString::fromUtf8(linha).trimmed());
+        linha.clear();
+        std::printf("%.6f %lld\n", m.segundos, static_cast<long long>(m.linhas));
+        std::fflush(stdout);
+    }
+    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcess>
 #include <QString>
 
 #include <memory>
@@ -24,3 +25,23 @@ private:
     struct Dados;
     std::unique_ptr<Dados> d;
 };
+
+// The straight fetches run in a child process of the benchmark (this program started again
+// with --direto BANCO), on a copy of the database: the embedded engine keeps a database to one
+// process. Its engine stays warm between fetches, as the server's does.
+class FetchEmOutroProcesso
+{
+public:
+    explicit FetchEmOutroProcesso(const QString &banco);
+    ~FetchEmOutroProcesso();
+    // The seconds of one fetch of `sql` (one line), or -1.
+    double medir(const QString &sql);
+
+private:
+    QProcess m_processo;
+};
+
+// The child's side, for main: with arguments "--direto BANCO", fetches each statement read
+// from standard input (one a line, until it closes) as `usuario` and answers with its seconds
+// and rows; true when it was the child.
+bool servirFetchDireto(int argc, char *argv[], const QString &usuario);

@@ -6,6 +6,7 @@
 // server's own certificate, beside it) beside the plain one.
 //
 // Usage: bench_server [linhas=10000,100000] [execucoes=5]
+#include "bench/comum/Medicao.h"
 #include "bench/comum/ServidorSeparado.h"
 #include "bench/server/FetchDireto.h"
 #include "client/data/ClientDataSet.h"
@@ -54,10 +55,7 @@ const char *const Preencher
 void preparar(const QString &banco, int linhas)
 {
     fb::criarBanco(banco, Usuario, QString());
-    fb::ParametrosConexao p;
-    p.banco = banco;
-    p.usuario = Usuario;
-    fb::Attachment a = fb::Attachment::conectar(p);
+    fb::Attachment a = bench::conectar(banco, Usuario);
     {
         fb::Transaction t(a);
         fb::executar(t, QString::fromUtf8(TabelaLarga));
@@ -80,44 +78,12 @@ void preparar(const QString &banco, int linhas)
     a.desconectar();
 }
 
-// The rows of the Select in the dataset, as a window opens them: through the row store where
-// the client has one.
-template<class Conjunto, class Broker> void abrir(Conjunto &cds, Broker &broker)
+// The rows of the Select in the dataset, as the windows open them (the search dialog, the
+// re-enabling and group allocation windows: setData(broker.Select(sql))).
+void abrir(data::ClientDataSet &cds, data::ConnectionBroker &broker)
 {
-    if constexpr (requires { cds.setData(broker.SelectTable(Consulta)); })
-        cds.setData(broker.SelectTable(Consulta));
-    else
-        cds.setData(broker.Select(Consulta));
+    cds.setData(broker.Select(Consulta));
 }
-
-// The straight fetches run in a child process of this program, on a copy of the database
-// (the embedded engine keeps a database to one process), its engine kept warm between them.
-class FetchEmOutroProcesso
-{
-public:
-    explicit FetchEmOutroProcesso(const QString &banco)
-    {
-        m_processo.start(QCoreApplication::applicationFilePath(), {"--direto", banco});
-        m_processo.waitForStarted();
-    }
-    ~FetchEmOutroProcesso()
-    {
-        m_processo.closeWriteChannel();
-        m_processo.waitForFinished();
-    }
-    // The seconds of one fetch, or -1.
-    double medir()
-    {
-        m_processo.write("fetch\n");
-        while (!m_processo.canReadLine())
-            if (!m_processo.waitForReadyRead(600000))
-                return -1;
-        return m_processo.readLine().trimmed().split(' ').value(0).toDouble();
-    }
-
-private:
-    QProcess m_processo;
-};
 
 double mib(qint64 kib)
 {
@@ -147,7 +113,7 @@ Par medirPar(FetchEmOutroProcesso &direto, data::ConnectionBroker &broker,
     data::ConnectionBroker *tls, const bench::ServidorSeparado &s)
 {
     Par par;
-    par.direto = direto.medir();
+    par.direto = direto.medir(Consulta);
     bench::devolverMemoriaLivre();
     const qint64 antes = bench::residenteProprio();
     bench::zerarPicoProprio();
@@ -190,9 +156,7 @@ void medir(int linhas, int execucoes)
         pasta.filePath(QStringLiteral("bin/vosk_svr.key")), QStringLiteral("bench"));
     bench::ServidorSeparado servidor(pasta.path(), banco, Usuario);
     data::ConnectionBroker broker;
-    if (servidor.porta() == 0
-        || !bench::entrar(
-            broker, servidor.porta(), QStringLiteral("bench"), QStringLiteral("bench")))
+    if (!bench::entrar(broker, servidor))
         return;
     data::ConnectionBroker brokerTls;
     brokerTls.definirTls(remote::Conexao::ModoTls::Sempre);
@@ -256,23 +220,9 @@ int main(int argc, char *argv[])
 {
     vosk::ReterMemoriaLiberada(); // as the client does
     QCoreApplication app(argc, argv);
-    if (argc == 3 && qstrcmp(argv[1], "--direto") == 0) {
-        // One fetch for each line read from standard input, until it closes.
-        FetchDireto direto(QString::fromLocal8Bit(argv[2]), Usuario);
-        char pedido[64];
-        while (std::fgets(pedido, sizeof pedido, stdin)) {
-            const FetchMedido m = direto.medir(Consulta);
-            std::printf("%.6f %lld\n", m.segundos, static_cast<long long>(m.linhas));
-            std::fflush(stdout);
-        }
+    if (servirFetchDireto(argc, argv, Usuario))
         return 0;
-    }
-    QList<int> contagens {10000, 100000};
-    if (argc > 1) {
-        contagens.clear();
-        for (const QByteArray &n : QByteArray(argv[1]).split(','))
-            contagens.append(std::max(1, n.toInt()));
-    }
+    const QList<int> contagens = bench::contagens(argc, argv, {10000, 100000});
     const int execucoes = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
     std::printf("Select pelo vosk_svr em outro processo até um ClientDataSet, contra o fetch "
                 "direto pela libfbclient\n");

@@ -1,14 +1,18 @@
-// bench_pesquisa: a search of the search dialog that returns 10,000 rows from the server, timed
-// from the click on "Localizar" until the result grid has painted. Usage: bench_pesquisa [linhas]
+// bench_pesquisa: a search of the search dialog that returns LINHAS inputs from the server,
+// timed from the click on "Localizar" until the result grid has painted, beside the bare Select
+// of the same rows into a dataset. Paired runs, their medians and the median of their ratios.
+//
+// Usage: bench_pesquisa [linhas=10000] [execucoes=5]
+#include "bench/comum/DialogoPesquisa.h"
+#include "bench/comum/Medicao.h"
+#include "bench/comum/ServidorSeparado.h"
 #include "client/data/ClientDataSet.h"
-#include "client/shell/DBFindFrm.h"
+#include "server/firebird/Statement.h"
+#include "server/firebird/Transaction.h"
 #include "tests/shell/ClienteDeTeste.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -22,14 +26,37 @@ const QStringList Sql = {"SELECT font_sg_fonte, insu_nr_codigo, insu_tx_descrica
 
 void preencher(ServidorDeTeste &srv, int linhas)
 {
-    // numbered by ROW_NUMBER over a cross join of a system table with itself
-    srv.executar(QStringLiteral(
-        "INSERT INTO tb_insumo (font_sg_fonte, insu_nr_codigo, insu_tx_descricao, "
-        "insu_tx_descricao_coleta, insu_sg_unidade, insu_sg_unidade_coleta, gpin_nr_codigo, "
-        "insu_dt_cadastro) SELECT FIRST %1 'VOSK', n, 'Tijolo cerâmico furado 9x19x19 cm, lote ' "
-        "|| n, 'Tijolo', 'mil', 'mil', 1, CURRENT_TIMESTAMP FROM (SELECT ROW_NUMBER() OVER () AS "
-        "n FROM rdb$types a CROSS JOIN rdb$types b)")
-                     .arg(linhas));
+    fb::Attachment a = bench::conectar(srv.caminhoBanco(), QStringLiteral("SYSDBA"));
+    {
+        fb::Transaction t(a);
+        fb::Statement s(t,
+            QStringLiteral(
+                "EXECUTE BLOCK (n INTEGER = ?) AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= n) DO "
+                "BEGIN INSERT INTO tb_insumo (font_sg_fonte, insu_nr_codigo, insu_tx_descricao, "
+                "insu_tx_descricao_coleta, insu_sg_unidade, insu_sg_unidade_coleta, "
+                "gpin_nr_codigo, insu_dt_cadastro) VALUES ('VOSK', :i, 'Tijolo cerâmico furado "
+                "9x19x19 cm, lote ' || :i, 'Tijolo', 'mil', 'mil', 1, CURRENT_TIMESTAMP); "
+                "i = i + 1; END END"),
+            false);
+        s.definir(0, qint64(linhas));
+        s.executar();
+        t.commit();
+    }
+    a.desconectar();
+}
+
+double segundos(const QElapsedTimer &relogio)
+{
+    return relogio.nsecsElapsed() / 1e9;
+}
+
+double selecionar(data::ConnectionBroker &broker)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    data::ClientDataSet cds;
+    cds.setData(broker.Select(Sql.join(QLatin1Char('\n'))));
+    return segundos(relogio);
 }
 
 } // namespace
@@ -40,6 +67,7 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int linhas = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
+    const int execucoes = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
 
     QElapsedTimer relogio;
     relogio.start();
@@ -49,31 +77,31 @@ int main(int argc, char *argv[])
         return 1;
     }
     preencher(cliente.servidor(), linhas);
-    std::printf("banco com %d insumos preparado em %.1f s\n", linhas, relogio.nsecsElapsed() / 1e9);
+    std::printf("banco com %d insumos preparado em %.1f s\n", linhas, segundos(relogio));
 
-    relogio.restart();
-    const packet::Dataset bruto = cliente.broker().Select(Sql.join(QLatin1Char('\n')));
-    const double select = relogio.nsecsElapsed() / 1e9;
-
-    shell::TDBFindForm dialogo(cliente.broker());
-    dialogo.SQLFind = Sql;
-    dialogo.FieldSearch = QStringLiteral("insu_tx_descricao");
-    dialogo.resize(1000, 700);
-    double pesquisa = 0;
+    std::vector<double> selects, pesquisas, razoes;
     int achadas = 0;
-    QTimer::singleShot(0, &dialogo, [&] {
-        QApplication::processEvents();
-        dialogo.edtArgumento->setText(QStringLiteral("tijolo"));
-        relogio.restart();
-        dialogo.btnLocalizar->click();
-        dialogo.repaint(); // the grid painted with its first rows
-        pesquisa = relogio.nsecsElapsed() / 1e9;
-        achadas = dialogo.cdsFind->recordCount();
-        dialogo.btnCancela->click();
-    });
-    dialogo.Executar();
-    std::printf("Select de %zu linhas pelo protocolo: %.3f s\n", bruto.rows.size(), select);
-    std::printf("pesquisa com %d linhas, do clique em Localizar à grade pintada: %.3f s\n", achadas,
-        pesquisa);
-    return achadas == linhas ? 0 : 1;
+    for (int i = 0; i <= execucoes; ++i) {
+        const double s = selecionar(cliente.broker());
+        const bench::PesquisaFeita feita = bench::pesquisarNoDialogo(cliente.broker(), Sql,
+            QStringLiteral("insu_tx_descricao"), QStringLiteral("tijolo"), true);
+        const double p = feita.segundos;
+        achadas = feita.linhas;
+        if (achadas != linhas) {
+            std::fprintf(stderr, "a pesquisa achou %d linhas de %d\n", achadas, linhas);
+            return 1;
+        }
+        if (i == 0)
+            continue; // the first pair warms both sides up
+        std::printf("  par %d: Select %.3f s, pesquisa %.3f s (%.2fx)\n", i, s, p, p / s);
+        selects.push_back(s);
+        pesquisas.push_back(p);
+        razoes.push_back(p / s);
+    }
+    const double s = bench::mediana(selects), p = bench::mediana(pesquisas);
+    std::printf("medianas de %d pares: Select de %d linhas no conjunto %.3f s; pesquisa do "
+                "clique em Localizar à grade pintada %.3f s; razão %.2f (mediana das razões "
+                "%.2f)\n",
+        execucoes, linhas, s, p, p / s, bench::mediana(razoes));
+    return 0;
 }

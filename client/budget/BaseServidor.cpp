@@ -2,31 +2,99 @@
 
 #include "client/data/ConnectionBroker.h"
 #include "client/shell/Rotinas.h"
-#include "packet/Packet.h"
+#include "packet/Table.h"
 
 #include <QSet>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace vosk::budget {
+
+// Codes in one statement's list.
+constexpr qsizetype CodigosPorLeitura = 1000;
+
+// Items of one source read by one statement per table.
+struct Lote
+{
+    QString fonte;
+    QList<int> codigos;
+
+    // "sp_chaves_periodo('X', '1,2', 2024, 1, 1) k JOIN tabela b ON ...": the rows of `tabela`
+    // (as b) of the items in the period, each item's found through the table's key
+    // (database/36_chaves_periodo.sql). The source goes through the one quoting routine, the
+    // codes and the period are written by the program.
+    QString linhas(const char *tabela, const char *campoCodigo, const pricebase::Periodo &p) const
+    {
+        QStringList lista;
+        lista.reserve(codigos.size());
+        for (const int codigo : codigos)
+            lista << QString::number(codigo);
+        return QStringLiteral("sp_chaves_periodo(%1, '%2', %3, %4, %5) k JOIN %6 b ON "
+                              "b.font_sg_fonte = k.font_sg_fonte AND b.%7 = k.codigo AND "
+                              "b.peri_nr_ano = k.peri_nr_ano AND b.peri_nr_mes = k.peri_nr_mes "
+                              "AND b.peri_nr_ordem = k.peri_nr_ordem")
+            .arg(shell::QuotedStr(fonte), lista.join(u','), QString::number(p.ano),
+                QString::number(p.mes), QString::number(p.ordem), QLatin1String(tabela),
+                QLatin1String(campoCodigo));
+    }
+};
 
 namespace {
 
-// One row of a packet read by column name (regardless of case).
+// The columns of an answer, each found by name (regardless of case) once, not for every row.
+class Colunas
+{
+public:
+    explicit Colunas(const packet::Table &tabela)
+        : m_tabela(tabela)
+    { }
+
+    const packet::Table &tabela() const { return m_tabela; }
+    int indice(const char *campo) const
+    {
+        for (const auto &[nome, i] : m_achadas) {
+            if (nome == campo)
+                return i;
+        }
+        const int i = m_tabela.indexOf(QLatin1String(campo));
+        m_achadas.emplace_back(campo, i);
+        return i;
+    }
+
+private:
+    const packet::Table &m_tabela;
+    mutable std::vector<std::pair<const char *, int>> m_achadas;
+};
+
+// One row of an answer read by column name.
 class Registro
 {
 public:
-    Registro(const packet::Dataset &ds, size_t linha)
-        : m_ds(ds)
-        , m_linha(ds.rows.at(linha))
+    Registro(const Colunas &colunas, qsizetype linha)
+        : m_colunas(colunas)
+        , m_linha(linha)
     { }
 
-    const packet::Value &valor(const char *campo) const
+    packet::Value valor(const char *campo) const
     {
-        static const packet::Value nulo;
-        const int i = m_ds.indexOf(QLatin1String(campo));
-        return i < 0 ? nulo : m_linha.at(size_t(i));
+        const int i = m_colunas.indice(campo);
+        return i < 0 ? packet::Value() : m_colunas.tabela().value(m_linha, i);
     }
     QString texto(const char *campo) const { return packet::toText(valor(campo)); }
-    double numero(const char *campo) const { return texto(campo).toDouble(); }
+    // A number as its text reads (0 for null): a decimal, an integer or a double straight.
+    double numero(const char *campo) const
+    {
+        const packet::Value v = valor(campo);
+        if (const auto *d = std::get_if<Decimal>(&v))
+            return d->toDouble();
+        if (const auto *i = std::get_if<qint64>(&v))
+            return double(*i);
+        if (const auto *r = std::get_if<double>(&v))
+            return *r;
+        return packet::toText(v).toDouble();
+    }
     int inteiro(const char *campo) const { return int(numero(campo)); }
     QChar letra(const char *campo) const
     {
@@ -35,28 +103,30 @@ public:
     }
     QDateTime data(const char *campo) const
     {
-        const packet::Value &v = valor(campo);
+        const packet::Value v = valor(campo);
         if (const auto *d = std::get_if<QDateTime>(&v))
             return *d;
         if (const auto *d = std::get_if<QDate>(&v))
             return d->startOfDay();
         return {};
     }
-    // The nested dataset whose column name contains `parte` (null when there is none).
-    const packet::Dataset *aninhado(const QString &parte) const
+    // The nested dataset of the first column whose name contains `parte` and that holds one
+    // (null when none does).
+    const packet::Table *aninhado(const QString &parte) const
     {
-        for (int i = 0; i < m_ds.fields.size(); ++i) {
-            if (!m_ds.fields.at(i).name.contains(parte, Qt::CaseInsensitive))
+        const packet::Table &t = m_colunas.tabela();
+        for (int i = 0; i < t.columnCount(); ++i) {
+            if (!t.fields().at(i).name.contains(parte, Qt::CaseInsensitive))
                 continue;
-            if (const auto *p = std::get_if<packet::DatasetPtr>(&m_linha.at(size_t(i))))
-                return p->get();
+            if (const packet::Table *n = t.nestedAt(m_linha, i))
+                return n;
         }
         return nullptr;
     }
 
 private:
-    const packet::Dataset &m_ds;
-    const packet::Row &m_linha;
+    const Colunas &m_colunas;
+    qsizetype m_linha;
 };
 
 packet::Params parametros(const ChaveItem &c, const char *campoCodigo, const pricebase::Periodo &p)
@@ -126,29 +196,35 @@ std::shared_ptr<InsumoBase> insumoDe(const Registro &r, const QHash<int, QChar> 
     return insumo;
 }
 
-// "(a.fonte = 'X' AND a.codigo = 1) OR ...": the sources through the one quoting routine, the
-// codes written by the program.
-QString condicaoChaves(const QList<ChaveItem> &chaves, const QString &fonte, const QString &codigo)
+// The items by source, in the order their sources first come, each source's codes cut into
+// lists CodigosPorLeitura long.
+QList<Lote> lotes(const QList<ChaveItem> &chaves)
 {
-    QStringList partes;
-    partes.reserve(chaves.size());
+    QList<Lote> porFonte;
     for (const ChaveItem &c : chaves) {
-        partes << QStringLiteral("(%1 = %2 AND %3 = %4)")
-                      .arg(fonte, shell::QuotedStr(c.fonte), codigo, QString::number(c.codigo));
+        auto lote = std::find_if(porFonte.begin(), porFonte.end(),
+            [&c](const Lote &l) { return l.fonte == c.fonte; });
+        if (lote == porFonte.end())
+            lote = porFonte.insert(porFonte.end(), Lote {c.fonte, {}});
+        lote->codigos.append(c.codigo);
     }
-    return QLatin1Char('(') + partes.join(QLatin1String(" OR ")) + QLatin1Char(')');
+    QList<Lote> cortados;
+    for (const Lote &l : std::as_const(porFonte)) {
+        for (qsizetype i = 0; i < l.codigos.size(); i += CodigosPorLeitura)
+            cortados.append({l.fonte, l.codigos.mid(i, CodigosPorLeitura)});
+    }
+    return cortados;
 }
 
-// The statements name so many items at most.
-constexpr qsizetype ItensPorLeitura = 150;
-
-template<class T, class F> QList<T> linhas(const packet::Dataset *ds, F &&ler)
+template<class T, class F> QList<T> linhas(const packet::Table *t, F &&ler)
 {
     QList<T> lista;
-    if (!ds)
+    if (!t)
         return lista;
-    for (size_t i = 0; i < ds->rows.size(); ++i)
-        lista.append(ler(Registro(*ds, i)));
+    const Colunas colunas(*t);
+    lista.reserve(t->rowCount());
+    for (qsizetype i = 0; i < t->rowCount(); ++i)
+        lista.append(ler(Registro(colunas, i)));
     return lista;
 }
 
@@ -167,16 +243,17 @@ const ServicoBase *BaseServidor::Servico(const ChaveItem &chave)
     if (achado != m_servicos.constEnd())
         return achado->get();
     std::shared_ptr<ServicoBase> servico;
-    const packet::Dataset ds = m_broker.GetRecords(
+    const packet::Table ds = m_broker.GetRecordsTable(
         QStringLiteral("dspGetServico"), parametros(chave, "SERV_NR_CODIGO", m_periodo));
-    if (!ds.rows.empty()) {
-        const Registro r(ds, 0);
+    if (ds.rowCount() > 0) {
+        const Colunas colunas(ds);
+        const Registro r(colunas, 0);
         servico = servicoDe(r);
         ServicoBase &s = *servico;
         s.resumo = linhas<ResumoEmpreendimento>(r.aninhado(QStringLiteral("Resumo")), linhaResumo);
-        const packet::Dataset *comp = nullptr;
-        for (int i = 0; i < ds.fields.size() && !comp; ++i) {
-            const QString &nome = ds.fields.at(i).name;
+        const packet::Table *comp = nullptr;
+        for (int i = 0; i < ds.columnCount() && !comp; ++i) {
+            const QString &nome = ds.fields().at(i).name;
             if (nome.contains(QLatin1String("Composicao"), Qt::CaseInsensitive)
                 && !nome.contains(QLatin1String("Resumo"), Qt::CaseInsensitive)) {
                 comp = r.aninhado(nome);
@@ -193,9 +270,10 @@ void BaseServidor::lerGrupos()
     if (m_tiposGrupo)
         return;
     m_tiposGrupo.emplace();
-    const packet::Dataset grupos = m_broker.GetRecords(QStringLiteral("dspGrupoInsumo"), {});
-    for (size_t i = 0; i < grupos.rows.size(); ++i) {
-        const Registro r(grupos, i);
+    const packet::Table grupos = m_broker.GetRecordsTable(QStringLiteral("dspGrupoInsumo"), {});
+    const Colunas colunas(grupos);
+    for (qsizetype i = 0; i < grupos.rowCount(); ++i) {
+        const Registro r(colunas, i);
         m_tiposGrupo->insert(r.inteiro("gpin_nr_codigo"), r.letra("gpin_in_tipo"));
     }
 }
@@ -207,14 +285,16 @@ const InsumoBase *BaseServidor::Insumo(const ChaveItem &chave)
         return achado->get();
     lerGrupos();
     std::shared_ptr<InsumoBase> insumo;
-    const packet::Dataset ds = m_broker.GetRecords(
+    const packet::Table ds = m_broker.GetRecordsTable(
         QStringLiteral("dspGetInsumo"), parametros(chave, "INSU_NR_CODIGO", m_periodo));
-    if (!ds.rows.empty()) {
-        const Registro r(ds, 0);
+    if (ds.rowCount() > 0) {
+        const Colunas colunas(ds);
+        const Registro r(colunas, 0);
         insumo = insumoDe(r, *m_tiposGrupo);
-        if (const packet::Dataset *eq = r.aninhado(QStringLiteral("Equipamento"));
-            eq && !eq->rows.empty()) {
-            const Registro e(*eq, 0);
+        if (const packet::Table *eq = r.aninhado(QStringLiteral("Equipamento"));
+            eq && eq->rowCount() > 0) {
+            const Colunas doEquipamento(*eq);
+            const Registro e(doEquipamento, 0);
             insumo->produtivo = e.numero("ipeq_vl_produtivo");
             insumo->improdutivo = e.numero("ipeq_vl_improdutivo");
             insumo->precoEquipamento = true;
@@ -224,31 +304,27 @@ const InsumoBase *BaseServidor::Insumo(const ChaveItem &chave)
     return insumo.get();
 }
 
-QString BaseServidor::condicaoPeriodo(const char *tabela) const
-{
-    return QStringLiteral("%1.peri_nr_ano = %2 AND %1.peri_nr_mes = %3 AND %1.peri_nr_ordem = %4")
-        .arg(QLatin1String(tabela), QString::number(m_periodo.ano), QString::number(m_periodo.mes),
-            QString::number(m_periodo.ordem));
-}
-
 void BaseServidor::Precarregar(const QList<ChaveItem> &servicos, const QList<ChaveItem> &insumos)
 {
     QList<ChaveItem> insumosUsados = insumos;
     QList<ChaveItem> pendentes;
-    for (const ChaveItem &c : servicos) {
-        if (!m_servicos.contains(c) && !pendentes.contains(c))
-            pendentes << c;
-    }
+    QSet<ChaveItem> pedidos;
+    const auto pedir = [&](const QList<ChaveItem> &chaves) {
+        pendentes.clear();
+        for (const ChaveItem &c : chaves) {
+            if (!m_servicos.contains(c) && !pedidos.contains(c)) {
+                pedidos.insert(c);
+                pendentes << c;
+            }
+        }
+    };
+    pedir(servicos);
     // Level by level: the auxiliary services found are read next.
     while (!pendentes.isEmpty()) {
         QList<ChaveItem> auxiliares;
-        for (qsizetype i = 0; i < pendentes.size(); i += ItensPorLeitura)
-            carregarServicos(pendentes.mid(i, ItensPorLeitura), auxiliares, insumosUsados);
-        pendentes.clear();
-        for (const ChaveItem &c : std::as_const(auxiliares)) {
-            if (!m_servicos.contains(c) && !pendentes.contains(c))
-                pendentes << c;
-        }
+        for (const Lote &lote : lotes(pendentes))
+            carregarServicos(lote, auxiliares, insumosUsados);
+        pedir(auxiliares);
     }
     QList<ChaveItem> faltam;
     QSet<ChaveItem> vistos;
@@ -261,8 +337,8 @@ void BaseServidor::Precarregar(const QList<ChaveItem> &servicos, const QList<Cha
     if (faltam.isEmpty())
         return;
     lerGrupos();
-    for (qsizetype i = 0; i < faltam.size(); i += ItensPorLeitura)
-        carregarInsumos(faltam.mid(i, ItensPorLeitura));
+    for (const Lote &lote : lotes(faltam))
+        carregarInsumos(lote);
 }
 
 void BaseServidor::PrecarregarFaltantes(const Empreendimento &emp)
@@ -298,31 +374,26 @@ void BaseServidor::PrecarregarFaltantes(const Empreendimento &emp)
 }
 
 void BaseServidor::carregarServicos(
-    const QList<ChaveItem> &chaves, QList<ChaveItem> &auxiliares, QList<ChaveItem> &insumos)
+    const Lote &lote, QList<ChaveItem> &auxiliares, QList<ChaveItem> &insumos)
 {
-    const QString periodoB = condicaoPeriodo("b");
-    const packet::Dataset ds = m_broker.Select(
-        QStringLiteral("SELECT * FROM tb_servico a, tb_servico_preco b WHERE a.font_sg_fonte = "
-                       "b.font_sg_fonte AND a.serv_nr_codigo = b.serv_nr_codigo AND ")
-        + periodoB + QStringLiteral(" AND ")
-        + condicaoChaves(
-            chaves, QStringLiteral("a.font_sg_fonte"), QStringLiteral("a.serv_nr_codigo")));
-    const QString chavesB = condicaoChaves(
-        chaves, QStringLiteral("b.font_sg_fonte"), QStringLiteral("b.serv_nr_codigo"));
-    const packet::Dataset comp = m_broker.Select(
-        QStringLiteral("SELECT * FROM tb_composicao b WHERE ") + periodoB + QStringLiteral(" AND ")
-        + chavesB + QStringLiteral(" ORDER BY b.comp_in_tipo, b.comp_sg_fonte, b.comp_nr_codigo"));
-    const packet::Dataset resumo
-        = m_broker.Select(QStringLiteral("SELECT * FROM tb_composicao_resumo b WHERE ") + periodoB
-            + QStringLiteral(" AND ") + chavesB
-            + QStringLiteral(" ORDER BY b.font_sg_fonte_insu, b.insu_nr_codigo"));
+    const packet::Table ds = m_broker.Select(QStringLiteral("SELECT a.*, b.* FROM ")
+        + lote.linhas("tb_servico_preco", "serv_nr_codigo", m_periodo)
+        + QStringLiteral(" JOIN tb_servico a ON a.font_sg_fonte = b.font_sg_fonte AND "
+                         "a.serv_nr_codigo = b.serv_nr_codigo"));
+    const packet::Table comp = m_broker.Select(QStringLiteral("SELECT b.* FROM ")
+        + lote.linhas("tb_composicao", "serv_nr_codigo", m_periodo)
+        + QStringLiteral(" ORDER BY b.comp_in_tipo, b.comp_sg_fonte, b.comp_nr_codigo"));
+    const packet::Table resumo = m_broker.Select(QStringLiteral("SELECT b.* FROM ")
+        + lote.linhas("tb_composicao_resumo", "serv_nr_codigo", m_periodo)
+        + QStringLiteral(" ORDER BY b.font_sg_fonte_insu, b.insu_nr_codigo"));
     QHash<ChaveItem, std::shared_ptr<ServicoBase>> lidos;
-    for (size_t i = 0; i < ds.rows.size(); ++i) {
-        const Registro r(ds, i);
+    const Colunas doServico(ds), daComposicao(comp), doResumo(resumo);
+    for (qsizetype i = 0; i < ds.rowCount(); ++i) {
+        const Registro r(doServico, i);
         lidos.insert({r.texto("font_sg_fonte"), r.inteiro("serv_nr_codigo")}, servicoDe(r));
     }
-    for (size_t i = 0; i < comp.rows.size(); ++i) {
-        const Registro r(comp, i);
+    for (qsizetype i = 0; i < comp.rowCount(); ++i) {
+        const Registro r(daComposicao, i);
         const auto s = lidos.constFind({r.texto("font_sg_fonte"), r.inteiro("serv_nr_codigo")});
         if (s == lidos.constEnd())
             continue;
@@ -330,8 +401,8 @@ void BaseServidor::carregarServicos(
         (*s)->composicao.append(linha);
         (linha.tipo == u'S' ? auxiliares : insumos).append(linha.item);
     }
-    for (size_t i = 0; i < resumo.rows.size(); ++i) {
-        const Registro r(resumo, i);
+    for (qsizetype i = 0; i < resumo.rowCount(); ++i) {
+        const Registro r(doResumo, i);
         const auto s = lidos.constFind({r.texto("font_sg_fonte"), r.inteiro("serv_nr_codigo")});
         if (s == lidos.constEnd())
             continue;
@@ -339,31 +410,29 @@ void BaseServidor::carregarServicos(
         (*s)->resumo.append(linha);
         insumos.append(linha.insumo);
     }
-    for (const ChaveItem &c : chaves)
+    for (const int codigo : lote.codigos) {
+        const ChaveItem c {lote.fonte, codigo};
         m_servicos.insert(c, lidos.value(c));
+    }
 }
 
-void BaseServidor::carregarInsumos(const QList<ChaveItem> &chaves)
+void BaseServidor::carregarInsumos(const Lote &lote)
 {
-    const packet::Dataset ds = m_broker.Select(
-        QStringLiteral("SELECT * FROM tb_insumo a, tb_insumo_preco b WHERE a.font_sg_fonte = "
-                       "b.font_sg_fonte AND a.insu_nr_codigo = b.insu_nr_codigo AND ")
-        + condicaoPeriodo("b") + QStringLiteral(" AND ")
-        + condicaoChaves(
-            chaves, QStringLiteral("a.font_sg_fonte"), QStringLiteral("a.insu_nr_codigo")));
-    const packet::Dataset equipamentos
-        = m_broker.Select(QStringLiteral("SELECT * FROM tb_insumo_preco_equipamento b WHERE ")
-            + condicaoPeriodo("b") + QStringLiteral(" AND ")
-            + condicaoChaves(
-                chaves, QStringLiteral("b.font_sg_fonte"), QStringLiteral("b.insu_nr_codigo")));
+    const packet::Table ds = m_broker.Select(QStringLiteral("SELECT a.*, b.* FROM ")
+        + lote.linhas("tb_insumo_preco", "insu_nr_codigo", m_periodo)
+        + QStringLiteral(" JOIN tb_insumo a ON a.font_sg_fonte = b.font_sg_fonte AND "
+                         "a.insu_nr_codigo = b.insu_nr_codigo"));
+    const packet::Table equipamentos = m_broker.Select(QStringLiteral("SELECT b.* FROM ")
+        + lote.linhas("tb_insumo_preco_equipamento", "insu_nr_codigo", m_periodo));
     QHash<ChaveItem, std::shared_ptr<InsumoBase>> lidos;
-    for (size_t i = 0; i < ds.rows.size(); ++i) {
-        const Registro r(ds, i);
+    const Colunas doInsumo(ds), doEquipamento(equipamentos);
+    for (qsizetype i = 0; i < ds.rowCount(); ++i) {
+        const Registro r(doInsumo, i);
         lidos.insert(
             {r.texto("font_sg_fonte"), r.inteiro("insu_nr_codigo")}, insumoDe(r, *m_tiposGrupo));
     }
-    for (size_t i = 0; i < equipamentos.rows.size(); ++i) {
-        const Registro e(equipamentos, i);
+    for (qsizetype i = 0; i < equipamentos.rowCount(); ++i) {
+        const Registro e(doEquipamento, i);
         const auto x = lidos.constFind({e.texto("font_sg_fonte"), e.inteiro("insu_nr_codigo")});
         if (x == lidos.constEnd())
             continue;
@@ -371,19 +440,22 @@ void BaseServidor::carregarInsumos(const QList<ChaveItem> &chaves)
         (*x)->improdutivo = e.numero("ipeq_vl_improdutivo");
         (*x)->precoEquipamento = true;
     }
-    for (const ChaveItem &c : chaves)
+    for (const int codigo : lote.codigos) {
+        const ChaveItem c {lote.fonte, codigo};
         m_insumos.insert(c, lidos.value(c));
+    }
 }
 
 std::optional<ChaveItem> BaseServidor::sucessor(
     const char *provedor, const char *campo, const ChaveItem &c)
 {
-    const packet::Dataset ds = m_broker.GetRecords(QLatin1String(provedor),
+    const packet::Table ds = m_broker.GetRecordsTable(QLatin1String(provedor),
         {{QStringLiteral("FONT_SG_FONTE"), c.fonte},
             {QString::fromLatin1(campo).toUpper(), qint64(c.codigo)}});
-    if (ds.rows.empty())
+    if (ds.rowCount() == 0)
         return std::nullopt;
-    const Registro r(ds, 0);
+    const Colunas colunas(ds);
+    const Registro r(colunas, 0);
     return ChaveItem {r.texto("font_sg_fonte"), r.inteiro(campo)};
 }
 

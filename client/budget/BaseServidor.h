@@ -12,6 +12,8 @@ class ConnectionBroker;
 
 namespace vosk::budget {
 
+struct Lote;
+
 // The price base at the undertaking's reference period read from the server, one service or
 // input at a time (dspGetServico with its composition and summary, dspGetInsumo with its
 // equipment price, dspGrupoInsumo once for the groups' kinds, dspServicoAnt2 and dspInsumoAnt2
@@ -28,21 +30,20 @@ public:
     std::optional<ChaveItem> SucessorInsumo(const ChaveItem &chave) override;
     void PrepararInsumos(const QList<ChaveItem> &chaves) override { Precarregar({}, chaves); }
 
-    // Reads at once, a few statements for many items, the services named (and, level by level,
-    // their auxiliary services) with their compositions and summaries, and the inputs named and
-    // those the compositions and summaries use, so that a calculation's questions are answered
-    // from what was read. Items already asked are not read again.
+    // Reads at once the services named (and, level by level, their auxiliary services) with
+    // their compositions and summaries, and the inputs named and those the compositions and
+    // summaries use, so that a calculation's questions are answered from what was read: per
+    // level, one statement per table and source for up to 1,000 items, each item's rows found
+    // through the table's key. Items already asked are not read again.
     void Precarregar(const QList<ChaveItem> &servicos, const QList<ChaveItem> &insumos);
     // What a calculation of `empreendimento` will ask: the services and inputs of its budget
     // rows, the auxiliary services and inputs of its services' compositions, that it lacks.
     void PrecarregarFaltantes(const Empreendimento &empreendimento);
 
 private:
-    void carregarServicos(
-        const QList<ChaveItem> &chaves, QList<ChaveItem> &auxiliares, QList<ChaveItem> &insumos);
-    void carregarInsumos(const QList<ChaveItem> &chaves);
+    void carregarServicos(const Lote &lote, QList<ChaveItem> &auxiliares, QList<ChaveItem> &insumos);
+    void carregarInsumos(const Lote &lote);
     void lerGrupos();
-    QString condicaoPeriodo(const char *tabela) const;
     std::optional<ChaveItem> sucessor(const char *provedor, const char *campo, const ChaveItem &c);
 
     data::ConnectionBroker &m_broker;

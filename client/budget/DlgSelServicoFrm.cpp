@@ -19,10 +19,10 @@ namespace vosk::budget {
 namespace {
 
 // The value of a result column by name (the server gives the names in its own case).
-QString coluna(const packet::Dataset &d, const packet::Row &linha, const char *nome)
+QString coluna(const packet::Table &d, qsizetype linha, const char *nome)
 {
     const int i = d.indexOf(QLatin1String(nome));
-    return i < 0 ? QString() : packet::toText(linha.at(i));
+    return i < 0 ? QString() : packet::toText(d.value(linha, i));
 }
 
 } // namespace
@@ -81,13 +81,13 @@ void TDlgSelServicoForm::Abrir(const QString &inicioDescricao)
 
 void TDlgSelServicoForm::AbrirGrupos()
 {
-    const packet::Dataset d = m_broker.Select(
+    const packet::Table d = m_broker.Select(
         QStringLiteral("SELECT gpsv_nr_codigo, gpsv_nr_codigo_pai, gpsv_tx_descricao "
                        "FROM tb_grupo_servico ORDER BY gpsv_nr_codigo"));
     treeGrupos->clear();
     QHash<int, QTreeWidgetItem *> nos;
     QList<std::pair<int, QTreeWidgetItem *>> filhos;
-    for (const packet::Row &linha : d.rows) {
+    for (qsizetype linha = 0; linha < d.rowCount(); ++linha) {
         const int codigo = coluna(d, linha, "gpsv_nr_codigo").toInt();
         auto *no = new QTreeWidgetItem({coluna(d, linha, "gpsv_tx_descricao")});
         no->setData(0, Qt::UserRole, codigo);
@@ -125,15 +125,14 @@ void TDlgSelServicoForm::CarregarServicos()
     const QTreeWidgetItem *no = treeGrupos->currentItem();
     if (!no)
         return;
-    const packet::Dataset d
+    const packet::Table d
         = m_broker.Select(SqlServicosDoGrupo(no->data(0, Qt::UserRole).toInt()));
-    gridServicos->setRowCount(int(d.rows.size()));
-    for (int r = 0; r < int(d.rows.size()); ++r) {
-        const packet::Row &linha = d.rows[r];
+    gridServicos->setRowCount(int(d.rowCount()));
+    for (int r = 0; r < int(d.rowCount()); ++r) {
         const char *campos[]
             = {"font_sg_fonte", "serv_nr_codigo", "serv_tx_descricao", "serv_sg_unidade"};
         for (int c = 0; c < 4; ++c)
-            gridServicos->setItem(r, c, new QTableWidgetItem(coluna(d, linha, campos[c])));
+            gridServicos->setItem(r, c, new QTableWidgetItem(coluna(d, r, campos[c])));
     }
 }
 

@@ -399,7 +399,7 @@ void DocumentoEmpreendimento::DarCodigo()
 {
     data::ClientDataSet &e = *c.cdsCadastro;
     if (m_novo) {
-        const packet::Dataset r = m_broker.Select(SqlCodigoNovoEmpreendimento());
+        const packet::Dataset r = m_broker.Select(SqlCodigoNovoEmpreendimento()).toDataset();
         int consulta = 0;
         if (!r.rows.empty() && !r.rows.front().empty())
             consulta = packet::toText(r.rows.front().front()).toInt();
@@ -474,7 +474,7 @@ QList<QPair<int, int>> DocumentoEmpreendimento::Inconsistencias()
         = SqlInconsistencias(Usuario ? Usuario().tipoBanco : QStringLiteral("FIREBIRD"), Codigo());
     if (sql.isEmpty())
         return linhas;
-    const packet::Dataset r = m_broker.Select(sql);
+    const packet::Dataset r = m_broker.Select(sql).toDataset();
     for (const packet::Row &row : r.rows)
         linhas.append({packet::toText(row.at(0)).toInt(), packet::toText(row.at(1)).toInt()});
     return linhas;

@@ -234,12 +234,7 @@ packet::Table ConnectionBroker::lerTabela(const QString &metodo, const QCborArra
     return leitor.take();
 }
 
-packet::Dataset ConnectionBroker::Select(const QString &sql)
-{
-    return SelectTable(sql).toDataset();
-}
-
-packet::Table ConnectionBroker::SelectTable(const QString &sql)
+packet::Table ConnectionBroker::Select(const QString &sql)
 {
     return lerTabela(QStringLiteral("Select"), {sql, QCborValue()});
 }

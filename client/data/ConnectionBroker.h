@@ -76,10 +76,10 @@ public:
     void Rollback();
     bool emTransacao() const { return m_transacao; }
 
-    packet::Dataset Select(const QString &sql);
-    // The same rows in the row store, as ClientDataSet::setData keeps them: far less memory
-    // than a Dataset for a large answer.
-    packet::Table SelectTable(const QString &sql);
+    // The rows of a query, decoded as they arrive into the row store: what
+    // ClientDataSet::setData keeps as it is, and what a caller that reads values reads them from
+    // (each text made into a QString only when read).
+    packet::Table Select(const QString &sql);
     qint32 MaxValue(const QString &tabela, const QString &campo, const QString &condicao);
     packet::Dataset GetConexao();
 

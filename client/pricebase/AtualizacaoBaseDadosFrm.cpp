@@ -207,11 +207,11 @@ void TAtualizacaoBaseDadosForm::FormCreate()
 void TAtualizacaoBaseDadosForm::LerPublicacoesLocais()
 {
     m_locais.clear();
-    const packet::Dataset d = m_broker.Select(SqlPacotesAplicados());
-    for (const packet::Row &r : d.rows)
-        m_locais.insert({packet::toText(r[0]).toInt(), packet::toText(r[1]).toInt(),
-                            packet::toText(r[2]).toInt(), packet::toText(r[3]).toInt()},
-            DataHoraDe(r[4]));
+    const packet::Table d = m_broker.Select(SqlPacotesAplicados());
+    const auto inteiro = [&d](qsizetype r, int c) { return packet::toText(d.value(r, c)).toInt(); };
+    for (qsizetype r = 0; r < d.rowCount(); ++r)
+        m_locais.insert({inteiro(r, 0), inteiro(r, 1), inteiro(r, 2), inteiro(r, 3)},
+            DataHoraDe(d.value(r, 4)));
 }
 
 // The list newest first: the status column light green for a package applied here, light red

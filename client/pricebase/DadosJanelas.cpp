@@ -37,14 +37,15 @@ QDateTime DataHoraDe(const packet::Value &valor)
 
 QList<LinhaPeriodo> PeriodosDoBanco(data::ConnectionBroker &broker, bool soFechados)
 {
-    const packet::Dataset d = broker.Select(QStringLiteral(
+    const packet::Table d = broker.Select(QStringLiteral(
         "SELECT peri_nr_ano, peri_nr_mes, peri_nr_ordem, peri_dt_fechamento FROM tb_periodo "
         "ORDER BY peri_nr_ano DESC, peri_nr_mes DESC, peri_nr_ordem DESC"));
     QList<LinhaPeriodo> periodos;
-    for (const packet::Row &r : d.rows) {
-        LinhaPeriodo linha {{packet::toText(r[0]).toInt(), packet::toText(r[1]).toInt(),
-                                packet::toText(r[2]).toInt()},
-            DataHoraDe(r[3])};
+    for (qsizetype r = 0; r < d.rowCount(); ++r) {
+        LinhaPeriodo linha {{packet::toText(d.value(r, 0)).toInt(),
+                                packet::toText(d.value(r, 1)).toInt(),
+                                packet::toText(d.value(r, 2)).toInt()},
+            DataHoraDe(d.value(r, 3))};
         if (!soFechados || !linha.fechamento.isNull())
             periodos.append(linha);
     }
@@ -53,11 +54,11 @@ QList<LinhaPeriodo> PeriodosDoBanco(data::ConnectionBroker &broker, bool soFecha
 
 QList<LinhaFonte> FontesDoBanco(data::ConnectionBroker &broker)
 {
-    const packet::Dataset d = broker.Select(QStringLiteral(
+    const packet::Table d = broker.Select(QStringLiteral(
         "SELECT font_sg_fonte, font_tx_descricao FROM tb_fonte ORDER BY font_sg_fonte"));
     QList<LinhaFonte> fontes;
-    for (const packet::Row &r : d.rows)
-        fontes.append({packet::toText(r[0]).trimmed(), packet::toText(r[1])});
+    for (qsizetype r = 0; r < d.rowCount(); ++r)
+        fontes.append({packet::toText(d.value(r, 0)).trimmed(), packet::toText(d.value(r, 1))});
     return fontes;
 }
 

@@ -324,15 +324,15 @@ void TFechamentoColetaForm::FormCreate()
     TChildForm::FormCreate();
     shell::Guardar([this] {
         shell::EsperaAberta espera;
-        const packet::Dataset grupos = m_broker.Select(SqlGruposInsumoPorCaminho());
-        for (const packet::Row &g : grupos.rows)
-            cmbGrupo->addItem(packet::toText(g[1]), Inteiro(g[0]));
-        const packet::Dataset config = m_broker.Select(SqlConfigFechamento());
-        if (config.rows.empty())
+        const packet::Table grupos = m_broker.Select(SqlGruposInsumoPorCaminho());
+        for (qsizetype g = 0; g < grupos.rowCount(); ++g)
+            cmbGrupo->addItem(packet::toText(grupos.value(g, 1)), Inteiro(grupos.value(g, 0)));
+        const packet::Table config = m_broker.Select(SqlConfigFechamento());
+        if (config.rowCount() == 0)
             throw Erro(QStringLiteral("A configuração do sistema não foi encontrada."));
-        const packet::Row &c = config.rows.front();
-        m_fonte = packet::toText(c[0]).trimmed();
-        m_aberto = {Inteiro(c[1]), Inteiro(c[2]), Inteiro(c[3])};
+        m_fonte = packet::toText(config.value(0, 0)).trimmed();
+        m_aberto = {Inteiro(config.value(0, 1)), Inteiro(config.value(0, 2)),
+            Inteiro(config.value(0, 3))};
         lblPeriodo->setText(QStringLiteral("Período: ") + TextoPeriodo(m_aberto));
         lerDados();
     });

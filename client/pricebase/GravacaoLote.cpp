@@ -2,6 +2,8 @@
 
 #include "client/data/ConnectionBroker.h"
 #include "core/Erro.h"
+#include "packet/CborWriter.h"
+#include "packet/DeltaWriter.h"
 
 namespace vosk::pricebase {
 
@@ -111,120 +113,49 @@ QList<FieldDef> CamposResumo()
     + SeisCustos;
 }
 
-// The parts of a row one after the other, in one allocation.
-template<typename... Partes> Row Junto(const Partes &...partes)
-{
-    Row linha;
-    linha.reserve((partes.size() + ...));
-    (linha.insert(linha.end(), partes.begin(), partes.end()), ...);
-    return linha;
-}
+// The values below are appended to a row the caller keeps, whose memory serves row after row.
 
 // The six stored costs of a row: the adopted (or the auxiliary service's) unit price, the
 // unit cost with charges, the equipment's hourly costs (empty for other rows), the total
 // without and with charges.
-Row Custos(double unitario, const CustoLinha &c, bool equipamento)
+void Custos(Row &linha, double unitario, const CustoLinha &c, bool equipamento)
 {
-    return {Centavos(unitario, "Custo Unitário"), Centavos(c.unitario, "Custo c/ Encargos"),
-        equipamento ? Centavos(c.produtivo, "Custo Produtivo") : Value {},
-        equipamento ? Centavos(c.improdutivo, "Custo Improdutivo") : Value {},
-        Centavos(c.totalSemEncargo, "Custo Total"), Centavos(c.total, "Total c/ Encargos")};
+    linha.push_back(Centavos(unitario, "Custo Unitário"));
+    linha.push_back(Centavos(c.unitario, "Custo c/ Encargos"));
+    linha.push_back(equipamento ? Centavos(c.produtivo, "Custo Produtivo") : Value {});
+    linha.push_back(equipamento ? Centavos(c.improdutivo, "Custo Improdutivo") : Value {});
+    linha.push_back(Centavos(c.totalSemEncargo, "Custo Total"));
+    linha.push_back(Centavos(c.total, "Total c/ Encargos"));
 }
 
-Row CustosDaLinha(const LinhaPrecificada &l)
+void CustosDaLinha(Row &linha, const LinhaPrecificada &l)
 {
     if (l.linha.tipo == u'S')
-        return Custos(l.custo.unitario, l.custo, false);
-    return Custos(l.custoAdotado, l.custo, l.preco.tipo() == u'E');
+        Custos(linha, l.custo.unitario, l.custo, false);
+    else
+        Custos(linha, l.custoAdotado, l.custo, l.preco.tipo() == u'E');
 }
 
-Row ValoresDoResumo(const LinhaResumo &r)
+void ValoresDoResumo(Row &linha, const LinhaResumo &r)
 {
-    return Junto(Row {QuatroCasas(r.quantidades.quantidade, "Quant."),
-                     QuatroCasas(r.quantidades.produtiva, "Qtd Prod"),
-                     QuatroCasas(r.quantidades.improdutiva, "Qtd Impr"), Caractere(r.tipo)},
-        Custos(r.preco.adotado, r.custo, r.preco.tipo() == u'E'));
+    linha.push_back(QuatroCasas(r.quantidades.quantidade, "Quant."));
+    linha.push_back(QuatroCasas(r.quantidades.produtiva, "Qtd Prod"));
+    linha.push_back(QuatroCasas(r.quantidades.improdutiva, "Qtd Impr"));
+    linha.push_back(Caractere(r.tipo));
+    Custos(linha, r.preco.adotado, r.custo, r.preco.tipo() == u'E');
 }
 
-} // namespace
-
-FieldDef CampoDelta(const QString &nome, FieldType tipo, int tamanho, int escala)
+void Acrescentar(Row &linha, const Row &valores)
 {
-    FieldDef f;
-    f.name = nome;
-    f.type = tipo;
-    f.size = tamanho;
-    f.scale = escala;
-    return f;
+    linha.insert(linha.end(), valores.begin(), valores.end());
 }
 
-DeltaTabela::DeltaTabela(const QString &provedor, QList<packet::FieldDef> campos, int chaves)
-    : m_provedor(provedor)
-    , m_chaves(chaves)
+// Values in cents, each with the field it is refused by name for.
+void AcrescentarCentavos(Row &linha, std::initializer_list<std::pair<double, const char *>> valores)
 {
-    m_delta.fields = std::move(campos);
+    for (const auto &[v, campo] : valores)
+        linha.push_back(Centavos(v, campo));
 }
-
-void DeltaTabela::Inserir(packet::Row linha)
-{
-    packet::DeltaRow r;
-    r.change = packet::Change::Insert;
-    r.changed.reserve(linha.size());
-    for (const Value &v : linha)
-        r.changed.push_back(!packet::isNull(v));
-    r.current = std::move(linha);
-    m_delta.rows.push_back(std::move(r));
-}
-
-void DeltaTabela::Alterar(packet::Row linha)
-{
-    packet::DeltaRow r;
-    r.change = packet::Change::Modify;
-    r.original.assign(linha.begin(), linha.begin() + m_chaves);
-    r.original.resize(linha.size());
-    r.changed.assign(linha.size(), true);
-    std::fill(r.changed.begin(), r.changed.begin() + m_chaves, false);
-    r.current = std::move(linha);
-    m_delta.rows.push_back(std::move(r));
-}
-
-void DeltaTabela::Excluir(packet::Row chave)
-{
-    packet::DeltaRow r;
-    r.change = packet::Change::Delete;
-    chave.resize(size_t(m_delta.fields.size()));
-    r.original = std::move(chave);
-    r.changed.assign(r.original.size(), false);
-    m_delta.rows.push_back(std::move(r));
-}
-
-void DeltaTabela::Aplicar(data::ConnectionBroker &broker) const
-{
-    if (m_delta.rows.empty())
-        return;
-    const data::ResultadoAplicacao r = broker.ApplyUpdates(m_provedor, m_delta, 0);
-    if (r.erros > 0)
-        throw Erro(r.linhas.empty() ? QStringLiteral("O servidor recusou a gravação do cálculo.")
-                                    : r.linhas.front().mensagem);
-}
-
-GravacaoLote::GravacaoLote(const QString &fonte, const Periodo &periodo)
-    : m_fonte(fonte)
-    , m_periodo(periodo)
-    , m_equipamentos(QStringLiteral("dspReorgInsumoPrecoEquipamento"), CamposEquipamento(), 5)
-    , m_niveis(QStringLiteral("dspFonteServico"), CamposNivel(), 2)
-    , m_precos(QStringLiteral("dspReorgServicoPreco"), CamposPreco(), 5)
-    , m_composicao(QStringLiteral("dspReorgComposicao"), CamposComposicao(), 8)
-    , m_resumo(QStringLiteral("dspReorgComposicaoResumo"), CamposResumo(), 7)
-{ }
-
-packet::Row GravacaoLote::Chave(int codigo) const
-{
-    return {m_fonte, qint64(codigo), qint64(m_periodo.ano), qint64(m_periodo.mes),
-        qint64(m_periodo.ordem)};
-}
-
-namespace {
 
 // A value refused while a row is built names the item it belongs to.
 template<typename F> void DoItem(const char *item, int codigo, const QString &fonte, F &&f)
@@ -241,6 +172,98 @@ template<typename F> void DoItem(const char *item, int codigo, const QString &fo
 
 } // namespace
 
+FieldDef CampoDelta(const QString &nome, FieldType tipo, int tamanho, int escala)
+{
+    FieldDef f;
+    f.name = nome;
+    f.type = tipo;
+    f.size = tamanho;
+    f.scale = escala;
+    return f;
+}
+
+DeltaTabela::DeltaTabela(const QString &provedor, QList<packet::FieldDef> campos, int chaves)
+    : m_provedor(provedor)
+    , m_campos(std::move(campos))
+    , m_chaves(chaves)
+{ }
+
+void DeltaTabela::gravar()
+{
+    packet::CborWriter escritor(m_linhas);
+    packet::DeltaWriter(escritor).row(m_linha);
+    ++m_tamanho;
+}
+
+void DeltaTabela::Inserir(const packet::Row &linha)
+{
+    m_linha.change = packet::Change::Insert;
+    m_linha.original.clear();
+    m_linha.current.assign(linha.begin(), linha.end());
+    m_linha.changed.clear();
+    for (const Value &v : linha)
+        m_linha.changed.push_back(!packet::isNull(v));
+    gravar();
+}
+
+void DeltaTabela::Alterar(const packet::Row &linha)
+{
+    m_linha.change = packet::Change::Modify;
+    m_linha.original.assign(linha.begin(), linha.begin() + m_chaves);
+    m_linha.original.resize(linha.size());
+    m_linha.current.assign(linha.begin(), linha.end());
+    m_linha.changed.assign(linha.size(), true);
+    std::fill(m_linha.changed.begin(), m_linha.changed.begin() + m_chaves, false);
+    gravar();
+}
+
+void DeltaTabela::Excluir(const packet::Row &chave)
+{
+    m_linha.change = packet::Change::Delete;
+    m_linha.original.assign(chave.begin(), chave.end());
+    m_linha.original.resize(size_t(m_campos.size()));
+    m_linha.current.clear();
+    m_linha.changed.assign(m_linha.original.size(), false);
+    gravar();
+}
+
+void DeltaTabela::Aplicar(data::ConnectionBroker &broker) const
+{
+    if (m_tamanho == 0)
+        return;
+    const data::ResultadoAplicacao r = broker.ApplyUpdates(
+        m_provedor,
+        [this](packet::CborWriter &escritor) {
+            packet::DeltaWriter(escritor).begin(m_campos, m_tamanho);
+            escritor.appendEncoded(m_linhas);
+        },
+        0);
+    if (r.erros > 0)
+        throw Erro(r.linhas.empty() ? QStringLiteral("O servidor recusou a gravação do cálculo.")
+                                    : r.linhas.front().mensagem);
+}
+
+GravacaoLote::GravacaoLote(const QString &fonte, const Periodo &periodo)
+    : m_fonte(fonte)
+    , m_periodo(periodo)
+    , m_equipamentos(QStringLiteral("dspReorgInsumoPrecoEquipamento"), CamposEquipamento(), 5)
+    , m_niveis(QStringLiteral("dspFonteServico"), CamposNivel(), 2)
+    , m_precos(QStringLiteral("dspReorgServicoPreco"), CamposPreco(), 5)
+    , m_composicao(QStringLiteral("dspReorgComposicao"), CamposComposicao(), 8)
+    , m_resumo(QStringLiteral("dspReorgComposicaoResumo"), CamposResumo(), 7)
+{ }
+
+packet::Row &GravacaoLote::Linha(int codigo)
+{
+    m_linha.clear();
+    m_linha.push_back(m_fonte);
+    m_linha.push_back(qint64(codigo));
+    m_linha.push_back(qint64(m_periodo.ano));
+    m_linha.push_back(qint64(m_periodo.mes));
+    m_linha.push_back(qint64(m_periodo.ordem));
+    return m_linha;
+}
+
 void GravacaoLote::Equipamento(int codigo, const CustoEquipamento &c, const packet::Row &armazenado)
 {
     DoItem("Insumo", codigo, m_fonte, [&] { GravarEquipamento(codigo, c, armazenado); });
@@ -249,19 +272,27 @@ void GravacaoLote::Equipamento(int codigo, const CustoEquipamento &c, const pack
 void GravacaoLote::GravarEquipamento(
     int codigo, const CustoEquipamento &c, const packet::Row &armazenado)
 {
-    const Row custos {Centavos(c.depreciacao, "Depreciação"), Centavos(c.juros, "Juros"),
-        Centavos(c.manutencao, "Manutenção"), Centavos(c.material, "Material"),
-        Centavos(c.pessoal, "Pessoal"), Centavos(c.produtivo, "Custo Produtivo"),
-        Centavos(c.improdutivo, "Custo Improdutivo")};
-    if (custos != armazenado)
-        m_equipamentos.Alterar(Junto(Chave(codigo), custos));
+    m_valores.clear();
+    AcrescentarCentavos(m_valores,
+        {{c.depreciacao, "Depreciação"}, {c.juros, "Juros"}, {c.manutencao, "Manutenção"},
+            {c.material, "Material"}, {c.pessoal, "Pessoal"}, {c.produtivo, "Custo Produtivo"},
+            {c.improdutivo, "Custo Improdutivo"}});
+    if (m_valores != armazenado) {
+        Acrescentar(Linha(codigo), m_valores);
+        m_equipamentos.Alterar(m_linha);
+    }
 }
 
 void GravacaoLote::Nivel(int codigo, int nivel, const packet::Value &armazenado)
 {
     const Value novo = qint64(nivel);
-    if (novo != armazenado)
-        m_niveis.Alterar({m_fonte, qint64(codigo), novo});
+    if (novo == armazenado)
+        return;
+    m_linha.clear();
+    m_linha.push_back(m_fonte);
+    m_linha.push_back(qint64(codigo));
+    m_linha.push_back(novo);
+    m_niveis.Alterar(m_linha);
 }
 
 void GravacaoLote::Servico(const ServicoCalculado &calculado, const ServicoArmazenado &armazenado)
@@ -277,41 +308,57 @@ void GravacaoLote::GravarServico(
     if (!r.erro.isEmpty() || size_t(r.linhas.size()) != armazenado.composicao.size())
         return;
     const int codigo = calculado.servico.codigo;
-    const Row chave = Chave(codigo);
     for (qsizetype i = 0; i < r.linhas.size(); ++i) {
         const LinhaArmazenada &antes = armazenado.composicao[size_t(i)];
-        const Row custos = CustosDaLinha(r.linhas.at(i));
-        if (custos != antes.custos)
-            m_composicao.Alterar(Junto(chave,
-                Row {QString(antes.tipo), antes.item.fonte, qint64(antes.item.codigo)}, custos));
+        m_valores.clear();
+        CustosDaLinha(m_valores, r.linhas.at(i));
+        if (m_valores == antes.custos)
+            continue;
+        Row &linha = Linha(codigo);
+        linha.push_back(QString(antes.tipo));
+        linha.push_back(antes.item.fonte);
+        linha.push_back(qint64(antes.item.codigo));
+        Acrescentar(linha, m_valores);
+        m_composicao.Alterar(linha);
     }
 
-    QSet<ChaveItem> presentes;
-    for (const LinhaResumo &linha : r.resumo) {
-        presentes.insert(linha.insumo);
-        const Row valores = ValoresDoResumo(linha);
-        const auto antes = armazenado.resumo.constFind(linha.insumo);
-        const auto item = [&linha] {
-            return Row {linha.insumo.fonte, qint64(linha.insumo.codigo)};
-        };
+    m_presentes.clear();
+    const auto comItem = [this, codigo](const ChaveItem &insumo) -> Row & {
+        Row &linha = Linha(codigo);
+        linha.push_back(insumo.fonte);
+        linha.push_back(qint64(insumo.codigo));
+        return linha;
+    };
+    for (const LinhaResumo &l : r.resumo) {
+        m_presentes.insert(l.insumo);
+        m_valores.clear();
+        ValoresDoResumo(m_valores, l);
+        const auto antes = armazenado.resumo.constFind(l.insumo);
+        if (antes != armazenado.resumo.cend() && *antes == m_valores)
+            continue;
+        Acrescentar(comItem(l.insumo), m_valores);
         if (antes == armazenado.resumo.cend())
-            m_resumo.Inserir(Junto(chave, item(), valores));
-        else if (*antes != valores)
-            m_resumo.Alterar(Junto(chave, item(), valores));
+            m_resumo.Inserir(m_linha);
+        else
+            m_resumo.Alterar(m_linha);
     }
     for (auto antes = armazenado.resumo.cbegin(); antes != armazenado.resumo.cend(); ++antes) {
-        if (!presentes.contains(antes.key()))
-            m_resumo.Excluir(Junto(chave, Row {antes.key().fonte, qint64(antes.key().codigo)}));
+        if (!m_presentes.contains(antes.key()))
+            m_resumo.Excluir(comItem(antes.key()));
     }
 
     if (!calculado.precoAlterado)
         return;
     const TotaisServico &t = r.totais;
-    const Row totais {Centavos(t.equipamento, "Equipamento"), Centavos(t.material, "Material"),
-        Centavos(t.maodeobra, "Mão-de-Obra"), Centavos(t.encargoSocial, "Encargo Social"),
-        Centavos(t.terceiro, "Terceiros"), Centavos(t.unitario, "Custo Unitário")};
-    if (totais != armazenado.totais)
-        m_precos.Alterar(Junto(chave, totais));
+    m_valores.clear();
+    AcrescentarCentavos(m_valores,
+        {{t.equipamento, "Equipamento"}, {t.material, "Material"}, {t.maodeobra, "Mão-de-Obra"},
+            {t.encargoSocial, "Encargo Social"}, {t.terceiro, "Terceiros"},
+            {t.unitario, "Custo Unitário"}});
+    if (m_valores != armazenado.totais) {
+        Acrescentar(Linha(codigo), m_valores);
+        m_precos.Alterar(m_linha);
+    }
 }
 
 void GravacaoLote::Gravar(data::ConnectionBroker &broker) const

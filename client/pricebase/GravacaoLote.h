@@ -4,6 +4,7 @@
 #include "client/pricebase/calc/CalculoLote.h"
 #include "packet/Packet.h"
 
+#include <QSet>
 #include <QString>
 
 namespace vosk::data {
@@ -19,25 +20,31 @@ packet::FieldDef CampoDelta(
     const QString &nome, packet::FieldType tipo, int tamanho = 0, int escala = 0);
 
 // The rows of one table that change, sent as one delta of `provedor` (a key-only provider):
-// the first `chaves` fields are the key.
+// the first `chaves` fields are the key. Each row is encoded into the delta when it is given
+// (the row is read, not kept), so a large delta is held once, as the bytes the request carries.
 class DeltaTabela
 {
 public:
     DeltaTabela(const QString &provedor, QList<packet::FieldDef> campos, int chaves);
 
-    void Inserir(packet::Row linha); // every field
-    void Alterar(packet::Row linha); // the key, then the new values of the other fields
-    void Excluir(packet::Row chave); // the key only
-    qsizetype tamanho() const { return qsizetype(m_delta.rows.size()); }
+    void Inserir(const packet::Row &linha); // every field
+    void Alterar(const packet::Row &linha); // the key, then the new values of the other fields
+    void Excluir(const packet::Row &chave); // the key only
+    qsizetype tamanho() const { return m_tamanho; }
 
     // Applies the delta in the broker's transaction; a refused row throws vosk::Erro with the
     // server's message (the server has then undone the whole delta).
     void Aplicar(data::ConnectionBroker &broker) const;
 
 private:
+    void gravar();
+
     QString m_provedor;
-    packet::Delta m_delta;
+    QList<packet::FieldDef> m_campos;
     int m_chaves;
+    QByteArray m_linhas; // the delta's rows, encoded
+    qsizetype m_tamanho = 0;
+    packet::DeltaRow m_linha; // the row being encoded: its memory serves every row
 };
 
 class GravacaoLote
@@ -61,7 +68,9 @@ public:
     qsizetype linhas() const;
 
 private:
-    packet::Row Chave(int codigo) const;
+    // The key of the source's row `codigo` in the period, in the row kept for the rows written
+    // (its memory serves every row): the caller appends the rest.
+    packet::Row &Linha(int codigo);
     void GravarEquipamento(
         int codigo, const CustoEquipamento &custo, const packet::Row &armazenado);
     void GravarServico(const ServicoCalculado &calculado, const ServicoArmazenado &armazenado);
@@ -73,6 +82,9 @@ private:
     DeltaTabela m_precos;
     DeltaTabela m_composicao;
     DeltaTabela m_resumo;
+    packet::Row m_linha;
+    packet::Row m_valores; // the values a row compares with what is stored
+    QSet<ChaveItem> m_presentes; // the analytic rows of the service being written
 };
 
 } // namespace vosk::pricebase

@@ -1,6 +1,7 @@
 #include "client/pricebase/LeituraPeriodo.h"
 
 #include "client/data/ConnectionBroker.h"
+#include "packet/Table.h"
 
 #include <QSet>
 
@@ -39,6 +40,37 @@ template<typename T> std::optional<T> Opcional(const Value &v)
     return T(Numero(v));
 }
 
+// One row of an answer: its values by position, and a run of them as a Row.
+class LinhaLida
+{
+public:
+    LinhaLida(const packet::Table &t, qsizetype linha)
+        : m_t(t)
+        , m_linha(linha)
+    { }
+    Value operator[](int coluna) const { return m_t.value(m_linha, coluna); }
+    Row de(int primeira, int fim) const
+    {
+        Row r;
+        r.reserve(size_t(fim - primeira));
+        for (int c = primeira; c < fim; ++c)
+            r.push_back(m_t.value(m_linha, c));
+        return r;
+    }
+    Row ate(int primeira) const { return de(primeira, m_t.columnCount()); }
+
+private:
+    const packet::Table &m_t;
+    qsizetype m_linha;
+};
+
+// Every row of an answer, in order.
+template<class F> void paraCada(const packet::Table &t, F &&f)
+{
+    for (qsizetype i = 0; i < t.rowCount(); ++i)
+        f(LinhaLida(t, i));
+}
+
 packet::Params ParametrosPeriodo(const Periodo &periodo)
 {
     return {{QStringLiteral("ano"), qint64(periodo.ano)},
@@ -70,9 +102,10 @@ public:
     LeituraPeriodo lerEquipamentosDaFonte();
 
 private:
-    packet::Dataset consultar(const QString &sql, const packet::Params &params = {})
+    // The rows as the broker decodes them: each value is made as it is read.
+    packet::Table consultar(const QString &sql, const packet::Params &params = {})
     {
-        return m_broker.GetRecords(ProvedorSql, params, sql);
+        return m_broker.GetRecordsTable(ProvedorSql, params, sql);
     }
     void lerPeriodosEConfiguracao();
     void lerInsumos();
@@ -108,19 +141,20 @@ QString Leitor::fonteDe(const Value &v)
 
 void Leitor::lerPeriodosEConfiguracao()
 {
-    const packet::Dataset periodos = consultar(
+    const packet::Table periodos = consultar(
         QStringLiteral("SELECT peri_nr_ano, peri_nr_mes, peri_nr_ordem, peri_dt_fechamento, "
                        "peri_pr_encargo_social, peri_pr_juros FROM tb_periodo "
                        "ORDER BY peri_nr_ano, peri_nr_mes, peri_nr_ordem"));
-    for (const Row &r : periodos.rows)
+    paraCada(periodos, [&](const LinhaLida &r) {
         m_leitura.base.periodos.append({{Inteiro(r[0]), Inteiro(r[1]), Inteiro(r[2])},
             !packet::isNull(r[3]), Numero(r[4]), Numero(r[5])});
-    const packet::Dataset config = consultar(
+    });
+    const packet::Table config = consultar(
         QStringLiteral("SELECT conf_nr_ano_fechado, conf_nr_mes_fechado, conf_nr_ordem_fechado, "
                        "conf_tx_bases_estaticas FROM tb_config"));
-    if (config.rows.empty())
+    if (config.rowCount() == 0)
         return;
-    const Row &c = config.rows.front();
+    const LinhaLida c(config, 0);
     m_leitura.base.ultimoFechado = {Inteiro(c[0]), Inteiro(c[1]), Inteiro(c[2])};
     for (const QString &fonte : Texto(c[3]).split(u';', Qt::SkipEmptyParts))
         m_leitura.fontesEstaticas.append(fonte.trimmed().toUpper());
@@ -129,7 +163,7 @@ void Leitor::lerPeriodosEConfiguracao()
 // Every input priced in the period, of every source: compositions may use any of them.
 void Leitor::lerInsumos()
 {
-    const packet::Dataset d = consultar(
+    const packet::Table d = consultar(
         QStringLiteral("SELECT p.font_sg_fonte, p.insu_nr_codigo, g.gpin_in_tipo, "
                        "p.inpr_vl_adotado, p.inpr_vl_previsto FROM tb_insumo_preco p "
                        "JOIN tb_insumo i ON i.font_sg_fonte = p.font_sg_fonte AND "
@@ -138,19 +172,19 @@ void Leitor::lerInsumos()
                        "WHERE p.peri_nr_ano = :ano AND p.peri_nr_mes = :mes AND "
                        "p.peri_nr_ordem = :ordem"),
         ParametrosPeriodo(m_periodo));
-    m_leitura.base.insumos.reserve(qsizetype(d.rows.size()));
-    for (const Row &r : d.rows) {
+    m_leitura.base.insumos.reserve(d.rowCount());
+    paraCada(d, [&](const LinhaLida &r) {
         Insumo &insumo = m_leitura.base.insumos[{fonteDe(r[0]), Inteiro(r[1])}];
         insumo.tipo = Caractere(r[2]);
         insumo.precos.insert(m_periodo, {Numero(r[3]), Numero(r[4])});
-    }
+    });
 }
 
 // The period's equipment records of every source (their stored costs price compositions);
 // the technical values and the crew only of the source, whose costs the batch computes.
 void Leitor::lerEquipamentos()
 {
-    const packet::Dataset d = consultar(
+    const packet::Table d = consultar(
         QStringLiteral("SELECT font_sg_fonte, insu_nr_codigo, ipeq_vl_depreciacao, "
                        "ipeq_vl_juros, ipeq_vl_manutencao, ipeq_vl_material, ipeq_vl_pessoal, "
                        "ipeq_vl_produtivo, ipeq_vl_improdutivo, ipeq_vl_aquisicao, "
@@ -160,47 +194,47 @@ void Leitor::lerEquipamentos()
                        "FROM tb_insumo_preco_equipamento WHERE")
             + NoPeriodo,
         ParametrosPeriodo(m_periodo));
-    for (const Row &r : d.rows) {
+    paraCada(d, [&](const LinhaLida &r) {
         const ChaveItem chave {fonteDe(r[0]), Inteiro(r[1])};
         RegistroEquipamento &e = m_leitura.base.insumos[chave].equipamentos[m_periodo];
         e.custo = {Numero(r[2]), Numero(r[3]), Numero(r[4]), Numero(r[5]), Numero(r[6]),
             Numero(r[7]), Numero(r[8])};
         if (chave.fonte != m_fonte)
-            continue;
-        m_leitura.equipamentos.insert(chave.codigo, Row(r.begin() + 2, r.begin() + 9));
+            return;
+        m_leitura.equipamentos.insert(chave.codigo, r.de(2, 9));
         e.dados = {Opcional<double>(r[9]), Opcional<double>(r[10]), Opcional<int>(r[11]),
             Opcional<int>(r[12]), Opcional<double>(r[13]), Opcional<int>(r[14]),
             Opcional<double>(r[15]), Texto(r[16])};
         e.combustivel = {fonteDe(r[17]), Inteiro(r[18])};
-    }
-    const packet::Dataset equipe = consultar(
+    });
+    const packet::Table equipe = consultar(
         QStringLiteral("SELECT insu_nr_codigo, font_sg_fonte_maodeobra, insu_nr_codigo_maodeobra, "
                        "inem_qn_quantidade FROM tb_insumo_preco_equip_mao "
                        "WHERE font_sg_fonte = :fonte AND")
             + NoPeriodo,
         ParametrosFonte(m_fonte, m_periodo));
-    for (const Row &r : equipe.rows) {
+    paraCada(equipe, [&](const LinhaLida &r) {
         auto insumo = m_leitura.base.insumos.find({m_fonte, Inteiro(r[0])});
         if (insumo == m_leitura.base.insumos.end())
-            continue;
+            return;
         auto registro = insumo->equipamentos.find(m_periodo);
         if (registro != insumo->equipamentos.end())
             registro->equipe.append({{fonteDe(r[1]), Inteiro(r[2])}, Numero(r[3])});
-    }
+    });
 }
 
 void Leitor::lerServicos()
 {
-    const packet::Dataset d = consultar(
+    const packet::Table d = consultar(
         QStringLiteral("SELECT serv_nr_codigo, serv_tx_descricao, serv_nr_nivel FROM tb_servico "
                        "WHERE font_sg_fonte = :fonte"),
         {{QStringLiteral("fonte"), m_fonte}});
-    m_leitura.servicos.reserve(qsizetype(d.rows.size()));
-    for (const Row &r : d.rows) {
+    m_leitura.servicos.reserve(d.rowCount());
+    paraCada(d, [&](const LinhaLida &r) {
         ServicoArmazenado &s = m_leitura.servicos[Inteiro(r[0])];
         s.descricao = Texto(r[1]);
         s.nivel = r[2];
-    }
+    });
     lerPrecosServico(m_fonte, {});
     lerComposicoes(m_fonte, {});
 }
@@ -208,7 +242,7 @@ void Leitor::lerServicos()
 // The price rows of `fonte` in the period (all, or those `restricao` picks).
 void Leitor::lerPrecosServico(const QString &fonte, const QString &restricao)
 {
-    const packet::Dataset d
+    const packet::Table d
         = consultar(QStringLiteral("SELECT serv_nr_codigo, svpr_in_padrao, svpr_vl_prod_equipe, "
                                    "svpr_vl_equipamento, svpr_vl_material, svpr_vl_maodeobra, "
                                    "svpr_vl_encargosocial, svpr_vl_terceiro, svpr_vl_unitario "
@@ -216,7 +250,7 @@ void Leitor::lerPrecosServico(const QString &fonte, const QString &restricao)
                 + NoPeriodo + restricao,
             ParametrosFonte(fonte, m_periodo));
     const bool daFonte = fonte == m_fonte;
-    for (const Row &r : d.rows) {
+    paraCada(d, [&](const LinhaLida &r) {
         const int codigo = Inteiro(r[0]);
         PrecoServico &preco = m_leitura.base.servicos[{fonte, codigo}].precos[m_periodo];
         const QChar padrao = Caractere(r[1]);
@@ -224,16 +258,16 @@ void Leitor::lerPrecosServico(const QString &fonte, const QString &restricao)
         preco.producaoEquipe = Numero(r[2]);
         preco.unitario = Numero(r[8]);
         if (!daFonte)
-            continue;
+            return;
         ServicoArmazenado &s = m_leitura.servicos[codigo];
         s.temPreco = true;
-        s.totais.assign(r.begin() + 3, r.end());
-    }
+        s.totais = r.ate(3);
+    });
 }
 
 void Leitor::lerComposicoes(const QString &fonte, const QString &restricao)
 {
-    const packet::Dataset d = consultar(
+    const packet::Table d = consultar(
         QStringLiteral("SELECT serv_nr_codigo, comp_in_tipo, comp_sg_fonte, comp_nr_codigo, "
                        "comp_qn_quantidade, comp_vl_produtividade, comp_vl_improdutividade, "
                        "comp_in_insumo, comp_vl_custo_unitario, comp_vl_custo_encargo, "
@@ -243,14 +277,14 @@ void Leitor::lerComposicoes(const QString &fonte, const QString &restricao)
             + NoPeriodo + restricao,
         ParametrosFonte(fonte, m_periodo));
     const bool daFonte = fonte == m_fonte;
-    for (const Row &r : d.rows) {
+    paraCada(d, [&](const LinhaLida &r) {
         const int codigo = Inteiro(r[0]);
         auto servico = m_leitura.base.servicos.find({fonte, codigo});
         if (servico == m_leitura.base.servicos.end())
-            continue; // a composition row needs its price row: never here
+            return; // a composition row needs its price row: never here
         auto preco = servico->precos.find(m_periodo);
         if (preco == servico->precos.end())
-            continue;
+            return;
         LinhaComposicao linha;
         linha.tipo = Caractere(r[1]);
         linha.item = {fonteDe(r[2]), Inteiro(r[3])};
@@ -260,14 +294,13 @@ void Leitor::lerComposicoes(const QString &fonte, const QString &restricao)
         linha.insumo = Caractere(r[7]);
         preco->composicao.append(linha);
         if (daFonte)
-            m_leitura.servicos[codigo].composicao.push_back(
-                {linha.tipo, linha.item, Row(r.begin() + 8, r.end())});
-    }
+            m_leitura.servicos[codigo].composicao.push_back({linha.tipo, linha.item, r.ate(8)});
+    });
 }
 
 void Leitor::lerResumos()
 {
-    const packet::Dataset d
+    const packet::Table d
         = consultar(QStringLiteral("SELECT serv_nr_codigo, font_sg_fonte_insu, insu_nr_codigo, "
                                    "insu_qn_quantidade, insu_qn_produtiva, insu_qn_improdutiva, "
                                    "comp_in_insumo, comp_vl_custo_unitario, comp_vl_custo_encargo, "
@@ -276,9 +309,9 @@ void Leitor::lerResumos()
                                    "FROM tb_composicao_resumo WHERE font_sg_fonte = :fonte AND")
                 + NoPeriodo,
             ParametrosFonte(m_fonte, m_periodo));
-    for (const Row &r : d.rows)
-        m_leitura.servicos[Inteiro(r[0])].resumo.insert(
-            {fonteDe(r[1]), Inteiro(r[2])}, Row(r.begin() + 3, r.end()));
+    paraCada(d, [&](const LinhaLida &r) {
+        m_leitura.servicos[Inteiro(r[0])].resumo.insert({fonteDe(r[1]), Inteiro(r[2])}, r.ate(3));
+    });
 }
 
 // Auxiliary services of other sources lend their composition of the period: read those the
@@ -336,12 +369,6 @@ LeituraPeriodo Leitor::lerEquipamentosDaFonte()
 
 } // namespace
 
-qint64 ContarSql(data::ConnectionBroker &broker, const QString &sql)
-{
-    const packet::Dataset d = broker.Select(sql);
-    return d.rows.empty() || d.rows.front().empty() ? 0 : qint64(Numero(d.rows.front().front()));
-}
-
 double Numero(const packet::Value &valor)
 {
     if (const auto *d = std::get_if<Decimal>(&valor))
@@ -351,6 +378,12 @@ double Numero(const packet::Value &valor)
     if (const auto *r = std::get_if<double>(&valor))
         return *r;
     return 0.0;
+}
+
+qint64 ContarSql(data::ConnectionBroker &broker, const QString &sql)
+{
+    const packet::Table d = broker.Select(sql);
+    return d.rowCount() == 0 || d.columnCount() == 0 ? 0 : qint64(Numero(d.value(0, 0)));
 }
 
 LeituraPeriodo LerPeriodo(

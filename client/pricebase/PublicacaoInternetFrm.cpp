@@ -113,11 +113,12 @@ void TPublicacaoInternetForm::FormCreate()
 void TPublicacaoInternetForm::LerPeriodos()
 {
     m_publicacoes.clear();
-    const packet::Dataset publicadas = m_broker.Select(SqlPeriodosPublicados());
-    for (const packet::Row &r : publicadas.rows)
-        m_publicacoes.insert({packet::toText(r[0]).toInt(), packet::toText(r[1]).toInt(),
-                                 packet::toText(r[2]).toInt()},
-            DataHoraDe(r[3]));
+    const packet::Table publicadas = m_broker.Select(SqlPeriodosPublicados());
+    const auto inteiro
+        = [&publicadas](qsizetype r, int c) { return packet::toText(publicadas.value(r, c)).toInt(); };
+    for (qsizetype r = 0; r < publicadas.rowCount(); ++r)
+        m_publicacoes.insert(
+            {inteiro(r, 0), inteiro(r, 1), inteiro(r, 2)}, DataHoraDe(publicadas.value(r, 3)));
     m_periodos = PeriodosDoBanco(m_broker, true);
     const int atual = std::max(gridPeriodos->currentRow(), 0);
     gridPeriodos->setRowCount(int(m_periodos.size()));

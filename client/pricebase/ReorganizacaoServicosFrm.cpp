@@ -93,11 +93,11 @@ void TReorganizacaoServicosForm::FormCreate()
 {
     TChildForm::FormCreate();
     shell::Guardar([this] {
-        const packet::Dataset config = m_broker.Select(SqlConfigReorganizacao());
-        const bool central = !config.rows.empty()
-            && packet::toText(config.rows[0][0]).trimmed() == QLatin1String("DUVAK");
+        const packet::Table config = m_broker.Select(SqlConfigReorganizacao());
+        const bool central = config.rowCount() > 0
+            && packet::toText(config.value(0, 0)).trimmed() == QLatin1String("DUVAK");
         const QString padrao
-            = config.rows.empty() ? QString() : packet::toText(config.rows[0][1]).trimmed();
+            = config.rowCount() == 0 ? QString() : packet::toText(config.value(0, 1)).trimmed();
         for (const LinhaFonte &f : FontesDoBanco(m_broker))
             if (central || !FontesDaCentral.contains(f.sigla))
                 cmbFonte->addItem(QStringLiteral("%1 - %2").arg(f.sigla, f.descricao), f.sigla);

@@ -182,7 +182,7 @@ RespostaLogin ConexaoServidor::Login(
     return {texto(r, 0), texto(r, 1), texto(r, 2), texto(r, 3)};
 }
 
-packet::Dataset ConexaoServidor::Select(const QString &sql)
+packet::Table ConexaoServidor::Select(const QString &sql)
 {
     return m_broker->Select(sql);
 }

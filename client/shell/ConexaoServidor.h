@@ -1,6 +1,6 @@
 #pragma once
 
-#include "packet/Packet.h"
+#include "packet/Table.h"
 #include "remote/Conexao.h"
 
 #include <QString>
@@ -55,7 +55,7 @@ public:
 
     // Calls of the session (remote::ErroConexao, remote::ErroChamada on failure).
     RespostaLogin Login(const QString &usuario, const QString &senha, const QString &versao);
-    packet::Dataset Select(const QString &sql);
+    packet::Table Select(const QString &sql);
     QString ExecuteScript(const QString &script); // the server's status: "OK" or its reason
 
     data::ConnectionBroker &ConnectionBroker() { return *m_broker; }

@@ -696,7 +696,7 @@ void TDBFindForm::btnLocalizarClick()
 // The rows of the statement, in the sort the user chose.
 void TDBFindForm::carregarResultado(const QString &sql)
 {
-    packet::Dataset resultado = m_broker.Select(sql);
+    packet::Table resultado = m_broker.Select(sql);
     const QString indice = cdsFind->indexName();
     cdsFind->setIndexName(QString());
     cdsFind->setData(std::move(resultado));

@@ -251,7 +251,7 @@ bool TMainForm::actLogoutExecute()
     m_cdsConfig = {};
     m_conexao->desconectar();
     SequenciaLogin sequencia(*m_conexao, *m_dialogos, Versao);
-    sequencia.aoConectar = [this](const packet::Dataset &config) { aoConectar(config); };
+    sequencia.aoConectar = [this](const packet::Table &config) { aoConectar(config); };
     if (sequencia.executar() == SequenciaLogin::Fim::Conectado) {
         m_vigia->definirAtivo(true);
         return true;
@@ -263,11 +263,11 @@ bool TMainForm::actLogoutExecute()
 bool TMainForm::reconectar()
 {
     SequenciaLogin sequencia(*m_conexao, *m_dialogos, Versao);
-    sequencia.aoConectar = [this](const packet::Dataset &config) { aoConectar(config); };
+    sequencia.aoConectar = [this](const packet::Table &config) { aoConectar(config); };
     return sequencia.reconectar();
 }
 
-void TMainForm::aoConectar(const packet::Dataset &config)
+void TMainForm::aoConectar(const packet::Table &config)
 {
     m_cdsConfig = config;
     const EstadoSessao &s = Sessao();

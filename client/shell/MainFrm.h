@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client/shell/Direitos.h"
-#include "packet/Packet.h"
+#include "packet/Table.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -53,7 +53,7 @@ public:
     ConexaoServidor &conexao() { return *m_conexao; }
     // The connection every dataset of every window uses.
     data::ConnectionBroker &ConnectionBroker();
-    const packet::Dataset &cdsConfig() const { return m_cdsConfig; }
+    const packet::Table &cdsConfig() const { return m_cdsConfig; }
     QAction *acao(const QString &nome) const;
     QMdiArea *mdiArea() const { return m_mdi; }
     VerificadorVersao &verificador() { return *m_verificador; }
@@ -95,7 +95,7 @@ private:
     void criarMenus();
     void criarBarra();
     void carregarFundo();
-    void aoConectar(const packet::Dataset &config);
+    void aoConectar(const packet::Table &config);
     void atualizarMenuJanela();
     void mesclarMenu(); // the active child's Edit menu in the menu bar
     bool janelaDisponivel(const QString &acao) const;
@@ -119,7 +119,7 @@ private:
     // the base window deletes the children whose end they watch.
     QObject m_vigiasMenu;
     QAction *m_tbPreferencias = nullptr;
-    packet::Dataset m_cdsConfig;
+    packet::Table m_cdsConfig;
     bool m_entregue = false; // the updater took over at start-up
 };
 

@@ -132,10 +132,10 @@ SequenciaLogin::Resultado SequenciaLogin::concluirPrimeiraExecucao()
 bool SequenciaLogin::instalacaoConfigurada()
 {
     try {
-        const packet::Dataset adm = m_conexao.Select(
+        const packet::Table adm = m_conexao.Select(
             QStringLiteral("SELECT user_tx_login FROM tb_usuario WHERE user_tx_login = 'vosk'"));
         const QString fonte = TextoCampo(m_config, "conf_sg_fonte_padrao");
-        return !adm.rows.empty() || (!fonte.isEmpty() && fonte != QLatin1String("VOSK"));
+        return adm.rowCount() > 0 || (!fonte.isEmpty() && fonte != QLatin1String("VOSK"));
     } catch (const remote::ErroRemoto &) {
         return false;
     }
@@ -295,16 +295,18 @@ void SequenciaLogin::aplicarScripts()
     FecharEspera();
     QSet<QString> versoes;
     try {
-        const packet::Dataset d = m_conexao.Select(QStringLiteral("SELECT * FROM tb_atualizacao"));
+        const packet::Table d = m_conexao.Select(QStringLiteral("SELECT * FROM tb_atualizacao"));
         const int tipo = d.indexOf(QStringLiteral("atua_in_atualizacao"));
         const int versao = d.indexOf(QStringLiteral("atua_nr_versao"));
         if (tipo < 0 || versao < 0)
             throw remote::ErroChamada(QString());
-        for (const packet::Row &row : d.rows) {
-            const auto *t = std::get_if<QString>(&row.at(size_t(tipo)));
-            const auto *v = std::get_if<QString>(&row.at(size_t(versao)));
-            if (t && v && t->trimmed() == QLatin1String("B"))
-                versoes.insert(v->trimmed());
+        for (qsizetype i = 0; i < d.rowCount(); ++i) {
+            const packet::Value t = d.value(i, tipo);
+            const packet::Value v = d.value(i, versao);
+            const auto *texto = std::get_if<QString>(&t);
+            const auto *numero = std::get_if<QString>(&v);
+            if (texto && numero && texto->trimmed() == QLatin1String("B"))
+                versoes.insert(numero->trimmed());
         }
     } catch (const remote::ErroRemoto &) {
         // no record of applied scripts: every script is offered

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client/shell/InicializacaoSistema.h"
-#include "packet/Packet.h"
+#include "packet/Table.h"
 
 #include <QString>
 
@@ -59,7 +59,7 @@ public:
 
     // Runs after every successful Login with the configuration row (tb_config): the main
     // window's caption and rights.
-    std::function<void(const packet::Dataset &config)> aoConectar;
+    std::function<void(const packet::Table &config)> aoConectar;
 
     // The folder of the pending scripts ("../script" beside the program by default).
     void definirPastaScripts(const QString &pasta) { m_pastaScripts = pasta; }
@@ -87,7 +87,7 @@ private:
     DialogosLogin &m_dialogos;
     QString m_versao;
     QString m_pastaScripts;
-    packet::Dataset m_config;
+    packet::Table m_config;
 };
 
 } // namespace vosk::shell

@@ -1,17 +1,18 @@
 #pragma once
 
-#include "packet/Packet.h"
+#include "packet/Table.h"
 
 namespace vosk::shell {
 
 // The first row's text in a field, trimmed; empty when the field, the row or the text is absent.
-inline QString TextoCampo(const packet::Dataset &d, const char *campo)
+inline QString TextoCampo(const packet::Table &t, const char *campo)
 {
-    const int i = d.indexOf(QLatin1String(campo));
-    if (i < 0 || d.rows.empty())
+    const int i = t.indexOf(QLatin1String(campo));
+    if (i < 0 || t.rowCount() == 0)
         return QString();
-    const auto *t = std::get_if<QString>(&d.rows.front().at(size_t(i)));
-    return t ? t->trimmed() : QString();
+    const packet::Value v = t.value(0, i);
+    const auto *texto = std::get_if<QString>(&v);
+    return texto ? texto->trimmed() : QString();
 }
 
 } // namespace vosk::shell

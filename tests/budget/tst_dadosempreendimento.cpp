@@ -3,6 +3,7 @@
 // undertaking, the budget read into the calculations' structures and written back, the sheet
 // commands on the rows of a work.
 
+#include "client/budget/BaseServidor.h"
 #include "client/budget/ConjuntosEmpreendimento.h"
 #include "client/budget/EspelhoOrcamento.h"
 #include "client/budget/PesquisaEmpreendimento.h"
@@ -69,6 +70,42 @@ QString texto(const Orcamento &o)
     return t.join(QLatin1Char('\n'));
 }
 
+// The shortest text that reads back as the same double.
+QString numero(double v)
+{
+    return QString::number(v, 'g', QLocale::FloatingPointShortest);
+}
+
+// Everything the calculation reads of a service of the base.
+QString texto(const ServicoBase *s)
+{
+    if (!s)
+        return QStringLiteral("(ausente)");
+    QStringList t {s->descricao, s->unidade, QString::number(s->grupo), QString::number(s->nivel),
+        s->padrao, numero(s->producaoEquipe), QString::number(s->revisao), s->responsavel,
+        s->dataRevisao.toString(Qt::ISODateWithMs), numero(s->custos.equipamento),
+        numero(s->custos.material), numero(s->custos.maodeobra), numero(s->custos.encargoSocial),
+        numero(s->custos.terceiro), numero(s->custos.unitario)};
+    for (const ComposicaoEmpreendimento &c : s->composicao)
+        t << QStringLiteral("comp %1 %2/%3 %4 %5 %6 %7")
+                 .arg(c.tipo, c.item.fonte, QString::number(c.item.codigo), numero(c.quantidade),
+                     numero(c.produtividade), numero(c.improdutividade), c.insumo);
+    for (const ResumoEmpreendimento &r : s->resumo)
+        t << QStringLiteral("resumo %1/%2 %3 %4 %5 %6")
+                 .arg(r.insumo.fonte, QString::number(r.insumo.codigo), r.tipo,
+                     numero(r.quantidade), numero(r.produtiva), numero(r.improdutiva));
+    return t.join(u'|');
+}
+
+QString texto(const InsumoBase *i)
+{
+    if (!i)
+        return QStringLiteral("(ausente)");
+    return QStringList {i->descricao, i->unidade, i->tipoGrupo.value_or(u'-'), numero(i->adotado),
+        numero(i->produtivo), numero(i->improdutivo)}
+        .join(u'|');
+}
+
 } // namespace
 
 class TstDadosEmpreendimento : public QObject
@@ -86,6 +123,8 @@ private slots:
     void nadaMudadoNadaEscrito();
     void comandosDaPlanilha();
     void linhaDeCustoZeroGanhaZeros();
+    void baseLidaDeUmaVez_data();
+    void baseLidaDeUmaVez();
 
 private:
     void inserirLinhas(int empreendimento, int obra, const QList<LinhaSql> &linhas);
@@ -221,7 +260,8 @@ void TstDadosEmpreendimento::textosDeBusca()
 
 void TstDadosEmpreendimento::localizaEmpreendimentoSemObras()
 {
-    const packet::Dataset d = m_broker->Select(SqlLocalizarEmpreendimento(true).join(u'\n'));
+    const packet::Dataset d
+        = m_broker->Select(SqlLocalizarEmpreendimento(true).join(u'\n')).toDataset();
     QMultiMap<qint64, QString> achados;
     for (const packet::Row &r : d.rows)
         achados.insert(std::get<qint64>(r.at(0)), packet::toText(r.at(3)));
@@ -236,11 +276,11 @@ void TstDadosEmpreendimento::localizaEmpreendimentoSemObras()
         }
     }
     // The service and input searches run as written for Firebird.
-    QVERIFY(!m_broker->Select(SqlLocalizarServico(true, 2024, 2, 1).join(u'\n')).rows.empty());
-    QVERIFY(!m_broker->Select(SqlLocalizarInsumo(true, 2024, 2, 1).join(u'\n')).rows.empty());
+    QVERIFY(m_broker->Select(SqlLocalizarServico(true, 2024, 2, 1).join(u'\n')).rowCount() > 0);
+    QVERIFY(m_broker->Select(SqlLocalizarInsumo(true, 2024, 2, 1).join(u'\n')).rowCount() > 0);
     const QStringList pesquisa = SqlPesquisaInsumo(true, 2024, 2, 1);
     QVERIFY(pesquisa.at(1).contains(QLatin1String("AS \"Custo Unit\"")));
-    QVERIFY(!m_broker->Select(pesquisa.join(u'\n')).rows.empty());
+    QVERIFY(m_broker->Select(pesquisa.join(u'\n')).rowCount() > 0);
 }
 
 void TstDadosEmpreendimento::codigoNovo_data()
@@ -266,8 +306,8 @@ void TstDadosEmpreendimento::codigoNovo()
 void TstDadosEmpreendimento::consultaDoCodigoNovo()
 {
     // Stored: 1 and 2 (initTestCase): the gap after 2.
-    const packet::Dataset d = m_broker->Select(SqlCodigoNovoEmpreendimento());
-    QCOMPARE(packet::toText(d.rows.at(0).at(0)), QStringLiteral("3"));
+    const packet::Table d = m_broker->Select(SqlCodigoNovoEmpreendimento());
+    QCOMPARE(packet::toText(d.value(0, 0)), QStringLiteral("3"));
 }
 
 void TstDadosEmpreendimento::espelhoIdaEVolta()
@@ -363,6 +403,54 @@ void TstDadosEmpreendimento::linhaDeCustoZeroGanhaZeros()
     m_cadastro->checkBrowseMode();
     QCOMPARE(m_cadastro->applyUpdates(0), 0);
     QCOMPARE(m_srv->servidor().contar("tb_empreendimento_obra_orca", vazias), qint64(0));
+}
+
+void TstDadosEmpreendimento::baseLidaDeUmaVez_data()
+{
+    QTest::addColumn<int>("mes");
+    QTest::newRow("February, the last closed period") << 2;
+    QTest::newRow("January, a service of its own and other prices") << 1;
+}
+
+// The base's items an undertaking lacks, read at once before a calculation (a few statements
+// per level, table and source), answer as the providers answer them one at a time: services of
+// three sources, auxiliary services three levels deep, an equipment, items the base lacks. Read
+// at once on a connection closed afterwards, so every answer comes from what was read.
+void TstDadosEmpreendimento::baseLidaDeUmaVez()
+{
+    QFETCH(int, mes);
+    const pricebase::Periodo periodo {2024, mes, 1};
+    const QList<ChaveItem> servicos = {{"VOSK", 12}, {"VOSK", 21}, {"VOSK", 30},
+        {"DUVAK", 40}, {"VOSK", 50}, {"VOSK", 99}, {"SINAPI", 900}};
+    const QList<ChaveItem> insumos = {{"VOSK", 6}, {"SINAPI", 501}, {"VOSK", 8}, {"VOSK", 77}};
+    std::unique_ptr<data::ConnectionBroker> outra = m_srv->entrar(QStringLiteral("orcamentista"));
+    BaseServidor deUmaVez(*outra, periodo);
+    deUmaVez.Precarregar(servicos, insumos);
+    outra->desconectar();
+    BaseServidor umAUm(*m_broker, periodo);
+
+    QList<ChaveItem> pendentes = servicos;
+    QList<ChaveItem> lidos, itens = insumos;
+    while (!pendentes.isEmpty()) {
+        const ChaveItem c = pendentes.takeFirst();
+        if (lidos.contains(c))
+            continue;
+        lidos << c;
+        const ServicoBase *s = umAUm.Servico(c);
+        QCOMPARE(texto(deUmaVez.Servico(c)), texto(s));
+        if (!s)
+            continue;
+        for (const ComposicaoEmpreendimento &l : s->composicao)
+            (l.tipo == u'S' ? pendentes : itens) << l.item;
+        for (const ResumoEmpreendimento &r : s->resumo)
+            itens << r.insumo;
+    }
+    QVERIFY(lidos.size() > servicos.size()); // auxiliary services were reached
+    for (const ChaveItem &i : std::as_const(itens))
+        QCOMPARE(texto(deUmaVez.Insumo(i)), texto(umAUm.Insumo(i)));
+    QCOMPARE(texto(deUmaVez.Servico({"VOSK", 99})), QStringLiteral("(ausente)"));
+    QVERIFY(texto(deUmaVez.Insumo({"VOSK", 6}))
+                .endsWith(mes == 2 ? u"|126.28|35.28" : u"|121.79|33.79"));
 }
 
 QTEST_GUILESS_MAIN(TstDadosEmpreendimento)

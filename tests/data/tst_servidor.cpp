@@ -2,6 +2,8 @@
 
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
+#include "packet/PacketCodec.h"
+#include "remote/Mensagens.h"
 #include "remote/Erros.h"
 #include "tests/data/EntrarComBroker.h"
 #include "tests/data/SalvarJanela.h"
@@ -35,6 +37,7 @@ private slots:
     void initTestCase();
     void insumoEmTresNiveis();
     void recusaNoSegundoConjunto();
+    void selectNoConjunto();
 
 private:
     void conectar(ConnectionBroker &broker);
@@ -134,6 +137,43 @@ void TstServidor::recusaNoSegundoConjunto()
         qint64(1));
     QCOMPARE(m_srv->contar(QStringLiteral("tb_fonte"), QStringLiteral("font_sg_fonte = 'NOVA'")),
         qint64(1));
+}
+
+// A Select of many rows of every kind (texts with accents, empty and null, numerics, dates,
+// a memo), long enough to leave the server in parts, opened as the windows open it: the dataset
+// holds exactly the packet the server sent, and the plain reading of the answer reads the same.
+void TstServidor::selectNoConjunto()
+{
+    ConnectionBroker broker;
+    conectar(broker);
+    const QString sql = QStringLiteral(
+        "SELECT FIRST 3000 a.rdb$type AS tipo, 'Ação ' || TRIM(a.rdb$type_name) AS texto, "
+        "IIF(MOD(a.rdb$type, 3) = 0, NULL, TRIM(b.rdb$field_name)) AS nulo, "
+        "IIF(MOD(b.rdb$type, 5) = 0, '', 'x') AS vazio, "
+        "CAST(a.rdb$type * 1.25 - b.rdb$type AS NUMERIC(18,2)) AS valor, "
+        "CAST(a.rdb$type / 7.0 AS NUMERIC(18,4)) AS quantidade, "
+        "DATEADD(a.rdb$type DAY TO DATE '2024-01-31') AS dia, "
+        "DATEADD(b.rdb$type MINUTE TO TIMESTAMP '2024-02-29 23:30:00') AS momento, "
+        "a.rdb$description AS memo "
+        "FROM rdb$types a CROSS JOIN rdb$types b ORDER BY a.rdb$type, b.rdb$type, "
+        "a.rdb$field_name, b.rdb$field_name, a.rdb$type_name, b.rdb$type_name");
+    ClientDataSet cds;
+    cds.setData(broker.Select(sql));
+
+    const std::optional<QByteArray> bytes = remote::bytesDoPacote(
+        broker.chamar(QStringLiteral("Select"), {sql, QCborValue()}).at(0));
+    QVERIFY(bytes);
+    QVERIFY2(bytes->size() > 64 * 1024, "the answer leaves the server in parts");
+    packet::Dataset esperado;
+    QString erro;
+    QVERIFY2(packet::decodeDataset(*bytes, &esperado, &erro), qPrintable(erro));
+    QCOMPARE(int(esperado.rows.size()), 3000);
+    QCOMPARE(cds.data(), esperado);
+    QCOMPARE(broker.Select(sql).toDataset(), esperado);
+    cds.first();
+    QVERIFY(cds.fieldByName(QStringLiteral("texto"))->asString().startsWith(u"Ação "));
+    QCOMPARE(cds.fieldByName(QStringLiteral("texto"))->asString(),
+        packet::toText(esperado.rows[0][1]));
 }
 
 QTEST_GUILESS_MAIN(TstServidor)

@@ -28,6 +28,8 @@ private slots:
     void deltaIgualAoDoQt();
     void deltaDaTabelaIgualAoGeral_data();
     void deltaDaTabelaIgualAoGeral();
+    void linhasEscritasAntesIgualAoGeral_data();
+    void linhasEscritasAntesIgualAoGeral();
     void listaFechadaDepois_data();
     void listaFechadaDepois();
     void escreveNoFimSemTocarCopias_data();
@@ -245,6 +247,28 @@ void TestCborWriter::deltaDaTabelaIgualAoGeral()
             escritor.modifyRow(o, r.current, {}, 0);
     }
     QCOMPARE(bytes.toHex(' '), encodeDelta(esperado).toHex(' '));
+}
+
+void TestCborWriter::linhasEscritasAntesIgualAoGeral_data()
+{
+    deltaIgualAoDoQt_data();
+}
+
+// A delta's rows encoded one by one as they come, into bytes of their own (a batch keeps them so
+// until it sends them), then copied after the delta's head: the bytes of the whole delta.
+void TestCborWriter::linhasEscritasAntesIgualAoGeral()
+{
+    QFETCH(Delta, delta);
+    QByteArray linhas;
+    for (const DeltaRow &r : delta.rows) {
+        CborWriter w(linhas);
+        DeltaWriter(w).row(r);
+    }
+    QByteArray bytes;
+    CborWriter w(bytes);
+    DeltaWriter(w).begin(delta.fields, qsizetype(delta.rows.size()));
+    w.appendEncoded(linhas);
+    QCOMPARE(bytes.toHex(' '), encodeDelta(delta).toHex(' '));
 }
 
 void TestCborWriter::listaFechadaDepois_data()

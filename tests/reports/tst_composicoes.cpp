@@ -363,7 +363,7 @@ void TstComposicoes::mensagens()
 {
     RegistroMensagens mensagens;
     TRptRelacaoComposicoesFonteForm w(m_base->broker());
-    exibir(&w);
+    QVERIFY(exibir(&w));
     // The source cleared: nothing prints and the source is asked for.
     w.lkpFonte->setFocus();
     QTest::keyClick(w.lkpFonte, Qt::Key_Delete);
@@ -399,7 +399,7 @@ void TstComposicoes::mensagens()
 void TstComposicoes::listaDeServicos()
 {
     TRptRelacaoComposicoesFonteForm w(m_base->broker());
-    exibir(&w);
+    QVERIFY(exibir(&w));
     w.lkpFonte->posicionar(QStringLiteral("font_sg_fonte"), QStringLiteral("VOSK"));
     QTreeWidgetItem *alvenarias = w.treeGrupoServico->noDoId(11);
     QVERIFY(alvenarias);
@@ -486,7 +486,7 @@ void TstComposicoes::codigoDeSeisDigitos()
 void TstComposicoes::opcoesNuncaAmbasDesmarcadas()
 {
     TRptRelacaoComposicoesFonteForm w(m_base->broker());
-    exibir(&w);
+    QVERIFY(exibir(&w));
     QVERIFY(w.chkAnalitica->isChecked());
     QVERIFY(!w.chkSintetica->isChecked());
     ClicarCaixa(w.chkAnalitica);
@@ -503,7 +503,7 @@ void TstComposicoes::pesquisaDoCodigo()
 {
     RegistroMensagens mensagens;
     TRptRelacaoComposicoesFonteForm w(m_base->broker());
-    exibir(&w);
+    QVERIFY(exibir(&w));
     auto *fonte = w.findChild<SeletorLista *>(QStringLiteral("lkpFonte"));
     auto *codigo = w.findChild<QLineEdit *>(QStringLiteral("dbcServicoIni"));
     auto *descricao = w.findChild<QLineEdit *>(QStringLiteral("edtDescIni"));
@@ -577,7 +577,7 @@ void TstComposicoes::ctrlPNaJanelaDeServicos()
     QVERIFY(!relatorio->findChild<QCheckBox *>(QStringLiteral("chkAnalitica"))->isChecked());
     QVERIFY(!relatorio->findChild<QCheckBox *>(QStringLiteral("chkImagens"))->isChecked());
     QCOMPARE(relatorio->parentWidget()->y(), 1);
-    fecharJanela(relatorio);
+    QVERIFY(fecharJanela(relatorio));
 
     // The periods page on February's row: a report of its own, analytic with the description
     // and the picture, printed as the user presses "&Imprimir".
@@ -600,8 +600,8 @@ void TstComposicoes::ctrlPNaJanelaDeServicos()
         relatorio->findChild<QPushButton *>(QStringLiteral("btnImprimir")), Qt::LeftButton);
     VERIFICAR_REFERENCIA(
         m_base->dialogos.impressao, QStringLiteral("composicao-alvenaria-completa"));
-    fecharJanela(relatorio);
-    fecharJanela(servicos);
+    QVERIFY(fecharJanela(relatorio));
+    QVERIFY(fecharJanela(servicos));
 }
 
 // The services search's "&Imprimir" drops the services menu down; its "Imprimir composições dos
@@ -645,8 +645,8 @@ void TstComposicoes::menuDaPesquisaDeServicos()
     QCOMPARE(lista->item(0)->text(), QStringLiteral("00011 - Alvenaria de tijolo cerâmico furado"));
     QCOMPARE(relatorio->findChild<SeletorLista *>(QStringLiteral("lkpFonte"))->currentText(),
         QStringLiteral("VOSK - Fonte VOSK"));
-    fecharJanela(relatorio);
-    fecharJanela(servicos);
+    QVERIFY(fecharJanela(relatorio));
+    QVERIFY(fecharJanela(servicos));
 }
 
 QTEST_MAIN(TstComposicoes)

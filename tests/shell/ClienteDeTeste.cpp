@@ -1,14 +1,18 @@
 #include "tests/shell/ClienteDeTeste.h"
 
 #include "tests/shell/RegistroMensagens.h"
+#include "tests/shell/Verificar.h"
 
+#include "client/shell/DBFrm.h"
 #include "client/shell/Sessao.h"
 #include "remote/Erros.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTest>
+#include <QToolBar>
 
 using namespace vosk;
 
@@ -48,21 +52,25 @@ void entrarComSessao(vosk::data::ConnectionBroker &broker, quint16 porta, const 
     broker.conectar(QStringLiteral("127.0.0.1"), porta);
 }
 
-void exibir(QWidget *janela)
+bool exibir(QWidget *janela)
 {
     janela->show();
     QApplication::setActiveWindow(janela->window());
-    QVERIFY(QTest::qWaitForWindowExposed(janela->window()));
+    if (!QTest::qVerify(QTest::qWaitForWindowExposed(janela->window()),
+            "QTest::qWaitForWindowExposed(janela->window())", "a janela não foi exibida", __FILE__,
+            __LINE__))
+        return false;
     QTest::qWait(20); // the first-show step, posted after the first paint
+    return true;
 }
 
-void abrirJanela(QWidget *janela)
+bool abrirJanela(QWidget *janela)
 {
     janela->setAttribute(Qt::WA_DeleteOnClose);
-    exibir(janela);
+    return exibir(janela);
 }
 
-void fecharJanela(QWidget *janela)
+bool fecharJanela(QWidget *janela)
 {
     const QPointer<QWidget> aberta(janela);
     if (aberta) {
@@ -70,7 +78,8 @@ void fecharJanela(QWidget *janela)
         respostas.respostas << vosk::shell::BotaoNao;
         aberta->close();
     }
-    QTRY_VERIFY(!aberta);
+    return QTest::qVerify(QTest::qWaitFor([&] { return aberta.isNull(); }), "!aberta",
+        "a janela não fechou", __FILE__, __LINE__);
 }
 
 void digitar(QWidget *controle, const QString &texto)
@@ -81,4 +90,13 @@ void digitar(QWidget *controle, const QString &texto)
         QKeyEvent soltar(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
         QApplication::sendEvent(controle, &soltar);
     }
+}
+
+bool clicarAcao(shell::TDBForm *janela, QAction *acao)
+{
+    VERIFICAR2(acao->isEnabled(), qPrintable(acao->objectName()));
+    QWidget *botao = janela->tbrEditar->widgetForAction(acao);
+    VERIFICAR(botao);
+    QTest::mouseClick(botao, Qt::LeftButton);
+    return true;
 }

@@ -5,7 +5,12 @@
 
 #include <memory>
 
+class QAction;
 class QWidget;
+
+namespace vosk::shell {
+class TDBForm;
+}
 
 // A real server on a temporary database and the client's connection to it, logged in as an
 // administrator, with the session state the windows read.
@@ -38,12 +43,19 @@ void entrarComSessao(vosk::data::ConnectionBroker &broker, quint16 porta, const 
 // Types a text into a control key by key, accented letters included.
 void digitar(QWidget *controle, const QString &texto);
 
+// The window helpers below fail the running test when their window does not show or close,
+// and return false then, so the calling test stops there: QVERIFY(exibir(janela)).
+
 // Shows a window, makes it the active one and lets its first-show step run.
-void exibir(QWidget *janela);
+bool exibir(QWidget *janela);
 
 // Shows a window that deletes itself when closed.
-void abrirJanela(QWidget *janela);
+bool abrirJanela(QWidget *janela);
 
 // Closes a window, answering "No" to a question about pending changes, and waits until it is
 // gone (nothing happens to a window already gone).
-void fecharJanela(QWidget *janela);
+bool fecharJanela(QWidget *janela);
+
+// Clicks the button of an edit action (actInserir, actSalvar...) on a base window's toolbar, as
+// the user does; fails when the action is disabled or has no button there.
+bool clicarAcao(vosk::shell::TDBForm *janela, QAction *acao);

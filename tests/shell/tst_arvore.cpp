@@ -7,6 +7,7 @@
 #include "client/shell/gvFormIntegrator.h"
 #include "tests/shell/ClienteDeTeste.h"
 #include "tests/shell/RegistroMensagens.h"
+#include "tests/shell/Verificar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,14 +50,15 @@ public:
 };
 
 // Types a node's new text into the tree's editor.
-void digitarNoEditor(const QString &texto)
+bool digitarNoEditor(const QString &texto)
 {
     QPointer<QLineEdit> editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    QVERIFY2(editor, "the node's editor has the focus");
+    VERIFICAR2(editor, "the node's editor has the focus");
     editor->selectAll();
     digitar(editor, texto);
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_VERIFY(!editor); // the view commits and closes its editor after the key
+    VERIFICAR_ATE(!editor); // the view commits and closes its editor after the key
+    return true;
 }
 
 } // namespace
@@ -96,7 +98,7 @@ void TstArvore::editadaComoUsuario()
     RegistroMensagens mensagens;
     QPointer<TGrupoTeste> janela = new TGrupoTeste(m_cliente->broker());
     janela->setAttribute(Qt::WA_DeleteOnClose);
-    exibir(janela);
+    QVERIFY(exibir(janela));
     QTRY_VERIFY(janela->cdsCadastro->active());
     TDBTreeView *arvore = janela->treeTodos;
     QCOMPARE(arvore->topLevelItemCount(), 2);
@@ -108,7 +110,7 @@ void TstArvore::editadaComoUsuario()
     arvore->setFocus();
     QTest::keyClick(arvore, Qt::Key_Insert);
     QCOMPARE(TDBTreeView::idDoNo(arvore->currentItem()), qint64(21));
-    digitarNoEditor(QStringLiteral("Cimento"));
+    QVERIFY(digitarNoEditor(QStringLiteral("Cimento")));
     QCOMPARE(grupos("gpin_nr_codigo = 21 AND gpin_nr_codigo_pai = 1 "
                     "AND gpin_tx_descricao = 'Cimento'"),
         qint64(1));
@@ -116,7 +118,7 @@ void TstArvore::editadaComoUsuario()
     // Rename in place
     arvore->setCurrentItem(arvore->noDoId(2));
     QTest::keyClick(arvore, Qt::Key_F2);
-    digitarNoEditor(QStringLiteral("Aço CA-50"));
+    QVERIFY(digitarNoEditor(QStringLiteral("Aço CA-50")));
     QCOMPARE(grupos("gpin_nr_codigo = 2 AND gpin_tx_descricao = 'Aço CA-50'"), qint64(1));
 
     // Move (what a drop of the node on another does)
@@ -142,7 +144,7 @@ void TstArvore::mudancasSobrevivem()
     // another window's undo rolls its transaction back: the tree's changes are committed
     auto *outra = new TFonteTeste(m_cliente->broker());
     outra->setAttribute(Qt::WA_DeleteOnClose);
-    exibir(outra);
+    QVERIFY(exibir(outra));
     m_cliente->broker().StartTransaction();
     outra->actDesfazer->setEnabled(true);
     outra->actDesfazer->trigger();
@@ -151,7 +153,7 @@ void TstArvore::mudancasSobrevivem()
 
     auto *janela = new TGrupoTeste(m_cliente->broker());
     janela->setAttribute(Qt::WA_DeleteOnClose);
-    exibir(janela);
+    QVERIFY(exibir(janela));
     QTRY_VERIFY(janela->cdsCadastro->active());
     QTreeWidgetItem *cimento = janela->treeTodos->noDoId(21);
     QVERIFY(cimento);
@@ -166,7 +168,7 @@ void TstArvore::somenteLeitura()
 {
     auto *janela = new TGrupoTeste(m_cliente->broker());
     janela->setAttribute(Qt::WA_DeleteOnClose);
-    exibir(janela);
+    QVERIFY(exibir(janela));
     QTRY_VERIFY(janela->cdsCadastro->active());
     TDBTreeView *arvore = janela->treeTodos;
     arvore->setReadOnly(true);

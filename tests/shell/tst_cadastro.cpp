@@ -12,6 +12,7 @@
 #include "client/widgets/DataSource.h"
 #include "tests/shell/ClienteDeTeste.h"
 #include "tests/shell/RegistroMensagens.h"
+#include "tests/shell/Verificar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -92,14 +93,6 @@ void definir(data::ClientDataSet *ds, const char *campo, const packet::Value &va
     ds->fieldByName(QLatin1String(campo))->setValue(valor);
 }
 
-void clicar(TDBForm *janela, QAction *acao)
-{
-    QVERIFY2(acao->isEnabled(), qPrintable(acao->objectName()));
-    QWidget *botao = janela->tbrEditar->widgetForAction(acao);
-    QVERIFY(botao);
-    QTest::mouseClick(botao, Qt::LeftButton);
-}
-
 QLineEdit *campo(TEmpresaForm *janela, const char *nome)
 {
     return qobject_cast<QLineEdit *>(janela->rvpDetalhe->controle(QLatin1String(nome)));
@@ -115,17 +108,18 @@ void redigitar(QLineEdit *edit, const QString &texto)
 }
 
 // A cell of the grid typed in and confirmed.
-void digitarCelula(widgets::DBGrid *grade, const QString &campo, const QString &texto)
+bool digitarCelula(widgets::DBGrid *grade, const QString &campo, const QString &texto)
 {
     grade->setFocus();
     grade->setCampoAtual(campo);
     QTest::keyClick(grade, Qt::Key_F2);
     auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    QVERIFY2(editor, "the cell's editor has the focus");
+    VERIFICAR2(editor, "the cell's editor has the focus");
     editor->selectAll();
     digitar(editor, texto);
     QTest::keyClick(editor, Qt::Key_Return);
     QTest::qWait(0);
+    return true;
 }
 
 } // namespace
@@ -167,13 +161,13 @@ void TstCadastro::initTestCase()
 void TstCadastro::init()
 {
     m_janela = new TEmpresaComFontes(m_cliente->broker());
-    abrirJanela(m_janela);
+    QVERIFY(abrirJanela(m_janela));
     QTRY_VERIFY(m_janela->cdsCadastro->active() && m_janela->cdsFonte->active());
 }
 
 void TstCadastro::cleanup()
 {
-    fecharJanela(m_janela);
+    QVERIFY(fecharJanela(m_janela));
 }
 
 void TstCadastro::inserirSalvarAlterarDesfazerExcluir()
@@ -200,15 +194,15 @@ void TstCadastro::inserirSalvarAlterarDesfazerExcluir()
                       "empr_in_tipo = 'F'"),
         qint64(1));
 
-    clicar(j, j->actAlterar);
+    QVERIFY(clicarAcao(j, j->actAlterar));
     redigitar(campo(j, "empr_tx_cidade"), QStringLiteral("Brevane"));
-    clicar(j, j->actSalvar);
+    QVERIFY(clicarAcao(j, j->actSalvar));
     QCOMPARE(empresas("empr_nr_codigo = 8 AND empr_tx_cidade = 'Brevane'"), qint64(1));
     QCOMPARE(j->cdsCadastro->fieldByName("empr_nr_codigo")->asInteger(), qint64(8));
 
-    clicar(j, j->actAlterar);
+    QVERIFY(clicarAcao(j, j->actAlterar));
     redigitar(campo(j, "empr_tx_cidade"), QStringLiteral("Outra"));
-    clicar(j, j->actDesfazer);
+    QVERIFY(clicarAcao(j, j->actDesfazer));
     QCOMPARE(j->ModoCadastro, 2);
     QCOMPARE(j->cdsCadastro->fieldByName("empr_tx_cidade")->asString(), QStringLiteral("Brevane"));
     QCOMPARE(j->cdsCadastro->changeCount(), 0);
@@ -226,7 +220,7 @@ void TstCadastro::exclusaoRecusada()
     QVERIFY(j->cdsCadastro->locate("empr_nr_codigo", {qint64(7)}));
     // another user deleted it meanwhile: the server finds no row to delete
     m_cliente->servidor().executar("DELETE FROM tb_empresa WHERE empr_nr_codigo = 7");
-    clicar(j, j->actExcluir);
+    QVERIFY(clicarAcao(j, j->actExcluir));
     QCOMPARE(mensagens.itens.size(), 2); // the question, then the server's refusal
     QCOMPARE(mensagens.itens.at(1).tipo, TipoMensagem::Erro);
     QCOMPARE(j->cdsCadastro->fieldByName("empr_nr_codigo")->asInteger(), qint64(7));
@@ -242,16 +236,16 @@ void TstCadastro::salvamentoRecusadoMantemTudo()
 {
     RegistroMensagens mensagens;
     TEmpresaComFontes *j = m_janela;
-    clicar(j, j->actInserir);
+    QVERIFY(clicarAcao(j, j->actInserir));
     digitar(campo(j, "empr_tx_nome"), QStringLiteral("Consórcio Norte"));
     auto *tipo = qobject_cast<QComboBox *>(j->rvpDetalhe->controle("empr_in_tipo"));
     tipo->setFocus();
     QTest::keyClick(tipo, Qt::Key_Down);
     j->gridFontes->setFocus();
     QTest::keyClick(j->gridFontes, Qt::Key_Insert);
-    digitarCelula(j->gridFontes, "font_sg_fonte", "VOSK"); // the key exists
-    digitarCelula(j->gridFontes, "font_tx_descricao", QStringLiteral("Fonte nova"));
-    clicar(j, j->actSalvar);
+    QVERIFY(digitarCelula(j->gridFontes, "font_sg_fonte", "VOSK")); // the key exists
+    QVERIFY(digitarCelula(j->gridFontes, "font_tx_descricao", QStringLiteral("Fonte nova")));
+    QVERIFY(clicarAcao(j, j->actSalvar));
     QCOMPARE(mensagens.itens.size(), 1);
     QCOMPARE(mensagens.itens.at(0).tipo, TipoMensagem::Erro);
     // the engine's refusal told in Portuguese, naming the field as the grid calls it
@@ -269,8 +263,8 @@ void TstCadastro::salvamentoRecusadoMantemTudo()
     // corrected, saved again: both stored, the key asked again
     mensagens.limpar();
     QVERIFY(j->cdsFonte->locate("font_tx_descricao", {QStringLiteral("Fonte nova")}));
-    digitarCelula(j->gridFontes, "font_sg_fonte", "NORTE");
-    clicar(j, j->actSalvar);
+    QVERIFY(digitarCelula(j->gridFontes, "font_sg_fonte", "NORTE"));
+    QVERIFY(clicarAcao(j, j->actSalvar));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(j->ModoCadastro, 2);
     QCOMPARE(j->cdsCadastro->changeCount(), 0);
@@ -283,7 +277,7 @@ void TstCadastro::enterComoTabEPerguntaAoFechar()
 {
     RegistroMensagens mensagens;
     TEmpresaComFontes *j = m_janela;
-    clicar(j, j->actInserir);
+    QVERIFY(clicarAcao(j, j->actInserir));
     QLineEdit *nome = campo(j, "empr_tx_nome");
     QCOMPARE(QApplication::focusWidget(), nome);
     QTest::keyClick(nome, Qt::Key_Return);
@@ -309,9 +303,9 @@ void TstCadastro::chavesNosDetalhesAninhados()
                                    "insu_sg_unidade_coleta, gpin_nr_codigo) VALUES ('VOSK', 40, "
                                    "'Areia', 'Areia', 'm3', 'm3', 1)");
     QPointer<TInsumoAninhado> j = new TInsumoAninhado(m_cliente->broker());
-    abrirJanela(j);
+    QVERIFY(abrirJanela(j));
     QTRY_VERIFY(j->cdsCadastro->active() && j->cdsPreco->active());
-    clicar(j, j->actInserir);
+    QVERIFY(clicarAcao(j, j->actInserir));
     definir(j->cdsCadastro, "font_sg_fonte", QStringLiteral("VOSK"));
     definir(j->cdsCadastro, "insu_tx_descricao", QStringLiteral("Trator de esteiras"));
     definir(j->cdsCadastro, "insu_tx_descricao_coleta", QStringLiteral("Trator"));
@@ -337,7 +331,7 @@ void TstCadastro::chavesNosDetalhesAninhados()
         j->cdsEquipamento->post();
         j->cdsPreco->post();
     }
-    clicar(j, j->actSalvar);
+    QVERIFY(clicarAcao(j, j->actSalvar));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(j->ModoCadastro, 2);
     ServidorDeTeste &srv = m_cliente->servidor();
@@ -353,7 +347,7 @@ void TstCadastro::chavesNosDetalhesAninhados()
                          .arg(mes * 10)),
             qint64(1));
     }
-    fecharJanela(j);
+    QVERIFY(fecharJanela(j));
 }
 
 // A grid window: a row inserted and typed in its cells, saved; a cell changed and undone; the
@@ -362,26 +356,26 @@ void TstCadastro::gradeEditadaNoLugar()
 {
     RegistroMensagens mensagens;
     QPointer<TFonteGrade> j = new TFonteGrade(m_cliente->broker());
-    abrirJanela(j);
+    QVERIFY(abrirJanela(j));
     QTRY_VERIFY(j->cdsCadastro->active());
     const auto fontes = [this](const char *condicao) {
         return m_cliente->servidor().contar("tb_fonte", QLatin1String(condicao));
     };
-    clicar(j, j->actInserir);
-    digitarCelula(j->gridTodos, "font_sg_fonte", "SUL");
-    digitarCelula(j->gridTodos, "font_tx_descricao", QStringLiteral("Fonte do sul"));
-    clicar(j, j->actSalvar);
+    QVERIFY(clicarAcao(j, j->actInserir));
+    QVERIFY(digitarCelula(j->gridTodos, "font_sg_fonte", "SUL"));
+    QVERIFY(digitarCelula(j->gridTodos, "font_tx_descricao", QStringLiteral("Fonte do sul")));
+    QVERIFY(clicarAcao(j, j->actSalvar));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(j->ModoCadastro, 2);
     QCOMPARE(fontes("font_sg_fonte = 'SUL' AND font_tx_descricao = 'Fonte do sul'"), qint64(1));
 
     QVERIFY(j->cdsCadastro->locate("font_sg_fonte", {QStringLiteral("SUL")}));
     const int linha = j->cdsCadastro->recNo();
-    clicar(j, j->actAlterar);
-    digitarCelula(j->gridTodos, "font_tx_descricao", QStringLiteral("Outra"));
+    QVERIFY(clicarAcao(j, j->actAlterar));
+    QVERIFY(digitarCelula(j->gridTodos, "font_tx_descricao", QStringLiteral("Outra")));
     QTest::keyClick(j->gridTodos, linha == 1 ? Qt::Key_Down : Qt::Key_Up);
     QCOMPARE(j->cdsCadastro->recNo(), linha);
-    clicar(j, j->actDesfazer);
+    QVERIFY(clicarAcao(j, j->actDesfazer));
     QCOMPARE(j->cdsCadastro->fieldByName("font_tx_descricao")->asString(),
         QStringLiteral("Fonte do sul"));
     QCOMPARE(j->cdsCadastro->changeCount(), 0);
@@ -390,7 +384,7 @@ void TstCadastro::gradeEditadaNoLugar()
     QTest::keyClick(j, Qt::Key_D, Qt::ControlModifier);
     QVERIFY(mensagens.contem("Deseja realmente excluir o(a) fonte atual?"));
     QCOMPARE(fontes("font_sg_fonte = 'SUL'"), qint64(0));
-    fecharJanela(j);
+    QVERIFY(fecharJanela(j));
 }
 
 // The company's logo opened from a file while editing, saved, then cleared and saved again.
@@ -407,15 +401,15 @@ void TstCadastro::logotipoAbertoELimpo()
     QVERIFY(j->cdsCadastro->locate("empr_nr_codigo", {qint64(7)}));
     QTest::mouseClick(j->btnAbrirImagem, Qt::LeftButton); // browsing: nothing happens
     QVERIFY(j->cdsCadastro->fieldByName("empr_im_logotipo")->isNull());
-    clicar(j, j->actAlterar);
+    QVERIFY(clicarAcao(j, j->actAlterar));
     QTest::mouseClick(j->btnAbrirImagem, Qt::LeftButton);
-    clicar(j, j->actSalvar);
+    QVERIFY(clicarAcao(j, j->actSalvar));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(empresas("empr_nr_codigo = 7 AND empr_im_logotipo IS NOT NULL"), qint64(1));
 
-    clicar(j, j->actAlterar);
+    QVERIFY(clicarAcao(j, j->actAlterar));
     QTest::mouseClick(j->btnLimparImagem, Qt::LeftButton);
-    clicar(j, j->actSalvar);
+    QVERIFY(clicarAcao(j, j->actSalvar));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(empresas("empr_nr_codigo = 7 AND empr_im_logotipo IS NULL"), qint64(1));
 }

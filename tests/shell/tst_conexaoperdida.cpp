@@ -99,8 +99,8 @@ void TstConexaoPerdida::servidorParadoEVoltando()
     QCOMPARE(Sessao().UsuarioLogin, QStringLiteral("ana"));
     QCOMPARE(janela.windowTitle(), titulo);
     QCOMPARE(
-        janela.ConnectionBroker().Select(QStringLiteral("SELECT * FROM tb_config")).rows.size(),
-        size_t(1));
+        janela.ConnectionBroker().Select(QStringLiteral("SELECT * FROM tb_config")).rowCount(),
+        qsizetype(1));
 }
 
 QTEST_MAIN(TstConexaoPerdida)

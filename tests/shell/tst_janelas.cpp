@@ -114,7 +114,7 @@ void TstJanelas::monitorDeConexoes()
     QVERIFY2(cliente.pronto(), qPrintable(cliente.erro()));
     cliente.entrarComo(ClienteDeTeste::Usuario, ClienteDeTeste::Senha); // a second connection
     TMonitorConexaoForm monitor(cliente.broker());
-    exibir(&monitor);
+    QVERIFY(exibir(&monitor));
     data::ClientDataSet &c = *monitor.cdsConexao;
     QVERIFY(c.recordCount() >= 2);
     QDateTime anterior = c.fieldByName("DataEntrada")->asDateTime();

@@ -9,6 +9,7 @@
 #include "remote/Conexao.h"
 #include "tests/server/ServidorDeTeste.h"
 #include "tests/shell/RegistroMensagens.h"
+#include "tests/shell/Verificar.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -68,11 +69,12 @@ private:
     }
 };
 
-void escrever(const QString &caminho, const QByteArray &conteudo)
+bool escrever(const QString &caminho, const QByteArray &conteudo)
 {
     QFile f(caminho);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(conteudo);
+    VERIFICAR(f.open(QIODevice::WriteOnly));
+    COMPARAR(f.write(conteudo), qint64(conteudo.size()));
+    return true;
 }
 
 } // namespace
@@ -236,17 +238,17 @@ void TstLogin::loginNormal()
     RegistroMensagens mensagens;
     DialogosFalsos dialogos;
     dialogos.identificacoes.push_back(como("bia", "orcar"));
-    vosk::packet::Dataset config;
+    vosk::packet::Table config;
     SequenciaLogin s(m_conexao, dialogos, ServidorDeTeste::versao());
     s.definirPastaScripts(m_scripts);
-    s.aoConectar = [&config](const vosk::packet::Dataset &d) { config = d; };
+    s.aoConectar = [&config](const vosk::packet::Table &d) { config = d; };
 
     QCOMPARE(s.executar(), Fim::Conectado);
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join('\n')));
     QCOMPARE(Sessao().UsuarioLogin, QStringLiteral("bia"));
     QCOMPARE(Sessao().UsuarioPerfil, QStringLiteral("ro_orcamento"));
     QCOMPARE(Sessao().UsuarioNome, QStringLiteral("Nome de bia"));
-    QCOMPARE(config.rows.size(), size_t(1));
+    QCOMPARE(config.rowCount(), qsizetype(1));
     const vosk::IniFile ini(ArquivoIniCliente());
     QCOMPARE(ini.lerTexto("VOSK", "UltimoAcesso"), QStringLiteral("bia"));
     QCOMPARE(ini.lerTexto("VOSK", "Sockect"), QStringLiteral("Sim"));
@@ -324,8 +326,8 @@ void TstLogin::scriptsAplicadosUmaVezEFalhaMantida()
     const QByteArray ruim = "Versao=1.0.0.8\n"
                             "/*FIREBIRD\n"
                             "INSERT INTO tabela_que_nao_existe VALUES (1);\n";
-    escrever(pasta.filePath("01_bom.sql"), bom);
-    escrever(pasta.filePath("02_ruim.sql"), ruim);
+    QVERIFY(escrever(pasta.filePath("01_bom.sql"), bom));
+    QVERIFY(escrever(pasta.filePath("02_ruim.sql"), ruim));
 
     RegistroMensagens mensagens;
     DialogosFalsos dialogos;
@@ -341,7 +343,7 @@ void TstLogin::scriptsAplicadosUmaVezEFalhaMantida()
     QCOMPARE(m_srv->contar("tb_fonte", "font_sg_fonte = 'SCRIPT'"), qint64(1));
 
     // the applied version comes back: deleted without a question; the bad one is declined
-    escrever(pasta.filePath("01_bom.sql"), bom);
+    QVERIFY(escrever(pasta.filePath("01_bom.sql"), bom));
     mensagens.limpar();
     mensagens.respostas = {BotaoNao};
     dialogos.identificacoes.push_back(como("vosk", SenhaAdmin));
@@ -353,9 +355,9 @@ void TstLogin::scriptsAplicadosUmaVezEFalhaMantida()
     QCOMPARE(m_srv->contar("tb_fonte", "font_sg_fonte = 'SCRIPT'"), qint64(1));
 
     // mended, the next login reports success
-    escrever(pasta.filePath("02_ruim.sql"),
+    QVERIFY(escrever(pasta.filePath("02_ruim.sql"),
         "Versao=1.0.0.8\n/*FIREBIRD\nUPDATE tb_fonte SET font_in_referencia = 'S' WHERE "
-        "font_sg_fonte = 'SCRIPT';\n");
+        "font_sg_fonte = 'SCRIPT';\n"));
     mensagens.limpar();
     dialogos.identificacoes.push_back(como("vosk", SenhaAdmin));
     QCOMPARE(executar(dialogos), Fim::Conectado);
@@ -370,9 +372,9 @@ void TstLogin::scriptsAguardamOAdministrador()
 {
     m_srv->criarUsuario("duda", "servir", "ro_servico");
     const QString arquivo = QDir(m_scripts).filePath("03_espera.sql");
-    escrever(arquivo,
+    QVERIFY(escrever(arquivo,
         "Versao=1.0.0.9\n/*FIREBIRD\nINSERT INTO tb_fonte (font_sg_fonte, font_tx_descricao) "
-        "VALUES ('ESPERA', 'do script');\n");
+        "VALUES ('ESPERA', 'do script');\n"));
     RegistroMensagens mensagens;
     DialogosFalsos dialogos;
     dialogos.identificacoes.push_back(como("duda", "servir"));

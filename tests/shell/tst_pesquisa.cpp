@@ -10,6 +10,7 @@
 #include "tests/reports/Referencias.h"
 #include "tests/shell/ClienteDeTeste.h"
 #include "tests/shell/RegistroMensagens.h"
+#include "tests/shell/Verificar.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,12 +33,13 @@ const QStringList SqlInsumos = {
     "  FROM tb_insumo "};
 
 // An item of a combo, chosen as the user chooses it.
-void escolher(QComboBox *combo, const QString &texto)
+bool escolher(QComboBox *combo, const QString &texto)
 {
     const int i = combo->findText(texto);
-    QVERIFY2(i >= 0, qPrintable(texto));
+    VERIFICAR2(i >= 0, qPrintable(texto));
     combo->setCurrentIndex(i);
     emit combo->activated(i);
+    return true;
 }
 
 QList<qint64> codigos(data::ClientDataSet &ds)
@@ -203,7 +205,7 @@ void TstPesquisa::criterio()
         emit d->cboCampo->activated(i);
         QComboBox *operadores
             = d->cboOperString->isVisibleTo(d) ? d->cboOperString : d->cboOperNumerico;
-        escolher(operadores, operador);
+        QVERIFY(escolher(operadores, operador));
         digitar(d->edtArgumento, argumento);
         QTest::mouseClick(d->btnLocalizar, Qt::LeftButton);
         executou = true;
@@ -233,7 +235,7 @@ void TstPesquisa::criteriosEmpilhados()
         const int i = d->cboCampo->findData("insu_dt_cadastro", Qt::UserRole, Qt::MatchFixedString);
         d->cboCampo->setCurrentIndex(i);
         emit d->cboCampo->activated(i);
-        escolher(d->cboOperNumerico, "Menor que");
+        QVERIFY(escolher(d->cboOperNumerico, "Menor que"));
         digitar(d->edtArgumento, "01/03/2024");
         QTest::mouseClick(d->btnLocalizar, Qt::LeftButton);
         QTest::mouseClick(d->btnCancela, Qt::LeftButton);

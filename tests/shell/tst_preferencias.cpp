@@ -25,12 +25,6 @@ using namespace vosk::shell;
 
 namespace {
 
-void clicar(TDBForm *janela, QAction *acao)
-{
-    QVERIFY2(acao->isEnabled(), qPrintable(acao->objectName()));
-    QTest::mouseClick(janela->tbrEditar->widgetForAction(acao), Qt::LeftButton);
-}
-
 void redigitar(QLineEdit *edit, const QString &texto)
 {
     edit->setFocus();
@@ -91,13 +85,13 @@ void TstPreferencias::initTestCase()
 void TstPreferencias::init()
 {
     m_janela = new TPreferenciasForm(m_cliente->broker());
-    abrirJanela(m_janela);
+    QVERIFY(abrirJanela(m_janela));
     QTRY_VERIFY(m_janela->cdsCadastro->active());
 }
 
 void TstPreferencias::cleanup()
 {
-    fecharJanela(m_janela);
+    QVERIFY(fecharJanela(m_janela));
 }
 
 void TstPreferencias::arquivoLidoEGravado()
@@ -134,22 +128,22 @@ void TstPreferencias::salvarEDesfazer()
     QCOMPARE(j->spnMargem[0]->value(), 10.0);
     QVERIFY(!j->tabPastas->isEnabled());
 
-    clicar(j, j->actAlterar);
+    QVERIFY(clicarAcao(j, j->actAlterar));
     QVERIFY(j->tabPastas->isEnabled() && j->tabAtualizacoes->isEnabled());
     redigitar(j->edtDirDic, "/outra/pasta");
     j->spnMargem[5]->setValue(12.3);
-    clicar(j, j->actDesfazer);
+    QVERIFY(clicarAcao(j, j->actDesfazer));
     QCOMPARE(j->edtDirDic->text(), QStringLiteral("/dados/dicionario"));
     QCOMPARE(j->spnMargem[5]->value(), 6.35);
     QVERIFY(!j->tabPastas->isEnabled());
 
-    clicar(j, j->actAlterar);
+    QVERIFY(clicarAcao(j, j->actAlterar));
     j->chkAutoUpdate->setChecked(true);
     QVERIFY(j->grpAtualizacao->isEnabled());
     redigitar(j->edtImagens, "/img/vosk");
     j->spnMargem[5]->setValue(12.3);
     j->cdsCadastro->fieldByName("conf_pr_tributacao")->setAsString("11,5");
-    clicar(j, j->actSalvar);
+    QVERIFY(clicarAcao(j, j->actSalvar));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(m_cliente->servidor().contar("tb_config", "conf_pr_tributacao = 11.5"), qint64(1));
     const PreferenciasLocais p = LerPreferenciasLocais(IniFile(ArquivoIniCliente()));
@@ -165,7 +159,7 @@ void TstPreferencias::fontePadraoRecusada()
     RegistroMensagens mensagens;
     TPreferenciasForm *j = m_janela;
     QVERIFY(!j->cdsFonte->locate("font_sg_fonte", {QStringLiteral("DUVAK")}));
-    clicar(j, j->actAlterar);
+    QVERIFY(clicarAcao(j, j->actAlterar));
     data::Field *fonte = j->cdsCadastro->fieldByName("conf_sg_fonte_padrao");
     QVERIFY_THROWS_EXCEPTION(std::exception, fonte->setAsString("DUVAK"));
     QCOMPARE(mensagens.textos(),
@@ -173,7 +167,7 @@ void TstPreferencias::fontePadraoRecusada()
     QVERIFY(fonte->isNull());
     fonte->setAsString("PROP");
     QCOMPARE(fonte->asString(), QStringLiteral("PROP"));
-    clicar(j, j->actDesfazer);
+    QVERIFY(clicarAcao(j, j->actDesfazer));
 }
 
 // "Empreendedor Padrão" shows what the settings hold: nothing while none is stored; the company
@@ -188,14 +182,14 @@ void TstPreferencias::empreendedorPadrao()
     QCOMPARE(empresa->currentIndex(), -1);
     QCOMPARE(empresa->currentText(), QString());
 
-    clicar(m_janela, m_janela->actAlterar);
+    QVERIFY(clicarAcao(m_janela, m_janela->actAlterar));
     QCOMPARE(empresa->currentText(), QString());
     const int secretaria = empresa->findText(QStringLiteral("Secretaria de Obras"));
     QVERIFY(secretaria >= 0);
     empresa->setFocus();
     empresa->setCurrentIndex(secretaria);
     emit empresa->activated(secretaria);
-    clicar(m_janela, m_janela->actSalvar);
+    QVERIFY(clicarAcao(m_janela, m_janela->actSalvar));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(m_cliente->servidor().contar("tb_config", "conf_nr_empresa_padrao = 2"), qint64(1));
 

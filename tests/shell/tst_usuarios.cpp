@@ -11,6 +11,7 @@
 #include "remote/Conexao.h"
 #include "tests/shell/ClienteDeTeste.h"
 #include "tests/shell/RegistroMensagens.h"
+#include "tests/shell/Verificar.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -25,25 +26,20 @@ using namespace vosk::shell;
 
 namespace {
 
-void clicar(TDBForm *janela, QAction *acao)
-{
-    QVERIFY2(acao->isEnabled(), qPrintable(acao->objectName()));
-    QTest::mouseClick(janela->tbrEditar->widgetForAction(acao), Qt::LeftButton);
-}
-
 QLineEdit *campo(TUsuarioForm *janela, const char *nome)
 {
     return qobject_cast<QLineEdit *>(janela->rvpDetalhe->controle(QLatin1String(nome)));
 }
 
-void escolherPerfil(TUsuarioForm *janela, const QString &texto)
+bool escolherPerfil(TUsuarioForm *janela, const QString &texto)
 {
     auto *perfil = qobject_cast<QComboBox *>(janela->rvpDetalhe->controle("user_tx_role"));
-    QVERIFY(perfil);
+    VERIFICAR(perfil);
     const int i = perfil->findText(texto);
-    QVERIFY2(i >= 0, qPrintable(texto));
+    VERIFICAR2(i >= 0, qPrintable(texto));
     perfil->setCurrentIndex(i);
     emit perfil->activated(i);
+    return true;
 }
 
 } // namespace
@@ -86,13 +82,13 @@ void TstUsuarios::initTestCase()
 void TstUsuarios::init()
 {
     m_janela = new TUsuarioForm(m_cliente->broker());
-    abrirJanela(m_janela);
+    QVERIFY(abrirJanela(m_janela));
     QTRY_VERIFY(m_janela->cdsCadastro->active());
 }
 
 void TstUsuarios::cleanup()
 {
-    fecharJanela(m_janela);
+    QVERIFY(fecharJanela(m_janela));
 }
 
 void TstUsuarios::dialogoDeSenha_data()
@@ -144,12 +140,12 @@ void TstUsuarios::criarEntrarTrocarSenhaEPerfil()
 {
     RegistroMensagens mensagens;
     TUsuarioForm *j = m_janela;
-    clicar(j, j->actInserir);
+    QVERIFY(clicarAcao(j, j->actInserir));
     digitar(campo(j, "user_tx_login"), "maria");
     digitar(campo(j, "user_nm_completo"), QStringLiteral("Maria Conceição"));
-    escolherPerfil(j, QStringLiteral("Orçamentista"));
+    QVERIFY(escolherPerfil(j, QStringLiteral("Orçamentista")));
     salvarSenha("Sol#2026");
-    clicar(j, j->actSalvar);
+    QVERIFY(clicarAcao(j, j->actSalvar));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(entrar("maria", "Sol#2026"), (QPair<QString, QString> {"OK", "ro_orcamento"}));
     // the password stays on the server: the users read back carry none
@@ -159,10 +155,10 @@ void TstUsuarios::criarEntrarTrocarSenhaEPerfil()
     QCOMPARE(j->gridTodos->colunaDoCampo("user_tx_password"), -1);
     QVERIFY(!j->rvpDetalhe->controle("user_tx_password"));
 
-    clicar(j, j->actAlterar);
+    QVERIFY(clicarAcao(j, j->actAlterar));
     salvarSenha("Lua#2027");
-    escolherPerfil(j, QStringLiteral("Consultas"));
-    clicar(j, j->actSalvar);
+    QVERIFY(escolherPerfil(j, QStringLiteral("Consultas")));
+    QVERIFY(clicarAcao(j, j->actSalvar));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(entrar("maria", "Sol#2026").first, QStringLiteral("ERROR-03"));
     QCOMPARE(entrar("maria", "Lua#2027"), (QPair<QString, QString> {"OK", "ro_consulta"}));
@@ -172,11 +168,11 @@ void TstUsuarios::semSenhaNaoEntra()
 {
     RegistroMensagens mensagens;
     TUsuarioForm *j = m_janela;
-    clicar(j, j->actInserir);
+    QVERIFY(clicarAcao(j, j->actInserir));
     digitar(campo(j, "user_tx_login"), "joao");
     digitar(campo(j, "user_nm_completo"), QStringLiteral("João"));
-    escolherPerfil(j, QStringLiteral("Consultas"));
-    clicar(j, j->actSalvar);
+    QVERIFY(escolherPerfil(j, QStringLiteral("Consultas")));
+    QVERIFY(clicarAcao(j, j->actSalvar));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(entrar("joao", "").first, QStringLiteral("ERROR-03"));
     QCOMPARE(entrar("joao", "qualquer").first, QStringLiteral("ERROR-03"));
@@ -184,9 +180,9 @@ void TstUsuarios::semSenhaNaoEntra()
     // browsing, "Definir Senha" does nothing
     QTest::mouseClick(j->btnSenha, Qt::LeftButton);
     QCOMPARE(j->cdsCadastro->state(), data::DataSetState::Browse);
-    clicar(j, j->actAlterar);
+    QVERIFY(clicarAcao(j, j->actAlterar));
     salvarSenha("Chave-1");
-    clicar(j, j->actSalvar);
+    QVERIFY(clicarAcao(j, j->actSalvar));
     QCOMPARE(entrar("joao", "Chave-1").first, QStringLiteral("OK"));
 }
 
@@ -197,20 +193,20 @@ void TstUsuarios::usuariosDoSistema()
     for (const char *login : {"suporte", "vosk"}) {
         QVERIFY(j->cdsCadastro->locate("user_tx_login", {QString::fromLatin1(login)}));
         mensagens.limpar();
-        clicar(j, j->actExcluir);
+        QVERIFY(clicarAcao(j, j->actExcluir));
         QCOMPARE(mensagens.itens.size(), 1);
         QCOMPARE(mensagens.itens.at(0).tipo, TipoMensagem::Informacao);
         QCOMPARE(m_cliente->servidor().contar("tb_usuario",
                      QStringLiteral("user_tx_login = '%1'").arg(QLatin1String(login))),
             qint64(1));
-        clicar(j, j->actAlterar);
+        QVERIFY(clicarAcao(j, j->actAlterar));
         QVERIFY(j->dbeLogin()->isReadOnly());
-        clicar(j, j->actDesfazer);
+        QVERIFY(clicarAcao(j, j->actDesfazer));
     }
     QVERIFY(j->cdsCadastro->locate("user_tx_login", {QStringLiteral("chefe")}));
-    clicar(j, j->actAlterar);
+    QVERIFY(clicarAcao(j, j->actAlterar));
     QVERIFY(!j->dbeLogin()->isReadOnly());
-    clicar(j, j->actDesfazer);
+    QVERIFY(clicarAcao(j, j->actDesfazer));
 }
 
 // "Alterar Senha...": committed at once, so another window's undo can't take it back.

@@ -4,6 +4,7 @@
 #include "tests/shell/RegistroMensagens.h"
 #include "tests/shell/ServidorHttp.h"
 #include "tests/shell/ServidorHttps.h"
+#include "tests/shell/Verificar.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -18,11 +19,12 @@ namespace {
 
 const QString Atual = QStringLiteral("1.0.0.1");
 
-void escrever(const QString &caminho, const QByteArray &conteudo)
+bool escrever(const QString &caminho, const QByteArray &conteudo)
 {
     QFile f(caminho);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(conteudo);
+    VERIFICAR(f.open(QIODevice::WriteOnly));
+    COMPARAR(f.write(conteudo), qint64(conteudo.size()));
+    return true;
 }
 
 QByteArray ler(const QString &caminho)
@@ -192,8 +194,8 @@ void TstVersao::arquivosNovos()
 
     const QDir pasta(m_pasta->path());
     const QByteArray novo = "#!/bin/sh\necho novo servidor\n";
-    escrever(pasta.filePath("vosk_svr"), "velho");
-    escrever(pasta.filePath("vosk_svr.new"), novo);
+    QVERIFY(escrever(pasta.filePath("vosk_svr"), "velho"));
+    QVERIFY(escrever(pasta.filePath("vosk_svr.new"), novo));
     const QByteArray listado = confere ? sha(novo) : sha("outro");
     m_web.arquivos["versao.inf"] = "#version=1.0.0.1\n#sha256 vosk_svr=" + listado + "\n";
     configurar(true, "Internet", m_web.url());
@@ -253,7 +255,7 @@ void TstVersao::localAusenteAvisaUmaVez()
 
     // once it is there, it is read again
     QDir(m_pasta->path()).mkpath("nao_existe");
-    escrever(m_pasta->filePath("nao_existe/versao.inf"), "#version=1.0.0.1\r\n");
+    QVERIFY(escrever(m_pasta->filePath("nao_existe/versao.inf"), "#version=1.0.0.1\r\n"));
     registro.limpar();
     QSignalSpy concluida(&v, &VerificadorVersao::verificacaoConcluida);
     v.actAutoUpdateExecute();
@@ -264,7 +266,7 @@ void TstVersao::localAusenteAvisaUmaVez()
 void TstVersao::desligadoParaOTimer()
 {
     configurar(false, "Local", m_pasta->path() + "/");
-    escrever(m_pasta->filePath("versao.inf"), "#version=9\n");
+    QVERIFY(escrever(m_pasta->filePath("versao.inf"), "#version=9\n"));
     RegistroMensagens registro;
     VerificadorVersao v(m_pasta->path(), Atual);
     v.Timer().start();

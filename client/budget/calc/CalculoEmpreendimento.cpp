@@ -376,7 +376,7 @@ void Calculo::limparObra(qsizetype o)
     obra.insumos.removeIf([&](const InsumoOrcamento &i) {
         return !servicos.Marcado(obra.codigo, u'I', {i.fonte, i.codigo});
     });
-    m_servicos->Reindexar();
+    m_servicos->ReindexarObra(o);
 }
 
 // A run over some works: the works not walked count in the undertaking's inputs with their

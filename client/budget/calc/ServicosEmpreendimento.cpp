@@ -192,14 +192,25 @@ void ServicosEmpreendimento::Reindexar()
     m_servicosObra.assign(obras.size(), {});
     m_insumosObra.assign(obras.size(), {});
     for (qsizetype o = 0; o < obras.size(); ++o) {
-        const ObraOrcamento &obra = obras.at(o);
-        m_obras.insert(obra.codigo, o);
-        for (qsizetype i = 0; i < obra.servicos.size(); ++i)
-            m_servicosObra[o].insert(obra.servicos.at(i).chave, i);
-        for (qsizetype i = 0; i < obra.insumos.size(); ++i) {
-            const InsumoOrcamento &insumo = obra.insumos.at(i);
-            m_insumosObra[o].insert({insumo.fonte, insumo.codigo}, i);
-        }
+        m_obras.insert(obras.at(o).codigo, o);
+        ReindexarObra(o);
+    }
+}
+
+void ServicosEmpreendimento::ReindexarObra(qsizetype o)
+{
+    const ObraOrcamento &obra = m_emp.orcamento.obras.at(o);
+    QHash<ChaveItem, qsizetype> &servicos = m_servicosObra[size_t(o)];
+    servicos.clear();
+    servicos.reserve(obra.servicos.size());
+    for (qsizetype i = 0; i < obra.servicos.size(); ++i)
+        servicos.insert(obra.servicos.at(i).chave, i);
+    QHash<ChaveItem, qsizetype> &insumos = m_insumosObra[size_t(o)];
+    insumos.clear();
+    insumos.reserve(obra.insumos.size());
+    for (qsizetype i = 0; i < obra.insumos.size(); ++i) {
+        const InsumoOrcamento &insumo = obra.insumos.at(i);
+        insumos.insert({insumo.fonte, insumo.codigo}, i);
     }
 }
 

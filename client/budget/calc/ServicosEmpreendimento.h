@@ -158,8 +158,10 @@ public:
     qsizetype InsumoDaObra(qsizetype obra, const ChaveItem &chave);
     // The work's copy of the undertaking's service (appended when missing).
     void GarantirServicoObra(qsizetype obra, const ChaveItem &chave);
-    // Indices rebuilt after rows were deleted.
+    // Indices rebuilt after rows were deleted: all of them, or one work's services and inputs
+    // (after rows of that work alone were deleted).
     void Reindexar();
+    void ReindexarObra(qsizetype obra);
 
     // The used set.
     void Marcar(int obra, QChar tipo, const ChaveItem &chave);
