@@ -3,7 +3,10 @@
 // the undertaking in the window, typing a quantity (the row priced and the partial totals; 15
 // typed per round: the first apart, then the median of the others), the full totals, and saving
 // after 1,000 changed rows; beside the opening and the save, the same packet read and the same
-// changes applied through the client data layer alone. Paired runs, medians and ratios.
+// changes applied through the client data layer alone; from the click to done, the spreadsheet
+// copy of every work (the .xlsx written; the desktop asked to open it records the file and opens
+// nothing) and the monetary update (the dialog answered at once, the undertaking re-priced and
+// calculated, then undone), each beside the opening. Paired runs, medians and ratios.
 //
 // Usage: bench_janela_empreendimento [execucoes=3]
 
@@ -11,6 +14,7 @@
 #include "bench/comum/Medicao.h"
 #include "bench/comum/ServidorSeparado.h"
 #include "bench/comum/SessaoBench.h"
+#include "client/budget/AtualizacaoEmpreendimentoFrm.h"
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/EmpreendimentoFrm.h"
 #include "client/budget/calc/NumeroItem.h"
@@ -22,12 +26,18 @@
 #include "server/firebird/Statement.h"
 #include "server/firebird/Transaction.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
 
 #include <cstdio>
 #include <functional>
@@ -90,7 +100,50 @@ void preencher(fb::Attachment &anexo)
                 {"m", grupo ? packet::Value(QStringLiteral("-")) : packet::Value()}, {"q", v(12.5)},
                 {"pc", v(26.48)}, {"pv", v(33.10)}, {"tc", v(331.00)}, {"tv", v(413.75)}};
         });
+    // Two closed periods and an index with a value in each, for the monetary update.
+    fb::executar(t,
+        "INSERT INTO tb_periodo (peri_nr_ano, peri_nr_mes, peri_nr_ordem, peri_dt_fechamento) "
+        "VALUES (2024, 1, 1, '2024-02-01')");
+    fb::executar(t,
+        "INSERT INTO tb_periodo (peri_nr_ano, peri_nr_mes, peri_nr_ordem, peri_dt_fechamento) "
+        "VALUES (2023, 12, 1, '2024-01-01')");
+    fb::executar(t, "INSERT INTO tb_indice (indi_nr_codigo, indi_tx_descricao) VALUES (1, 'INCC')");
+    fb::executar(t,
+        "INSERT INTO tb_indice_periodo (indi_nr_codigo, peri_nr_ano, peri_nr_mes, peri_nr_ordem, "
+        "idpr_vl_indice) VALUES (1, 2024, 1, 1, 120)");
+    fb::executar(t,
+        "INSERT INTO tb_indice_periodo (indi_nr_codigo, peri_nr_ano, peri_nr_mes, peri_nr_ordem, "
+        "idpr_vl_indice) VALUES (1, 2023, 12, 1, 110)");
     t.commit();
+}
+
+// The files the desktop is asked to open: recorded, nothing launched.
+class Abridor : public QObject
+{
+    Q_OBJECT
+public:
+    Abridor() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "abrir"); }
+    ~Abridor() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    int abertos = 0;
+
+public slots:
+    void abrir(const QUrl &) { ++abertos; }
+};
+
+// "Atualização Monetária" answered when it shows: the first index, the first other period.
+void responderAtualizacao()
+{
+    QTimer::singleShot(0, [] {
+        auto *d = qobject_cast<budget::TAtualizacaoEmpreendimentoForm *>(
+            QApplication::activeModalWidget());
+        if (!d) {
+            responderAtualizacao();
+            return;
+        }
+        d->findChild<QComboBox *>(QStringLiteral("lkpIndice"))->setCurrentIndex(0);
+        d->findChild<QComboBox *>(QStringLiteral("lkpRefDestino"))->setCurrentIndex(1);
+        d->findChild<QAbstractButton *>(QStringLiteral("btnOK"))->click();
+    });
 }
 
 // The same packet through the data layer alone: the undertaking with its works and rows.
@@ -196,7 +249,11 @@ int main(int argc, char *argv[])
             planilha = a;
     }
 
-    std::vector<double> abrir, ler, primeira, digitar, totais, salvar, aplicar;
+    Abridor abridor;
+    const auto botao = [&janela](const char *nome) {
+        return janela.findChild<QToolButton *>(QLatin1String(nome));
+    };
+    std::vector<double> abrir, ler, primeira, digitar, totais, salvar, aplicar, copiar, atualizar;
     for (int rodada = 0; rodada <= execucoes; ++rodada) {
         // Opening: the window (the packet, then the window's own preparation) and the data layer.
         // What the last round left to paint is painted first, as the user sees it before acting.
@@ -236,6 +293,24 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "o salvamento da janela não terminou\n");
             return 1;
         }
+
+        // The spreadsheet copy and the monetary update, each from its click; the update undone.
+        planilha->trigger();
+        pintar();
+        const int abertos = abridor.abertos;
+        const double cp = ms([&] { botao("btnExcel")->click(); });
+        if (abridor.abertos != abertos + 1) {
+            std::fprintf(stderr, "a cópia da planilha não foi aberta\n");
+            return 1;
+        }
+        pintar();
+        responderAtualizacao();
+        const double at = ms([&] { botao("btnIndice4")->click(); });
+        if (!janela.HaAlteracoesPendentes()) {
+            std::fprintf(stderr, "a atualização monetária não alterou o empreendimento\n");
+            return 1;
+        }
+        acao("actDesfazer")->trigger();
         if (rodada == 0)
             continue; // the first round warms both sides up
         abrir.push_back(a);
@@ -245,6 +320,8 @@ int main(int argc, char *argv[])
         totais.push_back(t);
         salvar.push_back(sv);
         aplicar.push_back(ap);
+        copiar.push_back(cp);
+        atualizar.push_back(at);
     }
     std::printf("Janela do empreendimento: %d obras, %d linhas de orçamento (%d rodadas, "
                 "medianas)\n",
@@ -255,6 +332,12 @@ int main(int argc, char *argv[])
     linha("digitar as seguintes", digitar, {});
     linha("totais completos", totais, {});
     linha(qPrintable(QStringLiteral("salvar %1 linhas alteradas").arg(Alteradas)), salvar, aplicar);
-    std::printf("(alvos: digitar < 50 ms; abrir e salvar <= 2x só dados)\n");
+    std::printf("%-40s %13s %13s %9s\n", "", "clique", "abrir", "razão");
+    linha("copiar a planilha (.xlsx)", copiar, abrir);
+    linha("atualização monetária", atualizar, abrir);
+    std::printf("(alvos: digitar < 50 ms; abrir e salvar <= 2x só dados; copiar e atualizar < 2x "
+                "abrir)\n");
     return 0;
 }
+
+#include "bench_janela_empreendimento.moc"

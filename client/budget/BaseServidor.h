@@ -28,6 +28,7 @@ public:
     const InsumoBase *Insumo(const ChaveItem &chave) override;
     std::optional<ChaveItem> SucessorServico(const ChaveItem &chave) override;
     std::optional<ChaveItem> SucessorInsumo(const ChaveItem &chave) override;
+    void PrepararInsumos(const QList<ChaveItem> &chaves) override { Precarregar({}, chaves); }
 
     // Reads at once the services named (and, level by level, their auxiliary services) with
     // their compositions and summaries, and the inputs named and those the compositions and

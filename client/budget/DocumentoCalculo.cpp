@@ -7,6 +7,7 @@
 #include "client/budget/DocumentoEmpreendimento.h"
 
 #include "client/budget/EspelhoOrcamento.h"
+#include "client/budget/calc/AtualizacaoMonetaria.h"
 #include "client/budget/calc/BaseReferencia.h"
 #include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/budget/campos/CamposObra.h"
@@ -64,6 +65,28 @@ QList<AvisoCalculo> DocumentoEmpreendimento::Calcular(const OpcoesCalculo &opcoe
     m_percentualBDI = r.empreendimento.orcamento.bdi;
     m_calculado = std::move(r.empreendimento.orcamento);
     return r.avisos;
+}
+
+// The monetary update: the record moved to the destination period, every input and every item
+// priced by hand (under collapsed groups too) re-priced there or by the factor, written back
+// and left pending for the save; the calculation follows.
+void DocumentoEmpreendimento::AtualizarMonetariamente(const PeriodoModelo &destino, double fator)
+{
+    data::ClientDataSet &e = *c.cdsCadastro;
+    if (e.state() == data::DataSetState::Browse)
+        e.edit();
+    {
+        Bandeira silencio(m_silencio);
+        e.fieldByName(cemp::Ano)->setValue(qint64(destino.ano));
+        e.fieldByName(cemp::Mes)->setValue(qint64(destino.mes));
+        e.fieldByName(cemp::Ordem)->setValue(qint64(destino.ordem));
+    }
+    Empreendimento emp = lerEmpreendimento();
+    const std::unique_ptr<BaseReferencia> base = criarBase(emp, false);
+    base->PrepararInsumos(InsumosAtualizaveis(emp.orcamento.insumos));
+    emp.orcamento = AtualizarPrecos(std::move(emp.orcamento), fator, emp.fontesEstaticas, *base);
+    escreverEmpreendimento(emp);
+    m_calculoPendente = true;
 }
 
 // The run closed: the social-charges sheets prepared again (an "Arbitrado" sheet emptied), the

@@ -7,6 +7,7 @@
 
 #include "client/budget/EspelhoCronograma.h"
 #include "client/budget/PlanilhaOrcamento.h"
+#include "client/budget/calc/PeriodosCronograma.h"
 #include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/budget/campos/CamposObra.h"
 #include "client/data/ClientDataSet.h"
@@ -27,7 +28,76 @@ int inteiroDe(const data::ClientDataSet &ds, const QString &campo, int vazio)
     return f->isNull() ? vazio : int(f->asInteger());
 }
 
+// The grid row of a budget row, -1 when it has none.
+qsizetype indiceLinha(const CronogramaObra &cronograma, qint64 linha)
+{
+    for (qsizetype i = 0; i < cronograma.linhas.size(); ++i) {
+        if (cronograma.linhas.at(i).orcamento == linha)
+            return i;
+    }
+    return -1;
+}
+
+int inteiroOuZero(const packet::Value &v)
+{
+    return packet::isNull(v) ? 0 : packet::toText(v).toInt();
+}
+
 } // namespace
+
+// The time line's fields kept sound as they are typed: a work starts and ends within the
+// undertaking's periods, and the undertaking's count covers every work (empty reads as 0).
+void DocumentoEmpreendimento::ligarPeriodos()
+{
+    const auto validar = [this](const QString &recusa) {
+        if (!m_silencio && !recusa.isEmpty())
+            recusar(recusa);
+    };
+    const auto aposAbrirObra = c.cdsObra->AfterOpen;
+    c.cdsObra->AfterOpen = [this, aposAbrirObra, validar](data::ClientDataSet &o) {
+        if (aposAbrirObra)
+            aposAbrirObra(o);
+        o.fieldByName(cobra::PeriodoInicio)->OnValidate = [this, validar](data::Field &f) {
+            validar(ValidarInicioObra(int(f.asInteger()),
+                inteiroDe(*c.cdsCadastro, cemp::PeriodosCronograma, 0),
+                inteiroDe(*c.cdsObra, cobra::PeriodosCronograma, 0)));
+        };
+        o.fieldByName(cobra::PeriodosCronograma)->OnValidate = [this, validar](data::Field &f) {
+            validar(ValidarPeriodosObra(int(f.asInteger()),
+                inteiroDe(*c.cdsCadastro, cemp::PeriodosCronograma, 0),
+                inteiroDe(*c.cdsObra, cobra::PeriodoInicio, 0)));
+        };
+    };
+    const auto aposAbrir = c.cdsCadastro->AfterOpen;
+    c.cdsCadastro->AfterOpen = [this, aposAbrir, validar](data::ClientDataSet &e) {
+        if (aposAbrir)
+            aposAbrir(e);
+        e.fieldByName(cemp::PeriodosCronograma)->OnValidate = [this, validar](data::Field &f) {
+            validar(ValidarPeriodosEmpreendimento(int(f.asInteger()), periodosDasObras()));
+        };
+    };
+}
+
+// Every work's start and count, the current work's as it is being edited.
+QList<PeriodoObra> DocumentoEmpreendimento::periodosDasObras()
+{
+    data::ClientDataSet &o = *c.cdsObra;
+    QList<PeriodoObra> obras;
+    if (!o.active())
+        return obras;
+    const data::Field *inicio = o.fieldByName(cobra::PeriodoInicio);
+    const data::Field *periodos = o.fieldByName(cobra::PeriodosCronograma);
+    for (int r = 0; r < o.recordCount(); ++r) {
+        if (r == o.recNo() - 1) {
+            obras.append({inteiroDe(o, cobra::PeriodoInicio, 0),
+                inteiroDe(o, cobra::PeriodosCronograma, 0)});
+        } else {
+            obras.append(
+                {inteiroOuZero(o.valueAt(r, inicio)), inteiroOuZero(o.valueAt(r, periodos))});
+        }
+    }
+    return obras;
+}
 
 int DocumentoEmpreendimento::PeriodosCronograma() const
 {
@@ -56,24 +126,27 @@ std::shared_ptr<EdicaoCronograma> DocumentoEmpreendimento::MontarCronogramaObra(
             *c.cdsEmpreendimentoObraCronograma, r.gravados, Codigo(), obra.codigo);
     }
     progredir(QLatin1String(TextoCalculando), int(obra.linhas.size()), int(obra.linhas.size()));
-    return std::make_shared<EdicaoCronograma>(
-        EdicaoCronograma {r, obra.codigo, obra.periodos, obra.valor, unidade, obra.descricao});
+    return std::make_shared<EdicaoCronograma>(EdicaoCronograma {
+        r, obra.codigo, obra.periodos, obra.valor, unidade, obra.descricao, obra.inicio});
 }
 
 QString DocumentoEmpreendimento::AlterarCronograma(
     EdicaoCronograma &edicao, qint64 linha, int periodo, const std::optional<double> &percentual)
 {
-    qsizetype indice = -1;
-    for (qsizetype i = 0; i < edicao.cronograma.linhas.size() && indice < 0; ++i) {
-        if (edicao.cronograma.linhas.at(i).orcamento == linha)
-            indice = i;
-    }
+    const qsizetype indice = indiceLinha(edicao.cronograma, linha);
     CronogramaObra novo = edicao.cronograma;
     const QString recusa = AlterarPercentualCronograma(
         novo, indice, periodo, percentual, edicao.valorObra, edicao.unidade);
     if (recusa.isEmpty())
         edicao.cronograma = std::move(novo);
     return recusa;
+}
+
+void DocumentoEmpreendimento::AlterarInicioDuracao(EdicaoCronograma &edicao, qint64 linha,
+    int periodo, std::optional<int> inicio, std::optional<int> duracao)
+{
+    AlterarInicioDuracaoCronograma(
+        edicao.cronograma, indiceLinha(edicao.cronograma, linha), periodo, inicio, duracao);
 }
 
 void DocumentoEmpreendimento::GravarCronograma(const EdicaoCronograma &edicao)

@@ -90,6 +90,7 @@ DocumentoEmpreendimento::DocumentoEmpreendimento(data::ConnectionBroker &broker,
     ligarOrcamento();
     ligarPlanilhas();
     ligarServicos();
+    ligarPeriodos();
 }
 
 DocumentoEmpreendimento::~DocumentoEmpreendimento() = default;
@@ -113,6 +114,8 @@ void DocumentoEmpreendimento::ligarRegistro()
             {cemp::CustoDireto, "Custo Direto"},
             {cemp::Faturamento, "Valor Total"},
             {cemp::Observacao, "Observação"},
+            {cemp::UnidadeCronograma, "Unidade de Tempo"},
+            {cemp::PeriodosCronograma, "Prazo de Execução"},
         };
         definirRotulos(ds, rotulos);
         ds.fieldByName(cemp::Codigo)->displayFormat = QStringLiteral("000000");
@@ -142,6 +145,8 @@ void DocumentoEmpreendimento::ligarRegistro()
             {cobra::FatorMultiplicador, "Fator Multiplicador"},
             {cobra::AreaConstruida, "Área Construída (m²)"},
             {cobra::Observacao, "Observação"},
+            {cobra::PeriodoInicio, "Período Inicial"},
+            {cobra::PeriodosCronograma, "Prazo de Execução"},
         };
         definirRotulos(ds, rotulos);
         ds.fieldByName(cobra::Codigo)->displayFormat = QStringLiteral("00");

@@ -7,6 +7,7 @@
 #include "client/budget/calc/Cronograma.h"
 #include "client/budget/calc/FormulasPlanilha.h"
 #include "client/budget/calc/NumeracaoItens.h"
+#include "client/budget/calc/PeriodosCronograma.h"
 #include "client/budget/calc/ReimportacaoServicos.h"
 #include "client/budget/calc/TotaisPlanilha.h"
 
@@ -97,6 +98,7 @@ struct EdicaoCronograma
     double valorObra = 0;
     QChar unidade;
     QString descricao; // the work's
+    int inicio = 1; // the undertaking period of the work's period 1
 };
 
 // The undertaking of the undertaking window, without widgets: the datasets of its packet, the
@@ -276,6 +278,10 @@ public:
     // calculated, written back once; the run's messages, each once. Then (the calculate
     // command's order) the schedules when asked (CalcularCronogramas) and ConcluirCalculo.
     QList<AvisoCalculo> Calcular(const OpcoesCalculo &opcoes);
+    // The monetary update to the closed period `destino` with the index's factor: the record's
+    // period, the inputs re-priced there (or by the factor), the items priced by hand by the
+    // factor; pending until the save, the calculation to follow.
+    void AtualizarMonetariamente(const PeriodoModelo &destino, double fator);
     // The run closed: the social-charges sheets prepared again, the record marked as
     // calculated, the work `obra` and row `linha` current again, the copy of the budget taken
     // from the run, nothing pending.
@@ -298,6 +304,9 @@ public:
     // written.
     QString AlterarCronograma(EdicaoCronograma &edicao, qint64 linha, int periodo,
         const std::optional<double> &percentual);
+    // A start or duration typed in the work grid's detailed view, kept in the edit.
+    void AlterarInicioDuracao(EdicaoCronograma &edicao, qint64 linha, int periodo,
+        std::optional<int> inicio, std::optional<int> duracao);
     void GravarCronograma(const EdicaoCronograma &edicao);
     // Every work's schedule over the undertaking's periods, the stored rows brought in line.
     CronogramaEmpreendimento MontarCronogramaEmpreendimento();
@@ -335,6 +344,8 @@ private:
     void ligarAdminLocal(data::ClientDataSet *ds, int numero);
     void ligarFrete();
     void ligarServicos();
+    void ligarPeriodos();
+    QList<PeriodoObra> periodosDasObras();
     void novoRegistro();
     void novaObra();
     void marcar(Mudancas mudancas);

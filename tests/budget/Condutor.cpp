@@ -102,6 +102,7 @@ void redigitar(QWidget *controle, const QString &texto)
 {
     auto *edit = qobject_cast<QLineEdit *>(controle);
     QVERIFY(edit);
+    QApplication::setActiveWindow(edit->window()); // a dialog closed leaves none active
     edit->setFocus();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);

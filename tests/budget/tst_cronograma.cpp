@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using namespace vosk::budget;
 
 namespace {
@@ -109,6 +111,8 @@ private slots:
     void gravadosDaObra();
     void percentualDigitado_data();
     void percentualDigitado();
+    void inicioDuracaoDigitados_data();
+    void inicioDuracaoDigitados();
     void empreendimento();
     void semPeriodos();
     void gravadoNormalizado_data();
@@ -257,6 +261,9 @@ void TstCronograma::percentualDigitado_data()
         << 3 << 1 << 2 << 50.0
         << QStringLiteral("A soma dos percentuais do item/subitem atual não pode ultrapassar 100%")
         << QStringList {};
+    QTest::newRow("negativo") << 3 << 1 << 1 << -10.0
+                              << QStringLiteral("O percentual não pode ser negativo.")
+                              << QStringList {};
     QTest::newRow("o último período não fecha 100")
         << 3 << 2 << 3 << 50.0
         << QStringLiteral(
@@ -290,6 +297,51 @@ void TstCronograma::percentualDigitado()
     // The stored rows are those a new build gives.
     o.gravados = r.gravados;
     QCOMPARE(MontarCronogramaObra(o, u'M').gravados, r.gravados);
+}
+
+void TstCronograma::inicioDuracaoDigitados_data()
+{
+    QTest::addColumn<int>("indice");
+    QTest::addColumn<int>("periodo");
+    QTest::addColumn<int>("inicio"); // -1: empty
+    QTest::addColumn<QString>("esperado"); // the row's period as the grid shows it
+
+    QTest::newRow("num período com percentual fica") << 1 << 1 << 12 << "100.00/600.00/60.00/12/7";
+    QTest::newRow("vazio num período com percentual fica vazio")
+        << 1 << 1 << -1 << "100.00/600.00/60.00/-/7";
+    QTest::newRow("num período sem percentual não fica") << 1 << 2 << 3 << "-";
+    QTest::newRow("grupo: início 0 fica vazio") << 0 << 1 << 0 << "100.00/1000.00/100.00/-/7";
+}
+
+// A start and a duration of 7 typed: the row and its stored row as a post leaves them; the
+// total rows take nothing.
+void TstCronograma::inicioDuracaoDigitados()
+{
+    QFETCH(int, indice);
+    QFETCH(int, periodo);
+    QFETCH(int, inicio);
+    QFETCH(QString, esperado);
+    ObraCronograma o;
+    o.codigo = 1;
+    o.periodos = 2;
+    o.valor = 1000;
+    o.linhas = {linha(1, u'G', "01", 1000, 100), linha(2, u'I', "01.001", 600, 60),
+        linha(3, u'I', "01.002", 400, 40)};
+    CronogramaObra r = MontarCronogramaObra(o, u'M');
+    const std::optional<int> digitado
+        = inicio < 0 ? std::optional<int>() : std::optional<int>(inicio);
+    AlterarInicioDuracaoCronograma(r, indice, periodo, digitado, 7);
+    QCOMPARE(celula(r.linhas.at(indice).periodos.at(periodo - 1)), esperado);
+    const int codigo = *r.linhas.at(indice).orcamento;
+    const auto g = std::find_if(r.gravados.cbegin(), r.gravados.cend(),
+        [&](const CronogramaGravado &x) { return x.orcamento == codigo && x.periodo == periodo; });
+    QVERIFY(g != r.gravados.cend());
+    QCOMPARE(gravadoTexto(*g), QStringLiteral("%1.%2 %3").arg(codigo).arg(periodo).arg(esperado));
+    // The total rows take nothing.
+    const CronogramaObra antes = r;
+    AlterarInicioDuracaoCronograma(r, r.linhas.size() - 1, 1, 5, 5);
+    QCOMPARE(r.linhas, antes.linhas);
+    QCOMPARE(r.gravados, antes.gravados);
 }
 
 // Two works over four periods, the second starting in period 3: their rows fill their own

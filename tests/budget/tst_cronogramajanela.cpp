@@ -21,6 +21,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -134,6 +135,7 @@ class TstCronogramaJanela : public QObject
 private slots:
     void initTestCase();
     void cronogramaCalculadoSalvoEExibido();
+    void prazosEVisoesDoCronograma();
     void pesquisaDoCodigoDaComposicao();
 
 private:
@@ -275,6 +277,108 @@ void TstCronogramaJanela::cronogramaCalculadoSalvoEExibido()
     emp.last();
     QCOMPARE(emp.fieldByName("cron_pr_obra_02")->asFloat(), 100.0);
     QCOMPARE(j->grade("gridCronogramaEmp")->somenteLeitura(), true);
+}
+
+// The time line typed on the record panels (time unit, the undertaking's and the work's
+// periods, the work's start) with the three refusals; page 8's titles from the work's start,
+// its detailed view with a start and a duration typed, the groups-only toggle and the colours;
+// saved and opened again with the same figures.
+void TstCronogramaJanela::prazosEVisoesDoCronograma()
+{
+    RegistroMensagens mensagens;
+    m_srv->criarEmpreendimento(71, QStringLiteral("Prazos"), 1);
+    m_srv->criarLinhas(71, 1,
+        {{1, "01000000000", "Fundações"}, {2, "01001000000", "Estacas", "m", 10, 50},
+            {3, "01002000000", "Blocos", "m3", 2, 300}});
+    std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela());
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Prazos"));
+
+    auto *unidade = j->achar<QComboBox>(QStringLiteral("cbxTipoPeriodo"));
+    QCOMPARE(unidade->currentText(), QStringLiteral("Meses"));
+    unidade->setFocus();
+    QTest::keyClick(unidade, Qt::Key_Down);
+    QCOMPARE(unidade->currentText(), QStringLiteral("Trimestres"));
+    redigitar(j->campo("rvpEmpreendimento", "empr_nr_periodo_cronograma"), QStringLiteral("6"));
+    j->navegar(Qt::Key_5);
+    redigitar(j->campo("rvpObra", "obra_nr_periodo_cronograma"), QStringLiteral("4"));
+    redigitar(j->campo("rvpObra", "obra_nr_periodo_inicio"), QStringLiteral("4"));
+    QCOMPARE(mensagens.textos().join(" | "),
+        QStringLiteral("O período da obra deve estar entre 1 e 3!"));
+    mensagens.limpar();
+    redigitar(j->campo("rvpObra", "obra_nr_periodo_inicio"), QStringLiteral("3"));
+    redigitar(j->campo("rvpObra", "obra_nr_periodo_cronograma"), QStringLiteral("5"));
+    QCOMPARE(mensagens.textos(),
+        QStringList {QStringLiteral("O período da obra deve estar entre 1 e 4!")});
+    mensagens.limpar();
+    j->navegar(Qt::Key_1);
+    redigitar(j->campo("rvpEmpreendimento", "empr_nr_periodo_cronograma"), QStringLiteral("5"));
+    QCOMPARE(mensagens.textos(),
+        QStringList {QStringLiteral("O período do empreendimento não deve ser menor que 6 devido a "
+                                    "existência de obras com esse período!")});
+    mensagens.limpar();
+    QCOMPARE(j->conjunto("cdsCadastro")->fieldByName("empr_nr_periodo_cronograma")->asInteger(), 6);
+
+    // Page 8 titles the work's four periods by the undertaking's periods 3 to 6.
+    j->navegar(Qt::Key_9);
+    widgets::DBGrid *g = j->grade("gridCronograma");
+    const auto titulo = [g](const QString &campo) {
+        return g->model()->headerData(g->colunaDoCampo(campo), Qt::Horizontal).toString();
+    };
+    QCOMPARE(titulo("cron_pr_execucao_01"), QStringLiteral("3º %"));
+    QCOMPARE(titulo("cron_pr_execucao_04"), QStringLiteral("6º %"));
+    QVERIFY(!temColuna(g, "cron_nr_inicio_01"));
+    // The detailed view: five columns per period under its title; start and duration typed.
+    j->acao(QStringLiteral("mmiExibirCronogramaObra2"))->trigger();
+    QVERIFY(j->acao(QStringLiteral("mmiExibirCronogramaObra2"))->isChecked());
+    QVERIFY(!j->acao(QStringLiteral("mmiExibirCronogramaObra1"))->isChecked());
+    QCOMPARE(titulo("cron_nr_inicio_02"), QStringLiteral("4º Período\nIni"));
+    QCOMPARE(titulo("cron_vl_execucao_02"), QStringLiteral("4º Período\nVlr"));
+    data::ClientDataSet &grade = *j->conjunto("cdsCronograma");
+    QVERIFY(grade.locate("orca_nr_codigo", {qint64(2)}));
+    digitarCelula(g, "cron_nr_inicio_01", QStringLiteral("5"));
+    QTest::qWait(0);
+    QVERIFY(grade.locate("orca_nr_codigo", {qint64(2)}));
+    digitarCelula(g, "cron_nr_duracao_01", QStringLiteral("2"));
+    QTest::qWait(0);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    data::ClientDataSet &cron = *j->conjunto("cdsEmpreendimentoObraCronograma");
+    QVERIFY(cron.locate("orca_nr_codigo;cron_nr_periodo", {qint64(2), qint64(1)}));
+    QCOMPARE(cron.fieldByName("cron_nr_inicio")->asInteger(), 5);
+    QCOMPARE(cron.fieldByName("cron_nr_duracao")->asInteger(), 2);
+
+    // The groups-only toggle and back to the sheet's filter; a level-1 group's colours.
+    const int linhas = grade.recordCount();
+    j->pressionar("gridCronogramaIButton");
+    QCOMPARE(grade.recordCount(), 1);
+    QCOMPARE(j->botao("gridCronogramaIButton")->toolTip(),
+        QStringLiteral("Expande a tabela para exibição dos sub-itens"));
+    j->pressionar("gridCronogramaIButton");
+    QCOMPARE(grade.recordCount(), linhas);
+    grade.first();
+    const widgets::EstiloCelula estilo
+        = g->estiloDaCelula(g->model()->index(0, g->colunaDoCampo("orca_tx_descricao")), false);
+    QCOMPARE(estilo.fundo, QColor(204, 230, 230));
+    QVERIFY(estilo.negrito);
+
+    // Saved and opened again: the time line and the typed start and duration stay.
+    j->clicar("actSalvar");
+    QVERIFY(!j->pendente());
+    janela.reset(abrirJanela());
+    j = janela.get();
+    j->localizar(QStringLiteral("Prazos"));
+    data::ClientDataSet &e = *j->conjunto("cdsCadastro");
+    QCOMPARE(e.fieldByName("empr_nr_periodo_cronograma")->asInteger(), 6);
+    QCOMPARE(e.fieldByName("empr_in_periodo_cronograma")->asString(), QStringLiteral("T"));
+    data::ClientDataSet &o = *j->conjunto("cdsObra");
+    QCOMPARE(o.fieldByName("obra_nr_periodo_inicio")->asInteger(), 3);
+    QCOMPARE(o.fieldByName("obra_nr_periodo_cronograma")->asInteger(), 4);
+    j->navegar(Qt::Key_9);
+    data::ClientDataSet &reaberta = *j->conjunto("cdsCronograma");
+    QVERIFY(reaberta.locate("orca_nr_codigo", {qint64(2)}));
+    QCOMPARE(reaberta.fieldByName("cron_nr_inicio_01")->asInteger(), 5);
+    QCOMPARE(reaberta.fieldByName("cron_nr_duracao_01")->asInteger(), 2);
+    QCOMPARE(reaberta.fieldByName("cron_pr_execucao_01")->asFloat(), 100.0);
 }
 
 void TstCronogramaJanela::pesquisaDoCodigoDaComposicao()

@@ -59,6 +59,9 @@ public:
     virtual std::optional<ChaveItem> SucessorServico(const ChaveItem &chave) = 0;
     // The base input that names `chave` as its predecessor (dspInsumoAnt2).
     virtual std::optional<ChaveItem> SucessorInsumo(const ChaveItem &chave) = 0;
+    // The inputs that will be asked for, read at once where the base can (a hint; nothing by
+    // default).
+    virtual void PrepararInsumos(const QList<ChaveItem> &chaves) { Q_UNUSED(chaves); }
 };
 
 } // namespace vosk::budget

@@ -377,6 +377,27 @@ CronogramaObra MontarCronogramaObra(const ObraCronograma &obra, QChar unidadeTem
     return r;
 }
 
+void AlterarInicioDuracaoCronograma(CronogramaObra &cronograma, qsizetype indice, int periodo,
+    std::optional<int> inicio, std::optional<int> duracao)
+{
+    if (indice < 0 || indice >= cronograma.linhas.size())
+        return;
+    LinhaCronograma &l = cronograma.linhas[indice];
+    if (ehTotal(l) || periodo < 1 || periodo > l.periodos.size())
+        return;
+    CelulaCronograma &c = l.periodos[periodo - 1];
+    c.inicio = inicio;
+    c.duracao = duracao;
+    limparPeriodos(l);
+    const int codigo = *l.orcamento;
+    const int numero = c.periodo.value_or(periodo);
+    const CronogramaGravado g = gravadoDaCelula(codigo, numero, c, false);
+    for (CronogramaGravado &gravado : cronograma.gravados) {
+        if (gravado.orcamento == codigo && gravado.periodo == numero)
+            gravado = g;
+    }
+}
+
 QString AlterarPercentualCronograma(CronogramaObra &cronograma, qsizetype indice, int periodo,
     std::optional<double> percentual, double valorObra, QChar unidadeTempo)
 {
@@ -386,6 +407,8 @@ QString AlterarPercentualCronograma(CronogramaObra &cronograma, qsizetype indice
     const int n = int(l.periodos.size());
     if (ehTotal(l) || periodo < 1 || periodo > n)
         return {};
+    if (percentual && *percentual < 0)
+        return QStringLiteral("O percentual não pode ser negativo.");
     Centavos soma = centavos(percentual);
     for (int p = 1; p < n; ++p) {
         if (p != periodo)

@@ -105,13 +105,20 @@ struct CronogramaObra
 CronogramaObra MontarCronogramaObra(const ObraCronograma &obra, QChar unidadeTempo);
 
 // A percentage typed into `periodo` of the row `indice` of a built work grid (empty clears
-// it). Refused (the message returned, nothing changed) when the row's percentages of the
-// periods before the last would pass 100, or, typed into the last period, would not make 100.
+// it). Refused (the message returned, nothing changed) when it is negative, when the row's
+// percentages of the periods before the last would pass 100, or, typed into the last period,
+// would not make 100.
 // Otherwise the row is completed (a group's percentages spread first to every row below it,
 // each completed), the groups outside that subtree and the total rows computed again and the
 // stored rows written; an empty text is returned.
 QString AlterarPercentualCronograma(CronogramaObra &cronograma, qsizetype indice, int periodo,
     std::optional<double> percentual, double valorObra, QChar unidadeTempo);
+
+// A start or duration typed into `periodo` of the row `indice` (any whole number, or empty)
+// and written back into its stored row as a post writes it: a period without percentage keeps
+// neither. The total rows take nothing.
+void AlterarInicioDuracaoCronograma(CronogramaObra &cronograma, qsizetype indice, int periodo,
+    std::optional<int> inicio, std::optional<int> duracao);
 
 struct CronogramaEmpreendimento
 {

@@ -1,10 +1,12 @@
 #include "client/budget/comandos/ComandosEmpreendimento.h"
 
 #include "client/budget/comandos/ComandoAnalisar.h"
+#include "client/budget/comandos/ComandoAtualizacaoMonetaria.h"
 #include "client/budget/comandos/ComandoCalcular.h"
 #include "client/budget/comandos/ComandoDuplicarEmpreendimento.h"
 #include "client/budget/comandos/ComandoExportarEmpreendimento.h"
 #include "client/budget/comandos/ComandoImportarEmpreendimento.h"
+#include "client/budget/comandos/ComandoExportarExcel.h"
 #include "client/budget/comandos/ComandoReestruturar.h"
 #include "client/budget/comandos/ComandoReimportar.h"
 #include "client/budget/comandos/ComandosImpressao.h"
@@ -32,6 +34,9 @@ QHash<QString, std::shared_ptr<ComandoEmpreendimento>> CriarComandos(AmbienteEmp
             std::make_shared<ComandoImportarEmpreendimento>(a)},
         {QLatin1String(comando::ImprimirPagina), std::make_shared<ComandoImprimirPagina>(a)},
         {QLatin1String(comando::Relatorios), std::make_shared<ComandoRelatorios>(a)},
+        {QLatin1String(comando::AtualizacaoMonetaria),
+            std::make_shared<ComandoAtualizacaoMonetaria>(a)},
+        {QLatin1String(comando::ExportarExcel), std::make_shared<ComandoExportarExcel>(a)},
     };
 }
 

@@ -29,6 +29,8 @@ inline constexpr char ExportarEmpreendimento[] = "exportarEmpreendimento"; // to
 inline constexpr char ImportarEmpreendimento[] = "importarEmpreendimento"; // a whole undertaking
 inline constexpr char ImprimirPagina[] = "imprimirPagina"; // "&Imprimir": the page on view
 inline constexpr char Relatorios[] = "relatorios"; // "&Imprimir...": the report chooser
+inline constexpr char AtualizacaoMonetaria[] = "atualizacaoMonetaria"; // "Atualização Monetária"
+inline constexpr char ExportarExcel[] = "exportarExcel"; // the budget copied into a spreadsheet
 } // namespace comando
 
 class ComandoEmpreendimento;

@@ -4,11 +4,16 @@
 #include "client/budget/calc/NumeroItem.h"
 #include "client/data/ClientDataSet.h"
 #include "client/shell/DlgEsperaFrm.h"
+#include "client/widgets/DBGrid.h"
 #include "core/Decimal.h"
 
+#include <QActionGroup>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
+#include <QToolButton>
 
 namespace vosk::budget {
 
@@ -63,7 +68,8 @@ packet::Dataset DadosGradeCronograma(
              << campo(QStringLiteral("orca_in_item"), FieldType::String, 1)
              << campo(QStringLiteral("Nivel"), FieldType::Integer)
              << campo(QStringLiteral("orca_vl_total_venda"), FieldType::Numeric, 0, 2)
-             << campo(QStringLiteral("orca_pr_item"), FieldType::Numeric, 0, 2);
+             << campo(QStringLiteral("orca_pr_item"), FieldType::Numeric, 0, 2)
+             << campo(QStringLiteral("OrdemCronograma"), FieldType::String, 14);
     if (!empreendimento)
         d.fields << campo(QStringLiteral("orca_in_identacao"), FieldType::String, 1);
     for (int p = 1; p <= periodos; ++p) {
@@ -89,6 +95,7 @@ packet::Dataset DadosGradeCronograma(
         r.push_back(qint64(l.nivel));
         r.push_back(Decimal::fromDouble(l.valor, 2));
         r.push_back(Decimal::fromDouble(l.percentual, 2));
+        r.push_back(ChaveOrdemCronograma(l));
         if (!empreendimento) {
             r.push_back(
                 l.identacao.isNull() ? packet::Value() : packet::Value(QString(l.identacao)));
@@ -108,24 +115,6 @@ packet::Dataset DadosGradeCronograma(
     return d;
 }
 
-QString LayoutGradeCronograma(int periodos, bool editavel)
-{
-    QStringList colunas {QStringLiteral("orca_nr_item 14 \"Item\" ro"),
-        QStringLiteral("orca_tx_descricao 40 \"Descrição\" ro"),
-        QStringLiteral("orca_sg_unidade 6 \"Unid.\" ro"),
-        QStringLiteral("orca_vl_total_venda 14 \"Valor\" ro fmt \"##,##0.00\""),
-        QStringLiteral("orca_pr_item 8 \"(%)\" ro fmt \"##,##0.00\"")};
-    for (int p = 1; p <= periodos; ++p) {
-        const QString nn = SufixoPeriodo(p);
-        colunas
-            << QStringLiteral("cron_pr_execucao_%1 8 \"%1 - %\"%2 fmt \"##,##0.##\"")
-                   .arg(nn, editavel ? QString() : QStringLiteral(" ro"))
-            << QStringLiteral("cron_vl_execucao_%1 13 \"%1 - Valor\" ro fmt \"##,##0.00\"").arg(nn)
-            << QStringLiteral("cron_pr_obra_%1 8 \"%1 - % Obra\" ro fmt \"##,##0.##\"").arg(nn);
-    }
-    return colunas.join(QStringLiteral("; "));
-}
-
 void AbrirGradeCronograma(
     ClientDataSet &ds, packet::Dataset dados, int periodos, bool empreendimento)
 {
@@ -133,7 +122,7 @@ void AbrirGradeCronograma(
     ds.setFiltered(false);
     ds.setData(std::move(dados));
     if (!ds.hasIndex(QStringLiteral("id_orca_nr_item")))
-        ds.addIndex(QStringLiteral("id_orca_nr_item"), QStringLiteral("orca_nr_item"));
+        ds.addIndex(QStringLiteral("id_orca_nr_item"), QStringLiteral("OrdemCronograma"));
     ds.setIndexName(QStringLiteral("id_orca_nr_item"));
     ds.fieldByName(QStringLiteral("orca_vl_total_venda"))->displayFormat
         = QStringLiteral("##,##0.00");
@@ -158,6 +147,113 @@ void AbrirGradeCronograma(
     }
     ds.first();
     ds.enableControls();
+}
+
+namespace {
+
+const QStringList &CamposFixos()
+{
+    static const QStringList campos {QStringLiteral("orca_nr_item"),
+        QStringLiteral("orca_tx_descricao"), QStringLiteral("orca_sg_unidade"),
+        QStringLiteral("orca_vl_total_venda"), QStringLiteral("orca_pr_item")};
+    return campos;
+}
+
+QColor cor(const CorCronograma &c)
+{
+    return QColor(c.vermelho, c.verde, c.azul);
+}
+
+// The colours of a cell from the row the grid's fields read.
+void colorirCelula(
+    const ClientDataSet &ds, const Field *campo, bool selecionada, widgets::EstiloCelula &estilo)
+{
+    if (!campo)
+        return;
+    LinhaCronograma linha;
+    if (const Field *codigo = ds.fieldByName(QStringLiteral("orca_nr_codigo")); !codigo->isNull())
+        linha.orcamento = int(codigo->asInteger());
+    const QString tipo = ds.fieldByName(QStringLiteral("orca_in_item"))->asString();
+    linha.tipo = tipo.isEmpty() ? QChar() : tipo.front();
+    linha.nivel = int(ds.fieldByName(QStringLiteral("Nivel"))->asInteger());
+    const EstiloLinhaCronograma e = EstiloCronograma(linha);
+    const QString nome = campo->fieldName();
+    const bool fixa = CamposFixos().contains(nome);
+    if (!selecionada && e.fundo)
+        estilo.fundo = cor(*e.fundo);
+    if (!selecionada)
+        estilo.texto = CampoAzulCronograma(nome) ? QColor(Qt::blue) : QColor(Qt::black);
+    estilo.negrito = (e.negritoFixas && fixa)
+        || (e.negritoDescricao && nome == QLatin1String("orca_tx_descricao"));
+}
+
+} // namespace
+
+void VestirGradeCronograma(widgets::DBGrid &grade, GradeCronograma qual, VisaoCronograma visao,
+    int periodos, int inicioObra, bool peloMenu, bool editavel)
+{
+    QList<widgets::ColunaGrade> colunas;
+    for (const ColunaCronograma &c :
+        ColunasCronograma(qual, visao, periodos, inicioObra, peloMenu)) {
+        widgets::ColunaGrade g;
+        g.campo = c.campo;
+        g.largura = c.largura;
+        g.titulo = c.grupo.isEmpty() ? c.titulo : c.grupo + QLatin1Char('\n') + c.titulo;
+        g.formato = c.formato;
+        g.somenteLeitura = !(editavel && c.editavel);
+        if (c.centralizada)
+            g.alinhamento = Qt::AlignCenter;
+        colunas.append(g);
+    }
+    QFont fonte = grade.font();
+    fonte.setPointSize(7);
+    grade.setFont(fonte);
+    grade.setColunas(colunas);
+    const bool rolar
+        = RolagemCronograma(periodos) || (peloMenu && visao == VisaoCronograma::FisicoFinanceiro);
+    grade.horizontalHeader()->setSectionResizeMode(
+        rolar ? QHeaderView::Interactive : QHeaderView::Stretch);
+    grade.setHorizontalScrollBarPolicy(rolar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    grade.setCorTitulo(QColor(190, 205, 194));
+    grade.enterProximaColuna = true;
+    ClientDataSet *ds = grade.dataSet();
+    grade.OnCalcCellColors = [ds](Field *campo, bool selecionada, widgets::EstiloCelula &estilo) {
+        if (ds && ds->active())
+            colorirCelula(*ds, campo, selecionada, estilo);
+    };
+}
+
+QToolButton *BotaoVisaoCronograma(
+    QWidget *pai, const QString &prefixo, std::function<void(VisaoCronograma)> escolher)
+{
+    auto *botao = new QToolButton(pai);
+    botao->setObjectName(QStringLiteral("btn") + prefixo);
+    botao->setText(QStringLiteral("Exibir"));
+    botao->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(botao);
+    menu->setObjectName(QStringLiteral("pup") + prefixo);
+    auto *grupo = new QActionGroup(menu);
+    grupo->setExclusive(true);
+    const std::pair<const char *, VisaoCronograma> itens[]
+        = {{"Percentuais de Execução", VisaoCronograma::Percentuais},
+            {"Cronograma Físico-Financeiro", VisaoCronograma::FisicoFinanceiro}};
+    int n = 0;
+    for (const auto &[legenda, visao] : itens) {
+        QAction *a = menu->addAction(QString::fromUtf8(legenda));
+        a->setObjectName(QStringLiteral("mmi%1%2").arg(prefixo).arg(++n));
+        a->setCheckable(true);
+        a->setChecked(n == 1);
+        grupo->addAction(a);
+        QObject::connect(a, &QAction::triggered, botao, [escolher, v = visao] { escolher(v); });
+    }
+    botao->setMenu(menu);
+    return botao;
+}
+
+void MostrarFiltroCronograma(QToolButton &botao, const FiltroCronograma &filtro)
+{
+    botao.setText(filtro.somenteGrupos ? QStringLiteral("+") : QStringLiteral("−"));
+    botao.setToolTip(filtro.dica);
 }
 
 void AbrirEsperaCronograma()

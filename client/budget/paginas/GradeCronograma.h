@@ -1,13 +1,23 @@
 #pragma once
 
 #include "client/budget/calc/Cronograma.h"
+#include "client/budget/calc/GradeCronograma.h"
 #include "packet/Packet.h"
 
 #include <QList>
 #include <QString>
 
+#include <functional>
+
+class QAction;
+class QToolButton;
+class QWidget;
+
 namespace vosk::data {
 class ClientDataSet;
+}
+namespace vosk::widgets {
+class DBGrid;
 }
 
 namespace vosk::budget {
@@ -23,14 +33,27 @@ QString SufixoPeriodo(int periodo);
 packet::Dataset DadosGradeCronograma(
     const QList<LinhaCronograma> &linhas, int periodos, bool empreendimento);
 
-// The grid's columns: the row, then per period its percentage (`editavel`: typed in), value and
-// percentage of the work (of the undertaking on its grid's work, group and total rows).
-QString LayoutGradeCronograma(int periodos, bool editavel);
-
-// A grid's dataset opened on new rows and fields, with the formats, the item-number index and
+// A grid's dataset opened on new rows and fields, with the formats, the rows in item order (the
+// total rows last), the item-number
 // display, and (on the work grid) the display filter of the budget sheet.
 void AbrirGradeCronograma(
     data::ClientDataSet &ds, packet::Dataset dados, int periodos, bool empreendimento);
+
+// A grid laid out in a view: the view's columns (a detailed period's five under their period's
+// title), their widths (shared by the grid's width up to 6 periods, scrolling sideways beyond,
+// and always when the detailed view is chosen from the menu), the rows' colours and bold, blue
+// for the typed columns, the 7-point font.
+void VestirGradeCronograma(widgets::DBGrid &grade, GradeCronograma qual, VisaoCronograma visao,
+    int periodos, int inicioObra, bool peloMenu, bool editavel);
+
+// The view button of a schedule page and its menu of two exclusive items ("Percentuais de
+// Execução" checked, "Cronograma Físico-Financeiro"), named by `prefixo` ("ExibirCronogramaObra":
+// btn…, pup…, mmi…1, mmi…2); `escolher` gets the view chosen.
+QToolButton *BotaoVisaoCronograma(
+    QWidget *pai, const QString &prefixo, std::function<void(VisaoCronograma)> escolher);
+
+// The groups-only toggle's button as the toggle left it (picture and hint).
+void MostrarFiltroCronograma(QToolButton &botao, const FiltroCronograma &filtro);
 
 // The wait dialog of a schedule built when its page is shown: its text and bar cleared.
 void AbrirEsperaCronograma();

@@ -61,15 +61,18 @@ widgets::DBGrid *Pagina::GradeUnica(
     return g;
 }
 
-void Pagina::BarraDeCalculo(
-    QBoxLayout *layout, const char *calcular, const char *reimportar, const char *dicaReimportar)
+QHBoxLayout *Pagina::BarraDeCalculo(QBoxLayout *layout, const char *calcular,
+    const char *reimportar, const char *dicaReimportar, const char *indice)
 {
     auto *barra = new QHBoxLayout;
     barra->addWidget(
         BotaoDeComando(comando::Calcular, calcular, "Calcular", "Calcula o Empreendimento"));
     barra->addWidget(BotaoDeComando(comando::Reimportar, reimportar, "Reimportar", dicaReimportar));
+    barra->addWidget(BotaoDeComando(comando::AtualizacaoMonetaria, indice, "Atualização",
+        "Efetua a Atualização Monetária do Empreendimento"));
     barra->addStretch();
     layout->insertLayout(0, barra);
+    return barra;
 }
 
 } // namespace vosk::budget

@@ -4,6 +4,7 @@
 
 class QAbstractButton;
 class QBoxLayout;
+class QHBoxLayout;
 class QKeyEvent;
 class QToolButton;
 
@@ -79,9 +80,10 @@ protected:
         const char *comando, const char *nome, const char *texto, const char *dica);
     // The page's one grid over `ds` with those columns, filling the page.
     widgets::DBGrid *GradeUnica(data::ClientDataSet *ds, const char *nome, const QString &colunas);
-    // A row of the calculation's buttons ("Calcular", "Reimportar"), first on the page.
-    void BarraDeCalculo(QBoxLayout *layout, const char *calcular, const char *reimportar,
-        const char *dicaReimportar);
+    // A row of the calculation's buttons ("Calcular", "Reimportar", the monetary update), first
+    // on the page; returned for the page's own buttons.
+    QHBoxLayout *BarraDeCalculo(QBoxLayout *layout, const char *calcular, const char *reimportar,
+        const char *dicaReimportar, const char *indice);
 
 private:
     IdPagina m_id;

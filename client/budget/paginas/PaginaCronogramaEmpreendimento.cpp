@@ -6,11 +6,14 @@
 #include "client/budget/paginas/GradeCronograma.h"
 #include "client/data/ClientDataSet.h"
 #include "client/shell/DlgEsperaFrm.h"
+#include "client/shell/Guarda.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DataSource.h"
 
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace vosk::budget {
@@ -21,9 +24,21 @@ PaginaCronogramaEmpreendimento::PaginaCronogramaEmpreendimento(AmbienteEmpreendi
     : Pagina(IdPagina::CronogramaEmpreendimento, "pagCronogramaEmp", ambiente)
 {
     auto *layout = new QVBoxLayout(this);
+    auto *barra = new QHBoxLayout;
+    gridCronogramaEmpIButton = Botao("gridCronogramaEmpIButton", "-", "");
+    MostrarFiltroCronograma(*gridCronogramaEmpIButton,
+        {QString(), false, QStringLiteral("Resume a tabela a exibição dos itens")});
+    connect(gridCronogramaEmpIButton, &QToolButton::clicked, this,
+        [this] { shell::Guardar([this] { gridCronogramaEmpIButtonClick(); }); });
+    barra->addWidget(gridCronogramaEmpIButton);
     lblNomeObra4 = new QLabel(this);
     lblNomeObra4->setObjectName(QStringLiteral("lblNomeObra4"));
-    layout->addWidget(lblNomeObra4);
+    barra->addWidget(lblNomeObra4, 1);
+    barra->addWidget(BotaoVisaoCronograma(
+        this, QStringLiteral("ExibirCronogramaEmpr"), [this](VisaoCronograma visao) {
+            shell::Guardar([this, visao] { mmiExibirCronogramaEmprClick(visao); });
+        }));
+    layout->addLayout(barra);
     cdsCronogramaEmp = new data::ClientDataSet(this);
     cdsCronogramaEmp->setObjectName(QStringLiteral("cdsCronogramaEmp"));
     gridCronogramaEmp = new widgets::DBGrid(new widgets::DataSource(cdsCronogramaEmp, this), this);
@@ -68,7 +83,34 @@ void PaginaCronogramaEmpreendimento::mostrar(const CronogramaEmpreendimento &gra
         + QStringLiteral(" - ") + e.fieldByName(cemp::Descricao)->asString());
     AbrirGradeCronograma(
         *cdsCronogramaEmp, DadosGradeCronograma(grade.linhas, periodos, true), periodos, true);
-    gridCronogramaEmp->setLayoutColunas(LayoutGradeCronograma(periodos, false));
+    if (!m_filtro.filtro.isEmpty()) {
+        cdsCronogramaEmp->setFilter(m_filtro.filtro);
+        cdsCronogramaEmp->setFiltered(true);
+    }
+    m_periodos = periodos;
+    VestirGradeCronograma(
+        *gridCronogramaEmp, GradeCronograma::Empreendimento, m_visao, periodos, 1, false, false);
+}
+
+void PaginaCronogramaEmpreendimento::mmiExibirCronogramaEmprClick(VisaoCronograma visao)
+{
+    m_visao = visao;
+    if (cdsCronogramaEmp->active()) {
+        VestirGradeCronograma(*gridCronogramaEmp, GradeCronograma::Empreendimento, m_visao,
+            m_periodos, 1, true, false);
+    }
+}
+
+// Only the groups (the works and their groups), or every row.
+void PaginaCronogramaEmpreendimento::gridCronogramaEmpIButtonClick()
+{
+    if (!cdsCronogramaEmp->active())
+        return;
+    m_filtro = AlternarGruposCronograma(GradeCronograma::Empreendimento,
+        cdsCronogramaEmp->filtered() ? cdsCronogramaEmp->filter() : QString(), QString());
+    cdsCronogramaEmp->setFilter(m_filtro.filtro);
+    cdsCronogramaEmp->setFiltered(!m_filtro.filtro.isEmpty());
+    MostrarFiltroCronograma(*gridCronogramaEmpIButton, m_filtro);
 }
 
 } // namespace vosk::budget

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/budget/calc/GradeCronograma.h"
 #include "client/budget/paginas/Pagina.h"
 
 class QLabel;
@@ -9,7 +10,8 @@ namespace vosk::budget {
 struct CronogramaEmpreendimento;
 
 // "Cronograma do Empreendimento": every work's schedule over the undertaking's periods,
-// read-only, built with the wait dialog each time the page is shown (and by the calculation).
+// read-only, built with the wait dialog each time the page is shown (and by the calculation);
+// two views and a groups-only toggle, kept through the builds.
 class PaginaCronogramaEmpreendimento : public Pagina
 {
     Q_OBJECT
@@ -21,10 +23,16 @@ public:
 private:
     void MontarCronogramaEmpreendimento();
     void mostrar(const CronogramaEmpreendimento &grade);
+    void mmiExibirCronogramaEmprClick(VisaoCronograma visao);
+    void gridCronogramaEmpIButtonClick();
 
     QLabel *lblNomeObra4 = nullptr;
     data::ClientDataSet *cdsCronogramaEmp = nullptr; // every work's rows over the periods
     widgets::DBGrid *gridCronogramaEmp = nullptr;
+    QToolButton *gridCronogramaEmpIButton = nullptr;
+    VisaoCronograma m_visao = VisaoCronograma::Percentuais;
+    FiltroCronograma m_filtro; // the groups-only choice
+    int m_periodos = 0; // of the grid as last built
 };
 
 } // namespace vosk::budget

@@ -13,8 +13,10 @@
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DataSource.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace vosk::budget {
@@ -25,9 +27,21 @@ PaginaCronogramaObra::PaginaCronogramaObra(AmbienteEmpreendimento &ambiente)
     : Pagina(IdPagina::CronogramaObra, "pagCronogramaObra", ambiente)
 {
     auto *layout = new QVBoxLayout(this);
+    auto *barra = new QHBoxLayout;
     lblNomeObra9 = new QLabel(this);
     lblNomeObra9->setObjectName(QStringLiteral("lblNomeObra9"));
-    layout->addWidget(lblNomeObra9);
+    barra->addWidget(lblNomeObra9, 1);
+    barra->addWidget(BotaoVisaoCronograma(
+        this, QStringLiteral("ExibirCronogramaObra"), [this](VisaoCronograma visao) {
+            shell::Guardar([this, visao] { mmiExibirCronogramaObraClick(visao); });
+        }));
+    gridCronogramaIButton = Botao("gridCronogramaIButton", "-", "");
+    MostrarFiltroCronograma(*gridCronogramaIButton,
+        {QString(), false, QStringLiteral("Resume a tabela para exibição dos itens")});
+    connect(gridCronogramaIButton, &QToolButton::clicked, this,
+        [this] { shell::Guardar([this] { gridCronogramaIButtonClick(); }); });
+    barra->insertWidget(0, gridCronogramaIButton);
+    layout->addLayout(barra);
     cdsCronograma = new data::ClientDataSet(this);
     cdsCronograma->setObjectName(QStringLiteral("cdsCronograma"));
     gridCronograma = new widgets::DBGrid(new widgets::DataSource(cdsCronograma, this), this);
@@ -61,8 +75,36 @@ void PaginaCronogramaObra::MontarCronogramaObra()
     lblNomeObra9->setText(SufixoPeriodo(e.obra) + QStringLiteral(" - ") + e.descricao);
     AbrirGradeCronograma(*cdsCronograma,
         DadosGradeCronograma(e.cronograma.linhas, e.periodos, false), e.periodos, false);
-    gridCronograma->setLayoutColunas(LayoutGradeCronograma(e.periodos, !SomenteConsulta()));
+    vestir(false);
     ligarEdicaoCronograma();
+}
+
+// The grid in its view: the builds lay out the view checked, sized by the period count; the
+// detailed view chosen from the menu scrolls sideways with a narrower description.
+void PaginaCronogramaObra::vestir(bool peloMenu)
+{
+    const int periodos = m_edicaoCronograma ? m_edicaoCronograma->periodos : 0;
+    VestirGradeCronograma(*gridCronograma, GradeCronograma::Obra, m_visao, periodos,
+        m_edicaoCronograma ? m_edicaoCronograma->inicio : 1, peloMenu, !SomenteConsulta());
+}
+
+void PaginaCronogramaObra::mmiExibirCronogramaObraClick(VisaoCronograma visao)
+{
+    m_visao = visao;
+    if (cdsCronograma->active())
+        vestir(true);
+}
+
+// Only the groups, or back to the budget sheet's collapse filter.
+void PaginaCronogramaObra::gridCronogramaIButtonClick()
+{
+    if (!cdsCronograma->active())
+        return;
+    const FiltroCronograma f = AlternarGruposCronograma(
+        GradeCronograma::Obra, cdsCronograma->filter(), QLatin1String(FiltroOrcamento));
+    cdsCronograma->setFilter(f.filtro);
+    cdsCronograma->setFiltered(true);
+    MostrarFiltroCronograma(*gridCronogramaIButton, f);
 }
 
 // The grid's percentages: typed on a budget row (not on the total rows), validated and applied
@@ -72,12 +114,13 @@ void PaginaCronogramaObra::ligarEdicaoCronograma()
     gridCronograma->setSomenteLeitura(SomenteConsulta());
     gridCronograma->OnPodeEditar = [this](data::Field *f) {
         const qint64 codigo = cdsCronograma->fieldByName(corc::Codigo)->asInteger();
-        return f && f->fieldName().startsWith(QLatin1String("cron_pr_execucao_"))
-            && codigo != CodigoTotalSimples && codigo != CodigoTotalAcumulado;
+        return f && CampoAzulCronograma(f->fieldName()) && codigo != CodigoTotalSimples
+            && codigo != CodigoTotalAcumulado;
     };
     if (!m_edicaoCronograma)
         return;
     for (int p = 1; p <= m_edicaoCronograma->periodos; ++p) {
+        ligarInicioDuracao(p);
         cdsCronograma->fieldByName(QStringLiteral("cron_pr_execucao_") + SufixoPeriodo(p))
             ->OnValidate
             = [this, p](data::Field &f) {
@@ -90,6 +133,30 @@ void PaginaCronogramaObra::ligarEdicaoCronograma()
                       shell::Mensagem(recusa, shell::TipoMensagem::Aviso, shell::BotaoOk);
                       data::silentAbort();
                   }
+                  QTimer::singleShot(
+                      0, this, [this] { shell::Guardar([this] { AplicarEdicaoCronograma(); }); });
+              };
+    }
+}
+
+// Start and duration typed in the detailed view: any whole number stays, written back into the
+// stored rows (a period without percentage keeps neither).
+void PaginaCronogramaObra::ligarInicioDuracao(int periodo)
+{
+    const QString inicio = CampoPeriodo("cron_nr_inicio_", periodo);
+    const QString duracao = CampoPeriodo("cron_nr_duracao_", periodo);
+    const auto inteiro = [](const data::Field *f) {
+        return f->isNull() ? std::optional<int>() : std::optional<int>(int(f->asInteger()));
+    };
+    for (const QString &campo : {inicio, duracao}) {
+        cdsCronograma->fieldByName(campo)->OnValidate
+            = [this, periodo, inicio, duracao, inteiro](data::Field &) {
+                  if (!m_edicaoCronograma)
+                      return;
+                  Documento().AlterarInicioDuracao(*m_edicaoCronograma,
+                      cdsCronograma->fieldByName(corc::Codigo)->asInteger(), periodo,
+                      inteiro(cdsCronograma->fieldByName(inicio)),
+                      inteiro(cdsCronograma->fieldByName(duracao)));
                   QTimer::singleShot(
                       0, this, [this] { shell::Guardar([this] { AplicarEdicaoCronograma(); }); });
               };

@@ -56,12 +56,12 @@ PaginaObra::PaginaObra(AmbienteEmpreendimento &ambiente)
     rvpObra->setManterControles(true);
     rvpObra->setAlturaDoConteudo(true);
     rvpObra->setMemoCampo(cobra::Observacao); // notes kept as bytes
-    rvpObra->setCampos(
-        {cobra::Codigo, cobra::Descricao, cobra::Endereco, cobra::Bairro, cobra::Municipio,
-            cobra::Estado, cobra::FatorMultiplicador, cobra::AreaConstruida, cobra::Observacao});
+    rvpObra->setCampos({cobra::Codigo, cobra::Descricao, cobra::Endereco, cobra::Bairro,
+        cobra::Municipio, cobra::Estado, cobra::FatorMultiplicador, cobra::AreaConstruida,
+        cobra::PeriodoInicio, cobra::PeriodosCronograma, cobra::Observacao});
     layout->addWidget(rvpObra, 1);
     BarraDeCalculo(layout, "btnCalcularEmpreendimento2", "btnReimportServico4",
-        "Efetua a Reimportação de Serviços e Insumos do Empreendimento");
+        "Efetua a Reimportação de Serviços e Insumos do Empreendimento", "btnIndice5");
     connect(btnInserirObra2, &QToolButton::clicked, this,
         [this] { shell::Guardar([this] { btnInserirObra2Click(); }); });
     connect(anterior, &QToolButton::clicked, this,

@@ -92,8 +92,12 @@ PaginaPlanilha::PaginaPlanilha(AmbienteEmpreendimento &ambiente)
     lblTotaisObra = new QLabel(this);
     lblTotaisObra->setObjectName(QStringLiteral("lblTotaisObra"));
     layout->addWidget(lblTotaisObra);
-    BarraDeCalculo(layout, "btnCalcularEmpreendimento3", "btnReimportServico5",
-        "Efetua a Reimportação de Serviços e Insumos do Empreendimento");
+    QHBoxLayout *calculo
+        = BarraDeCalculo(layout, "btnCalcularEmpreendimento3", "btnReimportServico5",
+            "Efetua a Reimportação de Serviços e Insumos do Empreendimento", "btnIndice4");
+    calculo->insertWidget(calculo->count() - 1,
+        BotaoDeComando(
+            comando::ExportarExcel, "btnExcel", "Excel", "Exporta a planilha atual para o Excel"));
     // Hidden: the work page's "Análise" is the one shown.
     BotaoDeComando(comando::Analisar, "btnAnalise1", "Análise", "Análisar proposta")->hide();
     montarVisoes();

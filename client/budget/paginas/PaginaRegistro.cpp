@@ -4,6 +4,7 @@
 #include "client/budget/paginas/PaginaRegistro.h"
 
 #include "client/budget/DocumentoEmpreendimento.h"
+#include "client/budget/calc/PeriodosCronograma.h"
 #include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/budget/campos/CamposObra.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
@@ -13,6 +14,7 @@
 #include "client/pricebase/calc/BasePrecos.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
+#include "client/widgets/DBComboBox.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DBRecordView.h"
 #include "client/widgets/DataSource.h"
@@ -71,9 +73,10 @@ void PaginaRegistro::montarRegistro()
     rvpEmpreendimento->setObjectName(QStringLiteral("rvpEmpreendimento"));
     rvpEmpreendimento->setManterControles(true); // every open shows the same fields
     rvpEmpreendimento->setAlturaDoConteudo(true);
-    rvpEmpreendimento->setCampos({cemp::Codigo, cemp::Descricao, cemp::Responsavel,
-        cemp::CodigoEmpresa, cemp::TipoBDI, cemp::BDI, cemp::TipoEncargoSocial, cemp::EncargoSocial,
-        cemp::TipoEncargoSocial2, cemp::EncargoSocial2, cemp::Observacao});
+    rvpEmpreendimento->setCampos(
+        {cemp::Codigo, cemp::Descricao, cemp::Responsavel, cemp::CodigoEmpresa, cemp::TipoBDI,
+            cemp::BDI, cemp::TipoEncargoSocial, cemp::EncargoSocial, cemp::TipoEncargoSocial2,
+            cemp::EncargoSocial2, cemp::PeriodosCronograma, cemp::Observacao});
     rvpEmpreendimento->setLookupCampo(cemp::CodigoEmpresa, d.Apoio().empresa,
         QStringLiteral("empr_nr_codigo"), QStringLiteral("empr_tx_nome"));
     for (const QString &tipo : {cemp::TipoBDI, cemp::TipoEncargoSocial, cemp::TipoEncargoSocial2})
@@ -89,13 +92,22 @@ void PaginaRegistro::montarRegistro()
     auto *linha = new QHBoxLayout;
     linha->addWidget(new QLabel(QStringLiteral("Referência"), this));
     linha->addWidget(cbxReferencia);
+    // The schedule's time unit.
+    QList<widgets::ItemFixo> unidades;
+    for (const UnidadeTempo &u : UnidadesTempo())
+        unidades.append({u.legenda, QString(u.codigo)});
+    auto *cbxTipoPeriodo
+        = new widgets::DBComboBox(dtsEmpreendimento, cemp::UnidadeCronograma, unidades, this);
+    cbxTipoPeriodo->setObjectName(QStringLiteral("cbxTipoPeriodo"));
+    linha->addWidget(new QLabel(QStringLiteral("Unidade de Tempo"), this));
+    linha->addWidget(cbxTipoPeriodo);
     linha->addStretch();
     layout->addLayout(linha);
     connect(cbxReferencia, &QComboBox::activated, this, [this](int indice) {
         shell::Guardar([this, indice] { cdsCadastroReferenciaValidate(indice); });
     });
     BarraDeCalculo(layout, "btnCalcularEmpreendimento1", "btnReimportServico1",
-        "Efetua a Reimportação de serviços/insumos do Empreendimento");
+        "Efetua a Reimportação de serviços/insumos do Empreendimento", "btnIndice1");
 }
 
 void PaginaRegistro::montarObras()

@@ -1,0 +1,95 @@
+#include "client/budget/comandos/ComandoAtualizacaoMonetaria.h"
+
+#include "client/budget/AtualizacaoEmpreendimentoFrm.h"
+#include "client/budget/DocumentoEmpreendimento.h"
+#include "client/budget/calc/AtualizacaoMonetaria.h"
+#include "client/budget/comandos/ComandoCalcular.h"
+#include "client/budget/paginas/AmbienteEmpreendimento.h"
+#include "client/data/ClientDataSet.h"
+#include "client/shell/DlgEsperaFrm.h"
+#include "client/shell/Mensagem.h"
+
+namespace vosk::budget {
+
+namespace {
+
+int inteiro(const data::ClientDataSet &ds, const char *campo)
+{
+    return int(ds.fieldByName(QLatin1String(campo))->asInteger());
+}
+
+pricebase::Periodo periodoDaLinha(const data::ClientDataSet &ds)
+{
+    return {inteiro(ds, "peri_nr_ano"), inteiro(ds, "peri_nr_mes"), inteiro(ds, "peri_nr_ordem")};
+}
+
+// Every row of a provider, read once.
+template<class F>
+void lerProvedor(
+    data::ConnectionBroker &broker, const char *provedor, const packet::Params &params, F &&linha)
+{
+    data::ClientDataSet ds;
+    ds.setRemoteServer(&broker);
+    ds.setProviderName(QLatin1String(provedor));
+    ds.params() = params;
+    ds.open();
+    for (int r = 0; r < ds.recordCount(); ++r)
+        ds.withRecord(r, [&] { linha(ds); });
+    ds.close();
+}
+
+} // namespace
+
+bool ComandoAtualizacaoMonetaria::Habilitado() const
+{
+    return !Ambiente().SomenteConsulta() && Documento().Aberto() && Documento().ObraAtual() > 0;
+}
+
+void ComandoAtualizacaoMonetaria::Executar()
+{
+    DocumentoEmpreendimento &d = Documento();
+    if (!Habilitado())
+        return;
+    QList<IndiceAtualizacao> indices;
+    lerProvedor(Ambiente().Broker(), "dspIndice", {}, [&indices](const data::ClientDataSet &ds) {
+        indices.append({inteiro(ds, "indi_nr_codigo"),
+            ds.fieldByName(QStringLiteral("indi_tx_descricao"))->asString()});
+    });
+    QList<pricebase::Periodo> destinos;
+    if (data::ClientDataSet *p = d.Apoio().periodo; p && p->active()) {
+        for (int r = 0; r < p->recordCount(); ++r)
+            p->withRecord(r, [&] { destinos.append(periodoDaLinha(*p)); });
+    }
+    const PeriodoModelo atual = d.Periodo();
+    const pricebase::Periodo origem {atual.ano, atual.mes, atual.ordem};
+    TAtualizacaoEmpreendimentoForm dialogo(
+        indices, destinos, TextoReferencia(origem), Ambiente().Janela());
+    if (dialogo.exec() != QDialog::Accepted)
+        return;
+    const IndiceAtualizacao indice = *dialogo.Indice();
+    const pricebase::Periodo destino = *dialogo.Destino();
+    FatorAtualizacao fator;
+    {
+        shell::EsperaAberta espera;
+        QList<ValorIndice> valores;
+        lerProvedor(Ambiente().Broker(), "dspIndicePeriodo",
+            {{QStringLiteral("indi_nr_codigo"), qint64(indice.codigo)}},
+            [&valores](const data::ClientDataSet &ds) {
+                valores.append({periodoDaLinha(ds),
+                    ds.fieldByName(QStringLiteral("idpr_vl_indice"))->asFloat()});
+            });
+        fator = CalcularFatorAtualizacao(valores, indice.descricao, origem, destino);
+        if (fator.erro.isEmpty())
+            d.AtualizarMonetariamente({destino.ano, destino.mes, destino.ordem}, fator.fator);
+    }
+    if (!fator.erro.isEmpty()) {
+        shell::Mensagem(fator.erro, shell::TipoMensagem::Erro, shell::BotaoOk);
+        return;
+    }
+    Ambiente().EstadoAlterado();
+    ComandoCalcular &calculo = Calculo(Ambiente());
+    calculo.DispensarOpcoes();
+    calculo.CalcularEmpreendimento();
+}
+
+} // namespace vosk::budget

@@ -1,0 +1,250 @@
+// The monetary update and the spreadsheet copy as a user meets them in the undertaking window,
+// against a real server over the small price base: the index and the destination chosen in
+// "Atualização Monetária", the undertaking re-priced and calculated, saved and opened again with
+// the same figures; the consultation role kept out; the budget copied into an .xlsx workbook
+// that the desktop is asked to open, read back, the sheet left as it was.
+
+#include "client/budget/AtualizacaoEmpreendimentoFrm.h"
+#include "client/budget/DlgConfCalculoFrm.h"
+#include "client/data/ClientDataSet.h"
+#include "client/data/ConnectionBroker.h"
+#include "client/widgets/DBGrid.h"
+#include "tests/budget/JanelaEmpreendimento.h"
+#include "tests/budget/LeitorXlsx.h"
+#include "tests/budget/ServidorOrcamento.h"
+#include "tests/shell/RegistroMensagens.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+#include <QUrl>
+
+using namespace vosk;
+using namespace vosk::budget;
+
+namespace {
+
+const int CodigoBase = 80; // the first undertaking's code
+
+// The rows of the undertaking: a group, an input of the base (VOSK 2, areia, 60.00 in February,
+// 58.00 in January) and an item priced by hand (10.00), hidden under nothing.
+void criarComLinhas(ServidorOrcamento &srv, const QString &descricao, int codigo)
+{
+    srv.criarEmpreendimento(codigo, descricao, 1);
+    srv.criarLinhas(codigo, 1,
+        {{1, "01000000000", "Materiais"},
+            {2, "01001000000", "Areia média", "m3", 2, 60, QStringLiteral("VOSK"), 2},
+            {3, "01002000000", "=1+1 serviço à mão", "vb", 3, 10}});
+}
+
+// The calculation's options answered with OK.
+void responderOpcoes()
+{
+    aoAbrir<TDlgConfCalculoForm>([](TDlgConfCalculoForm *d) {
+        QTest::mouseClick(Achar<QAbstractButton>(d, QStringLiteral("btnOK")), Qt::LeftButton);
+    });
+}
+
+double custoDoInsumo(JanelaEmpreendimento *j, int codigo)
+{
+    data::ClientDataSet &insumos = *j->conjunto("cdsEmpreendimentoInsumo");
+    if (!insumos.locate("font_sg_fonte;insu_nr_codigo", {QStringLiteral("VOSK"), qint64(codigo)}))
+        return -1;
+    return insumos.fieldByName("insu_vl_custo_unitario")->asFloat();
+}
+
+double custoDaLinha(JanelaEmpreendimento *j, int codigo)
+{
+    data::ClientDataSet &orc = *j->conjunto("cdsOrcamento");
+    const bool filtrado = orc.filtered();
+    orc.setFiltered(false);
+    const bool achou = orc.locate("orca_nr_codigo", {qint64(codigo)});
+    const double custo = achou ? orc.fieldByName("orca_vl_preco_custo")->asFloat() : -1;
+    orc.setFiltered(filtrado);
+    return custo;
+}
+
+// The files the desktop is asked to open.
+class Abridor : public QObject
+{
+    Q_OBJECT
+public:
+    Abridor() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "abrir"); }
+    ~Abridor() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList arquivos;
+
+public slots:
+    void abrir(const QUrl &url) { arquivos << url.toLocalFile(); }
+};
+
+} // namespace
+
+class TstAtualizacaoCopiaJanela : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void atualizacaoMonetariaSalvaEReaberta();
+    void atualizacaoSemValorDoIndice();
+    void consultaNaoAtualiza();
+    void copiaDaPlanilha();
+
+private:
+    std::unique_ptr<ServidorOrcamento> m_srv;
+    std::unique_ptr<data::ConnectionBroker> m_broker;
+};
+
+void TstAtualizacaoCopiaJanela::initTestCase()
+{
+    m_srv = std::make_unique<ServidorOrcamento>();
+    QVERIFY2(m_srv->pronto(), qPrintable(m_srv->erro()));
+    m_broker = m_srv->entrar(QStringLiteral("orcamentista"));
+    // An index of 120 in February (the undertakings' period) and 132 in January: F = 1.1.
+    m_srv->servidor().executar(
+        "INSERT INTO tb_indice (indi_nr_codigo, indi_tx_descricao) VALUES (7, 'INCC')");
+    m_srv->servidor().executar(
+        "INSERT INTO tb_indice_periodo (indi_nr_codigo, peri_nr_ano, "
+        "peri_nr_mes, peri_nr_ordem, idpr_vl_indice) VALUES (7, 2024, 2, 1, 120)");
+    m_srv->servidor().executar(
+        "INSERT INTO tb_indice_periodo (indi_nr_codigo, peri_nr_ano, "
+        "peri_nr_mes, peri_nr_ordem, idpr_vl_indice) VALUES (7, 2024, 1, 1, 132)");
+    m_srv->servidor().executar(
+        "INSERT INTO tb_indice (indi_nr_codigo, indi_tx_descricao) VALUES (8, 'Sem Janeiro')");
+    m_srv->servidor().executar(
+        "INSERT INTO tb_indice_periodo (indi_nr_codigo, peri_nr_ano, "
+        "peri_nr_mes, peri_nr_ordem, idpr_vl_indice) VALUES (8, 2024, 2, 1, 100)");
+}
+
+// The dialog refuses OK without an index; then INCC to January: the input takes its January
+// price, the item priced by hand 10.00 x 1.1; the calculation runs without its options; the
+// changes pending until the save; opened again with the same figures.
+void TstAtualizacaoCopiaJanela::atualizacaoMonetariaSalvaEReaberta()
+{
+    RegistroMensagens mensagens;
+    criarComLinhas(*m_srv, QStringLiteral("Atualizar"), CodigoBase);
+    auto janela = std::make_unique<JanelaEmpreendimento>(*m_broker);
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Atualizar"));
+    responderOpcoes();
+    j->pressionar("btnCalcularEmpreendimento1");
+    QCOMPARE(custoDoInsumo(j, 2), 60.0);
+    QCOMPARE(custoDaLinha(j, 3), 10.0);
+    j->clicar("actSalvar");
+    mensagens.limpar();
+
+    aoAbrir<TAtualizacaoEmpreendimentoForm>([&mensagens](TAtualizacaoEmpreendimentoForm *d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral("Atualização Monetária"));
+        QCOMPARE(Achar<QLineEdit>(d, QStringLiteral("edtOrigem"))->text(),
+            QStringLiteral("fevereiro/2024-1"));
+        auto *ok = Achar<QAbstractButton>(d, QStringLiteral("btnOK"));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QVERIFY(mensagens.contem("Favor informar o índice"));
+        QVERIFY(d->isVisible());
+        auto *indice = Achar<QComboBox>(d, QStringLiteral("lkpIndice"));
+        indice->setCurrentIndex(indice->findText(QStringLiteral("INCC")));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QVERIFY(mensagens.contem("Favor informar o período"));
+        auto *destino = Achar<QComboBox>(d, QStringLiteral("lkpRefDestino"));
+        destino->setCurrentIndex(destino->findText(QStringLiteral("janeiro/2024-1")));
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    mensagens.respostas << shell::BotaoOk;
+    j->pressionar("btnIndice4");
+    mensagens.limpar();
+    QCOMPARE(custoDoInsumo(j, 2), 58.0);
+    QCOMPARE(custoDaLinha(j, 3), 11.0);
+    data::ClientDataSet &e = *j->conjunto("cdsCadastro");
+    QCOMPARE(e.fieldByName("peri_nr_mes")->asInteger(), 1);
+    QVERIFY(j->pendente());
+
+    j->clicar("actSalvar");
+    QVERIFY(!j->pendente());
+    janela = std::make_unique<JanelaEmpreendimento>(*m_broker);
+    j = janela.get();
+    j->localizar(QStringLiteral("Atualizar"));
+    QCOMPARE(j->conjunto("cdsCadastro")->fieldByName("peri_nr_mes")->asInteger(), 1);
+    QCOMPARE(custoDoInsumo(j, 2), 58.0);
+    QCOMPARE(custoDaLinha(j, 3), 11.0);
+}
+
+// An index without a value in the destination: the error names it, and nothing changes.
+void TstAtualizacaoCopiaJanela::atualizacaoSemValorDoIndice()
+{
+    RegistroMensagens mensagens;
+    criarComLinhas(*m_srv, QStringLiteral("Sem valor"), CodigoBase + 1);
+    auto janela = std::make_unique<JanelaEmpreendimento>(*m_broker);
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Sem valor"));
+    aoAbrir<TAtualizacaoEmpreendimentoForm>([](TAtualizacaoEmpreendimentoForm *d) {
+        auto *indice = Achar<QComboBox>(d, QStringLiteral("lkpIndice"));
+        indice->setCurrentIndex(indice->findText(QStringLiteral("Sem Janeiro")));
+        auto *destino = Achar<QComboBox>(d, QStringLiteral("lkpRefDestino"));
+        destino->setCurrentIndex(destino->findText(QStringLiteral("janeiro/2024-1")));
+        QTest::mouseClick(Achar<QAbstractButton>(d, QStringLiteral("btnOK")), Qt::LeftButton);
+    });
+    j->pressionar("btnIndice1");
+    QCOMPARE(mensagens.textos(),
+        QStringList {QStringLiteral("Não existe um valor cadastrado para o índice <Sem Janeiro> no "
+                                    "período <janeiro/2024-1>.")});
+    QCOMPARE(j->conjunto("cdsCadastro")->fieldByName("peri_nr_mes")->asInteger(), 2);
+    QCOMPARE(custoDaLinha(j, 3), 10.0);
+    QVERIFY(!j->pendente());
+}
+
+void TstAtualizacaoCopiaJanela::consultaNaoAtualiza()
+{
+    criarComLinhas(*m_srv, QStringLiteral("Consultado"), CodigoBase + 2);
+    std::unique_ptr<data::ConnectionBroker> consulta = m_srv->entrar(QStringLiteral("consulta"));
+    JanelaEmpreendimento j(*consulta);
+    j.localizar(QStringLiteral("Consultado"));
+    for (const char *botao : {"btnIndice1", "btnIndice5", "btnIndice4"})
+        QVERIFY2(!j.botao(QLatin1String(botao))->isEnabled(), botao);
+    QVERIFY(j.botao(QStringLiteral("btnExcel"))->isEnabled());
+}
+
+// The copy of every row (the description "=1+1" stays text, the total row the undertaking's
+// value) opened by the desktop; the sheet's work, row and filter as before.
+void TstAtualizacaoCopiaJanela::copiaDaPlanilha()
+{
+    RegistroMensagens mensagens;
+    criarComLinhas(*m_srv, QStringLiteral("Copiar"), CodigoBase + 3);
+    auto janela = std::make_unique<JanelaEmpreendimento>(*m_broker);
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Copiar"));
+    j->navegar(Qt::Key_6);
+    data::ClientDataSet &orc = *j->conjunto("cdsOrcamento");
+    QVERIFY(orc.locate("orca_nr_codigo", {qint64(2)}));
+    const QString filtro = orc.filter();
+    QVERIFY(orc.filtered());
+
+    Abridor abridor;
+    j->pressionar("btnExcel");
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(abridor.arquivos.size(), 1);
+    const QString arquivo = abridor.arquivos.first();
+    QVERIFY(arquivo.endsWith(QStringLiteral(".xlsx")));
+    QVERIFY(QFile::exists(arquivo));
+    const testes::PlanilhaXlsx p = testes::LerXlsx(arquivo);
+    QVERIFY2(p.erro.isEmpty(), qPrintable(p.erro));
+    QCOMPARE(p.celulas.value("A4").valor, QStringLiteral("ITEM"));
+    QCOMPARE(p.celulas.value("A5").valor, QStringLiteral("01") + QChar(0x00A0));
+    QCOMPARE(p.celulas.value("B6").valor, QStringLiteral("Areia média"));
+    QCOMPARE(p.celulas.value("B7").valor, QStringLiteral("=1+1 serviço à mão"));
+    QVERIFY(p.celulas.value("B7").tipo != QLatin1String("f"));
+    QCOMPARE(p.celulas.value("B8").valor, QStringLiteral("TOTAL DO ORÇAMENTO"));
+    QCOMPARE(p.celulas.value("F8").valor.toDouble(),
+        j->conjunto("cdsCadastro")->fieldByName("empr_vl_faturamento")->asFloat());
+    QCOMPARE(p.celulas.value("G8").valor, QStringLiteral("100"));
+
+    QCOMPARE(orc.fieldByName("orca_nr_codigo")->asInteger(), 2);
+    QVERIFY(orc.filtered());
+    QCOMPARE(orc.filter(), filtro);
+    QVERIFY(!j->pendente());
+}
+
+QTEST_MAIN(TstAtualizacaoCopiaJanela)
+#include "tst_atualizacaocopiajanela.moc"
