@@ -3,6 +3,7 @@
 #include "client/budget/calc/NumeroItem.h"
 
 #include "client/pricebase/calc/Arredondamento.h"
+#include "client/pricebase/calc/RegrasCatalogo.h"
 
 #include <QDebug>
 
@@ -81,9 +82,7 @@ double BDIDaLinha(const LinhaOrcamento &linha, double bdiEmpreendimento)
 
 QString FontePorPeriodo(int ano, int mes)
 {
-    if (ano == 2008 && mes > 6)
-        return QStringLiteral("VOSK");
-    return ano < 2009 ? QStringLiteral("DUVAK") : QStringLiteral("VOSK");
+    return pricebase::FonteDoPeriodo({ano, mes, 0});
 }
 
 double CustoUnitarioDoItem(double custo, bool maoDeObra, double encargoSocial)
