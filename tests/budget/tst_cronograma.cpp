@@ -97,7 +97,8 @@ QString gravadoTexto(const CronogramaGravado &g)
     c.valor = g.valor;
     c.percentual = g.percentual;
     c.percentualObra = g.percentualObra;
-    return QStringLiteral("%1.%2 %3").arg(g.orcamento).arg(g.periodo).arg(celula(c));
+    return QStringLiteral("%1.%2 %3")
+        .arg(QString::number(g.orcamento), QString::number(g.periodo), celula(c));
 }
 
 } // namespace
@@ -336,7 +337,9 @@ void TstCronograma::inicioDuracaoDigitados()
     const auto g = std::find_if(r.gravados.cbegin(), r.gravados.cend(),
         [&](const CronogramaGravado &x) { return x.orcamento == codigo && x.periodo == periodo; });
     QVERIFY(g != r.gravados.cend());
-    QCOMPARE(gravadoTexto(*g), QStringLiteral("%1.%2 %3").arg(codigo).arg(periodo).arg(esperado));
+    QCOMPARE(gravadoTexto(*g),
+        QStringLiteral("%1.%2 %3")
+            .arg(QString::number(codigo), QString::number(periodo), esperado));
     // The total rows take nothing.
     const CronogramaObra antes = r;
     AlterarInicioDuracaoCronograma(r, r.linhas.size() - 1, 1, 5, 5);

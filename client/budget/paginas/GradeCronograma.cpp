@@ -240,7 +240,7 @@ QToolButton *BotaoVisaoCronograma(
     int n = 0;
     for (const auto &[legenda, visao] : itens) {
         QAction *a = menu->addAction(QString::fromUtf8(legenda));
-        a->setObjectName(QStringLiteral("mmi%1%2").arg(prefixo).arg(++n));
+        a->setObjectName(QStringLiteral("mmi") + prefixo + QString::number(++n));
         a->setCheckable(true);
         a->setChecked(n == 1);
         grupo->addAction(a);
