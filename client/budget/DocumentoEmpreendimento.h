@@ -6,6 +6,7 @@
 #include "client/budget/calc/CalculoEmpreendimento.h"
 #include "client/budget/calc/Cronograma.h"
 #include "client/budget/calc/FormulasPlanilha.h"
+#include "client/budget/calc/ImportacaoItens.h"
 #include "client/budget/calc/NumeracaoItens.h"
 #include "client/budget/calc/PeriodosCronograma.h"
 #include "client/budget/calc/ReimportacaoServicos.h"
@@ -28,6 +29,8 @@ class Field;
 namespace vosk::budget {
 
 class BaseReferencia;
+class FonteImportacao;
+class LinhaFonte;
 struct CacheFrete;
 
 // The installation's lists the undertaking reads besides its packet, opened by the window.
@@ -296,6 +299,20 @@ public:
     // (the calculation rebuilds them), the record marked restructured.
     void Reestruturar();
 
+    // --- imports from another undertaking (DocumentoImportacao.cpp)
+    // The source's chosen work as a new work (the next code; the address of the last work, or
+    // the source's for work 1), its rows copied whole with their numbers and figures after what
+    // each brings; the totals of the work unless values are omitted. A period the schedule
+    // refuses is told and ends it with the new work still being inserted.
+    void ImportarObra(const FonteImportacao &fonte);
+    // The source rows numbered `itens`, in that order, appended to the current work at their
+    // level (as deep as the sheet allows there), each filled as typed and priced by the sheet.
+    void ImportarItens(const FonteImportacao &fonte, const QStringList &itens);
+    // A service of the source brought into the undertaking (with its composition and summary,
+    // its sale prices by the BDI) and into the current work where missing; true when the
+    // undertaking did not have it. A source service without composition is not brought.
+    bool ImportarServicoEmpreendimento(const FonteImportacao &fonte, const ChaveItem &servico);
+
     // --- the schedules (DocumentoCronograma.cpp)
     // The current work's schedule built, its stored rows brought in line (not for the
     // consultation role); null without a work.
@@ -395,6 +412,16 @@ private:
     // the services
     void montarComposicaoAnalitica();
     void servicoGravado(data::ClientDataSet &ds);
+
+    // the imports
+    void trazerItemDaLinha(const FonteImportacao &fonte, const LinhaFonte &linha);
+    // The undertaking's and the current work's input of the source input `origem` (appended
+    // with kind `tipo` when missing); a service's summary row adds `quantidade` x `porUnidade`
+    // to the work's quantities.
+    void atualizarInsumosImportados(const LinhaFonte &origem, QChar tipo, double quantidade,
+        const std::optional<QuantidadesInsumo> &porUnidade);
+    void copiarItemImportado(const LinhaFonte &linha);
+    void preencherLinhaImportada(const LinhaFonte &linha);
 
     // the schedules
     CronogramaEmpreendimento montarCronogramaEmpreendimento(const Orcamento &orcamento);

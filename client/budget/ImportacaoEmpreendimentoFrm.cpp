@@ -3,11 +3,16 @@
 #include "client/budget-io/ArquivoEmpreendimento.h"
 #include "client/budget-io/ArquivoGaruv.h"
 #include "client/budget/JanelasTroca.h"
+#include "client/budget/calc/ImportacaoItens.h"
+#include "client/budget/calc/NumeroItem.h"
+#include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
+#include "client/shell/DBFindFrm.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/Rotinas.h"
+#include "client/widgets/DBGrid.h"
 #include "core/Erro.h"
 #include "core/IniFile.h"
 #include "packet/PacketVariant.h"
@@ -113,6 +118,38 @@ const packet::Dataset *ObrasDe(const packet::Dataset &fonte)
     return obras && *obras ? obras->get() : nullptr;
 }
 
+// A budget row of the "Planilha" grid: the item number with points, the service as
+// "S-123/FONTE", quantities and prices; group rows in their level's colour (level 1 bold).
+void AcrescentarLinhaPlanilha(QTableWidget *g, const packet::Dataset &d, size_t r)
+{
+    const QString numero = Texto(d, r, "orca_nr_item");
+    const qint64 codigo = qint64(Numero(d, r, "serv_nr_codigo"));
+    const QString servico = codigo > 0 ? Texto(d, r, "orca_in_serv_insu") + u'-'
+            + QString::number(codigo) + u'/' + Texto(d, r, "font_sg_fonte")
+                                       : QString();
+    const QLocale brasil = Brasil();
+    const QStringList celulas = {Texto(d, r, "orca_in_identacao"), FormatarNumeroItem(numero),
+        servico, Texto(d, r, "orca_tx_descricao"), Texto(d, r, "orca_sg_unidade"),
+        brasil.toString(Numero(d, r, "orca_qn_quantidade"), 'f', 4),
+        Valor(Numero(d, r, "orca_vl_preco_venda")), Valor(Numero(d, r, "orca_vl_total_venda"))};
+    const int linha = g->rowCount();
+    g->insertRow(linha);
+    const bool grupo = Texto(d, r, "orca_in_item") == QLatin1String("G");
+    const int nivel = NivelDaLinhaImportada(numero);
+    const quint32 cores[] = {15132364, 15856098, 16382450};
+    for (int c = 0; c < celulas.size(); ++c) {
+        auto *item = new QTableWidgetItem(celulas.at(c));
+        if (c == 1)
+            item->setData(Qt::UserRole, numero);
+        item->setBackground(
+            grupo && nivel <= 3 ? widgets::corBGR(cores[nivel - 1]) : QColor(Qt::white));
+        QFont fonte = item->font();
+        fonte.setBold(grupo && nivel == 1);
+        item->setFont(fonte);
+        g->setItem(linha, c, item);
+    }
+}
+
 QLineEdit *Campo(QWidget *dono, const char *nome)
 {
     auto *e = new QLineEdit(dono);
@@ -139,6 +176,8 @@ QFileInfoList ArquivosDeTroca(const QString &pasta)
     return lista;
 }
 
+TImportacaoEmpreendimentoForm::~TImportacaoEmpreendimentoForm() = default;
+
 TImportacaoEmpreendimentoForm::TImportacaoEmpreendimentoForm(
     data::ConnectionBroker &broker, QWidget *parent)
     : QDialog(parent)
@@ -152,6 +191,19 @@ TImportacaoEmpreendimentoForm::TImportacaoEmpreendimentoForm(
     layout->addWidget(pgcImportacao, 1);
     montarArquivo();
     montarExistentes();
+
+    m_pesquisa = std::make_unique<shell::TDBFindForm>(broker);
+    m_pesquisa->setObjectName(QStringLiteral("DBFindForm"));
+    m_pesquisa->BaseClient = cdsGetEmpreendimento;
+    m_pesquisa->FieldSearch = QStringLiteral("empr_tx_descricao");
+    m_pesquisa->RowHeightPercent = 100;
+    m_pesquisa->RotulosCampos = {QStringLiteral("empr_nr_codigo=Código"),
+        QStringLiteral("empr_tx_descricao=Descrição do Empreendimento"),
+        QStringLiteral("empr_vl_faturamento=Valor")};
+    m_pesquisa->SQLFind = {QStringLiteral(
+        "SELECT empr_nr_codigo, empr_tx_descricao, empr_vl_faturamento FROM tb_empreendimento ")};
+    m_pesquisa->Preparar = true;
+    m_pesquisa->definirTitulo(QStringLiteral("Localização de Empreendimento"));
 
     btnOK = MontarBotoesTroca(this, layout).ok;
     btnOK->setEnabled(false);
@@ -214,8 +266,17 @@ void TImportacaoEmpreendimentoForm::montarExistentes()
     busca->addWidget(new QLabel(QStringLiteral("Código"), tabExistentes));
     busca->addWidget(edtCodigo);
     busca->addWidget(new QLabel(QStringLiteral("Descrição"), tabExistentes));
+    btnPesquisar = new QPushButton(QStringLiteral("..."), tabExistentes);
+    btnPesquisar->setObjectName(QStringLiteral("btnPesquisar"));
+    btnPesquisar->setToolTip(QStringLiteral("Localiza um empreendimento"));
     busca->addWidget(edtDescricao, 1);
+    busca->addWidget(btnPesquisar);
     l->addLayout(busca);
+    cdsGetEmpreendimento = new data::ClientDataSet(this);
+    cdsGetEmpreendimento->setObjectName(QStringLiteral("cdsGetEmpreendimento"));
+    cdsGetEmpreendimento->setRemoteServer(&m_broker);
+    cdsGetEmpreendimento->setProviderName(QStringLiteral("dspGetEmpreendimento"));
+    cdsGetEmpreendimento->setParam(QStringLiteral("empr_nr_codigo"), qint64(-1));
     pgcExistentes = new QTabWidget(tabExistentes);
     pgcExistentes->setObjectName(QStringLiteral("pgcExistentes"));
     tabEmpreendimentos = new QWidget;
@@ -229,6 +290,19 @@ void TImportacaoEmpreendimentoForm::montarExistentes()
     le->addWidget(grdObras, 1);
     pgcExistentes->addTab(tabEmpreendimentos, QStringLiteral("Empreendimentos"));
     tabPlanilha = new QWidget;
+    tabPlanilha->setObjectName(QStringLiteral("tabPlanilha"));
+    auto *lp = new QVBoxLayout(tabPlanilha);
+    lblObraPlanilha = new QLabel(tabPlanilha);
+    lblObraPlanilha->setObjectName(QStringLiteral("lblObraPlanilha"));
+    lp->addWidget(lblObraPlanilha);
+    grdPlanilha = Grade(tabPlanilha, "grdPlanilha",
+        {QStringLiteral("*"), QStringLiteral("Nº Item"), QStringLiteral("Serviço"),
+            QStringLiteral("Descrição do Serviço"), QStringLiteral("Unid."),
+            QStringLiteral("Quant."), QStringLiteral("Preço"), QStringLiteral("Valor de Venda")});
+    grdPlanilha->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    grdPlanilha->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+    grdPlanilha->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lp->addWidget(grdPlanilha);
     pgcExistentes->addTab(tabPlanilha, QStringLiteral("Planilha"));
     l->addWidget(pgcExistentes, 1);
     pgcImportacao->addTab(tabExistentes, QStringLiteral("Existentes"));
@@ -239,6 +313,21 @@ void TImportacaoEmpreendimentoForm::montarExistentes()
     });
     connect(grdObras, &QTableWidget::currentCellChanged, this,
         [this] { btnOK->setEnabled(grdObras->currentRow() >= 0); });
+    connect(grdPlanilha, &QTableWidget::currentCellChanged, this,
+        [this] { btnOK->setEnabled(grdPlanilha->currentRow() >= 0); });
+    connect(pgcExistentes, &QTabWidget::currentChanged, this,
+        [this] { shell::Guardar([this] { planilhaPedida(); }); });
+    const auto abrirAoClicarDuasVezes = [this](QTableWidget *g, char modoSemPlanilha) {
+        connect(g, &QTableWidget::cellDoubleClicked, this, [this, modoSemPlanilha] {
+            if (ModoImportacao != modoSemPlanilha
+                && pgcExistentes->isTabVisible(pgcExistentes->indexOf(tabPlanilha)))
+                pgcExistentes->setCurrentWidget(tabPlanilha);
+        });
+    };
+    abrirAoClicarDuasVezes(grdEmpreendimentos, 'E');
+    abrirAoClicarDuasVezes(grdObras, 'O');
+    connect(btnPesquisar, &QPushButton::clicked, this,
+        [this] { shell::Guardar([this] { btnPesquisarClick(); }); });
     connect(edtCodigo, &QLineEdit::textEdited, this, [this] { localizarCodigo(); });
     connect(edtDescricao, &QLineEdit::textEdited, this, [this] { localizarDescricao(); });
 }
@@ -400,6 +489,54 @@ void TImportacaoEmpreendimentoForm::localizarDescricao()
     }
 }
 
+// The shared search dialog over the stored undertakings: the one chosen fills both edits and is
+// located in the list.
+void TImportacaoEmpreendimentoForm::btnPesquisarClick()
+{
+    if (!m_pesquisa->Executar() || cdsGetEmpreendimento->isEmpty())
+        return;
+    const qint64 codigo
+        = cdsGetEmpreendimento->fieldByName(QStringLiteral("empr_nr_codigo"))->asInteger();
+    edtDescricao->setText(
+        cdsGetEmpreendimento->fieldByName(QStringLiteral("empr_tx_descricao"))->asString());
+    edtCodigo->setText(Codigo(codigo, 5));
+    localizarCodigo();
+}
+
+void TImportacaoEmpreendimentoForm::planilhaPedida()
+{
+    if (pgcExistentes->currentWidget() != tabPlanilha)
+        return;
+    if (grdObras->rowCount() == 0) {
+        const QSignalBlocker quieto(pgcExistentes);
+        pgcExistentes->setCurrentWidget(tabEmpreendimentos);
+        shell::Mensagem(QStringLiteral("O empreendimento selecionado não possui obras, portanto "
+                                       "não pode ser importado."),
+            shell::TipoMensagem::Informacao, shell::BotaoOk);
+        return;
+    }
+    abrirPlanilha();
+}
+
+void TImportacaoEmpreendimentoForm::abrirPlanilha()
+{
+    if (grdObras->currentRow() < 0)
+        grdObras->setCurrentCell(0, 0);
+    const qint64 obra = CodigoAtual(grdObras);
+    const packet::Dataset d = m_broker.GetRecords(QStringLiteral("dspSQL"),
+        {{QStringLiteral("empreendimento"), codigoEmpreendimento()},
+            {QStringLiteral("obra"), obra}},
+        QStringLiteral("SELECT * FROM tb_empreendimento_obra_orca WHERE empr_nr_codigo = "
+                       ":empreendimento AND obra_nr_codigo = :obra ORDER BY orca_nr_item"));
+    lblObraPlanilha->setText(Codigo(obra, 2) + QStringLiteral(" - ")
+        + grdObras->item(grdObras->currentRow(), 1)->text());
+    const QSignalBlocker quieto(grdPlanilha);
+    grdPlanilha->setRowCount(0);
+    for (size_t r = 0; r < d.rows.size(); ++r)
+        AcrescentarLinhaPlanilha(grdPlanilha, d, r);
+    btnOK->setEnabled(false);
+}
+
 void TImportacaoEmpreendimentoForm::btnOKClick()
 {
     const bool existentes = pgcImportacao->currentWidget() == tabExistentes;
@@ -417,20 +554,26 @@ void TImportacaoEmpreendimentoForm::btnOKClick()
             != shell::BotaoSim)
             return;
     }
-    shell::MostrarEspera();
-    if (existentes) {
-        m_obra = CodigoAtual(grdObras);
-        packet::Dataset d = budgetio::LerEmpreendimento(m_broker, codigoEmpreendimento());
-        if (d.rows.empty())
-            throw Erro(QStringLiteral("O empreendimento escolhido não está mais cadastrado."));
-        m_fonte = std::move(d);
-    } else {
-        const QFileInfo f(arquivoSelecionado());
-        if (f.isFile() && f.suffix().compare(QLatin1String("grv"), Qt::CaseInsensitive) == 0)
-            CarregarArquivoGaruv(false);
-        m_obra = CodigoAtual(grdObraArquivo);
+    m_itens.clear();
+    if (ModoImportacao == 'I') {
+        for (const QModelIndex &i : grdPlanilha->selectionModel()->selectedRows(1))
+            m_itens.append(i.data(Qt::UserRole).toString());
     }
-    shell::FecharEspera();
+    {
+        shell::EsperaAberta espera;
+        if (existentes) {
+            m_obra = CodigoAtual(grdObras);
+            packet::Dataset d = budgetio::LerEmpreendimento(m_broker, codigoEmpreendimento());
+            if (d.rows.empty())
+                throw Erro(QStringLiteral("O empreendimento escolhido não está mais cadastrado."));
+            m_fonte = std::move(d);
+        } else {
+            const QFileInfo f(arquivoSelecionado());
+            if (f.isFile() && f.suffix().compare(QLatin1String("grv"), Qt::CaseInsensitive) == 0)
+                CarregarArquivoGaruv(false);
+            m_obra = CodigoAtual(grdObraArquivo);
+        }
+    }
     if (m_fonte.rows.size() == 1)
         accept();
 }

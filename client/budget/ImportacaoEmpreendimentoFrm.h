@@ -5,6 +5,9 @@
 #include <QDialog>
 #include <QFileInfoList>
 
+#include <memory>
+
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -13,7 +16,12 @@ class QTreeView;
 class QTreeWidget;
 
 namespace vosk::data {
+class ClientDataSet;
 class ConnectionBroker;
+} // namespace vosk::data
+
+namespace vosk::shell {
+class TDBFindForm;
 }
 
 namespace vosk::budget {
@@ -33,6 +41,7 @@ class TImportacaoEmpreendimentoForm : public QDialog
 public:
     explicit TImportacaoEmpreendimentoForm(
         data::ConnectionBroker &broker, QWidget *parent = nullptr);
+    ~TImportacaoEmpreendimentoForm() override;
 
     // 'E' a whole undertaking, 'O' one work, 'I' chosen budget rows; set before it shows.
     char ModoImportacao = 'E';
@@ -45,6 +54,9 @@ public:
     // After "&OK": the source (one undertaking row and its nested tables) and its chosen work.
     const packet::Dataset &Fonte() const { return m_fonte; }
     qint64 ObraEscolhida() const { return m_obra; }
+    // After "&OK" in mode 'I': the item numbers of the rows chosen in "Planilha", in the order
+    // they were chosen.
+    QStringList ItensEscolhidos() const { return m_itens; }
 
 protected:
     void showEvent(QShowEvent *evento) override;
@@ -59,6 +71,11 @@ private:
     void empreendimentoMudou();
     void localizarCodigo();
     void localizarDescricao();
+    void btnPesquisarClick();
+    // The inner tab "Planilha" asked for: refused for an undertaking without works; else the
+    // current work's rows read into its grid.
+    void planilhaPedida();
+    void abrirPlanilha();
     void btnOKClick();
     QString arquivoSelecionado() const;
     qint64 codigoEmpreendimento() const;
@@ -66,6 +83,9 @@ private:
     data::ConnectionBroker &m_broker;
     packet::Dataset m_fonte;
     qint64 m_obra = 0;
+    QStringList m_itens;
+    data::ClientDataSet *cdsGetEmpreendimento = nullptr;
+    std::unique_ptr<shell::TDBFindForm> m_pesquisa;
 
     QTabWidget *pgcImportacao = nullptr;
     QWidget *tabArquivo = nullptr;
@@ -83,11 +103,15 @@ private:
 
     QLineEdit *edtCodigo = nullptr;
     QLineEdit *edtDescricao = nullptr;
+    QPushButton *btnPesquisar = nullptr;
     QTabWidget *pgcExistentes = nullptr;
     QWidget *tabEmpreendimentos = nullptr;
     QWidget *tabPlanilha = nullptr;
     QTableWidget *grdEmpreendimentos = nullptr;
     QTableWidget *grdObras = nullptr;
+    QLabel *lblObraPlanilha = nullptr; // the work's code and description
+    // The work's budget rows, read-only, several chosen with Ctrl and Shift.
+    QTableWidget *grdPlanilha = nullptr;
 
     QPushButton *btnOK = nullptr;
 };

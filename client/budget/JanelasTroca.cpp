@@ -26,13 +26,17 @@ QTreeView *ArvorePastas(QWidget *dono)
     arvore->setObjectName(QStringLiteral("tvPastas"));
     auto *pastas = new QFileSystemModel(arvore);
     pastas->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    const QString inicio = PastaInicialTroca();
-    pastas->setRootPath(inicio);
+    // The whole file system is reachable; the tree opens on the starting folder.
+    const QString raiz = QDir::rootPath();
+    pastas->setRootPath(raiz);
     arvore->setModel(pastas);
-    arvore->setRootIndex(pastas->index(inicio));
+    arvore->setRootIndex(pastas->index(raiz));
     for (int c = 1; c < pastas->columnCount(); ++c)
         arvore->hideColumn(c);
     arvore->header()->hide();
+    const QModelIndex inicio = pastas->index(PastaInicialTroca());
+    arvore->setCurrentIndex(inicio);
+    arvore->scrollTo(inicio, QAbstractItemView::PositionAtCenter);
     return arvore;
 }
 
@@ -40,7 +44,7 @@ QString PastaDaArvore(const QTreeView *arvore)
 {
     const auto *pastas = static_cast<const QFileSystemModel *>(arvore->model());
     const QModelIndex i = arvore->currentIndex();
-    return i.isValid() ? pastas->filePath(i) : pastas->rootPath();
+    return i.isValid() ? pastas->filePath(i) : PastaInicialTroca();
 }
 
 QVBoxLayout *MontarJanelaTroca(QDialog *janela, const char *nome, const QString &titulo)

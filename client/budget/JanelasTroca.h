@@ -15,8 +15,9 @@ namespace vosk::budget {
 // The desktop, or the home folder when there is none.
 QString PastaInicialTroca();
 
-// A tree of the folders under PastaInicialTroca ("tvPastas"), and the folder chosen in it (the
-// starting folder while none is).
+// A tree of the file system's folders ("tvPastas", hidden ones left out) open on
+// PastaInicialTroca, which is chosen and scrolled to; and the folder chosen in it (the starting
+// folder while none is).
 QTreeView *ArvorePastas(QWidget *dono);
 QString PastaDaArvore(const QTreeView *arvore);
 

@@ -4,6 +4,7 @@
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/ImportacaoEmpreendimentoFrm.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
+#include "client/budget/paginas/Pagina.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Mensagem.h"
 #include "packet/PacketVariant.h"
@@ -12,13 +13,27 @@
 
 namespace vosk::budget {
 
+// While the budget sheet is on view the menu's import brings items into the current work.
+ComandoEmpreendimento *ComandoImportarEmpreendimento::importacaoDeItens() const
+{
+    return Ambiente().PaginaAtual() == IdPagina::Planilha
+        ? Ambiente().Comando(QLatin1String(comando::ImportarItens))
+        : nullptr;
+}
+
 bool ComandoImportarEmpreendimento::Habilitado() const
 {
+    if (ComandoEmpreendimento *itens = importacaoDeItens())
+        return itens->Habilitado();
     return !Ambiente().SomenteConsulta();
 }
 
 void ComandoImportarEmpreendimento::Executar()
 {
+    if (ComandoEmpreendimento *itens = importacaoDeItens()) {
+        itens->Executar();
+        return;
+    }
     if (!Habilitado())
         return;
     AmbienteEmpreendimento &a = Ambiente();

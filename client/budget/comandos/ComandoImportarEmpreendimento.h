@@ -9,7 +9,8 @@ namespace vosk::budget {
 // window. Over a stored undertaking of the same code the user replaces it (in one transaction
 // with the copy), stores the source under the next free code, or cancels. Never for the
 // consultation role; not while the open undertaking has changes not saved, which opening
-// another would drop.
+// another would drop. While the budget sheet is on view it imports items instead
+// (ComandoImportarObra).
 class ComandoImportarEmpreendimento : public ComandoEmpreendimento
 {
 public:
@@ -17,6 +18,9 @@ public:
 
     bool Habilitado() const override;
     void Executar() override;
+
+private:
+    ComandoEmpreendimento *importacaoDeItens() const;
 };
 
 } // namespace vosk::budget

@@ -5,8 +5,9 @@
 #include "client/budget/comandos/ComandoCalcular.h"
 #include "client/budget/comandos/ComandoDuplicarEmpreendimento.h"
 #include "client/budget/comandos/ComandoExportarEmpreendimento.h"
-#include "client/budget/comandos/ComandoImportarEmpreendimento.h"
 #include "client/budget/comandos/ComandoExportarExcel.h"
+#include "client/budget/comandos/ComandoImportarEmpreendimento.h"
+#include "client/budget/comandos/ComandoImportarObra.h"
 #include "client/budget/comandos/ComandoReestruturar.h"
 #include "client/budget/comandos/ComandoReimportar.h"
 #include "client/budget/comandos/ComandosImpressao.h"
@@ -32,6 +33,8 @@ QHash<QString, std::shared_ptr<ComandoEmpreendimento>> CriarComandos(AmbienteEmp
             std::make_shared<ComandoExportarEmpreendimento>(a)},
         {QLatin1String(comando::ImportarEmpreendimento),
             std::make_shared<ComandoImportarEmpreendimento>(a)},
+        {QLatin1String(comando::ImportarObra), std::make_shared<ComandoImportarObra>(a, 'O')},
+        {QLatin1String(comando::ImportarItens), std::make_shared<ComandoImportarObra>(a, 'I')},
         {QLatin1String(comando::ImprimirPagina), std::make_shared<ComandoImprimirPagina>(a)},
         {QLatin1String(comando::Relatorios), std::make_shared<ComandoRelatorios>(a)},
         {QLatin1String(comando::AtualizacaoMonetaria),

@@ -43,6 +43,8 @@ PaginaObra::PaginaObra(AmbienteEmpreendimento &ambiente)
         "Duplica a obra atual com sua planilha, serviços, insumos e cronograma"));
     barra->addWidget(BotaoDeComando(comando::ExcluirObra, "btnExcluirObra2", "Excluir Obra",
         "Exclui a obra atual com sua planilha, serviços, insumos e cronograma"));
+    barra->addWidget(BotaoDeComando(
+        comando::ImportarObra, "btnImportObra2", "Importar Obra", "Importa uma Obra"));
     barra->addWidget(anterior);
     barra->addWidget(proxima);
     barra->addStretch();

@@ -137,6 +137,8 @@ void PaginaPlanilha::montarBarra()
              btnProriedadeItem}) {
         barra->addWidget(b);
     }
+    barra->addWidget(BotaoDeComando(
+        comando::ImportarItens, "btnImportObra3", "Importar", "Importa Obra ou Itens"));
     barra->addWidget(LblTituloPlanilha, 1);
     qobject_cast<QVBoxLayout *>(layout())->addLayout(barra);
 

@@ -131,6 +131,8 @@ void PaginaRegistro::montarObras()
         comando::SubirObra, "btnObraUp", "↑", "Troca a posição da obra atual com a de cima"));
     barra->addWidget(BotaoDeComando(
         comando::DescerObra, "btnObraDown", "↓", "Troca a posição da obra atual com a de baixo"));
+    barra->addWidget(BotaoDeComando(
+        comando::ImportarObra, "btnImportObra1", "Importar Obra", "Importa uma Obra"));
     barra->addStretch();
     layout->addLayout(barra);
     gridObras = new widgets::DBGrid(dtsObra, this);
