@@ -4,7 +4,8 @@
 // services with their compositions and summaries, the inputs, and after the calculation and the
 // save the same totals to the cent as the source's work. Items chosen in the import window's
 // sheet: appended to the current work at their level and priced, the same totals as the source's
-// rows; a deep first row into a work without rows placed at level 1 (never looping). The folder
+// rows; a deep first row into a work without rows placed at level 1 (never looping); nothing for
+// the consultation role. The folder
 // trees reach the whole file system from the start folder.
 
 #include "client/budget/DlgConfCalculoFrm.h"
@@ -125,8 +126,10 @@ class TstImportacaoObraJanela : public QObject
 private slots:
     void initTestCase();
     void obraCompleta();
+    void obraEmEmpreendimentoSemObras();
     void itensAcrescentados();
     void itemFundoEmObraSemLinhas();
+    void consultaNaoImporta();
     void arvoreDePastasAlcancaTudo();
 
 private:
@@ -281,6 +284,28 @@ void TstImportacaoObraJanela::obraCompleta()
         valorGuardado(insumosObra.arg(11).arg(2)), valorGuardado(insumosObra.arg(Origem).arg(1)));
 }
 
+// Into an undertaking without works the imported work is work 1 with the source's address.
+void TstImportacaoObraJanela::obraEmEmpreendimentoSemObras()
+{
+    garantirOrigem();
+    RegistroMensagens mensagens;
+    m_srv->criarEmpreendimento(14, QStringLiteral("Destino sem obras"), 0);
+    JanelaEmpreendimento j(*m_broker);
+    j.localizar(QStringLiteral("Destino sem obras"));
+    const auto aberto = aoAbrir<TImportacaoEmpreendimentoForm>([](QDialog *d) {
+        escolherOrigem(d);
+        QTest::mouseClick(Achar<QPushButton>(d, QStringLiteral("btnOK")), Qt::LeftButton);
+    });
+    j.pressionar(QStringLiteral("btnImportObra1"));
+    QVERIFY(*aberto);
+    QCOMPARE(j.obraAtual(), 1);
+    data::ClientDataSet *obra = j.conjunto(QStringLiteral("cdsObra"));
+    QCOMPARE(obra->recordCount(), 1);
+    QCOMPARE(texto(*obra, "obra_tx_endereco"), QStringLiteral("Rua 1"));
+    QCOMPARE(texto(*obra, "obra_tx_municipio"), QStringLiteral("Cidade 1"));
+    QCOMPARE(j.conjunto(QStringLiteral("cdsOrcamento"))->recordCount(), 4);
+}
+
 // "Importa Obra ou Itens" on the sheet: the chosen rows, in the order chosen, appended after the
 // work's last row at their level, priced as the source's rows; the services and the input they
 // name brought with them.
@@ -367,6 +392,20 @@ void TstImportacaoObraJanela::itemFundoEmObraSemLinhas()
         QStringList({QStringLiteral("01 G Reaterro  0.00 0.00 ") + total,
             QStringLiteral("01.001 I Argamassa VOSK10 2.00 %1 %2")
                 .arg(origem("orca_vl_preco_custo"), total)}));
+}
+
+// The consultation role imports neither a work nor items.
+void TstImportacaoObraJanela::consultaNaoImporta()
+{
+    garantirOrigem();
+    const std::unique_ptr<data::ConnectionBroker> consulta
+        = m_srv->entrar(QStringLiteral("consulta"));
+    JanelaEmpreendimento j(*consulta);
+    j.localizar(QStringLiteral("Origem"));
+    QVERIFY(!j.botao(QStringLiteral("btnImportObra1"))->isEnabled());
+    QVERIFY(!j.botao(QStringLiteral("btnImportObra2"))->isEnabled());
+    QVERIFY(!j.botao(QStringLiteral("btnImportObra3"))->isEnabled());
+    QVERIFY(!j.acao(QStringLiteral("actImportacaoEmpreendimento"))->isEnabled());
 }
 
 // A home holding only a hidden folder: the trees still reach the whole file system, open on the
