@@ -5,8 +5,7 @@
 // save the same totals to the cent as the source's work. Items chosen in the import window's
 // sheet: appended to the current work at their level and priced, the same totals as the source's
 // rows; a deep first row into a work without rows placed at level 1 (never looping); nothing for
-// the consultation role. The folder
-// trees reach the whole file system from the start folder.
+// the consultation role. The folder trees reach the whole file system from the start folder.
 
 #include "client/budget/DlgConfCalculoFrm.h"
 #include "client/budget/ImportacaoEmpreendimentoFrm.h"
