@@ -8,6 +8,7 @@
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/Rotinas.h"
+#include "core/Dinheiro.h"
 #include "core/Erro.h"
 #include "core/IniFile.h"
 #include "packet/PacketVariant.h"
@@ -65,7 +66,7 @@ double Numero(const packet::Dataset &d, size_t linha, const char *coluna)
 
 QString Valor(double v)
 {
-    return Brasil().toString(v, 'f', 2);
+    return formatarDinheiro(v);
 }
 
 QString Codigo(qint64 codigo, int digitos)
