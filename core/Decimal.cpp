@@ -85,7 +85,11 @@ QString NaoCabe(const QString &valor, int escala)
 
 double Decimal::toDouble() const
 {
-    // Through the text, so 1.23 comes back as the double nearest 1.23.
+    // The double nearest the value, as its text would read: below 2^53 the units and the power
+    // of ten are exact doubles, and one division rounds their exact quotient correctly.
+    constexpr qint64 Exato = qint64(1) << 53;
+    if (escala >= 0 && escala <= MaiorEscalaDireta && unidades > -Exato && unidades < Exato)
+        return double(unidades) / double(Potencias10[escala]);
     return toString().toDouble();
 }
 
@@ -156,7 +160,7 @@ bool Decimal::fromDouble(double valor, int escala, Decimal *resultado)
     if (std::isinf(valor))
         return false;
     if (escala >= 0 && escala <= MaiorEscalaDireta) {
-        const double produto = valor * std::pow(10.0, escala);
+        const double produto = valor * double(Potencias10[escala]);
         if (std::fabs(produto) < LimiteDireto) {
             d.unidades = unidadesArredondadas(produto);
             *resultado = d;

@@ -9,6 +9,7 @@
 #include "client/shell/gvFormIntegrator.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DBNumberEdit.h"
+#include "core/Dinheiro.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -32,7 +33,7 @@ const QLocale Brasil(QLocale::Portuguese, QLocale::Brazil);
 
 QString dinheiro(double valor)
 {
-    return Brasil.toString(valor, 'f', 2);
+    return formatarDinheiro(valor);
 }
 
 QString dinheiro(const std::optional<double> &valor)

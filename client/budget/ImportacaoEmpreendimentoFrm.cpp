@@ -13,6 +13,7 @@
 #include "client/shell/Mensagem.h"
 #include "client/shell/Rotinas.h"
 #include "client/widgets/DBGrid.h"
+#include "core/Dinheiro.h"
 #include "core/Erro.h"
 #include "core/IniFile.h"
 #include "packet/PacketVariant.h"
@@ -70,7 +71,7 @@ double Numero(const packet::Dataset &d, size_t linha, const char *coluna)
 
 QString Valor(double v)
 {
-    return Brasil().toString(v, 'f', 2);
+    return formatarDinheiro(v);
 }
 
 QString Codigo(qint64 codigo, int digitos)

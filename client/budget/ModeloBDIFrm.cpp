@@ -14,12 +14,12 @@
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DataSource.h"
 #include "core/Bandeira.h"
+#include "core/Dinheiro.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -37,7 +37,7 @@ using namespace campos::bdi;
 
 QString TextoPercentualBDI(double bdi)
 {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(bdi, 'f', 2) + QLatin1Char('%');
+    return formatarDinheiro(bdi) + QLatin1Char('%');
 }
 
 TBDIForm::TBDIForm(data::ConnectionBroker &broker, QWidget *parent)

@@ -16,13 +16,13 @@
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DataSource.h"
 #include "core/Bandeira.h"
+#include "core/Formatos.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -205,7 +205,7 @@ void TEncargoSocialForm::mostrarPercentual()
     if (cdsPeriodo->locate(QStringLiteral("peri_nr_ano;peri_nr_mes;peri_nr_ordem"),
             {qint64(m_periodo.ano), qint64(m_periodo.mes), qint64(m_periodo.ordem)}))
         total = cdsPeriodo->fieldByName(m_campoPercentual)->asFloat();
-    lblValorTotal->setText(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(total, 'f', 4));
+    lblValorTotal->setText(formatarNumero(total, QStringLiteral("#,##0.0000")));
 }
 
 void TEncargoSocialForm::CarregarListaItens()

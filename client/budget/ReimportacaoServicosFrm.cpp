@@ -1,10 +1,11 @@
 #include "client/budget/ReimportacaoServicosFrm.h"
 
+#include "core/Dinheiro.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -61,7 +62,6 @@ TReimportacaoServicosForm::TReimportacaoServicosForm(QWidget *parent)
 void TReimportacaoServicosForm::Preencher(const QList<ItemReimportacao> &itens)
 {
     m_itens = itens;
-    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     cdsServicos->setRowCount(int(itens.size()));
     for (int r = 0; r < itens.size(); ++r) {
         const ItemReimportacao &i = itens.at(r);
@@ -70,7 +70,7 @@ void TReimportacaoServicosForm::Preencher(const QList<ItemReimportacao> &itens)
         marca->setCheckState(i.marcado ? Qt::Checked : Qt::Unchecked);
         cdsServicos->setItem(r, 0, marca);
         const QString textos[] = {i.chave.fonte, QString::number(i.chave.codigo), i.descricao,
-            i.unidade, br.toString(i.custoUnitario, 'f', 2)};
+            i.unidade, formatarDinheiro(i.custoUnitario)};
         for (int c = 0; c < 5; ++c) {
             auto *item = new QTableWidgetItem(textos[c]);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);

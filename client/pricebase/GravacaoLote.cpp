@@ -29,24 +29,14 @@ FieldDef Quantidade(const char *nome)
     return Campo(nome, FieldType::Numeric, 0, 4);
 }
 
-// A computed value at its column's scale, refused (naming the field) past what the column
-// holds.
+// A computed value at its column's scale (half away from zero), refused (naming the field)
+// past what the column holds.
 Value NaEscala(double v, int escala, const char *campo)
 {
     Decimal d;
     if (!Decimal::fromDouble(v, escala, &d))
         throw Erro(MensagemNaoCabe(v, QString::fromUtf8(campo)));
     return d;
-}
-
-Value Centavos(double v, const char *campo)
-{
-    return NaEscala(v, 2, campo);
-}
-
-Value QuatroCasas(double v, const char *campo)
-{
-    return NaEscala(v, 4, campo);
 }
 
 Value Caractere(QChar c)
@@ -120,12 +110,12 @@ QList<FieldDef> CamposResumo()
 // without and with charges.
 void Custos(Row &linha, double unitario, const CustoLinha &c, bool equipamento)
 {
-    linha.push_back(Centavos(unitario, "Custo Unitário"));
-    linha.push_back(Centavos(c.unitario, "Custo c/ Encargos"));
-    linha.push_back(equipamento ? Centavos(c.produtivo, "Custo Produtivo") : Value {});
-    linha.push_back(equipamento ? Centavos(c.improdutivo, "Custo Improdutivo") : Value {});
-    linha.push_back(Centavos(c.totalSemEncargo, "Custo Total"));
-    linha.push_back(Centavos(c.total, "Total c/ Encargos"));
+    linha.push_back(NaEscala(unitario, 2, "Custo Unitário"));
+    linha.push_back(NaEscala(c.unitario, 2, "Custo c/ Encargos"));
+    linha.push_back(equipamento ? NaEscala(c.produtivo, 2, "Custo Produtivo") : Value {});
+    linha.push_back(equipamento ? NaEscala(c.improdutivo, 2, "Custo Improdutivo") : Value {});
+    linha.push_back(NaEscala(c.totalSemEncargo, 2, "Custo Total"));
+    linha.push_back(NaEscala(c.total, 2, "Total c/ Encargos"));
 }
 
 void CustosDaLinha(Row &linha, const LinhaPrecificada &l)
@@ -138,9 +128,9 @@ void CustosDaLinha(Row &linha, const LinhaPrecificada &l)
 
 void ValoresDoResumo(Row &linha, const LinhaResumo &r)
 {
-    linha.push_back(QuatroCasas(r.quantidades.quantidade, "Quant."));
-    linha.push_back(QuatroCasas(r.quantidades.produtiva, "Qtd Prod"));
-    linha.push_back(QuatroCasas(r.quantidades.improdutiva, "Qtd Impr"));
+    linha.push_back(NaEscala(r.quantidades.quantidade, 4, "Quant."));
+    linha.push_back(NaEscala(r.quantidades.produtiva, 4, "Qtd Prod"));
+    linha.push_back(NaEscala(r.quantidades.improdutiva, 4, "Qtd Impr"));
     linha.push_back(Caractere(r.tipo));
     Custos(linha, r.preco.adotado, r.custo, r.preco.tipo() == u'E');
 }
@@ -151,10 +141,10 @@ void Acrescentar(Row &linha, const Row &valores)
 }
 
 // Values in cents, each with the field it is refused by name for.
-void AcrescentarCentavos(Row &linha, std::initializer_list<std::pair<double, const char *>> valores)
+void AcrescentarDinheiro(Row &linha, std::initializer_list<std::pair<double, const char *>> valores)
 {
     for (const auto &[v, campo] : valores)
-        linha.push_back(Centavos(v, campo));
+        linha.push_back(NaEscala(v, 2, campo));
 }
 
 // A value refused while a row is built names the item it belongs to.
@@ -273,7 +263,7 @@ void GravacaoLote::GravarEquipamento(
     int codigo, const CustoEquipamento &c, const packet::Row &armazenado)
 {
     m_valores.clear();
-    AcrescentarCentavos(m_valores,
+    AcrescentarDinheiro(m_valores,
         {{c.depreciacao, "Depreciação"}, {c.juros, "Juros"}, {c.manutencao, "Manutenção"},
             {c.material, "Material"}, {c.pessoal, "Pessoal"}, {c.produtivo, "Custo Produtivo"},
             {c.improdutivo, "Custo Improdutivo"}});
@@ -351,7 +341,7 @@ void GravacaoLote::GravarServico(
         return;
     const TotaisServico &t = r.totais;
     m_valores.clear();
-    AcrescentarCentavos(m_valores,
+    AcrescentarDinheiro(m_valores,
         {{t.equipamento, "Equipamento"}, {t.material, "Material"}, {t.maodeobra, "Mão-de-Obra"},
             {t.encargoSocial, "Encargo Social"}, {t.terceiro, "Terceiros"},
             {t.unitario, "Custo Unitário"}});

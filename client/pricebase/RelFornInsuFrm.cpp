@@ -21,13 +21,13 @@
 #include "client/shell/gvFormIntegrator.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DataSource.h"
+#include "core/Formatos.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -649,13 +649,11 @@ void TRelFornInsuForm::mostrarDadosInsumo()
         return;
     }
     const DadosInsumo &d = m_dadosUltimo;
-    lblInsumo->setText(
-        QStringLiteral("Código: %1/%2    Descrição do Insumo p/ Coleta: %3\n"
-                       "Un Coleta: %4    Fator (÷): %5    Un Comp: %6")
-            .arg(QStringLiteral("%1").arg(insumo.codigo, 6, 10, QLatin1Char('0')), insumo.fonte,
-                d.descricaoColeta, d.unidadeColeta,
-                QLocale(QLocale::Portuguese, QLocale::Brazil).toString(d.fator, 'f', 4),
-                d.unidade));
+    lblInsumo->setText(QStringLiteral("Código: %1/%2    Descrição do Insumo p/ Coleta: %3\n"
+                                      "Un Coleta: %4    Fator (÷): %5    Un Comp: %6")
+                           .arg(QStringLiteral("%1").arg(insumo.codigo, 6, 10, QLatin1Char('0')),
+                               insumo.fonte, d.descricaoColeta, d.unidadeColeta,
+                               formatarNumero(d.fator, QStringLiteral("#,##0.0000")), d.unidade));
 }
 
 // The inputs window changes the input; supplier rows quoted in its old collection unit follow

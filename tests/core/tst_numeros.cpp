@@ -1,4 +1,5 @@
 #include "core/Decimal.h"
+#include "core/Dinheiro.h"
 #include "core/Erro.h"
 #include "core/Numeros.h"
 
@@ -13,6 +14,8 @@
 #include <optional>
 
 using vosk::Decimal;
+using vosk::formatarDinheiro;
+using vosk::Quociente;
 
 namespace vosk {
 char *toString(const Decimal &d)
@@ -83,6 +86,10 @@ private slots:
     void decimalFromDoubleComoTextoEmMassa();
     void decimalForaDoLimite_data();
     void decimalForaDoLimite();
+    void contas_data();
+    void contas();
+    void dinheiro_data();
+    void dinheiro();
 };
 
 void TstNumeros::arredondar_data()
@@ -423,6 +430,87 @@ void TstNumeros::decimalForaDoLimite_data()
     QTest::newRow("1 at scale 0 to 18 fits") << reescalar(1, 0, 18) << true;
     QTest::newRow("10 at scale 0 to 18 would wrap") << reescalar(10, 0, 18) << false;
     QTest::newRow("0 grows to any scale") << reescalar(0, 0, 30) << true;
+    const auto conta = [](std::function<Decimal()> f) { return f; };
+    const qint64 maximo = std::numeric_limits<qint64>::max();
+    QTest::newRow("int64 max + 1 unit would wrap") << conta([=] {
+        return Decimal {maximo, 2} + Decimal {1, 2};
+    }) << false;
+    QTest::newRow("int64 min - 1 unit would wrap") << conta([=] {
+        return Decimal {-maximo - 1, 2} - Decimal {1, 2};
+    }) << false;
+    QTest::newRow("a sum whose scale grows past the units") << conta([=] {
+        return Decimal {maximo, 2} + Decimal {1, 4};
+    }) << false;
+    QTest::newRow("int64 max / 0,0001 past") << conta([=] {
+        return Quociente({maximo, 0}, {1, 4}, 0);
+    }) << false;
+}
+
+// Sums and quotients exact on the decimal figures: written out as the results' texts.
+void TstNumeros::contas_data()
+{
+    QTest::addColumn<std::function<Decimal()>>("conta");
+    QTest::addColumn<QString>("esperado");
+    const auto conta = [](std::function<Decimal()> f) { return f; };
+    QTest::newRow("0,10 + 0,20") << conta([] {
+        return Decimal {10, 2} + Decimal {20, 2};
+    }) << "0.30";
+    QTest::newRow("scales 2 and 4 add at 4") << conta([] {
+        return Decimal {1005, 2} + Decimal {5, 4};
+    }) << "10.0505";
+    QTest::newRow("a sum started empty takes the scale") << conta([] {
+        Decimal s;
+        s += Decimal {12345, 4};
+        return s;
+    }) << "1.2345";
+    QTest::newRow("0,01 - 0,02") << conta([] {
+        return Decimal {1, 2} - Decimal {2, 2};
+    }) << "-0.01";
+    QTest::newRow("1 / 8 at 2: half away from zero") << conta([] {
+        return Quociente({1, 0}, {8, 0}, 2);
+    }) << "0.13";
+    QTest::newRow("-1 / 8 at 2") << conta([] { return Quociente({-1, 0}, {8, 0}, 2); }) << "-0.13";
+    QTest::newRow("1 / -8 at 2") << conta([] { return Quociente({1, 0}, {-8, 0}, 2); }) << "-0.13";
+    QTest::newRow("2 / 3 at 4") << conta([] { return Quociente({2, 0}, {3, 0}, 4); }) << "0.6667";
+    QTest::newRow("10,05 / 2,0000 at 2") << conta([] {
+        return Quociente({1005, 2}, {20000, 4}, 2);
+    }) << "5.03";
+    QTest::newRow("1.000.000,00 / 0,0003 at 2") << conta([] {
+        return Quociente({100000000, 2}, {3, 4}, 2);
+    }) << "3333333333.33";
+    QTest::newRow("a larger scale in than out") << conta([] {
+        return Quociente({123456789, 6}, {1, 0}, 2);
+    }) << "123.46";
+}
+
+void TstNumeros::contas()
+{
+    QFETCH(std::function<Decimal()>, conta);
+    QFETCH(QString, esperado);
+    QCOMPARE(conta().toString(), esperado);
+}
+
+// Half-cent doubles shown by their decimal figures, not by the binary value below them.
+void TstNumeros::dinheiro_data()
+{
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("2.675 (2.67499... in binary)") << 2.675 << "2,68";
+    QTest::newRow("1.005 (1.00499... in binary)") << 1.005 << "1,01";
+    QTest::newRow("0.125") << 0.125 << "0,13";
+    QTest::newRow("-2.675") << -2.675 << "-2,68";
+    QTest::newRow("-0.005") << -0.005 << "-0,01";
+    QTest::newRow("-0.004 shows no sign") << -0.004 << "0,00";
+    QTest::newRow("thousands") << 1234567.125 << "1.234.567,13";
+    QTest::newRow("large") << 99999999999.995 << "100.000.000.000,00";
+    QTest::newRow("zero") << 0.0 << "0,00";
+}
+
+void TstNumeros::dinheiro()
+{
+    QFETCH(double, valor);
+    QFETCH(QString, texto);
+    QCOMPARE(formatarDinheiro(valor), texto);
 }
 
 // A value past what a NUMERIC column holds never wraps nor turns into 0: the conversion says

@@ -1,8 +1,7 @@
 #include "client/budget/calc/AnaliseProposta.h"
 
 #include "client/pricebase/calc/Arredondamento.h"
-
-#include <QLocale>
+#include "core/Dinheiro.h"
 
 #include <cmath>
 
@@ -15,8 +14,7 @@ namespace {
 
 QString dinheiro(double valor)
 {
-    static const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
-    return brasil.toString(valor, 'f', 2);
+    return formatarDinheiro(valor);
 }
 
 MarcaAnalise marca(bool aprovado)

@@ -1,6 +1,7 @@
 #include "client/budget/calc/Cronograma.h"
 
 #include "client/budget/calc/NumeroItem.h"
+#include "core/Dinheiro.h"
 #include "core/Numeros.h"
 
 #include <QSet>
@@ -14,27 +15,19 @@ namespace vosk::budget {
 
 namespace {
 
-// Sums and comparisons are made in cents, as the two-decimal fields hold them.
-using Centavos = qint64;
+// Sums and comparisons are exact at 2 decimals, as the fields hold the values and percentages.
+const Decimal Zero {0, 2};
+const Decimal Cem {10000, 2};
 
-Centavos centavos(std::optional<double> x)
+// An empty figure is 0.
+Decimal duasCasas(std::optional<double> x)
 {
-    return x ? Centavos(std::llround(*x * 100.0)) : 0;
-}
-
-double reais(Centavos c)
-{
-    return double(c) / 100.0;
-}
-
-double r2(double x)
-{
-    return Arredondar(x, 2);
+    return x ? Decimal::fromDouble(*x, 2) : Zero;
 }
 
 double porcento(double parte, double todo)
 {
-    return todo > 0 ? r2(parte / todo * 100.0) : 0.0;
+    return todo > 0 ? Arredondar(parte / todo * 100.0, 2) : 0.0;
 }
 
 using Gravados = std::map<std::pair<int, int>, CronogramaGravado>;
@@ -67,7 +60,7 @@ void limparPeriodos(LinhaCronograma &l)
     if (ehTotal(l))
         return;
     for (CelulaCronograma &c : l.periodos) {
-        if (centavos(c.percentual) == 0) {
+        if (duasCasas(c.percentual) == Zero) {
             c.inicio.reset();
             c.duracao.reset();
             c.percentual.reset();
@@ -91,16 +84,16 @@ CronogramaGravado gravadoDaCelula(int orcamento, int periodo, const CelulaCronog
     g.orcamento = orcamento;
     g.periodo = periodo;
     if (total) {
-        g.valor = reais(centavos(c.valor));
-        g.percentualObra = reais(centavos(c.percentualObra));
+        g.valor = duasCasas(c.valor).toDouble();
+        g.percentualObra = duasCasas(c.percentualObra).toDouble();
         return g;
     }
     if (c.percentual)
-        g.percentual = reais(centavos(c.percentual));
+        g.percentual = duasCasas(c.percentual).toDouble();
     g.inicio = c.inicio;
     g.duracao = c.duracao;
-    g.valor = reais(centavos(c.valor));
-    g.percentualObra = reais(centavos(c.percentualObra));
+    g.valor = duasCasas(c.valor).toDouble();
+    g.percentualObra = duasCasas(c.percentualObra).toDouble();
     return NormalizarGravado(std::move(g));
 }
 
@@ -169,34 +162,34 @@ CelulaCronograma celulaInicial(
 void completar(LinhaCronograma &l, double valorObra, QChar unidade, Gravados &gravados)
 {
     const int n = int(l.periodos.size());
-    Centavos somaP = 0, somaV = 0, somaO = 0;
+    Decimal somaP = Zero, somaV = Zero, somaO = Zero;
     int ultimo = 1;
     for (int p = 1; p <= n; ++p) {
         CelulaCronograma &c = l.periodos[p - 1];
         if (c.percentual && *c.percentual > 0) {
-            c.valor = r2(l.valor * *c.percentual / 100.0);
+            c.valor = Arredondar(l.valor * *c.percentual / 100.0, 2);
             c.percentualObra = porcento(*c.valor, valorObra);
         } else {
             c.valor = 0.0;
             c.percentualObra = 0.0;
         }
-        somaP += centavos(c.percentual);
-        somaO += centavos(c.percentualObra);
-        somaV += centavos(c.valor);
+        somaP += duasCasas(c.percentual);
+        somaO += duasCasas(c.percentualObra);
+        somaV += duasCasas(c.valor);
         if (*c.valor > 0)
             ultimo = p;
         duracaoPadrao(c, l, unidade);
     }
-    if (somaP != 10000) {
+    if (somaP != Cem) {
         CelulaCronograma &c = l.periodos[n - 1];
-        c.percentual = reais(centavos(c.percentual) + 10000 - somaP);
+        c.percentual = (duasCasas(c.percentual) + Cem - somaP).toDouble();
         ultimo = n;
     }
     CelulaCronograma &u = l.periodos[ultimo - 1];
-    if (const Centavos v = centavos(l.valor); somaV != v)
-        u.valor = reais(centavos(u.valor) + v - somaV);
-    if (const Centavos s = centavos(l.percentual); somaO != s)
-        u.percentualObra = reais(centavos(u.percentualObra) + s - somaO);
+    if (const Decimal v = duasCasas(l.valor); somaV != v)
+        u.valor = (duasCasas(u.valor) + v - somaV).toDouble();
+    if (const Decimal s = duasCasas(l.percentual); somaO != s)
+        u.percentualObra = (duasCasas(u.percentualObra) + s - somaO).toDouble();
     duracaoPadrao(l.periodos[n - 1], l, unidade);
     postar(l, gravados);
 }
@@ -205,41 +198,41 @@ void completar(LinhaCronograma &l, double valorObra, QChar unidade, Gravados &gr
 // percentages of the whole (`todo`) completed to `parte`; the difference goes to the last period
 // with a positive percentage (carried over from the group computed before when it has none).
 void calcularGrupo(
-    LinhaCronograma &l, const QList<Centavos> &somas, double todo, double parte, int &ultimo)
+    LinhaCronograma &l, const QList<Decimal> &somas, double todo, double parte, int &ultimo)
 {
-    Centavos somaP = 0, somaO = 0;
+    Decimal somaP = Zero, somaO = Zero;
     for (int p = 1; p <= l.periodos.size(); ++p) {
         CelulaCronograma &c = l.periodos[p - 1];
-        const double a = reais(somas.at(p - 1));
-        c.percentual = l.valor > 0 ? r2(a / l.valor * 100.0) : 0.0;
+        const double a = somas.at(p - 1).toDouble();
+        c.percentual = l.valor > 0 ? Arredondar(a / l.valor * 100.0, 2) : 0.0;
         c.valor = a;
         c.percentualObra = porcento(a, todo);
-        somaP += centavos(c.percentual);
-        somaO += centavos(c.percentualObra);
+        somaP += duasCasas(c.percentual);
+        somaO += duasCasas(c.percentualObra);
         if (*c.percentual > 0)
             ultimo = p;
     }
     CelulaCronograma &u = l.periodos[ultimo - 1];
-    if (somaP != 10000)
-        u.percentual = reais(centavos(u.percentual) + 10000 - somaP);
-    if (const Centavos s = centavos(parte); somaO != s)
-        u.percentualObra = reais(centavos(u.percentualObra) + s - somaO);
+    if (somaP != Cem)
+        u.percentual = (duasCasas(u.percentual) + Cem - somaP).toDouble();
+    if (const Decimal s = duasCasas(parte); somaO != s)
+        u.percentualObra = (duasCasas(u.percentualObra) + s - somaO).toDouble();
     limparPeriodos(l);
 }
 
 // The two total rows over the per-period sums `t` of the items' values: the value and its
 // percentage of the whole (completed to 100 in the last period), and their running sums.
-std::pair<LinhaCronograma, LinhaCronograma> totais(const QList<Centavos> &t, double todo)
+std::pair<LinhaCronograma, LinhaCronograma> totais(const QList<Decimal> &t, double todo)
 {
     const int n = int(t.size());
-    QList<Centavos> o(n);
-    Centavos soma = 0;
+    QList<Decimal> o(n, Zero);
+    Decimal soma = Zero;
     for (int p = 0; p < n; ++p) {
-        o[p] = centavos(porcento(reais(t.at(p)), todo));
+        o[p] = duasCasas(porcento(t.at(p).toDouble(), todo));
         soma += o.at(p);
     }
-    if (n > 0 && soma != 10000)
-        o[n - 1] += 10000 - soma;
+    if (n > 0 && soma != Cem)
+        o[n - 1] += Cem - soma;
     LinhaCronograma simples, acumulado;
     simples.orcamento = CodigoTotalSimples;
     simples.numero = QLatin1String(NumeroTotalSimples);
@@ -247,12 +240,12 @@ std::pair<LinhaCronograma, LinhaCronograma> totais(const QList<Centavos> &t, dou
     acumulado.orcamento = CodigoTotalAcumulado;
     acumulado.numero = QLatin1String(NumeroTotalAcumulado);
     acumulado.descricao = QLatin1String(DescricaoTotalAcumulado);
-    Centavos somaT = 0, somaO = 0;
+    Decimal somaT = Zero, somaO = Zero;
     for (int p = 1; p <= n; ++p) {
         somaT += t.at(p - 1);
         somaO += o.at(p - 1);
-        simples.periodos.append({p, {}, {}, reais(t.at(p - 1)), {}, reais(o.at(p - 1))});
-        acumulado.periodos.append({p, {}, {}, reais(somaT), {}, reais(somaO)});
+        simples.periodos.append({p, {}, {}, t.at(p - 1).toDouble(), {}, o.at(p - 1).toDouble()});
+        acumulado.periodos.append({p, {}, {}, somaT.toDouble(), {}, somaO.toDouble()});
     }
     return {simples, acumulado};
 }
@@ -264,10 +257,10 @@ std::pair<LinhaCronograma, LinhaCronograma> totais(const QList<Centavos> &t, dou
 void calcularCronogramaObra(QList<LinhaCronograma> &linhas, double valorObra, int n,
     Gravados &gravados, const QString &propagado = {})
 {
-    std::array<QList<Centavos>, 3> a;
+    std::array<QList<Decimal>, 3> a;
     for (auto &x : a)
-        x = QList<Centavos>(n, 0);
-    QList<Centavos> t(n, 0);
+        x = QList<Decimal>(n, Zero);
+    QList<Decimal> t(n, Zero);
     int ultimo = 1;
     for (qsizetype i = linhas.size() - 1; i >= 0; --i) {
         LinhaCronograma &l = linhas[i];
@@ -275,7 +268,7 @@ void calcularCronogramaObra(QList<LinhaCronograma> &linhas, double valorObra, in
             continue;
         if (l.tipo == u'I') {
             for (int p = 0; p < n; ++p) {
-                const Centavos v = centavos(l.periodos.at(p).valor);
+                const Decimal v = duasCasas(l.periodos.at(p).valor);
                 t[p] += v;
                 a[0][p] += v;
                 if (l.nivel > 2)
@@ -291,7 +284,7 @@ void calcularCronogramaObra(QList<LinhaCronograma> &linhas, double valorObra, in
         if (!mantido)
             calcularGrupo(l, a[l.nivel - 1], valorObra, l.percentual, ultimo);
         for (int nivel = l.nivel; nivel <= 3; ++nivel)
-            a[nivel - 1].fill(0);
+            a[nivel - 1].fill(Zero);
         if (!mantido)
             postar(l, gravados);
     }
@@ -312,7 +305,7 @@ CronogramaGravado NormalizarGravado(CronogramaGravado g)
 {
     if (g.orcamento == CodigoTotalSimples || g.orcamento == CodigoTotalAcumulado)
         return g;
-    if (centavos(g.percentual) == 0) {
+    if (duasCasas(g.percentual) == Zero) {
         g.percentual.reset();
         g.inicio.reset();
         g.duracao.reset();
@@ -409,15 +402,15 @@ QString AlterarPercentualCronograma(CronogramaObra &cronograma, qsizetype indice
         return {};
     if (percentual && *percentual < 0)
         return QStringLiteral("O percentual não pode ser negativo.");
-    Centavos soma = centavos(percentual);
+    Decimal soma = duasCasas(percentual);
     for (int p = 1; p < n; ++p) {
         if (p != periodo)
-            soma += centavos(l.periodos.at(p - 1).percentual);
+            soma += duasCasas(l.periodos.at(p - 1).percentual);
     }
-    if (periodo != n && soma > 10000)
+    if (periodo != n && soma.unidades > Cem.unidades)
         return QStringLiteral(
             "A soma dos percentuais do item/subitem atual não pode ultrapassar 100%");
-    if (periodo == n && soma != 10000)
+    if (periodo == n && soma != Cem)
         return QStringLiteral(
             "A soma dos percentuais do item/subitem atual não pode ser diferente de 100%.");
     Gravados gravados;
@@ -499,16 +492,16 @@ CronogramaEmpreendimento MontarCronogramaEmpreendimento(
         [](const LinhaCronograma &x, const LinhaCronograma &y) { return x.numero < y.numero; });
 
     // Work, group and total rows as percentages of the undertaking's value.
-    std::array<QList<Centavos>, 4> a;
+    std::array<QList<Decimal>, 4> a;
     for (auto &x : a)
-        x = QList<Centavos>(total, 0);
-    QList<Centavos> t(total, 0);
+        x = QList<Decimal>(total, Zero);
+    QList<Decimal> t(total, Zero);
     int ultimo = 1;
     for (qsizetype i = r.linhas.size() - 1; i >= 0; --i) {
         LinhaCronograma &l = r.linhas[i];
         if (l.tipo == u'I') {
             for (int p = 0; p < total; ++p) {
-                const Centavos v = centavos(l.periodos.at(p).valor);
+                const Decimal v = duasCasas(l.periodos.at(p).valor);
                 t[p] += v;
                 for (int nivel = 1; nivel < l.nivel && nivel <= 4; ++nivel)
                     a[nivel - 1][p] += v;
@@ -522,7 +515,7 @@ CronogramaEmpreendimento MontarCronogramaEmpreendimento(
         const double parte = l.orcamento ? porcento(l.valor, valor) : l.percentual;
         calcularGrupo(l, a[l.nivel - 1], valor, parte, ultimo);
         for (int nivel = l.nivel; nivel <= 4; ++nivel)
-            a[nivel - 1].fill(0);
+            a[nivel - 1].fill(Zero);
     }
     auto [simples, acumulado] = totais(t, valor);
     r.linhas << simples << acumulado;

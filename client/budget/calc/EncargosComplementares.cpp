@@ -8,9 +8,9 @@ namespace vosk::budget {
 
 namespace {
 
-// r2: the value as a fixed-point amount of 4 decimals (halves to the even digit), then rounded
-// to 2 decimals half away from zero.
-double r2(double valor)
+// The double rounding of these charges: the value as a fixed-point amount of 4 decimals (halves
+// to the even digit), then rounded to 2 decimals half away from zero.
+double ArredondarDuasVezes(double valor)
 {
     return Arredondar(std::nearbyint(valor * 10000.0) / 10000.0, 2);
 }
@@ -101,16 +101,16 @@ TermosEncargosComplementares CalcularEncargosComplementares(
     const double custoDiarioPassagens = 2 * p.transporte;
     const double custoHoraPassagens = custoDiarioPassagens / 8.8;
     const double parteDoEmpregado = 0.06 * t.salarioMedio / 196.9968;
-    t.transporte = r2(horas * (custoHoraPassagens - parteDoEmpregado));
+    t.transporte = ArredondarDuasVezes(horas * (custoHoraPassagens - parteDoEmpregado));
     const double custoHoraRefeicao = p.refeicao / 8.8;
-    t.refeicao = r2(horas * 0.85 * custoHoraRefeicao);
-    t.exames = r2(horas / 2363.9616 * p.exames * 0.66740823136818687);
-    t.seguro = r2(horas * (p.seguro / 220));
-    t.epi = r2(horas * (p.epi / 220));
+    t.refeicao = ArredondarDuasVezes(horas * 0.85 * custoHoraRefeicao);
+    t.exames = ArredondarDuasVezes(horas / 2363.9616 * p.exames * 0.66740823136818687);
+    t.seguro = ArredondarDuasVezes(horas * (p.seguro / 220));
+    t.epi = ArredondarDuasVezes(horas * (p.epi / 220));
     const int horasDoPrazo = periodos * 220;
     t.trabalhadores = horasDoPrazo > 0 ? horas / horasDoPrazo : 0.0;
     if (CestaBasicaDevida(horas, periodos))
-        t.cestaBasica = r2(horas / 220 * p.cestaBasica);
+        t.cestaBasica = ArredondarDuasVezes(horas / 220 * p.cestaBasica);
     t.total
         = Arredondar(t.transporte + t.refeicao + t.exames + t.epi + t.seguro + t.cestaBasica, 2);
     return t;
@@ -121,8 +121,8 @@ EncargosComplementaresModelo CalcularEncargosComplementaresModelo(
 {
     EncargosComplementaresModelo e;
     e.dias = Arredondar(horas / 8.8, 0);
-    e.transporte = r2(e.dias * transporte * 2);
-    e.refeicao = r2(e.dias * refeicao);
+    e.transporte = ArredondarDuasVezes(e.dias * transporte * 2);
+    e.refeicao = ArredondarDuasVezes(e.dias * refeicao);
     e.total = Arredondar(e.transporte + e.refeicao, 2);
     return e;
 }

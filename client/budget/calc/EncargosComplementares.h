@@ -72,8 +72,8 @@ struct TermosEncargosComplementares
 bool CestaBasicaDevida(double horas, int periodos);
 
 // The complementary labour charges for an hour figure H (THH of the direct cost or the
-// management team's hours), with r2(x) = x taken to 4 decimals (halves to even), then rounded
-// to 2 by Arredondar, products from left to right:
+// management team's hours), with r2(x) = ArredondarDuasVezes(x): x taken to 4 decimals (halves
+// to even), then rounded to 2 by Arredondar, products from left to right:
 // SMC = round2(0.7 SO + 0.3 SS); TVT = r2(H x (2 CVT / 8.8 - 0.06 SMC / 196.9968));
 // TR = r2(H x 0.85 x CR / 8.8); TE = r2(H / 2363.9616 x CE x 12 / 17.98);
 // TS = r2(H x CMS / 220); TEPI = r2(H x CMK / 220); TCB = r2(H / 220 x CCB) when due;

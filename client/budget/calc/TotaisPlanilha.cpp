@@ -4,6 +4,7 @@
 #include "client/budget/calc/NumeroItem.h"
 
 #include "client/pricebase/calc/Arredondamento.h"
+#include "core/Dinheiro.h"
 
 #include <QDebug>
 
@@ -18,49 +19,49 @@ namespace {
 using pricebase::R2;
 using pricebase::R4;
 
-// A running sum of 4 decimals, kept exact: money and shares add up without binary drift.
-class Soma
+// Sums are kept exact at 4 decimals, so money and shares add up without binary drift.
+Decimal quatroCasas(double valor)
 {
-public:
-    void somar(double valor) { m_unidades += std::llround(valor * 10000.0); }
-    void subtrair(double valor) { m_unidades -= std::llround(valor * 10000.0); }
-    double valor() const { return double(m_unidades) / 10000.0; }
-    bool ehCem() const { return m_unidades == 1000000; }
-    bool positiva() const { return m_unidades > 0; }
+    return Decimal::fromDouble(valor, 4);
+}
 
-private:
-    qint64 m_unidades = 0;
-};
+const Decimal Cem {1000000, 4};
+
+// Shares that add up to something other than 100 (a positive sum) take a residue.
+bool faltaResiduo(const Decimal &percentuais)
+{
+    return percentuais.unidades > 0 && !(percentuais.comEscala(4) == Cem);
+}
 
 // The sums of item rows: a group row takes the five, a work the four totals.
 struct Somas
 {
-    Soma custoUnico, vendaUnico, custo, venda, percentual;
+    Decimal custoUnico, vendaUnico, custo, venda, percentual;
 
     void somar(const LinhaOrcamento &item)
     {
-        custoUnico.somar(item.totalCustoUnico);
-        vendaUnico.somar(item.totalVendaUnico);
-        custo.somar(item.totalCusto);
-        venda.somar(item.totalVenda);
-        percentual.somar(item.percentual);
+        custoUnico += quatroCasas(item.totalCustoUnico);
+        vendaUnico += quatroCasas(item.totalVendaUnico);
+        custo += quatroCasas(item.totalCusto);
+        venda += quatroCasas(item.totalVenda);
+        percentual += quatroCasas(item.percentual);
     }
 
     void aplicar(LinhaOrcamento &grupo) const
     {
-        grupo.totalCustoUnico = custoUnico.valor();
-        grupo.totalVendaUnico = vendaUnico.valor();
-        grupo.totalCusto = custo.valor();
-        grupo.totalVenda = venda.valor();
-        grupo.percentual = percentual.valor();
+        grupo.totalCustoUnico = custoUnico.toDouble();
+        grupo.totalVendaUnico = vendaUnico.toDouble();
+        grupo.totalCusto = custo.toDouble();
+        grupo.totalVenda = venda.toDouble();
+        grupo.percentual = percentual.toDouble();
     }
 
     void aplicar(ObraOrcamento &obra) const
     {
-        obra.custoDiretoUnico = custoUnico.valor();
-        obra.faturamentoUnico = vendaUnico.valor();
-        obra.custoDireto = custo.valor();
-        obra.faturamento = venda.valor();
+        obra.custoDiretoUnico = custoUnico.toDouble();
+        obra.faturamentoUnico = vendaUnico.toDouble();
+        obra.custoDireto = custo.toDouble();
+        obra.faturamento = venda.toDouble();
     }
 };
 
@@ -110,7 +111,7 @@ void precificarObra(ObraOrcamento &obra, const Orcamento &orcamento, bool primei
 {
     const ContextoPreco contexto = ContextoDaObra(orcamento, obra);
     Somas somas;
-    Soma custoBruto;
+    Decimal custoBruto;
     MemoriaResiduo residuo;
     for (int i = 0; i < obra.linhas.size(); ++i) {
         LinhaOrcamento &linha = obra.linhas[i];
@@ -125,12 +126,12 @@ void precificarObra(ObraOrcamento &obra, const Orcamento &orcamento, bool primei
         linha = PrecificarLinhaOrcamento(std::move(linha), contexto);
         residuo.observar(linha, i);
         if (linha.tipoValor != ValorPercentual)
-            custoBruto.somar(linha.totalCusto);
+            custoBruto += quatroCasas(linha.totalCusto);
         somas.somar(linha);
     }
     somas.aplicar(obra);
     if (primeiraPassagem)
-        obra.custoBruto = custoBruto.valor();
+        obra.custoBruto = custoBruto.toDouble();
     distribuirResiduos(obra, residuo.linha(), contexto.fator);
 }
 
@@ -140,18 +141,18 @@ void totaisCompletos(Orcamento &orcamento)
         obra.fator = FatorMultiplicador(obra.fator);
     orcamento.custoBruto = 0;
     for (int passagem = 1; passagem <= 2; ++passagem) {
-        Soma custoBruto, custoDireto, faturamento;
+        Decimal custoBruto, custoDireto, faturamento;
         for (ObraOrcamento &obra : orcamento.obras) {
             precificarObra(obra, orcamento, passagem == 1);
             if (passagem == 1) {
-                custoBruto.somar(obra.custoBruto);
-                orcamento.custoBruto = custoBruto.valor();
+                custoBruto += quatroCasas(obra.custoBruto);
+                orcamento.custoBruto = custoBruto.toDouble();
             }
-            custoDireto.somar(obra.custoDireto);
-            faturamento.somar(obra.faturamento);
+            custoDireto += quatroCasas(obra.custoDireto);
+            faturamento += quatroCasas(obra.faturamento);
         }
-        orcamento.custoDireto = custoDireto.valor();
-        orcamento.faturamento = faturamento.valor();
+        orcamento.custoDireto = custoDireto.toDouble();
+        orcamento.faturamento = faturamento.toDouble();
     }
 }
 
@@ -174,13 +175,14 @@ void totaisParciais(Orcamento &orcamento, int obraAtual)
     ObraOrcamento *atual = obraDeCodigo(orcamento, obraAtual);
     if (!atual)
         return;
-    Soma custoBruto;
+    Decimal custoBruto;
     for (const LinhaOrcamento &linha : std::as_const(atual->linhas)) {
         if (!linha.grupo && linha.tipoValor != ValorPercentual)
-            custoBruto.somar(linha.totalCusto);
+            custoBruto += quatroCasas(linha.totalCusto);
     }
-    orcamento.custoBruto = diferenca(orcamento.custoBruto, atual->custoBruto, custoBruto.valor());
-    atual->custoBruto = custoBruto.valor();
+    orcamento.custoBruto
+        = diferenca(orcamento.custoBruto, atual->custoBruto, custoBruto.toDouble());
+    atual->custoBruto = custoBruto.toDouble();
     for (int codigo : QList<int> {obraAtual} + orcamento.obrasPercentuais) {
         ObraOrcamento *obra = obraDeCodigo(orcamento, codigo);
         if (!obra)
@@ -217,7 +219,7 @@ double porArea(double valor, double area)
 // others keep their group totals, shares and inputs, which depend on nothing else.
 void totaisDasObras(Orcamento &orcamento, const QList<int> *alteradas)
 {
-    Soma percentuais;
+    Decimal percentuais;
     for (ObraOrcamento &obra : orcamento.obras) {
         if (!alteradas || alteradas->contains(obra.codigo)) {
             obra.linhas = TotalizarGruposOrcamento(std::move(obra.linhas), obra.custoDiretoUnico);
@@ -229,11 +231,11 @@ void totaisDasObras(Orcamento &orcamento, const QList<int> *alteradas)
         obra.percentual = percentualDe(obra.custoDireto, orcamento.custoDireto);
         obra.custoMetro2 = porArea(obra.custoDiretoUnico, obra.areaConstruida);
         obra.precoMetro2 = porArea(obra.faturamentoUnico, obra.areaConstruida);
-        percentuais.somar(obra.percentual);
+        percentuais += quatroCasas(obra.percentual);
     }
-    if (percentuais.positiva() && !percentuais.ehCem()) {
+    if (faltaResiduo(percentuais)) {
         ObraOrcamento &ultima = orcamento.obras.last();
-        ultima.percentual = R2(ultima.percentual + 100 - percentuais.valor());
+        ultima.percentual = R2(ultima.percentual + 100 - percentuais.toDouble());
     }
 }
 
@@ -347,16 +349,16 @@ Orcamento CalcularTotaisPlanilha(Orcamento orcamento, bool todasObras, int obraA
 QList<LinhaOrcamento> TotalizarGruposOrcamento(
     QList<LinhaOrcamento> linhas, double custoDiretoUnico)
 {
-    Soma percentuais;
+    Decimal percentuais;
     for (LinhaOrcamento &linha : linhas) {
         if (linha.grupo)
             continue;
         linha.percentual = percentualDe(linha.totalCustoUnico, custoDiretoUnico);
-        percentuais.somar(linha.percentual);
+        percentuais += quatroCasas(linha.percentual);
     }
     TotalizarNiveis<Somas>(linhas, [](const LinhaOrcamento &linha) { return linha.grupo; });
-    if (percentuais.positiva() && !percentuais.ehCem())
-        distribuirResiduoPercentual(linhas, 100 - percentuais.valor());
+    if (faltaResiduo(percentuais))
+        distribuirResiduoPercentual(linhas, 100 - percentuais.toDouble());
     return linhas;
 }
 
@@ -376,7 +378,7 @@ ResultadoInsumos TotalizarInsumos(
     QList<InsumoOrcamento> insumos, double custoDireto, double encargoSocial)
 {
     TotaisCategoria categorias;
-    Soma percentuais;
+    Decimal percentuais;
     int maior = -1;
     double maiorPercentual = 0;
     for (int i = insumos.size() - 1; i >= 0; --i) {
@@ -387,14 +389,14 @@ ResultadoInsumos TotalizarInsumos(
             maior = i;
             maiorPercentual = insumo.percentual;
         }
-        percentuais.somar(insumo.percentual);
+        percentuais += quatroCasas(insumo.percentual);
         if (insumo.percentual > 100)
             insumo.percentual = 100;
         categorizar(categorias, insumo);
     }
-    if (percentuais.positiva() && !percentuais.ehCem() && maior >= 0) {
+    if (faltaResiduo(percentuais) && maior >= 0) {
         InsumoOrcamento &residual = insumos[maior];
-        residual.percentual = R2(residual.percentual + 100 - percentuais.valor());
+        residual.percentual = R2(residual.percentual + 100 - percentuais.toDouble());
     }
     if (R2(custoDireto - categorias.total) != 0)
         categorias.outros += custoDireto - categorias.total;

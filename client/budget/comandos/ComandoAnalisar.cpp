@@ -5,9 +5,9 @@
 #include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/data/ClientDataSet.h"
+#include "core/Dinheiro.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -59,11 +59,10 @@ void ComandoAnalisar::Executar()
         analise->Criar();
     }
     // The thresholds as the user types them ("20,00").
-    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
     LimitesTexto limites;
     const auto texto = [&](const QString &campo) {
         const data::Field *f = d.Cadastro().fieldByName(campo);
-        return f->isNull() ? QString() : brasil.toString(f->asFloat(), 'f', 2);
+        return f->isNull() ? QString() : formatarDinheiro(f->asFloat());
     };
     limites.itemMaior = texto(cemp::SubitemMaior);
     limites.itemMenor = texto(cemp::SubitemMenor);

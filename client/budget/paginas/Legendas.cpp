@@ -3,8 +3,7 @@
 #include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/data/ClientDataSet.h"
 #include "client/widgets/ItemFixo.h"
-
-#include <QLocale>
+#include "core/Dinheiro.h"
 
 #include <algorithm>
 
@@ -12,7 +11,7 @@ namespace vosk::budget {
 
 QString TextoReal(double valor)
 {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2);
+    return formatarDinheiro(valor);
 }
 
 QString LegendaBDI(const data::ClientDataSet &cadastro, int painel)

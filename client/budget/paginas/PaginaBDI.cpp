@@ -17,12 +17,12 @@
 #include "client/shell/Mensagem.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DataSource.h"
+#include "core/Formatos.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -36,12 +36,7 @@ namespace {
 // "##,##0.####%".
 QString textoBDI(double valor)
 {
-    QString t = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 4);
-    while (t.endsWith(u'0'))
-        t.chop(1);
-    if (t.endsWith(u','))
-        t.chop(1);
-    return t + QLatin1Char('%');
+    return formatarNumero(valor, QStringLiteral("##,##0.####%"));
 }
 
 } // namespace

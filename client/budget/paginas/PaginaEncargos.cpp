@@ -14,11 +14,11 @@
 #include "client/shell/Mensagem.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DataSource.h"
+#include "core/Formatos.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QVBoxLayout>
 
 namespace vosk::budget {
@@ -67,10 +67,7 @@ const QString &campoPercentual(int planilha)
 // "##,##0.00##%": two to four decimals.
 QString textoPercentual(double valor)
 {
-    QString t = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 4);
-    for (int i = 0; i < 2 && t.endsWith(u'0'); ++i)
-        t.chop(1);
-    return t + QLatin1Char('%');
+    return formatarNumero(valor, QStringLiteral("##,##0.00##%"));
 }
 
 QString nome(const char *prefixo, const Folha &f)

@@ -1,7 +1,7 @@
 #include "client/pricebase/calc/AnaliseColeta.h"
 
+#include "core/Dinheiro.h"
 #include "core/Formatos.h"
-#include "core/Numeros.h"
 
 #include <cmath>
 
@@ -9,25 +9,15 @@ namespace vosk::pricebase {
 
 namespace {
 
-// Prices have 2 decimals: in whole cents the quotients are exact, so the halves of the
-// rounding (half away from zero) are judged on the true figures.
-qint64 EmCentavos(double v)
-{
-    return std::llround(v * 100.0);
-}
-
-// n / d rounded half away from zero; d > 0.
-qint64 Dividir(qint64 n, qint64 d)
-{
-    const qint64 q = (2 * (n < 0 ? -n : n) + d) / (2 * d);
-    return n < 0 ? -q : q;
-}
-
-// The variation from `de` (above 0) to `para`, in percent with 2 decimals.
+// The variation from `de` (above 0) to `para`, in percent with 2 decimals. Prices have 2
+// decimals: as exact decimals the quotient is exact, so the half of the rounding (half away
+// from zero) is judged on the true figures.
 double Percentual(double de, double para)
 {
-    const qint64 a = EmCentavos(de);
-    return double(Dividir((EmCentavos(para) - a) * 10000, a)) / 100.0;
+    const Decimal a = Decimal::fromDouble(de, 2);
+    // The ratio at 4 decimals is the percentage at 2.
+    const Decimal razao = Quociente(Decimal::fromDouble(para, 2) - a, a, 4);
+    return Decimal {razao.unidades, 2}.toDouble();
 }
 
 } // namespace
@@ -70,11 +60,11 @@ std::optional<double> PrecoPorUnidade(double preco, double fator)
 {
     if (!(fator > 0))
         return std::nullopt;
-    // The factor has 4 decimals: in ten-thousandths the quotient is exact.
-    const qint64 f = std::llround(fator * 10000.0);
-    if (f <= 0)
+    // The factor has 4 decimals; the exact quotient is rounded to cents.
+    const Decimal f = Decimal::fromDouble(fator, 4);
+    if (f.unidades <= 0)
         return std::nullopt;
-    return double(Dividir(EmCentavos(preco) * 10000, f)) / 100.0;
+    return Quociente(Decimal::fromDouble(preco, 2), f, 2).toDouble();
 }
 
 double PrecoColetadoHistorico(double preco, double fatorRelacao, double fatorInsumo)
@@ -88,12 +78,7 @@ double PrecoColetadoHistorico(double preco, double fatorRelacao, double fatorIns
 
 QString TextoFator(double fator)
 {
-    QString texto = QString::number(Arredondar(fator, 4), 'f', 4);
-    while (texto.endsWith(u'0'))
-        texto.chop(1);
-    if (texto.endsWith(u'.'))
-        texto.chop(1);
-    return texto.replace(u'.', u',');
+    return formatarNumero(fator, QStringLiteral("0.####"));
 }
 
 QList<ColunaCotacao> ColunasDaAnalise(

@@ -1,6 +1,7 @@
 #include "client/pricebase/calc/FiltroFechamento.h"
 
 #include "core/Erro.h"
+#include "core/Formatos.h"
 #include "core/Numeros.h"
 
 #include <QRegularExpression>
@@ -18,21 +19,17 @@ bool CondicaoSimples(const QString &c)
         || c == QLatin1String("<=");
 }
 
-// A number as the filters read it: the decimal point, no more than 2 decimals.
-QString NumeroFiltro(double v)
-{
-    QString t = QString::number(v, 'f', 2);
-    while (t.endsWith(u'0'))
-        t.chop(1);
-    if (t.endsWith(u'.'))
-        t.chop(1);
-    return t == QLatin1String("-0") ? QStringLiteral("0") : t;
-}
-
-// The same number as the description shows it, with the decimal comma.
+// The same number as the description shows it, with the decimal comma: no more than 2
+// decimals, rounded half away from zero.
 QString NumeroDescricao(double v)
 {
-    return NumeroFiltro(v).replace(u'.', u',');
+    return formatarNumero(v, QStringLiteral("0.##"));
+}
+
+// A number as the filters read it: the decimal point.
+QString NumeroFiltro(double v)
+{
+    return NumeroDescricao(v).replace(u',', u'.');
 }
 
 double Percentual(const QString &texto, const QString &campo)
