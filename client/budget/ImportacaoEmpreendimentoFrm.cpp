@@ -15,6 +15,7 @@
 #include "client/widgets/DBGrid.h"
 #include "core/Dinheiro.h"
 #include "core/Erro.h"
+#include "core/Formatos.h"
 #include "core/IniFile.h"
 #include "packet/PacketVariant.h"
 
@@ -128,10 +129,9 @@ void AcrescentarLinhaPlanilha(QTableWidget *g, const packet::Dataset &d, size_t 
     const QString servico = codigo > 0 ? Texto(d, r, "orca_in_serv_insu") + u'-'
             + QString::number(codigo) + u'/' + Texto(d, r, "font_sg_fonte")
                                        : QString();
-    const QLocale brasil = Brasil();
     const QStringList celulas = {Texto(d, r, "orca_in_identacao"), FormatarNumeroItem(numero),
         servico, Texto(d, r, "orca_tx_descricao"), Texto(d, r, "orca_sg_unidade"),
-        brasil.toString(Numero(d, r, "orca_qn_quantidade"), 'f', 4),
+        formatarNumero(Numero(d, r, "orca_qn_quantidade"), QStringLiteral("#,##0.0000")),
         Valor(Numero(d, r, "orca_vl_preco_venda")), Valor(Numero(d, r, "orca_vl_total_venda"))};
     const int linha = g->rowCount();
     g->insertRow(linha);
