@@ -395,6 +395,7 @@ private:
     // the services
     void montarComposicaoAnalitica();
     void servicoGravado(data::ClientDataSet &ds);
+    void itemComposicaoDigitado(const data::Field &campo);
 
     // the schedules
     CronogramaEmpreendimento montarCronogramaEmpreendimento(const Orcamento &orcamento);
