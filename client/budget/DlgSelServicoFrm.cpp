@@ -2,6 +2,9 @@
 
 #include "client/budget/PesquisaEmpreendimento.h"
 #include "client/data/ConnectionBroker.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbGrupoServico.h"
+#include "client/pricebase/tabelas/TbServico.h"
 #include "client/shell/Guarda.h"
 #include "packet/Packet.h"
 
@@ -16,12 +19,16 @@
 
 namespace vosk::budget {
 
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_grupo_servico = pricebase::tb_grupo_servico;
+namespace tb_servico = pricebase::tb_servico;
+
 namespace {
 
 // The value of a result column by name (the server gives the names in its own case).
-QString coluna(const packet::Table &d, qsizetype linha, const char *nome)
+QString coluna(const packet::Table &d, qsizetype linha, QLatin1String nome)
 {
-    const int i = d.indexOf(QLatin1String(nome));
+    const int i = d.indexOf(nome);
     return i < 0 ? QString() : packet::toText(d.value(linha, i));
 }
 
@@ -81,18 +88,16 @@ void TDlgSelServicoForm::Abrir(const QString &inicioDescricao)
 
 void TDlgSelServicoForm::AbrirGrupos()
 {
-    const packet::Table d = m_broker.Select(
-        QStringLiteral("SELECT gpsv_nr_codigo, gpsv_nr_codigo_pai, gpsv_tx_descricao "
-                       "FROM tb_grupo_servico ORDER BY gpsv_nr_codigo"));
+    const packet::Table d = m_broker.Select(SqlGruposServico());
     treeGrupos->clear();
     QHash<int, QTreeWidgetItem *> nos;
     QList<std::pair<int, QTreeWidgetItem *>> filhos;
     for (qsizetype linha = 0; linha < d.rowCount(); ++linha) {
-        const int codigo = coluna(d, linha, "gpsv_nr_codigo").toInt();
-        auto *no = new QTreeWidgetItem({coluna(d, linha, "gpsv_tx_descricao")});
+        const int codigo = coluna(d, linha, tb_grupo_servico::gpsv_nr_codigo).toInt();
+        auto *no = new QTreeWidgetItem({coluna(d, linha, tb_grupo_servico::gpsv_tx_descricao)});
         no->setData(0, Qt::UserRole, codigo);
         nos.insert(codigo, no);
-        filhos.append({coluna(d, linha, "gpsv_nr_codigo_pai").toInt(), no});
+        filhos.append({coluna(d, linha, tb_grupo_servico::gpsv_nr_codigo_pai).toInt(), no});
     }
     for (const auto &[pai, no] : filhos) {
         if (QTreeWidgetItem *p = nos.value(pai); p && p != no)
@@ -125,12 +130,11 @@ void TDlgSelServicoForm::CarregarServicos()
     const QTreeWidgetItem *no = treeGrupos->currentItem();
     if (!no)
         return;
-    const packet::Table d
-        = m_broker.Select(SqlServicosDoGrupo(no->data(0, Qt::UserRole).toInt()));
+    const packet::Table d = m_broker.Select(SqlServicosDoGrupo(no->data(0, Qt::UserRole).toInt()));
     gridServicos->setRowCount(int(d.rowCount()));
     for (int r = 0; r < int(d.rowCount()); ++r) {
-        const char *campos[]
-            = {"font_sg_fonte", "serv_nr_codigo", "serv_tx_descricao", "serv_sg_unidade"};
+        const QLatin1String campos[] = {tb_fonte::font_sg_fonte, tb_servico::serv_nr_codigo,
+            tb_servico::serv_tx_descricao, tb_servico::serv_sg_unidade};
         for (int c = 0; c < 4; ++c)
             gridServicos->setItem(r, c, new QTableWidgetItem(coluna(d, r, campos[c])));
     }

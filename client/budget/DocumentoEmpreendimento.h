@@ -412,6 +412,7 @@ private:
     // the services
     void montarComposicaoAnalitica();
     void servicoGravado(data::ClientDataSet &ds);
+    void itemComposicaoDigitado(const data::Field &campo);
 
     // the imports
     void trazerItemDaLinha(const FonteImportacao &fonte, const LinhaFonte &linha);

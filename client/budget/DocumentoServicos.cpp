@@ -5,6 +5,7 @@
 #include "client/budget/DocumentoEmpreendimento.h"
 
 #include "client/budget/calc/BaseReferencia.h"
+#include "client/budget/calc/ComposicaoDigitada.h"
 #include "client/budget/calc/PrecoOrcamento.h"
 #include "client/budget/calc/ServicosEmpreendimento.h"
 #include "client/budget/campos/CamposComposicao.h"
@@ -14,6 +15,7 @@
 #include "client/budget/campos/CamposServico.h"
 #include "client/budget/campos/CamposServicoObra.h"
 #include "client/data/ClientDataSet.h"
+#include "client/pricebase/calc/RegrasCatalogo.h"
 #include "core/Bandeira.h"
 
 #include <QDateTime>
@@ -166,10 +168,40 @@ void DocumentoEmpreendimento::ligarServicos()
             e.fieldByName(cemp::CalculoAutomatico)->setAsString(QStringLiteral("N"));
         };
     };
+    // A typed kind and item are accepted as the price base's composition rows accept them.
+    c.cdsEmpreendimentoComposicao->AfterOpen = [this](ClientDataSet &d) {
+        d.fieldByName(ccomp::Tipo)->OnValidate = [this](data::Field &f) {
+            const QString recusa = pricebase::RecusaTipoComposicao(f.asString());
+            if (!m_silencio && !recusa.isEmpty())
+                recusar(recusa);
+        };
+        d.fieldByName(ccomp::CodigoItem)->OnValidate
+            = [this](data::Field &f) { itemComposicaoDigitado(f); };
+    };
     c.cdsEmpreendimentoServico->AfterPost = [this](ClientDataSet &d) { servicoGravado(d); };
     const auto aposComposicao = [this](ClientDataSet &) { marcar(Mudanca::Composicao); };
     c.cdsEmpreendimentoComposicao->AfterPost = aposComposicao;
     c.cdsEmpreendimentoComposicao->AfterDelete = aposComposicao;
+}
+
+// The code of a composition row typed: an item the undertaking holds, or one the price base
+// prices at the reference period.
+void DocumentoEmpreendimento::itemComposicaoDigitado(const data::Field &campo)
+{
+    if (m_silencio)
+        return;
+    const ClientDataSet &d = *c.cdsEmpreendimentoComposicao;
+    const QChar tipo = letra(d, ccomp::Tipo);
+    const ChaveItem item {d.fieldByName(ccomp::FonteItem)->asString(), int(campo.asInteger())};
+    const bool proprio
+        = tipo == u'S' ? m_custoServicos.contains(item) : m_insumosServicos.contains(item);
+    Empreendimento emp;
+    const PeriodoModelo p = Periodo();
+    emp.periodo = {p.ano, p.mes, p.ordem};
+    const QString recusa
+        = RecusaItemComposicao(tipo, item, proprio, *criarBase(emp, false), emp.periodo);
+    if (!recusa.isEmpty())
+        recusar(recusa);
 }
 
 void DocumentoEmpreendimento::servicoGravado(ClientDataSet &d)

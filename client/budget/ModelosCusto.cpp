@@ -1,5 +1,6 @@
 #include "client/budget/ModelosCusto.h"
 
+#include "client/budget/ControlesDesligados.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/pricebase/calc/BasePrecos.h"
@@ -137,28 +138,22 @@ void GravarColunaModelo(
     data::ClientDataSet &ds, const QString &campo, const QList<std::optional<double>> &valores)
 {
     const int atual = ds.recNo();
-    ds.disableControls();
-    try {
-        for (int r = 0; r < ds.recordCount() && r < valores.size(); ++r) {
-            const std::optional<double> &v = valores.at(r);
-            if (!v)
-                continue;
-            ds.setRecNo(r + 1);
-            data::Field *f = ds.fieldByName(campo);
-            const double tolerancia = f->scale() > 0 ? 0.5 * std::pow(10.0, -f->scale()) : 5e-5;
-            if (!f->isNull() && std::abs(f->asFloat() - *v) < tolerancia)
-                continue;
-            ds.edit();
-            f->setAsFloat(*v);
-            ds.post();
-        }
-        if (atual > 0)
-            ds.setRecNo(std::min(atual, ds.recordCount()));
-    } catch (...) {
-        ds.enableControls();
-        throw;
+    const ControlesDesligados controles(ds);
+    for (int r = 0; r < ds.recordCount() && r < valores.size(); ++r) {
+        const std::optional<double> &v = valores.at(r);
+        if (!v)
+            continue;
+        ds.setRecNo(r + 1);
+        data::Field *f = ds.fieldByName(campo);
+        const double tolerancia = f->scale() > 0 ? 0.5 * std::pow(10.0, -f->scale()) : 5e-5;
+        if (!f->isNull() && std::abs(f->asFloat() - *v) < tolerancia)
+            continue;
+        ds.edit();
+        f->setAsFloat(*v);
+        ds.post();
     }
-    ds.enableControls();
+    if (atual > 0)
+        ds.setRecNo(std::min(atual, ds.recordCount()));
 }
 
 } // namespace vosk::budget

@@ -143,6 +143,12 @@ int CodigoNovoEmpreendimento(int resultadoConsulta, int recusado)
     return recusado > 0 ? std::max(codigo, recusado + 1) : codigo;
 }
 
+QString SqlGruposServico()
+{
+    return QStringLiteral("SELECT gpsv_nr_codigo, gpsv_nr_codigo_pai, gpsv_tx_descricao "
+                          "FROM tb_grupo_servico ORDER BY gpsv_nr_codigo");
+}
+
 QString SqlServicosDoGrupo(int grupo)
 {
     return QStringLiteral("SELECT * FROM tb_servico WHERE gpsv_nr_codigo = ") + numero(grupo)

@@ -39,6 +39,9 @@ QString SqlCodigoNovoEmpreendimento();
 // so two users saving at once end with different codes.
 int CodigoNovoEmpreendimento(int resultadoConsulta, int recusado);
 
+// The service groups with their parents, by code (the several-services chooser's tree).
+QString SqlGruposServico();
+
 // The active services of a service group (the several-services chooser).
 QString SqlServicosDoGrupo(int grupo);
 

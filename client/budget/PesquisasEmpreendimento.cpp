@@ -3,6 +3,8 @@
 #include "client/budget/ModelosCustoJanela.h"
 #include "client/budget/PesquisaEmpreendimento.h"
 #include "client/data/ClientDataSet.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbServico.h"
 #include "client/shell/DBFindFrm.h"
 #include "client/shell/FindInsumoFrm.h"
 #include "client/shell/Guarda.h"
@@ -12,6 +14,9 @@
 #include <QPushButton>
 
 namespace vosk::budget {
+
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_servico = pricebase::tb_servico;
 
 namespace {
 
@@ -76,7 +81,7 @@ std::optional<PesquisasEmpreendimento::Escolha> PesquisasEmpreendimento::escolhe
     if (!ExecutarPesquisa(pesquisa, sql))
         return std::nullopt;
     const data::ClientDataSet &achado = *pesquisa.cdsFind;
-    return Escolha {achado.fieldByName(QStringLiteral("font_sg_fonte"))->asString(),
+    return Escolha {achado.fieldByName(tb_fonte::font_sg_fonte)->asString(),
         int(achado.fieldByName(QLatin1String(campoCodigo))->asInteger())};
 }
 
@@ -86,8 +91,8 @@ void PesquisasEmpreendimento::abrirServicoLocalizado()
     data::ClientDataSet &achado = *m_servico->cdsFind;
     if (!achado.active() || achado.isEmpty())
         return;
-    const QString fonte = achado.fieldByName(QStringLiteral("font_sg_fonte"))->asString();
-    const int codigo = int(achado.fieldByName(QStringLiteral("serv_nr_codigo"))->asInteger());
+    const QString fonte = achado.fieldByName(tb_fonte::font_sg_fonte)->asString();
+    const int codigo = int(achado.fieldByName(tb_servico::serv_nr_codigo)->asInteger());
     m_servico->BtnCancelaClick();
     if (AbrirServico)
         AbrirServico(fonte, codigo);

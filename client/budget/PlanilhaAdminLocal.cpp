@@ -1,5 +1,6 @@
 #include "client/budget/PlanilhaAdminLocal.h"
 
+#include "client/budget/ControlesDesligados.h"
 #include "client/data/ClientDataSet.h"
 
 namespace vosk::budget {
@@ -48,48 +49,42 @@ LinhaAdminLocal LerLinhaAdminLocal(const data::ClientDataSet &ds)
 void CopiarModeloAdminLocal(data::ClientDataSet &folha, data::ClientDataSet &modelo,
     const packet::Value &empreendimento, const std::function<void()> &precificar)
 {
-    folha.disableControls();
-    try {
-        for (int r = 0; r < modelo.recordCount(); ++r) {
-            LinhaAdminLocal m;
-            modelo.withRecord(r, [&] { m = LerLinhaAdminLocal(modelo); });
-            const auto definir = [&folha](const char *campo, const packet::Value &v) {
-                folha.fieldByName(QLatin1String(campo))->setValue(v);
-            };
-            const auto acima = [&definir](const char *campo, std::optional<double> v) {
-                if (v && *v > 0)
-                    definir(campo, *v);
-            };
-            folha.append();
-            definir("empr_nr_codigo", empreendimento);
-            definir("adlc_nr_codigo", qint64(m.codigo));
-            definir("adlc_nr_item", m.numero);
-            definir("adlc_in_tipo_valor", QString(m.tipoValor));
-            if (m.codigoInsumoServico > 0) {
-                definir("adlc_in_item",
-                    m.insumoServico.isNull() ? packet::Value()
-                                             : packet::Value(QString(m.insumoServico)));
-                definir("font_sg_fonte", m.fonte);
-                definir("adlc_nr_cod_insu_serv", qint64(m.codigoInsumoServico));
-                if (precificar)
-                    precificar();
-            }
-            definir("adlc_tx_descricao", m.descricao);
-            definir("adlc_sg_unidade", m.unidade);
-            acima("adlc_qn_quantidade", m.quantidade);
-            acima("adlc_nr_prazo", m.prazo);
-            acima("adlc_vl_unitario", m.valorUnitario);
-            // An item's total follows its own figures (its unit cost may come from the price).
-            definir("adlc_vl_total",
-                m.unidade.isEmpty() ? m.total : TotalLinhaAdminLocal(LerLinhaAdminLocal(folha)));
-            folha.post();
+    const ControlesDesligados controles(folha);
+    for (int r = 0; r < modelo.recordCount(); ++r) {
+        LinhaAdminLocal m;
+        modelo.withRecord(r, [&] { m = LerLinhaAdminLocal(modelo); });
+        const auto definir = [&folha](const char *campo, const packet::Value &v) {
+            folha.fieldByName(QLatin1String(campo))->setValue(v);
+        };
+        const auto acima = [&definir](const char *campo, std::optional<double> v) {
+            if (v && *v > 0)
+                definir(campo, *v);
+        };
+        folha.append();
+        definir("empr_nr_codigo", empreendimento);
+        definir("adlc_nr_codigo", qint64(m.codigo));
+        definir("adlc_nr_item", m.numero);
+        definir("adlc_in_tipo_valor", QString(m.tipoValor));
+        if (m.codigoInsumoServico > 0) {
+            definir("adlc_in_item",
+                m.insumoServico.isNull() ? packet::Value()
+                                         : packet::Value(QString(m.insumoServico)));
+            definir("font_sg_fonte", m.fonte);
+            definir("adlc_nr_cod_insu_serv", qint64(m.codigoInsumoServico));
+            if (precificar)
+                precificar();
         }
-        folha.first();
-    } catch (...) {
-        folha.enableControls();
-        throw;
+        definir("adlc_tx_descricao", m.descricao);
+        definir("adlc_sg_unidade", m.unidade);
+        acima("adlc_qn_quantidade", m.quantidade);
+        acima("adlc_nr_prazo", m.prazo);
+        acima("adlc_vl_unitario", m.valorUnitario);
+        // An item's total follows its own figures (its unit cost may come from the price).
+        definir("adlc_vl_total",
+            m.unidade.isEmpty() ? m.total : TotalLinhaAdminLocal(LerLinhaAdminLocal(folha)));
+        folha.post();
     }
-    folha.enableControls();
+    folha.first();
 }
 
 } // namespace vosk::budget

@@ -7,6 +7,8 @@
 #include "core/Erro.h"
 #include "packet/DeltaWriter.h"
 
+#include <QScopeGuard>
+
 #include <set>
 
 namespace vosk::data {
@@ -258,17 +260,11 @@ int ClientDataSet::applyUpdates(int maxErrors)
             : MensagemDaRecusa(e, conjuntoDoNivel(e.caminho), erro.updateKind);
         ReconcileAction acao = ReconcileAction::Skip;
         if (OnReconcileError) {
-            const RowId ativo = m_ativo;
+            const auto voltar = qScopeGuard([this, ativo = m_ativo] { m_ativo = ativo; });
             // The handler reads the refused row through the fields when it is one of ours.
             if (store == m_store && m_store->physicalIndex(r) >= 0)
                 m_ativo = r;
-            try {
-                acao = OnReconcileError(*this, erro);
-            } catch (...) {
-                m_ativo = ativo;
-                throw;
-            }
-            m_ativo = ativo;
+            acao = OnReconcileError(*this, erro);
         }
         if (acao == ReconcileAction::Abort) {
             abortar = true;

@@ -3,6 +3,7 @@
 #include "client/data/ClientDataSet.h"
 
 #include "client/data/ConnectionBroker.h"
+#include "core/Bandeira.h"
 #include "core/Erro.h"
 
 namespace vosk::data {
@@ -327,19 +328,13 @@ void ClientDataSet::updateRecord()
     if (!editando(m_state) || m_atualizando)
         return;
     std::erase_if(m_atualizadores, [](const auto &a) { return a.first.isNull(); });
-    m_atualizando = true;
-    try {
-        // A copy: a handler may bind or unbind views.
-        const auto atualizadores = m_atualizadores;
-        for (const auto &a : atualizadores) {
-            if (a.first)
-                a.second();
-        }
-    } catch (...) {
-        m_atualizando = false;
-        throw;
+    const Bandeira atualizando(m_atualizando);
+    // A copy: a handler may bind or unbind views.
+    const auto atualizadores = m_atualizadores;
+    for (const auto &a : atualizadores) {
+        if (a.first)
+            a.second();
     }
-    m_atualizando = false;
 }
 
 // --- change log

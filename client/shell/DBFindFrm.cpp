@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -663,7 +664,10 @@ void TDBFindForm::btnLocalizarClick()
     const int tomada = tomarCriterio();
     const bool acrescentada = m_criterioAcrescentado;
     InstrucaoPesquisa pesquisa;
-    try {
+    {
+        // The criterion row taken for the search goes, however the search ends.
+        const auto apagar
+            = qScopeGuard([this, tomada, acrescentada] { apagarCriterio(tomada, acrescentada); });
         QList<CriterioPesquisa> criterios;
         QList<CampoPesquisa> campos;
         for (int i = 0; i < cdsCriterio->recordCount(); ++i) {
@@ -678,11 +682,7 @@ void TDBFindForm::btnLocalizarClick()
             });
         }
         pesquisa = MontarPesquisa(SQLFind, criterios, campos, DialetoFirebird());
-    } catch (...) {
-        apagarCriterio(tomada, acrescentada);
-        throw;
     }
-    apagarCriterio(tomada, acrescentada);
     DescricaoFiltro = pesquisa.descricao;
     carregarResultado(pesquisa.linhas.join(QLatin1Char('\n')));
     cdsFind->first();

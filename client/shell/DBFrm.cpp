@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolBar>
@@ -328,19 +329,18 @@ void TDBForm::actExcluirExecute()
         return;
     EsperaAberta espera;
     const PosicaoChave posicao(*cdsCadastro);
-    try {
-        data::EmTransacao(m_broker, [this] {
-            cdsCadastro->deleteRecord();
-            cdsCadastro->applyUpdates(-1);
-        });
-    } catch (...) {
+    // The actions follow, after a refusal has brought the row back.
+    const auto acoes = qScopeGuard([this] { dtsCadastroStateChange(); });
+    auto devolver = qScopeGuard([this, &posicao] {
         cdsCadastro->cancelUpdates();
         posicao.voltar(*cdsCadastro);
         ModoCadastro = 2;
-        dtsCadastroStateChange();
-        throw;
-    }
-    dtsCadastroStateChange();
+    });
+    data::EmTransacao(m_broker, [this] {
+        cdsCadastro->deleteRecord();
+        cdsCadastro->applyUpdates(-1);
+    });
+    devolver.dismiss();
 }
 
 void TDBForm::actLocalizarExecute()

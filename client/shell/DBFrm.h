@@ -37,25 +37,6 @@ public:
     explicit TDBForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
     ~TDBForm() override;
 
-    data::ClientDataSet *cdsCadastro = nullptr;
-    // The controls' source over cdsCadastro: read-only while browsing (the actions start edits).
-    widgets::DataSource *dtsCadastro = nullptr;
-    QToolBar *tbrEditar = nullptr;
-    QAction *actInserir = nullptr;
-    QAction *actAlterar = nullptr;
-    QAction *actExcluir = nullptr;
-    QAction *actLocalizar = nullptr;
-    QAction *actSalvar = nullptr;
-    QAction *actDesfazer = nullptr;
-    QAction *actAtualizar = nullptr;
-    QAction *sepLocalizar = nullptr; // the tool bar's separator before Localizar
-
-    // 0 inserting, 1 editing, 2 browsing.
-    int ModoCadastro = 2;
-    bool Inicializado = false;
-    bool Salvando = false;
-    TDBFindForm *FindForm = nullptr;
-
     data::ConnectionBroker &broker() const { return m_broker; }
     // The window's datasets in creation order (cdsCadastro first).
     QList<data::ClientDataSet *> conjuntos() const;
@@ -83,6 +64,26 @@ public:
     QString MontarWhere(const QStringList &campos) const;
 
 protected:
+    // What heirs build on; tests find these by their object names.
+    data::ClientDataSet *cdsCadastro = nullptr;
+    // The controls' source over cdsCadastro: read-only while browsing (the actions start edits).
+    widgets::DataSource *dtsCadastro = nullptr;
+    QToolBar *tbrEditar = nullptr;
+    QAction *actInserir = nullptr;
+    QAction *actAlterar = nullptr;
+    QAction *actExcluir = nullptr;
+    QAction *actLocalizar = nullptr;
+    QAction *actSalvar = nullptr;
+    QAction *actDesfazer = nullptr;
+    QAction *actAtualizar = nullptr;
+    QAction *sepLocalizar = nullptr; // the tool bar's separator before Localizar
+
+    // 0 inserting, 1 editing, 2 browsing.
+    int ModoCadastro = 2;
+    bool Inicializado = false;
+    bool Salvando = false;
+    TDBFindForm *FindForm = nullptr;
+
     void FormCreate() override;
     void AposExibir() override;
     void closeEvent(QCloseEvent *event) override;

@@ -428,17 +428,13 @@ void TDBTreeView::ExcluirNo()
     bool reconstruir = false;
     {
         const Bandeira ocupado(m_ocupado);
-        m_excluindo = true;
-        try {
+        {
+            const Bandeira excluindo(m_excluindo);
             QTreeWidgetItem *pai = currentItem()->parent();
             reconstruir = !excluirSubarvore(currentItem());
             if (pai)
                 atualizarImagem(pai);
-        } catch (...) {
-            m_excluindo = false;
-            throw;
         }
-        m_excluindo = false;
         SelecionarNoAtual();
         if (OnDeletedNodes)
             OnDeletedNodes(*this);

@@ -3,6 +3,7 @@
 #include "client/data/ClientDataSet.h"
 #include "client/data/SilentAbort.h"
 #include "client/widgets/DataSource.h"
+#include "core/Bandeira.h"
 #include "core/Erro.h"
 
 #include <QKeyEvent>
@@ -246,15 +247,11 @@ void VinculoCampo::recarregar()
         m_valorExibido = packet::Value(); // a calculation that fails shows empty
     }
     m_linhaExibida = f ? f->dataSet()->bookmark() : 0;
-    m_exibindo = true;
-    try {
+    {
+        const Bandeira exibindo(m_exibindo);
         if (exibir)
             exibir();
-    } catch (...) {
-        m_exibindo = false;
-        throw;
     }
-    m_exibindo = false;
     // Style sheets can mark the controls of required fields.
     const bool obrigatorio = f && f->required;
     if (m_controle->property("obrigatorio").toBool() != obrigatorio) {

@@ -142,6 +142,7 @@ private slots:
     void calcularSalvarReabrir();
     void cancelarNaoMuda();
     void composicaoEditadaReconstroiServico();
+    void composicaoDigitadaAceitaOuRecusada();
     void reimportacao();
     void substituicaoDeFontes();
     void inconsistenciasCorrigidas();
@@ -387,6 +388,43 @@ void TstCalculoEmpreendimentoJanela::composicaoEditadaReconstroiServico()
     QCOMPARE(servicos.fieldByName("serv_vl_prod_equipe")->asFloat(), 1.0);
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QVERIFY(j->pendente());
+}
+
+void TstCalculoEmpreendimentoJanela::composicaoDigitadaAceitaOuRecusada()
+{
+    criarCalculado(33, QStringLiteral("Ambulatório"));
+    RegistroMensagens mensagens;
+    std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela());
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Ambulatório"));
+    j->navegar(Qt::Key_2);
+    data::ClientDataSet &servicos = *j->conjunto("cdsEmpreendimentoServico");
+    QVERIFY(servicos.locate("font_sg_fonte;serv_nr_codigo", {QStringLiteral("VOSK"), qint64(10)}));
+    QCOMPARE(servicos.fieldByName("serv_vl_custo_unitario")->asFloat(), 584.0);
+    data::ClientDataSet &comp = *j->conjunto("cdsEmpreendimentoComposicao");
+    widgets::DBGrid *composicao
+        = Achar<widgets::DBGrid>(j->pagina(IdPagina::ServicosEmpreendimento), "gridComposicao");
+    // The sand's row: a kind other than I or S, and a code the base does not price in the
+    // reference period, are refused in the services window's words; the row keeps what it had.
+    QVERIFY(comp.locate("comp_sg_fonte;comp_nr_codigo", {QStringLiteral("VOSK"), qint64(2)}));
+    digitarCelula(composicao, "comp_in_tipo", QStringLiteral("X"));
+    QVERIFY(mensagens.contem("favor digitar [I] para Insumo ou [S] para Serviço Auxiliar"));
+    QCOMPARE(texto(comp, "comp_in_tipo"), QStringLiteral("I"));
+    mensagens.limpar();
+    digitarCelula(composicao, "comp_nr_codigo", QStringLiteral("999"));
+    QVERIFY(mensagens.contem("O insumo informado não existe ou não tem preço para o período de "
+                             "<fevereiro/2024-1>, favor corrigir."));
+    QCOMPARE(comp.fieldByName("comp_nr_codigo")->asInteger(), qint64(2));
+    mensagens.limpar();
+    // The scaffold hire, which the undertaking lacks, is priced by the base: 1.1 x 15.00 in
+    // place of 1.1 x 60.00 of sand.
+    digitarCelula(composicao, "comp_nr_codigo", QStringLiteral("8"));
+    tecla(composicao, Qt::Key_Up);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QVERIFY(servicos.locate("font_sg_fonte;serv_nr_codigo", {QStringLiteral("VOSK"), qint64(10)}));
+    QCOMPARE(comp.recordCount(), 3);
+    QCOMPARE(servicos.fieldByName("serv_vl_custo_terceiro")->asFloat(), 16.5);
+    QCOMPARE(servicos.fieldByName("serv_vl_custo_unitario")->asFloat(), 534.5);
 }
 
 void TstCalculoEmpreendimentoJanela::reimportacao()

@@ -190,8 +190,8 @@ void TstComandosEmpreendimento::entradaDoMenuEServicoAberto()
     auto *servico = qobject_cast<pricebase::TServicoForm *>(
         principal.formulario(QStringLiteral("ServicoForm")));
     QVERIFY(servico);
-    QCOMPARE(servico->cdsCadastro->fieldByName("serv_nr_codigo")->asInteger(), qint64(10));
-    QCOMPARE(texto(*servico->cdsCadastro, "font_sg_fonte"), QStringLiteral("VOSK"));
+    QCOMPARE(cadastro(servico)->fieldByName("serv_nr_codigo")->asInteger(), qint64(10));
+    QCOMPARE(texto(*cadastro(servico), "font_sg_fonte"), QStringLiteral("VOSK"));
     // The row the search started from keeps what it had.
     QCOMPARE(texto(*j->conjunto("cdsOrcamento"), "orca_tx_descricao"), QStringLiteral("Tijolo"));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));

@@ -4,8 +4,11 @@
 
 #include "client/budget/AnalisePropostaFrm.h"
 #include "client/budget/EmpreendimentoFrm.h"
+#include "client/budget/Registro.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
+#include "client/shell/Direitos.h"
+#include "client/shell/MainFrm.h"
 #include "client/shell/Mensagem.h"
 #include "client/widgets/DBGrid.h"
 #include "packet/Packet.h"
@@ -18,6 +21,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -76,6 +81,7 @@ private slots:
     void excluirObra();
     void reestruturarImportado();
     void analisarProposta();
+    void analiseSobreJanelaMaximizada();
 
 private:
     std::unique_ptr<JanelaEmpreendimento> janela();
@@ -449,6 +455,55 @@ void TstObrasAnalise::analisarProposta()
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     a.pressionar("btnFechar");
     QTRY_VERIFY(!j->analiseAberta());
+}
+
+// The analysis opened from an undertaking window maximized in the main window's area: the
+// analysis fills the area, its bottom strip (the totals, the thresholds, "Fechar") in sight.
+void TstObrasAnalise::analiseSobreJanelaMaximizada()
+{
+    RegistroMensagens mensagens;
+    m_srv->criarEmpreendimento(31, QStringLiteral("Maximizada"), 1);
+    m_srv->criarLinhas(31, 1, PlanilhaInicial);
+    shell::TMainForm principal;
+    RegistrarJanelasOrcamento(principal);
+    m_srv->conectar(principal.ConnectionBroker(), QStringLiteral("orcamentista"));
+    principal.aplicarDireitos(shell::DireitosDoPerfil(QStringLiteral("ro_admin"), false));
+    principal.resize(1280, 800);
+    QVERIFY(exibir(&principal));
+    principal.acao(QStringLiteral("actEmpreendimento"))->trigger();
+    QTRY_VERIFY(principal.FormularioAberto(QStringLiteral("EmpreendimentoForm")));
+    QWidget *form = principal.formulario(QStringLiteral("EmpreendimentoForm"));
+    QVERIFY(form);
+    auto *sub = qobject_cast<QMdiSubWindow *>(form->parentWidget());
+    QVERIFY(sub);
+    sub->showMaximized();
+    QTest::qWait(20);
+    const JanelaEmpreendimento j(form);
+    j.localizar(QStringLiteral("Maximizada"));
+    j.navegar(Qt::Key_5);
+    QTest::mouseClick(j.botao("btnAnalise2"), Qt::LeftButton);
+    QMdiArea *area = principal.mdiArea();
+    QMdiSubWindow *analise = area->activeSubWindow();
+    QVERIFY(analise && analise->widget());
+    QCOMPARE(analise->widget()->objectName(), QStringLiteral("AnalisePropostaForm"));
+    QTest::qWait(20);
+    const QRect visivel = area->viewport()->rect();
+    for (const char *nome : {"pnlTotalLicitado", "imgAnalise3", "dbeItemPerc1", "btnFechar"}) {
+        auto *w = Achar<QWidget>(analise->widget(), QLatin1String(nome));
+        QVERIFY2(w->isVisible(), nome);
+        const QRect r(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+        QVERIFY2(visivel.contains(r),
+            qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 outside %6x%7")
+                           .arg(QLatin1String(nome))
+                           .arg(r.x())
+                           .arg(r.y())
+                           .arg(r.width())
+                           .arg(r.height())
+                           .arg(visivel.width())
+                           .arg(visivel.height())));
+    }
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    area->closeAllSubWindows();
 }
 
 QTEST_MAIN(TstObrasAnalise)

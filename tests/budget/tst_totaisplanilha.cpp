@@ -324,6 +324,21 @@ void TstTotaisPlanilha::insumos_data()
                {"VOSK", 2, QLatin1Char('M'), 1, -20.00}}
         << 100.00 << QList<double> {100.00, -20.00}
         << TotaisCategoria {0, 100.00, 0, 0, 0, 0, 100.00};
+    // A static source's service keeps its published cost (the direct cost) while its inputs
+    // take the reference period's prices: 40.00 of inputs in 20.00 of direct cost.
+    QTest::newRow("inputs past the direct cost, the residue would sink the largest share "
+                  "below 0: each keeps its own")
+        << QList<InsumoOrcamento> {{"VOSK", 1, QLatin1Char('M'), 1, 10.00},
+               {"VOSK", 2, QLatin1Char('M'), 1, 10.00}, {"VOSK", 3, QLatin1Char('M'), 1, 10.00},
+               {"VOSK", 4, QLatin1Char('M'), 1, 10.00}}
+        << 20.00 << QList<double> {50.00, 50.00, 50.00, 50.00}
+        << TotaisCategoria {0, 40.00, 0, 0, 0, -20.00, 40.00};
+    QTest::newRow("inputs past the direct cost, the largest share taking the residue stays "
+                  "positive")
+        << QList<InsumoOrcamento> {{"VOSK", 1, QLatin1Char('M'), 1, 20.00},
+               {"VOSK", 2, QLatin1Char('M'), 1, 5.00}}
+        << 20.00 << QList<double> {75.00, 25.00}
+        << TotaisCategoria {0, 25.00, 0, 0, 0, -5.00, 25.00};
     QTest::newRow("no direct cost: shares 0") << QList<InsumoOrcamento> {
         um} << 0.0 << QList<double> {0.0} << TotaisCategoria {0, 1.00, 0, 0, 0, -1.00, 1.00};
 }

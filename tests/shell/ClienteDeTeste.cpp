@@ -3,6 +3,7 @@
 #include "tests/shell/RegistroMensagens.h"
 #include "tests/shell/Verificar.h"
 
+#include "client/data/ClientDataSet.h"
 #include "client/shell/DBFrm.h"
 #include "client/shell/Sessao.h"
 #include "remote/Erros.h"
@@ -92,11 +93,35 @@ void digitar(QWidget *controle, const QString &texto)
     }
 }
 
-bool clicarAcao(shell::TDBForm *janela, QAction *acao)
+bool clicarAcao(shell::TDBForm *janela, const char *nome)
 {
-    VERIFICAR2(acao->isEnabled(), qPrintable(acao->objectName()));
-    QWidget *botao = janela->tbrEditar->widgetForAction(acao);
+    QAction *a = acao(janela, nome);
+    VERIFICAR2(a && a->isEnabled(), nome);
+    auto *barra = janela->findChild<QToolBar *>(QStringLiteral("tbrEditar"));
+    VERIFICAR(barra);
+    QWidget *botao = barra->widgetForAction(a);
     VERIFICAR(botao);
     QTest::mouseClick(botao, Qt::LeftButton);
     return true;
+}
+
+data::ClientDataSet *cadastro(const shell::TDBForm *janela)
+{
+    return janela->findChild<data::ClientDataSet *>(QStringLiteral("cdsCadastro"));
+}
+
+QAction *acao(const shell::TDBForm *janela, const char *nome)
+{
+    return janela->findChild<QAction *>(QLatin1String(nome));
+}
+
+int modoCadastro(const shell::TDBForm *janela)
+{
+    if (!acao(janela, "actSalvar")->isEnabled())
+        return 2;
+    const data::ClientDataSet *ds = cadastro(janela);
+    return ds->state() == data::DataSetState::Insert
+            || ds->updateStatus() == data::UpdateStatus::Inserted
+        ? 0
+        : 1;
 }

@@ -58,4 +58,13 @@ bool fecharJanela(QWidget *janela);
 
 // Clicks the button of an edit action (actInserir, actSalvar...) on a base window's toolbar, as
 // the user does; fails when the action is disabled or has no button there.
-bool clicarAcao(vosk::shell::TDBForm *janela, QAction *acao);
+bool clicarAcao(vosk::shell::TDBForm *janela, const char *acao);
+
+// A base window's parts found by their names: its record dataset ("cdsCadastro") and an edit
+// action (actInserir, actSalvar...).
+vosk::data::ClientDataSet *cadastro(const vosk::shell::TDBForm *janela);
+QAction *acao(const vosk::shell::TDBForm *janela, const char *nome);
+
+// The base window's mode as the user sees it: 2 browsing (nothing to save), 0 a new record
+// not stored yet, 1 a stored one being changed.
+int modoCadastro(const vosk::shell::TDBForm *janela);

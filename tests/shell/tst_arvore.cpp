@@ -99,7 +99,7 @@ void TstArvore::editadaComoUsuario()
     QPointer<TGrupoTeste> janela = new TGrupoTeste(m_cliente->broker());
     janela->setAttribute(Qt::WA_DeleteOnClose);
     QVERIFY(exibir(janela));
-    QTRY_VERIFY(janela->cdsCadastro->active());
+    QTRY_VERIFY(cadastro(janela)->active());
     TDBTreeView *arvore = janela->treeTodos;
     QCOMPARE(arvore->topLevelItemCount(), 2);
     QCOMPARE(arvore->topLevelItem(0)->text(0), QStringLiteral("Equipamentos"));
@@ -128,12 +128,12 @@ void TstArvore::editadaComoUsuario()
 
     // Delete "Materiais" with its subtree, after the question
     arvore->setCurrentItem(arvore->noDoId(1));
-    janela->actExcluir->trigger();
+    acao(janela, "actExcluir")->trigger();
     QVERIFY(mensagens.contem("Deseja realmente excluir o(a) grupo de insumo selecionado?"));
     QCOMPARE(grupos("gpin_nr_codigo IN (1, 2, 3)"), qint64(0));
     QVERIFY(!arvore->noDoId(1) && !arvore->noDoId(2));
-    QCOMPARE(janela->cdsCadastro->changeCount(), 0);
-    QVERIFY(!janela->actSalvar->isEnabled());
+    QCOMPARE(cadastro(janela)->changeCount(), 0);
+    QVERIFY(!acao(janela, "actSalvar")->isEnabled());
     janela->close();
     QTRY_VERIFY(!janela);
 }
@@ -146,15 +146,15 @@ void TstArvore::mudancasSobrevivem()
     outra->setAttribute(Qt::WA_DeleteOnClose);
     QVERIFY(exibir(outra));
     m_cliente->broker().StartTransaction();
-    outra->actDesfazer->setEnabled(true);
-    outra->actDesfazer->trigger();
+    acao(outra, "actDesfazer")->setEnabled(true);
+    acao(outra, "actDesfazer")->trigger();
     QVERIFY(!m_cliente->broker().emTransacao());
     outra->close();
 
     auto *janela = new TGrupoTeste(m_cliente->broker());
     janela->setAttribute(Qt::WA_DeleteOnClose);
     QVERIFY(exibir(janela));
-    QTRY_VERIFY(janela->cdsCadastro->active());
+    QTRY_VERIFY(cadastro(janela)->active());
     QTreeWidgetItem *cimento = janela->treeTodos->noDoId(21);
     QVERIFY(cimento);
     QCOMPARE(cimento->text(0), QStringLiteral("Cimento"));
@@ -169,14 +169,14 @@ void TstArvore::somenteLeitura()
     auto *janela = new TGrupoTeste(m_cliente->broker());
     janela->setAttribute(Qt::WA_DeleteOnClose);
     QVERIFY(exibir(janela));
-    QTRY_VERIFY(janela->cdsCadastro->active());
+    QTRY_VERIFY(cadastro(janela)->active());
     TDBTreeView *arvore = janela->treeTodos;
     arvore->setReadOnly(true);
     arvore->setCurrentItem(arvore->noDoId(10));
-    const int antes = janela->cdsCadastro->recordCount();
+    const int antes = cadastro(janela)->recordCount();
     QTest::keyClick(arvore, Qt::Key_Insert);
     QTest::keyClick(arvore, Qt::Key_Delete);
-    QCOMPARE(janela->cdsCadastro->recordCount(), antes);
+    QCOMPARE(cadastro(janela)->recordCount(), antes);
     QCOMPARE(grupos("gpin_nr_codigo = 10"), qint64(1));
     janela->close();
 }

@@ -162,7 +162,7 @@ void TstCadastro::init()
 {
     m_janela = new TEmpresaComFontes(m_cliente->broker());
     QVERIFY(abrirJanela(m_janela));
-    QTRY_VERIFY(m_janela->cdsCadastro->active() && m_janela->cdsFonte->active());
+    QTRY_VERIFY(cadastro(m_janela)->active() && m_janela->cdsFonte->active());
 }
 
 void TstCadastro::cleanup()
@@ -175,7 +175,7 @@ void TstCadastro::inserirSalvarAlterarDesfazerExcluir()
     RegistroMensagens mensagens;
     TEmpresaComFontes *j = m_janela;
     QTest::keyClick(j, Qt::Key_I, Qt::ControlModifier);
-    QCOMPARE(j->ModoCadastro, 0);
+    QCOMPARE(modoCadastro(j), 0);
     QCOMPARE(j->pgcDefault->currentWidget(), j->tabDetalhe);
     QLineEdit *nome = campo(j, "empr_tx_nome");
     QCOMPARE(QApplication::focusWidget(), nome);
@@ -183,50 +183,50 @@ void TstCadastro::inserirSalvarAlterarDesfazerExcluir()
     auto *tipo = qobject_cast<QComboBox *>(j->rvpDetalhe->controle("empr_in_tipo"));
     tipo->setFocus();
     QTest::keyClick(tipo, Qt::Key_Down); // "Pessoa Física"
-    QVERIFY(j->actSalvar->isEnabled() && !j->actAlterar->isEnabled());
+    QVERIFY(acao(j, "actSalvar")->isEnabled() && !acao(j, "actAlterar")->isEnabled());
     QTest::keyClick(j, Qt::Key_S, Qt::ControlModifier);
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
-    QCOMPARE(j->ModoCadastro, 2);
+    QCOMPARE(modoCadastro(j), 2);
     QCOMPARE(j->pgcDefault->currentWidget(), j->tabTodos);
     // the key is the table's maximum + 1, asked at the save
-    QCOMPARE(j->cdsCadastro->fieldByName("empr_nr_codigo")->asInteger(), qint64(8));
+    QCOMPARE(cadastro(j)->fieldByName("empr_nr_codigo")->asInteger(), qint64(8));
     QCOMPARE(empresas("empr_nr_codigo = 8 AND empr_tx_nome = 'Construtora D''Ávila' AND "
                       "empr_in_tipo = 'F'"),
         qint64(1));
 
-    QVERIFY(clicarAcao(j, j->actAlterar));
+    QVERIFY(clicarAcao(j, "actAlterar"));
     redigitar(campo(j, "empr_tx_cidade"), QStringLiteral("Brevane"));
-    QVERIFY(clicarAcao(j, j->actSalvar));
+    QVERIFY(clicarAcao(j, "actSalvar"));
     QCOMPARE(empresas("empr_nr_codigo = 8 AND empr_tx_cidade = 'Brevane'"), qint64(1));
-    QCOMPARE(j->cdsCadastro->fieldByName("empr_nr_codigo")->asInteger(), qint64(8));
+    QCOMPARE(cadastro(j)->fieldByName("empr_nr_codigo")->asInteger(), qint64(8));
 
-    QVERIFY(clicarAcao(j, j->actAlterar));
+    QVERIFY(clicarAcao(j, "actAlterar"));
     redigitar(campo(j, "empr_tx_cidade"), QStringLiteral("Outra"));
-    QVERIFY(clicarAcao(j, j->actDesfazer));
-    QCOMPARE(j->ModoCadastro, 2);
-    QCOMPARE(j->cdsCadastro->fieldByName("empr_tx_cidade")->asString(), QStringLiteral("Brevane"));
-    QCOMPARE(j->cdsCadastro->changeCount(), 0);
+    QVERIFY(clicarAcao(j, "actDesfazer"));
+    QCOMPARE(modoCadastro(j), 2);
+    QCOMPARE(cadastro(j)->fieldByName("empr_tx_cidade")->asString(), QStringLiteral("Brevane"));
+    QCOMPARE(cadastro(j)->changeCount(), 0);
 
     QTest::keyClick(j, Qt::Key_D, Qt::ControlModifier);
     QVERIFY(mensagens.contem("Deseja realmente excluir o(a) empreendedor atual?"));
     QCOMPARE(empresas("empr_nr_codigo = 8"), qint64(0));
-    QCOMPARE(j->cdsCadastro->recordCount(), 1);
+    QCOMPARE(cadastro(j)->recordCount(), 1);
 }
 
 void TstCadastro::exclusaoRecusada()
 {
     RegistroMensagens mensagens;
     TEmpresaComFontes *j = m_janela;
-    QVERIFY(j->cdsCadastro->locate("empr_nr_codigo", {qint64(7)}));
+    QVERIFY(cadastro(j)->locate("empr_nr_codigo", {qint64(7)}));
     // another user deleted it meanwhile: the server finds no row to delete
     m_cliente->servidor().executar("DELETE FROM tb_empresa WHERE empr_nr_codigo = 7");
-    QVERIFY(clicarAcao(j, j->actExcluir));
+    QVERIFY(clicarAcao(j, "actExcluir"));
     QCOMPARE(mensagens.itens.size(), 2); // the question, then the server's refusal
     QCOMPARE(mensagens.itens.at(1).tipo, TipoMensagem::Erro);
-    QCOMPARE(j->cdsCadastro->fieldByName("empr_nr_codigo")->asInteger(), qint64(7));
-    QCOMPARE(j->cdsCadastro->changeCount(), 0);
-    QCOMPARE(j->ModoCadastro, 2);
-    QVERIFY(j->actAlterar->isEnabled() && j->actExcluir->isEnabled());
+    QCOMPARE(cadastro(j)->fieldByName("empr_nr_codigo")->asInteger(), qint64(7));
+    QCOMPARE(cadastro(j)->changeCount(), 0);
+    QCOMPARE(modoCadastro(j), 2);
+    QVERIFY(acao(j, "actAlterar")->isEnabled() && acao(j, "actExcluir")->isEnabled());
     QVERIFY(!m_cliente->broker().emTransacao());
     m_cliente->servidor().executar("INSERT INTO tb_empresa (empr_nr_codigo, empr_tx_nome, "
                                    "empr_in_tipo) VALUES (7, 'Prefeitura', 'J')");
@@ -236,7 +236,7 @@ void TstCadastro::salvamentoRecusadoMantemTudo()
 {
     RegistroMensagens mensagens;
     TEmpresaComFontes *j = m_janela;
-    QVERIFY(clicarAcao(j, j->actInserir));
+    QVERIFY(clicarAcao(j, "actInserir"));
     digitar(campo(j, "empr_tx_nome"), QStringLiteral("Consórcio Norte"));
     auto *tipo = qobject_cast<QComboBox *>(j->rvpDetalhe->controle("empr_in_tipo"));
     tipo->setFocus();
@@ -245,7 +245,7 @@ void TstCadastro::salvamentoRecusadoMantemTudo()
     QTest::keyClick(j->gridFontes, Qt::Key_Insert);
     QVERIFY(digitarCelula(j->gridFontes, "font_sg_fonte", "VOSK")); // the key exists
     QVERIFY(digitarCelula(j->gridFontes, "font_tx_descricao", QStringLiteral("Fonte nova")));
-    QVERIFY(clicarAcao(j, j->actSalvar));
+    QVERIFY(clicarAcao(j, "actSalvar"));
     QCOMPARE(mensagens.itens.size(), 1);
     QCOMPARE(mensagens.itens.at(0).tipo, TipoMensagem::Erro);
     // the engine's refusal told in Portuguese, naming the field as the grid calls it
@@ -254,20 +254,20 @@ void TstCadastro::salvamentoRecusadoMantemTudo()
                        "de novo."));
     // nothing stored, everything pending, the window still inserting
     QCOMPARE(empresas("empr_tx_nome = 'Consórcio Norte'"), qint64(0));
-    QCOMPARE(j->cdsCadastro->changeCount(), 1);
+    QCOMPARE(cadastro(j)->changeCount(), 1);
     QCOMPARE(j->cdsFonte->changeCount(), 1);
-    QCOMPARE(j->ModoCadastro, 0);
-    QVERIFY(j->actSalvar->isEnabled() && j->actDesfazer->isEnabled());
+    QCOMPARE(modoCadastro(j), 0);
+    QVERIFY(acao(j, "actSalvar")->isEnabled() && acao(j, "actDesfazer")->isEnabled());
     QVERIFY(!m_cliente->broker().emTransacao());
 
     // corrected, saved again: both stored, the key asked again
     mensagens.limpar();
     QVERIFY(j->cdsFonte->locate("font_tx_descricao", {QStringLiteral("Fonte nova")}));
     QVERIFY(digitarCelula(j->gridFontes, "font_sg_fonte", "NORTE"));
-    QVERIFY(clicarAcao(j, j->actSalvar));
+    QVERIFY(clicarAcao(j, "actSalvar"));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
-    QCOMPARE(j->ModoCadastro, 2);
-    QCOMPARE(j->cdsCadastro->changeCount(), 0);
+    QCOMPARE(modoCadastro(j), 2);
+    QCOMPARE(cadastro(j)->changeCount(), 0);
     QCOMPARE(j->cdsFonte->changeCount(), 0);
     QCOMPARE(empresas("empr_tx_nome = 'Consórcio Norte' AND empr_nr_codigo = 8"), qint64(1));
     QCOMPARE(m_cliente->servidor().contar("tb_fonte", "font_sg_fonte = 'NORTE'"), qint64(1));
@@ -277,12 +277,12 @@ void TstCadastro::enterComoTabEPerguntaAoFechar()
 {
     RegistroMensagens mensagens;
     TEmpresaComFontes *j = m_janela;
-    QVERIFY(clicarAcao(j, j->actInserir));
+    QVERIFY(clicarAcao(j, "actInserir"));
     QLineEdit *nome = campo(j, "empr_tx_nome");
     QCOMPARE(QApplication::focusWidget(), nome);
     QTest::keyClick(nome, Qt::Key_Return);
     QVERIFY(QApplication::focusWidget() != nome);
-    QCOMPARE(j->ModoCadastro, 0);
+    QCOMPARE(modoCadastro(j), 0);
 
     mensagens.respostas << BotaoCancelar;
     j->close();
@@ -304,14 +304,14 @@ void TstCadastro::chavesNosDetalhesAninhados()
                                    "'Areia', 'Areia', 'm3', 'm3', 1)");
     QPointer<TInsumoAninhado> j = new TInsumoAninhado(m_cliente->broker());
     QVERIFY(abrirJanela(j));
-    QTRY_VERIFY(j->cdsCadastro->active() && j->cdsPreco->active());
-    QVERIFY(clicarAcao(j, j->actInserir));
-    definir(j->cdsCadastro, "font_sg_fonte", QStringLiteral("VOSK"));
-    definir(j->cdsCadastro, "insu_tx_descricao", QStringLiteral("Trator de esteiras"));
-    definir(j->cdsCadastro, "insu_tx_descricao_coleta", QStringLiteral("Trator"));
-    definir(j->cdsCadastro, "insu_sg_unidade", QStringLiteral("h"));
-    definir(j->cdsCadastro, "insu_sg_unidade_coleta", QStringLiteral("h"));
-    definir(j->cdsCadastro, "gpin_nr_codigo", qint64(1));
+    QTRY_VERIFY(cadastro(j)->active() && j->cdsPreco->active());
+    QVERIFY(clicarAcao(j, "actInserir"));
+    definir(cadastro(j), "font_sg_fonte", QStringLiteral("VOSK"));
+    definir(cadastro(j), "insu_tx_descricao", QStringLiteral("Trator de esteiras"));
+    definir(cadastro(j), "insu_tx_descricao_coleta", QStringLiteral("Trator"));
+    definir(cadastro(j), "insu_sg_unidade", QStringLiteral("h"));
+    definir(cadastro(j), "insu_sg_unidade_coleta", QStringLiteral("h"));
+    definir(cadastro(j), "gpin_nr_codigo", qint64(1));
     for (const int mes : {5, 6}) {
         j->cdsPreco->append();
         definir(j->cdsPreco, "peri_nr_ano", qint64(2024));
@@ -331,9 +331,9 @@ void TstCadastro::chavesNosDetalhesAninhados()
         j->cdsEquipamento->post();
         j->cdsPreco->post();
     }
-    QVERIFY(clicarAcao(j, j->actSalvar));
+    QVERIFY(clicarAcao(j, "actSalvar"));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
-    QCOMPARE(j->ModoCadastro, 2);
+    QCOMPARE(modoCadastro(j), 2);
     ServidorDeTeste &srv = m_cliente->servidor();
     QCOMPARE(srv.contar("tb_insumo", "insu_nr_codigo = 41"), qint64(1));
     QCOMPARE(
@@ -357,28 +357,28 @@ void TstCadastro::gradeEditadaNoLugar()
     RegistroMensagens mensagens;
     QPointer<TFonteGrade> j = new TFonteGrade(m_cliente->broker());
     QVERIFY(abrirJanela(j));
-    QTRY_VERIFY(j->cdsCadastro->active());
+    QTRY_VERIFY(cadastro(j)->active());
     const auto fontes = [this](const char *condicao) {
         return m_cliente->servidor().contar("tb_fonte", QLatin1String(condicao));
     };
-    QVERIFY(clicarAcao(j, j->actInserir));
+    QVERIFY(clicarAcao(j, "actInserir"));
     QVERIFY(digitarCelula(j->gridTodos, "font_sg_fonte", "SUL"));
     QVERIFY(digitarCelula(j->gridTodos, "font_tx_descricao", QStringLiteral("Fonte do sul")));
-    QVERIFY(clicarAcao(j, j->actSalvar));
+    QVERIFY(clicarAcao(j, "actSalvar"));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
-    QCOMPARE(j->ModoCadastro, 2);
+    QCOMPARE(modoCadastro(j), 2);
     QCOMPARE(fontes("font_sg_fonte = 'SUL' AND font_tx_descricao = 'Fonte do sul'"), qint64(1));
 
-    QVERIFY(j->cdsCadastro->locate("font_sg_fonte", {QStringLiteral("SUL")}));
-    const int linha = j->cdsCadastro->recNo();
-    QVERIFY(clicarAcao(j, j->actAlterar));
+    QVERIFY(cadastro(j)->locate("font_sg_fonte", {QStringLiteral("SUL")}));
+    const int linha = cadastro(j)->recNo();
+    QVERIFY(clicarAcao(j, "actAlterar"));
     QVERIFY(digitarCelula(j->gridTodos, "font_tx_descricao", QStringLiteral("Outra")));
     QTest::keyClick(j->gridTodos, linha == 1 ? Qt::Key_Down : Qt::Key_Up);
-    QCOMPARE(j->cdsCadastro->recNo(), linha);
-    QVERIFY(clicarAcao(j, j->actDesfazer));
-    QCOMPARE(j->cdsCadastro->fieldByName("font_tx_descricao")->asString(),
-        QStringLiteral("Fonte do sul"));
-    QCOMPARE(j->cdsCadastro->changeCount(), 0);
+    QCOMPARE(cadastro(j)->recNo(), linha);
+    QVERIFY(clicarAcao(j, "actDesfazer"));
+    QCOMPARE(
+        cadastro(j)->fieldByName("font_tx_descricao")->asString(), QStringLiteral("Fonte do sul"));
+    QCOMPARE(cadastro(j)->changeCount(), 0);
     QCOMPARE(fontes("font_tx_descricao = 'Outra'"), qint64(0));
 
     QTest::keyClick(j, Qt::Key_D, Qt::ControlModifier);
@@ -398,18 +398,18 @@ void TstCadastro::logotipoAbertoELimpo()
     QVERIFY(imagem.save(arquivo));
     TEmpresaComFontes *j = m_janela;
     j->escolherLogotipo = [arquivo] { return arquivo; };
-    QVERIFY(j->cdsCadastro->locate("empr_nr_codigo", {qint64(7)}));
+    QVERIFY(cadastro(j)->locate("empr_nr_codigo", {qint64(7)}));
     QTest::mouseClick(j->btnAbrirImagem, Qt::LeftButton); // browsing: nothing happens
-    QVERIFY(j->cdsCadastro->fieldByName("empr_im_logotipo")->isNull());
-    QVERIFY(clicarAcao(j, j->actAlterar));
+    QVERIFY(cadastro(j)->fieldByName("empr_im_logotipo")->isNull());
+    QVERIFY(clicarAcao(j, "actAlterar"));
     QTest::mouseClick(j->btnAbrirImagem, Qt::LeftButton);
-    QVERIFY(clicarAcao(j, j->actSalvar));
+    QVERIFY(clicarAcao(j, "actSalvar"));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(empresas("empr_nr_codigo = 7 AND empr_im_logotipo IS NOT NULL"), qint64(1));
 
-    QVERIFY(clicarAcao(j, j->actAlterar));
+    QVERIFY(clicarAcao(j, "actAlterar"));
     QTest::mouseClick(j->btnLimparImagem, Qt::LeftButton);
-    QVERIFY(clicarAcao(j, j->actSalvar));
+    QVERIFY(clicarAcao(j, "actSalvar"));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(empresas("empr_nr_codigo = 7 AND empr_im_logotipo IS NULL"), qint64(1));
 }

@@ -88,7 +88,7 @@ void TstPreferencias::init()
 {
     m_janela = new TPreferenciasForm(m_cliente->broker());
     QVERIFY(abrirJanela(m_janela));
-    QTRY_VERIFY(m_janela->cdsCadastro->active());
+    QTRY_VERIFY(cadastro(m_janela)->active());
 }
 
 void TstPreferencias::cleanup()
@@ -125,27 +125,27 @@ void TstPreferencias::salvarEDesfazer()
 {
     RegistroMensagens mensagens;
     TPreferenciasForm *j = m_janela;
-    QVERIFY(!j->actInserir->isVisible() && !j->actExcluir->isVisible());
+    QVERIFY(!acao(j, "actInserir")->isVisible() && !acao(j, "actExcluir")->isVisible());
     QCOMPARE(j->edtDirDic->text(), QStringLiteral("/dados/dicionario"));
     QCOMPARE(j->spnMargem[0]->value(), 10.0);
     QVERIFY(!j->tabPastas->isEnabled());
 
-    QVERIFY(clicarAcao(j, j->actAlterar));
+    QVERIFY(clicarAcao(j, "actAlterar"));
     QVERIFY(j->tabPastas->isEnabled() && j->tabAtualizacoes->isEnabled());
     redigitar(j->edtDirDic, "/outra/pasta");
     j->spnMargem[5]->setValue(12.3);
-    QVERIFY(clicarAcao(j, j->actDesfazer));
+    QVERIFY(clicarAcao(j, "actDesfazer"));
     QCOMPARE(j->edtDirDic->text(), QStringLiteral("/dados/dicionario"));
     QCOMPARE(j->spnMargem[5]->value(), 6.35);
     QVERIFY(!j->tabPastas->isEnabled());
 
-    QVERIFY(clicarAcao(j, j->actAlterar));
+    QVERIFY(clicarAcao(j, "actAlterar"));
     j->chkAutoUpdate->setChecked(true);
     QVERIFY(j->grpAtualizacao->isEnabled());
     redigitar(j->edtImagens, "/img/vosk");
     j->spnMargem[5]->setValue(12.3);
-    j->cdsCadastro->fieldByName("conf_pr_tributacao")->setAsString("11,5");
-    QVERIFY(clicarAcao(j, j->actSalvar));
+    cadastro(j)->fieldByName("conf_pr_tributacao")->setAsString("11,5");
+    QVERIFY(clicarAcao(j, "actSalvar"));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(m_cliente->servidor().contar("tb_config", "conf_pr_tributacao = 11.5"), qint64(1));
     const PreferenciasLocais p = LerPreferenciasLocais(IniFile(ArquivoIniCliente()));
@@ -161,15 +161,15 @@ void TstPreferencias::fontePadraoRecusada()
     RegistroMensagens mensagens;
     TPreferenciasForm *j = m_janela;
     QVERIFY(!j->cdsFonte->locate("font_sg_fonte", {QStringLiteral("DUVAK")}));
-    QVERIFY(clicarAcao(j, j->actAlterar));
-    data::Field *fonte = j->cdsCadastro->fieldByName("conf_sg_fonte_padrao");
+    QVERIFY(clicarAcao(j, "actAlterar"));
+    data::Field *fonte = cadastro(j)->fieldByName("conf_sg_fonte_padrao");
     QVERIFY_THROWS_EXCEPTION(std::exception, fonte->setAsString("DUVAK"));
     QCOMPARE(mensagens.textos(),
         QStringList {"Não é possível mudar a fonte padrão para DUVAK ou NUVA!"});
     QVERIFY(fonte->isNull());
     fonte->setAsString("PROP");
     QCOMPARE(fonte->asString(), QStringLiteral("PROP"));
-    QVERIFY(clicarAcao(j, j->actDesfazer));
+    QVERIFY(clicarAcao(j, "actDesfazer"));
 }
 
 // "Empreendedor Padrão" shows what the settings hold: nothing while none is stored; the company
@@ -184,14 +184,14 @@ void TstPreferencias::empreendedorPadrao()
     QCOMPARE(empresa->currentIndex(), -1);
     QCOMPARE(empresa->currentText(), QString());
 
-    QVERIFY(clicarAcao(m_janela, m_janela->actAlterar));
+    QVERIFY(clicarAcao(m_janela, "actAlterar"));
     QCOMPARE(empresa->currentText(), QString());
     const int secretaria = empresa->findText(QStringLiteral("Secretaria de Obras"));
     QVERIFY(secretaria >= 0);
     empresa->setFocus();
     empresa->setCurrentIndex(secretaria);
     emit empresa->activated(secretaria);
-    QVERIFY(clicarAcao(m_janela, m_janela->actSalvar));
+    QVERIFY(clicarAcao(m_janela, "actSalvar"));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(m_cliente->servidor().contar("tb_config", "conf_nr_empresa_padrao = 2"), qint64(1));
 
@@ -205,9 +205,9 @@ void TstPreferencias::empreendedorPadrao()
 void TstPreferencias::descricaoDosInsumos()
 {
     TPreferenciasForm *j = m_janela;
-    QCOMPARE(j->cdsCadastro->fieldByName("InsumoValeTransporte")->asString(),
+    QCOMPARE(cadastro(j)->fieldByName("InsumoValeTransporte")->asString(),
         QStringLiteral("Vale-transporte"));
-    QCOMPARE(j->cdsCadastro->fieldByName("InsumoCesta")->asString(), QString());
+    QCOMPARE(cadastro(j)->fieldByName("InsumoCesta")->asString(), QString());
 }
 
 // The contractors' files' password: typed in a masked field, stored enciphered in vosk_clt.ini
@@ -218,9 +218,9 @@ void TstPreferencias::senhaArquivosContratadas()
     auto *senha = m_janela->findChild<QLineEdit *>(QStringLiteral("edtSenhaArquivoGRV"));
     QVERIFY(senha);
     QCOMPARE(senha->echoMode(), QLineEdit::Password);
-    QVERIFY(clicarAcao(m_janela, m_janela->actAlterar));
+    QVERIFY(clicarAcao(m_janela, "actAlterar"));
     redigitar(senha, QStringLiteral("Çx9z"));
-    QVERIFY(clicarAcao(m_janela, m_janela->actSalvar));
+    QVERIFY(clicarAcao(m_janela, "actSalvar"));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     const IniFile ini(ArquivoIniCliente());
     QVERIFY(!ini.texto().contains(QStringLiteral("Çx9z")));

@@ -83,7 +83,7 @@ void TstUsuarios::init()
 {
     m_janela = new TUsuarioForm(m_cliente->broker());
     QVERIFY(abrirJanela(m_janela));
-    QTRY_VERIFY(m_janela->cdsCadastro->active());
+    QTRY_VERIFY(cadastro(m_janela)->active());
 }
 
 void TstUsuarios::cleanup()
@@ -140,25 +140,25 @@ void TstUsuarios::criarEntrarTrocarSenhaEPerfil()
 {
     RegistroMensagens mensagens;
     TUsuarioForm *j = m_janela;
-    QVERIFY(clicarAcao(j, j->actInserir));
+    QVERIFY(clicarAcao(j, "actInserir"));
     digitar(campo(j, "user_tx_login"), "maria");
     digitar(campo(j, "user_nm_completo"), QStringLiteral("Maria Conceição"));
     QVERIFY(escolherPerfil(j, QStringLiteral("Orçamentista")));
     salvarSenha("Sol#2026");
-    QVERIFY(clicarAcao(j, j->actSalvar));
+    QVERIFY(clicarAcao(j, "actSalvar"));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(entrar("maria", "Sol#2026"), (QPair<QString, QString> {"OK", "ro_orcamento"}));
     // the password stays on the server: the users read back carry none
-    j->cdsCadastro->refresh();
-    QVERIFY(j->cdsCadastro->locate("user_tx_login", {QStringLiteral("maria")}));
-    QVERIFY(j->cdsCadastro->fieldByName("user_tx_password")->isNull());
+    cadastro(j)->refresh();
+    QVERIFY(cadastro(j)->locate("user_tx_login", {QStringLiteral("maria")}));
+    QVERIFY(cadastro(j)->fieldByName("user_tx_password")->isNull());
     QCOMPARE(j->gridTodos->colunaDoCampo("user_tx_password"), -1);
     QVERIFY(!j->rvpDetalhe->controle("user_tx_password"));
 
-    QVERIFY(clicarAcao(j, j->actAlterar));
+    QVERIFY(clicarAcao(j, "actAlterar"));
     salvarSenha("Lua#2027");
     QVERIFY(escolherPerfil(j, QStringLiteral("Consultas")));
-    QVERIFY(clicarAcao(j, j->actSalvar));
+    QVERIFY(clicarAcao(j, "actSalvar"));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(entrar("maria", "Sol#2026").first, QStringLiteral("ERROR-03"));
     QCOMPARE(entrar("maria", "Lua#2027"), (QPair<QString, QString> {"OK", "ro_consulta"}));
@@ -168,21 +168,21 @@ void TstUsuarios::semSenhaNaoEntra()
 {
     RegistroMensagens mensagens;
     TUsuarioForm *j = m_janela;
-    QVERIFY(clicarAcao(j, j->actInserir));
+    QVERIFY(clicarAcao(j, "actInserir"));
     digitar(campo(j, "user_tx_login"), "joao");
     digitar(campo(j, "user_nm_completo"), QStringLiteral("João"));
     QVERIFY(escolherPerfil(j, QStringLiteral("Consultas")));
-    QVERIFY(clicarAcao(j, j->actSalvar));
+    QVERIFY(clicarAcao(j, "actSalvar"));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(entrar("joao", "").first, QStringLiteral("ERROR-03"));
     QCOMPARE(entrar("joao", "qualquer").first, QStringLiteral("ERROR-03"));
 
     // browsing, "Definir Senha" does nothing
     QTest::mouseClick(j->btnSenha, Qt::LeftButton);
-    QCOMPARE(j->cdsCadastro->state(), data::DataSetState::Browse);
-    QVERIFY(clicarAcao(j, j->actAlterar));
+    QCOMPARE(cadastro(j)->state(), data::DataSetState::Browse);
+    QVERIFY(clicarAcao(j, "actAlterar"));
     salvarSenha("Chave-1");
-    QVERIFY(clicarAcao(j, j->actSalvar));
+    QVERIFY(clicarAcao(j, "actSalvar"));
     QCOMPARE(entrar("joao", "Chave-1").first, QStringLiteral("OK"));
 }
 
@@ -191,22 +191,22 @@ void TstUsuarios::usuariosDoSistema()
     RegistroMensagens mensagens;
     TUsuarioForm *j = m_janela;
     for (const char *login : {"suporte", "vosk"}) {
-        QVERIFY(j->cdsCadastro->locate("user_tx_login", {QString::fromLatin1(login)}));
+        QVERIFY(cadastro(j)->locate("user_tx_login", {QString::fromLatin1(login)}));
         mensagens.limpar();
-        QVERIFY(clicarAcao(j, j->actExcluir));
+        QVERIFY(clicarAcao(j, "actExcluir"));
         QCOMPARE(mensagens.itens.size(), 1);
         QCOMPARE(mensagens.itens.at(0).tipo, TipoMensagem::Informacao);
         QCOMPARE(m_cliente->servidor().contar("tb_usuario",
                      QStringLiteral("user_tx_login = '%1'").arg(QLatin1String(login))),
             qint64(1));
-        QVERIFY(clicarAcao(j, j->actAlterar));
+        QVERIFY(clicarAcao(j, "actAlterar"));
         QVERIFY(j->dbeLogin()->isReadOnly());
-        QVERIFY(clicarAcao(j, j->actDesfazer));
+        QVERIFY(clicarAcao(j, "actDesfazer"));
     }
-    QVERIFY(j->cdsCadastro->locate("user_tx_login", {QStringLiteral("chefe")}));
-    QVERIFY(clicarAcao(j, j->actAlterar));
+    QVERIFY(cadastro(j)->locate("user_tx_login", {QStringLiteral("chefe")}));
+    QVERIFY(clicarAcao(j, "actAlterar"));
     QVERIFY(!j->dbeLogin()->isReadOnly());
-    QVERIFY(clicarAcao(j, j->actDesfazer));
+    QVERIFY(clicarAcao(j, "actDesfazer"));
 }
 
 // "Alterar Senha...": committed at once, so another window's undo can't take it back.

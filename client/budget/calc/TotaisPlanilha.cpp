@@ -394,9 +394,14 @@ ResultadoInsumos TotalizarInsumos(
             insumo.percentual = 100;
         categorizar(categorias, insumo);
     }
+    // The residue never turns the largest share negative: inputs valued past the direct cost
+    // (a static source's service keeps its published cost while its inputs take the reference
+    // period's prices) keep their own shares.
     if (faltaResiduo(percentuais) && maior >= 0) {
         InsumoOrcamento &residual = insumos[maior];
-        residual.percentual = R2(residual.percentual + 100 - percentuais.toDouble());
+        const double comResiduo = R2(residual.percentual + 100 - percentuais.toDouble());
+        if (comResiduo >= 0)
+            residual.percentual = comResiduo;
     }
     if (R2(custoDireto - categorias.total) != 0)
         categorias.outros += custoDireto - categorias.total;

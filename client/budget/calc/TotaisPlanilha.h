@@ -153,8 +153,9 @@ struct ResultadoInsumos
 };
 
 // Line values, shares (round2 of total / direct cost x 100, at most 100 stored; the residue to
-// 100 goes to the input of the largest share) and category sums of a list of inputs; labour
-// splits into its cost and its charges; what the inputs miss of the direct cost is "other".
+// 100 goes to the input of the largest share, unless that would make its share negative) and
+// category sums of a list of inputs; labour splits into its cost and its charges; what the
+// inputs miss of the direct cost is "other".
 ResultadoInsumos TotalizarInsumos(
     QList<InsumoOrcamento> insumos, double custoDireto, double encargoSocial);
 

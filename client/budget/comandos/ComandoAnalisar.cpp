@@ -73,7 +73,10 @@ void ComandoAnalisar::Executar()
     analise->show();
     if (auto *sub = qobject_cast<QMdiSubWindow *>(analise->parentWidget())) {
         sub->show();
-        sub->move(1, 20);
+        // Over a maximized window the analysis shows maximized too: moved, its bottom strip
+        // would leave the area.
+        if (!sub->isMaximized())
+            sub->move(1, 20);
         area->setActiveSubWindow(sub);
     } else {
         analise->move(1, 20);
