@@ -753,13 +753,17 @@ void EscreverEmpreendimento(const ConjuntosEmpreendimento &c, const Empreendimen
             escreverLinhas(*c.cdsOrcamento, obra.linhas);
             const auto novaDaObra
                 = [&](Escritor &x) { novaLinhaObra(x, empreendimento, obra.codigo); };
+            // The work's services and inputs written with their grids still (a calculation
+            // appends thousands).
             ClientDataSet &ss = *c.cdsEmpreendimentoObraServico;
+            ClientDataSet &is = *c.cdsEmpreendimentoObraInsumo;
+            Quieto quietoServicos(ss);
+            Quieto quietoInsumos(is);
             const Leitor ls(ss);
             sincronizar(
                 ss, obra.servicos, [](const ServicoObra &s) { return s.chave; },
                 [&] { return ls.chave("font_sg_fonte", "serv_nr_codigo"); }, escreverServicoObra,
                 novaDaObra);
-            ClientDataSet &is = *c.cdsEmpreendimentoObraInsumo;
             const Leitor li(is);
             sincronizar(
                 is, obra.insumos, chaveInsumo,
