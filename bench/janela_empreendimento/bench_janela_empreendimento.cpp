@@ -1,14 +1,14 @@
-// bench_janela_empreendimento: the undertaking window over an undertaking of 5 works and 5,000
-// budget rows served by the built vosk_svr in a process of its own, offscreen. Measured: opening
-// the undertaking in the window, typing a quantity (the row priced and the partial totals; 15
-// typed per round: the first apart, then the median of the others), the full totals, and saving
-// after 1,000 changed rows; beside the opening and the save, the same packet read and the same
-// changes applied through the client data layer alone; from the click to done, the spreadsheet
-// copy of every work (the .xlsx written; the desktop asked to open it records the file and opens
-// nothing) and the monetary update (the dialog answered at once, the undertaking re-priced and
-// calculated, then undone), each beside the opening. Paired runs, medians and ratios.
+// bench_janela_empreendimento: the undertaking window over an undertaking of 5 works and LINHAS
+// budget rows (5,000, then 20,000 by default) served by the built vosk_svr in a process of its own,
+// offscreen. Measured: opening the undertaking in the window, typing a quantity (the row priced and
+// the partial totals; 15 typed per round: the first apart, then the median of the others), the full
+// totals, and saving after 1,000 changed rows; beside the opening and the save, the same packet
+// read and the same changes applied through the client data layer alone; from the click to done,
+// the spreadsheet copy of every work (the .xlsx written; the desktop asked to open it records the
+// file and opens nothing) and the monetary update (the dialog answered at once, the undertaking
+// re-priced and calculated, then undone), each beside the opening. Paired runs, medians and ratios.
 //
-// Usage: bench_janela_empreendimento [execucoes=3]
+// Usage: bench_janela_empreendimento [execucoes=3] [linhas=5000,20000]
 
 #include "bench/comum/EmpreendimentoBench.h"
 #include "bench/comum/Medicao.h"
@@ -32,6 +32,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -50,8 +51,7 @@ using bench::ms;
 using bench::repetir;
 
 constexpr int Obras = 5;
-constexpr int LinhasPorObra = 1000;
-constexpr int ItensPorGrupo = 19; // a group row, then its items
+constexpr int ItensPorGrupo = 49; // a group row, then its items (80 groups in 4,000 rows)
 constexpr int Alteradas = 1000;
 constexpr int Digitacoes = 15; // quantities typed per round
 
@@ -63,7 +63,7 @@ QString numero(int n)
     return budget::NumeroItemDe({grupo, item, 0, 0}); // 11 characters: "01001000000"
 }
 
-void preencher(fb::Attachment &anexo)
+void preencher(fb::Attachment &anexo, int linhasPorObra)
 {
     fb::Transaction t(anexo);
     fb::executar(t,
@@ -88,11 +88,11 @@ void preencher(fb::Attachment &anexo)
         "orca_vl_preco_venda, orca_vl_total_custo_unico, orca_vl_total_venda_unico, "
         "orca_vl_total_custo, orca_vl_total_venda) "
         "VALUES (1, :o, :c, :n, :d, :u, :i, :m, 'V', :q, :q, :pc, :pv, :tc, :tv, :tc, :tv)",
-        Obras * LinhasPorObra, [](int i) {
-            const int n = i % LinhasPorObra;
+        Obras * linhasPorObra, [linhasPorObra](int i) {
+            const int n = i % linhasPorObra;
             const bool grupo = n % (ItensPorGrupo + 1) == 0;
             const auto v = [grupo](double x) { return grupo ? packet::Value() : packet::Value(x); };
-            return packet::Params {{"o", qint64(i / LinhasPorObra + 1)}, {"c", qint64(n + 1)},
+            return packet::Params {{"o", qint64(i / linhasPorObra + 1)}, {"c", qint64(n + 1)},
                 {"n", numero(n)},
                 {"d", grupo ? QStringLiteral("Grupo de serviços") : QStringLiteral("Serviço")},
                 {"u", grupo ? packet::Value() : packet::Value(QStringLiteral("m2"))},
@@ -100,6 +100,9 @@ void preencher(fb::Attachment &anexo)
                 {"m", grupo ? packet::Value(QStringLiteral("-")) : packet::Value()}, {"q", v(12.5)},
                 {"pc", v(26.48)}, {"pv", v(33.10)}, {"tc", v(331.00)}, {"tv", v(413.75)}};
         });
+    // The installation's default source (rows without a code become its inputs).
+    fb::executar(t, "INSERT INTO tb_fonte (font_sg_fonte, font_tx_descricao) VALUES ('VOSK', 'V')");
+    fb::executar(t, "UPDATE tb_config SET conf_sg_fonte_padrao = 'VOSK'");
     // Two closed periods and an index with a value in each, for the monetary update.
     fb::executar(t,
         "INSERT INTO tb_periodo (peri_nr_ano, peri_nr_mes, peri_nr_ordem, peri_dt_fechamento) "
@@ -181,6 +184,52 @@ void alterar(data::ClientDataSet &obras, data::ClientDataSet &orcamento, int rod
     }
 }
 
+// The datasets of the data layer's side by the name of their dataset field, with their keys.
+struct Destino
+{
+    data::ClientDataSet *ds;
+    QString chave;
+};
+
+// The changes of `delta` (what the window's save sends) made again on the data layer's side: the
+// same rows found by their keys, the same fields given the same values, the nested details'
+// with them. Rows it cannot find or make are counted in `ignoradas`.
+void refazer(const packet::Delta &delta, const Destino &destino,
+    const QHash<QString, Destino> &detalhes, int &ignoradas)
+{
+    data::ClientDataSet &ds = *destino.ds;
+    int k = -1;
+    for (int i = 0; i < delta.fields.size(); ++i) {
+        if (delta.fields[i].name.compare(destino.chave, Qt::CaseInsensitive) == 0)
+            k = i;
+    }
+    for (const packet::DeltaRow &r : delta.rows) {
+        if (r.change != packet::Change::Modify
+            || (k >= 0 && !ds.locate(destino.chave, {r.original.at(size_t(k))}))) {
+            ++ignoradas;
+            continue;
+        }
+        bool editando = false;
+        for (size_t i = 0; i < r.changed.size(); ++i) {
+            if (!r.changed[i])
+                continue;
+            if (!editando)
+                ds.edit();
+            editando = true;
+            ds.fieldByName(delta.fields[int(i)].name)->setValue(r.current.at(i));
+        }
+        if (editando)
+            ds.post();
+        for (const auto &[campo, detalhe] : r.details) {
+            const auto d = detalhes.constFind(delta.fields[campo].name.toUpper());
+            if (d == detalhes.constEnd())
+                ignoradas += int(detalhe->rows.size());
+            else
+                refazer(*detalhe, *d, detalhes, ignoradas);
+        }
+    }
+}
+
 // What earlier steps left to lay out and paint, done (a user acts on a window already painted).
 void pintar()
 {
@@ -201,20 +250,17 @@ void linha(const char *oque, const std::vector<double> &janela, const std::vecto
     std::vector<double> razoes; // each round's window against its own data layer
     for (size_t i = 0; i < janela.size() && i < dados.size(); ++i)
         razoes.push_back(janela[i] / dados[i]);
-    std::printf("%-40s %10.1f ms %10.1f ms %8.2fx (mediana das razões das rodadas %.2fx)\n",
-        oque, j, d, j / d, bench::mediana(razoes));
+    std::printf("%-40s %10.1f ms %10.1f ms %8.2fx (mediana das razões das rodadas %.2fx)\n", oque,
+        j, d, j / d, bench::mediana(razoes));
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// One undertaking of `linhasPorObra` rows a work, its own database and server: every figure.
+int medir(int linhasPorObra, int execucoes)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int execucoes = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
     QTemporaryDir pasta;
     const QString caminho = pasta.filePath("bench.fdb");
-    bench::criarBancoBench(caminho, preencher);
+    bench::criarBancoBench(
+        caminho, [linhasPorObra](fb::Attachment &anexo) { preencher(anexo, linhasPorObra); });
     bench::ServidorSeparado servidor(pasta.path(), caminho, "SYSDBA");
     if (servidor.porta() == 0)
         return 1;
@@ -285,9 +331,19 @@ int main(int argc, char *argv[])
         acao("Escondervalores1")->trigger();
         alterar(*c.cdsObra, orc, rodada);
         pintar();
+        // What the save will send (the typed quantities, the totals and shares they moved).
+        const packet::Delta mudancas = c.cdsCadastro->delta();
         const double sv = ms([&] { acao("actSalvar")->trigger(); });
         acao("PlanilhadeCusto1")->trigger();
-        alterar(dados.obras, dados.orcamento, rodada + 100);
+        int ignoradas = 0;
+        refazer(mudancas, {&dados.empreendimento, QString()},
+            {{QStringLiteral("QRYEMPREENDIMENTOOBRA"),
+                 {&dados.obras, QStringLiteral("obra_nr_codigo")}},
+                {QStringLiteral("QRYEMPREENDIMENTOOBRAORCAMENTO"),
+                    {&dados.orcamento, QStringLiteral("orca_nr_codigo")}}},
+            ignoradas);
+        if (ignoradas > 0)
+            std::fprintf(stderr, "%d alterações da janela não refeitas só com dados\n", ignoradas);
         const double ap = ms([&] { dados.empreendimento.applyUpdates(0); });
         if (janela.HaAlteracoesPendentes()) {
             std::fprintf(stderr, "o salvamento da janela não terminou\n");
@@ -325,7 +381,7 @@ int main(int argc, char *argv[])
     }
     std::printf("Janela do empreendimento: %d obras, %d linhas de orçamento (%d rodadas, "
                 "medianas)\n",
-        Obras, Obras * LinhasPorObra, execucoes);
+        Obras, Obras * linhasPorObra, execucoes);
     std::printf("%-40s %13s %13s %9s\n", "", "janela", "só dados", "razão");
     linha("abrir o empreendimento", abrir, ler);
     linha("digitar a primeira quantidade", primeira, {});
@@ -335,8 +391,24 @@ int main(int argc, char *argv[])
     std::printf("%-40s %13s %13s %9s\n", "", "clique", "abrir", "razão");
     linha("copiar a planilha (.xlsx)", copiar, abrir);
     linha("atualização monetária", atualizar, abrir);
-    std::printf("(alvos: digitar < 50 ms; abrir e salvar <= 2x só dados; copiar e atualizar < 2x "
-                "abrir)\n");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int execucoes = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    const QStringList linhas = QString::fromLocal8Bit(argc > 2 ? argv[2] : "5000,20000")
+                                   .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString &n : linhas) {
+        if (medir(std::max(Obras, n.toInt()) / Obras, execucoes) != 0)
+            return 1;
+    }
+    std::printf("(alvos: digitar < 50 ms; abrir <= 2x só dados; salvar <= 1.5x só dados; copiar e "
+                "atualizar < 2x abrir)\n");
     return 0;
 }
 

@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -51,6 +52,31 @@ namespace {
 // A save refused because another user took the new code meanwhile is tried again with the
 // next free code, this many times at most; then the server's message is shown.
 constexpr int TentativasCodigoNovo = 3;
+
+// The least time between two repaints of the wait dialog during a run (milliseconds).
+constexpr int IntervaloRepintura = 50;
+
+// The wait dialog shows the text and bar; window messages are let through when the text changes,
+// a few times a second at most (the text names every row of a calculation), so the dialog
+// repaints without the run waiting on it row by row.
+void mostrarProgresso(QElapsedTimer &relogio, const QString &legenda, int posicao, int maximo)
+{
+    shell::TDlgEsperaForm *w = shell::DlgEsperaForm();
+    if (!w)
+        return;
+    const bool novaLegenda = w->Legenda->text() != legenda;
+    w->Legenda->setText(legenda);
+    w->Legenda->setVisible(true);
+    w->Gauge->setVisible(maximo > 0);
+    if (maximo > 0) {
+        w->Gauge->setMaximum(maximo);
+        w->Gauge->setValue(std::min(posicao, maximo));
+    }
+    if (novaLegenda && (!relogio.isValid() || relogio.elapsed() >= IntervaloRepintura)) {
+        relogio.start();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
 
 bool chaveDuplicada(const data::ReconcileError &erro)
 {
@@ -115,23 +141,8 @@ void TEmpreendimentoForm::prepararDocumento()
         Mensagem(texto, t, BotaoOk);
     };
     d.Esperar = [] { return std::make_shared<shell::EsperaAberta>(); };
-    d.Progresso = [](const QString &legenda, int posicao, int maximo) {
-        // The wait dialog shows the text and bar; window messages are let through when the text
-        // changes, so the dialog repaints.
-        shell::TDlgEsperaForm *w = shell::DlgEsperaForm();
-        if (!w)
-            return;
-        const bool novaLegenda = w->Legenda->text() != legenda;
-        w->Legenda->setText(legenda);
-        w->Legenda->setVisible(true);
-        w->Gauge->setVisible(maximo > 0);
-        if (maximo > 0) {
-            w->Gauge->setMaximum(maximo);
-            w->Gauge->setValue(std::min(posicao, maximo));
-        }
-        if (novaLegenda)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
+    d.Progresso = [relogio = std::make_shared<QElapsedTimer>()](const QString &legenda, int posicao,
+                      int maximo) { mostrarProgresso(*relogio, legenda, posicao, maximo); };
     d.CriarBase = [this](const Empreendimento &emp, bool precarregar) {
         auto base = std::make_unique<BaseServidor>(broker(), emp.periodo);
         if (precarregar)

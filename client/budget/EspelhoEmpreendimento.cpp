@@ -561,34 +561,6 @@ void escreverObra(Escritor &e, const ObraOrcamento &o)
     escreverCategorias(e, "obra", o.categorias);
 }
 
-// The budget rows of the current work: changed rows written, rows gone deleted.
-void escreverLinhas(ClientDataSet &orc, const QList<LinhaOrcamento> &linhas)
-{
-    QHash<int, qsizetype> posicao;
-    for (qsizetype i = 0; i < linhas.size(); ++i)
-        posicao.insert(linhas.at(i).codigo, i);
-    const bool filtrado = orc.filtered();
-    if (filtrado)
-        orc.setFiltered(false);
-    for (int r = orc.recordCount(); r >= 1; --r) {
-        orc.setRecNo(r);
-        const LinhaOrcamento antes = LerLinhaOrcamento(orc);
-        const auto i = posicao.constFind(antes.codigo);
-        if (i == posicao.constEnd()) {
-            orc.deleteRecord();
-            continue;
-        }
-        const LinhaOrcamento &depois = linhas.at(*i);
-        if (!LinhaAEscrever(antes, depois))
-            continue;
-        orc.edit();
-        EscreverLinhaOrcamento(orc, antes, depois);
-        orc.post();
-    }
-    if (filtrado)
-        orc.setFiltered(true);
-}
-
 void novaLinhaObra(Escritor &e, int empreendimento, int obra)
 {
     e.inteiro("empr_nr_codigo", empreendimento);
@@ -750,16 +722,20 @@ void EscreverEmpreendimento(const ConjuntosEmpreendimento &c, const Empreendimen
                 && !obras.locate(QStringLiteral("obra_nr_codigo"), {qint64(obra.codigo)})) {
                 continue;
             }
-            escreverLinhas(*c.cdsOrcamento, obra.linhas);
+            EscreverLinhasObra(*c.cdsOrcamento, obra.linhas);
             const auto novaDaObra
                 = [&](Escritor &x) { novaLinhaObra(x, empreendimento, obra.codigo); };
+            // The work's services and inputs written with their grids still (a calculation
+            // appends thousands).
             ClientDataSet &ss = *c.cdsEmpreendimentoObraServico;
+            ClientDataSet &is = *c.cdsEmpreendimentoObraInsumo;
+            Quieto quietoServicos(ss);
+            Quieto quietoInsumos(is);
             const Leitor ls(ss);
             sincronizar(
                 ss, obra.servicos, [](const ServicoObra &s) { return s.chave; },
                 [&] { return ls.chave("font_sg_fonte", "serv_nr_codigo"); }, escreverServicoObra,
                 novaDaObra);
-            ClientDataSet &is = *c.cdsEmpreendimentoObraInsumo;
             const Leitor li(is);
             sincronizar(
                 is, obra.insumos, chaveInsumo,

@@ -6,6 +6,8 @@
 #include "client/data/ClientDataSet.h"
 #include "core/Decimal.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -461,6 +463,41 @@ void EscreverLinhaOrcamento(
     ClientDataSet &cdsOrcamento, const LinhaOrcamento &antes, const LinhaOrcamento &depois)
 {
     CamposLinha(cdsOrcamento).escreverDiferencas(antes, depois);
+}
+
+void EscreverLinhasObra(ClientDataSet &orc, const QList<LinhaOrcamento> &linhas)
+{
+    QHash<int, qsizetype> posicao;
+    for (qsizetype i = 0; i < linhas.size(); ++i)
+        posicao.insert(linhas.at(i).codigo, i);
+    QList<LinhaOrcamento> antes, depois;
+    QSet<int> excluidas;
+    for (LinhaOrcamento &atual : LerLinhasObra(orc)) {
+        const auto i = posicao.constFind(atual.codigo);
+        if (i == posicao.constEnd()) {
+            excluidas.insert(atual.codigo);
+            continue;
+        }
+        antes.append(std::move(atual));
+        depois.append(linhas.at(*i));
+    }
+    escreverLinhas(orc, antes, depois);
+    if (excluidas.isEmpty())
+        return;
+    const Field *codigo = orc.fieldByName(QStringLiteral("orca_nr_codigo"));
+    const bool filtrado = orc.filtered();
+    if (filtrado)
+        orc.setFiltered(false);
+    for (int r = orc.recordCount(); r >= 1; --r) {
+        int cod = 0;
+        orc.withRecord(r - 1, [&] { cod = int(codigo->asInteger()); });
+        if (!excluidas.contains(cod))
+            continue;
+        orc.setRecNo(r);
+        orc.deleteRecord();
+    }
+    if (filtrado)
+        orc.setFiltered(true);
 }
 
 QList<LinhaOrcamento> LerLinhasObra(ClientDataSet &orc)

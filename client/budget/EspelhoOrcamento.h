@@ -29,6 +29,10 @@ void EscreverLinhaOrcamento(
 // The display filter is lifted while they are read; the cursor stays where it was.
 QList<LinhaOrcamento> LerLinhasObra(data::ClientDataSet &cdsOrcamento);
 
+// The current work's rows brought to `linhas` (matched by row code): the rows that differ
+// written, the rows absent from them deleted, rows under collapsed groups included.
+void EscreverLinhasObra(data::ClientDataSet &cdsOrcamento, const QList<LinhaOrcamento> &linhas);
+
 // The current work with its rows and inputs (its freight pairs are the freight sheet's).
 ObraOrcamento LerObra(const ConjuntosEmpreendimento &c);
 

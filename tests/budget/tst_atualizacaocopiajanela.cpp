@@ -2,10 +2,12 @@
 // against a real server over the small price base: the index and the destination chosen in
 // "Atualização Monetária", the undertaking re-priced and calculated, saved and opened again with
 // the same figures; the consultation role kept out; the budget copied into an .xlsx workbook
-// that the desktop is asked to open, read back, the sheet left as it was.
+// that the desktop is asked to open, read back, the sheet left as it was; where no program opens
+// it, the user told where it lies.
 
 #include "client/budget/AtualizacaoEmpreendimentoFrm.h"
 #include "client/budget/DlgConfCalculoFrm.h"
+#include "client/budget/comandos/ComandoExportarExcel.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/widgets/DBGrid.h"
@@ -18,8 +20,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 #include <QUrl>
 
@@ -92,6 +96,7 @@ private slots:
     void atualizacaoSemValorDoIndice();
     void consultaNaoAtualiza();
     void copiaDaPlanilha();
+    void copiaSemProgramaQueAbra();
 
 private:
     std::unique_ptr<ServidorOrcamento> m_srv;
@@ -244,6 +249,34 @@ void TstAtualizacaoCopiaJanela::copiaDaPlanilha()
     QVERIFY(orc.filtered());
     QCOMPARE(orc.filter(), filtro);
     QVERIFY(!j->pendente());
+}
+
+// No program takes the workbook: the user is told where it was written, and it is there whole.
+void TstAtualizacaoCopiaJanela::copiaSemProgramaQueAbra()
+{
+    RegistroMensagens mensagens;
+    criarComLinhas(*m_srv, QStringLiteral("Sem programa"), CodigoBase + 4);
+    JanelaEmpreendimento j(*m_broker);
+    j.localizar(QStringLiteral("Sem programa"));
+    j.navegar(Qt::Key_6);
+    QStringList pedidos;
+    DefinirAbridorPlanilha([&pedidos](const QString &arquivo) {
+        pedidos << arquivo;
+        return false;
+    });
+    const auto desktop = qScopeGuard([] { DefinirAbridorPlanilha({}); });
+    j.pressionar("btnExcel");
+    QCOMPARE(pedidos.size(), 1);
+    const QString arquivo = pedidos.first();
+    QCOMPARE(mensagens.itens.size(), 1);
+    QCOMPARE(mensagens.itens.first().tipo, shell::TipoMensagem::Informacao);
+    QCOMPARE(mensagens.itens.first().texto,
+        QStringLiteral("Nenhum programa abriu a planilha. O arquivo foi gravado em \"%1\".")
+            .arg(QDir::toNativeSeparators(arquivo)));
+    const testes::PlanilhaXlsx p = testes::LerXlsx(arquivo);
+    QVERIFY2(p.erro.isEmpty(), qPrintable(p.erro));
+    QCOMPARE(p.celulas.value("B6").valor, QStringLiteral("Areia média"));
+    QVERIFY(!j.pendente());
 }
 
 QTEST_MAIN(TstAtualizacaoCopiaJanela)

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -20,6 +21,22 @@ namespace vosk::budget {
 namespace cemp = campos::empreendimento;
 
 namespace {
+
+// The least time between two repaints of the wait dialog while the rows are written (ms).
+constexpr int IntervaloRepintura = 50;
+
+AbridorPlanilha &abridor()
+{
+    static AbridorPlanilha a;
+    return a;
+}
+
+bool abrirPlanilha(const QString &arquivo)
+{
+    if (abridor())
+        return abridor()(arquivo);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo));
+}
 
 // The company the undertaking's "Empreendedor" shows (cdsEmpresa); empty when none.
 EmpresaCopiaPlanilha empresaDe(const data::ClientDataSet &registro, data::ClientDataSet *empresas)
@@ -46,6 +63,11 @@ EmpresaCopiaPlanilha empresaDe(const data::ClientDataSet &registro, data::Client
 }
 
 } // namespace
+
+void DefinirAbridorPlanilha(AbridorPlanilha abrir)
+{
+    abridor() = std::move(abrir);
+}
 
 ComandoExportarExcel::ComandoExportarExcel(AmbienteEmpreendimento &ambiente)
     : ComandoEmpreendimento(ambiente)
@@ -80,10 +102,16 @@ void ComandoExportarExcel::Executar()
         shell::TDlgEsperaForm *w = shell::DlgEsperaForm();
         if (w)
             w->iniciarProgresso(orcamento.active() ? orcamento.recordCount() : 0, QString());
-        erro = GravarPlanilhaExcel(copia, arquivo, [w](int) {
+        // The bar moves with every row; the dialog repaints a few times a second.
+        QElapsedTimer relogio;
+        relogio.start();
+        erro = GravarPlanilhaExcel(copia, arquivo, [w, &relogio](int) {
             if (w)
                 w->avancar();
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            if (relogio.elapsed() >= IntervaloRepintura) {
+                relogio.start();
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            }
         });
         if (w)
             w->encerrarProgresso();
@@ -92,7 +120,7 @@ void ComandoExportarExcel::Executar()
         shell::Mensagem(erro, shell::TipoMensagem::Erro, shell::BotaoOk);
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo))) {
+    if (!abrirPlanilha(arquivo)) {
         shell::Mensagem(QStringLiteral("Nenhum programa abriu a planilha. O arquivo foi gravado em "
                                        "\"%1\".")
                             .arg(QDir::toNativeSeparators(arquivo)),

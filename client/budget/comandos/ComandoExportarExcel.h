@@ -2,6 +2,9 @@
 
 #include "client/budget/comandos/ComandoEmpreendimento.h"
 
+#include <QString>
+
+#include <functional>
 #include <memory>
 
 class QTemporaryDir;
@@ -14,6 +17,11 @@ namespace vosk::budget {
 // the desktop's spreadsheet program; where none opens it, the user is told where the file is.
 // The wait dialog shows the rows written of the current work's count. The sheet is not walked,
 // so its work, row and display filter stay as they were.
+// How the desktop is asked to open the workbook: true when a program took it. An empty function
+// puts back the desktop's own (QDesktopServices); tests put one that records or refuses.
+using AbridorPlanilha = std::function<bool(const QString &arquivo)>;
+void DefinirAbridorPlanilha(AbridorPlanilha abrir);
+
 class ComandoExportarExcel : public ComandoEmpreendimento
 {
 public:
