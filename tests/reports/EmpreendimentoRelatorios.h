@@ -61,6 +61,27 @@ public:
     static constexpr double PrecoEpi = 44.00;
     static constexpr double PrecoExames = 179.80;
 
+    // The services of the priced rows and their compositions (own and analytic).
+    struct Servico
+    {
+        int codigo, obra, linha;
+        QString item, descricao, unidade;
+        double equipamento, material, maoDeObra; // unit cost by kind
+        double venda, quantidade; // sale price, the undertaking's quantity
+    };
+    struct ItemComposicao
+    {
+        int servico;
+        bool auxiliar;
+        int codigo;
+        char tipo; // E, M, P, O
+        double quantidade, custo;
+    };
+    static QList<Servico> servicos();
+    static QList<ItemComposicao> composicoes();
+    static QList<ItemComposicao> composicoesAnaliticas();
+    static constexpr double TotalServicos = 5400.00; // their cost totals
+
     DialogosNumerados dialogos;
 
 private:
@@ -68,6 +89,7 @@ private:
     void gravarCronograma();
     void gravarDemonstrativos();
     void gravarInsumos();
+    void gravarServicos();
     void gravarEncargosComplementares();
 
     QTemporaryDir m_pasta;
