@@ -323,6 +323,12 @@ void EmpreendimentoRelatorios::gravarServicos()
             {{QStringLiteral("c"), qint64(v.codigo)}, {QStringLiteral("o"), qint64(v.obra)},
                 {QStringLiteral("r"), qint64(v.linha)}});
     }
+    // Another undertaking's service of the same description: the chooser's search of 94 leaves
+    // it out.
+    s.executar(QStringLiteral(
+        "INSERT INTO tb_empreendimento_servico (empr_nr_codigo, font_sg_fonte, serv_nr_codigo, "
+        "serv_tx_descricao, serv_sg_unidade, gpsv_nr_codigo, serv_nr_nivel) SELECT 95, 'VOSK', "
+        "103, 'Estaca pré-moldada', 'm', MIN(gpsv_nr_codigo), 1 FROM tb_grupo_servico"));
     for (const ItemComposicao &c : composicoes()) {
         const packet::Params valores {{QStringLiteral("s"), qint64(c.servico)},
             {QStringLiteral("t"), c.auxiliar ? QStringLiteral("S") : QStringLiteral("I")},

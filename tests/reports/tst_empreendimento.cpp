@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -266,6 +267,11 @@ void TstEmpreendimento::servicosEscolhidos()
         QTimer::singleShot(0, [texto] {
             QWidget *d = QApplication::activeModalWidget();
             QVERIFY2(d, "a pesquisa não abriu");
+            // A failed check leaves no dialog waiting.
+            const auto fechar = qScopeGuard([vivo = QPointer<QWidget>(d)] {
+                if (vivo && vivo->isVisible())
+                    vivo->close();
+            });
             auto *argumento = d->findChild<QLineEdit *>(QStringLiteral("edtArgumento"));
             QVERIFY(argumento);
             QTest::keyClicks(argumento, texto);
