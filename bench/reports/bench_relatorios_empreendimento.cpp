@@ -1,8 +1,8 @@
-// bench_relatorios_empreendimento [execucoes=3]: the undertaking's sale sheet of 5 works and
-// 5,000 budget rows (EmpreendimentoBench.h), served by the built vosk_svr in a process of its
-// own, offscreen, as the report chooser prints it: from the click on "&Imprimir" to the PDF file
-// the printer writes, and from the click on "&Visualizar" to the preview's first page; beside
-// them, opening the same undertaking in the undertaking window. Paired runs, medians.
+// bench_relatorios_empreendimento [execucoes=3] [linhas=5000]: the undertaking's sale sheet of 5
+// works of `linhas` budget rows each (EmpreendimentoBench.h), served by the built vosk_svr in a
+// process of its own, offscreen, as the report chooser prints it: from the click on "&Imprimir" to
+// the PDF file the printer writes, and from the click on "&Visualizar" to the preview's first page;
+// beside them, opening the same undertaking in the undertaking window. Paired runs, medians.
 //
 // Aims: the first page under 1 s; the whole sheet under 3x the open.
 
@@ -75,7 +75,8 @@ int main(int argc, char *argv[])
     const int execucoes = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
     QTemporaryDir pasta;
     const QString caminho = pasta.filePath("bench.fdb");
-    const bench::TamanhoEmpreendimento tamanho;
+    bench::TamanhoEmpreendimento tamanho;
+    tamanho.linhasPorObra = argc > 2 ? std::max(10, atoi(argv[2])) : 5000;
     bench::criarBancoBench(caminho, tamanho);
     bench::ServidorSeparado servidor(pasta.path(), caminho, "SYSDBA");
     if (servidor.porta() == 0)

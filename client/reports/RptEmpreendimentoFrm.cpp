@@ -506,16 +506,18 @@ void TRptEmpreendimentoForm::carregarFontes(qint64 codigo)
     }
 }
 
-// "+": a service of the undertaking chosen in the search, added once.
+// "+": a service of the undertaking chosen in the search, added once. The search offers this
+// undertaking's services only: another's would print nothing here.
 void TRptEmpreendimentoForm::btnEmprRelacaoServicosAddClick()
 {
     const qint64 codigo = codigoEmpreendimento();
     if (codigo >= 0) {
-        const QString sql = QStringLiteral(
-            "SELECT font_sg_fonte, serv_nr_codigo, serv_tx_descricao, serv_sg_unidade FROM "
-            "tb_empreendimento_servico ");
-        FindServicoForm->SQLEstrutura
-            = {sql + QStringLiteral("WHERE empr_nr_codigo = ") + QString::number(codigo)};
+        const QString sql
+            = QStringLiteral(
+                  "SELECT font_sg_fonte, serv_nr_codigo, serv_tx_descricao, serv_sg_unidade FROM "
+                  "tb_empreendimento_servico WHERE empr_nr_codigo = ")
+            + QString::number(codigo);
+        FindServicoForm->SQLEstrutura = {sql};
         FindServicoForm->SQLFind = {sql};
         FindServicoForm->Preparar = true;
         if (FindServicoForm->Executar()) {

@@ -26,6 +26,7 @@ public:
     QString arquivo;
     QString impressao; // the printer's output file
     int perguntasImpressora = 0;
+    bool cancelarImpressora = false; // the printer's dialog answered "Cancel"
     int impressoesDiretas = 0; // prints on the current printer, without the dialog
     bool ultimoPermitiaArquivo = true;
     int previews = 0;
@@ -36,7 +37,7 @@ public:
         ++perguntasImpressora;
         ultimoPermitiaArquivo = permitirArquivo;
         printer.setOutputFileName(impressao);
-        return true;
+        return !cancelarImpressora;
     }
     void currentPrinter(QPrinter &printer) override
     {

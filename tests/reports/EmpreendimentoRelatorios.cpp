@@ -2,6 +2,7 @@
 
 #include "client/reports/engine/Devices.h"
 #include "client/shell/Rotinas.h"
+#include "core/Numeros.h"
 
 #include <QDir>
 
@@ -105,6 +106,7 @@ void EmpreendimentoRelatorios::gravar()
     gravarCronograma();
     gravarDemonstrativos();
     gravarInsumos();
+    gravarServicos();
     gravarEncargosComplementares();
 }
 
@@ -272,4 +274,119 @@ void EmpreendimentoRelatorios::gravarEncargosComplementares()
     s.executar(QStringLiteral("UPDATE tb_empreendimento SET empr_vl_total_hh = :h WHERE "
                               "empr_nr_codigo = 94"),
         {{QStringLiteral("h"), HorasMaoDeObra}});
+}
+
+// The four services of the priced rows (source VOSK, unit compositions): each with its own
+// composition (the stake naming the sign as an auxiliary service) and its analytic one in the
+// three inputs, their costs adding up to the row's unit cost; the undertaking's and each work's
+// quantities and cost totals as the budget rows hold them.
+void EmpreendimentoRelatorios::gravarServicos()
+{
+    ServidorDeTeste &s = m_srv.servidor();
+    for (const Servico &v : servicos()) {
+        const double custo = v.equipamento + v.material + v.maoDeObra;
+        const double total = Arredondar(custo * v.quantidade, 2);
+        s.executar(
+            QStringLiteral(
+                "INSERT INTO tb_empreendimento_servico (empr_nr_codigo, font_sg_fonte, "
+                "serv_nr_codigo, orca_nr_item, serv_tx_descricao, serv_sg_unidade, gpsv_nr_codigo, "
+                "serv_in_padrao, serv_vl_prod_equipe, serv_nr_nivel, serv_vl_custo_unitario, "
+                "serv_vl_custo_equipamento, serv_vl_custo_material, serv_vl_custo_maodeobra, "
+                "serv_vl_custo_encargosocial, serv_vl_custo_terceiro, serv_vl_preco_unitario, "
+                "serv_qn_total, serv_vl_total, serv_pr_total) SELECT 94, 'VOSK', :c, :i, :d, :u, "
+                "MIN(gpsv_nr_codigo), 'U', 1, 1, :cu, :ce, :cm, :cp, 0, 0, :pv, :q, :v, :p FROM "
+                "tb_grupo_servico"),
+            {{QStringLiteral("c"), qint64(v.codigo)}, {QStringLiteral("i"), v.item},
+                {QStringLiteral("d"), v.descricao}, {QStringLiteral("u"), v.unidade},
+                {QStringLiteral("cu"), custo}, {QStringLiteral("ce"), v.equipamento},
+                {QStringLiteral("cm"), v.material}, {QStringLiteral("cp"), v.maoDeObra},
+                {QStringLiteral("pv"), v.venda}, {QStringLiteral("q"), v.quantidade},
+                {QStringLiteral("v"), total},
+                {QStringLiteral("p"), std::round(total / TotalServicos * 1000000) / 10000}});
+        s.executar(
+            QStringLiteral(
+                "INSERT INTO tb_empreendimento_obra_servico (empr_nr_codigo, obra_nr_codigo, "
+                "font_sg_fonte, serv_nr_codigo, orca_nr_item, serv_tx_descricao, serv_sg_unidade, "
+                "serv_vl_custo_unitario, serv_qn_total, serv_vl_total, serv_pr_total) VALUES (94, "
+                ":o, 'VOSK', :c, :i, :d, :u, :cu, :q, :v, :p)"),
+            {{QStringLiteral("o"), qint64(v.obra)}, {QStringLiteral("c"), qint64(v.codigo)},
+                {QStringLiteral("i"), v.item}, {QStringLiteral("d"), v.descricao},
+                {QStringLiteral("u"), v.unidade}, {QStringLiteral("cu"), custo},
+                {QStringLiteral("q"), v.quantidade}, {QStringLiteral("v"), total},
+                {QStringLiteral("p"),
+                    std::round(total / (v.obra == 1 ? CustoObra1 : 3 * CustoUnicoObra2) * 1000000)
+                        / 10000}});
+        s.executar(QStringLiteral("UPDATE tb_empreendimento_obra_orca SET font_sg_fonte = "
+                                  "'VOSK', serv_nr_codigo = :c, orca_in_serv_insu = 'S' WHERE "
+                                  "empr_nr_codigo = 94 AND obra_nr_codigo = :o AND "
+                                  "orca_nr_codigo = :r"),
+            {{QStringLiteral("c"), qint64(v.codigo)}, {QStringLiteral("o"), qint64(v.obra)},
+                {QStringLiteral("r"), qint64(v.linha)}});
+    }
+    // Another undertaking's service of the same description: the chooser's search of 94 leaves
+    // it out.
+    s.executar(QStringLiteral(
+        "INSERT INTO tb_empreendimento_servico (empr_nr_codigo, font_sg_fonte, serv_nr_codigo, "
+        "serv_tx_descricao, serv_sg_unidade, gpsv_nr_codigo, serv_nr_nivel) SELECT 95, 'VOSK', "
+        "103, 'Estaca pré-moldada', 'm', MIN(gpsv_nr_codigo), 1 FROM tb_grupo_servico"));
+    for (const ItemComposicao &c : composicoes()) {
+        const packet::Params valores {{QStringLiteral("s"), qint64(c.servico)},
+            {QStringLiteral("t"), c.auxiliar ? QStringLiteral("S") : QStringLiteral("I")},
+            {QStringLiteral("c"), qint64(c.codigo)},
+            {QStringLiteral("k"), QString(QChar::fromLatin1(c.tipo))},
+            {QStringLiteral("q"), c.quantidade}, {QStringLiteral("u"), c.custo},
+            {QStringLiteral("v"), Arredondar(c.quantidade * c.custo, 2)}};
+        s.executar(QStringLiteral(
+                       "INSERT INTO tb_empreendimento_composicao (empr_nr_codigo, font_sg_fonte, "
+                       "serv_nr_codigo, comp_in_tipo, comp_sg_fonte, comp_nr_codigo, "
+                       "comp_qn_quantidade, comp_vl_produtividade, comp_vl_improdutividade, "
+                       "comp_in_insumo, comp_vl_custo_unitario, comp_vl_custo_total) VALUES (94, "
+                       "'VOSK', :s, :t, 'VOSK', :c, :q, 1, 0, :k, :u, :v)"),
+            valores);
+    }
+    for (const ItemComposicao &c : composicoesAnaliticas()) {
+        const double total = Arredondar(c.quantidade * c.custo, 2);
+        s.executar(
+            QStringLiteral(
+                "INSERT INTO tb_empreendimento_comp_res (empr_nr_codigo, font_sg_fonte, "
+                "serv_nr_codigo, font_sg_fonte_insu, insu_nr_codigo, insu_qn_quantidade, "
+                "insu_qn_produtiva, insu_qn_improdutiva, comp_in_insumo, comp_vl_custo_unitario, "
+                "comp_vl_custo_produtivo, comp_vl_custo_improdutivo, comp_vl_custo_total, "
+                "comp_vl_total_encargo) VALUES (94, 'VOSK', :s, 'VOSK', :c, :q, :q, 0, :k, :u, "
+                ":u, 0, :v, :v)"),
+            {{QStringLiteral("s"), qint64(c.servico)}, {QStringLiteral("c"), qint64(c.codigo)},
+                {QStringLiteral("k"), QString(QChar::fromLatin1(c.tipo))},
+                {QStringLiteral("q"), c.quantidade}, {QStringLiteral("u"), c.custo},
+                {QStringLiteral("v"), total}});
+    }
+}
+
+QList<EmpreendimentoRelatorios::Servico> EmpreendimentoRelatorios::servicos()
+{
+    // code, work, row, item, description, unit, equipment, material, labour, sale price,
+    // quantity
+    return {{101, 1, 4, QStringLiteral("01001001001"), QStringLiteral("Placa de obra em chapa"),
+                QStringLiteral("m2"), 0, 30, 70, 125, 6},
+        {102, 1, 5, QStringLiteral("01001002000"), QStringLiteral("Barracão de madeira"),
+            QStringLiteral("m2"), 20, 30, 0, 62.5, 20},
+        {103, 1, 7, QStringLiteral("02001000000"), QStringLiteral("Estaca pré-moldada"),
+            QStringLiteral("m"), 0, 15, 65, 100, 10},
+        {104, 2, 2, QStringLiteral("01001000000"), QStringLiteral("Concreto armado"),
+            QStringLiteral("m3"), 100, 150, 150, 500, 7.5}};
+}
+
+QList<EmpreendimentoRelatorios::ItemComposicao> EmpreendimentoRelatorios::composicoes()
+{
+    // service, auxiliary, code, kind, quantity, unit cost
+    return {{101, false, 2, 'M', 10, 3}, {101, false, 3, 'P', 7, 10}, {102, false, 1, 'E', 0.4, 50},
+        {102, false, 2, 'M', 10, 3}, {103, false, 3, 'P', 3, 10}, {103, true, 101, 'O', 0.5, 100},
+        {104, false, 1, 'E', 2, 50}, {104, false, 2, 'M', 50, 3}, {104, false, 3, 'P', 15, 10}};
+}
+
+// The stake's auxiliary sign resolved into its inputs: 0.5 x (10 cement, 7 mason).
+QList<EmpreendimentoRelatorios::ItemComposicao> EmpreendimentoRelatorios::composicoesAnaliticas()
+{
+    return {{101, false, 2, 'M', 10, 3}, {101, false, 3, 'P', 7, 10}, {102, false, 1, 'E', 0.4, 50},
+        {102, false, 2, 'M', 10, 3}, {103, false, 2, 'M', 5, 3}, {103, false, 3, 'P', 6.5, 10},
+        {104, false, 1, 'E', 2, 50}, {104, false, 2, 'M', 50, 3}, {104, false, 3, 'P', 15, 10}};
 }

@@ -14,7 +14,9 @@
 // undertaking) is written as the budget's calculation leaves it; a monthly schedule of seven
 // periods (work 1 over all seven, work 2 over periods 3 to 5); a BDI sheet, hourly social
 // charges and a local-administration sheet worth 1.234,50, each with a heading row; three inputs
-// (equipment, material, labour: 50, 30 and 20 % of the total), in work 1 too; 8,800 man-hours
+// (equipment, material, labour: 50, 30 and 20 % of the total), in work 1 too; the four priced
+// rows' services (`servicos()`) with their own and analytic compositions in those inputs (the
+// stake naming the sign as an auxiliary service), in the undertaking and its works; 8,800 man-hours
 // and the eight inputs of the complementary charges configured and priced. Also the empty
 // undertaking 95 (no works). A client logged in as "orcamentista" with the session the windows
 // read, and the devices' dialogs answered (`dialogos`). The devices' dialogs of ApoioRelatorios.h,
@@ -61,6 +63,27 @@ public:
     static constexpr double PrecoEpi = 44.00;
     static constexpr double PrecoExames = 179.80;
 
+    // The services of the priced rows and their compositions (own and analytic).
+    struct Servico
+    {
+        int codigo, obra, linha;
+        QString item, descricao, unidade;
+        double equipamento, material, maoDeObra; // unit cost by kind
+        double venda, quantidade; // sale price, the undertaking's quantity
+    };
+    struct ItemComposicao
+    {
+        int servico;
+        bool auxiliar;
+        int codigo;
+        char tipo; // E, M, P, O
+        double quantidade, custo;
+    };
+    static QList<Servico> servicos();
+    static QList<ItemComposicao> composicoes();
+    static QList<ItemComposicao> composicoesAnaliticas();
+    static constexpr double TotalServicos = 5400.00; // their cost totals
+
     DialogosNumerados dialogos;
 
 private:
@@ -68,6 +91,7 @@ private:
     void gravarCronograma();
     void gravarDemonstrativos();
     void gravarInsumos();
+    void gravarServicos();
     void gravarEncargosComplementares();
 
     QTemporaryDir m_pasta;

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -26,6 +27,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -65,6 +67,8 @@ private slots:
     void habilitacao_data();
     void habilitacao();
     void selecaoDeComposicoes();
+    void servicosEscolhidos();
+    void impressoraCancelada();
     void bdiDaPlanilhaDaObra();
     void planilhaVendaEmpreendimento();
     void planilhaVendaObra();
@@ -79,12 +83,16 @@ private slots:
     void relacaoInsumos();
     void demaisRelatorios_data();
     void demaisRelatorios();
+    void figuras_data();
+    void figuras();
     void entradaDoMenu();
 
 private:
     // The chooser, shown and active, with `codigo` typed and the code box left.
     std::unique_ptr<TRptEmpreendimentoForm> abrir(const QString &codigo = {});
     QString impresso();
+    // The reports of the boxes run on 94 (work 1 on the work tab), what the printer wrote.
+    QString imprimir(int aba, const QStringList &caixas);
     QStringList salvos() const;
 
     std::unique_ptr<EmpreendimentoRelatorios> m_base;
@@ -243,6 +251,74 @@ void TstEmpreendimento::selecaoDeComposicoes()
     clicar(*w, "rdbEmprRelacaoServicosTodos");
     QVERIFY(!fontes->isEnabled());
     QVERIFY(!mais->isEnabled());
+}
+
+// "+" adds the service found in the search once, and the sources give way to it; "-" takes the
+// current one off. The run prints the chosen service's composition alone.
+void TstEmpreendimento::servicosEscolhidos()
+{
+    RegistroMensagens mensagens;
+    auto w = abrir(QStringLiteral("94"));
+    QListWidget *escolhidos = achar<QListWidget>(*w, "lstEmprCompSel");
+    QListWidget *fontes = achar<QListWidget>(*w, "lstEmprCompSelFontes");
+    clicar(*w, "chkEmprRelacaoServicosAnalitico");
+    clicar(*w, "rdbEmprRelacaoServicosSelecao");
+    const auto escolher = [&](const QString &texto) {
+        QTimer::singleShot(0, [texto] {
+            QWidget *d = QApplication::activeModalWidget();
+            QVERIFY2(d, "a pesquisa não abriu");
+            // A failed check leaves no dialog waiting.
+            const auto fechar = qScopeGuard([vivo = QPointer<QWidget>(d)] {
+                if (vivo && vivo->isVisible())
+                    vivo->close();
+            });
+            auto *argumento = d->findChild<QLineEdit *>(QStringLiteral("edtArgumento"));
+            QVERIFY(argumento);
+            QTest::keyClicks(argumento, texto);
+            QTest::keyClick(argumento, Qt::Key_Return); // searches
+            auto *grade = d->findChild<QAbstractItemView *>(QStringLiteral("GridFind"));
+            QVERIFY(grade);
+            QCOMPARE(grade->model()->rowCount(), 1);
+            QTest::keyClick(argumento, Qt::Key_Return); // confirms
+        });
+        clicar(*w, "btnEmprRelacaoServicosAdd");
+    };
+    escolher(QStringLiteral("Estaca"));
+    escolher(QStringLiteral("Estaca"));
+    escolher(QStringLiteral("Placa"));
+    QCOMPARE(escolhidos->count(), 2);
+    QCOMPARE(escolhidos->item(0)->text(), QStringLiteral("00103/VOSK"));
+    QCOMPARE(escolhidos->item(1)->text(), QStringLiteral("00101/VOSK"));
+    QVERIFY(!fontes->isEnabled());
+    escolhidos->setCurrentRow(1);
+    clicar(*w, "btnEmprRelacaoServicosAddRemove");
+    QCOMPARE(escolhidos->count(), 1);
+    clicar(*w, "btnImprimir");
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(u'\n')));
+    const QString texto = impresso();
+    QVERIFY(texto.contains(QStringLiteral("Estaca pré-moldada")));
+    QVERIFY(!texto.contains(QStringLiteral("Concreto armado")));
+    QVERIFY(!texto.contains(QStringLiteral("Barracão de madeira")));
+    escolhidos->setCurrentRow(0);
+    clicar(*w, "btnEmprRelacaoServicosAddRemove");
+    QCOMPARE(escolhidos->count(), 0);
+    QVERIFY(fontes->isEnabled());
+}
+
+// The printer's dialog cancelled: nothing is written, nothing is said, and the run stops there
+// (one question for two reports).
+void TstEmpreendimento::impressoraCancelada()
+{
+    RegistroMensagens mensagens;
+    auto w = abrir(QStringLiteral("94"));
+    clicar(*w, "chkEmprResumoPlanilhas");
+    clicar(*w, "chkEmprPlanilhaOrcamentaria");
+    m_base->dialogos.cancelarImpressora = true;
+    const auto restaurar = qScopeGuard([this] { m_base->dialogos.cancelarImpressora = false; });
+    clicar(*w, "btnImprimir");
+    QCOMPARE(m_base->dialogos.perguntasImpressora, 1);
+    QVERIFY(!QFile::exists(m_base->dialogos.impressao));
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(u'\n')));
 }
 
 // The work's cost sheet clears and disables "B.D.I."; the report box off and on enables it.
@@ -554,6 +630,13 @@ void TstEmpreendimento::demaisRelatorios()
     QFETCH(int, aba);
     QFETCH(QStringList, caixas);
     QFETCH(QString, titulo);
+    const QString texto = imprimir(aba, caixas);
+    QVERIFY2(texto.contains(titulo), qPrintable(texto));
+    QVERIFY(texto.contains(QStringLiteral("00094")));
+}
+
+QString TstEmpreendimento::imprimir(int aba, const QStringList &caixas)
+{
     RegistroMensagens mensagens;
     auto w = abrir(QStringLiteral("94"));
     achar<QTabWidget>(*w, "pgcEmprObra")->setCurrentIndex(aba);
@@ -565,11 +648,121 @@ void TstEmpreendimento::demaisRelatorios()
     for (const QString &caixa : caixas)
         clicar(*w, qPrintable(caixa));
     clicar(*w, "btnImprimir");
-    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(u'\n')));
-    QCOMPARE(m_base->dialogos.perguntasImpressora, 1);
-    const QString texto = impresso();
-    QVERIFY2(texto.contains(titulo), qPrintable(texto));
-    QVERIFY(texto.contains(QStringLiteral("00094")));
+    if (!mensagens.itens.isEmpty())
+        qWarning("%s", qPrintable(mensagens.textos().join(u'\n')));
+    if (m_base->dialogos.perguntasImpressora != 1 || !mensagens.itens.isEmpty())
+        return {};
+    return impresso();
+}
+
+void TstEmpreendimento::figuras_data()
+{
+    QTest::addColumn<int>("aba");
+    QTest::addColumn<QStringList>("caixas");
+    QTest::addColumn<QString>("referencia");
+    QTest::addColumn<QStringList>("linhas"); // lines printed, blanks between words as one
+    // The stake: its own composition names the sign as an auxiliary service (0.5), its analytic
+    // one resolves it: 0.5 x 10 cement = 5, 3 + 0.5 x 7 = 6.5 hours of the mason.
+    const QStringList estaca {"00103/VOSK m", "00002/VOSK Cimento un 5,0000 3,00 15,00",
+        "00003/VOSK Pedreiro un 6,5000 10,00 65,00",
+        "MÃO DE OBRA 65,00 MATERIAL 15,00 CUSTO TOTAL 80,00 PREÇO TOTAL 100,00",
+        "EQUIPAMENTO 0,00 ENC.(120,5000%) 0,00 SERV. TERCEIRO 0,00 BDI(25,0000%) 20,00",
+        "O 00101/VOSK Placa de obra em chapa m2 0,5000", "P 00003/VOSK Pedreiro un 3,0000"};
+    const QStringList placa {"00002/VOSK Cimento un 10,0000 3,00 30,00",
+        "00003/VOSK Pedreiro un 7,0000 10,00 70,00",
+        "MÃO DE OBRA 70,00 MATERIAL 30,00 CUSTO TOTAL 100,00 PREÇO TOTAL 125,00",
+        "EQUIPAMENTO 0,00 ENC.(120,5000%) 0,00 SERV. TERCEIRO 0,00 BDI(25,0000%) 25,00"};
+    const QStringList barracao {"00001/VOSK Betoneira un 0,4000 50,00 20,00",
+        "00002/VOSK Cimento un 10,0000 3,00 30,00",
+        "MÃO DE OBRA 0,00 MATERIAL 30,00 CUSTO TOTAL 50,00 PREÇO TOTAL 62,50",
+        "EQUIPAMENTO 20,00 ENC.(120,5000%) 0,00 SERV. TERCEIRO 0,00 BDI(25,0000%) 12,50"};
+    const QStringList concreto {"00104/VOSK m3", "00001/VOSK Betoneira un 2,0000 50,00 100,00",
+        "00002/VOSK Cimento un 50,0000 3,00 150,00", "00003/VOSK Pedreiro un 15,0000 10,00 150,00",
+        "MÃO DE OBRA 150,00 MATERIAL 150,00 CUSTO TOTAL 400,00 PREÇO TOTAL 500,00",
+        "EQUIPAMENTO 100,00 ENC.(120,5000%) 0,00 SERV. TERCEIRO 0,00 BDI(25,0000%) 100,00"};
+    // In item order: the concrete (work 2's 01.001) before the sign (work 1's 01.001.001.001).
+    QTest::newRow("undertaking compositions")
+        << 0 << QStringList {"chkEmprRelacaoServicosAnalitico"} << "empreendimento-composicoes"
+        << concreto + placa + barracao + estaca;
+    QTest::newRow("work compositions")
+        << 1 << QStringList {"chkObraRelacaoServicosAnalitico"} << "obra-composicoes"
+        << QStringList {"00101/VOSK 01.001.001.001 m2"} + placa
+            + QStringList {"00102/VOSK 01.001.002 m2"} + barracao
+            + QStringList {"00103/VOSK 02.001 m"} + estaca.mid(1);
+    // By group and description: unit cost and sale price.
+    QTest::newRow("undertaking services")
+        << 0 << QStringList {"chkEmprRelacaoServicosSintetico"} << "empreendimento-servicos"
+        << QStringList {"Edificações(4)", "00102/VOSK Barracão de madeira m2 50,00 62,50",
+               "00104/VOSK Concreto armado m3 400,00 500,00",
+               "00103/VOSK Estaca pré-moldada m 80,00 100,00",
+               "00101/VOSK Placa de obra em chapa m2 100,00 125,00"};
+    QTest::newRow("work services")
+        << 1 << QStringList {"chkObraRelacaoServicosSintetico"} << "obra-servicos"
+        << QStringList {"00102/VOSK Barracão de madeira m2 50,00 62,50",
+               "00103/VOSK Estaca pré-moldada m 80,00 100,00",
+               "00101/VOSK Placa de obra em chapa m2 100,00 125,00"};
+    // By total: quantity x unit cost, the share of the services' 5.400,00 (of work 1's 2.400,00).
+    QTest::newRow("undertaking ABC of services")
+        << 0 << QStringList {"chkEmprCurvaABCServico"} << "empreendimento-curva-servicos"
+        << QStringList {"00104/VOSK Concreto armado m3 7,50 400,00 3.000,00 55,56",
+               "00102/VOSK Barracão de madeira m2 20,00 50,00 1.000,00 18,52",
+               "00103/VOSK Estaca pré-moldada m 10,00 80,00 800,00 14,81",
+               "00101/VOSK Placa de obra em chapa m2 6,00 100,00 600,00 11,11"};
+    QTest::newRow("work ABC of services")
+        << 1 << QStringList {"chkObraCurvaABCServico"} << "obra-curva-servicos"
+        << QStringList {"00102/VOSK Barracão de madeira m2 20,00 50,00 1.000,00 41,67",
+               "00103/VOSK Estaca pré-moldada m 10,00 80,00 800,00 33,33",
+               "00101/VOSK Placa de obra em chapa m2 6,00 100,00 600,00 25,00"};
+    QTest::newRow("summary") << 0 << QStringList {"chkEmprResumoPlanilhas"}
+                             << "empreendimento-resumo"
+                             << QStringList {"01 Obra 1 1 3.000,00 3.000,00 44,20",
+                                    "02 Obra 2 3 1.262,50 3.787,50 55,80",
+                                    "(seis mil, setecentos e oitenta e sete reais e cinquenta "
+                                    "centavos) VALOR TOTAL DO EMPREENDIMENTO ====>> 6.787,50"};
+    // Costs: work 1 2.400,00, work 2 three units of 1.010,00 (its hidden row left out of the
+    // lines, not of the totals).
+    QTest::newRow("undertaking cost sheet")
+        << 0 << QStringList {"chkEmprPlanilhaOrcamentaria", "rdbPlanilhaCusto"}
+        << "empreendimento-planilha-custo"
+        << QStringList {"01 Obra 1 2.400,00 44,20", "01.01.001.001 PLACAS 600,00 25,00",
+               "01.01.001.001.001 0101/ VOSK Placa de obra em chapa m2 6,00 100,00 600,00 25,00",
+               "01.01.001.002 0102/ VOSK Barracão de madeira m2 20,00 50,00 1.000,00 41,67",
+               "01.02 FUNDAÇÕES un 1,00 800,00 800,00 33,33",
+               "01.02.001 0103/ VOSK Estaca pré-moldada m 10,00 80,00 800,00 33,33",
+               "02 Obra 2 3.030,00 55,80",
+               "02.01.001 0104/ VOSK Concreto armado m3 7,50 400,00 3.000,00 99,01",
+               "(cinco mil, quatrocentos e trinta reais) CUSTO TOTAL DO EMPREENDIMENTO ======>> "
+               "5.430,00"};
+    QTest::newRow("work cost sheet")
+        << 1 << QStringList {"chkObraPlanilhaOrcamentaria", "rdbPlanilhaCustoObra"}
+        << "obra-planilha-custo"
+        << QStringList {"01 SERVIÇOS PRELIMINARES 1.600,00 66,67",
+               "01.001.001.001 0101/ VOSK Placa de obra em chapa m2 6,00 100,00 600,00 25,00",
+               "02.001 0103/ VOSK Estaca pré-moldada m 10,00 80,00 800,00 33,33",
+               "(dois mil e quatrocentos reais) CUSTO TOTAL DO ORÇAMENTO ======>> 2.400,00"};
+}
+
+// The services' reports, the summary and the cost sheets with the fixture's rows, each line's
+// figures as the budget holds them (the services' costs adding up from their compositions), in
+// the order the report gives them; the whole text against its reference.
+void TstEmpreendimento::figuras()
+{
+    QFETCH(int, aba);
+    QFETCH(QStringList, caixas);
+    QFETCH(QString, referencia);
+    QFETCH(QStringList, linhas);
+    const QString texto = imprimir(aba, caixas);
+    QVERIFY(!texto.isEmpty());
+    QStringList impressas;
+    for (const QString &l : texto.split(u'\n'))
+        impressas << l.simplified();
+    qsizetype depois = -1;
+    for (const QString &l : linhas) {
+        const qsizetype i = impressas.indexOf(l, depois + 1);
+        QVERIFY2(i > depois, qPrintable(QStringLiteral("falta, nesta ordem: ") + l));
+        depois = i;
+    }
+    VERIFICAR_REFERENCIA(m_base->dialogos.impressao, referencia);
 }
 
 // "Relatórios do Empreendimento" is enabled for every role and opens one window.

@@ -28,10 +28,11 @@ template<class NewPage>
 void paint(QPainter &painter, const Document &document, int from, int to, double pixelsPerMm,
     NewPage newPage)
 {
+    ShapedTexts shaped;
     for (int i = from; i <= to; ++i) {
         if (i > from)
             newPage();
-        drawPage(painter, document, i, pixelsPerMm);
+        drawPage(painter, document, i, pixelsPerMm, &shaped);
     }
 }
 

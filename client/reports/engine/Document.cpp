@@ -1,8 +1,11 @@
 #include "client/reports/engine/Document.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPainter>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -69,7 +72,58 @@ QRectF units(const QRectF &mm)
 
 } // namespace
 
-void drawPage(QPainter &painter, const Document &document, int page, double pixelsPerMm)
+// Per font (a report has few), the glyph runs of each text with their line's ascent.
+struct ShapedTexts::Cache
+{
+    struct Shaped
+    {
+        QList<QGlyphRun> runs;
+        double ascent = 0;
+    };
+    std::vector<std::pair<QFont, QHash<QString, Shaped>>> fonts;
+
+    QHash<QString, Shaped> &of(const QFont &font)
+    {
+        for (auto &[f, texts] : fonts) {
+            if (f == font)
+                return texts;
+        }
+        fonts.emplace_back(font, QHash<QString, Shaped>());
+        return fonts.back().second;
+    }
+};
+
+ShapedTexts::ShapedTexts()
+    : m_cache(std::make_unique<Cache>())
+{ }
+
+ShapedTexts::~ShapedTexts() = default;
+
+void ShapedTexts::draw(
+    QPainter &painter, const QFont &font, const QPointF &origin, const QString &text)
+{
+    constexpr qsizetype MaxKept = 50000;
+    QHash<QString, Cache::Shaped> &texts = m_cache->of(font);
+    auto it = texts.find(text);
+    if (it == texts.end()) {
+        if (texts.size() >= MaxKept)
+            texts.clear();
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        Cache::Shaped shaped;
+        shaped.ascent = line.isValid() ? line.ascent() : 0;
+        shaped.runs = layout.glyphRuns();
+        it = texts.insert(text, shaped);
+    }
+    const QPointF topLeft(origin.x(), origin.y() - it->ascent);
+    for (const QGlyphRun &run : std::as_const(it->runs))
+        painter.drawGlyphRun(topLeft, run);
+}
+
+void drawPage(
+    QPainter &painter, const Document &document, int page, double pixelsPerMm, ShapedTexts *shaped)
 {
     if (page < 0 || page >= document.pageCount())
         return;
@@ -100,7 +154,11 @@ void drawPage(QPainter &painter, const Document &document, int page, double pixe
                 else if (item.align == Align::Center)
                     x = item.rect.x() + (item.rect.width() - w) / 2;
             }
-            painter.drawText(QPointF(x * UnitsPerMm, item.baseline * UnitsPerMm), text);
+            const QPointF origin(x * UnitsPerMm, item.baseline * UnitsPerMm);
+            if (shaped)
+                shaped->draw(painter, item.font, origin, text);
+            else
+                painter.drawText(origin, text);
             break;
         }
         case Primitive::Kind::Rect:

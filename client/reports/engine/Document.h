@@ -75,8 +75,24 @@ public:
 // shown as "?".
 QString variableText(PageVariable variable, int pageIndex, int pageCount, bool countKnown);
 
+// The texts of a printed document shaped once: a file or a printer gets the same words and
+// figures page after page, and shaping them is the dearest part of drawing.
+class ShapedTexts
+{
+public:
+    ShapedTexts();
+    ~ShapedTexts();
+    // Draws the text with its baseline's left end at `origin` (units), shaped once per font.
+    void draw(QPainter &painter, const QFont &font, const QPointF &origin, const QString &text);
+
+private:
+    struct Cache;
+    std::unique_ptr<Cache> m_cache;
+};
+
 // Draws a page with the painter, at `pixelsPerMm` device pixels to the millimetre, from the
-// painter's current origin.
-void drawPage(QPainter &painter, const Document &document, int page, double pixelsPerMm);
+// painter's current origin; texts through `shaped` when given.
+void drawPage(QPainter &painter, const Document &document, int page, double pixelsPerMm,
+    ShapedTexts *shaped = nullptr);
 
 } // namespace vosk::reports

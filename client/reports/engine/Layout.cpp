@@ -725,8 +725,7 @@ void LayoutRun::layText(Text &text, Section &section, Laid &laid)
         QString one = content;
         one.replace(QLatin1String("\r\n"), QLatin1String(" "))
             .replace(QLatin1Char('\n'), QLatin1Char(' '));
-        one = m_measure.fit(one, font, text.width);
-        lines.push_back({one, m_measure.width(font, one), false});
+        lines.push_back(m_measure.fitted(one, font, text.width));
     }
     size_t shown = lines.size();
     if (text.stretch) {

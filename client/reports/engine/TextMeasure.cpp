@@ -7,6 +7,9 @@ namespace vosk::reports {
 namespace {
 
 constexpr double MmPerUnit = 1.0 / UnitsPerMm;
+// Shaping a text is the dearest step of a layout; the same words and figures come back row
+// after row, so their widths are kept, up to this many per font.
+constexpr qsizetype MaxKeptWidths = 50000;
 
 } // namespace
 
@@ -36,15 +39,27 @@ TextMeasure::Entry &TextMeasure::entry(const QFont &unitFont)
         if (e->font == unitFont)
             return *e;
     }
-    auto e = std::make_unique<Entry>(Entry {unitFont, QFontMetricsF(unitFont), 0});
+    auto e = std::make_unique<Entry>(Entry {unitFont, QFontMetricsF(unitFont), 0, {}});
     e->space = e->metrics.horizontalAdvance(QLatin1Char(' ')) * MmPerUnit;
     m_entries.push_back(std::move(e));
     return *m_entries.back();
 }
 
+double TextMeasure::Entry::width(const QString &text)
+{
+    const auto kept = widths.constFind(text);
+    if (kept != widths.constEnd())
+        return kept.value();
+    if (widths.size() >= MaxKeptWidths)
+        widths.clear();
+    const double w = metrics.horizontalAdvance(text) * MmPerUnit;
+    widths.insert(text, w);
+    return w;
+}
+
 double TextMeasure::width(const QFont &unitFont, const QString &text)
 {
-    return entry(unitFont).metrics.horizontalAdvance(text) * MmPerUnit;
+    return entry(unitFont).width(text);
 }
 
 double TextMeasure::lineHeight(const QFont &unitFont)
@@ -59,9 +74,15 @@ double TextMeasure::ascent(const QFont &unitFont)
 
 QString TextMeasure::fit(const QString &text, const QFont &unitFont, double width)
 {
+    return fitted(text, unitFont, width).text;
+}
+
+TextMeasure::Line TextMeasure::fitted(const QString &text, const QFont &unitFont, double width)
+{
     Entry &e = entry(unitFont);
-    if (e.metrics.horizontalAdvance(text) * MmPerUnit <= width + 1e-6)
-        return text;
+    const double whole = e.width(text);
+    if (whole <= width + 1e-6)
+        return {text, whole, false};
     double used = 0;
     qsizetype n = 0;
     for (; n < text.size(); ++n) {
@@ -69,7 +90,8 @@ QString TextMeasure::fit(const QString &text, const QFont &unitFont, double widt
         if (used > width + 1e-6)
             break;
     }
-    return text.left(n);
+    const QString piece = text.left(n);
+    return {piece, e.width(piece), false};
 }
 
 std::vector<TextMeasure::Line> TextMeasure::wrap(
@@ -81,8 +103,7 @@ std::vector<TextMeasure::Line> TextMeasure::wrap(
     normal.replace(QLatin1String("\r\n"), QLatin1String("\n"))
         .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QStringList paragraphs = normal.split(QLatin1Char('\n'));
-    const auto measure
-        = [&](const QString &s) { return e.metrics.horizontalAdvance(s) * MmPerUnit; };
+    const auto measure = [&](const QString &s) { return e.width(s); };
     for (const QString &paragraph : paragraphs) {
         // Empty words keep runs of blanks inside a line as they were typed.
         const QStringList words = paragraph.split(QLatin1Char(' '));

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -38,8 +39,9 @@ public:
     // word longer than the width cut where it must.
     std::vector<Line> wrap(
         const QString &text, const QFont &unitFont, double width, bool justified);
-    // The longest start of a one-line text that fits the width.
+    // The longest start of a one-line text that fits the width; `fitted` with its width.
     QString fit(const QString &text, const QFont &unitFont, double width);
+    Line fitted(const QString &text, const QFont &unitFont, double width);
 
 private:
     struct Entry
@@ -47,6 +49,9 @@ private:
         QFont font;
         QFontMetricsF metrics;
         double space;
+        QHash<QString, double> widths; // mm, of the texts measured
+
+        double width(const QString &text);
     };
     Entry &entry(const QFont &unitFont);
     // Few fonts per report: searched in order, the shared font data making a hit cheap.
