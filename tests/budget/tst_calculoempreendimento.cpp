@@ -331,6 +331,7 @@ private slots:
     void inconsistencias();
     void insumoDoItemSemCodigo_data();
     void insumoDoItemSemCodigo();
+    void itemSemCodigoSemFontePadrao();
 };
 
 // Every figure worked out by hand (social charges 100%: labour costs twice its price; BDI 25%).
@@ -724,6 +725,22 @@ void TstCalculoEmpreendimento::insumoDoItemSemCodigo()
         QCOMPARE(codigo, qint64(0));
         QVERIFY2(e.mensagem().contains(QStringLiteral("Informe o serviço ou o insumo do item")),
             qPrintable(e.mensagem()));
+    }
+}
+
+// Without a default source the input of an item without code could never be stored: the
+// calculation says so before it changes anything.
+void TstCalculoEmpreendimento::itemSemCodigoSemFontePadrao()
+{
+    try {
+        InsumoDoItemSemCodigo(QStringLiteral(" "), 1, 12);
+        QFAIL("an input without source was given");
+    } catch (const Erro &e) {
+        QCOMPARE(e.mensagem(),
+            QStringLiteral("O item de código de linha 12 da obra 1 não tem serviço nem insumo, e "
+                           "esta instalação não tem Fonte Padrão para o insumo que o representa. "
+                           "Escolha a Fonte Padrão em Preferências ou informe o serviço ou o "
+                           "insumo do item."));
     }
 }
 

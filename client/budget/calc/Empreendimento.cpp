@@ -22,6 +22,14 @@ QDebug operator<<(QDebug debug, const ServicoEmpreendimento &s)
 
 ChaveItem InsumoDoItemSemCodigo(const QString &fontePadrao, int obra, int codigoLinha)
 {
+    // The input that stands for such an item belongs to the installation's default source:
+    // without one it could never be stored, so the calculation stops before changing anything.
+    if (fontePadrao.trimmed().isEmpty())
+        throw Erro(QStringLiteral("O item de código de linha %1 da obra %2 não tem serviço nem "
+                                  "insumo, e esta instalação não tem Fonte Padrão para o insumo "
+                                  "que o representa. Escolha a Fonte Padrão em Preferências ou "
+                                  "informe o serviço ou o insumo do item.")
+                       .arg(QString::number(codigoLinha), QString::number(obra)));
     // "99" + "00" + "00000": nine digits, the codes stored budgets already hold.
     if (obra >= 0 && obra < 100 && codigoLinha >= 0 && codigoLinha < 100000)
         return {fontePadrao, 990000000 + obra * 100000 + codigoLinha};
