@@ -28,8 +28,7 @@ using namespace vosk;
 namespace {
 
 // The printed sheets' value columns are as wide as the original layout makes them: a figure
-// wider than its column is cut at the column's edge.
-const char *const Recortado = "the printed column cuts a figure wider than itself";
+// wider than its column prints smaller, whole, never cut at the column's edge.
 
 // The first column of a stored row as text ("0.8001"), empty when there is none.
 QString lido(ServidorDeTeste &srv, const QString &sql)
@@ -161,7 +160,6 @@ void TstValoresMeio::custoUnitario()
     reports::TRptPlanilhaAdmLocalForm rpt(m_base->broker());
     QTest::mouseClick(Achar<QCheckBox>(&rpt, QStringLiteral("chkAdminLocal01")), Qt::LeftButton);
     const QString texto = imprimir(*m_base, rpt, QStringLiteral("fevereiro/2024-1"));
-    QEXPECT_FAIL("large, carried to the units", Recortado, Abort);
     QCOMPARE(impressoApos(texto, QStringLiteral("Encarregado geral")),
         QStringList({QStringLiteral("mês"), mostrado}));
 }
@@ -268,8 +266,6 @@ void TstValoresMeio::encargoSocial()
     const QString texto = imprimir(*m_base, rpt, QStringLiteral("março/2024-1"));
     QCOMPARE(impressoApos(texto, QStringLiteral("VALOR TOTAL DO ENCARGO SOCIAL :")),
         QStringList({impresso + u'%'}));
-    QEXPECT_FAIL("large, half carried to the units", Recortado, Abort);
-    QEXPECT_FAIL("large with grouping typed", Recortado, Abort);
     QCOMPARE(impressoApos(texto, QStringLiteral("SESI")),
         QStringList({QStringLiteral("%"), grade, QStringLiteral("+")}));
 }

@@ -15,10 +15,24 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace vosk::reports {
 
 namespace {
+
+// A printed figure: digits with their separators, sign and unit marks, nothing else.
+bool isFigure(const QString &content)
+{
+    bool digit = false;
+    for (const QChar c : content) {
+        if (c.isDigit())
+            digit = true;
+        else if (!QStringLiteral(".,-+% ").contains(c))
+            return false;
+    }
+    return digit;
+}
 
 constexpr double Eps = 1e-6;
 
@@ -178,6 +192,7 @@ private:
         Section &section, double x, bool keepTogether);
     Laid layItem(Item &item, Section &section);
     void layText(Text &text, Section &section, Laid &laid);
+    std::optional<QFont> fontThatFits(const QFont &given, const QString &content, double width);
     void layRich(RichText &rich, Section &section, Laid &laid);
     QString textOf(Text &text, Section &section);
     DataSource *sourceOf(DataSource *own, Section &section) const
@@ -684,6 +699,23 @@ QString LayoutRun::textOf(Text &text, Section &section)
     return s;
 }
 
+// The largest of the given font's smaller sizes (steps of 5 %, down to a third) at which the
+// whole text fits the width.
+std::optional<QFont> LayoutRun::fontThatFits(
+    const QFont &given, const QString &content, double width)
+{
+    if (given.pointSizeF() <= 0)
+        return std::nullopt;
+    for (int step = 19; step >= 7; --step) {
+        QFont smaller = given;
+        smaller.setPointSizeF(given.pointSizeF() * step / 20.0);
+        const QFont unit = m_measure.font(smaller);
+        if (m_measure.width(unit, content) <= width + Eps)
+            return unit;
+    }
+    return std::nullopt;
+}
+
 void LayoutRun::layText(Text &text, Section &section, Laid &laid)
 {
     const QFont font = m_measure.font(text.font);
@@ -719,6 +751,7 @@ void LayoutRun::layText(Text &text, Section &section, Laid &laid)
     if (content.isEmpty())
         return;
     std::vector<TextMeasure::Line> lines;
+    QFont lineFont = font;
     if (text.wordWrap) {
         lines = m_measure.wrap(content, font, text.width, text.align == Align::Justify);
     } else {
@@ -726,6 +759,15 @@ void LayoutRun::layText(Text &text, Section &section, Laid &laid)
         one.replace(QLatin1String("\r\n"), QLatin1String(" "))
             .replace(QLatin1Char('\n'), QLatin1Char(' '));
         lines.push_back(m_measure.fitted(one, font, text.width));
+        if (lines.back().text.size() < one.size() && text.align == Align::Right && isFigure(one)) {
+            // A figure is never cut (a cut figure reads as another value): one wider than its
+            // box prints smaller, whole.
+            const std::optional<QFont> smaller = fontThatFits(text.font, one, text.width);
+            if (smaller) {
+                lineFont = *smaller;
+                lines.back() = m_measure.fitted(one, lineFont, text.width);
+            }
+        }
     }
     size_t shown = lines.size();
     if (text.stretch) {
@@ -743,7 +785,7 @@ void LayoutRun::layText(Text &text, Section &section, Laid &laid)
             continue;
         Primitive p;
         p.kind = Primitive::Kind::Text;
-        p.font = font;
+        p.font = lineFont;
         p.color = text.color;
         p.baseline = top + ascent;
         if (line.justify) {
