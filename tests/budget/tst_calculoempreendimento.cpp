@@ -34,7 +34,7 @@ QString Quantidade(double valor)
 
 QString Chave(const ChaveItem &chave)
 {
-    return QStringLiteral("%1 %2").arg(chave.fonte).arg(chave.codigo);
+    return chave.fonte + u' ' + QString::number(chave.codigo);
 }
 
 QString Seis(const ValoresServico &v)
@@ -586,7 +586,8 @@ void TstCalculoEmpreendimento::progresso()
     QStringList legendas;
     CalcularEmpreendimento(
         Exemplo(), Opcoes(), fevereiro.base, [&](const QString &legenda, int posicao, int maximo) {
-            legendas.append(legenda + QStringLiteral(" %1/%2").arg(posicao).arg(maximo));
+            legendas.append(legenda
+                + QStringLiteral(" %1/%2").arg(QString::number(posicao), QString::number(maximo)));
         });
     QCOMPARE(legendas.mid(0, 4),
         QStringList({"Preparando serviços do empreendimento... 0/1", " 0/0",

@@ -267,20 +267,23 @@ void TstImportacaoObraJanela::obraCompleta()
         {"obra_vl_custo_direto", "obra_vl_faturamento", "obra_vl_total_material"}) {
         const QString sql = QStringLiteral("SELECT %1 FROM tb_empreendimento_obra WHERE "
                                            "empr_nr_codigo = %2 AND obra_nr_codigo = %3");
-        const QString origem = valorGuardado(sql.arg(QLatin1String(coluna)).arg(Origem).arg(1));
+        const QString origem = valorGuardado(
+            sql.arg(QLatin1String(coluna), QString::number(Origem), QStringLiteral("1")));
         QVERIFY2(origem.toDouble() > 0, coluna);
-        QCOMPARE(valorGuardado(sql.arg(QLatin1String(coluna)).arg(11).arg(2)), origem);
+        QCOMPARE(valorGuardado(
+                     sql.arg(QLatin1String(coluna), QStringLiteral("11"), QStringLiteral("2"))),
+            origem);
     }
     const QString servicosObra
         = QStringLiteral("SELECT COUNT(*) FROM tb_empreendimento_obra_servico WHERE empr_nr_codigo "
                          "= %1 AND obra_nr_codigo = %2");
-    QCOMPARE(
-        valorGuardado(servicosObra.arg(11).arg(2)), valorGuardado(servicosObra.arg(Origem).arg(1)));
+    QCOMPARE(valorGuardado(servicosObra.arg(QStringLiteral("11"), QStringLiteral("2"))),
+        valorGuardado(servicosObra.arg(QString::number(Origem), QStringLiteral("1"))));
     const QString insumosObra
         = QStringLiteral("SELECT SUM(insu_vl_total) FROM tb_empreendimento_obra_insumo WHERE "
                          "empr_nr_codigo = %1 AND obra_nr_codigo = %2");
-    QCOMPARE(
-        valorGuardado(insumosObra.arg(11).arg(2)), valorGuardado(insumosObra.arg(Origem).arg(1)));
+    QCOMPARE(valorGuardado(insumosObra.arg(QStringLiteral("11"), QStringLiteral("2"))),
+        valorGuardado(insumosObra.arg(QString::number(Origem), QStringLiteral("1"))));
 }
 
 // Into an undertaking without works the imported work is work 1 with the source's address.

@@ -376,7 +376,8 @@ void TstNumeros::decimalFromDoubleComoTextoEmMassa()
     QRandomGenerator gerador(20261214);
     const auto conferir = [](double valor, int escala) {
         if (PeloDouble(valor, escala) != PeloTexto(valor, escala))
-            QFAIL(qPrintable(QStringLiteral("%1 at scale %2").arg(valor, 0, 'g', 17).arg(escala)));
+            QFAIL(qPrintable(QStringLiteral("%1 at scale %2")
+                                 .arg(QString::number(valor, 'g', 17), QString::number(escala))));
     };
     for (int i = 0; i < 20000; ++i) {
         const double preco = double(gerador.bounded(100000000)) / 100;

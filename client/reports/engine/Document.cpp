@@ -27,7 +27,7 @@ QString variableText(PageVariable variable, int pageIndex, int pageCount, bool c
     case PageVariable::PageNoDesc:
         break;
     }
-    return QStringLiteral("Página %1 de %2").arg(pageIndex + 1).arg(count);
+    return QStringLiteral("Página %1 de %2").arg(QString::number(pageIndex + 1), count);
 }
 
 QStringList Document::texts(int page) const
