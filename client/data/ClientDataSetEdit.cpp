@@ -6,6 +6,8 @@
 #include "core/Bandeira.h"
 #include "core/Erro.h"
 
+#include <QScopeGuard>
+
 namespace vosk::data {
 
 using packet::Value;
@@ -49,15 +51,15 @@ void ClientDataSet::gravarValor(Field *f, const Value &v)
     const RowId ativo = m_ativo;
     m_ativo = r;
     if (f->OnValidate) {
-        try {
-            f->OnValidate(*f);
-        } catch (...) {
+        // A refused value gives the cell back its former one.
+        auto recusar = qScopeGuard([&] {
             m_store->writable(r, f->m_posicao) = std::move(anterior);
             ++m_versaoDados;
             m_ativo = ativo;
             notificar(&ClientDataSet::recordChanged, m_cursor.current());
-            throw;
-        }
+        });
+        f->OnValidate(*f);
+        recusar.dismiss();
     }
     m_modificado = true;
     notificar(&ClientDataSet::recordChanged, m_cursor.current());
@@ -161,6 +163,8 @@ void ClientDataSet::inserirRegistro(bool noFim)
     m_cursor.eof = noFim;
     m_copiaEdicao.clear();
     emit stateChanged();
+    // A catch, not a guard: the undo is a cancel, whose own events may fail in turn, and such a
+    // failure must reach the caller rather than end the program.
     try {
         if (OnNewRecord)
             OnNewRecord(*this);

@@ -7,6 +7,8 @@
 #include "remote/Erros.h"
 #include "remote/Mensagens.h"
 
+#include <QScopeGuard>
+
 namespace vosk::data {
 
 namespace {
@@ -78,12 +80,9 @@ void ConnectionBroker::conectar(const QString &host, quint16 porta)
     m_conexao->conectar(host, porta);
     if (!AfterConnect)
         return;
-    try {
-        AfterConnect(*this);
-    } catch (...) {
-        m_conexao->desconectar();
-        throw;
-    }
+    auto desligar = qScopeGuard([this] { m_conexao->desconectar(); });
+    AfterConnect(*this);
+    desligar.dismiss();
 }
 
 void ConnectionBroker::definirTls(remote::Conexao::ModoTls modo)

@@ -5,6 +5,8 @@
 #include "client/data/Valores.h"
 #include "core/Erro.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <numeric>
 
@@ -268,15 +270,14 @@ void DataSetCursor::setIndexName(const QString &name)
     m_indiceAtivo.valido = false;
     if (!m_ds.active())
         return;
-    try {
-        rebuild();
-    } catch (...) {
+    auto voltar = qScopeGuard([&] {
         m_indiceNome = anterior;
         m_indiceCampos = anteriorCampos;
         m_indiceAtivo.valido = false;
         rebuild();
-        throw;
-    }
+    });
+    rebuild();
+    voltar.dismiss();
 }
 
 void DataSetCursor::setIndexFieldNames(const QString &fields)
@@ -333,13 +334,12 @@ void DataSetCursor::setFilter(const QString &expression)
 {
     const QString anterior = m_filtroTexto;
     m_filtroTexto = expression;
-    try {
-        compileFilter();
-    } catch (...) {
+    auto voltar = qScopeGuard([&] {
         m_filtroTexto = anterior;
         compileFilter();
-        throw;
-    }
+    });
+    compileFilter();
+    voltar.dismiss();
 }
 
 bool DataSetCursor::setFiltered(bool on)

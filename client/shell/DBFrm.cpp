@@ -256,48 +256,46 @@ QString TDBForm::MontarWhere(const QStringList &campos) const
 void TDBForm::actSalvarExecute()
 {
     Bandeira salvando(Salvando);
-    try {
-        const TgvFormIntegrator &g = *gvFormIntegrator;
-        if (ModoCadastro == 0 && !g.FieldIndex.isEmpty()) {
-            const QString condicao = MontarWhere(g.FieldsWhere);
-            const qint64 maximo = m_broker.MaxValue(g.TableName, g.FieldIndex, condicao);
-            if (cdsCadastro->state() == data::DataSetState::Browse)
-                cdsCadastro->edit();
-            cdsCadastro->fieldByName(g.FieldIndex)->setValue(maximo + 1);
-        }
-        cdsCadastro->checkBrowseMode();
-        const QList<data::ClientDataSet *> todos = conjuntos();
-        // nested details, at every depth, take their masters' keys
-        const QList<data::ClientDataSet *> aninhados = findChildren<data::ClientDataSet *>();
-        CopiarChavesAninhadas(*cdsCadastro, aninhados);
-        for (data::ClientDataSet *ds : todos) {
-            if (ds->Tag == 99 || ds == cdsCadastro || !ds->active() || ds->providerName().isEmpty())
-                continue;
-            if (ds->changeCount() >= 1)
-                CopiarChaves(*cdsCadastro, *ds, true);
-            CopiarChavesAninhadas(*ds, aninhados);
-        }
-        data::EmTransacao(m_broker, [&] {
-            cdsCadastro->checkBrowseMode();
-            if (cdsCadastro->changeCount() > 0)
-                cdsCadastro->applyUpdates(-1);
-            for (data::ClientDataSet *ds : todos) {
-                if (ds->Tag == 99 || ds == cdsCadastro || ds->providerName().isEmpty()
-                    || !ds->active())
-                    continue;
-                ds->checkBrowseMode();
-                if (ds->changeCount() > 0)
-                    ds->applyUpdates(-1);
-            }
-        });
-    } catch (...) {
+    auto recusado = qScopeGuard([this] {
         if (ModoCadastro < 2 && cdsCadastro->state() == data::DataSetState::Browse
             && !cdsCadastro->isEmpty()) {
             Guardar([this] { cdsCadastro->edit(); });
         }
         dtsCadastroStateChange();
-        throw;
+    });
+    const TgvFormIntegrator &g = *gvFormIntegrator;
+    if (ModoCadastro == 0 && !g.FieldIndex.isEmpty()) {
+        const QString condicao = MontarWhere(g.FieldsWhere);
+        const qint64 maximo = m_broker.MaxValue(g.TableName, g.FieldIndex, condicao);
+        if (cdsCadastro->state() == data::DataSetState::Browse)
+            cdsCadastro->edit();
+        cdsCadastro->fieldByName(g.FieldIndex)->setValue(maximo + 1);
     }
+    cdsCadastro->checkBrowseMode();
+    const QList<data::ClientDataSet *> todos = conjuntos();
+    // nested details, at every depth, take their masters' keys
+    const QList<data::ClientDataSet *> aninhados = findChildren<data::ClientDataSet *>();
+    CopiarChavesAninhadas(*cdsCadastro, aninhados);
+    for (data::ClientDataSet *ds : todos) {
+        if (ds->Tag == 99 || ds == cdsCadastro || !ds->active() || ds->providerName().isEmpty())
+            continue;
+        if (ds->changeCount() >= 1)
+            CopiarChaves(*cdsCadastro, *ds, true);
+        CopiarChavesAninhadas(*ds, aninhados);
+    }
+    data::EmTransacao(m_broker, [&] {
+        cdsCadastro->checkBrowseMode();
+        if (cdsCadastro->changeCount() > 0)
+            cdsCadastro->applyUpdates(-1);
+        for (data::ClientDataSet *ds : todos) {
+            if (ds->Tag == 99 || ds == cdsCadastro || ds->providerName().isEmpty() || !ds->active())
+                continue;
+            ds->checkBrowseMode();
+            if (ds->changeCount() > 0)
+                ds->applyUpdates(-1);
+        }
+    });
+    recusado.dismiss();
     ModoCadastro = 2;
     EdicaoFinalizada();
     dtsCadastroStateChange();
