@@ -1,8 +1,8 @@
 #include "client/budget/ComandosEstrutura.h"
 
-#include "client/budget/ControlesDesligados.h"
 #include "client/budget/ModelosCustoJanela.h"
 #include "client/data/ClientDataSet.h"
+#include "client/data/ControlesDesligados.h"
 #include "client/shell/ChildFrm.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
@@ -106,7 +106,7 @@ bool ComandosEstrutura::aplicar(const ResultadoPlanilha &resultado)
 void ComandosEstrutura::reescrever(const QHash<int, QString> &numeros, int idAtual)
 {
     data::ClientDataSet &ds = *m_ds;
-    ControlesDesligados controles(ds);
+    data::ControlesDesligados controles(ds);
     // The rows move as their numbers change: the codes to change are taken first.
     QList<int> excluir, renumerar;
     for (int r = 0; r < ds.recordCount(); ++r) {

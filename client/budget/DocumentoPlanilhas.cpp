@@ -6,7 +6,6 @@
 
 #include "client/budget/DocumentoEmpreendimento.h"
 
-#include "client/budget/ControlesDesligados.h"
 #include "client/budget/EspelhoOrcamento.h"
 #include "client/budget/LinhasBDI.h"
 #include "client/budget/LinhasEncargo.h"
@@ -27,6 +26,7 @@
 #include "client/budget/campos/CamposResumo.h"
 #include "client/budget/campos/CamposServico.h"
 #include "client/data/ClientDataSet.h"
+#include "client/data/ControlesDesligados.h"
 #include "core/Bandeira.h"
 
 #include <QScopeGuard>
@@ -113,8 +113,8 @@ DadosHorasMaoDeObra dadosHoras(const ConjuntosEmpreendimento &c, const Orcamento
         return dados;
     data::ClientDataSet &resumo = *c.cdsEmpreendimentoComposicaoResumo;
     const int atual = servicos.recNo();
-    ControlesDesligados s(servicos);
-    ControlesDesligados r(resumo);
+    data::ControlesDesligados s(servicos);
+    data::ControlesDesligados r(resumo);
     for (int i = 1; i <= servicos.recordCount(); ++i) {
         servicos.setRecNo(i);
         QList<double> &maoDeObra
@@ -301,7 +301,7 @@ void DocumentoEmpreendimento::PrepararPlanilhaBDI()
     {
         const auto espera = esperar();
         Bandeira silencio(m_silencio);
-        ControlesDesligados controles(ds);
+        data::ControlesDesligados controles(ds);
         if (c.cdsCadastro->fieldByName(cemp::TipoBDI)->asString() == QLatin1String("A")) {
             excluirTodas(ds);
         } else if (ds.isEmpty()) {
@@ -446,7 +446,7 @@ void DocumentoEmpreendimento::PrepararEncargosSociais(int planilha)
     switch (PreparoDaPlanilhaEncargos(tipo, ds.isEmpty())) {
     case PreparoEncargos::Esvaziar: {
         Bandeira silencio(m_silencio);
-        ControlesDesligados controles(ds);
+        data::ControlesDesligados controles(ds);
         excluirTodas(ds);
         return;
     }
@@ -470,7 +470,7 @@ void DocumentoEmpreendimento::PrepararEncargosSociais(int planilha)
     }
     {
         Bandeira silencio(m_silencio);
-        ControlesDesligados controles(ds);
+        data::ControlesDesligados controles(ds);
         const packet::Value codigo = c.cdsCadastro->fieldByName(cemp::Codigo)->value();
         for (const LinhaEncargo &l : CopiarModeloEncargos(LerLinhasEncargo(modelo))) {
             ds.append();
@@ -829,7 +829,7 @@ void DocumentoEmpreendimento::atualizarEncargosComplementares()
     if (codigos.isEmpty())
         return;
     const int atual = int(ds.fieldByName(cadm::Codigo)->asInteger());
-    ControlesDesligados controles(ds);
+    data::ControlesDesligados controles(ds);
     for (int codigo : std::as_const(codigos)) {
         if (ds.locate(cadm::Codigo, {qint64(codigo)}))
             encargosComplementaresDaLinha();

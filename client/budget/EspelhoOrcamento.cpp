@@ -1,9 +1,9 @@
 #include "client/budget/EspelhoOrcamento.h"
 
 #include "client/budget/ConjuntosEmpreendimento.h"
-#include "client/budget/ControlesDesligados.h"
 #include "client/budget/calc/Frete.h"
 #include "client/data/ClientDataSet.h"
+#include "client/data/ControlesDesligados.h"
 #include "core/Decimal.h"
 
 #include <QSet>
@@ -329,7 +329,7 @@ void escreverInsumos(
         return;
     const CamposInsumo campos(ds);
     const int atual = ds.recNo();
-    ControlesDesligados desligados(ds);
+    data::ControlesDesligados desligados(ds);
     for (int r = 0; r < ds.recordCount(); ++r) {
         const InsumoOrcamento &a = antes.at(r);
         const InsumoOrcamento &d = depois.at(r);
@@ -519,7 +519,7 @@ QList<LinhaOrcamento> LerLinhasObra(ClientDataSet &orc)
     }
     const qint64 atual = orc.isEmpty() ? -1 : campos.codigo->asInteger();
     {
-        ControlesDesligados desligados(orc);
+        data::ControlesDesligados desligados(orc);
         orc.setFiltered(false);
         linhas.reserve(orc.recordCount());
         for (int r = 0; r < orc.recordCount(); ++r)
@@ -590,8 +590,8 @@ Orcamento lerOrcamento(const ConjuntosEmpreendimento &c, double bdi,
 
     ClientDataSet &obras = *c.cdsObra;
     if (obras.active() && !obras.isEmpty()) {
-        ControlesDesligados d1(obras);
-        ControlesDesligados d2(*c.cdsOrcamento);
+        data::ControlesDesligados d1(obras);
+        data::ControlesDesligados d2(*c.cdsOrcamento);
         const int atual = obras.recNo();
         for (obras.first(); !obras.eof(); obras.next()) {
             ObraOrcamento obra = lerObraSemLinhas(c);
@@ -695,8 +695,8 @@ void EscreverOrcamento(const ConjuntosEmpreendimento &c, const Orcamento &a, con
     if (!obras.active() || obras.isEmpty())
         return;
     ClientDataSet &orc = *c.cdsOrcamento;
-    ControlesDesligados d1(obras);
-    ControlesDesligados d2(orc);
+    data::ControlesDesligados d1(obras);
+    data::ControlesDesligados d2(orc);
     const int obraAtual = obras.recNo();
     const qint64 linhaAtual = orc.active() && !orc.isEmpty()
         ? orc.fieldByName(QStringLiteral("orca_nr_codigo"))->asInteger()

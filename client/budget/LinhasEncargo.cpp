@@ -1,8 +1,7 @@
 #include "client/budget/LinhasEncargo.h"
 
 #include "client/data/ClientDataSet.h"
-
-#include <QScopeGuard>
+#include "client/data/ControlesDesligados.h"
 
 #include <cmath>
 #include <optional>
@@ -59,8 +58,7 @@ QList<LinhaEncargo> LerLinhasEncargo(data::ClientDataSet &ds)
 void GravarLinhasEncargo(data::ClientDataSet &ds, const QList<LinhaEncargo> &linhas)
 {
     const int atual = ds.recNo();
-    ds.disableControls();
-    const auto religar = qScopeGuard([&ds] { ds.enableControls(); });
+    const data::ControlesDesligados controles(ds);
     for (int r = 0; r < ds.recordCount() && r < linhas.size(); ++r) {
         ds.setRecNo(r + 1);
         const LinhaEncargo &l = linhas.at(r);

@@ -1,8 +1,8 @@
 #include "client/budget/ModelosCusto.h"
 
-#include "client/budget/ControlesDesligados.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
+#include "client/data/ControlesDesligados.h"
 #include "client/pricebase/calc/BasePrecos.h"
 
 #include <QHash>
@@ -138,7 +138,7 @@ void GravarColunaModelo(
     data::ClientDataSet &ds, const QString &campo, const QList<std::optional<double>> &valores)
 {
     const int atual = ds.recNo();
-    const ControlesDesligados controles(ds);
+    const data::ControlesDesligados controles(ds);
     for (int r = 0; r < ds.recordCount() && r < valores.size(); ++r) {
         const std::optional<double> &v = valores.at(r);
         if (!v)

@@ -1,7 +1,7 @@
 #include "client/budget/PlanilhaAdminLocal.h"
 
-#include "client/budget/ControlesDesligados.h"
 #include "client/data/ClientDataSet.h"
+#include "client/data/ControlesDesligados.h"
 
 namespace vosk::budget {
 
@@ -49,7 +49,7 @@ LinhaAdminLocal LerLinhaAdminLocal(const data::ClientDataSet &ds)
 void CopiarModeloAdminLocal(data::ClientDataSet &folha, data::ClientDataSet &modelo,
     const packet::Value &empreendimento, const std::function<void()> &precificar)
 {
-    const ControlesDesligados controles(folha);
+    const data::ControlesDesligados controles(folha);
     for (int r = 0; r < modelo.recordCount(); ++r) {
         LinhaAdminLocal m;
         modelo.withRecord(r, [&] { m = LerLinhaAdminLocal(modelo); });

@@ -1,6 +1,7 @@
 #include "client/pricebase/ServicoComposicao.h"
 
 #include "client/data/ClientDataSet.h"
+#include "client/data/ControlesDesligados.h"
 #include "client/pricebase/CamposPeriodo.h"
 #include "client/pricebase/LeituraPeriodo.h"
 #include "client/pricebase/calc/RegrasCatalogo.h"
@@ -12,7 +13,6 @@
 #include "client/pricebase/tabelas/TbServicoPreco.h"
 #include "core/Formatos.h"
 
-#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -223,8 +223,7 @@ void ComposicaoServico::SincronizarResumo(
 {
     if (!ds.active())
         return;
-    ds.disableControls();
-    const auto reativar = qScopeGuard([&ds] { ds.enableControls(); });
+    const data::ControlesDesligados controles(ds);
     QSet<QString> presentes;
     ds.first();
     while (!ds.eof()) {

@@ -1,8 +1,8 @@
 #include "client/shell/DBTreeView.h"
 
 #include "client/data/ClientDataSet.h"
+#include "client/data/ControlesDesligados.h"
 #include "client/shell/Mensagem.h"
-#include "client/shell/ProtocoloCadastro.h"
 #include "core/Bandeira.h"
 
 #include <QDropEvent>
@@ -249,7 +249,7 @@ void TDBTreeView::ReconstruirArvore(bool manterPosicao)
     data::ClientDataSet &ds = *m_dataSet;
     const qint64 voltarPara = !manterPosicao ? 0 : (m_nos.isEmpty() ? m_rootId : idAtual());
     {
-        const ControlesDesligados semControles(ds);
+        const data::ControlesDesligados semControles(ds);
         setUpdatesEnabled(false);
         clear();
         m_nos.clear();

@@ -1,6 +1,7 @@
 #include "client/shell/ProtocoloCadastro.h"
 
 #include "client/data/ClientDataSet.h"
+#include "client/data/ControlesDesligados.h"
 #include "client/shell/Rotinas.h"
 #include "core/Erro.h"
 
@@ -23,17 +24,6 @@ QString literal(const data::Field &f)
 }
 
 } // namespace
-
-ControlesDesligados::ControlesDesligados(data::ClientDataSet &ds)
-    : m_ds(ds)
-{
-    m_ds.disableControls();
-}
-
-ControlesDesligados::~ControlesDesligados()
-{
-    m_ds.enableControls();
-}
 
 QString MontarWhere(const data::ClientDataSet &cds, const QStringList &campos)
 {
@@ -76,7 +66,7 @@ void CopiarChaves(data::ClientDataSet &mestre, data::ClientDataSet &detalhe, boo
     if (!faltaChave)
         return;
     const data::Bookmark posicao = detalhe.bookmark();
-    ControlesDesligados desligados(detalhe);
+    data::ControlesDesligados desligados(detalhe);
     for (int n = 1; n <= detalhe.recordCount(); ++n) {
         detalhe.setRecNo(n);
         for (const auto &[f, m] : pares) {

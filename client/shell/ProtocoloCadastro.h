@@ -10,19 +10,6 @@ class ClientDataSet;
 
 namespace vosk::shell {
 
-// The dataset's views are told nothing until the guard ends, then once.
-class ControlesDesligados
-{
-public:
-    explicit ControlesDesligados(data::ClientDataSet &ds);
-    ~ControlesDesligados();
-    ControlesDesligados(const ControlesDesligados &) = delete;
-    ControlesDesligados &operator=(const ControlesDesligados &) = delete;
-
-private:
-    data::ClientDataSet &m_ds;
-};
-
 // The condition that restricts a new key's maximum to the current row's parent keys:
 // "col = value" for each listed column the dataset has, joined with " AND ". Texts go through
 // QuotedStr, dates are written 'yyyy-mm-dd' (date-times 'yyyy-mm-dd hh:mm:ss'), numbers as the

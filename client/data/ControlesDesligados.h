@@ -2,13 +2,14 @@
 
 #include "client/data/ClientDataSet.h"
 
-namespace vosk::budget {
+namespace vosk::data {
 
-// The views of a dataset told nothing until the guard ends (then told everything at once).
+// The views of a dataset told nothing until the guard ends, then told everything at once, however
+// the scope ends. Guards nest: the views wake when the outermost one ends.
 class ControlesDesligados
 {
 public:
-    explicit ControlesDesligados(data::ClientDataSet &ds)
+    explicit ControlesDesligados(ClientDataSet &ds)
         : m_ds(ds)
     {
         m_ds.disableControls();
@@ -18,7 +19,7 @@ public:
     ControlesDesligados &operator=(const ControlesDesligados &) = delete;
 
 private:
-    data::ClientDataSet &m_ds;
+    ClientDataSet &m_ds;
 };
 
-} // namespace vosk::budget
+} // namespace vosk::data
