@@ -27,15 +27,8 @@ public:
     explicit TChildForm(QWidget *parent = nullptr);
     ~TChildForm() override;
 
-    TgvFormIntegrator *gvFormIntegrator = nullptr;
-
-    QWidget *PnlTitulo = nullptr;
-    QLabel *ImgTitulo = nullptr;
-    QLabel *LblTitulo = nullptr;
-    QMenu *mmiEditar = nullptr; // "&Editar", captioned with the title
-    QAction *actCorrecaoOrtografica = nullptr; // hidden, no behaviour
-    QAction *actImprimir = nullptr;
-    QAction *actFechar = nullptr;
+    // The Edit menu the main window merges into its menu bar while this window is active.
+    QMenu *menuEditar() const { return mmiEditar; }
 
     // Runs FormCreate once; showing the window calls it.
     void Criar();
@@ -49,6 +42,16 @@ public:
     virtual void actImprimirExecute() { }
 
 protected:
+    // What heirs build on; tests find these by their object names.
+    TgvFormIntegrator *gvFormIntegrator = nullptr;
+    QWidget *PnlTitulo = nullptr;
+    QLabel *ImgTitulo = nullptr;
+    QLabel *LblTitulo = nullptr;
+    QMenu *mmiEditar = nullptr; // "&Editar", captioned with the title
+    QAction *actCorrecaoOrtografica = nullptr; // hidden, no behaviour
+    QAction *actImprimir = nullptr;
+    QAction *actFechar = nullptr;
+
     // The heir's controls go here.
     QVBoxLayout *Corpo() const { return m_corpo; }
     // Above the title band (the data windows' tool bar).

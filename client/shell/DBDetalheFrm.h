@@ -16,6 +16,8 @@ class TDBDetalheForm : public TDBForm
 public:
     explicit TDBDetalheForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
 
+protected:
+    // What heirs build on; tests find it by its object name.
     widgets::DBRecordView *rvpDetalhe = nullptr;
 };
 

@@ -26,17 +26,6 @@ class TDBGridDetalheForm : public TDBForm
 public:
     explicit TDBGridDetalheForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
 
-    QTabWidget *pgcDefault = nullptr;
-    QWidget *tabTodos = nullptr;
-    QWidget *tabDetalhe = nullptr;
-    QWidget *pnlTopTodos = nullptr;
-    QLabel *lblLocalizar = nullptr;
-    QComboBox *dbcFind = nullptr; // caption, with the field name as the item's data
-    QLineEdit *dbeFind = nullptr;
-    widgets::DBGrid *gridTodos = nullptr;
-    widgets::DBRecordView *rvpDetalhe = nullptr;
-    QString CampoInicial;
-
     // A field the locate panel offers.
     void adicionarLocalizar(const QString &titulo, const QString &campo);
 
@@ -49,6 +38,18 @@ public:
     virtual void dbeFindChange();
 
 protected:
+    // What heirs build on; tests find these by their object names.
+    QTabWidget *pgcDefault = nullptr;
+    QWidget *tabTodos = nullptr;
+    QWidget *tabDetalhe = nullptr;
+    QWidget *pnlTopTodos = nullptr;
+    QLabel *lblLocalizar = nullptr;
+    QComboBox *dbcFind = nullptr; // caption, with the field name as the item's data
+    QLineEdit *dbeFind = nullptr;
+    widgets::DBGrid *gridTodos = nullptr;
+    widgets::DBRecordView *rvpDetalhe = nullptr;
+    QString CampoInicial;
+
     void FormCreate() override;
     QWidget *controleInicial() const override;
     // The heir's buttons under the record view.

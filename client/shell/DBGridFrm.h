@@ -16,14 +16,15 @@ class TDBGridForm : public TDBForm
 public:
     explicit TDBGridForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
 
-    widgets::DBGrid *gridTodos = nullptr;
-
     void actDesfazerExecute() override;
     virtual void gridTodosDblClick();
     // Refuses (silently) to leave the row while a change is pending.
     virtual void cdsCadastroBeforeScroll();
 
 protected:
+    // What heirs build on; tests find these by their object names.
+    widgets::DBGrid *gridTodos = nullptr;
+
     void FormCreate() override;
 };
 

@@ -18,9 +18,6 @@ class TDBTreeForm : public TDBForm
 public:
     explicit TDBTreeForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
 
-    QWidget *pnlTree = nullptr;
-    TDBTreeView *treeTodos = nullptr;
-
     void actInserirExecute() override;
     void actAlterarExecute() override;
     void actExcluirExecute() override;
@@ -33,6 +30,10 @@ public:
     virtual int treeTodosGetImageIndex(QTreeWidgetItem *no, bool selecionado);
 
 protected:
+    // What heirs build on; tests find these by their object names.
+    QWidget *pnlTree = nullptr;
+    TDBTreeView *treeTodos = nullptr;
+
     void FormCreate() override;
 
 private:

@@ -1,13 +1,9 @@
 #include "client/shell/DialogosQt.h"
 
-#include "client/shell/ConexaoServidor.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Identificacao2Frm.h"
 #include "client/shell/IdentificacaoFrm.h"
 #include "client/shell/InitSystemFrm.h"
-
-#include <QCheckBox>
-#include <QLineEdit>
 
 namespace vosk::shell {
 
@@ -17,9 +13,7 @@ std::optional<DadosIdentificacao> DialogosQt::Identificacao(const ConfigConexao 
     TIdentificacaoForm dlg(config, m_pai);
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
-    const QString servidor = dlg.edtServer->text().trimmed();
-    return DadosIdentificacao {servidor, dlg.edtUser->text(), dlg.edtPassword->text(),
-        dlg.chkInternet->isChecked() || TemPorta(servidor)};
+    return dlg.dados();
 }
 
 std::optional<DadosServidor> DialogosQt::Identificacao2(const ConfigConexao &config)
@@ -28,8 +22,7 @@ std::optional<DadosServidor> DialogosQt::Identificacao2(const ConfigConexao &con
     TIdentificacao2Form dlg(config, m_pai);
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
-    const QString servidor = dlg.edtServer->text().trimmed();
-    return DadosServidor {servidor, dlg.chkInternet->isChecked() || TemPorta(servidor)};
+    return dlg.dados();
 }
 
 std::optional<DadosInicializacao> DialogosQt::InitSystem()

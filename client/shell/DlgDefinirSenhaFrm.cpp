@@ -43,6 +43,11 @@ TDlgDefinirSenhaForm::TDlgDefinirSenhaForm(QWidget *parent)
     layout->addWidget(botoes);
 }
 
+QString TDlgDefinirSenhaForm::senha() const
+{
+    return Password->text();
+}
+
 void TDlgDefinirSenhaForm::btnOKClick()
 {
     const auto recusar = [](const char *texto, QLineEdit *campo) {

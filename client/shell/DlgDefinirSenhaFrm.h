@@ -18,12 +18,15 @@ class TDlgDefinirSenhaForm : public QDialog
 public:
     explicit TDlgDefinirSenhaForm(QWidget *parent = nullptr);
 
+    void btnOKClick();
+    // The password typed.
+    QString senha() const;
+
+private:
     QLineEdit *Password = nullptr;
     QLineEdit *RePassword = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancelar = nullptr;
-
-    void btnOKClick();
 };
 
 // The user's password changed on the server, in a transaction of its own (the server stores

@@ -101,10 +101,6 @@ TEmpresaForm::TEmpresaForm(data::ConnectionBroker &broker, QWidget *parent)
         [this] { Guardar([this] { btnAbrirImagemClick(); }); });
     connect(btnLimparImagem, &QPushButton::clicked, this,
         [this] { Guardar([this] { LimparImagemClick(); }); });
-    escolherLogotipo = [this] {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Abrir Logotipo"), QString(),
-            QStringLiteral("Imagens (%1)").arg(widgets::DBImage::filtroFormatos()));
-    };
 }
 
 void TEmpresaForm::dtsCadastroStateChange()
@@ -143,7 +139,8 @@ void TEmpresaForm::btnAbrirImagemClick()
 {
     if (ModoCadastro == 2)
         return;
-    const QString arquivo = escolherLogotipo();
+    const QString arquivo = QFileDialog::getOpenFileName(this, QStringLiteral("Abrir Logotipo"),
+        QString(), QStringLiteral("Imagens (%1)").arg(widgets::DBImage::filtroFormatos()));
     if (!arquivo.isEmpty())
         dbiLogotipo->carregarArquivo(arquivo);
 }

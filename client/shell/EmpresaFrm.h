@@ -2,8 +2,6 @@
 
 #include "client/shell/DBGridDetalheFrm.h"
 
-#include <functional>
-
 class QPushButton;
 
 namespace vosk::widgets {
@@ -20,18 +18,16 @@ class TEmpresaForm : public TDBGridDetalheForm
 public:
     explicit TEmpresaForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
 
-    widgets::DBImage *dbiLogotipo = nullptr;
-    QPushButton *btnAbrirImagem = nullptr;
-    QPushButton *btnLimparImagem = nullptr;
-
     void dtsCadastroStateChange() override;
     void EdicaoIniciada() override;
     void btnAbrirImagemClick();
     void LimparImagemClick();
     void cdsCadastroempr_in_tipoChange();
 
-    // The logo's file; by default a file dialog.
-    std::function<QString()> escolherLogotipo;
+private:
+    widgets::DBImage *dbiLogotipo = nullptr;
+    QPushButton *btnAbrirImagem = nullptr;
+    QPushButton *btnLimparImagem = nullptr;
 };
 
 // The CNPJ/CPF field's mask for a person kind: "F" a CPF, anything else a CNPJ.

@@ -83,11 +83,13 @@ TFindInsumoForm::TFindInsumoForm(data::ConnectionBroker &broker, QWidget *parent
     pgcFindInsumo = new QTabWidget(this);
     pgcFindInsumo->setObjectName(QStringLiteral("pgcFindInsumo"));
     tabArgumento = new QWidget;
+    tabArgumento->setObjectName(QStringLiteral("tabArgumento"));
     auto *argumento = new QVBoxLayout(tabArgumento);
     argumento->setContentsMargins(0, 0, 0, 0);
     Corpo()->removeWidget(paginaCriterios());
     argumento->addWidget(paginaCriterios());
     tabGrupo = new QWidget;
+    tabGrupo->setObjectName(QStringLiteral("tabGrupo"));
     auto *divisao = new QSplitter(tabGrupo);
     divisao->addWidget(treeGrupoInsumo);
     divisao->addWidget(gridInsumos);

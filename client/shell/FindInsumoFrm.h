@@ -22,14 +22,6 @@ class TFindInsumoForm : public TDBFindForm
 public:
     explicit TFindInsumoForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
 
-    QTabWidget *pgcFindInsumo = nullptr;
-    QWidget *tabArgumento = nullptr;
-    QWidget *tabGrupo = nullptr;
-    data::ClientDataSet *cdsGrupoInsumo = nullptr;
-    data::ClientDataSet *cdsFindInsumoGrupo = nullptr;
-    TDBTreeView *treeGrupoInsumo = nullptr;
-    widgets::DBGrid *gridInsumos = nullptr;
-
     void pgcFindInsumoChange();
     void cdsGrupoInsumoAfterScroll();
     int treeGrupoInsumoGetImageIndex(QTreeWidgetItem *no, bool selecionado);
@@ -44,6 +36,14 @@ protected:
 
 private:
     bool paginaGrupo() const;
+
+    QTabWidget *pgcFindInsumo = nullptr;
+    QWidget *tabArgumento = nullptr;
+    QWidget *tabGrupo = nullptr;
+    data::ClientDataSet *cdsGrupoInsumo = nullptr;
+    data::ClientDataSet *cdsFindInsumoGrupo = nullptr;
+    TDBTreeView *treeGrupoInsumo = nullptr;
+    widgets::DBGrid *gridInsumos = nullptr;
 };
 
 } // namespace vosk::shell

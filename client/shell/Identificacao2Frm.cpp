@@ -58,4 +58,10 @@ void TIdentificacao2Form::btnOKClick()
     accept();
 }
 
+DadosServidor TIdentificacao2Form::dados() const
+{
+    const QString servidor = edtServer->text().trimmed();
+    return DadosServidor {servidor, chkInternet->isChecked() || TemPorta(servidor)};
+}
+
 } // namespace vosk::shell

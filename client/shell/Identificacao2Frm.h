@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/shell/SequenciaLogin.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -17,12 +19,15 @@ class TIdentificacao2Form : public QDialog
 public:
     explicit TIdentificacao2Form(const ConfigConexao &config, QWidget *parent = nullptr);
 
+    void btnOKClick();
+    // The server typed, trimmed, reached by socket when asked or when it has a port.
+    DadosServidor dados() const;
+
+private:
     QLineEdit *edtServer = nullptr;
     QCheckBox *chkInternet = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancelar = nullptr;
-
-    void btnOKClick();
 };
 
 } // namespace vosk::shell

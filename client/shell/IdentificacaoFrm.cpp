@@ -24,7 +24,9 @@ TIdentificacaoForm::TIdentificacaoForm(const ConfigConexao &config, QWidget *par
     edtServer = new QLineEdit(config.DCOMServer, this);
     edtServer->setFocusPolicy(Qt::ClickFocus); // skipped by the tab key
     edtUser = new QLineEdit(config.UltimoAcesso, this);
+    edtUser->setObjectName(QStringLiteral("edtUser"));
     edtPassword = new QLineEdit(this);
+    edtPassword->setObjectName(QStringLiteral("edtPassword"));
     edtPassword->setEchoMode(QLineEdit::Password);
     chkInternet = new QCheckBox(QStringLiteral("Sockect"), this);
     chkInternet->setToolTip(QStringLiteral("Acessa o servidor através do Servidor Sockect"));
@@ -39,6 +41,8 @@ TIdentificacaoForm::TIdentificacaoForm(const ConfigConexao &config, QWidget *par
     auto *botoes = new QDialogButtonBox(this);
     btnOK = botoes->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     btnCancela = botoes->addButton(QStringLiteral("Cancela"), QDialogButtonBox::RejectRole);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancela->setObjectName(QStringLiteral("btnCancela"));
     btnOK->setDefault(true);
     connect(btnOK, &QPushButton::clicked, this, &TIdentificacaoForm::btnOKClick);
     connect(btnCancela, &QPushButton::clicked, this, &QDialog::reject);
@@ -84,6 +88,13 @@ void TIdentificacaoForm::btnOKClick()
         return;
     }
     accept();
+}
+
+DadosIdentificacao TIdentificacaoForm::dados() const
+{
+    const QString servidor = edtServer->text().trimmed();
+    return DadosIdentificacao {servidor, edtUser->text(), edtPassword->text(),
+        chkInternet->isChecked() || TemPorta(servidor)};
 }
 
 void LigarServidorEConexao(QLineEdit *edtServer, QCheckBox *chkInternet)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/shell/SequenciaLogin.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -17,20 +19,21 @@ class TIdentificacaoForm : public QDialog
 public:
     explicit TIdentificacaoForm(const ConfigConexao &config, QWidget *parent = nullptr);
 
-    QLineEdit *edtServer = nullptr;
-    QLineEdit *edtUser = nullptr;
-    QLineEdit *edtPassword = nullptr;
-    QCheckBox *chkInternet = nullptr;
-    QPushButton *btnOK = nullptr;
-    QPushButton *btnCancela = nullptr;
-
     void btnOKClick();
+    // What was typed: the server trimmed, reached by socket when asked or when it has a port.
+    DadosIdentificacao dados() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QLineEdit *edtServer = nullptr;
+    QLineEdit *edtUser = nullptr;
+    QLineEdit *edtPassword = nullptr;
+    QCheckBox *chkInternet = nullptr;
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnCancela = nullptr;
     QPixmap m_fundo;
 };
 

@@ -45,6 +45,10 @@ TInitSystemForm::TInitSystemForm(QWidget *parent)
     edtDescricao->setMaxLength(50); // tb_fonte.font_tx_descricao
     edtSenha = senha(this);
     edtNovaSenha = senha(this);
+    edtSigla->setObjectName(QStringLiteral("edtSigla"));
+    edtDescricao->setObjectName(QStringLiteral("edtDescricao"));
+    edtSenha->setObjectName(QStringLiteral("edtSenha"));
+    edtNovaSenha->setObjectName(QStringLiteral("edtNovaSenha"));
     auto *campos = new QFormLayout;
     campos->addRow(QStringLiteral("&Sigla da Fonte"), edtSigla);
     campos->addRow(QStringLiteral("&Descrição da Fonte"), edtDescricao);
@@ -53,6 +57,8 @@ TInitSystemForm::TInitSystemForm(QWidget *parent)
     auto *botoes = new QDialogButtonBox(this);
     btnOK = botoes->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
     btnCancelar = botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
     btnOK->setAutoDefault(false);
     btnCancelar->setAutoDefault(false);
     connect(btnOK, &QPushButton::clicked, this, &TInitSystemForm::btnOKClick);

@@ -17,13 +17,6 @@ class TInitSystemForm : public QDialog
 public:
     explicit TInitSystemForm(QWidget *parent = nullptr);
 
-    QLineEdit *edtSigla = nullptr;
-    QLineEdit *edtDescricao = nullptr;
-    QLineEdit *edtSenha = nullptr;
-    QLineEdit *edtNovaSenha = nullptr;
-    QPushButton *btnOK = nullptr;
-    QPushButton *btnCancelar = nullptr;
-
     void btnOKClick();
     DadosInicializacao dados() const;
 
@@ -31,6 +24,13 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    QLineEdit *edtSigla = nullptr;
+    QLineEdit *edtDescricao = nullptr;
+    QLineEdit *edtSenha = nullptr;
+    QLineEdit *edtNovaSenha = nullptr;
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnCancelar = nullptr;
+
     bool recusar(const QString &texto, QLineEdit *campo);
 };
 

@@ -422,7 +422,7 @@ void TMainForm::mesclarMenu()
 {
     QMdiSubWindow *sub = m_mdi->currentSubWindow();
     auto *filho = sub ? qobject_cast<TChildForm *>(sub->widget()) : nullptr;
-    QAction *novo = filho ? filho->mmiEditar->menuAction() : nullptr;
+    QAction *novo = filho ? filho->menuEditar()->menuAction() : nullptr;
     if (novo == m_menuMesclado)
         return;
     if (m_menuMesclado)
@@ -444,7 +444,7 @@ void TMainForm::actAlterarSenhaExecute()
     TDlgDefinirSenhaForm dialogo(this);
     if (dialogo.exec() != QDialog::Accepted)
         return;
-    const QString senha = dialogo.Password->text();
+    const QString senha = dialogo.senha();
     if (Guardar([&] { GravarSenha(ConnectionBroker(), Sessao().UsuarioLogin, senha); }))
         Sessao().UsuarioSenha = senha;
 }

@@ -19,13 +19,12 @@ class TMonitorConexaoForm : public TChildForm
 public:
     explicit TMonitorConexaoForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
 
-    data::ClientDataSet *cdsConexao = nullptr;
-    QTableView *gridTodos = nullptr;
-
 protected:
     void FormCreate() override;
 
 private:
+    data::ClientDataSet *cdsConexao = nullptr;
+    QTableView *gridTodos = nullptr;
     data::ConnectionBroker &m_broker;
 };
 

@@ -166,6 +166,7 @@ TPreferenciasForm::TPreferenciasForm(data::ConnectionBroker &broker, QWidget *pa
 void TPreferenciasForm::montarGeral()
 {
     tabGeral = new QWidget;
+    tabGeral->setObjectName(QStringLiteral("tabGeral"));
     auto *f = new QFormLayout(tabGeral);
     auto *fonte = new widgets::DBLookupCombo(dtsCadastro, FontePadrao, cdsFonte,
         QStringLiteral("font_sg_fonte"), QStringLiteral("font_sg_fonte"), tabGeral);
@@ -188,9 +189,11 @@ void TPreferenciasForm::montarGeral()
 void TPreferenciasForm::montarAtualizacoes()
 {
     tabAtualizacoes = new QWidget;
+    tabAtualizacoes->setObjectName(QStringLiteral("tabAtualizacoes"));
     chkAutoUpdate = new QCheckBox(QStringLiteral("Atualização automática"), tabAtualizacoes);
     chkAutoUpdate->setObjectName(QStringLiteral("chkAutoUpdate"));
     grpAtualizacao = new QGroupBox(tabAtualizacoes);
+    grpAtualizacao->setObjectName(QStringLiteral("grpAtualizacao"));
     cboCaminho = new QComboBox(grpAtualizacao);
     cboCaminho->setObjectName(QStringLiteral("cboCaminho"));
     cboCaminho->addItem(QStringLiteral("Internet"), QStringLiteral("Internet"));
@@ -225,6 +228,7 @@ void TPreferenciasForm::montarAtualizacoes()
 void TPreferenciasForm::montarPastas()
 {
     tabPastas = new QWidget;
+    tabPastas->setObjectName(QStringLiteral("tabPastas"));
     edtDirDic = linha(tabPastas, "edtDirDic");
     edtEspecificacao = linha(tabPastas, "edtEspecificacao");
     edtImagens = linha(tabPastas, "edtImagens");
@@ -242,6 +246,7 @@ void TPreferenciasForm::montarPastas()
 void TPreferenciasForm::montarImpressora()
 {
     tabImpressora = new QWidget;
+    tabImpressora->setObjectName(QStringLiteral("tabImpressora"));
     auto *l = new QHBoxLayout(tabImpressora);
     const char *const rotulos[] = {"Topo:", "Esquerda:", "Direita:", "Base:"};
     for (int g = 0; g < 2; ++g) {
@@ -267,6 +272,7 @@ void TPreferenciasForm::montarImpressora()
 void TPreferenciasForm::montarEncargos()
 {
     tabEncargos = new QWidget;
+    tabEncargos->setObjectName(QStringLiteral("tabEncargos"));
     auto *g = new QGridLayout(tabEncargos);
     int linhaGrade = 0;
     for (const InsumoConfigurado &i : Insumos) {

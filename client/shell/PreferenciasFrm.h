@@ -47,6 +47,18 @@ class TPreferenciasForm : public TDBForm
 public:
     explicit TPreferenciasForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
 
+    void dtsCadastroStateChange() override;
+    void actAlterarExecute() override;
+    void actSalvarExecute() override;
+    void actDesfazerExecute() override;
+    void chkAutoUpdateClick();
+    void cdsCadastroconf_sg_fonte_padraoValidate(data::Field &campo);
+    void cdsCadastroCalcFields(data::ClientDataSet &ds);
+
+protected:
+    void FormCreate() override;
+
+private:
     data::ClientDataSet *cdsFonte = nullptr;
     data::ClientDataSet *cdsFonteComplemento = nullptr;
     data::ClientDataSet *cdsEmpreendedor = nullptr;
@@ -75,18 +87,6 @@ public:
     // Top, left, right, bottom of the portrait page, then of the landscape page.
     QDoubleSpinBox *spnMargem[8] = {};
 
-    void dtsCadastroStateChange() override;
-    void actAlterarExecute() override;
-    void actSalvarExecute() override;
-    void actDesfazerExecute() override;
-    void chkAutoUpdateClick();
-    void cdsCadastroconf_sg_fonte_padraoValidate(data::Field &campo);
-    void cdsCadastroCalcFields(data::ClientDataSet &ds);
-
-protected:
-    void FormCreate() override;
-
-private:
     void montarGeral();
     void montarAtualizacoes();
     void montarPastas();

@@ -58,7 +58,6 @@ TUsuarioForm::TUsuarioForm(data::ConnectionBroker &broker, QWidget *parent)
     CampoInicial = Login;
     connect(
         btnSenha, &QPushButton::clicked, this, [this] { Guardar([this] { btnSenhaClick(); }); });
-    executarDialogoSenha = [](TDlgDefinirSenhaForm &d) { return d.exec() == QDialog::Accepted; };
 }
 
 widgets::DBEdit *TUsuarioForm::dbeLogin() const
@@ -103,11 +102,11 @@ void TUsuarioForm::btnSenhaClick()
     if (ModoCadastro == 2)
         return;
     TDlgDefinirSenhaForm dialogo(this);
-    if (!executarDialogoSenha(dialogo))
+    if (dialogo.exec() != QDialog::Accepted)
         return;
     if (cdsCadastro->state() == data::DataSetState::Browse)
         cdsCadastro->edit();
-    cdsCadastro->fieldByName(Senha)->setAsString(dialogo.Password->text());
+    cdsCadastro->fieldByName(Senha)->setAsString(dialogo.senha());
 }
 
 } // namespace vosk::shell

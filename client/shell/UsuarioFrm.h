@@ -2,8 +2,6 @@
 
 #include "client/shell/DBGridDetalheFrm.h"
 
-#include <functional>
-
 class QPushButton;
 
 namespace vosk::widgets {
@@ -11,8 +9,6 @@ class DBEdit;
 }
 
 namespace vosk::shell {
-
-class TDlgDefinirSenhaForm;
 
 // "Usuários": the logins, their names and roles; "Definir Senha" sets a password, stored (as
 // the server's hash) when the record is saved. The accounts "vosk" and "suporte" can't be
@@ -23,7 +19,6 @@ class TUsuarioForm : public TDBGridDetalheForm
 public:
     explicit TUsuarioForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
 
-    QPushButton *btnSenha = nullptr;
     // The login's control in the record view (built when the users are read).
     widgets::DBEdit *dbeLogin() const;
 
@@ -32,10 +27,8 @@ public:
     void actExcluirExecute() override;
     void btnSenhaClick();
 
-    // Tests answer the password dialog; by default it is shown modally.
-    std::function<bool(TDlgDefinirSenhaForm &)> executarDialogoSenha;
-
 private:
+    QPushButton *btnSenha = nullptr;
     bool usuarioDoSistema() const;
 };
 

@@ -10,9 +10,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 using namespace vosk;
@@ -124,4 +126,26 @@ int modoCadastro(const shell::TDBForm *janela)
             || ds->updateStatus() == data::UpdateStatus::Inserted
         ? 0
         : 1;
+}
+
+void aoAbrirDialogo(std::function<void(QWidget *dialogo)> f)
+{
+    QTimer::singleShot(0, [f = std::move(f)] {
+        QWidget *dialogo = QApplication::activeModalWidget();
+        QVERIFY2(dialogo, "no modal dialog");
+        const QPointer<QWidget> vivo(dialogo);
+        f(dialogo);
+        if (vivo && vivo->isVisible())
+            vivo->close();
+    });
+}
+
+void escolherArquivo(const QString &caminho)
+{
+    aoAbrirDialogo([caminho](QWidget *d) {
+        auto *dialogo = qobject_cast<QFileDialog *>(d);
+        QVERIFY2(dialogo, "no file dialog");
+        dialogo->selectFile(caminho);
+        QMetaObject::invokeMethod(dialogo, "accept");
+    });
 }

@@ -2,7 +2,9 @@
 
 #include "client/data/ConnectionBroker.h"
 #include "tests/server/ServidorDeTeste.h"
+#include "tests/shell/Partes.h"
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -68,3 +70,10 @@ QAction *acao(const vosk::shell::TDBForm *janela, const char *nome);
 // The base window's mode as the user sees it: 2 browsing (nothing to save), 0 a new record
 // not stored yet, 1 a stored one being changed.
 int modoCadastro(const vosk::shell::TDBForm *janela);
+
+// The next modal dialog handed to `f` once it shows: call it just before the click that opens
+// one. The dialog is closed afterwards when `f` left it open.
+void aoAbrirDialogo(std::function<void(QWidget *dialogo)> f);
+
+// The next file dialog answered with this file.
+void escolherArquivo(const QString &caminho);

@@ -100,7 +100,7 @@ void TstArvore::editadaComoUsuario()
     janela->setAttribute(Qt::WA_DeleteOnClose);
     QVERIFY(exibir(janela));
     QTRY_VERIFY(cadastro(janela)->active());
-    TDBTreeView *arvore = janela->treeTodos;
+    TDBTreeView *arvore = parte<TDBTreeView>(janela, "treeTodos");
     QCOMPARE(arvore->topLevelItemCount(), 2);
     QCOMPARE(arvore->topLevelItem(0)->text(0), QStringLiteral("Equipamentos"));
     QVERIFY2(!arvore->noDoId(20), "a record whose parent is missing is not shown");
@@ -155,11 +155,11 @@ void TstArvore::mudancasSobrevivem()
     janela->setAttribute(Qt::WA_DeleteOnClose);
     QVERIFY(exibir(janela));
     QTRY_VERIFY(cadastro(janela)->active());
-    QTreeWidgetItem *cimento = janela->treeTodos->noDoId(21);
+    QTreeWidgetItem *cimento = parte<TDBTreeView>(janela, "treeTodos")->noDoId(21);
     QVERIFY(cimento);
     QCOMPARE(cimento->text(0), QStringLiteral("Cimento"));
     QCOMPARE(TDBTreeView::idDoNo(cimento->parent()), qint64(10));
-    QVERIFY(!janela->treeTodos->noDoId(1));
+    QVERIFY(!parte<TDBTreeView>(janela, "treeTodos")->noDoId(1));
     QVERIFY(mensagens.itens.isEmpty());
     janela->close();
 }
@@ -170,7 +170,7 @@ void TstArvore::somenteLeitura()
     janela->setAttribute(Qt::WA_DeleteOnClose);
     QVERIFY(exibir(janela));
     QTRY_VERIFY(cadastro(janela)->active());
-    TDBTreeView *arvore = janela->treeTodos;
+    TDBTreeView *arvore = parte<TDBTreeView>(janela, "treeTodos");
     arvore->setReadOnly(true);
     arvore->setCurrentItem(arvore->noDoId(10));
     const int antes = cadastro(janela)->recordCount();

@@ -40,15 +40,14 @@ public:
     explicit TEmpresaComFontes(data::ConnectionBroker &broker)
         : TEmpresaForm(broker)
     {
-        cdsFonte = CriarConjunto(QStringLiteral("cdsFonte"), QStringLiteral("dspFonte"));
-        gridFontes = new widgets::DBGrid(new widgets::DataSource(cdsFonte, this), tabDetalhe);
-        gridFontes->setLayoutColunas(
+        auto *fontes = CriarConjunto(QStringLiteral("cdsFonte"), QStringLiteral("dspFonte"));
+        auto *grade = new widgets::DBGrid(new widgets::DataSource(fontes, this), tabDetalhe);
+        grade->setObjectName(QStringLiteral("gridFontes"));
+        grade->setLayoutColunas(
             QStringLiteral("font_sg_fonte 8 \"Sigla\"; font_tx_descricao 40 \"Descrição\""));
-        gridFontes->insercaoPorTecla = true;
-        tabDetalhe->layout()->addWidget(gridFontes);
+        grade->insercaoPorTecla = true;
+        tabDetalhe->layout()->addWidget(grade);
     }
-    data::ClientDataSet *cdsFonte = nullptr;
-    widgets::DBGrid *gridFontes = nullptr;
 };
 
 // An input with its prices per period and each price's equipment cost: nested datasets two
@@ -62,17 +61,15 @@ public:
         cdsCadastro->setProviderName(QStringLiteral("dspInsumo"));
         cdsCadastro->setParam(QStringLiteral("font_sg_fonte"), QStringLiteral("VOSK"));
         cdsCadastro->setParam(QStringLiteral("insu_nr_codigo"), qint64(0));
-        cdsPreco = CriarConjunto(QStringLiteral("cdsPreco"), QString());
-        cdsPreco->setDataSetField(cdsCadastro, QStringLiteral("qryInsumoPreco"));
-        cdsEquipamento = CriarConjunto(QStringLiteral("cdsEquipamento"), QString());
-        cdsEquipamento->setDataSetField(cdsPreco, QStringLiteral("qryInsumoPrecoEquipamento"));
+        auto *precos = CriarConjunto(QStringLiteral("cdsPreco"), QString());
+        precos->setDataSetField(cdsCadastro, QStringLiteral("qryInsumoPreco"));
+        auto *equipamentos = CriarConjunto(QStringLiteral("cdsEquipamento"), QString());
+        equipamentos->setDataSetField(precos, QStringLiteral("qryInsumoPrecoEquipamento"));
         gvFormIntegrator->Titulo = QStringLiteral("Insumo");
         gvFormIntegrator->TableName = QStringLiteral("tb_insumo");
         gvFormIntegrator->FieldIndex = QStringLiteral("insu_nr_codigo");
         gvFormIntegrator->FieldsWhere = QStringList {QStringLiteral("font_sg_fonte")};
     }
-    data::ClientDataSet *cdsPreco = nullptr;
-    data::ClientDataSet *cdsEquipamento = nullptr;
 };
 
 // The sources in one grid edited in place.
@@ -88,6 +85,22 @@ public:
     }
 };
 
+data::ClientDataSet *conjunto(const QWidget *janela, const char *nome)
+{
+    return parte<data::ClientDataSet>(janela, nome);
+}
+
+widgets::DBRecordView *registro(const QWidget *janela)
+{
+    return parte<widgets::DBRecordView>(janela, "rvpDetalhe");
+}
+
+// The page the window's notebook shows: "tabTodos" or "tabDetalhe".
+QString paginaAtual(const QWidget *janela)
+{
+    return parte<QTabWidget>(janela, "pgcDefault")->currentWidget()->objectName();
+}
+
 void definir(data::ClientDataSet *ds, const char *campo, const packet::Value &valor)
 {
     ds->fieldByName(QLatin1String(campo))->setValue(valor);
@@ -95,7 +108,7 @@ void definir(data::ClientDataSet *ds, const char *campo, const packet::Value &va
 
 QLineEdit *campo(TEmpresaForm *janela, const char *nome)
 {
-    return qobject_cast<QLineEdit *>(janela->rvpDetalhe->controle(QLatin1String(nome)));
+    return qobject_cast<QLineEdit *>(registro(janela)->controle(QLatin1String(nome)));
 }
 
 // Replaces the text of a line edit as the user does: select all, type.
@@ -162,7 +175,7 @@ void TstCadastro::init()
 {
     m_janela = new TEmpresaComFontes(m_cliente->broker());
     QVERIFY(abrirJanela(m_janela));
-    QTRY_VERIFY(cadastro(m_janela)->active() && m_janela->cdsFonte->active());
+    QTRY_VERIFY(cadastro(m_janela)->active() && conjunto(m_janela, "cdsFonte")->active());
 }
 
 void TstCadastro::cleanup()
@@ -176,18 +189,18 @@ void TstCadastro::inserirSalvarAlterarDesfazerExcluir()
     TEmpresaComFontes *j = m_janela;
     QTest::keyClick(j, Qt::Key_I, Qt::ControlModifier);
     QCOMPARE(modoCadastro(j), 0);
-    QCOMPARE(j->pgcDefault->currentWidget(), j->tabDetalhe);
+    QCOMPARE(paginaAtual(j), QStringLiteral("tabDetalhe"));
     QLineEdit *nome = campo(j, "empr_tx_nome");
     QCOMPARE(QApplication::focusWidget(), nome);
     digitar(nome, QStringLiteral("Construtora D'Ávila"));
-    auto *tipo = qobject_cast<QComboBox *>(j->rvpDetalhe->controle("empr_in_tipo"));
+    auto *tipo = qobject_cast<QComboBox *>(registro(j)->controle("empr_in_tipo"));
     tipo->setFocus();
     QTest::keyClick(tipo, Qt::Key_Down); // "Pessoa Física"
     QVERIFY(acao(j, "actSalvar")->isEnabled() && !acao(j, "actAlterar")->isEnabled());
     QTest::keyClick(j, Qt::Key_S, Qt::ControlModifier);
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(modoCadastro(j), 2);
-    QCOMPARE(j->pgcDefault->currentWidget(), j->tabTodos);
+    QCOMPARE(paginaAtual(j), QStringLiteral("tabTodos"));
     // the key is the table's maximum + 1, asked at the save
     QCOMPARE(cadastro(j)->fieldByName("empr_nr_codigo")->asInteger(), qint64(8));
     QCOMPARE(empresas("empr_nr_codigo = 8 AND empr_tx_nome = 'Construtora D''Ávila' AND "
@@ -236,15 +249,17 @@ void TstCadastro::salvamentoRecusadoMantemTudo()
 {
     RegistroMensagens mensagens;
     TEmpresaComFontes *j = m_janela;
+    auto *gridFontes = parte<widgets::DBGrid>(j, "gridFontes");
+    data::ClientDataSet *cdsFonte = conjunto(j, "cdsFonte");
     QVERIFY(clicarAcao(j, "actInserir"));
     digitar(campo(j, "empr_tx_nome"), QStringLiteral("Consórcio Norte"));
-    auto *tipo = qobject_cast<QComboBox *>(j->rvpDetalhe->controle("empr_in_tipo"));
+    auto *tipo = qobject_cast<QComboBox *>(registro(j)->controle("empr_in_tipo"));
     tipo->setFocus();
     QTest::keyClick(tipo, Qt::Key_Down);
-    j->gridFontes->setFocus();
-    QTest::keyClick(j->gridFontes, Qt::Key_Insert);
-    QVERIFY(digitarCelula(j->gridFontes, "font_sg_fonte", "VOSK")); // the key exists
-    QVERIFY(digitarCelula(j->gridFontes, "font_tx_descricao", QStringLiteral("Fonte nova")));
+    gridFontes->setFocus();
+    QTest::keyClick(gridFontes, Qt::Key_Insert);
+    QVERIFY(digitarCelula(gridFontes, "font_sg_fonte", "VOSK")); // the key exists
+    QVERIFY(digitarCelula(gridFontes, "font_tx_descricao", QStringLiteral("Fonte nova")));
     QVERIFY(clicarAcao(j, "actSalvar"));
     QCOMPARE(mensagens.itens.size(), 1);
     QCOMPARE(mensagens.itens.at(0).tipo, TipoMensagem::Erro);
@@ -255,20 +270,20 @@ void TstCadastro::salvamentoRecusadoMantemTudo()
     // nothing stored, everything pending, the window still inserting
     QCOMPARE(empresas("empr_tx_nome = 'Consórcio Norte'"), qint64(0));
     QCOMPARE(cadastro(j)->changeCount(), 1);
-    QCOMPARE(j->cdsFonte->changeCount(), 1);
+    QCOMPARE(cdsFonte->changeCount(), 1);
     QCOMPARE(modoCadastro(j), 0);
     QVERIFY(acao(j, "actSalvar")->isEnabled() && acao(j, "actDesfazer")->isEnabled());
     QVERIFY(!m_cliente->broker().emTransacao());
 
     // corrected, saved again: both stored, the key asked again
     mensagens.limpar();
-    QVERIFY(j->cdsFonte->locate("font_tx_descricao", {QStringLiteral("Fonte nova")}));
-    QVERIFY(digitarCelula(j->gridFontes, "font_sg_fonte", "NORTE"));
+    QVERIFY(cdsFonte->locate("font_tx_descricao", {QStringLiteral("Fonte nova")}));
+    QVERIFY(digitarCelula(gridFontes, "font_sg_fonte", "NORTE"));
     QVERIFY(clicarAcao(j, "actSalvar"));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(modoCadastro(j), 2);
     QCOMPARE(cadastro(j)->changeCount(), 0);
-    QCOMPARE(j->cdsFonte->changeCount(), 0);
+    QCOMPARE(cdsFonte->changeCount(), 0);
     QCOMPARE(empresas("empr_tx_nome = 'Consórcio Norte' AND empr_nr_codigo = 8"), qint64(1));
     QCOMPARE(m_cliente->servidor().contar("tb_fonte", "font_sg_fonte = 'NORTE'"), qint64(1));
 }
@@ -304,7 +319,9 @@ void TstCadastro::chavesNosDetalhesAninhados()
                                    "'Areia', 'Areia', 'm3', 'm3', 1)");
     QPointer<TInsumoAninhado> j = new TInsumoAninhado(m_cliente->broker());
     QVERIFY(abrirJanela(j));
-    QTRY_VERIFY(cadastro(j)->active() && j->cdsPreco->active());
+    data::ClientDataSet *cdsPreco = conjunto(j, "cdsPreco");
+    data::ClientDataSet *cdsEquipamento = conjunto(j, "cdsEquipamento");
+    QTRY_VERIFY(cadastro(j)->active() && cdsPreco->active());
     QVERIFY(clicarAcao(j, "actInserir"));
     definir(cadastro(j), "font_sg_fonte", QStringLiteral("VOSK"));
     definir(cadastro(j), "insu_tx_descricao", QStringLiteral("Trator de esteiras"));
@@ -313,23 +330,23 @@ void TstCadastro::chavesNosDetalhesAninhados()
     definir(cadastro(j), "insu_sg_unidade_coleta", QStringLiteral("h"));
     definir(cadastro(j), "gpin_nr_codigo", qint64(1));
     for (const int mes : {5, 6}) {
-        j->cdsPreco->append();
-        definir(j->cdsPreco, "peri_nr_ano", qint64(2024));
-        definir(j->cdsPreco, "peri_nr_mes", qint64(mes));
-        definir(j->cdsPreco, "peri_nr_ordem", qint64(1));
-        j->cdsPreco->fieldByName("inpr_vl_adotado")->setText(QStringLiteral("210,40"));
-        j->cdsEquipamento->append();
-        j->cdsEquipamento->fieldByName("ipeq_vl_produtivo")->setText(QString::number(mes * 10));
-        definir(j->cdsEquipamento, "ineq_vl_potencia", 120.0);
-        definir(j->cdsEquipamento, "ineq_nr_vida_util", qint64(6));
-        definir(j->cdsEquipamento, "ineq_nr_horas_trab_ano", qint64(2000));
-        definir(j->cdsEquipamento, "ineq_vl_coef_manutencao", 0.9);
-        definir(j->cdsEquipamento, "ineq_vl_residual", qint64(15));
-        definir(j->cdsEquipamento, "font_sg_fonte_comb", QStringLiteral("VOSK"));
-        definir(j->cdsEquipamento, "insu_nr_codigo_comb", qint64(900));
-        definir(j->cdsEquipamento, "ineq_pr_uso_material", 10.0);
-        j->cdsEquipamento->post();
-        j->cdsPreco->post();
+        cdsPreco->append();
+        definir(cdsPreco, "peri_nr_ano", qint64(2024));
+        definir(cdsPreco, "peri_nr_mes", qint64(mes));
+        definir(cdsPreco, "peri_nr_ordem", qint64(1));
+        cdsPreco->fieldByName("inpr_vl_adotado")->setText(QStringLiteral("210,40"));
+        cdsEquipamento->append();
+        cdsEquipamento->fieldByName("ipeq_vl_produtivo")->setText(QString::number(mes * 10));
+        definir(cdsEquipamento, "ineq_vl_potencia", 120.0);
+        definir(cdsEquipamento, "ineq_nr_vida_util", qint64(6));
+        definir(cdsEquipamento, "ineq_nr_horas_trab_ano", qint64(2000));
+        definir(cdsEquipamento, "ineq_vl_coef_manutencao", 0.9);
+        definir(cdsEquipamento, "ineq_vl_residual", qint64(15));
+        definir(cdsEquipamento, "font_sg_fonte_comb", QStringLiteral("VOSK"));
+        definir(cdsEquipamento, "insu_nr_codigo_comb", qint64(900));
+        definir(cdsEquipamento, "ineq_pr_uso_material", 10.0);
+        cdsEquipamento->post();
+        cdsPreco->post();
     }
     QVERIFY(clicarAcao(j, "actSalvar"));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
@@ -358,12 +375,13 @@ void TstCadastro::gradeEditadaNoLugar()
     QPointer<TFonteGrade> j = new TFonteGrade(m_cliente->broker());
     QVERIFY(abrirJanela(j));
     QTRY_VERIFY(cadastro(j)->active());
+    auto *gridTodos = parte<widgets::DBGrid>(j, "gridTodos");
     const auto fontes = [this](const char *condicao) {
         return m_cliente->servidor().contar("tb_fonte", QLatin1String(condicao));
     };
     QVERIFY(clicarAcao(j, "actInserir"));
-    QVERIFY(digitarCelula(j->gridTodos, "font_sg_fonte", "SUL"));
-    QVERIFY(digitarCelula(j->gridTodos, "font_tx_descricao", QStringLiteral("Fonte do sul")));
+    QVERIFY(digitarCelula(gridTodos, "font_sg_fonte", "SUL"));
+    QVERIFY(digitarCelula(gridTodos, "font_tx_descricao", QStringLiteral("Fonte do sul")));
     QVERIFY(clicarAcao(j, "actSalvar"));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(modoCadastro(j), 2);
@@ -372,8 +390,8 @@ void TstCadastro::gradeEditadaNoLugar()
     QVERIFY(cadastro(j)->locate("font_sg_fonte", {QStringLiteral("SUL")}));
     const int linha = cadastro(j)->recNo();
     QVERIFY(clicarAcao(j, "actAlterar"));
-    QVERIFY(digitarCelula(j->gridTodos, "font_tx_descricao", QStringLiteral("Outra")));
-    QTest::keyClick(j->gridTodos, linha == 1 ? Qt::Key_Down : Qt::Key_Up);
+    QVERIFY(digitarCelula(gridTodos, "font_tx_descricao", QStringLiteral("Outra")));
+    QTest::keyClick(gridTodos, linha == 1 ? Qt::Key_Down : Qt::Key_Up);
     QCOMPARE(cadastro(j)->recNo(), linha);
     QVERIFY(clicarAcao(j, "actDesfazer"));
     QCOMPARE(
@@ -397,18 +415,19 @@ void TstCadastro::logotipoAbertoELimpo()
     imagem.fill(Qt::darkBlue);
     QVERIFY(imagem.save(arquivo));
     TEmpresaComFontes *j = m_janela;
-    j->escolherLogotipo = [arquivo] { return arquivo; };
+    auto *abrir = parte<QPushButton>(j, "btnAbrirImagem");
     QVERIFY(cadastro(j)->locate("empr_nr_codigo", {qint64(7)}));
-    QTest::mouseClick(j->btnAbrirImagem, Qt::LeftButton); // browsing: nothing happens
+    QTest::mouseClick(abrir, Qt::LeftButton); // browsing: nothing happens
     QVERIFY(cadastro(j)->fieldByName("empr_im_logotipo")->isNull());
     QVERIFY(clicarAcao(j, "actAlterar"));
-    QTest::mouseClick(j->btnAbrirImagem, Qt::LeftButton);
+    escolherArquivo(arquivo);
+    QTest::mouseClick(abrir, Qt::LeftButton);
     QVERIFY(clicarAcao(j, "actSalvar"));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(empresas("empr_nr_codigo = 7 AND empr_im_logotipo IS NOT NULL"), qint64(1));
 
     QVERIFY(clicarAcao(j, "actAlterar"));
-    QTest::mouseClick(j->btnLimparImagem, Qt::LeftButton);
+    QTest::mouseClick(parte<QPushButton>(j, "btnLimparImagem"), Qt::LeftButton);
     QVERIFY(clicarAcao(j, "actSalvar"));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(empresas("empr_nr_codigo = 7 AND empr_im_logotipo IS NULL"), qint64(1));

@@ -8,6 +8,7 @@
 #include "client/shell/Rotinas.h"
 #include "client/shell/ScriptsBanco.h"
 #include "remote/Erros.h"
+#include "tests/shell/Partes.h"
 #include "tests/shell/RegistroMensagens.h"
 
 #include <QFile>
@@ -122,11 +123,11 @@ void TstDialogos::initSystem()
     RegistroMensagens registro;
     TInitSystemForm dlg;
     dlg.show();
-    QTest::keyClicks(dlg.edtSigla, sigla);
-    dlg.edtDescricao->setText(descricao);
-    dlg.edtSenha->setText(senha);
-    dlg.edtNovaSenha->setText(confirmacao);
-    dlg.btnOK->click();
+    QTest::keyClicks(parte<QLineEdit>(&dlg, "edtSigla"), sigla);
+    parte<QLineEdit>(&dlg, "edtDescricao")->setText(descricao);
+    parte<QLineEdit>(&dlg, "edtSenha")->setText(senha);
+    parte<QLineEdit>(&dlg, "edtNovaSenha")->setText(confirmacao);
+    parte<QPushButton>(&dlg, "btnOK")->click();
     if (mensagem.isEmpty()) {
         QVERIFY(registro.itens.isEmpty());
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
@@ -136,9 +137,9 @@ void TstDialogos::initSystem()
     QCOMPARE(registro.textos(), QStringList {mensagem});
     QCOMPARE(registro.itens.at(0).tipo, TipoMensagem::Aviso);
     QVERIFY(dlg.isVisible());
-    const QMap<QString, QLineEdit *> campos = {{"sigla", dlg.edtSigla},
-        {"descricao", dlg.edtDescricao}, {"senha", dlg.edtSenha}, {"nova", dlg.edtNovaSenha}};
-    QCOMPARE(dlg.focusWidget(), campos.value(foco));
+    const QMap<QString, QString> campos = {{"sigla", "edtSigla"}, {"descricao", "edtDescricao"},
+        {"senha", "edtSenha"}, {"nova", "edtNovaSenha"}};
+    QCOMPARE(dlg.focusWidget()->objectName(), campos.value(foco));
 }
 
 void TstDialogos::identificacao_data()
@@ -171,9 +172,9 @@ void TstDialogos::identificacao()
     config.Socket = true;
     TIdentificacaoForm dlg(config);
     dlg.show();
-    QCOMPARE(dlg.edtServer->text(), QStringLiteral("SRV01"));
-    dlg.edtPassword->setText(senha);
-    dlg.btnOK->click();
+    QCOMPARE(parte<QLineEdit>(&dlg, "edtServer")->text(), QStringLiteral("SRV01"));
+    parte<QLineEdit>(&dlg, "edtPassword")->setText(senha);
+    parte<QPushButton>(&dlg, "btnOK")->click();
     QCOMPARE(registro.textos(), mensagem.isEmpty() ? QStringList() : QStringList {mensagem});
     QCOMPARE(dlg.result() == QDialog::Accepted, mensagem.isEmpty());
 }

@@ -99,7 +99,7 @@ void TstJanelas::menuEditarDaJanelaAtiva()
 
     // Closed by their own "Fechar" (one of them maximized), they leave no empty frame behind.
     fontes->parentWidget()->showMaximized();
-    fontes->actFechar->trigger();
+    parte<QAction>(fontes, "actFechar")->trigger();
     indices->close();
     QTRY_VERIFY(!fontes && !indices);
     QTRY_COMPARE(janela.mdiArea()->subWindowList().size(), 0);
@@ -115,7 +115,7 @@ void TstJanelas::monitorDeConexoes()
     cliente.entrarComo(ClienteDeTeste::Usuario, ClienteDeTeste::Senha); // a second connection
     TMonitorConexaoForm monitor(cliente.broker());
     QVERIFY(exibir(&monitor));
-    data::ClientDataSet &c = *monitor.cdsConexao;
+    data::ClientDataSet &c = *parte<data::ClientDataSet>(&monitor, "cdsConexao");
     QVERIFY(c.recordCount() >= 2);
     QDateTime anterior = c.fieldByName("DataEntrada")->asDateTime();
     for (c.next(); !c.eof(); c.next()) {
@@ -124,7 +124,7 @@ void TstJanelas::monitorDeConexoes()
     }
     QCOMPARE(CorDaConexao(0), QColor(Qt::blue));
     QCOMPARE(CorDaConexao(3), QColor(Qt::red));
-    QVERIFY(!monitor.mmiEditar->menuAction()->isVisible());
+    QVERIFY(!monitor.menuEditar()->menuAction()->isVisible());
 }
 
 QTEST_MAIN(TstJanelas)

@@ -324,17 +324,19 @@ void TstPesquisa::insumoPeloGrupo()
             if (d.isVisible())
                 d.BtnCancelaClick();
         });
-        d.pgcFindInsumo->setCurrentWidget(d.tabGrupo);
-        QVERIFY(d.cdsGrupoInsumo->active());
-        QTreeWidgetItem *ceramicos = d.treeGrupoInsumo->noDoId(2);
+        parte<QTabWidget>(&d, "pgcFindInsumo")->setCurrentWidget(parte<QWidget>(&d, "tabGrupo"));
+        QVERIFY(parte<data::ClientDataSet>(&d, "cdsGrupoInsumo")->active());
+        auto *arvore = parte<TDBTreeView>(&d, "treeGrupoInsumo");
+        QTreeWidgetItem *ceramicos = arvore->noDoId(2);
         QVERIFY(ceramicos);
-        d.treeGrupoInsumo->setCurrentItem(ceramicos);
-        QCOMPARE(codigos(*d.cdsFindInsumoGrupo), (QList<qint64> {21, 22}));
-        QCOMPARE(packet::toText(d.cdsFindInsumoGrupo->valueAt(
-                     0, d.cdsFindInsumoGrupo->fieldByName("insu_tx_descricao"))),
+        arvore->setCurrentItem(ceramicos);
+        data::ClientDataSet *achados = parte<data::ClientDataSet>(&d, "cdsFindInsumoGrupo");
+        QCOMPARE(codigos(*achados), (QList<qint64> {21, 22}));
+        QCOMPARE(packet::toText(achados->valueAt(0, achados->fieldByName("insu_tx_descricao"))),
             QStringLiteral("Lajota")); // by description
-        const QRect primeira = d.gridInsumos->visualRect(d.gridInsumos->model()->index(0, 0));
-        QTest::mouseClick(d.gridInsumos->viewport(), Qt::LeftButton, {}, primeira.center());
+        auto *grade = parte<widgets::DBGrid>(&d, "gridInsumos");
+        const QRect primeira = grade->visualRect(grade->model()->index(0, 0));
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, primeira.center());
         QTest::mouseClick(d.btnOK, Qt::LeftButton);
     });
     QVERIFY(d.Executar());

@@ -126,24 +126,25 @@ void TstPreferencias::salvarEDesfazer()
     RegistroMensagens mensagens;
     TPreferenciasForm *j = m_janela;
     QVERIFY(!acao(j, "actInserir")->isVisible() && !acao(j, "actExcluir")->isVisible());
-    QCOMPARE(j->edtDirDic->text(), QStringLiteral("/dados/dicionario"));
-    QCOMPARE(j->spnMargem[0]->value(), 10.0);
-    QVERIFY(!j->tabPastas->isEnabled());
+    QCOMPARE(parte<QLineEdit>(j, "edtDirDic")->text(), QStringLiteral("/dados/dicionario"));
+    QCOMPARE(parte<QDoubleSpinBox>(j, "Retrato_Topo")->value(), 10.0);
+    QVERIFY(!parte<QWidget>(j, "tabPastas")->isEnabled());
 
     QVERIFY(clicarAcao(j, "actAlterar"));
-    QVERIFY(j->tabPastas->isEnabled() && j->tabAtualizacoes->isEnabled());
-    redigitar(j->edtDirDic, "/outra/pasta");
-    j->spnMargem[5]->setValue(12.3);
+    QVERIFY(parte<QWidget>(j, "tabPastas")->isEnabled()
+        && parte<QWidget>(j, "tabAtualizacoes")->isEnabled());
+    redigitar(parte<QLineEdit>(j, "edtDirDic"), "/outra/pasta");
+    parte<QDoubleSpinBox>(j, "Paisagem_Esquerda")->setValue(12.3);
     QVERIFY(clicarAcao(j, "actDesfazer"));
-    QCOMPARE(j->edtDirDic->text(), QStringLiteral("/dados/dicionario"));
-    QCOMPARE(j->spnMargem[5]->value(), 6.35);
-    QVERIFY(!j->tabPastas->isEnabled());
+    QCOMPARE(parte<QLineEdit>(j, "edtDirDic")->text(), QStringLiteral("/dados/dicionario"));
+    QCOMPARE(parte<QDoubleSpinBox>(j, "Paisagem_Esquerda")->value(), 6.35);
+    QVERIFY(!parte<QWidget>(j, "tabPastas")->isEnabled());
 
     QVERIFY(clicarAcao(j, "actAlterar"));
-    j->chkAutoUpdate->setChecked(true);
-    QVERIFY(j->grpAtualizacao->isEnabled());
-    redigitar(j->edtImagens, "/img/vosk");
-    j->spnMargem[5]->setValue(12.3);
+    parte<QCheckBox>(j, "chkAutoUpdate")->setChecked(true);
+    QVERIFY(parte<QGroupBox>(j, "grpAtualizacao")->isEnabled());
+    redigitar(parte<QLineEdit>(j, "edtImagens"), "/img/vosk");
+    parte<QDoubleSpinBox>(j, "Paisagem_Esquerda")->setValue(12.3);
     cadastro(j)->fieldByName("conf_pr_tributacao")->setAsString("11,5");
     QVERIFY(clicarAcao(j, "actSalvar"));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
@@ -153,14 +154,15 @@ void TstPreferencias::salvarEDesfazer()
     QCOMPARE(p.paisagem.left(), 12.3);
     QCOMPARE(p.atualizacao.AutoUpdate, true);
     QCOMPARE(p.DirDic, QStringLiteral("/dados/dicionario"));
-    QVERIFY(!j->tabPastas->isEnabled());
+    QVERIFY(!parte<QWidget>(j, "tabPastas")->isEnabled());
 }
 
 void TstPreferencias::fontePadraoRecusada()
 {
     RegistroMensagens mensagens;
     TPreferenciasForm *j = m_janela;
-    QVERIFY(!j->cdsFonte->locate("font_sg_fonte", {QStringLiteral("DUVAK")}));
+    QVERIFY(!parte<data::ClientDataSet>(j, "cdsFonte")
+                 ->locate("font_sg_fonte", {QStringLiteral("DUVAK")}));
     QVERIFY(clicarAcao(j, "actAlterar"));
     data::Field *fonte = cadastro(j)->fieldByName("conf_sg_fonte_padrao");
     QVERIFY_THROWS_EXCEPTION(std::exception, fonte->setAsString("DUVAK"));

@@ -28,12 +28,14 @@ namespace {
 
 QLineEdit *campo(TUsuarioForm *janela, const char *nome)
 {
-    return qobject_cast<QLineEdit *>(janela->rvpDetalhe->controle(QLatin1String(nome)));
+    return qobject_cast<QLineEdit *>(
+        parte<widgets::DBRecordView>(janela, "rvpDetalhe")->controle(QLatin1String(nome)));
 }
 
 bool escolherPerfil(TUsuarioForm *janela, const QString &texto)
 {
-    auto *perfil = qobject_cast<QComboBox *>(janela->rvpDetalhe->controle("user_tx_role"));
+    auto *perfil = qobject_cast<QComboBox *>(
+        parte<widgets::DBRecordView>(janela, "rvpDetalhe")->controle("user_tx_role"));
     VERIFICAR(perfil);
     const int i = perfil->findText(texto);
     VERIFICAR2(i >= 0, qPrintable(texto));
@@ -117,9 +119,9 @@ void TstUsuarios::dialogoDeSenha()
     QFETCH(QString, mensagem);
     RegistroMensagens mensagens;
     TDlgDefinirSenhaForm d;
-    digitar(d.Password, senha);
-    digitar(d.RePassword, repetida);
-    QTest::mouseClick(d.btnOK, Qt::LeftButton);
+    digitar(parte<QLineEdit>(&d, "Password"), senha);
+    digitar(parte<QLineEdit>(&d, "RePassword"), repetida);
+    QTest::mouseClick(parte<QPushButton>(&d, "btnOK"), Qt::LeftButton);
     QCOMPARE(mensagens.textos(), mensagem.isEmpty() ? QStringList() : QStringList {mensagem});
     QCOMPARE(d.result() == QDialog::Accepted, mensagem.isEmpty());
 }
@@ -127,13 +129,12 @@ void TstUsuarios::dialogoDeSenha()
 // "Definir Senha", answered with this password.
 void TstUsuarios::salvarSenha(const QString &senha)
 {
-    m_janela->executarDialogoSenha = [senha](TDlgDefinirSenhaForm &d) {
-        digitar(d.Password, senha);
-        digitar(d.RePassword, senha);
-        QTest::mouseClick(d.btnOK, Qt::LeftButton);
-        return d.result() == QDialog::Accepted;
-    };
-    QTest::mouseClick(m_janela->btnSenha, Qt::LeftButton);
+    aoAbrirDialogo([senha](QWidget *d) {
+        digitar(parte<QLineEdit>(d, "Password"), senha);
+        digitar(parte<QLineEdit>(d, "RePassword"), senha);
+        QTest::mouseClick(parte<QPushButton>(d, "btnOK"), Qt::LeftButton);
+    });
+    QTest::mouseClick(parte<QPushButton>(m_janela, "btnSenha"), Qt::LeftButton);
 }
 
 void TstUsuarios::criarEntrarTrocarSenhaEPerfil()
@@ -152,8 +153,8 @@ void TstUsuarios::criarEntrarTrocarSenhaEPerfil()
     cadastro(j)->refresh();
     QVERIFY(cadastro(j)->locate("user_tx_login", {QStringLiteral("maria")}));
     QVERIFY(cadastro(j)->fieldByName("user_tx_password")->isNull());
-    QCOMPARE(j->gridTodos->colunaDoCampo("user_tx_password"), -1);
-    QVERIFY(!j->rvpDetalhe->controle("user_tx_password"));
+    QCOMPARE(parte<widgets::DBGrid>(j, "gridTodos")->colunaDoCampo("user_tx_password"), -1);
+    QVERIFY(!parte<widgets::DBRecordView>(j, "rvpDetalhe")->controle("user_tx_password"));
 
     QVERIFY(clicarAcao(j, "actAlterar"));
     salvarSenha("Lua#2027");
@@ -178,7 +179,7 @@ void TstUsuarios::semSenhaNaoEntra()
     QCOMPARE(entrar("joao", "qualquer").first, QStringLiteral("ERROR-03"));
 
     // browsing, "Definir Senha" does nothing
-    QTest::mouseClick(j->btnSenha, Qt::LeftButton);
+    QTest::mouseClick(parte<QPushButton>(j, "btnSenha"), Qt::LeftButton);
     QCOMPARE(cadastro(j)->state(), data::DataSetState::Browse);
     QVERIFY(clicarAcao(j, "actAlterar"));
     salvarSenha("Chave-1");
