@@ -2,6 +2,7 @@
 
 #include "client/budget/calc/EncargosComplementares.h"
 #include "client/budget/calc/NumeroItem.h"
+#include "client/budget/campos/CamposAdminLocal.h"
 #include "client/data/ClientDataSet.h"
 #include "client/shell/Guarda.h"
 #include "core/Bandeira.h"
@@ -11,11 +12,13 @@
 
 namespace vosk::budget {
 
+namespace cadm = campos::adminlocal;
+
 namespace {
 
 int nivelAtual(const data::ClientDataSet &ds)
 {
-    return NivelItem(ds.fieldByName(QStringLiteral("adlc_nr_item"))->asString());
+    return NivelItem(ds.fieldByName(cadm::Numero)->asString());
 }
 
 } // namespace
@@ -59,9 +62,9 @@ void TAdminLocal01Form::CalcularEncargosComplementares()
     data::ClientDataSet &ds = *cdsCadastro;
     if (ds.state() == data::DataSetState::Browse)
         ds.edit();
-    ds.fieldByName(QStringLiteral("adlc_qn_quantidade"))->setAsFloat(1);
-    ds.fieldByName(QStringLiteral("adlc_nr_prazo"))->setAsFloat(1);
-    ds.fieldByName(QStringLiteral("adlc_vl_unitario"))->setAsFloat(e.total);
+    ds.fieldByName(cadm::Quantidade)->setAsFloat(1);
+    ds.fieldByName(cadm::Prazo)->setAsFloat(1);
+    ds.fieldByName(cadm::Unitario)->setAsFloat(e.total);
     ds.post();
 }
 
@@ -77,8 +80,7 @@ void TAdminLocal01Form::actEncComplExecute()
         ds.last();
     InserirItem();
     ds.edit();
-    ds.fieldByName(QStringLiteral("adlc_tx_descricao"))
-        ->setAsString(QStringLiteral("ENCARGOS COMPLEMENTARES"));
+    ds.fieldByName(cadm::Descricao)->setAsString(QStringLiteral("ENCARGOS COMPLEMENTARES"));
     ds.post();
     for (int nivel = nivelAtual(ds); nivel > 1; nivel = nivelAtual(ds)) {
         Movimentar(&VoltarNivel);
@@ -88,10 +90,10 @@ void TAdminLocal01Form::actEncComplExecute()
     const int nivelGrupo = nivelAtual(ds);
     InserirItem();
     ds.edit();
-    ds.fieldByName(QStringLiteral("adlc_tx_descricao"))
+    ds.fieldByName(cadm::Descricao)
         ->setAsString(QStringLiteral("Encargos complementares da equipe dirigente"));
-    ds.fieldByName(QStringLiteral("adlc_sg_unidade"))->setAsString(QStringLiteral("un"));
-    ds.fieldByName(QStringLiteral("adlc_in_tipo_valor"))->setAsString(QStringLiteral("E"));
+    ds.fieldByName(cadm::Unidade)->setAsString(QStringLiteral("un"));
+    ds.fieldByName(cadm::TipoValor)->setAsString(QStringLiteral("E"));
     ds.post();
     if (nivelGrupo >= nivelAtual(ds))
         Movimentar(&AvancarNivel);

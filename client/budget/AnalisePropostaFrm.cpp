@@ -2,6 +2,9 @@
 
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/calc/NumeroItem.h"
+#include "client/budget/campos/CamposEmpreendimento.h"
+#include "client/budget/campos/CamposOrcamento.h"
+#include "client/budget/campos/CamposServico.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/data/Valores.h"
@@ -26,6 +29,10 @@
 #include <QVBoxLayout>
 
 namespace vosk::budget {
+
+namespace cemp = campos::empreendimento;
+namespace corc = campos::orcamento;
+namespace cserv = campos::servico;
 
 namespace {
 
@@ -110,14 +117,14 @@ QLabel *painel(QHBoxLayout *faixa, QWidget *pai, const char *legenda, const char
     return valor;
 }
 
-double numero(const data::ClientDataSet &ds, const char *campo)
+double numero(const data::ClientDataSet &ds, const QString &campo)
 {
-    return ds.fieldByName(QLatin1String(campo))->asFloat();
+    return ds.fieldByName(campo)->asFloat();
 }
 
-QString texto(const data::ClientDataSet &ds, const char *campo)
+QString texto(const data::ClientDataSet &ds, const QString &campo)
 {
-    return ds.fieldByName(QLatin1String(campo))->asString();
+    return ds.fieldByName(campo)->asString();
 }
 
 // The columns of the marks of the upper and lower tests in each grid.
@@ -238,27 +245,25 @@ void TAnalisePropostaForm::CarregarServicos()
     data::ClientDataSet &servicos = *m_empreendimento.Conjuntos().cdsEmpreendimentoObraServico;
     if (!e.active() || e.isEmpty() || !servicos.active())
         return;
-    const double bdi = numero(e, "empr_pr_bdi");
-    const double bdiLicitacao = numero(e, "empr_pr_bdi_lici");
+    const double bdi = numero(e, cemp::BDI);
+    const double bdiLicitacao = numero(e, cemp::BDILicitacao);
     for (int r = 0; r < servicos.recordCount(); ++r) {
         ServicoAnalise s;
         double custo = 0;
         servicos.withRecord(r, [&] {
-            s.fonte = texto(servicos, "font_sg_fonte");
-            s.codigo = int(servicos.fieldByName(QStringLiteral("serv_nr_codigo"))->asInteger());
-            s.descricao = texto(servicos, "serv_tx_descricao");
-            s.unidade = texto(servicos, "serv_sg_unidade");
-            custo = numero(servicos, "serv_vl_custo_unitario");
+            s.fonte = texto(servicos, cserv::Fonte);
+            s.codigo = int(servicos.fieldByName(cserv::Codigo)->asInteger());
+            s.descricao = texto(servicos, cserv::Descricao);
+            s.unidade = texto(servicos, cserv::Unidade);
+            custo = numero(servicos, cserv::CustoUnitario);
         });
-        const packet::Dataset preco = m_empreendimento.Broker().GetRecords(
-            QStringLiteral("dspFindServicoPreco"),
-            {{QStringLiteral("PERI_NR_ANO"), e.fieldByName(QStringLiteral("peri_nr_ano"))->value()},
-                {QStringLiteral("PERI_NR_MES"),
-                    e.fieldByName(QStringLiteral("peri_nr_mes"))->value()},
-                {QStringLiteral("PERI_NR_ORDEM"),
-                    e.fieldByName(QStringLiteral("peri_nr_ordem"))->value()},
-                {QStringLiteral("FONT_SG_FONTE"), s.fonte},
-                {QStringLiteral("SERV_NR_CODIGO"), qint64(s.codigo)}});
+        const packet::Dataset preco
+            = m_empreendimento.Broker().GetRecords(QStringLiteral("dspFindServicoPreco"),
+                {{QStringLiteral("PERI_NR_ANO"), e.fieldByName(cemp::Ano)->value()},
+                    {QStringLiteral("PERI_NR_MES"), e.fieldByName(cemp::Mes)->value()},
+                    {QStringLiteral("PERI_NR_ORDEM"), e.fieldByName(cemp::Ordem)->value()},
+                    {QStringLiteral("FONT_SG_FONTE"), s.fonte},
+                    {QStringLiteral("SERV_NR_CODIGO"), qint64(s.codigo)}});
         std::optional<double> referencia;
         const int coluna = preco.indexOf(QStringLiteral("SVPR_VL_UNITARIO"));
         if (!preco.rows.empty() && coluna >= 0)
@@ -277,18 +282,18 @@ void TAnalisePropostaForm::CarregarPlanilha()
     for (int r = 0; r < orc.recordCount(); ++r) {
         orc.withRecord(r, [&] {
             LinhaAnalise l;
-            l.codigo = int(orc.fieldByName(QStringLiteral("orca_nr_codigo"))->asInteger());
-            l.numero = texto(orc, "orca_nr_item");
-            l.item = texto(orc, "orca_in_item") == QLatin1String("I");
-            l.fonte = texto(orc, "font_sg_fonte");
+            l.codigo = int(orc.fieldByName(corc::Codigo)->asInteger());
+            l.numero = texto(orc, corc::Item);
+            l.item = texto(orc, corc::TipoItem) == QLatin1String("I");
+            l.fonte = texto(orc, corc::Fonte);
             if (l.item)
-                l.codigoItem = int(orc.fieldByName(QStringLiteral("serv_nr_codigo"))->asInteger());
-            l.descricao = texto(orc, "orca_tx_descricao");
-            l.unidade = texto(orc, "orca_sg_unidade");
-            l.totalVenda = numero(orc, "orca_vl_total_venda");
-            l.totalVendaLici = numero(orc, "orca_vl_total_venda_lici");
-            l.percentual = numero(orc, "orca_pr_item");
-            l.percentualLici = numero(orc, "orca_pr_item_lici");
+                l.codigoItem = int(orc.fieldByName(corc::CodigoItem)->asInteger());
+            l.descricao = texto(orc, corc::Descricao);
+            l.unidade = texto(orc, corc::Unidade);
+            l.totalVenda = numero(orc, corc::TotalVenda);
+            l.totalVendaLici = numero(orc, corc::TotalVendaLicitacao);
+            l.percentual = numero(orc, corc::Percentual);
+            l.percentualLici = numero(orc, corc::PercentualLicitacao);
             m_linhas.append(l);
         });
     }

@@ -2,6 +2,17 @@
 
 #include "client/budget/ConjuntosEmpreendimento.h"
 #include "client/budget/EspelhoOrcamento.h"
+#include "client/budget/campos/CamposAdminLocal.h"
+#include "client/budget/campos/CamposBDI.h"
+#include "client/budget/campos/CamposComposicao.h"
+#include "client/budget/campos/CamposEmpreendimento.h"
+#include "client/budget/campos/CamposEncargo.h"
+#include "client/budget/campos/CamposFrete.h"
+#include "client/budget/campos/CamposInsumo.h"
+#include "client/budget/campos/CamposObra.h"
+#include "client/budget/campos/CamposResumo.h"
+#include "client/budget/campos/CamposServico.h"
+#include "client/budget/campos/CamposServicoObra.h"
 #include "client/data/ClientDataSet.h"
 
 #include <QHash>
@@ -13,6 +24,17 @@ namespace vosk::budget {
 
 using data::ClientDataSet;
 using data::Field;
+namespace cadm = campos::adminlocal;
+namespace cbdi = campos::bdi;
+namespace ccomp = campos::composicao;
+namespace cemp = campos::empreendimento;
+namespace cenc = campos::encargo;
+namespace cfrete = campos::frete;
+namespace cins = campos::insumo;
+namespace cobra = campos::obra;
+namespace cres = campos::resumo;
+namespace cserv = campos::servico;
+namespace csobra = campos::servicoobra;
 
 namespace {
 
@@ -23,26 +45,26 @@ public:
     explicit Leitor(const ClientDataSet &ds)
         : m_ds(ds)
     { }
-    const Field *campo(const char *nome) const { return m_ds.fieldByName(QLatin1String(nome)); }
-    double num(const char *nome) const { return campo(nome)->asFloat(); }
-    std::optional<double> opt(const char *nome) const
+    const Field *campo(const QString &nome) const { return m_ds.fieldByName(nome); }
+    double num(const QString &nome) const { return campo(nome)->asFloat(); }
+    std::optional<double> opt(const QString &nome) const
     {
         const Field *f = campo(nome);
         return f->isNull() ? std::nullopt : std::optional<double>(f->asFloat());
     }
-    int inteiro(const char *nome) const { return int(campo(nome)->asInteger()); }
-    QString txt(const char *nome) const { return campo(nome)->asString(); }
-    QChar letra(const char *nome) const
+    int inteiro(const QString &nome) const { return int(campo(nome)->asInteger()); }
+    QString txt(const QString &nome) const { return campo(nome)->asString(); }
+    QChar letra(const QString &nome) const
     {
         const QString s = txt(nome);
         return s.isEmpty() ? QChar() : s.at(0);
     }
-    QDateTime data(const char *nome) const
+    QDateTime data(const QString &nome) const
     {
         const Field *f = campo(nome);
         return f->isNull() ? QDateTime() : f->asDateTime();
     }
-    ChaveItem chave(const char *fonte, const char *codigo) const
+    ChaveItem chave(const QString &fonte, const QString &codigo) const
     {
         return {txt(fonte), inteiro(codigo)};
     }
@@ -61,7 +83,7 @@ public:
     { }
     bool editou = false;
 
-    void num(const char *nome, double v)
+    void num(const QString &nome, double v)
     {
         Field *f = campo(nome);
         if (f->isNull() || std::abs(f->asFloat() - v) > 1e-9) {
@@ -69,7 +91,7 @@ public:
             f->setAsFloat(v);
         }
     }
-    void opt(const char *nome, const std::optional<double> &v)
+    void opt(const QString &nome, const std::optional<double> &v)
     {
         if (v) {
             num(nome, *v);
@@ -81,7 +103,7 @@ public:
             f->clear();
         }
     }
-    void inteiro(const char *nome, int v)
+    void inteiro(const QString &nome, int v)
     {
         Field *f = campo(nome);
         if (f->isNull() || f->asInteger() != v) {
@@ -89,7 +111,7 @@ public:
             f->setAsInteger(v);
         }
     }
-    void txt(const char *nome, const QString &v)
+    void txt(const QString &nome, const QString &v)
     {
         Field *f = campo(nome);
         if (f->isNull() ? !v.isEmpty() : f->asString() != v) {
@@ -98,7 +120,7 @@ public:
         }
     }
     // An optional text column: empty is null.
-    void txtNulo(const char *nome, const QString &v)
+    void txtNulo(const QString &nome, const QString &v)
     {
         Field *f = campo(nome);
         if (v.isEmpty()) {
@@ -110,8 +132,8 @@ public:
         }
         txt(nome, v);
     }
-    void letra(const char *nome, QChar v) { txtNulo(nome, v.isNull() ? QString() : QString(v)); }
-    void data(const char *nome, const QDateTime &v)
+    void letra(const QString &nome, QChar v) { txtNulo(nome, v.isNull() ? QString() : QString(v)); }
+    void data(const QString &nome, const QDateTime &v)
     {
         Field *f = campo(nome);
         if (!v.isValid()) {
@@ -126,14 +148,14 @@ public:
             f->setAsDateTime(v);
         }
     }
-    void chave(const char *fonte, const char *codigo, const ChaveItem &c)
+    void chave(const QString &fonte, const QString &codigo, const ChaveItem &c)
     {
         txt(fonte, c.fonte);
         inteiro(codigo, c.codigo);
     }
 
 private:
-    Field *campo(const char *nome) const { return m_ds.fieldByName(QLatin1String(nome)); }
+    Field *campo(const QString &nome) const { return m_ds.fieldByName(nome); }
     void editar()
     {
         if (m_ds.state() == data::DataSetState::Browse) {
@@ -213,43 +235,43 @@ void sincronizar(ClientDataSet &ds, const QList<T> &itens, FChave chaveDe, FLer 
 InsumoOrcamento lerInsumo(const Leitor &l, bool doEmpreendimento)
 {
     InsumoOrcamento i;
-    i.fonte = l.txt("font_sg_fonte");
-    i.codigo = l.inteiro("insu_nr_codigo");
-    i.tipo = l.letra("insu_in_tipo");
-    i.quantidade = l.num("insu_qn_total");
-    i.custoUnitario = l.num("insu_vl_custo_unitario");
-    i.quantidadeProdutiva = l.num("insu_qn_produtiva");
-    i.custoProdutivo = l.num("insu_vl_custo_produtivo");
-    i.quantidadeImprodutiva = l.num("insu_qn_improdutiva");
-    i.custoImprodutivo = l.num("insu_vl_custo_improdutivo");
-    i.total = l.num("insu_vl_total");
-    i.percentual = l.num("insu_pr_total");
-    i.descricao = l.txt("insu_tx_descricao");
-    i.unidade = l.txt("insu_sg_unidade");
+    i.fonte = l.txt(cins::Fonte);
+    i.codigo = l.inteiro(cins::Codigo);
+    i.tipo = l.letra(cins::Tipo);
+    i.quantidade = l.num(cins::QuantidadeTotal);
+    i.custoUnitario = l.num(cins::CustoUnitario);
+    i.quantidadeProdutiva = l.num(cins::QuantidadeProdutiva);
+    i.custoProdutivo = l.num(cins::CustoProdutivo);
+    i.quantidadeImprodutiva = l.num(cins::QuantidadeImprodutiva);
+    i.custoImprodutivo = l.num(cins::CustoImprodutivo);
+    i.total = l.num(cins::ValorTotal);
+    i.percentual = l.num(cins::PercentualTotal);
+    i.descricao = l.txt(cins::Descricao);
+    i.unidade = l.txt(cins::Unidade);
     if (doEmpreendimento) {
-        i.responsavel = l.txt("insu_tx_responsavel");
-        i.ultimaRevisao = l.data("insu_dt_ult_revisao");
+        i.responsavel = l.txt(cins::Responsavel);
+        i.ultimaRevisao = l.data(cins::UltimaRevisao);
     }
     return i;
 }
 
 void escreverInsumo(Escritor &e, const InsumoOrcamento &i, bool doEmpreendimento)
 {
-    e.chave("font_sg_fonte", "insu_nr_codigo", {i.fonte, i.codigo});
-    e.txt("insu_tx_descricao", i.descricao);
-    e.txt("insu_sg_unidade", i.unidade);
-    e.letra("insu_in_tipo", i.tipo);
-    e.num("insu_qn_total", i.quantidade);
-    e.num("insu_vl_custo_unitario", i.custoUnitario);
-    e.num("insu_qn_produtiva", i.quantidadeProdutiva);
-    e.num("insu_vl_custo_produtivo", i.custoProdutivo);
-    e.num("insu_qn_improdutiva", i.quantidadeImprodutiva);
-    e.num("insu_vl_custo_improdutivo", i.custoImprodutivo);
-    e.num("insu_vl_total", i.total);
-    e.num("insu_pr_total", i.percentual);
+    e.chave(cins::Fonte, cins::Codigo, {i.fonte, i.codigo});
+    e.txt(cins::Descricao, i.descricao);
+    e.txt(cins::Unidade, i.unidade);
+    e.letra(cins::Tipo, i.tipo);
+    e.num(cins::QuantidadeTotal, i.quantidade);
+    e.num(cins::CustoUnitario, i.custoUnitario);
+    e.num(cins::QuantidadeProdutiva, i.quantidadeProdutiva);
+    e.num(cins::CustoProdutivo, i.custoProdutivo);
+    e.num(cins::QuantidadeImprodutiva, i.quantidadeImprodutiva);
+    e.num(cins::CustoImprodutivo, i.custoImprodutivo);
+    e.num(cins::ValorTotal, i.total);
+    e.num(cins::PercentualTotal, i.percentual);
     if (doEmpreendimento) {
-        e.txtNulo("insu_tx_responsavel", i.responsavel);
-        e.data("insu_dt_ult_revisao", i.ultimaRevisao);
+        e.txtNulo(cins::Responsavel, i.responsavel);
+        e.data(cins::UltimaRevisao, i.ultimaRevisao);
     }
 }
 
@@ -272,10 +294,9 @@ ChaveItem chaveInsumo(const InsumoOrcamento &i)
 
 // --- services
 
-ValoresServico lerValores(const Leitor &l, const char *prefixo)
+ValoresServico lerValores(const Leitor &l, const QString &prefixo)
 {
-    const auto n
-        = [&](const char *sufixo) { return l.num((QByteArray(prefixo) + sufixo).constData()); };
+    const auto n = [&](const char *sufixo) { return l.num(prefixo + QLatin1String(sufixo)); };
     ValoresServico v;
     v.equipamento = n("equipamento");
     v.material = n("material");
@@ -286,11 +307,10 @@ ValoresServico lerValores(const Leitor &l, const char *prefixo)
     return v;
 }
 
-void escreverValores(Escritor &e, const char *prefixo, const ValoresServico &v)
+void escreverValores(Escritor &e, const QString &prefixo, const ValoresServico &v)
 {
-    const auto n = [&](const char *sufixo, double valor) {
-        e.num((QByteArray(prefixo) + sufixo).constData(), valor);
-    };
+    const auto n
+        = [&](const char *sufixo, double valor) { e.num(prefixo + QLatin1String(sufixo), valor); };
     n("equipamento", v.equipamento);
     n("material", v.material);
     n("maodeobra", v.maodeobra);
@@ -302,68 +322,68 @@ void escreverValores(Escritor &e, const char *prefixo, const ValoresServico &v)
 CustosArmazenados lerCustos(const Leitor &l)
 {
     CustosArmazenados c;
-    c.unitario = l.num("comp_vl_custo_unitario");
-    c.encargo = l.num("comp_vl_custo_encargo");
-    c.produtivo = l.num("comp_vl_custo_produtivo");
-    c.improdutivo = l.num("comp_vl_custo_improdutivo");
-    c.total = l.num("comp_vl_custo_total");
-    c.totalEncargo = l.num("comp_vl_total_encargo");
+    c.unitario = l.num(ccomp::CustoUnitario);
+    c.encargo = l.num(ccomp::CustoEncargo);
+    c.produtivo = l.num(ccomp::CustoProdutivo);
+    c.improdutivo = l.num(ccomp::CustoImprodutivo);
+    c.total = l.num(ccomp::CustoTotal);
+    c.totalEncargo = l.num(ccomp::TotalEncargo);
     return c;
 }
 
 void escreverCustos(Escritor &e, const CustosArmazenados &c)
 {
-    e.num("comp_vl_custo_unitario", c.unitario);
-    e.num("comp_vl_custo_encargo", c.encargo);
-    e.num("comp_vl_custo_produtivo", c.produtivo);
-    e.num("comp_vl_custo_improdutivo", c.improdutivo);
-    e.num("comp_vl_custo_total", c.total);
-    e.num("comp_vl_total_encargo", c.totalEncargo);
+    e.num(ccomp::CustoUnitario, c.unitario);
+    e.num(ccomp::CustoEncargo, c.encargo);
+    e.num(ccomp::CustoProdutivo, c.produtivo);
+    e.num(ccomp::CustoImprodutivo, c.improdutivo);
+    e.num(ccomp::CustoTotal, c.total);
+    e.num(ccomp::TotalEncargo, c.totalEncargo);
 }
 
 ComposicaoEmpreendimento lerComposicao(const Leitor &l)
 {
     ComposicaoEmpreendimento c;
-    c.tipo = l.letra("comp_in_tipo");
-    c.item = l.chave("comp_sg_fonte", "comp_nr_codigo");
-    c.quantidade = l.num("comp_qn_quantidade");
-    c.produtividade = l.num("comp_vl_produtividade");
-    c.improdutividade = l.num("comp_vl_improdutividade");
-    c.insumo = l.letra("comp_in_insumo");
+    c.tipo = l.letra(ccomp::Tipo);
+    c.item = l.chave(ccomp::FonteItem, ccomp::CodigoItem);
+    c.quantidade = l.num(ccomp::Quantidade);
+    c.produtividade = l.num(ccomp::Produtividade);
+    c.improdutividade = l.num(ccomp::Improdutividade);
+    c.insumo = l.letra(ccomp::TipoInsumo);
     c.custos = lerCustos(l);
     return c;
 }
 
 void escreverComposicao(Escritor &e, const ComposicaoEmpreendimento &c)
 {
-    e.letra("comp_in_tipo", c.tipo);
-    e.chave("comp_sg_fonte", "comp_nr_codigo", c.item);
-    e.num("comp_qn_quantidade", c.quantidade);
-    e.num("comp_vl_produtividade", c.produtividade);
-    e.num("comp_vl_improdutividade", c.improdutividade);
-    e.letra("comp_in_insumo", c.insumo);
+    e.letra(ccomp::Tipo, c.tipo);
+    e.chave(ccomp::FonteItem, ccomp::CodigoItem, c.item);
+    e.num(ccomp::Quantidade, c.quantidade);
+    e.num(ccomp::Produtividade, c.produtividade);
+    e.num(ccomp::Improdutividade, c.improdutividade);
+    e.letra(ccomp::TipoInsumo, c.insumo);
     escreverCustos(e, c.custos);
 }
 
 ResumoEmpreendimento lerResumo(const Leitor &l)
 {
     ResumoEmpreendimento r;
-    r.insumo = l.chave("font_sg_fonte_insu", "insu_nr_codigo");
-    r.tipo = l.letra("comp_in_insumo");
-    r.quantidade = l.num("insu_qn_quantidade");
-    r.produtiva = l.num("insu_qn_produtiva");
-    r.improdutiva = l.num("insu_qn_improdutiva");
+    r.insumo = l.chave(cres::FonteInsumo, cres::Insumo);
+    r.tipo = l.letra(cres::TipoInsumo);
+    r.quantidade = l.num(cres::Quantidade);
+    r.produtiva = l.num(cres::QuantidadeProdutiva);
+    r.improdutiva = l.num(cres::QuantidadeImprodutiva);
     r.custos = lerCustos(l);
     return r;
 }
 
 void escreverResumo(Escritor &e, const ResumoEmpreendimento &r)
 {
-    e.chave("font_sg_fonte_insu", "insu_nr_codigo", r.insumo);
-    e.letra("comp_in_insumo", r.tipo);
-    e.num("insu_qn_quantidade", r.quantidade);
-    e.num("insu_qn_produtiva", r.produtiva);
-    e.num("insu_qn_improdutiva", r.improdutiva);
+    e.chave(cres::FonteInsumo, cres::Insumo, r.insumo);
+    e.letra(cres::TipoInsumo, r.tipo);
+    e.num(cres::Quantidade, r.quantidade);
+    e.num(cres::QuantidadeProdutiva, r.produtiva);
+    e.num(cres::QuantidadeImprodutiva, r.improdutiva);
     escreverCustos(e, r.custos);
 }
 
@@ -382,72 +402,72 @@ template<class T, class F> QList<T> lerTodas(ClientDataSet &ds, F ler)
 ServicoEmpreendimento lerServico(const Leitor &l)
 {
     ServicoEmpreendimento s;
-    s.chave = l.chave("font_sg_fonte", "serv_nr_codigo");
-    s.descricao = l.txt("serv_tx_descricao");
-    s.unidade = l.txt("serv_sg_unidade");
-    s.grupo = l.inteiro("gpsv_nr_codigo");
-    s.nivel = l.inteiro("serv_nr_nivel");
-    const QChar padrao = l.letra("serv_in_padrao");
+    s.chave = l.chave(cserv::Fonte, cserv::Codigo);
+    s.descricao = l.txt(cserv::Descricao);
+    s.unidade = l.txt(cserv::Unidade);
+    s.grupo = l.inteiro(cserv::Grupo);
+    s.nivel = l.inteiro(cserv::Nivel);
+    const QChar padrao = l.letra(cserv::Padrao);
     s.padrao = padrao.isNull() ? u'U' : padrao;
-    s.producaoEquipe = l.num("serv_vl_prod_equipe");
-    s.incorporacao = l.data("serv_dt_incorporacao");
-    s.revisao = l.inteiro("serv_nr_revisao");
-    s.responsavel = l.txt("serv_nm_responsavel");
-    s.ultimaRevisao = l.data("serv_dt_ult_revisao");
-    s.custo = lerValores(l, "serv_vl_custo_");
-    s.preco = lerValores(l, "serv_vl_preco_");
-    s.quantidadeTotal = l.num("serv_qn_total");
-    s.valorTotal = l.num("serv_vl_total");
-    s.percentualTotal = l.num("serv_pr_total");
-    s.numeroItem = l.txt("orca_nr_item");
+    s.producaoEquipe = l.num(cserv::ProducaoEquipe);
+    s.incorporacao = l.data(cserv::Incorporacao);
+    s.revisao = l.inteiro(cserv::Revisao);
+    s.responsavel = l.txt(cserv::Responsavel);
+    s.ultimaRevisao = l.data(cserv::UltimaRevisao);
+    s.custo = lerValores(l, cserv::PrefixoCusto);
+    s.preco = lerValores(l, cserv::PrefixoPreco);
+    s.quantidadeTotal = l.num(cserv::QuantidadeTotal);
+    s.valorTotal = l.num(cserv::ValorTotal);
+    s.percentualTotal = l.num(cserv::PercentualTotal);
+    s.numeroItem = l.txt(cserv::Item);
     return s;
 }
 
 void escreverServico(Escritor &e, const ServicoEmpreendimento &s)
 {
-    e.chave("font_sg_fonte", "serv_nr_codigo", s.chave);
-    e.txt("serv_tx_descricao", s.descricao);
-    e.txt("serv_sg_unidade", s.unidade);
-    e.inteiro("gpsv_nr_codigo", s.grupo);
-    e.inteiro("serv_nr_nivel", s.nivel);
-    e.letra("serv_in_padrao", s.padrao);
-    e.num("serv_vl_prod_equipe", s.producaoEquipe);
-    e.data("serv_dt_incorporacao", s.incorporacao);
-    e.inteiro("serv_nr_revisao", s.revisao);
-    e.txtNulo("serv_nm_responsavel", s.responsavel);
-    e.data("serv_dt_ult_revisao", s.ultimaRevisao);
-    escreverValores(e, "serv_vl_custo_", s.custo);
-    escreverValores(e, "serv_vl_preco_", s.preco);
-    e.num("serv_qn_total", s.quantidadeTotal);
-    e.num("serv_vl_total", s.valorTotal);
-    e.num("serv_pr_total", s.percentualTotal);
-    e.txtNulo("orca_nr_item", s.numeroItem);
+    e.chave(cserv::Fonte, cserv::Codigo, s.chave);
+    e.txt(cserv::Descricao, s.descricao);
+    e.txt(cserv::Unidade, s.unidade);
+    e.inteiro(cserv::Grupo, s.grupo);
+    e.inteiro(cserv::Nivel, s.nivel);
+    e.letra(cserv::Padrao, s.padrao);
+    e.num(cserv::ProducaoEquipe, s.producaoEquipe);
+    e.data(cserv::Incorporacao, s.incorporacao);
+    e.inteiro(cserv::Revisao, s.revisao);
+    e.txtNulo(cserv::Responsavel, s.responsavel);
+    e.data(cserv::UltimaRevisao, s.ultimaRevisao);
+    escreverValores(e, cserv::PrefixoCusto, s.custo);
+    escreverValores(e, cserv::PrefixoPreco, s.preco);
+    e.num(cserv::QuantidadeTotal, s.quantidadeTotal);
+    e.num(cserv::ValorTotal, s.valorTotal);
+    e.num(cserv::PercentualTotal, s.percentualTotal);
+    e.txtNulo(cserv::Item, s.numeroItem);
 }
 
 ServicoObra lerServicoObra(const Leitor &l)
 {
     ServicoObra s;
-    s.chave = l.chave("font_sg_fonte", "serv_nr_codigo");
-    s.descricao = l.txt("serv_tx_descricao");
-    s.unidade = l.txt("serv_sg_unidade");
-    s.custoUnitario = l.num("serv_vl_custo_unitario");
-    s.numeroItem = l.txt("orca_nr_item");
-    s.quantidadeTotal = l.num("serv_qn_total");
-    s.valorTotal = l.num("serv_vl_total");
-    s.percentualTotal = l.num("serv_pr_total");
+    s.chave = l.chave(csobra::Fonte, csobra::Codigo);
+    s.descricao = l.txt(csobra::Descricao);
+    s.unidade = l.txt(csobra::Unidade);
+    s.custoUnitario = l.num(csobra::CustoUnitario);
+    s.numeroItem = l.txt(csobra::Item);
+    s.quantidadeTotal = l.num(csobra::QuantidadeTotal);
+    s.valorTotal = l.num(csobra::ValorTotal);
+    s.percentualTotal = l.num(csobra::PercentualTotal);
     return s;
 }
 
 void escreverServicoObra(Escritor &e, const ServicoObra &s)
 {
-    e.chave("font_sg_fonte", "serv_nr_codigo", s.chave);
-    e.txt("serv_tx_descricao", s.descricao);
-    e.txt("serv_sg_unidade", s.unidade);
-    e.num("serv_vl_custo_unitario", s.custoUnitario);
-    e.txtNulo("orca_nr_item", s.numeroItem);
-    e.num("serv_qn_total", s.quantidadeTotal);
-    e.num("serv_vl_total", s.valorTotal);
-    e.num("serv_pr_total", s.percentualTotal);
+    e.chave(csobra::Fonte, csobra::Codigo, s.chave);
+    e.txt(csobra::Descricao, s.descricao);
+    e.txt(csobra::Unidade, s.unidade);
+    e.num(csobra::CustoUnitario, s.custoUnitario);
+    e.txtNulo(csobra::Item, s.numeroItem);
+    e.num(csobra::QuantidadeTotal, s.quantidadeTotal);
+    e.num(csobra::ValorTotal, s.valorTotal);
+    e.num(csobra::PercentualTotal, s.percentualTotal);
 }
 
 // --- cost sheets
@@ -455,70 +475,70 @@ void escreverServicoObra(Escritor &e, const ServicoObra &s)
 LinhaBDIEmpreendimento lerBDI(const Leitor &l)
 {
     LinhaBDIEmpreendimento b;
-    b.numero = l.txt("bdii_nr_item");
-    b.unidade = l.txt("bdii_sg_unidade");
-    b.tipo = l.letra("bdii_in_tipo");
-    b.grupoIncidencia = l.num("bdii_vl_incidencia");
-    b.percentual = l.opt("bdii_pr_incidencia");
-    b.insumo = l.chave("font_sg_fonte", "insu_nr_codigo");
-    b.quantidade = l.opt("bdii_qn_quantidade");
-    b.prazo = l.opt("bdii_nr_prazo");
-    b.total = l.opt("bdii_vl_total");
+    b.numero = l.txt(cbdi::Numero);
+    b.unidade = l.txt(cbdi::Unidade);
+    b.tipo = l.letra(cbdi::Tipo);
+    b.grupoIncidencia = l.num(cbdi::GrupoIncidencia);
+    b.percentual = l.opt(cbdi::Percentual);
+    b.insumo = l.chave(cbdi::Fonte, cbdi::Insumo);
+    b.quantidade = l.opt(cbdi::Quantidade);
+    b.prazo = l.opt(cbdi::Prazo);
+    b.total = l.opt(cbdi::Total);
     return b;
 }
 
 void escreverBDI(Escritor &e, const LinhaBDIEmpreendimento &b)
 {
-    e.num("bdii_vl_incidencia", b.grupoIncidencia);
-    e.opt("bdii_pr_incidencia", b.percentual);
-    e.opt("bdii_vl_total", b.total);
+    e.num(cbdi::GrupoIncidencia, b.grupoIncidencia);
+    e.opt(cbdi::Percentual, b.percentual);
+    e.opt(cbdi::Total, b.total);
 }
 
 LinhaEncargo lerEncargo(const Leitor &l)
 {
     LinhaEncargo x;
-    x.item = l.txt("enci_nr_item");
-    x.descricao = l.txt("enci_tx_descricao");
-    x.unidade = l.txt("enci_sg_unidade");
-    x.formula = l.txt("enci_tx_formula");
-    x.valor = l.opt("enci_vl_item");
-    x.sinal = l.txt("enci_in_sinal");
-    x.fonte = l.txt("font_sg_fonte");
-    x.insumo = l.inteiro("insu_nr_codigo");
+    x.item = l.txt(cenc::Item);
+    x.descricao = l.txt(cenc::Descricao);
+    x.unidade = l.txt(cenc::Unidade);
+    x.formula = l.txt(cenc::Formula);
+    x.valor = l.opt(cenc::Valor);
+    x.sinal = l.txt(cenc::Sinal);
+    x.fonte = l.txt(cenc::Fonte);
+    x.insumo = l.inteiro(cenc::Insumo);
     return x;
 }
 
 void escreverEncargo(Escritor &e, const LinhaEncargo &x)
 {
-    e.txtNulo("enci_tx_formula", x.formula);
-    e.opt("enci_vl_item", x.valor);
+    e.txtNulo(cenc::Formula, x.formula);
+    e.opt(cenc::Valor, x.valor);
 }
 
 LinhaAdminLocal lerAdminLocal(const Leitor &l)
 {
     LinhaAdminLocal a;
-    a.codigo = l.inteiro("adlc_nr_codigo");
-    a.numero = l.txt("adlc_nr_item");
-    a.fonte = l.txt("font_sg_fonte");
-    a.insumoServico = l.letra("adlc_in_item");
-    a.codigoInsumoServico = l.inteiro("adlc_nr_cod_insu_serv");
-    a.descricao = l.txt("adlc_tx_descricao");
-    a.unidade = l.txt("adlc_sg_unidade");
-    a.quantidade = l.opt("adlc_qn_quantidade");
-    a.prazo = l.opt("adlc_nr_prazo");
-    a.valorUnitario = l.opt("adlc_vl_unitario");
-    a.total = l.num("adlc_vl_total");
-    const QChar tipo = l.letra("adlc_in_tipo_valor");
+    a.codigo = l.inteiro(cadm::Codigo);
+    a.numero = l.txt(cadm::Numero);
+    a.fonte = l.txt(cadm::Fonte);
+    a.insumoServico = l.letra(cadm::Marca);
+    a.codigoInsumoServico = l.inteiro(cadm::CodigoInsumo);
+    a.descricao = l.txt(cadm::Descricao);
+    a.unidade = l.txt(cadm::Unidade);
+    a.quantidade = l.opt(cadm::Quantidade);
+    a.prazo = l.opt(cadm::Prazo);
+    a.valorUnitario = l.opt(cadm::Unitario);
+    a.total = l.num(cadm::Total);
+    const QChar tipo = l.letra(cadm::TipoValor);
     a.tipoValor = tipo.isNull() ? u'V' : tipo;
     return a;
 }
 
 void escreverAdminLocal(Escritor &e, const LinhaAdminLocal &a)
 {
-    e.txt("adlc_tx_descricao", a.descricao);
-    e.txtNulo("adlc_sg_unidade", a.unidade);
-    e.opt("adlc_vl_unitario", a.valorUnitario);
-    e.num("adlc_vl_total", a.total);
+    e.txt(cadm::Descricao, a.descricao);
+    e.txtNulo(cadm::Unidade, a.unidade);
+    e.opt(cadm::Unitario, a.valorUnitario);
+    e.num(cadm::Total, a.total);
 }
 
 // A sheet's rows written where they differ and deleted when gone (the calculation adds none).
@@ -534,10 +554,9 @@ void escreverPlanilha(
         ds, linhas, chaveDe, [&] { return chaveDe(ler(l)); }, escrever, [](Escritor &) {});
 }
 
-void escreverCategorias(Escritor &e, const char *prefixo, const TotaisCategoria &t)
+void escreverCategorias(Escritor &e, const QString &prefixo, const TotaisCategoria &t)
 {
-    const auto n
-        = [&](const char *s, double v) { e.num((QByteArray(prefixo) + s).constData(), v); };
+    const auto n = [&](const char *s, double v) { e.num(prefixo + QLatin1String(s), v); };
     n("_vl_total_equipamento", t.equipamento);
     n("_vl_total_material", t.material);
     n("_vl_total_maodeobra", t.maoDeObra);
@@ -549,22 +568,22 @@ void escreverCategorias(Escritor &e, const char *prefixo, const TotaisCategoria 
 void escreverObra(Escritor &e, const ObraOrcamento &o)
 {
     if (o.fator)
-        e.inteiro("obra_nr_fator_multiplicador", *o.fator);
-    e.num("obra_vl_custo_bruto", o.custoBruto);
-    e.num("obra_vl_custo_direto_unico", o.custoDiretoUnico);
-    e.num("obra_vl_faturamento_unicio", o.faturamentoUnico);
-    e.num("obra_vl_custo_direto", o.custoDireto);
-    e.num("obra_vl_faturamento", o.faturamento);
-    e.num("obra_pr_total", o.percentual);
-    e.num("obra_vl_custo_metro2", o.custoMetro2);
-    e.num("obra_vl_preco_metro2", o.precoMetro2);
-    escreverCategorias(e, "obra", o.categorias);
+        e.inteiro(cobra::FatorMultiplicador, *o.fator);
+    e.num(cobra::CustoBruto, o.custoBruto);
+    e.num(cobra::CustoDiretoUnico, o.custoDiretoUnico);
+    e.num(cobra::FaturamentoUnico, o.faturamentoUnico);
+    e.num(cobra::CustoDireto, o.custoDireto);
+    e.num(cobra::Faturamento, o.faturamento);
+    e.num(cobra::Percentual, o.percentual);
+    e.num(cobra::CustoMetro2, o.custoMetro2);
+    e.num(cobra::PrecoMetro2, o.precoMetro2);
+    escreverCategorias(e, cobra::PrefixoCategorias, o.categorias);
 }
 
 void novaLinhaObra(Escritor &e, int empreendimento, int obra)
 {
-    e.inteiro("empr_nr_codigo", empreendimento);
-    e.inteiro("obra_nr_codigo", obra);
+    e.inteiro(cobra::Empreendimento, empreendimento);
+    e.inteiro(cobra::Codigo, obra);
 }
 
 } // namespace
@@ -581,18 +600,18 @@ Empreendimento LerEmpreendimento(
     if (!e.active() || e.isEmpty())
         return emp;
     const Leitor r(e);
-    emp.periodo = {r.inteiro("peri_nr_ano"), r.inteiro("peri_nr_mes"), r.inteiro("peri_nr_ordem")};
-    const auto tipo = [&r](const char *campo) {
+    emp.periodo = {r.inteiro(cemp::Ano), r.inteiro(cemp::Mes), r.inteiro(cemp::Ordem)};
+    const auto tipo = [&r](const QString &campo) {
         const QChar t = r.letra(campo);
         return t.isNull() ? QChar(u'A') : t;
     };
-    emp.tipoBDI = tipo("empr_in_bdi");
-    emp.tipoEncargo = tipo("empr_in_encargo_social");
-    emp.tipoEncargo2 = tipo("empr_in_encargo_social2");
-    emp.encargoSocial2 = r.num("empr_pr_encargo_social2");
-    emp.periodosCronograma = std::max(1, r.inteiro("empr_nr_periodo_cronograma"));
-    emp.totalHH = r.num("empr_vl_total_hh");
-    emp.totalHH2 = r.num("empr_vl_total_hh2");
+    emp.tipoBDI = tipo(cemp::TipoBDI);
+    emp.tipoEncargo = tipo(cemp::TipoEncargoSocial);
+    emp.tipoEncargo2 = tipo(cemp::TipoEncargoSocial2);
+    emp.encargoSocial2 = r.num(cemp::EncargoSocial2);
+    emp.periodosCronograma = std::max(1, r.inteiro(cemp::PeriodosCronograma));
+    emp.totalHH = r.num(cemp::TotalHH);
+    emp.totalHH2 = r.num(cemp::TotalHH2);
 
     emp.orcamento.insumos = lerInsumos(*c.cdsEmpreendimentoInsumo, true);
     emp.planilhaBDI = lerTodas<LinhaBDIEmpreendimento>(*c.cdsEmpreendimentoBDI, lerBDI);
@@ -604,10 +623,10 @@ Empreendimento LerEmpreendimento(
         emp.adminLocal[size_t(i)] = lerTodas<LinhaAdminLocal>(*admin[i], lerAdminLocal);
     emp.fretes = lerTodas<ParFrete>(*c.cdsEmpreendimentoFrete, [](const Leitor &l) {
         ParFrete p;
-        p.insumo1 = l.chave("font_sg_fonte_1", "insu_nr_codigo_1");
-        p.insumo2 = l.chave("font_sg_fonte_2", "insu_nr_codigo_2");
-        p.obra = l.inteiro("obra_nr_codigo");
-        p.linhaOrcamento = l.inteiro("orca_nr_codigo");
+        p.insumo1 = l.chave(cfrete::Fonte1, cfrete::Insumo1);
+        p.insumo2 = l.chave(cfrete::Fonte2, cfrete::Insumo2);
+        p.obra = l.inteiro(cfrete::Obra);
+        p.linhaOrcamento = l.inteiro(cfrete::LinhaOrcamento);
         return p;
     });
 
@@ -647,31 +666,31 @@ void EscreverEmpreendimento(const ConjuntosEmpreendimento &c, const Empreendimen
     ClientDataSet &e = *c.cdsCadastro;
     if (!e.active() || e.isEmpty())
         return;
-    const int empreendimento = int(e.fieldByName(QStringLiteral("empr_nr_codigo"))->asInteger());
+    const int empreendimento = int(e.fieldByName(cemp::Codigo)->asInteger());
     const Orcamento &o = d.orcamento;
     {
         Escritor r(e);
-        r.num("empr_pr_bdi", o.bdi);
-        r.num("empr_pr_encargo_social", o.encargoSocial);
-        r.num("empr_pr_encargo_social2", d.encargoSocial2);
-        r.num("empr_vl_admin_local_01", o.adminLocal[0]);
-        r.num("empr_vl_admin_local_02", o.adminLocal[1]);
-        r.num("empr_vl_admin_local_03", o.adminLocal[2]);
-        r.num("empr_vl_total_hh", d.totalHH);
-        r.num("empr_vl_custo_bruto", o.custoBruto);
-        r.num("empr_vl_custo_direto", o.custoDireto);
-        r.num("empr_vl_faturamento", o.faturamento);
-        escreverCategorias(r, "empr", o.categorias);
+        r.num(cemp::BDI, o.bdi);
+        r.num(cemp::EncargoSocial, o.encargoSocial);
+        r.num(cemp::EncargoSocial2, d.encargoSocial2);
+        r.num(cemp::AdminLocal01, o.adminLocal[0]);
+        r.num(cemp::AdminLocal02, o.adminLocal[1]);
+        r.num(cemp::AdminLocal03, o.adminLocal[2]);
+        r.num(cemp::TotalHH, d.totalHH);
+        r.num(cemp::CustoBruto, o.custoBruto);
+        r.num(cemp::CustoDireto, o.custoDireto);
+        r.num(cemp::Faturamento, o.faturamento);
+        escreverCategorias(r, cemp::PrefixoCategorias, o.categorias);
     }
 
     const auto nova
-        = [empreendimento](Escritor &x) { x.inteiro("empr_nr_codigo", empreendimento); };
+        = [empreendimento](Escritor &x) { x.inteiro(cins::Empreendimento, empreendimento); };
     {
         ClientDataSet &ds = *c.cdsEmpreendimentoInsumo;
         Quieto quieto(ds);
         const Leitor l(ds);
         sincronizar(
-            ds, o.insumos, chaveInsumo, [&] { return l.chave("font_sg_fonte", "insu_nr_codigo"); },
+            ds, o.insumos, chaveInsumo, [&] { return l.chave(cins::Fonte, cins::Codigo); },
             [](Escritor &x, const InsumoOrcamento &i) { escreverInsumo(x, i, true); }, nova);
     }
 
@@ -685,29 +704,29 @@ void EscreverEmpreendimento(const ConjuntosEmpreendimento &c, const Empreendimen
         const Leitor lr(*c.cdsEmpreendimentoComposicaoResumo);
         sincronizar(
             servicos, d.servicos, [](const ServicoEmpreendimento &s) { return s.chave; },
-            [&] { return l.chave("font_sg_fonte", "serv_nr_codigo"); },
+            [&] { return l.chave(cserv::Fonte, cserv::Codigo); },
             [&](Escritor &x, const ServicoEmpreendimento &s) {
                 escreverServico(x, s);
                 // The nested rows go under the service posted.
                 if (servicos.state() != data::DataSetState::Browse)
                     servicos.post();
                 const auto novaDoServico = [&](Escritor &y) {
-                    y.inteiro("empr_nr_codigo", empreendimento);
-                    y.chave("font_sg_fonte", "serv_nr_codigo", s.chave);
+                    y.inteiro(ccomp::Empreendimento, empreendimento);
+                    y.chave(ccomp::Fonte, ccomp::Servico, s.chave);
                 };
                 sincronizar(
                     *c.cdsEmpreendimentoComposicao, s.composicao,
                     [](const ComposicaoEmpreendimento &k) { return qMakePair(k.tipo, k.item); },
                     [&] {
                         return qMakePair(
-                            lc.letra("comp_in_tipo"), lc.chave("comp_sg_fonte", "comp_nr_codigo"));
+                            lc.letra(ccomp::Tipo), lc.chave(ccomp::FonteItem, ccomp::CodigoItem));
                     },
                     escreverComposicao, novaDoServico);
                 sincronizar(
                     *c.cdsEmpreendimentoComposicaoResumo, s.resumo,
                     [](const ResumoEmpreendimento &k) { return k.insumo; },
-                    [&] { return lr.chave("font_sg_fonte_insu", "insu_nr_codigo"); },
-                    escreverResumo, novaDoServico);
+                    [&] { return lr.chave(cres::FonteInsumo, cres::Insumo); }, escreverResumo,
+                    novaDoServico);
             },
             nova);
     }
@@ -718,8 +737,8 @@ void EscreverEmpreendimento(const ConjuntosEmpreendimento &c, const Empreendimen
         Quieto quietoOrcamento(*c.cdsOrcamento);
         const Leitor lo(obras);
         for (const ObraOrcamento &obra : o.obras) {
-            if (lo.inteiro("obra_nr_codigo") != obra.codigo
-                && !obras.locate(QStringLiteral("obra_nr_codigo"), {qint64(obra.codigo)})) {
+            if (lo.inteiro(cobra::Codigo) != obra.codigo
+                && !obras.locate(cobra::Codigo, {qint64(obra.codigo)})) {
                 continue;
             }
             EscreverLinhasObra(*c.cdsOrcamento, obra.linhas);
@@ -734,12 +753,11 @@ void EscreverEmpreendimento(const ConjuntosEmpreendimento &c, const Empreendimen
             const Leitor ls(ss);
             sincronizar(
                 ss, obra.servicos, [](const ServicoObra &s) { return s.chave; },
-                [&] { return ls.chave("font_sg_fonte", "serv_nr_codigo"); }, escreverServicoObra,
+                [&] { return ls.chave(csobra::Fonte, csobra::Codigo); }, escreverServicoObra,
                 novaDaObra);
             const Leitor li(is);
             sincronizar(
-                is, obra.insumos, chaveInsumo,
-                [&] { return li.chave("font_sg_fonte", "insu_nr_codigo"); },
+                is, obra.insumos, chaveInsumo, [&] { return li.chave(cins::Fonte, cins::Codigo); },
                 [](Escritor &x, const InsumoOrcamento &i) { escreverInsumo(x, i, false); },
                 novaDaObra);
             Escritor x(obras);

@@ -2,6 +2,12 @@
 
 #include "client/budget/ConjuntosEmpreendimento.h"
 #include "client/budget/calc/Frete.h"
+#include "client/budget/campos/CamposEmpreendimento.h"
+#include "client/budget/campos/CamposFrete.h"
+#include "client/budget/campos/CamposInsumo.h"
+#include "client/budget/campos/CamposObra.h"
+#include "client/budget/campos/CamposOrcamento.h"
+#include "client/budget/campos/CamposServico.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
 #include "core/Decimal.h"
@@ -16,6 +22,12 @@ namespace vosk::budget {
 
 using data::ClientDataSet;
 using data::Field;
+namespace cemp = campos::empreendimento;
+namespace cfrete = campos::frete;
+namespace cins = campos::insumo;
+namespace cobra = campos::obra;
+namespace corc = campos::orcamento;
+namespace cserv = campos::servico;
 
 namespace {
 
@@ -78,32 +90,32 @@ struct CamposLinha
 
     explicit CamposLinha(const ClientDataSet &ds)
     {
-        const auto f = [&ds](const char *nome) { return ds.fieldByName(QLatin1String(nome)); };
-        codigo = f("orca_nr_codigo");
-        numero = f("orca_nr_item");
-        item = f("orca_in_item");
-        servInsu = f("orca_in_serv_insu");
-        fonte = f("font_sg_fonte");
-        codigoItem = f("serv_nr_codigo");
-        unidade = f("orca_sg_unidade");
-        tipoValor = f("orca_in_tipo_valor");
-        quantidadeUnico = f("orca_qn_quantidade_unico");
-        quantidade = f("orca_qn_quantidade");
-        precoCusto = f("orca_vl_preco_custo");
-        precoVenda = f("orca_vl_preco_venda");
-        bdi = f("orca_pr_bdi");
-        percentualCusto = f("orca_pr_bdi_lici");
-        totalCustoUnico = f("orca_vl_total_custo_unico");
-        totalVendaUnico = f("orca_vl_total_venda_unico");
-        totalCusto = f("orca_vl_total_custo");
-        totalVenda = f("orca_vl_total_venda");
-        percentual = f("orca_pr_item");
-        precoCustoLici = f("orca_vl_preco_custo_lici");
-        precoVendaLici = f("orca_vl_preco_venda_lici");
-        totalCustoLici = f("orca_vl_total_custo_lici");
-        totalVendaLici = f("orca_vl_total_venda_lici");
-        descricao = f("orca_tx_descricao");
-        identacao = f("orca_in_identacao");
+        const auto f = [&ds](const QString &nome) { return ds.fieldByName(nome); };
+        codigo = f(corc::Codigo);
+        numero = f(corc::Item);
+        item = f(corc::TipoItem);
+        servInsu = f(corc::ServicoInsumo);
+        fonte = f(corc::Fonte);
+        codigoItem = f(corc::CodigoItem);
+        unidade = f(corc::Unidade);
+        tipoValor = f(corc::TipoValor);
+        quantidadeUnico = f(corc::QuantidadeUnico);
+        quantidade = f(corc::Quantidade);
+        precoCusto = f(corc::PrecoCusto);
+        precoVenda = f(corc::PrecoVenda);
+        bdi = f(corc::BDI);
+        percentualCusto = f(corc::PercentualCusto);
+        totalCustoUnico = f(corc::TotalCustoUnico);
+        totalVendaUnico = f(corc::TotalVendaUnico);
+        totalCusto = f(corc::TotalCusto);
+        totalVenda = f(corc::TotalVenda);
+        percentual = f(corc::Percentual);
+        precoCustoLici = f(corc::PrecoCustoLicitacao);
+        precoVendaLici = f(corc::PrecoVendaLicitacao);
+        totalCustoLici = f(corc::TotalCustoLicitacao);
+        totalVendaLici = f(corc::TotalVendaLicitacao);
+        descricao = f(corc::Descricao);
+        identacao = f(corc::Identacao);
     }
 
     LinhaOrcamento ler() const
@@ -211,18 +223,18 @@ struct CamposInsumo
 
     explicit CamposInsumo(const ClientDataSet &ds)
     {
-        const auto f = [&ds](const char *nome) { return ds.fieldByName(QLatin1String(nome)); };
-        fonte = f("font_sg_fonte");
-        codigo = f("insu_nr_codigo");
-        tipo = f("insu_in_tipo");
-        quantidade = f("insu_qn_total");
-        custo = f("insu_vl_custo_unitario");
-        qProdutiva = f("insu_qn_produtiva");
-        cProdutivo = f("insu_vl_custo_produtivo");
-        qImprodutiva = f("insu_qn_improdutiva");
-        cImprodutivo = f("insu_vl_custo_improdutivo");
-        total = f("insu_vl_total");
-        percentual = f("insu_pr_total");
+        const auto f = [&ds](const QString &nome) { return ds.fieldByName(nome); };
+        fonte = f(cins::Fonte);
+        codigo = f(cins::Codigo);
+        tipo = f(cins::Tipo);
+        quantidade = f(cins::QuantidadeTotal);
+        custo = f(cins::CustoUnitario);
+        qProdutiva = f(cins::QuantidadeProdutiva);
+        cProdutivo = f(cins::CustoProdutivo);
+        qImprodutiva = f(cins::QuantidadeImprodutiva);
+        cImprodutivo = f(cins::CustoImprodutivo);
+        total = f(cins::ValorTotal);
+        percentual = f(cins::PercentualTotal);
     }
 
     InsumoOrcamento ler() const
@@ -291,15 +303,15 @@ struct CamposCategorias
     }
 };
 
-double valor(const ClientDataSet &ds, const char *campo)
+double valor(const ClientDataSet &ds, const QString &campo)
 {
-    return ds.fieldByName(QLatin1String(campo))->asFloat();
+    return ds.fieldByName(campo)->asFloat();
 }
 
 // Sets a money field when its value differs (or is empty).
-void ajustar(const ClientDataSet &ds, const char *campo, double antes, double depois)
+void ajustar(const ClientDataSet &ds, const QString &campo, double antes, double depois)
 {
-    Field *f = ds.fieldByName(QLatin1String(campo));
+    Field *f = ds.fieldByName(campo);
     if (diferente(antes, depois) || f->isNull())
         f->setAsFloat(depois);
 }
@@ -352,12 +364,12 @@ QList<ParFrete> paresFrete(ClientDataSet &ds, const QHash<ChaveItem, LadoFrete> 
         return pares;
     for (int r = 0; r < ds.recordCount(); ++r) {
         ds.withRecord(r, [&] {
-            const auto f = [&ds](const char *nome) { return ds.fieldByName(QLatin1String(nome)); };
+            const auto f = [&ds](const QString &nome) { return ds.fieldByName(nome); };
             ParFrete p;
-            p.insumo1 = {f("font_sg_fonte_1")->asString(), int(f("insu_nr_codigo_1")->asInteger())};
-            p.insumo2 = {f("font_sg_fonte_2")->asString(), int(f("insu_nr_codigo_2")->asInteger())};
-            p.obra = int(f("obra_nr_codigo")->asInteger());
-            p.linhaOrcamento = int(f("orca_nr_codigo")->asInteger());
+            p.insumo1 = {f(cfrete::Fonte1)->asString(), int(f(cfrete::Insumo1)->asInteger())};
+            p.insumo2 = {f(cfrete::Fonte2)->asString(), int(f(cfrete::Insumo2)->asInteger())};
+            p.obra = int(f(cfrete::Obra)->asInteger());
+            p.linhaOrcamento = int(f(cfrete::LinhaOrcamento)->asInteger());
             // The sheet's own costs when it computes them (the undertaking window: the
             // undertaking's cost of the input, else its price at the reference period).
             const Field *custo1 = ds.findField(QStringLiteral("Custo1"));
@@ -381,18 +393,18 @@ QList<ParFrete> paresFrete(ClientDataSet &ds, const QHash<ChaveItem, LadoFrete> 
 
 void escreverObra(ClientDataSet &cdsObra, const ObraOrcamento &a, const ObraOrcamento &d)
 {
-    Field *fator = cdsObra.fieldByName(QStringLiteral("obra_nr_fator_multiplicador"));
+    Field *fator = cdsObra.fieldByName(cobra::FatorMultiplicador);
     if (d.fator && (fator->isNull() || fator->asInteger() != *d.fator))
         fator->setAsInteger(*d.fator);
-    ajustar(cdsObra, "obra_vl_custo_bruto", a.custoBruto, d.custoBruto);
-    ajustar(cdsObra, "obra_vl_custo_direto_unico", a.custoDiretoUnico, d.custoDiretoUnico);
-    ajustar(cdsObra, "obra_vl_faturamento_unicio", a.faturamentoUnico, d.faturamentoUnico);
-    ajustar(cdsObra, "obra_vl_custo_direto", a.custoDireto, d.custoDireto);
-    ajustar(cdsObra, "obra_vl_faturamento", a.faturamento, d.faturamento);
-    ajustar(cdsObra, "obra_pr_total", a.percentual, d.percentual);
-    ajustar(cdsObra, "obra_vl_custo_metro2", a.custoMetro2, d.custoMetro2);
-    ajustar(cdsObra, "obra_vl_preco_metro2", a.precoMetro2, d.precoMetro2);
-    CamposCategorias(cdsObra, QStringLiteral("obra")).escrever(a.categorias, d.categorias);
+    ajustar(cdsObra, cobra::CustoBruto, a.custoBruto, d.custoBruto);
+    ajustar(cdsObra, cobra::CustoDiretoUnico, a.custoDiretoUnico, d.custoDiretoUnico);
+    ajustar(cdsObra, cobra::FaturamentoUnico, a.faturamentoUnico, d.faturamentoUnico);
+    ajustar(cdsObra, cobra::CustoDireto, a.custoDireto, d.custoDireto);
+    ajustar(cdsObra, cobra::Faturamento, a.faturamento, d.faturamento);
+    ajustar(cdsObra, cobra::Percentual, a.percentual, d.percentual);
+    ajustar(cdsObra, cobra::CustoMetro2, a.custoMetro2, d.custoMetro2);
+    ajustar(cdsObra, cobra::PrecoMetro2, a.precoMetro2, d.precoMetro2);
+    CamposCategorias(cdsObra, cobra::PrefixoCategorias).escrever(a.categorias, d.categorias);
 }
 
 bool figurasObraIguais(const ObraOrcamento &a, const ObraOrcamento &d)
@@ -484,7 +496,7 @@ void EscreverLinhasObra(ClientDataSet &orc, const QList<LinhaOrcamento> &linhas)
     escreverLinhas(orc, antes, depois);
     if (excluidas.isEmpty())
         return;
-    const Field *codigo = orc.fieldByName(QStringLiteral("orca_nr_codigo"));
+    const Field *codigo = orc.fieldByName(corc::Codigo);
     const bool filtrado = orc.filtered();
     if (filtrado)
         orc.setFiltered(false);
@@ -526,7 +538,7 @@ QList<LinhaOrcamento> LerLinhasObra(ClientDataSet &orc)
             orc.withRecord(r, [&] { linhas.append(campos.ler()); });
         orc.setFiltered(true);
         if (atual >= 0)
-            orc.locate(QStringLiteral("orca_nr_codigo"), {atual});
+            orc.locate(corc::Codigo, {atual});
     }
     return linhas;
 }
@@ -540,20 +552,20 @@ ObraOrcamento lerObraSemLinhas(const ConjuntosEmpreendimento &c)
     const ClientDataSet &obra = *c.cdsObra;
     if (!obra.active() || obra.isEmpty())
         return o;
-    o.codigo = int(obra.fieldByName(QStringLiteral("obra_nr_codigo"))->asInteger());
-    const Field *fator = obra.fieldByName(QStringLiteral("obra_nr_fator_multiplicador"));
+    o.codigo = int(obra.fieldByName(cobra::Codigo)->asInteger());
+    const Field *fator = obra.fieldByName(cobra::FatorMultiplicador);
     if (!fator->isNull())
         o.fator = int(fator->asInteger());
-    o.areaConstruida = valor(obra, "obra_vl_area_construida");
-    o.custoBruto = valor(obra, "obra_vl_custo_bruto");
-    o.custoDiretoUnico = valor(obra, "obra_vl_custo_direto_unico");
-    o.faturamentoUnico = valor(obra, "obra_vl_faturamento_unicio");
-    o.custoDireto = valor(obra, "obra_vl_custo_direto");
-    o.faturamento = valor(obra, "obra_vl_faturamento");
-    o.percentual = valor(obra, "obra_pr_total");
-    o.custoMetro2 = valor(obra, "obra_vl_custo_metro2");
-    o.precoMetro2 = valor(obra, "obra_vl_preco_metro2");
-    o.categorias = CamposCategorias(obra, QStringLiteral("obra")).ler();
+    o.areaConstruida = valor(obra, cobra::AreaConstruida);
+    o.custoBruto = valor(obra, cobra::CustoBruto);
+    o.custoDiretoUnico = valor(obra, cobra::CustoDiretoUnico);
+    o.faturamentoUnico = valor(obra, cobra::FaturamentoUnico);
+    o.custoDireto = valor(obra, cobra::CustoDireto);
+    o.faturamento = valor(obra, cobra::Faturamento);
+    o.percentual = valor(obra, cobra::Percentual);
+    o.custoMetro2 = valor(obra, cobra::CustoMetro2);
+    o.precoMetro2 = valor(obra, cobra::PrecoMetro2);
+    o.categorias = CamposCategorias(obra, cobra::PrefixoCategorias).ler();
     o.insumos = lerInsumos(*c.cdsEmpreendimentoObraInsumo);
     return o;
 }
@@ -576,9 +588,9 @@ Orcamento lerOrcamento(const ConjuntosEmpreendimento &c, double bdi,
     }
     ClientDataSet &servicos = *c.cdsEmpreendimentoServico;
     if (servicos.active()) {
-        const Field *fonte = servicos.fieldByName(QStringLiteral("font_sg_fonte"));
-        const Field *codigo = servicos.fieldByName(QStringLiteral("serv_nr_codigo"));
-        const Field *custo = servicos.fieldByName(QStringLiteral("serv_vl_custo_unitario"));
+        const Field *fonte = servicos.fieldByName(cserv::Fonte);
+        const Field *codigo = servicos.fieldByName(cserv::Codigo);
+        const Field *custo = servicos.fieldByName(cserv::CustoUnitario);
         for (int r = 0; r < servicos.recordCount(); ++r) {
             servicos.withRecord(r, [&] {
                 o.custoServicos.insert(
@@ -618,13 +630,13 @@ ObraOrcamento LerObra(const ConjuntosEmpreendimento &c)
 void LerFigurasEmpreendimento(const ConjuntosEmpreendimento &c, Orcamento &o)
 {
     const ClientDataSet &e = *c.cdsCadastro;
-    o.encargoSocial = valor(e, "empr_pr_encargo_social");
-    o.adminLocal = {valor(e, "empr_vl_admin_local_01"), valor(e, "empr_vl_admin_local_02"),
-        valor(e, "empr_vl_admin_local_03")};
-    o.custoBruto = valor(e, "empr_vl_custo_bruto");
-    o.custoDireto = valor(e, "empr_vl_custo_direto");
-    o.faturamento = valor(e, "empr_vl_faturamento");
-    o.categorias = CamposCategorias(e, QStringLiteral("empr")).ler();
+    o.encargoSocial = valor(e, cemp::EncargoSocial);
+    o.adminLocal = {
+        valor(e, cemp::AdminLocal01), valor(e, cemp::AdminLocal02), valor(e, cemp::AdminLocal03)};
+    o.custoBruto = valor(e, cemp::CustoBruto);
+    o.custoDireto = valor(e, cemp::CustoDireto);
+    o.faturamento = valor(e, cemp::Faturamento);
+    o.categorias = CamposCategorias(e, cemp::PrefixoCategorias).ler();
 }
 
 Orcamento LerOrcamento(const ConjuntosEmpreendimento &c, double bdi)
@@ -684,10 +696,10 @@ void EscreverOrcamento(const ConjuntosEmpreendimento &c, const Orcamento &a, con
         || !(a.categorias == d.categorias);
     if (figuras) {
         editar(e);
-        ajustar(e, "empr_vl_custo_bruto", a.custoBruto, d.custoBruto);
-        ajustar(e, "empr_vl_custo_direto", a.custoDireto, d.custoDireto);
-        ajustar(e, "empr_vl_faturamento", a.faturamento, d.faturamento);
-        CamposCategorias(e, QStringLiteral("empr")).escrever(a.categorias, d.categorias);
+        ajustar(e, cemp::CustoBruto, a.custoBruto, d.custoBruto);
+        ajustar(e, cemp::CustoDireto, a.custoDireto, d.custoDireto);
+        ajustar(e, cemp::Faturamento, a.faturamento, d.faturamento);
+        CamposCategorias(e, cemp::PrefixoCategorias).escrever(a.categorias, d.categorias);
     }
     escreverInsumos(*c.cdsEmpreendimentoInsumo, a.insumos, d.insumos);
 
@@ -698,9 +710,8 @@ void EscreverOrcamento(const ConjuntosEmpreendimento &c, const Orcamento &a, con
     data::ControlesDesligados d1(obras);
     data::ControlesDesligados d2(orc);
     const int obraAtual = obras.recNo();
-    const qint64 linhaAtual = orc.active() && !orc.isEmpty()
-        ? orc.fieldByName(QStringLiteral("orca_nr_codigo"))->asInteger()
-        : -1;
+    const qint64 linhaAtual
+        = orc.active() && !orc.isEmpty() ? orc.fieldByName(corc::Codigo)->asInteger() : -1;
     for (int i = 0; i < d.obras.size() && i < a.obras.size(); ++i) {
         const ObraOrcamento &oa = a.obras.at(i);
         const ObraOrcamento &od = d.obras.at(i);
@@ -708,8 +719,8 @@ void EscreverOrcamento(const ConjuntosEmpreendimento &c, const Orcamento &a, con
         const bool insumos = oa.insumos != od.insumos;
         if (!linhas && !insumos && figurasObraIguais(oa, od))
             continue;
-        if (obras.fieldByName(QStringLiteral("obra_nr_codigo"))->asInteger() != od.codigo
-            && !obras.locate(QStringLiteral("obra_nr_codigo"), {qint64(od.codigo)})) {
+        if (obras.fieldByName(cobra::Codigo)->asInteger() != od.codigo
+            && !obras.locate(cobra::Codigo, {qint64(od.codigo)})) {
             continue;
         }
         if (linhas)
@@ -725,7 +736,7 @@ void EscreverOrcamento(const ConjuntosEmpreendimento &c, const Orcamento &a, con
     if (obras.recNo() != obraAtual)
         obras.setRecNo(obraAtual);
     if (linhaAtual >= 0)
-        orc.locate(QStringLiteral("orca_nr_codigo"), {linhaAtual});
+        orc.locate(corc::Codigo, {linhaAtual});
 }
 
 int IndiceObra(const Orcamento &orcamento, int obra)

@@ -1,5 +1,6 @@
 #include "client/budget/LinhasEncargo.h"
 
+#include "client/budget/campos/CamposEncargo.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
 
@@ -10,14 +11,7 @@ namespace vosk::budget {
 
 namespace {
 
-const QString Item = QStringLiteral("enci_nr_item");
-const QString Descricao = QStringLiteral("enci_tx_descricao");
-const QString Unidade = QStringLiteral("enci_sg_unidade");
-const QString Formula = QStringLiteral("enci_tx_formula");
-const QString Valor = QStringLiteral("enci_vl_item");
-const QString Sinal = QStringLiteral("enci_in_sinal");
-const QString Fonte = QStringLiteral("font_sg_fonte");
-const QString Insumo = QStringLiteral("insu_nr_codigo");
+using namespace campos::encargo;
 
 std::optional<double> opcional(const data::Field *f)
 {

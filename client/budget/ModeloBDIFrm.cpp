@@ -4,6 +4,7 @@
 #include "client/budget/calc/NumeroItem.h"
 #include "client/budget/calc/PercentualBDI.h"
 #include "client/budget/calc/PlanilhaBDI.h"
+#include "client/budget/campos/CamposBDI.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/SilentAbort.h"
 #include "client/shell/DBFindFrm.h"
@@ -27,6 +28,8 @@
 #include <cmath>
 
 namespace vosk::budget {
+
+namespace cbdi = campos::bdi;
 
 using shell::BotaoNao;
 using shell::BotaoOk;
@@ -56,7 +59,7 @@ TBDIForm::TBDIForm(data::ConnectionBroker &broker, QWidget *parent)
     cdsCadastro->AfterOpen = [this](data::ClientDataSet &ds) {
         ds.fieldByName(Numero)->OnGetText
             = [](const data::Field &f, bool) { return FormatarNumeroItem(f.asString()); };
-        ds.fieldByName(QStringLiteral("insu_nr_codigo"))->OnValidate
+        ds.fieldByName(cbdi::Insumo)->OnValidate
             = [this](data::Field &f) { cdsCadastroinsu_nr_codigoValidate(f); };
         mostrarBDI();
     };
@@ -80,7 +83,7 @@ TBDIForm::TBDIForm(data::ConnectionBroker &broker, QWidget *parent)
             NivelItem(cdsCadastro->fieldByName(Numero)->asString()));
     };
     connect(gridPlanilha, &widgets::DBGrid::botaoClicado, this, [this](const QString &campo) {
-        if (campo.compare(QLatin1String("insu_nr_codigo"), Qt::CaseInsensitive) == 0)
+        if (campo.compare(cbdi::Insumo, Qt::CaseInsensitive) == 0)
             shell::Guardar([this] { dbxInsumoBDICustomDlg(); });
     });
     auto *rodape = new QHBoxLayout;
@@ -156,10 +159,10 @@ void TBDIForm::cdsCadastroinsu_nr_codigoValidate(data::Field &campo)
 {
     if (Ocupado || campo.asInteger() <= 0)
         return;
-    const QString fonte = cdsCadastro->fieldByName(QStringLiteral("font_sg_fonte"))->asString();
+    const QString fonte = cdsCadastro->fieldByName(cbdi::Fonte)->asString();
     const InsumoModelo insumo
         = InsumoComPreco(broker(), fonte, int(campo.asInteger()), Config().fechado);
-    cdsCadastro->fieldByName(QStringLiteral("bdii_tx_descricao"))->setAsString(insumo.descricao);
+    cdsCadastro->fieldByName(cbdi::Descricao)->setAsString(insumo.descricao);
 }
 
 void TBDIForm::dbxInsumoBDICustomDlg()
@@ -169,9 +172,8 @@ void TBDIForm::dbxInsumoBDICustomDlg()
     if (escolhido) {
         if (cdsCadastro->state() == data::DataSetState::Browse)
             cdsCadastro->edit();
-        cdsCadastro->fieldByName(QStringLiteral("font_sg_fonte"))->setAsString(escolhido->fonte);
-        cdsCadastro->fieldByName(QStringLiteral("insu_nr_codigo"))
-            ->setValue(qint64(escolhido->codigo));
+        cdsCadastro->fieldByName(cbdi::Fonte)->setAsString(escolhido->fonte);
+        cdsCadastro->fieldByName(cbdi::Insumo)->setValue(qint64(escolhido->codigo));
     }
     gridPlanilha->setFocus();
 }

@@ -2,6 +2,7 @@
 
 #include "client/budget/LinhasEncargo.h"
 #include "client/budget/calc/Formulas.h"
+#include "client/budget/campos/CamposEncargo.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/data/SilentAbort.h"
@@ -37,13 +38,7 @@ using shell::TipoMensagem;
 
 namespace {
 
-const QString Item = QStringLiteral("enci_nr_item");
-const QString Descricao = QStringLiteral("enci_tx_descricao");
-const QString Unidade = QStringLiteral("enci_sg_unidade");
-const QString Formula = QStringLiteral("enci_tx_formula");
-const QString Valor = QStringLiteral("enci_vl_item");
-const QString Fonte = QStringLiteral("font_sg_fonte");
-const QString Insumo = QStringLiteral("insu_nr_codigo");
+using namespace campos::encargo;
 
 void gravarOpcional(data::Field *f, const std::optional<double> &v)
 {

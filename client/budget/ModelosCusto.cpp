@@ -4,6 +4,12 @@
 #include "client/data/ConnectionBroker.h"
 #include "client/data/ControlesDesligados.h"
 #include "client/pricebase/calc/BasePrecos.h"
+#include "client/pricebase/tabelas/TbConfig.h"
+#include "client/pricebase/tabelas/TbGrupoInsumo.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
+#include "client/pricebase/tabelas/TbInsumoPreco.h"
+#include "client/pricebase/tabelas/TbServico.h"
+#include "client/pricebase/tabelas/TbServicoPreco.h"
 
 #include <QHash>
 
@@ -11,17 +17,24 @@
 
 namespace vosk::budget {
 
+namespace tb_config = pricebase::tb_config;
+namespace tb_grupo_insumo = pricebase::tb_grupo_insumo;
+namespace tb_insumo = pricebase::tb_insumo;
+namespace tb_insumo_preco = pricebase::tb_insumo_preco;
+namespace tb_servico = pricebase::tb_servico;
+namespace tb_servico_preco = pricebase::tb_servico_preco;
+
 namespace {
 
-QString texto(const data::ClientDataSet &ds, const char *campo)
+QString texto(const data::ClientDataSet &ds, QLatin1String campo)
 {
-    const data::Field *f = ds.findField(QLatin1String(campo));
+    const data::Field *f = ds.findField(campo);
     return f ? f->asString().trimmed() : QString();
 }
 
-int inteiro(const data::ClientDataSet &ds, const char *campo)
+int inteiro(const data::ClientDataSet &ds, QLatin1String campo)
 {
-    const data::Field *f = ds.findField(QLatin1String(campo));
+    const data::Field *f = ds.findField(campo);
     return f ? int(f->asInteger()) : 0;
 }
 
@@ -64,14 +77,14 @@ ConfigModelo LerConfigModelo(data::ConnectionBroker &broker)
     ConfigModelo c;
     if (ds.isEmpty())
         return c;
-    c.indice1 = texto(ds, "conf_sg_indice_1");
-    c.fontePadrao = texto(ds, "conf_sg_fonte_padrao");
-    c.fechado = {inteiro(ds, "conf_nr_ano_fechado"), inteiro(ds, "conf_nr_mes_fechado"),
-        inteiro(ds, "conf_nr_ordem_fechado")};
-    c.fonteTransporte = texto(ds, "conf_sg_fonte_transporte");
-    c.codigoTransporte = inteiro(ds, "conf_nr_codigo_transporte");
-    c.fonteRefeicao = texto(ds, "conf_sg_fonte_refeicao");
-    c.codigoRefeicao = inteiro(ds, "conf_nr_codigo_refeicao");
+    c.indice1 = texto(ds, tb_config::conf_sg_indice_1);
+    c.fontePadrao = texto(ds, tb_config::conf_sg_fonte_padrao);
+    c.fechado = {inteiro(ds, tb_config::conf_nr_ano_fechado),
+        inteiro(ds, tb_config::conf_nr_mes_fechado), inteiro(ds, tb_config::conf_nr_ordem_fechado)};
+    c.fonteTransporte = texto(ds, tb_config::conf_sg_fonte_transporte);
+    c.codigoTransporte = inteiro(ds, tb_config::conf_nr_codigo_transporte);
+    c.fonteRefeicao = texto(ds, tb_config::conf_sg_fonte_refeicao);
+    c.codigoRefeicao = inteiro(ds, tb_config::conf_nr_codigo_refeicao);
     return c;
 }
 
@@ -90,14 +103,14 @@ std::optional<InsumoModelo> LerInsumoModelo(
     if (ds.isEmpty())
         return std::nullopt;
     InsumoModelo insumo;
-    insumo.descricao = texto(ds, "insu_tx_descricao");
-    insumo.unidade = texto(ds, "insu_sg_unidade");
-    insumo.preco = ds.fieldByName(QStringLiteral("inpr_vl_adotado"))->asFloat();
+    insumo.descricao = texto(ds, tb_insumo::insu_tx_descricao);
+    insumo.unidade = texto(ds, tb_insumo::insu_sg_unidade);
+    insumo.preco = ds.fieldByName(tb_insumo_preco::inpr_vl_adotado)->asFloat();
     data::ClientDataSet grupo;
     grupo.setData(broker.GetRecords(QStringLiteral("dspGrupoInsumo"), {}));
-    if (grupo.locate(QStringLiteral("gpin_nr_codigo"),
-            {packet::Value(qint64(inteiro(ds, "gpin_nr_codigo")))})) {
-        const QString tipo = texto(grupo, "gpin_in_tipo");
+    if (grupo.locate(tb_grupo_insumo::gpin_nr_codigo,
+            {packet::Value(qint64(inteiro(ds, tb_grupo_insumo::gpin_nr_codigo)))})) {
+        const QString tipo = texto(grupo, tb_grupo_insumo::gpin_in_tipo);
         insumo.tipoGrupo = tipo.isEmpty() ? QChar(u' ') : tipo.at(0);
     }
     return insumo;
@@ -126,8 +139,9 @@ std::optional<InsumoModelo> LerServicoModelo(
             {QStringLiteral("PERI_NR_ORDEM"), qint64(periodo.ordem)}}));
     if (ds.isEmpty())
         return std::nullopt;
-    return InsumoModelo {texto(ds, "serv_tx_descricao"), texto(ds, "serv_sg_unidade"),
-        ds.fieldByName(QStringLiteral("svpr_vl_unitario"))->asFloat(), std::nullopt};
+    return InsumoModelo {texto(ds, tb_servico::serv_tx_descricao),
+        texto(ds, tb_servico::serv_sg_unidade),
+        ds.fieldByName(tb_servico_preco::svpr_vl_unitario)->asFloat(), std::nullopt};
 }
 
 } // namespace vosk::budget

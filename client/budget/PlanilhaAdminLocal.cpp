@@ -1,27 +1,30 @@
 #include "client/budget/PlanilhaAdminLocal.h"
 
+#include "client/budget/campos/CamposAdminLocal.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
 
 namespace vosk::budget {
 
+namespace cadm = campos::adminlocal;
+
 namespace {
 
-std::optional<double> opcional(const data::ClientDataSet &ds, const char *campo)
+std::optional<double> opcional(const data::ClientDataSet &ds, const QString &campo)
 {
-    const data::Field *f = ds.fieldByName(QLatin1String(campo));
+    const data::Field *f = ds.fieldByName(campo);
     return f->isNull() ? std::nullopt : std::optional<double>(f->asFloat());
 }
 
-QChar letra(const data::ClientDataSet &ds, const char *campo)
+QChar letra(const data::ClientDataSet &ds, const QString &campo)
 {
-    const QString t = ds.fieldByName(QLatin1String(campo))->asString().trimmed();
+    const QString t = ds.fieldByName(campo)->asString().trimmed();
     return t.isEmpty() ? QChar() : t.at(0);
 }
 
-QString texto(const data::ClientDataSet &ds, const char *campo)
+QString texto(const data::ClientDataSet &ds, const QString &campo)
 {
-    return ds.fieldByName(QLatin1String(campo))->asString().trimmed();
+    return ds.fieldByName(campo)->asString().trimmed();
 }
 
 } // namespace
@@ -29,19 +32,18 @@ QString texto(const data::ClientDataSet &ds, const char *campo)
 LinhaAdminLocal LerLinhaAdminLocal(const data::ClientDataSet &ds)
 {
     LinhaAdminLocal l;
-    l.codigo = int(ds.fieldByName(QStringLiteral("adlc_nr_codigo"))->asInteger());
-    l.numero = ds.fieldByName(QStringLiteral("adlc_nr_item"))->asString();
-    l.fonte = texto(ds, "font_sg_fonte");
-    l.insumoServico = letra(ds, "adlc_in_item");
-    l.codigoInsumoServico
-        = int(ds.fieldByName(QStringLiteral("adlc_nr_cod_insu_serv"))->asInteger());
-    l.descricao = ds.fieldByName(QStringLiteral("adlc_tx_descricao"))->asString();
-    l.unidade = texto(ds, "adlc_sg_unidade");
-    l.quantidade = opcional(ds, "adlc_qn_quantidade");
-    l.prazo = opcional(ds, "adlc_nr_prazo");
-    l.valorUnitario = opcional(ds, "adlc_vl_unitario");
-    l.total = ds.fieldByName(QStringLiteral("adlc_vl_total"))->asFloat();
-    const QChar tipo = letra(ds, "adlc_in_tipo_valor");
+    l.codigo = int(ds.fieldByName(cadm::Codigo)->asInteger());
+    l.numero = ds.fieldByName(cadm::Numero)->asString();
+    l.fonte = texto(ds, cadm::Fonte);
+    l.insumoServico = letra(ds, cadm::Marca);
+    l.codigoInsumoServico = int(ds.fieldByName(cadm::CodigoInsumo)->asInteger());
+    l.descricao = ds.fieldByName(cadm::Descricao)->asString();
+    l.unidade = texto(ds, cadm::Unidade);
+    l.quantidade = opcional(ds, cadm::Quantidade);
+    l.prazo = opcional(ds, cadm::Prazo);
+    l.valorUnitario = opcional(ds, cadm::Unitario);
+    l.total = ds.fieldByName(cadm::Total)->asFloat();
+    const QChar tipo = letra(ds, cadm::TipoValor);
     l.tipoValor = tipo.isNull() ? QChar(u'V') : tipo;
     return l;
 }
@@ -53,34 +55,34 @@ void CopiarModeloAdminLocal(data::ClientDataSet &folha, data::ClientDataSet &mod
     for (int r = 0; r < modelo.recordCount(); ++r) {
         LinhaAdminLocal m;
         modelo.withRecord(r, [&] { m = LerLinhaAdminLocal(modelo); });
-        const auto definir = [&folha](const char *campo, const packet::Value &v) {
-            folha.fieldByName(QLatin1String(campo))->setValue(v);
+        const auto definir = [&folha](const QString &campo, const packet::Value &v) {
+            folha.fieldByName(campo)->setValue(v);
         };
-        const auto acima = [&definir](const char *campo, std::optional<double> v) {
+        const auto acima = [&definir](const QString &campo, std::optional<double> v) {
             if (v && *v > 0)
                 definir(campo, *v);
         };
         folha.append();
-        definir("empr_nr_codigo", empreendimento);
-        definir("adlc_nr_codigo", qint64(m.codigo));
-        definir("adlc_nr_item", m.numero);
-        definir("adlc_in_tipo_valor", QString(m.tipoValor));
+        definir(cadm::Empreendimento, empreendimento);
+        definir(cadm::Codigo, qint64(m.codigo));
+        definir(cadm::Numero, m.numero);
+        definir(cadm::TipoValor, QString(m.tipoValor));
         if (m.codigoInsumoServico > 0) {
-            definir("adlc_in_item",
+            definir(cadm::Marca,
                 m.insumoServico.isNull() ? packet::Value()
                                          : packet::Value(QString(m.insumoServico)));
-            definir("font_sg_fonte", m.fonte);
-            definir("adlc_nr_cod_insu_serv", qint64(m.codigoInsumoServico));
+            definir(cadm::Fonte, m.fonte);
+            definir(cadm::CodigoInsumo, qint64(m.codigoInsumoServico));
             if (precificar)
                 precificar();
         }
-        definir("adlc_tx_descricao", m.descricao);
-        definir("adlc_sg_unidade", m.unidade);
-        acima("adlc_qn_quantidade", m.quantidade);
-        acima("adlc_nr_prazo", m.prazo);
-        acima("adlc_vl_unitario", m.valorUnitario);
+        definir(cadm::Descricao, m.descricao);
+        definir(cadm::Unidade, m.unidade);
+        acima(cadm::Quantidade, m.quantidade);
+        acima(cadm::Prazo, m.prazo);
+        acima(cadm::Unitario, m.valorUnitario);
         // An item's total follows its own figures (its unit cost may come from the price).
-        definir("adlc_vl_total",
+        definir(cadm::Total,
             m.unidade.isEmpty() ? m.total : TotalLinhaAdminLocal(LerLinhaAdminLocal(folha)));
         folha.post();
     }

@@ -1,6 +1,7 @@
 #include "client/budget/PlanilhaOrcamento.h"
 
 #include "client/budget/calc/NumeroItem.h"
+#include "client/budget/campos/CamposOrcamento.h"
 #include "client/data/ClientDataSet.h"
 
 #include <QHash>
@@ -9,6 +10,7 @@ namespace vosk::budget {
 
 using data::ClientDataSet;
 using data::Field;
+namespace corc = campos::orcamento;
 
 namespace {
 
@@ -56,10 +58,10 @@ struct Campos
 {
     Field *codigo, *numero, *item, *identacao;
     explicit Campos(const ClientDataSet &ds)
-        : codigo(ds.fieldByName(QStringLiteral("orca_nr_codigo")))
-        , numero(ds.fieldByName(QStringLiteral("orca_nr_item")))
-        , item(ds.fieldByName(QStringLiteral("orca_in_item")))
-        , identacao(ds.fieldByName(QStringLiteral("orca_in_identacao")))
+        : codigo(ds.fieldByName(corc::Codigo))
+        , numero(ds.fieldByName(corc::Item))
+        , item(ds.fieldByName(corc::TipoItem))
+        , identacao(ds.fieldByName(corc::Identacao))
     { }
     bool grupo() const { return item->asString() == QLatin1String("G"); }
 };
@@ -97,7 +99,7 @@ Planilha LerPlanilha(ClientDataSet &orc)
     if (filtrado) {
         orc.setFiltered(true);
         if (atual >= 0)
-            orc.locate(QStringLiteral("orca_nr_codigo"), {atual});
+            orc.locate(corc::Codigo, {atual});
     }
     orc.enableControls();
     return OrdenarPlanilha(linhas);
@@ -163,8 +165,8 @@ void AlternarGrupo(ClientDataSet &orc, int codigo, bool recolher)
     const Campos c(orc);
     {
         TodasLinhas todas(orc);
-        orc.setIndexFieldNames(QStringLiteral("orca_nr_item"));
-        if (!orc.locate(QStringLiteral("orca_nr_codigo"), {qint64(codigo)}))
+        orc.setIndexFieldNames(corc::Item);
+        if (!orc.locate(corc::Codigo, {qint64(codigo)}))
             return;
         orc.edit();
         definirMarca(c.identacao, recolher ? Recolhido : Expandido);
@@ -188,8 +190,8 @@ QSet<int> LinhasSemTexto(ClientDataSet &orc)
 {
     QSet<int> vazias;
     const Campos c(orc);
-    const Field *descricao = orc.fieldByName(QStringLiteral("orca_tx_descricao"));
-    const Field *unidade = orc.fieldByName(QStringLiteral("orca_sg_unidade"));
+    const Field *descricao = orc.fieldByName(corc::Descricao);
+    const Field *unidade = orc.fieldByName(corc::Unidade);
     TodasLinhas todas(orc);
     for (int r = 0; r < orc.recordCount(); ++r) {
         orc.withRecord(r, [&] {
@@ -203,11 +205,10 @@ QSet<int> LinhasSemTexto(ClientDataSet &orc)
 
 bool IrParaLinha(ClientDataSet &orc, int codigo)
 {
-    if (!orc.isEmpty()
-        && orc.fieldByName(QStringLiteral("orca_nr_codigo"))->asInteger() == codigo) {
+    if (!orc.isEmpty() && orc.fieldByName(corc::Codigo)->asInteger() == codigo) {
         return true;
     }
-    return orc.locate(QStringLiteral("orca_nr_codigo"), {qint64(codigo)});
+    return orc.locate(corc::Codigo, {qint64(codigo)});
 }
 
 } // namespace vosk::budget
