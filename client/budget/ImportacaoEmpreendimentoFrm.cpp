@@ -3,6 +3,7 @@
 #include "client/budget-io/ArquivoEmpreendimento.h"
 #include "client/budget-io/ArquivoGaruv.h"
 #include "client/budget/JanelasTroca.h"
+#include "client/budget/PesquisaEmpreendimento.h"
 #include "client/budget/calc/ImportacaoItens.h"
 #include "client/budget/calc/NumeroItem.h"
 #include "client/data/ClientDataSet.h"
@@ -201,8 +202,7 @@ TImportacaoEmpreendimentoForm::TImportacaoEmpreendimentoForm(
     m_pesquisa->RotulosCampos = {QStringLiteral("empr_nr_codigo=Código"),
         QStringLiteral("empr_tx_descricao=Descrição do Empreendimento"),
         QStringLiteral("empr_vl_faturamento=Valor")};
-    m_pesquisa->SQLFind = {QStringLiteral(
-        "SELECT empr_nr_codigo, empr_tx_descricao, empr_vl_faturamento FROM tb_empreendimento ")};
+    m_pesquisa->SQLFind = SqlLocalizarEmpreendimentoImportacao();
     m_pesquisa->Preparar = true;
     m_pesquisa->definirTitulo(QStringLiteral("Localização de Empreendimento"));
 
@@ -425,9 +425,8 @@ void TImportacaoEmpreendimentoForm::mostrarFonte()
 // The stored undertakings, shown by description although read by code.
 void TImportacaoEmpreendimentoForm::abrirEmpreendimentos()
 {
-    packet::Dataset d = m_broker.GetRecords(QStringLiteral("dspSQL"), {},
-        QStringLiteral("SELECT empr_nr_codigo, empr_tx_descricao, empr_vl_faturamento FROM "
-                       "tb_empreendimento ORDER BY empr_nr_codigo"));
+    packet::Dataset d
+        = m_broker.GetRecords(QStringLiteral("dspSQL"), {}, SqlEmpreendimentosImportacao());
     std::stable_sort(d.rows.begin(), d.rows.end(), [](const packet::Row &a, const packet::Row &b) {
         return packet::toVariant(a[1]).toString().compare(
                    packet::toVariant(b[1]).toString(), Qt::CaseInsensitive)
@@ -455,10 +454,7 @@ void TImportacaoEmpreendimentoForm::empreendimentoMudou()
     if (grdEmpreendimentos->currentRow() < 0)
         return;
     const packet::Dataset d = m_broker.GetRecords(QStringLiteral("dspSQL"),
-        {{QStringLiteral("codigo"), codigoEmpreendimento()}},
-        QStringLiteral("SELECT empr_nr_codigo, obra_nr_codigo, obra_tx_descricao, "
-                       "obra_vl_faturamento FROM tb_empreendimento_obra WHERE empr_nr_codigo = "
-                       ":codigo ORDER BY obra_nr_codigo"));
+        {{QStringLiteral("codigo"), codigoEmpreendimento()}}, SqlObrasImportacao());
     for (size_t r = 0; r < d.rows.size(); ++r) {
         const auto codigo = qint64(Numero(d, r, "obra_nr_codigo"));
         Acrescentar(grdObras, codigo,
@@ -527,8 +523,7 @@ void TImportacaoEmpreendimentoForm::abrirPlanilha()
     const packet::Dataset d = m_broker.GetRecords(QStringLiteral("dspSQL"),
         {{QStringLiteral("empreendimento"), codigoEmpreendimento()},
             {QStringLiteral("obra"), obra}},
-        QStringLiteral("SELECT * FROM tb_empreendimento_obra_orca WHERE empr_nr_codigo = "
-                       ":empreendimento AND obra_nr_codigo = :obra ORDER BY orca_nr_item"));
+        SqlPlanilhaImportacao());
     lblObraPlanilha->setText(Codigo(obra, 2) + QStringLiteral(" - ")
         + grdObras->item(grdObras->currentRow(), 1)->text());
     const QSignalBlocker quieto(grdPlanilha);

@@ -143,6 +143,31 @@ int CodigoNovoEmpreendimento(int resultadoConsulta, int recusado)
     return recusado > 0 ? std::max(codigo, recusado + 1) : codigo;
 }
 
+QStringList SqlLocalizarEmpreendimentoImportacao()
+{
+    return {QStringLiteral("SELECT empr_nr_codigo, empr_tx_descricao, empr_vl_faturamento FROM "
+                           "tb_empreendimento ")};
+}
+
+QString SqlEmpreendimentosImportacao()
+{
+    return QStringLiteral("SELECT empr_nr_codigo, empr_tx_descricao, empr_vl_faturamento FROM "
+                          "tb_empreendimento ORDER BY empr_nr_codigo");
+}
+
+QString SqlObrasImportacao()
+{
+    return QStringLiteral("SELECT empr_nr_codigo, obra_nr_codigo, obra_tx_descricao, "
+                          "obra_vl_faturamento FROM tb_empreendimento_obra WHERE empr_nr_codigo = "
+                          ":codigo ORDER BY obra_nr_codigo");
+}
+
+QString SqlPlanilhaImportacao()
+{
+    return QStringLiteral("SELECT * FROM tb_empreendimento_obra_orca WHERE empr_nr_codigo = "
+                          ":empreendimento AND obra_nr_codigo = :obra ORDER BY orca_nr_item");
+}
+
 QString SqlGruposServico()
 {
     return QStringLiteral("SELECT gpsv_nr_codigo, gpsv_nr_codigo_pai, gpsv_tx_descricao "

@@ -39,6 +39,14 @@ QString SqlCodigoNovoEmpreendimento();
 // so two users saving at once end with different codes.
 int CodigoNovoEmpreendimento(int resultadoConsulta, int recusado);
 
+// The import window's reads of the stored undertakings: the search over them (its SQLFind),
+// all of them by code, the works of one (parameter :codigo) by code, and a work's budget rows
+// (parameters :empreendimento and :obra) by item number.
+QStringList SqlLocalizarEmpreendimentoImportacao();
+QString SqlEmpreendimentosImportacao();
+QString SqlObrasImportacao();
+QString SqlPlanilhaImportacao();
+
 // The service groups with their parents, by code (the several-services chooser's tree).
 QString SqlGruposServico();
 

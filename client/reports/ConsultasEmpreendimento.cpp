@@ -156,6 +156,43 @@ QString Obras(qint64 e)
     return QStringLiteral("SELECT * FROM tb_empreendimento_obra WHERE empr_nr_codigo = ") + n(e);
 }
 
+QStringList LocalizarEmpreendimentos()
+{
+    return {QStringLiteral(
+        "SELECT empr_nr_codigo, empr_tx_descricao, empr_vl_faturamento FROM tb_empreendimento ")};
+}
+
+QString EmpreendimentoComPeriodo(qint64 e)
+{
+    return QStringLiteral("SELECT empr_nr_codigo, empr_tx_descricao, empr_vl_faturamento, "
+                          "peri_nr_ano, peri_nr_mes, peri_nr_ordem FROM tb_empreendimento WHERE "
+                          "empr_nr_codigo = ")
+        + n(e);
+}
+
+QString ObrasMarcadas(qint64 e)
+{
+    return QStringLiteral(
+               "SELECT 'S' as DBcheck, empr_nr_codigo, obra_nr_codigo, obra_tx_descricao, "
+               "obra_vl_faturamento FROM tb_empreendimento_obra WHERE empr_nr_codigo = ")
+        + n(e) + QStringLiteral(" ORDER BY obra_nr_codigo");
+}
+
+QString FontesServicos(qint64 e)
+{
+    return QStringLiteral("SELECT DISTINCT font_sg_fonte FROM tb_empreendimento_servico WHERE "
+                          "empr_nr_codigo = ")
+        + n(e);
+}
+
+QString LocalizarServicos(qint64 e)
+{
+    return QStringLiteral(
+               "SELECT font_sg_fonte, serv_nr_codigo, serv_tx_descricao, serv_sg_unidade "
+               "FROM tb_empreendimento_servico WHERE empr_nr_codigo = ")
+        + n(e);
+}
+
 QString CronogramaObra(qint64 e, qint64 o, bool firebird)
 {
     return (firebird ? QStringLiteral("SELECT * FROM tb_empreendimento_obra_cron")

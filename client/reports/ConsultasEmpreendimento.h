@@ -69,6 +69,15 @@ QString FiltroSelecao(const SelecaoComposicoes &selecao);
 // The service of a selection entry "00012/DUVAK": false when the code is not a number.
 bool LerEntradaServico(const QString &entrada, qint64 &codigo, QString &fonte);
 
+// The report window's own reads: the undertakings its search looks in; an undertaking with
+// its period; its works, each marked chosen ("DBcheck"), by code; the price sources of its
+// services; its services as the service search offers them.
+QStringList LocalizarEmpreendimentos();
+QString EmpreendimentoComPeriodo(qint64 empreendimento);
+QString ObrasMarcadas(qint64 empreendimento);
+QString FontesServicos(qint64 empreendimento);
+QString LocalizarServicos(qint64 empreendimento);
+
 // Counting the undertaking's services of a group, and a group's subgroups.
 QString ContagemServicosGrupo(qint64 empreendimento, qint64 grupo);
 QString SubgruposServico(qint64 grupo);

@@ -153,8 +153,7 @@ TRptEmpreendimentoForm::TRptEmpreendimentoForm(data::ConnectionBroker &broker, Q
     DBFindForm->setObjectName(QStringLiteral("DBFindForm"));
     DBFindForm->FieldSearch = QStringLiteral("empr_tx_descricao");
     DBFindForm->RowHeightPercent = 100;
-    DBFindForm->SQLFind = {QStringLiteral(
-        "SELECT empr_nr_codigo, empr_tx_descricao, empr_vl_faturamento FROM tb_empreendimento ")};
+    DBFindForm->SQLFind = consultas::LocalizarEmpreendimentos();
     FindServicoForm = new shell::TDBFindForm(broker, this);
     FindServicoForm->setObjectName(QStringLiteral("FindServicoForm"));
     FindServicoForm->definirTitulo(QStringLiteral("Localização de Serviços"));
@@ -439,11 +438,7 @@ void TRptEmpreendimentoForm::btnLocalizarClick()
 void TRptEmpreendimentoForm::carregarEmpreendimento(qint64 codigo)
 {
     cdsEmpreendimentos.close();
-    cdsEmpreendimentos.setCommandText(
-        QStringLiteral("SELECT empr_nr_codigo, empr_tx_descricao, empr_vl_faturamento, "
-                       "peri_nr_ano, peri_nr_mes, peri_nr_ordem FROM tb_empreendimento WHERE "
-                       "empr_nr_codigo = ")
-        + QString::number(codigo));
+    cdsEmpreendimentos.setCommandText(consultas::EmpreendimentoComPeriodo(codigo));
     cdsEmpreendimentos.open();
     if (cdsEmpreendimentos.isEmpty())
         return;
@@ -463,10 +458,7 @@ void TRptEmpreendimentoForm::carregarEmpreendimento(qint64 codigo)
 void TRptEmpreendimentoForm::carregarObras(qint64 codigo)
 {
     cdsObras.close();
-    cdsObras.setCommandText(
-        QStringLiteral("SELECT 'S' as DBcheck, empr_nr_codigo, obra_nr_codigo, obra_tx_descricao, "
-                       "obra_vl_faturamento FROM tb_empreendimento_obra WHERE empr_nr_codigo = ")
-        + QString::number(codigo) + QStringLiteral(" ORDER BY obra_nr_codigo"));
+    cdsObras.setCommandText(consultas::ObrasMarcadas(codigo));
     cdsObras.open();
     gridObras->setRowCount(0);
     int linha = 0;
@@ -492,10 +484,7 @@ void TRptEmpreendimentoForm::carregarObras(qint64 codigo)
 void TRptEmpreendimentoForm::carregarFontes(qint64 codigo)
 {
     data::ClientDataSet fontes;
-    PrepararLista(fontes, broker(),
-        QStringLiteral(
-            "SELECT DISTINCT font_sg_fonte FROM tb_empreendimento_servico WHERE empr_nr_codigo = ")
-            + QString::number(codigo));
+    PrepararLista(fontes, broker(), consultas::FontesServicos(codigo));
     fontes.open();
     lstEmprCompSelFontes->clear();
     for (fontes.first(); !fontes.eof(); fontes.next()) {
@@ -512,11 +501,7 @@ void TRptEmpreendimentoForm::btnEmprRelacaoServicosAddClick()
 {
     const qint64 codigo = codigoEmpreendimento();
     if (codigo >= 0) {
-        const QString sql
-            = QStringLiteral(
-                  "SELECT font_sg_fonte, serv_nr_codigo, serv_tx_descricao, serv_sg_unidade FROM "
-                  "tb_empreendimento_servico WHERE empr_nr_codigo = ")
-            + QString::number(codigo);
+        const QString sql = consultas::LocalizarServicos(codigo);
         FindServicoForm->SQLEstrutura = {sql};
         FindServicoForm->SQLFind = {sql};
         FindServicoForm->Preparar = true;

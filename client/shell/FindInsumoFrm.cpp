@@ -31,10 +31,7 @@ TFindInsumoForm::TFindInsumoForm(data::ConnectionBroker &broker, QWidget *parent
 {
     setObjectName(QStringLiteral("FindInsumoForm"));
     gvFormIntegrator->Titulo = QStringLiteral("Localização de Insumo");
-    SQLFind = {QStringLiteral("SELECT font_sg_fonte, insu_nr_codigo, insu_tx_descricao, "
-                              "insu_sg_unidade, inpr_vl_adotado, insu_dt_ult_revisao, "
-                              "insu_dt_cadastro "),
-        QStringLiteral("  FROM vw_find_insumo_preco ")};
+    SQLFind = SqlPesquisaInsumos();
     FieldsTitleWidth = {QStringLiteral("70"), QStringLiteral("60"), QStringLiteral("380"),
         QStringLiteral("65"), QStringLiteral("65")};
     InvisibleFields = {QStringLiteral("insu_dt_ult_revisao"), QStringLiteral("insu_dt_cadastro")};
@@ -132,11 +129,8 @@ void TFindInsumoForm::cdsGrupoInsumoAfterScroll()
         return;
     const QString indice = cdsFindInsumoGrupo->indexName();
     cdsFindInsumoGrupo->close();
-    cdsFindInsumoGrupo->setCommandText(
-        QStringLiteral("SELECT font_sg_fonte, insu_nr_codigo, insu_tx_descricao, "
-                       "insu_sg_unidade, gpin_nr_codigo FROM tb_insumo WHERE gpin_nr_codigo = %1 "
-                       "AND insu_in_desativado  = 'N'")
-            .arg(grupo));
+    cdsFindInsumoGrupo->setCommandText(SqlInsumosDoGrupo());
+    cdsFindInsumoGrupo->setParam(QStringLiteral("grupo"), grupo);
     cdsFindInsumoGrupo->setIndexName(QString());
     cdsFindInsumoGrupo->open();
     if (indice.size() > 4 && cdsFindInsumoGrupo->findField(indice.mid(4))) {

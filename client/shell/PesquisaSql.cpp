@@ -345,4 +345,19 @@ QString SemPrefixo(const QString &expressao)
     return ponto < 0 ? expressao : expressao.mid(ponto + 1);
 }
 
+QStringList SqlPesquisaInsumos()
+{
+    return {QStringLiteral("SELECT font_sg_fonte, insu_nr_codigo, insu_tx_descricao, "
+                           "insu_sg_unidade, inpr_vl_adotado, insu_dt_ult_revisao, "
+                           "insu_dt_cadastro "),
+        QStringLiteral("  FROM vw_find_insumo_preco ")};
+}
+
+QString SqlInsumosDoGrupo()
+{
+    return QStringLiteral("SELECT font_sg_fonte, insu_nr_codigo, insu_tx_descricao, "
+                          "insu_sg_unidade, gpin_nr_codigo FROM tb_insumo WHERE gpin_nr_codigo = "
+                          ":grupo AND insu_in_desativado = 'N'");
+}
+
 } // namespace vosk::shell

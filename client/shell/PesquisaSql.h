@@ -75,4 +75,9 @@ QString NormalizarNumero(const QString &texto);
 // The expression without its table prefix ("a.insu_nr_codigo" -> "insu_nr_codigo").
 QString SemPrefixo(const QString &expressao);
 
+// The input search's statement: the inputs with their adopted price, through the view.
+QStringList SqlPesquisaInsumos();
+// The active inputs of one input group (parameter :grupo): the list of the search by group.
+QString SqlInsumosDoGrupo();
+
 } // namespace vosk::shell
