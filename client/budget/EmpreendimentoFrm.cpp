@@ -27,9 +27,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QMenu>
-#include <QProgressBar>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolBar>
@@ -64,14 +62,8 @@ void mostrarProgresso(QElapsedTimer &relogio, const QString &legenda, int posica
     shell::TDlgEsperaForm *w = shell::DlgEsperaForm();
     if (!w)
         return;
-    const bool novaLegenda = w->Legenda->text() != legenda;
-    w->Legenda->setText(legenda);
-    w->Legenda->setVisible(true);
-    w->Gauge->setVisible(maximo > 0);
-    if (maximo > 0) {
-        w->Gauge->setMaximum(maximo);
-        w->Gauge->setValue(std::min(posicao, maximo));
-    }
+    const bool novaLegenda = w->legenda() != legenda;
+    w->mostrarPasso(legenda, posicao, maximo);
     if (novaLegenda && (!relogio.isValid() || relogio.elapsed() >= IntervaloRepintura)) {
         relogio.start();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -124,6 +124,40 @@ void TDlgEsperaForm::encerrarProgresso()
     ajustarTamanho();
 }
 
+bool TDlgEsperaForm::emProgresso() const
+{
+    return Gauge->isVisibleTo(this);
+}
+
+QString TDlgEsperaForm::legenda() const
+{
+    return Legenda->text();
+}
+
+void TDlgEsperaForm::definirLegenda(const QString &legenda)
+{
+    Legenda->setText(legenda);
+}
+
+void TDlgEsperaForm::mostrarPasso(const QString &legenda, int posicao, int maximo)
+{
+    Legenda->setText(legenda);
+    Legenda->setVisible(true);
+    Gauge->setVisible(maximo > 0);
+    if (maximo > 0) {
+        Gauge->setMaximum(maximo);
+        Gauge->setValue(std::min(posicao, maximo));
+    }
+}
+
+void TDlgEsperaForm::reiniciarProgresso()
+{
+    Legenda->clear();
+    Gauge->setValue(0);
+    Legenda->setVisible(true);
+    Gauge->setVisible(true);
+}
+
 TDlgEsperaForm *DlgEsperaForm()
 {
     return instancia().data();
@@ -159,7 +193,7 @@ void MostrarProgresso(const QString &legenda, qint64 posicao, qint64 total)
 
 EsperaAberta::~EsperaAberta()
 {
-    if (TDlgEsperaForm *dlg = DlgEsperaForm(); dlg && dlg->Gauge->isVisibleTo(dlg))
+    if (TDlgEsperaForm *dlg = DlgEsperaForm(); dlg && dlg->emProgresso())
         dlg->encerrarProgresso();
     FecharEspera();
 }

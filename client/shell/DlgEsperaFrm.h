@@ -7,16 +7,13 @@ class QProgressBar;
 
 namespace vosk::shell {
 
-// The wait dialog shown around every long operation. Callers write their progress into
-// Legenda and drive Gauge; closing only hides it.
+// The wait dialog shown around every long operation: a caption ("Legenda") and a bar
+// ("Gauge") that callers drive through the functions below; closing only hides it.
 class TDlgEsperaForm : public QDialog
 {
     Q_OBJECT
 public:
     explicit TDlgEsperaForm(QWidget *parent = nullptr);
-
-    QLabel *Legenda = nullptr; // hidden at first
-    QProgressBar *Gauge = nullptr; // hidden at first
 
     // Gauge at 0 of `passos`, caption and bar shown with the text.
     void iniciarProgresso(int passos, const QString &legenda);
@@ -24,6 +21,17 @@ public:
     void avancar();
     // Caption and bar hidden, caption cleared, maximum 0.
     void encerrarProgresso();
+    // The bar shows (a progress is running).
+    bool emProgresso() const;
+    // The caption shown.
+    QString legenda() const;
+    // The caption alone.
+    void definirLegenda(const QString &legenda);
+    // The caption shown, and the bar at `posicao` of `maximo` when `maximo` is above 0 (hidden
+    // otherwise); nothing repaints until the caller lets events run.
+    void mostrarPasso(const QString &legenda, int posicao, int maximo);
+    // Caption cleared and bar at 0, both shown: a run whose steps come later.
+    void reiniciarProgresso();
     // What is being done and how far: the caption (kept when empty), the bar at `posicao` of
     // `total` (a moving bar when the total is not known, 0); the dialog shown and painted, so
     // it follows work that runs without returning to the event loop.
@@ -34,6 +42,9 @@ signals:
 
 private:
     void ajustarTamanho();
+
+    QLabel *Legenda = nullptr; // hidden at first
+    QProgressBar *Gauge = nullptr; // hidden at first
 };
 
 // The one instance (created on first use by CriarDlgEspera; null before).

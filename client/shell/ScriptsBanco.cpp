@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 
 namespace vosk::shell {
 
@@ -24,7 +23,7 @@ QString legenda(const char *acao, const QString &nome, int linha, int total)
 void escrever(const QString &texto)
 {
     if (TDlgEsperaForm *dlg = DlgEsperaForm())
-        dlg->Legenda->setText(texto);
+        dlg->definirLegenda(texto);
 }
 
 void avancar()

@@ -10,9 +10,7 @@
 #include <QActionGroup>
 #include <QCoreApplication>
 #include <QHeaderView>
-#include <QLabel>
 #include <QMenu>
-#include <QProgressBar>
 #include <QToolButton>
 
 namespace vosk::budget {
@@ -258,12 +256,8 @@ void MostrarFiltroCronograma(QToolButton &botao, const FiltroCronograma &filtro)
 
 void AbrirEsperaCronograma()
 {
-    if (shell::TDlgEsperaForm *d = shell::DlgEsperaForm()) {
-        d->Legenda->clear();
-        d->Gauge->setValue(0);
-        d->Legenda->setVisible(true);
-        d->Gauge->setVisible(true);
-    }
+    if (shell::TDlgEsperaForm *d = shell::DlgEsperaForm())
+        d->reiniciarProgresso();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
