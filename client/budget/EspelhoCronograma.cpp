@@ -2,6 +2,9 @@
 
 #include "client/budget/ConjuntosEmpreendimento.h"
 #include "client/budget/EspelhoOrcamento.h"
+#include "client/budget/campos/CamposCronogramaObra.h"
+#include "client/budget/campos/CamposEmpreendimento.h"
+#include "client/budget/campos/CamposObra.h"
 #include "client/data/ClientDataSet.h"
 #include "core/Decimal.h"
 
@@ -11,18 +14,21 @@ namespace vosk::budget {
 
 using data::ClientDataSet;
 using data::Field;
+namespace ccron = campos::cronograma;
+namespace cemp = campos::empreendimento;
+namespace cobra = campos::obra;
 
 namespace {
 
-std::optional<int> inteiroOpcional(const ClientDataSet &ds, const char *campo)
+std::optional<int> inteiroOpcional(const ClientDataSet &ds, const QString &campo)
 {
-    const Field *f = ds.fieldByName(QLatin1String(campo));
+    const Field *f = ds.fieldByName(campo);
     return f->isNull() ? std::optional<int>() : std::optional<int>(int(f->asInteger()));
 }
 
-std::optional<double> numeroOpcional(const ClientDataSet &ds, const char *campo)
+std::optional<double> numeroOpcional(const ClientDataSet &ds, const QString &campo)
 {
-    const Field *f = ds.fieldByName(QLatin1String(campo));
+    const Field *f = ds.fieldByName(campo);
     return f->isNull() ? std::optional<double>() : std::optional<double>(f->asFloat());
 }
 
@@ -52,9 +58,9 @@ void escreverNumero(Field *f, const std::optional<double> &v)
         f->clear();
 }
 
-int inteiroDe(const ClientDataSet &ds, const char *campo, int vazio)
+int inteiroDe(const ClientDataSet &ds, const QString &campo, int vazio)
 {
-    const Field *f = ds.fieldByName(QLatin1String(campo));
+    const Field *f = ds.fieldByName(campo);
     return f->isNull() ? vazio : int(f->asInteger());
 }
 
@@ -69,13 +75,13 @@ QList<CronogramaGravado> LerCronogramaGravado(ClientDataSet &ds)
     for (int r = 0; r < ds.recordCount(); ++r) {
         ds.withRecord(r, [&] {
             CronogramaGravado g;
-            g.orcamento = inteiroOpcional(ds, "orca_nr_codigo").value_or(0);
-            g.periodo = inteiroOpcional(ds, "cron_nr_periodo").value_or(0);
-            g.inicio = inteiroOpcional(ds, "cron_nr_inicio");
-            g.duracao = inteiroOpcional(ds, "cron_nr_duracao");
-            g.percentual = numeroOpcional(ds, "cron_pr_execucao");
-            g.valor = numeroOpcional(ds, "cron_vl_execucao");
-            g.percentualObra = numeroOpcional(ds, "cron_pr_obra");
+            g.orcamento = inteiroOpcional(ds, ccron::Orcamento).value_or(0);
+            g.periodo = inteiroOpcional(ds, ccron::Periodo).value_or(0);
+            g.inicio = inteiroOpcional(ds, ccron::Inicio);
+            g.duracao = inteiroOpcional(ds, ccron::Duracao);
+            g.percentual = numeroOpcional(ds, ccron::PercentualExecucao);
+            g.valor = numeroOpcional(ds, ccron::ValorExecucao);
+            g.percentualObra = numeroOpcional(ds, ccron::PercentualObra);
             gravados.append(g);
         });
     }
@@ -97,11 +103,9 @@ void EscreverCronogramaGravado(
         Field *inicio, *duracao, *percentual, *valor, *percentualObra;
     };
     const auto campos = [&ds] {
-        return Campos {ds.fieldByName(QStringLiteral("cron_nr_inicio")),
-            ds.fieldByName(QStringLiteral("cron_nr_duracao")),
-            ds.fieldByName(QStringLiteral("cron_pr_execucao")),
-            ds.fieldByName(QStringLiteral("cron_vl_execucao")),
-            ds.fieldByName(QStringLiteral("cron_pr_obra"))};
+        return Campos {ds.fieldByName(ccron::Inicio), ds.fieldByName(ccron::Duracao),
+            ds.fieldByName(ccron::PercentualExecucao), ds.fieldByName(ccron::ValorExecucao),
+            ds.fieldByName(ccron::PercentualObra)};
     };
     const auto escrever = [&](const CronogramaGravado &g) {
         const Campos c = campos();
@@ -114,8 +118,8 @@ void EscreverCronogramaGravado(
     ds.disableControls();
     for (int r = ds.recordCount(); r >= 1; --r) {
         ds.setRecNo(r);
-        const QPair<int, int> chave {int(inteiroOpcional(ds, "orca_nr_codigo").value_or(0)),
-            int(inteiroOpcional(ds, "cron_nr_periodo").value_or(0))};
+        const QPair<int, int> chave {int(inteiroOpcional(ds, ccron::Orcamento).value_or(0)),
+            int(inteiroOpcional(ds, ccron::Periodo).value_or(0))};
         const auto i = posicao.constFind(chave);
         if (i == posicao.constEnd() || vistos.at(*i)) {
             ds.deleteRecord();
@@ -138,10 +142,10 @@ void EscreverCronogramaGravado(
             continue;
         const CronogramaGravado &g = gravados.at(i);
         ds.append();
-        ds.fieldByName(QStringLiteral("empr_nr_codigo"))->setAsInteger(empreendimento);
-        ds.fieldByName(QStringLiteral("obra_nr_codigo"))->setAsInteger(obra);
-        ds.fieldByName(QStringLiteral("orca_nr_codigo"))->setAsInteger(g.orcamento);
-        ds.fieldByName(QStringLiteral("cron_nr_periodo"))->setAsInteger(g.periodo);
+        ds.fieldByName(ccron::Empreendimento)->setAsInteger(empreendimento);
+        ds.fieldByName(ccron::Obra)->setAsInteger(obra);
+        ds.fieldByName(ccron::Orcamento)->setAsInteger(g.orcamento);
+        ds.fieldByName(ccron::Periodo)->setAsInteger(g.periodo);
         escrever(g);
         ds.post();
     }
@@ -150,8 +154,7 @@ void EscreverCronogramaGravado(
 
 QChar UnidadeTempoCronograma(const ClientDataSet &cdsCadastro)
 {
-    const QString u
-        = cdsCadastro.fieldByName(QStringLiteral("empr_in_periodo_cronograma"))->asString();
+    const QString u = cdsCadastro.fieldByName(cemp::UnidadeCronograma)->asString();
     return u.isEmpty() ? QChar() : u.at(0);
 }
 
@@ -159,11 +162,11 @@ ObraCronograma LerObraCronograma(const ConjuntosEmpreendimento &c, const Orcamen
 {
     const ClientDataSet &o = *c.cdsObra;
     ObraCronograma obra;
-    obra.codigo = inteiroDe(o, "obra_nr_codigo", 0);
-    obra.descricao = o.fieldByName(QStringLiteral("obra_tx_descricao"))->asString();
-    obra.inicio = inteiroDe(o, "obra_nr_periodo_inicio", 1);
-    obra.periodos = std::max(1, inteiroDe(o, "obra_nr_periodo_cronograma", 1));
-    obra.valor = o.fieldByName(QStringLiteral("obra_vl_faturamento"))->asFloat();
+    obra.codigo = inteiroDe(o, cobra::Codigo, 0);
+    obra.descricao = o.fieldByName(cobra::Descricao)->asString();
+    obra.inicio = inteiroDe(o, cobra::PeriodoInicio, 1);
+    obra.periodos = std::max(1, inteiroDe(o, cobra::PeriodosCronograma, 1));
+    obra.valor = o.fieldByName(cobra::Faturamento)->asFloat();
     if (const int i = IndiceObra(orcamento, obra.codigo); i >= 0)
         obra.linhas = orcamento.obras.at(i).linhas;
     obra.gravados = LerCronogramaGravado(*c.cdsEmpreendimentoObraCronograma);
@@ -178,8 +181,7 @@ QHash<int, QList<CronogramaGravado>> CalcularCronogramasObras(
     if (!o.active() || o.isEmpty())
         return gravados;
     const QChar unidade = UnidadeTempoCronograma(*c.cdsCadastro);
-    const qint64 empreendimento
-        = c.cdsCadastro->fieldByName(QStringLiteral("empr_nr_codigo"))->asInteger();
+    const qint64 empreendimento = c.cdsCadastro->fieldByName(cemp::Codigo)->asInteger();
     const int atual = o.recNo();
     o.disableControls();
     for (int i = 1; i <= o.recordCount(); ++i) {

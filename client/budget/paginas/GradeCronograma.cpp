@@ -2,6 +2,8 @@
 
 #include "client/budget/ConjuntosEmpreendimento.h"
 #include "client/budget/calc/NumeroItem.h"
+#include "client/budget/campos/CamposObra.h"
+#include "client/budget/campos/CamposOrcamento.h"
 #include "client/data/ClientDataSet.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/widgets/DBGrid.h"
@@ -18,6 +20,8 @@ namespace vosk::budget {
 using data::ClientDataSet;
 using data::Field;
 using packet::FieldType;
+namespace cobra = campos::obra;
+namespace corc = campos::orcamento;
 
 namespace {
 
@@ -58,18 +62,18 @@ packet::Dataset DadosGradeCronograma(
 {
     packet::Dataset d;
     if (empreendimento)
-        d.fields << campo(QStringLiteral("obra_nr_codigo"), FieldType::Integer);
-    d.fields << campo(QStringLiteral("orca_nr_codigo"), FieldType::Integer)
-             << campo(QStringLiteral("orca_nr_item"), FieldType::String, empreendimento ? 13 : 11)
-             << campo(QStringLiteral("orca_tx_descricao"), FieldType::String, 250)
-             << campo(QStringLiteral("orca_sg_unidade"), FieldType::String, 6)
-             << campo(QStringLiteral("orca_in_item"), FieldType::String, 1)
+        d.fields << campo(cobra::Codigo, FieldType::Integer);
+    d.fields << campo(corc::Codigo, FieldType::Integer)
+             << campo(corc::Item, FieldType::String, empreendimento ? 13 : 11)
+             << campo(corc::Descricao, FieldType::String, 250)
+             << campo(corc::Unidade, FieldType::String, 6)
+             << campo(corc::TipoItem, FieldType::String, 1)
              << campo(QStringLiteral("Nivel"), FieldType::Integer)
-             << campo(QStringLiteral("orca_vl_total_venda"), FieldType::Numeric, 0, 2)
-             << campo(QStringLiteral("orca_pr_item"), FieldType::Numeric, 0, 2)
+             << campo(corc::TotalVenda, FieldType::Numeric, 0, 2)
+             << campo(corc::Percentual, FieldType::Numeric, 0, 2)
              << campo(QStringLiteral("OrdemCronograma"), FieldType::String, 14);
     if (!empreendimento)
-        d.fields << campo(QStringLiteral("orca_in_identacao"), FieldType::String, 1);
+        d.fields << campo(corc::Identacao, FieldType::String, 1);
     for (int p = 1; p <= periodos; ++p) {
         const QString nn = SufixoPeriodo(p);
         d.fields << campo(QStringLiteral("cron_nr_periodo_") + nn, FieldType::Integer)
@@ -122,8 +126,7 @@ void AbrirGradeCronograma(
     if (!ds.hasIndex(QStringLiteral("id_orca_nr_item")))
         ds.addIndex(QStringLiteral("id_orca_nr_item"), QStringLiteral("OrdemCronograma"));
     ds.setIndexName(QStringLiteral("id_orca_nr_item"));
-    ds.fieldByName(QStringLiteral("orca_vl_total_venda"))->displayFormat
-        = QStringLiteral("##,##0.00");
+    ds.fieldByName(corc::TotalVenda)->displayFormat = QStringLiteral("##,##0.00");
     for (int p = 1; p <= periodos; ++p) {
         const QString nn = SufixoPeriodo(p);
         ds.fieldByName(QStringLiteral("cron_vl_execucao_") + nn)->displayFormat
@@ -133,11 +136,10 @@ void AbrirGradeCronograma(
         ds.fieldByName(QStringLiteral("cron_pr_obra_") + nn)->displayFormat
             = QStringLiteral("##,##0.##");
     }
-    ds.fieldByName(QStringLiteral("orca_nr_item"))->OnGetText
-        = [empreendimento](const Field &f, bool) {
-              return empreendimento ? FormatarNumeroItemCronograma(f.asString())
-                                    : FormatarNumeroItem(f.asString());
-          };
+    ds.fieldByName(corc::Item)->OnGetText = [empreendimento](const Field &f, bool) {
+        return empreendimento ? FormatarNumeroItemCronograma(f.asString())
+                              : FormatarNumeroItem(f.asString());
+    };
     if (!empreendimento) {
         if (ds.filter().isEmpty())
             ds.setFilter(QLatin1String(FiltroOrcamento));
@@ -151,9 +153,8 @@ namespace {
 
 const QStringList &CamposFixos()
 {
-    static const QStringList campos {QStringLiteral("orca_nr_item"),
-        QStringLiteral("orca_tx_descricao"), QStringLiteral("orca_sg_unidade"),
-        QStringLiteral("orca_vl_total_venda"), QStringLiteral("orca_pr_item")};
+    static const QStringList campos {
+        corc::Item, corc::Descricao, corc::Unidade, corc::TotalVenda, corc::Percentual};
     return campos;
 }
 
@@ -169,9 +170,9 @@ void colorirCelula(
     if (!campo)
         return;
     LinhaCronograma linha;
-    if (const Field *codigo = ds.fieldByName(QStringLiteral("orca_nr_codigo")); !codigo->isNull())
+    if (const Field *codigo = ds.fieldByName(corc::Codigo); !codigo->isNull())
         linha.orcamento = int(codigo->asInteger());
-    const QString tipo = ds.fieldByName(QStringLiteral("orca_in_item"))->asString();
+    const QString tipo = ds.fieldByName(corc::TipoItem)->asString();
     linha.tipo = tipo.isEmpty() ? QChar() : tipo.front();
     linha.nivel = int(ds.fieldByName(QStringLiteral("Nivel"))->asInteger());
     const EstiloLinhaCronograma e = EstiloCronograma(linha);
@@ -181,8 +182,7 @@ void colorirCelula(
         estilo.fundo = cor(*e.fundo);
     if (!selecionada)
         estilo.texto = CampoAzulCronograma(nome) ? QColor(Qt::blue) : QColor(Qt::black);
-    estilo.negrito = (e.negritoFixas && fixa)
-        || (e.negritoDescricao && nome == QLatin1String("orca_tx_descricao"));
+    estilo.negrito = (e.negritoFixas && fixa) || (e.negritoDescricao && nome == corc::Descricao);
 }
 
 } // namespace
