@@ -8,6 +8,16 @@
 
 namespace vosk::reports {
 
+QString SqlFornecedores()
+{
+    return QStringLiteral("SELECT * FROM tb_fornecedor ORDER BY forn_tx_fantasia ");
+}
+
+QString SqlFornecedor()
+{
+    return QStringLiteral("SELECT * FROM tb_fornecedor WHERE forn_nr_codigo = :codigo");
+}
+
 QString PeriodoAberto(const data::ClientDataSet &cdsConfig)
 {
     const auto numero = [&](const char *campo) {

@@ -17,12 +17,16 @@ class Report;
 class Text;
 } // namespace vosk::reports
 
-// What the four collection reports share: the open period's text and the layout of the two
-// lists of inputs.
+// What the four collection reports share: the open period's text, the suppliers' reads and the
+// layout of the two lists of inputs.
 namespace vosk::reports {
 
 // "junho/2003-1" of the open period of tb_config.
 QString PeriodoAberto(const data::ClientDataSet &cdsConfig);
+
+// The suppliers by trade name, and one supplier (parameter :codigo).
+QString SqlFornecedores();
+QString SqlFornecedor();
 
 // The layout of the two lists of inputs (not allocated for electronic collection, not
 // collected): A4 portrait; the company's logo alone at the left, the title (and, when

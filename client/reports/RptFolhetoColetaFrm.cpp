@@ -46,8 +46,7 @@ TRptFolhetoColetaForm::~TRptFolhetoColetaForm() = default;
 void TRptFolhetoColetaForm::CarregarFornecedores()
 {
     data::ClientDataSet lista;
-    PrepararLista(
-        lista, broker(), QStringLiteral("SELECT * FROM tb_fornecedor ORDER BY forn_tx_fantasia "));
+    PrepararLista(lista, broker(), SqlFornecedores());
     lista.open();
     for (lista.first(); !lista.eof(); lista.next()) {
         const qint64 codigo = lista.fieldByName(QStringLiteral("forn_nr_codigo"))->asInteger();
@@ -169,8 +168,8 @@ void TRptFolhetoColetaForm::GerarRelatorio()
             continue;
         const qint64 codigo = item->data(Qt::UserRole).toLongLong();
         cdsFornecedor.close();
-        cdsFornecedor.setCommandText(
-            QStringLiteral("SELECT * FROM tb_fornecedor WHERE forn_nr_codigo = %1").arg(codigo));
+        cdsFornecedor.setCommandText(SqlFornecedor());
+        cdsFornecedor.setParam(QStringLiteral("codigo"), codigo);
         cdsFornecedor.open();
         cdsRelacaoInsumosFornecedor.close();
         cdsRelacaoInsumosFornecedor.setCommandText(
