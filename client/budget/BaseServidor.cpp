@@ -1,6 +1,16 @@
 #include "client/budget/BaseServidor.h"
 
 #include "client/data/ConnectionBroker.h"
+#include "client/pricebase/tabelas/TbComposicao.h"
+#include "client/pricebase/tabelas/TbComposicaoResumo.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbGrupoInsumo.h"
+#include "client/pricebase/tabelas/TbGrupoServico.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
+#include "client/pricebase/tabelas/TbInsumoPreco.h"
+#include "client/pricebase/tabelas/TbInsumoPrecoEquipamento.h"
+#include "client/pricebase/tabelas/TbServico.h"
+#include "client/pricebase/tabelas/TbServicoPreco.h"
 #include "client/shell/Rotinas.h"
 #include "packet/Table.h"
 
@@ -11,6 +21,17 @@
 #include <vector>
 
 namespace vosk::budget {
+
+namespace tb_composicao = pricebase::tb_composicao;
+namespace tb_composicao_resumo = pricebase::tb_composicao_resumo;
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_grupo_insumo = pricebase::tb_grupo_insumo;
+namespace tb_grupo_servico = pricebase::tb_grupo_servico;
+namespace tb_insumo = pricebase::tb_insumo;
+namespace tb_insumo_preco = pricebase::tb_insumo_preco;
+namespace tb_insumo_preco_equipamento = pricebase::tb_insumo_preco_equipamento;
+namespace tb_servico = pricebase::tb_servico;
+namespace tb_servico_preco = pricebase::tb_servico_preco;
 
 // Codes in one statement's list.
 constexpr qsizetype CodigosPorLeitura = 1000;
@@ -52,14 +73,14 @@ public:
     { }
 
     const packet::Table &tabela() const { return m_tabela; }
-    int indice(const char *campo) const
+    int indice(QLatin1String campo) const
     {
         for (const auto &[nome, i] : m_achadas) {
-            if (nome == campo)
+            if (nome == campo.data())
                 return i;
         }
-        const int i = m_tabela.indexOf(QLatin1String(campo));
-        m_achadas.emplace_back(campo, i);
+        const int i = m_tabela.indexOf(campo);
+        m_achadas.emplace_back(campo.data(), i);
         return i;
     }
 
@@ -77,14 +98,14 @@ public:
         , m_linha(linha)
     { }
 
-    packet::Value valor(const char *campo) const
+    packet::Value valor(QLatin1String campo) const
     {
         const int i = m_colunas.indice(campo);
         return i < 0 ? packet::Value() : m_colunas.tabela().value(m_linha, i);
     }
-    QString texto(const char *campo) const { return packet::toText(valor(campo)); }
+    QString texto(QLatin1String campo) const { return packet::toText(valor(campo)); }
     // A number as its text reads (0 for null): a decimal, an integer or a double straight.
-    double numero(const char *campo) const
+    double numero(QLatin1String campo) const
     {
         const packet::Value v = valor(campo);
         if (const auto *d = std::get_if<Decimal>(&v))
@@ -95,13 +116,13 @@ public:
             return *r;
         return packet::toText(v).toDouble();
     }
-    int inteiro(const char *campo) const { return int(numero(campo)); }
-    QChar letra(const char *campo) const
+    int inteiro(QLatin1String campo) const { return int(numero(campo)); }
+    QChar letra(QLatin1String campo) const
     {
         const QString s = texto(campo);
         return s.isEmpty() ? QChar() : s.at(0);
     }
-    QDateTime data(const char *campo) const
+    QDateTime data(QLatin1String campo) const
     {
         const packet::Value v = valor(campo);
         if (const auto *d = std::get_if<QDateTime>(&v))
@@ -141,23 +162,24 @@ packet::Params parametros(const ChaveItem &c, const char *campoCodigo, const pri
 ComposicaoEmpreendimento linhaComposicao(const Registro &r)
 {
     ComposicaoEmpreendimento l;
-    l.tipo = r.letra("comp_in_tipo");
-    l.item = {r.texto("comp_sg_fonte"), r.inteiro("comp_nr_codigo")};
-    l.quantidade = r.numero("comp_qn_quantidade");
-    l.produtividade = r.numero("comp_vl_produtividade");
-    l.improdutividade = r.numero("comp_vl_improdutividade");
-    l.insumo = r.letra("comp_in_insumo");
+    l.tipo = r.letra(tb_composicao::comp_in_tipo);
+    l.item = {r.texto(tb_composicao::comp_sg_fonte), r.inteiro(tb_composicao::comp_nr_codigo)};
+    l.quantidade = r.numero(tb_composicao::comp_qn_quantidade);
+    l.produtividade = r.numero(tb_composicao::comp_vl_produtividade);
+    l.improdutividade = r.numero(tb_composicao::comp_vl_improdutividade);
+    l.insumo = r.letra(tb_composicao::comp_in_insumo);
     return l;
 }
 
 ResumoEmpreendimento linhaResumo(const Registro &r)
 {
     ResumoEmpreendimento l;
-    l.insumo = {r.texto("font_sg_fonte_insu"), r.inteiro("insu_nr_codigo")};
-    l.tipo = r.letra("comp_in_insumo");
-    l.quantidade = r.numero("insu_qn_quantidade");
-    l.produtiva = r.numero("insu_qn_produtiva");
-    l.improdutiva = r.numero("insu_qn_improdutiva");
+    l.insumo
+        = {r.texto(tb_composicao_resumo::font_sg_fonte_insu), r.inteiro(tb_insumo::insu_nr_codigo)};
+    l.tipo = r.letra(tb_composicao::comp_in_insumo);
+    l.quantidade = r.numero(tb_composicao_resumo::insu_qn_quantidade);
+    l.produtiva = r.numero(tb_composicao_resumo::insu_qn_produtiva);
+    l.improdutiva = r.numero(tb_composicao_resumo::insu_qn_improdutiva);
     return l;
 }
 
@@ -165,34 +187,34 @@ std::shared_ptr<ServicoBase> servicoDe(const Registro &r)
 {
     auto servico = std::make_shared<ServicoBase>();
     ServicoBase &s = *servico;
-    s.descricao = r.texto("serv_tx_descricao");
-    s.unidade = r.texto("serv_sg_unidade");
-    s.grupo = r.inteiro("gpsv_nr_codigo");
-    s.nivel = r.inteiro("serv_nr_nivel");
-    const QChar padrao = r.letra("svpr_in_padrao");
+    s.descricao = r.texto(tb_servico::serv_tx_descricao);
+    s.unidade = r.texto(tb_servico::serv_sg_unidade);
+    s.grupo = r.inteiro(tb_grupo_servico::gpsv_nr_codigo);
+    s.nivel = r.inteiro(tb_servico::serv_nr_nivel);
+    const QChar padrao = r.letra(tb_servico_preco::svpr_in_padrao);
     s.padrao = padrao.isNull() ? u'U' : padrao;
-    s.producaoEquipe = r.numero("svpr_vl_prod_equipe");
-    s.revisao = r.inteiro("svpr_nr_revisao");
-    s.responsavel = r.texto("svpr_nm_responsavel");
-    s.dataRevisao = r.data("svpr_dt_revisao");
-    s.custos.equipamento = r.numero("svpr_vl_equipamento");
-    s.custos.material = r.numero("svpr_vl_material");
-    s.custos.maodeobra = r.numero("svpr_vl_maodeobra");
-    s.custos.encargoSocial = r.numero("svpr_vl_encargosocial");
-    s.custos.terceiro = r.numero("svpr_vl_terceiro");
-    s.custos.unitario = r.numero("svpr_vl_unitario");
+    s.producaoEquipe = r.numero(tb_servico_preco::svpr_vl_prod_equipe);
+    s.revisao = r.inteiro(tb_servico_preco::svpr_nr_revisao);
+    s.responsavel = r.texto(tb_servico_preco::svpr_nm_responsavel);
+    s.dataRevisao = r.data(tb_servico_preco::svpr_dt_revisao);
+    s.custos.equipamento = r.numero(tb_servico_preco::svpr_vl_equipamento);
+    s.custos.material = r.numero(tb_servico_preco::svpr_vl_material);
+    s.custos.maodeobra = r.numero(tb_servico_preco::svpr_vl_maodeobra);
+    s.custos.encargoSocial = r.numero(tb_servico_preco::svpr_vl_encargosocial);
+    s.custos.terceiro = r.numero(tb_servico_preco::svpr_vl_terceiro);
+    s.custos.unitario = r.numero(tb_servico_preco::svpr_vl_unitario);
     return servico;
 }
 
 std::shared_ptr<InsumoBase> insumoDe(const Registro &r, const QHash<int, QChar> &tiposGrupo)
 {
     auto insumo = std::make_shared<InsumoBase>();
-    insumo->descricao = r.texto("insu_tx_descricao");
-    insumo->unidade = r.texto("insu_sg_unidade");
-    const auto grupo = tiposGrupo.constFind(r.inteiro("gpin_nr_codigo"));
+    insumo->descricao = r.texto(tb_insumo::insu_tx_descricao);
+    insumo->unidade = r.texto(tb_insumo::insu_sg_unidade);
+    const auto grupo = tiposGrupo.constFind(r.inteiro(tb_grupo_insumo::gpin_nr_codigo));
     if (grupo != tiposGrupo.constEnd())
         insumo->tipoGrupo = *grupo;
-    insumo->adotado = r.numero("inpr_vl_adotado");
+    insumo->adotado = r.numero(tb_insumo_preco::inpr_vl_adotado);
     return insumo;
 }
 
@@ -202,8 +224,8 @@ QList<Lote> lotes(const QList<ChaveItem> &chaves)
 {
     QList<Lote> porFonte;
     for (const ChaveItem &c : chaves) {
-        auto lote = std::find_if(porFonte.begin(), porFonte.end(),
-            [&c](const Lote &l) { return l.fonte == c.fonte; });
+        auto lote = std::find_if(
+            porFonte.begin(), porFonte.end(), [&c](const Lote &l) { return l.fonte == c.fonte; });
         if (lote == porFonte.end())
             lote = porFonte.insert(porFonte.end(), Lote {c.fonte, {}});
         lote->codigos.append(c.codigo);
@@ -274,7 +296,8 @@ void BaseServidor::lerGrupos()
     const Colunas colunas(grupos);
     for (qsizetype i = 0; i < grupos.rowCount(); ++i) {
         const Registro r(colunas, i);
-        m_tiposGrupo->insert(r.inteiro("gpin_nr_codigo"), r.letra("gpin_in_tipo"));
+        m_tiposGrupo->insert(
+            r.inteiro(tb_grupo_insumo::gpin_nr_codigo), r.letra(tb_grupo_insumo::gpin_in_tipo));
     }
 }
 
@@ -295,8 +318,8 @@ const InsumoBase *BaseServidor::Insumo(const ChaveItem &chave)
             eq && eq->rowCount() > 0) {
             const Colunas doEquipamento(*eq);
             const Registro e(doEquipamento, 0);
-            insumo->produtivo = e.numero("ipeq_vl_produtivo");
-            insumo->improdutivo = e.numero("ipeq_vl_improdutivo");
+            insumo->produtivo = e.numero(tb_insumo_preco_equipamento::ipeq_vl_produtivo);
+            insumo->improdutivo = e.numero(tb_insumo_preco_equipamento::ipeq_vl_improdutivo);
             insumo->precoEquipamento = true;
         }
     }
@@ -390,11 +413,13 @@ void BaseServidor::carregarServicos(
     const Colunas doServico(ds), daComposicao(comp), doResumo(resumo);
     for (qsizetype i = 0; i < ds.rowCount(); ++i) {
         const Registro r(doServico, i);
-        lidos.insert({r.texto("font_sg_fonte"), r.inteiro("serv_nr_codigo")}, servicoDe(r));
+        lidos.insert({r.texto(tb_fonte::font_sg_fonte), r.inteiro(tb_servico::serv_nr_codigo)},
+            servicoDe(r));
     }
     for (qsizetype i = 0; i < comp.rowCount(); ++i) {
         const Registro r(daComposicao, i);
-        const auto s = lidos.constFind({r.texto("font_sg_fonte"), r.inteiro("serv_nr_codigo")});
+        const auto s = lidos.constFind(
+            {r.texto(tb_fonte::font_sg_fonte), r.inteiro(tb_servico::serv_nr_codigo)});
         if (s == lidos.constEnd())
             continue;
         const ComposicaoEmpreendimento linha = linhaComposicao(r);
@@ -403,7 +428,8 @@ void BaseServidor::carregarServicos(
     }
     for (qsizetype i = 0; i < resumo.rowCount(); ++i) {
         const Registro r(doResumo, i);
-        const auto s = lidos.constFind({r.texto("font_sg_fonte"), r.inteiro("serv_nr_codigo")});
+        const auto s = lidos.constFind(
+            {r.texto(tb_fonte::font_sg_fonte), r.inteiro(tb_servico::serv_nr_codigo)});
         if (s == lidos.constEnd())
             continue;
         const ResumoEmpreendimento linha = linhaResumo(r);
@@ -428,16 +454,17 @@ void BaseServidor::carregarInsumos(const Lote &lote)
     const Colunas doInsumo(ds), doEquipamento(equipamentos);
     for (qsizetype i = 0; i < ds.rowCount(); ++i) {
         const Registro r(doInsumo, i);
-        lidos.insert(
-            {r.texto("font_sg_fonte"), r.inteiro("insu_nr_codigo")}, insumoDe(r, *m_tiposGrupo));
+        lidos.insert({r.texto(tb_fonte::font_sg_fonte), r.inteiro(tb_insumo::insu_nr_codigo)},
+            insumoDe(r, *m_tiposGrupo));
     }
     for (qsizetype i = 0; i < equipamentos.rowCount(); ++i) {
         const Registro e(doEquipamento, i);
-        const auto x = lidos.constFind({e.texto("font_sg_fonte"), e.inteiro("insu_nr_codigo")});
+        const auto x = lidos.constFind(
+            {e.texto(tb_fonte::font_sg_fonte), e.inteiro(tb_insumo::insu_nr_codigo)});
         if (x == lidos.constEnd())
             continue;
-        (*x)->produtivo = e.numero("ipeq_vl_produtivo");
-        (*x)->improdutivo = e.numero("ipeq_vl_improdutivo");
+        (*x)->produtivo = e.numero(tb_insumo_preco_equipamento::ipeq_vl_produtivo);
+        (*x)->improdutivo = e.numero(tb_insumo_preco_equipamento::ipeq_vl_improdutivo);
         (*x)->precoEquipamento = true;
     }
     for (const int codigo : lote.codigos) {
@@ -456,7 +483,7 @@ std::optional<ChaveItem> BaseServidor::sucessor(
         return std::nullopt;
     const Colunas colunas(ds);
     const Registro r(colunas, 0);
-    return ChaveItem {r.texto("font_sg_fonte"), r.inteiro(campo)};
+    return ChaveItem {r.texto(tb_fonte::font_sg_fonte), r.inteiro(QLatin1String(campo))};
 }
 
 std::optional<ChaveItem> BaseServidor::SucessorServico(const ChaveItem &chave)
