@@ -4,10 +4,11 @@
 // the partial totals; 15 typed per round: the first apart, then the median of the others), the full
 // totals, and saving after 1,000 changed rows; beside the opening and the save, the same packet
 // read and the same changes applied through the client data layer alone, on a second undertaking
-// alike (each side writes only the rows its own earlier rounds wrote); from the click to done,
-// the spreadsheet copy of every work (the .xlsx written; the desktop asked to open it records the
-// file and opens nothing) and the monetary update (the dialog answered at once, the undertaking
-// re-priced and calculated, then undone), each beside the opening. Paired runs, medians and ratios.
+// alike (each side writes only the rows its own earlier rounds wrote; the sides in turns, each
+// first every other round); from the click to done, the spreadsheet copy of every work (the .xlsx
+// written; the desktop asked to open it records the file and opens nothing) and the monetary
+// update (the dialog answered at once, the undertaking re-priced and calculated, then undone),
+// each beside the opening. Paired runs, medians and ratios.
 //
 // Usage: bench_janela_empreendimento [execucoes=3] [linhas=5000,20000]
 
@@ -344,8 +345,6 @@ int medir(int linhasPorObra, int execucoes)
         pintar();
         // What the save will send (the typed quantities, the totals and shares they moved).
         const packet::Delta mudancas = c.cdsCadastro->delta();
-        const double sv = ms([&] { acao("actSalvar")->trigger(); });
-        acao("PlanilhadeCusto1")->trigger();
         int ignoradas = 0;
         refazer(mudancas, {&dados.empreendimento, QString()},
             {{QStringLiteral("QRYEMPREENDIMENTOOBRA"),
@@ -355,7 +354,20 @@ int medir(int linhasPorObra, int execucoes)
             ignoradas);
         if (ignoradas > 0)
             std::fprintf(stderr, "%d alterações da janela não refeitas só com dados\n", ignoradas);
-        const double ap = ms([&] { dados.empreendimento.applyUpdates(0); });
+        // The sides in turns: the window saves first in even rounds, the data layer applies
+        // first in odd ones.
+        double sv = 0;
+        double ap = 0;
+        const auto salvarJanela = [&] { sv = ms([&] { acao("actSalvar")->trigger(); }); };
+        const auto aplicarDados = [&] { ap = ms([&] { dados.empreendimento.applyUpdates(0); }); };
+        if (rodada % 2 == 0) {
+            salvarJanela();
+            aplicarDados();
+        } else {
+            aplicarDados();
+            salvarJanela();
+        }
+        acao("PlanilhadeCusto1")->trigger();
         if (janela.HaAlteracoesPendentes()) {
             std::fprintf(stderr, "o salvamento da janela não terminou\n");
             return 1;
