@@ -3,10 +3,12 @@
 // offscreen. Measured: opening the undertaking in the window, typing a quantity (the row priced and
 // the partial totals; 15 typed per round: the first apart, then the median of the others), the full
 // totals, and saving after 1,000 changed rows; beside the opening and the save, the same packet
-// read and the same changes applied through the client data layer alone; from the click to done,
-// the spreadsheet copy of every work (the .xlsx written; the desktop asked to open it records the
-// file and opens nothing) and the monetary update (the dialog answered at once, the undertaking
-// re-priced and calculated, then undone), each beside the opening. Paired runs, medians and ratios.
+// read and the same changes applied through the client data layer alone, on a second undertaking
+// alike (each side writes only the rows its own earlier rounds wrote; the sides in turns, each
+// first every other round); from the click to done, the spreadsheet copy of every work (the .xlsx
+// written; the desktop asked to open it records the file and opens nothing) and the monetary
+// update (the dialog answered at once, the undertaking re-priced and calculated, then undone),
+// each beside the opening. Paired runs, medians and ratios.
 //
 // Usage: bench_janela_empreendimento [execucoes=3] [linhas=5000,20000]
 
@@ -50,6 +52,7 @@ namespace {
 using bench::ms;
 using bench::repetir;
 
+constexpr int Empreendimentos = 2; // the window's and the data layer's
 constexpr int Obras = 5;
 constexpr int ItensPorGrupo = 49; // a group row, then its items (80 groups in 4,000 rows)
 constexpr int Alteradas = 1000;
@@ -63,37 +66,46 @@ QString numero(int n)
     return budget::NumeroItemDe({grupo, item, 0, 0}); // 11 characters: "01001000000"
 }
 
+// Undertakings 1 and 2, alike: the window saves the first and the data layer the second, so each
+// side writes rows that only its own earlier rounds wrote (the engine cleans a row's former
+// versions on its next write: the first writer of rows the other side just wrote would pay for
+// both sides' versions).
 void preencher(fb::Attachment &anexo, int linhasPorObra)
 {
     fb::Transaction t(anexo);
-    fb::executar(t,
+    repetir(t,
         "INSERT INTO tb_empreendimento (empr_nr_codigo, empr_tx_descricao, empr_nr_codigo_empresa, "
         "empr_nm_responsavel, empr_tx_operador, empr_in_encargo_social, empr_pr_encargo_social, "
         "empr_in_bdi, empr_pr_bdi, peri_nr_ano, peri_nr_mes, peri_nr_ordem, "
         "empr_nr_periodo_cronograma, empr_in_periodo_cronograma, empr_in_imported, "
         "empr_in_calculo_automatico) "
-        "VALUES (1, 'Hospital', 1, 'Ana', 'ana', 'A', 120, 'A', 25, 2024, 1, 1, 12, 'M', 'N', "
-        "'N')");
+        "VALUES (:e, 'Hospital', 1, 'Ana', 'ana', 'A', 120, 'A', 25, 2024, 1, 1, 12, 'M', 'N', "
+        "'N')",
+        Empreendimentos, [](int e) {
+            return packet::Params {{"e", qint64(e + 1)}};
+        });
     repetir(t,
         "INSERT INTO tb_empreendimento_obra (empr_nr_codigo, obra_nr_codigo, obra_tx_descricao, "
         "obra_tx_endereco, obra_sg_estado, obra_nr_fator_multiplicador) "
-        "VALUES (1, :o, 'Bloco', 'Rua', 'SP', 1)",
-        Obras, [](int i) {
-            return packet::Params {{"o", qint64(i + 1)}};
+        "VALUES (:e, :o, 'Bloco', 'Rua', 'SP', 1)",
+        Empreendimentos * Obras, [](int i) {
+            return packet::Params {{"e", qint64(i / Obras + 1)}, {"o", qint64(i % Obras + 1)}};
         });
+    const int linhas = Obras * linhasPorObra;
     repetir(t,
         "INSERT INTO tb_empreendimento_obra_orca (empr_nr_codigo, obra_nr_codigo, orca_nr_codigo, "
         "orca_nr_item, orca_tx_descricao, orca_sg_unidade, orca_in_item, orca_in_identacao, "
         "orca_in_tipo_valor, orca_qn_quantidade_unico, orca_qn_quantidade, orca_vl_preco_custo, "
         "orca_vl_preco_venda, orca_vl_total_custo_unico, orca_vl_total_venda_unico, "
         "orca_vl_total_custo, orca_vl_total_venda) "
-        "VALUES (1, :o, :c, :n, :d, :u, :i, :m, 'V', :q, :q, :pc, :pv, :tc, :tv, :tc, :tv)",
-        Obras * linhasPorObra, [linhasPorObra](int i) {
+        "VALUES (:e, :o, :c, :n, :d, :u, :i, :m, 'V', :q, :q, :pc, :pv, :tc, :tv, :tc, :tv)",
+        Empreendimentos * linhas, [linhasPorObra, linhas](int k) {
+            const int i = k % linhas;
             const int n = i % linhasPorObra;
             const bool grupo = n % (ItensPorGrupo + 1) == 0;
             const auto v = [grupo](double x) { return grupo ? packet::Value() : packet::Value(x); };
-            return packet::Params {{"o", qint64(i / linhasPorObra + 1)}, {"c", qint64(n + 1)},
-                {"n", numero(n)},
+            return packet::Params {{"e", qint64(k / linhas + 1)},
+                {"o", qint64(i / linhasPorObra + 1)}, {"c", qint64(n + 1)}, {"n", numero(n)},
                 {"d", grupo ? QStringLiteral("Grupo de serviços") : QStringLiteral("Serviço")},
                 {"u", grupo ? packet::Value() : packet::Value(QStringLiteral("m2"))},
                 {"i", grupo ? QStringLiteral("G") : QStringLiteral("I")},
@@ -149,7 +161,7 @@ void responderAtualizacao()
     });
 }
 
-// The same packet through the data layer alone: the undertaking with its works and rows.
+// The same packet through the data layer alone: the second undertaking with its works and rows.
 struct SoDados
 {
     data::ClientDataSet empreendimento;
@@ -160,7 +172,7 @@ struct SoDados
     {
         empreendimento.setRemoteServer(&broker);
         empreendimento.setProviderName(QStringLiteral("dspEmpreendimento"));
-        empreendimento.setParam(QStringLiteral("EMPR_NR_CODIGO"), qint64(1));
+        empreendimento.setParam(QStringLiteral("EMPR_NR_CODIGO"), qint64(2));
         obras.setDataSetField(&empreendimento, QStringLiteral("qryEmpreendimentoObra"));
         orcamento.setDataSetField(&obras, QStringLiteral("qryEmpreendimentoObraOrcamento"));
     }
@@ -333,8 +345,6 @@ int medir(int linhasPorObra, int execucoes)
         pintar();
         // What the save will send (the typed quantities, the totals and shares they moved).
         const packet::Delta mudancas = c.cdsCadastro->delta();
-        const double sv = ms([&] { acao("actSalvar")->trigger(); });
-        acao("PlanilhadeCusto1")->trigger();
         int ignoradas = 0;
         refazer(mudancas, {&dados.empreendimento, QString()},
             {{QStringLiteral("QRYEMPREENDIMENTOOBRA"),
@@ -344,7 +354,20 @@ int medir(int linhasPorObra, int execucoes)
             ignoradas);
         if (ignoradas > 0)
             std::fprintf(stderr, "%d alterações da janela não refeitas só com dados\n", ignoradas);
-        const double ap = ms([&] { dados.empreendimento.applyUpdates(0); });
+        // The sides in turns: the window saves first in even rounds, the data layer applies
+        // first in odd ones.
+        double sv = 0;
+        double ap = 0;
+        const auto salvarJanela = [&] { sv = ms([&] { acao("actSalvar")->trigger(); }); };
+        const auto aplicarDados = [&] { ap = ms([&] { dados.empreendimento.applyUpdates(0); }); };
+        if (rodada % 2 == 0) {
+            salvarJanela();
+            aplicarDados();
+        } else {
+            aplicarDados();
+            salvarJanela();
+        }
+        acao("PlanilhadeCusto1")->trigger();
         if (janela.HaAlteracoesPendentes()) {
             std::fprintf(stderr, "o salvamento da janela não terminou\n");
             return 1;

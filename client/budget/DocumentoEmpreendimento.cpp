@@ -99,7 +99,8 @@ void DocumentoEmpreendimento::ligarRegistro()
 {
     data::ClientDataSet &e = *c.cdsCadastro;
     e.OnNewRecord = [this](data::ClientDataSet &) { novoRegistro(); };
-    e.AfterOpen = [](data::ClientDataSet &ds) {
+    e.AfterOpen = [this](data::ClientDataSet &ds) {
+        m_planilhaNumerada = nullptr; // the sheets as read: numbered by no save of ours
         const std::pair<QString, const char *> rotulos[] = {
             {cemp::Codigo, "Código"},
             {cemp::Descricao, "Descrição do Empreendimento"},
@@ -352,6 +353,7 @@ void DocumentoEmpreendimento::PrepararAberto()
 
 void DocumentoEmpreendimento::AposInserir()
 {
+    m_planilhaNumerada = nullptr;
     m_codigoRecusado = 0;
     m_bdiPendente = false;
     LerEspelho();
@@ -359,6 +361,7 @@ void DocumentoEmpreendimento::AposInserir()
 
 void DocumentoEmpreendimento::AposDesfazer()
 {
+    m_planilhaNumerada = nullptr;
     if (m_novo) {
         m_novo = false;
         m_codigoRecusado = 0;
@@ -369,6 +372,7 @@ void DocumentoEmpreendimento::AposDesfazer()
 
 void DocumentoEmpreendimento::AposExcluir()
 {
+    m_planilhaNumerada = nullptr;
     m_novo = false;
     LerEspelho();
 }
@@ -380,7 +384,11 @@ void DocumentoEmpreendimento::PrepararSalvar(int linha)
     data::ClientDataSet &orc = *c.cdsOrcamento;
     if (orc.active())
         orc.checkBrowseMode();
+    m_planilhaNumerando = nullptr;
     if (!orc.active() || orc.isEmpty())
+        return;
+    m_planilhaNumerando = orc.rowStore();
+    if (m_planilhaNumerando == m_planilhaNumerada && !EstruturaAlterada(orc))
         return;
     const QSet<int> vazias = LinhasSemTexto(orc);
     Planilha mantidas;
@@ -422,6 +430,7 @@ void DocumentoEmpreendimento::CodigoRecusado()
 // the save numbered again, and rows given their keys, take their work out) and reads the rest.
 void DocumentoEmpreendimento::AposSalvar()
 {
+    m_planilhaNumerada = m_planilhaNumerando;
     m_novo = false;
     m_codigoRecusado = 0;
     m_calculoPendente = true;

@@ -24,6 +24,7 @@ namespace vosk::data {
 class ClientDataSet;
 class ConnectionBroker;
 class Field;
+struct RowStore;
 } // namespace vosk::data
 
 namespace vosk::budget {
@@ -175,9 +176,10 @@ public:
     bool Novo() const { return m_novo; }
     // Inside the save's batch, before the base window's save: the open row posted as it
     // stands, rows without description and unit dropped from the open work and the sheet
-    // numbered again, the cursor on the row `linha`; then, before each try, a new undertaking
-    // takes the gap query's code (never one the server has just refused), a stored one has its
-    // schedule cleaned.
+    // numbered again (not when the last save numbered this sheet and its rows kept their
+    // places, numbers and texts since: it would number to itself), the cursor on the row
+    // `linha`; then, before each try, a new undertaking takes the gap query's code (never one
+    // the server has just refused), a stored one has its schedule cleaned.
     void PrepararSalvar(int linha);
     void DarCodigo();
     void CodigoRecusado();
@@ -450,6 +452,11 @@ private:
     QSet<int> m_linhasEspelhadas;
     double m_percentualBDI = 0;
     int m_leituras = 0;
+
+    // The rows of the sheet the last save numbered, as stored (none since the undertaking was
+    // read), and of the one the save under way numbers: a work's rows, whatever its code.
+    const data::RowStore *m_planilhaNumerada = nullptr;
+    const data::RowStore *m_planilhaNumerando = nullptr;
 
     bool m_novo = false;
     bool m_calculoPendente = true;

@@ -3,6 +3,7 @@
 #include "client/budget/calc/NumeroItem.h"
 #include "client/budget/campos/CamposOrcamento.h"
 #include "client/data/ClientDataSet.h"
+#include "client/data/RowStore.h"
 
 #include <QHash>
 
@@ -201,6 +202,33 @@ QSet<int> LinhasSemTexto(ClientDataSet &orc)
         });
     }
     return vazias;
+}
+
+bool EstruturaAlterada(const ClientDataSet &orc)
+{
+    const data::RowStore *s = orc.rowStore();
+    if (!s)
+        return false;
+    std::vector<int> colunas;
+    for (const char *nome : {"orca_nr_item", "orca_in_item", "orca_in_identacao",
+             "orca_tx_descricao", "orca_sg_unidade"}) {
+        for (int i = 0; i < s->fields.size(); ++i) {
+            if (s->fields[i].name.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0)
+                colunas.push_back(i);
+        }
+    }
+    for (const data::RowId id : s->order) {
+        const data::RowState *r = s->state(id);
+        if (!r || !r->pending())
+            continue;
+        if (r->inserted || r->deleted)
+            return true;
+        for (const int k : colunas) {
+            if (!(s->value(id, k) == s->table.value(id, k)))
+                return true;
+        }
+    }
+    return false;
 }
 
 bool IrParaLinha(ClientDataSet &orc, int codigo)

@@ -35,6 +35,10 @@ void AlternarGrupo(data::ClientDataSet &cdsOrcamento, int codigo, bool recolher)
 // The codes of the rows whose description and unit are both blank (every row counted).
 QSet<int> LinhasSemTexto(data::ClientDataSet &cdsOrcamento);
 
+// Whether a row of the work was inserted or deleted, or its number, kind, mark, description or
+// unit changed, since the rows were read or last saved (a change only in figures is none).
+bool EstruturaAlterada(const data::ClientDataSet &cdsOrcamento);
+
 // Moves the cursor to the row of that code among the rows shown; false when it is not shown.
 bool IrParaLinha(data::ClientDataSet &cdsOrcamento, int codigo);
 

@@ -4,7 +4,7 @@
 // a row moved into another group and several services inserted at once; a work's multiplier;
 // the order of the works; duplicate and delete; closing after a refused save; looking at the
 // pages changes nothing, and the consultation role never stores what it sees computed; the
-// reference period and the BDI captions.
+// reference period and the BDI captions; a second save numbers the sheet as the first did.
 
 #include "client/budget/DlgSelItemOrcaFrm.h"
 #include "client/budget/DlgSelServicoFrm.h"
@@ -113,6 +113,8 @@ private slots:
     void ordemDasObras();
     void duplicarEExcluir();
     void fecharAposSalvamentoRecusado();
+    void salvarDeNovo_data();
+    void salvarDeNovo();
     void olharPaginasNaoAltera();
     void consultaNaoGuarda();
     void referenciaELegendas();
@@ -581,6 +583,76 @@ void TstComandosEmpreendimento::fecharAposSalvamentoRecusado()
     // No: undone and closed.
     mensagens.respostas = {shell::BotaoNao};
     QVERIFY(j->janela()->close());
+}
+
+// A sheet stored with a gap in its numbers: the first save numbers it again; a second save,
+// after a quantity typed or an empty row inserted, stores the same numbers (the empty row
+// dropped).
+void TstComandosEmpreendimento::salvarDeNovo_data()
+{
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<bool>("linhaVazia");
+    QTest::addColumn<QStringList>("esperada");
+    QTest::newRow("quantidade") << 120 << false
+                                << QStringList {"01 Alvenarias 0", "01.001 Tijolo 100",
+                                       "01.002 Reboco 5", "02 Cobertura 0", "02.001 Telha 12"};
+    QTest::newRow("linha vazia") << 121 << true
+                                 << QStringList {"01 Alvenarias 0", "01.001 Tijolo 100",
+                                        "01.002 Reboco 5", "02 Cobertura 0", "02.001 Telha 10"};
+}
+
+void TstComandosEmpreendimento::salvarDeNovo()
+{
+    QFETCH(int, codigo);
+    QFETCH(bool, linhaVazia);
+    QFETCH(QStringList, esperada);
+    RegistroMensagens mensagens;
+    const QString descricao = QStringLiteral("Salvar de novo %1").arg(codigo);
+    m_srv->criarEmpreendimento(codigo, descricao, 1);
+    m_srv->criarLinhas(codigo, 1,
+        {{1, "01000000000", "Alvenarias"}, {2, "01001000000", "Tijolo", "un", 100, 1.5},
+            {3, "01003000000", "Reboco", "m2", 5, 20}, {4, "02000000000", "Cobertura"},
+            {5, "02001000000", "Telha", "un", 10, 3}});
+    const auto guardada = [this, codigo] {
+        QStringList linhas;
+        const packet::Dataset d = m_srv->servidor().consultar(
+            "SELECT orca_nr_item, orca_tx_descricao, orca_qn_quantidade_unico FROM "
+            "tb_empreendimento_obra_orca WHERE empr_nr_codigo = :e ORDER BY orca_nr_item",
+            {{"e", qint64(codigo)}});
+        for (const packet::Row &r : d.rows) {
+            linhas << QStringLiteral("%1 %2 %3")
+                          .arg(FormatarNumeroItem(packet::toText(r.at(0))), packet::toText(r.at(1)),
+                              QString::number(packet::toText(r.at(2)).toDouble()));
+        }
+        return linhas;
+    };
+    auto janela = abrir(descricao);
+    JanelaEmpreendimento *j = janela.get();
+    data::ClientDataSet &orc = *j->conjunto("cdsOrcamento");
+    widgets::DBGrid *g = j->grade("gridPlanilha");
+    j->navegar(Qt::Key_6);
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
+    digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("100"));
+    tecla(g, Qt::Key_Down);
+    mensagens.respostas << shell::BotaoNao; // no calculation before saving
+    j->clicar("actSalvar");
+    QVERIFY(!j->pendente());
+    QCOMPARE(guardada(),
+        (QStringList {"01 Alvenarias 0", "01.001 Tijolo 100", "01.002 Reboco 5", "02 Cobertura 0",
+            "02.001 Telha 10"}));
+
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Telha")}));
+    if (linhaVazia) {
+        tecla(g, Qt::Key_Insert);
+        QCOMPARE(orc.fieldByName("orca_tx_descricao")->asString(), QString());
+    } else {
+        digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("12"));
+    }
+    tecla(g, Qt::Key_Up);
+    mensagens.respostas << shell::BotaoNao;
+    j->clicar("actSalvar");
+    QVERIFY2(!j->pendente(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(guardada(), esperada);
 }
 
 void TstComandosEmpreendimento::olharPaginasNaoAltera()
