@@ -2,6 +2,7 @@
 
 #include "client/budget/calc/EncargosComplementares.h"
 #include "client/budget/calc/NumeroItem.h"
+#include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/shell/Guarda.h"
 #include "core/Bandeira.h"
@@ -61,7 +62,7 @@ void TAdminLocal01Form::CalcularEncargosComplementares()
         ds.edit();
     ds.fieldByName(QStringLiteral("adlc_qn_quantidade"))->setAsFloat(1);
     ds.fieldByName(QStringLiteral("adlc_nr_prazo"))->setAsFloat(1);
-    ds.fieldByName(QStringLiteral("adlc_vl_unitario"))->setAsFloat(e.total);
+    data::GravarArredondado(*ds.fieldByName(QStringLiteral("adlc_vl_unitario")), e.total);
     ds.post();
 }
 

@@ -2,6 +2,7 @@
 
 #include "client/budget/ConjuntosEmpreendimento.h"
 #include "client/budget/EspelhoOrcamento.h"
+#include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 
 #include <QHash>
@@ -66,7 +67,7 @@ public:
         Field *f = campo(nome);
         if (f->isNull() || std::abs(f->asFloat() - v) > 1e-9) {
             editar();
-            f->setAsFloat(v);
+            data::GravarArredondado(*f, v);
         }
     }
     void opt(const char *nome, const std::optional<double> &v)

@@ -3,6 +3,7 @@
 #include "client/budget/ConjuntosEmpreendimento.h"
 #include "client/budget/ControlesDesligados.h"
 #include "client/budget/calc/Frete.h"
+#include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "core/Decimal.h"
 
@@ -44,13 +45,13 @@ bool diferente(const std::optional<double> &a, const std::optional<double> &b)
 
 void escrever(Field *f, double v)
 {
-    f->setAsFloat(v);
+    data::GravarArredondado(*f, v);
 }
 
 void escrever(Field *f, const std::optional<double> &v)
 {
     if (v)
-        f->setAsFloat(*v);
+        data::GravarArredondado(*f, *v);
     else
         f->clear();
 }
@@ -286,7 +287,7 @@ struct CamposCategorias
         };
         for (const auto &[campo, valores] : pares) {
             if (diferente(valores.first, valores.second) || campo->isNull())
-                campo->setAsFloat(valores.second);
+                data::GravarArredondado(*campo, valores.second);
         }
     }
 };
@@ -301,7 +302,7 @@ void ajustar(const ClientDataSet &ds, const char *campo, double antes, double de
 {
     Field *f = ds.fieldByName(QLatin1String(campo));
     if (diferente(antes, depois) || f->isNull())
-        f->setAsFloat(depois);
+        data::GravarArredondado(*f, depois);
 }
 
 void editar(ClientDataSet &ds)
@@ -337,8 +338,8 @@ void escreverInsumos(
             continue;
         ds.setRecNo(r + 1);
         ds.edit();
-        campos.total->setAsFloat(d.total);
-        campos.percentual->setAsFloat(d.percentual);
+        data::GravarArredondado(*campos.total, d.total);
+        data::GravarArredondado(*campos.percentual, d.percentual);
         ds.post();
     }
     if (atual > 0)

@@ -1,5 +1,6 @@
 #include "client/budget/LinhasEncargo.h"
 
+#include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 
 #include <QScopeGuard>
@@ -75,7 +76,7 @@ void GravarLinhasEncargo(data::ClientDataSet &ds, const QList<LinhaEncargo> &lin
             formula->setAsString(l.formula);
         if (outroValor) {
             if (l.valor)
-                valor->setAsFloat(*l.valor);
+                data::GravarArredondado(*valor, *l.valor);
             else
                 valor->clear();
         }

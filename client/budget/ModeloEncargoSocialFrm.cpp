@@ -2,6 +2,7 @@
 
 #include "client/budget/LinhasEncargo.h"
 #include "client/budget/calc/Formulas.h"
+#include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/data/SilentAbort.h"
@@ -48,7 +49,7 @@ const QString Insumo = QStringLiteral("insu_nr_codigo");
 void gravarOpcional(data::Field *f, const std::optional<double> &v)
 {
     if (v)
-        f->setAsFloat(*v);
+        data::GravarArredondado(*f, *v);
     else
         f->clear();
 }
@@ -388,7 +389,7 @@ void TEncargoSocialForm::gravarPercentual(double total)
         return;
     }
     cdsPeriodo->edit();
-    campo->setAsFloat(total);
+    data::GravarArredondado(*campo, total);
     cdsPeriodo->post();
     mostrarPercentual();
 }

@@ -1,6 +1,7 @@
 #include "client/budget/ModelosCusto.h"
 
 #include "client/budget/ControlesDesligados.h"
+#include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/pricebase/calc/BasePrecos.h"
@@ -149,7 +150,7 @@ void GravarColunaModelo(
         if (!f->isNull() && std::abs(f->asFloat() - *v) < tolerancia)
             continue;
         ds.edit();
-        f->setAsFloat(*v);
+        data::GravarArredondado(*f, *v);
         ds.post();
     }
     if (atual > 0)
