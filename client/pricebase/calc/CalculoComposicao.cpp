@@ -330,6 +330,7 @@ void PrecificarResumo(
     const FatorEncargo fator(periodo.encargoSocial);
     Dimensionar(resultado.resumo, qsizetype(memoria.resumo.size()));
     LinhaResumo *linha = resultado.resumo.data();
+    TotaisExatos exatos; // every row's written over
     for (const quint64 lugar : PorFonteECodigo(memoria, cache)) {
         const SomaResumo &soma = memoria.resumo[size_t(lugar)];
         const PrecoItem &insumo = *soma.preco;
@@ -339,7 +340,6 @@ void PrecificarResumo(
         linha->tipo = soma.tipo;
         linha->quantidades = q;
         linha->preco = insumo;
-        TotaisExatos exatos;
         linha->custo = CustoLinhaResumo(
             insumo, soma.tipo, q.quantidade, q.produtiva, q.improdutiva, fator, exatos);
         categorias.Somar(soma.tipo, exatos);

@@ -65,8 +65,8 @@ void SomarCustosHorarios(CustoEquipamento &c, VarianteCusto variante)
         SomarDinheiro(improdutivo, d, coluna::CustoImprodutivo);
         SomarDinheiro(improdutivo, j, coluna::CustoImprodutivo);
     }
-    c.produtivo = produtivo.toDouble();
-    c.improdutivo = improdutivo.toDouble();
+    c.produtivo = EmDouble(produtivo);
+    c.improdutivo = EmDouble(improdutivo);
 }
 
 } // namespace

@@ -88,11 +88,11 @@ void ResiduoExato(Decimal (&categorias)[Categorias], const Decimal &unitario)
     SomarDinheiro(categorias[destino], residuo, Colunas[destino]);
 }
 
-TotaisServico EmDouble(const Decimal (&categorias)[Categorias], const Decimal &unitario)
+TotaisServico TotaisEmDouble(const Decimal (&categorias)[Categorias], const Decimal &unitario)
 {
-    return {categorias[Equipamento].toDouble(), categorias[Material].toDouble(),
-        categorias[MaoDeObra].toDouble(), categorias[Encargo].toDouble(),
-        categorias[Terceiro].toDouble(), unitario.toDouble()};
+    return {EmDouble(categorias[Equipamento]), EmDouble(categorias[Material]),
+        EmDouble(categorias[MaoDeObra]), EmDouble(categorias[Encargo]),
+        EmDouble(categorias[Terceiro]), EmDouble(unitario)};
 }
 
 } // namespace
@@ -102,7 +102,7 @@ TotaisServico SomaCategorias::Totais() const
     Decimal categorias[Categorias]
         = {m_equipamento, m_material, m_maodeobra, m_encargo, m_terceiro};
     ResiduoExato(categorias, m_total);
-    return EmDouble(categorias, m_total);
+    return TotaisEmDouble(categorias, m_total);
 }
 
 TotaisServico TotalizarCategorias(const QList<ParcelaCusto> &parcelas)
@@ -123,7 +123,7 @@ void AplicarResiduo(TotaisServico &totais)
     ResiduoExato(categorias, DinheiroExato(totais.unitario, coluna::CustoUnitario));
     for (int c = 0; c < Categorias; ++c) {
         if (!(categorias[c] == antes[c]))
-            *valores[c] = categorias[c].toDouble();
+            *valores[c] = EmDouble(categorias[c]);
     }
 }
 

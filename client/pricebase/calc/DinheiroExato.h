@@ -60,6 +60,17 @@ inline Decimal DinheiroExato(double valor, const char *campo)
     return d;
 }
 
+// The double nearest an exact money figure (Decimal::toDouble), inline: below 2^53 cents the
+// cents and 100 are exact doubles and one division rounds their quotient correctly.
+inline double EmDouble(const Decimal &dinheiro)
+{
+    constexpr qint64 Exato = qint64(1) << 53;
+    if (dinheiro.escala == EscalaDinheiro && dinheiro.unidades > -Exato
+        && dinheiro.unidades < Exato)
+        return double(dinheiro.unidades) / 100.0;
+    return dinheiro.toDouble();
+}
+
 // soma += parcela, exact, both at EscalaDinheiro (as every money Decimal of the pricing is made);
 // ValorForaDaColuna naming `campo` where the sum passes the column.
 inline void SomarDinheiro(Decimal &soma, const Decimal &parcela, const char *campo)
