@@ -17,14 +17,6 @@ QString NaoCabe(const Decimal &a, const char *operacao, const Decimal &b)
         .arg(a.toString(), QLatin1String(operacao), b.toString());
 }
 
-// a and b at the larger of their scales.
-void mesmaEscala(Decimal &a, Decimal &b)
-{
-    const int escala = std::max(a.escala, b.escala);
-    a = a.comEscala(escala);
-    b = b.comEscala(escala);
-}
-
 // 10^n, n from 0 to 18.
 qint64 potencia10(int n)
 {
@@ -33,21 +25,42 @@ qint64 potencia10(int n)
 
 } // namespace
 
-Decimal &operator+=(Decimal &a, const Decimal &b)
+namespace detalhe {
+
+// soma and parcela at the larger of their scales, then `operacao` (a checked sum or difference
+// of their units); false, with soma as it was, where a step does not fit.
+template<typename Operacao>
+bool NaMaiorEscala(Decimal &soma, const Decimal &parcela, Operacao operacao)
 {
-    Decimal c = b;
-    mesmaEscala(a, c);
-    if (__builtin_add_overflow(a.unidades, c.unidades, &a.unidades))
-        throw Erro(NaoCabe(a, "+", c));
-    return a;
+    const int escala = std::max(soma.escala, parcela.escala);
+    Decimal a, b;
+    if (!soma.comEscala(escala, &a) || !parcela.comEscala(escala, &b) || !operacao(a, b))
+        return false;
+    soma = a;
+    return true;
 }
+
+bool SomarEmEscalas(Decimal &soma, const Decimal &parcela)
+{
+    return NaMaiorEscala(soma, parcela, SomarNaMesmaEscala);
+}
+
+bool SubtrairEmEscalas(Decimal &soma, const Decimal &parcela)
+{
+    return NaMaiorEscala(soma, parcela, SubtrairNaMesmaEscala);
+}
+
+void SomaNaoCabe(const Decimal &a, const Decimal &b)
+{
+    throw Erro(NaoCabe(a, "+", b));
+}
+
+} // namespace detalhe
 
 Decimal &operator-=(Decimal &a, const Decimal &b)
 {
-    Decimal c = b;
-    mesmaEscala(a, c);
-    if (__builtin_sub_overflow(a.unidades, c.unidades, &a.unidades))
-        throw Erro(NaoCabe(a, "-", c));
+    if (!Subtrair(a, b))
+        throw Erro(NaoCabe(a, "-", b));
     return a;
 }
 

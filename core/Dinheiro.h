@@ -9,9 +9,55 @@
 // (half away from zero, as Arredondar) and leaves through Decimal::toDouble.
 namespace vosk {
 
+namespace detalhe {
+bool SomarEmEscalas(Decimal &soma, const Decimal &parcela);
+bool SubtrairEmEscalas(Decimal &soma, const Decimal &parcela);
+[[noreturn]] void SomaNaoCabe(const Decimal &a, const Decimal &b);
+} // namespace detalhe
+
+// soma + parcela into soma, exact, for two values the caller keeps at one scale (a running sum
+// of figures all made at that scale): no scales compared, only the overflow checked; false, with
+// soma as it was, where the result does not fit.
+inline bool SomarNaMesmaEscala(Decimal &soma, const Decimal &parcela)
+{
+    Q_ASSERT(soma.escala == parcela.escala);
+    qint64 unidades;
+    if (__builtin_add_overflow(soma.unidades, parcela.unidades, &unidades))
+        return false;
+    soma.unidades = unidades;
+    return true;
+}
+// soma - parcela into soma, the same way.
+inline bool SubtrairNaMesmaEscala(Decimal &soma, const Decimal &parcela)
+{
+    Q_ASSERT(soma.escala == parcela.escala);
+    qint64 unidades;
+    if (__builtin_sub_overflow(soma.unidades, parcela.unidades, &unidades))
+        return false;
+    soma.unidades = unidades;
+    return true;
+}
+
+// The same at the larger of the two scales (inline where both have one scale).
+inline bool Somar(Decimal &soma, const Decimal &parcela)
+{
+    return soma.escala == parcela.escala ? SomarNaMesmaEscala(soma, parcela)
+                                         : detalhe::SomarEmEscalas(soma, parcela);
+}
+inline bool Subtrair(Decimal &soma, const Decimal &parcela)
+{
+    return soma.escala == parcela.escala ? SubtrairNaMesmaEscala(soma, parcela)
+                                         : detalhe::SubtrairEmEscalas(soma, parcela);
+}
+
 // Exact sums at the larger of the two scales; they throw vosk::Erro where the result does not
 // fit, never wrap. A default Decimal (0 at scale 0) starts a sum at any scale.
-Decimal &operator+=(Decimal &a, const Decimal &b);
+inline Decimal &operator+=(Decimal &a, const Decimal &b)
+{
+    if (!Somar(a, b))
+        detalhe::SomaNaoCabe(a, b);
+    return a;
+}
 Decimal &operator-=(Decimal &a, const Decimal &b);
 Decimal operator+(Decimal a, const Decimal &b);
 Decimal operator-(Decimal a, const Decimal &b);

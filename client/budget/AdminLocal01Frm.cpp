@@ -3,6 +3,7 @@
 #include "client/budget/calc/EncargosComplementares.h"
 #include "client/budget/calc/NumeroItem.h"
 #include "client/budget/campos/CamposAdminLocal.h"
+#include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/shell/Guarda.h"
 #include "core/Bandeira.h"
@@ -64,7 +65,7 @@ void TAdminLocal01Form::CalcularEncargosComplementares()
         ds.edit();
     ds.fieldByName(cadm::Quantidade)->setAsFloat(1);
     ds.fieldByName(cadm::Prazo)->setAsFloat(1);
-    ds.fieldByName(cadm::Unitario)->setAsFloat(e.total);
+    data::GravarArredondado(*ds.fieldByName(cadm::Unitario), e.total);
     ds.post();
 }
 

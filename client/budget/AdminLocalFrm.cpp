@@ -2,6 +2,7 @@
 
 #include "client/budget/PlanilhaAdminLocal.h"
 #include "client/budget/calc/NumeroItem.h"
+#include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/data/SilentAbort.h"
@@ -197,7 +198,7 @@ void TAdminLocalForm::cdsCadastroBeforePost()
         return;
     const LinhaAdminLocal l = LerLinhaAdminLocal(*cdsCadastro);
     if (!l.unidade.isEmpty())
-        cdsCadastro->fieldByName(Total)->setAsFloat(TotalLinhaModeloAdminLocal(l));
+        data::GravarArredondado(*cdsCadastro->fieldByName(Total), TotalLinhaModeloAdminLocal(l));
 }
 
 void TAdminLocalForm::cdsCadastroadlc_in_itemValidate(data::Field &campo)
@@ -236,7 +237,7 @@ void TAdminLocalForm::cdsCadastroadlc_nr_cod_insu_servValidate(data::Field &camp
     cdsCadastro->fieldByName(Descricao)->setAsString(p.descricao);
     cdsCadastro->fieldByName(Unidade)->setAsString(p.unidade);
     if (p.valorUnitario)
-        cdsCadastro->fieldByName(Unitario)->setAsFloat(*p.valorUnitario);
+        data::GravarArredondado(*cdsCadastro->fieldByName(Unitario), *p.valorUnitario);
     else
         cdsCadastro->fieldByName(Unitario)->clear();
 }

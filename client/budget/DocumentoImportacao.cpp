@@ -20,6 +20,7 @@
 #include "client/budget/campos/CamposResumo.h"
 #include "client/budget/campos/CamposServico.h"
 #include "client/budget/campos/CamposServicoObra.h"
+#include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "core/Bandeira.h"
 #include "core/Erro.h"
@@ -92,14 +93,14 @@ ValoresServico custosDoServico(const data::ClientDataSet &s)
 void gravarPrecos(data::ClientDataSet &s, const ValoresServico &p)
 {
     const auto f = [&s](const char *c, double v) {
-        s.fieldByName(cserv::PrefixoPreco + QLatin1String(c))->setAsFloat(v);
+        data::GravarArredondado(*s.fieldByName(cserv::PrefixoPreco + QLatin1String(c)), v);
     };
     f("equipamento", p.equipamento);
     f("material", p.material);
     f("maodeobra", p.maodeobra);
     f("encargosocial", p.encargoSocial);
     f("terceiro", p.terceiro);
-    s.fieldByName(cserv::PrecoUnitario)->setAsFloat(p.unitario);
+    data::GravarArredondado(*s.fieldByName(cserv::PrecoUnitario), p.unitario);
 }
 
 QString chaveServico()
@@ -136,7 +137,8 @@ void totalizarInsumo(data::ClientDataSet &ds, double encargoSocial)
     insumo.custoUnitario = ds.fieldByName(cins::CustoUnitario)->asFloat();
     insumo.custoProdutivo = ds.fieldByName(cins::CustoProdutivo)->asFloat();
     insumo.custoImprodutivo = ds.fieldByName(cins::CustoImprodutivo)->asFloat();
-    ds.fieldByName(cins::ValorTotal)->setAsFloat(ValorTotalInsumo(insumo, encargoSocial));
+    data::GravarArredondado(
+        *ds.fieldByName(cins::ValorTotal), ValorTotalInsumo(insumo, encargoSocial));
     ds.fieldByName(cins::PercentualTotal)->setAsFloat(0);
 }
 
@@ -186,9 +188,9 @@ void DocumentoEmpreendimento::atualizarInsumosImportados(const LinhaFonte &orige
     if (porUnidade) {
         const QuantidadesInsumo q
             = SomarQuantidadesDoResumo(quantidadesDe(o), quantidade, *porUnidade);
-        o.fieldByName(cins::QuantidadeTotal)->setAsFloat(q.total);
-        o.fieldByName(cins::QuantidadeProdutiva)->setAsFloat(q.produtiva);
-        o.fieldByName(cins::QuantidadeImprodutiva)->setAsFloat(q.improdutiva);
+        data::GravarArredondado(*o.fieldByName(cins::QuantidadeTotal), q.total);
+        data::GravarArredondado(*o.fieldByName(cins::QuantidadeProdutiva), q.produtiva);
+        data::GravarArredondado(*o.fieldByName(cins::QuantidadeImprodutiva), q.improdutiva);
     }
     totalizarInsumo(o, encargo);
     o.post();

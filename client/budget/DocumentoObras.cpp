@@ -9,6 +9,7 @@
 #include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/budget/campos/CamposInsumo.h"
 #include "client/budget/campos/CamposObra.h"
+#include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/data/Transacao.h"
@@ -142,7 +143,7 @@ void somarInsumosCopiados(const ConjuntosEmpreendimento &c)
         empreendimento.edit();
         for (int q = 0; q < 3; ++q) {
             data::Field *f = empreendimento.fieldByName(quantidades[q]);
-            f->setAsFloat(f->asFloat() + copiadas[q]);
+            data::GravarArredondado(*f, f->asFloat() + copiadas[q]);
         }
         InsumoOrcamento insumo;
         const QString tipo = empreendimento.fieldByName(cins::Tipo)->asString();
@@ -153,7 +154,8 @@ void somarInsumosCopiados(const ConjuntosEmpreendimento &c)
         insumo.custoProdutivo = numero(empreendimento, cins::CustoProdutivo);
         insumo.quantidadeImprodutiva = numero(empreendimento, cins::QuantidadeImprodutiva);
         insumo.custoImprodutivo = numero(empreendimento, cins::CustoImprodutivo);
-        empreendimento.fieldByName(cins::ValorTotal)->setAsFloat(ValorTotalInsumo(insumo, encargo));
+        data::GravarArredondado(
+            *empreendimento.fieldByName(cins::ValorTotal), ValorTotalInsumo(insumo, encargo));
         empreendimento.fieldByName(cins::PercentualTotal)->setAsFloat(0);
         empreendimento.post();
     }

@@ -14,6 +14,7 @@
 #include "client/budget/campos/CamposObra.h"
 #include "client/budget/campos/CamposOrcamento.h"
 #include "client/budget/campos/CamposServico.h"
+#include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "core/Bandeira.h"
 
@@ -145,7 +146,7 @@ void DocumentoEmpreendimento::codigoDigitado()
     orc.fieldByName(corc::Descricao)->setAsString(descricao);
     orc.fieldByName(corc::Unidade)->setAsString(unidade);
     if (custo)
-        orc.fieldByName(corc::PrecoCusto)->setAsFloat(*custo);
+        data::GravarArredondado(*orc.fieldByName(corc::PrecoCusto), *custo);
 }
 
 // A posted row: its price by value kind, quantity and totals (sale price from its final cost).

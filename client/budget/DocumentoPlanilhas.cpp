@@ -25,6 +25,7 @@
 #include "client/budget/campos/CamposInsumo.h"
 #include "client/budget/campos/CamposResumo.h"
 #include "client/budget/campos/CamposServico.h"
+#include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
 #include "core/Bandeira.h"
@@ -98,7 +99,7 @@ void totalizarLinhaAdminLocal(data::ClientDataSet &d)
 {
     const LinhaAdminLocal l = LerLinhaAdminLocal(d);
     if (!l.unidade.isEmpty())
-        d.fieldByName(cadm::Total)->setAsFloat(TotalLinhaAdminLocal(l));
+        data::GravarArredondado(*d.fieldByName(cadm::Total), TotalLinhaAdminLocal(l));
 }
 
 // The labour of the undertaking's services (the quantities of their summary rows of kind 'P')
@@ -281,7 +282,7 @@ void DocumentoEmpreendimento::calcularPlanilhaBDI()
         if (tipo == u'C' && (bdi->isNull() || std::abs(bdi->asFloat() - r.percentual) >= 0.00005)) {
             if (e.state() == data::DataSetState::Browse)
                 e.edit();
-            bdi->setAsFloat(r.percentual);
+            data::GravarArredondado(*bdi, r.percentual);
         }
         m_percentualBDI = bdi->asFloat();
         m_orcamento.bdi = m_percentualBDI;
@@ -369,7 +370,7 @@ void DocumentoEmpreendimento::totalLinhaBDI(const data::Field &editado)
     const std::optional<double> total
         = TotalLinhaBDI(v, c.cdsCadastro->fieldByName(cemp::Faturamento)->asFloat());
     if (total)
-        ds.fieldByName(cbdi::Total)->setAsFloat(*total);
+        data::GravarArredondado(*ds.fieldByName(cbdi::Total), *total);
     else
         ds.fieldByName(cbdi::Total)->clear();
 }
@@ -482,7 +483,7 @@ void DocumentoEmpreendimento::PrepararEncargosSociais(int planilha)
                 ds.fieldByName(cenc::Unidade)->setAsString(l.unidade);
                 ds.fieldByName(cenc::Formula)->setAsString(l.formula);
                 if (l.valor)
-                    ds.fieldByName(cenc::Valor)->setAsFloat(*l.valor);
+                    data::GravarArredondado(*ds.fieldByName(cenc::Valor), *l.valor);
             }
             ds.post();
         }
@@ -523,7 +524,7 @@ void DocumentoEmpreendimento::gravarPercentualEncargos(int planilha, double tota
         Bandeira silencio(m_silencio);
         if (e.state() == data::DataSetState::Browse)
             e.edit();
-        campo->setAsFloat(total);
+        data::GravarArredondado(*campo, total);
     }
     if (planilha == 1)
         m_orcamento.encargoSocial = total; // the labour inputs' line values follow it
@@ -564,7 +565,7 @@ void DocumentoEmpreendimento::insumoEncargoDigitado(data::Field &campo)
     ds.fieldByName(cenc::Descricao)->setAsString(insumo.descricao);
     ds.fieldByName(cenc::Formula)->clear();
     ds.fieldByName(cenc::Unidade)->setAsString(valorada.unidade);
-    ds.fieldByName(cenc::Valor)->setAsFloat(valorada.valor.value_or(0));
+    data::GravarArredondado(*ds.fieldByName(cenc::Valor), valorada.valor.value_or(0));
 }
 
 // --- the local-administration sheets
@@ -649,7 +650,7 @@ void DocumentoEmpreendimento::precificarAdminLocal(data::ClientDataSet &d)
     d.fieldByName(cadm::Descricao)->setAsString(p.descricao);
     d.fieldByName(cadm::Unidade)->setAsString(p.unidade);
     if (p.valorUnitario)
-        d.fieldByName(cadm::Unitario)->setAsFloat(*p.valorUnitario);
+        data::GravarArredondado(*d.fieldByName(cadm::Unitario), *p.valorUnitario);
 }
 
 // The sheet in use (`numero`), prepared: an empty one receives the installation's model (never
@@ -728,7 +729,7 @@ void DocumentoEmpreendimento::totalizarAdminLocal()
         if (std::abs(antes - totais.total) >= 0.005) {
             if (e.state() == data::DataSetState::Browse)
                 e.edit();
-            totalEmpreendimento->setAsFloat(totais.total);
+            data::GravarArredondado(*totalEmpreendimento, totais.total);
         }
     }
     if (std::abs(totalEmpreendimento->asFloat() - antes) >= 0.005) {
@@ -782,7 +783,7 @@ void DocumentoEmpreendimento::encargosComplementaresObra(bool gravarHoras)
     if (gravarHoras && !postando && (hh->isNull() || hh->asFloat() != horas)) {
         if (e.state() == data::DataSetState::Browse)
             e.edit();
-        hh->setAsFloat(horas);
+        data::GravarArredondado(*hh, horas);
     }
 }
 
@@ -797,7 +798,7 @@ void DocumentoEmpreendimento::encargosComplementaresDaLinha()
     const double horas = horasEquipe();
     if (e.state() == data::DataSetState::Browse)
         e.edit();
-    e.fieldByName(cemp::TotalHH2)->setAsFloat(horas);
+    data::GravarArredondado(*e.fieldByName(cemp::TotalHH2), horas);
     const int periodos = int(e.fieldByName(cemp::PeriodosCronograma)->asInteger());
     const TermosEncargosComplementares termos = budget::CalcularEncargosComplementares(
         horas, periodos, Configuracao().precosComplementares);
@@ -805,10 +806,10 @@ void DocumentoEmpreendimento::encargosComplementaresDaLinha()
     const LinhaAdminLocal l = LinhaEncargosComplementares(LerLinhaAdminLocal(ds), termos.total);
     if (ds.state() == data::DataSetState::Browse)
         ds.edit();
-    ds.fieldByName(cadm::Quantidade)->setAsFloat(*l.quantidade);
-    ds.fieldByName(cadm::Prazo)->setAsFloat(*l.prazo);
-    ds.fieldByName(cadm::Unitario)->setAsFloat(*l.valorUnitario);
-    ds.fieldByName(cadm::Total)->setAsFloat(TotalLinhaAdminLocal(l));
+    data::GravarArredondado(*ds.fieldByName(cadm::Quantidade), *l.quantidade);
+    data::GravarArredondado(*ds.fieldByName(cadm::Prazo), *l.prazo);
+    data::GravarArredondado(*ds.fieldByName(cadm::Unitario), *l.valorUnitario);
+    data::GravarArredondado(*ds.fieldByName(cadm::Total), TotalLinhaAdminLocal(l));
     ds.post();
 }
 
@@ -891,11 +892,12 @@ void DocumentoEmpreendimento::calcularFrete(data::ClientDataSet &ds)
             ->setAsString(l ? l->descricao : QString());
         ds.fieldByName(QStringLiteral("Unid%1").arg(lado))->setAsString(l ? l->unidade : QString());
         if (l) {
-            ds.fieldByName(QStringLiteral("Custo%1").arg(lado))->setAsFloat(l->custo);
+            data::GravarArredondado(*ds.fieldByName(QStringLiteral("Custo%1").arg(lado)), l->custo);
             custos[lado - 1] = l->custo;
         }
     }
-    ds.fieldByName(QStringLiteral("CustoFrete"))->setAsFloat(CustoFrete(custos[0], custos[1]));
+    data::GravarArredondado(
+        *ds.fieldByName(QStringLiteral("CustoFrete")), CustoFrete(custos[0], custos[1]));
 }
 
 // The model's pairs the undertaking's sheet lacks, appended; pairs already there and pairs the

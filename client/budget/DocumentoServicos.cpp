@@ -14,6 +14,7 @@
 #include "client/budget/campos/CamposResumo.h"
 #include "client/budget/campos/CamposServico.h"
 #include "client/budget/campos/CamposServicoObra.h"
+#include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/pricebase/calc/RegrasCatalogo.h"
 #include "core/Bandeira.h"
@@ -217,7 +218,7 @@ void DocumentoEmpreendimento::servicoGravado(ClientDataSet &d)
     if (nova != producao->asFloat()) {
         Bandeira silencio(m_silencio);
         d.edit();
-        producao->setAsFloat(nova);
+        data::GravarArredondado(*producao, nova);
         d.post();
     }
     marcar(Mudanca::Composicao);

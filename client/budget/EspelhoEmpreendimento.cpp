@@ -13,6 +13,7 @@
 #include "client/budget/campos/CamposResumo.h"
 #include "client/budget/campos/CamposServico.h"
 #include "client/budget/campos/CamposServicoObra.h"
+#include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 
 #include <QHash>
@@ -88,7 +89,7 @@ public:
         Field *f = campo(nome);
         if (f->isNull() || std::abs(f->asFloat() - v) > 1e-9) {
             editar();
-            f->setAsFloat(v);
+            data::GravarArredondado(*f, v);
         }
     }
     void opt(const QString &nome, const std::optional<double> &v)

@@ -8,6 +8,7 @@
 #include "client/budget/campos/CamposObra.h"
 #include "client/budget/campos/CamposOrcamento.h"
 #include "client/budget/campos/CamposServico.h"
+#include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
 #include "core/Decimal.h"
@@ -56,13 +57,13 @@ bool diferente(const std::optional<double> &a, const std::optional<double> &b)
 
 void escrever(Field *f, double v)
 {
-    f->setAsFloat(v);
+    data::GravarArredondado(*f, v);
 }
 
 void escrever(Field *f, const std::optional<double> &v)
 {
     if (v)
-        f->setAsFloat(*v);
+        data::GravarArredondado(*f, *v);
     else
         f->clear();
 }
@@ -298,7 +299,7 @@ struct CamposCategorias
         };
         for (const auto &[campo, valores] : pares) {
             if (diferente(valores.first, valores.second) || campo->isNull())
-                campo->setAsFloat(valores.second);
+                data::GravarArredondado(*campo, valores.second);
         }
     }
 };
@@ -313,7 +314,7 @@ void ajustar(const ClientDataSet &ds, const QString &campo, double antes, double
 {
     Field *f = ds.fieldByName(campo);
     if (diferente(antes, depois) || f->isNull())
-        f->setAsFloat(depois);
+        data::GravarArredondado(*f, depois);
 }
 
 void editar(ClientDataSet &ds)
@@ -349,8 +350,8 @@ void escreverInsumos(
             continue;
         ds.setRecNo(r + 1);
         ds.edit();
-        campos.total->setAsFloat(d.total);
-        campos.percentual->setAsFloat(d.percentual);
+        data::GravarArredondado(*campos.total, d.total);
+        data::GravarArredondado(*campos.percentual, d.percentual);
         ds.post();
     }
     if (atual > 0)

@@ -1,6 +1,7 @@
 #include "client/budget/FreteFrm.h"
 
 #include "client/budget/calc/Frete.h"
+#include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/shell/DBFindFrm.h"
 #include "client/shell/DBGridFrm.h"
@@ -112,12 +113,12 @@ void TFreteForm::cdsCadastroCalcFields()
             continue;
         ds.fieldByName(QStringLiteral("Descr") + n)->setAsString(l->descricao);
         ds.fieldByName(QStringLiteral("Unid") + n)->setAsString(l->unidade);
-        ds.fieldByName(QStringLiteral("Custo") + n)->setAsFloat(l->custo);
+        data::GravarArredondado(*ds.fieldByName(QStringLiteral("Custo") + n), l->custo);
         custos[lado - 1] = l->custo;
     }
     const std::optional<double> frete = CustoFreteModelo(custos[0], custos[1]);
     if (frete)
-        ds.fieldByName(QStringLiteral("CustoFrete"))->setAsFloat(*frete);
+        data::GravarArredondado(*ds.fieldByName(QStringLiteral("CustoFrete")), *frete);
 }
 
 void TFreteForm::dbxInsumoCustomDlg(int lado)

@@ -1,6 +1,7 @@
 #include "client/budget/LinhasEncargo.h"
 
 #include "client/budget/campos/CamposEncargo.h"
+#include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
 
@@ -67,7 +68,7 @@ void GravarLinhasEncargo(data::ClientDataSet &ds, const QList<LinhaEncargo> &lin
             formula->setAsString(l.formula);
         if (outroValor) {
             if (l.valor)
-                valor->setAsFloat(*l.valor);
+                data::GravarArredondado(*valor, *l.valor);
             else
                 valor->clear();
         }

@@ -3,6 +3,7 @@
 #include "client/budget/LinhasEncargo.h"
 #include "client/budget/calc/Formulas.h"
 #include "client/budget/campos/CamposEncargo.h"
+#include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/data/SilentAbort.h"
@@ -43,7 +44,7 @@ using namespace campos::encargo;
 void gravarOpcional(data::Field *f, const std::optional<double> &v)
 {
     if (v)
-        f->setAsFloat(*v);
+        data::GravarArredondado(*f, *v);
     else
         f->clear();
 }
@@ -383,7 +384,7 @@ void TEncargoSocialForm::gravarPercentual(double total)
         return;
     }
     cdsPeriodo->edit();
-    campo->setAsFloat(total);
+    data::GravarArredondado(*campo, total);
     cdsPeriodo->post();
     mostrarPercentual();
 }

@@ -1,5 +1,6 @@
 #include "client/budget/ModelosCusto.h"
 
+#include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/data/ControlesDesligados.h"
@@ -163,7 +164,7 @@ void GravarColunaModelo(
         if (!f->isNull() && std::abs(f->asFloat() - *v) < tolerancia)
             continue;
         ds.edit();
-        f->setAsFloat(*v);
+        data::GravarArredondado(*f, *v);
         ds.post();
     }
     if (atual > 0)

@@ -184,7 +184,9 @@ qint64 paraInteiro(const Value &v)
         return *i;
     if (const auto *c = std::get_if<Decimal>(&v))
         return c->comEscala(0).unidades;
-    return qint64(std::llround(paraDouble(v)));
+    // A whole number half away from zero, as Arredondar(x, 0); past 64 bits refused, never
+    // wrapped.
+    return Decimal::fromDouble(paraDouble(v), 0).unidades;
 }
 
 Decimal paraDecimal(const Value &v, int escala)

@@ -116,7 +116,7 @@ ResultadoFechamento FechamentoColeta::CalcularEquipamentos(
     pricebase::CalcularEquipamentos(leitura.base, fonte, *dados, VarianteCusto::Fechamento, lote);
     GravacaoLote gravacao(fonte, aberto);
     for (const EquipamentoCalculado &e : lote.equipamentos)
-        gravacao.Equipamento(e.insumo.codigo, e.custo, leitura.equipamentos.value(e.insumo.codigo));
+        gravacao.Equipamento(e, leitura.equipamentos.value(e.insumo.codigo));
     gravacao.Gravar(m_broker);
 
     ResultadoFechamento resultado;

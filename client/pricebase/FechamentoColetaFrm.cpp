@@ -1,5 +1,6 @@
 #include "client/pricebase/FechamentoColetaFrm.h"
 
+#include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/pricebase/ColetaPrecos.h"
@@ -331,8 +332,8 @@ void TFechamentoColetaForm::FormCreate()
         if (config.rowCount() == 0)
             throw Erro(QStringLiteral("A configuração do sistema não foi encontrada."));
         m_fonte = packet::toText(config.value(0, 0)).trimmed();
-        m_aberto = {Inteiro(config.value(0, 1)), Inteiro(config.value(0, 2)),
-            Inteiro(config.value(0, 3))};
+        m_aberto = {
+            Inteiro(config.value(0, 1)), Inteiro(config.value(0, 2)), Inteiro(config.value(0, 3))};
         lblPeriodo->setText(QStringLiteral("Período: ") + TextoPeriodo(m_aberto));
         lerDados();
     });
@@ -380,12 +381,12 @@ void TFechamentoColetaForm::calcularCampos(ClientDataSet &ds)
     ds.fieldByName(Descricao)->setAsString(i.descricao);
     ds.fieldByName(QStringLiteral("Unidade"))->setAsString(i.unidade);
     ds.fieldByName(QStringLiteral("Grupo"))->setAsInteger(i.grupo);
-    ds.fieldByName(QStringLiteral("Fator"))->setAsFloat(i.fator);
+    data::GravarArredondado(*ds.fieldByName(QStringLiteral("Fator")), i.fator);
     const std::optional<double> v
         = VariacaoFechamento(Valor(ds, Anterior), Valor(ds, Adotado), Valor(ds, Previsto));
     Field *variacao = ds.fieldByName(QStringLiteral("Variacao"));
     if (v)
-        variacao->setAsFloat(*v);
+        data::GravarArredondado(*variacao, *v);
     else
         variacao->clear();
 }

@@ -110,12 +110,12 @@ QList<FieldDef> CamposResumo()
 // without and with charges.
 void Custos(Row &linha, double unitario, const CustoLinha &c, bool equipamento)
 {
-    linha.push_back(NaEscala(unitario, 2, "Custo Unitário"));
-    linha.push_back(NaEscala(c.unitario, 2, "Custo c/ Encargos"));
-    linha.push_back(equipamento ? NaEscala(c.produtivo, 2, "Custo Produtivo") : Value {});
-    linha.push_back(equipamento ? NaEscala(c.improdutivo, 2, "Custo Improdutivo") : Value {});
-    linha.push_back(NaEscala(c.totalSemEncargo, 2, "Custo Total"));
-    linha.push_back(NaEscala(c.total, 2, "Total c/ Encargos"));
+    linha.push_back(NaEscala(unitario, 2, coluna::CustoUnitario));
+    linha.push_back(NaEscala(c.unitario, 2, coluna::CustoComEncargo));
+    linha.push_back(equipamento ? NaEscala(c.produtivo, 2, coluna::CustoProdutivo) : Value {});
+    linha.push_back(equipamento ? NaEscala(c.improdutivo, 2, coluna::CustoImprodutivo) : Value {});
+    linha.push_back(NaEscala(c.totalSemEncargo, 2, coluna::CustoTotal));
+    linha.push_back(NaEscala(c.total, 2, coluna::TotalComEncargo));
 }
 
 void CustosDaLinha(Row &linha, const LinhaPrecificada &l)
@@ -254,19 +254,25 @@ packet::Row &GravacaoLote::Linha(int codigo)
     return m_linha;
 }
 
-void GravacaoLote::Equipamento(int codigo, const CustoEquipamento &c, const packet::Row &armazenado)
+void GravacaoLote::Equipamento(const EquipamentoCalculado &calculado, const packet::Row &armazenado)
 {
-    DoItem("Insumo", codigo, m_fonte, [&] { GravarEquipamento(codigo, c, armazenado); });
+    DoItem("Insumo", calculado.insumo.codigo, m_fonte,
+        [&] { GravarEquipamento(calculado, armazenado); });
 }
 
 void GravacaoLote::GravarEquipamento(
-    int codigo, const CustoEquipamento &c, const packet::Row &armazenado)
+    const EquipamentoCalculado &calculado, const packet::Row &armazenado)
 {
+    if (calculado.foraDaColuna)
+        throw *calculado.foraDaColuna;
+    const int codigo = calculado.insumo.codigo;
+    const CustoEquipamento &c = calculado.custo;
     m_valores.clear();
     AcrescentarDinheiro(m_valores,
-        {{c.depreciacao, "Depreciação"}, {c.juros, "Juros"}, {c.manutencao, "Manutenção"},
-            {c.material, "Material"}, {c.pessoal, "Pessoal"}, {c.produtivo, "Custo Produtivo"},
-            {c.improdutivo, "Custo Improdutivo"}});
+        {{c.depreciacao, coluna::Depreciacao}, {c.juros, coluna::Juros},
+            {c.manutencao, coluna::Manutencao}, {c.material, coluna::Material},
+            {c.pessoal, coluna::Pessoal}, {c.produtivo, coluna::CustoProdutivo},
+            {c.improdutivo, coluna::CustoImprodutivo}});
     if (m_valores != armazenado) {
         Acrescentar(Linha(codigo), m_valores);
         m_equipamentos.Alterar(m_linha);
@@ -295,6 +301,8 @@ void GravacaoLote::GravarServico(
     const ServicoCalculado &calculado, const ServicoArmazenado &armazenado)
 {
     const ResultadoComposicao &r = calculado.composicao;
+    if (r.foraDaColuna)
+        throw *r.foraDaColuna;
     if (!r.erro.isEmpty() || size_t(r.linhas.size()) != armazenado.composicao.size())
         return;
     const int codigo = calculado.servico.codigo;
@@ -342,9 +350,9 @@ void GravacaoLote::GravarServico(
     const TotaisServico &t = r.totais;
     m_valores.clear();
     AcrescentarDinheiro(m_valores,
-        {{t.equipamento, "Equipamento"}, {t.material, "Material"}, {t.maodeobra, "Mão-de-Obra"},
-            {t.encargoSocial, "Encargo Social"}, {t.terceiro, "Terceiros"},
-            {t.unitario, "Custo Unitário"}});
+        {{t.equipamento, coluna::Equipamento}, {t.material, coluna::Material},
+            {t.maodeobra, coluna::MaoDeObra}, {t.encargoSocial, coluna::EncargoSocial},
+            {t.terceiro, coluna::Terceiros}, {t.unitario, coluna::CustoUnitario}});
     if (m_valores != armazenado.totais) {
         Acrescentar(Linha(codigo), m_valores);
         m_precos.Alterar(m_linha);

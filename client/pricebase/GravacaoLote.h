@@ -52,14 +52,15 @@ class GravacaoLote
 public:
     GravacaoLote(const QString &fonte, const Periodo &periodo);
 
-    // The equipment record of input `codigo` of the source with its new costs. A value past
-    // what its column holds is refused (vosk::Erro naming the item and the field), here and
-    // in Servico.
-    void Equipamento(int codigo, const CustoEquipamento &custo, const packet::Row &armazenado);
+    // An equipment record of the source with its new costs. A value past what its column
+    // holds, computed so or found by the pricing, is refused (vosk::Erro naming the item and
+    // the field), here and in Servico.
+    void Equipamento(const EquipamentoCalculado &calculado, const packet::Row &armazenado);
     // serv_nr_nivel of service `codigo`.
     void Nivel(int codigo, int nivel, const packet::Value &armazenado);
     // A priced service: its composition rows' costs, its analytic rows and, when the price row
-    // takes them, its totals. A service whose composition could not be priced is left as it is.
+    // takes them, its totals. A service whose composition could not be priced is left as it is,
+    // but one with a cost past its column is refused.
     void Servico(const ServicoCalculado &calculado, const ServicoArmazenado &armazenado);
 
     // Every delta, in the broker's transaction.
@@ -71,8 +72,7 @@ private:
     // The key of the source's row `codigo` in the period, in the row kept for the rows written
     // (its memory serves every row): the caller appends the rest.
     packet::Row &Linha(int codigo);
-    void GravarEquipamento(
-        int codigo, const CustoEquipamento &custo, const packet::Row &armazenado);
+    void GravarEquipamento(const EquipamentoCalculado &calculado, const packet::Row &armazenado);
     void GravarServico(const ServicoCalculado &calculado, const ServicoArmazenado &armazenado);
 
     QString m_fonte;

@@ -1,5 +1,6 @@
 #include "client/pricebase/InsumoEquipamento.h"
 
+#include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/pricebase/LeituraPeriodo.h"
 #include "client/pricebase/tabelas/TbInsumoPreco.h"
@@ -107,7 +108,7 @@ void GravarCustoEquipamento(ClientDataSet &e, const CustoEquipamento &c)
             {tb_insumo_preco_equipamento::ipeq_vl_produtivo, c.produtivo},
             {tb_insumo_preco_equipamento::ipeq_vl_improdutivo, c.improdutivo}};
     for (const auto &[campo, valor] : valores)
-        e.fieldByName(campo)->setValue(valor);
+        data::GravarArredondado(*e.fieldByName(campo), valor);
 }
 
 } // namespace vosk::pricebase

@@ -1,5 +1,6 @@
 #include "client/pricebase/RelFornInsuFrm.h"
 
+#include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/pricebase/ComumColeta.h"
@@ -255,7 +256,7 @@ void TRelFornInsuForm::montarPaginaInsumo()
         ds.fieldByName(Fonte)->setAsString(insumo.fonte);
         ds.fieldByName(Codigo)->setAsInteger(insumo.codigo);
         ds.fieldByName(UnidadeForn)->setAsString(m_dadosUltimo.unidadeColeta);
-        ds.fieldByName(FatorForn)->setAsFloat(m_dadosUltimo.fator);
+        data::GravarArredondado(*ds.fieldByName(FatorForn), m_dadosUltimo.fator);
     };
     cdsInsumoFornecedor->BeforePost = [this](data::ClientDataSet &ds) {
         data::Field *unidade = ds.fieldByName(UnidadeForn);
@@ -263,7 +264,7 @@ void TRelFornInsuForm::montarPaginaInsumo()
             unidade->setAsString(m_dadosUltimo.unidadeColeta);
         data::Field *fator = ds.fieldByName(FatorForn);
         if (fator->isNull() || fator->asFloat() == 0)
-            fator->setAsFloat(m_dadosUltimo.fator);
+            data::GravarArredondado(*fator, m_dadosUltimo.fator);
     };
     cdsInsumoFornecedor->AfterPost = [this](data::ClientDataSet &ds) { salvarLinha(ds); };
     cdsInsumoFornecedor->AfterDelete = [this](data::ClientDataSet &ds) { salvarLinha(ds); };
@@ -675,7 +676,7 @@ void TRelFornInsuForm::btnAlterarInsumoClick()
             continue;
         cdsInsumoFornecedor->edit();
         cdsInsumoFornecedor->fieldByName(UnidadeForn)->setAsString(d.unidadeColeta);
-        cdsInsumoFornecedor->fieldByName(FatorForn)->setAsFloat(d.fator);
+        data::GravarArredondado(*cdsInsumoFornecedor->fieldByName(FatorForn), d.fator);
         cdsInsumoFornecedor->post();
     }
 }

@@ -144,7 +144,7 @@ ResultadoPeriodo ReorganizacaoServicos::Calcular(const QString &fonte, const Per
             gravacao.Nivel(s.key(), 1, s->nivel);
     }
     for (const EquipamentoCalculado &e : lote.equipamentos)
-        gravacao.Equipamento(e.insumo.codigo, e.custo, leitura.equipamentos.value(e.insumo.codigo));
+        gravacao.Equipamento(e, leitura.equipamentos.value(e.insumo.codigo));
     gravacao.Gravar(m_broker);
 
     resultado.equipamentos = int(lote.equipamentos.size());

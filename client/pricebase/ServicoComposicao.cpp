@@ -1,5 +1,6 @@
 #include "client/pricebase/ServicoComposicao.h"
 
+#include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
 #include "client/pricebase/CamposPeriodo.h"
@@ -45,13 +46,13 @@ void DefinirCustos(ClientDataSet &ds, const CustoLinha *c)
         = {c ? c->unitario : 0.0, c ? c->unitarioSemEncargo : 0.0, c ? c->produtivo : 0.0,
             c ? c->improdutivo : 0.0, c ? c->total : 0.0, c ? c->totalSemEncargo : 0.0};
     for (int i = 0; i < 6; ++i)
-        ds.fieldByName(QLatin1String(CamposCusto[i]))->setValue(valores[i]);
+        data::GravarArredondado(*ds.fieldByName(QLatin1String(CamposCusto[i])), valores[i]);
 }
 
 void GravarCustos(ClientDataSet &ds, const double (&custos)[6])
 {
     for (int c = 0; c < 6; ++c)
-        ds.fieldByName(CustosArmazenados[c])->setValue(custos[c]);
+        data::GravarArredondado(*ds.fieldByName(CustosArmazenados[c]), custos[c]);
 }
 
 // The picture index of a synthetic row: auxiliary service 1; inputs E 2, M 3, P 4, S 5.
@@ -248,11 +249,12 @@ void ComposicaoServico::SincronizarResumo(
             ds.fieldByName(tb_composicao_resumo::font_sg_fonte_insu)->setValue(r.insumo.fonte);
             ds.fieldByName(tb_insumo::insu_nr_codigo)->setValue(qint64(r.insumo.codigo));
         }
-        ds.fieldByName(tb_composicao_resumo::insu_qn_quantidade)
-            ->setValue(r.quantidades.quantidade);
-        ds.fieldByName(tb_composicao_resumo::insu_qn_produtiva)->setValue(r.quantidades.produtiva);
-        ds.fieldByName(tb_composicao_resumo::insu_qn_improdutiva)
-            ->setValue(r.quantidades.improdutiva);
+        data::GravarArredondado(
+            *ds.fieldByName(tb_composicao_resumo::insu_qn_quantidade), r.quantidades.quantidade);
+        data::GravarArredondado(
+            *ds.fieldByName(tb_composicao_resumo::insu_qn_produtiva), r.quantidades.produtiva);
+        data::GravarArredondado(
+            *ds.fieldByName(tb_composicao_resumo::insu_qn_improdutiva), r.quantidades.improdutiva);
         ds.fieldByName(tb_composicao::comp_in_insumo)
             ->setValue(r.tipo.isNull() ? QStringLiteral("O") : QString(r.tipo));
         if (r.preco.encontrado())
@@ -270,7 +272,7 @@ void ComposicaoServico::GravarTotais(ClientDataSet &preco) const
     const double valores[]
         = {t.equipamento, t.material, t.maodeobra, t.encargoSocial, t.terceiro, t.unitario};
     for (int i = 0; i < 6; ++i)
-        preco.fieldByName(CamposTotais[i])->setValue(valores[i]);
+        data::GravarArredondado(*preco.fieldByName(CamposTotais[i]), valores[i]);
 }
 
 bool ComposicaoServico::ItemDireto(QChar tipo, const QString &fonte, int codigo) const

@@ -3,6 +3,7 @@
 
 #include "client/pricebase/ServicoFrm.h"
 
+#include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/SilentAbort.h"
 #include "client/pricebase/CamposPeriodo.h"
@@ -111,8 +112,8 @@ void TServicoForm::LigarConjuntos()
                     : QStringLiteral("Custo Unitário"));
         const DadosPeriodo *d = m_composicao.precos().base().dadosPeriodo(PeriodoDe(ds));
         ds.fieldByName(QStringLiteral("EncargoSocial"))->setValue(d ? d->encargoSocial : 0.0);
-        ds.fieldByName(QStringLiteral("TotalMaodeobra"))
-            ->setValue(ds.fieldByName(tb_servico_preco::svpr_vl_maodeobra)->asFloat()
+        data::GravarArredondado(*ds.fieldByName(QStringLiteral("TotalMaodeobra")),
+            ds.fieldByName(tb_servico_preco::svpr_vl_maodeobra)->asFloat()
                 + ds.fieldByName(tb_servico_preco::svpr_vl_encargosocial)->asFloat());
     };
     cdsPrecos->AfterOpen = [this](ClientDataSet &ds) {

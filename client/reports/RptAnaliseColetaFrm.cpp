@@ -1,5 +1,6 @@
 #include "client/reports/RptAnaliseColetaFrm.h"
 
+#include "client/data/CampoArredondado.h"
 #include "client/pricebase/calc/AnaliseColeta.h"
 #include "client/reports/RelatorioColeta.h"
 #include "client/reports/RelatorioPadrao.h"
@@ -45,7 +46,7 @@ void CalcularAnalise(data::ClientDataSet &ds)
         Valor(ds, "inpr_vl_adotado"), Valor(ds, "inpr_vl_previsto"));
     data::Field *variacao = ds.fieldByName(QStringLiteral("Variacao"));
     if (v)
-        variacao->setAsFloat(*v);
+        data::GravarArredondado(*variacao, *v);
     else
         variacao->clear();
     ds.fieldByName(QStringLiteral("DescricaoGrupo"))
@@ -62,7 +63,7 @@ void CalcularCotacao(data::ClientDataSet &ds)
         Valor(ds, "frip_vl_unitario"), Valor(ds, "frin_vl_fator_conversao"));
     data::Field *f = ds.fieldByName(QStringLiteral("ValorUnitario"));
     if (unitario)
-        f->setAsFloat(*unitario);
+        data::GravarArredondado(*f, *unitario);
     else
         f->clear();
 }

@@ -1,5 +1,6 @@
 #include "client/reports/RptEmpreendimentoDM.h"
 
+#include "client/data/CampoArredondado.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/reports/ConsultasEmpreendimento.h"
 #include "client/reports/RelatorioPadrao.h"
@@ -210,8 +211,8 @@ void TRptEmpreendimentoDataModule::CamposCalculados()
         codigoInsumo(d);
         const QChar tipo = letra(d, "insu_in_tipo");
         definir(d, "Grupo", GrupoInsumo(tipo));
-        d.fieldByName(QStringLiteral("CustoComEncargo"))
-            ->setAsFloat(CustoComEncargo(tipo, numero(d, "insu_vl_custo_unitario"),
+        data::GravarArredondado(*d.fieldByName(QStringLiteral("CustoComEncargo")),
+            CustoComEncargo(tipo, numero(d, "insu_vl_custo_unitario"),
                 numero(cdsEmpreendimento, "empr_pr_encargo_social")));
     };
 
@@ -233,8 +234,9 @@ void TRptEmpreendimentoDataModule::CamposCalculados()
         for (const CampoMemoria &c : CamposMemoria) {
             if (!c.valor)
                 continue; // PER stays empty: the layouts print the employer's share as text
-            d.fieldByName(QLatin1String(c.nome))->setAsFloat(direto.*c.valor);
-            d.fieldByName(QLatin1String(c.nome) + QLatin1Char('2'))->setAsFloat(equipe.*c.valor);
+            data::GravarArredondado(*d.fieldByName(QLatin1String(c.nome)), direto.*c.valor);
+            data::GravarArredondado(
+                *d.fieldByName(QLatin1String(c.nome) + QLatin1Char('2')), equipe.*c.valor);
         }
     };
 }

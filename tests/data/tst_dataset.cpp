@@ -1,3 +1,4 @@
+#include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/CopiaRegistros.h"
 #include "client/data/SilentAbort.h"
@@ -63,6 +64,8 @@ private slots:
     void validacaoQueRecusaMantemValor();
     void regrasDoCampo_data();
     void regrasDoCampo();
+    void figuraCalculadaArredondada_data();
+    void figuraCalculadaArredondada();
     void novoRegistroIntocadoEhDescartado();
     void cancelamentoReentranteDoNovoRegistro();
     void exclusaoDaUltimaLinhaLidaPelaVista();
@@ -343,6 +346,55 @@ void TstDataset::regrasDoCampo()
     if (caso == QLatin1String("required"))
         QCOMPARE(ds.state(), DataSetState::Insert);
     QCOMPARE(ds.changeCount(), 0);
+}
+
+void TstDataset::figuraCalculadaArredondada_data()
+{
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<QString>("gravado"); // empty: refused
+    QTest::newRow("4800,505") << 4800.505 << "4800.51";
+    QTest::newRow("1,005") << 1.005 << "1.01";
+    QTest::newRow("2,675") << 2.675 << "2.68";
+    QTest::newRow("0,125") << 0.125 << "0.13";
+    QTest::newRow("0,12499") << 0.12499 << "0.12";
+    QTest::newRow("-4800,505") << -4800.505 << "-4800.51";
+    QTest::newRow("-0,005") << -0.005 << "-0.01";
+    QTest::newRow("123.456.789.012,345") << 123456789012.345 << "123456789012.35";
+    QTest::newRow("past the column") << 1e17 << "";
+}
+
+// A computed figure written with its rounding named: half away from zero at the field's scale,
+// the very value setAsFloat stores; past the column the same refusal, the field unchanged.
+void TstDataset::figuraCalculadaArredondada()
+{
+    QFETCH(double, valor);
+    QFETCH(QString, gravado);
+    ClientDataSet ds;
+    ds.setData(amostras::insumos());
+    ds.edit();
+    Field *preco = ds.fieldByName(QStringLiteral("insu_vl_preco"));
+    preco->displayLabel = QStringLiteral("Preço");
+    const Value antes = preco->value();
+    QString recusa, recusaFloat;
+    try {
+        GravarArredondado(*preco, valor);
+    } catch (const Erro &e) {
+        recusa = e.mensagem();
+    }
+    const Value arredondado = preco->value();
+    try {
+        preco->setAsFloat(valor);
+    } catch (const Erro &e) {
+        recusaFloat = e.mensagem();
+    }
+    QCOMPARE(recusa, recusaFloat);
+    QCOMPARE(arredondado, preco->value());
+    if (gravado.isEmpty()) {
+        QVERIFY(recusa.contains(QStringLiteral("passa do maior que o campo 'Preço'")));
+        QCOMPARE(arredondado, antes);
+        return;
+    }
+    QCOMPARE(preco->asDecimal().toString(), gravado);
 }
 
 void TstDataset::novoRegistroIntocadoEhDescartado()

@@ -45,12 +45,12 @@ QString Exato(double valor)
     return QString::number(valor, 'g', 17);
 }
 
-// R2 with its cents: the same figure to the bit, and the cents Centavos reads back from it.
+// R2 with its exact money: the same figure to the bit, and the Decimal read back from it.
 void CompararCentavos(double valor)
 {
-    qint64 centavos = -1;
-    QCOMPARE(std::bit_cast<quint64>(R2(valor, centavos)), std::bit_cast<quint64>(R2(valor)));
-    QCOMPARE(centavos, Centavos(R2(valor)));
+    vosk::Decimal exato {-1, 0};
+    QCOMPARE(std::bit_cast<quint64>(R2(valor, exato, "Total")), std::bit_cast<quint64>(R2(valor)));
+    QCOMPARE(exato, vosk::Decimal::fromDouble(R2(valor), 2));
 }
 
 } // namespace
@@ -75,7 +75,6 @@ void TestArredondamento::igualAoTexto()
         QCOMPARE(R2(v), vosk::Arredondar(v, 2));
         QCOMPARE(R4(v), vosk::Arredondar(v, 4));
         QCOMPARE(MoedaQuatroCasas(v), MoedaPeloTexto(v));
-        QCOMPARE(Centavos(v), std::llround(v * 100.0));
         CompararCentavos(v);
     }
 }

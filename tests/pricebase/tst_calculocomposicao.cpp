@@ -129,6 +129,8 @@ private slots:
     void resumoDeUmaFontePorCodigo();
     void producaoZero_data();
     void producaoZero();
+    void custoAlemDaColuna_data();
+    void custoAlemDaColuna();
 };
 
 // An item's rows by period: found by period whatever the order they were added in, the last
@@ -627,6 +629,52 @@ void TestCalculoComposicao::producaoZero()
     const ResultadoComposicao material = Precificar(base, 920, Jan);
     QVERIFY(material.erro.isEmpty());
     QCOMPARE(material.totais.material, 1.70);
+}
+
+void TestCalculoComposicao::custoAlemDaColuna_data()
+{
+    QTest::addColumn<double>("preco"); // of two materials, 11 and 12
+    QTest::addColumn<double>("quantidade"); // of each
+    QTest::addColumn<int>("linhas"); // how many of the two the composition uses
+    QTest::addColumn<QString>("campo"); // empty: it fits
+    QTest::newRow("a row's total past NUMERIC(18,2)") << 9e16 << 2.0 << 1 << "Total c/ Encargos";
+    QTest::newRow("each row fits, their sum does not") << 6e16 << 1.0 << 2 << "Custo Unitário";
+    QTest::newRow("a negative sum past the column") << -6e16 << 1.0 << 2 << "Custo Unitário";
+    QTest::newRow("at the column's edge") << 4.5e16 << 1.0 << 2 << "";
+}
+
+// A cost past what its column holds stops the pricing of the composition, naming the service
+// and the column; nothing of it is given to be stored.
+void TestCalculoComposicao::custoAlemDaColuna()
+{
+    QFETCH(double, preco);
+    QFETCH(double, quantidade);
+    QFETCH(int, linhas);
+    QFETCH(QString, campo);
+    BasePrecos base = Base();
+    QList<LinhaComposicao> composicao;
+    for (int codigo = 11; codigo < 11 + linhas; ++codigo) {
+        AddInsumo(base, codigo, u'M');
+        AddPreco(base, codigo, Jan, preco);
+        composicao.append(LinhaInsumo(codigo, quantidade));
+    }
+    AddServico(base, 950, Jan, composicao);
+    for (const Variante variante : {Variante::Janela, Variante::Lote}) {
+        const ResultadoComposicao r = Precificar(base, 950, Jan, variante);
+        if (campo.isEmpty()) {
+            QVERIFY(r.erro.isEmpty());
+            QCOMPARE(r.totais.material, 9e16);
+            QCOMPARE(r.totais.unitario, 9e16);
+            continue;
+        }
+        QVERIFY(r.foraDaColuna);
+        QCOMPARE(r.foraDaColuna->campo, campo);
+        QVERIFY2(r.erro.contains(QStringLiteral("00950/VOSK")), qPrintable(r.erro));
+        QVERIFY2(r.erro.contains(QStringLiteral("passa do maior que o campo '%1'").arg(campo)),
+            qPrintable(r.erro));
+        QVERIFY(r.resumo.isEmpty());
+        QCOMPARE(r.totais.unitario, 0.0);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCalculoComposicao)

@@ -41,6 +41,8 @@ private slots:
     void dadosIncompletosNaoCalculam();
     void divisoesSemResultado_data();
     void divisoesSemResultado();
+    void custoAlemDaColuna_data();
+    void custoAlemDaColuna();
 };
 
 void TestCustoHorario::variantes_data()
@@ -206,6 +208,52 @@ void TestCustoHorario::divisoesSemResultado()
     const ResultadoCustoEquipamento r = CalcularCustoEquipamento(d, {}, Mes(0, juros), variante);
     QCOMPARE(r.situacao, ResultadoCustoEquipamento::Situacao::Erro);
     QVERIFY(!r.erro.isEmpty());
+}
+
+void TestCustoHorario::custoAlemDaColuna_data()
+{
+    QTest::addColumn<double>("aquisicao");
+    QTest::addColumn<double>("combustivel");
+    QTest::addColumn<VarianteCusto>("variante");
+    QTest::addColumn<QString>("campo"); // empty: it fits
+    // 10 000 hours of life, no residual nor maintenance: D = Aq / 10 000; M = fuel (1 HP x 1).
+    QTest::newRow("each cost fits, their productive sum does not")
+        << 6e20 << 6e16 << VarianteCusto::Lote << "Custo Produtivo";
+    QTest::newRow("the same when closing")
+        << 6e20 << 6e16 << VarianteCusto::Fechamento << "Custo Produtivo";
+    QTest::newRow("the depreciation past its column")
+        << 1e22 << 0.0 << VarianteCusto::JanelaInsumos << QStringLiteral("Depreciação");
+    QTest::newRow("at the column's edge") << 4e20 << 4e16 << VarianteCusto::Lote << "";
+}
+
+// A cost past what NUMERIC(18,2) holds is reported with its column, never summed into a
+// wrapped figure.
+void TestCustoHorario::custoAlemDaColuna()
+{
+    QFETCH(double, aquisicao);
+    QFETCH(double, combustivel);
+    QFETCH(VarianteCusto, variante);
+    QFETCH(QString, campo);
+    DadosTecnicosEquipamento d = Trator(QStringLiteral("N"));
+    d.aquisicao = aquisicao;
+    d.residual = 0;
+    d.coefManutencao = 0.0;
+    d.usoMaterial = 1.0;
+    d.potencia = 1.0;
+    PrecosEquipamento precos;
+    precos.combustivel = PrecoInsumo {combustivel, 0.0};
+    const ResultadoCustoEquipamento r = CalcularCustoEquipamento(d, precos, Mes(0, 12), variante);
+    if (campo.isEmpty()) {
+        QCOMPARE(r.situacao, ResultadoCustoEquipamento::Situacao::Calculado);
+        QVERIFY(!r.foraDaColuna);
+        QCOMPARE(r.custo.produtivo, 8e16);
+        return;
+    }
+    QCOMPARE(r.situacao, ResultadoCustoEquipamento::Situacao::Erro);
+    QVERIFY(r.foraDaColuna);
+    QCOMPARE(r.foraDaColuna->campo, campo);
+    QVERIFY2(r.erro.contains(QStringLiteral("passa do maior que o campo '%1'").arg(campo)),
+        qPrintable(r.erro));
 }
 
 QTEST_GUILESS_MAIN(TestCustoHorario)

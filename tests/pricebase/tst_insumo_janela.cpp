@@ -46,12 +46,15 @@ namespace {
 const QString Usuario = QStringLiteral("engenheira");
 const QString Senha = QStringLiteral("orcar");
 
+qint64 Centavos(double valor)
+{
+    return Decimal::fromDouble(valor, 2).unidades;
+}
+
 QList<qint64> Centavos(const CustoEquipamento &c)
 {
-    return {pricebase::Centavos(c.depreciacao), pricebase::Centavos(c.juros),
-        pricebase::Centavos(c.manutencao), pricebase::Centavos(c.material),
-        pricebase::Centavos(c.pessoal), pricebase::Centavos(c.produtivo),
-        pricebase::Centavos(c.improdutivo)};
+    return {Centavos(c.depreciacao), Centavos(c.juros), Centavos(c.manutencao),
+        Centavos(c.material), Centavos(c.pessoal), Centavos(c.produtivo), Centavos(c.improdutivo)};
 }
 
 QList<qint64> CustosArmazenados(ServidorDeTeste &srv, int codigo, const Periodo &p)
@@ -68,8 +71,7 @@ QList<qint64> CustosArmazenados(ServidorDeTeste &srv, int codigo, const Periodo 
     if (d.rows.empty())
         return v;
     for (const packet::Value &x : d.rows.front())
-        v << pricebase::Centavos(
-            packet::toText(x).replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
+        v << Centavos(packet::toText(x).replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
     return v;
 }
 

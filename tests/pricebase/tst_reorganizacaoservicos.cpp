@@ -117,6 +117,7 @@ private slots:
     void falhaDesfazOPeriodoInteiro();
     void responsavelCabeNaColuna();
     void totalAlemDaColunaRecusado();
+    void custoHorarioAlemDaColunaRecusado();
 
 private:
     std::unique_ptr<Ambiente> m_calculado; // VOSK, February, calculated once
@@ -408,6 +409,31 @@ void TestReorganizacaoServicos::totalAlemDaColunaRecusado()
         QVERIFY2(e.mensagem().startsWith(QStringLiteral("Serviço ")), qPrintable(e.mensagem()));
         QVERIFY2(e.mensagem().contains(QStringLiteral(" da fonte VOSK: O valor "))
                 && e.mensagem().contains(QStringLiteral("passa do maior que o campo '")),
+            qPrintable(e.mensagem()));
+    }
+    QVERIFY(!a.broker.emTransacao());
+    QCOMPARE(a.retrato(), antes);
+}
+
+// An equipment of one hour of life bought for 9e16: its depreciation and maintenance each fit
+// NUMERIC(18,2), their productive sum does not; the batch refuses naming the input and the
+// column, and stores nothing of the period (never a wrapped hourly cost).
+void TestReorganizacaoServicos::custoHorarioAlemDaColunaRecusado()
+{
+    Ambiente a;
+    a.srv.executar(QStringLiteral("UPDATE tb_insumo_preco_equipamento SET ipeq_vl_aquisicao = "
+                                  "90000000000000000, ineq_vl_residual = 0, ineq_nr_vida_util = 1, "
+                                  "ineq_nr_horas_trab_ano = 1, ineq_vl_coef_manutencao = 1 WHERE "
+                                  "font_sg_fonte = 'VOSK' AND peri_nr_mes = 2"));
+    const QString antes = a.retrato();
+    try {
+        a.lote.CalcularComposicoes(VOSK, Fevereiro2024);
+        QFAIL("the hourly cost was stored");
+    } catch (const vosk::Erro &e) {
+        QVERIFY2(e.mensagem().startsWith(QStringLiteral("Insumo ")), qPrintable(e.mensagem()));
+        QVERIFY2(e.mensagem().contains(QStringLiteral(" da fonte VOSK: O valor "))
+                && e.mensagem().contains(QStringLiteral("passa do maior que o campo 'Custo "
+                                                        "Produtivo'")),
             qPrintable(e.mensagem()));
     }
     QVERIFY(!a.broker.emTransacao());

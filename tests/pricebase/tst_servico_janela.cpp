@@ -26,6 +26,11 @@ using fixtures::Marco2024;
 
 namespace {
 
+qint64 Centavos(double valor)
+{
+    return Decimal::fromDouble(valor, 2).unidades;
+}
+
 const QString Usuario = QStringLiteral("engenheira");
 const QString Senha = QStringLiteral("orcar");
 

@@ -70,17 +70,26 @@ double Escala(int decimais)
     return decimais == 2 ? 100.0 : decimais == 4 ? 10000.0 : std::pow(10.0, decimais);
 }
 
-// Arredondar, with the text written only where the short test cannot tell.
-double MetadeParaLonge(double valor, int decimais)
+// The whole number Arredondar takes valor x 10^decimais to, when the short test can tell it
+// (then below 1e13); false where the text must decide.
+bool InteiroMetadeParaLonge(double valor, int decimais, double &inteiro)
 {
-    const double p = Escala(decimais);
-    const double y = valor * p;
+    const double y = valor * Escala(decimais);
     const double a = std::fabs(y);
     const Lado lado = LadoDaMetade(a);
     if (lado == Lado::Incerto || !std::isfinite(y))
+        return false;
+    inteiro = std::copysign(Piso(a) + (lado == Lado::Abaixo ? 0.0 : 1.0), y);
+    return true;
+}
+
+// Arredondar, with the text written only where the short test cannot tell.
+double MetadeParaLonge(double valor, int decimais)
+{
+    double inteiro;
+    if (!InteiroMetadeParaLonge(valor, decimais, inteiro))
         return Arredondar(valor, decimais);
-    const double inteiro = Piso(a) + (lado == Lado::Abaixo ? 0.0 : 1.0);
-    return std::copysign(inteiro, y) / p;
+    return inteiro / Escala(decimais);
 }
 
 } // namespace
@@ -90,6 +99,18 @@ namespace detalhe {
 double R2Pelo15Digitos(double valor)
 {
     return MetadeParaLonge(valor, 2);
+}
+
+double R2Pelo15Digitos(double valor, Decimal &exato, const char *campo)
+{
+    double inteiro;
+    if (!InteiroMetadeParaLonge(valor, EscalaDinheiro, inteiro)) {
+        const double arredondado = Arredondar(valor, EscalaDinheiro);
+        exato = DinheiroExato(arredondado, campo);
+        return arredondado;
+    }
+    exato = {static_cast<qint64>(inteiro), EscalaDinheiro}; // exact: below 1e13
+    return inteiro / 100.0;
 }
 
 double R4Pelo15Digitos(double valor)

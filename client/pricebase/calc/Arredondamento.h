@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/pricebase/calc/DinheiroExato.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -46,22 +48,11 @@ inline bool InteiroSemTexto(double y, double &inteiro)
 }
 
 double R2Pelo15Digitos(double valor);
+double R2Pelo15Digitos(double valor, Decimal &exato, const char *campo);
 double R4Pelo15Digitos(double valor);
 
 } // namespace detalhe
 
-// Whole cents of a value already at 2 decimals, so sums and comparisons are exact: the
-// nearest integer to valor x 100, halves away from zero (llround, inline where the
-// truncation and the fraction are exact).
-inline qint64 Centavos(double valor)
-{
-    const double x = valor * 100.0;
-    if (!(std::fabs(x) < 4.5e15)) // below 2^52
-        return std::llround(x);
-    const qint64 t = static_cast<qint64>(x);
-    const double fracao = x - static_cast<double>(t);
-    return fracao >= 0.5 ? t + 1 : fracao <= -0.5 ? t - 1 : t;
-}
 // Money to 2 decimals, half away from zero (Arredondar).
 inline double R2(double valor)
 {
@@ -69,17 +60,16 @@ inline double R2(double valor)
     return detalhe::InteiroSemTexto(valor * 100.0, inteiro) ? inteiro / 100.0
                                                             : detalhe::R2Pelo15Digitos(valor);
 }
-// The same, with the result in whole cents too (what Centavos would read back from it).
-inline double R2(double valor, qint64 &centavos)
+// The same, with the result as its exact Decimal too (what DinheiroExato would read back from
+// it); ValorForaDaColuna naming `campo` where the money column cannot hold it.
+inline double R2(double valor, Decimal &exato, const char *campo)
 {
     double inteiro;
     if (detalhe::InteiroSemTexto(valor * 100.0, inteiro)) {
-        centavos = static_cast<qint64>(inteiro); // exact: below 1e13
+        exato = {static_cast<qint64>(inteiro), EscalaDinheiro}; // exact: below 1e13
         return inteiro / 100.0;
     }
-    const double arredondado = detalhe::R2Pelo15Digitos(valor);
-    centavos = Centavos(arredondado);
-    return arredondado;
+    return detalhe::R2Pelo15Digitos(valor, exato, campo);
 }
 // Quantities to 4 decimals, half away from zero (Arredondar); also the scale of the
 // 4-decimal quantity columns a value is stored in.
@@ -93,10 +83,5 @@ inline double R4(double valor)
 // The 4-decimal money precision that a quotient takes before it is rounded to cents:
 // ties go to the even digit, judged on the 15-digit text of the value.
 double MoedaQuatroCasas(double valor);
-
-inline double DeCentavos(qint64 centavos)
-{
-    return static_cast<double>(centavos) / 100.0;
-}
 
 } // namespace vosk::pricebase

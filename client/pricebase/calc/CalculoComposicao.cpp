@@ -319,6 +319,42 @@ const std::vector<quint64> &PorFonteECodigo(MemoriaCalculo &memoria, const Cache
     return lugares;
 }
 
+// The analytic rows' prices in source and code order, and the category totals of the
+// composition (unless some row had no price); ValorForaDaColuna past a column.
+void PrecificarResumo(
+    Montagem &montagem, const DadosPeriodo &periodo, ResultadoComposicao &resultado)
+{
+    MemoriaCalculo &memoria = montagem.memoria;
+    const CachePrecos &cache = montagem.cache;
+    SomaCategorias categorias;
+    const FatorEncargo fator(periodo.encargoSocial);
+    Dimensionar(resultado.resumo, qsizetype(memoria.resumo.size()));
+    LinhaResumo *linha = resultado.resumo.data();
+    TotaisExatos exatos; // every row's written over
+    for (const quint64 lugar : PorFonteECodigo(memoria, cache)) {
+        const SomaResumo &soma = memoria.resumo[size_t(lugar)];
+        const PrecoItem &insumo = *soma.preco;
+        const QuantidadesResumo q = soma.quantidades.Valores();
+        CopiarChave(linha->insumo, cache.NomeFonte(cache.FonteDoId(soma.insumo)),
+            cache.Codigo(soma.insumo));
+        linha->tipo = soma.tipo;
+        linha->quantidades = q;
+        linha->preco = insumo;
+        linha->custo = CustoLinhaResumo(
+            insumo, soma.tipo, q.quantidade, q.produtiva, q.improdutiva, fator, exatos);
+        categorias.Somar(soma.tipo, exatos);
+        ++linha;
+    }
+    if (!resultado.semPreco)
+        resultado.totais = categorias.Totais();
+}
+
+QString MensagemForaDaColuna(const ChaveItem &servico, const ValorForaDaColuna &e)
+{
+    return QStringLiteral("O preço do serviço %1 não pode ser calculado. %2")
+        .arg(TextoItem(servico), e.mensagem());
+}
+
 } // namespace
 
 ResultadoComposicao MontarComposicaoAnalitica(const BasePrecos &base, const ChaveItem &servico,
@@ -344,6 +380,7 @@ void MontarComposicaoAnalitica(const BasePrecos &, const ChaveItem &servico,
     resultado.totais = {};
     resultado.semPreco = false;
     resultado.erro.clear();
+    resultado.foraDaColuna.reset();
     const DadosPeriodo *periodo = cache.dadosPeriodo();
     if (!periodo) {
         resultado.linhas.clear();
@@ -372,28 +409,14 @@ void MontarComposicaoAnalitica(const BasePrecos &, const ChaveItem &servico,
     if (cache.variante() == Variante::Lote && montagem.insumoAusente)
         montagem.EsvaziarResumo();
 
-    MemoriaCalculo &memoria = montagem.memoria;
-    SomaCategorias categorias;
-    const FatorEncargo fator(periodo->encargoSocial);
-    Dimensionar(resultado.resumo, qsizetype(memoria.resumo.size()));
-    LinhaResumo *linha = resultado.resumo.data();
-    for (const quint64 lugar : PorFonteECodigo(memoria, cache)) {
-        const SomaResumo &soma = memoria.resumo[size_t(lugar)];
-        const PrecoItem &insumo = *soma.preco;
-        const QuantidadesResumo q = soma.quantidades.Valores();
-        CopiarChave(linha->insumo, cache.NomeFonte(cache.FonteDoId(soma.insumo)),
-            cache.Codigo(soma.insumo));
-        linha->tipo = soma.tipo;
-        linha->quantidades = q;
-        linha->preco = insumo;
-        CentavosLinha centavos;
-        linha->custo = CustoLinhaResumo(
-            insumo, soma.tipo, q.quantidade, q.produtiva, q.improdutiva, fator, centavos);
-        categorias.Somar(soma.tipo, centavos);
-        ++linha;
+    try {
+        PrecificarResumo(montagem, *periodo, resultado);
+    } catch (const ValorForaDaColuna &e) {
+        resultado.resumo.clear();
+        resultado.totais = {};
+        resultado.foraDaColuna = e;
+        resultado.erro = MensagemForaDaColuna(servico, e);
     }
-    if (!resultado.semPreco)
-        resultado.totais = categorias.Totais();
 }
 
 } // namespace vosk::pricebase

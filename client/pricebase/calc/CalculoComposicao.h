@@ -3,9 +3,12 @@
 #include "client/pricebase/calc/BasePrecos.h"
 #include "client/pricebase/calc/BuscaPreco.h"
 #include "client/pricebase/calc/CustoItem.h"
+#include "client/pricebase/calc/DinheiroExato.h"
 
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 // Pricing of one service in one period from its composition (MontarComposicaoAnalitica): the
 // synthetic rows with their costs, the analytic rows with auxiliary services expanded, the
@@ -44,8 +47,11 @@ struct ResultadoComposicao
     TotaisServico totais; // what the price row receives
     bool semPreco = false; // some row had no price: every total is 0
     // Not empty when the composition cannot be priced (a service that uses itself, a crew
-    // production of 0): the message for the user; the price row must then stay as it was.
+    // production of 0, a cost past what its column holds): the message for the user; the price
+    // row must then stay as it was.
     QString erro;
+    // A cost past what its column holds (`erro` says so too): nothing of it can be stored.
+    std::optional<ValorForaDaColuna> foraDaColuna;
 };
 
 // Prices `preco` (the composition of `servico` in period P, perhaps still being edited).

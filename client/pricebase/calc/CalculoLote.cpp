@@ -102,7 +102,8 @@ void CalcularEquipamentosDoLote(
     // No record reads another's costs, so they are stored once all are computed.
     for (qsizetype i = primeiro; i < resultado.equipamentos.size(); ++i) {
         const EquipamentoCalculado &novo = resultado.equipamentos.at(i);
-        base.insumos[novo.insumo].equipamentos[periodo.periodo].custo = novo.custo;
+        if (!novo.foraDaColuna)
+            base.insumos[novo.insumo].equipamentos[periodo.periodo].custo = novo.custo;
     }
 }
 
@@ -119,12 +120,16 @@ void CalcularEquipamentos(const BasePrecos &leitura, const QString &fonte,
             continue;
         const ResultadoCustoEquipamento calculo = CalcularCustoEquipamento(registro->dados,
             PrecosDoRegistro(leitura, *registro, periodo.periodo), periodo, variante);
+        if (calculo.foraDaColuna) {
+            resultado.equipamentos.append({insumo.key(), {}, calculo.foraDaColuna});
+            continue;
+        }
         if (calculo.situacao == ResultadoCustoEquipamento::Situacao::Erro)
             resultado.erros.append(
                 QStringLiteral("Equipamento %1: %2").arg(TextoItem(insumo.key()), calculo.erro));
         if (calculo.situacao != ResultadoCustoEquipamento::Situacao::Calculado)
             continue;
-        resultado.equipamentos.append({insumo.key(), calculo.custo});
+        resultado.equipamentos.append({insumo.key(), calculo.custo, std::nullopt});
     }
 }
 

@@ -31,6 +31,8 @@ struct EquipamentoCalculado
 {
     ChaveItem insumo;
     CustoEquipamento custo;
+    // A cost past what its column holds: the record cannot be stored, the run must stop.
+    std::optional<ValorForaDaColuna> foraDaColuna;
 };
 
 struct ServicoCalculado
@@ -51,7 +53,8 @@ struct ResultadoLote
 
 // The hourly costs of the equipment inputs of `fonte` (group kind 'E') that have an equipment
 // record in the period, by the rules of `variante`, appended to `resultado` (the records left
-// as they were get a message in its `erros`).
+// as they were get a message in its `erros`; a record with a cost past its column is appended
+// with `foraDaColuna`, for the caller to refuse).
 void CalcularEquipamentos(const BasePrecos &base, const QString &fonte, const DadosPeriodo &periodo,
     VarianteCusto variante, ResultadoLote &resultado);
 

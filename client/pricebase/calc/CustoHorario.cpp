@@ -47,6 +47,28 @@ ResultadoCustoEquipamento Erro(const QString &texto)
     return resultado;
 }
 
+// Both costs are sums of the stored 2-decimal values, so they are summed exactly; a value or
+// sum past what its column holds throws ValorForaDaColuna.
+void SomarCustosHorarios(CustoEquipamento &c, VarianteCusto variante)
+{
+    const Decimal d = DinheiroExato(c.depreciacao, coluna::Depreciacao);
+    const Decimal j = DinheiroExato(c.juros, coluna::Juros);
+    const Decimal p = DinheiroExato(c.pessoal, coluna::Pessoal);
+    Decimal produtivo = d;
+    SomarDinheiro(produtivo, j, coluna::CustoProdutivo);
+    SomarDinheiro(
+        produtivo, DinheiroExato(c.manutencao, coluna::Manutencao), coluna::CustoProdutivo);
+    SomarDinheiro(produtivo, DinheiroExato(c.material, coluna::Material), coluna::CustoProdutivo);
+    SomarDinheiro(produtivo, p, coluna::CustoProdutivo);
+    Decimal improdutivo = p;
+    if (variante == VarianteCusto::Fechamento) {
+        SomarDinheiro(improdutivo, d, coluna::CustoImprodutivo);
+        SomarDinheiro(improdutivo, j, coluna::CustoImprodutivo);
+    }
+    c.produtivo = EmDouble(produtivo);
+    c.improdutivo = EmDouble(improdutivo);
+}
+
 } // namespace
 
 ResultadoCustoEquipamento CalcularCustoEquipamento(const DadosTecnicosEquipamento &dados,
@@ -80,12 +102,14 @@ ResultadoCustoEquipamento CalcularCustoEquipamento(const DadosTecnicosEquipament
         = R2(*dados.potencia * *dados.usoMaterial * PrecoUsado(precos.combustivel, variante));
     c.pessoal = R2(CustoEquipe(precos.equipe, periodo.encargoSocial, variante));
 
-    // Both costs are sums of the stored 2-decimal values, so they are summed in cents.
-    const qint64 d = Centavos(c.depreciacao), j = Centavos(c.juros), p = Centavos(c.pessoal);
-    c.produtivo = DeCentavos(d + j + Centavos(c.manutencao) + Centavos(c.material) + p);
-    c.improdutivo = DeCentavos(variante == VarianteCusto::Fechamento ? d + j + p : p);
-
     ResultadoCustoEquipamento resultado;
+    try {
+        SomarCustosHorarios(c, variante);
+    } catch (const ValorForaDaColuna &e) {
+        resultado = Erro(e.mensagem());
+        resultado.foraDaColuna = e;
+        return resultado;
+    }
     resultado.situacao = ResultadoCustoEquipamento::Situacao::Calculado;
     resultado.custo = c;
     return resultado;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/pricebase/calc/BasePrecos.h"
+#include "client/pricebase/calc/DinheiroExato.h"
 
 #include <QList>
 #include <QString>
@@ -42,6 +43,8 @@ struct ResultadoCustoEquipamento
     Situacao situacao = Situacao::SemDados;
     QString erro;
     CustoEquipamento custo;
+    // With Erro, when a cost passes what its column holds (`erro` is then its refusal).
+    std::optional<ValorForaDaColuna> foraDaColuna;
 };
 
 // The seven outputs of one record. `periodo` gives the social charges (batch) and the

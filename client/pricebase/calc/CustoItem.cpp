@@ -40,9 +40,9 @@ CustoLinha CustoLinhaServico(double precoUnitario, double q)
 CustoLinha CustoLinhaResumo(const PrecoItem &preco, QChar tipo, double q, double horasProdutivas,
     double horasImprodutivas, double encargoSocial)
 {
-    CentavosLinha centavos;
+    TotaisExatos exatos;
     return CustoLinhaResumo(
-        preco, tipo, q, horasProdutivas, horasImprodutivas, FatorEncargo(encargoSocial), centavos);
+        preco, tipo, q, horasProdutivas, horasImprodutivas, FatorEncargo(encargoSocial), exatos);
 }
 
 bool SemPreco(QChar padrao, QChar tipo, const CustoLinha &custo, bool testarImprodutivo)
@@ -60,16 +60,49 @@ void SomaCategorias::Somar(const ParcelaCusto &parcela)
 {
     // Only labour reads its total without social charges.
     Somar(parcela.tipo,
-        {Centavos(parcela.total), parcela.tipo == u'P' ? Centavos(parcela.totalSemEncargo) : 0});
+        {DinheiroExato(parcela.total, coluna::TotalComEncargo),
+            parcela.tipo == u'P' ? DinheiroExato(parcela.totalSemEncargo, coluna::CustoTotal)
+                                 : Decimal {0, EscalaDinheiro}});
 }
+
+namespace {
+
+// The five categories in TotaisServico's order, the unit price apart.
+enum Categoria { Equipamento, Material, MaoDeObra, Encargo, Terceiro, Categorias };
+constexpr const char *Colunas[Categorias] = {coluna::Equipamento, coluna::Material,
+    coluna::MaoDeObra, coluna::EncargoSocial, coluna::Terceiros};
+
+// AplicarResiduo on exact money.
+void ResiduoExato(Decimal (&categorias)[Categorias], const Decimal &unitario)
+{
+    Decimal residuo = unitario;
+    for (const Decimal &c : categorias)
+        SubtrairDinheiro(residuo, c, coluna::CustoUnitario);
+    if (residuo.unidades == 0)
+        return;
+    const auto positiva = [&](Categoria c) { return categorias[c].unidades > 0; };
+    const Categoria destino = positiva(MaoDeObra) ? Encargo
+        : positiva(Terceiro)                      ? Terceiro
+        : positiva(Material)                      ? Material
+                                                  : Equipamento;
+    SomarDinheiro(categorias[destino], residuo, Colunas[destino]);
+}
+
+TotaisServico TotaisEmDouble(const Decimal (&categorias)[Categorias], const Decimal &unitario)
+{
+    return {EmDouble(categorias[Equipamento]), EmDouble(categorias[Material]),
+        EmDouble(categorias[MaoDeObra]), EmDouble(categorias[Encargo]),
+        EmDouble(categorias[Terceiro]), EmDouble(unitario)};
+}
+
+} // namespace
 
 TotaisServico SomaCategorias::Totais() const
 {
-    TotaisServico totais {DeCentavos(m_equipamento), DeCentavos(m_material),
-        DeCentavos(m_maodeobra), DeCentavos(m_encargo), DeCentavos(m_terceiro),
-        DeCentavos(m_total)};
-    AplicarResiduo(totais);
-    return totais;
+    Decimal categorias[Categorias]
+        = {m_equipamento, m_material, m_maodeobra, m_encargo, m_terceiro};
+    ResiduoExato(categorias, m_total);
+    return TotaisEmDouble(categorias, m_total);
 }
 
 TotaisServico TotalizarCategorias(const QList<ParcelaCusto> &parcelas)
@@ -82,19 +115,16 @@ TotaisServico TotalizarCategorias(const QList<ParcelaCusto> &parcelas)
 
 void AplicarResiduo(TotaisServico &totais)
 {
-    const qint64 soma = Centavos(totais.equipamento) + Centavos(totais.material)
-        + Centavos(totais.maodeobra) + Centavos(totais.encargoSocial) + Centavos(totais.terceiro);
-    const qint64 residuo = Centavos(totais.unitario) - soma;
-    if (residuo == 0)
-        return;
-    double *destino = &totais.equipamento;
-    if (totais.maodeobra > 0)
-        destino = &totais.encargoSocial;
-    else if (totais.terceiro > 0)
-        destino = &totais.terceiro;
-    else if (totais.material > 0)
-        destino = &totais.material;
-    *destino = DeCentavos(Centavos(*destino) + residuo);
+    double *valores[Categorias] = {&totais.equipamento, &totais.material, &totais.maodeobra,
+        &totais.encargoSocial, &totais.terceiro};
+    Decimal categorias[Categorias], antes[Categorias];
+    for (int c = 0; c < Categorias; ++c)
+        antes[c] = categorias[c] = DinheiroExato(*valores[c], Colunas[c]);
+    ResiduoExato(categorias, DinheiroExato(totais.unitario, coluna::CustoUnitario));
+    for (int c = 0; c < Categorias; ++c) {
+        if (!(categorias[c] == antes[c]))
+            *valores[c] = EmDouble(categorias[c]);
+    }
 }
 
 bool AcumularQuantidade(QuantidadesResumo &resumo, QChar tipoResumo, QChar padrao,

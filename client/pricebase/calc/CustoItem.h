@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/pricebase/calc/DinheiroExato.h"
+
 #include <QChar>
 #include <QList>
 
@@ -37,13 +39,13 @@ struct FatorEncargo
     { }
     double valor;
 };
-// The totals of a row in whole cents, as the rounding found them.
-struct CentavosLinha
+// The totals of a row as exact money, as the rounding found them.
+struct TotaisExatos
 {
-    qint64 total = 0;
-    qint64 totalSemEncargo = 0;
+    Decimal total {0, EscalaDinheiro};
+    Decimal totalSemEncargo {0, EscalaDinheiro};
 };
-// The same with the factor worked out, and the totals in whole cents too: CustoResumo.h.
+// The same with the factor worked out, and the totals as exact money too: CustoResumo.h.
 
 // The zero-price rule: whether a synthetic row of input kind `tipo` counts as unpriced.
 // Standard 'U': no unit cost; 'D': no unit cost, or for equipment no productive cost (and no
@@ -72,29 +74,33 @@ struct ParcelaCusto
 // Category sums by kind ('E', 'M', 'P' split into labour and social charges, 'S'; every row
 // into the unit price), then the residue rule.
 TotaisServico TotalizarCategorias(const QList<ParcelaCusto> &parcelas);
-// The same sums taken row by row, in whole cents (so in any order the same).
+// The same sums taken row by row as exact money (so in any order the same). A sum past what its
+// price column holds throws ValorForaDaColuna naming that column.
 class SomaCategorias
 {
 public:
     void Somar(const ParcelaCusto &parcela);
-    // A row of kind `tipo` whose totals are already in cents.
-    void Somar(QChar tipo, const CentavosLinha &centavos)
+    // A row of kind `tipo` whose totals are already exact.
+    void Somar(QChar tipo, const TotaisExatos &exatos)
     {
-        const qint64 comEncargo = centavos.total;
-        m_total += comEncargo;
+        const Decimal &comEncargo = exatos.total;
+        SomarDinheiro(m_total, comEncargo, coluna::CustoUnitario);
         switch (tipo.unicode()) {
         case u'E':
-            m_equipamento += comEncargo;
+            SomarDinheiro(m_equipamento, comEncargo, coluna::Equipamento);
             break;
         case u'M':
-            m_material += comEncargo;
+            SomarDinheiro(m_material, comEncargo, coluna::Material);
             break;
-        case u'P':
-            m_maodeobra += centavos.totalSemEncargo;
-            m_encargo += comEncargo - centavos.totalSemEncargo;
+        case u'P': {
+            Decimal encargo = comEncargo;
+            SubtrairDinheiro(encargo, exatos.totalSemEncargo, coluna::EncargoSocial);
+            SomarDinheiro(m_maodeobra, exatos.totalSemEncargo, coluna::MaoDeObra);
+            SomarDinheiro(m_encargo, encargo, coluna::EncargoSocial);
             break;
+        }
         case u'S':
-            m_terceiro += comEncargo;
+            SomarDinheiro(m_terceiro, comEncargo, coluna::Terceiros);
             break;
         default:
             break;
@@ -103,8 +109,9 @@ public:
     TotaisServico Totais() const;
 
 private:
-    qint64 m_equipamento = 0, m_material = 0, m_maodeobra = 0, m_encargo = 0, m_terceiro = 0,
-           m_total = 0;
+    static constexpr Decimal Zero {0, EscalaDinheiro};
+    Decimal m_equipamento = Zero, m_material = Zero, m_maodeobra = Zero, m_encargo = Zero,
+            m_terceiro = Zero, m_total = Zero;
 };
 // The residue (unit price minus the five categories) goes to social charges when there is
 // labour, else to subcontracted services, else to material, else to equipment.

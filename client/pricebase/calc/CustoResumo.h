@@ -32,33 +32,34 @@ inline CustoLinha CustosUnitarios(const PrecoItem &preco, double fator)
 
 } // namespace detalhe
 
-// CustoLinhaResumo with the factor of social charges worked out, and the two totals in
-// `centavos` too (so the category sums need not read them back from the money figures).
+// CustoLinhaResumo with the factor of social charges worked out, and the two totals in `exatos`
+// as exact money too (so the category sums need not read them back from the money figures).
+// A total past what its column holds throws ValorForaDaColuna.
 Q_ALWAYS_INLINE CustoLinha CustoLinhaResumo(const PrecoItem &preco, QChar tipo, double q,
-    double horasProdutivas, double horasImprodutivas, FatorEncargo fator, CentavosLinha &centavos)
+    double horasProdutivas, double horasImprodutivas, FatorEncargo fator, TotaisExatos &exatos)
 {
     if (!preco.encontrado()) {
-        centavos = {};
+        exatos = {};
         return {};
     }
     const double a = preco.adotado;
     CustoLinha c = detalhe::CustosUnitarios(preco, fator.valor);
     if (tipo == u'P') {
-        c.total = R2(q * a * fator.valor, centavos.total);
-        c.totalSemEncargo = R2(q * a, centavos.totalSemEncargo);
+        c.total = R2(q * a * fator.valor, exatos.total, coluna::TotalComEncargo);
+        c.totalSemEncargo = R2(q * a, exatos.totalSemEncargo, coluna::CustoTotal);
         return c;
     }
     if (tipo == u'E')
         c.total
             = R2(c.unitario * q + c.produtivo * horasProdutivas + c.improdutivo * horasImprodutivas,
-                centavos.total);
+                exatos.total, coluna::TotalComEncargo);
     else
-        c.total = R2(q * c.unitario, centavos.total);
+        c.total = R2(q * c.unitario, exatos.total, coluna::TotalComEncargo);
     if (tipo != u'E' && preco.tipo() == u'P') { // labour under another kind: without its charges
-        c.totalSemEncargo = R2(q * a, centavos.totalSemEncargo);
+        c.totalSemEncargo = R2(q * a, exatos.totalSemEncargo, coluna::CustoTotal);
     } else {
         c.totalSemEncargo = c.total;
-        centavos.totalSemEncargo = centavos.total;
+        exatos.totalSemEncargo = exatos.total;
     }
     return c;
 }
@@ -90,11 +91,14 @@ Q_ALWAYS_INLINE bool Parcelas(QChar tipoResumo, QChar padrao, double producaoEqu
 
 } // namespace detalhe
 
-// AcumularQuantidade's sums kept in whole ten-thousandths, so each row adds an integer instead of
-// rounding the column again: a 4-decimal value plus another, rounded to 4 decimals, is their
-// integers' sum over 10^4, to the bit, while both stay far below 2^53 ten-thousandths. A
-// column that grows past that bound (or meets a parcel whose integer cannot be recovered)
-// goes on as AcumularQuantidade does. Valores() gives what AcumularQuantidade would have.
+// AcumularQuantidade's sums, with its rounding: each parcel and each running sum to 4 decimals
+// half away from zero (R4, Arredondar's rule) on doubles, as the 4-decimal columns hold them.
+// Kept in whole ten-thousandths, so each row adds an integer instead of rounding the column
+// again: a 4-decimal value plus another, rounded to 4 decimals, is their integers' sum over
+// 10^4, to the bit, while both stay far below 2^53 ten-thousandths. A column that grows past
+// that bound (or meets a parcel whose integer cannot be recovered) goes on as AcumularQuantidade
+// does, on doubles (where an exact Decimal sum would part from it). Valores() gives what
+// AcumularQuantidade would have.
 class SomaQuantidades
 {
 public:
