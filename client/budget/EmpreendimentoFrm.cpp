@@ -56,13 +56,19 @@ constexpr int TentativasCodigoNovo = 3;
 // The least time between two repaints of the wait dialog during a run (milliseconds).
 constexpr int IntervaloRepintura = 50;
 
-// The wait dialog shows the text and bar; window messages are let through when the text changes,
-// a few times a second at most (the text names every row of a calculation), so the dialog
-// repaints without the run waiting on it row by row.
+// The wait dialog shows the text and bar, a few times a second at most (the text names every
+// row of a calculation, and the bar repaints itself at once whenever it moves): between two
+// showings a step's rows only pass, and the first and last row of a bar always show. Window
+// messages are let through when the text shown changes, so the dialog repaints without the run
+// waiting on it row by row.
 void mostrarProgresso(QElapsedTimer &relogio, const QString &legenda, int posicao, int maximo)
 {
     shell::TDlgEsperaForm *w = shell::DlgEsperaForm();
     if (!w)
+        return;
+    const bool extremo = maximo <= 0 || posicao <= 1 || posicao >= maximo;
+    const bool aTempo = !relogio.isValid() || relogio.elapsed() >= IntervaloRepintura;
+    if (!extremo && !aTempo)
         return;
     const bool novaLegenda = w->Legenda->text() != legenda;
     w->Legenda->setText(legenda);
@@ -72,7 +78,7 @@ void mostrarProgresso(QElapsedTimer &relogio, const QString &legenda, int posica
         w->Gauge->setMaximum(maximo);
         w->Gauge->setValue(std::min(posicao, maximo));
     }
-    if (novaLegenda && (!relogio.isValid() || relogio.elapsed() >= IntervaloRepintura)) {
+    if (novaLegenda && aTempo) {
         relogio.start();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }

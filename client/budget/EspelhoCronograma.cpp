@@ -14,17 +14,33 @@ using data::Field;
 
 namespace {
 
-std::optional<int> inteiroOpcional(const ClientDataSet &ds, const char *campo)
+std::optional<int> inteiroOpcional(const Field *f)
 {
-    const Field *f = ds.fieldByName(QLatin1String(campo));
     return f->isNull() ? std::optional<int>() : std::optional<int>(int(f->asInteger()));
 }
 
-std::optional<double> numeroOpcional(const ClientDataSet &ds, const char *campo)
+std::optional<double> numeroOpcional(const Field *f)
 {
-    const Field *f = ds.fieldByName(QLatin1String(campo));
     return f->isNull() ? std::optional<double>() : std::optional<double>(f->asFloat());
 }
+
+// A stored schedule row's fields, found once for a walk over the rows.
+struct CamposCronograma
+{
+    Field *orcamento, *periodo, *inicio, *duracao, *percentual, *valor, *percentualObra;
+
+    explicit CamposCronograma(const ClientDataSet &ds)
+    {
+        const auto f = [&ds](const char *nome) { return ds.fieldByName(QLatin1String(nome)); };
+        orcamento = f("orca_nr_codigo");
+        periodo = f("cron_nr_periodo");
+        inicio = f("cron_nr_inicio");
+        duracao = f("cron_nr_duracao");
+        percentual = f("cron_pr_execucao");
+        valor = f("cron_vl_execucao");
+        percentualObra = f("cron_pr_obra");
+    }
+};
 
 bool mesmoInteiro(const Field *f, const std::optional<int> &v)
 {
@@ -66,16 +82,17 @@ QList<CronogramaGravado> LerCronogramaGravado(ClientDataSet &ds)
     if (!ds.active())
         return gravados;
     gravados.reserve(ds.recordCount());
+    const CamposCronograma c(ds);
     for (int r = 0; r < ds.recordCount(); ++r) {
         ds.withRecord(r, [&] {
             CronogramaGravado g;
-            g.orcamento = inteiroOpcional(ds, "orca_nr_codigo").value_or(0);
-            g.periodo = inteiroOpcional(ds, "cron_nr_periodo").value_or(0);
-            g.inicio = inteiroOpcional(ds, "cron_nr_inicio");
-            g.duracao = inteiroOpcional(ds, "cron_nr_duracao");
-            g.percentual = numeroOpcional(ds, "cron_pr_execucao");
-            g.valor = numeroOpcional(ds, "cron_vl_execucao");
-            g.percentualObra = numeroOpcional(ds, "cron_pr_obra");
+            g.orcamento = inteiroOpcional(c.orcamento).value_or(0);
+            g.periodo = inteiroOpcional(c.periodo).value_or(0);
+            g.inicio = inteiroOpcional(c.inicio);
+            g.duracao = inteiroOpcional(c.duracao);
+            g.percentual = numeroOpcional(c.percentual);
+            g.valor = numeroOpcional(c.valor);
+            g.percentualObra = numeroOpcional(c.percentualObra);
             gravados.append(g);
         });
     }
@@ -92,19 +109,8 @@ void EscreverCronogramaGravado(
     for (qsizetype i = 0; i < gravados.size(); ++i)
         posicao.insert({gravados.at(i).orcamento, gravados.at(i).periodo}, i);
     QList<bool> vistos(gravados.size(), false);
-    struct Campos
-    {
-        Field *inicio, *duracao, *percentual, *valor, *percentualObra;
-    };
-    const auto campos = [&ds] {
-        return Campos {ds.fieldByName(QStringLiteral("cron_nr_inicio")),
-            ds.fieldByName(QStringLiteral("cron_nr_duracao")),
-            ds.fieldByName(QStringLiteral("cron_pr_execucao")),
-            ds.fieldByName(QStringLiteral("cron_vl_execucao")),
-            ds.fieldByName(QStringLiteral("cron_pr_obra"))};
-    };
+    const CamposCronograma c(ds);
     const auto escrever = [&](const CronogramaGravado &g) {
-        const Campos c = campos();
         escreverInteiro(c.inicio, g.inicio);
         escreverInteiro(c.duracao, g.duracao);
         escreverNumero(c.percentual, g.percentual);
@@ -114,8 +120,8 @@ void EscreverCronogramaGravado(
     ds.disableControls();
     for (int r = ds.recordCount(); r >= 1; --r) {
         ds.setRecNo(r);
-        const QPair<int, int> chave {int(inteiroOpcional(ds, "orca_nr_codigo").value_or(0)),
-            int(inteiroOpcional(ds, "cron_nr_periodo").value_or(0))};
+        const QPair<int, int> chave {
+            inteiroOpcional(c.orcamento).value_or(0), inteiroOpcional(c.periodo).value_or(0)};
         const auto i = posicao.constFind(chave);
         if (i == posicao.constEnd() || vistos.at(*i)) {
             ds.deleteRecord();
@@ -123,7 +129,6 @@ void EscreverCronogramaGravado(
         }
         vistos[*i] = true;
         const CronogramaGravado &g = gravados.at(*i);
-        const Campos c = campos();
         if (mesmoInteiro(c.inicio, g.inicio) && mesmoInteiro(c.duracao, g.duracao)
             && mesmoNumero(c.percentual, g.percentual) && mesmoNumero(c.valor, g.valor)
             && mesmoNumero(c.percentualObra, g.percentualObra)) {
@@ -140,8 +145,8 @@ void EscreverCronogramaGravado(
         ds.append();
         ds.fieldByName(QStringLiteral("empr_nr_codigo"))->setAsInteger(empreendimento);
         ds.fieldByName(QStringLiteral("obra_nr_codigo"))->setAsInteger(obra);
-        ds.fieldByName(QStringLiteral("orca_nr_codigo"))->setAsInteger(g.orcamento);
-        ds.fieldByName(QStringLiteral("cron_nr_periodo"))->setAsInteger(g.periodo);
+        c.orcamento->setAsInteger(g.orcamento);
+        c.periodo->setAsInteger(g.periodo);
         escrever(g);
         ds.post();
     }

@@ -16,14 +16,36 @@ using data::Field;
 
 namespace {
 
+// A dataset's fields by column name, each found once: the names are the callers' texts, kept
+// by address and checked against the field's name at each use (a text built for the call may
+// come back at an address another name had).
+class CamposPorNome
+{
+public:
+    explicit CamposPorNome(const ClientDataSet &ds)
+        : m_ds(ds)
+    { }
+    Field *operator()(const char *nome) const
+    {
+        Field *&f = m_campos[nome];
+        if (!f || f->fieldName().compare(QLatin1String(nome), Qt::CaseInsensitive) != 0)
+            f = m_ds.fieldByName(QLatin1String(nome));
+        return f;
+    }
+
+private:
+    const ClientDataSet &m_ds;
+    mutable QHash<const char *, Field *> m_campos;
+};
+
 // The current row of a dataset read by column name.
 class Leitor
 {
 public:
     explicit Leitor(const ClientDataSet &ds)
-        : m_ds(ds)
+        : m_campos(ds)
     { }
-    const Field *campo(const char *nome) const { return m_ds.fieldByName(QLatin1String(nome)); }
+    const Field *campo(const char *nome) const { return m_campos(nome); }
     double num(const char *nome) const { return campo(nome)->asFloat(); }
     std::optional<double> opt(const char *nome) const
     {
@@ -48,16 +70,18 @@ public:
     }
 
 private:
-    const ClientDataSet &m_ds;
+    CamposPorNome m_campos;
 };
 
 // Writes into the current row only the values that differ from what it holds; a browsed row is
-// put into edit at the first difference (`editou` tells the caller to post it).
+// put into edit at the first difference (`editou` tells the caller to post it; cleared for the
+// next row by the caller that reuses the writer).
 class Escritor
 {
 public:
     explicit Escritor(ClientDataSet &ds)
         : m_ds(ds)
+        , m_campos(ds)
     { }
     bool editou = false;
 
@@ -133,7 +157,7 @@ public:
     }
 
 private:
-    Field *campo(const char *nome) const { return m_ds.fieldByName(QLatin1String(nome)); }
+    Field *campo(const char *nome) const { return m_campos(nome); }
     void editar()
     {
         if (m_ds.state() == data::DataSetState::Browse) {
@@ -142,6 +166,7 @@ private:
         }
     }
     ClientDataSet &m_ds;
+    CamposPorNome m_campos;
 };
 
 // The dataset's views told nothing until the guard ends, and its cursor back where it was.
@@ -171,9 +196,10 @@ private:
 // The rows of `ds` brought in line with `itens`, matched by key: rows whose key is not among
 // them are deleted, the others written (only what differs), the missing ones appended with
 // `novo` filling their link columns first.
+// `e` writes into `ds` (kept by callers that bring many lists into one nested dataset).
 template<class T, class FChave, class FLer, class FEscrever, class FNovo>
-void sincronizar(ClientDataSet &ds, const QList<T> &itens, FChave chaveDe, FLer chaveDaLinha,
-    FEscrever escrever, FNovo novo)
+void sincronizar(ClientDataSet &ds, Escritor &e, const QList<T> &itens, FChave chaveDe,
+    FLer chaveDaLinha, FEscrever escrever, FNovo novo)
 {
     if (!ds.active())
         return;
@@ -191,7 +217,7 @@ void sincronizar(ClientDataSet &ds, const QList<T> &itens, FChave chaveDe, FLer 
             continue;
         }
         vistos.insert(*i);
-        Escritor e(ds);
+        e.editou = false;
         escrever(e, itens.at(*i));
         if (ds.state() != data::DataSetState::Browse)
             ds.post();
@@ -200,12 +226,20 @@ void sincronizar(ClientDataSet &ds, const QList<T> &itens, FChave chaveDe, FLer 
         if (vistos.contains(i))
             continue;
         ds.append();
-        Escritor e(ds);
+        e.editou = false;
         novo(e);
         escrever(e, itens.at(i));
         if (ds.state() != data::DataSetState::Browse)
             ds.post();
     }
+}
+
+template<class T, class FChave, class FLer, class FEscrever, class FNovo>
+void sincronizar(ClientDataSet &ds, const QList<T> &itens, FChave chaveDe, FLer chaveDaLinha,
+    FEscrever escrever, FNovo novo)
+{
+    Escritor e(ds);
+    sincronizar(ds, e, itens, chaveDe, chaveDaLinha, escrever, novo);
 }
 
 // --- inputs (the undertaking's and the works')
@@ -683,6 +717,8 @@ void EscreverEmpreendimento(const ConjuntosEmpreendimento &c, const Empreendimen
         const Leitor l(servicos);
         const Leitor lc(*c.cdsEmpreendimentoComposicao);
         const Leitor lr(*c.cdsEmpreendimentoComposicaoResumo);
+        Escritor ec(*c.cdsEmpreendimentoComposicao);
+        Escritor er(*c.cdsEmpreendimentoComposicaoResumo);
         sincronizar(
             servicos, d.servicos, [](const ServicoEmpreendimento &s) { return s.chave; },
             [&] { return l.chave("font_sg_fonte", "serv_nr_codigo"); },
@@ -696,7 +732,7 @@ void EscreverEmpreendimento(const ConjuntosEmpreendimento &c, const Empreendimen
                     y.chave("font_sg_fonte", "serv_nr_codigo", s.chave);
                 };
                 sincronizar(
-                    *c.cdsEmpreendimentoComposicao, s.composicao,
+                    *c.cdsEmpreendimentoComposicao, ec, s.composicao,
                     [](const ComposicaoEmpreendimento &k) { return qMakePair(k.tipo, k.item); },
                     [&] {
                         return qMakePair(
@@ -704,7 +740,7 @@ void EscreverEmpreendimento(const ConjuntosEmpreendimento &c, const Empreendimen
                     },
                     escreverComposicao, novaDoServico);
                 sincronizar(
-                    *c.cdsEmpreendimentoComposicaoResumo, s.resumo,
+                    *c.cdsEmpreendimentoComposicaoResumo, er, s.resumo,
                     [](const ResumoEmpreendimento &k) { return k.insumo; },
                     [&] { return lr.chave("font_sg_fonte_insu", "insu_nr_codigo"); },
                     escreverResumo, novaDoServico);

@@ -177,6 +177,7 @@ ServicosEmpreendimento::ServicosEmpreendimento(
 
 void ServicosEmpreendimento::Reindexar()
 {
+    m_insumosResumo.clear();
     m_servicos.clear();
     m_servicos.reserve(m_emp.servicos.size());
     for (qsizetype i = 0; i < m_emp.servicos.size(); ++i)
@@ -286,6 +287,44 @@ qsizetype ServicosEmpreendimento::GarantirInsumo(const ChaveItem &chave, std::op
     return indice >= 0 ? indice : AnexarInsumoDaBase(chave, tipo);
 }
 
+qsizetype ServicosEmpreendimento::insumoGuardado(
+    qsizetype servico, qsizetype linha, const ChaveItem &chave) const
+{
+    if (size_t(servico) >= m_insumosResumo.size())
+        return -1;
+    const std::vector<qsizetype> &linhas = m_insumosResumo[size_t(servico)];
+    if (size_t(linha) >= linhas.size())
+        return -1;
+    const qsizetype i = linhas[size_t(linha)];
+    const QList<InsumoOrcamento> &insumos = m_emp.orcamento.insumos;
+    if (i < 0 || i >= insumos.size())
+        return -1;
+    const InsumoOrcamento &insumo = insumos.at(i);
+    return insumo.codigo == chave.codigo && insumo.fonte == chave.fonte ? i : -1;
+}
+
+void ServicosEmpreendimento::guardarInsumo(qsizetype servico, qsizetype linha, qsizetype insumo)
+{
+    if (size_t(servico) >= m_insumosResumo.size())
+        m_insumosResumo.resize(size_t(servico) + 1);
+    std::vector<qsizetype> &linhas = m_insumosResumo[size_t(servico)];
+    if (size_t(linha) >= linhas.size())
+        linhas.resize(size_t(linha) + 1, -1);
+    linhas[size_t(linha)] = insumo;
+}
+
+qsizetype ServicosEmpreendimento::InsumoDoResumo(qsizetype servico, qsizetype linha)
+{
+    const ResumoEmpreendimento &r = m_emp.servicos.at(servico).resumo.at(linha);
+    const qsizetype guardado = insumoGuardado(servico, linha, r.insumo);
+    if (guardado >= 0)
+        return guardado;
+    const qsizetype indice = GarantirInsumo(r.insumo, r.tipo);
+    if (indice >= 0)
+        guardarInsumo(servico, linha, indice);
+    return indice;
+}
+
 qsizetype ServicosEmpreendimento::InsumoDaObra(qsizetype obra, const ChaveItem &chave)
 {
     qsizetype indice = IndiceInsumoObra(obra, chave);
@@ -317,32 +356,54 @@ void ServicosEmpreendimento::GarantirServicoObra(qsizetype obra, const ChaveItem
     m_servicosObra[obra].insert(chave, servicos.size() - 1);
 }
 
+namespace {
+
+// A mark of work 0 moved to another work.
+quint64 NaObra(quint64 marca, int obra)
+{
+    return marca | (quint64(quint16(obra)) << 48);
+}
+
+} // namespace
+
+int ServicosEmpreendimento::indiceFonte(const QString &fonte) const
+{
+    for (qsizetype i = 0; i < m_fontes.size(); ++i) {
+        if (m_fontes.at(i) == fonte)
+            return int(i);
+    }
+    return -1;
+}
+
 quint64 ServicosEmpreendimento::marca(int obra, QChar tipo, const ChaveItem &chave)
 {
-    int fonte = m_indiceFontes.value(chave.fonte, -1);
+    int fonte = indiceFonte(chave.fonte);
     if (fonte < 0) {
-        fonte = m_fontes.size();
+        fonte = int(m_fontes.size());
         m_fontes.append(chave.fonte);
-        m_indiceFontes.insert(chave.fonte, fonte);
     }
-    return (quint64(quint16(obra)) << 48) | (quint64(tipo == u'S') << 47)
-        | (quint64(fonte & 0x7FFF) << 32) | quint32(chave.codigo);
+    return NaObra(
+        (quint64(tipo == u'S') << 47) | (quint64(fonte & 0x7FFF) << 32) | quint32(chave.codigo),
+        obra);
 }
 
 std::optional<quint64> ServicosEmpreendimento::marcaExistente(
     int obra, QChar tipo, const ChaveItem &chave) const
 {
-    const int fonte = m_indiceFontes.value(chave.fonte, -1);
+    const int fonte = indiceFonte(chave.fonte);
     if (fonte < 0)
         return std::nullopt;
-    return (quint64(quint16(obra)) << 48) | (quint64(tipo == u'S') << 47)
-        | (quint64(fonte & 0x7FFF) << 32) | quint32(chave.codigo);
+    return NaObra(
+        (quint64(tipo == u'S') << 47) | (quint64(fonte & 0x7FFF) << 32) | quint32(chave.codigo),
+        obra);
 }
 
 void ServicosEmpreendimento::Marcar(int obra, QChar tipo, const ChaveItem &chave)
 {
-    m_usados.insert(marca(0, tipo, chave));
-    m_usados.insert(marca(obra, tipo, chave));
+    const quint64 m = marca(0, tipo, chave);
+    m_usados.insert(m);
+    if (obra != 0)
+        m_usados.insert(NaObra(m, obra));
 }
 
 bool ServicosEmpreendimento::Marcado(int obra, QChar tipo, const ChaveItem &chave) const
@@ -369,14 +430,28 @@ QSet<MarcaUso> ServicosEmpreendimento::Usados() const
     return usados;
 }
 
+// The summary's inputs are marked for the undertaking with the first work that marks them.
 void ServicosEmpreendimento::MarcarInsumosDoServico(const ChaveItem &servico, int obra)
 {
     const qsizetype indice = IndiceServico(servico);
-    if (indice < 0 || m_resumosMarcados.contains(marca(obra, u'S', servico)))
+    if (indice < 0)
         return;
-    m_resumosMarcados.insert(marca(obra, u'S', servico));
-    for (const ResumoEmpreendimento &r : m_emp.servicos.at(indice).resumo)
-        Marcar(obra, u'I', r.insumo);
+    const quint64 doServico = marca(0, u'S', servico);
+    const qsizetype antes = m_resumosMarcados.size();
+    m_resumosMarcados.insert(NaObra(doServico, obra));
+    if (m_resumosMarcados.size() == antes)
+        return;
+    bool empreendimento = obra == 0;
+    if (!empreendimento) {
+        m_resumosMarcados.insert(doServico);
+        empreendimento = m_resumosMarcados.size() == antes + 2;
+    }
+    for (const ResumoEmpreendimento &r : m_emp.servicos.at(indice).resumo) {
+        const quint64 m = marca(0, u'I', r.insumo);
+        if (empreendimento)
+            m_usados.insert(m);
+        m_usados.insert(NaObra(m, obra));
+    }
 }
 
 void ServicosEmpreendimento::Avisar(bool erro, const QString &texto)
@@ -692,8 +767,14 @@ void ServicosEmpreendimento::custearPorResumo(qsizetype indice, bool testarSemPr
     QList<pricebase::ParcelaCusto> parcelas;
     parcelas.reserve(s.resumo.size());
     bool semPreco = false;
-    for (ResumoEmpreendimento &r : s.resumo) {
-        const qsizetype i = IndiceInsumo(r.insumo);
+    for (qsizetype k = 0; k < s.resumo.size(); ++k) {
+        ResumoEmpreendimento &r = s.resumo[k];
+        qsizetype i = insumoGuardado(indice, k, r.insumo);
+        if (i < 0) {
+            i = IndiceInsumo(r.insumo);
+            if (i >= 0)
+                guardarInsumo(indice, k, i);
+        }
         const InsumoOrcamento *insumo = i >= 0 ? &m_emp.orcamento.insumos.at(i) : nullptr;
         const CustosCalculados c = CustosLinhaResumo(r, insumo, encargo);
         r.custos = CustosArmazenadosResumo(c);
