@@ -16,9 +16,8 @@ using data::Field;
 
 namespace {
 
-// A dataset's fields by column name, each found once: the names are the callers' texts, kept
-// by address and checked against the field's name at each use (a text built for the call may
-// come back at an address another name had).
+// A dataset's fields by column name, each found once: the names are texts of this file that
+// live as long as the program, kept by address.
 class CamposPorNome
 {
 public:
@@ -28,7 +27,7 @@ public:
     Field *operator()(const char *nome) const
     {
         Field *&f = m_campos[nome];
-        if (!f || f->fieldName().compare(QLatin1String(nome), Qt::CaseInsensitive) != 0)
+        if (!f)
             f = m_ds.fieldByName(QLatin1String(nome));
         return f;
     }
@@ -306,31 +305,38 @@ ChaveItem chaveInsumo(const InsumoOrcamento &i)
 
 // --- services
 
-ValoresServico lerValores(const Leitor &l, const char *prefixo)
+// The six columns of a service's costs or prices.
+struct ColunasValores
 {
-    const auto n
-        = [&](const char *sufixo) { return l.num((QByteArray(prefixo) + sufixo).constData()); };
+    const char *equipamento, *material, *maodeobra, *encargoSocial, *terceiro, *unitario;
+};
+constexpr ColunasValores ColunasCusto {"serv_vl_custo_equipamento", "serv_vl_custo_material",
+    "serv_vl_custo_maodeobra", "serv_vl_custo_encargosocial", "serv_vl_custo_terceiro",
+    "serv_vl_custo_unitario"};
+constexpr ColunasValores ColunasPreco {"serv_vl_preco_equipamento", "serv_vl_preco_material",
+    "serv_vl_preco_maodeobra", "serv_vl_preco_encargosocial", "serv_vl_preco_terceiro",
+    "serv_vl_preco_unitario"};
+
+ValoresServico lerValores(const Leitor &l, const ColunasValores &c)
+{
     ValoresServico v;
-    v.equipamento = n("equipamento");
-    v.material = n("material");
-    v.maodeobra = n("maodeobra");
-    v.encargoSocial = n("encargosocial");
-    v.terceiro = n("terceiro");
-    v.unitario = n("unitario");
+    v.equipamento = l.num(c.equipamento);
+    v.material = l.num(c.material);
+    v.maodeobra = l.num(c.maodeobra);
+    v.encargoSocial = l.num(c.encargoSocial);
+    v.terceiro = l.num(c.terceiro);
+    v.unitario = l.num(c.unitario);
     return v;
 }
 
-void escreverValores(Escritor &e, const char *prefixo, const ValoresServico &v)
+void escreverValores(Escritor &e, const ColunasValores &c, const ValoresServico &v)
 {
-    const auto n = [&](const char *sufixo, double valor) {
-        e.num((QByteArray(prefixo) + sufixo).constData(), valor);
-    };
-    n("equipamento", v.equipamento);
-    n("material", v.material);
-    n("maodeobra", v.maodeobra);
-    n("encargosocial", v.encargoSocial);
-    n("terceiro", v.terceiro);
-    n("unitario", v.unitario);
+    e.num(c.equipamento, v.equipamento);
+    e.num(c.material, v.material);
+    e.num(c.maodeobra, v.maodeobra);
+    e.num(c.encargoSocial, v.encargoSocial);
+    e.num(c.terceiro, v.terceiro);
+    e.num(c.unitario, v.unitario);
 }
 
 CustosArmazenados lerCustos(const Leitor &l)
@@ -428,8 +434,8 @@ ServicoEmpreendimento lerServico(const Leitor &l)
     s.revisao = l.inteiro("serv_nr_revisao");
     s.responsavel = l.txt("serv_nm_responsavel");
     s.ultimaRevisao = l.data("serv_dt_ult_revisao");
-    s.custo = lerValores(l, "serv_vl_custo_");
-    s.preco = lerValores(l, "serv_vl_preco_");
+    s.custo = lerValores(l, ColunasCusto);
+    s.preco = lerValores(l, ColunasPreco);
     s.quantidadeTotal = l.num("serv_qn_total");
     s.valorTotal = l.num("serv_vl_total");
     s.percentualTotal = l.num("serv_pr_total");
@@ -450,8 +456,8 @@ void escreverServico(Escritor &e, const ServicoEmpreendimento &s)
     e.inteiro("serv_nr_revisao", s.revisao);
     e.txtNulo("serv_nm_responsavel", s.responsavel);
     e.data("serv_dt_ult_revisao", s.ultimaRevisao);
-    escreverValores(e, "serv_vl_custo_", s.custo);
-    escreverValores(e, "serv_vl_preco_", s.preco);
+    escreverValores(e, ColunasCusto, s.custo);
+    escreverValores(e, ColunasPreco, s.preco);
     e.num("serv_qn_total", s.quantidadeTotal);
     e.num("serv_vl_total", s.valorTotal);
     e.num("serv_pr_total", s.percentualTotal);
@@ -568,16 +574,26 @@ void escreverPlanilha(
         ds, linhas, chaveDe, [&] { return chaveDe(ler(l)); }, escrever, [](Escritor &) {});
 }
 
-void escreverCategorias(Escritor &e, const char *prefixo, const TotaisCategoria &t)
+// The category totals' columns of the undertaking or of a work.
+struct ColunasCategorias
 {
-    const auto n
-        = [&](const char *s, double v) { e.num((QByteArray(prefixo) + s).constData(), v); };
-    n("_vl_total_equipamento", t.equipamento);
-    n("_vl_total_material", t.material);
-    n("_vl_total_maodeobra", t.maoDeObra);
-    n("_vl_total_encargosocial", t.encargoSocial);
-    n("_vl_total_terceiro", t.terceiro);
-    n("_vl_total_outros", t.outros);
+    const char *equipamento, *material, *maoDeObra, *encargoSocial, *terceiro, *outros;
+};
+constexpr ColunasCategorias CategoriasEmpreendimento {"empr_vl_total_equipamento",
+    "empr_vl_total_material", "empr_vl_total_maodeobra", "empr_vl_total_encargosocial",
+    "empr_vl_total_terceiro", "empr_vl_total_outros"};
+constexpr ColunasCategorias CategoriasObra {"obra_vl_total_equipamento", "obra_vl_total_material",
+    "obra_vl_total_maodeobra", "obra_vl_total_encargosocial", "obra_vl_total_terceiro",
+    "obra_vl_total_outros"};
+
+void escreverCategorias(Escritor &e, const ColunasCategorias &c, const TotaisCategoria &t)
+{
+    e.num(c.equipamento, t.equipamento);
+    e.num(c.material, t.material);
+    e.num(c.maoDeObra, t.maoDeObra);
+    e.num(c.encargoSocial, t.encargoSocial);
+    e.num(c.terceiro, t.terceiro);
+    e.num(c.outros, t.outros);
 }
 
 void escreverObra(Escritor &e, const ObraOrcamento &o)
@@ -592,7 +608,7 @@ void escreverObra(Escritor &e, const ObraOrcamento &o)
     e.num("obra_pr_total", o.percentual);
     e.num("obra_vl_custo_metro2", o.custoMetro2);
     e.num("obra_vl_preco_metro2", o.precoMetro2);
-    escreverCategorias(e, "obra", o.categorias);
+    escreverCategorias(e, CategoriasObra, o.categorias);
 }
 
 void novaLinhaObra(Escritor &e, int empreendimento, int obra)
@@ -695,7 +711,7 @@ void EscreverEmpreendimento(const ConjuntosEmpreendimento &c, const Empreendimen
         r.num("empr_vl_custo_bruto", o.custoBruto);
         r.num("empr_vl_custo_direto", o.custoDireto);
         r.num("empr_vl_faturamento", o.faturamento);
-        escreverCategorias(r, "empr", o.categorias);
+        escreverCategorias(r, CategoriasEmpreendimento, o.categorias);
     }
 
     const auto nova

@@ -648,20 +648,43 @@ void ServicosEmpreendimento::marcarUsado(
 struct ServicosEmpreendimento::Montagem
 {
     QList<ResumoEmpreendimento> resumo;
-    QHash<ChaveItem, qsizetype> indice;
+    std::vector<qsizetype> insumos; // the undertaking's input of each summary row
+    QHash<qsizetype, qsizetype> indice; // summary row by the undertaking's input
     qsizetype obra = -1;
 
-    ResumoEmpreendimento &linha(const ChaveItem &insumo, QChar tipo)
+    // The row of the undertaking's input `insumo` (of key `chave`).
+    ResumoEmpreendimento &linha(qsizetype insumo, const ChaveItem &chave, QChar tipo)
     {
         const qsizetype i = indice.value(insumo, -1);
         if (i >= 0)
             return resumo[i];
         ResumoEmpreendimento nova;
-        nova.insumo = insumo;
+        nova.insumo = chave;
         nova.tipo = tipo;
         resumo.append(nova);
+        insumos.push_back(insumo);
         indice.insert(insumo, resumo.size() - 1);
         return resumo.last();
+    }
+
+    // The rows by source and code, each with its input.
+    void ordenar()
+    {
+        std::vector<qsizetype> ordem(size_t(resumo.size()));
+        std::iota(ordem.begin(), ordem.end(), qsizetype(0));
+        std::sort(ordem.begin(), ordem.end(), [this](qsizetype a, qsizetype b) {
+            return PorFonteECodigo(resumo.at(a), resumo.at(b));
+        });
+        QList<ResumoEmpreendimento> linhas;
+        linhas.reserve(resumo.size());
+        std::vector<qsizetype> deInsumos;
+        deInsumos.reserve(ordem.size());
+        for (qsizetype k : ordem) {
+            linhas.append(std::move(resumo[k]));
+            deInsumos.push_back(insumos[size_t(k)]);
+        }
+        resumo = std::move(linhas);
+        insumos = std::move(deInsumos);
     }
 };
 
@@ -691,7 +714,7 @@ void ServicosEmpreendimento::montar(qsizetype indice, qsizetype obra)
         const qsizetype i = c.item.codigo > 0 ? GarantirInsumo(c.item) : -1;
         if (i < 0)
             continue;
-        ResumoEmpreendimento &r = montagem.linha(c.item, m_emp.orcamento.insumos.at(i).tipo);
+        ResumoEmpreendimento &r = montagem.linha(i, c.item, m_emp.orcamento.insumos.at(i).tipo);
         const double q = c.quantidade;
         if (s.padrao == u'U') {
             r.quantidade = R4(r.quantidade + q);
@@ -704,8 +727,10 @@ void ServicosEmpreendimento::montar(qsizetype indice, qsizetype obra)
             r.quantidade = R4(r.quantidade + q);
         }
     }
-    std::sort(montagem.resumo.begin(), montagem.resumo.end(), PorFonteECodigo);
+    montagem.ordenar();
     m_emp.servicos[indice].resumo = std::move(montagem.resumo);
+    for (size_t k = 0; k < montagem.insumos.size(); ++k)
+        guardarInsumo(indice, qsizetype(k), montagem.insumos[k]);
     custearPorResumo(indice, false);
 }
 
@@ -742,7 +767,7 @@ void ServicosEmpreendimento::expandirServicoAuxiliar(
         const qsizetype i = c.item.codigo > 0 ? GarantirInsumo(c.item) : -1;
         if (i < 0)
             continue;
-        ResumoEmpreendimento &r = montagem.linha(c.item, m_emp.orcamento.insumos.at(i).tipo);
+        ResumoEmpreendimento &r = montagem.linha(i, c.item, m_emp.orcamento.insumos.at(i).tipo);
         if (padrao == u'U') {
             r.quantidade = R4(r.quantidade + m * q);
         } else if (c.insumo == u'E') {
