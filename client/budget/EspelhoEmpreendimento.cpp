@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <array>
 #include <cmath>
 
 namespace vosk::budget {
@@ -305,38 +306,44 @@ ChaveItem chaveInsumo(const InsumoOrcamento &i)
 
 // --- services
 
-// The six columns of a service's costs or prices.
-struct ColunasValores
-{
-    const char *equipamento, *material, *maodeobra, *encargoSocial, *terceiro, *unitario;
-};
-constexpr ColunasValores ColunasCusto {"serv_vl_custo_equipamento", "serv_vl_custo_material",
+// Six money columns by category: equipment, material, labour, social charges, third parties,
+// and the unit value (a service's costs or prices) or the others (category totals).
+using SeisColunas = std::array<const char *, 6>;
+constexpr SeisColunas ColunasCusto {"serv_vl_custo_equipamento", "serv_vl_custo_material",
     "serv_vl_custo_maodeobra", "serv_vl_custo_encargosocial", "serv_vl_custo_terceiro",
     "serv_vl_custo_unitario"};
-constexpr ColunasValores ColunasPreco {"serv_vl_preco_equipamento", "serv_vl_preco_material",
+constexpr SeisColunas ColunasPreco {"serv_vl_preco_equipamento", "serv_vl_preco_material",
     "serv_vl_preco_maodeobra", "serv_vl_preco_encargosocial", "serv_vl_preco_terceiro",
     "serv_vl_preco_unitario"};
+constexpr SeisColunas CategoriasEmpreendimento {"empr_vl_total_equipamento",
+    "empr_vl_total_material", "empr_vl_total_maodeobra", "empr_vl_total_encargosocial",
+    "empr_vl_total_terceiro", "empr_vl_total_outros"};
+constexpr SeisColunas CategoriasObra {"obra_vl_total_equipamento", "obra_vl_total_material",
+    "obra_vl_total_maodeobra", "obra_vl_total_encargosocial", "obra_vl_total_terceiro",
+    "obra_vl_total_outros"};
 
-ValoresServico lerValores(const Leitor &l, const ColunasValores &c)
+void escreverSeis(Escritor &e, const SeisColunas &c, const std::array<double, 6> &v)
+{
+    for (size_t i = 0; i < c.size(); ++i)
+        e.num(c[i], v[i]);
+}
+
+ValoresServico lerValores(const Leitor &l, const SeisColunas &c)
 {
     ValoresServico v;
-    v.equipamento = l.num(c.equipamento);
-    v.material = l.num(c.material);
-    v.maodeobra = l.num(c.maodeobra);
-    v.encargoSocial = l.num(c.encargoSocial);
-    v.terceiro = l.num(c.terceiro);
-    v.unitario = l.num(c.unitario);
+    v.equipamento = l.num(c[0]);
+    v.material = l.num(c[1]);
+    v.maodeobra = l.num(c[2]);
+    v.encargoSocial = l.num(c[3]);
+    v.terceiro = l.num(c[4]);
+    v.unitario = l.num(c[5]);
     return v;
 }
 
-void escreverValores(Escritor &e, const ColunasValores &c, const ValoresServico &v)
+void escreverValores(Escritor &e, const SeisColunas &c, const ValoresServico &v)
 {
-    e.num(c.equipamento, v.equipamento);
-    e.num(c.material, v.material);
-    e.num(c.maodeobra, v.maodeobra);
-    e.num(c.encargoSocial, v.encargoSocial);
-    e.num(c.terceiro, v.terceiro);
-    e.num(c.unitario, v.unitario);
+    escreverSeis(
+        e, c, {v.equipamento, v.material, v.maodeobra, v.encargoSocial, v.terceiro, v.unitario});
 }
 
 CustosArmazenados lerCustos(const Leitor &l)
@@ -574,26 +581,10 @@ void escreverPlanilha(
         ds, linhas, chaveDe, [&] { return chaveDe(ler(l)); }, escrever, [](Escritor &) {});
 }
 
-// The category totals' columns of the undertaking or of a work.
-struct ColunasCategorias
+void escreverCategorias(Escritor &e, const SeisColunas &c, const TotaisCategoria &t)
 {
-    const char *equipamento, *material, *maoDeObra, *encargoSocial, *terceiro, *outros;
-};
-constexpr ColunasCategorias CategoriasEmpreendimento {"empr_vl_total_equipamento",
-    "empr_vl_total_material", "empr_vl_total_maodeobra", "empr_vl_total_encargosocial",
-    "empr_vl_total_terceiro", "empr_vl_total_outros"};
-constexpr ColunasCategorias CategoriasObra {"obra_vl_total_equipamento", "obra_vl_total_material",
-    "obra_vl_total_maodeobra", "obra_vl_total_encargosocial", "obra_vl_total_terceiro",
-    "obra_vl_total_outros"};
-
-void escreverCategorias(Escritor &e, const ColunasCategorias &c, const TotaisCategoria &t)
-{
-    e.num(c.equipamento, t.equipamento);
-    e.num(c.material, t.material);
-    e.num(c.maoDeObra, t.maoDeObra);
-    e.num(c.encargoSocial, t.encargoSocial);
-    e.num(c.terceiro, t.terceiro);
-    e.num(c.outros, t.outros);
+    escreverSeis(
+        e, c, {t.equipamento, t.material, t.maoDeObra, t.encargoSocial, t.terceiro, t.outros});
 }
 
 void escreverObra(Escritor &e, const ObraOrcamento &o)
