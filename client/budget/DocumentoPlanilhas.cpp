@@ -442,7 +442,6 @@ void DocumentoEmpreendimento::PrepararEncargosSociais(int planilha)
         = planilha == 1 ? *c.cdsEmpreendimentoEncargoSocial : *c.cdsEmpreendimentoEncargoSocial2;
     data::ClientDataSet &modelo = *m_modeloEncargos[planilha - 1];
     const auto mostrar = qScopeGuard([this] { emit encargosMudaram(); });
-    const auto espera = esperar();
     const QString tipo = c.cdsCadastro->fieldByName(folhaEncargos(planilha).tipo)->asString();
     switch (PreparoDaPlanilhaEncargos(tipo, ds.isEmpty())) {
     case PreparoEncargos::Esvaziar: {
@@ -456,6 +455,9 @@ void DocumentoEmpreendimento::PrepararEncargosSociais(int planilha)
     case PreparoEncargos::CopiarModelo:
         break;
     }
+    // The wait shows only for the model's reading and copying (a sheet kept or emptied is at
+    // once, and a calculation prepares both sheets twice).
+    const auto espera = esperar();
     modelo.close();
     for (const QString &p : {cemp::Ano, cemp::Mes, cemp::Ordem})
         modelo.setParam(p, c.cdsCadastro->fieldByName(p)->value());

@@ -54,17 +54,23 @@ constexpr int TentativasCodigoNovo = 3;
 // The least time between two repaints of the wait dialog during a run (milliseconds).
 constexpr int IntervaloRepintura = 50;
 
-// The wait dialog shows the text and bar; window messages are let through when the text changes,
-// a few times a second at most (the text names every row of a calculation), so the dialog
-// repaints without the run waiting on it row by row.
+// The wait dialog shows the text and bar, a few times a second at most (the text names every
+// row of a calculation, and the bar repaints itself at once whenever it moves): between two
+// showings a step's rows only pass, and the first and last row of a bar always show. Window
+// messages are let through when the text shown changes, so the dialog repaints without the run
+// waiting on it row by row.
 void mostrarProgresso(QElapsedTimer &relogio, const QString &legenda, int posicao, int maximo)
 {
     shell::TDlgEsperaForm *w = shell::DlgEsperaForm();
     if (!w)
         return;
+    const bool extremo = maximo <= 0 || posicao <= 1 || posicao >= maximo;
+    const bool aTempo = !relogio.isValid() || relogio.elapsed() >= IntervaloRepintura;
+    if (!extremo && !aTempo)
+        return;
     const bool novaLegenda = w->legenda() != legenda;
     w->mostrarPasso(legenda, posicao, maximo);
-    if (novaLegenda && (!relogio.isValid() || relogio.elapsed() >= IntervaloRepintura)) {
+    if (novaLegenda && aTempo) {
         relogio.start();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }

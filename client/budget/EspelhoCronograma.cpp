@@ -20,17 +20,32 @@ namespace cobra = campos::obra;
 
 namespace {
 
-std::optional<int> inteiroOpcional(const ClientDataSet &ds, const QString &campo)
+std::optional<int> inteiroOpcional(const Field *f)
 {
-    const Field *f = ds.fieldByName(campo);
     return f->isNull() ? std::optional<int>() : std::optional<int>(int(f->asInteger()));
 }
 
-std::optional<double> numeroOpcional(const ClientDataSet &ds, const QString &campo)
+std::optional<double> numeroOpcional(const Field *f)
 {
-    const Field *f = ds.fieldByName(campo);
     return f->isNull() ? std::optional<double>() : std::optional<double>(f->asFloat());
 }
+
+// A stored schedule row's fields, found once for a walk over the rows.
+struct CamposCronograma
+{
+    Field *orcamento, *periodo, *inicio, *duracao, *percentual, *valor, *percentualObra;
+
+    explicit CamposCronograma(const ClientDataSet &ds)
+    {
+        orcamento = ds.fieldByName(ccron::Orcamento);
+        periodo = ds.fieldByName(ccron::Periodo);
+        inicio = ds.fieldByName(ccron::Inicio);
+        duracao = ds.fieldByName(ccron::Duracao);
+        percentual = ds.fieldByName(ccron::PercentualExecucao);
+        valor = ds.fieldByName(ccron::ValorExecucao);
+        percentualObra = ds.fieldByName(ccron::PercentualObra);
+    }
+};
 
 bool mesmoInteiro(const Field *f, const std::optional<int> &v)
 {
@@ -72,16 +87,17 @@ QList<CronogramaGravado> LerCronogramaGravado(ClientDataSet &ds)
     if (!ds.active())
         return gravados;
     gravados.reserve(ds.recordCount());
+    const CamposCronograma c(ds);
     for (int r = 0; r < ds.recordCount(); ++r) {
         ds.withRecord(r, [&] {
             CronogramaGravado g;
-            g.orcamento = inteiroOpcional(ds, ccron::Orcamento).value_or(0);
-            g.periodo = inteiroOpcional(ds, ccron::Periodo).value_or(0);
-            g.inicio = inteiroOpcional(ds, ccron::Inicio);
-            g.duracao = inteiroOpcional(ds, ccron::Duracao);
-            g.percentual = numeroOpcional(ds, ccron::PercentualExecucao);
-            g.valor = numeroOpcional(ds, ccron::ValorExecucao);
-            g.percentualObra = numeroOpcional(ds, ccron::PercentualObra);
+            g.orcamento = inteiroOpcional(c.orcamento).value_or(0);
+            g.periodo = inteiroOpcional(c.periodo).value_or(0);
+            g.inicio = inteiroOpcional(c.inicio);
+            g.duracao = inteiroOpcional(c.duracao);
+            g.percentual = numeroOpcional(c.percentual);
+            g.valor = numeroOpcional(c.valor);
+            g.percentualObra = numeroOpcional(c.percentualObra);
             gravados.append(g);
         });
     }
@@ -98,17 +114,8 @@ void EscreverCronogramaGravado(
     for (qsizetype i = 0; i < gravados.size(); ++i)
         posicao.insert({gravados.at(i).orcamento, gravados.at(i).periodo}, i);
     QList<bool> vistos(gravados.size(), false);
-    struct Campos
-    {
-        Field *inicio, *duracao, *percentual, *valor, *percentualObra;
-    };
-    const auto campos = [&ds] {
-        return Campos {ds.fieldByName(ccron::Inicio), ds.fieldByName(ccron::Duracao),
-            ds.fieldByName(ccron::PercentualExecucao), ds.fieldByName(ccron::ValorExecucao),
-            ds.fieldByName(ccron::PercentualObra)};
-    };
+    const CamposCronograma c(ds);
     const auto escrever = [&](const CronogramaGravado &g) {
-        const Campos c = campos();
         escreverInteiro(c.inicio, g.inicio);
         escreverInteiro(c.duracao, g.duracao);
         escreverNumero(c.percentual, g.percentual);
@@ -118,8 +125,8 @@ void EscreverCronogramaGravado(
     ds.disableControls();
     for (int r = ds.recordCount(); r >= 1; --r) {
         ds.setRecNo(r);
-        const QPair<int, int> chave {int(inteiroOpcional(ds, ccron::Orcamento).value_or(0)),
-            int(inteiroOpcional(ds, ccron::Periodo).value_or(0))};
+        const QPair<int, int> chave {
+            inteiroOpcional(c.orcamento).value_or(0), inteiroOpcional(c.periodo).value_or(0)};
         const auto i = posicao.constFind(chave);
         if (i == posicao.constEnd() || vistos.at(*i)) {
             ds.deleteRecord();
@@ -127,7 +134,6 @@ void EscreverCronogramaGravado(
         }
         vistos[*i] = true;
         const CronogramaGravado &g = gravados.at(*i);
-        const Campos c = campos();
         if (mesmoInteiro(c.inicio, g.inicio) && mesmoInteiro(c.duracao, g.duracao)
             && mesmoNumero(c.percentual, g.percentual) && mesmoNumero(c.valor, g.valor)
             && mesmoNumero(c.percentualObra, g.percentualObra)) {
@@ -144,8 +150,8 @@ void EscreverCronogramaGravado(
         ds.append();
         ds.fieldByName(ccron::Empreendimento)->setAsInteger(empreendimento);
         ds.fieldByName(ccron::Obra)->setAsInteger(obra);
-        ds.fieldByName(ccron::Orcamento)->setAsInteger(g.orcamento);
-        ds.fieldByName(ccron::Periodo)->setAsInteger(g.periodo);
+        c.orcamento->setAsInteger(g.orcamento);
+        c.periodo->setAsInteger(g.periodo);
         escrever(g);
         ds.post();
     }

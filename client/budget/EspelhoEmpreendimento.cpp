@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <array>
 #include <cmath>
 
 namespace vosk::budget {
@@ -39,14 +40,34 @@ namespace csobra = campos::servicoobra;
 
 namespace {
 
+// A dataset's fields by column name, each found once per walk.
+class CamposPorNome
+{
+public:
+    explicit CamposPorNome(const ClientDataSet &ds)
+        : m_ds(ds)
+    { }
+    Field *operator()(const QString &nome) const
+    {
+        Field *&f = m_campos[nome];
+        if (!f)
+            f = m_ds.fieldByName(nome);
+        return f;
+    }
+
+private:
+    const ClientDataSet &m_ds;
+    mutable QHash<QString, Field *> m_campos;
+};
+
 // The current row of a dataset read by column name.
 class Leitor
 {
 public:
     explicit Leitor(const ClientDataSet &ds)
-        : m_ds(ds)
+        : m_campos(ds)
     { }
-    const Field *campo(const QString &nome) const { return m_ds.fieldByName(nome); }
+    const Field *campo(const QString &nome) const { return m_campos(nome); }
     double num(const QString &nome) const { return campo(nome)->asFloat(); }
     std::optional<double> opt(const QString &nome) const
     {
@@ -71,16 +92,18 @@ public:
     }
 
 private:
-    const ClientDataSet &m_ds;
+    CamposPorNome m_campos;
 };
 
 // Writes into the current row only the values that differ from what it holds; a browsed row is
-// put into edit at the first difference (`editou` tells the caller to post it).
+// put into edit at the first difference (`editou` tells the caller to post it; cleared for the
+// next row by the caller that reuses the writer).
 class Escritor
 {
 public:
     explicit Escritor(ClientDataSet &ds)
         : m_ds(ds)
+        , m_campos(ds)
     { }
     bool editou = false;
 
@@ -156,7 +179,7 @@ public:
     }
 
 private:
-    Field *campo(const QString &nome) const { return m_ds.fieldByName(nome); }
+    Field *campo(const QString &nome) const { return m_campos(nome); }
     void editar()
     {
         if (m_ds.state() == data::DataSetState::Browse) {
@@ -165,6 +188,7 @@ private:
         }
     }
     ClientDataSet &m_ds;
+    CamposPorNome m_campos;
 };
 
 // The dataset's views told nothing until the guard ends, and its cursor back where it was.
@@ -194,9 +218,10 @@ private:
 // The rows of `ds` brought in line with `itens`, matched by key: rows whose key is not among
 // them are deleted, the others written (only what differs), the missing ones appended with
 // `novo` filling their link columns first.
+// `e` writes into `ds` (kept by callers that bring many lists into one nested dataset).
 template<class T, class FChave, class FLer, class FEscrever, class FNovo>
-void sincronizar(ClientDataSet &ds, const QList<T> &itens, FChave chaveDe, FLer chaveDaLinha,
-    FEscrever escrever, FNovo novo)
+void sincronizar(ClientDataSet &ds, Escritor &e, const QList<T> &itens, FChave chaveDe,
+    FLer chaveDaLinha, FEscrever escrever, FNovo novo)
 {
     if (!ds.active())
         return;
@@ -214,7 +239,7 @@ void sincronizar(ClientDataSet &ds, const QList<T> &itens, FChave chaveDe, FLer 
             continue;
         }
         vistos.insert(*i);
-        Escritor e(ds);
+        e.editou = false;
         escrever(e, itens.at(*i));
         if (ds.state() != data::DataSetState::Browse)
             ds.post();
@@ -223,12 +248,20 @@ void sincronizar(ClientDataSet &ds, const QList<T> &itens, FChave chaveDe, FLer 
         if (vistos.contains(i))
             continue;
         ds.append();
-        Escritor e(ds);
+        e.editou = false;
         novo(e);
         escrever(e, itens.at(i));
         if (ds.state() != data::DataSetState::Browse)
             ds.post();
     }
+}
+
+template<class T, class FChave, class FLer, class FEscrever, class FNovo>
+void sincronizar(ClientDataSet &ds, const QList<T> &itens, FChave chaveDe, FLer chaveDaLinha,
+    FEscrever escrever, FNovo novo)
+{
+    Escritor e(ds);
+    sincronizar(ds, e, itens, chaveDe, chaveDaLinha, escrever, novo);
 }
 
 // --- inputs (the undertaking's and the works')
@@ -295,29 +328,60 @@ ChaveItem chaveInsumo(const InsumoOrcamento &i)
 
 // --- services
 
-ValoresServico lerValores(const Leitor &l, const QString &prefixo)
+// Six money columns by category: equipment, material, labour, social charges, third parties,
+// and the unit value (a service's costs or prices) or the others (category totals).
+using SeisColunas = std::array<QString, 6>;
+SeisColunas seisColunas(const QString &inicio, const char *ultima)
 {
-    const auto n = [&](const char *sufixo) { return l.num(prefixo + QLatin1String(sufixo)); };
+    return {inicio + QLatin1String("equipamento"), inicio + QLatin1String("material"),
+        inicio + QLatin1String("maodeobra"), inicio + QLatin1String("encargosocial"),
+        inicio + QLatin1String("terceiro"), inicio + QLatin1String(ultima)};
+}
+const SeisColunas &ColunasCusto()
+{
+    static const SeisColunas c = seisColunas(cserv::PrefixoCusto, "unitario");
+    return c;
+}
+const SeisColunas &ColunasPreco()
+{
+    static const SeisColunas c = seisColunas(cserv::PrefixoPreco, "unitario");
+    return c;
+}
+const SeisColunas &CategoriasEmpreendimento()
+{
+    static const SeisColunas c
+        = seisColunas(cemp::PrefixoCategorias + QLatin1String("_vl_total_"), "outros");
+    return c;
+}
+const SeisColunas &CategoriasObra()
+{
+    static const SeisColunas c
+        = seisColunas(cobra::PrefixoCategorias + QLatin1String("_vl_total_"), "outros");
+    return c;
+}
+
+void escreverSeis(Escritor &e, const SeisColunas &c, const std::array<double, 6> &v)
+{
+    for (size_t i = 0; i < c.size(); ++i)
+        e.num(c[i], v[i]);
+}
+
+ValoresServico lerValores(const Leitor &l, const SeisColunas &c)
+{
     ValoresServico v;
-    v.equipamento = n("equipamento");
-    v.material = n("material");
-    v.maodeobra = n("maodeobra");
-    v.encargoSocial = n("encargosocial");
-    v.terceiro = n("terceiro");
-    v.unitario = n("unitario");
+    v.equipamento = l.num(c[0]);
+    v.material = l.num(c[1]);
+    v.maodeobra = l.num(c[2]);
+    v.encargoSocial = l.num(c[3]);
+    v.terceiro = l.num(c[4]);
+    v.unitario = l.num(c[5]);
     return v;
 }
 
-void escreverValores(Escritor &e, const QString &prefixo, const ValoresServico &v)
+void escreverValores(Escritor &e, const SeisColunas &c, const ValoresServico &v)
 {
-    const auto n
-        = [&](const char *sufixo, double valor) { e.num(prefixo + QLatin1String(sufixo), valor); };
-    n("equipamento", v.equipamento);
-    n("material", v.material);
-    n("maodeobra", v.maodeobra);
-    n("encargosocial", v.encargoSocial);
-    n("terceiro", v.terceiro);
-    n("unitario", v.unitario);
+    escreverSeis(
+        e, c, {v.equipamento, v.material, v.maodeobra, v.encargoSocial, v.terceiro, v.unitario});
 }
 
 CustosArmazenados lerCustos(const Leitor &l)
@@ -415,8 +479,8 @@ ServicoEmpreendimento lerServico(const Leitor &l)
     s.revisao = l.inteiro(cserv::Revisao);
     s.responsavel = l.txt(cserv::Responsavel);
     s.ultimaRevisao = l.data(cserv::UltimaRevisao);
-    s.custo = lerValores(l, cserv::PrefixoCusto);
-    s.preco = lerValores(l, cserv::PrefixoPreco);
+    s.custo = lerValores(l, ColunasCusto());
+    s.preco = lerValores(l, ColunasPreco());
     s.quantidadeTotal = l.num(cserv::QuantidadeTotal);
     s.valorTotal = l.num(cserv::ValorTotal);
     s.percentualTotal = l.num(cserv::PercentualTotal);
@@ -437,8 +501,8 @@ void escreverServico(Escritor &e, const ServicoEmpreendimento &s)
     e.inteiro(cserv::Revisao, s.revisao);
     e.txtNulo(cserv::Responsavel, s.responsavel);
     e.data(cserv::UltimaRevisao, s.ultimaRevisao);
-    escreverValores(e, cserv::PrefixoCusto, s.custo);
-    escreverValores(e, cserv::PrefixoPreco, s.preco);
+    escreverValores(e, ColunasCusto(), s.custo);
+    escreverValores(e, ColunasPreco(), s.preco);
     e.num(cserv::QuantidadeTotal, s.quantidadeTotal);
     e.num(cserv::ValorTotal, s.valorTotal);
     e.num(cserv::PercentualTotal, s.percentualTotal);
@@ -555,15 +619,10 @@ void escreverPlanilha(
         ds, linhas, chaveDe, [&] { return chaveDe(ler(l)); }, escrever, [](Escritor &) {});
 }
 
-void escreverCategorias(Escritor &e, const QString &prefixo, const TotaisCategoria &t)
+void escreverCategorias(Escritor &e, const SeisColunas &c, const TotaisCategoria &t)
 {
-    const auto n = [&](const char *s, double v) { e.num(prefixo + QLatin1String(s), v); };
-    n("_vl_total_equipamento", t.equipamento);
-    n("_vl_total_material", t.material);
-    n("_vl_total_maodeobra", t.maoDeObra);
-    n("_vl_total_encargosocial", t.encargoSocial);
-    n("_vl_total_terceiro", t.terceiro);
-    n("_vl_total_outros", t.outros);
+    escreverSeis(
+        e, c, {t.equipamento, t.material, t.maoDeObra, t.encargoSocial, t.terceiro, t.outros});
 }
 
 void escreverObra(Escritor &e, const ObraOrcamento &o)
@@ -578,7 +637,7 @@ void escreverObra(Escritor &e, const ObraOrcamento &o)
     e.num(cobra::Percentual, o.percentual);
     e.num(cobra::CustoMetro2, o.custoMetro2);
     e.num(cobra::PrecoMetro2, o.precoMetro2);
-    escreverCategorias(e, cobra::PrefixoCategorias, o.categorias);
+    escreverCategorias(e, CategoriasObra(), o.categorias);
 }
 
 void novaLinhaObra(Escritor &e, int empreendimento, int obra)
@@ -681,7 +740,7 @@ void EscreverEmpreendimento(const ConjuntosEmpreendimento &c, const Empreendimen
         r.num(cemp::CustoBruto, o.custoBruto);
         r.num(cemp::CustoDireto, o.custoDireto);
         r.num(cemp::Faturamento, o.faturamento);
-        escreverCategorias(r, cemp::PrefixoCategorias, o.categorias);
+        escreverCategorias(r, CategoriasEmpreendimento(), o.categorias);
     }
 
     const auto nova
@@ -703,6 +762,8 @@ void EscreverEmpreendimento(const ConjuntosEmpreendimento &c, const Empreendimen
         const Leitor l(servicos);
         const Leitor lc(*c.cdsEmpreendimentoComposicao);
         const Leitor lr(*c.cdsEmpreendimentoComposicaoResumo);
+        Escritor ec(*c.cdsEmpreendimentoComposicao);
+        Escritor er(*c.cdsEmpreendimentoComposicaoResumo);
         sincronizar(
             servicos, d.servicos, [](const ServicoEmpreendimento &s) { return s.chave; },
             [&] { return l.chave(cserv::Fonte, cserv::Codigo); },
@@ -716,7 +777,7 @@ void EscreverEmpreendimento(const ConjuntosEmpreendimento &c, const Empreendimen
                     y.chave(ccomp::Fonte, ccomp::Servico, s.chave);
                 };
                 sincronizar(
-                    *c.cdsEmpreendimentoComposicao, s.composicao,
+                    *c.cdsEmpreendimentoComposicao, ec, s.composicao,
                     [](const ComposicaoEmpreendimento &k) { return qMakePair(k.tipo, k.item); },
                     [&] {
                         return qMakePair(
@@ -724,7 +785,7 @@ void EscreverEmpreendimento(const ConjuntosEmpreendimento &c, const Empreendimen
                     },
                     escreverComposicao, novaDoServico);
                 sincronizar(
-                    *c.cdsEmpreendimentoComposicaoResumo, s.resumo,
+                    *c.cdsEmpreendimentoComposicaoResumo, er, s.resumo,
                     [](const ResumoEmpreendimento &k) { return k.insumo; },
                     [&] { return lr.chave(cres::FonteInsumo, cres::Insumo); }, escreverResumo,
                     novaDoServico);

@@ -176,7 +176,6 @@ lxw_error prepararFolha(
         const double largura = c == 0 && copia.variasObras ? 18 : Layout[c].largura;
         e = worksheet_set_column(folha, c, c, largura, f.coluna[c]);
     }
-    e = e ? e : worksheet_set_column(folha, Colunas, LXW_COL_MAX - 1, LXW_DEF_COL_WIDTH, f.padrao);
     for (lxw_row_t r = 0; r < 3 && !e; ++r) {
         const QString valor
             = r < lxw_row_t(copia.cabecalho.size()) ? copia.cabecalho.at(int(r)) : QString();
@@ -222,6 +221,11 @@ QString GravarPlanilhaExcel(
             aoProgredir(int(i + 1));
     }
     e = e ? e : escritor.total(r, copia.total);
+    // The columns past the copy's take the sheet's font once every row is written: set before,
+    // they would make each row written walk every column of the sheet.
+    e = e
+        ? e
+        : worksheet_set_column(folha, Colunas, LXW_COL_MAX - 1, LXW_DEF_COL_WIDTH, formatos.padrao);
     const lxw_error fechamento = workbook_close(livro);
     if (e || fechamento) {
         QFile::remove(arquivo);

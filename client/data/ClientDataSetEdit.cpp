@@ -216,11 +216,12 @@ void ClientDataSet::post()
         if (f->m_kind != FieldKind::Data || !f->required || f->readOnly
             || f->m_tipo == packet::FieldType::Dataset)
             continue;
+        if (!packet::isNull(m_store->value(r, f->m_posicao)))
+            continue;
         // The link to the master is copied in when the master gets its key (the save does it).
         if (m_master && m_master->findField(f->m_nome))
             continue;
-        if (packet::isNull(m_store->value(r, f->m_posicao)))
-            throw Erro(QStringLiteral("O campo '%1' deve ter um valor.").arg(f->rotulo()));
+        throw Erro(QStringLiteral("O campo '%1' deve ter um valor.").arg(f->rotulo()));
     }
     // An edit that leaves the values as they were changes nothing.
     m_store->settle(r);

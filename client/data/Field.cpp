@@ -96,7 +96,13 @@ QString RotuloDoNome(const QString &nome)
 
 QString Field::rotulo() const
 {
-    return displayLabel.isEmpty() ? RotuloDoNome(m_nome) : displayLabel;
+    if (!displayLabel.isEmpty())
+        return displayLabel;
+    if (m_rotuloDoNome.isEmpty() || m_nomeDoRotulo != m_nome) {
+        m_rotuloDoNome = RotuloDoNome(m_nome);
+        m_nomeDoRotulo = m_nome;
+    }
+    return m_rotuloDoNome;
 }
 
 QString Field::asString() const

@@ -103,6 +103,10 @@ private:
     friend class DataSetCursor;
     ClientDataSet *m_dataSet;
     QString m_nome;
+    // The words of the name, made at the first need (every value set names the field for its
+    // refusal) and made again when the name changes.
+    mutable QString m_rotuloDoNome;
+    mutable QString m_nomeDoRotulo;
     packet::FieldType m_tipo;
     FieldKind m_kind;
     int m_tamanho = 0;

@@ -75,11 +75,25 @@ struct Acrescimo
     double improdutiva = 0;
 };
 
+// The quantities summed here are 0 or already at 4 decimals, which R4 keeps: adding nothing
+// leaves them as they are.
+void Somar(double &total, double parcela)
+{
+    if (parcela != 0)
+        total = R4(total + parcela);
+}
+
 void Acrescentar(InsumoOrcamento &insumo, const Acrescimo &a)
 {
-    insumo.quantidade = R4(insumo.quantidade + a.quantidade);
-    insumo.quantidadeProdutiva = R4(insumo.quantidadeProdutiva + a.produtiva);
-    insumo.quantidadeImprodutiva = R4(insumo.quantidadeImprodutiva + a.improdutiva);
+    Somar(insumo.quantidade, a.quantidade);
+    Somar(insumo.quantidadeProdutiva, a.produtiva);
+    Somar(insumo.quantidadeImprodutiva, a.improdutiva);
+}
+
+// q x v at 4 decimals (0 without computing when v is 0).
+double Vezes(double q, double v)
+{
+    return v != 0 ? R4(q * v) : 0.0;
 }
 
 // One run: the undertaking, the operations on its services and the options.
@@ -113,9 +127,10 @@ private:
     void marcarVisibilidade(LinhaOrcamento &linha);
     void linhaSemCodigo(qsizetype obra, LinhaOrcamento &linha);
     void linhaServico(qsizetype obra, LinhaOrcamento &linha);
-    void insumosDoServico(qsizetype obra, const LinhaOrcamento &linha, const ChaveItem &servico);
+    void insumosDoServico(qsizetype obra, const LinhaOrcamento &linha, qsizetype servico);
     void linhaInsumo(qsizetype obra, LinhaOrcamento &linha);
     void acrescentarInsumo(qsizetype obra, qsizetype insumo, const Acrescimo &a);
+    InsumoOrcamento &insumoDaObra(qsizetype obra, qsizetype insumo);
     void obrasNaoSelecionadas();
     void limparObra(qsizetype obra);
     void limpeza();
@@ -133,6 +148,9 @@ private:
     std::optional<ServicosEmpreendimento> m_servicos;
     QList<AvisoCalculo> m_avisos;
     QChar m_marcaGrupo; // the visibility mark of the rows after a group row
+    // The work being walked: its copy of each undertaking input, by the input's index (-1:
+    // not known yet).
+    std::vector<qsizetype> m_daObra;
 };
 
 void Calculo::Executar()
@@ -209,6 +227,7 @@ void Calculo::obra(qsizetype o)
     // The work's inputs are added up again from its rows whatever the option, so that they
     // never grow from run to run; the option decides whether services bring their inputs.
     ZerarQuantidades(m_emp.orcamento.obras[o].insumos);
+    m_daObra.assign(size_t(m_emp.orcamento.insumos.size()), -1);
     const int codigo = m_emp.orcamento.obras.at(o).codigo;
     const int total = m_emp.orcamento.obras.at(o).linhas.size();
     for (qsizetype i = 0; i < total; ++i) {
@@ -266,7 +285,7 @@ void Calculo::linhaSemCodigo(qsizetype o, LinhaOrcamento &linha)
     insumo.responsavel = m_opcoes.usuario;
     insumo.ultimaRevisao = m_opcoes.agora;
     preencher(insumo);
-    InsumoOrcamento &daObra = m_emp.orcamento.obras[o].insumos[m_servicos->InsumoDaObra(o, chave)];
+    InsumoOrcamento &daObra = insumoDaObra(o, indice);
     daObra.descricao = linha.descricao;
     daObra.tipo = u'9';
     preencher(daObra);
@@ -305,29 +324,31 @@ void Calculo::linhaServico(qsizetype o, LinhaOrcamento &linha)
         copia.descricao = linha.descricao;
         copia.unidade = linha.unidade;
     }
-    insumosDoServico(o, linha, chave);
+    insumosDoServico(o, linha, indice);
     if (incorporado)
         m_servicos->CalcularServico(chave);
     m_servicos->MarcarServicoUsado(chave, obra);
 }
 
-void Calculo::insumosDoServico(qsizetype o, const LinhaOrcamento &linha, const ChaveItem &servico)
+void Calculo::insumosDoServico(qsizetype o, const LinhaOrcamento &linha, qsizetype servico)
 {
     const int obra = m_emp.orcamento.obras.at(o).codigo;
-    const QList<ResumoEmpreendimento> resumo
-        = m_emp.servicos.at(m_servicos->IndiceServico(servico)).resumo;
+    const ServicoEmpreendimento &s = m_emp.servicos.at(servico);
+    const ChaveItem chave = s.chave;
+    const QList<ResumoEmpreendimento> resumo = s.resumo;
     const double q = linha.quantidade.value_or(0);
-    m_servicos->MarcarInsumosDoServico(servico, obra);
+    m_servicos->MarcarInsumosDoServico(chave, obra);
     if (!m_opcoes.curvaABC)
         return;
-    for (const ResumoEmpreendimento &r : resumo) {
-        const qsizetype indice = m_servicos->GarantirInsumo(r.insumo, r.tipo);
+    for (qsizetype k = 0; k < resumo.size(); ++k) {
+        const ResumoEmpreendimento &r = resumo.at(k);
+        const qsizetype indice = m_servicos->InsumoDoResumo(servico, k);
         if (indice < 0) {
-            m_servicos->Avisar(true, MensagemInsumoForaDoPeriodo(r.insumo, servico, m_referencia));
+            m_servicos->Avisar(true, MensagemInsumoForaDoPeriodo(r.insumo, chave, m_referencia));
             continue;
         }
         acrescentarInsumo(
-            o, indice, {R4(q * r.quantidade), R4(q * r.produtiva), R4(q * r.improdutiva)});
+            o, indice, {R4(q * r.quantidade), Vezes(q, r.produtiva), Vezes(q, r.improdutiva)});
     }
 }
 
@@ -337,10 +358,22 @@ void Calculo::acrescentarInsumo(qsizetype o, qsizetype indice, const Acrescimo &
 {
     InsumoOrcamento &insumo = m_emp.orcamento.insumos[indice];
     Acrescentar(insumo, a);
-    const ChaveItem chave {insumo.fonte, insumo.codigo};
-    InsumoOrcamento &daObra = m_emp.orcamento.obras[o].insumos[m_servicos->InsumoDaObra(o, chave)];
+    InsumoOrcamento &daObra = insumoDaObra(o, indice);
     CopiarDadosInsumo(daObra, m_emp.orcamento.insumos.at(indice));
     Acrescentar(daObra, a);
+}
+
+// The work's copy of the undertaking's input `indice` (appended when missing).
+InsumoOrcamento &Calculo::insumoDaObra(qsizetype o, qsizetype indice)
+{
+    if (size_t(indice) >= m_daObra.size())
+        m_daObra.resize(size_t(indice) + 1, -1);
+    qsizetype &daObra = m_daObra[size_t(indice)];
+    if (daObra < 0) {
+        const InsumoOrcamento &insumo = m_emp.orcamento.insumos.at(indice);
+        daObra = m_servicos->InsumoDaObra(o, {insumo.fonte, insumo.codigo});
+    }
+    return m_emp.orcamento.obras[o].insumos[daObra];
 }
 
 void Calculo::linhaInsumo(qsizetype o, LinhaOrcamento &linha)
@@ -360,7 +393,7 @@ void Calculo::linhaInsumo(qsizetype o, LinhaOrcamento &linha)
         insumo.descricao = linha.descricao;
         insumo.unidade = linha.unidade;
     }
-    InsumoOrcamento &daObra = m_emp.orcamento.obras[o].insumos[m_servicos->InsumoDaObra(o, chave)];
+    InsumoOrcamento &daObra = insumoDaObra(o, indice);
     daObra.descricao = linha.descricao;
     daObra.unidade = linha.unidade;
     m_servicos->Marcar(obra, u'I', chave);

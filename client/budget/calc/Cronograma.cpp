@@ -1,6 +1,7 @@
 #include "client/budget/calc/Cronograma.h"
 
 #include "client/budget/calc/NumeroItem.h"
+#include "client/pricebase/calc/Arredondamento.h"
 #include "core/Dinheiro.h"
 #include "core/Numeros.h"
 
@@ -27,7 +28,7 @@ Decimal duasCasas(std::optional<double> x)
 
 double porcento(double parte, double todo)
 {
-    return todo > 0 ? Arredondar(parte / todo * 100.0, 2) : 0.0;
+    return todo > 0 ? pricebase::R2(parte / todo * 100.0) : 0.0;
 }
 
 using Gravados = std::map<std::pair<int, int>, CronogramaGravado>;
@@ -167,7 +168,7 @@ void completar(LinhaCronograma &l, double valorObra, QChar unidade, Gravados &gr
     for (int p = 1; p <= n; ++p) {
         CelulaCronograma &c = l.periodos[p - 1];
         if (c.percentual && *c.percentual > 0) {
-            c.valor = Arredondar(l.valor * *c.percentual / 100.0, 2);
+            c.valor = pricebase::R2(l.valor * *c.percentual / 100.0);
             c.percentualObra = porcento(*c.valor, valorObra);
         } else {
             c.valor = 0.0;
@@ -204,7 +205,7 @@ void calcularGrupo(
     for (int p = 1; p <= l.periodos.size(); ++p) {
         CelulaCronograma &c = l.periodos[p - 1];
         const double a = somas.at(p - 1).toDouble();
-        c.percentual = l.valor > 0 ? Arredondar(a / l.valor * 100.0, 2) : 0.0;
+        c.percentual = l.valor > 0 ? pricebase::R2(a / l.valor * 100.0) : 0.0;
         c.valor = a;
         c.percentualObra = porcento(a, todo);
         somaP += duasCasas(c.percentual);

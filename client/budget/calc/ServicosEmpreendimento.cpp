@@ -177,6 +177,7 @@ ServicosEmpreendimento::ServicosEmpreendimento(
 
 void ServicosEmpreendimento::Reindexar()
 {
+    m_insumosResumo.clear();
     m_servicos.clear();
     m_servicos.reserve(m_emp.servicos.size());
     for (qsizetype i = 0; i < m_emp.servicos.size(); ++i)
@@ -286,6 +287,44 @@ qsizetype ServicosEmpreendimento::GarantirInsumo(const ChaveItem &chave, std::op
     return indice >= 0 ? indice : AnexarInsumoDaBase(chave, tipo);
 }
 
+qsizetype ServicosEmpreendimento::insumoGuardado(
+    qsizetype servico, qsizetype linha, const ChaveItem &chave) const
+{
+    if (size_t(servico) >= m_insumosResumo.size())
+        return -1;
+    const std::vector<qsizetype> &linhas = m_insumosResumo[size_t(servico)];
+    if (size_t(linha) >= linhas.size())
+        return -1;
+    const qsizetype i = linhas[size_t(linha)];
+    const QList<InsumoOrcamento> &insumos = m_emp.orcamento.insumos;
+    if (i < 0 || i >= insumos.size())
+        return -1;
+    const InsumoOrcamento &insumo = insumos.at(i);
+    return insumo.codigo == chave.codigo && insumo.fonte == chave.fonte ? i : -1;
+}
+
+void ServicosEmpreendimento::guardarInsumo(qsizetype servico, qsizetype linha, qsizetype insumo)
+{
+    if (size_t(servico) >= m_insumosResumo.size())
+        m_insumosResumo.resize(size_t(servico) + 1);
+    std::vector<qsizetype> &linhas = m_insumosResumo[size_t(servico)];
+    if (size_t(linha) >= linhas.size())
+        linhas.resize(size_t(linha) + 1, -1);
+    linhas[size_t(linha)] = insumo;
+}
+
+qsizetype ServicosEmpreendimento::InsumoDoResumo(qsizetype servico, qsizetype linha)
+{
+    const ResumoEmpreendimento &r = m_emp.servicos.at(servico).resumo.at(linha);
+    const qsizetype guardado = insumoGuardado(servico, linha, r.insumo);
+    if (guardado >= 0)
+        return guardado;
+    const qsizetype indice = GarantirInsumo(r.insumo, r.tipo);
+    if (indice >= 0)
+        guardarInsumo(servico, linha, indice);
+    return indice;
+}
+
 qsizetype ServicosEmpreendimento::InsumoDaObra(qsizetype obra, const ChaveItem &chave)
 {
     qsizetype indice = IndiceInsumoObra(obra, chave);
@@ -317,32 +356,54 @@ void ServicosEmpreendimento::GarantirServicoObra(qsizetype obra, const ChaveItem
     m_servicosObra[obra].insert(chave, servicos.size() - 1);
 }
 
+namespace {
+
+// A mark of work 0 moved to another work.
+quint64 NaObra(quint64 marca, int obra)
+{
+    return marca | (quint64(quint16(obra)) << 48);
+}
+
+} // namespace
+
+int ServicosEmpreendimento::indiceFonte(const QString &fonte) const
+{
+    for (qsizetype i = 0; i < m_fontes.size(); ++i) {
+        if (m_fontes.at(i) == fonte)
+            return int(i);
+    }
+    return -1;
+}
+
 quint64 ServicosEmpreendimento::marca(int obra, QChar tipo, const ChaveItem &chave)
 {
-    int fonte = m_indiceFontes.value(chave.fonte, -1);
+    int fonte = indiceFonte(chave.fonte);
     if (fonte < 0) {
-        fonte = m_fontes.size();
+        fonte = int(m_fontes.size());
         m_fontes.append(chave.fonte);
-        m_indiceFontes.insert(chave.fonte, fonte);
     }
-    return (quint64(quint16(obra)) << 48) | (quint64(tipo == u'S') << 47)
-        | (quint64(fonte & 0x7FFF) << 32) | quint32(chave.codigo);
+    return NaObra(
+        (quint64(tipo == u'S') << 47) | (quint64(fonte & 0x7FFF) << 32) | quint32(chave.codigo),
+        obra);
 }
 
 std::optional<quint64> ServicosEmpreendimento::marcaExistente(
     int obra, QChar tipo, const ChaveItem &chave) const
 {
-    const int fonte = m_indiceFontes.value(chave.fonte, -1);
+    const int fonte = indiceFonte(chave.fonte);
     if (fonte < 0)
         return std::nullopt;
-    return (quint64(quint16(obra)) << 48) | (quint64(tipo == u'S') << 47)
-        | (quint64(fonte & 0x7FFF) << 32) | quint32(chave.codigo);
+    return NaObra(
+        (quint64(tipo == u'S') << 47) | (quint64(fonte & 0x7FFF) << 32) | quint32(chave.codigo),
+        obra);
 }
 
 void ServicosEmpreendimento::Marcar(int obra, QChar tipo, const ChaveItem &chave)
 {
-    m_usados.insert(marca(0, tipo, chave));
-    m_usados.insert(marca(obra, tipo, chave));
+    const quint64 m = marca(0, tipo, chave);
+    m_usados.insert(m);
+    if (obra != 0)
+        m_usados.insert(NaObra(m, obra));
 }
 
 bool ServicosEmpreendimento::Marcado(int obra, QChar tipo, const ChaveItem &chave) const
@@ -369,14 +430,28 @@ QSet<MarcaUso> ServicosEmpreendimento::Usados() const
     return usados;
 }
 
+// The summary's inputs are marked for the undertaking with the first work that marks them.
 void ServicosEmpreendimento::MarcarInsumosDoServico(const ChaveItem &servico, int obra)
 {
     const qsizetype indice = IndiceServico(servico);
-    if (indice < 0 || m_resumosMarcados.contains(marca(obra, u'S', servico)))
+    if (indice < 0)
         return;
-    m_resumosMarcados.insert(marca(obra, u'S', servico));
-    for (const ResumoEmpreendimento &r : m_emp.servicos.at(indice).resumo)
-        Marcar(obra, u'I', r.insumo);
+    const quint64 doServico = marca(0, u'S', servico);
+    const qsizetype antes = m_resumosMarcados.size();
+    m_resumosMarcados.insert(NaObra(doServico, obra));
+    if (m_resumosMarcados.size() == antes)
+        return;
+    bool empreendimento = obra == 0;
+    if (!empreendimento) {
+        m_resumosMarcados.insert(doServico);
+        empreendimento = m_resumosMarcados.size() == antes + 2;
+    }
+    for (const ResumoEmpreendimento &r : m_emp.servicos.at(indice).resumo) {
+        const quint64 m = marca(0, u'I', r.insumo);
+        if (empreendimento)
+            m_usados.insert(m);
+        m_usados.insert(NaObra(m, obra));
+    }
 }
 
 void ServicosEmpreendimento::Avisar(bool erro, const QString &texto)
@@ -573,20 +648,43 @@ void ServicosEmpreendimento::marcarUsado(
 struct ServicosEmpreendimento::Montagem
 {
     QList<ResumoEmpreendimento> resumo;
-    QHash<ChaveItem, qsizetype> indice;
+    std::vector<qsizetype> insumos; // the undertaking's input of each summary row
+    QHash<qsizetype, qsizetype> indice; // summary row by the undertaking's input
     qsizetype obra = -1;
 
-    ResumoEmpreendimento &linha(const ChaveItem &insumo, QChar tipo)
+    // The row of the undertaking's input `insumo` (of key `chave`).
+    ResumoEmpreendimento &linha(qsizetype insumo, const ChaveItem &chave, QChar tipo)
     {
         const qsizetype i = indice.value(insumo, -1);
         if (i >= 0)
             return resumo[i];
         ResumoEmpreendimento nova;
-        nova.insumo = insumo;
+        nova.insumo = chave;
         nova.tipo = tipo;
         resumo.append(nova);
+        insumos.push_back(insumo);
         indice.insert(insumo, resumo.size() - 1);
         return resumo.last();
+    }
+
+    // The rows by source and code, each with its input.
+    void ordenar()
+    {
+        std::vector<qsizetype> ordem(size_t(resumo.size()));
+        std::iota(ordem.begin(), ordem.end(), qsizetype(0));
+        std::sort(ordem.begin(), ordem.end(), [this](qsizetype a, qsizetype b) {
+            return PorFonteECodigo(resumo.at(a), resumo.at(b));
+        });
+        QList<ResumoEmpreendimento> linhas;
+        linhas.reserve(resumo.size());
+        std::vector<qsizetype> deInsumos;
+        deInsumos.reserve(ordem.size());
+        for (qsizetype k : ordem) {
+            linhas.append(std::move(resumo[k]));
+            deInsumos.push_back(insumos[size_t(k)]);
+        }
+        resumo = std::move(linhas);
+        insumos = std::move(deInsumos);
     }
 };
 
@@ -616,7 +714,7 @@ void ServicosEmpreendimento::montar(qsizetype indice, qsizetype obra)
         const qsizetype i = c.item.codigo > 0 ? GarantirInsumo(c.item) : -1;
         if (i < 0)
             continue;
-        ResumoEmpreendimento &r = montagem.linha(c.item, m_emp.orcamento.insumos.at(i).tipo);
+        ResumoEmpreendimento &r = montagem.linha(i, c.item, m_emp.orcamento.insumos.at(i).tipo);
         const double q = c.quantidade;
         if (s.padrao == u'U') {
             r.quantidade = R4(r.quantidade + q);
@@ -629,8 +727,10 @@ void ServicosEmpreendimento::montar(qsizetype indice, qsizetype obra)
             r.quantidade = R4(r.quantidade + q);
         }
     }
-    std::sort(montagem.resumo.begin(), montagem.resumo.end(), PorFonteECodigo);
+    montagem.ordenar();
     m_emp.servicos[indice].resumo = std::move(montagem.resumo);
+    for (size_t k = 0; k < montagem.insumos.size(); ++k)
+        guardarInsumo(indice, qsizetype(k), montagem.insumos[k]);
     custearPorResumo(indice, false);
 }
 
@@ -667,7 +767,7 @@ void ServicosEmpreendimento::expandirServicoAuxiliar(
         const qsizetype i = c.item.codigo > 0 ? GarantirInsumo(c.item) : -1;
         if (i < 0)
             continue;
-        ResumoEmpreendimento &r = montagem.linha(c.item, m_emp.orcamento.insumos.at(i).tipo);
+        ResumoEmpreendimento &r = montagem.linha(i, c.item, m_emp.orcamento.insumos.at(i).tipo);
         if (padrao == u'U') {
             r.quantidade = R4(r.quantidade + m * q);
         } else if (c.insumo == u'E') {
@@ -692,8 +792,14 @@ void ServicosEmpreendimento::custearPorResumo(qsizetype indice, bool testarSemPr
     QList<pricebase::ParcelaCusto> parcelas;
     parcelas.reserve(s.resumo.size());
     bool semPreco = false;
-    for (ResumoEmpreendimento &r : s.resumo) {
-        const qsizetype i = IndiceInsumo(r.insumo);
+    for (qsizetype k = 0; k < s.resumo.size(); ++k) {
+        ResumoEmpreendimento &r = s.resumo[k];
+        qsizetype i = insumoGuardado(indice, k, r.insumo);
+        if (i < 0) {
+            i = IndiceInsumo(r.insumo);
+            if (i >= 0)
+                guardarInsumo(indice, k, i);
+        }
         const InsumoOrcamento *insumo = i >= 0 ? &m_emp.orcamento.insumos.at(i) : nullptr;
         const CustosCalculados c = CustosLinhaResumo(r, insumo, encargo);
         r.custos = CustosArmazenadosResumo(c);

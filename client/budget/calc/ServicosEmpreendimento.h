@@ -146,6 +146,10 @@ public:
     qsizetype IndiceObra(int codigo) const;
     qsizetype IndiceServicoObra(qsizetype obra, const ChaveItem &chave) const;
     qsizetype IndiceInsumoObra(qsizetype obra, const ChaveItem &chave) const;
+    // The undertaking's input of row `linha` of the summary of service `servico` (by index),
+    // copied from the base when missing as GarantirInsumo does; -1 when the base lacks it too.
+    // The index found is kept for the next rows that name that summary row.
+    qsizetype InsumoDoResumo(qsizetype servico, qsizetype linha);
     // The undertaking's input, copied from the base when missing (as reading a composition row
     // does), of kind `tipo` or else its group's ('S' when the group is unknown). -1 when the
     // base lacks it too.
@@ -197,6 +201,9 @@ private:
     void montar(qsizetype servico, qsizetype obra);
     quint64 marca(int obra, QChar tipo, const ChaveItem &chave);
     std::optional<quint64> marcaExistente(int obra, QChar tipo, const ChaveItem &chave) const;
+    int indiceFonte(const QString &fonte) const;
+    qsizetype insumoGuardado(qsizetype servico, qsizetype linha, const ChaveItem &chave) const;
+    void guardarInsumo(qsizetype servico, qsizetype linha, qsizetype insumo);
 
     Empreendimento &m_emp;
     BaseReferencia &m_base;
@@ -210,8 +217,10 @@ private:
     // m_fontes) and code.
     QSet<quint64> m_usados;
     QSet<quint64> m_resumosMarcados; // (work, service) whose summary inputs are marked
-    QHash<QString, int> m_indiceFontes;
-    QStringList m_fontes;
+    QStringList m_fontes; // few: looked up in turn
+    // The undertaking's input of each summary row, by service and row: a hint, used only while
+    // the input at that index is still the row's.
+    std::vector<std::vector<qsizetype>> m_insumosResumo;
     QList<AvisoCalculo> m_avisos;
     QSet<QString> m_textosAvisados;
 };

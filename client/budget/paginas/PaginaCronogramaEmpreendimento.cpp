@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace vosk::budget {
 
 namespace cemp = campos::empreendimento;
@@ -47,7 +49,21 @@ PaginaCronogramaEmpreendimento::PaginaCronogramaEmpreendimento(AmbienteEmpreendi
     gridCronogramaEmp->ordenarPeloTitulo = false;
     layout->addWidget(gridCronogramaEmp, 1);
     connect(&Documento(), &DocumentoEmpreendimento::cronogramaEmpreendimentoMontado, this,
-        [this](const CronogramaEmpreendimento &grade) { mostrar(grade); });
+        [this](const CronogramaEmpreendimento &grade) {
+            if (isVisible()) {
+                m_pendente.reset();
+                mostrar(grade);
+            } else {
+                m_pendente = std::make_shared<CronogramaEmpreendimento>(grade);
+            }
+        });
+}
+
+void PaginaCronogramaEmpreendimento::showEvent(QShowEvent *evento)
+{
+    Pagina::showEvent(evento);
+    if (const std::shared_ptr<CronogramaEmpreendimento> grade = std::exchange(m_pendente, {}))
+        mostrar(*grade);
 }
 
 // Turned to: the grid built with the wait dialog.

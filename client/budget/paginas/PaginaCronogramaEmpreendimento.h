@@ -3,6 +3,8 @@
 #include "client/budget/calc/GradeCronograma.h"
 #include "client/budget/paginas/Pagina.h"
 
+#include <memory>
+
 class QLabel;
 
 namespace vosk::budget {
@@ -20,6 +22,9 @@ public:
 
     bool Entrar() override;
 
+protected:
+    void showEvent(QShowEvent *evento) override;
+
 private:
     void MontarCronogramaEmpreendimento();
     void mostrar(const CronogramaEmpreendimento &grade);
@@ -33,6 +38,8 @@ private:
     VisaoCronograma m_visao = VisaoCronograma::Percentuais;
     FiltroCronograma m_filtro; // the groups-only choice
     int m_periodos = 0; // of the grid as last built
+    // A grid built while the page was hidden (by a calculation): shown when the page shows.
+    std::shared_ptr<CronogramaEmpreendimento> m_pendente;
 };
 
 } // namespace vosk::budget

@@ -222,7 +222,12 @@ void PaginaPlanilha::montarGrade()
     const auto botoes = [this] { AtualizarBotoesPlanilha(); };
     connect(Documento().Conjuntos().cdsObra, &data::ClientDataSet::currentChanged, this, botoes);
     connect(&orc, &data::ClientDataSet::currentChanged, this, botoes);
-    const auto editabilidade = [this] { atualizarEditabilidade(); };
+    // Rows written with the views still (a calculation writes thousands) leave the buttons to
+    // the dataSetChanged that ends the stillness.
+    const auto editabilidade = [this, &orc] {
+        if (!orc.controlsDisabled())
+            atualizarEditabilidade();
+    };
     connect(&orc, &data::ClientDataSet::dataSetChanged, this, editabilidade);
     connect(&orc, &data::ClientDataSet::stateChanged, this, editabilidade);
 }
