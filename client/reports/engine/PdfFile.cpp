@@ -16,28 +16,29 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace vosk::reports {
 
 namespace {
 
-constexpr double PtPerMm = 72.0 / 25.4;
-
 // Thrown when a page holds what this writer does not write; the painter writes the file then.
 struct Unsupported
 { };
 
-// A number as the file writes it: up to three decimals, no exponent.
+// A number as the file writes it: up to six decimals (the painter's positions are sixty-fourths
+// of a unit), no exponent.
 void append(QByteArray &out, double v)
 {
-    qint64 m = qRound64(v * 1000);
-    char buf[32];
+    constexpr qint64 Scale = 1000000;
+    qint64 m = qRound64(v * Scale);
+    char buf[40];
     int n = 0;
     const bool negative = m < 0;
     if (negative)
         m = -m;
-    int fraction = int(m % 1000), digits = 3;
-    qint64 whole = m / 1000;
+    qint64 fraction = m % Scale, whole = m / Scale;
+    int digits = 6;
     if (fraction) {
         while (fraction % 10 == 0) {
             fraction /= 10;
@@ -55,6 +56,12 @@ void append(QByteArray &out, double v)
         buf[n++] = '-';
     std::reverse(buf, buf + n);
     out.append(buf, n);
+}
+
+// A position as the painter keeps it: in sixty-fourths of a unit, the rest dropped.
+double fixed(double units)
+{
+    return std::trunc(units * 64) / 64;
 }
 
 QByteArray deflated(const QByteArray &data)
@@ -96,41 +103,50 @@ bool writable(const Document &document, int from, int to)
     return true;
 }
 
-// The fonts of the file, numbered as the pages name them (/F0, /F1...).
+// The faces of the file, numbered as the pages name them (/F0, /F1...), and the sizes the
+// texts use them at.
 class Fonts
 {
 public:
-    int index(const QFont &font)
+    pdf::SizedFont &of(const QFont &font)
     {
-        if (m_last >= 0 && m_fonts[size_t(m_last)].first == font)
-            return m_last;
-        for (size_t i = 0; i < m_fonts.size(); ++i) {
-            if (m_fonts[i].first == font)
-                return m_last = int(i);
+        if (m_last && m_last->font == font)
+            return *m_last;
+        for (const auto &sized : m_sized) {
+            if (sized->font == font)
+                return *(m_last = sized.get());
         }
         auto embedded = pdf::EmbeddedFont::of(font);
         if (!embedded)
             throw Unsupported {};
-        m_fonts.emplace_back(font, std::move(embedded));
-        return m_last = int(m_fonts.size() - 1);
+        int face = 0;
+        while (face < int(m_faces.size()) && m_faces[size_t(face)]->key() != embedded->key())
+            ++face;
+        if (face == int(m_faces.size()))
+            m_faces.push_back(std::move(embedded));
+        m_sized.push_back(std::make_unique<pdf::SizedFont>(font, *m_faces[size_t(face)], face));
+        return *(m_last = m_sized.back().get());
     }
-    pdf::EmbeddedFont &at(int i) { return *m_fonts[size_t(i)].second; }
-    int count() const { return int(m_fonts.size()); }
+    pdf::EmbeddedFont &face(int i) { return *m_faces[size_t(i)]; }
+    int faces() const { return int(m_faces.size()); }
 
 private:
-    std::vector<std::pair<QFont, std::unique_ptr<pdf::EmbeddedFont>>> m_fonts;
-    int m_last = -1;
+    std::vector<std::unique_ptr<pdf::EmbeddedFont>> m_faces;
+    std::vector<std::unique_ptr<pdf::SizedFont>> m_sized;
+    pdf::SizedFont *m_last = nullptr;
 };
 
 // One page's content stream.
 class Content
 {
 public:
-    Content(Fonts &fonts, double pageHeightMm)
+    // The page drawn in the page model's units, downwards from its top-left corner, as the
+    // painter draws it on a file of 1200 dots to the inch.
+    Content(Fonts &fonts, int pageHeightPt)
         : m_fonts(fonts)
-        , m_height(pageHeightMm * PtPerMm)
     {
-        out = "2 J\n"; // square ends, as the painter's pens
+        out = "0.060000000 0 0 -0.060000000 0 " + QByteArray::number(pageHeightPt)
+            + " cm\n1.66666666 0 0 1.66666666 0 0 cm\n2 J\n"; // square ends, as the pens
     }
 
     QByteArray out;
@@ -147,9 +163,9 @@ public:
 private:
     void point(double xMm, double yMm)
     {
-        append(out, xMm * PtPerMm);
+        append(out, xMm * UnitsPerMm);
         out += ' ';
-        append(out, m_height - yMm * PtPerMm);
+        append(out, yMm * UnitsPerMm);
         out += ' ';
     }
     void color(const QColor &c, const char *op);
@@ -159,9 +175,8 @@ private:
     void roundRect(const QRectF &r, double radius);
 
     Fonts &m_fonts;
-    double m_height;
     bool m_inText = false;
-    int m_font = -1;
+    const pdf::SizedFont *m_font = nullptr;
     int m_size = -1;
     QRgb m_fill = 0, m_stroke = 0;
     bool m_fillSet = false, m_strokeSet = false;
@@ -195,7 +210,7 @@ void Content::stroke(const QColor &c, double widthMm)
         m_stroke = c.rgb();
         m_strokeSet = true;
     }
-    const double width = std::max(0.0, widthMm) * PtPerMm; // 0: the thinnest line
+    const double width = std::max(0.0, widthMm) * UnitsPerMm; // 0: the thinnest line
     if (width != m_width) {
         append(out, width);
         out += " w\n";
@@ -207,27 +222,28 @@ void Content::text(const Primitive &p, const QString &text, double xMm)
 {
     if (text.isEmpty())
         return;
-    const int font = m_fonts.index(p.font);
-    const int size = p.font.pixelSize(); // tenths of a point: the page model's units
-    if (size <= 0)
+    pdf::SizedFont &font = m_fonts.of(p.font);
+    if (p.font.pixelSize() <= 0)
         throw Unsupported {};
     m_glyphs.clear();
-    if (!m_fonts.at(font).encode(text, m_glyphs))
+    if (!font.encode(text, m_glyphs))
         throw Unsupported {};
     if (!m_inText)
         out += "BT\n";
     m_inText = true;
-    if (font != m_font || size != m_size) {
-        out += "/F" + QByteArray::number(font) + ' ';
-        append(out, size / 10.0);
-        out += " Tf\n";
-        m_font = font;
-        m_size = size;
+    if (&font != m_font) {
+        out += "/F" + QByteArray::number(font.face) + ' ' + QByteArray::number(p.font.pixelSize())
+            + " Tf\n";
+        m_font = &font;
     }
     fill(p.color);
-    out += "1 0 0 1 ";
-    point(xMm, p.baseline);
-    out += "Tm <" + m_glyphs + "> Tj\n";
+    // Where the painter puts the text's first glyph: the origin in sixty-fourths of a unit.
+    const double ascent = font.ascent;
+    out += "1 0 0 -1 ";
+    append(out, fixed(xMm * UnitsPerMm));
+    out += ' ';
+    append(out, fixed(p.baseline * UnitsPerMm - ascent + ascent));
+    out += " Tm [" + m_glyphs + "] TJ\n";
 }
 
 void Content::shape(const Primitive &p)
@@ -257,10 +273,10 @@ void Content::shape(const Primitive &p)
         roundRect(r, std::min({p.radius, r.width() / 2, r.height() / 2}));
         break;
     default:
-        point(r.left(), r.bottom());
-        append(out, r.width() * PtPerMm);
+        point(r.left(), r.top());
+        append(out, r.width() * UnitsPerMm);
         out += ' ';
-        append(out, r.height() * PtPerMm);
+        append(out, r.height() * UnitsPerMm);
         out += " re ";
         break;
     }
@@ -311,7 +327,7 @@ void Content::roundRect(const QRectF &r, double radius)
 
 QByteArray pageContent(const Document &document, int page, Fonts &fonts)
 {
-    Content c(fonts, document.paperSize().height());
+    Content c(fonts, document.pageLayout.fullRectPoints().height());
     for (const Primitive &item : document.pages[size_t(page)].items) {
         if (item.kind == Primitive::Kind::Text) {
             c.text(item, item.text, item.rect.x());
@@ -393,12 +409,12 @@ private:
 void writeFonts(Objects &objects, Fonts &fonts, int resources)
 {
     QByteArray names;
-    for (int i = 0; i < fonts.count(); ++i) {
+    for (int i = 0; i < fonts.faces(); ++i) {
         const int first = objects.reserve();
         for (int k = 1; k < 5; ++k)
             objects.reserve();
         int id = first;
-        for (const pdf::EmbeddedFont::Object &o : fonts.at(i).objects(first)) {
+        for (const pdf::EmbeddedFont::Object &o : fonts.face(i).objects(first)) {
             if (o.stream.isEmpty())
                 objects.object(id, o.dictionary);
             else
@@ -414,12 +430,10 @@ void writeFile(const Document &document, QSaveFile &file, int from, int to, cons
 {
     Objects objects(file);
     const int catalog = objects.reserve(), pages = objects.reserve(), resources = objects.reserve();
-    const QSizeF paper = document.paperSize() * PtPerMm;
-    QByteArray box = "[0 0 ";
-    append(box, paper.width());
-    box += ' ';
-    append(box, paper.height());
-    box += ']';
+    // The paper in whole points, as printers and Qt's writer give it.
+    const QRect paper = document.pageLayout.fullRectPoints();
+    const QByteArray box = "[0 0 " + QByteArray::number(paper.width()) + ' '
+        + QByteArray::number(paper.height()) + ']';
     Fonts fonts;
     QByteArray kids;
     for (int i = from; i <= to; ++i) {

@@ -1,6 +1,10 @@
 #include "client/reports/engine/PdfFont.h"
 
 #include <QFontDatabase>
+#include <QGlyphRun>
+#include <QTextLayout>
+
+#include <cmath>
 
 #include <set>
 
@@ -131,28 +135,34 @@ EmbeddedFont::EmbeddedFont(const QRawFont &raw)
     m_raw.setPixelSize(1000); // widths and metrics in thousandths of the em
 }
 
-bool EmbeddedFont::encode(const QString &text, QByteArray &out)
+QString EmbeddedFont::key(const QRawFont &raw)
 {
-    static const char digits[] = "0123456789ABCDEF";
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (!plain(u))
-            return false;
-        quint32 &glyph = m_glyphOf[u];
-        if (glyph == NotLookedUp) {
-            const QList<quint32> glyphs = m_raw.glyphIndexesForString(QString(c));
-            glyph = glyphs.size() == 1 ? glyphs.front() : 0;
-            if (glyph != 0)
-                m_used.emplace(glyph, c);
-        }
-        if (glyph == 0 || glyph > 0xFFFF)
-            return false;
-        out += digits[(glyph >> 12) & 0xF];
-        out += digits[(glyph >> 8) & 0xF];
-        out += digits[(glyph >> 4) & 0xF];
-        out += digits[glyph & 0xF];
+    return raw.familyName() + QLatin1Char('/') + raw.styleName() + QLatin1Char('/')
+        + QString::number(raw.weight()) + QLatin1Char('/') + QString::number(int(raw.style()));
+}
+
+quint32 EmbeddedFont::glyph(QChar c)
+{
+    quint32 &glyph = m_glyphOf[c.unicode()];
+    if (glyph == NotLookedUp) {
+        const QList<quint32> glyphs = m_raw.glyphIndexesForString(QString(c));
+        glyph = glyphs.size() == 1 && glyphs.front() <= 0xFFFF ? glyphs.front() : 0;
+        if (glyph != 0)
+            m_used.emplace(glyph, c);
     }
-    return true;
+    return glyph;
+}
+
+int EmbeddedFont::width(quint32 glyph)
+{
+    const auto kept = m_widths.constFind(glyph);
+    if (kept != m_widths.constEnd())
+        return kept.value();
+    const QList<QPointF> advance
+        = m_raw.advancesForGlyphIndexes(QList<quint32> {glyph}, QRawFont::UseDesignMetrics);
+    const int w = advance.isEmpty() ? 0 : qRound(advance.front().x());
+    m_widths.insert(glyph, w);
+    return w;
 }
 
 QByteArray EmbeddedFont::name() const
@@ -181,21 +191,19 @@ QByteArray EmbeddedFont::name() const
 
 QByteArray EmbeddedFont::widths() const
 {
-    QList<quint32> glyphs;
-    for (const auto &[glyph, character] : m_used)
-        glyphs.push_back(glyph);
-    const QList<QPointF> advances
-        = m_raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
     QByteArray w = "[";
-    for (qsizetype i = 0; i < glyphs.size(); ++i) {
-        const bool continues = i > 0 && glyphs[i] == glyphs[i - 1] + 1;
-        if (!continues)
-            w += (i > 0 ? "] " : "") + QByteArray::number(glyphs[i]) + " [";
+    quint32 previous = 0;
+    bool open = false;
+    for (const auto &[glyph, character] : m_used) {
+        if (!open || glyph != previous + 1)
+            w += (open ? "] " : "") + QByteArray::number(glyph) + " [";
         else
             w += ' ';
-        w += number(advances.value(i).x());
+        w += QByteArray::number(m_widths.value(glyph));
+        previous = glyph;
+        open = true;
     }
-    return w + (glyphs.isEmpty() ? "]" : "]]");
+    return w + (open ? "]]" : "]");
 }
 
 QByteArray EmbeddedFont::toUnicode() const
@@ -313,6 +321,70 @@ std::vector<EmbeddedFont::Object> EmbeddedFont::objects(int first) const
     o[4].stream = toUnicode();
     o[4].compress = true;
     return o;
+}
+
+SizedFont::SizedFont(const QFont &unitFont, EmbeddedFont &embedded, int faceIndex)
+    : font(unitFont)
+    , face(faceIndex)
+    , m_face(embedded)
+    , m_pieces(0x0530)
+{
+    QTextLayout layout(QStringLiteral("x"), font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    ascent = line.ascent();
+}
+
+bool SizedFont::encode(const QString &text, QByteArray &out)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= m_pieces.size()) {
+            const QByteArray p = piece(c);
+            if (p.isEmpty())
+                return false;
+            out += p;
+            continue;
+        }
+        QByteArray &p = m_pieces[u];
+        if (p.isEmpty()) {
+            p = piece(c);
+            if (p.isEmpty())
+                return false;
+        }
+        out += p;
+    }
+    return true;
+}
+
+// The glyph, then (in thousandths of the size, subtracted from its width) what moves the next
+// glyph to where the painter's layout of the text puts it.
+QByteArray SizedFont::piece(QChar c)
+{
+    if (!plain(c.unicode()))
+        return {};
+    const quint32 glyph = m_face.glyph(c);
+    if (glyph == 0)
+        return {};
+    const int width = m_face.width(glyph);
+    QTextLayout layout(QString(c) + QLatin1Char('x'), font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.size() != 1 || runs.front().positions().size() != 2)
+        return {};
+    const QList<QPointF> at = runs.front().positions();
+    const double step = width - (at[1].x() - at[0].x()) * 1000.0 / font.pixelSize();
+    QByteArray p = '<' + hex4(glyph) + '>';
+    if (std::abs(step) > 1e-7) {
+        QByteArray n = QByteArray::number(step, 'f', 7);
+        while (n.endsWith('0'))
+            n.chop(1);
+        p += n.endsWith('.') ? n.chopped(1) : n;
+    }
+    return p;
 }
 
 } // namespace vosk::reports::pdf
