@@ -225,15 +225,18 @@ void Content::text(const Primitive &p, const QString &text, double xMm)
     pdf::SizedFont &font = m_fonts.of(p.font);
     if (p.font.pixelSize() <= 0)
         throw Unsupported {};
-    m_glyphs.clear();
+    m_glyphs.resize(0); // keeps its room
     if (!font.encode(text, m_glyphs))
         throw Unsupported {};
     if (!m_inText)
         out += "BT\n";
     m_inText = true;
     if (&font != m_font) {
-        out += "/F" + QByteArray::number(font.face) + ' ' + QByteArray::number(p.font.pixelSize())
-            + " Tf\n";
+        out += "/F";
+        out += QByteArray::number(font.face);
+        out += ' ';
+        out += QByteArray::number(p.font.pixelSize());
+        out += " Tf\n";
         m_font = &font;
     }
     fill(p.color);
@@ -243,7 +246,9 @@ void Content::text(const Primitive &p, const QString &text, double xMm)
     append(out, fixed(xMm * UnitsPerMm));
     out += ' ';
     append(out, fixed(p.baseline * UnitsPerMm - ascent + ascent));
-    out += " Tm [" + m_glyphs + "] TJ\n";
+    out += " Tm [";
+    out += m_glyphs;
+    out += "] TJ\n";
 }
 
 void Content::shape(const Primitive &p)

@@ -1,5 +1,7 @@
 #include "client/reports/engine/PdfFont.h"
 
+#include "client/reports/engine/TextMeasure.h"
+
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QTextLayout>
@@ -56,17 +58,6 @@ quint32 checksum(const QByteArray &table)
     for (qsizetype i = 0; i < padded.size(); i += 4)
         sum += u32(padded, i);
     return sum;
-}
-
-// The characters drawn glyph by glyph as the layout measured them: no shaping needed between
-// them (Latin, Greek, Cyrillic, punctuation, currency and letter-like signs).
-bool plain(char16_t c)
-{
-    if (c < 0x20 || c == 0xAD || (c >= 0x7F && c < 0xA0))
-        return false;
-    return c < 0x0300 || (c >= 0x0370 && c < 0x0530) || (c >= 0x1E00 && c < 0x1F00)
-        || (c >= 0x2010 && c < 0x2028) || (c >= 0x2030 && c < 0x205F) || (c >= 0x20A0 && c < 0x20D0)
-        || (c >= 0x2100 && c < 0x2200);
 }
 
 // The glyphs a composite glyph is made of.
@@ -362,7 +353,7 @@ bool SizedFont::encode(const QString &text, QByteArray &out)
 // glyph to where the painter's layout of the text puts it.
 QByteArray SizedFont::piece(QChar c)
 {
-    if (!plain(c.unicode()))
+    if (!plainCharacter(c.unicode()))
         return {};
     const quint32 glyph = m_face.glyph(c);
     if (glyph == 0)
@@ -378,11 +369,18 @@ QByteArray SizedFont::piece(QChar c)
     const QList<QPointF> at = runs.front().positions();
     const double step = width - (at[1].x() - at[0].x()) * 1000.0 / font.pixelSize();
     QByteArray p = '<' + hex4(glyph) + '>';
-    if (std::abs(step) > 1e-7) {
-        QByteArray n = QByteArray::number(step, 'f', 7);
+    // Four decimals: a hundred glyphs drift less than a ten-thousandth of a point.
+    if (std::abs(step) >= 0.00005) {
+        QByteArray n = QByteArray::number(step, 'f', 4);
         while (n.endsWith('0'))
             n.chop(1);
-        p += n.endsWith('.') ? n.chopped(1) : n;
+        if (n.endsWith('.'))
+            n.chop(1);
+        if (n.startsWith("-0."))
+            n.remove(1, 1); // "-.1953"
+        else if (n.startsWith("0."))
+            n.remove(0, 1);
+        p += n;
     }
     return p;
 }

@@ -1,5 +1,8 @@
 #include "client/reports/engine/TextMeasure.h"
 
+#include <QGlyphRun>
+#include <QTextLayout>
+
 #include <cmath>
 
 namespace vosk::reports {
@@ -11,7 +14,28 @@ constexpr double MmPerUnit = 1.0 / UnitsPerMm;
 // after row, so their widths are kept, up to this many per font.
 constexpr qsizetype MaxKeptWidths = 50000;
 
+constexpr char16_t PlainBelow = 0x0530;
+
+// A character that starts a ligature in common fonts ("fi", "fl", "ff"): such a text is
+// measured whole.
+bool startsLigature(const QString &text, qsizetype i)
+{
+    if (text.at(i) != QLatin1Char('f') || i + 1 >= text.size())
+        return false;
+    const QChar next = text.at(i + 1);
+    return next == QLatin1Char('f') || next == QLatin1Char('i') || next == QLatin1Char('l');
+}
+
 } // namespace
+
+bool plainCharacter(char16_t c)
+{
+    if (c < 0x20 || c == 0xAD || (c >= 0x7F && c < 0xA0))
+        return false;
+    return c < 0x0300 || (c >= 0x0370 && c < 0x0530) || (c >= 0x1E00 && c < 0x1F00)
+        || (c >= 0x2010 && c < 0x2028) || (c >= 0x2030 && c < 0x205F) || (c >= 0x20A0 && c < 0x20D0)
+        || (c >= 0x2100 && c < 0x2200);
+}
 
 QFont unitFont(const QFont &font)
 {
@@ -39,14 +63,47 @@ TextMeasure::Entry &TextMeasure::entry(const QFont &unitFont)
         if (e->font == unitFont)
             return *e;
     }
-    auto e = std::make_unique<Entry>(Entry {unitFont, QFontMetricsF(unitFont), 0, {}});
+    auto e = std::make_unique<Entry>(
+        Entry {unitFont, QFontMetricsF(unitFont), 0, {}, std::vector<double>(PlainBelow, -1)});
     e->space = e->metrics.horizontalAdvance(QLatin1Char(' ')) * MmPerUnit;
     m_entries.push_back(std::move(e));
     return *m_entries.back();
 }
 
+double TextMeasure::Entry::advance(QChar c)
+{
+    double &kept = advances[c.unicode()];
+    if (kept < 0) {
+        // Followed by a letter, as in a text: the glyph's advance from its neighbour's place.
+        QTextLayout layout(QString(c) + QLatin1Char('x'), font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        const QList<QPointF> at = runs.size() == 1 ? runs.front().positions() : QList<QPointF>();
+        kept = at.size() == 2 ? at[1].x() - at[0].x() : -2;
+    }
+    return kept;
+}
+
+// A text of plain characters is the sum of its characters' advances, exactly as a layout adds
+// them up (sixty-fourths of a unit); others are laid out whole, and kept.
 double TextMeasure::Entry::width(const QString &text)
 {
+    double units = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        const double a = c < PlainBelow && plainCharacter(c) && !startsLigature(text, i)
+            ? advance(text.at(i))
+            : -1;
+        if (a < 0) {
+            units = -1;
+            break;
+        }
+        units += a;
+    }
+    if (units >= 0)
+        return units * MmPerUnit;
     const auto kept = widths.constFind(text);
     if (kept != widths.constEnd())
         return kept.value();
@@ -86,7 +143,9 @@ TextMeasure::Line TextMeasure::fitted(const QString &text, const QFont &unitFont
     double used = 0;
     qsizetype n = 0;
     for (; n < text.size(); ++n) {
-        used += e.metrics.horizontalAdvance(text.at(n)) * MmPerUnit;
+        const char16_t c = text.at(n).unicode();
+        const double a = c < PlainBelow && plainCharacter(c) ? e.advance(text.at(n)) : -1;
+        used += (a >= 0 ? a : e.metrics.horizontalAdvance(text.at(n))) * MmPerUnit;
         if (used > width + 1e-6)
             break;
     }
