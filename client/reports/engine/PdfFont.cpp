@@ -7,6 +7,7 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <cstring>
 
 #include <set>
 
@@ -329,23 +330,31 @@ SizedFont::SizedFont(const QFont &unitFont, EmbeddedFont &embedded, int faceInde
 
 bool SizedFont::encode(const QString &text, QByteArray &out)
 {
+    // Pieces copied into room made once: a piece is a few bytes, and appending each one
+    // costs more than copying it.
+    constexpr qsizetype Room = 24;
+    qsizetype at = out.size();
+    out.resize(at + text.size() * Room);
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (u >= m_pieces.size()) {
-            const QByteArray p = piece(c);
-            if (p.isEmpty())
-                return false;
-            out += p;
-            continue;
+        QByteArray other;
+        const QByteArray *p = &other;
+        if (u < m_pieces.size()) {
+            QByteArray &kept = m_pieces[u];
+            if (kept.isEmpty())
+                kept = piece(c);
+            p = &kept;
+        } else {
+            other = piece(c);
         }
-        QByteArray &p = m_pieces[u];
-        if (p.isEmpty()) {
-            p = piece(c);
-            if (p.isEmpty())
-                return false;
+        if (p->isEmpty() || p->size() > Room) {
+            out.resize(at);
+            return false;
         }
-        out += p;
+        std::memcpy(out.data() + at, p->constData(), size_t(p->size()));
+        at += p->size();
     }
+    out.resize(at);
     return true;
 }
 
