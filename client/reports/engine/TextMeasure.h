@@ -57,12 +57,14 @@ private:
         QHash<QString, double> widths; // mm, of the texts measured whole
         std::vector<double> advances; // units, by character below 0x0530; < 0: not yet
 
-        double width(const QString &text);
+        double width(QStringView text);
         // The character's advance in units as a layout of the font gives it; < 0 when it
         // has none of its own.
         double advance(QChar c);
     };
     Entry &entry(const QFont &unitFont);
+    void wrapParagraph(Entry &e, QStringView paragraph, const QFont &unitFont, double width,
+        bool justified, std::vector<Line> &lines);
     // Few fonts per report: searched in order, the shared font data making a hit cheap.
     std::vector<std::unique_ptr<Entry>> m_entries;
     std::vector<std::pair<QFont, QFont>> m_fonts; // as the item gives it, in units
