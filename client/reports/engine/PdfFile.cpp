@@ -177,6 +177,7 @@ private:
     Fonts &m_fonts;
     bool m_inText = false;
     const pdf::SizedFont *m_font = nullptr;
+    double m_spacing = 0;
     int m_size = -1;
     QRgb m_fill = 0, m_stroke = 0;
     bool m_fillSet = false, m_strokeSet = false;
@@ -237,6 +238,11 @@ void Content::text(const Primitive &p, const QString &text, double xMm)
         out += ' ';
         out += QByteArray::number(p.font.pixelSize());
         out += " Tf\n";
+        if (font.spacing != m_spacing) {
+            append(out, font.spacing);
+            out += " Tc\n";
+            m_spacing = font.spacing;
+        }
         m_font = &font;
     }
     fill(p.color);

@@ -3,6 +3,7 @@
 #include "client/reports/engine/TextMeasure.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGlyphRun>
 #include <QTextLayout>
 
@@ -326,6 +327,15 @@ SizedFont::SizedFont(const QFont &unitFont, EmbeddedFont &embedded, int faceInde
     const QTextLine line = layout.createLine();
     layout.endLayout();
     ascent = line.ascent();
+    if (QFontInfo(font).fixedPitch()) {
+        const QChar x = QLatin1Char('x');
+        const quint32 glyph = m_face.glyph(x);
+        const double common = glyph ? step(glyph, x) : 0;
+        if (!std::isnan(common)) {
+            m_commonStep = common;
+            spacing = -common * font.pixelSize() / 1000.0;
+        }
+    }
 }
 
 bool SizedFont::encode(const QString &text, QByteArray &out)
@@ -358,8 +368,22 @@ bool SizedFont::encode(const QString &text, QByteArray &out)
     return true;
 }
 
-// The glyph, then (in thousandths of the size, subtracted from its width) what moves the next
-// glyph to where the painter's layout of the text puts it.
+// What, subtracted from the glyph's width (thousandths of the size), moves the next glyph to
+// where the painter's layout of a text puts it.
+double SizedFont::step(quint32 glyph, QChar c)
+{
+    QTextLayout layout(QString(c) + QLatin1Char('x'), font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.size() != 1 || runs.front().positions().size() != 2)
+        return std::nan("");
+    const QList<QPointF> at = runs.front().positions();
+    return m_face.width(glyph) - (at[1].x() - at[0].x()) * 1000.0 / font.pixelSize();
+}
+
+// The glyph, then its own step where the font's spacing does not give it.
 QByteArray SizedFont::piece(QChar c)
 {
     if (!plainCharacter(c.unicode()))
@@ -367,20 +391,13 @@ QByteArray SizedFont::piece(QChar c)
     const quint32 glyph = m_face.glyph(c);
     if (glyph == 0)
         return {};
-    const int width = m_face.width(glyph);
-    QTextLayout layout(QString(c) + QLatin1Char('x'), font);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    const QList<QGlyphRun> runs = layout.glyphRuns();
-    if (runs.size() != 1 || runs.front().positions().size() != 2)
+    const double own = step(glyph, c) - m_commonStep;
+    if (std::isnan(own))
         return {};
-    const QList<QPointF> at = runs.front().positions();
-    const double step = width - (at[1].x() - at[0].x()) * 1000.0 / font.pixelSize();
     QByteArray p = '<' + hex4(glyph) + '>';
     // Four decimals: a hundred glyphs drift less than a ten-thousandth of a point.
-    if (std::abs(step) >= 0.00005) {
-        QByteArray n = QByteArray::number(step, 'f', 4);
+    if (std::abs(own) >= 0.00005) {
+        QByteArray n = QByteArray::number(own, 'f', 4);
         while (n.endsWith('0'))
             n.chop(1);
         if (n.endsWith('.'))

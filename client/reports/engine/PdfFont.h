@@ -61,6 +61,9 @@ public:
     const QFont font;
     const int face;
     double ascent = 0; // units: the painter's line ascent, by which it places the glyphs
+    // Units added to every glyph's step (the file's character spacing): what a fixed-pitch
+    // face's glyphs all need, so each carries no step of its own.
+    double spacing = 0;
 
     // The text as the elements of a TJ array; false when a character is not in the face or
     // needs shaping.
@@ -68,6 +71,9 @@ public:
 
 private:
     QByteArray piece(QChar c);
+    double step(quint32 glyph, QChar c); // thousandths; NaN when the layout has no advance
+
+    double m_commonStep = 0; // thousandths, given by `spacing`
 
     EmbeddedFont &m_face;
     std::vector<QByteArray> m_pieces; // by UTF-16 unit; empty: not made yet
