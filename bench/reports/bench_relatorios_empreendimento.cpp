@@ -174,7 +174,7 @@ int main(int argc, char *argv[])
         ->setChecked(true);
     relatorios.findChild<QRadioButton *>(QStringLiteral("rdbPlanilhaVenda"))->setChecked(true);
 
-    std::vector<double> abrir, pdf, primeira;
+    std::vector<double> abrir, pdf, primeira, razoes;
     int paginas = 0;
     qint64 bytes = 0;
     for (int rodada = 0; rodada <= execucoes; ++rodada) {
@@ -196,6 +196,7 @@ int main(int argc, char *argv[])
             continue; // the first round warms both sides up
         abrir.push_back(a);
         pdf.push_back(p);
+        razoes.push_back(p / a); // each round's sheet against that round's open
         primeira.push_back(dialogos.primeiraPagina);
     }
     setReportDialogs(nullptr);
@@ -204,8 +205,10 @@ int main(int argc, char *argv[])
                 "medianas)\n",
         tamanho.obras, tamanho.obras * tamanho.linhasPorObra, execucoes);
     std::printf("%-45s %10.1f ms\n", "abrir o empreendimento na janela", a);
-    std::printf("%-45s %10.1f ms  (%.2fx a abertura; PDF de %lld KiB)\n",
-        "planilha de venda em PDF, do clique ao arquivo", p, p / a, bytes / 1024);
+    std::printf("%-45s %10.1f ms  (%.2fx a abertura, %.2fx pela mediana das rodadas; PDF "
+                "de %lld KiB)\n",
+        "planilha de venda em PDF, do clique ao arquivo", p, p / a, bench::mediana(razoes),
+        bytes / 1024);
     std::printf("%-45s %10.1f ms  (%d página(s) prontas então)\n",
         "primeira página da visualização", f, paginas);
     std::printf("(alvos: primeira página < 1000 ms; planilha < 3x a abertura)\n");
