@@ -343,7 +343,8 @@ bool SizedFont::encode(const QString &text, QByteArray &out)
     // Pieces copied into room made once: a piece is a few bytes, and appending each one
     // costs more than copying it.
     constexpr qsizetype Room = 24;
-    qsizetype at = out.size();
+    const qsizetype start = out.size();
+    qsizetype at = start;
     out.resize(at + text.size() * Room);
     for (const QChar c : text) {
         const char16_t u = c.unicode();
@@ -361,8 +362,13 @@ bool SizedFont::encode(const QString &text, QByteArray &out)
             out.resize(at);
             return false;
         }
-        std::memcpy(out.data() + at, p->constData(), size_t(p->size()));
-        at += p->size();
+        // Glyphs without a step of their own share one string: "<00260052>".
+        const bool joined = at > start && out.at(at - 1) == '>';
+        if (joined)
+            --at;
+        std::memcpy(out.data() + at, p->constData() + (joined ? 1 : 0),
+            size_t(p->size() - (joined ? 1 : 0)));
+        at += p->size() - (joined ? 1 : 0);
     }
     out.resize(at);
     return true;
