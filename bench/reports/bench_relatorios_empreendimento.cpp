@@ -4,8 +4,9 @@
 // the PDF file the printer writes, and from the click on "&Visualizar" to the preview's first page;
 // beside them, opening the same undertaking in the undertaking window. Paired runs, medians.
 // The rows are made to read like a real budget's: each its own description (a service with its
-// specification and complements, 30 to 250 characters, a third on one line, the rest wrapping
-// on two to four), unit, quantity and price, so no row's texts or figures repeat another's.
+// specifications and complements, 13 to 250 characters, 92 on average: 45 % on one line of the
+// sheet, 38 % on two, 17 % on three or four), unit, quantity and price, so no row's texts or
+// figures repeat another's.
 //
 // Aims: the first page under 1 s; the whole sheet under 3x the open.
 
