@@ -4,7 +4,7 @@
 // the PDF file the printer writes, and from the click on "&Visualizar" to the preview's first page;
 // beside them, opening the same undertaking in the undertaking window. Paired runs, medians.
 // The rows are made to read like a real budget's: each its own description (a service with its
-// specifications and complements, 13 to 250 characters, 92 on average: 45 % on one line of the
+// characteristics and complements, 13 to 250 characters, 92 on average: 45 % on one line of the
 // sheet, 38 % on two, 17 % on three or four), unit, quantity and price, so no row's texts or
 // figures repeat another's.
 //
@@ -42,7 +42,7 @@ using namespace vosk::reports;
 
 namespace {
 
-// A budget row's description as budgets word them: a service, its specifications and the
+// A budget row's description as budgets word them: a service, its characteristics and the
 // complements of its composition, picked by the row's number.
 QString descricao(quint32 linha)
 {

@@ -320,7 +320,7 @@ SizedFont::SizedFont(const QFont &unitFont, EmbeddedFont &embedded, int faceInde
     : font(unitFont)
     , face(faceIndex)
     , m_face(embedded)
-    , m_pieces(0x0530)
+    , m_elements(0x0530)
 {
     QTextLayout layout(QStringLiteral("x"), font);
     layout.beginLayout();
@@ -340,7 +340,7 @@ SizedFont::SizedFont(const QFont &unitFont, EmbeddedFont &embedded, int faceInde
 
 bool SizedFont::encode(const QString &text, QByteArray &out)
 {
-    // Pieces copied into room made once: a piece is a few bytes, and appending each one
+    // Elements copied into room made once: an element is a few bytes, and appending each one
     // costs more than copying it.
     constexpr qsizetype Room = 24;
     const qsizetype start = out.size();
@@ -350,13 +350,13 @@ bool SizedFont::encode(const QString &text, QByteArray &out)
         const char16_t u = c.unicode();
         QByteArray other;
         const QByteArray *p = &other;
-        if (u < m_pieces.size()) {
-            QByteArray &kept = m_pieces[u];
+        if (u < m_elements.size()) {
+            QByteArray &kept = m_elements[u];
             if (kept.isEmpty())
-                kept = piece(c);
+                kept = element(c);
             p = &kept;
         } else {
-            other = piece(c);
+            other = element(c);
         }
         if (p->isEmpty() || p->size() > Room) {
             out.resize(at);
@@ -390,7 +390,7 @@ double SizedFont::step(quint32 glyph, QChar c)
 }
 
 // The glyph, then its own step where the font's spacing does not give it.
-QByteArray SizedFont::piece(QChar c)
+QByteArray SizedFont::element(QChar c)
 {
     if (!plainCharacter(c.unicode()))
         return {};

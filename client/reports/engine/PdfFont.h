@@ -70,13 +70,13 @@ public:
     bool encode(const QString &text, QByteArray &out);
 
 private:
-    QByteArray piece(QChar c);
+    QByteArray element(QChar c);
     double step(quint32 glyph, QChar c); // thousandths; NaN when the layout has no advance
 
     double m_commonStep = 0; // thousandths, given by `spacing`
 
     EmbeddedFont &m_face;
-    std::vector<QByteArray> m_pieces; // by UTF-16 unit; empty: not made yet
+    std::vector<QByteArray> m_elements; // by UTF-16 unit; empty: not made yet
 };
 
 } // namespace vosk::reports::pdf

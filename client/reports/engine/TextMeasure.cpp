@@ -209,10 +209,10 @@ void TextMeasure::wrapParagraph(Entry &e, QStringView paragraph, const QFont &un
                 if (!empty)
                     flush(justified);
                 qsizetype wordStart = at;
-                // A word wider than the line is cut into pieces that fit.
+                // A word wider than the line is cut into lengths that fit.
                 while (w > width + 1e-6 && word.size() > 1) {
-                    const QString piece = fit(word.toString(), unitFont, width);
-                    const qsizetype n = piece.isEmpty() ? 1 : piece.size();
+                    const QString fitting = fit(word.toString(), unitFont, width);
+                    const qsizetype n = fitting.isEmpty() ? 1 : fitting.size();
                     const QStringView head = word.left(n);
                     lines.push_back({head.toString(), e.width(head), false});
                     word = word.mid(n);
