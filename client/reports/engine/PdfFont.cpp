@@ -113,6 +113,10 @@ std::unique_ptr<EmbeddedFont> EmbeddedFont::of(const QFont &font)
     const QRawFont raw = QRawFont::fromFont(font, QFontDatabase::Latin);
     if (!raw.isValid() || raw.fontTable("glyf").isEmpty() || raw.fontTable("loca").isEmpty())
         return nullptr;
+    // A face its maker does not let files carry (or only as bitmaps) is drawn by the painter.
+    const quint16 fsType = u16(raw.fontTable("OS/2"), 8);
+    if ((fsType & 0x000F) == 0x0002 || (fsType & 0x0200))
+        return nullptr;
     // A bold or slanted style the font has no face for is made up by the painter.
     if (font.weight() >= QFont::DemiBold && raw.weight() < QFont::DemiBold)
         return nullptr;
