@@ -1,6 +1,7 @@
 #include "client/reports/engine/Devices.h"
 
 #include "client/reports/engine/Document.h"
+#include "client/reports/engine/PdfFile.h"
 #include "client/reports/engine/PreviewDialog.h"
 #include "client/reports/engine/Report.h"
 #include "core/Erro.h"
@@ -118,6 +119,12 @@ void printDocument(const Document &document, QPrinter &printer)
     }
     if (from > to)
         return;
+    // A printer writing a PDF file gets it written straight from the pages.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
+        && printer.colorMode() == QPrinter::Color && printer.copyCount() == 1
+        && printer.pageOrder() == QPrinter::FirstPageFirst
+        && writeDirectPdf(document, printer.outputFileName(), from, to, printer.creator()))
+        return;
     QPainter painter;
     if (!painter.begin(&printer))
         throw Erro(QStringLiteral("Não foi possível imprimir: a impressora não está disponível."));
@@ -127,6 +134,8 @@ void printDocument(const Document &document, QPrinter &printer)
 
 void writePdf(const Document &document, const QString &fileName)
 {
+    if (writeDirectPdf(document, fileName, 0, document.pageCount() - 1, QStringLiteral("VOSK")))
+        return;
     QPdfWriter writer(fileName);
     QPageLayout layout = document.pageLayout;
     layout.setMargins(QMarginsF());

@@ -13,6 +13,11 @@
 
 namespace vosk::reports {
 
+// A character measured and drawn glyph by glyph, its advance the same wherever it stands:
+// Latin, Greek and Cyrillic letters, punctuation, currency and letter-like signs (no control,
+// combining or formatting characters, nothing that is shaped with its neighbours).
+bool plainCharacter(char16_t c);
+
 // A font in the page model's units: its pixel size is its point size times ten, without
 // hinting, so a text measures the same on every device.
 QFont unitFont(const QFont &font);
@@ -49,11 +54,17 @@ private:
         QFont font;
         QFontMetricsF metrics;
         double space;
-        QHash<QString, double> widths; // mm, of the texts measured
+        QHash<QString, double> widths; // mm, of the texts measured whole
+        std::vector<double> advances; // units, by character below 0x0530; < 0: not yet
 
-        double width(const QString &text);
+        double width(QStringView text);
+        // The character's advance in units as a layout of the font gives it; < 0 when it
+        // has none of its own.
+        double advance(QChar c);
     };
     Entry &entry(const QFont &unitFont);
+    void wrapParagraph(Entry &e, QStringView paragraph, const QFont &unitFont, double width,
+        bool justified, std::vector<Line> &lines);
     // Few fonts per report: searched in order, the shared font data making a hit cheap.
     std::vector<std::unique_ptr<Entry>> m_entries;
     std::vector<std::pair<QFont, QFont>> m_fonts; // as the item gives it, in units
