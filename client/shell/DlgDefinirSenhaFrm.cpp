@@ -4,6 +4,7 @@
 #include "client/data/ConnectionBroker.h"
 #include "client/data/Transacao.h"
 #include "client/shell/Mensagem.h"
+#include "client/shell/tabelas/TbUsuario.h"
 #include "core/Erro.h"
 
 #include <QDialogButtonBox>
@@ -74,10 +75,10 @@ void GravarSenha(data::ConnectionBroker &broker, const QString &login, const QSt
         return data::ReconcileAction::Abort;
     };
     cdsUsuario.open();
-    if (!cdsUsuario.locate(QStringLiteral("user_tx_login"), {login}))
+    if (!cdsUsuario.locate(tb_usuario::user_tx_login, {login}))
         throw Erro(QStringLiteral("O usuário \"%1\" não foi encontrado.").arg(login));
     cdsUsuario.edit();
-    cdsUsuario.fieldByName(QStringLiteral("user_tx_password"))->setAsString(senha);
+    cdsUsuario.fieldByName(tb_usuario::user_tx_password)->setAsString(senha);
     cdsUsuario.post();
     data::EmTransacao(broker, [&] {
         if (cdsUsuario.applyUpdates(0) > 0)

@@ -4,6 +4,7 @@
 #include "client/shell/Guarda.h"
 #include "client/shell/Sessao.h"
 #include "client/shell/gvFormIntegrator.h"
+#include "client/shell/tabelas/TbEmpresa.h"
 #include "client/widgets/DBEdit.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DBImage.h"
@@ -19,28 +20,24 @@ namespace vosk::shell {
 
 namespace {
 
-const QString Tipo = QStringLiteral("empr_in_tipo");
-const QString CnpjCpf = QStringLiteral("empr_nr_cnpj_cpf");
-const QString Logotipo = QStringLiteral("empr_im_logotipo");
-
 struct Campo
 {
-    const char *nome;
+    QLatin1String nome;
     const char *rotulo;
 };
 
 // The record's text fields, in the page's order.
 const Campo CamposTexto[] = {
-    {"empr_nr_codigo", "Código"},
-    {"empr_tx_nome", "Nome da Empresa"},
-    {"empr_in_tipo", "Tipo"},
-    {"empr_nr_cnpj_cpf", "CNPJ/CPF"},
-    {"empr_nr_insest_ident", "Ins. Est./RG"},
-    {"empr_tx_endereco", "Endereço"},
-    {"empr_tx_complemento", "Complemento"},
-    {"empr_tx_bairro", "Bairro"},
-    {"empr_tx_cidade", "Cidade"},
-    {"empr_sg_estado", "Estado"},
+    {tb_empresa::empr_nr_codigo, "Código"},
+    {tb_empresa::empr_tx_nome, "Nome da Empresa"},
+    {tb_empresa::empr_in_tipo, "Tipo"},
+    {tb_empresa::empr_nr_cnpj_cpf, "CNPJ/CPF"},
+    {tb_empresa::empr_nr_insest_ident, "Ins. Est./RG"},
+    {tb_empresa::empr_tx_endereco, "Endereço"},
+    {tb_empresa::empr_tx_complemento, "Complemento"},
+    {tb_empresa::empr_tx_bairro, "Bairro"},
+    {tb_empresa::empr_tx_cidade, "Cidade"},
+    {tb_empresa::empr_sg_estado, "Estado"},
 };
 
 } // namespace
@@ -56,32 +53,34 @@ TEmpresaForm::TEmpresaForm(data::ConnectionBroker &broker, QWidget *parent)
 {
     setObjectName(QStringLiteral("EmpresaForm"));
     gvFormIntegrator->Titulo = QStringLiteral("Empreendedor");
-    gvFormIntegrator->TableName = QStringLiteral("tb_empresa");
-    gvFormIntegrator->FieldIndex = QStringLiteral("empr_nr_codigo");
+    gvFormIntegrator->TableName = tb_empresa::Tabela;
+    gvFormIntegrator->FieldIndex = tb_empresa::empr_nr_codigo;
     cdsCadastro->setProviderName(QStringLiteral("dspEmpresa"));
     cdsCadastro->AfterOpen = [this](data::ClientDataSet &ds) {
         for (const Campo &c : CamposTexto)
-            ds.fieldByName(QLatin1String(c.nome))->displayLabel = QString::fromUtf8(c.rotulo);
-        ds.fieldByName(QStringLiteral("empr_nr_codigo"))->displayFormat = QStringLiteral("00000");
-        for (const char *obrigatorio : {"empr_tx_nome", "empr_in_tipo"})
-            ds.fieldByName(QLatin1String(obrigatorio))->required = true;
-        ds.fieldByName(Tipo)->OnChange = [this](data::Field &) { cdsCadastroempr_in_tipoChange(); };
+            ds.fieldByName(c.nome)->displayLabel = QString::fromUtf8(c.rotulo);
+        ds.fieldByName(tb_empresa::empr_nr_codigo)->displayFormat = QStringLiteral("00000");
+        for (QLatin1String obrigatorio : {tb_empresa::empr_tx_nome, tb_empresa::empr_in_tipo})
+            ds.fieldByName(obrigatorio)->required = true;
+        ds.fieldByName(tb_empresa::empr_in_tipo)->OnChange
+            = [this](data::Field &) { cdsCadastroempr_in_tipoChange(); };
         cdsCadastroempr_in_tipoChange();
     };
     // the mask follows the row shown
     cdsCadastro->AfterScroll = [this](data::ClientDataSet &) { cdsCadastroempr_in_tipoChange(); };
-    gridTodos->setLayoutColunas(QStringLiteral("empr_nr_codigo 10; empr_tx_nome 54"));
+    gridTodos->setLayoutColunas(
+        QStringLiteral("%1 10; %2 54").arg(tb_empresa::empr_nr_codigo, tb_empresa::empr_tx_nome));
 
     QStringList campos;
     for (const Campo &c : CamposTexto)
-        campos << QString::fromLatin1(c.nome);
+        campos << c.nome;
     rvpDetalhe->setCampos(campos);
-    rvpDetalhe->setItensCampo(Tipo,
+    rvpDetalhe->setItensCampo(tb_empresa::empr_in_tipo,
         {{QStringLiteral("Pessoa Física"), QStringLiteral("F")},
             {QStringLiteral("Pessoa Jurídica"), QStringLiteral("J")}});
-    CampoInicial = QStringLiteral("empr_tx_nome");
+    CampoInicial = tb_empresa::empr_tx_nome;
 
-    dbiLogotipo = new widgets::DBImage(dtsCadastro, Logotipo, tabDetalhe);
+    dbiLogotipo = new widgets::DBImage(dtsCadastro, tb_empresa::empr_im_logotipo, tabDetalhe);
     dbiLogotipo->setObjectName(QStringLiteral("dbiLogotipo"));
     dbiLogotipo->setEsticar(true);
     dbiLogotipo->setFixedSize(130, 40);
@@ -94,8 +93,8 @@ TEmpresaForm::TEmpresaForm(data::ConnectionBroker &broker, QWidget *parent)
     botoesDetalhe()->addWidget(btnAbrirImagem);
     botoesDetalhe()->addWidget(btnLimparImagem);
     botoesDetalhe()->addStretch();
-    adicionarLocalizar(QStringLiteral("Nome da Empresa"), QStringLiteral("empr_tx_nome"));
-    adicionarLocalizar(QStringLiteral("Código"), QStringLiteral("empr_nr_codigo"));
+    adicionarLocalizar(QStringLiteral("Nome da Empresa"), tb_empresa::empr_tx_nome);
+    adicionarLocalizar(QStringLiteral("Código"), tb_empresa::empr_nr_codigo);
 
     connect(btnAbrirImagem, &QPushButton::clicked, this,
         [this] { Guardar([this] { btnAbrirImagemClick(); }); });
@@ -120,8 +119,8 @@ void TEmpresaForm::dtsCadastroStateChange()
 void TEmpresaForm::EdicaoIniciada()
 {
     TDBGridDetalheForm::EdicaoIniciada();
-    if (auto *codigo = dynamic_cast<widgets::ControleDados *>(
-            rvpDetalhe->controle(QStringLiteral("empr_nr_codigo"))))
+    if (auto *codigo
+        = dynamic_cast<widgets::ControleDados *>(rvpDetalhe->controle(tb_empresa::empr_nr_codigo)))
         codigo->setSomenteLeitura(true);
 }
 
@@ -129,9 +128,11 @@ void TEmpresaForm::cdsCadastroempr_in_tipoChange()
 {
     if (!cdsCadastro->active() || cdsCadastro->isEmpty())
         return;
-    data::Field *tipo = cdsCadastro->fieldByName(Tipo);
-    cdsCadastro->fieldByName(CnpjCpf)->editMask = MascaraCnpjCpf(tipo->asString());
-    if (auto *cnpj = qobject_cast<widgets::DBEdit *>(rvpDetalhe->controle(CnpjCpf)))
+    data::Field *tipo = cdsCadastro->fieldByName(tb_empresa::empr_in_tipo);
+    cdsCadastro->fieldByName(tb_empresa::empr_nr_cnpj_cpf)->editMask
+        = MascaraCnpjCpf(tipo->asString());
+    if (auto *cnpj
+        = qobject_cast<widgets::DBEdit *>(rvpDetalhe->controle(tb_empresa::empr_nr_cnpj_cpf)))
         cnpj->vinculo()->recarregar();
 }
 

@@ -6,6 +6,7 @@
 #include "client/shell/Rotinas.h"
 #include "client/shell/Sessao.h"
 #include "client/shell/gvFormIntegrator.h"
+#include "client/shell/tabelas/TbEmpresa.h"
 #include "client/widgets/DBEdit.h"
 #include "client/widgets/DBLookupCombo.h"
 #include "client/widgets/DBNumberEdit.h"
@@ -172,9 +173,9 @@ void TPreferenciasForm::montarGeral()
         QStringLiteral("font_sg_fonte"), QStringLiteral("font_sg_fonte"), tabGeral);
     fonte->setObjectName(QStringLiteral("dblFontePadrao"));
     fonte->setCamposLista({QStringLiteral("font_tx_descricao")});
-    auto *empresa = new widgets::DBLookupCombo(dtsCadastro,
-        QStringLiteral("conf_nr_empresa_padrao"), cdsEmpreendedor, QStringLiteral("empr_nr_codigo"),
-        QStringLiteral("empr_tx_nome"), tabGeral);
+    auto *empresa
+        = new widgets::DBLookupCombo(dtsCadastro, QStringLiteral("conf_nr_empresa_padrao"),
+            cdsEmpreendedor, tb_empresa::empr_nr_codigo, tb_empresa::empr_tx_nome, tabGeral);
     empresa->setObjectName(QStringLiteral("dblEmpresaPadrao"));
     auto *tributacao
         = new widgets::DBNumberEdit(dtsCadastro, QStringLiteral("conf_pr_tributacao"), tabGeral);

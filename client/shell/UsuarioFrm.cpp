@@ -5,6 +5,7 @@
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/gvFormIntegrator.h"
+#include "client/shell/tabelas/TbUsuario.h"
 #include "client/widgets/DBEdit.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DBRecordView.h"
@@ -14,15 +15,6 @@
 #include <QPushButton>
 
 namespace vosk::shell {
-
-namespace {
-
-const QString Login = QStringLiteral("user_tx_login");
-const QString Nome = QStringLiteral("user_nm_completo");
-const QString Perfil = QStringLiteral("user_tx_role");
-const QString Senha = QStringLiteral("user_tx_password");
-
-} // namespace
 
 QStringList PerfisDeAcesso()
 {
@@ -39,35 +31,39 @@ TUsuarioForm::TUsuarioForm(data::ConnectionBroker &broker, QWidget *parent)
     gvFormIntegrator->Titulo = QStringLiteral("Usuários");
     cdsCadastro->setProviderName(QStringLiteral("dspUsuario"));
     cdsCadastro->AfterOpen = [](data::ClientDataSet &ds) {
-        for (const auto &[campo, rotulo] :
-            {std::pair {Login, "Usuário"}, {Nome, "Nome Completo"}, {Perfil, "Grupo de Acesso"}}) {
+        for (const auto &[campo, rotulo] : {std::pair {tb_usuario::user_tx_login, "Usuário"},
+                 {tb_usuario::user_nm_completo, "Nome Completo"},
+                 {tb_usuario::user_tx_role, "Grupo de Acesso"}}) {
             data::Field *f = ds.fieldByName(campo);
             f->displayLabel = QString::fromUtf8(rotulo);
             f->required = true;
         }
-        ds.fieldByName(Senha)->visible = false;
+        ds.fieldByName(tb_usuario::user_tx_password)->visible = false;
     };
-    gridTodos->setLayoutColunas(QStringLiteral("user_tx_login 19; user_nm_completo 55"));
+    gridTodos->setLayoutColunas(QStringLiteral("%1 19; %2 55")
+                                    .arg(tb_usuario::user_tx_login, tb_usuario::user_nm_completo));
 
-    rvpDetalhe->setCampos({Login, Nome, Perfil});
-    rvpDetalhe->setItensCampo(Perfil, widgets::lerItensFixos(PerfisDeAcesso()));
+    rvpDetalhe->setCampos(
+        {tb_usuario::user_tx_login, tb_usuario::user_nm_completo, tb_usuario::user_tx_role});
+    rvpDetalhe->setItensCampo(tb_usuario::user_tx_role, widgets::lerItensFixos(PerfisDeAcesso()));
     btnSenha = new QPushButton(QStringLiteral("Definir Senha"), tabDetalhe);
     btnSenha->setObjectName(QStringLiteral("btnSenha"));
     botoesDetalhe()->addWidget(btnSenha);
     botoesDetalhe()->addStretch();
-    CampoInicial = Login;
+    CampoInicial = tb_usuario::user_tx_login;
     connect(
         btnSenha, &QPushButton::clicked, this, [this] { Guardar([this] { btnSenhaClick(); }); });
 }
 
 widgets::DBEdit *TUsuarioForm::dbeLogin() const
 {
-    return qobject_cast<widgets::DBEdit *>(rvpDetalhe->controle(Login));
+    return qobject_cast<widgets::DBEdit *>(rvpDetalhe->controle(tb_usuario::user_tx_login));
 }
 
 bool TUsuarioForm::usuarioDoSistema() const
 {
-    const QString login = cdsCadastro->fieldByName(Login)->asString().trimmed().toLower();
+    const QString login
+        = cdsCadastro->fieldByName(tb_usuario::user_tx_login)->asString().trimmed().toLower();
     return login == QLatin1String("vosk") || login == QLatin1String("suporte");
 }
 
@@ -106,7 +102,7 @@ void TUsuarioForm::btnSenhaClick()
         return;
     if (cdsCadastro->state() == data::DataSetState::Browse)
         cdsCadastro->edit();
-    cdsCadastro->fieldByName(Senha)->setAsString(dialogo.senha());
+    cdsCadastro->fieldByName(tb_usuario::user_tx_password)->setAsString(dialogo.senha());
 }
 
 } // namespace vosk::shell
