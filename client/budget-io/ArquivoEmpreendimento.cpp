@@ -1,6 +1,7 @@
 #include "client/budget-io/ArquivoEmpreendimento.h"
 
 #include "client/budget-io/ConferenciaPacote.h"
+#include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/data/ConnectionBroker.h"
 #include "core/Erro.h"
 #include "packet/PacketFile.h"
@@ -12,11 +13,13 @@ namespace vosk::budgetio {
 
 namespace {
 
+namespace cemp = budget::campos::empreendimento;
+
 const QString Provedor = QStringLiteral("dspEmpreendimento");
 
 packet::Params Parametro(qint64 codigo)
 {
-    return {{QStringLiteral("empr_nr_codigo"), codigo}};
+    return {{cemp::Codigo, codigo}};
 }
 
 [[noreturn]] void Recusar(const QString &motivo)
@@ -46,7 +49,7 @@ packet::Dataset Ler(const QByteArray &bytes, const QList<packet::FieldDef> &camp
     // The header's columns are copied by name into the undertaking's: an unknown one is
     // refused. The nested tables are read by name: columns the undertaking lacks are left out.
     ConferirPacote(d, campos, QStringLiteral("tb_empreendimento"), {false, true}, {false, false});
-    const int codigo = d.indexOf(QStringLiteral("empr_nr_codigo"));
+    const int codigo = d.indexOf(cemp::Codigo);
     if (codigo < 0 || !std::holds_alternative<qint64>(d.rows[0][size_t(codigo)]))
         Recusar(QStringLiteral("ele não traz o código do empreendimento."));
     return d;

@@ -2,6 +2,9 @@
 
 #include "client/budget-io/ArquivoEmpreendimento.h"
 #include "client/budget/PesquisaEmpreendimento.h"
+#include "client/budget/campos/CamposEmpreendimento.h"
+#include "client/budget/campos/CamposObra.h"
+#include "client/budget/campos/CamposOrcamento.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/data/MensagemRecusa.h"
 #include "client/data/Transacao.h"
@@ -11,6 +14,10 @@
 namespace vosk::budgetio {
 
 namespace {
+
+namespace cemp = budget::campos::empreendimento;
+namespace cobra = budget::campos::obra;
+namespace corc = budget::campos::orcamento;
 
 using packet::FieldDef;
 using packet::FieldType;
@@ -37,17 +44,17 @@ public:
         , m_r(r)
     { }
 
-    const Value *valor(const char *nome) const
+    const Value *valor(const QString &nome) const
     {
         const int i = posicao(nome);
         return i < 0 ? nullptr : &m_r.current[size_t(i)];
     }
-    bool vazio(const char *nome) const
+    bool vazio(const QString &nome) const
     {
         const Value *v = valor(nome);
         return v && Vazio(*v);
     }
-    void definir(const char *nome, const QVariant &v) const
+    void definir(const QString &nome, const QVariant &v) const
     {
         const int i = posicao(nome);
         if (i < 0)
@@ -58,17 +65,17 @@ public:
             m_r.changed[size_t(i)] = !packet::isNull(*valor);
         }
     }
-    void padrao(const char *nome, const QVariant &v) const
+    void padrao(const QString &nome, const QVariant &v) const
     {
         if (vazio(nome))
             definir(nome, v);
     }
 
 private:
-    int posicao(const char *nome) const
+    int posicao(const QString &nome) const
     {
         for (qsizetype i = 0; i < m_campos.size(); ++i) {
-            if (m_campos[i].name.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0)
+            if (m_campos[i].name.compare(nome, Qt::CaseInsensitive) == 0)
                 return int(i);
         }
         return -1;
@@ -97,30 +104,29 @@ struct Contexto
 
 void Ajustar(const QString &tabela, const Linha &l, Contexto &c)
 {
-    l.definir("empr_nr_codigo", c.codigo);
+    l.definir(cemp::Codigo, c.codigo);
     if (tabela.isEmpty()) {
-        l.padrao("empr_in_calculo_transporte", QStringLiteral("N"));
-        l.padrao("empr_in_calculo_refeicao", QStringLiteral("N"));
-        l.definir("empr_dt_cadastro", c.agora);
-        if (l.vazio("empr_in_encargo_social2")) {
-            l.definir("empr_in_encargo_social2", QStringLiteral("A"));
-            l.definir("empr_pr_encargo_social2", 0);
+        l.padrao(cemp::CalculoTransporte, QStringLiteral("N"));
+        l.padrao(cemp::CalculoRefeicao, QStringLiteral("N"));
+        l.definir(cemp::DataCadastro, c.agora);
+        if (l.vazio(cemp::TipoEncargoSocial2)) {
+            l.definir(cemp::TipoEncargoSocial2, QStringLiteral("A"));
+            l.definir(cemp::EncargoSocial2, 0);
         }
-        const Value *periodos = l.valor("empr_nr_periodo_cronograma");
+        const Value *periodos = l.valor(cemp::PeriodosCronograma);
         c.periodos = periodos ? packet::toVariant(*periodos) : QVariant();
     } else if (tabela.compare(Obras, Qt::CaseInsensitive) == 0) {
-        l.definir("obra_nr_periodo_inicio", 1);
-        l.definir("obra_nr_periodo_cronograma", c.periodos);
+        l.definir(cobra::PeriodoInicio, 1);
+        l.definir(cobra::PeriodosCronograma, c.periodos);
     } else if (tabela.compare(Orcamento, Qt::CaseInsensitive) == 0) {
-        l.padrao("orca_in_tipo_valor", QStringLiteral("V"));
-        const Value *servico = l.valor("serv_nr_codigo");
+        l.padrao(corc::TipoValor, QStringLiteral("V"));
+        const Value *servico = l.valor(corc::CodigoItem);
         const auto *codigoServico = servico ? std::get_if<qint64>(servico) : nullptr;
-        if (!l.vazio("font_sg_fonte") && l.valor("font_sg_fonte") && codigoServico
-            && *codigoServico > 0)
-            l.padrao("orca_in_serv_insu", QStringLiteral("S"));
-        const Value *item = l.valor("orca_in_item");
+        if (!l.vazio(corc::Fonte) && l.valor(corc::Fonte) && codigoServico && *codigoServico > 0)
+            l.padrao(corc::ServicoInsumo, QStringLiteral("S"));
+        const Value *item = l.valor(corc::TipoItem);
         if (item && packet::toVariant(*item).toString() == QLatin1String("G"))
-            l.padrao("orca_in_identacao", QStringLiteral("N"));
+            l.padrao(corc::Identacao, QStringLiteral("N"));
     }
 }
 
@@ -167,7 +173,7 @@ packet::Delta Remocao(const QList<FieldDef> &campos, qint64 codigo)
 {
     packet::Delta d;
     for (const FieldDef &f : campos) {
-        if (f.name.compare(QLatin1String("empr_nr_codigo"), Qt::CaseInsensitive) == 0)
+        if (f.name.compare(cemp::Codigo, Qt::CaseInsensitive) == 0)
             d.fields.append(f);
     }
     packet::DeltaRow r;

@@ -14,6 +14,8 @@
 #include "client/data/ConnectionBroker.h"
 #include "client/data/SilentAbort.h"
 #include "client/data/Transacao.h"
+#include "client/pricebase/tabelas/TbConfig.h"
+#include "client/pricebase/tabelas/TbPeriodo.h"
 #include "core/Bandeira.h"
 
 #include <QDateTime>
@@ -23,6 +25,8 @@ namespace vosk::budget {
 namespace cemp = campos::empreendimento;
 namespace cobra = campos::obra;
 namespace corc = campos::orcamento;
+namespace tb_config = pricebase::tb_config;
+namespace tb_periodo = pricebase::tb_periodo;
 
 namespace {
 
@@ -178,27 +182,26 @@ void DocumentoEmpreendimento::novoRegistro()
     data::ClientDataSet *periodo = m_apoio.periodo;
     if (periodo && periodo->active() && !periodo->isEmpty()) {
         periodo->first();
-        const auto p = [periodo](const char *campo) {
-            return periodo->fieldByName(QLatin1String(campo))->value();
-        };
-        definir(e, cemp::Ano, p("peri_nr_ano"));
-        definir(e, cemp::Mes, p("peri_nr_mes"));
-        definir(e, cemp::Ordem, p("peri_nr_ordem"));
-        definir(e, cemp::EncargoSocial, p("peri_pr_encargo_social"));
-        definir(e, cemp::EncargoSocial2, p("peri_pr_encargo_social_2"));
+        const auto p
+            = [periodo](QLatin1String campo) { return periodo->fieldByName(campo)->value(); };
+        definir(e, cemp::Ano, p(tb_periodo::peri_nr_ano));
+        definir(e, cemp::Mes, p(tb_periodo::peri_nr_mes));
+        definir(e, cemp::Ordem, p(tb_periodo::peri_nr_ordem));
+        definir(e, cemp::EncargoSocial, p(tb_periodo::peri_pr_encargo_social));
+        definir(e, cemp::EncargoSocial2, p(tb_periodo::peri_pr_encargo_social_2));
     }
     data::ClientDataSet *config = m_apoio.config;
     if (config && config->active() && !config->isEmpty()) {
-        const std::pair<QString, const char *> limites[] = {
-            {cemp::SubitemMaior, "conf_pr_subitem_maior"},
-            {cemp::SubitemMenor, "conf_pr_subitem_menor"},
-            {cemp::TotalMaior, "conf_pr_total_maior"},
-            {cemp::TotalMenor, "conf_pr_total_menor"},
-            {cemp::PesoItemMaior, "conf_pr_peso_item_maior"},
-            {cemp::CodigoEmpresa, "conf_nr_empresa_padrao"},
+        const std::pair<QString, QLatin1String> limites[] = {
+            {cemp::SubitemMaior, tb_config::conf_pr_subitem_maior},
+            {cemp::SubitemMenor, tb_config::conf_pr_subitem_menor},
+            {cemp::TotalMaior, tb_config::conf_pr_total_maior},
+            {cemp::TotalMenor, tb_config::conf_pr_total_menor},
+            {cemp::PesoItemMaior, tb_config::conf_pr_peso_item_maior},
+            {cemp::CodigoEmpresa, tb_config::conf_nr_empresa_padrao},
         };
         for (const auto &[campo, origem] : limites)
-            definir(e, campo, config->fieldByName(QLatin1String(origem))->value());
+            definir(e, campo, config->fieldByName(origem)->value());
     }
 }
 
@@ -278,7 +281,7 @@ QString DocumentoEmpreendimento::FontePadrao() const
 {
     data::ClientDataSet *config = m_apoio.config;
     return config && config->active() && !config->isEmpty()
-        ? config->fieldByName(QStringLiteral("conf_sg_fonte_padrao"))->asString()
+        ? config->fieldByName(tb_config::conf_sg_fonte_padrao)->asString()
         : QString();
 }
 
@@ -289,9 +292,8 @@ ConfiguracaoCalculo DocumentoEmpreendimento::Configuracao() const
     if (!conf.active())
         conf.open();
     if (!conf.isEmpty()) {
-        config.fontePadrao = conf.fieldByName(QStringLiteral("conf_sg_fonte_padrao"))->asString();
-        const QString estaticas
-            = conf.fieldByName(QStringLiteral("conf_tx_bases_estaticas"))->asString();
+        config.fontePadrao = conf.fieldByName(tb_config::conf_sg_fonte_padrao)->asString();
+        const QString estaticas = conf.fieldByName(tb_config::conf_tx_bases_estaticas)->asString();
         for (const QString &f : estaticas.split(u';')) {
             if (!f.trimmed().isEmpty())
                 config.fontesEstaticas << f.trimmed();

@@ -6,6 +6,9 @@
 #include "client/budget/PesquisaEmpreendimento.h"
 #include "client/budget/calc/ImportacaoItens.h"
 #include "client/budget/calc/NumeroItem.h"
+#include "client/budget/campos/CamposEmpreendimento.h"
+#include "client/budget/campos/CamposObra.h"
+#include "client/budget/campos/CamposOrcamento.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/shell/DBFindFrm.h"
@@ -40,6 +43,10 @@
 
 namespace vosk::budget {
 
+namespace cemp = campos::empreendimento;
+namespace cobra = campos::obra;
+namespace corc = campos::orcamento;
+
 namespace {
 
 const QString Zip = QStringLiteral("zip");
@@ -49,19 +56,19 @@ QLocale Brasil()
     return QLocale(QLocale::Portuguese, QLocale::Brazil);
 }
 
-const packet::Value *Celula(const packet::Dataset &d, size_t linha, const char *coluna)
+const packet::Value *Celula(const packet::Dataset &d, size_t linha, const QString &coluna)
 {
-    const int i = d.indexOf(QLatin1String(coluna));
+    const int i = d.indexOf(coluna);
     return i < 0 || linha >= d.rows.size() ? nullptr : &d.rows[linha][size_t(i)];
 }
 
-QString Texto(const packet::Dataset &d, size_t linha, const char *coluna)
+QString Texto(const packet::Dataset &d, size_t linha, const QString &coluna)
 {
     const packet::Value *v = Celula(d, linha, coluna);
     return v ? packet::toVariant(*v).toString() : QString();
 }
 
-double Numero(const packet::Dataset &d, size_t linha, const char *coluna)
+double Numero(const packet::Dataset &d, size_t linha, const QString &coluna)
 {
     const packet::Value *v = Celula(d, linha, coluna);
     if (!v)
@@ -116,7 +123,7 @@ qint64 CodigoAtual(const QTableWidget *g)
 // The works nested in the source's header row.
 const packet::Dataset *ObrasDe(const packet::Dataset &fonte)
 {
-    const packet::Value *v = Celula(fonte, 0, "qryEmpreendimentoObra");
+    const packet::Value *v = Celula(fonte, 0, QStringLiteral("qryEmpreendimentoObra"));
     const auto *obras = v ? std::get_if<packet::DatasetPtr>(v) : nullptr;
     return obras && *obras ? obras->get() : nullptr;
 }
@@ -125,18 +132,18 @@ const packet::Dataset *ObrasDe(const packet::Dataset &fonte)
 // "S-123/FONTE", quantities and prices; group rows in their level's colour (level 1 bold).
 void AcrescentarLinhaPlanilha(QTableWidget *g, const packet::Dataset &d, size_t r)
 {
-    const QString numero = Texto(d, r, "orca_nr_item");
-    const qint64 codigo = qint64(Numero(d, r, "serv_nr_codigo"));
-    const QString servico = codigo > 0 ? Texto(d, r, "orca_in_serv_insu") + u'-'
-            + QString::number(codigo) + u'/' + Texto(d, r, "font_sg_fonte")
+    const QString numero = Texto(d, r, corc::Item);
+    const qint64 codigo = qint64(Numero(d, r, corc::CodigoItem));
+    const QString servico = codigo > 0 ? Texto(d, r, corc::ServicoInsumo) + u'-'
+            + QString::number(codigo) + u'/' + Texto(d, r, corc::Fonte)
                                        : QString();
-    const QStringList celulas = {Texto(d, r, "orca_in_identacao"), FormatarNumeroItem(numero),
-        servico, Texto(d, r, "orca_tx_descricao"), Texto(d, r, "orca_sg_unidade"),
-        formatarNumero(Numero(d, r, "orca_qn_quantidade"), QStringLiteral("#,##0.0000")),
-        Valor(Numero(d, r, "orca_vl_preco_venda")), Valor(Numero(d, r, "orca_vl_total_venda"))};
+    const QStringList celulas = {Texto(d, r, corc::Identacao), FormatarNumeroItem(numero), servico,
+        Texto(d, r, corc::Descricao), Texto(d, r, corc::Unidade),
+        formatarNumero(Numero(d, r, corc::Quantidade), QStringLiteral("#,##0.0000")),
+        Valor(Numero(d, r, corc::PrecoVenda)), Valor(Numero(d, r, corc::TotalVenda))};
     const int linha = g->rowCount();
     g->insertRow(linha);
-    const bool grupo = Texto(d, r, "orca_in_item") == QLatin1String("G");
+    const bool grupo = Texto(d, r, corc::TipoItem) == QLatin1String("G");
     const int nivel = NivelDaLinhaImportada(numero);
     const quint32 cores[] = {15132364, 15856098, 16382450};
     for (int c = 0; c < celulas.size(); ++c) {
@@ -197,11 +204,11 @@ TImportacaoEmpreendimentoForm::TImportacaoEmpreendimentoForm(
     m_pesquisa = std::make_unique<shell::TDBFindForm>(broker);
     m_pesquisa->setObjectName(QStringLiteral("DBFindForm"));
     m_pesquisa->BaseClient = cdsGetEmpreendimento;
-    m_pesquisa->FieldSearch = QStringLiteral("empr_tx_descricao");
+    m_pesquisa->FieldSearch = cemp::Descricao;
     m_pesquisa->RowHeightPercent = 100;
-    m_pesquisa->RotulosCampos = {QStringLiteral("empr_nr_codigo=Código"),
-        QStringLiteral("empr_tx_descricao=Descrição do Empreendimento"),
-        QStringLiteral("empr_vl_faturamento=Valor")};
+    m_pesquisa->RotulosCampos = {cemp::Codigo + QStringLiteral("=Código"),
+        cemp::Descricao + QStringLiteral("=Descrição do Empreendimento"),
+        cemp::Faturamento + QStringLiteral("=Valor")};
     m_pesquisa->SQLFind = SqlLocalizarEmpreendimentoImportacao();
     m_pesquisa->Preparar = true;
     m_pesquisa->definirTitulo(QStringLiteral("Localização de Empreendimento"));
@@ -277,7 +284,7 @@ void TImportacaoEmpreendimentoForm::montarExistentes()
     cdsGetEmpreendimento->setObjectName(QStringLiteral("cdsGetEmpreendimento"));
     cdsGetEmpreendimento->setRemoteServer(&m_broker);
     cdsGetEmpreendimento->setProviderName(QStringLiteral("dspGetEmpreendimento"));
-    cdsGetEmpreendimento->setParam(QStringLiteral("empr_nr_codigo"), qint64(-1));
+    cdsGetEmpreendimento->setParam(cemp::Codigo, qint64(-1));
     pgcExistentes = new QTabWidget(tabExistentes);
     pgcExistentes->setObjectName(QStringLiteral("pgcExistentes"));
     tabEmpreendimentos = new QWidget;
@@ -401,21 +408,21 @@ void TImportacaoEmpreendimentoForm::CarregarArquivoGaruv(bool previa)
 // The record panel and the works grid over the source's header and works.
 void TImportacaoEmpreendimentoForm::mostrarFonte()
 {
-    dbeCodigo->setText(Codigo(qint64(Numero(m_fonte, 0, "empr_nr_codigo")), 5));
-    dbeDescricao->setText(Texto(m_fonte, 0, "empr_tx_descricao"));
-    dbeResponsavel->setText(Texto(m_fonte, 0, "empr_nm_responsavel"));
-    const packet::Value *data = Celula(m_fonte, 0, "empr_dt_cadastro");
+    dbeCodigo->setText(Codigo(qint64(Numero(m_fonte, 0, cemp::Codigo)), 5));
+    dbeDescricao->setText(Texto(m_fonte, 0, cemp::Descricao));
+    dbeResponsavel->setText(Texto(m_fonte, 0, cemp::Responsavel));
+    const packet::Value *data = Celula(m_fonte, 0, cemp::DataCadastro);
     dbeDataCadastro->setText(data && !packet::isNull(*data)
             ? Brasil().toString(packet::toVariant(*data).toDateTime(), QLocale::ShortFormat)
             : QString());
-    dbeValorTotal->setText(Valor(Numero(m_fonte, 0, "empr_vl_faturamento")));
+    dbeValorTotal->setText(Valor(Numero(m_fonte, 0, cemp::Faturamento)));
     grdObraArquivo->setRowCount(0);
     if (const packet::Dataset *obras = ObrasDe(m_fonte)) {
         for (size_t r = 0; r < obras->rows.size(); ++r) {
-            const auto codigo = qint64(Numero(*obras, r, "obra_nr_codigo"));
+            const auto codigo = qint64(Numero(*obras, r, cobra::Codigo));
             Acrescentar(grdObraArquivo, codigo,
-                {Codigo(codigo, 2), Texto(*obras, r, "obra_tx_descricao"),
-                    Valor(Numero(*obras, r, "obra_vl_faturamento"))});
+                {Codigo(codigo, 2), Texto(*obras, r, cobra::Descricao),
+                    Valor(Numero(*obras, r, cobra::Faturamento))});
         }
     }
     if (grdObraArquivo->rowCount() > 0)
@@ -435,10 +442,10 @@ void TImportacaoEmpreendimentoForm::abrirEmpreendimentos()
     const QSignalBlocker quieto(grdEmpreendimentos);
     grdEmpreendimentos->setRowCount(0);
     for (size_t r = 0; r < d.rows.size(); ++r) {
-        const auto codigo = qint64(Numero(d, r, "empr_nr_codigo"));
+        const auto codigo = qint64(Numero(d, r, cemp::Codigo));
         Acrescentar(grdEmpreendimentos, codigo,
-            {Codigo(codigo, 5), Texto(d, r, "empr_tx_descricao"),
-                Valor(Numero(d, r, "empr_vl_faturamento"))});
+            {Codigo(codigo, 5), Texto(d, r, cemp::Descricao),
+                Valor(Numero(d, r, cemp::Faturamento))});
     }
 }
 
@@ -456,10 +463,10 @@ void TImportacaoEmpreendimentoForm::empreendimentoMudou()
     const packet::Dataset d = m_broker.GetRecords(QStringLiteral("dspSQL"),
         {{QStringLiteral("codigo"), codigoEmpreendimento()}}, SqlObrasImportacao());
     for (size_t r = 0; r < d.rows.size(); ++r) {
-        const auto codigo = qint64(Numero(d, r, "obra_nr_codigo"));
+        const auto codigo = qint64(Numero(d, r, cobra::Codigo));
         Acrescentar(grdObras, codigo,
-            {Codigo(codigo, 2), Texto(d, r, "obra_tx_descricao"),
-                Valor(Numero(d, r, "obra_vl_faturamento"))});
+            {Codigo(codigo, 2), Texto(d, r, cobra::Descricao),
+                Valor(Numero(d, r, cobra::Faturamento))});
     }
 }
 
@@ -492,10 +499,8 @@ void TImportacaoEmpreendimentoForm::btnPesquisarClick()
 {
     if (!m_pesquisa->Executar() || cdsGetEmpreendimento->isEmpty())
         return;
-    const qint64 codigo
-        = cdsGetEmpreendimento->fieldByName(QStringLiteral("empr_nr_codigo"))->asInteger();
-    edtDescricao->setText(
-        cdsGetEmpreendimento->fieldByName(QStringLiteral("empr_tx_descricao"))->asString());
+    const qint64 codigo = cdsGetEmpreendimento->fieldByName(cemp::Codigo)->asInteger();
+    edtDescricao->setText(cdsGetEmpreendimento->fieldByName(cemp::Descricao)->asString());
     edtCodigo->setText(Codigo(codigo, 5));
     localizarCodigo();
 }
