@@ -102,4 +102,17 @@ QString SqlComposicaoServico(const QString &fonte, qint64 servico, int ano, int 
             QString::number(mes), QString::number(ordem));
 }
 
+QString SqlServicosDoGrupo()
+{
+    return QStringLiteral("SELECT font_sg_fonte, serv_nr_codigo, serv_tx_descricao, "
+                          "serv_sg_unidade, gpsv_nr_codigo FROM tb_servico "
+                          "WHERE font_sg_fonte = :fonte AND gpsv_nr_codigo = :grupo");
+}
+
+QStringList SqlPesquisaServicos()
+{
+    return {QStringLiteral("SELECT font_sg_fonte, serv_nr_codigo, serv_tx_descricao, "
+                           "serv_sg_unidade FROM tb_servico ")};
+}
+
 } // namespace vosk::reports

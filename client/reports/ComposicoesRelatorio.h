@@ -34,4 +34,10 @@ QString SqlServicosComposicao(
 // unit (an input's or an auxiliary service's), by kind, item source and code.
 QString SqlComposicaoServico(const QString &fonte, qint64 servico, int ano, int mes, int ordem);
 
+// The services of a source in one service group (parameters :fonte and :grupo): the grid
+// under the group tree.
+QString SqlServicosDoGrupo();
+// The service search's statement: the services with their source, code, description and unit.
+QStringList SqlPesquisaServicos();
+
 } // namespace vosk::reports

@@ -1,6 +1,10 @@
 #include "client/reports/DadosRelatorios.h"
 
 #include "client/data/ClientDataSet.h"
+#include "client/pricebase/CamposPeriodo.h"
+#include "client/pricebase/tabelas/TbConfig.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbPeriodo.h"
 #include "client/reports/RelatorioPadrao.h"
 #include "client/shell/Rotinas.h"
 #include "database/NomesBanco.h"
@@ -10,11 +14,15 @@
 
 namespace vosk::reports {
 
+namespace tb_config = pricebase::tb_config;
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_periodo = pricebase::tb_periodo;
+
 namespace {
 
-int Numero(const data::ClientDataSet &ds, const char *campo)
+int Numero(const data::ClientDataSet &ds, QLatin1String campo)
 {
-    return int(ds.fieldByName(QLatin1String(campo))->asInteger());
+    return int(ds.fieldByName(campo)->asInteger());
 }
 
 } // namespace
@@ -105,13 +113,18 @@ void PrepararFontes(data::ClientDataSet &cdsFonte, data::ConnectionBroker &broke
 {
     cdsFonte.setRemoteServer(&broker);
     cdsFonte.setProviderName(QStringLiteral("dspFonte"));
-    cdsFonte.setIndexFieldNames(QStringLiteral("font_sg_fonte"));
+    cdsFonte.setIndexFieldNames(tb_fonte::font_sg_fonte);
+}
+
+QString SqlFontesPorDescricao()
+{
+    return QStringLiteral("Select * from tb_fonte order by font_tx_descricao");
 }
 
 QString TextoFonte(const data::ClientDataSet &cdsFonte)
 {
-    return cdsFonte.fieldByName(QStringLiteral("font_sg_fonte"))->asString() + QStringLiteral(" - ")
-        + cdsFonte.fieldByName(QStringLiteral("font_tx_descricao"))->asString();
+    return cdsFonte.fieldByName(tb_fonte::font_sg_fonte)->asString() + QStringLiteral(" - ")
+        + cdsFonte.fieldByName(tb_fonte::font_tx_descricao)->asString();
 }
 
 void PrepararConfig(data::ClientDataSet &cdsConfig, data::ConnectionBroker &broker)
@@ -127,12 +140,12 @@ void AbrirFontePadrao(
     cdsConfig.open();
     lkpFonte.recarregar();
     lkpFonte.posicionar(
-        QStringLiteral("font_sg_fonte"), TextoDe(cdsConfig, "conf_sg_fonte_padrao"));
+        tb_fonte::font_sg_fonte, TextoDe(cdsConfig, tb_config::conf_sg_fonte_padrao));
 }
 
-QString TextoDe(const data::ClientDataSet &ds, const char *campo)
+QString TextoDe(const data::ClientDataSet &ds, const QString &campo)
 {
-    return ds.fieldByName(QLatin1String(campo))->asString();
+    return ds.fieldByName(campo)->asString();
 }
 
 void PrepararPeriodos(data::ClientDataSet &cdsPeriodo, data::ConnectionBroker &broker)
@@ -155,8 +168,7 @@ void AbrirPeriodos(data::ClientDataSet &cdsPeriodo, bool soFechados)
         cdsPeriodo.setFiltered(true);
     }
     // The latest first, and chosen at opening: the one usually asked for.
-    cdsPeriodo.addIndex(QStringLiteral("DES_PERIODO"),
-        QStringLiteral("peri_nr_ano;peri_nr_mes;peri_nr_ordem"), true);
+    cdsPeriodo.addIndex(QStringLiteral("DES_PERIODO"), pricebase::ChavePeriodo, true);
     cdsPeriodo.setIndexName(QStringLiteral("DES_PERIODO"));
     cdsPeriodo.first();
 }
@@ -168,17 +180,17 @@ QString TextoDoPeriodo(const data::ClientDataSet &cdsPeriodo)
 
 int AnoDe(const data::ClientDataSet &ds)
 {
-    return Numero(ds, "peri_nr_ano");
+    return Numero(ds, tb_periodo::peri_nr_ano);
 }
 
 int MesDe(const data::ClientDataSet &ds)
 {
-    return Numero(ds, "peri_nr_mes");
+    return Numero(ds, tb_periodo::peri_nr_mes);
 }
 
 int OrdemDe(const data::ClientDataSet &ds)
 {
-    return Numero(ds, "peri_nr_ordem");
+    return Numero(ds, tb_periodo::peri_nr_ordem);
 }
 
 } // namespace vosk::reports

@@ -62,6 +62,8 @@ private:
 // description.
 void PrepararFontes(data::ClientDataSet &cdsFonte, data::ConnectionBroker &broker);
 QString TextoFonte(const data::ClientDataSet &cdsFonte);
+// Every source, by description (the list of sources).
+QString SqlFontesPorDescricao();
 // The installation's configuration row (dspConfig), opened.
 void PrepararConfig(data::ClientDataSet &cdsConfig, data::ConnectionBroker &broker);
 // Opens the sources and the configuration and shows the installation's default source
@@ -70,7 +72,7 @@ void AbrirFontePadrao(
     SeletorLista &lkpFonte, data::ClientDataSet &cdsFonte, data::ClientDataSet &cdsConfig);
 
 // A field's text on the dataset's current row.
-QString TextoDe(const data::ClientDataSet &ds, const char *campo);
+QString TextoDe(const data::ClientDataSet &ds, const QString &campo);
 
 // cdsPeriodo: the periods over dspPeriodo with the calculated `Periodo` ("junho/2003-1"),
 // the latest first.

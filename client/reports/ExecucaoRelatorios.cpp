@@ -3,6 +3,14 @@
 
 #include "client/reports/ExecucaoRelatorios.h"
 
+#include "client/budget/campos/CamposAdminLocal.h"
+#include "client/budget/campos/CamposBDI.h"
+#include "client/budget/campos/CamposCronogramaObra.h"
+#include "client/budget/campos/CamposEmpreendimento.h"
+#include "client/budget/campos/CamposEncargo.h"
+#include "client/budget/campos/CamposInsumo.h"
+#include "client/budget/campos/CamposObra.h"
+#include "client/budget/campos/CamposOrcamento.h"
 #include "client/reports/calc/CronogramaRelatorio.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/Rotinas.h"
@@ -12,6 +20,15 @@
 #include <QPrinter>
 
 namespace vosk::reports {
+
+namespace cadm = budget::campos::adminlocal;
+namespace cbdi = budget::campos::bdi;
+namespace ccron = budget::campos::cronograma;
+namespace cemp = budget::campos::empreendimento;
+namespace cenc = budget::campos::encargo;
+namespace cins = budget::campos::insumo;
+namespace cobra = budget::campos::obra;
+namespace corc = budget::campos::orcamento;
 
 using data::ClientDataSet;
 namespace q = consultas;
@@ -32,35 +49,35 @@ void abrir(ClientDataSet &ds, const QString &sql, const QString &ordem = {})
         ds.setIndexFieldNames(ordem);
 }
 
-double numero(const ClientDataSet &ds, const char *campo)
+double numero(const ClientDataSet &ds, const QString &campo)
 {
-    const data::Field *f = ds.findField(QLatin1String(campo));
+    const data::Field *f = ds.findField(campo);
     return f && !f->isNull() ? f->asFloat() : 0;
 }
 
-qint64 inteiro(const ClientDataSet &ds, const char *campo)
+qint64 inteiro(const ClientDataSet &ds, const QString &campo)
 {
-    const data::Field *f = ds.findField(QLatin1String(campo));
+    const data::Field *f = ds.findField(campo);
     return f && !f->isNull() ? f->asInteger() : 0;
 }
 
-QString texto(const ClientDataSet &ds, const char *campo)
+QString texto(const ClientDataSet &ds, const QString &campo)
 {
-    const data::Field *f = ds.findField(QLatin1String(campo));
+    const data::Field *f = ds.findField(campo);
     return f ? f->asString().trimmed() : QString();
 }
 
-std::optional<int> inteiroOpcional(const ClientDataSet &ds, const char *campo)
+std::optional<int> inteiroOpcional(const ClientDataSet &ds, const QString &campo)
 {
-    const data::Field *f = ds.findField(QLatin1String(campo));
+    const data::Field *f = ds.findField(campo);
     if (!f || f->isNull())
         return std::nullopt;
     return int(f->asInteger());
 }
 
-std::optional<double> numeroOpcional(const ClientDataSet &ds, const char *campo)
+std::optional<double> numeroOpcional(const ClientDataSet &ds, const QString &campo)
 {
-    const data::Field *f = ds.findField(QLatin1String(campo));
+    const data::Field *f = ds.findField(campo);
     if (!f || f->isNull())
         return std::nullopt;
     return f->asFloat();
@@ -69,17 +86,17 @@ std::optional<double> numeroOpcional(const ClientDataSet &ds, const char *campo)
 // A work's budget rows (Q21) and stored schedule rows (Q20) as the pivot reads them.
 QList<LinhaOrcamentoCronograma> linhasOrcamento(ClientDataSet &ds)
 {
-    ds.setIndexFieldNames(QStringLiteral("orca_nr_item"));
+    ds.setIndexFieldNames(corc::Item);
     QList<LinhaOrcamentoCronograma> linhas;
     for (ds.first(); !ds.eof(); ds.next()) {
         LinhaOrcamentoCronograma l;
-        l.codigo = int(inteiro(ds, "orca_nr_codigo"));
-        l.item = texto(ds, "orca_nr_item");
-        l.descricao = texto(ds, "orca_tx_descricao");
-        l.unidade = texto(ds, "orca_sg_unidade");
-        l.tipo = texto(ds, "orca_in_item");
-        l.total = numero(ds, "orca_vl_total_venda");
-        l.percentual = numero(ds, "orca_pr_item");
+        l.codigo = int(inteiro(ds, corc::Codigo));
+        l.item = texto(ds, corc::Item);
+        l.descricao = texto(ds, corc::Descricao);
+        l.unidade = texto(ds, corc::Unidade);
+        l.tipo = texto(ds, corc::TipoItem);
+        l.total = numero(ds, corc::TotalVenda);
+        l.percentual = numero(ds, corc::Percentual);
         linhas.append(l);
     }
     return linhas;
@@ -90,13 +107,13 @@ QList<budget::CronogramaGravado> linhasCronograma(ClientDataSet &ds)
     QList<budget::CronogramaGravado> linhas;
     for (ds.first(); !ds.eof(); ds.next()) {
         budget::CronogramaGravado c;
-        c.orcamento = int(inteiro(ds, "orca_nr_codigo"));
-        c.periodo = int(inteiro(ds, "cron_nr_periodo"));
-        c.inicio = inteiroOpcional(ds, "cron_nr_inicio");
-        c.duracao = inteiroOpcional(ds, "cron_nr_duracao");
-        c.percentual = numeroOpcional(ds, "cron_pr_execucao");
-        c.valor = numeroOpcional(ds, "cron_vl_execucao");
-        c.percentualObra = numeroOpcional(ds, "cron_pr_obra");
+        c.orcamento = int(inteiro(ds, corc::Codigo));
+        c.periodo = int(inteiro(ds, ccron::Periodo));
+        c.inicio = inteiroOpcional(ds, ccron::Inicio);
+        c.duracao = inteiroOpcional(ds, ccron::Duracao);
+        c.percentual = numeroOpcional(ds, ccron::PercentualExecucao);
+        c.valor = numeroOpcional(ds, ccron::ValorExecucao);
+        c.percentualObra = numeroOpcional(ds, ccron::PercentualObra);
         linhas.append(c);
     }
     return linhas;
@@ -119,13 +136,13 @@ ExecucaoRelatorios::~ExecucaoRelatorios() = default;
 void ExecucaoRelatorios::dadosComuns()
 {
     abrir(m_dm->cdsEmpreendimento, q::Empreendimento(m_empreendimento));
-    abrir(m_dm->cdsEmpresa, q::Empresa(inteiro(m_dm->cdsEmpreendimento, "empr_nr_codigo_empresa")));
+    abrir(m_dm->cdsEmpresa, q::Empresa(inteiro(m_dm->cdsEmpreendimento, cemp::CodigoEmpresa)));
 }
 
 void ExecucaoRelatorios::totaisObra(qint64 obra, bool compacto)
 {
     abrir(m_dm->cdsEmpreendimentoObra, q::TotaisObra(m_empreendimento, obra, m_firebird, compacto),
-        QStringLiteral("obra_nr_codigo"));
+        cobra::Codigo);
 }
 
 void ExecucaoRelatorios::comunsObra(qint64 obra)
@@ -144,7 +161,7 @@ void ExecucaoRelatorios::proposta(const OpcoesProposta &o)
 void ExecucaoRelatorios::responsavel(Text *rodape, bool mostrar)
 {
     if (mostrar && rodape)
-        rodape->text = texto(m_dm->cdsEmpreendimento, "empr_nm_responsavel");
+        rodape->text = texto(m_dm->cdsEmpreendimento, cemp::Responsavel);
 }
 
 // The print step: the run's device, print to file only for "HTMLFile", the print dialog before
@@ -177,7 +194,7 @@ void ExecucaoRelatorios::Resumo(const OpcoesProposta &o)
     proposta(o);
     dadosComuns();
     abrir(dm.cdsResumoEmpreendimento, q::ResumoEmpreendimento(m_empreendimento, m_firebird),
-        QStringLiteral("obra_nr_codigo"));
+        cobra::Codigo);
     dm.pplTaxaResu->visible = false;
     responsavel(dm.pplRodapeResumoEmpr, o.responsavel);
     imprimir(dm.rptResumoEmpreendimento);
@@ -195,7 +212,7 @@ void ExecucaoRelatorios::PlanilhaEmpreendimento(bool venda, const OpcoesProposta
     linhas.first();
     // An undertaking without rows prints its empty sheet; it has no work to total.
     if (!linhas.isEmpty())
-        totaisObra(inteiro(linhas, "obra_nr_codigo"), true);
+        totaisObra(inteiro(linhas, cobra::Codigo), true);
     if (venda)
         dm.pplTaxaEmpr->visible = false;
     responsavel(venda ? dm.pplRodapeOrcaEmpr : dm.pplRodapeOrcaEmprCusto, o.responsavel);
@@ -229,12 +246,11 @@ void ExecucaoRelatorios::CurvaInsumosEmpreendimento()
     abrir(dm.cdsRelacaoInsumoEmpreendimento, q::CurvaInsumosEmpreendimento(m_empreendimento));
     dm.PercentualAcumulado = 0;
     const ClientDataSet &r = dm.cdsEmpreendimento;
-    dm.TotaisCategoria
-        = {numero(r, "empr_vl_total_equipamento"), numero(r, "empr_vl_total_material"),
-            numero(r, "empr_vl_total_maodeobra") + numero(r, "empr_vl_total_encargosocial"),
-            numero(r, "empr_vl_total_terceiro"), numero(r, "empr_vl_total_outros")};
+    dm.TotaisCategoria = {numero(r, cemp::TotalEquipamento), numero(r, cemp::TotalMaterial),
+        numero(r, cemp::TotalMaoDeObra) + numero(r, cemp::TotalEncargoSocial),
+        numero(r, cemp::TotalTerceiro), numero(r, cemp::TotalOutros)};
     dm.PercentuaisCategoria
-        = PercentuaisCategoria(dm.TotaisCategoria, numero(r, "empr_vl_custo_direto"));
+        = PercentuaisCategoria(dm.TotaisCategoria, numero(r, cemp::CustoDireto));
     dm.LinhaBranca = true;
     imprimir(dm.rptCurvaABCInsumoEmpreendimento);
 }
@@ -256,16 +272,16 @@ void ExecucaoRelatorios::CronogramaEmpreendimento(NivelCronograma nivel, const O
     const qint64 e = m_empreendimento;
     proposta({o.bdi, o.data, false, o.responsavel});
     dadosComuns();
-    abrir(dm.cdsEmpreendimentoObras, q::Obras(e), QStringLiteral("obra_nr_codigo"));
+    abrir(dm.cdsEmpreendimentoObras, q::Obras(e), cobra::Codigo);
     QList<ObraPivo> obras;
     ClientDataSet &w = dm.cdsEmpreendimentoObras;
     for (w.first(); !w.eof(); w.next()) {
         ObraPivo ob;
-        ob.codigo = int(inteiro(w, "obra_nr_codigo"));
-        ob.descricao = texto(w, "obra_tx_descricao");
-        ob.valor = numero(w, "obra_vl_faturamento");
-        ob.inicio = int(inteiro(w, "obra_nr_periodo_inicio"));
-        ob.periodos = int(inteiro(w, "obra_nr_periodo_cronograma"));
+        ob.codigo = int(inteiro(w, cobra::Codigo));
+        ob.descricao = texto(w, cobra::Descricao);
+        ob.valor = numero(w, cobra::Faturamento);
+        ob.inicio = int(inteiro(w, cobra::PeriodoInicio));
+        ob.periodos = int(inteiro(w, cobra::PeriodosCronograma));
         abrir(dm.cdsEmpreendimentoObraCronograma, q::CronogramaObra(e, ob.codigo, m_firebird));
         ob.gravados = linhasCronograma(dm.cdsEmpreendimentoObraCronograma);
         if (ob.gravados.isEmpty()) {
@@ -278,9 +294,9 @@ void ExecucaoRelatorios::CronogramaEmpreendimento(NivelCronograma nivel, const O
         ob.linhas = linhasOrcamento(dm.cdsOrcamento);
         obras.append(ob);
     }
-    const int periodos = int(inteiro(dm.cdsEmpreendimento, "empr_nr_periodo_cronograma"));
+    const int periodos = int(inteiro(dm.cdsEmpreendimento, cemp::PeriodosCronograma));
     const PivoEmpreendimento p = PivoCronogramaEmpreendimento(
-        obras, periodos, numero(dm.cdsEmpreendimento, "empr_vl_faturamento"));
+        obras, periodos, numero(dm.cdsEmpreendimento, cemp::Faturamento));
     dm.PreencherCronograma(p.linhas, periodos);
     dm.ValoresPeriodo = p.valores;
     dm.PercentuaisPeriodo = p.percentuais;
@@ -296,42 +312,39 @@ void ExecucaoRelatorios::CronogramaEmpreendimento(NivelCronograma nivel, const O
 void ExecucaoRelatorios::PlanilhaBDI()
 {
     dadosComuns();
-    abrir(m_dm->cdsPlanilhaBDI, q::PlanilhaBDI(m_empreendimento), QStringLiteral("bdii_nr_item"));
+    abrir(m_dm->cdsPlanilhaBDI, q::PlanilhaBDI(m_empreendimento), cbdi::Numero);
     imprimir(m_dm->rptPlanilhaBDI);
 }
 
 void ExecucaoRelatorios::EncargoSocial()
 {
     dadosComuns();
-    abrir(m_dm->cdsEncargoSocial, q::EncargoSocial(m_empreendimento, m_firebird),
-        QStringLiteral("enci_nr_item"));
+    abrir(m_dm->cdsEncargoSocial, q::EncargoSocial(m_empreendimento, m_firebird), cenc::Item);
     imprimir(m_dm->rptEncargoSocial);
 }
 
 void ExecucaoRelatorios::EncargoSocial2()
 {
     dadosComuns();
-    abrir(m_dm->cdsEncargoSocial2, q::EncargoSocial2(m_empreendimento, m_firebird),
-        QStringLiteral("enci_nr_item"));
+    abrir(m_dm->cdsEncargoSocial2, q::EncargoSocial2(m_empreendimento, m_firebird), cenc::Item);
     imprimir(m_dm->rptEncargoSocial2);
 }
 
 void ExecucaoRelatorios::AdminLocal(int folha)
 {
-    static const struct
+    const struct
     {
         const char *titulo;
-        const char *total;
+        const QString &total;
     } folhas[] = {
-        {"PLANILHA DA EQUIPE DIRIGENTE", "empr_vl_admin_local_01"},
-        {"PLANILHA DA MANUTENÇÃO DO CANTEIRO", "empr_vl_admin_local_02"},
-        {"PLANILHA DE EQUIPAMENTOS DE APOIO À PRODUÇÃO", "empr_vl_admin_local_03"},
+        {"PLANILHA DA EQUIPE DIRIGENTE", cemp::AdminLocal01},
+        {"PLANILHA DA MANUTENÇÃO DO CANTEIRO", cemp::AdminLocal02},
+        {"PLANILHA DE EQUIPAMENTOS DE APOIO À PRODUÇÃO", cemp::AdminLocal03},
     };
     Q_ASSERT(folha >= 1 && folha <= 3);
     TRptEmpreendimentoDataModule &dm = *m_dm;
     dadosComuns();
-    abrir(dm.cdsAdminLocal, q::AdminLocal(folha, m_empreendimento, m_firebird),
-        QStringLiteral("adlc_nr_item"));
+    abrir(dm.cdsAdminLocal, q::AdminLocal(folha, m_empreendimento, m_firebird), cadm::Numero);
     dm.pplTituloAdminLocal->text = QString::fromUtf8(folhas[folha - 1].titulo);
     dm.pplTotalAdminLocal->text = QStringLiteral("VALOR TOTAL : ")
         + formatarNumero(
@@ -346,10 +359,8 @@ void ExecucaoRelatorios::EncargosComplementares(bool equipeDirigente)
     ClientDataSet &c = dm.cdsGetEncComplementares;
     c.close();
     // The reference period of the undertaking.
-    for (const char *campo : {"peri_nr_ano", "peri_nr_mes", "peri_nr_ordem"}) {
-        const QString nome = QLatin1String(campo);
+    for (const QString &nome : {cemp::Ano, cemp::Mes, cemp::Ordem})
         c.setParam(nome.toUpper(), dm.cdsEmpreendimento.fieldByName(nome)->value());
-    }
     c.open();
     imprimir(
         equipeDirigente ? dm.rptEncargosCompleEquipeDirigente : dm.rptEncargosCompleCustoDireto);
@@ -418,7 +429,7 @@ void ExecucaoRelatorios::CronogramaObra(qint64 obra, NivelCronograma nivel, cons
         return;
     }
     abrir(dm.cdsOrcamento, q::OrcamentoObra(m_empreendimento, obra, m_firebird));
-    const int periodos = int(inteiro(dm.cdsEmpreendimentoObra, "obra_nr_periodo_cronograma"));
+    const int periodos = int(inteiro(dm.cdsEmpreendimentoObra, cobra::PeriodosCronograma));
     dm.PreencherCronograma(PivoCronogramaObra(linhasOrcamento(dm.cdsOrcamento),
                                linhasCronograma(dm.cdsEmpreendimentoObraCronograma), periodos),
         periodos);
@@ -448,13 +459,13 @@ void ExecucaoRelatorios::CurvaInsumosObra(qint64 obra)
     dm.PercentualAcumulado = 0;
     QList<TotalInsumo> totais;
     for (insumos.first(); !insumos.eof(); insumos.next()) {
-        const QString tipo = texto(insumos, "insu_in_tipo");
-        totais.append({tipo.isEmpty() ? QChar() : tipo.at(0), numero(insumos, "insu_vl_total")});
+        const QString tipo = texto(insumos, cins::Tipo);
+        totais.append({tipo.isEmpty() ? QChar() : tipo.at(0), numero(insumos, cins::ValorTotal)});
     }
     insumos.first();
     dm.TotaisCategoria = TotaisCategoriaObra(totais);
     dm.PercentuaisCategoria = PercentuaisCategoria(
-        dm.TotaisCategoria, numero(dm.cdsEmpreendimentoObra, "obra_vl_custo_direto"));
+        dm.TotaisCategoria, numero(dm.cdsEmpreendimentoObra, cobra::CustoDireto));
     dm.LinhaBranca = true;
     imprimir(dm.rptCurvaABCInsumoObra);
 }

@@ -28,6 +28,11 @@ QString PeriodoAberto(const data::ClientDataSet &cdsConfig);
 QString SqlFornecedores();
 QString SqlFornecedor();
 
+// The active inputs of a source priced in a period with no supplier's price (not collected),
+// by group and collection description; `cestaBasica`: only those of the basic basket. The same
+// statement in both dialects; the source goes through QuotedStr, the period is numbers.
+QString SqlInsumosNaoColetados(const QString &fonte, int ano, int mes, int ordem, bool cestaBasica);
+
 // The layout of the two lists of inputs (not allocated for electronic collection, not
 // collected): A4 portrait; the company's logo alone at the left, the title (and, when
 // `periodo` is given, a caption below it that the window sets) and the print date and time at

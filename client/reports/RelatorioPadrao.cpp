@@ -89,6 +89,11 @@ void PrepararEmpresa(
     CalcularEndereco(cds, numero);
 }
 
+QString SqlEmpresas()
+{
+    return QStringLiteral("SELECT * FROM TB_EMPRESA order by empr_tx_nome ");
+}
+
 void CalcularEndereco(data::ClientDataSet &cds, NumeroEmpresa numero)
 {
     if (!cds.findField(QStringLiteral("Endereco_Empresa")))

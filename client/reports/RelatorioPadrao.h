@@ -49,6 +49,8 @@ void CalcularEndereco(data::ClientDataSet &empresas, NumeroEmpresa numero);
 // `Endereco_Empresa`; `vistas` reads the views (the collection reports).
 void PrepararEmpresa(data::ClientDataSet &cdsEmpresa, data::ConnectionBroker &broker,
     NumeroEmpresa numero, bool vistas = false);
+// Every company, by name (the list of undertakers).
+QString SqlEmpresas();
 
 // A list over dspSQL with the SQL text given.
 void PrepararLista(data::ClientDataSet &cds, data::ConnectionBroker &broker, const QString &sql);

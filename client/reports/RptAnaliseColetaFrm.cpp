@@ -2,12 +2,29 @@
 
 #include "client/data/CampoArredondado.h"
 #include "client/pricebase/calc/AnaliseColeta.h"
+#include "client/pricebase/tabelas/TbConfig.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbFornecedor.h"
+#include "client/pricebase/tabelas/TbFornecedorInsumo.h"
+#include "client/pricebase/tabelas/TbFornecedorInsumoPreco.h"
+#include "client/pricebase/tabelas/TbGrupoInsumo.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
+#include "client/pricebase/tabelas/TbInsumoPreco.h"
 #include "client/reports/RelatorioColeta.h"
 #include "client/reports/RelatorioPadrao.h"
 #include "client/shell/Sessao.h"
 #include "core/Formatos.h"
 
 namespace vosk::reports {
+
+namespace tb_config = pricebase::tb_config;
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_fornecedor = pricebase::tb_fornecedor;
+namespace tb_fornecedor_insumo = pricebase::tb_fornecedor_insumo;
+namespace tb_fornecedor_insumo_preco = pricebase::tb_fornecedor_insumo_preco;
+namespace tb_grupo_insumo = pricebase::tb_grupo_insumo;
+namespace tb_insumo = pricebase::tb_insumo;
+namespace tb_insumo_preco = pricebase::tb_insumo_preco;
 
 namespace {
 
@@ -21,9 +38,9 @@ double ColunaCotacao(int k)
     return 106 + k * 25;
 }
 
-double Valor(const data::ClientDataSet &ds, const char *campo)
+double Valor(const data::ClientDataSet &ds, const QString &campo)
 {
-    return ds.fieldByName(QLatin1String(campo))->asFloat();
+    return ds.fieldByName(campo)->asFloat();
 }
 
 QColor CorDe(pricebase::CorCotacao cor)
@@ -43,14 +60,14 @@ QColor CorDe(pricebase::CorCotacao cor)
 void CalcularAnalise(data::ClientDataSet &ds)
 {
     const std::optional<double> v = pricebase::VariacaoAnalise(Valor(ds, "inpr_vl_custo_anterior"),
-        Valor(ds, "inpr_vl_adotado"), Valor(ds, "inpr_vl_previsto"));
+        Valor(ds, tb_insumo_preco::inpr_vl_adotado), Valor(ds, tb_insumo_preco::inpr_vl_previsto));
     data::Field *variacao = ds.fieldByName(QStringLiteral("Variacao"));
     if (v)
         data::GravarArredondado(*variacao, *v);
     else
         variacao->clear();
     ds.fieldByName(QStringLiteral("DescricaoGrupo"))
-        ->setAsString(ds.fieldByName(QStringLiteral("gpin_tx_descricao_tree"))->asString()
+        ->setAsString(ds.fieldByName(tb_grupo_insumo::gpin_tx_descricao_tree)->asString()
             + QStringLiteral(" (") + ds.fieldByName(QStringLiteral("gpid_nr_ins_media"))->asString()
             + QLatin1Char('/') + ds.fieldByName(QStringLiteral("gpid_nr_ins_total"))->asString()
             + QLatin1Char(')'));
@@ -59,8 +76,9 @@ void CalcularAnalise(data::ClientDataSet &ds)
 // The price per unit of the input of a quote row.
 void CalcularCotacao(data::ClientDataSet &ds)
 {
-    const std::optional<double> unitario = pricebase::PrecoPorUnidade(
-        Valor(ds, "frip_vl_unitario"), Valor(ds, "frin_vl_fator_conversao"));
+    const std::optional<double> unitario
+        = pricebase::PrecoPorUnidade(Valor(ds, tb_fornecedor_insumo_preco::frip_vl_unitario),
+            Valor(ds, tb_fornecedor_insumo::frin_vl_fator_conversao));
     data::Field *f = ds.fieldByName(QStringLiteral("ValorUnitario"));
     if (unitario)
         data::GravarArredondado(*f, *unitario);
@@ -133,7 +151,7 @@ void TRptAnaliseColetaForm::MontarLayout()
     h.height = base + 6;
 
     // Group header: the group with its counts and its index.
-    Group &g = r.addGroup(QStringLiteral("gpin_tx_descricao_tree"));
+    Group &g = r.addGroup(tb_grupo_insumo::gpin_tx_descricao_tree);
     g.header.height = 5;
     SombrearLinha(g.header, w, LinhaBranca);
     Text *grupo = g.header.addField(1, 0.5, 220, 4, QStringLiteral("DescricaoGrupo"));
@@ -147,10 +165,10 @@ void TRptAnaliseColetaForm::MontarLayout()
     d.height = 13;
     SombrearLinha(d, w, LinhaBranca);
     m_marca = d.addText(0, 0.5, 3, 4, QString());
-    d.addField(3, 0.5, 11, 4, QStringLiteral("insu_nr_codigo"), QStringLiteral("00000"));
-    Text *descricao = d.addMemo(15, 0.5, 84.1, 4, QStringLiteral("insu_tx_descricao"));
+    d.addField(3, 0.5, 11, 4, tb_insumo::insu_nr_codigo, QStringLiteral("00000"));
+    Text *descricao = d.addMemo(15, 0.5, 84.1, 4, tb_insumo::insu_tx_descricao);
     descricao->align = Align::Justify;
-    d.addField(100, 0.5, 6, 4, QStringLiteral("insu_sg_unidade"));
+    d.addField(100, 0.5, 6, 4, tb_insumo::insu_sg_unidade);
     for (int k = 0; k < 5; ++k) {
         for (int linha = 0; linha < 3; ++linha) {
             Text *t = d.addText(ColunaCotacao(k), 0.5 + linha * 4, LarguraCotacao, 4, QString());
@@ -161,9 +179,9 @@ void TRptAnaliseColetaForm::MontarLayout()
     }
     Text *anterior = d.addField(231, 0.5, 17, 4, QStringLiteral("inpr_vl_custo_anterior"), Numero);
     anterior->align = Align::Right;
-    m_previsto = d.addField(249, 0.5, 19, 4, QStringLiteral("inpr_vl_previsto"), Numero);
+    m_previsto = d.addField(249, 0.5, 19, 4, tb_insumo_preco::inpr_vl_previsto, Numero);
     m_previsto->align = Align::Right;
-    m_adotado = d.addField(249, 4.5, 19, 4, QStringLiteral("inpr_vl_adotado"), Numero);
+    m_adotado = d.addField(249, 4.5, 19, 4, tb_insumo_preco::inpr_vl_adotado, Numero);
     m_adotado->align = Align::Right;
     m_adotado->blankWhenZero = true;
     Text *variacao = d.addField(269, 0.5, w - 269, 4, QStringLiteral("Variacao"), Numero);
@@ -183,31 +201,31 @@ void TRptAnaliseColetaForm::CarregarCotacoes()
     cdsAnaliseColeta2.close();
     cdsAnaliseColeta2.setCommandText(
         ChamadaProcedimento(QStringLiteral("spb_relacao_analise_coleta_2"),
-            {cdsAnaliseColeta.fieldByName(QStringLiteral("font_sg_fonte"))->asString(),
-                cdsAnaliseColeta.fieldByName(QStringLiteral("insu_nr_codigo"))->asInteger()},
+            {cdsAnaliseColeta.fieldByName(tb_fonte::font_sg_fonte)->asString(),
+                cdsAnaliseColeta.fieldByName(tb_insumo::insu_nr_codigo)->asInteger()},
             shell::DialetoFirebird()));
     cdsAnaliseColeta2.open();
 }
 
 void TRptAnaliseColetaForm::PrepararLinha()
 {
-    m_marca->text = cdsAnaliseColeta.fieldByName(QStringLiteral("inpr_in_cesta_basica"))->asString()
+    m_marca->text = cdsAnaliseColeta.fieldByName(tb_insumo_preco::inpr_in_cesta_basica)->asString()
             == QLatin1String("S")
         ? QStringLiteral("#")
         : QString();
     CarregarCotacoes();
     QList<pricebase::CotacaoAnalise> cotacoes;
     for (cdsAnaliseColeta2.first(); !cdsAnaliseColeta2.eof(); cdsAnaliseColeta2.next())
-        cotacoes.append(
-            {int(cdsAnaliseColeta2.fieldByName(QStringLiteral("forn_nr_codigo"))->asInteger()),
-                cdsAnaliseColeta2.fieldByName(QStringLiteral("forn_tx_fantasia"))->asString(),
-                cdsAnaliseColeta2.fieldByName(QStringLiteral("frin_sg_unidade_coleta"))->asString(),
-                Valor(cdsAnaliseColeta2, "frin_vl_fator_conversao"),
-                Valor(cdsAnaliseColeta2, "frip_vl_unitario")});
+        cotacoes.append({int(cdsAnaliseColeta2.fieldByName(tb_fornecedor::forn_nr_codigo)
+                                 ->asInteger()),
+            cdsAnaliseColeta2.fieldByName(tb_fornecedor::forn_tx_fantasia)->asString(),
+            cdsAnaliseColeta2.fieldByName(tb_fornecedor_insumo::frin_sg_unidade_coleta)->asString(),
+            Valor(cdsAnaliseColeta2, tb_fornecedor_insumo::frin_vl_fator_conversao),
+            Valor(cdsAnaliseColeta2, tb_fornecedor_insumo_preco::frip_vl_unitario)});
     const QList<pricebase::ColunaCotacao> colunas = pricebase::ColunasDaAnalise(cotacoes,
-        int(cdsAnaliseColeta.fieldByName(QStringLiteral("forn_nr_codigo"))->asInteger()),
-        Valor(cdsAnaliseColeta, "inpr_vl_limite_inferior"),
-        Valor(cdsAnaliseColeta, "inpr_vl_limite_superior"));
+        int(cdsAnaliseColeta.fieldByName(tb_fornecedor::forn_nr_codigo)->asInteger()),
+        Valor(cdsAnaliseColeta, tb_insumo_preco::inpr_vl_limite_inferior),
+        Valor(cdsAnaliseColeta, tb_insumo_preco::inpr_vl_limite_superior));
     for (int k = 0; k < 5; ++k) {
         const bool tem = k < colunas.size();
         const QStringList linhas = tem
@@ -235,7 +253,7 @@ void TRptAnaliseColetaForm::Preparar(const QString &filtro, const QString &descr
     cdsConfig.close();
     cdsConfig.open();
     m_fonte->text = QStringLiteral("Fonte: ")
-        + cdsConfig.fieldByName(QStringLiteral("conf_sg_fonte_padrao"))->asString();
+        + cdsConfig.fieldByName(tb_config::conf_sg_fonte_padrao)->asString();
     m_referencia->text = QStringLiteral("Ref : ") + PeriodoAberto(cdsConfig);
     cdsEmpresa.close();
     cdsEmpresa.open();

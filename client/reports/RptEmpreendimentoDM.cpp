@@ -1,5 +1,12 @@
 #include "client/reports/RptEmpreendimentoDM.h"
 
+#include "client/budget/campos/CamposAdminLocal.h"
+#include "client/budget/campos/CamposBDI.h"
+#include "client/budget/campos/CamposEmpreendimento.h"
+#include "client/budget/campos/CamposInsumo.h"
+#include "client/budget/campos/CamposObra.h"
+#include "client/budget/campos/CamposOrcamento.h"
+#include "client/budget/campos/CamposServico.h"
 #include "client/data/CampoArredondado.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/reports/ConsultasEmpreendimento.h"
@@ -11,27 +18,35 @@
 
 namespace vosk::reports {
 
+namespace cadm = budget::campos::adminlocal;
+namespace cbdi = budget::campos::bdi;
+namespace cemp = budget::campos::empreendimento;
+namespace cins = budget::campos::insumo;
+namespace cobra = budget::campos::obra;
+namespace corc = budget::campos::orcamento;
+namespace cserv = budget::campos::servico;
+
 using data::ClientDataSet;
 using data::FieldKind;
 using packet::FieldType;
 
 namespace {
 
-QString texto(const ClientDataSet &ds, const char *campo)
+QString texto(const ClientDataSet &ds, const QString &campo)
 {
-    const data::Field *f = ds.findField(QLatin1String(campo));
+    const data::Field *f = ds.findField(campo);
     return f ? f->asString().trimmed() : QString();
 }
 
-QChar letra(const ClientDataSet &ds, const char *campo)
+QChar letra(const ClientDataSet &ds, const QString &campo)
 {
     const QString t = texto(ds, campo);
     return t.isEmpty() ? QChar() : t.at(0).toUpper();
 }
 
-double numero(const ClientDataSet &ds, const char *campo)
+double numero(const ClientDataSet &ds, const QString &campo)
 {
-    const data::Field *f = ds.findField(QLatin1String(campo));
+    const data::Field *f = ds.findField(campo);
     return f && !f->isNull() ? f->asFloat() : 0;
 }
 
@@ -135,16 +150,16 @@ void TRptEmpreendimentoDataModule::CamposCalculados()
     calculado(cdsEmpreendimento, "Data_Proposta", 50);
     cdsEmpreendimento.OnCalcFields = [this](ClientDataSet &ds) {
         definir(ds, "Referencia", TextoReferencia);
-        const data::Field *proposta = ds.findField(QStringLiteral("empr_dt_proposta"));
+        const data::Field *proposta = ds.findField(cemp::DataProposta);
         std::optional<QDate> data;
         if (proposta && !proposta->isNull())
             data = proposta->asDate();
         definir(ds, "Data_Proposta",
             DataProposta({MostrarBDI, MostrarDataProposta, MostrarPedidoConvenio},
-                numero(ds, "empr_pr_bdi"), data));
-        definir(ds, "UnidadeTempo", UnidadeTempo(letra(ds, "empr_in_periodo_cronograma")));
-        definir(ds, "TipoBDI", TipoCalculo(letra(ds, "empr_in_bdi")));
-        definir(ds, "TipoEncargo", TipoCalculo(letra(ds, "empr_in_encargo_social")));
+                numero(ds, cemp::BDI), data));
+        definir(ds, "UnidadeTempo", UnidadeTempo(letra(ds, cemp::UnidadeCronograma)));
+        definir(ds, "TipoBDI", TipoCalculo(letra(ds, cemp::TipoBDI)));
+        definir(ds, "TipoEncargo", TipoCalculo(letra(ds, cemp::TipoEncargoSocial)));
     };
 
     CalcularEndereco(cdsEmpresa, NumeroEmpresa::Formatado);
@@ -153,31 +168,30 @@ void TRptEmpreendimentoDataModule::CamposCalculados()
         calculado(ds, campo, 255);
         const QString nome = QLatin1String(campo);
         ds.OnCalcFields = [nome](ClientDataSet &d) {
-            d.fieldByName(nome)->setAsString(EnderecoObra(texto(d, "obra_tx_endereco"),
-                texto(d, "obra_tx_bairro"), texto(d, "obra_tx_povoado"),
-                texto(d, "obra_tx_municipio"), texto(d, "obra_sg_estado")));
+            d.fieldByName(nome)->setAsString(
+                EnderecoObra(texto(d, cobra::Endereco), texto(d, cobra::Bairro),
+                    texto(d, cobra::Povoado), texto(d, cobra::Municipio), texto(d, cobra::Estado)));
         };
     };
     endereco(cdsEmpreendimentoObra, "Endereco_Obra");
     endereco(cdsResumoEmpreendimento, "Endereco_obra");
 
-    const auto itemPontuado = [](ClientDataSet &ds, const char *campo, const char *item) {
+    const auto itemPontuado = [](ClientDataSet &ds, const char *campo, const QString &origem) {
         calculado(ds, campo, 15);
         const QString nome = QLatin1String(campo);
-        const QString origem = QLatin1String(item);
         ds.OnCalcFields = [nome, origem](ClientDataSet &d) {
             d.fieldByName(nome)->setAsString(ItemPontuado(d.fieldByName(origem)->asString()));
         };
     };
-    itemPontuado(cdsPlanilhaOrcamentariaObra, "CodigoItem", "orca_nr_item");
-    itemPontuado(cdsPlanilhaBDI, "CodigoItem", "bdii_nr_item");
-    itemPontuado(cdsAdminLocal, "Item", "adlc_nr_item");
+    itemPontuado(cdsPlanilhaOrcamentariaObra, "CodigoItem", corc::Item);
+    itemPontuado(cdsPlanilhaBDI, "CodigoItem", cbdi::Numero);
+    itemPontuado(cdsAdminLocal, "Item", cadm::Numero);
 
     calculado(cdsPlanilhaOrcamentariaEmpreendimento, "CodigoItem", 18);
     cdsPlanilhaOrcamentariaEmpreendimento.OnCalcFields = [](ClientDataSet &d) {
         definir(d, "CodigoItem",
-            CodigoItemEmpreendimento(d.fieldByName(QStringLiteral("obra_nr_codigo"))->asInteger(),
-                texto(d, "orca_nr_item")));
+            CodigoItemEmpreendimento(
+                d.fieldByName(cobra::Codigo)->asInteger(), texto(d, corc::Item)));
     };
 
     // Services met only inside compositions (no budget item) come after the sheets' own.
@@ -186,34 +200,33 @@ void TRptEmpreendimentoDataModule::CamposCalculados()
     calculado(cdsRelacaoComposicoesResumo, "ItemPrincipal", 1);
     cdsRelacaoComposicoesResumo.OnCalcFields = [](ClientDataSet &d) {
         definir(d, "CodigoServico",
-            texto(d, "serv_nr_codigo") + QLatin1Char('/') + texto(d, "font_sg_fonte"));
-        const QString item = texto(d, "orca_nr_item");
+            texto(d, cserv::Codigo) + QLatin1Char('/') + texto(d, cserv::Fonte));
+        const QString item = texto(d, corc::Item);
         definir(d, "Item", item.isEmpty() ? QString() : ItemPontuado(item));
         definir(d, "ItemPrincipal", item.isEmpty() ? QStringLiteral("2") : QStringLiteral("1"));
     };
 
-    const auto codigo = [](ClientDataSet &ds, const char *campoCodigo) {
+    const auto codigo = [](ClientDataSet &ds, const QString &origem) {
         calculado(ds, "Codigo", 30);
-        const QString origem = QLatin1String(campoCodigo);
         return [origem](ClientDataSet &d) {
             definir(d, "Codigo",
-                CodigoComFonte(d.fieldByName(origem)->asInteger(), texto(d, "font_sg_fonte")));
+                CodigoComFonte(d.fieldByName(origem)->asInteger(), texto(d, cserv::Fonte)));
         };
     };
     cdsRelacaoServicoEmpreendimento.OnCalcFields
-        = codigo(cdsRelacaoServicoEmpreendimento, "serv_nr_codigo");
-    cdsCurvaABCServicoObra.OnCalcFields = codigo(cdsCurvaABCServicoObra, "serv_nr_codigo");
-    const auto codigoInsumo = codigo(cdsRelacaoInsumoEmpreendimento, "insu_nr_codigo");
+        = codigo(cdsRelacaoServicoEmpreendimento, cserv::Codigo);
+    cdsCurvaABCServicoObra.OnCalcFields = codigo(cdsCurvaABCServicoObra, cserv::Codigo);
+    const auto codigoInsumo = codigo(cdsRelacaoInsumoEmpreendimento, cins::Codigo);
     cdsRelacaoInsumoEmpreendimento.addField(
         QStringLiteral("CustoComEncargo"), FieldType::Numeric, 0, FieldKind::Calculated, 2);
     calculado(cdsRelacaoInsumoEmpreendimento, "Grupo", 30);
     cdsRelacaoInsumoEmpreendimento.OnCalcFields = [this, codigoInsumo](ClientDataSet &d) {
         codigoInsumo(d);
-        const QChar tipo = letra(d, "insu_in_tipo");
+        const QChar tipo = letra(d, cins::Tipo);
         definir(d, "Grupo", GrupoInsumo(tipo));
         data::GravarArredondado(*d.fieldByName(QStringLiteral("CustoComEncargo")),
-            CustoComEncargo(tipo, numero(d, "insu_vl_custo_unitario"),
-                numero(cdsEmpreendimento, "empr_pr_encargo_social")));
+            CustoComEncargo(tipo, numero(d, cins::CustoUnitario),
+                numero(cdsEmpreendimento, cemp::EncargoSocial)));
     };
 
     // The calculation memory of the complementary charges: the direct cost's figures from
@@ -226,11 +239,11 @@ void TRptEmpreendimentoDataModule::CamposCalculados()
     }
     cdsGetEncComplementares.OnCalcFields = [this](ClientDataSet &d) {
         const budget::PrecosEncargosComplementares precos = precosDe(d);
-        const int periodos = int(numero(cdsEmpreendimento, "empr_nr_periodo_cronograma"));
-        const MemoriaEncargos direto = CalcularMemoriaEncargos(
-            numero(cdsEmpreendimento, "empr_vl_total_hh"), periodos, precos);
-        const MemoriaEncargos equipe = CalcularMemoriaEncargos(
-            numero(cdsEmpreendimento, "empr_vl_total_hh2"), periodos, precos);
+        const int periodos = int(numero(cdsEmpreendimento, cemp::PeriodosCronograma));
+        const MemoriaEncargos direto
+            = CalcularMemoriaEncargos(numero(cdsEmpreendimento, cemp::TotalHH), periodos, precos);
+        const MemoriaEncargos equipe
+            = CalcularMemoriaEncargos(numero(cdsEmpreendimento, cemp::TotalHH2), periodos, precos);
         for (const CampoMemoria &c : CamposMemoria) {
             if (!c.valor)
                 continue; // PER stays empty: the layouts print the employer's share as text

@@ -2,6 +2,11 @@
 // composition by input kind, the cost and price summary and, in a subreport, its synthetic
 // composition read for the service.
 
+#include "client/budget/campos/CamposComposicao.h"
+#include "client/budget/campos/CamposEmpreendimento.h"
+#include "client/budget/campos/CamposInsumo.h"
+#include "client/budget/campos/CamposResumo.h"
+#include "client/budget/campos/CamposServico.h"
 #include "client/reports/ConsultasEmpreendimento.h"
 #include "client/reports/LayoutEmpreendimento.h"
 #include "client/reports/RptEmpreendimentoDM.h"
@@ -10,6 +15,12 @@
 
 namespace vosk::reports {
 
+namespace ccomp = budget::campos::composicao;
+namespace cemp = budget::campos::empreendimento;
+namespace cins = budget::campos::insumo;
+namespace cres = budget::campos::resumo;
+namespace cserv = budget::campos::servico;
+
 using namespace layout;
 
 namespace {
@@ -17,9 +28,9 @@ namespace {
 const QString Dinheiro = QStringLiteral("##,##0.00");
 const QString Quantidade = QStringLiteral("##,##0.0000");
 
-QChar letraDe(const DataSource &s, const char *campo)
+QChar letraDe(const DataSource &s, const QString &campo)
 {
-    const QString t = s.text(QLatin1String(campo)).trimmed();
+    const QString t = s.text(campo).trimmed();
     return t.isEmpty() ? QChar() : t.at(0).toUpper();
 }
 
@@ -63,20 +74,18 @@ void TRptEmpreendimentoDataModule::Composicoes(Report &r, bool obra)
         itemPlanilha->field = QStringLiteral("Item");
     }
     cab.addShape(26.5 + item, 0.5, 198.2 - item, 8.5, CorSombreado());
-    Text *descricao
-        = cab.addMemo(27 + item, 2.5, 197 - item, 4, QStringLiteral("serv_tx_descricao"));
+    Text *descricao = cab.addMemo(27 + item, 2.5, 197 - item, 4, cserv::Descricao);
     descricao->font = FonteDetalhe(true);
     Text *unidade = Caixa(cab, 225.2, 0.5, 16, QStringLiteral("UNID"));
-    unidade->field = QStringLiteral("serv_sg_unidade");
+    unidade->field = cserv::Unidade;
     Shape *fundoEquipe = cab.addShape(241.7, 0.5, w - 241.7, 8.5, CorSombreado());
     Text *rotuloEquipe = Legenda(cab, 242.2, 0.7, w - 242.7, QStringLiteral("PROD. EQUIPE"), true);
-    Text *equipe = Campo(
-        cab, 242.2, 4.7, w - 242.7, QStringLiteral("serv_vl_prod_equipe"), Dinheiro, Align::Right);
+    Text *equipe = Campo(cab, 242.2, 4.7, w - 242.7, cserv::ProducaoEquipe, Dinheiro, Align::Right);
     Legenda(cab, 0.5, 10, 100, QStringLiteral("COMPOSIÇÃO ANALÍTICA"), true);
     cab.beforePrint = [=, &linhas](Band &) {
-        codigo->text = CodigoComFonte(linhas.value(QStringLiteral("serv_nr_codigo")).toLongLong(),
-            linhas.text(QStringLiteral("font_sg_fonte")).trimmed());
-        const bool unitario = letraDe(linhas, "serv_in_padrao") == u'U';
+        codigo->text = CodigoComFonte(
+            linhas.value(cserv::Codigo).toLongLong(), linhas.text(cserv::Fonte).trimmed());
+        const bool unitario = letraDe(linhas, cserv::Padrao) == u'U';
         for (Item *i : std::initializer_list<Item *> {fundoEquipe, rotuloEquipe, equipe})
             i->visible = !unitario;
         descricao->width = (unitario ? 220.9 : 198.2) - item - 1.2;
@@ -86,7 +95,7 @@ void TRptEmpreendimentoDataModule::Composicoes(Report &r, bool obra)
     // 2. The input kind's heading with the column captions.
     const double un = 96.5, qtd = 107.5, unit = 131, prod = 154, cprod = 178, impr = 201,
                  cimpr = 225, total = 250;
-    Group &tipo = r.addGroup(QStringLiteral("comp_in_insumo"));
+    Group &tipo = r.addGroup(cres::TipoInsumo);
     Band &ht = tipo.header;
     ht.height = 9;
     Text *titulo = Legenda(ht, 0.5, 0.3, 150, QString(), true);
@@ -106,12 +115,11 @@ void TRptEmpreendimentoDataModule::Composicoes(Report &r, bool obra)
         legendas.emplace_back(t, l.produtivo);
     }
     ht.beforePrint = [=, this, &linhas](Band &) {
-        titulo->text = TituloInsumoComposicao(letraDe(linhas, "comp_in_insumo"),
-            formatarNumero(
-                toDouble(dbpEmpreendimento.value(QStringLiteral("empr_pr_encargo_social"))),
+        titulo->text = TituloInsumoComposicao(letraDe(linhas, cres::TipoInsumo),
+            formatarNumero(toDouble(dbpEmpreendimento.value(cemp::EncargoSocial)),
                 QStringLiteral("##,##0.00##")));
         const bool produtivo
-            = LayoutProdutivo(letraDe(linhas, "serv_in_padrao"), letraDe(linhas, "comp_in_insumo"));
+            = LayoutProdutivo(letraDe(linhas, cserv::Padrao), letraDe(linhas, cres::TipoInsumo));
         const bool mostrar = produtivo || PrimeiroGrupoInsumo;
         for (const auto &[t, soProdutivo] : legendas)
             t->visible = mostrar && (produtivo || !soProdutivo);
@@ -124,26 +132,22 @@ void TRptEmpreendimentoDataModule::Composicoes(Report &r, bool obra)
     d.height = 4.5;
     Text *insumo = d.addText(0.5, 0.3, 25, 4, QString());
     insumo->font = FonteDetalhe();
-    Text *nome = d.addMemo(26, 0.3, 95.8, 4, QStringLiteral("insu_tx_descricao"));
+    Text *nome = d.addMemo(26, 0.3, 95.8, 4, cins::Descricao);
     nome->font = FonteDetalhe();
-    Text *unInsumo = Campo(d, un, 0.3, 10, QStringLiteral("insu_sg_unidade"), {}, Align::Right);
-    Text *quantidade
-        = Campo(d, qtd, 0.3, 23, QStringLiteral("insu_qn_quantidade"), Quantidade, Align::Right);
-    Text *custo
-        = Campo(d, unit, 0.3, 23, QStringLiteral("comp_vl_custo_unitario"), Dinheiro, Align::Right);
+    Text *unInsumo = Campo(d, un, 0.3, 10, cins::Unidade, {}, Align::Right);
+    Text *quantidade = Campo(d, qtd, 0.3, 23, cres::Quantidade, Quantidade, Align::Right);
+    Text *custo = Campo(d, unit, 0.3, 23, cres::CustoUnitario, Dinheiro, Align::Right);
     const std::vector<Text *> produtivos {
-        Campo(d, prod, 0.3, 23, QStringLiteral("insu_qn_produtiva"), Quantidade, Align::Right),
-        Campo(d, cprod, 0.3, 23, QStringLiteral("comp_vl_custo_produtivo"), Dinheiro, Align::Right),
-        Campo(d, impr, 0.3, 23, QStringLiteral("insu_qn_improdutiva"), Quantidade, Align::Right),
-        Campo(d, cimpr, 0.3, 23, QStringLiteral("comp_vl_custo_improdutivo"), Dinheiro,
-            Align::Right)};
-    Campo(d, total, 0.3, w - total - 0.5, QStringLiteral("comp_vl_total_encargo"), Dinheiro,
-        Align::Right);
+        Campo(d, prod, 0.3, 23, cres::QuantidadeProdutiva, Quantidade, Align::Right),
+        Campo(d, cprod, 0.3, 23, cres::CustoProdutivo, Dinheiro, Align::Right),
+        Campo(d, impr, 0.3, 23, cres::QuantidadeImprodutiva, Quantidade, Align::Right),
+        Campo(d, cimpr, 0.3, 23, cres::CustoImprodutivo, Dinheiro, Align::Right)};
+    Campo(d, total, 0.3, w - total - 0.5, cres::TotalEncargo, Dinheiro, Align::Right);
     d.beforePrint = [=, &linhas](Band &) {
-        insumo->text = CodigoComFonte(linhas.value(QStringLiteral("insu_nr_codigo")).toLongLong(),
-            linhas.text(QStringLiteral("font_sg_fonte_insu")).trimmed());
+        insumo->text = CodigoComFonte(
+            linhas.value(cres::Insumo).toLongLong(), linhas.text(cres::FonteInsumo).trimmed());
         const bool produtivo
-            = LayoutProdutivo(letraDe(linhas, "serv_in_padrao"), letraDe(linhas, "comp_in_insumo"));
+            = LayoutProdutivo(letraDe(linhas, cserv::Padrao), letraDe(linhas, cres::TipoInsumo));
         for (Text *t : produtivos)
             t->visible = produtivo;
         // The simple layout: the description wide, the unit, quantity and cost at the right.
@@ -163,28 +167,28 @@ void TRptEmpreendimentoDataModule::Composicoes(Report &r, bool obra)
         Text *v = Campo(rodape, x + 30, y, 30, campo, Dinheiro, Align::Right);
         return std::pair {t, v};
     };
-    valor(0.5, 5, QStringLiteral("MÃO DE OBRA"), QStringLiteral("serv_vl_custo_maodeobra"));
-    valor(70, 5, QStringLiteral("MATERIAL"), QStringLiteral("serv_vl_custo_material"));
-    valor(140, 5, QStringLiteral("CUSTO TOTAL"), QStringLiteral("serv_vl_custo_unitario"));
-    valor(210, 5, QStringLiteral("PREÇO TOTAL"), QStringLiteral("serv_vl_preco_unitario"));
-    valor(0.5, 9.5, QStringLiteral("EQUIPAMENTO"), QStringLiteral("serv_vl_custo_equipamento"));
-    Text *encargo = valor(70, 9.5, QString(), QStringLiteral("serv_vl_custo_encargosocial")).first;
-    valor(140, 9.5, QStringLiteral("SERV. TERCEIRO"), QStringLiteral("serv_vl_custo_terceiro"));
+    valor(0.5, 5, QStringLiteral("MÃO DE OBRA"), cserv::CustoMaoDeObra);
+    valor(70, 5, QStringLiteral("MATERIAL"), cserv::CustoMaterial);
+    valor(140, 5, QStringLiteral("CUSTO TOTAL"), cserv::CustoUnitario);
+    valor(210, 5, QStringLiteral("PREÇO TOTAL"), cserv::PrecoUnitario);
+    valor(0.5, 9.5, QStringLiteral("EQUIPAMENTO"), cserv::CustoEquipamento);
+    Text *encargo = valor(70, 9.5, QString(), cserv::CustoEncargoSocial).first;
+    valor(140, 9.5, QStringLiteral("SERV. TERCEIRO"), cserv::CustoTerceiro);
     Text *rotuloBdi = Legenda(rodape, 210, 9.5, 30, QString(), true);
     Text *bdi = rodape.addText(240, 9.5, 30, 4, QString());
     bdi->font = FonteDetalhe();
     bdi->align = Align::Right;
     SubReport *sintetica = rodape.addSubReport(0, 15, w, 5);
     rodape.beforePrint = [=, this, &linhas](Band &) {
-        const auto percentual = [this](const char *campo) {
-            return formatarNumero(toDouble(dbpEmpreendimento.value(QLatin1String(campo))),
-                QStringLiteral("##,#00.0000"));
+        const auto percentual = [this](const QString &campo) {
+            return formatarNumero(
+                toDouble(dbpEmpreendimento.value(campo)), QStringLiteral("##,#00.0000"));
         };
         encargo->text
-            = QStringLiteral("ENC.(") + percentual("empr_pr_encargo_social") + QStringLiteral("%)");
-        rotuloBdi->text = QStringLiteral("BDI(") + percentual("empr_pr_bdi") + QStringLiteral("%)");
-        bdi->text = formatarNumero(toDouble(linhas.value(QStringLiteral("serv_vl_preco_unitario")))
-                - toDouble(linhas.value(QStringLiteral("serv_vl_custo_unitario"))),
+            = QStringLiteral("ENC.(") + percentual(cemp::EncargoSocial) + QStringLiteral("%)");
+        rotuloBdi->text = QStringLiteral("BDI(") + percentual(cemp::BDI) + QStringLiteral("%)");
+        bdi->text = formatarNumero(toDouble(linhas.value(cserv::PrecoUnitario))
+                - toDouble(linhas.value(cserv::CustoUnitario)),
             Dinheiro);
         sintetica->visible = true;
     };
@@ -194,9 +198,8 @@ void TRptEmpreendimentoDataModule::Composicoes(Report &r, bool obra)
     s.beforePrint = [this, &linhas] {
         cdsRelacaoComposicoesEmpreendimento.close();
         cdsRelacaoComposicoesEmpreendimento.setCommandText(consultas::ComposicaoServico(
-            dbpEmpreendimento.value(QStringLiteral("empr_nr_codigo")).toLongLong(),
-            linhas.text(QStringLiteral("font_sg_fonte")).trimmed(),
-            linhas.value(QStringLiteral("serv_nr_codigo")).toLongLong(), m_firebird));
+            dbpEmpreendimento.value(cemp::Codigo).toLongLong(), linhas.text(cserv::Fonte).trimmed(),
+            linhas.value(cserv::Codigo).toLongLong(), m_firebird));
         cdsRelacaoComposicoesEmpreendimento.open();
     };
     s.title.height = 10;
@@ -211,22 +214,19 @@ void TRptEmpreendimentoDataModule::Composicoes(Report &r, bool obra)
     Text *rotuloImpr = Rotulo(s.title, 259, 5.5, w - 259.5, QStringLiteral("IMPR"), Align::Right);
     Band &sd = s.detail;
     sd.height = 4.5;
-    Campo(sd, 0.5, 0.3, 4, QStringLiteral("comp_in_insumo"), {}, Align::Left,
-        &dbpRelacaoComposicoesEmpreendimento);
+    Campo(
+        sd, 0.5, 0.3, 4, ccomp::TipoInsumo, {}, Align::Left, &dbpRelacaoComposicoesEmpreendimento);
     Text *comp = sd.addText(6, 0.3, 25, 4, QString());
     comp->font = FonteDetalhe();
-    Text *descricaoComp = sd.addMemo(32, 0.3, 163.8, 4, QStringLiteral("insu_tx_descricao"));
+    Text *descricaoComp = sd.addMemo(32, 0.3, 163.8, 4, cins::Descricao);
     descricaoComp->font = FonteDetalhe();
-    Text *unComp = Campo(sd, 196.1, 0.3, 14, QStringLiteral("insu_sg_unidade"));
-    Text *qtdComp
-        = Campo(sd, 212.7, 0.3, 22, QStringLiteral("comp_qn_quantidade"), Quantidade, Align::Right);
-    Text *prodComp
-        = Campo(sd, 236, 0.3, 22, QStringLiteral("comp_vl_produtividade"), Dinheiro, Align::Right);
-    Text *imprComp = Campo(
-        sd, 259, 0.3, w - 259.5, QStringLiteral("comp_vl_improdutividade"), Dinheiro, Align::Right);
+    Text *unComp = Campo(sd, 196.1, 0.3, 14, cins::Unidade);
+    Text *qtdComp = Campo(sd, 212.7, 0.3, 22, ccomp::Quantidade, Quantidade, Align::Right);
+    Text *prodComp = Campo(sd, 236, 0.3, 22, ccomp::Produtividade, Dinheiro, Align::Right);
+    Text *imprComp = Campo(sd, 259, 0.3, w - 259.5, ccomp::Improdutividade, Dinheiro, Align::Right);
     DataSetSource *itens = &dbpRelacaoComposicoesEmpreendimento;
     s.title.beforePrint = [=](Band &) {
-        const bool unitario = letraDe(*itens, "serv_in_padrao") == u'U';
+        const bool unitario = letraDe(*itens, cserv::Padrao) == u'U';
         for (Text *t : {rotuloProd, rotuloImpr, prodComp, imprComp})
             t->visible = !unitario;
         descricaoComp->width = unitario ? 201.1 : 163.8;
@@ -234,8 +234,8 @@ void TRptEmpreendimentoDataModule::Composicoes(Report &r, bool obra)
         rotuloQtd->left = qtdComp->left = unitario ? 250.8 : 212.7;
     };
     sd.beforePrint = [=](Band &) {
-        comp->text = CodigoComFonte(itens->value(QStringLiteral("comp_nr_codigo")).toLongLong(),
-            itens->text(QStringLiteral("comp_sg_fonte")).trimmed());
+        comp->text = CodigoComFonte(
+            itens->value(ccomp::CodigoItem).toLongLong(), itens->text(ccomp::FonteItem).trimmed());
     };
 
     // The page footer: the kinds' legend over the usual strip.

@@ -2,6 +2,10 @@
 // the budget rows, each period with the row's share of the work, the value executed, the share
 // of the row executed, start and duration, and a group's bar drawn to scale.
 
+#include "client/budget/campos/CamposCronogramaObra.h"
+#include "client/budget/campos/CamposEmpreendimento.h"
+#include "client/budget/campos/CamposObra.h"
+#include "client/budget/campos/CamposOrcamento.h"
 #include "client/reports/LayoutEmpreendimento.h"
 #include "client/reports/RptEmpreendimentoDM.h"
 #include "client/reports/engine/Formatting.h"
@@ -9,6 +13,11 @@
 #include "packet/Packet.h"
 
 namespace vosk::reports {
+
+namespace ccron = budget::campos::cronograma;
+namespace cemp = budget::campos::empreendimento;
+namespace cobra = budget::campos::obra;
+namespace corc = budget::campos::orcamento;
 
 using namespace layout;
 
@@ -24,7 +33,7 @@ QColor CorBarraCronograma()
 
 QChar unidadeTempo(const DataSource &empreendimento)
 {
-    const QString t = empreendimento.text(QStringLiteral("empr_in_periodo_cronograma")).trimmed();
+    const QString t = empreendimento.text(cemp::UnidadeCronograma).trimmed();
     return t.isEmpty() ? QChar() : t.at(0).toUpper();
 }
 
@@ -73,19 +82,19 @@ QVariant FonteCronograma::value(const QString &campo) const
     const LinhaPivo *l = linha();
     if (!l)
         return {};
-    if (campo == QLatin1String("orca_nr_codigo"))
+    if (campo == corc::Codigo)
         return l->codigo;
-    if (campo == QLatin1String("orca_nr_item"))
+    if (campo == corc::Item)
         return l->item;
-    if (campo == QLatin1String("orca_tx_descricao"))
+    if (campo == corc::Descricao)
         return l->descricao;
-    if (campo == QLatin1String("orca_sg_unidade"))
+    if (campo == corc::Unidade)
         return l->unidade;
-    if (campo == QLatin1String("orca_in_item"))
+    if (campo == corc::TipoItem)
         return l->tipo;
-    if (campo == QLatin1String("orca_vl_total_venda"))
+    if (campo == corc::TotalVenda)
         return l->total;
-    if (campo == QLatin1String("orca_pr_item"))
+    if (campo == corc::Percentual)
         return l->percentual;
     bool ok = false;
     const int p = campo.right(2).toInt(&ok);
@@ -165,11 +174,11 @@ void TRptEmpreendimentoDataModule::Cronograma(Report &r, bool empreendimento)
     Band &d = r.detail;
     d.height = 9;
     SombrearLinha(d, w, LinhaBranca);
-    Text *item = Campo(d, 0.5, 0.3, 22, QStringLiteral("orca_nr_item"));
-    Text *descricao = d.addMemo(23, 0.3, 60, 4, QStringLiteral("orca_tx_descricao"));
+    Text *item = Campo(d, 0.5, 0.3, 22, corc::Item);
+    Text *descricao = d.addMemo(23, 0.3, 60, 4, corc::Descricao);
     descricao->font = FonteDetalhe(false, 7);
-    Campo(d, 84, 0.3, 14, QStringLiteral("orca_pr_item"), Dinheiro, Align::Right);
-    Campo(d, 99, 0.3, 25, QStringLiteral("orca_vl_total_venda"), Dinheiro, Align::Right);
+    Campo(d, 84, 0.3, 14, corc::Percentual, Dinheiro, Align::Right);
+    Campo(d, 99, 0.3, 25, corc::TotalVenda, Dinheiro, Align::Right);
     struct ColunaPeriodo
     {
         Text *obra, *valor, *execucao, *duracao;
@@ -251,8 +260,8 @@ void TRptEmpreendimentoDataModule::Cronograma(Report &r, bool empreendimento)
     }
     s.beforePrint = [=, this](Band &) {
         const double valor = empreendimento
-            ? toDouble(dbpEmpreendimento.value(QStringLiteral("empr_vl_faturamento")))
-            : toDouble(dbpEmpreendimentoObra.value(QStringLiteral("obra_vl_faturamento")));
+            ? toDouble(dbpEmpreendimento.value(cemp::Faturamento))
+            : toDouble(dbpEmpreendimentoObra.value(cobra::Faturamento));
         for (const auto &f : fixos)
             f[1]->text = formatarNumero(valor, Dinheiro);
         for (const auto &linha : totais) {
@@ -282,9 +291,9 @@ void TRptEmpreendimentoDataModule::Cronograma(Report &r, bool empreendimento)
                 const std::vector<packet::Value> chave {codigo, qint64(PeriodoInicial + i)};
                 const QString campos = QStringLiteral("orca_nr_codigo;cron_nr_periodo");
                 const packet::Value percentual
-                    = gravados.lookup(campos, chave, QStringLiteral("cron_pr_obra"));
+                    = gravados.lookup(campos, chave, ccron::PercentualObra);
                 const packet::Value executado
-                    = gravados.lookup(campos, chave, QStringLiteral("cron_vl_execucao"));
+                    = gravados.lookup(campos, chave, ccron::ValorExecucao);
                 if (packet::isNull(percentual) && packet::isNull(executado))
                     continue;
                 totais[size_t(linha)][size_t(i)][0]->text = packet::toText(percentual);

@@ -1,6 +1,11 @@
 // The lists of inputs and services of the undertaking and of a work, and their ABC curves,
 // each curve also drawn as a chart under its table.
 
+#include "client/budget/campos/CamposEmpreendimento.h"
+#include "client/budget/campos/CamposInsumo.h"
+#include "client/budget/campos/CamposObra.h"
+#include "client/budget/campos/CamposServico.h"
+#include "client/pricebase/tabelas/TbGrupoServico.h"
 #include "client/reports/GraficoCurvaABC.h"
 #include "client/reports/LayoutEmpreendimento.h"
 #include "client/reports/RptEmpreendimentoDM.h"
@@ -8,6 +13,12 @@
 #include "core/Formatos.h"
 
 namespace vosk::reports {
+
+namespace cemp = budget::campos::empreendimento;
+namespace cins = budget::campos::insumo;
+namespace cobra = budget::campos::obra;
+namespace cserv = budget::campos::servico;
+namespace tb_grupo_servico = pricebase::tb_grupo_servico;
 
 using namespace layout;
 
@@ -53,14 +64,13 @@ void TRptEmpreendimentoDataModule::RelacaoInsumos(Report &r, bool obra)
     d.height = 4.5;
     SombrearLinha(d, w, LinhaBranca);
     Campo(d, 0.5, 0.3, 24, QStringLiteral("Codigo"));
-    d.addMemo(25, 0.3, 130, 4, QStringLiteral("insu_tx_descricao"))->font = FonteDetalhe();
-    Campo(d, 156, 0.3, 12, QStringLiteral("insu_sg_unidade"), {}, Align::Center);
-    for (const auto &[x, campo] :
-        {std::pair {169.0, "insu_qn_produtiva"}, std::pair {196.0, "insu_qn_improdutiva"}})
-        Campo(d, x, 0.3, 26, QLatin1String(campo), Quantidade, Align::Right)->blankWhenZero = true;
-    Campo(d, 223, 0.3, 26, QStringLiteral("insu_qn_total"), Quantidade, Align::Right);
-    Text *preco = Campo(
-        d, 250, 0.3, w - 250.5, QStringLiteral("insu_vl_custo_unitario"), Dinheiro, Align::Right);
+    d.addMemo(25, 0.3, 130, 4, cins::Descricao)->font = FonteDetalhe();
+    Campo(d, 156, 0.3, 12, cins::Unidade, {}, Align::Center);
+    for (const auto &[x, campo] : {std::pair {169.0, cins::QuantidadeProdutiva},
+             std::pair {196.0, cins::QuantidadeImprodutiva}})
+        Campo(d, x, 0.3, 26, campo, Quantidade, Align::Right)->blankWhenZero = true;
+    Campo(d, 223, 0.3, 26, cins::QuantidadeTotal, Quantidade, Align::Right);
+    Text *preco = Campo(d, 250, 0.3, w - 250.5, cins::CustoUnitario, Dinheiro, Align::Right);
     preco->name = obra ? QStringLiteral("dbtPrecoUnitEmpr") : QStringLiteral("dbtPrecoUnit");
     (obra ? dbtPrecoUnitEmpr : dbtPrecoUnit) = preco;
     MontarRodape(r,
@@ -91,7 +101,7 @@ void TRptEmpreendimentoDataModule::RelacaoServicos(Report &r, bool obra)
 
     // A group heading counts the undertaking's services of the group and its subgroups; a
     // group without any prints none.
-    Group &g = r.addGroup(QStringLiteral("gpsv_nr_codigo"));
+    Group &g = r.addGroup(cserv::Grupo);
     Band &cab = g.header;
     cab.height = 4.5;
     SombrearLinha(cab, w, LinhaBranca);
@@ -99,10 +109,10 @@ void TRptEmpreendimentoDataModule::RelacaoServicos(Report &r, bool obra)
     titulo->font = FonteDetalhe(true);
     cab.beforePrint = [this, titulo](Band &b) {
         DataSource &s = dbpRelacaoServicoEmpreendimento;
-        const int n = ContarServicosGrupo(s.value(QStringLiteral("empr_nr_codigo")).toLongLong(),
-            s.value(QStringLiteral("gpsv_nr_codigo")).toLongLong());
+        const int n = ContarServicosGrupo(
+            s.value(cins::Empreendimento).toLongLong(), s.value(cserv::Grupo).toLongLong());
         b.visible = n > 0;
-        titulo->text = s.value(QStringLiteral("gpsv_tx_descricao_tree")).toString()
+        titulo->text = s.value(tb_grupo_servico::gpsv_tx_descricao_tree).toString()
             + QLatin1Char('(') + formatarNumero(n, QStringLiteral("##,###,##0")) + QLatin1Char(')');
     };
 
@@ -110,10 +120,10 @@ void TRptEmpreendimentoDataModule::RelacaoServicos(Report &r, bool obra)
     d.height = 4.5;
     SombrearLinha(d, w, LinhaBranca);
     Campo(d, 0.5, 0.3, 24, QStringLiteral("Codigo"));
-    d.addMemo(25, 0.3, 105, 4, QStringLiteral("serv_tx_descricao"))->font = FonteDetalhe();
-    Campo(d, 131, 0.3, 12, QStringLiteral("serv_sg_unidade"), {}, Align::Center);
-    Campo(d, 144, 0.3, 26, QStringLiteral("serv_vl_custo_unitario"), Dinheiro, Align::Right);
-    Campo(d, 171, 0.3, w - 171.5, QStringLiteral("serv_vl_preco_unitario"), Dinheiro, Align::Right);
+    d.addMemo(25, 0.3, 105, 4, cserv::Descricao)->font = FonteDetalhe();
+    Campo(d, 131, 0.3, 12, cserv::Unidade, {}, Align::Center);
+    Campo(d, 144, 0.3, 26, cserv::CustoUnitario, Dinheiro, Align::Right);
+    Campo(d, 171, 0.3, w - 171.5, cserv::PrecoUnitario, Dinheiro, Align::Right);
     MontarRodape(r,
         obra ? QStringLiteral("rptRelacaoServicoObra")
              : QStringLiteral("rptRelacaoServicoEmpreendimento"));
@@ -168,23 +178,22 @@ void TRptEmpreendimentoDataModule::CurvaInsumos(Report &r, bool obra)
     d.height = 4.5;
     SombrearLinha(d, w, LinhaBranca);
     Campo(d, 0.5, 0.3, 22, QStringLiteral("Codigo"));
-    d.addMemo(23, 0.3, 98, 4, QStringLiteral("insu_tx_descricao"))->font = FonteDetalhe();
-    Campo(d, 122, 0.3, 10, QStringLiteral("insu_sg_unidade"), {}, Align::Center);
-    for (const auto &[x, campo] :
-        {std::pair {133.0, "insu_qn_produtiva"}, std::pair {156.0, "insu_qn_improdutiva"}})
-        Campo(d, x, 0.3, 22, QLatin1String(campo), Quantidade, Align::Right)->blankWhenZero = true;
-    Campo(d, 179, 0.3, 22, QStringLiteral("insu_qn_total"), Quantidade, Align::Right);
-    Campo(d, 202, 0.3, 22,
-        obra ? QStringLiteral("insu_vl_custo_unitario") : QStringLiteral("CustoComEncargo"),
-        Dinheiro, Align::Right);
-    Campo(d, 225, 0.3, 26, QStringLiteral("insu_vl_total"), Dinheiro, Align::Right);
-    Campo(d, 252, 0.3, 15, QStringLiteral("insu_pr_total"), Dinheiro, Align::Right);
+    d.addMemo(23, 0.3, 98, 4, cins::Descricao)->font = FonteDetalhe();
+    Campo(d, 122, 0.3, 10, cins::Unidade, {}, Align::Center);
+    for (const auto &[x, campo] : {std::pair {133.0, cins::QuantidadeProdutiva},
+             std::pair {156.0, cins::QuantidadeImprodutiva}})
+        Campo(d, x, 0.3, 22, campo, Quantidade, Align::Right)->blankWhenZero = true;
+    Campo(d, 179, 0.3, 22, cins::QuantidadeTotal, Quantidade, Align::Right);
+    Campo(d, 202, 0.3, 22, obra ? cins::CustoUnitario : QStringLiteral("CustoComEncargo"), Dinheiro,
+        Align::Right);
+    Campo(d, 225, 0.3, 26, cins::ValorTotal, Dinheiro, Align::Right);
+    Campo(d, 252, 0.3, 15, cins::PercentualTotal, Dinheiro, Align::Right);
     Text *acumulado = d.addText(268, 0.3, w - 268.5, 4, QString());
     acumulado->font = FonteDetalhe();
     acumulado->align = Align::Right;
     d.beforePrint = [this, acumulado](Band &) {
         PercentualAcumulado
-            += toDouble(dbpRelacaoInsumoEmpreendimento.value(QStringLiteral("insu_pr_total")));
+            += toDouble(dbpRelacaoInsumoEmpreendimento.value(cins::PercentualTotal));
         m_pontosCurva.append(PercentualAcumulado);
         acumulado->text = formatarNumero(PercentualAcumulado, QStringLiteral("#,##0.00"));
     };
@@ -205,8 +214,7 @@ void TRptEmpreendimentoDataModule::CurvaInsumos(Report &r, bool obra)
     }
     DataSource &totais = obra ? static_cast<DataSource &>(dbpEmpreendimentoObra)
                               : static_cast<DataSource &>(dbpEmpreendimento);
-    const QString campo
-        = obra ? QStringLiteral("obra_vl_custo_direto") : QStringLiteral("empr_vl_custo_direto");
+    const QString campo = obra ? cobra::CustoDireto : cemp::CustoDireto;
     ValorPorExtensoMemo(s, 1, 7.5, 160, totais, campo);
     Legenda(s, 165, 7.5, 85,
         obra ? QStringLiteral("CUSTO TOTAL DA OBRA ======>")
@@ -252,15 +260,15 @@ void TRptEmpreendimentoDataModule::CurvaServicos(Report &r, bool obra)
     d.height = 4.5;
     SombrearLinha(d, w, LinhaBranca);
     Campo(d, 0.5, 0.3, 24, QStringLiteral("Codigo"));
-    d.addMemo(25, 0.3, 135, 4, QStringLiteral("serv_tx_descricao"))->font = FonteDetalhe();
-    Campo(d, 161, 0.3, 12, QStringLiteral("serv_sg_unidade"), {}, Align::Center);
-    Campo(d, 174, 0.3, 26, QStringLiteral("serv_qn_total"), Dinheiro, Align::Right);
-    Campo(d, 201, 0.3, 26, QStringLiteral("serv_vl_custo_unitario"), Dinheiro, Align::Right);
-    Campo(d, 228, 0.3, 32, QStringLiteral("serv_vl_total"), Dinheiro, Align::Right);
-    Campo(d, 261, 0.3, w - 261.5, QStringLiteral("serv_pr_total"), Dinheiro, Align::Right);
+    d.addMemo(25, 0.3, 135, 4, cserv::Descricao)->font = FonteDetalhe();
+    Campo(d, 161, 0.3, 12, cserv::Unidade, {}, Align::Center);
+    Campo(d, 174, 0.3, 26, cserv::QuantidadeTotal, Dinheiro, Align::Right);
+    Campo(d, 201, 0.3, 26, cserv::CustoUnitario, Dinheiro, Align::Right);
+    Campo(d, 228, 0.3, 32, cserv::ValorTotal, Dinheiro, Align::Right);
+    Campo(d, 261, 0.3, w - 261.5, cserv::PercentualTotal, Dinheiro, Align::Right);
     d.beforePrint = [this, &linhas](Band &) {
         m_pontosCurva.append((m_pontosCurva.isEmpty() ? 0 : m_pontosCurva.constLast())
-            + toDouble(linhas.value(QStringLiteral("serv_pr_total"))));
+            + toDouble(linhas.value(cserv::PercentualTotal)));
     };
     Band &s = r.summary;
     GraficoNoSumario(s, 1, w, m_pontosCurva, QStringLiteral("Serviços"));

@@ -1,5 +1,8 @@
 #include "client/reports/RptEmpreendimentoFrm.h"
 
+#include "client/budget/campos/CamposEmpreendimento.h"
+#include "client/budget/campos/CamposObra.h"
+#include "client/budget/campos/CamposServico.h"
 #include "client/reports/ConsultasEmpreendimento.h"
 #include "client/reports/RelatorioPadrao.h"
 #include "client/reports/calc/TextosRelatorio.h"
@@ -29,6 +32,10 @@
 #include <QVBoxLayout>
 
 namespace vosk::reports {
+
+namespace cemp = budget::campos::empreendimento;
+namespace cobra = budget::campos::obra;
+namespace cserv = budget::campos::servico;
 
 namespace {
 
@@ -151,13 +158,13 @@ TRptEmpreendimentoForm::TRptEmpreendimentoForm(data::ConnectionBroker &broker, Q
 
     DBFindForm = new shell::TDBFindForm(broker, this);
     DBFindForm->setObjectName(QStringLiteral("DBFindForm"));
-    DBFindForm->FieldSearch = QStringLiteral("empr_tx_descricao");
+    DBFindForm->FieldSearch = cemp::Descricao;
     DBFindForm->RowHeightPercent = 100;
     DBFindForm->SQLFind = consultas::LocalizarEmpreendimentos();
     FindServicoForm = new shell::TDBFindForm(broker, this);
     FindServicoForm->setObjectName(QStringLiteral("FindServicoForm"));
     FindServicoForm->definirTitulo(QStringLiteral("Localização de Serviços"));
-    FindServicoForm->FieldSearch = QStringLiteral("serv_tx_descricao");
+    FindServicoForm->FieldSearch = cserv::Descricao;
     FindServicoForm->RowHeightPercent = 100;
 
     connect(edtCodigo, &QLineEdit::editingFinished, this,
@@ -389,7 +396,7 @@ qint64 TRptEmpreendimentoForm::codigoEmpreendimento() const
 {
     if (!cdsEmpreendimentos.active() || cdsEmpreendimentos.isEmpty())
         return -1;
-    return cdsEmpreendimentos.fieldByName(QStringLiteral("empr_nr_codigo"))->asInteger();
+    return cdsEmpreendimentos.fieldByName(cemp::Codigo)->asInteger();
 }
 
 void TRptEmpreendimentoForm::AbrirEmpreendimento(qint64 codigo)
@@ -428,8 +435,7 @@ void TRptEmpreendimentoForm::btnLocalizarClick()
 {
     if (!DBFindForm->Executar())
         return;
-    const qint64 codigo
-        = DBFindForm->cdsFind->fieldByName(QStringLiteral("empr_nr_codigo"))->asInteger();
+    const qint64 codigo = DBFindForm->cdsFind->fieldByName(cemp::Codigo)->asInteger();
     edtCodigo->setText(QString::number(codigo));
     carregarEmpreendimento(codigo);
     carregarFontes(codigo);
@@ -443,15 +449,14 @@ void TRptEmpreendimentoForm::carregarEmpreendimento(qint64 codigo)
     if (cdsEmpreendimentos.isEmpty())
         return;
     edtCodigo->setText(QStringLiteral("%1").arg(codigo, 5, 10, QLatin1Char('0')));
-    edtDescricao->setText(
-        cdsEmpreendimentos.fieldByName(QStringLiteral("empr_tx_descricao"))->asString());
+    edtDescricao->setText(cdsEmpreendimentos.fieldByName(cemp::Descricao)->asString());
     carregarObras(codigo);
-    const auto inteiro = [this](const char *campo) {
-        return int(cdsEmpreendimentos.fieldByName(QLatin1String(campo))->asInteger());
+    const auto inteiro = [this](const QString &campo) {
+        return int(cdsEmpreendimentos.fieldByName(campo)->asInteger());
     };
-    edtAno->setValue(inteiro("peri_nr_ano"));
-    dbxMes->setCurrentIndex(std::clamp(inteiro("peri_nr_mes") - 1, 0, 11));
-    edtOrdem->setText(QString::number(inteiro("peri_nr_ordem")));
+    edtAno->setValue(inteiro(cemp::Ano));
+    dbxMes->setCurrentIndex(std::clamp(inteiro(cemp::Mes) - 1, 0, 11));
+    edtOrdem->setText(QString::number(inteiro(cemp::Ordem)));
 }
 
 // The works of the undertaking, every one selected.
@@ -469,13 +474,11 @@ void TRptEmpreendimentoForm::carregarObras(qint64 codigo)
             item->setTextAlignment(a | Qt::AlignVCenter);
             gridObras->setItem(linha, coluna, item);
         };
-        const qint64 obra = cdsObras.fieldByName(QStringLiteral("obra_nr_codigo"))->asInteger();
+        const qint64 obra = cdsObras.fieldByName(cobra::Codigo)->asInteger();
         celula(0, QStringLiteral("%1").arg(obra, 2, 10, QLatin1Char('0')), Qt::AlignLeft);
         gridObras->item(linha, 0)->setData(Qt::UserRole, obra);
-        celula(1, cdsObras.fieldByName(QStringLiteral("obra_tx_descricao"))->asString(),
-            Qt::AlignLeft);
-        celula(2, cdsObras.fieldByName(QStringLiteral("obra_vl_faturamento"))->displayText(),
-            Qt::AlignRight);
+        celula(1, cdsObras.fieldByName(cobra::Descricao)->asString(), Qt::AlignLeft);
+        celula(2, cdsObras.fieldByName(cobra::Faturamento)->displayText(), Qt::AlignRight);
     }
     gridObras->selectAll();
 }
@@ -507,9 +510,8 @@ void TRptEmpreendimentoForm::btnEmprRelacaoServicosAddClick()
         FindServicoForm->Preparar = true;
         if (FindServicoForm->Executar()) {
             const data::ClientDataSet &s = *FindServicoForm->cdsFind;
-            const QString entrada
-                = CodigoComFonte(s.fieldByName(QStringLiteral("serv_nr_codigo"))->asInteger(),
-                    s.fieldByName(QStringLiteral("font_sg_fonte"))->asString().trimmed());
+            const QString entrada = CodigoComFonte(s.fieldByName(cserv::Codigo)->asInteger(),
+                s.fieldByName(cserv::Fonte)->asString().trimmed());
             if (lstEmprCompSel->findItems(entrada, Qt::MatchExactly).isEmpty())
                 lstEmprCompSel->addItem(entrada);
         }

@@ -1,5 +1,9 @@
 #include "client/reports/RptFolhetoColetaFrm.h"
 
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbFornecedor.h"
+#include "client/pricebase/tabelas/TbGrupoInsumo.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
 #include "client/reports/RelatorioColeta.h"
 #include "client/reports/RelatorioPadrao.h"
 #include "client/shell/Rotinas.h"
@@ -13,6 +17,11 @@
 #include <QListWidget>
 
 namespace vosk::reports {
+
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_fornecedor = pricebase::tb_fornecedor;
+namespace tb_grupo_insumo = pricebase::tb_grupo_insumo;
+namespace tb_insumo = pricebase::tb_insumo;
 
 TRptFolhetoColetaForm::TRptFolhetoColetaForm(data::ConnectionBroker &broker, QWidget *parent)
     : TRptForm(QStringLiteral("Folheto para Coleta de Preços"), broker, parent)
@@ -49,10 +58,10 @@ void TRptFolhetoColetaForm::CarregarFornecedores()
     PrepararLista(lista, broker(), SqlFornecedores());
     lista.open();
     for (lista.first(); !lista.eof(); lista.next()) {
-        const qint64 codigo = lista.fieldByName(QStringLiteral("forn_nr_codigo"))->asInteger();
+        const qint64 codigo = lista.fieldByName(tb_fornecedor::forn_nr_codigo)->asInteger();
         auto *item = new QListWidgetItem(
             QStringLiteral("%1 - %2").arg(QStringLiteral("%1").arg(codigo, 5, 10, QLatin1Char('0')),
-                TextoDe(lista, "forn_tx_fantasia")),
+                TextoDe(lista, tb_fornecedor::forn_tx_fantasia)),
             CheckListBox);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
@@ -62,11 +71,14 @@ void TRptFolhetoColetaForm::CarregarFornecedores()
 
 QString TRptFolhetoColetaForm::EnderecoFornecedor(const data::ClientDataSet &f)
 {
-    return TextoDe(f, "forn_tx_logradouro") + QStringLiteral(", ") + TextoDe(f, "forn_nr_numero")
-        + QLatin1Char(' ') + TextoDe(f, "forn_tx_complemento") + QLatin1Char(' ')
-        + TextoDe(f, "forn_tx_bairro") + QLatin1Char(' ') + TextoDe(f, "forn_tx_cidade")
-        + QStringLiteral(" - ") + TextoDe(f, "forn_sg_estado") + QStringLiteral("  Tel. ")
-        + TextoDe(f, "forn_nr_telefone") + QStringLiteral(" Fax. ") + TextoDe(f, "forn_nr_fax");
+    return TextoDe(f, tb_fornecedor::forn_tx_logradouro) + QStringLiteral(", ")
+        + TextoDe(f, tb_fornecedor::forn_nr_numero) + QLatin1Char(' ')
+        + TextoDe(f, tb_fornecedor::forn_tx_complemento) + QLatin1Char(' ')
+        + TextoDe(f, tb_fornecedor::forn_tx_bairro) + QLatin1Char(' ')
+        + TextoDe(f, tb_fornecedor::forn_tx_cidade) + QStringLiteral(" - ")
+        + TextoDe(f, tb_fornecedor::forn_sg_estado) + QStringLiteral("  Tel. ")
+        + TextoDe(f, tb_fornecedor::forn_nr_telefone) + QStringLiteral(" Fax. ")
+        + TextoDe(f, tb_fornecedor::forn_nr_fax);
 }
 
 void TRptFolhetoColetaForm::MontarLayout()
@@ -99,29 +111,28 @@ void TRptFolhetoColetaForm::MontarLayout()
     Rotulo(h, 166, base + 0.5, w - 167, QStringLiteral("PREÇO UNIT"), Align::Right);
     h.height = base + 6;
 
-    Group &g = r.addGroup(QStringLiteral("gpin_tx_descricao_tree"));
+    Group &g = r.addGroup(tb_grupo_insumo::gpin_tx_descricao_tree);
     g.header.height = 5;
     SombrearLinha(g.header, w, LinhaBranca);
-    g.header.addField(1, 0.5, w - 2, 4, QStringLiteral("gpin_tx_descricao_tree"))->font
+    g.header.addField(1, 0.5, w - 2, 4, tb_grupo_insumo::gpin_tx_descricao_tree)->font
         = FonteDetalhe(true);
 
     Band &d = r.detail;
     d.height = 4.5;
     d.keepTogether = true;
     SombrearLinha(d, w, LinhaBranca);
-    Text *codigo
-        = d.addField(1, 0.5, 24, 4, QStringLiteral("insu_nr_codigo"), QStringLiteral("00000"));
+    Text *codigo = d.addField(1, 0.5, 24, 4, tb_insumo::insu_nr_codigo, QStringLiteral("00000"));
     codigo->onGetText = [this](QString &texto) {
-        texto += QLatin1Char('/') + TextoDe(cdsRelacaoInsumosFornecedor, "font_sg_fonte");
+        texto += QLatin1Char('/') + TextoDe(cdsRelacaoInsumosFornecedor, tb_fonte::font_sg_fonte);
     };
-    Text *descricao = d.addMemo(26, 0.5, 125.4, 4, QStringLiteral("insu_tx_descricao_coleta"));
+    Text *descricao = d.addMemo(26, 0.5, 125.4, 4, tb_insumo::insu_tx_descricao_coleta);
     descricao->align = Align::Justify;
-    Text *unidade = d.addField(153, 0.5, 12, 4, QStringLiteral("insu_sg_unidade_coleta"));
+    Text *unidade = d.addField(153, 0.5, 12, 4, tb_insumo::insu_sg_unidade_coleta);
     unidade->align = Align::Center;
     for (Text *t : {codigo, descricao, unidade})
         t->font = FonteDetalhe();
 
-    TotalDeLinhas(r, QStringLiteral("TOTAL DE INSUMOS ===>>"), QStringLiteral("insu_nr_codigo"));
+    TotalDeLinhas(r, QStringLiteral("TOTAL DE INSUMOS ===>>"), tb_insumo::insu_nr_codigo);
     RodapePadrao(r, QString::fromUtf8(ProdutoOrcamento), QStringLiteral("RptFolhetoColetaForm"));
 }
 
@@ -158,7 +169,7 @@ void TRptFolhetoColetaForm::GerarRelatorio()
     cdsConfig.close();
     cdsConfig.open();
     m_periodo->text = QStringLiteral("Período: ") + PeriodoAberto(cdsConfig);
-    const QString fonte = TextoDe(cdsFonte, "font_sg_fonte");
+    const QString fonte = TextoDe(cdsFonte, tb_fonte::font_sg_fonte);
     const QString cesta = chkCesta->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
     m_arquivoDaSerie.clear();
     bool primeiro = true;
@@ -176,7 +187,7 @@ void TRptFolhetoColetaForm::GerarRelatorio()
             ChamadaProcedimento(QStringLiteral("spb_Insumos_Fornecedor"), {fonte, codigo, cesta},
                 shell::DialetoFirebird()));
         cdsRelacaoInsumosFornecedor.open();
-        m_fantasia->text = TextoDe(cdsFornecedor, "forn_tx_fantasia");
+        m_fantasia->text = TextoDe(cdsFornecedor, tb_fornecedor::forn_tx_fantasia);
         m_endereco->text = EnderecoFornecedor(cdsFornecedor);
         if (!ImprimirFolheto(primeiro, int(codigo)))
             return;

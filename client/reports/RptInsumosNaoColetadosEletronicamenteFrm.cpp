@@ -1,5 +1,6 @@
 #include "client/reports/RptInsumosNaoColetadosEletronicamenteFrm.h"
 
+#include "client/pricebase/tabelas/TbFonte.h"
 #include "client/reports/RelatorioColeta.h"
 #include "client/reports/RelatorioPadrao.h"
 #include "client/shell/Sessao.h"
@@ -12,6 +13,8 @@
 #include <QVBoxLayout>
 
 namespace vosk::reports {
+
+namespace tb_fonte = pricebase::tb_fonte;
 
 TRptInsumosNaoColetadosEletronicamenteForm::TRptInsumosNaoColetadosEletronicamenteForm(
     data::ConnectionBroker &broker, QWidget *parent)
@@ -56,7 +59,7 @@ void TRptInsumosNaoColetadosEletronicamenteForm::GerarRelatorio()
     cdsInsumos.setCommandText(
         ChamadaProcedimento(QStringLiteral("spb_insumos_nao_coletados_eletronicamente"),
             {qint64(rdgOrdemCodigo->isChecked() ? 1 : 2),
-                cdsFonte.fieldByName(QStringLiteral("font_sg_fonte"))->asString(),
+                cdsFonte.fieldByName(tb_fonte::font_sg_fonte)->asString(),
                 chkCestaBasica->isChecked() ? QStringLiteral("S") : QStringLiteral("N")},
             shell::DialetoFirebird()));
     cdsInsumos.open();

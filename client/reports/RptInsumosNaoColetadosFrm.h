@@ -22,10 +22,6 @@ public:
 
     void GerarRelatorio() override;
 
-    // The statement of the list (the same in both dialects); the source goes through
-    // QuotedStr.
-    static QString SqlInsumos(const QString &fonte, int ano, int mes, int ordem, bool cestaBasica);
-
     data::ClientDataSet cdsFonte;
     data::ClientDataSet cdsPeriodo; // closed periods, with the calculated `Periodo`
     data::ClientDataSet cdsConfig;

@@ -2,6 +2,7 @@
 
 #include "client/budget/calc/NumeroItem.h"
 #include "client/budget/calc/PercentualBDI.h"
+#include "client/budget/campos/CamposBDI.h"
 #include "client/reports/DadosRelatorios.h"
 #include "client/reports/ModelosCusto.h"
 #include "client/reports/RelatorioPadrao.h"
@@ -10,21 +11,23 @@
 
 namespace vosk::reports {
 
+namespace cbdi = budget::campos::bdi;
+
 TRptPlanilhaBaseBDIForm::TRptPlanilhaBaseBDIForm(data::ConnectionBroker &broker, QWidget *parent)
     : TRptForm(QStringLiteral("Modelo de B.D.I."), broker, parent)
 {
     PrepararEmpresa(cdsEmpresa, broker, NumeroEmpresa::Simples);
     cdsPlanilhaBDI.setRemoteServer(&broker);
     cdsPlanilhaBDI.setProviderName(QStringLiteral("dspBdi"));
-    cdsPlanilhaBDI.setIndexFieldNames(QStringLiteral("bdii_nr_item"));
+    cdsPlanilhaBDI.setIndexFieldNames(cbdi::Numero);
     for (const char *campo : {"CodigoItem", "Incidencia"})
         cdsPlanilhaBDI.addField(
             QLatin1String(campo), packet::FieldType::String, 30, data::FieldKind::Calculated);
     cdsPlanilhaBDI.OnCalcFields = [](data::ClientDataSet &ds) {
         ds.fieldByName(QStringLiteral("CodigoItem"))
-            ->setAsString(budget::FormatarNumeroItem(TextoDe(ds, "bdii_nr_item")));
+            ->setAsString(budget::FormatarNumeroItem(TextoDe(ds, cbdi::Numero)));
         ds.fieldByName(QStringLiteral("Incidencia"))
-            ->setAsString(TextoIncidencia(TextoDe(ds, "bdii_in_tipo")));
+            ->setAsString(TextoIncidencia(TextoDe(ds, cbdi::Tipo)));
     };
     MontarLayout();
 }
@@ -52,12 +55,11 @@ void TRptPlanilhaBaseBDIForm::MontarLayout()
         LinhaBranca, QStringLiteral("RptPlanilhaBDIForm"), false);
     Band &d = r.detail;
     d.addField(1, 0.5, 22, 4, QStringLiteral("CodigoItem"));
-    Text *descricao = d.addMemo(25, 0.5, 95.8, 4, QStringLiteral("bdii_tx_descricao"));
+    Text *descricao = d.addMemo(25, 0.5, 95.8, 4, cbdi::Descricao);
     descricao->align = Align::Justify;
-    d.addField(123, 0.5, 14, 4, QStringLiteral("bdii_sg_unidade"))->align = Align::Center;
+    d.addField(123, 0.5, 14, 4, cbdi::Unidade)->align = Align::Center;
     d.addField(139, 0.5, 24, 4, QStringLiteral("Incidencia"))->align = Align::Center;
-    Text *percentual = d.addField(
-        165, 0.5, 31, 4, QStringLiteral("bdii_pr_incidencia"), QStringLiteral("##,##0.00##"));
+    Text *percentual = d.addField(165, 0.5, 31, 4, cbdi::Percentual, QStringLiteral("##,##0.00##"));
     percentual->align = Align::Right;
     percentual->blankWhenZero = true;
     percentual->onGetText = [](QString &texto) {
@@ -86,13 +88,12 @@ double TRptPlanilhaBaseBDIForm::TotalBDI()
     const int atual = cdsPlanilhaBDI.recNo();
     for (cdsPlanilhaBDI.first(); !cdsPlanilhaBDI.eof(); cdsPlanilhaBDI.next()) {
         budget::LinhaBDI l;
-        l.numero = TextoDe(cdsPlanilhaBDI, "bdii_nr_item");
-        l.grupo = TextoDe(cdsPlanilhaBDI, "bdii_sg_unidade").trimmed().isEmpty();
-        const QString tipo = TextoDe(cdsPlanilhaBDI, "bdii_in_tipo");
+        l.numero = TextoDe(cdsPlanilhaBDI, cbdi::Numero);
+        l.grupo = TextoDe(cdsPlanilhaBDI, cbdi::Unidade).trimmed().isEmpty();
+        const QString tipo = TextoDe(cdsPlanilhaBDI, cbdi::Tipo);
         l.tipo = tipo.isEmpty() ? QChar() : tipo.at(0);
-        l.grupoIncidencia
-            = cdsPlanilhaBDI.fieldByName(QStringLiteral("bdii_vl_incidencia"))->asFloat();
-        l.percentual = cdsPlanilhaBDI.fieldByName(QStringLiteral("bdii_pr_incidencia"))->asFloat();
+        l.grupoIncidencia = cdsPlanilhaBDI.fieldByName(cbdi::GrupoIncidencia)->asFloat();
+        l.percentual = cdsPlanilhaBDI.fieldByName(cbdi::Percentual)->asFloat();
         linhas.append(l);
     }
     if (atual > 0)

@@ -1,5 +1,7 @@
 #include "client/reports/RptPlanilhaBaseEncargoSocialFrm.h"
 
+#include "client/budget/campos/CamposEncargo.h"
+#include "client/pricebase/tabelas/TbPeriodo.h"
 #include "client/reports/DadosRelatorios.h"
 #include "client/reports/ModelosCusto.h"
 #include "client/reports/engine/Formatting.h"
@@ -9,12 +11,15 @@
 
 namespace vosk::reports {
 
+namespace cenc = budget::campos::encargo;
+namespace tb_periodo = pricebase::tb_periodo;
+
 TRptPlanilhaBaseEncargoSocialForm::TRptPlanilhaBaseEncargoSocialForm(
     data::ConnectionBroker &broker, QWidget *parent)
     : TRptPlanilhaBaseEncargoSocialForm(
         {QStringLiteral("Modelo de Encargo Social Horista"),
             QStringLiteral("MODELO DE ENCARGO SOCIAL HORISTA"), QStringLiteral("dspEncargoSocial"),
-            QStringLiteral("peri_pr_encargo_social")},
+            tb_periodo::peri_pr_encargo_social},
         broker, parent)
 { }
 
@@ -27,7 +32,7 @@ TRptPlanilhaBaseEncargoSocialForm::TRptPlanilhaBaseEncargoSocialForm(
     PrepararPeriodos(cdsPeriodo, broker);
     cdsPlanilhaBaseEncargoSocial.setRemoteServer(&broker);
     cdsPlanilhaBaseEncargoSocial.setProviderName(modelo.provedor);
-    cdsPlanilhaBaseEncargoSocial.setIndexFieldNames(QStringLiteral("enci_nr_item"));
+    cdsPlanilhaBaseEncargoSocial.setIndexFieldNames(cenc::Item);
 
     lkpPeriodo = new SeletorLista(cdsPeriodo, TextoDoPeriodo, this);
     lkpPeriodo->setObjectName(QStringLiteral("lkpPeriodo"));
@@ -55,15 +60,13 @@ void TRptPlanilhaBaseEncargoSocialForm::MontarLayout()
         LinhaBranca, QStringLiteral("RptPlanilhaEncargoSocialForm"), true, &c);
     lblReferencia = c.referencia;
     Band &d = r.detail;
-    d.addField(1, 0.5, 22, 4, QStringLiteral("enci_nr_item"));
-    d.addMemo(25, 0.5, 128.3, 4, QStringLiteral("enci_tx_descricao"))->align = Align::Justify;
-    d.addField(155, 0.5, 16, 4, QStringLiteral("enci_sg_unidade"))->align = Align::Center;
-    d.addMemo(173, 0.5, 82.3, 4, QStringLiteral("enci_tx_formula"));
-    d.addField(256, 0.5, 22, 4, QStringLiteral("enci_vl_item"), QStringLiteral("##,##0.00##"))
-        ->align
-        = Align::Right;
+    d.addField(1, 0.5, 22, 4, cenc::Item);
+    d.addMemo(25, 0.5, 128.3, 4, cenc::Descricao)->align = Align::Justify;
+    d.addField(155, 0.5, 16, 4, cenc::Unidade)->align = Align::Center;
+    d.addMemo(173, 0.5, 82.3, 4, cenc::Formula);
+    d.addField(256, 0.5, 22, 4, cenc::Valor, QStringLiteral("##,##0.00##"))->align = Align::Right;
     FonteDetalheNaBanda(d);
-    Text *sinal = d.addField(w - 4, 0.5, 4, 4, QStringLiteral("enci_in_sinal"));
+    Text *sinal = d.addField(w - 4, 0.5, 4, 4, cenc::Sinal);
     sinal->font = FonteDetalhe(true);
     sinal->align = Align::Right;
 
@@ -81,12 +84,10 @@ void TRptPlanilhaBaseEncargoSocialForm::GerarRelatorio()
         cdsEmpresa.close();
         cdsEmpresa.open();
         cdsPlanilhaBaseEncargoSocial.close();
+        cdsPlanilhaBaseEncargoSocial.setParam(tb_periodo::peri_nr_ano, qint64(AnoDe(cdsPeriodo)));
+        cdsPlanilhaBaseEncargoSocial.setParam(tb_periodo::peri_nr_mes, qint64(MesDe(cdsPeriodo)));
         cdsPlanilhaBaseEncargoSocial.setParam(
-            QStringLiteral("peri_nr_ano"), qint64(AnoDe(cdsPeriodo)));
-        cdsPlanilhaBaseEncargoSocial.setParam(
-            QStringLiteral("peri_nr_mes"), qint64(MesDe(cdsPeriodo)));
-        cdsPlanilhaBaseEncargoSocial.setParam(
-            QStringLiteral("peri_nr_ordem"), qint64(OrdemDe(cdsPeriodo)));
+            tb_periodo::peri_nr_ordem, qint64(OrdemDe(cdsPeriodo)));
         cdsPlanilhaBaseEncargoSocial.open();
         lblReferencia->text = QStringLiteral("Ref : ") + lkpPeriodo->currentText();
         const data::Field *percentual = cdsPeriodo.fieldByName(m_modelo.percentual);

@@ -1,13 +1,16 @@
 #include "client/reports/RptPlanilhaBaseEncargoSocialMensalistaFrm.h"
+#include "client/pricebase/tabelas/TbPeriodo.h"
 
 namespace vosk::reports {
+
+namespace tb_periodo = pricebase::tb_periodo;
 
 TRptPlanilhaBaseEncargoSocialMensalistaForm::TRptPlanilhaBaseEncargoSocialMensalistaForm(
     data::ConnectionBroker &broker, QWidget *parent)
     : TRptPlanilhaBaseEncargoSocialForm(
         {QStringLiteral("Modelo de Encargo Social Mensalista"),
             QStringLiteral("MODELO DE ENCARGO SOCIAL MENSALISTA"),
-            QStringLiteral("dspEncargoSocial2"), QStringLiteral("peri_pr_encargo_social_2")},
+            QStringLiteral("dspEncargoSocial2"), tb_periodo::peri_pr_encargo_social_2},
         broker, parent)
 { }
 

@@ -1,6 +1,12 @@
 #include "client/reports/RptRelacaoComposicoesFonteFrm.h"
 
+#include "client/pricebase/CamposPeriodo.h"
 #include "client/pricebase/PastaImagens.h"
+#include "client/pricebase/tabelas/TbConfig.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbGrupoServico.h"
+#include "client/pricebase/tabelas/TbPeriodo.h"
+#include "client/pricebase/tabelas/TbServico.h"
 #include "client/reports/ComposicoesRelatorio.h"
 #include "client/reports/DadosRelatorios.h"
 #include "client/reports/RelatorioPadrao.h"
@@ -35,12 +41,13 @@
 
 namespace vosk::reports {
 
-namespace {
+namespace tb_config = pricebase::tb_config;
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_grupo_servico = pricebase::tb_grupo_servico;
+namespace tb_periodo = pricebase::tb_periodo;
+namespace tb_servico = pricebase::tb_servico;
 
-const QString Fonte_ = QStringLiteral("font_sg_fonte");
-const QString Codigo = QStringLiteral("serv_nr_codigo");
-const QString Descricao = QStringLiteral("serv_tx_descricao");
-const QString Grupo = QStringLiteral("gpsv_nr_codigo");
+namespace {
 
 const QString MensagemSemFonte
     = QStringLiteral("Favor informar a fonte para o relatório de composições.");
@@ -81,11 +88,8 @@ void TRptRelacaoComposicoesFonteForm::CriarConjuntos()
     PrepararEmpresa(cdsEmpresa, b, NumeroEmpresa::Formatado);
     cdsGrupoServico.setRemoteServer(&b);
     cdsGrupoServico.setProviderName(QStringLiteral("dspGrupoServico"));
-    cdsGrupoServico.setIndexFieldNames(Grupo);
-    PrepararLista(cdsFindServicoGrupo, b,
-        QStringLiteral("SELECT font_sg_fonte, serv_nr_codigo, serv_tx_descricao, "
-                       "serv_sg_unidade, gpsv_nr_codigo FROM tb_servico "
-                       "WHERE font_sg_fonte = :fonte AND gpsv_nr_codigo = :grupo"));
+    cdsGrupoServico.setIndexFieldNames(tb_grupo_servico::gpsv_nr_codigo);
+    PrepararLista(cdsFindServicoGrupo, b, SqlServicosDoGrupo());
     cdsServico.setRemoteServer(&b);
     cdsServico.setProviderName(QStringLiteral("dspServico"));
     PrepararLista(cdsRptServico, b, QString());
@@ -133,9 +137,9 @@ void TRptRelacaoComposicoesFonteForm::CriarControles()
     treeGrupoServico->setObjectName(QStringLiteral("treeGrupoServico"));
     treeGrupoServico->setReadOnly(true);
     treeGrupoServico->setBuildMethod(shell::TBuildMethod::bmRaw);
-    treeGrupoServico->setIDField(Grupo);
-    treeGrupoServico->setParentIDField(QStringLiteral("gpsv_nr_codigo_pai"));
-    treeGrupoServico->setDisplayField(QStringLiteral("gpsv_tx_descricao"));
+    treeGrupoServico->setIDField(tb_grupo_servico::gpsv_nr_codigo);
+    treeGrupoServico->setParentIDField(tb_grupo_servico::gpsv_nr_codigo_pai);
+    treeGrupoServico->setDisplayField(tb_grupo_servico::gpsv_tx_descricao);
     treeGrupoServico->setRootID(0);
     QStyle *estilo = QApplication::style();
     treeGrupoServico->Images
@@ -151,8 +155,9 @@ void TRptRelacaoComposicoesFonteForm::CriarControles()
     gridServicos->setSelecaoLinha(true);
     gridServicos->setSelectionMode(QAbstractItemView::ExtendedSelection);
     gridServicos->setLayoutColunas(
-        QStringLiteral("serv_nr_codigo 10 \"Código\" fmt \"00000\"; serv_tx_descricao 47 "
-                       "\"Descrição\"; serv_sg_unidade 7 \"Unid\""));
+        QStringLiteral("%1 10 \"Código\" fmt \"00000\"; %2 47 \"Descrição\"; %3 7 \"Unid\"")
+            .arg(tb_servico::serv_nr_codigo, tb_servico::serv_tx_descricao,
+                tb_servico::serv_sg_unidade));
 
     dbcServicoIni = new QLineEdit(this);
     dbcServicoIni->setObjectName(QStringLiteral("dbcServicoIni"));
@@ -229,11 +234,9 @@ void TRptRelacaoComposicoesFonteForm::CriarControles()
 
     FindServicoForm = std::make_unique<shell::TDBFindForm>(broker());
     FindServicoForm->BaseClient = &cdsServico;
-    FindServicoForm->SQLFind
-        = {QStringLiteral("SELECT font_sg_fonte, serv_nr_codigo, serv_tx_descricao, "
-                          "serv_sg_unidade FROM tb_servico ")};
-    FindServicoForm->InvisibleFields = {Fonte_};
-    FindServicoForm->FieldSearch = Descricao;
+    FindServicoForm->SQLFind = SqlPesquisaServicos();
+    FindServicoForm->InvisibleFields = {tb_fonte::font_sg_fonte};
+    FindServicoForm->FieldSearch = tb_servico::serv_tx_descricao;
     FindServicoForm->RowHeightPercent = 100;
     FindServicoForm->definirTitulo(QStringLiteral("Localização de Serviço"));
 }
@@ -244,9 +247,8 @@ void TRptRelacaoComposicoesFonteForm::AbrirReferencias()
     cdsFonte.open();
     cdsConfig.open();
     // Every period, the open one too, where the main window shows the collection menu.
-    const QString fontePadrao
-        = cdsConfig.fieldByName(QStringLiteral("conf_sg_fonte_padrao"))->asString();
-    const QString indice = cdsConfig.fieldByName(QStringLiteral("conf_sg_indice_1"))->asString();
+    const QString fontePadrao = cdsConfig.fieldByName(tb_config::conf_sg_fonte_padrao)->asString();
+    const QString indice = cdsConfig.fieldByName(tb_config::conf_sg_indice_1)->asString();
     const shell::Direitos direitos = shell::DireitosDoPerfil(
         shell::Sessao().UsuarioPerfil, shell::InstalacaoCentral(fontePadrao, indice));
     const auto coleta = direitos.find(QString::fromLatin1(shell::MenuColeta));
@@ -266,15 +268,15 @@ void TRptRelacaoComposicoesFonteForm::AbrirReferencias()
 
 QString TRptRelacaoComposicoesFonteForm::Fonte() const
 {
-    return lkpFonte->vazio() ? QString() : cdsFonte.fieldByName(Fonte_)->asString();
+    return lkpFonte->vazio() ? QString()
+                             : cdsFonte.fieldByName(tb_fonte::font_sg_fonte)->asString();
 }
 
 QString TRptRelacaoComposicoesFonteForm::EncargoSocialDoPeriodo() const
 {
     if (!cdsPeriodo.active() || cdsPeriodo.isEmpty())
         return QString();
-    return formatarDecimal(
-        cdsPeriodo.fieldByName(QStringLiteral("peri_pr_encargo_social"))->asDecimal(),
+    return formatarDecimal(cdsPeriodo.fieldByName(tb_periodo::peri_pr_encargo_social)->asDecimal(),
         QStringLiteral("##,##0.00##"));
 }
 
@@ -282,9 +284,9 @@ void TRptRelacaoComposicoesFonteForm::cdsGrupoServicoAfterScroll()
 {
     if (cdsGrupoServico.isEmpty() || Fonte().isEmpty())
         return;
-    const qint64 grupo = cdsGrupoServico.fieldByName(Grupo)->asInteger();
+    const qint64 grupo = cdsGrupoServico.fieldByName(tb_grupo_servico::gpsv_nr_codigo)->asInteger();
     if (cdsFindServicoGrupo.active() && !cdsFindServicoGrupo.isEmpty()
-        && cdsFindServicoGrupo.fieldByName(Grupo)->asInteger() == grupo)
+        && cdsFindServicoGrupo.fieldByName(tb_grupo_servico::gpsv_nr_codigo)->asInteger() == grupo)
         return;
     // The grid keeps its sort from group to group.
     const QString indice = cdsFindServicoGrupo.indexName();
@@ -326,7 +328,7 @@ void TRptRelacaoComposicoesFonteForm::dbcServicoIniButtonClick()
         for (int i = 0; i < criterios->recordCount() && linha == 0; ++i) {
             const QString campo = packet::toText(
                 criterios->valueAt(i, criterios->fieldByName(QStringLiteral("Campo"))));
-            if (campo.compare(Fonte_, Qt::CaseInsensitive) == 0)
+            if (campo.compare(tb_fonte::font_sg_fonte, Qt::CaseInsensitive) == 0)
                 linha = i + 1;
         }
         for (int i = 0; i < criterios->recordCount() && linha == 0; ++i) {
@@ -341,7 +343,7 @@ void TRptRelacaoComposicoesFonteForm::dbcServicoIniButtonClick()
         } else {
             criterios->append();
         }
-        criterios->fieldByName(QStringLiteral("Campo"))->setAsString(Fonte_);
+        criterios->fieldByName(QStringLiteral("Campo"))->setAsString(tb_fonte::font_sg_fonte);
         criterios->fieldByName(QStringLiteral("Operador"))->setAsString(QStringLiteral("="));
         criterios->fieldByName(QStringLiteral("Argumento"))->setAsString(fonte);
         criterios->post();
@@ -377,8 +379,9 @@ void TRptRelacaoComposicoesFonteForm::btnAdicionarClick()
         for (const QModelIndex &i : gridServicos->selectionModel()->selectedRows())
             linhas.append(i.row());
         std::sort(linhas.begin(), linhas.end());
-        const data::Field *codigo = cdsFindServicoGrupo.fieldByName(Codigo);
-        const data::Field *descricao = cdsFindServicoGrupo.fieldByName(Descricao);
+        const data::Field *codigo = cdsFindServicoGrupo.fieldByName(tb_servico::serv_nr_codigo);
+        const data::Field *descricao
+            = cdsFindServicoGrupo.fieldByName(tb_servico::serv_tx_descricao);
         for (int l : linhas)
             AdicionarLinha(
                 LinhaServico(packet::toText(cdsFindServicoGrupo.valueAt(l, codigo)).toLongLong(),
@@ -418,10 +421,9 @@ void TRptRelacaoComposicoesFonteForm::HabilitarSeletores(bool habilitar)
 void TRptRelacaoComposicoesFonteForm::PrepararServico(
     const QString &fonte, qint64 codigo, int ano, int mes, int ordem, Pagina pagina)
 {
-    lkpFonte->posicionar(Fonte_, fonte);
+    lkpFonte->posicionar(tb_fonte::font_sg_fonte, fonte);
     // A period the window does not offer (the open one) is left for the user to choose.
-    if (!lkpPeriodo->posicionar(QStringLiteral("peri_nr_ano;peri_nr_mes;peri_nr_ordem"),
-            {qint64(ano), qint64(mes), qint64(ordem)}))
+    if (!lkpPeriodo->posicionar(pricebase::ChavePeriodo, {qint64(ano), qint64(mes), qint64(ordem)}))
         lkpPeriodo->limpar();
     dbcServicoIni->setText(QString::number(codigo));
     dbcServicoIniExit();
@@ -440,7 +442,7 @@ void TRptRelacaoComposicoesFonteForm::PrepararServicos(
     for (const QString &l : linhas)
         AdicionarLinha(l);
     if (!fonte.isEmpty())
-        lkpFonte->posicionar(Fonte_, fonte);
+        lkpFonte->posicionar(tb_fonte::font_sg_fonte, fonte);
 }
 
 void TRptRelacaoComposicoesFonteForm::PrepararServicoImpresso()

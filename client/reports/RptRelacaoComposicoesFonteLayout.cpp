@@ -2,6 +2,9 @@
 // (DNIT standard, analytic with its synthetic part, synthetic alone), each with the service's
 // boxed title and the summary of its costs, then the complementary description and the picture.
 
+#include "client/pricebase/tabelas/TbComposicao.h"
+#include "client/pricebase/tabelas/TbComposicaoResumo.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
 #include "client/reports/ComposicoesRelatorio.h"
 #include "client/reports/DadosRelatorios.h"
 #include "client/reports/RelatorioPadrao.h"
@@ -10,6 +13,10 @@
 #include <QCheckBox>
 
 namespace vosk::reports {
+
+namespace tb_composicao = pricebase::tb_composicao;
+namespace tb_composicao_resumo = pricebase::tb_composicao_resumo;
+namespace tb_insumo = pricebase::tb_insumo;
 
 namespace {
 
@@ -199,7 +206,7 @@ Section &TRptRelacaoComposicoesFonteForm::MontarComposicao(SubReport *&sub, doub
 void TRptRelacaoComposicoesFonteForm::MontarGrupos(Section &secao, data::ClientDataSet &dados,
     double w, const QStringList &rotulos, const std::vector<double> &colunas, bool &primeiro)
 {
-    const QString insumo = QStringLiteral("comp_in_insumo");
+    const QString insumo = tb_composicao::comp_in_insumo;
     Group &g = secao.addGroup([&dados, insumo] {
         return QVariant(QString(TipoComposicao(dados.fieldByName(insumo)->asString())));
     });
@@ -231,10 +238,10 @@ void TRptRelacaoComposicoesFonteForm::MontarSubAnalitica(double w)
     MontarGrupos(
         s, cdsRptComposicaoResumo, w, RotulosCustos(), ColunasCustos, m_primeiroGrupoAnalitica);
     LinhaCustos(s.detail, w, m_resumo,
-        {QStringLiteral("insu_nr_codigo"), QStringLiteral("font_sg_fonte_insu"),
-            QStringLiteral("insu_tx_descricao"), QStringLiteral("insu_sg_unidade"),
-            QStringLiteral("insu_qn_quantidade"), QStringLiteral("comp_vl_custo_encargo"),
-            QStringLiteral("comp_vl_total_encargo")});
+        {tb_insumo::insu_nr_codigo, tb_composicao_resumo::font_sg_fonte_insu,
+            tb_insumo::insu_tx_descricao, tb_insumo::insu_sg_unidade,
+            tb_composicao_resumo::insu_qn_quantidade, tb_composicao::comp_vl_custo_encargo,
+            tb_composicao::comp_vl_total_encargo});
     MontarSubSinteticaInterna(s.summary, w);
     // The synthetic part: the direct items, when some of them is an auxiliary service.
     s.summary.beforePrint = [this](Band &) {

@@ -1,18 +1,20 @@
 #include "client/reports/RptRelacaoEmpreendedoresFrm.h"
 
 #include "client/reports/RelatorioPadrao.h"
+#include "client/shell/tabelas/TbEmpresa.h"
 
 #include <QPushButton>
 
 namespace vosk::reports {
+
+namespace tb_empresa = shell::tb_empresa;
 
 TRptRelacaoEmpreendedoresForm::TRptRelacaoEmpreendedoresForm(
     data::ConnectionBroker &broker, QWidget *parent)
     : TRptForm(QStringLiteral("Relatório de Empreendedores"), broker, parent)
 {
     dxButton2->setText(QStringLiteral("&Vizualizar"));
-    PrepararLista(cdsRelacaoEmpreendedores, broker,
-        QStringLiteral("SELECT * FROM TB_EMPRESA order by empr_tx_nome "));
+    PrepararLista(cdsRelacaoEmpreendedores, broker, SqlEmpresas());
     CalcularEndereco(cdsRelacaoEmpreendedores, NumeroEmpresa::SemNumero);
     PrepararEmpresa(cdsEmpresa, broker, NumeroEmpresa::Formatado);
 
@@ -24,14 +26,13 @@ TRptRelacaoEmpreendedoresForm::TRptRelacaoEmpreendedoresForm(
         9, LinhaBranca, QStringLiteral("RptRelacaoEmpreendedoresForm"));
 
     Band &d = r.detail;
-    Text *codigo
-        = d.addField(1, 0.5, 15, 4, QStringLiteral("empr_nr_codigo"), QStringLiteral("00000"));
+    Text *codigo = d.addField(1, 0.5, 15, 4, tb_empresa::empr_nr_codigo, QStringLiteral("00000"));
     codigo->align = Align::Right;
-    d.addMemo(18, 0.5, 187.9, 4, QStringLiteral("empr_tx_nome"));
+    d.addMemo(18, 0.5, 187.9, 4, tb_empresa::empr_tx_nome);
     d.addMemo(18, 4.5, 187.9, 4, QStringLiteral("Endereco_Empresa"));
     Text *numero = d.addText(207, 0.5, 38, 4, QString());
     numero->align = Align::Right;
-    Text *inscricao = d.addField(246, 0.5, w - 247, 4, QStringLiteral("empr_nr_insest_ident"));
+    Text *inscricao = d.addField(246, 0.5, w - 247, 4, tb_empresa::empr_nr_insest_ident);
     inscricao->align = Align::Right;
     for (const auto &item : d.items()) {
         if (auto *t = dynamic_cast<Text *>(item.get()))
@@ -39,8 +40,8 @@ TRptRelacaoEmpreendedoresForm::TRptRelacaoEmpreendedoresForm(
     }
     d.beforePrint = [this, numero](Band &) {
         numero->text = NumeroFormatado(
-            cdsRelacaoEmpreendedores.fieldByName(QStringLiteral("empr_in_tipo"))->asString(),
-            cdsRelacaoEmpreendedores.fieldByName(QStringLiteral("empr_nr_cnpj_cpf"))->asString());
+            cdsRelacaoEmpreendedores.fieldByName(tb_empresa::empr_in_tipo)->asString(),
+            cdsRelacaoEmpreendedores.fieldByName(tb_empresa::empr_nr_cnpj_cpf)->asString());
     };
 
     TotalDeLinhas(r, QStringLiteral("TOTAL DE EMPREENDEDORES ====>>"));

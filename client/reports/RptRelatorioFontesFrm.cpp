@@ -1,26 +1,28 @@
 #include "client/reports/RptRelatorioFontesFrm.h"
 
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/reports/DadosRelatorios.h"
 #include "client/reports/RelatorioPadrao.h"
 
 #include <QPushButton>
 
 namespace vosk::reports {
 
+namespace tb_fonte = pricebase::tb_fonte;
+
 TRptRelatorioFontesForm::TRptRelatorioFontesForm(data::ConnectionBroker &broker, QWidget *parent)
     : TRptForm(QStringLiteral("Relatório de Fontes"), broker, parent)
 {
     dxButton2->setText(QStringLiteral("&Vizualizar"));
-    PrepararLista(cdsRelatorioFontes, broker,
-        QStringLiteral("Select * from tb_fonte order by font_tx_descricao"));
+    PrepararLista(cdsRelatorioFontes, broker, SqlFontesPorDescricao());
     PrepararEmpresa(cdsEmpresa, broker, NumeroEmpresa::Formatado);
 
     Report &r = rptRelatorioFontes;
     const double w = MontarLista(r, QPageLayout::Portrait, m_fontes, m_empresa, Titulo,
         {{1, 22, QStringLiteral("SIGLA")}, {25, 100, QStringLiteral("DESCRIÇÃO")}}, 4.5,
         LinhaBranca, QStringLiteral("RptRelatorioFontes"));
-    r.detail.addField(1, 0.5, 22, 4, QStringLiteral("font_sg_fonte"))->font = FonteDetalhe();
-    r.detail.addField(25, 0.5, w - 26, 4, QStringLiteral("font_tx_descricao"))->font
-        = FonteDetalhe();
+    r.detail.addField(1, 0.5, 22, 4, tb_fonte::font_sg_fonte)->font = FonteDetalhe();
+    r.detail.addField(25, 0.5, w - 26, 4, tb_fonte::font_tx_descricao)->font = FonteDetalhe();
     TotalDeLinhas(r, QStringLiteral("TOTAL DE FONTES ====>>"));
 }
 

@@ -1,6 +1,9 @@
 #include "client/reports/RptTabelaPrecosInsumoFrm.h"
 
 #include "client/pricebase/DlgGrupoInsumoFrm.h"
+#include "client/pricebase/tabelas/TbGrupoInsumo.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
+#include "client/pricebase/tabelas/TbInsumoPreco.h"
 #include "client/shell/Guarda.h"
 
 #include <QFormLayout>
@@ -11,6 +14,10 @@
 
 namespace vosk::reports {
 
+namespace tb_grupo_insumo = pricebase::tb_grupo_insumo;
+namespace tb_insumo = pricebase::tb_insumo;
+namespace tb_insumo_preco = pricebase::tb_insumo_preco;
+
 TRptTabelaPrecosInsumoForm::TRptTabelaPrecosInsumoForm(
     data::ConnectionBroker &broker, QWidget *parent)
     : TRptTabelaPrecosForm(
@@ -18,7 +25,7 @@ TRptTabelaPrecosInsumoForm::TRptTabelaPrecosInsumoForm(
             QStringLiteral("TABELA DE PREÇO DE INSUMOS"), QStringLiteral("insu"),
             QStringLiteral("gpin"), QStringLiteral("tb_insumo"), QStringLiteral("dspGrupoInsumo"),
             QStringLiteral("spb_tabela_precos_insumo"), QStringLiteral("spb_relacao_precos_insumo"),
-            QStringLiteral("inpr_vl_adotado"), QStringLiteral("CUSTO UNIT."),
+            tb_insumo_preco::inpr_vl_adotado, QStringLiteral("CUSTO UNIT."),
             QStringLiteral("TOTAL GERAL DE INSUMOS ====>>"),
             QStringLiteral("RptTabelaPrecosInsumo"), false, true},
         broker, parent)
@@ -48,9 +55,9 @@ void TRptTabelaPrecosInsumoForm::cbxGrupoInsumoButtonClick()
     if (dialogo.exec() != QDialog::Accepted)
         return;
     GrupoEscolhido = dialogo.GrupoEscolhido();
-    if (cdsGrupos.locate(QStringLiteral("gpin_nr_codigo"), {GrupoEscolhido}))
+    if (cdsGrupos.locate(tb_grupo_insumo::gpin_nr_codigo, {GrupoEscolhido}))
         cbxGrupoInsumo->setText(
-            cdsGrupos.fieldByName(QStringLiteral("gpin_tx_descricao_tree"))->asString());
+            cdsGrupos.fieldByName(tb_grupo_insumo::gpin_tx_descricao_tree)->asString());
 }
 
 QString TRptTabelaPrecosInsumoForm::ListaGrupos()
@@ -71,7 +78,7 @@ QList<packet::Value> TRptTabelaPrecosInsumoForm::ArgumentosLista()
 // The inputs listed: a group's own row is no input.
 qint64 TRptTabelaPrecosInsumoForm::TotalGeral()
 {
-    const data::Field *codigo = cdsTabela.fieldByName(QStringLiteral("insu_nr_codigo"));
+    const data::Field *codigo = cdsTabela.fieldByName(tb_insumo::insu_nr_codigo);
     qint64 total = 0;
     for (int i = 0; i < cdsTabela.recordCount(); ++i)
         total += packet::isNull(cdsTabela.valueAt(i, codigo)) ? 0 : 1;

@@ -1,8 +1,11 @@
 #include "client/reports/RptTabelaPrecosServicosFrm.h"
 
+#include "client/pricebase/tabelas/TbServicoPreco.h"
 #include "client/reports/RelatorioPadrao.h"
 
 namespace vosk::reports {
+
+namespace tb_servico_preco = pricebase::tb_servico_preco;
 
 TRptTabelaPrecosServicosForm::TRptTabelaPrecosServicosForm(
     data::ConnectionBroker &broker, QWidget *parent)
@@ -11,7 +14,7 @@ TRptTabelaPrecosServicosForm::TRptTabelaPrecosServicosForm(
             QStringLiteral("TABELA DE PREÇO DE SERVIÇOS"), QStringLiteral("serv"),
             QStringLiteral("gpsv"), QStringLiteral("tb_servico"), QStringLiteral("dspGrupoServico"),
             QStringLiteral("spb_tabela_precos_Servico"),
-            QStringLiteral("spb_relacao_precos_servico"), QStringLiteral("svpr_vl_unitario"),
+            QStringLiteral("spb_relacao_precos_servico"), tb_servico_preco::svpr_vl_unitario,
             QStringLiteral("CUSTO UNIT"), QStringLiteral("TOTAL GERAL DE SERVIÇOS ====>>"),
             QStringLiteral("RptTabelaPrecosServico"), true, false},
         broker, parent)
@@ -20,9 +23,7 @@ TRptTabelaPrecosServicosForm::TRptTabelaPrecosServicosForm(
 qint64 TRptTabelaPrecosServicosForm::TotalGeral()
 {
     data::ClientDataSet total;
-    PrepararLista(total, broker(),
-        QStringLiteral("SELECT count(*) AS total FROM tb_servico WHERE font_sg_fonte = :fonte "
-                       "AND serv_in_desativado = 'N'"));
+    PrepararLista(total, broker(), SqlServicosAtivos());
     total.setParam(QStringLiteral("fonte"), Fonte());
     total.open();
     return total.fieldByName(QStringLiteral("total"))->asInteger();

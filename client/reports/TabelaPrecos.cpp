@@ -1,5 +1,7 @@
 #include "client/reports/TabelaPrecos.h"
 
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
 #include "client/reports/DadosRelatorios.h"
 #include "client/reports/RelatorioPadrao.h"
 #include "client/reports/engine/Formatting.h"
@@ -9,6 +11,23 @@
 #include <QFormLayout>
 
 namespace vosk::reports {
+
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_insumo = pricebase::tb_insumo;
+
+QString SqlItensAtivosPorGrupo(const QString &grupo, const QString &tabela, const QString &item)
+{
+    return QStringLiteral("SELECT %1_nr_codigo AS grupo, count(*) AS total FROM %2 "
+                          "WHERE font_sg_fonte = :fonte AND %3_in_desativado = 'N' "
+                          "GROUP BY %1_nr_codigo")
+        .arg(grupo, tabela, item);
+}
+
+QString SqlServicosAtivos()
+{
+    return QStringLiteral("SELECT count(*) AS total FROM tb_servico WHERE font_sg_fonte = :fonte "
+                          "AND serv_in_desativado = 'N'");
+}
 
 TRptTabelaPrecosForm::TRptTabelaPrecosForm(
     const Nomes &nomes, data::ConnectionBroker &broker, QWidget *parent)
@@ -62,7 +81,7 @@ QString TRptTabelaPrecosForm::TextoGrupo(const QString &caminho, qint64 contagem
 
 QString TRptTabelaPrecosForm::Fonte() const
 {
-    return cdsFonte.fieldByName(QStringLiteral("font_sg_fonte"))->asString();
+    return cdsFonte.fieldByName(tb_fonte::font_sg_fonte)->asString();
 }
 
 void TRptTabelaPrecosForm::MontarLayout()
@@ -119,7 +138,7 @@ void TRptTabelaPrecosForm::MontarLayout()
     const QString campoCodigo = item + QStringLiteral("_nr_codigo");
     d.beforePrint = [this, campoCodigo, cesta](Band &b) {
         b.visible = !cdsTabela.fieldByName(campoCodigo)->isNull();
-        const data::Field *f = cdsTabela.findField(QStringLiteral("insu_in_cesta_basica"));
+        const data::Field *f = cdsTabela.findField(tb_insumo::insu_in_cesta_basica);
         cesta->visible = f && f->asString() == QLatin1String("S");
     };
 
@@ -147,10 +166,7 @@ QHash<qint64, qint64> TRptTabelaPrecosForm::ItensAtivosPorGrupo()
 {
     data::ClientDataSet contagem;
     PrepararLista(contagem, broker(),
-        QStringLiteral("SELECT %1_nr_codigo AS grupo, count(*) AS total FROM %2 "
-                       "WHERE font_sg_fonte = :fonte AND %3_in_desativado = 'N' "
-                       "GROUP BY %1_nr_codigo")
-            .arg(m_nomes.grupo, m_nomes.tabelaItens, m_nomes.item));
+        SqlItensAtivosPorGrupo(m_nomes.grupo, m_nomes.tabelaItens, m_nomes.item));
     contagem.setParam(QStringLiteral("fonte"), Fonte());
     contagem.open();
     QHash<qint64, qint64> itens;

@@ -13,6 +13,13 @@ namespace vosk::reports {
 
 class SeletorLista;
 
+// The statements of the two price tables, each with the source as the bound parameter :fonte.
+// The active items of each group alone ("grupo", "total"), over the names of Nomes: the
+// group's prefix, the items' table and the items' prefix.
+QString SqlItensAtivosPorGrupo(const QString &grupo, const QString &tabela, const QString &item);
+// The count of the source's active services ("total").
+QString SqlServicosAtivos();
+
 // The two price tables (inputs, services): the same window over their own tables and
 // procedures. The items of a source with their price in a closed period, by group, each
 // group's heading with the count of its active items and its subgroups'.

@@ -297,7 +297,7 @@ void TstColeta::naoAlocadosEletronicamente()
 
 void TstColeta::naoColetadosSql()
 {
-    QCOMPARE(TRptInsumosNaoColetadosForm::SqlInsumos(QStringLiteral("VO'SK"), 2024, 2, 1, true),
+    QCOMPARE(SqlInsumosNaoColetados(QStringLiteral("VO'SK"), 2024, 2, 1, true),
         QStringLiteral("SELECT c.gpin_nr_codigo, c.gpin_tx_descricao_tree, a.font_sg_fonte, "
                        "a.insu_nr_codigo, a.insu_tx_descricao, a.insu_tx_descricao_coleta, "
                        "a.insu_sg_unidade, a.insu_sg_unidade_coleta, b.inpr_vl_adotado \n"
