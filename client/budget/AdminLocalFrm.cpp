@@ -2,10 +2,13 @@
 
 #include "client/budget/PlanilhaAdminLocal.h"
 #include "client/budget/calc/NumeroItem.h"
+#include "client/budget/campos/CamposAdminLocal.h"
 #include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/data/SilentAbort.h"
+#include "client/pricebase/CamposPeriodo.h"
+#include "client/pricebase/tabelas/TbPeriodo.h"
 #include "client/shell/DBFindFrm.h"
 #include "client/shell/DBGridFrm.h"
 #include "client/shell/Guarda.h"
@@ -24,6 +27,8 @@
 #include <cmath>
 
 namespace vosk::budget {
+
+namespace tb_periodo = pricebase::tb_periodo;
 
 using shell::BotaoNao;
 using shell::BotaoOk;
@@ -68,12 +73,15 @@ TAdminLocalForm::TAdminLocalForm(data::ConnectionBroker &broker, const QString &
             TotalizarGrupos();
     };
 
-    gridPlanilha->setLayoutColunas(QStringLiteral(
-        "adlc_nr_item 10 \"Item\" ro; font_sg_fonte 7 \"Fonte\"; adlc_in_item 4 \"I/S\"; "
-        "adlc_nr_cod_insu_serv 8 \"Insumo\" botao; adlc_tx_descricao 50 \"Descricao do Item\"; "
-        "adlc_sg_unidade 6 \"Unid\"; adlc_qn_quantidade 9 \"Quant\" fmt \"##,##0.00##\"; "
-        "adlc_vl_unitario 12 \"Custo Unit.\" fmt \"##,##0.00\"; adlc_nr_prazo 7 \"Prazo\" "
-        "fmt \"##,##0.00\"; adlc_vl_total 13 \"Valor Total\" fmt \"##,##0.00\" ro"));
+    gridPlanilha->setLayoutColunas(
+        QStringLiteral("%1 10 \"Item\" ro; %2 7 \"Fonte\"; %3 4 \"I/S\"; %4 8 \"Insumo\" botao; "
+                       "%5 50 \"Descricao do Item\"; %6 6 \"Unid\"; "
+                       "%7 9 \"Quant\" fmt \"##,##0.00##\"; "
+                       "%8 12 \"Custo Unit.\" fmt \"##,##0.00\"; "
+                       "%9 7 \"Prazo\" fmt \"##,##0.00\"; "
+                       "%10 13 \"Valor Total\" fmt \"##,##0.00\" ro")
+            .arg(Numero, Fonte, Marca, CodigoInsumo, Descricao, Unidade, Quantidade, Unitario,
+                Prazo, Total));
     gridPlanilha->enterProximaColuna = true;
     gridPlanilha->OnCalcCellColors = [this](data::Field *, bool, widgets::EstiloCelula &e) {
         const bool grupo = cdsCadastro->fieldByName(Unidade)->asString().trimmed().isEmpty();
@@ -122,11 +130,10 @@ void TAdminLocalForm::AposExibir()
     TModeloForm::AposExibir();
     data::ClientDataSet periodo;
     periodo.setData(broker().GetRecords(QStringLiteral("dspPeriodo"), {}));
-    if (periodo.locate(QStringLiteral("peri_nr_ano;peri_nr_mes;peri_nr_ordem"),
+    if (periodo.locate(pricebase::ChavePeriodo,
             {qint64(Config().fechado.ano), qint64(Config().fechado.mes),
                 qint64(Config().fechado.ordem)}))
-        EncargoSocialMensal
-            = periodo.fieldByName(QStringLiteral("peri_pr_encargo_social_2"))->asFloat();
+        EncargoSocialMensal = periodo.fieldByName(tb_periodo::peri_pr_encargo_social_2)->asFloat();
 }
 
 // Rows left without description and unit are dropped, then the sheet is saved in one

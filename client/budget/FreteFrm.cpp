@@ -1,6 +1,7 @@
 #include "client/budget/FreteFrm.h"
 
 #include "client/budget/calc/Frete.h"
+#include "client/budget/campos/CamposFrete.h"
 #include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/shell/DBFindFrm.h"
@@ -16,6 +17,8 @@
 #include <QVBoxLayout>
 
 namespace vosk::budget {
+
+namespace cfrete = budget::campos::frete;
 
 using shell::BotaoNao;
 using shell::BotaoOk;
@@ -42,12 +45,14 @@ TFreteForm::TFreteForm(data::ConnectionBroker &broker, QWidget *parent)
         QStringLiteral("CustoFrete"), packet::FieldType::Float, 0, data::FieldKind::Calculated);
     ds.OnCalcFields = [this](data::ClientDataSet &) { cdsCadastroCalcFields(); };
 
-    gridPlanilha->setLayoutColunas(QStringLiteral(
-        "font_sg_fonte_1 10 \"Fonte 1\"; insu_nr_codigo_1 10 \"Código 1\" botao; "
-        "Descr1 27 \"Descrição 1\" ro; Unid1 6 \"Unid 1\" ro; Custo1 12 \"Custo Unit. 1\" "
-        "fmt \"##,##0.00\" ro; font_sg_fonte_2 10 \"Fonte 2\"; insu_nr_codigo_2 10 \"Código 2\" "
-        "botao; Descr2 28 \"Descrição 2\" ro; Unid2 6 \"Unid 2\" ro; Custo2 11 \"Custo Unit. 2\" "
-        "fmt \"##,##0.00\" ro; CustoFrete 12 \"Custo do Frete\" fmt \"##,##0.00\" ro"));
+    gridPlanilha->setLayoutColunas(
+        QStringLiteral("%1 10 \"Fonte 1\"; %2 10 \"Código 1\" botao; Descr1 27 \"Descrição 1\" ro; "
+                       "Unid1 6 \"Unid 1\" ro; Custo1 12 \"Custo Unit. 1\" fmt \"##,##0.00\" ro; "
+                       "%3 10 \"Fonte 2\"; %4 10 \"Código 2\" botao; "
+                       "Descr2 28 \"Descrição 2\" ro; Unid2 6 \"Unid 2\" ro; "
+                       "Custo2 11 \"Custo Unit. 2\" fmt \"##,##0.00\" ro; "
+                       "CustoFrete 12 \"Custo do Frete\" fmt \"##,##0.00\" ro")
+            .arg(cfrete::Fonte1, cfrete::Insumo1, cfrete::Fonte2, cfrete::Insumo2));
     gridPlanilha->insercaoPorTecla = true;
     gridPlanilha->OnCalcCellColors = [](data::Field *campo, bool, widgets::EstiloCelula &e) {
         e.fundo = campo && campo->fieldName().endsWith(QLatin1Char('1')) ? widgets::corBGR(16382450)

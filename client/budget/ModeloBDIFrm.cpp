@@ -72,12 +72,13 @@ TBDIForm::TBDIForm(data::ConnectionBroker &broker, QWidget *parent)
             TotalizarGrupos();
     };
 
-    gridPlanilha->setLayoutColunas(QStringLiteral(
-        "bdii_nr_item 10 \"Item\" ro; font_sg_fonte 7 \"Fonte\"; insu_nr_codigo 9 \"Insumo\" "
-        "botao; bdii_tx_descricao 60 \"Descrição do Item\"; bdii_sg_unidade 6 \"Unid\"; "
-        "bdii_vl_incidencia 7 \"Grupo\" fmt \"###\"; bdii_pr_incidencia 10 \"Perc.\" "
-        "fmt \"##,##0.00##\"; bdii_in_tipo 14 \"Incidência\" lista \"Não Incide\" N "
-        "\"Custo\" C \"Venda\" F"));
+    gridPlanilha->setLayoutColunas(
+        QStringLiteral("%1 10 \"Item\" ro; %2 7 \"Fonte\"; %3 9 \"Insumo\" botao; "
+                       "%4 60 \"Descrição do Item\"; %5 6 \"Unid\"; %6 7 \"Grupo\" fmt \"###\"; "
+                       "%7 10 \"Perc.\" fmt \"##,##0.00##\"; "
+                       "%8 14 \"Incidência\" lista \"Não Incide\" N \"Custo\" C \"Venda\" F")
+            .arg(cbdi::Numero, cbdi::Fonte, cbdi::Insumo, cbdi::Descricao, cbdi::Unidade,
+                cbdi::GrupoIncidencia, cbdi::Percentual, cbdi::Tipo));
     gridPlanilha->OnCalcCellColors = [this](data::Field *, bool, widgets::EstiloCelula &e) {
         CoresLinhaModelo(e, cdsCadastro->fieldByName(Unidade)->asString().trimmed().isEmpty(),
             NivelItem(cdsCadastro->fieldByName(Numero)->asString()));

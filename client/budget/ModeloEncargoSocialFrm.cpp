@@ -8,6 +8,8 @@
 #include "client/data/ConnectionBroker.h"
 #include "client/data/SilentAbort.h"
 #include "client/data/Transacao.h"
+#include "client/pricebase/CamposPeriodo.h"
+#include "client/pricebase/tabelas/TbPeriodo.h"
 #include "client/shell/DBFindFrm.h"
 #include "client/shell/DBGridFrm.h"
 #include "client/shell/DlgEsperaFrm.h"
@@ -31,6 +33,8 @@
 
 namespace vosk::budget {
 
+namespace tb_periodo = pricebase::tb_periodo;
+
 using shell::BotaoNao;
 using shell::BotaoOk;
 using shell::BotaoSim;
@@ -53,7 +57,7 @@ void gravarOpcional(data::Field *f, const std::optional<double> &v)
 
 TEncargoSocialForm::TEncargoSocialForm(data::ConnectionBroker &broker, QWidget *parent)
     : TEncargoSocialForm(broker,
-        {QStringLiteral("dspEncargoSocial"), QStringLiteral("peri_pr_encargo_social"),
+        {QStringLiteral("dspEncargoSocial"), tb_periodo::peri_pr_encargo_social,
             QStringLiteral("sp_duplicate_encargo_social"),
             QStringLiteral("Modelo de Encargo Social Horista"),
             QStringLiteral("EncargoSocialForm")},
@@ -67,19 +71,19 @@ TEncargoSocialForm::TEncargoSocialForm(
     , m_campoPercentual(variante.campoPercentual)
 {
     cdsCadastro->setProviderName(variante.provedor);
-    for (const char *p : {"peri_nr_ano", "peri_nr_mes", "peri_nr_ordem"})
-        cdsCadastro->setParam(QLatin1String(p), qint64(0));
+    for (QLatin1String p :
+        {tb_periodo::peri_nr_ano, tb_periodo::peri_nr_mes, tb_periodo::peri_nr_ordem})
+        cdsCadastro->setParam(p, qint64(0));
     cdsCadastro->setIndexFieldNames(Item);
     cdsPeriodo = CriarConjunto(QStringLiteral("cdsPeriodo"), QStringLiteral("dspPeriodo"));
-    cdsPeriodo->addIndex(
-        QStringLiteral("Periodo"), QStringLiteral("peri_nr_ano;peri_nr_mes;peri_nr_ordem"), true);
+    cdsPeriodo->addIndex(QStringLiteral("Periodo"), pricebase::ChavePeriodo, true);
     cdsPeriodo->setIndexName(QStringLiteral("Periodo"));
 
-    gridPlanilha->setLayoutColunas(QStringLiteral(
-        "enci_nr_item 6 \"Item\"; font_sg_fonte 7 \"Fonte\"; insu_nr_codigo 11 \"Insumo\" botao; "
-        "enci_tx_descricao 60 \"Descrição do Item\"; enci_sg_unidade 8 \"Unid\" centro; "
-        "enci_tx_formula 35 \"Fórmula\"; enci_vl_item 17 \"Valor\" fmt \"##,##0.00##\"; "
-        "enci_in_sinal oculto"));
+    gridPlanilha->setLayoutColunas(
+        QStringLiteral("%1 6 \"Item\"; %2 7 \"Fonte\"; %3 11 \"Insumo\" botao; "
+                       "%4 60 \"Descrição do Item\"; %5 8 \"Unid\" centro; %6 35 \"Fórmula\"; "
+                       "%7 17 \"Valor\" fmt \"##,##0.00##\"; %8 oculto")
+            .arg(Item, Fonte, Insumo, Descricao, Unidade, Formula, Valor, Sinal));
     gridPlanilha->insercaoPorTecla = true;
     gridPlanilha->OnCalcCellColors = [this](data::Field *, bool, widgets::EstiloCelula &e) {
         const bool grupo = cdsCadastro->fieldByName(Unidade)->asString().trimmed().isEmpty();
@@ -161,9 +165,9 @@ PeriodoModelo TEncargoSocialForm::periodoDaLinha(int linha) const
     if (linha < 0 || linha >= cdsPeriodo->recordCount())
         return p;
     cdsPeriodo->withRecord(linha, [&] {
-        p = {int(cdsPeriodo->fieldByName(QStringLiteral("peri_nr_ano"))->asInteger()),
-            int(cdsPeriodo->fieldByName(QStringLiteral("peri_nr_mes"))->asInteger()),
-            int(cdsPeriodo->fieldByName(QStringLiteral("peri_nr_ordem"))->asInteger())};
+        p = {int(cdsPeriodo->fieldByName(tb_periodo::peri_nr_ano)->asInteger()),
+            int(cdsPeriodo->fieldByName(tb_periodo::peri_nr_mes)->asInteger()),
+            int(cdsPeriodo->fieldByName(tb_periodo::peri_nr_ordem)->asInteger())};
     });
     return p;
 }
@@ -172,9 +176,8 @@ bool TEncargoSocialForm::periodoFechado(int linha) const
 {
     bool fechado = true;
     if (linha >= 0 && linha < cdsPeriodo->recordCount()) {
-        cdsPeriodo->withRecord(linha, [&] {
-            fechado = !cdsPeriodo->fieldByName(QStringLiteral("peri_dt_fechamento"))->isNull();
-        });
+        cdsPeriodo->withRecord(linha,
+            [&] { fechado = !cdsPeriodo->fieldByName(tb_periodo::peri_dt_fechamento)->isNull(); });
     }
     return fechado;
 }
@@ -187,9 +190,9 @@ void TEncargoSocialForm::lkpPeriodoChange()
     if (linha >= 0)
         cdsPeriodo->setRecNo(linha + 1);
     cdsCadastro->close();
-    cdsCadastro->setParam(QStringLiteral("peri_nr_ano"), qint64(m_periodo.ano));
-    cdsCadastro->setParam(QStringLiteral("peri_nr_mes"), qint64(m_periodo.mes));
-    cdsCadastro->setParam(QStringLiteral("peri_nr_ordem"), qint64(m_periodo.ordem));
+    cdsCadastro->setParam(tb_periodo::peri_nr_ano, qint64(m_periodo.ano));
+    cdsCadastro->setParam(tb_periodo::peri_nr_mes, qint64(m_periodo.mes));
+    cdsCadastro->setParam(tb_periodo::peri_nr_ordem, qint64(m_periodo.ordem));
     cdsCadastro->open();
     mostrarPercentual();
     dtsCadastroStateChange();
@@ -198,7 +201,7 @@ void TEncargoSocialForm::lkpPeriodoChange()
 void TEncargoSocialForm::mostrarPercentual()
 {
     double total = 0;
-    if (cdsPeriodo->locate(QStringLiteral("peri_nr_ano;peri_nr_mes;peri_nr_ordem"),
+    if (cdsPeriodo->locate(pricebase::ChavePeriodo,
             {qint64(m_periodo.ano), qint64(m_periodo.mes), qint64(m_periodo.ordem)}))
         total = cdsPeriodo->fieldByName(m_campoPercentual)->asFloat();
     lblValorTotal->setText(formatarNumero(total, QStringLiteral("#,##0.0000")));
@@ -275,9 +278,9 @@ void TEncargoSocialForm::actDesfazerExecute()
 
 void TEncargoSocialForm::cdsCadastroNewRecord()
 {
-    cdsCadastro->fieldByName(QStringLiteral("peri_nr_ano"))->setValue(qint64(m_periodo.ano));
-    cdsCadastro->fieldByName(QStringLiteral("peri_nr_mes"))->setValue(qint64(m_periodo.mes));
-    cdsCadastro->fieldByName(QStringLiteral("peri_nr_ordem"))->setValue(qint64(m_periodo.ordem));
+    cdsCadastro->fieldByName(tb_periodo::peri_nr_ano)->setValue(qint64(m_periodo.ano));
+    cdsCadastro->fieldByName(tb_periodo::peri_nr_mes)->setValue(qint64(m_periodo.mes));
+    cdsCadastro->fieldByName(tb_periodo::peri_nr_ordem)->setValue(qint64(m_periodo.ordem));
 }
 
 void TEncargoSocialForm::cdsCadastroBeforeEdit()
@@ -375,7 +378,7 @@ void TEncargoSocialForm::TotalizarEncargosSociais()
 
 void TEncargoSocialForm::gravarPercentual(double total)
 {
-    if (!cdsPeriodo->locate(QStringLiteral("peri_nr_ano;peri_nr_mes;peri_nr_ordem"),
+    if (!cdsPeriodo->locate(pricebase::ChavePeriodo,
             {qint64(m_periodo.ano), qint64(m_periodo.mes), qint64(m_periodo.ordem)}))
         return;
     data::Field *campo = cdsPeriodo->fieldByName(m_campoPercentual);

@@ -52,9 +52,10 @@ TAlocInsumoFornecedorForm::TAlocInsumoFornecedorForm(
     gridInsumo = new widgets::DBGrid(new widgets::DataSource(cdsInsumo, this), this);
     gridInsumo->setObjectName(QStringLiteral("gridInsumo"));
     MarcacaoMultipla(gridInsumo);
-    gridInsumo->setLayoutColunas(QStringLiteral(
-        "font_sg_fonte 8 \"Fonte\"; insu_nr_codigo 8 \"Código\" fmt \"000000\"; "
-        "insu_tx_descricao 50 \"Descrição do Insumo\"; insu_sg_unidade 6 \"Unid.\""));
+    gridInsumo->setLayoutColunas(QStringLiteral("%1 8 \"Fonte\"; %2 8 \"Código\" fmt \"000000\"; "
+                                                "%3 50 \"Descrição do Insumo\"; %4 6 \"Unid.\"")
+                                     .arg(tb_fonte::font_sg_fonte, tb_insumo::insu_nr_codigo,
+                                         tb_insumo::insu_tx_descricao, tb_insumo::insu_sg_unidade));
 
     cdsFornecedor = new data::ClientDataSet(this);
     cdsFornecedor->setObjectName(QStringLiteral("cdsFornecedor"));
@@ -62,8 +63,9 @@ TAlocInsumoFornecedorForm::TAlocInsumoFornecedorForm(
     gridFornecedor->setObjectName(QStringLiteral("gridFornecedor"));
     MarcacaoMultipla(gridFornecedor);
     gridFornecedor->setLayoutColunas(
-        QStringLiteral("forn_nr_codigo 7 \"Código\" fmt \"00000\"; forn_tx_fantasia 40 "
-                       "\"Fornecedor\"; forn_nr_cnpj_cpf 18 \"C.N.P.J.\""));
+        QStringLiteral("%1 7 \"Código\" fmt \"00000\"; %2 40 \"Fornecedor\"; %3 18 \"C.N.P.J.\"")
+            .arg(tb_fornecedor::forn_nr_codigo, tb_fornecedor::forn_tx_fantasia,
+                tb_fornecedor::forn_nr_cnpj_cpf));
 
     lblGrupo = new QLabel(QStringLiteral("GRUPO DE ORIGEM: "), this);
     lblGrupo->setObjectName(QStringLiteral("lblGrupo"));

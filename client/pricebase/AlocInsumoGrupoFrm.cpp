@@ -165,9 +165,11 @@ void TAlocInsumoGrupoForm::listarInsumos()
     cdsInsumo->setData(m_broker.Select(SqlInsumosAtivosDoGrupo(m_origem)));
     if (gridInsumo->colunas().isEmpty())
         gridInsumo->setLayoutColunas(
-            QStringLiteral("font_sg_fonte 8 \"Fonte\"; insu_nr_codigo 8 \"Código\" fmt "
-                           "\"000000\"; insu_tx_descricao 60 \"Descrição\"; insu_sg_unidade 6 "
-                           "\"Unid.\"; gpin_nr_codigo 0"));
+            QStringLiteral("%1 8 \"Fonte\"; %2 8 \"Código\" fmt \"000000\"; %3 60 \"Descrição\"; "
+                           "%4 6 \"Unid.\"; %5 0")
+                .arg(tb_fonte::font_sg_fonte, tb_insumo::insu_nr_codigo,
+                    tb_insumo::insu_tx_descricao, tb_insumo::insu_sg_unidade,
+                    tb_grupo_insumo::gpin_nr_codigo));
     if (!indice.isEmpty() && cdsInsumo->hasIndex(indice))
         cdsInsumo->setIndexName(indice);
     else

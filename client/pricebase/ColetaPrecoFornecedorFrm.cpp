@@ -10,6 +10,7 @@
 #include "client/pricebase/tabelas/TbFornecedor.h"
 #include "client/pricebase/tabelas/TbFornecedorInsumoPreco.h"
 #include "client/pricebase/tabelas/TbInsumo.h"
+#include "client/pricebase/tabelas/TbInsumoPreco.h"
 #include "client/shell/DBGridFrm.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Guarda.h"
@@ -108,8 +109,10 @@ void TColetaPrecoFornecedorForm::montarTela()
     gridFornecedor->setSomenteLeitura(true);
     gridFornecedor->setSelecaoLinha(true);
     gridFornecedor->setLayoutColunas(
-        QStringLiteral("forn_nr_codigo 8 \"Código\" fmt \"00000\"; forn_tx_fantasia 50 \"Nome do "
-                       "Fornecedor\"; forn_nr_cnpj_cpf 20 \"C.N.P.J.\""));
+        QStringLiteral("%1 8 \"Código\" fmt \"00000\"; %2 50 \"Nome do Fornecedor\"; "
+                       "%3 20 \"C.N.P.J.\"")
+            .arg(tb_fornecedor::forn_nr_codigo, tb_fornecedor::forn_tx_fantasia,
+                tb_fornecedor::forn_nr_cnpj_cpf));
     edtBuscaCodigo = Busca(QStringLiteral("edtBuscaCodigo"), this);
     edtBuscaNome = Busca(QStringLiteral("edtBuscaNome"), this);
     edtBuscaCnpj = Busca(QStringLiteral("edtBuscaCnpj"), this);
@@ -130,11 +133,15 @@ void TColetaPrecoFornecedorForm::montarTela()
     gridColeta->setObjectName(QStringLiteral("gridColeta"));
     shell::AparenciaGrade(gridColeta);
     gridColeta->enterProximaColuna = true;
-    gridColeta->setLayoutColunas(QStringLiteral(
-        "font_sg_fonte 8 \"Fonte\" ro; insu_nr_codigo 8 \"Código\" ro fmt \"000000\"; "
-        "insu_tx_descricao_coleta 50 \"Descrição do Insumo\" ro; insu_sg_unidade_coleta 6 "
-        "\"Unid\" ro; frip_dt_coleta 19 \"Data da Coleta\"; inpr_vl_adotado 12 \"Preço "
-        "Anterior\" ro fmt \"##,##0.00\"; frip_vl_unitario 12 \"Preço Coleta\" fmt \"##,##0.00\""));
+    gridColeta->setLayoutColunas(
+        QStringLiteral("%1 8 \"Fonte\" ro; %2 8 \"Código\" ro fmt \"000000\"; "
+                       "%3 50 \"Descrição do Insumo\" ro; %4 6 \"Unid\" ro; "
+                       "%5 19 \"Data da Coleta\"; %6 12 \"Preço Anterior\" ro fmt \"##,##0.00\"; "
+                       "%7 12 \"Preço Coleta\" fmt \"##,##0.00\"")
+            .arg(tb_fonte::font_sg_fonte, tb_insumo::insu_nr_codigo,
+                tb_insumo::insu_tx_descricao_coleta, tb_insumo::insu_sg_unidade_coleta,
+                tb_fornecedor_insumo_preco::frip_dt_coleta, tb_insumo_preco::inpr_vl_adotado,
+                tb_fornecedor_insumo_preco::frip_vl_unitario));
     // rows without a collected price in red; the price cell white
     gridColeta->OnCalcCellColors
         = [this](data::Field *campo, bool selecionada, widgets::EstiloCelula &estilo) {

@@ -8,6 +8,7 @@
 #include "client/pricebase/DadosJanelas.h"
 #include "client/pricebase/ListaMarcavel.h"
 #include "client/pricebase/calc/AnaliseColeta.h"
+#include "client/pricebase/tabelas/TbFonte.h"
 #include "client/pricebase/tabelas/TbFornecedor.h"
 #include "client/pricebase/tabelas/TbGrupoInsumo.h"
 #include "client/pricebase/tabelas/TbInsumo.h"
@@ -178,17 +179,23 @@ void TFechamentoColetaForm::criarControles()
     gridFonteInsumoPreco = new widgets::DBGrid(dtsFonteInsumoPreco);
     gridFonteInsumoPreco->setObjectName(QStringLiteral("gridFonteInsumoPreco"));
     gridFonteInsumoPreco->setLayoutColunas(
-        QStringLiteral("CestaBasica 2 \"*\" ro check; inpr_in_cesta_basica 2 \"#\" check; "
-                       "font_sg_fonte 6 \"Fonte\" ro; insu_nr_codigo 6 \"Código\" ro; "
-                       "DescricaoInsumo 40 \"Descrição do Insumo\" ro; Unidade 6 \"Unidade\" ro; "
+        QStringLiteral("CestaBasica 2 \"*\" ro check; %1 2 \"#\" check; %2 6 \"Fonte\" ro; "
+                       "%3 6 \"Código\" ro; DescricaoInsumo 40 \"Descrição do Insumo\" ro; "
+                       "Unidade 6 \"Unidade\" ro; "
                        "inpr_vl_custo_anterior 11 \"Prç Anterior\" ro fmt \"##,##0.00\"; "
-                       "inpr_vl_previsto 11 \"Prç Calculado\" ro fmt \"##,##0.00\"; "
-                       "inpr_vl_adotado 11 \"Prç Adotado\" fmt \"##,##0.00\"; "
+                       "%4 11 \"Prç Calculado\" ro fmt \"##,##0.00\"; "
+                       "%5 11 \"Prç Adotado\" fmt \"##,##0.00\"; "
                        "Variacao 9 \"Variação\" ro fmt \"##,##0.00\"; "
-                       "inpr_vl_desvio_padrao 11 \"Desvio Padrão\" ro fmt \"##,##0.00\"; "
-                       "inpr_vl_media_aritimetica 11 \"Média Aritimética\" ro fmt \"##,##0.00\"; "
-                       "inpr_vl_limite_inferior 11 \"Limite Inferior\" ro fmt \"##,##0.00\"; "
-                       "inpr_vl_limite_superior 11 \"Limite Superior\" ro fmt \"##,##0.00\""));
+                       "%6 11 \"Desvio Padrão\" ro fmt \"##,##0.00\"; "
+                       "%7 11 \"Média Aritimética\" ro fmt \"##,##0.00\"; "
+                       "%8 11 \"Limite Inferior\" ro fmt \"##,##0.00\"; "
+                       "%9 11 \"Limite Superior\" ro fmt \"##,##0.00\"")
+            .arg(tb_insumo_preco::inpr_in_cesta_basica, tb_fonte::font_sg_fonte,
+                tb_insumo::insu_nr_codigo, tb_insumo_preco::inpr_vl_previsto,
+                tb_insumo_preco::inpr_vl_adotado, tb_insumo_preco::inpr_vl_desvio_padrao,
+                tb_insumo_preco::inpr_vl_media_aritimetica,
+                tb_insumo_preco::inpr_vl_limite_inferior,
+                tb_insumo_preco::inpr_vl_limite_superior));
     gridFonteInsumoPreco->OnCalcCellColors
         = [this](Field *, bool selecionada, widgets::EstiloCelula &e) {
               if (selecionada)

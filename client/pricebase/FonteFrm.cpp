@@ -39,8 +39,8 @@ TFonteForm::TFonteForm(data::ConnectionBroker &broker, QWidget *parent)
     cdsCadastro->OnNewRecord = [](data::ClientDataSet &ds) {
         ds.fieldByName(Referencia)->setAsString(QStringLiteral("N"));
     };
-    gridTodos->setLayoutColunas(
-        QStringLiteral("font_sg_fonte 8 \"Sigla\"; font_tx_descricao 50 \"Descrição\""));
+    gridTodos->setLayoutColunas(QStringLiteral("%1 8 \"Sigla\"; %2 50 \"Descrição\"")
+                                    .arg(tb_fonte::font_sg_fonte, tb_fonte::font_tx_descricao));
 }
 
 void TFonteForm::cdsCadastroAfterOpen()

@@ -94,8 +94,9 @@ TFornecedorForm::TFornecedorForm(data::ConnectionBroker &broker, QWidget *parent
     };
     cdsCadastro->BeforePost = [this](data::ClientDataSet &) { cdsCadastroBeforePost(); };
     gridTodos->setLayoutColunas(
-        QStringLiteral("forn_nr_codigo 8 \"Código\" fmt \"0000\"; forn_tx_fantasia 40 \"Nome\"; "
-                       "forn_nr_cnpj_cpf 20 \"C.N.P.J.\""));
+        QStringLiteral("%1 8 \"Código\" fmt \"0000\"; %2 40 \"Nome\"; %3 20 \"C.N.P.J.\"")
+            .arg(tb_fornecedor::forn_nr_codigo, tb_fornecedor::forn_tx_fantasia,
+                tb_fornecedor::forn_nr_cnpj_cpf));
 
     QStringList campos;
     for (const Campo &c : Campos)

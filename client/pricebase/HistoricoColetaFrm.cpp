@@ -68,10 +68,12 @@ THistoricoColetaForm::THistoricoColetaForm(data::ConnectionBroker &broker, QWidg
     shell::AparenciaGrade(gridHistorico);
     gridHistorico->setSomenteLeitura(true);
     gridHistorico->setSelecaoLinha(true);
-    gridHistorico->setLayoutColunas(QStringLiteral(
-        "forn_nr_codigo 8 \"Código\" fmt \"00000\"; forn_tx_fantasia 40 \"Fornecedor\"; "
-        "preco_coletado 14 \"Preço Coletado\" fmt \"##,##0.00\"; frip_dt_coleta 20 \"Data da "
-        "Coleta\" fmt \"dd/mm/yyyy hh:nn:ss\""));
+    gridHistorico->setLayoutColunas(
+        QStringLiteral("%1 8 \"Código\" fmt \"00000\"; %2 40 \"Fornecedor\"; "
+                       "preco_coletado 14 \"Preço Coletado\" fmt \"##,##0.00\"; "
+                       "%3 20 \"Data da Coleta\" fmt \"dd/mm/yyyy hh:nn:ss\"")
+            .arg(tb_fornecedor::forn_nr_codigo, tb_fornecedor::forn_tx_fantasia,
+                tb_fornecedor_insumo_preco::frip_dt_coleta));
     gridHistorico->OnCalcCellColors = [this](data::Field *, bool, widgets::EstiloCelula &estilo) {
         estilo.negrito = cdsHistorico->fieldByName(Fornecedor)->asInteger() == m_destaque;
     };

@@ -60,8 +60,8 @@ TIndiceForm::TIndiceForm(data::ConnectionBroker &broker, QWidget *parent)
         descricao->displayLabel = QStringLiteral("Descrição");
         descricao->required = true;
     };
-    gridTodos->setLayoutColunas(
-        QStringLiteral("indi_nr_codigo 8 \"Código\"; indi_tx_descricao 50 \"Descrição\""));
+    gridTodos->setLayoutColunas(QStringLiteral("%1 8 \"Código\"; %2 50 \"Descrição\"")
+                                    .arg(tb_indice::indi_nr_codigo, tb_indice::indi_tx_descricao));
     adicionarLocalizar(QStringLiteral("Código"), Codigo);
     adicionarLocalizar(QStringLiteral("Descrição"), Descricao);
     dbcFind->setCurrentIndex(1);

@@ -10,6 +10,7 @@
 #include "client/pricebase/tabelas/TbGrupoInsumo.h"
 #include "client/pricebase/tabelas/TbInsumo.h"
 #include "client/pricebase/tabelas/TbInsumoPreco.h"
+#include "client/pricebase/tabelas/TbInsumoPrecoEquipMao.h"
 #include "client/pricebase/tabelas/TbInsumoPrecoEquipamento.h"
 #include "client/shell/Direitos.h"
 #include "client/shell/FindInsumoFrm.h"
@@ -155,9 +156,12 @@ void TInsumoForm::CriarPaginaEquipamento()
     dtsEquipe = new widgets::DataSource(cdsEquipe, this);
     gridEquipe = new widgets::DBGrid(dtsEquipe, tabEquipamento);
     gridEquipe->setObjectName(QStringLiteral("gridEquipe"));
-    gridEquipe->setLayoutColunas(QStringLiteral(
-        "font_sg_fonte_maodeobra 8 \"Fonte\"; insu_nr_codigo_maodeobra 8 \"Código\"; "
-        "DescricaoMaoDeObra 50 \"Mão-de-obra\" ro; inem_qn_quantidade 12 \"Quantidade*\""));
+    gridEquipe->setLayoutColunas(
+        QStringLiteral("%1 8 \"Fonte\"; %2 8 \"Código\"; DescricaoMaoDeObra 50 \"Mão-de-obra\" ro; "
+                       "%3 12 \"Quantidade*\"")
+            .arg(tb_insumo_preco_equip_mao::font_sg_fonte_maodeobra,
+                tb_insumo_preco_equip_mao::insu_nr_codigo_maodeobra,
+                tb_insumo_preco_equip_mao::inem_qn_quantidade));
     gridEquipe->ordenarPeloTitulo = false;
     l->addWidget(gridEquipe, 1);
     pgcPaginas->addTab(tabEquipamento, QStringLiteral("Equipamento"));

@@ -139,8 +139,10 @@ void TRelFornInsuForm::montarPaginaFornecedor()
     gridFornecedor->setSomenteLeitura(true);
     gridFornecedor->setSelecaoLinha(true);
     gridFornecedor->setLayoutColunas(
-        QStringLiteral("forn_nr_codigo 7 \"Código\" fmt \"00000\"; forn_tx_fantasia 50 \"Nome do "
-                       "Fornecedor\"; forn_nr_cnpj_cpf 20 \"C.N.P.J.\""));
+        QStringLiteral("%1 7 \"Código\" fmt \"00000\"; %2 50 \"Nome do Fornecedor\"; "
+                       "%3 20 \"C.N.P.J.\"")
+            .arg(tb_fornecedor::forn_nr_codigo, tb_fornecedor::forn_tx_fantasia,
+                tb_fornecedor::forn_nr_cnpj_cpf));
     auto *dica = new QLabel(QStringLiteral(" Para editar a lista de insumos para o fornecedor "
                                            "acima clique em <Editar Insumos>"),
         lista);
@@ -167,10 +169,13 @@ void TRelFornInsuForm::montarPaginaFornecedor()
     gridFornecedorInsumo = new widgets::DBGrid(dts, edicao);
     gridFornecedorInsumo->setObjectName(QStringLiteral("gridFornecedorInsumo"));
     shell::AparenciaGrade(gridFornecedorInsumo);
-    gridFornecedorInsumo->setLayoutColunas(QStringLiteral(
-        "font_sg_fonte 8 \"Fonte*\"; insu_nr_codigo 9 \"Código*\" fmt \"000000\" botao; "
-        "insu_tx_descricao_coleta 50 \"Descrição do Insumo\" ro; insu_sg_unidade_coleta 7 "
-        "\"Unidade\" ro; frin_tx_codigo 14 \"Código Forn.\" botao"));
+    gridFornecedorInsumo->setLayoutColunas(
+        QStringLiteral("%1 8 \"Fonte*\"; %2 9 \"Código*\" fmt \"000000\" botao; "
+                       "%3 50 \"Descrição do Insumo\" ro; %4 7 \"Unidade\" ro; "
+                       "%5 14 \"Código Forn.\" botao")
+            .arg(tb_fonte::font_sg_fonte, tb_insumo::insu_nr_codigo,
+                tb_insumo::insu_tx_descricao_coleta, tb_insumo::insu_sg_unidade_coleta,
+                tb_fornecedor_insumo::frin_tx_codigo));
     btnAdicionarInsumos
         = Botao(QStringLiteral("Adicionar Insumos"), QStringLiteral("btnAdicionarInsumos"), edicao);
     btnExibirFornecedor = Botao(
@@ -351,11 +356,15 @@ void TRelFornInsuForm::montarListaNomes()
     }
     std::sort(itens.begin(), itens.end(),
         [](const widgets::ItemFixo &a, const widgets::ItemFixo &b) { return a.texto < b.texto; });
-    QList<widgets::ColunaGrade> colunas = widgets::lerLayoutGrade(QStringLiteral(
-        "forn_nr_codigo 7 \"Código*\" fmt \"00000\"; forn_tx_fantasia 30 \"Fornecedor\"; "
-        "frin_tx_codigo 12 \"Código Forn.\" botao; frcl_tx_descricao 40 \"Insumo do Forn.\" ro; "
-        "frin_sg_unidade_coleta 8 \"Un Coleta\"; frcl_vl_unitario 12 \"Preço Forn.\" ro fmt "
-        "\"##,##0.00\"; frin_vl_fator_conversao 10 \"Fator (÷)\" fmt \"##,##0.0000\""));
+    QList<widgets::ColunaGrade> colunas = widgets::lerLayoutGrade(
+        QStringLiteral("%1 7 \"Código*\" fmt \"00000\"; %2 30 \"Fornecedor\"; "
+                       "%3 12 \"Código Forn.\" botao; "
+                       "frcl_tx_descricao 40 \"Insumo do Forn.\" ro; %4 8 \"Un Coleta\"; "
+                       "frcl_vl_unitario 12 \"Preço Forn.\" ro fmt \"##,##0.00\"; "
+                       "%5 10 \"Fator (÷)\" fmt \"##,##0.0000\"")
+            .arg(tb_fornecedor::forn_nr_codigo, tb_fornecedor::forn_tx_fantasia,
+                tb_fornecedor_insumo::frin_tx_codigo, tb_fornecedor_insumo::frin_sg_unidade_coleta,
+                tb_fornecedor_insumo::frin_vl_fator_conversao));
     colunas[1].itens = itens;
     gridInsumoFornecedor->setColunas(colunas);
 }

@@ -1,5 +1,6 @@
 #include "client/pricebase/ServicoPaginas.h"
 
+#include "client/pricebase/tabelas/TbComposicao.h"
 #include "client/pricebase/tabelas/TbServico.h"
 #include "client/widgets/BarraRichEdit.h"
 #include "client/widgets/DBGrid.h"
@@ -154,18 +155,22 @@ void PaginasServico::MontarDescricao(QTabWidget *paginas, widgets::DataSource *c
 void PaginasServico::LayoutSintetica(bool dner) const
 {
     gridSintetica->setLayoutColunas(dner
-            ? QStringLiteral(
-                "comp_in_tipo 4 \"Tipo\"; comp_sg_fonte 9 \"Fonte\"; comp_nr_codigo 10 \"Código\" "
-                "botao; DescricaoComp 40 \"Descrição do Insumo/Serviço\" ro; UnidadeComp 7 "
-                "\"Unid.\" ro; comp_qn_quantidade 13 \"Quant.\"; comp_vl_produtividade 7 "
-                "\"Prod\"; comp_vl_improdutividade 7 \"Improd\"; CustoUnitarioSemEncargo 11 "
-                "\"Custo Unit\" ro; CustoProdutivo 11 \"Custo Prod\" ro; CustoImprodutivo 11 "
-                "\"Custo Impr\" ro")
-            : QStringLiteral(
-                "comp_in_tipo 4 \"Tipo\"; comp_sg_fonte 9 \"Fonte\"; comp_nr_codigo 10 \"Código\" "
-                "botao; DescricaoComp 74 \"Descrição do Insumo/Serviço\" ro; UnidadeComp 7 "
-                "\"Unid.\" ro; comp_qn_quantidade 12 \"Quant.\"; CustoUnitarioSemEncargo 15 "
-                "\"Custo Unitário\" ro; Imagem 5 \"Foto\" ro"));
+            ? QStringLiteral("%1 4 \"Tipo\"; %2 9 \"Fonte\"; %3 10 \"Código\" botao; "
+                             "DescricaoComp 40 \"Descrição do Insumo/Serviço\" ro; "
+                             "UnidadeComp 7 \"Unid.\" ro; %4 13 \"Quant.\"; %5 7 \"Prod\"; "
+                             "%6 7 \"Improd\"; CustoUnitarioSemEncargo 11 \"Custo Unit\" ro; "
+                             "CustoProdutivo 11 \"Custo Prod\" ro; "
+                             "CustoImprodutivo 11 \"Custo Impr\" ro")
+                  .arg(tb_composicao::comp_in_tipo, tb_composicao::comp_sg_fonte,
+                      tb_composicao::comp_nr_codigo, tb_composicao::comp_qn_quantidade,
+                      tb_composicao::comp_vl_produtividade, tb_composicao::comp_vl_improdutividade)
+            : QStringLiteral("%1 4 \"Tipo\"; %2 9 \"Fonte\"; %3 10 \"Código\" botao; "
+                             "DescricaoComp 74 \"Descrição do Insumo/Serviço\" ro; "
+                             "UnidadeComp 7 \"Unid.\" ro; %4 12 \"Quant.\"; "
+                             "CustoUnitarioSemEncargo 15 \"Custo Unitário\" ro; "
+                             "Imagem 5 \"Foto\" ro")
+                  .arg(tb_composicao::comp_in_tipo, tb_composicao::comp_sg_fonte,
+                      tb_composicao::comp_nr_codigo, tb_composicao::comp_qn_quantidade));
 }
 
 void PaginasServico::LayoutAnalitica(bool horas) const

@@ -1,6 +1,7 @@
 #include "client/budget/paginas/Legendas.h"
 
 #include "client/budget/campos/CamposEmpreendimento.h"
+#include "client/budget/campos/CamposInsumo.h"
 #include "client/data/ClientDataSet.h"
 #include "client/widgets/ItemFixo.h"
 #include "core/Dinheiro.h"
@@ -8,6 +9,8 @@
 #include <algorithm>
 
 namespace vosk::budget {
+
+namespace cins = budget::campos::insumo;
 
 QString TextoReal(double valor)
 {
@@ -28,13 +31,14 @@ QString LegendaBDI(const data::ClientDataSet &cadastro, int painel)
 
 QString ColunasInsumos()
 {
-    return QStringLiteral(
-        "font_sg_fonte 8 \"Fonte\" ro; insu_nr_codigo 8 \"Insumo\" ro; "
-        "insu_tx_descricao 50 \"Descrição\" ro; insu_sg_unidade 6 \"Unid.\" ro; "
-        "insu_in_tipo 3 \"Tipo\" ro; insu_qn_total 12 \"Quant. Total\" ro fmt \"##,##0.00##\"; "
-        "insu_vl_custo_unitario 12 \"Custo Unitário\" ro fmt \"##,##0.00\"; "
-        "insu_vl_total 14 \"Valor Total\" ro fmt \"##,##0.00\"; "
-        "insu_pr_total 8 \"(%)\" ro fmt \"##0.00\"");
+    return QStringLiteral("%1 8 \"Fonte\" ro; %2 8 \"Insumo\" ro; %3 50 \"Descrição\" ro; "
+                          "%4 6 \"Unid.\" ro; %5 3 \"Tipo\" ro; "
+                          "%6 12 \"Quant. Total\" ro fmt \"##,##0.00##\"; "
+                          "%7 12 \"Custo Unitário\" ro fmt \"##,##0.00\"; "
+                          "%8 14 \"Valor Total\" ro fmt \"##,##0.00\"; "
+                          "%9 8 \"(%)\" ro fmt \"##0.00\"")
+        .arg(cins::Fonte, cins::Codigo, cins::Descricao, cins::Unidade, cins::Tipo,
+            cins::QuantidadeTotal, cins::CustoUnitario, cins::ValorTotal, cins::PercentualTotal);
 }
 
 QList<widgets::ItemFixo> TiposCalculo()

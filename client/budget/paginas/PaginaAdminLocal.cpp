@@ -81,13 +81,14 @@ PaginaAdminLocal::PaginaAdminLocal(AmbienteEmpreendimento &ambiente)
     gridAdminLocal->setObjectName(QStringLiteral("gridAdminLocal"));
     gridAdminLocal->ordenarPeloTitulo = false;
     gridAdminLocal->enterProximaColuna = true;
-    gridAdminLocal->setLayoutColunas(QStringLiteral(
-        "adlc_nr_item 10 \"Nº Item\" ro; font_sg_fonte 7 \"Fonte\"; adlc_in_item 4 \"I/S\"; "
-        "adlc_nr_cod_insu_serv 8 "
-        "\"Código\" botao; adlc_tx_descricao 50 \"Descrição do Item\"; adlc_sg_unidade 6 "
-        "\"Unid\"; adlc_qn_quantidade 9 \"Qtd\" fmt \"##,##0.00##\"; adlc_nr_prazo 7 \"Prazo\" "
-        "fmt \"##,##0.00\"; adlc_vl_unitario 12 \"Custo Unit\" fmt \"##,##0.00\"; "
-        "adlc_vl_total 13 \"Custo Total\" fmt \"##,##0.00\" ro"));
+    gridAdminLocal->setLayoutColunas(
+        QStringLiteral("%1 10 \"Nº Item\" ro; %2 7 \"Fonte\"; %3 4 \"I/S\"; %4 8 \"Código\" botao; "
+                       "%5 50 \"Descrição do Item\"; %6 6 \"Unid\"; "
+                       "%7 9 \"Qtd\" fmt \"##,##0.00##\"; %8 7 \"Prazo\" fmt \"##,##0.00\"; "
+                       "%9 12 \"Custo Unit\" fmt \"##,##0.00\"; "
+                       "%10 13 \"Custo Total\" fmt \"##,##0.00\" ro")
+            .arg(Numero, Fonte, Marca, CodigoInsumo, Descricao, Unidade, Quantidade, Prazo,
+                Unitario, Total));
     gridAdminLocal->OnCalcCellColors = [this](data::Field *, bool, widgets::EstiloCelula &e) {
         const data::ClientDataSet &ds = *dtsEmpreendimentoAdminLocal->dataSet();
         const bool grupo = ds.fieldByName(Unidade)->asString().trimmed().isEmpty();

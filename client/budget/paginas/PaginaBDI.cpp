@@ -9,6 +9,7 @@
 #include "client/budget/PesquisasEmpreendimento.h"
 #include "client/budget/calc/NumeroItem.h"
 #include "client/budget/calc/PlanilhaBDI.h"
+#include "client/budget/campos/CamposBDI.h"
 #include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/budget/paginas/Legendas.h"
@@ -77,12 +78,12 @@ PaginaBDI::PaginaBDI(AmbienteEmpreendimento &ambiente)
     gridBDI->setObjectName(QStringLiteral("gridBDI"));
     gridBDI->ordenarPeloTitulo = false;
     gridBDI->enterProximaColuna = true;
-    gridBDI->setLayoutColunas(QStringLiteral(
-        "bdii_nr_item 11 \"Item\" ro; font_sg_fonte 7 \"Fonte\"; insu_nr_codigo 9 \"Insumo\" "
-        "botao; bdii_tx_descricao 72 \"Descrição\"; bdii_sg_unidade 14 \"Unid\"; "
-        "bdii_in_tipo 17 \"Incidência\" lista \"Não Incide\" N \"Custo\" C \"Venda\" F; "
-        "bdii_vl_incidencia 7 \"Grupo\" fmt \"###\"; bdii_pr_incidencia 16 \"Perc.\" "
-        "fmt \"##,##0.00##\""));
+    gridBDI->setLayoutColunas(
+        QStringLiteral("%1 11 \"Item\" ro; %2 7 \"Fonte\"; %3 9 \"Insumo\" botao; "
+                       "%4 72 \"Descrição\"; %5 14 \"Unid\"; "
+                       "%6 17 \"Incidência\" lista \"Não Incide\" N \"Custo\" C \"Venda\" F; "
+                       "%7 7 \"Grupo\" fmt \"###\"; %8 16 \"Perc.\" fmt \"##,##0.00##\"")
+            .arg(Numero, Fonte, Insumo, Descricao, Unidade, Tipo, GrupoIncidencia, Percentual));
     gridBDI->OnCalcCellColors = [ds](data::Field *, bool, widgets::EstiloCelula &e) {
         CoresLinhaModelo(e, ds->fieldByName(Unidade)->asString().trimmed().isEmpty(),
             NivelItem(ds->fieldByName(Numero)->asString()));

@@ -18,13 +18,14 @@ PaginaFrete::PaginaFrete(AmbienteEmpreendimento &ambiente)
 {
     gridPlanilhaFrete
         = GradeUnica(Documento().Conjuntos().cdsEmpreendimentoFrete, "gridPlanilhaFrete",
-            QStringLiteral(
-                "font_sg_fonte_1 10 \"Fonte 1\"; insu_nr_codigo_1 10 \"Código 1\" botao; Descr1 27 "
-                "\"Descrição 1\" ro; Unid1 6 \"Unid 1\" ro; Custo1 12 \"Custo 1\" ro fmt "
-                "\"##,##0.00\"; "
-                "font_sg_fonte_2 10 \"Fonte 2\"; insu_nr_codigo_2 10 \"Código 2\" botao; Descr2 28 "
-                "\"Descrição 2\" ro; Unid2 6 \"Unid 2\" ro; Custo2 11 \"Custo 2\" ro fmt "
-                "\"##,##0.00\"; CustoFrete 12 \"Frete\" ro fmt \"##,##0.00\""));
+            QStringLiteral("%1 10 \"Fonte 1\"; %2 10 \"Código 1\" botao; "
+                           "Descr1 27 \"Descrição 1\" ro; Unid1 6 \"Unid 1\" ro; "
+                           "Custo1 12 \"Custo 1\" ro fmt \"##,##0.00\"; %3 10 \"Fonte 2\"; "
+                           "%4 10 \"Código 2\" botao; Descr2 28 \"Descrição 2\" ro; "
+                           "Unid2 6 \"Unid 2\" ro; "
+                           "Custo2 11 \"Custo 2\" ro fmt \"##,##0.00\"; "
+                           "CustoFrete 12 \"Frete\" ro fmt \"##,##0.00\"")
+                .arg(cfrete::Fonte1, cfrete::Insumo1, cfrete::Fonte2, cfrete::Insumo2));
     gridPlanilhaFrete->ordenarPeloTitulo = false;
     gridPlanilhaFrete->enterProximaColuna = true;
     connect(gridPlanilhaFrete, &widgets::DBGrid::botaoClicado, this, [this](const QString &campo) {

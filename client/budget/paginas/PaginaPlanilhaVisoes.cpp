@@ -40,28 +40,26 @@ namespace {
 
 // The sheet's columns: index, quantity and description as both views show them, then the price
 // columns of each view.
-const QString ColunasInicio = QStringLiteral(
-    "orca_in_identacao 2 \" \" ro; orca_nr_item 13 \"Nº Item\" ro; font_sg_fonte 8 \"Fonte\"; "
-    "orca_in_serv_insu 2 \" \" ro; serv_nr_codigo 10 \"Ser/Ins\" botao; ");
+const QString ColunasInicio
+    = QStringLiteral("%1 2 \" \" ro; %2 13 \"Nº Item\" ro; %3 8 \"Fonte\"; %4 2 \" \" ro; "
+                     "%5 10 \"Ser/Ins\" botao; ")
+          .arg(corc::Identacao, corc::Item, corc::Fonte, corc::ServicoInsumo, corc::CodigoItem);
 const QString ColunasCusto = ColunasInicio
-    + QStringLiteral(
-        "orca_tx_descricao 56 \"Descrição do Item\" botao; orca_sg_unidade 6 \"Unid.\"; "
-        "orca_qn_quantidade_unico 10 \"Quant.\"; "
-        "orca_vl_preco_custo 13 \"Custo Unit.\"; "
-        "orca_vl_total_custo_unico 16 \"Valor de Custo\" ro fmt \"##,##0.00\"; "
-        "orca_pr_item 8 \"(%)\" ro fmt \"##0.00\"");
+    + QStringLiteral("%1 56 \"Descrição do Item\" botao; %2 6 \"Unid.\"; %3 10 \"Quant.\"; "
+                     "%4 13 \"Custo Unit.\"; %5 16 \"Valor de Custo\" ro fmt \"##,##0.00\"; "
+                     "%6 8 \"(%)\" ro fmt \"##0.00\"")
+          .arg(corc::Descricao, corc::Unidade, corc::QuantidadeUnico, corc::PrecoCusto,
+              corc::TotalCustoUnico, corc::Percentual);
 const QString ColunasVenda = ColunasInicio
-    + QStringLiteral(
-        "orca_tx_descricao 56 \"Descrição do Item\" botao; orca_sg_unidade 6 \"Unid.\"; "
-        "orca_qn_quantidade_unico 10 \"Quant.\"; "
-        "orca_vl_preco_venda 13 \"Preço Unit.\"; "
-        "orca_vl_total_venda_unico 16 \"Valor de Venda\" ro fmt \"##,##0.00\"; "
-        "orca_pr_item 8 \"(%)\" ro fmt \"##0.00\"");
+    + QStringLiteral("%1 56 \"Descrição do Item\" botao; %2 6 \"Unid.\"; %3 10 \"Quant.\"; "
+                     "%4 13 \"Preço Unit.\"; %5 16 \"Valor de Venda\" ro fmt \"##,##0.00\"; "
+                     "%6 8 \"(%)\" ro fmt \"##0.00\"")
+          .arg(corc::Descricao, corc::Unidade, corc::QuantidadeUnico, corc::PrecoVenda,
+              corc::TotalVendaUnico, corc::Percentual);
 const QString ColunasSemValores = ColunasInicio
-    + QStringLiteral(
-        "orca_tx_descricao 81 \"Descrição do Item\" botao; orca_sg_unidade 6 \"Unid.\"; "
-        "orca_qn_quantidade_unico 10 \"Quant.\"; "
-        "orca_vl_preco_custo 13 \"Custo Unit.\"");
+    + QStringLiteral("%1 81 \"Descrição do Item\" botao; %2 6 \"Unid.\"; %3 10 \"Quant.\"; "
+                     "%4 13 \"Custo Unit.\"")
+          .arg(corc::Descricao, corc::Unidade, corc::QuantidadeUnico, corc::PrecoCusto);
 
 // The value kinds of the properties panel, as listed.
 const std::pair<const char *, char> TiposItem[] = {

@@ -14,6 +14,7 @@
 #include "client/pricebase/calc/BasePrecos.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
+#include "client/shell/tabelas/TbEmpresa.h"
 #include "client/widgets/DBComboBox.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DBRecordView.h"
@@ -32,15 +33,17 @@ namespace vosk::budget {
 
 namespace cemp = campos::empreendimento;
 namespace cobra = campos::obra;
+namespace tb_empresa = shell::tb_empresa;
 
 namespace {
 
 const QString ObrasComValores
-    = QStringLiteral("obra_nr_codigo 10 \"Código\" ro; obra_tx_descricao 84 \"Descrição da Obra\"; "
-                     "obra_vl_faturamento 20 \"Valor da Obra\" ro fmt \"##,##0.00\"; "
-                     "obra_pr_total 10 \"(%)\" ro fmt \"##0.00\"");
-const QString ObrasSemValores = QStringLiteral(
-    "obra_nr_codigo 10 \"Código\" ro; obra_tx_descricao 115 \"Descrição da Obra\"");
+    = QStringLiteral(
+        "%1 10 \"Código\" ro; %2 84 \"Descrição da Obra\"; "
+        "%3 20 \"Valor da Obra\" ro fmt \"##,##0.00\"; %4 10 \"(%)\" ro fmt \"##0.00\"")
+          .arg(cobra::Codigo, cobra::Descricao, cobra::Faturamento, cobra::Percentual);
+const QString ObrasSemValores = QStringLiteral("%1 10 \"Código\" ro; %2 115 \"Descrição da Obra\"")
+                                    .arg(cobra::Codigo, cobra::Descricao);
 
 pricebase::Periodo periodoDe(const data::ClientDataSet &ds)
 {
@@ -77,8 +80,8 @@ void PaginaRegistro::montarRegistro()
         {cemp::Codigo, cemp::Descricao, cemp::Responsavel, cemp::CodigoEmpresa, cemp::TipoBDI,
             cemp::BDI, cemp::TipoEncargoSocial, cemp::EncargoSocial, cemp::TipoEncargoSocial2,
             cemp::EncargoSocial2, cemp::PeriodosCronograma, cemp::Observacao});
-    rvpEmpreendimento->setLookupCampo(cemp::CodigoEmpresa, d.Apoio().empresa,
-        QStringLiteral("empr_nr_codigo"), QStringLiteral("empr_tx_nome"));
+    rvpEmpreendimento->setLookupCampo(
+        cemp::CodigoEmpresa, d.Apoio().empresa, cobra::Empreendimento, tb_empresa::empr_tx_nome);
     for (const QString &tipo : {cemp::TipoBDI, cemp::TipoEncargoSocial, cemp::TipoEncargoSocial2})
         rvpEmpreendimento->setItensCampo(tipo, TiposCalculo());
     layout->addWidget(rvpEmpreendimento);
@@ -138,10 +141,12 @@ void PaginaRegistro::montarObras()
     gridObras = new widgets::DBGrid(dtsObra, this);
     gridObras->setObjectName(QStringLiteral("gridObras"));
     gridObras->enterProximaColuna = true;
-    gridObras->setLayoutColunas(QStringLiteral(
-        "obra_nr_codigo 5 \"Obra\" ro; obra_tx_descricao 40 \"Descrição da Obra\"; "
-        "obra_tx_municipio 20 \"Município\"; obra_vl_custo_direto 14 \"Custo Direto\" ro "
-        "fmt \"##,##0.00\"; obra_vl_faturamento 14 \"Valor Total\" ro fmt \"##,##0.00\""));
+    gridObras->setLayoutColunas(
+        QStringLiteral("%1 5 \"Obra\" ro; %2 40 \"Descrição da Obra\"; %3 20 \"Município\"; "
+                       "%4 14 \"Custo Direto\" ro fmt \"##,##0.00\"; "
+                       "%5 14 \"Valor Total\" ro fmt \"##,##0.00\"")
+            .arg(cobra::Codigo, cobra::Descricao, cobra::Municipio, cobra::CustoDireto,
+                cobra::Faturamento));
     // The record above takes the room it needs; the works keep at least four rows in view.
     gridObras->setMinimumHeight(gridObras->horizontalHeader()->sizeHint().height()
         + 4 * gridObras->verticalHeader()->defaultSectionSize() + 2 * gridObras->frameWidth());

@@ -123,12 +123,14 @@ void PaginaServicos::montarLista()
     gridServico->setObjectName(QStringLiteral("gridServico"));
     gridServico->enterProximaColuna = true;
     gridServico->setLayoutColunas(
-        QStringLiteral("font_sg_fonte 8 \"Fonte\" ro; serv_nr_codigo 8 \"Serviço\" ro; "
-                       "serv_tx_descricao 50 \"Descrição\" ro; serv_sg_unidade 6 \"Unid.\" ro; "
-                       "serv_qn_total 12 \"Quant. Total\" ro fmt \"##,##0.00##\"; "
-                       "serv_vl_custo_unitario 12 \"Custo Unitário\" fmt \"##,##0.00\"; "
-                       "serv_vl_total 14 \"Valor Total\" ro fmt \"##,##0.00\"; "
-                       "serv_pr_total 8 \"(%)\" ro fmt \"##0.00\""));
+        QStringLiteral("%1 8 \"Fonte\" ro; %2 8 \"Serviço\" ro; %3 50 \"Descrição\" ro; "
+                       "%4 6 \"Unid.\" ro; %5 12 \"Quant. Total\" ro fmt \"##,##0.00##\"; "
+                       "%6 12 \"Custo Unitário\" fmt \"##,##0.00\"; "
+                       "%7 14 \"Valor Total\" ro fmt \"##,##0.00\"; "
+                       "%8 8 \"(%)\" ro fmt \"##0.00\"")
+            .arg(cserv::Fonte, cserv::Codigo, cserv::Descricao, cserv::Unidade,
+                cserv::QuantidadeTotal, cserv::CustoUnitario, cserv::ValorTotal,
+                cserv::PercentualTotal));
     ll->addWidget(gridServico);
     tabServicos->addTab(lista, QStringLiteral("Relação de Serviços"));
     connect(gridServico, &QAbstractItemView::doubleClicked, this, [this] { MostrarComposicao(); });

@@ -17,12 +17,14 @@ PaginaServicosObra::PaginaServicosObra(AmbienteEmpreendimento &ambiente)
 {
     gridServicoObra
         = GradeUnica(Documento().Conjuntos().cdsEmpreendimentoObraServico, "gridServicoObra",
-            QStringLiteral("font_sg_fonte 8 \"Fonte\" ro; serv_nr_codigo 8 \"Serviço\" ro; "
-                           "serv_tx_descricao 50 \"Descrição\" ro; serv_sg_unidade 6 \"Unid.\" ro; "
-                           "serv_qn_total 12 \"Quant. Total\" ro fmt \"##,##0.00##\"; "
-                           "serv_vl_custo_unitario 12 \"Custo Unitário\" ro fmt \"##,##0.00\"; "
-                           "serv_vl_total 14 \"Valor Total\" ro fmt \"##,##0.00\"; "
-                           "serv_pr_total 8 \"(%)\" ro fmt \"##0.00\""));
+            QStringLiteral("%1 8 \"Fonte\" ro; %2 8 \"Serviço\" ro; %3 50 \"Descrição\" ro; "
+                           "%4 6 \"Unid.\" ro; %5 12 \"Quant. Total\" ro fmt \"##,##0.00##\"; "
+                           "%6 12 \"Custo Unitário\" ro fmt \"##,##0.00\"; "
+                           "%7 14 \"Valor Total\" ro fmt \"##,##0.00\"; "
+                           "%8 8 \"(%)\" ro fmt \"##0.00\"")
+                .arg(csobra::Fonte, csobra::Codigo, csobra::Descricao, csobra::Unidade,
+                    csobra::QuantidadeTotal, csobra::CustoUnitario, csobra::ValorTotal,
+                    csobra::PercentualTotal));
     gridServicoObra->setSomenteLeitura(true);
     connect(gridServicoObra, &QAbstractItemView::doubleClicked, this,
         [this] { shell::Guardar([this] { abrirComposicao(); }); });
