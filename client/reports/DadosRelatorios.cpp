@@ -148,6 +148,18 @@ QString TextoDe(const data::ClientDataSet &ds, const QString &campo)
     return ds.fieldByName(campo)->asString();
 }
 
+QString TextoAparado(const data::ClientDataSet &ds, const QString &campo)
+{
+    const data::Field *f = ds.findField(campo);
+    return f ? f->asString().trimmed() : QString();
+}
+
+double NumeroOuZero(const data::ClientDataSet &ds, const QString &campo)
+{
+    const data::Field *f = ds.findField(campo);
+    return f && !f->isNull() ? f->asFloat() : 0;
+}
+
 void PrepararPeriodos(data::ClientDataSet &cdsPeriodo, data::ConnectionBroker &broker)
 {
     cdsPeriodo.setRemoteServer(&broker);

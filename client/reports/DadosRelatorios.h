@@ -73,6 +73,10 @@ void AbrirFontePadrao(
 
 // A field's text on the dataset's current row.
 QString TextoDe(const data::ClientDataSet &ds, const QString &campo);
+// A field's value on the current row where the dataset may lack the field: its text trimmed
+// (empty without the field), its number (0 without the field or when null).
+QString TextoAparado(const data::ClientDataSet &ds, const QString &campo);
+double NumeroOuZero(const data::ClientDataSet &ds, const QString &campo);
 
 // cdsPeriodo: the periods over dspPeriodo with the calculated `Periodo` ("junho/2003-1"),
 // the latest first.

@@ -11,6 +11,7 @@
 #include "client/budget/campos/CamposInsumo.h"
 #include "client/budget/campos/CamposObra.h"
 #include "client/budget/campos/CamposOrcamento.h"
+#include "client/reports/DadosRelatorios.h"
 #include "client/reports/calc/CronogramaRelatorio.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/Rotinas.h"
@@ -49,22 +50,10 @@ void abrir(ClientDataSet &ds, const QString &sql, const QString &ordem = {})
         ds.setIndexFieldNames(ordem);
 }
 
-double numero(const ClientDataSet &ds, const QString &campo)
-{
-    const data::Field *f = ds.findField(campo);
-    return f && !f->isNull() ? f->asFloat() : 0;
-}
-
 qint64 inteiro(const ClientDataSet &ds, const QString &campo)
 {
     const data::Field *f = ds.findField(campo);
     return f && !f->isNull() ? f->asInteger() : 0;
-}
-
-QString texto(const ClientDataSet &ds, const QString &campo)
-{
-    const data::Field *f = ds.findField(campo);
-    return f ? f->asString().trimmed() : QString();
 }
 
 std::optional<int> inteiroOpcional(const ClientDataSet &ds, const QString &campo)
@@ -91,12 +80,12 @@ QList<LinhaOrcamentoCronograma> linhasOrcamento(ClientDataSet &ds)
     for (ds.first(); !ds.eof(); ds.next()) {
         LinhaOrcamentoCronograma l;
         l.codigo = int(inteiro(ds, corc::Codigo));
-        l.item = texto(ds, corc::Item);
-        l.descricao = texto(ds, corc::Descricao);
-        l.unidade = texto(ds, corc::Unidade);
-        l.tipo = texto(ds, corc::TipoItem);
-        l.total = numero(ds, corc::TotalVenda);
-        l.percentual = numero(ds, corc::Percentual);
+        l.item = TextoAparado(ds, corc::Item);
+        l.descricao = TextoAparado(ds, corc::Descricao);
+        l.unidade = TextoAparado(ds, corc::Unidade);
+        l.tipo = TextoAparado(ds, corc::TipoItem);
+        l.total = NumeroOuZero(ds, corc::TotalVenda);
+        l.percentual = NumeroOuZero(ds, corc::Percentual);
         linhas.append(l);
     }
     return linhas;
@@ -161,7 +150,7 @@ void ExecucaoRelatorios::proposta(const OpcoesProposta &o)
 void ExecucaoRelatorios::responsavel(Text *rodape, bool mostrar)
 {
     if (mostrar && rodape)
-        rodape->text = texto(m_dm->cdsEmpreendimento, cemp::Responsavel);
+        rodape->text = TextoAparado(m_dm->cdsEmpreendimento, cemp::Responsavel);
 }
 
 // The print step: the run's device, print to file only for "HTMLFile", the print dialog before
@@ -246,11 +235,12 @@ void ExecucaoRelatorios::CurvaInsumosEmpreendimento()
     abrir(dm.cdsRelacaoInsumoEmpreendimento, q::CurvaInsumosEmpreendimento(m_empreendimento));
     dm.PercentualAcumulado = 0;
     const ClientDataSet &r = dm.cdsEmpreendimento;
-    dm.TotaisCategoria = {numero(r, cemp::TotalEquipamento), numero(r, cemp::TotalMaterial),
-        numero(r, cemp::TotalMaoDeObra) + numero(r, cemp::TotalEncargoSocial),
-        numero(r, cemp::TotalTerceiro), numero(r, cemp::TotalOutros)};
+    dm.TotaisCategoria
+        = {NumeroOuZero(r, cemp::TotalEquipamento), NumeroOuZero(r, cemp::TotalMaterial),
+            NumeroOuZero(r, cemp::TotalMaoDeObra) + NumeroOuZero(r, cemp::TotalEncargoSocial),
+            NumeroOuZero(r, cemp::TotalTerceiro), NumeroOuZero(r, cemp::TotalOutros)};
     dm.PercentuaisCategoria
-        = PercentuaisCategoria(dm.TotaisCategoria, numero(r, cemp::CustoDireto));
+        = PercentuaisCategoria(dm.TotaisCategoria, NumeroOuZero(r, cemp::CustoDireto));
     dm.LinhaBranca = true;
     imprimir(dm.rptCurvaABCInsumoEmpreendimento);
 }
@@ -278,8 +268,8 @@ void ExecucaoRelatorios::CronogramaEmpreendimento(NivelCronograma nivel, const O
     for (w.first(); !w.eof(); w.next()) {
         ObraPivo ob;
         ob.codigo = int(inteiro(w, cobra::Codigo));
-        ob.descricao = texto(w, cobra::Descricao);
-        ob.valor = numero(w, cobra::Faturamento);
+        ob.descricao = TextoAparado(w, cobra::Descricao);
+        ob.valor = NumeroOuZero(w, cobra::Faturamento);
         ob.inicio = int(inteiro(w, cobra::PeriodoInicio));
         ob.periodos = int(inteiro(w, cobra::PeriodosCronograma));
         abrir(dm.cdsEmpreendimentoObraCronograma, q::CronogramaObra(e, ob.codigo, m_firebird));
@@ -296,7 +286,7 @@ void ExecucaoRelatorios::CronogramaEmpreendimento(NivelCronograma nivel, const O
     }
     const int periodos = int(inteiro(dm.cdsEmpreendimento, cemp::PeriodosCronograma));
     const PivoEmpreendimento p = PivoCronogramaEmpreendimento(
-        obras, periodos, numero(dm.cdsEmpreendimento, cemp::Faturamento));
+        obras, periodos, NumeroOuZero(dm.cdsEmpreendimento, cemp::Faturamento));
     dm.PreencherCronograma(p.linhas, periodos);
     dm.ValoresPeriodo = p.valores;
     dm.PercentuaisPeriodo = p.percentuais;
@@ -347,8 +337,8 @@ void ExecucaoRelatorios::AdminLocal(int folha)
     abrir(dm.cdsAdminLocal, q::AdminLocal(folha, m_empreendimento, m_firebird), cadm::Numero);
     dm.pplTituloAdminLocal->text = QString::fromUtf8(folhas[folha - 1].titulo);
     dm.pplTotalAdminLocal->text = QStringLiteral("VALOR TOTAL : ")
-        + formatarNumero(
-            numero(dm.cdsEmpreendimento, folhas[folha - 1].total), QStringLiteral("##,##0.00"));
+        + formatarNumero(NumeroOuZero(dm.cdsEmpreendimento, folhas[folha - 1].total),
+            QStringLiteral("##,##0.00"));
     imprimir(dm.rptAdminLocal);
 }
 
@@ -459,13 +449,14 @@ void ExecucaoRelatorios::CurvaInsumosObra(qint64 obra)
     dm.PercentualAcumulado = 0;
     QList<TotalInsumo> totais;
     for (insumos.first(); !insumos.eof(); insumos.next()) {
-        const QString tipo = texto(insumos, cins::Tipo);
-        totais.append({tipo.isEmpty() ? QChar() : tipo.at(0), numero(insumos, cins::ValorTotal)});
+        const QString tipo = TextoAparado(insumos, cins::Tipo);
+        totais.append(
+            {tipo.isEmpty() ? QChar() : tipo.at(0), NumeroOuZero(insumos, cins::ValorTotal)});
     }
     insumos.first();
     dm.TotaisCategoria = TotaisCategoriaObra(totais);
     dm.PercentuaisCategoria = PercentuaisCategoria(
-        dm.TotaisCategoria, numero(dm.cdsEmpreendimentoObra, cobra::CustoDireto));
+        dm.TotaisCategoria, NumeroOuZero(dm.cdsEmpreendimentoObra, cobra::CustoDireto));
     dm.LinhaBranca = true;
     imprimir(dm.rptCurvaABCInsumoObra);
 }

@@ -10,6 +10,7 @@
 #include "client/data/CampoArredondado.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/reports/ConsultasEmpreendimento.h"
+#include "client/reports/DadosRelatorios.h"
 #include "client/reports/RelatorioPadrao.h"
 #include "client/reports/calc/MemoriaEncargos.h"
 #include "client/shell/Sessao.h"
@@ -32,22 +33,10 @@ using packet::FieldType;
 
 namespace {
 
-QString texto(const ClientDataSet &ds, const QString &campo)
-{
-    const data::Field *f = ds.findField(campo);
-    return f ? f->asString().trimmed() : QString();
-}
-
 QChar letra(const ClientDataSet &ds, const QString &campo)
 {
-    const QString t = texto(ds, campo);
+    const QString t = TextoAparado(ds, campo);
     return t.isEmpty() ? QChar() : t.at(0).toUpper();
-}
-
-double numero(const ClientDataSet &ds, const QString &campo)
-{
-    const data::Field *f = ds.findField(campo);
-    return f && !f->isNull() ? f->asFloat() : 0;
 }
 
 void definir(ClientDataSet &ds, const char *campo, const QString &valor)
@@ -92,14 +81,14 @@ constexpr CampoMemoria CamposMemoria[] = {
 budget::PrecosEncargosComplementares precosDe(const ClientDataSet &ds)
 {
     budget::PrecosEncargosComplementares p;
-    p.transporte = numero(ds, "custo_vale_transporte");
-    p.refeicao = numero(ds, "custo_refeicao");
-    p.salarioServente = numero(ds, "custo_salario_servente");
-    p.salarioProfissional = numero(ds, "custo_salario_profissional");
-    p.seguro = numero(ds, "custo_seguro");
-    p.exames = numero(ds, "custo_admissionais");
-    p.epi = numero(ds, "custo_epi");
-    p.cestaBasica = numero(ds, "custo_cesta");
+    p.transporte = NumeroOuZero(ds, "custo_vale_transporte");
+    p.refeicao = NumeroOuZero(ds, "custo_refeicao");
+    p.salarioServente = NumeroOuZero(ds, "custo_salario_servente");
+    p.salarioProfissional = NumeroOuZero(ds, "custo_salario_profissional");
+    p.seguro = NumeroOuZero(ds, "custo_seguro");
+    p.exames = NumeroOuZero(ds, "custo_admissionais");
+    p.epi = NumeroOuZero(ds, "custo_epi");
+    p.cestaBasica = NumeroOuZero(ds, "custo_cesta");
     return p;
 }
 
@@ -156,7 +145,7 @@ void TRptEmpreendimentoDataModule::CamposCalculados()
             data = proposta->asDate();
         definir(ds, "Data_Proposta",
             DataProposta({MostrarBDI, MostrarDataProposta, MostrarPedidoConvenio},
-                numero(ds, cemp::BDI), data));
+                NumeroOuZero(ds, cemp::BDI), data));
         definir(ds, "UnidadeTempo", UnidadeTempo(letra(ds, cemp::UnidadeCronograma)));
         definir(ds, "TipoBDI", TipoCalculo(letra(ds, cemp::TipoBDI)));
         definir(ds, "TipoEncargo", TipoCalculo(letra(ds, cemp::TipoEncargoSocial)));
@@ -168,9 +157,9 @@ void TRptEmpreendimentoDataModule::CamposCalculados()
         calculado(ds, campo, 255);
         const QString nome = QLatin1String(campo);
         ds.OnCalcFields = [nome](ClientDataSet &d) {
-            d.fieldByName(nome)->setAsString(
-                EnderecoObra(texto(d, cobra::Endereco), texto(d, cobra::Bairro),
-                    texto(d, cobra::Povoado), texto(d, cobra::Municipio), texto(d, cobra::Estado)));
+            d.fieldByName(nome)->setAsString(EnderecoObra(TextoAparado(d, cobra::Endereco),
+                TextoAparado(d, cobra::Bairro), TextoAparado(d, cobra::Povoado),
+                TextoAparado(d, cobra::Municipio), TextoAparado(d, cobra::Estado)));
         };
     };
     endereco(cdsEmpreendimentoObra, "Endereco_Obra");
@@ -191,7 +180,7 @@ void TRptEmpreendimentoDataModule::CamposCalculados()
     cdsPlanilhaOrcamentariaEmpreendimento.OnCalcFields = [](ClientDataSet &d) {
         definir(d, "CodigoItem",
             CodigoItemEmpreendimento(
-                d.fieldByName(cobra::Codigo)->asInteger(), texto(d, corc::Item)));
+                d.fieldByName(cobra::Codigo)->asInteger(), TextoAparado(d, corc::Item)));
     };
 
     // Services met only inside compositions (no budget item) come after the sheets' own.
@@ -200,8 +189,8 @@ void TRptEmpreendimentoDataModule::CamposCalculados()
     calculado(cdsRelacaoComposicoesResumo, "ItemPrincipal", 1);
     cdsRelacaoComposicoesResumo.OnCalcFields = [](ClientDataSet &d) {
         definir(d, "CodigoServico",
-            texto(d, cserv::Codigo) + QLatin1Char('/') + texto(d, cserv::Fonte));
-        const QString item = texto(d, corc::Item);
+            TextoAparado(d, cserv::Codigo) + QLatin1Char('/') + TextoAparado(d, cserv::Fonte));
+        const QString item = TextoAparado(d, corc::Item);
         definir(d, "Item", item.isEmpty() ? QString() : ItemPontuado(item));
         definir(d, "ItemPrincipal", item.isEmpty() ? QStringLiteral("2") : QStringLiteral("1"));
     };
@@ -210,7 +199,7 @@ void TRptEmpreendimentoDataModule::CamposCalculados()
         calculado(ds, "Codigo", 30);
         return [origem](ClientDataSet &d) {
             definir(d, "Codigo",
-                CodigoComFonte(d.fieldByName(origem)->asInteger(), texto(d, cserv::Fonte)));
+                CodigoComFonte(d.fieldByName(origem)->asInteger(), TextoAparado(d, cserv::Fonte)));
         };
     };
     cdsRelacaoServicoEmpreendimento.OnCalcFields
@@ -225,8 +214,8 @@ void TRptEmpreendimentoDataModule::CamposCalculados()
         const QChar tipo = letra(d, cins::Tipo);
         definir(d, "Grupo", GrupoInsumo(tipo));
         data::GravarArredondado(*d.fieldByName(QStringLiteral("CustoComEncargo")),
-            CustoComEncargo(tipo, numero(d, cins::CustoUnitario),
-                numero(cdsEmpreendimento, cemp::EncargoSocial)));
+            CustoComEncargo(tipo, NumeroOuZero(d, cins::CustoUnitario),
+                NumeroOuZero(cdsEmpreendimento, cemp::EncargoSocial)));
     };
 
     // The calculation memory of the complementary charges: the direct cost's figures from
@@ -239,11 +228,11 @@ void TRptEmpreendimentoDataModule::CamposCalculados()
     }
     cdsGetEncComplementares.OnCalcFields = [this](ClientDataSet &d) {
         const budget::PrecosEncargosComplementares precos = precosDe(d);
-        const int periodos = int(numero(cdsEmpreendimento, cemp::PeriodosCronograma));
-        const MemoriaEncargos direto
-            = CalcularMemoriaEncargos(numero(cdsEmpreendimento, cemp::TotalHH), periodos, precos);
-        const MemoriaEncargos equipe
-            = CalcularMemoriaEncargos(numero(cdsEmpreendimento, cemp::TotalHH2), periodos, precos);
+        const int periodos = int(NumeroOuZero(cdsEmpreendimento, cemp::PeriodosCronograma));
+        const MemoriaEncargos direto = CalcularMemoriaEncargos(
+            NumeroOuZero(cdsEmpreendimento, cemp::TotalHH), periodos, precos);
+        const MemoriaEncargos equipe = CalcularMemoriaEncargos(
+            NumeroOuZero(cdsEmpreendimento, cemp::TotalHH2), periodos, precos);
         for (const CampoMemoria &c : CamposMemoria) {
             if (!c.valor)
                 continue; // PER stays empty: the layouts print the employer's share as text
