@@ -8,6 +8,7 @@
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/data/Valores.h"
+#include "client/pricebase/tabelas/TbConfig.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/gvFormIntegrator.h"
 #include "client/widgets/DBGrid.h"
@@ -33,6 +34,7 @@ namespace vosk::budget {
 namespace cemp = campos::empreendimento;
 namespace corc = campos::orcamento;
 namespace cserv = campos::servico;
+namespace tb_config = pricebase::tb_config;
 
 namespace {
 
@@ -210,11 +212,14 @@ void TAnalisePropostaForm::FormCreate()
         = m_empreendimento.Broker().GetRecords(QStringLiteral("dspConfig"), {});
     if (config.rows.empty())
         return;
-    const std::pair<QLineEdit *, const char *> campos[] = {{dbeItemPerc1, "conf_pr_subitem_maior"},
-        {dbeItemPerc2, "conf_pr_subitem_menor"}, {dbeTotalPerc1, "conf_pr_total_maior"},
-        {dbeTotalPerc2, "conf_pr_total_menor"}, {dbePesoPerc, "conf_pr_peso_item_maior"}};
+    const std::pair<QLineEdit *, QLatin1String> campos[]
+        = {{dbeItemPerc1, tb_config::conf_pr_subitem_maior},
+            {dbeItemPerc2, tb_config::conf_pr_subitem_menor},
+            {dbeTotalPerc1, tb_config::conf_pr_total_maior},
+            {dbeTotalPerc2, tb_config::conf_pr_total_menor},
+            {dbePesoPerc, tb_config::conf_pr_peso_item_maior}};
     for (const auto &[edit, campo] : campos) {
-        const int i = config.indexOf(QLatin1String(campo));
+        const int i = config.indexOf(campo);
         if (i >= 0)
             edit->setText(dinheiro(data::paraDouble(config.rows.front().at(size_t(i)))));
     }

@@ -1,9 +1,22 @@
 #include "client/budget/ConjuntosEmpreendimento.h"
 
 #include "client/budget/calc/NumeroItem.h"
+#include "client/budget/campos/CamposAdminLocal.h"
+#include "client/budget/campos/CamposBDI.h"
+#include "client/budget/campos/CamposEmpreendimento.h"
+#include "client/budget/campos/CamposEncargo.h"
+#include "client/budget/campos/CamposObra.h"
+#include "client/budget/campos/CamposOrcamento.h"
 #include "client/data/ClientDataSet.h"
 
 namespace vosk::budget {
+
+namespace cadm = budget::campos::adminlocal;
+namespace cbdi = budget::campos::bdi;
+namespace cemp = budget::campos::empreendimento;
+namespace cenc = budget::campos::encargo;
+namespace cobra = budget::campos::obra;
+namespace corc = budget::campos::orcamento;
 
 namespace {
 
@@ -22,20 +35,19 @@ void prepararOrcamento(data::ClientDataSet &ds)
         QStringLiteral("Nivel"), packet::FieldType::Integer, 0, data::FieldKind::Calculated);
     ds.OnCalcFields = [](data::ClientDataSet &d) {
         d.fieldByName(QStringLiteral("Nivel"))
-            ->setValue(
-                qint64(NivelItem(d.fieldByName(QStringLiteral("orca_nr_item"))->asString())));
+            ->setValue(qint64(NivelItem(d.fieldByName(corc::Item)->asString())));
     };
     // The filter reads the row's fields: it is set once they exist.
     ds.AfterOpen = [](data::ClientDataSet &d) {
-        d.fieldByName(QStringLiteral("orca_nr_item"))->OnGetText
+        d.fieldByName(corc::Item)->OnGetText
             = [](const data::Field &f, bool) { return FormatarNumeroItem(f.asString()); };
         if (d.filter().isEmpty()) {
             d.setFilter(QLatin1String(FiltroOrcamento));
             d.setFiltered(true);
         }
     };
-    ds.addIndex(QStringLiteral("orca_nr_item"), QStringLiteral("orca_nr_item"));
-    ds.setIndexName(QStringLiteral("orca_nr_item"));
+    ds.addIndex(corc::Item, corc::Item);
+    ds.setIndexName(corc::Item);
 }
 
 } // namespace
@@ -46,10 +58,10 @@ ConjuntosEmpreendimento CriarConjuntosEmpreendimento(
     ConjuntosEmpreendimento c;
     c.cdsCadastro = cdsCadastro;
     cdsCadastro->setProviderName(QStringLiteral("dspEmpreendimento"));
-    cdsCadastro->setParam(QStringLiteral("empr_nr_codigo"), qint64(0));
+    cdsCadastro->setParam(cemp::Codigo, qint64(0));
 
     c.cdsObra = detalhe(dono, "cdsObra", cdsCadastro, "qryEmpreendimentoObra");
-    c.cdsObra->setIndexFieldNames(QStringLiteral("obra_nr_codigo"));
+    c.cdsObra->setIndexFieldNames(cobra::Codigo);
     c.cdsOrcamento = detalhe(dono, "cdsOrcamento", c.cdsObra, "qryEmpreendimentoObraOrcamento");
     prepararOrcamento(*c.cdsOrcamento);
     c.cdsEmpreendimentoObraInsumo
@@ -68,13 +80,13 @@ ConjuntosEmpreendimento CriarConjuntosEmpreendimento(
         c.cdsEmpreendimentoServico, "qryEmpreendimentoCompRes");
     c.cdsEmpreendimentoBDI
         = detalhe(dono, "cdsEmpreendimentoBDI", cdsCadastro, "qryEmpreendimentoBdi");
-    c.cdsEmpreendimentoBDI->setIndexFieldNames(QStringLiteral("bdii_nr_item"));
+    c.cdsEmpreendimentoBDI->setIndexFieldNames(cbdi::Numero);
     c.cdsEmpreendimentoEncargoSocial = detalhe(
         dono, "cdsEmpreendimentoEncargoSocial", cdsCadastro, "qryEmpreendimentoEncargoSocial");
-    c.cdsEmpreendimentoEncargoSocial->setIndexFieldNames(QStringLiteral("enci_nr_item"));
+    c.cdsEmpreendimentoEncargoSocial->setIndexFieldNames(cenc::Item);
     c.cdsEmpreendimentoEncargoSocial2 = detalhe(
         dono, "cdsEmpreendimentoEncargoSocial2", cdsCadastro, "qryEmpreendimentoEncargoSocial2");
-    c.cdsEmpreendimentoEncargoSocial2->setIndexFieldNames(QStringLiteral("enci_nr_item"));
+    c.cdsEmpreendimentoEncargoSocial2->setIndexFieldNames(cenc::Item);
     c.cdsEmpreendimentoAdminLocal01 = detalhe(
         dono, "cdsEmpreendimentoAdminLocal01", cdsCadastro, "qryEmpreendimentoAdminLocal01");
     c.cdsEmpreendimentoAdminLocal02 = detalhe(
@@ -83,7 +95,7 @@ ConjuntosEmpreendimento CriarConjuntosEmpreendimento(
         dono, "cdsEmpreendimentoAdminLocal03", cdsCadastro, "qryEmpreendimentoAdminLocal03");
     for (data::ClientDataSet *ds : {c.cdsEmpreendimentoAdminLocal01,
              c.cdsEmpreendimentoAdminLocal02, c.cdsEmpreendimentoAdminLocal03}) {
-        ds->setIndexFieldNames(QStringLiteral("adlc_nr_item"));
+        ds->setIndexFieldNames(cadm::Numero);
     }
     c.cdsEmpreendimentoFrete
         = detalhe(dono, "cdsEmpreendimentoFrete", cdsCadastro, "qryEmpreendimentoFrete");

@@ -16,6 +16,11 @@
 #include "client/budget/campos/CamposServico.h"
 #include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
+#include "client/pricebase/tabelas/TbGrupoInsumo.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
+#include "client/pricebase/tabelas/TbInsumoPreco.h"
+#include "client/pricebase/tabelas/TbServico.h"
+#include "client/pricebase/tabelas/TbServicoPreco.h"
 #include "core/Bandeira.h"
 
 namespace vosk::budget {
@@ -25,6 +30,11 @@ namespace cins = campos::insumo;
 namespace cobra = campos::obra;
 namespace corc = campos::orcamento;
 namespace cserv = campos::servico;
+namespace tb_grupo_insumo = pricebase::tb_grupo_insumo;
+namespace tb_insumo = pricebase::tb_insumo;
+namespace tb_insumo_preco = pricebase::tb_insumo_preco;
+namespace tb_servico = pricebase::tb_servico;
+namespace tb_servico_preco = pricebase::tb_servico_preco;
 
 namespace {
 
@@ -126,20 +136,19 @@ void DocumentoEmpreendimento::codigoDigitado()
                        QString::number(codigo)));
         return;
     } else if (servico) {
-        descricao = texto(*m_getServico, QStringLiteral("serv_tx_descricao"));
-        unidade = texto(*m_getServico, QStringLiteral("serv_sg_unidade"));
-        custo = m_getServico->fieldByName(QStringLiteral("svpr_vl_unitario"))->asFloat();
+        descricao = texto(*m_getServico, tb_servico::serv_tx_descricao);
+        unidade = texto(*m_getServico, tb_servico::serv_sg_unidade);
+        custo = m_getServico->fieldByName(tb_servico_preco::svpr_vl_unitario)->asFloat();
     } else {
-        descricao = texto(*m_getInsumo, QStringLiteral("insu_tx_descricao"));
-        unidade = texto(*m_getInsumo, QStringLiteral("insu_sg_unidade"));
-        const qint64 grupo
-            = m_getInsumo->fieldByName(QStringLiteral("gpin_nr_codigo"))->asInteger();
+        descricao = texto(*m_getInsumo, tb_insumo::insu_tx_descricao);
+        unidade = texto(*m_getInsumo, tb_insumo::insu_sg_unidade);
+        const qint64 grupo = m_getInsumo->fieldByName(tb_grupo_insumo::gpin_nr_codigo)->asInteger();
         if (!m_grupoInsumo->active())
             m_grupoInsumo->open();
-        if (m_grupoInsumo->locate(QStringLiteral("gpin_nr_codigo"), {grupo})) {
+        if (m_grupoInsumo->locate(tb_grupo_insumo::gpin_nr_codigo, {grupo})) {
             custo = CustoUnitarioDoItem(
-                m_getInsumo->fieldByName(QStringLiteral("inpr_vl_adotado"))->asFloat(),
-                texto(*m_grupoInsumo, QStringLiteral("gpin_in_tipo")) == QLatin1String("P"),
+                m_getInsumo->fieldByName(tb_insumo_preco::inpr_vl_adotado)->asFloat(),
+                texto(*m_grupoInsumo, tb_grupo_insumo::gpin_in_tipo) == QLatin1String("P"),
                 encargo);
         }
     }

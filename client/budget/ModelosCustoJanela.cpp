@@ -4,12 +4,19 @@
 #include "client/budget/calc/AdministracaoLocal.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/SilentAbort.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
+#include "client/pricebase/tabelas/TbInsumoPreco.h"
 #include "client/shell/FindInsumoFrm.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/Sessao.h"
 #include "client/widgets/DBGrid.h"
 
 namespace vosk::budget {
+
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_insumo = pricebase::tb_insumo;
+namespace tb_insumo_preco = pricebase::tb_insumo_preco;
 
 bool PodeAlterarModelo(const ConfigModelo &config, bool exigirFontePadrao)
 {
@@ -55,12 +62,12 @@ shell::TDBFindForm *CriarPesquisaInsumoModelo(data::ConnectionBroker &broker)
 {
     auto *f = new shell::TFindInsumoForm(broker);
     f->setObjectName(QStringLiteral("FindInsumo"));
-    f->FieldSearch = QStringLiteral("insu_tx_descricao");
+    f->FieldSearch = tb_insumo::insu_tx_descricao;
     f->FieldsTitleWidth = {QStringLiteral("70"), QStringLiteral("60"), QStringLiteral("380"),
         QStringLiteral("65"), QStringLiteral("65")};
     f->RowHeightPercent = 100;
-    f->InvisibleFields = {QStringLiteral("insu_dt_ult_revisao"), QStringLiteral("insu_dt_cadastro"),
-        QStringLiteral("inpr_dt_publicacao"), QStringLiteral("inpr_nm_responsavel")};
+    f->InvisibleFields = {tb_insumo::insu_dt_ult_revisao, tb_insumo::insu_dt_cadastro,
+        tb_insumo_preco::inpr_dt_publicacao, tb_insumo_preco::inpr_nm_responsavel};
     f->definirTitulo(QStringLiteral("Localização de Insumo"));
     return f;
 }
@@ -73,9 +80,8 @@ std::optional<InsumoEscolhido> EscolherInsumoModelo(
     if (!ExecutarPesquisa(pesquisa, sql))
         return std::nullopt;
     const data::ClientDataSet &achado = *pesquisa.cdsFind;
-    return InsumoEscolhido {
-        achado.fieldByName(QStringLiteral("font_sg_fonte"))->asString().trimmed(),
-        int(achado.fieldByName(QStringLiteral("insu_nr_codigo"))->asInteger())};
+    return InsumoEscolhido {achado.fieldByName(tb_fonte::font_sg_fonte)->asString().trimmed(),
+        int(achado.fieldByName(tb_insumo::insu_nr_codigo)->asInteger())};
 }
 
 bool ExecutarPesquisa(shell::TDBFindForm &pesquisa, const QStringList &sql)

@@ -6,21 +6,29 @@
 #include "client/budget/comandos/ComandoCalcular.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/data/ClientDataSet.h"
+#include "client/pricebase/tabelas/TbIndice.h"
+#include "client/pricebase/tabelas/TbIndicePeriodo.h"
+#include "client/pricebase/tabelas/TbPeriodo.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Mensagem.h"
 
 namespace vosk::budget {
 
+namespace tb_indice = pricebase::tb_indice;
+namespace tb_indice_periodo = pricebase::tb_indice_periodo;
+namespace tb_periodo = pricebase::tb_periodo;
+
 namespace {
 
-int inteiro(const data::ClientDataSet &ds, const char *campo)
+int inteiro(const data::ClientDataSet &ds, QLatin1String campo)
 {
-    return int(ds.fieldByName(QLatin1String(campo))->asInteger());
+    return int(ds.fieldByName(campo)->asInteger());
 }
 
 pricebase::Periodo periodoDaLinha(const data::ClientDataSet &ds)
 {
-    return {inteiro(ds, "peri_nr_ano"), inteiro(ds, "peri_nr_mes"), inteiro(ds, "peri_nr_ordem")};
+    return {inteiro(ds, tb_periodo::peri_nr_ano), inteiro(ds, tb_periodo::peri_nr_mes),
+        inteiro(ds, tb_periodo::peri_nr_ordem)};
 }
 
 // Every row of a provider, read once.
@@ -52,8 +60,8 @@ void ComandoAtualizacaoMonetaria::Executar()
         return;
     QList<IndiceAtualizacao> indices;
     lerProvedor(Ambiente().Broker(), "dspIndice", {}, [&indices](const data::ClientDataSet &ds) {
-        indices.append({inteiro(ds, "indi_nr_codigo"),
-            ds.fieldByName(QStringLiteral("indi_tx_descricao"))->asString()});
+        indices.append({inteiro(ds, tb_indice::indi_nr_codigo),
+            ds.fieldByName(tb_indice::indi_tx_descricao)->asString()});
     });
     QList<pricebase::Periodo> destinos;
     if (data::ClientDataSet *p = d.Apoio().periodo; p && p->active()) {
@@ -73,10 +81,10 @@ void ComandoAtualizacaoMonetaria::Executar()
         shell::EsperaAberta espera;
         QList<ValorIndice> valores;
         lerProvedor(Ambiente().Broker(), "dspIndicePeriodo",
-            {{QStringLiteral("indi_nr_codigo"), qint64(indice.codigo)}},
+            {{tb_indice::indi_nr_codigo, qint64(indice.codigo)}},
             [&valores](const data::ClientDataSet &ds) {
                 valores.append({periodoDaLinha(ds),
-                    ds.fieldByName(QStringLiteral("idpr_vl_indice"))->asFloat()});
+                    ds.fieldByName(tb_indice_periodo::idpr_vl_indice)->asFloat()});
             });
         fator = CalcularFatorAtualizacao(valores, indice.descricao, origem, destino);
         if (fator.erro.isEmpty())

@@ -8,6 +8,7 @@
 #include "client/data/ClientDataSet.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Mensagem.h"
+#include "client/shell/tabelas/TbEmpresa.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -19,6 +20,7 @@
 namespace vosk::budget {
 
 namespace cemp = campos::empreendimento;
+namespace tb_empresa = shell::tb_empresa;
 
 namespace {
 
@@ -45,17 +47,17 @@ EmpresaCopiaPlanilha empresaDe(const data::ClientDataSet &registro, data::Client
     const packet::Value codigo = registro.fieldByName(cemp::CodigoEmpresa)->value();
     if (!empresas || !empresas->active() || packet::isNull(codigo))
         return e;
-    const QString chave = QStringLiteral("empr_nr_codigo");
     for (int r = 0; r < empresas->recordCount(); ++r) {
-        if (!(empresas->valueAt(r, empresas->fieldByName(chave)) == codigo))
+        if (!(empresas->valueAt(r, empresas->fieldByName(tb_empresa::empr_nr_codigo)) == codigo))
             continue;
         empresas->withRecord(r, [&] {
-            const auto texto = [empresas](const char *campo) {
-                return empresas->fieldByName(QLatin1String(campo))->asString();
+            const auto texto = [empresas](QLatin1String campo) {
+                return empresas->fieldByName(campo)->asString();
             };
-            e = {texto("empr_tx_nome"), texto("empr_tx_endereco"), texto("empr_tx_complemento"),
-                texto("empr_tx_bairro"), texto("empr_tx_cidade"), texto("empr_sg_estado"),
-                empresas->fieldByName(QStringLiteral("empr_nr_cnpj_cpf"))->displayText()};
+            e = {texto(tb_empresa::empr_tx_nome), texto(tb_empresa::empr_tx_endereco),
+                texto(tb_empresa::empr_tx_complemento), texto(tb_empresa::empr_tx_bairro),
+                texto(tb_empresa::empr_tx_cidade), texto(tb_empresa::empr_sg_estado),
+                empresas->fieldByName(tb_empresa::empr_nr_cnpj_cpf)->displayText()};
         });
         break;
     }
