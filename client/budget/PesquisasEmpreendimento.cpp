@@ -4,7 +4,10 @@
 #include "client/budget/PesquisaEmpreendimento.h"
 #include "client/data/ClientDataSet.h"
 #include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
+#include "client/pricebase/tabelas/TbInsumoPreco.h"
 #include "client/pricebase/tabelas/TbServico.h"
+#include "client/pricebase/tabelas/TbServicoPreco.h"
 #include "client/shell/DBFindFrm.h"
 #include "client/shell/FindInsumoFrm.h"
 #include "client/shell/Guarda.h"
@@ -16,15 +19,18 @@
 namespace vosk::budget {
 
 namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_insumo = pricebase::tb_insumo;
+namespace tb_insumo_preco = pricebase::tb_insumo_preco;
 namespace tb_servico = pricebase::tb_servico;
+namespace tb_servico_preco = pricebase::tb_servico_preco;
 
 namespace {
 
 shell::TDBFindForm *preparar(shell::TDBFindForm *f, const char *nome, const char *titulo,
-    const char *campo, const QStringList &ocultos)
+    QLatin1String campo, const QStringList &ocultos)
 {
     f->setObjectName(QLatin1String(nome));
-    f->FieldSearch = QLatin1String(campo);
+    f->FieldSearch = campo;
     f->FieldsTitleWidth = {QStringLiteral("70"), QStringLiteral("60"), QStringLiteral("380"),
         QStringLiteral("65"), QStringLiteral("65")};
     f->RowHeightPercent = 100;
@@ -39,14 +45,14 @@ PesquisasEmpreendimento::PesquisasEmpreendimento(data::ConnectionBroker &broker,
     : QObject(dono)
 {
     m_servico = preparar(new shell::TDBFindForm(broker), "FindServico", "Localização de Serviço",
-        "serv_tx_descricao",
-        {QStringLiteral("serv_dt_criacao"), QStringLiteral("svpr_dt_revisao"),
-            QStringLiteral("svpr_nm_responsavel"), QStringLiteral("svpr_dt_publicacao")});
+        tb_servico::serv_tx_descricao,
+        {tb_servico::serv_dt_criacao, tb_servico_preco::svpr_dt_revisao,
+            tb_servico_preco::svpr_nm_responsavel, tb_servico_preco::svpr_dt_publicacao});
     m_servico->RotulosCampos = shell::RotulosPesquisaServico;
     m_insumo = preparar(new shell::TFindInsumoForm(broker), "FindInsumo", "Localização de Insumo",
-        "insu_tx_descricao",
-        {QStringLiteral("insu_dt_ult_revisao"), QStringLiteral("insu_dt_cadastro"),
-            QStringLiteral("inpr_dt_publicacao"), QStringLiteral("inpr_nm_responsavel")});
+        tb_insumo::insu_tx_descricao,
+        {tb_insumo::insu_dt_ult_revisao, tb_insumo::insu_dt_cadastro,
+            tb_insumo_preco::inpr_dt_publicacao, tb_insumo_preco::inpr_nm_responsavel});
     auto *abrir = new QPushButton(QStringLiteral("Abrir Serviço"), m_servico);
     abrir->setObjectName(QStringLiteral("btnAbrirServico"));
     if (auto *botoes = qobject_cast<QBoxLayout *>(m_servico->btnOK->parentWidget()->layout()))
@@ -64,25 +70,25 @@ PesquisasEmpreendimento::~PesquisasEmpreendimento()
 std::optional<PesquisasEmpreendimento::Escolha> PesquisasEmpreendimento::EscolherServico(
     const PeriodoModelo &p, bool firebird)
 {
-    return escolher(
-        *m_servico, SqlLocalizarServico(firebird, p.ano, p.mes, p.ordem), "serv_nr_codigo");
+    return escolher(*m_servico, SqlLocalizarServico(firebird, p.ano, p.mes, p.ordem),
+        tb_servico::serv_nr_codigo);
 }
 
 std::optional<PesquisasEmpreendimento::Escolha> PesquisasEmpreendimento::EscolherInsumo(
     const PeriodoModelo &p, bool firebird)
 {
     return escolher(
-        *m_insumo, SqlPesquisaInsumo(firebird, p.ano, p.mes, p.ordem), "insu_nr_codigo");
+        *m_insumo, SqlPesquisaInsumo(firebird, p.ano, p.mes, p.ordem), tb_insumo::insu_nr_codigo);
 }
 
 std::optional<PesquisasEmpreendimento::Escolha> PesquisasEmpreendimento::escolher(
-    shell::TDBFindForm &pesquisa, const QStringList &sql, const char *campoCodigo)
+    shell::TDBFindForm &pesquisa, const QStringList &sql, QLatin1String campoCodigo)
 {
     if (!ExecutarPesquisa(pesquisa, sql))
         return std::nullopt;
     const data::ClientDataSet &achado = *pesquisa.cdsFind;
     return Escolha {achado.fieldByName(tb_fonte::font_sg_fonte)->asString(),
-        int(achado.fieldByName(QLatin1String(campoCodigo))->asInteger())};
+        int(achado.fieldByName(campoCodigo)->asInteger())};
 }
 
 // The service the search dialog shows, opened in the services window; the search closes.

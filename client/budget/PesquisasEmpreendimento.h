@@ -47,7 +47,7 @@ public:
 
 private:
     std::optional<Escolha> escolher(
-        shell::TDBFindForm &pesquisa, const QStringList &sql, const char *campoCodigo);
+        shell::TDBFindForm &pesquisa, const QStringList &sql, QLatin1String campoCodigo);
     void abrirServicoLocalizado();
 
     shell::TDBFindForm *m_servico = nullptr;
