@@ -2,6 +2,7 @@
 
 #include "client/data/ClientDataSet.h"
 #include "client/shell/DBFindFrm.h"
+#include "tests/shell/DialogoPesquisa.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,22 +16,24 @@ PesquisaFeita pesquisarNoDialogo(vosk::data::ConnectionBroker &broker, const QSt
     const QString &campo, const QString &argumento, bool pintar)
 {
     vosk::shell::TDBFindForm dialogo(broker);
-    dialogo.SQLFind = sqlFind;
-    dialogo.FieldSearch = campo;
+    vosk::shell::ConfiguracaoPesquisa config;
+    config.sql = sqlFind;
+    config.campoInicial = campo;
+    dialogo.configurar(config);
     dialogo.resize(1000, 700);
     PesquisaFeita feita;
     QTimer::singleShot(0, &dialogo, [&] {
         QApplication::processEvents();
-        dialogo.edtArgumento->setText(argumento);
+        pesquisa::argumento(&dialogo)->setText(argumento);
         QElapsedTimer relogio;
         relogio.start();
-        dialogo.btnLocalizar->click();
+        pesquisa::botao(&dialogo, "btnLocalizar")->click();
         if (pintar)
             dialogo.repaint();
         feita.segundos = relogio.nsecsElapsed() / 1e9;
-        feita.linhas = dialogo.cdsFind->recordCount();
-        feita.sql = dialogo.UltimaPesquisa;
-        dialogo.btnCancela->click();
+        feita.linhas = dialogo.resultado().recordCount();
+        feita.sql = dialogo.ultimaPesquisa();
+        pesquisa::botao(&dialogo, "btnCancela")->click();
     });
     dialogo.Executar();
     return feita;

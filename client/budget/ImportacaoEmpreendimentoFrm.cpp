@@ -196,14 +196,16 @@ TImportacaoEmpreendimentoForm::TImportacaoEmpreendimentoForm(
 
     m_pesquisa = std::make_unique<shell::TDBFindForm>(broker);
     m_pesquisa->setObjectName(QStringLiteral("DBFindForm"));
-    m_pesquisa->BaseClient = cdsGetEmpreendimento;
-    m_pesquisa->FieldSearch = QStringLiteral("empr_tx_descricao");
-    m_pesquisa->RowHeightPercent = 100;
-    m_pesquisa->RotulosCampos = {QStringLiteral("empr_nr_codigo=Código"),
+    m_pesquisa->definirBase(cdsGetEmpreendimento);
+    shell::ConfiguracaoPesquisa config;
+    config.campoInicial = QStringLiteral("empr_tx_descricao");
+    config.alturaLinhaPercentual = 100;
+    config.rotulosCampos = {QStringLiteral("empr_nr_codigo=Código"),
         QStringLiteral("empr_tx_descricao=Descrição do Empreendimento"),
         QStringLiteral("empr_vl_faturamento=Valor")};
-    m_pesquisa->SQLFind = SqlLocalizarEmpreendimentoImportacao();
-    m_pesquisa->Preparar = true;
+    config.sql = SqlLocalizarEmpreendimentoImportacao();
+    m_pesquisa->configurar(config);
+    m_pesquisa->prepararDeNovo();
     m_pesquisa->definirTitulo(QStringLiteral("Localização de Empreendimento"));
 
     btnOK = MontarBotoesTroca(this, layout).ok;

@@ -55,12 +55,15 @@ shell::TDBFindForm *CriarPesquisaInsumoModelo(data::ConnectionBroker &broker)
 {
     auto *f = new shell::TFindInsumoForm(broker);
     f->setObjectName(QStringLiteral("FindInsumo"));
-    f->FieldSearch = QStringLiteral("insu_tx_descricao");
-    f->FieldsTitleWidth = {QStringLiteral("70"), QStringLiteral("60"), QStringLiteral("380"),
+    shell::ConfiguracaoPesquisa config = f->configuracao();
+    config.campoInicial = QStringLiteral("insu_tx_descricao");
+    config.largurasColunas = {QStringLiteral("70"), QStringLiteral("60"), QStringLiteral("380"),
         QStringLiteral("65"), QStringLiteral("65")};
-    f->RowHeightPercent = 100;
-    f->InvisibleFields = {QStringLiteral("insu_dt_ult_revisao"), QStringLiteral("insu_dt_cadastro"),
-        QStringLiteral("inpr_dt_publicacao"), QStringLiteral("inpr_nm_responsavel")};
+    config.alturaLinhaPercentual = 100;
+    config.camposInvisiveis
+        = {QStringLiteral("insu_dt_ult_revisao"), QStringLiteral("insu_dt_cadastro"),
+            QStringLiteral("inpr_dt_publicacao"), QStringLiteral("inpr_nm_responsavel")};
+    f->configurar(config);
     f->definirTitulo(QStringLiteral("Localização de Insumo"));
     return f;
 }
@@ -72,7 +75,7 @@ std::optional<InsumoEscolhido> EscolherInsumoModelo(
         = SqlPesquisaInsumo(shell::DialetoFirebird(), periodo.ano, periodo.mes, periodo.ordem);
     if (!ExecutarPesquisa(pesquisa, sql))
         return std::nullopt;
-    const data::ClientDataSet &achado = *pesquisa.cdsFind;
+    const data::ClientDataSet &achado = pesquisa.resultado();
     return InsumoEscolhido {
         achado.fieldByName(QStringLiteral("font_sg_fonte"))->asString().trimmed(),
         int(achado.fieldByName(QStringLiteral("insu_nr_codigo"))->asInteger())};
@@ -80,9 +83,11 @@ std::optional<InsumoEscolhido> EscolherInsumoModelo(
 
 bool ExecutarPesquisa(shell::TDBFindForm &pesquisa, const QStringList &sql)
 {
-    if (pesquisa.SQLFind != sql) {
-        pesquisa.SQLFind = sql;
-        pesquisa.Preparar = true;
+    if (pesquisa.configuracao().sql != sql) {
+        shell::ConfiguracaoPesquisa config = pesquisa.configuracao();
+        config.sql = sql;
+        pesquisa.configurar(config);
+        pesquisa.prepararDeNovo();
     }
     return pesquisa.Executar();
 }

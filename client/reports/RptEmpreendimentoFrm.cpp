@@ -151,14 +151,18 @@ TRptEmpreendimentoForm::TRptEmpreendimentoForm(data::ConnectionBroker &broker, Q
 
     DBFindForm = new shell::TDBFindForm(broker, this);
     DBFindForm->setObjectName(QStringLiteral("DBFindForm"));
-    DBFindForm->FieldSearch = QStringLiteral("empr_tx_descricao");
-    DBFindForm->RowHeightPercent = 100;
-    DBFindForm->SQLFind = consultas::LocalizarEmpreendimentos();
+    shell::ConfiguracaoPesquisa empreendimentos;
+    empreendimentos.campoInicial = QStringLiteral("empr_tx_descricao");
+    empreendimentos.alturaLinhaPercentual = 100;
+    empreendimentos.sql = consultas::LocalizarEmpreendimentos();
+    DBFindForm->configurar(empreendimentos);
     FindServicoForm = new shell::TDBFindForm(broker, this);
     FindServicoForm->setObjectName(QStringLiteral("FindServicoForm"));
     FindServicoForm->definirTitulo(QStringLiteral("Localização de Serviços"));
-    FindServicoForm->FieldSearch = QStringLiteral("serv_tx_descricao");
-    FindServicoForm->RowHeightPercent = 100;
+    shell::ConfiguracaoPesquisa servicos;
+    servicos.campoInicial = QStringLiteral("serv_tx_descricao");
+    servicos.alturaLinhaPercentual = 100;
+    FindServicoForm->configurar(servicos);
 
     connect(edtCodigo, &QLineEdit::editingFinished, this,
         [this] { shell::Guardar([this] { edtCodigoExit(); }); });
@@ -429,7 +433,7 @@ void TRptEmpreendimentoForm::btnLocalizarClick()
     if (!DBFindForm->Executar())
         return;
     const qint64 codigo
-        = DBFindForm->cdsFind->fieldByName(QStringLiteral("empr_nr_codigo"))->asInteger();
+        = DBFindForm->resultado().fieldByName(QStringLiteral("empr_nr_codigo"))->asInteger();
     edtCodigo->setText(QString::number(codigo));
     carregarEmpreendimento(codigo);
     carregarFontes(codigo);
@@ -502,11 +506,13 @@ void TRptEmpreendimentoForm::btnEmprRelacaoServicosAddClick()
     const qint64 codigo = codigoEmpreendimento();
     if (codigo >= 0) {
         const QString sql = consultas::LocalizarServicos(codigo);
-        FindServicoForm->SQLEstrutura = {sql};
-        FindServicoForm->SQLFind = {sql};
-        FindServicoForm->Preparar = true;
+        shell::ConfiguracaoPesquisa config = FindServicoForm->configuracao();
+        config.sqlEstrutura = {sql};
+        config.sql = {sql};
+        FindServicoForm->configurar(config);
+        FindServicoForm->prepararDeNovo();
         if (FindServicoForm->Executar()) {
-            const data::ClientDataSet &s = *FindServicoForm->cdsFind;
+            const data::ClientDataSet &s = FindServicoForm->resultado();
             const QString entrada
                 = CodigoComFonte(s.fieldByName(QStringLiteral("serv_nr_codigo"))->asInteger(),
                     s.fieldByName(QStringLiteral("font_sg_fonte"))->asString().trimmed());

@@ -228,13 +228,14 @@ void TRptRelacaoComposicoesFonteForm::CriarControles()
     });
 
     FindServicoForm = std::make_unique<shell::TDBFindForm>(broker());
-    FindServicoForm->BaseClient = &cdsServico;
-    FindServicoForm->SQLFind
-        = {QStringLiteral("SELECT font_sg_fonte, serv_nr_codigo, serv_tx_descricao, "
-                          "serv_sg_unidade FROM tb_servico ")};
-    FindServicoForm->InvisibleFields = {Fonte_};
-    FindServicoForm->FieldSearch = Descricao;
-    FindServicoForm->RowHeightPercent = 100;
+    FindServicoForm->definirBase(&cdsServico);
+    shell::ConfiguracaoPesquisa config;
+    config.sql = {QStringLiteral("SELECT font_sg_fonte, serv_nr_codigo, serv_tx_descricao, "
+                                 "serv_sg_unidade FROM tb_servico ")};
+    config.camposInvisiveis = {Fonte_};
+    config.campoInicial = Descricao;
+    config.alturaLinhaPercentual = 100;
+    FindServicoForm->configurar(config);
     FindServicoForm->definirTitulo(QStringLiteral("Localização de Serviço"));
 }
 
@@ -319,33 +320,9 @@ void TRptRelacaoComposicoesFonteForm::dbcServicoIniButtonClick()
 {
     // The search finds the chosen source's services: one criterion on the source, replaced
     // when the source changes.
-    data::ClientDataSet *criterios = FindServicoForm->cdsCriterio;
     const QString fonte = Fonte();
-    if (!fonte.isEmpty()) {
-        int linha = 0;
-        for (int i = 0; i < criterios->recordCount() && linha == 0; ++i) {
-            const QString campo = packet::toText(
-                criterios->valueAt(i, criterios->fieldByName(QStringLiteral("Campo"))));
-            if (campo.compare(Fonte_, Qt::CaseInsensitive) == 0)
-                linha = i + 1;
-        }
-        for (int i = 0; i < criterios->recordCount() && linha == 0; ++i) {
-            if (packet::toText(
-                    criterios->valueAt(i, criterios->fieldByName(QStringLiteral("Campo"))))
-                    .isEmpty())
-                linha = i + 1;
-        }
-        if (linha > 0) {
-            criterios->setRecNo(linha);
-            criterios->edit();
-        } else {
-            criterios->append();
-        }
-        criterios->fieldByName(QStringLiteral("Campo"))->setAsString(Fonte_);
-        criterios->fieldByName(QStringLiteral("Operador"))->setAsString(QStringLiteral("="));
-        criterios->fieldByName(QStringLiteral("Argumento"))->setAsString(fonte);
-        criterios->post();
-    }
+    if (!fonte.isEmpty())
+        FindServicoForm->fixarCriterio(Fonte_, QStringLiteral("="), fonte);
     if (FindServicoForm->Executar())
         MostrarServicoEscolhido();
 }

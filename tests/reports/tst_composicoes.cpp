@@ -526,7 +526,7 @@ void TstComposicoes::pesquisaDoCodigo()
             auto *argumento = dialogo->findChild<QLineEdit *>(QStringLiteral("edtArgumento"));
             digitar(argumento, palavras);
             QTest::keyClick(argumento, Qt::Key_Return);
-            QCOMPARE(dialogo->cdsFind->recordCount(), esperados);
+            QCOMPARE(dialogo->resultado().recordCount(), esperados);
             if (esperados > 0)
                 QTest::mouseClick(
                     dialogo->findChild<QPushButton *>(QStringLiteral("btnOK")), Qt::LeftButton);
