@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -25,9 +24,10 @@ PesquisaFeita pesquisarNoDialogo(vosk::data::ConnectionBroker &broker, const QSt
     QTimer::singleShot(0, &dialogo, [&] {
         QApplication::processEvents();
         pesquisa::argumento(&dialogo)->setText(argumento);
+        QPushButton *localizar = pesquisa::botao(&dialogo, "btnLocalizar");
         QElapsedTimer relogio;
         relogio.start();
-        pesquisa::botao(&dialogo, "btnLocalizar")->click();
+        localizar->click();
         if (pintar)
             dialogo.repaint();
         feita.segundos = relogio.nsecsElapsed() / 1e9;
