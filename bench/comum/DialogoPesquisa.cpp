@@ -2,10 +2,10 @@
 
 #include "client/data/ClientDataSet.h"
 #include "client/shell/DBFindFrm.h"
+#include "tests/shell/DialogoPesquisa.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -15,22 +15,25 @@ PesquisaFeita pesquisarNoDialogo(vosk::data::ConnectionBroker &broker, const QSt
     const QString &campo, const QString &argumento, bool pintar)
 {
     vosk::shell::TDBFindForm dialogo(broker);
-    dialogo.SQLFind = sqlFind;
-    dialogo.FieldSearch = campo;
+    vosk::shell::ConfiguracaoPesquisa config;
+    config.sql = sqlFind;
+    config.campoInicial = campo;
+    dialogo.configurar(config);
     dialogo.resize(1000, 700);
     PesquisaFeita feita;
     QTimer::singleShot(0, &dialogo, [&] {
         QApplication::processEvents();
-        dialogo.edtArgumento->setText(argumento);
+        pesquisa::argumento(&dialogo)->setText(argumento);
+        QPushButton *localizar = pesquisa::botao(&dialogo, "btnLocalizar");
         QElapsedTimer relogio;
         relogio.start();
-        dialogo.btnLocalizar->click();
+        localizar->click();
         if (pintar)
             dialogo.repaint();
         feita.segundos = relogio.nsecsElapsed() / 1e9;
-        feita.linhas = dialogo.cdsFind->recordCount();
-        feita.sql = dialogo.UltimaPesquisa;
-        dialogo.btnCancela->click();
+        feita.linhas = dialogo.resultado().recordCount();
+        feita.sql = dialogo.ultimaPesquisa();
+        pesquisa::botao(&dialogo, "btnCancela")->click();
     });
     dialogo.Executar();
     return feita;

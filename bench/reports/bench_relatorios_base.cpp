@@ -57,7 +57,7 @@ Medida Medir(TRptForm &janela, Report &relatorio, SemDialogos &dialogos)
 {
     Medida m;
     QElapsedTimer relogio;
-    janela.Dispositivo = QStringLiteral("Screen");
+    janela.definirDispositivo(QStringLiteral("Screen"));
     relogio.start();
     janela.GerarRelatorio();
     m.leitura = relogio.nsecsElapsed() / 1e9;

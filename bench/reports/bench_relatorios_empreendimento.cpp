@@ -175,6 +175,8 @@ int main(int argc, char *argv[])
         ->setChecked(true);
     relatorios.findChild<QRadioButton *>(QStringLiteral("rdbPlanilhaVenda"))->setChecked(true);
 
+    auto *imprimir = relatorios.findChild<QPushButton *>(QStringLiteral("btnImprimir"));
+    auto *visualizar = relatorios.findChild<QPushButton *>(QStringLiteral("dxButton2"));
     std::vector<double> abrir, pdf, primeira, razoes;
     int paginas = 0;
     qint64 bytes = 0;
@@ -182,12 +184,12 @@ int main(int argc, char *argv[])
         QApplication::processEvents();
         const double a = bench::ms([&] { janela.AbrirEmpreendimento(1); });
         QFile::remove(dialogos.arquivo);
-        const double p = bench::ms([&] { relatorios.btnImprimir->click(); });
+        const double p = bench::ms([&] { imprimir->click(); });
         bytes = QFileInfo(dialogos.arquivo).size();
         QElapsedTimer relogio;
         dialogos.relogio = &relogio;
         relogio.start();
-        relatorios.dxButton2->click();
+        visualizar->click();
         if (bytes == 0 || dialogos.paginas == 0) {
             std::fprintf(stderr, "a planilha não foi impressa\n");
             return 1;

@@ -11,6 +11,7 @@
 #include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/budget/campos/CamposObra.h"
 #include "client/data/ClientDataSet.h"
+#include "client/data/ControlesDesligados.h"
 #include "core/Bandeira.h"
 
 namespace vosk::budget {
@@ -175,7 +176,7 @@ CronogramaEmpreendimento DocumentoEmpreendimento::montarCronogramaEmpreendimento
     CronogramaEmpreendimento r;
     {
         Bandeira silencio(m_silencio);
-        o.disableControls();
+        const data::ControlesDesligados quieto(o);
         for (int i = 1; i <= o.recordCount(); ++i) {
             o.setRecNo(i);
             obras.append(LerObraCronograma(c, orcamento));
@@ -190,7 +191,6 @@ CronogramaEmpreendimento DocumentoEmpreendimento::montarCronogramaEmpreendimento
             }
         }
         VoltarPara(obraAtual, linhaAtual);
-        o.enableControls();
     }
     emit cronogramaEmpreendimentoMontado(r);
     return r;

@@ -14,6 +14,7 @@
 #include "client/budget/paginas/Paginas.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
+#include "client/data/ControlesDesligados.h"
 #include "client/data/SilentAbort.h"
 #include "client/shell/DBFindFrm.h"
 #include "client/shell/DlgEsperaFrm.h"
@@ -552,12 +553,8 @@ void TEmpreendimentoForm::actSalvarExecute()
         // The save walks every work and row; the grids show the result once, at its end.
         data::ClientDataSet &obras = *m_doc->Conjuntos().cdsObra;
         data::ClientDataSet &orcamento = *m_doc->Conjuntos().cdsOrcamento;
-        obras.disableControls();
-        orcamento.disableControls();
-        const auto religar = qScopeGuard([&] {
-            orcamento.enableControls();
-            obras.enableControls();
-        });
+        const data::ControlesDesligados obrasQuietas(obras);
+        const data::ControlesDesligados orcamentoQuieto(orcamento);
         m_doc->PrepararSalvar(linha);
         salvarUmaVez();
     });

@@ -6,6 +6,7 @@
 #include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/budget/campos/CamposObra.h"
 #include "client/data/ClientDataSet.h"
+#include "client/data/ControlesDesligados.h"
 #include "core/Decimal.h"
 
 #include <cmath>
@@ -122,7 +123,7 @@ void EscreverCronogramaGravado(
         escreverNumero(c.valor, g.valor);
         escreverNumero(c.percentualObra, g.percentualObra);
     };
-    ds.disableControls();
+    const data::ControlesDesligados quieto(ds);
     for (int r = ds.recordCount(); r >= 1; --r) {
         ds.setRecNo(r);
         const QPair<int, int> chave {
@@ -155,7 +156,6 @@ void EscreverCronogramaGravado(
         escrever(g);
         ds.post();
     }
-    ds.enableControls();
 }
 
 QChar UnidadeTempoCronograma(const ClientDataSet &cdsCadastro)
@@ -189,7 +189,7 @@ QHash<int, QList<CronogramaGravado>> CalcularCronogramasObras(
     const QChar unidade = UnidadeTempoCronograma(*c.cdsCadastro);
     const qint64 empreendimento = c.cdsCadastro->fieldByName(cemp::Codigo)->asInteger();
     const int atual = o.recNo();
-    o.disableControls();
+    const data::ControlesDesligados quieto(o);
     for (int i = 1; i <= o.recordCount(); ++i) {
         o.setRecNo(i);
         const ObraCronograma obra = LerObraCronograma(c, orcamento);
@@ -202,7 +202,6 @@ QHash<int, QList<CronogramaGravado>> CalcularCronogramasObras(
     }
     if (atual >= 1 && atual <= o.recordCount())
         o.setRecNo(atual);
-    o.enableControls();
     return gravados;
 }
 

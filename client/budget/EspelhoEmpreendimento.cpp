@@ -15,6 +15,7 @@
 #include "client/budget/campos/CamposServicoObra.h"
 #include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
+#include "client/data/ControlesDesligados.h"
 
 #include <QHash>
 #include <QSet>
@@ -198,14 +199,12 @@ public:
     explicit Quieto(ClientDataSet &ds)
         : m_ds(ds)
         , m_recNo(ds.active() ? ds.recNo() : 0)
-    {
-        m_ds.disableControls();
-    }
+        , m_quieto(ds)
+    { }
     ~Quieto()
     {
         if (m_ds.active() && m_recNo > 0 && m_recNo <= m_ds.recordCount())
             m_ds.setRecNo(m_recNo);
-        m_ds.enableControls();
     }
     Quieto(const Quieto &) = delete;
     Quieto &operator=(const Quieto &) = delete;
@@ -213,6 +212,7 @@ public:
 private:
     ClientDataSet &m_ds;
     int m_recNo;
+    data::ControlesDesligados m_quieto; // the views wake after the cursor is back
 };
 
 // The rows of `ds` brought in line with `itens`, matched by key: rows whose key is not among

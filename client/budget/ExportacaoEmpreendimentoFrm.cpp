@@ -40,7 +40,7 @@ TExportacaoEmpreendimentoForm::TExportacaoEmpreendimentoForm(
 void TExportacaoEmpreendimentoForm::btnOKClick()
 {
     const QString caminho
-        = budgetio::CaminhoArquivoEmpreendimento(PastaDaArvore(tvPastas), CodigoEmpreendimento);
+        = budgetio::CaminhoArquivoEmpreendimento(PastaDaArvore(tvPastas), m_empreendimento);
     if (QFileInfo::exists(caminho)
         && shell::Mensagem(QStringLiteral("O arquivo %1 já existe nesta pasta, deseja "
                                           "substituí-lo?")
@@ -48,9 +48,9 @@ void TExportacaoEmpreendimentoForm::btnOKClick()
                shell::TipoMensagem::Confirmacao, shell::BotaoSim | shell::BotaoNao)
             != shell::BotaoSim)
         return;
-    if (budgetio::ExportarEmpreendimento(m_broker, CodigoEmpreendimento, caminho))
-        shell::Mensagem(QStringLiteral("O empreendimento %1 foi exportado com sucesso!")
-                            .arg(CodigoEmpreendimento),
+    if (budgetio::ExportarEmpreendimento(m_broker, m_empreendimento, caminho))
+        shell::Mensagem(
+            QStringLiteral("O empreendimento %1 foi exportado com sucesso!").arg(m_empreendimento),
             shell::TipoMensagem::Informacao, shell::BotaoOk);
     accept();
 }

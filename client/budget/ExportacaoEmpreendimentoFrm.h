@@ -11,7 +11,7 @@ class ConnectionBroker;
 
 namespace vosk::budget {
 
-// "Exportacao de Empreendimentos": the stored undertaking `CodigoEmpreendimento` written to
+// "Exportacao de Empreendimentos": the stored undertaking given (definirEmpreendimento) written to
 // "EMP00042.VSK" in the folder chosen in the tree (docs/formats-troca.md). A file already there
 // is replaced only when the user says so.
 class TExportacaoEmpreendimentoForm : public QDialog
@@ -21,12 +21,13 @@ public:
     explicit TExportacaoEmpreendimentoForm(
         data::ConnectionBroker &broker, QWidget *parent = nullptr);
 
-    int CodigoEmpreendimento = 0;
+    void definirEmpreendimento(int codigo) { m_empreendimento = codigo; }
 
 private:
     void btnOKClick();
 
     data::ConnectionBroker &m_broker;
+    int m_empreendimento = 0;
     QTreeView *tvPastas = nullptr;
     QLabel *lblPasta = nullptr; // the chosen folder's path
 };

@@ -203,14 +203,16 @@ TImportacaoEmpreendimentoForm::TImportacaoEmpreendimentoForm(
 
     m_pesquisa = std::make_unique<shell::TDBFindForm>(broker);
     m_pesquisa->setObjectName(QStringLiteral("DBFindForm"));
-    m_pesquisa->BaseClient = cdsGetEmpreendimento;
-    m_pesquisa->FieldSearch = cemp::Descricao;
-    m_pesquisa->RowHeightPercent = 100;
-    m_pesquisa->RotulosCampos = {cemp::Codigo + QStringLiteral("=Código"),
+    m_pesquisa->definirBase(cdsGetEmpreendimento);
+    shell::ConfiguracaoPesquisa config;
+    config.campoInicial = cemp::Descricao;
+    config.alturaLinhaPercentual = 100;
+    config.rotulosCampos = {cemp::Codigo + QStringLiteral("=Código"),
         cemp::Descricao + QStringLiteral("=Descrição do Empreendimento"),
         cemp::Faturamento + QStringLiteral("=Valor")};
-    m_pesquisa->SQLFind = SqlLocalizarEmpreendimentoImportacao();
-    m_pesquisa->Preparar = true;
+    config.sql = SqlLocalizarEmpreendimentoImportacao();
+    m_pesquisa->configurar(config);
+    m_pesquisa->prepararDeNovo();
     m_pesquisa->definirTitulo(QStringLiteral("Localização de Empreendimento"));
 
     btnOK = MontarBotoesTroca(this, layout).ok;

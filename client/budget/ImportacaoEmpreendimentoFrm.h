@@ -43,8 +43,9 @@ public:
         data::ConnectionBroker &broker, QWidget *parent = nullptr);
     ~TImportacaoEmpreendimentoForm() override;
 
-    // 'E' a whole undertaking, 'O' one work, 'I' chosen budget rows; set before it shows.
-    char ModoImportacao = 'E';
+    // 'E' a whole undertaking (the default), 'O' one work, 'I' chosen budget rows; set before it
+    // shows.
+    void definirModo(char modo) { ModoImportacao = modo; }
 
     // The file selected in the list loaded as the source (an exchange file; a contractor file
     // in preview or in full). Throw vosk::Erro; the source shown stays as it was then.
@@ -81,6 +82,7 @@ private:
     qint64 codigoEmpreendimento() const;
 
     data::ConnectionBroker &m_broker;
+    char ModoImportacao = 'E';
     packet::Dataset m_fonte;
     qint64 m_obra = 0;
     QStringList m_itens;

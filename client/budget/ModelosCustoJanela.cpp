@@ -62,12 +62,15 @@ shell::TDBFindForm *CriarPesquisaInsumoModelo(data::ConnectionBroker &broker)
 {
     auto *f = new shell::TFindInsumoForm(broker);
     f->setObjectName(QStringLiteral("FindInsumo"));
-    f->FieldSearch = tb_insumo::insu_tx_descricao;
-    f->FieldsTitleWidth = {QStringLiteral("70"), QStringLiteral("60"), QStringLiteral("380"),
+    shell::ConfiguracaoPesquisa config = f->configuracao();
+    config.campoInicial = tb_insumo::insu_tx_descricao;
+    config.largurasColunas = {QStringLiteral("70"), QStringLiteral("60"), QStringLiteral("380"),
         QStringLiteral("65"), QStringLiteral("65")};
-    f->RowHeightPercent = 100;
-    f->InvisibleFields = {tb_insumo::insu_dt_ult_revisao, tb_insumo::insu_dt_cadastro,
-        tb_insumo_preco::inpr_dt_publicacao, tb_insumo_preco::inpr_nm_responsavel};
+    config.alturaLinhaPercentual = 100;
+    config.camposInvisiveis
+        = {tb_insumo::insu_dt_ult_revisao, tb_insumo::insu_dt_cadastro,
+            tb_insumo_preco::inpr_dt_publicacao, tb_insumo_preco::inpr_nm_responsavel};
+    f->configurar(config);
     f->definirTitulo(QStringLiteral("Localização de Insumo"));
     return f;
 }
@@ -79,16 +82,19 @@ std::optional<InsumoEscolhido> EscolherInsumoModelo(
         = SqlPesquisaInsumo(shell::DialetoFirebird(), periodo.ano, periodo.mes, periodo.ordem);
     if (!ExecutarPesquisa(pesquisa, sql))
         return std::nullopt;
-    const data::ClientDataSet &achado = *pesquisa.cdsFind;
-    return InsumoEscolhido {achado.fieldByName(tb_fonte::font_sg_fonte)->asString().trimmed(),
+    const data::ClientDataSet &achado = pesquisa.resultado();
+    return InsumoEscolhido {
+        achado.fieldByName(tb_fonte::font_sg_fonte)->asString().trimmed(),
         int(achado.fieldByName(tb_insumo::insu_nr_codigo)->asInteger())};
 }
 
 bool ExecutarPesquisa(shell::TDBFindForm &pesquisa, const QStringList &sql)
 {
-    if (pesquisa.SQLFind != sql) {
-        pesquisa.SQLFind = sql;
-        pesquisa.Preparar = true;
+    if (pesquisa.configuracao().sql != sql) {
+        shell::ConfiguracaoPesquisa config = pesquisa.configuracao();
+        config.sql = sql;
+        pesquisa.configurar(config);
+        pesquisa.prepararDeNovo();
     }
     return pesquisa.Executar();
 }

@@ -13,7 +13,6 @@
 #include "client/shell/Guarda.h"
 #include "client/shell/RotulosPesquisa.h"
 
-#include <QBoxLayout>
 #include <QPushButton>
 
 namespace vosk::budget {
@@ -30,11 +29,13 @@ shell::TDBFindForm *preparar(shell::TDBFindForm *f, const char *nome, const char
     QLatin1String campo, const QStringList &ocultos)
 {
     f->setObjectName(QLatin1String(nome));
-    f->FieldSearch = campo;
-    f->FieldsTitleWidth = {QStringLiteral("70"), QStringLiteral("60"), QStringLiteral("380"),
+    shell::ConfiguracaoPesquisa config = f->configuracao();
+    config.campoInicial = campo;
+    config.largurasColunas = {QStringLiteral("70"), QStringLiteral("60"), QStringLiteral("380"),
         QStringLiteral("65"), QStringLiteral("65")};
-    f->RowHeightPercent = 100;
-    f->InvisibleFields = ocultos;
+    config.alturaLinhaPercentual = 100;
+    config.camposInvisiveis = ocultos;
+    f->configurar(config);
     f->definirTitulo(QString::fromUtf8(titulo));
     return f;
 }
@@ -48,15 +49,16 @@ PesquisasEmpreendimento::PesquisasEmpreendimento(data::ConnectionBroker &broker,
         tb_servico::serv_tx_descricao,
         {tb_servico::serv_dt_criacao, tb_servico_preco::svpr_dt_revisao,
             tb_servico_preco::svpr_nm_responsavel, tb_servico_preco::svpr_dt_publicacao});
-    m_servico->RotulosCampos = shell::RotulosPesquisaServico;
+    shell::ConfiguracaoPesquisa servico = m_servico->configuracao();
+    servico.rotulosCampos = shell::RotulosPesquisaServico;
+    m_servico->configurar(servico);
     m_insumo = preparar(new shell::TFindInsumoForm(broker), "FindInsumo", "Localização de Insumo",
         tb_insumo::insu_tx_descricao,
         {tb_insumo::insu_dt_ult_revisao, tb_insumo::insu_dt_cadastro,
             tb_insumo_preco::inpr_dt_publicacao, tb_insumo_preco::inpr_nm_responsavel});
     auto *abrir = new QPushButton(QStringLiteral("Abrir Serviço"), m_servico);
     abrir->setObjectName(QStringLiteral("btnAbrirServico"));
-    if (auto *botoes = qobject_cast<QBoxLayout *>(m_servico->btnOK->parentWidget()->layout()))
-        botoes->insertWidget(botoes->indexOf(m_servico->btnOK), abrir);
+    m_servico->acrescentarBotao(abrir);
     connect(abrir, &QPushButton::clicked, this,
         [this] { shell::Guardar([this] { abrirServicoLocalizado(); }); });
 }
@@ -86,7 +88,7 @@ std::optional<PesquisasEmpreendimento::Escolha> PesquisasEmpreendimento::escolhe
 {
     if (!ExecutarPesquisa(pesquisa, sql))
         return std::nullopt;
-    const data::ClientDataSet &achado = *pesquisa.cdsFind;
+    const data::ClientDataSet &achado = pesquisa.resultado();
     return Escolha {achado.fieldByName(tb_fonte::font_sg_fonte)->asString(),
         int(achado.fieldByName(campoCodigo)->asInteger())};
 }
@@ -94,7 +96,7 @@ std::optional<PesquisasEmpreendimento::Escolha> PesquisasEmpreendimento::escolhe
 // The service the search dialog shows, opened in the services window; the search closes.
 void PesquisasEmpreendimento::abrirServicoLocalizado()
 {
-    data::ClientDataSet &achado = *m_servico->cdsFind;
+    const data::ClientDataSet &achado = m_servico->resultado();
     if (!achado.active() || achado.isEmpty())
         return;
     const QString fonte = achado.fieldByName(tb_fonte::font_sg_fonte)->asString();

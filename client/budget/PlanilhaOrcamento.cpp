@@ -3,6 +3,7 @@
 #include "client/budget/calc/NumeroItem.h"
 #include "client/budget/campos/CamposOrcamento.h"
 #include "client/data/ClientDataSet.h"
+#include "client/data/ControlesDesligados.h"
 #include "client/data/RowStore.h"
 
 #include <QHash>
@@ -29,8 +30,8 @@ public:
         , m_indice(ds.indexName())
         , m_campos(ds.indexFieldNames())
         , m_filtrado(ds.filtered())
+        , m_quieto(ds)
     {
-        m_ds.disableControls();
         if (m_filtrado)
             m_ds.setFiltered(false);
         m_ds.setIndexName(QString());
@@ -43,7 +44,6 @@ public:
             m_ds.setIndexFieldNames(m_campos);
         if (m_filtrado)
             m_ds.setFiltered(true);
-        m_ds.enableControls();
     }
     TodasLinhas(const TodasLinhas &) = delete;
     TodasLinhas &operator=(const TodasLinhas &) = delete;
@@ -53,6 +53,7 @@ private:
     QString m_indice;
     QString m_campos;
     bool m_filtrado;
+    data::ControlesDesligados m_quieto; // the views wake after the order and the filter are back
 };
 
 struct Campos
@@ -87,22 +88,23 @@ Planilha LerPlanilha(ClientDataSet &orc)
     const Campos c(orc);
     const bool filtrado = orc.filtered();
     const qint64 atual = orc.isEmpty() ? -1 : c.codigo->asInteger();
-    orc.disableControls();
-    if (filtrado)
-        orc.setFiltered(false);
-    linhas.reserve(orc.recordCount());
-    for (int r = 0; r < orc.recordCount(); ++r) {
-        orc.withRecord(r, [&] {
-            linhas.append({c.numero->asString(), c.grupo(), c.identacao->asString() == Oculto,
-                int(c.codigo->asInteger())});
-        });
+    {
+        const data::ControlesDesligados quieto(orc);
+        if (filtrado)
+            orc.setFiltered(false);
+        linhas.reserve(orc.recordCount());
+        for (int r = 0; r < orc.recordCount(); ++r) {
+            orc.withRecord(r, [&] {
+                linhas.append({c.numero->asString(), c.grupo(), c.identacao->asString() == Oculto,
+                    int(c.codigo->asInteger())});
+            });
+        }
+        if (filtrado) {
+            orc.setFiltered(true);
+            if (atual >= 0)
+                orc.locate(corc::Codigo, {atual});
+        }
     }
-    if (filtrado) {
-        orc.setFiltered(true);
-        if (atual >= 0)
-            orc.locate(corc::Codigo, {atual});
-    }
-    orc.enableControls();
     return OrdenarPlanilha(linhas);
 }
 

@@ -174,11 +174,13 @@ void TInsumoForm::FormCreate()
     delete FindForm;
     FindInsumoForm = new shell::TFindInsumoForm(broker());
     FindForm = FindInsumoForm;
-    FindInsumoForm->BaseClient = cdsCadastro;
-    FindInsumoForm->FieldSearch = tb_insumo::insu_tx_descricao;
-    FindInsumoForm->FieldsTitleWidth = gvFormIntegrator->FieldsTitleWidth;
-    FindInsumoForm->InvisibleFields = gvFormIntegrator->InvisibleFields;
-    FindInsumoForm->RowHeightPercent = 100;
+    FindInsumoForm->definirBase(cdsCadastro);
+    shell::ConfiguracaoPesquisa config = FindInsumoForm->configuracao();
+    config.campoInicial = tb_insumo::insu_tx_descricao;
+    config.largurasColunas = gvFormIntegrator->FieldsTitleWidth;
+    config.camposInvisiveis = gvFormIntegrator->InvisibleFields;
+    config.alturaLinhaPercentual = 100;
+    FindInsumoForm->configurar(config);
     FindInsumoForm->definirTitulo(QStringLiteral("Localização de Insumo"));
     DefinirModoFontes(ModoFontes());
 }

@@ -89,8 +89,10 @@ void JanelaCatalogo::DefinirModoFontes(int modo)
                       : QStringLiteral(" WHERE (font_sg_fonte NOT IN ('DUVAK', 'NUVA')) "));
     gvFormIntegrator->SQLFind = sql;
     if (FindForm) {
-        FindForm->SQLFind = sql;
-        FindForm->Preparar = true;
+        shell::ConfiguracaoPesquisa config = FindForm->configuracao();
+        config.sql = sql;
+        FindForm->configurar(config);
+        FindForm->prepararDeNovo();
     }
 }
 

@@ -332,12 +332,14 @@ void TRelFornInsuForm::FormCreate()
     // the window's own input search: active inputs of the default source
     m_findInsumo = new shell::TDBFindForm(broker());
     connect(this, &QObject::destroyed, m_findInsumo, &QObject::deleteLater);
-    m_findInsumo->SQLFind = SqlBuscaInsumosColeta(m_fontePadrao);
-    m_findInsumo->FieldSearch = DescricaoColeta;
-    m_findInsumo->RotulosCampos = {QStringLiteral("font_sg_fonte=Fonte"),
+    shell::ConfiguracaoPesquisa config;
+    config.sql = SqlBuscaInsumosColeta(m_fontePadrao);
+    config.campoInicial = DescricaoColeta;
+    config.rotulosCampos = {QStringLiteral("font_sg_fonte=Fonte"),
         QStringLiteral("insu_nr_codigo=Código"), DescricaoColeta + QStringLiteral("=Descrição"),
         QStringLiteral("insu_sg_unidade_coleta=Unidade")};
-    m_findInsumo->RowHeightPercent = 180;
+    config.alturaLinhaPercentual = 180;
+    m_findInsumo->configurar(config);
     m_findInsumo->definirTitulo(QStringLiteral("Localização de Insumo"));
     dtsCadastroStateChange();
 }
@@ -519,17 +521,21 @@ void TRelFornInsuForm::dbxFIndInsumoFornecedor1CustomDlg(bool paginaInsumo)
     if (!m_findItemFornecedor) {
         m_findItemFornecedor = new shell::TDBFindForm(broker());
         connect(this, &QObject::destroyed, m_findItemFornecedor, &QObject::deleteLater);
-        m_findItemFornecedor->FieldSearch = tb_fornecedor_coleta::frcl_tx_descricao;
-        m_findItemFornecedor->RotulosCampos = {QStringLiteral("frcl_tx_codigo=Código"),
+        shell::ConfiguracaoPesquisa config;
+        config.campoInicial = tb_fornecedor_coleta::frcl_tx_descricao;
+        config.rotulosCampos = {QStringLiteral("frcl_tx_codigo=Código"),
             QStringLiteral("frcl_tx_descricao=Descrição do Insumo"),
             QStringLiteral("frcl_sg_unidade=Unidade"),
             QStringLiteral("frcl_vl_unitario=Preço Unitário")};
+        m_findItemFornecedor->configurar(config);
     }
     shell::TDBFindForm &busca = *m_findItemFornecedor;
     if (linha != m_linhaItemFornecedor) {
         m_linhaItemFornecedor = linha;
-        busca.SQLFind = SqlBuscaItensFornecedor(fornecedor);
-        busca.Preparar = true;
+        shell::ConfiguracaoPesquisa config = busca.configuracao();
+        config.sql = SqlBuscaItensFornecedor(fornecedor);
+        busca.configurar(config);
+        busca.prepararDeNovo();
     }
     const QString nome
         = paginaInsumo ? ds.fieldByName(Fantasia)->asString() : m_nomes.value(fornecedor);
@@ -537,10 +543,10 @@ void TRelFornInsuForm::dbxFIndInsumoFornecedor1CustomDlg(bool paginaInsumo)
     busca.setWindowTitle(QStringLiteral("Insumo: ")
         + (paginaInsumo ? m_dadosUltimo.descricaoColeta
                         : ds.fieldByName(DescricaoColeta)->asString()));
-    if (!busca.Executar() || !busca.cdsFind->active() || busca.cdsFind->isEmpty())
+    if (!busca.Executar() || !busca.resultado().active() || busca.resultado().isEmpty())
         return;
     const auto item
-        = [&](QLatin1String campo) { return busca.cdsFind->fieldByName(campo)->value(); };
+        = [&](QLatin1String campo) { return busca.resultado().fieldByName(campo)->value(); };
     if (!Editando(ds))
         ds.edit();
     ds.fieldByName(tb_fornecedor_insumo::frin_tx_codigo)
@@ -560,9 +566,9 @@ std::optional<ChaveItem> TRelFornInsuForm::escolherInsumo()
     data::ClientDataSet escolhido;
     escolhido.setRemoteServer(&broker());
     escolhido.setProviderName(QStringLiteral("dspFindInsumo"));
-    m_findInsumo->BaseClient = &escolhido;
+    m_findInsumo->definirBase(&escolhido);
     const bool ok = m_findInsumo->Executar() && escolhido.active() && !escolhido.isEmpty();
-    m_findInsumo->BaseClient = nullptr;
+    m_findInsumo->definirBase(nullptr);
     if (!ok)
         return std::nullopt;
     return ChaveItem {

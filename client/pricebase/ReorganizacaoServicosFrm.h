@@ -28,11 +28,6 @@ class TReorganizacaoServicosForm : public shell::TChildForm
 public:
     explicit TReorganizacaoServicosForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
 
-    QLabel *lblEtapa[3] = {};
-    QProgressBar *pbEtapa[3] = {};
-    QLabel *imgSeta[3] = {}; // the step under way
-    QLabel *imgConcluida[3] = {}; // the steps done
-
     QString FonteEscolhida() const;
     QList<Periodo> PeriodosMarcados() const;
 
@@ -47,6 +42,10 @@ private:
     QCheckBox *chkRecalcular = nullptr; // "Recalcular Existentes"
     QPushButton *btnIniciar = nullptr;
     QLabel *lblPeriodo = nullptr; // "Período: ..."
+    QLabel *lblEtapa[3] = {};
+    QProgressBar *pbEtapa[3] = {};
+    QLabel *imgSeta[3] = {}; // the step under way
+    QLabel *imgConcluida[3] = {}; // the steps done
     void Mostrar(const ProgressoReorganizacao &p);
     void Reiniciar();
     void Habilitar(bool ligado);

@@ -301,9 +301,11 @@ void TServicoForm::dbxInsumoServicoCustomDlg(QChar tipo)
     shell::TDBFindForm *dialogo = servico ? FindServicoForm : FindInsumoForm;
     ClientDataSet *lista = servico ? cdsFindServicoPreco : cdsFindInsumoPreco;
     const Periodo coluna = PeriodoDaColunaPreco(base, mostrado);
-    dialogo->SQLFind = servico ? SqlPesquisaServicoAuxiliar(coluna) : SqlPesquisaInsumo(coluna);
+    shell::ConfiguracaoPesquisa config = dialogo->configuracao();
+    config.sql = servico ? SqlPesquisaServicoAuxiliar(coluna) : SqlPesquisaInsumo(coluna);
+    dialogo->configurar(config);
     if (!lista->active() || lista->isEmpty())
-        dialogo->Preparar = true;
+        dialogo->prepararDeNovo();
     if (lista->params().empty())
         lista->fetchParams();
     DefinirParametrosPeriodo(*lista, mostrado);

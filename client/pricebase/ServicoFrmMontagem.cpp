@@ -188,24 +188,31 @@ void TServicoForm::FormCreate()
 {
     JanelaCatalogo::FormCreate();
     FindInsumoForm = new shell::TFindInsumoForm(broker());
-    FindInsumoForm->BaseClient = cdsFindInsumoPreco;
-    FindInsumoForm->FieldSearch = QString(tb_insumo::insu_tx_descricao);
-    FindInsumoForm->FieldsTitleWidth = gvFormIntegrator->FieldsTitleWidth;
-    FindInsumoForm->FieldsTitleWidth[0] = QStringLiteral("70");
-    FindInsumoForm->InvisibleFields = {QString(tb_insumo::insu_dt_ult_revisao),
+    FindInsumoForm->definirBase(cdsFindInsumoPreco);
+    shell::ConfiguracaoPesquisa insumo = FindInsumoForm->configuracao();
+    insumo.campoInicial = QString(tb_insumo::insu_tx_descricao);
+    insumo.largurasColunas = gvFormIntegrator->FieldsTitleWidth;
+    insumo.largurasColunas[0] = QStringLiteral("70");
+    insumo.camposInvisiveis = {QString(tb_insumo::insu_dt_ult_revisao),
         QString(tb_insumo::insu_dt_cadastro), QString(tb_insumo_preco::inpr_dt_publicacao),
         QString(tb_insumo_preco::inpr_nm_responsavel)};
+    FindInsumoForm->configurar(insumo);
     FindInsumoForm->definirTitulo(QStringLiteral("Localização de Insumo"));
-    FindForm->RotulosCampos = shell::RotulosPesquisaServico;
+    shell::ConfiguracaoPesquisa propria = FindForm->configuracao();
+    propria.rotulosCampos = shell::RotulosPesquisaServico;
+    FindForm->configurar(propria);
     FindServicoForm = new shell::TDBFindForm(broker());
-    FindServicoForm->BaseClient = cdsFindServicoPreco;
-    FindServicoForm->FieldSearch = tb_servico::serv_tx_descricao;
-    FindServicoForm->FieldsTitleWidth = gvFormIntegrator->FieldsTitleWidth;
-    FindServicoForm->InvisibleFields = gvFormIntegrator->InvisibleFields;
+    FindServicoForm->definirBase(cdsFindServicoPreco);
+    shell::ConfiguracaoPesquisa servico;
+    servico.campoInicial = tb_servico::serv_tx_descricao;
+    servico.largurasColunas = gvFormIntegrator->FieldsTitleWidth;
+    servico.camposInvisiveis = gvFormIntegrator->InvisibleFields;
+    servico.rotulosCampos = shell::RotulosPesquisaServico;
+    FindServicoForm->configurar(servico);
     FindServicoForm->definirTitulo(QStringLiteral("Localização de Serviço Auxiliar"));
-    FindServicoForm->RotulosCampos = shell::RotulosPesquisaServico;
     // Both searches print the compositions of the services found.
-    FindForm->pupServicoTag = FindServicoForm->pupServicoTag = 99;
+    FindForm->usarMenuServicos();
+    FindServicoForm->usarMenuServicos();
 }
 
 } // namespace vosk::pricebase

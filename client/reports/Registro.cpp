@@ -51,7 +51,7 @@ TRptRelacaoComposicoesFonteForm *NovaJanelaComposicoes(const QPointer<shell::TMa
     sub->show();
     sub->move(sub->x(), 1);
     principal->mdiArea()->setActiveSubWindow(sub);
-    janela->btnImprimir->setFocus();
+    janela->focarImprimir();
     return janela;
 }
 
@@ -101,7 +101,7 @@ void LigarEmpreendimento(shell::TMainForm &principal)
         if (!janela)
             return;
         janela->AbrirEmpreendimento(codigo);
-        janela->dxButton2->setFocus();
+        janela->focarVisualizar();
     };
     budget::Impressao().imprimirPagina = [p](const budget::PedidoImpressaoPagina &pedido) {
         if (p)

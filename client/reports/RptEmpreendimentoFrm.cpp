@@ -158,14 +158,18 @@ TRptEmpreendimentoForm::TRptEmpreendimentoForm(data::ConnectionBroker &broker, Q
 
     DBFindForm = new shell::TDBFindForm(broker, this);
     DBFindForm->setObjectName(QStringLiteral("DBFindForm"));
-    DBFindForm->FieldSearch = cemp::Descricao;
-    DBFindForm->RowHeightPercent = 100;
-    DBFindForm->SQLFind = consultas::LocalizarEmpreendimentos();
+    shell::ConfiguracaoPesquisa empreendimentos;
+    empreendimentos.campoInicial = cemp::Descricao;
+    empreendimentos.alturaLinhaPercentual = 100;
+    empreendimentos.sql = consultas::LocalizarEmpreendimentos();
+    DBFindForm->configurar(empreendimentos);
     FindServicoForm = new shell::TDBFindForm(broker, this);
     FindServicoForm->setObjectName(QStringLiteral("FindServicoForm"));
     FindServicoForm->definirTitulo(QStringLiteral("Localização de Serviços"));
-    FindServicoForm->FieldSearch = cserv::Descricao;
-    FindServicoForm->RowHeightPercent = 100;
+    shell::ConfiguracaoPesquisa servicos;
+    servicos.campoInicial = cserv::Descricao;
+    servicos.alturaLinhaPercentual = 100;
+    FindServicoForm->configurar(servicos);
 
     connect(edtCodigo, &QLineEdit::editingFinished, this,
         [this] { shell::Guardar([this] { edtCodigoExit(); }); });
@@ -435,7 +439,7 @@ void TRptEmpreendimentoForm::btnLocalizarClick()
 {
     if (!DBFindForm->Executar())
         return;
-    const qint64 codigo = DBFindForm->cdsFind->fieldByName(cemp::Codigo)->asInteger();
+    const qint64 codigo = DBFindForm->resultado().fieldByName(cemp::Codigo)->asInteger();
     edtCodigo->setText(QString::number(codigo));
     carregarEmpreendimento(codigo);
     carregarFontes(codigo);
@@ -505,13 +509,16 @@ void TRptEmpreendimentoForm::btnEmprRelacaoServicosAddClick()
     const qint64 codigo = codigoEmpreendimento();
     if (codigo >= 0) {
         const QString sql = consultas::LocalizarServicos(codigo);
-        FindServicoForm->SQLEstrutura = {sql};
-        FindServicoForm->SQLFind = {sql};
-        FindServicoForm->Preparar = true;
+        shell::ConfiguracaoPesquisa config = FindServicoForm->configuracao();
+        config.sqlEstrutura = {sql};
+        config.sql = {sql};
+        FindServicoForm->configurar(config);
+        FindServicoForm->prepararDeNovo();
         if (FindServicoForm->Executar()) {
-            const data::ClientDataSet &s = *FindServicoForm->cdsFind;
-            const QString entrada = CodigoComFonte(s.fieldByName(cserv::Codigo)->asInteger(),
-                s.fieldByName(cserv::Fonte)->asString().trimmed());
+            const data::ClientDataSet &s = FindServicoForm->resultado();
+            const QString entrada
+                = CodigoComFonte(s.fieldByName(cserv::Codigo)->asInteger(),
+                    s.fieldByName(cserv::Fonte)->asString().trimmed());
             if (lstEmprCompSel->findItems(entrada, Qt::MatchExactly).isEmpty())
                 lstEmprCompSel->addItem(entrada);
         }

@@ -41,6 +41,7 @@ public:
     // Prints every chosen report of the undertaking in the code box on `Dispositivo`.
     void GerarRelatorios();
 
+private:
     data::ClientDataSet cdsEmpreendimentos;
     data::ClientDataSet cdsObras;
 
@@ -95,7 +96,6 @@ public:
     shell::TDBFindForm *DBFindForm = nullptr; // the undertaking search
     shell::TDBFindForm *FindServicoForm = nullptr; // the service search
 
-private:
     QWidget *criarAbaEmpreendimento();
     QWidget *criarAbaObra();
     void ligarOpcoes();

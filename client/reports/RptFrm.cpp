@@ -57,6 +57,16 @@ void TRptForm::gerarNo(const QString &dispositivo, bool arquivo)
     shell::Guardar([this] { GerarRelatorio(); });
 }
 
+void TRptForm::focarVisualizar()
+{
+    dxButton2->setFocus();
+}
+
+void TRptForm::focarImprimir()
+{
+    btnImprimir->setFocus();
+}
+
 void TRptForm::dxButton2Click()
 {
     gerarNo(QStringLiteral("Screen"), false);

@@ -28,11 +28,15 @@ public:
     TRptForm(const QString &titulo, data::ConnectionBroker &broker, QWidget *parent = nullptr);
     ~TRptForm() override;
 
-    const QString Titulo;
-    // The device of the last button pressed: "Screen", "Printer", "HTMLFile" or "PDFFile".
-    QString Dispositivo = QStringLiteral("Screen");
-    bool PermitirArquivo = false; // the report's AllowPrintToFile for this run
-    bool LinhaBranca = true;
+    // The device the next GerarRelatorio prints on: "Screen", "Printer", "HTMLFile" or
+    // "PDFFile"; each button sets its own before it generates.
+    const QString &dispositivo() const { return Dispositivo; }
+    void definirDispositivo(const QString &dispositivo) { Dispositivo = dispositivo; }
+    // The report's AllowPrintToFile for the next runs.
+    void permitirArquivo(bool permitir) { PermitirArquivo = permitir; }
+    // The focus on "&Visualizar" or on "&Imprimir", as a window opened for a report asks.
+    void focarVisualizar();
+    void focarImprimir();
 
     // Loads the data for the current parameters and prints on the device chosen.
     virtual void GerarRelatorio() = 0;
@@ -42,12 +46,18 @@ public:
     void btnSalvarClick();
     void btnResponderClick();
 
+protected:
+    const QString Titulo;
+    // The device of the last button pressed.
+    QString Dispositivo = QStringLiteral("Screen");
+    bool PermitirArquivo = false;
+    bool LinhaBranca = true;
+
     QPushButton *dxButton2 = nullptr; // "&Visualizar"
     QPushButton *btnImprimir = nullptr;
     QPushButton *btnSalvar = nullptr;
     QPushButton *btnResponder = nullptr; // "&Fechar"
 
-protected:
     data::ConnectionBroker &broker() const { return m_broker; }
     QVBoxLayout *painelParametros() const { return m_parametros; }
     // The device a file button writes: "HTMLFile" (most windows) or "PDFFile".

@@ -233,11 +233,13 @@ void TRptRelacaoComposicoesFonteForm::CriarControles()
     });
 
     FindServicoForm = std::make_unique<shell::TDBFindForm>(broker());
-    FindServicoForm->BaseClient = &cdsServico;
-    FindServicoForm->SQLFind = SqlPesquisaServicos();
-    FindServicoForm->InvisibleFields = {tb_fonte::font_sg_fonte};
-    FindServicoForm->FieldSearch = tb_servico::serv_tx_descricao;
-    FindServicoForm->RowHeightPercent = 100;
+    FindServicoForm->definirBase(&cdsServico);
+    shell::ConfiguracaoPesquisa config;
+    config.sql = SqlPesquisaServicos();
+    config.camposInvisiveis = {tb_fonte::font_sg_fonte};
+    config.campoInicial = tb_servico::serv_tx_descricao;
+    config.alturaLinhaPercentual = 100;
+    FindServicoForm->configurar(config);
     FindServicoForm->definirTitulo(QStringLiteral("Localização de Serviço"));
 }
 
@@ -321,33 +323,9 @@ void TRptRelacaoComposicoesFonteForm::dbcServicoIniButtonClick()
 {
     // The search finds the chosen source's services: one criterion on the source, replaced
     // when the source changes.
-    data::ClientDataSet *criterios = FindServicoForm->cdsCriterio;
     const QString fonte = Fonte();
-    if (!fonte.isEmpty()) {
-        int linha = 0;
-        for (int i = 0; i < criterios->recordCount() && linha == 0; ++i) {
-            const QString campo = packet::toText(
-                criterios->valueAt(i, criterios->fieldByName(QStringLiteral("Campo"))));
-            if (campo.compare(tb_fonte::font_sg_fonte, Qt::CaseInsensitive) == 0)
-                linha = i + 1;
-        }
-        for (int i = 0; i < criterios->recordCount() && linha == 0; ++i) {
-            if (packet::toText(
-                    criterios->valueAt(i, criterios->fieldByName(QStringLiteral("Campo"))))
-                    .isEmpty())
-                linha = i + 1;
-        }
-        if (linha > 0) {
-            criterios->setRecNo(linha);
-            criterios->edit();
-        } else {
-            criterios->append();
-        }
-        criterios->fieldByName(QStringLiteral("Campo"))->setAsString(tb_fonte::font_sg_fonte);
-        criterios->fieldByName(QStringLiteral("Operador"))->setAsString(QStringLiteral("="));
-        criterios->fieldByName(QStringLiteral("Argumento"))->setAsString(fonte);
-        criterios->post();
-    }
+    if (!fonte.isEmpty())
+        FindServicoForm->fixarCriterio(tb_fonte::font_sg_fonte, QStringLiteral("="), fonte);
     if (FindServicoForm->Executar())
         MostrarServicoEscolhido();
 }

@@ -116,7 +116,7 @@ void TDBFindForm::dxButton2Click()
 
 void TDBFindForm::btnImprimirClick()
 {
-    if (pupServicoTag > 0) {
+    if (m_menuServicos) {
         Imprimircomposiesdosserviosacima1->setEnabled(bool(AbrirComposicoes()));
         pupServico->popup(btnImprimir->mapToGlobal(QPoint(0, 2 * btnImprimir->height())));
         return;
@@ -360,6 +360,42 @@ void TDBFindForm::montarControles()
     connect(GridFind, &widgets::DBGrid::doubleClicked, this, [this] { GridFindDblClick(); });
 }
 
+void TDBFindForm::acrescentarBotao(QPushButton *botao)
+{
+    if (auto *botoes = qobject_cast<QBoxLayout *>(btnOK->parentWidget()->layout()))
+        botoes->insertWidget(botoes->indexOf(btnOK), botao);
+}
+
+int TDBFindForm::linhaDoCriterio(const QString &campo) const
+{
+    const data::Field *coluna = cdsCriterio->fieldByName(QStringLiteral("Campo"));
+    for (int i = 0; i < cdsCriterio->recordCount(); ++i) {
+        if (packet::toText(cdsCriterio->valueAt(i, coluna)).compare(campo, Qt::CaseInsensitive)
+            == 0)
+            return i + 1;
+    }
+    for (int i = 0; i < cdsCriterio->recordCount(); ++i) {
+        if (packet::toText(cdsCriterio->valueAt(i, coluna)).isEmpty())
+            return i + 1;
+    }
+    return 0;
+}
+
+void TDBFindForm::fixarCriterio(
+    const QString &campo, const QString &operador, const QString &argumento)
+{
+    if (const int linha = linhaDoCriterio(campo); linha > 0) {
+        cdsCriterio->setRecNo(linha);
+        cdsCriterio->edit();
+    } else {
+        cdsCriterio->append();
+    }
+    cdsCriterio->fieldByName(QStringLiteral("Campo"))->setAsString(campo);
+    cdsCriterio->fieldByName(QStringLiteral("Operador"))->setAsString(operador);
+    cdsCriterio->fieldByName(QStringLiteral("Argumento"))->setAsString(argumento);
+    cdsCriterio->post();
+}
+
 void TDBFindForm::definirTitulo(const QString &titulo)
 {
     m_titulo = titulo;
@@ -425,13 +461,14 @@ void TDBFindForm::preparar()
 {
     PesquisasComResultado = 0;
     Preparar = false;
-    const QStringList estrutura
-        = SQLEstrutura.isEmpty() ? InstrucaoEstrutura(SQLFind, DialetoFirebird()) : SQLEstrutura;
+    const QStringList estrutura = m_config.sqlEstrutura.isEmpty()
+        ? InstrucaoEstrutura(m_config.sql, DialetoFirebird())
+        : m_config.sqlEstrutura;
     cdsFind->setIndexName(QString());
     cdsFind->setData(m_broker.Select(estrutura.join(QLatin1Char('\n'))));
     configurarCampos();
     const QStringList expressoes
-        = ExpressoesDaLista(SQLFind.join(QLatin1Char('\n')), cdsFind->fieldCount());
+        = ExpressoesDaLista(m_config.sql.join(QLatin1Char('\n')), cdsFind->fieldCount());
     ExpressoesCampos.clear();
     cboCampo->clear();
     for (int i = 0; i < cdsFind->fieldCount(); ++i) {
@@ -441,7 +478,7 @@ void TDBFindForm::preparar()
     }
     cboCampo->setCurrentIndex(0);
     const int escolhido
-        = cboCampo->findData(FieldSearch.trimmed(), Qt::UserRole, Qt::MatchFixedString);
+        = cboCampo->findData(m_config.campoInicial.trimmed(), Qt::UserRole, Qt::MatchFixedString);
     if (escolhido >= 0)
         cboCampo->setCurrentIndex(escolhido);
     cboCampoChange();
@@ -464,7 +501,7 @@ void TDBFindForm::configurarCampos()
         } else if (f->dataType() == FieldType::Numeric) {
             f->displayFormat = QStringLiteral("##,##0.00");
         }
-        for (const QString &linha : std::as_const(RotulosCampos)) {
+        for (const QString &linha : std::as_const(m_config.rotulosCampos)) {
             const int igual = linha.indexOf(QLatin1Char('='));
             if (igual > 0
                 && linha.left(igual).trimmed().compare(f->fieldName(), Qt::CaseInsensitive) == 0)
@@ -479,7 +516,7 @@ void TDBFindForm::AjustarColunas()
     for (const QString &linha : std::as_const(ExpressoesCampos)) {
         const int igual = linha.indexOf(QLatin1Char('='));
         const QString expressao = SemPrefixo(linha.mid(igual + 1).trimmed());
-        if (!InvisibleFields.contains(expressao, Qt::CaseInsensitive))
+        if (!m_config.camposInvisiveis.contains(expressao, Qt::CaseInsensitive))
             visiveis << linha.left(igual);
     }
     QList<widgets::ColunaGrade> colunas;
@@ -489,9 +526,9 @@ void TDBFindForm::AjustarColunas()
         colunas << coluna;
     }
     GridFind->setColunas(colunas);
-    GridFind->setAlturaLinhaPercentual(RowHeightPercent);
+    GridFind->setAlturaLinhaPercentual(m_config.alturaLinhaPercentual);
     QList<int> larguras;
-    for (const QString &largura : std::as_const(FieldsTitleWidth)) {
+    for (const QString &largura : std::as_const(m_config.largurasColunas)) {
         bool ok = false;
         const int pixels = largura.trimmed().toInt(&ok);
         if (!ok)
@@ -681,7 +718,7 @@ void TDBFindForm::btnLocalizarClick()
                     campos << campoPesquisa(c.campo);
             });
         }
-        pesquisa = MontarPesquisa(SQLFind, criterios, campos, DialetoFirebird());
+        pesquisa = MontarPesquisa(m_config.sql, criterios, campos, DialetoFirebird());
     }
     DescricaoFiltro = pesquisa.descricao;
     carregarResultado(pesquisa.linhas.join(QLatin1Char('\n')));

@@ -31,13 +31,25 @@ class ImpressaoResultado;
 
 namespace vosk::shell {
 
+// What a caller searches and how the result shows.
+struct ConfiguracaoPesquisa
+{
+    QStringList sql; // the search statement without its condition
+    QStringList sqlEstrutura; // given: run instead of sql + an empty condition for the fields
+    QString campoInicial; // the field chosen when the dialog is prepared
+    QStringList camposInvisiveis; // select-list expressions of the columns not shown
+    QStringList largurasColunas; // pixels, one per shown column, in order
+    QStringList rotulosCampos; // "field=caption"
+    int alturaLinhaPercentual = 100;
+};
+
 // The search dialog: the user stacks criteria (field, operator, argument) over the caller's
-// statement, searches, and picks a row; the caller's BaseClient is then reopened with its
+// statement, searches, and picks a row; the caller's base dataset is then reopened with its
 // parameters taken from that row. Closing only hides it: one instance serves many searches.
 //
-// The caller sets BaseClient, SQLFind (and, as it needs, SQLEstrutura, RotulosCampos,
-// InvisibleFields, FieldsTitleWidth, FieldSearch, RowHeightPercent, the title band), sets
-// Preparar after changing any of them, and calls Executar.
+// The caller sets the base dataset and the configuration, asks for the dialog to be prepared
+// again after changing the configuration of a dialog already used, and calls Executar; the
+// chosen row is then the current row of resultado().
 class TDBFindForm : public TChildForm
 {
     Q_OBJECT
@@ -45,45 +57,26 @@ public:
     explicit TDBFindForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
     ~TDBFindForm() override;
 
-    QPointer<data::ClientDataSet> BaseClient;
-    QStringList SQLFind;
-    QStringList SQLEstrutura; // given: run instead of SQLFind + an empty condition
-    QString FieldSearch;
-    QStringList InvisibleFields;
-    QStringList FieldsTitleWidth;
-    QStringList RotulosCampos; // "field=caption"
-    int RowHeightPercent = 100;
-    bool Preparar = true;
+    const ConfiguracaoPesquisa &configuracao() const { return m_config; }
+    void configurar(const ConfiguracaoPesquisa &config) { m_config = config; }
+    // The next Executar takes the configuration again: the result's fields and columns, the
+    // list of fields to search by.
+    void prepararDeNovo() { Preparar = true; }
+    // The dataset reopened on the chosen row (none: the dialog only picks a row).
+    void definirBase(data::ClientDataSet *base) { BaseClient = base; }
+    // "&Imprimir" drops the services' print menu down instead of printing the list.
+    void usarMenuServicos() { m_menuServicos = true; }
+    // A button of the caller's in the bottom row, before "&OK".
+    void acrescentarBotao(QPushButton *botao);
+    // The criterion on the field set to this operator and argument: in the field's row when it
+    // has one, else in the first empty row, else in a new one.
+    void fixarCriterio(const QString &campo, const QString &operador, const QString &argumento);
 
-    // Field name = select-list expression, one per result field.
-    QStringList ExpressoesCampos;
-    QString DescricaoFiltro;
-    int PesquisasComResultado = 0;
-    QString UltimaPesquisa; // the statement of the last search
-
-    data::ClientDataSet *cdsCriterio = nullptr;
-    data::ClientDataSet *cdsFind = nullptr;
-    QComboBox *cboCampo = nullptr;
-    QComboBox *cboOperString = nullptr;
-    QComboBox *cboOperNumerico = nullptr;
-    QLineEdit *edtArgumento = nullptr;
-    widgets::DBGrid *gridCriterio = nullptr;
-    widgets::DBGrid *GridFind = nullptr; // sorted by a click on a title
-    QLabel *lblTotReg = nullptr;
-    QPushButton *btnAdicionar = nullptr;
-    QPushButton *btnRemover = nullptr;
-    QPushButton *btnLocalizar = nullptr;
-    QPushButton *btnOK = nullptr;
-    QPushButton *btnCancela = nullptr;
-    QPushButton *dxButton2 = nullptr; // "&Visualizar"
-    QPushButton *btnImprimir = nullptr;
-    QPushButton *btnSalvar = nullptr;
-    // The services' print menu: with pupServicoTag (the menu's Tag) above 0, "&Imprimir" drops
-    // it down instead of printing the list.
-    QMenu *pupServico = nullptr;
-    int pupServicoTag = 0;
-    QAction *Imprimirrelaodeservios1 = nullptr;
-    QAction *Imprimircomposiesdosserviosacima1 = nullptr;
+    // The rows of the last search, on the chosen one after a confirmed Executar.
+    const data::ClientDataSet &resultado() const { return *cdsFind; }
+    // The statement of the last search, and its criteria as the printed list describes them.
+    const QString &ultimaPesquisa() const { return UltimaPesquisa; }
+    const QString &descricaoFiltro() const { return DescricaoFiltro; }
 
     // Opens the composition report window with these lines ("00012 - description") and, when
     // every row found has the same one, that source. Installed by the report windows' library
@@ -93,8 +86,8 @@ public:
 
     // The title band ("Localização de ..."), also after FormCreate.
     void definirTitulo(const QString &titulo);
-    // Prepares when asked, shows the dialog modally; true when a row was chosen and BaseClient
-    // reopened on it.
+    // Prepares when asked, shows the dialog modally; true when a row was chosen and the base
+    // dataset reopened on it.
     bool Executar();
 
     void btnLocalizarClick();
@@ -124,16 +117,19 @@ protected:
     virtual bool aceitaArgumentoVazio() const { return false; }
     // Positions the result on the typed text.
     virtual void posicionarNoTexto(const QString &texto);
-    // Reopens BaseClient with the parameters of the chosen row.
+    // Reopens the base dataset with the parameters of the chosen row.
     virtual void reabrirBase();
-    // The wait dialog while BaseClient is reopened.
+    // The wait dialog while the base dataset is reopened.
     virtual bool mostrarEspera() const { return true; }
-    // Where BaseClient's parameters come from.
+    // Where the base dataset's parameters come from.
     virtual data::ClientDataSet *conjuntoEscolhido() const { return cdsFind; }
     data::ConnectionBroker &broker() const { return m_broker; }
     // The layout pieces heirs rearrange.
     QWidget *paginaCriterios() const { return m_paginaCriterios; }
     QWidget *painelBotoes() const { return m_botoes; }
+    // The parts heirs work on: the rows found and the argument box.
+    data::ClientDataSet &achados() const { return *cdsFind; }
+    QLineEdit *caixaArgumento() const { return edtArgumento; }
 
     void preparar();
     void AjustarColunas();
@@ -150,8 +146,42 @@ private:
     void fechar(bool ok);
     void carregarResultado(const QString &sql);
     void apagarCriterio(int linha, bool acrescentada);
+    // The row of the field's criterion, else the first empty row; 0 when neither.
+    int linhaDoCriterio(const QString &campo) const;
 
     data::ConnectionBroker &m_broker;
+    ConfiguracaoPesquisa m_config;
+    QPointer<data::ClientDataSet> BaseClient;
+    bool Preparar = true;
+    bool m_menuServicos = false;
+
+    // Field name = select-list expression, one per result field.
+    QStringList ExpressoesCampos;
+    QString DescricaoFiltro;
+    int PesquisasComResultado = 0;
+    QString UltimaPesquisa;
+
+    data::ClientDataSet *cdsCriterio = nullptr;
+    data::ClientDataSet *cdsFind = nullptr;
+    QComboBox *cboCampo = nullptr;
+    QComboBox *cboOperString = nullptr;
+    QComboBox *cboOperNumerico = nullptr;
+    QLineEdit *edtArgumento = nullptr;
+    widgets::DBGrid *gridCriterio = nullptr;
+    widgets::DBGrid *GridFind = nullptr; // sorted by a click on a title
+    QLabel *lblTotReg = nullptr;
+    QPushButton *btnAdicionar = nullptr;
+    QPushButton *btnRemover = nullptr;
+    QPushButton *btnLocalizar = nullptr;
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnCancela = nullptr;
+    QPushButton *dxButton2 = nullptr; // "&Visualizar"
+    QPushButton *btnImprimir = nullptr;
+    QPushButton *btnSalvar = nullptr;
+    QMenu *pupServico = nullptr; // the services' print menu
+    QAction *Imprimirrelaodeservios1 = nullptr;
+    QAction *Imprimircomposiesdosserviosacima1 = nullptr;
+
     QWidget *m_paginaCriterios = nullptr;
     QWidget *m_botoes = nullptr;
     QString m_titulo;

@@ -174,12 +174,14 @@ void TDBForm::FormCreate()
     Inicializado = false;
     const TgvFormIntegrator &g = *gvFormIntegrator;
     FindForm = new TDBFindForm(m_broker);
-    FindForm->BaseClient = g.BaseClient;
-    FindForm->SQLFind = g.SQLFind;
-    FindForm->InvisibleFields = g.InvisibleFields;
-    FindForm->FieldsTitleWidth = g.FieldsTitleWidth;
-    FindForm->FieldSearch = g.FieldSearch;
-    FindForm->RowHeightPercent = g.RowHeightPercent;
+    FindForm->definirBase(g.BaseClient);
+    ConfiguracaoPesquisa config;
+    config.sql = g.SQLFind;
+    config.camposInvisiveis = g.InvisibleFields;
+    config.largurasColunas = g.FieldsTitleWidth;
+    config.campoInicial = g.FieldSearch;
+    config.alturaLinhaPercentual = g.RowHeightPercent;
+    FindForm->configurar(config);
     FindForm->definirTitulo(QStringLiteral("Localização de ") + g.Titulo);
     dtsCadastroStateChange();
 }

@@ -31,11 +31,14 @@ TFindInsumoForm::TFindInsumoForm(data::ConnectionBroker &broker, QWidget *parent
 {
     setObjectName(QStringLiteral("FindInsumoForm"));
     gvFormIntegrator->Titulo = QStringLiteral("Localização de Insumo");
-    SQLFind = SqlPesquisaInsumos();
-    FieldsTitleWidth = {QStringLiteral("70"), QStringLiteral("60"), QStringLiteral("380"),
+    ConfiguracaoPesquisa config;
+    config.sql = SqlPesquisaInsumos();
+    config.largurasColunas = {QStringLiteral("70"), QStringLiteral("60"), QStringLiteral("380"),
         QStringLiteral("65"), QStringLiteral("65")};
-    InvisibleFields = {QStringLiteral("insu_dt_ult_revisao"), QStringLiteral("insu_dt_cadastro")};
-    RotulosCampos = RotulosPesquisaInsumo;
+    config.camposInvisiveis
+        = {QStringLiteral("insu_dt_ult_revisao"), QStringLiteral("insu_dt_cadastro")};
+    config.rotulosCampos = RotulosPesquisaInsumo;
+    configurar(config);
 
     cdsGrupoInsumo = new data::ClientDataSet(this);
     cdsGrupoInsumo->setObjectName(QStringLiteral("cdsGrupoInsumo"));
@@ -108,8 +111,8 @@ bool TFindInsumoForm::paginaGrupo() const
 void TFindInsumoForm::FormShow()
 {
     TChildForm::FormShow();
-    if (!paginaGrupo() && edtArgumento->isEnabled())
-        edtArgumento->setFocus();
+    if (!paginaGrupo() && caixaArgumento()->isEnabled())
+        caixaArgumento()->setFocus();
 }
 
 void TFindInsumoForm::pgcFindInsumoChange()
@@ -160,10 +163,11 @@ void TFindInsumoForm::gridInsumosDblClick()
 // The nearest row in the order of the chosen field.
 void TFindInsumoForm::posicionarNoTexto(const QString &texto)
 {
-    if (!cdsFind->active() || cdsFind->isEmpty() || cdsFind->indexFields().isEmpty())
+    data::ClientDataSet &achado = achados();
+    if (!achado.active() || achado.isEmpty() || achado.indexFields().isEmpty())
         return;
     try {
-        cdsFind->findNearest({texto});
+        achado.findNearest({texto});
     } catch (...) {
         // a text that can't be compared with the field finds nothing
     }
@@ -171,7 +175,7 @@ void TFindInsumoForm::posicionarNoTexto(const QString &texto)
 
 data::ClientDataSet *TFindInsumoForm::conjuntoEscolhido() const
 {
-    return paginaGrupo() ? cdsFindInsumoGrupo : cdsFind;
+    return paginaGrupo() ? cdsFindInsumoGrupo : &achados();
 }
 
 } // namespace vosk::shell

@@ -1,4 +1,5 @@
 #include "client/data/ClientDataSet.h"
+#include "client/data/ControlesDesligados.h"
 #include "client/data/DataSetTableModel.h"
 #include "client/data/DataSetTreeModel.h"
 #include "client/data/SilentAbort.h"
@@ -6,6 +7,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QTest>
+
+#include <stdexcept>
 
 using namespace vosk;
 using namespace vosk::data;
@@ -18,6 +21,7 @@ private slots:
     void mostraAsLinhas();
     void editaPeloDataset();
     void acompanhaODataset();
+    void guardaDespertaAsVistas();
     void arvore();
 };
 
@@ -115,6 +119,31 @@ void TstModelo::acompanhaODataset()
     ds.close();
     QCOMPARE(modelo.rowCount(), 0);
     QCOMPARE(modelo.columnCount(), 0);
+}
+
+// The views wake however the guard's scope ends, an error in the middle included; nested
+// guards keep them quiet until the outermost ends.
+void TstModelo::guardaDespertaAsVistas()
+{
+    ClientDataSet ds;
+    ds.setData(amostras::insumos());
+    DataSetTableModel modelo(&ds);
+    QAbstractItemModelTester tester(
+        &modelo, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    try {
+        const ControlesDesligados fora(ds);
+        {
+            const ControlesDesligados dentro(ds);
+            ds.setFilter(QStringLiteral("insu_nr_codigo > 2"));
+            ds.setFiltered(true);
+        }
+        QCOMPARE(modelo.rowCount(), 4);
+        throw std::runtime_error("recusado");
+    } catch (const std::runtime_error &) { }
+    QCOMPARE(modelo.rowCount(), 2);
+    ds.setFiltered(false);
+    QCOMPARE(modelo.rowCount(), 4);
+    QCOMPARE(modelo.data(modelo.index(3, 0)).toString(), QStringLiteral("4"));
 }
 
 void TstModelo::arvore()

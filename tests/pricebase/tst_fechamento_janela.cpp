@@ -340,7 +340,7 @@ void TstFechamentoJanela::coletaAteOFechamento()
             relatorio = r;
     }
     QVERIFY(relatorio);
-    relatorio->Dispositivo = QStringLiteral("PDFFile");
+    relatorio->definirDispositivo(QStringLiteral("PDFFile"));
     relatorio->GerarRelatorio();
     VERIFICAR_REFERENCIA(m_dialogos.arquivo, QStringLiteral("analise-coleta-combustiveis"));
     relatorio->close();

@@ -19,6 +19,7 @@
 #include "tests/reports/ApoioRelatorios.h"
 #include "tests/reports/Referencias.h"
 #include "tests/server/ServidorDeTeste.h"
+#include "tests/shell/Partes.h"
 #include "tests/shell/RegistroMensagens.h"
 
 #include <QBuffer>
@@ -172,8 +173,8 @@ void TstCatalogo::listaEmPdf()
     QFETCH(QString, referencia);
     std::unique_ptr<TRptForm> w(fabricas().at(janela)(m_broker));
     QFile::remove(m_dialogos.arquivo);
-    w->Dispositivo = QStringLiteral("PDFFile");
-    w->PermitirArquivo = true;
+    w->definirDispositivo(QStringLiteral("PDFFile"));
+    w->permitirArquivo(true);
     w->GerarRelatorio();
     VERIFICAR_REFERENCIA(m_dialogos.arquivo, referencia);
 }
@@ -225,23 +226,23 @@ void TstCatalogo::botoesEscolhemDispositivo()
 {
     RegistroMensagens mensagens;
     TRptRelatorioFontesForm w(m_broker);
-    QCOMPARE(w.dxButton2->text(), QStringLiteral("&Vizualizar"));
+    QCOMPARE(parte<QPushButton>(&w, "dxButton2")->text(), QStringLiteral("&Vizualizar"));
     const int antes = m_dialogos.perguntasImpressora;
     // "&Imprimir" as the first action prints on the printer, offering no file.
     QFile::remove(m_dialogos.impressao);
-    QTest::mouseClick(w.btnImprimir, Qt::LeftButton);
+    QTest::mouseClick(parte<QPushButton>(&w, "btnImprimir"), Qt::LeftButton);
     QCOMPARE(m_dialogos.perguntasImpressora, antes + 1);
     QVERIFY(!m_dialogos.ultimoPermitiaArquivo);
     VERIFICAR_REFERENCIA(m_dialogos.impressao, QStringLiteral("catalogo-fontes"));
     // "&Salvar" then "&Visualizar": the preview offers no file.
-    QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
+    QTest::mouseClick(parte<QPushButton>(&w, "btnSalvar"), Qt::LeftButton);
     const int previews = m_dialogos.previews;
-    QTest::mouseClick(w.dxButton2, Qt::LeftButton);
+    QTest::mouseClick(parte<QPushButton>(&w, "dxButton2"), Qt::LeftButton);
     QCOMPARE(m_dialogos.previews, previews + 1);
     QVERIFY(!m_dialogos.previewOfereciaPdf);
-    QCOMPARE(w.Dispositivo, QStringLiteral("Screen"));
+    QCOMPARE(w.dispositivo(), QStringLiteral("Screen"));
     // "&Imprimir" after "&Visualizar" prints on the printer again.
-    QTest::mouseClick(w.btnImprimir, Qt::LeftButton);
+    QTest::mouseClick(parte<QPushButton>(&w, "btnImprimir"), Qt::LeftButton);
     QCOMPARE(m_dialogos.perguntasImpressora, antes + 2);
     QVERIFY(mensagens.itens.isEmpty());
 }
@@ -251,9 +252,9 @@ void TstCatalogo::salvarEscreveHtmlEscapado()
     TRptRelacaoEmpreendedoresForm w(m_broker);
     const QString antes = m_dialogos.arquivo;
     m_dialogos.arquivo = m_pasta.filePath(QStringLiteral("empreendedores.html"));
-    QTest::mouseClick(w.btnSalvar, Qt::LeftButton);
+    QTest::mouseClick(parte<QPushButton>(&w, "btnSalvar"), Qt::LeftButton);
     m_dialogos.arquivo = antes;
-    QCOMPARE(w.Dispositivo, QStringLiteral("HTMLFile"));
+    QCOMPARE(w.dispositivo(), QStringLiteral("HTMLFile"));
     QFile f(m_pasta.filePath(QStringLiteral("empreendedores.html")));
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(f.readAll());
@@ -268,7 +269,7 @@ void TstCatalogo::margensDoIni()
     ini.write("[MARGEM]\nRetrato_Topo=20\nRetrato_Esquerda=15\nPaisagem_Topo=5\n");
     ini.close();
     TRptRelatorioFontesForm w(m_broker);
-    w.Dispositivo = QStringLiteral("PDFFile");
+    w.definirDispositivo(QStringLiteral("PDFFile"));
     w.GerarRelatorio();
     QFile::remove(shell::ArquivoIniCliente());
     const QMarginsF m = w.rptRelatorioFontes.page.margins(QPageLayout::Millimeter);
@@ -296,7 +297,7 @@ void TstCatalogo::abertasPeloMenu()
         principal.formulario(QStringLiteral("RptRelacaoGrupoInsumosForm")));
     QVERIFY(grupos);
     QCOMPARE(grupos->windowTitle(), QStringLiteral("Relatório de Grupos de Insumo"));
-    QTest::mouseClick(grupos->btnResponder, Qt::LeftButton);
+    QTest::mouseClick(parte<QPushButton>(grupos, "btnResponder"), Qt::LeftButton);
     QTRY_VERIFY(!principal.FormularioAberto(QStringLiteral("RptRelacaoGrupoInsumosForm")));
 }
 

@@ -19,11 +19,13 @@
 #include "tests/reports/ApoioRelatorios.h"
 #include "tests/reports/Referencias.h"
 #include "tests/server/BrokerDeTeste.h"
+#include "tests/shell/Partes.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
 #include <QTemporaryDir>
@@ -146,7 +148,7 @@ void TstColeta::analiseEmPdf()
 {
     TRptAnaliseColetaForm janela(m_broker);
     janela.Preparar(QString(), QString());
-    janela.Dispositivo = QStringLiteral("PDFFile");
+    janela.definirDispositivo(QStringLiteral("PDFFile"));
     janela.GerarRelatorio();
     // Groups with their counts and indices; sand's quotes by price per unit (previous 60.00,
     // calculated and adopted 60.00); cement's bag of 50 at 45.00 is 0.90 a kilo, adopted as
@@ -216,7 +218,7 @@ void TstColeta::analiseFiltrada()
     const pricebase::FiltroFechamento g = pricebase::MontarFiltroFechamento(c);
     janela.Preparar(g.relatorio, g.descricao);
     QCOMPARE(janela.cdsAnaliseColeta.recordCount(), 3);
-    janela.Dispositivo = QStringLiteral("PDFFile");
+    janela.definirDispositivo(QStringLiteral("PDFFile"));
     janela.GerarRelatorio();
     VERIFICAR_REFERENCIA(m_dialogos.arquivo, QStringLiteral("coleta-analise-filtrada"));
 }
@@ -235,8 +237,8 @@ void TstColeta::folhetoEmPdf()
     QCOMPARE(janela.CheckListBox->item(0)->text(), QStringLiteral("00001 - Casa do Construtor"));
     QCOMPARE(janela.lkpFonte->currentText(), QStringLiteral("VOSK - Fonte VOSK"));
     marcar(janela, {0});
-    QTest::mouseClick(janela.btnSalvar, Qt::LeftButton); // HTML by default
-    janela.Dispositivo = QStringLiteral("PDFFile");
+    QTest::mouseClick(parte<QPushButton>(&janela, "btnSalvar"), Qt::LeftButton); // HTML by default
+    janela.definirDispositivo(QStringLiteral("PDFFile"));
     janela.GerarRelatorio();
     VERIFICAR_REFERENCIA(m_dialogos.arquivo, QStringLiteral("coleta-folheto"));
     // "Cesta Básica": only the master inputs.
@@ -249,17 +251,17 @@ void TstColeta::folhetoImprimeCadaFornecedor()
 {
     TRptFolhetoColetaForm janela(m_broker);
     marcar(janela, {0, 1, 2});
-    QTest::mouseClick(janela.btnImprimir, Qt::LeftButton);
+    QTest::mouseClick(parte<QPushButton>(&janela, "btnImprimir"), Qt::LeftButton);
     QCOMPARE(m_dialogos.perguntasImpressora, 1);
     // The printer's file holds the last leaflet.
     VERIFICAR_REFERENCIA(m_dialogos.impressao, QStringLiteral("coleta-folheto-fornecedor-3"));
-    QTest::mouseClick(janela.btnImprimir, Qt::LeftButton);
+    QTest::mouseClick(parte<QPushButton>(&janela, "btnImprimir"), Qt::LeftButton);
     QCOMPARE(m_dialogos.perguntasImpressora, 2);
     // The preview shows the first ticked supplier only.
-    QTest::mouseClick(janela.dxButton2, Qt::LeftButton);
+    QTest::mouseClick(parte<QPushButton>(&janela, "dxButton2"), Qt::LeftButton);
     QCOMPARE(m_dialogos.previews, 1);
     // Files: the first where the user said, the others beside it.
-    janela.Dispositivo = QStringLiteral("PDFFile");
+    janela.definirDispositivo(QStringLiteral("PDFFile"));
     janela.GerarRelatorio();
     VERIFICAR_REFERENCIA(m_dialogos.arquivo, QStringLiteral("coleta-folheto-fornecedor-1"));
     VERIFICAR_REFERENCIA(m_pasta.filePath(QStringLiteral("relatorio-00002.pdf")),
@@ -271,8 +273,8 @@ void TstColeta::folhetoImprimeCadaFornecedor()
 void TstColeta::folhetoSemFornecedorNaoImprime()
 {
     TRptFolhetoColetaForm janela(m_broker);
-    QTest::mouseClick(janela.btnImprimir, Qt::LeftButton);
-    QTest::mouseClick(janela.dxButton2, Qt::LeftButton);
+    QTest::mouseClick(parte<QPushButton>(&janela, "btnImprimir"), Qt::LeftButton);
+    QTest::mouseClick(parte<QPushButton>(&janela, "dxButton2"), Qt::LeftButton);
     QCOMPARE(m_dialogos.perguntasImpressora, 0);
     QCOMPARE(m_dialogos.previews, 0);
     QVERIFY(!QFile::exists(m_dialogos.impressao));
@@ -281,16 +283,16 @@ void TstColeta::folhetoSemFornecedorNaoImprime()
 void TstColeta::naoAlocadosEletronicamente()
 {
     TRptInsumosNaoColetadosEletronicamenteForm janela(m_broker);
-    QVERIFY(janela.btnSalvar->isHidden());
+    QVERIFY(parte<QPushButton>(&janela, "btnSalvar")->isHidden());
     QVERIFY(janela.rdgOrdemDescricao->isChecked());
     // "&Imprimir" as the first action prints on the printer.
-    QTest::mouseClick(janela.btnImprimir, Qt::LeftButton);
+    QTest::mouseClick(parte<QPushButton>(&janela, "btnImprimir"), Qt::LeftButton);
     QCOMPARE(m_dialogos.perguntasImpressora, 1);
     // Cement and sand are Mega Obras' (electronic); the header has no company name; by
     // description first.
     VERIFICAR_REFERENCIA(m_dialogos.impressao, QStringLiteral("coleta-nao-alocados-descricao"));
     janela.rdgOrdemCodigo->setChecked(true);
-    janela.Dispositivo = QStringLiteral("PDFFile");
+    janela.definirDispositivo(QStringLiteral("PDFFile"));
     janela.GerarRelatorio();
     VERIFICAR_REFERENCIA(m_dialogos.arquivo, QStringLiteral("coleta-nao-alocados-codigo"));
 }
@@ -322,7 +324,7 @@ void TstColeta::naoColetadosEmPdf()
     QCOMPARE(janela.lkpPeriodo->count(), 2);
     QCOMPARE(janela.lkpPeriodo->currentText(), QStringLiteral("fevereiro/2024-1"));
     QCOMPARE(janela.lkpPeriodo->itemText(1), QStringLiteral("janeiro/2024-1"));
-    QTest::mouseClick(janela.btnSalvar, Qt::LeftButton); // a PDF file
+    QTest::mouseClick(parte<QPushButton>(&janela, "btnSalvar"), Qt::LeftButton); // a PDF file
     VERIFICAR_REFERENCIA(m_dialogos.arquivo, QStringLiteral("coleta-nao-coletados"));
 }
 

@@ -297,7 +297,7 @@ void TstComposicoes::composicoesEmPdf()
     if (!codigo.isEmpty())
         DigitarCodigo(w, codigo);
     Opcoes(w, sintetica, analitica, false, false);
-    w.Dispositivo = QStringLiteral("PDFFile");
+    w.definirDispositivo(QStringLiteral("PDFFile"));
     w.GerarRelatorio();
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(u'\n')));
     VERIFICAR_REFERENCIA(m_base->arquivo(), referencia);
@@ -312,7 +312,7 @@ void TstComposicoes::imagemEDescricao()
     QCOMPARE(w.edtDescIni->text(), QStringLiteral("Alvenaria de tijolo cerâmico furado"));
     QVERIFY(w.chkDescricaoComplementar->isChecked());
     QVERIFY(w.chkImagens->isChecked());
-    QTest::mouseClick(w.btnImprimir, Qt::LeftButton);
+    QTest::mouseClick(parte<QPushButton>(&w, "btnImprimir"), Qt::LeftButton);
     VERIFICAR_REFERENCIA(
         m_base->dialogos.impressao, QStringLiteral("composicao-alvenaria-completa"));
     QVERIFY(TemImagem(*w.rptRelacaoComposicoes.layout()));
@@ -324,7 +324,7 @@ void TstComposicoes::imagemEDescricao()
     w.dbcServicoIni->setText(QStringLiteral("10"));
     w.dbcServicoIniExit();
     w.chkImagens->setChecked(true);
-    w.Dispositivo = QStringLiteral("PDFFile");
+    w.definirDispositivo(QStringLiteral("PDFFile"));
     w.GerarRelatorio();
     QCOMPARE(w.cdsRptServico.fieldByName(QStringLiteral("SERV_NR_CODIGO"))->asInteger(), 10);
     QVERIFY(!TemImagem(*w.rptRelacaoComposicoes.layout()));
@@ -352,7 +352,7 @@ void TstComposicoes::imagemNaoSaiDaPasta()
     TRptRelacaoComposicoesFonteForm w(m_base->broker());
     w.PrepararServico(QStringLiteral("/../../x"), 11, 2024, 2, 1, Pagina::Outra);
     QCOMPARE(w.edtDescIni->text(), QStringLiteral("Serviço da fonte estranha"));
-    w.Dispositivo = QStringLiteral("PDFFile");
+    w.definirDispositivo(QStringLiteral("PDFFile"));
     w.GerarRelatorio();
     QCOMPARE(w.cdsRptServico.recordCount(), 1);
     QVERIFY(!TemImagem(*w.rptRelacaoComposicoes.layout()));
@@ -367,7 +367,7 @@ void TstComposicoes::mensagens()
     // The source cleared: nothing prints and the source is asked for.
     w.lkpFonte->setFocus();
     QTest::keyClick(w.lkpFonte, Qt::Key_Delete);
-    QTest::mouseClick(w.dxButton2, Qt::LeftButton);
+    QTest::mouseClick(parte<QPushButton>(&w, "dxButton2"), Qt::LeftButton);
     QCOMPARE(mensagens.textos(),
         QStringList {"Favor informar a fonte para o relatório de composições."});
     QCOMPARE(mensagens.itens.front().tipo, shell::TipoMensagem::Informacao);
@@ -377,7 +377,7 @@ void TstComposicoes::mensagens()
     w.lkpPeriodo->setFocus();
     QTest::keyClick(w.lkpPeriodo, Qt::Key_Backspace);
     mensagens.limpar();
-    QTest::mouseClick(w.btnImprimir, Qt::LeftButton);
+    QTest::mouseClick(parte<QPushButton>(&w, "btnImprimir"), Qt::LeftButton);
     QCOMPARE(mensagens.textos(),
         QStringList {"Favor informar o período para o relatório de composições."});
     // A service the source does not price in the period.
@@ -388,7 +388,7 @@ void TstComposicoes::mensagens()
     QTest::mouseClick(w.btnAdicionar, Qt::LeftButton);
     w.lstIntervalos->addItem(LinhaServico(41, QStringLiteral("Inexistente")));
     mensagens.limpar();
-    QTest::mouseClick(w.btnImprimir, Qt::LeftButton);
+    QTest::mouseClick(parte<QPushButton>(&w, "btnImprimir"), Qt::LeftButton);
     QCOMPARE(mensagens.textos(),
         QStringList {"Não existe composições para a fonte e período selecionado favor verificar."});
     QCOMPARE(m_base->dialogos.perguntasImpressora, 0);
@@ -476,7 +476,7 @@ void TstComposicoes::codigoDeSeisDigitos()
         {LinhaServico(123456, QStringLiteral("Dreno profundo"))}, QStringLiteral("SINAPI"));
     QCOMPARE(w.lkpFonte->currentText(), QStringLiteral("SINAPI - Sistema SINAPI"));
     w.lkpPeriodo->posicionar(QStringLiteral("peri_nr_mes"), qint64(2));
-    w.Dispositivo = QStringLiteral("PDFFile");
+    w.definirDispositivo(QStringLiteral("PDFFile"));
     w.GerarRelatorio();
     QCOMPARE(w.cdsRptServico.recordCount(), 1);
     QCOMPARE(w.cdsRptServico.fieldByName(QStringLiteral("SERV_NR_CODIGO"))->asInteger(), 123456);
@@ -526,7 +526,7 @@ void TstComposicoes::pesquisaDoCodigo()
             auto *argumento = dialogo->findChild<QLineEdit *>(QStringLiteral("edtArgumento"));
             digitar(argumento, palavras);
             QTest::keyClick(argumento, Qt::Key_Return);
-            QCOMPARE(dialogo->cdsFind->recordCount(), esperados);
+            QCOMPARE(dialogo->resultado().recordCount(), esperados);
             if (esperados > 0)
                 QTest::mouseClick(
                     dialogo->findChild<QPushButton *>(QStringLiteral("btnOK")), Qt::LeftButton);

@@ -123,7 +123,7 @@ void TstModelos::modeloBdi()
 {
     RegistroMensagens mensagens;
     TRptPlanilhaBaseBDIForm w(m_base->broker());
-    QTest::mouseClick(w.btnImprimir, Qt::LeftButton);
+    QTest::mouseClick(parte<QPushButton>(&w, "btnImprimir"), Qt::LeftButton);
     QCOMPARE(w.lblTotal->text, QStringLiteral("22,23%"));
     VERIFICAR_REFERENCIA(m_base->dialogos.impressao, QStringLiteral("modelo-bdi"));
     QVERIFY(mensagens.itens.isEmpty());
@@ -149,7 +149,7 @@ void TstModelos::encargosSociais()
     QCOMPARE(w->lkpPeriodo->count(), 3);
     QCOMPARE(w->lkpPeriodo->currentText(), QStringLiteral("março/2024-1"));
     w->lkpPeriodo->setCurrentIndex(w->lkpPeriodo->findText(QStringLiteral("fevereiro/2024-1")));
-    w->Dispositivo = QStringLiteral("PDFFile");
+    w->definirDispositivo(QStringLiteral("PDFFile"));
     w->GerarRelatorio();
     VERIFICAR_REFERENCIA(m_base->arquivo(), referencia);
 }
@@ -162,7 +162,7 @@ void TstModelos::administracaoLocal()
     QCOMPARE(w.lkpPeriodo->count(), 3);
     w.lkpPeriodo->setCurrentIndex(w.lkpPeriodo->findText(QStringLiteral("fevereiro/2024-1")));
     QTest::mouseClick(w.chkAdminLocal01, Qt::LeftButton);
-    w.Dispositivo = QStringLiteral("PDFFile");
+    w.definirDispositivo(QStringLiteral("PDFFile"));
     w.GerarRelatorio();
     VERIFICAR_REFERENCIA(m_base->arquivo(), QStringLiteral("modelo-adm-local-equipe"));
     const auto d = w.rptPlanilhaAdmLocal.layout();

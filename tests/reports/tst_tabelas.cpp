@@ -142,7 +142,7 @@ void TstTabelas::tabelaDeInsumos()
     QCOMPARE(w.lkpFonte->currentText(), QStringLiteral("VOSK - Fonte VOSK"));
     QCOMPARE(w.lkpPeriodo->currentText(), QStringLiteral("fevereiro/2024-1"));
     QCOMPARE(w.lkpPeriodo->count(), 2); // the closed periods only
-    w.Dispositivo = QStringLiteral("PDFFile");
+    w.definirDispositivo(QStringLiteral("PDFFile"));
     w.GerarRelatorio();
     VERIFICAR_REFERENCIA(m_base->arquivo(), QStringLiteral("tabela-insumos"));
     // Printed with the layout's margins, whatever vosk_clt.ini says.
@@ -191,7 +191,7 @@ void TstTabelas::tabelaDeServicos()
 {
     TRptTabelaPrecosServicosForm w(m_base->broker());
     QCOMPARE(w.lkpFonte->currentText(), QStringLiteral("VOSK - Fonte VOSK"));
-    w.Dispositivo = QStringLiteral("PDFFile");
+    w.definirDispositivo(QStringLiteral("PDFFile"));
     w.GerarRelatorio();
     VERIFICAR_REFERENCIA(m_base->arquivo(), QStringLiteral("tabela-servicos"));
 }
@@ -205,7 +205,7 @@ void TstTabelas::outroPeriodoEOutraFonte()
         servicos.lkpFonte->findText(QStringLiteral("SINAPI"), Qt::MatchStartsWith));
     servicos.lkpPeriodo->setCurrentIndex(1);
     QCOMPARE(servicos.lkpPeriodo->currentText(), QStringLiteral("janeiro/2024-1"));
-    servicos.Dispositivo = QStringLiteral("PDFFile");
+    servicos.definirDispositivo(QStringLiteral("PDFFile"));
     servicos.GerarRelatorio();
     VERIFICAR_REFERENCIA(m_base->arquivo(), QStringLiteral("tabela-servicos-sinapi-janeiro"));
 
@@ -213,7 +213,7 @@ void TstTabelas::outroPeriodoEOutraFonte()
     insumos.lkpFonte->setCurrentIndex(
         insumos.lkpFonte->findText(QStringLiteral("SINAPI"), Qt::MatchStartsWith));
     insumos.lkpPeriodo->setCurrentIndex(1);
-    insumos.Dispositivo = QStringLiteral("PDFFile");
+    insumos.definirDispositivo(QStringLiteral("PDFFile"));
     insumos.GerarRelatorio();
     VERIFICAR_REFERENCIA(m_base->arquivo(), QStringLiteral("tabela-insumos-sinapi-janeiro"));
 }

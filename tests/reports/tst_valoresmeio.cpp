@@ -67,7 +67,7 @@ template<class R> QString imprimir(BaseRelatorios &base, R &rpt, const QString &
     QFile::remove(base.arquivo());
     auto *periodos = Achar<QComboBox>(&rpt, QStringLiteral("lkpPeriodo"));
     periodos->setCurrentIndex(periodos->findText(periodo));
-    rpt.Dispositivo = QStringLiteral("PDFFile");
+    rpt.definirDispositivo(QStringLiteral("PDFFile"));
     rpt.GerarRelatorio();
     return TextoLayout(base.arquivo());
 }

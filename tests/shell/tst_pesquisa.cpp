@@ -9,6 +9,7 @@
 #include "client/widgets/DBGrid.h"
 #include "tests/reports/Referencias.h"
 #include "tests/shell/ClienteDeTeste.h"
+#include "tests/shell/DialogoPesquisa.h"
 #include "tests/shell/RegistroMensagens.h"
 #include "tests/shell/Verificar.h"
 
@@ -136,9 +137,11 @@ void TstPesquisa::init()
     m_base->setProviderName("dspInsumo");
     m_base->fetchParams();
     m_dialogo = std::make_unique<TDBFindForm>(m_cliente->broker());
-    m_dialogo->BaseClient = m_base.get();
-    m_dialogo->SQLFind = SqlInsumos;
-    m_dialogo->FieldSearch = "insu_tx_descricao";
+    m_dialogo->definirBase(m_base.get());
+    ConfiguracaoPesquisa config;
+    config.sql = SqlInsumos;
+    config.campoInicial = "insu_tx_descricao";
+    m_dialogo->configurar(config);
     m_dialogo->definirTitulo("Localização de Insumo");
 }
 
@@ -200,25 +203,21 @@ void TstPesquisa::criterio()
             if (d->isVisible())
                 d->BtnCancelaClick();
         });
-        const int i = d->cboCampo->findData(campo, Qt::UserRole, Qt::MatchFixedString);
-        d->cboCampo->setCurrentIndex(i);
-        emit d->cboCampo->activated(i);
-        QComboBox *operadores
-            = d->cboOperString->isVisibleTo(d) ? d->cboOperString : d->cboOperNumerico;
-        QVERIFY(escolher(operadores, operador));
-        digitar(d->edtArgumento, argumento);
-        QTest::mouseClick(d->btnLocalizar, Qt::LeftButton);
+        pesquisa::escolherCampo(d, campo);
+        QVERIFY(escolher(pesquisa::operadores(d), operador));
+        digitar(pesquisa::argumento(d), argumento);
+        QTest::mouseClick(pesquisa::botao(d, "btnLocalizar"), Qt::LeftButton);
         executou = true;
-        QTest::mouseClick(d->btnCancela, Qt::LeftButton);
+        QTest::mouseClick(pesquisa::botao(d, "btnCancela"), Qt::LeftButton);
     });
     QVERIFY(!d->Executar());
     QVERIFY(executou);
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
-    QCOMPARE(codigos(*d->cdsFind), esperados);
-    QVERIFY(d->lblTotReg->text().endsWith(QString::number(esperados.size())));
+    QCOMPARE(codigos(*pesquisa::achados(d)), esperados);
+    QVERIFY(pesquisa::total(d)->text().endsWith(QString::number(esperados.size())));
     // the typed criterion served this search only
-    QCOMPARE(d->cdsCriterio->recordCount(), 3);
-    QCOMPARE(d->cdsCriterio->fieldByName("Campo")->asString(), QString());
+    QCOMPARE(pesquisa::criterios(d)->recordCount(), 3);
+    QCOMPARE(pesquisa::criterios(d)->fieldByName("Campo")->asString(), QString());
 }
 
 void TstPesquisa::criteriosEmpilhados()
@@ -229,22 +228,20 @@ void TstPesquisa::criteriosEmpilhados()
             if (d->isVisible())
                 d->BtnCancelaClick();
         });
-        digitar(d->edtArgumento, "tijolo");
-        QTest::mouseClick(d->btnAdicionar, Qt::LeftButton);
-        QCOMPARE(d->edtArgumento->text(), QString());
-        const int i = d->cboCampo->findData("insu_dt_cadastro", Qt::UserRole, Qt::MatchFixedString);
-        d->cboCampo->setCurrentIndex(i);
-        emit d->cboCampo->activated(i);
-        QVERIFY(escolher(d->cboOperNumerico, "Menor que"));
-        digitar(d->edtArgumento, "01/03/2024");
-        QTest::mouseClick(d->btnLocalizar, Qt::LeftButton);
-        QTest::mouseClick(d->btnCancela, Qt::LeftButton);
+        digitar(pesquisa::argumento(d), "tijolo");
+        QTest::mouseClick(pesquisa::botao(d, "btnAdicionar"), Qt::LeftButton);
+        QCOMPARE(pesquisa::argumento(d)->text(), QString());
+        pesquisa::escolherCampo(d, "insu_dt_cadastro");
+        QVERIFY(escolher(parte<QComboBox>(d, "cboOperNumerico"), "Menor que"));
+        digitar(pesquisa::argumento(d), "01/03/2024");
+        QTest::mouseClick(pesquisa::botao(d, "btnLocalizar"), Qt::LeftButton);
+        QTest::mouseClick(pesquisa::botao(d, "btnCancela"), Qt::LeftButton);
     });
     d->Executar();
-    QCOMPARE(codigos(*d->cdsFind), (QList<qint64> {6}));
-    QCOMPARE(d->DescricaoFiltro,
+    QCOMPARE(codigos(*pesquisa::achados(d)), (QList<qint64> {6}));
+    QCOMPARE(d->descricaoFiltro(),
         QStringLiteral("([Descrição] Contém 'tijolo') e ([Cadastro] < '01/03/2024')"));
-    QCOMPARE(d->cdsCriterio->recordCount(), 3);
+    QCOMPARE(pesquisa::criterios(d)->recordCount(), 3);
 }
 
 // A statement whose WHERE sits on the line of its FROM: the dialog prepares and searches
@@ -253,20 +250,22 @@ void TstPesquisa::instrucaoComWhereNaLinhaDoFrom()
 {
     RegistroMensagens mensagens;
     TDBFindForm *d = m_dialogo.get();
-    d->SQLFind = {"SELECT insu_nr_codigo, insu_tx_descricao, insu_sg_unidade, insu_dt_cadastro, "
+    ConfiguracaoPesquisa config = d->configuracao();
+    config.sql = {"SELECT insu_nr_codigo, insu_tx_descricao, insu_sg_unidade, insu_dt_cadastro, "
                   "font_sg_fonte FROM tb_insumo WHERE insu_in_desativado IS DISTINCT FROM 'S'"};
+    d->configurar(config);
     QTimer::singleShot(0, d, [&] {
         const auto fechar = qScopeGuard([&] {
             if (d->isVisible())
                 d->BtnCancelaClick();
         });
-        digitar(d->findChild<QLineEdit *>("edtArgumento"), "tijol");
-        QTest::mouseClick(d->findChild<QPushButton *>("btnLocalizar"), Qt::LeftButton);
-        QTest::mouseClick(d->findChild<QPushButton *>("btnCancela"), Qt::LeftButton);
+        digitar(pesquisa::argumento(d), "tijol");
+        QTest::mouseClick(pesquisa::botao(d, "btnLocalizar"), Qt::LeftButton);
+        QTest::mouseClick(pesquisa::botao(d, "btnCancela"), Qt::LeftButton);
     });
     d->Executar();
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
-    QCOMPARE(codigos(*d->cdsFind), (QList<qint64> {5, 6})); // 23 is disabled
+    QCOMPARE(codigos(*pesquisa::achados(d)), (QList<qint64> {5, 6})); // 23 is disabled
 }
 
 void TstPesquisa::argumentoInvalido()
@@ -278,17 +277,15 @@ void TstPesquisa::argumentoInvalido()
             if (d->isVisible())
                 d->BtnCancelaClick();
         });
-        const int i = d->cboCampo->findData("insu_dt_cadastro", Qt::UserRole, Qt::MatchFixedString);
-        d->cboCampo->setCurrentIndex(i);
-        emit d->cboCampo->activated(i);
-        digitar(d->edtArgumento, "31/02/2024");
-        QTest::mouseClick(d->btnLocalizar, Qt::LeftButton);
-        QTest::mouseClick(d->btnCancela, Qt::LeftButton);
+        pesquisa::escolherCampo(d, "insu_dt_cadastro");
+        digitar(pesquisa::argumento(d), "31/02/2024");
+        QTest::mouseClick(pesquisa::botao(d, "btnLocalizar"), Qt::LeftButton);
+        QTest::mouseClick(pesquisa::botao(d, "btnCancela"), Qt::LeftButton);
     });
     d->Executar();
     QCOMPARE(mensagens.itens.size(), 1);
     QVERIFY(mensagens.contem("não é uma data válida"));
-    QCOMPARE(d->cdsCriterio->fieldByName("Campo")->asString(), QString());
+    QCOMPARE(pesquisa::criterios(d)->fieldByName("Campo")->asString(), QString());
 }
 
 void TstPesquisa::enterConfirmaEReabreBase()
@@ -299,10 +296,10 @@ void TstPesquisa::enterConfirmaEReabreBase()
             if (d->isVisible())
                 d->BtnCancelaClick();
         });
-        digitar(d->edtArgumento, "cimento");
-        QTest::keyClick(d->edtArgumento, Qt::Key_Return); // searches
-        QCOMPARE(d->cdsFind->recordCount(), 1);
-        QTest::keyClick(d->edtArgumento, Qt::Key_Return); // a search found rows: confirms
+        digitar(pesquisa::argumento(d), "cimento");
+        QTest::keyClick(pesquisa::argumento(d), Qt::Key_Return); // searches
+        QCOMPARE(d->resultado().recordCount(), 1);
+        QTest::keyClick(pesquisa::argumento(d), Qt::Key_Return); // a search found rows: confirms
     });
     QVERIFY(d->Executar());
     QVERIFY(m_base->active());
@@ -317,8 +314,10 @@ void TstPesquisa::insumoPeloGrupo()
 {
     RegistroMensagens mensagens;
     TFindInsumoForm d(m_cliente->broker());
-    d.SQLFind = SqlInsumos;
-    d.BaseClient = m_base.get();
+    ConfiguracaoPesquisa config = d.configuracao();
+    config.sql = SqlInsumos;
+    d.configurar(config);
+    d.definirBase(m_base.get());
     QTimer::singleShot(0, &d, [&] {
         const auto fechar = qScopeGuard([&] {
             if (d.isVisible())
@@ -337,7 +336,7 @@ void TstPesquisa::insumoPeloGrupo()
         auto *grade = parte<widgets::DBGrid>(&d, "gridInsumos");
         const QRect primeira = grade->visualRect(grade->model()->index(0, 0));
         QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, primeira.center());
-        QTest::mouseClick(d.btnOK, Qt::LeftButton);
+        QTest::mouseClick(pesquisa::botao(&d, "btnOK"), Qt::LeftButton);
     });
     QVERIFY(d.Executar());
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
@@ -357,11 +356,11 @@ void TstPesquisa::imprimeResultado()
             if (d->isVisible())
                 d->BtnCancelaClick();
         });
-        digitar(d->edtArgumento, "tijolo");
-        QTest::keyClick(d->edtArgumento, Qt::Key_Return); // searches
-        QCOMPARE(d->cdsFind->recordCount(), 2);
-        QVERIFY(d->btnSalvar->isVisible());
-        QTest::mouseClick(d->btnSalvar, Qt::LeftButton);
+        digitar(pesquisa::argumento(d), "tijolo");
+        QTest::keyClick(pesquisa::argumento(d), Qt::Key_Return); // searches
+        QCOMPARE(d->resultado().recordCount(), 2);
+        QVERIFY(pesquisa::botao(d, "btnSalvar")->isVisible());
+        QTest::mouseClick(pesquisa::botao(d, "btnSalvar"), Qt::LeftButton);
     });
     QVERIFY(!d->Executar());
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));

@@ -5,6 +5,7 @@
 #include "client/budget/campos/CamposObra.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/data/ClientDataSet.h"
+#include "client/data/ControlesDesligados.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/Sessao.h"
@@ -56,13 +57,14 @@ void ComandoCalcular::CalcularEmpreendimento()
         QStringList itens;
         d.EmLote([&] {
             data::ClientDataSet &obras = *d.Conjuntos().cdsObra;
-            obras.disableControls();
-            for (int i = 1; i <= obras.recordCount(); ++i) {
-                obras.setRecNo(i);
-                itens << ItemObraOpcoes(int(obras.fieldByName(cobra::Codigo)->asInteger()),
-                    obras.fieldByName(cobra::Descricao)->asString());
+            {
+                const data::ControlesDesligados quieto(obras);
+                for (int i = 1; i <= obras.recordCount(); ++i) {
+                    obras.setRecNo(i);
+                    itens << ItemObraOpcoes(int(obras.fieldByName(cobra::Codigo)->asInteger()),
+                        obras.fieldByName(cobra::Descricao)->asString());
+                }
             }
-            obras.enableControls();
             d.VoltarPara(obraAtual, linhaAtual);
         });
         const PeriodoModelo p = d.Periodo();

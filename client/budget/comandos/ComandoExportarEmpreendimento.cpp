@@ -25,7 +25,7 @@ void ComandoExportarEmpreendimento::Executar()
     }
     TExportacaoEmpreendimentoForm janela(a.Broker(), a.Janela());
     janela.setWindowTitle(QStringLiteral("Exportação de Empreendimento para Arquivo"));
-    janela.CodigoEmpreendimento = Documento().Codigo();
+    janela.definirEmpreendimento(Documento().Codigo());
     janela.exec();
 }
 

@@ -45,7 +45,7 @@ void ComandoImportarEmpreendimento::Executar()
         return;
     }
     TImportacaoEmpreendimentoForm janela(a.Broker(), a.Janela());
-    janela.ModoImportacao = 'E';
+    janela.definirModo('E');
     if (janela.exec() != QDialog::Accepted)
         return;
     const packet::Dataset &fonte = janela.Fonte();

@@ -41,7 +41,7 @@ void ComandoImportarObra::Executar()
     }
     const char modo = this->modo();
     TImportacaoEmpreendimentoForm janela(a.Broker(), a.Janela());
-    janela.ModoImportacao = modo;
+    janela.definirModo(modo);
     if (janela.exec() != QDialog::Accepted)
         return;
     const FonteImportacao fonte(janela.Fonte(), janela.ObraEscolhida());

@@ -5,6 +5,7 @@
 #include "client/budget/campos/CamposObra.h"
 #include "client/budget/campos/CamposOrcamento.h"
 #include "client/data/ClientDataSet.h"
+#include "client/data/ControlesDesligados.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/widgets/DBGrid.h"
 #include "core/Decimal.h"
@@ -120,7 +121,7 @@ packet::Dataset DadosGradeCronograma(
 void AbrirGradeCronograma(
     ClientDataSet &ds, packet::Dataset dados, int periodos, bool empreendimento)
 {
-    ds.disableControls();
+    const data::ControlesDesligados quieto(ds);
     ds.setFiltered(false);
     ds.setData(std::move(dados));
     if (!ds.hasIndex(QStringLiteral("id_orca_nr_item")))
@@ -146,7 +147,6 @@ void AbrirGradeCronograma(
         ds.setFiltered(true);
     }
     ds.first();
-    ds.enableControls();
 }
 
 namespace {
