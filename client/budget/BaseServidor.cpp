@@ -33,32 +33,51 @@ namespace tb_insumo_preco_equipamento = pricebase::tb_insumo_preco_equipamento;
 namespace tb_servico = pricebase::tb_servico;
 namespace tb_servico_preco = pricebase::tb_servico_preco;
 
-// Codes in one statement's list.
+// Codes in one statement (over all its sources).
 constexpr qsizetype CodigosPorLeitura = 1000;
 
-// Items of one source read by one statement per table.
+// Items of one or more sources read by one statement per table.
 struct Lote
 {
-    QString fonte;
-    QList<int> codigos;
+    struct Parte
+    {
+        QString fonte;
+        QList<int> codigos;
+    };
+    QList<Parte> partes;
 
-    // "sp_chaves_periodo('X', '1,2', 2024, 1, 1) k JOIN tabela b ON ...": the rows of `tabela`
-    // (as b) of the items in the period, each item's found through the table's key
+    // "SELECT colunas FROM sp_chaves_periodo('X', '1,2', 2024, 1, 1) k JOIN tabela b ON ...
+    // juncao", one such for each source, joined by UNION ALL: the rows of `tabela` (as b) of the
+    // items in the period, each item's found through the table's key
     // (database/36_chaves_periodo.sql). The source goes through the one quoting routine, the
     // codes and the period are written by the program.
-    QString linhas(const char *tabela, const char *campoCodigo, const pricebase::Periodo &p) const
+    QString consulta(const QString &colunas, const char *tabela, const char *campoCodigo,
+        const pricebase::Periodo &p, const QString &juncao = {}) const
     {
-        QStringList lista;
-        lista.reserve(codigos.size());
-        for (const int codigo : codigos)
-            lista << QString::number(codigo);
-        return QStringLiteral("sp_chaves_periodo(%1, '%2', %3, %4, %5) k JOIN %6 b ON "
-                              "b.font_sg_fonte = k.font_sg_fonte AND b.%7 = k.codigo AND "
-                              "b.peri_nr_ano = k.peri_nr_ano AND b.peri_nr_mes = k.peri_nr_mes "
-                              "AND b.peri_nr_ordem = k.peri_nr_ordem")
-            .arg(shell::QuotedStr(fonte), lista.join(u','), QString::number(p.ano),
-                QString::number(p.mes), QString::number(p.ordem), QLatin1String(tabela),
-                QLatin1String(campoCodigo));
+        QStringList selects;
+        for (const Parte &parte : partes) {
+            QStringList lista;
+            lista.reserve(parte.codigos.size());
+            for (const int codigo : parte.codigos)
+                lista << QString::number(codigo);
+            selects << QStringLiteral(
+                "SELECT %1 FROM sp_chaves_periodo(%2, '%3', %4, %5, %6) k JOIN %7 b ON "
+                "b.font_sg_fonte = k.font_sg_fonte AND b.%8 = k.codigo AND b.peri_nr_ano = "
+                "k.peri_nr_ano AND b.peri_nr_mes = k.peri_nr_mes AND b.peri_nr_ordem = "
+                "k.peri_nr_ordem%9")
+                           .arg(colunas, shell::QuotedStr(parte.fonte), lista.join(u','),
+                               QString::number(p.ano), QString::number(p.mes),
+                               QString::number(p.ordem), QLatin1String(tabela),
+                               QLatin1String(campoCodigo), juncao);
+        }
+        return selects.join(QLatin1String(" UNION ALL "));
+    }
+    // The same rows in this order (the columns named as in `tabela`).
+    QString consulta(const char *tabela, const char *campoCodigo, const pricebase::Periodo &p,
+        const QString &ordem) const
+    {
+        return QStringLiteral("SELECT * FROM (%1) d ORDER BY %2")
+            .arg(consulta(QStringLiteral("b.*"), tabela, campoCodigo, p), ordem);
     }
 };
 
@@ -218,22 +237,32 @@ std::shared_ptr<InsumoBase> insumoDe(const Registro &r, const QHash<int, QChar> 
     return insumo;
 }
 
-// The items by source, in the order their sources first come, each source's codes cut into
-// lists CodigosPorLeitura long.
+// The items by source, in the order their sources first come, cut into lots of
+// CodigosPorLeitura codes: a lot holds the codes of every source it can, a source's codes
+// going on into the next lot when it is full.
 QList<Lote> lotes(const QList<ChaveItem> &chaves)
 {
-    QList<Lote> porFonte;
+    QList<Lote::Parte> porFonte;
     for (const ChaveItem &c : chaves) {
-        auto lote = std::find_if(
-            porFonte.begin(), porFonte.end(), [&c](const Lote &l) { return l.fonte == c.fonte; });
-        if (lote == porFonte.end())
-            lote = porFonte.insert(porFonte.end(), Lote {c.fonte, {}});
-        lote->codigos.append(c.codigo);
+        auto parte = std::find_if(porFonte.begin(), porFonte.end(),
+            [&c](const Lote::Parte &p) { return p.fonte == c.fonte; });
+        if (parte == porFonte.end())
+            parte = porFonte.insert(porFonte.end(), Lote::Parte {c.fonte, {}});
+        parte->codigos.append(c.codigo);
     }
     QList<Lote> cortados;
-    for (const Lote &l : std::as_const(porFonte)) {
-        for (qsizetype i = 0; i < l.codigos.size(); i += CodigosPorLeitura)
-            cortados.append({l.fonte, l.codigos.mid(i, CodigosPorLeitura)});
+    qsizetype livres = 0;
+    for (const Lote::Parte &p : std::as_const(porFonte)) {
+        for (qsizetype i = 0; i < p.codigos.size();) {
+            if (livres == 0) {
+                cortados.append(Lote());
+                livres = CodigosPorLeitura;
+            }
+            const qsizetype n = std::min(livres, p.codigos.size() - i);
+            cortados.last().partes.append({p.fonte, p.codigos.mid(i, n)});
+            livres -= n;
+            i += n;
+        }
     }
     return cortados;
 }
@@ -399,16 +428,14 @@ void BaseServidor::PrecarregarFaltantes(const Empreendimento &emp)
 void BaseServidor::carregarServicos(
     const Lote &lote, QList<ChaveItem> &auxiliares, QList<ChaveItem> &insumos)
 {
-    const packet::Table ds = m_broker.Select(QStringLiteral("SELECT a.*, b.* FROM ")
-        + lote.linhas("tb_servico_preco", "serv_nr_codigo", m_periodo)
-        + QStringLiteral(" JOIN tb_servico a ON a.font_sg_fonte = b.font_sg_fonte AND "
-                         "a.serv_nr_codigo = b.serv_nr_codigo"));
-    const packet::Table comp = m_broker.Select(QStringLiteral("SELECT b.* FROM ")
-        + lote.linhas("tb_composicao", "serv_nr_codigo", m_periodo)
-        + QStringLiteral(" ORDER BY b.comp_in_tipo, b.comp_sg_fonte, b.comp_nr_codigo"));
-    const packet::Table resumo = m_broker.Select(QStringLiteral("SELECT b.* FROM ")
-        + lote.linhas("tb_composicao_resumo", "serv_nr_codigo", m_periodo)
-        + QStringLiteral(" ORDER BY b.font_sg_fonte_insu, b.insu_nr_codigo"));
+    const packet::Table ds = m_broker.Select(lote.consulta(QStringLiteral("a.*, b.*"),
+        "tb_servico_preco", "serv_nr_codigo", m_periodo,
+        QStringLiteral(" JOIN tb_servico a ON a.font_sg_fonte = b.font_sg_fonte AND "
+                       "a.serv_nr_codigo = b.serv_nr_codigo")));
+    const packet::Table comp = m_broker.Select(lote.consulta("tb_composicao", "serv_nr_codigo",
+        m_periodo, QStringLiteral("comp_in_tipo, comp_sg_fonte, comp_nr_codigo")));
+    const packet::Table resumo = m_broker.Select(lote.consulta("tb_composicao_resumo",
+        "serv_nr_codigo", m_periodo, QStringLiteral("font_sg_fonte_insu, insu_nr_codigo")));
     QHash<ChaveItem, std::shared_ptr<ServicoBase>> lidos;
     const Colunas doServico(ds), daComposicao(comp), doResumo(resumo);
     for (qsizetype i = 0; i < ds.rowCount(); ++i) {
@@ -436,20 +463,22 @@ void BaseServidor::carregarServicos(
         (*s)->resumo.append(linha);
         insumos.append(linha.insumo);
     }
-    for (const int codigo : lote.codigos) {
-        const ChaveItem c {lote.fonte, codigo};
-        m_servicos.insert(c, lidos.value(c));
+    for (const Lote::Parte &p : lote.partes) {
+        for (const int codigo : p.codigos) {
+            const ChaveItem c {p.fonte, codigo};
+            m_servicos.insert(c, lidos.value(c));
+        }
     }
 }
 
 void BaseServidor::carregarInsumos(const Lote &lote)
 {
-    const packet::Table ds = m_broker.Select(QStringLiteral("SELECT a.*, b.* FROM ")
-        + lote.linhas("tb_insumo_preco", "insu_nr_codigo", m_periodo)
-        + QStringLiteral(" JOIN tb_insumo a ON a.font_sg_fonte = b.font_sg_fonte AND "
-                         "a.insu_nr_codigo = b.insu_nr_codigo"));
-    const packet::Table equipamentos = m_broker.Select(QStringLiteral("SELECT b.* FROM ")
-        + lote.linhas("tb_insumo_preco_equipamento", "insu_nr_codigo", m_periodo));
+    const packet::Table ds = m_broker.Select(lote.consulta(QStringLiteral("a.*, b.*"),
+        "tb_insumo_preco", "insu_nr_codigo", m_periodo,
+        QStringLiteral(" JOIN tb_insumo a ON a.font_sg_fonte = b.font_sg_fonte AND "
+                       "a.insu_nr_codigo = b.insu_nr_codigo")));
+    const packet::Table equipamentos = m_broker.Select(lote.consulta(QStringLiteral("b.*"),
+        "tb_insumo_preco_equipamento", "insu_nr_codigo", m_periodo));
     QHash<ChaveItem, std::shared_ptr<InsumoBase>> lidos;
     const Colunas doInsumo(ds), doEquipamento(equipamentos);
     for (qsizetype i = 0; i < ds.rowCount(); ++i) {
@@ -467,9 +496,11 @@ void BaseServidor::carregarInsumos(const Lote &lote)
         (*x)->improdutivo = e.numero(tb_insumo_preco_equipamento::ipeq_vl_improdutivo);
         (*x)->precoEquipamento = true;
     }
-    for (const int codigo : lote.codigos) {
-        const ChaveItem c {lote.fonte, codigo};
-        m_insumos.insert(c, lidos.value(c));
+    for (const Lote::Parte &p : lote.partes) {
+        for (const int codigo : p.codigos) {
+            const ChaveItem c {p.fonte, codigo};
+            m_insumos.insert(c, lidos.value(c));
+        }
     }
 }
 
