@@ -17,6 +17,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -33,42 +34,61 @@ namespace tb_insumo_preco_equipamento = pricebase::tb_insumo_preco_equipamento;
 namespace tb_servico = pricebase::tb_servico;
 namespace tb_servico_preco = pricebase::tb_servico_preco;
 
-// Codes in one statement (over all its sources).
+// Codes listed in one statement (over all its sources).
 constexpr qsizetype CodigosPorLeitura = 1000;
+// A source's codes, sorted, that follow each other with gaps of at most FolgaFaixa and are at
+// least FaixaMinima many are read as one range of codes.
+constexpr int FolgaFaixa = 3;
+constexpr qsizetype FaixaMinima = 32;
 
 // Items of one or more sources read by one statement per table.
 struct Lote
 {
+    // Items of one source: listed, or (with `faixa`) those of a range of codes.
     struct Parte
     {
         QString fonte;
         QList<int> codigos;
+        std::optional<std::pair<int, int>> faixa;
     };
     QList<Parte> partes;
 
-    // "SELECT colunas FROM sp_chaves_periodo('X', '1,2', 2024, 1, 1) k JOIN tabela b ON ...
-    // juncao", one such for each source, joined by UNION ALL: the rows of `tabela` (as b) of the
-    // items in the period, each item's found through the table's key
-    // (database/36_chaves_periodo.sql). The source goes through the one quoting routine, the
-    // codes and the period are written by the program.
+    // The rows of `tabela` (as b) of the items in the period, "SELECT colunas FROM ... juncao"
+    // for each part, joined by UNION ALL. Listed items are found through the table's key by
+    // joining sp_chaves_periodo (database/36_chaves_periodo.sql); a range is read as it lies in
+    // the period, with the rows of any code in it not asked for. The source goes through the
+    // one quoting routine, the codes and the period are written by the program.
     QString consulta(const QString &colunas, const char *tabela, const char *campoCodigo,
         const pricebase::Periodo &p, const QString &juncao = {}) const
     {
+        const QString periodo = QStringLiteral("%1, %2, %3")
+                                    .arg(QString::number(p.ano), QString::number(p.mes),
+                                        QString::number(p.ordem));
         QStringList selects;
         for (const Parte &parte : partes) {
+            if (parte.faixa) {
+                selects << QStringLiteral(
+                    "SELECT %1 FROM %2 b%3 WHERE b.font_sg_fonte = %4 AND b.%5 BETWEEN %6 AND "
+                    "%7 AND b.peri_nr_ano = %8 AND b.peri_nr_mes = %9 AND b.peri_nr_ordem = %10")
+                               .arg(colunas, QLatin1String(tabela), juncao,
+                                   shell::QuotedStr(parte.fonte), QLatin1String(campoCodigo),
+                                   QString::number(parte.faixa->first),
+                                   QString::number(parte.faixa->second), QString::number(p.ano),
+                                   QString::number(p.mes), QString::number(p.ordem));
+                continue;
+            }
             QStringList lista;
             lista.reserve(parte.codigos.size());
             for (const int codigo : parte.codigos)
                 lista << QString::number(codigo);
             selects << QStringLiteral(
-                "SELECT %1 FROM sp_chaves_periodo(%2, '%3', %4, %5, %6) k JOIN %7 b ON "
-                "b.font_sg_fonte = k.font_sg_fonte AND b.%8 = k.codigo AND b.peri_nr_ano = "
+                "SELECT %1 FROM sp_chaves_periodo(%2, '%3', %4) k JOIN %5 b ON "
+                "b.font_sg_fonte = k.font_sg_fonte AND b.%6 = k.codigo AND b.peri_nr_ano = "
                 "k.peri_nr_ano AND b.peri_nr_mes = k.peri_nr_mes AND b.peri_nr_ordem = "
-                "k.peri_nr_ordem%9")
+                "k.peri_nr_ordem%7")
                            .arg(colunas, shell::QuotedStr(parte.fonte), lista.join(u','),
-                               QString::number(p.ano), QString::number(p.mes),
-                               QString::number(p.ordem), QLatin1String(tabela),
-                               QLatin1String(campoCodigo), juncao);
+                               periodo, QLatin1String(tabela), QLatin1String(campoCodigo),
+                               juncao);
         }
         return selects.join(QLatin1String(" UNION ALL "));
     }
@@ -78,6 +98,14 @@ struct Lote
     {
         return QStringLiteral("SELECT * FROM (%1) d ORDER BY %2")
             .arg(consulta(QStringLiteral("b.*"), tabela, campoCodigo, p), ordem);
+    }
+    // Whether the item was asked for (each part's codes are sorted).
+    bool pediu(const ChaveItem &c) const
+    {
+        return std::any_of(partes.begin(), partes.end(), [&c](const Parte &p) {
+            return p.fonte == c.fonte
+                && std::binary_search(p.codigos.begin(), p.codigos.end(), c.codigo);
+        });
     }
 };
 
@@ -237,31 +265,65 @@ std::shared_ptr<InsumoBase> insumoDe(const Registro &r, const QHash<int, QChar> 
     return insumo;
 }
 
-// The items by source, in the order their sources first come, cut into lots of
-// CodigosPorLeitura codes: a lot holds the codes of every source it can, a source's codes
+// A source's codes, sorted and each once, as the parts they are read in: the ranges, and the
+// codes between them listed.
+QList<Lote::Parte> partesDaFonte(const QString &fonte, QList<int> codigos)
+{
+    std::sort(codigos.begin(), codigos.end());
+    codigos.erase(std::unique(codigos.begin(), codigos.end()), codigos.end());
+    QList<Lote::Parte> partes {{fonte, {}, {}}};
+    for (qsizetype i = 0; i < codigos.size();) {
+        qsizetype fim = i + 1;
+        while (fim < codigos.size() && codigos.at(fim) - codigos.at(fim - 1) <= FolgaFaixa)
+            ++fim;
+        if (fim - i >= FaixaMinima)
+            partes.append({fonte, codigos.mid(i, fim - i),
+                std::pair {codigos.at(i), codigos.at(fim - 1)}});
+        else
+            partes.first().codigos.append(codigos.mid(i, fim - i));
+        i = fim;
+    }
+    if (partes.first().codigos.isEmpty())
+        partes.removeFirst();
+    return partes;
+}
+
+// The items by source, in the order their sources first come, cut into lots: a lot lists up to
+// CodigosPorLeitura codes of every source it can (a range counts as one), a source's codes
 // going on into the next lot when it is full.
 QList<Lote> lotes(const QList<ChaveItem> &chaves)
 {
-    QList<Lote::Parte> porFonte;
+    QList<std::pair<QString, QList<int>>> porFonte;
     for (const ChaveItem &c : chaves) {
-        auto parte = std::find_if(porFonte.begin(), porFonte.end(),
-            [&c](const Lote::Parte &p) { return p.fonte == c.fonte; });
-        if (parte == porFonte.end())
-            parte = porFonte.insert(porFonte.end(), Lote::Parte {c.fonte, {}});
-        parte->codigos.append(c.codigo);
+        auto fonte = std::find_if(
+            porFonte.begin(), porFonte.end(), [&c](const auto &f) { return f.first == c.fonte; });
+        if (fonte == porFonte.end())
+            fonte = porFonte.insert(porFonte.end(), {c.fonte, {}});
+        fonte->second.append(c.codigo);
     }
     QList<Lote> cortados;
     qsizetype livres = 0;
-    for (const Lote::Parte &p : std::as_const(porFonte)) {
-        for (qsizetype i = 0; i < p.codigos.size();) {
-            if (livres == 0) {
-                cortados.append(Lote());
-                livres = CodigosPorLeitura;
+    const auto lote = [&]() -> Lote & {
+        if (livres == 0) {
+            cortados.append(Lote());
+            livres = CodigosPorLeitura;
+        }
+        return cortados.last();
+    };
+    for (const auto &[fonte, codigos] : std::as_const(porFonte)) {
+        for (Lote::Parte &p : partesDaFonte(fonte, codigos)) {
+            if (p.faixa) {
+                lote().partes.append(std::move(p));
+                --livres;
+                continue;
             }
-            const qsizetype n = std::min(livres, p.codigos.size() - i);
-            cortados.last().partes.append({p.fonte, p.codigos.mid(i, n)});
-            livres -= n;
-            i += n;
+            for (qsizetype i = 0; i < p.codigos.size();) {
+                Lote &l = lote();
+                const qsizetype n = std::min(livres, p.codigos.size() - i);
+                l.partes.append({fonte, p.codigos.mid(i, n), {}});
+                livres -= n;
+                i += n;
+            }
         }
     }
     return cortados;
@@ -440,8 +502,10 @@ void BaseServidor::carregarServicos(
     const Colunas doServico(ds), daComposicao(comp), doResumo(resumo);
     for (qsizetype i = 0; i < ds.rowCount(); ++i) {
         const Registro r(doServico, i);
-        lidos.insert({r.texto(tb_fonte::font_sg_fonte), r.inteiro(tb_servico::serv_nr_codigo)},
-            servicoDe(r));
+        const ChaveItem c {r.texto(tb_fonte::font_sg_fonte), r.inteiro(tb_servico::serv_nr_codigo)};
+        // A range also brings services not asked for: their compositions are not followed.
+        if (lote.pediu(c))
+            lidos.insert(c, servicoDe(r));
     }
     for (qsizetype i = 0; i < comp.rowCount(); ++i) {
         const Registro r(daComposicao, i);
