@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <cstring>
 
 namespace vosk::data {
 
@@ -120,7 +121,17 @@ int compararTextos(const QString &a, const QString &b, bool semCaixa)
     const qsizetype n = std::min(a.size(), b.size());
     const QChar *pa = a.constData();
     const QChar *pb = b.constData();
-    for (qsizetype i = 0; i < n; ++i) {
+    // The common beginning (texts sorted together often share a long one) passed four
+    // characters at a time.
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 x, y;
+        std::memcpy(&x, pa + i, sizeof x);
+        std::memcpy(&y, pb + i, sizeof y);
+        if (x != y)
+            break;
+    }
+    for (; i < n; ++i) {
         if (pa[i] == pb[i])
             continue;
         const QChar lx = dobrar(pa[i]).toLower();
