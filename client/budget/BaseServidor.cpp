@@ -36,9 +36,7 @@ namespace tb_servico_preco = pricebase::tb_servico_preco;
 
 // Codes listed in one statement (over all its sources).
 constexpr qsizetype CodigosPorLeitura = 1000;
-// A source's codes, sorted, that follow each other with gaps of at most FolgaFaixa and are at
-// least FaixaMinima many are read as one range of codes.
-constexpr int FolgaFaixa = 3;
+// A run of at least FaixaMinima consecutive codes of a source is read as one range.
 constexpr qsizetype FaixaMinima = 32;
 
 // Items of one or more sources read by one statement per table.
@@ -56,8 +54,8 @@ struct Lote
     // The rows of `tabela` (as b) of the items in the period, "SELECT colunas FROM ... juncao"
     // for each part, joined by UNION ALL. Listed items are found through the table's key by
     // joining sp_chaves_periodo (database/36_chaves_periodo.sql); a range is read as it lies in
-    // the period, with the rows of any code in it not asked for. The source goes through the
-    // one quoting routine, the codes and the period are written by the program.
+    // the period. The source goes through the one quoting routine, the codes and the period
+    // are written by the program.
     QString consulta(const QString &colunas, const char *tabela, const char *campoCodigo,
         const pricebase::Periodo &p, const QString &juncao = {}) const
     {
@@ -98,14 +96,6 @@ struct Lote
     {
         return QStringLiteral("SELECT * FROM (%1) d ORDER BY %2")
             .arg(consulta(QStringLiteral("b.*"), tabela, campoCodigo, p), ordem);
-    }
-    // Whether the item was asked for (each part's codes are sorted).
-    bool pediu(const ChaveItem &c) const
-    {
-        return std::any_of(partes.begin(), partes.end(), [&c](const Parte &p) {
-            return p.fonte == c.fonte
-                && std::binary_search(p.codigos.begin(), p.codigos.end(), c.codigo);
-        });
     }
 };
 
@@ -265,8 +255,8 @@ std::shared_ptr<InsumoBase> insumoDe(const Registro &r, const QHash<int, QChar> 
     return insumo;
 }
 
-// A source's codes, sorted and each once, as the parts they are read in: the ranges, and the
-// codes between them listed.
+// A source's codes, sorted and each once, as the parts they are read in: the runs of
+// consecutive codes long enough as ranges, the other codes listed.
 QList<Lote::Parte> partesDaFonte(const QString &fonte, QList<int> codigos)
 {
     std::sort(codigos.begin(), codigos.end());
@@ -274,7 +264,7 @@ QList<Lote::Parte> partesDaFonte(const QString &fonte, QList<int> codigos)
     QList<Lote::Parte> partes {{fonte, {}, {}}};
     for (qsizetype i = 0; i < codigos.size();) {
         qsizetype fim = i + 1;
-        while (fim < codigos.size() && codigos.at(fim) - codigos.at(fim - 1) <= FolgaFaixa)
+        while (fim < codigos.size() && codigos.at(fim) == codigos.at(fim - 1) + 1)
             ++fim;
         if (fim - i >= FaixaMinima)
             partes.append({fonte, codigos.mid(i, fim - i),
@@ -502,10 +492,8 @@ void BaseServidor::carregarServicos(
     const Colunas doServico(ds), daComposicao(comp), doResumo(resumo);
     for (qsizetype i = 0; i < ds.rowCount(); ++i) {
         const Registro r(doServico, i);
-        const ChaveItem c {r.texto(tb_fonte::font_sg_fonte), r.inteiro(tb_servico::serv_nr_codigo)};
-        // A range also brings services not asked for: their compositions are not followed.
-        if (lote.pediu(c))
-            lidos.insert(c, servicoDe(r));
+        lidos.insert({r.texto(tb_fonte::font_sg_fonte), r.inteiro(tb_servico::serv_nr_codigo)},
+            servicoDe(r));
     }
     for (qsizetype i = 0; i < comp.rowCount(); ++i) {
         const Registro r(daComposicao, i);

@@ -454,8 +454,8 @@ void TstDadosEmpreendimento::baseLidaDeUmaVez()
                 .endsWith(mes == 2 ? u"|126.28|35.28" : u"|121.79|33.79"));
 }
 
-// A run of codes (one in it not asked for) is read as one range of the period: the inputs asked
-// for answer as the provider answers them one at a time, and one the base lacks is absent.
+// A run of consecutive codes is read as one range of the period: the inputs answer as the
+// provider answers them one at a time, and one the base lacks is absent.
 void TstDadosEmpreendimento::faixaDeInsumosLidaDeUmaVez()
 {
     // Copies of input 6 with their prices as 2001 to 2040, 2010 left out.
@@ -482,10 +482,8 @@ void TstDadosEmpreendimento::faixaDeInsumosLidaDeUmaVez()
     }
     const pricebase::Periodo periodo {2024, 2, 1};
     QList<ChaveItem> insumos;
-    for (int codigo = 2040; codigo > 2000; --codigo) {
-        if (codigo != 2020)
-            insumos << ChaveItem {"VOSK", codigo};
-    }
+    for (int codigo = 2040; codigo > 2000; --codigo)
+        insumos << ChaveItem {"VOSK", codigo};
     std::unique_ptr<data::ConnectionBroker> outra = m_srv->entrar(QStringLiteral("orcamentista"));
     BaseServidor deUmaVez(*outra, periodo);
     deUmaVez.Precarregar({}, insumos);
