@@ -59,9 +59,9 @@ struct Lote
     QString consulta(const QString &colunas, const char *tabela, const char *campoCodigo,
         const pricebase::Periodo &p, const QString &juncao = {}) const
     {
-        const QString periodo = QStringLiteral("%1, %2, %3")
-                                    .arg(QString::number(p.ano), QString::number(p.mes),
-                                        QString::number(p.ordem));
+        const QString periodo
+            = QStringLiteral("%1, %2, %3")
+                  .arg(QString::number(p.ano), QString::number(p.mes), QString::number(p.ordem));
         QStringList selects;
         for (const Parte &parte : partes) {
             if (parte.faixa) {
@@ -84,9 +84,8 @@ struct Lote
                 "b.font_sg_fonte = k.font_sg_fonte AND b.%6 = k.codigo AND b.peri_nr_ano = "
                 "k.peri_nr_ano AND b.peri_nr_mes = k.peri_nr_mes AND b.peri_nr_ordem = "
                 "k.peri_nr_ordem%7")
-                           .arg(colunas, shell::QuotedStr(parte.fonte), lista.join(u','),
-                               periodo, QLatin1String(tabela), QLatin1String(campoCodigo),
-                               juncao);
+                           .arg(colunas, shell::QuotedStr(parte.fonte), lista.join(u','), periodo,
+                               QLatin1String(tabela), QLatin1String(campoCodigo), juncao);
         }
         return selects.join(QLatin1String(" UNION ALL "));
     }
@@ -267,8 +266,8 @@ QList<Lote::Parte> partesDaFonte(const QString &fonte, QList<int> codigos)
         while (fim < codigos.size() && codigos.at(fim) == codigos.at(fim - 1) + 1)
             ++fim;
         if (fim - i >= FaixaMinima)
-            partes.append({fonte, codigos.mid(i, fim - i),
-                std::pair {codigos.at(i), codigos.at(fim - 1)}});
+            partes.append(
+                {fonte, codigos.mid(i, fim - i), std::pair {codigos.at(i), codigos.at(fim - 1)}});
         else
             partes.first().codigos.append(codigos.mid(i, fim - i));
         i = fim;
@@ -480,10 +479,10 @@ void BaseServidor::PrecarregarFaltantes(const Empreendimento &emp)
 void BaseServidor::carregarServicos(
     const Lote &lote, QList<ChaveItem> &auxiliares, QList<ChaveItem> &insumos)
 {
-    const packet::Table ds = m_broker.Select(lote.consulta(QStringLiteral("a.*, b.*"),
-        "tb_servico_preco", "serv_nr_codigo", m_periodo,
-        QStringLiteral(" JOIN tb_servico a ON a.font_sg_fonte = b.font_sg_fonte AND "
-                       "a.serv_nr_codigo = b.serv_nr_codigo")));
+    const packet::Table ds = m_broker.Select(
+        lote.consulta(QStringLiteral("a.*, b.*"), "tb_servico_preco", "serv_nr_codigo", m_periodo,
+            QStringLiteral(" JOIN tb_servico a ON a.font_sg_fonte = b.font_sg_fonte AND "
+                           "a.serv_nr_codigo = b.serv_nr_codigo")));
     const packet::Table comp = m_broker.Select(lote.consulta("tb_composicao", "serv_nr_codigo",
         m_periodo, QStringLiteral("comp_in_tipo, comp_sg_fonte, comp_nr_codigo")));
     const packet::Table resumo = m_broker.Select(lote.consulta("tb_composicao_resumo",
@@ -525,12 +524,12 @@ void BaseServidor::carregarServicos(
 
 void BaseServidor::carregarInsumos(const Lote &lote)
 {
-    const packet::Table ds = m_broker.Select(lote.consulta(QStringLiteral("a.*, b.*"),
-        "tb_insumo_preco", "insu_nr_codigo", m_periodo,
-        QStringLiteral(" JOIN tb_insumo a ON a.font_sg_fonte = b.font_sg_fonte AND "
-                       "a.insu_nr_codigo = b.insu_nr_codigo")));
-    const packet::Table equipamentos = m_broker.Select(lote.consulta(QStringLiteral("b.*"),
-        "tb_insumo_preco_equipamento", "insu_nr_codigo", m_periodo));
+    const packet::Table ds = m_broker.Select(
+        lote.consulta(QStringLiteral("a.*, b.*"), "tb_insumo_preco", "insu_nr_codigo", m_periodo,
+            QStringLiteral(" JOIN tb_insumo a ON a.font_sg_fonte = b.font_sg_fonte AND "
+                           "a.insu_nr_codigo = b.insu_nr_codigo")));
+    const packet::Table equipamentos = m_broker.Select(lote.consulta(
+        QStringLiteral("b.*"), "tb_insumo_preco_equipamento", "insu_nr_codigo", m_periodo));
     QHash<ChaveItem, std::shared_ptr<InsumoBase>> lidos;
     const Colunas doInsumo(ds), doEquipamento(equipamentos);
     for (qsizetype i = 0; i < ds.rowCount(); ++i) {

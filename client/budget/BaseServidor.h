@@ -42,7 +42,8 @@ public:
     void PrecarregarFaltantes(const Empreendimento &empreendimento);
 
 private:
-    void carregarServicos(const Lote &lote, QList<ChaveItem> &auxiliares, QList<ChaveItem> &insumos);
+    void carregarServicos(
+        const Lote &lote, QList<ChaveItem> &auxiliares, QList<ChaveItem> &insumos);
     void carregarInsumos(const Lote &lote);
     void lerGrupos();
     std::optional<ChaveItem> sucessor(const char *provedor, const char *campo, const ChaveItem &c);

@@ -421,8 +421,8 @@ void TstDadosEmpreendimento::baseLidaDeUmaVez()
 {
     QFETCH(int, mes);
     const pricebase::Periodo periodo {2024, mes, 1};
-    const QList<ChaveItem> servicos = {{"VOSK", 12}, {"VOSK", 21}, {"VOSK", 30},
-        {"DUVAK", 40}, {"VOSK", 50}, {"VOSK", 99}, {"SINAPI", 900}};
+    const QList<ChaveItem> servicos = {{"VOSK", 12}, {"VOSK", 21}, {"VOSK", 30}, {"DUVAK", 40},
+        {"VOSK", 50}, {"VOSK", 99}, {"SINAPI", 900}};
     const QList<ChaveItem> insumos = {{"VOSK", 6}, {"SINAPI", 501}, {"VOSK", 8}, {"VOSK", 77}};
     std::unique_ptr<data::ConnectionBroker> outra = m_srv->entrar(QStringLiteral("orcamentista"));
     BaseServidor deUmaVez(*outra, periodo);
