@@ -26,6 +26,16 @@ QChar dobrar(QChar c)
                                                                                      : QChar(base);
 }
 
+// A character as texts are compared: without its accent, in lower case (plain ASCII without
+// Unicode's tables).
+QChar comparavel(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
+    return dobrar(c).toLower();
+}
+
 int sinal(qint64 d)
 {
     return d < 0 ? -1 : (d > 0 ? 1 : 0);
@@ -134,8 +144,8 @@ int compararTextos(const QString &a, const QString &b, bool semCaixa)
     for (; i < n; ++i) {
         if (pa[i] == pb[i])
             continue;
-        const QChar lx = dobrar(pa[i]).toLower();
-        const QChar ly = dobrar(pb[i]).toLower();
+        const QChar lx = comparavel(pa[i]);
+        const QChar ly = comparavel(pb[i]);
         if (lx != ly)
             return lx < ly ? -1 : 1;
     }
