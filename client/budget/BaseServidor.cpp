@@ -17,6 +17,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -33,32 +34,67 @@ namespace tb_insumo_preco_equipamento = pricebase::tb_insumo_preco_equipamento;
 namespace tb_servico = pricebase::tb_servico;
 namespace tb_servico_preco = pricebase::tb_servico_preco;
 
-// Codes in one statement's list.
+// Codes listed in one statement (over all its sources).
 constexpr qsizetype CodigosPorLeitura = 1000;
+// A run of at least FaixaMinima consecutive codes of a source is read as one range.
+constexpr qsizetype FaixaMinima = 32;
 
-// Items of one source read by one statement per table.
+// Items of one or more sources read by one statement per table.
 struct Lote
 {
-    QString fonte;
-    QList<int> codigos;
-
-    // "sp_chaves_periodo('X', '1,2', 2024, 1, 1) k JOIN tabela b ON ...": the rows of `tabela`
-    // (as b) of the items in the period, each item's found through the table's key
-    // (database/36_chaves_periodo.sql). The source goes through the one quoting routine, the
-    // codes and the period are written by the program.
-    QString linhas(const char *tabela, const char *campoCodigo, const pricebase::Periodo &p) const
+    // Items of one source: listed, or (with `faixa`) those of a range of codes.
+    struct Parte
     {
-        QStringList lista;
-        lista.reserve(codigos.size());
-        for (const int codigo : codigos)
-            lista << QString::number(codigo);
-        return QStringLiteral("sp_chaves_periodo(%1, '%2', %3, %4, %5) k JOIN %6 b ON "
-                              "b.font_sg_fonte = k.font_sg_fonte AND b.%7 = k.codigo AND "
-                              "b.peri_nr_ano = k.peri_nr_ano AND b.peri_nr_mes = k.peri_nr_mes "
-                              "AND b.peri_nr_ordem = k.peri_nr_ordem")
-            .arg(shell::QuotedStr(fonte), lista.join(u','), QString::number(p.ano),
-                QString::number(p.mes), QString::number(p.ordem), QLatin1String(tabela),
-                QLatin1String(campoCodigo));
+        QString fonte;
+        QList<int> codigos;
+        std::optional<std::pair<int, int>> faixa;
+    };
+    QList<Parte> partes;
+
+    // The rows of `tabela` (as b) of the items in the period, "SELECT colunas FROM ... juncao"
+    // for each part, joined by UNION ALL. Listed items are found through the table's key by
+    // joining sp_chaves_periodo (database/36_chaves_periodo.sql); a range is read as it lies in
+    // the period. The source goes through the one quoting routine, the codes and the period
+    // are written by the program.
+    QString consulta(const QString &colunas, const char *tabela, const char *campoCodigo,
+        const pricebase::Periodo &p, const QString &juncao = {}) const
+    {
+        const QString periodo
+            = QStringLiteral("%1, %2, %3")
+                  .arg(QString::number(p.ano), QString::number(p.mes), QString::number(p.ordem));
+        QStringList selects;
+        for (const Parte &parte : partes) {
+            if (parte.faixa) {
+                selects << QStringLiteral(
+                    "SELECT %1 FROM %2 b%3 WHERE b.font_sg_fonte = %4 AND b.%5 BETWEEN %6 AND "
+                    "%7 AND b.peri_nr_ano = %8 AND b.peri_nr_mes = %9 AND b.peri_nr_ordem = %10")
+                               .arg(colunas, QLatin1String(tabela), juncao,
+                                   shell::QuotedStr(parte.fonte), QLatin1String(campoCodigo),
+                                   QString::number(parte.faixa->first),
+                                   QString::number(parte.faixa->second), QString::number(p.ano),
+                                   QString::number(p.mes), QString::number(p.ordem));
+                continue;
+            }
+            QStringList lista;
+            lista.reserve(parte.codigos.size());
+            for (const int codigo : parte.codigos)
+                lista << QString::number(codigo);
+            selects << QStringLiteral(
+                "SELECT %1 FROM sp_chaves_periodo(%2, '%3', %4) k JOIN %5 b ON "
+                "b.font_sg_fonte = k.font_sg_fonte AND b.%6 = k.codigo AND b.peri_nr_ano = "
+                "k.peri_nr_ano AND b.peri_nr_mes = k.peri_nr_mes AND b.peri_nr_ordem = "
+                "k.peri_nr_ordem%7")
+                           .arg(colunas, shell::QuotedStr(parte.fonte), lista.join(u','), periodo,
+                               QLatin1String(tabela), QLatin1String(campoCodigo), juncao);
+        }
+        return selects.join(QLatin1String(" UNION ALL "));
+    }
+    // The same rows in this order (the columns named as in `tabela`).
+    QString consulta(const char *tabela, const char *campoCodigo, const pricebase::Periodo &p,
+        const QString &ordem) const
+    {
+        return QStringLiteral("SELECT * FROM (%1) d ORDER BY %2")
+            .arg(consulta(QStringLiteral("b.*"), tabela, campoCodigo, p), ordem);
     }
 };
 
@@ -218,22 +254,66 @@ std::shared_ptr<InsumoBase> insumoDe(const Registro &r, const QHash<int, QChar> 
     return insumo;
 }
 
-// The items by source, in the order their sources first come, each source's codes cut into
-// lists CodigosPorLeitura long.
+// A source's codes, sorted and each once, as the parts they are read in: the runs of
+// consecutive codes long enough as ranges, the other codes listed.
+QList<Lote::Parte> partesDaFonte(const QString &fonte, QList<int> codigos)
+{
+    std::sort(codigos.begin(), codigos.end());
+    codigos.erase(std::unique(codigos.begin(), codigos.end()), codigos.end());
+    QList<Lote::Parte> partes {{fonte, {}, {}}};
+    for (qsizetype i = 0; i < codigos.size();) {
+        qsizetype fim = i + 1;
+        while (fim < codigos.size() && codigos.at(fim) == codigos.at(fim - 1) + 1)
+            ++fim;
+        if (fim - i >= FaixaMinima)
+            partes.append(
+                {fonte, codigos.mid(i, fim - i), std::pair {codigos.at(i), codigos.at(fim - 1)}});
+        else
+            partes.first().codigos.append(codigos.mid(i, fim - i));
+        i = fim;
+    }
+    if (partes.first().codigos.isEmpty())
+        partes.removeFirst();
+    return partes;
+}
+
+// The items by source, in the order their sources first come, cut into lots: a lot lists up to
+// CodigosPorLeitura codes of every source it can (a range counts as one), a source's codes
+// going on into the next lot when it is full.
 QList<Lote> lotes(const QList<ChaveItem> &chaves)
 {
-    QList<Lote> porFonte;
+    QList<std::pair<QString, QList<int>>> porFonte;
     for (const ChaveItem &c : chaves) {
-        auto lote = std::find_if(
-            porFonte.begin(), porFonte.end(), [&c](const Lote &l) { return l.fonte == c.fonte; });
-        if (lote == porFonte.end())
-            lote = porFonte.insert(porFonte.end(), Lote {c.fonte, {}});
-        lote->codigos.append(c.codigo);
+        auto fonte = std::find_if(
+            porFonte.begin(), porFonte.end(), [&c](const auto &f) { return f.first == c.fonte; });
+        if (fonte == porFonte.end())
+            fonte = porFonte.insert(porFonte.end(), {c.fonte, {}});
+        fonte->second.append(c.codigo);
     }
     QList<Lote> cortados;
-    for (const Lote &l : std::as_const(porFonte)) {
-        for (qsizetype i = 0; i < l.codigos.size(); i += CodigosPorLeitura)
-            cortados.append({l.fonte, l.codigos.mid(i, CodigosPorLeitura)});
+    qsizetype livres = 0;
+    const auto lote = [&]() -> Lote & {
+        if (livres == 0) {
+            cortados.append(Lote());
+            livres = CodigosPorLeitura;
+        }
+        return cortados.last();
+    };
+    for (const auto &[fonte, codigos] : std::as_const(porFonte)) {
+        for (Lote::Parte &p : partesDaFonte(fonte, codigos)) {
+            if (p.faixa) {
+                lote().partes.append(std::move(p));
+                --livres;
+                continue;
+            }
+            for (qsizetype i = 0; i < p.codigos.size();) {
+                Lote &l = lote();
+                const qsizetype n = std::min(livres, p.codigos.size() - i);
+                l.partes.append({fonte, p.codigos.mid(i, n), {}});
+                livres -= n;
+                i += n;
+            }
+        }
     }
     return cortados;
 }
@@ -399,16 +479,14 @@ void BaseServidor::PrecarregarFaltantes(const Empreendimento &emp)
 void BaseServidor::carregarServicos(
     const Lote &lote, QList<ChaveItem> &auxiliares, QList<ChaveItem> &insumos)
 {
-    const packet::Table ds = m_broker.Select(QStringLiteral("SELECT a.*, b.* FROM ")
-        + lote.linhas("tb_servico_preco", "serv_nr_codigo", m_periodo)
-        + QStringLiteral(" JOIN tb_servico a ON a.font_sg_fonte = b.font_sg_fonte AND "
-                         "a.serv_nr_codigo = b.serv_nr_codigo"));
-    const packet::Table comp = m_broker.Select(QStringLiteral("SELECT b.* FROM ")
-        + lote.linhas("tb_composicao", "serv_nr_codigo", m_periodo)
-        + QStringLiteral(" ORDER BY b.comp_in_tipo, b.comp_sg_fonte, b.comp_nr_codigo"));
-    const packet::Table resumo = m_broker.Select(QStringLiteral("SELECT b.* FROM ")
-        + lote.linhas("tb_composicao_resumo", "serv_nr_codigo", m_periodo)
-        + QStringLiteral(" ORDER BY b.font_sg_fonte_insu, b.insu_nr_codigo"));
+    const packet::Table ds = m_broker.Select(
+        lote.consulta(QStringLiteral("a.*, b.*"), "tb_servico_preco", "serv_nr_codigo", m_periodo,
+            QStringLiteral(" JOIN tb_servico a ON a.font_sg_fonte = b.font_sg_fonte AND "
+                           "a.serv_nr_codigo = b.serv_nr_codigo")));
+    const packet::Table comp = m_broker.Select(lote.consulta("tb_composicao", "serv_nr_codigo",
+        m_periodo, QStringLiteral("comp_in_tipo, comp_sg_fonte, comp_nr_codigo")));
+    const packet::Table resumo = m_broker.Select(lote.consulta("tb_composicao_resumo",
+        "serv_nr_codigo", m_periodo, QStringLiteral("font_sg_fonte_insu, insu_nr_codigo")));
     QHash<ChaveItem, std::shared_ptr<ServicoBase>> lidos;
     const Colunas doServico(ds), daComposicao(comp), doResumo(resumo);
     for (qsizetype i = 0; i < ds.rowCount(); ++i) {
@@ -436,20 +514,22 @@ void BaseServidor::carregarServicos(
         (*s)->resumo.append(linha);
         insumos.append(linha.insumo);
     }
-    for (const int codigo : lote.codigos) {
-        const ChaveItem c {lote.fonte, codigo};
-        m_servicos.insert(c, lidos.value(c));
+    for (const Lote::Parte &p : lote.partes) {
+        for (const int codigo : p.codigos) {
+            const ChaveItem c {p.fonte, codigo};
+            m_servicos.insert(c, lidos.value(c));
+        }
     }
 }
 
 void BaseServidor::carregarInsumos(const Lote &lote)
 {
-    const packet::Table ds = m_broker.Select(QStringLiteral("SELECT a.*, b.* FROM ")
-        + lote.linhas("tb_insumo_preco", "insu_nr_codigo", m_periodo)
-        + QStringLiteral(" JOIN tb_insumo a ON a.font_sg_fonte = b.font_sg_fonte AND "
-                         "a.insu_nr_codigo = b.insu_nr_codigo"));
-    const packet::Table equipamentos = m_broker.Select(QStringLiteral("SELECT b.* FROM ")
-        + lote.linhas("tb_insumo_preco_equipamento", "insu_nr_codigo", m_periodo));
+    const packet::Table ds = m_broker.Select(
+        lote.consulta(QStringLiteral("a.*, b.*"), "tb_insumo_preco", "insu_nr_codigo", m_periodo,
+            QStringLiteral(" JOIN tb_insumo a ON a.font_sg_fonte = b.font_sg_fonte AND "
+                           "a.insu_nr_codigo = b.insu_nr_codigo")));
+    const packet::Table equipamentos = m_broker.Select(lote.consulta(
+        QStringLiteral("b.*"), "tb_insumo_preco_equipamento", "insu_nr_codigo", m_periodo));
     QHash<ChaveItem, std::shared_ptr<InsumoBase>> lidos;
     const Colunas doInsumo(ds), doEquipamento(equipamentos);
     for (qsizetype i = 0; i < ds.rowCount(); ++i) {
@@ -467,9 +547,11 @@ void BaseServidor::carregarInsumos(const Lote &lote)
         (*x)->improdutivo = e.numero(tb_insumo_preco_equipamento::ipeq_vl_improdutivo);
         (*x)->precoEquipamento = true;
     }
-    for (const int codigo : lote.codigos) {
-        const ChaveItem c {lote.fonte, codigo};
-        m_insumos.insert(c, lidos.value(c));
+    for (const Lote::Parte &p : lote.partes) {
+        for (const int codigo : p.codigos) {
+            const ChaveItem c {p.fonte, codigo};
+            m_insumos.insert(c, lidos.value(c));
+        }
     }
 }
 

@@ -33,15 +33,17 @@ public:
     // Reads at once the services named (and, level by level, their auxiliary services) with
     // their compositions and summaries, and the inputs named and those the compositions and
     // summaries use, so that a calculation's questions are answered from what was read: per
-    // level, one statement per table and source for up to 1,000 items, each item's rows found
-    // through the table's key. Items already asked are not read again.
+    // level, one statement per table for every source (up to 1,000 listed codes), a run of
+    // consecutive codes read as one range, any other item's rows found through the table's key.
+    // Items already asked are not read again.
     void Precarregar(const QList<ChaveItem> &servicos, const QList<ChaveItem> &insumos);
     // What a calculation of `empreendimento` will ask: the services and inputs of its budget
     // rows, the auxiliary services and inputs of its services' compositions, that it lacks.
     void PrecarregarFaltantes(const Empreendimento &empreendimento);
 
 private:
-    void carregarServicos(const Lote &lote, QList<ChaveItem> &auxiliares, QList<ChaveItem> &insumos);
+    void carregarServicos(
+        const Lote &lote, QList<ChaveItem> &auxiliares, QList<ChaveItem> &insumos);
     void carregarInsumos(const Lote &lote);
     void lerGrupos();
     std::optional<ChaveItem> sucessor(const char *provedor, const char *campo, const ChaveItem &c);

@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <cstring>
 
 namespace vosk::data {
 
@@ -23,6 +24,16 @@ QChar dobrar(QChar c)
     const char base = tabela[u - 0xC0];
     return (base == '*' || base == '/' || base == 'T' || base == 't' || base == 's') ? c
                                                                                      : QChar(base);
+}
+
+// A character as texts are compared: without its accent, in lower case (plain ASCII without
+// Unicode's tables).
+QChar comparavel(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
+    return dobrar(c).toLower();
 }
 
 int sinal(qint64 d)
@@ -120,11 +131,21 @@ int compararTextos(const QString &a, const QString &b, bool semCaixa)
     const qsizetype n = std::min(a.size(), b.size());
     const QChar *pa = a.constData();
     const QChar *pb = b.constData();
-    for (qsizetype i = 0; i < n; ++i) {
+    // The common beginning (texts sorted together often share a long one) passed four
+    // characters at a time.
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 x, y;
+        std::memcpy(&x, pa + i, sizeof x);
+        std::memcpy(&y, pb + i, sizeof y);
+        if (x != y)
+            break;
+    }
+    for (; i < n; ++i) {
         if (pa[i] == pb[i])
             continue;
-        const QChar lx = dobrar(pa[i]).toLower();
-        const QChar ly = dobrar(pb[i]).toLower();
+        const QChar lx = comparavel(pa[i]);
+        const QChar ly = comparavel(pb[i]);
         if (lx != ly)
             return lx < ly ? -1 : 1;
     }

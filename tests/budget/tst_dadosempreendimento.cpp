@@ -125,6 +125,7 @@ private slots:
     void linhaDeCustoZeroGanhaZeros();
     void baseLidaDeUmaVez_data();
     void baseLidaDeUmaVez();
+    void faixaDeInsumosLidaDeUmaVez();
 
 private:
     void inserirLinhas(int empreendimento, int obra, const QList<LinhaSql> &linhas);
@@ -420,8 +421,8 @@ void TstDadosEmpreendimento::baseLidaDeUmaVez()
 {
     QFETCH(int, mes);
     const pricebase::Periodo periodo {2024, mes, 1};
-    const QList<ChaveItem> servicos = {{"VOSK", 12}, {"VOSK", 21}, {"VOSK", 30},
-        {"DUVAK", 40}, {"VOSK", 50}, {"VOSK", 99}, {"SINAPI", 900}};
+    const QList<ChaveItem> servicos = {{"VOSK", 12}, {"VOSK", 21}, {"VOSK", 30}, {"DUVAK", 40},
+        {"VOSK", 50}, {"VOSK", 99}, {"SINAPI", 900}};
     const QList<ChaveItem> insumos = {{"VOSK", 6}, {"SINAPI", 501}, {"VOSK", 8}, {"VOSK", 77}};
     std::unique_ptr<data::ConnectionBroker> outra = m_srv->entrar(QStringLiteral("orcamentista"));
     BaseServidor deUmaVez(*outra, periodo);
@@ -451,6 +452,47 @@ void TstDadosEmpreendimento::baseLidaDeUmaVez()
     QCOMPARE(texto(deUmaVez.Servico({"VOSK", 99})), QStringLiteral("(ausente)"));
     QVERIFY(texto(deUmaVez.Insumo({"VOSK", 6}))
                 .endsWith(mes == 2 ? u"|126.28|35.28" : u"|121.79|33.79"));
+}
+
+// A run of consecutive codes is read as one range of the period: the inputs answer as the
+// provider answers them one at a time, and one the base lacks is absent.
+void TstDadosEmpreendimento::faixaDeInsumosLidaDeUmaVez()
+{
+    // Copies of input 6 with their prices as 2001 to 2040, 2010 left out.
+    for (int i = 1; i <= 40; ++i) {
+        if (i == 10)
+            continue;
+        const packet::Params p {{QStringLiteral("c"), qint64(2000 + i)},
+            {QStringLiteral("d"), QStringLiteral("Cópia %1").arg(i)},
+            {QStringLiteral("v"), qint64(i)}};
+        m_srv->servidor().executar(
+            QStringLiteral("INSERT INTO tb_insumo (font_sg_fonte, insu_nr_codigo, "
+                           "insu_tx_descricao, insu_tx_descricao_coleta, insu_sg_unidade, "
+                           "insu_sg_unidade_coleta, gpin_nr_codigo) SELECT font_sg_fonte, :c, :d, "
+                           ":d, insu_sg_unidade, insu_sg_unidade_coleta, gpin_nr_codigo FROM "
+                           "tb_insumo WHERE font_sg_fonte = 'VOSK' AND insu_nr_codigo = 6"),
+            p);
+        m_srv->servidor().executar(
+            QStringLiteral("INSERT INTO tb_insumo_preco (font_sg_fonte, insu_nr_codigo, "
+                           "peri_nr_ano, peri_nr_mes, peri_nr_ordem, inpr_vl_previsto, "
+                           "inpr_vl_adotado) SELECT font_sg_fonte, :c, peri_nr_ano, peri_nr_mes, "
+                           "peri_nr_ordem, inpr_vl_previsto, inpr_vl_adotado + :v FROM "
+                           "tb_insumo_preco WHERE font_sg_fonte = 'VOSK' AND insu_nr_codigo = 6"),
+            p);
+    }
+    const pricebase::Periodo periodo {2024, 2, 1};
+    QList<ChaveItem> insumos;
+    for (int codigo = 2040; codigo > 2000; --codigo)
+        insumos << ChaveItem {"VOSK", codigo};
+    std::unique_ptr<data::ConnectionBroker> outra = m_srv->entrar(QStringLiteral("orcamentista"));
+    BaseServidor deUmaVez(*outra, periodo);
+    deUmaVez.Precarregar({}, insumos);
+    outra->desconectar();
+    BaseServidor umAUm(*m_broker, periodo);
+    for (const ChaveItem &i : std::as_const(insumos))
+        QCOMPARE(texto(deUmaVez.Insumo(i)), texto(umAUm.Insumo(i)));
+    QCOMPARE(texto(deUmaVez.Insumo({"VOSK", 2010})), QStringLiteral("(ausente)"));
+    QVERIFY(texto(deUmaVez.Insumo({"VOSK", 2039})).startsWith(u"Cópia 39|"));
 }
 
 QTEST_GUILESS_MAIN(TstDadosEmpreendimento)
