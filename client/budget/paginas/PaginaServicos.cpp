@@ -156,9 +156,9 @@ void PaginaServicos::montarComposicao()
     pgcComposicao = new QTabWidget(composicao);
     pgcComposicao->setObjectName(QStringLiteral("pgcComposicao"));
     gridComposicao = grade(pgcComposicao, c.cdsEmpreendimentoComposicao, "gridComposicao",
-        QLatin1String(LayoutComposicaoEquipe), this);
+        QString::fromUtf8(LayoutComposicaoEquipe), this);
     gridComposicaoResumo = grade(pgcComposicao, c.cdsEmpreendimentoComposicaoResumo,
-        "gridComposicaoResumo", QLatin1String(LayoutResumoSemAuxiliar), this);
+        "gridComposicaoResumo", QString::fromUtf8(LayoutResumoSemAuxiliar), this);
     gridComposicaoResumo->setSomenteLeitura(true);
     pgcComposicao->addTab(gridComposicao, QStringLiteral("Composição"));
     pgcComposicao->addTab(gridComposicaoResumo, QStringLiteral("Resumo de Insumos"));
