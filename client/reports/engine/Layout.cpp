@@ -665,7 +665,8 @@ QString LayoutRun::textOf(Text &text, Section &section)
     QString s;
     if (auto *calc = dynamic_cast<Calc *>(&text)) {
         const QVariant v = calc->value();
-        s = text.blankWhenZero && isZero(v) ? QString() : formatValue(v, text.displayFormat);
+        s = text.blankWhenZero && isZero(v) ? QString()
+                                            : formatValue(v, text.displayFormat, text.numberMask());
     } else if (auto *var = dynamic_cast<SystemVariable *>(&text)) {
         const QString format = text.displayFormat;
         switch (var->kind) {
@@ -687,8 +688,9 @@ QString LayoutRun::textOf(Text &text, Section &section)
             } else {
                 const QVariant v = source->value(text.field);
                 s = text.blankWhenZero && isZero(v) ? QString()
-                    : text.displayFormat.isEmpty()  ? source->text(text.field)
-                                                    : formatValue(v, text.displayFormat);
+                    : text.displayFormat.isEmpty()
+                    ? source->text(text.field)
+                    : formatValue(v, text.displayFormat, text.numberMask());
             }
         }
     } else {
