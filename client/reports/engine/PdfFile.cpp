@@ -12,7 +12,7 @@
 #include <QFontMetricsF>
 #include <QSaveFile>
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <array>
@@ -64,17 +64,37 @@ double fixed(double units)
     return std::trunc(units * 64) / 64;
 }
 
-QByteArray deflated(const QByteArray &data)
+// The file's streams compressed as zlib streams (/FlateDecode) by libdeflate at its fastest
+// level: several times zlib's speed at about the size zlib gives at its own fastest. One
+// compressor serves the whole file.
+class Compressor
 {
-    uLongf size = compressBound(uLong(data.size()));
-    QByteArray out(qsizetype(size), Qt::Uninitialized);
-    if (compress2(reinterpret_cast<Bytef *>(out.data()), &size,
-            reinterpret_cast<const Bytef *>(data.constData()), uLong(data.size()), Z_BEST_SPEED)
-        != Z_OK)
-        throw Erro(QStringLiteral("Não foi possível compactar o conteúdo do arquivo PDF."));
-    out.truncate(qsizetype(size));
-    return out;
-}
+public:
+    Compressor()
+        : m_compressor(libdeflate_alloc_compressor(1))
+    {
+        if (!m_compressor)
+            throw Erro(QStringLiteral("Não foi possível compactar o conteúdo do arquivo PDF."));
+    }
+    ~Compressor() { libdeflate_free_compressor(m_compressor); }
+    Compressor(const Compressor &) = delete;
+    Compressor &operator=(const Compressor &) = delete;
+
+    QByteArray deflated(const QByteArray &data)
+    {
+        const size_t bound = libdeflate_zlib_compress_bound(m_compressor, size_t(data.size()));
+        QByteArray out(qsizetype(bound), Qt::Uninitialized);
+        const size_t size = libdeflate_zlib_compress(
+            m_compressor, data.constData(), size_t(data.size()), out.data(), bound);
+        if (size == 0)
+            throw Erro(QStringLiteral("Não foi possível compactar o conteúdo do arquivo PDF."));
+        out.truncate(qsizetype(size));
+        return out;
+    }
+
+private:
+    libdeflate_compressor *m_compressor;
+};
 
 // A text of the document information: UTF-16 with its byte-order mark, in hex.
 QByteArray infoText(const QString &text)
@@ -384,7 +404,7 @@ public:
     }
     void stream(int id, const QByteArray &entries, const QByteArray &data, bool compress)
     {
-        const QByteArray bytes = compress ? deflated(data) : data;
+        const QByteArray bytes = compress ? m_compressor.deflated(data) : data;
         object(id,
             "<< /Length " + QByteArray::number(bytes.size())
                 + (compress ? " /Filter /FlateDecode" : "") + (entries.isEmpty() ? "" : " ")
@@ -413,6 +433,7 @@ private:
     }
 
     QSaveFile &m_file;
+    Compressor m_compressor;
     std::vector<qint64> m_offsets;
     qint64 m_position = 0;
 };
