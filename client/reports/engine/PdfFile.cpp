@@ -16,7 +16,11 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <future>
+#include <string>
+#include <string_view>
 
 namespace vosk::reports {
 
@@ -26,9 +30,20 @@ namespace {
 struct Unsupported
 { };
 
+// A page's content is written into a standard string: its appends are inline, where each of a
+// QByteArray's goes through a general insertion.
+using Bytes = std::string;
+
+void append(Bytes &out, qint64 v)
+{
+    char buf[24];
+    const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    out.append(buf, size_t(end - buf));
+}
+
 // A number as the file writes it: up to six decimals (the painter's positions are sixty-fourths
 // of a unit), no exponent.
-void append(QByteArray &out, double v)
+void append(Bytes &out, double v)
 {
     constexpr qint64 Scale = 1000000;
     qint64 m = qRound64(v * Scale);
@@ -55,7 +70,7 @@ void append(QByteArray &out, double v)
     if (negative)
         buf[n++] = '-';
     std::reverse(buf, buf + n);
-    out.append(buf, n);
+    out.append(buf, size_t(n));
 }
 
 // A position as the painter keeps it: in sixty-fourths of a unit, the rest dropped.
@@ -80,12 +95,12 @@ public:
     Compressor(const Compressor &) = delete;
     Compressor &operator=(const Compressor &) = delete;
 
-    QByteArray deflated(const QByteArray &data)
+    QByteArray deflated(std::string_view data)
     {
-        const size_t bound = libdeflate_zlib_compress_bound(m_compressor, size_t(data.size()));
+        const size_t bound = libdeflate_zlib_compress_bound(m_compressor, data.size());
         QByteArray out(qsizetype(bound), Qt::Uninitialized);
-        const size_t size = libdeflate_zlib_compress(
-            m_compressor, data.constData(), size_t(data.size()), out.data(), bound);
+        const size_t size
+            = libdeflate_zlib_compress(m_compressor, data.data(), data.size(), out.data(), bound);
         if (size == 0)
             throw Erro(QStringLiteral("Não foi possível compactar o conteúdo do arquivo PDF."));
         out.truncate(qsizetype(size));
@@ -165,11 +180,13 @@ public:
     Content(Fonts &fonts, int pageHeightPt)
         : m_fonts(fonts)
     {
-        out = "0.060000000 0 0 -0.060000000 0 " + QByteArray::number(pageHeightPt)
-            + " cm\n1.66666666 0 0 1.66666666 0 0 cm\n2 J\n"; // square ends, as the pens
+        out.reserve(64 * 1024);
+        out = "0.060000000 0 0 -0.060000000 0 ";
+        append(out, qint64(pageHeightPt));
+        out += " cm\n1.66666666 0 0 1.66666666 0 0 cm\n2 J\n"; // square ends, as the pens
     }
 
-    QByteArray out;
+    Bytes out;
 
     void text(const Primitive &p, const QString &text, double xMm);
     void shape(const Primitive &p);
@@ -254,9 +271,9 @@ void Content::text(const Primitive &p, const QString &text, double xMm)
     m_inText = true;
     if (&font != m_font) {
         out += "/F";
-        out += QByteArray::number(font.face);
+        append(out, qint64(font.face));
         out += ' ';
-        out += QByteArray::number(p.font.pixelSize());
+        append(out, qint64(p.font.pixelSize()));
         out += " Tf\n";
         if (font.spacing != m_spacing) {
             append(out, font.spacing);
@@ -273,7 +290,7 @@ void Content::text(const Primitive &p, const QString &text, double xMm)
     out += ' ';
     append(out, fixed(p.baseline * UnitsPerMm - ascent + ascent));
     out += " Tm [";
-    out += m_glyphs;
+    out.append(m_glyphs.constData(), size_t(m_glyphs.size()));
     out += "] TJ\n";
 }
 
@@ -356,7 +373,7 @@ void Content::roundRect(const QRectF &r, double radius)
     out += "h ";
 }
 
-QByteArray pageContent(const Document &document, int page, Fonts &fonts)
+Bytes pageContent(const Document &document, int page, Fonts &fonts)
 {
     Content c(fonts, document.pageLayout.fullRectPoints().height());
     for (const Primitive &item : document.pages[size_t(page)].items) {
@@ -402,14 +419,23 @@ public:
         m_offsets[size_t(id - 1)] = m_position;
         write(QByteArray::number(id) + " 0 obj\n" + body + "\nendobj\n");
     }
-    void stream(int id, const QByteArray &entries, const QByteArray &data, bool compress)
+    void stream(int id, const QByteArray &entries, std::string_view data, bool compress)
     {
-        const QByteArray bytes = compress ? m_compressor.deflated(data) : data;
+        const QByteArray bytes = compress ? m_compressor.deflated(data)
+                                          : QByteArray(data.data(), qsizetype(data.size()));
         object(id,
             "<< /Length " + QByteArray::number(bytes.size())
                 + (compress ? " /Filter /FlateDecode" : "") + (entries.isEmpty() ? "" : " ")
                 + entries + " >>\nstream\n" + bytes + "\nendstream");
     }
+    // A stream compressed already (by `compressor()`).
+    void deflatedStream(int id, const QByteArray &bytes)
+    {
+        object(id,
+            "<< /Length " + QByteArray::number(bytes.size()) + " /Filter /FlateDecode >>\nstream\n"
+                + bytes + "\nendstream");
+    }
+    Compressor &compressor() { return m_compressor; }
     void finish(int catalog, int info)
     {
         const qint64 xref = m_position;
@@ -450,7 +476,8 @@ void writeFonts(Objects &objects, Fonts &fonts, int resources)
             if (o.stream.isEmpty())
                 objects.object(id, o.dictionary);
             else
-                objects.stream(id, o.dictionary, o.stream, o.compress);
+                objects.stream(id, o.dictionary,
+                    std::string_view(o.stream.constData(), size_t(o.stream.size())), o.compress);
             ++id;
         }
         names += " /F" + QByteArray::number(i) + ' ' + objects.ref(first);
@@ -468,14 +495,27 @@ void writeFile(const Document &document, QSaveFile &file, int from, int to, cons
         + QByteArray::number(paper.height()) + ']';
     Fonts fonts;
     QByteArray kids;
+    // Each page's content is compressed on a worker while the next page's is written; one page
+    // at a time, so the worker and this thread never use the compressor together.
+    std::future<QByteArray> compressing;
+    int compressingId = 0;
     for (int i = from; i <= to; ++i) {
         const int content = objects.reserve(), page = objects.reserve();
-        objects.stream(content, {}, pageContent(document, i, fonts), true);
+        Bytes text = pageContent(document, i, fonts);
+        if (compressing.valid())
+            objects.deflatedStream(compressingId, compressing.get());
+        compressing = std::async(
+            std::launch::async, [&compressor = objects.compressor(), text = std::move(text)] {
+                return compressor.deflated(text);
+            });
+        compressingId = content;
         objects.object(page,
             "<< /Type /Page /Parent " + objects.ref(pages) + " /MediaBox " + box + " /Resources "
                 + objects.ref(resources) + " /Contents " + objects.ref(content) + " >>");
         kids += (kids.isEmpty() ? "" : " ") + objects.ref(page);
     }
+    if (compressing.valid())
+        objects.deflatedStream(compressingId, compressing.get());
     writeFonts(objects, fonts, resources);
     objects.object(pages,
         "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(to - from + 1) + " >>");
