@@ -18,7 +18,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <future>
 #include <string>
 #include <string_view>
 
@@ -428,14 +427,6 @@ public:
                 + (compress ? " /Filter /FlateDecode" : "") + (entries.isEmpty() ? "" : " ")
                 + entries + " >>\nstream\n" + bytes + "\nendstream");
     }
-    // A stream compressed already (by `compressor()`).
-    void deflatedStream(int id, const QByteArray &bytes)
-    {
-        object(id,
-            "<< /Length " + QByteArray::number(bytes.size()) + " /Filter /FlateDecode >>\nstream\n"
-                + bytes + "\nendstream");
-    }
-    Compressor &compressor() { return m_compressor; }
     void finish(int catalog, int info)
     {
         const qint64 xref = m_position;
@@ -495,27 +486,14 @@ void writeFile(const Document &document, QSaveFile &file, int from, int to, cons
         + QByteArray::number(paper.height()) + ']';
     Fonts fonts;
     QByteArray kids;
-    // Each page's content is compressed on a worker while the next page's is written; one page
-    // at a time, so the worker and this thread never use the compressor together.
-    std::future<QByteArray> compressing;
-    int compressingId = 0;
     for (int i = from; i <= to; ++i) {
         const int content = objects.reserve(), page = objects.reserve();
-        Bytes text = pageContent(document, i, fonts);
-        if (compressing.valid())
-            objects.deflatedStream(compressingId, compressing.get());
-        compressing = std::async(
-            std::launch::async, [&compressor = objects.compressor(), text = std::move(text)] {
-                return compressor.deflated(text);
-            });
-        compressingId = content;
+        objects.stream(content, {}, pageContent(document, i, fonts), true);
         objects.object(page,
             "<< /Type /Page /Parent " + objects.ref(pages) + " /MediaBox " + box + " /Resources "
                 + objects.ref(resources) + " /Contents " + objects.ref(content) + " >>");
         kids += (kids.isEmpty() ? "" : " ") + objects.ref(page);
     }
-    if (compressing.valid())
-        objects.deflatedStream(compressingId, compressing.get());
     writeFonts(objects, fonts, resources);
     objects.object(pages,
         "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(to - from + 1) + " >>");
