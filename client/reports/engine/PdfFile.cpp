@@ -79,8 +79,8 @@ double fixed(double units)
 }
 
 // The file's streams compressed as zlib streams (/FlateDecode) by libdeflate at its fastest
-// level: several times zlib's speed at about the size zlib gives at its own fastest. One
-// compressor serves the whole file.
+// level: fewer instructions than zlib's fastest level and a smaller file. One compressor
+// serves the whole file.
 class Compressor
 {
 public:
