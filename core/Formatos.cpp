@@ -9,42 +9,12 @@ namespace vosk {
 
 namespace {
 
-struct Mascara
-{
-    QString prefixo, sufixo;
-    int minInteiros = 0; // '0' before the point
-    int minDecimais = 0; // '0' after the point
-    int maxDecimais = 0; // '0' and '#' after the point
-    bool milhares = false;
-    bool temDigitos = false;
-};
+using Secao = MascaraNumero::Secao;
 
-// Splits "a;b;c" at semicolons outside quotes.
-QStringList secoes(const QString &mascara)
+Secao lerSecao(QStringView secao)
 {
-    QStringList partes;
-    QString atual;
-    QChar aspas;
-    for (const QChar c : mascara) {
-        if (!aspas.isNull()) {
-            if (c == aspas)
-                aspas = QChar();
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            aspas = c;
-        } else if (c == QLatin1Char(';')) {
-            partes << atual;
-            atual.clear();
-            continue;
-        }
-        atual += c;
-    }
-    partes << atual;
-    return partes;
-}
-
-Mascara lerMascara(const QString &secao)
-{
-    Mascara m;
+    Secao m;
+    m.escrita = !secao.isEmpty();
     bool noNumero = false, depois = false, ponto = false;
     QChar aspas;
     for (const QChar c : secao) {
@@ -81,52 +51,38 @@ Mascara lerMascara(const QString &secao)
     return m;
 }
 
-QString agrupar(const QString &digitos)
-{
-    QString saida;
-    const qsizetype n = digitos.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            saida += QLatin1Char('.');
-        saida += digitos.at(i);
-    }
-    return saida;
-}
-
 // `inteiros` and `decimais` are the digits of the absolute value, decimais already cut to
-// maxDecimais.
-QString montar(const Mascara &m, QString inteiros, QString decimais, bool negativo)
+// maxDecimais. The text is written once, into room reserved for it.
+QString montar(const Secao &m, QStringView inteiros, QStringView decimais, bool negativo)
 {
     if (!m.temDigitos)
         return m.prefixo + m.sufixo;
     while (decimais.size() > m.minDecimais && decimais.endsWith(QLatin1Char('0')))
         decimais.chop(1);
     while (inteiros.size() > 1 && inteiros.startsWith(QLatin1Char('0')))
-        inteiros.remove(0, 1);
+        inteiros = inteiros.sliced(1);
     if (inteiros == QLatin1String("0") && m.minInteiros == 0)
-        inteiros.clear();
-    if (inteiros.size() < m.minInteiros)
-        inteiros = inteiros.rightJustified(m.minInteiros, QLatin1Char('0'));
-    QString corpo = m.milhares ? agrupar(inteiros) : inteiros;
-    if (!decimais.isEmpty())
-        corpo += QLatin1Char(',') + decimais;
-    if (corpo.isEmpty())
-        corpo = QStringLiteral("0");
-    return (negativo ? QStringLiteral("-") : QString()) + m.prefixo + corpo + m.sufixo;
-}
-
-// Chooses the section; returns false when the zero section (or the negative one, which
-// carries its own sign) applies, with `negativoNaSecao` telling whether the sign is written.
-QString secaoPara(const QStringList &partes, bool negativo, bool zero, bool *escreverSinal)
-{
-    *escreverSinal = negativo;
-    if (zero && partes.size() >= 3 && !partes.at(2).isEmpty())
-        return partes.at(2);
-    if (negativo && partes.size() >= 2 && !partes.at(1).isEmpty()) {
-        *escreverSinal = false;
-        return partes.at(1);
+        inteiros = {};
+    const qsizetype zeros = std::max<qsizetype>(0, m.minInteiros - inteiros.size());
+    const qsizetype n = zeros + inteiros.size();
+    QString saida;
+    saida.reserve(1 + m.prefixo.size() + n + n / 3 + 2 + decimais.size() + m.sufixo.size());
+    if (negativo)
+        saida += QLatin1Char('-');
+    saida += m.prefixo;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (m.milhares && i > 0 && (n - i) % 3 == 0)
+            saida += QLatin1Char('.');
+        saida += i < zeros ? QChar(u'0') : inteiros.at(i - zeros);
     }
-    return partes.at(0);
+    if (!decimais.isEmpty()) {
+        saida += QLatin1Char(',');
+        saida += decimais;
+    } else if (n == 0) {
+        saida += QLatin1Char('0');
+    }
+    saida += m.sufixo;
+    return saida;
 }
 
 QString converterMascaraData(const QString &mascara)
@@ -169,51 +125,110 @@ QString converterMascaraData(const QString &mascara)
 }
 
 // A value past what a decimal holds with the mask's decimals, through the double's own text.
-QString formatarGrande(double valor, const QString &mascara)
+QString formatarGrande(double valor, const MascaraNumero &mascara)
 {
-    const QStringList partes = secoes(mascara);
     bool sinal = false;
-    const Mascara m = lerMascara(secaoPara(partes, valor < 0, false, &sinal));
+    const Secao &m = mascara.para(valor < 0, false, &sinal);
     const QString texto = QString::number(std::fabs(valor), 'f', m.maxDecimais);
     const qsizetype p = texto.indexOf(QLatin1Char('.'));
-    return montar(m, p < 0 ? texto : texto.left(p), p < 0 ? QString() : texto.mid(p + 1), sinal);
+    const QStringView t(texto);
+    return montar(m, p < 0 ? t : t.first(p), p < 0 ? QStringView() : t.sliced(p + 1), sinal);
 }
 
 } // namespace
 
-// Through its 15 significant digits, as the value was typed, then rounded half away from
-// zero: 2.675 shows as "2,68" although the double lies just below it.
+MascaraNumero::MascaraNumero(const QString &mascara)
+    : m_texto(mascara)
+{
+    // Sections split at semicolons outside quotes; past the third none is read.
+    int secao = 0;
+    qsizetype inicio = 0;
+    QChar aspas;
+    for (qsizetype i = 0; i <= mascara.size() && secao < 3; ++i) {
+        const QChar c = i < mascara.size() ? mascara.at(i) : QChar(u';');
+        if (!aspas.isNull()) {
+            if (c == aspas)
+                aspas = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            aspas = c;
+        } else if (c == QLatin1Char(';')) {
+            m_secoes[secao++] = lerSecao(QStringView(mascara).sliced(inicio, i - inicio));
+            inicio = i + 1;
+        }
+    }
+}
+
+const MascaraNumero::Secao &MascaraNumero::para(bool negativo, bool zero, bool *sinal) const
+{
+    *sinal = negativo;
+    if (zero && m_secoes[2].escrita)
+        return m_secoes[2];
+    if (negativo && m_secoes[1].escrita) {
+        *sinal = false;
+        return m_secoes[1];
+    }
+    return m_secoes[0];
+}
+
 QString formatarNumero(double valor, const QString &mascara)
 {
-    if (!std::isfinite(valor))
-        return QString::number(valor);
-    const double absoluto = std::fabs(valor);
-    const int inteiros = absoluto >= 1 ? int(std::floor(std::log10(absoluto))) + 1 : 1;
-    const int casas = std::clamp(15 - inteiros, 0, 18);
-    Decimal exato;
-    if (Decimal::fromString(QString::number(valor, 'f', casas), casas, &exato))
-        return formatarDecimal(exato, mascara);
-    return formatarGrande(valor, mascara);
+    return formatarNumero(valor, MascaraNumero(mascara));
 }
 
 QString formatarDecimal(const Decimal &valor, const QString &mascara)
 {
-    const QStringList partes = secoes(mascara);
-    const Mascara previa = lerMascara(partes.at(0));
+    return formatarDecimal(valor, MascaraNumero(mascara));
+}
+
+bool decimalComoDigitado(double valor, Decimal *resultado)
+{
+    if (!std::isfinite(valor))
+        return false;
+    const double absoluto = std::fabs(valor);
+    const int inteiros = absoluto >= 1 ? int(std::floor(std::log10(absoluto))) + 1 : 1;
+    const int casas = std::clamp(15 - inteiros, 0, 18);
+    return Decimal::fromString(QString::number(valor, 'f', casas), casas, resultado);
+}
+
+// Through its 15 significant digits, as the value was typed, then rounded half away from
+// zero: 2.675 shows as "2,68" although the double lies just below it.
+QString formatarNumero(double valor, const MascaraNumero &mascara)
+{
+    if (!std::isfinite(valor))
+        return QString::number(valor);
+    Decimal exato;
+    if (decimalComoDigitado(valor, &exato))
+        return formatarDecimal(exato, mascara);
+    return formatarGrande(valor, mascara);
+}
+
+// The digits straight from the units, at the scale of the section that shows them.
+QString formatarDecimal(const Decimal &valor, const MascaraNumero &mascara)
+{
+    const Secao &previa = mascara.positiva();
     Decimal cortado;
     if (!valor.comEscala(std::min(previa.maxDecimais, 18), &cortado))
         return formatarGrande(valor.toDouble(), mascara);
     bool sinal = false;
-    const Mascara m
-        = lerMascara(secaoPara(partes, cortado.unidades < 0, cortado.unidades == 0, &sinal));
-    Decimal mostrado;
-    if (!valor.comEscala(std::min(m.maxDecimais, 18), &mostrado))
+    const Secao &m = mascara.para(cortado.unidades < 0, cortado.unidades == 0, &sinal);
+    Decimal mostrado = cortado;
+    if (&m != &previa && !valor.comEscala(std::min(m.maxDecimais, 18), &mostrado))
         return formatarGrande(valor.toDouble(), mascara);
-    QString texto = mostrado.toString();
-    if (texto.startsWith(QLatin1Char('-')))
-        texto.remove(0, 1);
-    const qsizetype p = texto.indexOf(QLatin1Char('.'));
-    return montar(m, p < 0 ? texto : texto.left(p), p < 0 ? QString() : texto.mid(p + 1), sinal);
+    const int escala = mostrado.escala;
+    quint64 absoluto = mostrado.unidades < 0 ? quint64(0) - quint64(mostrado.unidades)
+                                             : quint64(mostrado.unidades);
+    // Every digit of the units, at least one before the point.
+    char16_t digitos[40];
+    int n = 0;
+    do {
+        digitos[n++] = char16_t(u'0' + absoluto % 10);
+        absoluto /= 10;
+    } while (absoluto);
+    while (n <= escala)
+        digitos[n++] = u'0';
+    std::reverse(digitos, digitos + n);
+    const QStringView todos(digitos, n);
+    return montar(m, todos.first(n - escala), todos.sliced(n - escala), sinal);
 }
 
 QString formatarDataHora(const QDateTime &valor, const QString &mascara)

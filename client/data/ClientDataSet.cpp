@@ -109,8 +109,9 @@ void ClientDataSet::setDataSetField(ClientDataSet *master, const QString &fieldN
 
 Field *ClientDataSet::findField(const QString &name) const
 {
+    // Names of another length never match: the letters are compared one by one.
     for (const auto &f : m_campos) {
-        if (f->m_nome.compare(name, Qt::CaseInsensitive) == 0)
+        if (f->m_nome.size() == name.size() && f->m_nome.compare(name, Qt::CaseInsensitive) == 0)
             return f.get();
     }
     return nullptr;

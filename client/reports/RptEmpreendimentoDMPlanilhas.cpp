@@ -20,12 +20,9 @@ using namespace layout;
 
 namespace {
 
-std::optional<double> opcional(const DataSource &s, const QString &campo)
+std::optional<Decimal> opcional(const DataSource &s, const QString &campo)
 {
-    const QVariant v = s.value(campo);
-    if (!v.isValid() || v.isNull())
-        return std::nullopt;
-    return toDouble(v);
+    return toDecimal(s.value(campo));
 }
 
 QString textoCampo(const DataSource &s, const QString &campo)
@@ -146,7 +143,7 @@ void TRptEmpreendimentoDataModule::PlanilhaOrcamentaria(Report &r, bool empreend
         l.unidade = textoCampo(linhas, corc::Unidade);
         l.quantidade = opcional(linhas, campoQuantidade);
         l.preco = opcional(linhas, campoPreco);
-        l.total = opcional(linhas, campoTotalLinha).value_or(0);
+        l.total = opcional(linhas, campoTotalLinha).value_or(Decimal());
         const CelulasPlanilha celulas = CelulasDaLinha(l);
         unidade->text = celulas.unidade;
         quantidade->text = celulas.quantidade;

@@ -43,6 +43,18 @@ void TstFormato::numero_data()
                                   << "12,00 %";
     QTest::newRow("no integer digit") << 0.5 << "#.##"
                                       << ",5";
+    QTest::newRow("integer digits padded") << 7.0 << "00000"
+                                           << "00007";
+    QTest::newRow("text before the digits") << 1234.5 << "'R$ '#,##0.00"
+                                            << "R$ 1.234,50";
+    QTest::newRow("semicolon in quotes") << 5.0 << "0 'a;b';(0)"
+                                         << "5 a;b";
+    QTest::newRow("negative half away from zero") << -2.345 << "#,##0.00"
+                                                  << "-2,35";
+    QTest::newRow("negative rounded to zero: zero section") << -0.001 << "0.00;(0.00);'zero'"
+                                                            << "zero";
+    QTest::newRow("negative rounded to zero, two sections") << -0.001 << "0.00;(0.00)"
+                                                            << "0,00";
 }
 
 void TstFormato::numero()
@@ -51,6 +63,10 @@ void TstFormato::numero()
     QFETCH(QString, mascara);
     QFETCH(QString, esperado);
     QCOMPARE(formatarNumero(valor, mascara), esperado);
+    // The mask read once gives the same text, value after value.
+    const MascaraNumero lida(mascara);
+    QCOMPARE(formatarNumero(valor, lida), esperado);
+    QCOMPARE(formatarNumero(valor, lida), esperado);
     // An exact decimal through the same mask reads the same.
     if (mascara != QLatin1String("0.00")) // 2.675 is not exact as a double
         QCOMPARE(formatarDecimal(Decimal::fromDouble(valor, 4), mascara), esperado);

@@ -72,6 +72,8 @@ private slots:
     void dataProposta();
     void celulasDaLinha_data();
     void celulasDaLinha();
+    void textoQuatroDecimais_data();
+    void textoQuatroDecimais();
     void custoComEncargo();
     void layoutProdutivo_data();
     void layoutProdutivo();
@@ -171,20 +173,20 @@ void TstCalcRelatorios::celulasDaLinha_data()
 {
     QTest::addColumn<bool>("grupo");
     QTest::addColumn<QString>("identacao");
-    QTest::addColumn<double>("quantidade");
+    QTest::addColumn<qint64>("quantidade"); // at scale 4
     QTest::addColumn<QString>("unidade");
     QTest::addColumn<QString>("qtd");
     QTest::addColumn<QString>("preco");
-    QTest::newRow("group printed as one item") << true << "+" << 3.0 << "un"
+    QTest::newRow("group printed as one item") << true << "+" << qint64(30000) << "un"
                                                << "1,00"
                                                << "1.500,00";
-    QTest::newRow("plain group: no price") << true << "" << 2.0 << "m2"
+    QTest::newRow("plain group: no price") << true << "" << qint64(20000) << "m2"
                                            << "2,00"
                                            << "";
-    QTest::newRow("item, two decimals") << false << "" << 2.5 << "m2"
+    QTest::newRow("item, two decimals") << false << "" << qint64(25000) << "m2"
                                         << "2,50"
                                         << "12,3456";
-    QTest::newRow("item, four decimals") << false << "" << 2.1234 << "m2"
+    QTest::newRow("item, four decimals") << false << "" << qint64(21234) << "m2"
                                          << "2,1234"
                                          << "12,3456";
 }
@@ -193,7 +195,7 @@ void TstCalcRelatorios::celulasDaLinha()
 {
     QFETCH(bool, grupo);
     QFETCH(QString, identacao);
-    QFETCH(double, quantidade);
+    QFETCH(qint64, quantidade);
     QFETCH(QString, unidade);
     QFETCH(QString, qtd);
     QFETCH(QString, preco);
@@ -201,13 +203,42 @@ void TstCalcRelatorios::celulasDaLinha()
     l.grupo = grupo;
     l.identacao = identacao.isEmpty() ? QChar() : identacao.at(0);
     l.unidade = QStringLiteral("m2");
-    l.quantidade = quantidade;
-    l.preco = 12.3456;
-    l.total = 1500;
+    l.quantidade = Decimal {quantidade, 4};
+    l.preco = Decimal {123456, 4};
+    l.total = Decimal {150000, 2};
     const CelulasPlanilha c = CelulasDaLinha(l);
     QCOMPARE(c.unidade, unidade);
     QCOMPARE(c.quantidade, qtd);
     QCOMPARE(c.preco, preco);
+}
+
+void TstCalcRelatorios::textoQuatroDecimais_data()
+{
+    QTest::addColumn<qint64>("unidades");
+    QTest::addColumn<int>("escala");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("whole") << qint64(1000) << 0 << "1.000,00";
+    QTest::newRow("two decimals kept") << qint64(250) << 2 << "2,50";
+    QTest::newRow("third and fourth decimals") << qint64(21234) << 4 << "2,1234";
+    QTest::newRow("trailing zero past the second dropped") << qint64(21230) << 4 << "2,123";
+    QTest::newRow("half rounds up") << qint64(123455) << 5 << "1,2346";
+    QTest::newRow("below half rounds down") << qint64(1234549) << 6 << "1,2345";
+    QTest::newRow("negative half away from zero") << qint64(-123455) << 5 << "-1,2346";
+    QTest::newRow("negative") << qint64(-12345678) << 4 << "-1.234,5678";
+    QTest::newRow("tiny negative") << qint64(-1) << 4 << "-0,0001";
+    QTest::newRow("negative rounded to zero") << qint64(-4) << 5 << "0,00";
+    QTest::newRow("zero") << qint64(0) << 4 << "0,00";
+    QTest::newRow("millions") << qint64(123456789012345) << 4 << "12.345.678.901,2345";
+    QTest::newRow("beyond a double's digits")
+        << qint64(999999999999999999) << 4 << "99.999.999.999.999,9999";
+}
+
+void TstCalcRelatorios::textoQuatroDecimais()
+{
+    QFETCH(qint64, unidades);
+    QFETCH(int, escala);
+    QFETCH(QString, texto);
+    QCOMPARE(TextoQuatroDecimais(Decimal {unidades, escala}), texto);
 }
 
 void TstCalcRelatorios::custoComEncargo()

@@ -155,6 +155,9 @@ class TstMotor : public QObject
 private slots:
     void formatos_data();
     void formatos();
+    void formatoTrocadoPorLinha();
+    void valorExato_data();
+    void valorExato();
     void gruposQuebrasETotais();
     void memoLongoAtravessaPaginas();
     void subrelatorioVisivelPorLinha();
@@ -203,6 +206,47 @@ void TstMotor::formatos()
     QFETCH(QString, formato);
     QFETCH(QString, esperado);
     QCOMPARE(formatValue(valor, formato), esperado);
+    QCOMPARE(formatValue(valor, formato, MascaraNumero(formato)), esperado);
+}
+
+// A text keeps its format read as a mask: a format changed by the band's code for a row is
+// the one that row prints with.
+void TstMotor::formatoTrocadoPorLinha()
+{
+    TableSource linhas {{"valor"}};
+    for (const char *v : {"1234.5", "7", "-0.25"})
+        linhas.addRow({dec(v)});
+    Report r;
+    r.dataSource = &linhas;
+    r.detail.height = 5;
+    Text *valor = r.detail.addField(0, 0, 60, 5, QStringLiteral("valor"));
+    int linha = 0;
+    r.detail.beforePrint = [&](Band &) {
+        static const QString formatos[]
+            = {QStringLiteral("##,##0.00"), QStringLiteral("00000"), QStringLiteral("0.00;(0.00)")};
+        valor->displayFormat = formatos[linha++ % 3];
+    };
+    const auto d = r.layout();
+    QCOMPARE(d->texts(0), (QStringList {"1.234,50", "00007", "(0,25)"}));
+}
+
+void TstMotor::valorExato_data()
+{
+    QTest::addColumn<QVariant>("valor");
+    QTest::addColumn<QString>("exato"); // empty: none
+    QTest::newRow("decimal as it is") << dec("12.3456", 4) << "12.3456";
+    QTest::newRow("integer") << QVariant(qint64(-42)) << "-42";
+    QTest::newRow("real by its 15 digits") << QVariant(2.675) << "2.67500000000000";
+    QTest::newRow("null") << QVariant() << "";
+    QTest::newRow("text") << QVariant(QStringLiteral("12")) << "";
+}
+
+void TstMotor::valorExato()
+{
+    QFETCH(QVariant, valor);
+    QFETCH(QString, exato);
+    const std::optional<Decimal> d = toDecimal(valor);
+    QCOMPARE(d ? d->toString() : QString(), exato);
 }
 
 void TstMotor::gruposQuebrasETotais()

@@ -102,9 +102,10 @@ QString EnderecoObra(const QString &endereco, const QString &bairro, const QStri
         + municipio + QLatin1Char('-') + estado;
 }
 
-QString TextoQuatroDecimais(double valor)
+QString TextoQuatroDecimais(const Decimal &valor)
 {
-    return formatarNumero(valor, QStringLiteral("##,##0.00##"));
+    static const MascaraNumero mascara(QStringLiteral("##,##0.00##"));
+    return formatarDecimal(valor, mascara);
 }
 
 CelulasPlanilha CelulasDaLinha(const LinhaPlanilha &linha)

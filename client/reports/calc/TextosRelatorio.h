@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Decimal.h"
+
 #include <QDate>
 #include <QString>
 
@@ -52,8 +54,9 @@ QString DataProposta(
 QString EnderecoObra(const QString &endereco, const QString &bairro, const QString &povoado,
     const QString &municipio, const QString &estado);
 
-// A quantity or price with 2 to 4 decimals: 2,50; 2,1234; 1.000,00.
-QString TextoQuatroDecimais(double valor);
+// A quantity or price with 2 to 4 decimals, rounded half away from zero: 2,50; 2,1234;
+// 1.000,00; -0,0001.
+QString TextoQuatroDecimais(const Decimal &valor);
 
 // The unit, quantity and unit-price cells of a budget-sheet row. A group printed as one item
 // (identacao '+' on a group) shows "un", "1,00" and its total; another group its unit, its
@@ -63,9 +66,9 @@ struct LinhaPlanilha
     bool grupo = false; // orca_in_item 'G'
     QChar identacao;
     QString unidade;
-    std::optional<double> quantidade;
-    std::optional<double> preco; // of one unit: sale price or cost
-    double total = 0; // sale total or cost total
+    std::optional<Decimal> quantidade;
+    std::optional<Decimal> preco; // of one unit: sale price or cost
+    Decimal total; // sale total or cost total
 };
 struct CelulasPlanilha
 {

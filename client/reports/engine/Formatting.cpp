@@ -39,17 +39,26 @@ QString formatValue(const QVariant &value, const QString &format)
 {
     if (!value.isValid() || value.isNull())
         return {};
+    const bool number
+        = value.metaType() == QMetaType::fromType<Decimal>() || isInteger(value) || isFloat(value);
+    return formatValue(value, format, number ? MascaraNumero(format) : MascaraNumero());
+}
+
+QString formatValue(const QVariant &value, const QString &format, const MascaraNumero &mask)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
     if (value.metaType() == QMetaType::fromType<Decimal>()) {
         const Decimal d = value.value<Decimal>();
-        return format.isEmpty() ? withComma(d.toString()) : formatarDecimal(d, format);
+        return format.isEmpty() ? withComma(d.toString()) : formatarDecimal(d, mask);
     }
     if (isInteger(value)) {
         const Decimal d {value.toLongLong(), 0};
-        return format.isEmpty() ? d.toString() : formatarDecimal(d, format);
+        return format.isEmpty() ? d.toString() : formatarDecimal(d, mask);
     }
     if (isFloat(value)) {
         return format.isEmpty() ? withComma(QString::number(value.toDouble(), 'g', 15))
-                                : formatarNumero(value.toDouble(), format);
+                                : formatarNumero(value.toDouble(), mask);
     }
     switch (value.metaType().id()) {
     case QMetaType::QDate:
@@ -75,6 +84,18 @@ double toDouble(const QVariant &value)
     if (isInteger(value) || isFloat(value))
         return value.toDouble();
     return 0;
+}
+
+std::optional<Decimal> toDecimal(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<Decimal>())
+        return value.value<Decimal>();
+    if (isInteger(value))
+        return Decimal {value.toLongLong(), 0};
+    Decimal d;
+    if (isFloat(value) && decimalComoDigitado(value.toDouble(), &d))
+        return d;
+    return std::nullopt;
 }
 
 bool isZero(const QVariant &value)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/reports/engine/Document.h"
+#include "core/Formatos.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -65,6 +66,17 @@ public:
     bool blankWhenZero = false;
     // Turns the text read from the field (or the caption) into the text printed.
     std::function<void(QString &)> onGetText;
+
+    // `displayFormat` read as a number mask: read once, again only after the format changed.
+    const MascaraNumero &numberMask()
+    {
+        if (m_numberMask.texto() != displayFormat)
+            m_numberMask = MascaraNumero(displayFormat);
+        return m_numberMask;
+    }
+
+private:
+    MascaraNumero m_numberMask;
 };
 
 // Sums and counts over the rows of a group (or of the whole section when `resetGroup` is

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <unordered_map>
 
 namespace vosk::reports {
 
@@ -213,7 +214,19 @@ private:
     bool m_firstPage = true;
     std::vector<Chunk> m_pending;
     std::vector<OpenGroup> m_reprint;
+    // Each text's font as it was given and in units: the unit font is looked up again only
+    // when code changed the text's font (comparing a font with itself is cheap).
+    std::unordered_map<const Text *, std::pair<QFont, QFont>> m_unitFonts;
+    const QFont &unitFontOf(const Text &text);
 };
+
+const QFont &LayoutRun::unitFontOf(const Text &text)
+{
+    const auto [kept, added] = m_unitFonts.try_emplace(&text);
+    if (added || !(kept->second.first == text.font))
+        kept->second = {text.font, m_measure.font(text.font)};
+    return kept->second.second;
+}
 
 void LayoutRun::run()
 {
@@ -665,7 +678,8 @@ QString LayoutRun::textOf(Text &text, Section &section)
     QString s;
     if (auto *calc = dynamic_cast<Calc *>(&text)) {
         const QVariant v = calc->value();
-        s = text.blankWhenZero && isZero(v) ? QString() : formatValue(v, text.displayFormat);
+        s = text.blankWhenZero && isZero(v) ? QString()
+                                            : formatValue(v, text.displayFormat, text.numberMask());
     } else if (auto *var = dynamic_cast<SystemVariable *>(&text)) {
         const QString format = text.displayFormat;
         switch (var->kind) {
@@ -687,8 +701,9 @@ QString LayoutRun::textOf(Text &text, Section &section)
             } else {
                 const QVariant v = source->value(text.field);
                 s = text.blankWhenZero && isZero(v) ? QString()
-                    : text.displayFormat.isEmpty()  ? source->text(text.field)
-                                                    : formatValue(v, text.displayFormat);
+                    : text.displayFormat.isEmpty()
+                    ? source->text(text.field)
+                    : formatValue(v, text.displayFormat, text.numberMask());
             }
         }
     } else {
@@ -718,7 +733,7 @@ std::optional<QFont> LayoutRun::fontThatFits(
 
 void LayoutRun::layText(Text &text, Section &section, Laid &laid)
 {
-    const QFont font = m_measure.font(text.font);
+    const QFont font = unitFontOf(text);
     if (text.background.isValid()) {
         Primitive b;
         b.kind = Primitive::Kind::Rect;

@@ -12,11 +12,14 @@
 #include <QFontMetricsF>
 #include <QSaveFile>
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 namespace vosk::reports {
 
@@ -26,9 +29,20 @@ namespace {
 struct Unsupported
 { };
 
+// A page's content is written into a standard string: its appends are inline, where each of a
+// QByteArray's goes through a general insertion.
+using Bytes = std::string;
+
+void append(Bytes &out, qint64 v)
+{
+    char buf[24];
+    const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    out.append(buf, size_t(end - buf));
+}
+
 // A number as the file writes it: up to six decimals (the painter's positions are sixty-fourths
 // of a unit), no exponent.
-void append(QByteArray &out, double v)
+void append(Bytes &out, double v)
 {
     constexpr qint64 Scale = 1000000;
     qint64 m = qRound64(v * Scale);
@@ -55,7 +69,7 @@ void append(QByteArray &out, double v)
     if (negative)
         buf[n++] = '-';
     std::reverse(buf, buf + n);
-    out.append(buf, n);
+    out.append(buf, size_t(n));
 }
 
 // A position as the painter keeps it: in sixty-fourths of a unit, the rest dropped.
@@ -64,17 +78,37 @@ double fixed(double units)
     return std::trunc(units * 64) / 64;
 }
 
-QByteArray deflated(const QByteArray &data)
+// The file's streams compressed as zlib streams (/FlateDecode) by libdeflate at its fastest
+// level: fewer instructions than zlib's fastest level and a smaller file. One compressor
+// serves the whole file.
+class Compressor
 {
-    uLongf size = compressBound(uLong(data.size()));
-    QByteArray out(qsizetype(size), Qt::Uninitialized);
-    if (compress2(reinterpret_cast<Bytef *>(out.data()), &size,
-            reinterpret_cast<const Bytef *>(data.constData()), uLong(data.size()), Z_BEST_SPEED)
-        != Z_OK)
-        throw Erro(QStringLiteral("Não foi possível compactar o conteúdo do arquivo PDF."));
-    out.truncate(qsizetype(size));
-    return out;
-}
+public:
+    Compressor()
+        : m_compressor(libdeflate_alloc_compressor(1))
+    {
+        if (!m_compressor)
+            throw Erro(QStringLiteral("Não foi possível compactar o conteúdo do arquivo PDF."));
+    }
+    ~Compressor() { libdeflate_free_compressor(m_compressor); }
+    Compressor(const Compressor &) = delete;
+    Compressor &operator=(const Compressor &) = delete;
+
+    QByteArray deflated(std::string_view data)
+    {
+        const size_t bound = libdeflate_zlib_compress_bound(m_compressor, data.size());
+        QByteArray out(qsizetype(bound), Qt::Uninitialized);
+        const size_t size
+            = libdeflate_zlib_compress(m_compressor, data.data(), data.size(), out.data(), bound);
+        if (size == 0)
+            throw Erro(QStringLiteral("Não foi possível compactar o conteúdo do arquivo PDF."));
+        out.truncate(qsizetype(size));
+        return out;
+    }
+
+private:
+    libdeflate_compressor *m_compressor;
+};
 
 // A text of the document information: UTF-16 with its byte-order mark, in hex.
 QByteArray infoText(const QString &text)
@@ -145,11 +179,13 @@ public:
     Content(Fonts &fonts, int pageHeightPt)
         : m_fonts(fonts)
     {
-        out = "0.060000000 0 0 -0.060000000 0 " + QByteArray::number(pageHeightPt)
-            + " cm\n1.66666666 0 0 1.66666666 0 0 cm\n2 J\n"; // square ends, as the pens
+        out.reserve(64 * 1024);
+        out = "0.060000000 0 0 -0.060000000 0 ";
+        append(out, qint64(pageHeightPt));
+        out += " cm\n1.66666666 0 0 1.66666666 0 0 cm\n2 J\n"; // square ends, as the pens
     }
 
-    QByteArray out;
+    Bytes out;
 
     void text(const Primitive &p, const QString &text, double xMm);
     void shape(const Primitive &p);
@@ -234,9 +270,9 @@ void Content::text(const Primitive &p, const QString &text, double xMm)
     m_inText = true;
     if (&font != m_font) {
         out += "/F";
-        out += QByteArray::number(font.face);
+        append(out, qint64(font.face));
         out += ' ';
-        out += QByteArray::number(p.font.pixelSize());
+        append(out, qint64(p.font.pixelSize()));
         out += " Tf\n";
         if (font.spacing != m_spacing) {
             append(out, font.spacing);
@@ -253,7 +289,7 @@ void Content::text(const Primitive &p, const QString &text, double xMm)
     out += ' ';
     append(out, fixed(p.baseline * UnitsPerMm - ascent + ascent));
     out += " Tm [";
-    out += m_glyphs;
+    out.append(m_glyphs.constData(), size_t(m_glyphs.size()));
     out += "] TJ\n";
 }
 
@@ -336,7 +372,7 @@ void Content::roundRect(const QRectF &r, double radius)
     out += "h ";
 }
 
-QByteArray pageContent(const Document &document, int page, Fonts &fonts)
+Bytes pageContent(const Document &document, int page, Fonts &fonts)
 {
     Content c(fonts, document.pageLayout.fullRectPoints().height());
     for (const Primitive &item : document.pages[size_t(page)].items) {
@@ -382,9 +418,10 @@ public:
         m_offsets[size_t(id - 1)] = m_position;
         write(QByteArray::number(id) + " 0 obj\n" + body + "\nendobj\n");
     }
-    void stream(int id, const QByteArray &entries, const QByteArray &data, bool compress)
+    void stream(int id, const QByteArray &entries, std::string_view data, bool compress)
     {
-        const QByteArray bytes = compress ? deflated(data) : data;
+        const QByteArray bytes = compress ? m_compressor.deflated(data)
+                                          : QByteArray(data.data(), qsizetype(data.size()));
         object(id,
             "<< /Length " + QByteArray::number(bytes.size())
                 + (compress ? " /Filter /FlateDecode" : "") + (entries.isEmpty() ? "" : " ")
@@ -413,6 +450,7 @@ private:
     }
 
     QSaveFile &m_file;
+    Compressor m_compressor;
     std::vector<qint64> m_offsets;
     qint64 m_position = 0;
 };
@@ -429,7 +467,8 @@ void writeFonts(Objects &objects, Fonts &fonts, int resources)
             if (o.stream.isEmpty())
                 objects.object(id, o.dictionary);
             else
-                objects.stream(id, o.dictionary, o.stream, o.compress);
+                objects.stream(id, o.dictionary,
+                    std::string_view(o.stream.constData(), size_t(o.stream.size())), o.compress);
             ++id;
         }
         names += " /F" + QByteArray::number(i) + ' ' + objects.ref(first);

@@ -59,15 +59,17 @@ QFont TextMeasure::font(const QFont &font)
 
 TextMeasure::Entry &TextMeasure::entry(const QFont &unitFont)
 {
+    if (m_last && m_last->font == unitFont)
+        return *m_last;
     for (const auto &e : m_entries) {
         if (e->font == unitFont)
-            return *e;
+            return *(m_last = e.get());
     }
     auto e = std::make_unique<Entry>(
         Entry {unitFont, QFontMetricsF(unitFont), 0, {}, std::vector<double>(PlainBelow, -1)});
     e->space = e->metrics.horizontalAdvance(QLatin1Char(' ')) * MmPerUnit;
     m_entries.push_back(std::move(e));
-    return *m_entries.back();
+    return *(m_last = m_entries.back().get());
 }
 
 double TextMeasure::Entry::advance(QChar c)

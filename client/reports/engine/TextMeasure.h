@@ -65,8 +65,10 @@ private:
     Entry &entry(const QFont &unitFont);
     void wrapParagraph(Entry &e, QStringView paragraph, const QFont &unitFont, double width,
         bool justified, std::vector<Line> &lines);
-    // Few fonts per report: searched in order, the shared font data making a hit cheap.
+    // Few fonts per report: searched in order, the shared font data making a hit cheap; the
+    // last one found first (a text's height, ascent and lines ask for the same font in turn).
     std::vector<std::unique_ptr<Entry>> m_entries;
+    Entry *m_last = nullptr;
     std::vector<std::pair<QFont, QFont>> m_fonts; // as the item gives it, in units
 };
 
