@@ -53,7 +53,7 @@ struct Medida
     double pdf = 0;
 };
 
-Medida Medir(TRptForm &janela, Report &relatorio, SemDialogos &dialogos)
+Medida Medir(TRptForm &janela, SemDialogos &dialogos)
 {
     Medida m;
     QElapsedTimer relogio;
@@ -64,7 +64,7 @@ Medida Medir(TRptForm &janela, Report &relatorio, SemDialogos &dialogos)
 
     Document d;
     relogio.restart();
-    relatorio.layoutInto(d, [&](int paginas) {
+    janela.relatorio().layoutInto(d, [&](int paginas) {
         if (paginas == 1) {
             QImage tela(1123, 794, QImage::Format_ARGB32_Premultiplied);
             tela.fill(Qt::white);
@@ -80,6 +80,15 @@ Medida Medir(TRptForm &janela, Report &relatorio, SemDialogos &dialogos)
     writePdf(d, dialogos.arquivo);
     m.pdf = relogio.nsecsElapsed() / 1e9;
     return m;
+}
+
+// A part of a window by its object name; none is an error of the benchmark.
+template<class T> T &Parte(const QObject &janela, const char *nome)
+{
+    T *parte = janela.findChild<T *>(QLatin1String(nome));
+    if (!parte)
+        throw Erro(QStringLiteral("sem %1").arg(QLatin1String(nome)));
+    return *parte;
 }
 
 void Imprimir(const char *nome, const Medida &m)
@@ -125,34 +134,36 @@ int main(int argc, char **argv)
         setReportDialogs(&dialogos);
 
         TRptTabelaPrecosServicosForm tabela(servidor.broker());
-        tabela.lkpFonte->posicionar(QStringLiteral("font_sg_fonte"), QStringLiteral("VOSK"));
-        const Medida t = Medir(tabela, tabela.rptTabela, dialogos);
+        Parte<SeletorLista>(tabela, "lkpFonte")
+            .posicionar(QStringLiteral("font_sg_fonte"), QStringLiteral("VOSK"));
+        const Medida t = Medir(tabela, dialogos);
+        data::ClientDataSet &servicos = Parte<data::ClientDataSet>(tabela, "cdsTabela");
+        const data::ClientDataSet &periodo = Parte<data::ClientDataSet>(tabela, "cdsPeriodo");
         std::printf("fonte VOSK, %s: %d serviços na tabela\n",
-            qPrintable(tabela.lkpPeriodo->currentText()),
-            int(tabela.cdsTabelaPrecosServico.recordCount()));
+            qPrintable(Parte<SeletorLista>(tabela, "lkpPeriodo").currentText()),
+            int(servicos.recordCount()));
         Imprimir("tabela de preço de serviços", t);
 
         TRptRelacaoComposicoesFonteForm composicoes(servidor.broker());
-        composicoes.lkpFonte->posicionar(QStringLiteral("font_sg_fonte"), QStringLiteral("VOSK"));
-        composicoes.lkpPeriodo->posicionar(QStringLiteral("peri_nr_ano;peri_nr_mes;peri_nr_ordem"),
-            {qint64(AnoDe(tabela.cdsPeriodo)), qint64(MesDe(tabela.cdsPeriodo)),
-                qint64(OrdemDe(tabela.cdsPeriodo))});
-        composicoes.chkSintetica->setChecked(true);
+        Parte<SeletorLista>(composicoes, "lkpFonte")
+            .posicionar(QStringLiteral("font_sg_fonte"), QStringLiteral("VOSK"));
+        Parte<SeletorLista>(composicoes, "lkpPeriodo")
+            .posicionar(QStringLiteral("peri_nr_ano;peri_nr_mes;peri_nr_ordem"),
+                {qint64(AnoDe(periodo)), qint64(MesDe(periodo)), qint64(OrdemDe(periodo))});
+        Parte<QCheckBox>(composicoes, "chkSintetica").setChecked(true);
+        auto &lista = Parte<QListWidget>(composicoes, "lstIntervalos");
         int n = 0;
-        for (tabela.cdsTabelaPrecosServico.first(); !tabela.cdsTabelaPrecosServico.eof() && n < 500;
-             tabela.cdsTabelaPrecosServico.next()) {
-            const data::Field *codigo
-                = tabela.cdsTabelaPrecosServico.fieldByName(QStringLiteral("serv_nr_codigo"));
-            if (codigo->isNull()
-                || tabela.cdsTabelaPrecosServico.fieldByName(QStringLiteral("Valor"))->isNull())
+        for (servicos.first(); !servicos.eof() && n < 500; servicos.next()) {
+            const data::Field *codigo = servicos.fieldByName(QStringLiteral("serv_nr_codigo"));
+            if (codigo->isNull() || servicos.fieldByName(QStringLiteral("Valor"))->isNull())
                 continue;
-            composicoes.lstIntervalos->addItem(LinhaServico(codigo->asInteger(),
-                tabela.cdsTabelaPrecosServico.fieldByName(QStringLiteral("serv_tx_descricao"))
-                    ->asString()));
+            lista.addItem(LinhaServico(codigo->asInteger(),
+                servicos.fieldByName(QStringLiteral("serv_tx_descricao"))->asString()));
             ++n;
         }
-        const Medida c = Medir(composicoes, composicoes.rptRelacaoComposicoes, dialogos);
-        std::printf("%d serviços de VOSK\n", int(composicoes.cdsRptServico.recordCount()));
+        const Medida c = Medir(composicoes, dialogos);
+        std::printf("%d serviços de VOSK\n",
+            int(Parte<data::ClientDataSet>(composicoes, "cdsRptServico").recordCount()));
         Imprimir("relatório de composições", c);
         setReportDialogs(nullptr);
     } catch (const std::exception &e) {

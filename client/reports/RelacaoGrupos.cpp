@@ -8,6 +8,9 @@ TRptRelacaoGruposForm::TRptRelacaoGruposForm(
     const Nomes &nomes, data::ConnectionBroker &broker, QWidget *parent)
     : TRptForm(nomes.titulo, broker, parent)
 {
+    definirRelatorio(rptGrupos);
+    nomearConjunto(cdsGrupos, "cdsGrupos");
+    nomearConjunto(cdsEmpresa, "cdsEmpresa");
     const QString codigo = nomes.prefixo + QStringLiteral("_nr_codigo");
     const QString pai = nomes.prefixo + QStringLiteral("_nr_codigo_pai");
     const QString arvore = nomes.prefixo + QStringLiteral("_tx_descricao_tree");

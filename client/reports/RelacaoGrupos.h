@@ -27,11 +27,11 @@ public:
 
     void GerarRelatorio() override;
 
+private:
     data::ClientDataSet cdsGrupos;
     data::ClientDataSet cdsEmpresa;
     Report rptGrupos;
 
-private:
     DataSetSource m_grupos {cdsGrupos};
     DataSetSource m_empresa {cdsEmpresa};
 };

@@ -91,6 +91,11 @@ void CalcularCotacao(data::ClientDataSet &ds)
 TRptAnaliseColetaForm::TRptAnaliseColetaForm(data::ConnectionBroker &broker, QWidget *parent)
     : TRptForm(QStringLiteral("Relatório de Análise da Coleta"), broker, parent)
 {
+    definirRelatorio(rptAnaliseColeta);
+    nomearConjunto(cdsAnaliseColeta, "cdsAnaliseColeta");
+    nomearConjunto(cdsAnaliseColeta2, "cdsAnaliseColeta2");
+    nomearConjunto(cdsConfig, "cdsConfig");
+    nomearConjunto(cdsEmpresa, "cdsEmpresa");
     PrepararLista(cdsAnaliseColeta, broker, QString());
     cdsAnaliseColeta.addField(
         QStringLiteral("Variacao"), packet::FieldType::Numeric, 0, data::FieldKind::Calculated, 2);

@@ -26,6 +26,7 @@ public:
 
     void GerarRelatorio() override;
 
+private:
     data::ClientDataSet cdsAnaliseColeta;
     data::ClientDataSet cdsAnaliseColeta2;
     data::ClientDataSet cdsConfig;
@@ -33,7 +34,6 @@ public:
     Report rptAnaliseColeta;
     Text *ppmFiltro = nullptr;
 
-private:
     void MontarLayout();
     void PrepararLinha(); // before each input's line: the mark, its quotes, the colours
     void CarregarCotacoes();

@@ -26,6 +26,12 @@ namespace tb_insumo = pricebase::tb_insumo;
 TRptFolhetoColetaForm::TRptFolhetoColetaForm(data::ConnectionBroker &broker, QWidget *parent)
     : TRptForm(QStringLiteral("Folheto para Coleta de Preços"), broker, parent)
 {
+    definirRelatorio(rptFolhetoColeta);
+    nomearConjunto(cdsFonte, "cdsFonte");
+    nomearConjunto(cdsConfig, "cdsConfig");
+    nomearConjunto(cdsEmpresa, "cdsEmpresa");
+    nomearConjunto(cdsFornecedor, "cdsFornecedor");
+    nomearConjunto(cdsRelacaoInsumosFornecedor, "cdsRelacaoInsumosFornecedor");
     PrepararFontes(cdsFonte, broker);
     PrepararConfig(cdsConfig, broker);
     PrepararEmpresa(cdsEmpresa, broker, NumeroEmpresa::Formatado, true);

@@ -29,6 +29,7 @@ public:
     // The supplier's address line of the leaflet's header.
     static QString EnderecoFornecedor(const data::ClientDataSet &fornecedor);
 
+private:
     data::ClientDataSet cdsFonte;
     data::ClientDataSet cdsConfig;
     data::ClientDataSet cdsEmpresa;
@@ -39,7 +40,6 @@ public:
     QListWidget *CheckListBox = nullptr; // "Fornecedores": "00001 - name", the code as data
     QCheckBox *chkCesta = nullptr;
 
-private:
     void MontarLayout();
     void CarregarFornecedores();
     // One leaflet; false when the user cancelled the print dialog or the file name.

@@ -1,5 +1,7 @@
 #include "client/reports/RptFrm.h"
 
+#include "client/data/ClientDataSet.h"
+
 #include "client/reports/engine/Report.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Rotinas.h"
@@ -49,6 +51,23 @@ TRptForm::TRptForm(const QString &titulo, data::ConnectionBroker &broker, QWidge
 }
 
 TRptForm::~TRptForm() = default;
+
+Report &TRptForm::relatorio()
+{
+    Q_ASSERT_X(m_relatorio, "TRptForm::relatorio", "a window without a report of its own");
+    return *m_relatorio;
+}
+
+void TRptForm::definirDataImpressao(const QDateTime &momento)
+{
+    relatorio().printDateTime = momento;
+}
+
+void TRptForm::nomearConjunto(data::ClientDataSet &conjunto, const char *nome)
+{
+    conjunto.setParent(this);
+    conjunto.setObjectName(QLatin1String(nome));
+}
 
 void TRptForm::gerarNo(const QString &dispositivo, bool arquivo)
 {

@@ -4,12 +4,14 @@
 
 #include <QString>
 
+class QDateTime;
 class QPushButton;
 class QVBoxLayout;
 
 namespace vosk::data {
+class ClientDataSet;
 class ConnectionBroker;
-}
+} // namespace vosk::data
 
 namespace vosk::reports {
 
@@ -41,6 +43,12 @@ public:
     // Loads the data for the current parameters and prints on the device chosen.
     virtual void GerarRelatorio() = 0;
 
+    // The report the window prints, as tests and benchmarks read it: its page model
+    // (`layout()`), its margins. Only for a window that prints one report of its own.
+    Report &relatorio();
+    // The date and time the report prints instead of the moment it starts.
+    void definirDataImpressao(const QDateTime &momento);
+
     void dxButton2Click();
     void btnImprimirClick();
     void btnSalvarClick();
@@ -65,6 +73,11 @@ protected:
     // The print step: ConfigurarMargens on the layout (unless `margens` is false), the device
     // chosen by the button, the print dialog, print.
     bool Imprimir(Report &relatorio, bool margens = true);
+    // The window's report, the one `relatorio()` gives.
+    void definirRelatorio(Report &relatorio) { m_relatorio = &relatorio; }
+    // A dataset of the window: a child of the window under `nome`, found by it as the
+    // controls are.
+    void nomearConjunto(data::ClientDataSet &conjunto, const char *nome);
 
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -73,6 +86,7 @@ private:
 
     data::ConnectionBroker &m_broker;
     QVBoxLayout *m_parametros = nullptr;
+    Report *m_relatorio = nullptr;
     QString m_arquivo = QStringLiteral("HTMLFile");
 };
 

@@ -20,6 +20,11 @@ TRptInsumosNaoColetadosEletronicamenteForm::TRptInsumosNaoColetadosEletronicamen
     data::ConnectionBroker &broker, QWidget *parent)
     : TRptForm(QStringLiteral("Insumos Não Alocados Eletrônicamente"), broker, parent)
 {
+    definirRelatorio(rptInsumos);
+    nomearConjunto(cdsFonte, "cdsFonte");
+    nomearConjunto(cdsConfig, "cdsConfig");
+    nomearConjunto(cdsEmpresa, "cdsEmpresa");
+    nomearConjunto(cdsInsumos, "cdsInsumos");
     btnSalvar->hide();
     PrepararFontes(cdsFonte, broker);
     PrepararConfig(cdsConfig, broker);
@@ -32,6 +37,8 @@ TRptInsumosNaoColetadosEletronicamenteForm::TRptInsumosNaoColetadosEletronicamen
     ordem->setObjectName(QStringLiteral("rdgOrdem"));
     rdgOrdemCodigo = new QRadioButton(QStringLiteral("Código"), ordem);
     rdgOrdemDescricao = new QRadioButton(QStringLiteral("Descrição"), ordem);
+    rdgOrdemCodigo->setObjectName(QStringLiteral("rdgOrdemCodigo"));
+    rdgOrdemDescricao->setObjectName(QStringLiteral("rdgOrdemDescricao"));
     rdgOrdemDescricao->setChecked(true);
     auto *botoes = new QVBoxLayout(ordem);
     botoes->addWidget(rdgOrdemCodigo);

@@ -25,6 +25,7 @@ public:
 
     void GerarRelatorio() override;
 
+private:
     data::ClientDataSet cdsFonte;
     data::ClientDataSet cdsConfig;
     data::ClientDataSet cdsEmpresa;
@@ -35,7 +36,6 @@ public:
     QRadioButton *rdgOrdemDescricao = nullptr; // "Descrição", chosen at start
     QCheckBox *chkCestaBasica = nullptr;
 
-private:
     DataSetSource m_insumos {cdsInsumos};
     DataSetSource m_empresa {cdsEmpresa};
 };

@@ -15,6 +15,12 @@ TRptInsumosNaoColetadosForm::TRptInsumosNaoColetadosForm(
     data::ConnectionBroker &broker, QWidget *parent)
     : TRptForm(QStringLiteral("Insumos Não Coletados"), broker, parent)
 {
+    definirRelatorio(rptInsumos);
+    nomearConjunto(cdsFonte, "cdsFonte");
+    nomearConjunto(cdsPeriodo, "cdsPeriodo");
+    nomearConjunto(cdsConfig, "cdsConfig");
+    nomearConjunto(cdsEmpresa, "cdsEmpresa");
+    nomearConjunto(cdsInsumos, "cdsInsumos");
     definirArquivo(QStringLiteral("PDFFile"));
     PrepararFontes(cdsFonte, broker);
     PrepararConfig(cdsConfig, broker);

@@ -22,6 +22,7 @@ public:
 
     void GerarRelatorio() override;
 
+private:
     data::ClientDataSet cdsFonte;
     data::ClientDataSet cdsPeriodo; // closed periods, with the calculated `Periodo`
     data::ClientDataSet cdsConfig;
@@ -32,7 +33,6 @@ public:
     SeletorLista *lkpPeriodo = nullptr;
     QCheckBox *chkCestaBasica = nullptr;
 
-private:
     DataSetSource m_insumos {cdsInsumos};
     DataSetSource m_empresa {cdsEmpresa};
     Text *m_periodo = nullptr;

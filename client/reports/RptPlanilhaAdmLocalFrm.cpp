@@ -21,6 +21,10 @@ const TRptPlanilhaAdmLocalForm::Planilha TRptPlanilhaAdmLocalForm::PlanilhaInici
 TRptPlanilhaAdmLocalForm::TRptPlanilhaAdmLocalForm(data::ConnectionBroker &broker, QWidget *parent)
     : TRptForm(QStringLiteral("Modelo de Administração Local"), broker, parent)
 {
+    definirRelatorio(rptPlanilhaAdmLocal);
+    nomearConjunto(cdsPeriodo, "cdsPeriodo");
+    nomearConjunto(cdsEmpresa, "cdsEmpresa");
+    nomearConjunto(cdsAdminLocal, "cdsAdminLocal");
     PrepararEmpresa(cdsEmpresa, broker, NumeroEmpresa::Simples);
     PrepararPeriodos(cdsPeriodo, broker);
     cdsAdminLocal.setRemoteServer(&broker);

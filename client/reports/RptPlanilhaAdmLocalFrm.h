@@ -37,6 +37,7 @@ public:
     // `Insumo` of a row: the code, "/" and the source when the code is above 0.
     static QString TextoInsumo(qint64 codigo, const QString &fonte);
 
+private:
     data::ClientDataSet cdsPeriodo; // every period, the latest first
     data::ClientDataSet cdsEmpresa;
     data::ClientDataSet cdsAdminLocal; // by adlc_nr_item; `Insumo`, `Item`
@@ -46,7 +47,6 @@ public:
     QCheckBox *chkAdminLocal02 = nullptr; // "Manutenção do Canteiro"
     QCheckBox *chkAdminLocal03 = nullptr; // "Equipamento de Apoio à Produção"
 
-private:
     void MontarLayout();
 
     Planilha m_planilha = PlanilhaInicial;

@@ -16,6 +16,9 @@ namespace cbdi = budget::campos::bdi;
 TRptPlanilhaBaseBDIForm::TRptPlanilhaBaseBDIForm(data::ConnectionBroker &broker, QWidget *parent)
     : TRptForm(QStringLiteral("Modelo de B.D.I."), broker, parent)
 {
+    definirRelatorio(rptPlanilhaBDI);
+    nomearConjunto(cdsPlanilhaBDI, "cdsPlanilhaBDI");
+    nomearConjunto(cdsEmpresa, "cdsEmpresa");
     PrepararEmpresa(cdsEmpresa, broker, NumeroEmpresa::Simples);
     cdsPlanilhaBDI.setRemoteServer(&broker);
     cdsPlanilhaBDI.setProviderName(QStringLiteral("dspBdi"));

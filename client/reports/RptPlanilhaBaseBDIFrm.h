@@ -23,12 +23,12 @@ public:
     // The BDI percentage of the rows of cdsPlanilhaBDI, 2 decimals.
     double TotalBDI();
 
+private:
     data::ClientDataSet cdsPlanilhaBDI; // dspBdi, by bdii_nr_item; `CodigoItem`, `Incidencia`
     data::ClientDataSet cdsEmpresa;
     Report rptPlanilhaBDI;
     Text *lblTotal = nullptr; // the percentage in the summary
 
-private:
     void MontarLayout();
 
     DataSetSource m_linhas {cdsPlanilhaBDI};

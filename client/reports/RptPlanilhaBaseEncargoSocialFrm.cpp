@@ -28,6 +28,10 @@ TRptPlanilhaBaseEncargoSocialForm::TRptPlanilhaBaseEncargoSocialForm(
     : TRptForm(modelo.titulo, broker, parent)
     , m_modelo(modelo)
 {
+    definirRelatorio(rptPlanilhaEncargoSocial);
+    nomearConjunto(cdsPeriodo, "cdsPeriodo");
+    nomearConjunto(cdsEmpresa, "cdsEmpresa");
+    nomearConjunto(cdsPlanilhaBaseEncargoSocial, "cdsPlanilhaBaseEncargoSocial");
     PrepararEmpresa(cdsEmpresa, broker, NumeroEmpresa::Simples);
     PrepararPeriodos(cdsPeriodo, broker);
     cdsPlanilhaBaseEncargoSocial.setRemoteServer(&broker);

@@ -22,14 +22,6 @@ public:
 
     void GerarRelatorio() override;
 
-    data::ClientDataSet cdsPeriodo; // every period, the latest first
-    data::ClientDataSet cdsEmpresa;
-    data::ClientDataSet cdsPlanilhaBaseEncargoSocial; // by enci_nr_item
-    Report rptPlanilhaEncargoSocial;
-    SeletorLista *lkpPeriodo = nullptr;
-    Text *lblReferencia = nullptr; // "Ref : " and the period
-    Text *lblTotal = nullptr; // the period's percentage
-
 protected:
     struct Modelo
     {
@@ -43,6 +35,14 @@ protected:
 
 private:
     void MontarLayout();
+
+    data::ClientDataSet cdsPeriodo; // every period, the latest first
+    data::ClientDataSet cdsEmpresa;
+    data::ClientDataSet cdsPlanilhaBaseEncargoSocial; // by enci_nr_item
+    Report rptPlanilhaEncargoSocial;
+    SeletorLista *lkpPeriodo = nullptr;
+    Text *lblReferencia = nullptr; // "Ref : " and the period
+    Text *lblTotal = nullptr; // the period's percentage
 
     Modelo m_modelo;
     DataSetSource m_linhas {cdsPlanilhaBaseEncargoSocial};

@@ -68,6 +68,17 @@ TRptRelacaoComposicoesFonteForm::TRptRelacaoComposicoesFonteForm(
     data::ConnectionBroker &broker, QWidget *parent)
     : TRptForm(QStringLiteral("Relatório de Composições"), broker, parent)
 {
+    definirRelatorio(rptRelacaoComposicoes);
+    nomearConjunto(cdsFonte, "cdsFonte");
+    nomearConjunto(cdsPeriodo, "cdsPeriodo");
+    nomearConjunto(cdsConfig, "cdsConfig");
+    nomearConjunto(cdsGrupoServico, "cdsGrupoServico");
+    nomearConjunto(cdsFindServicoGrupo, "cdsFindServicoGrupo");
+    nomearConjunto(cdsServico, "cdsServico");
+    nomearConjunto(cdsEmpresa, "cdsEmpresa");
+    nomearConjunto(cdsRptServico, "cdsRptServico");
+    nomearConjunto(cdsRptComposicao, "cdsRptComposicao");
+    nomearConjunto(cdsRptComposicaoResumo, "cdsRptComposicaoResumo");
     // Enter moves on here (a code typed is read when its field is left): no default button.
     dxButton2->setDefault(false);
     setEnterComoTab(true);

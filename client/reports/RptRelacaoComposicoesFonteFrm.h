@@ -61,6 +61,7 @@ public:
     // share one, their source.
     void PrepararServicos(const QStringList &linhas, const QString &fonte);
 
+private:
     data::ClientDataSet cdsFonte;
     data::ClientDataSet cdsPeriodo; // closed (every one where the collection menu shows)
     data::ClientDataSet cdsConfig;
@@ -93,7 +94,6 @@ public:
     QCheckBox *chkImagens = nullptr;
     std::unique_ptr<shell::TDBFindForm> FindServicoForm; // the code field's search
 
-private:
     void CriarControles();
     void CriarConjuntos();
     void AbrirReferencias();

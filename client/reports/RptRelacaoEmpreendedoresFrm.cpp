@@ -13,6 +13,9 @@ TRptRelacaoEmpreendedoresForm::TRptRelacaoEmpreendedoresForm(
     data::ConnectionBroker &broker, QWidget *parent)
     : TRptForm(QStringLiteral("Relatório de Empreendedores"), broker, parent)
 {
+    definirRelatorio(rptRelacaoEmpreendedores);
+    nomearConjunto(cdsRelacaoEmpreendedores, "cdsRelacaoEmpreendedores");
+    nomearConjunto(cdsEmpresa, "cdsEmpresa");
     dxButton2->setText(QStringLiteral("&Vizualizar"));
     PrepararLista(cdsRelacaoEmpreendedores, broker, SqlEmpresas());
     CalcularEndereco(cdsRelacaoEmpreendedores, NumeroEmpresa::SemNumero);

@@ -21,11 +21,11 @@ public:
     // A listed company's number: CNPJ form for a company ('J'), CPF form otherwise.
     static QString NumeroFormatado(const QString &tipo, const QString &numero);
 
+private:
     data::ClientDataSet cdsRelacaoEmpreendedores;
     data::ClientDataSet cdsEmpresa;
     Report rptRelacaoEmpreendedores;
 
-private:
     DataSetSource m_empresas {cdsRelacaoEmpreendedores};
     DataSetSource m_empresa {cdsEmpresa};
 };

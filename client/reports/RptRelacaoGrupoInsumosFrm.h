@@ -10,8 +10,6 @@ class TRptRelacaoGrupoInsumosForm : public TRptRelacaoGruposForm
     Q_OBJECT
 public:
     explicit TRptRelacaoGrupoInsumosForm(data::ConnectionBroker &broker, QWidget *parent = nullptr);
-
-    data::ClientDataSet &cdsRelacaoGrupoInsumos = cdsGrupos;
 };
 
 } // namespace vosk::reports

@@ -11,8 +11,6 @@ class TRptRelacaoGrupoServicosForm : public TRptRelacaoGruposForm
 public:
     explicit TRptRelacaoGrupoServicosForm(
         data::ConnectionBroker &broker, QWidget *parent = nullptr);
-
-    data::ClientDataSet &cdsRelacaoGrupoServicos = cdsGrupos;
 };
 
 } // namespace vosk::reports

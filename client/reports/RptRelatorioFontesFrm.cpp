@@ -13,6 +13,9 @@ namespace tb_fonte = pricebase::tb_fonte;
 TRptRelatorioFontesForm::TRptRelatorioFontesForm(data::ConnectionBroker &broker, QWidget *parent)
     : TRptForm(QStringLiteral("Relatório de Fontes"), broker, parent)
 {
+    definirRelatorio(rptRelatorioFontes);
+    nomearConjunto(cdsRelatorioFontes, "cdsRelatorioFontes");
+    nomearConjunto(cdsEmpresa, "cdsEmpresa");
     dxButton2->setText(QStringLiteral("&Vizualizar"));
     PrepararLista(cdsRelatorioFontes, broker, SqlFontesPorDescricao());
     PrepararEmpresa(cdsEmpresa, broker, NumeroEmpresa::Formatado);

@@ -17,11 +17,11 @@ public:
 
     void GerarRelatorio() override;
 
+private:
     data::ClientDataSet cdsRelatorioFontes;
     data::ClientDataSet cdsEmpresa;
     Report rptRelatorioFontes;
 
-private:
     DataSetSource m_fontes {cdsRelatorioFontes};
     DataSetSource m_empresa {cdsEmpresa};
 };

@@ -22,16 +22,14 @@ public:
     // field is empty.
     QString ListaGrupos();
 
-    data::ClientDataSet &cdsInsumoPreco = cdsPreco;
-    data::ClientDataSet &cdsTabelaPrecosInsumo = cdsTabela;
-    data::ClientDataSet &cdsGrupoInsumo = cdsGrupos;
-    QLineEdit *cbxGrupoInsumo = nullptr; // "Grupo de Insumo": the chosen group's path
-    QToolButton *btnGrupoInsumo = nullptr;
-    qint64 GrupoEscolhido = 0; // 0: none
-
 protected:
     QList<packet::Value> ArgumentosLista() override;
     qint64 TotalGeral() override;
+
+private:
+    QLineEdit *cbxGrupoInsumo = nullptr; // "Grupo de Insumo": the chosen group's path
+    QToolButton *btnGrupoInsumo = nullptr;
+    qint64 GrupoEscolhido = 0; // 0: none
 };
 
 } // namespace vosk::reports

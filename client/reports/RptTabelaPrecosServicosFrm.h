@@ -13,9 +13,6 @@ public:
     explicit TRptTabelaPrecosServicosForm(
         data::ConnectionBroker &broker, QWidget *parent = nullptr);
 
-    data::ClientDataSet &cdsServicoPreco = cdsPreco;
-    data::ClientDataSet &cdsTabelaPrecosServico = cdsTabela;
-
 protected:
     qint64 TotalGeral() override;
 };

@@ -34,6 +34,14 @@ TRptTabelaPrecosForm::TRptTabelaPrecosForm(
     : TRptForm(nomes.titulo, broker, parent)
     , m_nomes(nomes)
 {
+    definirRelatorio(rptTabela);
+    nomearConjunto(cdsGrupos, "cdsGrupos");
+    nomearConjunto(cdsTabela, "cdsTabela");
+    nomearConjunto(cdsFonte, "cdsFonte");
+    nomearConjunto(cdsPeriodo, "cdsPeriodo");
+    nomearConjunto(cdsConfig, "cdsConfig");
+    nomearConjunto(cdsEmpresa, "cdsEmpresa");
+    nomearConjunto(cdsPreco, "cdsPreco");
     PrepararFontes(cdsFonte, broker);
     PrepararPeriodos(cdsPeriodo, broker);
     PrepararConfig(cdsConfig, broker);

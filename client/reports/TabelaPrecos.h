@@ -53,19 +53,10 @@ public:
     // The group heading: the group's path and, in brackets, its count.
     static QString TextoGrupo(const QString &caminho, qint64 contagem);
 
-    data::ClientDataSet cdsFonte;
-    data::ClientDataSet cdsPeriodo; // the closed periods, the latest first
-    data::ClientDataSet cdsConfig;
-    data::ClientDataSet cdsEmpresa;
-    data::ClientDataSet cdsGrupos; // the group tree (code, parent)
-    data::ClientDataSet cdsPreco; // the prices of the source in the period, by the item's code
-    data::ClientDataSet cdsTabela; // the items by group, with the calculated `Valor`
-    Report rptTabela;
-    SeletorLista *lkpFonte = nullptr;
-    SeletorLista *lkpPeriodo = nullptr;
-    Text *lblTotal = nullptr;
-
 protected:
+    data::ClientDataSet cdsGrupos; // the group tree (code, parent)
+    data::ClientDataSet cdsTabela; // the items by group, with the calculated `Valor`
+
     // The arguments of the list's procedure: the source (and what the window adds).
     virtual QList<packet::Value> ArgumentosLista() { return {Fonte()}; }
     // The figure of the summary.
@@ -81,6 +72,16 @@ protected:
 private:
     void MontarLayout();
     void LerPrecos();
+
+    data::ClientDataSet cdsFonte;
+    data::ClientDataSet cdsPeriodo; // the closed periods, the latest first
+    data::ClientDataSet cdsConfig;
+    data::ClientDataSet cdsEmpresa;
+    data::ClientDataSet cdsPreco; // the prices of the source in the period, by the item's code
+    Report rptTabela;
+    SeletorLista *lkpFonte = nullptr;
+    SeletorLista *lkpPeriodo = nullptr;
+    Text *lblTotal = nullptr;
 
     Nomes m_nomes;
     QHash<qint64, Decimal> m_precos; // the item's code -> its price in the period

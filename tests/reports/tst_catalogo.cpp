@@ -182,9 +182,9 @@ void TstCatalogo::listaEmPdf()
 void TstCatalogo::dataHoraDaImpressao()
 {
     TRptRelatorioFontesForm w(m_broker);
-    w.rptRelatorioFontes.printDateTime = QDateTime(QDate(2024, 3, 15), QTime(14, 30, 5));
-    w.cdsRelatorioFontes.open();
-    const auto d = w.rptRelatorioFontes.layout();
+    w.definirDataImpressao(QDateTime(QDate(2024, 3, 15), QTime(14, 30, 5)));
+    parte<data::ClientDataSet>(&w, "cdsRelatorioFontes")->open();
+    const auto d = w.relatorio().layout();
     QVERIFY(primitivo(*d, QStringLiteral("15/03/2024 14:30:05")));
     // The reference texts mask it, keeping its width.
     QCOMPARE(MascararDataHora(QStringLiteral("Em 15/03/2024 14:30:05, 10,00")),
@@ -194,23 +194,23 @@ void TstCatalogo::dataHoraDaImpressao()
 void TstCatalogo::enderecoENumerosDosEmpreendedores()
 {
     TRptRelacaoEmpreendedoresForm w(m_broker);
-    w.cdsRelacaoEmpreendedores.open();
-    const auto d = w.rptRelacaoEmpreendedores.layout();
+    parte<data::ClientDataSet>(&w, "cdsRelacaoEmpreendedores")->open();
+    const auto d = w.relatorio().layout();
     // An empty complement or district leaves two blanks in the listed address.
     QVERIFY(primitivo(*d, QStringLiteral("Rua A, 10  Centro Cidade-SP")));
     QVERIFY(primitivo(*d, QStringLiteral("Rua C sala 1  Vila-MG")));
     QVERIFY(primitivo(*d, QStringLiteral("123.456.789-01")));
     QVERIFY(primitivo(*d, QStringLiteral("98.765.432/0001-10")));
     // The header's company was opened by its pipeline.
-    QVERIFY(w.cdsEmpresa.active());
+    QVERIFY(parte<data::ClientDataSet>(&w, "cdsEmpresa")->active());
 }
 
 void TstCatalogo::gruposRaizEmNegrito()
 {
     TRptRelacaoGrupoInsumosForm w(m_broker);
-    w.cdsRelacaoGrupoInsumos.open();
-    w.cdsEmpresa.open();
-    const auto d = w.rptGrupos.layout();
+    parte<data::ClientDataSet>(&w, "cdsGrupos")->open();
+    parte<data::ClientDataSet>(&w, "cdsEmpresa")->open();
+    const auto d = w.relatorio().layout();
     const Primitive *raiz = primitivo(*d, QStringLiteral("MATERIAIS"));
     const Primitive *filho = primitivo(*d, QStringLiteral("MATERIAIS - AREIA")); // has a subgroup
     const Primitive *neto = primitivo(*d, QStringLiteral("MATERIAIS - AREIA - FINA"));
@@ -272,7 +272,7 @@ void TstCatalogo::margensDoIni()
     w.definirDispositivo(QStringLiteral("PDFFile"));
     w.GerarRelatorio();
     QFile::remove(shell::ArquivoIniCliente());
-    const QMarginsF m = w.rptRelatorioFontes.page.margins(QPageLayout::Millimeter);
+    const QMarginsF m = w.relatorio().page.margins(QPageLayout::Millimeter);
     QCOMPARE(m.top(), 20.0);
     QCOMPARE(m.left(), 15.0);
     QCOMPARE(m.right(), 6.35);

@@ -160,7 +160,7 @@ void TstColeta::analiseCoresDasCotacoes()
 {
     TRptAnaliseColetaForm janela(m_broker);
     janela.Preparar(QStringLiteral("(gpin_nr_codigo = 11)"), QString());
-    const auto d = janela.rptAnaliseColeta.layout();
+    const auto d = janela.relatorio().layout();
     // Sand: 75.00 lies above the limit 73.89 (red); Depósito Central is the supplier recorded
     // on the price row (blue); Casa do Construtor within the limits (black).
     QCOMPARE(primitivo(*d, QStringLiteral("75,00"))->color, QColor(Qt::red));
@@ -168,11 +168,11 @@ void TstColeta::analiseCoresDasCotacoes()
     QCOMPARE(primitivo(*d, QStringLiteral("62,00"))->color, QColor(Qt::black));
     // Cement's "#": a master input of the period.
     QVERIFY(primitivo(*d, QStringLiteral("#")));
-    QCOMPARE(janela.cdsAnaliseColeta.recordCount(), 2);
+    QCOMPARE(parte<data::ClientDataSet>(&janela, "cdsAnaliseColeta")->recordCount(), 2);
 
     // The backhoe has no quote: its prices print maroon.
     janela.Preparar(QStringLiteral("(gpin_nr_codigo = 31)"), QString());
-    const auto e = janela.rptAnaliseColeta.layout();
+    const auto e = janela.relatorio().layout();
     // The previous price (150.00 too) stays black; the adopted one is maroon.
     QSet<QRgb> cores;
     for (const Page &p : e->pages) {
@@ -189,7 +189,7 @@ void TstColeta::analiseSeisCotacoes()
 {
     TRptAnaliseColetaForm janela(m_broker);
     janela.Preparar(QStringLiteral("(gpin_nr_codigo = 12)"), QString());
-    const auto d = janela.rptAnaliseColeta.layout();
+    const auto d = janela.relatorio().layout();
     // Six quotes of diesel: the five lowest per unit are shown, 5.50 is not.
     for (const char *nome :
         {"Sexto Posto", "Casa do Construtor", "Depósito Central", "Mega Obras", "Serviços Gerais"})
@@ -212,12 +212,12 @@ void TstColeta::analiseFiltrada()
     janela.Preparar(f.relatorio, f.descricao);
     // Mason 12.00 (adopted) against 12.00: 0 %; servant and operator adopted as before: 0 %;
     // nothing in group 21 reaches 10 %.
-    QCOMPARE(janela.cdsAnaliseColeta.recordCount(), 0);
+    QCOMPARE(parte<data::ClientDataSet>(&janela, "cdsAnaliseColeta")->recordCount(), 0);
     c.valor = QStringLiteral("0");
     c.condicao = QStringLiteral("=");
     const pricebase::FiltroFechamento g = pricebase::MontarFiltroFechamento(c);
     janela.Preparar(g.relatorio, g.descricao);
-    QCOMPARE(janela.cdsAnaliseColeta.recordCount(), 3);
+    QCOMPARE(parte<data::ClientDataSet>(&janela, "cdsAnaliseColeta")->recordCount(), 3);
     janela.definirDispositivo(QStringLiteral("PDFFile"));
     janela.GerarRelatorio();
     VERIFICAR_REFERENCIA(m_dialogos.arquivo, QStringLiteral("coleta-analise-filtrada"));
@@ -225,24 +225,26 @@ void TstColeta::analiseFiltrada()
 
 void TstColeta::marcar(TRptFolhetoColetaForm &janela, const QList<int> &linhas)
 {
-    for (int i = 0; i < janela.CheckListBox->count(); ++i)
-        janela.CheckListBox->item(i)->setCheckState(
-            linhas.contains(i) ? Qt::Checked : Qt::Unchecked);
+    auto *fornecedores = parte<QListWidget>(&janela, "CheckListBox");
+    for (int i = 0; i < fornecedores->count(); ++i)
+        fornecedores->item(i)->setCheckState(linhas.contains(i) ? Qt::Checked : Qt::Unchecked);
 }
 
 void TstColeta::folhetoEmPdf()
 {
     TRptFolhetoColetaForm janela(m_broker);
     // Suppliers by trade name, the code with five digits.
-    QCOMPARE(janela.CheckListBox->item(0)->text(), QStringLiteral("00001 - Casa do Construtor"));
-    QCOMPARE(janela.lkpFonte->currentText(), QStringLiteral("VOSK - Fonte VOSK"));
+    QCOMPARE(parte<QListWidget>(&janela, "CheckListBox")->item(0)->text(),
+        QStringLiteral("00001 - Casa do Construtor"));
+    QCOMPARE(parte<SeletorLista>(&janela, "lkpFonte")->currentText(),
+        QStringLiteral("VOSK - Fonte VOSK"));
     marcar(janela, {0});
     QTest::mouseClick(parte<QPushButton>(&janela, "btnSalvar"), Qt::LeftButton); // HTML by default
     janela.definirDispositivo(QStringLiteral("PDFFile"));
     janela.GerarRelatorio();
     VERIFICAR_REFERENCIA(m_dialogos.arquivo, QStringLiteral("coleta-folheto"));
     // "Cesta Básica": only the master inputs.
-    janela.chkCesta->setChecked(true);
+    parte<QCheckBox>(&janela, "chkCesta")->setChecked(true);
     janela.GerarRelatorio();
     VERIFICAR_REFERENCIA(m_dialogos.arquivo, QStringLiteral("coleta-folheto-cesta"));
 }
@@ -284,14 +286,14 @@ void TstColeta::naoAlocadosEletronicamente()
 {
     TRptInsumosNaoColetadosEletronicamenteForm janela(m_broker);
     QVERIFY(parte<QPushButton>(&janela, "btnSalvar")->isHidden());
-    QVERIFY(janela.rdgOrdemDescricao->isChecked());
+    QVERIFY(parte<QRadioButton>(&janela, "rdgOrdemDescricao")->isChecked());
     // "&Imprimir" as the first action prints on the printer.
     QTest::mouseClick(parte<QPushButton>(&janela, "btnImprimir"), Qt::LeftButton);
     QCOMPARE(m_dialogos.perguntasImpressora, 1);
     // Cement and sand are Mega Obras' (electronic); the header has no company name; by
     // description first.
     VERIFICAR_REFERENCIA(m_dialogos.impressao, QStringLiteral("coleta-nao-alocados-descricao"));
-    janela.rdgOrdemCodigo->setChecked(true);
+    parte<QRadioButton>(&janela, "rdgOrdemCodigo")->setChecked(true);
     janela.definirDispositivo(QStringLiteral("PDFFile"));
     janela.GerarRelatorio();
     VERIFICAR_REFERENCIA(m_dialogos.arquivo, QStringLiteral("coleta-nao-alocados-codigo"));
@@ -321,9 +323,10 @@ void TstColeta::naoColetadosEmPdf()
 {
     TRptInsumosNaoColetadosForm janela(m_broker);
     // the closed periods, the latest first and chosen
-    QCOMPARE(janela.lkpPeriodo->count(), 2);
-    QCOMPARE(janela.lkpPeriodo->currentText(), QStringLiteral("fevereiro/2024-1"));
-    QCOMPARE(janela.lkpPeriodo->itemText(1), QStringLiteral("janeiro/2024-1"));
+    const auto *periodos = parte<SeletorLista>(&janela, "lkpPeriodo");
+    QCOMPARE(periodos->count(), 2);
+    QCOMPARE(periodos->currentText(), QStringLiteral("fevereiro/2024-1"));
+    QCOMPARE(periodos->itemText(1), QStringLiteral("janeiro/2024-1"));
     QTest::mouseClick(parte<QPushButton>(&janela, "btnSalvar"), Qt::LeftButton); // a PDF file
     VERIFICAR_REFERENCIA(m_dialogos.arquivo, QStringLiteral("coleta-nao-coletados"));
 }

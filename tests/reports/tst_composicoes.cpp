@@ -59,13 +59,52 @@ bool TemImagem(const Document &d)
     return false;
 }
 
+// The window's parts the tests reach, found by their object names.
+struct PartesComposicoes
+{
+    explicit PartesComposicoes(const QWidget &janela)
+        : lkpFonte(parte<SeletorLista>(&janela, "lkpFonte"))
+        , lkpPeriodo(parte<SeletorLista>(&janela, "lkpPeriodo"))
+        , treeGrupoServico(parte<shell::TDBTreeView>(&janela, "treeGrupoServico"))
+        , gridServicos(parte<widgets::DBGrid>(&janela, "gridServicos"))
+        , dbcServicoIni(parte<QLineEdit>(&janela, "dbcServicoIni"))
+        , edtDescIni(parte<QLineEdit>(&janela, "edtDescIni"))
+        , lstIntervalos(parte<QListWidget>(&janela, "lstIntervalos"))
+        , btnAdicionar(parte<QPushButton>(&janela, "btnAdicionar"))
+        , btnRemover(parte<QPushButton>(&janela, "btnRemover"))
+        , chkSintetica(parte<QCheckBox>(&janela, "chkSintetica"))
+        , chkAnalitica(parte<QCheckBox>(&janela, "chkAnalitica"))
+        , chkDescricaoComplementar(parte<QCheckBox>(&janela, "chkDescricaoComplementar"))
+        , chkImagens(parte<QCheckBox>(&janela, "chkImagens"))
+        , cdsRptServico(parte<data::ClientDataSet>(&janela, "cdsRptServico"))
+        , cdsFindServicoGrupo(parte<data::ClientDataSet>(&janela, "cdsFindServicoGrupo"))
+    { }
+
+    SeletorLista *const lkpFonte;
+    SeletorLista *const lkpPeriodo;
+    shell::TDBTreeView *const treeGrupoServico;
+    widgets::DBGrid *const gridServicos;
+    QLineEdit *const dbcServicoIni;
+    QLineEdit *const edtDescIni;
+    QListWidget *const lstIntervalos;
+    QPushButton *const btnAdicionar;
+    QPushButton *const btnRemover;
+    QCheckBox *const chkSintetica;
+    QCheckBox *const chkAnalitica;
+    QCheckBox *const chkDescricaoComplementar;
+    QCheckBox *const chkImagens;
+    data::ClientDataSet *const cdsRptServico;
+    data::ClientDataSet *const cdsFindServicoGrupo;
+};
+
 // A code typed into the code field and the field left, as a user does.
 void DigitarCodigo(TRptRelacaoComposicoesFonteForm &w, const QString &codigo)
 {
-    w.dbcServicoIni->setFocus();
-    w.dbcServicoIni->clear();
-    digitar(w.dbcServicoIni, codigo);
-    QTest::keyClick(w.dbcServicoIni, Qt::Key_Tab);
+    const PartesComposicoes partes(w);
+    partes.dbcServicoIni->setFocus();
+    partes.dbcServicoIni->clear();
+    digitar(partes.dbcServicoIni, codigo);
+    QTest::keyClick(partes.dbcServicoIni, Qt::Key_Tab);
 }
 
 // A click on a check box's own box.
@@ -78,12 +117,13 @@ void ClicarCaixa(QCheckBox *caixa)
 void Opcoes(TRptRelacaoComposicoesFonteForm &w, bool sintetica, bool analitica, bool descricao,
     bool imagens)
 {
-    w.chkSintetica->setChecked(true);
-    w.chkAnalitica->setChecked(true);
-    w.chkSintetica->setChecked(sintetica);
-    w.chkAnalitica->setChecked(analitica);
-    w.chkDescricaoComplementar->setChecked(descricao);
-    w.chkImagens->setChecked(imagens);
+    const PartesComposicoes partes(w);
+    partes.chkSintetica->setChecked(true);
+    partes.chkAnalitica->setChecked(true);
+    partes.chkSintetica->setChecked(sintetica);
+    partes.chkAnalitica->setChecked(analitica);
+    partes.chkDescricaoComplementar->setChecked(descricao);
+    partes.chkImagens->setChecked(imagens);
 }
 
 } // namespace
@@ -292,8 +332,9 @@ void TstComposicoes::composicoesEmPdf()
     QFETCH(QString, referencia);
     RegistroMensagens mensagens;
     TRptRelacaoComposicoesFonteForm w(m_base->broker());
-    w.lkpFonte->posicionar(QStringLiteral("font_sg_fonte"), QStringLiteral("VOSK"));
-    w.lkpPeriodo->posicionar(QStringLiteral("peri_nr_mes"), qint64(2));
+    const PartesComposicoes partes(w);
+    partes.lkpFonte->posicionar(QStringLiteral("font_sg_fonte"), QStringLiteral("VOSK"));
+    partes.lkpPeriodo->posicionar(QStringLiteral("peri_nr_mes"), qint64(2));
     if (!codigo.isEmpty())
         DigitarCodigo(w, codigo);
     Opcoes(w, sintetica, analitica, false, false);
@@ -308,26 +349,27 @@ void TstComposicoes::composicoesEmPdf()
 void TstComposicoes::imagemEDescricao()
 {
     TRptRelacaoComposicoesFonteForm w(m_base->broker());
+    const PartesComposicoes partes(w);
     w.PrepararServico(QStringLiteral("VOSK"), 11, 2024, 2, 1, Pagina::Outra);
-    QCOMPARE(w.edtDescIni->text(), QStringLiteral("Alvenaria de tijolo cerâmico furado"));
-    QVERIFY(w.chkDescricaoComplementar->isChecked());
-    QVERIFY(w.chkImagens->isChecked());
+    QCOMPARE(partes.edtDescIni->text(), QStringLiteral("Alvenaria de tijolo cerâmico furado"));
+    QVERIFY(partes.chkDescricaoComplementar->isChecked());
+    QVERIFY(partes.chkImagens->isChecked());
     QTest::mouseClick(parte<QPushButton>(&w, "btnImprimir"), Qt::LeftButton);
     VERIFICAR_REFERENCIA(
         m_base->dialogos.impressao, QStringLiteral("composicao-alvenaria-completa"));
-    QVERIFY(TemImagem(*w.rptRelacaoComposicoes.layout()));
+    QVERIFY(TemImagem(*w.relatorio().layout()));
 
     // "Imagens" clear: the description alone.
-    w.chkImagens->setChecked(false);
-    QVERIFY(!TemImagem(*w.rptRelacaoComposicoes.layout()));
+    partes.chkImagens->setChecked(false);
+    QVERIFY(!TemImagem(*w.relatorio().layout()));
     // VOSK 10 has neither: the boxes print empty.
-    w.dbcServicoIni->setText(QStringLiteral("10"));
+    partes.dbcServicoIni->setText(QStringLiteral("10"));
     w.dbcServicoIniExit();
-    w.chkImagens->setChecked(true);
+    partes.chkImagens->setChecked(true);
     w.definirDispositivo(QStringLiteral("PDFFile"));
     w.GerarRelatorio();
-    QCOMPARE(w.cdsRptServico.fieldByName(QStringLiteral("SERV_NR_CODIGO"))->asInteger(), 10);
-    QVERIFY(!TemImagem(*w.rptRelacaoComposicoes.layout()));
+    QCOMPARE(partes.cdsRptServico->fieldByName(QStringLiteral("SERV_NR_CODIGO"))->asInteger(), 10);
+    QVERIFY(!TemImagem(*w.relatorio().layout()));
 }
 
 // A source acronym made to climb out of the pictures folder finds no picture there, even
@@ -350,12 +392,13 @@ void TstComposicoes::imagemNaoSaiDaPasta()
     const QString fora = QDir(m_base->pasta()).filePath(QStringLiteral("x-000011-01.jpg"));
     QVERIFY(foto.save(fora, "JPG"));
     TRptRelacaoComposicoesFonteForm w(m_base->broker());
+    const PartesComposicoes partes(w);
     w.PrepararServico(QStringLiteral("/../../x"), 11, 2024, 2, 1, Pagina::Outra);
-    QCOMPARE(w.edtDescIni->text(), QStringLiteral("Serviço da fonte estranha"));
+    QCOMPARE(partes.edtDescIni->text(), QStringLiteral("Serviço da fonte estranha"));
     w.definirDispositivo(QStringLiteral("PDFFile"));
     w.GerarRelatorio();
-    QCOMPARE(w.cdsRptServico.recordCount(), 1);
-    QVERIFY(!TemImagem(*w.rptRelacaoComposicoes.layout()));
+    QCOMPARE(partes.cdsRptServico->recordCount(), 1);
+    QVERIFY(!TemImagem(*w.relatorio().layout()));
     QFile::remove(fora);
 }
 
@@ -363,30 +406,31 @@ void TstComposicoes::mensagens()
 {
     RegistroMensagens mensagens;
     TRptRelacaoComposicoesFonteForm w(m_base->broker());
+    const PartesComposicoes partes(w);
     QVERIFY(exibir(&w));
     // The source cleared: nothing prints and the source is asked for.
-    w.lkpFonte->setFocus();
-    QTest::keyClick(w.lkpFonte, Qt::Key_Delete);
+    partes.lkpFonte->setFocus();
+    QTest::keyClick(partes.lkpFonte, Qt::Key_Delete);
     QTest::mouseClick(parte<QPushButton>(&w, "dxButton2"), Qt::LeftButton);
     QCOMPARE(mensagens.textos(),
         QStringList {"Favor informar a fonte para o relatório de composições."});
     QCOMPARE(mensagens.itens.front().tipo, shell::TipoMensagem::Informacao);
-    QCOMPARE(QApplication::focusWidget(), w.lkpFonte);
+    QCOMPARE(QApplication::focusWidget(), partes.lkpFonte);
     // The period cleared.
-    w.lkpFonte->posicionar(QStringLiteral("font_sg_fonte"), QStringLiteral("DUVAK"));
-    w.lkpPeriodo->setFocus();
-    QTest::keyClick(w.lkpPeriodo, Qt::Key_Backspace);
+    partes.lkpFonte->posicionar(QStringLiteral("font_sg_fonte"), QStringLiteral("DUVAK"));
+    partes.lkpPeriodo->setFocus();
+    QTest::keyClick(partes.lkpPeriodo, Qt::Key_Backspace);
     mensagens.limpar();
     QTest::mouseClick(parte<QPushButton>(&w, "btnImprimir"), Qt::LeftButton);
     QCOMPARE(mensagens.textos(),
         QStringList {"Favor informar o período para o relatório de composições."});
     // A service the source does not price in the period.
-    w.lkpPeriodo->setCurrentIndex(0);
-    w.lkpPeriodo->setFocus();
+    partes.lkpPeriodo->setCurrentIndex(0);
+    partes.lkpPeriodo->setFocus();
     DigitarCodigo(w, QStringLiteral("41"));
-    QCOMPARE(w.dbcServicoIni->text(), QString()); // DUVAK has no service 41
-    QTest::mouseClick(w.btnAdicionar, Qt::LeftButton);
-    w.lstIntervalos->addItem(LinhaServico(41, QStringLiteral("Inexistente")));
+    QCOMPARE(partes.dbcServicoIni->text(), QString()); // DUVAK has no service 41
+    QTest::mouseClick(partes.btnAdicionar, Qt::LeftButton);
+    partes.lstIntervalos->addItem(LinhaServico(41, QStringLiteral("Inexistente")));
     mensagens.limpar();
     QTest::mouseClick(parte<QPushButton>(&w, "btnImprimir"), Qt::LeftButton);
     QCOMPARE(mensagens.textos(),
@@ -399,55 +443,56 @@ void TstComposicoes::mensagens()
 void TstComposicoes::listaDeServicos()
 {
     TRptRelacaoComposicoesFonteForm w(m_base->broker());
+    const PartesComposicoes partes(w);
     QVERIFY(exibir(&w));
-    w.lkpFonte->posicionar(QStringLiteral("font_sg_fonte"), QStringLiteral("VOSK"));
-    QTreeWidgetItem *alvenarias = w.treeGrupoServico->noDoId(11);
+    partes.lkpFonte->posicionar(QStringLiteral("font_sg_fonte"), QStringLiteral("VOSK"));
+    QTreeWidgetItem *alvenarias = partes.treeGrupoServico->noDoId(11);
     QVERIFY(alvenarias);
-    w.treeGrupoServico->setCurrentItem(alvenarias);
-    QCOMPARE(w.cdsFindServicoGrupo.recordCount(), 4); // 10, 11, 12 and 50
+    partes.treeGrupoServico->setCurrentItem(alvenarias);
+    QCOMPARE(partes.cdsFindServicoGrupo->recordCount(), 4); // 10, 11, 12 and 50
     // Sorted by description (a click on its title), the order stays in the next group.
-    QHeaderView *titulos = w.gridServicos->horizontalHeader();
-    const int coluna = w.gridServicos->colunaDoCampo(QStringLiteral("serv_tx_descricao"));
+    QHeaderView *titulos = partes.gridServicos->horizontalHeader();
+    const int coluna = partes.gridServicos->colunaDoCampo(QStringLiteral("serv_tx_descricao"));
     QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {},
         QPoint(titulos->sectionViewportPosition(coluna) + 5, titulos->height() / 2));
-    const QString indice = w.cdsFindServicoGrupo.indexName();
+    const QString indice = partes.cdsFindServicoGrupo->indexName();
     QVERIFY(!indice.isEmpty());
-    w.treeGrupoServico->setCurrentItem(w.treeGrupoServico->noDoId(12));
-    QCOMPARE(w.cdsFindServicoGrupo.indexName(), indice);
-    w.treeGrupoServico->setCurrentItem(alvenarias);
+    partes.treeGrupoServico->setCurrentItem(partes.treeGrupoServico->noDoId(12));
+    QCOMPARE(partes.cdsFindServicoGrupo->indexName(), indice);
+    partes.treeGrupoServico->setCurrentItem(alvenarias);
 
-    w.gridServicos->selectRow(0);
-    w.gridServicos->selectionModel()->select(w.gridServicos->model()->index(1, 0),
+    partes.gridServicos->selectRow(0);
+    partes.gridServicos->selectionModel()->select(partes.gridServicos->model()->index(1, 0),
         QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    QTest::mouseClick(w.btnAdicionar, Qt::LeftButton);
-    QCOMPARE(w.lstIntervalos->count(), 2);
-    QVERIFY(!w.lkpFonte->isEnabled());
-    QVERIFY(!w.lkpPeriodo->isEnabled());
-    w.gridServicos->selectRow(0);
-    w.gridServicos->selectionModel()->select(w.gridServicos->model()->index(1, 0),
+    QTest::mouseClick(partes.btnAdicionar, Qt::LeftButton);
+    QCOMPARE(partes.lstIntervalos->count(), 2);
+    QVERIFY(!partes.lkpFonte->isEnabled());
+    QVERIFY(!partes.lkpPeriodo->isEnabled());
+    partes.gridServicos->selectRow(0);
+    partes.gridServicos->selectionModel()->select(partes.gridServicos->model()->index(1, 0),
         QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    QTest::mouseClick(w.btnAdicionar, Qt::LeftButton);
-    QCOMPARE(w.lstIntervalos->count(), 4);
+    QTest::mouseClick(partes.btnAdicionar, Qt::LeftButton);
+    QCOMPARE(partes.lstIntervalos->count(), 4);
 
     DigitarCodigo(w, QStringLiteral("21"));
-    QCOMPARE(w.dbcServicoIni->text(), QStringLiteral("00021"));
-    QCOMPARE(w.edtDescIni->text(), QStringLiteral("Reaterro compactado de vala"));
-    QTest::mouseClick(w.btnAdicionar, Qt::LeftButton);
-    QCOMPARE(w.lstIntervalos->count(), 5);
-    QCOMPARE(
-        w.lstIntervalos->item(4)->text(), QStringLiteral("00021 - Reaterro compactado de vala"));
-    QVERIFY(w.dbcServicoIni->text().isEmpty());
+    QCOMPARE(partes.dbcServicoIni->text(), QStringLiteral("00021"));
+    QCOMPARE(partes.edtDescIni->text(), QStringLiteral("Reaterro compactado de vala"));
+    QTest::mouseClick(partes.btnAdicionar, Qt::LeftButton);
+    QCOMPARE(partes.lstIntervalos->count(), 5);
+    QCOMPARE(partes.lstIntervalos->item(4)->text(),
+        QStringLiteral("00021 - Reaterro compactado de vala"));
+    QVERIFY(partes.dbcServicoIni->text().isEmpty());
     DigitarCodigo(w, QStringLiteral("21"));
-    QTest::mouseClick(w.btnAdicionar, Qt::LeftButton);
-    QCOMPARE(w.lstIntervalos->count(), 5);
+    QTest::mouseClick(partes.btnAdicionar, Qt::LeftButton);
+    QCOMPARE(partes.lstIntervalos->count(), 5);
 
-    while (w.lstIntervalos->count() > 0) {
-        QVERIFY(!w.lkpFonte->isEnabled());
-        w.lstIntervalos->setCurrentRow(0);
-        QTest::mouseClick(w.btnRemover, Qt::LeftButton);
+    while (partes.lstIntervalos->count() > 0) {
+        QVERIFY(!partes.lkpFonte->isEnabled());
+        partes.lstIntervalos->setCurrentRow(0);
+        QTest::mouseClick(partes.btnRemover, Qt::LeftButton);
     }
-    QVERIFY(w.lkpFonte->isEnabled());
-    QVERIFY(w.lkpPeriodo->isEnabled());
+    QVERIFY(partes.lkpFonte->isEnabled());
+    QVERIFY(partes.lkpPeriodo->isEnabled());
 }
 
 // A six-digit code is read whole from its line: that service prints, not the one of its first
@@ -472,29 +517,32 @@ void TstComposicoes::codigoDeSeisDigitos()
         "peri_nr_ordem, svpr_vl_unitario, svpr_in_padrao) VALUES ('SINAPI', 12345, 2024, 2, 1, "
         "1.00, 'U')"));
     TRptRelacaoComposicoesFonteForm w(m_base->broker());
+    const PartesComposicoes partes(w);
     w.PrepararServicos(
         {LinhaServico(123456, QStringLiteral("Dreno profundo"))}, QStringLiteral("SINAPI"));
-    QCOMPARE(w.lkpFonte->currentText(), QStringLiteral("SINAPI - Sistema SINAPI"));
-    w.lkpPeriodo->posicionar(QStringLiteral("peri_nr_mes"), qint64(2));
+    QCOMPARE(partes.lkpFonte->currentText(), QStringLiteral("SINAPI - Sistema SINAPI"));
+    partes.lkpPeriodo->posicionar(QStringLiteral("peri_nr_mes"), qint64(2));
     w.definirDispositivo(QStringLiteral("PDFFile"));
     w.GerarRelatorio();
-    QCOMPARE(w.cdsRptServico.recordCount(), 1);
-    QCOMPARE(w.cdsRptServico.fieldByName(QStringLiteral("SERV_NR_CODIGO"))->asInteger(), 123456);
+    QCOMPARE(partes.cdsRptServico->recordCount(), 1);
+    QCOMPARE(
+        partes.cdsRptServico->fieldByName(QStringLiteral("SERV_NR_CODIGO"))->asInteger(), 123456);
     VERIFICAR_REFERENCIA(m_base->arquivo(), QStringLiteral("composicao-codigo-seis-digitos"));
 }
 
 void TstComposicoes::opcoesNuncaAmbasDesmarcadas()
 {
     TRptRelacaoComposicoesFonteForm w(m_base->broker());
+    const PartesComposicoes partes(w);
     QVERIFY(exibir(&w));
-    QVERIFY(w.chkAnalitica->isChecked());
-    QVERIFY(!w.chkSintetica->isChecked());
-    ClicarCaixa(w.chkAnalitica);
-    QVERIFY(!w.chkAnalitica->isChecked());
-    QVERIFY(w.chkSintetica->isChecked());
-    ClicarCaixa(w.chkSintetica);
-    QVERIFY(!w.chkSintetica->isChecked());
-    QVERIFY(w.chkAnalitica->isChecked());
+    QVERIFY(partes.chkAnalitica->isChecked());
+    QVERIFY(!partes.chkSintetica->isChecked());
+    ClicarCaixa(partes.chkAnalitica);
+    QVERIFY(!partes.chkAnalitica->isChecked());
+    QVERIFY(partes.chkSintetica->isChecked());
+    ClicarCaixa(partes.chkSintetica);
+    QVERIFY(!partes.chkSintetica->isChecked());
+    QVERIFY(partes.chkAnalitica->isChecked());
 }
 
 // The code field's search finds the chosen source's services only: the chosen one fills the

@@ -124,7 +124,7 @@ void TstModelos::modeloBdi()
     RegistroMensagens mensagens;
     TRptPlanilhaBaseBDIForm w(m_base->broker());
     QTest::mouseClick(parte<QPushButton>(&w, "btnImprimir"), Qt::LeftButton);
-    QCOMPARE(w.lblTotal->text, QStringLiteral("22,23%"));
+    QVERIFY(primitivo(*w.relatorio().layout(), QStringLiteral("22,23%")));
     VERIFICAR_REFERENCIA(m_base->dialogos.impressao, QStringLiteral("modelo-bdi"));
     QVERIFY(mensagens.itens.isEmpty());
 }
@@ -146,9 +146,10 @@ void TstModelos::encargosSociais()
     std::unique_ptr<TRptPlanilhaBaseEncargoSocialForm> w(mensalista
             ? new TRptPlanilhaBaseEncargoSocialMensalistaForm(m_base->broker())
             : new TRptPlanilhaBaseEncargoSocialForm(m_base->broker()));
-    QCOMPARE(w->lkpPeriodo->count(), 3);
-    QCOMPARE(w->lkpPeriodo->currentText(), QStringLiteral("março/2024-1"));
-    w->lkpPeriodo->setCurrentIndex(w->lkpPeriodo->findText(QStringLiteral("fevereiro/2024-1")));
+    auto *periodos = parte<SeletorLista>(w.get(), "lkpPeriodo");
+    QCOMPARE(periodos->count(), 3);
+    QCOMPARE(periodos->currentText(), QStringLiteral("março/2024-1"));
+    periodos->setCurrentIndex(periodos->findText(QStringLiteral("fevereiro/2024-1")));
     w->definirDispositivo(QStringLiteral("PDFFile"));
     w->GerarRelatorio();
     VERIFICAR_REFERENCIA(m_base->arquivo(), referencia);
@@ -159,23 +160,23 @@ void TstModelos::encargosSociais()
 void TstModelos::administracaoLocal()
 {
     TRptPlanilhaAdmLocalForm w(m_base->broker());
-    QCOMPARE(w.lkpPeriodo->count(), 3);
-    w.lkpPeriodo->setCurrentIndex(w.lkpPeriodo->findText(QStringLiteral("fevereiro/2024-1")));
-    QTest::mouseClick(w.chkAdminLocal01, Qt::LeftButton);
+    auto *periodos = parte<SeletorLista>(&w, "lkpPeriodo");
+    QCOMPARE(periodos->count(), 3);
+    periodos->setCurrentIndex(periodos->findText(QStringLiteral("fevereiro/2024-1")));
+    QTest::mouseClick(parte<QCheckBox>(&w, "chkAdminLocal01"), Qt::LeftButton);
     w.definirDispositivo(QStringLiteral("PDFFile"));
     w.GerarRelatorio();
     VERIFICAR_REFERENCIA(m_base->arquivo(), QStringLiteral("modelo-adm-local-equipe"));
-    const auto d = w.rptPlanilhaAdmLocal.layout();
+    const auto d = w.relatorio().layout();
     QVERIFY(primitivo(*d, QStringLiteral("EQUIPE DIRIGENTE"))->font.bold());
     QVERIFY(!primitivo(*d, QStringLiteral("Engenheiro residente"))->font.bold());
-    QCOMPARE(w.cdsAdminLocal.fieldByName(QStringLiteral("Insumo"))->asString(), QString());
-    QVERIFY(w.cdsAdminLocal.locate(QStringLiteral("adlc_nr_codigo"), {qint64(2)}));
-    QCOMPARE(w.cdsAdminLocal.fieldByName(QStringLiteral("Insumo"))->asString(),
-        QStringLiteral("4/VOSK"));
-    QCOMPARE(
-        w.cdsAdminLocal.fieldByName(QStringLiteral("Item"))->asString(), QStringLiteral("01.001"));
+    auto *linhas = parte<data::ClientDataSet>(&w, "cdsAdminLocal");
+    QCOMPARE(linhas->fieldByName(QStringLiteral("Insumo"))->asString(), QString());
+    QVERIFY(linhas->locate(QStringLiteral("adlc_nr_codigo"), {qint64(2)}));
+    QCOMPARE(linhas->fieldByName(QStringLiteral("Insumo"))->asString(), QStringLiteral("4/VOSK"));
+    QCOMPARE(linhas->fieldByName(QStringLiteral("Item"))->asString(), QStringLiteral("01.001"));
 
-    QTest::mouseClick(w.chkAdminLocal03, Qt::LeftButton);
+    QTest::mouseClick(parte<QCheckBox>(&w, "chkAdminLocal03"), Qt::LeftButton);
     w.GerarRelatorio();
     VERIFICAR_REFERENCIA(m_base->arquivo(), QStringLiteral("modelo-adm-local-equipamentos"));
 }

@@ -57,6 +57,14 @@ void EscolherGrupo(qint64 grupo)
     });
 }
 
+// A price table's source and period: SINAPI in January (the second closed period).
+void EscolherSinapiEmJaneiro(const QWidget &tabela)
+{
+    auto *fonte = parte<SeletorLista>(&tabela, "lkpFonte");
+    fonte->setCurrentIndex(fonte->findText(QStringLiteral("SINAPI"), Qt::MatchStartsWith));
+    parte<SeletorLista>(&tabela, "lkpPeriodo")->setCurrentIndex(1);
+}
+
 } // namespace
 
 class TstTabelas : public QObject
@@ -139,14 +147,16 @@ void TstTabelas::tabelaDeInsumos()
 {
     RegistroMensagens mensagens;
     TRptTabelaPrecosInsumoForm w(m_base->broker());
-    QCOMPARE(w.lkpFonte->currentText(), QStringLiteral("VOSK - Fonte VOSK"));
-    QCOMPARE(w.lkpPeriodo->currentText(), QStringLiteral("fevereiro/2024-1"));
-    QCOMPARE(w.lkpPeriodo->count(), 2); // the closed periods only
+    QCOMPARE(
+        parte<SeletorLista>(&w, "lkpFonte")->currentText(), QStringLiteral("VOSK - Fonte VOSK"));
+    const auto *periodos = parte<SeletorLista>(&w, "lkpPeriodo");
+    QCOMPARE(periodos->currentText(), QStringLiteral("fevereiro/2024-1"));
+    QCOMPARE(periodos->count(), 2); // the closed periods only
     w.definirDispositivo(QStringLiteral("PDFFile"));
     w.GerarRelatorio();
     VERIFICAR_REFERENCIA(m_base->arquivo(), QStringLiteral("tabela-insumos"));
     // Printed with the layout's margins, whatever vosk_clt.ini says.
-    const QMarginsF m = w.rptTabela.page.margins(QPageLayout::Millimeter);
+    const QMarginsF m = w.relatorio().page.margins(QPageLayout::Millimeter);
     QCOMPARE(m.left(), 13.97);
     QVERIFY(mensagens.itens.isEmpty());
 }
@@ -190,7 +200,8 @@ void TstTabelas::tabelaDeInsumosDeUmGrupo()
 void TstTabelas::tabelaDeServicos()
 {
     TRptTabelaPrecosServicosForm w(m_base->broker());
-    QCOMPARE(w.lkpFonte->currentText(), QStringLiteral("VOSK - Fonte VOSK"));
+    QCOMPARE(
+        parte<SeletorLista>(&w, "lkpFonte")->currentText(), QStringLiteral("VOSK - Fonte VOSK"));
     w.definirDispositivo(QStringLiteral("PDFFile"));
     w.GerarRelatorio();
     VERIFICAR_REFERENCIA(m_base->arquivo(), QStringLiteral("tabela-servicos"));
@@ -201,18 +212,15 @@ void TstTabelas::tabelaDeServicos()
 void TstTabelas::outroPeriodoEOutraFonte()
 {
     TRptTabelaPrecosServicosForm servicos(m_base->broker());
-    servicos.lkpFonte->setCurrentIndex(
-        servicos.lkpFonte->findText(QStringLiteral("SINAPI"), Qt::MatchStartsWith));
-    servicos.lkpPeriodo->setCurrentIndex(1);
-    QCOMPARE(servicos.lkpPeriodo->currentText(), QStringLiteral("janeiro/2024-1"));
+    EscolherSinapiEmJaneiro(servicos);
+    QCOMPARE(parte<SeletorLista>(&servicos, "lkpPeriodo")->currentText(),
+        QStringLiteral("janeiro/2024-1"));
     servicos.definirDispositivo(QStringLiteral("PDFFile"));
     servicos.GerarRelatorio();
     VERIFICAR_REFERENCIA(m_base->arquivo(), QStringLiteral("tabela-servicos-sinapi-janeiro"));
 
     TRptTabelaPrecosInsumoForm insumos(m_base->broker());
-    insumos.lkpFonte->setCurrentIndex(
-        insumos.lkpFonte->findText(QStringLiteral("SINAPI"), Qt::MatchStartsWith));
-    insumos.lkpPeriodo->setCurrentIndex(1);
+    EscolherSinapiEmJaneiro(insumos);
     insumos.definirDispositivo(QStringLiteral("PDFFile"));
     insumos.GerarRelatorio();
     VERIFICAR_REFERENCIA(m_base->arquivo(), QStringLiteral("tabela-insumos-sinapi-janeiro"));
