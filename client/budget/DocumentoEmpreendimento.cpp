@@ -385,6 +385,10 @@ void DocumentoEmpreendimento::PrepararSalvar(int linha)
     if (orc.active())
         orc.checkBrowseMode();
     m_planilhaNumerando = nullptr;
+    const auto conferirCronograma = qScopeGuard([this] {
+        m_limparCronograma = !m_novo && c.cdsCadastro->rowStore()
+            && ExcluiOuInsereAbaixoDasObras(*c.cdsCadastro->rowStore());
+    });
     if (!orc.active() || orc.isEmpty())
         return;
     m_planilhaNumerando = orc.rowStore();
@@ -402,23 +406,20 @@ void DocumentoEmpreendimento::PrepararSalvar(int linha)
 }
 
 // A new undertaking takes the code of the gap query (never one the server has just refused in
-// this save); a stored one has its schedule cleaned.
+// this save).
 void DocumentoEmpreendimento::DarCodigo()
 {
     data::ClientDataSet &e = *c.cdsCadastro;
-    if (m_novo) {
-        const packet::Dataset r = m_broker.Select(SqlCodigoNovoEmpreendimento()).toDataset();
-        int consulta = 0;
-        if (!r.rows.empty() && !r.rows.front().empty())
-            consulta = packet::toText(r.rows.front().front()).toInt();
-        const int codigo = CodigoNovoEmpreendimento(consulta, m_codigoRecusado);
-        if (e.state() == data::DataSetState::Browse)
-            e.edit();
-        definir(e, cemp::Codigo, qint64(codigo));
-    } else {
-        m_broker.Execute(QStringLiteral("dspLimpaCronograma"),
-            {{cemp::Codigo, e.fieldByName(cemp::Codigo)->asInteger()}});
-    }
+    if (!m_novo)
+        return;
+    const packet::Dataset r = m_broker.Select(SqlCodigoNovoEmpreendimento()).toDataset();
+    int consulta = 0;
+    if (!r.rows.empty() && !r.rows.front().empty())
+        consulta = packet::toText(r.rows.front().front()).toInt();
+    const int codigo = CodigoNovoEmpreendimento(consulta, m_codigoRecusado);
+    if (e.state() == data::DataSetState::Browse)
+        e.edit();
+    definir(e, cemp::Codigo, qint64(codigo));
 }
 
 void DocumentoEmpreendimento::CodigoRecusado()
@@ -430,6 +431,8 @@ void DocumentoEmpreendimento::CodigoRecusado()
 // the save numbered again, and rows given their keys, take their work out) and reads the rest.
 void DocumentoEmpreendimento::AposSalvar()
 {
+    if (std::exchange(m_limparCronograma, false))
+        m_broker.Execute(QStringLiteral("dspLimpaCronograma"), {{cemp::Codigo, qint64(Codigo())}});
     m_planilhaNumerada = m_planilhaNumerando;
     m_novo = false;
     m_codigoRecusado = 0;

@@ -231,6 +231,30 @@ bool EstruturaAlterada(const ClientDataSet &orc)
     return false;
 }
 
+namespace {
+
+bool excluiOuInsere(const data::RowStore &s, int profundidade)
+{
+    for (const auto &estado : s.states) {
+        if (!estado || estado->draft)
+            continue;
+        if (estado->deleted || (estado->inserted && profundidade >= 2))
+            return true;
+        for (const auto &detalhe : estado->details) {
+            if (detalhe && excluiOuInsere(*detalhe, profundidade + 1))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool ExcluiOuInsereAbaixoDasObras(const data::RowStore &empreendimento)
+{
+    return excluiOuInsere(empreendimento, 0);
+}
+
 bool IrParaLinha(ClientDataSet &orc, int codigo)
 {
     if (!orc.isEmpty() && orc.fieldByName(corc::Codigo)->asInteger() == codigo) {

@@ -7,7 +7,8 @@
 
 namespace vosk::data {
 class ClientDataSet;
-}
+struct RowStore;
+} // namespace vosk::data
 
 namespace vosk::budget {
 
@@ -38,6 +39,11 @@ QSet<int> LinhasSemTexto(data::ClientDataSet &cdsOrcamento);
 // Whether a row of the work was inserted or deleted, or its number, kind, mark, description or
 // unit changed, since the rows were read or last saved (a change only in figures is none).
 bool EstruturaAlterada(const data::ClientDataSet &cdsOrcamento);
+
+// Whether the change log of the undertaking's rows `empreendimento` (its nested rows at every
+// depth) deletes a row, or inserts one below the works (a budget, schedule, input or service
+// row of a work).
+bool ExcluiOuInsereAbaixoDasObras(const data::RowStore &empreendimento);
 
 // Moves the cursor to the row of that code among the rows shown; false when it is not shown.
 bool IrParaLinha(data::ClientDataSet &cdsOrcamento, int codigo);
