@@ -392,15 +392,20 @@ void DocumentoEmpreendimento::PrepararSalvar(int linha)
     if (!orc.active() || orc.isEmpty())
         return;
     m_planilhaNumerando = orc.rowStore();
-    if (m_planilhaNumerando == m_planilhaNumerada && !EstruturaAlterada(orc))
-        return;
+    // A sheet the last save numbered has only the groups changed since numbered again.
+    std::optional<QSet<int>> grupos;
+    if (m_planilhaNumerando == m_planilhaNumerada) {
+        if (!EstruturaAlterada(orc))
+            return;
+        grupos = GruposAlterados(orc);
+    }
     const QSet<int> vazias = LinhasSemTexto(orc);
     Planilha mantidas;
     for (const LinhaPlanilha &l : LerPlanilha(orc)) {
         if (!vazias.contains(l.id))
             mantidas.append(l);
     }
-    ResultadoPlanilha r = RenumerarPlanilha(mantidas);
+    ResultadoPlanilha r = grupos ? RenumerarGrupos(mantidas, *grupos) : RenumerarPlanilha(mantidas);
     r.idAtual = linha;
     budget::AplicarPlanilha(orc, r);
 }

@@ -593,19 +593,26 @@ void TstComandosEmpreendimento::salvarDeNovo_data()
 {
     QTest::addColumn<int>("codigo");
     QTest::addColumn<bool>("linhaVazia");
+    QTest::addColumn<QString>("descricaoNova"); // typed into the inserted row
     QTest::addColumn<QStringList>("esperada");
-    QTest::newRow("quantidade") << 120 << false
+    QTest::newRow("quantidade") << 120 << false << QString()
                                 << QStringList {"01 Alvenarias 0", "01.001 Tijolo 100",
                                        "01.002 Reboco 5", "02 Cobertura 0", "02.001 Telha 12"};
-    QTest::newRow("linha vazia") << 121 << true
+    QTest::newRow("linha vazia") << 121 << true << QString()
                                  << QStringList {"01 Alvenarias 0", "01.001 Tijolo 100",
                                         "01.002 Reboco 5", "02 Cobertura 0", "02.001 Telha 10"};
+    // Only the second group is numbered again, to the numbers of the whole sheet's numbering.
+    QTest::newRow("linha nova no segundo grupo")
+        << 122 << true << QStringLiteral("Calha")
+        << QStringList {"01 Alvenarias 0", "01.001 Tijolo 100", "01.002 Reboco 5", "02 Cobertura 0",
+               "02.001 Telha 10", "02.002 Calha 0"};
 }
 
 void TstComandosEmpreendimento::salvarDeNovo()
 {
     QFETCH(int, codigo);
     QFETCH(bool, linhaVazia);
+    QFETCH(QString, descricaoNova);
     QFETCH(QStringList, esperada);
     RegistroMensagens mensagens;
     const QString descricao = QStringLiteral("Salvar de novo %1").arg(codigo);
@@ -646,6 +653,10 @@ void TstComandosEmpreendimento::salvarDeNovo()
     if (linhaVazia) {
         tecla(g, Qt::Key_Insert);
         QCOMPARE(orc.fieldByName("orca_tx_descricao")->asString(), QString());
+        if (!descricaoNova.isEmpty()) {
+            digitarCelula(g, "orca_tx_descricao", descricaoNova);
+            digitarCelula(g, "orca_sg_unidade", QStringLiteral("m"));
+        }
     } else {
         digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("12"));
     }
