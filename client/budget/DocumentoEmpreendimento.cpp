@@ -487,6 +487,13 @@ QList<QPair<int, int>> DocumentoEmpreendimento::Inconsistencias()
     QList<QPair<int, int>> linhas;
     if (!Aberto())
         return linhas;
+    // Only a row priced as a service can be one: a budget without one asks the server nothing.
+    const auto servico = [](const ObraOrcamento &obra) {
+        return std::any_of(obra.linhas.begin(), obra.linhas.end(),
+            [](const LinhaOrcamento &l) { return l.servicoInsumo == u'S'; });
+    };
+    if (std::none_of(m_orcamento.obras.begin(), m_orcamento.obras.end(), servico))
+        return linhas;
     const QString sql
         = SqlInconsistencias(Usuario ? Usuario().tipoBanco : QStringLiteral("FIREBIRD"), Codigo());
     if (sql.isEmpty())
