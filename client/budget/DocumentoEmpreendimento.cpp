@@ -387,40 +387,46 @@ void DocumentoEmpreendimento::PrepararSalvar(int linha)
     if (orc.active())
         orc.checkBrowseMode();
     m_planilhaNumerando = nullptr;
+    const auto conferirCronograma = qScopeGuard([this] {
+        m_limparCronograma = !m_novo && c.cdsCadastro->rowStore()
+            && ExcluiOuInsereAbaixoDasObras(*c.cdsCadastro->rowStore());
+    });
     if (!orc.active() || orc.isEmpty())
         return;
     m_planilhaNumerando = orc.rowStore();
-    if (m_planilhaNumerando == m_planilhaNumerada && !EstruturaAlterada(orc))
-        return;
+    // A sheet the last save numbered has only the groups changed since numbered again.
+    std::optional<QSet<int>> grupos;
+    if (m_planilhaNumerando == m_planilhaNumerada) {
+        if (!EstruturaAlterada(orc))
+            return;
+        grupos = GruposAlterados(orc);
+    }
     const QSet<int> vazias = LinhasSemTexto(orc);
     Planilha mantidas;
     for (const LinhaPlanilha &l : LerPlanilha(orc)) {
         if (!vazias.contains(l.id))
             mantidas.append(l);
     }
-    ResultadoPlanilha r = RenumerarPlanilha(mantidas);
+    ResultadoPlanilha r = grupos ? RenumerarGrupos(mantidas, *grupos) : RenumerarPlanilha(mantidas);
     r.idAtual = linha;
     budget::AplicarPlanilha(orc, r);
 }
 
 // A new undertaking takes the code of the gap query (never one the server has just refused in
-// this save); a stored one has its schedule cleaned.
+// this save).
 void DocumentoEmpreendimento::DarCodigo()
 {
     data::ClientDataSet &e = *c.cdsCadastro;
-    if (m_novo) {
-        const packet::Dataset r = m_broker.Select(SqlCodigoNovoEmpreendimento()).toDataset();
-        int consulta = 0;
-        if (!r.rows.empty() && !r.rows.front().empty())
-            consulta = packet::toText(r.rows.front().front()).toInt();
-        const int codigo = CodigoNovoEmpreendimento(consulta, m_codigoRecusado);
-        if (e.state() == data::DataSetState::Browse)
-            e.edit();
-        definir(e, cemp::Codigo, qint64(codigo));
-    } else {
-        m_broker.Execute(QStringLiteral("dspLimpaCronograma"),
-            {{cemp::Codigo, e.fieldByName(cemp::Codigo)->asInteger()}});
-    }
+    if (!m_novo)
+        return;
+    const packet::Dataset r = m_broker.Select(SqlCodigoNovoEmpreendimento()).toDataset();
+    int consulta = 0;
+    if (!r.rows.empty() && !r.rows.front().empty())
+        consulta = packet::toText(r.rows.front().front()).toInt();
+    const int codigo = CodigoNovoEmpreendimento(consulta, m_codigoRecusado);
+    if (e.state() == data::DataSetState::Browse)
+        e.edit();
+    definir(e, cemp::Codigo, qint64(codigo));
 }
 
 void DocumentoEmpreendimento::CodigoRecusado()
@@ -432,6 +438,8 @@ void DocumentoEmpreendimento::CodigoRecusado()
 // the save numbered again, and rows given their keys, take their work out) and reads the rest.
 void DocumentoEmpreendimento::AposSalvar()
 {
+    if (std::exchange(m_limparCronograma, false))
+        m_broker.Execute(QStringLiteral("dspLimpaCronograma"), {{cemp::Codigo, qint64(Codigo())}});
     m_planilhaNumerada = m_planilhaNumerando;
     m_novo = false;
     m_codigoRecusado = 0;
@@ -480,6 +488,13 @@ QList<QPair<int, int>> DocumentoEmpreendimento::Inconsistencias()
 {
     QList<QPair<int, int>> linhas;
     if (!Aberto())
+        return linhas;
+    // Only a row priced as a service can be one: a budget without one asks the server nothing.
+    const auto servico = [](const ObraOrcamento &obra) {
+        return std::any_of(obra.linhas.begin(), obra.linhas.end(),
+            [](const LinhaOrcamento &l) { return l.servicoInsumo == u'S'; });
+    };
+    if (std::none_of(m_orcamento.obras.begin(), m_orcamento.obras.end(), servico))
         return linhas;
     const QString sql
         = SqlInconsistencias(Usuario ? Usuario().tipoBanco : QStringLiteral("FIREBIRD"), Codigo());

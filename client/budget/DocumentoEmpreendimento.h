@@ -179,11 +179,13 @@ public:
     // numbered again (not when the last save numbered this sheet and its rows kept their
     // places, numbers and texts since: it would number to itself), the cursor on the row
     // `linha`; then, before each try, a new undertaking takes the gap query's code (never one
-    // the server has just refused), a stored one has its schedule cleaned.
+    // the server has just refused).
     void PrepararSalvar(int linha);
     void DarCodigo();
     void CodigoRecusado();
-    // After a save: the copy read again where it may differ, nothing new any more.
+    // After a save: the schedule rows of budget rows no longer stored removed (only when the
+    // save deleted a row or added one under the works), the copy read again where it may
+    // differ, nothing new any more.
     void AposSalvar();
     // The undertaking deleted on the server in one transaction; a refusal brings it back and
     // the error goes on.
@@ -457,6 +459,9 @@ private:
     // read), and of the one the save under way numbers: a work's rows, whatever its code.
     const data::RowStore *m_planilhaNumerada = nullptr;
     const data::RowStore *m_planilhaNumerando = nullptr;
+    // The save under way deletes a row or adds one under the works: the schedule may hold rows
+    // of budget rows no longer stored.
+    bool m_limparCronograma = false;
 
     bool m_novo = false;
     bool m_calculoPendente = true;

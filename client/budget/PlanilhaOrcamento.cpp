@@ -233,6 +233,80 @@ bool EstruturaAlterada(const ClientDataSet &orc)
     return false;
 }
 
+std::optional<QSet<int>> GruposAlterados(const ClientDataSet &orc)
+{
+    QSet<int> grupos;
+    const data::RowStore *s = orc.rowStore();
+    if (!s)
+        return grupos;
+    std::vector<int> colunas;
+    int numero = -1;
+    for (const char *nome : {"orca_nr_item", "orca_in_item", "orca_in_identacao",
+             "orca_tx_descricao", "orca_sg_unidade"}) {
+        for (int i = 0; i < s->fields.size(); ++i) {
+            if (s->fields[i].name.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0)
+                colunas.push_back(i);
+        }
+    }
+    for (int i = 0; i < s->fields.size(); ++i) {
+        if (s->fields[i].name.compare(corc::Item, Qt::CaseInsensitive) == 0)
+            numero = i;
+    }
+    if (numero < 0)
+        return std::nullopt;
+    // The group of a number (a level-1 row's own when `nivelUm`); false for a row without
+    // number, or a level-1 row that moves the groups after it.
+    const auto grupoDe = [&grupos](const packet::Value &valor, bool nivelUm) {
+        const QString texto = packet::toText(valor);
+        if (texto.trimmed().isEmpty() || (!nivelUm && NivelItem(texto) == 1))
+            return false;
+        grupos.insert(ContadoresItemDe(texto)[0]);
+        return true;
+    };
+    for (const data::RowId id : s->order) {
+        const data::RowState *r = s->state(id);
+        if (!r || !r->pending())
+            continue;
+        if (r->inserted || r->deleted) {
+            if (!grupoDe(r->deleted ? s->table.value(id, numero) : s->value(id, numero), false))
+                return std::nullopt;
+            continue;
+        }
+        if (std::none_of(colunas.begin(), colunas.end(),
+                [&](int k) { return !(s->value(id, k) == s->table.value(id, k)); }))
+            continue;
+        const bool renumerada = !(s->value(id, numero) == s->table.value(id, numero));
+        if (!grupoDe(s->value(id, numero), !renumerada)
+            || !grupoDe(s->table.value(id, numero), !renumerada))
+            return std::nullopt;
+    }
+    return grupos;
+}
+
+namespace {
+
+bool excluiOuInsere(const data::RowStore &s, int profundidade)
+{
+    for (const auto &estado : s.states) {
+        if (!estado || estado->draft)
+            continue;
+        if (estado->deleted || (estado->inserted && profundidade >= 2))
+            return true;
+        for (const auto &detalhe : estado->details) {
+            if (detalhe && excluiOuInsere(*detalhe, profundidade + 1))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool ExcluiOuInsereAbaixoDasObras(const data::RowStore &empreendimento)
+{
+    return excluiOuInsere(empreendimento, 0);
+}
+
 bool IrParaLinha(ClientDataSet &orc, int codigo)
 {
     if (!orc.isEmpty() && orc.fieldByName(corc::Codigo)->asInteger() == codigo) {

@@ -3,11 +3,14 @@
 #include "client/budget/calc/NumeracaoItens.h"
 
 #include <QSet>
+
 #include <QString>
+#include <optional>
 
 namespace vosk::data {
 class ClientDataSet;
-}
+struct RowStore;
+} // namespace vosk::data
 
 namespace vosk::budget {
 
@@ -38,6 +41,17 @@ QSet<int> LinhasSemTexto(data::ClientDataSet &cdsOrcamento);
 // Whether a row of the work was inserted or deleted, or its number, kind, mark, description or
 // unit changed, since the rows were read or last saved (a change only in figures is none).
 bool EstruturaAlterada(const data::ClientDataSet &cdsOrcamento);
+
+// The level-1 counters of the groups whose rows were inserted, deleted or changed in number,
+// kind, mark, description or unit since the rows were read or last saved (a changed number
+// counts the group it left and the one it joined); none when a level-1 row was inserted,
+// deleted or numbered anew (the groups after it move: the whole sheet is numbered again).
+std::optional<QSet<int>> GruposAlterados(const data::ClientDataSet &cdsOrcamento);
+
+// Whether the change log of the undertaking's rows `empreendimento` (its nested rows at every
+// depth) deletes a row, or inserts one below the works (a budget, schedule, input or service
+// row of a work).
+bool ExcluiOuInsereAbaixoDasObras(const data::RowStore &empreendimento);
 
 // Moves the cursor to the row of that code among the rows shown; false when it is not shown.
 bool IrParaLinha(data::ClientDataSet &cdsOrcamento, int codigo);

@@ -285,22 +285,38 @@ void TDBForm::actSalvarExecute()
             CopiarChaves(*cdsCadastro, *ds, true);
         CopiarChavesAninhadas(*ds, aninhados);
     }
-    data::EmTransacao(m_broker, [&] {
-        cdsCadastro->checkBrowseMode();
-        if (cdsCadastro->changeCount() > 0)
-            cdsCadastro->applyUpdates(-1);
-        for (data::ClientDataSet *ds : todos) {
-            if (ds->Tag == 99 || ds == cdsCadastro || ds->providerName().isEmpty() || !ds->active())
-                continue;
-            ds->checkBrowseMode();
-            if (ds->changeCount() > 0)
-                ds->applyUpdates(-1);
-        }
-    });
+    aplicarAlteracoes(todos);
     recusado.dismiss();
     ModoCadastro = 2;
     EdicaoFinalizada();
     dtsCadastroStateChange();
+}
+
+// The datasets with changes saved together: one alone applies in one call, which the server
+// begins and commits (the first refused row undoes it whole); several share one transaction.
+void TDBForm::aplicarAlteracoes(const QList<data::ClientDataSet *> &todos)
+{
+    QList<data::ClientDataSet *> alterados;
+    cdsCadastro->checkBrowseMode();
+    if (cdsCadastro->changeCount() > 0)
+        alterados.append(cdsCadastro);
+    for (data::ClientDataSet *ds : todos) {
+        if (ds->Tag == 99 || ds == cdsCadastro || ds->providerName().isEmpty() || !ds->active())
+            continue;
+        ds->checkBrowseMode();
+        if (ds->changeCount() > 0)
+            alterados.append(ds);
+    }
+    if (alterados.isEmpty())
+        return;
+    if (alterados.size() == 1 && !m_broker.emTransacao()) {
+        alterados.front()->applyUpdates(0);
+        return;
+    }
+    data::EmTransacao(m_broker, [&] {
+        for (data::ClientDataSet *ds : std::as_const(alterados))
+            ds->applyUpdates(-1);
+    });
 }
 
 void TDBForm::actDesfazerExecute()

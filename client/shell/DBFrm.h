@@ -93,6 +93,7 @@ protected:
     void focarStartControl();
 
 private:
+    void aplicarAlteracoes(const QList<data::ClientDataSet *> &todos);
     void criarAcoes();
     data::ConnectionBroker &m_broker;
 };

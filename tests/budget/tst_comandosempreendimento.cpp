@@ -115,6 +115,7 @@ private slots:
     void fecharAposSalvamentoRecusado();
     void salvarDeNovo_data();
     void salvarDeNovo();
+    void cronogramaLimpoAoSalvar();
     void olharPaginasNaoAltera();
     void consultaNaoGuarda();
     void referenciaELegendas();
@@ -592,19 +593,26 @@ void TstComandosEmpreendimento::salvarDeNovo_data()
 {
     QTest::addColumn<int>("codigo");
     QTest::addColumn<bool>("linhaVazia");
+    QTest::addColumn<QString>("descricaoNova"); // typed into the inserted row
     QTest::addColumn<QStringList>("esperada");
-    QTest::newRow("quantidade") << 120 << false
+    QTest::newRow("quantidade") << 120 << false << QString()
                                 << QStringList {"01 Alvenarias 0", "01.001 Tijolo 100",
                                        "01.002 Reboco 5", "02 Cobertura 0", "02.001 Telha 12"};
-    QTest::newRow("linha vazia") << 121 << true
+    QTest::newRow("linha vazia") << 121 << true << QString()
                                  << QStringList {"01 Alvenarias 0", "01.001 Tijolo 100",
                                         "01.002 Reboco 5", "02 Cobertura 0", "02.001 Telha 10"};
+    // Only the second group is numbered again, to the numbers of the whole sheet's numbering.
+    QTest::newRow("linha nova no segundo grupo")
+        << 122 << true << QStringLiteral("Calha")
+        << QStringList {"01 Alvenarias 0", "01.001 Tijolo 100", "01.002 Reboco 5", "02 Cobertura 0",
+               "02.001 Telha 10", "02.002 Calha 0"};
 }
 
 void TstComandosEmpreendimento::salvarDeNovo()
 {
     QFETCH(int, codigo);
     QFETCH(bool, linhaVazia);
+    QFETCH(QString, descricaoNova);
     QFETCH(QStringList, esperada);
     RegistroMensagens mensagens;
     const QString descricao = QStringLiteral("Salvar de novo %1").arg(codigo);
@@ -645,6 +653,10 @@ void TstComandosEmpreendimento::salvarDeNovo()
     if (linhaVazia) {
         tecla(g, Qt::Key_Insert);
         QCOMPARE(orc.fieldByName("orca_tx_descricao")->asString(), QString());
+        if (!descricaoNova.isEmpty()) {
+            digitarCelula(g, "orca_tx_descricao", descricaoNova);
+            digitarCelula(g, "orca_sg_unidade", QStringLiteral("m"));
+        }
     } else {
         digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("12"));
     }
@@ -653,6 +665,56 @@ void TstComandosEmpreendimento::salvarDeNovo()
     j->clicar("actSalvar");
     QVERIFY2(!j->pendente(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(guardada(), esperada);
+}
+
+// The schedule keeps no rows of budget rows the save removed; a save that removes and adds no
+// row leaves the schedule as the server holds it.
+void TstComandosEmpreendimento::cronogramaLimpoAoSalvar()
+{
+    RegistroMensagens mensagens;
+    const int codigo = 130;
+    m_srv->criarEmpreendimento(codigo, QStringLiteral("Cronograma limpo"), 1);
+    m_srv->criarLinhas(codigo, 1,
+        {{1, "01000000000", "Alvenarias"}, {2, "01001000000", "Tijolo", "un", 100, 1.5},
+            {3, "01002000000", "Reboco", "m2", 5, 20}});
+    const auto cronograma = [this, codigo] {
+        QList<int> linhas;
+        const packet::Dataset d = m_srv->servidor().consultar(
+            "SELECT orca_nr_codigo FROM tb_empreendimento_obra_cron WHERE empr_nr_codigo = :e "
+            "ORDER BY orca_nr_codigo",
+            {{"e", qint64(codigo)}});
+        for (const packet::Row &r : d.rows)
+            linhas << packet::toText(r.at(0)).toInt();
+        return linhas;
+    };
+    auto janela = abrir(QStringLiteral("Cronograma limpo"));
+    JanelaEmpreendimento *j = janela.get();
+    // Rows of rows 3 and 77 (no such budget row) stored after the window read the undertaking.
+    for (const int linha : {3, 77}) {
+        m_srv->servidor().executar(
+            "INSERT INTO tb_empreendimento_obra_cron (empr_nr_codigo, obra_nr_codigo, "
+            "orca_nr_codigo, cron_nr_periodo, cron_pr_execucao) VALUES (:e, 1, :o, 1, 100)",
+            {{"e", qint64(codigo)}, {"o", qint64(linha)}});
+    }
+    data::ClientDataSet &orc = *j->conjunto("cdsOrcamento");
+    widgets::DBGrid *g = j->grade("gridPlanilha");
+    j->navegar(Qt::Key_6);
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
+    digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("90"));
+    tecla(g, Qt::Key_Down);
+    mensagens.respostas << shell::BotaoNao; // no calculation before saving
+    j->clicar("actSalvar");
+    QVERIFY(!j->pendente());
+    QCOMPARE(cronograma(), (QList<int> {3, 77}));
+
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Reboco")}));
+    mensagens.respostas << shell::BotaoSim; // the row deleted
+    tecla(g, Qt::Key_Delete, Qt::ControlModifier);
+    QVERIFY(!orc.locate("orca_tx_descricao", {QStringLiteral("Reboco")}));
+    mensagens.respostas << shell::BotaoNao;
+    j->clicar("actSalvar");
+    QVERIFY2(!j->pendente(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(cronograma(), QList<int>());
 }
 
 void TstComandosEmpreendimento::olharPaginasNaoAltera()

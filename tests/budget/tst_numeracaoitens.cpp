@@ -117,6 +117,8 @@ private slots:
     void deslocar();
     void renumerar_data();
     void renumerar();
+    void renumerarGrupos_data();
+    void renumerarGrupos();
     void excluir_data();
     void excluir();
     void voltarNivel_data();
@@ -219,6 +221,43 @@ void TstNumeracaoItens::renumerar()
     QFETCH(QStringList, esperado);
     const ResultadoPlanilha resultado = RenumerarPlanilha(planilha(inicio));
     QCOMPARE(descrever(resultado.linhas), esperado);
+    QCOMPARE(resultado.aviso, QString());
+}
+
+// A sheet numbered throughout, then changed inside the groups `grupos`: only their blocks are
+// numbered again, to the numbers the whole sheet's renumbering gives.
+void TstNumeracaoItens::renumerarGrupos_data()
+{
+    QTest::addColumn<QStringList>("inicio");
+    QTest::addColumn<QList<int>>("grupos");
+    QTest::addColumn<QStringList>("esperado");
+    QTest::newRow("a row inserted in the second group")
+        << QStringList {"01 G", "01.001 I", "02 G", "02.001 I", "02.001 I", "03 G", "03.001 I"}
+        << QList<int> {2}
+        << QStringList {
+               "01 #1", "01.001 #2", "02 #3", "02.001 #4", "02.002 #5", "03 #6", "03.001 #7"};
+    QTest::newRow("a sub-group deleted: its followers close the gap")
+        << QStringList {"01 G", "01.001 I", "02 G", "02.002 G", "02.002.001 Ih", "02.003 I", "03 G"}
+        << QList<int> {2}
+        << QStringList {"01 #1", "01.001 #2", "02 #3", "02.001 #4", "02.001.001 #5 oculta",
+               "02.002 #6", "03 #7"};
+    QTest::newRow("an item moved from the first group to the last")
+        << QStringList {"01 G", "01.002 I", "02 G", "02.001 I", "02.009 I"} << QList<int> {1, 2}
+        << QStringList {"01 #1", "01.001 #2", "02 #3", "02.001 #4", "02.002 #5"};
+    QTest::newRow("a row without number first: the sheet numbered whole")
+        << QStringList {"- I", "01 G", "01.001 I", "03 G"} << QList<int> {1}
+        << QStringList {"01 #1", "02 #2", "02.001 #3", "03 #4"};
+}
+
+void TstNumeracaoItens::renumerarGrupos()
+{
+    QFETCH(QStringList, inicio);
+    QFETCH(QList<int>, grupos);
+    QFETCH(QStringList, esperado);
+    const ResultadoPlanilha resultado
+        = RenumerarGrupos(planilha(inicio), QSet<int>(grupos.begin(), grupos.end()));
+    QCOMPARE(descrever(resultado.linhas), esperado);
+    QCOMPARE(descrever(resultado.linhas), descrever(RenumerarPlanilha(planilha(inicio)).linhas));
     QCOMPARE(resultado.aviso, QString());
 }
 

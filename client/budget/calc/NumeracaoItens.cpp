@@ -196,6 +196,38 @@ ResultadoPlanilha RenumerarPlanilha(const Planilha &linhas)
     return numerado(ordenadas, niveisDe(ordenadas), -1, ordenadas);
 }
 
+ResultadoPlanilha RenumerarGrupos(const Planilha &linhas, const QSet<int> &grupos)
+{
+    const Planilha ordenadas = OrdenarPlanilha(linhas);
+    if (ordenadas.isEmpty() || ordenadas.front().numero.trimmed().isEmpty()
+        || NivelItem(ordenadas.front().numero) != 1)
+        return RenumerarPlanilha(linhas); // rows without number sort first
+    Planilha resultado;
+    resultado.reserve(ordenadas.size());
+    for (int i = 0; i < ordenadas.size();) {
+        int fim = i + 1;
+        while (fim < ordenadas.size() && NivelItem(ordenadas[fim].numero) != 1)
+            ++fim;
+        const int grupo = ContadoresItemDe(ordenadas[i].numero)[0];
+        if (!grupos.contains(grupo)) {
+            resultado.append(ordenadas.mid(i, fim - i));
+            i = fim;
+            continue;
+        }
+        ResultadoPlanilha bloco = RenumerarPlanilha(ordenadas.mid(i, fim - i));
+        if (!bloco.aviso.isEmpty())
+            return {ordenadas, bloco.aviso, -1};
+        for (LinhaPlanilha &linha : bloco.linhas) {
+            ContadoresItem contadores = ContadoresItemDe(linha.numero);
+            contadores[0] = grupo;
+            linha.numero = NumeroItemDe(contadores);
+        }
+        resultado.append(bloco.linhas);
+        i = fim;
+    }
+    return {resultado, QString(), -1};
+}
+
 ResultadoPlanilha DeslocarItens(const Planilha &entrada, const QString &numero)
 {
     const Planilha ordenadas = OrdenarPlanilha(entrada);

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QMetaType>
+#include <QSet>
 #include <QString>
 
 class QDebug;
@@ -42,6 +43,13 @@ Planilha OrdenarPlanilha(Planilha linhas);
 // repeats disappear. A row is never put more than one level below the row before it, so the
 // result always reads back with consistent levels.
 ResultadoPlanilha RenumerarPlanilha(const Planilha &linhas);
+
+// Renumbers only the blocks of the level-1 rows whose counter is in `grupos` (each as a full
+// renumbering numbers it, its level-1 row keeping its counter); every other row keeps its
+// number. A sheet numbered throughout whose change moved no level-1 row gets the numbers a full
+// renumbering gives. A sheet with a row without number, or not starting with a level-1 row, is
+// renumbered whole.
+ResultadoPlanilha RenumerarGrupos(const Planilha &linhas, const QSet<int> &grupos);
 
 // Shifts the row numbered `numero` and everything after it inside its parent (following
 // siblings with their sub-items) by one place at that row's level.
