@@ -285,8 +285,13 @@ public:
     QList<AvisoCalculo> Calcular(const OpcoesCalculo &opcoes);
     // The monetary update to the closed period `destino` with the index's factor: the record's
     // period, the inputs re-priced there (or by the factor), the items priced by hand by the
-    // factor; pending until the save, the calculation to follow.
+    // factor; pending until the save, the calculation to follow. The re-priced undertaking is
+    // kept for that calculation, which takes it as it is instead of reading it again, and writes
+    // it back with its own result.
     void AtualizarMonetariamente(const PeriodoModelo &destino, double fator);
+    // The re-priced undertaking written back when no calculation took it (an error before the
+    // run); nothing otherwise.
+    void EscreverAtualizacao();
     // The run closed: the social-charges sheets prepared again, the record marked as
     // calculated, the work `obra` and row `linha` current again, the copy of the budget taken
     // from the run, nothing pending.
@@ -375,6 +380,7 @@ private:
 
     // the copy
     void lerEspelho(bool manterLinhas);
+    Empreendimento tomarAtualizado();
     void lerEspelhoDoCalculo();
     void calcularTotais(bool completo);
     Empreendimento lerEmpreendimento();
@@ -446,6 +452,9 @@ private:
     // read for a re-import, until its choice is applied.
     Orcamento m_calculado;
     std::unique_ptr<Empreendimento> m_reimportacao;
+    // The undertaking as the monetary update re-priced it (at the fields' scales), until the
+    // calculation that follows takes it; the datasets still hold it as it was read.
+    std::unique_ptr<Empreendimento> m_atualizado;
     // The works whose rows in m_orcamento are known to be those of their sheets: a row posted
     // in one of them needs no new reading of the sheet; a post or delete of a work's row that
     // the row events do not follow takes that work out.

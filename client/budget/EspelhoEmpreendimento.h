@@ -23,6 +23,10 @@ struct ConfiguracaoCalculo
 Empreendimento LerEmpreendimento(
     const ConjuntosEmpreendimento &c, double bdi, const ConfiguracaoCalculo &configuracao);
 
+// The social-charges sheets and their percentages (what preparing the sheets changes) read
+// again into `empreendimento`.
+void LerEncargosSociais(const ConjuntosEmpreendimento &c, Empreendimento &empreendimento);
+
 // Writes `depois` where it differs from the datasets: the record's figures, every work's
 // figures, rows (deleted when gone), services and inputs, the undertaking's services (with
 // composition and summary) and inputs (appended, changed or deleted), the cost sheets' rows.

@@ -681,6 +681,16 @@ LinhaOrcamento LinhaComoGravada(LinhaOrcamento l)
     return l;
 }
 
+InsumoOrcamento InsumoComoGravado(InsumoOrcamento i)
+{
+    for (double *v : {&i.quantidade, &i.quantidadeProdutiva, &i.quantidadeImprodutiva,
+             &i.percentual})
+        *v = Decimal::fromDouble(*v, 4).toDouble();
+    for (double *v : {&i.custoUnitario, &i.custoProdutivo, &i.custoImprodutivo, &i.total})
+        *v = Decimal::fromDouble(*v, 2).toDouble();
+    return i;
+}
+
 void FigurasEscritas(Orcamento &orcamento)
 {
     for (ObraOrcamento &obra : orcamento.obras) {

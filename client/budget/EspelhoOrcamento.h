@@ -68,6 +68,10 @@ void FigurasEscritas(Orcamento &orcamento);
 // empty (read as 0), no item's figure empty.
 LinhaOrcamento LinhaComoGravada(LinhaOrcamento linha);
 
+// An input as its fields hold it once written: quantities and the share at 4 decimals, costs and
+// total at 2, rounded as LinhaComoGravada rounds.
+InsumoOrcamento InsumoComoGravado(InsumoOrcamento insumo);
+
 // Where a work is in the budget (-1 when absent), and a row in its work.
 int IndiceObra(const Orcamento &orcamento, int obra);
 int IndiceLinha(const ObraOrcamento &obra, int codigo);
