@@ -434,6 +434,7 @@ private:
 
     // the schedules
     CronogramaEmpreendimento montarCronogramaEmpreendimento(const Orcamento &orcamento);
+    CronogramaEmpreendimento montarCronogramaEmpreendimento(const QList<ObraCronograma> &obras);
 
     data::ConnectionBroker &m_broker;
     ConjuntosApoio m_apoio;
