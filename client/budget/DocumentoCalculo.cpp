@@ -44,10 +44,11 @@ Empreendimento DocumentoEmpreendimento::lerEmpreendimento()
     return LerEmpreendimento(c, c.cdsCadastro->fieldByName(cemp::BDI)->asFloat(), Configuracao());
 }
 
-void DocumentoEmpreendimento::escreverEmpreendimento(const Empreendimento &empreendimento)
+void DocumentoEmpreendimento::escreverEmpreendimento(
+    const Empreendimento &empreendimento, const Orcamento *lido)
 {
     Bandeira silencio(m_silencio);
-    EscreverEmpreendimento(c, empreendimento);
+    EscreverEmpreendimento(c, empreendimento, lido);
 }
 
 std::unique_ptr<BaseReferencia> DocumentoEmpreendimento::criarBase(
@@ -61,11 +62,14 @@ std::unique_ptr<BaseReferencia> DocumentoEmpreendimento::criarBase(
 QList<AvisoCalculo> DocumentoEmpreendimento::Calcular(const OpcoesCalculo &opcoes)
 {
     Empreendimento emp = m_atualizado ? tomarAtualizado() : lerEmpreendimento();
+    // The budget as the datasets hold it: the write compares the run's rows with it.
+    const Orcamento lido = m_atualizado ? m_lidoAtualizacao : emp.orcamento;
     const std::unique_ptr<BaseReferencia> base = criarBase(emp, true);
     ResultadoCalculo r
         = budget::CalcularEmpreendimento(std::move(emp), opcoes, *base, Progresso);
-    escreverEmpreendimento(r.empreendimento);
+    escreverEmpreendimento(r.empreendimento, &lido);
     m_atualizado.reset();
+    m_lidoAtualizacao = {};
     m_percentualBDI = r.empreendimento.orcamento.bdi;
     m_calculado = std::move(r.empreendimento.orcamento);
     return r.avisos;
@@ -91,7 +95,8 @@ void DocumentoEmpreendimento::AtualizarMonetariamente(const PeriodoModelo &desti
     Empreendimento emp = lerEmpreendimento();
     const std::unique_ptr<BaseReferencia> base = criarBase(emp, false);
     base->PrepararInsumos(InsumosAtualizaveis(emp.orcamento.insumos));
-    emp.orcamento = AtualizarPrecos(std::move(emp.orcamento), fator, emp.fontesEstaticas, *base);
+    m_lidoAtualizacao = emp.orcamento;
+    emp.orcamento = AtualizarPrecos(emp.orcamento, fator, emp.fontesEstaticas, *base);
     for (InsumoOrcamento &insumo : emp.orcamento.insumos)
         insumo = InsumoComoGravado(std::move(insumo));
     m_atualizado = std::make_unique<Empreendimento>(std::move(emp));
@@ -113,6 +118,7 @@ void DocumentoEmpreendimento::EscreverAtualizacao()
         return;
     const Empreendimento emp = tomarAtualizado();
     m_atualizado.reset();
+    m_lidoAtualizacao = {};
     escreverEmpreendimento(emp);
 }
 

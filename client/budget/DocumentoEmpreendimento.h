@@ -384,7 +384,8 @@ private:
     void lerEspelhoDoCalculo();
     void calcularTotais(bool completo);
     Empreendimento lerEmpreendimento();
-    void escreverEmpreendimento(const Empreendimento &empreendimento);
+    void escreverEmpreendimento(
+        const Empreendimento &empreendimento, const Orcamento *lido = nullptr);
     std::unique_ptr<BaseReferencia> criarBase(
         const Empreendimento &empreendimento, bool precarregar);
 
@@ -456,6 +457,7 @@ private:
     // The undertaking as the monetary update re-priced it (at the fields' scales), until the
     // calculation that follows takes it; the datasets still hold it as it was read.
     std::unique_ptr<Empreendimento> m_atualizado;
+    Orcamento m_lidoAtualizacao; // the budget the update read, as the datasets still hold it
     // The works whose rows in m_orcamento are known to be those of their sheets: a row posted
     // in one of them needs no new reading of the sheet; a post or delete of a work's row that
     // the row events do not follow takes that work out.

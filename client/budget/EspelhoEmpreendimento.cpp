@@ -731,7 +731,8 @@ void LerEncargosSociais(const ConjuntosEmpreendimento &c, Empreendimento &emp)
     emp.encargoSocial2 = r.num(cemp::EncargoSocial2);
 }
 
-void EscreverEmpreendimento(const ConjuntosEmpreendimento &c, const Empreendimento &d)
+void EscreverEmpreendimento(
+    const ConjuntosEmpreendimento &c, const Empreendimento &d, const Orcamento *lido)
 {
     ClientDataSet &e = *c.cdsCadastro;
     if (!e.active() || e.isEmpty())
@@ -813,7 +814,9 @@ void EscreverEmpreendimento(const ConjuntosEmpreendimento &c, const Empreendimen
                 && !obras.locate(cobra::Codigo, {qint64(obra.codigo)})) {
                 continue;
             }
-            EscreverLinhasObra(*c.cdsOrcamento, obra.linhas);
+            const int i = lido ? IndiceObra(*lido, obra.codigo) : -1;
+            EscreverLinhasObra(
+                *c.cdsOrcamento, obra.linhas, i >= 0 ? &lido->obras.at(i).linhas : nullptr);
             const auto novaDaObra
                 = [&](Escritor &x) { novaLinhaObra(x, empreendimento, obra.codigo); };
             // The work's services and inputs written with their grids still (a calculation

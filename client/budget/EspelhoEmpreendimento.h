@@ -31,7 +31,10 @@ void LerEncargosSociais(const ConjuntosEmpreendimento &c, Empreendimento &empree
 // figures, rows (deleted when gone), services and inputs, the undertaking's services (with
 // composition and summary) and inputs (appended, changed or deleted), the cost sheets' rows.
 // Only the fields that differ are written. The caller keeps the rows' own events quiet; the
-// cursors come back where they were.
-void EscreverEmpreendimento(const ConjuntosEmpreendimento &c, const Empreendimento &depois);
+// cursors come back where they were. `lido`, when given, is the budget as the datasets hold it
+// (read and no row written since): each work's rows are compared with its rows instead of being
+// read again.
+void EscreverEmpreendimento(
+    const ConjuntosEmpreendimento &c, const Empreendimento &depois, const Orcamento *lido = nullptr);
 
 } // namespace vosk::budget

@@ -30,8 +30,11 @@ void EscreverLinhaOrcamento(
 QList<LinhaOrcamento> LerLinhasObra(data::ClientDataSet &cdsOrcamento);
 
 // The current work's rows brought to `linhas` (matched by row code): the rows that differ
-// written, the rows absent from them deleted, rows under collapsed groups included.
-void EscreverLinhasObra(data::ClientDataSet &cdsOrcamento, const QList<LinhaOrcamento> &linhas);
+// written, the rows absent from them deleted, rows under collapsed groups included. `atuais`,
+// when given, are the work's rows as the dataset holds them (read and not written since), which
+// spares reading them again.
+void EscreverLinhasObra(data::ClientDataSet &cdsOrcamento, const QList<LinhaOrcamento> &linhas,
+    const QList<LinhaOrcamento> *atuais = nullptr);
 
 // The current work with its rows and inputs (its freight pairs are the freight sheet's).
 ObraOrcamento LerObra(const ConjuntosEmpreendimento &c);
