@@ -65,8 +65,7 @@ QList<AvisoCalculo> DocumentoEmpreendimento::Calcular(const OpcoesCalculo &opcoe
     // The budget as the datasets hold it: the write compares the run's rows with it.
     const Orcamento lido = m_atualizado ? m_lidoAtualizacao : emp.orcamento;
     const std::unique_ptr<BaseReferencia> base = criarBase(emp, true);
-    ResultadoCalculo r
-        = budget::CalcularEmpreendimento(std::move(emp), opcoes, *base, Progresso);
+    ResultadoCalculo r = budget::CalcularEmpreendimento(std::move(emp), opcoes, *base, Progresso);
     escreverEmpreendimento(r.empreendimento, &lido);
     m_atualizado.reset();
     m_lidoAtualizacao = {};

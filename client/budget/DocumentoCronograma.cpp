@@ -189,9 +189,9 @@ CronogramaEmpreendimento DocumentoEmpreendimento::montarCronogramaEmpreendimento
     const QList<ObraCronograma> &obras)
 {
     const data::ClientDataSet &e = *c.cdsCadastro;
-    const CronogramaEmpreendimento r = budget::MontarCronogramaEmpreendimento(obras,
-        PeriodosCronograma(), e.fieldByName(cemp::Faturamento)->asFloat(),
-        UnidadeTempoCronograma(e));
+    const CronogramaEmpreendimento r
+        = budget::MontarCronogramaEmpreendimento(obras, PeriodosCronograma(),
+            e.fieldByName(cemp::Faturamento)->asFloat(), UnidadeTempoCronograma(e));
     bool escrever = false;
     for (qsizetype i = 0; i < obras.size() && !SomenteConsulta(); ++i)
         escrever = escrever || r.gravados.at(i) != obras.at(i).gravados;

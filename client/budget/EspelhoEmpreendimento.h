@@ -34,7 +34,7 @@ void LerEncargosSociais(const ConjuntosEmpreendimento &c, Empreendimento &empree
 // cursors come back where they were. `lido`, when given, is the budget as the datasets hold it
 // (read and no row written since): each work's rows are compared with its rows instead of being
 // read again.
-void EscreverEmpreendimento(
-    const ConjuntosEmpreendimento &c, const Empreendimento &depois, const Orcamento *lido = nullptr);
+void EscreverEmpreendimento(const ConjuntosEmpreendimento &c, const Empreendimento &depois,
+    const Orcamento *lido = nullptr);
 
 } // namespace vosk::budget

@@ -685,8 +685,8 @@ LinhaOrcamento LinhaComoGravada(LinhaOrcamento l)
 
 InsumoOrcamento InsumoComoGravado(InsumoOrcamento i)
 {
-    for (double *v : {&i.quantidade, &i.quantidadeProdutiva, &i.quantidadeImprodutiva,
-             &i.percentual})
+    for (double *v :
+        {&i.quantidade, &i.quantidadeProdutiva, &i.quantidadeImprodutiva, &i.percentual})
         *v = Decimal::fromDouble(*v, 4).toDouble();
     for (double *v : {&i.custoUnitario, &i.custoProdutivo, &i.custoImprodutivo, &i.total})
         *v = Decimal::fromDouble(*v, 2).toDouble();

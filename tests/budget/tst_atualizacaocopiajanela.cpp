@@ -212,15 +212,15 @@ void TstAtualizacaoCopiaJanela::atualizacaoPreparaEncargos()
     RegistroMensagens mensagens;
     const int codigo = CodigoBase + 5;
     criarComLinhas(*m_srv, QStringLiteral("Encargos"), codigo);
-    m_srv->criarLinhas(codigo, 1,
-        {{4, "01003000000", "Pedreiro", "h", 2, 12, QStringLiteral("VOSK"), 4}});
+    m_srv->criarLinhas(
+        codigo, 1, {{4, "01003000000", "Pedreiro", "h", 2, 12, QStringLiteral("VOSK"), 4}});
     m_srv->servidor().executar("UPDATE tb_empreendimento SET empr_in_encargo_social = 'C' "
                                "WHERE empr_nr_codigo = :c",
         {{"c", qint64(codigo)}});
     for (const auto &[item, unidade, valor, sinal] :
         {std::tuple {"A", packet::Value(), packet::Value(), packet::Value(QStringLiteral("+"))},
-            std::tuple {"A1", packet::Value(QStringLiteral("%")), packet::Value(47.5),
-                packet::Value()}}) {
+            std::tuple {
+                "A1", packet::Value(QStringLiteral("%")), packet::Value(47.5), packet::Value()}}) {
         m_srv->servidor().executar(
             "INSERT INTO tb_encargo_social (peri_nr_ano, peri_nr_mes, peri_nr_ordem, "
             "enci_nr_item, enci_tx_descricao, enci_sg_unidade, enci_vl_item, enci_in_sinal) "
@@ -244,8 +244,8 @@ void TstAtualizacaoCopiaJanela::atualizacaoPreparaEncargos()
     QCOMPARE(custoDoInsumo(&j, 2), 58.0);
     QCOMPARE(custoDaLinha(&j, 3), 11.0);
     // the run's social charges: 47.5 % of the labour row's 2 h x 11.50 in January
-    QCOMPARE(j.conjunto("cdsCadastro")->fieldByName("empr_vl_total_encargosocial")->asFloat(),
-        10.93);
+    QCOMPARE(
+        j.conjunto("cdsCadastro")->fieldByName("empr_vl_total_encargosocial")->asFloat(), 10.93);
     QVERIFY(j.pendente());
 }
 
