@@ -55,6 +55,18 @@ void responderOpcoes()
     });
 }
 
+// "Atualização Monetária" answered with the index `indice` and January.
+void responderAtualizacao(const QString &indice)
+{
+    aoAbrir<TAtualizacaoEmpreendimentoForm>([indice](TAtualizacaoEmpreendimentoForm *d) {
+        auto *lista = Achar<QComboBox>(d, QStringLiteral("lkpIndice"));
+        lista->setCurrentIndex(lista->findText(indice));
+        auto *destino = Achar<QComboBox>(d, QStringLiteral("lkpRefDestino"));
+        destino->setCurrentIndex(destino->findText(QStringLiteral("janeiro/2024-1")));
+        QTest::mouseClick(Achar<QAbstractButton>(d, QStringLiteral("btnOK")), Qt::LeftButton);
+    });
+}
+
 double custoDoInsumo(JanelaEmpreendimento *j, int codigo)
 {
     data::ClientDataSet &insumos = *j->conjunto("cdsEmpreendimentoInsumo");
@@ -187,13 +199,7 @@ void TstAtualizacaoCopiaJanela::atualizacaoSemValorDoIndice()
     auto janela = std::make_unique<JanelaEmpreendimento>(*m_broker);
     JanelaEmpreendimento *j = janela.get();
     j->localizar(QStringLiteral("Sem valor"));
-    aoAbrir<TAtualizacaoEmpreendimentoForm>([](TAtualizacaoEmpreendimentoForm *d) {
-        auto *indice = Achar<QComboBox>(d, QStringLiteral("lkpIndice"));
-        indice->setCurrentIndex(indice->findText(QStringLiteral("Sem Janeiro")));
-        auto *destino = Achar<QComboBox>(d, QStringLiteral("lkpRefDestino"));
-        destino->setCurrentIndex(destino->findText(QStringLiteral("janeiro/2024-1")));
-        QTest::mouseClick(Achar<QAbstractButton>(d, QStringLiteral("btnOK")), Qt::LeftButton);
-    });
+    responderAtualizacao(QStringLiteral("Sem Janeiro"));
     j->pressionar("btnIndice1");
     QCOMPARE(mensagens.textos(),
         QStringList {QStringLiteral("Não existe um valor cadastrado para o índice <Sem Janeiro> no "
@@ -230,13 +236,7 @@ void TstAtualizacaoCopiaJanela::atualizacaoPreparaEncargos()
     JanelaEmpreendimento j(*m_broker);
     j.localizar(QStringLiteral("Encargos"));
     QCOMPARE(j.conjunto("cdsEmpreendimentoEncargoSocial")->recordCount(), 0);
-    aoAbrir<TAtualizacaoEmpreendimentoForm>([](TAtualizacaoEmpreendimentoForm *d) {
-        auto *indice = Achar<QComboBox>(d, QStringLiteral("lkpIndice"));
-        indice->setCurrentIndex(indice->findText(QStringLiteral("INCC")));
-        auto *destino = Achar<QComboBox>(d, QStringLiteral("lkpRefDestino"));
-        destino->setCurrentIndex(destino->findText(QStringLiteral("janeiro/2024-1")));
-        QTest::mouseClick(Achar<QAbstractButton>(d, QStringLiteral("btnOK")), Qt::LeftButton);
-    });
+    responderAtualizacao(QStringLiteral("INCC"));
     mensagens.respostas << shell::BotaoOk;
     j.pressionar("btnIndice1");
     QCOMPARE(j.conjunto("cdsEmpreendimentoEncargoSocial")->recordCount(), 2);
