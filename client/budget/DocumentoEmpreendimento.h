@@ -262,6 +262,13 @@ public:
     // Sheet `planilha` (1 hourly, 2 monthly): emptied for the kind "Arbitrado", the period's
     // model copied into an empty one of any other kind.
     void PrepararEncargosSociais(int planilha);
+    // While on, each sheet's model is read from the server once and kept (a calculation
+    // prepares the sheets before and after its run, in the same period); off, read each time.
+    void LerModelosEncargosUmaVez(bool ligado)
+    {
+        m_modelosUmaVez = ligado;
+        m_modeloEncargosLido[0] = m_modeloEncargosLido[1] = false;
+    }
     bool PeriodoSemModeloEncargos() const;
     // The local-administration sheets: the one in use (1 to 3, 0 for none), prepared (the model
     // copied into an empty one), all three opened and totalled.
@@ -446,6 +453,8 @@ private:
     data::ClientDataSet *m_grupoInsumo = nullptr;
     data::ClientDataSet *m_modeloBDI = nullptr;
     data::ClientDataSet *m_modeloEncargos[2] = {};
+    bool m_modelosUmaVez = false; // LerModelosEncargosUmaVez
+    bool m_modeloEncargosLido[2] = {};
     data::ClientDataSet *m_modeloAdminLocal = nullptr;
     data::ClientDataSet *m_modeloFrete = nullptr;
 

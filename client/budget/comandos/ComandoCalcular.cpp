@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QDateTime>
+#include <QScopeGuard>
 
 namespace vosk::budget {
 
@@ -93,6 +94,8 @@ void ComandoCalcular::CalcularEmpreendimento()
     // The window paints once, after the run, not at each showing of the wait dialog's progress;
     // before the run's messages when there are any.
     shell::PinturaSuspensa pintura(Ambiente().Janela());
+    d.LerModelosEncargosUmaVez(true);
+    const auto modelos = qScopeGuard([&d] { d.LerModelosEncargosUmaVez(false); });
     // Sheets of kind "Calculado" still empty take their models first, so the run computes the
     // percentages the prices use from the sheets the pages show.
     d.PrepararEncargosSociais(1);
