@@ -11,8 +11,18 @@ double Arredondar(double valor, int decimais)
     if (!std::isfinite(valor))
         return 0.0;
     const double p = std::pow(10.0, decimais);
+    const double produto = valor * p;
+    // Scales 0 to 18 and products below 10^15: Decimal::fromDouble finds the very units the
+    // text below gives, without the text (its direct path, taken under these same bounds).
+    Decimal d;
+    if (decimais >= 0 && decimais <= 18 && std::fabs(produto) < 1e15
+        && Decimal::fromDouble(valor, decimais, &d)) {
+        if (d.unidades == 0)
+            return produto < 0 ? -0.0 : 0.0; // as trunc leaves a negative product
+        return d.toDouble();
+    }
     // The 15-digit text removes the binary noise of the product before the half is judged.
-    const double x = QString::number(valor * p, 'g', 15).toDouble();
+    const double x = QString::number(produto, 'g', 15).toDouble();
     double inteiro = std::trunc(x);
     const double fracao = x - inteiro;
     if (fracao >= 0.5)

@@ -8,7 +8,8 @@
 // first every other round); from the click to done, the spreadsheet copy of every work (the .xlsx
 // written; the desktop asked to open it records the file and opens nothing) and the monetary
 // update (the dialog answered at once, the undertaking re-priced and calculated, then undone),
-// each beside the opening. Paired runs, medians and ratios.
+// each beside the opening. Both undertakings are calculated and saved once before the rounds, so
+// the update is what a user's click on a calculated budget does. Paired runs, medians and ratios.
 //
 // Usage: bench_janela_empreendimento [execucoes=3] [linhas=5000,20000]
 
@@ -17,6 +18,7 @@
 #include "bench/comum/ServidorSeparado.h"
 #include "bench/comum/SessaoBench.h"
 #include "client/budget/AtualizacaoEmpreendimentoFrm.h"
+#include "client/budget/DlgConfCalculoFrm.h"
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/EmpreendimentoFrm.h"
 #include "client/budget/calc/NumeroItem.h"
@@ -145,18 +147,33 @@ public slots:
     void abrir(const QUrl &) { ++abertos; }
 };
 
+// The dialog of type D answered by `responder` when it shows.
+template<class D> void aoAbrir(std::function<void(D *)> responder)
+{
+    QTimer::singleShot(0, [responder] {
+        auto *d = qobject_cast<D *>(QApplication::activeModalWidget());
+        if (!d) {
+            aoAbrir<D>(responder);
+            return;
+        }
+        responder(d);
+    });
+}
+
 // "Atualização Monetária" answered when it shows: the first index, the first other period.
 void responderAtualizacao()
 {
-    QTimer::singleShot(0, [] {
-        auto *d = qobject_cast<budget::TAtualizacaoEmpreendimentoForm *>(
-            QApplication::activeModalWidget());
-        if (!d) {
-            responderAtualizacao();
-            return;
-        }
+    aoAbrir<budget::TAtualizacaoEmpreendimentoForm>([](budget::TAtualizacaoEmpreendimentoForm *d) {
         d->findChild<QComboBox *>(QStringLiteral("lkpIndice"))->setCurrentIndex(0);
         d->findChild<QComboBox *>(QStringLiteral("lkpRefDestino"))->setCurrentIndex(1);
+        d->findChild<QAbstractButton *>(QStringLiteral("btnOK"))->click();
+    });
+}
+
+// The calculation's options answered with OK.
+void responderOpcoes()
+{
+    aoAbrir<budget::TDlgConfCalculoForm>([](budget::TDlgConfCalculoForm *d) {
         d->findChild<QAbstractButton *>(QStringLiteral("btnOK"))->click();
     });
 }
@@ -311,6 +328,21 @@ int medir(int linhasPorObra, int execucoes)
     const auto botao = [&janela](const char *nome) {
         return janela.findChild<QToolButton *>(QLatin1String(nome));
     };
+    // Both undertakings calculated and saved once, as a user's budget is when it is updated: the
+    // update's calculation then writes what the click changes, not a first calculation's inputs
+    // and schedules. `false` measures the update of an undertaking never calculated.
+    constexpr bool CalculadoAntes = true;
+    for (int e = Empreendimentos; CalculadoAntes && e >= 1; --e) {
+        pintar();
+        janela.AbrirEmpreendimento(e);
+        responderOpcoes();
+        botao("btnCalcularEmpreendimento1")->click();
+        acao("actSalvar")->trigger();
+        if (janela.HaAlteracoesPendentes()) {
+            std::fprintf(stderr, "o empreendimento %d não foi calculado e salvo\n", e);
+            return 1;
+        }
+    }
     std::vector<double> abrir, ler, primeira, digitar, totais, salvar, aplicar, copiar, atualizar;
     for (int rodada = 0; rodada <= execucoes; ++rodada) {
         // Opening: the window (the packet, then the window's own preparation) and the data layer.

@@ -44,10 +44,11 @@ Empreendimento DocumentoEmpreendimento::lerEmpreendimento()
     return LerEmpreendimento(c, c.cdsCadastro->fieldByName(cemp::BDI)->asFloat(), Configuracao());
 }
 
-void DocumentoEmpreendimento::escreverEmpreendimento(const Empreendimento &empreendimento)
+void DocumentoEmpreendimento::escreverEmpreendimento(
+    const Empreendimento &empreendimento, const Orcamento *lido)
 {
     Bandeira silencio(m_silencio);
-    EscreverEmpreendimento(c, empreendimento);
+    EscreverEmpreendimento(c, empreendimento, lido);
 }
 
 std::unique_ptr<BaseReferencia> DocumentoEmpreendimento::criarBase(
@@ -56,22 +57,31 @@ std::unique_ptr<BaseReferencia> DocumentoEmpreendimento::criarBase(
     return CriarBase(empreendimento, precarregar);
 }
 
+// The undertaking of the run: the one the monetary update re-priced, else read. An error before
+// its write leaves the re-priced one to EscreverAtualizacao.
 QList<AvisoCalculo> DocumentoEmpreendimento::Calcular(const OpcoesCalculo &opcoes)
 {
-    const Empreendimento emp = lerEmpreendimento();
+    Empreendimento emp = m_atualizado ? tomarAtualizado() : lerEmpreendimento();
+    // The budget as the datasets hold it: the write compares the run's rows with it.
+    const Orcamento lido = m_atualizado ? m_lidoAtualizacao : emp.orcamento;
     const std::unique_ptr<BaseReferencia> base = criarBase(emp, true);
-    ResultadoCalculo r = budget::CalcularEmpreendimento(emp, opcoes, *base, Progresso);
-    escreverEmpreendimento(r.empreendimento);
+    ResultadoCalculo r = budget::CalcularEmpreendimento(std::move(emp), opcoes, *base, Progresso);
+    escreverEmpreendimento(r.empreendimento, &lido);
+    m_atualizado.reset();
+    m_lidoAtualizacao = {};
     m_percentualBDI = r.empreendimento.orcamento.bdi;
     m_calculado = std::move(r.empreendimento.orcamento);
     return r.avisos;
 }
 
 // The monetary update: the record moved to the destination period, every input and every item
-// priced by hand (under collapsed groups too) re-priced there or by the factor, written back
-// and left pending for the save; the calculation follows.
+// priced by hand (under collapsed groups too) re-priced there or by the factor and kept for the
+// calculation that follows (which writes it back with its result), pending for the save. The
+// inputs are kept as their fields would hold them written, so the run sees the figures it would
+// read back.
 void DocumentoEmpreendimento::AtualizarMonetariamente(const PeriodoModelo &destino, double fator)
 {
+    m_atualizado.reset();
     data::ClientDataSet &e = *c.cdsCadastro;
     if (e.state() == data::DataSetState::Browse)
         e.edit();
@@ -84,9 +94,31 @@ void DocumentoEmpreendimento::AtualizarMonetariamente(const PeriodoModelo &desti
     Empreendimento emp = lerEmpreendimento();
     const std::unique_ptr<BaseReferencia> base = criarBase(emp, false);
     base->PrepararInsumos(InsumosAtualizaveis(emp.orcamento.insumos));
-    emp.orcamento = AtualizarPrecos(std::move(emp.orcamento), fator, emp.fontesEstaticas, *base);
-    escreverEmpreendimento(emp);
+    m_lidoAtualizacao = emp.orcamento;
+    emp.orcamento = AtualizarPrecos(emp.orcamento, fator, emp.fontesEstaticas, *base);
+    for (InsumoOrcamento &insumo : emp.orcamento.insumos)
+        insumo = InsumoComoGravado(std::move(insumo));
+    m_atualizado = std::make_unique<Empreendimento>(std::move(emp));
     m_calculoPendente = true;
+}
+
+// The re-priced undertaking with the social-charges sheets and percentages as they are now (the
+// calculation prepares the sheets between the update and its run).
+Empreendimento DocumentoEmpreendimento::tomarAtualizado()
+{
+    Empreendimento emp = *m_atualizado;
+    LerEncargosSociais(c, emp);
+    return emp;
+}
+
+void DocumentoEmpreendimento::EscreverAtualizacao()
+{
+    if (!m_atualizado)
+        return;
+    const Empreendimento emp = tomarAtualizado();
+    m_atualizado.reset();
+    m_lidoAtualizacao = {};
+    escreverEmpreendimento(emp);
 }
 
 // The run closed: the social-charges sheets prepared again (an "Arbitrado" sheet emptied), the

@@ -162,18 +162,14 @@ CronogramaEmpreendimento DocumentoEmpreendimento::MontarCronogramaEmpreendimento
     return montarCronogramaEmpreendimento(m_orcamento);
 }
 
-// Every work in code order, the current one (and its budget row) current again after; the
-// stored rows of the works whose schedule changed written (not for the consultation role).
+// Every work in code order, read, then the grid.
 CronogramaEmpreendimento DocumentoEmpreendimento::montarCronogramaEmpreendimento(
     const Orcamento &orcamento)
 {
-    const data::ClientDataSet &e = *c.cdsCadastro;
-    const int periodos = PeriodosCronograma();
     QList<ObraCronograma> obras;
     data::ClientDataSet &o = *c.cdsObra;
     const int obraAtual = ObraAtual();
     const int linhaAtual = LinhaAtual();
-    CronogramaEmpreendimento r;
     {
         Bandeira silencio(m_silencio);
         const data::ControlesDesligados quieto(o);
@@ -181,14 +177,37 @@ CronogramaEmpreendimento DocumentoEmpreendimento::montarCronogramaEmpreendimento
             o.setRecNo(i);
             obras.append(LerObraCronograma(c, orcamento));
         }
-        r = budget::MontarCronogramaEmpreendimento(obras, periodos,
+        VoltarPara(obraAtual, linhaAtual);
+        o.enableControls();
+    }
+    return montarCronogramaEmpreendimento(obras);
+}
+
+// The grid of the works as read (every work, in code order); the stored rows of the works whose
+// schedule changed written (not for the consultation role), the current work (and its budget
+// row) current again after.
+CronogramaEmpreendimento DocumentoEmpreendimento::montarCronogramaEmpreendimento(
+    const QList<ObraCronograma> &obras)
+{
+    const data::ClientDataSet &e = *c.cdsCadastro;
+    const CronogramaEmpreendimento r
+        = budget::MontarCronogramaEmpreendimento(obras, PeriodosCronograma(),
             e.fieldByName(cemp::Faturamento)->asFloat(), UnidadeTempoCronograma(e));
-        for (int i = 1; i <= o.recordCount() && !SomenteConsulta(); ++i) {
+    bool escrever = false;
+    for (qsizetype i = 0; i < obras.size() && !SomenteConsulta(); ++i)
+        escrever = escrever || r.gravados.at(i) != obras.at(i).gravados;
+    if (escrever) {
+        data::ClientDataSet &o = *c.cdsObra;
+        const int obraAtual = ObraAtual();
+        const int linhaAtual = LinhaAtual();
+        Bandeira silencio(m_silencio);
+        o.disableControls();
+        for (int i = 1; i <= o.recordCount() && i <= obras.size(); ++i) {
+            if (r.gravados.at(i - 1) == obras.at(i - 1).gravados)
+                continue;
             o.setRecNo(i);
-            if (r.gravados.at(i - 1) != obras.at(i - 1).gravados) {
-                EscreverCronogramaGravado(*c.cdsEmpreendimentoObraCronograma, r.gravados.at(i - 1),
-                    Codigo(), obras.at(i - 1).codigo);
-            }
+            EscreverCronogramaGravado(*c.cdsEmpreendimentoObraCronograma, r.gravados.at(i - 1),
+                Codigo(), obras.at(i - 1).codigo);
         }
         VoltarPara(obraAtual, linhaAtual);
     }
@@ -197,15 +216,17 @@ CronogramaEmpreendimento DocumentoEmpreendimento::montarCronogramaEmpreendimento
 }
 
 // The calculation's schedule step: every work to calculate built in turn (its stored rows made
-// complete and current) from the run's budget, then the undertaking's grid.
+// complete and current) from the run's budget, then the undertaking's grid from the works as
+// that walk left them.
 void DocumentoEmpreendimento::CalcularCronogramas(const QList<int> &obras)
 {
+    QList<ObraCronograma> lidas;
     {
         Bandeira silencio(m_silencio);
-        CalcularCronogramasObras(c, m_calculado, obras);
+        CalcularCronogramasObras(c, m_calculado, obras, &lidas);
     }
     progredir(QLatin1String(TextoCalculando), 0, 0);
-    montarCronogramaEmpreendimento(m_calculado);
+    montarCronogramaEmpreendimento(lidas);
 }
 
 } // namespace vosk::budget

@@ -264,6 +264,13 @@ public:
     // Sheet `planilha` (1 hourly, 2 monthly): emptied for the kind "Arbitrado", the period's
     // model copied into an empty one of any other kind.
     void PrepararEncargosSociais(int planilha);
+    // While on, each sheet's model is read from the server once and kept (a calculation
+    // prepares the sheets before and after its run, in the same period); off, read each time.
+    void LerModelosEncargosUmaVez(bool ligado)
+    {
+        m_modelosUmaVez = ligado;
+        m_modeloEncargosLido[0] = m_modeloEncargosLido[1] = false;
+    }
     bool PeriodoSemModeloEncargos() const;
     // The local-administration sheets: the one in use (1 to 3, 0 for none), prepared (the model
     // copied into an empty one), all three opened and totalled.
@@ -287,8 +294,13 @@ public:
     QList<AvisoCalculo> Calcular(const OpcoesCalculo &opcoes);
     // The monetary update to the closed period `destino` with the index's factor: the record's
     // period, the inputs re-priced there (or by the factor), the items priced by hand by the
-    // factor; pending until the save, the calculation to follow.
+    // factor; pending until the save, the calculation to follow. The re-priced undertaking is
+    // kept for that calculation, which takes it as it is instead of reading it again, and writes
+    // it back with its own result.
     void AtualizarMonetariamente(const PeriodoModelo &destino, double fator);
+    // The re-priced undertaking written back when no calculation took it (an error before the
+    // run); nothing otherwise.
+    void EscreverAtualizacao();
     // The run closed: the social-charges sheets prepared again, the record marked as
     // calculated, the work `obra` and row `linha` current again, the copy of the budget taken
     // from the run, nothing pending.
@@ -377,10 +389,12 @@ private:
 
     // the copy
     void lerEspelho(bool manterLinhas);
+    Empreendimento tomarAtualizado();
     void lerEspelhoDoCalculo();
     void calcularTotais(bool completo);
     Empreendimento lerEmpreendimento();
-    void escreverEmpreendimento(const Empreendimento &empreendimento);
+    void escreverEmpreendimento(
+        const Empreendimento &empreendimento, const Orcamento *lido = nullptr);
     std::unique_ptr<BaseReferencia> criarBase(
         const Empreendimento &empreendimento, bool precarregar);
 
@@ -430,6 +444,7 @@ private:
 
     // the schedules
     CronogramaEmpreendimento montarCronogramaEmpreendimento(const Orcamento &orcamento);
+    CronogramaEmpreendimento montarCronogramaEmpreendimento(const QList<ObraCronograma> &obras);
 
     data::ConnectionBroker &m_broker;
     ConjuntosApoio m_apoio;
@@ -440,6 +455,8 @@ private:
     data::ClientDataSet *m_grupoInsumo = nullptr;
     data::ClientDataSet *m_modeloBDI = nullptr;
     data::ClientDataSet *m_modeloEncargos[2] = {};
+    bool m_modelosUmaVez = false; // LerModelosEncargosUmaVez
+    bool m_modeloEncargosLido[2] = {};
     data::ClientDataSet *m_modeloAdminLocal = nullptr;
     data::ClientDataSet *m_modeloFrete = nullptr;
 
@@ -448,6 +465,10 @@ private:
     // read for a re-import, until its choice is applied.
     Orcamento m_calculado;
     std::unique_ptr<Empreendimento> m_reimportacao;
+    // The undertaking as the monetary update re-priced it (at the fields' scales), until the
+    // calculation that follows takes it; the datasets still hold it as it was read.
+    std::unique_ptr<Empreendimento> m_atualizado;
+    Orcamento m_lidoAtualizacao; // the budget the update read, as the datasets still hold it
     // The works whose rows in m_orcamento are known to be those of their sheets: a row posted
     // in one of them needs no new reading of the sheet; a post or delete of a work's row that
     // the row events do not follow takes that work out.

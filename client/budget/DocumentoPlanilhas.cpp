@@ -456,12 +456,19 @@ void DocumentoEmpreendimento::PrepararEncargosSociais(int planilha)
         break;
     }
     // The wait shows only for the model's reading and copying (a sheet kept or emptied is at
-    // once, and a calculation prepares both sheets twice).
-    const auto espera = esperar();
-    modelo.close();
-    for (const QString &p : {cemp::Ano, cemp::Mes, cemp::Ordem})
-        modelo.setParam(p, c.cdsCadastro->fieldByName(p)->value());
-    modelo.open();
+    // once, and a calculation prepares both sheets twice but reads each model once).
+    bool &lido = m_modeloEncargosLido[planilha - 1];
+    const bool ler = !(m_modelosUmaVez && lido && modelo.active());
+    std::shared_ptr<void> espera;
+    if (ler || !modelo.isEmpty())
+        espera = esperar();
+    if (ler) {
+        modelo.close();
+        for (const QString &p : {cemp::Ano, cemp::Mes, cemp::Ordem})
+            modelo.setParam(p, c.cdsCadastro->fieldByName(p)->value());
+        modelo.open();
+        lido = m_modelosUmaVez;
+    }
     if (modelo.isEmpty()) {
         // Left empty, a sheet of kind "Calculado" would total 0 %: the user is told, but for the
         // run's second preparation (told before the run already).

@@ -57,10 +57,12 @@ constexpr int IntervaloRepintura = 50;
 
 // The wait dialog shows the text and bar, a few times a second at most (the text names every
 // row of a calculation, and the bar repaints itself at once whenever it moves): between two
-// showings a step's rows only pass, and the first and last row of a bar always show. Window
+// showings a step's rows only pass, their text not even built, and the first and last row of a
+// bar always show. Window
 // messages are let through when the text shown changes, so the dialog repaints without the run
 // waiting on it row by row.
-void mostrarProgresso(QElapsedTimer &relogio, const QString &legenda, int posicao, int maximo)
+void mostrarProgresso(
+    QElapsedTimer &relogio, const LegendaProgresso &legenda, int posicao, int maximo)
 {
     shell::TDlgEsperaForm *w = shell::DlgEsperaForm();
     if (!w)
@@ -69,8 +71,9 @@ void mostrarProgresso(QElapsedTimer &relogio, const QString &legenda, int posica
     const bool aTempo = !relogio.isValid() || relogio.elapsed() >= IntervaloRepintura;
     if (!extremo && !aTempo)
         return;
-    const bool novaLegenda = w->legenda() != legenda;
-    w->mostrarPasso(legenda, posicao, maximo);
+    const QString texto = legenda.Texto(); // built only for the rows shown
+    const bool novaLegenda = w->legenda() != texto;
+    w->mostrarPasso(texto, posicao, maximo);
     if (novaLegenda && aTempo) {
         relogio.start();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -140,8 +143,9 @@ void TEmpreendimentoForm::prepararDocumento()
         Mensagem(texto, t, BotaoOk);
     };
     d.Esperar = [] { return std::make_shared<shell::EsperaAberta>(); };
-    d.Progresso = [relogio = std::make_shared<QElapsedTimer>()](const QString &legenda, int posicao,
-                      int maximo) { mostrarProgresso(*relogio, legenda, posicao, maximo); };
+    d.Progresso
+        = [relogio = std::make_shared<QElapsedTimer>()](const LegendaProgresso &legenda,
+              int posicao, int maximo) { mostrarProgresso(*relogio, legenda, posicao, maximo); };
     d.CriarBase = [this](const Empreendimento &emp, bool precarregar) {
         auto base = std::make_unique<BaseServidor>(broker(), emp.periodo);
         if (precarregar)

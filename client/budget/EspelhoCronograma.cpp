@@ -179,8 +179,8 @@ ObraCronograma LerObraCronograma(const ConjuntosEmpreendimento &c, const Orcamen
     return obra;
 }
 
-QHash<int, QList<CronogramaGravado>> CalcularCronogramasObras(
-    ConjuntosEmpreendimento &c, const Orcamento &orcamento, const QList<int> &obras)
+QHash<int, QList<CronogramaGravado>> CalcularCronogramasObras(ConjuntosEmpreendimento &c,
+    const Orcamento &orcamento, const QList<int> &obras, QList<ObraCronograma> *lidas)
 {
     QHash<int, QList<CronogramaGravado>> gravados;
     ClientDataSet &o = *c.cdsObra;
@@ -192,13 +192,17 @@ QHash<int, QList<CronogramaGravado>> CalcularCronogramasObras(
     const data::ControlesDesligados quieto(o);
     for (int i = 1; i <= o.recordCount(); ++i) {
         o.setRecNo(i);
-        const ObraCronograma obra = LerObraCronograma(c, orcamento);
-        if (!obras.isEmpty() && !obras.contains(obra.codigo))
-            continue;
-        CronogramaObra r = MontarCronogramaObra(obra, unidade);
-        EscreverCronogramaGravado(
-            *c.cdsEmpreendimentoObraCronograma, r.gravados, empreendimento, obra.codigo);
-        gravados.insert(obra.codigo, std::move(r.gravados));
+        ObraCronograma obra = LerObraCronograma(c, orcamento);
+        if (obras.isEmpty() || obras.contains(obra.codigo)) {
+            CronogramaObra r = MontarCronogramaObra(obra, unidade);
+            EscreverCronogramaGravado(
+                *c.cdsEmpreendimentoObraCronograma, r.gravados, empreendimento, obra.codigo);
+            gravados.insert(obra.codigo, std::move(r.gravados));
+            if (lidas)
+                obra.gravados = LerCronogramaGravado(*c.cdsEmpreendimentoObraCronograma);
+        }
+        if (lidas)
+            lidas->append(std::move(obra));
     }
     if (atual >= 1 && atual <= o.recordCount())
         o.setRecNo(atual);

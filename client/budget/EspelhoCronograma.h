@@ -31,9 +31,11 @@ ObraCronograma LerObraCronograma(const ConjuntosEmpreendimento &c, const Orcamen
 
 // The calculation's schedule step: each work (only those of `obras` when it is not empty) made
 // current in turn, its schedule built from `orcamento` and its stored rows written; the work
-// current before is current again. Returns the stored rows written, by work code.
-QHash<int, QList<CronogramaGravado>> CalcularCronogramasObras(
-    ConjuntosEmpreendimento &c, const Orcamento &orcamento, const QList<int> &obras);
+// current before is current again. Returns the stored rows written, by work code; `lidas`, when
+// given, takes every work in order as LerObraCronograma reads it after the step (the works'
+// cursor need not walk again for the undertaking's grid).
+QHash<int, QList<CronogramaGravado>> CalcularCronogramasObras(ConjuntosEmpreendimento &c,
+    const Orcamento &orcamento, const QList<int> &obras, QList<ObraCronograma> *lidas = nullptr);
 
 // The time unit of the undertaking's schedule (empr_in_periodo_cronograma), null when empty.
 QChar UnidadeTempoCronograma(const data::ClientDataSet &cdsCadastro);

@@ -668,15 +668,13 @@ Empreendimento LerEmpreendimento(
     emp.tipoBDI = tipo(cemp::TipoBDI);
     emp.tipoEncargo = tipo(cemp::TipoEncargoSocial);
     emp.tipoEncargo2 = tipo(cemp::TipoEncargoSocial2);
-    emp.encargoSocial2 = r.num(cemp::EncargoSocial2);
     emp.periodosCronograma = std::max(1, r.inteiro(cemp::PeriodosCronograma));
     emp.totalHH = r.num(cemp::TotalHH);
     emp.totalHH2 = r.num(cemp::TotalHH2);
 
     emp.orcamento.insumos = lerInsumos(*c.cdsEmpreendimentoInsumo, true);
     emp.planilhaBDI = lerTodas<LinhaBDIEmpreendimento>(*c.cdsEmpreendimentoBDI, lerBDI);
-    emp.encargos = lerTodas<LinhaEncargo>(*c.cdsEmpreendimentoEncargoSocial, lerEncargo);
-    emp.encargos2 = lerTodas<LinhaEncargo>(*c.cdsEmpreendimentoEncargoSocial2, lerEncargo);
+    LerEncargosSociais(c, emp);
     ClientDataSet *admin[] = {c.cdsEmpreendimentoAdminLocal01, c.cdsEmpreendimentoAdminLocal02,
         c.cdsEmpreendimentoAdminLocal03};
     for (int i = 0; i < 3; ++i)
@@ -721,7 +719,20 @@ Empreendimento LerEmpreendimento(
     return emp;
 }
 
-void EscreverEmpreendimento(const ConjuntosEmpreendimento &c, const Empreendimento &d)
+void LerEncargosSociais(const ConjuntosEmpreendimento &c, Empreendimento &emp)
+{
+    emp.encargos = lerTodas<LinhaEncargo>(*c.cdsEmpreendimentoEncargoSocial, lerEncargo);
+    emp.encargos2 = lerTodas<LinhaEncargo>(*c.cdsEmpreendimentoEncargoSocial2, lerEncargo);
+    const ClientDataSet &e = *c.cdsCadastro;
+    if (!e.active() || e.isEmpty())
+        return;
+    const Leitor r(e);
+    emp.orcamento.encargoSocial = r.num(cemp::EncargoSocial);
+    emp.encargoSocial2 = r.num(cemp::EncargoSocial2);
+}
+
+void EscreverEmpreendimento(
+    const ConjuntosEmpreendimento &c, const Empreendimento &d, const Orcamento *lido)
 {
     ClientDataSet &e = *c.cdsCadastro;
     if (!e.active() || e.isEmpty())
@@ -803,7 +814,9 @@ void EscreverEmpreendimento(const ConjuntosEmpreendimento &c, const Empreendimen
                 && !obras.locate(cobra::Codigo, {qint64(obra.codigo)})) {
                 continue;
             }
-            EscreverLinhasObra(*c.cdsOrcamento, obra.linhas);
+            const int i = lido ? IndiceObra(*lido, obra.codigo) : -1;
+            EscreverLinhasObra(
+                *c.cdsOrcamento, obra.linhas, i >= 0 ? &lido->obras.at(i).linhas : nullptr);
             const auto novaDaObra
                 = [&](Escritor &x) { novaLinhaObra(x, empreendimento, obra.codigo); };
             // The work's services and inputs written with their grids still (a calculation

@@ -23,11 +23,18 @@ struct ConfiguracaoCalculo
 Empreendimento LerEmpreendimento(
     const ConjuntosEmpreendimento &c, double bdi, const ConfiguracaoCalculo &configuracao);
 
+// The social-charges sheets and their percentages (what preparing the sheets changes) read
+// again into `empreendimento`.
+void LerEncargosSociais(const ConjuntosEmpreendimento &c, Empreendimento &empreendimento);
+
 // Writes `depois` where it differs from the datasets: the record's figures, every work's
 // figures, rows (deleted when gone), services and inputs, the undertaking's services (with
 // composition and summary) and inputs (appended, changed or deleted), the cost sheets' rows.
 // Only the fields that differ are written. The caller keeps the rows' own events quiet; the
-// cursors come back where they were.
-void EscreverEmpreendimento(const ConjuntosEmpreendimento &c, const Empreendimento &depois);
+// cursors come back where they were. `lido`, when given, is the budget as the datasets hold it
+// (read and no row written since): each work's rows are compared with its rows instead of being
+// read again.
+void EscreverEmpreendimento(const ConjuntosEmpreendimento &c, const Empreendimento &depois,
+    const Orcamento *lido = nullptr);
 
 } // namespace vosk::budget

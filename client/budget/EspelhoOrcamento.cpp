@@ -478,20 +478,22 @@ void EscreverLinhaOrcamento(
     CamposLinha(cdsOrcamento).escreverDiferencas(antes, depois);
 }
 
-void EscreverLinhasObra(ClientDataSet &orc, const QList<LinhaOrcamento> &linhas)
+void EscreverLinhasObra(
+    ClientDataSet &orc, const QList<LinhaOrcamento> &linhas, const QList<LinhaOrcamento> *atuais)
 {
     QHash<int, qsizetype> posicao;
     for (qsizetype i = 0; i < linhas.size(); ++i)
         posicao.insert(linhas.at(i).codigo, i);
     QList<LinhaOrcamento> antes, depois;
     QSet<int> excluidas;
-    for (LinhaOrcamento &atual : LerLinhasObra(orc)) {
+    const QList<LinhaOrcamento> lidas = atuais ? *atuais : LerLinhasObra(orc);
+    for (const LinhaOrcamento &atual : lidas) {
         const auto i = posicao.constFind(atual.codigo);
         if (i == posicao.constEnd()) {
             excluidas.insert(atual.codigo);
             continue;
         }
-        antes.append(std::move(atual));
+        antes.append(atual);
         depois.append(linhas.at(*i));
     }
     escreverLinhas(orc, antes, depois);
@@ -679,6 +681,16 @@ LinhaOrcamento LinhaComoGravada(LinhaOrcamento l)
     escala(l.percentual, 4);
     l.figurasVazias = false;
     return l;
+}
+
+InsumoOrcamento InsumoComoGravado(InsumoOrcamento i)
+{
+    for (double *v :
+        {&i.quantidade, &i.quantidadeProdutiva, &i.quantidadeImprodutiva, &i.percentual})
+        *v = Decimal::fromDouble(*v, 4).toDouble();
+    for (double *v : {&i.custoUnitario, &i.custoProdutivo, &i.custoImprodutivo, &i.total})
+        *v = Decimal::fromDouble(*v, 2).toDouble();
+    return i;
 }
 
 void FigurasEscritas(Orcamento &orcamento)

@@ -30,8 +30,11 @@ void EscreverLinhaOrcamento(
 QList<LinhaOrcamento> LerLinhasObra(data::ClientDataSet &cdsOrcamento);
 
 // The current work's rows brought to `linhas` (matched by row code): the rows that differ
-// written, the rows absent from them deleted, rows under collapsed groups included.
-void EscreverLinhasObra(data::ClientDataSet &cdsOrcamento, const QList<LinhaOrcamento> &linhas);
+// written, the rows absent from them deleted, rows under collapsed groups included. `atuais`,
+// when given, are the work's rows as the dataset holds them (read and not written since), which
+// spares reading them again.
+void EscreverLinhasObra(data::ClientDataSet &cdsOrcamento, const QList<LinhaOrcamento> &linhas,
+    const QList<LinhaOrcamento> *atuais = nullptr);
 
 // The current work with its rows and inputs (its freight pairs are the freight sheet's).
 ObraOrcamento LerObra(const ConjuntosEmpreendimento &c);
@@ -67,6 +70,10 @@ void FigurasEscritas(Orcamento &orcamento);
 // column's scale, rounded as the data layer rounds a number into a NUMERIC, a group's unit prices
 // empty (read as 0), no item's figure empty.
 LinhaOrcamento LinhaComoGravada(LinhaOrcamento linha);
+
+// An input as its fields hold it once written: quantities and the share at 4 decimals, costs and
+// total at 2, rounded as LinhaComoGravada rounds.
+InsumoOrcamento InsumoComoGravado(InsumoOrcamento insumo);
 
 // Where a work is in the budget (-1 when absent), and a row in its work.
 int IndiceObra(const Orcamento &orcamento, int obra);

@@ -174,9 +174,7 @@ void DataSetCursor::sort(
         for (const int c : campos)
             chaves.push_back(m_ds.valorDe(id, c));
     }
-    std::vector<quint32> ordem(m_view.size());
-    std::iota(ordem.begin(), ordem.end(), quint32(0));
-    std::stable_sort(ordem.begin(), ordem.end(), [&](quint32 a, quint32 b) {
+    const auto antes = [&](quint32 a, quint32 b) {
         const Value *x = &chaves[a * k];
         const Value *y = &chaves[b * k];
         for (size_t i = 0; i < k; ++i) {
@@ -185,7 +183,17 @@ void DataSetCursor::sort(
                 return desc[i] ? c > 0 : c < 0;
         }
         return false;
-    });
+    };
+    // Rows already in key order (a nested detail shown again as its master moves) stay as they
+    // are: the stable sort would leave them so.
+    bool emOrdem = true;
+    for (size_t i = 1; emOrdem && i < m_view.size(); ++i)
+        emOrdem = !antes(quint32(i), quint32(i - 1));
+    if (emOrdem)
+        return;
+    std::vector<quint32> ordem(m_view.size());
+    std::iota(ordem.begin(), ordem.end(), quint32(0));
+    std::stable_sort(ordem.begin(), ordem.end(), antes);
     std::vector<RowId> ordenada;
     ordenada.reserve(m_view.size());
     for (const quint32 i : ordem)

@@ -198,4 +198,19 @@ EsperaAberta::~EsperaAberta()
     FecharEspera();
 }
 
+PinturaSuspensa::PinturaSuspensa(QWidget *janela)
+{
+    if (!janela || !janela->updatesEnabled())
+        return;
+    m_janela = janela;
+    janela->setUpdatesEnabled(false);
+}
+
+void PinturaSuspensa::retomar()
+{
+    if (QWidget *janela = m_janela.data())
+        janela->setUpdatesEnabled(true);
+    m_janela.clear();
+}
+
 } // namespace vosk::shell

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class QProgressBar;
@@ -68,6 +69,22 @@ public:
     ~EsperaAberta();
     EsperaAberta(const EsperaAberta &) = delete;
     EsperaAberta &operator=(const EsperaAberta &) = delete;
+};
+
+// A window that paints nothing while a long operation changes what it shows (the wait dialog,
+// a window of its own, still paints); it paints once, as it then is, when the guard ends or
+// `retomar` is called. A window already held is left to the guard that holds it.
+class PinturaSuspensa
+{
+public:
+    explicit PinturaSuspensa(QWidget *janela);
+    ~PinturaSuspensa() { retomar(); }
+    PinturaSuspensa(const PinturaSuspensa &) = delete;
+    PinturaSuspensa &operator=(const PinturaSuspensa &) = delete;
+    void retomar();
+
+private:
+    QPointer<QWidget> m_janela; // null when this guard holds nothing
 };
 
 } // namespace vosk::shell

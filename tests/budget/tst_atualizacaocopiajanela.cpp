@@ -27,6 +27,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <tuple>
+
 using namespace vosk;
 using namespace vosk::budget;
 
@@ -49,6 +51,18 @@ void criarComLinhas(ServidorOrcamento &srv, const QString &descricao, int codigo
 void responderOpcoes()
 {
     aoAbrir<TDlgConfCalculoForm>([](TDlgConfCalculoForm *d) {
+        QTest::mouseClick(Achar<QAbstractButton>(d, QStringLiteral("btnOK")), Qt::LeftButton);
+    });
+}
+
+// "Atualização Monetária" answered with the index `indice` and January.
+void responderAtualizacao(const QString &indice)
+{
+    aoAbrir<TAtualizacaoEmpreendimentoForm>([indice](TAtualizacaoEmpreendimentoForm *d) {
+        auto *lista = Achar<QComboBox>(d, QStringLiteral("lkpIndice"));
+        lista->setCurrentIndex(lista->findText(indice));
+        auto *destino = Achar<QComboBox>(d, QStringLiteral("lkpRefDestino"));
+        destino->setCurrentIndex(destino->findText(QStringLiteral("janeiro/2024-1")));
         QTest::mouseClick(Achar<QAbstractButton>(d, QStringLiteral("btnOK")), Qt::LeftButton);
     });
 }
@@ -94,6 +108,7 @@ private slots:
     void initTestCase();
     void atualizacaoMonetariaSalvaEReaberta();
     void atualizacaoSemValorDoIndice();
+    void atualizacaoPreparaEncargos();
     void consultaNaoAtualiza();
     void copiaDaPlanilha();
     void copiaSemProgramaQueAbra();
@@ -184,13 +199,7 @@ void TstAtualizacaoCopiaJanela::atualizacaoSemValorDoIndice()
     auto janela = std::make_unique<JanelaEmpreendimento>(*m_broker);
     JanelaEmpreendimento *j = janela.get();
     j->localizar(QStringLiteral("Sem valor"));
-    aoAbrir<TAtualizacaoEmpreendimentoForm>([](TAtualizacaoEmpreendimentoForm *d) {
-        auto *indice = Achar<QComboBox>(d, QStringLiteral("lkpIndice"));
-        indice->setCurrentIndex(indice->findText(QStringLiteral("Sem Janeiro")));
-        auto *destino = Achar<QComboBox>(d, QStringLiteral("lkpRefDestino"));
-        destino->setCurrentIndex(destino->findText(QStringLiteral("janeiro/2024-1")));
-        QTest::mouseClick(Achar<QAbstractButton>(d, QStringLiteral("btnOK")), Qt::LeftButton);
-    });
+    responderAtualizacao(QStringLiteral("Sem Janeiro"));
     j->pressionar("btnIndice1");
     QCOMPARE(mensagens.textos(),
         QStringList {QStringLiteral("Não existe um valor cadastrado para o índice <Sem Janeiro> no "
@@ -198,6 +207,46 @@ void TstAtualizacaoCopiaJanela::atualizacaoSemValorDoIndice()
     QCOMPARE(j->conjunto("cdsCadastro")->fieldByName("peri_nr_mes")->asInteger(), 2);
     QCOMPARE(custoDaLinha(j, 3), 10.0);
     QVERIFY(!j->pendente());
+}
+
+// Hourly social charges "Calculado" with the sheet still empty: the calculation after the update
+// copies January's model into the sheet and runs with it (the labour row's charges at the
+// model's percentage); the sheet, its percentage and the re-priced items come out of it
+// together, pending.
+void TstAtualizacaoCopiaJanela::atualizacaoPreparaEncargos()
+{
+    RegistroMensagens mensagens;
+    const int codigo = CodigoBase + 5;
+    criarComLinhas(*m_srv, QStringLiteral("Encargos"), codigo);
+    m_srv->criarLinhas(
+        codigo, 1, {{4, "01003000000", "Pedreiro", "h", 2, 12, QStringLiteral("VOSK"), 4}});
+    m_srv->servidor().executar("UPDATE tb_empreendimento SET empr_in_encargo_social = 'C' "
+                               "WHERE empr_nr_codigo = :c",
+        {{"c", qint64(codigo)}});
+    for (const auto &[item, unidade, valor, sinal] :
+        {std::tuple {"A", packet::Value(), packet::Value(), packet::Value(QStringLiteral("+"))},
+            std::tuple {
+                "A1", packet::Value(QStringLiteral("%")), packet::Value(47.5), packet::Value()}}) {
+        m_srv->servidor().executar(
+            "INSERT INTO tb_encargo_social (peri_nr_ano, peri_nr_mes, peri_nr_ordem, "
+            "enci_nr_item, enci_tx_descricao, enci_sg_unidade, enci_vl_item, enci_in_sinal) "
+            "VALUES (2024, 1, 1, :i, 'Encargo', :u, :v, :s)",
+            {{"i", QString::fromLatin1(item)}, {"u", unidade}, {"v", valor}, {"s", sinal}});
+    }
+    JanelaEmpreendimento j(*m_broker);
+    j.localizar(QStringLiteral("Encargos"));
+    QCOMPARE(j.conjunto("cdsEmpreendimentoEncargoSocial")->recordCount(), 0);
+    responderAtualizacao(QStringLiteral("INCC"));
+    mensagens.respostas << shell::BotaoOk;
+    j.pressionar("btnIndice1");
+    QCOMPARE(j.conjunto("cdsEmpreendimentoEncargoSocial")->recordCount(), 2);
+    QCOMPARE(j.conjunto("cdsCadastro")->fieldByName("empr_pr_encargo_social")->asFloat(), 47.5);
+    QCOMPARE(custoDoInsumo(&j, 2), 58.0);
+    QCOMPARE(custoDaLinha(&j, 3), 11.0);
+    // the run's social charges: 47.5 % of the labour row's 2 h x 11.50 in January
+    QCOMPARE(
+        j.conjunto("cdsCadastro")->fieldByName("empr_vl_total_encargosocial")->asFloat(), 10.93);
+    QVERIFY(j.pendente());
 }
 
 void TstAtualizacaoCopiaJanela::consultaNaoAtualiza()

@@ -584,9 +584,9 @@ void TstCalculoEmpreendimento::progresso()
 {
     Fevereiro fevereiro;
     QStringList legendas;
-    CalcularEmpreendimento(
-        Exemplo(), Opcoes(), fevereiro.base, [&](const QString &legenda, int posicao, int maximo) {
-            legendas.append(legenda
+    CalcularEmpreendimento(Exemplo(), Opcoes(), fevereiro.base,
+        [&](const LegendaProgresso &legenda, int posicao, int maximo) {
+            legendas.append(legenda.Texto()
                 + QStringLiteral(" %1/%2").arg(QString::number(posicao), QString::number(maximo)));
         });
     QCOMPARE(legendas.mid(0, 4),

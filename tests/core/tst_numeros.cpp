@@ -154,6 +154,14 @@ void TstNumeros::arredondarDouble_data()
     QTest::newRow("quantity 0.00005") << 0.00005 << 4 << 0.0001;
     QTest::newRow("large price") << 123456789012.345 << 2 << 123456789012.35;
     QTest::newRow("negative zero stays zero") << -0.001 << 2 << 0.0;
+    QTest::newRow("-0.5 to whole") << -0.5 << 0 << -1.0;
+    QTest::newRow("-0.49 to whole") << -0.49 << 0 << 0.0;
+    QTest::newRow("-0.005 away from zero") << -0.005 << 2 << -0.01;
+    QTest::newRow("-1234.5678 at 3") << -1234.5678 << 3 << -1234.568;
+    QTest::newRow("half at 6 decimals") << 0.0000125 << 6 << 0.000013;
+    QTest::newRow("1250 to hundreds") << 1250.0 << -2 << 1300.0;
+    QTest::newRow("-1250 to hundreds") << -1250.0 << -2 << -1300.0;
+    QTest::newRow("past 10^15 units") << 12345678901234.565 << 2 << 12345678901234.6;
     QTest::newRow("infinity gives 0") << std::numeric_limits<double>::infinity() << 2 << 0.0;
     QTest::newRow("NaN gives 0") << std::numeric_limits<double>::quiet_NaN() << 2 << 0.0;
 }

@@ -1,7 +1,9 @@
 #include "client/budget/calc/AtualizacaoMonetaria.h"
 
 #include "client/budget/calc/Empreendimento.h"
-#include "core/Numeros.h"
+#include "core/Decimal.h"
+
+#include <cmath>
 
 namespace vosk::budget {
 
@@ -22,9 +24,14 @@ QString semValor(const QString &indice, const pricebase::Periodo &periodo)
         .arg(indice, TextoReferencia(periodo));
 }
 
+// The product at 2 decimals, half away from zero (Arredondar's rule: Decimal::fromDouble gives
+// the same cents without writing the product as text).
 double corrigido(double valor, double fator)
 {
-    return Arredondar(valor * fator, 2);
+    const double produto = valor * fator;
+    if (!std::isfinite(produto))
+        return 0.0;
+    return Decimal::fromDouble(produto, 2).toDouble();
 }
 
 } // namespace

@@ -114,7 +114,7 @@ public:
     QSet<MarcaUso> usados() const { return m_servicos ? m_servicos->Usados() : QSet<MarcaUso>(); }
 
 private:
-    void progredir(const QString &legenda, int posicao = 0, int maximo = 0) const
+    void progredir(const LegendaProgresso &legenda, int posicao = 0, int maximo = 0) const
     {
         if (m_progresso)
             m_progresso(legenda, posicao, maximo);
@@ -232,10 +232,13 @@ void Calculo::obra(qsizetype o)
     const int total = m_emp.orcamento.obras.at(o).linhas.size();
     for (qsizetype i = 0; i < total; ++i) {
         LinhaOrcamento &linha = m_emp.orcamento.obras[o].linhas[i];
-        if (m_progresso)
-            progredir(QStringLiteral("Atualizando Obra: %1 Item: %2")
-                          .arg(Codigo2(codigo), FormatarNumeroItem(linha.numero)),
-                i + 1, total);
+        if (m_progresso) {
+            const auto legenda = [codigo, &linha] {
+                return QStringLiteral("Atualizando Obra: %1 Item: %2")
+                    .arg(Codigo2(codigo), FormatarNumeroItem(linha.numero));
+            };
+            progredir(LegendaProgresso::Adiada(legenda), int(i + 1), total);
+        }
         marcarVisibilidade(linha);
         if (linha.codigoItem < 1)
             linhaSemCodigo(o, linha);

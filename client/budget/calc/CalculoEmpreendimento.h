@@ -31,9 +31,34 @@ struct OpcoesCalculo
     QDateTime agora; // the date written on inputs and copied services
 };
 
+// The text line of a progress step: a text, or what builds it when it is shown (a run reports
+// every budget row, and the wait dialog shows a few of them a second). It refers to its text or
+// builder, so it lives only for the call it is passed to.
+class LegendaProgresso
+{
+public:
+    LegendaProgresso(const QString &texto)
+        : m_texto(&texto)
+    { }
+    template<class F> static LegendaProgresso Adiada(const F &construir)
+    {
+        LegendaProgresso l;
+        l.m_construtor = &construir;
+        l.m_construir = [](const void *c) { return (*static_cast<const F *>(c))(); };
+        return l;
+    }
+    QString Texto() const { return m_construir ? m_construir(m_construtor) : *m_texto; }
+
+private:
+    LegendaProgresso() = default;
+    const QString *m_texto = nullptr;
+    const void *m_construtor = nullptr;
+    QString (*m_construir)(const void *) = nullptr;
+};
+
 // Progress of a run for the wait dialog: its text line, and the bar's position and maximum
 // (maximum 0: no bar). Called at each step and for each service and budget row.
-using AoProgredir = std::function<void(const QString &legenda, int posicao, int maximo)>;
+using AoProgredir = std::function<void(const LegendaProgresso &legenda, int posicao, int maximo)>;
 
 struct ResultadoCalculo
 {

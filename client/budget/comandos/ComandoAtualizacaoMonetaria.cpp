@@ -97,7 +97,15 @@ void ComandoAtualizacaoMonetaria::Executar()
     Ambiente().EstadoAlterado();
     ComandoCalcular &calculo = Calculo(Ambiente());
     calculo.DispensarOpcoes();
-    calculo.CalcularEmpreendimento();
+    // The calculation takes the re-priced undertaking from the document; should it stop before
+    // its run wrote it, the re-priced undertaking is written all the same.
+    try {
+        calculo.CalcularEmpreendimento();
+    } catch (...) {
+        d.EscreverAtualizacao();
+        throw;
+    }
+    d.EscreverAtualizacao();
 }
 
 } // namespace vosk::budget

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QDateTime>
+#include <QScopeGuard>
 
 namespace vosk::budget {
 
@@ -92,6 +93,11 @@ void ComandoCalcular::CalcularEmpreendimento()
     opcoes.usuario = shell::Sessao().UsuarioLogin;
     opcoes.agora = QDateTime::currentDateTime();
     QList<AvisoCalculo> avisos;
+    // The window paints once, after the run, not at each showing of the wait dialog's progress;
+    // before the run's messages when there are any.
+    shell::PinturaSuspensa pintura(Ambiente().Janela());
+    d.LerModelosEncargosUmaVez(true);
+    const auto modelos = qScopeGuard([&d] { d.LerModelosEncargosUmaVez(false); });
     // Sheets of kind "Calculado" still empty take their models first, so the run computes the
     // percentages the prices use from the sheets the pages show.
     d.PrepararEncargosSociais(1);
@@ -104,6 +110,8 @@ void ComandoCalcular::CalcularEmpreendimento()
         if (shell::TDlgEsperaForm *w = shell::DlgEsperaForm())
             w->encerrarProgresso();
     }
+    if (!avisos.isEmpty())
+        pintura.retomar();
     for (const AvisoCalculo &a : std::as_const(avisos))
         Mensagem(a.texto, a.erro ? TipoMensagem::Erro : TipoMensagem::Aviso, BotaoOk);
     d.ConcluirCalculo(obraAtual, linhaAtual);
