@@ -10,6 +10,7 @@
 #include "client/shell/Sessao.h"
 #include "client/shell/TextoCampo.h"
 #include "client/shell/tabelas/TbAtualizacao.h"
+#include "client/shell/tabelas/TbUsuario.h"
 #include "core/EncryptIt.h"
 #include "core/IniFile.h"
 #include "core/SenhaHash.h"
@@ -134,8 +135,9 @@ SequenciaLogin::Resultado SequenciaLogin::concluirPrimeiraExecucao()
 bool SequenciaLogin::instalacaoConfigurada()
 {
     try {
-        const packet::Table adm = m_conexao.Select(
-            QStringLiteral("SELECT user_tx_login FROM tb_usuario WHERE user_tx_login = 'vosk'"));
+        const packet::Table adm
+            = m_conexao.Select(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = 'vosk'")
+                                   .arg(tb_usuario::user_tx_login, tb_usuario::Tabela));
         const QString fonte = TextoCampo(m_config, pricebase::tb_config::conf_sg_fonte_padrao);
         return adm.rowCount() > 0 || (!fonte.isEmpty() && fonte != QLatin1String("VOSK"));
     } catch (const remote::ErroRemoto &) {
