@@ -32,5 +32,6 @@ endfunction()
 # Computation libraries see QtCore and core/ only: fail the configure step when one
 # of them links anything else (widgets, network, the database client).
 function(vosk_require_core_only target)
-    vosk_require_links(${target} Qt6::Core vosk_core vosk_calc_pricebase vosk_calc_budget)
+    vosk_require_links(${target} Qt6::Core vosk_core vosk_calc_pricebase vosk_calc_budget
+        vosk_pricebase_tabelas)
 endfunction()

@@ -176,7 +176,7 @@ void AbrirPeriodos(data::ClientDataSet &cdsPeriodo, bool soFechados)
 {
     cdsPeriodo.open();
     if (soFechados) {
-        cdsPeriodo.setFilter(QStringLiteral("peri_dt_fechamento IS NOT NULL"));
+        cdsPeriodo.setFilter(QStringLiteral("%1 IS NOT NULL").arg(tb_periodo::peri_dt_fechamento));
         cdsPeriodo.setFiltered(true);
     }
     // The latest first, and chosen at opening: the one usually asked for.

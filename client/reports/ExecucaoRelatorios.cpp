@@ -11,6 +11,8 @@
 #include "client/budget/campos/CamposInsumo.h"
 #include "client/budget/campos/CamposObra.h"
 #include "client/budget/campos/CamposOrcamento.h"
+#include "client/budget/campos/CamposServico.h"
+#include "client/pricebase/tabelas/TbGrupoServico.h"
 #include "client/reports/DadosRelatorios.h"
 #include "client/reports/calc/CronogramaRelatorio.h"
 #include "client/shell/Mensagem.h"
@@ -38,6 +40,13 @@ namespace {
 
 const QString FiltroOcultas
     = QStringLiteral("(ORCA_IN_IDENTACAO IS NULL) OR (ORCA_IN_IDENTACAO <> 'E')");
+
+// The undertaking's services listed by group, then by description.
+QString OrdemServicos()
+{
+    return QStringLiteral("%1;%2").arg(
+        pricebase::tb_grupo_servico::gpsv_tx_descricao_tree, budget::campos::servico::Descricao);
+}
 
 void abrir(ClientDataSet &ds, const QString &sql, const QString &ordem = {})
 {
@@ -223,7 +232,7 @@ void ExecucaoRelatorios::ServicosEmpreendimento()
     TRptEmpreendimentoDataModule &dm = *m_dm;
     dadosComuns();
     abrir(dm.cdsRelacaoServicoEmpreendimento, q::ServicosEmpreendimento(m_empreendimento),
-        QStringLiteral("gpsv_tx_descricao_tree;serv_tx_descricao"));
+        OrdemServicos());
     dm.LinhaBranca = true;
     imprimir(dm.rptRelacaoServicoEmpreendimento);
 }
@@ -400,7 +409,7 @@ void ExecucaoRelatorios::ServicosObra(qint64 obra)
     TRptEmpreendimentoDataModule &dm = *m_dm;
     comunsObra(obra);
     abrir(dm.cdsRelacaoServicoEmpreendimento, q::ServicosObra(m_empreendimento, obra, m_firebird),
-        QStringLiteral("gpsv_tx_descricao_tree;serv_tx_descricao"));
+        OrdemServicos());
     dm.LinhaBranca = true;
     imprimir(dm.rptRelacaoServicoObra);
 }

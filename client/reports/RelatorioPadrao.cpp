@@ -2,9 +2,12 @@
 
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
+#include "client/shell/tabelas/TbEmpresa.h"
 #include "core/Formatos.h"
 
 namespace vosk::reports {
+
+namespace tb_empresa = shell::tb_empresa;
 
 QColor CorBGR(quint32 bgr)
 {
@@ -57,17 +60,18 @@ QString FormatarCpf(const QString &n)
 
 QString EnderecoEmpresa(const data::ClientDataSet &empresa, NumeroEmpresa numero)
 {
-    const auto campo = [&](const char *nome) {
-        const data::Field *f = empresa.findField(QLatin1String(nome));
+    const auto campo = [&](QLatin1String nome) {
+        const data::Field *f = empresa.findField(nome);
         return f ? f->displayText() : QString();
     };
-    QString texto = campo("empr_tx_endereco") + QLatin1Char(' ') + campo("empr_tx_complemento")
-        + QLatin1Char(' ') + campo("empr_tx_bairro") + QLatin1Char(' ') + campo("empr_tx_cidade")
-        + QLatin1Char('-') + campo("empr_sg_estado");
+    QString texto = campo(tb_empresa::empr_tx_endereco) + QLatin1Char(' ')
+        + campo(tb_empresa::empr_tx_complemento) + QLatin1Char(' ')
+        + campo(tb_empresa::empr_tx_bairro) + QLatin1Char(' ') + campo(tb_empresa::empr_tx_cidade)
+        + QLatin1Char('-') + campo(tb_empresa::empr_sg_estado);
     if (numero == NumeroEmpresa::Formatado)
-        texto += QStringLiteral(" CNPJ : ") + FormatarCnpj(campo("empr_nr_cnpj_cpf"));
+        texto += QStringLiteral(" CNPJ : ") + FormatarCnpj(campo(tb_empresa::empr_nr_cnpj_cpf));
     else if (numero == NumeroEmpresa::Simples)
-        texto += QStringLiteral(" CNPJ : ") + campo("empr_nr_cnpj_cpf");
+        texto += QStringLiteral(" CNPJ : ") + campo(tb_empresa::empr_nr_cnpj_cpf);
     return texto;
 }
 
@@ -136,9 +140,9 @@ Cabecalho CabecalhoEmpresa(
 {
     Cabecalho c;
     c.logo = band.addImage(0, 0, 34.6, 10.6);
-    c.logo->field = QStringLiteral("empr_im_logotipo");
+    c.logo->field = tb_empresa::empr_im_logotipo;
     c.logo->source = &empresa;
-    c.nome = band.addField(36, 0, largura / 2, 4.5, QStringLiteral("empr_tx_nome"));
+    c.nome = band.addField(36, 0, largura / 2, 4.5, tb_empresa::empr_tx_nome);
     c.nome->source = &empresa;
     c.nome->font = FonteCabecalho(true);
     c.endereco = band.addField(36, 4.5, largura - 36 - 45, 4, QStringLiteral("Endereco_Empresa"));

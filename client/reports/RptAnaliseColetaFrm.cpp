@@ -102,7 +102,8 @@ TRptAnaliseColetaForm::TRptAnaliseColetaForm(data::ConnectionBroker &broker, QWi
     cdsAnaliseColeta.addField(QStringLiteral("DescricaoGrupo"), packet::FieldType::String, 255,
         data::FieldKind::Calculated);
     cdsAnaliseColeta.OnCalcFields = CalcularAnalise;
-    cdsAnaliseColeta.setIndexFieldNames(QStringLiteral("gpin_tx_descricao_tree;insu_tx_descricao"));
+    cdsAnaliseColeta.setIndexFieldNames(QStringLiteral("%1;%2").arg(
+        tb_grupo_insumo::gpin_tx_descricao_tree, tb_insumo::insu_tx_descricao));
 
     PrepararLista(cdsAnaliseColeta2, broker, QString());
     cdsAnaliseColeta2.addField(QStringLiteral("ValorUnitario"), packet::FieldType::Numeric, 0,

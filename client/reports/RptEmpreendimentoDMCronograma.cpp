@@ -289,7 +289,7 @@ void TRptEmpreendimentoDataModule::Cronograma(Report &r, bool empreendimento)
                 = linha == 0 ? budget::CodigoTotalSimples : budget::CodigoTotalAcumulado;
             for (int i = 0; i < 5; ++i) {
                 const std::vector<packet::Value> chave {codigo, qint64(PeriodoInicial + i)};
-                const QString campos = QStringLiteral("orca_nr_codigo;cron_nr_periodo");
+                const QString campos = ccron::Orcamento + QLatin1Char(';') + ccron::Periodo;
                 const packet::Value percentual
                     = gravados.lookup(campos, chave, ccron::PercentualObra);
                 const packet::Value executado

@@ -3,6 +3,9 @@
 #include "client/shell/RotulosPesquisa.h"
 
 #include "client/data/ClientDataSet.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbGrupoInsumo.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
 #include "client/shell/DBGridFrm.h"
 #include "client/shell/DBTreeView.h"
 #include "client/shell/Guarda.h"
@@ -20,9 +23,13 @@
 
 namespace vosk::shell {
 
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_grupo_insumo = pricebase::tb_grupo_insumo;
+namespace tb_insumo = pricebase::tb_insumo;
+
 namespace {
 
-const QString Grupo = QStringLiteral("gpin_nr_codigo");
+const QString Grupo = tb_grupo_insumo::gpin_nr_codigo;
 
 } // namespace
 
@@ -35,8 +42,7 @@ TFindInsumoForm::TFindInsumoForm(data::ConnectionBroker &broker, QWidget *parent
     config.sql = SqlPesquisaInsumos();
     config.largurasColunas = {QStringLiteral("70"), QStringLiteral("60"), QStringLiteral("380"),
         QStringLiteral("65"), QStringLiteral("65")};
-    config.camposInvisiveis
-        = {QStringLiteral("insu_dt_ult_revisao"), QStringLiteral("insu_dt_cadastro")};
+    config.camposInvisiveis = {tb_insumo::insu_dt_ult_revisao, tb_insumo::insu_dt_cadastro};
     config.rotulosCampos = RotulosPesquisaInsumo;
     configurar(config);
 
@@ -57,8 +63,8 @@ TFindInsumoForm::TFindInsumoForm(data::ConnectionBroker &broker, QWidget *parent
     treeGrupoInsumo->setReadOnly(true);
     treeGrupoInsumo->setBuildMethod(TBuildMethod::bmRaw);
     treeGrupoInsumo->setIDField(Grupo);
-    treeGrupoInsumo->setParentIDField(QStringLiteral("gpin_nr_codigo_pai"));
-    treeGrupoInsumo->setDisplayField(QStringLiteral("gpin_tx_descricao"));
+    treeGrupoInsumo->setParentIDField(tb_grupo_insumo::gpin_nr_codigo_pai);
+    treeGrupoInsumo->setDisplayField(tb_grupo_insumo::gpin_tx_descricao);
     QStyle *estilo = QApplication::style();
     treeGrupoInsumo->Images = {estilo->standardIcon(QStyle::SP_DirOpenIcon), QIcon(),
         estilo->standardIcon(QStyle::SP_DirClosedIcon), estilo->standardIcon(QStyle::SP_FileIcon)};
@@ -75,8 +81,10 @@ TFindInsumoForm::TFindInsumoForm(data::ConnectionBroker &broker, QWidget *parent
     gridInsumos->setSelecaoLinha(true);
     gridInsumos->setAlturaLinhaPercentual(180);
     gridInsumos->setLayoutColunas(
-        QStringLiteral("font_sg_fonte 10 \"Fonte\"; insu_nr_codigo 8 \"Código\" fmt \"000000\"; "
-                       "insu_tx_descricao 51 \"Descrição\"; insu_sg_unidade 8 \"Unid.\""));
+        QStringLiteral("%1 10 \"Fonte\"; %2 8 \"Código\" fmt \"000000\"; %3 51 \"Descrição\"; "
+                       "%4 8 \"Unid.\"")
+            .arg(tb_fonte::font_sg_fonte, tb_insumo::insu_nr_codigo, tb_insumo::insu_tx_descricao,
+                tb_insumo::insu_sg_unidade));
     connect(gridInsumos, &widgets::DBGrid::doubleClicked, this, [this] { gridInsumosDblClick(); });
 
     // the criteria and the result on the first page, the groups on the second
@@ -141,7 +149,7 @@ void TFindInsumoForm::cdsGrupoInsumoAfterScroll()
             indice, indice.mid(4), indice.startsWith(QLatin1String("DES_")));
         cdsFindInsumoGrupo->setIndexName(indice);
     } else {
-        cdsFindInsumoGrupo->setIndexFieldNames(QStringLiteral("insu_tx_descricao"));
+        cdsFindInsumoGrupo->setIndexFieldNames(tb_insumo::insu_tx_descricao);
     }
     if (data::Field *f = cdsFindInsumoGrupo->findField(Grupo))
         f->visible = false;

@@ -1,5 +1,6 @@
 #include "client/shell/MainFrm.h"
 
+#include "client/pricebase/tabelas/TbConfig.h"
 #include "client/shell/ChildFrm.h"
 #include "client/shell/ConexaoServidor.h"
 #include "client/shell/DialogosQt.h"
@@ -275,8 +276,9 @@ void TMainForm::aoConectar(const packet::Table &config)
         QStringLiteral("%1 - Usuário: %2 (%3 - %4) - %5")
             .arg(tituloInicial(), s.UsuarioNome, s.UsuarioLogin, s.UsuarioPerfil.mid(3),
                 DialetoFirebird() ? QStringLiteral("Firebird") : QStringLiteral("SQL Server")));
-    const bool central = InstalacaoCentral(
-        TextoCampo(config, "conf_sg_fonte_padrao"), TextoCampo(config, "conf_sg_indice_1"));
+    const bool central
+        = InstalacaoCentral(TextoCampo(config, pricebase::tb_config::conf_sg_fonte_padrao),
+            TextoCampo(config, pricebase::tb_config::conf_sg_indice_1));
     aplicarDireitos(DireitosDoPerfil(s.UsuarioPerfil, central));
 }
 

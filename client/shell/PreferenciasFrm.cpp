@@ -2,6 +2,10 @@
 
 #include "client/data/ClientDataSet.h"
 #include "client/data/SilentAbort.h"
+#include "client/pricebase/tabelas/TbConfig.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
+#include "client/pricebase/tabelas/TbPeriodo.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/Rotinas.h"
 #include "client/shell/Sessao.h"
@@ -29,6 +33,11 @@
 
 namespace vosk::shell {
 
+namespace tb_config = pricebase::tb_config;
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_insumo = pricebase::tb_insumo;
+namespace tb_periodo = pricebase::tb_periodo;
+
 namespace {
 
 const QString Update = QStringLiteral("UPDATE");
@@ -36,31 +45,32 @@ const QString Vosk = QStringLiteral("VOSK");
 const QString Margem = QStringLiteral("MARGEM");
 // The contractors' budget files' password (read by the import of those files).
 const QString SenhaGrv = QStringLiteral("SenhaArquivoGRV");
-const QString FontePadrao = QStringLiteral("conf_sg_fonte_padrao");
 
 // The eight inputs the complementary charges read: source, code, description field, caption.
 struct InsumoConfigurado
 {
-    const char *fonte;
-    const char *codigo;
+    QLatin1String fonte;
+    QLatin1String codigo;
     const char *descricao;
     const char *rotulo;
 };
 
 const InsumoConfigurado Insumos[] = {
-    {"conf_sg_fonte_transporte", "conf_nr_codigo_transporte", "InsumoValeTransporte",
-        "Insumo de Vale-Transporte"},
-    {"conf_sg_fonte_refeicao", "conf_nr_codigo_refeicao", "InsumoValeAlimentacao",
+    {tb_config::conf_sg_fonte_transporte, tb_config::conf_nr_codigo_transporte,
+        "InsumoValeTransporte", "Insumo de Vale-Transporte"},
+    {tb_config::conf_sg_fonte_refeicao, tb_config::conf_nr_codigo_refeicao, "InsumoValeAlimentacao",
         "Insumo de Vale-Alimentacao"},
-    {"conf_sg_fonte_sal_servente", "conf_nr_codigo_sal_servente", "InsumoServente",
-        "Insumo do Salário do Servente"},
-    {"conf_sg_fonte_sal_profissional", "conf_nr_codigo_sal_profissional", "InsumoProfissional",
-        "Insumo do Salário do Profissional"},
-    {"conf_sg_fonte_seguro", "conf_nr_codigo_seguro", "InsumoSeguro", "Insumo do Seguro de Vida"},
-    {"conf_sg_fonte_admissionais", "conf_nr_codigo_admissionais", "InsumoExameAdmissionais",
-        "Insumo dos Exames Admissionais"},
-    {"conf_sg_fonte_epi", "conf_nr_codigo_epi", "InsumoEpi", "Insumo do Epi"},
-    {"conf_sg_fonte_cesta", "conf_nr_codigo_cesta", "InsumoCesta", "Insumo da Cesta Básica"},
+    {tb_config::conf_sg_fonte_sal_servente, tb_config::conf_nr_codigo_sal_servente,
+        "InsumoServente", "Insumo do Salário do Servente"},
+    {tb_config::conf_sg_fonte_sal_profissional, tb_config::conf_nr_codigo_sal_profissional,
+        "InsumoProfissional", "Insumo do Salário do Profissional"},
+    {tb_config::conf_sg_fonte_seguro, tb_config::conf_nr_codigo_seguro, "InsumoSeguro",
+        "Insumo do Seguro de Vida"},
+    {tb_config::conf_sg_fonte_admissionais, tb_config::conf_nr_codigo_admissionais,
+        "InsumoExameAdmissionais", "Insumo dos Exames Admissionais"},
+    {tb_config::conf_sg_fonte_epi, tb_config::conf_nr_codigo_epi, "InsumoEpi", "Insumo do Epi"},
+    {tb_config::conf_sg_fonte_cesta, tb_config::conf_nr_codigo_cesta, "InsumoCesta",
+        "Insumo da Cesta Básica"},
 };
 
 // The margin keys in the order of the boxes.
@@ -131,10 +141,10 @@ TPreferenciasForm::TPreferenciasForm(data::ConnectionBroker &broker, QWidget *pa
     gvFormIntegrator->Titulo = QStringLiteral("Preferências");
     cdsCadastro->setProviderName(QStringLiteral("dspConfig"));
     cdsFonte = CriarConjunto(QStringLiteral("cdsFonte"), QStringLiteral("dspFonte"));
-    cdsFonte->setFilter(QStringLiteral("(font_sg_fonte <> 'DUVAK') AND (font_sg_fonte <> 'NUVA') "
-                                       "AND (font_sg_fonte <> 'VOSK')"));
+    cdsFonte->setFilter(QStringLiteral("(%1 <> 'DUVAK') AND (%1 <> 'NUVA') AND (%1 <> 'VOSK')")
+                            .arg(tb_fonte::font_sg_fonte));
     cdsFonte->setFiltered(true);
-    cdsFonte->setIndexFieldNames(QStringLiteral("font_sg_fonte"));
+    cdsFonte->setIndexFieldNames(tb_fonte::font_sg_fonte);
     cdsFonteComplemento
         = CriarConjunto(QStringLiteral("cdsFonteComplemento"), QStringLiteral("dspFonte"));
     cdsEmpreendedor
@@ -150,7 +160,7 @@ TPreferenciasForm::TPreferenciasForm(data::ConnectionBroker &broker, QWidget *pa
     }
     cdsCadastro->OnCalcFields = [this](data::ClientDataSet &ds) { cdsCadastroCalcFields(ds); };
     cdsCadastro->AfterOpen = [this](data::ClientDataSet &ds) {
-        ds.fieldByName(FontePadrao)->OnValidate
+        ds.fieldByName(tb_config::conf_sg_fonte_padrao)->OnValidate
             = [this](data::Field &f) { cdsCadastroconf_sg_fonte_padraoValidate(f); };
     };
 
@@ -169,16 +179,15 @@ void TPreferenciasForm::montarGeral()
     tabGeral = new QWidget;
     tabGeral->setObjectName(QStringLiteral("tabGeral"));
     auto *f = new QFormLayout(tabGeral);
-    auto *fonte = new widgets::DBLookupCombo(dtsCadastro, FontePadrao, cdsFonte,
-        QStringLiteral("font_sg_fonte"), QStringLiteral("font_sg_fonte"), tabGeral);
+    auto *fonte = new widgets::DBLookupCombo(dtsCadastro, tb_config::conf_sg_fonte_padrao, cdsFonte,
+        tb_fonte::font_sg_fonte, tb_fonte::font_sg_fonte, tabGeral);
     fonte->setObjectName(QStringLiteral("dblFontePadrao"));
-    fonte->setCamposLista({QStringLiteral("font_tx_descricao")});
-    auto *empresa
-        = new widgets::DBLookupCombo(dtsCadastro, QStringLiteral("conf_nr_empresa_padrao"),
-            cdsEmpreendedor, tb_empresa::empr_nr_codigo, tb_empresa::empr_tx_nome, tabGeral);
+    fonte->setCamposLista({tb_fonte::font_tx_descricao});
+    auto *empresa = new widgets::DBLookupCombo(dtsCadastro, tb_config::conf_nr_empresa_padrao,
+        cdsEmpreendedor, tb_empresa::empr_nr_codigo, tb_empresa::empr_tx_nome, tabGeral);
     empresa->setObjectName(QStringLiteral("dblEmpresaPadrao"));
     auto *tributacao
-        = new widgets::DBNumberEdit(dtsCadastro, QStringLiteral("conf_pr_tributacao"), tabGeral);
+        = new widgets::DBNumberEdit(dtsCadastro, tb_config::conf_pr_tributacao, tabGeral);
     tributacao->setObjectName(QStringLiteral("dbeTributacao"));
     f->addRow(QStringLiteral("Fonte Padrão"), fonte);
     f->addRow(QStringLiteral("Empreendedor Padrão"), empresa);
@@ -277,11 +286,9 @@ void TPreferenciasForm::montarEncargos()
     auto *g = new QGridLayout(tabEncargos);
     int linhaGrade = 0;
     for (const InsumoConfigurado &i : Insumos) {
-        auto *fonte = new widgets::DBLookupCombo(dtsCadastro, QString::fromLatin1(i.fonte),
-            cdsFonteComplemento, QStringLiteral("font_sg_fonte"), QStringLiteral("font_sg_fonte"),
-            tabEncargos);
-        auto *codigo
-            = new widgets::DBNumberEdit(dtsCadastro, QString::fromLatin1(i.codigo), tabEncargos);
+        auto *fonte = new widgets::DBLookupCombo(dtsCadastro, i.fonte, cdsFonteComplemento,
+            tb_fonte::font_sg_fonte, tb_fonte::font_sg_fonte, tabEncargos);
+        auto *codigo = new widgets::DBNumberEdit(dtsCadastro, i.codigo, tabEncargos);
         auto *descricao
             = new widgets::DBEdit(dtsCadastro, QString::fromLatin1(i.descricao), tabEncargos);
         descricao->setSomenteLeitura(true);
@@ -410,12 +417,12 @@ void TPreferenciasForm::cdsCadastroconf_sg_fonte_padraoValidate(data::Field &cam
 // Each configured input's description in the last closed period.
 void TPreferenciasForm::cdsCadastroCalcFields(data::ClientDataSet &ds)
 {
-    const packet::Value ano = ds.fieldByName(QStringLiteral("conf_nr_ano_fechado"))->value();
-    const packet::Value mes = ds.fieldByName(QStringLiteral("conf_nr_mes_fechado"))->value();
-    const packet::Value ordem = ds.fieldByName(QStringLiteral("conf_nr_ordem_fechado"))->value();
+    const packet::Value ano = ds.fieldByName(tb_config::conf_nr_ano_fechado)->value();
+    const packet::Value mes = ds.fieldByName(tb_config::conf_nr_mes_fechado)->value();
+    const packet::Value ordem = ds.fieldByName(tb_config::conf_nr_ordem_fechado)->value();
     for (const InsumoConfigurado &i : Insumos) {
-        const QString fonte = ds.fieldByName(QLatin1String(i.fonte))->asString();
-        const qint64 codigo = ds.fieldByName(QLatin1String(i.codigo))->asInteger();
+        const QString fonte = ds.fieldByName(i.fonte)->asString();
+        const qint64 codigo = ds.fieldByName(i.codigo)->asInteger();
         QString descricao;
         if (!fonte.isEmpty() && codigo > 0)
             descricao = descricaoInsumo(fonte, codigo, ano, mes, ordem);
@@ -435,14 +442,14 @@ QString TPreferenciasForm::descricaoInsumo(const QString &fonte, qint64 codigo,
     QString descricao;
     try {
         cdsInsumo->close();
-        cdsInsumo->setParam(QStringLiteral("font_sg_fonte"), fonte);
-        cdsInsumo->setParam(QStringLiteral("insu_nr_codigo"), codigo);
-        cdsInsumo->setParam(QStringLiteral("peri_nr_ano"), ano);
-        cdsInsumo->setParam(QStringLiteral("peri_nr_mes"), mes);
-        cdsInsumo->setParam(QStringLiteral("peri_nr_ordem"), ordem);
+        cdsInsumo->setParam(tb_fonte::font_sg_fonte, fonte);
+        cdsInsumo->setParam(tb_insumo::insu_nr_codigo, codigo);
+        cdsInsumo->setParam(tb_periodo::peri_nr_ano, ano);
+        cdsInsumo->setParam(tb_periodo::peri_nr_mes, mes);
+        cdsInsumo->setParam(tb_periodo::peri_nr_ordem, ordem);
         cdsInsumo->open();
         if (!cdsInsumo->isEmpty())
-            descricao = cdsInsumo->fieldByName(QStringLiteral("insu_tx_descricao"))->asString();
+            descricao = cdsInsumo->fieldByName(tb_insumo::insu_tx_descricao)->asString();
     } catch (const Erro &) {
         // an input the server can't read shows no description
     }

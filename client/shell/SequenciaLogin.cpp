@@ -1,5 +1,6 @@
 #include "client/shell/SequenciaLogin.h"
 
+#include "client/pricebase/tabelas/TbConfig.h"
 #include "client/shell/ConexaoServidor.h"
 #include "client/shell/ConfigCliente.h"
 #include "client/shell/DlgEsperaFrm.h"
@@ -8,6 +9,8 @@
 #include "client/shell/ScriptsBanco.h"
 #include "client/shell/Sessao.h"
 #include "client/shell/TextoCampo.h"
+#include "client/shell/tabelas/TbAtualizacao.h"
+#include "client/shell/tabelas/TbUsuario.h"
 #include "core/EncryptIt.h"
 #include "core/IniFile.h"
 #include "core/SenhaHash.h"
@@ -132,9 +135,10 @@ SequenciaLogin::Resultado SequenciaLogin::concluirPrimeiraExecucao()
 bool SequenciaLogin::instalacaoConfigurada()
 {
     try {
-        const packet::Table adm = m_conexao.Select(
-            QStringLiteral("SELECT user_tx_login FROM tb_usuario WHERE user_tx_login = 'vosk'"));
-        const QString fonte = TextoCampo(m_config, "conf_sg_fonte_padrao");
+        const packet::Table adm
+            = m_conexao.Select(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = 'vosk'")
+                                   .arg(tb_usuario::user_tx_login, tb_usuario::Tabela));
+        const QString fonte = TextoCampo(m_config, pricebase::tb_config::conf_sg_fonte_padrao);
         return adm.rowCount() > 0 || (!fonte.isEmpty() && fonte != QLatin1String("VOSK"));
     } catch (const remote::ErroRemoto &) {
         return false;
@@ -296,8 +300,8 @@ void SequenciaLogin::aplicarScripts()
     QSet<QString> versoes;
     try {
         const packet::Table d = m_conexao.Select(QStringLiteral("SELECT * FROM tb_atualizacao"));
-        const int tipo = d.indexOf(QStringLiteral("atua_in_atualizacao"));
-        const int versao = d.indexOf(QStringLiteral("atua_nr_versao"));
+        const int tipo = d.indexOf(tb_atualizacao::atua_in_atualizacao);
+        const int versao = d.indexOf(tb_atualizacao::atua_nr_versao);
         if (tipo < 0 || versao < 0)
             throw remote::ErroChamada(QString());
         for (qsizetype i = 0; i < d.rowCount(); ++i) {
