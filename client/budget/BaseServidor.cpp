@@ -448,17 +448,16 @@ void BaseServidor::Precarregar(const QList<ChaveItem> &servicos, const QList<Cha
             carregarServicos(lote, auxiliares, insumosUsados);
         pedir(auxiliares);
     }
+    // Repeated items are read once: lotes() takes each code of a source once.
     QList<ChaveItem> faltam;
-    QSet<ChaveItem> vistos;
     for (const ChaveItem &c : std::as_const(insumosUsados)) {
-        if (!m_insumos.contains(c) && !vistos.contains(c)) {
-            vistos.insert(c);
+        if (!m_insumos.contains(c))
             faltam << c;
-        }
     }
     if (faltam.isEmpty())
         return;
     lerGrupos();
+    m_insumos.reserve(m_insumos.size() + faltam.size());
     for (const Lote &lote : lotes(faltam))
         carregarInsumos(lote);
 }
@@ -561,28 +560,27 @@ void BaseServidor::carregarInsumos(const Lote &lote)
 {
     const packet::Table ds = m_broker.Select(consultaInsumos(lote, m_periodo));
     const packet::Table equipamentos = m_broker.Select(consultaEquipamentos(lote, m_periodo));
-    QHash<ChaveItem, std::shared_ptr<InsumoBase>> lidos;
+    // The lot holds only items not yet read and its rows only theirs: each goes straight in.
     const Colunas doInsumo(ds), doEquipamento(equipamentos);
     for (qsizetype i = 0; i < ds.rowCount(); ++i) {
         const Registro r(doInsumo, i);
-        lidos.insert({r.texto(tb_fonte::font_sg_fonte), r.inteiro(tb_insumo::insu_nr_codigo)},
+        m_insumos.insert({r.texto(tb_fonte::font_sg_fonte), r.inteiro(tb_insumo::insu_nr_codigo)},
             insumoDe(r, *m_tiposGrupo));
     }
     for (qsizetype i = 0; i < equipamentos.rowCount(); ++i) {
         const Registro e(doEquipamento, i);
-        const auto x = lidos.constFind(
+        const auto x = m_insumos.constFind(
             {e.texto(tb_fonte::font_sg_fonte), e.inteiro(tb_insumo::insu_nr_codigo)});
-        if (x == lidos.constEnd())
+        if (x == m_insumos.constEnd() || !*x)
             continue;
         (*x)->produtivo = e.numero(tb_insumo_preco_equipamento::ipeq_vl_produtivo);
         (*x)->improdutivo = e.numero(tb_insumo_preco_equipamento::ipeq_vl_improdutivo);
         (*x)->precoEquipamento = true;
     }
+    // Those the base lacks are kept as null, so that they are not asked again.
     for (const Lote::Parte &p : lote.partes) {
-        for (const int codigo : p.codigos) {
-            const ChaveItem c {p.fonte, codigo};
-            m_insumos.insert(c, lidos.value(c));
-        }
+        for (const int codigo : p.codigos)
+            m_insumos[ChaveItem {p.fonte, codigo}];
     }
 }
 
