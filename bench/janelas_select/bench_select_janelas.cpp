@@ -9,8 +9,9 @@
 //   - the search dialog: a search of the inputs returning LINHAS rows, from the click on
 //     "Localizar" until its dataset holds them;
 //   - the calculation's reading of the base: LINHAS inputs the undertaking lacks read with their
-//     prices and equipment records (BaseServidor::Precarregar), against the same rows fetched
-//     straight.
+//     prices and equipment records (BaseServidor::Precarregar), against the statements it sends
+//     (budget::ConsultasInsumos) fetched straight;
+//   - beside them, for reference, every column of those tables (SELECT *) read the same way.
 // Medians of the pairs and the median of their ratios; the client's memory at the peak of the
 // plain Select against its packet.
 //
@@ -66,8 +67,7 @@ const QStringList SqlPesquisa = {QStringLiteral("SELECT font_sg_fonte, insu_nr_c
                                                 "insu_tx_descricao, insu_sg_unidade, "
                                                 "insu_dt_cadastro, insu_in_desativado "),
     QStringLiteral("  FROM tb_insumo ")};
-// What BaseServidor reads of the inputs, every one of them: the inputs with their prices, and
-// the equipment prices.
+// Every column of the inputs with their prices, and of the equipment prices.
 const QString SqlBaseInsumos = QStringLiteral(
     "SELECT * FROM tb_insumo a, tb_insumo_preco b WHERE a.font_sg_fonte = b.font_sg_fonte AND "
     "a.insu_nr_codigo = b.insu_nr_codigo AND b.peri_nr_ano = 2024 AND b.peri_nr_mes = 1 AND "
@@ -208,16 +208,40 @@ double pesquisa(data::ConnectionBroker &broker, QString *sql)
     return feita.segundos;
 }
 
-double leituraDaBase(data::ConnectionBroker &broker, int linhas)
+double leituraDaBase(data::ConnectionBroker &broker, const QList<budget::ChaveItem> &chaves)
 {
-    QList<budget::ChaveItem> chaves;
-    chaves.reserve(linhas);
-    for (int i = 1; i <= linhas; ++i)
-        chaves.append({QStringLiteral("VOSK"), i});
     return segundos([&] {
         budget::BaseServidor base(broker, Periodo);
         base.Precarregar({}, chaves);
     });
+}
+
+struct Memoria
+{
+    double pico = 0; // KiB
+    qint64 pacote = 0; // bytes
+};
+
+// The client's memory at the peak of the plain Select of `sql`, against its packet.
+Memoria memoria(data::ConnectionBroker &broker, const QString &sql)
+{
+    Memoria m;
+    bench::devolverMemoriaLivre();
+    const qint64 antes = bench::residenteProprio();
+    bench::zerarPicoProprio();
+    data::ClientDataSet cds;
+    cds.setData(broker.Select(sql));
+    m.pico = double(bench::picoProprio() - antes) / 1024.0;
+    m.pacote = packet::encodeDataset(cds.data()).size();
+    return m;
+}
+
+void imprimirMemoria(const char *oque, const Memoria &m)
+{
+    const double mPacote = double(m.pacote) / 1048576.0;
+    std::printf("  memória do cliente no pico do Select %s: %.1f MiB, %.2fx o pacote de %.1f MiB "
+                "(alvo <= 2)\n",
+        oque, m.pico, m.pico / mPacote, mPacote);
 }
 
 void medir(int linhas, int execucoes)
@@ -236,42 +260,37 @@ void medir(int linhas, int execucoes)
         return;
     FetchEmOutroProcesso direto(copia);
 
-    // The client's memory at the peak of the plain Select, against its packet.
-    double pico = 0;
-    qint64 pacote = 0;
-    {
-        bench::devolverMemoriaLivre();
-        const qint64 antes = bench::residenteProprio();
-        bench::zerarPicoProprio();
-        data::ClientDataSet cds;
-        cds.setData(broker.Select(SqlBaseInsumos));
-        pico = double(bench::picoProprio() - antes) / 1024.0;
-        pacote = packet::encodeDataset(cds.data()).size();
-    }
+    QList<budget::ChaveItem> chaves;
+    chaves.reserve(linhas);
+    for (int i = 1; i <= linhas; ++i)
+        chaves.append({QStringLiteral("VOSK"), i});
+    const QStringList sqlBase = budget::ConsultasInsumos(chaves, Periodo);
+    const Memoria doLargo = memoria(broker, SqlBaseInsumos);
+    const Memoria daBase = memoria(broker, sqlBase.first());
     QString sqlPesquisa;
     pesquisa(broker, &sqlPesquisa); // the statement the dialog sends
-    Medidas aquecimento, reab, aloc, pesq, base;
+    Medidas aquecimento, reab, aloc, pesq, base, largo;
     const auto janelaReab = [&] { return reabilitacao(broker); };
     const auto janelaAloc = [&] { return alocacao(broker); };
     const auto janelaPesq = [&] { return pesquisa(broker, &sqlPesquisa); };
-    const auto janelaBase = [&] { return leituraDaBase(broker, linhas); };
+    const auto janelaBase = [&] { return leituraDaBase(broker, chaves); };
     for (int i = 0; i <= execucoes; ++i) {
         const bool aquece = i == 0; // the first round warms both sides up
         par(direto, broker, {SqlReabilitacao}, janelaReab, aquece ? aquecimento : reab);
         par(direto, broker, {SqlAlocacao}, janelaAloc, aquece ? aquecimento : aloc);
         par(direto, broker, {sqlPesquisa}, janelaPesq, aquece ? aquecimento : pesq);
-        par(direto, broker, {SqlBaseInsumos, SqlBaseEquipamentos}, janelaBase,
-            aquece ? aquecimento : base);
+        par(direto, broker, sqlBase, janelaBase, aquece ? aquecimento : base);
+        par(direto, broker, {SqlBaseInsumos, SqlBaseEquipamentos}, {},
+            aquece ? aquecimento : largo);
     }
     std::printf("  medianas de %d pares:\n", execucoes);
     imprimir("reabilitação de insumos", reab);
     imprimir("alocação em grupos", aloc);
     imprimir("diálogo de pesquisa", pesq);
     imprimir("leitura da base para o cálculo", base);
-    const double mPacote = double(pacote) / 1048576.0;
-    std::printf("  memória do cliente no pico do Select da base: %.1f MiB, %.2fx o pacote de "
-                "%.1f MiB (alvo <= 2)\n",
-        pico, pico / mPacote, mPacote);
+    imprimir("SELECT * das tabelas da base", largo);
+    imprimirMemoria("da leitura da base", daBase);
+    imprimirMemoria("do SELECT * das tabelas", doLargo);
 }
 
 } // namespace

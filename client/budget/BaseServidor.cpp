@@ -89,12 +89,12 @@ struct Lote
         }
         return selects.join(QLatin1String(" UNION ALL "));
     }
-    // The same rows in this order (the columns named as in `tabela`).
-    QString consulta(const char *tabela, const char *campoCodigo, const pricebase::Periodo &p,
-        const QString &ordem) const
+    // The same rows of `tabela` in this order (the columns named as in `tabela`).
+    QString consultaOrdenada(const QString &colunas, const char *tabela, const char *campoCodigo,
+        const pricebase::Periodo &p, const QString &ordem) const
     {
         return QStringLiteral("SELECT * FROM (%1) d ORDER BY %2")
-            .arg(consulta(QStringLiteral("b.*"), tabela, campoCodigo, p), ordem);
+            .arg(consulta(colunas, tabela, campoCodigo, p, QString()), ordem);
     }
 };
 
@@ -318,6 +318,25 @@ QList<Lote> lotes(const QList<ChaveItem> &chaves)
     return cortados;
 }
 
+// The inputs of `lote` with their prices: only the columns insumoDe reads (the rest, wide texts,
+// dates and decimals, would cost their decoding on both sides for nothing).
+QString consultaInsumos(const Lote &lote, const pricebase::Periodo &p)
+{
+    return lote.consulta(QStringLiteral("b.font_sg_fonte, b.insu_nr_codigo, a.insu_tx_descricao, "
+                                        "a.insu_sg_unidade, a.gpin_nr_codigo, b.inpr_vl_adotado"),
+        "tb_insumo_preco", "insu_nr_codigo", p,
+        QStringLiteral(" JOIN tb_insumo a ON a.font_sg_fonte = b.font_sg_fonte AND "
+                       "a.insu_nr_codigo = b.insu_nr_codigo"));
+}
+
+// The equipment prices of the inputs of `lote`: the columns carregarInsumos reads.
+QString consultaEquipamentos(const Lote &lote, const pricebase::Periodo &p)
+{
+    return lote.consulta(QStringLiteral("b.font_sg_fonte, b.insu_nr_codigo, b.ipeq_vl_produtivo, "
+                                        "b.ipeq_vl_improdutivo"),
+        "tb_insumo_preco_equipamento", "insu_nr_codigo", p);
+}
+
 template<class T, class F> QList<T> linhas(const packet::Table *t, F &&ler)
 {
     QList<T> lista;
@@ -429,17 +448,16 @@ void BaseServidor::Precarregar(const QList<ChaveItem> &servicos, const QList<Cha
             carregarServicos(lote, auxiliares, insumosUsados);
         pedir(auxiliares);
     }
+    // Repeated items are read once: lotes() takes each code of a source once.
     QList<ChaveItem> faltam;
-    QSet<ChaveItem> vistos;
     for (const ChaveItem &c : std::as_const(insumosUsados)) {
-        if (!m_insumos.contains(c) && !vistos.contains(c)) {
-            vistos.insert(c);
+        if (!m_insumos.contains(c))
             faltam << c;
-        }
     }
     if (faltam.isEmpty())
         return;
     lerGrupos();
+    m_insumos.reserve(m_insumos.size() + faltam.size());
     for (const Lote &lote : lotes(faltam))
         carregarInsumos(lote);
 }
@@ -479,14 +497,30 @@ void BaseServidor::PrecarregarFaltantes(const Empreendimento &emp)
 void BaseServidor::carregarServicos(
     const Lote &lote, QList<ChaveItem> &auxiliares, QList<ChaveItem> &insumos)
 {
-    const packet::Table ds = m_broker.Select(
-        lote.consulta(QStringLiteral("a.*, b.*"), "tb_servico_preco", "serv_nr_codigo", m_periodo,
-            QStringLiteral(" JOIN tb_servico a ON a.font_sg_fonte = b.font_sg_fonte AND "
-                           "a.serv_nr_codigo = b.serv_nr_codigo")));
-    const packet::Table comp = m_broker.Select(lote.consulta("tb_composicao", "serv_nr_codigo",
-        m_periodo, QStringLiteral("comp_in_tipo, comp_sg_fonte, comp_nr_codigo")));
-    const packet::Table resumo = m_broker.Select(lote.consulta("tb_composicao_resumo",
-        "serv_nr_codigo", m_periodo, QStringLiteral("font_sg_fonte_insu, insu_nr_codigo")));
+    // Only the columns servicoDe, linhaComposicao and linhaResumo read: the others (among them
+    // a blob) would cost their decoding on both sides for nothing.
+    const packet::Table ds = m_broker.Select(lote.consulta(
+        QStringLiteral("b.font_sg_fonte, b.serv_nr_codigo, a.serv_tx_descricao, "
+                       "a.serv_sg_unidade, a.gpsv_nr_codigo, a.serv_nr_nivel, b.svpr_in_padrao, "
+                       "b.svpr_vl_prod_equipe, b.svpr_nr_revisao, b.svpr_nm_responsavel, "
+                       "b.svpr_dt_revisao, b.svpr_vl_equipamento, b.svpr_vl_material, "
+                       "b.svpr_vl_maodeobra, b.svpr_vl_encargosocial, b.svpr_vl_terceiro, "
+                       "b.svpr_vl_unitario"),
+        "tb_servico_preco", "serv_nr_codigo", m_periodo,
+        QStringLiteral(" JOIN tb_servico a ON a.font_sg_fonte = b.font_sg_fonte AND "
+                       "a.serv_nr_codigo = b.serv_nr_codigo")));
+    const packet::Table comp = m_broker.Select(lote.consultaOrdenada(
+        QStringLiteral("b.font_sg_fonte, b.serv_nr_codigo, b.comp_in_tipo, b.comp_sg_fonte, "
+                       "b.comp_nr_codigo, b.comp_qn_quantidade, b.comp_vl_produtividade, "
+                       "b.comp_vl_improdutividade, b.comp_in_insumo"),
+        "tb_composicao", "serv_nr_codigo", m_periodo,
+        QStringLiteral("comp_in_tipo, comp_sg_fonte, comp_nr_codigo")));
+    const packet::Table resumo = m_broker.Select(lote.consultaOrdenada(
+        QStringLiteral("b.font_sg_fonte, b.serv_nr_codigo, b.font_sg_fonte_insu, "
+                       "b.insu_nr_codigo, b.insu_qn_quantidade, b.insu_qn_produtiva, "
+                       "b.insu_qn_improdutiva, b.comp_in_insumo"),
+        "tb_composicao_resumo", "serv_nr_codigo", m_periodo,
+        QStringLiteral("font_sg_fonte_insu, insu_nr_codigo")));
     QHash<ChaveItem, std::shared_ptr<ServicoBase>> lidos;
     const Colunas doServico(ds), daComposicao(comp), doResumo(resumo);
     for (qsizetype i = 0; i < ds.rowCount(); ++i) {
@@ -524,35 +558,38 @@ void BaseServidor::carregarServicos(
 
 void BaseServidor::carregarInsumos(const Lote &lote)
 {
-    const packet::Table ds = m_broker.Select(
-        lote.consulta(QStringLiteral("a.*, b.*"), "tb_insumo_preco", "insu_nr_codigo", m_periodo,
-            QStringLiteral(" JOIN tb_insumo a ON a.font_sg_fonte = b.font_sg_fonte AND "
-                           "a.insu_nr_codigo = b.insu_nr_codigo")));
-    const packet::Table equipamentos = m_broker.Select(lote.consulta(
-        QStringLiteral("b.*"), "tb_insumo_preco_equipamento", "insu_nr_codigo", m_periodo));
-    QHash<ChaveItem, std::shared_ptr<InsumoBase>> lidos;
+    const packet::Table ds = m_broker.Select(consultaInsumos(lote, m_periodo));
+    const packet::Table equipamentos = m_broker.Select(consultaEquipamentos(lote, m_periodo));
+    // The lot holds only items not yet read and its rows only theirs: each goes straight in.
     const Colunas doInsumo(ds), doEquipamento(equipamentos);
     for (qsizetype i = 0; i < ds.rowCount(); ++i) {
         const Registro r(doInsumo, i);
-        lidos.insert({r.texto(tb_fonte::font_sg_fonte), r.inteiro(tb_insumo::insu_nr_codigo)},
+        m_insumos.insert({r.texto(tb_fonte::font_sg_fonte), r.inteiro(tb_insumo::insu_nr_codigo)},
             insumoDe(r, *m_tiposGrupo));
     }
     for (qsizetype i = 0; i < equipamentos.rowCount(); ++i) {
         const Registro e(doEquipamento, i);
-        const auto x = lidos.constFind(
+        const auto x = m_insumos.constFind(
             {e.texto(tb_fonte::font_sg_fonte), e.inteiro(tb_insumo::insu_nr_codigo)});
-        if (x == lidos.constEnd())
+        if (x == m_insumos.constEnd() || !*x)
             continue;
         (*x)->produtivo = e.numero(tb_insumo_preco_equipamento::ipeq_vl_produtivo);
         (*x)->improdutivo = e.numero(tb_insumo_preco_equipamento::ipeq_vl_improdutivo);
         (*x)->precoEquipamento = true;
     }
+    // Those the base lacks are kept as null, so that they are not asked again.
     for (const Lote::Parte &p : lote.partes) {
-        for (const int codigo : p.codigos) {
-            const ChaveItem c {p.fonte, codigo};
-            m_insumos.insert(c, lidos.value(c));
-        }
+        for (const int codigo : p.codigos)
+            m_insumos[ChaveItem {p.fonte, codigo}];
     }
+}
+
+QStringList ConsultasInsumos(const QList<ChaveItem> &chaves, const pricebase::Periodo &periodo)
+{
+    QStringList consultas;
+    for (const Lote &lote : lotes(chaves))
+        consultas << consultaInsumos(lote, periodo) << consultaEquipamentos(lote, periodo);
+    return consultas;
 }
 
 std::optional<ChaveItem> BaseServidor::sucessor(

@@ -3,6 +3,7 @@
 #include "client/budget/calc/BaseReferencia.h"
 
 #include <QHash>
+#include <QStringList>
 
 #include <memory>
 
@@ -34,7 +35,8 @@ public:
     // their compositions and summaries, and the inputs named and those the compositions and
     // summaries use, so that a calculation's questions are answered from what was read: per
     // level, one statement per table for every source (up to 1,000 listed codes), a run of
-    // consecutive codes read as one range, any other item's rows found through the table's key.
+    // consecutive codes read as one range, any other item's rows found through the table's key;
+    // only the columns the calculation uses.
     // Items already asked are not read again.
     void Precarregar(const QList<ChaveItem> &servicos, const QList<ChaveItem> &insumos);
     // What a calculation of `empreendimento` will ask: the services and inputs of its budget
@@ -54,5 +56,9 @@ private:
     QHash<ChaveItem, std::shared_ptr<InsumoBase>> m_insumos;
     std::optional<QHash<int, QChar>> m_tiposGrupo; // gpin_nr_codigo -> gpin_in_tipo
 };
+
+// The statements Precarregar sends to read the inputs `chaves` (each once) at `periodo`: per lot,
+// the inputs with their prices, then their equipment prices.
+QStringList ConsultasInsumos(const QList<ChaveItem> &chaves, const pricebase::Periodo &periodo);
 
 } // namespace vosk::budget
