@@ -141,7 +141,21 @@ void TstArvore::editadaComoUsuario()
 void TstArvore::mudancasSobrevivem()
 {
     RegistroMensagens mensagens;
-    // another window's undo rolls its transaction back: the tree's changes are committed
+    // A group added in the tree is committed at once...
+    QPointer<TGrupoTeste> arvoreJanela = new TGrupoTeste(m_cliente->broker());
+    arvoreJanela->setAttribute(Qt::WA_DeleteOnClose);
+    QVERIFY(exibir(arvoreJanela));
+    QTRY_VERIFY(cadastro(arvoreJanela)->active());
+    TDBTreeView *arvore = parte<TDBTreeView>(arvoreJanela, "treeTodos");
+    arvore->setCurrentItem(arvore->noDoId(10));
+    arvore->setFocus();
+    QTest::keyClick(arvore, Qt::Key_Insert);
+    const qint64 guindaste = TDBTreeView::idDoNo(arvore->currentItem());
+    QVERIFY(digitarNoEditor(QStringLiteral("Guindaste")));
+    arvoreJanela->close();
+    QTRY_VERIFY(!arvoreJanela);
+
+    // ...so another window's undo, which rolls its transaction back, leaves it there
     auto *outra = new TFonteTeste(m_cliente->broker());
     outra->setAttribute(Qt::WA_DeleteOnClose);
     QVERIFY(exibir(outra));
@@ -155,11 +169,13 @@ void TstArvore::mudancasSobrevivem()
     janela->setAttribute(Qt::WA_DeleteOnClose);
     QVERIFY(exibir(janela));
     QTRY_VERIFY(cadastro(janela)->active());
-    QTreeWidgetItem *cimento = parte<TDBTreeView>(janela, "treeTodos")->noDoId(21);
-    QVERIFY(cimento);
-    QCOMPARE(cimento->text(0), QStringLiteral("Cimento"));
-    QCOMPARE(TDBTreeView::idDoNo(cimento->parent()), qint64(10));
-    QVERIFY(!parte<TDBTreeView>(janela, "treeTodos")->noDoId(1));
+    QTreeWidgetItem *no = parte<TDBTreeView>(janela, "treeTodos")->noDoId(guindaste);
+    QVERIFY(no);
+    QCOMPARE(no->text(0), QStringLiteral("Guindaste"));
+    QCOMPARE(TDBTreeView::idDoNo(no->parent()), qint64(10));
+    QCOMPARE(grupos(QStringLiteral("gpin_nr_codigo = %1 AND gpin_tx_descricao = 'Guindaste'")
+                        .arg(guindaste)),
+        qint64(1));
     QVERIFY(mensagens.itens.isEmpty());
     janela->close();
 }

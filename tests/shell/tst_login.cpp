@@ -328,6 +328,9 @@ void TstLogin::scriptsAplicadosUmaVezEFalhaMantida()
                             "INSERT INTO tabela_que_nao_existe VALUES (1);\n";
     QVERIFY(escrever(pasta.filePath("01_bom.sql"), bom));
     QVERIFY(escrever(pasta.filePath("02_ruim.sql"), ruim));
+    // The administrator the first run creates, when this function runs alone.
+    if (m_srv->contar("tb_usuario", "user_tx_login = 'vosk'") == 0)
+        m_srv->criarUsuario("vosk", SenhaAdmin, "ro_admin");
 
     RegistroMensagens mensagens;
     DialogosFalsos dialogos;
