@@ -33,23 +33,23 @@ struct Folha
     const char *nome; // the page
     const char *titulo;
     const char *rodape;
-    const char *colunas;
+    const char *colunas; // %1 to %8: item, source, input, text, unit, formula, value, sign
     const char *sufixo; // of the controls' names: "" and "2"
 };
 
 const Folha Folhas[2] = {
     {"pagEncargoSocialHorista", "Planilha de Encargo Social Horista", "Encargo Social Horista",
-        "enci_nr_item 6 \"Item\"; font_sg_fonte 8 \"Fonte\"; insu_nr_codigo 10 \"Insumo\" botao; "
-        "enci_tx_descricao 57 \"Descrição\"; enci_sg_unidade 8 \"Unid\"; "
-        "enci_tx_formula 39 \"Fórmula\"; enci_vl_item 17 \"Valor\" fmt \"##,##0.00##\"; "
-        "enci_in_sinal oculto",
+        "%1 6 \"Item\"; %2 8 \"Fonte\"; %3 10 \"Insumo\" botao; "
+        "%4 57 \"Descrição\"; %5 8 \"Unid\"; "
+        "%6 39 \"Fórmula\"; %7 17 \"Valor\" fmt \"##,##0.00##\"; "
+        "%8 oculto",
         ""},
     {"pagEncargoSocialMensalista", "Planilha de Encargo Social Mensalista",
         "Encargo Social Mensalista",
-        "enci_nr_item 5 \"Item\"; font_sg_fonte 6 \"Fonte\"; insu_nr_codigo 8 \"Insumo\"; "
-        "enci_tx_descricao 48 \"Descrição\"; enci_sg_unidade 6 \"Unid\"; "
-        "enci_tx_formula 33 \"Fórmula\"; enci_vl_item 15 \"Valor\" fmt \"##,##0.00##\"; "
-        "enci_in_sinal oculto",
+        "%1 5 \"Item\"; %2 6 \"Fonte\"; %3 8 \"Insumo\"; "
+        "%4 48 \"Descrição\"; %5 6 \"Unid\"; "
+        "%6 33 \"Fórmula\"; %7 15 \"Valor\" fmt \"##,##0.00##\"; "
+        "%8 oculto",
         "2"},
 };
 
@@ -95,7 +95,8 @@ PaginaEncargos::PaginaEncargos(int planilha, AmbienteEmpreendimento &ambiente)
     grade->ordenarPeloTitulo = false;
     grade->insercaoPorTecla = true;
     grade->enterProximaColuna = true;
-    grade->setLayoutColunas(QString::fromUtf8(f.colunas));
+    grade->setLayoutColunas(QString::fromUtf8(f.colunas).arg(cenc::Item, cenc::Fonte, cenc::Insumo,
+        cenc::Descricao, cenc::Unidade, cenc::Formula, cenc::Valor, cenc::Sinal));
     grade->OnCalcCellColors = [ds](data::Field *, bool, widgets::EstiloCelula &e) {
         const bool grupo = ds->fieldByName(cenc::Unidade)->asString().trimmed().isEmpty();
         e.fundo = grupo ? widgets::corBGR(15132364) : QColor(Qt::white);

@@ -8,6 +8,7 @@
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/PesquisasEmpreendimento.h"
 #include "client/budget/campos/CamposComposicao.h"
+#include "client/budget/campos/CamposResumo.h"
 #include "client/budget/campos/CamposServico.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/budget/paginas/Legendas.h"
@@ -26,42 +27,62 @@
 namespace vosk::budget {
 
 namespace ccomp = campos::composicao;
+namespace cres = campos::resumo;
 namespace cserv = campos::servico;
 
 namespace {
 
 // The composition grid by the service's standard: per crew hour ('D' or anything but 'U') with
 // the equipment's productive and unproductive columns, or per unit.
-const char LayoutComposicaoEquipe[]
-    = "Tipo 3 \"*\" ro; comp_in_tipo 4 \"Tipo\"; comp_sg_fonte 9 \"Fonte\"; "
-      "comp_nr_codigo 10 \"Código\" botao; DescricaoComp 50 \"Descrição do Insumo/Serviço\" ro; "
-      "UnidadeInsumo 8 \"Unid.\" ro; comp_qn_quantidade 13 \"Quant.\"; "
-      "comp_vl_produtividade 7 \"Prod\"; comp_vl_improdutividade 7 \"Improd\"; "
-      "CustoUnitario 12 \"Custo Unitário\" ro fmt \"##,##0.00\"; "
-      "CustoProdutivo 12 \"Custo Prod\" ro fmt \"##,##0.00\"; "
-      "CustoImprodutivo 12 \"Custo Impr\" ro fmt \"##,##0.00\"";
-const char LayoutComposicaoUnitario[]
-    = "Tipo 3 \"Tipo\" ro; comp_in_tipo 4 \"Tipo\"; comp_sg_fonte 9 \"Fonte\"; "
-      "comp_nr_codigo 10 \"Código\" botao; DescricaoComp 81 \"Descrição do Insumo/Serviço\" ro; "
-      "UnidadeInsumo 8 \"Unid.\" ro; comp_qn_quantidade 13 \"Quant.\"; "
-      "CustoUnitario 15 \"Custo Unitário\" ro fmt \"##,##0.00\"";
+QString LayoutComposicaoEquipe()
+{
+    return QStringLiteral(
+        "Tipo 3 \"*\" ro; %1 4 \"Tipo\"; %2 9 \"Fonte\"; "
+        "%3 10 \"Código\" botao; DescricaoComp 50 \"Descrição do Insumo/Serviço\" ro; "
+        "UnidadeInsumo 8 \"Unid.\" ro; %4 13 \"Quant.\"; "
+        "%5 7 \"Prod\"; %6 7 \"Improd\"; "
+        "CustoUnitario 12 \"Custo Unitário\" ro fmt \"##,##0.00\"; "
+        "CustoProdutivo 12 \"Custo Prod\" ro fmt \"##,##0.00\"; "
+        "CustoImprodutivo 12 \"Custo Impr\" ro fmt \"##,##0.00\"")
+        .arg(ccomp::Tipo, ccomp::FonteItem, ccomp::CodigoItem, ccomp::Quantidade,
+            ccomp::Produtividade, ccomp::Improdutividade);
+}
+
+QString LayoutComposicaoUnitario()
+{
+    return QStringLiteral(
+        "Tipo 3 \"Tipo\" ro; %1 4 \"Tipo\"; %2 9 \"Fonte\"; "
+        "%3 10 \"Código\" botao; DescricaoComp 81 \"Descrição do Insumo/Serviço\" ro; "
+        "UnidadeInsumo 8 \"Unid.\" ro; %4 13 \"Quant.\"; "
+        "CustoUnitario 15 \"Custo Unitário\" ro fmt \"##,##0.00\"")
+        .arg(ccomp::Tipo, ccomp::FonteItem, ccomp::CodigoItem, ccomp::Quantidade);
+}
+
 // The summary: with the productive and unproductive quantities when the composition has an
 // auxiliary service, by source and code otherwise.
-const char LayoutResumoComAuxiliar[]
-    = "Tipo 3 \"Tipo\" ro; DescricaoInsumo 40 \"Descrição do Insumo\" ro; "
-      "UnidadeInsumo 7 \"Unid.\" ro; insu_qn_quantidade 12 \"Quant.\" ro fmt \"##,##0.00##\"; "
-      "CustoUnitario 13 \"Custo Unitário\" ro fmt \"##,##0.00\"; "
-      "insu_qn_produtiva 10 \"Qtd Pro.\" ro fmt \"##,##0.00##\"; "
-      "CustoProdutivo 11 \"Custo Prod\" ro fmt \"##,##0.00\"; "
-      "insu_qn_improdutiva 10 \"Qtd Imp.\" ro fmt \"##,##0.00##\"; "
-      "CustoImprodutivo 11 \"Custo Impr\" ro fmt \"##,##0.00\"; "
-      "CustoTotal 13 \"Custo Total\" ro fmt \"##,##0.00\"";
-const char LayoutResumoSemAuxiliar[]
-    = "Tipo 4 \"Tipo\" ro; font_sg_fonte_insu 8 \"Fonte\" ro; insu_nr_codigo 8 \"Código\" ro; "
-      "DescricaoInsumo 66 \"Descrição do Insumo\" ro; UnidadeInsumo 7 \"Unid.\" ro; "
-      "insu_qn_quantidade 12 \"Quant.\" ro fmt \"##,##0.00##\"; "
-      "CustoUnitario 14 \"Custo Unit.\" ro fmt \"##,##0.00\"; "
-      "CustoTotal 15 \"Custo Total\" ro fmt \"##,##0.00\"";
+QString LayoutResumoComAuxiliar()
+{
+    return QStringLiteral("Tipo 3 \"Tipo\" ro; DescricaoInsumo 40 \"Descrição do Insumo\" ro; "
+                          "UnidadeInsumo 7 \"Unid.\" ro; %1 12 \"Quant.\" ro fmt \"##,##0.00##\"; "
+                          "CustoUnitario 13 \"Custo Unitário\" ro fmt \"##,##0.00\"; "
+                          "%2 10 \"Qtd Pro.\" ro fmt \"##,##0.00##\"; "
+                          "CustoProdutivo 11 \"Custo Prod\" ro fmt \"##,##0.00\"; "
+                          "%3 10 \"Qtd Imp.\" ro fmt \"##,##0.00##\"; "
+                          "CustoImprodutivo 11 \"Custo Impr\" ro fmt \"##,##0.00\"; "
+                          "CustoTotal 13 \"Custo Total\" ro fmt \"##,##0.00\"")
+        .arg(cres::Quantidade, cres::QuantidadeProdutiva, cres::QuantidadeImprodutiva);
+}
+
+QString LayoutResumoSemAuxiliar()
+{
+    return QStringLiteral(
+        "Tipo 4 \"Tipo\" ro; %1 8 \"Fonte\" ro; %2 8 \"Código\" ro; "
+        "DescricaoInsumo 66 \"Descrição do Insumo\" ro; UnidadeInsumo 7 \"Unid.\" ro; "
+        "%3 12 \"Quant.\" ro fmt \"##,##0.00##\"; "
+        "CustoUnitario 14 \"Custo Unit.\" ro fmt \"##,##0.00\"; "
+        "CustoTotal 15 \"Custo Total\" ro fmt \"##,##0.00\"")
+        .arg(cres::FonteInsumo, cres::Insumo, cres::Quantidade);
+}
 
 // The standard combo's focus: entering remembers the standard, leaving calls back.
 class FocoPadrao : public QObject
@@ -156,9 +177,9 @@ void PaginaServicos::montarComposicao()
     pgcComposicao = new QTabWidget(composicao);
     pgcComposicao->setObjectName(QStringLiteral("pgcComposicao"));
     gridComposicao = grade(pgcComposicao, c.cdsEmpreendimentoComposicao, "gridComposicao",
-        QString::fromUtf8(LayoutComposicaoEquipe), this);
+        LayoutComposicaoEquipe(), this);
     gridComposicaoResumo = grade(pgcComposicao, c.cdsEmpreendimentoComposicaoResumo,
-        "gridComposicaoResumo", QString::fromUtf8(LayoutResumoSemAuxiliar), this);
+        "gridComposicaoResumo", LayoutResumoSemAuxiliar(), this);
     gridComposicaoResumo->setSomenteLeitura(true);
     pgcComposicao->addTab(gridComposicao, QStringLiteral("Composição"));
     pgcComposicao->addTab(gridComposicaoResumo, QStringLiteral("Resumo de Insumos"));
@@ -228,8 +249,7 @@ void PaginaServicos::pgcComposicaoChange()
     const data::ClientDataSet &s = *c.cdsEmpreendimentoServico;
     const bool unitario = s.active() && !s.isEmpty()
         && s.fieldByName(cserv::Padrao)->asString() == QLatin1String("U");
-    const QString composicao
-        = QString::fromUtf8(unitario ? LayoutComposicaoUnitario : LayoutComposicaoEquipe);
+    const QString composicao = unitario ? LayoutComposicaoUnitario() : LayoutComposicaoEquipe();
     if (m_layoutComposicao != composicao) {
         m_layoutComposicao = composicao;
         gridComposicao->setLayoutColunas(composicao);
@@ -243,8 +263,7 @@ void PaginaServicos::pgcComposicaoChange()
             });
         }
     }
-    const QString resumo
-        = QString::fromUtf8(auxiliar ? LayoutResumoComAuxiliar : LayoutResumoSemAuxiliar);
+    const QString resumo = auxiliar ? LayoutResumoComAuxiliar() : LayoutResumoSemAuxiliar();
     if (m_layoutResumo != resumo) {
         m_layoutResumo = resumo;
         gridComposicaoResumo->setLayoutColunas(resumo);
