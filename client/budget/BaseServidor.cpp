@@ -593,26 +593,25 @@ QStringList ConsultasInsumos(const QList<ChaveItem> &chaves, const pricebase::Pe
 }
 
 std::optional<ChaveItem> BaseServidor::sucessor(
-    const char *provedor, const char *campo, const ChaveItem &c)
+    const char *provedor, QLatin1String campo, const ChaveItem &c)
 {
     const packet::Table ds = m_broker.GetRecordsTable(QLatin1String(provedor),
-        {{QStringLiteral("FONT_SG_FONTE"), c.fonte},
-            {QString::fromLatin1(campo).toUpper(), qint64(c.codigo)}});
+        {{QStringLiteral("FONT_SG_FONTE"), c.fonte}, {QString(campo).toUpper(), qint64(c.codigo)}});
     if (ds.rowCount() == 0)
         return std::nullopt;
     const Colunas colunas(ds);
     const Registro r(colunas, 0);
-    return ChaveItem {r.texto(tb_fonte::font_sg_fonte), r.inteiro(QLatin1String(campo))};
+    return ChaveItem {r.texto(tb_fonte::font_sg_fonte), r.inteiro(campo)};
 }
 
 std::optional<ChaveItem> BaseServidor::SucessorServico(const ChaveItem &chave)
 {
-    return sucessor("dspServicoAnt2", "serv_nr_codigo", chave);
+    return sucessor("dspServicoAnt2", tb_servico::serv_nr_codigo, chave);
 }
 
 std::optional<ChaveItem> BaseServidor::SucessorInsumo(const ChaveItem &chave)
 {
-    return sucessor("dspInsumoAnt2", "insu_nr_codigo", chave);
+    return sucessor("dspInsumoAnt2", tb_insumo::insu_nr_codigo, chave);
 }
 
 } // namespace vosk::budget

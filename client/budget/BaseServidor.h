@@ -48,7 +48,8 @@ private:
         const Lote &lote, QList<ChaveItem> &auxiliares, QList<ChaveItem> &insumos);
     void carregarInsumos(const Lote &lote);
     void lerGrupos();
-    std::optional<ChaveItem> sucessor(const char *provedor, const char *campo, const ChaveItem &c);
+    std::optional<ChaveItem> sucessor(
+        const char *provedor, QLatin1String campo, const ChaveItem &c);
 
     data::ConnectionBroker &m_broker;
     pricebase::Periodo m_periodo;

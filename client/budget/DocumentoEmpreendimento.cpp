@@ -82,10 +82,13 @@ DocumentoEmpreendimento::DocumentoEmpreendimento(data::ConnectionBroker &broker,
     m_modeloFrete = conjunto("cdsInsumoFrete", "dspInsumoFrete");
     if (m_apoio.periodo) {
         m_apoio.periodo->AfterOpen = [](data::ClientDataSet &ds) {
-            ds.setFilter(QStringLiteral("peri_dt_fechamento IS NOT NULL"));
+            ds.setFilter(tb_periodo::peri_dt_fechamento + QStringLiteral(" IS NOT NULL"));
             ds.setFiltered(true);
             ds.addIndex(QStringLiteral("DES_PERIODO"),
-                QStringLiteral("peri_nr_ano;peri_nr_mes;peri_nr_ordem"), true);
+                QStringLiteral("%1;%2;%3")
+                    .arg(tb_periodo::peri_nr_ano, tb_periodo::peri_nr_mes,
+                        tb_periodo::peri_nr_ordem),
+                true);
             ds.setIndexName(QStringLiteral("DES_PERIODO"));
             ds.first();
         };

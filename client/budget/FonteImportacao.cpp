@@ -1,5 +1,11 @@
 #include "client/budget/FonteImportacao.h"
 
+#include "client/budget/campos/CamposEmpreendimento.h"
+#include "client/budget/campos/CamposInsumo.h"
+#include "client/budget/campos/CamposObra.h"
+#include "client/budget/campos/CamposOrcamento.h"
+#include "client/budget/campos/CamposServico.h"
+
 #include "packet/PacketVariant.h"
 
 #include <algorithm>
@@ -60,9 +66,9 @@ QList<LinhaFonte> LinhasDe(const packet::Dataset *tabela)
 
 namespace {
 
-ChaveItem chave(const LinhaFonte &l, const char *codigo)
+ChaveItem chave(const LinhaFonte &l, const QString &fonte, const QString &codigo)
 {
-    return {l.texto(QStringLiteral("font_sg_fonte")), int(l.inteiro(QLatin1String(codigo)))};
+    return {l.texto(fonte), int(l.inteiro(codigo))};
 }
 
 } // namespace
@@ -74,11 +80,11 @@ FonteImportacao::FonteImportacao(const packet::Dataset &fonte, qint64 obra)
     m_cabecalho = LinhaFonte(&fonte, 0);
     for (const LinhaFonte &o :
         LinhasDe(m_cabecalho.tabela(QStringLiteral("qryEmpreendimentoObra")))) {
-        if (o.inteiro(QStringLiteral("obra_nr_codigo")) == obra)
+        if (o.inteiro(campos::obra::Codigo) == obra)
             m_obra = o;
     }
     m_linhas = LinhasDe(m_obra.tabela(QStringLiteral("qryEmpreendimentoObraOrcamento")));
-    const QString item = QStringLiteral("orca_nr_item");
+    const QString &item = campos::orcamento::Item;
     std::stable_sort(
         m_linhas.begin(), m_linhas.end(), [&item](const LinhaFonte &a, const LinhaFonte &b) {
             return a.texto(item) < b.texto(item);
@@ -87,15 +93,15 @@ FonteImportacao::FonteImportacao(const packet::Dataset &fonte, qint64 obra)
         m_porNumero.insert(l.texto(item), l);
     for (const LinhaFonte &s :
         LinhasDe(m_cabecalho.tabela(QStringLiteral("qryEmpreendimentoServico"))))
-        m_servicos.insert(chave(s, "serv_nr_codigo"), s);
+        m_servicos.insert(chave(s, campos::servico::Fonte, campos::servico::Codigo), s);
     for (const LinhaFonte &i :
         LinhasDe(m_cabecalho.tabela(QStringLiteral("qryEmpreendimentoInsumo"))))
-        m_insumos.insert(chave(i, "insu_nr_codigo"), i);
+        m_insumos.insert(chave(i, campos::insumo::Fonte, campos::insumo::Codigo), i);
 }
 
 bool FonteImportacao::ImportadoPendente() const
 {
-    return m_cabecalho.texto(QStringLiteral("empr_in_imported")) == QLatin1String("S");
+    return m_cabecalho.texto(campos::empreendimento::Importado) == QLatin1String("S");
 }
 
 LinhaFonte FonteImportacao::Linha(const QString &numero) const

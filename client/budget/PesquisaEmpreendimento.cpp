@@ -1,5 +1,8 @@
 #include "client/budget/PesquisaEmpreendimento.h"
 
+#include "client/budget/campos/CamposEmpreendimento.h"
+#include "client/budget/campos/CamposObra.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -51,9 +54,9 @@ QStringList SqlLocalizarEmpreendimento(bool firebird)
 
 QStringList CamposInvisiveisLocalizacao()
 {
-    return {QStringLiteral("obra_tx_endereco"), QStringLiteral("empr_nm_responsavel"),
-        QStringLiteral("empr_tx_operador"), QStringLiteral("empr_dt_cadastro"),
-        QStringLiteral("peri_nr_ano"), QStringLiteral("peri_nr_mes")};
+    return {campos::obra::Endereco, campos::empreendimento::Responsavel,
+        campos::empreendimento::Operador, campos::empreendimento::DataCadastro,
+        campos::empreendimento::Ano, campos::empreendimento::Mes};
 }
 
 QStringList SqlLocalizarServico(bool firebird, int ano, int mes, int ordem)

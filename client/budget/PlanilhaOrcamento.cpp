@@ -78,6 +78,21 @@ void definirMarca(Field *f, const QString &marca)
         f->setAsString(marca);
 }
 
+// The positions of the columns that make a row's place in the sheet: number, kind, indent,
+// text and unit.
+std::vector<int> ColunasEstrutura(const data::RowStore &s)
+{
+    std::vector<int> colunas;
+    for (const QString &nome :
+        {corc::Item, corc::TipoItem, corc::Identacao, corc::Descricao, corc::Unidade}) {
+        for (int i = 0; i < s.fields.size(); ++i) {
+            if (s.fields[i].name.compare(nome, Qt::CaseInsensitive) == 0)
+                colunas.push_back(i);
+        }
+    }
+    return colunas;
+}
+
 } // namespace
 
 Planilha LerPlanilha(ClientDataSet &orc)
@@ -211,14 +226,7 @@ bool EstruturaAlterada(const ClientDataSet &orc)
     const data::RowStore *s = orc.rowStore();
     if (!s)
         return false;
-    std::vector<int> colunas;
-    for (const char *nome : {"orca_nr_item", "orca_in_item", "orca_in_identacao",
-             "orca_tx_descricao", "orca_sg_unidade"}) {
-        for (int i = 0; i < s->fields.size(); ++i) {
-            if (s->fields[i].name.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0)
-                colunas.push_back(i);
-        }
-    }
+    const std::vector<int> colunas = ColunasEstrutura(*s);
     for (const data::RowId id : s->order) {
         const data::RowState *r = s->state(id);
         if (!r || !r->pending())
@@ -239,15 +247,8 @@ std::optional<QSet<int>> GruposAlterados(const ClientDataSet &orc)
     const data::RowStore *s = orc.rowStore();
     if (!s)
         return grupos;
-    std::vector<int> colunas;
+    const std::vector<int> colunas = ColunasEstrutura(*s);
     int numero = -1;
-    for (const char *nome : {"orca_nr_item", "orca_in_item", "orca_in_identacao",
-             "orca_tx_descricao", "orca_sg_unidade"}) {
-        for (int i = 0; i < s->fields.size(); ++i) {
-            if (s->fields[i].name.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0)
-                colunas.push_back(i);
-        }
-    }
     for (int i = 0; i < s->fields.size(); ++i) {
         if (s->fields[i].name.compare(corc::Item, Qt::CaseInsensitive) == 0)
             numero = i;

@@ -3,6 +3,7 @@
 #include "client/budget-io/ImportacaoEmpreendimento.h"
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/ImportacaoEmpreendimentoFrm.h"
+#include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/budget/paginas/Pagina.h"
 #include "client/shell/DlgEsperaFrm.h"
@@ -49,7 +50,7 @@ void ComandoImportarEmpreendimento::Executar()
     if (janela.exec() != QDialog::Accepted)
         return;
     const packet::Dataset &fonte = janela.Fonte();
-    const int coluna = fonte.indexOf(QStringLiteral("empr_nr_codigo"));
+    const int coluna = fonte.indexOf(campos::empreendimento::Codigo);
     qint64 codigo
         = coluna < 0 ? 0 : packet::toVariant(fonte.rows.front()[size_t(coluna)]).toLongLong();
     data::ConnectionBroker &broker = a.Broker();
