@@ -47,7 +47,7 @@ TAberturaColetaForm::TAberturaColetaForm(data::ConnectionBroker &broker, QWidget
     setObjectName(QStringLiteral("AberturaColetaForm"));
     gvFormIntegrator->Titulo = QStringLiteral("Abertura da Coleta");
     cdsCadastro->setProviderName(QStringLiteral("dspPeriodo"));
-    cdsCadastro->setFilter(QStringLiteral("peri_dt_fechamento is null"));
+    cdsCadastro->setFilter(tb_periodo::peri_dt_fechamento + QStringLiteral(" is null"));
     cdsCadastro->setFiltered(true);
     cdsCadastro->AfterOpen = [](data::ClientDataSet &ds) {
         for (const Campo &c : Campos) {
@@ -57,11 +57,13 @@ TAberturaColetaForm::TAberturaColetaForm(data::ConnectionBroker &broker, QWidget
         }
     };
     gridTodos->setLayoutColunas(
-        QStringLiteral("peri_nr_ano 6 \"Ano\"; peri_nr_mes 12 \"Mês\" lista%1; "
-                       "peri_nr_ordem 8 \"Nº Ordem\"; peri_dt_abertura 19 \"Data de Abertura\"; "
-                       "peri_pr_juros 12 \"(%) Juros\" fmt \"##,##0.0000\"; "
-                       "peri_pr_encargo_social 16 \"(%) Encargo Social\" fmt \"##,##0.0000\"")
-            .arg(ListaMeses()));
+        QStringLiteral("%1 6 \"Ano\"; %2 12 \"Mês\" lista%3; "
+                       "%4 8 \"Nº Ordem\"; %5 19 \"Data de Abertura\"; "
+                       "%6 12 \"(%) Juros\" fmt \"##,##0.0000\"; "
+                       "%7 16 \"(%) Encargo Social\" fmt \"##,##0.0000\"")
+            .arg(tb_periodo::peri_nr_ano, tb_periodo::peri_nr_mes, ListaMeses(),
+                tb_periodo::peri_nr_ordem, tb_periodo::peri_dt_abertura, tb_periodo::peri_pr_juros,
+                tb_periodo::peri_pr_encargo_social));
 }
 
 } // namespace vosk::pricebase

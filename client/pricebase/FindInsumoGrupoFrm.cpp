@@ -29,9 +29,10 @@ const QString Fonte = tb_fonte::font_sg_fonte;
 const QString Codigo = tb_insumo::insu_nr_codigo;
 const QString Descricao = tb_insumo::insu_tx_descricao;
 const QString Unidade = tb_insumo::insu_sg_unidade;
-const QString LayoutInsumos = QStringLiteral(
-    "font_sg_fonte 8 \"Fonte\"; insu_nr_codigo 8 \"Código\" fmt \"000000\"; insu_tx_descricao 50 "
-    "\"Descrição\"; insu_sg_unidade 6 \"Unid.\"");
+const QString LayoutInsumos
+    = QStringLiteral("%1 8 \"Fonte\"; %2 8 \"Código\" fmt \"000000\"; %3 50 \"Descrição\"; "
+                     "%4 6 \"Unid.\"")
+          .arg(Fonte, Codigo, Descricao, Unidade);
 
 } // namespace
 

@@ -126,9 +126,10 @@ void TInsumoForm::CriarPaginaPrecos()
     tabPrecos->setObjectName(QStringLiteral("tabPrecos"));
     auto *l = new QVBoxLayout(tabPrecos);
     l->addWidget(CriarGradePrecos(tabPrecos, QStringLiteral("gridPrecos"),
-        QStringLiteral("Periodo 16 \"Periodo*\"; inpr_dt_revisao 19 \"Data de Revisão\" ro; "
-                       "inpr_nm_responsavel 40 \"Responsável\" ro; inpr_vl_adotado 14 \"Custo "
-                       "Adotado*\"")));
+        QStringLiteral("Periodo 16 \"Periodo*\"; %1 19 \"Data de Revisão\" ro; "
+                       "%2 40 \"Responsável\" ro; %3 14 \"Custo Adotado*\"")
+            .arg(tb_insumo_preco::inpr_dt_revisao, tb_insumo_preco::inpr_nm_responsavel,
+                tb_insumo_preco::inpr_vl_adotado)));
     pgcPaginas->addTab(tabPrecos, QStringLiteral("Preços"));
 }
 

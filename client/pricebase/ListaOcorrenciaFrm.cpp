@@ -1,6 +1,7 @@
 #include "client/pricebase/ListaOcorrenciaFrm.h"
 
 #include "client/data/ClientDataSet.h"
+#include "client/pricebase/tabelas/TbComposicao.h"
 #include "client/pricebase/tabelas/TbFonte.h"
 #include "client/pricebase/tabelas/TbServico.h"
 #include "client/shell/Guarda.h"
@@ -47,10 +48,11 @@ TListaOcorrenciaForm::TListaOcorrenciaForm(
     gridServicos = new widgets::DBGrid(new widgets::DataSource(cdsLista, this), this);
     gridServicos->setObjectName(QStringLiteral("gridServicos"));
     gridServicos->setLayoutColunas(
-        QStringLiteral("font_sg_fonte 8 \"Fonte\"; serv_nr_codigo 8 \"Código\"; "
-                       "serv_tx_descricao 60 \"%1\"; serv_sg_unidade 6 \"Unid.\"; comp_sg_fonte "
-                       "oculto; comp_nr_codigo oculto")
-            .arg(textos.servico));
+        QStringLiteral("%1 8 \"Fonte\"; %2 8 \"Código\"; %3 60 \"%4\"; %5 6 \"Unid.\"; "
+                       "%6 oculto; %7 oculto")
+            .arg(tb_fonte::font_sg_fonte, tb_servico::serv_nr_codigo, tb_servico::serv_tx_descricao,
+                textos.servico, tb_servico::serv_sg_unidade, tb_composicao::comp_sg_fonte,
+                tb_composicao::comp_nr_codigo));
     gridServicos->setSomenteLeitura(true);
     gridServicos->setSelecaoLinha(true);
     Corpo()->addWidget(gridServicos, 1);

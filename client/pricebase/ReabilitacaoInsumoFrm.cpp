@@ -2,6 +2,7 @@
 
 #include "client/pricebase/ConsultasColeta.h"
 #include "client/pricebase/ManutencaoColeta.h"
+#include "client/pricebase/tabelas/TbFonte.h"
 #include "client/pricebase/tabelas/TbInsumo.h"
 
 namespace vosk::pricebase {
@@ -11,9 +12,10 @@ TReabilitacaoInsumoForm::TReabilitacaoInsumoForm(data::ConnectionBroker &broker,
         {QStringLiteral("ReabilitacaoInsumoForm"), QStringLiteral("Reabilitação de Insumos"),
             SqlInsumosDesativados(), tb_insumo::insu_nr_codigo, tb_insumo::insu_tx_descricao,
             QStringLiteral("Descrição do Insumo"),
-            QStringLiteral("font_sg_fonte 8 \"Fonte\"; insu_nr_codigo 8 \"Código\" fmt "
-                           "\"00000\"; insu_tx_descricao 60 \"Descrição do Insumo\"; "
-                           "insu_sg_unidade 6 \"Un.\""),
+            QStringLiteral("%1 8 \"Fonte\"; %2 8 \"Código\" fmt \"00000\"; "
+                           "%3 60 \"Descrição do Insumo\"; %4 6 \"Un.\"")
+                .arg(tb_fonte::font_sg_fonte, tb_insumo::insu_nr_codigo,
+                    tb_insumo::insu_tx_descricao, tb_insumo::insu_sg_unidade),
             ReabilitarInsumos},
         parent)
 { }

@@ -2,6 +2,7 @@
 
 #include "client/pricebase/ConsultasColeta.h"
 #include "client/pricebase/ManutencaoColeta.h"
+#include "client/pricebase/tabelas/TbFonte.h"
 #include "client/pricebase/tabelas/TbServico.h"
 
 namespace vosk::pricebase {
@@ -11,9 +12,10 @@ TReabilitacaoServicoForm::TReabilitacaoServicoForm(data::ConnectionBroker &broke
         {QStringLiteral("ReabilitacaoServicoForm"), QStringLiteral("Reabilitação de Serviços"),
             SqlServicosDesativados(), tb_servico::serv_nr_codigo, tb_servico::serv_tx_descricao,
             QStringLiteral("Descrição do Serviço"),
-            QStringLiteral("font_sg_fonte 8 \"Fonte\"; serv_nr_codigo 8 \"Código\" fmt "
-                           "\"00000\"; serv_tx_descricao 60 \"Descrição do Serviço\"; "
-                           "serv_sg_unidade 6 \"Un.\""),
+            QStringLiteral("%1 8 \"Fonte\"; %2 8 \"Código\" fmt \"00000\"; "
+                           "%3 60 \"Descrição do Serviço\"; %4 6 \"Un.\"")
+                .arg(tb_fonte::font_sg_fonte, tb_servico::serv_nr_codigo,
+                    tb_servico::serv_tx_descricao, tb_servico::serv_sg_unidade),
             ReabilitarServicos},
         parent)
 { }

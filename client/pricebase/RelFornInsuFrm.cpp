@@ -335,9 +335,10 @@ void TRelFornInsuForm::FormCreate()
     shell::ConfiguracaoPesquisa config;
     config.sql = SqlBuscaInsumosColeta(m_fontePadrao);
     config.campoInicial = DescricaoColeta;
-    config.rotulosCampos = {QStringLiteral("font_sg_fonte=Fonte"),
-        QStringLiteral("insu_nr_codigo=Código"), DescricaoColeta + QStringLiteral("=Descrição"),
-        QStringLiteral("insu_sg_unidade_coleta=Unidade")};
+    config.rotulosCampos = {tb_fonte::font_sg_fonte + QStringLiteral("=Fonte"),
+        tb_insumo::insu_nr_codigo + QStringLiteral("=Código"),
+        DescricaoColeta + QStringLiteral("=Descrição"),
+        tb_insumo::insu_sg_unidade_coleta + QStringLiteral("=Unidade")};
     config.alturaLinhaPercentual = 180;
     m_findInsumo->configurar(config);
     m_findInsumo->definirTitulo(QStringLiteral("Localização de Insumo"));
@@ -361,11 +362,13 @@ void TRelFornInsuForm::montarListaNomes()
     QList<widgets::ColunaGrade> colunas = widgets::lerLayoutGrade(
         QStringLiteral("%1 7 \"Código*\" fmt \"00000\"; %2 30 \"Fornecedor\"; "
                        "%3 12 \"Código Forn.\" botao; "
-                       "frcl_tx_descricao 40 \"Insumo do Forn.\" ro; %4 8 \"Un Coleta\"; "
-                       "frcl_vl_unitario 12 \"Preço Forn.\" ro fmt \"##,##0.00\"; "
-                       "%5 10 \"Fator (÷)\" fmt \"##,##0.0000\"")
+                       "%4 40 \"Insumo do Forn.\" ro; %5 8 \"Un Coleta\"; "
+                       "%6 12 \"Preço Forn.\" ro fmt \"##,##0.00\"; "
+                       "%7 10 \"Fator (÷)\" fmt \"##,##0.0000\"")
             .arg(tb_fornecedor::forn_nr_codigo, tb_fornecedor::forn_tx_fantasia,
-                tb_fornecedor_insumo::frin_tx_codigo, tb_fornecedor_insumo::frin_sg_unidade_coleta,
+                tb_fornecedor_insumo::frin_tx_codigo, tb_fornecedor_coleta::frcl_tx_descricao,
+                tb_fornecedor_insumo::frin_sg_unidade_coleta,
+                tb_fornecedor_coleta::frcl_vl_unitario,
                 tb_fornecedor_insumo::frin_vl_fator_conversao));
     colunas[1].itens = itens;
     gridInsumoFornecedor->setColunas(colunas);
@@ -523,10 +526,10 @@ void TRelFornInsuForm::dbxFIndInsumoFornecedor1CustomDlg(bool paginaInsumo)
         connect(this, &QObject::destroyed, m_findItemFornecedor, &QObject::deleteLater);
         shell::ConfiguracaoPesquisa config;
         config.campoInicial = tb_fornecedor_coleta::frcl_tx_descricao;
-        config.rotulosCampos = {QStringLiteral("frcl_tx_codigo=Código"),
-            QStringLiteral("frcl_tx_descricao=Descrição do Insumo"),
-            QStringLiteral("frcl_sg_unidade=Unidade"),
-            QStringLiteral("frcl_vl_unitario=Preço Unitário")};
+        config.rotulosCampos = {tb_fornecedor_coleta::frcl_tx_codigo + QStringLiteral("=Código"),
+            tb_fornecedor_coleta::frcl_tx_descricao + QStringLiteral("=Descrição do Insumo"),
+            tb_fornecedor_coleta::frcl_sg_unidade + QStringLiteral("=Unidade"),
+            tb_fornecedor_coleta::frcl_vl_unitario + QStringLiteral("=Preço Unitário")};
         m_findItemFornecedor->configurar(config);
     }
     shell::TDBFindForm &busca = *m_findItemFornecedor;

@@ -117,11 +117,13 @@ TServicoForm::TServicoForm(data::ConnectionBroker &broker, QWidget *parent)
     MontarCorpo(m_paginas.lblPeriodo);
     m_paginas.Montar(pgcPaginas, dtsComposicao, dtsComposicaoResumo, dtsCadastro);
     CriarGradePrecos(m_paginas.tabPeriodos, QStringLiteral("gridPeriodos"),
-        QStringLiteral("Periodo 16 \"Período\"; Padrao 15 \"Padrão\" ro; svpr_vl_prod_equipe 10 "
+        QStringLiteral("Periodo 16 \"Período\"; Padrao 15 \"Padrão\" ro; %1 10 "
                        "\"Prod. Equipe\" ro; EncargoSocial 10 \"Enc. Social\" ro; "
-                       "svpr_nm_responsavel 40 \"Responsável\" ro; svpr_nr_revisao 7 \"Revisão\" "
-                       "ro; svpr_dt_revisao 19 \"Data Revisão\" ro; svpr_vl_unitario 14 \"Custo "
-                       "Unitário\" ro"));
+                       "%2 40 \"Responsável\" ro; %3 7 \"Revisão\" ro; "
+                       "%4 19 \"Data Revisão\" ro; %5 14 \"Custo Unitário\" ro")
+            .arg(tb_servico_preco::svpr_vl_prod_equipe, tb_servico_preco::svpr_nm_responsavel,
+                tb_servico_preco::svpr_nr_revisao, tb_servico_preco::svpr_dt_revisao,
+                tb_servico_preco::svpr_vl_unitario));
     m_paginas.tabPeriodos->layout()->addWidget(gridPrecos);
     CriarPaginaImagens(QStringLiteral("Imagens Relacionadas"),
         QStringLiteral(" Imagens Relacionadas ao Serviço Atual"));
@@ -179,7 +181,8 @@ void TServicoForm::CriarCamposResumo()
     AdicionarCustos(ds);
     AdicionarCalculado(ds, QStringLiteral("Tipo"), FieldType::String, 1);
     AdicionarCalculado(ds, QStringLiteral("Imagem"), FieldType::String, 1);
-    ds->setIndexFieldNames(QStringLiteral("font_sg_fonte_insu;insu_nr_codigo"));
+    ds->setIndexFieldNames(
+        QString(tb_composicao_resumo::font_sg_fonte_insu) + u';' + tb_insumo::insu_nr_codigo);
 }
 
 // The window's two item searches: the input picker and the auxiliary services' search, over

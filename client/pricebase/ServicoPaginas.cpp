@@ -1,6 +1,8 @@
 #include "client/pricebase/ServicoPaginas.h"
 
 #include "client/pricebase/tabelas/TbComposicao.h"
+#include "client/pricebase/tabelas/TbComposicaoResumo.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
 #include "client/pricebase/tabelas/TbServico.h"
 #include "client/widgets/BarraRichEdit.h"
 #include "client/widgets/DBGrid.h"
@@ -178,15 +180,20 @@ void PaginasServico::LayoutAnalitica(bool horas) const
     gridAnalitica->setLayoutColunas(horas
             ? QStringLiteral(
                 "Tipo 4 \"Tipo\"; DescricaoInsumo 40 \"Descrição do Insumo\"; UnidadeInsumo 7 "
-                "\"Unid.\"; insu_qn_quantidade 12 \"Quant.\"; CustoUnitario 13 \"Custo Unit\"; "
-                "insu_qn_produtiva 10 \"Qtd Prod\"; CustoProdutivo 11 \"Custo Prod\"; "
-                "insu_qn_improdutiva 10 \"Qtd Impr\"; CustoImprodutivo 11 \"Custo Impr\"; "
+                "\"Unid.\"; %1 12 \"Quant.\"; CustoUnitario 13 \"Custo Unit\"; "
+                "%2 10 \"Qtd Prod\"; CustoProdutivo 11 \"Custo Prod\"; "
+                "%3 10 \"Qtd Impr\"; CustoImprodutivo 11 \"Custo Impr\"; "
                 "CustoTotal 13 \"Custo Total\"")
+                  .arg(tb_composicao_resumo::insu_qn_quantidade,
+                      tb_composicao_resumo::insu_qn_produtiva,
+                      tb_composicao_resumo::insu_qn_improdutiva)
             : QStringLiteral(
-                "Tipo 4 \"Tipo\"; font_sg_fonte_insu 8 \"Fonte\"; insu_nr_codigo 8 \"Código\"; "
+                "Tipo 4 \"Tipo\"; %1 8 \"Fonte\"; %2 8 \"Código\"; "
                 "DescricaoInsumo 60 \"Descrição do Insumo\"; UnidadeInsumo 7 \"Unid.\"; "
-                "insu_qn_quantidade 12 \"Quant.\"; CustoUnitario 14 \"Custo Unit\"; CustoTotal 15 "
-                "\"Custo Total\"; Imagem 5 \"Foto\""));
+                "%3 12 \"Quant.\"; CustoUnitario 14 \"Custo Unit\"; CustoTotal 15 "
+                "\"Custo Total\"; Imagem 5 \"Foto\"")
+                  .arg(tb_composicao_resumo::font_sg_fonte_insu, tb_insumo::insu_nr_codigo,
+                      tb_composicao_resumo::insu_qn_quantidade));
 }
 
 void PaginasServico::MostrarTotais(QChar padrao, const TotaisServico *totais) const
