@@ -202,7 +202,7 @@ void TAlocInsumoGrupoForm::btnAlocarClick()
     gridInsumo->clearSelection();
     listarInsumos();
     if (const std::optional<ChaveItem> seguinte = SeguinteAoUltimoMovido(lista, marcados))
-        cdsInsumo->locate(QStringLiteral("font_sg_fonte;insu_nr_codigo"),
+        cdsInsumo->locate(QString(tb_fonte::font_sg_fonte) + u';' + tb_insumo::insu_nr_codigo,
             {seguinte->fonte, qint64(seguinte->codigo)});
 }
 

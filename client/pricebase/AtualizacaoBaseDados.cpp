@@ -68,7 +68,7 @@ Periodo PeriodoSeguinte(const Periodo &p)
 CamposProprios CamposDaInstalacao(const TabelaPacote &t)
 {
     if (t.provedor == QLatin1String("dspFonte"))
-        return {{QStringLiteral("font_in_referencia"), QStringLiteral("S")}};
+        return {{tb_fonte::font_in_referencia, QStringLiteral("S")}};
     return {};
 }
 

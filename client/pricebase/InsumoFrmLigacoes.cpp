@@ -151,8 +151,8 @@ void TInsumoForm::LigarEquipamento()
     cdsEquipamento->AfterScroll = [this](ClientDataSet &) { dtsCadastroStateChange(); };
     cdsEquipe->OnCalcFields = [this](ClientDataSet &ds) {
         const packet::Value d = cdsMaoDeObra->active()
-            ? cdsMaoDeObra->lookup(
-                QStringLiteral("font_sg_fonte_maodeobra;insu_nr_codigo_maodeobra"),
+            ? cdsMaoDeObra->lookup(QString(tb_insumo_preco_equip_mao::font_sg_fonte_maodeobra)
+                    + u';' + tb_insumo_preco_equip_mao::insu_nr_codigo_maodeobra,
                 {ds.fieldByName(tb_insumo_preco_equip_mao::font_sg_fonte_maodeobra)
                         ->asString()
                         .toUpper(),

@@ -3,6 +3,7 @@
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/pricebase/ListaMarcavel.h"
+#include "client/pricebase/tabelas/TbFonte.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/gvFormIntegrator.h"
@@ -83,7 +84,7 @@ void TReabilitacaoForm::btnHabilitarClick()
         return;
     m_def.reabilitar(m_broker, marcados);
     // What is enabled again leaves the list of the disabled ones.
-    const QString chave = QStringLiteral("font_sg_fonte;") + m_def.campoCodigo;
+    const QString chave = QString(tb_fonte::font_sg_fonte) + u';' + m_def.campoCodigo;
     for (const ChaveItem &item : marcados) {
         if (cdsLista->locate(chave, {item.fonte, qint64(item.codigo)}))
             cdsLista->deleteRecord();

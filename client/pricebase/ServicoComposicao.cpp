@@ -238,7 +238,8 @@ void ComposicaoServico::SincronizarResumo(
     }
     for (const LinhaResumo &r : m_resultado.resumo) {
         if (presentes.contains(ChaveLinha(u'I', r.insumo.fonte, r.insumo.codigo))) {
-            ds.locate(QStringLiteral("font_sg_fonte_insu;insu_nr_codigo"),
+            ds.locate(QString(tb_composicao_resumo::font_sg_fonte_insu) + u';'
+                    + tb_insumo::insu_nr_codigo,
                 {r.insumo.fonte, qint64(r.insumo.codigo)});
             ds.edit();
         } else {
