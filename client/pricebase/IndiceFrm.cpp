@@ -100,7 +100,9 @@ void TIndiceForm::criarValores()
 
     cdsPeriodo = CriarConjunto(QStringLiteral("cdsPeriodo"), QStringLiteral("dspPeriodo"), 99);
     cdsPeriodo->addIndex(QStringLiteral("MaisRecente"),
-        QStringLiteral("peri_nr_ano;peri_nr_mes;peri_nr_ordem"), true);
+        QStringLiteral("%1;%2;%3")
+            .arg(tb_periodo::peri_nr_ano, tb_periodo::peri_nr_mes, tb_periodo::peri_nr_ordem),
+        true);
     cdsPeriodo->setIndexName(QStringLiteral("MaisRecente"));
 
     gridIndicePeriodo = new widgets::DBGrid(dtsIndicePeriodo, tabDetalhe);
