@@ -20,6 +20,21 @@ namespace vosk::budget {
 
 namespace cfrete = budget::campos::frete;
 
+namespace {
+
+// The source and input columns of a side of the freight (1 or 2).
+const QString &campoFonte(int lado)
+{
+    return lado == 1 ? cfrete::Fonte1 : cfrete::Fonte2;
+}
+
+const QString &campoInsumo(int lado)
+{
+    return lado == 1 ? cfrete::Insumo1 : cfrete::Insumo2;
+}
+
+} // namespace
+
 using shell::BotaoNao;
 using shell::BotaoOk;
 using shell::BotaoSim;
@@ -103,8 +118,8 @@ void TFreteForm::cdsCadastroCalcFields()
     std::optional<double> custos[2];
     for (int lado = 1; lado <= 2; ++lado) {
         const QString n = QString::number(lado);
-        const QString fonte = ds.fieldByName(QStringLiteral("font_sg_fonte_") + n)->asString();
-        const int codigo = int(ds.fieldByName(QStringLiteral("insu_nr_codigo_") + n)->asInteger());
+        const QString fonte = ds.fieldByName(campoFonte(lado))->asString();
+        const int codigo = int(ds.fieldByName(campoInsumo(lado))->asInteger());
         if (fonte.trimmed().isEmpty() || codigo <= 0)
             continue;
         // The model has no undertaking: a side takes the price base's input.
@@ -132,13 +147,10 @@ void TFreteForm::dbxInsumoCustomDlg(int lado)
     const std::optional<InsumoEscolhido> escolhido
         = EscolherInsumoModelo(*pesquisa, Config().fechado);
     if (escolhido) {
-        const QString n = QString::number(lado);
         if (cdsCadastro->state() == data::DataSetState::Browse)
             cdsCadastro->edit();
-        cdsCadastro->fieldByName(QStringLiteral("font_sg_fonte_") + n)
-            ->setAsString(escolhido->fonte);
-        cdsCadastro->fieldByName(QStringLiteral("insu_nr_codigo_") + n)
-            ->setValue(qint64(escolhido->codigo));
+        cdsCadastro->fieldByName(campoFonte(lado))->setAsString(escolhido->fonte);
+        cdsCadastro->fieldByName(campoInsumo(lado))->setValue(qint64(escolhido->codigo));
     }
     gridPlanilha->setFocus();
 }
