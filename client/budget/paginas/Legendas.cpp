@@ -2,6 +2,7 @@
 
 #include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/budget/campos/CamposInsumo.h"
+#include "client/budget/campos/CamposServico.h"
 #include "client/data/ClientDataSet.h"
 #include "client/widgets/ItemFixo.h"
 #include "core/Dinheiro.h"
@@ -11,6 +12,7 @@
 namespace vosk::budget {
 
 namespace cins = budget::campos::insumo;
+namespace cserv = budget::campos::servico;
 
 QString TextoReal(double valor)
 {
@@ -39,6 +41,18 @@ QString ColunasInsumos()
                           "%9 8 \"(%)\" ro fmt \"##0.00\"")
         .arg(cins::Fonte, cins::Codigo, cins::Descricao, cins::Unidade, cins::Tipo,
             cins::QuantidadeTotal, cins::CustoUnitario, cins::ValorTotal, cins::PercentualTotal);
+}
+
+QString ColunasServicos(bool custoEditavel)
+{
+    return QStringLiteral("%1 8 \"Fonte\" ro; %2 8 \"Serviço\" ro; %3 50 \"Descrição\" ro; "
+                          "%4 6 \"Unid.\" ro; %5 12 \"Quant. Total\" ro fmt \"##,##0.00##\"; "
+                          "%6 12 \"Custo Unitário\"%9 fmt \"##,##0.00\"; "
+                          "%7 14 \"Valor Total\" ro fmt \"##,##0.00\"; "
+                          "%8 8 \"(%)\" ro fmt \"##0.00\"")
+        .arg(cserv::Fonte, cserv::Codigo, cserv::Descricao, cserv::Unidade, cserv::QuantidadeTotal,
+            cserv::CustoUnitario, cserv::ValorTotal, cserv::PercentualTotal,
+            custoEditavel ? QString() : QStringLiteral(" ro"));
 }
 
 QList<widgets::ItemFixo> TiposCalculo()

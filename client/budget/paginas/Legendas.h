@@ -26,6 +26,10 @@ QString LegendaBDI(const data::ClientDataSet &cadastro, int painel);
 // The columns of the undertaking's and of a work's inputs.
 QString ColunasInsumos();
 
+// The columns of the undertaking's and of a work's services; the undertaking's unit cost is
+// typed, a work's is not.
+QString ColunasServicos(bool custoEditavel);
+
 // The kinds of BDI and social charges: "Arbitrado" (A, typed) and "Calculado" (C, from the
 // sheet).
 QList<widgets::ItemFixo> TiposCalculo();

@@ -143,15 +143,7 @@ void PaginaServicos::montarLista()
     gridServico = new widgets::DBGrid(servicos, lista);
     gridServico->setObjectName(QStringLiteral("gridServico"));
     gridServico->enterProximaColuna = true;
-    gridServico->setLayoutColunas(
-        QStringLiteral("%1 8 \"Fonte\" ro; %2 8 \"Serviço\" ro; %3 50 \"Descrição\" ro; "
-                       "%4 6 \"Unid.\" ro; %5 12 \"Quant. Total\" ro fmt \"##,##0.00##\"; "
-                       "%6 12 \"Custo Unitário\" fmt \"##,##0.00\"; "
-                       "%7 14 \"Valor Total\" ro fmt \"##,##0.00\"; "
-                       "%8 8 \"(%)\" ro fmt \"##0.00\"")
-            .arg(cserv::Fonte, cserv::Codigo, cserv::Descricao, cserv::Unidade,
-                cserv::QuantidadeTotal, cserv::CustoUnitario, cserv::ValorTotal,
-                cserv::PercentualTotal));
+    gridServico->setLayoutColunas(ColunasServicos(true));
     ll->addWidget(gridServico);
     tabServicos->addTab(lista, QStringLiteral("Relação de Serviços"));
     connect(gridServico, &QAbstractItemView::doubleClicked, this, [this] { MostrarComposicao(); });

@@ -3,6 +3,7 @@
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/campos/CamposServicoObra.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
+#include "client/budget/paginas/Legendas.h"
 #include "client/budget/paginas/PaginaServicos.h"
 #include "client/data/ClientDataSet.h"
 #include "client/shell/Guarda.h"
@@ -15,16 +16,8 @@ namespace csobra = campos::servicoobra;
 PaginaServicosObra::PaginaServicosObra(AmbienteEmpreendimento &ambiente)
     : Pagina(IdPagina::ServicosObra, "pagServicoObra", ambiente)
 {
-    gridServicoObra
-        = GradeUnica(Documento().Conjuntos().cdsEmpreendimentoObraServico, "gridServicoObra",
-            QStringLiteral("%1 8 \"Fonte\" ro; %2 8 \"Serviço\" ro; %3 50 \"Descrição\" ro; "
-                           "%4 6 \"Unid.\" ro; %5 12 \"Quant. Total\" ro fmt \"##,##0.00##\"; "
-                           "%6 12 \"Custo Unitário\" ro fmt \"##,##0.00\"; "
-                           "%7 14 \"Valor Total\" ro fmt \"##,##0.00\"; "
-                           "%8 8 \"(%)\" ro fmt \"##0.00\"")
-                .arg(csobra::Fonte, csobra::Codigo, csobra::Descricao, csobra::Unidade,
-                    csobra::QuantidadeTotal, csobra::CustoUnitario, csobra::ValorTotal,
-                    csobra::PercentualTotal));
+    gridServicoObra = GradeUnica(Documento().Conjuntos().cdsEmpreendimentoObraServico,
+        "gridServicoObra", ColunasServicos(false));
     gridServicoObra->setSomenteLeitura(true);
     connect(gridServicoObra, &QAbstractItemView::doubleClicked, this,
         [this] { shell::Guardar([this] { abrirComposicao(); }); });
