@@ -84,11 +84,7 @@ DocumentoEmpreendimento::DocumentoEmpreendimento(data::ConnectionBroker &broker,
         m_apoio.periodo->AfterOpen = [](data::ClientDataSet &ds) {
             ds.setFilter(tb_periodo::peri_dt_fechamento + QStringLiteral(" IS NOT NULL"));
             ds.setFiltered(true);
-            ds.addIndex(QStringLiteral("DES_PERIODO"),
-                QStringLiteral("%1;%2;%3")
-                    .arg(tb_periodo::peri_nr_ano, tb_periodo::peri_nr_mes,
-                        tb_periodo::peri_nr_ordem),
-                true);
+            ds.addIndex(QStringLiteral("DES_PERIODO"), tb_periodo::Chave, true);
             ds.setIndexName(QStringLiteral("DES_PERIODO"));
             ds.first();
         };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/pricebase/calc/BasePrecos.h"
+#include "client/pricebase/tabelas/TbPeriodo.h"
 #include "packet/Packet.h"
 
 #include <vector>
@@ -14,7 +15,7 @@ class ClientDataSet;
 namespace vosk::pricebase {
 
 // The three key fields, as locate and the indexes take them.
-inline constexpr QLatin1String ChavePeriodo("peri_nr_ano;peri_nr_mes;peri_nr_ordem");
+inline constexpr QLatin1String ChavePeriodo = tb_periodo::Chave;
 
 // The period of the dataset's current row.
 Periodo PeriodoDe(const data::ClientDataSet &ds);

@@ -99,10 +99,7 @@ void TIndiceForm::criarValores()
     });
 
     cdsPeriodo = CriarConjunto(QStringLiteral("cdsPeriodo"), QStringLiteral("dspPeriodo"), 99);
-    cdsPeriodo->addIndex(QStringLiteral("MaisRecente"),
-        QStringLiteral("%1;%2;%3")
-            .arg(tb_periodo::peri_nr_ano, tb_periodo::peri_nr_mes, tb_periodo::peri_nr_ordem),
-        true);
+    cdsPeriodo->addIndex(QStringLiteral("MaisRecente"), tb_periodo::Chave, true);
     cdsPeriodo->setIndexName(QStringLiteral("MaisRecente"));
 
     gridIndicePeriodo = new widgets::DBGrid(dtsIndicePeriodo, tabDetalhe);

@@ -17,4 +17,7 @@ inline constexpr QLatin1String peri_pr_encargo_social_2("peri_pr_encargo_social_
 inline constexpr QLatin1String peri_vl_indice_1("peri_vl_indice_1");
 inline constexpr QLatin1String peri_vl_indice_2("peri_vl_indice_2");
 
+// The key (year, month, order), as locate and the indexes take it.
+inline constexpr QLatin1String Chave("peri_nr_ano;peri_nr_mes;peri_nr_ordem");
+
 } // namespace vosk::pricebase::tb_periodo
