@@ -5,6 +5,8 @@
 #include "client/shell/Rotinas.h"
 #include "core/Erro.h"
 
+#include <QSet>
+
 namespace vosk::shell {
 
 namespace {
@@ -21,6 +23,49 @@ QString literal(const data::Field &f)
     if (const auto *b = std::get_if<bool>(&v))
         return *b ? QStringLiteral("1") : QStringLiteral("0");
     return packet::toText(v);
+}
+
+// The names, in capitals, of the key fields of the master and of every dataset given: the fields
+// whose values a save copies from a master row into its details.
+QSet<QString> nomesChave(
+    const data::ClientDataSet &mestre, const QList<data::ClientDataSet *> &conjuntos)
+{
+    QSet<QString> nomes;
+    const auto juntar = [&nomes](const data::ClientDataSet &ds) {
+        for (int i = 0; i < ds.fieldCount(); ++i) {
+            if (ds.field(i)->key)
+                nomes.insert(ds.field(i)->fieldName().toUpper());
+        }
+    };
+    juntar(mestre);
+    for (const data::ClientDataSet *ds : conjuntos)
+        juntar(*ds);
+    return nomes;
+}
+
+// Whether a row of the store, at any depth, may hold keys other than its masters': a row
+// inserted, or one whose key cells no longer hold what was read. Every other row holds the keys
+// the server read it with, which are its masters'.
+bool chavesPodemFaltar(const data::RowStore &store, const QSet<QString> &chaves)
+{
+    for (data::RowId id = 0; id < data::RowId(store.states.size()); ++id) {
+        const data::RowState *s = store.states[id].get();
+        if (!s || s->deleted)
+            continue;
+        if (s->inserted || s->draft)
+            return true;
+        for (size_t k = 0; s->values && k < s->written.size() && k < s->values->size(); ++k) {
+            if (s->written[k] && chaves.contains(store.fields.at(qsizetype(k)).name.toUpper())
+                && !((*s->values)[k] == store.table.value(id, int(k)))) {
+                return true;
+            }
+        }
+        for (const auto &d : s->details) {
+            if (d && chavesPodemFaltar(*d, chaves))
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -86,6 +131,10 @@ void CopiarChaves(data::ClientDataSet &mestre, data::ClientDataSet &detalhe, boo
 void CopiarChavesAninhadas(
     data::ClientDataSet &mestre, const QList<data::ClientDataSet *> &conjuntos)
 {
+    // A save of figures alone (no row inserted, no key changed) has nothing to copy: its
+    // details, thousands of rows under every work, are not walked.
+    if (mestre.rowStore() && !chavesPodemFaltar(*mestre.rowStore(), nomesChave(mestre, conjuntos)))
+        return;
     const auto detalhesDe = [&conjuntos](const data::ClientDataSet *m) {
         QList<data::ClientDataSet *> lista;
         for (data::ClientDataSet *ds : conjuntos) {
