@@ -12,6 +12,7 @@
 #include "client/budget/campos/CamposOrcamento.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
+#include "client/data/ControlesDesligados.h"
 #include "client/data/SilentAbort.h"
 #include "client/data/Transacao.h"
 #include "client/pricebase/tabelas/TbConfig.h"
@@ -19,6 +20,8 @@
 #include "core/Bandeira.h"
 
 #include <QDateTime>
+
+#include <optional>
 
 namespace vosk::budget {
 
@@ -387,8 +390,9 @@ void DocumentoEmpreendimento::PrepararSalvar(int linha)
         orc.checkBrowseMode();
     m_planilhaNumerando = nullptr;
     const auto conferirCronograma = qScopeGuard([this] {
-        m_limparCronograma = !m_novo && c.cdsCadastro->rowStore()
-            && ExcluiOuInsereAbaixoDasObras(*c.cdsCadastro->rowStore());
+        const data::RowStore *e = c.cdsCadastro->rowStore();
+        m_limparCronograma = !m_novo && e && ExcluiOuInsereAbaixoDasObras(*e);
+        m_salvaSoValores = !m_novo && e && !ExcluiOuInsere(*e);
     });
     if (!orc.active() || orc.isEmpty())
         return;
@@ -435,6 +439,8 @@ void DocumentoEmpreendimento::CodigoRecusado()
 
 // A save changes no figure of a row: the copy keeps the rows of the works it agrees with (a sheet
 // the save numbered again, and rows given their keys, take their work out) and reads the rest.
+// A save that inserted and deleted no row leaves every row where it was: the copy keeps all
+// it holds but those sheets.
 void DocumentoEmpreendimento::AposSalvar()
 {
     if (std::exchange(m_limparCronograma, false))
@@ -443,7 +449,46 @@ void DocumentoEmpreendimento::AposSalvar()
     m_novo = false;
     m_codigoRecusado = 0;
     m_calculoPendente = true;
-    lerEspelho(true);
+    if (!std::exchange(m_salvaSoValores, false) || !lerPlanilhasForaDoEspelho())
+        lerEspelho(true);
+}
+
+// The sheets of the works the copy does not agree with, read into it; false when the copy's works
+// are not the dataset's (the copy is then read whole). The cursor comes back where it was.
+bool DocumentoEmpreendimento::lerPlanilhasForaDoEspelho()
+{
+    data::ClientDataSet &obras = *c.cdsObra;
+    if (!obras.active() || obras.recordCount() != m_orcamento.obras.size())
+        return false;
+    const int obra = ObraAtual();
+    const int linha = LinhaAtual();
+    bool leu = true;
+    bool moveu = false;
+    {
+        std::optional<data::ControlesDesligados> quietas;
+        std::optional<data::ControlesDesligados> quieto;
+        for (ObraOrcamento &o : m_orcamento.obras) {
+            if (m_linhasEspelhadas.contains(o.codigo))
+                continue;
+            if (o.codigo != ObraAtual()) {
+                if (!quietas) {
+                    quietas.emplace(obras);
+                    quieto.emplace(*c.cdsOrcamento);
+                }
+                moveu = true;
+                leu = obras.locate(cobra::Codigo, {qint64(o.codigo)});
+                if (!leu)
+                    break;
+            }
+            o.linhas = LerLinhasObra(*c.cdsOrcamento);
+            m_linhasEspelhadas.insert(o.codigo);
+        }
+    }
+    if (moveu)
+        VoltarPara(obra, linha);
+    if (leu)
+        atualizarEncargosDoEspelho();
+    return leu;
 }
 
 void DocumentoEmpreendimento::Excluir()

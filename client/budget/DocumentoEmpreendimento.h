@@ -389,6 +389,7 @@ private:
 
     // the copy
     void lerEspelho(bool manterLinhas);
+    bool lerPlanilhasForaDoEspelho();
     Empreendimento tomarAtualizado();
     void lerEspelhoDoCalculo();
     void calcularTotais(bool completo);
@@ -483,6 +484,9 @@ private:
     // The save under way deletes a row or adds one under the works: the schedule may hold rows
     // of budget rows no longer stored.
     bool m_limparCronograma = false;
+    // The save under way inserts and deletes no row (nor is the undertaking new): every row
+    // stays where it was.
+    bool m_salvaSoValores = false;
 
     bool m_novo = false;
     bool m_calculoPendente = true;

@@ -286,15 +286,16 @@ std::optional<QSet<int>> GruposAlterados(const ClientDataSet &orc)
 
 namespace {
 
-bool excluiOuInsere(const data::RowStore &s, int profundidade)
+// Inserts count from depth `insercoes` on (0: the undertaking itself).
+bool excluiOuInsere(const data::RowStore &s, int profundidade, int insercoes)
 {
     for (const auto &estado : s.states) {
         if (!estado || estado->draft)
             continue;
-        if (estado->deleted || (estado->inserted && profundidade >= 2))
+        if (estado->deleted || (estado->inserted && profundidade >= insercoes))
             return true;
         for (const auto &detalhe : estado->details) {
-            if (detalhe && excluiOuInsere(*detalhe, profundidade + 1))
+            if (detalhe && excluiOuInsere(*detalhe, profundidade + 1, insercoes))
                 return true;
         }
     }
@@ -305,7 +306,12 @@ bool excluiOuInsere(const data::RowStore &s, int profundidade)
 
 bool ExcluiOuInsereAbaixoDasObras(const data::RowStore &empreendimento)
 {
-    return excluiOuInsere(empreendimento, 0);
+    return excluiOuInsere(empreendimento, 0, 2);
+}
+
+bool ExcluiOuInsere(const data::RowStore &empreendimento)
+{
+    return excluiOuInsere(empreendimento, 0, 0);
 }
 
 bool IrParaLinha(ClientDataSet &orc, int codigo)

@@ -52,6 +52,8 @@ std::optional<QSet<int>> GruposAlterados(const data::ClientDataSet &cdsOrcamento
 // depth) deletes a row, or inserts one below the works (a budget, schedule, input or service
 // row of a work).
 bool ExcluiOuInsereAbaixoDasObras(const data::RowStore &empreendimento);
+// Whether it deletes or inserts a row at any depth, the undertaking's own row included.
+bool ExcluiOuInsere(const data::RowStore &empreendimento);
 
 // Moves the cursor to the row of that code among the rows shown; false when it is not shown.
 bool IrParaLinha(data::ClientDataSet &cdsOrcamento, int codigo);

@@ -71,6 +71,7 @@ class TstEmpreendimento : public QObject
 private slots:
     void initTestCase();
     void caminhoDoOrcamento();
+    void espelhoAposSalvarSoValores();
     void salvamentoRecusadoMantemPendente();
     void inserirObraNoEmpreendimentoNovo();
     void empreendedorSemPadrao();
@@ -234,6 +235,61 @@ void TstEmpreendimento::caminhoDoOrcamento()
     k->clicar("actSalvar");
     QVERIFY(!k->pendente());
     conferirEspelho(*k);
+}
+
+// A save that inserts and deletes no row keeps the window's copy of the budget and reads again
+// only the sheets it does not agree with: with the values hidden, a row moved down in one work
+// (its sheet numbered anew, left unread), a quantity typed in another, then saved. The copy is
+// what the datasets hold, the cursor where it was, the move and the quantity stored.
+void TstEmpreendimento::espelhoAposSalvarSoValores()
+{
+    m_srv->criarEmpreendimento(12, QStringLiteral("Quadra"), 2);
+    m_srv->criarLinhas(12, 1,
+        {{1, QStringLiteral("01000000000"), QStringLiteral("Piso")},
+            {2, QStringLiteral("01001000000"), QStringLiteral("Concreto"), QStringLiteral("m3"), 2,
+                300},
+            {3, QStringLiteral("01002000000"), QStringLiteral("Pintura"), QStringLiteral("m2"), 10,
+                15}});
+    m_srv->criarLinhas(12, 2,
+        {{1, QStringLiteral("01000000000"), QStringLiteral("Cobertura")},
+            {2, QStringLiteral("01001000000"), QStringLiteral("Telha"), QStringLiteral("m2"), 40,
+                30},
+            {3, QStringLiteral("01002000000"), QStringLiteral("Calha"), QStringLiteral("m"), 12,
+                45}});
+    RegistroMensagens mensagens;
+    std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela(*m_broker));
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Quadra"));
+    j->navegar(Qt::Key_6);
+    j->acao("Escondervalores1")->trigger();
+    data::ClientDataSet &obras = *j->conjunto("cdsObra");
+    data::ClientDataSet &orc = *j->conjunto("cdsOrcamento");
+    widgets::DBGrid *g = j->grade("gridPlanilha");
+    QVERIFY(obras.locate("obra_nr_codigo", {qint64(1)}));
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Concreto")}));
+    tecla(g, Qt::Key_Down, Qt::ControlModifier);
+    QVERIFY(obras.locate("obra_nr_codigo", {qint64(2)}));
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Telha")}));
+    digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("50"));
+    tecla(g, Qt::Key_Down);
+    QCOMPARE(orc.fieldByName("orca_tx_descricao")->asString(), QStringLiteral("Calha"));
+    mensagens.respostas << shell::BotaoNao;
+    j->clicar("actSalvar");
+    QVERIFY2(!j->pendente(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(obras.fieldByName("obra_nr_codigo")->asInteger(), 2);
+    QCOMPARE(orc.fieldByName("orca_tx_descricao")->asString(), QStringLiteral("Calha"));
+    conferirEspelho(*j);
+
+    janela.reset(abrirJanela(*m_broker));
+    janela->localizar(QStringLiteral("Quadra"));
+    data::ClientDataSet &lidas = *janela->conjunto("cdsObra");
+    data::ClientDataSet &lido = *janela->conjunto("cdsOrcamento");
+    QVERIFY(lidas.locate("obra_nr_codigo", {qint64(1)}));
+    QVERIFY(lido.locate("orca_tx_descricao", {QStringLiteral("Concreto")}));
+    QCOMPARE(lido.fieldByName("orca_nr_item")->asString(), QStringLiteral("01002000000"));
+    QVERIFY(lidas.locate("obra_nr_codigo", {qint64(2)}));
+    QVERIFY(lido.locate("orca_tx_descricao", {QStringLiteral("Telha")}));
+    QCOMPARE(lido.fieldByName("orca_qn_quantidade_unico")->asFloat(), 50.0);
 }
 
 void TstEmpreendimento::salvamentoRecusadoMantemPendente()
