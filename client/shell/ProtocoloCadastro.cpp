@@ -7,6 +7,8 @@
 
 #include <QSet>
 
+#include <vector>
+
 namespace vosk::shell {
 
 namespace {
@@ -48,17 +50,18 @@ QSet<QString> nomesChave(
 // the server read it with, which are its masters'.
 bool chavesPodemFaltar(const data::RowStore &store, const QSet<QString> &chaves)
 {
+    std::vector<char> chave(size_t(store.fields.size()));
+    for (qsizetype k = 0; k < store.fields.size(); ++k)
+        chave[size_t(k)] = chaves.contains(store.fields.at(k).name.toUpper());
     for (data::RowId id = 0; id < data::RowId(store.states.size()); ++id) {
         const data::RowState *s = store.states[id].get();
         if (!s || s->deleted)
             continue;
         if (s->inserted || s->draft)
             return true;
-        for (size_t k = 0; s->values && k < s->written.size() && k < s->values->size(); ++k) {
-            if (s->written[k] && chaves.contains(store.fields.at(qsizetype(k)).name.toUpper())
-                && !((*s->values)[k] == store.table.value(id, int(k)))) {
+        for (size_t k = 0; s->values && k < s->written.size() && k < chave.size(); ++k) {
+            if (s->written[k] && chave[k] && !((*s->values)[k] == store.table.value(id, int(k))))
                 return true;
-            }
         }
         for (const auto &d : s->details) {
             if (d && chavesPodemFaltar(*d, chaves))
