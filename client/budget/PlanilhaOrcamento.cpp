@@ -165,14 +165,13 @@ QString NovaMarca(const QString &marca, bool grupo, const LinhaPlanilha &nova)
 bool NadaMuda(const ClientDataSet &orc, const QHash<int, const LinhaPlanilha *> &novas)
 {
     bool nada = true;
-    return ParaCadaLinhaGuardada(orc,
-               [&](const LinhaGuardada &l) {
-                   const LinhaPlanilha *nova = novas.value(l.linha.id);
-                   nada = nova && l.linha.numero == nova->numero
-                       && NovaMarca(l.marca, l.linha.grupo, *nova) == l.marca;
-                   return nada;
-               })
-        && nada;
+    const bool lidas = ParaCadaLinhaGuardada(orc, [&](const LinhaGuardada &l) {
+        const LinhaPlanilha *nova = novas.value(l.linha.id);
+        nada = nova && l.linha.numero == nova->numero
+            && NovaMarca(l.marca, l.linha.grupo, *nova) == l.marca;
+        return nada;
+    });
+    return lidas && nada;
 }
 
 // The positions of the columns that make a row's place in the sheet: number, kind, indent,

@@ -160,8 +160,8 @@ void TstNumeroItem::contadores_data()
     QTest::newRow("first group") << QList<int> {1, 0, 0, 0} << "01000000000";
     QTest::newRow("every level, leading zeros") << QList<int> {12, 345, 6, 78} << "12345006078";
     QTest::newRow("largest counters") << QList<int> {99, 999, 999, 999} << "99999999999";
-    QTest::newRow("a counter past its block keeps every digit") << QList<int> {100, 1, 0, 0}
-                                                                << "100001000000";
+    QTest::newRow("a counter past its block keeps every digit")
+        << QList<int> {100, 1, 0, 0} << "100001000000";
 }
 
 void TstNumeroItem::contadores()

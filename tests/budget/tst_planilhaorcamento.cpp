@@ -38,13 +38,14 @@ void preencher(data::ClientDataSet &ds, const QString &planilha)
         else if (p[0] != QLatin1String("-"))
             ds.fieldByName(corc::Item)->setAsString(NumeroDe(p[0]));
         const bool grupo = p[1].startsWith(QLatin1Char('G'));
-        ds.fieldByName(corc::TipoItem)->setAsString(grupo ? QStringLiteral("G") : QStringLiteral("I"));
+        ds.fieldByName(corc::TipoItem)
+            ->setAsString(grupo ? QStringLiteral("G") : QStringLiteral("I"));
         if (p[1].endsWith(QLatin1Char('h')))
             ds.fieldByName(corc::Identacao)->setAsString(QStringLiteral("E"));
         else if (grupo)
             ds.fieldByName(corc::Identacao)
-                ->setAsString(p[1].endsWith(QLatin1Char('+')) ? QStringLiteral("+")
-                                                               : QStringLiteral("-"));
+                ->setAsString(
+                    p[1].endsWith(QLatin1Char('+')) ? QStringLiteral("+") : QStringLiteral("-"));
         ds.fieldByName(corc::Descricao)->setAsString(QStringLiteral("Linha %1").arg(codigo));
         ds.post();
     }
@@ -126,7 +127,8 @@ void TstPlanilhaOrcamento::cursorAposAplicar()
     QFETCH(int, esperado);
     QFETCH(bool, bof);
     data::ClientDataSet ds;
-    preencher(ds, QStringLiteral("01 G; 01.001 I; 01.002 G+; 01.002.001 Ih; 02 G; 02.001 I; 02.002 I"));
+    preencher(
+        ds, QStringLiteral("01 G; 01.001 I; 01.002 G+; 01.002.001 Ih; 02 G; 02.001 I; 02.002 I"));
     QVERIFY(IrParaLinha(ds, 6));
     ResultadoPlanilha r {LerPlanilha(ds), QString(), idAtual};
     if (mudar)
