@@ -4,7 +4,9 @@
 #include "client/budget/campos/CamposOrcamento.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
+#include "client/data/Formato.h"
 #include "client/data/RowStore.h"
+#include "client/data/Valores.h"
 
 #include <QHash>
 
@@ -78,6 +80,100 @@ void definirMarca(Field *f, const QString &marca)
         f->setAsString(marca);
 }
 
+// A column of the store's rows by its name; -1 when absent.
+int colunaDe(const data::RowStore &s, const QString &nome)
+{
+    for (int i = 0; i < s.fields.size(); ++i) {
+        if (s.fields[i].name.compare(nome, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+// A cell's text as its field reads it (Field::asString).
+QString textoDe(const packet::Value &v)
+{
+    if (const auto *t = std::get_if<QString>(&v))
+        return *t;
+    return data::textoSimples(v);
+}
+
+// A row of the work read off the store, as the cursor would show it.
+struct LinhaGuardada
+{
+    LinhaPlanilha linha;
+    QString marca; // ORCA_IN_IDENTACAO
+    bool semNumero = false; // the number is null (not merely empty)
+};
+
+// Calls `f` with every row of the work (deleted ones left out) in record order, read where it
+// lies: no cursor moves and no view is rebuilt; `f` returns false to stop. False, without a
+// call, when the dataset has no rows store or lacks one of the columns.
+template<class F> bool ParaCadaLinhaGuardada(const ClientDataSet &orc, F &&f)
+{
+    const data::RowStore *s = orc.rowStore();
+    if (!s)
+        return false;
+    const int codigo = colunaDe(*s, corc::Codigo);
+    const int numero = colunaDe(*s, corc::Item);
+    const int item = colunaDe(*s, corc::TipoItem);
+    const int identacao = colunaDe(*s, corc::Identacao);
+    if (codigo < 0 || numero < 0 || item < 0 || identacao < 0)
+        return false;
+    LinhaGuardada l;
+    for (const data::RowId id : s->order) {
+        if (s->deleted(id))
+            continue;
+        const packet::Value n = s->value(id, numero);
+        l.semNumero = std::holds_alternative<std::monostate>(n);
+        l.linha.numero = textoDe(n);
+        l.linha.grupo = textoDe(s->value(id, item)) == QLatin1String("G");
+        l.marca = textoDe(s->value(id, identacao));
+        l.linha.oculta = l.marca == Oculto;
+        l.linha.id = int(data::paraInteiro(s->value(id, codigo)));
+        if (!f(std::as_const(l)))
+            break;
+    }
+    return true;
+}
+
+// Whether the rows the cursor shows without its filter are the rows of the store in the order
+// of their numbers, ties in record order: the cursor is filtered (taking the filter off rebuilds
+// its rows in that order) and ordered by the number alone, ascending (set by field name, or the
+// sheet's index of that name, which the undertaking's datasets declare ascending).
+bool PorNumeroSemFiltro(const ClientDataSet &orc)
+{
+    const QStringList campos = orc.indexFields();
+    return orc.filtered() && campos.size() == 1
+        && campos.front().compare(corc::Item, Qt::CaseInsensitive) == 0
+        && (orc.indexName().isEmpty() || orc.indexName() == corc::Item);
+}
+
+// The row's new mark: hidden ('E') as the result says, a row shown again as a group '-' and
+// as an item without mark, any other mark kept.
+QString NovaMarca(const QString &marca, bool grupo, const LinhaPlanilha &nova)
+{
+    if (nova.oculta)
+        return Oculto;
+    if (marca == Oculto)
+        return grupo ? Expandido : QString();
+    return marca;
+}
+
+// Whether writing the result would change nothing: no row deleted, no number or mark written
+// (false when the rows cannot be read off the store).
+bool NadaMuda(const ClientDataSet &orc, const QHash<int, const LinhaPlanilha *> &novas)
+{
+    bool nada = true;
+    const bool lidas = ParaCadaLinhaGuardada(orc, [&](const LinhaGuardada &l) {
+        const LinhaPlanilha *nova = novas.value(l.linha.id);
+        nada = nova && l.linha.numero == nova->numero
+            && NovaMarca(l.marca, l.linha.grupo, *nova) == l.marca;
+        return nada;
+    });
+    return lidas && nada;
+}
+
 // The positions of the columns that make a row's place in the sheet: number, kind, indent,
 // text and unit.
 std::vector<int> ColunasEstrutura(const data::RowStore &s)
@@ -100,6 +196,20 @@ Planilha LerPlanilha(ClientDataSet &orc)
     Planilha linhas;
     if (!orc.active())
         return linhas;
+    // Rows without number first, as the index puts a null before an empty text; the sort by
+    // number keeps the record order of the rest.
+    Planilha numeradas;
+    if (orc.state() == data::DataSetState::Browse && PorNumeroSemFiltro(orc)
+        && ParaCadaLinhaGuardada(orc, [&](const LinhaGuardada &l) {
+               (l.semNumero ? linhas : numeradas).append(l.linha);
+               return true;
+           })) {
+        linhas.append(std::move(numeradas));
+        // The walk below ends with a locate, which clears the cursor's first and last marks.
+        if ((orc.bof() || orc.eof()) && !orc.isEmpty())
+            orc.locate(corc::Codigo, {orc.fieldByName(corc::Codigo)->asInteger()});
+        return OrdenarPlanilha(linhas);
+    }
     const Campos c(orc);
     const bool filtrado = orc.filtered();
     const qint64 atual = orc.isEmpty() ? -1 : c.codigo->asInteger();
@@ -126,8 +236,18 @@ Planilha LerPlanilha(ClientDataSet &orc)
 void AplicarPlanilha(ClientDataSet &orc, const ResultadoPlanilha &resultado)
 {
     QHash<int, const LinhaPlanilha *> novas;
+    novas.reserve(resultado.linhas.size());
     for (const LinhaPlanilha &l : resultado.linhas)
         novas.insert(l.id, &l);
+    if (orc.state() == data::DataSetState::Browse && NadaMuda(orc, novas)) {
+        // Nothing to write: the cursor ends where the writing would leave it (a filtered
+        // cursor on its first row before going to the result's row).
+        if (orc.filtered())
+            orc.first();
+        if (resultado.idAtual >= 0)
+            IrParaLinha(orc, resultado.idAtual);
+        return;
+    }
     const Campos c(orc);
     {
         TodasLinhas todas(orc);
@@ -151,11 +271,7 @@ void AplicarPlanilha(ClientDataSet &orc, const ResultadoPlanilha &resultado)
             });
             if (!nova)
                 continue;
-            QString novaMarca = marca;
-            if (nova->oculta)
-                novaMarca = Oculto;
-            else if (marca == Oculto)
-                novaMarca = grupo ? Expandido : QString();
+            const QString novaMarca = NovaMarca(marca, grupo, *nova);
             if (numero == nova->numero && novaMarca == marca)
                 continue;
             orc.setRecNo(r + 1);
@@ -207,6 +323,20 @@ void AlternarGrupo(ClientDataSet &orc, int codigo, bool recolher)
 QSet<int> LinhasSemTexto(ClientDataSet &orc)
 {
     QSet<int> vazias;
+    if (const data::RowStore *s = orc.rowStore(); s && orc.state() == data::DataSetState::Browse) {
+        const int codigo = colunaDe(*s, corc::Codigo);
+        const int descricao = colunaDe(*s, corc::Descricao);
+        const int unidade = colunaDe(*s, corc::Unidade);
+        if (codigo >= 0 && descricao >= 0 && unidade >= 0) {
+            for (const data::RowId id : s->order) {
+                if (!s->deleted(id)
+                    && QStringView(textoDe(s->value(id, descricao))).trimmed().isEmpty()
+                    && QStringView(textoDe(s->value(id, unidade))).trimmed().isEmpty())
+                    vazias.insert(int(data::paraInteiro(s->value(id, codigo))));
+            }
+            return vazias;
+        }
+    }
     const Campos c(orc);
     const Field *descricao = orc.fieldByName(corc::Descricao);
     const Field *unidade = orc.fieldByName(corc::Unidade);

@@ -18,13 +18,17 @@ namespace vosk::budget {
 // them, and the commands' results written back. The rows' own events are the caller's to keep
 // quiet (the undertaking document's batch, EmLote).
 
-// Every row of the current work, rows under collapsed groups included, in item order.
+// Every row of the current work, rows under collapsed groups included, in item order (equal
+// numbers in the order the cursor shows them without its filter). The sheet's filtered cursor,
+// ordered by the number and not being edited, has its rows read off the work's row store, the
+// cursor left where it is; otherwise the filter is taken off for the walk and put back.
 Planilha LerPlanilha(data::ClientDataSet &cdsOrcamento);
 
 // Writes a command's result: the new numbers, the marks of rows hidden under a collapsed group
 // ('E'; a row shown again gets '-' as a group, no mark as an item), rows absent from the result
-// deleted. The cursor goes to the row `resultado.idAtual` (it stays when that row is hidden or
-// none is given). Only rows that change are edited.
+// deleted. The cursor goes to the row `resultado.idAtual`; when that row is hidden or none is
+// given, a filtered cursor goes to its first row and another stays. Only rows that change are
+// edited; a result that changes no row is told from the row store, and only the cursor moves.
 void AplicarPlanilha(data::ClientDataSet &cdsOrcamento, const ResultadoPlanilha &resultado);
 
 // The highest row code of the work, every row counted (0 for none).
@@ -35,7 +39,8 @@ int MaiorCodigoLinha(data::ClientDataSet &cdsOrcamento);
 // without mark. The cursor returns to the group.
 void AlternarGrupo(data::ClientDataSet &cdsOrcamento, int codigo, bool recolher);
 
-// The codes of the rows whose description and unit are both blank (every row counted).
+// The codes of the rows whose description and unit are both blank (every row counted; read off
+// the row store when the dataset is not being edited).
 QSet<int> LinhasSemTexto(data::ClientDataSet &cdsOrcamento);
 
 // Whether a row of the work was inserted or deleted, or its number, kind, mark, description or

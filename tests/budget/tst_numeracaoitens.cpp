@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using namespace vosk;
 using namespace vosk::budget;
 
@@ -82,6 +84,35 @@ QStringList subitens(const QString &prefixo, int quantidade)
     return linhas;
 }
 
+// A sheet of 3 groups, each with 4 sub-groups of 120 items (the second sub-group's fifth item a
+// group of 3 items of level 4), the counters `passo` apart; codes in the order written. The rows
+// of the group `oculto` are hidden under it.
+Planilha gerada(int passo, int oculto)
+{
+    Planilha linhas;
+    const auto linha = [&linhas, passo, oculto](bool grupo, QList<int> contadores) {
+        QString numero = QStringLiteral("%1").arg(contadores[0] * passo, 2, 10, QLatin1Char('0'));
+        for (qsizetype k = 1; k < contadores.size(); ++k)
+            numero += QStringLiteral("%1").arg(contadores[k] * passo, 3, 10, QLatin1Char('0'));
+        numero = numero.leftJustified(11, QLatin1Char('0'));
+        const bool oculta = contadores[0] == oculto && contadores.size() > 1;
+        linhas.append({numero, grupo, oculta, int(linhas.size()) + 1});
+    };
+    for (int g = 1; g <= 3; ++g) {
+        linha(true, {g});
+        for (int s = 1; s <= 4; ++s) {
+            linha(true, {g, s});
+            for (int i = 1; i <= 120; ++i) {
+                const bool grupo = s == 2 && i == 5;
+                linha(grupo, {g, s, i});
+                for (int j = 1; grupo && j <= 3; ++j)
+                    linha(false, {g, s, i, j});
+            }
+        }
+    }
+    return linhas;
+}
+
 enum class Comando { Inserir, Voltar, Avancar, MoverPara2 };
 
 ResultadoPlanilha executar(Comando comando, const Planilha &linhas, int id)
@@ -117,6 +148,8 @@ private slots:
     void deslocar();
     void renumerar_data();
     void renumerar();
+    void renumerarGerada_data();
+    void renumerarGerada();
     void renumerarGrupos_data();
     void renumerarGrupos();
     void excluir_data();
@@ -222,6 +255,32 @@ void TstNumeracaoItens::renumerar()
     const ResultadoPlanilha resultado = RenumerarPlanilha(planilha(inicio));
     QCOMPARE(descrever(resultado.linhas), esperado);
     QCOMPARE(resultado.aviso, QString());
+}
+
+// A sheet of some 1,500 rows and four levels renumbers to its numbers counted one by one,
+// whatever the gaps and the order of the rows it comes in.
+void TstNumeracaoItens::renumerarGerada_data()
+{
+    QTest::addColumn<int>("passo");
+    QTest::addColumn<bool>("invertida");
+    QTest::addColumn<int>("oculto");
+    QTest::newRow("numbered already") << 1 << false << 0;
+    QTest::newRow("every counter doubled") << 2 << false << 0;
+    QTest::newRow("rows in reverse order") << 1 << true << 0;
+    QTest::newRow("gaps, reversed, a collapsed group") << 2 << true << 2;
+}
+
+void TstNumeracaoItens::renumerarGerada()
+{
+    QFETCH(int, passo);
+    QFETCH(bool, invertida);
+    QFETCH(int, oculto);
+    Planilha linhas = gerada(passo, oculto);
+    if (invertida)
+        std::reverse(linhas.begin(), linhas.end());
+    const ResultadoPlanilha resultado = RenumerarPlanilha(linhas);
+    QCOMPARE(resultado.aviso, QString());
+    QCOMPARE(descrever(resultado.linhas), descrever(gerada(1, oculto)));
 }
 
 // A sheet numbered throughout, then changed inside the groups `grupos`: only their blocks are

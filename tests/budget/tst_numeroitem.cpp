@@ -20,6 +20,8 @@ private slots:
     void proximo();
     void pai_data();
     void pai();
+    void contadores_data();
+    void contadores();
     void primeiroECompletar();
 };
 
@@ -149,6 +151,27 @@ void TstNumeroItem::pai()
     QFETCH(QString, prefixo);
     QCOMPARE(NumeroItemPai(numero), pai);
     QCOMPARE(PrefixoItem(numero), prefixo);
+}
+
+void TstNumeroItem::contadores_data()
+{
+    QTest::addColumn<QList<int>>("contadores");
+    QTest::addColumn<QString>("numero");
+    QTest::newRow("first group") << QList<int> {1, 0, 0, 0} << "01000000000";
+    QTest::newRow("every level, leading zeros") << QList<int> {12, 345, 6, 78} << "12345006078";
+    QTest::newRow("largest counters") << QList<int> {99, 999, 999, 999} << "99999999999";
+    QTest::newRow("a counter past its block keeps every digit")
+        << QList<int> {100, 1, 0, 0} << "100001000000";
+}
+
+void TstNumeroItem::contadores()
+{
+    QFETCH(QList<int>, contadores);
+    QFETCH(QString, numero);
+    const ContadoresItem c {contadores[0], contadores[1], contadores[2], contadores[3]};
+    QCOMPARE(NumeroItemDe(c), numero);
+    if (numero.size() == TamanhoNumeroItem)
+        QVERIFY(ContadoresItemDe(numero) == c);
 }
 
 void TstNumeroItem::primeiroECompletar()

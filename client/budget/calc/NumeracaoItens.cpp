@@ -5,6 +5,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <vector>
 
 namespace vosk::budget {
 
@@ -81,22 +82,26 @@ bool avancarContador(ContadoresItem &contadores, int nivel)
 }
 
 // Numbers the rows in list order from the given levels. Empty text when done; the warning, with
-// `linhas` untouched, when a counter would pass its largest value.
+// `linhas` untouched, when a counter would pass its largest value. Only the numbers that change
+// are written: a sheet numbered already is not copied.
 QString numerarComNiveis(Planilha &linhas, const QList<int> &niveis)
 {
-    QStringList numeros;
-    numeros.reserve(linhas.size());
+    std::vector<ContadoresItem> numeros;
+    numeros.reserve(size_t(linhas.size()));
     ContadoresItem contadores {};
     int anterior = 0;
-    for (int i = 0; i < linhas.size(); ++i) {
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
         const int nivel = qBound(1, niveis[i], anterior + 1);
         if (!avancarContador(contadores, nivel))
             return avisoContador(contadores, nivel);
-        numeros.append(NumeroItemDe(contadores));
+        numeros.push_back(contadores);
         anterior = nivel;
     }
-    for (int i = 0; i < linhas.size(); ++i)
-        linhas[i].numero = numeros[i];
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        QString numero = NumeroItemDe(numeros[size_t(i)]);
+        if (std::as_const(linhas)[i].numero != numero)
+            linhas[i].numero = std::move(numero);
+    }
     return QString();
 }
 
@@ -108,7 +113,7 @@ ResultadoPlanilha numerado(
     const QString aviso = numerarComNiveis(linhas, niveis);
     if (!aviso.isEmpty())
         return {OrdenarPlanilha(original), aviso, id};
-    return {linhas, QString(), id};
+    return {std::move(linhas), QString(), id};
 }
 
 ResultadoPlanilha semMudanca(const Planilha &linhas, int id, const QString &aviso = QString())
@@ -185,15 +190,19 @@ QDebug operator<<(QDebug debug, const LinhaPlanilha &linha)
 
 Planilha OrdenarPlanilha(Planilha linhas)
 {
-    std::stable_sort(linhas.begin(), linhas.end(),
-        [](const LinhaPlanilha &a, const LinhaPlanilha &b) { return a.numero < b.numero; });
+    const auto antes
+        = [](const LinhaPlanilha &a, const LinhaPlanilha &b) { return a.numero < b.numero; };
+    // Rows already in order come back as they are, sharing the caller's list.
+    if (!std::is_sorted(linhas.cbegin(), linhas.cend(), antes))
+        std::stable_sort(linhas.begin(), linhas.end(), antes);
     return linhas;
 }
 
 ResultadoPlanilha RenumerarPlanilha(const Planilha &linhas)
 {
-    const Planilha ordenadas = OrdenarPlanilha(linhas);
-    return numerado(ordenadas, niveisDe(ordenadas), -1, ordenadas);
+    Planilha ordenadas = OrdenarPlanilha(linhas);
+    const QList<int> niveis = niveisDe(ordenadas);
+    return numerado(std::move(ordenadas), niveis, -1, linhas);
 }
 
 ResultadoPlanilha RenumerarGrupos(const Planilha &linhas, const QSet<int> &grupos)

@@ -41,10 +41,11 @@ QString PrimeiroNumeroItem()
 
 int NivelItem(const QString &numero)
 {
-    const QString n = completo(numero);
+    // A short number reads as completed with zeros.
+    const auto zero = [&numero](int i) { return i >= numero.size() || numero[i] == u'0'; };
     int nivel = 1;
     for (int inicio : {2, 5, 8}) {
-        if (n.mid(inicio, 3) == blocoVazio)
+        if (zero(inicio) && zero(inicio + 1) && zero(inicio + 2))
             break;
         ++nivel;
     }
@@ -76,11 +77,29 @@ ContadoresItem ContadoresItemDe(const QString &numero)
 
 QString NumeroItemDe(const ContadoresItem &c)
 {
-    return QStringLiteral("%1%2%3%4")
-        .arg(c[0], 2, 10, QLatin1Char('0'))
-        .arg(c[1], 3, 10, QLatin1Char('0'))
-        .arg(c[2], 3, 10, QLatin1Char('0'))
-        .arg(c[3], 3, 10, QLatin1Char('0'));
+    // Counters in their range are written digit by digit; any other value takes the general
+    // formatting (a sign, or more digits than the block holds).
+    const auto cabe = [&c](int nivel) {
+        return c[nivel - 1] >= 0 && c[nivel - 1] <= MaximoContadorItem(nivel);
+    };
+    if (!cabe(1) || !cabe(2) || !cabe(3) || !cabe(4)) {
+        return QStringLiteral("%1%2%3%4")
+            .arg(c[0], 2, 10, QLatin1Char('0'))
+            .arg(c[1], 3, 10, QLatin1Char('0'))
+            .arg(c[2], 3, 10, QLatin1Char('0'))
+            .arg(c[3], 3, 10, QLatin1Char('0'));
+    }
+    QString numero(TamanhoNumeroItem, Qt::Uninitialized);
+    QChar *d = numero.data();
+    const auto escrever = [&d](int valor, int digitos) {
+        for (int i = digitos - 1; i >= 0; --i, valor /= 10)
+            d[i] = QChar(char16_t(u'0' + valor % 10));
+        d += digitos;
+    };
+    escrever(c[0], 2);
+    for (int nivel = 2; nivel <= MaximoNiveisItem; ++nivel)
+        escrever(c[nivel - 1], 3);
+    return numero;
 }
 
 QString ProximoNumeroItem(const QString &numero)
