@@ -268,7 +268,9 @@ private:
     void aplicarResultado(const Aplicacao &apl, const Recusadas &recusadas, bool guardarValores);
     void mesclarAplicados(); // called by the broker at commit
     void esquecerAplicados(); // called by the broker at rollback
-    void ressincronizar();
+    // After the change log moved: the views told, and built again unless `vistas` is false
+    // (the same rows, in the same order).
+    void ressincronizar(bool vistas = true);
 
     QPointer<ConnectionBroker> m_broker;
     QString m_provider;

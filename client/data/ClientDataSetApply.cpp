@@ -279,12 +279,17 @@ int ClientDataSet::applyUpdates(int maxErrors)
     const bool noColchete = broker->emTransacao();
     if (guardou)
         aplicarResultado(apl, recusadas, noColchete);
-    if (!noColchete && m_store)
-        m_store->merge(true); // stored for good: what was sent is the rows' original now
-    else if (guardou)
+    // A merge that took no row out, after an apply nothing refused, leaves every view showing
+    // the same rows in the same order: they are told, not built again.
+    bool vistas = true;
+    if (!noColchete && m_store) {
+        // stored for good: what was sent is the rows' original now
+        vistas = m_store->merge(true) || res.erros > 0 || !res.linhas.empty();
+    } else if (guardou) {
         broker->registrar(this);
+    }
     m_calcDe = NoRow;
-    ressincronizar();
+    ressincronizar(vistas);
     return res.erros;
 }
 
@@ -314,17 +319,20 @@ void ClientDataSet::mesclarAplicados()
     ressincronizar();
 }
 
-// After the change log moved under the views: every view rebuilt, every cursor where it was.
-void ClientDataSet::ressincronizar()
+// After the change log moved under the views: every view told (and rebuilt unless `vistas` is
+// false), every cursor where it was.
+void ClientDataSet::ressincronizar(bool vistas)
 {
     if (!active())
         return;
     m_calcDe = NoRow;
-    reconstruir();
+    // A filter of the window's own may read the change log.
+    if (vistas || OnFilterRecord)
+        reconstruir();
     notificarTudo();
     for (const auto &d : m_detalhes) {
         if (d)
-            d->ressincronizar();
+            d->ressincronizar(vistas);
     }
 }
 

@@ -210,21 +210,22 @@ void RowStore::erase(RowId id)
     states[id].reset();
 }
 
-void RowStore::dropRows(const std::function<bool(const RowState &)> &sai)
+bool RowStore::dropRows(const std::function<bool(const RowState &)> &sai)
 {
-    std::erase_if(order, [&](RowId id) {
+    return std::erase_if(order, [&](RowId id) {
         const RowState *s = states[id].get();
         if (!s || !sai(*s))
             return false;
         states[id].reset();
         return true;
-    });
+    }) > 0;
 }
 
-void RowStore::merge(bool onlyApplied)
+bool RowStore::merge(bool onlyApplied)
 {
-    dropRows([onlyApplied](
-                 const RowState &s) { return s.deleted && (!onlyApplied || s.sentUnchanged()); });
+    bool saiu = dropRows([onlyApplied](const RowState &s) {
+        return s.deleted && (!onlyApplied || s.sentUnchanged());
+    });
     for (const RowId id : order) {
         RowState *s = states[id].get();
         if (!s)
@@ -253,9 +254,10 @@ void RowStore::merge(bool onlyApplied)
         s->applied.reset();
         s->appliedVersion = 0;
         for (auto &d : s->details)
-            d->merge(onlyApplied);
+            saiu = d->merge(onlyApplied) || saiu;
         forget(id);
     }
+    return saiu;
 }
 
 void RowStore::clearApplied()

@@ -106,7 +106,8 @@ struct RowStore
     bool hasChanges() const;
     // Merge: the current values become the originals, deleted rows go. With `onlyApplied`,
     // only rows sent in the transaction that just committed (and unchanged since).
-    void merge(bool onlyApplied = false);
+    // True when rows left the store (deleted ones, at any depth).
+    bool merge(bool onlyApplied = false);
     void clearApplied();
     // Every change undone: originals back, inserted rows gone, deleted rows back.
     void cancelChanges();
@@ -118,7 +119,7 @@ struct RowStore
 private:
     void forget(RowId id); // drops a state that holds nothing
     // Rows whose state `sai` picks leave the physical order, their state with them.
-    void dropRows(const std::function<bool(const RowState &)> &sai);
+    bool dropRows(const std::function<bool(const RowState &)> &sai); // true when any left
     std::vector<int> m_aninhados;
 };
 
