@@ -326,7 +326,7 @@ void ClientDataSet::ressincronizar(bool vistas)
     if (!active())
         return;
     m_calcDe = NoRow;
-    // A filter of the window's own may read the change log.
+    // A filter of the window's own may read more than the values the merge kept.
     if (vistas || OnFilterRecord)
         reconstruir();
     notificarTudo();

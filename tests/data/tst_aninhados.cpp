@@ -117,6 +117,7 @@ private slots:
     void detalhesSeguemOMestre_data();
     void detalhesSeguemOMestre();
     void editaDetalhePeloMestre();
+    void vistasDepoisDeSalvar();
     void excluiMestreComDetalhes();
     void arquivoIdaEVolta_data();
     void arquivoIdaEVolta();
@@ -269,6 +270,35 @@ void TstAninhados::editaDetalhePeloMestre()
                  QStringLiteral("ipeq_vl_produtivo = 99.99")),
         qint64(1));
     QCOMPARE(linhas("tb_insumo_preco_equip_mao", CodigoComLinhas), qint64(2));
+}
+
+// After a save of edits alone the detail keeps its rows and its cursor, each with its new value;
+// after one that deletes a row, the others.
+void TstAninhados::vistasDepoisDeSalvar()
+{
+    Insumo i(*m_srv, CodigoComLinhas);
+    const auto quantidade = [&i](int mao, double q) {
+        QVERIFY(i.mao.locate(QStringLiteral("insu_nr_codigo_maodeobra"), {qint64(mao)}));
+        i.mao.edit();
+        definir(i.mao, "inem_qn_quantidade", q);
+        i.insumo.post();
+    };
+    quantidade(502, 4.0);
+    i.insumo.applyUpdates(0);
+    QCOMPARE(i.insumo.changeCount(), 0);
+    QCOMPARE(i.mao.recordCount(), 2);
+    QCOMPARE(i.mao.fieldByName(QStringLiteral("insu_nr_codigo_maodeobra"))->asInteger(), 502);
+    QCOMPARE(i.mao.fieldByName(QStringLiteral("inem_qn_quantidade"))->asFloat(), 4.0);
+
+    // A row deleted and one edited: the deleted one leaves the store, the view is built again.
+    quantidade(501, 5.0);
+    i.mao.last();
+    i.mao.deleteRecord();
+    i.insumo.post();
+    i.insumo.applyUpdates(0);
+    QCOMPARE(i.mao.recordCount(), 1);
+    QCOMPARE(i.mao.fieldByName(QStringLiteral("insu_nr_codigo_maodeobra"))->asInteger(), 501);
+    QCOMPARE(linhas("tb_insumo_preco_equip_mao", CodigoComLinhas), qint64(1));
 }
 
 void TstAninhados::excluiMestreComDetalhes()
