@@ -391,8 +391,8 @@ void DocumentoEmpreendimento::PrepararSalvar(int linha)
     m_planilhaNumerando = nullptr;
     const auto conferirCronograma = qScopeGuard([this] {
         const data::RowStore *e = c.cdsCadastro->rowStore();
-        m_limparCronograma = !m_novo && e && ExcluiOuInsereAbaixoDasObras(*e);
         m_salvaSoValores = !m_novo && e && !ExcluiOuInsere(*e);
+        m_limparCronograma = !m_novo && e && !m_salvaSoValores && ExcluiOuInsereAbaixoDasObras(*e);
     });
     if (!orc.active() || orc.isEmpty())
         return;

@@ -181,10 +181,8 @@ std::vector<int> ColunasEstrutura(const data::RowStore &s)
     std::vector<int> colunas;
     for (const QString &nome :
         {corc::Item, corc::TipoItem, corc::Identacao, corc::Descricao, corc::Unidade}) {
-        for (int i = 0; i < s.fields.size(); ++i) {
-            if (s.fields[i].name.compare(nome, Qt::CaseInsensitive) == 0)
-                colunas.push_back(i);
-        }
+        if (const int i = colunaDe(s, nome); i >= 0)
+            colunas.push_back(i);
     }
     return colunas;
 }
@@ -378,11 +376,7 @@ std::optional<QSet<int>> GruposAlterados(const ClientDataSet &orc)
     if (!s)
         return grupos;
     const std::vector<int> colunas = ColunasEstrutura(*s);
-    int numero = -1;
-    for (int i = 0; i < s->fields.size(); ++i) {
-        if (s->fields[i].name.compare(corc::Item, Qt::CaseInsensitive) == 0)
-            numero = i;
-    }
+    const int numero = colunaDe(*s, corc::Item);
     if (numero < 0)
         return std::nullopt;
     // The group of a number (a level-1 row's own when `nivelUm`); false for a row without
