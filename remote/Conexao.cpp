@@ -8,6 +8,7 @@
 #include <QSslSocket>
 
 #include <exception>
+#include <stdexcept>
 
 namespace vosk::remote {
 
@@ -124,6 +125,7 @@ void Conexao::desconectar()
     m_socket->abort();
     m_socket.reset();
     m_leitor.reset();
+    m_adiantadas = 0; // their answers went with the connection
 }
 
 bool Conexao::conectado() const
@@ -140,7 +142,12 @@ QCborArray Conexao::chamar(const QString &metodo, const QCborArray &args, int ti
 {
     timeoutMs = tempo(timeoutMs);
     const QDeadlineTimer prazo(timeoutMs < 0 ? -1 : timeoutMs);
-    QByteArray corpo = trocar(metodo, args, prazo, timeoutMs);
+    return resultadoDe(trocar(metodo, args, prazo, timeoutMs), prazo, timeoutMs);
+}
+
+// The result array of an answer whose first frame's body is `corpo`.
+QCborArray Conexao::resultadoDe(QByteArray corpo, const QDeadlineTimer &prazo, int timeoutMs)
+{
     if (!corpo.startsWith(inicioParte()))
         return resultado(corpo);
     // A packet in parts: gathered whole, the one value of the result.
@@ -217,10 +224,53 @@ void Conexao::receberPacote(
 QByteArray Conexao::trocar(
     const QString &metodo, const QCborArray &args, const QDeadlineTimer &prazo, int timeoutMs)
 {
+    exigirSemAdiantadas();
     if (!conectado())
         perder(QStringLiteral("Não há conexão com o servidor."));
     enviar(montarQuadro(montarRequisicao(metodo, args)), prazo, timeoutMs);
     return receber(prazo, timeoutMs);
+}
+
+// An answer read now would be an earlier request's.
+void Conexao::exigirSemAdiantadas() const
+{
+    if (m_adiantadas > 0)
+        throw std::logic_error("chamada com respostas adiantadas por ler");
+}
+
+void Conexao::adiantar(const QString &metodo, const QCborArray &args, int timeoutMs)
+{
+    timeoutMs = tempo(timeoutMs);
+    if (!conectado())
+        perder(QStringLiteral("Não há conexão com o servidor."));
+    enviar(montarQuadro(montarRequisicao(metodo, args)),
+        QDeadlineTimer(timeoutMs < 0 ? -1 : timeoutMs), timeoutMs);
+    ++m_adiantadas;
+}
+
+void Conexao::contarRecebida()
+{
+    if (m_adiantadas == 0)
+        throw std::logic_error("nenhuma resposta adiantada por ler");
+    if (!conectado())
+        perder(QStringLiteral("Não há conexão com o servidor."));
+    --m_adiantadas; // whatever comes next, this answer is no longer due
+}
+
+QCborArray Conexao::receberAdiantada(int timeoutMs)
+{
+    contarRecebida();
+    timeoutMs = tempo(timeoutMs);
+    const QDeadlineTimer prazo(timeoutMs < 0 ? -1 : timeoutMs);
+    return resultadoDe(receber(prazo, timeoutMs), prazo, timeoutMs);
+}
+
+void Conexao::receberPacoteAdiantado(const AoReceberFatia &aoReceber, int timeoutMs)
+{
+    contarRecebida();
+    timeoutMs = tempo(timeoutMs);
+    const QDeadlineTimer prazo(timeoutMs < 0 ? -1 : timeoutMs);
+    receberPacote(receber(prazo, timeoutMs), prazo, timeoutMs, aoReceber);
 }
 
 QCborArray Conexao::resultado(const QByteArray &corpo)

@@ -68,6 +68,18 @@ public:
     QByteArray chamarPacote(
         const QString &metodo, const QCborArray &args = {}, int timeoutMs = TempoDaConexao);
 
+    // Requests sent ahead of their answers: the server answers them in the order they were
+    // sent, and each answer waits in the socket until read, here in the same order, while the
+    // client goes on with its own work. `adiantar` may block only while the server's receive
+    // window is full. While answers are due no other call may run (a logic error); losing the
+    // connection drops them. The receiving forms throw as chamar and chamarPacote do; an
+    // answer that fails (ErroChamada) is read whole, so the next one can be read.
+    void adiantar(
+        const QString &metodo, const QCborArray &args = {}, int timeoutMs = TempoDaConexao);
+    QCborArray receberAdiantada(int timeoutMs = TempoDaConexao);
+    void receberPacoteAdiantado(const AoReceberFatia &aoReceber, int timeoutMs = TempoDaConexao);
+    int adiantadas() const { return m_adiantadas; }
+
     // Runs when the connection ends from the other side or breaks (the server closed, the
     // network failed): noticed by the event loop between calls, or by a call. Not when
     // desconectar() ends it.
@@ -93,6 +105,9 @@ private:
         return timeoutMs == TempoDaConexao ? m_tempoChamada : timeoutMs;
     }
     QCborArray resultado(const QByteArray &corpo);
+    QCborArray resultadoDe(QByteArray corpo, const QDeadlineTimer &prazo, int timeoutMs);
+    void exigirSemAdiantadas() const;
+    void contarRecebida();
     [[noreturn]] void perder(const QString &mensagem);
     [[noreturn]] void esgotar(int timeoutMs);
     void cifrar(QSslSocket &socket, const QString &host, quint16 porta, int timeoutMs);
@@ -107,6 +122,7 @@ private:
     int m_tempoChamada = TempoPadraoChamada;
     qint64 m_limiteResposta = LimitePadraoResposta;
     LimitesCbor m_limitesCbor {64, 10'000'000};
+    int m_adiantadas = 0; // requests sent whose answers were not read yet
 };
 
 } // namespace vosk::remote

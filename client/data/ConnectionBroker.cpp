@@ -209,7 +209,27 @@ packet::Dataset ConnectionBroker::pacote(
     return d;
 }
 
+// A lost connection takes the bracket with it: every change stays pending.
+template<class F> auto ConnectionBroker::naConexao(F &&f) -> decltype(f())
+{
+    try {
+        return f();
+    } catch (const remote::ErroConexao &e) {
+        descartarAplicados();
+        emit conexaoPerdida(e.mensagem());
+        throw;
+    }
+}
+
 packet::Table ConnectionBroker::lerTabela(const QString &metodo, const QCborArray &args)
+{
+    return tabelaDe(metodo, [&](const remote::Conexao::AoReceberFatia &aoReceber) {
+        m_conexao->chamarPacote(metodo, args, aoReceber);
+    });
+}
+
+packet::Table ConnectionBroker::tabelaDe(const QString &metodo,
+    const std::function<void(const remote::Conexao::AoReceberFatia &)> &receber)
 {
     // Each slice is decoded as it arrives, while the server goes on fetching and sending.
     struct PacoteInvalido
@@ -217,14 +237,12 @@ packet::Table ConnectionBroker::lerTabela(const QString &metodo, const QCborArra
     packet::TableReader leitor;
     QString erro;
     try {
-        m_conexao->chamarPacote(metodo, args, [&](QByteArray fatia) {
-            if (!leitor.read(fatia, &erro))
-                throw PacoteInvalido();
+        naConexao([&] {
+            receber([&](QByteArray fatia) {
+                if (!leitor.read(fatia, &erro))
+                    throw PacoteInvalido();
+            });
         });
-    } catch (const remote::ErroConexao &e) {
-        descartarAplicados();
-        emit conexaoPerdida(e.mensagem());
-        throw;
     } catch (const PacoteInvalido &) {
         respostaInvalida(metodo, erro); // the rest of the answer was read: the connection goes on
     }
@@ -277,8 +295,13 @@ ResultadoAplicacao ConnectionBroker::ApplyUpdates(const QString &provider,
     const std::function<void(packet::CborWriter &)> &escrever, int maxErrors,
     const QString &commandText)
 {
+    return aplicacaoDe(chamar(
+        QStringLiteral("ApplyUpdates"), {provider, valorDelta(escrever), maxErrors, commandText}));
+}
+
+ResultadoAplicacao ConnectionBroker::aplicacaoDe(const QCborArray &r)
+{
     const QString metodo = QStringLiteral("ApplyUpdates");
-    const QCborArray r = chamar(metodo, {provider, valorDelta(escrever), maxErrors, commandText});
     if (r.isEmpty() || !r.at(0).isInteger())
         respostaInvalida(metodo, QStringLiteral("falta o número de erros."));
     ResultadoAplicacao res;
@@ -286,6 +309,56 @@ ResultadoAplicacao ConnectionBroker::ApplyUpdates(const QString &provider,
     if (r.size() > 1 && !r.at(1).isNull() && !r.at(1).isUndefined())
         res.linhas = lerErros(pacote(r, 1, metodo));
     return res;
+}
+
+void ConnectionBroker::AdiantarGetRecords(
+    const QString &provider, const packet::Params &params, const QString &commandText)
+{
+    naConexao([&] {
+        m_conexao->adiantar(QStringLiteral("GetRecords"),
+            {provider, remote::valorPacote(packet::encodeParams(params)), commandText});
+    });
+}
+
+packet::Table ConnectionBroker::ReceberTabela()
+{
+    return tabelaDe(
+        QStringLiteral("GetRecords"), [&](const remote::Conexao::AoReceberFatia &aoReceber) {
+            m_conexao->receberPacoteAdiantado(aoReceber);
+        });
+}
+
+void ConnectionBroker::AdiantarApplyUpdates(const QString &provider,
+    const std::function<void(packet::CborWriter &)> &escrever, int maxErrors,
+    const QString &commandText)
+{
+    naConexao([&] {
+        m_conexao->adiantar(QStringLiteral("ApplyUpdates"),
+            {provider, valorDelta(escrever), maxErrors, commandText});
+    });
+}
+
+ResultadoAplicacao ConnectionBroker::ReceberAplicacao()
+{
+    return aplicacaoDe(naConexao([&] { return m_conexao->receberAdiantada(); }));
+}
+
+void ConnectionBroker::DescartarAdiantadas()
+{
+    while (m_conexao->adiantadas() > 0) {
+        try {
+            naConexao([&] { m_conexao->receberAdiantada(); });
+        } catch (const remote::ErroChamada &) {
+            // dropped with the answer: nobody waits for it
+        } catch (const remote::ErroConexao &) {
+            return; // the answers went with the connection
+        }
+    }
+}
+
+int ConnectionBroker::adiantadas() const
+{
+    return m_conexao->adiantadas();
 }
 
 qint64 ConnectionBroker::Execute(

@@ -99,6 +99,21 @@ public:
         const QString &provider, const packet::Params &params, const QString &commandText = {});
     packet::Params GetParams(const QString &provider);
 
+    // Calls sent ahead (remote::Conexao::adiantar): each request goes at once, and its answer
+    // is taken later by the matching Receber call, in the order sent, while the server works
+    // and the client goes on with its own. The receiving calls throw as the plain calls do;
+    // DescartarAdiantadas reads and drops every answer still due (a job stopped midway), so
+    // the connection can go on. No other call may run while answers are due.
+    void AdiantarGetRecords(
+        const QString &provider, const packet::Params &params, const QString &commandText = {});
+    packet::Table ReceberTabela();
+    void AdiantarApplyUpdates(const QString &provider,
+        const std::function<void(packet::CborWriter &)> &escrever, int maxErrors,
+        const QString &commandText = {});
+    ResultadoAplicacao ReceberAplicacao();
+    void DescartarAdiantadas();
+    int adiantadas() const;
+
 signals:
     // The connection ended without desconectar(): a call found it lost or timed out, or the
     // server closed it while the client waited for the user (noticed by the event loop).
@@ -113,6 +128,11 @@ private:
     packet::Dataset pacote(const QCborArray &resultado, int posicao, const QString &metodo);
     // A call whose only result is a dataset packet, decoded from the answer as it comes.
     packet::Table lerTabela(const QString &metodo, const QCborArray &args);
+    // The packet answer that `receber` hands slice by slice, decoded into a table.
+    packet::Table tabelaDe(const QString &metodo,
+        const std::function<void(const remote::Conexao::AoReceberFatia &)> &receber);
+    ResultadoAplicacao aplicacaoDe(const QCborArray &resposta);
+    template<class F> auto naConexao(F &&f) -> decltype(f());
 
     std::unique_ptr<remote::Conexao> m_conexao;
     bool m_transacao = false;

@@ -9,8 +9,10 @@
 #include <QRandomGenerator>
 #include <QTcpSocket>
 #include <QTest>
+
 #include <QThread>
 #include <QtEndian>
+#include <stdexcept>
 
 #include <array>
 #include <memory>
@@ -116,6 +118,7 @@ private slots:
     void excecaoViraErroEConexaoSegue_data();
     void excecaoViraErroEConexaoSegue();
     void respostasEmOrdem();
+    void chamadasAdiantadas();
     void cinquentaClientesAoMesmoTempo();
     void encerrarAoDesconectar();
     void encerrarAoParar();
@@ -233,6 +236,40 @@ void TstServidor::respostasEmOrdem()
     QCOMPARE(cliente.ler(), montarErro(QStringLiteral("Não há período aberto.")));
     QCOMPARE(cliente.ler(), montarResultado({20}));
     QCOMPARE(cliente.ler(), montarResultado({QStringLiteral("e")}));
+}
+
+void TstServidor::chamadasAdiantadas()
+{
+    // The client's side of the same: requests sent ahead, their answers read later in order,
+    // a failed one in the middle leaving the others in step.
+    Conexao conexao;
+    conectar(conexao);
+    conexao.adiantar(QStringLiteral("Dormir"), {50});
+    conexao.adiantar(QStringLiteral("Falhar"), {QStringLiteral("chamada")});
+    conexao.adiantar(QStringLiteral("Eco"), {valorPacote(QByteArray("\xd9\xd9\xf7\xa0", 4))});
+    conexao.adiantar(QStringLiteral("Somar"), {2, 3});
+    QCOMPARE(conexao.adiantadas(), 4);
+    // An answer due would be taken for a new call's.
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, conexao.chamar(QStringLiteral("Somar"), {1, 1}));
+    QCOMPARE(conexao.receberAdiantada(), QCborArray {50});
+    try {
+        conexao.receberAdiantada();
+        QFAIL("the call must fail");
+    } catch (const ErroChamada &e) {
+        QCOMPARE(e.mensagem(), QStringLiteral("Não há período aberto."));
+    }
+    QByteArray pacote;
+    conexao.receberPacoteAdiantado([&](QByteArray fatia) { pacote += fatia; });
+    QCOMPARE(pacote, QByteArray("\xd9\xd9\xf7\xa0", 4));
+    QCOMPARE(conexao.receberAdiantada(), QCborArray {5});
+    QCOMPARE(conexao.adiantadas(), 0);
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, conexao.receberAdiantada());
+    QCOMPARE(conexao.chamar(QStringLiteral("Somar"), {1, 1}), QCborArray {2});
+
+    // A lost connection takes the answers due with it.
+    conexao.adiantar(QStringLiteral("Eco"), {1});
+    conexao.desconectar();
+    QCOMPARE(conexao.adiantadas(), 0);
 }
 
 void TstServidor::cinquentaClientesAoMesmoTempo()
