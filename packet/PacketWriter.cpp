@@ -65,6 +65,23 @@ template<class W> void writeDecimal(W &w, const vosk::Decimal &d)
     w.endArray();
 }
 
+// The same bytes in one stretch of the output: a packet's money cells are many.
+int signedHeadAt(char *p, qint64 n)
+{
+    return n >= 0 ? CborWriter::headAt(p, 0, quint64(n))
+                  : CborWriter::headAt(p, 1, quint64(-1 - n));
+}
+
+void writeDecimal(CborWriter &w, const vosk::Decimal &d)
+{
+    char *p = w.reserve(4 * CborWriter::maxHeadSize);
+    p += CborWriter::headAt(p, 6, quint64(tagDecimal));
+    p += CborWriter::headAt(p, 4, 2);
+    p += signedHeadAt(p, -qint64(d.escala));
+    p += signedHeadAt(p, d.unidades);
+    w.advance(p);
+}
+
 template<class W> void writeFieldList(W &w, const QList<FieldDef> &fields)
 {
     w.startArray(quint64(fields.size()));
@@ -147,15 +164,30 @@ void writeRows(QCborStreamWriter &w, const DeltaRow &row, std::vector<qsizetype>
     writeRow(w, row.current);
 }
 
+void writeFlags(QCborStreamWriter &w, const std::vector<bool> &flags)
+{
+    w.startArray(quint64(flags.size()));
+    for (bool c : flags)
+        w.append(c);
+    w.endArray();
+}
+
+// The flags in one stretch of the output.
+void writeFlags(CborWriter &w, const std::vector<bool> &flags)
+{
+    char *p = w.reserve(CborWriter::maxHeadSize + qsizetype(flags.size()));
+    p += CborWriter::headAt(p, 4, quint64(flags.size()));
+    for (bool c : flags)
+        *p++ = char(c ? 0xF5 : 0xF4);
+    w.advance(p);
+}
+
 template<class W> void writeDeltaRow(W &w, const DeltaRow &row, std::vector<qsizetype> &marks)
 {
     w.startArray(5);
     w.append(quint64(row.change));
     writeRows(w, row, marks);
-    w.startArray(quint64(row.changed.size()));
-    for (bool c : row.changed)
-        w.append(c);
-    w.endArray();
+    writeFlags(w, row.changed);
     w.startArray(quint64(row.details.size()));
     for (const auto &[position, detail] : row.details) {
         w.startArray(2);

@@ -2,8 +2,10 @@
 
 #include "client/data/ConnectionBroker.h"
 #include "core/Erro.h"
-#include "packet/CborWriter.h"
-#include "packet/DeltaWriter.h"
+#include "remote/Erros.h"
+
+#include <algorithm>
+#include <exception>
 
 namespace vosk::pricebase {
 
@@ -180,9 +182,9 @@ DeltaTabela::DeltaTabela(const QString &provedor, QList<packet::FieldDef> campos
 
 void DeltaTabela::gravar()
 {
-    packet::CborWriter escritor(m_linhas);
-    packet::DeltaWriter(escritor).row(m_linha);
+    m_linhas->delta.row(m_linha);
     ++m_tamanho;
+    ++m_total;
 }
 
 void DeltaTabela::Inserir(const packet::Row &linha)
@@ -217,20 +219,36 @@ void DeltaTabela::Excluir(const packet::Row &chave)
     gravar();
 }
 
+void DeltaTabela::escreverDelta(packet::CborWriter &escritor) const
+{
+    packet::DeltaWriter(escritor).begin(m_campos, m_tamanho);
+    escritor.appendEncoded(m_linhas->bytes);
+}
+
+void DeltaTabela::Conferir(const data::ResultadoAplicacao &r)
+{
+    if (r.erros > 0)
+        throw Erro(r.linhas.empty() ? QStringLiteral("O servidor recusou a gravação do cálculo.")
+                                    : r.linhas.front().mensagem);
+}
+
 void DeltaTabela::Aplicar(data::ConnectionBroker &broker) const
 {
     if (m_tamanho == 0)
         return;
-    const data::ResultadoAplicacao r = broker.ApplyUpdates(
-        m_provedor,
-        [this](packet::CborWriter &escritor) {
-            packet::DeltaWriter(escritor).begin(m_campos, m_tamanho);
-            escritor.appendEncoded(m_linhas);
-        },
-        0);
-    if (r.erros > 0)
-        throw Erro(r.linhas.empty() ? QStringLiteral("O servidor recusou a gravação do cálculo.")
-                                    : r.linhas.front().mensagem);
+    Conferir(broker.ApplyUpdates(
+        m_provedor, [this](packet::CborWriter &escritor) { escreverDelta(escritor); }, 0));
+}
+
+bool DeltaTabela::Adiantar(data::ConnectionBroker &broker)
+{
+    if (m_tamanho == 0)
+        return false;
+    broker.AdiantarApplyUpdates(
+        m_provedor, [this](packet::CborWriter &escritor) { escreverDelta(escritor); }, 0);
+    m_linhas = std::make_unique<Linhas>();
+    m_tamanho = 0;
+    return true;
 }
 
 GravacaoLote::GravacaoLote(const QString &fonte, const Periodo &periodo)
@@ -359,13 +377,47 @@ void GravacaoLote::GravarServico(
     }
 }
 
-void GravacaoLote::Gravar(data::ConnectionBroker &broker) const
+GravacaoLote::~GravacaoLote()
 {
-    m_equipamentos.Aplicar(broker);
-    m_niveis.Aplicar(broker);
-    m_precos.Aplicar(broker);
-    m_composicao.Aplicar(broker);
-    m_resumo.Aplicar(broker);
+    if (m_respostas == 0)
+        return;
+    try {
+        m_broker->DescartarAdiantadas();
+    } catch (...) {
+        // the connection is gone, and the answers with it
+    }
+}
+
+void GravacaoLote::Enviar(data::ConnectionBroker &broker, qsizetype minimo)
+{
+    for (DeltaTabela *d : {&m_equipamentos, &m_niveis, &m_precos, &m_composicao, &m_resumo}) {
+        if (d->aEnviar() < std::max<qsizetype>(minimo, 1))
+            continue;
+        m_broker = &broker;
+        if (d->Adiantar(broker))
+            ++m_respostas;
+    }
+}
+
+void GravacaoLote::Gravar(data::ConnectionBroker &broker)
+{
+    Enviar(broker, 0);
+    // Every answer is read before any refusal goes on, so the connection stays in step.
+    std::exception_ptr recusa;
+    while (m_respostas > 0) {
+        try {
+            --m_respostas;
+            DeltaTabela::Conferir(broker.ReceberAplicacao());
+        } catch (const remote::ErroConexao &) {
+            m_respostas = 0; // the answers went with the connection
+            throw;
+        } catch (...) {
+            if (!recusa)
+                recusa = std::current_exception();
+        }
+    }
+    if (recusa)
+        std::rethrow_exception(recusa);
 }
 
 qsizetype GravacaoLote::linhas() const

@@ -5,6 +5,9 @@
 
 #include <QSet>
 
+#include <functional>
+#include <vector>
+
 namespace vosk::pricebase {
 
 namespace {
@@ -102,11 +105,17 @@ public:
     LeituraPeriodo lerEquipamentosDaFonte();
 
 private:
-    // The rows as the broker decodes them: each value is made as it is read.
-    packet::Table consultar(const QString &sql, const packet::Params &params = {})
+    // The rows of a query, handed to `tratar` as the broker decodes them (each value made as
+    // it is read). The queries are sent ahead together by `executar`, and each answer is
+    // handled, in the order asked, while the server runs the next: the handlers may rely on
+    // those before them.
+    using Tratar = std::function<void(const packet::Table &)>;
+    void consultar(const QString &sql, const packet::Params &params, Tratar tratar)
     {
-        return m_broker.GetRecordsTable(ProvedorSql, params, sql);
+        m_fila.push_back({sql, params, std::move(tratar)});
     }
+    void consultar(const QString &sql, Tratar tratar) { consultar(sql, {}, std::move(tratar)); }
+    void executar();
     void lerPeriodosEConfiguracao();
     void lerInsumos();
     void lerEquipamentos();
@@ -122,7 +131,29 @@ private:
     Periodo m_periodo;
     LeituraPeriodo m_leitura;
     QList<QString> m_fontes; // the sources met, each once
+    struct Consulta
+    {
+        QString sql;
+        packet::Params params;
+        Tratar tratar;
+    };
+    std::vector<Consulta> m_fila; // asked, not sent yet
 };
+
+void Leitor::executar()
+{
+    std::vector<Consulta> fila;
+    fila.swap(m_fila);
+    for (const Consulta &c : fila)
+        m_broker.AdiantarGetRecords(ProvedorSql, c.params, c.sql);
+    try {
+        for (const Consulta &c : fila)
+            c.tratar(m_broker.ReceberTabela());
+    } catch (...) {
+        m_broker.DescartarAdiantadas(); // the connection goes on in step
+        throw;
+    }
+}
 
 // The source a row names, upper-cased as the snapshot keeps sources. A few sources are named
 // on every row: each is kept once and shared by every key that names it, so the snapshot
@@ -141,50 +172,53 @@ QString Leitor::fonteDe(const Value &v)
 
 void Leitor::lerPeriodosEConfiguracao()
 {
-    const packet::Table periodos = consultar(
-        QStringLiteral("SELECT peri_nr_ano, peri_nr_mes, peri_nr_ordem, peri_dt_fechamento, "
-                       "peri_pr_encargo_social, peri_pr_juros FROM tb_periodo "
-                       "ORDER BY peri_nr_ano, peri_nr_mes, peri_nr_ordem"));
-    paraCada(periodos, [&](const LinhaLida &r) {
-        m_leitura.base.periodos.append({{Inteiro(r[0]), Inteiro(r[1]), Inteiro(r[2])},
-            !packet::isNull(r[3]), Numero(r[4]), Numero(r[5])});
-    });
-    const packet::Table config = consultar(
+    consultar(QStringLiteral("SELECT peri_nr_ano, peri_nr_mes, peri_nr_ordem, peri_dt_fechamento, "
+                             "peri_pr_encargo_social, peri_pr_juros FROM tb_periodo "
+                             "ORDER BY peri_nr_ano, peri_nr_mes, peri_nr_ordem"),
+        [this](const packet::Table &periodos) {
+            paraCada(periodos, [&](const LinhaLida &r) {
+                m_leitura.base.periodos.append({{Inteiro(r[0]), Inteiro(r[1]), Inteiro(r[2])},
+                    !packet::isNull(r[3]), Numero(r[4]), Numero(r[5])});
+            });
+        });
+    consultar(
         QStringLiteral("SELECT conf_nr_ano_fechado, conf_nr_mes_fechado, conf_nr_ordem_fechado, "
-                       "conf_tx_bases_estaticas FROM tb_config"));
-    if (config.rowCount() == 0)
-        return;
-    const LinhaLida c(config, 0);
-    m_leitura.base.ultimoFechado = {Inteiro(c[0]), Inteiro(c[1]), Inteiro(c[2])};
-    for (const QString &fonte : Texto(c[3]).split(u';', Qt::SkipEmptyParts))
-        m_leitura.fontesEstaticas.append(fonte.trimmed().toUpper());
+                       "conf_tx_bases_estaticas FROM tb_config"),
+        [this](const packet::Table &config) {
+            if (config.rowCount() == 0)
+                return;
+            const LinhaLida c(config, 0);
+            m_leitura.base.ultimoFechado = {Inteiro(c[0]), Inteiro(c[1]), Inteiro(c[2])};
+            for (const QString &fonte : Texto(c[3]).split(u';', Qt::SkipEmptyParts))
+                m_leitura.fontesEstaticas.append(fonte.trimmed().toUpper());
+        });
 }
 
 // Every input priced in the period, of every source: compositions may use any of them.
 void Leitor::lerInsumos()
 {
-    const packet::Table d = consultar(
-        QStringLiteral("SELECT p.font_sg_fonte, p.insu_nr_codigo, g.gpin_in_tipo, "
-                       "p.inpr_vl_adotado, p.inpr_vl_previsto FROM tb_insumo_preco p "
-                       "JOIN tb_insumo i ON i.font_sg_fonte = p.font_sg_fonte AND "
-                       "i.insu_nr_codigo = p.insu_nr_codigo "
-                       "LEFT JOIN tb_grupo_insumo g ON g.gpin_nr_codigo = i.gpin_nr_codigo "
-                       "WHERE p.peri_nr_ano = :ano AND p.peri_nr_mes = :mes AND "
-                       "p.peri_nr_ordem = :ordem"),
-        ParametrosPeriodo(m_periodo));
-    m_leitura.base.insumos.reserve(d.rowCount());
-    paraCada(d, [&](const LinhaLida &r) {
-        Insumo &insumo = m_leitura.base.insumos[{fonteDe(r[0]), Inteiro(r[1])}];
-        insumo.tipo = Caractere(r[2]);
-        insumo.precos.insert(m_periodo, {Numero(r[3]), Numero(r[4])});
-    });
+    consultar(QStringLiteral("SELECT p.font_sg_fonte, p.insu_nr_codigo, g.gpin_in_tipo, "
+                             "p.inpr_vl_adotado, p.inpr_vl_previsto FROM tb_insumo_preco p "
+                             "JOIN tb_insumo i ON i.font_sg_fonte = p.font_sg_fonte AND "
+                             "i.insu_nr_codigo = p.insu_nr_codigo "
+                             "LEFT JOIN tb_grupo_insumo g ON g.gpin_nr_codigo = i.gpin_nr_codigo "
+                             "WHERE p.peri_nr_ano = :ano AND p.peri_nr_mes = :mes AND "
+                             "p.peri_nr_ordem = :ordem"),
+        ParametrosPeriodo(m_periodo), [this](const packet::Table &d) {
+            m_leitura.base.insumos.reserve(d.rowCount());
+            paraCada(d, [&](const LinhaLida &r) {
+                Insumo &insumo = m_leitura.base.insumos[{fonteDe(r[0]), Inteiro(r[1])}];
+                insumo.tipo = Caractere(r[2]);
+                insumo.precos.insert(m_periodo, {Numero(r[3]), Numero(r[4])});
+            });
+        });
 }
 
 // The period's equipment records of every source (their stored costs price compositions);
 // the technical values and the crew only of the source, whose costs the batch computes.
 void Leitor::lerEquipamentos()
 {
-    const packet::Table d = consultar(
+    consultar(
         QStringLiteral("SELECT font_sg_fonte, insu_nr_codigo, ipeq_vl_depreciacao, "
                        "ipeq_vl_juros, ipeq_vl_manutencao, ipeq_vl_material, ipeq_vl_pessoal, "
                        "ipeq_vl_produtivo, ipeq_vl_improdutivo, ipeq_vl_aquisicao, "
@@ -193,48 +227,53 @@ void Leitor::lerEquipamentos()
                        "ipeq_in_imp_seguro, font_sg_fonte_comb, insu_nr_codigo_comb "
                        "FROM tb_insumo_preco_equipamento WHERE")
             + NoPeriodo,
-        ParametrosPeriodo(m_periodo));
-    paraCada(d, [&](const LinhaLida &r) {
-        const ChaveItem chave {fonteDe(r[0]), Inteiro(r[1])};
-        RegistroEquipamento &e = m_leitura.base.insumos[chave].equipamentos[m_periodo];
-        e.custo = {Numero(r[2]), Numero(r[3]), Numero(r[4]), Numero(r[5]), Numero(r[6]),
-            Numero(r[7]), Numero(r[8])};
-        if (chave.fonte != m_fonte)
-            return;
-        m_leitura.equipamentos.insert(chave.codigo, r.de(2, 9));
-        e.dados = {Opcional<double>(r[9]), Opcional<double>(r[10]), Opcional<int>(r[11]),
-            Opcional<int>(r[12]), Opcional<double>(r[13]), Opcional<int>(r[14]),
-            Opcional<double>(r[15]), Texto(r[16])};
-        e.combustivel = {fonteDe(r[17]), Inteiro(r[18])};
-    });
-    const packet::Table equipe = consultar(
+        ParametrosPeriodo(m_periodo), [this](const packet::Table &d) {
+            paraCada(d, [&](const LinhaLida &r) {
+                const ChaveItem chave {fonteDe(r[0]), Inteiro(r[1])};
+                RegistroEquipamento &e = m_leitura.base.insumos[chave].equipamentos[m_periodo];
+                e.custo = {Numero(r[2]), Numero(r[3]), Numero(r[4]), Numero(r[5]), Numero(r[6]),
+                    Numero(r[7]), Numero(r[8])};
+                if (chave.fonte != m_fonte)
+                    return;
+                m_leitura.equipamentos.insert(chave.codigo, r.de(2, 9));
+                e.dados = {Opcional<double>(r[9]), Opcional<double>(r[10]), Opcional<int>(r[11]),
+                    Opcional<int>(r[12]), Opcional<double>(r[13]), Opcional<int>(r[14]),
+                    Opcional<double>(r[15]), Texto(r[16])};
+                e.combustivel = {fonteDe(r[17]), Inteiro(r[18])};
+            });
+        });
+    // Read after the records: each crew row goes to its record.
+    consultar(
         QStringLiteral("SELECT insu_nr_codigo, font_sg_fonte_maodeobra, insu_nr_codigo_maodeobra, "
                        "inem_qn_quantidade FROM tb_insumo_preco_equip_mao "
                        "WHERE font_sg_fonte = :fonte AND")
             + NoPeriodo,
-        ParametrosFonte(m_fonte, m_periodo));
-    paraCada(equipe, [&](const LinhaLida &r) {
-        auto insumo = m_leitura.base.insumos.find({m_fonte, Inteiro(r[0])});
-        if (insumo == m_leitura.base.insumos.end())
-            return;
-        auto registro = insumo->equipamentos.find(m_periodo);
-        if (registro != insumo->equipamentos.end())
-            registro->equipe.append({{fonteDe(r[1]), Inteiro(r[2])}, Numero(r[3])});
-    });
+        ParametrosFonte(m_fonte, m_periodo), [this](const packet::Table &equipe) {
+            paraCada(equipe, [&](const LinhaLida &r) {
+                auto insumo = m_leitura.base.insumos.find({m_fonte, Inteiro(r[0])});
+                if (insumo == m_leitura.base.insumos.end())
+                    return;
+                auto registro = insumo->equipamentos.find(m_periodo);
+                if (registro != insumo->equipamentos.end())
+                    registro->equipe.append({{fonteDe(r[1]), Inteiro(r[2])}, Numero(r[3])});
+            });
+        });
 }
 
 void Leitor::lerServicos()
 {
-    const packet::Table d = consultar(
+    consultar(
         QStringLiteral("SELECT serv_nr_codigo, serv_tx_descricao, serv_nr_nivel FROM tb_servico "
                        "WHERE font_sg_fonte = :fonte"),
-        {{QStringLiteral("fonte"), m_fonte}});
-    m_leitura.servicos.reserve(d.rowCount());
-    paraCada(d, [&](const LinhaLida &r) {
-        ServicoArmazenado &s = m_leitura.servicos[Inteiro(r[0])];
-        s.descricao = Texto(r[1]);
-        s.nivel = r[2];
-    });
+        {{QStringLiteral("fonte"), m_fonte}}, [this](const packet::Table &d) {
+            m_leitura.servicos.reserve(d.rowCount());
+            paraCada(d, [&](const LinhaLida &r) {
+                ServicoArmazenado &s = m_leitura.servicos[Inteiro(r[0])];
+                s.descricao = Texto(r[1]);
+                s.nivel = r[2];
+            });
+        });
+    // The price rows before the compositions: a composition row needs its price row.
     lerPrecosServico(m_fonte, {});
     lerComposicoes(m_fonte, {});
 }
@@ -242,76 +281,78 @@ void Leitor::lerServicos()
 // The price rows of `fonte` in the period (all, or those `restricao` picks).
 void Leitor::lerPrecosServico(const QString &fonte, const QString &restricao)
 {
-    const packet::Table d
-        = consultar(QStringLiteral("SELECT serv_nr_codigo, svpr_in_padrao, svpr_vl_prod_equipe, "
-                                   "svpr_vl_equipamento, svpr_vl_material, svpr_vl_maodeobra, "
-                                   "svpr_vl_encargosocial, svpr_vl_terceiro, svpr_vl_unitario "
-                                   "FROM tb_servico_preco WHERE font_sg_fonte = :fonte AND")
-                + NoPeriodo + restricao,
-            ParametrosFonte(fonte, m_periodo));
-    const bool daFonte = fonte == m_fonte;
-    paraCada(d, [&](const LinhaLida &r) {
-        const int codigo = Inteiro(r[0]);
-        PrecoServico &preco = m_leitura.base.servicos[{fonte, codigo}].precos[m_periodo];
-        const QChar padrao = Caractere(r[1]);
-        preco.padrao = padrao.isNull() ? QChar(u'U') : padrao;
-        preco.producaoEquipe = Numero(r[2]);
-        preco.unitario = Numero(r[8]);
-        if (!daFonte)
-            return;
-        ServicoArmazenado &s = m_leitura.servicos[codigo];
-        s.temPreco = true;
-        s.totais = r.ate(3);
-    });
+    consultar(QStringLiteral("SELECT serv_nr_codigo, svpr_in_padrao, svpr_vl_prod_equipe, "
+                             "svpr_vl_equipamento, svpr_vl_material, svpr_vl_maodeobra, "
+                             "svpr_vl_encargosocial, svpr_vl_terceiro, svpr_vl_unitario "
+                             "FROM tb_servico_preco WHERE font_sg_fonte = :fonte AND")
+            + NoPeriodo + restricao,
+        ParametrosFonte(fonte, m_periodo), [this, fonte](const packet::Table &d) {
+            const bool daFonte = fonte == m_fonte;
+            paraCada(d, [&](const LinhaLida &r) {
+                const int codigo = Inteiro(r[0]);
+                PrecoServico &preco = m_leitura.base.servicos[{fonte, codigo}].precos[m_periodo];
+                const QChar padrao = Caractere(r[1]);
+                preco.padrao = padrao.isNull() ? QChar(u'U') : padrao;
+                preco.producaoEquipe = Numero(r[2]);
+                preco.unitario = Numero(r[8]);
+                if (!daFonte)
+                    return;
+                ServicoArmazenado &s = m_leitura.servicos[codigo];
+                s.temPreco = true;
+                s.totais = r.ate(3);
+            });
+        });
 }
 
 void Leitor::lerComposicoes(const QString &fonte, const QString &restricao)
 {
-    const packet::Table d = consultar(
-        QStringLiteral("SELECT serv_nr_codigo, comp_in_tipo, comp_sg_fonte, comp_nr_codigo, "
-                       "comp_qn_quantidade, comp_vl_produtividade, comp_vl_improdutividade, "
-                       "comp_in_insumo, comp_vl_custo_unitario, comp_vl_custo_encargo, "
-                       "comp_vl_custo_produtivo, comp_vl_custo_improdutivo, "
-                       "comp_vl_custo_total, comp_vl_total_encargo "
-                       "FROM tb_composicao WHERE font_sg_fonte = :fonte AND")
+    consultar(QStringLiteral("SELECT serv_nr_codigo, comp_in_tipo, comp_sg_fonte, comp_nr_codigo, "
+                             "comp_qn_quantidade, comp_vl_produtividade, comp_vl_improdutividade, "
+                             "comp_in_insumo, comp_vl_custo_unitario, comp_vl_custo_encargo, "
+                             "comp_vl_custo_produtivo, comp_vl_custo_improdutivo, "
+                             "comp_vl_custo_total, comp_vl_total_encargo "
+                             "FROM tb_composicao WHERE font_sg_fonte = :fonte AND")
             + NoPeriodo + restricao,
-        ParametrosFonte(fonte, m_periodo));
-    const bool daFonte = fonte == m_fonte;
-    paraCada(d, [&](const LinhaLida &r) {
-        const int codigo = Inteiro(r[0]);
-        auto servico = m_leitura.base.servicos.find({fonte, codigo});
-        if (servico == m_leitura.base.servicos.end())
-            return; // a composition row needs its price row: never here
-        auto preco = servico->precos.find(m_periodo);
-        if (preco == servico->precos.end())
-            return;
-        LinhaComposicao linha;
-        linha.tipo = Caractere(r[1]);
-        linha.item = {fonteDe(r[2]), Inteiro(r[3])};
-        linha.quantidade = Numero(r[4]);
-        linha.produtividade = Numero(r[5]);
-        linha.improdutividade = Numero(r[6]);
-        linha.insumo = Caractere(r[7]);
-        preco->composicao.append(linha);
-        if (daFonte)
-            m_leitura.servicos[codigo].composicao.push_back({linha.tipo, linha.item, r.ate(8)});
-    });
+        ParametrosFonte(fonte, m_periodo), [this, fonte](const packet::Table &d) {
+            const bool daFonte = fonte == m_fonte;
+            paraCada(d, [&](const LinhaLida &r) {
+                const int codigo = Inteiro(r[0]);
+                auto servico = m_leitura.base.servicos.find({fonte, codigo});
+                if (servico == m_leitura.base.servicos.end())
+                    return; // a composition row needs its price row: never here
+                auto preco = servico->precos.find(m_periodo);
+                if (preco == servico->precos.end())
+                    return;
+                LinhaComposicao linha;
+                linha.tipo = Caractere(r[1]);
+                linha.item = {fonteDe(r[2]), Inteiro(r[3])};
+                linha.quantidade = Numero(r[4]);
+                linha.produtividade = Numero(r[5]);
+                linha.improdutividade = Numero(r[6]);
+                linha.insumo = Caractere(r[7]);
+                preco->composicao.append(linha);
+                if (daFonte)
+                    m_leitura.servicos[codigo].composicao.push_back(
+                        {linha.tipo, linha.item, r.ate(8)});
+            });
+        });
 }
 
 void Leitor::lerResumos()
 {
-    const packet::Table d
-        = consultar(QStringLiteral("SELECT serv_nr_codigo, font_sg_fonte_insu, insu_nr_codigo, "
-                                   "insu_qn_quantidade, insu_qn_produtiva, insu_qn_improdutiva, "
-                                   "comp_in_insumo, comp_vl_custo_unitario, comp_vl_custo_encargo, "
-                                   "comp_vl_custo_produtivo, comp_vl_custo_improdutivo, "
-                                   "comp_vl_custo_total, comp_vl_total_encargo "
-                                   "FROM tb_composicao_resumo WHERE font_sg_fonte = :fonte AND")
-                + NoPeriodo,
-            ParametrosFonte(m_fonte, m_periodo));
-    paraCada(d, [&](const LinhaLida &r) {
-        m_leitura.servicos[Inteiro(r[0])].resumo.insert({fonteDe(r[1]), Inteiro(r[2])}, r.ate(3));
-    });
+    consultar(QStringLiteral("SELECT serv_nr_codigo, font_sg_fonte_insu, insu_nr_codigo, "
+                             "insu_qn_quantidade, insu_qn_produtiva, insu_qn_improdutiva, "
+                             "comp_in_insumo, comp_vl_custo_unitario, comp_vl_custo_encargo, "
+                             "comp_vl_custo_produtivo, comp_vl_custo_improdutivo, "
+                             "comp_vl_custo_total, comp_vl_total_encargo "
+                             "FROM tb_composicao_resumo WHERE font_sg_fonte = :fonte AND")
+            + NoPeriodo,
+        ParametrosFonte(m_fonte, m_periodo), [this](const packet::Table &d) {
+            paraCada(d, [&](const LinhaLida &r) {
+                m_leitura.servicos[Inteiro(r[0])].resumo.insert(
+                    {fonteDe(r[1]), Inteiro(r[2])}, r.ate(3));
+            });
+        });
 }
 
 // Auxiliary services of other sources lend their composition of the period: read those the
@@ -345,6 +386,7 @@ void Leitor::lerAuxiliaresDeOutrasFontes()
                 lerComposicoes(f.key(), restricao);
             }
         }
+        executar();
     }
 }
 
@@ -355,6 +397,7 @@ LeituraPeriodo Leitor::ler()
     lerEquipamentos();
     lerServicos();
     lerResumos();
+    executar();
     lerAuxiliaresDeOutrasFontes();
     return std::move(m_leitura);
 }
@@ -364,6 +407,7 @@ LeituraPeriodo Leitor::lerEquipamentosDaFonte()
     lerPeriodosEConfiguracao();
     lerInsumos();
     lerEquipamentos();
+    executar();
     return std::move(m_leitura);
 }
 

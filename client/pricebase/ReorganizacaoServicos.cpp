@@ -137,6 +137,7 @@ ResultadoPeriodo ReorganizacaoServicos::Calcular(const QString &fonte, const Per
             gravacao.Nivel(codigo, calculado.nivel, armazenado->nivel);
             nivelados.insert(codigo);
             gravacao.Servico(calculado, *armazenado);
+            gravacao.Enviar(m_broker, linhasPorEnvio);
         });
     // Services without a price row in the period stay at level 1.
     for (auto s = leitura.servicos.cbegin(); s != leitura.servicos.cend(); ++s) {

@@ -340,9 +340,16 @@ void TestReorganizacaoServicos::falhaDesfazOPeriodoInteiro_data()
 {
     // The row another user holds, written by the batch after the levels (the price row) or
     // after the levels and the price rows (a composition row).
+    // Each refusal also with every service's rows sent as soon as it is priced: the refusal
+    // then comes back with later deltas already sent, whose answers must be read too.
     QTest::addColumn<QString>("tabela");
-    QTest::newRow("preço do serviço") << QStringLiteral("tb_servico_preco");
-    QTest::newRow("composição do serviço") << QStringLiteral("tb_composicao");
+    QTest::addColumn<qsizetype>("linhasPorEnvio");
+    QTest::newRow("preço do serviço") << QStringLiteral("tb_servico_preco") << qsizetype(2000);
+    QTest::newRow("composição do serviço") << QStringLiteral("tb_composicao") << qsizetype(2000);
+    QTest::newRow("preço, enviado aos poucos")
+        << QStringLiteral("tb_servico_preco") << qsizetype(1);
+    QTest::newRow("composição, enviada aos poucos")
+        << QStringLiteral("tb_composicao") << qsizetype(1);
 }
 
 void TestReorganizacaoServicos::falhaDesfazOPeriodoInteiro()
@@ -350,7 +357,9 @@ void TestReorganizacaoServicos::falhaDesfazOPeriodoInteiro()
     // Another user holds a February row of service 12: the batch cannot store its costs, and
     // nothing of the period may stay (copies, levels, re-pointing, other prices).
     QFETCH(QString, tabela);
+    QFETCH(qsizetype, linhasPorEnvio);
     Ambiente a;
+    a.lote.linhasPorEnvio = linhasPorEnvio;
     const QString antes = a.retrato();
     fb::ParametrosConexao p;
     p.banco = a.srv.caminhoBanco();
@@ -426,6 +435,9 @@ void TestReorganizacaoServicos::custoHorarioAlemDaColunaRecusado()
                                   "ineq_nr_horas_trab_ano = 1, ineq_vl_coef_manutencao = 1 WHERE "
                                   "font_sg_fonte = 'VOSK' AND peri_nr_mes = 2"));
     const QString antes = a.retrato();
+    // Every service's rows went to the server as it was priced: the equipment, written last,
+    // is refused with their answers still due.
+    a.lote.linhasPorEnvio = 1;
     try {
         a.lote.CalcularComposicoes(VOSK, Fevereiro2024);
         QFAIL("the hourly cost was stored");
@@ -438,6 +450,8 @@ void TestReorganizacaoServicos::custoHorarioAlemDaColunaRecusado()
     }
     QVERIFY(!a.broker.emTransacao());
     QCOMPARE(a.retrato(), antes);
+    // Those answers were read and dropped: the connection goes on in step.
+    QCOMPARE(a.broker.Select(QStringLiteral("SELECT 1 FROM rdb$database")).rowCount(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestReorganizacaoServicos)
