@@ -120,10 +120,11 @@ private:
     void lerInsumos();
     void lerEquipamentos();
     void lerServicos();
-    void lerPrecosServico(const QString &fonte, const QString &restricao);
-    void lerComposicoes(const QString &fonte, const QString &restricao);
+    void lerPrecosServico(const QString &origem, const packet::Params &params = {});
+    void lerComposicoes(const QString &origem, const packet::Params &params = {});
     void lerResumos();
-    void lerAuxiliaresDeOutrasFontes();
+    void lerAuxiliares();
+    void lerAuxiliaresQueFaltam();
     QString fonteDe(const Value &v);
 
     data::ConnectionBroker &m_broker;
@@ -274,49 +275,54 @@ void Leitor::lerServicos()
             });
         });
     // The price rows before the compositions: a composition row needs its price row.
-    lerPrecosServico(m_fonte, {});
-    lerComposicoes(m_fonte, {});
+    const QString daFonte = QStringLiteral(" WHERE font_sg_fonte = :fonte AND") + NoPeriodo;
+    lerPrecosServico(QStringLiteral(" FROM tb_servico_preco") + daFonte);
+    lerComposicoes(QStringLiteral(" FROM tb_composicao") + daFonte);
 }
 
-// The price rows of `fonte` in the period (all, or those `restricao` picks).
-void Leitor::lerPrecosServico(const QString &fonte, const QString &restricao)
+// The price rows of the period that `origem` (the FROM and WHERE of the query, with the
+// period's and the source's parameters) picks, of whatever source each is.
+void Leitor::lerPrecosServico(const QString &origem, const packet::Params &params)
 {
-    consultar(QStringLiteral("SELECT serv_nr_codigo, svpr_in_padrao, svpr_vl_prod_equipe, "
-                             "svpr_vl_equipamento, svpr_vl_material, svpr_vl_maodeobra, "
-                             "svpr_vl_encargosocial, svpr_vl_terceiro, svpr_vl_unitario "
-                             "FROM tb_servico_preco WHERE font_sg_fonte = :fonte AND")
-            + NoPeriodo + restricao,
-        ParametrosFonte(fonte, m_periodo), [this, fonte](const packet::Table &d) {
-            const bool daFonte = fonte == m_fonte;
+    consultar(QStringLiteral("SELECT font_sg_fonte, serv_nr_codigo, svpr_in_padrao, "
+                             "svpr_vl_prod_equipe, svpr_vl_equipamento, svpr_vl_material, "
+                             "svpr_vl_maodeobra, svpr_vl_encargosocial, svpr_vl_terceiro, "
+                             "svpr_vl_unitario")
+            + origem,
+        params.empty() ? ParametrosFonte(m_fonte, m_periodo) : params,
+        [this](const packet::Table &d) {
             paraCada(d, [&](const LinhaLida &r) {
-                const int codigo = Inteiro(r[0]);
+                const QString fonte = fonteDe(r[0]);
+                const int codigo = Inteiro(r[1]);
                 PrecoServico &preco = m_leitura.base.servicos[{fonte, codigo}].precos[m_periodo];
-                const QChar padrao = Caractere(r[1]);
+                const QChar padrao = Caractere(r[2]);
                 preco.padrao = padrao.isNull() ? QChar(u'U') : padrao;
-                preco.producaoEquipe = Numero(r[2]);
-                preco.unitario = Numero(r[8]);
-                if (!daFonte)
+                preco.producaoEquipe = Numero(r[3]);
+                preco.unitario = Numero(r[9]);
+                if (fonte != m_fonte)
                     return;
                 ServicoArmazenado &s = m_leitura.servicos[codigo];
                 s.temPreco = true;
-                s.totais = r.ate(3);
+                s.totais = r.ate(4);
             });
         });
 }
 
-void Leitor::lerComposicoes(const QString &fonte, const QString &restricao)
+// The composition rows of the period that `origem` picks, as lerPrecosServico.
+void Leitor::lerComposicoes(const QString &origem, const packet::Params &params)
 {
-    consultar(QStringLiteral("SELECT serv_nr_codigo, comp_in_tipo, comp_sg_fonte, comp_nr_codigo, "
-                             "comp_qn_quantidade, comp_vl_produtividade, comp_vl_improdutividade, "
-                             "comp_in_insumo, comp_vl_custo_unitario, comp_vl_custo_encargo, "
-                             "comp_vl_custo_produtivo, comp_vl_custo_improdutivo, "
-                             "comp_vl_custo_total, comp_vl_total_encargo "
-                             "FROM tb_composicao WHERE font_sg_fonte = :fonte AND")
-            + NoPeriodo + restricao,
-        ParametrosFonte(fonte, m_periodo), [this, fonte](const packet::Table &d) {
-            const bool daFonte = fonte == m_fonte;
+    consultar(
+        QStringLiteral("SELECT font_sg_fonte, serv_nr_codigo, comp_in_tipo, comp_sg_fonte, "
+                       "comp_nr_codigo, comp_qn_quantidade, comp_vl_produtividade, "
+                       "comp_vl_improdutividade, comp_in_insumo, comp_vl_custo_unitario, "
+                       "comp_vl_custo_encargo, comp_vl_custo_produtivo, "
+                       "comp_vl_custo_improdutivo, comp_vl_custo_total, comp_vl_total_encargo")
+            + origem,
+        params.empty() ? ParametrosFonte(m_fonte, m_periodo) : params,
+        [this](const packet::Table &d) {
             paraCada(d, [&](const LinhaLida &r) {
-                const int codigo = Inteiro(r[0]);
+                const QString fonte = fonteDe(r[0]);
+                const int codigo = Inteiro(r[1]);
                 auto servico = m_leitura.base.servicos.find({fonte, codigo});
                 if (servico == m_leitura.base.servicos.end())
                     return; // a composition row needs its price row: never here
@@ -324,16 +330,16 @@ void Leitor::lerComposicoes(const QString &fonte, const QString &restricao)
                 if (preco == servico->precos.end())
                     return;
                 LinhaComposicao linha;
-                linha.tipo = Caractere(r[1]);
-                linha.item = {fonteDe(r[2]), Inteiro(r[3])};
-                linha.quantidade = Numero(r[4]);
-                linha.produtividade = Numero(r[5]);
-                linha.improdutividade = Numero(r[6]);
-                linha.insumo = Caractere(r[7]);
+                linha.tipo = Caractere(r[2]);
+                linha.item = {fonteDe(r[3]), Inteiro(r[4])};
+                linha.quantidade = Numero(r[5]);
+                linha.produtividade = Numero(r[6]);
+                linha.improdutividade = Numero(r[7]);
+                linha.insumo = Caractere(r[8]);
                 preco->composicao.append(linha);
-                if (daFonte)
+                if (fonte == m_fonte)
                     m_leitura.servicos[codigo].composicao.push_back(
-                        {linha.tipo, linha.item, r.ate(8)});
+                        {linha.tipo, linha.item, r.ate(9)});
             });
         });
 }
@@ -355,9 +361,32 @@ void Leitor::lerResumos()
         });
 }
 
-// Auxiliary services of other sources lend their composition of the period: read those the
-// compositions use, and the ones they use in turn, a list of codes at a time.
-void Leitor::lerAuxiliaresDeOutrasFontes()
+// Auxiliary services of other sources lend their composition of the period. Those the
+// source's compositions use, and the ones these use in turn to a few levels down, are read
+// together with the rest of the period: `ServicosAuxiliares` gives them (a service of a cycle
+// comes back once per level, and once is kept). Deeper ones, if any, are read after.
+const QString ServicosAuxiliares = QStringLiteral(
+    " JOIN (WITH RECURSIVE aux (fonte, servico, nivel) AS ("
+    "SELECT DISTINCT v.comp_sg_fonte, v.comp_nr_codigo, 1 FROM tb_composicao v "
+    "WHERE v.font_sg_fonte = :fonte AND v.peri_nr_ano = :ano AND v.peri_nr_mes = :mes AND "
+    "v.peri_nr_ordem = :ordem AND v.comp_in_tipo = 'S' AND v.comp_sg_fonte <> :fonte "
+    "UNION ALL "
+    "SELECT c.comp_sg_fonte, c.comp_nr_codigo, a.nivel + 1 FROM aux a JOIN tb_composicao c "
+    "ON c.font_sg_fonte = a.fonte AND c.serv_nr_codigo = a.servico AND c.peri_nr_ano = :ano "
+    "AND c.peri_nr_mes = :mes AND c.peri_nr_ordem = :ordem "
+    "WHERE c.comp_in_tipo = 'S' AND c.comp_sg_fonte <> :fonte AND a.nivel < 8) "
+    "SELECT DISTINCT fonte, servico FROM aux) d "
+    "ON font_sg_fonte = d.fonte AND serv_nr_codigo = d.servico WHERE");
+
+void Leitor::lerAuxiliares()
+{
+    lerPrecosServico(QStringLiteral(" FROM tb_servico_preco") + ServicosAuxiliares + NoPeriodo);
+    lerComposicoes(QStringLiteral(" FROM tb_composicao") + ServicosAuxiliares + NoPeriodo);
+}
+
+// The auxiliary services of other sources still missing, a list of codes at a time, until
+// every composition read finds its own: each is asked for once.
+void Leitor::lerAuxiliaresQueFaltam()
 {
     QSet<ChaveItem> lidos;
     for (;;) {
@@ -370,7 +399,9 @@ void Leitor::lerAuxiliaresDeOutrasFontes()
                 if (l.tipo != u'S' || l.item.fonte == m_fonte || lidos.contains(l.item))
                     continue;
                 lidos.insert(l.item);
-                faltam[l.item.fonte].append(l.item.codigo);
+                const auto lido = m_leitura.base.servicos.constFind(l.item);
+                if (lido == m_leitura.base.servicos.cend() || !lido->precos.contains(m_periodo))
+                    faltam[l.item.fonte].append(l.item.codigo);
             }
         }
         if (faltam.isEmpty())
@@ -380,10 +411,13 @@ void Leitor::lerAuxiliaresDeOutrasFontes()
                 QStringList codigos;
                 for (int codigo : f->mid(i, CodigosPorConsulta))
                     codigos.append(QString::number(codigo));
-                const QString restricao = QStringLiteral(" AND serv_nr_codigo IN (%1)")
-                                              .arg(codigos.join(QLatin1Char(',')));
-                lerPrecosServico(f.key(), restricao);
-                lerComposicoes(f.key(), restricao);
+                const QString restricao = QStringLiteral(" WHERE font_sg_fonte = :fonte AND")
+                    + NoPeriodo
+                    + QStringLiteral(" AND serv_nr_codigo IN (%1)")
+                          .arg(codigos.join(QLatin1Char(',')));
+                const packet::Params params = ParametrosFonte(f.key(), m_periodo);
+                lerPrecosServico(QStringLiteral(" FROM tb_servico_preco") + restricao, params);
+                lerComposicoes(QStringLiteral(" FROM tb_composicao") + restricao, params);
             }
         }
         executar();
@@ -397,8 +431,9 @@ LeituraPeriodo Leitor::ler()
     lerEquipamentos();
     lerServicos();
     lerResumos();
+    lerAuxiliares();
     executar();
-    lerAuxiliaresDeOutrasFontes();
+    lerAuxiliaresQueFaltam();
     return std::move(m_leitura);
 }
 

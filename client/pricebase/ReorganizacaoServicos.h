@@ -53,7 +53,7 @@ public:
     bool recalcularExistentes = false;
     // The rows of a table sent to the server at a time while the calculation goes on, so that
     // the server writes them meanwhile; the rest go once every service is priced.
-    qsizetype linhasPorEnvio = 2000;
+    qsizetype linhasPorEnvio = 1000;
     std::function<void(const ProgressoReorganizacao &)> AoProgredir;
 
     // "Iniciar": CalcularComposicoes for every period, in the order given. A period refused

@@ -113,6 +113,8 @@ private slots:
     void fonteLegadaRecusadaDesdeJulho2008();
     void precoCopiadoDoUltimoValido();
     void equipamentoEEquipeCopiados();
+    void auxiliaresEmCadeia_data();
+    void auxiliaresEmCadeia();
     void falhaDesfazOPeriodoInteiro_data();
     void falhaDesfazOPeriodoInteiro();
     void responsavelCabeNaColuna();
@@ -334,6 +336,64 @@ void TestReorganizacaoServicos::equipamentoEEquipeCopiados()
     QCOMPARE(a.valor("SELECT ipeq_vl_pessoal FROM tb_insumo_preco_equipamento WHERE "
                      "peri_nr_mes = 2"),
         QStringLiteral("35.28"));
+}
+
+void TestReorganizacaoServicos::auxiliaresEmCadeia_data()
+{
+    // SINAPI 900 (twice in service 12) takes auxiliary 901, which takes 902... down to one
+    // that takes diesel: a chain of a few levels is read with the period, a longer one beyond
+    // that afterwards.
+    QTest::addColumn<int>("niveis");
+    QTest::newRow("um nível") << 1;
+    QTest::newRow("dois níveis") << 2;
+    QTest::newRow("doze níveis") << 12;
+}
+
+void TestReorganizacaoServicos::auxiliaresEmCadeia()
+{
+    QFETCH(int, niveis);
+    Ambiente a;
+    const auto linha = [&](int servico, QChar tipo, const QString &fonte, int codigo) {
+        a.srv.executar(QStringLiteral(
+            "INSERT INTO tb_composicao (comp_sg_fonte, comp_nr_codigo, font_sg_fonte, "
+            "serv_nr_codigo, peri_nr_ano, peri_nr_mes, peri_nr_ordem, comp_in_tipo, "
+            "comp_qn_quantidade, comp_in_insumo) VALUES ('%1', %2, 'SINAPI', %3, 2024, 2, 1, "
+            "'%4', 1, '%5')")
+                           .arg(fonte)
+                           .arg(codigo)
+                           .arg(servico)
+                           .arg(tipo)
+                           .arg(QChar(tipo == u'S' ? u'O' : u'M')));
+    };
+    for (int k = 1; k <= niveis; ++k) {
+        const int codigo = 900 + k;
+        a.srv.executar(QStringLiteral(
+            "INSERT INTO tb_servico (font_sg_fonte, serv_nr_codigo, serv_tx_descricao, "
+            "serv_sg_unidade, gpsv_nr_codigo, serv_dt_criacao, serv_nr_nivel, "
+            "serv_in_desativado) VALUES ('SINAPI', %1, 'Auxiliar %1', 'm2', 11, "
+            "'2023-12-01', 1, 'N')")
+                           .arg(codigo));
+        a.srv.executar(QStringLiteral(
+            "INSERT INTO tb_servico_preco (font_sg_fonte, serv_nr_codigo, peri_nr_ano, "
+            "peri_nr_mes, peri_nr_ordem, svpr_vl_unitario, svpr_vl_equipamento, "
+            "svpr_vl_material, svpr_vl_maodeobra, svpr_vl_encargosocial, svpr_vl_terceiro, "
+            "svpr_in_padrao, svpr_nr_revisao, svpr_nm_responsavel, svpr_dt_revisao) VALUES "
+            "('SINAPI', %1, 2024, 2, 1, 0, 0, 0, 0, 0, 0, 'U', 1, 'Engª Ana', '2024-02-25')")
+                           .arg(codigo));
+        if (k < niveis)
+            linha(codigo, u'S', QStringLiteral("SINAPI"), codigo + 1);
+        else
+            linha(codigo, u'I', VOSK, 3);
+    }
+    linha(900, u'S', QStringLiteral("SINAPI"), 901);
+    a.lote.CalcularComposicoes(VOSK, Fevereiro2024);
+    // Two of 900, each one of the chain's diesel: 2 l at 5.00.
+    QCOMPARE(a.valor("SELECT insu_qn_quantidade || ' ' || comp_vl_custo_total FROM "
+                     "tb_composicao_resumo WHERE serv_nr_codigo = 12 AND font_sg_fonte_insu = "
+                     "'VOSK' AND insu_nr_codigo = 3 AND peri_nr_mes = 2"),
+        QStringLiteral("2.0000 10.00"));
+    QCOMPARE(
+        a.srv.contar("tb_composicao_resumo", "serv_nr_codigo = 12 AND peri_nr_mes = 2"), qint64(7));
 }
 
 void TestReorganizacaoServicos::falhaDesfazOPeriodoInteiro_data()
