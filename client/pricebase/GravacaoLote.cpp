@@ -4,7 +4,6 @@
 #include "core/Erro.h"
 #include "remote/Erros.h"
 
-#include <algorithm>
 #include <exception>
 
 namespace vosk::pricebase {
@@ -391,11 +390,10 @@ GravacaoLote::~GravacaoLote()
 void GravacaoLote::Enviar(data::ConnectionBroker &broker, qsizetype minimo)
 {
     for (DeltaTabela *d : {&m_equipamentos, &m_niveis, &m_precos, &m_composicao, &m_resumo}) {
-        if (d->aEnviar() < std::max<qsizetype>(minimo, 1))
-            continue;
-        m_broker = &broker;
-        if (d->Adiantar(broker))
+        if (d->aEnviar() >= minimo && d->Adiantar(broker)) {
+            m_broker = &broker;
             ++m_respostas;
+        }
     }
 }
 

@@ -120,8 +120,9 @@ private:
     void lerInsumos();
     void lerEquipamentos();
     void lerServicos();
-    void lerPrecosServico(const QString &origem, const packet::Params &params = {});
-    void lerComposicoes(const QString &origem, const packet::Params &params = {});
+    void lerServicosDoPeriodo(const QString &onde, const packet::Params &params);
+    void lerPrecosServico(const QString &onde, const packet::Params &params);
+    void lerComposicoes(const QString &onde, const packet::Params &params);
     void lerResumos();
     void lerAuxiliares();
     void lerAuxiliaresQueFaltam();
@@ -274,23 +275,27 @@ void Leitor::lerServicos()
                 s.nivel = r[2];
             });
         });
-    // The price rows before the compositions: a composition row needs its price row.
-    const QString daFonte = QStringLiteral(" WHERE font_sg_fonte = :fonte AND") + NoPeriodo;
-    lerPrecosServico(QStringLiteral(" FROM tb_servico_preco") + daFonte);
-    lerComposicoes(QStringLiteral(" FROM tb_composicao") + daFonte);
+    lerServicosDoPeriodo(QStringLiteral(" WHERE font_sg_fonte = :fonte AND") + NoPeriodo,
+        ParametrosFonte(m_fonte, m_periodo));
 }
 
-// The price rows of the period that `origem` (the FROM and WHERE of the query, with the
-// period's and the source's parameters) picks, of whatever source each is.
-void Leitor::lerPrecosServico(const QString &origem, const packet::Params &params)
+// The price rows and composition rows of the period that `onde` picks (what follows the
+// table's name in the query: a join, the WHERE), of whatever source each is. The price rows
+// come first: a composition row needs its price row.
+void Leitor::lerServicosDoPeriodo(const QString &onde, const packet::Params &params)
+{
+    lerPrecosServico(onde, params);
+    lerComposicoes(onde, params);
+}
+
+void Leitor::lerPrecosServico(const QString &onde, const packet::Params &params)
 {
     consultar(QStringLiteral("SELECT font_sg_fonte, serv_nr_codigo, svpr_in_padrao, "
                              "svpr_vl_prod_equipe, svpr_vl_equipamento, svpr_vl_material, "
                              "svpr_vl_maodeobra, svpr_vl_encargosocial, svpr_vl_terceiro, "
-                             "svpr_vl_unitario")
-            + origem,
-        params.empty() ? ParametrosFonte(m_fonte, m_periodo) : params,
-        [this](const packet::Table &d) {
+                             "svpr_vl_unitario FROM tb_servico_preco")
+            + onde,
+        params, [this](const packet::Table &d) {
             paraCada(d, [&](const LinhaLida &r) {
                 const QString fonte = fonteDe(r[0]);
                 const int codigo = Inteiro(r[1]);
@@ -308,18 +313,17 @@ void Leitor::lerPrecosServico(const QString &origem, const packet::Params &param
         });
 }
 
-// The composition rows of the period that `origem` picks, as lerPrecosServico.
-void Leitor::lerComposicoes(const QString &origem, const packet::Params &params)
+void Leitor::lerComposicoes(const QString &onde, const packet::Params &params)
 {
     consultar(
         QStringLiteral("SELECT font_sg_fonte, serv_nr_codigo, comp_in_tipo, comp_sg_fonte, "
                        "comp_nr_codigo, comp_qn_quantidade, comp_vl_produtividade, "
                        "comp_vl_improdutividade, comp_in_insumo, comp_vl_custo_unitario, "
                        "comp_vl_custo_encargo, comp_vl_custo_produtivo, "
-                       "comp_vl_custo_improdutivo, comp_vl_custo_total, comp_vl_total_encargo")
-            + origem,
-        params.empty() ? ParametrosFonte(m_fonte, m_periodo) : params,
-        [this](const packet::Table &d) {
+                       "comp_vl_custo_improdutivo, comp_vl_custo_total, comp_vl_total_encargo "
+                       "FROM tb_composicao")
+            + onde,
+        params, [this](const packet::Table &d) {
             paraCada(d, [&](const LinhaLida &r) {
                 const QString fonte = fonteDe(r[0]);
                 const int codigo = Inteiro(r[1]);
@@ -380,8 +384,7 @@ const QString ServicosAuxiliares = QStringLiteral(
 
 void Leitor::lerAuxiliares()
 {
-    lerPrecosServico(QStringLiteral(" FROM tb_servico_preco") + ServicosAuxiliares + NoPeriodo);
-    lerComposicoes(QStringLiteral(" FROM tb_composicao") + ServicosAuxiliares + NoPeriodo);
+    lerServicosDoPeriodo(ServicosAuxiliares + NoPeriodo, ParametrosFonte(m_fonte, m_periodo));
 }
 
 // The auxiliary services of other sources still missing, a list of codes at a time, until
@@ -415,9 +418,7 @@ void Leitor::lerAuxiliaresQueFaltam()
                     + NoPeriodo
                     + QStringLiteral(" AND serv_nr_codigo IN (%1)")
                           .arg(codigos.join(QLatin1Char(',')));
-                const packet::Params params = ParametrosFonte(f.key(), m_periodo);
-                lerPrecosServico(QStringLiteral(" FROM tb_servico_preco") + restricao, params);
-                lerComposicoes(QStringLiteral(" FROM tb_composicao") + restricao, params);
+                lerServicosDoPeriodo(restricao, ParametrosFonte(f.key(), m_periodo));
             }
         }
         executar();
