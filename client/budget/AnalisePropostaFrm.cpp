@@ -220,18 +220,22 @@ void TAnalisePropostaForm::FormCreate()
             {dbePesoPerc, tb_config::conf_pr_peso_item_maior}};
     for (const auto &[edit, campo] : campos) {
         const int i = config.indexOf(campo);
-        if (i >= 0)
+        if (i >= 0) {
             edit->setText(dinheiro(data::paraDouble(config.rows.front().at(size_t(i)))));
+            m_limitesPadrao.insert(edit, edit->text());
+        }
     }
 }
 
+// A threshold the undertaking lacks (one imported from a contractor's file has none) is the
+// installation's.
 void TAnalisePropostaForm::Analisar(const LimitesTexto &limites)
 {
     const std::pair<QLineEdit *, const QString *> textos[] = {{dbeItemPerc1, &limites.itemMaior},
         {dbeItemPerc2, &limites.itemMenor}, {dbeTotalPerc1, &limites.totalMaior},
         {dbeTotalPerc2, &limites.totalMenor}, {dbePesoPerc, &limites.pesoMaior}};
     for (const auto &[edit, texto] : textos)
-        edit->setText(*texto);
+        edit->setText(texto->isEmpty() ? m_limitesPadrao.value(edit) : *texto);
     CarregarServicos();
     CarregarPlanilha();
     AnalisarProposta();

@@ -3,6 +3,8 @@
 #include "client/budget/calc/AnaliseProposta.h"
 #include "client/shell/ChildFrm.h"
 
+#include <QHash>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -38,7 +40,8 @@ public:
     explicit TAnalisePropostaForm(
         DocumentoEmpreendimento &empreendimento, QWidget *parent = nullptr);
 
-    // The thresholds given, the copies taken again and analysed.
+    // The thresholds given (an empty one: the installation's), the copies taken again and
+    // analysed.
     void Analisar(const LimitesTexto &limites);
 
 protected:
@@ -77,6 +80,7 @@ private:
     void mostrarTotais();
 
     DocumentoEmpreendimento &m_empreendimento;
+    QHash<QLineEdit *, QString> m_limitesPadrao; // the installation's thresholds, as text
     QList<ServicoAnalise> m_servicos;
     QList<LinhaAnalise> m_linhas;
     ResultadoAnalise m_resultado;
