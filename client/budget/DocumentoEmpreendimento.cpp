@@ -279,14 +279,6 @@ void DocumentoEmpreendimento::recusar(const QString &texto, TipoAviso tipo) cons
     data::silentAbort();
 }
 
-QString DocumentoEmpreendimento::FontePadrao() const
-{
-    data::ClientDataSet *config = m_apoio.config;
-    return config && config->active() && !config->isEmpty()
-        ? config->fieldByName(tb_config::conf_sg_fonte_padrao)->asString()
-        : QString();
-}
-
 ConfiguracaoCalculo DocumentoEmpreendimento::Configuracao() const
 {
     ConfiguracaoCalculo config;

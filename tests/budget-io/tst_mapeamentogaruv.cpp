@@ -238,20 +238,30 @@ void TstMapeamentoGaruv::orcamento()
     QCOMPARE(Tem(c, "orca_qn_quantidade_unico"), quantidades);
     QCOMPARE(Tem(c, "orca_vl_preco_custo"), quantidades);
     QCOMPARE(Tem(c, "orca_vl_preco_venda"), quantidades);
+    QCOMPARE(Tem(c, "orca_vl_preco_custo_lici"), quantidades);
+    QCOMPARE(Tem(c, "orca_vl_preco_venda_lici"), quantidades);
     if (quantidades) {
         QCOMPARE(Valor(c, "orca_qn_quantidade_unico").toDouble(), quantidade);
         QCOMPARE(Valor(c, "orca_vl_preco_custo").toDouble(), custo);
+        // The contractor's prices are its bid.
+        QCOMPARE(Valor(c, "orca_vl_preco_custo_lici").toDouble(), custo);
+        QCOMPARE(Valor(c, "orca_vl_preco_venda_lici").toDouble(), custo * 1.25);
     }
     QCOMPARE(Tem(c, "orca_vl_total_custo"), !totalCusto.isNull());
     QCOMPARE(Tem(c, "orca_vl_total_custo_unico"), !totalCusto.isNull());
+    QCOMPARE(Tem(c, "orca_vl_total_custo_lici"), !totalCusto.isNull());
     if (!totalCusto.isNull()) {
         QCOMPARE(Valor(c, "orca_vl_total_custo").toDouble(), totalCusto.toDouble());
         QCOMPARE(Valor(c, "orca_vl_total_custo_unico").toDouble(), totalCusto.toDouble());
+        QCOMPARE(Valor(c, "orca_vl_total_custo_lici").toDouble(), totalCusto.toDouble());
     }
-    // The row's total and percentage are kept whatever its kind.
+    // The row's total and percentage are kept whatever its kind, as the proposal's and as the
+    // bid's.
     QCOMPARE(Valor(c, "orca_vl_total_venda").toDouble(), 123.45);
     QCOMPARE(Valor(c, "orca_vl_total_venda_unico").toDouble(), 123.45);
     QCOMPARE(Valor(c, "orca_pr_item").toDouble(), 1.5);
+    QCOMPARE(Valor(c, "orca_vl_total_venda_lici").toDouble(), 123.45);
+    QCOMPARE(Valor(c, "orca_pr_item_lici").toDouble(), 1.5);
     QCOMPARE(Valor(c, "orca_in_item"), QVariant(tipo));
 }
 
@@ -268,8 +278,10 @@ void TstMapeamentoGaruv::cabecalhoEObra()
         {"empr_tx_operador", QStringLiteral("Bia Souza")},
         {"empr_in_encargo_social", QStringLiteral("C")},
         {"empr_pr_encargo_social", 118.4},
+        {"empr_pr_encargo_social_lici", 118.4},
         {"empr_in_bdi", QStringLiteral("A")},
         {"empr_pr_bdi", 25.0},
+        {"empr_pr_bdi_lici", 25.0},
         {"empr_vl_custo_direto", 1000.0},
         {"empr_vl_admin_obra", 200.0},
         {"empr_vl_encargo_fiscal", 50.0},

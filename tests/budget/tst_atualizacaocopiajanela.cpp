@@ -141,7 +141,8 @@ void TstAtualizacaoCopiaJanela::initTestCase()
 
 // The dialog refuses OK without an index; then INCC to January: the input takes its January
 // price, the item priced by hand 10.00 x 1.1; the calculation runs without its options; the
-// changes pending until the save; opened again with the same figures.
+// undertaking's page shows January as its reference at once; the changes pending until the
+// save; opened again with the same figures.
 void TstAtualizacaoCopiaJanela::atualizacaoMonetariaSalvaEReaberta()
 {
     RegistroMensagens mensagens;
@@ -155,6 +156,8 @@ void TstAtualizacaoCopiaJanela::atualizacaoMonetariaSalvaEReaberta()
     QCOMPARE(custoDaLinha(j, 3), 10.0);
     j->clicar("actSalvar");
     mensagens.limpar();
+    auto *referencia = j->achar<QComboBox>(QStringLiteral("cbxReferencia"));
+    QCOMPARE(referencia->currentText(), QStringLiteral("fevereiro/2024-1"));
 
     aoAbrir<TAtualizacaoEmpreendimentoForm>([&mensagens](TAtualizacaoEmpreendimentoForm *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Atualização Monetária"));
@@ -179,6 +182,8 @@ void TstAtualizacaoCopiaJanela::atualizacaoMonetariaSalvaEReaberta()
     QCOMPARE(custoDaLinha(j, 3), 11.0);
     data::ClientDataSet &e = *j->conjunto("cdsCadastro");
     QCOMPARE(e.fieldByName("peri_nr_mes")->asInteger(), 1);
+    // The undertaking's page shows its new reference at once.
+    QCOMPARE(referencia->currentText(), QStringLiteral("janeiro/2024-1"));
     QVERIFY(j->pendente());
 
     j->clicar("actSalvar");

@@ -128,6 +128,7 @@ private slots:
     void arquivoDeContratada();
     void arquivoDeContratadaRecusado_data();
     void arquivoDeContratadaRecusado();
+    void propostaDeContratadaAnalisada();
 
 private:
     // The exchange file of undertaking 7 of the source database, in its folder.
@@ -521,6 +522,120 @@ void TstTrocaEmpreendimentoJanela::arquivoDeContratada()
                  ->fieldByName(QStringLiteral("empr_nr_codigo"))
                  ->asInteger(),
         qint64(31));
+}
+
+namespace {
+
+QString celula(const QTableWidget *g, int linha, int coluna)
+{
+    return g->item(linha, coluna) ? g->item(linha, coluna)->text() : QString();
+}
+
+int marca(const QTableWidget *g, int linha, int coluna)
+{
+    return g->item(linha, coluna)->data(Qt::UserRole).toInt();
+}
+
+} // namespace
+
+// A contractor's proposal along its whole road: its file imported, restructured and so
+// calculated at this installation's prices (February 2024, BDI 25 %, labour charges 118.4 %),
+// its work analysed with the installation's thresholds (the import brings none: 10, 5, 3, 2 and
+// 1.5 %). The contractor's figures are the bid ("Valor Licitado"), the calculated ones the
+// proposed: the rows it priced as this installation prices them show 0 %, the one it priced
+// lower its true difference, the group's share matches; the services' base carries the
+// contractor's BDI.
+void TstTrocaEmpreendimentoJanela::propostaDeContratadaAnalisada()
+{
+    RegistroMensagens mensagens;
+    ServidorDeTeste &s = m_destino->servidor();
+    s.executar(QStringLiteral("DELETE FROM tb_empreendimento"));
+    for (const char *sql : {"INSERT INTO tb_servico_conversao (font_sg_fonte_ant, "
+                            "comp_cd_composicao_ant, font_sg_fonte, serv_nr_codigo) VALUES "
+                            "('SINAPI', 'B2', 'VOSK', 10)",
+             "INSERT INTO tb_servico_conversao (font_sg_fonte_ant, comp_cd_composicao_ant, "
+             "font_sg_fonte, serv_nr_codigo) VALUES ('SINAPI', 'C3', 'DUVAK', 40)"})
+        s.executar(QString::fromUtf8(sql));
+    const auto semConversoes = qScopeGuard([&s] {
+        s.executar(QStringLiteral(
+            "DELETE FROM tb_servico_conversao WHERE comp_cd_composicao_ant IN ('B2', 'C3')"));
+    });
+    definirSenhaGaruv(garuv_teste::Senha());
+    QVariantHash obra = garuv_teste::Obra(32);
+    obra[QStringLiteral("obra_nr_mes_ref")] = 2;
+    obra[QStringLiteral("obra_in_encargo_social")] = QStringLiteral("D"); // typed
+    using garuv_teste::LinhaOrcamento;
+    const QList<QVariantHash> linhas {
+        LinhaOrcamento(1, "01000000000", "", QStringLiteral("Alvenarias"), "", 0, 0, 2601.35, 100),
+        // VOSK 11 costs 58.21 here: sold at 72.76
+        LinhaOrcamento(2, "01001000000", "A'1", QStringLiteral("Alvenaria de tijolo"), "m2", 10,
+            58.21, 727.60),
+        // VOSK 10 costs 581.90 here (sold at 727.38): the contractor asks 550.00 (687.50)
+        LinhaOrcamento(3, "01002000000", "B2", QStringLiteral("Argamassa 1:4"), "m3", 2, 550, 1375),
+        // a row of the contractor's own, priced by hand
+        LinhaOrcamento(4, "01003000000", "", QStringLiteral("Limpeza final"), "vb", 1, 100, 125),
+        // DUVAK 40, stored at 299.00
+        LinhaOrcamento(5, "01004000000", "C3", QStringLiteral("Concreto"), "m3", 1, 299, 373.75),
+    };
+    QTemporaryDir pasta(m_casa.filePath(QStringLiteral("Desktop/grvXXXXXX")));
+    {
+        QFile f(pasta.filePath(QStringLiteral("PROPOSTA.GRV")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(garuv_teste::Zip(garuv_teste::MembrosDe(obra, linhas, {}), garuv_teste::Senha()));
+    }
+    // The import confirmed, the restructuring accepted.
+    mensagens.respostas = {shell::BotaoSim, shell::BotaoSim};
+    JanelaEmpreendimento j(*m_brokerDestino);
+    const auto aberto = aoAbrir<TImportacaoEmpreendimentoForm>([&pasta](QDialog *d) {
+        escolherPasta(d, pasta.path());
+        clicarArquivo(d, QStringLiteral("PROPOSTA.GRV"));
+        pressionar(d, "btnOK");
+    });
+    j.acao(QStringLiteral("actImportacaoEmpreendimento"))->trigger();
+    QVERIFY(*aberto);
+    QVERIFY2(mensagens.textos().size() == 2, qPrintable(mensagens.textos().join(" | ")));
+
+    j.navegar(Qt::Key_5);
+    QTest::mouseClick(j.botao("btnAnalise2"), Qt::LeftButton);
+    QWidget *analise = j.analiseAberta();
+    QVERIFY(analise);
+    const Condutor a(analise);
+    QCOMPARE(a.achar<QLineEdit>("dbeItemPerc1")->text(), QStringLiteral("10,00"));
+    QTableWidget *g = a.achar<QTableWidget>("gridPlanilha");
+    // number, bid, proposed, difference and the three marks of every row
+    const QStringList esperado {
+        "01 | 2.601,35 | 2.681,11 | 3,07 | -1 -1 1",
+        "01.001 | 727,60 | 727,60 | 0,00 | 1 1 -1",
+        "01.002 | 1.375,00 | 1.454,76 | 5,80 | 1 1 -1",
+        "01.003 | 125,00 | 125,00 | 0,00 | 1 1 -1",
+        "01.004 | 373,75 | 373,75 | 0,00 | 1 1 -1",
+    };
+    QStringList grade;
+    for (int r = 0; r < g->rowCount(); ++r) {
+        grade << QStringLiteral("%1 | %2 | %3 | %4 | %5 %6 %7")
+                     .arg(celula(g, r, 0), celula(g, r, 5), celula(g, r, 6), celula(g, r, 7))
+                     .arg(marca(g, r, 8))
+                     .arg(marca(g, r, 9))
+                     .arg(marca(g, r, 10));
+    }
+    QCOMPARE(grade, esperado);
+    QCOMPARE(a.rotulo("pnlTotalLicitado")->text(), QStringLiteral("2.601,35"));
+    QCOMPARE(a.rotulo("pnlTotalProposto")->text(), QStringLiteral("2.681,11"));
+    QCOMPARE(a.rotulo("pnlDiferenca")->text(), QStringLiteral("3,07%"));
+    QCOMPARE(a.rotulo("imgAnalise1")->property("aprovado").toBool(), false); // above 3 %
+    QCOMPARE(a.rotulo("imgAnalise3")->property("aprovado").toBool(), true);
+    // DUVAK 40: 299.00 with the contractor's BDI of 25 % as base, its proposed price the same.
+    QTableWidget *servicos = a.achar<QTableWidget>("gridServico");
+    const QList<QTableWidgetItem *> concreto
+        = servicos->findItems(QStringLiteral("Concreto"), Qt::MatchExactly);
+    QCOMPARE(concreto.size(), 1);
+    const int linha = concreto.front()->row();
+    QCOMPARE(celula(servicos, linha, 4), QStringLiteral("373,75"));
+    QCOMPARE(celula(servicos, linha, 5), QStringLiteral("373,75"));
+    QCOMPARE(celula(servicos, linha, 7), QStringLiteral("0,00"));
+    QCOMPARE(marca(servicos, linha, 8), 1);
+    a.pressionar("btnFechar");
+    QTRY_VERIFY(!j.analiseAberta());
 }
 
 void TstTrocaEmpreendimentoJanela::arquivoDeContratadaRecusado_data()

@@ -31,6 +31,7 @@ public:
     bool ultimoPermitiaArquivo = true;
     int previews = 0;
     bool previewOfereciaPdf = true;
+    QString texto; // every text of the last preview's pages
 
     bool printSetup(QPrinter &printer, bool permitirArquivo) override
     {
@@ -50,6 +51,7 @@ public:
         ++previews;
         layout();
         previewOfereciaPdf = !dialog.btnSalvarPdf()->isHidden();
+        texto = dialog.document().allText();
     }
 };
 
