@@ -128,6 +128,7 @@ void TServicoForm::LigarConjuntos()
             };
         }
     };
+    cdsPrecos->OnNewRecord = [this](ClientDataSet &) { cdsServicoPrecoNewRecord(); };
     cdsPrecos->BeforeEdit = [this](ClientDataSet &) { cdsServicoPrecoBeforeEdit(); };
     cdsPrecos->AfterScroll = [this](ClientDataSet &) {
         AtualizarTitulo();
