@@ -284,6 +284,32 @@ void TServicoForm::cdsComposicaoNewRecord()
     ds.fieldByName(tb_composicao::comp_sg_fonte)->setValue(FonteDoPeriodo(p));
 }
 
+// Insert in the composition grid: the new row goes after the last one (a composition has no
+// order of its own; it is read back by its key), the cursor on its code.
+void TServicoForm::NovaLinhaComposicao()
+{
+    if (!cdsComposicao->active())
+        return;
+    cdsComposicao->checkBrowseMode();
+    cdsComposicao->append();
+    m_paginas.gridSintetica->setCampoAtual(tb_composicao::comp_nr_codigo);
+}
+
+// A source typed on a composition row is checked as a typed code is: a source the price base
+// has and, with the row's code, an item with a price in the shown period.
+QString TServicoForm::RecusaFonteComposicao(const data::Field &campo)
+{
+    const ClientDataSet &c = *campo.dataSet();
+    const QString fonte = campo.asString().trimmed().toUpper();
+    if (cdsFonte->active()
+        && packet::isNull(
+            cdsFonte->lookup(tb_fonte::font_sg_fonte, {fonte}, tb_fonte::font_sg_fonte)))
+        return QStringLiteral("A fonte informada não existe, favor corrigir.");
+    const ChaveItem item {fonte, int(c.fieldByName(tb_composicao::comp_nr_codigo)->asInteger())};
+    return m_composicao.RecusaCodigo(
+        Caractere(c.fieldByName(tb_composicao::comp_in_tipo)), item, PeriodoMostrado());
+}
+
 // The item search of the row's kind; the chosen item's source and code go into the row and
 // the cursor to the quantity (back to the code on cancel).
 void TServicoForm::dbxInsumoServicoCustomDlg(QChar tipo)
@@ -329,8 +355,12 @@ void TServicoForm::dbxInsumoServicoCustomDlg(QChar tipo)
         Mensagem(MensagemItemSemPreco(tipo, mostrado), TipoMensagem::Aviso, BotaoOk);
         return;
     }
-    ds.fieldByName(tb_composicao::comp_sg_fonte)
-        ->setValue(lista->fieldByName(tb_fonte::font_sg_fonte)->value());
+    {
+        // the source and the code chosen are checked together, by the code
+        QScopedValueRollback calculando(m_calculando, true);
+        ds.fieldByName(tb_composicao::comp_sg_fonte)
+            ->setValue(lista->fieldByName(tb_fonte::font_sg_fonte)->value());
+    }
     ds.fieldByName(tb_composicao::comp_nr_codigo)
         ->setValue(
             lista->fieldByName(servico ? tb_servico::serv_nr_codigo : tb_insumo::insu_nr_codigo)

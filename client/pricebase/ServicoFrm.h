@@ -97,6 +97,8 @@ private:
         const packet::Value &producao, qint64 revisao);
     void CopiarComposicao(const QList<LinhaComposicao> &linhas);
     void cdsComposicaoNewRecord();
+    void NovaLinhaComposicao();
+    QString RecusaFonteComposicao(const data::Field &campo);
     void cdsServicoPrecoNewRecord();
     void cdsServicoPrecoBeforeEdit();
     void PeriodoValidate(data::Field &campo);

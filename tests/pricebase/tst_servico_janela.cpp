@@ -2,8 +2,8 @@
 // price base: search a published service, revise it into the open period, add an input (F4)
 // and an auxiliary service (F5) to its composition, watch the totals follow, save, reopen: the
 // stored prices are the engine's to the cent. Then the refusals, the where-used list, the group,
-// a new service, the period of a price row (an own service priced in a second period), the old
-// code and the bands of standard 'D'.
+// a new service, rows inserted in the composition and their typed sources, the period of a price
+// row (an own service priced in a second period), the old code and the bands of standard 'D'.
 
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
@@ -149,6 +149,9 @@ private slots:
     void grupoDeServico();
     void inserirEmJanelaNovaDesfazer();
     void enterAposCodigoVaiParaQuantidade();
+    void insercaoNaComposicao();
+    void fonteDigitadaNaComposicao_data();
+    void fonteDigitadaNaComposicao();
     void periodoDaLinhaDePreco();
     void servicoProprioEmOutroPeriodo();
     void periodoDeLinhaComItensGuardados();
@@ -156,6 +159,8 @@ private slots:
 
 private:
     PilotoServico &abrir();
+    // A new window on the service, changing it ("Alterar").
+    PilotoServico &alterar(const QString &fonte, int codigo);
     std::unique_ptr<ServidorDeTeste> m_srv;
     data::ConnectionBroker m_broker;
     std::unique_ptr<PilotoServico> m_piloto;
@@ -247,6 +252,14 @@ PilotoServico &TstServicoJanela::abrir()
 {
     m_piloto = std::make_unique<PilotoServico>(m_broker);
     return *m_piloto;
+}
+
+PilotoServico &TstServicoJanela::alterar(const QString &fonte, int codigo)
+{
+    PilotoServico &j = abrir();
+    j.abrir(fonte, codigo);
+    j.clicar(QStringLiteral("actAlterar"));
+    return j;
 }
 
 void TstServicoJanela::cleanup()
@@ -489,9 +502,7 @@ void TstServicoJanela::inserirEmJanelaNovaDesfazer()
 void TstServicoJanela::enterAposCodigoVaiParaQuantidade()
 {
     RegistroMensagens mensagens;
-    PilotoServico &j = abrir();
-    j.abrir(QStringLiteral("VOSK"), 10);
-    j.clicar(QStringLiteral("actAlterar"));
+    PilotoServico &j = alterar(QStringLiteral("VOSK"), 10);
     const QString g = QStringLiteral("gridSintetica");
     const int antes = j.composicao();
     j.novaLinha(Qt::Key_Down);
@@ -504,6 +515,73 @@ void TstServicoJanela::enterAposCodigoVaiParaQuantidade()
     j.tecla(g, Qt::Key_Return);
     QCOMPARE(j.celula(g, antes, QStringLiteral("comp_qn_quantidade")), QStringLiteral("3,0000"));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    j.clicar(QStringLiteral("actDesfazer"));
+}
+
+// Insert in the composition grid: the new row goes after the last one with the cursor on its
+// code; Enter on it, still empty, stays in it, so what is typed next never lands on an item.
+void TstServicoJanela::insercaoNaComposicao()
+{
+    RegistroMensagens mensagens;
+    PilotoServico &j = alterar(QStringLiteral("VOSK"), 10);
+    const QString g = QStringLiteral("gridSintetica");
+    const QStringList codigos = j.coluna(g, QStringLiteral("comp_nr_codigo"));
+    const QStringList quantidades = j.coluna(g, QStringLiteral("comp_qn_quantidade"));
+    const int antes = j.composicao();
+    j.irPara(g, 0, QStringLiteral("comp_qn_quantidade"));
+    j.tecla(g, Qt::Key_Insert);
+    QCOMPARE(j.composicao(), antes + 1);
+    QCOMPARE(j.linhaAtual(g), antes);
+    QCOMPARE(j.campoAtual(g), QStringLiteral("comp_nr_codigo"));
+    QCOMPARE(j.coluna(g, QStringLiteral("comp_nr_codigo")).mid(0, antes), codigos);
+
+    j.tecla(g, Qt::Key_Return);
+    j.tecla(g, Qt::Key_Return);
+    QCOMPARE(j.linhaAtual(g), antes);
+    j.tecla(g, Qt::Key_7);
+    j.tecla(g, Qt::Key_Return);
+    QCOMPARE(j.coluna(g, QStringLiteral("comp_nr_codigo")).mid(0, antes), codigos);
+    QCOMPARE(j.coluna(g, QStringLiteral("comp_qn_quantidade")).mid(0, antes), quantidades);
+    QCOMPARE(j.celula(g, antes, QStringLiteral("comp_qn_quantidade")), QStringLiteral("7,0000"));
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    j.clicar(QStringLiteral("actDesfazer"));
+}
+
+// A source typed on a composition row is checked as a code is: a source the price base lacks,
+// or one without the row's item, is refused once and the row keeps its source and costs.
+void TstServicoJanela::fonteDigitadaNaComposicao_data()
+{
+    QTest::addColumn<bool>("linhaNova");
+    QTest::addColumn<QString>("fonte");
+    QTest::addColumn<QString>("mensagem");
+    const QString semFonte = QStringLiteral("A fonte informada não existe, favor corrigir.");
+    QTest::newRow("unknown source on an item") << false << "183" << semFonte;
+    QTest::newRow("source without the item")
+        << false << "SINAPI"
+        << "O insumo informado não existe ou não tem preço para o período de <março/2024-1>, "
+           "favor corrigir.";
+    QTest::newRow("unknown source on a new row") << true << "183" << semFonte;
+}
+
+void TstServicoJanela::fonteDigitadaNaComposicao()
+{
+    QFETCH(bool, linhaNova);
+    QFETCH(QString, fonte);
+    QFETCH(QString, mensagem);
+    RegistroMensagens mensagens;
+    PilotoServico &j = alterar(QStringLiteral("VOSK"), 10);
+    const QString g = QStringLiteral("gridSintetica");
+    const QStringList custos = j.coluna(g, QStringLiteral("CustoUnitarioSemEncargo"));
+    const QString total = j.total();
+    const int linha = linhaNova ? j.composicao() : 0;
+    if (linhaNova)
+        j.novaLinha(Qt::Key_Insert);
+    j.digitarCelula(g, QStringLiteral("comp_sg_fonte"), fonte);
+    QCOMPARE(j.celula(g, linha, QStringLiteral("comp_sg_fonte")), QStringLiteral("VOSK"));
+    j.irPara(g, 1, QStringLiteral("comp_sg_fonte")); // the row left
+    QCOMPARE(mensagens.textos(), QStringList {mensagem});
+    QCOMPARE(j.coluna(g, QStringLiteral("CustoUnitarioSemEncargo")).mid(0, custos.size()), custos);
+    QCOMPARE(j.total(), total);
     j.clicar(QStringLiteral("actDesfazer"));
 }
 
