@@ -475,8 +475,8 @@ void TstObrasAnalise::analisarProposta()
     QTRY_VERIFY(!j->analiseAberta());
 }
 
-// "Imprimir" prints the analysis as it shows: the preview (no file offered), the printer through
-// its dialog (no file offered), a PDF file; Ctrl+P prints too.
+// "Imprimir" prints the analysis as it shows: the preview (a PDF file offered, as in every report),
+// the printer through its dialog, a PDF file; Ctrl+P prints too.
 void TstObrasAnalise::imprimirAnalise()
 {
     RegistroMensagens mensagens;
@@ -494,7 +494,7 @@ void TstObrasAnalise::imprimirAnalise()
 
     a.acao("actVisualizar")->trigger();
     QCOMPARE(dialogos.previews, 1);
-    QVERIFY(!dialogos.previewOfereciaPdf);
+    QVERIFY(dialogos.previewOfereciaPdf);
     const QString texto = dialogos.texto;
     for (const char *esperado :
         {"ANÁLISE DE PROPOSTA", "Ref : fevereiro/2024-1", "Empreendimento: 000032 - Impressa",
