@@ -1,6 +1,7 @@
 #include "client/budget-io/ArquivoEmpreendimento.h"
 
 #include "client/budget-io/ConferenciaPacote.h"
+#include "client/budget-io/calc/LimitesOrcamento.h"
 #include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/data/ConnectionBroker.h"
 #include "core/Erro.h"
@@ -50,8 +51,13 @@ packet::Dataset Ler(const QByteArray &bytes, const QList<packet::FieldDef> &camp
     // refused. The nested tables are read by name: columns the undertaking lacks are left out.
     ConferirPacote(d, campos, QStringLiteral("tb_empreendimento"), {false, true}, {false, false});
     const int codigo = d.indexOf(cemp::Codigo);
-    if (codigo < 0 || !std::holds_alternative<qint64>(d.rows[0][size_t(codigo)]))
+    const qint64 *valor = codigo < 0 ? nullptr : std::get_if<qint64>(&d.rows[0][size_t(codigo)]);
+    if (!valor)
         Recusar(QStringLiteral("ele não traz o código do empreendimento."));
+    // A code of 0 or less is no undertaking's: stored, it would mislead the gap query of new
+    // codes.
+    if (!CodigoEmpreendimentoValido(*valor))
+        Recusar(MotivoCodigoInvalido(QStringLiteral("do empreendimento do arquivo"), *valor));
     return d;
 }
 

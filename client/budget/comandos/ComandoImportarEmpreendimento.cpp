@@ -1,5 +1,6 @@
 #include "client/budget/comandos/ComandoImportarEmpreendimento.h"
 
+#include "client/budget-io/ConferenciaPacote.h"
 #include "client/budget-io/ImportacaoEmpreendimento.h"
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/ImportacaoEmpreendimentoFrm.h"
@@ -69,10 +70,23 @@ void ComandoImportarEmpreendimento::Executar()
     }
     if (codigo <= 0 || (guardado && !substituir))
         codigo = budgetio::CodigoLivreEmpreendimento(broker);
-    shell::MostrarEspera();
-    const auto espera = qScopeGuard([] { shell::FecharEspera(); });
-    budgetio::ImportarEmpreendimento(broker, fonte, codigo, substituir);
-    a.AbrirEmpreendimento(int(codigo));
+    QString aviso;
+    {
+        shell::MostrarEspera();
+        const auto espera = qScopeGuard([] { shell::FecharEspera(); });
+        try {
+            aviso = budgetio::ImportarEmpreendimento(broker, fonte, codigo, substituir);
+        } catch (const budgetio::RecusaImportacao &e) {
+            // A file's refusal names the file, as its reading does.
+            const QString arquivo = janela.ArquivoDaFonte();
+            if (arquivo.isEmpty())
+                throw;
+            throw budgetio::ErroImportacao(budgetio::NomeArquivoImportado(arquivo), e.motivo());
+        }
+        a.AbrirEmpreendimento(int(codigo));
+    }
+    if (!aviso.isEmpty())
+        shell::Mensagem(aviso, shell::TipoMensagem::Informacao, shell::BotaoOk);
 }
 
 } // namespace vosk::budget
