@@ -1,6 +1,7 @@
 #include "client/budget-io/ArquivoEmpreendimento.h"
 
 #include "client/budget-io/ConferenciaPacote.h"
+#include "client/budget-io/EmpresaTroca.h"
 #include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/data/ConnectionBroker.h"
 #include "core/Erro.h"
@@ -46,12 +47,15 @@ packet::Dataset Ler(const QByteArray &bytes, const QList<packet::FieldDef> &camp
                     .arg(QString::number(tabela.rowCount())));
     packet::Dataset d = tabela.toDataset();
     tabela = packet::Table();
+    // The company travels beside the undertaking's columns (EmpresaTroca.h).
+    const std::optional<packet::Dataset> empresa = SepararEmpresa(d);
     // The header's columns are copied by name into the undertaking's: an unknown one is
     // refused. The nested tables are read by name: columns the undertaking lacks are left out.
     ConferirPacote(d, campos, QStringLiteral("tb_empreendimento"), {false, true}, {false, false});
     const int codigo = d.indexOf(cemp::Codigo);
     if (codigo < 0 || !std::holds_alternative<qint64>(d.rows[0][size_t(codigo)]))
         Recusar(QStringLiteral("ele não traz o código do empreendimento."));
+    RecolocarEmpresa(d, empresa);
     return d;
 }
 
@@ -89,9 +93,10 @@ void SalvarArquivoEmpreendimento(const QString &caminho, const packet::Dataset &
 
 bool ExportarEmpreendimento(data::ConnectionBroker &broker, qint64 codigo, const QString &caminho)
 {
-    const packet::Dataset d = LerEmpreendimento(broker, codigo);
+    packet::Dataset d = LerEmpreendimento(broker, codigo);
     if (d.rows.empty())
         return false;
+    AnexarEmpresa(broker, d);
     SalvarArquivoEmpreendimento(caminho, d);
     return true;
 }

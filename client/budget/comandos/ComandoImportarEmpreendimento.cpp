@@ -1,5 +1,6 @@
 #include "client/budget/comandos/ComandoImportarEmpreendimento.h"
 
+#include "client/budget-io/EmpresaTroca.h"
 #include "client/budget-io/ImportacaoEmpreendimento.h"
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/ImportacaoEmpreendimentoFrm.h"
@@ -49,7 +50,7 @@ void ComandoImportarEmpreendimento::Executar()
     janela.definirModo('E');
     if (janela.exec() != QDialog::Accepted)
         return;
-    const packet::Dataset &fonte = janela.Fonte();
+    packet::Dataset fonte = janela.Fonte();
     const int coluna = fonte.indexOf(campos::empreendimento::Codigo);
     qint64 codigo
         = coluna < 0 ? 0 : packet::toVariant(fonte.rows.front()[size_t(coluna)]).toLongLong();
@@ -71,6 +72,8 @@ void ComandoImportarEmpreendimento::Executar()
         codigo = budgetio::CodigoLivreEmpreendimento(broker);
     shell::MostrarEspera();
     const auto espera = qScopeGuard([] { shell::FecharEspera(); });
+    // The company the file brings is this installation's own, or is stored first.
+    budgetio::ResolverEmpresa(broker, fonte);
     budgetio::ImportarEmpreendimento(broker, fonte, codigo, substituir);
     a.AbrirEmpreendimento(int(codigo));
 }
