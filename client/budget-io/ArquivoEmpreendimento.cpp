@@ -1,6 +1,7 @@
 #include "client/budget-io/ArquivoEmpreendimento.h"
 
 #include "client/budget-io/ConferenciaPacote.h"
+#include "client/budget-io/EmpresaTroca.h"
 #include "client/budget-io/calc/LimitesOrcamento.h"
 #include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/data/ConnectionBroker.h"
@@ -47,6 +48,8 @@ packet::Dataset Ler(const QByteArray &bytes, const QList<packet::FieldDef> &camp
                     .arg(QString::number(tabela.rowCount())));
     packet::Dataset d = tabela.toDataset();
     tabela = packet::Table();
+    // The company travels beside the undertaking's columns (EmpresaTroca.h).
+    const std::optional<packet::Dataset> empresa = SepararEmpresa(d);
     // The header's columns are copied by name into the undertaking's: an unknown one is
     // refused. The nested tables are read by name: columns the undertaking lacks are left out.
     ConferirPacote(d, campos, QStringLiteral("tb_empreendimento"), {false, true}, {false, false});
@@ -58,6 +61,7 @@ packet::Dataset Ler(const QByteArray &bytes, const QList<packet::FieldDef> &camp
     // codes.
     if (!CodigoEmpreendimentoValido(*valor))
         Recusar(MotivoCodigoInvalido(QStringLiteral("do empreendimento do arquivo"), *valor));
+    RecolocarEmpresa(d, empresa);
     return d;
 }
 
@@ -95,9 +99,10 @@ void SalvarArquivoEmpreendimento(const QString &caminho, const packet::Dataset &
 
 bool ExportarEmpreendimento(data::ConnectionBroker &broker, qint64 codigo, const QString &caminho)
 {
-    const packet::Dataset d = LerEmpreendimento(broker, codigo);
+    packet::Dataset d = LerEmpreendimento(broker, codigo);
     if (d.rows.empty())
         return false;
+    AnexarEmpresa(broker, d);
     SalvarArquivoEmpreendimento(caminho, d);
     return true;
 }

@@ -33,6 +33,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vosk::budget {
 
 namespace cemp = campos::empreendimento;
@@ -107,6 +109,10 @@ QTableWidget *grade(QWidget *pai, const char *nome, const QStringList &titulos)
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->verticalHeader()->hide();
+    // Every column at least as wide as its title.
+    for (int i = 0; i < g->columnCount(); ++i)
+        g->setColumnWidth(
+            i, std::max(g->columnWidth(i), g->horizontalHeader()->sectionSizeHint(i)));
     return g;
 }
 

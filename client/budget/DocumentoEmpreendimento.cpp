@@ -123,9 +123,14 @@ void DocumentoEmpreendimento::ligarRegistro()
             {cemp::Observacao, "Observação"},
             {cemp::UnidadeCronograma, "Unidade de Tempo"},
             {cemp::PeriodosCronograma, "Prazo de Execução"},
+            {cemp::DataProposta, "Data da Proposta"},
+            {cemp::CalculoAutomatico, "Exibir Valores"},
         };
         definirRotulos(ds, rotulos);
         ds.fieldByName(cemp::Codigo)->displayFormat = QStringLiteral("000000");
+        // The proposal's day, as the reports print it.
+        if (data::Field *proposta = ds.findField(cemp::DataProposta))
+            proposta->displayFormat = proposta->editFormat = QStringLiteral("dd/mm/yyyy");
         // Money in Reais wherever the fields are shown as text (the search's result grid).
         for (const QString &campo : {cemp::CustoDireto, cemp::Faturamento})
             ds.fieldByName(campo)->displayFormat = QStringLiteral("##,##0.00");

@@ -5,6 +5,7 @@
 
 #include "client/budget-io/ArquivoEmpreendimento.h"
 #include "client/budget-io/ArquivoGaruv.h"
+#include "client/budget-io/EmpresaTroca.h"
 #include "client/budget-io/ImportacaoEmpreendimento.h"
 #include "client/data/ConnectionBroker.h"
 #include "core/Erro.h"
@@ -137,8 +138,14 @@ void TstTrocaEmpreendimento::exportarELerDeVolta()
     QVERIFY(caminho.endsWith(QStringLiteral("/EMP00007.VSK")));
 
     const Dataset guardado = LerEmpreendimento(*m_broker, 7);
-    const Dataset lido = LerArquivoEmpreendimento(caminho, m_campos);
+    Dataset lido = LerArquivoEmpreendimento(caminho, m_campos);
+    // The undertaking as stored, and beside it its company.
+    const std::optional<Dataset> empresa = SepararEmpresa(lido);
     QCOMPARE(lido, guardado);
+    QVERIFY(empresa);
+    QCOMPARE(empresa->rows.size(), size_t(1));
+    QCOMPARE(
+        ValorDe(*empresa, 0, "empr_tx_nome").toString(), QStringLiteral("Secretaria de Obras"));
     // Every one of the sixteen tables travelled with its rows.
     QStringList tabelas = TabelasComLinhas(lido);
     tabelas.sort();
@@ -227,6 +234,14 @@ void TstTrocaEmpreendimento::arquivoRuim_data()
     }),
         QStringLiteral("a tabela tb_empreendimento traz a coluna empr_tx_estranha, que o VOSK não "
                        "conhece."));
+    linha("company column holding two companies", alterado([](Dataset &d) {
+        Dataset empresas;
+        empresas.fields.append(packet::FieldDef {QStringLiteral("empr_tx_nome")});
+        empresas.rows = {{QStringLiteral("A")}, {QStringLiteral("B")}};
+        RecolocarEmpresa(d, empresas);
+    }),
+        QStringLiteral("a coluna qryEmpreendimentoEmpresa deveria trazer a empresa do "
+                       "empreendimento."));
     linha("two undertakings", alterado([](Dataset &d) { d.rows.push_back(d.rows[0]); }),
         QStringLiteral("ele deveria trazer um empreendimento e traz 2."));
     linha("no undertaking", alterado([](Dataset &d) { d.rows.clear(); }),

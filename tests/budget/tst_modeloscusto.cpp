@@ -426,6 +426,10 @@ void TstModelosCusto::administracaoLocal()
     RegistroMensagens mensagens;
     auto j = abrir<TAdminLocal02Form>();
     data::ClientDataSet &ds = *j->conjunto("cdsCadastro");
+    // The fields named as the messages name them.
+    QCOMPARE(ds.fieldByName("adlc_nr_cod_insu_serv")->rotulo(), QStringLiteral("Cod I/S"));
+    QCOMPARE(ds.fieldByName("adlc_in_item")->rotulo(), QStringLiteral("I/S"));
+    QCOMPARE(ds.fieldByName("adlc_tx_descricao")->rotulo(), QStringLiteral("Descricao do Item"));
     widgets::DBGrid *g = j->grade("gridPlanilha");
     j->clicar("actAlterar");
     tecla(g, Qt::Key_Insert);

@@ -423,6 +423,14 @@ void TstObrasAnalise::analisarProposta()
     QVERIFY(analise->isVisible());
     QCOMPARE(analise->windowTitle(), QStringLiteral("Análise de Proposta"));
     const Condutor a(analise);
+    // Every column's title whole ("Descrição do Serviço" among them).
+    for (const char *nome : {"gridPlanilha", "gridServico"}) {
+        auto *grade = a.achar<QTableWidget>(QLatin1String(nome));
+        for (int c = 0; c < grade->columnCount(); ++c) {
+            QVERIFY2(grade->columnWidth(c) >= grade->horizontalHeader()->sectionSizeHint(c),
+                qPrintable(grade->horizontalHeaderItem(c)->text()));
+        }
+    }
 
     // The rows the window shows, the hidden one left out.
     QTableWidget *g = a.achar<QTableWidget>("gridPlanilha");

@@ -4,7 +4,8 @@
 // stored undertaking of the same code replaced, kept beside or left alone; a refusal of the
 // server during the replace leaving the old undertaking whole; bad files refused with nothing
 // written; the consultation role and unsaved changes; a contractor file stored as an imported
-// undertaking, and refused without its password.
+// undertaking, and refused without its password; the undertaking's company travelling with it,
+// stored in the other installation or found there by its CNPJ.
 
 #include "client/budget-io/ArquivoEmpreendimento.h"
 #include "client/budget-io/ArquivoGaruv.h"
@@ -135,6 +136,7 @@ private slots:
     void arquivoDeContratadaRecusado_data();
     void arquivoDeContratadaRecusado();
     void propostaDeContratadaAnalisada();
+    void empresaViajaComOEmpreendimento();
 
 private:
     // The exchange file of undertaking 7 of the source database, in its folder.
@@ -870,6 +872,61 @@ void TstTrocaEmpreendimentoJanela::existenteComoNovo()
                  ->fieldByName(QStringLiteral("empr_nr_codigo"))
                  ->asInteger(),
         qint64(8));
+}
+
+// The undertaking's company travels in the exchange file: the destination, whose company 1 is
+// another one, stores it under its next code and the imported undertaking names it (the company
+// its reports print); a company the destination has under another code and another name is found
+// by its CNPJ and not stored again.
+void TstTrocaEmpreendimentoJanela::empresaViajaComOEmpreendimento()
+{
+    RegistroMensagens mensagens;
+    ServidorDeTeste &origem = m_origem->servidor();
+    ServidorDeTeste &destino = m_destino->servidor();
+    origem.executar(QStringLiteral(
+        "INSERT INTO tb_empresa (empr_nr_codigo, empr_tx_nome, empr_tx_cidade, empr_sg_estado, "
+        "empr_nr_cnpj_cpf, empr_in_tipo) VALUES (5, 'Prefeitura de Varonde', 'Varonde', 'BV', "
+        "'12345678000195', 'J')"));
+    origem.executar(QStringLiteral(
+        "UPDATE tb_empreendimento SET empr_nr_codigo_empresa = 5 WHERE empr_nr_codigo = 7"));
+    const auto voltar = qScopeGuard([&] {
+        origem.executar(QStringLiteral(
+            "UPDATE tb_empreendimento SET empr_nr_codigo_empresa = 1 WHERE empr_nr_codigo = 7"));
+        origem.executar(QStringLiteral("DELETE FROM tb_empresa WHERE empr_nr_codigo = 5"));
+        destino.executar(QStringLiteral("DELETE FROM tb_empreendimento"));
+        destino.executar(QStringLiteral("DELETE FROM tb_empresa WHERE empr_nr_codigo > 1"));
+    });
+    QTemporaryDir saida(m_pasta + QStringLiteral("/empresaXXXXXX"));
+    QVERIFY(budgetio::ExportarEmpreendimento(
+        *m_brokerOrigem, 7, budgetio::CaminhoArquivoEmpreendimento(saida.path(), 7)));
+    const auto empresaDoSete = [&destino] {
+        const packet::Dataset d = destino.consultar(QStringLiteral(
+            "SELECT e.empr_nr_codigo, e.empr_tx_nome, e.empr_tx_cidade, e.empr_nr_cnpj_cpf "
+            "FROM tb_empreendimento a JOIN tb_empresa e "
+            "ON e.empr_nr_codigo = a.empr_nr_codigo_empresa WHERE a.empr_nr_codigo = 7"));
+        QStringList campos;
+        for (const packet::Value &v : d.rows.empty() ? packet::Row() : d.rows.front())
+            campos << packet::toVariant(v).toString();
+        return campos;
+    };
+
+    destino.executar(QStringLiteral("DELETE FROM tb_empreendimento"));
+    importarArquivo(saida.path(), QStringLiteral("EMP00007.VSK"));
+    QCOMPARE(empresaDoSete(),
+        QStringList({QStringLiteral("2"), QStringLiteral("Prefeitura de Varonde"),
+            QStringLiteral("Varonde"), QStringLiteral("12345678000195")}));
+    QCOMPARE(destino.contar(QStringLiteral("tb_empresa")), qint64(2));
+
+    destino.executar(QStringLiteral("DELETE FROM tb_empreendimento"));
+    destino.executar(QStringLiteral("DELETE FROM tb_empresa WHERE empr_nr_codigo = 2"));
+    destino.executar(QStringLiteral(
+        "INSERT INTO tb_empresa (empr_nr_codigo, empr_tx_nome, empr_nr_cnpj_cpf, empr_in_tipo) "
+        "VALUES (9, 'Pref. Municipal de Varonde', '12345678000195', 'J')"));
+    importarArquivo(saida.path(), QStringLiteral("EMP00007.VSK"));
+    QCOMPARE(empresaDoSete().value(0), QStringLiteral("9"));
+    QCOMPARE(destino.contar(QStringLiteral("tb_empresa")), qint64(2));
+    QVERIFY2(mensagens.textos() == QStringList({Continuar, Continuar}),
+        qPrintable(mensagens.textos().join(" | ")));
 }
 
 QTEST_MAIN(TstTrocaEmpreendimentoJanela)

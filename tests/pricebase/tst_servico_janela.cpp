@@ -17,6 +17,7 @@
 #include "tests/server/ServidorDeTeste.h"
 #include "tests/shell/ClienteDeTeste.h"
 #include "tests/shell/RegistroMensagens.h"
+#include "tests/shell/TituloInteiro.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -156,6 +157,7 @@ private slots:
     void servicoProprioEmOutroPeriodo();
     void periodoDeLinhaComItensGuardados();
     void codigoAntigoETotaisDner();
+    void custoDosPeriodosEmReais();
 
 private:
     PilotoServico &abrir();
@@ -454,6 +456,7 @@ void TstServicoJanela::grupoDeServico()
     QList<bool> respostas;
     Piloto::aoAbrirDialogo([&respostas](QWidget *d) {
         QCOMPARE(d->objectName(), QStringLiteral("DlgGrupoServicoForm"));
+        QVERIFY(TituloInteiro(d));
         auto *arvore = d->findChild<shell::TDBTreeView *>(QStringLiteral("treeGrupoServico"));
         QVERIFY(arvore);
         for (qint64 grupo : {1, 12}) {
@@ -725,6 +728,24 @@ void TstServicoJanela::codigoAntigoETotaisDner()
     QCOMPARE(j.texto(QStringLiteral("ServicoAntigo")), QString());
     QVERIFY(!j.bandaDner());
     QCOMPARE(j.totais().size(), 6);
+}
+
+// The unit cost of each price row on the page "Períodos" in Reais, with the thousands point.
+void TstServicoJanela::custoDosPeriodosEmReais()
+{
+    m_srv->executar("UPDATE tb_servico_preco SET svpr_vl_unitario = 15822911.11 WHERE "
+                    "font_sg_fonte = 'VOSK' AND serv_nr_codigo = 21 AND peri_nr_mes = 3");
+    const auto voltar = qScopeGuard([this] {
+        m_srv->executar("UPDATE tb_servico_preco SET svpr_vl_unitario = 0 WHERE "
+                        "font_sg_fonte = 'VOSK' AND serv_nr_codigo = 21 AND peri_nr_mes = 3");
+    });
+    PilotoServico &j = abrir();
+    j.abrir(QStringLiteral("VOSK"), 21);
+    j.mostrarPagina(QStringLiteral("pgcComposicao"), QStringLiteral("tabPeriodos"));
+    QCOMPARE(j.celula(QStringLiteral("gridPeriodos"), 0, QStringLiteral("Periodo")),
+        QStringLiteral("março/2024-1"));
+    QCOMPARE(j.celula(QStringLiteral("gridPeriodos"), 0, QStringLiteral("svpr_vl_unitario")),
+        QStringLiteral("15.822.911,11"));
 }
 
 QTEST_MAIN(TstServicoJanela)

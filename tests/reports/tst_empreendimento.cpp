@@ -253,8 +253,8 @@ QStringList TstEmpreendimento::salvos() const
     return textos;
 }
 
-// Typing 94 and leaving the box: 00094, its description, both works selected, its reference
-// period in the three boxes.
+// Typing 94 and leaving the box: 00094, its description, both works selected with their values,
+// its reference period in the three boxes.
 void TstEmpreendimento::carregarEmpreendimento()
 {
     RegistroMensagens mensagens;
@@ -266,6 +266,9 @@ void TstEmpreendimento::carregarEmpreendimento()
     QCOMPARE(obras->rowCount(), 2);
     QCOMPARE(obras->selectionModel()->selectedRows().size(), 2);
     QCOMPARE(obras->item(1, 0)->text(), QStringLiteral("02"));
+    // The works' values in Reais, with the thousands point.
+    QCOMPARE(obras->item(0, 2)->text(), QStringLiteral("3.000,00"));
+    QCOMPARE(obras->item(1, 2)->text(), QStringLiteral("3.787,50"));
     QCOMPARE(achar<QComboBox>(*w, "dbxMes")->currentText(), QStringLiteral("Fevereiro"));
     QCOMPARE(achar<QSpinBox>(*w, "edtAno")->value(), 2024);
     QCOMPARE(achar<QLineEdit>(*w, "edtOrdem")->text(), QStringLiteral("1"));
