@@ -40,7 +40,8 @@ void TAdminLocal01Form::dtsCadastroStateChange()
 {
     TAdminLocalForm::dtsCadastroStateChange();
     if (actEncCompl)
-        actEncCompl->setEnabled(ModoCadastro < 2 && PodeAlterarModelo(Config(), true));
+        actEncCompl->setEnabled(
+            ModoCadastro != Modo::Navegando && PodeAlterarModelo(Config(), true));
 }
 
 double TAdminLocal01Form::CalcularHorasEquipe() const
@@ -73,7 +74,7 @@ void TAdminLocal01Form::CalcularEncargosComplementares()
 // the row of kind "E" with the charges.
 void TAdminLocal01Form::actEncComplExecute()
 {
-    if (ModoCadastro == 2)
+    if (ModoCadastro == Modo::Navegando)
         return;
     data::ClientDataSet &ds = *cdsCadastro;
     ds.checkBrowseMode();

@@ -166,7 +166,7 @@ void TAdminLocalForm::actSalvarExecute()
 
 void TAdminLocalForm::InserirItem()
 {
-    if (ModoCadastro == 2)
+    if (ModoCadastro == Modo::Navegando)
         return;
     cdsCadastro->checkBrowseMode(); // the row's own post rules first
     m_estrutura.Inserir([this](const QString &) {

@@ -302,7 +302,7 @@ bool TEmpreendimentoForm::SomenteConsulta() const
 
 bool TEmpreendimentoForm::Navegando() const
 {
-    return ModoCadastro == 2;
+    return ModoCadastro == Modo::Navegando;
 }
 
 // --- the notebook
@@ -449,7 +449,7 @@ void TEmpreendimentoForm::AtualizarComandosRegistro()
     if (m_paginas.empty())
         return; // still being made
     const bool consulta = SomenteConsulta();
-    const bool parado = ModoCadastro == 2 && !HaAlteracoesPendentes();
+    const bool parado = ModoCadastro == Modo::Navegando && !HaAlteracoesPendentes();
     actExcluir->setEnabled(!consulta && parado && m_doc->Aberto());
     if (consulta) {
         actSalvar->setEnabled(false);
@@ -472,9 +472,9 @@ void TEmpreendimentoForm::AtualizarComandosRegistro()
 // Undo follow the data, not only Inserir.
 void TEmpreendimentoForm::dtsCadastroStateChange()
 {
-    if (ModoCadastro == 2 && cdsCadastro->active() && !SomenteConsulta()
+    if (ModoCadastro == Modo::Navegando && cdsCadastro->active() && !SomenteConsulta()
         && (cdsCadastro->state() != data::DataSetState::Browse || cdsCadastro->changeCount() > 0)) {
-        ModoCadastro = 1;
+        ModoCadastro = Modo::Editando;
     }
     TDBForm::dtsCadastroStateChange();
     if (actInserir && SomenteConsulta())
@@ -487,7 +487,7 @@ bool TEmpreendimentoForm::HaAlteracoesPendentes() const
 {
     if (SomenteConsulta())
         return false;
-    return ModoCadastro < 2
+    return ModoCadastro != Modo::Navegando
         && (cdsCadastro->state() != data::DataSetState::Browse || cdsCadastro->changeCount() > 0);
 }
 
@@ -509,7 +509,7 @@ void TEmpreendimentoForm::AbrirEmpreendimento(int codigo)
 // offered its restructuring.
 void TEmpreendimentoForm::PrepararEmpreendimentoAberto()
 {
-    ModoCadastro = 2;
+    ModoCadastro = Modo::Navegando;
     m_doc->PrepararAberto();
     if (m_doc->Aberto()) {
         setWindowTitle(QStringLiteral("Empreendimento: ")
@@ -557,7 +557,7 @@ void TEmpreendimentoForm::actDesfazerExecute()
     TDBForm::actDesfazerExecute();
     // The details are cancelled one by one, and meanwhile the record still counted their
     // changes: nothing is pending now.
-    ModoCadastro = 2;
+    ModoCadastro = Modo::Navegando;
     m_doc->AposDesfazer();
     atualizarPaginas(false);
     dtsCadastroStateChange();
@@ -663,14 +663,14 @@ void TEmpreendimentoForm::actExcluirExecute()
     {
         shell::EsperaAberta espera;
         auto recusada = qScopeGuard([this] {
-            ModoCadastro = 2;
+            ModoCadastro = Modo::Navegando;
             atualizarPaginas(false);
             dtsCadastroStateChange();
         });
         m_doc->Excluir();
         recusada.dismiss();
     }
-    ModoCadastro = 2;
+    ModoCadastro = Modo::Navegando;
     m_doc->AposExcluir();
     setWindowTitle(QStringLiteral("Empreendimento"));
     atualizarPaginas(true);

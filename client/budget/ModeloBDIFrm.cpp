@@ -114,7 +114,7 @@ void TBDIForm::actDesfazerExecute()
 // without one), posted at once.
 void TBDIForm::InserirItem()
 {
-    if (ModoCadastro == 2)
+    if (ModoCadastro == Modo::Navegando)
         return;
     cdsCadastro->checkBrowseMode(); // the row's own post rules first
     const QList<LinhaBDI> linhas = PlanilhaBDI(LerLinhasBDI(*cdsCadastro));

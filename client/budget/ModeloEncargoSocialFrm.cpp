@@ -268,7 +268,7 @@ void TEncargoSocialForm::actSalvarExecute()
         if (cdsPeriodo->changeCount() > 0)
             cdsPeriodo->applyUpdates(-1);
     });
-    ModoCadastro = 2;
+    ModoCadastro = Modo::Navegando;
     EdicaoFinalizada();
     modoEdicao(false);
     dtsCadastroStateChange();

@@ -138,7 +138,7 @@ void TEmpresaForm::cdsCadastroempr_in_tipoChange()
 
 void TEmpresaForm::btnAbrirImagemClick()
 {
-    if (ModoCadastro == 2)
+    if (ModoCadastro == Modo::Navegando)
         return;
     const QString arquivo = QFileDialog::getOpenFileName(this, QStringLiteral("Abrir Logotipo"),
         QString(), QStringLiteral("Imagens (%1)").arg(widgets::DBImage::filtroFormatos()));
@@ -148,7 +148,7 @@ void TEmpresaForm::btnAbrirImagemClick()
 
 void TEmpresaForm::LimparImagemClick()
 {
-    if (ModoCadastro != 2)
+    if (ModoCadastro != Modo::Navegando)
         dbiLogotipo->limpar();
 }
 

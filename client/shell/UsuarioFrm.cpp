@@ -95,7 +95,7 @@ void TUsuarioForm::actExcluirExecute()
 // The typed password goes into the record; the server keeps only its hash when it is saved.
 void TUsuarioForm::btnSenhaClick()
 {
-    if (ModoCadastro == 2)
+    if (ModoCadastro == Modo::Navegando)
         return;
     TDlgDefinirSenhaForm dialogo(this);
     if (dialogo.exec() != QDialog::Accepted)
