@@ -6,7 +6,6 @@
 #include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/shell/Guarda.h"
-#include "core/Bandeira.h"
 
 #include <QAction>
 #include <QToolBar>

@@ -16,11 +16,11 @@
 #include "client/shell/gvFormIntegrator.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DataSource.h"
-#include "core/Bandeira.h"
 
 #include <QAction>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -152,7 +152,7 @@ void TAdminLocalForm::actSalvarExecute()
     data::ClientDataSet &ds = *cdsCadastro;
     ds.checkBrowseMode();
     {
-        Bandeira ocupado(Ocupado);
+        QScopedValueRollback ocupado(Ocupado, true);
         for (int r = ds.recordCount(); r >= 1; --r) {
             ds.setRecNo(r);
             if (ds.fieldByName(Descricao)->asString().trimmed().isEmpty()
@@ -200,7 +200,7 @@ void TAdminLocalForm::TotalizarGrupos()
     if (!ds.active())
         return;
     ds.checkBrowseMode();
-    Bandeira ocupado(Ocupado);
+    QScopedValueRollback ocupado(Ocupado, true);
     QList<std::optional<double>> grupos;
     for (const LinhaAdminLocal &l : TotalizarGruposAdminLocal(LerLinhas()).linhas)
         grupos.append(l.unidade.isEmpty() ? std::optional<double>(l.total) : std::nullopt);

@@ -12,9 +12,10 @@
 #include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/budget/campos/CamposObra.h"
 #include "client/data/ClientDataSet.h"
-#include "core/Bandeira.h"
 
 #include <utility>
+
+#include <QScopedValueRollback>
 
 namespace vosk::budget {
 
@@ -39,7 +40,7 @@ Empreendimento DocumentoEmpreendimento::lerEmpreendimento()
 {
     if (c.cdsOrcamento->active())
         c.cdsOrcamento->checkBrowseMode();
-    Bandeira silencio(m_silencio); // the walk over the works is no user's move
+    QScopedValueRollback silencio(m_silencio, true); // the walk over the works is no user's move
     ++m_leituras;
     return LerEmpreendimento(c, c.cdsCadastro->fieldByName(cemp::BDI)->asFloat(), Configuracao());
 }
@@ -47,7 +48,7 @@ Empreendimento DocumentoEmpreendimento::lerEmpreendimento()
 void DocumentoEmpreendimento::escreverEmpreendimento(
     const Empreendimento &empreendimento, const Orcamento *lido)
 {
-    Bandeira silencio(m_silencio);
+    QScopedValueRollback silencio(m_silencio, true);
     EscreverEmpreendimento(c, empreendimento, lido);
 }
 
@@ -86,7 +87,7 @@ void DocumentoEmpreendimento::AtualizarMonetariamente(const PeriodoModelo &desti
     if (e.state() == data::DataSetState::Browse)
         e.edit();
     {
-        Bandeira silencio(m_silencio);
+        QScopedValueRollback silencio(m_silencio, true);
         e.fieldByName(cemp::Ano)->setValue(qint64(destino.ano));
         e.fieldByName(cemp::Mes)->setValue(qint64(destino.mes));
         e.fieldByName(cemp::Ordem)->setValue(qint64(destino.ordem));
@@ -127,7 +128,7 @@ void DocumentoEmpreendimento::EscreverAtualizacao()
 void DocumentoEmpreendimento::ConcluirCalculo(int obra, int linha)
 {
     {
-        Bandeira silencio(m_silencio);
+        QScopedValueRollback silencio(m_silencio, true);
         PrepararEncargosSociais(1);
         PrepararEncargosSociais(2);
     }
@@ -137,7 +138,7 @@ void DocumentoEmpreendimento::ConcluirCalculo(int obra, int linha)
     e.fieldByName(cemp::Importado)->setAsString(QStringLiteral("N"));
     e.fieldByName(cemp::CalculoAutomatico)->setAsString(QStringLiteral("S"));
     {
-        Bandeira silencio(m_silencio);
+        QScopedValueRollback silencio(m_silencio, true);
         VoltarPara(obra, linha);
         lerEspelhoDoCalculo();
     }
@@ -197,7 +198,7 @@ void DocumentoEmpreendimento::Reestruturar()
     data::ClientDataSet &obras = *c.cdsObra;
     const int obraAtual = ObraAtual();
     {
-        Bandeira silencio(m_silencio);
+        QScopedValueRollback silencio(m_silencio, true);
         obras.checkBrowseMode();
         for (int r = 1; r <= obras.recordCount(); ++r) {
             obras.setRecNo(r);

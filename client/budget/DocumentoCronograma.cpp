@@ -12,7 +12,8 @@
 #include "client/budget/campos/CamposObra.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
-#include "core/Bandeira.h"
+
+#include <QScopedValueRollback>
 
 namespace vosk::budget {
 
@@ -122,7 +123,7 @@ std::shared_ptr<EdicaoCronograma> DocumentoEmpreendimento::MontarCronogramaObra(
     const QChar unidade = UnidadeTempoCronograma(*c.cdsCadastro);
     const CronogramaObra r = budget::MontarCronogramaObra(obra, unidade);
     if (!SomenteConsulta()) {
-        Bandeira silencio(m_silencio);
+        QScopedValueRollback silencio(m_silencio, true);
         EscreverCronogramaGravado(
             *c.cdsEmpreendimentoObraCronograma, r.gravados, Codigo(), obra.codigo);
     }
@@ -152,7 +153,7 @@ void DocumentoEmpreendimento::AlterarInicioDuracao(EdicaoCronograma &edicao, qin
 
 void DocumentoEmpreendimento::GravarCronograma(const EdicaoCronograma &edicao)
 {
-    Bandeira silencio(m_silencio);
+    QScopedValueRollback silencio(m_silencio, true);
     EscreverCronogramaGravado(
         *c.cdsEmpreendimentoObraCronograma, edicao.cronograma.gravados, Codigo(), edicao.obra);
 }
@@ -171,7 +172,7 @@ CronogramaEmpreendimento DocumentoEmpreendimento::montarCronogramaEmpreendimento
     const int obraAtual = ObraAtual();
     const int linhaAtual = LinhaAtual();
     {
-        Bandeira silencio(m_silencio);
+        QScopedValueRollback silencio(m_silencio, true);
         const data::ControlesDesligados quieto(o);
         for (int i = 1; i <= o.recordCount(); ++i) {
             o.setRecNo(i);
@@ -200,7 +201,7 @@ CronogramaEmpreendimento DocumentoEmpreendimento::montarCronogramaEmpreendimento
         data::ClientDataSet &o = *c.cdsObra;
         const int obraAtual = ObraAtual();
         const int linhaAtual = LinhaAtual();
-        Bandeira silencio(m_silencio);
+        QScopedValueRollback silencio(m_silencio, true);
         o.disableControls();
         for (int i = 1; i <= o.recordCount() && i <= obras.size(); ++i) {
             if (r.gravados.at(i - 1) == obras.at(i - 1).gravados)
@@ -222,7 +223,7 @@ void DocumentoEmpreendimento::CalcularCronogramas(const QList<int> &obras)
 {
     QList<ObraCronograma> lidas;
     {
-        Bandeira silencio(m_silencio);
+        QScopedValueRollback silencio(m_silencio, true);
         CalcularCronogramasObras(c, m_calculado, obras, &lidas);
     }
     progredir(QLatin1String(TextoCalculando), 0, 0);

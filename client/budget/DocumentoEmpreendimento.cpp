@@ -17,9 +17,9 @@
 #include "client/data/Transacao.h"
 #include "client/pricebase/tabelas/TbConfig.h"
 #include "client/pricebase/tabelas/TbPeriodo.h"
-#include "core/Bandeira.h"
 
 #include <QDateTime>
+#include <QScopedValueRollback>
 
 #include <optional>
 
@@ -340,7 +340,7 @@ void DocumentoEmpreendimento::Abrir(int codigo)
 void DocumentoEmpreendimento::PrepararAberto()
 {
     {
-        Bandeira silencio(m_silencio);
+        QScopedValueRollback silencio(m_silencio, true);
         LerEspelho();
         const int codigo = Codigo();
         if (codigo > 0 && !SomenteConsulta()) {
@@ -490,7 +490,7 @@ bool DocumentoEmpreendimento::lerPlanilhasForaDoEspelho()
 
 void DocumentoEmpreendimento::Excluir()
 {
-    Bandeira silencio(m_silencio);
+    QScopedValueRollback silencio(m_silencio, true);
     data::ClientDataSet &e = *c.cdsCadastro;
     try {
         data::EmTransacao(m_broker, [&e] {
@@ -552,7 +552,7 @@ void DocumentoEmpreendimento::CorrigirInconsistencias(const QList<QPair<int, int
     Empreendimento emp = lerEmpreendimento();
     emp.orcamento.obras = budget::CorrigirInconsistencias(std::move(emp.orcamento.obras), linhas);
     escreverEmpreendimento(emp);
-    Bandeira silencio(m_silencio);
+    QScopedValueRollback silencio(m_silencio, true);
     LerEspelho();
 }
 
@@ -589,7 +589,7 @@ void DocumentoEmpreendimento::calcularTotais(bool completo)
 {
     if (!Aberto())
         return;
-    Bandeira silencio(m_silencio);
+    QScopedValueRollback silencio(m_silencio, true);
     const int obra = ObraAtual();
     if (completo) {
         LerEspelho();
@@ -632,7 +632,7 @@ std::shared_ptr<void> DocumentoEmpreendimento::esperar() const
 void DocumentoEmpreendimento::EmLote(const std::function<void()> &mudar, Mudancas depois)
 {
     {
-        Bandeira silencio(m_silencio);
+        QScopedValueRollback silencio(m_silencio, true);
         mudar();
     }
     Recalcular(depois);

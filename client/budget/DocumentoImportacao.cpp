@@ -22,10 +22,10 @@
 #include "client/budget/campos/CamposServicoObra.h"
 #include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
-#include "core/Bandeira.h"
 #include "core/Erro.h"
 
 #include <QDateTime>
+#include <QScopedValueRollback>
 
 namespace vosk::budget {
 
@@ -209,7 +209,7 @@ bool DocumentoEmpreendimento::ImportarServicoEmpreendimento(
     const QList<LinhaFonte> composicao = fonte.Composicao(servico);
     if (composicao.isEmpty())
         return false;
-    Bandeira silencio(m_silencio);
+    QScopedValueRollback silencio(m_silencio, true);
     bool novo = false;
     if (!noEmpreendimento) {
         s.append();
@@ -328,7 +328,7 @@ void DocumentoEmpreendimento::ImportarItens(const FonteImportacao &fonte, const 
         if (!linha.valida())
             continue;
         {
-            Bandeira silencio(m_silencio);
+            QScopedValueRollback silencio(m_silencio, true);
             trazerItemDaLinha(fonte, linha);
         }
         copiarItemImportado(linha);
@@ -354,7 +354,7 @@ void DocumentoEmpreendimento::copiarItemImportado(const LinhaFonte &linha)
             numero = l.numero;
     }
     {
-        Bandeira silencio(m_silencio);
+        QScopedValueRollback silencio(m_silencio, true);
         ResultadoPlanilha existentes = r;
         existentes.idAtual = -1;
         budget::AplicarPlanilha(orc, existentes);

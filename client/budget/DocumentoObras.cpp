@@ -13,10 +13,11 @@
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/data/Transacao.h"
-#include "core/Bandeira.h"
 #include "core/Erro.h"
 
 #include <algorithm>
+
+#include <QScopedValueRollback>
 
 namespace vosk::budget {
 
@@ -198,7 +199,7 @@ void DocumentoEmpreendimento::DuplicarObraAtual()
     data::ClientDataSet *const detalhes[] = {c.cdsOrcamento, c.cdsEmpreendimentoObraInsumo,
         c.cdsEmpreendimentoObraServico, c.cdsEmpreendimentoObraCronograma};
     {
-        Bandeira silencio(m_silencio);
+        QScopedValueRollback silencio(m_silencio, true);
         QList<QList<Valores>> linhas;
         for (data::ClientDataSet *ds : detalhes)
             linhas.append(linhasDaObra(*ds));
@@ -233,7 +234,7 @@ void DocumentoEmpreendimento::DuplicarObraAtual()
 int DocumentoEmpreendimento::ExcluirObraAtual()
 {
     data::ClientDataSet &obras = *c.cdsObra;
-    Bandeira silencio(m_silencio);
+    QScopedValueRollback silencio(m_silencio, true);
     obras.checkBrowseMode();
     for (data::ClientDataSet *ds : {c.cdsEmpreendimentoObraServico, c.cdsEmpreendimentoObraInsumo,
              c.cdsEmpreendimentoObraCronograma, c.cdsOrcamento}) {
@@ -259,7 +260,7 @@ void DocumentoEmpreendimento::RenumerarObras(int de, int para)
         });
     }
     std::sort(codigos.begin(), codigos.end());
-    Bandeira silencio(m_silencio);
+    QScopedValueRollback silencio(m_silencio, true);
     data::EmTransacao(m_broker, [&] {
         int novo = para;
         for (const int codigo : std::as_const(codigos))
@@ -272,7 +273,7 @@ void DocumentoEmpreendimento::RenumerarObras(int de, int para)
 // transaction, and the caller reads the undertaking again.
 void DocumentoEmpreendimento::TrocarObras(int a, int b)
 {
-    Bandeira silencio(m_silencio);
+    QScopedValueRollback silencio(m_silencio, true);
     data::EmTransacao(m_broker, [&] {
         mudarCodigo(*c.cdsCadastro, *c.cdsObra, b, CodigoEstacionamento);
         mudarCodigo(*c.cdsCadastro, *c.cdsObra, a, b);

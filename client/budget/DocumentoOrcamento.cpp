@@ -21,7 +21,8 @@
 #include "client/pricebase/tabelas/TbInsumoPreco.h"
 #include "client/pricebase/tabelas/TbServico.h"
 #include "client/pricebase/tabelas/TbServicoPreco.h"
-#include "core/Bandeira.h"
+
+#include <QScopedValueRollback>
 
 namespace vosk::budget {
 
@@ -176,7 +177,7 @@ void DocumentoEmpreendimento::linhaAntesDeGravar()
     const LinhaOrcamento depois
         = GravarLinhaOrcamento(antes, ContextoDaObra(m_orcamento, m_orcamento.obras.at(i)));
     // The posted figures stand as they are: the typing's re-pricing keeps out of them.
-    Bandeira validando(m_validandoQuantidade);
+    QScopedValueRollback validando(m_validandoQuantidade, true);
     EscreverLinhaOrcamento(orc, antes, depois);
     data::Field *identacao = orc.fieldByName(corc::Identacao);
     if (depois.grupo && identacao->asString().isEmpty())
@@ -221,7 +222,7 @@ void DocumentoEmpreendimento::quantidadeDigitada(bool quantidade)
     const int i = IndiceObra(m_orcamento, ObraAtual());
     if (i < 0)
         return;
-    Bandeira validando(m_validandoQuantidade);
+    QScopedValueRollback validando(m_validandoQuantidade, true);
     // A negative quantity is a deduction the sheet takes (its row shown in blue), but one typed
     // by mistake would lower the work's total unseen: the user is told.
     if (quantidade && orc.fieldByName(corc::QuantidadeUnico)->asFloat() < 0) {
@@ -278,7 +279,7 @@ void DocumentoEmpreendimento::fatorAlterado()
     ObraOrcamento anterior = obra;
     anterior.linhas = antes;
     {
-        Bandeira silencio(m_silencio);
+        QScopedValueRollback silencio(m_silencio, true);
         Orcamento velho = m_orcamento;
         velho.obras[i] = anterior;
         EscreverOrcamento(c, velho, m_orcamento);
@@ -324,7 +325,7 @@ bool DocumentoEmpreendimento::InserirLinha()
             numero = l.numero;
     }
     {
-        Bandeira silencio(m_silencio);
+        QScopedValueRollback silencio(m_silencio, true);
         ResultadoPlanilha existentes = r;
         existentes.idAtual = -1;
         budget::AplicarPlanilha(orc, existentes);
@@ -354,7 +355,7 @@ void DocumentoEmpreendimento::TornarGrupo()
     data::ClientDataSet &orc = *c.cdsOrcamento;
     if (orc.isEmpty() || texto(orc, corc::TipoItem) == QLatin1String("G"))
         return;
-    Bandeira silencio(m_silencio);
+    QScopedValueRollback silencio(m_silencio, true);
     orc.edit();
     for (const QString &campo : {corc::Fonte, corc::ServicoInsumo, corc::CodigoItem, corc::Unidade,
              corc::QuantidadeUnico, corc::Quantidade, corc::PrecoCusto, corc::PrecoVenda,
@@ -374,7 +375,7 @@ void DocumentoEmpreendimento::AlternarGrupoAtual()
         return;
     orc.checkBrowseMode();
     const bool recolher = texto(orc, corc::Identacao) != QLatin1String("+");
-    Bandeira silencio(m_silencio);
+    QScopedValueRollback silencio(m_silencio, true);
     AlternarGrupo(orc, LinhaAtual(), recolher);
 }
 

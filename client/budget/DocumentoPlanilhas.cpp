@@ -28,9 +28,9 @@
 #include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
-#include "core/Bandeira.h"
 
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 
 #include <cmath>
 
@@ -268,7 +268,7 @@ void DocumentoEmpreendimento::calcularPlanilhaBDI()
         return;
     const double antes = m_percentualBDI;
     {
-        Bandeira silencio(m_silencio);
+        QScopedValueRollback silencio(m_silencio, true);
         data::ClientDataSet &ds = *c.cdsEmpreendimentoBDI;
         data::ClientDataSet &e = *c.cdsCadastro;
         ds.checkBrowseMode();
@@ -301,7 +301,7 @@ void DocumentoEmpreendimento::PrepararPlanilhaBDI()
     data::ClientDataSet &ds = *c.cdsEmpreendimentoBDI;
     {
         const auto espera = esperar();
-        Bandeira silencio(m_silencio);
+        QScopedValueRollback silencio(m_silencio, true);
         data::ControlesDesligados controles(ds);
         if (c.cdsCadastro->fieldByName(cemp::TipoBDI)->asString() == QLatin1String("A")) {
             excluirTodas(ds);
@@ -440,7 +440,7 @@ void DocumentoEmpreendimento::PrepararEncargosSociais(int planilha)
     const QString tipo = c.cdsCadastro->fieldByName(folhaEncargos(planilha).tipo)->asString();
     switch (PreparoDaPlanilhaEncargos(tipo, ds.isEmpty())) {
     case PreparoEncargos::Esvaziar: {
-        Bandeira silencio(m_silencio);
+        QScopedValueRollback silencio(m_silencio, true);
         data::ControlesDesligados controles(ds);
         excluirTodas(ds);
         return;
@@ -474,7 +474,7 @@ void DocumentoEmpreendimento::PrepararEncargosSociais(int planilha)
         return;
     }
     {
-        Bandeira silencio(m_silencio);
+        QScopedValueRollback silencio(m_silencio, true);
         data::ControlesDesligados controles(ds);
         const packet::Value codigo = c.cdsCadastro->fieldByName(cemp::Codigo)->value();
         for (const LinhaEncargo &l : CopiarModeloEncargos(LerLinhasEncargo(modelo))) {
@@ -514,7 +514,7 @@ void DocumentoEmpreendimento::totalizarEncargos(int planilha)
         = planilha == 1 ? *c.cdsEmpreendimentoEncargoSocial : *c.cdsEmpreendimentoEncargoSocial2;
     double total = 0;
     {
-        Bandeira silencio(m_silencio);
+        QScopedValueRollback silencio(m_silencio, true);
         total = TotalizarLinhasEncargo(ds, RegraSinal::SomenteMais);
     }
     gravarPercentualEncargos(planilha, total);
@@ -525,7 +525,7 @@ void DocumentoEmpreendimento::gravarPercentualEncargos(int planilha, double tota
     data::ClientDataSet &e = *c.cdsCadastro;
     data::Field *campo = e.fieldByName(folhaEncargos(planilha).percentual);
     if (campo->isNull() || std::abs(campo->asFloat() - total) >= 0.00005) {
-        Bandeira silencio(m_silencio);
+        QScopedValueRollback silencio(m_silencio, true);
         if (e.state() == data::DataSetState::Browse)
             e.edit();
         data::GravarArredondado(*campo, total);
@@ -544,7 +544,7 @@ void DocumentoEmpreendimento::encargoGravado(int planilha)
         = planilha == 1 ? *c.cdsEmpreendimentoEncargoSocial : *c.cdsEmpreendimentoEncargoSocial2;
     RecalculoEncargos r;
     {
-        Bandeira silencio(m_silencio);
+        QScopedValueRollback silencio(m_silencio, true);
         r = RecalcularAposGravar(ds, m_antesEncargo[planilha - 1], RegraSinal::SomenteMais);
     }
     gravarPercentualEncargos(planilha, r.total);
@@ -680,7 +680,7 @@ void DocumentoEmpreendimento::PrepararAdminLocal(int numero)
         if (copiou) {
             if (!m_modeloAdminLocal->active())
                 m_modeloAdminLocal->open();
-            Bandeira silencio(m_silencio);
+            QScopedValueRollback silencio(m_silencio, true);
             CopiarModeloAdminLocal(ds, *m_modeloAdminLocal,
                 c.cdsCadastro->fieldByName(cemp::Codigo)->value(),
                 [this, &ds] { precificarAdminLocal(ds); });
@@ -719,7 +719,7 @@ void DocumentoEmpreendimento::totalizarAdminLocal()
     data::Field *totalEmpreendimento = e.fieldByName(totalAdminLocal(numero));
     const double antes = totalEmpreendimento->asFloat();
     {
-        Bandeira silencio(m_silencio);
+        QScopedValueRollback silencio(m_silencio, true);
         QList<LinhaAdminLocal> linhas;
         for (int r = 0; r < ds.recordCount(); ++r)
             ds.withRecord(r, [&] { linhas.append(LerLinhaAdminLocal(ds)); });
@@ -774,7 +774,7 @@ double DocumentoEmpreendimento::horasEquipe()
 // totalled).
 void DocumentoEmpreendimento::encargosComplementaresObra(bool gravarHoras)
 {
-    Bandeira silencio(m_silencio);
+    QScopedValueRollback silencio(m_silencio, true);
     data::ClientDataSet &e = *c.cdsCadastro;
     const double horas = horasMaoDeObra();
     const int periodos = int(e.fieldByName(cemp::PeriodosCronograma)->asInteger());
@@ -797,7 +797,7 @@ void DocumentoEmpreendimento::encargosComplementaresDaLinha()
 {
     if (!m_adminLocalAtual || m_adminLocalAtual->isEmpty())
         return;
-    Bandeira silencio(m_silencio);
+    QScopedValueRollback silencio(m_silencio, true);
     data::ClientDataSet &e = *c.cdsCadastro;
     const double horas = horasEquipe();
     if (e.state() == data::DataSetState::Browse)
@@ -920,7 +920,7 @@ void DocumentoEmpreendimento::PrepararPlanilhaFrete()
     frete.checkBrowseMode();
     const QList<InsumosFrete> novos = ParesFaltantes(paresFrete(*m_modeloFrete), paresFrete(frete));
     {
-        Bandeira silencio(m_silencio);
+        QScopedValueRollback silencio(m_silencio, true);
         for (const InsumosFrete &par : novos) {
             frete.append();
             frete.fieldByName(cfrete::Fonte1)->setAsString(par.insumo1.fonte);

@@ -17,9 +17,9 @@
 #include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/pricebase/calc/RegrasCatalogo.h"
-#include "core/Bandeira.h"
 
 #include <QDateTime>
+#include <QScopedValueRollback>
 
 #include <utility>
 
@@ -216,7 +216,7 @@ void DocumentoEmpreendimento::servicoGravado(ClientDataSet &d)
     data::Field *producao = d.fieldByName(cserv::ProducaoEquipe);
     const double nova = ProducaoDoPadrao(padrao.at(0), producao->asFloat());
     if (nova != producao->asFloat()) {
-        Bandeira silencio(m_silencio);
+        QScopedValueRollback silencio(m_silencio, true);
         d.edit();
         data::GravarArredondado(*producao, nova);
         d.post();

@@ -14,7 +14,6 @@
 #include "client/shell/gvFormIntegrator.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DataSource.h"
-#include "core/Bandeira.h"
 #include "core/Dinheiro.h"
 
 #include <QAction>
@@ -22,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -142,7 +142,7 @@ void TBDIForm::TotalizarGrupos()
     if (!ds.active())
         return;
     ds.checkBrowseMode();
-    Bandeira ocupado(Ocupado);
+    QScopedValueRollback ocupado(Ocupado, true);
     QList<std::optional<double>> grupos;
     for (const LinhaBDI &l : TotalizarGruposBDI(PlanilhaBDI(LerLinhasBDI(ds))))
         grupos.append(l.grupo ? std::optional<double>(l.percentual) : std::nullopt);

@@ -19,7 +19,6 @@
 #include "client/shell/gvFormIntegrator.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DataSource.h"
-#include "core/Bandeira.h"
 #include "core/Formatos.h"
 
 #include <QAction>
@@ -27,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -303,7 +303,7 @@ void TEncargoSocialForm::cdsCadastroAfterPost()
         return;
     RecalculoEncargos r;
     {
-        Bandeira recalculando(Recalculando);
+        QScopedValueRollback recalculando(Recalculando, true);
         r = RecalcularAposGravar(*cdsCadastro, m_antes, RegraSinal::QualquerSinal);
     }
     gravarPercentual(r.total);
@@ -375,7 +375,7 @@ void TEncargoSocialForm::TotalizarEncargosSociais()
 {
     double total = 0;
     {
-        Bandeira recalculando(Recalculando);
+        QScopedValueRollback recalculando(Recalculando, true);
         total = TotalizarLinhasEncargo(*cdsCadastro, RegraSinal::QualquerSinal);
     }
     gravarPercentual(total);

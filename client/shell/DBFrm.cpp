@@ -11,12 +11,12 @@
 #include "client/shell/ProtocoloCadastro.h"
 #include "client/shell/gvFormIntegrator.h"
 #include "client/widgets/DataSource.h"
-#include "core/Bandeira.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolBar>
@@ -257,7 +257,7 @@ QString TDBForm::MontarWhere(const QStringList &campos) const
 // can correct it and save again.
 void TDBForm::actSalvarExecute()
 {
-    Bandeira salvando(Salvando);
+    QScopedValueRollback salvando(Salvando, true);
     auto recusado = qScopeGuard([this] {
         if (ModoCadastro != Modo::Navegando && cdsCadastro->state() == data::DataSetState::Browse
             && !cdsCadastro->isEmpty()) {
