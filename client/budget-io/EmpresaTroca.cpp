@@ -3,7 +3,7 @@
 #include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/data/MensagemRecusa.h"
-#include "client/shell/tabelas/TbEmpresa.h"
+#include "client/pricebase/tabelas/TbEmpresa.h"
 #include "core/Erro.h"
 #include "packet/PacketVariant.h"
 
@@ -12,7 +12,7 @@ namespace vosk::budgetio {
 namespace {
 
 namespace cemp = budget::campos::empreendimento;
-namespace tb_empresa = shell::tb_empresa;
+namespace tb_empresa = pricebase::tb_empresa;
 
 const QString Provedor = QStringLiteral("dspEmpresa");
 

@@ -7,10 +7,10 @@
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/MascaraEdicao.h"
+#include "client/pricebase/tabelas/TbEmpresa.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/EmpresaFrm.h"
 #include "client/shell/Mensagem.h"
-#include "client/shell/tabelas/TbEmpresa.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -24,7 +24,7 @@
 namespace vosk::budget {
 
 namespace cemp = campos::empreendimento;
-namespace tb_empresa = shell::tb_empresa;
+namespace tb_empresa = pricebase::tb_empresa;
 
 namespace {
 

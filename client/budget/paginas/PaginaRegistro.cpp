@@ -12,9 +12,9 @@
 #include "client/budget/paginas/PaginaObra.h"
 #include "client/data/ClientDataSet.h"
 #include "client/pricebase/calc/BasePrecos.h"
+#include "client/pricebase/tabelas/TbEmpresa.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
-#include "client/shell/tabelas/TbEmpresa.h"
 #include "client/widgets/DBCheckBox.h"
 #include "client/widgets/DBComboBox.h"
 #include "client/widgets/DBGrid.h"
@@ -34,7 +34,7 @@ namespace vosk::budget {
 
 namespace cemp = campos::empreendimento;
 namespace cobra = campos::obra;
-namespace tb_empresa = shell::tb_empresa;
+namespace tb_empresa = pricebase::tb_empresa;
 
 namespace {
 
