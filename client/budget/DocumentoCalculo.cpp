@@ -9,9 +9,10 @@
 #include "client/budget/EspelhoOrcamento.h"
 #include "client/budget/calc/AtualizacaoMonetaria.h"
 #include "client/budget/calc/BaseReferencia.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposObra.h"
 #include "client/data/ClientDataSet.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
+#include "client/pricebase/tabelas/TbPeriodo.h"
 
 #include <utility>
 
@@ -19,8 +20,9 @@
 
 namespace vosk::budget {
 
-namespace cemp = campos::empreendimento;
-namespace cobra = campos::obra;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
+namespace tb_periodo = pricebase::tb_periodo;
 
 namespace {
 
@@ -42,7 +44,8 @@ Empreendimento DocumentoEmpreendimento::lerEmpreendimento()
         c.cdsOrcamento->checkBrowseMode();
     QScopedValueRollback silencio(m_silencio, true); // the walk over the works is no user's move
     ++m_leituras;
-    return LerEmpreendimento(c, c.cdsCadastro->fieldByName(cemp::BDI)->asFloat(), Configuracao());
+    return LerEmpreendimento(
+        c, c.cdsCadastro->fieldByName(tb_empreendimento::empr_pr_bdi)->asFloat(), Configuracao());
 }
 
 void DocumentoEmpreendimento::escreverEmpreendimento(
@@ -88,9 +91,9 @@ void DocumentoEmpreendimento::AtualizarMonetariamente(const PeriodoModelo &desti
         e.edit();
     {
         QScopedValueRollback silencio(m_silencio, true);
-        e.fieldByName(cemp::Ano)->setValue(qint64(destino.ano));
-        e.fieldByName(cemp::Mes)->setValue(qint64(destino.mes));
-        e.fieldByName(cemp::Ordem)->setValue(qint64(destino.ordem));
+        e.fieldByName(tb_periodo::peri_nr_ano)->setValue(qint64(destino.ano));
+        e.fieldByName(tb_periodo::peri_nr_mes)->setValue(qint64(destino.mes));
+        e.fieldByName(tb_periodo::peri_nr_ordem)->setValue(qint64(destino.ordem));
     }
     Empreendimento emp = lerEmpreendimento();
     const std::unique_ptr<BaseReferencia> base = criarBase(emp, false);
@@ -135,8 +138,8 @@ void DocumentoEmpreendimento::ConcluirCalculo(int obra, int linha)
     data::ClientDataSet &e = *c.cdsCadastro;
     if (e.state() == data::DataSetState::Browse)
         e.edit();
-    e.fieldByName(cemp::Importado)->setAsString(QStringLiteral("N"));
-    e.fieldByName(cemp::CalculoAutomatico)->setAsString(QStringLiteral("S"));
+    e.fieldByName(tb_empreendimento::empr_in_imported)->setAsString(QStringLiteral("N"));
+    e.fieldByName(tb_empreendimento::empr_in_calculo_automatico)->setAsString(QStringLiteral("S"));
     {
         QScopedValueRollback silencio(m_silencio, true);
         VoltarPara(obra, linha);
@@ -215,10 +218,10 @@ void DocumentoEmpreendimento::Reestruturar()
         }
         excluirTodas(*c.cdsEmpreendimentoInsumo);
         if (obraAtual > 0)
-            obras.locate(cobra::Codigo, {qint64(obraAtual)});
+            obras.locate(tb_empreendimento_obra::obra_nr_codigo, {qint64(obraAtual)});
         if (e.state() == data::DataSetState::Browse)
             e.edit();
-        e.fieldByName(cemp::Importado)->setAsString(QStringLiteral("N"));
+        e.fieldByName(tb_empreendimento::empr_in_imported)->setAsString(QStringLiteral("N"));
     }
     LerEspelho();
 }

@@ -8,17 +8,17 @@
 #include "client/budget/EspelhoCronograma.h"
 #include "client/budget/PlanilhaOrcamento.h"
 #include "client/budget/calc/PeriodosCronograma.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposObra.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
 
 #include <QScopedValueRollback>
 
 namespace vosk::budget {
 
-namespace cemp = campos::empreendimento;
-namespace cobra = campos::obra;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
 
 namespace {
 
@@ -59,24 +59,27 @@ void DocumentoEmpreendimento::ligarPeriodos()
     c.cdsObra->AfterOpen = [this, aposAbrirObra, validar](data::ClientDataSet &o) {
         if (aposAbrirObra)
             aposAbrirObra(o);
-        o.fieldByName(cobra::PeriodoInicio)->OnValidate = [this, validar](data::Field &f) {
-            validar(ValidarInicioObra(int(f.asInteger()),
-                inteiroDe(*c.cdsCadastro, cemp::PeriodosCronograma, 0),
-                inteiroDe(*c.cdsObra, cobra::PeriodosCronograma, 0)));
-        };
-        o.fieldByName(cobra::PeriodosCronograma)->OnValidate = [this, validar](data::Field &f) {
-            validar(ValidarPeriodosObra(int(f.asInteger()),
-                inteiroDe(*c.cdsCadastro, cemp::PeriodosCronograma, 0),
-                inteiroDe(*c.cdsObra, cobra::PeriodoInicio, 0)));
-        };
+        o.fieldByName(tb_empreendimento_obra::obra_nr_periodo_inicio)->OnValidate =
+            [this, validar](data::Field &f) {
+                validar(ValidarInicioObra(int(f.asInteger()),
+                    inteiroDe(*c.cdsCadastro, tb_empreendimento::empr_nr_periodo_cronograma, 0),
+                    inteiroDe(*c.cdsObra, tb_empreendimento_obra::obra_nr_periodo_cronograma, 0)));
+            };
+        o.fieldByName(tb_empreendimento_obra::obra_nr_periodo_cronograma)->OnValidate
+            = [this, validar](data::Field &f) {
+                  validar(ValidarPeriodosObra(int(f.asInteger()),
+                      inteiroDe(*c.cdsCadastro, tb_empreendimento::empr_nr_periodo_cronograma, 0),
+                      inteiroDe(*c.cdsObra, tb_empreendimento_obra::obra_nr_periodo_inicio, 0)));
+              };
     };
     const auto aposAbrir = c.cdsCadastro->AfterOpen;
     c.cdsCadastro->AfterOpen = [this, aposAbrir, validar](data::ClientDataSet &e) {
         if (aposAbrir)
             aposAbrir(e);
-        e.fieldByName(cemp::PeriodosCronograma)->OnValidate = [this, validar](data::Field &f) {
-            validar(ValidarPeriodosEmpreendimento(int(f.asInteger()), periodosDasObras()));
-        };
+        e.fieldByName(tb_empreendimento::empr_nr_periodo_cronograma)->OnValidate
+            = [this, validar](data::Field &f) {
+                  validar(ValidarPeriodosEmpreendimento(int(f.asInteger()), periodosDasObras()));
+              };
     };
 }
 
@@ -87,12 +90,12 @@ QList<PeriodoObra> DocumentoEmpreendimento::periodosDasObras()
     QList<PeriodoObra> obras;
     if (!o.active())
         return obras;
-    const data::Field *inicio = o.fieldByName(cobra::PeriodoInicio);
-    const data::Field *periodos = o.fieldByName(cobra::PeriodosCronograma);
+    const data::Field *inicio = o.fieldByName(tb_empreendimento_obra::obra_nr_periodo_inicio);
+    const data::Field *periodos = o.fieldByName(tb_empreendimento_obra::obra_nr_periodo_cronograma);
     for (int r = 0; r < o.recordCount(); ++r) {
         if (r == o.recNo() - 1) {
-            obras.append({inteiroDe(o, cobra::PeriodoInicio, 0),
-                inteiroDe(o, cobra::PeriodosCronograma, 0)});
+            obras.append({inteiroDe(o, tb_empreendimento_obra::obra_nr_periodo_inicio, 0),
+                inteiroDe(o, tb_empreendimento_obra::obra_nr_periodo_cronograma, 0)});
         } else {
             obras.append(
                 {inteiroOuZero(o.valueAt(r, inicio)), inteiroOuZero(o.valueAt(r, periodos))});
@@ -103,7 +106,7 @@ QList<PeriodoObra> DocumentoEmpreendimento::periodosDasObras()
 
 int DocumentoEmpreendimento::PeriodosCronograma() const
 {
-    return std::max(1, inteiroDe(*c.cdsCadastro, cemp::PeriodosCronograma, 1));
+    return std::max(1, inteiroDe(*c.cdsCadastro, tb_empreendimento::empr_nr_periodo_cronograma, 1));
 }
 
 void DocumentoEmpreendimento::progredir(const QString &legenda, int posicao, int maximo) const
@@ -191,9 +194,9 @@ CronogramaEmpreendimento DocumentoEmpreendimento::montarCronogramaEmpreendimento
     const QList<ObraCronograma> &obras)
 {
     const data::ClientDataSet &e = *c.cdsCadastro;
-    const CronogramaEmpreendimento r
-        = budget::MontarCronogramaEmpreendimento(obras, PeriodosCronograma(),
-            e.fieldByName(cemp::Faturamento)->asFloat(), UnidadeTempoCronograma(e));
+    const CronogramaEmpreendimento r = budget::MontarCronogramaEmpreendimento(obras,
+        PeriodosCronograma(), e.fieldByName(tb_empreendimento::empr_vl_faturamento)->asFloat(),
+        UnidadeTempoCronograma(e));
     bool escrever = false;
     for (qsizetype i = 0; i < obras.size() && !SomenteConsulta(); ++i)
         escrever = escrever || r.gravados.at(i) != obras.at(i).gravados;

@@ -7,15 +7,15 @@
 #include "client/budget/PesquisaEmpreendimento.h"
 #include "client/budget/PlanilhaOrcamento.h"
 #include "client/budget/calc/BaseReferencia.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposObra.h"
-#include "client/budget/campos/CamposOrcamento.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/data/ControlesDesligados.h"
 #include "client/data/SilentAbort.h"
 #include "client/data/Transacao.h"
 #include "client/pricebase/tabelas/TbConfig.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
 #include "client/pricebase/tabelas/TbPeriodo.h"
 
 #include <QDateTime>
@@ -25,10 +25,10 @@
 
 namespace vosk::budget {
 
-namespace cemp = campos::empreendimento;
-namespace cobra = campos::obra;
-namespace corc = campos::orcamento;
 namespace tb_config = pricebase::tb_config;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
+namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
 namespace tb_periodo = pricebase::tb_periodo;
 
 namespace {
@@ -108,61 +108,64 @@ void DocumentoEmpreendimento::ligarRegistro()
     e.AfterOpen = [this](data::ClientDataSet &ds) {
         m_planilhaNumerada = nullptr; // the sheets as read: numbered by no save of ours
         const std::pair<QString, const char *> rotulos[] = {
-            {cemp::Codigo, "Código"},
-            {cemp::Descricao, "Descrição do Empreendimento"},
-            {cemp::Responsavel, "Nome do Responsável"},
-            {cemp::CodigoEmpresa, "Empreendedor"},
-            {cemp::Operador, "Operador"},
-            {cemp::DataCadastro, "Data do Cadastro"},
-            {cemp::Ano, "Ano de Referência"},
-            {cemp::Mes, "Mês de Referência"},
-            {cemp::BDI, "B.D.I. (%)"},
-            {cemp::EncargoSocial, "Encargos Sociais (%)"},
-            {cemp::CustoDireto, "Custo Direto"},
-            {cemp::Faturamento, "Valor Total"},
-            {cemp::Observacao, "Observação"},
-            {cemp::UnidadeCronograma, "Unidade de Tempo"},
-            {cemp::PeriodosCronograma, "Prazo de Execução"},
-            {cemp::DataProposta, "Data da Proposta"},
-            {cemp::CalculoAutomatico, "Exibir Valores"},
+            {tb_empreendimento::empr_nr_codigo, "Código"},
+            {tb_empreendimento::empr_tx_descricao, "Descrição do Empreendimento"},
+            {tb_empreendimento::empr_nm_responsavel, "Nome do Responsável"},
+            {tb_empreendimento::empr_nr_codigo_empresa, "Empreendedor"},
+            {tb_empreendimento::empr_tx_operador, "Operador"},
+            {tb_empreendimento::empr_dt_cadastro, "Data do Cadastro"},
+            {tb_periodo::peri_nr_ano, "Ano de Referência"},
+            {tb_periodo::peri_nr_mes, "Mês de Referência"},
+            {tb_empreendimento::empr_pr_bdi, "B.D.I. (%)"},
+            {tb_empreendimento::empr_pr_encargo_social, "Encargos Sociais (%)"},
+            {tb_empreendimento::empr_vl_custo_direto, "Custo Direto"},
+            {tb_empreendimento::empr_vl_faturamento, "Valor Total"},
+            {tb_empreendimento::empr_tx_observacao, "Observação"},
+            {tb_empreendimento::empr_in_periodo_cronograma, "Unidade de Tempo"},
+            {tb_empreendimento::empr_nr_periodo_cronograma, "Prazo de Execução"},
+            {tb_empreendimento::empr_dt_proposta, "Data da Proposta"},
+            {tb_empreendimento::empr_in_calculo_automatico, "Exibir Valores"},
         };
         definirRotulos(ds, rotulos);
-        ds.fieldByName(cemp::Codigo)->displayFormat = QStringLiteral("000000");
+        ds.fieldByName(tb_empreendimento::empr_nr_codigo)->displayFormat = QStringLiteral("000000");
         // The proposal's day, as the reports print it.
-        if (data::Field *proposta = ds.findField(cemp::DataProposta))
+        if (data::Field *proposta = ds.findField(tb_empreendimento::empr_dt_proposta))
             proposta->displayFormat = proposta->editFormat = QStringLiteral("dd/mm/yyyy");
         // Money in Reais wherever the fields are shown as text (the search's result grid).
-        for (const QString &campo : {cemp::CustoDireto, cemp::Faturamento})
+        for (QLatin1String campo :
+            {tb_empreendimento::empr_vl_custo_direto, tb_empreendimento::empr_vl_faturamento})
             ds.fieldByName(campo)->displayFormat = QStringLiteral("##,##0.00");
         // The save tells what is missing in its own words.
-        for (const QString &campo : {cemp::Descricao, cemp::Responsavel})
+        for (QLatin1String campo :
+            {tb_empreendimento::empr_tx_descricao, tb_empreendimento::empr_nm_responsavel})
             ds.fieldByName(campo)->required = false;
     };
     e.BeforePost = [this](data::ClientDataSet &ds) {
-        definir(ds, cemp::Operador, Usuario ? Usuario().login : QString());
-        if (texto(ds, cemp::CalculoAutomatico).isEmpty())
-            definir(ds, cemp::CalculoAutomatico, QStringLiteral("N"));
+        definir(ds, tb_empreendimento::empr_tx_operador, Usuario ? Usuario().login : QString());
+        if (texto(ds, tb_empreendimento::empr_in_calculo_automatico).isEmpty())
+            definir(ds, tb_empreendimento::empr_in_calculo_automatico, QStringLiteral("N"));
     };
     data::ClientDataSet &o = *c.cdsObra;
     o.OnNewRecord = [this](data::ClientDataSet &) { novaObra(); };
     o.AfterOpen = [this](data::ClientDataSet &ds) {
         const std::pair<QString, const char *> rotulos[] = {
-            {cobra::Codigo, "Obra"},
-            {cobra::Descricao, "Descrição da Obra"},
-            {cobra::Endereco, "Endereço"},
-            {cobra::Bairro, "Bairro"},
-            {cobra::Municipio, "Município"},
-            {cobra::Povoado, "Povoado"},
-            {cobra::Estado, "Estado"},
-            {cobra::FatorMultiplicador, "Fator Multiplicador"},
-            {cobra::AreaConstruida, "Área Construída (m²)"},
-            {cobra::Observacao, "Observação"},
-            {cobra::PeriodoInicio, "Período Inicial"},
-            {cobra::PeriodosCronograma, "Prazo de Execução"},
+            {tb_empreendimento_obra::obra_nr_codigo, "Obra"},
+            {tb_empreendimento_obra::obra_tx_descricao, "Descrição da Obra"},
+            {tb_empreendimento_obra::obra_tx_endereco, "Endereço"},
+            {tb_empreendimento_obra::obra_tx_bairro, "Bairro"},
+            {tb_empreendimento_obra::obra_tx_municipio, "Município"},
+            {tb_empreendimento_obra::obra_tx_povoado, "Povoado"},
+            {tb_empreendimento_obra::obra_sg_estado, "Estado"},
+            {tb_empreendimento_obra::obra_nr_fator_multiplicador, "Fator Multiplicador"},
+            {tb_empreendimento_obra::obra_vl_area_construida, "Área Construída (m²)"},
+            {tb_empreendimento_obra::obra_tx_observacao, "Observação"},
+            {tb_empreendimento_obra::obra_nr_periodo_inicio, "Período Inicial"},
+            {tb_empreendimento_obra::obra_nr_periodo_cronograma, "Prazo de Execução"},
         };
         definirRotulos(ds, rotulos);
-        ds.fieldByName(cobra::Codigo)->displayFormat = QStringLiteral("00");
-        ds.fieldByName(cobra::FatorMultiplicador)->OnChange
+        ds.fieldByName(tb_empreendimento_obra::obra_nr_codigo)->displayFormat
+            = QStringLiteral("00");
+        ds.fieldByName(tb_empreendimento_obra::obra_nr_fator_multiplicador)->OnChange
             = [this](data::Field &) { fatorAlterado(); };
     };
 }
@@ -173,39 +176,42 @@ void DocumentoEmpreendimento::novoRegistro()
 {
     m_novo = true;
     data::ClientDataSet &e = *c.cdsCadastro;
-    definir(e, cemp::CalculoAutomatico, QStringLiteral("N"));
-    definir(e, cemp::Codigo, qint64(0));
-    definir(e, cemp::Operador, Usuario ? Usuario().login : QString());
-    definir(e, cemp::TipoEncargoSocial, QStringLiteral("A"));
-    definir(e, cemp::TipoEncargoSocial2, QStringLiteral("A"));
-    definir(e, cemp::TipoBDI, QStringLiteral("A"));
-    definir(e, cemp::BDI, 0.0);
-    definir(e, cemp::DataCadastro, QDateTime::currentDateTime());
-    definir(e, cemp::Importado, QStringLiteral("N"));
-    definir(e, cemp::PeriodosCronograma, qint64(1));
-    definir(e, cemp::UnidadeCronograma, QStringLiteral("M"));
-    definir(e, cemp::CalculoTransporte, QStringLiteral("N"));
-    definir(e, cemp::CalculoRefeicao, QStringLiteral("N"));
+    definir(e, tb_empreendimento::empr_in_calculo_automatico, QStringLiteral("N"));
+    definir(e, tb_empreendimento::empr_nr_codigo, qint64(0));
+    definir(e, tb_empreendimento::empr_tx_operador, Usuario ? Usuario().login : QString());
+    definir(e, tb_empreendimento::empr_in_encargo_social, QStringLiteral("A"));
+    definir(e, tb_empreendimento::empr_in_encargo_social2, QStringLiteral("A"));
+    definir(e, tb_empreendimento::empr_in_bdi, QStringLiteral("A"));
+    definir(e, tb_empreendimento::empr_pr_bdi, 0.0);
+    definir(e, tb_empreendimento::empr_dt_cadastro, QDateTime::currentDateTime());
+    definir(e, tb_empreendimento::empr_in_imported, QStringLiteral("N"));
+    definir(e, tb_empreendimento::empr_nr_periodo_cronograma, qint64(1));
+    definir(e, tb_empreendimento::empr_in_periodo_cronograma, QStringLiteral("M"));
+    definir(e, tb_empreendimento::empr_in_calculo_transporte, QStringLiteral("N"));
+    definir(e, tb_empreendimento::empr_in_calculo_refeicao, QStringLiteral("N"));
     data::ClientDataSet *periodo = m_apoio.periodo;
     if (periodo && periodo->active() && !periodo->isEmpty()) {
         periodo->first();
         const auto p
             = [periodo](QLatin1String campo) { return periodo->fieldByName(campo)->value(); };
-        definir(e, cemp::Ano, p(tb_periodo::peri_nr_ano));
-        definir(e, cemp::Mes, p(tb_periodo::peri_nr_mes));
-        definir(e, cemp::Ordem, p(tb_periodo::peri_nr_ordem));
-        definir(e, cemp::EncargoSocial, p(tb_periodo::peri_pr_encargo_social));
-        definir(e, cemp::EncargoSocial2, p(tb_periodo::peri_pr_encargo_social_2));
+        // The period's key: the same columns in both tables.
+        for (QLatin1String campo :
+            {tb_periodo::peri_nr_ano, tb_periodo::peri_nr_mes, tb_periodo::peri_nr_ordem})
+            definir(e, campo, p(campo));
+        definir(
+            e, tb_empreendimento::empr_pr_encargo_social, p(tb_periodo::peri_pr_encargo_social));
+        definir(
+            e, tb_empreendimento::empr_pr_encargo_social2, p(tb_periodo::peri_pr_encargo_social_2));
     }
     data::ClientDataSet *config = m_apoio.config;
     if (config && config->active() && !config->isEmpty()) {
-        const std::pair<QString, QLatin1String> limites[] = {
-            {cemp::SubitemMaior, tb_config::conf_pr_subitem_maior},
-            {cemp::SubitemMenor, tb_config::conf_pr_subitem_menor},
-            {cemp::TotalMaior, tb_config::conf_pr_total_maior},
-            {cemp::TotalMenor, tb_config::conf_pr_total_menor},
-            {cemp::PesoItemMaior, tb_config::conf_pr_peso_item_maior},
-            {cemp::CodigoEmpresa, tb_config::conf_nr_empresa_padrao},
+        const std::pair<QLatin1String, QLatin1String> limites[] = {
+            {tb_empreendimento::empr_pr_subitem_maior, tb_config::conf_pr_subitem_maior},
+            {tb_empreendimento::empr_pr_subitem_menor, tb_config::conf_pr_subitem_menor},
+            {tb_empreendimento::empr_pr_total_maior, tb_config::conf_pr_total_maior},
+            {tb_empreendimento::empr_pr_total_menor, tb_config::conf_pr_total_menor},
+            {tb_empreendimento::empr_pr_peso_item_maior, tb_config::conf_pr_peso_item_maior},
+            {tb_empreendimento::empr_nr_codigo_empresa, tb_config::conf_nr_empresa_padrao},
         };
         for (const auto &[campo, origem] : limites)
             definir(e, campo, config->fieldByName(origem)->value());
@@ -216,11 +222,12 @@ void DocumentoEmpreendimento::novoRegistro()
 void DocumentoEmpreendimento::novaObra()
 {
     data::ClientDataSet &o = *c.cdsObra;
-    definir(o, cobra::Empreendimento, c.cdsCadastro->fieldByName(cemp::Codigo)->value());
-    definir(o, cobra::PeriodosCronograma,
-        c.cdsCadastro->fieldByName(cemp::PeriodosCronograma)->value());
-    definir(o, cobra::PeriodoInicio, qint64(1));
-    definir(o, cobra::FatorMultiplicador, qint64(1));
+    definir(o, tb_empreendimento::empr_nr_codigo,
+        c.cdsCadastro->fieldByName(tb_empreendimento::empr_nr_codigo)->value());
+    definir(o, tb_empreendimento_obra::obra_nr_periodo_cronograma,
+        c.cdsCadastro->fieldByName(tb_empreendimento::empr_nr_periodo_cronograma)->value());
+    definir(o, tb_empreendimento_obra::obra_nr_periodo_inicio, qint64(1));
+    definir(o, tb_empreendimento_obra::obra_nr_fator_multiplicador, qint64(1));
 }
 
 // --- the record
@@ -232,26 +239,28 @@ bool DocumentoEmpreendimento::Aberto() const
 
 int DocumentoEmpreendimento::Codigo() const
 {
-    return Aberto() ? inteiro(*c.cdsCadastro, cemp::Codigo) : 0;
+    return Aberto() ? inteiro(*c.cdsCadastro, tb_empreendimento::empr_nr_codigo) : 0;
 }
 
 int DocumentoEmpreendimento::ObraAtual() const
 {
     if (!c.cdsObra->active() || c.cdsObra->isEmpty())
         return 0;
-    return inteiro(*c.cdsObra, cobra::Codigo);
+    return inteiro(*c.cdsObra, tb_empreendimento_obra::obra_nr_codigo);
 }
 
 int DocumentoEmpreendimento::LinhaAtual() const
 {
     const data::ClientDataSet &orc = *c.cdsOrcamento;
-    return orc.active() && !orc.isEmpty() ? inteiro(orc, corc::Codigo) : -1;
+    return orc.active() && !orc.isEmpty()
+        ? inteiro(orc, tb_empreendimento_obra_orca::orca_nr_codigo)
+        : -1;
 }
 
 void DocumentoEmpreendimento::VoltarPara(int obra, int linha)
 {
     if (obra > 0)
-        c.cdsObra->locate(cobra::Codigo, {qint64(obra)});
+        c.cdsObra->locate(tb_empreendimento_obra::obra_nr_codigo, {qint64(obra)});
     if (linha >= 0)
         IrParaLinha(*c.cdsOrcamento, linha);
 }
@@ -259,7 +268,8 @@ void DocumentoEmpreendimento::VoltarPara(int obra, int linha)
 PeriodoModelo DocumentoEmpreendimento::Periodo() const
 {
     const data::ClientDataSet &e = *c.cdsCadastro;
-    return {inteiro(e, cemp::Ano), inteiro(e, cemp::Mes), inteiro(e, cemp::Ordem)};
+    return {inteiro(e, tb_periodo::peri_nr_ano), inteiro(e, tb_periodo::peri_nr_mes),
+        inteiro(e, tb_periodo::peri_nr_ordem)};
 }
 
 bool DocumentoEmpreendimento::SomenteConsulta() const
@@ -302,9 +312,9 @@ ConfiguracaoCalculo DocumentoEmpreendimento::Configuracao() const
         return config;
     const data::ClientDataSet &e = *c.cdsCadastro;
     const packet::Dataset precos = m_broker.GetRecords(QStringLiteral("dspGetEncComplementares"),
-        {{QStringLiteral("PERI_NR_ANO"), e.fieldByName(cemp::Ano)->value()},
-            {QStringLiteral("PERI_NR_MES"), e.fieldByName(cemp::Mes)->value()},
-            {QStringLiteral("PERI_NR_ORDEM"), e.fieldByName(cemp::Ordem)->value()}});
+        {{QStringLiteral("PERI_NR_ANO"), e.fieldByName(tb_periodo::peri_nr_ano)->value()},
+            {QStringLiteral("PERI_NR_MES"), e.fieldByName(tb_periodo::peri_nr_mes)->value()},
+            {QStringLiteral("PERI_NR_ORDEM"), e.fieldByName(tb_periodo::peri_nr_ordem)->value()}});
     if (!precos.rows.empty()) {
         const auto valor = [&precos](const char *coluna) {
             const int i = precos.indexOf(QLatin1String(coluna));
@@ -333,7 +343,7 @@ QStringList DocumentoEmpreendimento::BasesEstaticas() const
 void DocumentoEmpreendimento::Abrir(int codigo)
 {
     c.cdsCadastro->close();
-    c.cdsCadastro->setParam(cemp::Codigo, qint64(codigo));
+    c.cdsCadastro->setParam(tb_empreendimento::empr_nr_codigo, qint64(codigo));
     c.cdsCadastro->open();
 }
 
@@ -344,8 +354,8 @@ void DocumentoEmpreendimento::PrepararAberto()
         LerEspelho();
         const int codigo = Codigo();
         if (codigo > 0 && !SomenteConsulta()) {
-            m_broker.Execute(
-                QStringLiteral("dspLimpaCronograma"), {{cemp::Codigo, qint64(codigo)}});
+            m_broker.Execute(QStringLiteral("dspLimpaCronograma"),
+                {{tb_empreendimento::empr_nr_codigo, qint64(codigo)}});
         }
     }
     m_novo = false;
@@ -426,12 +436,12 @@ void DocumentoEmpreendimento::DarCodigo()
     const int codigo = CodigoNovoEmpreendimento(consulta, m_codigoRecusado);
     if (e.state() == data::DataSetState::Browse)
         e.edit();
-    definir(e, cemp::Codigo, qint64(codigo));
+    definir(e, tb_empreendimento::empr_nr_codigo, qint64(codigo));
 }
 
 void DocumentoEmpreendimento::CodigoRecusado()
 {
-    m_codigoRecusado = inteiro(*c.cdsCadastro, cemp::Codigo);
+    m_codigoRecusado = inteiro(*c.cdsCadastro, tb_empreendimento::empr_nr_codigo);
 }
 
 // A save changes no figure of a row: the copy keeps the rows of the works it agrees with (a sheet
@@ -441,7 +451,8 @@ void DocumentoEmpreendimento::CodigoRecusado()
 void DocumentoEmpreendimento::AposSalvar()
 {
     if (std::exchange(m_limparCronograma, false))
-        m_broker.Execute(QStringLiteral("dspLimpaCronograma"), {{cemp::Codigo, qint64(Codigo())}});
+        m_broker.Execute(QStringLiteral("dspLimpaCronograma"),
+            {{tb_empreendimento::empr_nr_codigo, qint64(Codigo())}});
     m_planilhaNumerada = m_planilhaNumerando;
     m_novo = false;
     m_codigoRecusado = 0;
@@ -473,7 +484,7 @@ bool DocumentoEmpreendimento::lerPlanilhasForaDoEspelho()
                     quieto.emplace(*c.cdsOrcamento);
                 }
                 moveu = true;
-                leu = obras.locate(cobra::Codigo, {qint64(o.codigo)});
+                leu = obras.locate(tb_empreendimento_obra::obra_nr_codigo, {qint64(o.codigo)});
                 if (!leu)
                     break;
             }
@@ -519,9 +530,9 @@ bool DocumentoEmpreendimento::DefinirReferencia(const PeriodoModelo &periodo)
         return false;
     if (e.state() == data::DataSetState::Browse)
         e.edit();
-    definir(e, cemp::Ano, qint64(periodo.ano));
-    definir(e, cemp::Mes, qint64(periodo.mes));
-    definir(e, cemp::Ordem, qint64(periodo.ordem));
+    definir(e, tb_periodo::peri_nr_ano, qint64(periodo.ano));
+    definir(e, tb_periodo::peri_nr_mes, qint64(periodo.mes));
+    definir(e, tb_periodo::peri_nr_ordem, qint64(periodo.ordem));
     return true;
 }
 
@@ -567,7 +578,8 @@ void DocumentoEmpreendimento::lerEspelho(bool manterLinhas)
 {
     if (c.cdsOrcamento->active())
         c.cdsOrcamento->checkBrowseMode();
-    m_percentualBDI = Aberto() ? c.cdsCadastro->fieldByName(cemp::BDI)->asFloat() : 0;
+    m_percentualBDI
+        = Aberto() ? c.cdsCadastro->fieldByName(tb_empreendimento::empr_pr_bdi)->asFloat() : 0;
     if (manterLinhas) {
         m_orcamento = LerOrcamento(c, m_percentualBDI, m_orcamento, m_linhasEspelhadas);
     } else {

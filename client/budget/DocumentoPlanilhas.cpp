@@ -17,17 +17,21 @@
 #include "client/budget/calc/NumeroItem.h"
 #include "client/budget/calc/PercentualBDI.h"
 #include "client/budget/calc/PlanilhaBDI.h"
-#include "client/budget/campos/CamposAdminLocal.h"
-#include "client/budget/campos/CamposBDI.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposEncargo.h"
-#include "client/budget/campos/CamposFrete.h"
-#include "client/budget/campos/CamposInsumo.h"
-#include "client/budget/campos/CamposResumo.h"
-#include "client/budget/campos/CamposServico.h"
 #include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
+#include "client/pricebase/tabelas/TbAdminLocal.h"
+#include "client/pricebase/tabelas/TbBdi.h"
+#include "client/pricebase/tabelas/TbComposicao.h"
+#include "client/pricebase/tabelas/TbComposicaoResumo.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoInsumo.h"
+#include "client/pricebase/tabelas/TbEncargoSocial.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
+#include "client/pricebase/tabelas/TbInsumoFrete.h"
+#include "client/pricebase/tabelas/TbPeriodo.h"
+#include "client/pricebase/tabelas/TbServico.h"
 
 #include <QScopeGuard>
 #include <QScopedValueRollback>
@@ -36,14 +40,18 @@
 
 namespace vosk::budget {
 
-namespace cadm = campos::adminlocal;
-namespace cbdi = campos::bdi;
-namespace cemp = campos::empreendimento;
-namespace cenc = campos::encargo;
-namespace cfrete = campos::frete;
-namespace cins = campos::insumo;
-namespace cres = campos::resumo;
-namespace cserv = campos::servico;
+namespace tb_admin_local = pricebase::tb_admin_local;
+namespace tb_bdi = pricebase::tb_bdi;
+namespace tb_composicao = pricebase::tb_composicao;
+namespace tb_composicao_resumo = pricebase::tb_composicao_resumo;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_empreendimento_insumo = pricebase::tb_empreendimento_insumo;
+namespace tb_encargo_social = pricebase::tb_encargo_social;
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_insumo = pricebase::tb_insumo;
+namespace tb_insumo_frete = pricebase::tb_insumo_frete;
+namespace tb_periodo = pricebase::tb_periodo;
+namespace tb_servico = pricebase::tb_servico;
 
 // The price base's inputs a freight pair names that the undertaking does not use, read once per
 // preparation of the sheet (empty: no price at the reference period).
@@ -70,8 +78,8 @@ void excluirTodas(data::ClientDataSet &ds)
 // The social-charges sheets: the undertaking's kind and percentage fields, and their captions.
 struct FolhaEncargos
 {
-    const QString &tipo;
-    const QString &percentual;
+    QLatin1String tipo;
+    QLatin1String percentual;
     const char *rotuloTipo;
     const char *rotuloPercentual;
 };
@@ -79,19 +87,20 @@ struct FolhaEncargos
 const FolhaEncargos &folhaEncargos(int planilha)
 {
     static const FolhaEncargos folhas[2] = {
-        {cemp::TipoEncargoSocial, cemp::EncargoSocial, "Tipo de Encargo", "Encargos Sociais (%)"},
-        {cemp::TipoEncargoSocial2, cemp::EncargoSocial2, "Tipo de Encargo Mensalista",
-            "Encargos Sociais Mensalistas (%)"},
+        {tb_empreendimento::empr_in_encargo_social, tb_empreendimento::empr_pr_encargo_social,
+            "Tipo de Encargo", "Encargos Sociais (%)"},
+        {tb_empreendimento::empr_in_encargo_social2, tb_empreendimento::empr_pr_encargo_social2,
+            "Tipo de Encargo Mensalista", "Encargos Sociais Mensalistas (%)"},
     };
     return folhas[planilha - 1];
 }
 
 // The undertaking's field holding each local-administration sheet's total.
-const QString &totalAdminLocal(int numero)
+QLatin1String totalAdminLocal(int numero)
 {
-    static const QString *const totais[3]
-        = {&cemp::AdminLocal01, &cemp::AdminLocal02, &cemp::AdminLocal03};
-    return *totais[numero - 1];
+    static constexpr QLatin1String totais[3] = {tb_empreendimento::empr_vl_admin_local_01,
+        tb_empreendimento::empr_vl_admin_local_02, tb_empreendimento::empr_vl_admin_local_03};
+    return totais[numero - 1];
 }
 
 // A row with a unit costs quantity x term x unit cost; a group row's total comes from its items.
@@ -99,7 +108,8 @@ void totalizarLinhaAdminLocal(data::ClientDataSet &d)
 {
     const LinhaAdminLocal l = LerLinhaAdminLocal(d);
     if (!l.unidade.isEmpty())
-        data::GravarArredondado(*d.fieldByName(cadm::Total), TotalLinhaAdminLocal(l));
+        data::GravarArredondado(
+            *d.fieldByName(tb_admin_local::adlc_vl_total), TotalLinhaAdminLocal(l));
 }
 
 // The labour of the undertaking's services (the quantities of their summary rows of kind 'P')
@@ -118,16 +128,17 @@ DadosHorasMaoDeObra dadosHoras(const ConjuntosEmpreendimento &c, const Orcamento
     data::ControlesDesligados r(resumo);
     for (int i = 1; i <= servicos.recordCount(); ++i) {
         servicos.setRecNo(i);
-        QList<double> &maoDeObra
-            = dados.maoDeObraPorServico[ChaveItem {servicos.fieldByName(cserv::Fonte)->asString(),
-                int(servicos.fieldByName(cserv::Codigo)->asInteger())}];
+        QList<double> &maoDeObra = dados.maoDeObraPorServico[ChaveItem {
+            servicos.fieldByName(tb_fonte::font_sg_fonte)->asString(),
+            int(servicos.fieldByName(tb_servico::serv_nr_codigo)->asInteger())}];
         if (!resumo.active())
             continue;
         for (int k = 0; k < resumo.recordCount(); ++k) {
             resumo.withRecord(k, [&] {
-                if (resumo.fieldByName(cres::TipoInsumo)->asString().trimmed()
+                if (resumo.fieldByName(tb_composicao::comp_in_insumo)->asString().trimmed()
                     == QLatin1String("P"))
-                    maoDeObra.append(resumo.fieldByName(cres::Quantidade)->asFloat());
+                    maoDeObra.append(
+                        resumo.fieldByName(tb_composicao_resumo::insu_qn_quantidade)->asFloat());
             });
         }
     }
@@ -157,7 +168,8 @@ QList<InsumosFrete> paresFrete(data::ClientDataSet &ds)
                     ds.fieldByName(fonte)->asString(), int(ds.fieldByName(insumo)->asInteger())};
             };
             pares.append(
-                {chave(cfrete::Fonte1, cfrete::Insumo1), chave(cfrete::Fonte2, cfrete::Insumo2)});
+                {chave(tb_insumo_frete::font_sg_fonte_1, tb_insumo_frete::insu_nr_codigo_1),
+                    chave(tb_insumo_frete::font_sg_fonte_2, tb_insumo_frete::insu_nr_codigo_2)});
         });
     }
     return pares;
@@ -202,11 +214,13 @@ void DocumentoEmpreendimento::ligarPlanilhas()
             if (!m_silencio && c.cdsCadastro->state() != data::DataSetState::Insert)
                 f();
         };
-        d.fieldByName(cemp::TipoBDI)->displayLabel = QStringLiteral("Tipo de B.D.I.");
-        d.fieldByName(cemp::TipoBDI)->OnChange
+        d.fieldByName(tb_empreendimento::empr_in_bdi)->displayLabel
+            = QStringLiteral("Tipo de B.D.I.");
+        d.fieldByName(tb_empreendimento::empr_in_bdi)->OnChange
             = [this, preparar](data::Field &) { preparar([this] { PrepararPlanilhaBDI(); }); };
-        d.fieldByName(cemp::BDI)->OnValidate
-            = [recusarCalculado](data::Field &f) { recusarCalculado(f, cemp::TipoBDI); };
+        d.fieldByName(tb_empreendimento::empr_pr_bdi)->OnValidate
+            = [recusarCalculado](
+                  data::Field &f) { recusarCalculado(f, tb_empreendimento::empr_in_bdi); };
         for (int k = 1; k <= 2; ++k) {
             const FolhaEncargos &f = folhaEncargos(k);
             d.fieldByName(f.tipo)->displayLabel = QString::fromUtf8(f.rotuloTipo);
@@ -246,16 +260,18 @@ void DocumentoEmpreendimento::ligarBDI()
     ds->BeforeEdit = alterado;
     ds->BeforeDelete = alterado;
     ds->OnNewRecord = [this](data::ClientDataSet &d) {
-        d.fieldByName(cbdi::Empreendimento)
-            ->setValue(c.cdsCadastro->fieldByName(cemp::Codigo)->value());
+        d.fieldByName(tb_empreendimento::empr_nr_codigo)
+            ->setValue(c.cdsCadastro->fieldByName(tb_empreendimento::empr_nr_codigo)->value());
     };
     ds->AfterPost = [this](data::ClientDataSet &) { marcar(Mudanca::BDI); };
     ds->AfterDelete = [this](data::ClientDataSet &) { marcar(Mudanca::BDI); };
     ds->AfterOpen = [this](data::ClientDataSet &d) {
-        d.fieldByName(cbdi::Numero)->OnGetText
+        d.fieldByName(tb_bdi::bdii_nr_item)->OnGetText
             = [](const data::Field &f, bool) { return FormatarNumeroItem(f.asString()); };
-        d.fieldByName(cbdi::Insumo)->OnValidate = [this](data::Field &f) { insumoBDIDigitado(f); };
-        for (const QString &campo : {cbdi::Quantidade, cbdi::Prazo, cbdi::Percentual})
+        d.fieldByName(tb_insumo::insu_nr_codigo)->OnValidate
+            = [this](data::Field &f) { insumoBDIDigitado(f); };
+        for (QLatin1String campo :
+            {tb_bdi::bdii_qn_quantidade, tb_bdi::bdii_nr_prazo, tb_bdi::bdii_pr_incidencia})
             d.fieldByName(campo)->OnChange = [this](data::Field &f) { totalLinhaBDI(f); };
     };
 }
@@ -272,13 +288,13 @@ void DocumentoEmpreendimento::calcularPlanilhaBDI()
         data::ClientDataSet &ds = *c.cdsEmpreendimentoBDI;
         data::ClientDataSet &e = *c.cdsCadastro;
         ds.checkBrowseMode();
-        data::Field *bdi = e.fieldByName(cemp::BDI);
-        const QChar tipo = LetraDoCampo(e.fieldByName(cemp::TipoBDI));
+        data::Field *bdi = e.fieldByName(tb_empreendimento::empr_pr_bdi);
+        const QChar tipo = LetraDoCampo(e.fieldByName(tb_empreendimento::empr_in_bdi));
         const ResultadoBDI r = budget::CalcularPlanilhaBDI(LerLinhasBDI(ds), tipo, bdi->asFloat());
         QList<std::optional<double>> grupos;
         for (const LinhaBDIEmpreendimento &l : r.linhas)
             grupos.append(l.unidade.isEmpty() ? l.percentual : std::nullopt);
-        GravarColunaModelo(ds, cbdi::Percentual, grupos);
+        GravarColunaModelo(ds, tb_bdi::bdii_pr_incidencia, grupos);
         if (tipo == u'C' && (bdi->isNull() || std::abs(bdi->asFloat() - r.percentual) >= 0.00005)) {
             if (e.state() == data::DataSetState::Browse)
                 e.edit();
@@ -303,18 +319,21 @@ void DocumentoEmpreendimento::PrepararPlanilhaBDI()
         const auto espera = esperar();
         QScopedValueRollback silencio(m_silencio, true);
         data::ControlesDesligados controles(ds);
-        if (c.cdsCadastro->fieldByName(cemp::TipoBDI)->asString() == QLatin1String("A")) {
+        if (c.cdsCadastro->fieldByName(tb_empreendimento::empr_in_bdi)->asString()
+            == QLatin1String("A")) {
             excluirTodas(ds);
         } else if (ds.isEmpty()) {
             m_modeloBDI->close();
             m_modeloBDI->open();
-            const packet::Value codigo = c.cdsCadastro->fieldByName(cemp::Codigo)->value();
+            const packet::Value codigo
+                = c.cdsCadastro->fieldByName(tb_empreendimento::empr_nr_codigo)->value();
             for (int r = 0; r < m_modeloBDI->recordCount(); ++r) {
                 m_modeloBDI->setRecNo(r + 1);
                 ds.append();
-                ds.fieldByName(cbdi::Empreendimento)->setValue(codigo);
-                for (const QString &campo : {cbdi::Codigo, cbdi::Numero, cbdi::Descricao,
-                         cbdi::Tipo, cbdi::Unidade, cbdi::GrupoIncidencia, cbdi::Percentual})
+                ds.fieldByName(tb_empreendimento::empr_nr_codigo)->setValue(codigo);
+                for (QLatin1String campo : {tb_bdi::bdii_nr_codigo, tb_bdi::bdii_nr_item,
+                         tb_bdi::bdii_tx_descricao, tb_bdi::bdii_in_tipo, tb_bdi::bdii_sg_unidade,
+                         tb_bdi::bdii_vl_incidencia, tb_bdi::bdii_pr_incidencia})
                     ds.fieldByName(campo)->setValue(m_modeloBDI->fieldByName(campo)->value());
                 ds.post();
             }
@@ -327,7 +346,8 @@ void DocumentoEmpreendimento::PrepararPlanilhaBDI()
 // A sheet of kind "Calculado" where no row has an incidence group of 1 or more.
 bool DocumentoEmpreendimento::PlanilhaBDIInadequada() const
 {
-    return c.cdsCadastro->fieldByName(cemp::TipoBDI)->asString() == QLatin1String("C")
+    return c.cdsCadastro->fieldByName(tb_empreendimento::empr_in_bdi)->asString()
+        == QLatin1String("C")
         && !PlanilhaBDIAdequada(PlanilhaBDI(LerLinhasBDI(*c.cdsEmpreendimentoBDI)));
 }
 
@@ -339,27 +359,30 @@ void DocumentoEmpreendimento::totalLinhaBDI(const data::Field &editado)
     if (m_silencio)
         return;
     data::ClientDataSet &ds = *c.cdsEmpreendimentoBDI;
-    const QChar tipo = LetraDoCampo(ds.fieldByName(cbdi::Tipo));
+    const QChar tipo = LetraDoCampo(ds.fieldByName(tb_bdi::bdii_in_tipo));
     if (tipo != u'C' && tipo != u'F')
         return;
     if (editado.isNull()) {
-        ds.fieldByName(cbdi::Total)->clear();
+        ds.fieldByName(tb_bdi::bdii_vl_total)->clear();
         return;
     }
     ValoresLinhaBDI v;
     v.tipo = tipo;
-    v.quantidade = opcional(ds.fieldByName(cbdi::Quantidade));
-    v.prazo = opcional(ds.fieldByName(cbdi::Prazo));
-    v.percentual = opcional(ds.fieldByName(cbdi::Percentual));
-    v.total = opcional(ds.fieldByName(cbdi::Total));
-    const QString fonte = ds.fieldByName(cbdi::Fonte)->asString().trimmed();
-    const int insumo = int(ds.fieldByName(cbdi::Insumo)->asInteger());
+    v.quantidade = opcional(ds.fieldByName(tb_bdi::bdii_qn_quantidade));
+    v.prazo = opcional(ds.fieldByName(tb_bdi::bdii_nr_prazo));
+    v.percentual = opcional(ds.fieldByName(tb_bdi::bdii_pr_incidencia));
+    v.total = opcional(ds.fieldByName(tb_bdi::bdii_vl_total));
+    const QString fonte = ds.fieldByName(tb_fonte::font_sg_fonte)->asString().trimmed();
+    const int insumo = int(ds.fieldByName(tb_insumo::insu_nr_codigo)->asInteger());
     if (tipo == u'C' && insumo > 0) {
         data::ClientDataSet &proprios = *c.cdsEmpreendimentoInsumo;
         if (proprios.active()
-            && proprios.locate(cins::Fonte + u';' + cins::Codigo, {fonte, qint64(insumo)})) {
-            v.precoInsumo = PrecoInsumoBDI(proprios.fieldByName(cins::CustoUnitario)->asFloat(),
-                proprios.fieldByName(cins::Tipo)->asString() == QLatin1String("P"));
+            && proprios.locate(tb_fonte::font_sg_fonte + u';' + tb_insumo::insu_nr_codigo,
+                {fonte, qint64(insumo)})) {
+            v.precoInsumo = PrecoInsumoBDI(
+                proprios.fieldByName(tb_empreendimento_insumo::insu_vl_custo_unitario)->asFloat(),
+                proprios.fieldByName(tb_empreendimento_insumo::insu_in_tipo)->asString()
+                    == QLatin1String("P"));
         } else {
             const std::optional<InsumoModelo> base
                 = LerInsumoModelo(m_broker, fonte, insumo, Periodo());
@@ -367,12 +390,12 @@ void DocumentoEmpreendimento::totalLinhaBDI(const data::Field &editado)
                 v.precoInsumo = PrecoInsumoBDI(base->preco, base->tipoGrupo == QChar(u'P'));
         }
     }
-    const std::optional<double> total
-        = TotalLinhaBDI(v, c.cdsCadastro->fieldByName(cemp::Faturamento)->asFloat());
+    const std::optional<double> total = TotalLinhaBDI(
+        v, c.cdsCadastro->fieldByName(tb_empreendimento::empr_vl_faturamento)->asFloat());
     if (total)
-        data::GravarArredondado(*ds.fieldByName(cbdi::Total), *total);
+        data::GravarArredondado(*ds.fieldByName(tb_bdi::bdii_vl_total), *total);
     else
-        ds.fieldByName(cbdi::Total)->clear();
+        ds.fieldByName(tb_bdi::bdii_vl_total)->clear();
 }
 
 // An input chosen for a row: its description and unit ("mês" for labour); the group number the
@@ -382,10 +405,10 @@ void DocumentoEmpreendimento::insumoBDIDigitado(data::Field &campo)
     if (m_silencio || campo.asInteger() <= 0)
         return;
     data::ClientDataSet &ds = *c.cdsEmpreendimentoBDI;
-    const InsumoModelo insumo
-        = insumoComPreco(ds.fieldByName(cbdi::Fonte)->asString(), int(campo.asInteger()));
-    ds.fieldByName(cbdi::Descricao)->setAsString(insumo.descricao);
-    ds.fieldByName(cbdi::Unidade)
+    const InsumoModelo insumo = insumoComPreco(
+        ds.fieldByName(tb_fonte::font_sg_fonte)->asString(), int(campo.asInteger()));
+    ds.fieldByName(tb_bdi::bdii_tx_descricao)->setAsString(insumo.descricao);
+    ds.fieldByName(tb_bdi::bdii_sg_unidade)
         ->setAsString(UnidadeDoInsumo(insumo.unidade, insumo.tipoGrupo == QChar(u'P')));
     totalLinhaBDI(campo);
 }
@@ -398,8 +421,8 @@ void DocumentoEmpreendimento::ligarEncargos()
         data::ClientDataSet *ds
             = k == 1 ? c.cdsEmpreendimentoEncargoSocial : c.cdsEmpreendimentoEncargoSocial2;
         ds->OnNewRecord = [this](data::ClientDataSet &d) {
-            d.fieldByName(cenc::Empreendimento)
-                ->setValue(c.cdsCadastro->fieldByName(cemp::Codigo)->value());
+            d.fieldByName(tb_empreendimento::empr_nr_codigo)
+                ->setValue(c.cdsCadastro->fieldByName(tb_empreendimento::empr_nr_codigo)->value());
         };
         ds->BeforeInsert = [this, k](data::ClientDataSet &) { m_antesEncargo[k - 1] = {}; };
         // The sign column is not shown: a group row the user types counts in the percentage.
@@ -421,7 +444,7 @@ void DocumentoEmpreendimento::ligarEncargos()
         };
     }
     c.cdsEmpreendimentoEncargoSocial->AfterOpen = [this](data::ClientDataSet &d) {
-        d.fieldByName(cenc::Insumo)->OnValidate
+        d.fieldByName(tb_insumo::insu_nr_codigo)->OnValidate
             = [this](data::Field &f) { insumoEncargoDigitado(f); };
     };
 }
@@ -459,7 +482,8 @@ void DocumentoEmpreendimento::PrepararEncargosSociais(int planilha)
         espera = esperar();
     if (ler) {
         modelo.close();
-        for (const QString &p : {cemp::Ano, cemp::Mes, cemp::Ordem})
+        for (QLatin1String p :
+            {tb_periodo::peri_nr_ano, tb_periodo::peri_nr_mes, tb_periodo::peri_nr_ordem})
             modelo.setParam(p, c.cdsCadastro->fieldByName(p)->value());
         modelo.open();
         lido = m_modelosUmaVez;
@@ -476,18 +500,20 @@ void DocumentoEmpreendimento::PrepararEncargosSociais(int planilha)
     {
         QScopedValueRollback silencio(m_silencio, true);
         data::ControlesDesligados controles(ds);
-        const packet::Value codigo = c.cdsCadastro->fieldByName(cemp::Codigo)->value();
+        const packet::Value codigo
+            = c.cdsCadastro->fieldByName(tb_empreendimento::empr_nr_codigo)->value();
         for (const LinhaEncargo &l : CopiarModeloEncargos(LerLinhasEncargo(modelo))) {
             ds.append();
-            ds.fieldByName(cenc::Empreendimento)->setValue(codigo);
-            ds.fieldByName(cenc::Item)->setAsString(l.item);
-            ds.fieldByName(cenc::Descricao)->setAsString(l.descricao);
-            ds.fieldByName(cenc::Sinal)->setAsString(l.sinal);
+            ds.fieldByName(tb_empreendimento::empr_nr_codigo)->setValue(codigo);
+            ds.fieldByName(tb_encargo_social::enci_nr_item)->setAsString(l.item);
+            ds.fieldByName(tb_encargo_social::enci_tx_descricao)->setAsString(l.descricao);
+            ds.fieldByName(tb_encargo_social::enci_in_sinal)->setAsString(l.sinal);
             if (!l.unidade.isEmpty()) {
-                ds.fieldByName(cenc::Unidade)->setAsString(l.unidade);
-                ds.fieldByName(cenc::Formula)->setAsString(l.formula);
+                ds.fieldByName(tb_encargo_social::enci_sg_unidade)->setAsString(l.unidade);
+                ds.fieldByName(tb_encargo_social::enci_tx_formula)->setAsString(l.formula);
                 if (l.valor)
-                    data::GravarArredondado(*ds.fieldByName(cenc::Valor), *l.valor);
+                    data::GravarArredondado(
+                        *ds.fieldByName(tb_encargo_social::enci_vl_item), *l.valor);
             }
             ds.post();
         }
@@ -501,7 +527,8 @@ void DocumentoEmpreendimento::PrepararEncargosSociais(int planilha)
 bool DocumentoEmpreendimento::PeriodoSemModeloEncargos() const
 {
     const PeriodoModelo periodo = Periodo();
-    return c.cdsCadastro->fieldByName(cemp::TipoEncargoSocial)->asString() == QLatin1String("C")
+    return c.cdsCadastro->fieldByName(tb_empreendimento::empr_in_encargo_social)->asString()
+        == QLatin1String("C")
         && c.cdsEmpreendimentoEncargoSocial->isEmpty()
         && PeriodoSemEncargosSociais(periodo.ano, periodo.mes);
 }
@@ -562,14 +589,15 @@ void DocumentoEmpreendimento::insumoEncargoDigitado(data::Field &campo)
     if (m_silencio || campo.asInteger() <= 0)
         return;
     data::ClientDataSet &ds = *c.cdsEmpreendimentoEncargoSocial;
-    const InsumoModelo insumo
-        = insumoComPreco(ds.fieldByName(cenc::Fonte)->asString(), int(campo.asInteger()));
+    const InsumoModelo insumo = insumoComPreco(
+        ds.fieldByName(tb_fonte::font_sg_fonte)->asString(), int(campo.asInteger()));
     const LinhaEncargo valorada
         = ValorarLinhaPorInsumo({}, insumo.preco, insumo.unidade, insumo.tipoGrupo == QChar(u'P'));
-    ds.fieldByName(cenc::Descricao)->setAsString(insumo.descricao);
-    ds.fieldByName(cenc::Formula)->clear();
-    ds.fieldByName(cenc::Unidade)->setAsString(valorada.unidade);
-    data::GravarArredondado(*ds.fieldByName(cenc::Valor), valorada.valor.value_or(0));
+    ds.fieldByName(tb_encargo_social::enci_tx_descricao)->setAsString(insumo.descricao);
+    ds.fieldByName(tb_encargo_social::enci_tx_formula)->clear();
+    ds.fieldByName(tb_encargo_social::enci_sg_unidade)->setAsString(valorada.unidade);
+    data::GravarArredondado(
+        *ds.fieldByName(tb_encargo_social::enci_vl_item), valorada.valor.value_or(0));
 }
 
 // --- the local-administration sheets
@@ -595,10 +623,10 @@ int DocumentoEmpreendimento::NumeroAdminLocal() const
 void DocumentoEmpreendimento::ligarAdminLocal(data::ClientDataSet *ds, int numero)
 {
     ds->AfterOpen = [this](data::ClientDataSet &d) {
-        d.fieldByName(cadm::Descricao)->required = false;
-        d.fieldByName(cadm::Numero)->OnGetText
+        d.fieldByName(tb_admin_local::adlc_tx_descricao)->required = false;
+        d.fieldByName(tb_admin_local::adlc_nr_item)->OnGetText
             = [](const data::Field &f, bool) { return FormatarNumeroItem(f.asString()); };
-        d.fieldByName(cadm::Marca)->OnValidate = [this](data::Field &f) {
+        d.fieldByName(tb_admin_local::adlc_in_item)->OnValidate = [this](data::Field &f) {
             if (!MarcaAdminLocalValida(f.asString()))
                 recusar(AvisoMarcaAdminLocal());
         };
@@ -606,19 +634,20 @@ void DocumentoEmpreendimento::ligarAdminLocal(data::ClientDataSet *ds, int numer
             if (!m_silencio)
                 precificarAdminLocal(d);
         };
-        d.fieldByName(cadm::Fonte)->OnChange = precificar;
-        d.fieldByName(cadm::CodigoInsumo)->OnChange = precificar;
+        d.fieldByName(tb_fonte::font_sg_fonte)->OnChange = precificar;
+        d.fieldByName(tb_admin_local::adlc_nr_cod_insu_serv)->OnChange = precificar;
         // The row's total follows what is typed, before the row is posted.
-        for (const QString &campo : {cadm::Quantidade, cadm::Unitario, cadm::Prazo})
+        for (QLatin1String campo : {tb_admin_local::adlc_qn_quantidade,
+                 tb_admin_local::adlc_vl_unitario, tb_admin_local::adlc_nr_prazo})
             d.fieldByName(campo)->OnChange = [this, &d](data::Field &) {
                 if (!m_silencio)
                     totalizarLinhaAdminLocal(d);
             };
     };
     ds->BeforePost = [this](data::ClientDataSet &d) {
-        if (d.fieldByName(cadm::Empreendimento)->isNull())
-            d.fieldByName(cadm::Empreendimento)
-                ->setValue(c.cdsCadastro->fieldByName(cemp::Codigo)->value());
+        if (d.fieldByName(tb_empreendimento::empr_nr_codigo)->isNull())
+            d.fieldByName(tb_empreendimento::empr_nr_codigo)
+                ->setValue(c.cdsCadastro->fieldByName(tb_empreendimento::empr_nr_codigo)->value());
         if (!m_silencio)
             totalizarLinhaAdminLocal(d);
     };
@@ -626,7 +655,7 @@ void DocumentoEmpreendimento::ligarAdminLocal(data::ClientDataSet *ds, int numer
         if (m_silencio || m_adminLocalAtual != ds || m_valoresOmitidos)
             return;
         const bool encargos = RepreciaEncargosComplementares(
-            numero, excluiu, ds->fieldByName(cadm::TipoValor)->asString());
+            numero, excluiu, ds->fieldByName(tb_admin_local::adlc_in_tipo_valor)->asString());
         marcar(encargos ? Mudanca::EncargosComplementares | Mudanca::AdminLocal
                         : Mudancas(Mudanca::AdminLocal));
     };
@@ -650,11 +679,11 @@ void DocumentoEmpreendimento::precificarAdminLocal(data::ClientDataSet &d)
         return;
     const LinhaAdminLocal p = PrecificarLinhaAdminLocal(l,
         ItemBaseAdminLocal {item->descricao, item->unidade, item->preco, item->tipoGrupo},
-        c.cdsCadastro->fieldByName(cemp::EncargoSocial2)->asFloat());
-    d.fieldByName(cadm::Descricao)->setAsString(p.descricao);
-    d.fieldByName(cadm::Unidade)->setAsString(p.unidade);
+        c.cdsCadastro->fieldByName(tb_empreendimento::empr_pr_encargo_social2)->asFloat());
+    d.fieldByName(tb_admin_local::adlc_tx_descricao)->setAsString(p.descricao);
+    d.fieldByName(tb_admin_local::adlc_sg_unidade)->setAsString(p.unidade);
     if (p.valorUnitario)
-        data::GravarArredondado(*d.fieldByName(cadm::Unitario), *p.valorUnitario);
+        data::GravarArredondado(*d.fieldByName(tb_admin_local::adlc_vl_unitario), *p.valorUnitario);
 }
 
 // The sheet in use (`numero`), prepared: an empty one receives the installation's model (never
@@ -682,7 +711,7 @@ void DocumentoEmpreendimento::PrepararAdminLocal(int numero)
                 m_modeloAdminLocal->open();
             QScopedValueRollback silencio(m_silencio, true);
             CopiarModeloAdminLocal(ds, *m_modeloAdminLocal,
-                c.cdsCadastro->fieldByName(cemp::Codigo)->value(),
+                c.cdsCadastro->fieldByName(tb_empreendimento::empr_nr_codigo)->value(),
                 [this, &ds] { precificarAdminLocal(ds); });
         }
     }
@@ -729,7 +758,7 @@ void DocumentoEmpreendimento::totalizarAdminLocal()
             grupos.append(l.unidade.isEmpty() && NivelItem(l.numero) <= 3
                     ? std::optional<double>(l.total)
                     : std::nullopt);
-        GravarColunaModelo(ds, cadm::Total, grupos);
+        GravarColunaModelo(ds, tb_admin_local::adlc_vl_total, grupos);
         if (std::abs(antes - totais.total) >= 0.005) {
             if (e.state() == data::DataSetState::Browse)
                 e.edit();
@@ -777,11 +806,12 @@ void DocumentoEmpreendimento::encargosComplementaresObra(bool gravarHoras)
     QScopedValueRollback silencio(m_silencio, true);
     data::ClientDataSet &e = *c.cdsCadastro;
     const double horas = horasMaoDeObra();
-    const int periodos = int(e.fieldByName(cemp::PeriodosCronograma)->asInteger());
+    const int periodos
+        = int(e.fieldByName(tb_empreendimento::empr_nr_periodo_cronograma)->asInteger());
     m_orcamento.encargosComplementares = budget::CalcularEncargosComplementares(
         horas, periodos, Configuracao().precosComplementares)
                                              .total;
-    data::Field *hh = e.fieldByName(cemp::TotalHH);
+    data::Field *hh = e.fieldByName(tb_empreendimento::empr_vl_total_hh);
     const bool postando
         = c.cdsOrcamento->active() && c.cdsOrcamento->state() != data::DataSetState::Browse;
     if (gravarHoras && !postando && (hh->isNull() || hh->asFloat() != horas)) {
@@ -802,18 +832,20 @@ void DocumentoEmpreendimento::encargosComplementaresDaLinha()
     const double horas = horasEquipe();
     if (e.state() == data::DataSetState::Browse)
         e.edit();
-    data::GravarArredondado(*e.fieldByName(cemp::TotalHH2), horas);
-    const int periodos = int(e.fieldByName(cemp::PeriodosCronograma)->asInteger());
+    data::GravarArredondado(*e.fieldByName(tb_empreendimento::empr_vl_total_hh2), horas);
+    const int periodos
+        = int(e.fieldByName(tb_empreendimento::empr_nr_periodo_cronograma)->asInteger());
     const TermosEncargosComplementares termos = budget::CalcularEncargosComplementares(
         horas, periodos, Configuracao().precosComplementares);
     data::ClientDataSet &ds = *m_adminLocalAtual;
     const LinhaAdminLocal l = LinhaEncargosComplementares(LerLinhaAdminLocal(ds), termos.total);
     if (ds.state() == data::DataSetState::Browse)
         ds.edit();
-    data::GravarArredondado(*ds.fieldByName(cadm::Quantidade), *l.quantidade);
-    data::GravarArredondado(*ds.fieldByName(cadm::Prazo), *l.prazo);
-    data::GravarArredondado(*ds.fieldByName(cadm::Unitario), *l.valorUnitario);
-    data::GravarArredondado(*ds.fieldByName(cadm::Total), TotalLinhaAdminLocal(l));
+    data::GravarArredondado(*ds.fieldByName(tb_admin_local::adlc_qn_quantidade), *l.quantidade);
+    data::GravarArredondado(*ds.fieldByName(tb_admin_local::adlc_nr_prazo), *l.prazo);
+    data::GravarArredondado(*ds.fieldByName(tb_admin_local::adlc_vl_unitario), *l.valorUnitario);
+    data::GravarArredondado(
+        *ds.fieldByName(tb_admin_local::adlc_vl_total), TotalLinhaAdminLocal(l));
     ds.post();
 }
 
@@ -827,19 +859,20 @@ void DocumentoEmpreendimento::atualizarEncargosComplementares()
     QList<int> codigos;
     for (int r = 0; r < ds.recordCount(); ++r) {
         ds.withRecord(r, [&] {
-            if (ds.fieldByName(cadm::TipoValor)->asString().trimmed() == QLatin1String("E"))
-                codigos.append(int(ds.fieldByName(cadm::Codigo)->asInteger()));
+            if (ds.fieldByName(tb_admin_local::adlc_in_tipo_valor)->asString().trimmed()
+                == QLatin1String("E"))
+                codigos.append(int(ds.fieldByName(tb_admin_local::adlc_nr_codigo)->asInteger()));
         });
     }
     if (codigos.isEmpty())
         return;
-    const int atual = int(ds.fieldByName(cadm::Codigo)->asInteger());
+    const int atual = int(ds.fieldByName(tb_admin_local::adlc_nr_codigo)->asInteger());
     data::ControlesDesligados controles(ds);
     for (int codigo : std::as_const(codigos)) {
-        if (ds.locate(cadm::Codigo, {qint64(codigo)}))
+        if (ds.locate(tb_admin_local::adlc_nr_codigo, {qint64(codigo)}))
             encargosComplementaresDaLinha();
     }
-    ds.locate(cadm::Codigo, {qint64(atual)});
+    ds.locate(tb_admin_local::adlc_nr_codigo, {qint64(atual)});
 }
 
 // The budget's copy read again takes the direct cost's charges when a row of kind "E" needs
@@ -860,8 +893,8 @@ void DocumentoEmpreendimento::ligarFrete()
     adicionarCamposFrete(frete);
     frete.OnCalcFields = [this](data::ClientDataSet &ds) { calcularFrete(ds); };
     frete.OnNewRecord = [this](data::ClientDataSet &ds) {
-        ds.fieldByName(cfrete::Empreendimento)
-            ->setValue(c.cdsCadastro->fieldByName(cemp::Codigo)->value());
+        ds.fieldByName(tb_empreendimento::empr_nr_codigo)
+            ->setValue(c.cdsCadastro->fieldByName(tb_empreendimento::empr_nr_codigo)->value());
     };
     // A changed pair prices the freight rows of the budget again.
     frete.AfterPost = [this](data::ClientDataSet &) { marcar(Mudanca::Frete); };
@@ -884,11 +917,13 @@ void DocumentoEmpreendimento::calcularFrete(data::ClientDataSet &ds)
         return std::nullopt;
     };
     std::optional<double> custos[2];
-    const QString *const fontes[] = {&cfrete::Fonte1, &cfrete::Fonte2};
-    const QString *const insumos[] = {&cfrete::Insumo1, &cfrete::Insumo2};
+    const QLatin1String fontes[]
+        = {tb_insumo_frete::font_sg_fonte_1, tb_insumo_frete::font_sg_fonte_2};
+    const QLatin1String insumos[]
+        = {tb_insumo_frete::insu_nr_codigo_1, tb_insumo_frete::insu_nr_codigo_2};
     for (int lado = 1; lado <= 2; ++lado) {
-        const ChaveItem chave {ds.fieldByName(*fontes[lado - 1])->asString(),
-            int(ds.fieldByName(*insumos[lado - 1])->asInteger())};
+        const ChaveItem chave {ds.fieldByName(fontes[lado - 1])->asString(),
+            int(ds.fieldByName(insumos[lado - 1])->asInteger())};
         if (chave.fonte.trimmed().isEmpty() || chave.codigo <= 0)
             continue;
         const std::optional<LadoFrete> l = LadoDoFrete(chave, proprios, daBase);
@@ -923,10 +958,12 @@ void DocumentoEmpreendimento::PrepararPlanilhaFrete()
         QScopedValueRollback silencio(m_silencio, true);
         for (const InsumosFrete &par : novos) {
             frete.append();
-            frete.fieldByName(cfrete::Fonte1)->setAsString(par.insumo1.fonte);
-            frete.fieldByName(cfrete::Insumo1)->setValue(qint64(par.insumo1.codigo));
-            frete.fieldByName(cfrete::Fonte2)->setAsString(par.insumo2.fonte);
-            frete.fieldByName(cfrete::Insumo2)->setValue(qint64(par.insumo2.codigo));
+            frete.fieldByName(tb_insumo_frete::font_sg_fonte_1)->setAsString(par.insumo1.fonte);
+            frete.fieldByName(tb_insumo_frete::insu_nr_codigo_1)
+                ->setValue(qint64(par.insumo1.codigo));
+            frete.fieldByName(tb_insumo_frete::font_sg_fonte_2)->setAsString(par.insumo2.fonte);
+            frete.fieldByName(tb_insumo_frete::insu_nr_codigo_2)
+                ->setValue(qint64(par.insumo2.codigo));
             frete.post();
         }
     }

@@ -7,7 +7,6 @@
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/PesquisaEmpreendimento.h"
 #include "client/budget/PesquisasEmpreendimento.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/budget/comandos/ComandoCalcular.h"
 #include "client/budget/comandos/ComandosEmpreendimento.h"
 #include "client/budget/paginas/Pagina.h"
@@ -16,6 +15,7 @@
 #include "client/data/ConnectionBroker.h"
 #include "client/data/ControlesDesligados.h"
 #include "client/data/SilentAbort.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
 #include "client/shell/DBFindFrm.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Guarda.h"
@@ -46,7 +46,7 @@ using shell::BotaoSim;
 using shell::Mensagem;
 using shell::TipoMensagem;
 
-namespace cemp = campos::empreendimento;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
 
 namespace {
 
@@ -122,7 +122,7 @@ TEmpreendimentoForm::TEmpreendimentoForm(data::ConnectionBroker &broker, QWidget
     shell::TgvFormIntegrator &g = *gvFormIntegrator;
     g.Titulo = QStringLiteral("Empreendimento");
     g.AutoInsert = false;
-    g.FieldSearch = cemp::Descricao;
+    g.FieldSearch = tb_empreendimento::empr_tx_descricao;
     // The search's columns are 10, 50, 25 and 18 characters wide (as pixels they would hide the
     // code, the municipality and the value).
     const int digito = fontMetrics().horizontalAdvance(QLatin1Char('0'));
@@ -513,8 +513,9 @@ void TEmpreendimentoForm::PrepararEmpreendimentoAberto()
     m_doc->PrepararAberto();
     if (m_doc->Aberto()) {
         setWindowTitle(QStringLiteral("Empreendimento: ")
-            + cdsCadastro->fieldByName(cemp::Codigo)->displayText() + QStringLiteral(" - ")
-            + cdsCadastro->fieldByName(cemp::Descricao)->displayText());
+            + cdsCadastro->fieldByName(tb_empreendimento::empr_nr_codigo)->displayText()
+            + QStringLiteral(" - ")
+            + cdsCadastro->fieldByName(tb_empreendimento::empr_tx_descricao)->displayText());
     }
     atualizarPaginas(true);
     MostrarPagina(IdPagina::Empreendimento);
@@ -573,13 +574,13 @@ void TEmpreendimentoForm::actSalvarExecute()
     const auto vazio = [&e](const QString &campo) {
         return e.fieldByName(campo)->asString().trimmed().isEmpty();
     };
-    if (vazio(cemp::Descricao)) {
+    if (vazio(tb_empreendimento::empr_tx_descricao)) {
         Mensagem(QStringLiteral("O preenchimento da <Descrição do Empreendimento> é obrigatória, "
                                 "favor preenchê-la."),
             TipoMensagem::Aviso, BotaoOk);
         return;
     }
-    if (vazio(cemp::Responsavel)) {
+    if (vazio(tb_empreendimento::empr_nm_responsavel)) {
         Mensagem(QStringLiteral(
                      "O preenchimento do <Nome do Responsável> é obrigatório, favor preenchê-lo."),
             TipoMensagem::Aviso, BotaoOk);

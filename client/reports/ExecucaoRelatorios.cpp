@@ -3,16 +3,17 @@
 
 #include "client/reports/ExecucaoRelatorios.h"
 
-#include "client/budget/campos/CamposAdminLocal.h"
-#include "client/budget/campos/CamposBDI.h"
-#include "client/budget/campos/CamposCronogramaObra.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposEncargo.h"
-#include "client/budget/campos/CamposInsumo.h"
-#include "client/budget/campos/CamposObra.h"
-#include "client/budget/campos/CamposOrcamento.h"
-#include "client/budget/campos/CamposServico.h"
+#include "client/pricebase/tabelas/TbAdminLocal.h"
+#include "client/pricebase/tabelas/TbBdi.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoInsumo.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObraCron.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
+#include "client/pricebase/tabelas/TbEncargoSocial.h"
 #include "client/pricebase/tabelas/TbGrupoServico.h"
+#include "client/pricebase/tabelas/TbPeriodo.h"
+#include "client/pricebase/tabelas/TbServico.h"
 #include "client/reports/DadosRelatorios.h"
 #include "client/reports/calc/CronogramaRelatorio.h"
 #include "client/shell/Mensagem.h"
@@ -24,14 +25,16 @@
 
 namespace vosk::reports {
 
-namespace cadm = budget::campos::adminlocal;
-namespace cbdi = budget::campos::bdi;
-namespace ccron = budget::campos::cronograma;
-namespace cemp = budget::campos::empreendimento;
-namespace cenc = budget::campos::encargo;
-namespace cins = budget::campos::insumo;
-namespace cobra = budget::campos::obra;
-namespace corc = budget::campos::orcamento;
+namespace tb_admin_local = pricebase::tb_admin_local;
+namespace tb_bdi = pricebase::tb_bdi;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_empreendimento_insumo = pricebase::tb_empreendimento_insumo;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
+namespace tb_empreendimento_obra_cron = pricebase::tb_empreendimento_obra_cron;
+namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
+namespace tb_encargo_social = pricebase::tb_encargo_social;
+namespace tb_periodo = pricebase::tb_periodo;
+namespace tb_servico = pricebase::tb_servico;
 
 using data::ClientDataSet;
 namespace q = consultas;
@@ -45,7 +48,7 @@ const QString FiltroOcultas
 QString OrdemServicos()
 {
     return QStringLiteral("%1;%2").arg(
-        pricebase::tb_grupo_servico::gpsv_tx_descricao_tree, budget::campos::servico::Descricao);
+        pricebase::tb_grupo_servico::gpsv_tx_descricao_tree, tb_servico::serv_tx_descricao);
 }
 
 void abrir(ClientDataSet &ds, const QString &sql, const QString &ordem = {})
@@ -84,17 +87,17 @@ std::optional<double> numeroOpcional(const ClientDataSet &ds, const QString &cam
 // A work's budget rows (Q21) and stored schedule rows (Q20) as the pivot reads them.
 QList<LinhaOrcamentoCronograma> linhasOrcamento(ClientDataSet &ds)
 {
-    ds.setIndexFieldNames(corc::Item);
+    ds.setIndexFieldNames(tb_empreendimento_obra_orca::orca_nr_item);
     QList<LinhaOrcamentoCronograma> linhas;
     for (ds.first(); !ds.eof(); ds.next()) {
         LinhaOrcamentoCronograma l;
-        l.codigo = int(inteiro(ds, corc::Codigo));
-        l.item = TextoAparado(ds, corc::Item);
-        l.descricao = TextoAparado(ds, corc::Descricao);
-        l.unidade = TextoAparado(ds, corc::Unidade);
-        l.tipo = TextoAparado(ds, corc::TipoItem);
-        l.total = NumeroOuZero(ds, corc::TotalVenda);
-        l.percentual = NumeroOuZero(ds, corc::Percentual);
+        l.codigo = int(inteiro(ds, tb_empreendimento_obra_orca::orca_nr_codigo));
+        l.item = TextoAparado(ds, tb_empreendimento_obra_orca::orca_nr_item);
+        l.descricao = TextoAparado(ds, tb_empreendimento_obra_orca::orca_tx_descricao);
+        l.unidade = TextoAparado(ds, tb_empreendimento_obra_orca::orca_sg_unidade);
+        l.tipo = TextoAparado(ds, tb_empreendimento_obra_orca::orca_in_item);
+        l.total = NumeroOuZero(ds, tb_empreendimento_obra_orca::orca_vl_total_venda);
+        l.percentual = NumeroOuZero(ds, tb_empreendimento_obra_orca::orca_pr_item);
         linhas.append(l);
     }
     return linhas;
@@ -105,13 +108,13 @@ QList<budget::CronogramaGravado> linhasCronograma(ClientDataSet &ds)
     QList<budget::CronogramaGravado> linhas;
     for (ds.first(); !ds.eof(); ds.next()) {
         budget::CronogramaGravado c;
-        c.orcamento = int(inteiro(ds, corc::Codigo));
-        c.periodo = int(inteiro(ds, ccron::Periodo));
-        c.inicio = inteiroOpcional(ds, ccron::Inicio);
-        c.duracao = inteiroOpcional(ds, ccron::Duracao);
-        c.percentual = numeroOpcional(ds, ccron::PercentualExecucao);
-        c.valor = numeroOpcional(ds, ccron::ValorExecucao);
-        c.percentualObra = numeroOpcional(ds, ccron::PercentualObra);
+        c.orcamento = int(inteiro(ds, tb_empreendimento_obra_orca::orca_nr_codigo));
+        c.periodo = int(inteiro(ds, tb_empreendimento_obra_cron::cron_nr_periodo));
+        c.inicio = inteiroOpcional(ds, tb_empreendimento_obra_cron::cron_nr_inicio);
+        c.duracao = inteiroOpcional(ds, tb_empreendimento_obra_cron::cron_nr_duracao);
+        c.percentual = numeroOpcional(ds, tb_empreendimento_obra_cron::cron_pr_execucao);
+        c.valor = numeroOpcional(ds, tb_empreendimento_obra_cron::cron_vl_execucao);
+        c.percentualObra = numeroOpcional(ds, tb_empreendimento_obra_cron::cron_pr_obra);
         linhas.append(c);
     }
     return linhas;
@@ -134,13 +137,14 @@ ExecucaoRelatorios::~ExecucaoRelatorios() = default;
 void ExecucaoRelatorios::dadosComuns()
 {
     abrir(m_dm->cdsEmpreendimento, q::Empreendimento(m_empreendimento));
-    abrir(m_dm->cdsEmpresa, q::Empresa(inteiro(m_dm->cdsEmpreendimento, cemp::CodigoEmpresa)));
+    abrir(m_dm->cdsEmpresa,
+        q::Empresa(inteiro(m_dm->cdsEmpreendimento, tb_empreendimento::empr_nr_codigo_empresa)));
 }
 
 void ExecucaoRelatorios::totaisObra(qint64 obra, bool compacto)
 {
     abrir(m_dm->cdsEmpreendimentoObra, q::TotaisObra(m_empreendimento, obra, m_firebird, compacto),
-        cobra::Codigo);
+        tb_empreendimento_obra::obra_nr_codigo);
 }
 
 void ExecucaoRelatorios::comunsObra(qint64 obra)
@@ -159,7 +163,8 @@ void ExecucaoRelatorios::proposta(const OpcoesProposta &o)
 void ExecucaoRelatorios::responsavel(Text *rodape, bool mostrar)
 {
     if (mostrar && rodape)
-        rodape->text = TextoAparado(m_dm->cdsEmpreendimento, cemp::Responsavel);
+        rodape->text
+            = TextoAparado(m_dm->cdsEmpreendimento, tb_empreendimento::empr_nm_responsavel);
 }
 
 // The print step: the run's device, print to file only for "HTMLFile", the print dialog before
@@ -192,7 +197,7 @@ void ExecucaoRelatorios::Resumo(const OpcoesProposta &o)
     proposta(o);
     dadosComuns();
     abrir(dm.cdsResumoEmpreendimento, q::ResumoEmpreendimento(m_empreendimento, m_firebird),
-        cobra::Codigo);
+        tb_empreendimento_obra::obra_nr_codigo);
     dm.pplTaxaResu->visible = false;
     responsavel(dm.pplRodapeResumoEmpr, o.responsavel);
     imprimir(dm.rptResumoEmpreendimento);
@@ -210,7 +215,7 @@ void ExecucaoRelatorios::PlanilhaEmpreendimento(bool venda, const OpcoesProposta
     linhas.first();
     // An undertaking without rows prints its empty sheet; it has no work to total.
     if (!linhas.isEmpty())
-        totaisObra(inteiro(linhas, cobra::Codigo), true);
+        totaisObra(inteiro(linhas, tb_empreendimento_obra::obra_nr_codigo), true);
     if (venda)
         dm.pplTaxaEmpr->visible = false;
     responsavel(venda ? dm.pplRodapeOrcaEmpr : dm.pplRodapeOrcaEmprCusto, o.responsavel);
@@ -244,12 +249,14 @@ void ExecucaoRelatorios::CurvaInsumosEmpreendimento()
     abrir(dm.cdsRelacaoInsumoEmpreendimento, q::CurvaInsumosEmpreendimento(m_empreendimento));
     dm.PercentualAcumulado = 0;
     const ClientDataSet &r = dm.cdsEmpreendimento;
-    dm.TotaisCategoria
-        = {NumeroOuZero(r, cemp::TotalEquipamento), NumeroOuZero(r, cemp::TotalMaterial),
-            NumeroOuZero(r, cemp::TotalMaoDeObra) + NumeroOuZero(r, cemp::TotalEncargoSocial),
-            NumeroOuZero(r, cemp::TotalTerceiro), NumeroOuZero(r, cemp::TotalOutros)};
-    dm.PercentuaisCategoria
-        = PercentuaisCategoria(dm.TotaisCategoria, NumeroOuZero(r, cemp::CustoDireto));
+    dm.TotaisCategoria = {NumeroOuZero(r, tb_empreendimento::empr_vl_total_equipamento),
+        NumeroOuZero(r, tb_empreendimento::empr_vl_total_material),
+        NumeroOuZero(r, tb_empreendimento::empr_vl_total_maodeobra)
+            + NumeroOuZero(r, tb_empreendimento::empr_vl_total_encargosocial),
+        NumeroOuZero(r, tb_empreendimento::empr_vl_total_terceiro),
+        NumeroOuZero(r, tb_empreendimento::empr_vl_total_outros)};
+    dm.PercentuaisCategoria = PercentuaisCategoria(
+        dm.TotaisCategoria, NumeroOuZero(r, tb_empreendimento::empr_vl_custo_direto));
     dm.LinhaBranca = true;
     imprimir(dm.rptCurvaABCInsumoEmpreendimento);
 }
@@ -271,16 +278,16 @@ void ExecucaoRelatorios::CronogramaEmpreendimento(NivelCronograma nivel, const O
     const qint64 e = m_empreendimento;
     proposta({o.bdi, o.data, false, o.responsavel});
     dadosComuns();
-    abrir(dm.cdsEmpreendimentoObras, q::Obras(e), cobra::Codigo);
+    abrir(dm.cdsEmpreendimentoObras, q::Obras(e), tb_empreendimento_obra::obra_nr_codigo);
     QList<ObraPivo> obras;
     ClientDataSet &w = dm.cdsEmpreendimentoObras;
     for (w.first(); !w.eof(); w.next()) {
         ObraPivo ob;
-        ob.codigo = int(inteiro(w, cobra::Codigo));
-        ob.descricao = TextoAparado(w, cobra::Descricao);
-        ob.valor = NumeroOuZero(w, cobra::Faturamento);
-        ob.inicio = int(inteiro(w, cobra::PeriodoInicio));
-        ob.periodos = int(inteiro(w, cobra::PeriodosCronograma));
+        ob.codigo = int(inteiro(w, tb_empreendimento_obra::obra_nr_codigo));
+        ob.descricao = TextoAparado(w, tb_empreendimento_obra::obra_tx_descricao);
+        ob.valor = NumeroOuZero(w, tb_empreendimento_obra::obra_vl_faturamento);
+        ob.inicio = int(inteiro(w, tb_empreendimento_obra::obra_nr_periodo_inicio));
+        ob.periodos = int(inteiro(w, tb_empreendimento_obra::obra_nr_periodo_cronograma));
         abrir(dm.cdsEmpreendimentoObraCronograma, q::CronogramaObra(e, ob.codigo, m_firebird));
         ob.gravados = linhasCronograma(dm.cdsEmpreendimentoObraCronograma);
         if (ob.gravados.isEmpty()) {
@@ -293,9 +300,10 @@ void ExecucaoRelatorios::CronogramaEmpreendimento(NivelCronograma nivel, const O
         ob.linhas = linhasOrcamento(dm.cdsOrcamento);
         obras.append(ob);
     }
-    const int periodos = int(inteiro(dm.cdsEmpreendimento, cemp::PeriodosCronograma));
-    const PivoEmpreendimento p = PivoCronogramaEmpreendimento(
-        obras, periodos, NumeroOuZero(dm.cdsEmpreendimento, cemp::Faturamento));
+    const int periodos
+        = int(inteiro(dm.cdsEmpreendimento, tb_empreendimento::empr_nr_periodo_cronograma));
+    const PivoEmpreendimento p = PivoCronogramaEmpreendimento(obras, periodos,
+        NumeroOuZero(dm.cdsEmpreendimento, tb_empreendimento::empr_vl_faturamento));
     dm.PreencherCronograma(p.linhas, periodos);
     dm.ValoresPeriodo = p.valores;
     dm.PercentuaisPeriodo = p.percentuais;
@@ -311,21 +319,23 @@ void ExecucaoRelatorios::CronogramaEmpreendimento(NivelCronograma nivel, const O
 void ExecucaoRelatorios::PlanilhaBDI()
 {
     dadosComuns();
-    abrir(m_dm->cdsPlanilhaBDI, q::PlanilhaBDI(m_empreendimento), cbdi::Numero);
+    abrir(m_dm->cdsPlanilhaBDI, q::PlanilhaBDI(m_empreendimento), tb_bdi::bdii_nr_item);
     imprimir(m_dm->rptPlanilhaBDI);
 }
 
 void ExecucaoRelatorios::EncargoSocial()
 {
     dadosComuns();
-    abrir(m_dm->cdsEncargoSocial, q::EncargoSocial(m_empreendimento, m_firebird), cenc::Item);
+    abrir(m_dm->cdsEncargoSocial, q::EncargoSocial(m_empreendimento, m_firebird),
+        tb_encargo_social::enci_nr_item);
     imprimir(m_dm->rptEncargoSocial);
 }
 
 void ExecucaoRelatorios::EncargoSocial2()
 {
     dadosComuns();
-    abrir(m_dm->cdsEncargoSocial2, q::EncargoSocial2(m_empreendimento, m_firebird), cenc::Item);
+    abrir(m_dm->cdsEncargoSocial2, q::EncargoSocial2(m_empreendimento, m_firebird),
+        tb_encargo_social::enci_nr_item);
     imprimir(m_dm->rptEncargoSocial2);
 }
 
@@ -334,16 +344,17 @@ void ExecucaoRelatorios::AdminLocal(int folha)
     const struct
     {
         const char *titulo;
-        const QString &total;
+        QLatin1String total;
     } folhas[] = {
-        {"PLANILHA DA EQUIPE DIRIGENTE", cemp::AdminLocal01},
-        {"PLANILHA DA MANUTENÇÃO DO CANTEIRO", cemp::AdminLocal02},
-        {"PLANILHA DE EQUIPAMENTOS DE APOIO À PRODUÇÃO", cemp::AdminLocal03},
+        {"PLANILHA DA EQUIPE DIRIGENTE", tb_empreendimento::empr_vl_admin_local_01},
+        {"PLANILHA DA MANUTENÇÃO DO CANTEIRO", tb_empreendimento::empr_vl_admin_local_02},
+        {"PLANILHA DE EQUIPAMENTOS DE APOIO À PRODUÇÃO", tb_empreendimento::empr_vl_admin_local_03},
     };
     Q_ASSERT(folha >= 1 && folha <= 3);
     TRptEmpreendimentoDataModule &dm = *m_dm;
     dadosComuns();
-    abrir(dm.cdsAdminLocal, q::AdminLocal(folha, m_empreendimento, m_firebird), cadm::Numero);
+    abrir(dm.cdsAdminLocal, q::AdminLocal(folha, m_empreendimento, m_firebird),
+        tb_admin_local::adlc_nr_item);
     dm.pplTituloAdminLocal->text = QString::fromUtf8(folhas[folha - 1].titulo);
     dm.pplTotalAdminLocal->text = QStringLiteral("VALOR TOTAL : ")
         + formatarNumero(NumeroOuZero(dm.cdsEmpreendimento, folhas[folha - 1].total),
@@ -358,8 +369,9 @@ void ExecucaoRelatorios::EncargosComplementares(bool equipeDirigente)
     ClientDataSet &c = dm.cdsGetEncComplementares;
     c.close();
     // The reference period of the undertaking.
-    for (const QString &nome : {cemp::Ano, cemp::Mes, cemp::Ordem})
-        c.setParam(nome.toUpper(), dm.cdsEmpreendimento.fieldByName(nome)->value());
+    for (QLatin1String nome :
+        {tb_periodo::peri_nr_ano, tb_periodo::peri_nr_mes, tb_periodo::peri_nr_ordem})
+        c.setParam(QString(nome).toUpper(), dm.cdsEmpreendimento.fieldByName(nome)->value());
     c.open();
     imprimir(
         equipeDirigente ? dm.rptEncargosCompleEquipeDirigente : dm.rptEncargosCompleCustoDireto);
@@ -428,7 +440,8 @@ void ExecucaoRelatorios::CronogramaObra(qint64 obra, NivelCronograma nivel, cons
         return;
     }
     abrir(dm.cdsOrcamento, q::OrcamentoObra(m_empreendimento, obra, m_firebird));
-    const int periodos = int(inteiro(dm.cdsEmpreendimentoObra, cobra::PeriodosCronograma));
+    const int periodos = int(
+        inteiro(dm.cdsEmpreendimentoObra, tb_empreendimento_obra::obra_nr_periodo_cronograma));
     dm.PreencherCronograma(PivoCronogramaObra(linhasOrcamento(dm.cdsOrcamento),
                                linhasCronograma(dm.cdsEmpreendimentoObraCronograma), periodos),
         periodos);
@@ -458,14 +471,14 @@ void ExecucaoRelatorios::CurvaInsumosObra(qint64 obra)
     dm.PercentualAcumulado = 0;
     QList<TotalInsumo> totais;
     for (insumos.first(); !insumos.eof(); insumos.next()) {
-        const QString tipo = TextoAparado(insumos, cins::Tipo);
-        totais.append(
-            {tipo.isEmpty() ? QChar() : tipo.at(0), NumeroOuZero(insumos, cins::ValorTotal)});
+        const QString tipo = TextoAparado(insumos, tb_empreendimento_insumo::insu_in_tipo);
+        totais.append({tipo.isEmpty() ? QChar() : tipo.at(0),
+            NumeroOuZero(insumos, tb_empreendimento_insumo::insu_vl_total)});
     }
     insumos.first();
     dm.TotaisCategoria = TotaisCategoriaObra(totais);
-    dm.PercentuaisCategoria = PercentuaisCategoria(
-        dm.TotaisCategoria, NumeroOuZero(dm.cdsEmpreendimentoObra, cobra::CustoDireto));
+    dm.PercentuaisCategoria = PercentuaisCategoria(dm.TotaisCategoria,
+        NumeroOuZero(dm.cdsEmpreendimentoObra, tb_empreendimento_obra::obra_vl_custo_direto));
     dm.LinhaBranca = true;
     imprimir(dm.rptCurvaABCInsumoObra);
 }

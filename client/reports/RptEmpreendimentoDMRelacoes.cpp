@@ -1,11 +1,14 @@
 // The lists of inputs and services of the undertaking and of a work, and their ABC curves,
 // each curve also drawn as a chart under its table.
 
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposInsumo.h"
-#include "client/budget/campos/CamposObra.h"
-#include "client/budget/campos/CamposServico.h"
+#include "client/pricebase/tabelas/TbComposicaoResumo.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoInsumo.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoServico.h"
 #include "client/pricebase/tabelas/TbGrupoServico.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
+#include "client/pricebase/tabelas/TbServico.h"
 #include "client/reports/GraficoCurvaABC.h"
 #include "client/reports/LayoutEmpreendimento.h"
 #include "client/reports/RptEmpreendimentoDM.h"
@@ -16,11 +19,14 @@
 
 namespace vosk::reports {
 
-namespace cemp = budget::campos::empreendimento;
-namespace cins = budget::campos::insumo;
-namespace cobra = budget::campos::obra;
-namespace cserv = budget::campos::servico;
+namespace tb_composicao_resumo = pricebase::tb_composicao_resumo;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_empreendimento_insumo = pricebase::tb_empreendimento_insumo;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
+namespace tb_empreendimento_servico = pricebase::tb_empreendimento_servico;
 namespace tb_grupo_servico = pricebase::tb_grupo_servico;
+namespace tb_insumo = pricebase::tb_insumo;
+namespace tb_servico = pricebase::tb_servico;
 
 using namespace layout;
 
@@ -66,13 +72,14 @@ void TRptEmpreendimentoDataModule::RelacaoInsumos(Report &r, bool obra)
     d.height = 4.5;
     SombrearLinha(d, w, LinhaBranca);
     Campo(d, 0.5, 0.3, 24, QStringLiteral("Codigo"));
-    d.addMemo(25, 0.3, 130, 4, cins::Descricao)->font = FonteDetalhe();
-    Campo(d, 156, 0.3, 12, cins::Unidade, {}, Align::Center);
-    for (const auto &[x, campo] : {std::pair {169.0, cins::QuantidadeProdutiva},
-             std::pair {196.0, cins::QuantidadeImprodutiva}})
+    d.addMemo(25, 0.3, 130, 4, tb_insumo::insu_tx_descricao)->font = FonteDetalhe();
+    Campo(d, 156, 0.3, 12, tb_insumo::insu_sg_unidade, {}, Align::Center);
+    for (const auto &[x, campo] : {std::pair {169.0, tb_composicao_resumo::insu_qn_produtiva},
+             std::pair {196.0, tb_composicao_resumo::insu_qn_improdutiva}})
         Campo(d, x, 0.3, 26, campo, Quantidade, Align::Right)->blankWhenZero = true;
-    Campo(d, 223, 0.3, 26, cins::QuantidadeTotal, Quantidade, Align::Right);
-    Text *preco = Campo(d, 250, 0.3, w - 250.5, cins::CustoUnitario, Dinheiro, Align::Right);
+    Campo(d, 223, 0.3, 26, tb_empreendimento_insumo::insu_qn_total, Quantidade, Align::Right);
+    Text *preco = Campo(d, 250, 0.3, w - 250.5, tb_empreendimento_insumo::insu_vl_custo_unitario,
+        Dinheiro, Align::Right);
     preco->name = obra ? QStringLiteral("dbtPrecoUnitEmpr") : QStringLiteral("dbtPrecoUnit");
     (obra ? dbtPrecoUnitEmpr : dbtPrecoUnit) = preco;
     MontarRodape(r,
@@ -103,7 +110,7 @@ void TRptEmpreendimentoDataModule::RelacaoServicos(Report &r, bool obra)
 
     // A group heading counts the undertaking's services of the group and its subgroups; a
     // group without any prints none.
-    Group &g = r.addGroup(cserv::Grupo);
+    Group &g = r.addGroup(tb_grupo_servico::gpsv_nr_codigo);
     Band &cab = g.header;
     cab.height = 4.5;
     SombrearLinha(cab, w, LinhaBranca);
@@ -111,8 +118,8 @@ void TRptEmpreendimentoDataModule::RelacaoServicos(Report &r, bool obra)
     titulo->font = FonteDetalhe(true);
     cab.beforePrint = [this, titulo](Band &b) {
         DataSource &s = dbpRelacaoServicoEmpreendimento;
-        const int n = ContarServicosGrupo(
-            s.value(cins::Empreendimento).toLongLong(), s.value(cserv::Grupo).toLongLong());
+        const int n = ContarServicosGrupo(s.value(tb_empreendimento::empr_nr_codigo).toLongLong(),
+            s.value(tb_grupo_servico::gpsv_nr_codigo).toLongLong());
         b.visible = n > 0;
         titulo->text = s.value(tb_grupo_servico::gpsv_tx_descricao_tree).toString()
             + QLatin1Char('(') + formatarNumero(n, QStringLiteral("##,###,##0")) + QLatin1Char(')');
@@ -122,10 +129,12 @@ void TRptEmpreendimentoDataModule::RelacaoServicos(Report &r, bool obra)
     d.height = 4.5;
     SombrearLinha(d, w, LinhaBranca);
     Campo(d, 0.5, 0.3, 24, QStringLiteral("Codigo"));
-    d.addMemo(25, 0.3, 105, 4, cserv::Descricao)->font = FonteDetalhe();
-    Campo(d, 131, 0.3, 12, cserv::Unidade, {}, Align::Center);
-    Campo(d, 144, 0.3, 26, cserv::CustoUnitario, Dinheiro, Align::Right);
-    Campo(d, 171, 0.3, w - 171.5, cserv::PrecoUnitario, Dinheiro, Align::Right);
+    d.addMemo(25, 0.3, 105, 4, tb_servico::serv_tx_descricao)->font = FonteDetalhe();
+    Campo(d, 131, 0.3, 12, tb_servico::serv_sg_unidade, {}, Align::Center);
+    Campo(
+        d, 144, 0.3, 26, tb_empreendimento_servico::serv_vl_custo_unitario, Dinheiro, Align::Right);
+    Campo(d, 171, 0.3, w - 171.5, tb_empreendimento_servico::serv_vl_preco_unitario, Dinheiro,
+        Align::Right);
     MontarRodape(r,
         obra ? QStringLiteral("rptRelacaoServicoObra")
              : QStringLiteral("rptRelacaoServicoEmpreendimento"));
@@ -180,22 +189,23 @@ void TRptEmpreendimentoDataModule::CurvaInsumos(Report &r, bool obra)
     d.height = 4.5;
     SombrearLinha(d, w, LinhaBranca);
     Campo(d, 0.5, 0.3, 22, QStringLiteral("Codigo"));
-    d.addMemo(23, 0.3, 98, 4, cins::Descricao)->font = FonteDetalhe();
-    Campo(d, 122, 0.3, 10, cins::Unidade, {}, Align::Center);
-    for (const auto &[x, campo] : {std::pair {133.0, cins::QuantidadeProdutiva},
-             std::pair {156.0, cins::QuantidadeImprodutiva}})
+    d.addMemo(23, 0.3, 98, 4, tb_insumo::insu_tx_descricao)->font = FonteDetalhe();
+    Campo(d, 122, 0.3, 10, tb_insumo::insu_sg_unidade, {}, Align::Center);
+    for (const auto &[x, campo] : {std::pair {133.0, tb_composicao_resumo::insu_qn_produtiva},
+             std::pair {156.0, tb_composicao_resumo::insu_qn_improdutiva}})
         Campo(d, x, 0.3, 22, campo, Quantidade, Align::Right)->blankWhenZero = true;
-    Campo(d, 179, 0.3, 22, cins::QuantidadeTotal, Quantidade, Align::Right);
-    Campo(d, 202, 0.3, 22, obra ? cins::CustoUnitario : QStringLiteral("CustoComEncargo"), Dinheiro,
-        Align::Right);
-    Campo(d, 225, 0.3, 26, cins::ValorTotal, Dinheiro, Align::Right);
-    Campo(d, 252, 0.3, 15, cins::PercentualTotal, Dinheiro, Align::Right);
+    Campo(d, 179, 0.3, 22, tb_empreendimento_insumo::insu_qn_total, Quantidade, Align::Right);
+    Campo(d, 202, 0.3, 22,
+        obra ? tb_empreendimento_insumo::insu_vl_custo_unitario : QStringLiteral("CustoComEncargo"),
+        Dinheiro, Align::Right);
+    Campo(d, 225, 0.3, 26, tb_empreendimento_insumo::insu_vl_total, Dinheiro, Align::Right);
+    Campo(d, 252, 0.3, 15, tb_empreendimento_insumo::insu_pr_total, Dinheiro, Align::Right);
     Text *acumulado = d.addText(268, 0.3, w - 268.5, 4, QString());
     acumulado->font = FonteDetalhe();
     acumulado->align = Align::Right;
     d.beforePrint = [this, acumulado](Band &) {
-        PercentualAcumulado
-            += toDouble(dbpRelacaoInsumoEmpreendimento.value(cins::PercentualTotal));
+        PercentualAcumulado += toDouble(
+            dbpRelacaoInsumoEmpreendimento.value(tb_empreendimento_insumo::insu_pr_total));
         m_pontosCurva.append(PercentualAcumulado);
         acumulado->text = formatarNumero(PercentualAcumulado, QStringLiteral("#,##0.00"));
     };
@@ -232,7 +242,8 @@ void TRptEmpreendimentoDataModule::CurvaInsumos(Report &r, bool obra)
     };
     DataSource &totais = obra ? static_cast<DataSource &>(dbpEmpreendimentoObra)
                               : static_cast<DataSource &>(dbpEmpreendimento);
-    const QString campo = obra ? cobra::CustoDireto : cemp::CustoDireto;
+    const QString campo = obra ? tb_empreendimento_obra::obra_vl_custo_direto
+                               : tb_empreendimento::empr_vl_custo_direto;
     ValorPorExtensoMemo(s, 1, 7.5, 160, totais, campo);
     Legenda(s, 165, 7.5, 85,
         obra ? QStringLiteral("CUSTO TOTAL DA OBRA ======>")
@@ -278,15 +289,16 @@ void TRptEmpreendimentoDataModule::CurvaServicos(Report &r, bool obra)
     d.height = 4.5;
     SombrearLinha(d, w, LinhaBranca);
     Campo(d, 0.5, 0.3, 24, QStringLiteral("Codigo"));
-    d.addMemo(25, 0.3, 135, 4, cserv::Descricao)->font = FonteDetalhe();
-    Campo(d, 161, 0.3, 12, cserv::Unidade, {}, Align::Center);
-    Campo(d, 174, 0.3, 26, cserv::QuantidadeTotal, Dinheiro, Align::Right);
-    Campo(d, 201, 0.3, 26, cserv::CustoUnitario, Dinheiro, Align::Right);
-    Campo(d, 228, 0.3, 32, cserv::ValorTotal, Dinheiro, Align::Right);
-    Campo(d, 261, 0.3, w - 261.5, cserv::PercentualTotal, Dinheiro, Align::Right);
+    d.addMemo(25, 0.3, 135, 4, tb_servico::serv_tx_descricao)->font = FonteDetalhe();
+    Campo(d, 161, 0.3, 12, tb_servico::serv_sg_unidade, {}, Align::Center);
+    Campo(d, 174, 0.3, 26, tb_empreendimento_servico::serv_qn_total, Dinheiro, Align::Right);
+    Campo(
+        d, 201, 0.3, 26, tb_empreendimento_servico::serv_vl_custo_unitario, Dinheiro, Align::Right);
+    Campo(d, 228, 0.3, 32, tb_empreendimento_servico::serv_vl_total, Dinheiro, Align::Right);
+    Campo(d, 261, 0.3, w - 261.5, tb_empreendimento_servico::serv_pr_total, Dinheiro, Align::Right);
     d.beforePrint = [this, &linhas](Band &) {
         m_pontosCurva.append((m_pontosCurva.isEmpty() ? 0 : m_pontosCurva.constLast())
-            + toDouble(linhas.value(cserv::PercentualTotal)));
+            + toDouble(linhas.value(tb_empreendimento_servico::serv_pr_total)));
     };
     Band &s = r.summary;
     GraficoNoSumario(s, 1, w, m_pontosCurva, QStringLiteral("Serviços"));
