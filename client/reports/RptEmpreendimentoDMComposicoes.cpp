@@ -230,12 +230,8 @@ void TRptEmpreendimentoDataModule::Composicoes(Report &r, bool obra)
     Section &s = sintetica->section();
     s.dataSource = &dbpRelacaoComposicoesEmpreendimento;
     s.beforePrint = [this, &linhas] {
-        cdsRelacaoComposicoesEmpreendimento.close();
-        cdsRelacaoComposicoesEmpreendimento.setCommandText(consultas::ComposicaoServico(
-            dbpEmpreendimento.value(tb_empreendimento::empr_nr_codigo).toLongLong(),
-            linhas.text(tb_fonte::font_sg_fonte).trimmed(),
-            linhas.value(tb_servico::serv_nr_codigo).toLongLong(), m_firebird));
-        cdsRelacaoComposicoesEmpreendimento.open();
+        MostrarComposicaoServico(linhas.text(tb_fonte::font_sg_fonte).trimmed(),
+            linhas.value(tb_servico::serv_nr_codigo).toLongLong());
     };
     s.title.height = 10;
     Legenda(s.title, 0.5, 0.3, 100, QStringLiteral("COMPOSIÇÃO SINTÉTICA"), true);
@@ -287,6 +283,23 @@ void TRptEmpreendimentoDataModule::Composicoes(Report &r, bool obra)
         QStringLiteral("* E = Equipamento, M = Material, P = Mão-de-obra, S = Serviço de terceiro, "
                        "O = Serviço Auxiliar"));
     legenda->font = FonteDetalhe(false, 7);
+}
+
+void TRptEmpreendimentoDataModule::LerComposicoesServicos(qint64 empreendimento)
+{
+    if (!m_composicoesServicos.lidas()) {
+        m_composicoesServicos.ler(m_broker,
+            consultas::ComposicoesServicos(empreendimento, m_firebird), tb_fonte::font_sg_fonte,
+            tb_servico::serv_nr_codigo);
+    }
+}
+
+// The service's synthetic composition, taken from the rows read before the layout (read now when
+// they were not).
+void TRptEmpreendimentoDataModule::MostrarComposicaoServico(const QString &fonte, qint64 codigo)
+{
+    LerComposicoesServicos(dbpEmpreendimento.value(tb_empreendimento::empr_nr_codigo).toLongLong());
+    cdsRelacaoComposicoesEmpreendimento.setData(m_composicoesServicos.linhas(fonte, codigo));
 }
 
 void TRptEmpreendimentoDataModule::MontarComposicoes()
