@@ -118,10 +118,10 @@ std::unique_ptr<JanelaEmpreendimento> TstEdicaoPlanilha::abrir(
 }
 
 // Work of multiplier 3, BDI 25 %: 2,5 typed as Tijolo's quantity gives the work 7,5 and the
-// totals before the row is left; a typed cost follows likewise (Enter goes on to the next row); an emptied quantity empties the
-// work's and counts 0; leaving the row by Down posts it with the same figures, and the cursor
-// goes on to the next row in the same column (the cost, where Enter after the quantity put it)
-// though the post rewrote the sheet.
+// totals before the row is left; a typed cost follows likewise (Enter goes on to the next row); an
+// emptied quantity empties the work's and counts 0; leaving the row by Down posts it with the same
+// figures, and the cursor goes on to the next row in the same column (the cost, where Enter after
+// the quantity put it) though the post rewrote the sheet.
 void TstEdicaoPlanilha::digitarReprecificaLinha()
 {
     RegistroMensagens mensagens;
@@ -314,8 +314,8 @@ void TstEdicaoPlanilha::enterVaiParaCelulaEditavel_data()
         << 50 << int(IdPagina::Planilha) << "gridPlanilha" << 2 << "orca_qn_quantidade_unico"
         << "4" << 2 << "orca_vl_preco_custo";
     QTest::newRow("sheet: the unit cost typed, past the totals to the next row's source")
-        << 51 << int(IdPagina::Planilha) << "gridPlanilha" << 2 << "orca_vl_preco_custo" << "2"
-        << 3 << "font_sg_fonte";
+        << 51 << int(IdPagina::Planilha) << "gridPlanilha" << 2 << "orca_vl_preco_custo"
+        << "2" << 3 << "font_sg_fonte";
     QTest::newRow("works: the description typed, on to the next work's")
         << 52 << int(IdPagina::Empreendimento) << "gridObras" << 1 << "obra_tx_descricao"
         << "Bloco A" << 2 << "obra_tx_descricao";
