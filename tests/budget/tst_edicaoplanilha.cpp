@@ -93,6 +93,7 @@ private slots:
     void enterVaiParaCelulaEditavel();
     void inserirObraFocaDescricao();
     void quantidadeNegativaAvisada();
+    void linhaDigitadaEhItem();
 
 private:
     std::unique_ptr<JanelaEmpreendimento> abrir(
@@ -118,10 +119,10 @@ std::unique_ptr<JanelaEmpreendimento> TstEdicaoPlanilha::abrir(
 }
 
 // Work of multiplier 3, BDI 25 %: 2,5 typed as Tijolo's quantity gives the work 7,5 and the
-// totals before the row is left; a typed cost follows likewise (Enter goes on to the next row); an emptied quantity empties the
-// work's and counts 0; leaving the row by Down posts it with the same figures, and the cursor
-// goes on to the next row in the same column (the cost, where Enter after the quantity put it)
-// though the post rewrote the sheet.
+// totals before the row is left; a typed cost follows likewise (Enter goes on to the next row); an
+// emptied quantity empties the work's and counts 0; leaving the row by Down posts it with the same
+// figures, and the cursor goes on to the next row in the same column (the cost, where Enter after
+// the quantity put it) though the post rewrote the sheet.
 void TstEdicaoPlanilha::digitarReprecificaLinha()
 {
     RegistroMensagens mensagens;
@@ -314,8 +315,8 @@ void TstEdicaoPlanilha::enterVaiParaCelulaEditavel_data()
         << 50 << int(IdPagina::Planilha) << "gridPlanilha" << 2 << "orca_qn_quantidade_unico"
         << "4" << 2 << "orca_vl_preco_custo";
     QTest::newRow("sheet: the unit cost typed, past the totals to the next row's source")
-        << 51 << int(IdPagina::Planilha) << "gridPlanilha" << 2 << "orca_vl_preco_custo" << "2"
-        << 3 << "font_sg_fonte";
+        << 51 << int(IdPagina::Planilha) << "gridPlanilha" << 2 << "orca_vl_preco_custo"
+        << "2" << 3 << "font_sg_fonte";
     QTest::newRow("works: the description typed, on to the next work's")
         << 52 << int(IdPagina::Empreendimento) << "gridObras" << 1 << "obra_tx_descricao"
         << "Bloco A" << 2 << "obra_tx_descricao";
@@ -405,6 +406,45 @@ void TstEdicaoPlanilha::quantidadeNegativaAvisada()
     QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Areia média lavada")}));
     QCOMPARE(valor(orc, "orca_vl_total_custo"), -120.0);
     QCOMPARE(g->estiloDaCelula(g->currentIndex(), false).texto, QColor(Qt::blue));
+}
+
+// The first row of a work without rows typed in the natural order, by keys only: description,
+// Enter, unit, Enter, quantity, Enter, cost, Enter. The row is an item: its cost counts in the
+// work's direct cost and stays after the whole undertaking is priced again.
+void TstEdicaoPlanilha::linhaDigitadaEhItem()
+{
+    RegistroMensagens mensagens;
+    m_srv->criarEmpreendimento(60, QStringLiteral("Digitada à mão"), 1);
+    JanelaEmpreendimento j(*m_broker);
+    j.localizar(QStringLiteral("Digitada à mão"));
+    data::ClientDataSet &orc = *j.conjunto("cdsOrcamento");
+    widgets::DBGrid *g = j.grade("gridPlanilha");
+    j.navegar(Qt::Key_6);
+    QCOMPARE(orc.recordCount(), 1);
+    QCOMPARE(g->campoAtual().toLower(), QStringLiteral("orca_tx_descricao"));
+    for (const QString &t : {QStringLiteral("Cimento"), QStringLiteral("un"), QStringLiteral("1"),
+             QStringLiteral("850")}) {
+        QApplication::setActiveWindow(g->window());
+        g->setFocus();
+        QTest::keyClicks(g, t.left(1)); // the first key opens the cell's editor
+        QTest::keyClicks(QApplication::focusWidget(), t.mid(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::qWait(0);
+    }
+    // Saved, calculated first as the window offers: the whole undertaking priced again.
+    j.clicar("actSalvar");
+    QCOMPARE(mensagens.textos(),
+        QStringList({"Antes de salvar o empreendimento é recomendável calculá-lo, deseja efetuar "
+                     "o calculo agora?"}));
+    QVERIFY(!j.pendente());
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Cimento")}));
+    QCOMPARE(texto(orc, "orca_in_item"), QStringLiteral("I"));
+    QCOMPARE(figuras(orc),
+        QStringLiteral("q 1.0000/1.0000 preco 850.00/1062.50 unico 850.00/1062.50 "
+                       "total 850.00/1062.50"));
+    QVERIFY(g->estiloDaCelula(g->model()->index(0, 0), false).imagem.isNull());
+    QCOMPARE(valor(*j.conjunto("cdsObra"), "obra_vl_custo_direto"), 850.0);
+    QCOMPARE(valor(*j.conjunto("cdsCadastro"), "empr_vl_custo_direto"), 850.0);
 }
 
 QTEST_MAIN(TstEdicaoPlanilha)

@@ -220,9 +220,9 @@ void TstPrecoOrcamento::gravar_data()
     QTest::newRow("another installation keeps its bid values")
         << "01.001"
         << "m2" << false << false << 0.0 << 0.0 << 0.0 << 31.25;
-    QTest::newRow("a level-1 row becomes a group")
+    QTest::newRow("a level-1 row with a unit is an item too")
         << "02"
-        << "m2" << true << true << 0.0 << 0.0 << 0.0 << 0.0;
+        << "m2" << true << false << 10.00 << 31.25 << 0.0 << 31.25;
     QTest::newRow("a row without unit becomes a group")
         << "01.003"
         << "" << true << true << 0.0 << 0.0 << 0.0 << 0.0;

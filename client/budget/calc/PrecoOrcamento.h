@@ -141,9 +141,9 @@ std::optional<ItemConhecido> ItemDoCodigoDigitado(const std::optional<ItemConhec
 LinhaOrcamento PrecificarLinhaOrcamento(LinhaOrcamento linha, const ContextoPreco &contexto);
 
 // Posting a row (cdsOrcamentoBeforePost): the price of the row with the sale price at the row's
-// own BDI when above 0 (BDIDaLinha), then a row below level 1 with a unit becomes an item and,
-// when `copiarLicitacao` (CopiaValoresLicitacao), its bid values take the computed ones; any
-// other row becomes a group without source, code, unit, quantities and prices.
+// own BDI when above 0 (BDIDaLinha), then a row with a unit (at any level) becomes an item and,
+// when `copiarLicitacao` (CopiaValoresLicitacao), its bid values take the computed ones; a row
+// without unit becomes a group without source, code, unit, quantities and prices.
 LinhaOrcamento GravarLinhaOrcamento(
     LinhaOrcamento linha, const ContextoPreco &contexto, bool copiarLicitacao);
 
