@@ -94,6 +94,7 @@ private slots:
     void inserirObraFocaDescricao();
     void quantidadeNegativaAvisada();
     void linhaDigitadaEhItem();
+    void numeroDigitadoInteiro();
 
 private:
     std::unique_ptr<JanelaEmpreendimento> abrir(
@@ -445,6 +446,60 @@ void TstEdicaoPlanilha::linhaDigitadaEhItem()
     QVERIFY(g->estiloDaCelula(g->model()->index(0, 0), false).imagem.isNull());
     QCOMPARE(valor(*j.conjunto("cdsObra"), "obra_vl_custo_direto"), 850.0);
     QCOMPARE(valor(*j.conjunto("cdsCadastro"), "empr_vl_custo_direto"), 850.0);
+}
+
+// A cost typed into a cell's editor opened by Tab, after a click inside it left the former text
+// there: the text as it stands ("1,50" with "6,65" typed into it) is no number and is refused
+// with a message, the cost as it was and the cursor still on it; typed over the whole text, the
+// figure is taken as typed.
+void TstEdicaoPlanilha::numeroDigitadoInteiro()
+{
+    RegistroMensagens mensagens;
+    auto janela = abrir(62, QStringLiteral("Número inteiro"));
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Número inteiro"));
+    data::ClientDataSet &orc = *j->conjunto("cdsOrcamento");
+    widgets::DBGrid *g = j->grade("gridPlanilha");
+    j->navegar(Qt::Key_6);
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
+    const auto custoPeloTab = [g]() -> QLineEdit * {
+        QLineEdit *quantidade = abrirEditor(g, "orca_qn_quantidade_unico");
+        if (!quantidade)
+            return nullptr;
+        QTest::keyClick(quantidade, Qt::Key_Tab);
+        QTest::qWait(0);
+        auto *custo = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        if (!custo || g->campoAtual().toLower() != QLatin1String("orca_vl_preco_custo"))
+            return nullptr;
+        return custo;
+    };
+
+    QLineEdit *editor = custoPeloTab();
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QStringLiteral("1,50"));
+    QTest::mouseClick(editor, Qt::LeftButton, {}, editor->rect().center());
+    QVERIFY(!editor->hasSelectedText());
+    QTest::keyClicks(editor, QStringLiteral("6,65"));
+    const QString digitado = editor->text();
+    QCOMPARE(digitado.size(), 8); // every key stays
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(0);
+    QCOMPARE(mensagens.itens.size(), 1);
+    QVERIFY2(mensagens.contem(QStringLiteral("'%1' não é um valor válido").arg(digitado)),
+        qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(texto(orc, "orca_tx_descricao"), QStringLiteral("Tijolo"));
+    QCOMPARE(g->campoAtual().toLower(), QStringLiteral("orca_vl_preco_custo"));
+    QCOMPARE(valor(orc, "orca_vl_preco_custo"), 1.5);
+
+    mensagens.limpar();
+    editor = custoPeloTab();
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QStringLiteral("6,65"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(0);
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
+    QCOMPARE(valor(orc, "orca_vl_preco_custo"), 6.65);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
 }
 
 QTEST_MAIN(TstEdicaoPlanilha)
