@@ -91,9 +91,11 @@ private slots:
     void caixaDoGrupo();
     void enterVaiParaCelulaEditavel_data();
     void enterVaiParaCelulaEditavel();
+    void inserirObraFocaDescricao_data();
     void inserirObraFocaDescricao();
     void quantidadeNegativaAvisada();
     void linhaDigitadaEhItem();
+    void linhaDaBaseSoLeitura();
     void numeroDigitadoInteiro();
 
 private:
@@ -364,22 +366,42 @@ void TstEdicaoPlanilha::enterVaiParaCelulaEditavel()
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
 }
 
-// "Inserir Obra" on the undertaking's page shows the new work with the cursor in its
-// description: what the user types next is the work's description.
+void TstEdicaoPlanilha::inserirObraFocaDescricao_data()
+{
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<int>("pagina"); // IdPagina
+    QTest::addColumn<QString>("botao");
+    QTest::newRow("undertaking's page") << 53 << int(IdPagina::Empreendimento) << "btnInserirObra1";
+    QTest::newRow("work's page, typing in its notes")
+        << 55 << int(IdPagina::Obra) << "btnInserirObra2";
+}
+
+// "Inserir Obra" on the undertaking's page, or on the work's page while the cursor is in the
+// work's notes, shows the new work with the cursor in its description: what the user types next
+// is the work's description.
 void TstEdicaoPlanilha::inserirObraFocaDescricao()
 {
+    QFETCH(int, codigo);
+    QFETCH(int, pagina);
+    QFETCH(QString, botao);
     RegistroMensagens mensagens;
-    auto janela = abrir(53, QStringLiteral("Foco"));
+    const QString descricao = QStringLiteral("Foco %1").arg(codigo);
+    auto janela = abrir(codigo, descricao);
     JanelaEmpreendimento *j = janela.get();
-    j->localizar(QStringLiteral("Foco"));
-    j->escolherPagina(IdPagina::Empreendimento);
+    j->localizar(descricao);
+    j->escolherPagina(IdPagina(pagina));
     QApplication::setActiveWindow(j->janela());
-    QTest::mouseClick(j->botao("btnInserirObra1"), Qt::LeftButton);
+    if (IdPagina(pagina) == IdPagina::Obra) {
+        QWidget *notas = j->campo("rvpObra", "obra_tx_observacao");
+        notas->setFocus();
+        QTest::keyClicks(notas, QStringLiteral("Pavimento superior"));
+        QCOMPARE(QApplication::focusWidget(), notas);
+    }
+    QTest::mouseClick(j->botao(botao), Qt::LeftButton);
     QTest::qWait(0);
     QCOMPARE(j->paginaAtual(), IdPagina::Obra);
     QCOMPARE(j->obraAtual(), 2);
-    QWidget *descricao = j->campo("rvpObra", "obra_tx_descricao");
-    QCOMPARE(QApplication::focusWidget(), descricao);
+    QCOMPARE(QApplication::focusWidget(), j->campo("rvpObra", "obra_tx_descricao"));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Bloco B"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(texto(*j->conjunto("cdsObra"), "obra_tx_descricao"), QStringLiteral("Bloco B"));
@@ -446,6 +468,47 @@ void TstEdicaoPlanilha::linhaDigitadaEhItem()
     QVERIFY(g->estiloDaCelula(g->model()->index(0, 0), false).imagem.isNull());
     QCOMPARE(valor(*j.conjunto("cdsObra"), "obra_vl_custo_direto"), 850.0);
     QCOMPARE(valor(*j.conjunto("cdsCadastro"), "empr_vl_custo_direto"), 850.0);
+}
+
+// A code of the price base typed in a row, Enter, a quantity, Enter: the code brings the row's
+// description, unit and cost, which stay read-only, and the quantity lands in its own cell.
+void TstEdicaoPlanilha::linhaDaBaseSoLeitura()
+{
+    RegistroMensagens mensagens;
+    auto janela = abrir(61, QStringLiteral("Código da base"));
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Código da base"));
+    data::ClientDataSet &orc = *j->conjunto("cdsOrcamento");
+    widgets::DBGrid *g = j->grade("gridPlanilha");
+    j->navegar(Qt::Key_6);
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
+    digitarCelula(g, "serv_nr_codigo", QStringLiteral("10"));
+    QCOMPARE(g->campoAtual().toLower(), QStringLiteral("orca_qn_quantidade_unico"));
+    const QString descricao = texto(orc, "orca_tx_descricao");
+    const QString unidade = texto(orc, "orca_sg_unidade");
+    const double custo = valor(orc, "orca_vl_preco_custo");
+    QVERIFY(descricao != QLatin1String("Tijolo"));
+    QVERIFY(!unidade.isEmpty());
+
+    QApplication::setActiveWindow(g->window());
+    g->setFocus();
+    QTest::keyClicks(g, QStringLiteral("1")); // the first key opens the cell's editor
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2,5"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(0);
+    QVERIFY(orc.locate("orca_tx_descricao", {descricao}));
+    QCOMPARE(valor(orc, "orca_qn_quantidade_unico"), 12.5);
+    QCOMPARE(texto(orc, "orca_sg_unidade"), unidade);
+
+    for (const char *campo : {"orca_tx_descricao", "orca_sg_unidade", "orca_vl_preco_custo"}) {
+        g->setCampoAtual(QLatin1String(campo));
+        QTest::keyClick(g, Qt::Key_F2);
+        QCOMPARE(QApplication::focusWidget(), g);
+    }
+    QCOMPARE(texto(orc, "orca_tx_descricao"), descricao);
+    QCOMPARE(texto(orc, "orca_sg_unidade"), unidade);
+    QCOMPARE(valor(orc, "orca_vl_preco_custo"), custo);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
 }
 
 // A cost typed into a cell's editor opened by Tab, after a click inside it left the former text
