@@ -28,6 +28,8 @@ constexpr qsizetype PedacoEscrita = 64 * 1024;
 // A TLS record of a handshake begins with this byte. No frame does: as a length's first byte it
 // would declare hundreds of megabytes.
 constexpr char InicioTls = 0x16;
+// How long a connection turned away by the limits waits for the request it answers.
+constexpr int EsperaRecusa = 5000;
 
 QString textoDoEndereco(const QHostAddress &endereco)
 {
@@ -56,20 +58,17 @@ void CanalServidor::iniciar()
     }
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
-    const InfoConexao info {
-        textoDoEndereco(m_socket->peerAddress()), m_socket->peerPort(), m_config.id};
-    try {
-        m_sessao = m_config.fabrica(info);
-    } catch (const std::exception &e) {
-        qWarning("vosk_remote: sessão da conexão %llu não criada: %s", m_config.id, e.what());
-    } catch (...) {
-        qWarning("vosk_remote: sessão da conexão %llu não criada", m_config.id);
+    if (m_config.recusa.isEmpty()) {
+        if (!criarSessao())
+            return;
+    } else {
+        QTimer::singleShot(EsperaRecusa, this, [this] {
+            if (m_terminado)
+                return;
+            m_socket->abort();
+            terminar();
+        });
     }
-    if (!m_sessao) {
-        terminar();
-        return;
-    }
-    armarPrazoLogin();
     connect(m_socket, &QSslSocket::readyRead, this, &CanalServidor::lerDados);
     connect(m_socket, &QSslSocket::disconnected, this, &CanalServidor::terminar);
     connect(m_socket, &QSslSocket::encrypted, this, [this] {
@@ -90,6 +89,25 @@ void CanalServidor::iniciar()
         }
     });
     lerDados();
+}
+
+bool CanalServidor::criarSessao()
+{
+    const InfoConexao info {
+        textoDoEndereco(m_socket->peerAddress()), m_socket->peerPort(), m_config.id};
+    try {
+        m_sessao = m_config.fabrica(info);
+    } catch (const std::exception &e) {
+        qWarning("vosk_remote: sessão da conexão %llu não criada: %s", m_config.id, e.what());
+    } catch (...) {
+        qWarning("vosk_remote: sessão da conexão %llu não criada", m_config.id);
+    }
+    if (!m_sessao) {
+        terminar();
+        return false;
+    }
+    armarPrazoLogin();
+    return true;
 }
 
 void CanalServidor::armarPrazoLogin()
@@ -152,6 +170,13 @@ void CanalServidor::lerDados()
         escolherCamada();
     if (m_fase != Fase::Aberta || m_recusando)
         return;
+    if (!m_config.recusa.isEmpty()) {
+        // answered once the request is here: a close before it came could reset the
+        // connection under the answer
+        if (m_socket->bytesAvailable() > 0)
+            recusar(m_config.recusa);
+        return;
+    }
     m_lendo = true;
     try {
         while (!m_terminado && !m_recusando && m_socket->bytesAvailable() > 0) {

@@ -50,6 +50,10 @@ public:
         std::function<void(quint64 id)> aoTerminar;
         // Called on this connection's thread when its session logs in, or loses its login.
         std::function<void(quint64 id, bool autenticada)> aoMudarLogin;
+        // A connection the server's limits turn away: it gets no session, its first request
+        // (after the TLS handshake, when it opens one) is answered with this text and it
+        // closes; a peer that sends nothing for a few seconds is dropped.
+        QString recusa;
     };
 
     explicit CanalServidor(Config config);
@@ -63,6 +67,7 @@ private:
     // Before the first byte, during the TLS handshake, then open (plain or over TLS).
     enum class Fase { Inicio, Aperto, Aberta };
 
+    bool criarSessao(); // false, with the connection ended, when the factory gave none
     void lerDados();
     void escolherCamada();
     void recusar(const QString &texto);

@@ -45,7 +45,12 @@ struct EntradaConexao
     bool ativa = true;
     QString endereco;
     bool autenticada = false;
+    bool recusada = false; // turned away by the limits, with an answer
 };
+
+// Connections turned away by the limits that are told why at once; past them, the others are
+// closed without a word, so a flood costs no more than this many threads.
+constexpr int MaxRecusasRespondidas = 64;
 
 // The peer's address of an accepted descriptor, before any socket object is made for it.
 QString enderecoDoPar(qintptr descritor)
@@ -96,6 +101,7 @@ struct Servidor::Privado
     std::map<QString, int> porEndereco; // open connections per peer address
     std::map<QString, int> antesLoginPorEndereco; // of them, those not authenticated
     int antesLogin = 0; // connections not authenticated, in all
+    int recusadas = 0; // connections turned away, waiting to be told why
 
     std::unique_ptr<QThread> threadOuvinte;
     Ouvinte *ouvinte = nullptr; // lives on threadOuvinte
@@ -110,6 +116,8 @@ struct Servidor::Privado
     bool parando = false;
 
     void aceitar(qintptr descritor);
+    QString motivoDaRecusa(const QString &endereco) const;
+    void iniciarCanal(CanalServidor::Config config, const QString &endereco, bool recusada);
     bool recusarAntesDoLogin(const QString &endereco) const;
     void contarAntesLogin(const QString &endereco, int mais);
     void aoMudarLogin(quint64 id, bool autenticada);
@@ -126,11 +134,8 @@ void Servidor::Privado::aceitar(qintptr descritor)
         return;
     }
     const QString endereco = enderecoDoPar(descritor);
-    const auto doEndereco = porEndereco.find(endereco);
-    if ((limitesConexao.maxConexoes > 0 && ativas - antesLogin >= limitesConexao.maxConexoes)
-        || (limitesConexao.maxPorEndereco > 0 && doEndereco != porEndereco.end()
-            && doEndereco->second >= limitesConexao.maxPorEndereco)
-        || recusarAntesDoLogin(endereco)) {
+    const QString motivo = motivoDaRecusa(endereco);
+    if (!motivo.isEmpty() && recusadas >= MaxRecusasRespondidas) {
         recusar(descritor);
         return;
     }
@@ -149,18 +154,45 @@ void Servidor::Privado::aceitar(qintptr descritor)
     config.vigia = &vigia;
     config.aoTerminar = [this](quint64 id) { aoTerminar(id); };
     config.aoMudarLogin = [this](quint64 id, bool autenticada) { aoMudarLogin(id, autenticada); };
+    config.recusa = motivo;
+    iniciarCanal(std::move(config), endereco, !motivo.isEmpty());
+}
 
+// Why a new connection from that address is turned away; empty when it is let in (under the
+// lock).
+QString Servidor::Privado::motivoDaRecusa(const QString &endereco) const
+{
+    const auto doEndereco = porEndereco.find(endereco);
+    if ((limitesConexao.maxConexoes > 0 && ativas - antesLogin >= limitesConexao.maxConexoes)
+        || (limitesConexao.maxPorEndereco > 0 && doEndereco != porEndereco.end()
+            && doEndereco->second >= limitesConexao.maxPorEndereco))
+        return QStringLiteral("O servidor de aplicações do VOSK atingiu o número máximo de "
+                              "conexões. Tente entrar de novo mais tarde.");
+    if (recusarAntesDoLogin(endereco))
+        return QStringLiteral("O servidor de aplicações do VOSK está recebendo muitas conexões "
+                              "ao mesmo tempo. Tente entrar de novo em alguns instantes.");
+    return QString();
+}
+
+void Servidor::Privado::iniciarCanal(
+    CanalServidor::Config config, const QString &endereco, bool recusada)
+{
     auto *thread = new QThread;
     thread->setObjectName(QStringLiteral("vosk-conexao-%1").arg(config.id));
+    const quint64 id = config.id;
     auto *canal = new CanalServidor(std::move(config));
     canal->moveToThread(thread);
     QObject::connect(thread, &QThread::started, canal, &CanalServidor::iniciar);
     // Deferred deletions of a finishing thread run on that thread: the socket goes with it.
     QObject::connect(thread, &QThread::finished, canal, &QObject::deleteLater);
-    conexoes.emplace(ultimoId, EntradaConexao {thread, canal, true, endereco});
-    ++ativas;
-    ++porEndereco[endereco];
-    contarAntesLogin(endereco, 1);
+    conexoes.emplace(id, EntradaConexao {thread, canal, true, endereco, false, recusada});
+    if (recusada) {
+        ++recusadas;
+    } else {
+        ++ativas;
+        ++porEndereco[endereco];
+        contarAntesLogin(endereco, 1);
+    }
     thread->start();
 }
 
@@ -209,6 +241,11 @@ void Servidor::Privado::aoTerminar(quint64 id)
         return;
     it->second.ativa = false;
     it->second.canal = nullptr;
+    if (it->second.recusada) {
+        --recusadas;
+        semConexoes.notify_all();
+        return;
+    }
     --ativas;
     if (!it->second.autenticada)
         contarAntesLogin(it->second.endereco, -1);
@@ -329,7 +366,7 @@ void Servidor::parar()
                 QMetaObject::invokeMethod(
                     conexao.canal, &CanalServidor::fechar, Qt::QueuedConnection);
         }
-        d->semConexoes.wait(trava, [this] { return d->ativas == 0; });
+        d->semConexoes.wait(trava, [this] { return d->ativas == 0 && d->recusadas == 0; });
     }
     d->threadOuvinte->quit();
     d->threadOuvinte->wait();

@@ -29,18 +29,20 @@ public:
     Servidor &operator=(const Servidor &) = delete;
 
     // What one connection, one peer address and all of them together may take. Zero or less:
-    // no limit.
+    // no limit. A connection turned away by them is answered its first request with the reason,
+    // in the user's language, and closed (at most 64 such answers at once: past them it is
+    // closed without a word).
     struct LimitesConexao
     {
-        // Authenticated sessions at once; while they are this many a new connection is closed
-        // at once.
+        // Authenticated sessions at once; while they are this many a new connection is turned
+        // away.
         int maxConexoes = 0;
         int maxPorEndereco = 0; // open at once from one peer address
         qint64 maxRequisicaoAntesLogin = 0; // a request's frame before the session is authenticated
         int tempoLogin = 0; // ms a connection may stay without authenticating
         // Connections not authenticated yet, bounded apart from the sessions (as a secure shell
         // server bounds its unauthenticated ones): past `inicioAntesLogin` of them a new one is
-        // closed at once at random, `taxaAntesLogin` percent of them, rising linearly to all of
+        // turned away at random, `taxaAntesLogin` percent of them, rising linearly to all of
         // them at `maxAntesLogin`. A peer address that holds none of them is refused only at
         // `maxAntesLogin`, so one flooding from elsewhere does not crowd it out; one address
         // holds at most `maxAntesLoginPorEndereco`.

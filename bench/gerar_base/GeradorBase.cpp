@@ -37,6 +37,8 @@ struct Fonte
     double parte; // share of the inputs and services
 };
 
+// The first is the installation's own source: "VOSK" on a database without one (the base is
+// then the central installation's), else the one the installation's first-run set-up made.
 const Fonte Fontes[] = {
     {QStringLiteral("VOSK"), QStringLiteral("Fonte VOSK"), u'N', 0.5},
     {QStringLiteral("SINAPI"), QStringLiteral("Sistema SINAPI"), u'S', 1.0 / 3.0},
@@ -200,15 +202,19 @@ class Gerador
 {
 public:
     Gerador(fb::Attachment &anexo, const Escala &escala,
-        const std::function<void(const QString &, qint64)> &aoGravar)
+        const std::function<void(const QString &, qint64)> &aoGravar, const QString &propria)
         : m_anexo(anexo)
         , m_escrita(anexo)
         , m_escala(escala)
         , m_aoGravar(aoGravar)
+        , m_central(propria.isEmpty())
     {
+        std::copy(std::begin(Fontes), std::end(Fontes), m_fontes);
+        if (!m_central)
+            m_fontes[Vosk].sigla = propria;
         for (int f = 0; f < 3; ++f) {
-            m_insumos[f] = std::max(40, int(std::lround(escala.insumos * Fontes[f].parte)));
-            m_servicos[f] = std::max(10, int(std::lround(escala.servicos * Fontes[f].parte)));
+            m_insumos[f] = std::max(40, int(std::lround(escala.insumos * m_fontes[f].parte)));
+            m_servicos[f] = std::max(10, int(std::lround(escala.servicos * m_fontes[f].parte)));
         }
         for (int i = 0; i < escala.periodos; ++i) {
             const bool aberto = i == escala.periodos - 1;
@@ -238,6 +244,8 @@ private:
     Escrita m_escrita;
     Escala m_escala;
     std::function<void(const QString &, qint64)> m_aoGravar;
+    bool m_central; // the installation had no own source: it becomes the central one
+    Fonte m_fontes[3];
     int m_insumos[3];
     int m_servicos[3];
     QList<DadosPeriodo> m_periodos;
@@ -342,9 +350,14 @@ Composicao Gerador::composicao(int fonte, int codigo) const
 
 void Gerador::referencias()
 {
-    Tabela fonte(m_escrita, "INSERT INTO tb_fonte VALUES (?, ?, ?)");
-    for (const Fonte &f : Fontes)
-        fonte({f.sigla, f.descricao, QString(f.referencia)});
+    // The own source keeps the row and description the first-run set-up gave it; it is marked
+    // as the installation's own ("N"), the others as reference sources ("S").
+    Tabela fonte(m_escrita,
+        "UPDATE OR INSERT INTO tb_fonte (font_sg_fonte, font_tx_descricao, font_in_referencia) "
+        "VALUES (?, COALESCE((SELECT font_tx_descricao FROM tb_fonte WHERE font_sg_fonte = ?), ?), "
+        "?) MATCHING (font_sg_fonte)");
+    for (const Fonte &f : m_fontes)
+        fonte({f.sigla, f.sigla, f.descricao, QString(f.referencia)});
     Tabela periodo(m_escrita,
         "INSERT INTO tb_periodo (peri_nr_ano, peri_nr_mes, peri_nr_ordem, peri_dt_abertura, "
         "peri_dt_fechamento, peri_pr_juros, peri_pr_encargo_social, peri_pr_encargo_social_2) "
@@ -359,11 +372,14 @@ void Gerador::referencias()
     const Periodo fechado = m_periodos.at(m_periodos.size() - 2).periodo;
     const Periodo aberto = m_periodos.last().periodo;
     fb::Transaction t(m_anexo);
+    if (m_central)
+        fb::executar(t,
+            "UPDATE tb_config SET conf_sg_fonte_padrao = 'VOSK', conf_sg_indice_1 = "
+            "'DUVAK'");
     fb::executar(t,
-        "UPDATE tb_config SET conf_sg_fonte_padrao = 'VOSK', conf_sg_indice_1 = 'DUVAK', "
-        "conf_tx_bases_estaticas = 'DUVAK', conf_nr_ano_fechado = :fa, conf_nr_mes_fechado = :fm, "
-        "conf_nr_ordem_fechado = 1, conf_nr_ano_aberto = :aa, conf_nr_mes_aberto = :am, "
-        "conf_nr_ordem_aberto = 1",
+        "UPDATE tb_config SET conf_tx_bases_estaticas = 'DUVAK', conf_nr_ano_fechado = :fa, "
+        "conf_nr_mes_fechado = :fm, conf_nr_ordem_fechado = 1, conf_nr_ano_aberto = :aa, "
+        "conf_nr_mes_aberto = :am, conf_nr_ordem_aberto = 1",
         {{"fa", qint64(fechado.ano)}, {"fm", qint64(fechado.mes)}, {"aa", qint64(aberto.ano)},
             {"am", qint64(aberto.mes)}});
     const char *const grupos[][4] = {{"1", "0", "Materiais", "M"}, {"11", "1", "Agregados", "M"},
@@ -373,20 +389,20 @@ void Gerador::referencias()
         {"3", "0", "Equipamentos", "E"}, {"31", "3", "Equipamentos de terraplenagem", "E"},
         {"32", "3", "Equipamentos de pavimentação", "E"}, {"4", "0", "Serviços de terceiros", "S"},
         {"41", "4", "Locações", "S"}};
+    // Parents before their subgroups, without the path shown in the trees: the database gives
+    // each group its parent's path followed by its description ("Materiais / Agregados").
     for (const auto &g : grupos) {
-        const QString descricao = QString::fromUtf8(g[2]);
         fb::executar(t,
             "INSERT INTO tb_grupo_insumo (gpin_nr_codigo, gpin_nr_codigo_pai, gpin_tx_descricao, "
-            "gpin_tx_estrutura, gpin_in_tipo, gpin_tx_descricao_tree) VALUES (:c, :p, :d, :e, :t, "
-            ":d)",
+            "gpin_tx_estrutura, gpin_in_tipo) VALUES (:c, :p, :d, :e, :t)",
             {{"c", QString::fromUtf8(g[0]).toLongLong()},
-                {"p", QString::fromUtf8(g[1]).toLongLong()}, {"d", descricao},
+                {"p", QString::fromUtf8(g[1]).toLongLong()}, {"d", QString::fromUtf8(g[2])},
                 {"e", QString::fromUtf8(g[0])}, {"t", QString::fromUtf8(g[3])}});
     }
     for (int g = 1; g <= 20; ++g)
         fb::executar(t,
-            "INSERT INTO tb_grupo_servico (gpsv_nr_codigo, gpsv_nr_codigo_pai, gpsv_tx_descricao, "
-            "gpsv_tx_descricao_tree) VALUES (:c, :p, :d, :d)",
+            "INSERT INTO tb_grupo_servico (gpsv_nr_codigo, gpsv_nr_codigo_pai, gpsv_tx_descricao) "
+            "VALUES (:c, :p, :d)",
             {{"c", qint64(g)}, {"p", qint64(g <= 4 ? 0 : (g - 1) % 4 + 1)},
                 {"d", QStringLiteral("Grupo de serviços %1").arg(g)}});
     t.commit();
@@ -406,7 +422,7 @@ void Gerador::insumos()
     Tabela combustivel(m_escrita, "INSERT INTO tb_combustivel VALUES (?, ?)");
     static const char *const unidades[] = {"kg", "h", "h", "m2"};
     for (int f = 0; f < 3; ++f) {
-        const QString sigla = Fontes[f].sigla;
+        const QString sigla = m_fontes[f].sigla;
         for (int c = 1; c <= m_insumos[f]; ++c) {
             const QChar tipo = Tipo(c);
             const int u = tipo == u'M' ? 0 : tipo == u'P' ? 1 : tipo == u'E' ? 2 : 3;
@@ -415,7 +431,7 @@ void Gerador::insumos()
                 = QStringLiteral("Insumo %1 %2 de teste").arg(sigla, QString::number(c));
             insumo({sigla, qint64(c), descricao, descricao, QString::fromLatin1(unidades[u]),
                 QString::fromLatin1(unidades[u]), qint64(Grupo(c)),
-                substitui ? Value {Fontes[Duvak].sigla} : Value {},
+                substitui ? Value {m_fontes[Duvak].sigla} : Value {},
                 substitui ? Value {qint64(c)} : Value {}});
         }
         for (int c : {20, 40})
@@ -429,7 +445,7 @@ void Gerador::insumos()
             for (int c = 1; c <= m_insumos[f]; ++c) {
                 const double valor = preco(f, c, p);
                 const bool naoColetado = !m_periodos.at(p).fechado && c % 5 == 0;
-                precoInsumo({Fontes[f].sigla, qint64(c), qint64(k.ano), qint64(k.mes),
+                precoInsumo({m_fontes[f].sigla, qint64(c), qint64(k.ano), qint64(k.mes),
                     qint64(k.ordem), Dinheiro(valor), Dinheiro(naoColetado ? 0 : valor),
                     Data(k.ano, k.mes, 20)});
             }
@@ -458,7 +474,7 @@ void Gerador::equipamentos()
         const DadosPeriodo &periodo = m_periodos.at(p);
         const Periodo &k = periodo.periodo;
         for (int f = 0; f < 3; ++f) {
-            const QString sigla = Fontes[f].sigla;
+            const QString sigla = m_fontes[f].sigla;
             for (int c = 1; c <= m_insumos[f]; ++c) {
                 if (Tipo(c) != u'E')
                     continue;
@@ -528,12 +544,12 @@ void Gerador::servicos()
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     QList<Composicao> composicoes[3];
     for (int f = 0; f < 3; ++f) {
-        const QString sigla = Fontes[f].sigla;
+        const QString sigla = m_fontes[f].sigla;
         for (int c = 1; c <= m_servicos[f]; ++c) {
             const bool substitui = f == Vosk && c <= m_servicos[Duvak] && c % 3 == 0;
             servico({sigla, qint64(c),
                 QStringLiteral("Serviço %1 %2 de teste").arg(sigla, QString::number(c)),
-                qint64(c % 16 + 5), substitui ? Value {Fontes[Duvak].sigla} : Value {},
+                qint64(c % 16 + 5), substitui ? Value {m_fontes[Duvak].sigla} : Value {},
                 substitui ? Value {qint64(c)} : Value {}});
             composicoes[f].append(composicao(f, c));
         }
@@ -543,7 +559,7 @@ void Gerador::servicos()
         const Periodo &k = m_periodos.at(p).periodo;
         const Value ano = qint64(k.ano), mes = qint64(k.mes), ordem = qint64(k.ordem);
         for (int f = 0; f < 3; ++f) {
-            const QString sigla = Fontes[f].sigla;
+            const QString sigla = m_fontes[f].sigla;
             for (int c = 1; c <= m_servicos[f]; ++c) {
                 const Composicao &comp = composicoes[f].at(c - 1);
                 std::vector<Row> linhas, resumos;
@@ -564,7 +580,7 @@ void Gerador::servicos()
                     totais[parte] += total;
                     if (tipo == u'P')
                         totais[3] += total * 1.2;
-                    Row r {Fontes[l.fonte].sigla, qint64(l.codigo), sigla, qint64(c), ano, mes,
+                    Row r {m_fontes[l.fonte].sigla, qint64(l.codigo), sigla, qint64(c), ano, mes,
                         ordem, QString(l.tipo), Quatro(l.quantidade),
                         porHora ? Quatro(l.produtividade) : Value {},
                         porHora ? Quatro(l.improdutividade) : Value {}, QString(tipo)};
@@ -573,7 +589,7 @@ void Gerador::servicos()
                     if (!insumo)
                         continue;
                     const double t = comp.padrao == u'D' ? comp.producao : 1;
-                    Row a {sigla, qint64(c), ano, mes, ordem, Fontes[l.fonte].sigla,
+                    Row a {sigla, qint64(c), ano, mes, ordem, m_fontes[l.fonte].sigla,
                         qint64(l.codigo),
                         Quatro(porHora ? 0 : (tipo == u'P' ? l.quantidade / t : l.quantidade)),
                         Quatro(porHora ? l.produtividade * l.quantidade / t : 0),
@@ -632,16 +648,29 @@ Resumo GerarBase(const QString &banco, const Escala &escala,
     p.banco = banco;
     p.usuario = QStringLiteral("SYSDBA");
     fb::Attachment anexo = fb::Attachment::conectar(p);
+    QString propria;
     {
         fb::Transaction t(anexo);
         const packet::Dataset d = fb::consultar(t, "SELECT COUNT(*) FROM tb_insumo");
+        const packet::Dataset config
+            = fb::consultar(t, "SELECT TRIM(conf_sg_fonte_padrao) FROM tb_config");
         t.commit();
         if (std::get<qint64>(d.rows.at(0).at(0)) > 0)
             throw Erro(QStringLiteral("O banco %1 já tem insumos; a base sintética só é gerada "
                                       "num banco sem base de preços.")
                            .arg(banco));
+        const QString *fonte
+            = config.rows.empty() ? nullptr : std::get_if<QString>(&config.rows.front().at(0));
+        if (fonte)
+            propria = *fonte;
     }
-    Gerador gerador(anexo, escala, aoGravar);
+    for (int f = Sinapi; f <= Duvak; ++f) {
+        if (propria == Fontes[f].sigla)
+            throw Erro(QStringLiteral("A fonte própria desta instalação, %1, é uma das fontes de "
+                                      "referência da base sintética; a base não foi gerada.")
+                           .arg(propria));
+    }
+    Gerador gerador(anexo, escala, aoGravar, propria);
     Resumo resumo;
     resumo.linhas = gerador.gerar();
     anexo.desconectar();

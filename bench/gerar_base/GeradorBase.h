@@ -31,7 +31,10 @@ struct Resumo
 };
 
 // Fills the database at `banco` (made from the schema; created when the file does not
-// exist) as SYSDBA. Refuses a database that already holds inputs (vosk::Erro).
+// exist) as SYSDBA. Half of the base is the installation's own source, marked as its own: the
+// default source of tb_config when the installation has one (its first-run set-up made it),
+// else "VOSK", and the installation becomes the central one. Refuses a database that already
+// holds inputs, or whose own source is one of the base's reference sources (vosk::Erro).
 // `aoGravar` is told each table as it is written.
 Resumo GerarBase(const QString &banco, const Escala &escala,
     const std::function<void(const QString &tabela, qint64 linhas)> &aoGravar = {});

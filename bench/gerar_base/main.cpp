@@ -1,5 +1,6 @@
 // gerar_base BANCO [FATOR]: fills BANCO (created from the schema when it does not exist) with
-// the synthetic price base; FATOR scales its sizes (1 = a real state base).
+// the synthetic price base, its own part under the installation's own source; FATOR scales its
+// sizes (1 = a real state base).
 #include "bench/gerar_base/GeradorBase.h"
 #include "core/Erro.h"
 

@@ -22,6 +22,7 @@
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/EmpreendimentoFrm.h"
 #include "client/budget/calc/NumeroItem.h"
+#include "client/budget/comandos/ComandoExportarExcel.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/shell/Mensagem.h"
@@ -38,6 +39,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -325,6 +327,10 @@ int medir(int linhasPorObra, int execucoes)
     }
 
     Abridor abridor;
+    // The copy's save dialog answered with one file of the scratch folder, replaced each round.
+    budget::DefinirEscolhaArquivoPlanilha(
+        [&pasta](const QString &) { return pasta.filePath(QStringLiteral("copia.xlsx")); });
+    const auto semDestino = qScopeGuard([] { budget::DefinirEscolhaArquivoPlanilha({}); });
     const auto botao = [&janela](const char *nome) {
         return janela.findChild<QToolButton *>(QLatin1String(nome));
     };

@@ -100,6 +100,19 @@ const QString AtualizacaoBaseDados::MensagemSinapi = QStringLiteral(
 const QString AtualizacaoBaseDados::MensagemNaoAlterado
     = QStringLiteral("O banco de dados não foi alterado.");
 
+QString AtualizacaoBaseDados::MensagemFontePropria(const QStringList &fontes)
+{
+    const QString lista = fontes.join(QStringLiteral(", "));
+    return (fontes.size() == 1
+                   ? QStringLiteral("O pacote traz a fonte %1, que é a fonte própria desta "
+                                    "instalação.")
+                   : QStringLiteral("O pacote traz as fontes %1, que são fontes próprias desta "
+                                    "instalação."))
+               .arg(lista)
+        + QStringLiteral(" Um pacote de preços nunca grava as fontes próprias da instalação: o "
+                         "pacote não foi aplicado.");
+}
+
 QString AtualizacaoBaseDados::PerguntaPacoteAntigo(
     const ChavePacote &pacote, const ChavePacote &ultimo)
 {
@@ -127,6 +140,7 @@ public:
 
     void LerConfiguracao();
     bool SinapiPermitido();
+    QStringList FontesProprias() const;
     std::optional<ChavePacote> UltimoAplicado();
     void Aplicar(bool sincronizar);
 
@@ -212,6 +226,27 @@ bool AtualizacaoBaseDados::Execucao::SinapiPermitido()
     for (const Row &r : periodos.rows)
         locais.append(PeriodoDaLinha(periodos, r));
     return RegraSinapiPermite(m_pacote, temSinapi, locais);
+}
+
+// The sources of the package's list that this installation marks as its own.
+QStringList AtualizacaoBaseDados::Execucao::FontesProprias() const
+{
+    const Dataset fontes = m_broker.GetRecords(QStringLiteral("dspFonte"), {});
+    const int sigla = fontes.indexOf(CampoFonte);
+    const int referencia = fontes.indexOf(tb_fonte::font_in_referencia);
+    QSet<QString> proprias;
+    for (const Row &r : fontes.rows) {
+        const QString *marca = Texto(r, referencia);
+        const QString *fonte = Texto(r, sigla);
+        if (fonte && marca && marca->trimmed() == QLatin1String("N"))
+            proprias.insert(fonte->trimmed());
+    }
+    QStringList noPacote;
+    for (const QString &fonte : m_pacote.fontes) {
+        if (proprias.contains(fonte))
+            noPacote.append(fonte);
+    }
+    return noPacote;
 }
 
 std::optional<ChavePacote> AtualizacaoBaseDados::Execucao::UltimoAplicado()
@@ -506,6 +541,11 @@ ResultadoAtualizacao AtualizacaoBaseDados::AtualizarBaseDados(
         execucao.LerConfiguracao();
         if (!execucao.SinapiPermitido())
             return ResultadoAtualizacao::RecusadoSinapi;
+        // Merging an own source would overwrite what this installation keeps itself, and its
+        // synchronisation would delete the items the package lacks.
+        const QStringList proprias = execucao.FontesProprias();
+        if (!proprias.isEmpty())
+            throw Erro(MensagemFontePropria(proprias));
         bool sincronizar = !naoSincronizar;
         const std::optional<ChavePacote> ultimo = execucao.UltimoAplicado();
         if (sincronizar && ultimo && chave < *ultimo) {

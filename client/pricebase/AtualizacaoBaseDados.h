@@ -64,6 +64,9 @@ public:
     static const QString MensagemSucesso; // "Base de Dados Atualizada com Sucesso!"
     static const QString MensagemSinapi;
     static const QString MensagemNaoAlterado; // "O banco de dados não foi alterado."
+    // The refusal of a package that carries sources this installation marks as its own
+    // (font_in_referencia "N"): a package never writes them.
+    static QString MensagemFontePropria(const QStringList &fontes);
     // The question about a package older than the newest one applied.
     static QString PerguntaPacoteAntigo(const ChavePacote &pacote, const ChavePacote &ultimo);
 

@@ -5,6 +5,7 @@
 #include "core/Win1252.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace vosk::pricebase {
@@ -59,14 +60,40 @@ QString SemQuebras(QString texto)
     return texto;
 }
 
+QString Aspas(const QString &texto)
+{
+    QString dobrado = texto;
+    dobrado.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + dobrado + QLatin1Char('"');
+}
+
 QString EntreAspas(const QString &texto)
 {
     if (!texto.contains(QLatin1Char(';')) && !texto.contains(QLatin1Char('"'))
         && !texto.contains(QLatin1Char('\n')) && !texto.contains(QLatin1Char('\r')))
         return texto;
-    QString dobrado = texto;
-    dobrado.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + dobrado + QLatin1Char('"');
+    return Aspas(texto);
+}
+
+// A spreadsheet program that opens the file evaluates a field beginning with "=", "+", "-" or
+// "@" as a formula (some also one beginning with a tab or a carriage return). A text that is
+// just a number, "-12,50", is no formula: a spreadsheet reads it as the number it is.
+bool TomadoComoFormula(const QString &texto)
+{
+    static const QRegularExpression numero(QStringLiteral(R"(^[+-]?\d+([.,]\d+)?$)"));
+    return !texto.isEmpty() && QStringLiteral("=+-@\t\r").contains(texto.front())
+        && !numero.match(texto).hasMatch();
+}
+
+// The text of a field in the ";" form. A text a spreadsheet would take as a formula stays text:
+// quoted, with an apostrophe before it (the usual safe form, which spreadsheets read as text).
+// A number (of a numeric field) is written as it is, a negative one with its sign.
+QString CampoPontoEVirgula(const packet::Value &valor)
+{
+    const QString texto = TextoDoCampo(valor);
+    if (std::holds_alternative<QString>(valor) && TomadoComoFormula(texto))
+        return Aspas(QLatin1Char('\'') + texto);
+    return EntreAspas(texto);
 }
 
 } // namespace
@@ -82,7 +109,10 @@ const QString TextoAjudaFormatos = QStringLiteral(
     "nunca se deslocam.\n"
     "Texto separados por ponto-e-vírgula (;): um arquivo .TXT por tabela, uma linha por "
     "registro, os campos separados por \";\". Um campo que contém \";\", aspas (\") ou quebra "
-    "de linha é gravado entre aspas, com cada aspa de dentro dobrada.\n"
+    "de linha é gravado entre aspas, com cada aspa de dentro dobrada. Um texto que começa com "
+    "=, +, - ou @ (que uma planilha tomaria por fórmula) é gravado entre aspas e precedido de "
+    "um apóstrofo, para que a planilha o leia como texto; os números, mesmo os negativos, são "
+    "gravados como números.\n"
     "Nos arquivos de texto os números têm vírgula decimal, as datas seguem dd/mm/aaaa, o texto "
     "é gravado em Windows-1252 e cada linha termina em CR LF.");
 
@@ -143,7 +173,7 @@ QString LinhaPontoEVirgula(const packet::Row &linha)
 {
     QStringList campos;
     for (const packet::Value &v : linha)
-        campos.append(EntreAspas(TextoDoCampo(v)));
+        campos.append(CampoPontoEVirgula(v));
     return campos.join(QLatin1Char(';'));
 }
 

@@ -40,7 +40,10 @@ QList<int> LargurasCampos(const packet::Dataset &dados);
 // One row of each text form, without its line end. Fixed width: each field's text padded to its
 // width (numbers on the left, the rest on the right) and cut to it, a line break inside it made a
 // blank, fields joined by one blank. ";": fields joined by ";", a field holding ";", a double
-// quote or a line break enclosed in double quotes, each double quote inside doubled.
+// quote or a line break enclosed in double quotes, each double quote inside doubled; a text
+// beginning with "=", "+", "-", "@", a tab or a carriage return (a formula to a spreadsheet)
+// enclosed so too, with an apostrophe before it, unless it is just a number ("-12,50"); numbers
+// of numeric fields as they are, a negative one with its sign.
 QString LinhaLarguraFixa(
     const packet::Dataset &dados, const packet::Row &linha, const QList<int> &larguras);
 QString LinhaPontoEVirgula(const packet::Row &linha);

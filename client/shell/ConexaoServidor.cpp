@@ -2,7 +2,9 @@
 
 #include "client/data/ConnectionBroker.h"
 #include "client/shell/CertificadosServidor.h"
+#include "client/shell/ConfigCliente.h"
 #include "client/shell/Rotinas.h"
+#include "core/IniFile.h"
 #include "remote/Erros.h"
 #include "remote/Porta.h"
 #include "remote/Tls.h"
@@ -61,7 +63,7 @@ bool TemPorta(const QString &servidor)
     return PortaDoServidor(servidor.trimmed()) != 0;
 }
 
-EnderecoServidor ResolverServidor(const QString &servidor, bool socket)
+EnderecoServidor ResolverServidor(const QString &servidor, bool socket, quint16 portaLocal)
 {
     EnderecoServidor e;
     const QString nome = servidor.trimmed();
@@ -69,6 +71,8 @@ EnderecoServidor ResolverServidor(const QString &servidor, bool socket)
     if (!socket && !TemPorta(nome)) {
         e.estaMaquina = ehEstaMaquina(nome);
         e.host = e.estaMaquina ? QStringLiteral("127.0.0.1") : nome;
+        if (e.estaMaquina)
+            e.porta = portaLocal;
         return e;
     }
     e.host = nome;
@@ -107,7 +111,7 @@ void ConexaoServidor::definirTls(remote::Conexao::ModoTls modo)
 void ConexaoServidor::conectar(const QString &servidor, bool socket)
 {
     desconectar();
-    const EnderecoServidor e = ResolverServidor(servidor, socket);
+    const EnderecoServidor e = ResolverServidor(servidor, socket, portaLocal());
     if (e.host.isEmpty())
         throw remote::ErroConexao(QStringLiteral("Informe o servidor de aplicações do VOSK."));
     try {
@@ -120,6 +124,14 @@ void ConexaoServidor::conectar(const QString &servidor, bool socket)
     m_broker->definirTempoChamada(m_tempoChamada);
     m_servidor = servidor.trimmed();
     m_socket = socket || TemPorta(servidor);
+}
+
+quint16 ConexaoServidor::portaLocal() const
+{
+    const QString pasta = m_programaServidor.isEmpty()
+        ? PastaPrograma()
+        : QFileInfo(m_programaServidor).absolutePath();
+    return PortaServidorLocal(IniFile(QDir(pasta).filePath(QStringLiteral("vosk_svr.ini"))));
 }
 
 void ConexaoServidor::iniciarServidorLocal(const EnderecoServidor &e)
@@ -153,14 +165,17 @@ void ConexaoServidor::iniciarServidorLocal(const EnderecoServidor &e)
             if (!processoVivo(pid))
                 throw remote::ErroConexao(
                     QStringLiteral("O servidor de aplicações do VOSK foi iniciado nesta máquina, "
-                                   "mas terminou antes de aceitar conexões. Verifique o banco de "
-                                   "dados e as configurações do servidor (vosk_svr.ini)."));
+                                   "mas terminou antes de aceitar conexões na porta %1. Se outro "
+                                   "programa usa essa porta, escolha outra em \"Porta\", na seção "
+                                   "[SERVIDOR] de vosk_svr.ini; verifique também o banco de dados "
+                                   "e as configurações do servidor nesse arquivo.")
+                        .arg(e.porta));
         }
     }
     throw remote::ErroConexao(
         QStringLiteral("O servidor de aplicações do VOSK foi iniciado nesta máquina, mas não "
-                       "passou a aceitar conexões em %1 segundos.")
-            .arg(m_tempoInicio / 1000));
+                       "passou a aceitar conexões na porta %1 em %2 segundos.")
+            .arg(QString::number(e.porta), QString::number(m_tempoInicio / 1000)));
 }
 
 void ConexaoServidor::desconectar()

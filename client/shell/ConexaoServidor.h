@@ -2,6 +2,7 @@
 
 #include "packet/Table.h"
 #include "remote/Conexao.h"
+#include "remote/Porta.h"
 
 #include <QString>
 
@@ -13,8 +14,9 @@ class ConnectionBroker;
 
 namespace vosk::shell {
 
-// Where a connection goes: "DCOM" names a machine, reached on the default port; "Sockect"
-// names a host or an address, with ":port" when it is not the default one.
+// Where a connection goes: "DCOM" names a machine, reached on the default port (this computer
+// on `portaLocal`, the port of the server installed beside the client); "Sockect" names a host
+// or an address, with ":port" when it is not the default one.
 struct EnderecoServidor
 {
     QString host;
@@ -24,7 +26,8 @@ struct EnderecoServidor
 
 // A server named with its port ("host:port", "10.0.0.5:3050") is reached as "Sockect", whatever
 // the connection kind chosen: DCOM names a machine only.
-EnderecoServidor ResolverServidor(const QString &servidor, bool socket);
+EnderecoServidor ResolverServidor(
+    const QString &servidor, bool socket, quint16 portaLocal = remote::PortaPadrao);
 bool TemPorta(const QString &servidor);
 
 // Login's answer.
@@ -44,9 +47,9 @@ public:
     ConexaoServidor();
     ~ConexaoServidor();
 
-    // Connects (after ending any former connection). DCOM to this computer starts "vosk_svr"
-    // beside the client when nothing listens, and waits for it. Throws remote::ErroConexao
-    // with the text for the user.
+    // Connects (after ending any former connection). DCOM to this computer dials the port of
+    // the vosk_svr.ini beside the server program, starts "vosk_svr" when nothing listens there,
+    // and waits for it. Throws remote::ErroConexao with the text for the user.
     void conectar(const QString &servidor, bool socket);
     void desconectar();
     bool conectado() const;
@@ -69,6 +72,7 @@ public:
     void definirProgramaServidor(const QString &caminho) { m_programaServidor = caminho; }
 
 private:
+    quint16 portaLocal() const;
     void iniciarServidorLocal(const EnderecoServidor &e);
 
     std::unique_ptr<data::ConnectionBroker> m_broker;

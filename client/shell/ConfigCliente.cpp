@@ -3,6 +3,7 @@
 #include "client/shell/Rotinas.h"
 #include "core/EncryptIt.h"
 #include "core/IniFile.h"
+#include "remote/Porta.h"
 
 namespace vosk::shell {
 
@@ -48,6 +49,13 @@ ConfigAtualizacao LerConfigAtualizacao(const IniFile &ini)
     if (!senha.isEmpty())
         c.ProxyPassword = DecifrarSenhaProxy(senha);
     return c;
+}
+
+quint16 PortaServidorLocal(const IniFile &iniServidor)
+{
+    const int porta
+        = iniServidor.lerInteiro(QStringLiteral("SERVIDOR"), QStringLiteral("Porta"), 0);
+    return porta > 0 && porta <= 65535 ? quint16(porta) : remote::PortaPadrao;
 }
 
 void GravarUltimoAcesso(IniFile &ini, const QString &usuario, const QString &servidor, bool socket)

@@ -40,6 +40,11 @@ inline constexpr char ChavePrimeiraExecucao[] = "PrimeiraExecução";
 ConfigConexao LerConfigConexao(const IniFile &ini);
 ConfigAtualizacao LerConfigAtualizacao(const IniFile &ini);
 
+// The port of the application server installed beside the client: "Porta" of section
+// "SERVIDOR" of its vosk_svr.ini, as the server reads it (the default port when the file, the
+// key or a valid port is missing). The client dials it when it names this computer.
+quint16 PortaServidorLocal(const IniFile &iniServidor);
+
 // The last successful connection: "UltimoAcesso", "DCOMServer" and "Sockect".
 void GravarUltimoAcesso(IniFile &ini, const QString &usuario, const QString &servidor, bool socket);
 void GravarServidor(IniFile &ini, const QString &servidor, bool socket);

@@ -44,8 +44,9 @@ SequenciaLogin::Fim SequenciaLogin::executar()
 {
     CriarDlgEspera();
     bool primeiraTentada = false;
+    std::optional<DadosIdentificacao> recusados; // typed, and the connection refused
     for (;;) {
-        const ConfigConexao config = LerConfigConexao(IniFile(ArquivoIniCliente()));
+        ConfigConexao config = LerConfigConexao(IniFile(ArquivoIniCliente()));
         if (config.PrimeiraExecucao && !primeiraTentada) {
             // tried once per sequence: a refused first run goes on to the login dialog
             primeiraTentada = true;
@@ -56,13 +57,22 @@ SequenciaLogin::Fim SequenciaLogin::executar()
                 return Fim::Conectado;
             continue; // the settings may have changed: read them again
         }
+        if (recusados) {
+            // the dialog comes back with the server and the user typed, to be corrected
+            config.DCOMServer = recusados->servidor;
+            config.UltimoAcesso = recusados->usuario;
+            config.Socket = recusados->socket;
+        }
         const std::optional<DadosIdentificacao> dados = m_dialogos.Identificacao(config);
         if (!dados)
             return Fim::Encerrar;
         MostrarEspera();
         entrarComo(dados->usuario, dados->senha);
-        if (!conectar(dados->servidor, dados->socket))
+        recusados.reset();
+        if (!conectar(dados->servidor, dados->socket)) {
+            recusados = dados;
             continue;
+        }
         const Resultado r = entrar();
         if (r == Resultado::Inicializado)
             return Fim::Conectado;

@@ -21,6 +21,8 @@ private slots:
     void numericoETextoDeTabelaReal();
     void excluirMestreApagaDetalhes();
     void bancoExistenteNaoEhTocado();
+    void vistasComDescricoes_data();
+    void vistasComDescricoes();
 
 private:
     void excluirMestre();
@@ -195,6 +197,90 @@ void TstEsquema::bancoExistenteNaoEhTocado()
         fb::Erro, fb::criarBanco(caminho, QStringLiteral("SYSDBA"), QString()));
     QVERIFY(arquivo.open(QIODevice::ReadOnly));
     QCOMPARE(arquivo.readAll(), QByteArray("dados de alguém"));
+}
+
+namespace {
+
+// The rows of a statement, each as its values' text joined by "|" (a null as nothing).
+QStringList linhas(fb::Transaction &t, const QString &sql)
+{
+    QStringList texto;
+    for (const packet::Row &r : fb::consultar(t, sql).rows) {
+        QStringList valores;
+        for (const Value &v : r)
+            valores << packet::toText(v);
+        texto << valores.join(u'|');
+    }
+    return texto;
+}
+
+} // namespace
+
+void TstEsquema::vistasComDescricoes_data()
+{
+    QTest::addColumn<QString>("consulta");
+    QTest::addColumn<QStringList>("esperado");
+    // Every row of the table, the incidence captions of the model window (none for another
+    // letter), the description of the input a row names.
+    QTest::newRow("vw_bdi_modelo")
+        << "SELECT bdii_nr_codigo, bdii_nr_item, bdii_in_tipo, bdii_tx_incidencia, "
+           "bdii_pr_incidencia, font_sg_fonte, insu_nr_codigo, insu_tx_descricao, "
+           "insu_sg_unidade FROM vw_bdi_modelo ORDER BY bdii_nr_codigo"
+        << QStringList({"1|01000000000|C|Custo|4.5000|VOSK|7|Seguro de obra|%",
+               "2|02000000000|F|Venda|7.2500||||", "3|03000000000|N|Não Incide|0.0000||||",
+               "4|04000000000|||||||"});
+    // Every collected price, the supplier's names and way of collection, the relation's code,
+    // unit and factor (none for a supplier without the relation), the input's descriptions.
+    QTest::newRow("vw_fornecedor_insumo_preco")
+        << "SELECT forn_nr_codigo, font_sg_fonte, insu_nr_codigo, peri_nr_ano, peri_nr_mes, "
+           "peri_nr_ordem, frip_in_tipo_coleta, frip_vl_unitario, forn_tx_nome, "
+           "forn_tx_fantasia, forn_in_coleta, frin_tx_codigo, frin_sg_unidade_coleta, "
+           "frin_vl_fator_conversao, insu_tx_descricao, insu_tx_descricao_coleta, "
+           "insu_sg_unidade, insu_sg_unidade_coleta, insu_vl_fator_conversao "
+           "FROM vw_fornecedor_insumo_preco ORDER BY forn_nr_codigo"
+        << QStringList({"1|VOSK|7|2024|2|1|M|120.00|Casa do Construtor Ltda|Casa do Construtor"
+                        "|E|SEG-01|cx|12.0000|Seguro de obra|Seguro de obra (apólice)|%|un|"
+                        "1.0000",
+               "2|VOSK|7|2024|2|1|M|10.00|Depósito Sergipe ME|Depósito Sergipe|M||||"
+               "Seguro de obra|Seguro de obra (apólice)|%|un|1.0000"});
+}
+
+void TstEsquema::vistasComDescricoes()
+{
+    QFETCH(QString, consulta);
+    QFETCH(QStringList, esperado);
+    fb::Transaction t(m_anexo);
+    for (const char *sql : {
+             "INSERT INTO tb_insumo (font_sg_fonte, insu_nr_codigo, insu_tx_descricao, "
+             "insu_tx_descricao_coleta, insu_sg_unidade, insu_sg_unidade_coleta, "
+             "insu_vl_fator_conversao, gpin_nr_codigo) VALUES ('VOSK', 7, 'Seguro de obra', "
+             "'Seguro de obra (apólice)', '%', 'un', 1, 11)",
+             "INSERT INTO tb_bdi (bdii_nr_codigo, bdii_nr_item, bdii_tx_descricao, bdii_in_tipo, "
+             "bdii_pr_incidencia, font_sg_fonte, insu_nr_codigo) VALUES (1, '01000000000', "
+             "'Seguro', 'C', 4.5, 'VOSK', 7)",
+             "INSERT INTO tb_bdi (bdii_nr_codigo, bdii_nr_item, bdii_tx_descricao, bdii_in_tipo, "
+             "bdii_pr_incidencia) VALUES (2, '02000000000', 'Lucro', 'F', 7.25)",
+             "INSERT INTO tb_bdi (bdii_nr_codigo, bdii_nr_item, bdii_tx_descricao, bdii_in_tipo, "
+             "bdii_pr_incidencia) VALUES (3, '03000000000', 'Outros', 'N', 0)",
+             "INSERT INTO tb_bdi (bdii_nr_codigo, bdii_nr_item, bdii_tx_descricao) VALUES (4, "
+             "'04000000000', 'Grupo')",
+             "INSERT INTO tb_fornecedor (forn_nr_codigo, forn_tx_nome, forn_tx_fantasia, "
+             "forn_in_coleta) VALUES (1, 'Casa do Construtor Ltda', 'Casa do Construtor', 'E')",
+             "INSERT INTO tb_fornecedor (forn_nr_codigo, forn_tx_nome, forn_tx_fantasia, "
+             "forn_in_coleta) VALUES (2, 'Depósito Sergipe ME', 'Depósito Sergipe', 'M')",
+             "INSERT INTO tb_fornecedor_insumo (forn_nr_codigo, font_sg_fonte, insu_nr_codigo, "
+             "frin_tx_codigo, frin_sg_unidade_coleta, frin_vl_fator_conversao) VALUES (1, "
+             "'VOSK', 7, 'SEG-01', 'cx', 12)",
+             "INSERT INTO tb_fornecedor_insumo_preco (forn_nr_codigo, font_sg_fonte, "
+             "insu_nr_codigo, peri_nr_ano, peri_nr_mes, peri_nr_ordem, frip_in_tipo_coleta, "
+             "frip_vl_unitario) VALUES (1, 'VOSK', 7, 2024, 2, 1, 'M', 120)",
+             "INSERT INTO tb_fornecedor_insumo_preco (forn_nr_codigo, font_sg_fonte, "
+             "insu_nr_codigo, peri_nr_ano, peri_nr_mes, peri_nr_ordem, frip_in_tipo_coleta, "
+             "frip_vl_unitario) VALUES (2, 'VOSK', 7, 2024, 2, 1, 'M', 10)",
+         })
+        fb::executar(t, QString::fromUtf8(sql));
+    QCOMPARE(linhas(t, consulta), esperado);
+    t.rollback();
 }
 
 QTEST_GUILESS_MAIN(TstEsquema)

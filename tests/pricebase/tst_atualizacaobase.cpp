@@ -521,7 +521,8 @@ void TestAtualizacaoBase::falhaNoServidorDesfazTudo()
 }
 
 // On the central installation a package leaves its own models, periods and groups as they are
-// and merges the tables of its sources.
+// and merges the tables of its sources; a package that carries the central's own source "VOSK"
+// is refused whole.
 void TestAtualizacaoBase::instalacaoCentralMantemModelos()
 {
     Instalacao central(fixtures::BancoModeloBasePequena());
@@ -532,14 +533,30 @@ void TestAtualizacaoBase::instalacaoCentralMantemModelos()
     for (packet::Row &r : insumos.rows)
         r[size_t(descricao)] = QStringLiteral("descrição nova");
     AtualizacaoBaseDados atualizacao(central.broker);
+    const QString antes = central.Retrato();
+    try {
+        atualizacao.AtualizarBaseDados(pacote, Fevereiro);
+        QFAIL("a package of the central's own source was applied");
+    } catch (const Erro &e) {
+        QCOMPARE(e.mensagem(),
+            AtualizacaoBaseDados::MensagemFontePropria({QStringLiteral("VOSK")}) + u'\n'
+                + AtualizacaoBaseDados::MensagemNaoAlterado);
+    }
+    QCOMPARE(central.Retrato(), antes);
+
+    pacote.fontes = QStringList {QStringLiteral("SINAPI")};
     QCOMPARE(atualizacao.AtualizarBaseDados(pacote, Fevereiro), ResultadoAtualizacao::Aplicado);
     // The package carries a BDI model, social charges, freight, an index: none came in.
     for (const char *tabela : {"tb_bdi", "tb_encargo_social", "tb_encargo_social_2",
              "tb_admin_local_01", "tb_insumo_frete", "tb_indice", "tb_indice_periodo"})
         QCOMPARE(central.srv.contar(QLatin1String(tabela)), 0);
     QCOMPARE(central.Linhas("SELECT DISTINCT insu_tx_descricao FROM tb_insumo WHERE "
-                            "font_sg_fonte IN ('VOSK', 'SINAPI')"),
+                            "font_sg_fonte = 'SINAPI'"),
         QStringList {"descrição nova"});
+    QVERIFY(!central
+                 .Linhas("SELECT DISTINCT insu_tx_descricao FROM tb_insumo WHERE "
+                         "font_sg_fonte = 'VOSK'")
+                 .contains(QStringLiteral("descrição nova")));
 }
 
 QTEST_GUILESS_MAIN(TestAtualizacaoBase)

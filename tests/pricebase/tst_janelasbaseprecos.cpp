@@ -22,6 +22,7 @@
 #include "core/Win1252.h"
 #include "tests/fixtures/BasePrecosPequena.h"
 #include "tests/pricebase/Instalacao.h"
+#include "tests/pricebase/PacoteTeste.h"
 #include "tests/pricebase/Piloto.h"
 #include "tests/shell/ClienteDeTeste.h"
 #include "tests/shell/RegistroMensagens.h"
@@ -102,10 +103,14 @@ private slots:
     void publicacaoDoPeriodo();
     void atualizacaoViaArquivo();
     void atualizacaoViaInternet();
+    void atualizacaoFontePropriaRecusada();
     void reorganizacaoFonteLegadaRecusada();
     void reorganizacaoDoPeriodo();
 
 private:
+    // The package in `pasta` picked in the update window's file list and applied ("Via
+    // Arquivo"), as a user does.
+    void aplicarPelaJanela(Instalacao &instalacao, const QString &pasta, const QString &nome);
     // January published by the central installation with every source, as
     // publicacaoDoPeriodo leaves it, when it is not yet (a function run alone).
     void janeiroPublicado();
@@ -384,6 +389,78 @@ void TestJanelasBasePrecos::atualizacaoViaArquivo()
     QVERIFY(insumos.findChild<QAction *>(QStringLiteral("actInserir"))->isEnabled());
     QVERIFY(!insumos.findChild<QAction *>(QStringLiteral("actAlterar"))->isEnabled());
     QVERIFY(!insumos.findChild<QAction *>(QStringLiteral("actExcluir"))->isEnabled());
+}
+
+void TestJanelasBasePrecos::aplicarPelaJanela(
+    Instalacao &instalacao, const QString &pasta, const QString &nome)
+{
+    TAtualizacaoBaseDadosForm janela(instalacao.broker);
+    const Piloto p(&janela);
+    auto *ShellTreeView = p.widget<ArvorePastas>(QStringLiteral("ShellTreeView"));
+    auto *ShellListView = p.widget<QListView>(QStringLiteral("ShellListView"));
+    auto *btnOK = p.widget<QPushButton>(QStringLiteral("btnOK"));
+    QVERIFY(exibir(&janela));
+    ShellTreeView->escolher(pasta);
+    auto *arquivos = qobject_cast<QFileSystemModel *>(ShellListView->model());
+    QTRY_COMPARE(arquivos->rowCount(ShellListView->rootIndex()), 1);
+    const QModelIndex pacote = arquivos->index(0, 0, ShellListView->rootIndex());
+    QCOMPARE(pacote.data().toString(), nome);
+    QTest::mouseClick(
+        ShellListView->viewport(), Qt::LeftButton, {}, ShellListView->visualRect(pacote).center());
+    Clicar(btnOK);
+}
+
+// An installation with a source of its own ("PREF", three inputs). A package that names that
+// source, with one of its inputs, would overwrite it and delete the other two: it is refused,
+// told, nothing is written and it is not recorded as applied; the window stays open. The
+// agency's package, with its own reference sources, is still applied, and "PREF" kept.
+void TestJanelasBasePrecos::atualizacaoFontePropriaRecusada()
+{
+    Instalacao instalacao;
+    QVERIFY2(instalacao.pronto(), qPrintable(instalacao.erro()));
+    instalacao.srv.executar("INSERT INTO tb_fonte VALUES ('PREF', 'Prefeitura', 'N')");
+    for (int codigo = 1; codigo <= 3; ++codigo)
+        instalacao.srv.executar(
+            QStringLiteral("INSERT INTO tb_insumo (font_sg_fonte, insu_nr_codigo, "
+                           "insu_tx_descricao, insu_tx_descricao_coleta, insu_sg_unidade, "
+                           "insu_sg_unidade_coleta, gpin_nr_codigo) VALUES ('PREF', %1, "
+                           "'tijolo', 'tijolo', 'un', 'un', 11)")
+                .arg(codigo));
+    PacotePrecos forjado = teste_pacote::PacoteMinimo(
+        16, {QStringLiteral("VOSK"), QStringLiteral("PREF")}, fixtures::Janeiro2024);
+    packet::Dataset &insumos = teste_pacote::Registro(forjado, "dspReorgInsumo").dados;
+    insumos.rows.push_back(teste_pacote::Linha(
+        insumos, {{"font_sg_fonte", QStringLiteral("PREF")}, {"insu_nr_codigo", qint64(1)}}));
+    QTemporaryDir pasta;
+    SalvarPacote(pasta.filePath(QStringLiteral("20240101-00.VOSK")), forjado);
+    const QString antes = instalacao.Retrato();
+
+    m_mensagens.limpar();
+    aplicarPelaJanela(instalacao, pasta.path(), QStringLiteral("20240101-00.VOSK"));
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(m_mensagens.textos(),
+        QStringList {AtualizacaoBaseDados::MensagemFontePropria({QStringLiteral("PREF")}) + u'\n'
+            + AtualizacaoBaseDados::MensagemNaoAlterado});
+    QCOMPARE(instalacao.Retrato(), antes);
+    QVERIFY(!instalacao.broker.emTransacao());
+
+    janeiroPublicado();
+    QTemporaryDir agencia;
+    QVERIFY(QFile::copy(m_publicadas.filePath(QStringLiteral("20240101-00.VOSK")),
+        agencia.filePath(QStringLiteral("20240101-00.VOSK"))));
+    m_mensagens.limpar();
+    aplicarPelaJanela(instalacao, agencia.path(), QStringLiteral("20240101-00.VOSK"));
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(m_mensagens.textos(), QStringList {AtualizacaoBaseDados::MensagemSucesso});
+    QCOMPARE(instalacao.Linhas("SELECT font_sg_fonte, insu_nr_codigo FROM tb_insumo WHERE "
+                               "font_sg_fonte = 'PREF'"),
+        QStringList({"PREF|1", "PREF|2", "PREF|3"}));
+    QCOMPARE(instalacao.Linhas("SELECT font_in_referencia FROM tb_fonte WHERE font_sg_fonte = "
+                               "'PREF'"),
+        QStringList {"N"});
+    QCOMPARE(instalacao.Linhas("SELECT count(*) FROM tb_publicacao_internet"), QStringList {"1"});
 }
 
 // February published too; the list shows January applied (light green) and February not

@@ -537,6 +537,22 @@ void TestPacotePrecos::pontoEVirgula_data()
     QTest::newRow("holding a line break") << Value(QStringLiteral("a\nb")) << "\"a\nb\"";
     QTest::newRow("decimal") << Value(Decimal::fromDouble(0.5, 4)) << "0,5000";
     QTest::newRow("null") << Value() << "";
+    // A text a spreadsheet would evaluate stays text; numbers stay numbers.
+    QTest::newRow("text beginning with '='")
+        << Value(QStringLiteral("=HYPERLINK(\"x\")")) << "\"'=HYPERLINK(\"\"x\"\")\"";
+    QTest::newRow("text beginning with '+'")
+        << Value(QStringLiteral("+55 79 3216")) << "\"'+55 79 3216\"";
+    QTest::newRow("text beginning with '-'") << Value(QStringLiteral("-2+3")) << "\"'-2+3\"";
+    QTest::newRow("text beginning with '@'")
+        << Value(QStringLiteral("@SUM(A1)")) << "\"'@SUM(A1)\"";
+    QTest::newRow("text beginning with a tab") << Value(QStringLiteral("\t=1")) << "\"'\t=1\"";
+    QTest::newRow("text with ';' beginning with '='")
+        << Value(QStringLiteral("=1;2")) << "\"'=1;2\"";
+    QTest::newRow("'=' inside a text") << Value(QStringLiteral("a=b")) << "a=b";
+    QTest::newRow("negative decimal") << Value(Decimal::fromDouble(-12.5, 2)) << "-12,50";
+    QTest::newRow("negative integer") << Value(qint64(-3)) << "-3";
+    QTest::newRow("text that is a negative number") << Value(QStringLiteral("-12,50")) << "-12,50";
+    QTest::newRow("text that is a signed number") << Value(QStringLiteral("+3")) << "+3";
 }
 
 void TestPacotePrecos::pontoEVirgula()

@@ -77,6 +77,7 @@ private slots:
     void initTestCase();
     void concurrentWrongLoginsReachTheCheckOnlyAsAllowed();
     void idleConnectionsFromManyAddressesLeaveRoomForALogin();
+    void pastTheLimitOfAnAddressTheLoginIsToldWhy();
 
 private:
     std::unique_ptr<ServidorDeTeste> m_srv;
@@ -143,13 +144,35 @@ void TstLimitesLogin::idleConnectionsFromManyAddressesLeaveRoomForALogin()
     auto c = m_srv->entrar("vizinho", "certa");
     qInfo("login beside 600 idle connections: %lld ms", relogio.elapsed());
     QVERIFY(c->conectado());
-    // The server holds a bounded number of them: at most 32 from each of the ten addresses.
+    // The server holds a bounded number of them: at most 32 from each of the ten addresses,
+    // and at most 64 turned away that wait a few seconds for a request to answer why.
     int abertas = 0;
     for (auto &s : ociosas) {
         s->waitForReadyRead(1);
         abertas += s->state() == QAbstractSocket::ConnectedState;
     }
-    QVERIFY2(abertas <= 320, qPrintable(QString::number(abertas)));
+    QVERIFY2(abertas <= 320 + 64, qPrintable(QString::number(abertas)));
+}
+
+// One address past its connections waiting for a login (a terminal server whose users all log
+// in at once): the next one is told why in Portuguese, and is let in once the others are gone.
+void TstLimitesLogin::pastTheLimitOfAnAddressTheLoginIsToldWhy()
+{
+    const quint16 porta = m_srv->porta();
+    const QString origem = QStringLiteral("127.0.0.40");
+    std::vector<std::unique_ptr<QTcpSocket>> esperando;
+    for (int i = 0; i < 32; ++i) {
+        esperando.push_back(conectarDe(origem, porta));
+        QVERIFY(esperando.back() && esperando.back()->waitForConnected(5000));
+    }
+    const QString resposta = loginDe(origem, porta, "vizinho", "certa");
+    QVERIFY2(
+        resposta.startsWith(QStringLiteral(
+            "O servidor de aplicações do VOSK está recebendo muitas conexões ao mesmo tempo.")),
+        qPrintable(resposta));
+    esperando.clear();
+    QTRY_COMPARE_WITH_TIMEOUT(
+        loginDe(origem, porta, "vizinho", "certa"), QStringLiteral("OK"), 10000);
 }
 
 QTEST_GUILESS_MAIN(TstLimitesLogin)

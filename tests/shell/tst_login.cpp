@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -97,6 +98,9 @@ private slots:
     void scriptsAguardamOAdministrador();
     void semServidorNoEndereco();
     void servidorQueNaoResponde();
+    void primeiraExecucaoLocalNaPortaDoServidor();
+    void dialogoVoltaComODigitado();
+    void servidorCheioDizPorque();
 
 private:
     QString servidor() const { return QStringLiteral("127.0.0.1:%1").arg(m_srv->porta()); }
@@ -425,6 +429,120 @@ void TstLogin::servidorQueNaoResponde()
     QCOMPARE(mensagens.itens.size(), 1);
     QVERIFY2(mensagens.contem("não respondeu"), qPrintable(mensagens.textos().join('\n')));
     QVERIFY(!conexao.conectado());
+}
+
+// A local installation whose server listens on a port of its own ("Porta" in the vosk_svr.ini
+// beside the programs): the first run dials that port on this computer, not the default one.
+void TstLogin::primeiraExecucaoLocalNaPortaDoServidor()
+{
+    ServidorDeTeste srv; // a new installation: no administrator yet
+    QVERIFY2(srv.pronto(), qPrintable(srv.erro()));
+    srv.criarUsuario("suporte", SenhaSuporte, "ro_admin");
+    const QDir bin(PastaPrograma());
+    const QString programa = bin.filePath("vosk_svr");
+    const QString iniServidor = bin.filePath("vosk_svr.ini");
+    const auto limpar = qScopeGuard([&] {
+        QFile::remove(programa);
+        QFile::remove(iniServidor);
+    });
+    QVERIFY(escrever(programa, {})); // beside the client, never started: the server listens
+    QVERIFY(
+        escrever(iniServidor, QStringLiteral("[SERVIDOR]\nPorta=%1\n").arg(srv.porta()).toUtf8()));
+    primeiraExecucao(vosk::CifrarSenha(SenhaSuporte));
+    vosk::IniFile ini(ArquivoIniCliente());
+    ini.gravarTexto("VOSK", "DCOMServer", "localhost");
+    QVERIFY(ini.salvar());
+
+    ConexaoServidor conexao;
+    conexao.definirTempos(5000, 30000, 1000);
+    conexao.definirProgramaServidor(programa);
+    RegistroMensagens mensagens;
+    DialogosFalsos dialogos;
+    dialogos.inicializacoes.push_back({"OBRAS", "Fonte de Obras", SenhaAdmin});
+    SequenciaLogin s(conexao, dialogos, ServidorDeTeste::versao());
+    s.definirPastaScripts(m_scripts);
+    QCOMPARE(s.executar(), Fim::Conectado);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join('\n')));
+    QCOMPARE(dialogos.vezesIdentificacao, 0);
+    QCOMPARE(srv.contar("tb_usuario", "user_tx_login = 'vosk'"), qint64(1));
+}
+
+// A refused connection brings the login dialog back with the server, the user and the kind
+// that were typed, for the user to correct, not the ones of the settings.
+void TstLogin::dialogoVoltaComODigitado()
+{
+    QTcpServer livre;
+    QVERIFY(livre.listen(QHostAddress::LocalHost));
+    const QString endereco = QStringLiteral("127.0.0.1:%1").arg(livre.serverPort());
+    livre.close(); // nothing listens there now
+    vosk::IniFile ini(ArquivoIniCliente());
+    ini.gravarTexto("VOSK", "DCOMServer", "OUTRO-SERVIDOR");
+    ini.gravarTexto("VOSK", "UltimoAcesso", "ana");
+    QVERIFY(ini.salvar());
+
+    class DialogoReal : public DialogosFalsos
+    {
+    public:
+        QString endereco;
+        QStringList vistos; // server | user | password | kind, as each dialog came
+        std::optional<DadosIdentificacao> Identificacao(const ConfigConexao &config) override
+        {
+            const bool primeira = vistos.isEmpty();
+            QTimer::singleShot(0, [this, primeira] {
+                QWidget *d = QApplication::activeModalWidget();
+                QVERIFY(d && d->objectName() == QLatin1String("IdentificacaoForm"));
+                auto *servidor = d->findChild<QLineEdit *>(QStringLiteral("edtServer"));
+                auto *usuario = d->findChild<QLineEdit *>(QStringLiteral("edtUser"));
+                auto *senha = d->findChild<QLineEdit *>(QStringLiteral("edtPassword"));
+                auto *socket = d->findChild<QCheckBox *>(QStringLiteral("chkInternet"));
+                vistos << QStringList {servidor->text(), usuario->text(), senha->text(),
+                    socket->isChecked() ? "socket" : "dcom"}
+                              .join('|');
+                if (!primeira)
+                    return QTest::mouseClick(
+                        d->findChild<QPushButton *>(QStringLiteral("btnCancela")), Qt::LeftButton);
+                servidor->selectAll();
+                QTest::keyClicks(servidor, endereco);
+                usuario->selectAll();
+                QTest::keyClicks(usuario, "bia");
+                QTest::keyClicks(senha, "orcar");
+                QTest::mouseClick(
+                    d->findChild<QPushButton *>(QStringLiteral("btnOK")), Qt::LeftButton);
+            });
+            return DialogosQt(nullptr).Identificacao(config);
+        }
+    } dialogos;
+    dialogos.endereco = endereco;
+    RegistroMensagens mensagens;
+    QCOMPARE(executar(dialogos), Fim::Encerrar);
+    QCOMPARE(dialogos.vistos, QStringList({"OUTRO-SERVIDOR|ana||dcom", endereco + "|bia||socket"}));
+    QCOMPARE(mensagens.itens.size(), 1);
+    QVERIFY2(mensagens.contem("Não foi possível conectar ao servidor"),
+        qPrintable(mensagens.textos().join('\n')));
+}
+
+// Users of one address logging in at once past what the server lets one address hold: the
+// one turned away is told why, in the server's words, not that the network failed.
+void TstLogin::servidorCheioDizPorque()
+{
+    ServidorDeTeste srv(QString(), QStringLiteral("MaxAntesLoginPorEndereco=2\n"));
+    QVERIFY2(srv.pronto(), qPrintable(srv.erro()));
+    srv.criarUsuario("bia", "orcar", "ro_orcamento");
+    QTcpSocket outros[2]; // connected, not logged in yet
+    for (QTcpSocket &s : outros) {
+        s.connectToHost(QHostAddress::LocalHost, srv.porta());
+        QVERIFY(s.waitForConnected(5000));
+    }
+
+    RegistroMensagens mensagens;
+    DialogosFalsos dialogos;
+    dialogos.identificacoes.push_back(
+        {QStringLiteral("127.0.0.1:%1").arg(srv.porta()), "bia", "orcar", true});
+    QCOMPARE(executar(dialogos), Fim::Encerrar);
+    QCOMPARE(mensagens.itens.size(), 1);
+    QVERIFY2(mensagens.contem("recebendo muitas conexões ao mesmo tempo"),
+        qPrintable(mensagens.textos().join('\n')));
+    QVERIFY(!m_conexao.conectado());
 }
 
 QTEST_MAIN(TstLogin)
