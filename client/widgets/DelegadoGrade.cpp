@@ -113,9 +113,15 @@ QWidget *DelegadoGrade::createEditor(
         if (m_grade->OnCheckValue) {
             connect(linha, &QLineEdit::textChanged, linha,
                 [grade = m_grade, linha, indice = index.column()] {
-                    if (grade->OnCheckValue && grade->modelo())
-                        grade->OnCheckValue(grade->modelo()->campoDaColuna(indice),
-                            linha->hasAcceptableInput(), *linha);
+                    if (!grade->OnCheckValue || !grade->modelo())
+                        return;
+                    // A number cell passes while its whole text is a number; a masked one
+                    // while its mask is filled in.
+                    Field *campo = grade->modelo()->campoDaColuna(indice);
+                    const bool passa = campo && tipoNumerico(campo->dataType())
+                        ? normalizarNumeroDigitado(linha->text(), comDecimais(campo)).has_value()
+                        : linha->hasAcceptableInput();
+                    grade->OnCheckValue(campo, passa, *linha);
                 });
         }
         if (coluna.botao) {
