@@ -3,7 +3,8 @@
 // save's cost should follow the rows it changes, not the size of the open work), served by the
 // built vosk_svr in a process of its own, offscreen. Measured: opening the undertaking in the
 // window, typing a quantity (the row priced and the partial totals; 15 typed per round: the first
-// apart, then the median of the others), the full totals, and saving after 1,000 changed rows;
+// apart, then the median of the others), the full totals, and saving after 1,000 changed rows (its
+// time, and the CPU the client's process spends in it, which waiting on the server does not move);
 // beside the opening and the save, the same packet read and the same changes applied through the
 // client data layer alone, on a second undertaking alike (each side writes only the rows its own
 // earlier rounds wrote; the sides in turns, each first every other round); from the click to done,
@@ -295,6 +296,7 @@ int medir(int obras, int linhasPorObra, int execucoes)
             return 1;
     }
     std::vector<double> abrir, ler, primeira, digitar, totais, salvar, aplicar, copiar, atualizar;
+    std::vector<double> salvarCpu, aplicarCpu; // the client's CPU of the save and of the apply
     for (int rodada = 0; rodada <= execucoes; ++rodada) {
         // Opening: the window (the packet, then the window's own preparation) and the data layer.
         // What the last round left to paint is painted first, as the user sees it before acting.
@@ -339,10 +341,13 @@ int medir(int obras, int linhasPorObra, int execucoes)
             std::fprintf(stderr, "%d alterações da janela não refeitas só com dados\n", ignoradas);
         // The sides in turns: the window saves first in even rounds, the data layer applies
         // first in odd ones.
-        double sv = 0;
-        double ap = 0;
-        const auto salvarJanela = [&] { sv = ms([&] { acao("actSalvar")->trigger(); }); };
-        const auto aplicarDados = [&] { ap = ms([&] { dados.empreendimento.applyUpdates(0); }); };
+        double sv = 0, cs = 0; // the window's save: time, the client's CPU
+        double ap = 0, ca = 0;
+        const auto salvarJanela
+            = [&] { cs = bench::cpuMs([&] { sv = ms([&] { acao("actSalvar")->trigger(); }); }); };
+        const auto aplicarDados = [&] {
+            ca = bench::cpuMs([&] { ap = ms([&] { dados.empreendimento.applyUpdates(0); }); });
+        };
         if (rodada % 2 == 0) {
             salvarJanela();
             aplicarDados();
@@ -382,6 +387,8 @@ int medir(int obras, int linhasPorObra, int execucoes)
         totais.push_back(t);
         salvar.push_back(sv);
         aplicar.push_back(ap);
+        salvarCpu.push_back(cs);
+        aplicarCpu.push_back(ca);
         copiar.push_back(cp);
         atualizar.push_back(at);
     }
@@ -394,6 +401,7 @@ int medir(int obras, int linhasPorObra, int execucoes)
     linha("digitar as seguintes", digitar, {});
     linha("totais completos", totais, {});
     linha(qPrintable(QStringLiteral("salvar %1 linhas alteradas").arg(Alteradas)), salvar, aplicar);
+    linha("  CPU do cliente ao salvar", salvarCpu, aplicarCpu);
     std::printf("%-40s %13s %13s %9s\n", "", "clique", "abrir", "razão");
     linha("copiar a planilha (.xlsx)", copiar, abrir);
     linha("atualização monetária", atualizar, abrir);
