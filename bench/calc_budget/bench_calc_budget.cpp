@@ -100,7 +100,7 @@ int main()
                      ObraOrcamento &obra = o.obras[2];
                      LinhaOrcamento &linha = obra.linhas[itens[vez % itens.size()]];
                      linha.quantidadeUnico = 1.5 + vez;
-                     linha = GravarLinhaOrcamento(linha, ContextoDaObra(o, obra), true);
+                     linha = GravarLinhaOrcamento(linha, ContextoDaObra(o, obra));
                      o = CalcularTotaisPlanilha(std::move(o), false, obra.codigo);
                  })
           << " (direct cost " << QString::number(o.custoDireto, 'f', 2) << ")\n";

@@ -5,10 +5,11 @@
 // hand and as a share of the direct cost; calculated and saved through the window before the
 // rounds. Served by the built vosk_svr in a process of its own, offscreen. Each round, on the same
 // data: the undertaking opened in the window; the copy from the click on "btnExcel" until the
-// .xlsx of every work is written (the desktop asked to open it records the file and opens
-// nothing); the monetary update from the click on "btnIndice4" (its dialog answered at once: the
-// earlier closed period, the index's factor) until the undertaking is re-priced and calculated,
-// then undone. The ratios are taken per round against that round's open; medians.
+// .xlsx of every work is written (its save dialog answered with a file of the scratch folder; the
+// desktop asked to open it records the file and opens nothing); the monetary update from the click
+// on "btnIndice4" (its dialog answered at once: the earlier closed period, the index's factor)
+// until the undertaking is re-priced and calculated, then undone. The ratios are taken per round
+// against that round's open; medians.
 //
 // Aim: the copy and the update each under 2x the open.
 
@@ -16,11 +17,13 @@
 #include "bench/comum/JanelaEmpreendimentoBench.h"
 #include "bench/comum/Medicao.h"
 #include "client/budget/EmpreendimentoFrm.h"
+#include "client/budget/comandos/ComandoExportarExcel.h"
 #include "client/data/ConnectionBroker.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QToolButton>
 
 #include <algorithm>
@@ -64,6 +67,10 @@ int main(int argc, char *argv[])
         return janela.findChild<QToolButton *>(QLatin1String(nome));
     };
     bench::Abridor abridor;
+    // The copy's save dialog answered with one file of the scratch folder, replaced each round.
+    budget::DefinirEscolhaArquivoPlanilha(
+        [&ambiente](const QString &) { return ambiente.arquivo(QStringLiteral("copia.xlsx")); });
+    const auto semDestino = qScopeGuard([] { budget::DefinirEscolhaArquivoPlanilha({}); });
     std::vector<double> abrir, copiar, atualizar;
     for (int rodada = 0; rodada <= execucoes; ++rodada) {
         bench::pintar();

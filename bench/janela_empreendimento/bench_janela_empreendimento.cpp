@@ -24,6 +24,7 @@
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/EmpreendimentoFrm.h"
 #include "client/budget/calc/NumeroItem.h"
+#include "client/budget/comandos/ComandoExportarExcel.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/shell/Mensagem.h"
@@ -37,6 +38,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -284,6 +286,10 @@ int medir(int obras, int linhasPorObra, int execucoes)
     }
 
     bench::Abridor abridor;
+    // The copy's save dialog answered with one file of the scratch folder, replaced each round.
+    budget::DefinirEscolhaArquivoPlanilha(
+        [&pasta](const QString &) { return pasta.filePath(QStringLiteral("copia.xlsx")); });
+    const auto semDestino = qScopeGuard([] { budget::DefinirEscolhaArquivoPlanilha({}); });
     const auto botao = [&janela](const char *nome) {
         return janela.findChild<QToolButton *>(QLatin1String(nome));
     };

@@ -1,6 +1,8 @@
 #include "client/budget-io/ArquivoEmpreendimento.h"
 
 #include "client/budget-io/ConferenciaPacote.h"
+#include "client/budget-io/EmpresaTroca.h"
+#include "client/budget-io/calc/LimitesOrcamento.h"
 #include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/data/ConnectionBroker.h"
 #include "core/Erro.h"
@@ -46,12 +48,20 @@ packet::Dataset Ler(const QByteArray &bytes, const QList<packet::FieldDef> &camp
                     .arg(QString::number(tabela.rowCount())));
     packet::Dataset d = tabela.toDataset();
     tabela = packet::Table();
+    // The company travels beside the undertaking's columns (EmpresaTroca.h).
+    const std::optional<packet::Dataset> empresa = SepararEmpresa(d);
     // The header's columns are copied by name into the undertaking's: an unknown one is
     // refused. The nested tables are read by name: columns the undertaking lacks are left out.
     ConferirPacote(d, campos, QStringLiteral("tb_empreendimento"), {false, true}, {false, false});
     const int codigo = d.indexOf(cemp::Codigo);
-    if (codigo < 0 || !std::holds_alternative<qint64>(d.rows[0][size_t(codigo)]))
+    const qint64 *valor = codigo < 0 ? nullptr : std::get_if<qint64>(&d.rows[0][size_t(codigo)]);
+    if (!valor)
         Recusar(QStringLiteral("ele não traz o código do empreendimento."));
+    // A code of 0 or less is no undertaking's: stored, it would mislead the gap query of new
+    // codes.
+    if (!CodigoEmpreendimentoValido(*valor))
+        Recusar(MotivoCodigoInvalido(QStringLiteral("do empreendimento do arquivo"), *valor));
+    RecolocarEmpresa(d, empresa);
     return d;
 }
 
@@ -89,9 +99,10 @@ void SalvarArquivoEmpreendimento(const QString &caminho, const packet::Dataset &
 
 bool ExportarEmpreendimento(data::ConnectionBroker &broker, qint64 codigo, const QString &caminho)
 {
-    const packet::Dataset d = LerEmpreendimento(broker, codigo);
+    packet::Dataset d = LerEmpreendimento(broker, codigo);
     if (d.rows.empty())
         return false;
+    AnexarEmpresa(broker, d);
     SalvarArquivoEmpreendimento(caminho, d);
     return true;
 }

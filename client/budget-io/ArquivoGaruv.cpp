@@ -3,6 +3,7 @@
 #include "client/budget-io/ArquivoEmpreendimento.h"
 #include "client/budget-io/ConferenciaPacote.h"
 #include "client/budget-io/ImportacaoEmpreendimento.h"
+#include "client/budget-io/calc/LimitesOrcamento.h"
 #include "client/data/ConnectionBroker.h"
 #include "core/EncryptIt.h"
 #include "core/Erro.h"
@@ -14,6 +15,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -49,6 +51,8 @@ struct FecharMembro
     void operator()(zip_file_t *f) const { zip_fclose(f); }
 };
 
+// The reason of a refusal by libzip, in the user's terms: a file that is not a contractor's, a
+// damaged one, or a password that does not open it.
 QString MotivoZip(int codigo)
 {
     switch (codigo) {
@@ -58,27 +62,81 @@ QString MotivoZip(int codigo)
     case ZIP_ER_EOF:
     case ZIP_ER_READ:
     case ZIP_ER_SEEK:
+    case ZIP_ER_TELL:
         return QStringLiteral("ele está incompleto ou danificado.");
     case ZIP_ER_WRONGPASSWD:
     case ZIP_ER_NOPASSWD:
         return QStringLiteral("a senha dos arquivos de orçamento de contratadas configurada "
                               "neste computador não abre este arquivo.");
-    case ZIP_ER_CRC:
-        return QStringLiteral("seu conteúdo não confere ao ser descompactado: o arquivo está "
-                              "danificado ou a senha configurada neste computador não é a dele.");
+    case ZIP_ER_EXISTS:
+        return QStringLiteral("ele não é um arquivo de orçamento de contratada: traz mais de um "
+                              "membro com o mesmo nome.");
+    case ZIP_ER_MULTIDISK:
+        return QStringLiteral("ele não é um arquivo de orçamento de contratada: é parte de um "
+                              "arquivo compactado dividido em vários.");
     case ZIP_ER_COMPNOTSUPP:
     case ZIP_ER_ENCRNOTSUPP:
         return QStringLiteral("ele foi compactado ou cifrado de um modo que o VOSK não lê.");
     case ZIP_ER_MEMORY:
         return QStringLiteral("falta memória para lê-lo.");
     default:
-        return QStringLiteral("ele está danificado (erro %1 da biblioteca ZIP).")
-            .arg(QString::number(codigo));
+        return QStringLiteral("ele está danificado e não pode ser lido.");
+    }
+}
+
+// A member whose content does not check out once deciphered (a wrong check of the password, a
+// compressed stream that does not decompress, a CRC that does not match): either the password is
+// not the file's or the member is damaged. One password enciphers every member, so when another
+// member of the file opened with it the password is right and this member is damaged.
+bool ErroDeConteudo(int codigo)
+{
+    return codigo == ZIP_ER_WRONGPASSWD || codigo == ZIP_ER_NOPASSWD || codigo == ZIP_ER_CRC
+        || codigo == ZIP_ER_ZLIB || codigo == ZIP_ER_COMPRESSED_DATA;
+}
+
+QString MotivoMembro(const char *nome, int codigo, bool senhaAbriuOutro)
+{
+    if (!ErroDeConteudo(codigo))
+        return MotivoZip(codigo);
+    if (!senhaAbriuOutro)
+        return MotivoZip(ZIP_ER_WRONGPASSWD);
+    return QStringLiteral("ele está danificado: o conteúdo de seu membro %1 não confere ao ser "
+                          "decifrado com a senha que abre os demais.")
+        .arg(QLatin1String(nome));
+}
+
+// A member read: its bytes, or the error of libzip that stopped it.
+struct LeituraMembro
+{
+    QByteArray bytes;
+    int erro = ZIP_ER_OK;
+};
+
+// Each member named once, in any letter case, and enciphered: a member stored without a cipher
+// would be read whatever the password, and of two members whose names differ only by case
+// either could be taken for the one the reader asks for.
+void ConferirNomes(zip_t *zip)
+{
+    const char *const membros[] = {MembroObra, MembroOrcamento, MembroCronograma};
+    const zip_int64_t total = zip_get_num_entries(zip, 0);
+    for (const char *membro : membros) {
+        QStringList achados;
+        for (zip_int64_t i = 0; i < total; ++i) {
+            const char *nome = zip_get_name(zip, zip_uint64_t(i), 0);
+            if (nome
+                && QString::fromUtf8(nome).compare(QLatin1String(membro), Qt::CaseInsensitive) == 0)
+                achados.append(QString::fromUtf8(nome));
+        }
+        if (achados.size() > 1)
+            Recusar(QStringLiteral("ele não é um arquivo de orçamento de contratada: traz %1 "
+                                   "membros de nome %2 (%3), e deveria trazer um só.")
+                        .arg(QString::number(achados.size()), QLatin1String(membro),
+                            achados.join(QStringLiteral(", "))));
     }
 }
 
 // One member deciphered into memory, within the bound (its declared size is not trusted).
-QByteArray LerMembro(zip_t *zip, const char *nome, const QByteArray &senha, qint64 limite)
+LeituraMembro LerMembro(zip_t *zip, const char *nome, const QByteArray &senha, qint64 limite)
 {
     const zip_int64_t indice = zip_name_locate(zip, nome, ZIP_FL_NOCASE);
     if (indice < 0)
@@ -87,27 +145,31 @@ QByteArray LerMembro(zip_t *zip, const char *nome, const QByteArray &senha, qint
     zip_stat_init(&info);
     if (zip_stat_index(zip, zip_uint64_t(indice), 0, &info) != 0)
         Recusar(MotivoZip(zip_error_code_zip(zip_get_error(zip))));
+    if (!(info.valid & ZIP_STAT_ENCRYPTION_METHOD) || info.encryption_method == ZIP_EM_NONE)
+        Recusar(QStringLiteral("ele não é um arquivo de orçamento de contratada: seu membro %1 "
+                               "não está cifrado com a senha desses arquivos.")
+                    .arg(QLatin1String(nome)));
     if ((info.valid & ZIP_STAT_SIZE) && info.size > zip_uint64_t(limite))
         Recusar(QStringLiteral("seu membro %1 tem %2 bytes, acima do limite de %3 bytes.")
                     .arg(QLatin1String(nome), QString::number(info.size), QString::number(limite)));
     std::unique_ptr<zip_file_t, FecharMembro> membro(
         zip_fopen_index_encrypted(zip, zip_uint64_t(indice), 0, senha.constData()));
     if (!membro)
-        Recusar(MotivoZip(zip_error_code_zip(zip_get_error(zip))));
-    QByteArray bytes;
+        return {{}, zip_error_code_zip(zip_get_error(zip))};
+    LeituraMembro lido;
     char bloco[65536];
     for (;;) {
         const zip_int64_t lidos = zip_fread(membro.get(), bloco, sizeof bloco);
         if (lidos < 0)
-            Recusar(MotivoZip(zip_error_code_zip(zip_file_get_error(membro.get()))));
+            return {{}, zip_error_code_zip(zip_file_get_error(membro.get()))};
         if (lidos == 0)
             break;
-        if (bytes.size() + lidos > limite)
+        if (lido.bytes.size() + lidos > limite)
             Recusar(QStringLiteral("seu membro %1 passa do limite de %2 bytes.")
                         .arg(QLatin1String(nome), QString::number(limite)));
-        bytes.append(bloco, qsizetype(lidos));
+        lido.bytes.append(bloco, qsizetype(lidos));
     }
-    return bytes;
+    return lido;
 }
 
 // A member's dataset, its rows counted before they become values, then checked.
@@ -169,14 +231,13 @@ void Preencher(packet::Row &linha, const QList<FieldDef> &campos, const Colunas 
         if (i < 0)
             continue;
         const FieldDef &f = campos[i];
-        const std::optional<packet::Value> v = packet::fromVariant(valor, f.type, f.scale);
+        const std::optional<packet::Value> v = ValorNaColuna(valor, f);
+        if (!v && f.type == FieldType::String && f.size > 0 && valor.toString().size() > f.size)
+            Recusar(QStringLiteral("o texto \"%1\" passa dos %2 caracteres da coluna %3 de %4.")
+                        .arg(valor.toString(), QString::number(f.size), f.name, tabela));
         if (!v)
             Recusar(QStringLiteral("o valor \"%1\" não cabe na coluna %2 de %3.")
-                        .arg(valor.toString(), f.name, tabela));
-        if (const QString *s = std::get_if<QString>(&*v);
-            s && f.type == FieldType::String && f.size > 0 && s->size() > f.size)
-            Recusar(QStringLiteral("o texto \"%1\" passa dos %2 caracteres da coluna %3 de %4.")
-                        .arg(*s, QString::number(f.size), f.name, tabela));
+                        .arg(TextoDoValor(valor), f.name, tabela));
         linha[size_t(i)] = *v;
     }
 }
@@ -208,13 +269,29 @@ void Acrescentar(packet::Dataset &d, const Colunas &valores, const QString &tabe
 // The code of the contractor's work, as the undertaking code it proposes.
 qint64 CodigoProposto(const packet::Dataset &obra)
 {
-    const qint64 *c = std::get_if<qint64>(
-        &obra.rows.front()[size_t(obra.indexOf(QStringLiteral("obra_cd_obra")))]);
-    if (!c || *c < 1 || *c > 2147483647)
-        Recusar(QStringLiteral("o código da obra do arquivo (%1) não é um código de "
-                               "empreendimento válido.")
-                    .arg(c ? QString::number(*c) : QStringLiteral("em branco")));
+    const packet::Value &v
+        = obra.rows.front()[size_t(obra.indexOf(QStringLiteral("obra_cd_obra")))];
+    const qint64 *c = std::get_if<qint64>(&v);
+    if (!c || !CodigoEmpreendimentoValido(*c))
+        Recusar(MotivoCodigoInvalido(QStringLiteral("da obra do arquivo"), packet::toVariant(v)));
     return *c;
+}
+
+// The work's reference period and schedule, and every schedule row's period, start and
+// duration, within what a budget holds (LimitesOrcamento.h).
+void ConferirLimites(const MembrosGaruv &m)
+{
+    const RegistroGaruv obra = Registro(m.obra, m.obra.rows.front());
+    const auto conferir = [](const QString &motivo) {
+        if (!motivo.isEmpty())
+            Recusar(motivo);
+    };
+    conferir(ForaDosLimites(obra, LimitesObraGaruv(), QLatin1String(MembroObra), 0));
+    const QList<LimiteCampo> cronograma
+        = LimitesCronogramaGaruv(obra.value(QStringLiteral("obra_nr_periodo_exec")).toLongLong());
+    for (size_t r = 0; r < m.cronograma.rows.size(); ++r)
+        conferir(ForaDosLimites(Registro(m.cronograma, m.cronograma.rows[r]), cronograma,
+            QLatin1String(MembroCronograma), qsizetype(r + 1)));
 }
 
 } // namespace
@@ -325,15 +402,22 @@ MembrosGaruv Membros(const QByteArray &zip, const QString &senha, const LimitesG
         zip_source_free(fonte);
         Recusar(MotivoZip(codigo));
     }
+    ConferirNomes(arquivo.get());
     const QByteArray chave = ParaWin1252(senha);
-    auto ler = [&](const char *membro, const QList<FieldDef> &campos) {
-        return LerDataset(
-            LerMembro(arquivo.get(), membro, chave, limites.membro), membro, campos, limites);
-    };
+    const char *const nomes[] = {MembroObra, MembroOrcamento, MembroCronograma};
+    LeituraMembro lidos[3];
+    for (size_t i = 0; i < 3; ++i)
+        lidos[i] = LerMembro(arquivo.get(), nomes[i], chave, limites.membro);
+    const bool algumAberto = std::any_of(std::begin(lidos), std::end(lidos),
+        [](const LeituraMembro &l) { return l.erro == ZIP_ER_OK; });
+    for (size_t i = 0; i < 3; ++i) {
+        if (lidos[i].erro != ZIP_ER_OK)
+            Recusar(MotivoMembro(nomes[i], lidos[i].erro, algumAberto));
+    }
     MembrosGaruv m;
-    m.obra = ler(MembroObra, CamposObraGaruv());
-    m.orcamento = ler(MembroOrcamento, CamposOrcamentoGaruv());
-    m.cronograma = ler(MembroCronograma, CamposCronogramaGaruv());
+    m.obra = LerDataset(lidos[0].bytes, MembroObra, CamposObraGaruv(), limites);
+    m.orcamento = LerDataset(lidos[1].bytes, MembroOrcamento, CamposOrcamentoGaruv(), limites);
+    m.cronograma = LerDataset(lidos[2].bytes, MembroCronograma, CamposCronogramaGaruv(), limites);
     if (m.obra.rows.empty())
         Recusar(
             QStringLiteral("seu membro %1 não traz nenhuma obra.").arg(QLatin1String(MembroObra)));
@@ -342,6 +426,7 @@ MembrosGaruv Membros(const QByteArray &zip, const QString &senha, const LimitesG
                                "obra só.")
                     .arg(QLatin1String(MembroObra), QString::number(m.obra.rows.size())));
     CodigoProposto(m.obra);
+    ConferirLimites(m);
     return m;
 }
 

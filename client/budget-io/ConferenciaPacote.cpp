@@ -1,5 +1,7 @@
 #include "client/budget-io/ConferenciaPacote.h"
 
+#include "client/budget-io/calc/LimitesOrcamento.h"
+#include "core/Decimal.h"
 #include "core/Erro.h"
 #include "packet/PacketFile.h"
 #include "packet/PacketVariant.h"
@@ -9,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace vosk::budgetio {
@@ -106,7 +110,52 @@ std::vector<const FieldDef *> Correspondencia(const QList<FieldDef> &lidos,
     return c;
 }
 
+// Whether the values of a column read as `lido` must be converted to be judged against the
+// expected column: numbers of another type or width, and whole numbers narrower than 64 bits.
+// A NUMERIC read at the expected scale, a BIGINT, and every other kind are held as they are.
+bool ConferirNumeros(const FieldDef &lido, const FieldDef &esperado)
+{
+    if (FamiliaDe(esperado.type) != FamiliaTipo::Numero)
+        return false;
+    if (lido.type != esperado.type)
+        return true;
+    return esperado.type == FieldType::SmallInt || esperado.type == FieldType::Integer
+        || esperado.type == FieldType::Float || esperado.type == FieldType::Numeric;
+}
+
+bool CabeNaColuna(const packet::Value &v, const FieldDef &e)
+{
+    if (packet::isNull(v))
+        return true;
+    if (const auto *d = std::get_if<Decimal>(&v); d && e.type == FieldType::Numeric)
+        return d->escala == e.scale || ValorNaColuna(packet::toVariant(v), e).has_value();
+    return ValorNaColuna(packet::toVariant(v), e).has_value();
+}
+
 } // namespace
+
+std::optional<packet::Value> ValorNaColuna(const QVariant &valor, const FieldDef &coluna)
+{
+    std::optional<packet::Value> v = packet::fromVariant(valor, coluna.type, coluna.scale);
+    if (!v)
+        return std::nullopt;
+    if (const auto *i = std::get_if<qint64>(&*v)) {
+        const auto dentro
+            = [i](auto menor, auto maior) { return *i >= qint64(menor) && *i <= qint64(maior); };
+        if (coluna.type == FieldType::SmallInt
+            && !dentro(std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()))
+            return std::nullopt;
+        if (coluna.type == FieldType::Integer
+            && !dentro(std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()))
+            return std::nullopt;
+    }
+    if (const auto *d = std::get_if<double>(&*v); d && !std::isfinite(*d))
+        return std::nullopt;
+    if (const auto *s = std::get_if<QString>(&*v);
+        s && coluna.type == FieldType::String && coluna.size > 0 && s->size() > coluna.size)
+        return std::nullopt;
+    return v;
+}
 
 Erro ErroImportacao(const QString &arquivo, const QString &motivo)
 {
@@ -168,6 +217,9 @@ void ConferirPacote(const packet::Dataset &lido, const QList<FieldDef> &esperado
 {
     const std::vector<const FieldDef *> esperado
         = Correspondencia(lido.fields, esperados, tabela, regra);
+    std::vector<bool> numeros(esperado.size(), false);
+    for (size_t c = 0; c < esperado.size(); ++c)
+        numeros[c] = esperado[c] && ConferirNumeros(lido.fields[qsizetype(c)], *esperado[c]);
     for (size_t r = 0; r < lido.rows.size(); ++r) {
         const packet::Row &linha = lido.rows[r];
         for (qsizetype c = 0; c < lido.fields.size(); ++c) {
@@ -186,6 +238,11 @@ void ConferirPacote(const packet::Dataset &lido, const QList<FieldDef> &esperado
                                           "de %4 caracteres, acima dos %5 da coluna.")
                                .arg(QString::number(r + 1), tabela, f.name.toLower(),
                                    QString::number(s->size()), QString::number(e->size)));
+            if (numeros[size_t(c)] && !CabeNaColuna(v, *e))
+                throw Erro(QStringLiteral("a linha %1 da tabela %2 traz na coluna %3 o valor %4, "
+                                          "que a coluna não comporta.")
+                               .arg(QString::number(r + 1), tabela, f.name.toLower(),
+                                   TextoDoValor(packet::toVariant(v))));
             if (const packet::DatasetPtr *d = std::get_if<packet::DatasetPtr>(&v); d && *d)
                 ConferirPacote(**d, e->fields, e->name, regraAninhados, regraAninhados);
         }

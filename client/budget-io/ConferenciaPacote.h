@@ -4,6 +4,9 @@
 #include "packet/Packet.h"
 
 #include <QString>
+#include <QVariant>
+
+#include <optional>
 
 // Checks of a packet read from a file that came from elsewhere (an exchange file, a member of a
 // contractor file) against the columns its reader expects, before any of it is used. Each
@@ -19,6 +22,14 @@ namespace vosk::budgetio {
 enum class FamiliaTipo { Numero, Texto, Data, Hora, DataHora, Logico, Binario, Conjunto };
 FamiliaTipo FamiliaDe(packet::FieldType tipo);
 
+// The value as column `coluna` of the undertaking holds it: a number of any width converted (a
+// real becomes the column's fixed-point value, rounded half away from zero; a whole number stays
+// within SMALLINT, INTEGER or BIGINT), a text within the column's size. Nothing when it does not
+// fit: an infinity or a NaN, 1e300 in a NUMERIC(18,2), 40,000 in a SMALLINT, 1.5 in an INTEGER,
+// a value of another kind. The readers of both kinds of file hold every value to it, so nothing
+// reaches the database changed or empty in its place.
+std::optional<packet::Value> ValorNaColuna(const QVariant &valor, const packet::FieldDef &coluna);
+
 // How the read columns are held to the expected ones.
 struct RegraCampos
 {
@@ -28,9 +39,10 @@ struct RegraCampos
 
 // The packet `lido` (table `tabela`) against the expected columns: each expected column it
 // carries is of the expected kind, `regra` says what is done with the missing and the unknown
-// ones; every value is of its column's declared type and a text no longer than the expected
-// column. The nested datasets of an expected dataset column are checked the same way against
-// the expected nested columns, with `regraAninhados`.
+// ones; every value is of its column's declared type, a text no longer than the expected column
+// and a number one the expected column holds (ValorNaColuna). The nested datasets of an expected
+// dataset column are checked the same way against the expected nested columns, with
+// `regraAninhados`.
 // The import's refusal of a file, for the user: "O arquivo EMP00042.VSK não pode ser importado: "
 // and the reason (without the name when `arquivo` is empty).
 Erro ErroImportacao(const QString &arquivo, const QString &motivo);

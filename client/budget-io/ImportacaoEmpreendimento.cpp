@@ -1,7 +1,10 @@
 #include "client/budget-io/ImportacaoEmpreendimento.h"
 
 #include "client/budget-io/ArquivoEmpreendimento.h"
+#include "client/budget-io/ConferenciaPacote.h"
+#include "client/budget-io/calc/LimitesOrcamento.h"
 #include "client/budget/PesquisaEmpreendimento.h"
+#include "client/budget/calc/PeriodosCronograma.h"
 #include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/budget/campos/CamposObra.h"
 #include "client/budget/campos/CamposOrcamento.h"
@@ -85,21 +88,36 @@ private:
     packet::DeltaRow &m_r;
 };
 
+QString NomeTabela(const QString &tabela)
+{
+    return tabela.isEmpty() ? QStringLiteral("tb_empreendimento") : tabela;
+}
+
 // The value of the source converted to the server's column when their types differ (a number
-// of another width); null when it does not fit.
-Value Convertido(const Value &v, const FieldDef &f)
+// of another width); refused when the column does not hold it.
+Value Convertido(const Value &v, const FieldDef &f, const QString &tabela)
 {
     if (packet::isNull(v))
         return v;
-    const std::optional<Value> c = packet::fromVariant(packet::toVariant(v), f.type, f.scale);
-    return c ? *c : Value {};
+    const QVariant valor = packet::toVariant(v);
+    if (const std::optional<Value> c = ValorNaColuna(valor, f))
+        return *c;
+    throw RecusaImportacao(QStringLiteral("a tabela %1 traz na coluna %2 o valor %3, que a "
+                                          "coluna não comporta.")
+                               .arg(NomeTabela(tabela), f.name.toLower(), TextoDoValor(valor)));
+}
+
+int Inteiro(const Value *v)
+{
+    return v && !packet::isNull(*v) ? packet::toVariant(*v).toInt() : 0;
 }
 
 struct Contexto
 {
     qint64 codigo = 0;
     QDateTime agora;
-    QVariant periodos; // the new header's schedule periods, for its works
+    int periodos = 0; // the new header's schedule periods, for its works
+    QList<qint64> obrasAjustadas; // works set over the whole schedule
 };
 
 void Ajustar(const QString &tabela, const Linha &l, Contexto &c)
@@ -113,11 +131,19 @@ void Ajustar(const QString &tabela, const Linha &l, Contexto &c)
             l.definir(cemp::TipoEncargoSocial2, QStringLiteral("A"));
             l.definir(cemp::EncargoSocial2, 0);
         }
-        const Value *periodos = l.valor(cemp::PeriodosCronograma);
-        c.periodos = periodos ? packet::toVariant(*periodos) : QVariant();
+        c.periodos = Inteiro(l.valor(cemp::PeriodosCronograma));
     } else if (tabela.compare(Obras, Qt::CaseInsensitive) == 0) {
-        l.definir(cobra::PeriodoInicio, 1);
-        l.definir(cobra::PeriodosCronograma, c.periodos);
+        // A work keeps its place in the schedule when the undertaking's holds it; one that does
+        // not fit is set over the whole schedule, and the user is told. An empty start or count
+        // takes what a new work takes (period 1, the undertaking's count).
+        l.padrao(cobra::PeriodoInicio, 1);
+        l.padrao(cobra::PeriodosCronograma, c.periodos);
+        if (!budget::ObraCabeNoCronograma(Inteiro(l.valor(cobra::PeriodoInicio)),
+                Inteiro(l.valor(cobra::PeriodosCronograma)), c.periodos)) {
+            l.definir(cobra::PeriodoInicio, 1);
+            l.definir(cobra::PeriodosCronograma, c.periodos);
+            c.obrasAjustadas.append(Inteiro(l.valor(cobra::Codigo)));
+        }
     } else if (tabela.compare(Orcamento, Qt::CaseInsensitive) == 0) {
         l.padrao(corc::TipoValor, QStringLiteral("V"));
         const Value *servico = l.valor(corc::CodigoItem);
@@ -147,7 +173,7 @@ packet::DeltaPtr Insercao(
             const int o = origem[size_t(i)];
             if (o < 0 || campos[i].type == FieldType::Dataset)
                 continue;
-            r.current[size_t(i)] = Convertido(linhaFonte[size_t(o)], campos[i]);
+            r.current[size_t(i)] = Convertido(linhaFonte[size_t(o)], campos[i], tabela);
             r.changed[size_t(i)] = !packet::isNull(r.current[size_t(i)]);
         }
         Ajustar(tabela, Linha(campos, r), c);
@@ -183,15 +209,95 @@ packet::Delta Remocao(const QList<FieldDef> &campos, qint64 codigo)
     return d;
 }
 
-void Aplicar(data::ConnectionBroker &broker, const packet::Delta &delta, packet::Change mudanca)
+QString Codigo(qint64 codigo, int digitos)
+{
+    return QStringLiteral("%1").arg(codigo, digitos, 10, QLatin1Char('0'));
+}
+
+// " da obra 02": the work of the insertion a refused row lies in, by the path the server gives
+// (the header's row, then a nested table and its row, alternately: "0/qryEmpreendimentoObra/1/
+// qryEmpreendimentoObraOrcamento"); empty for a row outside the works.
+QString DaObra(const packet::Delta &insercao, const data::ErroAplicacao &e)
+{
+    if (e.caminho.size() < 4 || e.caminho[1].compare(Obras, Qt::CaseInsensitive) != 0
+        || insercao.rows.empty())
+        return QString();
+    const size_t linha = size_t(e.caminho[2].toInt());
+    for (const auto &[campo, obras] : insercao.rows.front().details) {
+        if (insercao.fields[campo].name.compare(Obras, Qt::CaseInsensitive) != 0 || !obras
+            || linha >= obras->rows.size())
+            continue;
+        for (qsizetype i = 0; i < obras->fields.size(); ++i) {
+            if (obras->fields[i].name.compare(cobra::Codigo, Qt::CaseInsensitive) == 0)
+                return QStringLiteral(" da obra %1")
+                    .arg(Codigo(Inteiro(&obras->rows[linha].current[size_t(i)]), 2));
+        }
+    }
+    return QString();
+}
+
+// The server's refusal of a row of the insertion in the terms of the source: the table and row
+// of it the database refused, and for a repeated key the columns the rows share (but the
+// undertaking's code, which the import gives every row).
+QString MotivoRecusa(const data::ErroAplicacao &e, const packet::Delta &insercao, qint64 codigo)
+{
+    const bool cabecalho = e.caminho.isEmpty();
+    if (e.tipo == QLatin1String("chave") && cabecalho)
+        return QStringLiteral("já existe um empreendimento cadastrado com o número %1.")
+            .arg(Codigo(codigo, 5));
+    const QString tabela = cabecalho ? NomeTabela(QString()) : e.caminho.last();
+    const QString obra = DaObra(insercao, e);
+    if (e.tipo == QLatin1String("chave")) {
+        QStringList colunas;
+        for (const QString &c : e.campos) {
+            if (c.compare(cemp::Codigo, Qt::CaseInsensitive) != 0)
+                colunas.append(c.toLower());
+        }
+        return QStringLiteral("a tabela %1%2 traz mais de uma linha com os mesmos valores em %3 "
+                              "(a linha %4 repete uma anterior).")
+            .arg(tabela, obra, colunas.join(QStringLiteral(", ")), QString::number(e.linha + 1));
+    }
+    if (cabecalho)
+        return QStringLiteral("o banco de dados recusou o empreendimento: %1").arg(e.mensagem);
+    return QStringLiteral("o banco de dados recusou a linha %1 da tabela %2%3: %4")
+        .arg(QString::number(e.linha + 1), tabela, obra, e.mensagem);
+}
+
+void Aplicar(data::ConnectionBroker &broker, const packet::Delta &delta, qint64 codigo)
 {
     const data::ResultadoAplicacao r = broker.ApplyUpdates(Provedor, delta, 0);
     if (r.erros == 0)
         return;
     if (r.linhas.empty())
-        throw Erro(QStringLiteral("O servidor recusou o empreendimento importado."));
+        throw RecusaImportacao(QStringLiteral("o servidor o recusou."));
     const data::ErroAplicacao &e = r.linhas.front();
-    throw Erro(e.tipo.isEmpty() ? e.mensagem : data::MensagemDaRecusa(e, nullptr, mudanca));
+    if (delta.rows.front().change == packet::Change::Delete)
+        throw RecusaImportacao(QStringLiteral(
+            "o empreendimento cadastrado com o número %1 não pode ser substituído: %2")
+                                   .arg(Codigo(codigo, 5),
+                                       data::MensagemDaRecusa(e, nullptr, packet::Change::Delete)));
+    throw RecusaImportacao(MotivoRecusa(e, delta, codigo));
+}
+
+// The notice of the works set over the whole schedule.
+QString AvisoObrasAjustadas(const QList<qint64> &obras, int periodos)
+{
+    if (obras.isEmpty())
+        return QString();
+    QStringList codigos;
+    for (qint64 o : obras)
+        codigos.append(Codigo(o, 2));
+    const QString ultima = codigos.takeLast();
+    const QString lista = codigos.isEmpty()
+        ? ultima
+        : codigos.join(QStringLiteral(", ")) + QStringLiteral(" e ") + ultima;
+    return (obras.size() == 1
+                   ? QStringLiteral("A obra %1 não cabia no cronograma do empreendimento, de %2 "
+                                    "períodos, e passou a ocupá-lo todo, do período 1 ao %2.")
+                   : QStringLiteral("As obras %1 não cabiam no cronograma do empreendimento, de "
+                                    "%2 períodos, e passaram a ocupá-lo todo, do período 1 ao %2."))
+               .arg(lista, QString::number(periodos))
+        + QStringLiteral(" Confira o cronograma físico-financeiro importado.");
 }
 
 } // namespace
@@ -218,20 +324,27 @@ qint64 CodigoLivreEmpreendimento(data::ConnectionBroker &broker)
 packet::Delta DeltaImportacaoEmpreendimento(const packet::Dataset &fonte,
     const QList<packet::FieldDef> &campos, qint64 codigo, const QDateTime &agora)
 {
-    Contexto c {codigo, agora, {}};
+    Contexto c {codigo, agora, 0, {}};
     return *Insercao(fonte, campos, QString(), c);
 }
 
-void ImportarEmpreendimento(data::ConnectionBroker &broker, const packet::Dataset &fonte,
+RecusaImportacao::RecusaImportacao(const QString &motivo)
+    : Erro(QStringLiteral("O empreendimento não pode ser importado: ") + motivo)
+    , m_motivo(motivo)
+{ }
+
+QString ImportarEmpreendimento(data::ConnectionBroker &broker, const packet::Dataset &fonte,
     qint64 codigo, bool substituir, const QDateTime &agora)
 {
     const QList<FieldDef> campos = CamposEmpreendimento(broker);
-    const packet::Delta insercao = DeltaImportacaoEmpreendimento(fonte, campos, codigo, agora);
+    Contexto c {codigo, agora, 0, {}};
+    const packet::DeltaPtr insercao = Insercao(fonte, campos, QString(), c);
     data::EmTransacao(broker, [&] {
         if (substituir)
-            Aplicar(broker, Remocao(campos, codigo), packet::Change::Delete);
-        Aplicar(broker, insercao, packet::Change::Insert);
+            Aplicar(broker, Remocao(campos, codigo), codigo);
+        Aplicar(broker, *insercao, codigo);
     });
+    return AvisoObrasAjustadas(c.obrasAjustadas, c.periodos);
 }
 
 } // namespace vosk::budgetio

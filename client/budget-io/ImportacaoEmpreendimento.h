@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Erro.h"
 #include "packet/Packet.h"
 
 #include <QDateTime>
@@ -22,17 +23,34 @@ qint64 CodigoLivreEmpreendimento(data::ConnectionBroker &broker);
 // CamposEmpreendimento): every column both have, nested tables included but the freight rows.
 // The header takes the code, the registration time `agora`, "N" for the empty automatic
 // transport and meal calculations and "A" with 0 % for empty monthly charges; every row the
-// code; every work the undertaking's whole schedule from its first period; a budget row "V" for
-// an empty value kind, "S" for an empty service-or-input mark when it names a service, "N" for
-// an empty indentation of a group.
+// code; a work keeps its start and count when they fit the undertaking's schedule (an empty one
+// taking period 1 and the undertaking's count, as a new work does), and one that does not fit is
+// set over the whole schedule from its first period; a budget row "V" for an
+// empty value kind, "S" for an empty service-or-input mark when it names a service, "N" for an
+// empty indentation of a group. A value the server's column does not hold is refused
+// (RecusaImportacao), never stored empty.
 packet::Delta DeltaImportacaoEmpreendimento(const packet::Dataset &fonte,
     const QList<packet::FieldDef> &campos, qint64 codigo, const QDateTime &agora);
 
+// The server's refusal of an imported undertaking, for the user: "O empreendimento não pode ser
+// importado: " and the reason, which names the table, row and columns of the source it refused
+// (`motivo()` alone, for a caller that names the file the source came from).
+class RecusaImportacao : public Erro
+{
+public:
+    explicit RecusaImportacao(const QString &motivo);
+    QString motivo() const { return m_motivo; }
+
+private:
+    QString m_motivo;
+};
+
 // Stores the source as undertaking `codigo` in one transaction; with `substituir` the stored
 // undertaking of that code is removed in the same transaction first. A refusal of the server
-// rolls everything back (the stored undertaking stays as it was) and is thrown as vosk::Erro
-// with the server's message.
-void ImportarEmpreendimento(data::ConnectionBroker &broker, const packet::Dataset &fonte,
+// rolls everything back (the stored undertaking stays as it was) and is thrown as
+// RecusaImportacao. Returns the notice for the user naming the works whose schedule did not fit
+// the undertaking's and was set over the whole of it; empty when every work kept its own.
+QString ImportarEmpreendimento(data::ConnectionBroker &broker, const packet::Dataset &fonte,
     qint64 codigo, bool substituir, const QDateTime &agora = QDateTime::currentDateTime());
 
 } // namespace vosk::budgetio

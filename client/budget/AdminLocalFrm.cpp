@@ -51,6 +51,15 @@ TAdminLocalForm::TAdminLocalForm(data::ConnectionBroker &broker, const QString &
     };
     cdsCadastro->setIndexFieldNames(Numero);
     cdsCadastro->AfterOpen = [this](data::ClientDataSet &ds) {
+        // The rows' captions, as the messages and the search name the fields.
+        const std::pair<QString, const char *> rotulos[]
+            = {{Numero, "Item"}, {Fonte, "Fonte"}, {Marca, "I/S"}, {CodigoInsumo, "Cod I/S"},
+                {Descricao, "Descricao do Item"}, {Unidade, "Unid"}, {Quantidade, "Quant"},
+                {Unitario, "Custo Unit."}, {Prazo, "Prazo"}, {Total, "Valor Total"}};
+        for (const auto &[campo, rotulo] : rotulos) {
+            if (data::Field *f = ds.findField(campo))
+                f->displayLabel = QString::fromUtf8(rotulo);
+        }
         // A new row is posted before it is described; the save drops the rows left empty.
         ds.fieldByName(Descricao)->required = false;
         ds.fieldByName(Numero)->OnGetText

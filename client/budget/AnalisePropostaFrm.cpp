@@ -1,13 +1,16 @@
 #include "client/budget/AnalisePropostaFrm.h"
 
 #include "client/budget/DocumentoEmpreendimento.h"
+#include "client/budget/RelatorioAnaliseProposta.h"
 #include "client/budget/calc/NumeroItem.h"
 #include "client/budget/campos/CamposEmpreendimento.h"
+#include "client/budget/campos/CamposObra.h"
 #include "client/budget/campos/CamposOrcamento.h"
 #include "client/budget/campos/CamposServico.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/data/Valores.h"
+#include "client/pricebase/calc/BasePrecos.h"
 #include "client/pricebase/tabelas/TbConfig.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/gvFormIntegrator.h"
@@ -22,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
@@ -29,9 +33,12 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vosk::budget {
 
 namespace cemp = campos::empreendimento;
+namespace cobra = campos::obra;
 namespace corc = campos::orcamento;
 namespace cserv = campos::servico;
 namespace tb_config = pricebase::tb_config;
@@ -102,6 +109,10 @@ QTableWidget *grade(QWidget *pai, const char *nome, const QStringList &titulos)
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->verticalHeader()->hide();
+    // Every column at least as wide as its title.
+    for (int i = 0; i < g->columnCount(); ++i)
+        g->setColumnWidth(
+            i, std::max(g->columnWidth(i), g->horizontalHeader()->sectionSizeHint(i)));
     return g;
 }
 
@@ -190,7 +201,18 @@ TAnalisePropostaForm::TAnalisePropostaForm(DocumentoEmpreendimento &empreendimen
     faixa->addStretch();
     btnImprimir = new QPushButton(QStringLiteral("Imprimir"), this);
     btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
-    btnImprimir->setEnabled(false); // the analysis has no report
+    actVisualizar = new QAction(QStringLiteral("&Visualizar"), this);
+    actVisualizar->setObjectName(QStringLiteral("actVisualizar"));
+    actSalvarPdf = new QAction(QStringLiteral("&Salvar em PDF"), this);
+    actSalvarPdf->setObjectName(QStringLiteral("actSalvarPdf"));
+    pupImprimir = new QMenu(this);
+    pupImprimir->setObjectName(QStringLiteral("pupImprimir"));
+    pupImprimir->addActions({actVisualizar, actImprimir, actSalvarPdf});
+    btnImprimir->setMenu(pupImprimir);
+    connect(actVisualizar, &QAction::triggered, this,
+        [this] { shell::Guardar([this] { ImprimirAnalise(QStringLiteral("Screen")); }); });
+    connect(actSalvarPdf, &QAction::triggered, this,
+        [this] { shell::Guardar([this] { ImprimirAnalise(QStringLiteral("PDFFile")); }); });
     btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
     faixa->addWidget(btnImprimir);
@@ -203,6 +225,8 @@ TAnalisePropostaForm::TAnalisePropostaForm(DocumentoEmpreendimento &empreendimen
         esc, &QShortcut::activated, this, [this] { shell::Guardar([this] { btnFecharClick(); }); });
     resize(1000, 600);
 }
+
+TAnalisePropostaForm::~TAnalisePropostaForm() = default;
 
 // The installation's thresholds, until the undertaking's are given.
 void TAnalisePropostaForm::FormCreate()
@@ -220,18 +244,22 @@ void TAnalisePropostaForm::FormCreate()
             {dbePesoPerc, tb_config::conf_pr_peso_item_maior}};
     for (const auto &[edit, campo] : campos) {
         const int i = config.indexOf(campo);
-        if (i >= 0)
+        if (i >= 0) {
             edit->setText(dinheiro(data::paraDouble(config.rows.front().at(size_t(i)))));
+            m_limitesPadrao.insert(edit, edit->text());
+        }
     }
 }
 
+// A threshold the undertaking lacks (one imported from a contractor's file has none) is the
+// installation's.
 void TAnalisePropostaForm::Analisar(const LimitesTexto &limites)
 {
     const std::pair<QLineEdit *, const QString *> textos[] = {{dbeItemPerc1, &limites.itemMaior},
         {dbeItemPerc2, &limites.itemMenor}, {dbeTotalPerc1, &limites.totalMaior},
         {dbeTotalPerc2, &limites.totalMenor}, {dbePesoPerc, &limites.pesoMaior}};
     for (const auto &[edit, texto] : textos)
-        edit->setText(*texto);
+        edit->setText(texto->isEmpty() ? m_limitesPadrao.value(edit) : *texto);
     CarregarServicos();
     CarregarPlanilha();
     AnalisarProposta();
@@ -277,10 +305,33 @@ void TAnalisePropostaForm::CarregarServicos()
     }
 }
 
-// The rows the undertaking window shows (those under a collapsed group are left out).
+// The rows the undertaking window shows (those under a collapsed group are left out), and
+// the undertaking, the work and the period they belong to.
 void TAnalisePropostaForm::CarregarPlanilha()
 {
     m_linhas.clear();
+    m_textoEmpreendimento.clear();
+    m_textoObra.clear();
+    m_referencia.clear();
+    const data::ClientDataSet &e = m_empreendimento.Cadastro();
+    if (e.active() && !e.isEmpty()) {
+        m_textoEmpreendimento
+            = QStringLiteral("%1 - %2")
+                  .arg(e.fieldByName(cemp::Codigo)->asInteger(), 6, 10, QLatin1Char('0'))
+                  .arg(texto(e, cemp::Descricao));
+        const pricebase::Periodo periodo {int(e.fieldByName(cemp::Ano)->asInteger()),
+            int(e.fieldByName(cemp::Mes)->asInteger()),
+            int(e.fieldByName(cemp::Ordem)->asInteger())};
+        if (periodo.ano > 0 && periodo.mes > 0)
+            m_referencia = pricebase::TextoPeriodo(periodo);
+    }
+    const data::ClientDataSet &obra = *m_empreendimento.Conjuntos().cdsObra;
+    if (obra.active() && !obra.isEmpty()) {
+        m_textoObra
+            = QStringLiteral("%1 - %2")
+                  .arg(obra.fieldByName(cobra::Codigo)->asInteger(), 2, 10, QLatin1Char('0'))
+                  .arg(texto(obra, cobra::Descricao));
+    }
     data::ClientDataSet &orc = *m_empreendimento.Conjuntos().cdsOrcamento;
     if (!orc.active())
         return;
@@ -332,6 +383,20 @@ void TAnalisePropostaForm::dbeItemPerc1Change()
 void TAnalisePropostaForm::btnFecharClick()
 {
     actFecharExecute();
+}
+
+void TAnalisePropostaForm::actImprimirExecute()
+{
+    ImprimirAnalise(QStringLiteral("Printer"));
+}
+
+void TAnalisePropostaForm::ImprimirAnalise(const QString &dispositivo)
+{
+    if (!m_relatorio)
+        m_relatorio = std::make_unique<RelatorioAnaliseProposta>(m_empreendimento.Broker());
+    m_relatorio->Imprimir({m_textoEmpreendimento, m_textoObra, m_referencia, Limites(), m_linhas,
+                              m_servicos, m_resultado},
+        dispositivo);
 }
 
 void TAnalisePropostaForm::mostrarServicos()

@@ -3,8 +3,13 @@
 #include "client/budget/calc/AnaliseProposta.h"
 #include "client/shell/ChildFrm.h"
 
+#include <QHash>
+#include <memory>
+
+class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
@@ -16,6 +21,7 @@ class ConnectionBroker;
 namespace vosk::budget {
 
 class DocumentoEmpreendimento;
+class RelatorioAnaliseProposta;
 
 // The five thresholds as the undertaking keeps them, as text ("20,00"; empty when unset).
 struct LimitesTexto
@@ -31,18 +37,24 @@ struct LimitesTexto
 // its bid values and its services against the price base's reference prices, by five
 // thresholds. It works on copies taken when it is filled (CarregarServicos, CarregarPlanilha) and
 // writes nothing back; a threshold typed re-runs the analysis on those copies at once.
+// "Imprimir" prints the analysis as it shows (RelatorioAnaliseProposta): its menu previews it
+// ("&Visualizar"), prints it ("&Imprimir", also Ctrl+P) or saves it as a PDF file ("&Salvar em
+// PDF").
 class TAnalisePropostaForm : public shell::TChildForm
 {
     Q_OBJECT
 public:
     explicit TAnalisePropostaForm(
         DocumentoEmpreendimento &empreendimento, QWidget *parent = nullptr);
+    ~TAnalisePropostaForm() override;
 
-    // The thresholds given, the copies taken again and analysed.
+    // The thresholds given (an empty one: the installation's), the copies taken again and
+    // analysed.
     void Analisar(const LimitesTexto &limites);
 
 protected:
     void FormCreate() override;
+    void actImprimirExecute() override;
 
 private:
     QTabWidget *tabAnalise = nullptr; // "Planilha", "Serviços"
@@ -60,6 +72,9 @@ private:
     QLineEdit *dbeTotalPerc2 = nullptr; // "Total menor que (%)"
     QLineEdit *dbePesoPerc = nullptr; // "Peso item maior que (%)"
     QPushButton *btnImprimir = nullptr;
+    QMenu *pupImprimir = nullptr; // "&Visualizar", "&Imprimir", "&Salvar em PDF"
+    QAction *actVisualizar = nullptr;
+    QAction *actSalvarPdf = nullptr;
     QPushButton *btnFechar = nullptr;
 
     // The services of the current work, each priced at the reference period (one request each).
@@ -70,6 +85,8 @@ private:
     void AnalisarProposta();
     void dbeItemPerc1Change();
     void btnFecharClick();
+    // The analysis shown printed on a device: "Screen", "Printer" or "PDFFile".
+    void ImprimirAnalise(const QString &dispositivo);
 
     LimitesAnalise Limites() const;
     void mostrarServicos();
@@ -77,6 +94,12 @@ private:
     void mostrarTotais();
 
     DocumentoEmpreendimento &m_empreendimento;
+    QHash<QLineEdit *, QString> m_limitesPadrao; // the installation's thresholds, as text
+    // What the copies were taken from, as the print names it.
+    QString m_textoEmpreendimento;
+    QString m_textoObra;
+    QString m_referencia;
+    std::unique_ptr<RelatorioAnaliseProposta> m_relatorio; // made at the first print
     QList<ServicoAnalise> m_servicos;
     QList<LinhaAnalise> m_linhas;
     ResultadoAnalise m_resultado;

@@ -123,9 +123,14 @@ void DocumentoEmpreendimento::ligarRegistro()
             {cemp::Observacao, "Observação"},
             {cemp::UnidadeCronograma, "Unidade de Tempo"},
             {cemp::PeriodosCronograma, "Prazo de Execução"},
+            {cemp::DataProposta, "Data da Proposta"},
+            {cemp::CalculoAutomatico, "Exibir Valores"},
         };
         definirRotulos(ds, rotulos);
         ds.fieldByName(cemp::Codigo)->displayFormat = QStringLiteral("000000");
+        // The proposal's day, as the reports print it.
+        if (data::Field *proposta = ds.findField(cemp::DataProposta))
+            proposta->displayFormat = proposta->editFormat = QStringLiteral("dd/mm/yyyy");
         // Money in Reais wherever the fields are shown as text (the search's result grid).
         for (const QString &campo : {cemp::CustoDireto, cemp::Faturamento})
             ds.fieldByName(campo)->displayFormat = QStringLiteral("##,##0.00");
@@ -303,14 +308,6 @@ void DocumentoEmpreendimento::recusar(const QString &texto, TipoAviso tipo) cons
 {
     avisar(texto, tipo);
     data::silentAbort();
-}
-
-QString DocumentoEmpreendimento::FontePadrao() const
-{
-    data::ClientDataSet *config = m_apoio.config;
-    return config && config->active() && !config->isEmpty()
-        ? config->fieldByName(tb_config::conf_sg_fonte_padrao)->asString()
-        : QString();
 }
 
 ConfiguracaoCalculo DocumentoEmpreendimento::Configuracao() const

@@ -163,7 +163,6 @@ public:
     // the reference period with them.
     ConfiguracaoCalculo Configuracao() const;
     QStringList BasesEstaticas() const;
-    QString FontePadrao() const;
 
     // --- open, insert, undo, save, delete, duplicate
     void Abrir(int codigo);

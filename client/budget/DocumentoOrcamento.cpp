@@ -173,8 +173,8 @@ void DocumentoEmpreendimento::linhaAntesDeGravar()
     const LinhaOrcamento antes = LerLinhaOrcamento(orc);
     if (!antes.grupo && antes.tipoValor == ValorEncargosComplementares)
         encargosComplementaresObra(true);
-    const LinhaOrcamento depois = GravarLinhaOrcamento(antes,
-        ContextoDaObra(m_orcamento, m_orcamento.obras.at(i)), CopiaValoresLicitacao(FontePadrao()));
+    const LinhaOrcamento depois
+        = GravarLinhaOrcamento(antes, ContextoDaObra(m_orcamento, m_orcamento.obras.at(i)));
     // The posted figures stand as they are: the typing's re-pricing keeps out of them.
     Bandeira validando(m_validandoQuantidade);
     EscreverLinhaOrcamento(orc, antes, depois);

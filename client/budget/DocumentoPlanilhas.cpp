@@ -404,13 +404,8 @@ void DocumentoEmpreendimento::ligarEncargos()
         ds->BeforeInsert = [this, k](data::ClientDataSet &) { m_antesEncargo[k - 1] = {}; };
         // The sign column is not shown: a group row the user types counts in the percentage.
         ds->BeforePost = [this](data::ClientDataSet &d) {
-            if (m_silencio || d.state() != data::DataSetState::Insert)
-                return;
-            data::Field *sinal = d.fieldByName(cenc::Sinal);
-            const QString novo
-                = SinalDaLinhaDigitada(d.fieldByName(cenc::Unidade)->asString(), sinal->asString());
-            if (novo != sinal->asString())
-                sinal->setAsString(novo);
+            if (!m_silencio)
+                AssinarLinhaDigitada(d);
         };
         ds->BeforeEdit = [this, k](data::ClientDataSet &d) {
             if (!m_silencio)

@@ -22,6 +22,8 @@
 #include "client/shell/Mensagem.h"
 #include "client/shell/Sessao.h"
 #include "client/shell/gvFormIntegrator.h"
+#include "client/widgets/CadernoAbas.h"
+#include "core/Erro.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -51,6 +53,29 @@ namespace {
 // A save refused because another user took the new code meanwhile is tried again with the
 // next free code, this many times at most; then the server's message is shown.
 constexpr int TentativasCodigoNovo = 3;
+
+// A save that fails tells why in the words of the save: a row the server refused has been told
+// by the reconcile handling already; any other error is shown here, and the save ends quietly
+// with its changes still pending.
+void SalvarAvisandoErro(const std::function<void()> &salvar)
+{
+    QString erro;
+    try {
+        salvar();
+        return;
+    } catch (const data::SilentAbort &) {
+        throw;
+    } catch (const vosk::Erro &e) {
+        erro = e.mensagem();
+    } catch (const std::exception &e) {
+        erro = QString::fromLocal8Bit(e.what());
+    }
+    Mensagem(QStringLiteral("Erro não esperado pelo sistema, favor indormar ao suporte técnico oa "
+                            "seguinte mensagem: ")
+            + erro,
+        TipoMensagem::Erro, BotaoOk);
+    data::silentAbort();
+}
 
 // The least time between two repaints of the wait dialog during a run (milliseconds).
 constexpr int IntervaloRepintura = 50;
@@ -184,13 +209,11 @@ void TEmpreendimentoForm::montarPaginas()
         acoesNavegacao.append(a);
     }
 
-    nbkEmpreendimento = new QTabWidget(this);
+    // The fourteen tabs in one row, all in view: where the window is too narrow for every
+    // title, the longest ones are shortened with "…" first; each title is whole in its hint.
+    nbkEmpreendimento = new widgets::CadernoAbas(this);
     nbkEmpreendimento->setObjectName(QStringLiteral("nbkEmpreendimento"));
     Corpo()->addWidget(nbkEmpreendimento);
-    // The fourteen tabs fit the window's width on a 1280 px screen: a title that does not fit is
-    // shortened with "…" and shown whole in its tab's hint.
-    nbkEmpreendimento->setUsesScrollButtons(false);
-    nbkEmpreendimento->setElideMode(Qt::ElideRight);
     for (const DefinicaoPagina &p : definicoes) {
         Pagina *pagina = p.criar(*this);
         const int aba = nbkEmpreendimento->addTab(pagina, QString::fromUtf8(p.titulo));
@@ -201,10 +224,24 @@ void TEmpreendimentoForm::montarPaginas()
         shell::Guardar([this, indice] { nbkEmpreendimentoPageChanged(indice); });
     });
 
+    // The tool button's drop-down: the menu's entries, one captioned as the drop-down has it.
+    auto *suspenso = new QMenu(this);
+    suspenso->setObjectName(QStringLiteral("pupNavegacao"));
+    for (int i = 0; i < definicoes.size(); ++i) {
+        QAction *entrada = acoesNavegacao.at(i);
+        if (!definicoes.at(i).suspenso) {
+            suspenso->addAction(entrada);
+            continue;
+        }
+        QAction *gemea = suspenso->addAction(QString::fromUtf8(definicoes.at(i).suspenso));
+        gemea->setCheckable(true);
+        connect(entrada, &QAction::toggled, gemea, &QAction::setChecked);
+        connect(gemea, &QAction::triggered, entrada, &QAction::trigger);
+    }
     auto *navegar = new QToolButton(this);
     navegar->setObjectName(QStringLiteral("btnNavegacao"));
     navegar->setText(QStringLiteral("Navegar"));
-    navegar->setMenu(navegacao);
+    navegar->setMenu(suspenso);
     navegar->setPopupMode(QToolButton::InstantPopup);
     tbrEditar->addWidget(navegar);
     auto *duplicar = new QAction(QStringLiteral("Duplicar Empreendimento"), this);
@@ -553,14 +590,16 @@ void TEmpreendimentoForm::actSalvarExecute()
     const int obra = m_doc->ObraAtual();
     const int linha = m_doc->LinhaAtual();
     auto voltar = qScopeGuard([&] { m_doc->VoltarPara(obra, linha); });
-    m_doc->EmLote([&] {
-        // The save walks every work and row; the grids show the result once, at its end.
-        data::ClientDataSet &obras = *m_doc->Conjuntos().cdsObra;
-        data::ClientDataSet &orcamento = *m_doc->Conjuntos().cdsOrcamento;
-        const data::ControlesDesligados obrasQuietas(obras);
-        const data::ControlesDesligados orcamentoQuieto(orcamento);
-        m_doc->PrepararSalvar(linha);
-        salvarUmaVez();
+    SalvarAvisandoErro([&] {
+        m_doc->EmLote([&] {
+            // The save walks every work and row; the grids show the result once, at its end.
+            data::ClientDataSet &obras = *m_doc->Conjuntos().cdsObra;
+            data::ClientDataSet &orcamento = *m_doc->Conjuntos().cdsOrcamento;
+            const data::ControlesDesligados obrasQuietas(obras);
+            const data::ControlesDesligados orcamentoQuieto(orcamento);
+            m_doc->PrepararSalvar(linha);
+            salvarUmaVez();
+        });
     });
     voltar.dismiss();
     m_doc->VoltarPara(obra, linha);

@@ -25,6 +25,7 @@
 
 #include <QDir>
 #include <QFileSystemModel>
+#include <QFileSystemWatcher>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -252,9 +253,12 @@ void TImportacaoEmpreendimentoForm::montarArquivo()
     l->addWidget(grdObraArquivo);
     pgcImportacao->addTab(tabArquivo, QStringLiteral("Arquivo"));
 
+    m_vigia = new QFileSystemWatcher(this);
     pastaMudou();
     connect(tvPastas->selectionModel(), &QItemSelectionModel::currentChanged, this,
         &TImportacaoEmpreendimentoForm::pastaMudou);
+    connect(m_vigia, &QFileSystemWatcher::directoryChanged, this,
+        &TImportacaoEmpreendimentoForm::listarArquivos);
     connect(lvArquivos, &QTreeWidget::itemClicked, this,
         [this] { shell::Guardar([this] { arquivoClicado(); }); });
     connect(grdObraArquivo, &QTableWidget::currentCellChanged, this, [this] {
@@ -357,15 +361,27 @@ void TImportacaoEmpreendimentoForm::showEvent(QShowEvent *evento)
 
 void TImportacaoEmpreendimentoForm::pastaMudou()
 {
-    const QString pasta = PastaDaArvore(tvPastas);
+    if (!m_vigia->directories().isEmpty())
+        m_vigia->removePaths(m_vigia->directories());
+    m_vigia->addPath(PastaDaArvore(tvPastas));
+    listarArquivos();
+}
+
+void TImportacaoEmpreendimentoForm::listarArquivos()
+{
+    const QString selecionado = arquivoSelecionado();
     lvArquivos->clear();
     const QLocale brasil = Brasil();
-    for (const QFileInfo &f : ArquivosDeTroca(pasta)) {
+    for (const QFileInfo &f : ArquivosDeTroca(PastaDaArvore(tvPastas))) {
         auto *item = new QTreeWidgetItem(lvArquivos,
             {f.fileName(), f.isDir() ? QString() : brasil.formattedDataSize(f.size()),
                 brasil.toString(f.lastModified(), QLocale::ShortFormat)});
         item->setData(0, Qt::UserRole, f.absoluteFilePath());
+        if (!selecionado.isEmpty() && f.absoluteFilePath() == selecionado)
+            lvArquivos->setCurrentItem(item);
     }
+    for (int c = 0; c < lvArquivos->columnCount(); ++c)
+        lvArquivos->resizeColumnToContents(c);
 }
 
 QString TImportacaoEmpreendimentoForm::arquivoSelecionado() const
@@ -390,26 +406,57 @@ void TImportacaoEmpreendimentoForm::arquivoClicado()
         CarregarArquivoEmpreendimento();
     else
         CarregarArquivoGaruv(true);
-    btnOK->setEnabled(true);
 }
 
 void TImportacaoEmpreendimentoForm::CarregarArquivoEmpreendimento()
 {
-    m_fonte = budgetio::LerArquivoEmpreendimento(
-        arquivoSelecionado(), budgetio::CamposEmpreendimento(m_broker));
-    mostrarFonte();
+    const QString arquivo = arquivoSelecionado();
+    carregarArquivo(arquivo, [&] {
+        return budgetio::LerArquivoEmpreendimento(
+            arquivo, budgetio::CamposEmpreendimento(m_broker));
+    });
 }
 
 void TImportacaoEmpreendimentoForm::CarregarArquivoGaruv(bool previa)
 {
-    const QString senha = budgetio::SenhaArquivoGaruv(IniFile(shell::ArquivoIniCliente()));
-    m_fonte = budgetio::CarregarArquivoGaruv(m_broker, arquivoSelecionado(), senha, previa);
+    carregarGaruv(arquivoSelecionado(), previa);
+}
+
+void TImportacaoEmpreendimentoForm::carregarGaruv(const QString &arquivo, bool previa)
+{
+    carregarArquivo(arquivo, [&] {
+        const QString senha = budgetio::SenhaArquivoGaruv(IniFile(shell::ArquivoIniCliente()));
+        return budgetio::CarregarArquivoGaruv(m_broker, arquivo, senha, previa);
+    });
+}
+
+void TImportacaoEmpreendimentoForm::carregarArquivo(
+    const QString &arquivo, const std::function<packet::Dataset()> &ler)
+{
+    try {
+        m_fonte = ler();
+        m_arquivoFonte = arquivo;
+    } catch (...) {
+        m_fonte = packet::Dataset();
+        m_arquivoFonte.clear();
+        mostrarFonte();
+        throw;
+    }
     mostrarFonte();
 }
 
-// The record panel and the works grid over the source's header and works.
+// The record panel and the works grid over the source's header and works ("&OK" enabled), or
+// empty while there is no source ("&OK" disabled).
 void TImportacaoEmpreendimentoForm::mostrarFonte()
 {
+    grdObraArquivo->setRowCount(0);
+    btnOK->setEnabled(m_fonte.rows.size() == 1);
+    if (m_fonte.rows.empty()) {
+        for (QLineEdit *e :
+            {dbeCodigo, dbeDescricao, dbeResponsavel, dbeDataCadastro, dbeValorTotal})
+            e->clear();
+        return;
+    }
     dbeCodigo->setText(Codigo(qint64(Numero(m_fonte, 0, cemp::Codigo)), 5));
     dbeDescricao->setText(Texto(m_fonte, 0, cemp::Descricao));
     dbeResponsavel->setText(Texto(m_fonte, 0, cemp::Responsavel));
@@ -418,7 +465,6 @@ void TImportacaoEmpreendimentoForm::mostrarFonte()
             ? Brasil().toString(packet::toVariant(*data).toDateTime(), QLocale::ShortFormat)
             : QString());
     dbeValorTotal->setText(Valor(Numero(m_fonte, 0, cemp::Faturamento)));
-    grdObraArquivo->setRowCount(0);
     if (const packet::Dataset *obras = ObrasDe(m_fonte)) {
         for (size_t r = 0; r < obras->rows.size(); ++r) {
             const auto codigo = qint64(Numero(*obras, r, cobra::Codigo));
@@ -570,10 +616,12 @@ void TImportacaoEmpreendimentoForm::btnOKClick()
             if (d.rows.empty())
                 throw Erro(QStringLiteral("O empreendimento escolhido não está mais cadastrado."));
             m_fonte = std::move(d);
+            m_arquivoFonte.clear();
         } else {
-            const QFileInfo f(arquivoSelecionado());
-            if (f.isFile() && f.suffix().compare(QLatin1String("grv"), Qt::CaseInsensitive) == 0)
-                CarregarArquivoGaruv(false);
+            // The file shown is the one imported, whatever the list selects now.
+            const QString arquivo = m_arquivoFonte;
+            if (QFileInfo(arquivo).suffix().compare(QLatin1String("grv"), Qt::CaseInsensitive) == 0)
+                carregarGaruv(arquivo, false);
             m_obra = CodigoAtual(grdObraArquivo);
         }
     }

@@ -5,8 +5,10 @@
 #include <QDialog>
 #include <QFileInfoList>
 
+#include <functional>
 #include <memory>
 
+class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -48,12 +50,15 @@ public:
     void definirModo(char modo) { ModoImportacao = modo; }
 
     // The file selected in the list loaded as the source (an exchange file; a contractor file
-    // in preview or in full). Throw vosk::Erro; the source shown stays as it was then.
+    // in preview or in full). Throw vosk::Erro; a refused file leaves no source: the panel and
+    // the works grid empty and "&OK" disabled, so nothing but what is shown can be imported.
     void CarregarArquivoEmpreendimento();
     void CarregarArquivoGaruv(bool previa);
 
     // After "&OK": the source (one undertaking row and its nested tables) and its chosen work.
     const packet::Dataset &Fonte() const { return m_fonte; }
+    // After "&OK": the file the source was read from; empty for a stored undertaking.
+    QString ArquivoDaFonte() const { return m_arquivoFonte; }
     qint64 ObraEscolhida() const { return m_obra; }
     // After "&OK" in mode 'I': the item numbers of the rows chosen in "Planilha", in the order
     // they were chosen.
@@ -66,7 +71,14 @@ private:
     void montarArquivo();
     void montarExistentes();
     void pastaMudou();
+    // The folder's files listed again (the one selected stays selected), the names' column as
+    // wide as the longest name.
+    void listarArquivos();
     void arquivoClicado();
+    // The file's source shown in the panel and the works grid (`arquivo` its path), or nothing
+    // when the file was refused.
+    void carregarArquivo(const QString &arquivo, const std::function<packet::Dataset()> &ler);
+    void carregarGaruv(const QString &arquivo, bool previa);
     void mostrarFonte();
     void abrirEmpreendimentos();
     void empreendimentoMudou();
@@ -84,6 +96,7 @@ private:
     data::ConnectionBroker &m_broker;
     char ModoImportacao = 'E';
     packet::Dataset m_fonte;
+    QString m_arquivoFonte;
     qint64 m_obra = 0;
     QStringList m_itens;
     data::ClientDataSet *cdsGetEmpreendimento = nullptr;
@@ -94,6 +107,7 @@ private:
     QWidget *tabExistentes = nullptr;
     QTreeView *tvPastas = nullptr;
     QTreeWidget *lvArquivos = nullptr;
+    QFileSystemWatcher *m_vigia = nullptr; // the folder listed: files added or removed show
     // The source's header: Código, Descrição do Empreendimento, Responsável, Data de Cadastro,
     // Valor Total.
     QLineEdit *dbeCodigo = nullptr;

@@ -115,6 +115,17 @@ RecalculoEncargos RecalcularAposGravar(
     return resultado;
 }
 
+void AssinarLinhaDigitada(data::ClientDataSet &ds)
+{
+    if (ds.state() != data::DataSetState::Insert)
+        return;
+    data::Field *sinal = ds.fieldByName(Sinal);
+    const QString novo
+        = SinalDaLinhaDigitada(ds.fieldByName(Unidade)->asString(), sinal->asString());
+    if (novo != sinal->asString())
+        sinal->setAsString(novo);
+}
+
 double TotalizarLinhasEncargo(data::ClientDataSet &ds, RegraSinal regra)
 {
     const TotaisEncargos t = TotalizarEncargosSociais(LerLinhasEncargo(ds), regra);

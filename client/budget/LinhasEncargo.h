@@ -39,6 +39,10 @@ struct RecalculoEncargos
 RecalculoEncargos RecalcularAposGravar(
     data::ClientDataSet &ds, const LinhaFormula &antes, RegraSinal regra);
 
+// A row the user typed, as it is posted (inserting): the sign column is not shown, so a new
+// group row (no unit) without sign gets '+' and counts in the percentage (SinalDaLinhaDigitada).
+void AssinarLinhaDigitada(data::ClientDataSet &ds);
+
 // The groups totalled by `regra` and written; the sheet's total.
 double TotalizarLinhasEncargo(data::ClientDataSet &ds, RegraSinal regra);
 

@@ -123,6 +123,11 @@ TEncargoSocialForm::TEncargoSocialForm(
     cdsCadastro->OnNewRecord = [this](data::ClientDataSet &) { cdsCadastroNewRecord(); };
     cdsCadastro->BeforeInsert = [this](data::ClientDataSet &) { m_antes = {}; };
     cdsCadastro->BeforeEdit = [this](data::ClientDataSet &) { cdsCadastroBeforeEdit(); };
+    // The sign column is not edited: a group row the user types counts in the percentage.
+    cdsCadastro->BeforePost = [this](data::ClientDataSet &ds) {
+        if (!Recalculando)
+            AssinarLinhaDigitada(ds);
+    };
     cdsCadastro->AfterPost = [this](data::ClientDataSet &) { cdsCadastroAfterPost(); };
     cdsCadastro->AfterDelete = [this](data::ClientDataSet &) { cdsCadastroAfterDelete(); };
     cdsCadastro->AfterOpen = [this](data::ClientDataSet &ds) {

@@ -135,9 +135,11 @@ QString SqlDescricoesGrupos(bool firebird)
 
 QString SqlCodigoNovoEmpreendimento()
 {
+    // Only codes from 0 up take part: a row of a negative code (stored before such codes were
+    // refused) would make the answer 0 or less, read as 1, which may be taken.
     return QStringLiteral("SELECT MIN(empr_nr_codigo) + 1 FROM tb_empreendimento WHERE "
-                          "(empr_nr_codigo + 1) NOT IN (SELECT empr_nr_codigo FROM "
-                          "tb_empreendimento)");
+                          "empr_nr_codigo >= 0 AND (empr_nr_codigo + 1) NOT IN (SELECT "
+                          "empr_nr_codigo FROM tb_empreendimento)");
 }
 
 int CodigoNovoEmpreendimento(int resultadoConsulta, int recusado)

@@ -30,8 +30,8 @@ QStringList SqlPesquisaInsumo(bool firebird, int ano, int mes, int ordem);
 // The descriptions of the group rows of every budget (the description editor's list).
 QString SqlDescricoesGrupos(bool firebird);
 
-// The smallest code above an existing one that is free ("gap query"); its result is empty (or
-// 0) for an empty table.
+// The smallest code above an existing one (of 0 or more) that is free ("gap query"); its result
+// is empty for a table without such codes. It never answers a stored code, nor one below 1.
 QString SqlCodigoNovoEmpreendimento();
 
 // The code a new undertaking takes: the gap query's result (1 when it is empty or 0), and never

@@ -58,6 +58,9 @@ PesquisasEmpreendimento::PesquisasEmpreendimento(data::ConnectionBroker &broker,
             tb_insumo_preco::inpr_dt_publicacao, tb_insumo_preco::inpr_nm_responsavel});
     auto *abrir = new QPushButton(QStringLiteral("Abrir Serviço"), m_servico);
     abrir->setObjectName(QStringLiteral("btnAbrirServico"));
+    abrir->setToolTip(
+        QStringLiteral("Abre a tela de serviços com o serviço atualmente selecionado."));
+    abrir->setMinimumWidth(100);
     m_servico->acrescentarBotao(abrir);
     connect(abrir, &QPushButton::clicked, this,
         [this] { shell::Guardar([this] { abrirServicoLocalizado(); }); });

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
 
 #include <xlsxwriter.h>
 
@@ -16,6 +18,7 @@ constexpr int Colunas = 7; // A to G
 constexpr int LinhaTitulos = 3; // row 4, numbered from 0
 constexpr double Margem = 0.5; // 36 points, in inches
 constexpr lxw_color_t Prata = 0xC0C0C0;
+constexpr char NomeFolha[] = "Orçamento";
 
 const char *const Titulos[Colunas]
     = {"ITEM", "DESCRIÇÃO DO ITEM", "UNID", "QUANT", "PREÇO UNIT", "VALOR TOTAL", "(%)"};
@@ -159,10 +162,15 @@ private:
     const Formatos &m_formatos;
 };
 
-QString falha(const QString &arquivo, lxw_error erro)
+QString falha(const QString &arquivo, const QString &motivo)
 {
     return QStringLiteral("Não foi possível gravar a planilha \"%1\": %2.")
-        .arg(QDir::toNativeSeparators(arquivo), QString::fromUtf8(lxw_strerror(erro)));
+        .arg(QDir::toNativeSeparators(arquivo), motivo);
+}
+
+QString falha(const QString &arquivo, lxw_error erro)
+{
+    return falha(arquivo, QString::fromUtf8(lxw_strerror(erro)));
 }
 
 // The sheet: page setup, columns, the company's rows and the headings.
@@ -186,30 +194,19 @@ lxw_error prepararFolha(
     return e;
 }
 
-} // namespace
-
-QString ArquivoCopiaPlanilha(const QString &pasta, qint64 codigo)
+// The workbook written into `rascunho`, the writer's temporary files beside it.
+lxw_error escreverLivro(const CopiaPlanilha &copia, const QString &rascunho,
+    const std::function<void(int)> &aoProgredir)
 {
-    const QDir dir(pasta);
-    const QString base = QStringLiteral("Orcamento %1").arg(codigo, 6, 10, QLatin1Char('0'));
-    QString nome = base + QStringLiteral(".xlsx");
-    for (int n = 2; QFileInfo::exists(dir.filePath(nome)); ++n)
-        nome = QStringLiteral("%1 (%2).xlsx").arg(base, QString::number(n));
-    return dir.filePath(nome);
-}
-
-QString GravarPlanilhaExcel(
-    const CopiaPlanilha &copia, const QString &arquivo, const std::function<void(int)> &aoProgredir)
-{
-    QByteArray pasta = QFileInfo(arquivo).absolutePath().toUtf8();
-    const QByteArray nome = arquivo.toUtf8();
+    QByteArray pasta = QFileInfo(rascunho).absolutePath().toUtf8();
+    const QByteArray nome = rascunho.toUtf8();
     lxw_workbook_options opcoes {};
     opcoes.constant_memory = LXW_TRUE;
     opcoes.tmpdir = pasta.data();
     lxw_workbook *livro = workbook_new_opt(nome.constData(), &opcoes);
     if (!livro)
-        return falha(arquivo, LXW_ERROR_CREATING_XLSX_FILE);
-    lxw_worksheet *folha = workbook_add_worksheet(livro, nullptr);
+        return LXW_ERROR_CREATING_XLSX_FILE;
+    lxw_worksheet *folha = workbook_add_worksheet(livro, NomeFolha);
     const Formatos formatos(livro);
     Escritor escritor(folha, formatos);
     lxw_error e
@@ -227,10 +224,39 @@ QString GravarPlanilhaExcel(
         ? e
         : worksheet_set_column(folha, Colunas, LXW_COL_MAX - 1, LXW_DEF_COL_WIDTH, formatos.padrao);
     const lxw_error fechamento = workbook_close(livro);
-    if (e || fechamento) {
-        QFile::remove(arquivo);
-        return falha(arquivo, e ? e : fechamento);
-    }
+    return e ? e : fechamento;
+}
+
+} // namespace
+
+QString ArquivoCopiaPlanilha(const QString &pasta, qint64 codigo)
+{
+    const QDir dir(pasta);
+    const QString base = QStringLiteral("Orcamento %1").arg(codigo, 6, 10, QLatin1Char('0'));
+    QString nome = base + QStringLiteral(".xlsx");
+    for (int n = 2; QFileInfo::exists(dir.filePath(nome)); ++n)
+        nome = QStringLiteral("%1 (%2).xlsx").arg(base, QString::number(n));
+    return dir.filePath(nome);
+}
+
+QString GravarPlanilhaExcel(
+    const CopiaPlanilha &copia, const QString &arquivo, const std::function<void(int)> &aoProgredir)
+{
+    // The workbook is made whole in a private folder and only then put in place, so a file the
+    // user chose to replace stays as it was when the copy fails.
+    const QTemporaryDir privada;
+    if (!privada.isValid())
+        return falha(arquivo, privada.errorString());
+    const QString rascunho = privada.filePath(QStringLiteral("copia.xlsx"));
+    if (const lxw_error e = escreverLivro(copia, rascunho, aoProgredir))
+        return falha(arquivo, e);
+    QFile livro(rascunho);
+    QSaveFile destino(arquivo);
+    if (!livro.open(QIODevice::ReadOnly))
+        return falha(arquivo, livro.errorString());
+    if (!destino.open(QIODevice::WriteOnly) || destino.write(livro.readAll()) < 0
+        || !destino.commit())
+        return falha(arquivo, destino.errorString());
     return {};
 }
 

@@ -9,9 +9,7 @@
 #include "client/shell/ChildFrm.h"
 #include "client/shell/MainFrm.h"
 
-#include <QDate>
 #include <QEventLoop>
-#include <QLocale>
 
 namespace vosk::pricebase {
 
@@ -36,10 +34,7 @@ QString TextoPeriodoColeta(const Periodo &periodo)
 {
     if (periodo.mes < 1 || periodo.mes > 12)
         return QStringLiteral("-");
-    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
-    return QStringLiteral("%1 - %2").arg(
-        brasil.toString(QDate(periodo.ano, periodo.mes, 1), QStringLiteral("MMMM/yyyy")),
-        QString::number(periodo.ordem));
+    return TextoPeriodo(periodo);
 }
 
 void AbrirListaFornecedores(

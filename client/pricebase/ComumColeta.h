@@ -27,7 +27,8 @@ struct ConfigColeta
 };
 ConfigColeta LerConfigColeta(data::ConnectionBroker &broker);
 
-// "março/2024 - 1": the open period as the collection windows show it after "Período:".
+// "março/2024-1": the open period as the collection windows show it after "Período:", as
+// every period is shown; "-" when the configuration names none.
 QString TextoPeriodoColeta(const Periodo &periodo);
 
 // The supplier list of the collection windows (dspSQL over vw_fornecedor), opened.

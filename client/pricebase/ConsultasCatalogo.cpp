@@ -85,6 +85,14 @@ QString SqlContarUsos(QChar tipo, const QString &fonte, qint64 codigo)
         .arg(QString(Tipo(tipo)), shell::QuotedStr(fonte), QString::number(codigo));
 }
 
+QString SqlContarComposicao(const QString &fonte, qint64 codigo, const Periodo &periodo)
+{
+    return QStringLiteral("SELECT COUNT(*) FROM tb_composicao WHERE font_sg_fonte = %1 AND "
+                          "serv_nr_codigo = %2 AND ")
+               .arg(shell::QuotedStr(fonte), QString::number(codigo))
+        + CondicaoPeriodo(periodo);
+}
+
 QString SqlContarUsosAtivos(QChar tipo, const QString &fonte, qint64 codigo, bool periodoAberto)
 {
     const QString periodo = periodoAberto

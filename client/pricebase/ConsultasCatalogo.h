@@ -29,6 +29,9 @@ QStringList SqlPesquisaInsumo(const Periodo &periodo);
 // auxiliary service ('S').
 QString SqlContarUsos(QChar tipo, const QString &fonte, qint64 codigo);
 
+// The composition rows of a service in a period.
+QString SqlContarComposicao(const QString &fonte, qint64 codigo, const Periodo &periodo);
+
 // The compositions of active services that use the item in the last closed period, or in the
 // open one.
 QString SqlContarUsosAtivos(QChar tipo, const QString &fonte, qint64 codigo, bool periodoAberto);

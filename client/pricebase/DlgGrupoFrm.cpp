@@ -2,6 +2,7 @@
 
 #include "client/data/ClientDataSet.h"
 #include "client/shell/DBTreeView.h"
+#include "client/shell/Mensagem.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,6 +20,7 @@ TDlgGrupoForm::TDlgGrupoForm(data::ClientDataSet *grupos, qint64 atual, const QS
 {
     setObjectName(textos.nome);
     setWindowTitle(textos.titulo);
+    shell::AjustarLarguraAoTitulo(this);
     auto *layout = new QVBoxLayout(this);
     treeGrupo = new shell::TDBTreeView(this);
     treeGrupo->setIDField(m_chave);

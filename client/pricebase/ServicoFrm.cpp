@@ -160,12 +160,7 @@ void TServicoForm::CarregarComposicao(bool forcar)
     const QString fonte = Fonte();
     const qint64 codigo = Codigo();
     const Periodo p = PeriodoMostrado();
-    const auto param = [this](QLatin1String c) { return packet::toText(cdsComposicao->param(c)); };
-    const bool mesmo = cdsComposicao->active() && param(tb_fonte::font_sg_fonte) == fonte
-        && param(tb_servico::serv_nr_codigo) == QString::number(codigo)
-        && param(tb_periodo::peri_nr_ano) == QString::number(p.ano)
-        && param(tb_periodo::peri_nr_mes) == QString::number(p.mes)
-        && param(tb_periodo::peri_nr_ordem) == QString::number(p.ordem);
+    const bool mesmo = ComposicaoCarregada(p);
     const bool pendente = cdsComposicao->active()
         && (cdsComposicao->changeCount() > 0 || cdsComposicaoResumo->changeCount() > 0);
     if (pendente || (mesmo && !forcar)) {
@@ -181,6 +176,17 @@ void TServicoForm::CarregarComposicao(bool forcar)
         ds->open();
     }
     Recalcular();
+}
+
+// Whether the composition datasets hold the service's composition of that period.
+bool TServicoForm::ComposicaoCarregada(const Periodo &p) const
+{
+    const auto param = [this](QLatin1String c) { return packet::toText(cdsComposicao->param(c)); };
+    return cdsComposicao->active() && param(tb_fonte::font_sg_fonte) == Fonte()
+        && param(tb_servico::serv_nr_codigo) == QString::number(Codigo())
+        && param(tb_periodo::peri_nr_ano) == QString::number(p.ano)
+        && param(tb_periodo::peri_nr_mes) == QString::number(p.mes)
+        && param(tb_periodo::peri_nr_ordem) == QString::number(p.ordem);
 }
 
 // The old code's row, read again when the service shown is another.
@@ -278,6 +284,32 @@ void TServicoForm::cdsComposicaoNewRecord()
     ds.fieldByName(tb_composicao::comp_sg_fonte)->setValue(FonteDoPeriodo(p));
 }
 
+// Insert in the composition grid: the new row goes after the last one (a composition has no
+// order of its own; it is read back by its key), the cursor on its code.
+void TServicoForm::NovaLinhaComposicao()
+{
+    if (!cdsComposicao->active())
+        return;
+    cdsComposicao->checkBrowseMode();
+    cdsComposicao->append();
+    m_paginas.gridSintetica->setCampoAtual(tb_composicao::comp_nr_codigo);
+}
+
+// A source typed on a composition row is checked as a typed code is: a source the price base
+// has and, with the row's code, an item with a price in the shown period.
+QString TServicoForm::RecusaFonteComposicao(const data::Field &campo)
+{
+    const ClientDataSet &c = *campo.dataSet();
+    const QString fonte = campo.asString().trimmed().toUpper();
+    if (cdsFonte->active()
+        && packet::isNull(
+            cdsFonte->lookup(tb_fonte::font_sg_fonte, {fonte}, tb_fonte::font_sg_fonte)))
+        return QStringLiteral("A fonte informada não existe, favor corrigir.");
+    const ChaveItem item {fonte, int(c.fieldByName(tb_composicao::comp_nr_codigo)->asInteger())};
+    return m_composicao.RecusaCodigo(
+        Caractere(c.fieldByName(tb_composicao::comp_in_tipo)), item, PeriodoMostrado());
+}
+
 // The item search of the row's kind; the chosen item's source and code go into the row and
 // the cursor to the quantity (back to the code on cancel).
 void TServicoForm::dbxInsumoServicoCustomDlg(QChar tipo)
@@ -323,8 +355,12 @@ void TServicoForm::dbxInsumoServicoCustomDlg(QChar tipo)
         Mensagem(MensagemItemSemPreco(tipo, mostrado), TipoMensagem::Aviso, BotaoOk);
         return;
     }
-    ds.fieldByName(tb_composicao::comp_sg_fonte)
-        ->setValue(lista->fieldByName(tb_fonte::font_sg_fonte)->value());
+    {
+        // the source and the code chosen are checked together, by the code
+        QScopedValueRollback calculando(m_calculando, true);
+        ds.fieldByName(tb_composicao::comp_sg_fonte)
+            ->setValue(lista->fieldByName(tb_fonte::font_sg_fonte)->value());
+    }
     ds.fieldByName(tb_composicao::comp_nr_codigo)
         ->setValue(
             lista->fieldByName(servico ? tb_servico::serv_nr_codigo : tb_insumo::insu_nr_codigo)
@@ -343,6 +379,22 @@ void TServicoForm::EditarListas(bool editar)
     grade->enterProximaColuna = editar;
 }
 
+// A price row the user adds: standard 'U', revised now by the user, the service's last revision
+// with it; its period, none yet, is the one remembered for the period check.
+void TServicoForm::cdsServicoPrecoNewRecord()
+{
+    if (m_calculando)
+        return;
+    const QDateTime agora = QDateTime::currentDateTime();
+    ClientDataSet &p = *cdsPrecos;
+    p.fieldByName(tb_servico_preco::svpr_in_padrao)->setValue(QStringLiteral("U"));
+    p.fieldByName(tb_servico_preco::svpr_dt_revisao)->setValue(agora);
+    p.fieldByName(tb_servico_preco::svpr_nm_responsavel)->setValue(TextoResponsavel());
+    if (cdsCadastro->state() != data::DataSetState::Browse)
+        cdsCadastro->fieldByName(tb_servico::serv_dt_ult_revisao)->setValue(agora);
+    LembrarPeriodo();
+}
+
 // A price row changes while a new service is being inserted, or while its period is open;
 // a closed one only for an own source (silently refused for a reference source).
 void TServicoForm::cdsServicoPrecoBeforeEdit()
@@ -356,13 +408,28 @@ void TServicoForm::cdsServicoPrecoBeforeEdit()
         data::silentAbort();
 }
 
+// The composition items of the price row whose period is being chosen: none for a new row;
+// those shown when the composition shown is that row's (changes not saved included), otherwise
+// those stored for its period.
+int TServicoForm::ItensDaLinhaEditada()
+{
+    const Periodo p = PeriodoEditado();
+    if (p.mes <= 0)
+        return 0;
+    if (ComposicaoCarregada(p))
+        return cdsComposicao->recordCount();
+    return int(ContarSql(broker(), SqlContarComposicao(Fonte(), Codigo(), p)));
+}
+
 // The period chosen for a price row: refused when the row already has composition items.
 void TServicoForm::PeriodoValidate(data::Field &campo)
 {
     if (m_calculando)
         return;
-    const int itens = cdsComposicao->active() ? cdsComposicao->recordCount() : 0;
-    const QString recusa = RecusaTrocaPeriodo(PeriodoEditado(), PeriodoDe(*campo.dataSet()), itens);
+    const Periodo escolhido = PeriodoDe(*campo.dataSet());
+    if (escolhido == PeriodoEditado())
+        return;
+    const QString recusa = RecusaTrocaPeriodo(PeriodoEditado(), escolhido, ItensDaLinhaEditada());
     if (recusa.isEmpty())
         return;
     Mensagem(recusa, TipoMensagem::Aviso, BotaoOk);
@@ -485,10 +552,19 @@ void TServicoForm::actAlterarExecute()
     pgcComposicaoChange();
 }
 
-// A row without its code is dropped; a disabled service is checked first; the analytic
-// rebuild is held back during the save.
+// A row without its code is dropped; a price row added without its period is not (the user is
+// told to choose it); a disabled service is checked first; the analytic rebuild is held back
+// during the save.
 void TServicoForm::actSalvarExecute()
 {
+    if (cdsPrecos->active() && cdsPrecos->state() == data::DataSetState::Insert
+        && PeriodoDe(*cdsPrecos).mes <= 0) {
+        pgcPaginas->setCurrentWidget(m_paginas.tabPeriodos);
+        gridPrecos->setCampoAtual(QStringLiteral("Periodo"));
+        Mensagem(QStringLiteral("Escolha o período do novo preço antes de salvar."),
+            TipoMensagem::Aviso, BotaoOk);
+        data::silentAbort();
+    }
     if (cdsComposicao->active() && cdsComposicao->state() != data::DataSetState::Browse
         && cdsComposicao->fieldByName(tb_composicao::comp_nr_codigo)->asInteger() <= 0)
         cdsComposicao->cancel();

@@ -88,6 +88,8 @@ private:
     void AtualizarTitulo();
     void AtualizarTotais();
     void CarregarComposicao(bool forcar = false);
+    bool ComposicaoCarregada(const Periodo &p) const;
+    int ItensDaLinhaEditada();
     void CarregarConversao();
     void Recalcular();
     void MontarComposicaoAnalitica();
@@ -95,6 +97,9 @@ private:
         const packet::Value &producao, qint64 revisao);
     void CopiarComposicao(const QList<LinhaComposicao> &linhas);
     void cdsComposicaoNewRecord();
+    void NovaLinhaComposicao();
+    QString RecusaFonteComposicao(const data::Field &campo);
+    void cdsServicoPrecoNewRecord();
     void cdsServicoPrecoBeforeEdit();
     void PeriodoValidate(data::Field &campo);
     void AbrirFotoItem();

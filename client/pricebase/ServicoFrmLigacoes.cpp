@@ -128,6 +128,7 @@ void TServicoForm::LigarConjuntos()
             };
         }
     };
+    cdsPrecos->OnNewRecord = [this](ClientDataSet &) { cdsServicoPrecoNewRecord(); };
     cdsPrecos->BeforeEdit = [this](ClientDataSet &) { cdsServicoPrecoBeforeEdit(); };
     cdsPrecos->AfterScroll = [this](ClientDataSet &) {
         AtualizarTitulo();
@@ -151,6 +152,10 @@ void TServicoForm::LigarComposicao()
     ds->AfterOpen = [this](ClientDataSet &d) {
         d.fieldByName(tb_composicao::comp_in_tipo)->OnValidate
             = [](Field &f) { Recusar(RecusaTipoComposicao(f.asString())); };
+        d.fieldByName(tb_composicao::comp_sg_fonte)->OnValidate = [this](Field &f) {
+            if (!m_calculando)
+                Recusar(RecusaFonteComposicao(f));
+        };
         d.fieldByName(tb_composicao::comp_nr_codigo)->OnValidate = [this](Field &f) {
             const ClientDataSet &c = *f.dataSet();
             const ChaveItem item {
@@ -185,6 +190,12 @@ void TServicoForm::LigarGrades()
 {
     widgets::DBGrid *sintetica = m_paginas.gridSintetica;
     sintetica->OnKeyDown = [this, sintetica](QKeyEvent *e) {
+        if (e->key() == Qt::Key_Insert && sintetica->insercaoPorTecla
+            && !sintetica->somenteLeitura()
+            && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            shell::Guardar([this] { NovaLinhaComposicao(); });
+            return true;
+        }
         if ((e->key() != Qt::Key_F4 && e->key() != Qt::Key_F5)
             || sintetica->campoAtual().compare(tb_composicao::comp_nr_codigo, Qt::CaseInsensitive)
                 != 0)

@@ -120,7 +120,7 @@ TServicoForm::TServicoForm(data::ConnectionBroker &broker, QWidget *parent)
         QStringLiteral("Periodo 16 \"Período\"; Padrao 15 \"Padrão\" ro; %1 10 "
                        "\"Prod. Equipe\" ro; EncargoSocial 10 \"Enc. Social\" ro; "
                        "%2 40 \"Responsável\" ro; %3 7 \"Revisão\" ro; "
-                       "%4 19 \"Data Revisão\" ro; %5 14 \"Custo Unitário\" ro")
+                       "%4 19 \"Data Revisão\" ro; %5 14 \"Custo Unitário\" ro fmt \"##,##0.00\"")
             .arg(tb_servico_preco::svpr_vl_prod_equipe, tb_servico_preco::svpr_nm_responsavel,
                 tb_servico_preco::svpr_nr_revisao, tb_servico_preco::svpr_dt_revisao,
                 tb_servico_preco::svpr_vl_unitario));

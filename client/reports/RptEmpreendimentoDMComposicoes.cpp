@@ -92,27 +92,37 @@ void TRptEmpreendimentoDataModule::Composicoes(Report &r, bool obra)
     };
     cab.afterPrint = [this](Band &) { PrimeiroGrupoInsumo = true; };
 
-    // 2. The input kind's heading with the column captions.
-    const double un = 96.5, qtd = 107.5, unit = 131, prod = 154, cprod = 178, impr = 201,
-                 cimpr = 225, total = 250;
+    // 2. The input kind's heading with the column captions, each over its column as the rows
+    // of its layout place it: the simple layout puts the unit, the quantity and the unit cost in
+    // the right block, where the productive layout has its productive and unproductive columns.
+    struct Coluna
+    {
+        double produtivo, simples, largura; // left edge in each layout, width
+        double esquerda(bool emProdutivo) const { return emProdutivo ? produtivo : simples; }
+    };
+    const double prod = 154, cprod = 178, impr = 201, cimpr = 225, total = 250;
+    const Coluna un {96.5, prod, 10}, qtd {107.5, cprod, 23}, unit {131, cimpr, 23};
+    const double largura = 23, larguraTotal = w - total - 0.5;
     Group &tipo = r.addGroup(cres::TipoInsumo);
     Band &ht = tipo.header;
     ht.height = 9;
     Text *titulo = Legenda(ht, 0.5, 0.3, 150, QString(), true);
     struct RotuloColuna
     {
-        double x;
+        Coluna coluna;
         const char *texto;
-        bool produtivo;
+        bool produtivo; // shown in the productive layout only
     };
-    const RotuloColuna rotulos[] = {{0.5, "CÓDIGO", false}, {un, "UN", false}, {qtd, "QTD", false},
-        {unit, "CUSTO UNIT", false}, {prod, "QTD PROD", true}, {cprod, "CUSTO PROD", true},
-        {impr, "QTD IMPR", true}, {cimpr, "CUSTO IMPR", true}, {total, "CUSTO TOTAL", false}};
-    std::vector<std::pair<Text *, bool>> legendas;
+    const RotuloColuna rotulos[] = {{{0.5, 0.5, 25}, "CÓDIGO", false}, {un, "UN", false},
+        {qtd, "QTD", false}, {unit, "CUSTO UNIT", false}, {{prod, prod, largura}, "QTD PROD", true},
+        {{cprod, cprod, largura}, "CUSTO PROD", true}, {{impr, impr, largura}, "QTD IMPR", true},
+        {{cimpr, cimpr, largura}, "CUSTO IMPR", true},
+        {{total, total, larguraTotal}, "CUSTO TOTAL", false}};
+    std::vector<std::pair<Text *, RotuloColuna>> legendas;
     for (const RotuloColuna &l : rotulos) {
-        Text *t = Legenda(ht, l.x, 4.6, l.x == 0.5 ? 25 : 23, QString::fromUtf8(l.texto), true,
-            l.x == 0.5 ? Align::Left : Align::Right);
-        legendas.emplace_back(t, l.produtivo);
+        Text *t = Legenda(ht, l.coluna.produtivo, 4.6, l.coluna.largura, QString::fromUtf8(l.texto),
+            true, l.coluna.produtivo == 0.5 ? Align::Left : Align::Right);
+        legendas.emplace_back(t, l);
     }
     ht.beforePrint = [=, this, &linhas](Band &) {
         titulo->text = TituloInsumoComposicao(letraDe(linhas, cres::TipoInsumo),
@@ -121,8 +131,10 @@ void TRptEmpreendimentoDataModule::Composicoes(Report &r, bool obra)
         const bool produtivo
             = LayoutProdutivo(letraDe(linhas, cserv::Padrao), letraDe(linhas, cres::TipoInsumo));
         const bool mostrar = produtivo || PrimeiroGrupoInsumo;
-        for (const auto &[t, soProdutivo] : legendas)
-            t->visible = mostrar && (produtivo || !soProdutivo);
+        for (const auto &[t, l] : legendas) {
+            t->visible = mostrar && (produtivo || !l.produtivo);
+            t->left = l.coluna.esquerda(produtivo);
+        }
         if (!produtivo && PrimeiroGrupoInsumo)
             PrimeiroGrupoInsumo = false;
     };
@@ -134,15 +146,17 @@ void TRptEmpreendimentoDataModule::Composicoes(Report &r, bool obra)
     insumo->font = FonteDetalhe();
     Text *nome = d.addMemo(26, 0.3, 95.8, 4, cins::Descricao);
     nome->font = FonteDetalhe();
-    Text *unInsumo = Campo(d, un, 0.3, 10, cins::Unidade, {}, Align::Right);
-    Text *quantidade = Campo(d, qtd, 0.3, 23, cres::Quantidade, Quantidade, Align::Right);
-    Text *custo = Campo(d, unit, 0.3, 23, cres::CustoUnitario, Dinheiro, Align::Right);
+    Text *unInsumo = Campo(d, un.produtivo, 0.3, un.largura, cins::Unidade, {}, Align::Right);
+    Text *quantidade
+        = Campo(d, qtd.produtivo, 0.3, qtd.largura, cres::Quantidade, Quantidade, Align::Right);
+    Text *custo
+        = Campo(d, unit.produtivo, 0.3, unit.largura, cres::CustoUnitario, Dinheiro, Align::Right);
     const std::vector<Text *> produtivos {
-        Campo(d, prod, 0.3, 23, cres::QuantidadeProdutiva, Quantidade, Align::Right),
-        Campo(d, cprod, 0.3, 23, cres::CustoProdutivo, Dinheiro, Align::Right),
-        Campo(d, impr, 0.3, 23, cres::QuantidadeImprodutiva, Quantidade, Align::Right),
-        Campo(d, cimpr, 0.3, 23, cres::CustoImprodutivo, Dinheiro, Align::Right)};
-    Campo(d, total, 0.3, w - total - 0.5, cres::TotalEncargo, Dinheiro, Align::Right);
+        Campo(d, prod, 0.3, largura, cres::QuantidadeProdutiva, Quantidade, Align::Right),
+        Campo(d, cprod, 0.3, largura, cres::CustoProdutivo, Dinheiro, Align::Right),
+        Campo(d, impr, 0.3, largura, cres::QuantidadeImprodutiva, Quantidade, Align::Right),
+        Campo(d, cimpr, 0.3, largura, cres::CustoImprodutivo, Dinheiro, Align::Right)};
+    Campo(d, total, 0.3, larguraTotal, cres::TotalEncargo, Dinheiro, Align::Right);
     d.beforePrint = [=, &linhas](Band &) {
         insumo->text = CodigoComFonte(
             linhas.value(cres::Insumo).toLongLong(), linhas.text(cres::FonteInsumo).trimmed());
@@ -152,9 +166,9 @@ void TRptEmpreendimentoDataModule::Composicoes(Report &r, bool obra)
             t->visible = produtivo;
         // The simple layout: the description wide, the unit, quantity and cost at the right.
         nome->width = produtivo ? 95.8 : 172.8 - 50;
-        unInsumo->left = produtivo ? un : prod;
-        quantidade->left = produtivo ? qtd : cprod;
-        custo->left = produtivo ? unit : cimpr;
+        unInsumo->left = un.esquerda(produtivo);
+        quantidade->left = qtd.esquerda(produtivo);
+        custo->left = unit.esquerda(produtivo);
     };
 
     // 4. and 5. The summary of the service, then its synthetic composition.

@@ -25,6 +25,20 @@ namespace {
 
 const QString Dinheiro = QStringLiteral("##,##0.00");
 
+// The fixed columns: the item (up to 17 characters, "12.01.002.005.007"), the description, the
+// row's share and its value, which ends clear of the first period column.
+constexpr double EsquerdaItem = 0.5, LarguraItem = 26;
+constexpr double EsquerdaDescricao = 27.5, LarguraDescricao = 55;
+constexpr double EsquerdaPercentual = 83, LarguraPercentual = 14;
+constexpr double EsquerdaValor = 97.5, LarguraValor = 25;
+
+// Inside a period column (from its origin): the share at the left, the value and the start and
+// duration right-aligned up to a gap before the next column, so neighbouring figures never run
+// together; in 6 points, so a value of 999.999.999,99 fits.
+constexpr double LarguraPercentualPeriodo = 9;
+constexpr double FimPeriodo = 27;
+constexpr double PontosPeriodo = 6;
+
 // The bars' fill: the classic desktop's active-border grey.
 QColor CorBarraCronograma()
 {
@@ -149,18 +163,18 @@ void TRptEmpreendimentoDataModule::Cronograma(Report &r, bool empreendimento)
     // "VALOR" under it.
     Band &h = r.pageHeader;
     Barra(h, topo, w, 9);
-    Rotulo(h, 0.5, topo + 2, 22, QStringLiteral("ITEM"));
-    Rotulo(h, 23, topo + 2, 60, QStringLiteral("SERVIÇOS"));
-    Rotulo(h, 84, topo + 2, 14, QStringLiteral("(%)"), Align::Right);
-    Rotulo(h, 99, topo + 2, 25, QStringLiteral("VALOR"), Align::Right);
+    Rotulo(h, EsquerdaItem, topo + 2, LarguraItem, QStringLiteral("ITEM"));
+    Rotulo(h, EsquerdaDescricao, topo + 2, LarguraDescricao, QStringLiteral("SERVIÇOS"));
+    Rotulo(h, EsquerdaPercentual, topo + 2, LarguraPercentual, QStringLiteral("(%)"), Align::Right);
+    Rotulo(h, EsquerdaValor, topo + 2, LarguraValor, QStringLiteral("VALOR"), Align::Right);
     std::array<Text *, 5> titulos {};
     for (int i = 0; i < 5; ++i) {
         const double x = OrigemColunaPeriodo + i * LarguraColunaPeriodo;
         titulos[size_t(i)]
             = Rotulo(h, x, topo + 0.5, LarguraColunaPeriodo - 0.5, QString(), Align::Center);
-        Rotulo(h, x, topo + 4.5, 10, QStringLiteral("(%)"));
-        Rotulo(h, x + 10, topo + 4.5, LarguraColunaPeriodo - 10.5, QStringLiteral("VALOR"),
-            Align::Right);
+        Rotulo(h, x, topo + 4.5, LarguraPercentualPeriodo, QStringLiteral("(%)"));
+        Rotulo(h, x + LarguraPercentualPeriodo, topo + 4.5, FimPeriodo - LarguraPercentualPeriodo,
+            QStringLiteral("VALOR"), Align::Right);
     }
     h.height = topo + 9.5;
     h.beforePrint = [this, titulos](Band &) {
@@ -174,11 +188,12 @@ void TRptEmpreendimentoDataModule::Cronograma(Report &r, bool empreendimento)
     Band &d = r.detail;
     d.height = 9;
     SombrearLinha(d, w, LinhaBranca);
-    Text *item = Campo(d, 0.5, 0.3, 22, corc::Item);
-    Text *descricao = d.addMemo(23, 0.3, 60, 4, corc::Descricao);
+    Text *item = Campo(d, EsquerdaItem, 0.3, LarguraItem, corc::Item);
+    item->font = FonteDetalhe(false, 7);
+    Text *descricao = d.addMemo(EsquerdaDescricao, 0.3, LarguraDescricao, 4, corc::Descricao);
     descricao->font = FonteDetalhe(false, 7);
-    Campo(d, 84, 0.3, 14, corc::Percentual, Dinheiro, Align::Right);
-    Campo(d, 99, 0.3, 25, corc::TotalVenda, Dinheiro, Align::Right);
+    Campo(d, EsquerdaPercentual, 0.3, LarguraPercentual, corc::Percentual, Dinheiro, Align::Right);
+    Campo(d, EsquerdaValor, 0.3, LarguraValor, corc::TotalVenda, Dinheiro, Align::Right);
     struct ColunaPeriodo
     {
         Text *obra, *valor, *execucao, *duracao;
@@ -188,14 +203,15 @@ void TRptEmpreendimentoDataModule::Cronograma(Report &r, bool empreendimento)
     for (int i = 0; i < 5; ++i) {
         const double x = OrigemColunaPeriodo + i * LarguraColunaPeriodo;
         ColunaPeriodo &col = colunas[size_t(i)];
-        col.obra = d.addText(x, 0.3, 10, 4, QString());
-        col.valor = d.addText(x + 10, 0.3, LarguraColunaPeriodo - 10.5, 4, QString());
+        col.obra = d.addText(x, 0.3, LarguraPercentualPeriodo, 4, QString());
+        col.valor = d.addText(
+            x + LarguraPercentualPeriodo, 0.3, FimPeriodo - LarguraPercentualPeriodo, 4, QString());
         col.valor->align = Align::Right;
         col.execucao = d.addText(x, 4.6, 12, 4, QString());
-        col.duracao = d.addText(x + 12, 4.6, LarguraColunaPeriodo - 12.5, 4, QString());
+        col.duracao = d.addText(x + 12, 4.6, FimPeriodo - 12, 4, QString());
         col.duracao->align = Align::Right;
         for (Text *t : {col.obra, col.valor, col.execucao, col.duracao})
-            t->font = FonteDetalhe(false, 7);
+            t->font = FonteDetalhe(false, PontosPeriodo);
         col.barra = d.addShape(x, 4.6, 0, 4.2, CorBarraCronograma());
     }
     d.beforePrint = [=, this](Band &banda) {
@@ -248,14 +264,17 @@ void TRptEmpreendimentoDataModule::Cronograma(Report &r, bool empreendimento)
             linha == 0 ? QStringLiteral("TOTAL SIMPLES ====>>")
                        : QStringLiteral("TOTAL ACUMULADO ====>>"),
             true);
-        fixos[size_t(linha)] = {Legenda(s, 84, y, 14, QStringLiteral("100,00"), true, Align::Right),
-            Legenda(s, 99, y, 25, QString(), true, Align::Right)};
+        fixos[size_t(linha)] = {Legenda(s, EsquerdaPercentual, y, LarguraPercentual,
+                                    QStringLiteral("100,00"), true, Align::Right),
+            Legenda(s, EsquerdaValor, y, LarguraValor, QString(), true, Align::Right)};
         for (int i = 0; i < 5; ++i) {
             const double x = OrigemColunaPeriodo + i * LarguraColunaPeriodo;
-            totais[size_t(linha)][size_t(i)] = {Legenda(s, x, y, 10, QString(), false),
-                Legenda(s, x + 10, y, LarguraColunaPeriodo - 10.5, QString(), false, Align::Right)};
+            totais[size_t(linha)][size_t(i)]
+                = {Legenda(s, x, y, LarguraPercentualPeriodo, QString(), false),
+                    Legenda(s, x + LarguraPercentualPeriodo, y,
+                        FimPeriodo - LarguraPercentualPeriodo, QString(), false, Align::Right)};
             for (Text *t : totais[size_t(linha)][size_t(i)])
-                t->font = FonteDetalhe(false, 7);
+                t->font = FonteDetalhe(false, PontosPeriodo);
         }
     }
     s.beforePrint = [=, this](Band &) {
@@ -296,7 +315,8 @@ void TRptEmpreendimentoDataModule::Cronograma(Report &r, bool empreendimento)
                     = gravados.lookup(campos, chave, ccron::ValorExecucao);
                 if (packet::isNull(percentual) && packet::isNull(executado))
                     continue;
-                totais[size_t(linha)][size_t(i)][0]->text = packet::toText(percentual);
+                totais[size_t(linha)][size_t(i)][0]->text
+                    = formatarNumero(packet::toText(percentual).toDouble(), Dinheiro);
                 totais[size_t(linha)][size_t(i)][1]->text
                     = formatarNumero(packet::toText(executado).toDouble(), Dinheiro);
             }

@@ -9,7 +9,9 @@
 #include "client/reports/GraficoCurvaABC.h"
 #include "client/reports/LayoutEmpreendimento.h"
 #include "client/reports/RptEmpreendimentoDM.h"
+#include "client/reports/calc/CurvaABC.h"
 #include "client/reports/engine/Formatting.h"
+#include "client/reports/engine/TextMeasure.h"
 #include "core/Formatos.h"
 
 namespace vosk::reports {
@@ -202,16 +204,32 @@ void TRptEmpreendimentoDataModule::CurvaInsumos(Report &r, bool obra)
     Band &s = r.summary;
     Barra(s, 1, w, 5);
     const char *rotulos[] = {"EQUIPAMENTO: ", "MATERIAL: ", "PESSOAL: ", "TERCEIRO: ", "OUTROS: "};
+    std::vector<Text *> categorias;
     for (int i = 0; i < 5; ++i) {
         Text *t = s.addText(1 + i * (w - 2) / 5, 1.5, (w - 2) / 5, 4, QStringLiteral("0,00 (0%)"));
         t->font = FonteCabecalho(true);
-        const QString rotulo = QLatin1String(rotulos[i]);
-        t->beforePrint = [this, i, rotulo](Item &item) {
-            static_cast<Text &>(item).text = rotulo
-                + formatarNumero(TotaisCategoria[size_t(i)], Dinheiro) + QLatin1Char(' ')
-                + formatarNumero(PercentuaisCategoria[size_t(i)], QStringLiteral("(##,##0.00%)"));
-        };
+        categorias.push_back(t);
     }
+    // The five labels on the line, every one printed whole, however long its figures.
+    s.beforePrint = [this, categorias, rotulos, w](Band &) {
+        TextMeasure medida;
+        const QFont fonte = FonteCabecalho(true);
+        QList<double> larguras;
+        for (size_t i = 0; i < categorias.size(); ++i) {
+            Text *t = categorias[i];
+            t->text = QLatin1String(rotulos[i]) + formatarNumero(TotaisCategoria[i], Dinheiro)
+                + QLatin1Char(' ')
+                + formatarNumero(PercentuaisCategoria[i], QStringLiteral("(##,##0.00%)"));
+            larguras.append(medida.width(medida.font(fonte), t->text) + 1);
+        }
+        const LinhaLegendas linha = DistribuirLegendas(larguras, w - 2);
+        for (size_t i = 0; i < categorias.size(); ++i) {
+            Text *t = categorias[i];
+            t->left = 1 + linha.esquerdas.at(qsizetype(i));
+            t->width = linha.larguras.at(qsizetype(i));
+            t->font = FonteCabecalho(true, 8 * linha.escala);
+        }
+    };
     DataSource &totais = obra ? static_cast<DataSource &>(dbpEmpreendimentoObra)
                               : static_cast<DataSource &>(dbpEmpreendimento);
     const QString campo = obra ? cobra::CustoDireto : cemp::CustoDireto;

@@ -9,6 +9,7 @@
 #include "client/shell/DBFindFrm.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
+#include "core/Formatos.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -482,7 +483,10 @@ void TRptEmpreendimentoForm::carregarObras(qint64 codigo)
         celula(0, QStringLiteral("%1").arg(obra, 2, 10, QLatin1Char('0')), Qt::AlignLeft);
         gridObras->item(linha, 0)->setData(Qt::UserRole, obra);
         celula(1, cdsObras.fieldByName(cobra::Descricao)->asString(), Qt::AlignLeft);
-        celula(2, cdsObras.fieldByName(cobra::Faturamento)->displayText(), Qt::AlignRight);
+        celula(2,
+            formatarDecimal(
+                cdsObras.fieldByName(cobra::Faturamento)->asDecimal(), QStringLiteral("##,##0.00")),
+            Qt::AlignRight);
     }
     gridObras->selectAll();
 }
@@ -516,9 +520,8 @@ void TRptEmpreendimentoForm::btnEmprRelacaoServicosAddClick()
         FindServicoForm->prepararDeNovo();
         if (FindServicoForm->Executar()) {
             const data::ClientDataSet &s = FindServicoForm->resultado();
-            const QString entrada
-                = CodigoComFonte(s.fieldByName(cserv::Codigo)->asInteger(),
-                    s.fieldByName(cserv::Fonte)->asString().trimmed());
+            const QString entrada = CodigoComFonte(s.fieldByName(cserv::Codigo)->asInteger(),
+                s.fieldByName(cserv::Fonte)->asString().trimmed());
             if (lstEmprCompSel->findItems(entrada, Qt::MatchExactly).isEmpty())
                 lstEmprCompSel->addItem(entrada);
         }

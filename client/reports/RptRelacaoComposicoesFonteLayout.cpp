@@ -214,12 +214,13 @@ void TRptRelacaoComposicoesFonteForm::MontarGrupos(Section &secao, data::ClientD
     h.height = 9;
     Text *titulo = h.addText(1, 0.5, w - 2, 4, QString());
     titulo->font = FonteDetalhe(true);
+    // Each caption over its column: as wide as it, the unit centred as the units are.
     QList<Text *> cabecalhos;
     for (int i = 0; i < rotulos.size(); ++i) {
-        const bool direita = i >= 2;
-        cabecalhos.append(Rotulo(h, colunas[size_t(i)], 4.5,
-            (i + 1 < rotulos.size() ? colunas[size_t(i) + 1] : w) - colunas[size_t(i)] - 1,
-            rotulos[i], direita ? Align::Right : Align::Left));
+        const double x = colunas[size_t(i)];
+        const double fim = i + 1 < rotulos.size() ? colunas[size_t(i) + 1] - 1 : w;
+        const Align alinhamento = i < 2 ? Align::Left : i == 2 ? Align::Center : Align::Right;
+        cabecalhos.append(Rotulo(h, x, 4.5, fim - x, rotulos[i], alinhamento));
     }
     h.beforePrint = [this, &dados, insumo, titulo, cabecalhos, &primeiro](Band &b) {
         titulo->text = TituloTipoComposicao(
@@ -264,12 +265,21 @@ void TRptRelacaoComposicoesFonteForm::MontarSubSinteticaInterna(Band &b, double 
     Caixa(t, 0, 1, w, 5);
     Rotulo(t, 0, 1.5, w, QStringLiteral("COMPOSIÇÃO SINTÉTICA"), Align::Center);
     Barra(t, 6, w, 5);
-    const std::vector<std::pair<double, QString>> rotulos {{6, QStringLiteral("CÓDIGO")},
-        {33, QStringLiteral("DESCRIÇÃO DO INSUMO/SERVIÇO AUXILIAR")}, {204, QStringLiteral("UN")},
-        {217, QStringLiteral("QTD")}, {240, QStringLiteral("PROD")}, {263, QStringLiteral("IMPR")}};
-    for (const auto &[x, texto] : rotulos)
-        Rotulo(t, x, 6.5, 20, texto, x >= 217 ? Align::Right : Align::Left)->width
-            = x == 33 ? 160 : 21;
+    // Each caption over its column below, as wide as it and aligned as its values.
+    struct RotuloColuna
+    {
+        double x, largura;
+        QString texto;
+        Align alinhamento;
+    };
+    const RotuloColuna rotulos[] {{6, 26, QStringLiteral("CÓDIGO"), Align::Left},
+        {33, 170, QStringLiteral("DESCRIÇÃO DO INSUMO/SERVIÇO AUXILIAR"), Align::Left},
+        {204, 12, QStringLiteral("UN"), Align::Center},
+        {217, 22, QStringLiteral("QTD"), Align::Right},
+        {240, 22, QStringLiteral("PROD"), Align::Right},
+        {263, w - 263, QStringLiteral("IMPR"), Align::Right}};
+    for (const RotuloColuna &r : rotulos)
+        Rotulo(t, r.x, 6.5, r.largura, r.texto, r.alinhamento);
     Band &d = s.detail;
     d.height = 4.5;
     SombrearLinha(d, w, LinhaBranca);
@@ -323,8 +333,8 @@ void TRptRelacaoComposicoesFonteForm::MontarSubDnit(double w)
     const auto rotulos = [&](const QStringList &textos, const std::vector<double> &x) {
         QList<Text *> itens;
         for (int i = 0; i < textos.size(); ++i) {
-            const double fim = i + 1 < textos.size() ? x[size_t(i) + 1] : w;
-            itens.append(Rotulo(h, x[size_t(i)], 4.5, fim - x[size_t(i)] - 1, textos[i],
+            const double fim = i + 1 < textos.size() ? x[size_t(i) + 1] - 1 : w;
+            itens.append(Rotulo(h, x[size_t(i)], 4.5, fim - x[size_t(i)], textos[i],
                 i >= 3 ? Align::Right : (i == 2 ? Align::Center : Align::Left)));
         }
         return itens;

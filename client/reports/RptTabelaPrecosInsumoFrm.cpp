@@ -5,6 +5,7 @@
 #include "client/pricebase/tabelas/TbInsumo.h"
 #include "client/pricebase/tabelas/TbInsumoPreco.h"
 #include "client/shell/Guarda.h"
+#include "client/shell/Mensagem.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -44,6 +45,51 @@ TRptTabelaPrecosInsumoForm::TRptTabelaPrecosInsumoForm(
     painelParametros()->addLayout(form);
     connect(btnGrupoInsumo, &QToolButton::clicked, this,
         [this] { shell::Guardar([this] { cbxGrupoInsumoButtonClick(); }); });
+    connect(cbxGrupoInsumo, &QLineEdit::editingFinished, this,
+        [this] { shell::Guardar([this] { cbxGrupoInsumoExit(); }); });
+}
+
+// The path of a group as the picker shows it; empty for none.
+QString TRptTabelaPrecosInsumoForm::CaminhoDoGrupo(qint64 grupo)
+{
+    if (grupo <= 0)
+        return QString();
+    return packet::toText(cdsGrupos.lookup(
+        tb_grupo_insumo::gpin_nr_codigo, {grupo}, tb_grupo_insumo::gpin_tx_descricao_tree));
+}
+
+bool TRptTabelaPrecosInsumoForm::cbxGrupoInsumoExit()
+{
+    const QString texto = cbxGrupoInsumo->text().trimmed();
+    if (texto.isEmpty()) {
+        GrupoEscolhido = 0;
+        return true;
+    }
+    if (!cdsGrupos.active())
+        cdsGrupos.open();
+    if (texto == CaminhoDoGrupo(GrupoEscolhido))
+        return true;
+    const data::Field *codigo = cdsGrupos.fieldByName(tb_grupo_insumo::gpin_nr_codigo);
+    const data::Field *caminho = cdsGrupos.fieldByName(tb_grupo_insumo::gpin_tx_descricao_tree);
+    for (int i = 0; i < cdsGrupos.recordCount(); ++i) {
+        const QString c = packet::toText(cdsGrupos.valueAt(i, caminho)).trimmed();
+        if (c.compare(texto, Qt::CaseInsensitive) == 0) {
+            GrupoEscolhido = packet::toText(cdsGrupos.valueAt(i, codigo)).toLongLong();
+            cbxGrupoInsumo->setText(c);
+            return true;
+        }
+    }
+    cbxGrupoInsumo->setText(CaminhoDoGrupo(GrupoEscolhido));
+    shell::Mensagem(QStringLiteral("O grupo de insumo informado não existe; escolha o grupo pelo "
+                                   "botão ao lado do campo."),
+        shell::TipoMensagem::Aviso, shell::BotaoOk);
+    return false;
+}
+
+void TRptTabelaPrecosInsumoForm::GerarRelatorio()
+{
+    if (cbxGrupoInsumoExit())
+        TRptTabelaPrecosForm::GerarRelatorio();
 }
 
 void TRptTabelaPrecosInsumoForm::cbxGrupoInsumoButtonClick()

@@ -503,6 +503,8 @@ void TDBFindForm::configurarCampos()
         } else if (f->dataType() == FieldType::Numeric) {
             f->displayFormat = QStringLiteral("##,##0.00");
         }
+        if (campoNumero(f) && f->displayFormat.isEmpty())
+            f->displayFormat = formatoPadrao(f->fieldName());
         for (const QString &linha : std::as_const(m_config.rotulosCampos)) {
             const int igual = linha.indexOf(QLatin1Char('='));
             if (igual > 0
@@ -510,6 +512,11 @@ void TDBFindForm::configurarCampos()
                 f->displayLabel = linha.mid(igual + 1);
         }
     }
+}
+
+QString TDBFindForm::formatoPadrao(const QString &) const
+{
+    return {};
 }
 
 void TDBFindForm::AjustarColunas()

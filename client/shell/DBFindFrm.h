@@ -123,6 +123,10 @@ protected:
     virtual bool mostrarEspera() const { return true; }
     // Where the base dataset's parameters come from.
     virtual data::ClientDataSet *conjuntoEscolhido() const { return cdsFind; }
+    // The display format of a number field of the result that takes none from the base
+    // dataset (none, unless an heir gives one).
+    virtual QString formatoPadrao(const QString &campo) const;
+    data::ClientDataSet *base() const { return BaseClient; }
     data::ConnectionBroker &broker() const { return m_broker; }
     // The layout pieces heirs rearrange.
     QWidget *paginaCriterios() const { return m_paginaCriterios; }

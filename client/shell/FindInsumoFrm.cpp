@@ -81,8 +81,7 @@ TFindInsumoForm::TFindInsumoForm(data::ConnectionBroker &broker, QWidget *parent
     gridInsumos->setSelecaoLinha(true);
     gridInsumos->setAlturaLinhaPercentual(180);
     gridInsumos->setLayoutColunas(
-        QStringLiteral("%1 10 \"Fonte\"; %2 8 \"Código\" fmt \"000000\"; %3 51 \"Descrição\"; "
-                       "%4 8 \"Unid.\"")
+        QStringLiteral("%1 10 \"Fonte\"; %2 8 \"Código\"; %3 51 \"Descrição\"; %4 8 \"Unid.\"")
             .arg(tb_fonte::font_sg_fonte, tb_insumo::insu_nr_codigo, tb_insumo::insu_tx_descricao,
                 tb_insumo::insu_sg_unidade));
     connect(gridInsumos, &widgets::DBGrid::doubleClicked, this, [this] { gridInsumosDblClick(); });
@@ -153,6 +152,21 @@ void TFindInsumoForm::cdsGrupoInsumoAfterScroll()
     }
     if (data::Field *f = cdsFindInsumoGrupo->findField(Grupo))
         f->visible = false;
+    if (data::Field *f = cdsFindInsumoGrupo->findField(tb_insumo::insu_nr_codigo))
+        f->displayFormat = formatoCodigo();
+}
+
+QString TFindInsumoForm::formatoCodigo() const
+{
+    const data::Field *f = base() ? base()->findField(tb_insumo::insu_nr_codigo) : nullptr;
+    return f && !f->displayFormat.isEmpty() ? f->displayFormat : QStringLiteral("000000");
+}
+
+// The code shows as on the group page, whichever page the user looks at.
+QString TFindInsumoForm::formatoPadrao(const QString &campo) const
+{
+    return campo.compare(tb_insumo::insu_nr_codigo, Qt::CaseInsensitive) == 0 ? formatoCodigo()
+                                                                              : QString();
 }
 
 int TFindInsumoForm::treeGrupoInsumoGetImageIndex(QTreeWidgetItem *no, bool selecionado)

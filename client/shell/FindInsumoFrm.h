@@ -33,9 +33,12 @@ protected:
     void posicionarNoTexto(const QString &texto) override;
     data::ClientDataSet *conjuntoEscolhido() const override;
     bool mostrarEspera() const override { return false; }
+    QString formatoPadrao(const QString &campo) const override;
 
 private:
     bool paginaGrupo() const;
+    // The input code's one format on both pages: the base dataset's, else "000000".
+    QString formatoCodigo() const;
 
     QTabWidget *pgcFindInsumo = nullptr;
     QWidget *tabArgumento = nullptr;

@@ -4,6 +4,7 @@
 #include "core/Aplicacao.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -34,6 +35,20 @@ QMessageBox::Icon icone(TipoMensagem tipo)
     return QMessageBox::NoIcon;
 }
 
+// The width a window needs for its whole title in the title bar.
+int LarguraDoTitulo(const QWidget *janela)
+{
+    // Title bars write the caption bold, often a size above the window's own font.
+    QFont barra = janela->font();
+    barra.setBold(true);
+    if (barra.pointSizeF() > 0)
+        barra.setPointSizeF(barra.pointSizeF() * 1.25);
+    else
+        barra.setPixelSize(barra.pixelSize() * 5 / 4);
+    // the caption, the icon and the bar's buttons beside it
+    return QFontMetrics(barra).horizontalAdvance(janela->windowTitle()) + 160;
+}
+
 int caixa(const QString &texto, TipoMensagem tipo, Botoes botoes)
 {
     QMessageBox caixa(icone(tipo), TituloAplicacao(), texto,
@@ -54,8 +69,7 @@ int Mensagem(const QString &texto, TipoMensagem tipo, Botoes botoes, int)
 
 void AjustarLarguraAoTitulo(QWidget *dialogo)
 {
-    // the title's text, the icon and the bar's buttons beside it
-    const int largura = dialogo->fontMetrics().horizontalAdvance(dialogo->windowTitle()) + 120;
+    const int largura = LarguraDoTitulo(dialogo);
     if (auto *caixa = qobject_cast<QMessageBox *>(dialogo)) {
         if (auto *grade = qobject_cast<QGridLayout *>(caixa->layout()))
             grade->addItem(new QSpacerItem(largura, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),

@@ -27,6 +27,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -162,6 +163,17 @@ TPreferenciasForm::TPreferenciasForm(data::ConnectionBroker &broker, QWidget *pa
     cdsCadastro->AfterOpen = [this](data::ClientDataSet &ds) {
         ds.fieldByName(tb_config::conf_sg_fonte_padrao)->OnValidate
             = [this](data::Field &f) { cdsCadastroconf_sg_fonte_padraoValidate(f); };
+        // The captions of the settings the window carries without controls of their own.
+        const std::pair<QLatin1String, const char *> rotulos[] = {
+            {tb_config::conf_sg_indice_1, "Índice 1"},
+            {tb_config::conf_sg_indice_2, "Índice 2"},
+            {tb_config::conf_pr_subitem_maior, "SubItem maior que (%)"},
+            {tb_config::conf_pr_subitem_menor, "SubItem menor que (%)"},
+        };
+        for (const auto &[campo, rotulo] : rotulos) {
+            if (data::Field *f = ds.findField(campo))
+                f->displayLabel = QString::fromUtf8(rotulo);
+        }
     };
 
     pgcPreferencias = new QTabWidget(this);
@@ -272,6 +284,7 @@ void TPreferenciasForm::montarImpressora()
             s->setDecimals(2);
             s->setSingleStep(0.1);
             s->setSuffix(QStringLiteral(" mm"));
+            s->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil)); // "6,35 mm"
             f->addRow(QString::fromLatin1(rotulos[i]), s);
         }
         l->addWidget(grupo);

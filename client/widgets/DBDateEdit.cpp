@@ -13,9 +13,11 @@ using packet::FieldType;
 
 namespace {
 
+// A date-time field is typed with its time, unless its edit format is a date alone.
 bool comHora(const Field &campo)
 {
-    return campo.dataType() == FieldType::DateTime;
+    return campo.dataType() == FieldType::DateTime
+        && (campo.editFormat.isEmpty() || campo.editFormat.contains(QLatin1Char('h')));
 }
 
 } // namespace

@@ -4,9 +4,9 @@
 
 namespace vosk::widgets {
 
-// A line edit for a date field, typed "dd/mm/yyyy" (date-time fields "dd/mm/yyyy hh:mm:ss")
-// through a mask, with a calendar behind its button. Shown through the field's display format
-// when it hasn't the focus. Emptied, it stores null.
+// A line edit for a date field, typed "dd/mm/yyyy" (date-time fields "dd/mm/yyyy hh:mm:ss",
+// unless their edit format is "dd/mm/yyyy") through a mask, with a calendar behind its button.
+// Shown through the field's display format when it hasn't the focus. Emptied, it stores null.
 class DBDateEdit : public DBEdit
 {
     Q_OBJECT

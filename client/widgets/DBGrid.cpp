@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace vosk::widgets {
 
 using data::ClientDataSet;
@@ -204,7 +206,8 @@ void DBGrid::ajustarLarguras()
     for (int i = 0; i < m_modelo->columnCount(); ++i) {
         int largura = 0;
         if (i < m_largurasPixels.size()) {
-            largura = m_largurasPixels.at(i);
+            // a width in pixels, given for another font, never cuts the column's title
+            largura = std::max(m_largurasPixels.at(i), horizontalHeader()->sectionSizeHint(i));
         } else {
             const ColunaGrade c = m_modelo->colunaGrade(i);
             const Field *f = m_modelo->campoDaColuna(i);

@@ -100,6 +100,10 @@ public:
     // Whether the current row's cell of this field may be edited now (a window whose editable
     // cells depend on the row); absent: the columns' own read-only states decide alone.
     std::function<bool(data::Field *campo)> OnPodeEditar;
+    // As the user types in a cell's editor (and when it opens): whether the text passes the
+    // field's picture test (a number the field takes, a mask filled in); the window may colour
+    // the editor.
+    std::function<void(data::Field *campo, bool passa, QWidget &editor)> OnCheckValue;
 
     // The style of a cell as it is painted (the hook applied).
     EstiloCelula estiloDaCelula(const QModelIndex &index, bool selecionada) const;

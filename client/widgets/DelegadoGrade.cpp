@@ -104,6 +104,14 @@ QWidget *DelegadoGrade::createEditor(
         } else if (f->dataType() == FieldType::String && f->size() > 0) {
             linha->setMaxLength(f->size());
         }
+        if (m_grade->OnCheckValue) {
+            connect(linha, &QLineEdit::textChanged, linha,
+                [grade = m_grade, linha, indice = index.column()] {
+                    if (grade->OnCheckValue && grade->modelo())
+                        grade->OnCheckValue(grade->modelo()->campoDaColuna(indice),
+                            linha->hasAcceptableInput(), *linha);
+                });
+        }
         if (coluna.botao) {
             QAction *botao
                 = linha->addAction(linha->style()->standardIcon(QStyle::SP_FileDialogContentsView),

@@ -60,10 +60,9 @@ QVariantHash Obra(qint64 codigo)
         {QStringLiteral("obra_in_cron_item"), QStringLiteral("S")}};
 }
 
-namespace {
-
 QVariantHash LinhaOrcamento(int codigo, const char *numero, const char *composicao,
-    const QString &descricao, const char *unidade, double quantidade, double custo, double total)
+    const QString &descricao, const char *unidade, double quantidade, double custo, double total,
+    double percentual)
 {
     return {{QStringLiteral("orca_cd_item"), codigo},
         {QStringLiteral("orca_nr_item"), QLatin1String(numero)},
@@ -74,10 +73,12 @@ QVariantHash LinhaOrcamento(int codigo, const char *numero, const char *composic
         {QStringLiteral("orca_qn_quantidade"), quantidade},
         {QStringLiteral("orca_vl_preco_custo"), custo},
         {QStringLiteral("orca_vl_preco_venda"), custo * 1.25},
-        {QStringLiteral("orca_vl_total"), total}, {QStringLiteral("orca_pr_item"), 10.0},
+        {QStringLiteral("orca_vl_total"), total}, {QStringLiteral("orca_pr_item"), percentual},
         {QStringLiteral("orca_nr_item_aux"), QStringLiteral("01001")},
         {QStringLiteral("obra_cd_obra"), 31}};
 }
+
+namespace {
 
 QVariantHash LinhaCronograma(int periodo, double inicio, double duracao)
 {
@@ -108,17 +109,22 @@ QList<QVariantHash> Cronograma()
     return {LinhaCronograma(1, 2.5, 1.5), LinhaCronograma(2, 3.5, 0.5)};
 }
 
-Membros MembrosCompletos(qint64 codigo)
+Membros MembrosDe(const QVariantHash &obra, const QList<QVariantHash> &orcamento,
+    const QList<QVariantHash> &cronograma)
 {
     using namespace vosk::budgetio;
     return {
-        {QLatin1String(MembroObra),
-            vosk::packet::encodeFile(Membro(CamposObraGaruv(), {Obra(codigo)}))},
+        {QLatin1String(MembroObra), vosk::packet::encodeFile(Membro(CamposObraGaruv(), {obra}))},
         {QLatin1String(MembroOrcamento),
-            vosk::packet::encodeFile(Membro(CamposOrcamentoGaruv(), Orcamento()))},
+            vosk::packet::encodeFile(Membro(CamposOrcamentoGaruv(), orcamento))},
         {QLatin1String(MembroCronograma),
-            vosk::packet::encodeFile(Membro(CamposCronogramaGaruv(), Cronograma()))},
+            vosk::packet::encodeFile(Membro(CamposCronogramaGaruv(), cronograma))},
     };
+}
+
+Membros MembrosCompletos(qint64 codigo)
+{
+    return MembrosDe(Obra(codigo), Orcamento(), Cronograma());
 }
 
 QByteArray Zip(const Membros &membros, const QString &senha, int metodo)

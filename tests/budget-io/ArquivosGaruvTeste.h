@@ -24,6 +24,11 @@ vosk::packet::Dataset Membro(
 // The work of code `codigo`: "Escola Nova", BDI 25 % typed, charges 118.4 % calculated, 6
 // fortnights from March 2024.
 QVariantHash Obra(qint64 codigo);
+// A budget row of source SINAPI: its composition, description, unit, quantity, unit cost (the
+// sale price 25 % above it), total and share.
+QVariantHash LinhaOrcamento(int codigo, const char *numero, const char *composicao,
+    const QString &descricao, const char *unidade, double quantidade, double custo, double total,
+    double percentual = 10.0);
 // Five budget rows: group 01 (with its total), item 01.001 of composition SINAPI "A'1"
 // (3 m2 at 10.005), item 01.002 of composition SINAPI "ZZ" (unknown: free text, 2 m3 at 50),
 // group 02 and its item 02.001 without composition (4 un at 0: no cost totals).
@@ -33,6 +38,8 @@ QList<QVariantHash> Cronograma();
 
 // The members' packet files, by name.
 using Membros = QList<std::pair<QString, QByteArray>>;
+Membros MembrosDe(const QVariantHash &obra, const QList<QVariantHash> &orcamento,
+    const QList<QVariantHash> &cronograma);
 Membros MembrosCompletos(qint64 codigo = 31);
 
 // A ZIP of the members, each enciphered with the password (WIN1252) by `metodo` (a libzip

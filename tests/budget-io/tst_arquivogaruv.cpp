@@ -56,6 +56,61 @@ QByteArray OrcamentoComTipo(const char *coluna, packet::FieldType tipo)
     return packet::encodeFile(Membro(campos, Orcamento()));
 }
 
+// The members with the work's fields, or one schedule row's, changed.
+Membros ComObra(const QVariantHash &mudancas)
+{
+    QVariantHash obra = Obra(31);
+    for (auto it = mudancas.begin(); it != mudancas.end(); ++it)
+        obra.insert(it.key(), it.value());
+    return Trocando(
+        MembrosCompletos(), MembroObra, packet::encodeFile(Membro(CamposObraGaruv(), {obra})));
+}
+
+Membros ComCronograma(const char *coluna, const QVariant &valor)
+{
+    QList<QVariantHash> linhas = Cronograma();
+    linhas.last().insert(QLatin1String(coluna), valor);
+    return Trocando(MembrosCompletos(), MembroCronograma,
+        packet::encodeFile(Membro(CamposCronogramaGaruv(), linhas)));
+}
+
+// A password not the file's that passes the one-byte check of its first member's traditional
+// cipher (one in 256 do): libzip opens the member and fails only when it decompresses it.
+QString SenhaQuePassaNaConferencia(const QByteArray &bytes)
+{
+    for (int i = 0; i < 100000; ++i) {
+        const QByteArray candidata = QByteArray("x") + QByteArray::number(i);
+        zip_error_t erro;
+        zip_error_init(&erro);
+        zip_source_t *fonte
+            = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &erro);
+        zip_t *zip = zip_open_from_source(fonte, ZIP_RDONLY, &erro);
+        zip_file_t *membro = zip_fopen_encrypted(zip, MembroObra, 0, candidata.constData());
+        const bool passou = membro != nullptr;
+        if (membro)
+            zip_fclose(membro);
+        zip_discard(zip);
+        if (passou)
+            return QString::fromLatin1(candidata);
+    }
+    return QString();
+}
+
+// The bytes with one name written over by another of the same length, in the member's local
+// header and in the central directory.
+QByteArray Renomeando(QByteArray bytes, const QByteArray &de, const QByteArray &para)
+{
+    return bytes.replace(de, para);
+}
+
+// One byte of the member's enciphered data changed, past its cipher's header.
+QByteArray Danificando(QByteArray bytes, const char *membro)
+{
+    const qsizetype i = bytes.indexOf(membro) + qsizetype(qstrlen(membro)) + 12 + 20;
+    bytes[i] = char(bytes.at(i) ^ 0x5A);
+    return bytes;
+}
+
 QByteArray OrcamentoSem(const char *coluna)
 {
     QList<packet::FieldDef> campos = CamposOrcamentoGaruv();
@@ -195,7 +250,44 @@ void TstArquivoGaruv::recusado_data()
         QStringLiteral("o código da obra do arquivo (0) não é um código de empreendimento "
                        "válido."));
     linha("work code beyond an integer", Zip(MembrosCompletos(qint64(1) << 40), Senha()),
-        QStringLiteral("não é um código de empreendimento válido."));
+        QStringLiteral("a linha 1 da tabela Obra.dat traz na coluna obra_cd_obra o valor "
+                       "1099511627776, que a coluna não comporta."));
+    linha("members stored without a cipher", Zip(bons, QString()),
+        QStringLiteral("ele não é um arquivo de orçamento de contratada: seu membro Obra.dat não "
+                       "está cifrado com a senha desses arquivos."));
+    Membros comDuplicata = bons;
+    comDuplicata.append({QStringLiteral("obra.dat"), bons[0].second});
+    linha("two members whose names differ by case", Zip(comDuplicata, Senha()),
+        QStringLiteral("ele não é um arquivo de orçamento de contratada: traz 2 membros de nome "
+                       "Obra.dat (Obra.dat, obra.dat), e deveria trazer um só."));
+    Membros comOutro = bons;
+    comOutro.append({QStringLiteral("Xbra.dat"), bons[0].second});
+    linha("two members of one name", Renomeando(Zip(comOutro, Senha()), "Xbra.dat", "Obra.dat"),
+        QStringLiteral("ele não é um arquivo de orçamento de contratada: traz mais de um membro "
+                       "com o mesmo nome."));
+    linha("a member damaged, the password right", Danificando(bom, MembroOrcamento),
+        QStringLiteral("ele está danificado: o conteúdo de seu membro Orcamento.dat não confere "
+                       "ao ser decifrado com a senha que abre os demais."));
+    linha("a wrong password that passes the cipher's check", bom,
+        QStringLiteral("a senha dos arquivos de orçamento de contratadas configurada neste "
+                       "computador não abre este arquivo."),
+        SenhaQuePassaNaConferencia(bom));
+    linha("year -1", Zip(ComObra({{QStringLiteral("obra_nr_ano_ref"), -1}}), Senha()),
+        QStringLiteral("seu membro Obra.dat traz em obra_nr_ano_ref o valor -1, e o ano de "
+                       "referência vai de 1 a 9999."));
+    linha("month 13", Zip(ComObra({{QStringLiteral("obra_nr_mes_ref"), 13}}), Senha()),
+        QStringLiteral("seu membro Obra.dat traz em obra_nr_mes_ref o valor 13, e o mês de "
+                       "referência vai de 1 a 12."));
+    linha("32,767 schedule periods",
+        Zip(ComObra({{QStringLiteral("obra_nr_periodo_exec"), 32767}}), Senha()),
+        QStringLiteral("seu membro Obra.dat traz em obra_nr_periodo_exec o valor 32767"));
+    linha("a schedule period past the work's", Zip(ComCronograma("cron_nr_periodo", 7), Senha()),
+        QStringLiteral("seu membro Cronograma.dat traz na linha 2, em cron_nr_periodo o valor 7, "
+                       "e o período, no prazo de execução da obra, vai de 1 a 6."));
+    linha("a duration of -1,000,000,000",
+        Zip(ComCronograma("cron_nr_duracao_fisico", -1e9), Senha()),
+        QStringLiteral("seu membro Cronograma.dat traz na linha 2, em cron_nr_duracao_fisico o "
+                       "valor -1000000000, e a duração dentro do período vai de 0 a 9999."));
 
     QTest::newRow("archive above its bound")
         << bom << Senha() << qint64(bom.size() - 1) << l.membro << l.celulas

@@ -1,9 +1,13 @@
 // The contractor file's rows mapped onto the undertaking's columns: tables of cases.
 
+#include "client/budget-io/calc/LimitesOrcamento.h"
 #include "client/budget-io/calc/MapeamentoGaruv.h"
 #include "tests/budget-io/ArquivosGaruvTeste.h"
 
 #include <QTest>
+
+#include <cmath>
+#include <limits>
 
 using namespace vosk::budgetio;
 
@@ -44,6 +48,10 @@ private slots:
     void tipoLinha();
     void codigo_data();
     void codigo();
+    void codigoValido_data();
+    void codigoValido();
+    void limites_data();
+    void limites();
     void orcamento_data();
     void orcamento();
     void cabecalhoEObra();
@@ -170,6 +178,104 @@ void TstMapeamentoGaruv::codigo()
     QCOMPARE(CodigoEmpreendimentoGaruv(31, existe, previa, lacuna), esperado);
 }
 
+void TstMapeamentoGaruv::codigoValido_data()
+{
+    QTest::addColumn<qint64>("codigo");
+    QTest::addColumn<bool>("valido");
+    QTest::newRow("1") << qint64(1) << true;
+    QTest::newRow("the largest INTEGER") << qint64(2147483647) << true;
+    QTest::newRow("0") << qint64(0) << false;
+    QTest::newRow("negative") << qint64(-5) << false;
+    QTest::newRow("past an INTEGER") << qint64(2147483648) << false;
+}
+
+void TstMapeamentoGaruv::codigoValido()
+{
+    QFETCH(qint64, codigo);
+    QFETCH(bool, valido);
+    QCOMPARE(CodigoEmpreendimentoValido(codigo), valido);
+}
+
+// The work's fields and those of the second row of a schedule of 6 periods.
+void TstMapeamentoGaruv::limites_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QVariant>("valor");
+    QTest::addColumn<QString>("motivo"); // empty: accepted
+    const QString ano = QStringLiteral("obra_nr_ano_ref");
+    const QString mes = QStringLiteral("obra_nr_mes_ref");
+    const QString periodos = QStringLiteral("obra_nr_periodo_exec");
+    QTest::newRow("March 2024, 6 periods") << mes << QVariant(3) << QString();
+    QTest::newRow("year -1") << ano << QVariant(-1)
+                             << "seu membro Obra.dat traz em obra_nr_ano_ref o valor -1, e o ano "
+                                "de referência vai de 1 a 9999.";
+    QTest::newRow("year 0") << ano << QVariant(0) << "o valor 0, e o ano de referência";
+    QTest::newRow("year 1") << ano << QVariant(1) << QString();
+    QTest::newRow("year 9999") << ano << QVariant(9999) << QString();
+    QTest::newRow("year 10000") << ano << QVariant(10000) << "o valor 10000, e o ano";
+    QTest::newRow("year empty") << ano << QVariant()
+                                << "seu membro Obra.dat traz em obra_nr_ano_ref um valor em "
+                                   "branco, e o ano de referência vai de 1 a 9999.";
+    QTest::newRow("month 0") << mes << QVariant(0) << "o mês de referência vai de 1 a 12.";
+    QTest::newRow("month 1") << mes << QVariant(1) << QString();
+    QTest::newRow("month 12") << mes << QVariant(12) << QString();
+    QTest::newRow("month 13") << mes << QVariant(13)
+                              << "seu membro Obra.dat traz em obra_nr_mes_ref o valor 13, e o mês "
+                                 "de referência vai de 1 a 12.";
+    QTest::newRow("no periods") << periodos << QVariant(0) << "obra_nr_periodo_exec o valor 0";
+    QTest::newRow("999 periods") << periodos << QVariant(999) << QString();
+    QTest::newRow("1000 periods") << periodos << QVariant(1000) << "o valor 1000";
+    QTest::newRow("32,767 periods")
+        << periodos << QVariant(32767)
+        << "seu membro Obra.dat traz em obra_nr_periodo_exec o valor 32767, e o prazo de "
+           "execução, em períodos do cronograma, vai de 1 a 999.";
+    const QString periodo = QStringLiteral("cron_nr_periodo");
+    const QString inicio = QStringLiteral("cron_nr_inicio_fisico");
+    const QString duracao = QStringLiteral("cron_nr_duracao_fisico");
+    QTest::newRow("period 1") << periodo << QVariant(1) << QString();
+    QTest::newRow("the last period") << periodo << QVariant(6) << QString();
+    QTest::newRow("a period past the work's")
+        << periodo << QVariant(7)
+        << "seu membro Cronograma.dat traz na linha 2, em cron_nr_periodo o valor 7, e o "
+           "período, no prazo de execução da obra, vai de 1 a 6.";
+    QTest::newRow("period 0") << periodo << QVariant(0) << "cron_nr_periodo o valor 0";
+    QTest::newRow("period empty") << periodo << QVariant() << "cron_nr_periodo um valor em branco";
+    QTest::newRow("start 2.5") << inicio << QVariant(2.5) << QString();
+    QTest::newRow("start empty") << inicio << QVariant() << QString();
+    QTest::newRow("start -0.4 rounds to 0") << inicio << QVariant(-0.4) << QString();
+    QTest::newRow("start -1") << inicio << QVariant(-1.0) << "cron_nr_inicio_fisico o valor -1";
+    QTest::newRow("duration 9999.4 rounds to 9999") << duracao << QVariant(9999.4) << QString();
+    QTest::newRow("duration 9999.6 rounds past 9999")
+        << duracao << QVariant(9999.6)
+        << "o valor 9999.6, e a duração dentro do período vai de 0 a 9999.";
+    QTest::newRow("duration -1,000,000,000")
+        << duracao << QVariant(-1e9)
+        << "seu membro Cronograma.dat traz na linha 2, em cron_nr_duracao_fisico o valor "
+           "-1000000000, e a duração dentro do período vai de 0 a 9999.";
+    QTest::newRow("duration NaN") << duracao << QVariant(std::nan(""))
+                                  << "cron_nr_duracao_fisico o valor NaN";
+    QTest::newRow("duration infinite")
+        << duracao << QVariant(std::numeric_limits<double>::infinity())
+        << "cron_nr_duracao_fisico o valor infinito";
+}
+
+void TstMapeamentoGaruv::limites()
+{
+    QFETCH(QString, campo);
+    QFETCH(QVariant, valor);
+    QFETCH(QString, motivo);
+    const bool obra = campo.startsWith(QLatin1String("obra_"));
+    RegistroGaruv registro = obra ? garuv_teste::Obra(31) : garuv_teste::Cronograma().front();
+    registro.insert(campo, valor);
+    const QString recusa = obra
+        ? ForaDosLimites(registro, LimitesObraGaruv(), QStringLiteral("Obra.dat"), 0)
+        : ForaDosLimites(registro, LimitesCronogramaGaruv(6), QStringLiteral("Cronograma.dat"), 2);
+    if (motivo.isEmpty())
+        QCOMPARE(recusa, QString());
+    else
+        QVERIFY2(recusa.contains(motivo), qPrintable(recusa));
+}
+
 void TstMapeamentoGaruv::orcamento_data()
 {
     QTest::addColumn<QString>("numero");
@@ -238,20 +344,30 @@ void TstMapeamentoGaruv::orcamento()
     QCOMPARE(Tem(c, "orca_qn_quantidade_unico"), quantidades);
     QCOMPARE(Tem(c, "orca_vl_preco_custo"), quantidades);
     QCOMPARE(Tem(c, "orca_vl_preco_venda"), quantidades);
+    QCOMPARE(Tem(c, "orca_vl_preco_custo_lici"), quantidades);
+    QCOMPARE(Tem(c, "orca_vl_preco_venda_lici"), quantidades);
     if (quantidades) {
         QCOMPARE(Valor(c, "orca_qn_quantidade_unico").toDouble(), quantidade);
         QCOMPARE(Valor(c, "orca_vl_preco_custo").toDouble(), custo);
+        // The contractor's prices are its bid.
+        QCOMPARE(Valor(c, "orca_vl_preco_custo_lici").toDouble(), custo);
+        QCOMPARE(Valor(c, "orca_vl_preco_venda_lici").toDouble(), custo * 1.25);
     }
     QCOMPARE(Tem(c, "orca_vl_total_custo"), !totalCusto.isNull());
     QCOMPARE(Tem(c, "orca_vl_total_custo_unico"), !totalCusto.isNull());
+    QCOMPARE(Tem(c, "orca_vl_total_custo_lici"), !totalCusto.isNull());
     if (!totalCusto.isNull()) {
         QCOMPARE(Valor(c, "orca_vl_total_custo").toDouble(), totalCusto.toDouble());
         QCOMPARE(Valor(c, "orca_vl_total_custo_unico").toDouble(), totalCusto.toDouble());
+        QCOMPARE(Valor(c, "orca_vl_total_custo_lici").toDouble(), totalCusto.toDouble());
     }
-    // The row's total and percentage are kept whatever its kind.
+    // The row's total and percentage are kept whatever its kind, as the proposal's and as the
+    // bid's.
     QCOMPARE(Valor(c, "orca_vl_total_venda").toDouble(), 123.45);
     QCOMPARE(Valor(c, "orca_vl_total_venda_unico").toDouble(), 123.45);
     QCOMPARE(Valor(c, "orca_pr_item").toDouble(), 1.5);
+    QCOMPARE(Valor(c, "orca_vl_total_venda_lici").toDouble(), 123.45);
+    QCOMPARE(Valor(c, "orca_pr_item_lici").toDouble(), 1.5);
     QCOMPARE(Valor(c, "orca_in_item"), QVariant(tipo));
 }
 
@@ -268,8 +384,10 @@ void TstMapeamentoGaruv::cabecalhoEObra()
         {"empr_tx_operador", QStringLiteral("Bia Souza")},
         {"empr_in_encargo_social", QStringLiteral("C")},
         {"empr_pr_encargo_social", 118.4},
+        {"empr_pr_encargo_social_lici", 118.4},
         {"empr_in_bdi", QStringLiteral("A")},
         {"empr_pr_bdi", 25.0},
+        {"empr_pr_bdi_lici", 25.0},
         {"empr_vl_custo_direto", 1000.0},
         {"empr_vl_admin_obra", 200.0},
         {"empr_vl_encargo_fiscal", 50.0},

@@ -5,6 +5,7 @@
 
 #include "client/budget-io/ArquivoEmpreendimento.h"
 #include "client/budget-io/ArquivoGaruv.h"
+#include "client/budget-io/EmpresaTroca.h"
 #include "client/budget-io/ImportacaoEmpreendimento.h"
 #include "client/data/ConnectionBroker.h"
 #include "core/Erro.h"
@@ -17,6 +18,8 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 using namespace vosk;
 using namespace vosk::budgetio;
@@ -135,8 +138,14 @@ void TstTrocaEmpreendimento::exportarELerDeVolta()
     QVERIFY(caminho.endsWith(QStringLiteral("/EMP00007.VSK")));
 
     const Dataset guardado = LerEmpreendimento(*m_broker, 7);
-    const Dataset lido = LerArquivoEmpreendimento(caminho, m_campos);
+    Dataset lido = LerArquivoEmpreendimento(caminho, m_campos);
+    // The undertaking as stored, and beside it its company.
+    const std::optional<Dataset> empresa = SepararEmpresa(lido);
     QCOMPARE(lido, guardado);
+    QVERIFY(empresa);
+    QCOMPARE(empresa->rows.size(), size_t(1));
+    QCOMPARE(
+        ValorDe(*empresa, 0, "empr_tx_nome").toString(), QStringLiteral("Secretaria de Obras"));
     // Every one of the sixteen tables travelled with its rows.
     QStringList tabelas = TabelasComLinhas(lido);
     tabelas.sort();
@@ -225,6 +234,14 @@ void TstTrocaEmpreendimento::arquivoRuim_data()
     }),
         QStringLiteral("a tabela tb_empreendimento traz a coluna empr_tx_estranha, que o VOSK não "
                        "conhece."));
+    linha("company column holding two companies", alterado([](Dataset &d) {
+        Dataset empresas;
+        empresas.fields.append(packet::FieldDef {QStringLiteral("empr_tx_nome")});
+        empresas.rows = {{QStringLiteral("A")}, {QStringLiteral("B")}};
+        RecolocarEmpresa(d, empresas);
+    }),
+        QStringLiteral("a coluna qryEmpreendimentoEmpresa deveria trazer a empresa do "
+                       "empreendimento."));
     linha("two undertakings", alterado([](Dataset &d) { d.rows.push_back(d.rows[0]); }),
         QStringLiteral("ele deveria trazer um empreendimento e traz 2."));
     linha("no undertaking", alterado([](Dataset &d) { d.rows.clear(); }),
@@ -234,6 +251,37 @@ void TstTrocaEmpreendimento::arquivoRuim_data()
         QStringLiteral("traz na coluna empr_tx_descricao um texto de 5000 caracteres, acima dos"));
     linha("code missing", alterado([](Dataset &d) { Celula(d, 0, "empr_nr_codigo") = Value(); }),
         QStringLiteral("ele não traz o código do empreendimento."));
+    linha("code 0", alterado([](Dataset &d) { Celula(d, 0, "empr_nr_codigo") = qint64(0); }),
+        QStringLiteral("o código do empreendimento do arquivo (0) não é um código de "
+                       "empreendimento válido."));
+    linha("negative code",
+        alterado([](Dataset &d) { Celula(d, 0, "empr_nr_codigo") = qint64(-5); }),
+        QStringLiteral("o código do empreendimento do arquivo (-5) não é um código de "
+                       "empreendimento válido."));
+    linha("a money value past its column", alterado([](Dataset &d) {
+        d.fields[d.indexOf(QStringLiteral("empr_vl_faturamento"))].type = packet::FieldType::Float;
+        Celula(d, 0, "empr_vl_faturamento") = 1e300;
+    }),
+        QStringLiteral("a linha 1 da tabela tb_empreendimento traz na coluna empr_vl_faturamento o "
+                       "valor 1e+300, que a coluna não comporta."));
+    linha("a nested quantity not a number", alterado([](Dataset &d) {
+        Dataset &obras = Aninhado(d, 0, "qryEmpreendimentoObra");
+        Dataset &orcamento = Aninhado(obras, 0, "qryEmpreendimentoObraOrcamento");
+        orcamento.fields[orcamento.indexOf(QStringLiteral("orca_qn_quantidade"))].type
+            = packet::FieldType::Float;
+        for (packet::Row &r : orcamento.rows)
+            r[size_t(orcamento.indexOf(QStringLiteral("orca_qn_quantidade")))] = std::nan("");
+    }),
+        QStringLiteral("a linha 1 da tabela qryEmpreendimentoObraOrcamento traz na coluna "
+                       "orca_qn_quantidade o valor NaN, que a coluna não comporta."));
+    linha("a year past a SMALLINT",
+        alterado([](Dataset &d) { Celula(d, 0, "peri_nr_ano") = qint64(40000); }),
+        QStringLiteral("traz na coluna peri_nr_ano o valor 40000, que a coluna não comporta."));
+    linha("a fraction in a whole-number column", alterado([](Dataset &d) {
+        d.fields[d.indexOf(QStringLiteral("peri_nr_mes"))].type = packet::FieldType::Float;
+        Celula(d, 0, "peri_nr_mes") = 2.5;
+    }),
+        QStringLiteral("traz na coluna peri_nr_mes o valor 2.5, que a coluna não comporta."));
     QTest::newRow("file above its bound")
         << bytes << qint64(bytes.size() - 1) << l.celulas
         << QStringLiteral("ele tem %1 bytes, acima do limite de %2 bytes.")
@@ -363,9 +411,9 @@ void TstTrocaEmpreendimento::garuvCodigoOcupado()
 }
 
 // A whole undertaking stored from a source that leaves empty what the undertaking window needs:
-// the automatic transport and meals "N", the monthly charges "A" at 0 %, the works over the
-// whole schedule from its first period, a budget row's value kind "V", a row naming a service
-// marked "S", a group not indented "N". The source's own code and registration time give way.
+// the automatic transport and meals "N", the monthly charges "A" at 0 %, a budget row's value
+// kind "V", a row naming a service marked "S", a group not indented "N". The source's own code
+// and registration time give way; its work, which fits the schedule, keeps its place in it.
 void TstTrocaEmpreendimento::importacaoCompletaOsVazios()
 {
     ServidorDeTeste &s = m_srv->servidor();
@@ -384,7 +432,7 @@ void TstTrocaEmpreendimento::importacaoCompletaOsVazios()
                               "empr_nr_codigo = 30"));
     const Dataset fonte = LerEmpreendimento(*m_broker, 30);
     const QDateTime agora(QDate(2026, 12, 15), QTime(10, 30), Qt::UTC);
-    ImportarEmpreendimento(*m_broker, fonte, 31, false, agora);
+    QCOMPARE(ImportarEmpreendimento(*m_broker, fonte, 31, false, agora), QString());
 
     const Dataset e = s.consultar(QStringLiteral(
         "SELECT empr_in_calculo_transporte, empr_in_calculo_refeicao, empr_in_encargo_social2, "
@@ -398,8 +446,8 @@ void TstTrocaEmpreendimento::importacaoCompletaOsVazios()
     QCOMPARE(packet::toVariant(e.rows[0][4]).toDateTime().date(), QDate(2026, 12, 15));
     QCOMPARE(packet::toVariant(e.rows[0][5]).toString(), QStringLiteral("Vazios"));
     QCOMPARE(s.contar(QStringLiteral("tb_empreendimento_obra"),
-                 QStringLiteral("empr_nr_codigo = 31 AND obra_nr_periodo_inicio = 1 AND "
-                                "obra_nr_periodo_cronograma = 4")),
+                 QStringLiteral("empr_nr_codigo = 31 AND obra_nr_periodo_inicio = 3 AND "
+                                "obra_nr_periodo_cronograma = 2")),
         qint64(1));
     const Dataset linhas = s.consultar(QStringLiteral(
         "SELECT orca_in_tipo_valor, orca_in_serv_insu, orca_in_identacao FROM "

@@ -108,6 +108,18 @@ QList<EstiloXlsx> estilos(const QByteArray &xml)
     return xfs;
 }
 
+// The name of the first sheet the workbook lists.
+QString primeiraFolha(const QByteArray &xml)
+{
+    QXmlStreamReader x(xml);
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == QLatin1String("sheet"))
+            return atributo(x, "name");
+    }
+    return {};
+}
+
 int linhaDe(const QString &referencia)
 {
     qsizetype i = 0;
@@ -130,6 +142,7 @@ PlanilhaXlsx LerXlsx(const QString &arquivo)
     const QByteArray folha = membro(z, "xl/worksheets/sheet1.xml");
     const QStringList compartilhados = textosCompartilhados(membro(z, "xl/sharedStrings.xml"));
     const QList<EstiloXlsx> xfs = estilos(membro(z, "xl/styles.xml"));
+    p.nomeFolha = primeiraFolha(membro(z, "xl/workbook.xml"));
     zip_close(z);
     if (folha.isEmpty()) {
         p.erro = QStringLiteral("sem xl/worksheets/sheet1.xml");

@@ -4,8 +4,8 @@
 #include <QList>
 #include <QString>
 
-// A small reader of the workbooks the spreadsheet copy writes: the first sheet's cells with
-// their kind and style, the columns' widths, the page setup, and the styles those cells use.
+// A small reader of the workbooks the spreadsheet copy writes: the first sheet's name and cells
+// with their kind and style, the columns' widths, the page setup, and the styles those cells use.
 namespace vosk::testes {
 
 struct EstiloXlsx
@@ -30,6 +30,7 @@ struct CelulaXlsx
 struct PlanilhaXlsx
 {
     QString erro; // why it could not be read
+    QString nomeFolha; // the first sheet's name, as the workbook lists it
     QHash<QString, CelulaXlsx> celulas; // by reference: "A1"
     QHash<int, double> larguras; // by column, from 1
     QString orientacao;

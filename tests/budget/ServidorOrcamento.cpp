@@ -134,3 +134,47 @@ void ServidorOrcamento::criarLinhas(int empreendimento, int obra, const QList<Li
                 {QStringLiteral("tv"), valor(dinheiro(l.quantidade * venda))}});
     }
 }
+
+void ServidorOrcamento::definirValores(
+    int empreendimento, int periodos, double valor, const QList<std::pair<int, double>> &totais)
+{
+    const packet::Params valores {{QStringLiteral("e"), qint64(empreendimento)},
+        {QStringLiteral("n"), qint64(periodos)}, {QStringLiteral("v"), valor}};
+    m_srv->executar(QStringLiteral("UPDATE tb_empreendimento SET empr_nr_periodo_cronograma = :n, "
+                                   "empr_vl_faturamento = :v WHERE empr_nr_codigo = :e"),
+        valores);
+    m_srv->executar(
+        QStringLiteral("UPDATE tb_empreendimento_obra SET obra_nr_periodo_cronograma = :n, "
+                       "obra_vl_faturamento = :v WHERE empr_nr_codigo = :e"),
+        valores);
+    for (const auto &[codigo, total] : totais) {
+        m_srv->executar(
+            QStringLiteral("UPDATE tb_empreendimento_obra_orca SET orca_vl_total_venda = :t, "
+                           "orca_pr_item = :p WHERE empr_nr_codigo = :e AND orca_nr_codigo = :c"),
+            {{QStringLiteral("t"), total},
+                {QStringLiteral("p"), valor > 0 ? Arredondar(total / valor * 100, 2) : 0.0},
+                {QStringLiteral("e"), qint64(empreendimento)},
+                {QStringLiteral("c"), qint64(codigo)}});
+    }
+}
+
+void ServidorOrcamento::criarCronograma(
+    int empreendimento, int obra, const QList<PeriodoCronograma> &periodos)
+{
+    for (const PeriodoCronograma &p : periodos) {
+        const bool total = p.linha == 8888 || p.linha == 9999;
+        const auto inteiro
+            = [total](qint64 v) { return total ? packet::Value() : packet::Value(v); };
+        m_srv->executar(
+            QStringLiteral("INSERT INTO tb_empreendimento_obra_cron (empr_nr_codigo, "
+                           "obra_nr_codigo, orca_nr_codigo, cron_nr_periodo, cron_nr_inicio, "
+                           "cron_nr_duracao, cron_pr_execucao, cron_vl_execucao, cron_pr_obra) "
+                           "VALUES (:e, :o, :c, :p, :i, :d, :pe, :v, :po)"),
+            {{QStringLiteral("e"), qint64(empreendimento)}, {QStringLiteral("o"), qint64(obra)},
+                {QStringLiteral("c"), qint64(p.linha)}, {QStringLiteral("p"), qint64(p.periodo)},
+                {QStringLiteral("i"), inteiro(1)}, {QStringLiteral("d"), inteiro(30)},
+                {QStringLiteral("pe"),
+                    p.percentual ? packet::Value(*p.percentual) : packet::Value()},
+                {QStringLiteral("v"), p.valor}, {QStringLiteral("po"), p.percentualObra}});
+    }
+}

@@ -3,6 +3,8 @@
 #include "tests/server/ServidorDeTeste.h"
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace vosk::data {
 class ConnectionBroker;
@@ -49,6 +51,25 @@ public:
         QString tipoValor = QStringLiteral("V");
     };
     void criarLinhas(int empreendimento, int obra, const QList<Linha> &linhas);
+
+    // An undertaking of one work given, on both, its schedule's period count and its value; and
+    // its budget rows their sale totals and shares of the work (code, total), as the
+    // calculation leaves them.
+    void definirValores(int empreendimento, int periodos, double valor,
+        const QList<std::pair<int, double>> &totais);
+
+    // A work's stored schedule rows written straight to the database: each period's share of
+    // its row (none on the total rows 8888 and 9999), value and share of the work; start 1 and
+    // duration 30 on a budget row.
+    struct PeriodoCronograma
+    {
+        int linha = 0; // orca_nr_codigo
+        int periodo = 0;
+        std::optional<double> percentual;
+        double valor = 0;
+        double percentualObra = 0;
+    };
+    void criarCronograma(int empreendimento, int obra, const QList<PeriodoCronograma> &periodos);
 
 private:
     std::unique_ptr<ServidorDeTeste> m_srv;

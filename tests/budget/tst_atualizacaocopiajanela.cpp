@@ -2,8 +2,9 @@
 // against a real server over the small price base: the index and the destination chosen in
 // "Atualização Monetária", the undertaking re-priced and calculated, saved and opened again with
 // the same figures; the consultation role kept out; the budget copied into an .xlsx workbook
-// that the desktop is asked to open, read back, the sheet left as it was; where no program opens
-// it, the user told where it lies.
+// saved where the user says (a new name in the documents folder offered), the desktop asked to
+// open it, read back, the sheet left as it was, the file kept when the window closes; a
+// cancelled save writes nothing; where no program opens it, the user told where it lies.
 
 #include "client/budget/AtualizacaoEmpreendimentoFrm.h"
 #include "client/budget/DlgConfCalculoFrm.h"
@@ -24,6 +25,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -99,6 +102,27 @@ public slots:
     void abrir(const QUrl &url) { arquivos << url.toLocalFile(); }
 };
 
+// The save dialog of the copy answered with a file of a scratch folder ("Copia N.xlsx"), or
+// cancelled; what it offered is kept.
+class Destino
+{
+public:
+    Destino()
+    {
+        DefinirEscolhaArquivoPlanilha([this](const QString &sugerido) {
+            sugeridos << sugerido;
+            if (cancelar)
+                return QString();
+            escolhidos << pasta.filePath(QStringLiteral("Copia %1.xlsx").arg(sugeridos.size()));
+            return escolhidos.constLast();
+        });
+    }
+    ~Destino() { DefinirEscolhaArquivoPlanilha({}); }
+    QTemporaryDir pasta;
+    QStringList sugeridos, escolhidos;
+    bool cancelar = false;
+};
+
 } // namespace
 
 class TstAtualizacaoCopiaJanela : public QObject
@@ -111,9 +135,13 @@ private slots:
     void atualizacaoPreparaEncargos();
     void consultaNaoAtualiza();
     void copiaDaPlanilha();
+    void copiaCancelada();
     void copiaSemProgramaQueAbra();
 
 private:
+    // A window on the sheet page of a new undertaking with the rows of criarComLinhas.
+    std::unique_ptr<JanelaEmpreendimento> planilhaDe(const QString &descricao, int codigo);
+
     std::unique_ptr<ServidorOrcamento> m_srv;
     std::unique_ptr<data::ConnectionBroker> m_broker;
 };
@@ -123,6 +151,11 @@ void TstAtualizacaoCopiaJanela::initTestCase()
     m_srv = std::make_unique<ServidorOrcamento>();
     QVERIFY2(m_srv->pronto(), qPrintable(m_srv->erro()));
     m_broker = m_srv->entrar(QStringLiteral("orcamentista"));
+    // The undertakings' company, with its number as stored (digits only).
+    m_srv->servidor().executar(
+        "UPDATE tb_empresa SET empr_tx_endereco = 'Rua A, 10', empr_tx_bairro = 'Centro', "
+        "empr_tx_cidade = 'Brevane', empr_nr_cnpj_cpf = '12345678000195' "
+        "WHERE empr_nr_codigo = 1");
     // An index of 120 in February (the undertakings' period) and 132 in January: F = 1.1.
     m_srv->servidor().executar(
         "INSERT INTO tb_indice (indi_nr_codigo, indi_tx_descricao) VALUES (7, 'INCC')");
@@ -139,9 +172,20 @@ void TstAtualizacaoCopiaJanela::initTestCase()
         "peri_nr_mes, peri_nr_ordem, idpr_vl_indice) VALUES (8, 2024, 2, 1, 100)");
 }
 
+std::unique_ptr<JanelaEmpreendimento> TstAtualizacaoCopiaJanela::planilhaDe(
+    const QString &descricao, int codigo)
+{
+    criarComLinhas(*m_srv, descricao, codigo);
+    auto j = std::make_unique<JanelaEmpreendimento>(*m_broker);
+    j->localizar(descricao);
+    j->navegar(Qt::Key_6);
+    return j;
+}
+
 // The dialog refuses OK without an index; then INCC to January: the input takes its January
 // price, the item priced by hand 10.00 x 1.1; the calculation runs without its options; the
-// changes pending until the save; opened again with the same figures.
+// undertaking's page shows January as its reference at once; the changes pending until the
+// save; opened again with the same figures.
 void TstAtualizacaoCopiaJanela::atualizacaoMonetariaSalvaEReaberta()
 {
     RegistroMensagens mensagens;
@@ -155,6 +199,8 @@ void TstAtualizacaoCopiaJanela::atualizacaoMonetariaSalvaEReaberta()
     QCOMPARE(custoDaLinha(j, 3), 10.0);
     j->clicar("actSalvar");
     mensagens.limpar();
+    auto *referencia = j->achar<QComboBox>(QStringLiteral("cbxReferencia"));
+    QCOMPARE(referencia->currentText(), QStringLiteral("fevereiro/2024-1"));
 
     aoAbrir<TAtualizacaoEmpreendimentoForm>([&mensagens](TAtualizacaoEmpreendimentoForm *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Atualização Monetária"));
@@ -179,6 +225,8 @@ void TstAtualizacaoCopiaJanela::atualizacaoMonetariaSalvaEReaberta()
     QCOMPARE(custoDaLinha(j, 3), 11.0);
     data::ClientDataSet &e = *j->conjunto("cdsCadastro");
     QCOMPARE(e.fieldByName("peri_nr_mes")->asInteger(), 1);
+    // The undertaking's page shows its new reference at once.
+    QCOMPARE(referencia->currentText(), QStringLiteral("janeiro/2024-1"));
     QVERIFY(j->pendente());
 
     j->clicar("actSalvar");
@@ -261,29 +309,40 @@ void TstAtualizacaoCopiaJanela::consultaNaoAtualiza()
 }
 
 // The copy of every row (the description "=1+1" stays text, the total row the undertaking's
-// value) opened by the desktop; the sheet's work, row and filter as before.
+// value) saved where the user said and opened by the desktop; the sheet named, the company's
+// CNPJ formatted; the sheet's work, row and filter as before; the file stays when the window
+// closes.
 void TstAtualizacaoCopiaJanela::copiaDaPlanilha()
 {
     RegistroMensagens mensagens;
-    criarComLinhas(*m_srv, QStringLiteral("Copiar"), CodigoBase + 3);
-    auto janela = std::make_unique<JanelaEmpreendimento>(*m_broker);
+    auto janela = planilhaDe(QStringLiteral("Copiar"), CodigoBase + 3);
     JanelaEmpreendimento *j = janela.get();
-    j->localizar(QStringLiteral("Copiar"));
-    j->navegar(Qt::Key_6);
     data::ClientDataSet &orc = *j->conjunto("cdsOrcamento");
     QVERIFY(orc.locate("orca_nr_codigo", {qint64(2)}));
     const QString filtro = orc.filter();
     QVERIFY(orc.filtered());
 
     Abridor abridor;
+    Destino destino;
     j->pressionar("btnExcel");
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
-    QCOMPARE(abridor.arquivos.size(), 1);
+    // Offered: a new name in the documents folder (the home folder on a desktop without one).
+    QCOMPARE(destino.sugeridos.size(), 1);
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QFileInfo sugerido(destino.sugeridos.first());
+    QCOMPARE(sugerido.absolutePath(),
+        QFileInfo(QFileInfo(documentos).isDir() ? documentos : QDir::homePath())
+            .absoluteFilePath());
+    QCOMPARE(sugerido.fileName(), QStringLiteral("Orcamento 000083.xlsx"));
+    QVERIFY(!sugerido.exists());
+    QCOMPARE(abridor.arquivos, destino.escolhidos);
     const QString arquivo = abridor.arquivos.first();
-    QVERIFY(arquivo.endsWith(QStringLiteral(".xlsx")));
-    QVERIFY(QFile::exists(arquivo));
     const testes::PlanilhaXlsx p = testes::LerXlsx(arquivo);
     QVERIFY2(p.erro.isEmpty(), qPrintable(p.erro));
+    QCOMPARE(p.nomeFolha, QStringLiteral("Orçamento"));
+    QCOMPARE(p.celulas.value("A1").valor, QStringLiteral("Secretaria de Obras"));
+    QCOMPARE(p.celulas.value("A2").valor,
+        QStringLiteral("Rua A, 10  Centro Brevane-SP CNPJ : 12.345.678/0001-95"));
     QCOMPARE(p.celulas.value("A4").valor, QStringLiteral("ITEM"));
     QCOMPARE(p.celulas.value("A5").valor, QStringLiteral("01") + QChar(0x00A0));
     QCOMPARE(p.celulas.value("B6").valor, QStringLiteral("Areia média"));
@@ -298,24 +357,44 @@ void TstAtualizacaoCopiaJanela::copiaDaPlanilha()
     QVERIFY(orc.filtered());
     QCOMPARE(orc.filter(), filtro);
     QVERIFY(!j->pendente());
+
+    // The file is the user's: closing the window leaves it where it was saved.
+    janela.reset();
+    QVERIFY(QFile::exists(arquivo));
+    QCOMPARE(testes::LerXlsx(arquivo).celulas.value("B6").valor, QStringLiteral("Areia média"));
+}
+
+// The save dialog cancelled: nothing written, nothing opened, nothing said.
+void TstAtualizacaoCopiaJanela::copiaCancelada()
+{
+    RegistroMensagens mensagens;
+    const auto j = planilhaDe(QStringLiteral("Sem destino"), CodigoBase + 6);
+    Abridor abridor;
+    Destino destino;
+    destino.cancelar = true;
+    j->pressionar("btnExcel");
+    QCOMPARE(destino.sugeridos.size(), 1);
+    QVERIFY(abridor.arquivos.isEmpty());
+    QVERIFY(QDir(destino.pasta.path()).isEmpty());
+    QVERIFY(!QFile::exists(destino.sugeridos.first()));
+    QVERIFY(mensagens.itens.isEmpty());
+    QVERIFY(!j->pendente());
 }
 
 // No program takes the workbook: the user is told where it was written, and it is there whole.
 void TstAtualizacaoCopiaJanela::copiaSemProgramaQueAbra()
 {
     RegistroMensagens mensagens;
-    criarComLinhas(*m_srv, QStringLiteral("Sem programa"), CodigoBase + 4);
-    JanelaEmpreendimento j(*m_broker);
-    j.localizar(QStringLiteral("Sem programa"));
-    j.navegar(Qt::Key_6);
+    const auto j = planilhaDe(QStringLiteral("Sem programa"), CodigoBase + 4);
     QStringList pedidos;
     DefinirAbridorPlanilha([&pedidos](const QString &arquivo) {
         pedidos << arquivo;
         return false;
     });
     const auto desktop = qScopeGuard([] { DefinirAbridorPlanilha({}); });
-    j.pressionar("btnExcel");
-    QCOMPARE(pedidos.size(), 1);
+    Destino destino;
+    j->pressionar("btnExcel");
+    QCOMPARE(pedidos, destino.escolhidos);
     const QString arquivo = pedidos.first();
     QCOMPARE(mensagens.itens.size(), 1);
     QCOMPARE(mensagens.itens.first().tipo, shell::TipoMensagem::Informacao);
@@ -325,7 +404,7 @@ void TstAtualizacaoCopiaJanela::copiaSemProgramaQueAbra()
     const testes::PlanilhaXlsx p = testes::LerXlsx(arquivo);
     QVERIFY2(p.erro.isEmpty(), qPrintable(p.erro));
     QCOMPARE(p.celulas.value("B6").valor, QStringLiteral("Areia média"));
-    QVERIFY(!j.pendente());
+    QVERIFY(!j->pendente());
 }
 
 QTEST_MAIN(TstAtualizacaoCopiaJanela)

@@ -144,9 +144,9 @@ void TstAtualizacaoMonetaria::insumos_data()
     QTest::newRow("equipment with its equipment price there")
         << "DUVAK" << QChar(u'E') << Custos {170.0, 140.0, 38.0} << comEquipamento << 1.1
         << Custos {180.0, 150.25, 40.1};
-    QTest::newRow("equipment priced there without equipment price: hours by the factor")
+    QTest::newRow("equipment priced there without equipment price: hours 0")
         << "DUVAK" << QChar(u'E') << Custos {170.0, 140.0, 38.05} << preco << 1.1
-        << Custos {4.57, 154.0, 41.86};
+        << Custos {4.57, 0, 0};
     QTest::newRow("equipment not priced there: all three by the factor")
         << "DUVAK" << QChar(u'E') << Custos {170.0, 140.0, 38.05} << nenhum << 1.1
         << Custos {187.0, 154.0, 41.86};
@@ -158,9 +158,15 @@ void TstAtualizacaoMonetaria::insumos_data()
         << Custos {170.0, 140.0, 38.05};
     QTest::newRow("static source, any case, keeps its prices")
         << "orse" << QChar(u'M') << Custos {3.33, 0, 0} << nenhum << 1.1 << Custos {3.33, 0, 0};
-    QTest::newRow("static source priced there takes the adopted price, hours kept")
+    QTest::newRow("static equipment priced there without equipment price: hours 0")
         << "SINAPI" << QChar(u'E') << Custos {170.0, 140.0, 38.05} << preco << 1.1
-        << Custos {4.57, 140.0, 38.05};
+        << Custos {4.57, 0, 0};
+    QTest::newRow("static equipment with its equipment price there")
+        << "SINAPI" << QChar(u'E') << Custos {170.0, 140.0, 38.05} << comEquipamento << 1.1
+        << Custos {180.0, 150.25, 40.1};
+    QTest::newRow("static source priced there: the adopted price, hours by the factor")
+        << "SINAPI" << QChar(u'S') << Custos {3.33, 140.0, 38.05} << preco << 1.1
+        << Custos {4.57, 154.0, 41.86};
     QTest::newRow("kind 9 is never priced from the base")
         << "DUVAK" << QChar(u'9') << Custos {10.0, 0, 0} << preco << 1.1 << Custos {11.0, 0, 0};
     QTest::newRow("half a cent up: 1.05 x 1.1 = 1.155")

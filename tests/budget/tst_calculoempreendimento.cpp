@@ -579,7 +579,8 @@ void TstCalculoEmpreendimento::planilhas()
     QCOMPARE(calculado.totalHH, 10.0);
 }
 
-// The wait dialog's text line follows the steps; each row of a work moves the bar.
+// The wait dialog's text line follows the steps; each service prepared and costed, and each row
+// of a work, moves the bar.
 void TstCalculoEmpreendimento::progresso()
 {
     Fevereiro fevereiro;
@@ -589,12 +590,16 @@ void TstCalculoEmpreendimento::progresso()
             legendas.append(legenda.Texto()
                 + QStringLiteral(" %1/%2").arg(QString::number(posicao), QString::number(maximo)));
         });
-    QCOMPARE(legendas.mid(0, 4),
-        QStringList({"Preparando serviços do empreendimento... 0/1", " 0/0",
-            "Atualizando Obra: 01 Item: 01 1/4", "Atualizando Obra: 01 Item: 01.001 2/4"}));
-    QCOMPARE(legendas.mid(legendas.size() - 5),
+    QCOMPARE(legendas.mid(0, 5),
+        QStringList({"Preparando serviços do empreendimento... 0/1",
+            "Preparando serviço nº: 00050/VOSK 1/1", " 0/0", "Atualizando Obra: 01 Item: 01 1/4",
+            "Atualizando Obra: 01 Item: 01.001 2/4"}));
+    // Each service named while it is costed, in level order.
+    QCOMPARE(legendas.mid(legendas.size() - 8),
         QStringList({"Eliminando serviços/insumos não mais usados... 0/13",
             "Eliminando serviços/insumos não mais usados... 13/13", "Calculando serviços... 0/3",
+            "Calculando o Serviço: 00010/VOSK 1/3", "Calculando o Serviço: 00900/SINAPI 2/3",
+            "Calculando o Serviço: 00022/VOSK 3/3",
             "Atualizando a planilha a partir dos serviços... 0/0",
             "Calculando os totais da planilha... 0/0"}));
 }

@@ -115,6 +115,9 @@ private slots:
     void inicioDuracaoDigitados_data();
     void inicioDuracaoDigitados();
     void empreendimento();
+    void empreendimentoAgendado();
+    void percentuaisPeriodos_data();
+    void percentuaisPeriodos();
     void semPeriodos();
     void gravadoNormalizado_data();
     void gravadoNormalizado();
@@ -175,12 +178,60 @@ void TstCronograma::obra_data()
                "01.001.001 I: 100.00/100.00/33.33/1/30", "01.002 I: 100.00/200.00/66.67/1/30",
                "TOTAL SIMPLES ===>>: -/300.00/100.00/-/-",
                "TOTAL ACUMULADO ===>>: -/300.00/100.00/-/-"};
-    QTest::newRow("obra de valor zero: o total simples leva 100 no último período")
+    QTest::newRow("obra de valor zero: nenhum percentual da obra, nem no último período")
         << QList<LinhaOrcamento> {linha(1, u'I', "01", 50, 0)} << 0.0 << 2
         << QList<CronogramaGravado> {}
         << QStringList {"01 I: 100.00/50.00/0.00/1/30 | -",
-               "TOTAL SIMPLES ===>>: -/50.00/0.00/-/- | -/0.00/100.00/-/-",
-               "TOTAL ACUMULADO ===>>: -/50.00/0.00/-/- | -/50.00/100.00/-/-"};
+               "TOTAL SIMPLES ===>>: -/50.00/0.00/-/- | -/0.00/0.00/-/-",
+               "TOTAL ACUMULADO ===>>: -/50.00/0.00/-/- | -/50.00/0.00/-/-"};
+    QTest::newRow("empreiteira: 40 % no 2º e 60 % no 3º período, sem o 1º gravado, mantidos")
+        << duas << 1000.0 << 3
+        << QList<CronogramaGravado> {gravado(2, 2, "40/240/24/1/30"),
+               gravado(2, 3, "60/360/36/1/30"), gravado(3, 2, "100/400/40/1/30")}
+        << QStringList {"01 G: - | 64.00/640.00/64.00/-/- | 36.00/360.00/36.00/-/-",
+               "01.001 I: - | 40.00/240.00/24.00/1/30 | 60.00/360.00/36.00/1/30",
+               "01.002 I: - | 100.00/400.00/40.00/1/30 | -",
+               "TOTAL SIMPLES ===>>: -/0.00/0.00/-/- | -/640.00/64.00/-/- | "
+               "-/360.00/36.00/-/-",
+               "TOTAL ACUMULADO ===>>: -/0.00/0.00/-/- | -/640.00/64.00/-/- | "
+               "-/1000.00/100.00/-/-"};
+    QTest::newRow("gravados acima de 100: o excesso sai dos últimos períodos, nunca negativo")
+        << duas << 1000.0 << 3
+        << QList<CronogramaGravado> {gravado(2, 1, "70/420/42/1/30"),
+               gravado(2, 2, "60/360/36/1/30"), gravado(3, 1, "100/400/40/1/30")}
+        << QStringList {"01 G: 82.00/820.00/82.00/-/- | 18.00/180.00/18.00/-/- | -",
+               "01.001 I: 70.00/420.00/42.00/1/30 | 30.00/180.00/18.00/1/30 | -",
+               "01.002 I: 100.00/400.00/40.00/1/30 | - | -",
+               "TOTAL SIMPLES ===>>: -/820.00/82.00/-/- | -/180.00/18.00/-/- | "
+               "-/0.00/0.00/-/-",
+               "TOTAL ACUMULADO ===>>: -/820.00/82.00/-/- | -/1000.00/100.00/-/- | "
+               "-/1000.00/100.00/-/-"};
+    QTest::newRow("percentual negativo gravado lê-se como nenhum")
+        << duas << 1000.0 << 3
+        << QList<CronogramaGravado> {gravado(2, 1, "100/600/60/1/30"),
+               gravado(2, 2, "40/240/24/1/30"), gravado(2, 3, "-40/-240/-24/1/30"),
+               gravado(3, 1, "100/400/40/1/30")}
+        << QStringList {"01 G: 100.00/1000.00/100.00/-/- | - | -",
+               "01.001 I: 100.00/600.00/60.00/1/30 | - | -",
+               "01.002 I: 100.00/400.00/40.00/1/30 | - | -",
+               "TOTAL SIMPLES ===>>: -/1000.00/100.00/-/- | -/0.00/0.00/-/- | "
+               "-/0.00/0.00/-/-",
+               "TOTAL ACUMULADO ===>>: -/1000.00/100.00/-/- | -/1000.00/100.00/-/- | "
+               "-/1000.00/100.00/-/-"};
+    QTest::newRow("terços antes de um mês vazio: o resíduo no último mês com valor")
+        << QList<LinhaOrcamento> {linha(1, u'I', "01", 333.33, 33.33),
+               linha(2, u'I', "02", 333.33, 33.33), linha(3, u'I', "03", 333.34, 33.34)}
+        << 1000.0 << 4
+        << QList<CronogramaGravado> {gravado(1, 1, "100/-/-/-/-"), gravado(2, 1, "-/-/-/-/-"),
+               gravado(2, 2, "100/-/-/-/-"), gravado(3, 1, "-/-/-/-/-"),
+               gravado(3, 3, "100/-/-/-/-")}
+        << QStringList {"01 I: 100.00/333.33/33.33/1/30 | - | - | -",
+               "02 I: - | 100.00/333.33/33.33/1/30 | - | -",
+               "03 I: - | - | 100.00/333.34/33.34/1/30 | -",
+               "TOTAL SIMPLES ===>>: -/333.33/33.33/-/- | -/333.33/33.33/-/- | "
+               "-/333.34/33.34/-/- | -/0.00/0.00/-/-",
+               "TOTAL ACUMULADO ===>>: -/333.33/33.33/-/- | -/666.66/66.66/-/- | "
+               "-/1000.00/100.00/-/- | -/1000.00/100.00/-/-"};
     QTest::newRow("grupo de valor zero: 100 % no período do grupo calculado antes")
         << QList<LinhaOrcamento> {linha(1, u'G', "01", 0, 0), linha(2, u'G', "02", 100, 100),
                linha(3, u'I', "02.001", 100, 100)}
@@ -386,6 +437,56 @@ void TstCronograma::empreendimento()
         QStringList(
             {"1.1 100.00/600.00/100.00/-/-", "1.2 -", "2.1 100.00/600.00/100.00/1/30", "2.2 -"}));
     QCOMPARE(r.gravados.at(1), b.gravados);
+}
+
+// A row whose stored periods leave period 1 out keeps them in the undertaking grid too, and the
+// stored row created for period 1 is empty.
+void TstCronograma::empreendimentoAgendado()
+{
+    ObraCronograma a;
+    a.codigo = 1;
+    a.periodos = 3;
+    a.valor = 600;
+    a.linhas = {linha(1, u'I', "01", 600, 100)};
+    a.gravados = {gravado(1, 2, "40/240/40/1/30"), gravado(1, 3, "60/360/60/1/30")};
+    const CronogramaEmpreendimento r = MontarCronogramaEmpreendimento({a}, 3, 600, u'M');
+    QCOMPARE(texto(r.linhas, true).at(1),
+        QStringLiteral("01.01 I: - | 40.00/240.00/40.00/1/30 | 60.00/360.00/60.00/1/30"));
+    QStringList gravados;
+    for (const CronogramaGravado &g : r.gravados.at(0))
+        gravados << gravadoTexto(g);
+    QCOMPARE(gravados,
+        QStringList({"1.1 -", "1.2 40.00/240.00/40.00/1/30", "1.3 60.00/360.00/60.00/1/30"}));
+}
+
+void TstCronograma::percentuaisPeriodos_data()
+{
+    QTest::addColumn<QList<double>>("valores");
+    QTest::addColumn<double>("todo");
+    QTest::addColumn<QList<double>>("esperado");
+
+    QTest::newRow("terços: o resíduo no último mês com valor, não no mês vazio") << QList<double> {
+        333.33, 333.33, 333.34, 0} << 1000.0 << QList<double> {33.33, 33.33, 33.34, 0};
+    QTest::newRow("resíduo negativo: sai do último mês com valor")
+        << QList<double> {0.01, 0.01, 199.98, 0} << 200.0 << QList<double> {0.01, 0.01, 99.98, 0};
+    QTest::newRow("somam 100: como arredondados")
+        << QList<double> {250, 750} << 1000.0 << QList<double> {25, 75};
+    QTest::newRow("valores que cobrem parte do todo: como estão")
+        << QList<double> {100, 100, 0} << 300.0 << QList<double> {33.33, 33.33, 0};
+    QTest::newRow("todo zero: nenhum percentual")
+        << QList<double> {50, 0} << 0.0 << QList<double> {0, 0};
+    QTest::newRow("sem valores: nenhum percentual")
+        << QList<double> {0, 0} << 100.0 << QList<double> {0, 0};
+}
+
+// The one rounding of a month's share, the work and undertaking grids' and the printed
+// schedules'.
+void TstCronograma::percentuaisPeriodos()
+{
+    QFETCH(QList<double>, valores);
+    QFETCH(double, todo);
+    QFETCH(QList<double>, esperado);
+    QCOMPARE(PercentuaisPeriodos(valores, todo), esperado);
 }
 
 // A period count of 0 (or an empty one) never divides: the work and the undertaking are built

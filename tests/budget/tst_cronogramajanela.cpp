@@ -6,6 +6,7 @@
 
 #include "client/budget/DlgConfCalculoFrm.h"
 #include "client/budget/EmpreendimentoFrm.h"
+#include "client/budget/paginas/GradeCronograma.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/shell/DBFindFrm.h"
@@ -27,6 +28,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -127,6 +130,35 @@ bool temColuna(widgets::DBGrid *g, const QString &campo)
     return g->colunaDoCampo(campo) >= 0;
 }
 
+// The grid's columns as wide as their characters, and every figure (value, percentage, start,
+// duration) shown whole in its cell: none squeezed to fit the grid's width. The texts that do not
+// fit, as "field: text".
+QStringList figurasCortadas(widgets::DBGrid *g)
+{
+    QStringList cortadas;
+    const int digito = g->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    const int margem = g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
+    for (const widgets::ColunaGrade &c : g->colunas()) {
+        const int coluna = g->colunaDoCampo(c.campo);
+        if (g->columnWidth(coluna) < c.largura * digito)
+            cortadas << c.campo + QStringLiteral(": narrower than its characters");
+        if (c.campo == QLatin1String("orca_tx_descricao"))
+            continue;
+        for (int r = 0; r < g->model()->rowCount(); ++r) {
+            const QString texto = g->model()->index(r, coluna).data().toString();
+            if (g->fontMetrics().horizontalAdvance(texto) + 2 * margem > g->columnWidth(coluna))
+                cortadas << c.campo + QStringLiteral(": ") + texto;
+        }
+    }
+    return cortadas;
+}
+
+bool mesmaImagem(const QIcon &icone, const QPixmap &imagem)
+{
+    return icone.pixmap(imagem.size()).toImage().convertToFormat(QImage::Format_RGB32)
+        == imagem.toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 } // namespace
 
 class TstCronogramaJanela : public QObject
@@ -136,6 +168,7 @@ private slots:
     void initTestCase();
     void cronogramaCalculadoSalvoEExibido();
     void prazosEVisoesDoCronograma();
+    void cronogramaDeEmpreiteira();
     void pesquisaDoCodigoDaComposicao();
 
 private:
@@ -349,12 +382,15 @@ void TstCronogramaJanela::prazosEVisoesDoCronograma()
 
     // The groups-only toggle and back to the sheet's filter; a level-1 group's colours.
     const int linhas = grade.recordCount();
+    QVERIFY(mesmaImagem(j->botao("gridCronogramaIButton")->icon(), imgMinus()));
     j->pressionar("gridCronogramaIButton");
     QCOMPARE(grade.recordCount(), 1);
     QCOMPARE(j->botao("gridCronogramaIButton")->toolTip(),
         QStringLiteral("Expande a tabela para exibição dos sub-itens"));
+    QVERIFY(mesmaImagem(j->botao("gridCronogramaIButton")->icon(), imgPlus()));
     j->pressionar("gridCronogramaIButton");
     QCOMPARE(grade.recordCount(), linhas);
+    QVERIFY(mesmaImagem(j->botao("gridCronogramaIButton")->icon(), imgMinus()));
     grade.first();
     const widgets::EstiloCelula estilo
         = g->estiloDaCelula(g->model()->index(0, g->colunaDoCampo("orca_tx_descricao")), false);
@@ -379,6 +415,126 @@ void TstCronogramaJanela::prazosEVisoesDoCronograma()
     QCOMPARE(reaberta.fieldByName("cron_nr_inicio_01")->asInteger(), 5);
     QCOMPARE(reaberta.fieldByName("cron_nr_duracao_01")->asInteger(), 2);
     QCOMPARE(reaberta.fieldByName("cron_pr_execucao_01")->asFloat(), 100.0);
+}
+
+// An undertaking imported from a contractor's file, whose schedule stores only the periods in
+// which a row is executed (40 % in month 2 and 60 % in month 3, nothing in month 1): both
+// schedule pages keep those periods, with no negative share anywhere; the detailed views show
+// every figure whole (millions included), scrolling sideways; the work grid's editor yellow
+// while the typed text is not a number yet; the undertaking grid's groups-only toggle.
+void TstCronogramaJanela::cronogramaDeEmpreiteira()
+{
+    RegistroMensagens mensagens;
+    m_srv->criarEmpreendimento(72, QStringLiteral("Empreiteira"), 1);
+    m_srv->criarLinhas(72, 1,
+        {{1, "01000000000", "ADMINISTRAÇÃO LOCAL DA OBRA E CANTEIRO"},
+            {2, "01001000000", "Engenheiro residente", "m2", 1000, 7545.25},
+            {3, "01002000000", "Barracão", "un", 1, 80000}});
+    // The totals as the contractor's file gives them: 9.431.560,00 and 100.000,00.
+    const double engenheiro = 9431560.00, barracao = 100000.00, obra = engenheiro + barracao;
+    m_srv->definirValores(72, 3, obra, {{1, obra}, {2, engenheiro}, {3, barracao}});
+    const auto parte = [obra](double v) { return Arredondar(v / obra * 100, 2); };
+    m_srv->criarCronograma(72, 1,
+        {{2, 2, 40, 3772624.00, parte(3772624.00)}, {2, 3, 60, 5658936.00, parte(5658936.00)},
+            {3, 1, 100, barracao, parte(barracao)}});
+
+    std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela());
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Empreiteira"));
+    const auto percentuais = [](data::ClientDataSet &ds, int periodos) {
+        QStringList t;
+        for (int p = 1; p <= periodos; ++p)
+            t << numero(ds.fieldByName(QStringLiteral("cron_pr_execucao_0%1").arg(p)));
+        return t.join(u'/');
+    };
+    const auto negativos = [](data::ClientDataSet &ds, int periodos) {
+        QStringList t;
+        for (int r = 0; r < ds.recordCount(); ++r) {
+            ds.withRecord(r, [&] {
+                for (int p = 1; p <= periodos; ++p) {
+                    for (const char *prefixo : {"cron_pr_execucao_0", "cron_pr_obra_0"}) {
+                        const data::Field *f
+                            = ds.fieldByName(QLatin1String(prefixo) + QString::number(p));
+                        if (!f->isNull() && f->asFloat() < 0)
+                            t << ds.fieldByName("orca_tx_descricao")->asString() + u' '
+                                    + f->fieldName() + u' ' + numero(f);
+                    }
+                }
+            });
+        }
+        return t;
+    };
+
+    // The undertaking's page: the engineer in months 2 and 3 only.
+    j->navegar(Qt::Key_4);
+    data::ClientDataSet &emp = *j->conjunto("cdsCronogramaEmp");
+    QVERIFY(emp.locate("obra_nr_codigo;orca_nr_codigo", {qint64(1), qint64(2)}));
+    QCOMPARE(percentuais(emp, 3), QStringLiteral("-/40.00/60.00"));
+    QCOMPARE(negativos(emp, 3), QStringList());
+    // The work's page: the stored periods kept, month 1 left empty, nothing negative.
+    j->navegar(Qt::Key_9);
+    data::ClientDataSet &grade = *j->conjunto("cdsCronograma");
+    QVERIFY(grade.locate("orca_nr_codigo", {qint64(2)}));
+    QCOMPARE(percentuais(grade, 3), QStringLiteral("-/40.00/60.00"));
+    QCOMPARE(grade.fieldByName("cron_vl_execucao_03")->asFloat(), 5658936.00);
+    QVERIFY(grade.locate("orca_nr_codigo", {qint64(1)}));
+    QCOMPARE(percentuais(grade, 3), QStringLiteral("1.05/39.58/59.37"));
+    QCOMPARE(negativos(grade, 3), QStringList());
+    QStringList engenheiroGravado;
+    for (const QString &g : gravados(j)) {
+        if (g.startsWith(QStringLiteral("1.2.")))
+            engenheiroGravado << g;
+    }
+    QCOMPARE(engenheiroGravado,
+        QStringList(
+            {"1.2.1 -/-/-", "1.2.2 40.00/3772624.00/39.58", "1.2.3 60.00/5658936.00/59.37"}));
+
+    // The editor: yellow while "-" is no number, white again with "-5".
+    widgets::DBGrid *g = j->grade("gridCronograma");
+    QVERIFY(grade.locate("orca_nr_codigo", {qint64(2)}));
+    QApplication::setActiveWindow(j->janela());
+    g->setFocus();
+    g->setCampoAtual(QStringLiteral("cron_pr_execucao_02"));
+    QTest::keyClick(g, Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QCOMPARE(editor->palette().color(QPalette::Base), QColor(Qt::white));
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("-"));
+    QCOMPARE(editor->palette().color(QPalette::Base), QColor(Qt::yellow));
+    QTest::keyClicks(editor, QStringLiteral("5"));
+    QCOMPARE(editor->palette().color(QPalette::Base), QColor(Qt::white));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTest::qWait(0);
+    if (grade.state() != data::DataSetState::Browse)
+        grade.cancel();
+    QVERIFY(mensagens.itens.isEmpty());
+
+    // The detailed views: every figure whole, the grids scrolling sideways.
+    j->acao(QStringLiteral("mmiExibirCronogramaObra2"))->trigger();
+    QCOMPARE(figurasCortadas(g).join(QStringLiteral(" | ")), QString());
+    QCOMPARE(g->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    j->acao(QStringLiteral("mmiExibirCronogramaEmpr2"))->trigger();
+    j->navegar(Qt::Key_4);
+    widgets::DBGrid *ge = j->grade("gridCronogramaEmp");
+    QCOMPARE(figurasCortadas(ge).join(QStringLiteral(" | ")), QString());
+    QCOMPARE(ge->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    // Built again in the detailed view (the work's page turned to anew).
+    j->navegar(Qt::Key_9);
+    QCOMPARE(figurasCortadas(g).join(QStringLiteral(" | ")), QString());
+
+    // The undertaking grid's toggle: the groups (the work and its group) with imgPlus, then
+    // every row again with imgMinus.
+    j->navegar(Qt::Key_4);
+    const int todas = emp.recordCount();
+    QVERIFY(mesmaImagem(j->botao("gridCronogramaEmpIButton")->icon(), imgMinus()));
+    j->pressionar("gridCronogramaEmpIButton");
+    QCOMPARE(emp.recordCount(), 2);
+    QVERIFY(mesmaImagem(j->botao("gridCronogramaEmpIButton")->icon(), imgPlus()));
+    j->pressionar("gridCronogramaEmpIButton");
+    QCOMPARE(emp.recordCount(), todas);
+    QVERIFY(mesmaImagem(j->botao("gridCronogramaEmpIButton")->icon(), imgMinus()));
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
 }
 
 void TstCronogramaJanela::pesquisaDoCodigoDaComposicao()

@@ -14,6 +14,7 @@
 #include "packet/Packet.h"
 #include "tests/budget/ServidorOrcamento.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include <cmath>
@@ -118,6 +119,7 @@ private slots:
     void localizaEmpreendimentoSemObras();
     void codigoNovo_data();
     void codigoNovo();
+    void consultaDoCodigoNovo_data();
     void consultaDoCodigoNovo();
     void espelhoIdaEVolta();
     void nadaMudadoNadaEscrito();
@@ -304,11 +306,34 @@ void TstDadosEmpreendimento::codigoNovo()
     QCOMPARE(CodigoNovoEmpreendimento(consulta, recusado), codigo);
 }
 
+void TstDadosEmpreendimento::consultaDoCodigoNovo_data()
+{
+    QTest::addColumn<QList<int>>("outros"); // stored besides 1 and 2 (initTestCase)
+    QTest::addColumn<int>("codigo");
+    QTest::newRow("the gap after 2") << QList<int> {} << 3;
+    QTest::newRow("after 5, the gap after 2 still") << QList<int> {4, 5} << 3;
+    QTest::newRow("3 taken: the gap after 4") << QList<int> {3, 4, 6} << 5;
+    QTest::newRow("a code 0 stored") << QList<int> {0} << 3;
+    QTest::newRow("a code -1 stored, 0 free") << QList<int> {-1} << 3;
+    QTest::newRow("a negative code stored") << QList<int> {-5} << 3;
+    QTest::newRow("negative codes and a gap") << QList<int> {-7, -3, 3} << 4;
+}
+
+// The gap query's answer as a new undertaking takes it: never a stored code, whatever rows of
+// codes below 1 the table holds.
 void TstDadosEmpreendimento::consultaDoCodigoNovo()
 {
-    // Stored: 1 and 2 (initTestCase): the gap after 2.
+    QFETCH(QList<int>, outros);
+    QFETCH(int, codigo);
+    for (int c : outros)
+        m_srv->criarEmpreendimento(c, QStringLiteral("Outro"), 0);
+    const auto apagar = qScopeGuard([&] {
+        for (int c : outros)
+            m_srv->servidor().executar(
+                QStringLiteral("DELETE FROM tb_empreendimento WHERE empr_nr_codigo = %1").arg(c));
+    });
     const packet::Table d = m_broker->Select(SqlCodigoNovoEmpreendimento());
-    QCOMPARE(packet::toText(d.value(0, 0)), QStringLiteral("3"));
+    QCOMPARE(CodigoNovoEmpreendimento(packet::toText(d.value(0, 0)).toInt(), 0), codigo);
 }
 
 void TstDadosEmpreendimento::espelhoIdaEVolta()

@@ -10,6 +10,7 @@
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/shell/DBFindFrm.h"
+#include "client/shell/DBTreeView.h"
 #include "client/shell/Sessao.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DBRecordView.h"
@@ -20,12 +21,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -77,7 +82,11 @@ private slots:
     void empreendedorSemPadrao();
     void consultaSomenteLeitura();
     void notasDoEmpreendimentoEDaObra();
-    void abasCabemEm1280();
+    void abasCabem_data();
+    void abasCabem();
+    void textosDaJanela();
+    void dataDaPropostaEErroAoSalvar();
+    void pesquisaDeInsumo();
 
 private:
     JanelaEmpreendimento *abrirJanela(data::ConnectionBroker &broker);
@@ -479,29 +488,203 @@ void TstEmpreendimento::notasDoEmpreendimentoEDaObra()
     QCOMPARE(lidasObra->toPlainText(), QStringLiteral("Térreo e 1º andar"));
 }
 
-// On a 1280 px wide screen the window shows all fourteen tabs at once, no scrolling: each tab
-// inside the bar, its whole title in its hint; a page is chosen by a click on its tab.
-void TstEmpreendimento::abasCabemEm1280()
+// At 1280 and 1600 px the window shows all fourteen tabs at once, no scrolling: each tab inside
+// the bar, its whole title in its hint; a title is cut only when it does not fit: the short ones
+// ("B.D.I.", "Frete") are whole, no title is cut while a longer one is whole, and the cut ones
+// share the room alike; a page is chosen by a click on its tab.
+void TstEmpreendimento::abasCabem_data()
 {
+    QTest::addColumn<int>("largura");
+    QTest::newRow("1280 px") << 1280;
+    QTest::newRow("1600 px") << 1600;
+}
+
+void TstEmpreendimento::abasCabem()
+{
+    QFETCH(int, largura);
     RegistroMensagens mensagens;
     std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela(*m_broker));
     JanelaEmpreendimento *j = janela.get();
     j->localizar(QStringLiteral("Escola"));
-    j->janela()->resize(1280, 800);
+    j->janela()->resize(largura, 800);
     QTest::qWait(0);
     QVERIFY(j->janela()->minimumSizeHint().width() <= 1280);
     auto *abas = j->achar<QTabWidget>(QStringLiteral("nbkEmpreendimento"));
     QTabBar *barra = abas->tabBar();
     QCOMPARE(barra->count(), 14);
-    QVERIFY(j->janela()->width() <= 1280);
+    QVERIFY(j->janela()->width() <= largura);
+    // The width a tab needs for its whole title, as the style spaces it.
+    const int folga = barra->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, barra);
+    const auto precisa = [barra, folga](int i) {
+        return barra->fontMetrics().size(Qt::TextShowMnemonic, barra->tabText(i)).width() + folga;
+    };
+    const auto inteira
+        = [barra, &precisa](int i) { return barra->tabRect(i).width() >= precisa(i); };
+    QList<int> cortadas;
     for (int i = 0; i < barra->count(); ++i) {
         QVERIFY2(barra->rect().contains(barra->tabRect(i)), qPrintable(barra->tabToolTip(i)));
         QVERIFY(!barra->tabToolTip(i).isEmpty());
+        if (!inteira(i))
+            cortadas << i;
     }
+    for (int i : std::as_const(cortadas)) {
+        for (int k = 0; k < barra->count(); ++k) {
+            QVERIFY2(!inteira(k) || precisa(k) <= precisa(i),
+                qPrintable(barra->tabToolTip(i) + QStringLiteral(" cortada, inteira ")
+                    + barra->tabToolTip(k)));
+            QVERIFY2(inteira(k) || qAbs(barra->tabRect(k).width() - barra->tabRect(i).width()) <= 2,
+                qPrintable(barra->tabToolTip(i) + QStringLiteral(" e ") + barra->tabToolTip(k)));
+        }
+    }
+    QCOMPARE(barra->tabText(9), QStringLiteral("B.D.I."));
+    QVERIFY(inteira(9));
+    QCOMPARE(barra->tabText(13), QStringLiteral("Frete"));
+    QVERIFY(inteira(13));
     QCOMPARE(barra->tabToolTip(11), QStringLiteral("Encargos Sociais Mensalistas"));
     const QRect frete = barra->tabRect(13);
     QTest::mouseClick(barra, Qt::LeftButton, {}, frete.center());
     QCOMPARE(j->paginaAtual(), IdPagina::Frete);
+}
+
+// The texts the window shows: the record's captions, the hints of the work and calculate
+// buttons, the work's entry of the navigation menu and of the "Navegar" drop-down, the service
+// search's extra button; the "Exibir Valores" indicator is shown, never typed.
+void TstEmpreendimento::textosDaJanela()
+{
+    RegistroMensagens mensagens;
+    std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela(*m_broker));
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Escola"));
+    widgets::DBRecordView *registro = j->registro("rvpEmpreendimento");
+    QCOMPARE(
+        registro->rotulo("empr_in_calculo_automatico")->text(), QStringLiteral("Exibir Valores"));
+    QCOMPARE(registro->rotulo("empr_dt_proposta")->text(), QStringLiteral("Data da Proposta"));
+    auto *exibir
+        = qobject_cast<QCheckBox *>(j->campo("rvpEmpreendimento", "empr_in_calculo_automatico"));
+    QVERIFY(exibir);
+    const bool marcado = exibir->isChecked();
+    const QString antes = texto(*j->conjunto("cdsCadastro"), "empr_in_calculo_automatico");
+    QTest::mouseClick(exibir, Qt::LeftButton, {}, QPoint(6, exibir->height() / 2));
+    QCOMPARE(exibir->isChecked(), marcado);
+    QCOMPARE(texto(*j->conjunto("cdsCadastro"), "empr_in_calculo_automatico"), antes);
+
+    for (const char *botao : {"btnInserirObra1", "btnInserirObra2"})
+        QCOMPARE(j->botao(botao)->toolTip(), QStringLiteral("Insere uma Obra"));
+    for (const char *botao :
+        {"btnCalcularEmpreendimento1", "btnCalcularEmpreendimento2", "btnCalcularEmpreendimento3"})
+        QCOMPARE(j->botao(botao)->toolTip(), QStringLiteral("Efetua o cálculo do empreendimento"));
+
+    const QList<QAction *> menu = j->achar<QMenu>(QStringLiteral("mmiNavegacao"))->actions();
+    QMenu *suspenso = j->achar<QToolButton>(QStringLiteral("btnNavegacao"))->menu();
+    QVERIFY(suspenso);
+    QCOMPARE(menu.at(4)->text(), QStringLiteral("&5 - Obra"));
+    QCOMPARE(suspenso->actions().at(4)->text(), QStringLiteral("&5 - Obras"));
+    QCOMPARE(suspenso->actions().size(), menu.size());
+    suspenso->actions().at(4)->trigger();
+    QCOMPARE(j->paginaAtual(), IdPagina::Obra);
+    QVERIFY(suspenso->actions().at(4)->isChecked());
+    suspenso->actions().at(0)->trigger();
+    QCOMPARE(j->paginaAtual(), IdPagina::Empreendimento);
+    QVERIFY(!suspenso->actions().at(4)->isChecked());
+
+    QWidget *servicos = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("FindServico"))
+            servicos = w;
+    }
+    QVERIFY(servicos);
+    QCOMPARE(Achar<QPushButton>(servicos, QStringLiteral("btnAbrirServico"))->toolTip(),
+        QStringLiteral("Abre a tela de serviços com o serviço atualmente selecionado."));
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+}
+
+// The proposal's date typed on the record page is saved (the reports print it); a save that
+// fails for another reason than a refused row says so in the save's own words and keeps the
+// changes pending.
+void TstEmpreendimento::dataDaPropostaEErroAoSalvar()
+{
+    RegistroMensagens mensagens;
+    m_srv->criarEmpreendimento(40, QStringLiteral("Ginásio"), 1);
+    std::unique_ptr<data::ConnectionBroker> broker = m_srv->entrar(QStringLiteral("orcamentista"));
+    std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela(*broker));
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Ginásio"));
+    redigitar(j->campo("rvpEmpreendimento", "empr_dt_proposta"), QStringLiteral("15032024"));
+    j->clicar("actSalvar");
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(m_srv->servidor().contar(
+                 "tb_empreendimento", "empr_nr_codigo = 40 AND empr_dt_proposta = '2024-03-15'"),
+        qint64(1));
+    QCOMPARE(qobject_cast<QLineEdit *>(j->campo("rvpEmpreendimento", "empr_dt_proposta"))->text(),
+        QStringLiteral("15/03/2024"));
+
+    redigitar(
+        j->campo("rvpEmpreendimento", "empr_tx_descricao"), QStringLiteral("Ginásio coberto"));
+    broker->desconectar();
+    j->clicar("actSalvar");
+    QCOMPARE(mensagens.itens.size(), 1);
+    QVERIFY2(mensagens.itens.at(0).texto.startsWith(
+                 QStringLiteral("Erro não esperado pelo sistema, favor indormar ao suporte técnico "
+                                "oa seguinte mensagem: ")),
+        qPrintable(mensagens.itens.at(0).texto));
+    QCOMPARE(mensagens.itens.at(0).tipo, shell::TipoMensagem::Erro);
+    QVERIFY(j->pendente());
+    QCOMPARE(
+        texto(*j->conjunto("cdsCadastro"), "empr_tx_descricao"), QStringLiteral("Ginásio coberto"));
+}
+
+// The sheet's input search (F5): every column's title whole, and an input's code in one form on
+// both pages, the criteria's result and a group's list ("000002").
+void TstEmpreendimento::pesquisaDeInsumo()
+{
+    RegistroMensagens mensagens;
+    std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela(*m_broker));
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Escola"));
+    j->navegar(Qt::Key_6);
+    QCOMPARE(j->paginaAtual(), IdPagina::Planilha);
+    widgets::DBGrid *g = j->grade("gridPlanilha");
+    g->setCampoAtual("serv_nr_codigo");
+    QStringList codigos;
+    const auto aberto = aoAbrir<shell::TDBFindForm>([&codigos](shell::TDBFindForm *d) {
+        auto *texto = Achar<QLineEdit>(d, QStringLiteral("edtArgumento"));
+        texto->selectAll();
+        QTest::keyClick(texto, Qt::Key_Delete);
+        digitar(texto, QStringLiteral("Areia média"));
+        QTest::mouseClick(
+            Achar<QAbstractButton>(d, QStringLiteral("btnLocalizar")), Qt::LeftButton);
+        auto *resultado = Achar<widgets::DBGrid>(d, QStringLiteral("GridFind"));
+        QCOMPARE(resultado->model()->rowCount(), 1);
+        for (int c = 0; c < resultado->model()->columnCount(); ++c) {
+            QVERIFY2(resultado->columnWidth(c) >= resultado->horizontalHeader()->sectionSizeHint(c),
+                qPrintable(resultado->model()->headerData(c, Qt::Horizontal).toString()));
+        }
+        codigos << resultado->model()
+                       ->index(0, resultado->colunaDoCampo(QStringLiteral("insu_nr_codigo")))
+                       .data()
+                       .toString();
+        auto *paginas = Achar<QTabWidget>(d, QStringLiteral("pgcFindInsumo"));
+        paginas->setCurrentWidget(Achar<QWidget>(d, QStringLiteral("tabGrupo")));
+        auto *arvore = Achar<shell::TDBTreeView>(d, QStringLiteral("treeGrupoInsumo"));
+        QTreeWidgetItem *agregados = arvore->noDoId(11);
+        QVERIFY(agregados);
+        arvore->setCurrentItem(agregados);
+        auto *lista = Achar<widgets::DBGrid>(d, QStringLiteral("gridInsumos"));
+        const int coluna = lista->colunaDoCampo(QStringLiteral("insu_nr_codigo"));
+        for (int r = 0; r < lista->model()->rowCount(); ++r) {
+            const QModelIndex i = lista->model()->index(r, coluna);
+            if (lista->model()
+                    ->index(r, lista->colunaDoCampo(QStringLiteral("insu_tx_descricao")))
+                    .data()
+                    .toString()
+                    .startsWith(QStringLiteral("Areia média")))
+                codigos << i.data().toString();
+        }
+        paginas->setCurrentWidget(Achar<QWidget>(d, QStringLiteral("tabArgumento")));
+    });
+    tecla(g, Qt::Key_F5);
+    QVERIFY(*aberto);
+    QCOMPARE(codigos, QStringList({QStringLiteral("000002"), QStringLiteral("000002")}));
 }
 
 QTEST_MAIN(TstEmpreendimento)

@@ -239,8 +239,9 @@ void TstGradeCronograma::estilos()
     QVERIFY(!CampoAzulCronograma(QStringLiteral("cron_vl_execucao_03")));
     QVERIFY(!CampoAzulCronograma(QStringLiteral("cron_pr_obra_03")));
     QVERIFY(!CampoAzulCronograma(QStringLiteral("orca_pr_item")));
-    QVERIFY(!RolagemCronograma(6));
-    QVERIFY(RolagemCronograma(7));
+    QVERIFY(!RolagemCronograma(6, VisaoCronograma::Percentuais));
+    QVERIFY(RolagemCronograma(7, VisaoCronograma::Percentuais));
+    QVERIFY(RolagemCronograma(1, VisaoCronograma::FisicoFinanceiro));
 }
 
 void TstGradeCronograma::somenteGrupos_data()

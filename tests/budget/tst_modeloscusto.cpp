@@ -1,9 +1,9 @@
 // The cost-model windows driven as a user drives them, against a real server over the small
 // price base: the hourly and monthly social-charges models (the open period's model copied from
-// the previous period, a value typed, a row deleted, the period's percentage stored), the BDI
-// model (rows inserted, indented, totalled, the BDI shown), the local-administration models
-// (rows priced and totalled, the complementary charges), the freight model (a pair priced), and
-// who may change them.
+// the previous period, a value typed, a row deleted, the period's percentage stored; a model
+// typed from scratch, its group counted), the BDI model (rows inserted, indented, totalled, the
+// BDI shown), the local-administration models (rows priced and totalled, the complementary
+// charges), the freight model (a pair priced), and who may change them.
 
 #include "client/budget/AdminLocal01Frm.h"
 #include "client/budget/AdminLocal02Frm.h"
@@ -80,6 +80,8 @@ private slots:
     void encargosSociais_data();
     void encargosSociais();
     void encargosSemPeriodoAberto();
+    void encargosDigitados_data();
+    void encargosDigitados();
     void modeloBDI();
     void administracaoLocal();
     void encargosComplementaresDaEquipe();
@@ -270,6 +272,77 @@ void TstModelosCusto::encargosSemPeriodoAberto()
     QVERIFY(j->grade("gridPlanilha")->somenteLeitura());
 }
 
+void TstModelosCusto::encargosDigitados_data()
+{
+    encargosSociais_data();
+}
+
+// A model typed from scratch in the open period (nothing to copy: the previous period has no
+// model): a group and three lines. The group row typed counts in the percentage, which is saved
+// with the sheet.
+void TstModelosCusto::encargosDigitados()
+{
+    QFETCH(bool, mensal);
+    QFETCH(QString, campo);
+    const QString tabela = mensal ? "tb_encargo_social_2" : "tb_encargo_social";
+    const double percentual = numero(
+        *m_srv, QStringLiteral("SELECT %1 FROM tb_periodo WHERE peri_nr_mes = 3").arg(campo));
+    m_srv->servidor().executar(QStringLiteral("DELETE FROM %1 WHERE peri_nr_mes = 3").arg(tabela));
+    m_srv->servidor().executar(
+        QStringLiteral("UPDATE %1 SET peri_nr_mes = 1 WHERE peri_nr_mes = 2").arg(tabela));
+    const auto voltar = qScopeGuard([&] {
+        m_srv->servidor().executar(
+            QStringLiteral("DELETE FROM %1 WHERE peri_nr_mes = 3").arg(tabela));
+        m_srv->servidor().executar(
+            QStringLiteral("UPDATE %1 SET peri_nr_mes = 2 WHERE peri_nr_mes = 1").arg(tabela));
+        m_srv->servidor().executar(
+            QStringLiteral("UPDATE tb_periodo SET %1 = :v WHERE peri_nr_mes = 3").arg(campo),
+            {{"v", percentual}});
+    });
+    RegistroMensagens mensagens;
+    std::unique_ptr<Condutor> j
+        = mensal ? abrir<TEncargoSocial2Form>() : abrir<TEncargoSocialForm>();
+    data::ClientDataSet &ds = *j->conjunto("cdsCadastro");
+    widgets::DBGrid *g = j->grade("gridPlanilha");
+    j->clicar("actAlterar");
+    QCOMPARE(ds.recordCount(), 0);
+
+    const struct
+    {
+        const char *item, *descricao, *unidade, *valor;
+    } digitadas[] = {
+        {"A", "Encargos básicos", "", ""},
+        {"A1", "INSS", "%", "20"},
+        {"A2", "FGTS", "%", "8"},
+        {"A3", "Salário educação", "%", "2,5"},
+    };
+    tecla(g, Qt::Key_Insert);
+    for (const auto &l : digitadas) {
+        if (&l != digitadas)
+            tecla(g, Qt::Key_Down); // the row typed posted, a new one below it
+        digitarCelula(g, "enci_nr_item", QString::fromUtf8(l.item));
+        digitarCelula(g, "enci_tx_descricao", QString::fromUtf8(l.descricao));
+        if (*l.unidade)
+            digitarCelula(g, "enci_sg_unidade", QString::fromUtf8(l.unidade));
+        if (*l.valor)
+            digitarCelula(g, "enci_vl_item", QString::fromUtf8(l.valor));
+    }
+    tecla(g, Qt::Key_Up); // the last row posted
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(ds.recordCount(), 4);
+    irPara(ds, "enci_nr_item", "A");
+    QCOMPARE(ds.fieldByName("enci_vl_item")->asFloat(), 30.5);
+    QCOMPARE(j->rotulo("lblValorTotal")->text(), QStringLiteral("30,5000"));
+
+    j->clicar("actSalvar");
+    QCOMPARE(numero(*m_srv,
+                 QStringLiteral("SELECT %1 FROM tb_periodo WHERE peri_nr_mes = 3").arg(campo)),
+        30.5);
+    QCOMPARE(m_srv->servidor().contar(
+                 tabela, "peri_nr_mes = 3 AND enci_nr_item = 'A' AND enci_in_sinal = '+'"),
+        qint64(1));
+}
+
 void TstModelosCusto::modeloBDI()
 {
     RegistroMensagens mensagens;
@@ -353,6 +426,10 @@ void TstModelosCusto::administracaoLocal()
     RegistroMensagens mensagens;
     auto j = abrir<TAdminLocal02Form>();
     data::ClientDataSet &ds = *j->conjunto("cdsCadastro");
+    // The fields named as the messages name them.
+    QCOMPARE(ds.fieldByName("adlc_nr_cod_insu_serv")->rotulo(), QStringLiteral("Cod I/S"));
+    QCOMPARE(ds.fieldByName("adlc_in_item")->rotulo(), QStringLiteral("I/S"));
+    QCOMPARE(ds.fieldByName("adlc_tx_descricao")->rotulo(), QStringLiteral("Descricao do Item"));
     widgets::DBGrid *g = j->grade("gridPlanilha");
     j->clicar("actAlterar");
     tecla(g, Qt::Key_Insert);

@@ -14,10 +14,13 @@
 #include "packet/Packet.h"
 #include "tests/budget/JanelaEmpreendimento.h"
 #include "tests/budget/ServidorOrcamento.h"
+#include "tests/reports/ApoioRelatorios.h"
 #include "tests/shell/ClienteDeTeste.h"
 #include "tests/shell/RegistroMensagens.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +30,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -81,10 +85,12 @@ private slots:
     void excluirObra();
     void reestruturarImportado();
     void analisarProposta();
+    void imprimirAnalise();
     void analiseSobreJanelaMaximizada();
 
 private:
     std::unique_ptr<JanelaEmpreendimento> janela();
+    std::unique_ptr<JanelaEmpreendimento> abrirAnalise(int codigo, const QString &descricao);
     bool habilitadoNaConsulta(const QString &descricao, const QStringList &botoes);
 
     std::unique_ptr<ServidorOrcamento> m_srv;
@@ -368,43 +374,63 @@ void TstObrasAnalise::reestruturarImportado()
 // The analysis of work 1 opened from the work page: bid values against the proposed ones and
 // the work's services against the reference prices; a threshold typed re-marks the copies; a
 // second press fills the same window again.
-void TstObrasAnalise::analisarProposta()
+// An undertaking of that code and description whose work 1 has bid values (written as stored)
+// and two services, the analysis thresholds 20, 70, 10, 70 and 10 %, the analysis opened from the
+// work page.
+std::unique_ptr<JanelaEmpreendimento> TstObrasAnalise::abrirAnalise(
+    int codigo, const QString &descricao)
 {
-    RegistroMensagens mensagens;
-    m_srv->criarEmpreendimento(30, QStringLiteral("Análise"), 1);
-    m_srv->criarLinhas(30, 1,
+    m_srv->criarEmpreendimento(codigo, descricao, 1);
+    m_srv->criarLinhas(codigo, 1,
         {{1, "01000000000", "Alvenarias"}, {2, "01001000000", "Tijolo", "un", 100, 1.5},
             {3, "01002000000", "Reboco", "m2", 5, 20},
             {4, "01003000000", "Oculto", {}, 0, 0, {}, 0, QStringLiteral("+")},
             {5, "01003001000", "Sob o oculto", "m2", 1, 1000, {}, 0, QStringLiteral("E")}});
     auto &srv = m_srv->servidor();
-    srv.executar("UPDATE tb_empreendimento SET empr_pr_bdi_lici = 10, empr_pr_subitem_maior = 20, "
-                 "empr_pr_subitem_menor = 70, empr_pr_total_maior = 10, empr_pr_total_menor = 70, "
-                 "empr_pr_peso_item_maior = 10 WHERE empr_nr_codigo = 30");
+    const auto executar
+        = [&srv, codigo](const char *sql) { srv.executar(QString::fromUtf8(sql).arg(codigo)); };
+    executar("UPDATE tb_empreendimento SET empr_pr_bdi_lici = 10, empr_pr_subitem_maior = 20, "
+             "empr_pr_subitem_menor = 70, empr_pr_total_maior = 10, empr_pr_total_menor = 70, "
+             "empr_pr_peso_item_maior = 10 WHERE empr_nr_codigo = %1");
     // Bid totals: Tijolo 150.00 (proposed 188.00: 25.33 % above), Reboco 125.00 (the same).
-    srv.executar("UPDATE tb_empreendimento_obra_orca SET orca_vl_total_venda_lici = 150 "
-                 "WHERE empr_nr_codigo = 30 AND orca_nr_codigo = 2");
-    srv.executar("UPDATE tb_empreendimento_obra_orca SET orca_vl_total_venda_lici = 125 "
-                 "WHERE empr_nr_codigo = 30 AND orca_nr_codigo = 3");
-    srv.executar("UPDATE tb_empreendimento_obra_orca SET orca_pr_item = 100, "
-                 "orca_pr_item_lici = 100 WHERE empr_nr_codigo = 30 AND orca_nr_codigo = 1");
+    executar("UPDATE tb_empreendimento_obra_orca SET orca_vl_total_venda_lici = 150 "
+             "WHERE empr_nr_codigo = %1 AND orca_nr_codigo = 2");
+    executar("UPDATE tb_empreendimento_obra_orca SET orca_vl_total_venda_lici = 125 "
+             "WHERE empr_nr_codigo = %1 AND orca_nr_codigo = 3");
+    executar("UPDATE tb_empreendimento_obra_orca SET orca_pr_item = 100, "
+             "orca_pr_item_lici = 100 WHERE empr_nr_codigo = %1 AND orca_nr_codigo = 1");
     // DUVAK 40 is priced 299.00 in the reference period: base 328.90 with the bid BDI of 10 %;
     // proposed 250.00 x 1.25 = 312.50.
-    srv.executar("INSERT INTO tb_empreendimento_obra_servico (empr_nr_codigo, obra_nr_codigo, "
-                 "font_sg_fonte, serv_nr_codigo, serv_tx_descricao, serv_sg_unidade, "
-                 "serv_vl_custo_unitario) VALUES (30, 1, 'DUVAK', 40, 'concreto', 'm3', 250)");
-    srv.executar("INSERT INTO tb_empreendimento_obra_servico (empr_nr_codigo, obra_nr_codigo, "
-                 "font_sg_fonte, serv_nr_codigo, serv_tx_descricao, serv_sg_unidade, "
-                 "serv_vl_custo_unitario) VALUES (30, 1, 'VOSK', 10, 'argamassa', 'm3', 200)");
+    executar("INSERT INTO tb_empreendimento_obra_servico (empr_nr_codigo, obra_nr_codigo, "
+             "font_sg_fonte, serv_nr_codigo, serv_tx_descricao, serv_sg_unidade, "
+             "serv_vl_custo_unitario) VALUES (%1, 1, 'DUVAK', 40, 'concreto', 'm3', 250)");
+    executar("INSERT INTO tb_empreendimento_obra_servico (empr_nr_codigo, obra_nr_codigo, "
+             "font_sg_fonte, serv_nr_codigo, serv_tx_descricao, serv_sg_unidade, "
+             "serv_vl_custo_unitario) VALUES (%1, 1, 'VOSK', 10, 'argamassa', 'm3', 200)");
     auto j = janela();
-    j->localizar(QStringLiteral("Análise"));
+    j->localizar(descricao);
     j->navegar(Qt::Key_5);
     QTest::mouseClick(j->botao("btnAnalise2"), Qt::LeftButton);
+    return j;
+}
+
+void TstObrasAnalise::analisarProposta()
+{
+    RegistroMensagens mensagens;
+    auto j = abrirAnalise(30, QStringLiteral("Análise"));
     QWidget *analise = j->analiseAberta();
     QVERIFY(analise);
     QVERIFY(analise->isVisible());
     QCOMPARE(analise->windowTitle(), QStringLiteral("Análise de Proposta"));
     const Condutor a(analise);
+    // Every column's title whole ("Descrição do Serviço" among them).
+    for (const char *nome : {"gridPlanilha", "gridServico"}) {
+        auto *grade = a.achar<QTableWidget>(QLatin1String(nome));
+        for (int c = 0; c < grade->columnCount(); ++c) {
+            QVERIFY2(grade->columnWidth(c) >= grade->horizontalHeader()->sectionSizeHint(c),
+                qPrintable(grade->horizontalHeaderItem(c)->text()));
+        }
+    }
 
     // The rows the window shows, the hidden one left out.
     QTableWidget *g = a.achar<QTableWidget>("gridPlanilha");
@@ -452,6 +478,51 @@ void TstObrasAnalise::analisarProposta()
     QTest::mouseClick(j->botao("btnAnalise2"), Qt::LeftButton);
     QCOMPARE(j->analiseAberta(), analise);
     QCOMPARE(marca(g, 1, 8), 0);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    a.pressionar("btnFechar");
+    QTRY_VERIFY(!j->analiseAberta());
+}
+
+// "Imprimir" prints the analysis as it shows: the preview (a PDF file offered, as in every report),
+// the printer through its dialog, a PDF file; Ctrl+P prints too.
+void TstObrasAnalise::imprimirAnalise()
+{
+    RegistroMensagens mensagens;
+    QTemporaryDir pasta;
+    apoio::Dialogos dialogos;
+    dialogos.arquivo = pasta.filePath(QStringLiteral("analise.pdf"));
+    dialogos.impressao = pasta.filePath(QStringLiteral("impressora.pdf"));
+    reports::setReportDialogs(&dialogos);
+    const auto restaurar = qScopeGuard([] { reports::setReportDialogs(nullptr); });
+    auto j = abrirAnalise(32, QStringLiteral("Impressa"));
+    QWidget *analise = j->analiseAberta();
+    QVERIFY(analise);
+    const Condutor a(analise);
+    QVERIFY(a.botao("btnImprimir")->isEnabled());
+
+    a.acao("actVisualizar")->trigger();
+    QCOMPARE(dialogos.previews, 1);
+    QVERIFY(dialogos.previewOfereciaPdf);
+    const QString texto = dialogos.texto;
+    for (const char *esperado :
+        {"ANÁLISE DE PROPOSTA", "Ref : fevereiro/2024-1", "Empreendimento: 000032 - Impressa",
+            "Obra: 01 - Obra 1", "SubItem maior que 20,00%", "> 20,00%", "< 70,00%", "01.001",
+            "Tijolo", "150,00", "188,00", "25,33", "FALHA", "OK", "Valor Total Licitado: 275,00",
+            "Valor Total Proposto: 313,00", "Diferença (%): 13,82%", "Situação Final: REPROVADA",
+            "SERVIÇOS DA OBRA", "328,90", "312,50", "-4,99", "N/A", "RptAnaliseProposta"}) {
+        QVERIFY2(texto.contains(QString::fromUtf8(esperado)), esperado);
+    }
+    QVERIFY2(!texto.contains(QStringLiteral("Sob o oculto")), "a row hidden in the sheet");
+
+    a.acao("actImprimir")->trigger();
+    QCOMPARE(dialogos.perguntasImpressora, 1);
+    QVERIFY(dialogos.ultimoPermitiaArquivo);
+    QVERIFY(QFileInfo(dialogos.impressao).size() > 0);
+
+    a.acao("actSalvarPdf")->trigger();
+    QFile pdf(dialogos.arquivo);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(5) == "%PDF-");
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     a.pressionar("btnFechar");
     QTRY_VERIFY(!j->analiseAberta());

@@ -234,6 +234,7 @@ void TstPlanilhaExcel::layout()
 {
     const PlanilhaXlsx &p = copiaDuasObras();
     QVERIFY2(p.erro.isEmpty(), qPrintable(p.erro));
+    QCOMPARE(p.nomeFolha, QStringLiteral("Orçamento"));
     // Widths in characters; the file holds them with the cell padding added.
     const QList<int> larguras {18, 60, 6, 10, 16, 16, 7};
     for (int c = 1; c <= 7; ++c)

@@ -76,7 +76,7 @@ private slots:
     void digitado_data();
     void digitado();
     void fatorMultiplicador();
-    void licitacao();
+    void fatorVazio();
     void codigoDigitado();
     void chaveDigitada_data();
     void chaveDigitada();
@@ -205,37 +205,26 @@ void TstPrecoOrcamento::gravar_data()
 {
     QTest::addColumn<QString>("numero");
     QTest::addColumn<QString>("unidade");
-    QTest::addColumn<bool>("copiar");
     QTest::addColumn<bool>("grupo");
-    QTest::addColumn<double>("custoLici");
-    QTest::addColumn<double>("totalVendaLici");
     QTest::addColumn<double>("bdi");
     QTest::addColumn<double>("totalVenda");
-    QTest::newRow("a level-2 row with a unit is an item, bid values copied")
-        << "01.001"
-        << "m2" << true << false << 10.00 << 31.25 << 0.0 << 31.25;
+    QTest::newRow("a level-2 row with a unit is an item") << "01.001"
+                                                          << "m2" << false << 0.0 << 31.25;
     QTest::newRow("a posted row's own BDI of 10% wins over the undertaking's 25%")
         << "01.001"
-        << "m2" << true << false << 10.00 << 27.50 << 10.0 << 27.50;
-    QTest::newRow("another installation keeps its bid values")
-        << "01.001"
-        << "m2" << false << false << 0.0 << 0.0 << 0.0 << 31.25;
-    QTest::newRow("a level-1 row becomes a group")
-        << "02"
-        << "m2" << true << true << 0.0 << 0.0 << 0.0 << 0.0;
-    QTest::newRow("a row without unit becomes a group")
-        << "01.003"
-        << "" << true << true << 0.0 << 0.0 << 0.0 << 0.0;
+        << "m2" << false << 10.0 << 27.50;
+    QTest::newRow("a level-1 row becomes a group") << "02"
+                                                   << "m2" << true << 0.0 << 0.0;
+    QTest::newRow("a row without unit becomes a group") << "01.003"
+                                                        << "" << true << 0.0 << 0.0;
 }
 
+// The bid values are the contractor's: posting a row, item or group, keeps them as they were.
 void TstPrecoOrcamento::gravar()
 {
     QFETCH(QString, numero);
     QFETCH(QString, unidade);
-    QFETCH(bool, copiar);
     QFETCH(bool, grupo);
-    QFETCH(double, custoLici);
-    QFETCH(double, totalVendaLici);
     QFETCH(double, bdi);
     QFETCH(double, totalVenda);
     LinhaOrcamento linha = item(ValorPadrao, 2.5, 10.00);
@@ -244,10 +233,16 @@ void TstPrecoOrcamento::gravar()
     linha.unidade = unidade;
     linha.fonte = QStringLiteral("VOSK");
     linha.codigoItem = 123;
-    const LinhaOrcamento gravada = GravarLinhaOrcamento(linha, contexto(1), copiar);
+    linha.precoCustoLici = 9.00;
+    linha.precoVendaLici = 11.25;
+    linha.totalCustoLici = 22.50;
+    linha.totalVendaLici = 28.13;
+    const LinhaOrcamento gravada = GravarLinhaOrcamento(linha, contexto(1));
     QCOMPARE(gravada.grupo, grupo);
-    QCOMPARE(gravada.precoCustoLici, custoLici);
-    QCOMPARE(gravada.totalVendaLici, totalVendaLici);
+    QCOMPARE(gravada.precoCustoLici, 9.00);
+    QCOMPARE(gravada.precoVendaLici, 11.25);
+    QCOMPARE(gravada.totalCustoLici, 22.50);
+    QCOMPARE(gravada.totalVendaLici, 28.13);
     if (grupo) {
         QCOMPARE(gravada.fonte, QString());
         QCOMPARE(gravada.codigoItem, 0);
@@ -285,11 +280,8 @@ void TstPrecoOrcamento::fatorMultiplicador()
     QCOMPARE(linhas[4], vazia);
 }
 
-void TstPrecoOrcamento::licitacao()
+void TstPrecoOrcamento::fatorVazio()
 {
-    for (const char *fonte : {"DUVAK", "NUVA", "VOSK"})
-        QVERIFY(CopiaValoresLicitacao(QString::fromLatin1(fonte)));
-    QVERIFY(!CopiaValoresLicitacao(QStringLiteral("SINAPI")));
     QCOMPARE(FatorMultiplicador(std::nullopt), 1);
     QCOMPARE(FatorMultiplicador(3), 3);
 }

@@ -4,9 +4,11 @@
 // stored undertaking of the same code replaced, kept beside or left alone; a refusal of the
 // server during the replace leaving the old undertaking whole; bad files refused with nothing
 // written; the consultation role and unsaved changes; a contractor file stored as an imported
-// undertaking, and refused without its password.
+// undertaking, and refused without its password; the undertaking's company travelling with it,
+// stored in the other installation or found there by its CNPJ.
 
 #include "client/budget-io/ArquivoEmpreendimento.h"
+#include "client/budget-io/ArquivoGaruv.h"
 #include "client/budget/ExportacaoEmpreendimentoFrm.h"
 #include "client/budget/ImportacaoEmpreendimentoFrm.h"
 #include "client/budget/JanelasTroca.h"
@@ -16,6 +18,7 @@
 #include "client/shell/Rotinas.h"
 #include "core/EncryptIt.h"
 #include "core/IniFile.h"
+#include "packet/PacketFile.h"
 #include "packet/PacketVariant.h"
 #include "tests/budget-io/ArquivosGaruvTeste.h"
 #include "tests/budget-io/EmpreendimentoCompleto.h"
@@ -122,12 +125,18 @@ private slots:
     void codigoJaGuardado_data();
     void codigoJaGuardado();
     void recusaNaSubstituicaoDeixaOAntigo();
+    void chaveRepetidaNoArquivo();
+    void cronogramaDasObras();
+    void listaAcompanhaAPasta();
+    void arquivoRuimRecusado_data();
     void arquivoRuimRecusado();
     void consultaEAlteracoesPendentes();
     void existenteComoNovo();
     void arquivoDeContratada();
     void arquivoDeContratadaRecusado_data();
     void arquivoDeContratadaRecusado();
+    void propostaDeContratadaAnalisada();
+    void empresaViajaComOEmpreendimento();
 
 private:
     // The exchange file of undertaking 7 of the source database, in its folder.
@@ -137,6 +146,9 @@ private:
     // The import window opened from a new window over the destination, the exchange file of
     // that folder chosen and confirmed.
     void importarArquivo(const QString &pasta, const QString &nome);
+    // Undertaking 7 of the source database changed by `alterar`, its exchange file imported into
+    // the emptied destination and the import confirmed: the messages shown.
+    QStringList importarAlterado(const std::function<void(packet::Dataset &)> &alterar);
 
     QTemporaryDir m_casa;
     QString m_pasta;
@@ -202,6 +214,21 @@ void TstTrocaEmpreendimentoJanela::destinoComSeteAntigo()
         {{1, QStringLiteral("01000000000"), QStringLiteral("Fundações")},
             {2, QStringLiteral("01001000000"), QStringLiteral("Estaca"), QStringLiteral("m"), 10,
                 50}});
+}
+
+QStringList TstTrocaEmpreendimentoJanela::importarAlterado(
+    const std::function<void(packet::Dataset &)> &alterar)
+{
+    RegistroMensagens mensagens;
+    m_destino->servidor().executar(QStringLiteral("DELETE FROM tb_empreendimento"));
+    QTemporaryDir pasta(m_casa.filePath(QStringLiteral("Desktop/alteradoXXXXXX")));
+    packet::Dataset fonte = budgetio::LerEmpreendimento(*m_brokerOrigem, 7);
+    alterar(fonte);
+    budgetio::SalvarArquivoEmpreendimento(
+        budgetio::CaminhoArquivoEmpreendimento(pasta.path(), 7), fonte);
+    mensagens.respostas = {shell::BotaoSim};
+    importarArquivo(pasta.path(), QStringLiteral("EMP00007.VSK"));
+    return mensagens.textos();
 }
 
 void TstTrocaEmpreendimentoJanela::importarArquivo(const QString &pasta, const QString &nome)
@@ -379,6 +406,11 @@ void TstTrocaEmpreendimentoJanela::recusaNaSubstituicaoDeixaOAntigo()
     importarArquivo(pasta.path(), QStringLiteral("EMP00007.VSK"));
     QVERIFY2(mensagens.itens.size() == 3, qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(mensagens.itens.last().tipo, shell::TipoMensagem::Erro);
+    // Said of the file and of its row, never as a save of the window.
+    QCOMPARE(mensagens.itens.last().texto,
+        QStringLiteral("O arquivo EMP00007.VSK não pode ser importado: o banco de dados recusou a "
+                       "linha 2 da tabela qryEmpreendimentoObraOrcamento da obra 02: O registro "
+                       "tem um valor que o banco de dados não aceita."));
     QCOMPARE(descricaoGuardada(*m_destino, 7), QStringLiteral("Antigo"));
     QCOMPARE(s.contar(QStringLiteral("tb_empreendimento")), qint64(1));
     QCOMPARE(s.contar(QStringLiteral("tb_empreendimento_obra")), qint64(1));
@@ -386,27 +418,63 @@ void TstTrocaEmpreendimentoJanela::recusaNaSubstituicaoDeixaOAntigo()
     QCOMPARE(s.contar(QStringLiteral("tb_empreendimento_servico")), qint64(0));
 }
 
-// A truncated exchange file: refused with its message when clicked, "&OK" stays off, nothing
-// reaches the database.
-void TstTrocaEmpreendimentoJanela::arquivoRuimRecusado()
+void TstTrocaEmpreendimentoJanela::arquivoRuimRecusado_data()
 {
-    RegistroMensagens mensagens;
-    destinoComSeteAntigo();
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("motivo");
     QFile bom(arquivoDeOrigem());
     QVERIFY(bom.open(QIODevice::ReadOnly));
     const QByteArray bytes = bom.readAll();
+    const packet::Dataset lido = budgetio::LerArquivoEmpreendimento(
+        arquivoDeOrigem(), budgetio::CamposEmpreendimento(*m_brokerDestino));
+    // The header changed (its nested tables stay shared with `lido`, untouched).
+    const auto alterado
+        = [&lido](const char *coluna, packet::FieldType tipo, const packet::Value &valor) {
+              packet::Dataset d = lido;
+              const int i = d.indexOf(QLatin1String(coluna));
+              d.fields[i].type = tipo;
+              d.rows[0][size_t(i)] = valor;
+              return packet::encodeFile(d);
+          };
+    QTest::newRow("truncated") << bytes.left(bytes.size() - 40)
+                               << QStringLiteral("O arquivo está corrompido");
+    QTest::newRow("undertaking code 0")
+        << alterado("empr_nr_codigo", packet::FieldType::Integer, qint64(0))
+        << QStringLiteral("o código do empreendimento do arquivo (0) não é um código de "
+                          "empreendimento válido.");
+    QTest::newRow("a value past its column")
+        << alterado("empr_vl_faturamento", packet::FieldType::Float, 1e300)
+        << QStringLiteral("a linha 1 da tabela tb_empreendimento traz na coluna "
+                          "empr_vl_faturamento o valor 1e+300, que a coluna não comporta.");
+}
+
+// A bad exchange file clicked after a good one: refused with its message, the panel and the works
+// grid emptied of the good file and "&OK" off, so nothing but what is shown is imported; nothing
+// reaches the database.
+void TstTrocaEmpreendimentoJanela::arquivoRuimRecusado()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, motivo);
+    RegistroMensagens mensagens;
+    destinoComSeteAntigo();
+    arquivoDeOrigem();
     QFile ruim(m_pasta + QStringLiteral("/EMP00009.VSK"));
     QVERIFY(ruim.open(QIODevice::WriteOnly));
-    ruim.write(bytes.left(bytes.size() - 40));
+    ruim.write(bytes);
     ruim.close();
     const auto apagar = qScopeGuard([&ruim] { ruim.remove(); });
 
     JanelaEmpreendimento j(*m_brokerDestino);
     const auto aberto = aoAbrir<TImportacaoEmpreendimentoForm>([this](QDialog *d) {
         escolherPasta(d, m_pasta);
+        clicarArquivo(d, QStringLiteral("EMP00007.VSK"));
+        QCOMPARE(Achar<QLineEdit>(d, QStringLiteral("dbeCodigo"))->text(), QStringLiteral("00007"));
+        QVERIFY(Achar<QPushButton>(d, QStringLiteral("btnOK"))->isEnabled());
         clicarArquivo(d, QStringLiteral("EMP00009.VSK"));
         QVERIFY(!Achar<QPushButton>(d, QStringLiteral("btnOK"))->isEnabled());
-        QVERIFY(Achar<QLineEdit>(d, QStringLiteral("dbeDescricao"))->text().isEmpty());
+        for (const char *campo : {"dbeCodigo", "dbeDescricao", "dbeValorTotal"})
+            QVERIFY2(Achar<QLineEdit>(d, QLatin1String(campo))->text().isEmpty(), campo);
+        QCOMPARE(Achar<QTableWidget>(d, QStringLiteral("grdObraArquivo"))->rowCount(), 0);
     });
     j.acao(QStringLiteral("actImportacaoEmpreendimento"))->trigger();
     QVERIFY(*aberto);
@@ -414,9 +482,88 @@ void TstTrocaEmpreendimentoJanela::arquivoRuimRecusado()
     QVERIFY2(mensagens.itens[0].texto.startsWith(
                  QStringLiteral("O arquivo EMP00009.VSK não pode ser importado: ")),
         qPrintable(mensagens.itens[0].texto));
+    QVERIFY2(mensagens.itens[0].texto.contains(motivo), qPrintable(mensagens.itens[0].texto));
     QCOMPARE(mensagens.itens[0].tipo, shell::TipoMensagem::Erro);
     QCOMPARE(m_destino->servidor().contar(QStringLiteral("tb_empreendimento")), qint64(1));
     QCOMPARE(descricaoGuardada(*m_destino, 7), QStringLiteral("Antigo"));
+}
+
+// A file whose two works share one code: refused with a message about the file and the rows it
+// repeats (not the window's "informe outros e salve de novo"), nothing stored.
+void TstTrocaEmpreendimentoJanela::chaveRepetidaNoArquivo()
+{
+    const QStringList textos = importarAlterado([](packet::Dataset &fonte) {
+        packet::Dataset &obras = *std::get<packet::DatasetPtr>(
+            fonte.rows[0][size_t(fonte.indexOf(QStringLiteral("qryEmpreendimentoObra")))]);
+        obras.rows[1][size_t(obras.indexOf(QStringLiteral("obra_nr_codigo")))] = qint64(1);
+    });
+    QCOMPARE(textos,
+        QStringList({Continuar,
+            QStringLiteral("O arquivo EMP00007.VSK não pode ser importado: a tabela "
+                           "qryEmpreendimentoObra traz mais de uma linha com os mesmos valores em "
+                           "obra_nr_codigo (a linha 2 repete uma anterior).")}));
+    QCOMPARE(m_destino->servidor().contar(QStringLiteral("tb_empreendimento")), qint64(0));
+}
+
+// A work keeps its start and count when the undertaking's schedule holds them; one that does
+// not fit is set over the whole schedule, and the user is told which.
+void TstTrocaEmpreendimentoJanela::cronogramaDasObras()
+{
+    const QStringList textos = importarAlterado([](packet::Dataset &fonte) {
+        fonte.rows[0][size_t(fonte.indexOf(QStringLiteral("empr_nr_periodo_cronograma")))]
+            = qint64(6);
+        packet::Dataset &obras = *std::get<packet::DatasetPtr>(
+            fonte.rows[0][size_t(fonte.indexOf(QStringLiteral("qryEmpreendimentoObra")))]);
+        const auto periodos = [&obras](size_t obra, qint64 inicio, qint64 quantos) {
+            obras.rows[obra][size_t(obras.indexOf(QStringLiteral("obra_nr_periodo_inicio")))]
+                = inicio;
+            obras.rows[obra][size_t(obras.indexOf(QStringLiteral("obra_nr_periodo_cronograma")))]
+                = quantos;
+        };
+        periodos(0, 3, 4); // months 3 to 6
+        periodos(1, 5, 4); // months 5 to 8, past the schedule's 6
+    });
+    QCOMPARE(textos,
+        QStringList({Continuar,
+            QStringLiteral("A obra 02 não cabia no cronograma do empreendimento, de 6 períodos, e "
+                           "passou a ocupá-lo todo, do período 1 ao 6. Confira o cronograma "
+                           "físico-financeiro importado.")}));
+    const packet::Dataset obras = m_destino->servidor().consultar(QStringLiteral(
+        "SELECT obra_nr_codigo, obra_nr_periodo_inicio, obra_nr_periodo_cronograma FROM "
+        "tb_empreendimento_obra WHERE empr_nr_codigo = 7 ORDER BY obra_nr_codigo"));
+    QStringList lidas;
+    for (const packet::Row &r : obras.rows)
+        lidas << packet::toText(r[0]) + u':' + packet::toText(r[1]) + u'-' + packet::toText(r[2]);
+    QCOMPARE(lidas, QStringList({QStringLiteral("1:3-4"), QStringLiteral("2:1-6")}));
+}
+
+// The file list shows what is added to its folder while the window is open, and names long
+// enough to need it are shown whole, so two of them can be told apart.
+void TstTrocaEmpreendimentoJanela::listaAcompanhaAPasta()
+{
+    QTemporaryDir pasta(m_casa.filePath(QStringLiteral("Desktop/listaXXXXXX")));
+    const QString primeiro = QStringLiteral(
+        "Orçamento da reforma da Escola Estadual d'Oeste - proposta revisada da contratada A.GRV");
+    const QString segundo
+        = QString(primeiro).replace(QStringLiteral(" A.GRV"), QStringLiteral(" B.GRV"));
+    const auto gravar = [&pasta](const QString &nome) {
+        QFile f(pasta.filePath(nome));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("PK");
+    };
+    gravar(primeiro);
+    JanelaEmpreendimento j(*m_brokerDestino);
+    const auto aberto = aoAbrir<TImportacaoEmpreendimentoForm>([&](QDialog *d) {
+        escolherPasta(d, pasta.path());
+        QCOMPARE(nomesListados(d), QStringList {primeiro});
+        gravar(segundo);
+        QTRY_COMPARE(nomesListados(d), QStringList({primeiro, segundo}));
+        auto *lista = Achar<QTreeWidget>(d, QStringLiteral("lvArquivos"));
+        QVERIFY2(lista->columnWidth(0) > lista->fontMetrics().horizontalAdvance(segundo),
+            qPrintable(QString::number(lista->columnWidth(0))));
+    });
+    j.acao(QStringLiteral("actImportacaoEmpreendimento"))->trigger();
+    QVERIFY(*aberto);
 }
 
 // The consultation role neither exports nor imports; changes not saved are never exported (the
@@ -464,12 +611,15 @@ void definirSenhaGaruv(const QString &senha)
     QVERIFY(ini.salvar());
 }
 
-// A contractor file of work 31 in a folder of its own under the desktop.
-void gravarGaruv(const QString &pasta)
+// A contractor file of work 31 in a folder of its own under the desktop (`zip` its bytes, a good
+// file when empty).
+void gravarGaruv(const QString &pasta, const QByteArray &zip = {})
 {
     QFile f(pasta + QStringLiteral("/OBRA31.GRV"));
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(garuv_teste::Zip(garuv_teste::MembrosCompletos(31), garuv_teste::Senha()));
+    f.write(zip.isEmpty()
+            ? garuv_teste::Zip(garuv_teste::MembrosCompletos(31), garuv_teste::Senha())
+            : zip);
 }
 
 } // namespace
@@ -523,14 +673,142 @@ void TstTrocaEmpreendimentoJanela::arquivoDeContratada()
         qint64(31));
 }
 
+namespace {
+
+QString celula(const QTableWidget *g, int linha, int coluna)
+{
+    return g->item(linha, coluna) ? g->item(linha, coluna)->text() : QString();
+}
+
+int marca(const QTableWidget *g, int linha, int coluna)
+{
+    return g->item(linha, coluna)->data(Qt::UserRole).toInt();
+}
+
+} // namespace
+
+// A contractor's proposal along its whole road: its file imported, restructured and so
+// calculated at this installation's prices (February 2024, BDI 25 %, labour charges 118.4 %),
+// its work analysed with the installation's thresholds (the import brings none: 10, 5, 3, 2 and
+// 1.5 %). The contractor's figures are the bid ("Valor Licitado"), the calculated ones the
+// proposed: the rows it priced as this installation prices them show 0 %, the one it priced
+// lower its true difference, the group's share matches; the services' base carries the
+// contractor's BDI.
+void TstTrocaEmpreendimentoJanela::propostaDeContratadaAnalisada()
+{
+    RegistroMensagens mensagens;
+    ServidorDeTeste &s = m_destino->servidor();
+    s.executar(QStringLiteral("DELETE FROM tb_empreendimento"));
+    for (const char *sql : {"INSERT INTO tb_servico_conversao (font_sg_fonte_ant, "
+                            "comp_cd_composicao_ant, font_sg_fonte, serv_nr_codigo) VALUES "
+                            "('SINAPI', 'B2', 'VOSK', 10)",
+             "INSERT INTO tb_servico_conversao (font_sg_fonte_ant, comp_cd_composicao_ant, "
+             "font_sg_fonte, serv_nr_codigo) VALUES ('SINAPI', 'C3', 'DUVAK', 40)"})
+        s.executar(QString::fromUtf8(sql));
+    const auto semConversoes = qScopeGuard([&s] {
+        s.executar(QStringLiteral(
+            "DELETE FROM tb_servico_conversao WHERE comp_cd_composicao_ant IN ('B2', 'C3')"));
+    });
+    definirSenhaGaruv(garuv_teste::Senha());
+    QVariantHash obra = garuv_teste::Obra(32);
+    obra[QStringLiteral("obra_nr_mes_ref")] = 2;
+    obra[QStringLiteral("obra_in_encargo_social")] = QStringLiteral("D"); // typed
+    using garuv_teste::LinhaOrcamento;
+    const QList<QVariantHash> linhas {
+        LinhaOrcamento(1, "01000000000", "", QStringLiteral("Alvenarias"), "", 0, 0, 2601.35, 100),
+        // VOSK 11 costs 58.21 here: sold at 72.76
+        LinhaOrcamento(2, "01001000000", "A'1", QStringLiteral("Alvenaria de tijolo"), "m2", 10,
+            58.21, 727.60),
+        // VOSK 10 costs 581.90 here (sold at 727.38): the contractor asks 550.00 (687.50)
+        LinhaOrcamento(3, "01002000000", "B2", QStringLiteral("Argamassa 1:4"), "m3", 2, 550, 1375),
+        // a row of the contractor's own, priced by hand
+        LinhaOrcamento(4, "01003000000", "", QStringLiteral("Limpeza final"), "vb", 1, 100, 125),
+        // DUVAK 40, stored at 299.00
+        LinhaOrcamento(5, "01004000000", "C3", QStringLiteral("Concreto"), "m3", 1, 299, 373.75),
+    };
+    QTemporaryDir pasta(m_casa.filePath(QStringLiteral("Desktop/grvXXXXXX")));
+    {
+        QFile f(pasta.filePath(QStringLiteral("PROPOSTA.GRV")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(garuv_teste::Zip(garuv_teste::MembrosDe(obra, linhas, {}), garuv_teste::Senha()));
+    }
+    // The import confirmed, the restructuring accepted.
+    mensagens.respostas = {shell::BotaoSim, shell::BotaoSim};
+    JanelaEmpreendimento j(*m_brokerDestino);
+    const auto aberto = aoAbrir<TImportacaoEmpreendimentoForm>([&pasta](QDialog *d) {
+        escolherPasta(d, pasta.path());
+        clicarArquivo(d, QStringLiteral("PROPOSTA.GRV"));
+        pressionar(d, "btnOK");
+    });
+    j.acao(QStringLiteral("actImportacaoEmpreendimento"))->trigger();
+    QVERIFY(*aberto);
+    QVERIFY2(mensagens.textos().size() == 2, qPrintable(mensagens.textos().join(" | ")));
+
+    j.navegar(Qt::Key_5);
+    QTest::mouseClick(j.botao("btnAnalise2"), Qt::LeftButton);
+    QWidget *analise = j.analiseAberta();
+    QVERIFY(analise);
+    const Condutor a(analise);
+    QCOMPARE(a.achar<QLineEdit>("dbeItemPerc1")->text(), QStringLiteral("10,00"));
+    QTableWidget *g = a.achar<QTableWidget>("gridPlanilha");
+    // number, bid, proposed, difference and the three marks of every row
+    const QStringList esperado {
+        "01 | 2.601,35 | 2.681,11 | 3,07 | -1 -1 1",
+        "01.001 | 727,60 | 727,60 | 0,00 | 1 1 -1",
+        "01.002 | 1.375,00 | 1.454,76 | 5,80 | 1 1 -1",
+        "01.003 | 125,00 | 125,00 | 0,00 | 1 1 -1",
+        "01.004 | 373,75 | 373,75 | 0,00 | 1 1 -1",
+    };
+    QStringList grade;
+    for (int r = 0; r < g->rowCount(); ++r) {
+        grade << QStringLiteral("%1 | %2 | %3 | %4 | %5 %6 %7")
+                     .arg(celula(g, r, 0), celula(g, r, 5), celula(g, r, 6), celula(g, r, 7))
+                     .arg(marca(g, r, 8))
+                     .arg(marca(g, r, 9))
+                     .arg(marca(g, r, 10));
+    }
+    QCOMPARE(grade, esperado);
+    QCOMPARE(a.rotulo("pnlTotalLicitado")->text(), QStringLiteral("2.601,35"));
+    QCOMPARE(a.rotulo("pnlTotalProposto")->text(), QStringLiteral("2.681,11"));
+    QCOMPARE(a.rotulo("pnlDiferenca")->text(), QStringLiteral("3,07%"));
+    QCOMPARE(a.rotulo("imgAnalise1")->property("aprovado").toBool(), false); // above 3 %
+    QCOMPARE(a.rotulo("imgAnalise3")->property("aprovado").toBool(), true);
+    // DUVAK 40: 299.00 with the contractor's BDI of 25 % as base, its proposed price the same.
+    QTableWidget *servicos = a.achar<QTableWidget>("gridServico");
+    const QList<QTableWidgetItem *> concreto
+        = servicos->findItems(QStringLiteral("Concreto"), Qt::MatchExactly);
+    QCOMPARE(concreto.size(), 1);
+    const int linha = concreto.front()->row();
+    QCOMPARE(celula(servicos, linha, 4), QStringLiteral("373,75"));
+    QCOMPARE(celula(servicos, linha, 5), QStringLiteral("373,75"));
+    QCOMPARE(celula(servicos, linha, 7), QStringLiteral("0,00"));
+    QCOMPARE(marca(servicos, linha, 8), 1);
+    a.pressionar("btnFechar");
+    QTRY_VERIFY(!j.analiseAberta());
+}
+
 void TstTrocaEmpreendimentoJanela::arquivoDeContratadaRecusado_data()
 {
+    using namespace garuv_teste;
     QTest::addColumn<QString>("senha");
+    QTest::addColumn<QByteArray>("zip");
     QTest::addColumn<QString>("motivo");
+    const QByteArray bom = Zip(MembrosCompletos(31), Senha());
     QTest::newRow("no password set on this computer")
-        << QString() << QStringLiteral("não está configurada neste computador");
+        << QString() << bom << QStringLiteral("não está configurada neste computador");
     QTest::newRow("a password that does not open it")
-        << QStringLiteral("outra") << QStringLiteral("não abre este arquivo");
+        << QStringLiteral("outra") << bom << QStringLiteral("não abre este arquivo");
+    QTest::newRow("members stored without a cipher")
+        << Senha() << Zip(MembrosCompletos(31), QString())
+        << QStringLiteral("ele não é um arquivo de orçamento de contratada: seu membro Obra.dat "
+                          "não está cifrado");
+    QVariantHash obra = Obra(31);
+    obra.insert(QStringLiteral("obra_nr_mes_ref"), 13);
+    Membros mes13 = MembrosCompletos(31);
+    mes13[0].second = packet::encodeFile(Membro(budgetio::CamposObraGaruv(), {obra}));
+    QTest::newRow("month 13") << Senha() << Zip(mes13, Senha())
+                              << QStringLiteral("seu membro Obra.dat traz em obra_nr_mes_ref o "
+                                                "valor 13, e o mês de referência vai de 1 a 12.");
 }
 
 // Without the password, or with another one, the file is refused with its message when clicked
@@ -538,12 +816,13 @@ void TstTrocaEmpreendimentoJanela::arquivoDeContratadaRecusado_data()
 void TstTrocaEmpreendimentoJanela::arquivoDeContratadaRecusado()
 {
     QFETCH(QString, senha);
+    QFETCH(QByteArray, zip);
     QFETCH(QString, motivo);
     RegistroMensagens mensagens;
     destinoComSeteAntigo();
     definirSenhaGaruv(senha);
     QTemporaryDir pasta(m_casa.filePath(QStringLiteral("Desktop/grvXXXXXX")));
-    gravarGaruv(pasta.path());
+    gravarGaruv(pasta.path(), zip);
     JanelaEmpreendimento j(*m_brokerDestino);
     const auto aberto = aoAbrir<TImportacaoEmpreendimentoForm>([&pasta](QDialog *d) {
         escolherPasta(d, pasta.path());
@@ -593,6 +872,61 @@ void TstTrocaEmpreendimentoJanela::existenteComoNovo()
                  ->fieldByName(QStringLiteral("empr_nr_codigo"))
                  ->asInteger(),
         qint64(8));
+}
+
+// The undertaking's company travels in the exchange file: the destination, whose company 1 is
+// another one, stores it under its next code and the imported undertaking names it (the company
+// its reports print); a company the destination has under another code and another name is found
+// by its CNPJ and not stored again.
+void TstTrocaEmpreendimentoJanela::empresaViajaComOEmpreendimento()
+{
+    RegistroMensagens mensagens;
+    ServidorDeTeste &origem = m_origem->servidor();
+    ServidorDeTeste &destino = m_destino->servidor();
+    origem.executar(QStringLiteral(
+        "INSERT INTO tb_empresa (empr_nr_codigo, empr_tx_nome, empr_tx_cidade, empr_sg_estado, "
+        "empr_nr_cnpj_cpf, empr_in_tipo) VALUES (5, 'Prefeitura de Varonde', 'Varonde', 'BV', "
+        "'12345678000195', 'J')"));
+    origem.executar(QStringLiteral(
+        "UPDATE tb_empreendimento SET empr_nr_codigo_empresa = 5 WHERE empr_nr_codigo = 7"));
+    const auto voltar = qScopeGuard([&] {
+        origem.executar(QStringLiteral(
+            "UPDATE tb_empreendimento SET empr_nr_codigo_empresa = 1 WHERE empr_nr_codigo = 7"));
+        origem.executar(QStringLiteral("DELETE FROM tb_empresa WHERE empr_nr_codigo = 5"));
+        destino.executar(QStringLiteral("DELETE FROM tb_empreendimento"));
+        destino.executar(QStringLiteral("DELETE FROM tb_empresa WHERE empr_nr_codigo > 1"));
+    });
+    QTemporaryDir saida(m_pasta + QStringLiteral("/empresaXXXXXX"));
+    QVERIFY(budgetio::ExportarEmpreendimento(
+        *m_brokerOrigem, 7, budgetio::CaminhoArquivoEmpreendimento(saida.path(), 7)));
+    const auto empresaDoSete = [&destino] {
+        const packet::Dataset d = destino.consultar(QStringLiteral(
+            "SELECT e.empr_nr_codigo, e.empr_tx_nome, e.empr_tx_cidade, e.empr_nr_cnpj_cpf "
+            "FROM tb_empreendimento a JOIN tb_empresa e "
+            "ON e.empr_nr_codigo = a.empr_nr_codigo_empresa WHERE a.empr_nr_codigo = 7"));
+        QStringList campos;
+        for (const packet::Value &v : d.rows.empty() ? packet::Row() : d.rows.front())
+            campos << packet::toVariant(v).toString();
+        return campos;
+    };
+
+    destino.executar(QStringLiteral("DELETE FROM tb_empreendimento"));
+    importarArquivo(saida.path(), QStringLiteral("EMP00007.VSK"));
+    QCOMPARE(empresaDoSete(),
+        QStringList({QStringLiteral("2"), QStringLiteral("Prefeitura de Varonde"),
+            QStringLiteral("Varonde"), QStringLiteral("12345678000195")}));
+    QCOMPARE(destino.contar(QStringLiteral("tb_empresa")), qint64(2));
+
+    destino.executar(QStringLiteral("DELETE FROM tb_empreendimento"));
+    destino.executar(QStringLiteral("DELETE FROM tb_empresa WHERE empr_nr_codigo = 2"));
+    destino.executar(QStringLiteral(
+        "INSERT INTO tb_empresa (empr_nr_codigo, empr_tx_nome, empr_nr_cnpj_cpf, empr_in_tipo) "
+        "VALUES (9, 'Pref. Municipal de Varonde', '12345678000195', 'J')"));
+    importarArquivo(saida.path(), QStringLiteral("EMP00007.VSK"));
+    QCOMPARE(empresaDoSete().value(0), QStringLiteral("9"));
+    QCOMPARE(destino.contar(QStringLiteral("tb_empresa")), qint64(2));
+    QVERIFY2(mensagens.textos() == QStringList({Continuar, Continuar}),
+        qPrintable(mensagens.textos().join(" | ")));
 }
 
 QTEST_MAIN(TstTrocaEmpreendimentoJanela)

@@ -27,6 +27,7 @@
 #include "tests/server/ServidorDeTeste.h"
 #include "tests/shell/ClienteDeTeste.h"
 #include "tests/shell/RegistroMensagens.h"
+#include "tests/shell/TituloInteiro.h"
 
 #include <QAction>
 #include <QDir>
@@ -95,6 +96,7 @@ void escolherGrupos(const QList<qint64> &grupos, QList<bool> &fechou)
 {
     Piloto::aoAbrirDialogo([grupos, &fechou](QWidget *d) {
         QCOMPARE(d->objectName(), QStringLiteral("DlgGrupoInsumoForm"));
+        QVERIFY(TituloInteiro(d));
         auto *arvore = d->findChild<shell::TDBTreeView *>(QStringLiteral("treeGrupoInsumo"));
         QVERIFY(arvore);
         for (qint64 grupo : grupos) {

@@ -524,7 +524,7 @@ void TstJanelasColeta::coletaManualEHistorico()
     const QString preco = QStringLiteral("frip_vl_unitario");
     const auto salvar = [&j] { return j.widget(QStringLiteral("btnSalvar"))->isEnabled(); };
     QTRY_VERIFY(j.linhas(coleta) > 0);
-    QCOMPARE(j.texto(QStringLiteral("lblPeriodo")), QStringLiteral("Período: março/2024 - 1"));
+    QCOMPARE(j.texto(QStringLiteral("lblPeriodo")), QStringLiteral("Período: março/2024-1"));
     QVERIFY(!salvar());
     QCOMPARE(j.celulaAtual(fornecedores, fornecedor).toInt(), 1);
 

@@ -2,7 +2,8 @@
 // price base: search a published service, revise it into the open period, add an input (F4)
 // and an auxiliary service (F5) to its composition, watch the totals follow, save, reopen: the
 // stored prices are the engine's to the cent. Then the refusals, the where-used list, the group,
-// a new service, the period of a price row, the old code and the bands of standard 'D'.
+// a new service, rows inserted in the composition and their typed sources, the period of a price
+// row (an own service priced in a second period), the old code and the bands of standard 'D'.
 
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
@@ -16,12 +17,15 @@
 #include "tests/server/ServidorDeTeste.h"
 #include "tests/shell/ClienteDeTeste.h"
 #include "tests/shell/RegistroMensagens.h"
+#include "tests/shell/TituloInteiro.h"
 
 #include <QPushButton>
 #include <QTest>
 
 using namespace vosk;
 using namespace vosk::pricebase;
+using fixtures::Fevereiro2024;
+using fixtures::Janeiro2024;
 using fixtures::Marco2024;
 
 namespace {
@@ -83,6 +87,51 @@ QStringList Textos(const TotaisServico &t)
         Moeda(t.terceiro), Moeda(t.unitario)};
 }
 
+// Another period chosen for the price row on that line of the periods grid (of January, with
+// composition items): refused with the window's message, the row keeps its period.
+void TrocaDePeriodoRecusada(
+    PilotoServico &j, RegistroMensagens &mensagens, int linha, const QString &periodo)
+{
+    const QString g = QStringLiteral("gridPeriodos");
+    j.mostrarPagina(QStringLiteral("pgcComposicao"), QStringLiteral("tabPeriodos"));
+    j.irPara(g, linha, QStringLiteral("Periodo"));
+    j.escolherNaCelula(g, QStringLiteral("Periodo"), periodo);
+    QCOMPARE(mensagens.textos(),
+        QStringList {QStringLiteral("Não é possível alterar o período quando já existe pelo "
+                                    "menos um item de composição.")});
+    QCOMPARE(j.celula(g, linha, QStringLiteral("Periodo")), QStringLiteral("janeiro/2024-1"));
+}
+
+// A service of the own source "PROP" with price rows in the periods given, each with that many
+// composition rows (cement, 1 kg each).
+void ServicoProprio(ServidorDeTeste &srv, int codigo, const QList<QPair<Periodo, int>> &precos)
+{
+    srv.executar(QStringLiteral("INSERT INTO tb_servico (font_sg_fonte, serv_nr_codigo, "
+                                "serv_tx_descricao, serv_sg_unidade, gpsv_nr_codigo, "
+                                "serv_in_desativado) VALUES ('PROP', %1, 'Serviço próprio %1', "
+                                "'m2', 11, 'N')")
+                     .arg(codigo));
+    for (const auto &[p, itens] : precos) {
+        const QString chave = QStringLiteral("'PROP', %1, %2, %3, %4")
+                                  .arg(codigo)
+                                  .arg(p.ano)
+                                  .arg(p.mes)
+                                  .arg(p.ordem);
+        srv.executar(QStringLiteral("INSERT INTO tb_servico_preco (font_sg_fonte, serv_nr_codigo, "
+                                    "peri_nr_ano, peri_nr_mes, peri_nr_ordem, svpr_in_padrao, "
+                                    "svpr_nr_revisao) VALUES (%1, 'U', 0)")
+                         .arg(chave));
+        for (int i = 1; i <= itens; ++i)
+            srv.executar(QStringLiteral("INSERT INTO tb_composicao (font_sg_fonte, "
+                                        "serv_nr_codigo, peri_nr_ano, peri_nr_mes, "
+                                        "peri_nr_ordem, comp_in_tipo, comp_sg_fonte, "
+                                        "comp_nr_codigo, comp_qn_quantidade) VALUES (%1, 'I', "
+                                        "'VOSK', %2, 1)")
+                             .arg(chave)
+                             .arg(i));
+    }
+}
+
 } // namespace
 
 class TstServicoJanela : public QObject
@@ -101,11 +150,19 @@ private slots:
     void grupoDeServico();
     void inserirEmJanelaNovaDesfazer();
     void enterAposCodigoVaiParaQuantidade();
+    void insercaoNaComposicao();
+    void fonteDigitadaNaComposicao_data();
+    void fonteDigitadaNaComposicao();
     void periodoDaLinhaDePreco();
+    void servicoProprioEmOutroPeriodo();
+    void periodoDeLinhaComItensGuardados();
     void codigoAntigoETotaisDner();
+    void custoDosPeriodosEmReais();
 
 private:
     PilotoServico &abrir();
+    // A new window on the service, changing it ("Alterar").
+    PilotoServico &alterar(const QString &fonte, int codigo);
     std::unique_ptr<ServidorDeTeste> m_srv;
     data::ConnectionBroker m_broker;
     std::unique_ptr<PilotoServico> m_piloto;
@@ -186,6 +243,9 @@ void TstServicoJanela::initTestCase()
     m_srv->executar("UPDATE tb_fonte SET font_in_referencia = 'S' WHERE font_sg_fonte = 'VOSK'");
     m_srv->executar("UPDATE tb_servico_preco SET svpr_dt_publicacao = '2024-01-30 10:00:00' "
                     "WHERE font_sg_fonte = 'VOSK' AND serv_nr_codigo = 50");
+    // An own source, whose price rows choose their periods.
+    m_srv->executar("INSERT INTO tb_fonte (font_sg_fonte, font_tx_descricao, font_in_referencia) "
+                    "VALUES ('PROP', 'Fonte própria', 'N')");
     m_srv->criarUsuario(Usuario, Senha, QStringLiteral("ro_servico"));
     entrarComSessao(m_broker, m_srv->porta(), Usuario, Senha);
 }
@@ -194,6 +254,14 @@ PilotoServico &TstServicoJanela::abrir()
 {
     m_piloto = std::make_unique<PilotoServico>(m_broker);
     return *m_piloto;
+}
+
+PilotoServico &TstServicoJanela::alterar(const QString &fonte, int codigo)
+{
+    PilotoServico &j = abrir();
+    j.abrir(fonte, codigo);
+    j.clicar(QStringLiteral("actAlterar"));
+    return j;
 }
 
 void TstServicoJanela::cleanup()
@@ -388,6 +456,7 @@ void TstServicoJanela::grupoDeServico()
     QList<bool> respostas;
     Piloto::aoAbrirDialogo([&respostas](QWidget *d) {
         QCOMPARE(d->objectName(), QStringLiteral("DlgGrupoServicoForm"));
+        QVERIFY(TituloInteiro(d));
         auto *arvore = d->findChild<shell::TDBTreeView *>(QStringLiteral("treeGrupoServico"));
         QVERIFY(arvore);
         for (qint64 grupo : {1, 12}) {
@@ -436,9 +505,7 @@ void TstServicoJanela::inserirEmJanelaNovaDesfazer()
 void TstServicoJanela::enterAposCodigoVaiParaQuantidade()
 {
     RegistroMensagens mensagens;
-    PilotoServico &j = abrir();
-    j.abrir(QStringLiteral("VOSK"), 10);
-    j.clicar(QStringLiteral("actAlterar"));
+    PilotoServico &j = alterar(QStringLiteral("VOSK"), 10);
     const QString g = QStringLiteral("gridSintetica");
     const int antes = j.composicao();
     j.novaLinha(Qt::Key_Down);
@@ -454,28 +521,80 @@ void TstServicoJanela::enterAposCodigoVaiParaQuantidade()
     j.clicar(QStringLiteral("actDesfazer"));
 }
 
+// Insert in the composition grid: the new row goes after the last one with the cursor on its
+// code; Enter on it, still empty, stays in it, so what is typed next never lands on an item.
+void TstServicoJanela::insercaoNaComposicao()
+{
+    RegistroMensagens mensagens;
+    PilotoServico &j = alterar(QStringLiteral("VOSK"), 10);
+    const QString g = QStringLiteral("gridSintetica");
+    const QStringList codigos = j.coluna(g, QStringLiteral("comp_nr_codigo"));
+    const QStringList quantidades = j.coluna(g, QStringLiteral("comp_qn_quantidade"));
+    const int antes = j.composicao();
+    j.irPara(g, 0, QStringLiteral("comp_qn_quantidade"));
+    j.tecla(g, Qt::Key_Insert);
+    QCOMPARE(j.composicao(), antes + 1);
+    QCOMPARE(j.linhaAtual(g), antes);
+    QCOMPARE(j.campoAtual(g), QStringLiteral("comp_nr_codigo"));
+    QCOMPARE(j.coluna(g, QStringLiteral("comp_nr_codigo")).mid(0, antes), codigos);
+
+    j.tecla(g, Qt::Key_Return);
+    j.tecla(g, Qt::Key_Return);
+    QCOMPARE(j.linhaAtual(g), antes);
+    j.tecla(g, Qt::Key_7);
+    j.tecla(g, Qt::Key_Return);
+    QCOMPARE(j.coluna(g, QStringLiteral("comp_nr_codigo")).mid(0, antes), codigos);
+    QCOMPARE(j.coluna(g, QStringLiteral("comp_qn_quantidade")).mid(0, antes), quantidades);
+    QCOMPARE(j.celula(g, antes, QStringLiteral("comp_qn_quantidade")), QStringLiteral("7,0000"));
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    j.clicar(QStringLiteral("actDesfazer"));
+}
+
+// A source typed on a composition row is checked as a code is: a source the price base lacks,
+// or one without the row's item, is refused once and the row keeps its source and costs.
+void TstServicoJanela::fonteDigitadaNaComposicao_data()
+{
+    QTest::addColumn<bool>("linhaNova");
+    QTest::addColumn<QString>("fonte");
+    QTest::addColumn<QString>("mensagem");
+    const QString semFonte = QStringLiteral("A fonte informada não existe, favor corrigir.");
+    QTest::newRow("unknown source on an item") << false << "183" << semFonte;
+    QTest::newRow("source without the item")
+        << false << "SINAPI"
+        << "O insumo informado não existe ou não tem preço para o período de <março/2024-1>, "
+           "favor corrigir.";
+    QTest::newRow("unknown source on a new row") << true << "183" << semFonte;
+}
+
+void TstServicoJanela::fonteDigitadaNaComposicao()
+{
+    QFETCH(bool, linhaNova);
+    QFETCH(QString, fonte);
+    QFETCH(QString, mensagem);
+    RegistroMensagens mensagens;
+    PilotoServico &j = alterar(QStringLiteral("VOSK"), 10);
+    const QString g = QStringLiteral("gridSintetica");
+    const QStringList custos = j.coluna(g, QStringLiteral("CustoUnitarioSemEncargo"));
+    const QString total = j.total();
+    const int linha = linhaNova ? j.composicao() : 0;
+    if (linhaNova)
+        j.novaLinha(Qt::Key_Insert);
+    j.digitarCelula(g, QStringLiteral("comp_sg_fonte"), fonte);
+    QCOMPARE(j.celula(g, linha, QStringLiteral("comp_sg_fonte")), QStringLiteral("VOSK"));
+    j.irPara(g, 1, QStringLiteral("comp_sg_fonte")); // the row left
+    QCOMPARE(mensagens.textos(), QStringList {mensagem});
+    QCOMPARE(j.coluna(g, QStringLiteral("CustoUnitarioSemEncargo")).mid(0, custos.size()), custos);
+    QCOMPARE(j.total(), total);
+    j.clicar(QStringLiteral("actDesfazer"));
+}
+
 // The period of a price row is chosen in the periods grid (an own source's rows only): a row
 // without composition items moves to the chosen period; one with items is refused with the
 // message and keeps its period.
 void TstServicoJanela::periodoDaLinhaDePreco()
 {
-    m_srv->executar("INSERT INTO tb_fonte (font_sg_fonte, font_tx_descricao, font_in_referencia) "
-                    "VALUES ('PROP', 'Fonte própria', 'N')");
-    for (const char *codigo : {"1", "2"})
-        m_srv->executar(QStringLiteral("INSERT INTO tb_servico (font_sg_fonte, serv_nr_codigo, "
-                                       "serv_tx_descricao, serv_sg_unidade, gpsv_nr_codigo, "
-                                       "serv_in_desativado) VALUES ('PROP', %1, 'Serviço "
-                                       "próprio %1', 'm2', 11, 'N')")
-                            .arg(QLatin1String(codigo)));
-    for (const char *codigo : {"1", "2"})
-        m_srv->executar(QStringLiteral("INSERT INTO tb_servico_preco (font_sg_fonte, "
-                                       "serv_nr_codigo, peri_nr_ano, peri_nr_mes, peri_nr_ordem, "
-                                       "svpr_in_padrao, svpr_nr_revisao) VALUES ('PROP', %1, "
-                                       "2024, 1, 1, 'U', 0)")
-                            .arg(QLatin1String(codigo)));
-    m_srv->executar("INSERT INTO tb_composicao (font_sg_fonte, serv_nr_codigo, peri_nr_ano, "
-                    "peri_nr_mes, peri_nr_ordem, comp_in_tipo, comp_sg_fonte, comp_nr_codigo, "
-                    "comp_qn_quantidade) VALUES ('PROP', 2, 2024, 1, 1, 'I', 'VOSK', 1, 1)");
+    ServicoProprio(*m_srv, 1, {{Janeiro2024, 0}});
+    ServicoProprio(*m_srv, 2, {{Janeiro2024, 1}});
     const QString g = QStringLiteral("gridPeriodos");
     RegistroMensagens mensagens;
     PilotoServico &j = abrir();
@@ -497,12 +616,7 @@ void TstServicoJanela::periodoDaLinhaDePreco()
     j.abrir(QStringLiteral("PROP"), 2);
     QCOMPARE(j.composicao(), 1);
     j.clicar(QStringLiteral("actAlterar"));
-    j.mostrarPagina(QStringLiteral("pgcComposicao"), QStringLiteral("tabPeriodos"));
-    j.escolherNaCelula(g, QStringLiteral("Periodo"), QStringLiteral("fevereiro/2024-1"));
-    QCOMPARE(mensagens.textos(),
-        QStringList {QStringLiteral("Não é possível alterar o período quando já existe pelo "
-                                    "menos um item de composição.")});
-    QCOMPARE(j.celula(g, 0, QStringLiteral("Periodo")), QStringLiteral("janeiro/2024-1"));
+    TrocaDePeriodoRecusada(j, mensagens, 0, QStringLiteral("fevereiro/2024-1"));
     j.clicar(QStringLiteral("actDesfazer"));
 
     // a reference source's rows keep their period: the cell opens no list
@@ -510,6 +624,76 @@ void TstServicoJanela::periodoDaLinhaDePreco()
     j.clicar(QStringLiteral("actAlterar"));
     j.mostrarPagina(QStringLiteral("pgcComposicao"), QStringLiteral("tabPeriodos"));
     QVERIFY(!j.abreEditor(g, QStringLiteral("Periodo")));
+    j.clicar(QStringLiteral("actDesfazer"));
+}
+
+// A service of the own source priced in a second period while its first price row has a
+// composition: a new price row takes the period chosen (the other row's items don't count), gets
+// its own composition, and is saved with it. Saving before its period is chosen is refused with a
+// message: the row is kept, not dropped.
+void TstServicoJanela::servicoProprioEmOutroPeriodo()
+{
+    ServicoProprio(*m_srv, 3, {{Janeiro2024, 1}});
+    const QString g = QStringLiteral("gridPeriodos");
+    RegistroMensagens mensagens;
+    PilotoServico &j = abrir();
+    j.abrir(QStringLiteral("PROP"), 3);
+    QCOMPARE(j.composicao(), 1);
+    // saved once as it is: its analytic composition and costs stored
+    j.clicar(QStringLiteral("actAlterar"));
+    j.clicar(QStringLiteral("actSalvar"));
+    j.clicar(QStringLiteral("actAlterar"));
+    j.mostrarPagina(QStringLiteral("pgcComposicao"), QStringLiteral("tabPeriodos"));
+    j.irPara(g, 0, QStringLiteral("Periodo"));
+    j.tecla(g, Qt::Key_Insert);
+    QCOMPARE(j.precos(), 2);
+
+    j.clicar(QStringLiteral("actSalvar"));
+    QCOMPARE(mensagens.textos(),
+        QStringList {QStringLiteral("Escolha o período do novo preço antes de salvar.")});
+    QVERIFY(j.editando());
+    QCOMPARE(j.precos(), 2);
+    mensagens.limpar();
+
+    j.escolherNaCelula(g, QStringLiteral("Periodo"), QStringLiteral("fevereiro/2024-1"));
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(j.periodo(), QStringLiteral("Período: fevereiro/2024-1"));
+    j.mostrarPagina(QStringLiteral("pgcComposicao"), QStringLiteral("tabSintetica"));
+    QCOMPARE(j.composicao(), 0);
+    j.adicionarItem(Qt::Key_F4, QStringLiteral("média"), QStringLiteral("2"));
+    QCOMPARE(j.total(), QStringLiteral("120,00"));
+    j.clicar(QStringLiteral("actSalvar"));
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QVERIFY(!j.editando());
+
+    const QString servico = QStringLiteral("font_sg_fonte = 'PROP' AND serv_nr_codigo = 3");
+    QCOMPARE(m_srv->contar("tb_servico_preco", servico), qint64(2));
+    QCOMPARE(m_srv->contar("tb_servico_preco",
+                 servico
+                     + QStringLiteral(" AND peri_nr_mes = 2 AND svpr_in_padrao = 'U' AND "
+                                      "svpr_vl_unitario = 120 AND svpr_dt_revisao IS NOT NULL")),
+        qint64(1));
+    QCOMPARE(m_srv->contar("tb_composicao", servico + QStringLiteral(" AND peri_nr_mes = 2")),
+        qint64(1));
+    QCOMPARE(m_srv->contar("tb_composicao", servico + QStringLiteral(" AND peri_nr_mes = 1")),
+        qint64(1));
+    j.abrir(QStringLiteral("PROP"), 3);
+    QCOMPARE(j.periodo(), QStringLiteral("Período: fevereiro/2024-1"));
+    QCOMPARE(j.composicao(), 1);
+}
+
+// The period of a price row whose composition is stored but not the one shown (the newest row,
+// without items, is shown): refused, so its items are not left behind in the former period.
+void TstServicoJanela::periodoDeLinhaComItensGuardados()
+{
+    ServicoProprio(*m_srv, 4, {{Janeiro2024, 1}, {Fevereiro2024, 0}});
+    RegistroMensagens mensagens;
+    PilotoServico &j = abrir();
+    j.abrir(QStringLiteral("PROP"), 4);
+    QCOMPARE(j.periodo(), QStringLiteral("Período: fevereiro/2024-1"));
+    QCOMPARE(j.composicao(), 0);
+    j.clicar(QStringLiteral("actAlterar"));
+    TrocaDePeriodoRecusada(j, mensagens, 1, QStringLiteral("março/2024-1"));
     j.clicar(QStringLiteral("actDesfazer"));
 }
 
@@ -544,6 +728,24 @@ void TstServicoJanela::codigoAntigoETotaisDner()
     QCOMPARE(j.texto(QStringLiteral("ServicoAntigo")), QString());
     QVERIFY(!j.bandaDner());
     QCOMPARE(j.totais().size(), 6);
+}
+
+// The unit cost of each price row on the page "Períodos" in Reais, with the thousands point.
+void TstServicoJanela::custoDosPeriodosEmReais()
+{
+    m_srv->executar("UPDATE tb_servico_preco SET svpr_vl_unitario = 15822911.11 WHERE "
+                    "font_sg_fonte = 'VOSK' AND serv_nr_codigo = 21 AND peri_nr_mes = 3");
+    const auto voltar = qScopeGuard([this] {
+        m_srv->executar("UPDATE tb_servico_preco SET svpr_vl_unitario = 0 WHERE "
+                        "font_sg_fonte = 'VOSK' AND serv_nr_codigo = 21 AND peri_nr_mes = 3");
+    });
+    PilotoServico &j = abrir();
+    j.abrir(QStringLiteral("VOSK"), 21);
+    j.mostrarPagina(QStringLiteral("pgcComposicao"), QStringLiteral("tabPeriodos"));
+    QCOMPARE(j.celula(QStringLiteral("gridPeriodos"), 0, QStringLiteral("Periodo")),
+        QStringLiteral("março/2024-1"));
+    QCOMPARE(j.celula(QStringLiteral("gridPeriodos"), 0, QStringLiteral("svpr_vl_unitario")),
+        QStringLiteral("15.822.911,11"));
 }
 
 QTEST_MAIN(TstServicoJanela)

@@ -10,9 +10,11 @@
 #include "packet/Table.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStringList>
 
 #include <functional>
 
@@ -22,6 +24,9 @@ using namespace vosk::reports;
 
 // Answers the devices' dialogs: a file name in a scratch folder, the printer (chosen in its
 // dialog or the current one) writing a PDF file, the preview laid out and closed at once.
+// `semImpressora` makes the machine one without printers: the current printer has nowhere to
+// print, and the print dialog lists nothing to choose but the PDF file it may offer (without
+// it, the only answer is "Cancel").
 class Dialogos : public ReportDialogs
 {
 public:
@@ -31,29 +36,58 @@ public:
     bool cancelarImpressora = false; // the printer's dialog answered "Cancel"
     int impressoesDiretas = 0; // prints on the current printer, without the dialog
     bool ultimoPermitiaArquivo = true;
+    bool semImpressora = false;
     int previews = 0;
     bool previewOfereciaPdf = true;
+    QString texto; // every text of the last preview's pages
+    // What the preview's user does once its pages are laid out (the dialog shown meanwhile).
+    std::function<void(PreviewDialog &)> naVisualizacao;
+    QStringList dispositivosArquivo; // the device of each file name asked for
+    QStringList sugestoes; // the name each offered
 
     bool printSetup(QPrinter &printer, bool permitirArquivo) override
     {
         ++perguntasImpressora;
         ultimoPermitiaArquivo = permitirArquivo;
+        if (semImpressora && !permitirArquivo)
+            return false;
         printer.setOutputFileName(impressao);
         return !cancelarImpressora;
     }
     void currentPrinter(QPrinter &printer) override
     {
         ++impressoesDiretas;
-        printer.setOutputFileName(impressao);
+        if (semImpressora)
+            printer.setOutputFormat(QPrinter::PdfFormat); // as Qt makes it: no file named
+        else
+            printer.setOutputFileName(impressao);
     }
-    QString fileName(const QString &, const QString &) override { return arquivo; }
+    QString fileName(const QString &dispositivo, const QString &sugestao) override
+    {
+        dispositivosArquivo << dispositivo;
+        sugestoes << sugestao;
+        return arquivo;
+    }
     void preview(PreviewDialog &dialog, const std::function<void()> &layout) override
     {
         ++previews;
         layout();
         previewOfereciaPdf = !dialog.btnSalvarPdf()->isHidden();
+        texto = dialog.document().allText();
+        if (naVisualizacao) {
+            dialog.show();
+            naVisualizacao(dialog);
+            dialog.close();
+        }
     }
 };
+
+// The file starts as a PDF file does.
+inline bool comecaComoPdf(const QString &arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) && f.read(5) == "%PDF-";
+}
 
 inline QByteArray logotipo()
 {

@@ -21,16 +21,20 @@
 // undertaking 95 (no works). A client logged in as "orcamentista" with the session the windows
 // read, and the devices' dialogs answered (`dialogos`). The devices' dialogs of ApoioRelatorios.h,
 // each file asked for a name of its own
-// ("relatorio-1.html", "relatorio-2.html" ...), in `arquivos`.
+// ("relatorio-1.html", "relatorio-2.pdf" ...: PDF for the device "PDFFile"), in `arquivos`.
 class DialogosNumerados : public apoio::Dialogos
 {
 public:
     QString pasta;
     QStringList arquivos;
 
-    QString fileName(const QString &, const QString &) override
+    QString fileName(const QString &dispositivo, const QString &sugestao) override
     {
-        arquivos << pasta + QStringLiteral("/relatorio-%1.html").arg(arquivos.size() + 1);
+        apoio::Dialogos::fileName(dispositivo, sugestao);
+        arquivos << pasta
+                + QStringLiteral("/relatorio-%1.%2")
+                      .arg(arquivos.size() + 1)
+                      .arg(dispositivo == QLatin1String("PDFFile") ? "pdf" : "html");
         return arquivos.constLast();
     }
 };

@@ -91,6 +91,8 @@ private slots:
     void linhaVisivel();
     void totaisPagina();
     void categorias();
+    void legendasCategorias_data();
+    void legendasCategorias();
     void memoriaEncargos_data();
     void memoriaEncargos();
 };
@@ -475,6 +477,39 @@ void TstCalcRelatorios::categorias()
     QCOMPARE(PercentuaisCategoria(totais, 200), (Categorias {50, 30.25, 12.5, 5, 2.25}));
     QCOMPARE(PercentuaisCategoria(totais, 0), (Categorias {}));
     QCOMPARE(PercentuaisAcumulados({50, 30, 20}), (QList<double> {50, 80, 100}));
+}
+
+void TstCalcRelatorios::legendasCategorias_data()
+{
+    QTest::addColumn<QList<double>>("textos");
+    QTest::addColumn<QList<double>>("esquerdas");
+    QTest::addColumn<QList<double>>("larguras");
+    QTest::addColumn<double>("escala");
+    QTest::newRow("every text fits its fifth: equal shares")
+        << QList<double> {40, 30, 30, 30, 20} << QList<double> {0, 50, 100, 150, 200}
+        << QList<double> {50, 50, 50, 50, 50} << 1.0;
+    QTest::newRow("a long figure: each as wide as its text, the rest spread")
+        << QList<double> {70, 30, 40, 40, 20} << QList<double> {0, 80, 120, 170, 220}
+        << QList<double> {80, 40, 50, 50, 30} << 1.0;
+    QTest::newRow("wider than the line together: the font scaled down")
+        << QList<double> {100, 100, 100, 100, 100} << QList<double> {0, 50, 100, 150, 200}
+        << QList<double> {50, 50, 50, 50, 50} << 0.5;
+    QTest::newRow("wider than the line, unequal: scaled to fit")
+        << QList<double> {200, 100, 100, 50, 50} << QList<double> {0, 100, 150, 200, 225}
+        << QList<double> {100, 50, 50, 25, 25} << 0.5;
+}
+
+// The summary's five category labels on a line of 250 mm: each text whole.
+void TstCalcRelatorios::legendasCategorias()
+{
+    QFETCH(QList<double>, textos);
+    QFETCH(QList<double>, esquerdas);
+    QFETCH(QList<double>, larguras);
+    QFETCH(double, escala);
+    const LinhaLegendas l = DistribuirLegendas(textos, 250);
+    QCOMPARE(l.esquerdas, esquerdas);
+    QCOMPARE(l.larguras, larguras);
+    QCOMPARE(l.escala, escala);
 }
 
 void TstCalcRelatorios::memoriaEncargos_data()

@@ -1,6 +1,7 @@
 // The catalogue lists and the shared behaviour of report windows against a real server on a
 // temporary database: each list printed to PDF and read back, the buttons and their devices,
-// the margins of vosk_clt.ini, the main menu's entries, the search dialogs' printed list.
+// printing on a machine without printers, the margins of vosk_clt.ini, the main menu's entries,
+// the search dialogs' printed list.
 
 #include "client/data/ConnectionBroker.h"
 #include "client/reports/ImpressaoResultado.h"
@@ -30,6 +31,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -73,6 +75,7 @@ private slots:
     void enderecoENumerosDosEmpreendedores();
     void gruposRaizEmNegrito();
     void botoesEscolhemDispositivo();
+    void semImpressoraEmPdf();
     void salvarEscreveHtmlEscapado();
     void margensDoIni();
     void abertasPeloMenu();
@@ -228,23 +231,56 @@ void TstCatalogo::botoesEscolhemDispositivo()
     TRptRelatorioFontesForm w(m_broker);
     QCOMPARE(parte<QPushButton>(&w, "dxButton2")->text(), QStringLiteral("&Vizualizar"));
     const int antes = m_dialogos.perguntasImpressora;
-    // "&Imprimir" as the first action prints on the printer, offering no file.
+    // "&Imprimir" as the first action prints on the printer, the dialog offering a PDF file
+    // beside the printers.
     QFile::remove(m_dialogos.impressao);
     QTest::mouseClick(parte<QPushButton>(&w, "btnImprimir"), Qt::LeftButton);
     QCOMPARE(m_dialogos.perguntasImpressora, antes + 1);
-    QVERIFY(!m_dialogos.ultimoPermitiaArquivo);
+    QVERIFY(m_dialogos.ultimoPermitiaArquivo);
     VERIFICAR_REFERENCIA(m_dialogos.impressao, QStringLiteral("catalogo-fontes"));
-    // "&Salvar" then "&Visualizar": the preview offers no file.
+    // "&Salvar" then "&Visualizar": the preview, as after any button, saves a PDF only.
     QTest::mouseClick(parte<QPushButton>(&w, "btnSalvar"), Qt::LeftButton);
     const int previews = m_dialogos.previews;
     QTest::mouseClick(parte<QPushButton>(&w, "dxButton2"), Qt::LeftButton);
     QCOMPARE(m_dialogos.previews, previews + 1);
-    QVERIFY(!m_dialogos.previewOfereciaPdf);
+    QVERIFY(m_dialogos.previewOfereciaPdf);
     QCOMPARE(w.dispositivo(), QStringLiteral("Screen"));
     // "&Imprimir" after "&Visualizar" prints on the printer again.
     QTest::mouseClick(parte<QPushButton>(&w, "btnImprimir"), Qt::LeftButton);
     QCOMPARE(m_dialogos.perguntasImpressora, antes + 2);
     QVERIFY(mensagens.itens.isEmpty());
+}
+
+// A machine without printers: "&Imprimir" prints to the PDF file its dialog offers, and the
+// preview's "&Imprimir" and "Salvar como PDF" write the pages too; nothing is said.
+void TstCatalogo::semImpressoraEmPdf()
+{
+    RegistroMensagens mensagens;
+    m_dialogos.semImpressora = true;
+    const auto restaurar = qScopeGuard([this] {
+        m_dialogos.semImpressora = false;
+        m_dialogos.naVisualizacao = {};
+    });
+    TRptRelatorioFontesForm w(m_broker);
+    QFile::remove(m_dialogos.impressao);
+    QTest::mouseClick(parte<QPushButton>(&w, "btnImprimir"), Qt::LeftButton);
+    QVERIFY(comecaComoPdf(m_dialogos.impressao));
+    VERIFICAR_REFERENCIA(m_dialogos.impressao, QStringLiteral("catalogo-fontes"));
+
+    QFile::remove(m_dialogos.impressao);
+    QFile::remove(m_dialogos.arquivo);
+    m_dialogos.naVisualizacao = [](PreviewDialog &d) {
+        QVERIFY(d.btnSalvarPdf()->isVisible());
+        QTest::mouseClick(d.btnImprimir(), Qt::LeftButton);
+        QTest::mouseClick(d.btnSalvarPdf(), Qt::LeftButton);
+    };
+    QTest::mouseClick(parte<QPushButton>(&w, "dxButton2"), Qt::LeftButton);
+    QVERIFY(m_dialogos.ultimoPermitiaArquivo);
+    for (const QString &arquivo : {m_dialogos.impressao, m_dialogos.arquivo}) {
+        QVERIFY2(comecaComoPdf(arquivo), qPrintable(arquivo));
+        VERIFICAR_REFERENCIA(arquivo, QStringLiteral("catalogo-fontes"));
+    }
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(u'\n')));
 }
 
 void TstCatalogo::salvarEscreveHtmlEscapado()
@@ -340,10 +376,10 @@ void TstCatalogo::resultadoDaPesquisa()
     QCOMPARE(c[1]->width(), 864);
     QCOMPARE(c[2]->left() + c[2]->width(), 1020);
     VERIFICAR_REFERENCIA(m_dialogos.arquivo, QStringLiteral("resultado-pesquisa"));
-    // Screen and printer write no file.
+    // The preview offers its pages as a PDF file too.
     QVERIFY(impressao.ImprimirResultado(QStringLiteral("Screen"), resultado, colunas,
         QStringLiteral("Localização de Insumo"), QString()));
-    QVERIFY(!m_dialogos.previewOfereciaPdf);
+    QVERIFY(m_dialogos.previewOfereciaPdf);
 }
 
 QTEST_MAIN(TstCatalogo)

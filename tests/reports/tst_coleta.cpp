@@ -255,8 +255,11 @@ void TstColeta::folhetoImprimeCadaFornecedor()
     marcar(janela, {0, 1, 2});
     QTest::mouseClick(parte<QPushButton>(&janela, "btnImprimir"), Qt::LeftButton);
     QCOMPARE(m_dialogos.perguntasImpressora, 1);
-    // The printer's file holds the last leaflet.
-    VERIFICAR_REFERENCIA(m_dialogos.impressao, QStringLiteral("coleta-folheto-fornecedor-3"));
+    // Each leaflet a print of its own: the printer's PDF file holds the first, the others go
+    // beside it.
+    VERIFICAR_REFERENCIA(m_dialogos.impressao, QStringLiteral("coleta-folheto-fornecedor-1"));
+    VERIFICAR_REFERENCIA(m_pasta.filePath(QStringLiteral("impressora (3).pdf")),
+        QStringLiteral("coleta-folheto-fornecedor-3"));
     QTest::mouseClick(parte<QPushButton>(&janela, "btnImprimir"), Qt::LeftButton);
     QCOMPARE(m_dialogos.perguntasImpressora, 2);
     // The preview shows the first ticked supplier only.

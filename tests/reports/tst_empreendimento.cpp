@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -29,7 +30,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <utility>
 
 using namespace vosk;
 using namespace vosk::reports;
@@ -54,6 +58,101 @@ void clicar(QWidget &janela, const char *nome)
     QTest::mouseClick(b, Qt::LeftButton, {}, ponto);
 }
 
+// Undertaking 96, of one work worth 9.531.560,00 over three months: the engineer (9.431.560,00,
+// four levels deep: 01.001.001.001) 40 % in month 2 and 60 % in month 3, the shed (100.000,00)
+// whole in month 1; the groups above them and the work's total rows stored as the schedule
+// leaves them. Figures in millions, and shares of the work that are not whole numbers.
+void gravarCronogramaEmMilhoes(ServidorOrcamento &srv)
+{
+    srv.criarEmpreendimento(96, QStringLiteral("Cronograma em milhões"), 1);
+    srv.criarLinhas(96, 1,
+        {{1, QStringLiteral("01000000000"), QStringLiteral("ADMINISTRAÇÃO LOCAL")},
+            {2, QStringLiteral("01001000000"), QStringLiteral("EQUIPE")},
+            {3, QStringLiteral("01001001000"), QStringLiteral("ENGENHARIA")},
+            {4, QStringLiteral("01001001001"), QStringLiteral("Engenheiro residente"),
+                QStringLiteral("m2"), 1000, 7545.25},
+            {5, QStringLiteral("01002000000"), QStringLiteral("Barracão"), QStringLiteral("un"), 1,
+                80000}});
+    const double engenheiro = 9431560.00, barracao = 100000.00, obra = engenheiro + barracao;
+    const auto parte = [obra](double v) { return std::round(v / obra * 10000) / 100; };
+    srv.definirValores(
+        96, 3, obra, {{1, obra}, {2, engenheiro}, {3, engenheiro}, {4, engenheiro}, {5, barracao}});
+    // A period of a row worth `total`: its share of the row (none on the total rows) and of the
+    // work.
+    QList<ServidorOrcamento::PeriodoCronograma> periodos;
+    const auto periodo = [&](int codigo, int p, double total, double valor) {
+        periodos.append({codigo, p,
+            codigo < 8888 ? std::optional<double>(std::round(valor / total * 10000) / 100)
+                          : std::nullopt,
+            valor, parte(valor)});
+    };
+    const double mes2 = 3772624.00, mes3 = 5658936.00;
+    for (const int codigo : {2, 3, 4}) {
+        periodo(codigo, 2, engenheiro, mes2);
+        periodo(codigo, 3, engenheiro, mes3);
+    }
+    periodo(5, 1, barracao, barracao);
+    periodo(1, 1, obra, barracao);
+    periodo(1, 2, obra, mes2);
+    periodo(1, 3, obra, mes3);
+    periodo(8888, 1, obra, barracao);
+    periodo(8888, 2, obra, mes2);
+    periodo(8888, 3, obra, mes3);
+    periodo(9999, 1, obra, barracao);
+    periodo(9999, 2, obra, barracao + mes2);
+    periodo(9999, 3, obra, obra);
+    srv.criarCronograma(96, 1, periodos);
+}
+
+// Figures printed less than 1 mm after the figure before them on their line, which the eye
+// reads as one ("9.431.556,200,24"): each pair as "before | after". The words and their boxes
+// (in points) as `pdftotext -bbox` finds them.
+QStringList figurasColadas(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {QStringLiteral("pdftotext não leu %1").arg(pdf)};
+    static const QRegularExpression palavra(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"[\\d.]+\">([^<]*)</word>"));
+    static const QRegularExpression figura(QStringLiteral("^[\\d.,%/]*\\d[\\d.,%/]*$"));
+    struct Palavra
+    {
+        int pagina;
+        double esquerda, topo, direita;
+        QString texto;
+    };
+    QList<Palavra> figuras;
+    const QStringList paginas
+        = QString::fromUtf8(p.readAllStandardOutput()).split(QStringLiteral("<page "));
+    for (int n = 0; n < paginas.size(); ++n) {
+        for (auto it = palavra.globalMatch(paginas.at(n)); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            if (figura.match(m.captured(4)).hasMatch())
+                figuras.append({n, m.captured(1).toDouble(), m.captured(2).toDouble(),
+                    m.captured(3).toDouble(), m.captured(4)});
+        }
+    }
+    // By line (tops within 3 points: the fonts of a row differ), then from the left.
+    std::sort(figuras.begin(), figuras.end(), [](const Palavra &a, const Palavra &b) {
+        if (a.pagina != b.pagina)
+            return a.pagina < b.pagina;
+        if (std::abs(a.topo - b.topo) >= 3)
+            return a.topo < b.topo;
+        return a.esquerda < b.esquerda;
+    });
+    constexpr double Milimetro = 72 / 25.4;
+    QStringList coladas;
+    for (qsizetype i = 1; i < figuras.size(); ++i) {
+        const Palavra &a = figuras.at(i - 1), &b = figuras.at(i);
+        if (a.pagina == b.pagina && std::abs(a.topo - b.topo) < 3
+            && b.esquerda - a.direita < Milimetro)
+            coladas << a.texto + QStringLiteral(" | ") + b.texto;
+    }
+    return coladas;
+}
+
 } // namespace
 
 class TstEmpreendimento : public QObject
@@ -75,6 +174,8 @@ private slots:
     void empreendimentoVazio();
     void cronogramaEmpreendimento();
     void cronogramaObra();
+    void cronogramasEmMilhoes_data();
+    void cronogramasEmMilhoes();
     void demonstrativos_data();
     void demonstrativos();
     void curvaABCInsumos();
@@ -91,8 +192,9 @@ private:
     // The chooser, shown and active, with `codigo` typed and the code box left.
     std::unique_ptr<TRptEmpreendimentoForm> abrir(const QString &codigo = {});
     QString impresso();
-    // The reports of the boxes run on 94 (work 1 on the work tab), what the printer wrote.
-    QString imprimir(int aba, const QStringList &caixas);
+    // The reports of the boxes run on `codigo` (work 1 on the work tab), what the printer wrote.
+    QString imprimir(
+        int aba, const QStringList &caixas, const QString &codigo = QStringLiteral("94"));
     QStringList salvos() const;
 
     std::unique_ptr<EmpreendimentoRelatorios> m_base;
@@ -151,8 +253,8 @@ QStringList TstEmpreendimento::salvos() const
     return textos;
 }
 
-// Typing 94 and leaving the box: 00094, its description, both works selected, its reference
-// period in the three boxes.
+// Typing 94 and leaving the box: 00094, its description, both works selected with their values,
+// its reference period in the three boxes.
 void TstEmpreendimento::carregarEmpreendimento()
 {
     RegistroMensagens mensagens;
@@ -164,6 +266,9 @@ void TstEmpreendimento::carregarEmpreendimento()
     QCOMPARE(obras->rowCount(), 2);
     QCOMPARE(obras->selectionModel()->selectedRows().size(), 2);
     QCOMPARE(obras->item(1, 0)->text(), QStringLiteral("02"));
+    // The works' values in Reais, with the thousands point.
+    QCOMPARE(obras->item(0, 2)->text(), QStringLiteral("3.000,00"));
+    QCOMPARE(obras->item(1, 2)->text(), QStringLiteral("3.787,50"));
     QCOMPARE(achar<QComboBox>(*w, "dbxMes")->currentText(), QStringLiteral("Fevereiro"));
     QCOMPARE(achar<QSpinBox>(*w, "edtAno")->value(), 2024);
     QCOMPARE(achar<QLineEdit>(*w, "edtOrdem")->text(), QStringLiteral("1"));
@@ -450,6 +555,41 @@ void TstEmpreendimento::cronogramaObra()
     QVERIFY(paginas.at(1).contains(QStringLiteral("3.000,00")));
 }
 
+void TstEmpreendimento::cronogramasEmMilhoes_data()
+{
+    QTest::addColumn<int>("aba");
+    QTest::addColumn<QStringList>("caixas");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("referencia");
+    QTest::newRow("undertaking") << 0 << QStringList {"chkEmprCronograma", "rdbCronSubItemEmpr"}
+                                 << "01.01.001.001.001"
+                                 << "empreendimento-cronograma";
+    QTest::newRow("work") << 1 << QStringList {"chkObraCronograma", "rdbCronSubItemObra"}
+                          << "01.001.001.001"
+                          << "obra-cronograma";
+}
+
+// Schedules of figures in millions (undertaking 96): every figure apart from its neighbours,
+// the item numbers whole, the totals in the Brazilian form.
+void TstEmpreendimento::cronogramasEmMilhoes()
+{
+    QFETCH(int, aba);
+    QFETCH(QStringList, caixas);
+    QFETCH(QString, item);
+    QFETCH(QString, referencia);
+    if (m_base->servidor().servidor().contar(
+            QStringLiteral("tb_empreendimento"), QStringLiteral("empr_nr_codigo = 96"))
+        == 0)
+        gravarCronogramaEmMilhoes(m_base->servidor());
+    const QString texto = imprimir(aba, caixas, QStringLiteral("96"));
+    QVERIFY(texto.contains(item));
+    QVERIFY(texto.contains(QStringLiteral("3.772.624,00")));
+    QVERIFY(texto.contains(QStringLiteral("39,58")));
+    QVERIFY(!texto.contains(QStringLiteral("39.58")));
+    QCOMPARE(figurasColadas(m_base->dialogos.impressao), QStringList());
+    VERIFICAR_REFERENCIA(m_base->dialogos.impressao, referencia);
+}
+
 void TstEmpreendimento::demonstrativos_data()
 {
     QTest::addColumn<QString>("caixa");
@@ -635,10 +775,10 @@ void TstEmpreendimento::demaisRelatorios()
     QVERIFY(texto.contains(QStringLiteral("00094")));
 }
 
-QString TstEmpreendimento::imprimir(int aba, const QStringList &caixas)
+QString TstEmpreendimento::imprimir(int aba, const QStringList &caixas, const QString &codigo)
 {
     RegistroMensagens mensagens;
-    auto w = abrir(QStringLiteral("94"));
+    auto w = abrir(codigo);
     achar<QTabWidget>(*w, "pgcEmprObra")->setCurrentIndex(aba);
     if (aba == 1) {
         QTableWidget *obras = achar<QTableWidget>(*w, "gridObras");

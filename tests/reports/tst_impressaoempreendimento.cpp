@@ -1,8 +1,8 @@
 // Printing from the undertaking window against a real server (EmpreendimentoRelatorios.h): the
 // tool bar's "&Imprimir" prints the report of the page on view on the current printer, without
-// dialogs, as the undertaking is stored; "&Imprimir..." (Ctrl+P) opens the report chooser with
-// the undertaking loaded. The main window, the undertaking window and the chooser are driven
-// through their controls.
+// dialogs, as the undertaking is stored (on a machine without printers, into a PDF file the
+// user names); "&Imprimir..." (Ctrl+P) opens the report chooser with the undertaking loaded. The
+// main window, the undertaking window and the chooser are driven through their controls.
 
 #include "client/budget/Registro.h"
 #include "client/budget/paginas/Pagina.h"
@@ -18,11 +18,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 
@@ -54,6 +57,7 @@ private slots:
     void planilhaDaObra_data();
     void planilhaDaObra();
     void alteracoesNaoGravadas();
+    void semImpressoraEmPdf();
     void relatoriosDoEmpreendimento();
 
 private:
@@ -72,6 +76,9 @@ void TstImpressaoEmpreendimento::initTestCase()
 void TstImpressaoEmpreendimento::init()
 {
     QFile::remove(m_base->dialogos.impressao);
+    // The schedule's second print of five periods goes beside the printer's file.
+    QFile::remove(
+        QFileInfo(m_base->dialogos.impressao).dir().filePath(QStringLiteral("impressora (2).pdf")));
     m_base->dialogos.perguntasImpressora = 0;
     m_base->dialogos.impressoesDiretas = 0;
 }
@@ -116,9 +123,9 @@ void TstImpressaoEmpreendimento::paginaImpressa_data()
         "RELAÇÃO DE SERVIÇOS DO EMPREENDIMENTO", "00094");
     linha("undertaking's inputs", IdPagina::InsumosEmpreendimento,
         "RELAÇÃO DE INSUMOS DO EMPREENDIMENTO", "00094");
-    // Two prints of five periods on the one printer: the file holds the second.
+    // Two prints of five periods on the one printer: its file holds the first.
     linha("undertaking's schedule", IdPagina::CronogramaEmpreendimento,
-        "CRONOGRAMA FÍSICO-FINANCEIRO DO EMPREENDIMENTO", "7º MÊS");
+        "CRONOGRAMA FÍSICO-FINANCEIRO DO EMPREENDIMENTO", "5º MÊS");
     linha("work's services", IdPagina::ServicosObra, "RELAÇÃO DE SERVIÇOS DA OBRA", "00094");
     linha("work's inputs", IdPagina::InsumosObra, "RELAÇÃO DE INSUMOS DA OBRA", "00094");
     linha("BDI sheet", IdPagina::BDI, "PLANILHA DE B.D.I.", "00094");
@@ -213,6 +220,38 @@ void TstImpressaoEmpreendimento::alteracoesNaoGravadas()
     const QString texto = impresso();
     QVERIFY2(texto.contains(QStringLiteral("Placa de obra em chapa")), qPrintable(texto));
     QVERIFY(!texto.contains(QStringLiteral("Placa alterada")));
+}
+
+// A machine without printers: the page's report goes to a PDF file, asked for once (the
+// document's name in the documents folder offered); the schedule's second print of five periods
+// goes into a file beside it. No message about the printer.
+void TstImpressaoEmpreendimento::semImpressoraEmPdf()
+{
+    Editor e = abrirEditor();
+    RegistroMensagens mensagens;
+    DialogosNumerados &d = m_base->dialogos;
+    d.semImpressora = true;
+    d.arquivos.clear();
+    d.dispositivosArquivo.clear();
+    const auto restaurar = qScopeGuard([&d] { d.semImpressora = false; });
+    e.janela->escolherPagina(IdPagina::CronogramaEmpreendimento);
+    e.janela->clicar(QStringLiteral("actImprimirPagina"));
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(u'\n')));
+    QCOMPARE(d.perguntasImpressora, 0);
+    QCOMPARE(d.dispositivosArquivo, QStringList {QStringLiteral("PDFFile")});
+    QVERIFY2(d.sugestoes.constLast().endsWith(QStringLiteral(".pdf")),
+        qPrintable(d.sugestoes.constLast()));
+    QCOMPARE(d.arquivos.size(), 1);
+    const QString primeiro = d.arquivos.first();
+    const QString segundo = QFileInfo(primeiro).dir().filePath(
+        QFileInfo(primeiro).completeBaseName() + QStringLiteral(" (2).pdf"));
+    for (const QString &arquivo : {primeiro, segundo})
+        QVERIFY2(comecaComoPdf(arquivo), qPrintable(arquivo));
+    const QString paginas1a5 = TextoLayout(primeiro);
+    QVERIFY(paginas1a5.contains(QStringLiteral("CRONOGRAMA FÍSICO-FINANCEIRO DO EMPREENDIMENTO")));
+    QVERIFY(paginas1a5.contains(QStringLiteral("5º MÊS")));
+    QVERIFY(!paginas1a5.contains(QStringLiteral("6º MÊS")));
+    QVERIFY(TextoLayout(segundo).contains(QStringLiteral("7º MÊS")));
 }
 
 // Ctrl+P opens the chooser with the undertaking loaded and the focus on "&Visualizar"; with the

@@ -163,6 +163,8 @@ private slots:
     void subrelatorioVisivelPorLinha();
     void dispositivoPorNome();
     void pdfLidoDeVolta();
+    void nomeLivreAoLado_data();
+    void nomeLivreAoLado();
     void htmlEscapaTexto();
     void rtfSemLeitorProprio();
     void textoRicoComLeitor();
@@ -351,6 +353,41 @@ void TstMotor::pdfLidoDeVolta()
     outro.r.SetDeviceType(QStringLiteral("PDFFile"));
     QVERIFY(!outro.r.Print());
     setReportDialogs(nullptr);
+}
+
+// The file a printer writing PDF files gives its next print: the name asked for while it is
+// free, else the first free "name (n)" beside it.
+void TstMotor::nomeLivreAoLado_data()
+{
+    QTest::addColumn<QStringList>("existentes");
+    QTest::addColumn<QString>("pedido");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("free") << QStringList {} << "x.pdf"
+                          << "x.pdf";
+    QTest::newRow("taken") << QStringList {"x.pdf"} << "x.pdf"
+                           << "x (2).pdf";
+    QTest::newRow("the next taken too") << QStringList {"x.pdf", "x (2).pdf"} << "x.pdf"
+                                        << "x (3).pdf";
+    QTest::newRow("counting on from a numbered one")
+        << QStringList {"x.pdf", "x (2).pdf", "x (3).pdf"} << "x (3).pdf"
+        << "x (4).pdf";
+    QTest::newRow("a gap is filled") << QStringList {"x.pdf", "x (3).pdf"} << "x.pdf"
+                                     << "x (2).pdf";
+    QTest::newRow("no extension") << QStringList {"x"} << "x"
+                                  << "x (2)";
+    QTest::newRow("dots in the name") << QStringList {"Relatório 1.5.pdf"} << "Relatório 1.5.pdf"
+                                      << "Relatório 1.5 (2).pdf";
+}
+
+void TstMotor::nomeLivreAoLado()
+{
+    QFETCH(QStringList, existentes);
+    QFETCH(QString, pedido);
+    QFETCH(QString, esperado);
+    QTemporaryDir pasta;
+    for (const QString &nome : existentes)
+        QVERIFY(QFile(pasta.filePath(nome)).open(QIODevice::WriteOnly));
+    QCOMPARE(freeFileName(pasta.filePath(pedido)), pasta.filePath(esperado));
 }
 
 void TstMotor::htmlEscapaTexto()

@@ -1,7 +1,7 @@
 // The two price tables against a real server on the calculated small price base
 // (BaseRelatorios.h): each printed to PDF and compared with its reference text, the input
-// group chosen in the picker (its subgroups with it, on Firebird), the group trees' counts and
-// lists as tables.
+// group chosen in the picker (its subgroups with it, on Firebird) or typed, the group trees'
+// counts and lists as tables.
 
 #include "client/pricebase/DlgGrupoInsumoFrm.h"
 #include "client/reports/DadosRelatorios.h"
@@ -79,6 +79,8 @@ private slots:
     void totaisComSubgrupos();
     void tabelaDeInsumos();
     void tabelaDeInsumosDeUmGrupo();
+    void grupoDigitado_data();
+    void grupoDigitado();
     void tabelaDeServicos();
     void outroPeriodoEOutraFonte();
 
@@ -193,6 +195,57 @@ void TstTabelas::tabelaDeInsumosDeUmGrupo()
     QTest::mouseClick(imprimir, Qt::LeftButton);
     VERIFICAR_REFERENCIA(m_base->dialogos.impressao, QStringLiteral("tabela-insumos"));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(u'\n')));
+}
+
+// The group typed in its field: a group's path chooses it, whatever the case; any other text is
+// refused once, and the field shows the group chosen before (none, or one from the picker).
+void TstTabelas::grupoDigitado_data()
+{
+    QTest::addColumn<qint64>("escolhido"); // in the picker first; 0: none
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("recusado");
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("referencia");
+    QTest::newRow("a group's path, another case")
+        << qint64(0) << "MATERIAIS" << false << "Materiais"
+        << "tabela-insumos-materiais";
+    QTest::newRow("no group") << qint64(0) << "Cimento" << true << ""
+                              << "tabela-insumos";
+    QTest::newRow("no group, one chosen before") << qint64(1) << "Cimento" << true << "Materiais"
+                                                 << "tabela-insumos-materiais";
+}
+
+void TstTabelas::grupoDigitado()
+{
+    QFETCH(qint64, escolhido);
+    QFETCH(QString, texto);
+    QFETCH(bool, recusado);
+    QFETCH(QString, campo);
+    QFETCH(QString, referencia);
+    RegistroMensagens mensagens;
+    TRptTabelaPrecosInsumoForm w(m_base->broker());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    auto *grupo = w.findChild<QLineEdit *>(QStringLiteral("cbxGrupoInsumo"));
+    QVERIFY(grupo);
+    if (escolhido > 0) {
+        EscolherGrupo(escolhido);
+        QTest::mouseClick(
+            w.findChild<QToolButton *>(QStringLiteral("btnGrupoInsumo")), Qt::LeftButton);
+    }
+    grupo->setFocus();
+    grupo->selectAll();
+    QTest::keyClicks(grupo, texto);
+    QTest::keyClick(grupo, Qt::Key_Return);
+    QCOMPARE(mensagens.textos(),
+        recusado ? QStringList {QStringLiteral("O grupo de insumo informado não existe; escolha o "
+                                               "grupo pelo botão ao lado do campo.")}
+                 : QStringList());
+    QCOMPARE(grupo->text(), campo);
+    w.definirDispositivo(QStringLiteral("PDFFile"));
+    w.GerarRelatorio();
+    VERIFICAR_REFERENCIA(m_base->arquivo(), referencia);
+    QCOMPARE(mensagens.itens.size(), recusado ? 1 : 0);
 }
 
 // VOSK's services with their unit prices of February, by group (the groups' stripes shaded);

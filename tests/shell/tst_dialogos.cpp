@@ -10,6 +10,7 @@
 #include "remote/Erros.h"
 #include "tests/shell/Partes.h"
 #include "tests/shell/RegistroMensagens.h"
+#include "tests/shell/TituloInteiro.h"
 
 #include <QFile>
 #include <QLabel>
@@ -339,10 +340,7 @@ void TstDialogos::titulosInteiros()
     std::unique_ptr<QWidget> dialogo(criar());
     dialogo->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialogo.get()));
-    const int titulo = dialogo->fontMetrics().horizontalAdvance(dialogo->windowTitle());
-    QVERIFY2(dialogo->width() >= titulo + 100,
-        qPrintable(QStringLiteral("%1 < %2").arg(
-            QString::number(dialogo->width()), QString::number(titulo + 100))));
+    QVERIFY(TituloInteiro(dialogo.get()));
 }
 
 void TstDialogos::guarda_data()

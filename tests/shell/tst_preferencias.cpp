@@ -49,6 +49,7 @@ private slots:
     void descricaoDosInsumos();
     void empreendedorPadrao();
     void senhaArquivosContratadas();
+    void rotulosDaConfiguracao();
 
 private:
     std::unique_ptr<ClienteDeTeste> m_cliente;
@@ -138,13 +139,21 @@ void TstPreferencias::salvarEDesfazer()
     QVERIFY(clicarAcao(j, "actDesfazer"));
     QCOMPARE(parte<QLineEdit>(j, "edtDirDic")->text(), QStringLiteral("/dados/dicionario"));
     QCOMPARE(parte<QDoubleSpinBox>(j, "Paisagem_Esquerda")->value(), 6.35);
+    // Millimetres in the Brazilian form, shown and typed.
+    QCOMPARE(parte<QDoubleSpinBox>(j, "Paisagem_Esquerda")->text(), QStringLiteral("6,35 mm"));
+    QCOMPARE(parte<QDoubleSpinBox>(j, "Retrato_Topo")->text(), QStringLiteral("10,00 mm"));
     QVERIFY(!parte<QWidget>(j, "tabPastas")->isEnabled());
 
     QVERIFY(clicarAcao(j, "actAlterar"));
     parte<QCheckBox>(j, "chkAutoUpdate")->setChecked(true);
     QVERIFY(parte<QGroupBox>(j, "grpAtualizacao")->isEnabled());
     redigitar(parte<QLineEdit>(j, "edtImagens"), "/img/vosk");
-    parte<QDoubleSpinBox>(j, "Paisagem_Esquerda")->setValue(12.3);
+    QDoubleSpinBox *esquerda = parte<QDoubleSpinBox>(j, "Paisagem_Esquerda");
+    esquerda->setFocus();
+    esquerda->selectAll();
+    QTest::keyClicks(esquerda, QStringLiteral("12,3"));
+    QTest::keyClick(esquerda, Qt::Key_Tab);
+    QCOMPARE(esquerda->value(), 12.3);
     cadastro(j)->fieldByName("conf_pr_tributacao")->setAsString("11,5");
     QVERIFY(clicarAcao(j, "actSalvar"));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
@@ -234,6 +243,19 @@ void TstPreferencias::senhaArquivosContratadas()
     senha = m_janela->findChild<QLineEdit *>(QStringLiteral("edtSenhaArquivoGRV"));
     QCOMPARE(senha->text(), QStringLiteral("Çx9z"));
     QCOMPARE(senha->echoMode(), QLineEdit::Password);
+}
+
+// The settings the window carries without controls of their own keep their captions, as any
+// message names them.
+void TstPreferencias::rotulosDaConfiguracao()
+{
+    const data::ClientDataSet *c = cadastro(m_janela);
+    QCOMPARE(c->fieldByName("conf_sg_indice_1")->rotulo(), QStringLiteral("Índice 1"));
+    QCOMPARE(c->fieldByName("conf_sg_indice_2")->rotulo(), QStringLiteral("Índice 2"));
+    QCOMPARE(
+        c->fieldByName("conf_pr_subitem_maior")->rotulo(), QStringLiteral("SubItem maior que (%)"));
+    QCOMPARE(
+        c->fieldByName("conf_pr_subitem_menor")->rotulo(), QStringLiteral("SubItem menor que (%)"));
 }
 
 QTEST_MAIN(TstPreferencias)

@@ -211,9 +211,11 @@ void TstGrade::colunasDoLayout()
     QCOMPARE(g.grade.columnWidth(1) - 8, (g.grade.columnWidth(0) - 8) * 6); // 30 and 5 digits
     g.grade.setCamposInvisiveis({QStringLiteral("EMPR_VL_PRECO")});
     QCOMPARE(m->columnCount(), 3);
-    g.grade.setLargurasPixels({70, 60});
-    QCOMPARE(g.grade.columnWidth(0), 70);
-    QCOMPARE(g.grade.columnWidth(1), 60);
+    // Widths in pixels as given, but never narrower than the column's title.
+    g.grade.setLargurasPixels({120, 10});
+    QCOMPARE(g.grade.columnWidth(0), 120);
+    QVERIFY(g.grade.horizontalHeader()->sectionSizeHint(1) > 10);
+    QCOMPARE(g.grade.columnWidth(1), g.grade.horizontalHeader()->sectionSizeHint(1));
     QCOMPARE(g.grade.colunaDoCampo(QStringLiteral("empr_dt_cadastro")), 2);
     // Reopened with other rows, the layout stays.
     const packet::Dataset linhas = g.ds.data();

@@ -94,8 +94,10 @@ Colunas CabecalhoGaruv(const RegistroGaruv &obra, qint64 codigo, const QDateTime
         {cemp::Operador, responsavel},
         {cemp::TipoEncargoSocial, IndicadorCalculado(De(obra, "obra_in_encargo_social"))},
         {cemp::EncargoSocial, De(obra, "obra_pr_encargo_social")},
+        {cemp::EncargoSocialLicitacao, De(obra, "obra_pr_encargo_social")},
         {cemp::TipoBDI, IndicadorCalculado(De(obra, "obra_in_bdi"))},
         {cemp::BDI, De(obra, "obra_pr_bdi")},
+        {cemp::BDILicitacao, De(obra, "obra_pr_bdi")},
         {cemp::CustoDireto, De(obra, "obra_vl_custo_direto")},
         {cemp::AdminObra, De(obra, "obra_vl_custo_indireto")},
         {cemp::EncargoFiscal, De(obra, "obra_vl_imposto")},
@@ -164,25 +166,35 @@ Colunas OrcamentoGaruv(
     }
     c.append({corc::Descricao, De(linha, "orca_tx_descricao")});
     c.append({corc::Unidade, De(linha, "orca_sg_unidade")});
+    // The contractor's figures are its bid: they go to the bid columns as well, which no
+    // calculation rewrites, so the proposal analysis still has them once the undertaking is
+    // calculated at this installation's prices.
     if (!unidade.trimmed().isEmpty()) {
         const QVariant quantidade = De(linha, "orca_qn_quantidade");
         const QVariant custo = De(linha, "orca_vl_preco_custo");
+        const QVariant venda = De(linha, "orca_vl_preco_venda");
         c.append({corc::QuantidadeUnico, quantidade});
         c.append({corc::Quantidade, quantidade});
         c.append({corc::PrecoCusto, custo});
-        c.append({corc::PrecoVenda, De(linha, "orca_vl_preco_venda")});
+        c.append({corc::PrecoVenda, venda});
+        c.append({corc::PrecoCustoLicitacao, custo});
+        c.append({corc::PrecoVendaLicitacao, venda});
         const double q = ValorNumerico(quantidade);
         const double p = ValorNumerico(custo);
         if (p > 0 && q > 0) {
             const double total = Arredondar(p * q, 2);
             c.append({corc::TotalCusto, total});
             c.append({corc::TotalCustoUnico, total});
+            c.append({corc::TotalCustoLicitacao, total});
         }
     }
     const QVariant total = De(linha, "orca_vl_total");
+    const QVariant percentual = De(linha, "orca_pr_item");
     c.append({corc::TotalVendaUnico, total});
     c.append({corc::TotalVenda, total});
-    c.append({corc::Percentual, De(linha, "orca_pr_item")});
+    c.append({corc::Percentual, percentual});
+    c.append({corc::TotalVendaLicitacao, total});
+    c.append({corc::PercentualLicitacao, percentual});
     c.append({corc::TipoItem, TipoLinhaOrcamento(numero, unidade)});
     return c;
 }

@@ -48,11 +48,15 @@ struct ConversaoServico
 };
 
 // The header row (tb_empreendimento) of a row of Obra.dat; `agora` is the registration time.
+// The contractor's BDI and social charges are also its bid's (empr_pr_bdi_lici,
+// empr_pr_encargo_social_lici).
 Colunas CabecalhoGaruv(const RegistroGaruv &obra, qint64 codigo, const QDateTime &agora);
 // Its work, number 1 (tb_empreendimento_obra).
 Colunas ObraGaruv(const RegistroGaruv &obra, qint64 codigo);
 // A row of Orcamento.dat as a budget row of work 1; `conversao` is what the look-up of its
-// composition found (nothing: a free-text row).
+// composition found (nothing: a free-text row). Its prices, totals and share are also written
+// to the bid columns (orca_vl_preco_custo_lici ... orca_pr_item_lici): the contractor's bid,
+// against which the proposal analysis judges the undertaking once calculated.
 Colunas OrcamentoGaruv(
     const RegistroGaruv &linha, qint64 codigo, const std::optional<ConversaoServico> &conversao);
 // A row of Cronograma.dat as a schedule row of work 1.

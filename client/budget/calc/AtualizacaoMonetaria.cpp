@@ -88,23 +88,24 @@ QList<ChaveItem> InsumosAtualizaveis(const QList<InsumoOrcamento> &insumos)
 InsumoOrcamento AtualizarInsumo(InsumoOrcamento insumo, const InsumoBase *destino, double fator,
     const QStringList &fontesEstaticas)
 {
-    const bool estatica = FonteEstatica(fontesEstaticas, insumo.fonte);
-    const auto corrigir = [&](double &custo) {
-        if (!estatica)
-            custo = corrigido(custo, fator);
-    };
     if (insumo.tipo != u'9' && destino) {
         insumo.custoUnitario = destino->adotado;
-        if (insumo.tipo == u'E' && destino->precoEquipamento) {
-            insumo.custoProdutivo = destino->produtivo;
-            insumo.custoImprodutivo = destino->improdutivo;
-            return insumo;
+        if (insumo.tipo == u'E') {
+            // The period's hourly costs of the equipment, 0 each when it has none for it.
+            insumo.custoProdutivo = destino->precoEquipamento ? destino->produtivo : 0.0;
+            insumo.custoImprodutivo = destino->precoEquipamento ? destino->improdutivo : 0.0;
+        } else {
+            insumo.custoProdutivo = corrigido(insumo.custoProdutivo, fator);
+            insumo.custoImprodutivo = corrigido(insumo.custoImprodutivo, fator);
         }
-    } else {
-        corrigir(insumo.custoUnitario);
+        return insumo;
     }
-    corrigir(insumo.custoProdutivo);
-    corrigir(insumo.custoImprodutivo);
+    // Not priced there: a static source keeps its prices, any other is corrected.
+    if (!FonteEstatica(fontesEstaticas, insumo.fonte)) {
+        for (double *custo :
+            {&insumo.custoUnitario, &insumo.custoProdutivo, &insumo.custoImprodutivo})
+            *custo = corrigido(*custo, fator);
+    }
     return insumo;
 }
 

@@ -50,10 +50,11 @@ QList<ChaveItem> InsumosAtualizaveis(const QList<InsumoOrcamento> &insumos);
 
 // An undertaking input in the destination period (`destino`: what the base gives there, null
 // when it has no price there). Priced there (and not of kind '9'): the unit cost takes the
-// adopted price; an equipment input takes the period's productive and unproductive costs when
-// the period has its equipment price, otherwise those two are corrected by the factor. Not
-// priced there: the three costs corrected by the factor. Correcting is cost x F rounded to 2
-// decimals; the factor never touches the costs of a static source.
+// adopted price; an equipment input (kind 'E') takes the period's productive and unproductive
+// costs, 0 each when the period has no equipment price for it; any other input, of a static
+// source too, has those two corrected by the factor. Not priced there: the three costs
+// corrected by the factor, except for a static source, which keeps them. Correcting is cost x F
+// rounded to 2 decimals.
 InsumoOrcamento AtualizarInsumo(InsumoOrcamento insumo, const InsumoBase *destino, double fator,
     const QStringList &fontesEstaticas);
 

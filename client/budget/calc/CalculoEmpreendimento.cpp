@@ -119,6 +119,20 @@ private:
         if (m_progresso)
             m_progresso(legenda, posicao, maximo);
     }
+    // Each service's line of the wait dialog: the text, the code in five digits, "/" and the
+    // source; the bar one step further.
+    ServicosEmpreendimento::AoServico aoServico(const char *texto, int total) const
+    {
+        if (!m_progresso)
+            return {};
+        return [this, texto, total](int posicao, const ServicoEmpreendimento &s) {
+            const auto legenda = [texto, &s] {
+                return QString::fromUtf8(texto) + Codigo5(s.chave.codigo) + QLatin1Char('/')
+                    + s.chave.fonte;
+            };
+            progredir(LegendaProgresso::Adiada(legenda), posicao, total);
+        };
+    }
     void percentualBDI();
     void linhasVazias();
     void preparacao();
@@ -199,8 +213,9 @@ void Calculo::linhasVazias()
 void Calculo::preparacao()
 {
     const QList<ServicoEmpreendimento> &servicos = m_emp.servicos;
-    progredir(QStringLiteral("Preparando serviços do empreendimento..."), 0, servicos.size());
-    m_servicos->PrepararServicos(m_opcoes.obraAtual);
+    const int total = int(servicos.size());
+    progredir(QStringLiteral("Preparando serviços do empreendimento..."), 0, total);
+    m_servicos->PrepararServicos(m_opcoes.obraAtual, aoServico("Preparando serviço nº: ", total));
     progredir(QString());
     m_servicos->LimparMarcas();
     ZerarQuantidades(m_emp.orcamento.insumos);
@@ -524,8 +539,9 @@ void Calculo::servicosETotais()
     }
     m_emp.totalHH = CalcularHorasMaoDeObra(orcamento.obras, horas);
 
-    progredir(QStringLiteral("Calculando serviços..."), 0, m_emp.servicos.size());
-    m_servicos->CalcularServicos();
+    const int servicos = int(m_emp.servicos.size());
+    progredir(QStringLiteral("Calculando serviços..."), 0, servicos);
+    m_servicos->CalcularServicos(aoServico("Calculando o Serviço: ", servicos));
     progredir(QStringLiteral("Atualizando a planilha a partir dos serviços..."));
 
     orcamento.encargosComplementares = CalcularEncargosComplementares(

@@ -37,7 +37,7 @@ struct CopiaPlanilha
     double total = 0; // empr_vl_faturamento
 };
 
-// The company of the undertaking (cdsEmpresa), its CNPJ as its field displays it.
+// The company of the undertaking (cdsEmpresa), its CNPJ as the companies window shows it.
 struct EmpresaCopiaPlanilha
 {
     QString nome; // empr_tx_nome
@@ -46,7 +46,7 @@ struct EmpresaCopiaPlanilha
     QString bairro; // empr_tx_bairro
     QString cidade; // empr_tx_cidade
     QString estado; // empr_sg_estado
-    QString cnpj; // the display text of empr_nr_cnpj_cpf
+    QString cnpj; // empr_nr_cnpj_cpf formatted: 12.345.678/0001-95
 };
 
 // The no-break space (character 160) that ends every item number of the copy.

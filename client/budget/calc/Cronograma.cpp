@@ -138,10 +138,23 @@ LinhaCronograma linhaDoOrcamento(const LinhaOrcamento &o, int periodos)
     return l;
 }
 
+// Whether a budget row is scheduled: one of its periods 1 to n holds a stored percentage above
+// 0 (a contractor's schedule, say, stores only the periods in which a row is executed).
+bool temPercentualGravado(int codigo, int n, const Gravados &gravados)
+{
+    for (int k = 1; k <= n; ++k) {
+        const auto g = gravados.find({codigo, k});
+        if (g != gravados.end() && duasCasas(g->second.percentual).unidades > 0)
+            return true;
+    }
+    return false;
+}
+
 // The cell of a work period k: its stored row, or (when it has none) the period number alone,
-// with the row's whole value and 100 % in period 1 and the default start and duration.
-CelulaCronograma celulaInicial(
-    const LinhaCronograma &l, int k, const Gravados &gravados, QChar unidade, bool &criada)
+// with the default start and duration; a row not scheduled at all (`agendada` false) takes its
+// whole value and 100 % in period 1, a scheduled one nothing in a period it never stored.
+CelulaCronograma celulaInicial(const LinhaCronograma &l, int k, const Gravados &gravados,
+    bool agendada, QChar unidade, bool &criada)
 {
     const auto g = gravados.find({*l.orcamento, k});
     criada = g == gravados.end();
@@ -149,7 +162,7 @@ CelulaCronograma celulaInicial(
         return celulaDoGravado(g->second);
     CelulaCronograma c;
     c.periodo = k;
-    if (k == 1) {
+    if (k == 1 && !agendada) {
         c.valor = l.valor;
         c.percentual = 100.0;
     }
@@ -157,13 +170,49 @@ CelulaCronograma celulaInicial(
     return c;
 }
 
-// A row completed: each period's value from its percentage, the percentages made to add up to
-// 100 (the last period absorbs the difference), the values to the row's value and the
-// percentages of the work to its share (both in the last period with a value).
+// A row's percentages made to add up to 100 without any going below 0: a percentage below 0
+// reads as none; what is missing goes to the last period; what exceeds comes off the last
+// periods first. Returns the period that took the difference, 0 when they made 100 already.
+int fecharCem(LinhaCronograma &l)
+{
+    const int n = int(l.periodos.size());
+    Decimal soma = Zero;
+    for (CelulaCronograma &c : l.periodos) {
+        if (c.percentual && *c.percentual < 0)
+            c.percentual = 0.0;
+        soma += duasCasas(c.percentual);
+    }
+    if (soma == Cem)
+        return 0;
+    if (soma.unidades < Cem.unidades) {
+        CelulaCronograma &c = l.periodos[n - 1];
+        c.percentual = (duasCasas(c.percentual) + Cem - soma).toDouble();
+        return n;
+    }
+    Decimal excesso = soma - Cem;
+    int ultimo = 0;
+    for (int p = n; p >= 1; --p) {
+        CelulaCronograma &c = l.periodos[p - 1];
+        const Decimal atual = duasCasas(c.percentual);
+        if (excesso.unidades > 0 && atual.unidades > 0) {
+            const Decimal tirado = atual.unidades < excesso.unidades ? atual : excesso;
+            c.percentual = (atual - tirado).toDouble();
+            excesso -= tirado;
+        }
+        if (ultimo == 0 && duasCasas(c.percentual).unidades > 0)
+            ultimo = p;
+    }
+    return std::max(ultimo, 1);
+}
+
+// A row completed: the percentages made to add up to 100 (fecharCem), each period's value from
+// its percentage, the values to the row's value and the percentages of the work to its share
+// (both in the period that took the percentages' difference, else the last with a value).
 void completar(LinhaCronograma &l, double valorObra, QChar unidade, Gravados &gravados)
 {
     const int n = int(l.periodos.size());
-    Decimal somaP = Zero, somaV = Zero, somaO = Zero;
+    const int fechado = fecharCem(l);
+    Decimal somaV = Zero, somaO = Zero;
     int ultimo = 1;
     for (int p = 1; p <= n; ++p) {
         CelulaCronograma &c = l.periodos[p - 1];
@@ -174,24 +223,20 @@ void completar(LinhaCronograma &l, double valorObra, QChar unidade, Gravados &gr
             c.valor = 0.0;
             c.percentualObra = 0.0;
         }
-        somaP += duasCasas(c.percentual);
         somaO += duasCasas(c.percentualObra);
         somaV += duasCasas(c.valor);
         if (*c.valor > 0)
             ultimo = p;
-        duracaoPadrao(c, l, unidade);
     }
-    if (somaP != Cem) {
-        CelulaCronograma &c = l.periodos[n - 1];
-        c.percentual = (duasCasas(c.percentual) + Cem - somaP).toDouble();
-        ultimo = n;
-    }
+    if (fechado > 0)
+        ultimo = fechado;
     CelulaCronograma &u = l.periodos[ultimo - 1];
     if (const Decimal v = duasCasas(l.valor); somaV != v)
         u.valor = (duasCasas(u.valor) + v - somaV).toDouble();
     if (const Decimal s = duasCasas(l.percentual); somaO != s)
         u.percentualObra = (duasCasas(u.percentualObra) + s - somaO).toDouble();
-    duracaoPadrao(l.periodos[n - 1], l, unidade);
+    for (CelulaCronograma &c : l.periodos)
+        duracaoPadrao(c, l, unidade);
     postar(l, gravados);
 }
 
@@ -222,18 +267,18 @@ void calcularGrupo(
 }
 
 // The two total rows over the per-period sums `t` of the items' values: the value and its
-// percentage of the whole (completed to 100 in the last period), and their running sums.
+// percentage of the whole (PercentuaisPeriodos), and their running sums.
 std::pair<LinhaCronograma, LinhaCronograma> totais(const QList<Decimal> &t, double todo)
 {
     const int n = int(t.size());
-    QList<Decimal> o(n, Zero);
-    Decimal soma = Zero;
-    for (int p = 0; p < n; ++p) {
-        o[p] = duasCasas(porcento(t.at(p).toDouble(), todo));
-        soma += o.at(p);
-    }
-    if (n > 0 && soma != Cem)
-        o[n - 1] += Cem - soma;
+    QList<double> valores;
+    valores.reserve(n);
+    for (const Decimal &v : t)
+        valores.append(v.toDouble());
+    QList<Decimal> o;
+    o.reserve(n);
+    for (const double x : PercentuaisPeriodos(valores, todo))
+        o.append(duasCasas(x));
     LinhaCronograma simples, acumulado;
     simples.orcamento = CodigoTotalSimples;
     simples.numero = QLatin1String(NumeroTotalSimples);
@@ -316,6 +361,28 @@ CronogramaGravado NormalizarGravado(CronogramaGravado g)
     return g;
 }
 
+QList<double> PercentuaisPeriodos(const QList<double> &valores, double todo)
+{
+    QList<Decimal> partes;
+    partes.reserve(valores.size());
+    Decimal soma = Zero, somaValores = Zero;
+    qsizetype ultimo = -1;
+    for (qsizetype p = 0; p < valores.size(); ++p) {
+        partes.append(duasCasas(porcento(valores.at(p), todo)));
+        soma += partes.last();
+        somaValores += duasCasas(valores.at(p));
+        if (partes.last().unidades > 0)
+            ultimo = p;
+    }
+    if (ultimo >= 0 && todo > 0 && somaValores == duasCasas(todo) && soma != Cem)
+        partes[ultimo] += Cem - soma;
+    QList<double> r;
+    r.reserve(partes.size());
+    for (const Decimal &x : std::as_const(partes))
+        r.append(x.toDouble());
+    return r;
+}
+
 int SubunidadesPeriodo(QChar unidade)
 {
     switch (unidade.unicode()) {
@@ -356,9 +423,10 @@ CronogramaObra MontarCronogramaObra(const ObraCronograma &obra, QChar unidadeTem
     r.linhas.reserve(obra.linhas.size() + 2);
     for (const LinhaOrcamento &o : obra.linhas) {
         LinhaCronograma l = linhaDoOrcamento(o, n);
+        const bool agendada = temPercentualGravado(o.codigo, n, gravados);
         for (int k = 1; k <= n; ++k) {
             bool criada = false;
-            l.periodos[k - 1] = celulaInicial(l, k, gravados, unidadeTempo, criada);
+            l.periodos[k - 1] = celulaInicial(l, k, gravados, agendada, unidadeTempo, criada);
         }
         postar(l, gravados);
         completar(l, obra.valor, unidadeTempo, gravados);
@@ -466,9 +534,10 @@ CronogramaEmpreendimento MontarCronogramaEmpreendimento(
             l.obra = obra.codigo;
             l.numero = doisDigitos(obra.codigo) + o.numero;
             l.nivel += 1;
+            const bool agendada = temPercentualGravado(o.codigo, n, gravados);
             for (int k = 1; k <= n; ++k) {
                 bool criada = false;
-                CelulaCronograma c = celulaInicial(l, k, gravados, unidadeTempo, criada);
+                CelulaCronograma c = celulaInicial(l, k, gravados, agendada, unidadeTempo, criada);
                 if (criada) {
                     // A period 1 created here takes its percentage of the work as the work's
                     // completion would give it.

@@ -67,9 +67,9 @@ QList<ColunaCronograma> ColunasCronograma(
     return colunas;
 }
 
-bool RolagemCronograma(int periodos)
+bool RolagemCronograma(int periodos, VisaoCronograma visao)
 {
-    return periodos > 6;
+    return periodos > 6 || visao == VisaoCronograma::FisicoFinanceiro;
 }
 
 EstiloLinhaCronograma EstiloCronograma(const LinhaCronograma &linha)

@@ -42,9 +42,10 @@ QList<ColunaCronograma> ColunasCronograma(
 // The field of a period: "cron_pr_execucao_" + NN ("01" to "99", then "100" on).
 QString CampoPeriodo(const char *prefixo, int periodo);
 
-// More than 6 periods: columns keep their widths and the grid scrolls sideways; otherwise the
-// columns share the grid's width.
-bool RolagemCronograma(int periodos);
+// More than 6 periods, or the detailed view (five columns a period): columns keep their widths,
+// wide enough for their figures, and the grid scrolls sideways; otherwise the columns share the
+// grid's width.
+bool RolagemCronograma(int periodos, VisaoCronograma visao);
 
 // Colours as red, green and blue.
 struct CorCronograma

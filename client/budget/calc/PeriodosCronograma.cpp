@@ -40,6 +40,12 @@ QString ValidarPeriodosObra(int periodosObra, int periodos, int inicioObra)
     return {};
 }
 
+bool ObraCabeNoCronograma(int inicio, int periodosObra, int periodos)
+{
+    return ValidarInicioObra(inicio, periodos, periodosObra).isEmpty()
+        && ValidarPeriodosObra(periodosObra, periodos, inicio).isEmpty();
+}
+
 QString ValidarPeriodosEmpreendimento(int periodos, const QList<PeriodoObra> &obras)
 {
     if (obras.isEmpty())

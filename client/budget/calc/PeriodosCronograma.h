@@ -27,6 +27,10 @@ QString ValidarInicioObra(int inicio, int periodos, int periodosObra);
 // the undertaking's `periodos`.
 QString ValidarPeriodosObra(int periodosObra, int periodos, int inicioObra);
 
+// Whether a work of start `inicio` and count `periodosObra` fits an undertaking of `periodos`
+// periods: both validations above accept it.
+bool ObraCabeNoCronograma(int inicio, int periodosObra, int periodos);
+
 // A work's start and count.
 struct PeriodoObra
 {

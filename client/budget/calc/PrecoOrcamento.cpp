@@ -148,29 +148,15 @@ LinhaOrcamento PrecificarLinhaOrcamento(LinhaOrcamento linha, const ContextoPrec
     return precificar(std::move(linha), contexto, contexto.bdi);
 }
 
-LinhaOrcamento GravarLinhaOrcamento(
-    LinhaOrcamento linha, const ContextoPreco &contexto, bool copiarLicitacao)
+LinhaOrcamento GravarLinhaOrcamento(LinhaOrcamento linha, const ContextoPreco &contexto)
 {
     const double bdi = BDIDaLinha(linha, contexto.bdi);
     linha = precificar(std::move(linha), contexto, bdi);
-    if (NivelItem(linha.numero) > 1 && !linha.unidade.isEmpty()) {
+    if (NivelItem(linha.numero) > 1 && !linha.unidade.isEmpty())
         linha.grupo = false;
-        if (copiarLicitacao) {
-            linha.precoCustoLici = linha.precoCusto;
-            linha.precoVendaLici = linha.precoVenda;
-            linha.totalCustoLici = linha.totalCusto;
-            linha.totalVendaLici = linha.totalVenda;
-        }
-    } else {
+    else
         limparComoGrupo(linha);
-    }
     return linha;
-}
-
-bool CopiaValoresLicitacao(const QString &fontePadrao)
-{
-    return fontePadrao == QLatin1String("DUVAK") || fontePadrao == QLatin1String("NUVA")
-        || fontePadrao == QLatin1String("VOSK");
 }
 
 LinhaOrcamento RecalcularLinhaDigitada(

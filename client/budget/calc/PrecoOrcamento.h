@@ -141,15 +141,11 @@ std::optional<ItemConhecido> ItemDoCodigoDigitado(const std::optional<ItemConhec
 LinhaOrcamento PrecificarLinhaOrcamento(LinhaOrcamento linha, const ContextoPreco &contexto);
 
 // Posting a row (cdsOrcamentoBeforePost): the price of the row with the sale price at the row's
-// own BDI when above 0 (BDIDaLinha), then a row below level 1 with a unit becomes an item and,
-// when `copiarLicitacao` (CopiaValoresLicitacao), its bid values take the computed ones; any
-// other row becomes a group without source, code, unit, quantities and prices.
-LinhaOrcamento GravarLinhaOrcamento(
-    LinhaOrcamento linha, const ContextoPreco &contexto, bool copiarLicitacao);
-
-// The installations whose bid values follow the computed ones: default source "DUVAK", "NUVA"
-// or "VOSK".
-bool CopiaValoresLicitacao(const QString &fontePadrao);
+// own BDI when above 0 (BDIDaLinha), then a row below level 1 with a unit becomes an item; any
+// other row becomes a group without source, code, unit, quantities and prices. The bid values
+// (the _lici figures) are the contractor's, fixed when its file is read: posting never touches
+// them.
+LinhaOrcamento GravarLinhaOrcamento(LinhaOrcamento linha, const ContextoPreco &contexto);
 
 // A quantity or a unit cost typed in a row that is being edited, before it is posted
 // (`quantidadeDigitada` tells which; the row holds the typed value, an empty quantity counting 0):

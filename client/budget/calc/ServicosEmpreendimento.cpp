@@ -824,19 +824,25 @@ void ServicosEmpreendimento::CalcularServico(const ChaveItem &servico)
         custearPorResumo(indice, true);
 }
 
-void ServicosEmpreendimento::PrepararServicos(int obra)
+void ServicosEmpreendimento::PrepararServicos(int obra, const AoServico &aoServico)
 {
+    int posicao = 0;
     for (qsizetype indice : porNivel()) {
         ServicoEmpreendimento &s = m_emp.servicos[indice];
+        if (aoServico)
+            aoServico(++posicao, s);
         s.numeroItem.clear();
         s.quantidadeTotal = s.valorTotal = s.percentualTotal = 0;
         MontarComposicaoAnalitica(s.chave, obra);
     }
 }
 
-void ServicosEmpreendimento::CalcularServicos()
+void ServicosEmpreendimento::CalcularServicos(const AoServico &aoServico)
 {
+    int posicao = 0;
     for (qsizetype indice : porNivel()) {
+        if (aoServico)
+            aoServico(++posicao, m_emp.servicos.at(indice));
         custearPorResumo(indice, true);
         ServicoEmpreendimento &s = m_emp.servicos[indice];
         s.numeroItem.clear();

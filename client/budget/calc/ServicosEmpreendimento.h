@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 // The undertaking's own services, compositions and inputs: copying them from the price base,
@@ -121,15 +122,18 @@ public:
     // other operations) has its summary rebuilt so at once, as every later calculation builds
     // it, instead of keeping the base's.
     void MontarComposicaoAnalitica(const ChaveItem &servico, int obra);
+    // Told of each service before it is prepared or costed: its position (from 1) among the
+    // undertaking's services and the service.
+    using AoServico = std::function<void(int posicao, const ServicoEmpreendimento &servico)>;
     // PrepararServicos: totals cleared and every summary rebuilt, in ascending level.
-    void PrepararServicos(int obra);
+    void PrepararServicos(int obra, const AoServico &aoServico = {});
     // CalcularServico: costs from the summary with the zero-price rule (a row without price
     // makes every cost 0), the residue rule, sale prices; every work's copy takes the unit cost.
     void CalcularServico(const ChaveItem &servico);
     // CalcularServicos: every service costed in ascending level; then over every budget row of
     // every work, the services' quantities and values (undertaking and work) and the unit cost
     // of every service and input row. The shares are left to PercentuaisServicos.
-    void CalcularServicos();
+    void CalcularServicos(const AoServico &aoServico = {});
     // serv_pr_total of the undertaking's and the works' services from the direct costs.
     void PercentuaisServicos();
 

@@ -98,14 +98,17 @@ void ComandoAtualizacaoMonetaria::Executar()
     ComandoCalcular &calculo = Calculo(Ambiente());
     calculo.DispensarOpcoes();
     // The calculation takes the re-priced undertaking from the document; should it stop before
-    // its run wrote it, the re-priced undertaking is written all the same.
+    // its run wrote it, the re-priced undertaking is written all the same. Either way the pages
+    // show the new reference period at once.
     try {
         calculo.CalcularEmpreendimento();
     } catch (...) {
         d.EscreverAtualizacao();
+        Ambiente().ObrasMudaram();
         throw;
     }
     d.EscreverAtualizacao();
+    Ambiente().ObrasMudaram();
 }
 
 } // namespace vosk::budget

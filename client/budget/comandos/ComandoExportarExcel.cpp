@@ -6,7 +6,9 @@
 #include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/data/ClientDataSet.h"
+#include "client/data/MascaraEdicao.h"
 #include "client/shell/DlgEsperaFrm.h"
+#include "client/shell/EmpresaFrm.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/tabelas/TbEmpresa.h"
 
@@ -14,7 +16,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace vosk::budget {
@@ -40,6 +44,35 @@ bool abrirPlanilha(const QString &arquivo)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo));
 }
 
+EscolhaArquivoPlanilha &escolha()
+{
+    static EscolhaArquivoPlanilha e;
+    return e;
+}
+
+// The documents folder, or the home folder when there is none.
+QString pastaDocumentos()
+{
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documentos).isDir() ? documentos : QDir::homePath();
+}
+
+// The file the copy goes into, asked over `janela` with `sugerido` offered; empty: cancelled.
+QString escolherArquivo(QWidget *janela, const QString &sugerido)
+{
+    if (escolha())
+        return escolha()(sugerido);
+    QFileDialog dialogo(janela, QStringLiteral("Salvar Planilha"));
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setNameFilter(QStringLiteral("Pasta de Trabalho do Excel (*.xlsx)"));
+    dialogo.setDefaultSuffix(QStringLiteral("xlsx"));
+    dialogo.setDirectory(QFileInfo(sugerido).absolutePath());
+    dialogo.selectFile(QFileInfo(sugerido).fileName());
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return {};
+    return dialogo.selectedFiles().constFirst();
+}
+
 // The company the undertaking's "Empreendedor" shows (cdsEmpresa); empty when none.
 EmpresaCopiaPlanilha empresaDe(const data::ClientDataSet &registro, data::ClientDataSet *empresas)
 {
@@ -54,10 +87,14 @@ EmpresaCopiaPlanilha empresaDe(const data::ClientDataSet &registro, data::Client
             const auto texto = [empresas](QLatin1String campo) {
                 return empresas->fieldByName(campo)->asString();
             };
+            // The number as the companies window shows it: 12.345.678/0001-95 (a person's
+            // CPF as 123.456.789-01).
+            const QString numero = data::aplicarMascara(
+                empresas->fieldByName(tb_empresa::empr_nr_cnpj_cpf)->asString(),
+                shell::MascaraCnpjCpf(texto(tb_empresa::empr_in_tipo)));
             e = {texto(tb_empresa::empr_tx_nome), texto(tb_empresa::empr_tx_endereco),
                 texto(tb_empresa::empr_tx_complemento), texto(tb_empresa::empr_tx_bairro),
-                texto(tb_empresa::empr_tx_cidade), texto(tb_empresa::empr_sg_estado),
-                empresas->fieldByName(tb_empresa::empr_nr_cnpj_cpf)->displayText()};
+                texto(tb_empresa::empr_tx_cidade), texto(tb_empresa::empr_sg_estado), numero};
         });
         break;
     }
@@ -71,11 +108,14 @@ void DefinirAbridorPlanilha(AbridorPlanilha abrir)
     abridor() = std::move(abrir);
 }
 
+void DefinirEscolhaArquivoPlanilha(EscolhaArquivoPlanilha escolher)
+{
+    escolha() = std::move(escolher);
+}
+
 ComandoExportarExcel::ComandoExportarExcel(AmbienteEmpreendimento &ambiente)
     : ComandoEmpreendimento(ambiente)
 { }
-
-ComandoExportarExcel::~ComandoExportarExcel() = default;
 
 bool ComandoExportarExcel::Habilitado() const
 {
@@ -87,17 +127,17 @@ void ComandoExportarExcel::Executar()
     DocumentoEmpreendimento &d = Documento();
     if (!Habilitado())
         return;
+    const QString arquivo
+        = escolherArquivo(Ambiente().Janela(), ArquivoCopiaPlanilha(pastaDocumentos(), d.Codigo()));
+    if (arquivo.isEmpty())
+        return;
     data::ClientDataSet &orcamento = *d.Conjuntos().cdsOrcamento;
     if (orcamento.active())
         orcamento.checkBrowseMode(); // the row being typed goes with the copy
-    if (!m_pasta || !m_pasta->isValid())
-        m_pasta
-            = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vosk-XXXXXX"));
     const data::ClientDataSet &e = d.Cadastro();
     const CopiaPlanilha copia = MontarCopiaPlanilha(empresaDe(e, d.Apoio().empresa),
         e.fieldByName(cemp::Codigo)->asInteger(), e.fieldByName(cemp::Descricao)->asString(),
         d.Espelho());
-    const QString arquivo = ArquivoCopiaPlanilha(m_pasta->path(), d.Codigo());
     QString erro;
     {
         shell::EsperaAberta espera;

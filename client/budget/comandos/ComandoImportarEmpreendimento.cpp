@@ -1,5 +1,7 @@
 #include "client/budget/comandos/ComandoImportarEmpreendimento.h"
 
+#include "client/budget-io/ConferenciaPacote.h"
+#include "client/budget-io/EmpresaTroca.h"
 #include "client/budget-io/ImportacaoEmpreendimento.h"
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/ImportacaoEmpreendimentoFrm.h"
@@ -49,7 +51,7 @@ void ComandoImportarEmpreendimento::Executar()
     janela.definirModo('E');
     if (janela.exec() != QDialog::Accepted)
         return;
-    const packet::Dataset &fonte = janela.Fonte();
+    packet::Dataset fonte = janela.Fonte();
     const int coluna = fonte.indexOf(campos::empreendimento::Codigo);
     qint64 codigo
         = coluna < 0 ? 0 : packet::toVariant(fonte.rows.front()[size_t(coluna)]).toLongLong();
@@ -69,10 +71,25 @@ void ComandoImportarEmpreendimento::Executar()
     }
     if (codigo <= 0 || (guardado && !substituir))
         codigo = budgetio::CodigoLivreEmpreendimento(broker);
-    shell::MostrarEspera();
-    const auto espera = qScopeGuard([] { shell::FecharEspera(); });
-    budgetio::ImportarEmpreendimento(broker, fonte, codigo, substituir);
-    a.AbrirEmpreendimento(int(codigo));
+    QString aviso;
+    {
+        shell::MostrarEspera();
+        const auto espera = qScopeGuard([] { shell::FecharEspera(); });
+        try {
+            // The company the file brings is this installation's own, or is stored first.
+            budgetio::ResolverEmpresa(broker, fonte);
+            aviso = budgetio::ImportarEmpreendimento(broker, fonte, codigo, substituir);
+        } catch (const budgetio::RecusaImportacao &e) {
+            // A file's refusal names the file, as its reading does.
+            const QString arquivo = janela.ArquivoDaFonte();
+            if (arquivo.isEmpty())
+                throw;
+            throw budgetio::ErroImportacao(budgetio::NomeArquivoImportado(arquivo), e.motivo());
+        }
+        a.AbrirEmpreendimento(int(codigo));
+    }
+    if (!aviso.isEmpty())
+        shell::Mensagem(aviso, shell::TipoMensagem::Informacao, shell::BotaoOk);
 }
 
 } // namespace vosk::budget

@@ -14,6 +14,8 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QToolButton>
 
 namespace vosk::budget {
@@ -206,12 +208,13 @@ void VestirGradeCronograma(widgets::DBGrid &grade, GradeCronograma qual, VisaoCr
     QFont fonte = grade.font();
     fonte.setPointSize(7);
     grade.setFont(fonte);
-    grade.setColunas(colunas);
-    const bool rolar
-        = RolagemCronograma(periodos) || (peloMenu && visao == VisaoCronograma::FisicoFinanceiro);
+    // The sizing first: columns keep whatever widths they have when the header leaves stretching,
+    // so their own widths are given after it did.
+    const bool rolar = RolagemCronograma(periodos, visao);
     grade.horizontalHeader()->setSectionResizeMode(
         rolar ? QHeaderView::Interactive : QHeaderView::Stretch);
     grade.setHorizontalScrollBarPolicy(rolar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    grade.setColunas(colunas);
     grade.setCorTitulo(QColor(190, 205, 194));
     grade.enterProximaColuna = true;
     ClientDataSet *ds = grade.dataSet();
@@ -248,9 +251,41 @@ QToolButton *BotaoVisaoCronograma(
     return botao;
 }
 
+namespace {
+
+// A small box with a minus, and a plus when `mais`, as a tree draws its expanders.
+QPixmap imagemSinal(bool mais)
+{
+    constexpr int lado = 11;
+    QPixmap p(lado, lado);
+    p.fill(Qt::white);
+    QPainter pintor(&p);
+    pintor.setPen(QColor(128, 128, 128));
+    pintor.drawRect(0, 0, lado - 1, lado - 1);
+    pintor.setPen(Qt::black);
+    pintor.drawLine(3, lado / 2, lado - 4, lado / 2);
+    if (mais)
+        pintor.drawLine(lado / 2, 3, lado / 2, lado - 4);
+    return p;
+}
+
+} // namespace
+
+QPixmap imgPlus()
+{
+    return imagemSinal(true);
+}
+
+QPixmap imgMinus()
+{
+    return imagemSinal(false);
+}
+
 void MostrarFiltroCronograma(QToolButton &botao, const FiltroCronograma &filtro)
 {
+    botao.setIcon(QIcon(filtro.somenteGrupos ? imgPlus() : imgMinus()));
     botao.setText(filtro.somenteGrupos ? QStringLiteral("+") : QStringLiteral("−"));
+    botao.setToolButtonStyle(Qt::ToolButtonIconOnly);
     botao.setToolTip(filtro.dica);
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QAction;
+class QPixmap;
 class QToolButton;
 class QWidget;
 
@@ -40,9 +41,9 @@ void AbrirGradeCronograma(
     data::ClientDataSet &ds, packet::Dataset dados, int periodos, bool empreendimento);
 
 // A grid laid out in a view: the view's columns (a detailed period's five under their period's
-// title), their widths (shared by the grid's width up to 6 periods, scrolling sideways beyond,
-// and always when the detailed view is chosen from the menu), the rows' colours and bold, blue
-// for the typed columns, the 7-point font.
+// title), their widths (shared by the grid's width up to 6 periods in the percentages view;
+// beyond it, and always in the detailed view, each column as wide as its figures and the grid
+// scrolling sideways), the rows' colours and bold, blue for the typed columns, the 7-point font.
 void VestirGradeCronograma(widgets::DBGrid &grade, GradeCronograma qual, VisaoCronograma visao,
     int periodos, int inicioObra, bool peloMenu, bool editavel);
 
@@ -51,6 +52,11 @@ void VestirGradeCronograma(widgets::DBGrid &grade, GradeCronograma qual, VisaoCr
 // btn…, pup…, mmi…1, mmi…2); `escolher` gets the view chosen.
 QToolButton *BotaoVisaoCronograma(
     QWidget *pai, const QString &prefixo, std::function<void(VisaoCronograma)> escolher);
+
+// The groups-only toggle's pictures: shown while only the groups are (imgPlus, the next click
+// expands) and while every row is (imgMinus).
+QPixmap imgPlus();
+QPixmap imgMinus();
 
 // The groups-only toggle's button as the toggle left it (picture and hint).
 void MostrarFiltroCronograma(QToolButton &botao, const FiltroCronograma &filtro);

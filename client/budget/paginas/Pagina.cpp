@@ -65,8 +65,8 @@ QHBoxLayout *Pagina::BarraDeCalculo(QBoxLayout *layout, const char *calcular,
     const char *reimportar, const char *dicaReimportar, const char *indice)
 {
     auto *barra = new QHBoxLayout;
-    barra->addWidget(
-        BotaoDeComando(comando::Calcular, calcular, "Calcular", "Calcula o Empreendimento"));
+    barra->addWidget(BotaoDeComando(
+        comando::Calcular, calcular, "Calcular", "Efetua o cálculo do empreendimento"));
     barra->addWidget(BotaoDeComando(comando::Reimportar, reimportar, "Reimportar", dicaReimportar));
     barra->addWidget(BotaoDeComando(comando::AtualizacaoMonetaria, indice, "Atualização",
         "Efetua a Atualização Monetária do Empreendimento"));

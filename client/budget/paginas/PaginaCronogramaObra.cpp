@@ -15,6 +15,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -49,7 +50,19 @@ PaginaCronogramaObra::PaginaCronogramaObra(AmbienteEmpreendimento &ambiente)
     gridCronograma->setSomenteLeitura(true);
     gridCronograma->ordenarPeloTitulo = false;
     gridCronograma->enterProximaColuna = true;
+    gridCronograma->OnCheckValue = [](data::Field *, bool passa, QWidget &editor) {
+        gridCronogramaCheckValue(editor, passa);
+    };
     layout->addWidget(gridCronograma, 1);
+}
+
+// The cell editor as the user types: white while the text passes the field's picture test,
+// yellow while it does not.
+void PaginaCronogramaObra::gridCronogramaCheckValue(QWidget &editor, bool passa)
+{
+    QPalette paleta = editor.palette();
+    paleta.setColor(QPalette::Base, passa ? QColor(Qt::white) : QColor(Qt::yellow));
+    editor.setPalette(paleta);
 }
 
 // Turned to: the grid built with the wait dialog.

@@ -31,6 +31,7 @@ private:
     void vestir(bool peloMenu);
     void mmiExibirCronogramaObraClick(VisaoCronograma visao);
     void gridCronogramaIButtonClick();
+    static void gridCronogramaCheckValue(QWidget &editor, bool passa);
     // A percentage typed in the grid, accepted: the stored rows and the grid rewritten.
     void AplicarEdicaoCronograma();
 

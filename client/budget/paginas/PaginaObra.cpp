@@ -35,7 +35,7 @@ PaginaObra::PaginaObra(AmbienteEmpreendimento &ambiente)
 {
     auto *layout = new QVBoxLayout(this);
     auto *barra = new QHBoxLayout;
-    btnInserirObra2 = Botao("btnInserirObra2", "Inserir Obra", "Insere uma nova obra");
+    btnInserirObra2 = Botao("btnInserirObra2", "Inserir Obra", "Insere uma Obra");
     QToolButton *anterior = Botao("btnPrevObra1", "<", "Muda para a Obra Anterior");
     QToolButton *proxima = Botao("btnNextObra1", ">", "Muda para a Obra Posterior");
     barra->addWidget(btnInserirObra2);

@@ -15,6 +15,7 @@
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/tabelas/TbEmpresa.h"
+#include "client/widgets/DBCheckBox.h"
 #include "client/widgets/DBComboBox.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DBRecordView.h"
@@ -76,12 +77,14 @@ void PaginaRegistro::montarRegistro()
     rvpEmpreendimento->setObjectName(QStringLiteral("rvpEmpreendimento"));
     rvpEmpreendimento->setManterControles(true); // every open shows the same fields
     rvpEmpreendimento->setAlturaDoConteudo(true);
-    rvpEmpreendimento->setCampos(
-        {cemp::Codigo, cemp::Descricao, cemp::Responsavel, cemp::CodigoEmpresa, cemp::TipoBDI,
-            cemp::BDI, cemp::TipoEncargoSocial, cemp::EncargoSocial, cemp::TipoEncargoSocial2,
-            cemp::EncargoSocial2, cemp::PeriodosCronograma, cemp::Observacao});
+    rvpEmpreendimento->setCampos({cemp::Codigo, cemp::Descricao, cemp::Responsavel,
+        cemp::CodigoEmpresa, cemp::TipoBDI, cemp::BDI, cemp::TipoEncargoSocial, cemp::EncargoSocial,
+        cemp::TipoEncargoSocial2, cemp::EncargoSocial2, cemp::PeriodosCronograma,
+        cemp::DataProposta, cemp::CalculoAutomatico, cemp::Observacao});
     rvpEmpreendimento->setLookupCampo(
         cemp::CodigoEmpresa, d.Apoio().empresa, cobra::Empreendimento, tb_empresa::empr_tx_nome);
+    // Whether the values on record come from a calculation at the last save: shown, never typed.
+    rvpEmpreendimento->setCheckCampo(cemp::CalculoAutomatico);
     for (const QString &tipo : {cemp::TipoBDI, cemp::TipoEncargoSocial, cemp::TipoEncargoSocial2})
         rvpEmpreendimento->setItensCampo(tipo, TiposCalculo());
     layout->addWidget(rvpEmpreendimento);
@@ -120,7 +123,7 @@ void PaginaRegistro::montarObras()
     dtsObra = new widgets::DataSource(d.Conjuntos().cdsObra, this);
     dtsObra->setObjectName(QStringLiteral("dtsObra"));
     auto *barra = new QHBoxLayout;
-    QToolButton *inserir = Botao("btnInserirObra1", "Inserir Obra", "Insere uma nova obra");
+    QToolButton *inserir = Botao("btnInserirObra1", "Inserir Obra", "Insere uma Obra");
     const char *const dica
         = "Duplica a obra atual com sua planilha, serviços, insumos e cronograma";
     const char *const dicaExcluir
@@ -193,6 +196,9 @@ void PaginaRegistro::btnInserirObra1Click()
 
 void PaginaRegistro::AtualizarAcoes()
 {
+    if (auto *calculado
+        = qobject_cast<widgets::DBCheckBox *>(rvpEmpreendimento->controle(cemp::CalculoAutomatico)))
+        calculado->setSomenteLeitura(true);
     const bool consulta = SomenteConsulta();
     dtsEmpreendimento->setAutoEdit(!consulta);
     dtsObra->setAutoEdit(!consulta);

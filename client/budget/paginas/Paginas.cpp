@@ -40,7 +40,7 @@ const QList<DefinicaoPagina> &PaginasEmpreendimento()
             "&3 - Insumos do Empreendimento", &criar<PaginaInsumos>},
         {IdPagina::CronogramaEmpreendimento, "Cronograma do Empreendimento",
             "&4 - Cronograma do Empreendimento", &criar<PaginaCronogramaEmpreendimento>},
-        {IdPagina::Obra, "Obra", "&5 - Obra", &criar<PaginaObra>},
+        {IdPagina::Obra, "Obra", "&5 - Obra", &criar<PaginaObra>, "&5 - Obras"},
         {IdPagina::Planilha, "Planilha da Obra", "&6 - Planilha da Obra", &criar<PaginaPlanilha>},
         {IdPagina::ServicosObra, "Serviços da Obra", "&7 - Serviços da Obra",
             &criar<PaginaServicosObra>},

@@ -16,6 +16,7 @@ struct DefinicaoPagina
     const char *titulo; // the tab
     const char *menu; // the navigation menu's caption
     Pagina *(*criar)(AmbienteEmpreendimento &ambiente);
+    const char *suspenso = nullptr; // the "Navegar" drop-down's caption, when not the menu's
 };
 
 // The notebook's pages in their order (the order of IdPagina): a new page joins this list.

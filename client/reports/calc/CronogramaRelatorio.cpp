@@ -5,7 +5,7 @@
 
 #include <QHash>
 
-#include <cmath>
+#include <algorithm>
 
 namespace vosk::reports {
 
@@ -132,21 +132,8 @@ PivoEmpreendimento PivoCronogramaEmpreendimento(
             r.linhas.append(std::move(p));
         }
     }
-    if (valor <= 0)
-        return r;
-    double soma = 0, somaValores = 0;
-    int ultimo = -1;
-    for (int i = 0; i < periodos; ++i) {
-        r.percentuais[i] = Arredondar(r.valores.at(i) / valor * 100, 2);
-        soma += r.percentuais.at(i);
-        somaValores += r.valores.at(i);
-        if (r.valores.at(i) > 0)
-            ultimo = i;
-    }
-    // Only a rounding residue is moved: a schedule that covers part of the value keeps its
-    // percentages as they are.
-    if (ultimo >= 0 && std::abs(somaValores - valor) < 0.005 && std::abs(soma - 100) > 1e-9)
-        r.percentuais[ultimo] = Arredondar(r.percentuais.at(ultimo) - (soma - 100), 2);
+    // The shares as the undertaking's grid gives them on screen.
+    r.percentuais = budget::PercentuaisPeriodos(r.valores, valor);
     return r;
 }
 

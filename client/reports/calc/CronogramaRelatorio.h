@@ -82,9 +82,9 @@ struct PivoEmpreendimento
 // its simple totals, then its budget rows, each work's period s in the undertaking's period
 // start + s - 1. A work's periods beyond the undertaking's last (or before its first) have no
 // column: they are left out, figures and all. The percentages per period are the values'
-// shares of `valor`; when the values add up to `valor`, the rounding residue goes to the last
-// period with a value, so they make 100. Nothing is invented: without schedules, or for an
-// undertaking of value 0, every percentage stays 0.
+// shares of `valor` as the undertaking's grid gives them (budget::PercentuaisPeriodos): the
+// rounding residue in the last period with a share when the values add up to `valor`. Nothing
+// is invented: without schedules, or for an undertaking of value 0, every percentage stays 0.
 PivoEmpreendimento PivoCronogramaEmpreendimento(
     const QList<ObraPivo> &obras, int periodos, double valor);
 

@@ -2,6 +2,8 @@
 
 #include "core/Numeros.h"
 
+#include <algorithm>
+
 namespace vosk::reports {
 
 int CategoriaInsumo(QChar tipo)
@@ -50,6 +52,30 @@ QList<double> PercentuaisAcumulados(const QList<double> &percentuais)
         acumulados.append(soma);
     }
     return acumulados;
+}
+
+LinhaLegendas DistribuirLegendas(const QList<double> &textos, double largura)
+{
+    LinhaLegendas l;
+    const qsizetype n = textos.size();
+    if (n == 0)
+        return l;
+    const double parte = largura / double(n);
+    double soma = 0;
+    for (double t : textos)
+        soma += t;
+    const bool iguais
+        = std::all_of(textos.cbegin(), textos.cend(), [parte](double t) { return t <= parte; });
+    l.escala = iguais || soma <= largura ? 1 : largura / soma;
+    const double folga = iguais ? 0 : std::max(0.0, (largura - soma) / double(n));
+    double x = 0;
+    for (double t : textos) {
+        const double w = iguais ? parte : t * l.escala + folga;
+        l.esquerdas.append(x);
+        l.larguras.append(w);
+        x += w;
+    }
+    return l;
 }
 
 QChar ClasseABC(double percentualAcumulado)

@@ -30,6 +30,18 @@ Categorias PercentuaisCategoria(const Categorias &totais, double custoDireto);
 // The running sums of the rows' shares, in the rows' order (the curve's points).
 QList<double> PercentuaisAcumulados(const QList<double> &percentuais);
 
+// The category labels of an input curve's summary side by side on one line `largura` mm wide,
+// their texts `textos` mm wide at their font: each in an equal share of the line while every
+// text fits its share; otherwise each as wide as its text, the room left spread after each;
+// when even the texts side by side are wider than the line, the font is scaled down
+// (`escala` below 1) so that they fit. Every text prints whole.
+struct LinhaLegendas
+{
+    QList<double> esquerdas, larguras; // mm from the line's start
+    double escala = 1;
+};
+LinhaLegendas DistribuirLegendas(const QList<double> &textos, double largura);
+
 // The class of a row by the running share it reaches: 'A' up to 80 %, 'B' up to 95 %, 'C'
 // beyond.
 QChar ClasseABC(double percentualAcumulado);

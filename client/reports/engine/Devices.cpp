@@ -7,12 +7,16 @@
 #include "core/Erro.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace vosk::reports {
 
@@ -42,7 +46,7 @@ bool printToScreen(Report &report)
     auto document = std::make_shared<Document>();
     document->pageLayout = report.page;
     document->name = report.documentName;
-    PreviewDialog dialog(document, report.AllowPrintToFile, report.printer);
+    PreviewDialog dialog(document, report.printer);
     reportDialogs().preview(dialog, [&] {
         QElapsedTimer shown;
         shown.start();
@@ -59,6 +63,27 @@ bool printToScreen(Report &report)
         dialog.pagesChanged();
     });
     return true;
+}
+
+// A printer of the system, or a PDF file named. Qt gives a machine without printers a PDF
+// printer without a file: it has nowhere to print.
+bool hasDestination(const QPrinter &printer)
+{
+    return printer.outputFormat() == QPrinter::NativeFormat ? !printer.printerName().isEmpty()
+                                                            : !printer.outputFileName().isEmpty();
+}
+
+// The PDF file offered when there is no printer: the document's name in the documents folder
+// (the home folder when there is none), a name not taken.
+QString suggestedPdf(const QString &documentName)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QDir folder(QFileInfo(documents).isDir() ? documents : QDir::homePath());
+    QString name = documentName.trimmed();
+    name.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
+    if (name.isEmpty())
+        name = QStringLiteral("Relatório");
+    return freeFileName(folder.filePath(name + QStringLiteral(".pdf")));
 }
 
 } // namespace
@@ -132,6 +157,43 @@ void printDocument(const Document &document, QPrinter &printer)
     painter.end();
 }
 
+bool printJob(const Document &document, QPrinter &printer)
+{
+    if (!hasDestination(printer)) {
+        const QString file
+            = reportDialogs().fileName(QStringLiteral("PDFFile"), suggestedPdf(document.name));
+        if (file.isEmpty())
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+    }
+    printDocument(document, printer);
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        printer.setOutputFileName(freeFileName(printer.outputFileName()));
+    return true;
+}
+
+QString freeFileName(const QString &file)
+{
+    if (!QFileInfo::exists(file))
+        return file;
+    const QFileInfo info(file);
+    QString base = info.completeBaseName();
+    int n = 2;
+    static const QRegularExpression numbered(QStringLiteral("^(.*) \\((\\d{1,6})\\)$"));
+    if (const QRegularExpressionMatch m = numbered.match(base); m.hasMatch()) {
+        base = m.captured(1);
+        n = std::max(2, m.captured(2).toInt() + 1);
+    }
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    for (;; ++n) {
+        const QString candidate = info.dir().filePath(
+            QStringLiteral("%1 (%2)%3").arg(base, QString::number(n), suffix));
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
 void writePdf(const Document &document, const QString &fileName)
 {
     if (writeDirectPdf(document, fileName, 0, document.pageCount() - 1, QStringLiteral("VOSK")))
@@ -161,10 +223,11 @@ bool Report::Print()
             if (!ShowPrintDialog)
                 reportDialogs().currentPrinter(*printer);
         }
-        if (ShowPrintDialog && !reportDialogs().printSetup(*printer, AllowPrintToFile))
+        // The dialog offers a PDF file whatever the report allows its file devices: it is how
+        // a machine without printers prints.
+        if (ShowPrintDialog && !reportDialogs().printSetup(*printer, true))
             return false;
-        printDocument(*layout(), *printer);
-        return true;
+        return printJob(*layout(), *printer);
     }
     QString file = TextFileName;
     if (ShowPrintDialog || file.isEmpty()) {

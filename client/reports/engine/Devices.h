@@ -17,10 +17,13 @@ class ReportDialogs
 {
 public:
     virtual ~ReportDialogs() = default;
-    // The print dialog over the printer (printer, page range, copies); print to a file is
-    // offered only when allowed. False: cancelled.
+    // The print dialog over the printer (printer, page range, copies); `allowPrintToFile` offers
+    // printing to a PDF file beside the printers, the one road to paper on a machine without
+    // any (the devices always offer it). False: cancelled.
     virtual bool printSetup(QPrinter &printer, bool allowPrintToFile);
-    // A printer that prints without the dialog: it stays the current printer as Qt makes it.
+    // A printer that prints without the dialog: it stays the current printer as Qt makes it. On
+    // a machine without printers it has nowhere to print, and the pages go to a PDF file named
+    // through `fileName`.
     virtual void currentPrinter(QPrinter &printer);
     // The file a file device ("PDFFile", "HTMLFile") writes; empty: cancelled.
     virtual QString fileName(const QString &deviceType, const QString &suggested);
@@ -35,6 +38,16 @@ ReportDialogs &reportDialogs();
 // The devices' work on a laid-out document. The file writers throw vosk::Erro when the file
 // cannot be written.
 void printDocument(const Document &document, QPrinter &printer);
+// One print job of the "Printer" device and of the preview's print button: the pages on the
+// printer set up. A printer with nowhere to print (no printer on the machine) writes a PDF file
+// instead, asked for through `fileName` ("PDFFile", the document's name in the documents folder
+// offered). A printer writing a PDF file writes every job to a file of its own: after each, its
+// file becomes the first free name beside it (freeFileName), so the next report of a run
+// overwrites nothing. False: the file name was cancelled, nothing printed.
+bool printJob(const Document &document, QPrinter &printer);
+// `file` when nothing is there, else the first free "name (2).ext", "name (3).ext" ... beside it
+// (a name already ending in " (n)" counts on from n).
+QString freeFileName(const QString &file);
 void writePdf(const Document &document, const QString &fileName);
 void writeHtml(const Document &document, const QString &fileName);
 QString toHtml(const Document &document);

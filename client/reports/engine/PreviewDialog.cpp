@@ -65,8 +65,8 @@ QToolButton *navButton(QWidget *parent, const QString &text, const QString &tip)
 
 } // namespace
 
-PreviewDialog::PreviewDialog(std::shared_ptr<Document> document, bool allowPrintToFile,
-    std::shared_ptr<QPrinter> printer, QWidget *parent)
+PreviewDialog::PreviewDialog(
+    std::shared_ptr<Document> document, std::shared_ptr<QPrinter> printer, QWidget *parent)
     : QDialog(parent)
     , m_document(std::move(document))
     , m_printer(std::move(printer))
@@ -78,7 +78,6 @@ PreviewDialog::PreviewDialog(std::shared_ptr<Document> document, bool allowPrint
 
     m_print = new QPushButton(QStringLiteral("&Imprimir"), this);
     m_savePdf = new QPushButton(QStringLiteral("Salvar como &PDF"), this);
-    m_savePdf->setVisible(allowPrintToFile);
     m_close = new QPushButton(QStringLiteral("&Fechar"), this);
     m_first = navButton(this, QStringLiteral("|<"), QStringLiteral("Primeira página"));
     m_prior = navButton(this, QStringLiteral("<"), QStringLiteral("Página anterior"));
@@ -191,15 +190,15 @@ void PreviewDialog::resizeEvent(QResizeEvent *event)
     aplicarZoom();
 }
 
-// Printing from the preview goes to the printer only: the dialog offers no file.
+// The print dialog offers the printers and a PDF file.
 void PreviewDialog::imprimir()
 {
     try {
         if (!m_printer)
             m_printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-        if (!reportDialogs().printSetup(*m_printer, false))
+        if (!reportDialogs().printSetup(*m_printer, true))
             return;
-        printDocument(*m_document, *m_printer);
+        printJob(*m_document, *m_printer);
     } catch (const Erro &e) {
         QMessageBox::warning(this, windowTitle(), e.mensagem());
     }

@@ -18,15 +18,16 @@ class Document;
 class PageView;
 
 // The "Screen" device: a modal preview of the pages, zoomed (the page width at first), paged
-// through, printed on the printer and, when the report allows files, saved as PDF. Pages show
-// as soon as they are laid out; the count completes when the layout ends. The printer is the
-// report's when it has one, else made when first used.
+// through, printed (the print dialog offers a PDF file beside the printers) and saved as PDF,
+// so a machine without printers gets its pages on paper through a PDF file. Pages show as soon
+// as they are laid out; the count completes when the layout ends. The printer is the report's
+// when it has one, else made when first used.
 class PreviewDialog : public QDialog
 {
     Q_OBJECT
 public:
-    PreviewDialog(std::shared_ptr<Document> document, bool allowPrintToFile,
-        std::shared_ptr<QPrinter> printer, QWidget *parent = nullptr);
+    PreviewDialog(std::shared_ptr<Document> document, std::shared_ptr<QPrinter> printer,
+        QWidget *parent = nullptr);
     ~PreviewDialog() override;
 
     const Document &document() const { return *m_document; }

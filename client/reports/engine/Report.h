@@ -144,11 +144,14 @@ public:
     // "HTMLFile". An unknown name keeps the device there was.
     const QString &DeviceType() const { return m_device; }
     void SetDeviceType(const QString &name);
+    // Set by the windows as the buttons choose it; the print dialog and the preview offer a PDF
+    // file in every case (the road to paper on a machine without printers).
     bool AllowPrintToFile = false;
     bool ShowPrintDialog = true;
     QString TextFileName; // the file of the file devices; asked for when empty
     // The printer of the "Printer" device. Reports printed in one run share one, so the print
-    // dialog is shown once; a report without one makes its own.
+    // dialog is shown once; a report without one makes its own. Without a printer to print on,
+    // the pages go to a PDF file (printJob).
     std::shared_ptr<QPrinter> printer;
 
     // Lays the report out and sends it to the device. False when the user cancelled (the

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "client/budget-io/calc/MapeamentoGaruv.h"
+
+#include <QList>
+#include <QString>
+
+// What a budget holds, as the readers of files that come from elsewhere (the exchange file, the
+// contractor file) hold the values they bring to it. Plain functions over plain data.
+namespace vosk::budgetio {
+
+// A value of a file as a refusal names it: "13", "1e+300", "NaN", "infinito", "12.50".
+QString TextoDoValor(const QVariant &valor);
+
+// An undertaking's code: 1 to 2,147,483,647 (its INTEGER key; the window never gives 0 or less,
+// and the gap query of new codes counts on that).
+inline constexpr qint64 MaiorCodigoEmpreendimento = 2147483647;
+bool CodigoEmpreendimentoValido(qint64 codigo);
+// The refusal of a code that is not one ("o código do empreendimento do arquivo (0) não é um
+// código de empreendimento válido."); `qual` names where it came from, `codigo` is null when
+// the file leaves it empty.
+QString MotivoCodigoInvalido(const QString &qual, const QVariant &codigo);
+
+// The schedule's periods a budget holds: at most 999 (a contractor's schedule counts weeks at
+// the finest, and 999 weeks are over nineteen years).
+inline constexpr int MaximoPeriodosCronograma = 999;
+// A start or a duration within a period, in its sub-units: 0 to 9,999, the four figures the
+// schedule grid shows.
+inline constexpr int MaximoSubunidadesCronograma = 9999;
+
+// The whole numbers a field of a file may bring.
+struct LimiteCampo
+{
+    QString campo; // the file's name for it, lower case
+    qint64 minimo = 0;
+    qint64 maximo = 0;
+    QString descricao; // what it is, for the user: "o mês de referência"
+    bool obrigatorio = false; // an empty value is refused too
+};
+
+// Obra.dat: the reference year (1 to 9,999) and month (1 to 12), the schedule's periods (1 to
+// MaximoPeriodosCronograma); none may be empty.
+QList<LimiteCampo> LimitesObraGaruv();
+// A row of Cronograma.dat in a schedule of `periodos` periods: its period (1 to `periodos`,
+// never empty), start and duration (0 to MaximoSubunidadesCronograma, read as the mapping
+// rounds them: halves to even).
+QList<LimiteCampo> LimitesCronogramaGaruv(qint64 periodos);
+
+// The first field of the row past its limits, as the reason of the refusal: "seu membro
+// Obra.dat traz em obra_nr_mes_ref o valor 13, e o mês de referência vai de 1 a 12." (with
+// "na linha N," for a member of several rows: `linha` from 1, 0 for the member's only row); an
+// empty text when every field is within them.
+QString ForaDosLimites(const RegistroGaruv &registro, const QList<LimiteCampo> &limites,
+    const QString &membro, qsizetype linha);
+
+} // namespace vosk::budgetio
