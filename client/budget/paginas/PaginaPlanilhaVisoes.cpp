@@ -246,27 +246,29 @@ void PaginaPlanilha::AplicarModoExibicao(QChar modo)
 
 // The cells of the current row the user may type in: the quantity unless the row has no unit
 // (while the undertaking is not being edited), the unit price unless the row comes from a price
-// source or has no unit likewise.
+// source or has no unit likewise; the description and unit unless the row is a service or input
+// of a price source (its code fills them), so Enter after the code goes on to the quantity.
 bool PaginaPlanilha::PodeEditarCelula(const QString &campo) const
 {
     const data::ClientDataSet &orc = *Documento().Conjuntos().cdsOrcamento;
     if (!orc.active() || orc.isEmpty())
         return true;
+    const auto eh
+        = [&campo](const QString &nome) { return campo.compare(nome, Qt::CaseInsensitive) == 0; };
     const bool semUnidade = orc.fieldByName(tb_empreendimento_obra_orca::orca_sg_unidade)
                                 ->asString()
                                 .trimmed()
                                 .isEmpty();
     const bool registroEditado = Documento().Cadastro().state() != data::DataSetState::Browse;
-    if (campo.compare(tb_empreendimento_obra_orca::orca_qn_quantidade_unico, Qt::CaseInsensitive)
-        == 0)
+    const bool comFonte = !orc.fieldByName(tb_fonte::font_sg_fonte)->asString().trimmed().isEmpty();
+    if (eh(tb_empreendimento_obra_orca::orca_qn_quantidade_unico))
         return !(semUnidade && !registroEditado);
-    if (campo.compare(tb_empreendimento_obra_orca::orca_vl_preco_custo, Qt::CaseInsensitive) == 0
-        || campo.compare(tb_empreendimento_obra_orca::orca_vl_preco_venda, Qt::CaseInsensitive)
-            == 0) {
-        const bool comFonte
-            = !orc.fieldByName(tb_fonte::font_sg_fonte)->asString().trimmed().isEmpty();
+    if (eh(tb_empreendimento_obra_orca::orca_vl_preco_custo)
+        || eh(tb_empreendimento_obra_orca::orca_vl_preco_venda))
         return !comFonte && !(semUnidade && !registroEditado);
-    }
+    if (eh(tb_empreendimento_obra_orca::orca_tx_descricao)
+        || eh(tb_empreendimento_obra_orca::orca_sg_unidade))
+        return !(comFonte && orc.fieldByName(tb_servico::serv_nr_codigo)->asInteger() > 0);
     return true;
 }
 
