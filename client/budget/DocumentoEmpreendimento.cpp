@@ -3,9 +3,15 @@
 
 #include "client/budget/DocumentoEmpreendimento.h"
 
+#include "client/budget/Calculos.h"
+#include "client/budget/Cronogramas.h"
+#include "client/budget/EspelhoEmpreendimento.h"
 #include "client/budget/EspelhoOrcamento.h"
 #include "client/budget/PesquisaEmpreendimento.h"
 #include "client/budget/PlanilhaOrcamento.h"
+#include "client/budget/PlanilhasCusto.h"
+#include "client/budget/PlanilhasOrcamento.h"
+#include "client/budget/ServicosInsumos.h"
 #include "client/budget/calc/BaseReferencia.h"
 #include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/budget/campos/CamposObra.h"
@@ -68,21 +74,6 @@ DocumentoEmpreendimento::DocumentoEmpreendimento(data::ConnectionBroker &broker,
 {
     setObjectName(QStringLiteral("docEmpreendimento"));
     c = CriarConjuntosEmpreendimento(this, cdsCadastro);
-    const auto conjunto = [this](const char *nome, const char *provedor) {
-        auto *ds = new data::ClientDataSet(this);
-        ds->setObjectName(QLatin1String(nome));
-        ds->setRemoteServer(&m_broker);
-        ds->setProviderName(QLatin1String(provedor));
-        return ds;
-    };
-    m_getServico = conjunto("cdsGetServico", "dspGetServico");
-    m_getInsumo = conjunto("cdsGetInsumo", "dspGetInsumo");
-    m_grupoInsumo = conjunto("cdsGrupoInsumo", "dspGrupoInsumo");
-    m_modeloBDI = conjunto("cdsBDI", "dspBdi");
-    m_modeloEncargos[0] = conjunto("cdsEncargoSocial", "dspEncargoSocial");
-    m_modeloEncargos[1] = conjunto("cdsEncargoSocial2", "dspEncargoSocial2");
-    m_modeloAdminLocal = conjunto("cdsAdminLocal", "");
-    m_modeloFrete = conjunto("cdsInsumoFrete", "dspInsumoFrete");
     if (m_apoio.periodo) {
         m_apoio.periodo->AfterOpen = [](data::ClientDataSet &ds) {
             ds.setFilter(tb_periodo::peri_dt_fechamento + QStringLiteral(" IS NOT NULL"));
@@ -93,10 +84,11 @@ DocumentoEmpreendimento::DocumentoEmpreendimento(data::ConnectionBroker &broker,
         };
     }
     ligarRegistro();
-    ligarOrcamento();
-    ligarPlanilhas();
-    ligarServicos();
-    ligarPeriodos();
+    m_planilhas = new PlanilhasOrcamento(*this);
+    m_custos = new PlanilhasCusto(*this);
+    m_servicos = new ServicosInsumos(*this);
+    m_calculos = std::make_unique<Calculos>(*this);
+    m_cronogramas = new Cronogramas(*this);
 }
 
 DocumentoEmpreendimento::~DocumentoEmpreendimento() = default;
@@ -162,8 +154,6 @@ void DocumentoEmpreendimento::ligarRegistro()
         };
         definirRotulos(ds, rotulos);
         ds.fieldByName(cobra::Codigo)->displayFormat = QStringLiteral("00");
-        ds.fieldByName(cobra::FatorMultiplicador)->OnChange
-            = [this](data::Field &) { fatorAlterado(); };
     };
 }
 
@@ -484,7 +474,7 @@ bool DocumentoEmpreendimento::lerPlanilhasForaDoEspelho()
     if (moveu)
         VoltarPara(obra, linha);
     if (leu)
-        atualizarEncargosDoEspelho();
+        m_custos->AtualizarEncargosDoEspelho();
     return leu;
 }
 
@@ -574,10 +564,47 @@ void DocumentoEmpreendimento::lerEspelho(bool manterLinhas)
         m_orcamento = LerOrcamento(c, m_percentualBDI);
         ++m_leituras;
     }
-    atualizarEncargosDoEspelho();
+    m_custos->AtualizarEncargosDoEspelho();
     m_linhasEspelhadas.clear();
     for (const ObraOrcamento &obra : std::as_const(m_orcamento.obras))
         m_linhasEspelhadas.insert(obra.codigo);
+}
+
+Empreendimento DocumentoEmpreendimento::lerEmpreendimento()
+{
+    if (c.cdsOrcamento->active())
+        c.cdsOrcamento->checkBrowseMode();
+    Bandeira silencio(m_silencio); // the walk over the works is no user's move
+    ++m_leituras;
+    return LerEmpreendimento(c, c.cdsCadastro->fieldByName(cemp::BDI)->asFloat(), Configuracao());
+}
+
+void DocumentoEmpreendimento::escreverEmpreendimento(
+    const Empreendimento &empreendimento, const Orcamento *lido)
+{
+    Bandeira silencio(m_silencio);
+    EscreverEmpreendimento(c, empreendimento, lido);
+}
+
+std::unique_ptr<BaseReferencia> DocumentoEmpreendimento::criarBase(
+    const Empreendimento &empreendimento, bool precarregar)
+{
+    return CriarBase(empreendimento, precarregar);
+}
+
+// The copy of the budget after a run: every work's rows are the run's as written (the values
+// the fields hold), the rest (the record's and the works' figures, the inputs, the freight
+// pairs) read from the datasets, which walks no budget row.
+void DocumentoEmpreendimento::lerEspelhoDoCalculo(Orcamento calculado)
+{
+    m_orcamento = std::move(calculado);
+    m_linhasEspelhadas.clear();
+    for (ObraOrcamento &obra : m_orcamento.obras) {
+        m_linhasEspelhadas.insert(obra.codigo);
+        for (LinhaOrcamento &l : obra.linhas)
+            l = LinhaComoGravada(l);
+    }
+    lerEspelho(true);
 }
 
 // The sheet's totals: the full run prices every row of every work again; the partial run (after
@@ -643,28 +670,28 @@ void DocumentoEmpreendimento::Recalcular(Mudancas m)
     if (m.testFlag(Mudanca::BDIAlterado))
         m_bdiPendente = true;
     if (m.testFlag(Mudanca::EncargosComplementares))
-        atualizarEncargosComplementares();
+        m_custos->AtualizarEncargosComplementares();
     if (m.testFlag(Mudanca::AdminLocal))
-        totalizarAdminLocal();
+        m_custos->TotalizarAdminLocal();
     if (m.testFlag(Mudanca::BDI) && !m_valoresOmitidos)
-        calcularPlanilhaBDI();
+        m_custos->CalcularPlanilhaBDI();
     for (int k = 1; k <= 2; ++k) {
         if (m.testFlag(k == 1 ? Mudanca::LinhaEncargos1 : Mudanca::LinhaEncargos2))
-            encargoGravado(k);
+            m_custos->EncargoGravado(k);
         else if (m.testFlag(k == 1 ? Mudanca::Encargos1 : Mudanca::Encargos2))
-            totalizarEncargos(k);
+            m_custos->TotalizarEncargos(k);
     }
     // A service is built again after its row's change stands: an error is told, the change kept.
     if (m.testFlag(Mudanca::Composicao)) {
         if (Guardar)
-            Guardar([this] { montarComposicaoAnalitica(); });
+            Guardar([this] { m_servicos->MontarComposicaoAnalitica(); });
         else
-            montarComposicaoAnalitica();
+            m_servicos->MontarComposicaoAnalitica();
     }
     if (m.testFlag(Mudanca::LinhaGravada))
-        linhaGravada();
+        m_planilhas->LinhaGravada();
     if (m.testFlag(Mudanca::LinhaExcluida))
-        linhaExcluida();
+        m_planilhas->LinhaExcluida();
     const bool frete = m.testFlag(Mudanca::Frete) && !m_valoresOmitidos;
     if (frete)
         m_calculoPendente = true;
