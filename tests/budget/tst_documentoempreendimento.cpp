@@ -70,30 +70,7 @@ void TstDocumentoEmpreendimento::initTestCase()
     m_srv = std::make_unique<ServidorOrcamento>();
     QVERIFY2(m_srv->pronto(), qPrintable(m_srv->erro()));
     m_broker = m_srv->entrar(QStringLiteral("orcamentista"));
-    // The BDI model: cost group 1 (4 %), sale group 2 (10 %).
-    const struct
-    {
-        int codigo;
-        const char *numero, *descricao, *unidade, *tipo;
-        double grupo, percentual;
-    } bdi[] = {
-        {1, "01000000000", "Despesas indiretas", "", "C", 0, 0},
-        {2, "01001000000", "Administração central", "%", "C", 1, 4},
-        {3, "02000000000", "Lucro e impostos", "", "F", 0, 0},
-        {4, "02001000000", "Impostos", "%", "F", 2, 10},
-    };
-    for (const auto &b : bdi) {
-        const bool grupo = !*b.unidade;
-        m_srv->servidor().executar(
-            QStringLiteral("INSERT INTO tb_bdi (bdii_nr_codigo, bdii_nr_item, bdii_tx_descricao, "
-                           "bdii_sg_unidade, bdii_in_tipo, bdii_vl_incidencia, "
-                           "bdii_pr_incidencia) VALUES (:c, :n, :d, :u, :t, :g, :p)"),
-            {{"c", qint64(b.codigo)}, {"n", QString::fromUtf8(b.numero)},
-                {"d", QString::fromUtf8(b.descricao)},
-                {"u", grupo ? packet::Value() : packet::Value(QString::fromUtf8(b.unidade))},
-                {"t", QString::fromUtf8(b.tipo)}, {"g", b.grupo},
-                {"p", grupo ? packet::Value() : packet::Value(b.percentual)}});
-    }
+    m_srv->criarModeloBDI();
     m_srv->criarEmpreendimento(1, QStringLiteral("Escola"), 1);
     m_srv->criarLinhas(1, 1,
         {{1, QStringLiteral("01000000000"), QStringLiteral("Serviços")},
@@ -111,7 +88,7 @@ data::ClientDataSet *TstDocumentoEmpreendimento::conjunto(const char *nome, cons
 }
 
 // The document over the record's dataset, with no window: a quantity typed prices the row and
-// the work; the kind "Calculado" copies the BDI model, the percentage ((1.04 / 0.9) - 1) x 100
+// the work; the kind "Calculado" copies the BDI model, the percentage ((1.05 / 0.9) - 1) x 100
 // becomes the undertaking's and the sale prices wait for a calculation; the save keeps the
 // figures, and the undertaking read again shows them.
 void TstDocumentoEmpreendimento::documentoSemJanela()
@@ -149,10 +126,10 @@ void TstDocumentoEmpreendimento::documentoSemJanela()
     QSignalSpy calculado(&doc.Custos(), &PlanilhasCusto::bdiCalculado);
     cadastro->edit();
     cadastro->fieldByName(QStringLiteral("empr_in_bdi"))->setAsString(QStringLiteral("C"));
-    QCOMPARE(c.cdsEmpreendimentoBDI->recordCount(), 4);
+    QCOMPARE(c.cdsEmpreendimentoBDI->recordCount(), 5);
     QCOMPARE(calculado.count(), 1);
-    QCOMPARE(cadastro->fieldByName(QStringLiteral("empr_pr_bdi"))->asFloat(), 15.56);
-    QCOMPARE(doc.PercentualBDI(), 15.56);
+    QCOMPARE(cadastro->fieldByName(QStringLiteral("empr_pr_bdi"))->asFloat(), 16.67);
+    QCOMPARE(doc.PercentualBDI(), 16.67);
     QVERIFY(doc.BDIPendente());
     QVERIFY2(avisos.isEmpty(), qPrintable(avisos.join(QStringLiteral(" | "))));
 
@@ -171,8 +148,8 @@ void TstDocumentoEmpreendimento::documentoSemJanela()
     doc.PrepararAberto();
     QCOMPARE(figuras(c), digitado);
     QCOMPARE(cadastro->fieldByName(QStringLiteral("empr_in_bdi"))->asString(), QStringLiteral("C"));
-    QCOMPARE(c.cdsEmpreendimentoBDI->recordCount(), 4);
-    QCOMPARE(doc.PercentualBDI(), 15.56);
+    QCOMPARE(c.cdsEmpreendimentoBDI->recordCount(), 5);
+    QCOMPARE(doc.PercentualBDI(), 16.67);
     QCOMPARE(LerOrcamento(c, doc.PercentualBDI()).obras.value(0).linhas,
         doc.Espelho().obras.value(0).linhas);
     QVERIFY2(avisos.isEmpty(), qPrintable(avisos.join(QStringLiteral(" | "))));
