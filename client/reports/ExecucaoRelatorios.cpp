@@ -224,6 +224,7 @@ void ExecucaoRelatorios::ComposicoesEmpreendimento(const q::SelecaoComposicoes &
     abrir(dm.cdsRelacaoComposicoesResumo,
         q::ComposicoesEmpreendimento(m_empreendimento, q::FiltroSelecao(selecao), m_firebird),
         QStringLiteral("ItemPrincipal;orca_nr_item;serv_tx_descricao;comp_in_insumo"));
+    dm.LerComposicoesServicos(m_empreendimento);
     imprimir(dm.rptRelacaoComposicoesEmpreendimento);
 }
 
@@ -446,6 +447,7 @@ void ExecucaoRelatorios::ComposicoesObra(qint64 obra)
     comunsObra(obra);
     abrir(dm.cdsRelacaoComposicoesResumo, q::ComposicoesObra(m_empreendimento, obra, m_firebird),
         QStringLiteral("ItemPrincipal;orca_nr_item;serv_tx_descricao;comp_in_insumo"));
+    dm.LerComposicoesServicos(m_empreendimento);
     imprimir(dm.rptRelacaoComposicoesObra);
 }
 

@@ -2,6 +2,7 @@
 
 #include "client/data/ClientDataSet.h"
 #include "client/reports/DataSetSource.h"
+#include "client/reports/LinhasPorServico.h"
 #include "client/reports/calc/CronogramaRelatorio.h"
 #include "client/reports/calc/CurvaABC.h"
 #include "client/reports/calc/TextosRelatorio.h"
@@ -164,6 +165,9 @@ public:
     // The undertaking's services in the group and all its subgroups (each group counted once
     // per module).
     int ContarServicosGrupo(qint64 empreendimento, qint64 grupo);
+    // Every service's synthetic composition of the undertaking, read in one statement (once per
+    // module) before a composition report's layout, which takes each service's rows from it.
+    void LerComposicoesServicos(qint64 empreendimento);
 
     bool firebird() const { return m_firebird; }
     data::ConnectionBroker &broker() const { return m_broker; }
@@ -191,6 +195,7 @@ private:
     void CurvaInsumos(Report &r, bool obra);
     void CurvaServicos(Report &r, bool obra);
     void Composicoes(Report &r, bool obra);
+    void MostrarComposicaoServico(const QString &fonte, qint64 codigo);
     void EncargosComplementares(Report &r, bool equipe);
     void Cronograma(Report &r, bool empreendimento);
     void SheetModelo(Report &r, DataSetSource &fonte, const QString &titulo, const QString &item,
@@ -204,6 +209,7 @@ private:
     bool m_firebird = true;
     QHash<QPair<qint64, qint64>, int> m_servicosGrupo;
     QList<double> m_pontosCurva; // the running shares of the curve being printed
+    LinhasPorServico m_composicoesServicos; // every service's synthetic composition
 };
 
 } // namespace vosk::reports

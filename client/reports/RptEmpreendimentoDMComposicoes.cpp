@@ -210,11 +210,8 @@ void TRptEmpreendimentoDataModule::Composicoes(Report &r, bool obra)
     Section &s = sintetica->section();
     s.dataSource = &dbpRelacaoComposicoesEmpreendimento;
     s.beforePrint = [this, &linhas] {
-        cdsRelacaoComposicoesEmpreendimento.close();
-        cdsRelacaoComposicoesEmpreendimento.setCommandText(consultas::ComposicaoServico(
-            dbpEmpreendimento.value(cemp::Codigo).toLongLong(), linhas.text(cserv::Fonte).trimmed(),
-            linhas.value(cserv::Codigo).toLongLong(), m_firebird));
-        cdsRelacaoComposicoesEmpreendimento.open();
+        MostrarComposicaoServico(
+            linhas.text(cserv::Fonte).trimmed(), linhas.value(cserv::Codigo).toLongLong());
     };
     s.title.height = 10;
     Legenda(s.title, 0.5, 0.3, 100, QStringLiteral("COMPOSIÇÃO SINTÉTICA"), true);
@@ -263,6 +260,23 @@ void TRptEmpreendimentoDataModule::Composicoes(Report &r, bool obra)
         QStringLiteral("* E = Equipamento, M = Material, P = Mão-de-obra, S = Serviço de terceiro, "
                        "O = Serviço Auxiliar"));
     legenda->font = FonteDetalhe(false, 7);
+}
+
+void TRptEmpreendimentoDataModule::LerComposicoesServicos(qint64 empreendimento)
+{
+    if (!m_composicoesServicos.lidas()) {
+        m_composicoesServicos.ler(m_broker,
+            consultas::ComposicoesServicos(empreendimento, m_firebird), cserv::Fonte,
+            cserv::Codigo);
+    }
+}
+
+// The service's synthetic composition, taken from the rows read before the layout (read now when
+// they were not).
+void TRptEmpreendimentoDataModule::MostrarComposicaoServico(const QString &fonte, qint64 codigo)
+{
+    LerComposicoesServicos(dbpEmpreendimento.value(cemp::Codigo).toLongLong());
+    cdsRelacaoComposicoesEmpreendimento.setData(m_composicoesServicos.linhas(fonte, codigo));
 }
 
 void TRptEmpreendimentoDataModule::MontarComposicoes()
