@@ -16,7 +16,6 @@
 namespace vosk::data {
 class ClientDataSet;
 class ConnectionBroker;
-struct RowStore;
 } // namespace vosk::data
 
 namespace vosk::budget {
@@ -162,11 +161,9 @@ public:
     // A new undertaking is being inserted and has never been saved.
     bool Novo() const { return m_novo; }
     // Inside the save's batch, before the base window's save: the open row posted as it
-    // stands, rows without description and unit dropped from the open work and the sheet
-    // numbered again (not when its stored rows are known numbered, as read or by the last save
-    // that numbered it, and kept their places, numbers and texts since: it would number to
-    // itself), the cursor on the row `linha`; then, before each try, a new undertaking takes the
-    // gap query's code (never one the server has just refused).
+    // stands, the open work's sheet numbered by the budget sheets
+    // (PlanilhasOrcamento::NumerarAoSalvar), the cursor on the row `linha`; then, before each
+    // try, a new undertaking takes the gap query's code (never one the server has just refused).
     void PrepararSalvar(int linha);
     void DarCodigo();
     void CodigoRecusado();
@@ -194,9 +191,6 @@ public:
     // How many times the whole undertaking was read from its datasets (a calculation reads it
     // once).
     int LeiturasCompletas() const { return m_leituras; }
-    // How many saves read the open sheet and numbered it again (a save that moved no row of a
-    // sheet whose stored rows are known numbered reads none).
-    int NumeracoesAoSalvar() const { return m_numeracoes; }
 
     // --- what is pending
     bool CalculoPendente() const { return m_calculoPendente; }
@@ -270,8 +264,6 @@ private:
 
     // the copy
     void lerEspelho(bool manterLinhas);
-    void conhecerPlanilhasNumeradas();
-    void voltarAPlanilhaIntacta(int linha);
     bool lerPlanilhasForaDoEspelho();
     void lerEspelhoDoCalculo(Orcamento calculado);
     void calcularTotais(bool completo);
@@ -298,18 +290,6 @@ private:
     double m_percentualBDI = 0;
     int m_leituras = 0;
 
-    // The works' sheets (a work's rows, whatever its code) whose rows as stored a save numbers
-    // to themselves, dropping none: the sheets read so (since the undertaking was read) and the
-    // sheet the last save numbered, less those a later save wrote with rows moved unnumbered.
-    QSet<const data::RowStore *> m_planilhasNumeradas;
-    // Of the save under way: the sheet it numbers, and the known numbered ones it writes with
-    // rows moved (another work's sheet is not numbered).
-    const data::RowStore *m_planilhaNumerando = nullptr;
-    QSet<const data::RowStore *> m_planilhasMovidas;
-    int m_numeracoes = 0;
-    // The save under way moves no row of the open sheet: VoltarPara need not build its view
-    // again (taken by the VoltarPara that follows the save).
-    bool m_planilhaIntacta = false;
     // The save under way deletes a row or adds one under the works: the schedule may hold rows
     // of budget rows no longer stored.
     bool m_limparCronograma = false;

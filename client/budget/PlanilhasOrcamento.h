@@ -5,6 +5,7 @@
 #include "client/budget/calc/NumeracaoItens.h"
 
 #include <QObject>
+#include <QSet>
 
 #include <functional>
 #include <optional>
@@ -24,11 +25,12 @@ struct ConjuntosEmpreendimento;
 // The works' budget sheets, a part of the undertaking's document: the rules a budget row follows
 // as it is typed and posted (the price of a typed code, quantity or unit cost, a row's value
 // kind, a work's multiplier), the sheet commands' results written into the open work's rows, and
-// the imports of works and rows from another undertaking. (The sheet's rows as the numbering
-// commands see them are PlanilhaOrcamento.h's.)
+// the save's numbering of the open sheet, and the imports of works and rows from another
+// undertaking. (The sheet's rows as the numbering commands see them are PlanilhaOrcamento.h's.)
 //
-// The member functions are in two files: the rows and the commands (PlanilhasOrcamento.cpp) and
-// the imports (PlanilhasOrcamentoImportacao.cpp).
+// The member functions are in three files: the rows and the commands (PlanilhasOrcamento.cpp),
+// the save's numbering (PlanilhasOrcamentoNumeracao.cpp) and the imports
+// (PlanilhasOrcamentoImportacao.cpp).
 class PlanilhasOrcamento : public QObject
 {
     Q_OBJECT
@@ -43,6 +45,25 @@ public:
     void LinhaGravada();
     // The partial totals after a row was deleted (not while values are omitted).
     void LinhaExcluida();
+
+    // --- the save's numbering of the open sheet (PlanilhasOrcamentoNumeracao.cpp)
+    // The undertaking just read: the sheets whose rows a save would number to themselves known.
+    void ConhecerNumeradas();
+    // Inside the save's batch, before the base window's save: rows without description and unit
+    // dropped from the open work and the sheet numbered again (not when its stored rows are
+    // known numbered, as read or by the last save that numbered it, and kept their places,
+    // numbers and texts since: it would number to itself), the cursor on the row `linha`.
+    void NumerarAoSalvar(int linha);
+    // After the save: the sheet it numbered known numbered; of the others, those it wrote with
+    // rows moved no longer (all of them after a save that inserted or deleted a row, when not
+    // `soValores`).
+    void AposSalvar(bool soValores);
+    // After a save that moved no row of the open work's sheet: back on the work `obra` and the
+    // row `linha` with its view kept rather than built again; false (nothing done) otherwise.
+    bool VoltarAPlanilhaIntacta(int obra, int linha);
+    // How many saves read the open sheet and numbered it again (a save that moved no row of a
+    // sheet whose stored rows are known numbered reads none).
+    int NumeracoesAoSalvar() const { return m_numeracoes; }
 
     // --- the sheet commands
     // A command's result written into the open work's rows with their events quiet, then
@@ -95,6 +116,20 @@ private:
     data::ClientDataSet *m_getInsumo = nullptr;
     data::ClientDataSet *m_grupoInsumo = nullptr;
     bool m_validandoQuantidade = false; // a typed quantity's figures being written
+
+    // The works' sheets (a work's rows, whatever its code, by their store's number, which no
+    // other sheet ever has) whose rows as stored a save numbers to themselves, dropping none: the
+    // sheets read so and the sheet the last save numbered, less those a later save wrote with
+    // rows moved unnumbered.
+    QSet<quint64> m_planilhasNumeradas;
+    // Of the save under way: the sheet it numbers, and the known numbered ones it writes with
+    // rows moved (another work's sheet is not numbered).
+    std::optional<quint64> m_planilhaNumerando;
+    QSet<quint64> m_planilhasMovidas;
+    int m_numeracoes = 0;
+    // The save under way moves no row of the open sheet: the return to it after the save need
+    // not build its view again.
+    bool m_planilhaIntacta = false;
 };
 
 } // namespace vosk::budget
