@@ -253,7 +253,7 @@ private:
     friend class PlanilhasOrcamento;
     friend class ServicosInsumos;
 
-    // wiring of the datasets' events (one per subject)
+    // the record's and the works' events, and what the parts share
     void ligarRegistro();
     void novoRegistro();
     void novaObra();
@@ -276,11 +276,13 @@ private:
     data::ConnectionBroker &m_broker;
     ConjuntosApoio m_apoio;
     ConjuntosEmpreendimento c;
+    // The parts, children of the document made in this order: a part chains its handlers of the
+    // record's and the works' events after those made before it.
     PlanilhasOrcamento *m_planilhas = nullptr;
     PlanilhasCusto *m_custos = nullptr;
-    Cronogramas *m_cronogramas = nullptr;
     ServicosInsumos *m_servicos = nullptr;
     std::unique_ptr<Calculos> m_calculos;
+    Cronogramas *m_cronogramas = nullptr;
 
     Orcamento m_orcamento;
     // The works whose rows in m_orcamento are known to be those of their sheets: a row posted
