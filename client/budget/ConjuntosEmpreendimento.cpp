@@ -2,6 +2,7 @@
 
 #include "client/budget/calc/NumeroItem.h"
 #include "client/data/ClientDataSet.h"
+#include "client/data/ConnectionBroker.h"
 #include "client/pricebase/tabelas/TbAdminLocal.h"
 #include "client/pricebase/tabelas/TbBdi.h"
 #include "client/pricebase/tabelas/TbEmpreendimento.h"
@@ -102,6 +103,16 @@ ConjuntosEmpreendimento CriarConjuntosEmpreendimento(
     c.cdsEmpreendimentoFrete
         = detalhe(dono, "cdsEmpreendimentoFrete", cdsCadastro, "qryEmpreendimentoFrete");
     return c;
+}
+
+data::ClientDataSet *CriarConjuntoRemoto(
+    QObject *dono, data::ConnectionBroker &broker, const char *nome, const char *provedor)
+{
+    auto *ds = new data::ClientDataSet(dono);
+    ds->setObjectName(QLatin1String(nome));
+    ds->setRemoteServer(&broker);
+    ds->setProviderName(QLatin1String(provedor));
+    return ds;
 }
 
 } // namespace vosk::budget

@@ -7,6 +7,7 @@
 #include "client/budget/LinhasBDI.h"
 #include "client/budget/ModelosCustoJanela.h"
 #include "client/budget/PesquisasEmpreendimento.h"
+#include "client/budget/PlanilhasCusto.h"
 #include "client/budget/calc/NumeroItem.h"
 #include "client/budget/calc/PlanilhaBDI.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
@@ -131,7 +132,7 @@ PaginaBDI::PaginaBDI(AmbienteEmpreendimento &ambiente)
             ev, *gridBDI, acoesBDI, [this] { InserirItemBDI(); },
             [this] { EstruturaBDI->ExcluirBloco(); });
     };
-    connect(&Documento(), &DocumentoEmpreendimento::bdiCalculado, this, [this] { mostrarBDI(); });
+    connect(&Documento().Custos(), &PlanilhasCusto::bdiCalculado, this, [this] { mostrarBDI(); });
 }
 
 // The footer: the caption and the BDI percentage; the sheet editable only for the kind
@@ -172,9 +173,9 @@ bool PaginaBDI::Entrar()
     const data::ClientDataSet &e = Documento().Cadastro();
     LblTituloBDI->setText(e.fieldByName(tb_empreendimento::empr_nr_codigo)->displayText()
         + QStringLiteral(" - ") + e.fieldByName(tb_empreendimento::empr_tx_descricao)->asString());
-    Documento().PrepararPlanilhaBDI();
+    Documento().Custos().PrepararPlanilhaBDI();
     mostrarBDI();
-    if (Documento().PlanilhaBDIInadequada()) {
+    if (Documento().Custos().PlanilhaBDIInadequada()) {
         shell::Mensagem(
             QStringLiteral("Identificamos que a planilha de BDI não está adequada a nova "
                            "forma de cálculo de seu percentual, desta forma o percentual de "

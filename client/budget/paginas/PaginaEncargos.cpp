@@ -5,6 +5,7 @@
 
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/ModelosCustoJanela.h"
+#include "client/budget/PlanilhasCusto.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/budget/paginas/PaginaBDI.h"
 #include "client/data/ClientDataSet.h"
@@ -58,13 +59,13 @@ const Folha Folhas[2] = {
 };
 
 // The record's kind and percentage fields of a sheet.
-QLatin1String campoTipo(int planilha)
+const QString &campoTipo(int planilha)
 {
     return planilha == 1 ? tb_empreendimento::empr_in_encargo_social
                          : tb_empreendimento::empr_in_encargo_social2;
 }
 
-QLatin1String campoPercentual(int planilha)
+const QString &campoPercentual(int planilha)
 {
     return planilha == 1 ? tb_empreendimento::empr_pr_encargo_social
                          : tb_empreendimento::empr_pr_encargo_social2;
@@ -138,7 +139,7 @@ PaginaEncargos::PaginaEncargos(int planilha, AmbienteEmpreendimento &ambiente)
                 shell::Guardar([this] { cbxInsumoEncargoCustomDlg(); });
         });
     }
-    connect(&Documento(), &DocumentoEmpreendimento::encargosMudaram, this,
+    connect(&Documento().Custos(), &PlanilhasCusto::encargosMudaram, this,
         [this] { mostrarPercentual(); });
 }
 
@@ -160,8 +161,8 @@ void PaginaEncargos::mostrarPercentual()
 // undertaking page.
 bool PaginaEncargos::Entrar()
 {
-    Documento().PrepararEncargosSociais(m_planilha);
-    if (m_planilha != 1 || !Documento().PeriodoSemModeloEncargos())
+    Documento().Custos().PrepararEncargosSociais(m_planilha);
+    if (m_planilha != 1 || !Documento().Custos().PeriodoSemModeloEncargos())
         return true;
     Ambiente().MostrarPagina(IdPagina::Empreendimento);
     return false;

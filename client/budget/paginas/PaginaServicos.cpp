@@ -7,6 +7,7 @@
 
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/PesquisasEmpreendimento.h"
+#include "client/budget/ServicosInsumos.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/budget/paginas/Legendas.h"
 #include "client/data/ClientDataSet.h"
@@ -209,7 +210,7 @@ void PaginaServicos::montarComposicao()
 // Turned to: what the composition's figures read, taken again.
 bool PaginaServicos::Entrar()
 {
-    Documento().RecarregarCustosServicos();
+    Documento().Servicos().RecarregarCustosServicos();
     return true;
 }
 

@@ -1,14 +1,17 @@
-// The imports of the undertaking's document from another undertaking (an exchange file, a
+// The imports into the works' budget sheets from another undertaking (an exchange file, a
 // contractor file or a stored undertaking, read by the import window): one whole work, or chosen
 // budget rows appended to the current work. Before a row, what it prices is brought in: its
 // service with the composition and summary (sale prices by the undertaking's BDI), or its input,
 // the undertaking's and the work's inputs kept in step. Nothing reaches the database: the user
 // saves the undertaking as usual.
 
+#include "client/budget/PlanilhasOrcamento.h"
+
 #include "client/budget/DocumentoEmpreendimento.h"
 
 #include "client/budget/FonteImportacao.h"
 #include "client/budget/PlanilhaOrcamento.h"
+#include "client/budget/PlanilhasCusto.h"
 #include "client/budget/calc/ImportacaoItens.h"
 #include "client/budget/calc/NumeroItem.h"
 #include "client/budget/calc/ServicosEmpreendimento.h"
@@ -172,7 +175,7 @@ void totalizarInsumo(data::ClientDataSet &ds, double encargoSocial)
 
 // --- what a row brings
 
-void DocumentoEmpreendimento::atualizarInsumosImportados(const LinhaFonte &origem, QChar tipo,
+void PlanilhasOrcamento::atualizarInsumosImportados(const LinhaFonte &origem, QChar tipo,
     double quantidade, const std::optional<QuantidadesInsumo> &porUnidade)
 {
     const ChaveItem chave {
@@ -184,7 +187,7 @@ void DocumentoEmpreendimento::atualizarInsumosImportados(const LinhaFonte &orige
         e.edit();
     } else {
         e.append();
-        e.fieldByName(tb_empreendimento::empr_nr_codigo)->setAsInteger(Codigo());
+        e.fieldByName(tb_empreendimento::empr_nr_codigo)->setAsInteger(doc.Codigo());
         copiarColunas(e, origem,
             {tb_fonte::font_sg_fonte, tb_insumo::insu_nr_codigo, tb_insumo::insu_tx_descricao,
                 tb_insumo::insu_sg_unidade, tb_insumo::insu_tx_responsavel,
@@ -194,7 +197,7 @@ void DocumentoEmpreendimento::atualizarInsumosImportados(const LinhaFonte &orige
         e.fieldByName(tb_insumo::insu_dt_ult_revisao)->setAsDateTime(QDateTime::currentDateTime());
         e.fieldByName(tb_empreendimento_insumo::insu_in_tipo)
             ->setAsString(tipo.isNull() ? QString() : QString(tipo));
-        for (QLatin1String q :
+        for (const QString &q :
             {tb_empreendimento_insumo::insu_qn_total, tb_composicao_resumo::insu_qn_produtiva,
                 tb_composicao_resumo::insu_qn_improdutiva})
             e.fieldByName(q)->setAsFloat(0);
@@ -207,16 +210,16 @@ void DocumentoEmpreendimento::atualizarInsumosImportados(const LinhaFonte &orige
         o.edit();
     } else {
         o.append();
-        o.fieldByName(tb_empreendimento::empr_nr_codigo)->setAsInteger(Codigo());
-        o.fieldByName(tb_empreendimento_obra::obra_nr_codigo)->setAsInteger(ObraAtual());
+        o.fieldByName(tb_empreendimento::empr_nr_codigo)->setAsInteger(doc.Codigo());
+        o.fieldByName(tb_empreendimento_obra::obra_nr_codigo)->setAsInteger(doc.ObraAtual());
         o.fieldByName(tb_fonte::font_sg_fonte)->setAsString(chave.fonte);
         o.fieldByName(tb_insumo::insu_nr_codigo)->setAsInteger(chave.codigo);
-        for (QLatin1String q :
+        for (const QString &q :
             {tb_empreendimento_insumo::insu_qn_total, tb_composicao_resumo::insu_qn_produtiva,
                 tb_composicao_resumo::insu_qn_improdutiva})
             o.fieldByName(q)->setAsFloat(0);
     }
-    for (QLatin1String coluna : {tb_insumo::insu_tx_descricao, tb_insumo::insu_sg_unidade,
+    for (const QString &coluna : {tb_insumo::insu_tx_descricao, tb_insumo::insu_sg_unidade,
              tb_empreendimento_insumo::insu_in_tipo,
              tb_empreendimento_insumo::insu_vl_custo_unitario,
              tb_empreendimento_insumo::insu_vl_custo_produtivo,
@@ -235,10 +238,10 @@ void DocumentoEmpreendimento::atualizarInsumosImportados(const LinhaFonte &orige
     o.post();
 }
 
-bool DocumentoEmpreendimento::ImportarServicoEmpreendimento(
+bool PlanilhasOrcamento::ImportarServicoEmpreendimento(
     const FonteImportacao &fonte, const ChaveItem &servico)
 {
-    calcularPlanilhaBDI();
+    doc.Custos().CalcularPlanilhaBDI();
     data::ClientDataSet &s = *c.cdsEmpreendimentoServico;
     data::ClientDataSet &so = *c.cdsEmpreendimentoObraServico;
     const bool noEmpreendimento = s.locate(chaveServico(), valoresChave(servico));
@@ -248,17 +251,17 @@ bool DocumentoEmpreendimento::ImportarServicoEmpreendimento(
     const QList<LinhaFonte> composicao = fonte.Composicao(servico);
     if (composicao.isEmpty())
         return false;
-    QScopedValueRollback silencio(m_silencio, true);
+    QScopedValueRollback silencio(doc.m_silencio, true);
     bool novo = false;
     if (!noEmpreendimento) {
         s.append();
-        s.fieldByName(tb_empreendimento::empr_nr_codigo)->setAsInteger(Codigo());
+        s.fieldByName(tb_empreendimento::empr_nr_codigo)->setAsInteger(doc.Codigo());
         copiarColunas(s, fonte.Servico(servico), ColunasServico);
         s.fieldByName(tb_empreendimento_servico::serv_dt_incorporacao)
             ->setAsDateTime(QDateTime::currentDateTime());
         gravarPrecos(s,
-            PrecosDeVenda(custosDoServico(s), m_percentualBDI,
-                !BasesEstaticas().contains(servico.fonte, Qt::CaseInsensitive)));
+            PrecosDeVenda(custosDoServico(s), doc.PercentualBDI(),
+                !doc.BasesEstaticas().contains(servico.fonte, Qt::CaseInsensitive)));
         s.post();
         for (const auto &[linhas, ds, colunas] :
             {std::tuple(composicao, c.cdsEmpreendimentoComposicao, &ColunasComposicao),
@@ -266,7 +269,7 @@ bool DocumentoEmpreendimento::ImportarServicoEmpreendimento(
                     fonte.Resumo(servico), c.cdsEmpreendimentoComposicaoResumo, &ColunasResumo)}) {
             for (const LinhaFonte &linha : linhas) {
                 ds->append();
-                ds->fieldByName(tb_empreendimento::empr_nr_codigo)->setAsInteger(Codigo());
+                ds->fieldByName(tb_empreendimento::empr_nr_codigo)->setAsInteger(doc.Codigo());
                 copiarColunas(*ds, linha, *colunas);
                 ds->post();
             }
@@ -275,9 +278,9 @@ bool DocumentoEmpreendimento::ImportarServicoEmpreendimento(
     }
     if (!so.locate(chaveObra, valoresChave(servico))) {
         so.append();
-        so.fieldByName(tb_empreendimento::empr_nr_codigo)->setAsInteger(Codigo());
-        so.fieldByName(tb_empreendimento_obra::obra_nr_codigo)->setAsInteger(ObraAtual());
-        for (QLatin1String coluna :
+        so.fieldByName(tb_empreendimento::empr_nr_codigo)->setAsInteger(doc.Codigo());
+        so.fieldByName(tb_empreendimento_obra::obra_nr_codigo)->setAsInteger(doc.ObraAtual());
+        for (const QString &coluna :
             {tb_fonte::font_sg_fonte, tb_servico::serv_nr_codigo, tb_servico::serv_tx_descricao,
                 tb_servico::serv_sg_unidade, tb_empreendimento_servico::serv_vl_custo_unitario})
             so.fieldByName(coluna)->setValue(s.fieldByName(coluna)->value());
@@ -288,8 +291,7 @@ bool DocumentoEmpreendimento::ImportarServicoEmpreendimento(
 
 // Steps before the row itself: the service (and, when brought anew, its inputs with the row's
 // quantity) or the input the row prices.
-void DocumentoEmpreendimento::trazerItemDaLinha(
-    const FonteImportacao &fonte, const LinhaFonte &linha)
+void PlanilhasOrcamento::trazerItemDaLinha(const FonteImportacao &fonte, const LinhaFonte &linha)
 {
     const ChaveItem chave {
         linha.texto(tb_fonte::font_sg_fonte), int(linha.inteiro(tb_servico::serv_nr_codigo))};
@@ -329,13 +331,13 @@ void DocumentoEmpreendimento::trazerItemDaLinha(
 
 // --- mode 'O'
 
-void DocumentoEmpreendimento::ImportarObra(const FonteImportacao &fonte)
+void PlanilhasOrcamento::ImportarObra(const FonteImportacao &fonte)
 {
     if (!fonte.Obra().valida())
         throw Erro(QStringLiteral("A obra escolhida não foi encontrada na origem da importação."));
-    calcularPlanilhaBDI();
+    doc.Custos().CalcularPlanilhaBDI();
     data::ClientDataSet &obras = *c.cdsObra;
-    const int nova = InserirObra();
+    const int nova = doc.InserirObra();
     // The work's validations judge the periods as if typed.
     copiarColunas(obras, fonte.Obra(),
         {tb_empreendimento_obra::obra_tx_descricao,
@@ -349,36 +351,36 @@ void DocumentoEmpreendimento::ImportarObra(const FonteImportacao &fonte)
                 tb_empreendimento_obra::obra_tx_povoado});
     }
     obras.post();
-    EmLote([&] {
+    doc.EmLote([&] {
         data::ClientDataSet &orc = *c.cdsOrcamento;
         for (const LinhaFonte &linha : fonte.Linhas()) {
             trazerItemDaLinha(fonte, linha);
             orc.append();
             copiarValores(orc, linha);
-            orc.fieldByName(tb_empreendimento::empr_nr_codigo)->setAsInteger(Codigo());
+            orc.fieldByName(tb_empreendimento::empr_nr_codigo)->setAsInteger(doc.Codigo());
             orc.fieldByName(tb_empreendimento_obra::obra_nr_codigo)->setAsInteger(nova);
             orc.post();
         }
         orc.first();
     });
-    LerEspelho();
-    if (!m_valoresOmitidos)
-        Recalcular(Mudanca::Planilha);
+    doc.LerEspelho();
+    if (!doc.ValoresOmitidos())
+        doc.Recalcular(Mudanca::Planilha);
 }
 
 // --- mode 'I'
 
-void DocumentoEmpreendimento::ImportarItens(const FonteImportacao &fonte, const QStringList &itens)
+void PlanilhasOrcamento::ImportarItens(const FonteImportacao &fonte, const QStringList &itens)
 {
-    if (ObraAtual() == 0)
+    if (doc.ObraAtual() == 0)
         throw Erro(QStringLiteral("Escolha a obra que receberá os itens importados."));
-    calcularPlanilhaBDI();
+    doc.Custos().CalcularPlanilhaBDI();
     for (const QString &numero : itens) {
         const LinhaFonte linha = fonte.Linha(numero);
         if (!linha.valida())
             continue;
         {
-            QScopedValueRollback silencio(m_silencio, true);
+            QScopedValueRollback silencio(doc.m_silencio, true);
             trazerItemDaLinha(fonte, linha);
         }
         copiarItemImportado(linha);
@@ -389,7 +391,7 @@ void DocumentoEmpreendimento::ImportarItens(const FonteImportacao &fonte, const 
 // allows, then filled as the user would type it: the sheet's code validation and post price it.
 // A row the sheet leaves at level 1 heads the rows imported after it: a group there, it takes
 // only the description.
-void DocumentoEmpreendimento::copiarItemImportado(const LinhaFonte &linha)
+void PlanilhasOrcamento::copiarItemImportado(const LinhaFonte &linha)
 {
     data::ClientDataSet &orc = *c.cdsOrcamento;
     orc.checkBrowseMode();
@@ -404,13 +406,13 @@ void DocumentoEmpreendimento::copiarItemImportado(const LinhaFonte &linha)
             numero = l.numero;
     }
     {
-        QScopedValueRollback silencio(m_silencio, true);
+        QScopedValueRollback silencio(doc.m_silencio, true);
         ResultadoPlanilha existentes = r;
         existentes.idAtual = -1;
         budget::AplicarPlanilha(orc, existentes);
         orc.append();
-        orc.fieldByName(tb_empreendimento::empr_nr_codigo)->setAsInteger(Codigo());
-        orc.fieldByName(tb_empreendimento_obra::obra_nr_codigo)->setAsInteger(ObraAtual());
+        orc.fieldByName(tb_empreendimento::empr_nr_codigo)->setAsInteger(doc.Codigo());
+        orc.fieldByName(tb_empreendimento_obra::obra_nr_codigo)->setAsInteger(doc.ObraAtual());
         orc.fieldByName(tb_empreendimento_obra_orca::orca_nr_codigo)->setAsInteger(id);
         orc.fieldByName(tb_empreendimento_obra_orca::orca_nr_item)->setAsString(numero);
         orc.fieldByName(tb_empreendimento_obra_orca::orca_in_item)
@@ -439,11 +441,11 @@ void DocumentoEmpreendimento::copiarItemImportado(const LinhaFonte &linha)
 // An item's source and code set as typed (the validation fills description, unit and cost); a
 // code the validation cannot resolve, or a row without one, is free text with the source's
 // description, unit and cost price.
-void DocumentoEmpreendimento::preencherLinhaImportada(const LinhaFonte &linha)
+void PlanilhasOrcamento::preencherLinhaImportada(const LinhaFonte &linha)
 {
     data::ClientDataSet &orc = *c.cdsOrcamento;
     const auto textoLivre = [&orc, &linha] {
-        for (QLatin1String coluna : {tb_fonte::font_sg_fonte,
+        for (const QString &coluna : {tb_fonte::font_sg_fonte,
                  tb_empreendimento_obra_orca::orca_in_serv_insu, tb_servico::serv_nr_codigo})
             orc.fieldByName(coluna)->clear();
         orc.fieldByName(tb_empreendimento_obra_orca::orca_tx_descricao)
