@@ -123,11 +123,11 @@ void DocumentoEmpreendimento::ligarRegistro()
         if (data::Field *proposta = ds.findField(tb_empreendimento::empr_dt_proposta))
             proposta->displayFormat = proposta->editFormat = QStringLiteral("dd/mm/yyyy");
         // Money in Reais wherever the fields are shown as text (the search's result grid).
-        for (const QString &campo :
+        for (QLatin1String campo :
             {tb_empreendimento::empr_vl_custo_direto, tb_empreendimento::empr_vl_faturamento})
             ds.fieldByName(campo)->displayFormat = QStringLiteral("##,##0.00");
         // The save tells what is missing in its own words.
-        for (const QString &campo :
+        for (QLatin1String campo :
             {tb_empreendimento::empr_tx_descricao, tb_empreendimento::empr_nm_responsavel})
             ds.fieldByName(campo)->required = false;
     };

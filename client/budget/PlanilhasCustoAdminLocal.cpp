@@ -36,11 +36,11 @@ namespace tb_servico = pricebase::tb_servico;
 namespace {
 
 // The undertaking's field holding each local-administration sheet's total.
-const QString &totalAdminLocal(int numero)
+QLatin1String totalAdminLocal(int numero)
 {
-    static const QString *const totais[3] = {&tb_empreendimento::empr_vl_admin_local_01,
-        &tb_empreendimento::empr_vl_admin_local_02, &tb_empreendimento::empr_vl_admin_local_03};
-    return *totais[numero - 1];
+    static constexpr QLatin1String totais[3] = {tb_empreendimento::empr_vl_admin_local_01,
+        tb_empreendimento::empr_vl_admin_local_02, tb_empreendimento::empr_vl_admin_local_03};
+    return totais[numero - 1];
 }
 
 // A row with a unit costs quantity x term x unit cost; a group row's total comes from its items.
@@ -134,7 +134,7 @@ void PlanilhasCusto::ligarAdminLocal(data::ClientDataSet *ds, int numero)
         d.fieldByName(tb_fonte::font_sg_fonte)->OnChange = precificar;
         d.fieldByName(tb_admin_local::adlc_nr_cod_insu_serv)->OnChange = precificar;
         // The row's total follows what is typed, before the row is posted.
-        for (const QString &campo : {tb_admin_local::adlc_qn_quantidade,
+        for (QLatin1String campo : {tb_admin_local::adlc_qn_quantidade,
                  tb_admin_local::adlc_vl_unitario, tb_admin_local::adlc_nr_prazo})
             d.fieldByName(campo)->OnChange = [this, &d](data::Field &) {
                 if (!doc.m_silencio)

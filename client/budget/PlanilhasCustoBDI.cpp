@@ -61,7 +61,7 @@ void PlanilhasCusto::ligarBDI()
             = [](const data::Field &f, bool) { return FormatarNumeroItem(f.asString()); };
         d.fieldByName(tb_insumo::insu_nr_codigo)->OnValidate
             = [this](data::Field &f) { insumoBDIDigitado(f); };
-        for (const QString &campo :
+        for (QLatin1String campo :
             {tb_bdi::bdii_qn_quantidade, tb_bdi::bdii_nr_prazo, tb_bdi::bdii_pr_incidencia})
             d.fieldByName(campo)->OnChange = [this](data::Field &f) { totalLinhaBDI(f); };
     };
@@ -122,7 +122,7 @@ void PlanilhasCusto::PrepararPlanilhaBDI()
                 m_modeloBDI->setRecNo(r + 1);
                 ds.append();
                 ds.fieldByName(tb_empreendimento::empr_nr_codigo)->setValue(codigo);
-                for (const QString &campo : {tb_bdi::bdii_nr_codigo, tb_bdi::bdii_nr_item,
+                for (QLatin1String campo : {tb_bdi::bdii_nr_codigo, tb_bdi::bdii_nr_item,
                          tb_bdi::bdii_tx_descricao, tb_bdi::bdii_in_tipo, tb_bdi::bdii_sg_unidade,
                          tb_bdi::bdii_vl_incidencia, tb_bdi::bdii_pr_incidencia})
                     ds.fieldByName(campo)->setValue(m_modeloBDI->fieldByName(campo)->value());

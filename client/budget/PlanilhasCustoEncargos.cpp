@@ -106,7 +106,7 @@ void PlanilhasCusto::PrepararEncargosSociais(int planilha)
         espera = doc.esperar();
     if (ler) {
         modelo.close();
-        for (const QString &p :
+        for (QLatin1String p :
             {tb_periodo::peri_nr_ano, tb_periodo::peri_nr_mes, tb_periodo::peri_nr_ordem})
             modelo.setParam(p, c.cdsCadastro->fieldByName(p)->value());
         modelo.open();

@@ -82,13 +82,13 @@ void PlanilhasCusto::calcularFrete(data::ClientDataSet &ds)
         return std::nullopt;
     };
     std::optional<double> custos[2];
-    const QString *const fontes[]
-        = {&tb_insumo_frete::font_sg_fonte_1, &tb_insumo_frete::font_sg_fonte_2};
-    const QString *const insumos[]
-        = {&tb_insumo_frete::insu_nr_codigo_1, &tb_insumo_frete::insu_nr_codigo_2};
+    const QLatin1String fontes[]
+        = {tb_insumo_frete::font_sg_fonte_1, tb_insumo_frete::font_sg_fonte_2};
+    const QLatin1String insumos[]
+        = {tb_insumo_frete::insu_nr_codigo_1, tb_insumo_frete::insu_nr_codigo_2};
     for (int lado = 1; lado <= 2; ++lado) {
-        const ChaveItem chave {ds.fieldByName(*fontes[lado - 1])->asString(),
-            int(ds.fieldByName(*insumos[lado - 1])->asInteger())};
+        const ChaveItem chave {ds.fieldByName(fontes[lado - 1])->asString(),
+            int(ds.fieldByName(insumos[lado - 1])->asInteger())};
         if (chave.fonte.trimmed().isEmpty() || chave.codigo <= 0)
             continue;
         const std::optional<LadoFrete> l = LadoDoFrete(chave, proprios, daBase);

@@ -299,7 +299,7 @@ void PlanilhasOrcamento::tipoValorValidado(data::Field &campo)
             TipoAviso::Informacao);
     }
     data::ClientDataSet &orc = *c.cdsOrcamento;
-    for (const QString &nome : {tb_fonte::font_sg_fonte, tb_servico::serv_nr_codigo,
+    for (QLatin1String nome : {tb_fonte::font_sg_fonte, tb_servico::serv_nr_codigo,
              tb_empreendimento_obra_orca::orca_in_serv_insu}) {
         data::Field *f = orc.fieldByName(nome);
         if (!f->isNull())
@@ -408,7 +408,7 @@ void PlanilhasOrcamento::TornarGrupo()
         return;
     QScopedValueRollback silencio(doc.m_silencio, true);
     orc.edit();
-    for (const QString &campo :
+    for (QLatin1String campo :
         {tb_fonte::font_sg_fonte, tb_empreendimento_obra_orca::orca_in_serv_insu,
             tb_servico::serv_nr_codigo, tb_empreendimento_obra_orca::orca_sg_unidade,
             tb_empreendimento_obra_orca::orca_qn_quantidade_unico,

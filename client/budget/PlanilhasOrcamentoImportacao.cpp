@@ -197,7 +197,7 @@ void PlanilhasOrcamento::atualizarInsumosImportados(const LinhaFonte &origem, QC
         e.fieldByName(tb_insumo::insu_dt_ult_revisao)->setAsDateTime(QDateTime::currentDateTime());
         e.fieldByName(tb_empreendimento_insumo::insu_in_tipo)
             ->setAsString(tipo.isNull() ? QString() : QString(tipo));
-        for (const QString &q :
+        for (QLatin1String q :
             {tb_empreendimento_insumo::insu_qn_total, tb_composicao_resumo::insu_qn_produtiva,
                 tb_composicao_resumo::insu_qn_improdutiva})
             e.fieldByName(q)->setAsFloat(0);
@@ -214,12 +214,12 @@ void PlanilhasOrcamento::atualizarInsumosImportados(const LinhaFonte &origem, QC
         o.fieldByName(tb_empreendimento_obra::obra_nr_codigo)->setAsInteger(doc.ObraAtual());
         o.fieldByName(tb_fonte::font_sg_fonte)->setAsString(chave.fonte);
         o.fieldByName(tb_insumo::insu_nr_codigo)->setAsInteger(chave.codigo);
-        for (const QString &q :
+        for (QLatin1String q :
             {tb_empreendimento_insumo::insu_qn_total, tb_composicao_resumo::insu_qn_produtiva,
                 tb_composicao_resumo::insu_qn_improdutiva})
             o.fieldByName(q)->setAsFloat(0);
     }
-    for (const QString &coluna : {tb_insumo::insu_tx_descricao, tb_insumo::insu_sg_unidade,
+    for (QLatin1String coluna : {tb_insumo::insu_tx_descricao, tb_insumo::insu_sg_unidade,
              tb_empreendimento_insumo::insu_in_tipo,
              tb_empreendimento_insumo::insu_vl_custo_unitario,
              tb_empreendimento_insumo::insu_vl_custo_produtivo,
@@ -280,7 +280,7 @@ bool PlanilhasOrcamento::ImportarServicoEmpreendimento(
         so.append();
         so.fieldByName(tb_empreendimento::empr_nr_codigo)->setAsInteger(doc.Codigo());
         so.fieldByName(tb_empreendimento_obra::obra_nr_codigo)->setAsInteger(doc.ObraAtual());
-        for (const QString &coluna :
+        for (QLatin1String coluna :
             {tb_fonte::font_sg_fonte, tb_servico::serv_nr_codigo, tb_servico::serv_tx_descricao,
                 tb_servico::serv_sg_unidade, tb_empreendimento_servico::serv_vl_custo_unitario})
             so.fieldByName(coluna)->setValue(s.fieldByName(coluna)->value());
@@ -445,7 +445,7 @@ void PlanilhasOrcamento::preencherLinhaImportada(const LinhaFonte &linha)
 {
     data::ClientDataSet &orc = *c.cdsOrcamento;
     const auto textoLivre = [&orc, &linha] {
-        for (const QString &coluna : {tb_fonte::font_sg_fonte,
+        for (QLatin1String coluna : {tb_fonte::font_sg_fonte,
                  tb_empreendimento_obra_orca::orca_in_serv_insu, tb_servico::serv_nr_codigo})
             orc.fieldByName(coluna)->clear();
         orc.fieldByName(tb_empreendimento_obra_orca::orca_tx_descricao)

@@ -59,13 +59,13 @@ const Folha Folhas[2] = {
 };
 
 // The record's kind and percentage fields of a sheet.
-const QString &campoTipo(int planilha)
+QLatin1String campoTipo(int planilha)
 {
     return planilha == 1 ? tb_empreendimento::empr_in_encargo_social
                          : tb_empreendimento::empr_in_encargo_social2;
 }
 
-const QString &campoPercentual(int planilha)
+QLatin1String campoPercentual(int planilha)
 {
     return planilha == 1 ? tb_empreendimento::empr_pr_encargo_social
                          : tb_empreendimento::empr_pr_encargo_social2;
