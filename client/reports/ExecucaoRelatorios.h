@@ -15,8 +15,6 @@ class ConnectionBroker;
 
 namespace vosk::reports {
 
-class Report;
-
 // The options of a report's proposal line and footer.
 struct OpcoesProposta
 {
@@ -40,8 +38,6 @@ public:
     ~ExecucaoRelatorios();
     ExecucaoRelatorios(const ExecucaoRelatorios &) = delete;
     ExecucaoRelatorios &operator=(const ExecucaoRelatorios &) = delete;
-
-    TRptEmpreendimentoDataModule &dm() const { return *m_dm; }
 
     // The device of every layout ("Screen", "Printer", "PDFFile", "HTMLFile"); print to a file
     // is offered by the print dialog of the "HTMLFile" button only.
@@ -82,13 +78,19 @@ private:
     void dadosComuns();
     void comunsObra(qint64 obra);
     void totaisObra(qint64 obra, bool compacto = false);
-    void proposta(const OpcoesProposta &o);
-    void responsavel(Text *rodape, bool mostrar);
-    bool imprimir(Report &r);
+    // The value a print is handed: the run's reference; with the proposal line and the
+    // responsible asked; a list's, whose row shading starts on white.
+    ImpressaoRelatorio impressao() const;
+    ImpressaoRelatorio impressao(const OpcoesProposta &o) const;
+    ImpressaoRelatorio lista() const;
+    bool imprimir(LayoutRelatorio layout, const ImpressaoRelatorio &i);
+    void imprimirCronograma(LayoutRelatorio layout, ImpressaoRelatorio i, int periodos);
+    QList<ObraPivo> obrasCronograma();
 
     std::unique_ptr<TRptEmpreendimentoDataModule> m_dm;
     qint64 m_empreendimento = 0;
     bool m_firebird = true;
+    QString m_referencia; // as typed in the chooser
     bool m_impresso = false; // a layout was printed: no more print dialogs
     bool m_cancelado = false;
     std::shared_ptr<QPrinter> m_impressora;

@@ -2,7 +2,6 @@
 
 #include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/budget/campos/CamposObra.h"
-#include "client/reports/RptEmpreendimentoDM.h"
 #include "client/reports/engine/Formatting.h"
 #include "core/Extenso.h"
 
@@ -11,21 +10,20 @@ namespace vosk::reports::layout {
 namespace cemp = budget::campos::empreendimento;
 namespace cobra = budget::campos::obra;
 
-double MontarCabecalho(
-    Report &r, TRptEmpreendimentoDataModule &dm, const CabecalhoEmpreendimento &c)
+double MontarCabecalho(Report &r, const FontesCabecalho &f, const CabecalhoEmpreendimento &c)
 {
     const double w = LarguraUtil(r);
     Band &h = r.pageHeader;
     const reports::Cabecalho base
-        = CabecalhoEmpresa(h, w, dm.dbpEmpresa, c.titulo, {c.referencia, c.moeda});
+        = CabecalhoEmpresa(h, w, f.empresa, c.titulo, {c.referencia, c.moeda});
     if (base.referencia) {
         base.referencia->field = QStringLiteral("Referencia");
-        base.referencia->source = &dm.dbpEmpreendimento;
+        base.referencia->source = &f.empreendimento;
         const QString rotulo = c.rotuloReferencia;
         base.referencia->onGetText = [rotulo](QString &t) { t.prepend(rotulo); };
     }
     double y = base.base;
-    DataSource *codigoDe = c.codigoDaObra ? &dm.dbpEmpreendimentoObra : &dm.dbpEmpreendimento;
+    DataSource *codigoDe = c.codigoDaObra ? &f.obra : &f.empreendimento;
     const double larguraCentro = w - 2 * 60;
     if (!c.rotuloCodigo.isEmpty()) {
         Legenda(h, 0, y, 40, c.rotuloCodigo, true);
@@ -35,9 +33,9 @@ double MontarCabecalho(
     }
     if (c.descricao == CabecalhoEmpreendimento::Descricao::ComCodigo) {
         Legenda(h, 0, y, 30, QStringLiteral("Empreendimento:"), true);
-        Text *d = Campo(h, 30, y, w - 30, cemp::Descricao, {}, Align::Left, &dm.dbpEmpreendimento);
+        Text *d = Campo(h, 30, y, w - 30, cemp::Descricao, {}, Align::Left, &f.empreendimento);
         d->font = FonteCabecalho();
-        DataSource *empreendimento = &dm.dbpEmpreendimento;
+        DataSource *empreendimento = &f.empreendimento;
         d->onGetText = [empreendimento](QString &t) {
             t = formatValue(empreendimento->value(cemp::Codigo), QStringLiteral("00000"))
                 + QStringLiteral(" - ") + t;
@@ -46,32 +44,32 @@ double MontarCabecalho(
         const bool centro = c.descricao == CabecalhoEmpreendimento::Descricao::Centrada;
         Text *d
             = h.addMemo(centro ? 60 : w - 150, y, centro ? larguraCentro : 150, 4, cemp::Descricao);
-        d->source = &dm.dbpEmpreendimento;
+        d->source = &f.empreendimento;
         d->font = FonteCabecalho(true);
         d->align = centro ? Align::Center : Align::Right;
     }
     y += 4.5;
     if (c.obra) {
         Legenda(h, 0, y, 40, c.rotuloObra, true);
-        Text *codigo = Campo(h, 40, y, 20, cobra::Codigo, QStringLiteral("00"), Align::Left,
-            &dm.dbpEmpreendimentoObra);
+        Text *codigo
+            = Campo(h, 40, y, 20, cobra::Codigo, QStringLiteral("00"), Align::Left, &f.obra);
         codigo->font = FonteCabecalho();
         Text *d = h.addMemo(60, y, larguraCentro, 4, cobra::Descricao);
-        d->source = &dm.dbpEmpreendimentoObra;
+        d->source = &f.obra;
         d->font = FonteCabecalho(true);
         d->align = Align::Center;
         y += 4.5;
     }
     if (c.enderecoObra) {
         Text *e = h.addMemo(60, y, larguraCentro, 4, QStringLiteral("Endereco_Obra"));
-        e->source = &dm.dbpEmpreendimentoObra;
+        e->source = &f.obra;
         e->font = FonteCabecalho();
         e->align = Align::Center;
         y += 4.5;
     }
     if (c.proposta) {
         Text *p = Campo(h, w - 100, y, 100, QStringLiteral("Data_Proposta"), {}, Align::Right,
-            &dm.dbpEmpreendimento);
+            &f.empreendimento);
         p->font = FonteCabecalho(true);
         y += 4.5;
     }

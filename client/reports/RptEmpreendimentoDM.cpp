@@ -102,56 +102,51 @@ TRptEmpreendimentoDataModule::TRptEmpreendimentoDataModule(
 {
     PrepararDatasets();
     CamposCalculados();
-    MontarPlanilhas();
-    MontarResumo();
-    MontarRelacoesInsumo();
-    MontarRelacoesServico();
-    MontarCurvasInsumo();
-    MontarCurvasServico();
-    MontarDemonstrativos();
-    MontarComposicoes();
-    MontarEncargosComplementares();
-    MontarCronogramas();
 }
 
 TRptEmpreendimentoDataModule::~TRptEmpreendimentoDataModule() = default;
 
 void TRptEmpreendimentoDataModule::PrepararDatasets()
 {
-    for (ClientDataSet *ds : {&cdsEmpreendimento, &cdsEmpresa, &cdsEmpreendimentoObra,
-             &cdsPlanilhaOrcamentariaObra, &cdsPlanilhaOrcamentariaEmpreendimento,
-             &cdsResumoEmpreendimento, &cdsRelacaoComposicoesResumo,
-             &cdsRelacaoComposicoesEmpreendimento, &cdsRelacaoInsumoEmpreendimento,
-             &cdsRelacaoServicoEmpreendimento, &cdsCurvaABCServicoObra,
-             &cdsEmpreendimentoObraCronograma, &cdsOrcamento, &cdsEmpreendimentoObras,
-             &cdsPlanilhaBDI, &cdsEncargoSocial, &cdsEncargoSocial2, &cdsAdminLocal})
+    Datasets &d = m_ds;
+    for (ClientDataSet *ds : {&d.cdsEmpreendimento, &d.cdsEmpresa, &d.cdsEmpreendimentoObra,
+             &d.cdsPlanilhaOrcamentariaObra, &d.cdsPlanilhaOrcamentariaEmpreendimento,
+             &d.cdsResumoEmpreendimento, &d.cdsRelacaoComposicoesResumo,
+             &d.cdsRelacaoComposicoesEmpreendimento, &d.cdsRelacaoInsumoEmpreendimento,
+             &d.cdsRelacaoServicoEmpreendimento, &d.cdsCurvaABCServicoObra,
+             &d.cdsEmpreendimentoObraCronograma, &d.cdsOrcamento, &d.cdsEmpreendimentoObras,
+             &d.cdsPlanilhaBDI, &d.cdsEncargoSocial, &d.cdsEncargoSocial2, &d.cdsAdminLocal})
         PrepararLista(*ds, m_broker, QString());
-    cdsGetEncComplementares.setRemoteServer(&m_broker);
-    cdsGetEncComplementares.setProviderName(QStringLiteral("dspGetEncComplementares"));
+    d.cdsGetEncComplementares.setRemoteServer(&m_broker);
+    d.cdsGetEncComplementares.setProviderName(QStringLiteral("dspGetEncComplementares"));
 }
 
-void TRptEmpreendimentoDataModule::CamposCalculados()
+// The undertaking: the reference typed in the chooser, the proposal line (both of the print
+// being laid out), the schedule's unit and the kinds of BDI and social charges in words.
+void TRptEmpreendimentoDataModule::CamposEmpreendimento()
 {
-    // The undertaking: the reference typed in the chooser, the proposal line, the schedule's
-    // unit and the kinds of BDI and social charges in words.
+    ClientDataSet &e = m_ds.cdsEmpreendimento;
     for (const char *c : {"Referencia", "UnidadeTempo", "TipoBDI", "TipoEncargo"})
-        calculado(cdsEmpreendimento, c, 30);
-    calculado(cdsEmpreendimento, "Data_Proposta", 50);
-    cdsEmpreendimento.OnCalcFields = [this](ClientDataSet &ds) {
-        definir(ds, "Referencia", TextoReferencia);
+        calculado(e, c, 30);
+    calculado(e, "Data_Proposta", 50);
+    e.OnCalcFields = [this](ClientDataSet &ds) {
+        definir(ds, "Referencia", m_referencia);
         const data::Field *proposta = ds.findField(cemp::DataProposta);
         std::optional<QDate> data;
         if (proposta && !proposta->isNull())
             data = proposta->asDate();
-        definir(ds, "Data_Proposta",
-            DataProposta({MostrarBDI, MostrarDataProposta, MostrarPedidoConvenio},
-                NumeroOuZero(ds, cemp::BDI), data));
+        definir(ds, "Data_Proposta", DataProposta(m_proposta, NumeroOuZero(ds, cemp::BDI), data));
         definir(ds, "UnidadeTempo", UnidadeTempo(letra(ds, cemp::UnidadeCronograma)));
         definir(ds, "TipoBDI", TipoCalculo(letra(ds, cemp::TipoBDI)));
         definir(ds, "TipoEncargo", TipoCalculo(letra(ds, cemp::TipoEncargoSocial)));
     };
+}
 
-    CalcularEndereco(cdsEmpresa, NumeroEmpresa::Formatado);
+void TRptEmpreendimentoDataModule::CamposCalculados()
+{
+    Datasets &m = m_ds;
+    CamposEmpreendimento();
+    CalcularEndereco(m.cdsEmpresa, NumeroEmpresa::Formatado);
 
     const auto endereco = [](ClientDataSet &ds, const char *campo) {
         calculado(ds, campo, 255);
@@ -162,8 +157,8 @@ void TRptEmpreendimentoDataModule::CamposCalculados()
                 TextoAparado(d, cobra::Municipio), TextoAparado(d, cobra::Estado)));
         };
     };
-    endereco(cdsEmpreendimentoObra, "Endereco_Obra");
-    endereco(cdsResumoEmpreendimento, "Endereco_obra");
+    endereco(m.cdsEmpreendimentoObra, "Endereco_Obra");
+    endereco(m.cdsResumoEmpreendimento, "Endereco_obra");
 
     const auto itemPontuado = [](ClientDataSet &ds, const char *campo, const QString &origem) {
         calculado(ds, campo, 15);
@@ -172,22 +167,22 @@ void TRptEmpreendimentoDataModule::CamposCalculados()
             d.fieldByName(nome)->setAsString(ItemPontuado(d.fieldByName(origem)->asString()));
         };
     };
-    itemPontuado(cdsPlanilhaOrcamentariaObra, "CodigoItem", corc::Item);
-    itemPontuado(cdsPlanilhaBDI, "CodigoItem", cbdi::Numero);
-    itemPontuado(cdsAdminLocal, "Item", cadm::Numero);
+    itemPontuado(m.cdsPlanilhaOrcamentariaObra, "CodigoItem", corc::Item);
+    itemPontuado(m.cdsPlanilhaBDI, "CodigoItem", cbdi::Numero);
+    itemPontuado(m.cdsAdminLocal, "Item", cadm::Numero);
 
-    calculado(cdsPlanilhaOrcamentariaEmpreendimento, "CodigoItem", 18);
-    cdsPlanilhaOrcamentariaEmpreendimento.OnCalcFields = [](ClientDataSet &d) {
+    calculado(m.cdsPlanilhaOrcamentariaEmpreendimento, "CodigoItem", 18);
+    m.cdsPlanilhaOrcamentariaEmpreendimento.OnCalcFields = [](ClientDataSet &d) {
         definir(d, "CodigoItem",
             CodigoItemEmpreendimento(
                 d.fieldByName(cobra::Codigo)->asInteger(), TextoAparado(d, corc::Item)));
     };
 
     // Services met only inside compositions (no budget item) come after the sheets' own.
-    calculado(cdsRelacaoComposicoesResumo, "CodigoServico", 30);
-    calculado(cdsRelacaoComposicoesResumo, "Item", 15);
-    calculado(cdsRelacaoComposicoesResumo, "ItemPrincipal", 1);
-    cdsRelacaoComposicoesResumo.OnCalcFields = [](ClientDataSet &d) {
+    calculado(m.cdsRelacaoComposicoesResumo, "CodigoServico", 30);
+    calculado(m.cdsRelacaoComposicoesResumo, "Item", 15);
+    calculado(m.cdsRelacaoComposicoesResumo, "ItemPrincipal", 1);
+    m.cdsRelacaoComposicoesResumo.OnCalcFields = [](ClientDataSet &d) {
         definir(d, "CodigoServico",
             TextoAparado(d, cserv::Codigo) + QLatin1Char('/') + TextoAparado(d, cserv::Fonte));
         const QString item = TextoAparado(d, corc::Item);
@@ -202,31 +197,38 @@ void TRptEmpreendimentoDataModule::CamposCalculados()
                 CodigoComFonte(d.fieldByName(origem)->asInteger(), TextoAparado(d, cserv::Fonte)));
         };
     };
-    cdsRelacaoServicoEmpreendimento.OnCalcFields
-        = codigo(cdsRelacaoServicoEmpreendimento, cserv::Codigo);
-    cdsCurvaABCServicoObra.OnCalcFields = codigo(cdsCurvaABCServicoObra, cserv::Codigo);
-    const auto codigoInsumo = codigo(cdsRelacaoInsumoEmpreendimento, cins::Codigo);
-    cdsRelacaoInsumoEmpreendimento.addField(
+    m.cdsRelacaoServicoEmpreendimento.OnCalcFields
+        = codigo(m.cdsRelacaoServicoEmpreendimento, cserv::Codigo);
+    m.cdsCurvaABCServicoObra.OnCalcFields = codigo(m.cdsCurvaABCServicoObra, cserv::Codigo);
+    const auto codigoInsumo = codigo(m.cdsRelacaoInsumoEmpreendimento, cins::Codigo);
+    m.cdsRelacaoInsumoEmpreendimento.addField(
         QStringLiteral("CustoComEncargo"), FieldType::Numeric, 0, FieldKind::Calculated, 2);
-    calculado(cdsRelacaoInsumoEmpreendimento, "Grupo", 30);
-    cdsRelacaoInsumoEmpreendimento.OnCalcFields = [this, codigoInsumo](ClientDataSet &d) {
+    calculado(m.cdsRelacaoInsumoEmpreendimento, "Grupo", 30);
+    m.cdsRelacaoInsumoEmpreendimento.OnCalcFields = [this, codigoInsumo](ClientDataSet &d) {
         codigoInsumo(d);
         const QChar tipo = letra(d, cins::Tipo);
         definir(d, "Grupo", GrupoInsumo(tipo));
         data::GravarArredondado(*d.fieldByName(QStringLiteral("CustoComEncargo")),
             CustoComEncargo(tipo, NumeroOuZero(d, cins::CustoUnitario),
-                NumeroOuZero(cdsEmpreendimento, cemp::EncargoSocial)));
+                NumeroOuZero(m_ds.cdsEmpreendimento, cemp::EncargoSocial)));
     };
 
-    // The calculation memory of the complementary charges: the direct cost's figures from
-    // empr_vl_total_hh, the management team's ("2") from empr_vl_total_hh2.
+    CamposMemoriaEncargos();
+}
+
+// The calculation memory of the complementary charges: the direct cost's figures from
+// empr_vl_total_hh, the management team's ("2") from empr_vl_total_hh2.
+void TRptEmpreendimentoDataModule::CamposMemoriaEncargos()
+{
+    ClientDataSet &cdsGetEncComplementares = m_ds.cdsGetEncComplementares;
+    const ClientDataSet &cdsEmpreendimento = m_ds.cdsEmpreendimento;
     for (const CampoMemoria &c : CamposMemoria) {
         for (const char *sufixo : {"", "2"}) {
             cdsGetEncComplementares.addField(QLatin1String(c.nome) + QLatin1String(sufixo),
                 FieldType::Float, 0, FieldKind::Calculated);
         }
     }
-    cdsGetEncComplementares.OnCalcFields = [this](ClientDataSet &d) {
+    cdsGetEncComplementares.OnCalcFields = [&cdsEmpreendimento](ClientDataSet &d) {
         const budget::PrecosEncargosComplementares precos = precosDe(d);
         const int periodos = int(NumeroOuZero(cdsEmpreendimento, cemp::PeriodosCronograma));
         const MemoriaEncargos direto = CalcularMemoriaEncargos(
@@ -281,35 +283,78 @@ int TRptEmpreendimentoDataModule::contarGrupo(
     return total;
 }
 
-std::vector<std::pair<QString, Report *>> TRptEmpreendimentoDataModule::Layouts()
+layout::FontesCabecalho TRptEmpreendimentoDataModule::fontesCabecalho()
 {
-    return {
-        {QStringLiteral("rptPlanilhaOrcamentariaObra"), &rptPlanilhaOrcamentariaObra},
-        {QStringLiteral("rptPlanilhaOrcamentariaCusto"), &rptPlanilhaOrcamentariaCusto},
-        {QStringLiteral("rptPlanilhaOrcamentariaEmpreendimento"),
-            &rptPlanilhaOrcamentariaEmpreendimento},
-        {QStringLiteral("rptPlanilhaCustosEmpreendimento"), &rptPlanilhaCustosEmpreendimento},
-        {QStringLiteral("rptResumoEmpreendimento"), &rptResumoEmpreendimento},
-        {QStringLiteral("rptRelacaoInsumoEmpreendimento"), &rptRelacaoInsumoEmpreendimento},
-        {QStringLiteral("rptRelacaoInsumoObra"), &rptRelacaoInsumoObra},
-        {QStringLiteral("rptRelacaoServicoEmpreendimento"), &rptRelacaoServicoEmpreendimento},
-        {QStringLiteral("rptRelacaoServicoObra"), &rptRelacaoServicoObra},
-        {QStringLiteral("rptCurvaABCInsumoEmpreendimento"), &rptCurvaABCInsumoEmpreendimento},
-        {QStringLiteral("rptCurvaABCInsumoObra"), &rptCurvaABCInsumoObra},
-        {QStringLiteral("rptCurvaABCServicoEmpreendimento"), &rptCurvaABCServicoEmpreendimento},
-        {QStringLiteral("rptCurvaABCServicoObra"), &rptCurvaABCServicoObra},
-        {QStringLiteral("rptPlanilhaBDI"), &rptPlanilhaBDI},
-        {QStringLiteral("rptEncargoSocial"), &rptEncargoSocial},
-        {QStringLiteral("rptEncargoSocial2"), &rptEncargoSocial2},
-        {QStringLiteral("rptAdminLocal"), &rptAdminLocal},
-        {QStringLiteral("rptRelacaoComposicoesEmpreendimento"),
-            &rptRelacaoComposicoesEmpreendimento},
-        {QStringLiteral("rptRelacaoComposicoesObra"), &rptRelacaoComposicoesObra},
-        {QStringLiteral("rptEncargosCompleCustoDireto"), &rptEncargosCompleCustoDireto},
-        {QStringLiteral("rptEncargosCompleEquipeDirigente"), &rptEncargosCompleEquipeDirigente},
-        {QStringLiteral("rptCronogramaObra"), &rptCronogramaObra},
-        {QStringLiteral("rptCronogramaEmpreendimento"), &rptCronogramaEmpreendimento},
-    };
+    return {dbpEmpresa, dbpEmpreendimento, dbpEmpreendimentoObra};
+}
+
+std::unique_ptr<Report> TRptEmpreendimentoDataModule::Montar(
+    LayoutRelatorio qual, const ImpressaoRelatorio &impressao)
+{
+    m_referencia = impressao.referencia;
+    m_proposta = impressao.proposta;
+    m_ds.cdsEmpreendimento.invalidarCalculados();
+    if (impressao.linhaBranca)
+        m_linhaBranca = true;
+    auto r = std::make_unique<Report>();
+    const ImpressaoRelatorio &i = impressao;
+    using L = LayoutRelatorio;
+    switch (qual) {
+    case L::rptPlanilhaOrcamentariaObra:
+        PlanilhaOrcamentaria(*r, false, true, i);
+        break;
+    case L::rptPlanilhaOrcamentariaCusto:
+        PlanilhaOrcamentaria(*r, false, false, i);
+        break;
+    case L::rptPlanilhaOrcamentariaEmpreendimento:
+        PlanilhaOrcamentaria(*r, true, true, i);
+        break;
+    case L::rptPlanilhaCustosEmpreendimento:
+        PlanilhaOrcamentaria(*r, true, false, i);
+        break;
+    case L::rptResumoEmpreendimento:
+        ResumoEmpreendimento(*r, i);
+        break;
+    case L::rptRelacaoInsumoEmpreendimento:
+    case L::rptRelacaoInsumoObra:
+        RelacaoInsumos(*r, qual == L::rptRelacaoInsumoObra, i);
+        break;
+    case L::rptRelacaoServicoEmpreendimento:
+    case L::rptRelacaoServicoObra:
+        RelacaoServicos(*r, qual == L::rptRelacaoServicoObra);
+        break;
+    case L::rptCurvaABCInsumoEmpreendimento:
+    case L::rptCurvaABCInsumoObra:
+        CurvaInsumos(*r, qual == L::rptCurvaABCInsumoObra, i);
+        break;
+    case L::rptCurvaABCServicoEmpreendimento:
+    case L::rptCurvaABCServicoObra:
+        CurvaServicos(*r, qual == L::rptCurvaABCServicoObra);
+        break;
+    case L::rptPlanilhaBDI:
+        PlanilhaBDI(*r);
+        break;
+    case L::rptEncargoSocial:
+    case L::rptEncargoSocial2:
+        EncargoSocial(*r, qual == L::rptEncargoSocial2);
+        break;
+    case L::rptAdminLocal:
+        AdminLocal(*r, i);
+        break;
+    case L::rptRelacaoComposicoesEmpreendimento:
+    case L::rptRelacaoComposicoesObra:
+        Composicoes(*r, qual == L::rptRelacaoComposicoesObra);
+        break;
+    case L::rptEncargosCompleCustoDireto:
+    case L::rptEncargosCompleEquipeDirigente:
+        EncargosComplementares(*r, qual == L::rptEncargosCompleEquipeDirigente);
+        break;
+    case L::rptCronogramaObra:
+    case L::rptCronogramaEmpreendimento:
+        Cronograma(*r, qual == L::rptCronogramaEmpreendimento, i);
+        break;
+    }
+    return r;
 }
 
 } // namespace vosk::reports

@@ -44,33 +44,28 @@ Text *Caixa(Band &b, double x, double y, double largura, const QString &rotulo)
     return valor;
 }
 
-} // namespace
-
-void TRptEmpreendimentoDataModule::Composicoes(Report &r, bool obra)
+// The columns of the analytic rows: the simple layout puts the unit, the quantity and the unit
+// cost in the right block, where the productive layout has its productive and unproductive
+// columns.
+struct Coluna
 {
-    DataSetSource &linhas = dbpRelacaoComposicoesResumo;
-    r.setPaper(QPageSize::A4, QPageLayout::Landscape);
-    r.dataSource = &linhas;
-    const double w = Paisagem;
-    CabecalhoEmpreendimento c;
-    c.titulo = obra ? QStringLiteral("RELAÇÃO DE COMPOSIÇÕES DA OBRA")
-                    : QStringLiteral("RELAÇÃO DE COMPOSIÇÕES DO EMPREENDIMENTO");
-    c.rotuloCodigo = QStringLiteral("Cod. Empreendimento :");
-    c.obra = obra;
-    c.rotuloObra = QStringLiteral("Cod. Obra :");
-    c.enderecoObra = obra;
-    const double topo = MontarCabecalho(r, *this, c);
-    r.pageHeader.height = topo;
+    double produtivo, simples, largura; // left edge in each layout, width
+    double esquerda(bool emProdutivo) const { return emProdutivo ? produtivo : simples; }
+};
+constexpr double Prod = 154, CProd = 178, Impr = 201, CImpr = 225, Total = 250;
+constexpr Coluna Un {96.5, Prod, 10}, Qtd {107.5, CProd, 23}, Unit {131, CImpr, 23};
+constexpr double Largura = 23, LarguraTotal = Paisagem - Total - 0.5;
 
-    // 1. The service heading.
-    Group &servico = r.addGroup(QStringLiteral("CodigoServico"));
-    Band &cab = servico.header;
+// 1. The service heading: its code, item in the work's sheet, description, unit and the team's
+// production (not for a unit-priced service).
+void CabecalhoServico(Band &cab, DataSource &linhas, bool obra)
+{
+    const double w = Paisagem;
     cab.height = 15;
     const double item = obra ? 26 : 0;
     Text *codigo = Caixa(cab, 0, 0.5, 26, QStringLiteral("CÓDIGO"));
-    Text *itemPlanilha = nullptr;
     if (obra) {
-        itemPlanilha = Caixa(cab, 26.5, 0.5, 25.5, QStringLiteral("ITEM PLANILHA"));
+        Text *itemPlanilha = Caixa(cab, 26.5, 0.5, 25.5, QStringLiteral("ITEM PLANILHA"));
         itemPlanilha->field = QStringLiteral("Item");
     }
     cab.addShape(26.5 + item, 0.5, 198.2 - item, 8.5, CorSombreado());
@@ -90,21 +85,14 @@ void TRptEmpreendimentoDataModule::Composicoes(Report &r, bool obra)
             i->visible = !unitario;
         descricao->width = (unitario ? 220.9 : 198.2) - item - 1.2;
     };
-    cab.afterPrint = [this](Band &) { PrimeiroGrupoInsumo = true; };
+}
 
-    // 2. The input kind's heading with the column captions, each over its column as the rows
-    // of its layout place it: the simple layout puts the unit, the quantity and the unit cost in
-    // the right block, where the productive layout has its productive and unproductive columns.
-    struct Coluna
-    {
-        double produtivo, simples, largura; // left edge in each layout, width
-        double esquerda(bool emProdutivo) const { return emProdutivo ? produtivo : simples; }
-    };
-    const double prod = 154, cprod = 178, impr = 201, cimpr = 225, total = 250;
-    const Coluna un {96.5, prod, 10}, qtd {107.5, cprod, 23}, unit {131, cimpr, 23};
-    const double largura = 23, larguraTotal = w - total - 0.5;
-    Group &tipo = r.addGroup(cres::TipoInsumo);
-    Band &ht = tipo.header;
+// 2. The input kind's heading with the column captions, each over its column as the rows of
+// its layout place it; the simple layout's captions print under the service's first kind only
+// (`primeiro`, set by the service heading).
+void CabecalhoTipo(
+    Band &ht, DataSource &linhas, DataSource &empreendimento, const std::shared_ptr<bool> &primeiro)
+{
     ht.height = 9;
     Text *titulo = Legenda(ht, 0.5, 0.3, 150, QString(), true);
     struct RotuloColuna
@@ -113,50 +101,52 @@ void TRptEmpreendimentoDataModule::Composicoes(Report &r, bool obra)
         const char *texto;
         bool produtivo; // shown in the productive layout only
     };
-    const RotuloColuna rotulos[] = {{{0.5, 0.5, 25}, "CÓDIGO", false}, {un, "UN", false},
-        {qtd, "QTD", false}, {unit, "CUSTO UNIT", false}, {{prod, prod, largura}, "QTD PROD", true},
-        {{cprod, cprod, largura}, "CUSTO PROD", true}, {{impr, impr, largura}, "QTD IMPR", true},
-        {{cimpr, cimpr, largura}, "CUSTO IMPR", true},
-        {{total, total, larguraTotal}, "CUSTO TOTAL", false}};
+    const RotuloColuna rotulos[] = {{{0.5, 0.5, 25}, "CÓDIGO", false}, {Un, "UN", false},
+        {Qtd, "QTD", false}, {Unit, "CUSTO UNIT", false}, {{Prod, Prod, Largura}, "QTD PROD", true},
+        {{CProd, CProd, Largura}, "CUSTO PROD", true}, {{Impr, Impr, Largura}, "QTD IMPR", true},
+        {{CImpr, CImpr, Largura}, "CUSTO IMPR", true},
+        {{Total, Total, LarguraTotal}, "CUSTO TOTAL", false}};
     std::vector<std::pair<Text *, RotuloColuna>> legendas;
     for (const RotuloColuna &l : rotulos) {
         Text *t = Legenda(ht, l.coluna.produtivo, 4.6, l.coluna.largura, QString::fromUtf8(l.texto),
             true, l.coluna.produtivo == 0.5 ? Align::Left : Align::Right);
         legendas.emplace_back(t, l);
     }
-    ht.beforePrint = [=, this, &linhas](Band &) {
+    ht.beforePrint = [=, &linhas, &empreendimento](Band &) {
         titulo->text = TituloInsumoComposicao(letraDe(linhas, cres::TipoInsumo),
-            formatarNumero(toDouble(dbpEmpreendimento.value(cemp::EncargoSocial)),
+            formatarNumero(toDouble(empreendimento.value(cemp::EncargoSocial)),
                 QStringLiteral("##,##0.00##")));
         const bool produtivo
             = LayoutProdutivo(letraDe(linhas, cserv::Padrao), letraDe(linhas, cres::TipoInsumo));
-        const bool mostrar = produtivo || PrimeiroGrupoInsumo;
+        const bool mostrar = produtivo || *primeiro;
         for (const auto &[t, l] : legendas) {
             t->visible = mostrar && (produtivo || !l.produtivo);
             t->left = l.coluna.esquerda(produtivo);
         }
-        if (!produtivo && PrimeiroGrupoInsumo)
-            PrimeiroGrupoInsumo = false;
+        if (!produtivo && *primeiro)
+            *primeiro = false;
     };
+}
 
-    // 3. The analytic rows.
-    Band &d = r.detail;
+// 3. The analytic rows.
+void LinhasAnaliticas(Band &d, DataSource &linhas)
+{
     d.height = 4.5;
     Text *insumo = d.addText(0.5, 0.3, 25, 4, QString());
     insumo->font = FonteDetalhe();
     Text *nome = d.addMemo(26, 0.3, 95.8, 4, cins::Descricao);
     nome->font = FonteDetalhe();
-    Text *unInsumo = Campo(d, un.produtivo, 0.3, un.largura, cins::Unidade, {}, Align::Right);
+    Text *unInsumo = Campo(d, Un.produtivo, 0.3, Un.largura, cins::Unidade, {}, Align::Right);
     Text *quantidade
-        = Campo(d, qtd.produtivo, 0.3, qtd.largura, cres::Quantidade, Quantidade, Align::Right);
+        = Campo(d, Qtd.produtivo, 0.3, Qtd.largura, cres::Quantidade, Quantidade, Align::Right);
     Text *custo
-        = Campo(d, unit.produtivo, 0.3, unit.largura, cres::CustoUnitario, Dinheiro, Align::Right);
+        = Campo(d, Unit.produtivo, 0.3, Unit.largura, cres::CustoUnitario, Dinheiro, Align::Right);
     const std::vector<Text *> produtivos {
-        Campo(d, prod, 0.3, largura, cres::QuantidadeProdutiva, Quantidade, Align::Right),
-        Campo(d, cprod, 0.3, largura, cres::CustoProdutivo, Dinheiro, Align::Right),
-        Campo(d, impr, 0.3, largura, cres::QuantidadeImprodutiva, Quantidade, Align::Right),
-        Campo(d, cimpr, 0.3, largura, cres::CustoImprodutivo, Dinheiro, Align::Right)};
-    Campo(d, total, 0.3, larguraTotal, cres::TotalEncargo, Dinheiro, Align::Right);
+        Campo(d, Prod, 0.3, Largura, cres::QuantidadeProdutiva, Quantidade, Align::Right),
+        Campo(d, CProd, 0.3, Largura, cres::CustoProdutivo, Dinheiro, Align::Right),
+        Campo(d, Impr, 0.3, Largura, cres::QuantidadeImprodutiva, Quantidade, Align::Right),
+        Campo(d, CImpr, 0.3, Largura, cres::CustoImprodutivo, Dinheiro, Align::Right)};
+    Campo(d, Total, 0.3, LarguraTotal, cres::TotalEncargo, Dinheiro, Align::Right);
     d.beforePrint = [=, &linhas](Band &) {
         insumo->text = CodigoComFonte(
             linhas.value(cres::Insumo).toLongLong(), linhas.text(cres::FonteInsumo).trimmed());
@@ -166,37 +156,40 @@ void TRptEmpreendimentoDataModule::Composicoes(Report &r, bool obra)
             t->visible = produtivo;
         // The simple layout: the description wide, the unit, quantity and cost at the right.
         nome->width = produtivo ? 95.8 : 172.8 - 50;
-        unInsumo->left = un.esquerda(produtivo);
-        quantidade->left = qtd.esquerda(produtivo);
-        custo->left = unit.esquerda(produtivo);
+        unInsumo->left = Un.esquerda(produtivo);
+        quantidade->left = Qtd.esquerda(produtivo);
+        custo->left = Unit.esquerda(produtivo);
     };
+}
 
-    // 4. and 5. The summary of the service, then its synthetic composition.
-    Band &rodape = servico.footer;
+// 4. The summary of the service; returns the subreport of its synthetic composition under it.
+SubReport *ResumoServico(Band &rodape, DataSource &linhas, DataSource &empreendimento)
+{
+    const double w = Paisagem;
     rodape.height = 20;
     rodape.addShape(0, 0.5, w, 13.5, CorSombreado());
     Legenda(rodape, 0.5, 0.7, 80, QStringLiteral("RESUMO DA COMPOSIÇÃO"), true);
     const auto valor = [&](double x, double y, const QString &rotulo, const QString &campo) {
         Text *t = Legenda(rodape, x, y, 30, rotulo, true);
-        Text *v = Campo(rodape, x + 30, y, 30, campo, Dinheiro, Align::Right);
-        return std::pair {t, v};
+        Campo(rodape, x + 30, y, 30, campo, Dinheiro, Align::Right);
+        return t;
     };
     valor(0.5, 5, QStringLiteral("MÃO DE OBRA"), cserv::CustoMaoDeObra);
     valor(70, 5, QStringLiteral("MATERIAL"), cserv::CustoMaterial);
     valor(140, 5, QStringLiteral("CUSTO TOTAL"), cserv::CustoUnitario);
     valor(210, 5, QStringLiteral("PREÇO TOTAL"), cserv::PrecoUnitario);
     valor(0.5, 9.5, QStringLiteral("EQUIPAMENTO"), cserv::CustoEquipamento);
-    Text *encargo = valor(70, 9.5, QString(), cserv::CustoEncargoSocial).first;
+    Text *encargo = valor(70, 9.5, QString(), cserv::CustoEncargoSocial);
     valor(140, 9.5, QStringLiteral("SERV. TERCEIRO"), cserv::CustoTerceiro);
     Text *rotuloBdi = Legenda(rodape, 210, 9.5, 30, QString(), true);
     Text *bdi = rodape.addText(240, 9.5, 30, 4, QString());
     bdi->font = FonteDetalhe();
     bdi->align = Align::Right;
     SubReport *sintetica = rodape.addSubReport(0, 15, w, 5);
-    rodape.beforePrint = [=, this, &linhas](Band &) {
-        const auto percentual = [this](const QString &campo) {
+    rodape.beforePrint = [=, &linhas, &empreendimento](Band &) {
+        const auto percentual = [&empreendimento](const QString &campo) {
             return formatarNumero(
-                toDouble(dbpEmpreendimento.value(campo)), QStringLiteral("##,#00.0000"));
+                toDouble(empreendimento.value(campo)), QStringLiteral("##,#00.0000"));
         };
         encargo->text
             = QStringLiteral("ENC.(") + percentual(cemp::EncargoSocial) + QStringLiteral("%)");
@@ -206,16 +199,15 @@ void TRptEmpreendimentoDataModule::Composicoes(Report &r, bool obra)
             Dinheiro);
         sintetica->visible = true;
     };
+    return sintetica;
+}
 
-    Section &s = sintetica->section();
-    s.dataSource = &dbpRelacaoComposicoesEmpreendimento;
-    s.beforePrint = [this, &linhas] {
-        cdsRelacaoComposicoesEmpreendimento.close();
-        cdsRelacaoComposicoesEmpreendimento.setCommandText(consultas::ComposicaoServico(
-            dbpEmpreendimento.value(cemp::Codigo).toLongLong(), linhas.text(cserv::Fonte).trimmed(),
-            linhas.value(cserv::Codigo).toLongLong(), m_firebird));
-        cdsRelacaoComposicoesEmpreendimento.open();
-    };
+// 5. The synthetic composition of the service, over `itens` (its rows, read by the section's
+// `beforePrint`): the unit-priced layout without productivity columns.
+void ComposicaoSintetica(Section &s, DataSource &itens)
+{
+    const double w = Paisagem;
+    s.dataSource = &itens;
     s.title.height = 10;
     Legenda(s.title, 0.5, 0.3, 100, QStringLiteral("COMPOSIÇÃO SINTÉTICA"), true);
     Barra(s.title, 5, w, 5);
@@ -228,8 +220,7 @@ void TRptEmpreendimentoDataModule::Composicoes(Report &r, bool obra)
     Text *rotuloImpr = Rotulo(s.title, 259, 5.5, w - 259.5, QStringLiteral("IMPR"), Align::Right);
     Band &sd = s.detail;
     sd.height = 4.5;
-    Campo(
-        sd, 0.5, 0.3, 4, ccomp::TipoInsumo, {}, Align::Left, &dbpRelacaoComposicoesEmpreendimento);
+    Campo(sd, 0.5, 0.3, 4, ccomp::TipoInsumo, {}, Align::Left, &itens);
     Text *comp = sd.addText(6, 0.3, 25, 4, QString());
     comp->font = FonteDetalhe();
     Text *descricaoComp = sd.addMemo(32, 0.3, 163.8, 4, cins::Descricao);
@@ -238,37 +229,70 @@ void TRptEmpreendimentoDataModule::Composicoes(Report &r, bool obra)
     Text *qtdComp = Campo(sd, 212.7, 0.3, 22, ccomp::Quantidade, Quantidade, Align::Right);
     Text *prodComp = Campo(sd, 236, 0.3, 22, ccomp::Produtividade, Dinheiro, Align::Right);
     Text *imprComp = Campo(sd, 259, 0.3, w - 259.5, ccomp::Improdutividade, Dinheiro, Align::Right);
-    DataSetSource *itens = &dbpRelacaoComposicoesEmpreendimento;
-    s.title.beforePrint = [=](Band &) {
-        const bool unitario = letraDe(*itens, cserv::Padrao) == u'U';
+    s.title.beforePrint = [=, &itens](Band &) {
+        const bool unitario = letraDe(itens, cserv::Padrao) == u'U';
         for (Text *t : {rotuloProd, rotuloImpr, prodComp, imprComp})
             t->visible = !unitario;
         descricaoComp->width = unitario ? 201.1 : 163.8;
         rotuloUn->left = unComp->left = unitario ? 232.8 : 196.1;
         rotuloQtd->left = qtdComp->left = unitario ? 250.8 : 212.7;
     };
-    sd.beforePrint = [=](Band &) {
+    sd.beforePrint = [=, &itens](Band &) {
         comp->text = CodigoComFonte(
-            itens->value(ccomp::CodigoItem).toLongLong(), itens->text(ccomp::FonteItem).trimmed());
+            itens.value(ccomp::CodigoItem).toLongLong(), itens.text(ccomp::FonteItem).trimmed());
     };
+}
 
-    // The page footer: the kinds' legend over the usual strip.
+// The page footer: the kinds' legend over the usual strip.
+void RodapeComposicoes(Report &r, bool obra)
+{
     MontarRodape(r,
         obra ? QStringLiteral("RptRelacaoComposicoesObraForm")
              : QStringLiteral("RptRelacaoComposicoesEmprForm"));
     for (const auto &i : r.pageFooter.items())
         i->top += 4;
     r.pageFooter.height += 4;
-    Text *legenda = r.pageFooter.addText(0.5, 0, w - 1, 3.5,
+    Text *legenda = r.pageFooter.addText(0.5, 0, Paisagem - 1, 3.5,
         QStringLiteral("* E = Equipamento, M = Material, P = Mão-de-obra, S = Serviço de terceiro, "
                        "O = Serviço Auxiliar"));
     legenda->font = FonteDetalhe(false, 7);
 }
 
-void TRptEmpreendimentoDataModule::MontarComposicoes()
+} // namespace
+
+void TRptEmpreendimentoDataModule::Composicoes(Report &r, bool obra)
 {
-    Composicoes(rptRelacaoComposicoesEmpreendimento, false);
-    Composicoes(rptRelacaoComposicoesObra, true);
+    DataSetSource &linhas = dbpRelacaoComposicoesResumo;
+    r.setPaper(QPageSize::A4, QPageLayout::Landscape);
+    r.dataSource = &linhas;
+    CabecalhoEmpreendimento c;
+    c.titulo = obra ? QStringLiteral("RELAÇÃO DE COMPOSIÇÕES DA OBRA")
+                    : QStringLiteral("RELAÇÃO DE COMPOSIÇÕES DO EMPREENDIMENTO");
+    c.rotuloCodigo = QStringLiteral("Cod. Empreendimento :");
+    c.obra = obra;
+    c.rotuloObra = QStringLiteral("Cod. Obra :");
+    c.enderecoObra = obra;
+    r.pageHeader.height = MontarCabecalho(r, fontesCabecalho(), c);
+
+    // Whether the next input kind's heading is the service's first: its captions print.
+    const auto primeiro = std::make_shared<bool>(false);
+    Group &servico = r.addGroup(QStringLiteral("CodigoServico"));
+    CabecalhoServico(servico.header, linhas, obra);
+    servico.header.afterPrint = [primeiro](Band &) { *primeiro = true; };
+    CabecalhoTipo(r.addGroup(cres::TipoInsumo).header, linhas, dbpEmpreendimento, primeiro);
+    LinhasAnaliticas(r.detail, linhas);
+
+    Section &s = ResumoServico(servico.footer, linhas, dbpEmpreendimento)->section();
+    ComposicaoSintetica(s, dbpRelacaoComposicoesEmpreendimento);
+    data::ClientDataSet &itens = m_ds.cdsRelacaoComposicoesEmpreendimento;
+    s.beforePrint = [this, &itens, &linhas] {
+        itens.close();
+        itens.setCommandText(consultas::ComposicaoServico(
+            dbpEmpreendimento.value(cemp::Codigo).toLongLong(), linhas.text(cserv::Fonte).trimmed(),
+            linhas.value(cserv::Codigo).toLongLong(), m_firebird));
+        itens.open();
+    };
+    RodapeComposicoes(r, obra);
 }
 
 } // namespace vosk::reports
