@@ -156,7 +156,7 @@ void ExecucaoRelatorios::comunsObra(qint64 obra)
 ImpressaoRelatorio ExecucaoRelatorios::impressao() const
 {
     ImpressaoRelatorio i;
-    i.referencia = m_referencia;
+    i.TextoReferencia = m_referencia;
     return i;
 }
 
@@ -164,7 +164,7 @@ ImpressaoRelatorio ExecucaoRelatorios::impressao() const
 ImpressaoRelatorio ExecucaoRelatorios::lista() const
 {
     ImpressaoRelatorio i = impressao();
-    i.linhaBranca = true;
+    i.LinhaBranca = true;
     return i;
 }
 
@@ -173,7 +173,9 @@ ImpressaoRelatorio ExecucaoRelatorios::lista() const
 ImpressaoRelatorio ExecucaoRelatorios::impressao(const OpcoesProposta &o) const
 {
     ImpressaoRelatorio i = impressao();
-    i.proposta = {o.bdi, o.data, o.pedidoConvenio};
+    i.MostrarBDI = o.bdi;
+    i.MostrarDataProposta = o.data;
+    i.MostrarPedidoConvenio = o.pedidoConvenio;
     if (o.responsavel)
         i.responsavel = TextoAparado(m_dm->cdsEmpreendimento(), cemp::Responsavel);
     return i;
@@ -252,12 +254,12 @@ void ExecucaoRelatorios::CurvaInsumosEmpreendimento()
     abrir(m_dm->cdsRelacaoInsumoEmpreendimento(), q::CurvaInsumosEmpreendimento(m_empreendimento));
     const ClientDataSet &r = m_dm->cdsEmpreendimento();
     ImpressaoRelatorio i = lista();
-    i.totaisCategoria
+    i.TotaisCategoria
         = {NumeroOuZero(r, cemp::TotalEquipamento), NumeroOuZero(r, cemp::TotalMaterial),
             NumeroOuZero(r, cemp::TotalMaoDeObra) + NumeroOuZero(r, cemp::TotalEncargoSocial),
             NumeroOuZero(r, cemp::TotalTerceiro), NumeroOuZero(r, cemp::TotalOutros)};
-    i.percentuaisCategoria
-        = PercentuaisCategoria(i.totaisCategoria, NumeroOuZero(r, cemp::CustoDireto));
+    i.PercentuaisCategoria
+        = PercentuaisCategoria(i.TotaisCategoria, NumeroOuZero(r, cemp::CustoDireto));
     imprimir(LayoutRelatorio::rptCurvaABCInsumoEmpreendimento, i);
 }
 
@@ -312,8 +314,8 @@ void ExecucaoRelatorios::CronogramaEmpreendimento(NivelCronograma nivel, const O
     m_dm->PreencherCronograma(p.linhas);
     ImpressaoRelatorio i = impressao({o.bdi, o.data, false, o.responsavel});
     i.cronograma.nivel = nivel;
-    i.cronograma.valores = p.valores;
-    i.cronograma.percentuais = p.percentuais;
+    i.cronograma.ValoresPeriodo = p.valores;
+    i.cronograma.PercentuaisPeriodo = p.percentuais;
     imprimirCronograma(LayoutRelatorio::rptCronogramaEmpreendimento, i, periodos);
 }
 
@@ -323,7 +325,7 @@ void ExecucaoRelatorios::imprimirCronograma(
 {
     i.cronograma.periodos = std::max(periodos, 0);
     for (int inicial : PeriodosIniciais(periodos)) {
-        i.cronograma.inicial = inicial;
+        i.cronograma.PeriodoInicial = inicial;
         if (!imprimir(layout, i))
             break;
     }
@@ -471,9 +473,9 @@ void ExecucaoRelatorios::CurvaInsumosObra(qint64 obra)
     }
     insumos.first();
     ImpressaoRelatorio i = lista();
-    i.totaisCategoria = TotaisCategoriaObra(totais);
-    i.percentuaisCategoria = PercentuaisCategoria(
-        i.totaisCategoria, NumeroOuZero(m_dm->cdsEmpreendimentoObra(), cobra::CustoDireto));
+    i.TotaisCategoria = TotaisCategoriaObra(totais);
+    i.PercentuaisCategoria = PercentuaisCategoria(
+        i.TotaisCategoria, NumeroOuZero(m_dm->cdsEmpreendimentoObra(), cobra::CustoDireto));
     imprimir(LayoutRelatorio::rptCurvaABCInsumoObra, i);
 }
 

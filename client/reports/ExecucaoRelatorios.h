@@ -24,9 +24,10 @@ struct OpcoesProposta
     bool responsavel = false; // the footer names the undertaking's responsible
 };
 
-// One run of budget reports of an undertaking: a fresh data module, and each report's datasets
-// opened with their statements (the common data first: the undertaking and its company, a
-// work's totals), its settings put on its layout and the layout printed. The reports of a run
+// One run of budget reports of an undertaking: a fresh data module, and for each report its
+// datasets opened with their statements (the common data first: the undertaking and its company,
+// a work's totals), the value its print needs built (its options and the figures the run
+// computes) and the layout the module builds from it printed. The reports of a run
 // share one device and one printer; the print dialog shows before the first layout only, when it
 // shows at all. The report chooser runs the reports the user ticked; the undertaking window's
 // page print runs one.

@@ -291,10 +291,11 @@ layout::FontesCabecalho TRptEmpreendimentoDataModule::fontesCabecalho()
 std::unique_ptr<Report> TRptEmpreendimentoDataModule::Montar(
     LayoutRelatorio qual, const ImpressaoRelatorio &impressao)
 {
-    m_referencia = impressao.referencia;
-    m_proposta = impressao.proposta;
+    m_referencia = impressao.TextoReferencia;
+    m_proposta
+        = {impressao.MostrarBDI, impressao.MostrarDataProposta, impressao.MostrarPedidoConvenio};
     m_ds.cdsEmpreendimento.invalidarCalculados();
-    if (impressao.linhaBranca)
+    if (impressao.LinhaBranca)
         m_linhaBranca = true;
     auto r = std::make_unique<Report>();
     const ImpressaoRelatorio &i = impressao;

@@ -52,9 +52,9 @@ struct PaginaCronograma
     // The rows printed ("Obra", "Item", "SubItem" of the chooser, or the page print's choice).
     NivelCronograma nivel = NivelCronograma::Obra;
     int periodos = 0; // the periods of the pivot
-    int inicial = 1; // the page's first period (1, 6, 11 ...): five periods a page
-    QList<double> valores; // the undertaking's value executed per period
-    QList<double> percentuais; // and its share of the undertaking's value
+    int PeriodoInicial = 1; // the page's first period (1, 6, 11 ...): five periods a page
+    QList<double> ValoresPeriodo; // the undertaking's value executed per period
+    QList<double> PercentuaisPeriodo; // and its share of the undertaking's value
 };
 
 // What one print of a budget report takes from its run besides the rows of the module's
@@ -62,19 +62,23 @@ struct PaginaCronograma
 // from the run. Each layout reads the members it names.
 struct ImpressaoRelatorio
 {
-    QString referencia; // the reference period as typed in the chooser ("Referencia")
-    LinhaProposta proposta; // what the proposal line ("Data_Proposta") shows
+    QString TextoReferencia; // the reference period as typed in the chooser ("Referencia")
+    // What the proposal line ("Data_Proposta") shows: the BDI, the proposal date, "PEDIDO
+    // CONVÊNIO".
+    bool MostrarBDI = false;
+    bool MostrarDataProposta = false;
+    bool MostrarPedidoConvenio = false;
     // The footer's left text in place of the product line: the undertaking's responsible (the
     // summary, the undertaking's sheets and schedule).
     std::optional<QString> responsavel;
     // The row shading starts again on a white row; otherwise it goes on from the last row the
     // run's previous layouts printed.
-    bool linhaBranca = false;
+    bool LinhaBranca = false;
     bool precoUnitario = true; // the input lists print the unit cost
     QString tituloAdminLocal; // the local-administration sheet's title and total line
     QString totalAdminLocal;
-    Categorias totaisCategoria {}; // under an ABC curve of inputs: the category totals
-    Categorias percentuaisCategoria {}; // and their shares of the direct cost
+    Categorias TotaisCategoria {}; // under an ABC curve of inputs: the category totals
+    Categorias PercentuaisCategoria {}; // and their shares of the direct cost
     PaginaCronograma cronograma;
 };
 

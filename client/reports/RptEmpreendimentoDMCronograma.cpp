@@ -166,7 +166,7 @@ void TitulosCronograma(Band &h, double topo, DataSource &empreendimento, const P
     h.beforePrint = [titulos, &empreendimento, p](Band &) {
         const QChar unidade = unidadeTempo(empreendimento);
         for (int i = 0; i < 5; ++i)
-            titulos[size_t(i)]->text = TituloPeriodo(p.inicial + i, p.periodos, unidade);
+            titulos[size_t(i)]->text = TituloPeriodo(p.PeriodoInicial + i, p.periodos, unidade);
     };
 }
 
@@ -239,7 +239,7 @@ void LinhasCronograma(Band &d, const FonteCronograma &pivo, DataSource &empreend
             const ColunaPeriodo &col = colunas[size_t(i)];
             for (Text *t : {col.obra, col.valor, col.execucao, col.duracao})
                 t->text.clear();
-            const int periodo = p.inicial + i;
+            const int periodo = p.PeriodoInicial + i;
             if (periodo > p.periodos || periodo > l->periodos.size())
                 col.barra->width = 0;
             else
@@ -275,7 +275,8 @@ void TotaisGravados(const TotaisPeriodos &totais, data::ClientDataSet &gravados,
 // The undertaking's totals, from the run's figures per period.
 void TotaisDoEmpreendimento(const TotaisPeriodos &totais, const PaginaCronograma &p)
 {
-    const QList<TotalColuna> t = TotaisPaginaCronograma(p.valores, p.percentuais, p.inicial);
+    const QList<TotalColuna> t
+        = TotaisPaginaCronograma(p.ValoresPeriodo, p.PercentuaisPeriodo, p.PeriodoInicial);
     for (int i = 0; i < t.size(); ++i) {
         totais[0][size_t(i)][0]->text = formatarNumero(t.at(i).percentual, Dinheiro);
         totais[0][size_t(i)][1]->text = formatarNumero(t.at(i).valor, Dinheiro);
@@ -353,7 +354,7 @@ void TRptEmpreendimentoDataModule::Cronograma(
         if (empreendimento)
             TotaisDoEmpreendimento(totais, p);
         else
-            TotaisGravados(totais, gravados, p.inicial);
+            TotaisGravados(totais, gravados, p.PeriodoInicial);
     };
     Text *rodape = MontarRodape(r,
         empreendimento ? QStringLiteral("rptCronogramaEmpreendimento")

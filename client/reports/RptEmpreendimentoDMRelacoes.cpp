@@ -260,7 +260,7 @@ void TRptEmpreendimentoDataModule::CurvaInsumos(
     // The categories, the direct cost in words and in figures, the chart.
     Band &s = r.summary;
     Barra(s, 1, w, 5);
-    CategoriasNoSumario(s, impressao.totaisCategoria, impressao.percentuaisCategoria);
+    CategoriasNoSumario(s, impressao.TotaisCategoria, impressao.PercentuaisCategoria);
     DataSource &totais = obra ? static_cast<DataSource &>(dbpEmpreendimentoObra)
                               : static_cast<DataSource &>(dbpEmpreendimento);
     const QString campo = obra ? cobra::CustoDireto : cemp::CustoDireto;
