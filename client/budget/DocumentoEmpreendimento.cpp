@@ -106,7 +106,7 @@ void DocumentoEmpreendimento::ligarRegistro()
     data::ClientDataSet &e = *c.cdsCadastro;
     e.OnNewRecord = [this](data::ClientDataSet &) { novoRegistro(); };
     e.AfterOpen = [this](data::ClientDataSet &ds) {
-        m_planilhaNumerada = nullptr; // the sheets as read: numbered by no save of ours
+        m_planilhasNumeradas.clear(); // the sheets as read: known by PrepararAberto
         const std::pair<QString, const char *> rotulos[] = {
             {cemp::Codigo, "Código"},
             {cemp::Descricao, "Descrição do Empreendimento"},
@@ -250,10 +250,36 @@ int DocumentoEmpreendimento::LinhaAtual() const
 
 void DocumentoEmpreendimento::VoltarPara(int obra, int linha)
 {
+    if (std::exchange(m_planilhaIntacta, false) && obra > 0 && obra == ObraAtual()) {
+        voltarAPlanilhaIntacta(linha);
+        return;
+    }
     if (obra > 0)
         c.cdsObra->locate(cobra::Codigo, {qint64(obra)});
     if (linha >= 0)
         IrParaLinha(*c.cdsOrcamento, linha);
+}
+
+// Back on the open work after a save that moved none of its sheet's rows (its view shows what
+// building it again would): as locating the work again leaves it, without sorting the sheet
+// again. The work's other rows are shown again from their first row; the sheet's cursor goes to
+// the row `linha`, else to the first row.
+void DocumentoEmpreendimento::voltarAPlanilhaIntacta(int linha)
+{
+    for (data::ClientDataSet *ds : {c.cdsEmpreendimentoObraInsumo, c.cdsEmpreendimentoObraServico,
+             c.cdsEmpreendimentoObraCronograma}) {
+        if (ds->active()) {
+            ds->refresh();
+            ds->first();
+        }
+    }
+    data::ClientDataSet &orc = *c.cdsOrcamento;
+    if (!orc.active())
+        return;
+    if (linha < 0 || LinhaAtual() != linha || orc.recNo() == 1)
+        orc.first();
+    if (linha >= 0)
+        IrParaLinha(orc, linha);
 }
 
 PeriodoModelo DocumentoEmpreendimento::Periodo() const
@@ -342,6 +368,7 @@ void DocumentoEmpreendimento::PrepararAberto()
     {
         Bandeira silencio(m_silencio);
         LerEspelho();
+        conhecerPlanilhasNumeradas();
         const int codigo = Codigo();
         if (codigo > 0 && !SomenteConsulta()) {
             m_broker.Execute(
@@ -354,7 +381,7 @@ void DocumentoEmpreendimento::PrepararAberto()
 
 void DocumentoEmpreendimento::AposInserir()
 {
-    m_planilhaNumerada = nullptr;
+    m_planilhasNumeradas.clear();
     m_codigoRecusado = 0;
     m_bdiPendente = false;
     LerEspelho();
@@ -362,7 +389,7 @@ void DocumentoEmpreendimento::AposInserir()
 
 void DocumentoEmpreendimento::AposDesfazer()
 {
-    m_planilhaNumerada = nullptr;
+    m_planilhasNumeradas.clear();
     if (m_novo) {
         m_novo = false;
         m_codigoRecusado = 0;
@@ -373,7 +400,7 @@ void DocumentoEmpreendimento::AposDesfazer()
 
 void DocumentoEmpreendimento::AposExcluir()
 {
-    m_planilhaNumerada = nullptr;
+    m_planilhasNumeradas.clear();
     m_novo = false;
     LerEspelho();
 }
@@ -386,21 +413,33 @@ void DocumentoEmpreendimento::PrepararSalvar(int linha)
     if (orc.active())
         orc.checkBrowseMode();
     m_planilhaNumerando = nullptr;
+    m_planilhaIntacta = false;
     const auto conferirCronograma = qScopeGuard([this] {
         const data::RowStore *e = c.cdsCadastro->rowStore();
         m_salvaSoValores = !m_novo && e && !ExcluiOuInsere(*e);
         m_limparCronograma = !m_novo && e && !m_salvaSoValores && ExcluiOuInsereAbaixoDasObras(*e);
     });
+    // Another work's sheet is written as it stands: one whose rows moved is no longer known
+    // numbered.
+    m_planilhasMovidas.clear();
+    for (const data::RowStore *s : std::as_const(m_planilhasNumeradas)) {
+        if (s != orc.rowStore() && EstruturaAlterada(*s))
+            m_planilhasMovidas.insert(s);
+    }
     if (!orc.active() || orc.isEmpty())
         return;
     m_planilhaNumerando = orc.rowStore();
-    // A sheet the last save numbered has only the groups changed since numbered again.
+    // A sheet known numbered has only the groups changed since numbered again: none when no
+    // row moved.
     std::optional<QSet<int>> grupos;
-    if (m_planilhaNumerando == m_planilhaNumerada) {
-        if (!EstruturaAlterada(orc))
+    if (m_planilhasNumeradas.contains(m_planilhaNumerando)) {
+        if (!EstruturaAlterada(orc)) {
+            m_planilhaIntacta = orc.state() == data::DataSetState::Browse;
             return;
+        }
         grupos = GruposAlterados(orc);
     }
+    ++m_numeracoes;
     const QSet<int> vazias = LinhasSemTexto(orc);
     Planilha mantidas;
     for (const LinhaPlanilha &l : LerPlanilha(orc)) {
@@ -442,7 +481,14 @@ void DocumentoEmpreendimento::AposSalvar()
 {
     if (std::exchange(m_limparCronograma, false))
         m_broker.Execute(QStringLiteral("dspLimpaCronograma"), {{cemp::Codigo, qint64(Codigo())}});
-    m_planilhaNumerada = m_planilhaNumerando;
+    // A save that inserted or deleted a row may have freed a work's rows: only the sheet it
+    // numbered stays known.
+    if (m_salvaSoValores)
+        m_planilhasNumeradas.subtract(m_planilhasMovidas);
+    else
+        m_planilhasNumeradas.clear();
+    if (m_planilhaNumerando)
+        m_planilhasNumeradas.insert(m_planilhaNumerando);
     m_novo = false;
     m_codigoRecusado = 0;
     m_calculoPendente = true;
@@ -557,6 +603,41 @@ void DocumentoEmpreendimento::CorrigirInconsistencias(const QList<QPair<int, int
 }
 
 // --- the copy
+
+namespace {
+
+// Whether a save would number the work's rows `linhas` (in the sheet's order) to themselves and
+// drop none of them: each has a description or a unit, and the numbers are those the renumbering
+// gives.
+bool NumeradaComoSalva(const QList<LinhaOrcamento> &linhas)
+{
+    ConferenciaNumeracao conferencia;
+    for (const LinhaOrcamento &l : linhas) {
+        if ((QStringView(l.descricao).trimmed().isEmpty()
+                && QStringView(l.unidade).trimmed().isEmpty())
+            || !conferencia.seguir(l.numero))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// The sheets just read (the copy holds each work's rows in the sheet's order) that a save would
+// number to themselves.
+void DocumentoEmpreendimento::conhecerPlanilhasNumeradas()
+{
+    m_planilhasNumeradas.clear();
+    if (SomenteConsulta())
+        return;
+    const QHash<int, const data::RowStore *> planilhas
+        = PlanilhasDasObras(*c.cdsObra, *c.cdsOrcamento);
+    for (const ObraOrcamento &obra : std::as_const(m_orcamento.obras)) {
+        const data::RowStore *s = planilhas.value(obra.codigo);
+        if (s && !EstruturaAlterada(*s) && NumeradaComoSalva(obra.linhas))
+            m_planilhasNumeradas.insert(s);
+    }
+}
 
 void DocumentoEmpreendimento::LerEspelho()
 {

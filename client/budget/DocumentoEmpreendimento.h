@@ -153,7 +153,8 @@ public:
     int Codigo() const;
     int ObraAtual() const; // 0 without a work
     int LinhaAtual() const; // the current budget row's code, -1 without one
-    // The work and budget row current again after a bulk change walked them.
+    // The work and budget row current again after a bulk change walked them (after a save
+    // that moved no row of the open work's sheet, its view is kept rather than built again).
     void VoltarPara(int obra, int linha);
     PeriodoModelo Periodo() const; // the reference period
     bool SomenteConsulta() const;
@@ -165,8 +166,9 @@ public:
 
     // --- open, insert, undo, save, delete, duplicate
     void Abrir(int codigo);
-    // The undertaking the record now holds, prepared: the copy read, its schedule cleaned on the
-    // server (not for the consultation role).
+    // The undertaking the record now holds, prepared: the copy read, the sheets a save would
+    // number to themselves known, its schedule cleaned on the server (not for the consultation
+    // role).
     void PrepararAberto();
     void AposInserir();
     void AposDesfazer();
@@ -175,10 +177,10 @@ public:
     bool Novo() const { return m_novo; }
     // Inside the save's batch, before the base window's save: the open row posted as it
     // stands, rows without description and unit dropped from the open work and the sheet
-    // numbered again (not when the last save numbered this sheet and its rows kept their
-    // places, numbers and texts since: it would number to itself), the cursor on the row
-    // `linha`; then, before each try, a new undertaking takes the gap query's code (never one
-    // the server has just refused).
+    // numbered again (not when its stored rows are known numbered, as read or by the last save
+    // that numbered it, and kept their places, numbers and texts since: it would number to
+    // itself), the cursor on the row `linha`; then, before each try, a new undertaking takes the
+    // gap query's code (never one the server has just refused).
     void PrepararSalvar(int linha);
     void DarCodigo();
     void CodigoRecusado();
@@ -206,6 +208,9 @@ public:
     // How many times the whole undertaking was read from its datasets (a calculation reads it
     // once).
     int LeiturasCompletas() const { return m_leituras; }
+    // How many saves read the open sheet and numbered it again (a save that moved no row of a
+    // sheet whose stored rows are known numbered reads none).
+    int NumeracoesAoSalvar() const { return m_numeracoes; }
 
     // --- what is pending
     bool CalculoPendente() const { return m_calculoPendente; }
@@ -388,6 +393,8 @@ private:
 
     // the copy
     void lerEspelho(bool manterLinhas);
+    void conhecerPlanilhasNumeradas();
+    void voltarAPlanilhaIntacta(int linha);
     bool lerPlanilhasForaDoEspelho();
     Empreendimento tomarAtualizado();
     void lerEspelhoDoCalculo();
@@ -476,10 +483,18 @@ private:
     double m_percentualBDI = 0;
     int m_leituras = 0;
 
-    // The rows of the sheet the last save numbered, as stored (none since the undertaking was
-    // read), and of the one the save under way numbers: a work's rows, whatever its code.
-    const data::RowStore *m_planilhaNumerada = nullptr;
+    // The works' sheets (a work's rows, whatever its code) whose rows as stored a save numbers
+    // to themselves, dropping none: the sheets read so (since the undertaking was read) and the
+    // sheet the last save numbered, less those a later save wrote with rows moved unnumbered.
+    QSet<const data::RowStore *> m_planilhasNumeradas;
+    // Of the save under way: the sheet it numbers, and the known numbered ones it writes with
+    // rows moved (another work's sheet is not numbered).
     const data::RowStore *m_planilhaNumerando = nullptr;
+    QSet<const data::RowStore *> m_planilhasMovidas;
+    int m_numeracoes = 0;
+    // The save under way moves no row of the open sheet: VoltarPara need not build its view
+    // again (taken by the VoltarPara that follows the save).
+    bool m_planilhaIntacta = false;
     // The save under way deletes a row or adds one under the works: the schedule may hold rows
     // of budget rows no longer stored.
     bool m_limparCronograma = false;

@@ -1,6 +1,7 @@
 #include "client/budget/PlanilhaOrcamento.h"
 
 #include "client/budget/calc/NumeroItem.h"
+#include "client/budget/campos/CamposObra.h"
 #include "client/budget/campos/CamposOrcamento.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
@@ -10,10 +11,13 @@
 
 #include <QHash>
 
+#include <optional>
+
 namespace vosk::budget {
 
 using data::ClientDataSet;
 using data::Field;
+namespace cobra = campos::obra;
 namespace corc = campos::orcamento;
 
 namespace {
@@ -352,21 +356,56 @@ QSet<int> LinhasSemTexto(ClientDataSet &orc)
 bool EstruturaAlterada(const ClientDataSet &orc)
 {
     const data::RowStore *s = orc.rowStore();
-    if (!s)
-        return false;
-    const std::vector<int> colunas = ColunasEstrutura(*s);
-    for (const data::RowId id : s->order) {
-        const data::RowState *r = s->state(id);
+    return s && EstruturaAlterada(*s);
+}
+
+bool EstruturaAlterada(const data::RowStore &s)
+{
+    const std::vector<int> colunas = ColunasEstrutura(s);
+    for (const data::RowId id : s.order) {
+        const data::RowState *r = s.state(id);
         if (!r || !r->pending())
             continue;
         if (r->inserted || r->deleted)
             return true;
         for (const int k : colunas) {
-            if (!(s->value(id, k) == s->table.value(id, k)))
+            if (!(s.value(id, k) == s.table.value(id, k)))
                 return true;
         }
     }
     return false;
+}
+
+QHash<int, const data::RowStore *> PlanilhasDasObras(
+    const ClientDataSet &obras, const ClientDataSet &orc)
+{
+    QHash<int, const data::RowStore *> planilhas;
+    const data::RowStore *s = obras.rowStore();
+    const data::RowStore *atual = orc.rowStore();
+    const int codigo = s ? colunaDe(*s, cobra::Codigo) : -1;
+    if (!atual || codigo < 0)
+        return planilhas;
+    // A work's nested stores are made together, one per dataset field: the budget rows' place
+    // among them is where the current work's are.
+    std::optional<size_t> posicao;
+    for (const data::RowId id : s->order) {
+        const data::RowState *r = s->state(id);
+        for (size_t k = 0; r && !posicao && k < r->details.size(); ++k) {
+            if (r->details[k].get() == atual)
+                posicao = k;
+        }
+        if (posicao)
+            break;
+    }
+    if (!posicao)
+        return planilhas;
+    for (const data::RowId id : s->order) {
+        const data::RowState *r = s->state(id);
+        if (r && !r->deleted && *posicao < r->details.size() && r->details[*posicao])
+            planilhas.insert(
+                int(data::paraInteiro(s->value(id, codigo))), r->details[*posicao].get());
+    }
+    return planilhas;
 }
 
 std::optional<QSet<int>> GruposAlterados(const ClientDataSet &orc)

@@ -2,6 +2,7 @@
 
 #include "client/budget/calc/NumeracaoItens.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <QString>
@@ -46,6 +47,14 @@ QSet<int> LinhasSemTexto(data::ClientDataSet &cdsOrcamento);
 // Whether a row of the work was inserted or deleted, or its number, kind, mark, description or
 // unit changed, since the rows were read or last saved (a change only in figures is none).
 bool EstruturaAlterada(const data::ClientDataSet &cdsOrcamento);
+// The same of a work's rows where they lie (the sheet of a work not open).
+bool EstruturaAlterada(const data::RowStore &orcamento);
+
+// The rows of each work the works' rows `cdsObra` have reached (every work once the undertaking
+// was read), by work code: the store `cdsOrcamento` shows for that work. Read where they lie:
+// no cursor moves.
+QHash<int, const data::RowStore *> PlanilhasDasObras(
+    const data::ClientDataSet &cdsObra, const data::ClientDataSet &cdsOrcamento);
 
 // The level-1 counters of the groups whose rows were inserted, deleted or changed in number,
 // kind, mark, description or unit since the rows were read or last saved (a changed number

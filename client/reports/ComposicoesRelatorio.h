@@ -33,6 +33,16 @@ QString SqlServicosComposicao(
 // The direct composition rows of one service in a period, with the item's description and
 // unit (an input's or an auxiliary service's), by kind, item source and code.
 QString SqlComposicaoServico(const QString &fonte, qint64 servico, int ano, int mes, int ordem);
+// The same rows of the source's services `codigos` in the period (every service of the source
+// when none is given), by service, then each service's as above: the report reads them once.
+QString SqlComposicoesServicos(
+    const QString &fonte, int ano, int mes, int ordem, const QList<qint64> &codigos);
+// The analytic composition rows of the same services (what spb_relacao_comp_fonte_resumo gives
+// for one service: its summary's inputs with their description and unit and the period's social
+// charges), by service, then each service's in the procedure's order (by kind, input source and
+// code).
+QString SqlResumosServicos(
+    const QString &fonte, int ano, int mes, int ordem, const QList<qint64> &codigos);
 
 // The services of a source in one service group (parameters :fonte and :grupo): the grid
 // under the group tree.

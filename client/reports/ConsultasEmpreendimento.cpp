@@ -71,13 +71,29 @@ QString ComposicoesEmpreendimento(qint64 e, const QString &filtro, bool firebird
     return sql;
 }
 
+namespace {
+
+// Every row of the view of the services' own compositions.
+QString VistaComposicoes(bool firebird)
+{
+    return firebird ? QStringLiteral("SELECT * FROM VW_RPT_EMPR_RELACAO_COMPOSICAO")
+                    : QStringLiteral("SELECT * FROM vw_rpt_empr_relacao_de_composicoes");
+}
+
+} // namespace
+
 QString ComposicaoServicoVista(qint64 e, const QString &f, qint64 s, bool firebird)
 {
-    return (firebird ? QStringLiteral("SELECT * FROM VW_RPT_EMPR_RELACAO_COMPOSICAO")
-                     : QStringLiteral("SELECT * FROM vw_rpt_empr_relacao_de_composicoes"))
-        + QStringLiteral(" WHERE empr_nr_codigo =  ") + n(e)
+    return VistaComposicoes(firebird) + QStringLiteral(" WHERE empr_nr_codigo =  ") + n(e)
         + QStringLiteral(" AND font_sg_fonte =  ") + shell::QuotedStr(f)
         + QStringLiteral(" AND serv_nr_codigo =  ") + n(s);
+}
+
+QString ComposicoesServicos(qint64 e, bool firebird)
+{
+    return VistaComposicoes(firebird) + QStringLiteral(" WHERE empr_nr_codigo = ") + n(e)
+        + QStringLiteral(" ORDER BY font_sg_fonte, serv_nr_codigo, comp_in_insumo, "
+                         "insu_tx_descricao, comp_sg_fonte, comp_nr_codigo, comp_in_tipo");
 }
 
 QString ComposicaoServico(qint64 e, const QString &f, qint64 s, bool firebird)

@@ -28,6 +28,10 @@ QString ComposicaoServicoVista(
     qint64 empreendimento, const QString &fonte, qint64 servico, bool firebird);
 QString ComposicaoServico(
     qint64 empreendimento, const QString &fonte, qint64 servico, bool firebird);
+// The synthetic compositions of every service of the undertaking through the view, by service
+// (source, code), then each service's rows in the procedure's order (kind, description, item
+// source and code).
+QString ComposicoesServicos(qint64 empreendimento, bool firebird);
 // The analytic compositions of a work's services.
 QString ComposicoesObra(qint64 empreendimento, qint64 obra, bool firebird);
 // The undertaking's services with their groups, and those of its budget rows by total.

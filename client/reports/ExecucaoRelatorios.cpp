@@ -126,7 +126,8 @@ QList<budget::CronogramaGravado> linhasCronograma(ClientDataSet &ds)
 
 ExecucaoRelatorios::ExecucaoRelatorios(
     data::ConnectionBroker &broker, qint64 empreendimento, const QString &referencia)
-    : m_dm(std::make_unique<TRptEmpreendimentoDataModule>(broker))
+    : m_broker(broker)
+    , m_dm(std::make_unique<TRptEmpreendimentoDataModule>(broker))
     , m_empreendimento(empreendimento)
     , m_firebird(m_dm->firebird())
     , m_referencia(referencia)
@@ -165,6 +166,22 @@ ImpressaoRelatorio ExecucaoRelatorios::lista() const
 {
     ImpressaoRelatorio i = impressao();
     i.LinhaBranca = true;
+    return i;
+}
+
+// A composition report's print: every service's synthetic composition of the undertaking, read
+// in one statement before the run's first composition report, for the layout to take each
+// service's rows from.
+ImpressaoRelatorio ExecucaoRelatorios::composicoes()
+{
+    if (!m_composicoes) {
+        auto c = std::make_shared<LinhasPorServico>();
+        c->ler(m_broker, q::ComposicoesServicos(m_empreendimento, m_firebird),
+            budget::campos::servico::Fonte, budget::campos::servico::Codigo);
+        m_composicoes = std::move(c);
+    }
+    ImpressaoRelatorio i = impressao();
+    i.composicoesServicos = m_composicoes;
     return i;
 }
 
@@ -237,7 +254,7 @@ void ExecucaoRelatorios::ComposicoesEmpreendimento(const q::SelecaoComposicoes &
     abrir(m_dm->cdsRelacaoComposicoesResumo(),
         q::ComposicoesEmpreendimento(m_empreendimento, q::FiltroSelecao(selecao), m_firebird),
         OrdemComposicoes);
-    imprimir(LayoutRelatorio::rptRelacaoComposicoesEmpreendimento, impressao());
+    imprimir(LayoutRelatorio::rptRelacaoComposicoesEmpreendimento, composicoes());
 }
 
 void ExecucaoRelatorios::ServicosEmpreendimento()
@@ -457,7 +474,7 @@ void ExecucaoRelatorios::ComposicoesObra(qint64 obra)
     comunsObra(obra);
     abrir(m_dm->cdsRelacaoComposicoesResumo(),
         q::ComposicoesObra(m_empreendimento, obra, m_firebird), OrdemComposicoes);
-    imprimir(LayoutRelatorio::rptRelacaoComposicoesObra, impressao());
+    imprimir(LayoutRelatorio::rptRelacaoComposicoesObra, composicoes());
 }
 
 void ExecucaoRelatorios::CurvaInsumosObra(qint64 obra)

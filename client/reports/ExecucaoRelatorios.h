@@ -80,14 +80,17 @@ private:
     void comunsObra(qint64 obra);
     void totaisObra(qint64 obra, bool compacto = false);
     // The value a print is handed: the run's reference; with the proposal line and the
-    // responsible asked; a list's, whose row shading starts on white.
+    // responsible asked; a list's, whose row shading starts on white; a composition report's,
+    // with every service's synthetic composition.
     ImpressaoRelatorio impressao() const;
     ImpressaoRelatorio impressao(const OpcoesProposta &o) const;
     ImpressaoRelatorio lista() const;
+    ImpressaoRelatorio composicoes();
     bool imprimir(LayoutRelatorio layout, const ImpressaoRelatorio &i);
     void imprimirCronograma(LayoutRelatorio layout, ImpressaoRelatorio i, int periodos);
     QList<ObraPivo> obrasCronograma();
 
+    data::ConnectionBroker &m_broker;
     std::unique_ptr<TRptEmpreendimentoDataModule> m_dm;
     qint64 m_empreendimento = 0;
     bool m_firebird = true;
@@ -95,6 +98,7 @@ private:
     bool m_impresso = false; // a layout was printed: no more print dialogs
     bool m_cancelado = false;
     std::shared_ptr<QPrinter> m_impressora;
+    std::shared_ptr<const LinhasPorServico> m_composicoes; // read once in the run
 };
 
 } // namespace vosk::reports

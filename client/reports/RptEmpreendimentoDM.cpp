@@ -344,7 +344,7 @@ std::unique_ptr<Report> TRptEmpreendimentoDataModule::Montar(
         break;
     case L::rptRelacaoComposicoesEmpreendimento:
     case L::rptRelacaoComposicoesObra:
-        Composicoes(*r, qual == L::rptRelacaoComposicoesObra);
+        Composicoes(*r, qual == L::rptRelacaoComposicoesObra, i);
         break;
     case L::rptEncargosCompleCustoDireto:
     case L::rptEncargosCompleEquipeDirigente:

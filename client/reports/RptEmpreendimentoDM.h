@@ -3,6 +3,7 @@
 #include "client/data/ClientDataSet.h"
 #include "client/reports/DataSetSource.h"
 #include "client/reports/LayoutEmpreendimento.h"
+#include "client/reports/LinhasPorServico.h"
 #include "client/reports/calc/CronogramaRelatorio.h"
 #include "client/reports/calc/CurvaABC.h"
 #include "client/reports/calc/TextosRelatorio.h"
@@ -80,6 +81,10 @@ struct ImpressaoRelatorio
     Categorias TotaisCategoria {}; // under an ABC curve of inputs: the category totals
     Categorias PercentuaisCategoria {}; // and their shares of the direct cost
     PaginaCronograma cronograma;
+    // The composition reports: every service's synthetic composition of the undertaking, read by
+    // the run in one statement before its first composition report; each service's rows are
+    // taken from it as the service prints.
+    std::shared_ptr<const LinhasPorServico> composicoesServicos;
 };
 
 // The 23 layouts of the module, by their names.
@@ -208,7 +213,7 @@ private:
     void PlanilhaBDI(Report &r);
     void EncargoSocial(Report &r, bool mensalista);
     void AdminLocal(Report &r, const ImpressaoRelatorio &impressao);
-    void Composicoes(Report &r, bool obra);
+    void Composicoes(Report &r, bool obra, const ImpressaoRelatorio &impressao);
     void EncargosComplementares(Report &r, bool equipe);
     void Cronograma(Report &r, bool empreendimento, const ImpressaoRelatorio &impressao);
 

@@ -1,13 +1,12 @@
 // The composition reports of the undertaking and of a work: for each service its analytic
 // composition by input kind, the cost and price summary and, in a subreport, its synthetic
-// composition read for the service.
+// composition, taken from every service's read before the layout.
 
 #include "client/budget/campos/CamposComposicao.h"
 #include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/budget/campos/CamposInsumo.h"
 #include "client/budget/campos/CamposResumo.h"
 #include "client/budget/campos/CamposServico.h"
-#include "client/reports/ConsultasEmpreendimento.h"
 #include "client/reports/LayoutEmpreendimento.h"
 #include "client/reports/RptEmpreendimentoDM.h"
 #include "client/reports/engine/Formatting.h"
@@ -202,8 +201,8 @@ SubReport *ResumoServico(Band &rodape, DataSource &linhas, DataSource &empreendi
     return sintetica;
 }
 
-// 5. The synthetic composition of the service, over `itens` (its rows, read by the section's
-// `beforePrint`): the unit-priced layout without productivity columns.
+// 5. The synthetic composition of the service, over `itens` (its rows, put there by the
+// section's `beforePrint`): the unit-priced layout without productivity columns.
 void ComposicaoSintetica(Section &s, DataSource &itens)
 {
     const double w = Paisagem;
@@ -260,7 +259,8 @@ void RodapeComposicoes(Report &r, bool obra)
 
 } // namespace
 
-void TRptEmpreendimentoDataModule::Composicoes(Report &r, bool obra)
+void TRptEmpreendimentoDataModule::Composicoes(
+    Report &r, bool obra, const ImpressaoRelatorio &impressao)
 {
     DataSetSource &linhas = dbpRelacaoComposicoesResumo;
     r.setPaper(QPageSize::A4, QPageLayout::Landscape);
@@ -284,13 +284,12 @@ void TRptEmpreendimentoDataModule::Composicoes(Report &r, bool obra)
 
     Section &s = ResumoServico(servico.footer, linhas, dbpEmpreendimento)->section();
     ComposicaoSintetica(s, dbpRelacaoComposicoesEmpreendimento);
+    // Each service's rows taken from those its run read for every service.
+    Q_ASSERT(impressao.composicoesServicos);
     data::ClientDataSet &itens = m_ds.cdsRelacaoComposicoesEmpreendimento;
-    s.beforePrint = [this, &itens, &linhas] {
-        itens.close();
-        itens.setCommandText(consultas::ComposicaoServico(
-            dbpEmpreendimento.value(cemp::Codigo).toLongLong(), linhas.text(cserv::Fonte).trimmed(),
-            linhas.value(cserv::Codigo).toLongLong(), m_firebird));
-        itens.open();
+    s.beforePrint = [&itens, &linhas, composicoes = impressao.composicoesServicos] {
+        itens.setData(composicoes->linhas(
+            linhas.text(cserv::Fonte).trimmed(), linhas.value(cserv::Codigo).toLongLong()));
     };
     RodapeComposicoes(r, obra);
 }

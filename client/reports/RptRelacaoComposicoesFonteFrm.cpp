@@ -438,13 +438,7 @@ void TRptRelacaoComposicoesFonteForm::PrepararServicoImpresso()
 {
     const QString fonte = cdsRptServico.fieldByName(QStringLiteral("FONT_SG_FONTE"))->asString();
     const qint64 codigo = cdsRptServico.fieldByName(QStringLiteral("SERV_NR_CODIGO"))->asInteger();
-    cdsRptComposicaoResumo.close();
-    cdsRptComposicaoResumo.setCommandText(
-        ChamadaProcedimento(QStringLiteral("spb_relacao_de_composicoes_fonte_resumo"),
-            {fonte, codigo, qint64(AnoDe(cdsPeriodo)), qint64(MesDe(cdsPeriodo)),
-                qint64(OrdemDe(cdsPeriodo))},
-            shell::DialetoFirebird()));
-    cdsRptComposicaoResumo.open();
+    cdsRptComposicaoResumo.setData(m_resumos.linhas(fonte, codigo));
 
     // The description and the picture after the compositions, each as its option says; the
     // picture only from inside the pictures folder, by a name of safe parts.
@@ -473,12 +467,9 @@ void TRptRelacaoComposicoesFonteForm::PrepararServicoImpresso()
 
 void TRptRelacaoComposicoesFonteForm::CarregarComposicao()
 {
-    cdsRptComposicao.close();
-    cdsRptComposicao.setCommandText(
-        SqlComposicaoServico(cdsRptServico.fieldByName(QStringLiteral("FONT_SG_FONTE"))->asString(),
-            cdsRptServico.fieldByName(QStringLiteral("SERV_NR_CODIGO"))->asInteger(),
-            AnoDe(cdsRptServico), MesDe(cdsRptServico), OrdemDe(cdsRptServico)));
-    cdsRptComposicao.open();
+    cdsRptComposicao.setData(
+        m_composicoes.linhas(cdsRptServico.fieldByName(QStringLiteral("FONT_SG_FONTE"))->asString(),
+            cdsRptServico.fieldByName(QStringLiteral("SERV_NR_CODIGO"))->asInteger()));
 }
 
 bool TRptRelacaoComposicoesFonteForm::TemServicoAuxiliar()
@@ -513,14 +504,21 @@ void TRptRelacaoComposicoesFonteForm::GerarRelatorio()
     QStringList linhas;
     for (int i = 0; i < lstIntervalos->count(); ++i)
         linhas.append(lstIntervalos->item(i)->text());
+    const QList<qint64> codigos = CodigosDoFiltro(dbcServicoIni->text(), linhas);
+    const int ano = AnoDe(cdsPeriodo), mes = MesDe(cdsPeriodo), ordem = OrdemDe(cdsPeriodo);
     cdsRptServico.setCommandText(
-        SqlServicosComposicao(Fonte(), AnoDe(cdsPeriodo), MesDe(cdsPeriodo), OrdemDe(cdsPeriodo),
-            CodigosDoFiltro(dbcServicoIni->text(), linhas), shell::DialetoFirebird()));
+        SqlServicosComposicao(Fonte(), ano, mes, ordem, codigos, shell::DialetoFirebird()));
     cdsRptServico.open();
     if (cdsRptServico.isEmpty()) {
         shell::Mensagem(MensagemSemServicos, shell::TipoMensagem::Informacao, shell::BotaoOk);
         return;
     }
+    // Each table's rows of every service printed, in one statement (not one per service).
+    const QString fonte = QStringLiteral("FONT_SG_FONTE"),
+                  codigo = QStringLiteral("SERV_NR_CODIGO");
+    m_resumos.ler(broker(), SqlResumosServicos(Fonte(), ano, mes, ordem, codigos), fonte, codigo);
+    m_composicoes.ler(
+        broker(), SqlComposicoesServicos(Fonte(), ano, mes, ordem, codigos), fonte, codigo);
     for (SubReport *s : {subDnit, subAnalitica, subSintetica})
         s->visible = false;
     Imprimir(rptRelacaoComposicoes);

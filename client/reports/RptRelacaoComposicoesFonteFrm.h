@@ -2,6 +2,7 @@
 
 #include "client/data/ClientDataSet.h"
 #include "client/reports/DataSetSource.h"
+#include "client/reports/LinhasPorServico.h"
 #include "client/reports/RptFrm.h"
 #include "client/reports/engine/Report.h"
 
@@ -72,6 +73,9 @@ private:
     data::ClientDataSet cdsRptServico; // the services printed, with their price rows
     data::ClientDataSet cdsRptComposicao; // the direct composition of the service printed
     data::ClientDataSet cdsRptComposicaoResumo; // its analytic composition
+    // Every printed service's analytic and direct composition rows, read before the layout.
+    LinhasPorServico m_resumos;
+    LinhasPorServico m_composicoes;
     Report rptRelacaoComposicoes;
     SubReport *subDnit = nullptr;
     SubReport *subAnalitica = nullptr;
@@ -109,7 +113,7 @@ private:
     void MontarResumo(Band &banda, double topo, double largura);
     void MontarGrupos(Section &secao, data::ClientDataSet &dados, double largura,
         const QStringList &rotulos, const std::vector<double> &colunas, bool &primeiro);
-    // Before each service prints: its analytic composition read, the subreports shown.
+    // Before each service prints: its analytic composition taken, the subreports shown.
     void PrepararServicoImpresso();
     void CarregarComposicao();
     bool TemServicoAuxiliar();

@@ -115,6 +115,8 @@ private slots:
     void fecharAposSalvamentoRecusado();
     void salvarDeNovo_data();
     void salvarDeNovo();
+    void salvarSemMoverLinhas_data();
+    void salvarSemMoverLinhas();
     void cronogramaLimpoAoSalvar();
     void olharPaginasNaoAltera();
     void consultaNaoGuarda();
@@ -124,6 +126,9 @@ private:
     // An undertaking with the starting sheet in work 1 (and `obras` works).
     void criar(int codigo, const QString &descricao, int obras = 1);
     std::unique_ptr<JanelaEmpreendimento> abrir(const QString &descricao);
+    // The budget rows stored of the undertaking (of its work `obra` when one is given), by
+    // number: "01.001 Tijolo 100" (number, description, quantity).
+    QStringList guardada(int codigo, int obra = 0);
 
     std::unique_ptr<ServidorOrcamento> m_srv;
     std::unique_ptr<data::ConnectionBroker> m_broker;
@@ -147,6 +152,24 @@ std::unique_ptr<JanelaEmpreendimento> TstComandosEmpreendimento::abrir(const QSt
     auto janela = std::make_unique<JanelaEmpreendimento>(*m_broker);
     janela->localizar(descricao);
     return janela;
+}
+
+QStringList TstComandosEmpreendimento::guardada(int codigo, int obra)
+{
+    QStringList linhas;
+    const packet::Dataset d = m_srv->servidor().consultar(
+        QStringLiteral("SELECT orca_nr_item, orca_tx_descricao, orca_qn_quantidade_unico FROM "
+                       "tb_empreendimento_obra_orca WHERE empr_nr_codigo = :e%1 ORDER BY "
+                       "orca_nr_item")
+            .arg(obra > 0 ? QStringLiteral(" AND obra_nr_codigo = :o") : QString()),
+        obra > 0 ? packet::Params {{"e", qint64(codigo)}, {"o", qint64(obra)}}
+                 : packet::Params {{"e", qint64(codigo)}});
+    for (const packet::Row &r : d.rows) {
+        linhas << QStringLiteral("%1 %2 %3")
+                      .arg(FormatarNumeroItem(packet::toText(r.at(0))), packet::toText(r.at(1)),
+                          QString::number(packet::toText(r.at(2)).toDouble()));
+    }
+    return linhas;
 }
 
 void TstComandosEmpreendimento::entradaDoMenuEServicoAberto()
@@ -621,19 +644,6 @@ void TstComandosEmpreendimento::salvarDeNovo()
         {{1, "01000000000", "Alvenarias"}, {2, "01001000000", "Tijolo", "un", 100, 1.5},
             {3, "01003000000", "Reboco", "m2", 5, 20}, {4, "02000000000", "Cobertura"},
             {5, "02001000000", "Telha", "un", 10, 3}});
-    const auto guardada = [this, codigo] {
-        QStringList linhas;
-        const packet::Dataset d = m_srv->servidor().consultar(
-            "SELECT orca_nr_item, orca_tx_descricao, orca_qn_quantidade_unico FROM "
-            "tb_empreendimento_obra_orca WHERE empr_nr_codigo = :e ORDER BY orca_nr_item",
-            {{"e", qint64(codigo)}});
-        for (const packet::Row &r : d.rows) {
-            linhas << QStringLiteral("%1 %2 %3")
-                          .arg(FormatarNumeroItem(packet::toText(r.at(0))), packet::toText(r.at(1)),
-                              QString::number(packet::toText(r.at(2)).toDouble()));
-        }
-        return linhas;
-    };
     auto janela = abrir(descricao);
     JanelaEmpreendimento *j = janela.get();
     data::ClientDataSet &orc = *j->conjunto("cdsOrcamento");
@@ -645,7 +655,7 @@ void TstComandosEmpreendimento::salvarDeNovo()
     mensagens.respostas << shell::BotaoNao; // no calculation before saving
     j->clicar("actSalvar");
     QVERIFY(!j->pendente());
-    QCOMPARE(guardada(),
+    QCOMPARE(guardada(codigo),
         (QStringList {"01 Alvenarias 0", "01.001 Tijolo 100", "01.002 Reboco 5", "02 Cobertura 0",
             "02.001 Telha 10"}));
 
@@ -664,7 +674,78 @@ void TstComandosEmpreendimento::salvarDeNovo()
     mensagens.respostas << shell::BotaoNao;
     j->clicar("actSalvar");
     QVERIFY2(!j->pendente(), qPrintable(mensagens.textos().join(" | ")));
-    QCOMPARE(guardada(), esperada);
+    QCOMPARE(guardada(codigo), esperada);
+}
+
+// The first save after the open reads and numbers the open sheet only when its stored rows are
+// not numbered as the renumbering numbers them; another work's rows moved by a save made with
+// them closed are numbered at the next save made on them. The rows stored are the same either way.
+void TstComandosEmpreendimento::salvarSemMoverLinhas_data()
+{
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<QString>("numeroReboco"); // as stored
+    QTest::addColumn<int>("numeracoes"); // of the sheet by the first save
+    QTest::newRow("planilha numerada") << 140 << "01002000000" << 0;
+    QTest::newRow("planilha com lacuna") << 141 << "01003000000" << 1;
+}
+
+void TstComandosEmpreendimento::salvarSemMoverLinhas()
+{
+    QFETCH(int, codigo);
+    QFETCH(QString, numeroReboco);
+    QFETCH(int, numeracoes);
+    RegistroMensagens mensagens;
+    const QString descricao = QStringLiteral("Sem mover %1").arg(codigo);
+    m_srv->criarEmpreendimento(codigo, descricao, 2);
+    for (int obra = 1; obra <= 2; ++obra) {
+        m_srv->criarLinhas(codigo, obra,
+            {{1, "01000000000", "Alvenarias"}, {2, "01001000000", "Tijolo", "un", 100, 1.5},
+                {3, numeroReboco, "Reboco", "m2", 5, 20}, {4, "02000000000", "Cobertura"},
+                {5, "02001000000", "Calha", "m", 10, 3}});
+    }
+    auto janela = abrir(descricao);
+    JanelaEmpreendimento *j = janela.get();
+    const DocumentoEmpreendimento &doc = j->documento();
+    data::ClientDataSet &obras = *j->conjunto("cdsObra");
+    data::ClientDataSet &orc = *j->conjunto("cdsOrcamento");
+    widgets::DBGrid *g = j->grade("gridPlanilha");
+    j->navegar(Qt::Key_6);
+    const auto salvar = [&] {
+        mensagens.respostas << shell::BotaoNao; // no calculation before saving
+        j->clicar("actSalvar");
+        QVERIFY2(!j->pendente(), qPrintable(mensagens.textos().join(" | ")));
+    };
+
+    // Work 2's "Calha" left without description and unit, then a quantity of work 1 saved with
+    // work 1 open: only work 1 is numbered, if at all; work 2's rows are stored as they stand.
+    const int antes = doc.NumeracoesAoSalvar();
+    QVERIFY(obras.locate("obra_nr_codigo", {qint64(2)}));
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Calha")}));
+    digitarCelula(g, "orca_tx_descricao", QString());
+    digitarCelula(g, "orca_sg_unidade", QString());
+    tecla(g, Qt::Key_Up);
+    QVERIFY(obras.locate("obra_nr_codigo", {qint64(1)}));
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
+    digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("120"));
+    tecla(g, Qt::Key_Down);
+    salvar();
+    QCOMPARE(doc.NumeracoesAoSalvar() - antes, numeracoes);
+    QCOMPARE(guardada(codigo, 1),
+        (QStringList {"01 Alvenarias 0", "01.001 Tijolo 120", "01.002 Reboco 5", "02 Cobertura 0",
+            "02.001 Calha 10"}));
+    QCOMPARE(guardada(codigo, 2).size(), 5);
+    QCOMPARE(orc.fieldByName("orca_tx_descricao")->asString(), QStringLiteral("Reboco"));
+
+    // Saved again on work 2: its rows moved, so it is numbered, the row without text dropped.
+    QVERIFY(obras.locate("obra_nr_codigo", {qint64(2)}));
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
+    digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("130"));
+    tecla(g, Qt::Key_Down);
+    salvar();
+    QCOMPARE(doc.NumeracoesAoSalvar() - antes, numeracoes + 1);
+    QCOMPARE(guardada(codigo, 2),
+        (QStringList {
+            "01 Alvenarias 0", "01.001 Tijolo 130", "01.002 Reboco 5", "02 Cobertura 0"}));
 }
 
 // The schedule keeps no rows of budget rows the save removed; a save that removes and adds no

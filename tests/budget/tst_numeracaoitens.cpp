@@ -152,6 +152,8 @@ private slots:
     void renumerarGerada();
     void renumerarGrupos_data();
     void renumerarGrupos();
+    void conferirNumeracao_data();
+    void conferirNumeracao();
     void excluir_data();
     void excluir();
     void voltarNivel_data();
@@ -318,6 +320,46 @@ void TstNumeracaoItens::renumerarGrupos()
     QCOMPARE(descrever(resultado.linhas), esperado);
     QCOMPARE(descrever(resultado.linhas), descrever(RenumerarPlanilha(planilha(inicio)).linhas));
     QCOMPARE(resultado.aviso, QString());
+}
+
+// The check fed a sheet's numbers in their order says "numbered" exactly when renumbering the
+// sheet changes no number.
+void TstNumeracaoItens::conferirNumeracao_data()
+{
+    QTest::addColumn<Planilha>("linhas");
+    QTest::addColumn<bool>("numerada");
+    QTest::newRow("numbered") << planilha(
+        {"01 G", "01.001 I", "01.002 G", "01.002.001 I", "01.002.001.001 I", "01.003 I", "02 G"})
+                              << true;
+    QTest::newRow("hidden rows numbered")
+        << planilha({"01 G", "01.001 Gh", "01.001.001 Ih", "02 G"}) << true;
+    QTest::newRow("a gap") << planilha({"01 G", "01.001 I", "01.003 I"}) << false;
+    QTest::newRow("a gap at level 1") << planilha({"01 G", "03 G"}) << false;
+    QTest::newRow("a repeat") << planilha({"01 G", "01.001 I", "01.001 I"}) << false;
+    QTest::newRow("two levels below the row before") << planilha({"01 G", "01.001.001 I"}) << false;
+    QTest::newRow("not starting at 01") << planilha({"02 G", "02.001 I"}) << false;
+    QTest::newRow("a row without number") << planilha({"- I", "01 G"}) << false;
+    QTest::newRow("a number of 9 characters")
+        << Planilha {{QStringLiteral("010010000"), false, false, 1}} << false;
+    QTest::newRow("a number with a letter")
+        << Planilha {{QStringLiteral("01A00000000"), false, false, 1}} << false;
+    QTest::newRow("a zero block inside")
+        << Planilha {{QStringLiteral("01000005000"), true, false, 1}} << false;
+    QTest::newRow("1,500 rows numbered") << gerada(1, 2) << true;
+    QTest::newRow("1,500 rows, every counter doubled") << gerada(2, 0) << false;
+}
+
+void TstNumeracaoItens::conferirNumeracao()
+{
+    QFETCH(Planilha, linhas);
+    QFETCH(bool, numerada);
+    const Planilha ordenadas = OrdenarPlanilha(linhas);
+    ConferenciaNumeracao conferencia;
+    bool todas = true;
+    for (const LinhaPlanilha &l : ordenadas)
+        todas = todas && conferencia.seguir(l.numero);
+    QCOMPARE(todas, numerada);
+    QCOMPARE(RenumerarPlanilha(linhas).linhas == ordenadas, numerada);
 }
 
 void TstNumeracaoItens::excluir_data()

@@ -516,7 +516,7 @@ void TstObrasAnalise::imprimirAnalise()
 
     a.acao("actImprimir")->trigger();
     QCOMPARE(dialogos.perguntasImpressora, 1);
-    QVERIFY(!dialogos.ultimoPermitiaArquivo);
+    QVERIFY(dialogos.ultimoPermitiaArquivo);
     QVERIFY(QFileInfo(dialogos.impressao).size() > 0);
 
     a.acao("actSalvarPdf")->trigger();

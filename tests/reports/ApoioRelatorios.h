@@ -1,11 +1,13 @@
 #pragma once
 
 // What the report tests share: the devices' dialogs answered, a small logo, a text of the
-// laid-out report.
+// laid-out report, the rows of a table as text.
 
 #include "client/reports/engine/Devices.h"
 #include "client/reports/engine/Document.h"
 #include "client/reports/engine/PreviewDialog.h"
+#include "packet/Packet.h"
+#include "packet/Table.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -108,6 +110,20 @@ inline const Primitive *primitivo(const Document &d, const QString &texto)
         }
     }
     return nullptr;
+}
+
+// Each row of a table as "campo=valor|campo=valor..." (names in lower case, in column order).
+inline QStringList textosLinhas(const vosk::packet::Table &t)
+{
+    QStringList linhas;
+    for (qsizetype r = 0; r < t.rowCount(); ++r) {
+        QStringList valores;
+        for (int k = 0; k < t.columnCount(); ++k) {
+            valores << t.fields().at(k).name.toLower() + u'=' + vosk::packet::toText(t.value(r, k));
+        }
+        linhas << valores.join(u'|');
+    }
+    return linhas;
 }
 
 } // namespace apoio

@@ -8,6 +8,7 @@
 #include "client/pricebase/ServicoFrm.h"
 #include "client/reports/ComposicoesRelatorio.h"
 #include "client/reports/DadosRelatorios.h"
+#include "client/reports/LinhasPorServico.h"
 #include "client/reports/Registro.h"
 #include "client/reports/RptRelacaoComposicoesFonteFrm.h"
 #include "client/shell/DBFindFrm.h"
@@ -141,6 +142,8 @@ private slots:
     void sqlDosServicos_data();
     void sqlDosServicos();
     void sqlDaComposicao();
+    void linhasDeCadaServico_data();
+    void linhasDeCadaServico();
     void composicoesEmPdf_data();
     void composicoesEmPdf();
     void imagemEDescricao();
@@ -301,6 +304,51 @@ void TstComposicoes::sqlDaComposicao()
                                          "(A.serv_nr_codigo = 11) AND (A.peri_nr_ano = 2024) AND "
                                          "(A.peri_nr_mes = 2) AND (A.peri_nr_ordem = 1) ORDER BY")),
         qPrintable(sql));
+}
+
+// The report reads the analytic and the direct composition rows of every service it prints in
+// one statement each: each service's rows, taken from them, are what the procedure and the
+// service's own statement give it, column by column and in their order.
+void TstComposicoes::linhasDeCadaServico_data()
+{
+    QTest::addColumn<QList<qint64>>("codigos");
+    QTest::newRow("every service of the source") << QList<qint64> {};
+    QTest::newRow("the services chosen") << QList<qint64> {11, 20};
+}
+
+void TstComposicoes::linhasDeCadaServico()
+{
+    QFETCH(QList<qint64>, codigos);
+    const QString fonte = QStringLiteral("VOSK");
+    const int ano = 2024, mes = 2, ordem = 1;
+    data::ConnectionBroker &broker = m_base->broker();
+    const auto ler = [&broker](const QString &sql) {
+        return broker.GetRecordsTable(QStringLiteral("dspSQL"), {}, sql);
+    };
+    const QString campoFonte = QStringLiteral("FONT_SG_FONTE");
+    const QString campoCodigo = QStringLiteral("SERV_NR_CODIGO");
+    LinhasPorServico resumos, composicoes;
+    resumos.ler(
+        broker, SqlResumosServicos(fonte, ano, mes, ordem, codigos), campoFonte, campoCodigo);
+    composicoes.ler(
+        broker, SqlComposicoesServicos(fonte, ano, mes, ordem, codigos), campoFonte, campoCodigo);
+    const packet::Table servicos
+        = ler(SqlServicosComposicao(fonte, ano, mes, ordem, codigos, true));
+    QVERIFY(servicos.rowCount() >= 2);
+    int comLinhas = 0;
+    for (qsizetype r = 0; r < servicos.rowCount(); ++r) {
+        const qint64 s
+            = packet::toText(servicos.value(r, servicos.indexOf(campoCodigo))).toLongLong();
+        const QStringList resumo = textosLinhas(resumos.linhas(fonte, s));
+        QCOMPARE(resumo,
+            textosLinhas(
+                ler(ChamadaProcedimento(QStringLiteral("spb_relacao_de_composicoes_fonte_resumo"),
+                    {fonte, s, qint64(ano), qint64(mes), qint64(ordem)}, true))));
+        QCOMPARE(textosLinhas(composicoes.linhas(fonte, s)),
+            textosLinhas(ler(SqlComposicaoServico(fonte, s, ano, mes, ordem))));
+        comLinhas += resumo.isEmpty() ? 0 : 1;
+    }
+    QVERIFY(comLinhas >= 2);
 }
 
 void TstComposicoes::composicoesEmPdf_data()

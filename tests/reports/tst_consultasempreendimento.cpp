@@ -4,6 +4,7 @@
 
 #include "client/data/ClientDataSet.h"
 #include "client/reports/ConsultasEmpreendimento.h"
+#include "client/reports/LinhasPorServico.h"
 #include "client/reports/RelatorioPadrao.h"
 #include "tests/reports/EmpreendimentoRelatorios.h"
 
@@ -21,6 +22,7 @@ private slots:
     void initTestCase();
     void linhas_data();
     void linhas();
+    void composicoesDeCadaServico();
 
 private:
     std::unique_ptr<EmpreendimentoRelatorios> m_base;
@@ -145,6 +147,32 @@ void TstConsultasEmpreendimento::linhas()
     if (!ordenada)
         lidas.sort();
     QCOMPARE(lidas, esperadas);
+}
+
+// The composition reports read every service's own composition in one statement before their
+// layout: each service's rows, taken from it, are what the service's own statement gives it,
+// column by column and in its order.
+void TstConsultasEmpreendimento::composicoesDeCadaServico()
+{
+    data::ConnectionBroker &broker = m_base->broker();
+    const auto ler = [&broker](const QString &sql) {
+        return broker.GetRecordsTable(QStringLiteral("dspSQL"), {}, sql);
+    };
+    reports::LinhasPorServico todas;
+    todas.ler(broker, q::ComposicoesServicos(94, true), QStringLiteral("font_sg_fonte"),
+        QStringLiteral("serv_nr_codigo"));
+    const packet::Table servicos = ler(q::ServicosEmpreendimento(94));
+    QCOMPARE(servicos.rowCount(), 4);
+    int comLinhas = 0;
+    for (qsizetype r = 0; r < servicos.rowCount(); ++r) {
+        const QString f = packet::toText(servicos.value(r, servicos.indexOf("font_sg_fonte")));
+        const qint64 s
+            = packet::toText(servicos.value(r, servicos.indexOf("serv_nr_codigo"))).toLongLong();
+        const QStringList linhas = textosLinhas(todas.linhas(f, s));
+        QCOMPARE(linhas, textosLinhas(ler(q::ComposicaoServico(94, f, s, true))));
+        comLinhas += linhas.isEmpty() ? 0 : 1;
+    }
+    QVERIFY(comLinhas >= 2);
 }
 
 QTEST_MAIN(TstConsultasEmpreendimento)

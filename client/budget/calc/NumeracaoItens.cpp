@@ -205,6 +205,32 @@ ResultadoPlanilha RenumerarPlanilha(const Planilha &linhas)
     return numerado(std::move(ordenadas), niveis, -1, linhas);
 }
 
+bool ConferenciaNumeracao::seguir(const QString &numero)
+{
+    if (numero.size() != TamanhoNumeroItem)
+        return false;
+    // The counters written in the number, digit by digit (no text made).
+    ContadoresItem escritos {};
+    const QChar *digito = numero.constData();
+    for (int nivel = 1; nivel <= MaximoNiveisItem; ++nivel) {
+        for (int k = nivel == 1 ? 2 : 3; k > 0; --k, ++digito) {
+            const char16_t d = digito->unicode();
+            if (d < u'0' || d > u'9')
+                return false;
+            escritos[nivel - 1] = escritos[nivel - 1] * 10 + (d - u'0');
+        }
+    }
+    // Its level as NivelItem reads it: the first counter below level 1 that is 0 ends it.
+    int nivel = 1;
+    while (nivel < MaximoNiveisItem && escritos[nivel] != 0)
+        ++nivel;
+    nivel = qBound(1, nivel, m_anterior + 1);
+    if (!avancarContador(m_contadores, nivel))
+        return false;
+    m_anterior = nivel;
+    return escritos == m_contadores;
+}
+
 ResultadoPlanilha RenumerarGrupos(const Planilha &linhas, const QSet<int> &grupos)
 {
     const Planilha ordenadas = OrdenarPlanilha(linhas);

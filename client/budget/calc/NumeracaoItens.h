@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/budget/calc/NumeroItem.h"
+
 #include <QList>
 #include <QMetaType>
 #include <QSet>
@@ -43,6 +45,20 @@ Planilha OrdenarPlanilha(Planilha linhas);
 // repeats disappear. A row is never put more than one level below the row before it, so the
 // result always reads back with consistent levels.
 ResultadoPlanilha RenumerarPlanilha(const Planilha &linhas);
+
+// Tells, one number at a time in the order of the numbers, whether a sheet is numbered as
+// RenumerarPlanilha numbers it (so renumbering it would change no number): each number must be
+// the one the renumbering gives its row. False from the first number that is not, and for a
+// number that is not 11 digits.
+class ConferenciaNumeracao
+{
+public:
+    bool seguir(const QString &numero);
+
+private:
+    ContadoresItem m_contadores {};
+    int m_anterior = 0; // the level of the number before
+};
 
 // Renumbers only the blocks of the level-1 rows whose counter is in `grupos` (each as a full
 // renumbering numbers it, its level-1 row keeping its counter); every other row keeps its
