@@ -60,7 +60,7 @@ struct PaginaCronograma
 
 // What one print of a budget report takes from its run besides the rows of the module's
 // datasets: built by the run for that print and handed to the layout, which reads nothing else
-// from the run. Each layout reads the members it names.
+// from the run. A layout reads the members that concern it (their comments say which).
 struct ImpressaoRelatorio
 {
     QString TextoReferencia; // the reference period as typed in the chooser ("Referencia")
@@ -80,7 +80,7 @@ struct ImpressaoRelatorio
     QString totalAdminLocal;
     Categorias TotaisCategoria {}; // under an ABC curve of inputs: the category totals
     Categorias PercentuaisCategoria {}; // and their shares of the direct cost
-    PaginaCronograma cronograma;
+    PaginaCronograma cronograma; // the schedules
     // The composition reports: every service's synthetic composition of the undertaking, read by
     // the run in one statement before its first composition report; each service's rows are
     // taken from it as the service prints.
