@@ -1,119 +1,108 @@
-// Times of the spreadsheet copy and of the monetary update over the synthetic undertaking of 5
-// works (1,000 budget rows each by default, `grupos` x 100 with an argument): the copy's plain
-// data made from the budget and its .xlsx written into a private temporary folder; the update of
-// every input (half of them priced in the destination period, a tenth of those equipment with
-// their hours) and every hand-priced row. Medians of `execucoes` runs.
-#include "bench/calc_budget/OrcamentoBench.h"
+// bench_copia_atualizacao [execucoes=5] [linhas=1000]: the spreadsheet copy and the monetary update
+// of a calculated undertaking, each against opening it, in the undertaking window as a user
+// clicks them. The undertaking (EmpreendimentoVariado.h): 5 works of `linhas` budget rows each,
+// groups on three levels, items priced from 500 services and 200 inputs of the synthetic base, by
+// hand and as a share of the direct cost; calculated and saved through the window before the
+// rounds. Served by the built vosk_svr in a process of its own, offscreen. Each round, on the same
+// data: the undertaking opened in the window; the copy from the click on "btnExcel" until the
+// .xlsx of every work is written (its save dialog answered with a file of the scratch folder; the
+// desktop asked to open it records the file and opens nothing); the monetary update from the click
+// on "btnIndice4" (its dialog answered at once: the earlier closed period, the index's factor)
+// until the undertaking is re-priced and calculated, then undone. The ratios are taken per round
+// against that round's open; medians.
+//
+// Aim: the copy and the update each under 2x the open.
 
-#include "client/budget/PlanilhaExcel.h"
-#include "client/budget/calc/AtualizacaoMonetaria.h"
-#include "client/budget/calc/CopiaPlanilha.h"
+#include "bench/comum/EmpreendimentoVariado.h"
+#include "bench/comum/JanelaEmpreendimentoBench.h"
+#include "bench/comum/Medicao.h"
+#include "client/budget/EmpreendimentoFrm.h"
+#include "client/budget/comandos/ComandoExportarExcel.h"
+#include "client/data/ConnectionBroker.h"
 
-#include <QElapsedTimer>
-#include <QFileInfo>
-#include <QTemporaryDir>
-#include <QTextStream>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QToolButton>
 
 #include <algorithm>
-#include <vector>
+#include <cstdio>
 
 using namespace vosk;
-using namespace vosk::budget;
 
 namespace {
 
-// The destination period: every other input priced there, every tenth of those with its
-// equipment price.
-class BaseDestino : public BaseReferencia
+void linha(const char *oque, const std::vector<double> &valores, const std::vector<double> &abrir)
 {
-public:
-    const ServicoBase *Servico(const ChaveItem &) override { return nullptr; }
-    const InsumoBase *Insumo(const ChaveItem &chave) override
-    {
-        if (chave.codigo % 2)
-            return nullptr;
-        m_insumo.adotado = 10.0 + chave.codigo % 97;
-        m_insumo.precoEquipamento = chave.codigo % 20 == 0;
-        m_insumo.produtivo = 5.25;
-        m_insumo.improdutivo = 1.75;
-        return &m_insumo;
-    }
-    std::optional<ChaveItem> SucessorServico(const ChaveItem &) override { return {}; }
-    std::optional<ChaveItem> SucessorInsumo(const ChaveItem &) override { return {}; }
-
-private:
-    InsumoBase m_insumo;
-};
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
-
-template<typename Passo> double ms(Passo passo)
-{
-    QElapsedTimer relogio;
-    relogio.start();
-    passo();
-    return relogio.nsecsElapsed() / 1e6;
+    std::printf("%-36s %10.1f ms  %6.2fx a abertura (mediana das rodadas)\n", oque,
+        bench::mediana(valores), bench::medianaDasRazoes(valores, abrir));
 }
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char *argv[])
 {
-    const int grupos = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
-    const int execucoes = argc > 2 ? std::max(1, atoi(argv[2])) : 7;
-    QTextStream saida(stdout);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int execucoes = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    bench::Variado variado;
+    variado.linhasPorObra = std::clamp(argc > 2 ? atoi(argv[2]) : 1000, 100, 9900);
+    bench::AmbienteVariado ambiente(variado);
+    if (!ambiente.pronto())
+        return 1;
+    data::ConnectionBroker &broker = ambiente.broker();
 
-    Orcamento orcamento = CalcularTotaisPlanilha(bench::orcamento(grupos), true);
-    qsizetype linhas = 0;
-    for (ObraOrcamento &obra : orcamento.obras) {
-        linhas += obra.linhas.size();
-        for (qsizetype i = 0; i < obra.linhas.size(); ++i) {
-            LinhaOrcamento &l = obra.linhas[i];
-            l.descricao = QStringLiteral("Serviço de execução do item %1, conforme projeto").arg(i);
-            if (i % 10 == 3)
-                l.fonte.clear(); // priced by hand
-        }
+    budget::TEmpreendimentoForm janela(broker);
+    janela.resize(1400, 900);
+    janela.show();
+    if (!bench::calcularESalvar(janela, 1))
+        return 1;
+    QAction *planilha = nullptr;
+    for (QAction *a : janela.findChild<QMenu *>(QStringLiteral("mmiNavegacao"))->actions()) {
+        if (a->text().contains(QStringLiteral("Planilha da Obra")))
+            planilha = a;
     }
-    const EmpresaCopiaPlanilha empresa {QStringLiteral("Secretaria de Obras"),
-        QStringLiteral("Rua A, 10"), QString(), QStringLiteral("Centro"), QStringLiteral("Brevane"),
-        QStringLiteral("BV"), QStringLiteral("12.345.678/0001-95")};
-
-    QTemporaryDir pasta;
-    std::vector<double> montar, gravar, atualizar;
-    qint64 tamanho = 0;
-    double total = 0;
-    for (int vez = 0; vez < execucoes; ++vez) {
-        CopiaPlanilha copia;
-        montar.push_back(ms([&] {
-            copia = MontarCopiaPlanilha(empresa, 123, QStringLiteral("Reforma"), orcamento);
-        }));
-        const QString arquivo = ArquivoCopiaPlanilha(pasta.path(), 123);
-        QString erro;
-        gravar.push_back(ms([&] { erro = GravarPlanilhaExcel(copia, arquivo); }));
-        if (!erro.isEmpty()) {
-            saida << erro << "\n";
+    const auto botao = [&janela](const char *nome) {
+        return janela.findChild<QToolButton *>(QLatin1String(nome));
+    };
+    bench::Abridor abridor;
+    // The copy's save dialog answered with one file of the scratch folder, replaced each round.
+    budget::DefinirEscolhaArquivoPlanilha(
+        [&ambiente](const QString &) { return ambiente.arquivo(QStringLiteral("copia.xlsx")); });
+    const auto semDestino = qScopeGuard([] { budget::DefinirEscolhaArquivoPlanilha({}); });
+    std::vector<double> abrir, copiar, atualizar;
+    for (int rodada = 0; rodada <= execucoes; ++rodada) {
+        bench::pintar();
+        const double a = bench::ms([&] { janela.AbrirEmpreendimento(1); });
+        planilha->trigger();
+        bench::pintar();
+        const int abertos = abridor.abertos;
+        const double c = bench::ms([&] { botao("btnExcel")->click(); });
+        if (abridor.abertos != abertos + 1) {
+            std::fprintf(stderr, "a cópia da planilha não foi aberta\n");
             return 1;
         }
-        tamanho = QFileInfo(arquivo).size();
-        QFile::remove(arquivo);
-
-        BaseDestino destino;
-        Orcamento atualizado;
-        atualizar.push_back(ms([&] {
-            atualizado = AtualizarPrecos(orcamento, 1.0375, {QStringLiteral("SINAPI")}, destino);
-        }));
-        total = atualizado.insumos.first().custoUnitario;
+        bench::pintar();
+        bench::responderAtualizacao();
+        const double u = bench::ms([&] { botao("btnIndice4")->click(); });
+        if (!janela.HaAlteracoesPendentes()) {
+            std::fprintf(stderr, "a atualização monetária não alterou o empreendimento\n");
+            return 1;
+        }
+        janela.findChild<QAction *>(QStringLiteral("actDesfazer"))->trigger();
+        if (rodada == 0)
+            continue; // the first round warms every side up
+        abrir.push_back(a);
+        copiar.push_back(c);
+        atualizar.push_back(u);
     }
-    saida << "spreadsheet copy, 5 works, " << linhas << " rows: plain data "
-          << QString::number(mediana(montar), 'f', 2) << " ms, .xlsx written "
-          << QString::number(mediana(gravar), 'f', 2) << " ms (" << tamanho / 1024 << " KiB)\n";
-    saida << "monetary update, " << orcamento.insumos.size() << " inputs and " << linhas
-          << " rows: " << QString::number(mediana(atualizar), 'f', 2) << " ms (first input "
-          << QString::number(total, 'f', 2) << ")\n";
-    saida << "(medians of " << execucoes << " runs)\n";
+    std::printf("Cópia e atualização monetária: %d obras, %d linhas calculadas (%d rodadas, "
+                "medianas)\n",
+        variado.obras, variado.obras * variado.linhasPorObra, execucoes);
+    std::printf("%-36s %10.1f ms\n", "abrir o empreendimento na janela", bench::mediana(abrir));
+    linha("copiar a planilha (.xlsx)", copiar, abrir);
+    linha("atualização monetária", atualizar, abrir);
+    std::printf("(alvo: cada uma < 2x a abertura)\n");
     return 0;
 }

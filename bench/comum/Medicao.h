@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 
+#include <ctime>
 #include <functional>
 
 namespace bench {
@@ -52,6 +53,18 @@ template<class F> double ms(F &&f)
     relogio.start();
     f();
     return relogio.nsecsElapsed() / 1e6;
+}
+
+// The milliseconds of CPU this process (all its threads) spends in one run of `f`: a client's
+// own work, whatever it waits for from a server in a process of its own.
+template<class F> double cpuMs(F &&f)
+{
+    timespec antes {}, depois {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &antes);
+    f();
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &depois);
+    return double(depois.tv_sec - antes.tv_sec) * 1e3
+        + double(depois.tv_nsec - antes.tv_nsec) / 1e6;
 }
 
 } // namespace bench

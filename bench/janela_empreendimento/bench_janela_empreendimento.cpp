@@ -1,24 +1,26 @@
-// bench_janela_empreendimento: the undertaking window over an undertaking of 5 works and LINHAS
-// budget rows (5,000, then 20,000 by default) served by the built vosk_svr in a process of its own,
-// offscreen. Measured: opening the undertaking in the window, typing a quantity (the row priced and
-// the partial totals; 15 typed per round: the first apart, then the median of the others), the full
-// totals, and saving after 1,000 changed rows; beside the opening and the save, the same packet
-// read and the same changes applied through the client data layer alone, on a second undertaking
-// alike (each side writes only the rows its own earlier rounds wrote; the sides in turns, each
-// first every other round); from the click to done, the spreadsheet copy of every work (the .xlsx
-// written; the desktop asked to open it records the file and opens nothing) and the monetary
-// update (the dialog answered at once, the undertaking re-priced and calculated, then undone),
-// each beside the opening. Both undertakings are calculated and saved once before the rounds, so
-// the update is what a user's click on a calculated budget does. Paired runs, medians and ratios.
+// bench_janela_empreendimento: the undertaking window over an undertaking of LINHAS budget rows in
+// 5 works (5,000, then 20,000), then in one work of 20,000 rows (a size written OBRASxLINHAS: the
+// save's cost should follow the rows it changes, not the size of the open work), served by the
+// built vosk_svr in a process of its own, offscreen. Measured: opening the undertaking in the
+// window, typing a quantity (the row priced and the partial totals; 15 typed per round: the first
+// apart, then the median of the others), the full totals, and saving after 1,000 changed rows (its
+// time, and the CPU the client's process spends in it, which waiting on the server does not move);
+// beside the opening and the save, the same packet read and the same changes applied through the
+// client data layer alone, on a second undertaking alike (each side writes only the rows its own
+// earlier rounds wrote; the sides in turns, each first every other round); from the click to done,
+// the spreadsheet copy of every work (the .xlsx written; the desktop asked to open it records the
+// file and opens nothing) and the monetary update (the dialog answered at once, the undertaking
+// re-priced and calculated, then undone), each beside the opening. Both undertakings are calculated
+// and saved once before the rounds, so the update is what a user's click on a calculated budget
+// does. Paired runs, medians and ratios.
 //
-// Usage: bench_janela_empreendimento [execucoes=3] [linhas=5000,20000]
+// Usage: bench_janela_empreendimento [execucoes=3] [linhas=5000,20000,1x20000]
 
 #include "bench/comum/EmpreendimentoBench.h"
+#include "bench/comum/JanelaEmpreendimentoBench.h"
 #include "bench/comum/Medicao.h"
 #include "bench/comum/ServidorSeparado.h"
 #include "bench/comum/SessaoBench.h"
-#include "client/budget/AtualizacaoEmpreendimentoFrm.h"
-#include "client/budget/DlgConfCalculoFrm.h"
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/EmpreendimentoFrm.h"
 #include "client/budget/calc/NumeroItem.h"
@@ -31,50 +33,58 @@
 #include "server/firebird/Statement.h"
 #include "server/firebird/Transaction.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
-#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMenu>
 #include <QScopeGuard>
-#include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QToolButton>
-#include <QUrl>
 
 #include <cstdio>
-#include <functional>
 
 using namespace vosk;
 
 namespace {
 
 using bench::ms;
+using bench::pintar;
 using bench::repetir;
 
 constexpr int Empreendimentos = 2; // the window's and the data layer's
-constexpr int Obras = 5;
-constexpr int ItensPorGrupo = 49; // a group row, then its items (80 groups in 4,000 rows)
+constexpr int LinhasPorGrupo = 1000; // a level-1 group row, then its groups of level 2
+constexpr int ItensPorSubgrupo = 49; // a level-2 group row, then its items
 constexpr int Alteradas = 1000;
 constexpr int Digitacoes = 15; // quantities typed per round
 
-// The number of the n-th row of a work: groups 01, 02 ..., each followed by its items.
+// The counters of the n-th row of a work: level-1 groups 01, 02 ... of 1,000 rows, each followed
+// by its level-2 groups, each followed by its items (up to 99,000 rows a work).
+budget::ContadoresItem contadores(int n)
+{
+    const int grupo = n / LinhasPorGrupo + 1;
+    const int k = n % LinhasPorGrupo;
+    if (k == 0)
+        return {grupo, 0, 0, 0};
+    return {grupo, (k - 1) / (ItensPorSubgrupo + 1) + 1, (k - 1) % (ItensPorSubgrupo + 1), 0};
+}
+
+// The number of the n-th row: 11 characters, "01002005000".
 QString numero(int n)
 {
-    const int grupo = n / (ItensPorGrupo + 1) + 1;
-    const int item = n % (ItensPorGrupo + 1);
-    return budget::NumeroItemDe({grupo, item, 0, 0}); // 11 characters: "01001000000"
+    return budget::NumeroItemDe(contadores(n));
+}
+
+bool ehGrupo(int n)
+{
+    return contadores(n)[2] == 0;
 }
 
 // Undertakings 1 and 2, alike: the window saves the first and the data layer the second, so each
 // side writes rows that only its own earlier rounds wrote (the engine cleans a row's former
 // versions on its next write: the first writer of rows the other side just wrote would pay for
 // both sides' versions).
-void preencher(fb::Attachment &anexo, int linhasPorObra)
+void preencher(fb::Attachment &anexo, int obras, int linhasPorObra)
 {
     fb::Transaction t(anexo);
     repetir(t,
@@ -92,10 +102,10 @@ void preencher(fb::Attachment &anexo, int linhasPorObra)
         "INSERT INTO tb_empreendimento_obra (empr_nr_codigo, obra_nr_codigo, obra_tx_descricao, "
         "obra_tx_endereco, obra_sg_estado, obra_nr_fator_multiplicador) "
         "VALUES (:e, :o, 'Bloco', 'Rua', 'SP', 1)",
-        Empreendimentos * Obras, [](int i) {
-            return packet::Params {{"e", qint64(i / Obras + 1)}, {"o", qint64(i % Obras + 1)}};
+        Empreendimentos * obras, [obras](int i) {
+            return packet::Params {{"e", qint64(i / obras + 1)}, {"o", qint64(i % obras + 1)}};
         });
-    const int linhas = Obras * linhasPorObra;
+    const int linhas = obras * linhasPorObra;
     repetir(t,
         "INSERT INTO tb_empreendimento_obra_orca (empr_nr_codigo, obra_nr_codigo, orca_nr_codigo, "
         "orca_nr_item, orca_tx_descricao, orca_sg_unidade, orca_in_item, orca_in_identacao, "
@@ -106,7 +116,7 @@ void preencher(fb::Attachment &anexo, int linhasPorObra)
         Empreendimentos * linhas, [linhasPorObra, linhas](int k) {
             const int i = k % linhas;
             const int n = i % linhasPorObra;
-            const bool grupo = n % (ItensPorGrupo + 1) == 0;
+            const bool grupo = ehGrupo(n);
             const auto v = [grupo](double x) { return grupo ? packet::Value() : packet::Value(x); };
             return packet::Params {{"e", qint64(k / linhas + 1)},
                 {"o", qint64(i / linhasPorObra + 1)}, {"c", qint64(n + 1)}, {"n", numero(n)},
@@ -136,50 +146,6 @@ void preencher(fb::Attachment &anexo, int linhasPorObra)
     t.commit();
 }
 
-// The files the desktop is asked to open: recorded, nothing launched.
-class Abridor : public QObject
-{
-    Q_OBJECT
-public:
-    Abridor() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "abrir"); }
-    ~Abridor() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    int abertos = 0;
-
-public slots:
-    void abrir(const QUrl &) { ++abertos; }
-};
-
-// The dialog of type D answered by `responder` when it shows.
-template<class D> void aoAbrir(std::function<void(D *)> responder)
-{
-    QTimer::singleShot(0, [responder] {
-        auto *d = qobject_cast<D *>(QApplication::activeModalWidget());
-        if (!d) {
-            aoAbrir<D>(responder);
-            return;
-        }
-        responder(d);
-    });
-}
-
-// "Atualização Monetária" answered when it shows: the first index, the first other period.
-void responderAtualizacao()
-{
-    aoAbrir<budget::TAtualizacaoEmpreendimentoForm>([](budget::TAtualizacaoEmpreendimentoForm *d) {
-        d->findChild<QComboBox *>(QStringLiteral("lkpIndice"))->setCurrentIndex(0);
-        d->findChild<QComboBox *>(QStringLiteral("lkpRefDestino"))->setCurrentIndex(1);
-        d->findChild<QAbstractButton *>(QStringLiteral("btnOK"))->click();
-    });
-}
-
-// The calculation's options answered with OK.
-void responderOpcoes()
-{
-    aoAbrir<budget::TDlgConfCalculoForm>([](budget::TDlgConfCalculoForm *d) {
-        d->findChild<QAbstractButton *>(QStringLiteral("btnOK"))->click();
-    });
-}
-
 // The same packet through the data layer alone: the second undertaking with its works and rows.
 struct SoDados
 {
@@ -197,12 +163,13 @@ struct SoDados
     }
 };
 
-// The quantity of `Alteradas / Obras` item rows of every work changed as typed.
+// The quantity of `Alteradas` item rows changed as typed, as many in every work.
 void alterar(data::ClientDataSet &obras, data::ClientDataSet &orcamento, int rodada)
 {
+    const int porObra = Alteradas / std::max(1, obras.recordCount());
     for (obras.first(); !obras.eof(); obras.next()) {
         int feitas = 0;
-        for (orcamento.first(); !orcamento.eof() && feitas < Alteradas / Obras; orcamento.next()) {
+        for (orcamento.first(); !orcamento.eof() && feitas < porObra; orcamento.next()) {
             if (orcamento.fieldByName(QStringLiteral("orca_in_item"))->asString()
                 != QLatin1String("I"))
                 continue;
@@ -261,15 +228,6 @@ void refazer(const packet::Delta &delta, const Destino &destino,
     }
 }
 
-// What earlier steps left to lay out and paint, done (a user acts on a window already painted).
-void pintar()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QApplication::processEvents();
-    }
-}
-
 void linha(const char *oque, const std::vector<double> &janela, const std::vector<double> &dados)
 {
     const double j = bench::mediana(janela);
@@ -285,13 +243,14 @@ void linha(const char *oque, const std::vector<double> &janela, const std::vecto
         j, d, j / d, bench::mediana(razoes));
 }
 
-// One undertaking of `linhasPorObra` rows a work, its own database and server: every figure.
-int medir(int linhasPorObra, int execucoes)
+// One undertaking of `obras` works of `linhasPorObra` rows, its own database and server: every
+// figure.
+int medir(int obras, int linhasPorObra, int execucoes)
 {
     QTemporaryDir pasta;
     const QString caminho = pasta.filePath("bench.fdb");
-    bench::criarBancoBench(
-        caminho, [linhasPorObra](fb::Attachment &anexo) { preencher(anexo, linhasPorObra); });
+    bench::criarBancoBench(caminho,
+        [obras, linhasPorObra](fb::Attachment &anexo) { preencher(anexo, obras, linhasPorObra); });
     bench::ServidorSeparado servidor(pasta.path(), caminho, "SYSDBA");
     if (servidor.porta() == 0)
         return 1;
@@ -326,7 +285,7 @@ int medir(int linhasPorObra, int execucoes)
             planilha = a;
     }
 
-    Abridor abridor;
+    bench::Abridor abridor;
     // The copy's save dialog answered with one file of the scratch folder, replaced each round.
     budget::DefinirEscolhaArquivoPlanilha(
         [&pasta](const QString &) { return pasta.filePath(QStringLiteral("copia.xlsx")); });
@@ -339,17 +298,11 @@ int medir(int linhasPorObra, int execucoes)
     // and schedules. `false` measures the update of an undertaking never calculated.
     constexpr bool CalculadoAntes = true;
     for (int e = Empreendimentos; CalculadoAntes && e >= 1; --e) {
-        pintar();
-        janela.AbrirEmpreendimento(e);
-        responderOpcoes();
-        botao("btnCalcularEmpreendimento1")->click();
-        acao("actSalvar")->trigger();
-        if (janela.HaAlteracoesPendentes()) {
-            std::fprintf(stderr, "o empreendimento %d não foi calculado e salvo\n", e);
+        if (!bench::calcularESalvar(janela, e))
             return 1;
-        }
     }
     std::vector<double> abrir, ler, primeira, digitar, totais, salvar, aplicar, copiar, atualizar;
+    std::vector<double> salvarCpu, aplicarCpu; // the client's CPU of the save and of the apply
     for (int rodada = 0; rodada <= execucoes; ++rodada) {
         // Opening: the window (the packet, then the window's own preparation) and the data layer.
         // What the last round left to paint is painted first, as the user sees it before acting.
@@ -358,15 +311,15 @@ int medir(int linhasPorObra, int execucoes)
         SoDados dados(broker);
         const double l = ms([&] { dados.empreendimento.open(); });
 
-        // Quantities typed one after the other in the middle of the third work's sheet (items
-        // 502 to 516 of one group), each timed.
+        // Quantities typed one after the other in the middle work's sheet (items 503 to 517, of
+        // one group; the third of 5 works), each timed.
         const budget::ConjuntosEmpreendimento &c = doc.Conjuntos();
-        c.cdsObra->locate(QStringLiteral("obra_nr_codigo"), {qint64(3)});
+        c.cdsObra->locate(QStringLiteral("obra_nr_codigo"), {qint64((obras + 1) / 2)});
         planilha->trigger();
         data::ClientDataSet &orc = *c.cdsOrcamento;
         std::vector<double> d;
         for (int k = 0; k < Digitacoes; ++k) {
-            orc.locate(QStringLiteral("orca_nr_codigo"), {qint64(502 + k)});
+            orc.locate(QStringLiteral("orca_nr_codigo"), {qint64(503 + k)});
             d.push_back(ms([&] {
                 orc.edit();
                 orc.fieldByName(QStringLiteral("orca_qn_quantidade_unico"))
@@ -394,10 +347,13 @@ int medir(int linhasPorObra, int execucoes)
             std::fprintf(stderr, "%d alterações da janela não refeitas só com dados\n", ignoradas);
         // The sides in turns: the window saves first in even rounds, the data layer applies
         // first in odd ones.
-        double sv = 0;
-        double ap = 0;
-        const auto salvarJanela = [&] { sv = ms([&] { acao("actSalvar")->trigger(); }); };
-        const auto aplicarDados = [&] { ap = ms([&] { dados.empreendimento.applyUpdates(0); }); };
+        double sv = 0, cs = 0; // the window's save: time, the client's CPU
+        double ap = 0, ca = 0;
+        const auto salvarJanela
+            = [&] { cs = bench::cpuMs([&] { sv = ms([&] { acao("actSalvar")->trigger(); }); }); };
+        const auto aplicarDados = [&] {
+            ca = bench::cpuMs([&] { ap = ms([&] { dados.empreendimento.applyUpdates(0); }); });
+        };
         if (rodada % 2 == 0) {
             salvarJanela();
             aplicarDados();
@@ -421,7 +377,7 @@ int medir(int linhasPorObra, int execucoes)
             return 1;
         }
         pintar();
-        responderAtualizacao();
+        bench::responderAtualizacao();
         const double at = ms([&] { botao("btnIndice4")->click(); });
         if (!janela.HaAlteracoesPendentes()) {
             std::fprintf(stderr, "a atualização monetária não alterou o empreendimento\n");
@@ -437,18 +393,21 @@ int medir(int linhasPorObra, int execucoes)
         totais.push_back(t);
         salvar.push_back(sv);
         aplicar.push_back(ap);
+        salvarCpu.push_back(cs);
+        aplicarCpu.push_back(ca);
         copiar.push_back(cp);
         atualizar.push_back(at);
     }
     std::printf("Janela do empreendimento: %d obras, %d linhas de orçamento (%d rodadas, "
                 "medianas)\n",
-        Obras, Obras * linhasPorObra, execucoes);
+        obras, obras * linhasPorObra, execucoes);
     std::printf("%-40s %13s %13s %9s\n", "", "janela", "só dados", "razão");
     linha("abrir o empreendimento", abrir, ler);
     linha("digitar a primeira quantidade", primeira, {});
     linha("digitar as seguintes", digitar, {});
     linha("totais completos", totais, {});
     linha(qPrintable(QStringLiteral("salvar %1 linhas alteradas").arg(Alteradas)), salvar, aplicar);
+    linha("  CPU do cliente ao salvar", salvarCpu, aplicarCpu);
     std::printf("%-40s %13s %13s %9s\n", "", "clique", "abrir", "razão");
     linha("copiar a planilha (.xlsx)", copiar, abrir);
     linha("atualização monetária", atualizar, abrir);
@@ -462,15 +421,17 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int execucoes = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
-    const QStringList linhas = QString::fromLocal8Bit(argc > 2 ? argv[2] : "5000,20000")
-                                   .split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (const QString &n : linhas) {
-        if (medir(std::max(Obras, n.toInt()) / Obras, execucoes) != 0)
+    const QStringList tamanhos = QString::fromLocal8Bit(argc > 2 ? argv[2] : "5000,20000,1x20000")
+                                     .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString &t : tamanhos) {
+        // "LINHAS" in 5 works, or "OBRASxLINHAS": LINHAS in OBRAS works.
+        const QStringList partes = t.split(QLatin1Char('x'));
+        const int obras = partes.size() == 2 ? std::max(1, partes.front().toInt()) : 5;
+        const int linhas = std::max(obras, partes.back().toInt());
+        if (medir(obras, linhas / obras, execucoes) != 0)
             return 1;
     }
     std::printf("(alvos: digitar < 50 ms; abrir <= 2x só dados; salvar <= 1.5x só dados; copiar e "
                 "atualizar < 2x abrir)\n");
     return 0;
 }
-
-#include "bench_janela_empreendimento.moc"

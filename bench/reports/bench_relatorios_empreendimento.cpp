@@ -1,108 +1,45 @@
-// bench_relatorios_empreendimento [execucoes=3] [linhas=5000]: the undertaking's sale sheet of 5
-// works of `linhas` budget rows each (EmpreendimentoBench.h), served by the built vosk_svr in a
-// process of its own, offscreen, as the report chooser prints it: from the click on "&Imprimir" to
-// the PDF file the printer writes, and from the click on "&Visualizar" to the preview's first page;
-// beside them, opening the same undertaking in the undertaking window. Paired runs, medians.
-// The rows are made to read like a real budget's: each its own description (a service with its
-// characteristics and complements, 13 to 250 characters, 92 on average: 45 % on one line of the
-// sheet, 38 % on two, 17 % on three or four), unit, quantity and price, so no row's texts or
-// figures repeat another's.
+// bench_relatorios_empreendimento [execucoes=3] [linhas=5000]: an undertaking's reports as the
+// report chooser prints them, over an undertaking of 5 works of `linhas` budget rows each shaped
+// as a user's budget (EmpreendimentoVariado.h: groups on three levels, items on levels 2 to 4
+// priced from 500 services and 200 inputs of the synthetic base, by hand and as a share of the
+// direct cost, each row its own description, unit and quantity), calculated and saved through
+// the undertaking window before the rounds, so the sheet prints its item numbers, group totals,
+// totals and the amount in words; served by the built vosk_svr in a process of its own,
+// offscreen. Each round, on the same data: opening the undertaking in its window; the sale sheet
+// from the click on "&Imprimir" to the PDF file the printer writes; the same sheet from the click
+// on "&Visualizar" (the chooser's preview of the chosen layout) to the preview's first page; the
+// composition report of the undertaking's services from "&Imprimir" to the PDF. The ratios are
+// taken per round against that round's open; medians.
 //
 // Aims: the first page under 1 s; the whole sheet under 3x the open.
 
-#include "bench/comum/EmpreendimentoBench.h"
+#include "bench/comum/EmpreendimentoVariado.h"
+#include "bench/comum/JanelaEmpreendimentoBench.h"
 #include "bench/comum/Medicao.h"
-#include "bench/comum/ServidorSeparado.h"
-#include "bench/comum/SessaoBench.h"
 #include "client/budget/EmpreendimentoFrm.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/reports/RptEmpreendimentoFrm.h"
 #include "client/reports/engine/Devices.h"
 #include "client/reports/engine/Document.h"
 #include "client/reports/engine/PreviewDialog.h"
-#include "client/shell/Mensagem.h"
-#include "client/shell/Rotinas.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace vosk;
 using namespace vosk::reports;
 
 namespace {
-
-// A budget row's description as budgets word them: a service, its characteristics and the
-// complements of its composition, picked by the row's number.
-QString descricao(quint32 linha)
-{
-    static const char *const servicos[] = {"Concreto estrutural", "Alvenaria de vedação",
-        "Chapisco em parede", "Emboço paulista", "Reboco com argamassa", "Pintura látex acrílica",
-        "Impermeabilização com manta asfáltica", "Forro de gesso", "Piso cerâmico",
-        "Escavação manual de vala", "Reaterro compactado de vala",
-        "Fornecimento e assentamento de tubo de PVC", "Armação de aço CA-50",
-        "Fôrma de madeira compensada", "Instalação de luminária", "Demolição de alvenaria",
-        "Porta de madeira", "Janela de alumínio", "Telhado com telha cerâmica",
-        "Contrapiso em argamassa", "Caixa de inspeção em alvenaria", "Meio-fio de concreto",
-        "Pavimentação em bloco intertravado", "Quadro de distribuição", "Cabo de cobre"};
-    static const char *const especificacoes[] = {"fck = %1 MPa", "espessura %1 cm",
-        "diâmetro %1 mm", "com blocos cerâmicos furados de 9x19x%1 cm",
-        "traço 1:2:%1 (cimento, cal e areia)", "seção %1 mm²", "dimensões %1x60 cm", "classe %1",
-        "altura até %1 m", "carga de ruptura %1 kN"};
-    static const char *const complementos[] = {"preparo mecânico com betoneira de 400 l",
-        "inclusive transporte, lançamento e adensamento", "em paredes internas e externas",
-        "aplicado com rolo em duas demãos", "incluindo materiais e mão de obra",
-        "conforme projeto executivo", "com retirada e carga do material", "sobre laje",
-        "exclusive escoramento", "com acabamento desempenado", "assentado com argamassa",
-        "em área urbana", "com reaproveitamento de duas vezes", "até 1,5 m de profundidade"};
-    quint32 x = linha * 2654435761u + 12345u;
-    const auto sorteio = [&x](quint32 n) {
-        x = x * 1664525u + 1013904223u;
-        return (x >> 8) % n;
-    };
-    QString texto = QString::fromUtf8(servicos[sorteio(std::size(servicos))]);
-    const quint32 partes = sorteio(100) < 35 ? sorteio(2) : 2 + sorteio(5);
-    for (quint32 p = 0; p < partes; ++p) {
-        texto += p == 0 ? QStringLiteral(", ") : QStringLiteral("; ");
-        texto += p % 2 == 0 ? QString::fromUtf8(especificacoes[sorteio(std::size(especificacoes))])
-                                  .arg(5 + sorteio(95))
-                            : QString::fromUtf8(complementos[sorteio(std::size(complementos))]);
-    }
-    return texto.left(250);
-}
-
-// Each row its own description, unit, quantity and price.
-void variarLinhas(vosk::fb::Attachment &anexo, const bench::TamanhoEmpreendimento &n)
-{
-    using vosk::packet::Params;
-    static const char *const unidades[] = {"m2", "m3", "m", "un", "kg", "vb", "h", "t"};
-    vosk::fb::Transaction t(anexo);
-    bench::repetir(t,
-        "UPDATE tb_empreendimento_obra_orca SET orca_tx_descricao = :d, orca_sg_unidade = :u, "
-        "orca_qn_quantidade = :q, orca_vl_preco_venda = :p, orca_vl_total_venda = :v "
-        "WHERE empr_nr_codigo = 1 AND obra_nr_codigo = :o AND orca_nr_codigo = :c",
-        n.obras * n.linhasPorObra, [&n](int i) {
-            const qint64 q = 100 + (qint64(i) * 7919) % 2000000; // 0,0100 to 200,0099
-            const qint64 p = 150 + (qint64(i) * 104729) % 900000; // 1,50 to 9.001,49
-            const qint64 v = (q * p + 5000) / 10000;
-            return Params {{"d", descricao(quint32(i))},
-                {"u", QString::fromLatin1(unidades[i % std::size(unidades)])},
-                {"q", vosk::Decimal {q, 4}}, {"p", vosk::Decimal {p, 2}},
-                {"v", vosk::Decimal {v, 2}}, {"o", qint64(i / n.linhasPorObra + 1)},
-                {"c", qint64(i % n.linhasPorObra + 1)}};
-        });
-    t.commit();
-}
 
 // The print dialog answered with a PDF file; the preview closed as soon as its first page is
 // laid out, the moment noted.
@@ -132,6 +69,28 @@ public:
     }
 };
 
+// A report printed to its PDF from the click on "&Imprimir": milliseconds and the file's bytes.
+struct Impressao
+{
+    double ms = 0;
+    qint64 bytes = 0;
+};
+
+Impressao imprimir(QPushButton *botao, const QString &arquivo)
+{
+    QFile::remove(arquivo);
+    Impressao i;
+    i.ms = bench::ms([botao] { botao->click(); });
+    i.bytes = QFileInfo(arquivo).size();
+    return i;
+}
+
+void razao(const char *oque, const std::vector<double> &valores, const std::vector<double> &abrir)
+{
+    std::printf("%-52s %10.1f ms  (%.2fx a abertura, mediana das rodadas)\n", oque,
+        bench::mediana(valores), bench::medianaDasRazoes(valores, abrir));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -139,81 +98,78 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int execucoes = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
-    QTemporaryDir pasta;
-    const QString caminho = pasta.filePath("bench.fdb");
-    bench::TamanhoEmpreendimento tamanho;
-    tamanho.linhasPorObra = argc > 2 ? std::max(10, atoi(argv[2])) : 5000;
-    bench::criarBancoBench(caminho, [&tamanho](vosk::fb::Attachment &anexo) {
-        bench::preencherEmpreendimento(anexo, tamanho);
-        variarLinhas(anexo, tamanho);
-    });
-    bench::ServidorSeparado servidor(pasta.path(), caminho, "SYSDBA");
-    if (servidor.porta() == 0)
+    bench::Variado variado;
+    variado.linhasPorObra = std::clamp(argc > 2 ? atoi(argv[2]) : 5000, 100, 9900);
+    bench::AmbienteVariado ambiente(variado);
+    if (!ambiente.pronto())
         return 1;
-    data::ConnectionBroker broker;
-    if (!bench::entrar(broker, servidor.porta(), "bench", "bench"))
-        return 1;
-    bench::sessaoBench();
-    shell::DefinirPastaPrograma(pasta.path());
-    shell::DefinirSinkMensagem([](const QString &texto, shell::TipoMensagem, shell::Botoes) {
-        std::fprintf(stderr, "%s\n", qPrintable(texto));
-        return int(shell::BotaoNao);
-    });
+    data::ConnectionBroker &broker = ambiente.broker();
     Dialogos dialogos;
-    dialogos.arquivo = pasta.filePath(QStringLiteral("planilha.pdf"));
+    dialogos.arquivo = ambiente.arquivo(QStringLiteral("relatorio.pdf"));
     setReportDialogs(&dialogos);
 
     budget::TEmpreendimentoForm janela(broker);
     janela.resize(1400, 900);
     janela.show();
+    if (!bench::calcularESalvar(janela, 1))
+        return 1;
     TRptEmpreendimentoForm relatorios(broker);
     relatorios.resize(1280, 1000);
     relatorios.show();
     QApplication::processEvents();
     relatorios.AbrirEmpreendimento(1);
-    relatorios.findChild<QCheckBox *>(QStringLiteral("chkEmprPlanilhaOrcamentaria"))
-        ->setChecked(true);
-    relatorios.findChild<QRadioButton *>(QStringLiteral("rdbPlanilhaVenda"))->setChecked(true);
+    const auto caixa = [&relatorios](const char *nome) {
+        return relatorios.findChild<QCheckBox *>(QLatin1String(nome));
+    };
+    // The sale sheet alone, or the composition report of every service alone.
+    const auto escolher = [&](bool planilha) {
+        caixa("chkEmprPlanilhaOrcamentaria")->setChecked(planilha);
+        caixa("chkEmprRelacaoServicosAnalitico")->setChecked(!planilha);
+        relatorios.findChild<QRadioButton *>(QStringLiteral("rdbPlanilhaVenda"))->setChecked(true);
+        relatorios.findChild<QRadioButton *>(QStringLiteral("rdbEmprRelacaoServicosTodos"))
+            ->setChecked(true);
+    };
 
-    auto *imprimir = relatorios.findChild<QPushButton *>(QStringLiteral("btnImprimir"));
-    auto *visualizar = relatorios.findChild<QPushButton *>(QStringLiteral("dxButton2"));
-    std::vector<double> abrir, pdf, primeira, razoes;
+    auto *btnImprimir = relatorios.findChild<QPushButton *>(QStringLiteral("btnImprimir"));
+    auto *btnVisualizar = relatorios.findChild<QPushButton *>(QStringLiteral("btnVisualizar"));
+    std::vector<double> abrir, planilha, primeira, composicoes;
+    Impressao folha, relacao;
     int paginas = 0;
-    qint64 bytes = 0;
     for (int rodada = 0; rodada <= execucoes; ++rodada) {
-        QApplication::processEvents();
+        bench::pintar();
         const double a = bench::ms([&] { janela.AbrirEmpreendimento(1); });
-        QFile::remove(dialogos.arquivo);
-        const double p = bench::ms([&] { imprimir->click(); });
-        bytes = QFileInfo(dialogos.arquivo).size();
+        escolher(true);
+        folha = imprimir(btnImprimir, dialogos.arquivo);
         QElapsedTimer relogio;
         dialogos.relogio = &relogio;
+        dialogos.paginas = 0;
         relogio.start();
-        visualizar->click();
-        if (bytes == 0 || dialogos.paginas == 0) {
-            std::fprintf(stderr, "a planilha não foi impressa\n");
+        btnVisualizar->click();
+        escolher(false);
+        relacao = imprimir(btnImprimir, dialogos.arquivo);
+        if (folha.bytes == 0 || relacao.bytes == 0 || dialogos.paginas == 0) {
+            std::fprintf(stderr, "um relatório não foi impresso\n");
             return 1;
         }
         paginas = dialogos.paginas;
         if (rodada == 0)
-            continue; // the first round warms both sides up
+            continue; // the first round warms every side up
         abrir.push_back(a);
-        pdf.push_back(p);
-        razoes.push_back(p / a); // each round's sheet against that round's open
+        planilha.push_back(folha.ms);
         primeira.push_back(dialogos.primeiraPagina);
+        composicoes.push_back(relacao.ms);
     }
     setReportDialogs(nullptr);
-    const double a = bench::mediana(abrir), p = bench::mediana(pdf), f = bench::mediana(primeira);
-    std::printf("Planilha orçamentária do empreendimento: %d obras, %d linhas (%d rodadas, "
-                "medianas)\n",
-        tamanho.obras, tamanho.obras * tamanho.linhasPorObra, execucoes);
-    std::printf("%-45s %10.1f ms\n", "abrir o empreendimento na janela", a);
-    std::printf("%-45s %10.1f ms  (%.2fx a abertura, %.2fx pela mediana das rodadas; PDF "
-                "de %lld KiB)\n",
-        "planilha de venda em PDF, do clique ao arquivo", p, p / a, bench::mediana(razoes),
-        bytes / 1024);
-    std::printf("%-45s %10.1f ms  (%d página(s) prontas então)\n",
-        "primeira página da visualização", f, paginas);
+    std::printf("Relatórios do empreendimento: %d obras, %d linhas calculadas, %d serviços (%d "
+                "rodadas, medianas)\n",
+        variado.obras, variado.obras * variado.linhasPorObra, variado.servicos, execucoes);
+    std::printf("%-52s %10.1f ms\n", "abrir o empreendimento na janela", bench::mediana(abrir));
+    razao("planilha de venda em PDF, do clique ao arquivo", planilha, abrir);
+    std::printf("%-52s %10lld KiB\n", "  o PDF da planilha", folha.bytes / 1024);
+    std::printf("%-52s %10.1f ms  (%d página(s) prontas então)\n",
+        "primeira página da visualização da planilha", bench::mediana(primeira), paginas);
+    razao("relação de composições em PDF, do clique ao arquivo", composicoes, abrir);
+    std::printf("%-52s %10lld KiB\n", "  o PDF da relação", relacao.bytes / 1024);
     std::printf("(alvos: primeira página < 1000 ms; planilha < 3x a abertura)\n");
     return 0;
 }
