@@ -337,8 +337,8 @@ void DocumentoEmpreendimento::ImportarItens(const FonteImportacao &fonte, const 
 
 // The row appended after the work's last row, placed at its source level as deep as the sheet
 // allows, then filled as the user would type it: the sheet's code validation and post price it.
-// A row the sheet leaves at level 1 is a group there, as every row of that level: it takes only
-// the description.
+// A row the sheet leaves at level 1 heads the rows imported after it: a group there, it takes
+// only the description.
 void DocumentoEmpreendimento::copiarItemImportado(const LinhaFonte &linha)
 {
     data::ClientDataSet &orc = *c.cdsOrcamento;

@@ -324,6 +324,22 @@ void ClientDataSet::sincronizarDetalhes()
     }
 }
 
+void ClientDataSet::soltarDetalhes()
+{
+    for (const auto &d : m_detalhes) {
+        if (!d || !d->active())
+            continue;
+        // A row being typed in a detail goes with the rows it belongs to.
+        if (d->m_state == DataSetState::Insert || d->m_state == DataSetState::Edit)
+            d->cancel();
+        d->soltarDetalhes();
+        d->m_store = nullptr;
+        d->m_cursor.clear();
+        d->m_ativo = NoRow;
+        d->m_calcDe = NoRow;
+    }
+}
+
 void ClientDataSet::vincularStore(RowStore *store)
 {
     if (m_state == DataSetState::Insert || m_state == DataSetState::Edit)
@@ -398,6 +414,7 @@ void ClientDataSet::refresh()
     auto novo
         = RowStore::fromTable(remoteServer()->GetRecordsTable(m_provider, m_params, m_commandText));
     vincularCampos(novo->fields);
+    soltarDetalhes();
     m_proprio = std::move(novo);
     m_store = m_proprio.get();
     m_calcDe = NoRow;

@@ -232,6 +232,10 @@ private:
     void vincularStore(RowStore *store); // nested: the master's current row's details
     void fecharInterno();
     void sincronizarDetalhes();
+    // Every detail, at any depth, lets go of its rows before a change of this dataset's store
+    // that may free the nested stores they show (an undo, a refresh, a row that goes): until
+    // sincronizarDetalhes binds them again they are empty, never reading freed rows.
+    void soltarDetalhes();
     RowStore *storeDoDetalhe(const ClientDataSet *detalhe) const;
     const ClientDataSet *conjuntoDoNivel(const QStringList &caminho) const;
     void abrirDetalhe();

@@ -237,6 +237,7 @@ int ClientDataSet::applyUpdates(int maxErrors)
     Recusadas recusadas;
     bool desconhecida = res.erros > 0 && res.linhas.empty();
     bool abortar = false;
+    bool desfeita = false; // a refused row undone here
     for (const ErroAplicacao &e : res.linhas) {
         // A refused row takes what was sent beneath it along: the server skips it.
         const Aplicacao *nivel = apl.nivel(e.caminho);
@@ -270,8 +271,12 @@ int ClientDataSet::applyUpdates(int maxErrors)
             abortar = true;
             break;
         }
-        if (acao == ReconcileAction::Cancel && store && !store->inserted(r))
+        if (acao == ReconcileAction::Cancel && store && !store->inserted(r)) {
+            // Undoing the row undoes its details: rows they gained go, with their own details.
+            soltarDetalhes();
             store->revert(r);
+            desfeita = true;
+        }
     }
     // A refused row whose place is unknown, or an apply whose errors passed the maximum,
     // stored nothing we can name: every change stays pending.
@@ -290,6 +295,8 @@ int ClientDataSet::applyUpdates(int maxErrors)
     }
     m_calcDe = NoRow;
     ressincronizar(vistas);
+    if (desfeita)
+        sincronizarDetalhes();
     return res.erros;
 }
 

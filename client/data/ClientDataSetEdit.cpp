@@ -256,6 +256,7 @@ void ClientDataSet::cancel()
         // cancel reached again from there must not remove (and free) the same row twice.
         m_state = DataSetState::Browse;
         m_cursor.removeAt(m_cursor.current());
+        soltarDetalhes();
         m_store->erase(r);
         irPara(std::min(m_cursor.current(), m_cursor.count() - 1), false);
         m_cursor.eof = m_cursor.empty();
@@ -299,6 +300,7 @@ void ClientDataSet::deleteRecord()
     // A row the server never had goes at once; one it has waits to be deleted there.
     const RowState *s = m_store->state(r);
     if ((s && !s->onServer()) || !logChanges) {
+        soltarDetalhes();
         m_store->erase(r);
     } else {
         RowState &estado = m_store->touch(r);
@@ -373,6 +375,7 @@ void ClientDataSet::cancelUpdates()
     cancel();
     const Bookmark anterior = bookmark();
     m_cursor.clear();
+    soltarDetalhes();
     m_store->cancelChanges();
     reconstruir();
     const int destino = m_cursor.bookmarkPosition(anterior);
@@ -391,14 +394,15 @@ void ClientDataSet::revertRecord()
     cancel();
     const RowId r = atual();
     const int pos = m_cursor.current();
+    soltarDetalhes();
     if (!m_store->revert(r)) {
         m_cursor.removeAt(pos);
         m_store->erase(r);
         irPara(std::min(pos, m_cursor.count() - 1), false);
     } else {
         m_calcDe = NoRow;
-        reposicionar();
         sincronizarDetalhes();
+        reposicionar();
     }
     marcarMestre();
     m_cursor.eof = m_cursor.empty();

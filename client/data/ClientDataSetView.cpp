@@ -122,9 +122,11 @@ void ClientDataSet::irPara(int posicao, bool eventos)
     m_cursor.setCurrent(posicao);
     m_ativo = atual();
     m_calcDe = NoRow;
+    // The details show the new row's rows before anyone hears of the move: a view told of it
+    // reads them.
+    sincronizarDetalhes();
     if (m_desativados == 0)
         emit currentChanged(posicao);
-    sincronizarDetalhes();
     if (eventos && AfterScroll)
         AfterScroll(*this);
 }

@@ -520,7 +520,8 @@ void DBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hin
     const bool enviar = hint == QAbstractItemDelegate::SubmitModelCache;
     const bool editando = state() == EditingState; // not an editor closed already
     QTableView::closeEditor(editor, enviar ? QAbstractItemDelegate::NoHint : hint);
-    if (enviar && editando && !m_trocandoCelula && enterProximaColuna)
+    if (enviar && editando && !m_trocandoCelula && enterProximaColuna
+        && !m_delegado->escritaRecusada())
         irParaProximaColuna();
 }
 

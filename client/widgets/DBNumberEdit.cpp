@@ -85,9 +85,7 @@ QValidator::State ValidadorNumero::validate(QString &texto, int &) const
 
 DBNumberEdit::DBNumberEdit(QWidget *parent)
     : DBEdit(parent)
-    , m_validador(new ValidadorNumero(true, this))
 {
-    setValidator(m_validador);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
@@ -102,13 +100,13 @@ void DBNumberEdit::configurar(const Field *campo)
 {
     DBEdit::configurar(campo);
     const FieldType t = campo ? campo->dataType() : FieldType::Numeric;
-    m_validador->setDecimais(t == FieldType::Numeric || t == FieldType::Float);
+    m_decimais = t == FieldType::Numeric || t == FieldType::Float;
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void DBNumberEdit::gravarTexto(Field &campo, const QString &digitado) const
 {
-    const auto normal = normalizarNumeroDigitado(digitado, m_validador->decimais());
+    const auto normal = normalizarNumeroDigitado(digitado, m_decimais);
     if (!normal)
         throw Erro(QStringLiteral("'%1' não é um valor válido para o campo '%2'.")
                        .arg(digitado.trimmed(), rotuloDoCampo(campo)));
@@ -118,12 +116,9 @@ void DBNumberEdit::gravarTexto(Field &campo, const QString &digitado) const
         campo.setText(*normal);
 }
 
-bool inserirVirgulaDoTeclado(QLineEdit *edit, const QKeyEvent *event)
+bool inserirVirgulaDoTeclado(QLineEdit *edit, const QKeyEvent *event, bool decimais)
 {
-    if (event->key() != Qt::Key_Period || !(event->modifiers() & Qt::KeypadModifier))
-        return false;
-    const auto *v = qobject_cast<const ValidadorNumero *>(edit->validator());
-    if (v && !v->decimais())
+    if (event->key() != Qt::Key_Period || !(event->modifiers() & Qt::KeypadModifier) || !decimais)
         return false;
     edit->insert(QStringLiteral(","));
     return true;
@@ -131,8 +126,7 @@ bool inserirVirgulaDoTeclado(QLineEdit *edit, const QKeyEvent *event)
 
 void DBNumberEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Period && (event->modifiers() & Qt::KeypadModifier)
-        && m_validador->decimais()) {
+    if (event->key() == Qt::Key_Period && (event->modifiers() & Qt::KeypadModifier) && m_decimais) {
         // Typed like any other key: the dataset goes into edit first.
         QKeyEvent virgula(event->type(), Qt::Key_Comma, event->modifiers() & ~Qt::KeypadModifier,
             QStringLiteral(","));

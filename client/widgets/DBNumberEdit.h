@@ -14,7 +14,9 @@ namespace vosk::widgets {
 // when it has a decimal part).
 std::optional<QString> normalizarNumeroDigitado(const QString &texto, bool decimais);
 
-// Lets through what can become such a number while it is typed.
+// Lets through what can become such a number while it is typed, refusing any other key (for a
+// plain line edit whose text is read as it changes; the data-aware editors take every key and
+// judge the whole text when it is written).
 class ValidadorNumero : public QValidator
 {
     Q_OBJECT
@@ -28,14 +30,16 @@ private:
     bool m_decimais;
 };
 
-// The keypad's decimal key types ',' in a number edit: true when the key was that one (and
-// the comma inserted).
-bool inserirVirgulaDoTeclado(QLineEdit *edit, const QKeyEvent *event);
+// The keypad's decimal key types ',' in an edit that takes decimals: true when the key was that
+// one (and the comma inserted).
+bool inserirVirgulaDoTeclado(QLineEdit *edit, const QKeyEvent *event, bool decimais = true);
 
 // A line edit for a number field in the Brazilian form: shown through the field's display
 // format ("1.234,50") and edited as plain text ("1234,5"); typed with ',' before the
 // decimals (the keypad's decimal key gives ','), '.' between thousands ignored. Integer
-// fields take no decimals. Right-aligned.
+// fields take no decimals. Every key typed stays: a text that is not a number is refused
+// whole, with its message, when it is written, never changed into another number.
+// Right-aligned.
 class DBNumberEdit : public DBEdit
 {
     Q_OBJECT
@@ -49,7 +53,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    ValidadorNumero *m_validador;
+    bool m_decimais = true;
 };
 
 } // namespace vosk::widgets

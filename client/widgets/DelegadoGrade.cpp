@@ -32,6 +32,13 @@ bool comMascara(const Field *f)
     return f->dataType() == FieldType::String && !f->editMask.isEmpty();
 }
 
+// Integer fields take no decimals; any other cell takes the keypad's comma.
+bool comDecimais(const Field *f)
+{
+    return !f || !tipoNumerico(f->dataType()) || f->dataType() == FieldType::Float
+        || f->dataType() == FieldType::Numeric;
+}
+
 } // namespace
 
 DelegadoGrade::DelegadoGrade(DBGrid *grade)
@@ -91,9 +98,8 @@ QWidget *DelegadoGrade::createEditor(
         auto *linha = new QLineEdit(parent);
         linha->setFrame(false);
         if (tipoNumerico(f->dataType())) {
-            const bool decimais
-                = f->dataType() == FieldType::Float || f->dataType() == FieldType::Numeric;
-            linha->setValidator(new ValidadorNumero(decimais, linha));
+            // Every key typed stays in the cell: the whole text is a number or is refused when
+            // written (valorDoEditor), never a key dropped and the rest taken.
             linha->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         } else if (ehData(f->dataType())) {
             linha->setInputMask(f->dataType() == FieldType::DateTime
@@ -107,9 +113,15 @@ QWidget *DelegadoGrade::createEditor(
         if (m_grade->OnCheckValue) {
             connect(linha, &QLineEdit::textChanged, linha,
                 [grade = m_grade, linha, indice = index.column()] {
-                    if (grade->OnCheckValue && grade->modelo())
-                        grade->OnCheckValue(grade->modelo()->campoDaColuna(indice),
-                            linha->hasAcceptableInput(), *linha);
+                    if (!grade->OnCheckValue || !grade->modelo())
+                        return;
+                    // A number cell passes while its whole text is a number; a masked one
+                    // while its mask is filled in.
+                    Field *campo = grade->modelo()->campoDaColuna(indice);
+                    const bool passa = campo && tipoNumerico(campo->dataType())
+                        ? normalizarNumeroDigitado(linha->text(), comDecimais(campo)).has_value()
+                        : linha->hasAcceptableInput();
+                    grade->OnCheckValue(campo, passa, *linha);
                 });
         }
         if (coluna.botao) {
@@ -167,8 +179,7 @@ QVariant DelegadoGrade::valorDoEditor(QWidget *editor, const QModelIndex &index)
         return {};
     QString texto = linha->text();
     if (tipoNumerico(f->dataType())) {
-        const auto *v = qobject_cast<const ValidadorNumero *>(linha->validator());
-        const auto normal = normalizarNumeroDigitado(texto, v && v->decimais());
+        const auto normal = normalizarNumeroDigitado(texto, comDecimais(f));
         if (!normal)
             throw Erro(QStringLiteral("'%1' não é um valor válido para o campo '%2'.")
                            .arg(texto.trimmed(), rotuloDoCampo(*f)));
@@ -188,19 +199,26 @@ QVariant DelegadoGrade::valorDoEditor(QWidget *editor, const QModelIndex &index)
 void DelegadoGrade::setModelData(
     QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
+    m_recusada = false;
     try {
         model->setData(index, valorDoEditor(editor, index), Qt::EditRole);
     } catch (const Erro &e) {
+        m_recusada = true;
         emit m_grade->erro(e.mensagem());
     }
 }
 
-// The keypad's decimal key types ',' in number cells.
+// The keypad's decimal key types ',' in the cells (not in an integer's).
 bool DelegadoGrade::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (evento->type() == QEvent::KeyPress) {
         auto *linha = qobject_cast<QLineEdit *>(objeto);
-        if (linha && inserirVirgulaDoTeclado(linha, static_cast<QKeyEvent *>(evento)))
+        const ModeloGrade *modelo = m_grade->modelo();
+        const Field *f = objeto == m_editor && modelo && m_indice.isValid()
+            ? modelo->campoDaColuna(m_indice.column())
+            : nullptr;
+        if (linha
+            && inserirVirgulaDoTeclado(linha, static_cast<QKeyEvent *>(evento), comDecimais(f)))
             return true;
     }
     return QStyledItemDelegate::eventFilter(objeto, evento);

@@ -31,6 +31,9 @@ public:
     // The editor's value as the model takes it: a text, or an invalid QVariant for null.
     // Throws vosk::Erro when the text can't be read.
     QVariant valorDoEditor(QWidget *editor, const QModelIndex &index) const;
+    // The last editor's text was refused (told through the grid's `erro`): the cell keeps its
+    // value and the cursor stays there to type it again.
+    bool escritaRecusada() const { return m_recusada; }
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
@@ -39,6 +42,7 @@ private:
     DBGrid *m_grade;
     mutable QPointer<QWidget> m_editor;
     mutable QPersistentModelIndex m_indice;
+    mutable bool m_recusada = false;
 };
 
 } // namespace vosk::widgets

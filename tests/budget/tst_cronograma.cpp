@@ -178,6 +178,13 @@ void TstCronograma::obra_data()
                "01.001.001 I: 100.00/100.00/33.33/1/30", "01.002 I: 100.00/200.00/66.67/1/30",
                "TOTAL SIMPLES ===>>: -/300.00/100.00/-/-",
                "TOTAL ACUMULADO ===>>: -/300.00/100.00/-/-"};
+    QTest::newRow("item de nível 1 depois de um grupo não conta nele")
+        << QList<LinhaOrcamento> {linha(1, u'G', "01", 200, 66.67),
+               linha(2, u'I', "01.001", 200, 66.67), linha(3, u'I', "02", 100, 33.33)}
+        << 300.0 << 1 << QList<CronogramaGravado> {}
+        << QStringList {"01 G: 100.00/200.00/66.67/-/-", "01.001 I: 100.00/200.00/66.67/1/30",
+               "02 I: 100.00/100.00/33.33/1/30", "TOTAL SIMPLES ===>>: -/300.00/100.00/-/-",
+               "TOTAL ACUMULADO ===>>: -/300.00/100.00/-/-"};
     QTest::newRow("obra de valor zero: nenhum percentual da obra, nem no último período")
         << QList<LinhaOrcamento> {linha(1, u'I', "01", 50, 0)} << 0.0 << 2
         << QList<CronogramaGravado> {}

@@ -91,8 +91,12 @@ private slots:
     void caixaDoGrupo();
     void enterVaiParaCelulaEditavel_data();
     void enterVaiParaCelulaEditavel();
+    void inserirObraFocaDescricao_data();
     void inserirObraFocaDescricao();
     void quantidadeNegativaAvisada();
+    void linhaDigitadaEhItem();
+    void linhaDaBaseSoLeitura();
+    void numeroDigitadoInteiro();
 
 private:
     std::unique_ptr<JanelaEmpreendimento> abrir(
@@ -118,10 +122,10 @@ std::unique_ptr<JanelaEmpreendimento> TstEdicaoPlanilha::abrir(
 }
 
 // Work of multiplier 3, BDI 25 %: 2,5 typed as Tijolo's quantity gives the work 7,5 and the
-// totals before the row is left; a typed cost follows likewise (Enter goes on to the next row); an emptied quantity empties the
-// work's and counts 0; leaving the row by Down posts it with the same figures, and the cursor
-// goes on to the next row in the same column (the cost, where Enter after the quantity put it)
-// though the post rewrote the sheet.
+// totals before the row is left; a typed cost follows likewise (Enter goes on to the next row); an
+// emptied quantity empties the work's and counts 0; leaving the row by Down posts it with the same
+// figures, and the cursor goes on to the next row in the same column (the cost, where Enter after
+// the quantity put it) though the post rewrote the sheet.
 void TstEdicaoPlanilha::digitarReprecificaLinha()
 {
     RegistroMensagens mensagens;
@@ -314,8 +318,8 @@ void TstEdicaoPlanilha::enterVaiParaCelulaEditavel_data()
         << 50 << int(IdPagina::Planilha) << "gridPlanilha" << 2 << "orca_qn_quantidade_unico"
         << "4" << 2 << "orca_vl_preco_custo";
     QTest::newRow("sheet: the unit cost typed, past the totals to the next row's source")
-        << 51 << int(IdPagina::Planilha) << "gridPlanilha" << 2 << "orca_vl_preco_custo" << "2"
-        << 3 << "font_sg_fonte";
+        << 51 << int(IdPagina::Planilha) << "gridPlanilha" << 2 << "orca_vl_preco_custo"
+        << "2" << 3 << "font_sg_fonte";
     QTest::newRow("works: the description typed, on to the next work's")
         << 52 << int(IdPagina::Empreendimento) << "gridObras" << 1 << "obra_tx_descricao"
         << "Bloco A" << 2 << "obra_tx_descricao";
@@ -362,22 +366,42 @@ void TstEdicaoPlanilha::enterVaiParaCelulaEditavel()
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
 }
 
-// "Inserir Obra" on the undertaking's page shows the new work with the cursor in its
-// description: what the user types next is the work's description.
+void TstEdicaoPlanilha::inserirObraFocaDescricao_data()
+{
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<int>("pagina"); // IdPagina
+    QTest::addColumn<QString>("botao");
+    QTest::newRow("undertaking's page") << 53 << int(IdPagina::Empreendimento) << "btnInserirObra1";
+    QTest::newRow("work's page, typing in its notes")
+        << 55 << int(IdPagina::Obra) << "btnInserirObra2";
+}
+
+// "Inserir Obra" on the undertaking's page, or on the work's page while the cursor is in the
+// work's notes, shows the new work with the cursor in its description: what the user types next
+// is the work's description.
 void TstEdicaoPlanilha::inserirObraFocaDescricao()
 {
+    QFETCH(int, codigo);
+    QFETCH(int, pagina);
+    QFETCH(QString, botao);
     RegistroMensagens mensagens;
-    auto janela = abrir(53, QStringLiteral("Foco"));
+    const QString descricao = QStringLiteral("Foco %1").arg(codigo);
+    auto janela = abrir(codigo, descricao);
     JanelaEmpreendimento *j = janela.get();
-    j->localizar(QStringLiteral("Foco"));
-    j->escolherPagina(IdPagina::Empreendimento);
+    j->localizar(descricao);
+    j->escolherPagina(IdPagina(pagina));
     QApplication::setActiveWindow(j->janela());
-    QTest::mouseClick(j->botao("btnInserirObra1"), Qt::LeftButton);
+    if (IdPagina(pagina) == IdPagina::Obra) {
+        QWidget *notas = j->campo("rvpObra", "obra_tx_observacao");
+        notas->setFocus();
+        QTest::keyClicks(notas, QStringLiteral("Pavimento superior"));
+        QCOMPARE(QApplication::focusWidget(), notas);
+    }
+    QTest::mouseClick(j->botao(botao), Qt::LeftButton);
     QTest::qWait(0);
     QCOMPARE(j->paginaAtual(), IdPagina::Obra);
     QCOMPARE(j->obraAtual(), 2);
-    QWidget *descricao = j->campo("rvpObra", "obra_tx_descricao");
-    QCOMPARE(QApplication::focusWidget(), descricao);
+    QCOMPARE(QApplication::focusWidget(), j->campo("rvpObra", "obra_tx_descricao"));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Bloco B"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(texto(*j->conjunto("cdsObra"), "obra_tx_descricao"), QStringLiteral("Bloco B"));
@@ -405,6 +429,140 @@ void TstEdicaoPlanilha::quantidadeNegativaAvisada()
     QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Areia média lavada")}));
     QCOMPARE(valor(orc, "orca_vl_total_custo"), -120.0);
     QCOMPARE(g->estiloDaCelula(g->currentIndex(), false).texto, QColor(Qt::blue));
+}
+
+// The first row of a work without rows typed in the natural order, by keys only: description,
+// Enter, unit, Enter, quantity, Enter, cost, Enter. The row is an item: its cost counts in the
+// work's direct cost and stays after the whole undertaking is priced again.
+void TstEdicaoPlanilha::linhaDigitadaEhItem()
+{
+    RegistroMensagens mensagens;
+    m_srv->criarEmpreendimento(60, QStringLiteral("Digitada à mão"), 1);
+    JanelaEmpreendimento j(*m_broker);
+    j.localizar(QStringLiteral("Digitada à mão"));
+    data::ClientDataSet &orc = *j.conjunto("cdsOrcamento");
+    widgets::DBGrid *g = j.grade("gridPlanilha");
+    j.navegar(Qt::Key_6);
+    QCOMPARE(orc.recordCount(), 1);
+    QCOMPARE(g->campoAtual().toLower(), QStringLiteral("orca_tx_descricao"));
+    for (const QString &t : {QStringLiteral("Cimento"), QStringLiteral("un"), QStringLiteral("1"),
+             QStringLiteral("850")}) {
+        QApplication::setActiveWindow(g->window());
+        g->setFocus();
+        QTest::keyClicks(g, t.left(1)); // the first key opens the cell's editor
+        QTest::keyClicks(QApplication::focusWidget(), t.mid(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::qWait(0);
+    }
+    // Saved, calculated first as the window offers: the whole undertaking priced again.
+    j.clicar("actSalvar");
+    QCOMPARE(mensagens.textos(),
+        QStringList({"Antes de salvar o empreendimento é recomendável calculá-lo, deseja efetuar "
+                     "o calculo agora?"}));
+    QVERIFY(!j.pendente());
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Cimento")}));
+    QCOMPARE(texto(orc, "orca_in_item"), QStringLiteral("I"));
+    QCOMPARE(figuras(orc),
+        QStringLiteral("q 1.0000/1.0000 preco 850.00/1062.50 unico 850.00/1062.50 "
+                       "total 850.00/1062.50"));
+    QVERIFY(g->estiloDaCelula(g->model()->index(0, 0), false).imagem.isNull());
+    QCOMPARE(valor(*j.conjunto("cdsObra"), "obra_vl_custo_direto"), 850.0);
+    QCOMPARE(valor(*j.conjunto("cdsCadastro"), "empr_vl_custo_direto"), 850.0);
+}
+
+// A code of the price base typed in a row, Enter, a quantity, Enter: the code brings the row's
+// description, unit and cost, which stay read-only, and the quantity lands in its own cell.
+void TstEdicaoPlanilha::linhaDaBaseSoLeitura()
+{
+    RegistroMensagens mensagens;
+    auto janela = abrir(61, QStringLiteral("Código da base"));
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Código da base"));
+    data::ClientDataSet &orc = *j->conjunto("cdsOrcamento");
+    widgets::DBGrid *g = j->grade("gridPlanilha");
+    j->navegar(Qt::Key_6);
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
+    digitarCelula(g, "serv_nr_codigo", QStringLiteral("10"));
+    QCOMPARE(g->campoAtual().toLower(), QStringLiteral("orca_qn_quantidade_unico"));
+    const QString descricao = texto(orc, "orca_tx_descricao");
+    const QString unidade = texto(orc, "orca_sg_unidade");
+    const double custo = valor(orc, "orca_vl_preco_custo");
+    QVERIFY(descricao != QLatin1String("Tijolo"));
+    QVERIFY(!unidade.isEmpty());
+
+    QApplication::setActiveWindow(g->window());
+    g->setFocus();
+    QTest::keyClicks(g, QStringLiteral("1")); // the first key opens the cell's editor
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2,5"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(0);
+    QVERIFY(orc.locate("orca_tx_descricao", {descricao}));
+    QCOMPARE(valor(orc, "orca_qn_quantidade_unico"), 12.5);
+    QCOMPARE(texto(orc, "orca_sg_unidade"), unidade);
+
+    for (const char *campo : {"orca_tx_descricao", "orca_sg_unidade", "orca_vl_preco_custo"}) {
+        g->setCampoAtual(QLatin1String(campo));
+        QTest::keyClick(g, Qt::Key_F2);
+        QCOMPARE(QApplication::focusWidget(), g);
+    }
+    QCOMPARE(texto(orc, "orca_tx_descricao"), descricao);
+    QCOMPARE(texto(orc, "orca_sg_unidade"), unidade);
+    QCOMPARE(valor(orc, "orca_vl_preco_custo"), custo);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+}
+
+// A cost typed into a cell's editor opened by Tab, after a click inside it left the former text
+// there: the text as it stands ("1,50" with "6,65" typed into it) is no number and is refused
+// with a message, the cost as it was and the cursor still on it; typed over the whole text, the
+// figure is taken as typed.
+void TstEdicaoPlanilha::numeroDigitadoInteiro()
+{
+    RegistroMensagens mensagens;
+    auto janela = abrir(62, QStringLiteral("Número inteiro"));
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Número inteiro"));
+    data::ClientDataSet &orc = *j->conjunto("cdsOrcamento");
+    widgets::DBGrid *g = j->grade("gridPlanilha");
+    j->navegar(Qt::Key_6);
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
+    const auto custoPeloTab = [g]() -> QLineEdit * {
+        QLineEdit *quantidade = abrirEditor(g, "orca_qn_quantidade_unico");
+        if (!quantidade)
+            return nullptr;
+        QTest::keyClick(quantidade, Qt::Key_Tab);
+        QTest::qWait(0);
+        auto *custo = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        if (!custo || g->campoAtual().toLower() != QLatin1String("orca_vl_preco_custo"))
+            return nullptr;
+        return custo;
+    };
+
+    QLineEdit *editor = custoPeloTab();
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QStringLiteral("1,50"));
+    QTest::mouseClick(editor, Qt::LeftButton, {}, editor->rect().center());
+    QVERIFY(!editor->hasSelectedText());
+    QTest::keyClicks(editor, QStringLiteral("6,65"));
+    const QString digitado = editor->text();
+    QCOMPARE(digitado.size(), 8); // every key stays
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(0);
+    QCOMPARE(mensagens.itens.size(), 1);
+    QVERIFY2(mensagens.contem(QStringLiteral("'%1' não é um valor válido").arg(digitado)),
+        qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(texto(orc, "orca_tx_descricao"), QStringLiteral("Tijolo"));
+    QCOMPARE(g->campoAtual().toLower(), QStringLiteral("orca_vl_preco_custo"));
+    QCOMPARE(valor(orc, "orca_vl_preco_custo"), 1.5);
+
+    mensagens.limpar();
+    editor = custoPeloTab();
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QStringLiteral("6,65"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(0);
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
+    QCOMPARE(valor(orc, "orca_vl_preco_custo"), 6.65);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
 }
 
 QTEST_MAIN(TstEdicaoPlanilha)

@@ -127,6 +127,7 @@ private slots:
     void obraCompleta();
     void obraEmEmpreendimentoSemObras();
     void itensAcrescentados();
+    void desfazerItensImportados();
     void itemFundoEmObraSemLinhas();
     void consultaNaoImporta();
     void arvoreDePastasAlcancaTudo();
@@ -357,6 +358,44 @@ void TstImportacaoObraJanela::itensAcrescentados()
     QCOMPARE(valorGuardado(QStringLiteral("SELECT obra_vl_faturamento FROM tb_empreendimento_obra "
                                           "WHERE empr_nr_codigo = 12 AND obra_nr_codigo = 1")),
         QString::number(625 + linhasOrigem, 'f', 2));
+}
+
+// "Desfazer" after items were imported (priced, with their services and compositions brought):
+// the window goes on with the undertaking as stored, the services page showing no service that
+// only the import brought, and the services list over the composition of the service it shows.
+void TstImportacaoObraJanela::desfazerItensImportados()
+{
+    garantirOrigem();
+    RegistroMensagens mensagens;
+    m_srv->criarEmpreendimento(15, QStringLiteral("Desfazer itens"), 1);
+    m_srv->criarLinhas(15, 1,
+        {{1, QStringLiteral("01000000000"), QStringLiteral("Fundações")},
+            {2, QStringLiteral("01001000000"), QStringLiteral("Estaca"), QStringLiteral("m"), 10,
+                50}});
+    JanelaEmpreendimento j(*m_broker);
+    j.localizar(QStringLiteral("Desfazer itens"));
+    j.escolherPagina(IdPagina::Planilha);
+    const auto aberto = aoAbrir<TImportacaoEmpreendimentoForm>([](QDialog *d) {
+        escolherItens(d, {QStringLiteral("01.001"), QStringLiteral("01.002")});
+    });
+    j.pressionar(QStringLiteral("btnImportObra3"));
+    QVERIFY(*aberto);
+    data::ClientDataSet *orc = j.conjunto(QStringLiteral("cdsOrcamento"));
+    QCOMPARE(orc->recordCount(), 4);
+    data::ClientDataSet *servicos = j.conjunto(QStringLiteral("cdsEmpreendimentoServico"));
+    QVERIFY(servicos->recordCount() > 0);
+    QVERIFY(j.conjunto(QStringLiteral("cdsEmpreendimentoComposicao"))->recordCount() > 0);
+
+    j.clicar(QStringLiteral("actDesfazer"));
+    QTest::qWait(0);
+    QVERIFY(!j.pendente());
+    QCOMPARE(planilha(*orc).size(), 2);
+    QCOMPARE(servicos->recordCount(), 0);
+    QCOMPARE(j.conjunto(QStringLiteral("cdsEmpreendimentoComposicao"))->recordCount(), 0);
+    QCOMPARE(j.conjunto(QStringLiteral("cdsEmpreendimentoComposicaoResumo"))->recordCount(), 0);
+    j.escolherPagina(IdPagina::ServicosEmpreendimento);
+    QCOMPARE(j.grade(QStringLiteral("gridComposicao"))->model()->rowCount(), 0);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(u'|')));
 }
 
 // Into a work without rows, a first chosen row of level 2 stays at level 1 (the sheet's first row

@@ -213,8 +213,8 @@ void TstPrecoOrcamento::gravar_data()
     QTest::newRow("a posted row's own BDI of 10% wins over the undertaking's 25%")
         << "01.001"
         << "m2" << false << 10.0 << 27.50;
-    QTest::newRow("a level-1 row becomes a group") << "02"
-                                                   << "m2" << true << 0.0 << 0.0;
+    QTest::newRow("a level-1 row with a unit is an item too") << "02"
+                                                              << "m2" << false << 0.0 << 31.25;
     QTest::newRow("a row without unit becomes a group") << "01.003"
                                                         << "" << true << 0.0 << 0.0;
 }

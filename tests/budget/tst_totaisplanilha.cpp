@@ -56,6 +56,18 @@ QStringList linhas(const ObraOrcamento &obra)
     return texto;
 }
 
+// The sheet's items priced, then its shares and group totals for that direct cost of one unit.
+QStringList totalizada(QList<LinhaOrcamento> planilha, double custoDiretoUnico)
+{
+    for (LinhaOrcamento &linha : planilha) {
+        if (!linha.grupo)
+            linha = PrecificarLinhaOrcamento(linha, ContextoPreco());
+    }
+    ObraOrcamento resultado;
+    resultado.linhas = TotalizarGruposOrcamento(planilha, custoDiretoUnico);
+    return linhas(resultado);
+}
+
 // Per-unit cost and sale, cost and sale, gross direct cost, share.
 QString totais(const ObraOrcamento &obra)
 {
@@ -113,6 +125,7 @@ private slots:
     void percentualParcial();
     void residuoNaPropriaObra();
     void gruposEPercentuais();
+    void itemDeNivelUmForaDosGrupos();
     void valorInsumo_data();
     void valorInsumo();
     void insumos_data();
@@ -266,22 +279,28 @@ void TstTotaisPlanilha::residuoNaPropriaObra()
 // empty group before the first item takes no residue.
 void TstTotaisPlanilha::gruposEPercentuais()
 {
-    LinhaOrcamento vazio = grupo("01");
-    QList<LinhaOrcamento> planilha = {vazio, grupo("02"), grupo("02.001"),
-        item("02.001.001", 1, 1.00), item("02.001.002", 1, 1.00), item("02.002", 1, 1.00)};
-    for (LinhaOrcamento &linha : planilha) {
-        if (!linha.grupo)
-            linha = PrecificarLinhaOrcamento(linha, ContextoPreco());
-    }
-    ObraOrcamento resultado;
-    resultado.linhas = TotalizarGruposOrcamento(planilha, 3.00);
-    QCOMPARE(linhas(resultado),
+    QCOMPARE(totalizada({grupo("01"), grupo("02"), grupo("02.001"), item("02.001.001", 1, 1.00),
+                            item("02.001.002", 1, 1.00), item("02.002", 1, 1.00)},
+                 3.00),
         QStringList({"01 0.00% unico 0.00/0.00 total 0.00/0.00",
             "02 100.00% unico 3.00/3.00 total 3.00/3.00",
             "02.001 66.67% unico 2.00/2.00 total 2.00/2.00",
             "02.001.001 33.34% unico 1.00/1.00 total 1.00/1.00",
             "02.001.002 33.33% unico 1.00/1.00 total 1.00/1.00",
             "02.002 33.33% unico 1.00/1.00 total 1.00/1.00"}));
+}
+
+// A level-1 item after a group's block belongs to no group: the group carries its own items
+// only, and the item its share of the work.
+void TstTotaisPlanilha::itemDeNivelUmForaDosGrupos()
+{
+    QCOMPARE(
+        totalizada(
+            {grupo("01"), item("01.001", 1, 2.00), item("02", 1, 1.00), item("03", 1, 1.00)}, 4.00),
+        QStringList({"01 50.00% unico 2.00/2.00 total 2.00/2.00",
+            "01.001 50.00% unico 2.00/2.00 total 2.00/2.00",
+            "02 25.00% unico 1.00/1.00 total 1.00/1.00",
+            "03 25.00% unico 1.00/1.00 total 1.00/1.00"}));
 }
 
 void TstTotaisPlanilha::valorInsumo_data()

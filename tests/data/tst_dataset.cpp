@@ -78,6 +78,8 @@ private slots:
     void aninhadosTresNiveis();
     void deltaAninhado();
     void exclusaoDoMestreLevaOsDetalhes();
+    void detalhesProntosQuandoOMestreAvisa_data();
+    void detalhesProntosQuandoOMestreAvisa();
     void exclusaoDaUltimaLinhaVista();
     void emMemoriaComCamposEmExecucao();
     void arquivos_data();
@@ -709,6 +711,66 @@ void TstDataset::exclusaoDoMestreLevaOsDetalhes()
     QCOMPARE(int(obras.rows.size()), 2);
     QCOMPARE(obras.rows[0].change, packet::Change::Delete);
     QCOMPARE(int(obras.rows[0].details.at(0).second->rows.size()), 2);
+}
+
+void TstDataset::detalhesProntosQuandoOMestreAvisa_data()
+{
+    QTest::addColumn<QString>("operacao");
+    QTest::newRow("desfazer tudo") << "cancelUpdates";
+    QTest::newRow("reverter a obra nova") << "revertRecord";
+    QTest::newRow("cancelar a obra sendo inserida") << "cancel";
+    QTest::newRow("excluir a obra nova") << "deleteRecord";
+}
+
+// A new work holding items of its own goes (undone, reverted, cancelled, deleted): its items go
+// with it. A view told that the works' current row moved reads the items of the row it moved
+// to, never those that went.
+void TstDataset::detalhesProntosQuandoOMestreAvisa()
+{
+    QFETCH(QString, operacao);
+    ClientDataSet empr, obra, orca;
+    obra.setDataSetField(&empr, QStringLiteral("tb_obra"));
+    orca.setDataSetField(&obra, QStringLiteral("tb_orcamento"));
+    empr.setData(amostras::empreendimentos());
+    const auto definir = [](ClientDataSet &ds, const char *campo, const Value &v) {
+        ds.fieldByName(QLatin1String(campo))->setValue(v);
+    };
+    obra.append();
+    definir(obra, "empr_nr_codigo", qint64(1));
+    definir(obra, "obra_nr_codigo", qint64(3));
+    definir(obra, "obra_tx_descricao", QStringLiteral("Obra nova"));
+    for (qint64 i = 1; i <= 3; ++i) {
+        orca.append();
+        definir(orca, "obra_nr_codigo", qint64(3));
+        definir(orca, "orca_nr_codigo", i);
+        definir(orca, "orca_tx_descricao", QStringLiteral("Novo %1").arg(i));
+        orca.post();
+    }
+    if (operacao != QLatin1String("cancel"))
+        obra.post();
+    const auto itens = [&orca] {
+        QStringList t;
+        for (int r = 0; r < orca.recordCount(); ++r) {
+            orca.withRecord(
+                r, [&] { t << orca.fieldByName(QStringLiteral("orca_tx_descricao"))->asString(); });
+        }
+        return t.join(u',');
+    };
+    QStringList vistos;
+    connect(&obra, &ClientDataSet::currentChanged, &obra, [&] { vistos << itens(); });
+    if (operacao == QLatin1String("cancelUpdates"))
+        empr.cancelUpdates();
+    else if (operacao == QLatin1String("revertRecord"))
+        obra.revertRecord();
+    else if (operacao == QLatin1String("cancel"))
+        obra.cancel();
+    else
+        obra.deleteRecord();
+    QCOMPARE(obra.recordCount(), 2);
+    QVERIFY(!vistos.isEmpty());
+    QCOMPARE(vistos.constLast(), itens());
+    QVERIFY2(!vistos.join(u'|').contains(QStringLiteral("Novo")), qPrintable(vistos.join(u'|')));
+    QVERIFY(itens().startsWith(QStringLiteral("Item 1.")));
 }
 
 void TstDataset::emMemoriaComCamposEmExecucao()

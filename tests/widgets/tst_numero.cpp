@@ -93,8 +93,8 @@ void TstNumero::digitado_data()
     QTest::addColumn<int>("tipo");
     QTest::addColumn<int>("escala");
     QTest::addColumn<QString>("teclas"); // '#' is the keypad's decimal key
-    QTest::addColumn<QString>("armazenado"); // the field's plain text; "null"
-    QTest::addColumn<QString>("exibido"); // through "#,##0.00"
+    QTest::addColumn<QString>("armazenado"); // the field's plain text; "null"; "!" refused
+    QTest::addColumn<QString>("exibido"); // through "#,##0.00"; refused: as typed
 
     const int numeric = int(FieldType::Numeric), inteiro = int(FieldType::Integer),
               flutuante = int(FieldType::Float);
@@ -113,18 +113,18 @@ void TstNumero::digitado_data()
     QTest::newRow("negativo") << numeric << 4 << "-0,00005"
                               << "-0,0001"
                               << "0,00";
-    QTest::newRow("letras não entram") << numeric << 2 << "a1b,c5"
-                                       << "1,50"
-                                       << "1,50";
-    QTest::newRow("segunda vírgula não entra") << numeric << 2 << "1,2,3"
-                                               << "1,23"
-                                               << "1,23";
+    QTest::newRow("letras recusadas") << numeric << 2 << "a1b,c5"
+                                      << "!"
+                                      << "a1b,c5";
+    QTest::newRow("segunda vírgula recusada") << numeric << 2 << "1,2,3"
+                                              << "!"
+                                              << "1,2,3";
     QTest::newRow("vazio é nulo") << numeric << 2 << ""
                                   << "null"
                                   << "";
-    QTest::newRow("inteiro sem vírgula") << inteiro << 0 << "12,5"
-                                         << "125"
-                                         << "125,00";
+    QTest::newRow("inteiro recusa decimais") << inteiro << 0 << "12,5"
+                                             << "!"
+                                             << "12,5";
     QTest::newRow("inteiro com milhares") << inteiro << 0 << "1.234.567"
                                           << "1234567"
                                           << "1.234.567,00";
@@ -154,6 +154,8 @@ void TstNumero::digitado()
     auto *outro = new DBNumberEdit(&fonte, QStringLiteral("outro"));
     layout->addWidget(edit);
     layout->addWidget(outro);
+    QStringList erros;
+    connect(&fonte, &DataSource::erro, &fonte, [&erros](const QString &m) { erros << m; });
     QVERIFY(dadosteste::mostrar(janela));
     edit->setFocus();
     for (const QChar c : teclas) {
@@ -163,6 +165,17 @@ void TstNumero::digitado()
             QTest::keyClick(edit, c.toLatin1());
     }
     outro->setFocus();
+    if (armazenado == QLatin1String("!")) {
+        // Refused whole, with its message; every key typed stays there to be mended.
+        QCOMPARE(erros.size(), 1);
+        QVERIFY2(
+            erros.constFirst().startsWith(QStringLiteral("'%1' não é um valor válido").arg(teclas)),
+            qPrintable(erros.constFirst()));
+        QVERIFY(campo->isNull());
+        QCOMPARE(edit->text(), exibido);
+        return;
+    }
+    QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'|')));
     ds.post();
     QCOMPARE(campo->isNull() ? QStringLiteral("null") : campo->asString(), armazenado);
     QCOMPARE(edit->text(), exibido);

@@ -297,8 +297,9 @@ std::pair<LinhaCronograma, LinhaCronograma> totais(const QList<Decimal> &t, doub
 }
 
 // The groups and total rows of the work grid computed again from its items (walked from the
-// last row up: a group of level 1 to 3 takes the sums of the items below it since the previous
-// group of its level or above). The groups of a subtree whose percentages were just spread
+// last row up: a group of level 1 to 3 takes the sums of the items of its block, those below it
+// since the previous group of its level or above, deeper than itself). The groups of a subtree
+// whose percentages were just spread
 // (`propagado`, the number prefix of its group) keep their values.
 void calcularCronogramaObra(QList<LinhaCronograma> &linhas, double valorObra, int n,
     Gravados &gravados, const QString &propagado = {})
@@ -316,7 +317,8 @@ void calcularCronogramaObra(QList<LinhaCronograma> &linhas, double valorObra, in
             for (int p = 0; p < n; ++p) {
                 const Decimal v = duasCasas(l.periodos.at(p).valor);
                 t[p] += v;
-                a[0][p] += v;
+                if (l.nivel > 1) // an item of level 1 belongs to no group's block
+                    a[0][p] += v;
                 if (l.nivel > 2)
                     a[1][p] += v;
                 if (l.nivel > 3)

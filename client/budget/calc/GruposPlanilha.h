@@ -14,15 +14,17 @@ namespace vosk::budget {
 // item of level L to those of the levels below L, level 1 always); a group row of level 1 to 3
 // takes the sums of its level and restarts them with the deeper ones; a group of level 4 is
 // left alone. So each group carries the sum of every item of its block. `Somas` has
-// somar(const Linha &item) and aplicar(Linha &grupo); rows have `numero`.
+// somar(const Linha &item) and aplicar(Linha &grupo); rows have `numero`. Without
+// `nivelUmNosGrupos` an item of level 1 adds to no sums: it belongs to no group's block (the
+// budget sheet, where a level-1 row with a unit is an item).
 template<typename Somas, typename Linha, typename EhGrupo>
-void TotalizarNiveis(QList<Linha> &linhas, EhGrupo ehGrupo)
+void TotalizarNiveis(QList<Linha> &linhas, EhGrupo ehGrupo, bool nivelUmNosGrupos = true)
 {
     std::array<Somas, 3> niveis {};
     for (auto linha = linhas.rbegin(); linha != linhas.rend(); ++linha) {
         const int nivel = NivelItem(linha->numero);
         if (!ehGrupo(*linha)) {
-            for (int k = 0; k < 3 && (k == 0 || nivel > k + 1); ++k)
+            for (int k = 0; k < 3 && (nivel > k + 1 || (k == 0 && nivelUmNosGrupos)); ++k)
                 niveis[k].somar(*linha);
             continue;
         }

@@ -1,7 +1,5 @@
 #include "client/budget/calc/PrecoOrcamento.h"
 
-#include "client/budget/calc/NumeroItem.h"
-
 #include "client/pricebase/calc/Arredondamento.h"
 #include "client/pricebase/calc/RegrasCatalogo.h"
 
@@ -152,7 +150,9 @@ LinhaOrcamento GravarLinhaOrcamento(LinhaOrcamento linha, const ContextoPreco &c
 {
     const double bdi = BDIDaLinha(linha, contexto.bdi);
     linha = precificar(std::move(linha), contexto, bdi);
-    if (NivelItem(linha.numero) > 1 && !linha.unidade.isEmpty())
+    // A unit makes a priced row, at any level: a first row typed with a unit and a cost is an
+    // item of the sheet, never a group whose figures the totals leave out.
+    if (!linha.unidade.isEmpty())
         linha.grupo = false;
     else
         limparComoGrupo(linha);

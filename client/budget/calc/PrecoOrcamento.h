@@ -141,10 +141,10 @@ std::optional<ItemConhecido> ItemDoCodigoDigitado(const std::optional<ItemConhec
 LinhaOrcamento PrecificarLinhaOrcamento(LinhaOrcamento linha, const ContextoPreco &contexto);
 
 // Posting a row (cdsOrcamentoBeforePost): the price of the row with the sale price at the row's
-// own BDI when above 0 (BDIDaLinha), then a row below level 1 with a unit becomes an item; any
-// other row becomes a group without source, code, unit, quantities and prices. The bid values
-// (the _lici figures) are the contractor's, fixed when its file is read: posting never touches
-// them.
+// own BDI when above 0 (BDIDaLinha), then a row with a unit (at any level) becomes an item; a
+// row without unit becomes a group without source, code, unit, quantities and prices. The bid
+// values (the _lici figures) are the contractor's, fixed when its file is read: posting never
+// touches them.
 LinhaOrcamento GravarLinhaOrcamento(LinhaOrcamento linha, const ContextoPreco &contexto);
 
 // A quantity or a unit cost typed in a row that is being edited, before it is posted

@@ -356,7 +356,8 @@ QList<LinhaOrcamento> TotalizarGruposOrcamento(
         linha.percentual = percentualDe(linha.totalCustoUnico, custoDiretoUnico);
         percentuais += quatroCasas(linha.percentual);
     }
-    TotalizarNiveis<Somas>(linhas, [](const LinhaOrcamento &linha) { return linha.grupo; });
+    TotalizarNiveis<Somas>(
+        linhas, [](const LinhaOrcamento &linha) { return linha.grupo; }, false);
     if (faltaResiduo(percentuais))
         distribuirResiduoPercentual(linhas, 100 - percentuais.toDouble());
     return linhas;

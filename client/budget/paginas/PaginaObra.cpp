@@ -72,11 +72,13 @@ PaginaObra::PaginaObra(AmbienteEmpreendimento &ambiente)
         [this] { shell::Guardar([this] { MudarDeObra(Ambiente(), 1); }); });
 }
 
-// A new work: the next code, the last work's address copied.
+// A new work: the next code, the last work's address copied; the cursor in its description,
+// what the user types next.
 void PaginaObra::btnInserirObra2Click()
 {
     Documento().InserirObra();
     Ambiente().ObrasMudaram();
+    FocarDescricao();
 }
 
 // Turned to without a work: the first one inserted (not for the consultation role).

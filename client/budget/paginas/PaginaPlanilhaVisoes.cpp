@@ -227,21 +227,24 @@ void PaginaPlanilha::AplicarModoExibicao(QChar modo)
 
 // The cells of the current row the user may type in: the quantity unless the row has no unit
 // (while the undertaking is not being edited), the unit price unless the row comes from a price
-// source or has no unit likewise.
+// source or has no unit likewise; the description and unit unless the row is a service or input
+// of a price source (its code fills them), so Enter after the code goes on to the quantity.
 bool PaginaPlanilha::PodeEditarCelula(const QString &campo) const
 {
     const data::ClientDataSet &orc = *Documento().Conjuntos().cdsOrcamento;
     if (!orc.active() || orc.isEmpty())
         return true;
+    const auto eh
+        = [&campo](const QString &nome) { return campo.compare(nome, Qt::CaseInsensitive) == 0; };
     const bool semUnidade = orc.fieldByName(corc::Unidade)->asString().trimmed().isEmpty();
     const bool registroEditado = Documento().Cadastro().state() != data::DataSetState::Browse;
-    if (campo.compare(corc::QuantidadeUnico, Qt::CaseInsensitive) == 0)
+    const bool comFonte = !orc.fieldByName(corc::Fonte)->asString().trimmed().isEmpty();
+    if (eh(corc::QuantidadeUnico))
         return !(semUnidade && !registroEditado);
-    if (campo.compare(corc::PrecoCusto, Qt::CaseInsensitive) == 0
-        || campo.compare(corc::PrecoVenda, Qt::CaseInsensitive) == 0) {
-        const bool comFonte = !orc.fieldByName(corc::Fonte)->asString().trimmed().isEmpty();
+    if (eh(corc::PrecoCusto) || eh(corc::PrecoVenda))
         return !comFonte && !(semUnidade && !registroEditado);
-    }
+    if (eh(corc::Descricao) || eh(corc::Unidade))
+        return !(comFonte && orc.fieldByName(corc::CodigoItem)->asInteger() > 0);
     return true;
 }
 
