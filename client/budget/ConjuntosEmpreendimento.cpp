@@ -8,6 +8,7 @@
 #include "client/budget/campos/CamposObra.h"
 #include "client/budget/campos/CamposOrcamento.h"
 #include "client/data/ClientDataSet.h"
+#include "client/data/ConnectionBroker.h"
 
 namespace vosk::budget {
 
@@ -100,6 +101,16 @@ ConjuntosEmpreendimento CriarConjuntosEmpreendimento(
     c.cdsEmpreendimentoFrete
         = detalhe(dono, "cdsEmpreendimentoFrete", cdsCadastro, "qryEmpreendimentoFrete");
     return c;
+}
+
+data::ClientDataSet *CriarConjuntoRemoto(
+    QObject *dono, data::ConnectionBroker &broker, const char *nome, const char *provedor)
+{
+    auto *ds = new data::ClientDataSet(dono);
+    ds->setObjectName(QLatin1String(nome));
+    ds->setRemoteServer(&broker);
+    ds->setProviderName(QLatin1String(provedor));
+    return ds;
 }
 
 } // namespace vosk::budget

@@ -4,7 +4,8 @@ class QObject;
 
 namespace vosk::data {
 class ClientDataSet;
-}
+class ConnectionBroker;
+} // namespace vosk::data
 
 namespace vosk::budget {
 
@@ -41,5 +42,10 @@ inline constexpr char FiltroOrcamento[]
 // opened.
 ConjuntosEmpreendimento CriarConjuntosEmpreendimento(
     QObject *dono, data::ClientDataSet *cdsCadastro);
+
+// A dataset of the provider `provedor` over the server, named `nome`, child of `dono`; not
+// opened (the base rows and models the document and its parts read at need).
+data::ClientDataSet *CriarConjuntoRemoto(
+    QObject *dono, data::ConnectionBroker &broker, const char *nome, const char *provedor);
 
 } // namespace vosk::budget

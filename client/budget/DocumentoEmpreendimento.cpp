@@ -3,9 +3,15 @@
 
 #include "client/budget/DocumentoEmpreendimento.h"
 
+#include "client/budget/Calculos.h"
+#include "client/budget/Cronogramas.h"
+#include "client/budget/EspelhoEmpreendimento.h"
 #include "client/budget/EspelhoOrcamento.h"
 #include "client/budget/PesquisaEmpreendimento.h"
 #include "client/budget/PlanilhaOrcamento.h"
+#include "client/budget/PlanilhasCusto.h"
+#include "client/budget/PlanilhasOrcamento.h"
+#include "client/budget/ServicosInsumos.h"
 #include "client/budget/calc/BaseReferencia.h"
 #include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/budget/campos/CamposObra.h"
@@ -68,21 +74,6 @@ DocumentoEmpreendimento::DocumentoEmpreendimento(data::ConnectionBroker &broker,
 {
     setObjectName(QStringLiteral("docEmpreendimento"));
     c = CriarConjuntosEmpreendimento(this, cdsCadastro);
-    const auto conjunto = [this](const char *nome, const char *provedor) {
-        auto *ds = new data::ClientDataSet(this);
-        ds->setObjectName(QLatin1String(nome));
-        ds->setRemoteServer(&m_broker);
-        ds->setProviderName(QLatin1String(provedor));
-        return ds;
-    };
-    m_getServico = conjunto("cdsGetServico", "dspGetServico");
-    m_getInsumo = conjunto("cdsGetInsumo", "dspGetInsumo");
-    m_grupoInsumo = conjunto("cdsGrupoInsumo", "dspGrupoInsumo");
-    m_modeloBDI = conjunto("cdsBDI", "dspBdi");
-    m_modeloEncargos[0] = conjunto("cdsEncargoSocial", "dspEncargoSocial");
-    m_modeloEncargos[1] = conjunto("cdsEncargoSocial2", "dspEncargoSocial2");
-    m_modeloAdminLocal = conjunto("cdsAdminLocal", "");
-    m_modeloFrete = conjunto("cdsInsumoFrete", "dspInsumoFrete");
     if (m_apoio.periodo) {
         m_apoio.periodo->AfterOpen = [](data::ClientDataSet &ds) {
             ds.setFilter(tb_periodo::peri_dt_fechamento + QStringLiteral(" IS NOT NULL"));
@@ -93,10 +84,11 @@ DocumentoEmpreendimento::DocumentoEmpreendimento(data::ConnectionBroker &broker,
         };
     }
     ligarRegistro();
-    ligarOrcamento();
-    ligarPlanilhas();
-    ligarServicos();
-    ligarPeriodos();
+    m_planilhas = new PlanilhasOrcamento(*this);
+    m_custos = new PlanilhasCusto(*this);
+    m_servicos = new ServicosInsumos(*this);
+    m_calculos = std::make_unique<Calculos>(*this);
+    m_cronogramas = new Cronogramas(*this);
 }
 
 DocumentoEmpreendimento::~DocumentoEmpreendimento() = default;
@@ -106,7 +98,6 @@ void DocumentoEmpreendimento::ligarRegistro()
     data::ClientDataSet &e = *c.cdsCadastro;
     e.OnNewRecord = [this](data::ClientDataSet &) { novoRegistro(); };
     e.AfterOpen = [this](data::ClientDataSet &ds) {
-        m_planilhasNumeradas.clear(); // the sheets as read: known by PrepararAberto
         const std::pair<QString, const char *> rotulos[] = {
             {cemp::Codigo, "Código"},
             {cemp::Descricao, "Descrição do Empreendimento"},
@@ -162,8 +153,6 @@ void DocumentoEmpreendimento::ligarRegistro()
         };
         definirRotulos(ds, rotulos);
         ds.fieldByName(cobra::Codigo)->displayFormat = QStringLiteral("00");
-        ds.fieldByName(cobra::FatorMultiplicador)->OnChange
-            = [this](data::Field &) { fatorAlterado(); };
     };
 }
 
@@ -250,36 +239,12 @@ int DocumentoEmpreendimento::LinhaAtual() const
 
 void DocumentoEmpreendimento::VoltarPara(int obra, int linha)
 {
-    if (std::exchange(m_planilhaIntacta, false) && obra > 0 && obra == ObraAtual()) {
-        voltarAPlanilhaIntacta(linha);
+    if (m_planilhas->VoltarAPlanilhaIntacta(obra, linha))
         return;
-    }
     if (obra > 0)
         c.cdsObra->locate(cobra::Codigo, {qint64(obra)});
     if (linha >= 0)
         IrParaLinha(*c.cdsOrcamento, linha);
-}
-
-// Back on the open work after a save that moved none of its sheet's rows (its view shows what
-// building it again would): as locating the work again leaves it, without sorting the sheet
-// again. The work's other rows are shown again from their first row; the sheet's cursor goes to
-// the row `linha`, else to the first row.
-void DocumentoEmpreendimento::voltarAPlanilhaIntacta(int linha)
-{
-    for (data::ClientDataSet *ds : {c.cdsEmpreendimentoObraInsumo, c.cdsEmpreendimentoObraServico,
-             c.cdsEmpreendimentoObraCronograma}) {
-        if (ds->active()) {
-            ds->refresh();
-            ds->first();
-        }
-    }
-    data::ClientDataSet &orc = *c.cdsOrcamento;
-    if (!orc.active())
-        return;
-    if (linha < 0 || LinhaAtual() != linha || orc.recNo() == 1)
-        orc.first();
-    if (linha >= 0)
-        IrParaLinha(orc, linha);
 }
 
 PeriodoModelo DocumentoEmpreendimento::Periodo() const
@@ -368,7 +333,7 @@ void DocumentoEmpreendimento::PrepararAberto()
     {
         Bandeira silencio(m_silencio);
         LerEspelho();
-        conhecerPlanilhasNumeradas();
+        m_planilhas->ConhecerNumeradas();
         const int codigo = Codigo();
         if (codigo > 0 && !SomenteConsulta()) {
             m_broker.Execute(
@@ -381,7 +346,6 @@ void DocumentoEmpreendimento::PrepararAberto()
 
 void DocumentoEmpreendimento::AposInserir()
 {
-    m_planilhasNumeradas.clear();
     m_codigoRecusado = 0;
     m_bdiPendente = false;
     LerEspelho();
@@ -389,7 +353,6 @@ void DocumentoEmpreendimento::AposInserir()
 
 void DocumentoEmpreendimento::AposDesfazer()
 {
-    m_planilhasNumeradas.clear();
     if (m_novo) {
         m_novo = false;
         m_codigoRecusado = 0;
@@ -400,7 +363,6 @@ void DocumentoEmpreendimento::AposDesfazer()
 
 void DocumentoEmpreendimento::AposExcluir()
 {
-    m_planilhasNumeradas.clear();
     m_novo = false;
     LerEspelho();
 }
@@ -412,43 +374,12 @@ void DocumentoEmpreendimento::PrepararSalvar(int linha)
     data::ClientDataSet &orc = *c.cdsOrcamento;
     if (orc.active())
         orc.checkBrowseMode();
-    m_planilhaNumerando = nullptr;
-    m_planilhaIntacta = false;
     const auto conferirCronograma = qScopeGuard([this] {
         const data::RowStore *e = c.cdsCadastro->rowStore();
         m_salvaSoValores = !m_novo && e && !ExcluiOuInsere(*e);
         m_limparCronograma = !m_novo && e && !m_salvaSoValores && ExcluiOuInsereAbaixoDasObras(*e);
     });
-    // Another work's sheet is written as it stands: one whose rows moved is no longer known
-    // numbered.
-    m_planilhasMovidas.clear();
-    for (const data::RowStore *s : std::as_const(m_planilhasNumeradas)) {
-        if (s != orc.rowStore() && EstruturaAlterada(*s))
-            m_planilhasMovidas.insert(s);
-    }
-    if (!orc.active() || orc.isEmpty())
-        return;
-    m_planilhaNumerando = orc.rowStore();
-    // A sheet known numbered has only the groups changed since numbered again: none when no
-    // row moved.
-    std::optional<QSet<int>> grupos;
-    if (m_planilhasNumeradas.contains(m_planilhaNumerando)) {
-        if (!EstruturaAlterada(orc)) {
-            m_planilhaIntacta = orc.state() == data::DataSetState::Browse;
-            return;
-        }
-        grupos = GruposAlterados(orc);
-    }
-    ++m_numeracoes;
-    const QSet<int> vazias = LinhasSemTexto(orc);
-    Planilha mantidas;
-    for (const LinhaPlanilha &l : LerPlanilha(orc)) {
-        if (!vazias.contains(l.id))
-            mantidas.append(l);
-    }
-    ResultadoPlanilha r = grupos ? RenumerarGrupos(mantidas, *grupos) : RenumerarPlanilha(mantidas);
-    r.idAtual = linha;
-    budget::AplicarPlanilha(orc, r);
+    m_planilhas->NumerarAoSalvar(linha);
 }
 
 // A new undertaking takes the code of the gap query (never one the server has just refused in
@@ -481,14 +412,7 @@ void DocumentoEmpreendimento::AposSalvar()
 {
     if (std::exchange(m_limparCronograma, false))
         m_broker.Execute(QStringLiteral("dspLimpaCronograma"), {{cemp::Codigo, qint64(Codigo())}});
-    // A save that inserted or deleted a row may have freed a work's rows: only the sheet it
-    // numbered stays known.
-    if (m_salvaSoValores)
-        m_planilhasNumeradas.subtract(m_planilhasMovidas);
-    else
-        m_planilhasNumeradas.clear();
-    if (m_planilhaNumerando)
-        m_planilhasNumeradas.insert(m_planilhaNumerando);
+    m_planilhas->AposSalvar(m_salvaSoValores);
     m_novo = false;
     m_codigoRecusado = 0;
     m_calculoPendente = true;
@@ -530,7 +454,7 @@ bool DocumentoEmpreendimento::lerPlanilhasForaDoEspelho()
     if (moveu)
         VoltarPara(obra, linha);
     if (leu)
-        atualizarEncargosDoEspelho();
+        m_custos->AtualizarEncargosDoEspelho();
     return leu;
 }
 
@@ -604,41 +528,6 @@ void DocumentoEmpreendimento::CorrigirInconsistencias(const QList<QPair<int, int
 
 // --- the copy
 
-namespace {
-
-// Whether a save would number the work's rows `linhas` (in the sheet's order) to themselves and
-// drop none of them: each has a description or a unit, and the numbers are those the renumbering
-// gives.
-bool NumeradaComoSalva(const QList<LinhaOrcamento> &linhas)
-{
-    ConferenciaNumeracao conferencia;
-    for (const LinhaOrcamento &l : linhas) {
-        if ((QStringView(l.descricao).trimmed().isEmpty()
-                && QStringView(l.unidade).trimmed().isEmpty())
-            || !conferencia.seguir(l.numero))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
-// The sheets just read (the copy holds each work's rows in the sheet's order) that a save would
-// number to themselves.
-void DocumentoEmpreendimento::conhecerPlanilhasNumeradas()
-{
-    m_planilhasNumeradas.clear();
-    if (SomenteConsulta())
-        return;
-    const QHash<int, const data::RowStore *> planilhas
-        = PlanilhasDasObras(*c.cdsObra, *c.cdsOrcamento);
-    for (const ObraOrcamento &obra : std::as_const(m_orcamento.obras)) {
-        const data::RowStore *s = planilhas.value(obra.codigo);
-        if (s && !EstruturaAlterada(*s) && NumeradaComoSalva(obra.linhas))
-            m_planilhasNumeradas.insert(s);
-    }
-}
-
 void DocumentoEmpreendimento::LerEspelho()
 {
     lerEspelho(false);
@@ -655,10 +544,47 @@ void DocumentoEmpreendimento::lerEspelho(bool manterLinhas)
         m_orcamento = LerOrcamento(c, m_percentualBDI);
         ++m_leituras;
     }
-    atualizarEncargosDoEspelho();
+    m_custos->AtualizarEncargosDoEspelho();
     m_linhasEspelhadas.clear();
     for (const ObraOrcamento &obra : std::as_const(m_orcamento.obras))
         m_linhasEspelhadas.insert(obra.codigo);
+}
+
+Empreendimento DocumentoEmpreendimento::lerEmpreendimento()
+{
+    if (c.cdsOrcamento->active())
+        c.cdsOrcamento->checkBrowseMode();
+    Bandeira silencio(m_silencio); // the walk over the works is no user's move
+    ++m_leituras;
+    return LerEmpreendimento(c, c.cdsCadastro->fieldByName(cemp::BDI)->asFloat(), Configuracao());
+}
+
+void DocumentoEmpreendimento::escreverEmpreendimento(
+    const Empreendimento &empreendimento, const Orcamento *lido)
+{
+    Bandeira silencio(m_silencio);
+    EscreverEmpreendimento(c, empreendimento, lido);
+}
+
+std::unique_ptr<BaseReferencia> DocumentoEmpreendimento::criarBase(
+    const Empreendimento &empreendimento, bool precarregar)
+{
+    return CriarBase(empreendimento, precarregar);
+}
+
+// The copy of the budget after a run: every work's rows are the run's as written (the values
+// the fields hold), the rest (the record's and the works' figures, the inputs, the freight
+// pairs) read from the datasets, which walks no budget row.
+void DocumentoEmpreendimento::lerEspelhoDoCalculo(Orcamento calculado)
+{
+    m_orcamento = std::move(calculado);
+    m_linhasEspelhadas.clear();
+    for (ObraOrcamento &obra : m_orcamento.obras) {
+        m_linhasEspelhadas.insert(obra.codigo);
+        for (LinhaOrcamento &l : obra.linhas)
+            l = LinhaComoGravada(l);
+    }
+    lerEspelho(true);
 }
 
 // The sheet's totals: the full run prices every row of every work again; the partial run (after
@@ -724,28 +650,28 @@ void DocumentoEmpreendimento::Recalcular(Mudancas m)
     if (m.testFlag(Mudanca::BDIAlterado))
         m_bdiPendente = true;
     if (m.testFlag(Mudanca::EncargosComplementares))
-        atualizarEncargosComplementares();
+        m_custos->AtualizarEncargosComplementares();
     if (m.testFlag(Mudanca::AdminLocal))
-        totalizarAdminLocal();
+        m_custos->TotalizarAdminLocal();
     if (m.testFlag(Mudanca::BDI) && !m_valoresOmitidos)
-        calcularPlanilhaBDI();
+        m_custos->CalcularPlanilhaBDI();
     for (int k = 1; k <= 2; ++k) {
         if (m.testFlag(k == 1 ? Mudanca::LinhaEncargos1 : Mudanca::LinhaEncargos2))
-            encargoGravado(k);
+            m_custos->EncargoGravado(k);
         else if (m.testFlag(k == 1 ? Mudanca::Encargos1 : Mudanca::Encargos2))
-            totalizarEncargos(k);
+            m_custos->TotalizarEncargos(k);
     }
     // A service is built again after its row's change stands: an error is told, the change kept.
     if (m.testFlag(Mudanca::Composicao)) {
         if (Guardar)
-            Guardar([this] { montarComposicaoAnalitica(); });
+            Guardar([this] { m_servicos->MontarComposicaoAnalitica(); });
         else
-            montarComposicaoAnalitica();
+            m_servicos->MontarComposicaoAnalitica();
     }
     if (m.testFlag(Mudanca::LinhaGravada))
-        linhaGravada();
+        m_planilhas->LinhaGravada();
     if (m.testFlag(Mudanca::LinhaExcluida))
-        linhaExcluida();
+        m_planilhas->LinhaExcluida();
     const bool frete = m.testFlag(Mudanca::Frete) && !m_valoresOmitidos;
     if (frete)
         m_calculoPendente = true;

@@ -4,16 +4,9 @@
 #include "client/budget/EspelhoEmpreendimento.h"
 #include "client/budget/ModelosCusto.h"
 #include "client/budget/calc/CalculoEmpreendimento.h"
-#include "client/budget/calc/Cronograma.h"
-#include "client/budget/calc/FormulasPlanilha.h"
-#include "client/budget/calc/ImportacaoItens.h"
-#include "client/budget/calc/NumeracaoItens.h"
-#include "client/budget/calc/PeriodosCronograma.h"
-#include "client/budget/calc/ReimportacaoServicos.h"
 #include "client/budget/calc/TotaisPlanilha.h"
 
 #include <QFlags>
-#include <QHash>
 #include <QObject>
 #include <QSet>
 
@@ -23,16 +16,18 @@
 namespace vosk::data {
 class ClientDataSet;
 class ConnectionBroker;
-class Field;
-struct RowStore;
 } // namespace vosk::data
 
 namespace vosk::budget {
 
 class BaseReferencia;
+class Calculos;
+class Cronogramas;
 class FonteImportacao;
 class LinhaFonte;
-struct CacheFrete;
+class PlanilhasCusto;
+class PlanilhasOrcamento;
+class ServicosInsumos;
 
 // The installation's lists the undertaking reads besides its packet, opened by the window.
 struct ConjuntosApoio
@@ -93,18 +88,6 @@ enum class Mudanca : quint32 {
 Q_DECLARE_FLAGS(Mudancas, Mudanca)
 Q_DECLARE_OPERATORS_FOR_FLAGS(Mudancas)
 
-// The work grid of the schedule as last built: what a typed percentage is computed from.
-struct EdicaoCronograma
-{
-    CronogramaObra cronograma;
-    int obra = 0;
-    int periodos = 1;
-    double valorObra = 0;
-    QChar unidade;
-    QString descricao; // the work's
-    int inicio = 1; // the undertaking period of the work's period 1
-};
-
 // The undertaking of the undertaking window, without widgets: the datasets of its packet, the
 // one copy of its budget the calculations read (kept in step with the datasets here and only
 // here), what is pending (a calculation, the BDI), and the rules that run when rows change.
@@ -114,11 +97,13 @@ struct EdicaoCronograma
 // quiet and the batch names what it computes when it ends. Pages and commands change the
 // undertaking through these entries and never set flags of their own.
 //
-// The member functions are grouped by subject in files of their own: the record, the copy and
-// the recompute (DocumentoEmpreendimento.cpp), the budget rows (DocumentoOrcamento.cpp), the
-// works (DocumentoObras.cpp), the cost sheets (DocumentoPlanilhas.cpp), the services
-// (DocumentoServicos.cpp), the calculation (DocumentoCalculo.cpp) and the schedules
-// (DocumentoCronograma.cpp).
+// The whole holds the record, its works, the copy, what is pending and the recompute
+// (DocumentoEmpreendimento.cpp, the works in DocumentoObras.cpp). The rest is in its parts, each
+// with its own state, files and signals: the works' budget sheets (Planilhas), the cost sheets
+// (Custos), the schedules (Cronograma), the undertaking's services and inputs (Servicos) and the
+// calculation (Calculo). A part is made by the document over its datasets and works on the whole
+// through its quiet flag, its copy of the budget, what is pending and its messages; what two
+// parts share is here.
 class DocumentoEmpreendimento : public QObject
 {
     Q_OBJECT
@@ -176,11 +161,9 @@ public:
     // A new undertaking is being inserted and has never been saved.
     bool Novo() const { return m_novo; }
     // Inside the save's batch, before the base window's save: the open row posted as it
-    // stands, rows without description and unit dropped from the open work and the sheet
-    // numbered again (not when its stored rows are known numbered, as read or by the last save
-    // that numbered it, and kept their places, numbers and texts since: it would number to
-    // itself), the cursor on the row `linha`; then, before each try, a new undertaking takes the
-    // gap query's code (never one the server has just refused).
+    // stands, the open work's sheet numbered by the budget sheets
+    // (PlanilhasOrcamento::NumerarAoSalvar), the cursor on the row `linha`; then, before each
+    // try, a new undertaking takes the gap query's code (never one the server has just refused).
     void PrepararSalvar(int linha);
     void DarCodigo();
     void CodigoRecusado();
@@ -208,9 +191,6 @@ public:
     // How many times the whole undertaking was read from its datasets (a calculation reads it
     // once).
     int LeiturasCompletas() const { return m_leituras; }
-    // How many saves read the open sheet and numbered it again (a save that moved no row of a
-    // sheet whose stored rows are known numbered reads none).
-    int NumeracoesAoSalvar() const { return m_numeracoes; }
 
     // --- what is pending
     bool CalculoPendente() const { return m_calculoPendente; }
@@ -227,6 +207,18 @@ public:
     void EmLote(const std::function<void()> &mudar, Mudancas depois = Mudanca::Nenhuma);
     // While a bulk change runs (the rows' events do nothing).
     bool EmSilencio() const { return m_silencio; }
+
+    // --- its parts, each with its own state and files
+    // The works' budget sheets: the rows' rules, the sheet commands, the imports.
+    PlanilhasOrcamento &Planilhas() const { return *m_planilhas; }
+    // The cost sheets: BDI, social charges, local administration, freight.
+    PlanilhasCusto &Custos() const { return *m_custos; }
+    // The schedules: each work's and the undertaking's, and the time line's fields.
+    Cronogramas &Cronograma() const { return *m_cronogramas; }
+    // The undertaking's own services and inputs.
+    ServicosInsumos &Servicos() const { return *m_servicos; }
+    // The calculation, the monetary update, the re-import and the restructuring.
+    Calculos &Calculo() const { return *m_calculos; }
 
     // --- the works (DocumentoObras.cpp)
     // A new work appended with the next code and the last work's address; its code.
@@ -246,158 +238,34 @@ public:
     // The work's code above (`subir`) or below the current one; 0 at that end.
     int ObraVizinha(bool subir) const;
 
-    // --- the budget sheet's rows (DocumentoOrcamento.cpp)
-    // A command's result written into the open work's rows with their events quiet, then
-    // `tambem` in the same batch, then the partial totals.
-    void AplicarPlanilha(
-        const ResultadoPlanilha &resultado, const std::function<void()> &tambem = {});
-    // A new row posted at once as a group numbered by the engine (the current row's number when
-    // it is not the last); false with the engine's warning told.
-    bool InserirLinha();
-    // The current row made a group (no source, code, unit, quantities or prices).
-    void TornarGrupo();
-    // The current group row collapsed or expanded.
-    void AlternarGrupoAtual();
-
-    // --- the cost sheets (DocumentoPlanilhas.cpp)
-    // Kind "Arbitrado": the sheet emptied; otherwise an empty sheet takes the model's rows. Then
-    // the sheet is calculated.
-    void PrepararPlanilhaBDI();
-    // A sheet of kind "Calculado" where no row has an incidence group of 1 or more.
-    bool PlanilhaBDIInadequada() const;
-    // Sheet `planilha` (1 hourly, 2 monthly): emptied for the kind "Arbitrado", the period's
-    // model copied into an empty one of any other kind.
-    void PrepararEncargosSociais(int planilha);
-    // While on, each sheet's model is read from the server once and kept (a calculation
-    // prepares the sheets before and after its run, in the same period); off, read each time.
-    void LerModelosEncargosUmaVez(bool ligado)
-    {
-        m_modelosUmaVez = ligado;
-        m_modeloEncargosLido[0] = m_modeloEncargosLido[1] = false;
-    }
-    bool PeriodoSemModeloEncargos() const;
-    // The local-administration sheets: the one in use (1 to 3, 0 for none), prepared (the model
-    // copied into an empty one), all three opened and totalled.
-    int NumeroAdminLocal() const;
-    data::ClientDataSet *AdminLocalAtual() const { return m_adminLocalAtual; }
-    void DefinirAdminLocalAtual(int numero) { m_adminLocalAtual = PlanilhaAdminLocal(numero); }
-    data::ClientDataSet *PlanilhaAdminLocal(int numero) const;
-    void PrepararAdminLocal(int numero);
-    void AbrirPlanilhasAdminLocal();
-    // The freight sheet: the model's pairs the undertaking lacks appended.
-    void PrepararPlanilhaFrete();
-
-    // --- the services (DocumentoServicos.cpp)
-    // What the composition's calculated fields read, taken again from the datasets.
-    void RecarregarCustosServicos();
-
-    // --- the calculation (DocumentoCalculo.cpp)
-    // The whole calculation: the undertaking read once, the items it lacks read from the base,
-    // calculated, written back once; the run's messages, each once. Then (the calculate
-    // command's order) the schedules when asked (CalcularCronogramas) and ConcluirCalculo.
-    QList<AvisoCalculo> Calcular(const OpcoesCalculo &opcoes);
-    // The monetary update to the closed period `destino` with the index's factor: the record's
-    // period, the inputs re-priced there (or by the factor), the items priced by hand by the
-    // factor; pending until the save, the calculation to follow. The re-priced undertaking is
-    // kept for that calculation, which takes it as it is instead of reading it again, and writes
-    // it back with its own result.
-    void AtualizarMonetariamente(const PeriodoModelo &destino, double fator);
-    // The re-priced undertaking written back when no calculation took it (an error before the
-    // run); nothing otherwise.
-    void EscreverAtualizacao();
-    // The run closed: the social-charges sheets prepared again, the record marked as
-    // calculated, the work `obra` and row `linha` current again, the copy of the budget taken
-    // from the run, nothing pending.
-    void ConcluirCalculo(int obra, int linha);
-    // The legacy sources' rows taken to their successors (written, not saved).
-    void SubstituirFontes();
-    // The services to offer for the re-import (the undertaking read for it), and the chosen
-    // ones deleted where the base gives them again (a calculation copies them after).
-    QList<ItemReimportacao> ItensReimportacao();
-    void Reimportar(const OpcoesReimportacao &opcoes);
-    // An imported undertaking restructured: its services and inputs, and the works', dropped
-    // (the calculation rebuilds them), the record marked restructured.
-    void Reestruturar();
-
-    // --- imports from another undertaking (DocumentoImportacao.cpp)
-    // The source's chosen work as a new work (the next code; the address of the last work, or
-    // the source's for work 1), its rows copied whole with their numbers and figures after what
-    // each brings; the totals of the work unless values are omitted. A period the schedule
-    // refuses is told and ends it with the new work still being inserted.
-    void ImportarObra(const FonteImportacao &fonte);
-    // The source rows numbered `itens`, in that order, appended to the current work at their
-    // level (as deep as the sheet allows there), each filled as typed and priced by the sheet.
-    void ImportarItens(const FonteImportacao &fonte, const QStringList &itens);
-    // A service of the source brought into the undertaking (with its composition and summary,
-    // its sale prices by the BDI) and into the current work where missing; true when the
-    // undertaking did not have it. A source service without composition is not brought.
-    bool ImportarServicoEmpreendimento(const FonteImportacao &fonte, const ChaveItem &servico);
-
-    // --- the schedules (DocumentoCronograma.cpp)
-    // The current work's schedule built, its stored rows brought in line (not for the
-    // consultation role); null without a work.
-    std::shared_ptr<EdicaoCronograma> MontarCronogramaObra();
-    // A percentage typed in the work grid: the refusal's text, or empty with the stored rows
-    // written.
-    QString AlterarCronograma(EdicaoCronograma &edicao, qint64 linha, int periodo,
-        const std::optional<double> &percentual);
-    // A start or duration typed in the work grid's detailed view, kept in the edit.
-    void AlterarInicioDuracao(EdicaoCronograma &edicao, qint64 linha, int periodo,
-        std::optional<int> inicio, std::optional<int> duracao);
-    void GravarCronograma(const EdicaoCronograma &edicao);
-    // Every work's schedule over the undertaking's periods, the stored rows brought in line.
-    CronogramaEmpreendimento MontarCronogramaEmpreendimento();
-    // The calculation's schedule step over the run's budget: the works `obras` (all when empty)
-    // built, then the undertaking's grid.
-    void CalcularCronogramas(const QList<int> &obras);
-    int PeriodosCronograma() const;
-
 signals:
     // The values were omitted or shown again (the pages' columns and bands follow).
     void valoresOmitidosDefinidos(bool omitidos);
     // The sheet's totals were computed and written (the totals bands follow).
     void totaisCalculados();
-    // The BDI sheet was calculated (its page's footer follows).
-    void bdiCalculado();
-    // A social-charges percentage was written, or a sheet prepared (their pages follow).
-    void encargosMudaram();
-    // The undertaking's schedule grid was built (its page shows it).
-    void cronogramaEmpreendimentoMontado(const vosk::budget::CronogramaEmpreendimento &grade);
-    // The undertaking changed where the record's own signals may not tell (a service rebuilt
-    // after its composition changed): the window's commands follow.
-    void alterado();
-    // The local-administration sheet in use changed, or its total.
-    void adminLocalMudou();
-    // A percentage or kind of the record changed what a sheet page shows.
-    void planilhasMudaram();
 
 private:
-    // wiring of the datasets' events (one per subject)
+    // The parts work on the whole through its quiet flag, its copy of the budget, what is
+    // pending and its messages.
+    friend class Calculos;
+    friend class Cronogramas;
+    friend class PlanilhasCusto;
+    friend class PlanilhasOrcamento;
+    friend class ServicosInsumos;
+
+    // the record's and the works' events, and what the parts share
     void ligarRegistro();
-    void ligarOrcamento();
-    void ligarPlanilhas();
-    void ligarBDI();
-    void ligarEncargos();
-    void ligarAdminLocal(data::ClientDataSet *ds, int numero);
-    void ligarFrete();
-    void ligarServicos();
-    void ligarPeriodos();
-    QList<PeriodoObra> periodosDasObras();
     void novoRegistro();
     void novaObra();
     void marcar(Mudancas mudancas);
     std::shared_ptr<void> esperar() const;
-    void progredir(const QString &legenda, int posicao, int maximo) const;
     void avisar(const QString &texto, TipoAviso tipo = TipoAviso::Aviso) const;
     void recusar(const QString &texto, TipoAviso tipo = TipoAviso::Aviso) const; // and abort
 
     // the copy
     void lerEspelho(bool manterLinhas);
-    void conhecerPlanilhasNumeradas();
-    void voltarAPlanilhaIntacta(int linha);
     bool lerPlanilhasForaDoEspelho();
-    Empreendimento tomarAtualizado();
-    void lerEspelhoDoCalculo();
+    void lerEspelhoDoCalculo(Orcamento calculado);
     void calcularTotais(bool completo);
     Empreendimento lerEmpreendimento();
     void escreverEmpreendimento(
@@ -405,77 +273,18 @@ private:
     std::unique_ptr<BaseReferencia> criarBase(
         const Empreendimento &empreendimento, bool precarregar);
 
-    // the budget rows' rules
-    void linhaAntesDeGravar();
-    void linhaGravada();
-    void linhaExcluida();
-    void codigoDigitado();
-    void quantidadeDigitada(bool quantidade);
-    void tipoValorValidado(data::Field &campo);
-    void fatorAlterado();
-
-    // the cost sheets
-    void calcularPlanilhaBDI();
-    void totalLinhaBDI(const data::Field &editado);
-    void insumoBDIDigitado(data::Field &campo);
-    void totalizarEncargos(int planilha);
-    void encargoGravado(int planilha);
-    void gravarPercentualEncargos(int planilha, double total);
-    void insumoEncargoDigitado(data::Field &campo);
-    void totalizarAdminLocal();
-    void adminLocalGravado(int numero, bool excluiu);
-    void precificarAdminLocal(data::ClientDataSet &ds);
-    double horasMaoDeObra();
-    double horasEquipe();
-    void encargosComplementaresObra(bool gravarHoras);
-    void encargosComplementaresDaLinha();
-    void atualizarEncargosComplementares();
-    void atualizarEncargosDoEspelho();
-    void calcularFrete(data::ClientDataSet &ds);
-    InsumoModelo insumoComPreco(const QString &fonte, int codigo);
-
-    // the services
-    void montarComposicaoAnalitica();
-    void servicoGravado(data::ClientDataSet &ds);
-    void itemComposicaoDigitado(const data::Field &campo);
-
-    // the imports
-    void trazerItemDaLinha(const FonteImportacao &fonte, const LinhaFonte &linha);
-    // The undertaking's and the current work's input of the source input `origem` (appended
-    // with kind `tipo` when missing); a service's summary row adds `quantidade` x `porUnidade`
-    // to the work's quantities.
-    void atualizarInsumosImportados(const LinhaFonte &origem, QChar tipo, double quantidade,
-        const std::optional<QuantidadesInsumo> &porUnidade);
-    void copiarItemImportado(const LinhaFonte &linha);
-    void preencherLinhaImportada(const LinhaFonte &linha);
-
-    // the schedules
-    CronogramaEmpreendimento montarCronogramaEmpreendimento(const Orcamento &orcamento);
-    CronogramaEmpreendimento montarCronogramaEmpreendimento(const QList<ObraCronograma> &obras);
-
     data::ConnectionBroker &m_broker;
     ConjuntosApoio m_apoio;
     ConjuntosEmpreendimento c;
-    // read at need: the base row of a typed code, the input groups, the cost sheets' models
-    data::ClientDataSet *m_getServico = nullptr;
-    data::ClientDataSet *m_getInsumo = nullptr;
-    data::ClientDataSet *m_grupoInsumo = nullptr;
-    data::ClientDataSet *m_modeloBDI = nullptr;
-    data::ClientDataSet *m_modeloEncargos[2] = {};
-    bool m_modelosUmaVez = false; // LerModelosEncargosUmaVez
-    bool m_modeloEncargosLido[2] = {};
-    data::ClientDataSet *m_modeloAdminLocal = nullptr;
-    data::ClientDataSet *m_modeloFrete = nullptr;
+    // The parts, children of the document made in this order: a part chains its handlers of the
+    // record's and the works' events after those made before it.
+    PlanilhasOrcamento *m_planilhas = nullptr;
+    PlanilhasCusto *m_custos = nullptr;
+    ServicosInsumos *m_servicos = nullptr;
+    std::unique_ptr<Calculos> m_calculos;
+    Cronogramas *m_cronogramas = nullptr;
 
     Orcamento m_orcamento;
-    // The last run's budget as the engine gave it, until the run is closed; the undertaking as
-    // read for a re-import, until its choice is applied.
-    Orcamento m_calculado;
-    std::unique_ptr<Empreendimento> m_reimportacao;
-    // The undertaking as the monetary update re-priced it (at the fields' scales), until the
-    // calculation that follows takes it; the datasets still hold it as it was read.
-    std::unique_ptr<Empreendimento> m_atualizado;
-    Orcamento m_lidoAtualizacao; // the budget the update read, as the datasets still hold it
     // The works whose rows in m_orcamento are known to be those of their sheets: a row posted
     // in one of them needs no new reading of the sheet; a post or delete of a work's row that
     // the row events do not follow takes that work out.
@@ -483,18 +292,6 @@ private:
     double m_percentualBDI = 0;
     int m_leituras = 0;
 
-    // The works' sheets (a work's rows, whatever its code) whose rows as stored a save numbers
-    // to themselves, dropping none: the sheets read so (since the undertaking was read) and the
-    // sheet the last save numbered, less those a later save wrote with rows moved unnumbered.
-    QSet<const data::RowStore *> m_planilhasNumeradas;
-    // Of the save under way: the sheet it numbers, and the known numbered ones it writes with
-    // rows moved (another work's sheet is not numbered).
-    const data::RowStore *m_planilhaNumerando = nullptr;
-    QSet<const data::RowStore *> m_planilhasMovidas;
-    int m_numeracoes = 0;
-    // The save under way moves no row of the open sheet: VoltarPara need not build its view
-    // again (taken by the VoltarPara that follows the save).
-    bool m_planilhaIntacta = false;
     // The save under way deletes a row or adds one under the works: the schedule may hold rows
     // of budget rows no longer stored.
     bool m_limparCronograma = false;
@@ -507,17 +304,7 @@ private:
     bool m_bdiPendente = false;
     bool m_valoresOmitidos = false;
     bool m_silencio = false; // a bulk change runs: the rows' events are quiet
-    bool m_validandoQuantidade = false; // a typed quantity's figures being written
     int m_codigoRecusado = 0;
-
-    data::ClientDataSet *m_adminLocalAtual = nullptr;
-    // each social-charges sheet's row as its edit began
-    LinhaFormula m_antesEncargo[2];
-    std::shared_ptr<CacheFrete> m_cacheFrete;
-    // what the composition's calculated fields read
-    QHash<ChaveItem, InsumoOrcamento> m_insumosServicos;
-    QHash<ChaveItem, double> m_custoServicos;
-    QString m_padraoAntes; // the service's standard as its edit began
 };
 
 } // namespace vosk::budget

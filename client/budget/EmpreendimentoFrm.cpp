@@ -7,6 +7,7 @@
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/PesquisaEmpreendimento.h"
 #include "client/budget/PesquisasEmpreendimento.h"
+#include "client/budget/ServicosInsumos.h"
 #include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/budget/comandos/ComandoCalcular.h"
 #include "client/budget/comandos/ComandosEmpreendimento.h"
@@ -145,6 +146,7 @@ TEmpreendimentoForm::~TEmpreendimentoForm()
 {
     // The pages' controls go before the datasets they show, and nothing is shown meanwhile.
     m_doc->disconnect(this);
+    m_doc->Servicos().disconnect(this);
     m_doc->Conjuntos().cdsObra->disconnect(this);
     m_paginas.clear();
     m_paginaAtual = nullptr;
@@ -178,7 +180,8 @@ void TEmpreendimentoForm::prepararDocumento()
         return std::unique_ptr<BaseReferencia>(std::move(base));
     };
     d.Guardar = [](const std::function<void()> &trabalho) { return shell::Guardar(trabalho); };
-    connect(m_doc, &DocumentoEmpreendimento::alterado, this, [this] { dtsCadastroStateChange(); });
+    connect(
+        &m_doc->Servicos(), &ServicosInsumos::alterado, this, [this] { dtsCadastroStateChange(); });
     const auto comandos = [this] { AtualizarComandosRegistro(); };
     data::ClientDataSet *obras = d.Conjuntos().cdsObra;
     connect(obras, &data::ClientDataSet::stateChanged, this, comandos);

@@ -179,7 +179,7 @@ ObraCronograma LerObraCronograma(const ConjuntosEmpreendimento &c, const Orcamen
     return obra;
 }
 
-QHash<int, QList<CronogramaGravado>> CalcularCronogramasObras(ConjuntosEmpreendimento &c,
+QHash<int, QList<CronogramaGravado>> CalcularCronogramasObras(const ConjuntosEmpreendimento &c,
     const Orcamento &orcamento, const QList<int> &obras, QList<ObraCronograma> *lidas)
 {
     QHash<int, QList<CronogramaGravado>> gravados;

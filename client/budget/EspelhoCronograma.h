@@ -34,7 +34,7 @@ ObraCronograma LerObraCronograma(const ConjuntosEmpreendimento &c, const Orcamen
 // current before is current again. Returns the stored rows written, by work code; `lidas`, when
 // given, takes every work in order as LerObraCronograma reads it after the step (the works'
 // cursor need not walk again for the undertaking's grid).
-QHash<int, QList<CronogramaGravado>> CalcularCronogramasObras(ConjuntosEmpreendimento &c,
+QHash<int, QList<CronogramaGravado>> CalcularCronogramasObras(const ConjuntosEmpreendimento &c,
     const Orcamento &orcamento, const QList<int> &obras, QList<ObraCronograma> *lidas = nullptr);
 
 // The time unit of the undertaking's schedule (empr_in_periodo_cronograma), null when empty.

@@ -1,6 +1,7 @@
 #include "client/data/RowStore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <numeric>
 
 namespace vosk::data {
@@ -20,6 +21,12 @@ UpdateStatus RowState::status() const
     if (inserted)
         return UpdateStatus::Inserted;
     return modified() ? UpdateStatus::Modified : UpdateStatus::Unmodified;
+}
+
+quint64 RowStore::proximoNumero()
+{
+    static std::atomic<quint64> ultimo {0};
+    return ++ultimo;
 }
 
 RowStore::RowStore(QList<packet::FieldDef> campos)

@@ -63,6 +63,9 @@ struct RowStore
     packet::Table table; // one row per RowId: the values as read or last merged
     std::vector<RowId> order; // physical order
     std::vector<std::unique_ptr<RowState>> states; // by RowId; null for an untouched row
+    // The store's number, given when it is made and never to another store of the program: what
+    // a cache may know a store by (its address may be a later store's).
+    const quint64 numero = proximoNumero();
 
     RowStore() = default;
     explicit RowStore(QList<packet::FieldDef> campos);
@@ -117,6 +120,7 @@ struct RowStore
     void erase(RowId id); // out of the physical order, its state gone
 
 private:
+    static quint64 proximoNumero();
     void forget(RowId id); // drops a state that holds nothing
     // Rows whose state `sai` picks leave the physical order, their state with them.
     bool dropRows(const std::function<bool(const RowState &)> &sai); // true when any left

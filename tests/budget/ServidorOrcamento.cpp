@@ -86,6 +86,35 @@ void ServidorOrcamento::criarEmpreendimento(int codigo, const QString &descricao
     }
 }
 
+void ServidorOrcamento::criarModeloBDI()
+{
+    const struct
+    {
+        int codigo;
+        const char *numero, *descricao, *unidade, *tipo;
+        double grupo, percentual;
+    } bdi[] = {
+        {1, "01000000000", "Despesas indiretas", "", "C", 0, 0},
+        {2, "01001000000", "Administração central", "%", "C", 1, 4},
+        {3, "01002000000", "Seguros", "%", "C", 1, 1},
+        {4, "02000000000", "Lucro e impostos", "", "F", 0, 0},
+        {5, "02001000000", "Impostos", "%", "F", 2, 10},
+    };
+    for (const auto &b : bdi) {
+        const bool grupo = !*b.unidade;
+        m_srv->executar(
+            QStringLiteral("INSERT INTO tb_bdi (bdii_nr_codigo, bdii_nr_item, bdii_tx_descricao, "
+                           "bdii_sg_unidade, bdii_in_tipo, bdii_vl_incidencia, "
+                           "bdii_pr_incidencia) VALUES (:c, :n, :d, :u, :t, :g, :p)"),
+            {{QStringLiteral("c"), qint64(b.codigo)},
+                {QStringLiteral("n"), QString::fromUtf8(b.numero)},
+                {QStringLiteral("d"), QString::fromUtf8(b.descricao)},
+                {QStringLiteral("u"), grupo ? Value() : Value(QString::fromUtf8(b.unidade))},
+                {QStringLiteral("t"), QString::fromUtf8(b.tipo)}, {QStringLiteral("g"), b.grupo},
+                {QStringLiteral("p"), grupo ? Value() : Value(b.percentual)}});
+    }
+}
+
 void ServidorOrcamento::criarLinhas(int empreendimento, int obra, const QList<Linha> &linhas)
 {
     const auto dinheiro = [](double v) { return vosk::Arredondar(v, 2); };

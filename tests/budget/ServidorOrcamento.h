@@ -34,6 +34,10 @@ public:
     // 1) and no rows.
     void criarEmpreendimento(int codigo, const QString &descricao, int obras);
 
+    // The installation's BDI model: the cost group 1 (rows of 4 % and 1 %) and the sale group 2
+    // (10 %), so a sheet copied from it gives ((1 + 0.05) / (1 - 0.10) - 1) x 100 = 16.67 %.
+    void criarModeloBDI();
+
     // A budget row written straight to the database, priced as posting prices it (BDI 25 %,
     // multiplier 1): a group when `unidade` is empty, else an item with that quantity and unit
     // cost (of `fonte` and `codigoItem` when given). `marca` is ORCA_IN_IDENTACAO.

@@ -9,6 +9,7 @@
 #include "client/budget/DlgSelItemOrcaFrm.h"
 #include "client/budget/DlgSelServicoFrm.h"
 #include "client/budget/EmpreendimentoFrm.h"
+#include "client/budget/PlanilhasOrcamento.h"
 #include "client/budget/Registro.h"
 #include "client/budget/calc/NumeroItem.h"
 #include "client/data/ClientDataSet.h"
@@ -718,7 +719,7 @@ void TstComandosEmpreendimento::salvarSemMoverLinhas()
 
     // Work 2's "Calha" left without description and unit, then a quantity of work 1 saved with
     // work 1 open: only work 1 is numbered, if at all; work 2's rows are stored as they stand.
-    const int antes = doc.NumeracoesAoSalvar();
+    const int antes = doc.Planilhas().NumeracoesAoSalvar();
     QVERIFY(obras.locate("obra_nr_codigo", {qint64(2)}));
     QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Calha")}));
     digitarCelula(g, "orca_tx_descricao", QString());
@@ -729,7 +730,7 @@ void TstComandosEmpreendimento::salvarSemMoverLinhas()
     digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("120"));
     tecla(g, Qt::Key_Down);
     salvar();
-    QCOMPARE(doc.NumeracoesAoSalvar() - antes, numeracoes);
+    QCOMPARE(doc.Planilhas().NumeracoesAoSalvar() - antes, numeracoes);
     QCOMPARE(guardada(codigo, 1),
         (QStringList {"01 Alvenarias 0", "01.001 Tijolo 120", "01.002 Reboco 5", "02 Cobertura 0",
             "02.001 Calha 10"}));
@@ -742,7 +743,7 @@ void TstComandosEmpreendimento::salvarSemMoverLinhas()
     digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("130"));
     tecla(g, Qt::Key_Down);
     salvar();
-    QCOMPARE(doc.NumeracoesAoSalvar() - antes, numeracoes + 1);
+    QCOMPARE(doc.Planilhas().NumeracoesAoSalvar() - antes, numeracoes + 1);
     QCOMPARE(guardada(codigo, 2),
         (QStringList {
             "01 Alvenarias 0", "01.001 Tijolo 130", "01.002 Reboco 5", "02 Cobertura 0"}));

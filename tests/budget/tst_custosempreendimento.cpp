@@ -8,6 +8,7 @@
 
 #include "client/budget/DlgConfCalculoFrm.h"
 #include "client/budget/EmpreendimentoFrm.h"
+#include "client/budget/PlanilhasCusto.h"
 #include "client/budget/calc/NumeroItem.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
@@ -246,7 +247,7 @@ void TstCustosEmpreendimento::administracaoLocal()
     auto janela = abrir(QStringLiteral("Escola"));
     JanelaEmpreendimento *j = janela.get();
     abrirFolha(j, 1);
-    data::ClientDataSet &ds = *j->documento().AdminLocalAtual();
+    data::ClientDataSet &ds = *j->documento().Custos().AdminLocalAtual();
     QCOMPARE(&ds, j->conjunto("cdsEmpreendimentoAdminLocal01"));
     QCOMPARE(j->rotulo("lblAdminLocal")->text(), QStringLiteral("Planilha de Equipe Dirigente"));
     // The model copied; the tradesman priced at the reference period: 12.00 x 1.80 = 21.60.
@@ -297,7 +298,7 @@ void TstCustosEmpreendimento::administracaoLocal()
     janela = abrir(QStringLiteral("Escola"));
     j = janela.get();
     abrirFolha(j, 1);
-    QCOMPARE(folha(*j->documento().AdminLocalAtual()), antes);
+    QCOMPARE(folha(*j->documento().Custos().AdminLocalAtual()), antes);
     QCOMPARE(valor(*j->conjunto("cdsCadastro"), "empr_vl_admin_local_01"), 130362.42);
     QVERIFY(!j->pendente());
 }
@@ -309,7 +310,7 @@ void TstCustosEmpreendimento::servicoPrecificadoPeloServico()
     auto janela = abrir(QStringLiteral("Escola"));
     JanelaEmpreendimento *j = janela.get();
     abrirFolha(j, 2); // the model of sheet 2 is empty
-    data::ClientDataSet &ds = *j->documento().AdminLocalAtual();
+    data::ClientDataSet &ds = *j->documento().Custos().AdminLocalAtual();
     QCOMPARE(
         j->rotulo("lblAdminLocal")->text(), QStringLiteral("Planilha de Manutenção do Canteiro"));
     widgets::DBGrid *g = j->grade("gridAdminLocal");
@@ -424,7 +425,7 @@ void TstCustosEmpreendimento::consultaNaoAltera()
     abrirFolha(j, 1);
     QVERIFY(j->grade("gridAdminLocal")->somenteLeitura());
     tecla(j->grade("gridAdminLocal"), Qt::Key_Insert);
-    QCOMPARE(j->documento().AdminLocalAtual()->recordCount(), 0);
+    QCOMPARE(j->documento().Custos().AdminLocalAtual()->recordCount(), 0);
     j->escolherPagina(IdPagina::Frete);
     QTest::qWait(0);
     QVERIFY(j->grade("gridPlanilhaFrete")->somenteLeitura());

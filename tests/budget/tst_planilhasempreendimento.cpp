@@ -146,31 +146,7 @@ void TstPlanilhasEmpreendimento::initTestCase()
     modelo(m, "M1", "Férias", "%", "", 10, "");
     modelo(m, "M2", "Abono", "%", "M1*3", 30, "");
 
-    // The BDI model: cost groups 1 (5 %), sale group 2 (10 %).
-    const struct
-    {
-        int codigo;
-        const char *numero, *descricao, *unidade, *tipo;
-        double grupo, percentual;
-    } bdi[] = {
-        {1, "01000000000", "Despesas indiretas", "", "C", 0, 0},
-        {2, "01001000000", "Administração central", "%", "C", 1, 4},
-        {3, "01002000000", "Seguros", "%", "C", 1, 1},
-        {4, "02000000000", "Lucro e impostos", "", "F", 0, 0},
-        {5, "02001000000", "Impostos", "%", "F", 2, 10},
-    };
-    for (const auto &b : bdi) {
-        const bool grupo = !*b.unidade;
-        m_srv->servidor().executar(
-            QStringLiteral("INSERT INTO tb_bdi (bdii_nr_codigo, bdii_nr_item, bdii_tx_descricao, "
-                           "bdii_sg_unidade, bdii_in_tipo, bdii_vl_incidencia, "
-                           "bdii_pr_incidencia) VALUES (:c, :n, :d, :u, :t, :g, :p)"),
-            {{"c", qint64(b.codigo)}, {"n", QString::fromUtf8(b.numero)},
-                {"d", QString::fromUtf8(b.descricao)},
-                {"u", grupo ? packet::Value() : packet::Value(QString::fromUtf8(b.unidade))},
-                {"t", QString::fromUtf8(b.tipo)}, {"g", b.grupo},
-                {"p", grupo ? packet::Value() : packet::Value(b.percentual)}});
-    }
+    m_srv->criarModeloBDI();
 
     m_srv->criarEmpreendimento(1, QStringLiteral("Escola"), 1);
     m_srv->servidor().executar(

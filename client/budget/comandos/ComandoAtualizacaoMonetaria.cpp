@@ -1,6 +1,7 @@
 #include "client/budget/comandos/ComandoAtualizacaoMonetaria.h"
 
 #include "client/budget/AtualizacaoEmpreendimentoFrm.h"
+#include "client/budget/Calculos.h"
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/calc/AtualizacaoMonetaria.h"
 #include "client/budget/comandos/ComandoCalcular.h"
@@ -88,7 +89,8 @@ void ComandoAtualizacaoMonetaria::Executar()
             });
         fator = CalcularFatorAtualizacao(valores, indice.descricao, origem, destino);
         if (fator.erro.isEmpty())
-            d.AtualizarMonetariamente({destino.ano, destino.mes, destino.ordem}, fator.fator);
+            d.Calculo().AtualizarMonetariamente(
+                {destino.ano, destino.mes, destino.ordem}, fator.fator);
     }
     if (!fator.erro.isEmpty()) {
         shell::Mensagem(fator.erro, shell::TipoMensagem::Erro, shell::BotaoOk);
@@ -103,11 +105,11 @@ void ComandoAtualizacaoMonetaria::Executar()
     try {
         calculo.CalcularEmpreendimento();
     } catch (...) {
-        d.EscreverAtualizacao();
+        d.Calculo().EscreverAtualizacao();
         Ambiente().ObrasMudaram();
         throw;
     }
-    d.EscreverAtualizacao();
+    d.Calculo().EscreverAtualizacao();
     Ambiente().ObrasMudaram();
 }
 

@@ -1,7 +1,10 @@
 #include "client/budget/comandos/ComandoCalcular.h"
 
+#include "client/budget/Calculos.h"
+#include "client/budget/Cronogramas.h"
 #include "client/budget/DlgConfCalculoFrm.h"
 #include "client/budget/DocumentoEmpreendimento.h"
+#include "client/budget/PlanilhasCusto.h"
 #include "client/budget/campos/CamposObra.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/data/ClientDataSet.h"
@@ -96,17 +99,17 @@ void ComandoCalcular::CalcularEmpreendimento()
     // The window paints once, after the run, not at each showing of the wait dialog's progress;
     // before the run's messages when there are any.
     shell::PinturaSuspensa pintura(Ambiente().Janela());
-    d.LerModelosEncargosUmaVez(true);
-    const auto modelos = qScopeGuard([&d] { d.LerModelosEncargosUmaVez(false); });
+    d.Custos().LerModelosEncargosUmaVez(true);
+    const auto modelos = qScopeGuard([&d] { d.Custos().LerModelosEncargosUmaVez(false); });
     // Sheets of kind "Calculado" still empty take their models first, so the run computes the
     // percentages the prices use from the sheets the pages show.
-    d.PrepararEncargosSociais(1);
-    d.PrepararEncargosSociais(2);
+    d.Custos().PrepararEncargosSociais(1);
+    d.Custos().PrepararEncargosSociais(2);
     {
         shell::EsperaAberta espera;
-        avisos = d.Calcular(opcoes);
+        avisos = d.Calculo().Calcular(opcoes);
         if (cronograma && Ambiente().ExigirSalvarNovo())
-            d.CalcularCronogramas(opcoes.obrasSelecionadas);
+            d.Cronograma().CalcularCronogramas(d.Calculo().Calculado(), opcoes.obrasSelecionadas);
         if (shell::TDlgEsperaForm *w = shell::DlgEsperaForm())
             w->encerrarProgresso();
     }
@@ -114,7 +117,7 @@ void ComandoCalcular::CalcularEmpreendimento()
         pintura.retomar();
     for (const AvisoCalculo &a : std::as_const(avisos))
         Mensagem(a.texto, a.erro ? TipoMensagem::Erro : TipoMensagem::Aviso, BotaoOk);
-    d.ConcluirCalculo(obraAtual, linhaAtual);
+    d.Calculo().ConcluirCalculo(obraAtual, linhaAtual);
     Ambiente().EstadoAlterado();
     Ambiente().AtualizarAcoes();
 }
@@ -128,7 +131,7 @@ void ComandoCalcular::substituirFontes()
         shell::EsperaAberta espera;
         if (d.Progresso)
             d.Progresso(LegendaSubstituicaoFontes(), 0, 0);
-        d.SubstituirFontes();
+        d.Calculo().SubstituirFontes();
     }
     const auto salvar = [this, &d] {
         const bool pendente = d.CalculoPendente();

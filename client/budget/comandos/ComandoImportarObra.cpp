@@ -3,6 +3,7 @@
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/FonteImportacao.h"
 #include "client/budget/ImportacaoEmpreendimentoFrm.h"
+#include "client/budget/PlanilhasOrcamento.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/budget/paginas/Pagina.h"
 #include "client/shell/DlgEsperaFrm.h"
@@ -48,9 +49,9 @@ void ComandoImportarObra::Executar()
     {
         shell::EsperaAberta espera;
         if (modo == 'I')
-            d.ImportarItens(fonte, janela.ItensEscolhidos());
+            d.Planilhas().ImportarItens(fonte, janela.ItensEscolhidos());
         else
-            d.ImportarObra(fonte);
+            d.Planilhas().ImportarObra(fonte);
     }
     a.ObrasMudaram();
     a.EstadoAlterado();

@@ -1,5 +1,6 @@
 #include "client/budget/comandos/ComandoReestruturar.h"
 
+#include "client/budget/Calculos.h"
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/budget/comandos/ComandoCalcular.h"
@@ -29,7 +30,7 @@ void ComandoReestruturar::Executar()
         return;
     }
     Ambiente().Alterar();
-    Documento().Reestruturar();
+    Documento().Calculo().Reestruturar();
     ComandoCalcular &calcular = Calculo(Ambiente());
     calcular.DispensarOpcoes();
     calcular.CalcularEmpreendimento();

@@ -1,5 +1,6 @@
 #include "client/budget/comandos/ComandoReimportar.h"
 
+#include "client/budget/Calculos.h"
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/ReimportacaoServicosFrm.h"
 #include "client/budget/comandos/ComandoCalcular.h"
@@ -21,12 +22,12 @@ void ComandoReimportar::Executar()
     ComandoCalcular &calcular = Calculo(Ambiente());
     calcular.DispensarOpcoes();
     TReimportacaoServicosForm escolha(Ambiente().Janela());
-    escolha.Preencher(d.ItensReimportacao());
+    escolha.Preencher(d.Calculo().ItensReimportacao());
     if (escolha.exec() != QDialog::Accepted)
         return;
     {
         shell::EsperaAberta espera;
-        d.Reimportar(escolha.Opcoes());
+        d.Calculo().Reimportar(escolha.Opcoes());
     }
     calcular.CalcularEmpreendimento();
     calcular.CalcularEmpreendimento();

@@ -7,6 +7,7 @@
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/ModelosCustoJanela.h"
 #include "client/budget/PesquisasEmpreendimento.h"
+#include "client/budget/PlanilhasCusto.h"
 #include "client/budget/calc/AdministracaoLocal.h"
 #include "client/budget/calc/NumeroItem.h"
 #include "client/budget/campos/CamposAdminLocal.h"
@@ -75,7 +76,7 @@ PaginaAdminLocal::PaginaAdminLocal(AmbienteEmpreendimento &ambiente)
     barra->addWidget(lblAdminLocal, 1);
     layout->addLayout(barra);
 
-    dtsEmpreendimentoAdminLocal = new widgets::DataSource(d.PlanilhaAdminLocal(1), this);
+    dtsEmpreendimentoAdminLocal = new widgets::DataSource(d.Custos().PlanilhaAdminLocal(1), this);
     dtsEmpreendimentoAdminLocal->setObjectName(QStringLiteral("dtsEmpreendimentoAdminLocal"));
     gridAdminLocal = new widgets::DBGrid(dtsEmpreendimentoAdminLocal, this);
     gridAdminLocal->setObjectName(QStringLiteral("gridAdminLocal"));
@@ -111,13 +112,13 @@ PaginaAdminLocal::PaginaAdminLocal(AmbienteEmpreendimento &ambiente)
     m_estrutura = std::make_unique<ComandosEstrutura>(
         CamposEstrutura {Numero, Codigo, Unidade},
         [this](const std::function<void()> &mudar) { Documento().EmLote(mudar); },
-        d.PlanilhaAdminLocal(1));
+        d.Custos().PlanilhaAdminLocal(1));
     m_estrutura->PodeAlterar = [this] { return !SomenteConsulta(); };
     m_estrutura->AposMudar = [this] {
         DocumentoEmpreendimento &doc = Documento();
         if (doc.ValoresOmitidos())
             return;
-        doc.Recalcular(doc.NumeroAdminLocal() == 1
+        doc.Recalcular(doc.Custos().NumeroAdminLocal() == 1
                 ? Mudanca::EncargosComplementares | Mudanca::AdminLocal
                 : Mudancas(Mudanca::AdminLocal));
     };
@@ -135,7 +136,7 @@ PaginaAdminLocal::PaginaAdminLocal(AmbienteEmpreendimento &ambiente)
         if (ev->key() == Qt::Key_F4 && !gridAdminLocal->somenteLeitura()
             && gridAdminLocal->campoAtual().compare(CodigoInsumo, Qt::CaseInsensitive) == 0) {
             shell::Guardar([this] {
-                data::ClientDataSet &ds = *Documento().AdminLocalAtual();
+                data::ClientDataSet &ds = *Documento().Custos().AdminLocalAtual();
                 if (ds.state() == data::DataSetState::Browse)
                     ds.edit();
                 ds.fieldByName(Marca)->setAsString(QStringLiteral("I"));
@@ -151,7 +152,7 @@ PaginaAdminLocal::PaginaAdminLocal(AmbienteEmpreendimento &ambiente)
     });
     connect(gridAdminLocal, &widgets::DBGrid::erro, this,
         [](const QString &m) { shell::Mensagem(m, shell::TipoMensagem::Aviso, shell::BotaoOk); });
-    connect(&d, &DocumentoEmpreendimento::adminLocalMudou, this, [this] { mostrarTotal(); });
+    connect(&d.Custos(), &PlanilhasCusto::adminLocalMudou, this, [this] { mostrarTotal(); });
 
     // The navigation menu's entry of the page opens the three sheets.
     if (QAction *entrada = Ambiente().AcaoNavegacao(IdPagina::AdminLocal)) {
@@ -172,27 +173,27 @@ void PaginaAdminLocal::MostrarAdminLocal(int numero)
 {
     if (numero < 1 || numero > 3)
         return;
-    Documento().DefinirAdminLocalAtual(numero);
+    Documento().Custos().DefinirAdminLocalAtual(numero);
     Ambiente().MostrarPagina(IdPagina::AdminLocal); // the page prepares the sheet
 }
 
 // Turned to: the sheet in use (sheet 1 the first time), prepared.
 bool PaginaAdminLocal::Entrar()
 {
-    const int numero = Documento().NumeroAdminLocal();
+    const int numero = Documento().Custos().NumeroAdminLocal();
     PrepararAdminLocal(numero > 0 ? numero : 1);
     return true;
 }
 
 void PaginaAdminLocal::PrepararAdminLocal(int numero)
 {
-    data::ClientDataSet *ds = Documento().PlanilhaAdminLocal(numero);
+    data::ClientDataSet *ds = Documento().Custos().PlanilhaAdminLocal(numero);
     if (!ds)
         return;
     dtsEmpreendimentoAdminLocal->setDataSet(ds);
     m_estrutura->setDataSet(ds);
     lblAdminLocal->setText(QString::fromUtf8(folha(numero).titulo));
-    Documento().PrepararAdminLocal(numero);
+    Documento().Custos().PrepararAdminLocal(numero);
     gridAdminLocal->setSomenteLeitura(SomenteConsulta());
     dtsEmpreendimentoAdminLocal->setAutoEdit(!SomenteConsulta());
     mostrarTotal();
@@ -202,7 +203,7 @@ void PaginaAdminLocal::PrepararAdminLocal(int numero)
 // The footer: the undertaking's total of the sheet in use.
 void PaginaAdminLocal::mostrarTotal()
 {
-    const int numero = Documento().NumeroAdminLocal();
+    const int numero = Documento().Custos().NumeroAdminLocal();
     if (numero > 0) {
         txtTotalAdminLocal->setText(TextoReal(
             Documento().Cadastro().fieldByName(folha(numero).totalEmpreendimento)->asFloat()));
@@ -213,9 +214,9 @@ void PaginaAdminLocal::mostrarTotal()
 void PaginaAdminLocal::InserirItemAdminLocal()
 {
     DocumentoEmpreendimento &d = Documento();
-    if (!d.AdminLocalAtual() || SomenteConsulta())
+    if (!d.Custos().AdminLocalAtual() || SomenteConsulta())
         return;
-    data::ClientDataSet &ds = *d.AdminLocalAtual();
+    data::ClientDataSet &ds = *d.Custos().AdminLocalAtual();
     ds.checkBrowseMode(); // the row's own post rules first
     m_estrutura->Inserir([&d, &ds](const QString &) {
         ds.fieldByName(campos::adminlocal::Empreendimento)
@@ -230,9 +231,9 @@ void PaginaAdminLocal::InserirItemAdminLocal()
 void PaginaAdminLocal::dbxInsumoDlgAdminLocalCustomDlg()
 {
     DocumentoEmpreendimento &d = Documento();
-    if (!d.AdminLocalAtual() || SomenteConsulta())
+    if (!d.Custos().AdminLocalAtual() || SomenteConsulta())
         return;
-    data::ClientDataSet &ds = *d.AdminLocalAtual();
+    data::ClientDataSet &ds = *d.Custos().AdminLocalAtual();
     const bool servico = ds.fieldByName(Marca)->asString().trimmed() == QLatin1String("S");
     PesquisasEmpreendimento &p = Ambiente().Pesquisas();
     const std::optional<PesquisasEmpreendimento::Escolha> escolha = servico

@@ -7,6 +7,7 @@
 #include "client/budget/LinhasBDI.h"
 #include "client/budget/ModelosCustoJanela.h"
 #include "client/budget/PesquisasEmpreendimento.h"
+#include "client/budget/PlanilhasCusto.h"
 #include "client/budget/calc/NumeroItem.h"
 #include "client/budget/calc/PlanilhaBDI.h"
 #include "client/budget/campos/CamposBDI.h"
@@ -124,7 +125,7 @@ PaginaBDI::PaginaBDI(AmbienteEmpreendimento &ambiente)
             ev, *gridBDI, acoesBDI, [this] { InserirItemBDI(); },
             [this] { EstruturaBDI->ExcluirBloco(); });
     };
-    connect(&Documento(), &DocumentoEmpreendimento::bdiCalculado, this, [this] { mostrarBDI(); });
+    connect(&Documento().Custos(), &PlanilhasCusto::bdiCalculado, this, [this] { mostrarBDI(); });
 }
 
 // The footer: the caption and the BDI percentage; the sheet editable only for the kind
@@ -163,9 +164,9 @@ bool PaginaBDI::Entrar()
     const data::ClientDataSet &e = Documento().Cadastro();
     LblTituloBDI->setText(e.fieldByName(cemp::Codigo)->displayText() + QStringLiteral(" - ")
         + e.fieldByName(cemp::Descricao)->asString());
-    Documento().PrepararPlanilhaBDI();
+    Documento().Custos().PrepararPlanilhaBDI();
     mostrarBDI();
-    if (Documento().PlanilhaBDIInadequada()) {
+    if (Documento().Custos().PlanilhaBDIInadequada()) {
         shell::Mensagem(
             QStringLiteral("Identificamos que a planilha de BDI não está adequada a nova "
                            "forma de cálculo de seu percentual, desta forma o percentual de "

@@ -1,5 +1,6 @@
 #include "client/budget/paginas/PaginaCronogramaEmpreendimento.h"
 
+#include "client/budget/Cronogramas.h"
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
@@ -48,7 +49,7 @@ PaginaCronogramaEmpreendimento::PaginaCronogramaEmpreendimento(AmbienteEmpreendi
     gridCronogramaEmp->setSomenteLeitura(true);
     gridCronogramaEmp->ordenarPeloTitulo = false;
     layout->addWidget(gridCronogramaEmp, 1);
-    connect(&Documento(), &DocumentoEmpreendimento::cronogramaEmpreendimentoMontado, this,
+    connect(&Documento().Cronograma(), &Cronogramas::cronogramaEmpreendimentoMontado, this,
         [this](const CronogramaEmpreendimento &grade) {
             if (isVisible()) {
                 m_pendente.reset();
@@ -87,13 +88,13 @@ void PaginaCronogramaEmpreendimento::MontarCronogramaEmpreendimento()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (!Ambiente().ExigirSalvarNovo())
         return;
-    Documento().MontarCronogramaEmpreendimento();
+    Documento().Cronograma().MontarCronogramaEmpreendimento();
 }
 
 void PaginaCronogramaEmpreendimento::mostrar(const CronogramaEmpreendimento &grade)
 {
     const data::ClientDataSet &e = Documento().Cadastro();
-    const int periodos = Documento().PeriodosCronograma();
+    const int periodos = Documento().Cronograma().PeriodosCronograma();
     lblNomeObra4->setText(
         QStringLiteral("%1").arg(e.fieldByName(cemp::Codigo)->asInteger(), 6, 10, QLatin1Char('0'))
         + QStringLiteral(" - ") + e.fieldByName(cemp::Descricao)->asString());

@@ -1,5 +1,6 @@
 #include "client/budget/paginas/PaginaCronogramaObra.h"
 
+#include "client/budget/Cronogramas.h"
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/calc/Cronograma.h"
 #include "client/budget/campos/CamposOrcamento.h"
@@ -81,7 +82,7 @@ void PaginaCronogramaObra::MontarCronogramaObra()
 {
     if (!Documento().Aberto() || !Ambiente().ExigirSalvarNovo())
         return;
-    m_edicaoCronograma = Documento().MontarCronogramaObra();
+    m_edicaoCronograma = Documento().Cronograma().MontarCronogramaObra();
     if (!m_edicaoCronograma)
         return;
     const EdicaoCronograma &e = *m_edicaoCronograma;
@@ -139,8 +140,8 @@ void PaginaCronogramaObra::ligarEdicaoCronograma()
             = [this, p](data::Field &f) {
                   if (!m_edicaoCronograma)
                       return;
-                  const QString recusa = Documento().AlterarCronograma(*m_edicaoCronograma,
-                      cdsCronograma->fieldByName(corc::Codigo)->asInteger(), p,
+                  const QString recusa = Documento().Cronograma().AlterarCronograma(
+                      *m_edicaoCronograma, cdsCronograma->fieldByName(corc::Codigo)->asInteger(), p,
                       f.isNull() ? std::optional<double>() : std::optional<double>(f.asFloat()));
                   if (!recusa.isEmpty()) {
                       shell::Mensagem(recusa, shell::TipoMensagem::Aviso, shell::BotaoOk);
@@ -166,7 +167,7 @@ void PaginaCronogramaObra::ligarInicioDuracao(int periodo)
             = [this, periodo, inicio, duracao, inteiro](data::Field &) {
                   if (!m_edicaoCronograma)
                       return;
-                  Documento().AlterarInicioDuracao(*m_edicaoCronograma,
+                  Documento().Cronograma().AlterarInicioDuracao(*m_edicaoCronograma,
                       cdsCronograma->fieldByName(corc::Codigo)->asInteger(), periodo,
                       inteiro(cdsCronograma->fieldByName(inicio)),
                       inteiro(cdsCronograma->fieldByName(duracao)));
@@ -188,7 +189,7 @@ void PaginaCronogramaObra::AplicarEdicaoCronograma()
     const QString campo = coluna ? coluna->fieldName() : QString();
     if (g.state() != data::DataSetState::Browse)
         g.cancel();
-    Documento().GravarCronograma(e);
+    Documento().Cronograma().GravarCronograma(e);
     AbrirGradeCronograma(
         g, DadosGradeCronograma(e.cronograma.linhas, e.periodos, false), e.periodos, false);
     ligarEdicaoCronograma();

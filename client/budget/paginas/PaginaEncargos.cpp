@@ -5,6 +5,7 @@
 
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/ModelosCustoJanela.h"
+#include "client/budget/PlanilhasCusto.h"
 #include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/budget/campos/CamposEncargo.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
@@ -129,7 +130,7 @@ PaginaEncargos::PaginaEncargos(int planilha, AmbienteEmpreendimento &ambiente)
                 shell::Guardar([this] { cbxInsumoEncargoCustomDlg(); });
         });
     }
-    connect(&Documento(), &DocumentoEmpreendimento::encargosMudaram, this,
+    connect(&Documento().Custos(), &PlanilhasCusto::encargosMudaram, this,
         [this] { mostrarPercentual(); });
 }
 
@@ -151,8 +152,8 @@ void PaginaEncargos::mostrarPercentual()
 // undertaking page.
 bool PaginaEncargos::Entrar()
 {
-    Documento().PrepararEncargosSociais(m_planilha);
-    if (m_planilha != 1 || !Documento().PeriodoSemModeloEncargos())
+    Documento().Custos().PrepararEncargosSociais(m_planilha);
+    if (m_planilha != 1 || !Documento().Custos().PeriodoSemModeloEncargos())
         return true;
     Ambiente().MostrarPagina(IdPagina::Empreendimento);
     return false;

@@ -2,6 +2,7 @@
 
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/PesquisasEmpreendimento.h"
+#include "client/budget/PlanilhasCusto.h"
 #include "client/budget/campos/CamposFrete.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/data/ClientDataSet.h"
@@ -39,7 +40,7 @@ PaginaFrete::PaginaFrete(AmbienteEmpreendimento &ambiente)
 bool PaginaFrete::Entrar()
 {
     gridPlanilhaFrete->setSomenteLeitura(SomenteConsulta());
-    Documento().PrepararPlanilhaFrete();
+    Documento().Custos().PrepararPlanilhaFrete();
     return true;
 }
 

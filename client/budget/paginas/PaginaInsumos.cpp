@@ -1,6 +1,7 @@
 #include "client/budget/paginas/PaginaInsumos.h"
 
 #include "client/budget/DocumentoEmpreendimento.h"
+#include "client/budget/ServicosInsumos.h"
 #include "client/budget/calc/Empreendimento.h"
 #include "client/budget/campos/CamposInsumo.h"
 #include "client/budget/paginas/Legendas.h"
@@ -27,7 +28,7 @@ PaginaInsumos::PaginaInsumos(AmbienteEmpreendimento &ambiente)
 // Turned to: what the composition's figures read, taken again.
 bool PaginaInsumos::Entrar()
 {
-    Documento().RecarregarCustosServicos();
+    Documento().Servicos().RecarregarCustosServicos();
     return true;
 }
 

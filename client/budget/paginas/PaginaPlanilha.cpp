@@ -6,6 +6,7 @@
 
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/PlanilhaOrcamento.h"
+#include "client/budget/PlanilhasOrcamento.h"
 #include "client/budget/calc/NumeroItem.h"
 #include "client/budget/campos/CamposObra.h"
 #include "client/budget/campos/CamposOrcamento.h"
@@ -315,7 +316,7 @@ void PaginaPlanilha::SelecionarObraMenu(int obra)
 // A command's result written, the totals and the buttons following.
 void PaginaPlanilha::aplicarPlanilha(const ResultadoPlanilha &resultado)
 {
-    Documento().AplicarPlanilha(resultado);
+    Documento().Planilhas().AplicarPlanilha(resultado);
     AtualizarBotoesPlanilha();
 }
 
@@ -323,7 +324,7 @@ void PaginaPlanilha::aplicarPlanilha(const ResultadoPlanilha &resultado)
 // rows after it shifted), posted at once as a group with value kind "V".
 void PaginaPlanilha::InserirItem()
 {
-    if (Documento().InserirLinha())
+    if (Documento().Planilhas().InserirLinha())
         AtualizarBotoesPlanilha();
 }
 
@@ -351,10 +352,11 @@ void PaginaPlanilha::btnLeftClick()
     orc.checkBrowseMode();
     const int codigo = codigoAtual(orc);
     // The outdented row becomes a group: no source, code, unit, quantities or prices.
-    Documento().AplicarPlanilha(VoltarNivel(LerPlanilha(orc), codigo), [this, &orc, codigo] {
-        if (IrParaLinha(orc, codigo))
-            Documento().TornarGrupo();
-    });
+    Documento().Planilhas().AplicarPlanilha(
+        VoltarNivel(LerPlanilha(orc), codigo), [this, &orc, codigo] {
+            if (IrParaLinha(orc, codigo))
+                Documento().Planilhas().TornarGrupo();
+        });
     AtualizarBotoesPlanilha();
 }
 
@@ -385,7 +387,7 @@ void PaginaPlanilha::moverLinha(ComandoNumeracao comando)
 // A group row collapses ('+', its block hidden) or expands ('-').
 void PaginaPlanilha::AlternarGrupoAtual()
 {
-    Documento().AlternarGrupoAtual();
+    Documento().Planilhas().AlternarGrupoAtual();
 }
 
 bool PaginaPlanilha::gridPlanilhaKeyDown(QKeyEvent *event)

@@ -12,6 +12,7 @@
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/PesquisasEmpreendimento.h"
 #include "client/budget/PlanilhaOrcamento.h"
+#include "client/budget/PlanilhasCusto.h"
 #include "client/budget/calc/NumeroItem.h"
 #include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/budget/campos/CamposFrete.h"
@@ -381,7 +382,7 @@ void PaginaPlanilha::mniInsereAdminLocalClick()
         orc.post();
     });
     IrParaLinha(orc, grupo);
-    d.AbrirPlanilhasAdminLocal();
+    d.Custos().AbrirPlanilhasAdminLocal();
     inserirAdminLocal(3, nivelGrupo);
     inserirAdminLocal(2, 0);
     inserirAdminLocal(1, 0);
@@ -416,7 +417,7 @@ void PaginaPlanilha::mniInsereFreteClick()
     if (!orc.active() || d.ObraAtual() == 0 || SomenteConsulta())
         return;
     if (!frete.active() || frete.isEmpty())
-        d.PrepararPlanilhaFrete();
+        d.Custos().PrepararPlanilhaFrete();
     frete.checkBrowseMode();
     shell::EsperaAberta espera;
     const int nivelGrupo = inserirGrupoNoFim(QStringLiteral("FRETE"));

@@ -7,6 +7,7 @@
 
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/PesquisasEmpreendimento.h"
+#include "client/budget/ServicosInsumos.h"
 #include "client/budget/campos/CamposComposicao.h"
 #include "client/budget/campos/CamposResumo.h"
 #include "client/budget/campos/CamposServico.h"
@@ -197,7 +198,7 @@ void PaginaServicos::montarComposicao()
 // Turned to: what the composition's figures read, taken again.
 bool PaginaServicos::Entrar()
 {
-    Documento().RecarregarCustosServicos();
+    Documento().Servicos().RecarregarCustosServicos();
     return true;
 }
 

@@ -1,7 +1,10 @@
-// The physical-financial schedules in the undertaking's document: the current work's schedule
+// The physical-financial schedules, a part of the undertaking's document: the current work's
+// schedule
 // and the undertaking's over every work, built from the works' budget rows (the copy of the
 // budget) and their stored schedule rows, which are brought in line so the save writes them; a
 // percentage typed in the work grid.
+
+#include "client/budget/Cronogramas.h"
 
 #include "client/budget/DocumentoEmpreendimento.h"
 
@@ -46,13 +49,21 @@ int inteiroOuZero(const packet::Value &v)
 
 } // namespace
 
+Cronogramas::Cronogramas(DocumentoEmpreendimento &documento)
+    : QObject(&documento)
+    , doc(documento)
+    , c(documento.Conjuntos())
+{
+    ligar();
+}
+
 // The time line's fields kept sound as they are typed: a work starts and ends within the
 // undertaking's periods, and the undertaking's count covers every work (empty reads as 0).
-void DocumentoEmpreendimento::ligarPeriodos()
+void Cronogramas::ligar()
 {
     const auto validar = [this](const QString &recusa) {
-        if (!m_silencio && !recusa.isEmpty())
-            recusar(recusa);
+        if (!doc.m_silencio && !recusa.isEmpty())
+            doc.recusar(recusa);
     };
     const auto aposAbrirObra = c.cdsObra->AfterOpen;
     c.cdsObra->AfterOpen = [this, aposAbrirObra, validar](data::ClientDataSet &o) {
@@ -80,7 +91,7 @@ void DocumentoEmpreendimento::ligarPeriodos()
 }
 
 // Every work's start and count, the current work's as it is being edited.
-QList<PeriodoObra> DocumentoEmpreendimento::periodosDasObras()
+QList<PeriodoObra> Cronogramas::periodosDasObras()
 {
     data::ClientDataSet &o = *c.cdsObra;
     QList<PeriodoObra> obras;
@@ -100,38 +111,38 @@ QList<PeriodoObra> DocumentoEmpreendimento::periodosDasObras()
     return obras;
 }
 
-int DocumentoEmpreendimento::PeriodosCronograma() const
+int Cronogramas::PeriodosCronograma() const
 {
     return std::max(1, inteiroDe(*c.cdsCadastro, cemp::PeriodosCronograma, 1));
 }
 
-void DocumentoEmpreendimento::progredir(const QString &legenda, int posicao, int maximo) const
+void Cronogramas::progredir(const QString &legenda, int posicao, int maximo) const
 {
-    if (Progresso)
-        Progresso(legenda, posicao, maximo);
+    if (doc.Progresso)
+        doc.Progresso(legenda, posicao, maximo);
 }
 
 // The current work's schedule: its stored rows completed and brought in line (the consultation
 // role sees the schedule and stores nothing).
-std::shared_ptr<EdicaoCronograma> DocumentoEmpreendimento::MontarCronogramaObra()
+std::shared_ptr<EdicaoCronograma> Cronogramas::MontarCronogramaObra()
 {
-    if (ObraAtual() == 0)
+    if (doc.ObraAtual() == 0)
         return nullptr;
-    const ObraCronograma obra = LerObraCronograma(c, m_orcamento);
+    const ObraCronograma obra = LerObraCronograma(c, doc.Espelho());
     progredir(QLatin1String(TextoCalculando), 0, int(obra.linhas.size()));
     const QChar unidade = UnidadeTempoCronograma(*c.cdsCadastro);
     const CronogramaObra r = budget::MontarCronogramaObra(obra, unidade);
-    if (!SomenteConsulta()) {
-        Bandeira silencio(m_silencio);
+    if (!doc.SomenteConsulta()) {
+        Bandeira silencio(doc.m_silencio);
         EscreverCronogramaGravado(
-            *c.cdsEmpreendimentoObraCronograma, r.gravados, Codigo(), obra.codigo);
+            *c.cdsEmpreendimentoObraCronograma, r.gravados, doc.Codigo(), obra.codigo);
     }
     progredir(QLatin1String(TextoCalculando), int(obra.linhas.size()), int(obra.linhas.size()));
     return std::make_shared<EdicaoCronograma>(EdicaoCronograma {
         r, obra.codigo, obra.periodos, obra.valor, unidade, obra.descricao, obra.inicio});
 }
 
-QString DocumentoEmpreendimento::AlterarCronograma(
+QString Cronogramas::AlterarCronograma(
     EdicaoCronograma &edicao, qint64 linha, int periodo, const std::optional<double> &percentual)
 {
     const qsizetype indice = indiceLinha(edicao.cronograma, linha);
@@ -143,41 +154,40 @@ QString DocumentoEmpreendimento::AlterarCronograma(
     return recusa;
 }
 
-void DocumentoEmpreendimento::AlterarInicioDuracao(EdicaoCronograma &edicao, qint64 linha,
-    int periodo, std::optional<int> inicio, std::optional<int> duracao)
+void Cronogramas::AlterarInicioDuracao(EdicaoCronograma &edicao, qint64 linha, int periodo,
+    std::optional<int> inicio, std::optional<int> duracao)
 {
     AlterarInicioDuracaoCronograma(
         edicao.cronograma, indiceLinha(edicao.cronograma, linha), periodo, inicio, duracao);
 }
 
-void DocumentoEmpreendimento::GravarCronograma(const EdicaoCronograma &edicao)
+void Cronogramas::GravarCronograma(const EdicaoCronograma &edicao)
 {
-    Bandeira silencio(m_silencio);
+    Bandeira silencio(doc.m_silencio);
     EscreverCronogramaGravado(
-        *c.cdsEmpreendimentoObraCronograma, edicao.cronograma.gravados, Codigo(), edicao.obra);
+        *c.cdsEmpreendimentoObraCronograma, edicao.cronograma.gravados, doc.Codigo(), edicao.obra);
 }
 
-CronogramaEmpreendimento DocumentoEmpreendimento::MontarCronogramaEmpreendimento()
+CronogramaEmpreendimento Cronogramas::MontarCronogramaEmpreendimento()
 {
-    return montarCronogramaEmpreendimento(m_orcamento);
+    return montarCronogramaEmpreendimento(doc.Espelho());
 }
 
 // Every work in code order, read, then the grid.
-CronogramaEmpreendimento DocumentoEmpreendimento::montarCronogramaEmpreendimento(
-    const Orcamento &orcamento)
+CronogramaEmpreendimento Cronogramas::montarCronogramaEmpreendimento(const Orcamento &orcamento)
 {
     QList<ObraCronograma> obras;
     data::ClientDataSet &o = *c.cdsObra;
-    const int obraAtual = ObraAtual();
-    const int linhaAtual = LinhaAtual();
+    const int obraAtual = doc.ObraAtual();
+    const int linhaAtual = doc.LinhaAtual();
     {
-        Bandeira silencio(m_silencio);
+        Bandeira silencio(doc.m_silencio);
         const data::ControlesDesligados quieto(o);
         for (int i = 1; i <= o.recordCount(); ++i) {
             o.setRecNo(i);
             obras.append(LerObraCronograma(c, orcamento));
         }
-        VoltarPara(obraAtual, linhaAtual);
+        doc.VoltarPara(obraAtual, linhaAtual);
         o.enableControls();
     }
     return montarCronogramaEmpreendimento(obras);
@@ -186,7 +196,7 @@ CronogramaEmpreendimento DocumentoEmpreendimento::montarCronogramaEmpreendimento
 // The grid of the works as read (every work, in code order); the stored rows of the works whose
 // schedule changed written (not for the consultation role), the current work (and its budget
 // row) current again after.
-CronogramaEmpreendimento DocumentoEmpreendimento::montarCronogramaEmpreendimento(
+CronogramaEmpreendimento Cronogramas::montarCronogramaEmpreendimento(
     const QList<ObraCronograma> &obras)
 {
     const data::ClientDataSet &e = *c.cdsCadastro;
@@ -194,22 +204,22 @@ CronogramaEmpreendimento DocumentoEmpreendimento::montarCronogramaEmpreendimento
         = budget::MontarCronogramaEmpreendimento(obras, PeriodosCronograma(),
             e.fieldByName(cemp::Faturamento)->asFloat(), UnidadeTempoCronograma(e));
     bool escrever = false;
-    for (qsizetype i = 0; i < obras.size() && !SomenteConsulta(); ++i)
+    for (qsizetype i = 0; i < obras.size() && !doc.SomenteConsulta(); ++i)
         escrever = escrever || r.gravados.at(i) != obras.at(i).gravados;
     if (escrever) {
         data::ClientDataSet &o = *c.cdsObra;
-        const int obraAtual = ObraAtual();
-        const int linhaAtual = LinhaAtual();
-        Bandeira silencio(m_silencio);
+        const int obraAtual = doc.ObraAtual();
+        const int linhaAtual = doc.LinhaAtual();
+        Bandeira silencio(doc.m_silencio);
         o.disableControls();
         for (int i = 1; i <= o.recordCount() && i <= obras.size(); ++i) {
             if (r.gravados.at(i - 1) == obras.at(i - 1).gravados)
                 continue;
             o.setRecNo(i);
             EscreverCronogramaGravado(*c.cdsEmpreendimentoObraCronograma, r.gravados.at(i - 1),
-                Codigo(), obras.at(i - 1).codigo);
+                doc.Codigo(), obras.at(i - 1).codigo);
         }
-        VoltarPara(obraAtual, linhaAtual);
+        doc.VoltarPara(obraAtual, linhaAtual);
     }
     emit cronogramaEmpreendimentoMontado(r);
     return r;
@@ -218,12 +228,12 @@ CronogramaEmpreendimento DocumentoEmpreendimento::montarCronogramaEmpreendimento
 // The calculation's schedule step: every work to calculate built in turn (its stored rows made
 // complete and current) from the run's budget, then the undertaking's grid from the works as
 // that walk left them.
-void DocumentoEmpreendimento::CalcularCronogramas(const QList<int> &obras)
+void Cronogramas::CalcularCronogramas(const Orcamento &calculado, const QList<int> &obras)
 {
     QList<ObraCronograma> lidas;
     {
-        Bandeira silencio(m_silencio);
-        CalcularCronogramasObras(c, m_calculado, obras, &lidas);
+        Bandeira silencio(doc.m_silencio);
+        CalcularCronogramasObras(c, calculado, obras, &lidas);
     }
     progredir(QLatin1String(TextoCalculando), 0, 0);
     montarCronogramaEmpreendimento(lidas);

@@ -1,12 +1,15 @@
-// The undertaking's calculation in its document: the undertaking read once into the
+// The undertaking's calculation, a part of its document: the undertaking read once into the
 // calculation's data, the items it lacks read from the price base, the engine, the result
 // written back once; the copy of the budget taken from the result. Beside it the paths that
 // change the undertaking's services before a calculation: the legacy sources substituted, the
 // re-import, an imported undertaking restructured.
 
-#include "client/budget/DocumentoEmpreendimento.h"
+#include "client/budget/Calculos.h"
 
+#include "client/budget/DocumentoEmpreendimento.h"
+#include "client/budget/EspelhoEmpreendimento.h"
 #include "client/budget/EspelhoOrcamento.h"
+#include "client/budget/PlanilhasCusto.h"
 #include "client/budget/calc/AtualizacaoMonetaria.h"
 #include "client/budget/calc/BaseReferencia.h"
 #include "client/budget/campos/CamposEmpreendimento.h"
@@ -35,41 +38,27 @@ void excluirTodas(data::ClientDataSet &ds)
 
 } // namespace
 
-Empreendimento DocumentoEmpreendimento::lerEmpreendimento()
-{
-    if (c.cdsOrcamento->active())
-        c.cdsOrcamento->checkBrowseMode();
-    Bandeira silencio(m_silencio); // the walk over the works is no user's move
-    ++m_leituras;
-    return LerEmpreendimento(c, c.cdsCadastro->fieldByName(cemp::BDI)->asFloat(), Configuracao());
-}
+Calculos::Calculos(DocumentoEmpreendimento &documento)
+    : doc(documento)
+    , c(documento.Conjuntos())
+{ }
 
-void DocumentoEmpreendimento::escreverEmpreendimento(
-    const Empreendimento &empreendimento, const Orcamento *lido)
-{
-    Bandeira silencio(m_silencio);
-    EscreverEmpreendimento(c, empreendimento, lido);
-}
-
-std::unique_ptr<BaseReferencia> DocumentoEmpreendimento::criarBase(
-    const Empreendimento &empreendimento, bool precarregar)
-{
-    return CriarBase(empreendimento, precarregar);
-}
+Calculos::~Calculos() = default;
 
 // The undertaking of the run: the one the monetary update re-priced, else read. An error before
 // its write leaves the re-priced one to EscreverAtualizacao.
-QList<AvisoCalculo> DocumentoEmpreendimento::Calcular(const OpcoesCalculo &opcoes)
+QList<AvisoCalculo> Calculos::Calcular(const OpcoesCalculo &opcoes)
 {
-    Empreendimento emp = m_atualizado ? tomarAtualizado() : lerEmpreendimento();
+    Empreendimento emp = m_atualizado ? tomarAtualizado() : doc.lerEmpreendimento();
     // The budget as the datasets hold it: the write compares the run's rows with it.
     const Orcamento lido = m_atualizado ? m_lidoAtualizacao : emp.orcamento;
-    const std::unique_ptr<BaseReferencia> base = criarBase(emp, true);
-    ResultadoCalculo r = budget::CalcularEmpreendimento(std::move(emp), opcoes, *base, Progresso);
-    escreverEmpreendimento(r.empreendimento, &lido);
+    const std::unique_ptr<BaseReferencia> base = doc.criarBase(emp, true);
+    ResultadoCalculo r
+        = budget::CalcularEmpreendimento(std::move(emp), opcoes, *base, doc.Progresso);
+    doc.escreverEmpreendimento(r.empreendimento, &lido);
     m_atualizado.reset();
     m_lidoAtualizacao = {};
-    m_percentualBDI = r.empreendimento.orcamento.bdi;
+    doc.m_percentualBDI = r.empreendimento.orcamento.bdi;
     m_calculado = std::move(r.empreendimento.orcamento);
     return r.avisos;
 }
@@ -79,57 +68,57 @@ QList<AvisoCalculo> DocumentoEmpreendimento::Calcular(const OpcoesCalculo &opcoe
 // calculation that follows (which writes it back with its result), pending for the save. The
 // inputs are kept as their fields would hold them written, so the run sees the figures it would
 // read back.
-void DocumentoEmpreendimento::AtualizarMonetariamente(const PeriodoModelo &destino, double fator)
+void Calculos::AtualizarMonetariamente(const PeriodoModelo &destino, double fator)
 {
     m_atualizado.reset();
     data::ClientDataSet &e = *c.cdsCadastro;
     if (e.state() == data::DataSetState::Browse)
         e.edit();
     {
-        Bandeira silencio(m_silencio);
+        Bandeira silencio(doc.m_silencio);
         e.fieldByName(cemp::Ano)->setValue(qint64(destino.ano));
         e.fieldByName(cemp::Mes)->setValue(qint64(destino.mes));
         e.fieldByName(cemp::Ordem)->setValue(qint64(destino.ordem));
     }
-    Empreendimento emp = lerEmpreendimento();
-    const std::unique_ptr<BaseReferencia> base = criarBase(emp, false);
+    Empreendimento emp = doc.lerEmpreendimento();
+    const std::unique_ptr<BaseReferencia> base = doc.criarBase(emp, false);
     base->PrepararInsumos(InsumosAtualizaveis(emp.orcamento.insumos));
     m_lidoAtualizacao = emp.orcamento;
     emp.orcamento = AtualizarPrecos(emp.orcamento, fator, emp.fontesEstaticas, *base);
     for (InsumoOrcamento &insumo : emp.orcamento.insumos)
         insumo = InsumoComoGravado(std::move(insumo));
     m_atualizado = std::make_unique<Empreendimento>(std::move(emp));
-    m_calculoPendente = true;
+    doc.m_calculoPendente = true;
 }
 
 // The re-priced undertaking with the social-charges sheets and percentages as they are now (the
 // calculation prepares the sheets between the update and its run).
-Empreendimento DocumentoEmpreendimento::tomarAtualizado()
+Empreendimento Calculos::tomarAtualizado()
 {
     Empreendimento emp = *m_atualizado;
     LerEncargosSociais(c, emp);
     return emp;
 }
 
-void DocumentoEmpreendimento::EscreverAtualizacao()
+void Calculos::EscreverAtualizacao()
 {
     if (!m_atualizado)
         return;
     const Empreendimento emp = tomarAtualizado();
     m_atualizado.reset();
     m_lidoAtualizacao = {};
-    escreverEmpreendimento(emp);
+    doc.escreverEmpreendimento(emp);
 }
 
 // The run closed: the social-charges sheets prepared again (an "Arbitrado" sheet emptied), the
 // values on record marked as a calculation's, the work and row of before current again, the
 // copy of the budget taken from the result as written, nothing pending.
-void DocumentoEmpreendimento::ConcluirCalculo(int obra, int linha)
+void Calculos::ConcluirCalculo(int obra, int linha)
 {
     {
-        Bandeira silencio(m_silencio);
-        PrepararEncargosSociais(1);
-        PrepararEncargosSociais(2);
+        Bandeira silencio(doc.m_silencio);
+        doc.m_custos->PrepararEncargosSociais(1);
+        doc.m_custos->PrepararEncargosSociais(2);
     }
     data::ClientDataSet &e = *c.cdsCadastro;
     if (e.state() == data::DataSetState::Browse)
@@ -137,67 +126,52 @@ void DocumentoEmpreendimento::ConcluirCalculo(int obra, int linha)
     e.fieldByName(cemp::Importado)->setAsString(QStringLiteral("N"));
     e.fieldByName(cemp::CalculoAutomatico)->setAsString(QStringLiteral("S"));
     {
-        Bandeira silencio(m_silencio);
-        VoltarPara(obra, linha);
-        lerEspelhoDoCalculo();
+        Bandeira silencio(doc.m_silencio);
+        doc.VoltarPara(obra, linha);
+        doc.lerEspelhoDoCalculo(std::exchange(m_calculado, {}));
     }
-    m_bdiPendente = false;
-    m_calculoPendente = false;
-}
-
-// The copy of the budget after a run: every work's rows are the run's as written (the values
-// the fields hold), the rest (the record's and the works' figures, the inputs, the freight
-// pairs) read from the datasets, which walks no budget row.
-void DocumentoEmpreendimento::lerEspelhoDoCalculo()
-{
-    m_orcamento = std::exchange(m_calculado, {});
-    m_linhasEspelhadas.clear();
-    for (ObraOrcamento &obra : m_orcamento.obras) {
-        m_linhasEspelhadas.insert(obra.codigo);
-        for (LinhaOrcamento &l : obra.linhas)
-            l = LinhaComoGravada(l);
-    }
-    lerEspelho(true);
+    doc.m_bdiPendente = false;
+    doc.m_calculoPendente = false;
 }
 
 // Rows of the legacy sources take their successors of source "VOSK" (written, not saved).
-void DocumentoEmpreendimento::SubstituirFontes()
+void Calculos::SubstituirFontes()
 {
-    Empreendimento emp = lerEmpreendimento();
-    const std::unique_ptr<BaseReferencia> base = criarBase(emp, false);
+    Empreendimento emp = doc.lerEmpreendimento();
+    const std::unique_ptr<BaseReferencia> base = doc.criarBase(emp, false);
     ResultadoSubstituicao r
         = budget::SubstituirFontes(emp.orcamento.obras, emp.fontesEstaticas, *base);
     emp.orcamento.obras = std::move(r.obras);
-    escreverEmpreendimento(emp);
+    doc.escreverEmpreendimento(emp);
 }
 
-QList<ItemReimportacao> DocumentoEmpreendimento::ItensReimportacao()
+QList<ItemReimportacao> Calculos::ItensReimportacao()
 {
-    m_reimportacao = std::make_unique<Empreendimento>(lerEmpreendimento());
+    m_reimportacao = std::make_unique<Empreendimento>(doc.lerEmpreendimento());
     return budget::ItensReimportacao(m_reimportacao->servicos);
 }
 
 // The chosen services (and, by the options, their inputs) deleted where the base can give them
 // again; the calculation that follows copies them anew.
-void DocumentoEmpreendimento::Reimportar(const OpcoesReimportacao &opcoes)
+void Calculos::Reimportar(const OpcoesReimportacao &opcoes)
 {
-    Empreendimento emp = m_reimportacao ? std::move(*m_reimportacao) : lerEmpreendimento();
+    Empreendimento emp = m_reimportacao ? std::move(*m_reimportacao) : doc.lerEmpreendimento();
     m_reimportacao.reset();
-    const std::unique_ptr<BaseReferencia> base = criarBase(emp, false);
+    const std::unique_ptr<BaseReferencia> base = doc.criarBase(emp, false);
     emp = budget::ReimportarServicos(std::move(emp), opcoes, *base);
-    escreverEmpreendimento(emp);
+    doc.escreverEmpreendimento(emp);
 }
 
 // Its own copies of services (with compositions and summaries) and inputs, and every work's
 // services and inputs, dropped: the calculation rebuilds them from the budget rows. The
 // undertaking is marked restructured ("N").
-void DocumentoEmpreendimento::Reestruturar()
+void Calculos::Reestruturar()
 {
     data::ClientDataSet &e = *c.cdsCadastro;
     data::ClientDataSet &obras = *c.cdsObra;
-    const int obraAtual = ObraAtual();
+    const int obraAtual = doc.ObraAtual();
     {
-        Bandeira silencio(m_silencio);
+        Bandeira silencio(doc.m_silencio);
         obras.checkBrowseMode();
         for (int r = 1; r <= obras.recordCount(); ++r) {
             obras.setRecNo(r);
@@ -219,7 +193,7 @@ void DocumentoEmpreendimento::Reestruturar()
             e.edit();
         e.fieldByName(cemp::Importado)->setAsString(QStringLiteral("N"));
     }
-    LerEspelho();
+    doc.LerEspelho();
 }
 
 } // namespace vosk::budget

@@ -1,12 +1,16 @@
-// The budget rows of the undertaking's document: the price of a typed code, of a typed quantity
-// or unit cost and of a posted row, a row's value kind, a work's multiplier, and the sheet
-// commands' results written into the open work's rows. The figures come from calc/; this file
+// The works' budget sheets, a part of the undertaking's document: the price of a typed code, of a
+// typed quantity or unit cost and of a posted row, a row's value kind, a work's multiplier, and the
+// sheet commands' results written into the open work's rows. The figures come from calc/; this file
 // moves them between the rows and the copy of the budget.
 
+#include "client/budget/PlanilhasOrcamento.h"
+
+#include "client/budget/ConjuntosEmpreendimento.h"
 #include "client/budget/DocumentoEmpreendimento.h"
 
 #include "client/budget/EspelhoOrcamento.h"
 #include "client/budget/PlanilhaOrcamento.h"
+#include "client/budget/PlanilhasCusto.h"
 #include "client/budget/calc/NumeroItem.h"
 #include "client/budget/calc/PrecoOrcamento.h"
 #include "client/budget/campos/CamposEmpreendimento.h"
@@ -68,8 +72,31 @@ bool lerDaBase(data::ClientDataSet &ds, const QString &campoCodigo, const QStrin
 
 } // namespace
 
-void DocumentoEmpreendimento::ligarOrcamento()
+PlanilhasOrcamento::PlanilhasOrcamento(DocumentoEmpreendimento &documento)
+    : QObject(&documento)
+    , doc(documento)
+    , c(documento.Conjuntos())
 {
+    const auto conjunto = [this](const char *nome, const char *provedor) {
+        return CriarConjuntoRemoto(this, doc.Broker(), nome, provedor);
+    };
+    m_getServico = conjunto("cdsGetServico", "dspGetServico");
+    m_getInsumo = conjunto("cdsGetInsumo", "dspGetInsumo");
+    m_grupoInsumo = conjunto("cdsGrupoInsumo", "dspGrupoInsumo");
+    ligar();
+}
+
+PlanilhasOrcamento::~PlanilhasOrcamento() = default;
+
+void PlanilhasOrcamento::ligar()
+{
+    const auto aposAbrirObra = c.cdsObra->AfterOpen;
+    c.cdsObra->AfterOpen = [this, aposAbrirObra](data::ClientDataSet &o) {
+        if (aposAbrirObra)
+            aposAbrirObra(o);
+        o.fieldByName(cobra::FatorMultiplicador)->OnChange
+            = [this](data::Field &) { fatorAlterado(); };
+    };
     data::ClientDataSet &orc = *c.cdsOrcamento;
     const auto aposAbrir = orc.AfterOpen;
     orc.AfterOpen = [this, aposAbrir](data::ClientDataSet &ds) {
@@ -86,24 +113,25 @@ void DocumentoEmpreendimento::ligarOrcamento()
     };
     orc.BeforePost = [this](data::ClientDataSet &) { linhaAntesDeGravar(); };
     orc.AfterPost = [this](data::ClientDataSet &) {
-        if (m_silencio)
-            m_linhasEspelhadas.remove(ObraAtual()); // a bulk change: its sheet is read again
-        marcar(Mudanca::LinhaGravada);
+        if (doc.m_silencio)
+            doc.m_linhasEspelhadas.remove(
+                doc.ObraAtual()); // a bulk change: its sheet is read again
+        doc.marcar(Mudanca::LinhaGravada);
     };
     orc.AfterDelete = [this](data::ClientDataSet &) {
-        m_linhasEspelhadas.remove(ObraAtual());
-        marcar(Mudanca::LinhaExcluida);
+        doc.m_linhasEspelhadas.remove(doc.ObraAtual());
+        doc.marcar(Mudanca::LinhaExcluida);
     };
 }
 
 // A code typed in "Ser/Ins": the row's source (by the reference period when empty), its mark
 // ("S" when empty), description, unit and unit cost: from the undertaking's own services or
 // inputs, else from the price base at the reference period.
-void DocumentoEmpreendimento::codigoDigitado()
+void PlanilhasOrcamento::codigoDigitado()
 {
     data::ClientDataSet &orc = *c.cdsOrcamento;
     const int codigo = inteiro(orc, corc::CodigoItem);
-    if (codigo <= 0 || m_silencio)
+    if (codigo <= 0 || doc.m_silencio)
         return;
     const data::ClientDataSet &e = *c.cdsCadastro;
     data::Field *fonte = orc.fieldByName(corc::Fonte);
@@ -128,12 +156,12 @@ void DocumentoEmpreendimento::codigoDigitado()
                         : CustoUnitarioDoItem(proprios.fieldByName(cins::CustoUnitario)->asFloat(),
                             texto(proprios, cins::Tipo) == QLatin1String("P"), encargo);
     } else if (!lerDaBase(servico ? *m_getServico : *m_getInsumo,
-                   servico ? cserv::Codigo : cins::Codigo, sigla, codigo, Periodo())) {
+                   servico ? cserv::Codigo : cins::Codigo, sigla, codigo, doc.Periodo())) {
         // An unknown code is told, and the row keeps what it had.
-        avisar(QStringLiteral("O %1 %2 %3 não existe no período de referência do "
-                              "empreendimento.")
-                   .arg(servico ? QStringLiteral("serviço") : QStringLiteral("insumo"), sigla,
-                       QString::number(codigo)));
+        doc.avisar(QStringLiteral("O %1 %2 %3 não existe no período de referência do "
+                                  "empreendimento.")
+                       .arg(servico ? QStringLiteral("serviço") : QStringLiteral("insumo"), sigla,
+                           QString::number(codigo)));
         return;
     } else if (servico) {
         descricao = texto(*m_getServico, tb_servico::serv_tx_descricao);
@@ -159,22 +187,22 @@ void DocumentoEmpreendimento::codigoDigitado()
 }
 
 // A posted row: its price by value kind, quantity and totals (sale price from its final cost).
-void DocumentoEmpreendimento::linhaAntesDeGravar()
+void PlanilhasOrcamento::linhaAntesDeGravar()
 {
-    if (m_silencio)
+    if (doc.m_silencio)
         return;
     data::ClientDataSet &orc = *c.cdsOrcamento;
-    const int i = IndiceObra(m_orcamento, ObraAtual());
+    const int i = IndiceObra(doc.m_orcamento, doc.ObraAtual());
     if (i < 0)
         return;
     orc.fieldByName(corc::Empreendimento)
         ->setValue(c.cdsCadastro->fieldByName(cemp::Codigo)->value());
-    orc.fieldByName(corc::Obra)->setValue(qint64(ObraAtual()));
+    orc.fieldByName(corc::Obra)->setValue(qint64(doc.ObraAtual()));
     const LinhaOrcamento antes = LerLinhaOrcamento(orc);
     if (!antes.grupo && antes.tipoValor == ValorEncargosComplementares)
-        encargosComplementaresObra(true);
+        doc.Custos().EncargosComplementaresObra(true);
     const LinhaOrcamento depois
-        = GravarLinhaOrcamento(antes, ContextoDaObra(m_orcamento, m_orcamento.obras.at(i)));
+        = GravarLinhaOrcamento(antes, ContextoDaObra(doc.m_orcamento, doc.m_orcamento.obras.at(i)));
     // The posted figures stand as they are: the typing's re-pricing keeps out of them.
     Bandeira validando(m_validandoQuantidade);
     EscreverLinhaOrcamento(orc, antes, depois);
@@ -185,69 +213,70 @@ void DocumentoEmpreendimento::linhaAntesDeGravar()
         identacao->clear();
 }
 
-void DocumentoEmpreendimento::linhaGravada()
+void PlanilhasOrcamento::LinhaGravada()
 {
     data::ClientDataSet &orc = *c.cdsOrcamento;
-    const int i = IndiceObra(m_orcamento, ObraAtual());
+    const int i = IndiceObra(doc.m_orcamento, doc.ObraAtual());
     if (i < 0) {
-        m_linhasEspelhadas.remove(ObraAtual());
+        doc.m_linhasEspelhadas.remove(doc.ObraAtual());
         return;
     }
     const LinhaOrcamento linha = LerLinhaOrcamento(orc);
-    GuardarLinha(m_orcamento.obras[i], linha);
-    if (m_valoresOmitidos || linha.grupo)
+    GuardarLinha(doc.m_orcamento.obras[i], linha);
+    if (doc.ValoresOmitidos() || linha.grupo)
         return;
-    if (linha.tipoValor == ValorPercentual && !m_orcamento.obrasPercentuais.contains(ObraAtual()))
-        m_orcamento.obrasPercentuais.append(ObraAtual());
-    calcularTotais(false);
+    if (linha.tipoValor == ValorPercentual
+        && !doc.m_orcamento.obrasPercentuais.contains(doc.ObraAtual()))
+        doc.m_orcamento.obrasPercentuais.append(doc.ObraAtual());
+    doc.calcularTotais(false);
 }
 
-void DocumentoEmpreendimento::linhaExcluida()
+void PlanilhasOrcamento::LinhaExcluida()
 {
-    if (!m_valoresOmitidos)
-        calcularTotais(false);
+    if (!doc.ValoresOmitidos())
+        doc.calcularTotais(false);
 }
 
 // A quantity (`quantidade`) or a unit cost typed in the row being edited: the work's quantity,
 // a '%' row's cost, the sale price and the four totals follow at once, so the sheet shows them
 // while the row is still open.
-void DocumentoEmpreendimento::quantidadeDigitada(bool quantidade)
+void PlanilhasOrcamento::quantidadeDigitada(bool quantidade)
 {
     data::ClientDataSet &orc = *c.cdsOrcamento;
-    if (m_validandoQuantidade || m_silencio
+    if (m_validandoQuantidade || doc.m_silencio
         || (orc.state() != data::DataSetState::Edit && orc.state() != data::DataSetState::Insert)) {
         return;
     }
-    const int i = IndiceObra(m_orcamento, ObraAtual());
+    const int i = IndiceObra(doc.m_orcamento, doc.ObraAtual());
     if (i < 0)
         return;
     Bandeira validando(m_validandoQuantidade);
     // A negative quantity is a deduction the sheet takes (its row shown in blue), but one typed
     // by mistake would lower the work's total unseen: the user is told.
     if (quantidade && orc.fieldByName(corc::QuantidadeUnico)->asFloat() < 0) {
-        avisar(QStringLiteral("A quantidade do item %1 é negativa: o seu valor será descontado "
-                              "do custo da obra.")
-                   .arg(FormatarNumeroItem(orc.fieldByName(corc::Item)->asString())));
+        doc.avisar(QStringLiteral("A quantidade do item %1 é negativa: o seu valor será descontado "
+                                  "do custo da obra.")
+                       .arg(FormatarNumeroItem(orc.fieldByName(corc::Item)->asString())));
     }
     // A new row is a group until it is posted with a unit: its figures are written as an
     // item's, so the cost just typed stays.
     LinhaOrcamento antes = LerLinhaOrcamento(orc);
     antes.grupo = false;
-    ContextoPreco contexto = ContextoDaObra(m_orcamento, m_orcamento.obras.at(i));
-    contexto.bdi = m_percentualBDI;
+    ContextoPreco contexto = ContextoDaObra(doc.m_orcamento, doc.m_orcamento.obras.at(i));
+    contexto.bdi = doc.PercentualBDI();
     EscreverLinhaOrcamento(orc, antes, RecalcularLinhaDigitada(antes, quantidade, contexto));
 }
 
 // A '%' row takes a share of the gross direct cost of the work as it is; under a multiplier above
 // 1 that share would be counted again for every unit, so it is refused there. A '%' row is not
 // linked to the price base.
-void DocumentoEmpreendimento::tipoValorValidado(data::Field &campo)
+void PlanilhasOrcamento::tipoValorValidado(data::Field &campo)
 {
-    if (m_silencio || campo.asString() != QLatin1String("%"))
+    if (doc.m_silencio || campo.asString() != QLatin1String("%"))
         return;
     if (c.cdsObra->fieldByName(cobra::FatorMultiplicador)->asInteger() > 1) {
-        recusar(QStringLiteral(
-                    "Este recurso só pode ser utilizado nas obras com fator multiplicador 1."),
+        doc.recusar(QStringLiteral(
+                        "Este recurso só pode ser utilizado nas obras com fator multiplicador 1."),
             TipoAviso::Informacao);
     }
     data::ClientDataSet &orc = *c.cdsOrcamento;
@@ -259,44 +288,44 @@ void DocumentoEmpreendimento::tipoValorValidado(data::Field &campo)
 }
 
 // A new multiplier prices every row of the work again, rows under collapsed groups included.
-void DocumentoEmpreendimento::fatorAlterado()
+void PlanilhasOrcamento::fatorAlterado()
 {
     // A work being inserted has no rows to price yet.
-    if (m_silencio || !c.cdsOrcamento->active()
+    if (doc.m_silencio || !c.cdsOrcamento->active()
         || c.cdsObra->state() == data::DataSetState::Insert) {
         return;
     }
-    const int i = IndiceObra(m_orcamento, ObraAtual());
+    const int i = IndiceObra(doc.m_orcamento, doc.ObraAtual());
     if (i < 0)
         return;
-    ObraOrcamento &obra = m_orcamento.obras[i];
+    ObraOrcamento &obra = doc.m_orcamento.obras[i];
     const data::Field *fator = c.cdsObra->fieldByName(cobra::FatorMultiplicador);
     obra.fator = fator->isNull() ? std::optional<int>() : int(fator->asInteger());
     obra.linhas = LerLinhasObra(*c.cdsOrcamento);
     const QList<LinhaOrcamento> antes = obra.linhas;
-    obra.linhas = RecalcularFatorMultiplicador(obra.linhas, ContextoDaObra(m_orcamento, obra));
+    obra.linhas = RecalcularFatorMultiplicador(obra.linhas, ContextoDaObra(doc.m_orcamento, obra));
     ObraOrcamento anterior = obra;
     anterior.linhas = antes;
     {
-        Bandeira silencio(m_silencio);
-        Orcamento velho = m_orcamento;
+        Bandeira silencio(doc.m_silencio);
+        Orcamento velho = doc.m_orcamento;
         velho.obras[i] = anterior;
-        EscreverOrcamento(c, velho, m_orcamento);
-        FigurasEscritas(m_orcamento);
+        EscreverOrcamento(c, velho, doc.m_orcamento);
+        FigurasEscritas(doc.m_orcamento);
     }
-    Recalcular(Mudanca::Planilha);
+    doc.Recalcular(Mudanca::Planilha);
 }
 
 // --- the sheet commands' results
 
-void DocumentoEmpreendimento::AplicarPlanilha(
+void PlanilhasOrcamento::AplicarPlanilha(
     const ResultadoPlanilha &resultado, const std::function<void()> &tambem)
 {
     if (!resultado.aviso.isEmpty()) {
-        avisar(resultado.aviso);
+        doc.avisar(resultado.aviso);
         return;
     }
-    EmLote(
+    doc.EmLote(
         [&] {
             budget::AplicarPlanilha(*c.cdsOrcamento, resultado);
             if (tambem)
@@ -305,17 +334,17 @@ void DocumentoEmpreendimento::AplicarPlanilha(
         Mudanca::Planilha);
 }
 
-bool DocumentoEmpreendimento::InserirLinha()
+bool PlanilhasOrcamento::InserirLinha()
 {
     data::ClientDataSet &orc = *c.cdsOrcamento;
-    if (!orc.active() || ObraAtual() == 0 || SomenteConsulta())
+    if (!orc.active() || doc.ObraAtual() == 0 || doc.SomenteConsulta())
         return false;
     orc.checkBrowseMode();
     const int novo = MaiorCodigoLinha(orc) + 1;
     ResultadoPlanilha r
-        = budget::InserirItem(LerPlanilha(orc), LinhaAtual(), {QString(), true, false, novo});
+        = budget::InserirItem(LerPlanilha(orc), doc.LinhaAtual(), {QString(), true, false, novo});
     if (!r.aviso.isEmpty()) {
-        avisar(r.aviso);
+        doc.avisar(r.aviso);
         return false;
     }
     QString numero;
@@ -324,7 +353,7 @@ bool DocumentoEmpreendimento::InserirLinha()
             numero = l.numero;
     }
     {
-        Bandeira silencio(m_silencio);
+        Bandeira silencio(doc.m_silencio);
         ResultadoPlanilha existentes = r;
         existentes.idAtual = -1;
         budget::AplicarPlanilha(orc, existentes);
@@ -333,7 +362,7 @@ bool DocumentoEmpreendimento::InserirLinha()
             orc.fieldByName(campo)->setValue(v);
         };
         definir(corc::Empreendimento, c.cdsCadastro->fieldByName(cemp::Codigo)->value());
-        definir(corc::Obra, qint64(ObraAtual()));
+        definir(corc::Obra, qint64(doc.ObraAtual()));
         definir(corc::Codigo, qint64(novo));
         definir(corc::Item, numero);
         definir(corc::TipoItem, QStringLiteral("G"));
@@ -342,19 +371,19 @@ bool DocumentoEmpreendimento::InserirLinha()
         orc.post();
     }
     IrParaLinha(orc, novo);
-    const int i = IndiceObra(m_orcamento, ObraAtual());
+    const int i = IndiceObra(doc.m_orcamento, doc.ObraAtual());
     if (i >= 0)
-        GuardarLinha(m_orcamento.obras[i], LerLinhaOrcamento(orc));
+        GuardarLinha(doc.m_orcamento.obras[i], LerLinhaOrcamento(orc));
     return true;
 }
 
 // The outdented row becomes a group: no source, code, unit, quantities or prices.
-void DocumentoEmpreendimento::TornarGrupo()
+void PlanilhasOrcamento::TornarGrupo()
 {
     data::ClientDataSet &orc = *c.cdsOrcamento;
     if (orc.isEmpty() || texto(orc, corc::TipoItem) == QLatin1String("G"))
         return;
-    Bandeira silencio(m_silencio);
+    Bandeira silencio(doc.m_silencio);
     orc.edit();
     for (const QString &campo : {corc::Fonte, corc::ServicoInsumo, corc::CodigoItem, corc::Unidade,
              corc::QuantidadeUnico, corc::Quantidade, corc::PrecoCusto, corc::PrecoVenda,
@@ -367,15 +396,15 @@ void DocumentoEmpreendimento::TornarGrupo()
 }
 
 // A group row collapses ('+', its block hidden) or expands ('-').
-void DocumentoEmpreendimento::AlternarGrupoAtual()
+void PlanilhasOrcamento::AlternarGrupoAtual()
 {
     data::ClientDataSet &orc = *c.cdsOrcamento;
     if (orc.isEmpty() || texto(orc, corc::TipoItem) != QLatin1String("G"))
         return;
     orc.checkBrowseMode();
     const bool recolher = texto(orc, corc::Identacao) != QLatin1String("+");
-    Bandeira silencio(m_silencio);
-    AlternarGrupo(orc, LinhaAtual(), recolher);
+    Bandeira silencio(doc.m_silencio);
+    AlternarGrupo(orc, doc.LinhaAtual(), recolher);
 }
 
 } // namespace vosk::budget

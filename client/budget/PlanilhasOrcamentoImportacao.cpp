@@ -1,14 +1,17 @@
-// The imports of the undertaking's document from another undertaking (an exchange file, a
+// The imports into the works' budget sheets from another undertaking (an exchange file, a
 // contractor file or a stored undertaking, read by the import window): one whole work, or chosen
 // budget rows appended to the current work. Before a row, what it prices is brought in: its
 // service with the composition and summary (sale prices by the undertaking's BDI), or its input,
 // the undertaking's and the work's inputs kept in step. Nothing reaches the database: the user
 // saves the undertaking as usual.
 
+#include "client/budget/PlanilhasOrcamento.h"
+
 #include "client/budget/DocumentoEmpreendimento.h"
 
 #include "client/budget/FonteImportacao.h"
 #include "client/budget/PlanilhaOrcamento.h"
+#include "client/budget/PlanilhasCusto.h"
 #include "client/budget/calc/ImportacaoItens.h"
 #include "client/budget/calc/NumeroItem.h"
 #include "client/budget/calc/ServicosEmpreendimento.h"
@@ -146,7 +149,7 @@ void totalizarInsumo(data::ClientDataSet &ds, double encargoSocial)
 
 // --- what a row brings
 
-void DocumentoEmpreendimento::atualizarInsumosImportados(const LinhaFonte &origem, QChar tipo,
+void PlanilhasOrcamento::atualizarInsumosImportados(const LinhaFonte &origem, QChar tipo,
     double quantidade, const std::optional<QuantidadesInsumo> &porUnidade)
 {
     const ChaveItem chave {origem.texto(cins::Fonte), int(origem.inteiro(cins::Codigo))};
@@ -156,7 +159,7 @@ void DocumentoEmpreendimento::atualizarInsumosImportados(const LinhaFonte &orige
         e.edit();
     } else {
         e.append();
-        e.fieldByName(cins::Empreendimento)->setAsInteger(Codigo());
+        e.fieldByName(cins::Empreendimento)->setAsInteger(doc.Codigo());
         copiarColunas(e, origem,
             {cins::Fonte, cins::Codigo, cins::Descricao, cins::Unidade, cins::Responsavel,
                 cins::CustoUnitario, cins::CustoProdutivo, cins::CustoImprodutivo});
@@ -174,8 +177,8 @@ void DocumentoEmpreendimento::atualizarInsumosImportados(const LinhaFonte &orige
         o.edit();
     } else {
         o.append();
-        o.fieldByName(cins::Empreendimento)->setAsInteger(Codigo());
-        o.fieldByName(cins::Obra)->setAsInteger(ObraAtual());
+        o.fieldByName(cins::Empreendimento)->setAsInteger(doc.Codigo());
+        o.fieldByName(cins::Obra)->setAsInteger(doc.ObraAtual());
         o.fieldByName(cins::Fonte)->setAsString(chave.fonte);
         o.fieldByName(cins::Codigo)->setAsInteger(chave.codigo);
         for (const QString &q :
@@ -196,10 +199,10 @@ void DocumentoEmpreendimento::atualizarInsumosImportados(const LinhaFonte &orige
     o.post();
 }
 
-bool DocumentoEmpreendimento::ImportarServicoEmpreendimento(
+bool PlanilhasOrcamento::ImportarServicoEmpreendimento(
     const FonteImportacao &fonte, const ChaveItem &servico)
 {
-    calcularPlanilhaBDI();
+    doc.Custos().CalcularPlanilhaBDI();
     data::ClientDataSet &s = *c.cdsEmpreendimentoServico;
     data::ClientDataSet &so = *c.cdsEmpreendimentoObraServico;
     const bool noEmpreendimento = s.locate(chaveServico(), valoresChave(servico));
@@ -209,16 +212,16 @@ bool DocumentoEmpreendimento::ImportarServicoEmpreendimento(
     const QList<LinhaFonte> composicao = fonte.Composicao(servico);
     if (composicao.isEmpty())
         return false;
-    Bandeira silencio(m_silencio);
+    Bandeira silencio(doc.m_silencio);
     bool novo = false;
     if (!noEmpreendimento) {
         s.append();
-        s.fieldByName(cserv::Empreendimento)->setAsInteger(Codigo());
+        s.fieldByName(cserv::Empreendimento)->setAsInteger(doc.Codigo());
         copiarColunas(s, fonte.Servico(servico), ColunasServico);
         s.fieldByName(cserv::Incorporacao)->setAsDateTime(QDateTime::currentDateTime());
         gravarPrecos(s,
-            PrecosDeVenda(custosDoServico(s), m_percentualBDI,
-                !BasesEstaticas().contains(servico.fonte, Qt::CaseInsensitive)));
+            PrecosDeVenda(custosDoServico(s), doc.PercentualBDI(),
+                !doc.BasesEstaticas().contains(servico.fonte, Qt::CaseInsensitive)));
         s.post();
         for (const auto &[linhas, ds, colunas] :
             {std::tuple(composicao, c.cdsEmpreendimentoComposicao, &ColunasComposicao),
@@ -226,7 +229,7 @@ bool DocumentoEmpreendimento::ImportarServicoEmpreendimento(
                     fonte.Resumo(servico), c.cdsEmpreendimentoComposicaoResumo, &ColunasResumo)}) {
             for (const LinhaFonte &linha : linhas) {
                 ds->append();
-                ds->fieldByName(cres::Empreendimento)->setAsInteger(Codigo());
+                ds->fieldByName(cres::Empreendimento)->setAsInteger(doc.Codigo());
                 copiarColunas(*ds, linha, *colunas);
                 ds->post();
             }
@@ -235,8 +238,8 @@ bool DocumentoEmpreendimento::ImportarServicoEmpreendimento(
     }
     if (!so.locate(chaveObra, valoresChave(servico))) {
         so.append();
-        so.fieldByName(csob::Empreendimento)->setAsInteger(Codigo());
-        so.fieldByName(csob::Obra)->setAsInteger(ObraAtual());
+        so.fieldByName(csob::Empreendimento)->setAsInteger(doc.Codigo());
+        so.fieldByName(csob::Obra)->setAsInteger(doc.ObraAtual());
         for (const QString &coluna :
             {cserv::Fonte, cserv::Codigo, cserv::Descricao, cserv::Unidade, cserv::CustoUnitario})
             so.fieldByName(coluna)->setValue(s.fieldByName(coluna)->value());
@@ -247,8 +250,7 @@ bool DocumentoEmpreendimento::ImportarServicoEmpreendimento(
 
 // Steps before the row itself: the service (and, when brought anew, its inputs with the row's
 // quantity) or the input the row prices.
-void DocumentoEmpreendimento::trazerItemDaLinha(
-    const FonteImportacao &fonte, const LinhaFonte &linha)
+void PlanilhasOrcamento::trazerItemDaLinha(const FonteImportacao &fonte, const LinhaFonte &linha)
 {
     const ChaveItem chave {linha.texto(corc::Fonte), int(linha.inteiro(corc::CodigoItem))};
     switch (ItemTrazidoPelaLinha(linha.texto(corc::TipoItem), chave.fonte,
@@ -284,13 +286,13 @@ void DocumentoEmpreendimento::trazerItemDaLinha(
 
 // --- mode 'O'
 
-void DocumentoEmpreendimento::ImportarObra(const FonteImportacao &fonte)
+void PlanilhasOrcamento::ImportarObra(const FonteImportacao &fonte)
 {
     if (!fonte.Obra().valida())
         throw Erro(QStringLiteral("A obra escolhida não foi encontrada na origem da importação."));
-    calcularPlanilhaBDI();
+    doc.Custos().CalcularPlanilhaBDI();
     data::ClientDataSet &obras = *c.cdsObra;
-    const int nova = InserirObra();
+    const int nova = doc.InserirObra();
     // The work's validations judge the periods as if typed.
     copiarColunas(obras, fonte.Obra(),
         {cobra::Descricao, cobra::PeriodosCronograma, cobra::PeriodoInicio, cobra::Observacao});
@@ -299,36 +301,36 @@ void DocumentoEmpreendimento::ImportarObra(const FonteImportacao &fonte)
             {cobra::Endereco, cobra::Bairro, cobra::Estado, cobra::Municipio, cobra::Povoado});
     }
     obras.post();
-    EmLote([&] {
+    doc.EmLote([&] {
         data::ClientDataSet &orc = *c.cdsOrcamento;
         for (const LinhaFonte &linha : fonte.Linhas()) {
             trazerItemDaLinha(fonte, linha);
             orc.append();
             copiarValores(orc, linha);
-            orc.fieldByName(corc::Empreendimento)->setAsInteger(Codigo());
+            orc.fieldByName(corc::Empreendimento)->setAsInteger(doc.Codigo());
             orc.fieldByName(corc::Obra)->setAsInteger(nova);
             orc.post();
         }
         orc.first();
     });
-    LerEspelho();
-    if (!m_valoresOmitidos)
-        Recalcular(Mudanca::Planilha);
+    doc.LerEspelho();
+    if (!doc.ValoresOmitidos())
+        doc.Recalcular(Mudanca::Planilha);
 }
 
 // --- mode 'I'
 
-void DocumentoEmpreendimento::ImportarItens(const FonteImportacao &fonte, const QStringList &itens)
+void PlanilhasOrcamento::ImportarItens(const FonteImportacao &fonte, const QStringList &itens)
 {
-    if (ObraAtual() == 0)
+    if (doc.ObraAtual() == 0)
         throw Erro(QStringLiteral("Escolha a obra que receberá os itens importados."));
-    calcularPlanilhaBDI();
+    doc.Custos().CalcularPlanilhaBDI();
     for (const QString &numero : itens) {
         const LinhaFonte linha = fonte.Linha(numero);
         if (!linha.valida())
             continue;
         {
-            Bandeira silencio(m_silencio);
+            Bandeira silencio(doc.m_silencio);
             trazerItemDaLinha(fonte, linha);
         }
         copiarItemImportado(linha);
@@ -339,7 +341,7 @@ void DocumentoEmpreendimento::ImportarItens(const FonteImportacao &fonte, const 
 // allows, then filled as the user would type it: the sheet's code validation and post price it.
 // A row the sheet leaves at level 1 heads the rows imported after it: a group there, it takes
 // only the description.
-void DocumentoEmpreendimento::copiarItemImportado(const LinhaFonte &linha)
+void PlanilhasOrcamento::copiarItemImportado(const LinhaFonte &linha)
 {
     data::ClientDataSet &orc = *c.cdsOrcamento;
     orc.checkBrowseMode();
@@ -354,13 +356,13 @@ void DocumentoEmpreendimento::copiarItemImportado(const LinhaFonte &linha)
             numero = l.numero;
     }
     {
-        Bandeira silencio(m_silencio);
+        Bandeira silencio(doc.m_silencio);
         ResultadoPlanilha existentes = r;
         existentes.idAtual = -1;
         budget::AplicarPlanilha(orc, existentes);
         orc.append();
-        orc.fieldByName(corc::Empreendimento)->setAsInteger(Codigo());
-        orc.fieldByName(corc::Obra)->setAsInteger(ObraAtual());
+        orc.fieldByName(corc::Empreendimento)->setAsInteger(doc.Codigo());
+        orc.fieldByName(corc::Obra)->setAsInteger(doc.ObraAtual());
         orc.fieldByName(corc::Codigo)->setAsInteger(id);
         orc.fieldByName(corc::Item)->setAsString(numero);
         orc.fieldByName(corc::TipoItem)->setAsString(QStringLiteral("G"));
@@ -382,7 +384,7 @@ void DocumentoEmpreendimento::copiarItemImportado(const LinhaFonte &linha)
 // An item's source and code set as typed (the validation fills description, unit and cost); a
 // code the validation cannot resolve, or a row without one, is free text with the source's
 // description, unit and cost price.
-void DocumentoEmpreendimento::preencherLinhaImportada(const LinhaFonte &linha)
+void PlanilhasOrcamento::preencherLinhaImportada(const LinhaFonte &linha)
 {
     data::ClientDataSet &orc = *c.cdsOrcamento;
     const auto textoLivre = [&orc, &linha] {

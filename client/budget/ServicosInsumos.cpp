@@ -1,6 +1,9 @@
-// The undertaking's own services in its document: the figures the composition and the summary
-// show (from the undertaking's inputs and services' unit costs), the codes new rows take, and a
-// service built again (summary, costs, sale prices) when its composition or standard changes.
+// The undertaking's own services and inputs, a part of its document: the figures the composition
+// and the summary show (from the undertaking's inputs and services' unit costs), the codes new rows
+// take, and a service built again (summary, costs, sale prices) when its composition or standard
+// changes.
+
+#include "client/budget/ServicosInsumos.h"
 
 #include "client/budget/DocumentoEmpreendimento.h"
 
@@ -73,7 +76,17 @@ ChaveItem chave(const ClientDataSet &ds, const QString &fonte, const QString &co
 
 } // namespace
 
-void DocumentoEmpreendimento::ligarServicos()
+ServicosInsumos::ServicosInsumos(DocumentoEmpreendimento &documento)
+    : QObject(&documento)
+    , doc(documento)
+    , c(documento.Conjuntos())
+{
+    ligar();
+}
+
+ServicosInsumos::~ServicosInsumos() = default;
+
+void ServicosInsumos::ligar()
 {
     // The calculated fields of the composition and the summary, from the undertaking's inputs
     // and services' unit costs.
@@ -143,7 +156,7 @@ void DocumentoEmpreendimento::ligarServicos()
     for (ClientDataSet *ds : {c.cdsEmpreendimentoObraServico, c.cdsEmpreendimentoObraInsumo}) {
         ds->OnNewRecord = [this, codigoEmpreendimento](ClientDataSet &d) {
             codigoEmpreendimento(d);
-            d.fieldByName(csobra::Obra)->setValue(qint64(ObraAtual()));
+            d.fieldByName(csobra::Obra)->setValue(qint64(doc.ObraAtual()));
         };
     }
     // A unit cost typed by hand: the values on record no longer come from a calculation. A
@@ -161,7 +174,7 @@ void DocumentoEmpreendimento::ligarServicos()
         for (const auto &[campo, rotulo] : rotulos)
             d.fieldByName(campo)->displayLabel = QString::fromUtf8(rotulo);
         d.fieldByName(cserv::CustoUnitario)->OnChange = [this](data::Field &) {
-            if (m_silencio)
+            if (doc.m_silencio)
                 return;
             ClientDataSet &e = *c.cdsCadastro;
             if (e.state() == data::DataSetState::Browse)
@@ -173,23 +186,23 @@ void DocumentoEmpreendimento::ligarServicos()
     c.cdsEmpreendimentoComposicao->AfterOpen = [this](ClientDataSet &d) {
         d.fieldByName(ccomp::Tipo)->OnValidate = [this](data::Field &f) {
             const QString recusa = pricebase::RecusaTipoComposicao(f.asString());
-            if (!m_silencio && !recusa.isEmpty())
-                recusar(recusa);
+            if (!doc.m_silencio && !recusa.isEmpty())
+                doc.recusar(recusa);
         };
         d.fieldByName(ccomp::CodigoItem)->OnValidate
             = [this](data::Field &f) { itemComposicaoDigitado(f); };
     };
     c.cdsEmpreendimentoServico->AfterPost = [this](ClientDataSet &d) { servicoGravado(d); };
-    const auto aposComposicao = [this](ClientDataSet &) { marcar(Mudanca::Composicao); };
+    const auto aposComposicao = [this](ClientDataSet &) { doc.marcar(Mudanca::Composicao); };
     c.cdsEmpreendimentoComposicao->AfterPost = aposComposicao;
     c.cdsEmpreendimentoComposicao->AfterDelete = aposComposicao;
 }
 
 // The code of a composition row typed: an item the undertaking holds, or one the price base
 // prices at the reference period.
-void DocumentoEmpreendimento::itemComposicaoDigitado(const data::Field &campo)
+void ServicosInsumos::itemComposicaoDigitado(const data::Field &campo)
 {
-    if (m_silencio)
+    if (doc.m_silencio)
         return;
     const ClientDataSet &d = *c.cdsEmpreendimentoComposicao;
     const QChar tipo = letra(d, ccomp::Tipo);
@@ -197,17 +210,17 @@ void DocumentoEmpreendimento::itemComposicaoDigitado(const data::Field &campo)
     const bool proprio
         = tipo == u'S' ? m_custoServicos.contains(item) : m_insumosServicos.contains(item);
     Empreendimento emp;
-    const PeriodoModelo p = Periodo();
+    const PeriodoModelo p = doc.Periodo();
     emp.periodo = {p.ano, p.mes, p.ordem};
     const QString recusa
-        = RecusaItemComposicao(tipo, item, proprio, *criarBase(emp, false), emp.periodo);
+        = RecusaItemComposicao(tipo, item, proprio, *doc.criarBase(emp, false), emp.periodo);
     if (!recusa.isEmpty())
-        recusar(recusa);
+        doc.recusar(recusa);
 }
 
-void DocumentoEmpreendimento::servicoGravado(ClientDataSet &d)
+void ServicosInsumos::servicoGravado(ClientDataSet &d)
 {
-    if (m_silencio)
+    if (doc.m_silencio)
         return;
     const QString padrao = d.fieldByName(cserv::Padrao)->asString();
     if (padrao.isEmpty() || padrao == m_padraoAntes)
@@ -216,16 +229,16 @@ void DocumentoEmpreendimento::servicoGravado(ClientDataSet &d)
     data::Field *producao = d.fieldByName(cserv::ProducaoEquipe);
     const double nova = ProducaoDoPadrao(padrao.at(0), producao->asFloat());
     if (nova != producao->asFloat()) {
-        Bandeira silencio(m_silencio);
+        Bandeira silencio(doc.m_silencio);
         d.edit();
         data::GravarArredondado(*producao, nova);
         d.post();
     }
-    marcar(Mudanca::Composicao);
+    doc.marcar(Mudanca::Composicao);
 }
 
 // What the composition's calculated fields read, taken again from the datasets.
-void DocumentoEmpreendimento::RecarregarCustosServicos()
+void ServicosInsumos::RecarregarCustosServicos()
 {
     m_insumosServicos.clear();
     m_custoServicos.clear();
@@ -262,26 +275,26 @@ void DocumentoEmpreendimento::RecarregarCustosServicos()
 // A composition row posted or deleted: the service's summary rebuilt from its composition (the
 // inputs and auxiliary services the undertaking lacks copied from the base), then its costs and
 // sale prices; the cursors come back to the same service and composition row.
-void DocumentoEmpreendimento::montarComposicaoAnalitica()
+void ServicosInsumos::MontarComposicaoAnalitica()
 {
     ClientDataSet &servicos = *c.cdsEmpreendimentoServico;
-    if (m_silencio || !servicos.active() || servicos.isEmpty())
+    if (doc.m_silencio || !servicos.active() || servicos.isEmpty())
         return;
     const ChaveItem servico = chave(servicos, cserv::Fonte, cserv::Codigo);
-    Empreendimento emp = lerEmpreendimento();
-    const std::unique_ptr<BaseReferencia> base = criarBase(emp, false);
+    Empreendimento emp = doc.lerEmpreendimento();
+    const std::unique_ptr<BaseReferencia> base = doc.criarBase(emp, false);
     RegrasServicos regras;
-    regras.bdi = m_percentualBDI;
-    regras.usuario = Usuario ? Usuario().login : QString();
+    regras.bdi = doc.PercentualBDI();
+    regras.usuario = doc.Usuario ? doc.Usuario().login : QString();
     regras.agora = QDateTime::currentDateTime();
     {
         ServicosEmpreendimento operacoes(emp, *base, regras);
-        operacoes.MontarComposicaoAnalitica(servico, ObraAtual());
+        operacoes.MontarComposicaoAnalitica(servico, doc.ObraAtual());
         for (const AvisoCalculo &a : operacoes.Avisos())
-            avisar(a.texto, a.erro ? TipoAviso::Erro : TipoAviso::Aviso);
+            doc.avisar(a.texto, a.erro ? TipoAviso::Erro : TipoAviso::Aviso);
     }
     const qint64 linha = c.cdsEmpreendimentoComposicao->recNo();
-    escreverEmpreendimento(emp);
+    doc.escreverEmpreendimento(emp);
     servicos.locate(cserv::Fonte + u';' + cserv::Codigo, {servico.fonte, qint64(servico.codigo)});
     if (linha > 0 && linha <= c.cdsEmpreendimentoComposicao->recordCount())
         c.cdsEmpreendimentoComposicao->setRecNo(int(linha));
