@@ -11,6 +11,7 @@
 #include "client/pricebase/tabelas/TbEmpreendimentoObraCron.h"
 #include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
 #include "client/pricebase/tabelas/TbEncargoSocial.h"
+#include "client/pricebase/tabelas/TbFonte.h"
 #include "client/pricebase/tabelas/TbGrupoServico.h"
 #include "client/pricebase/tabelas/TbPeriodo.h"
 #include "client/pricebase/tabelas/TbServico.h"
@@ -33,6 +34,7 @@ namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
 namespace tb_empreendimento_obra_cron = pricebase::tb_empreendimento_obra_cron;
 namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
 namespace tb_encargo_social = pricebase::tb_encargo_social;
+namespace tb_fonte = pricebase::tb_fonte;
 namespace tb_periodo = pricebase::tb_periodo;
 namespace tb_servico = pricebase::tb_servico;
 
@@ -50,6 +52,11 @@ QString OrdemServicos()
     return QStringLiteral("%1;%2").arg(
         pricebase::tb_grupo_servico::gpsv_tx_descricao_tree, tb_servico::serv_tx_descricao);
 }
+
+// The orders of the input lists and of the compositions.
+const QString OrdemInsumos = QStringLiteral("Grupo;insu_tx_descricao");
+const QString OrdemComposicoes
+    = QStringLiteral("ItemPrincipal;orca_nr_item;serv_tx_descricao;comp_in_insumo");
 
 void abrir(ClientDataSet &ds, const QString &sql, const QString &ordem = {})
 {
@@ -124,26 +131,27 @@ QList<budget::CronogramaGravado> linhasCronograma(ClientDataSet &ds)
 
 ExecucaoRelatorios::ExecucaoRelatorios(
     data::ConnectionBroker &broker, qint64 empreendimento, const QString &referencia)
-    : m_dm(std::make_unique<TRptEmpreendimentoDataModule>(broker))
+    : m_broker(broker)
+    , m_dm(std::make_unique<TRptEmpreendimentoDataModule>(broker))
     , m_empreendimento(empreendimento)
     , m_firebird(m_dm->firebird())
-{
-    m_dm->TextoReferencia = referencia;
-}
+    , m_referencia(referencia)
+{ }
 
 ExecucaoRelatorios::~ExecucaoRelatorios() = default;
 
 // The undertaking record and the company of the header, before every report's own data.
 void ExecucaoRelatorios::dadosComuns()
 {
-    abrir(m_dm->cdsEmpreendimento, q::Empreendimento(m_empreendimento));
-    abrir(m_dm->cdsEmpresa,
-        q::Empresa(inteiro(m_dm->cdsEmpreendimento, tb_empreendimento::empr_nr_codigo_empresa)));
+    abrir(m_dm->cdsEmpreendimento(), q::Empreendimento(m_empreendimento));
+    abrir(m_dm->cdsEmpresa(),
+        q::Empresa(inteiro(m_dm->cdsEmpreendimento(), tb_empreendimento::empr_nr_codigo_empresa)));
 }
 
 void ExecucaoRelatorios::totaisObra(qint64 obra, bool compacto)
 {
-    abrir(m_dm->cdsEmpreendimentoObra, q::TotaisObra(m_empreendimento, obra, m_firebird, compacto),
+    abrir(m_dm->cdsEmpreendimentoObra(),
+        q::TotaisObra(m_empreendimento, obra, m_firebird, compacto),
         tb_empreendimento_obra::obra_nr_codigo);
 }
 
@@ -153,36 +161,69 @@ void ExecucaoRelatorios::comunsObra(qint64 obra)
     totaisObra(obra);
 }
 
-void ExecucaoRelatorios::proposta(const OpcoesProposta &o)
+ImpressaoRelatorio ExecucaoRelatorios::impressao() const
 {
-    m_dm->MostrarBDI = o.bdi;
-    m_dm->MostrarDataProposta = o.data;
-    m_dm->MostrarPedidoConvenio = o.pedidoConvenio;
+    ImpressaoRelatorio i;
+    i.TextoReferencia = m_referencia;
+    return i;
 }
 
-void ExecucaoRelatorios::responsavel(Text *rodape, bool mostrar)
+// A list's print: its row shading starts on white.
+ImpressaoRelatorio ExecucaoRelatorios::lista() const
 {
-    if (mostrar && rodape)
-        rodape->text
-            = TextoAparado(m_dm->cdsEmpreendimento, tb_empreendimento::empr_nm_responsavel);
+    ImpressaoRelatorio i = impressao();
+    i.LinhaBranca = true;
+    return i;
 }
 
-// The print step: the run's device, print to file only for "HTMLFile", the print dialog before
-// the first layout of the run only (and never when the run has none), one printer for the run.
-bool ExecucaoRelatorios::imprimir(Report &r)
+// A composition report's print: every service's synthetic composition of the undertaking, read
+// in one statement before the run's first composition report, for the layout to take each
+// service's rows from.
+ImpressaoRelatorio ExecucaoRelatorios::composicoes()
+{
+    if (!m_composicoes) {
+        auto c = std::make_shared<LinhasPorServico>();
+        c->ler(m_broker, q::ComposicoesServicos(m_empreendimento, m_firebird),
+            tb_fonte::font_sg_fonte, tb_servico::serv_nr_codigo);
+        m_composicoes = std::move(c);
+    }
+    ImpressaoRelatorio i = impressao();
+    i.composicoesServicos = m_composicoes;
+    return i;
+}
+
+// A print with the proposal line and, when asked, the undertaking's responsible in the footer
+// (the undertaking is open).
+ImpressaoRelatorio ExecucaoRelatorios::impressao(const OpcoesProposta &o) const
+{
+    ImpressaoRelatorio i = impressao();
+    i.MostrarBDI = o.bdi;
+    i.MostrarDataProposta = o.data;
+    i.MostrarPedidoConvenio = o.pedidoConvenio;
+    if (o.responsavel)
+        i.responsavel
+            = TextoAparado(m_dm->cdsEmpreendimento(), tb_empreendimento::empr_nm_responsavel);
+    return i;
+}
+
+// The print step: the layout built for the print, the run's device, print to file only for
+// "HTMLFile", the print dialog before the first layout of the run only (and never when the run
+// has none), one printer for the run.
+bool ExecucaoRelatorios::imprimir(LayoutRelatorio layout, const ImpressaoRelatorio &i)
 {
     if (m_cancelado)
         return false;
-    shell::ConfigurarMargens(r.page);
-    r.SetDeviceType(dispositivo);
-    r.AllowPrintToFile = dispositivo == QLatin1String("HTMLFile");
-    r.ShowPrintDialog = dialogo && !m_impresso;
-    r.TextFileName.clear();
-    r.printer = m_impressora;
-    if (r.documentName.isEmpty())
-        r.documentName = titulo;
-    const bool ok = r.Print();
-    m_impressora = r.printer;
+    const std::unique_ptr<Report> r = m_dm->Montar(layout, i);
+    shell::ConfigurarMargens(r->page);
+    r->SetDeviceType(dispositivo);
+    r->AllowPrintToFile = dispositivo == QLatin1String("HTMLFile");
+    r->ShowPrintDialog = dialogo && !m_impresso;
+    r->TextFileName.clear();
+    r->printer = m_impressora;
+    if (r->documentName.isEmpty())
+        r->documentName = titulo;
+    const bool ok = r->Print();
+    m_impressora = r->printer;
     if (!ok) {
         m_cancelado = true;
         return false;
@@ -193,22 +234,16 @@ bool ExecucaoRelatorios::imprimir(Report &r)
 
 void ExecucaoRelatorios::Resumo(const OpcoesProposta &o)
 {
-    TRptEmpreendimentoDataModule &dm = *m_dm;
-    proposta(o);
     dadosComuns();
-    abrir(dm.cdsResumoEmpreendimento, q::ResumoEmpreendimento(m_empreendimento, m_firebird),
+    abrir(m_dm->cdsResumoEmpreendimento(), q::ResumoEmpreendimento(m_empreendimento, m_firebird),
         tb_empreendimento_obra::obra_nr_codigo);
-    dm.pplTaxaResu->visible = false;
-    responsavel(dm.pplRodapeResumoEmpr, o.responsavel);
-    imprimir(dm.rptResumoEmpreendimento);
+    imprimir(LayoutRelatorio::rptResumoEmpreendimento, impressao(o));
 }
 
 void ExecucaoRelatorios::PlanilhaEmpreendimento(bool venda, const OpcoesProposta &o)
 {
-    TRptEmpreendimentoDataModule &dm = *m_dm;
-    proposta(o);
     dadosComuns();
-    ClientDataSet &linhas = dm.cdsPlanilhaOrcamentariaEmpreendimento;
+    ClientDataSet &linhas = m_dm->cdsPlanilhaOrcamentariaEmpreendimento();
     abrir(linhas, q::PlanilhaEmpreendimento(m_empreendimento, m_firebird));
     linhas.setFilter(FiltroOcultas);
     linhas.setFiltered(true);
@@ -216,72 +251,62 @@ void ExecucaoRelatorios::PlanilhaEmpreendimento(bool venda, const OpcoesProposta
     // An undertaking without rows prints its empty sheet; it has no work to total.
     if (!linhas.isEmpty())
         totaisObra(inteiro(linhas, tb_empreendimento_obra::obra_nr_codigo), true);
-    if (venda)
-        dm.pplTaxaEmpr->visible = false;
-    responsavel(venda ? dm.pplRodapeOrcaEmpr : dm.pplRodapeOrcaEmprCusto, o.responsavel);
-    imprimir(venda ? dm.rptPlanilhaOrcamentariaEmpreendimento : dm.rptPlanilhaCustosEmpreendimento);
+    imprimir(venda ? LayoutRelatorio::rptPlanilhaOrcamentariaEmpreendimento
+                   : LayoutRelatorio::rptPlanilhaCustosEmpreendimento,
+        impressao(o));
 }
 
 void ExecucaoRelatorios::ComposicoesEmpreendimento(const q::SelecaoComposicoes &selecao)
 {
-    TRptEmpreendimentoDataModule &dm = *m_dm;
     dadosComuns();
-    abrir(dm.cdsRelacaoComposicoesResumo,
+    abrir(m_dm->cdsRelacaoComposicoesResumo(),
         q::ComposicoesEmpreendimento(m_empreendimento, q::FiltroSelecao(selecao), m_firebird),
-        QStringLiteral("ItemPrincipal;orca_nr_item;serv_tx_descricao;comp_in_insumo"));
-    dm.LerComposicoesServicos(m_empreendimento);
-    imprimir(dm.rptRelacaoComposicoesEmpreendimento);
+        OrdemComposicoes);
+    imprimir(LayoutRelatorio::rptRelacaoComposicoesEmpreendimento, composicoes());
 }
 
 void ExecucaoRelatorios::ServicosEmpreendimento()
 {
-    TRptEmpreendimentoDataModule &dm = *m_dm;
     dadosComuns();
-    abrir(dm.cdsRelacaoServicoEmpreendimento, q::ServicosEmpreendimento(m_empreendimento),
+    abrir(m_dm->cdsRelacaoServicoEmpreendimento(), q::ServicosEmpreendimento(m_empreendimento),
         OrdemServicos());
-    dm.LinhaBranca = true;
-    imprimir(dm.rptRelacaoServicoEmpreendimento);
+    imprimir(LayoutRelatorio::rptRelacaoServicoEmpreendimento, lista());
 }
 
 void ExecucaoRelatorios::CurvaInsumosEmpreendimento()
 {
-    TRptEmpreendimentoDataModule &dm = *m_dm;
     dadosComuns();
-    abrir(dm.cdsRelacaoInsumoEmpreendimento, q::CurvaInsumosEmpreendimento(m_empreendimento));
-    dm.PercentualAcumulado = 0;
-    const ClientDataSet &r = dm.cdsEmpreendimento;
-    dm.TotaisCategoria = {NumeroOuZero(r, tb_empreendimento::empr_vl_total_equipamento),
+    abrir(m_dm->cdsRelacaoInsumoEmpreendimento(), q::CurvaInsumosEmpreendimento(m_empreendimento));
+    const ClientDataSet &r = m_dm->cdsEmpreendimento();
+    ImpressaoRelatorio i = lista();
+    i.TotaisCategoria = {NumeroOuZero(r, tb_empreendimento::empr_vl_total_equipamento),
         NumeroOuZero(r, tb_empreendimento::empr_vl_total_material),
         NumeroOuZero(r, tb_empreendimento::empr_vl_total_maodeobra)
             + NumeroOuZero(r, tb_empreendimento::empr_vl_total_encargosocial),
         NumeroOuZero(r, tb_empreendimento::empr_vl_total_terceiro),
         NumeroOuZero(r, tb_empreendimento::empr_vl_total_outros)};
-    dm.PercentuaisCategoria = PercentuaisCategoria(
-        dm.TotaisCategoria, NumeroOuZero(r, tb_empreendimento::empr_vl_custo_direto));
-    dm.LinhaBranca = true;
-    imprimir(dm.rptCurvaABCInsumoEmpreendimento);
+    i.PercentuaisCategoria = PercentuaisCategoria(
+        i.TotaisCategoria, NumeroOuZero(r, tb_empreendimento::empr_vl_custo_direto));
+    imprimir(LayoutRelatorio::rptCurvaABCInsumoEmpreendimento, i);
 }
 
 void ExecucaoRelatorios::CurvaServicosEmpreendimento()
 {
-    TRptEmpreendimentoDataModule &dm = *m_dm;
     dadosComuns();
-    abrir(dm.cdsRelacaoServicoEmpreendimento, q::CurvaServicosEmpreendimento(m_empreendimento));
-    dm.LinhaBranca = true;
-    imprimir(dm.rptCurvaABCServicoEmpreendimento);
+    abrir(
+        m_dm->cdsRelacaoServicoEmpreendimento(), q::CurvaServicosEmpreendimento(m_empreendimento));
+    imprimir(LayoutRelatorio::rptCurvaABCServicoEmpreendimento, lista());
 }
 
-// Every work's schedule over the undertaking's periods, in pages of five periods. A work
-// without stored schedule rows is said and left out.
-void ExecucaoRelatorios::CronogramaEmpreendimento(NivelCronograma nivel, const OpcoesProposta &o)
+// The works of the undertaking as its schedule's pivot reads them: a work without stored
+// schedule rows is said and left out.
+QList<ObraPivo> ExecucaoRelatorios::obrasCronograma()
 {
-    TRptEmpreendimentoDataModule &dm = *m_dm;
     const qint64 e = m_empreendimento;
-    proposta({o.bdi, o.data, false, o.responsavel});
-    dadosComuns();
-    abrir(dm.cdsEmpreendimentoObras, q::Obras(e), tb_empreendimento_obra::obra_nr_codigo);
+    TRptEmpreendimentoDataModule &dm = *m_dm;
+    abrir(dm.cdsEmpreendimentoObras(), q::Obras(e), tb_empreendimento_obra::obra_nr_codigo);
     QList<ObraPivo> obras;
-    ClientDataSet &w = dm.cdsEmpreendimentoObras;
+    ClientDataSet &w = dm.cdsEmpreendimentoObras();
     for (w.first(); !w.eof(); w.next()) {
         ObraPivo ob;
         ob.codigo = int(inteiro(w, tb_empreendimento_obra::obra_nr_codigo));
@@ -289,30 +314,46 @@ void ExecucaoRelatorios::CronogramaEmpreendimento(NivelCronograma nivel, const O
         ob.valor = NumeroOuZero(w, tb_empreendimento_obra::obra_vl_faturamento);
         ob.inicio = int(inteiro(w, tb_empreendimento_obra::obra_nr_periodo_inicio));
         ob.periodos = int(inteiro(w, tb_empreendimento_obra::obra_nr_periodo_cronograma));
-        abrir(dm.cdsEmpreendimentoObraCronograma, q::CronogramaObra(e, ob.codigo, m_firebird));
-        ob.gravados = linhasCronograma(dm.cdsEmpreendimentoObraCronograma);
+        abrir(dm.cdsEmpreendimentoObraCronograma(), q::CronogramaObra(e, ob.codigo, m_firebird));
+        ob.gravados = linhasCronograma(dm.cdsEmpreendimentoObraCronograma());
         if (ob.gravados.isEmpty()) {
             shell::Mensagem(
                 QStringLiteral("O Empreendimento atual não possui cronograma físico-financeiro."),
                 shell::TipoMensagem::Aviso, shell::BotaoOk);
             continue;
         }
-        abrir(dm.cdsOrcamento, q::OrcamentoObra(e, ob.codigo, m_firebird));
-        ob.linhas = linhasOrcamento(dm.cdsOrcamento);
+        abrir(dm.cdsOrcamento(), q::OrcamentoObra(e, ob.codigo, m_firebird));
+        ob.linhas = linhasOrcamento(dm.cdsOrcamento());
         obras.append(ob);
     }
-    const int periodos
-        = int(inteiro(dm.cdsEmpreendimento, tb_empreendimento::empr_nr_periodo_cronograma));
-    const PivoEmpreendimento p = PivoCronogramaEmpreendimento(obras, periodos,
-        NumeroOuZero(dm.cdsEmpreendimento, tb_empreendimento::empr_vl_faturamento));
-    dm.PreencherCronograma(p.linhas, periodos);
-    dm.ValoresPeriodo = p.valores;
-    dm.PercentuaisPeriodo = p.percentuais;
-    dm.NivelCronogramaEmpreendimento = nivel;
-    responsavel(dm.pplRodapeCronoEmpr, o.responsavel);
+    return obras;
+}
+
+// Every work's schedule over the undertaking's periods, in pages of five periods.
+void ExecucaoRelatorios::CronogramaEmpreendimento(NivelCronograma nivel, const OpcoesProposta &o)
+{
+    dadosComuns();
+    const QList<ObraPivo> obras = obrasCronograma();
+    const ClientDataSet &e = m_dm->cdsEmpreendimento();
+    const int periodos = int(inteiro(e, tb_empreendimento::empr_nr_periodo_cronograma));
+    const PivoEmpreendimento p = PivoCronogramaEmpreendimento(
+        obras, periodos, NumeroOuZero(e, tb_empreendimento::empr_vl_faturamento));
+    m_dm->PreencherCronograma(p.linhas);
+    ImpressaoRelatorio i = impressao({o.bdi, o.data, false, o.responsavel});
+    i.cronograma.nivel = nivel;
+    i.cronograma.ValoresPeriodo = p.valores;
+    i.cronograma.PercentuaisPeriodo = p.percentuais;
+    imprimirCronograma(LayoutRelatorio::rptCronogramaEmpreendimento, i, periodos);
+}
+
+// A schedule in pages of five periods, each a print of its own.
+void ExecucaoRelatorios::imprimirCronograma(
+    LayoutRelatorio layout, ImpressaoRelatorio i, int periodos)
+{
+    i.cronograma.periodos = std::max(periodos, 0);
     for (int inicial : PeriodosIniciais(periodos)) {
-        dm.PeriodoInicial = inicial;
-        if (!imprimir(dm.rptCronogramaEmpreendimento))
+        i.cronograma.PeriodoInicial = inicial;
+        if (!imprimir(layout, i))
             break;
     }
 }
@@ -320,24 +361,24 @@ void ExecucaoRelatorios::CronogramaEmpreendimento(NivelCronograma nivel, const O
 void ExecucaoRelatorios::PlanilhaBDI()
 {
     dadosComuns();
-    abrir(m_dm->cdsPlanilhaBDI, q::PlanilhaBDI(m_empreendimento), tb_bdi::bdii_nr_item);
-    imprimir(m_dm->rptPlanilhaBDI);
+    abrir(m_dm->cdsPlanilhaBDI(), q::PlanilhaBDI(m_empreendimento), tb_bdi::bdii_nr_item);
+    imprimir(LayoutRelatorio::rptPlanilhaBDI, impressao());
 }
 
 void ExecucaoRelatorios::EncargoSocial()
 {
     dadosComuns();
-    abrir(m_dm->cdsEncargoSocial, q::EncargoSocial(m_empreendimento, m_firebird),
+    abrir(m_dm->cdsEncargoSocial(), q::EncargoSocial(m_empreendimento, m_firebird),
         tb_encargo_social::enci_nr_item);
-    imprimir(m_dm->rptEncargoSocial);
+    imprimir(LayoutRelatorio::rptEncargoSocial, impressao());
 }
 
 void ExecucaoRelatorios::EncargoSocial2()
 {
     dadosComuns();
-    abrir(m_dm->cdsEncargoSocial2, q::EncargoSocial2(m_empreendimento, m_firebird),
+    abrir(m_dm->cdsEncargoSocial2(), q::EncargoSocial2(m_empreendimento, m_firebird),
         tb_encargo_social::enci_nr_item);
-    imprimir(m_dm->rptEncargoSocial2);
+    imprimir(LayoutRelatorio::rptEncargoSocial2, impressao());
 }
 
 void ExecucaoRelatorios::AdminLocal(int folha)
@@ -345,132 +386,117 @@ void ExecucaoRelatorios::AdminLocal(int folha)
     const struct
     {
         const char *titulo;
-        QLatin1String total;
+        const QString &total;
     } folhas[] = {
         {"PLANILHA DA EQUIPE DIRIGENTE", tb_empreendimento::empr_vl_admin_local_01},
         {"PLANILHA DA MANUTENÇÃO DO CANTEIRO", tb_empreendimento::empr_vl_admin_local_02},
         {"PLANILHA DE EQUIPAMENTOS DE APOIO À PRODUÇÃO", tb_empreendimento::empr_vl_admin_local_03},
     };
     Q_ASSERT(folha >= 1 && folha <= 3);
-    TRptEmpreendimentoDataModule &dm = *m_dm;
     dadosComuns();
-    abrir(dm.cdsAdminLocal, q::AdminLocal(folha, m_empreendimento, m_firebird),
+    abrir(m_dm->cdsAdminLocal(), q::AdminLocal(folha, m_empreendimento, m_firebird),
         tb_admin_local::adlc_nr_item);
-    dm.pplTituloAdminLocal->text = QString::fromUtf8(folhas[folha - 1].titulo);
-    dm.pplTotalAdminLocal->text = QStringLiteral("VALOR TOTAL : ")
-        + formatarNumero(NumeroOuZero(dm.cdsEmpreendimento, folhas[folha - 1].total),
+    ImpressaoRelatorio i = impressao();
+    i.tituloAdminLocal = QString::fromUtf8(folhas[folha - 1].titulo);
+    i.totalAdminLocal = QStringLiteral("VALOR TOTAL : ")
+        + formatarNumero(NumeroOuZero(m_dm->cdsEmpreendimento(), folhas[folha - 1].total),
             QStringLiteral("##,##0.00"));
-    imprimir(dm.rptAdminLocal);
+    imprimir(LayoutRelatorio::rptAdminLocal, i);
 }
 
 void ExecucaoRelatorios::EncargosComplementares(bool equipeDirigente)
 {
-    TRptEmpreendimentoDataModule &dm = *m_dm;
     dadosComuns();
-    ClientDataSet &c = dm.cdsGetEncComplementares;
+    ClientDataSet &c = m_dm->cdsGetEncComplementares();
     c.close();
     // The reference period of the undertaking.
     for (QLatin1String nome :
         {tb_periodo::peri_nr_ano, tb_periodo::peri_nr_mes, tb_periodo::peri_nr_ordem})
-        c.setParam(QString(nome).toUpper(), dm.cdsEmpreendimento.fieldByName(nome)->value());
+        c.setParam(QString(nome).toUpper(), m_dm->cdsEmpreendimento().fieldByName(nome)->value());
     c.open();
-    imprimir(
-        equipeDirigente ? dm.rptEncargosCompleEquipeDirigente : dm.rptEncargosCompleCustoDireto);
+    imprimir(equipeDirigente ? LayoutRelatorio::rptEncargosCompleEquipeDirigente
+                             : LayoutRelatorio::rptEncargosCompleCustoDireto,
+        impressao());
 }
 
 void ExecucaoRelatorios::InsumosEmpreendimento(bool preco)
 {
-    TRptEmpreendimentoDataModule &dm = *m_dm;
     dadosComuns();
-    abrir(dm.cdsRelacaoInsumoEmpreendimento, q::InsumosEmpreendimento(m_empreendimento),
-        QStringLiteral("Grupo;insu_tx_descricao"));
-    dm.dbtPrecoUnit->visible = preco;
-    dm.LinhaBranca = true;
-    imprimir(dm.rptRelacaoInsumoEmpreendimento);
+    abrir(m_dm->cdsRelacaoInsumoEmpreendimento(), q::InsumosEmpreendimento(m_empreendimento),
+        OrdemInsumos);
+    ImpressaoRelatorio i = lista();
+    i.precoUnitario = preco;
+    imprimir(LayoutRelatorio::rptRelacaoInsumoEmpreendimento, i);
 }
 
 void ExecucaoRelatorios::PlanilhaObra(
     qint64 obra, bool venda, const OpcoesProposta &o, bool ocultas)
 {
-    TRptEmpreendimentoDataModule &dm = *m_dm;
-    proposta(o);
     comunsObra(obra);
-    ClientDataSet &linhas = dm.cdsPlanilhaOrcamentariaObra;
+    ClientDataSet &linhas = m_dm->cdsPlanilhaOrcamentariaObra();
     abrir(linhas, q::PlanilhaObra(m_empreendimento, obra, m_firebird));
     if (!ocultas) {
         linhas.setFilter(FiltroOcultas);
         linhas.setFiltered(true);
     }
-    if (venda)
-        dm.pplTaxaObra->visible = false;
-    imprimir(venda ? dm.rptPlanilhaOrcamentariaObra : dm.rptPlanilhaOrcamentariaCusto);
+    imprimir(venda ? LayoutRelatorio::rptPlanilhaOrcamentariaObra
+                   : LayoutRelatorio::rptPlanilhaOrcamentariaCusto,
+        impressao({o.bdi, o.data, o.pedidoConvenio}));
 }
 
 void ExecucaoRelatorios::InsumosObra(qint64 obra, bool preco)
 {
-    TRptEmpreendimentoDataModule &dm = *m_dm;
     comunsObra(obra);
-    abrir(dm.cdsRelacaoInsumoEmpreendimento, q::InsumosObra(m_empreendimento, obra),
-        QStringLiteral("Grupo;insu_tx_descricao"));
-    dm.dbtPrecoUnitEmpr->visible = preco;
-    dm.LinhaBranca = true;
-    imprimir(dm.rptRelacaoInsumoObra);
+    abrir(m_dm->cdsRelacaoInsumoEmpreendimento(), q::InsumosObra(m_empreendimento, obra),
+        OrdemInsumos);
+    ImpressaoRelatorio i = lista();
+    i.precoUnitario = preco;
+    imprimir(LayoutRelatorio::rptRelacaoInsumoObra, i);
 }
 
 void ExecucaoRelatorios::ServicosObra(qint64 obra)
 {
-    TRptEmpreendimentoDataModule &dm = *m_dm;
     comunsObra(obra);
-    abrir(dm.cdsRelacaoServicoEmpreendimento, q::ServicosObra(m_empreendimento, obra, m_firebird),
-        OrdemServicos());
-    dm.LinhaBranca = true;
-    imprimir(dm.rptRelacaoServicoObra);
+    abrir(m_dm->cdsRelacaoServicoEmpreendimento(),
+        q::ServicosObra(m_empreendimento, obra, m_firebird), OrdemServicos());
+    imprimir(LayoutRelatorio::rptRelacaoServicoObra, lista());
 }
 
 void ExecucaoRelatorios::CronogramaObra(qint64 obra, NivelCronograma nivel, const OpcoesProposta &o)
 {
     TRptEmpreendimentoDataModule &dm = *m_dm;
-    proposta({o.bdi, o.data, false, o.responsavel});
     comunsObra(obra);
-    abrir(
-        dm.cdsEmpreendimentoObraCronograma, q::CronogramaObra(m_empreendimento, obra, m_firebird));
-    if (dm.cdsEmpreendimentoObraCronograma.isEmpty()) {
+    ClientDataSet &gravados = dm.cdsEmpreendimentoObraCronograma();
+    abrir(gravados, q::CronogramaObra(m_empreendimento, obra, m_firebird));
+    if (gravados.isEmpty()) {
         shell::Mensagem(
             QStringLiteral("A Obra selecionada não possui cronograma físico-financeiro."),
             shell::TipoMensagem::Aviso, shell::BotaoOk);
         return;
     }
-    abrir(dm.cdsOrcamento, q::OrcamentoObra(m_empreendimento, obra, m_firebird));
+    abrir(dm.cdsOrcamento(), q::OrcamentoObra(m_empreendimento, obra, m_firebird));
     const int periodos = int(
-        inteiro(dm.cdsEmpreendimentoObra, tb_empreendimento_obra::obra_nr_periodo_cronograma));
-    dm.PreencherCronograma(PivoCronogramaObra(linhasOrcamento(dm.cdsOrcamento),
-                               linhasCronograma(dm.cdsEmpreendimentoObraCronograma), periodos),
-        periodos);
-    dm.NivelCronogramaObra = nivel;
-    for (int inicial : PeriodosIniciais(periodos)) {
-        dm.PeriodoInicial = inicial;
-        if (!imprimir(dm.rptCronogramaObra))
-            break;
-    }
+        inteiro(dm.cdsEmpreendimentoObra(), tb_empreendimento_obra::obra_nr_periodo_cronograma));
+    dm.PreencherCronograma(PivoCronogramaObra(
+        linhasOrcamento(dm.cdsOrcamento()), linhasCronograma(gravados), periodos));
+    ImpressaoRelatorio i = impressao({o.bdi, o.data});
+    i.cronograma.nivel = nivel;
+    imprimirCronograma(LayoutRelatorio::rptCronogramaObra, i, periodos);
 }
 
 void ExecucaoRelatorios::ComposicoesObra(qint64 obra)
 {
-    TRptEmpreendimentoDataModule &dm = *m_dm;
     comunsObra(obra);
-    abrir(dm.cdsRelacaoComposicoesResumo, q::ComposicoesObra(m_empreendimento, obra, m_firebird),
-        QStringLiteral("ItemPrincipal;orca_nr_item;serv_tx_descricao;comp_in_insumo"));
-    dm.LerComposicoesServicos(m_empreendimento);
-    imprimir(dm.rptRelacaoComposicoesObra);
+    abrir(m_dm->cdsRelacaoComposicoesResumo(),
+        q::ComposicoesObra(m_empreendimento, obra, m_firebird), OrdemComposicoes);
+    imprimir(LayoutRelatorio::rptRelacaoComposicoesObra, composicoes());
 }
 
 void ExecucaoRelatorios::CurvaInsumosObra(qint64 obra)
 {
-    TRptEmpreendimentoDataModule &dm = *m_dm;
     comunsObra(obra);
-    ClientDataSet &insumos = dm.cdsRelacaoInsumoEmpreendimento;
+    ClientDataSet &insumos = m_dm->cdsRelacaoInsumoEmpreendimento();
     abrir(insumos, q::CurvaInsumosObra(m_empreendimento, obra));
-    dm.PercentualAcumulado = 0;
     QList<TotalInsumo> totais;
     for (insumos.first(); !insumos.eof(); insumos.next()) {
         const QString tipo = TextoAparado(insumos, tb_empreendimento_insumo::insu_in_tipo);
@@ -478,20 +504,18 @@ void ExecucaoRelatorios::CurvaInsumosObra(qint64 obra)
             NumeroOuZero(insumos, tb_empreendimento_insumo::insu_vl_total)});
     }
     insumos.first();
-    dm.TotaisCategoria = TotaisCategoriaObra(totais);
-    dm.PercentuaisCategoria = PercentuaisCategoria(dm.TotaisCategoria,
-        NumeroOuZero(dm.cdsEmpreendimentoObra, tb_empreendimento_obra::obra_vl_custo_direto));
-    dm.LinhaBranca = true;
-    imprimir(dm.rptCurvaABCInsumoObra);
+    ImpressaoRelatorio i = lista();
+    i.TotaisCategoria = TotaisCategoriaObra(totais);
+    i.PercentuaisCategoria = PercentuaisCategoria(i.TotaisCategoria,
+        NumeroOuZero(m_dm->cdsEmpreendimentoObra(), tb_empreendimento_obra::obra_vl_custo_direto));
+    imprimir(LayoutRelatorio::rptCurvaABCInsumoObra, i);
 }
 
 void ExecucaoRelatorios::CurvaServicosObra(qint64 obra)
 {
-    TRptEmpreendimentoDataModule &dm = *m_dm;
     comunsObra(obra);
-    abrir(dm.cdsCurvaABCServicoObra, q::CurvaServicosObra(m_empreendimento, obra));
-    dm.LinhaBranca = true;
-    imprimir(dm.rptCurvaABCServicoObra);
+    abrir(m_dm->cdsCurvaABCServicoObra(), q::CurvaServicosObra(m_empreendimento, obra));
+    imprimir(LayoutRelatorio::rptCurvaABCServicoObra, lista());
 }
 
 } // namespace vosk::reports

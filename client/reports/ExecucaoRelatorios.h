@@ -15,8 +15,6 @@ class ConnectionBroker;
 
 namespace vosk::reports {
 
-class Report;
-
 // The options of a report's proposal line and footer.
 struct OpcoesProposta
 {
@@ -26,9 +24,10 @@ struct OpcoesProposta
     bool responsavel = false; // the footer names the undertaking's responsible
 };
 
-// One run of budget reports of an undertaking: a fresh data module, and each report's datasets
-// opened with their statements (the common data first: the undertaking and its company, a
-// work's totals), its settings put on its layout and the layout printed. The reports of a run
+// One run of budget reports of an undertaking: a fresh data module, and for each report its
+// datasets opened with their statements (the common data first: the undertaking and its company,
+// a work's totals), the value its print needs built (its options and the figures the run
+// computes) and the layout the module builds from it printed. The reports of a run
 // share one device and one printer; the print dialog shows before the first layout only, when it
 // shows at all. The report chooser runs the reports the user ticked; the undertaking window's
 // page print runs one.
@@ -40,8 +39,6 @@ public:
     ~ExecucaoRelatorios();
     ExecucaoRelatorios(const ExecucaoRelatorios &) = delete;
     ExecucaoRelatorios &operator=(const ExecucaoRelatorios &) = delete;
-
-    TRptEmpreendimentoDataModule &dm() const { return *m_dm; }
 
     // The device of every layout ("Screen", "Printer", "PDFFile", "HTMLFile"); print to a file
     // is offered by the print dialog of the "HTMLFile" button only.
@@ -82,16 +79,26 @@ private:
     void dadosComuns();
     void comunsObra(qint64 obra);
     void totaisObra(qint64 obra, bool compacto = false);
-    void proposta(const OpcoesProposta &o);
-    void responsavel(Text *rodape, bool mostrar);
-    bool imprimir(Report &r);
+    // The value a print is handed: the run's reference; with the proposal line and the
+    // responsible asked; a list's, whose row shading starts on white; a composition report's,
+    // with every service's synthetic composition.
+    ImpressaoRelatorio impressao() const;
+    ImpressaoRelatorio impressao(const OpcoesProposta &o) const;
+    ImpressaoRelatorio lista() const;
+    ImpressaoRelatorio composicoes();
+    bool imprimir(LayoutRelatorio layout, const ImpressaoRelatorio &i);
+    void imprimirCronograma(LayoutRelatorio layout, ImpressaoRelatorio i, int periodos);
+    QList<ObraPivo> obrasCronograma();
 
+    data::ConnectionBroker &m_broker;
     std::unique_ptr<TRptEmpreendimentoDataModule> m_dm;
     qint64 m_empreendimento = 0;
     bool m_firebird = true;
+    QString m_referencia; // as typed in the chooser
     bool m_impresso = false; // a layout was printed: no more print dialogs
     bool m_cancelado = false;
     std::shared_ptr<QPrinter> m_impressora;
+    std::shared_ptr<const LinhasPorServico> m_composicoes; // read once in the run
 };
 
 } // namespace vosk::reports

@@ -2,7 +2,6 @@
 
 #include "client/pricebase/tabelas/TbEmpreendimento.h"
 #include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
-#include "client/reports/RptEmpreendimentoDM.h"
 #include "client/reports/engine/Formatting.h"
 #include "core/Extenso.h"
 
@@ -11,21 +10,20 @@ namespace vosk::reports::layout {
 namespace tb_empreendimento = pricebase::tb_empreendimento;
 namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
 
-double MontarCabecalho(
-    Report &r, TRptEmpreendimentoDataModule &dm, const CabecalhoEmpreendimento &c)
+double MontarCabecalho(Report &r, const FontesCabecalho &f, const CabecalhoEmpreendimento &c)
 {
     const double w = LarguraUtil(r);
     Band &h = r.pageHeader;
     const reports::Cabecalho base
-        = CabecalhoEmpresa(h, w, dm.dbpEmpresa, c.titulo, {c.referencia, c.moeda});
+        = CabecalhoEmpresa(h, w, f.empresa, c.titulo, {c.referencia, c.moeda});
     if (base.referencia) {
         base.referencia->field = QStringLiteral("Referencia");
-        base.referencia->source = &dm.dbpEmpreendimento;
+        base.referencia->source = &f.empreendimento;
         const QString rotulo = c.rotuloReferencia;
         base.referencia->onGetText = [rotulo](QString &t) { t.prepend(rotulo); };
     }
     double y = base.base;
-    DataSource *codigoDe = c.codigoDaObra ? &dm.dbpEmpreendimentoObra : &dm.dbpEmpreendimento;
+    DataSource *codigoDe = c.codigoDaObra ? &f.obra : &f.empreendimento;
     const double larguraCentro = w - 2 * 60;
     if (!c.rotuloCodigo.isEmpty()) {
         Legenda(h, 0, y, 40, c.rotuloCodigo, true);
@@ -36,9 +34,9 @@ double MontarCabecalho(
     if (c.descricao == CabecalhoEmpreendimento::Descricao::ComCodigo) {
         Legenda(h, 0, y, 30, QStringLiteral("Empreendimento:"), true);
         Text *d = Campo(h, 30, y, w - 30, tb_empreendimento::empr_tx_descricao, {}, Align::Left,
-            &dm.dbpEmpreendimento);
+            &f.empreendimento);
         d->font = FonteCabecalho();
-        DataSource *empreendimento = &dm.dbpEmpreendimento;
+        DataSource *empreendimento = &f.empreendimento;
         d->onGetText = [empreendimento](QString &t) {
             t = formatValue(empreendimento->value(tb_empreendimento::empr_nr_codigo),
                     QStringLiteral("00000"))
@@ -48,7 +46,7 @@ double MontarCabecalho(
         const bool centro = c.descricao == CabecalhoEmpreendimento::Descricao::Centrada;
         Text *d = h.addMemo(centro ? 60 : w - 150, y, centro ? larguraCentro : 150, 4,
             tb_empreendimento::empr_tx_descricao);
-        d->source = &dm.dbpEmpreendimento;
+        d->source = &f.empreendimento;
         d->font = FonteCabecalho(true);
         d->align = centro ? Align::Center : Align::Right;
     }
@@ -56,24 +54,24 @@ double MontarCabecalho(
     if (c.obra) {
         Legenda(h, 0, y, 40, c.rotuloObra, true);
         Text *codigo = Campo(h, 40, y, 20, tb_empreendimento_obra::obra_nr_codigo,
-            QStringLiteral("00"), Align::Left, &dm.dbpEmpreendimentoObra);
+            QStringLiteral("00"), Align::Left, &f.obra);
         codigo->font = FonteCabecalho();
         Text *d = h.addMemo(60, y, larguraCentro, 4, tb_empreendimento_obra::obra_tx_descricao);
-        d->source = &dm.dbpEmpreendimentoObra;
+        d->source = &f.obra;
         d->font = FonteCabecalho(true);
         d->align = Align::Center;
         y += 4.5;
     }
     if (c.enderecoObra) {
         Text *e = h.addMemo(60, y, larguraCentro, 4, QStringLiteral("Endereco_Obra"));
-        e->source = &dm.dbpEmpreendimentoObra;
+        e->source = &f.obra;
         e->font = FonteCabecalho();
         e->align = Align::Center;
         y += 4.5;
     }
     if (c.proposta) {
         Text *p = Campo(h, w - 100, y, 100, QStringLiteral("Data_Proposta"), {}, Align::Right,
-            &dm.dbpEmpreendimento);
+            &f.empreendimento);
         p->font = FonteCabecalho(true);
         y += 4.5;
     }

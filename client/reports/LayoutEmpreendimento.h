@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/reports/RelatorioPadrao.h"
+#include "client/reports/engine/DataSource.h"
 #include "client/reports/engine/Report.h"
 
 #include <QString>
@@ -11,8 +12,6 @@
 // undertaking's code and description, the work's lines, the proposal line), the bar of column
 // captions, the footer, fields of a pipeline, the amount in words.
 namespace vosk::reports {
-
-class TRptEmpreendimentoDataModule;
 
 namespace layout {
 
@@ -37,9 +36,16 @@ struct CabecalhoEmpreendimento
     bool proposta = false; // Data_Proposta at the right
 };
 
+// The pipelines a header reads: the company, the undertaking, the work's totals row.
+struct FontesCabecalho
+{
+    DataSource &empresa;
+    DataSource &empreendimento;
+    DataSource &obra;
+};
+
 // The header of a budget report on the page header band; returns where the column bar goes.
-double MontarCabecalho(
-    Report &r, TRptEmpreendimentoDataModule &dm, const CabecalhoEmpreendimento &c);
+double MontarCabecalho(Report &r, const FontesCabecalho &f, const CabecalhoEmpreendimento &c);
 
 struct ColunaRotulo
 {

@@ -106,58 +106,54 @@ TRptEmpreendimentoDataModule::TRptEmpreendimentoDataModule(
 {
     PrepararDatasets();
     CamposCalculados();
-    MontarPlanilhas();
-    MontarResumo();
-    MontarRelacoesInsumo();
-    MontarRelacoesServico();
-    MontarCurvasInsumo();
-    MontarCurvasServico();
-    MontarDemonstrativos();
-    MontarComposicoes();
-    MontarEncargosComplementares();
-    MontarCronogramas();
 }
 
 TRptEmpreendimentoDataModule::~TRptEmpreendimentoDataModule() = default;
 
 void TRptEmpreendimentoDataModule::PrepararDatasets()
 {
-    for (ClientDataSet *ds : {&cdsEmpreendimento, &cdsEmpresa, &cdsEmpreendimentoObra,
-             &cdsPlanilhaOrcamentariaObra, &cdsPlanilhaOrcamentariaEmpreendimento,
-             &cdsResumoEmpreendimento, &cdsRelacaoComposicoesResumo,
-             &cdsRelacaoComposicoesEmpreendimento, &cdsRelacaoInsumoEmpreendimento,
-             &cdsRelacaoServicoEmpreendimento, &cdsCurvaABCServicoObra,
-             &cdsEmpreendimentoObraCronograma, &cdsOrcamento, &cdsEmpreendimentoObras,
-             &cdsPlanilhaBDI, &cdsEncargoSocial, &cdsEncargoSocial2, &cdsAdminLocal})
+    Datasets &d = m_ds;
+    for (ClientDataSet *ds : {&d.cdsEmpreendimento, &d.cdsEmpresa, &d.cdsEmpreendimentoObra,
+             &d.cdsPlanilhaOrcamentariaObra, &d.cdsPlanilhaOrcamentariaEmpreendimento,
+             &d.cdsResumoEmpreendimento, &d.cdsRelacaoComposicoesResumo,
+             &d.cdsRelacaoComposicoesEmpreendimento, &d.cdsRelacaoInsumoEmpreendimento,
+             &d.cdsRelacaoServicoEmpreendimento, &d.cdsCurvaABCServicoObra,
+             &d.cdsEmpreendimentoObraCronograma, &d.cdsOrcamento, &d.cdsEmpreendimentoObras,
+             &d.cdsPlanilhaBDI, &d.cdsEncargoSocial, &d.cdsEncargoSocial2, &d.cdsAdminLocal})
         PrepararLista(*ds, m_broker, QString());
-    cdsGetEncComplementares.setRemoteServer(&m_broker);
-    cdsGetEncComplementares.setProviderName(QStringLiteral("dspGetEncComplementares"));
+    d.cdsGetEncComplementares.setRemoteServer(&m_broker);
+    d.cdsGetEncComplementares.setProviderName(QStringLiteral("dspGetEncComplementares"));
 }
 
-void TRptEmpreendimentoDataModule::CamposCalculados()
+// The undertaking: the reference typed in the chooser, the proposal line (both of the print
+// being laid out), the schedule's unit and the kinds of BDI and social charges in words.
+void TRptEmpreendimentoDataModule::CamposEmpreendimento()
 {
-    // The undertaking: the reference typed in the chooser, the proposal line, the schedule's
-    // unit and the kinds of BDI and social charges in words.
+    ClientDataSet &e = m_ds.cdsEmpreendimento;
     for (const char *c : {"Referencia", "UnidadeTempo", "TipoBDI", "TipoEncargo"})
-        calculado(cdsEmpreendimento, c, 30);
-    calculado(cdsEmpreendimento, "Data_Proposta", 50);
-    cdsEmpreendimento.OnCalcFields = [this](ClientDataSet &ds) {
-        definir(ds, "Referencia", TextoReferencia);
+        calculado(e, c, 30);
+    calculado(e, "Data_Proposta", 50);
+    e.OnCalcFields = [this](ClientDataSet &ds) {
+        definir(ds, "Referencia", m_referencia);
         const data::Field *proposta = ds.findField(tb_empreendimento::empr_dt_proposta);
         std::optional<QDate> data;
         if (proposta && !proposta->isNull())
             data = proposta->asDate();
         definir(ds, "Data_Proposta",
-            DataProposta({MostrarBDI, MostrarDataProposta, MostrarPedidoConvenio},
-                NumeroOuZero(ds, tb_empreendimento::empr_pr_bdi), data));
+            DataProposta(m_proposta, NumeroOuZero(ds, tb_empreendimento::empr_pr_bdi), data));
         definir(ds, "UnidadeTempo",
             UnidadeTempo(letra(ds, tb_empreendimento::empr_in_periodo_cronograma)));
         definir(ds, "TipoBDI", TipoCalculo(letra(ds, tb_empreendimento::empr_in_bdi)));
         definir(
             ds, "TipoEncargo", TipoCalculo(letra(ds, tb_empreendimento::empr_in_encargo_social)));
     };
+}
 
-    CalcularEndereco(cdsEmpresa, NumeroEmpresa::Formatado);
+void TRptEmpreendimentoDataModule::CamposCalculados()
+{
+    Datasets &m = m_ds;
+    CamposEmpreendimento();
+    CalcularEndereco(m.cdsEmpresa, NumeroEmpresa::Formatado);
 
     const auto endereco = [](ClientDataSet &ds, const char *campo) {
         calculado(ds, campo, 255);
@@ -171,8 +167,8 @@ void TRptEmpreendimentoDataModule::CamposCalculados()
                     TextoAparado(d, tb_empreendimento_obra::obra_sg_estado)));
         };
     };
-    endereco(cdsEmpreendimentoObra, "Endereco_Obra");
-    endereco(cdsResumoEmpreendimento, "Endereco_obra");
+    endereco(m.cdsEmpreendimentoObra, "Endereco_Obra");
+    endereco(m.cdsResumoEmpreendimento, "Endereco_obra");
 
     const auto itemPontuado = [](ClientDataSet &ds, const char *campo, const QString &origem) {
         calculado(ds, campo, 15);
@@ -182,12 +178,12 @@ void TRptEmpreendimentoDataModule::CamposCalculados()
         };
     };
     itemPontuado(
-        cdsPlanilhaOrcamentariaObra, "CodigoItem", tb_empreendimento_obra_orca::orca_nr_item);
-    itemPontuado(cdsPlanilhaBDI, "CodigoItem", tb_bdi::bdii_nr_item);
-    itemPontuado(cdsAdminLocal, "Item", tb_admin_local::adlc_nr_item);
+        m.cdsPlanilhaOrcamentariaObra, "CodigoItem", tb_empreendimento_obra_orca::orca_nr_item);
+    itemPontuado(m.cdsPlanilhaBDI, "CodigoItem", tb_bdi::bdii_nr_item);
+    itemPontuado(m.cdsAdminLocal, "Item", tb_admin_local::adlc_nr_item);
 
-    calculado(cdsPlanilhaOrcamentariaEmpreendimento, "CodigoItem", 18);
-    cdsPlanilhaOrcamentariaEmpreendimento.OnCalcFields = [](ClientDataSet &d) {
+    calculado(m.cdsPlanilhaOrcamentariaEmpreendimento, "CodigoItem", 18);
+    m.cdsPlanilhaOrcamentariaEmpreendimento.OnCalcFields = [](ClientDataSet &d) {
         definir(d, "CodigoItem",
             CodigoItemEmpreendimento(
                 d.fieldByName(tb_empreendimento_obra::obra_nr_codigo)->asInteger(),
@@ -195,10 +191,10 @@ void TRptEmpreendimentoDataModule::CamposCalculados()
     };
 
     // Services met only inside compositions (no budget item) come after the sheets' own.
-    calculado(cdsRelacaoComposicoesResumo, "CodigoServico", 30);
-    calculado(cdsRelacaoComposicoesResumo, "Item", 15);
-    calculado(cdsRelacaoComposicoesResumo, "ItemPrincipal", 1);
-    cdsRelacaoComposicoesResumo.OnCalcFields = [](ClientDataSet &d) {
+    calculado(m.cdsRelacaoComposicoesResumo, "CodigoServico", 30);
+    calculado(m.cdsRelacaoComposicoesResumo, "Item", 15);
+    calculado(m.cdsRelacaoComposicoesResumo, "ItemPrincipal", 1);
+    m.cdsRelacaoComposicoesResumo.OnCalcFields = [](ClientDataSet &d) {
         definir(d, "CodigoServico",
             TextoAparado(d, tb_servico::serv_nr_codigo) + QLatin1Char('/')
                 + TextoAparado(d, tb_fonte::font_sg_fonte));
@@ -215,32 +211,39 @@ void TRptEmpreendimentoDataModule::CamposCalculados()
                     d.fieldByName(origem)->asInteger(), TextoAparado(d, tb_fonte::font_sg_fonte)));
         };
     };
-    cdsRelacaoServicoEmpreendimento.OnCalcFields
-        = codigo(cdsRelacaoServicoEmpreendimento, tb_servico::serv_nr_codigo);
-    cdsCurvaABCServicoObra.OnCalcFields
-        = codigo(cdsCurvaABCServicoObra, tb_servico::serv_nr_codigo);
-    const auto codigoInsumo = codigo(cdsRelacaoInsumoEmpreendimento, tb_insumo::insu_nr_codigo);
-    cdsRelacaoInsumoEmpreendimento.addField(
+    m.cdsRelacaoServicoEmpreendimento.OnCalcFields
+        = codigo(m.cdsRelacaoServicoEmpreendimento, tb_servico::serv_nr_codigo);
+    m.cdsCurvaABCServicoObra.OnCalcFields
+        = codigo(m.cdsCurvaABCServicoObra, tb_servico::serv_nr_codigo);
+    const auto codigoInsumo = codigo(m.cdsRelacaoInsumoEmpreendimento, tb_insumo::insu_nr_codigo);
+    m.cdsRelacaoInsumoEmpreendimento.addField(
         QStringLiteral("CustoComEncargo"), FieldType::Numeric, 0, FieldKind::Calculated, 2);
-    calculado(cdsRelacaoInsumoEmpreendimento, "Grupo", 30);
-    cdsRelacaoInsumoEmpreendimento.OnCalcFields = [this, codigoInsumo](ClientDataSet &d) {
+    calculado(m.cdsRelacaoInsumoEmpreendimento, "Grupo", 30);
+    m.cdsRelacaoInsumoEmpreendimento.OnCalcFields = [this, codigoInsumo](ClientDataSet &d) {
         codigoInsumo(d);
         const QChar tipo = letra(d, tb_empreendimento_insumo::insu_in_tipo);
         definir(d, "Grupo", GrupoInsumo(tipo));
         data::GravarArredondado(*d.fieldByName(QStringLiteral("CustoComEncargo")),
             CustoComEncargo(tipo, NumeroOuZero(d, tb_empreendimento_insumo::insu_vl_custo_unitario),
-                NumeroOuZero(cdsEmpreendimento, tb_empreendimento::empr_pr_encargo_social)));
+                NumeroOuZero(m_ds.cdsEmpreendimento, tb_empreendimento::empr_pr_encargo_social)));
     };
 
-    // The calculation memory of the complementary charges: the direct cost's figures from
-    // empr_vl_total_hh, the management team's ("2") from empr_vl_total_hh2.
+    CamposMemoriaEncargos();
+}
+
+// The calculation memory of the complementary charges: the direct cost's figures from
+// empr_vl_total_hh, the management team's ("2") from empr_vl_total_hh2.
+void TRptEmpreendimentoDataModule::CamposMemoriaEncargos()
+{
+    ClientDataSet &cdsGetEncComplementares = m_ds.cdsGetEncComplementares;
+    const ClientDataSet &cdsEmpreendimento = m_ds.cdsEmpreendimento;
     for (const CampoMemoria &c : CamposMemoria) {
         for (const char *sufixo : {"", "2"}) {
             cdsGetEncComplementares.addField(QLatin1String(c.nome) + QLatin1String(sufixo),
                 FieldType::Float, 0, FieldKind::Calculated);
         }
     }
-    cdsGetEncComplementares.OnCalcFields = [this](ClientDataSet &d) {
+    cdsGetEncComplementares.OnCalcFields = [&cdsEmpreendimento](ClientDataSet &d) {
         const budget::PrecosEncargosComplementares precos = precosDe(d);
         const int periodos
             = int(NumeroOuZero(cdsEmpreendimento, tb_empreendimento::empr_nr_periodo_cronograma));
@@ -297,35 +300,79 @@ int TRptEmpreendimentoDataModule::contarGrupo(
     return total;
 }
 
-std::vector<std::pair<QString, Report *>> TRptEmpreendimentoDataModule::Layouts()
+layout::FontesCabecalho TRptEmpreendimentoDataModule::fontesCabecalho()
 {
-    return {
-        {QStringLiteral("rptPlanilhaOrcamentariaObra"), &rptPlanilhaOrcamentariaObra},
-        {QStringLiteral("rptPlanilhaOrcamentariaCusto"), &rptPlanilhaOrcamentariaCusto},
-        {QStringLiteral("rptPlanilhaOrcamentariaEmpreendimento"),
-            &rptPlanilhaOrcamentariaEmpreendimento},
-        {QStringLiteral("rptPlanilhaCustosEmpreendimento"), &rptPlanilhaCustosEmpreendimento},
-        {QStringLiteral("rptResumoEmpreendimento"), &rptResumoEmpreendimento},
-        {QStringLiteral("rptRelacaoInsumoEmpreendimento"), &rptRelacaoInsumoEmpreendimento},
-        {QStringLiteral("rptRelacaoInsumoObra"), &rptRelacaoInsumoObra},
-        {QStringLiteral("rptRelacaoServicoEmpreendimento"), &rptRelacaoServicoEmpreendimento},
-        {QStringLiteral("rptRelacaoServicoObra"), &rptRelacaoServicoObra},
-        {QStringLiteral("rptCurvaABCInsumoEmpreendimento"), &rptCurvaABCInsumoEmpreendimento},
-        {QStringLiteral("rptCurvaABCInsumoObra"), &rptCurvaABCInsumoObra},
-        {QStringLiteral("rptCurvaABCServicoEmpreendimento"), &rptCurvaABCServicoEmpreendimento},
-        {QStringLiteral("rptCurvaABCServicoObra"), &rptCurvaABCServicoObra},
-        {QStringLiteral("rptPlanilhaBDI"), &rptPlanilhaBDI},
-        {QStringLiteral("rptEncargoSocial"), &rptEncargoSocial},
-        {QStringLiteral("rptEncargoSocial2"), &rptEncargoSocial2},
-        {QStringLiteral("rptAdminLocal"), &rptAdminLocal},
-        {QStringLiteral("rptRelacaoComposicoesEmpreendimento"),
-            &rptRelacaoComposicoesEmpreendimento},
-        {QStringLiteral("rptRelacaoComposicoesObra"), &rptRelacaoComposicoesObra},
-        {QStringLiteral("rptEncargosCompleCustoDireto"), &rptEncargosCompleCustoDireto},
-        {QStringLiteral("rptEncargosCompleEquipeDirigente"), &rptEncargosCompleEquipeDirigente},
-        {QStringLiteral("rptCronogramaObra"), &rptCronogramaObra},
-        {QStringLiteral("rptCronogramaEmpreendimento"), &rptCronogramaEmpreendimento},
-    };
+    return {dbpEmpresa, dbpEmpreendimento, dbpEmpreendimentoObra};
+}
+
+std::unique_ptr<Report> TRptEmpreendimentoDataModule::Montar(
+    LayoutRelatorio qual, const ImpressaoRelatorio &impressao)
+{
+    m_referencia = impressao.TextoReferencia;
+    m_proposta
+        = {impressao.MostrarBDI, impressao.MostrarDataProposta, impressao.MostrarPedidoConvenio};
+    m_ds.cdsEmpreendimento.invalidarCalculados();
+    if (impressao.LinhaBranca)
+        m_linhaBranca = true;
+    auto r = std::make_unique<Report>();
+    const ImpressaoRelatorio &i = impressao;
+    using L = LayoutRelatorio;
+    switch (qual) {
+    case L::rptPlanilhaOrcamentariaObra:
+        PlanilhaOrcamentaria(*r, false, true, i);
+        break;
+    case L::rptPlanilhaOrcamentariaCusto:
+        PlanilhaOrcamentaria(*r, false, false, i);
+        break;
+    case L::rptPlanilhaOrcamentariaEmpreendimento:
+        PlanilhaOrcamentaria(*r, true, true, i);
+        break;
+    case L::rptPlanilhaCustosEmpreendimento:
+        PlanilhaOrcamentaria(*r, true, false, i);
+        break;
+    case L::rptResumoEmpreendimento:
+        ResumoEmpreendimento(*r, i);
+        break;
+    case L::rptRelacaoInsumoEmpreendimento:
+    case L::rptRelacaoInsumoObra:
+        RelacaoInsumos(*r, qual == L::rptRelacaoInsumoObra, i);
+        break;
+    case L::rptRelacaoServicoEmpreendimento:
+    case L::rptRelacaoServicoObra:
+        RelacaoServicos(*r, qual == L::rptRelacaoServicoObra);
+        break;
+    case L::rptCurvaABCInsumoEmpreendimento:
+    case L::rptCurvaABCInsumoObra:
+        CurvaInsumos(*r, qual == L::rptCurvaABCInsumoObra, i);
+        break;
+    case L::rptCurvaABCServicoEmpreendimento:
+    case L::rptCurvaABCServicoObra:
+        CurvaServicos(*r, qual == L::rptCurvaABCServicoObra);
+        break;
+    case L::rptPlanilhaBDI:
+        PlanilhaBDI(*r);
+        break;
+    case L::rptEncargoSocial:
+    case L::rptEncargoSocial2:
+        EncargoSocial(*r, qual == L::rptEncargoSocial2);
+        break;
+    case L::rptAdminLocal:
+        AdminLocal(*r, i);
+        break;
+    case L::rptRelacaoComposicoesEmpreendimento:
+    case L::rptRelacaoComposicoesObra:
+        Composicoes(*r, qual == L::rptRelacaoComposicoesObra, i);
+        break;
+    case L::rptEncargosCompleCustoDireto:
+    case L::rptEncargosCompleEquipeDirigente:
+        EncargosComplementares(*r, qual == L::rptEncargosCompleEquipeDirigente);
+        break;
+    case L::rptCronogramaObra:
+    case L::rptCronogramaEmpreendimento:
+        Cronograma(*r, qual == L::rptCronogramaEmpreendimento, i);
+        break;
+    }
+    return r;
 }
 
 } // namespace vosk::reports

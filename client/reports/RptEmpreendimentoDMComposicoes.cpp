@@ -1,6 +1,6 @@
 // The composition reports of the undertaking and of a work: for each service its analytic
 // composition by input kind, the cost and price summary and, in a subreport, its synthetic
-// composition read for the service.
+// composition, taken from every service's read before the layout.
 
 #include "client/pricebase/tabelas/TbComposicao.h"
 #include "client/pricebase/tabelas/TbComposicaoResumo.h"
@@ -9,7 +9,6 @@
 #include "client/pricebase/tabelas/TbFonte.h"
 #include "client/pricebase/tabelas/TbInsumo.h"
 #include "client/pricebase/tabelas/TbServico.h"
-#include "client/reports/ConsultasEmpreendimento.h"
 #include "client/reports/LayoutEmpreendimento.h"
 #include "client/reports/RptEmpreendimentoDM.h"
 #include "client/reports/engine/Formatting.h"
@@ -48,33 +47,28 @@ Text *Caixa(Band &b, double x, double y, double largura, const QString &rotulo)
     return valor;
 }
 
-} // namespace
-
-void TRptEmpreendimentoDataModule::Composicoes(Report &r, bool obra)
+// The columns of the analytic rows: the simple layout puts the unit, the quantity and the unit
+// cost in the right block, where the productive layout has its productive and unproductive
+// columns.
+struct Coluna
 {
-    DataSetSource &linhas = dbpRelacaoComposicoesResumo;
-    r.setPaper(QPageSize::A4, QPageLayout::Landscape);
-    r.dataSource = &linhas;
-    const double w = Paisagem;
-    CabecalhoEmpreendimento c;
-    c.titulo = obra ? QStringLiteral("RELAÇÃO DE COMPOSIÇÕES DA OBRA")
-                    : QStringLiteral("RELAÇÃO DE COMPOSIÇÕES DO EMPREENDIMENTO");
-    c.rotuloCodigo = QStringLiteral("Cod. Empreendimento :");
-    c.obra = obra;
-    c.rotuloObra = QStringLiteral("Cod. Obra :");
-    c.enderecoObra = obra;
-    const double topo = MontarCabecalho(r, *this, c);
-    r.pageHeader.height = topo;
+    double produtivo, simples, largura; // left edge in each layout, width
+    double esquerda(bool emProdutivo) const { return emProdutivo ? produtivo : simples; }
+};
+constexpr double Prod = 154, CProd = 178, Impr = 201, CImpr = 225, Total = 250;
+constexpr Coluna Un {96.5, Prod, 10}, Qtd {107.5, CProd, 23}, Unit {131, CImpr, 23};
+constexpr double Largura = 23, LarguraTotal = Paisagem - Total - 0.5;
 
-    // 1. The service heading.
-    Group &servico = r.addGroup(QStringLiteral("CodigoServico"));
-    Band &cab = servico.header;
+// 1. The service heading: its code, item in the work's sheet, description, unit and the team's
+// production (not for a unit-priced service).
+void CabecalhoServico(Band &cab, DataSource &linhas, bool obra)
+{
+    const double w = Paisagem;
     cab.height = 15;
     const double item = obra ? 26 : 0;
     Text *codigo = Caixa(cab, 0, 0.5, 26, QStringLiteral("CÓDIGO"));
-    Text *itemPlanilha = nullptr;
     if (obra) {
-        itemPlanilha = Caixa(cab, 26.5, 0.5, 25.5, QStringLiteral("ITEM PLANILHA"));
+        Text *itemPlanilha = Caixa(cab, 26.5, 0.5, 25.5, QStringLiteral("ITEM PLANILHA"));
         itemPlanilha->field = QStringLiteral("Item");
     }
     cab.addShape(26.5 + item, 0.5, 198.2 - item, 8.5, CorSombreado());
@@ -95,21 +89,14 @@ void TRptEmpreendimentoDataModule::Composicoes(Report &r, bool obra)
             i->visible = !unitario;
         descricao->width = (unitario ? 220.9 : 198.2) - item - 1.2;
     };
-    cab.afterPrint = [this](Band &) { PrimeiroGrupoInsumo = true; };
+}
 
-    // 2. The input kind's heading with the column captions, each over its column as the rows
-    // of its layout place it: the simple layout puts the unit, the quantity and the unit cost in
-    // the right block, where the productive layout has its productive and unproductive columns.
-    struct Coluna
-    {
-        double produtivo, simples, largura; // left edge in each layout, width
-        double esquerda(bool emProdutivo) const { return emProdutivo ? produtivo : simples; }
-    };
-    const double prod = 154, cprod = 178, impr = 201, cimpr = 225, total = 250;
-    const Coluna un {96.5, prod, 10}, qtd {107.5, cprod, 23}, unit {131, cimpr, 23};
-    const double largura = 23, larguraTotal = w - total - 0.5;
-    Group &tipo = r.addGroup(tb_composicao::comp_in_insumo);
-    Band &ht = tipo.header;
+// 2. The input kind's heading with the column captions, each over its column as the rows of
+// its layout place it; the simple layout's captions print under the service's first kind only
+// (`primeiro`, set by the service heading).
+void CabecalhoTipo(
+    Band &ht, DataSource &linhas, DataSource &empreendimento, const std::shared_ptr<bool> &primeiro)
+{
     ht.height = 9;
     Text *titulo = Legenda(ht, 0.5, 0.3, 150, QString(), true);
     struct RotuloColuna
@@ -118,58 +105,60 @@ void TRptEmpreendimentoDataModule::Composicoes(Report &r, bool obra)
         const char *texto;
         bool produtivo; // shown in the productive layout only
     };
-    const RotuloColuna rotulos[] = {{{0.5, 0.5, 25}, "CÓDIGO", false}, {un, "UN", false},
-        {qtd, "QTD", false}, {unit, "CUSTO UNIT", false}, {{prod, prod, largura}, "QTD PROD", true},
-        {{cprod, cprod, largura}, "CUSTO PROD", true}, {{impr, impr, largura}, "QTD IMPR", true},
-        {{cimpr, cimpr, largura}, "CUSTO IMPR", true},
-        {{total, total, larguraTotal}, "CUSTO TOTAL", false}};
+    const RotuloColuna rotulos[] = {{{0.5, 0.5, 25}, "CÓDIGO", false}, {Un, "UN", false},
+        {Qtd, "QTD", false}, {Unit, "CUSTO UNIT", false}, {{Prod, Prod, Largura}, "QTD PROD", true},
+        {{CProd, CProd, Largura}, "CUSTO PROD", true}, {{Impr, Impr, Largura}, "QTD IMPR", true},
+        {{CImpr, CImpr, Largura}, "CUSTO IMPR", true},
+        {{Total, Total, LarguraTotal}, "CUSTO TOTAL", false}};
     std::vector<std::pair<Text *, RotuloColuna>> legendas;
     for (const RotuloColuna &l : rotulos) {
         Text *t = Legenda(ht, l.coluna.produtivo, 4.6, l.coluna.largura, QString::fromUtf8(l.texto),
             true, l.coluna.produtivo == 0.5 ? Align::Left : Align::Right);
         legendas.emplace_back(t, l);
     }
-    ht.beforePrint = [=, this, &linhas](Band &) {
+    ht.beforePrint = [=, &linhas, &empreendimento](Band &) {
         titulo->text = TituloInsumoComposicao(letraDe(linhas, tb_composicao::comp_in_insumo),
             formatarNumero(
-                toDouble(dbpEmpreendimento.value(tb_empreendimento::empr_pr_encargo_social)),
+                toDouble(empreendimento.value(tb_empreendimento::empr_pr_encargo_social)),
                 QStringLiteral("##,##0.00##")));
         const bool produtivo
             = LayoutProdutivo(letraDe(linhas, tb_empreendimento_servico::serv_in_padrao),
                 letraDe(linhas, tb_composicao::comp_in_insumo));
-        const bool mostrar = produtivo || PrimeiroGrupoInsumo;
+        const bool mostrar = produtivo || *primeiro;
         for (const auto &[t, l] : legendas) {
             t->visible = mostrar && (produtivo || !l.produtivo);
             t->left = l.coluna.esquerda(produtivo);
         }
-        if (!produtivo && PrimeiroGrupoInsumo)
-            PrimeiroGrupoInsumo = false;
+        if (!produtivo && *primeiro)
+            *primeiro = false;
     };
+}
 
-    // 3. The analytic rows.
-    Band &d = r.detail;
+// 3. The analytic rows.
+void LinhasAnaliticas(Band &d, DataSource &linhas)
+{
     d.height = 4.5;
     Text *insumo = d.addText(0.5, 0.3, 25, 4, QString());
     insumo->font = FonteDetalhe();
     Text *nome = d.addMemo(26, 0.3, 95.8, 4, tb_insumo::insu_tx_descricao);
     nome->font = FonteDetalhe();
     Text *unInsumo
-        = Campo(d, un.produtivo, 0.3, un.largura, tb_insumo::insu_sg_unidade, {}, Align::Right);
-    Text *quantidade = Campo(d, qtd.produtivo, 0.3, qtd.largura,
+        = Campo(d, Un.produtivo, 0.3, Un.largura, tb_insumo::insu_sg_unidade, {}, Align::Right);
+    Text *quantidade = Campo(d, Qtd.produtivo, 0.3, Qtd.largura,
         tb_composicao_resumo::insu_qn_quantidade, Quantidade, Align::Right);
-    Text *custo = Campo(d, unit.produtivo, 0.3, unit.largura, tb_composicao::comp_vl_custo_unitario,
+    Text *custo = Campo(d, Unit.produtivo, 0.3, Unit.largura, tb_composicao::comp_vl_custo_unitario,
         Dinheiro, Align::Right);
     const std::vector<Text *> produtivos {
-        Campo(d, prod, 0.3, largura, tb_composicao_resumo::insu_qn_produtiva, Quantidade,
+        Campo(d, Prod, 0.3, Largura, tb_composicao_resumo::insu_qn_produtiva, Quantidade,
             Align::Right),
         Campo(
-            d, cprod, 0.3, largura, tb_composicao::comp_vl_custo_produtivo, Dinheiro, Align::Right),
-        Campo(d, impr, 0.3, largura, tb_composicao_resumo::insu_qn_improdutiva, Quantidade,
+            d, CProd, 0.3, Largura, tb_composicao::comp_vl_custo_produtivo, Dinheiro, Align::Right),
+        Campo(d, Impr, 0.3, Largura, tb_composicao_resumo::insu_qn_improdutiva, Quantidade,
             Align::Right),
-        Campo(d, cimpr, 0.3, largura, tb_composicao::comp_vl_custo_improdutivo, Dinheiro,
+        Campo(d, CImpr, 0.3, Largura, tb_composicao::comp_vl_custo_improdutivo, Dinheiro,
             Align::Right)};
     Campo(
-        d, total, 0.3, larguraTotal, tb_composicao::comp_vl_total_encargo, Dinheiro, Align::Right);
+        d, Total, 0.3, LarguraTotal, tb_composicao::comp_vl_total_encargo, Dinheiro, Align::Right);
     d.beforePrint = [=, &linhas](Band &) {
         insumo->text = CodigoComFonte(linhas.value(tb_insumo::insu_nr_codigo).toLongLong(),
             linhas.text(tb_composicao_resumo::font_sg_fonte_insu).trimmed());
@@ -180,20 +169,23 @@ void TRptEmpreendimentoDataModule::Composicoes(Report &r, bool obra)
             t->visible = produtivo;
         // The simple layout: the description wide, the unit, quantity and cost at the right.
         nome->width = produtivo ? 95.8 : 172.8 - 50;
-        unInsumo->left = un.esquerda(produtivo);
-        quantidade->left = qtd.esquerda(produtivo);
-        custo->left = unit.esquerda(produtivo);
+        unInsumo->left = Un.esquerda(produtivo);
+        quantidade->left = Qtd.esquerda(produtivo);
+        custo->left = Unit.esquerda(produtivo);
     };
+}
 
-    // 4. and 5. The summary of the service, then its synthetic composition.
-    Band &rodape = servico.footer;
+// 4. The summary of the service; returns the subreport of its synthetic composition under it.
+SubReport *ResumoServico(Band &rodape, DataSource &linhas, DataSource &empreendimento)
+{
+    const double w = Paisagem;
     rodape.height = 20;
     rodape.addShape(0, 0.5, w, 13.5, CorSombreado());
     Legenda(rodape, 0.5, 0.7, 80, QStringLiteral("RESUMO DA COMPOSIÇÃO"), true);
     const auto valor = [&](double x, double y, const QString &rotulo, const QString &campo) {
         Text *t = Legenda(rodape, x, y, 30, rotulo, true);
-        Text *v = Campo(rodape, x + 30, y, 30, campo, Dinheiro, Align::Right);
-        return std::pair {t, v};
+        Campo(rodape, x + 30, y, 30, campo, Dinheiro, Align::Right);
+        return t;
     };
     valor(
         0.5, 5, QStringLiteral("MÃO DE OBRA"), tb_empreendimento_servico::serv_vl_custo_maodeobra);
@@ -203,7 +195,7 @@ void TRptEmpreendimentoDataModule::Composicoes(Report &r, bool obra)
     valor(0.5, 9.5, QStringLiteral("EQUIPAMENTO"),
         tb_empreendimento_servico::serv_vl_custo_equipamento);
     Text *encargo
-        = valor(70, 9.5, QString(), tb_empreendimento_servico::serv_vl_custo_encargosocial).first;
+        = valor(70, 9.5, QString(), tb_empreendimento_servico::serv_vl_custo_encargosocial);
     valor(140, 9.5, QStringLiteral("SERV. TERCEIRO"),
         tb_empreendimento_servico::serv_vl_custo_terceiro);
     Text *rotuloBdi = Legenda(rodape, 210, 9.5, 30, QString(), true);
@@ -211,10 +203,10 @@ void TRptEmpreendimentoDataModule::Composicoes(Report &r, bool obra)
     bdi->font = FonteDetalhe();
     bdi->align = Align::Right;
     SubReport *sintetica = rodape.addSubReport(0, 15, w, 5);
-    rodape.beforePrint = [=, this, &linhas](Band &) {
-        const auto percentual = [this](const QString &campo) {
+    rodape.beforePrint = [=, &linhas, &empreendimento](Band &) {
+        const auto percentual = [&empreendimento](const QString &campo) {
             return formatarNumero(
-                toDouble(dbpEmpreendimento.value(campo)), QStringLiteral("##,#00.0000"));
+                toDouble(empreendimento.value(campo)), QStringLiteral("##,#00.0000"));
         };
         encargo->text = QStringLiteral("ENC.(")
             + percentual(tb_empreendimento::empr_pr_encargo_social) + QStringLiteral("%)");
@@ -226,13 +218,15 @@ void TRptEmpreendimentoDataModule::Composicoes(Report &r, bool obra)
             Dinheiro);
         sintetica->visible = true;
     };
+    return sintetica;
+}
 
-    Section &s = sintetica->section();
-    s.dataSource = &dbpRelacaoComposicoesEmpreendimento;
-    s.beforePrint = [this, &linhas] {
-        MostrarComposicaoServico(linhas.text(tb_fonte::font_sg_fonte).trimmed(),
-            linhas.value(tb_servico::serv_nr_codigo).toLongLong());
-    };
+// 5. The synthetic composition of the service, over `itens` (its rows, put there by the
+// section's `beforePrint`): the unit-priced layout without productivity columns.
+void ComposicaoSintetica(Section &s, DataSource &itens)
+{
+    const double w = Paisagem;
+    s.dataSource = &itens;
     s.title.height = 10;
     Legenda(s.title, 0.5, 0.3, 100, QStringLiteral("COMPOSIÇÃO SINTÉTICA"), true);
     Barra(s.title, 5, w, 5);
@@ -245,8 +239,7 @@ void TRptEmpreendimentoDataModule::Composicoes(Report &r, bool obra)
     Text *rotuloImpr = Rotulo(s.title, 259, 5.5, w - 259.5, QStringLiteral("IMPR"), Align::Right);
     Band &sd = s.detail;
     sd.height = 4.5;
-    Campo(sd, 0.5, 0.3, 4, tb_composicao::comp_in_insumo, {}, Align::Left,
-        &dbpRelacaoComposicoesEmpreendimento);
+    Campo(sd, 0.5, 0.3, 4, tb_composicao::comp_in_insumo, {}, Align::Left, &itens);
     Text *comp = sd.addText(6, 0.3, 25, 4, QString());
     comp->font = FonteDetalhe();
     Text *descricaoComp = sd.addMemo(32, 0.3, 163.8, 4, tb_insumo::insu_tx_descricao);
@@ -258,54 +251,71 @@ void TRptEmpreendimentoDataModule::Composicoes(Report &r, bool obra)
         = Campo(sd, 236, 0.3, 22, tb_composicao::comp_vl_produtividade, Dinheiro, Align::Right);
     Text *imprComp = Campo(
         sd, 259, 0.3, w - 259.5, tb_composicao::comp_vl_improdutividade, Dinheiro, Align::Right);
-    DataSetSource *itens = &dbpRelacaoComposicoesEmpreendimento;
-    s.title.beforePrint = [=](Band &) {
-        const bool unitario = letraDe(*itens, tb_empreendimento_servico::serv_in_padrao) == u'U';
+    s.title.beforePrint = [=, &itens](Band &) {
+        const bool unitario = letraDe(itens, tb_empreendimento_servico::serv_in_padrao) == u'U';
         for (Text *t : {rotuloProd, rotuloImpr, prodComp, imprComp})
             t->visible = !unitario;
         descricaoComp->width = unitario ? 201.1 : 163.8;
         rotuloUn->left = unComp->left = unitario ? 232.8 : 196.1;
         rotuloQtd->left = qtdComp->left = unitario ? 250.8 : 212.7;
     };
-    sd.beforePrint = [=](Band &) {
-        comp->text = CodigoComFonte(itens->value(tb_composicao::comp_nr_codigo).toLongLong(),
-            itens->text(tb_composicao::comp_sg_fonte).trimmed());
+    sd.beforePrint = [=, &itens](Band &) {
+        comp->text = CodigoComFonte(itens.value(tb_composicao::comp_nr_codigo).toLongLong(),
+            itens.text(tb_composicao::comp_sg_fonte).trimmed());
     };
+}
 
-    // The page footer: the kinds' legend over the usual strip.
+// The page footer: the kinds' legend over the usual strip.
+void RodapeComposicoes(Report &r, bool obra)
+{
     MontarRodape(r,
         obra ? QStringLiteral("RptRelacaoComposicoesObraForm")
              : QStringLiteral("RptRelacaoComposicoesEmprForm"));
     for (const auto &i : r.pageFooter.items())
         i->top += 4;
     r.pageFooter.height += 4;
-    Text *legenda = r.pageFooter.addText(0.5, 0, w - 1, 3.5,
+    Text *legenda = r.pageFooter.addText(0.5, 0, Paisagem - 1, 3.5,
         QStringLiteral("* E = Equipamento, M = Material, P = Mão-de-obra, S = Serviço de terceiro, "
                        "O = Serviço Auxiliar"));
     legenda->font = FonteDetalhe(false, 7);
 }
 
-void TRptEmpreendimentoDataModule::LerComposicoesServicos(qint64 empreendimento)
-{
-    if (!m_composicoesServicos.lidas()) {
-        m_composicoesServicos.ler(m_broker,
-            consultas::ComposicoesServicos(empreendimento, m_firebird), tb_fonte::font_sg_fonte,
-            tb_servico::serv_nr_codigo);
-    }
-}
+} // namespace
 
-// The service's synthetic composition, taken from the rows read before the layout (read now when
-// they were not).
-void TRptEmpreendimentoDataModule::MostrarComposicaoServico(const QString &fonte, qint64 codigo)
+void TRptEmpreendimentoDataModule::Composicoes(
+    Report &r, bool obra, const ImpressaoRelatorio &impressao)
 {
-    LerComposicoesServicos(dbpEmpreendimento.value(tb_empreendimento::empr_nr_codigo).toLongLong());
-    cdsRelacaoComposicoesEmpreendimento.setData(m_composicoesServicos.linhas(fonte, codigo));
-}
+    DataSetSource &linhas = dbpRelacaoComposicoesResumo;
+    r.setPaper(QPageSize::A4, QPageLayout::Landscape);
+    r.dataSource = &linhas;
+    CabecalhoEmpreendimento c;
+    c.titulo = obra ? QStringLiteral("RELAÇÃO DE COMPOSIÇÕES DA OBRA")
+                    : QStringLiteral("RELAÇÃO DE COMPOSIÇÕES DO EMPREENDIMENTO");
+    c.rotuloCodigo = QStringLiteral("Cod. Empreendimento :");
+    c.obra = obra;
+    c.rotuloObra = QStringLiteral("Cod. Obra :");
+    c.enderecoObra = obra;
+    r.pageHeader.height = MontarCabecalho(r, fontesCabecalho(), c);
 
-void TRptEmpreendimentoDataModule::MontarComposicoes()
-{
-    Composicoes(rptRelacaoComposicoesEmpreendimento, false);
-    Composicoes(rptRelacaoComposicoesObra, true);
+    // Whether the next input kind's heading is the service's first: its captions print.
+    const auto primeiro = std::make_shared<bool>(false);
+    Group &servico = r.addGroup(QStringLiteral("CodigoServico"));
+    CabecalhoServico(servico.header, linhas, obra);
+    servico.header.afterPrint = [primeiro](Band &) { *primeiro = true; };
+    CabecalhoTipo(
+        r.addGroup(tb_composicao::comp_in_insumo).header, linhas, dbpEmpreendimento, primeiro);
+    LinhasAnaliticas(r.detail, linhas);
+
+    Section &s = ResumoServico(servico.footer, linhas, dbpEmpreendimento)->section();
+    ComposicaoSintetica(s, dbpRelacaoComposicoesEmpreendimento);
+    // Each service's rows taken from those its run read for every service.
+    Q_ASSERT(impressao.composicoesServicos);
+    data::ClientDataSet &itens = m_ds.cdsRelacaoComposicoesEmpreendimento;
+    s.beforePrint = [&itens, &linhas, composicoes = impressao.composicoesServicos] {
+        itens.setData(composicoes->linhas(linhas.text(tb_fonte::font_sg_fonte).trimmed(),
+            linhas.value(tb_servico::serv_nr_codigo).toLongLong()));
+    };
+    RodapeComposicoes(r, obra);
 }
 
 } // namespace vosk::reports

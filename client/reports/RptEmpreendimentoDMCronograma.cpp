@@ -132,36 +132,22 @@ QVariant FonteCronograma::value(const QString &campo) const
     return {};
 }
 
-void TRptEmpreendimentoDataModule::PreencherCronograma(const QList<LinhaPivo> &linhas, int periodos)
+void TRptEmpreendimentoDataModule::PreencherCronograma(const QList<LinhaPivo> &linhas)
 {
     // By item, as the pivot's index orders it.
     QList<LinhaPivo> ordenadas = linhas;
     std::stable_sort(ordenadas.begin(), ordenadas.end(),
         [](const LinhaPivo &a, const LinhaPivo &b) { return a.item < b.item; });
     dbpCronograma.definir(std::move(ordenadas));
-    PeriodosCronograma = std::max(periodos, 0);
 }
 
-void TRptEmpreendimentoDataModule::Cronograma(Report &r, bool empreendimento)
-{
-    r.setPaper(QPageSize::A4, QPageLayout::Landscape);
-    r.dataSource = &dbpCronograma;
-    const double w = Paisagem;
-    CabecalhoEmpreendimento c;
-    c.titulo = empreendimento ? QStringLiteral("CRONOGRAMA FÍSICO-FINANCEIRO DO EMPREENDIMENTO")
-                              : QStringLiteral("CRONOGRAMA FÍSICO-FINANCEIRO DA OBRA");
-    if (!empreendimento) {
-        c.rotuloCodigo = QStringLiteral("Cod. do Empreendimento:");
-        c.obra = true;
-        c.rotuloObra = QStringLiteral("Cod. da Obra:");
-        c.enderecoObra = true;
-    }
-    c.proposta = true;
-    const double topo = MontarCabecalho(r, *this, c);
+namespace {
 
-    // The captions: the fixed columns and the five periods of the page, each with "(%)" and
-    // "VALOR" under it.
-    Band &h = r.pageHeader;
+// The captions: the fixed columns and the five periods of the page, each with "(%)" and
+// "VALOR" under it.
+void TitulosCronograma(Band &h, double topo, DataSource &empreendimento, const PaginaCronograma &p)
+{
+    const double w = Paisagem;
     Barra(h, topo, w, 9);
     Rotulo(h, EsquerdaItem, topo + 2, LarguraItem, QStringLiteral("ITEM"));
     Rotulo(h, EsquerdaDescricao, topo + 2, LarguraDescricao, QStringLiteral("SERVIÇOS"));
@@ -177,17 +163,48 @@ void TRptEmpreendimentoDataModule::Cronograma(Report &r, bool empreendimento)
             QStringLiteral("VALOR"), Align::Right);
     }
     h.height = topo + 9.5;
-    h.beforePrint = [this, titulos](Band &) {
-        const QChar unidade = unidadeTempo(dbpEmpreendimento);
+    h.beforePrint = [titulos, &empreendimento, p](Band &) {
+        const QChar unidade = unidadeTempo(empreendimento);
         for (int i = 0; i < 5; ++i)
-            titulos[size_t(i)]->text
-                = TituloPeriodo(PeriodoInicial + i, PeriodosCronograma, unidade);
+            titulos[size_t(i)]->text = TituloPeriodo(p.PeriodoInicial + i, p.periodos, unidade);
     };
+}
 
-    // The rows.
-    Band &d = r.detail;
+// The texts of a period column of a row, and a group's bar.
+struct ColunaPeriodo
+{
+    Text *obra, *valor, *execucao, *duracao;
+    Shape *barra;
+};
+
+// The figures of a row's period `pp` in the page's column `i`, and a group's bar.
+void PreencherPeriodo(
+    const ColunaPeriodo &col, int i, const PeriodoPivo &pp, bool grupo, QChar unidade)
+{
+    col.obra->text = FormatarPercentual(opcional(pp.percentualObra), QStringLiteral("N"));
+    col.execucao->text = FormatarPercentual(opcional(pp.percentual), QStringLiteral("S"));
+    col.valor->text = FormatarPercentual(opcional(pp.valor), QStringLiteral("N"));
+    col.duracao->text = col.obra->text.isEmpty()
+        ? QStringLiteral(" ")
+        : FormatarPercentual(opcional(pp.inicio), QStringLiteral("N")) + QLatin1Char('/')
+            + FormatarPercentual(opcional(pp.duracao), QStringLiteral("N"));
+    if (grupo) {
+        const BarraPeriodo b = BarraCronograma(i, pp.inicio, pp.duracao, unidade);
+        col.barra->left = b.esquerda;
+        col.barra->width = b.largura;
+    } else {
+        col.duracao->text = QStringLiteral(" ");
+        col.barra->width = 0;
+    }
+}
+
+// The rows: the item, the description, the row's share and value, and the page's five periods;
+// only the rows of the page's level print.
+void LinhasCronograma(Band &d, const FonteCronograma &pivo, DataSource &empreendimento,
+    bool doEmpreendimento, const PaginaCronograma &p, bool &linhaBranca)
+{
     d.height = 9;
-    SombrearLinha(d, w, LinhaBranca);
+    SombrearLinha(d, Paisagem, linhaBranca);
     Text *item
         = Campo(d, EsquerdaItem, 0.3, LarguraItem, tb_empreendimento_obra_orca::orca_nr_item);
     item->font = FonteDetalhe(false, 7);
@@ -198,11 +215,6 @@ void TRptEmpreendimentoDataModule::Cronograma(Report &r, bool empreendimento)
         Dinheiro, Align::Right);
     Campo(d, EsquerdaValor, 0.3, LarguraValor, tb_empreendimento_obra_orca::orca_vl_total_venda,
         Dinheiro, Align::Right);
-    struct ColunaPeriodo
-    {
-        Text *obra, *valor, *execucao, *duracao;
-        Shape *barra;
-    };
     std::array<ColunaPeriodo, 5> colunas {};
     for (int i = 0; i < 5; ++i) {
         const double x = OrigemColunaPeriodo + i * LarguraColunaPeriodo;
@@ -218,59 +230,85 @@ void TRptEmpreendimentoDataModule::Cronograma(Report &r, bool empreendimento)
             t->font = FonteDetalhe(false, PontosPeriodo);
         col.barra = d.addShape(x, 4.6, 0, 4.2, CorBarraCronograma());
     }
-    d.beforePrint = [=, this](Band &banda) {
-        const LinhaPivo *l = dbpCronograma.linha();
+    d.beforePrint = [=, &pivo, &empreendimento](Band &banda) {
+        const LinhaPivo *l = pivo.linha();
         if (!l)
             return;
         const bool grupo = l->tipo == QLatin1String("G");
-        banda.visible = LinhaCronogramaVisivel(empreendimento,
-            empreendimento ? NivelCronogramaEmpreendimento : NivelCronogramaObra, l->tipo, l->item);
+        banda.visible = LinhaCronogramaVisivel(doEmpreendimento, p.nivel, l->tipo, l->item);
         item->font.setBold(grupo);
         descricao->font.setBold(grupo);
-        const QChar unidade = unidadeTempo(dbpEmpreendimento);
+        const QChar unidade = unidadeTempo(empreendimento);
         for (int i = 0; i < 5; ++i) {
             const ColunaPeriodo &col = colunas[size_t(i)];
             for (Text *t : {col.obra, col.valor, col.execucao, col.duracao})
                 t->text.clear();
-            const int p = PeriodoInicial + i;
-            if (p > PeriodosCronograma || p > l->periodos.size()) {
+            const int periodo = p.PeriodoInicial + i;
+            if (periodo > p.periodos || periodo > l->periodos.size())
                 col.barra->width = 0;
-                continue;
-            }
-            const PeriodoPivo &pp = l->periodos.at(p - 1);
-            col.obra->text = FormatarPercentual(opcional(pp.percentualObra), QStringLiteral("N"));
-            col.execucao->text = FormatarPercentual(opcional(pp.percentual), QStringLiteral("S"));
-            col.valor->text = FormatarPercentual(opcional(pp.valor), QStringLiteral("N"));
-            col.duracao->text = col.obra->text.isEmpty()
-                ? QStringLiteral(" ")
-                : FormatarPercentual(opcional(pp.inicio), QStringLiteral("N")) + QLatin1Char('/')
-                    + FormatarPercentual(opcional(pp.duracao), QStringLiteral("N"));
-            if (grupo) {
-                const BarraPeriodo b = BarraCronograma(i, pp.inicio, pp.duracao, unidade);
-                col.barra->left = b.esquerda;
-                col.barra->width = b.largura;
-            } else {
-                col.duracao->text = QStringLiteral(" ");
-                col.barra->width = 0;
-            }
+            else
+                PreencherPeriodo(col, i, l->periodos.at(periodo - 1), grupo, unidade);
         }
     };
+}
 
-    // The totals of the page's periods: simple and accumulated.
-    Band &s = r.summary;
+// The totals of the page's periods, simple and accumulated: a percentage and a value each.
+using TotaisPeriodos = std::array<std::array<std::array<Text *, 2>, 5>, 2>;
+
+// The work's own total rows, as stored.
+void TotaisGravados(const TotaisPeriodos &totais, data::ClientDataSet &gravados, int inicial)
+{
+    for (int linha = 0; linha < 2; ++linha) {
+        const qint64 codigo
+            = linha == 0 ? budget::CodigoTotalSimples : budget::CodigoTotalAcumulado;
+        for (int i = 0; i < 5; ++i) {
+            const std::vector<packet::Value> chave {codigo, qint64(inicial + i)};
+            const QString campos = tb_empreendimento_obra_orca::orca_nr_codigo + QLatin1Char(';')
+                + tb_empreendimento_obra_cron::cron_nr_periodo;
+            const packet::Value percentual
+                = gravados.lookup(campos, chave, tb_empreendimento_obra_cron::cron_pr_obra);
+            const packet::Value executado
+                = gravados.lookup(campos, chave, tb_empreendimento_obra_cron::cron_vl_execucao);
+            if (packet::isNull(percentual) && packet::isNull(executado))
+                continue;
+            totais[size_t(linha)][size_t(i)][0]->text
+                = formatarNumero(packet::toText(percentual).toDouble(), Dinheiro);
+            totais[size_t(linha)][size_t(i)][1]->text
+                = formatarNumero(packet::toText(executado).toDouble(), Dinheiro);
+        }
+    }
+}
+
+// The undertaking's totals, from the run's figures per period.
+void TotaisDoEmpreendimento(const TotaisPeriodos &totais, const PaginaCronograma &p)
+{
+    const QList<TotalColuna> t
+        = TotaisPaginaCronograma(p.ValoresPeriodo, p.PercentuaisPeriodo, p.PeriodoInicial);
+    for (int i = 0; i < t.size(); ++i) {
+        totais[0][size_t(i)][0]->text = formatarNumero(t.at(i).percentual, Dinheiro);
+        totais[0][size_t(i)][1]->text = formatarNumero(t.at(i).valor, Dinheiro);
+        totais[1][size_t(i)][0]->text = formatarNumero(t.at(i).percentualAcumulado, Dinheiro);
+        totais[1][size_t(i)][1]->text = formatarNumero(t.at(i).valorAcumulado, Dinheiro);
+    }
+}
+
+// The summary's two lines: their captions, "100,00", the value's texts (`valores`, filled as the
+// summary prints) and the periods' totals' texts, returned.
+TotaisPeriodos SumarioCronograma(Band &s, std::array<Text *, 2> &valores)
+{
     s.height = 11;
-    Barra(s, 1, w, 9.5);
-    std::array<std::array<Text *, 2>, 2> fixos {};
-    std::array<std::array<std::array<Text *, 2>, 5>, 2> totais {};
+    Barra(s, 1, Paisagem, 9.5);
+    TotaisPeriodos totais {};
     for (int linha = 0; linha < 2; ++linha) {
         const double y = 1.5 + linha * 4.5;
         Legenda(s, 0.5, y, 82,
             linha == 0 ? QStringLiteral("TOTAL SIMPLES ====>>")
                        : QStringLiteral("TOTAL ACUMULADO ====>>"),
             true);
-        fixos[size_t(linha)] = {Legenda(s, EsquerdaPercentual, y, LarguraPercentual,
-                                    QStringLiteral("100,00"), true, Align::Right),
-            Legenda(s, EsquerdaValor, y, LarguraValor, QString(), true, Align::Right)};
+        Legenda(s, EsquerdaPercentual, y, LarguraPercentual, QStringLiteral("100,00"), true,
+            Align::Right);
+        valores[size_t(linha)]
+            = Legenda(s, EsquerdaValor, y, LarguraValor, QString(), true, Align::Right);
         for (int i = 0; i < 5; ++i) {
             const double x = OrigemColunaPeriodo + i * LarguraColunaPeriodo;
             totais[size_t(linha)][size_t(i)]
@@ -281,63 +319,55 @@ void TRptEmpreendimentoDataModule::Cronograma(Report &r, bool empreendimento)
                 t->font = FonteDetalhe(false, PontosPeriodo);
         }
     }
-    s.beforePrint = [=, this](Band &) {
+    return totais;
+}
+
+} // namespace
+
+void TRptEmpreendimentoDataModule::Cronograma(
+    Report &r, bool empreendimento, const ImpressaoRelatorio &impressao)
+{
+    const PaginaCronograma &p = impressao.cronograma;
+    r.setPaper(QPageSize::A4, QPageLayout::Landscape);
+    r.dataSource = &dbpCronograma;
+    CabecalhoEmpreendimento c;
+    c.titulo = empreendimento ? QStringLiteral("CRONOGRAMA FÍSICO-FINANCEIRO DO EMPREENDIMENTO")
+                              : QStringLiteral("CRONOGRAMA FÍSICO-FINANCEIRO DA OBRA");
+    if (!empreendimento) {
+        c.rotuloCodigo = QStringLiteral("Cod. do Empreendimento:");
+        c.obra = true;
+        c.rotuloObra = QStringLiteral("Cod. da Obra:");
+        c.enderecoObra = true;
+    }
+    c.proposta = true;
+    TitulosCronograma(r.pageHeader, MontarCabecalho(r, fontesCabecalho(), c), dbpEmpreendimento, p);
+    LinhasCronograma(r.detail, dbpCronograma, dbpEmpreendimento, empreendimento, p, m_linhaBranca);
+
+    std::array<Text *, 2> valores {};
+    const TotaisPeriodos totais = SumarioCronograma(r.summary, valores);
+    data::ClientDataSet &gravados = m_ds.cdsEmpreendimentoObraCronograma;
+    r.summary.beforePrint = [=, this, &gravados](Band &) {
         const double valor = empreendimento
             ? toDouble(dbpEmpreendimento.value(tb_empreendimento::empr_vl_faturamento))
             : toDouble(dbpEmpreendimentoObra.value(tb_empreendimento_obra::obra_vl_faturamento));
-        for (const auto &f : fixos)
-            f[1]->text = formatarNumero(valor, Dinheiro);
+        for (Text *v : valores)
+            v->text = formatarNumero(valor, Dinheiro);
         for (const auto &linha : totais) {
             for (const auto &col : linha) {
                 col[0]->text.clear();
                 col[1]->text.clear();
             }
         }
-        if (empreendimento) {
-            const QList<TotalColuna> t
-                = TotaisPaginaCronograma(ValoresPeriodo, PercentuaisPeriodo, PeriodoInicial);
-            for (int i = 0; i < t.size(); ++i) {
-                totais[0][size_t(i)][0]->text = formatarNumero(t.at(i).percentual, Dinheiro);
-                totais[0][size_t(i)][1]->text = formatarNumero(t.at(i).valor, Dinheiro);
-                totais[1][size_t(i)][0]->text
-                    = formatarNumero(t.at(i).percentualAcumulado, Dinheiro);
-                totais[1][size_t(i)][1]->text = formatarNumero(t.at(i).valorAcumulado, Dinheiro);
-            }
-            return;
-        }
-        // The work's own total rows, as stored.
-        data::ClientDataSet &gravados = cdsEmpreendimentoObraCronograma;
-        for (int linha = 0; linha < 2; ++linha) {
-            const qint64 codigo
-                = linha == 0 ? budget::CodigoTotalSimples : budget::CodigoTotalAcumulado;
-            for (int i = 0; i < 5; ++i) {
-                const std::vector<packet::Value> chave {codigo, qint64(PeriodoInicial + i)};
-                const QString campos = tb_empreendimento_obra_orca::orca_nr_codigo
-                    + QLatin1Char(';') + tb_empreendimento_obra_cron::cron_nr_periodo;
-                const packet::Value percentual
-                    = gravados.lookup(campos, chave, tb_empreendimento_obra_cron::cron_pr_obra);
-                const packet::Value executado
-                    = gravados.lookup(campos, chave, tb_empreendimento_obra_cron::cron_vl_execucao);
-                if (packet::isNull(percentual) && packet::isNull(executado))
-                    continue;
-                totais[size_t(linha)][size_t(i)][0]->text
-                    = formatarNumero(packet::toText(percentual).toDouble(), Dinheiro);
-                totais[size_t(linha)][size_t(i)][1]->text
-                    = formatarNumero(packet::toText(executado).toDouble(), Dinheiro);
-            }
-        }
+        if (empreendimento)
+            TotaisDoEmpreendimento(totais, p);
+        else
+            TotaisGravados(totais, gravados, p.PeriodoInicial);
     };
     Text *rodape = MontarRodape(r,
         empreendimento ? QStringLiteral("rptCronogramaEmpreendimento")
                        : QStringLiteral("RptCronogramaObraForm"));
-    if (empreendimento)
-        pplRodapeCronoEmpr = rodape;
-}
-
-void TRptEmpreendimentoDataModule::MontarCronogramas()
-{
-    Cronograma(rptCronogramaObra, false);
-    Cronograma(rptCronogramaEmpreendimento, true);
+    if (empreendimento && impressao.responsavel)
+        rodape->text = *impressao.responsavel;
 }
 
 } // namespace vosk::reports

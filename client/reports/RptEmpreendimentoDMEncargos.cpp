@@ -101,7 +101,7 @@ void TRptEmpreendimentoDataModule::EncargosComplementares(Report &r, bool equipe
     c.referencia = false;
     c.moeda = false;
     c.descricao = CabecalhoEmpreendimento::Descricao::Direita;
-    r.pageHeader.height = MontarCabecalho(r, *this, c);
+    r.pageHeader.height = MontarCabecalho(r, fontesCabecalho(), c);
     // The long title takes the width beside the company block, in a smaller type.
     for (const auto &item : r.pageHeader.items()) {
         auto *t = dynamic_cast<Text *>(item.get());
@@ -150,12 +150,6 @@ void TRptEmpreendimentoDataModule::EncargosComplementares(Report &r, bool equipe
     MontarRodape(r,
         equipe ? QStringLiteral("RptEncComplEquipeDirigente")
                : QStringLiteral("RptEncComplCustoDireto"));
-}
-
-void TRptEmpreendimentoDataModule::MontarEncargosComplementares()
-{
-    EncargosComplementares(rptEncargosCompleCustoDireto, false);
-    EncargosComplementares(rptEncargosCompleEquipeDirigente, true);
 }
 
 } // namespace vosk::reports

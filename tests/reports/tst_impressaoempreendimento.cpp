@@ -203,7 +203,8 @@ void TstImpressaoEmpreendimento::planilhaDaObra()
     QVERIFY(!texto.contains(QStringLiteral("Placa de obra")));
 }
 
-// A change not saved yet is not printed: the page prints the stored undertaking.
+// A change not saved yet is not printed: the page prints the stored undertaking. The change is
+// a group's description (a price-base row's is not typed in the sheet).
 void TstImpressaoEmpreendimento::alteracoesNaoGravadas()
 {
     Editor e = abrirEditor();
@@ -211,15 +212,14 @@ void TstImpressaoEmpreendimento::alteracoesNaoGravadas()
     JanelaEmpreendimento &j = *e.janela;
     j.escolherPagina(IdPagina::Planilha);
     QVERIFY(j.conjunto(QStringLiteral("cdsOrcamento"))
-                ->locate(QStringLiteral("orca_tx_descricao"),
-                    {QStringLiteral("Placa de obra em chapa")}));
+                ->locate(QStringLiteral("orca_tx_descricao"), {QStringLiteral("PLACAS")}));
     digitarCelula(j.grade(QStringLiteral("gridPlanilha")), QStringLiteral("orca_tx_descricao"),
-        QStringLiteral("Placa alterada"));
+        QStringLiteral("PLACAS ALTERADAS"));
     QVERIFY(j.pendente());
     j.clicar(QStringLiteral("actImprimirPagina"));
     const QString texto = impresso();
-    QVERIFY2(texto.contains(QStringLiteral("Placa de obra em chapa")), qPrintable(texto));
-    QVERIFY(!texto.contains(QStringLiteral("Placa alterada")));
+    QVERIFY2(texto.contains(QStringLiteral("PLACAS")), qPrintable(texto));
+    QVERIFY(!texto.contains(QStringLiteral("PLACAS ALTERADAS")));
 }
 
 // A machine without printers: the page's report goes to a PDF file, asked for once (the
