@@ -92,7 +92,7 @@ FonteImportacao::FonteImportacao(const packet::Dataset &fonte, qint64 obra)
             m_obra = o;
     }
     m_linhas = LinhasDe(m_obra.tabela(QStringLiteral("qryEmpreendimentoObraOrcamento")));
-    const QString &item = tb_empreendimento_obra_orca::orca_nr_item;
+    const QString item = tb_empreendimento_obra_orca::orca_nr_item;
     std::stable_sort(
         m_linhas.begin(), m_linhas.end(), [&item](const LinhaFonte &a, const LinhaFonte &b) {
             return a.texto(item) < b.texto(item);

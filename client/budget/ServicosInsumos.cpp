@@ -184,7 +184,7 @@ void ServicosInsumos::ligar()
     };
     c.cdsEmpreendimentoServico->AfterOpen = [this](ClientDataSet &d) {
         // The captions of the service's record on the composition page.
-        const std::pair<const QString &, const char *> rotulos[] = {
+        const std::pair<QLatin1String, const char *> rotulos[] = {
             {tb_fonte::font_sg_fonte, "Fonte"}, {tb_servico::serv_nr_codigo, "Código"},
             {tb_servico::serv_tx_descricao, "Descrição"}, {tb_servico::serv_sg_unidade, "Unidade"},
             {tb_empreendimento_servico::serv_in_padrao, "Padrão"},

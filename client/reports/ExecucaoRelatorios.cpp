@@ -386,7 +386,7 @@ void ExecucaoRelatorios::AdminLocal(int folha)
     const struct
     {
         const char *titulo;
-        const QString &total;
+        QLatin1String total;
     } folhas[] = {
         {"PLANILHA DA EQUIPE DIRIGENTE", tb_empreendimento::empr_vl_admin_local_01},
         {"PLANILHA DA MANUTENÇÃO DO CANTEIRO", tb_empreendimento::empr_vl_admin_local_02},

@@ -103,8 +103,8 @@ void TRptEmpreendimentoDataModule::EncargoSocial(Report &r, bool mensalista)
     DataSetSource &linhas = mensalista ? dbpEncargoSocial2 : dbpEncargoSocial;
     const QString titulo = mensalista ? QStringLiteral("PLANILHA DE ENCARGOS SOCIAIS MENSALISTA")
                                       : QStringLiteral("PLANILHA DE ENCARGOS SOCIAIS HORISTA");
-    const QString &total = mensalista ? tb_empreendimento::empr_pr_encargo_social2
-                                      : tb_empreendimento::empr_pr_encargo_social;
+    const QString total = mensalista ? tb_empreendimento::empr_pr_encargo_social2
+                                     : tb_empreendimento::empr_pr_encargo_social;
     r.setPaper(QPageSize::A4, QPageLayout::Landscape);
     r.dataSource = &linhas;
     const double w = Paisagem;

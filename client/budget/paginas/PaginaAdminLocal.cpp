@@ -42,7 +42,7 @@ namespace {
 struct FolhaAdminLocal
 {
     const char *titulo; // lblAdminLocal
-    const QString &totalEmpreendimento; // the undertaking's field of the sheet's total
+    QLatin1String totalEmpreendimento; // the undertaking's field of the sheet's total
     const char *menu; // the navigation menu's entry
 };
 
