@@ -257,8 +257,7 @@ int main(int argc, char *argv[])
         if (rodada == 0) {
             std::printf("%d obras, %lld serviços e %lld insumos no empreendimento, custo direto "
                         "%.2f\n",
-                Obras,
-                qint64(r.empreendimento.servicos.size()),
+                Obras, qint64(r.empreendimento.servicos.size()),
                 qint64(r.empreendimento.orcamento.insumos.size()),
                 r.empreendimento.orcamento.custoDireto);
             continue; // the first round warms both sides up
@@ -284,8 +283,9 @@ int main(int argc, char *argv[])
     std::printf("salvar                                 %9.1f ms\n", m(salvar));
     std::printf("de ponta a ponta                       %9.1f ms\n", m(total));
     std::printf("abrir, escrever e salvar sem cálculo   %9.1f ms\n", m(semCalculo));
-    std::printf("razão                                  %9.2fx (mediana das razões dos pares %.2fx; "
-                "alvo <= 1,5)\n",
+    std::printf(
+        "razão                                  %9.2fx (mediana das razões dos pares %.2fx; "
+        "alvo <= 1,5)\n",
         m(total) / m(semCalculo), m(razoes));
     return 0;
 }

@@ -520,7 +520,8 @@ int main(int argc, char **argv)
             if (r % 2 == 1)
                 lote();
             const Mecanismo &piso = mecanismos.front();
-            razoes.push_back(lotes.back() / (piso.escrita.back() + piso.commit.back() + l.segundos));
+            razoes.push_back(
+                lotes.back() / (piso.escrita.back() + piso.commit.back() + l.segundos));
         }
         const double leitura = Mediana(leituras);
         std::printf("%-40s %6.3f s\n", "leitura direta (libfbclient)", leitura);

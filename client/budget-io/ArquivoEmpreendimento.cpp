@@ -3,8 +3,8 @@
 #include "client/budget-io/ConferenciaPacote.h"
 #include "client/budget-io/EmpresaTroca.h"
 #include "client/budget-io/calc/LimitesOrcamento.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/data/ConnectionBroker.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
 #include "core/Erro.h"
 #include "packet/PacketFile.h"
 #include "packet/Table.h"
@@ -15,13 +15,13 @@ namespace vosk::budgetio {
 
 namespace {
 
-namespace cemp = budget::campos::empreendimento;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
 
 const QString Provedor = QStringLiteral("dspEmpreendimento");
 
 packet::Params Parametro(qint64 codigo)
 {
-    return {{cemp::Codigo, codigo}};
+    return {{tb_empreendimento::empr_nr_codigo, codigo}};
 }
 
 [[noreturn]] void Recusar(const QString &motivo)
@@ -53,7 +53,7 @@ packet::Dataset Ler(const QByteArray &bytes, const QList<packet::FieldDef> &camp
     // The header's columns are copied by name into the undertaking's: an unknown one is
     // refused. The nested tables are read by name: columns the undertaking lacks are left out.
     ConferirPacote(d, campos, QStringLiteral("tb_empreendimento"), {false, true}, {false, false});
-    const int codigo = d.indexOf(cemp::Codigo);
+    const int codigo = d.indexOf(tb_empreendimento::empr_nr_codigo);
     const qint64 *valor = codigo < 0 ? nullptr : std::get_if<qint64>(&d.rows[0][size_t(codigo)]);
     if (!valor)
         Recusar(QStringLiteral("ele não traz o código do empreendimento."));

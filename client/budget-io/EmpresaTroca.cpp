@@ -1,9 +1,9 @@
 #include "client/budget-io/EmpresaTroca.h"
 
-#include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/data/MensagemRecusa.h"
-#include "client/shell/tabelas/TbEmpresa.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEmpresa.h"
 #include "core/Erro.h"
 #include "packet/PacketVariant.h"
 
@@ -11,8 +11,8 @@ namespace vosk::budgetio {
 
 namespace {
 
-namespace cemp = budget::campos::empreendimento;
-namespace tb_empresa = shell::tb_empresa;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_empresa = pricebase::tb_empresa;
 
 const QString Provedor = QStringLiteral("dspEmpresa");
 
@@ -91,7 +91,7 @@ QString ColunaEmpresa()
 
 void AnexarEmpresa(data::ConnectionBroker &broker, packet::Dataset &empreendimento)
 {
-    const int coluna = empreendimento.indexOf(cemp::CodigoEmpresa);
+    const int coluna = empreendimento.indexOf(tb_empreendimento::empr_nr_codigo_empresa);
     if (empreendimento.rows.size() != 1 || coluna < 0)
         return;
     const QVariant codigo = packet::toVariant(empreendimento.rows[0][size_t(coluna)]);
@@ -149,7 +149,7 @@ void RecolocarEmpresa(
 void ResolverEmpresa(data::ConnectionBroker &broker, packet::Dataset &fonte)
 {
     const int coluna = fonte.indexOf(ColunaEmpresa());
-    const int codigo = fonte.indexOf(cemp::CodigoEmpresa);
+    const int codigo = fonte.indexOf(tb_empreendimento::empr_nr_codigo_empresa);
     if (coluna < 0 || codigo < 0 || fonte.rows.size() != 1)
         return;
     const auto *aninhada = std::get_if<packet::DatasetPtr>(&fonte.rows[0][size_t(coluna)]);

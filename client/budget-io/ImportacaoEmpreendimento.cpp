@@ -5,12 +5,14 @@
 #include "client/budget-io/calc/LimitesOrcamento.h"
 #include "client/budget/PesquisaEmpreendimento.h"
 #include "client/budget/calc/PeriodosCronograma.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposObra.h"
-#include "client/budget/campos/CamposOrcamento.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/data/MensagemRecusa.h"
 #include "client/data/Transacao.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbServico.h"
 #include "core/Erro.h"
 #include "packet/PacketVariant.h"
 
@@ -18,9 +20,11 @@ namespace vosk::budgetio {
 
 namespace {
 
-namespace cemp = budget::campos::empreendimento;
-namespace cobra = budget::campos::obra;
-namespace corc = budget::campos::orcamento;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
+namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_servico = pricebase::tb_servico;
 
 using packet::FieldDef;
 using packet::FieldType;
@@ -122,37 +126,39 @@ struct Contexto
 
 void Ajustar(const QString &tabela, const Linha &l, Contexto &c)
 {
-    l.definir(cemp::Codigo, c.codigo);
+    l.definir(tb_empreendimento::empr_nr_codigo, c.codigo);
     if (tabela.isEmpty()) {
-        l.padrao(cemp::CalculoTransporte, QStringLiteral("N"));
-        l.padrao(cemp::CalculoRefeicao, QStringLiteral("N"));
-        l.definir(cemp::DataCadastro, c.agora);
-        if (l.vazio(cemp::TipoEncargoSocial2)) {
-            l.definir(cemp::TipoEncargoSocial2, QStringLiteral("A"));
-            l.definir(cemp::EncargoSocial2, 0);
+        l.padrao(tb_empreendimento::empr_in_calculo_transporte, QStringLiteral("N"));
+        l.padrao(tb_empreendimento::empr_in_calculo_refeicao, QStringLiteral("N"));
+        l.definir(tb_empreendimento::empr_dt_cadastro, c.agora);
+        if (l.vazio(tb_empreendimento::empr_in_encargo_social2)) {
+            l.definir(tb_empreendimento::empr_in_encargo_social2, QStringLiteral("A"));
+            l.definir(tb_empreendimento::empr_pr_encargo_social2, 0);
         }
-        c.periodos = Inteiro(l.valor(cemp::PeriodosCronograma));
+        c.periodos = Inteiro(l.valor(tb_empreendimento::empr_nr_periodo_cronograma));
     } else if (tabela.compare(Obras, Qt::CaseInsensitive) == 0) {
         // A work keeps its place in the schedule when the undertaking's holds it; one that does
         // not fit is set over the whole schedule, and the user is told. An empty start or count
         // takes what a new work takes (period 1, the undertaking's count).
-        l.padrao(cobra::PeriodoInicio, 1);
-        l.padrao(cobra::PeriodosCronograma, c.periodos);
-        if (!budget::ObraCabeNoCronograma(Inteiro(l.valor(cobra::PeriodoInicio)),
-                Inteiro(l.valor(cobra::PeriodosCronograma)), c.periodos)) {
-            l.definir(cobra::PeriodoInicio, 1);
-            l.definir(cobra::PeriodosCronograma, c.periodos);
-            c.obrasAjustadas.append(Inteiro(l.valor(cobra::Codigo)));
+        l.padrao(tb_empreendimento_obra::obra_nr_periodo_inicio, 1);
+        l.padrao(tb_empreendimento_obra::obra_nr_periodo_cronograma, c.periodos);
+        if (!budget::ObraCabeNoCronograma(
+                Inteiro(l.valor(tb_empreendimento_obra::obra_nr_periodo_inicio)),
+                Inteiro(l.valor(tb_empreendimento_obra::obra_nr_periodo_cronograma)), c.periodos)) {
+            l.definir(tb_empreendimento_obra::obra_nr_periodo_inicio, 1);
+            l.definir(tb_empreendimento_obra::obra_nr_periodo_cronograma, c.periodos);
+            c.obrasAjustadas.append(Inteiro(l.valor(tb_empreendimento_obra::obra_nr_codigo)));
         }
     } else if (tabela.compare(Orcamento, Qt::CaseInsensitive) == 0) {
-        l.padrao(corc::TipoValor, QStringLiteral("V"));
-        const Value *servico = l.valor(corc::CodigoItem);
+        l.padrao(tb_empreendimento_obra_orca::orca_in_tipo_valor, QStringLiteral("V"));
+        const Value *servico = l.valor(tb_servico::serv_nr_codigo);
         const auto *codigoServico = servico ? std::get_if<qint64>(servico) : nullptr;
-        if (!l.vazio(corc::Fonte) && l.valor(corc::Fonte) && codigoServico && *codigoServico > 0)
-            l.padrao(corc::ServicoInsumo, QStringLiteral("S"));
-        const Value *item = l.valor(corc::TipoItem);
+        if (!l.vazio(tb_fonte::font_sg_fonte) && l.valor(tb_fonte::font_sg_fonte) && codigoServico
+            && *codigoServico > 0)
+            l.padrao(tb_empreendimento_obra_orca::orca_in_serv_insu, QStringLiteral("S"));
+        const Value *item = l.valor(tb_empreendimento_obra_orca::orca_in_item);
         if (item && packet::toVariant(*item).toString() == QLatin1String("G"))
-            l.padrao(corc::Identacao, QStringLiteral("N"));
+            l.padrao(tb_empreendimento_obra_orca::orca_in_identacao, QStringLiteral("N"));
     }
 }
 
@@ -199,7 +205,7 @@ packet::Delta Remocao(const QList<FieldDef> &campos, qint64 codigo)
 {
     packet::Delta d;
     for (const FieldDef &f : campos) {
-        if (f.name.compare(cemp::Codigo, Qt::CaseInsensitive) == 0)
+        if (f.name.compare(tb_empreendimento::empr_nr_codigo, Qt::CaseInsensitive) == 0)
             d.fields.append(f);
     }
     packet::DeltaRow r;
@@ -228,7 +234,9 @@ QString DaObra(const packet::Delta &insercao, const data::ErroAplicacao &e)
             || linha >= obras->rows.size())
             continue;
         for (qsizetype i = 0; i < obras->fields.size(); ++i) {
-            if (obras->fields[i].name.compare(cobra::Codigo, Qt::CaseInsensitive) == 0)
+            if (obras->fields[i].name.compare(
+                    tb_empreendimento_obra::obra_nr_codigo, Qt::CaseInsensitive)
+                == 0)
                 return QStringLiteral(" da obra %1")
                     .arg(Codigo(Inteiro(&obras->rows[linha].current[size_t(i)]), 2));
         }
@@ -250,7 +258,7 @@ QString MotivoRecusa(const data::ErroAplicacao &e, const packet::Delta &insercao
     if (e.tipo == QLatin1String("chave")) {
         QStringList colunas;
         for (const QString &c : e.campos) {
-            if (c.compare(cemp::Codigo, Qt::CaseInsensitive) != 0)
+            if (c.compare(tb_empreendimento::empr_nr_codigo, Qt::CaseInsensitive) != 0)
                 colunas.append(c.toLower());
         }
         return QStringLiteral("a tabela %1%2 traz mais de uma linha com os mesmos valores em %3 "

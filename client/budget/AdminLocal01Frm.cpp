@@ -2,24 +2,23 @@
 
 #include "client/budget/calc/EncargosComplementares.h"
 #include "client/budget/calc/NumeroItem.h"
-#include "client/budget/campos/CamposAdminLocal.h"
 #include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
+#include "client/pricebase/tabelas/TbAdminLocal.h"
 #include "client/shell/Guarda.h"
-#include "core/Bandeira.h"
 
 #include <QAction>
 #include <QToolBar>
 
 namespace vosk::budget {
 
-namespace cadm = campos::adminlocal;
+namespace tb_admin_local = pricebase::tb_admin_local;
 
 namespace {
 
 int nivelAtual(const data::ClientDataSet &ds)
 {
-    return NivelItem(ds.fieldByName(cadm::Numero)->asString());
+    return NivelItem(ds.fieldByName(tb_admin_local::adlc_nr_item)->asString());
 }
 
 } // namespace
@@ -40,7 +39,8 @@ void TAdminLocal01Form::dtsCadastroStateChange()
 {
     TAdminLocalForm::dtsCadastroStateChange();
     if (actEncCompl)
-        actEncCompl->setEnabled(ModoCadastro < 2 && PodeAlterarModelo(Config(), true));
+        actEncCompl->setEnabled(
+            ModoCadastro != Modo::Navegando && PodeAlterarModelo(Config(), true));
 }
 
 double TAdminLocal01Form::CalcularHorasEquipe() const
@@ -63,9 +63,9 @@ void TAdminLocal01Form::CalcularEncargosComplementares()
     data::ClientDataSet &ds = *cdsCadastro;
     if (ds.state() == data::DataSetState::Browse)
         ds.edit();
-    ds.fieldByName(cadm::Quantidade)->setAsFloat(1);
-    ds.fieldByName(cadm::Prazo)->setAsFloat(1);
-    data::GravarArredondado(*ds.fieldByName(cadm::Unitario), e.total);
+    ds.fieldByName(tb_admin_local::adlc_qn_quantidade)->setAsFloat(1);
+    ds.fieldByName(tb_admin_local::adlc_nr_prazo)->setAsFloat(1);
+    data::GravarArredondado(*ds.fieldByName(tb_admin_local::adlc_vl_unitario), e.total);
     ds.post();
 }
 
@@ -73,7 +73,7 @@ void TAdminLocal01Form::CalcularEncargosComplementares()
 // the row of kind "E" with the charges.
 void TAdminLocal01Form::actEncComplExecute()
 {
-    if (ModoCadastro == 2)
+    if (ModoCadastro == Modo::Navegando)
         return;
     data::ClientDataSet &ds = *cdsCadastro;
     ds.checkBrowseMode();
@@ -81,7 +81,8 @@ void TAdminLocal01Form::actEncComplExecute()
         ds.last();
     InserirItem();
     ds.edit();
-    ds.fieldByName(cadm::Descricao)->setAsString(QStringLiteral("ENCARGOS COMPLEMENTARES"));
+    ds.fieldByName(tb_admin_local::adlc_tx_descricao)
+        ->setAsString(QStringLiteral("ENCARGOS COMPLEMENTARES"));
     ds.post();
     for (int nivel = nivelAtual(ds); nivel > 1; nivel = nivelAtual(ds)) {
         Movimentar(&VoltarNivel);
@@ -91,10 +92,10 @@ void TAdminLocal01Form::actEncComplExecute()
     const int nivelGrupo = nivelAtual(ds);
     InserirItem();
     ds.edit();
-    ds.fieldByName(cadm::Descricao)
+    ds.fieldByName(tb_admin_local::adlc_tx_descricao)
         ->setAsString(QStringLiteral("Encargos complementares da equipe dirigente"));
-    ds.fieldByName(cadm::Unidade)->setAsString(QStringLiteral("un"));
-    ds.fieldByName(cadm::TipoValor)->setAsString(QStringLiteral("E"));
+    ds.fieldByName(tb_admin_local::adlc_sg_unidade)->setAsString(QStringLiteral("un"));
+    ds.fieldByName(tb_admin_local::adlc_in_tipo_valor)->setAsString(QStringLiteral("E"));
     ds.post();
     if (nivelGrupo >= nivelAtual(ds))
         Movimentar(&AvancarNivel);

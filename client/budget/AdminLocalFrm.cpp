@@ -2,12 +2,13 @@
 
 #include "client/budget/PlanilhaAdminLocal.h"
 #include "client/budget/calc/NumeroItem.h"
-#include "client/budget/campos/CamposAdminLocal.h"
 #include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/data/SilentAbort.h"
 #include "client/pricebase/CamposPeriodo.h"
+#include "client/pricebase/tabelas/TbAdminLocal.h"
+#include "client/pricebase/tabelas/TbFonte.h"
 #include "client/pricebase/tabelas/TbPeriodo.h"
 #include "client/shell/DBFindFrm.h"
 #include "client/shell/DBGridFrm.h"
@@ -16,11 +17,11 @@
 #include "client/shell/gvFormIntegrator.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DataSource.h"
-#include "core/Bandeira.h"
 
 #include <QAction>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -35,41 +36,50 @@ using shell::BotaoOk;
 using shell::BotaoSim;
 using shell::Mensagem;
 using shell::TipoMensagem;
-using namespace campos::adminlocal;
+namespace tb_admin_local = pricebase::tb_admin_local;
+namespace tb_fonte = pricebase::tb_fonte;
 
 TAdminLocalForm::TAdminLocalForm(data::ConnectionBroker &broker, const QString &provedor,
     const QString &titulo, const QString &nome, QWidget *parent)
     : TModeloForm(broker, titulo, nome, true, parent)
-    , m_estrutura({Numero, Codigo, Unidade}, Ocupado, cdsCadastro)
+    , m_estrutura({tb_admin_local::adlc_nr_item, tb_admin_local::adlc_nr_codigo,
+                      tb_admin_local::adlc_sg_unidade},
+          Ocupado, cdsCadastro)
 {
     cdsCadastro->setProviderName(provedor);
     cdsCadastro->addField(
         QStringLiteral("Nivel"), packet::FieldType::Integer, 0, data::FieldKind::Calculated);
     cdsCadastro->OnCalcFields = [](data::ClientDataSet &d) {
         d.fieldByName(QStringLiteral("Nivel"))
-            ->setValue(qint64(NivelItem(d.fieldByName(Numero)->asString())));
+            ->setValue(qint64(NivelItem(d.fieldByName(tb_admin_local::adlc_nr_item)->asString())));
     };
-    cdsCadastro->setIndexFieldNames(Numero);
+    cdsCadastro->setIndexFieldNames(tb_admin_local::adlc_nr_item);
     cdsCadastro->AfterOpen = [this](data::ClientDataSet &ds) {
         // The rows' captions, as the messages and the search name the fields.
-        const std::pair<QString, const char *> rotulos[]
-            = {{Numero, "Item"}, {Fonte, "Fonte"}, {Marca, "I/S"}, {CodigoInsumo, "Cod I/S"},
-                {Descricao, "Descricao do Item"}, {Unidade, "Unid"}, {Quantidade, "Quant"},
-                {Unitario, "Custo Unit."}, {Prazo, "Prazo"}, {Total, "Valor Total"}};
+        const std::pair<QString, const char *> rotulos[] = {{tb_admin_local::adlc_nr_item, "Item"},
+            {tb_fonte::font_sg_fonte, "Fonte"}, {tb_admin_local::adlc_in_item, "I/S"},
+            {tb_admin_local::adlc_nr_cod_insu_serv, "Cod I/S"},
+            {tb_admin_local::adlc_tx_descricao, "Descricao do Item"},
+            {tb_admin_local::adlc_sg_unidade, "Unid"},
+            {tb_admin_local::adlc_qn_quantidade, "Quant"},
+            {tb_admin_local::adlc_vl_unitario, "Custo Unit."},
+            {tb_admin_local::adlc_nr_prazo, "Prazo"},
+            {tb_admin_local::adlc_vl_total, "Valor Total"}};
         for (const auto &[campo, rotulo] : rotulos) {
             if (data::Field *f = ds.findField(campo))
                 f->displayLabel = QString::fromUtf8(rotulo);
         }
         // A new row is posted before it is described; the save drops the rows left empty.
-        ds.fieldByName(Descricao)->required = false;
-        ds.fieldByName(Numero)->OnGetText
+        ds.fieldByName(tb_admin_local::adlc_tx_descricao)->required = false;
+        ds.fieldByName(tb_admin_local::adlc_nr_item)->OnGetText
             = [](const data::Field &f, bool) { return FormatarNumeroItem(f.asString()); };
-        ds.fieldByName(Marca)->OnValidate
+        ds.fieldByName(tb_admin_local::adlc_in_item)->OnValidate
             = [this](data::Field &f) { cdsCadastroadlc_in_itemValidate(f); };
-        ds.fieldByName(CodigoInsumo)->OnValidate
+        ds.fieldByName(tb_admin_local::adlc_nr_cod_insu_serv)->OnValidate
             = [this](data::Field &f) { cdsCadastroadlc_nr_cod_insu_servValidate(f); };
         // The row's total follows what is typed, before the row is posted.
-        for (const QString &campo : {Quantidade, Unitario, Prazo})
+        for (QLatin1String campo : {tb_admin_local::adlc_qn_quantidade,
+                 tb_admin_local::adlc_vl_unitario, tb_admin_local::adlc_nr_prazo})
             ds.fieldByName(campo)->OnChange = [this](data::Field &) { cdsCadastroBeforePost(); };
     };
     cdsCadastro->BeforePost = [this](data::ClientDataSet &) { cdsCadastroBeforePost(); };
@@ -89,18 +99,26 @@ TAdminLocalForm::TAdminLocalForm(data::ConnectionBroker &broker, const QString &
                        "%8 12 \"Custo Unit.\" fmt \"##,##0.00\"; "
                        "%9 7 \"Prazo\" fmt \"##,##0.00\"; "
                        "%10 13 \"Valor Total\" fmt \"##,##0.00\" ro")
-            .arg(Numero, Fonte, Marca, CodigoInsumo, Descricao, Unidade, Quantidade, Unitario,
-                Prazo, Total));
+            .arg(tb_admin_local::adlc_nr_item, tb_fonte::font_sg_fonte,
+                tb_admin_local::adlc_in_item, tb_admin_local::adlc_nr_cod_insu_serv,
+                tb_admin_local::adlc_tx_descricao, tb_admin_local::adlc_sg_unidade,
+                tb_admin_local::adlc_qn_quantidade, tb_admin_local::adlc_vl_unitario,
+                tb_admin_local::adlc_nr_prazo, tb_admin_local::adlc_vl_total));
     gridPlanilha->enterProximaColuna = true;
     gridPlanilha->OnCalcCellColors = [this](data::Field *, bool, widgets::EstiloCelula &e) {
-        const bool grupo = cdsCadastro->fieldByName(Unidade)->asString().trimmed().isEmpty();
-        CoresLinhaModelo(e, grupo, NivelItem(cdsCadastro->fieldByName(Numero)->asString()));
-        const QString tipo = cdsCadastro->fieldByName(TipoValor)->asString().trimmed();
+        const bool grupo = cdsCadastro->fieldByName(tb_admin_local::adlc_sg_unidade)
+                               ->asString()
+                               .trimmed()
+                               .isEmpty();
+        CoresLinhaModelo(e, grupo,
+            NivelItem(cdsCadastro->fieldByName(tb_admin_local::adlc_nr_item)->asString()));
+        const QString tipo
+            = cdsCadastro->fieldByName(tb_admin_local::adlc_in_tipo_valor)->asString().trimmed();
         if (!grupo && !tipo.isEmpty() && tipo != QLatin1String("V"))
             e.texto = Qt::darkGreen;
     };
     connect(gridPlanilha, &widgets::DBGrid::botaoClicado, this, [this](const QString &campo) {
-        if (campo.compare(CodigoInsumo, Qt::CaseInsensitive) == 0)
+        if (campo.compare(tb_admin_local::adlc_nr_cod_insu_serv, Qt::CaseInsensitive) == 0)
             shell::Guardar([this] { dbxInsumoBDICustomDlg(); });
     });
 
@@ -115,11 +133,14 @@ TAdminLocalForm::TAdminLocalForm(data::ConnectionBroker &broker, const QString &
         if (comandos(ev))
             return true;
         if (ev->key() == Qt::Key_F4 && !gridPlanilha->somenteLeitura()
-            && gridPlanilha->campoAtual().compare(CodigoInsumo, Qt::CaseInsensitive) == 0) {
+            && gridPlanilha->campoAtual().compare(
+                   tb_admin_local::adlc_nr_cod_insu_serv, Qt::CaseInsensitive)
+                == 0) {
             shell::Guardar([this] {
                 if (cdsCadastro->state() == data::DataSetState::Browse)
                     cdsCadastro->edit();
-                cdsCadastro->fieldByName(Marca)->setAsString(QStringLiteral("I"));
+                cdsCadastro->fieldByName(tb_admin_local::adlc_in_item)
+                    ->setAsString(QStringLiteral("I"));
                 dbxInsumoBDICustomDlg();
             });
             return true;
@@ -152,11 +173,11 @@ void TAdminLocalForm::actSalvarExecute()
     data::ClientDataSet &ds = *cdsCadastro;
     ds.checkBrowseMode();
     {
-        Bandeira ocupado(Ocupado);
+        QScopedValueRollback ocupado(Ocupado, true);
         for (int r = ds.recordCount(); r >= 1; --r) {
             ds.setRecNo(r);
-            if (ds.fieldByName(Descricao)->asString().trimmed().isEmpty()
-                && ds.fieldByName(Unidade)->asString().trimmed().isEmpty())
+            if (ds.fieldByName(tb_admin_local::adlc_tx_descricao)->asString().trimmed().isEmpty()
+                && ds.fieldByName(tb_admin_local::adlc_sg_unidade)->asString().trimmed().isEmpty())
                 ds.deleteRecord();
         }
     }
@@ -166,13 +187,14 @@ void TAdminLocalForm::actSalvarExecute()
 
 void TAdminLocalForm::InserirItem()
 {
-    if (ModoCadastro == 2)
+    if (ModoCadastro == Modo::Navegando)
         return;
     cdsCadastro->checkBrowseMode(); // the row's own post rules first
     m_estrutura.Inserir([this](const QString &) {
-        cdsCadastro->fieldByName(TipoValor)->setAsString(QStringLiteral("V"));
+        cdsCadastro->fieldByName(tb_admin_local::adlc_in_tipo_valor)
+            ->setAsString(QStringLiteral("V"));
     });
-    gridPlanilha->setCampoAtual(Descricao);
+    gridPlanilha->setCampoAtual(tb_admin_local::adlc_tx_descricao);
 }
 
 void TAdminLocalForm::ExcluirItem()
@@ -200,11 +222,11 @@ void TAdminLocalForm::TotalizarGrupos()
     if (!ds.active())
         return;
     ds.checkBrowseMode();
-    Bandeira ocupado(Ocupado);
+    QScopedValueRollback ocupado(Ocupado, true);
     QList<std::optional<double>> grupos;
     for (const LinhaAdminLocal &l : TotalizarGruposAdminLocal(LerLinhas()).linhas)
         grupos.append(l.unidade.isEmpty() ? std::optional<double>(l.total) : std::nullopt);
-    GravarColunaModelo(ds, Total, grupos);
+    GravarColunaModelo(ds, tb_admin_local::adlc_vl_total, grupos);
 }
 
 // A row's total: quantity x unit cost x term when all three are above 0, else 0.
@@ -214,7 +236,8 @@ void TAdminLocalForm::cdsCadastroBeforePost()
         return;
     const LinhaAdminLocal l = LerLinhaAdminLocal(*cdsCadastro);
     if (!l.unidade.isEmpty())
-        data::GravarArredondado(*cdsCadastro->fieldByName(Total), TotalLinhaModeloAdminLocal(l));
+        data::GravarArredondado(*cdsCadastro->fieldByName(tb_admin_local::adlc_vl_total),
+            TotalLinhaModeloAdminLocal(l));
 }
 
 void TAdminLocalForm::cdsCadastroadlc_in_itemValidate(data::Field &campo)
@@ -250,12 +273,13 @@ void TAdminLocalForm::cdsCadastroadlc_nr_cod_insu_servValidate(data::Field &camp
     const LinhaAdminLocal p = PrecificarLinhaAdminLocal(l,
         ItemBaseAdminLocal {item->descricao, item->unidade, item->preco, item->tipoGrupo},
         EncargoSocialMensal);
-    cdsCadastro->fieldByName(Descricao)->setAsString(p.descricao);
-    cdsCadastro->fieldByName(Unidade)->setAsString(p.unidade);
+    cdsCadastro->fieldByName(tb_admin_local::adlc_tx_descricao)->setAsString(p.descricao);
+    cdsCadastro->fieldByName(tb_admin_local::adlc_sg_unidade)->setAsString(p.unidade);
     if (p.valorUnitario)
-        data::GravarArredondado(*cdsCadastro->fieldByName(Unitario), *p.valorUnitario);
+        data::GravarArredondado(
+            *cdsCadastro->fieldByName(tb_admin_local::adlc_vl_unitario), *p.valorUnitario);
     else
-        cdsCadastro->fieldByName(Unitario)->clear();
+        cdsCadastro->fieldByName(tb_admin_local::adlc_vl_unitario)->clear();
 }
 
 void TAdminLocalForm::dbxInsumoBDICustomDlg()
@@ -272,11 +296,12 @@ void TAdminLocalForm::dbxInsumoBDICustomDlg()
         } else {
             if (cdsCadastro->state() == data::DataSetState::Browse)
                 cdsCadastro->edit();
-            cdsCadastro->fieldByName(Fonte)->setAsString(escolhido->fonte);
-            cdsCadastro->fieldByName(CodigoInsumo)->setValue(qint64(escolhido->codigo));
+            cdsCadastro->fieldByName(tb_fonte::font_sg_fonte)->setAsString(escolhido->fonte);
+            cdsCadastro->fieldByName(tb_admin_local::adlc_nr_cod_insu_serv)
+                ->setValue(qint64(escolhido->codigo));
         }
     }
-    gridPlanilha->setCampoAtual(CodigoInsumo);
+    gridPlanilha->setCampoAtual(tb_admin_local::adlc_nr_cod_insu_serv);
     gridPlanilha->setFocus();
 }
 

@@ -3,15 +3,18 @@
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/RelatorioAnaliseProposta.h"
 #include "client/budget/calc/NumeroItem.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposObra.h"
-#include "client/budget/campos/CamposOrcamento.h"
-#include "client/budget/campos/CamposServico.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/data/Valores.h"
 #include "client/pricebase/calc/BasePrecos.h"
 #include "client/pricebase/tabelas/TbConfig.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoServico.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbPeriodo.h"
+#include "client/pricebase/tabelas/TbServico.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/gvFormIntegrator.h"
 #include "client/widgets/DBGrid.h"
@@ -37,11 +40,14 @@
 
 namespace vosk::budget {
 
-namespace cemp = campos::empreendimento;
-namespace cobra = campos::obra;
-namespace corc = campos::orcamento;
-namespace cserv = campos::servico;
 namespace tb_config = pricebase::tb_config;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
+namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
+namespace tb_empreendimento_servico = pricebase::tb_empreendimento_servico;
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_periodo = pricebase::tb_periodo;
+namespace tb_servico = pricebase::tb_servico;
 
 namespace {
 
@@ -278,25 +284,26 @@ void TAnalisePropostaForm::CarregarServicos()
     data::ClientDataSet &servicos = *m_empreendimento.Conjuntos().cdsEmpreendimentoObraServico;
     if (!e.active() || e.isEmpty() || !servicos.active())
         return;
-    const double bdi = numero(e, cemp::BDI);
-    const double bdiLicitacao = numero(e, cemp::BDILicitacao);
+    const double bdi = numero(e, tb_empreendimento::empr_pr_bdi);
+    const double bdiLicitacao = numero(e, tb_empreendimento::empr_pr_bdi_lici);
     for (int r = 0; r < servicos.recordCount(); ++r) {
         ServicoAnalise s;
         double custo = 0;
         servicos.withRecord(r, [&] {
-            s.fonte = texto(servicos, cserv::Fonte);
-            s.codigo = int(servicos.fieldByName(cserv::Codigo)->asInteger());
-            s.descricao = texto(servicos, cserv::Descricao);
-            s.unidade = texto(servicos, cserv::Unidade);
-            custo = numero(servicos, cserv::CustoUnitario);
+            s.fonte = texto(servicos, tb_fonte::font_sg_fonte);
+            s.codigo = int(servicos.fieldByName(tb_servico::serv_nr_codigo)->asInteger());
+            s.descricao = texto(servicos, tb_servico::serv_tx_descricao);
+            s.unidade = texto(servicos, tb_servico::serv_sg_unidade);
+            custo = numero(servicos, tb_empreendimento_servico::serv_vl_custo_unitario);
         });
-        const packet::Dataset preco
-            = m_empreendimento.Broker().GetRecords(QStringLiteral("dspFindServicoPreco"),
-                {{QStringLiteral("PERI_NR_ANO"), e.fieldByName(cemp::Ano)->value()},
-                    {QStringLiteral("PERI_NR_MES"), e.fieldByName(cemp::Mes)->value()},
-                    {QStringLiteral("PERI_NR_ORDEM"), e.fieldByName(cemp::Ordem)->value()},
-                    {QStringLiteral("FONT_SG_FONTE"), s.fonte},
-                    {QStringLiteral("SERV_NR_CODIGO"), qint64(s.codigo)}});
+        const packet::Dataset preco = m_empreendimento.Broker().GetRecords(
+            QStringLiteral("dspFindServicoPreco"),
+            {{QStringLiteral("PERI_NR_ANO"), e.fieldByName(tb_periodo::peri_nr_ano)->value()},
+                {QStringLiteral("PERI_NR_MES"), e.fieldByName(tb_periodo::peri_nr_mes)->value()},
+                {QStringLiteral("PERI_NR_ORDEM"),
+                    e.fieldByName(tb_periodo::peri_nr_ordem)->value()},
+                {QStringLiteral("FONT_SG_FONTE"), s.fonte},
+                {QStringLiteral("SERV_NR_CODIGO"), qint64(s.codigo)}});
         std::optional<double> referencia;
         const int coluna = preco.indexOf(QStringLiteral("SVPR_VL_UNITARIO"));
         if (!preco.rows.empty() && coluna >= 0)
@@ -317,11 +324,12 @@ void TAnalisePropostaForm::CarregarPlanilha()
     if (e.active() && !e.isEmpty()) {
         m_textoEmpreendimento
             = QStringLiteral("%1 - %2")
-                  .arg(e.fieldByName(cemp::Codigo)->asInteger(), 6, 10, QLatin1Char('0'))
-                  .arg(texto(e, cemp::Descricao));
-        const pricebase::Periodo periodo {int(e.fieldByName(cemp::Ano)->asInteger()),
-            int(e.fieldByName(cemp::Mes)->asInteger()),
-            int(e.fieldByName(cemp::Ordem)->asInteger())};
+                  .arg(e.fieldByName(tb_empreendimento::empr_nr_codigo)->asInteger(), 6, 10,
+                      QLatin1Char('0'))
+                  .arg(texto(e, tb_empreendimento::empr_tx_descricao));
+        const pricebase::Periodo periodo {int(e.fieldByName(tb_periodo::peri_nr_ano)->asInteger()),
+            int(e.fieldByName(tb_periodo::peri_nr_mes)->asInteger()),
+            int(e.fieldByName(tb_periodo::peri_nr_ordem)->asInteger())};
         if (periodo.ano > 0 && periodo.mes > 0)
             m_referencia = pricebase::TextoPeriodo(periodo);
     }
@@ -329,8 +337,9 @@ void TAnalisePropostaForm::CarregarPlanilha()
     if (obra.active() && !obra.isEmpty()) {
         m_textoObra
             = QStringLiteral("%1 - %2")
-                  .arg(obra.fieldByName(cobra::Codigo)->asInteger(), 2, 10, QLatin1Char('0'))
-                  .arg(texto(obra, cobra::Descricao));
+                  .arg(obra.fieldByName(tb_empreendimento_obra::obra_nr_codigo)->asInteger(), 2, 10,
+                      QLatin1Char('0'))
+                  .arg(texto(obra, tb_empreendimento_obra::obra_tx_descricao));
     }
     data::ClientDataSet &orc = *m_empreendimento.Conjuntos().cdsOrcamento;
     if (!orc.active())
@@ -338,18 +347,19 @@ void TAnalisePropostaForm::CarregarPlanilha()
     for (int r = 0; r < orc.recordCount(); ++r) {
         orc.withRecord(r, [&] {
             LinhaAnalise l;
-            l.codigo = int(orc.fieldByName(corc::Codigo)->asInteger());
-            l.numero = texto(orc, corc::Item);
-            l.item = texto(orc, corc::TipoItem) == QLatin1String("I");
-            l.fonte = texto(orc, corc::Fonte);
+            l.codigo
+                = int(orc.fieldByName(tb_empreendimento_obra_orca::orca_nr_codigo)->asInteger());
+            l.numero = texto(orc, tb_empreendimento_obra_orca::orca_nr_item);
+            l.item = texto(orc, tb_empreendimento_obra_orca::orca_in_item) == QLatin1String("I");
+            l.fonte = texto(orc, tb_fonte::font_sg_fonte);
             if (l.item)
-                l.codigoItem = int(orc.fieldByName(corc::CodigoItem)->asInteger());
-            l.descricao = texto(orc, corc::Descricao);
-            l.unidade = texto(orc, corc::Unidade);
-            l.totalVenda = numero(orc, corc::TotalVenda);
-            l.totalVendaLici = numero(orc, corc::TotalVendaLicitacao);
-            l.percentual = numero(orc, corc::Percentual);
-            l.percentualLici = numero(orc, corc::PercentualLicitacao);
+                l.codigoItem = int(orc.fieldByName(tb_servico::serv_nr_codigo)->asInteger());
+            l.descricao = texto(orc, tb_empreendimento_obra_orca::orca_tx_descricao);
+            l.unidade = texto(orc, tb_empreendimento_obra_orca::orca_sg_unidade);
+            l.totalVenda = numero(orc, tb_empreendimento_obra_orca::orca_vl_total_venda);
+            l.totalVendaLici = numero(orc, tb_empreendimento_obra_orca::orca_vl_total_venda_lici);
+            l.percentual = numero(orc, tb_empreendimento_obra_orca::orca_pr_item);
+            l.percentualLici = numero(orc, tb_empreendimento_obra_orca::orca_pr_item_lici);
             m_linhas.append(l);
         });
     }

@@ -12,17 +12,20 @@
 #include "client/budget/PlanilhasCusto.h"
 #include "client/budget/calc/AtualizacaoMonetaria.h"
 #include "client/budget/calc/BaseReferencia.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposObra.h"
 #include "client/data/ClientDataSet.h"
-#include "core/Bandeira.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
+#include "client/pricebase/tabelas/TbPeriodo.h"
 
 #include <utility>
 
+#include <QScopedValueRollback>
+
 namespace vosk::budget {
 
-namespace cemp = campos::empreendimento;
-namespace cobra = campos::obra;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
+namespace tb_periodo = pricebase::tb_periodo;
 
 namespace {
 
@@ -75,10 +78,10 @@ void Calculos::AtualizarMonetariamente(const PeriodoModelo &destino, double fato
     if (e.state() == data::DataSetState::Browse)
         e.edit();
     {
-        Bandeira silencio(doc.m_silencio);
-        e.fieldByName(cemp::Ano)->setValue(qint64(destino.ano));
-        e.fieldByName(cemp::Mes)->setValue(qint64(destino.mes));
-        e.fieldByName(cemp::Ordem)->setValue(qint64(destino.ordem));
+        QScopedValueRollback silencio(doc.m_silencio, true);
+        e.fieldByName(tb_periodo::peri_nr_ano)->setValue(qint64(destino.ano));
+        e.fieldByName(tb_periodo::peri_nr_mes)->setValue(qint64(destino.mes));
+        e.fieldByName(tb_periodo::peri_nr_ordem)->setValue(qint64(destino.ordem));
     }
     Empreendimento emp = doc.lerEmpreendimento();
     const std::unique_ptr<BaseReferencia> base = doc.criarBase(emp, false);
@@ -116,17 +119,17 @@ void Calculos::EscreverAtualizacao()
 void Calculos::ConcluirCalculo(int obra, int linha)
 {
     {
-        Bandeira silencio(doc.m_silencio);
+        QScopedValueRollback silencio(doc.m_silencio, true);
         doc.m_custos->PrepararEncargosSociais(1);
         doc.m_custos->PrepararEncargosSociais(2);
     }
     data::ClientDataSet &e = *c.cdsCadastro;
     if (e.state() == data::DataSetState::Browse)
         e.edit();
-    e.fieldByName(cemp::Importado)->setAsString(QStringLiteral("N"));
-    e.fieldByName(cemp::CalculoAutomatico)->setAsString(QStringLiteral("S"));
+    e.fieldByName(tb_empreendimento::empr_in_imported)->setAsString(QStringLiteral("N"));
+    e.fieldByName(tb_empreendimento::empr_in_calculo_automatico)->setAsString(QStringLiteral("S"));
     {
-        Bandeira silencio(doc.m_silencio);
+        QScopedValueRollback silencio(doc.m_silencio, true);
         doc.VoltarPara(obra, linha);
         doc.lerEspelhoDoCalculo(std::exchange(m_calculado, {}));
     }
@@ -171,7 +174,7 @@ void Calculos::Reestruturar()
     data::ClientDataSet &obras = *c.cdsObra;
     const int obraAtual = doc.ObraAtual();
     {
-        Bandeira silencio(doc.m_silencio);
+        QScopedValueRollback silencio(doc.m_silencio, true);
         obras.checkBrowseMode();
         for (int r = 1; r <= obras.recordCount(); ++r) {
             obras.setRecNo(r);
@@ -188,10 +191,10 @@ void Calculos::Reestruturar()
         }
         excluirTodas(*c.cdsEmpreendimentoInsumo);
         if (obraAtual > 0)
-            obras.locate(cobra::Codigo, {qint64(obraAtual)});
+            obras.locate(tb_empreendimento_obra::obra_nr_codigo, {qint64(obraAtual)});
         if (e.state() == data::DataSetState::Browse)
             e.edit();
-        e.fieldByName(cemp::Importado)->setAsString(QStringLiteral("N"));
+        e.fieldByName(tb_empreendimento::empr_in_imported)->setAsString(QStringLiteral("N"));
     }
     doc.LerEspelho();
 }

@@ -7,11 +7,11 @@
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
 #include "client/widgets/DBGrid.h"
-#include "core/Bandeira.h"
 
 #include <QAction>
 #include <QHash>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QWidget>
 
 namespace vosk::budget {
@@ -55,7 +55,7 @@ ComandosEstrutura::ComandosEstrutura(CamposEstrutura campos, bool &ocupado, data
     : ComandosEstrutura(
         std::move(campos),
         [&ocupado](const std::function<void()> &reescrever) {
-            Bandeira b(ocupado);
+            QScopedValueRollback b(ocupado, true);
             reescrever();
         },
         ds)

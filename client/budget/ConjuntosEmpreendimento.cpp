@@ -1,23 +1,23 @@
 #include "client/budget/ConjuntosEmpreendimento.h"
 
 #include "client/budget/calc/NumeroItem.h"
-#include "client/budget/campos/CamposAdminLocal.h"
-#include "client/budget/campos/CamposBDI.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposEncargo.h"
-#include "client/budget/campos/CamposObra.h"
-#include "client/budget/campos/CamposOrcamento.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
+#include "client/pricebase/tabelas/TbAdminLocal.h"
+#include "client/pricebase/tabelas/TbBdi.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
+#include "client/pricebase/tabelas/TbEncargoSocial.h"
 
 namespace vosk::budget {
 
-namespace cadm = budget::campos::adminlocal;
-namespace cbdi = budget::campos::bdi;
-namespace cemp = budget::campos::empreendimento;
-namespace cenc = budget::campos::encargo;
-namespace cobra = budget::campos::obra;
-namespace corc = budget::campos::orcamento;
+namespace tb_admin_local = pricebase::tb_admin_local;
+namespace tb_bdi = pricebase::tb_bdi;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
+namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
+namespace tb_encargo_social = pricebase::tb_encargo_social;
 
 namespace {
 
@@ -36,19 +36,21 @@ void prepararOrcamento(data::ClientDataSet &ds)
         QStringLiteral("Nivel"), packet::FieldType::Integer, 0, data::FieldKind::Calculated);
     ds.OnCalcFields = [](data::ClientDataSet &d) {
         d.fieldByName(QStringLiteral("Nivel"))
-            ->setValue(qint64(NivelItem(d.fieldByName(corc::Item)->asString())));
+            ->setValue(qint64(
+                NivelItem(d.fieldByName(tb_empreendimento_obra_orca::orca_nr_item)->asString())));
     };
     // The filter reads the row's fields: it is set once they exist.
     ds.AfterOpen = [](data::ClientDataSet &d) {
-        d.fieldByName(corc::Item)->OnGetText
+        d.fieldByName(tb_empreendimento_obra_orca::orca_nr_item)->OnGetText
             = [](const data::Field &f, bool) { return FormatarNumeroItem(f.asString()); };
         if (d.filter().isEmpty()) {
             d.setFilter(QLatin1String(FiltroOrcamento));
             d.setFiltered(true);
         }
     };
-    ds.addIndex(corc::Item, corc::Item);
-    ds.setIndexName(corc::Item);
+    ds.addIndex(
+        tb_empreendimento_obra_orca::orca_nr_item, tb_empreendimento_obra_orca::orca_nr_item);
+    ds.setIndexName(tb_empreendimento_obra_orca::orca_nr_item);
 }
 
 } // namespace
@@ -59,10 +61,10 @@ ConjuntosEmpreendimento CriarConjuntosEmpreendimento(
     ConjuntosEmpreendimento c;
     c.cdsCadastro = cdsCadastro;
     cdsCadastro->setProviderName(QStringLiteral("dspEmpreendimento"));
-    cdsCadastro->setParam(cemp::Codigo, qint64(0));
+    cdsCadastro->setParam(tb_empreendimento::empr_nr_codigo, qint64(0));
 
     c.cdsObra = detalhe(dono, "cdsObra", cdsCadastro, "qryEmpreendimentoObra");
-    c.cdsObra->setIndexFieldNames(cobra::Codigo);
+    c.cdsObra->setIndexFieldNames(tb_empreendimento_obra::obra_nr_codigo);
     c.cdsOrcamento = detalhe(dono, "cdsOrcamento", c.cdsObra, "qryEmpreendimentoObraOrcamento");
     prepararOrcamento(*c.cdsOrcamento);
     c.cdsEmpreendimentoObraInsumo
@@ -81,13 +83,13 @@ ConjuntosEmpreendimento CriarConjuntosEmpreendimento(
         c.cdsEmpreendimentoServico, "qryEmpreendimentoCompRes");
     c.cdsEmpreendimentoBDI
         = detalhe(dono, "cdsEmpreendimentoBDI", cdsCadastro, "qryEmpreendimentoBdi");
-    c.cdsEmpreendimentoBDI->setIndexFieldNames(cbdi::Numero);
+    c.cdsEmpreendimentoBDI->setIndexFieldNames(tb_bdi::bdii_nr_item);
     c.cdsEmpreendimentoEncargoSocial = detalhe(
         dono, "cdsEmpreendimentoEncargoSocial", cdsCadastro, "qryEmpreendimentoEncargoSocial");
-    c.cdsEmpreendimentoEncargoSocial->setIndexFieldNames(cenc::Item);
+    c.cdsEmpreendimentoEncargoSocial->setIndexFieldNames(tb_encargo_social::enci_nr_item);
     c.cdsEmpreendimentoEncargoSocial2 = detalhe(
         dono, "cdsEmpreendimentoEncargoSocial2", cdsCadastro, "qryEmpreendimentoEncargoSocial2");
-    c.cdsEmpreendimentoEncargoSocial2->setIndexFieldNames(cenc::Item);
+    c.cdsEmpreendimentoEncargoSocial2->setIndexFieldNames(tb_encargo_social::enci_nr_item);
     c.cdsEmpreendimentoAdminLocal01 = detalhe(
         dono, "cdsEmpreendimentoAdminLocal01", cdsCadastro, "qryEmpreendimentoAdminLocal01");
     c.cdsEmpreendimentoAdminLocal02 = detalhe(
@@ -96,7 +98,7 @@ ConjuntosEmpreendimento CriarConjuntosEmpreendimento(
         dono, "cdsEmpreendimentoAdminLocal03", cdsCadastro, "qryEmpreendimentoAdminLocal03");
     for (data::ClientDataSet *ds : {c.cdsEmpreendimentoAdminLocal01,
              c.cdsEmpreendimentoAdminLocal02, c.cdsEmpreendimentoAdminLocal03}) {
-        ds->setIndexFieldNames(cadm::Numero);
+        ds->setIndexFieldNames(tb_admin_local::adlc_nr_item);
     }
     c.cdsEmpreendimentoFrete
         = detalhe(dono, "cdsEmpreendimentoFrete", cdsCadastro, "qryEmpreendimentoFrete");

@@ -11,16 +11,17 @@
 #include "client/budget/EspelhoCronograma.h"
 #include "client/budget/PlanilhaOrcamento.h"
 #include "client/budget/calc/PeriodosCronograma.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposObra.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
-#include "core/Bandeira.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
+
+#include <QScopedValueRollback>
 
 namespace vosk::budget {
 
-namespace cemp = campos::empreendimento;
-namespace cobra = campos::obra;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
 
 namespace {
 
@@ -69,24 +70,27 @@ void Cronogramas::ligar()
     c.cdsObra->AfterOpen = [this, aposAbrirObra, validar](data::ClientDataSet &o) {
         if (aposAbrirObra)
             aposAbrirObra(o);
-        o.fieldByName(cobra::PeriodoInicio)->OnValidate = [this, validar](data::Field &f) {
-            validar(ValidarInicioObra(int(f.asInteger()),
-                inteiroDe(*c.cdsCadastro, cemp::PeriodosCronograma, 0),
-                inteiroDe(*c.cdsObra, cobra::PeriodosCronograma, 0)));
-        };
-        o.fieldByName(cobra::PeriodosCronograma)->OnValidate = [this, validar](data::Field &f) {
-            validar(ValidarPeriodosObra(int(f.asInteger()),
-                inteiroDe(*c.cdsCadastro, cemp::PeriodosCronograma, 0),
-                inteiroDe(*c.cdsObra, cobra::PeriodoInicio, 0)));
-        };
+        o.fieldByName(tb_empreendimento_obra::obra_nr_periodo_inicio)->OnValidate =
+            [this, validar](data::Field &f) {
+                validar(ValidarInicioObra(int(f.asInteger()),
+                    inteiroDe(*c.cdsCadastro, tb_empreendimento::empr_nr_periodo_cronograma, 0),
+                    inteiroDe(*c.cdsObra, tb_empreendimento_obra::obra_nr_periodo_cronograma, 0)));
+            };
+        o.fieldByName(tb_empreendimento_obra::obra_nr_periodo_cronograma)->OnValidate
+            = [this, validar](data::Field &f) {
+                  validar(ValidarPeriodosObra(int(f.asInteger()),
+                      inteiroDe(*c.cdsCadastro, tb_empreendimento::empr_nr_periodo_cronograma, 0),
+                      inteiroDe(*c.cdsObra, tb_empreendimento_obra::obra_nr_periodo_inicio, 0)));
+              };
     };
     const auto aposAbrir = c.cdsCadastro->AfterOpen;
     c.cdsCadastro->AfterOpen = [this, aposAbrir, validar](data::ClientDataSet &e) {
         if (aposAbrir)
             aposAbrir(e);
-        e.fieldByName(cemp::PeriodosCronograma)->OnValidate = [this, validar](data::Field &f) {
-            validar(ValidarPeriodosEmpreendimento(int(f.asInteger()), periodosDasObras()));
-        };
+        e.fieldByName(tb_empreendimento::empr_nr_periodo_cronograma)->OnValidate
+            = [this, validar](data::Field &f) {
+                  validar(ValidarPeriodosEmpreendimento(int(f.asInteger()), periodosDasObras()));
+              };
     };
 }
 
@@ -97,12 +101,12 @@ QList<PeriodoObra> Cronogramas::periodosDasObras()
     QList<PeriodoObra> obras;
     if (!o.active())
         return obras;
-    const data::Field *inicio = o.fieldByName(cobra::PeriodoInicio);
-    const data::Field *periodos = o.fieldByName(cobra::PeriodosCronograma);
+    const data::Field *inicio = o.fieldByName(tb_empreendimento_obra::obra_nr_periodo_inicio);
+    const data::Field *periodos = o.fieldByName(tb_empreendimento_obra::obra_nr_periodo_cronograma);
     for (int r = 0; r < o.recordCount(); ++r) {
         if (r == o.recNo() - 1) {
-            obras.append({inteiroDe(o, cobra::PeriodoInicio, 0),
-                inteiroDe(o, cobra::PeriodosCronograma, 0)});
+            obras.append({inteiroDe(o, tb_empreendimento_obra::obra_nr_periodo_inicio, 0),
+                inteiroDe(o, tb_empreendimento_obra::obra_nr_periodo_cronograma, 0)});
         } else {
             obras.append(
                 {inteiroOuZero(o.valueAt(r, inicio)), inteiroOuZero(o.valueAt(r, periodos))});
@@ -113,7 +117,7 @@ QList<PeriodoObra> Cronogramas::periodosDasObras()
 
 int Cronogramas::PeriodosCronograma() const
 {
-    return std::max(1, inteiroDe(*c.cdsCadastro, cemp::PeriodosCronograma, 1));
+    return std::max(1, inteiroDe(*c.cdsCadastro, tb_empreendimento::empr_nr_periodo_cronograma, 1));
 }
 
 void Cronogramas::progredir(const QString &legenda, int posicao, int maximo) const
@@ -133,7 +137,7 @@ std::shared_ptr<EdicaoCronograma> Cronogramas::MontarCronogramaObra()
     const QChar unidade = UnidadeTempoCronograma(*c.cdsCadastro);
     const CronogramaObra r = budget::MontarCronogramaObra(obra, unidade);
     if (!doc.SomenteConsulta()) {
-        Bandeira silencio(doc.m_silencio);
+        QScopedValueRollback silencio(doc.m_silencio, true);
         EscreverCronogramaGravado(
             *c.cdsEmpreendimentoObraCronograma, r.gravados, doc.Codigo(), obra.codigo);
     }
@@ -163,7 +167,7 @@ void Cronogramas::AlterarInicioDuracao(EdicaoCronograma &edicao, qint64 linha, i
 
 void Cronogramas::GravarCronograma(const EdicaoCronograma &edicao)
 {
-    Bandeira silencio(doc.m_silencio);
+    QScopedValueRollback silencio(doc.m_silencio, true);
     EscreverCronogramaGravado(
         *c.cdsEmpreendimentoObraCronograma, edicao.cronograma.gravados, doc.Codigo(), edicao.obra);
 }
@@ -181,7 +185,7 @@ CronogramaEmpreendimento Cronogramas::montarCronogramaEmpreendimento(const Orcam
     const int obraAtual = doc.ObraAtual();
     const int linhaAtual = doc.LinhaAtual();
     {
-        Bandeira silencio(doc.m_silencio);
+        QScopedValueRollback silencio(doc.m_silencio, true);
         const data::ControlesDesligados quieto(o);
         for (int i = 1; i <= o.recordCount(); ++i) {
             o.setRecNo(i);
@@ -200,9 +204,9 @@ CronogramaEmpreendimento Cronogramas::montarCronogramaEmpreendimento(
     const QList<ObraCronograma> &obras)
 {
     const data::ClientDataSet &e = *c.cdsCadastro;
-    const CronogramaEmpreendimento r
-        = budget::MontarCronogramaEmpreendimento(obras, PeriodosCronograma(),
-            e.fieldByName(cemp::Faturamento)->asFloat(), UnidadeTempoCronograma(e));
+    const CronogramaEmpreendimento r = budget::MontarCronogramaEmpreendimento(obras,
+        PeriodosCronograma(), e.fieldByName(tb_empreendimento::empr_vl_faturamento)->asFloat(),
+        UnidadeTempoCronograma(e));
     bool escrever = false;
     for (qsizetype i = 0; i < obras.size() && !doc.SomenteConsulta(); ++i)
         escrever = escrever || r.gravados.at(i) != obras.at(i).gravados;
@@ -210,7 +214,7 @@ CronogramaEmpreendimento Cronogramas::montarCronogramaEmpreendimento(
         data::ClientDataSet &o = *c.cdsObra;
         const int obraAtual = doc.ObraAtual();
         const int linhaAtual = doc.LinhaAtual();
-        Bandeira silencio(doc.m_silencio);
+        QScopedValueRollback silencio(doc.m_silencio, true);
         o.disableControls();
         for (int i = 1; i <= o.recordCount() && i <= obras.size(); ++i) {
             if (r.gravados.at(i - 1) == obras.at(i - 1).gravados)
@@ -232,7 +236,7 @@ void Cronogramas::CalcularCronogramas(const Orcamento &calculado, const QList<in
 {
     QList<ObraCronograma> lidas;
     {
-        Bandeira silencio(doc.m_silencio);
+        QScopedValueRollback silencio(doc.m_silencio, true);
         CalcularCronogramasObras(c, calculado, obras, &lidas);
     }
     progredir(QLatin1String(TextoCalculando), 0, 0);

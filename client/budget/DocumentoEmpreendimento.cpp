@@ -13,28 +13,28 @@
 #include "client/budget/PlanilhasOrcamento.h"
 #include "client/budget/ServicosInsumos.h"
 #include "client/budget/calc/BaseReferencia.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposObra.h"
-#include "client/budget/campos/CamposOrcamento.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/data/ControlesDesligados.h"
 #include "client/data/SilentAbort.h"
 #include "client/data/Transacao.h"
 #include "client/pricebase/tabelas/TbConfig.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
 #include "client/pricebase/tabelas/TbPeriodo.h"
-#include "core/Bandeira.h"
 
 #include <QDateTime>
+#include <QScopedValueRollback>
 
 #include <optional>
 
 namespace vosk::budget {
 
-namespace cemp = campos::empreendimento;
-namespace cobra = campos::obra;
-namespace corc = campos::orcamento;
 namespace tb_config = pricebase::tb_config;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
+namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
 namespace tb_periodo = pricebase::tb_periodo;
 
 namespace {
@@ -99,60 +99,63 @@ void DocumentoEmpreendimento::ligarRegistro()
     e.OnNewRecord = [this](data::ClientDataSet &) { novoRegistro(); };
     e.AfterOpen = [this](data::ClientDataSet &ds) {
         const std::pair<QString, const char *> rotulos[] = {
-            {cemp::Codigo, "Código"},
-            {cemp::Descricao, "Descrição do Empreendimento"},
-            {cemp::Responsavel, "Nome do Responsável"},
-            {cemp::CodigoEmpresa, "Empreendedor"},
-            {cemp::Operador, "Operador"},
-            {cemp::DataCadastro, "Data do Cadastro"},
-            {cemp::Ano, "Ano de Referência"},
-            {cemp::Mes, "Mês de Referência"},
-            {cemp::BDI, "B.D.I. (%)"},
-            {cemp::EncargoSocial, "Encargos Sociais (%)"},
-            {cemp::CustoDireto, "Custo Direto"},
-            {cemp::Faturamento, "Valor Total"},
-            {cemp::Observacao, "Observação"},
-            {cemp::UnidadeCronograma, "Unidade de Tempo"},
-            {cemp::PeriodosCronograma, "Prazo de Execução"},
-            {cemp::DataProposta, "Data da Proposta"},
-            {cemp::CalculoAutomatico, "Exibir Valores"},
+            {tb_empreendimento::empr_nr_codigo, "Código"},
+            {tb_empreendimento::empr_tx_descricao, "Descrição do Empreendimento"},
+            {tb_empreendimento::empr_nm_responsavel, "Nome do Responsável"},
+            {tb_empreendimento::empr_nr_codigo_empresa, "Empreendedor"},
+            {tb_empreendimento::empr_tx_operador, "Operador"},
+            {tb_empreendimento::empr_dt_cadastro, "Data do Cadastro"},
+            {tb_periodo::peri_nr_ano, "Ano de Referência"},
+            {tb_periodo::peri_nr_mes, "Mês de Referência"},
+            {tb_empreendimento::empr_pr_bdi, "B.D.I. (%)"},
+            {tb_empreendimento::empr_pr_encargo_social, "Encargos Sociais (%)"},
+            {tb_empreendimento::empr_vl_custo_direto, "Custo Direto"},
+            {tb_empreendimento::empr_vl_faturamento, "Valor Total"},
+            {tb_empreendimento::empr_tx_observacao, "Observação"},
+            {tb_empreendimento::empr_in_periodo_cronograma, "Unidade de Tempo"},
+            {tb_empreendimento::empr_nr_periodo_cronograma, "Prazo de Execução"},
+            {tb_empreendimento::empr_dt_proposta, "Data da Proposta"},
+            {tb_empreendimento::empr_in_calculo_automatico, "Exibir Valores"},
         };
         definirRotulos(ds, rotulos);
-        ds.fieldByName(cemp::Codigo)->displayFormat = QStringLiteral("000000");
+        ds.fieldByName(tb_empreendimento::empr_nr_codigo)->displayFormat = QStringLiteral("000000");
         // The proposal's day, as the reports print it.
-        if (data::Field *proposta = ds.findField(cemp::DataProposta))
+        if (data::Field *proposta = ds.findField(tb_empreendimento::empr_dt_proposta))
             proposta->displayFormat = proposta->editFormat = QStringLiteral("dd/mm/yyyy");
         // Money in Reais wherever the fields are shown as text (the search's result grid).
-        for (const QString &campo : {cemp::CustoDireto, cemp::Faturamento})
+        for (QLatin1String campo :
+            {tb_empreendimento::empr_vl_custo_direto, tb_empreendimento::empr_vl_faturamento})
             ds.fieldByName(campo)->displayFormat = QStringLiteral("##,##0.00");
         // The save tells what is missing in its own words.
-        for (const QString &campo : {cemp::Descricao, cemp::Responsavel})
+        for (QLatin1String campo :
+            {tb_empreendimento::empr_tx_descricao, tb_empreendimento::empr_nm_responsavel})
             ds.fieldByName(campo)->required = false;
     };
     e.BeforePost = [this](data::ClientDataSet &ds) {
-        definir(ds, cemp::Operador, Usuario ? Usuario().login : QString());
-        if (texto(ds, cemp::CalculoAutomatico).isEmpty())
-            definir(ds, cemp::CalculoAutomatico, QStringLiteral("N"));
+        definir(ds, tb_empreendimento::empr_tx_operador, Usuario ? Usuario().login : QString());
+        if (texto(ds, tb_empreendimento::empr_in_calculo_automatico).isEmpty())
+            definir(ds, tb_empreendimento::empr_in_calculo_automatico, QStringLiteral("N"));
     };
     data::ClientDataSet &o = *c.cdsObra;
     o.OnNewRecord = [this](data::ClientDataSet &) { novaObra(); };
     o.AfterOpen = [this](data::ClientDataSet &ds) {
         const std::pair<QString, const char *> rotulos[] = {
-            {cobra::Codigo, "Obra"},
-            {cobra::Descricao, "Descrição da Obra"},
-            {cobra::Endereco, "Endereço"},
-            {cobra::Bairro, "Bairro"},
-            {cobra::Municipio, "Município"},
-            {cobra::Povoado, "Povoado"},
-            {cobra::Estado, "Estado"},
-            {cobra::FatorMultiplicador, "Fator Multiplicador"},
-            {cobra::AreaConstruida, "Área Construída (m²)"},
-            {cobra::Observacao, "Observação"},
-            {cobra::PeriodoInicio, "Período Inicial"},
-            {cobra::PeriodosCronograma, "Prazo de Execução"},
+            {tb_empreendimento_obra::obra_nr_codigo, "Obra"},
+            {tb_empreendimento_obra::obra_tx_descricao, "Descrição da Obra"},
+            {tb_empreendimento_obra::obra_tx_endereco, "Endereço"},
+            {tb_empreendimento_obra::obra_tx_bairro, "Bairro"},
+            {tb_empreendimento_obra::obra_tx_municipio, "Município"},
+            {tb_empreendimento_obra::obra_tx_povoado, "Povoado"},
+            {tb_empreendimento_obra::obra_sg_estado, "Estado"},
+            {tb_empreendimento_obra::obra_nr_fator_multiplicador, "Fator Multiplicador"},
+            {tb_empreendimento_obra::obra_vl_area_construida, "Área Construída (m²)"},
+            {tb_empreendimento_obra::obra_tx_observacao, "Observação"},
+            {tb_empreendimento_obra::obra_nr_periodo_inicio, "Período Inicial"},
+            {tb_empreendimento_obra::obra_nr_periodo_cronograma, "Prazo de Execução"},
         };
         definirRotulos(ds, rotulos);
-        ds.fieldByName(cobra::Codigo)->displayFormat = QStringLiteral("00");
+        ds.fieldByName(tb_empreendimento_obra::obra_nr_codigo)->displayFormat
+            = QStringLiteral("00");
     };
 }
 
@@ -162,39 +165,41 @@ void DocumentoEmpreendimento::novoRegistro()
 {
     m_novo = true;
     data::ClientDataSet &e = *c.cdsCadastro;
-    definir(e, cemp::CalculoAutomatico, QStringLiteral("N"));
-    definir(e, cemp::Codigo, qint64(0));
-    definir(e, cemp::Operador, Usuario ? Usuario().login : QString());
-    definir(e, cemp::TipoEncargoSocial, QStringLiteral("A"));
-    definir(e, cemp::TipoEncargoSocial2, QStringLiteral("A"));
-    definir(e, cemp::TipoBDI, QStringLiteral("A"));
-    definir(e, cemp::BDI, 0.0);
-    definir(e, cemp::DataCadastro, QDateTime::currentDateTime());
-    definir(e, cemp::Importado, QStringLiteral("N"));
-    definir(e, cemp::PeriodosCronograma, qint64(1));
-    definir(e, cemp::UnidadeCronograma, QStringLiteral("M"));
-    definir(e, cemp::CalculoTransporte, QStringLiteral("N"));
-    definir(e, cemp::CalculoRefeicao, QStringLiteral("N"));
+    definir(e, tb_empreendimento::empr_in_calculo_automatico, QStringLiteral("N"));
+    definir(e, tb_empreendimento::empr_nr_codigo, qint64(0));
+    definir(e, tb_empreendimento::empr_tx_operador, Usuario ? Usuario().login : QString());
+    definir(e, tb_empreendimento::empr_in_encargo_social, QStringLiteral("A"));
+    definir(e, tb_empreendimento::empr_in_encargo_social2, QStringLiteral("A"));
+    definir(e, tb_empreendimento::empr_in_bdi, QStringLiteral("A"));
+    definir(e, tb_empreendimento::empr_pr_bdi, 0.0);
+    definir(e, tb_empreendimento::empr_dt_cadastro, QDateTime::currentDateTime());
+    definir(e, tb_empreendimento::empr_in_imported, QStringLiteral("N"));
+    definir(e, tb_empreendimento::empr_nr_periodo_cronograma, qint64(1));
+    definir(e, tb_empreendimento::empr_in_periodo_cronograma, QStringLiteral("M"));
+    definir(e, tb_empreendimento::empr_in_calculo_transporte, QStringLiteral("N"));
+    definir(e, tb_empreendimento::empr_in_calculo_refeicao, QStringLiteral("N"));
     data::ClientDataSet *periodo = m_apoio.periodo;
     if (periodo && periodo->active() && !periodo->isEmpty()) {
         periodo->first();
         const auto p
             = [periodo](QLatin1String campo) { return periodo->fieldByName(campo)->value(); };
-        definir(e, cemp::Ano, p(tb_periodo::peri_nr_ano));
-        definir(e, cemp::Mes, p(tb_periodo::peri_nr_mes));
-        definir(e, cemp::Ordem, p(tb_periodo::peri_nr_ordem));
-        definir(e, cemp::EncargoSocial, p(tb_periodo::peri_pr_encargo_social));
-        definir(e, cemp::EncargoSocial2, p(tb_periodo::peri_pr_encargo_social_2));
+        definir(e, tb_periodo::peri_nr_ano, p(tb_periodo::peri_nr_ano));
+        definir(e, tb_periodo::peri_nr_mes, p(tb_periodo::peri_nr_mes));
+        definir(e, tb_periodo::peri_nr_ordem, p(tb_periodo::peri_nr_ordem));
+        definir(
+            e, tb_empreendimento::empr_pr_encargo_social, p(tb_periodo::peri_pr_encargo_social));
+        definir(
+            e, tb_empreendimento::empr_pr_encargo_social2, p(tb_periodo::peri_pr_encargo_social_2));
     }
     data::ClientDataSet *config = m_apoio.config;
     if (config && config->active() && !config->isEmpty()) {
         const std::pair<QString, QLatin1String> limites[] = {
-            {cemp::SubitemMaior, tb_config::conf_pr_subitem_maior},
-            {cemp::SubitemMenor, tb_config::conf_pr_subitem_menor},
-            {cemp::TotalMaior, tb_config::conf_pr_total_maior},
-            {cemp::TotalMenor, tb_config::conf_pr_total_menor},
-            {cemp::PesoItemMaior, tb_config::conf_pr_peso_item_maior},
-            {cemp::CodigoEmpresa, tb_config::conf_nr_empresa_padrao},
+            {tb_empreendimento::empr_pr_subitem_maior, tb_config::conf_pr_subitem_maior},
+            {tb_empreendimento::empr_pr_subitem_menor, tb_config::conf_pr_subitem_menor},
+            {tb_empreendimento::empr_pr_total_maior, tb_config::conf_pr_total_maior},
+            {tb_empreendimento::empr_pr_total_menor, tb_config::conf_pr_total_menor},
+            {tb_empreendimento::empr_pr_peso_item_maior, tb_config::conf_pr_peso_item_maior},
+            {tb_empreendimento::empr_nr_codigo_empresa, tb_config::conf_nr_empresa_padrao},
         };
         for (const auto &[campo, origem] : limites)
             definir(e, campo, config->fieldByName(origem)->value());
@@ -205,11 +210,12 @@ void DocumentoEmpreendimento::novoRegistro()
 void DocumentoEmpreendimento::novaObra()
 {
     data::ClientDataSet &o = *c.cdsObra;
-    definir(o, cobra::Empreendimento, c.cdsCadastro->fieldByName(cemp::Codigo)->value());
-    definir(o, cobra::PeriodosCronograma,
-        c.cdsCadastro->fieldByName(cemp::PeriodosCronograma)->value());
-    definir(o, cobra::PeriodoInicio, qint64(1));
-    definir(o, cobra::FatorMultiplicador, qint64(1));
+    definir(o, tb_empreendimento::empr_nr_codigo,
+        c.cdsCadastro->fieldByName(tb_empreendimento::empr_nr_codigo)->value());
+    definir(o, tb_empreendimento_obra::obra_nr_periodo_cronograma,
+        c.cdsCadastro->fieldByName(tb_empreendimento::empr_nr_periodo_cronograma)->value());
+    definir(o, tb_empreendimento_obra::obra_nr_periodo_inicio, qint64(1));
+    definir(o, tb_empreendimento_obra::obra_nr_fator_multiplicador, qint64(1));
 }
 
 // --- the record
@@ -221,20 +227,22 @@ bool DocumentoEmpreendimento::Aberto() const
 
 int DocumentoEmpreendimento::Codigo() const
 {
-    return Aberto() ? inteiro(*c.cdsCadastro, cemp::Codigo) : 0;
+    return Aberto() ? inteiro(*c.cdsCadastro, tb_empreendimento::empr_nr_codigo) : 0;
 }
 
 int DocumentoEmpreendimento::ObraAtual() const
 {
     if (!c.cdsObra->active() || c.cdsObra->isEmpty())
         return 0;
-    return inteiro(*c.cdsObra, cobra::Codigo);
+    return inteiro(*c.cdsObra, tb_empreendimento_obra::obra_nr_codigo);
 }
 
 int DocumentoEmpreendimento::LinhaAtual() const
 {
     const data::ClientDataSet &orc = *c.cdsOrcamento;
-    return orc.active() && !orc.isEmpty() ? inteiro(orc, corc::Codigo) : -1;
+    return orc.active() && !orc.isEmpty()
+        ? inteiro(orc, tb_empreendimento_obra_orca::orca_nr_codigo)
+        : -1;
 }
 
 void DocumentoEmpreendimento::VoltarPara(int obra, int linha)
@@ -242,7 +250,7 @@ void DocumentoEmpreendimento::VoltarPara(int obra, int linha)
     if (m_planilhas->VoltarAPlanilhaIntacta(obra, linha))
         return;
     if (obra > 0)
-        c.cdsObra->locate(cobra::Codigo, {qint64(obra)});
+        c.cdsObra->locate(tb_empreendimento_obra::obra_nr_codigo, {qint64(obra)});
     if (linha >= 0)
         IrParaLinha(*c.cdsOrcamento, linha);
 }
@@ -250,7 +258,8 @@ void DocumentoEmpreendimento::VoltarPara(int obra, int linha)
 PeriodoModelo DocumentoEmpreendimento::Periodo() const
 {
     const data::ClientDataSet &e = *c.cdsCadastro;
-    return {inteiro(e, cemp::Ano), inteiro(e, cemp::Mes), inteiro(e, cemp::Ordem)};
+    return {inteiro(e, tb_periodo::peri_nr_ano), inteiro(e, tb_periodo::peri_nr_mes),
+        inteiro(e, tb_periodo::peri_nr_ordem)};
 }
 
 bool DocumentoEmpreendimento::SomenteConsulta() const
@@ -293,9 +302,9 @@ ConfiguracaoCalculo DocumentoEmpreendimento::Configuracao() const
         return config;
     const data::ClientDataSet &e = *c.cdsCadastro;
     const packet::Dataset precos = m_broker.GetRecords(QStringLiteral("dspGetEncComplementares"),
-        {{QStringLiteral("PERI_NR_ANO"), e.fieldByName(cemp::Ano)->value()},
-            {QStringLiteral("PERI_NR_MES"), e.fieldByName(cemp::Mes)->value()},
-            {QStringLiteral("PERI_NR_ORDEM"), e.fieldByName(cemp::Ordem)->value()}});
+        {{QStringLiteral("PERI_NR_ANO"), e.fieldByName(tb_periodo::peri_nr_ano)->value()},
+            {QStringLiteral("PERI_NR_MES"), e.fieldByName(tb_periodo::peri_nr_mes)->value()},
+            {QStringLiteral("PERI_NR_ORDEM"), e.fieldByName(tb_periodo::peri_nr_ordem)->value()}});
     if (!precos.rows.empty()) {
         const auto valor = [&precos](const char *coluna) {
             const int i = precos.indexOf(QLatin1String(coluna));
@@ -324,20 +333,20 @@ QStringList DocumentoEmpreendimento::BasesEstaticas() const
 void DocumentoEmpreendimento::Abrir(int codigo)
 {
     c.cdsCadastro->close();
-    c.cdsCadastro->setParam(cemp::Codigo, qint64(codigo));
+    c.cdsCadastro->setParam(tb_empreendimento::empr_nr_codigo, qint64(codigo));
     c.cdsCadastro->open();
 }
 
 void DocumentoEmpreendimento::PrepararAberto()
 {
     {
-        Bandeira silencio(m_silencio);
+        QScopedValueRollback silencio(m_silencio, true);
         LerEspelho();
         m_planilhas->ConhecerNumeradas();
         const int codigo = Codigo();
         if (codigo > 0 && !SomenteConsulta()) {
-            m_broker.Execute(
-                QStringLiteral("dspLimpaCronograma"), {{cemp::Codigo, qint64(codigo)}});
+            m_broker.Execute(QStringLiteral("dspLimpaCronograma"),
+                {{tb_empreendimento::empr_nr_codigo, qint64(codigo)}});
         }
     }
     m_novo = false;
@@ -396,12 +405,12 @@ void DocumentoEmpreendimento::DarCodigo()
     const int codigo = CodigoNovoEmpreendimento(consulta, m_codigoRecusado);
     if (e.state() == data::DataSetState::Browse)
         e.edit();
-    definir(e, cemp::Codigo, qint64(codigo));
+    definir(e, tb_empreendimento::empr_nr_codigo, qint64(codigo));
 }
 
 void DocumentoEmpreendimento::CodigoRecusado()
 {
-    m_codigoRecusado = inteiro(*c.cdsCadastro, cemp::Codigo);
+    m_codigoRecusado = inteiro(*c.cdsCadastro, tb_empreendimento::empr_nr_codigo);
 }
 
 // A save changes no figure of a row: the copy keeps the rows of the works it agrees with (a sheet
@@ -411,7 +420,8 @@ void DocumentoEmpreendimento::CodigoRecusado()
 void DocumentoEmpreendimento::AposSalvar()
 {
     if (std::exchange(m_limparCronograma, false))
-        m_broker.Execute(QStringLiteral("dspLimpaCronograma"), {{cemp::Codigo, qint64(Codigo())}});
+        m_broker.Execute(QStringLiteral("dspLimpaCronograma"),
+            {{tb_empreendimento::empr_nr_codigo, qint64(Codigo())}});
     m_planilhas->AposSalvar(m_salvaSoValores);
     m_novo = false;
     m_codigoRecusado = 0;
@@ -443,7 +453,7 @@ bool DocumentoEmpreendimento::lerPlanilhasForaDoEspelho()
                     quieto.emplace(*c.cdsOrcamento);
                 }
                 moveu = true;
-                leu = obras.locate(cobra::Codigo, {qint64(o.codigo)});
+                leu = obras.locate(tb_empreendimento_obra::obra_nr_codigo, {qint64(o.codigo)});
                 if (!leu)
                     break;
             }
@@ -460,7 +470,7 @@ bool DocumentoEmpreendimento::lerPlanilhasForaDoEspelho()
 
 void DocumentoEmpreendimento::Excluir()
 {
-    Bandeira silencio(m_silencio);
+    QScopedValueRollback silencio(m_silencio, true);
     data::ClientDataSet &e = *c.cdsCadastro;
     try {
         data::EmTransacao(m_broker, [&e] {
@@ -489,9 +499,9 @@ bool DocumentoEmpreendimento::DefinirReferencia(const PeriodoModelo &periodo)
         return false;
     if (e.state() == data::DataSetState::Browse)
         e.edit();
-    definir(e, cemp::Ano, qint64(periodo.ano));
-    definir(e, cemp::Mes, qint64(periodo.mes));
-    definir(e, cemp::Ordem, qint64(periodo.ordem));
+    definir(e, tb_periodo::peri_nr_ano, qint64(periodo.ano));
+    definir(e, tb_periodo::peri_nr_mes, qint64(periodo.mes));
+    definir(e, tb_periodo::peri_nr_ordem, qint64(periodo.ordem));
     return true;
 }
 
@@ -522,7 +532,7 @@ void DocumentoEmpreendimento::CorrigirInconsistencias(const QList<QPair<int, int
     Empreendimento emp = lerEmpreendimento();
     emp.orcamento.obras = budget::CorrigirInconsistencias(std::move(emp.orcamento.obras), linhas);
     escreverEmpreendimento(emp);
-    Bandeira silencio(m_silencio);
+    QScopedValueRollback silencio(m_silencio, true);
     LerEspelho();
 }
 
@@ -537,7 +547,8 @@ void DocumentoEmpreendimento::lerEspelho(bool manterLinhas)
 {
     if (c.cdsOrcamento->active())
         c.cdsOrcamento->checkBrowseMode();
-    m_percentualBDI = Aberto() ? c.cdsCadastro->fieldByName(cemp::BDI)->asFloat() : 0;
+    m_percentualBDI
+        = Aberto() ? c.cdsCadastro->fieldByName(tb_empreendimento::empr_pr_bdi)->asFloat() : 0;
     if (manterLinhas) {
         m_orcamento = LerOrcamento(c, m_percentualBDI, m_orcamento, m_linhasEspelhadas);
     } else {
@@ -554,15 +565,16 @@ Empreendimento DocumentoEmpreendimento::lerEmpreendimento()
 {
     if (c.cdsOrcamento->active())
         c.cdsOrcamento->checkBrowseMode();
-    Bandeira silencio(m_silencio); // the walk over the works is no user's move
+    QScopedValueRollback silencio(m_silencio, true); // the walk over the works is no user's move
     ++m_leituras;
-    return LerEmpreendimento(c, c.cdsCadastro->fieldByName(cemp::BDI)->asFloat(), Configuracao());
+    return LerEmpreendimento(
+        c, c.cdsCadastro->fieldByName(tb_empreendimento::empr_pr_bdi)->asFloat(), Configuracao());
 }
 
 void DocumentoEmpreendimento::escreverEmpreendimento(
     const Empreendimento &empreendimento, const Orcamento *lido)
 {
-    Bandeira silencio(m_silencio);
+    QScopedValueRollback silencio(m_silencio, true);
     EscreverEmpreendimento(c, empreendimento, lido);
 }
 
@@ -596,7 +608,7 @@ void DocumentoEmpreendimento::calcularTotais(bool completo)
 {
     if (!Aberto())
         return;
-    Bandeira silencio(m_silencio);
+    QScopedValueRollback silencio(m_silencio, true);
     const int obra = ObraAtual();
     if (completo) {
         LerEspelho();
@@ -639,7 +651,7 @@ std::shared_ptr<void> DocumentoEmpreendimento::esperar() const
 void DocumentoEmpreendimento::EmLote(const std::function<void()> &mudar, Mudancas depois)
 {
     {
-        Bandeira silencio(m_silencio);
+        QScopedValueRollback silencio(m_silencio, true);
         mudar();
     }
     Recalcular(depois);

@@ -6,23 +6,30 @@
 
 #include "client/budget/EspelhoOrcamento.h"
 #include "client/budget/calc/TotaisPlanilha.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposInsumo.h"
-#include "client/budget/campos/CamposObra.h"
 #include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/data/Transacao.h"
-#include "core/Bandeira.h"
+#include "client/pricebase/tabelas/TbComposicaoResumo.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoInsumo.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
 #include "core/Erro.h"
 
 #include <algorithm>
 
+#include <QScopedValueRollback>
+
 namespace vosk::budget {
 
-namespace cemp = campos::empreendimento;
-namespace cins = campos::insumo;
-namespace cobra = campos::obra;
+namespace tb_composicao_resumo = pricebase::tb_composicao_resumo;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_empreendimento_insumo = pricebase::tb_empreendimento_insumo;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_insumo = pricebase::tb_insumo;
 
 namespace {
 
@@ -73,7 +80,7 @@ void colarLinhas(data::ClientDataSet &ds, const QList<Valores> &linhas, int obra
         ds.append();
         for (const auto &[i, valor] : linha)
             ds.field(i)->setValue(valor);
-        ds.fieldByName(cobra::Codigo)->setValue(qint64(obra));
+        ds.fieldByName(tb_empreendimento_obra::obra_nr_codigo)->setValue(qint64(obra));
         ds.post();
     }
     ds.setFiltered(filtrado);
@@ -102,16 +109,16 @@ double numero(const data::ClientDataSet &ds, const QString &campo)
 
 int codigoDaObra(const data::ClientDataSet &obras)
 {
-    return int(obras.fieldByName(cobra::Codigo)->asInteger());
+    return int(obras.fieldByName(tb_empreendimento_obra::obra_nr_codigo)->asInteger());
 }
 
 // A work's code changed and the undertaking's changes applied (inside the caller's transaction).
 void mudarCodigo(data::ClientDataSet &cadastro, data::ClientDataSet &obras, qint64 de, qint64 para)
 {
-    if (!obras.locate(cobra::Codigo, {de}))
+    if (!obras.locate(tb_empreendimento_obra::obra_nr_codigo, {de}))
         throw Erro(QStringLiteral("A obra %1 não foi encontrada.").arg(de));
     obras.edit();
-    obras.fieldByName(cobra::Codigo)->setValue(para);
+    obras.fieldByName(tb_empreendimento_obra::obra_nr_codigo)->setValue(para);
     obras.post();
     cadastro.checkBrowseMode();
     cadastro.applyUpdates(-1);
@@ -125,20 +132,21 @@ void somarInsumosCopiados(const ConjuntosEmpreendimento &c)
     data::ClientDataSet &empreendimento = *c.cdsEmpreendimentoInsumo;
     if (!obra.active() || !empreendimento.active())
         return;
-    const double encargo = numero(*c.cdsCadastro, cemp::EncargoSocial);
-    const QString quantidades[]
-        = {cins::QuantidadeTotal, cins::QuantidadeProdutiva, cins::QuantidadeImprodutiva};
+    const double encargo = numero(*c.cdsCadastro, tb_empreendimento::empr_pr_encargo_social);
+    const QString quantidades[] = {tb_empreendimento_insumo::insu_qn_total,
+        tb_composicao_resumo::insu_qn_produtiva, tb_composicao_resumo::insu_qn_improdutiva};
     for (int r = 0; r < obra.recordCount(); ++r) {
         QString fonte;
         qint64 codigo = 0;
         double copiadas[3] = {};
         obra.withRecord(r, [&] {
-            fonte = obra.fieldByName(cins::Fonte)->asString();
-            codigo = obra.fieldByName(cins::Codigo)->asInteger();
+            fonte = obra.fieldByName(tb_fonte::font_sg_fonte)->asString();
+            codigo = obra.fieldByName(tb_insumo::insu_nr_codigo)->asInteger();
             for (int q = 0; q < 3; ++q)
                 copiadas[q] = numero(obra, quantidades[q]);
         });
-        if (!empreendimento.locate(cins::Fonte + u';' + cins::Codigo, {fonte, codigo}))
+        if (!empreendimento.locate(
+                tb_fonte::font_sg_fonte + u';' + tb_insumo::insu_nr_codigo, {fonte, codigo}))
             continue;
         empreendimento.edit();
         for (int q = 0; q < 3; ++q) {
@@ -146,17 +154,24 @@ void somarInsumosCopiados(const ConjuntosEmpreendimento &c)
             data::GravarArredondado(*f, f->asFloat() + copiadas[q]);
         }
         InsumoOrcamento insumo;
-        const QString tipo = empreendimento.fieldByName(cins::Tipo)->asString();
+        const QString tipo
+            = empreendimento.fieldByName(tb_empreendimento_insumo::insu_in_tipo)->asString();
         insumo.tipo = tipo.isEmpty() ? QChar() : tipo.at(0);
-        insumo.quantidade = numero(empreendimento, cins::QuantidadeTotal);
-        insumo.custoUnitario = numero(empreendimento, cins::CustoUnitario);
-        insumo.quantidadeProdutiva = numero(empreendimento, cins::QuantidadeProdutiva);
-        insumo.custoProdutivo = numero(empreendimento, cins::CustoProdutivo);
-        insumo.quantidadeImprodutiva = numero(empreendimento, cins::QuantidadeImprodutiva);
-        insumo.custoImprodutivo = numero(empreendimento, cins::CustoImprodutivo);
+        insumo.quantidade = numero(empreendimento, tb_empreendimento_insumo::insu_qn_total);
+        insumo.custoUnitario
+            = numero(empreendimento, tb_empreendimento_insumo::insu_vl_custo_unitario);
+        insumo.quantidadeProdutiva
+            = numero(empreendimento, tb_composicao_resumo::insu_qn_produtiva);
+        insumo.custoProdutivo
+            = numero(empreendimento, tb_empreendimento_insumo::insu_vl_custo_produtivo);
+        insumo.quantidadeImprodutiva
+            = numero(empreendimento, tb_composicao_resumo::insu_qn_improdutiva);
+        insumo.custoImprodutivo
+            = numero(empreendimento, tb_empreendimento_insumo::insu_vl_custo_improdutivo);
         data::GravarArredondado(
-            *empreendimento.fieldByName(cins::ValorTotal), ValorTotalInsumo(insumo, encargo));
-        empreendimento.fieldByName(cins::PercentualTotal)->setAsFloat(0);
+            *empreendimento.fieldByName(tb_empreendimento_insumo::insu_vl_total),
+            ValorTotalInsumo(insumo, encargo));
+        empreendimento.fieldByName(tb_empreendimento_insumo::insu_pr_total)->setAsFloat(0);
         empreendimento.post();
     }
 }
@@ -173,12 +188,13 @@ int DocumentoEmpreendimento::InserirObra()
     if (!o.isEmpty()) {
         o.last();
         codigo = codigoDaObra(o) + 1;
-        for (const QString &campo :
-            {cobra::Endereco, cobra::Bairro, cobra::Municipio, cobra::Povoado, cobra::Estado})
+        for (QLatin1String campo : {tb_empreendimento_obra::obra_tx_endereco,
+                 tb_empreendimento_obra::obra_tx_bairro, tb_empreendimento_obra::obra_tx_municipio,
+                 tb_empreendimento_obra::obra_tx_povoado, tb_empreendimento_obra::obra_sg_estado})
             endereco.append({campo, o.fieldByName(campo)->value()});
     }
     o.append();
-    o.fieldByName(cobra::Codigo)->setValue(qint64(codigo));
+    o.fieldByName(tb_empreendimento_obra::obra_nr_codigo)->setValue(qint64(codigo));
     for (const auto &[campo, valor] : endereco)
         o.fieldByName(campo)->setValue(valor);
     ObraOrcamento nova;
@@ -194,11 +210,12 @@ void DocumentoEmpreendimento::DuplicarObraAtual()
     data::ClientDataSet &obras = *c.cdsObra;
     const int origem = ObraAtual();
     const Valores obra = valoresDaLinha(obras);
-    const QString descricao = obras.fieldByName(cobra::Descricao)->asString();
+    const QString descricao
+        = obras.fieldByName(tb_empreendimento_obra::obra_tx_descricao)->asString();
     data::ClientDataSet *const detalhes[] = {c.cdsOrcamento, c.cdsEmpreendimentoObraInsumo,
         c.cdsEmpreendimentoObraServico, c.cdsEmpreendimentoObraCronograma};
     {
-        Bandeira silencio(m_silencio);
+        QScopedValueRollback silencio(m_silencio, true);
         QList<QList<Valores>> linhas;
         for (data::ClientDataSet *ds : detalhes)
             linhas.append(linhasDaObra(*ds));
@@ -207,7 +224,9 @@ void DocumentoEmpreendimento::DuplicarObraAtual()
         for (int i = 0; i < obras.fieldCount(); ++i) {
             data::Field &f = *obras.field(i);
             if (!copiavel(f) || f.isNull()
-                || f.fieldName().compare(cobra::Codigo, Qt::CaseInsensitive) == 0)
+                || f.fieldName().compare(
+                       tb_empreendimento_obra::obra_nr_codigo, Qt::CaseInsensitive)
+                    == 0)
                 continue;
             const auto valor = std::find_if(obra.cbegin(), obra.cend(),
                 [i](const std::pair<int, packet::Value> &v) { return v.first == i; });
@@ -216,7 +235,7 @@ void DocumentoEmpreendimento::DuplicarObraAtual()
             else
                 f.setValue(valor->second);
         }
-        obras.fieldByName(cobra::Descricao)
+        obras.fieldByName(tb_empreendimento_obra::obra_tx_descricao)
             ->setAsString(QStringLiteral("Cópia de (") + descricao + QStringLiteral(")"));
         obras.post();
         for (int d = 0; d < linhas.size(); ++d)
@@ -233,7 +252,7 @@ void DocumentoEmpreendimento::DuplicarObraAtual()
 int DocumentoEmpreendimento::ExcluirObraAtual()
 {
     data::ClientDataSet &obras = *c.cdsObra;
-    Bandeira silencio(m_silencio);
+    QScopedValueRollback silencio(m_silencio, true);
     obras.checkBrowseMode();
     for (data::ClientDataSet *ds : {c.cdsEmpreendimentoObraServico, c.cdsEmpreendimentoObraInsumo,
              c.cdsEmpreendimentoObraCronograma, c.cdsOrcamento}) {
@@ -259,7 +278,7 @@ void DocumentoEmpreendimento::RenumerarObras(int de, int para)
         });
     }
     std::sort(codigos.begin(), codigos.end());
-    Bandeira silencio(m_silencio);
+    QScopedValueRollback silencio(m_silencio, true);
     data::EmTransacao(m_broker, [&] {
         int novo = para;
         for (const int codigo : std::as_const(codigos))
@@ -272,7 +291,7 @@ void DocumentoEmpreendimento::RenumerarObras(int de, int para)
 // transaction, and the caller reads the undertaking again.
 void DocumentoEmpreendimento::TrocarObras(int a, int b)
 {
-    Bandeira silencio(m_silencio);
+    QScopedValueRollback silencio(m_silencio, true);
     data::EmTransacao(m_broker, [&] {
         mudarCodigo(*c.cdsCadastro, *c.cdsObra, b, CodigoEstacionamento);
         mudarCodigo(*c.cdsCadastro, *c.cdsObra, a, b);

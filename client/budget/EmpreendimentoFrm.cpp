@@ -8,7 +8,6 @@
 #include "client/budget/PesquisaEmpreendimento.h"
 #include "client/budget/PesquisasEmpreendimento.h"
 #include "client/budget/ServicosInsumos.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/budget/comandos/ComandoCalcular.h"
 #include "client/budget/comandos/ComandosEmpreendimento.h"
 #include "client/budget/paginas/Pagina.h"
@@ -17,6 +16,7 @@
 #include "client/data/ConnectionBroker.h"
 #include "client/data/ControlesDesligados.h"
 #include "client/data/SilentAbort.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
 #include "client/shell/DBFindFrm.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Guarda.h"
@@ -47,7 +47,7 @@ using shell::BotaoSim;
 using shell::Mensagem;
 using shell::TipoMensagem;
 
-namespace cemp = campos::empreendimento;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
 
 namespace {
 
@@ -123,7 +123,7 @@ TEmpreendimentoForm::TEmpreendimentoForm(data::ConnectionBroker &broker, QWidget
     shell::TgvFormIntegrator &g = *gvFormIntegrator;
     g.Titulo = QStringLiteral("Empreendimento");
     g.AutoInsert = false;
-    g.FieldSearch = cemp::Descricao;
+    g.FieldSearch = tb_empreendimento::empr_tx_descricao;
     // The search's columns are 10, 50, 25 and 18 characters wide (as pixels they would hide the
     // code, the municipality and the value).
     const int digito = fontMetrics().horizontalAdvance(QLatin1Char('0'));
@@ -305,7 +305,7 @@ bool TEmpreendimentoForm::SomenteConsulta() const
 
 bool TEmpreendimentoForm::Navegando() const
 {
-    return ModoCadastro == 2;
+    return ModoCadastro == Modo::Navegando;
 }
 
 // --- the notebook
@@ -452,7 +452,7 @@ void TEmpreendimentoForm::AtualizarComandosRegistro()
     if (m_paginas.empty())
         return; // still being made
     const bool consulta = SomenteConsulta();
-    const bool parado = ModoCadastro == 2 && !HaAlteracoesPendentes();
+    const bool parado = ModoCadastro == Modo::Navegando && !HaAlteracoesPendentes();
     actExcluir->setEnabled(!consulta && parado && m_doc->Aberto());
     if (consulta) {
         actSalvar->setEnabled(false);
@@ -475,9 +475,9 @@ void TEmpreendimentoForm::AtualizarComandosRegistro()
 // Undo follow the data, not only Inserir.
 void TEmpreendimentoForm::dtsCadastroStateChange()
 {
-    if (ModoCadastro == 2 && cdsCadastro->active() && !SomenteConsulta()
+    if (ModoCadastro == Modo::Navegando && cdsCadastro->active() && !SomenteConsulta()
         && (cdsCadastro->state() != data::DataSetState::Browse || cdsCadastro->changeCount() > 0)) {
-        ModoCadastro = 1;
+        ModoCadastro = Modo::Editando;
     }
     TDBForm::dtsCadastroStateChange();
     if (actInserir && SomenteConsulta())
@@ -490,7 +490,7 @@ bool TEmpreendimentoForm::HaAlteracoesPendentes() const
 {
     if (SomenteConsulta())
         return false;
-    return ModoCadastro < 2
+    return ModoCadastro != Modo::Navegando
         && (cdsCadastro->state() != data::DataSetState::Browse || cdsCadastro->changeCount() > 0);
 }
 
@@ -512,12 +512,13 @@ void TEmpreendimentoForm::AbrirEmpreendimento(int codigo)
 // offered its restructuring.
 void TEmpreendimentoForm::PrepararEmpreendimentoAberto()
 {
-    ModoCadastro = 2;
+    ModoCadastro = Modo::Navegando;
     m_doc->PrepararAberto();
     if (m_doc->Aberto()) {
         setWindowTitle(QStringLiteral("Empreendimento: ")
-            + cdsCadastro->fieldByName(cemp::Codigo)->displayText() + QStringLiteral(" - ")
-            + cdsCadastro->fieldByName(cemp::Descricao)->displayText());
+            + cdsCadastro->fieldByName(tb_empreendimento::empr_nr_codigo)->displayText()
+            + QStringLiteral(" - ")
+            + cdsCadastro->fieldByName(tb_empreendimento::empr_tx_descricao)->displayText());
     }
     atualizarPaginas(true);
     MostrarPagina(IdPagina::Empreendimento);
@@ -560,7 +561,7 @@ void TEmpreendimentoForm::actDesfazerExecute()
     TDBForm::actDesfazerExecute();
     // The details are cancelled one by one, and meanwhile the record still counted their
     // changes: nothing is pending now.
-    ModoCadastro = 2;
+    ModoCadastro = Modo::Navegando;
     m_doc->AposDesfazer();
     atualizarPaginas(false);
     dtsCadastroStateChange();
@@ -576,13 +577,13 @@ void TEmpreendimentoForm::actSalvarExecute()
     const auto vazio = [&e](const QString &campo) {
         return e.fieldByName(campo)->asString().trimmed().isEmpty();
     };
-    if (vazio(cemp::Descricao)) {
+    if (vazio(tb_empreendimento::empr_tx_descricao)) {
         Mensagem(QStringLiteral("O preenchimento da <Descrição do Empreendimento> é obrigatória, "
                                 "favor preenchê-la."),
             TipoMensagem::Aviso, BotaoOk);
         return;
     }
-    if (vazio(cemp::Responsavel)) {
+    if (vazio(tb_empreendimento::empr_nm_responsavel)) {
         Mensagem(QStringLiteral(
                      "O preenchimento do <Nome do Responsável> é obrigatório, favor preenchê-lo."),
             TipoMensagem::Aviso, BotaoOk);
@@ -666,14 +667,14 @@ void TEmpreendimentoForm::actExcluirExecute()
     {
         shell::EsperaAberta espera;
         auto recusada = qScopeGuard([this] {
-            ModoCadastro = 2;
+            ModoCadastro = Modo::Navegando;
             atualizarPaginas(false);
             dtsCadastroStateChange();
         });
         m_doc->Excluir();
         recusada.dismiss();
     }
-    ModoCadastro = 2;
+    ModoCadastro = Modo::Navegando;
     m_doc->AposExcluir();
     setWindowTitle(QStringLiteral("Empreendimento"));
     atualizarPaginas(true);

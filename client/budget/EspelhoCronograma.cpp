@@ -2,11 +2,12 @@
 
 #include "client/budget/ConjuntosEmpreendimento.h"
 #include "client/budget/EspelhoOrcamento.h"
-#include "client/budget/campos/CamposCronogramaObra.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposObra.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObraCron.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
 #include "core/Decimal.h"
 
 #include <cmath>
@@ -15,9 +16,10 @@ namespace vosk::budget {
 
 using data::ClientDataSet;
 using data::Field;
-namespace ccron = campos::cronograma;
-namespace cemp = campos::empreendimento;
-namespace cobra = campos::obra;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
+namespace tb_empreendimento_obra_cron = pricebase::tb_empreendimento_obra_cron;
+namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
 
 namespace {
 
@@ -38,13 +40,13 @@ struct CamposCronograma
 
     explicit CamposCronograma(const ClientDataSet &ds)
     {
-        orcamento = ds.fieldByName(ccron::Orcamento);
-        periodo = ds.fieldByName(ccron::Periodo);
-        inicio = ds.fieldByName(ccron::Inicio);
-        duracao = ds.fieldByName(ccron::Duracao);
-        percentual = ds.fieldByName(ccron::PercentualExecucao);
-        valor = ds.fieldByName(ccron::ValorExecucao);
-        percentualObra = ds.fieldByName(ccron::PercentualObra);
+        orcamento = ds.fieldByName(tb_empreendimento_obra_orca::orca_nr_codigo);
+        periodo = ds.fieldByName(tb_empreendimento_obra_cron::cron_nr_periodo);
+        inicio = ds.fieldByName(tb_empreendimento_obra_cron::cron_nr_inicio);
+        duracao = ds.fieldByName(tb_empreendimento_obra_cron::cron_nr_duracao);
+        percentual = ds.fieldByName(tb_empreendimento_obra_cron::cron_pr_execucao);
+        valor = ds.fieldByName(tb_empreendimento_obra_cron::cron_vl_execucao);
+        percentualObra = ds.fieldByName(tb_empreendimento_obra_cron::cron_pr_obra);
     }
 };
 
@@ -149,8 +151,8 @@ void EscreverCronogramaGravado(
             continue;
         const CronogramaGravado &g = gravados.at(i);
         ds.append();
-        ds.fieldByName(ccron::Empreendimento)->setAsInteger(empreendimento);
-        ds.fieldByName(ccron::Obra)->setAsInteger(obra);
+        ds.fieldByName(tb_empreendimento::empr_nr_codigo)->setAsInteger(empreendimento);
+        ds.fieldByName(tb_empreendimento_obra::obra_nr_codigo)->setAsInteger(obra);
         c.orcamento->setAsInteger(g.orcamento);
         c.periodo->setAsInteger(g.periodo);
         escrever(g);
@@ -160,7 +162,8 @@ void EscreverCronogramaGravado(
 
 QChar UnidadeTempoCronograma(const ClientDataSet &cdsCadastro)
 {
-    const QString u = cdsCadastro.fieldByName(cemp::UnidadeCronograma)->asString();
+    const QString u
+        = cdsCadastro.fieldByName(tb_empreendimento::empr_in_periodo_cronograma)->asString();
     return u.isEmpty() ? QChar() : u.at(0);
 }
 
@@ -168,11 +171,12 @@ ObraCronograma LerObraCronograma(const ConjuntosEmpreendimento &c, const Orcamen
 {
     const ClientDataSet &o = *c.cdsObra;
     ObraCronograma obra;
-    obra.codigo = inteiroDe(o, cobra::Codigo, 0);
-    obra.descricao = o.fieldByName(cobra::Descricao)->asString();
-    obra.inicio = inteiroDe(o, cobra::PeriodoInicio, 1);
-    obra.periodos = std::max(1, inteiroDe(o, cobra::PeriodosCronograma, 1));
-    obra.valor = o.fieldByName(cobra::Faturamento)->asFloat();
+    obra.codigo = inteiroDe(o, tb_empreendimento_obra::obra_nr_codigo, 0);
+    obra.descricao = o.fieldByName(tb_empreendimento_obra::obra_tx_descricao)->asString();
+    obra.inicio = inteiroDe(o, tb_empreendimento_obra::obra_nr_periodo_inicio, 1);
+    obra.periodos
+        = std::max(1, inteiroDe(o, tb_empreendimento_obra::obra_nr_periodo_cronograma, 1));
+    obra.valor = o.fieldByName(tb_empreendimento_obra::obra_vl_faturamento)->asFloat();
     if (const int i = IndiceObra(orcamento, obra.codigo); i >= 0)
         obra.linhas = orcamento.obras.at(i).linhas;
     obra.gravados = LerCronogramaGravado(*c.cdsEmpreendimentoObraCronograma);
@@ -187,7 +191,8 @@ QHash<int, QList<CronogramaGravado>> CalcularCronogramasObras(const ConjuntosEmp
     if (!o.active() || o.isEmpty())
         return gravados;
     const QChar unidade = UnidadeTempoCronograma(*c.cdsCadastro);
-    const qint64 empreendimento = c.cdsCadastro->fieldByName(cemp::Codigo)->asInteger();
+    const qint64 empreendimento
+        = c.cdsCadastro->fieldByName(tb_empreendimento::empr_nr_codigo)->asInteger();
     const int atual = o.recNo();
     const data::ControlesDesligados quieto(o);
     for (int i = 1; i <= o.recordCount(); ++i) {

@@ -2,20 +2,25 @@
 
 #include "client/budget/ConjuntosEmpreendimento.h"
 #include "client/budget/EspelhoOrcamento.h"
-#include "client/budget/campos/CamposAdminLocal.h"
-#include "client/budget/campos/CamposBDI.h"
-#include "client/budget/campos/CamposComposicao.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposEncargo.h"
-#include "client/budget/campos/CamposFrete.h"
-#include "client/budget/campos/CamposInsumo.h"
-#include "client/budget/campos/CamposObra.h"
-#include "client/budget/campos/CamposResumo.h"
-#include "client/budget/campos/CamposServico.h"
-#include "client/budget/campos/CamposServicoObra.h"
 #include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
+#include "client/pricebase/tabelas/TbAdminLocal.h"
+#include "client/pricebase/tabelas/TbBdi.h"
+#include "client/pricebase/tabelas/TbComposicao.h"
+#include "client/pricebase/tabelas/TbComposicaoResumo.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoInsumo.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoServico.h"
+#include "client/pricebase/tabelas/TbEncargoSocial.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbGrupoServico.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
+#include "client/pricebase/tabelas/TbInsumoFrete.h"
+#include "client/pricebase/tabelas/TbPeriodo.h"
+#include "client/pricebase/tabelas/TbServico.h"
 
 #include <QHash>
 #include <QSet>
@@ -27,17 +32,22 @@ namespace vosk::budget {
 
 using data::ClientDataSet;
 using data::Field;
-namespace cadm = campos::adminlocal;
-namespace cbdi = campos::bdi;
-namespace ccomp = campos::composicao;
-namespace cemp = campos::empreendimento;
-namespace cenc = campos::encargo;
-namespace cfrete = campos::frete;
-namespace cins = campos::insumo;
-namespace cobra = campos::obra;
-namespace cres = campos::resumo;
-namespace cserv = campos::servico;
-namespace csobra = campos::servicoobra;
+namespace tb_admin_local = pricebase::tb_admin_local;
+namespace tb_bdi = pricebase::tb_bdi;
+namespace tb_composicao = pricebase::tb_composicao;
+namespace tb_composicao_resumo = pricebase::tb_composicao_resumo;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_empreendimento_insumo = pricebase::tb_empreendimento_insumo;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
+namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
+namespace tb_empreendimento_servico = pricebase::tb_empreendimento_servico;
+namespace tb_encargo_social = pricebase::tb_encargo_social;
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_grupo_servico = pricebase::tb_grupo_servico;
+namespace tb_insumo = pricebase::tb_insumo;
+namespace tb_insumo_frete = pricebase::tb_insumo_frete;
+namespace tb_periodo = pricebase::tb_periodo;
+namespace tb_servico = pricebase::tb_servico;
 
 namespace {
 
@@ -269,43 +279,43 @@ void sincronizar(ClientDataSet &ds, const QList<T> &itens, FChave chaveDe, FLer 
 InsumoOrcamento lerInsumo(const Leitor &l, bool doEmpreendimento)
 {
     InsumoOrcamento i;
-    i.fonte = l.txt(cins::Fonte);
-    i.codigo = l.inteiro(cins::Codigo);
-    i.tipo = l.letra(cins::Tipo);
-    i.quantidade = l.num(cins::QuantidadeTotal);
-    i.custoUnitario = l.num(cins::CustoUnitario);
-    i.quantidadeProdutiva = l.num(cins::QuantidadeProdutiva);
-    i.custoProdutivo = l.num(cins::CustoProdutivo);
-    i.quantidadeImprodutiva = l.num(cins::QuantidadeImprodutiva);
-    i.custoImprodutivo = l.num(cins::CustoImprodutivo);
-    i.total = l.num(cins::ValorTotal);
-    i.percentual = l.num(cins::PercentualTotal);
-    i.descricao = l.txt(cins::Descricao);
-    i.unidade = l.txt(cins::Unidade);
+    i.fonte = l.txt(tb_fonte::font_sg_fonte);
+    i.codigo = l.inteiro(tb_insumo::insu_nr_codigo);
+    i.tipo = l.letra(tb_empreendimento_insumo::insu_in_tipo);
+    i.quantidade = l.num(tb_empreendimento_insumo::insu_qn_total);
+    i.custoUnitario = l.num(tb_empreendimento_insumo::insu_vl_custo_unitario);
+    i.quantidadeProdutiva = l.num(tb_composicao_resumo::insu_qn_produtiva);
+    i.custoProdutivo = l.num(tb_empreendimento_insumo::insu_vl_custo_produtivo);
+    i.quantidadeImprodutiva = l.num(tb_composicao_resumo::insu_qn_improdutiva);
+    i.custoImprodutivo = l.num(tb_empreendimento_insumo::insu_vl_custo_improdutivo);
+    i.total = l.num(tb_empreendimento_insumo::insu_vl_total);
+    i.percentual = l.num(tb_empreendimento_insumo::insu_pr_total);
+    i.descricao = l.txt(tb_insumo::insu_tx_descricao);
+    i.unidade = l.txt(tb_insumo::insu_sg_unidade);
     if (doEmpreendimento) {
-        i.responsavel = l.txt(cins::Responsavel);
-        i.ultimaRevisao = l.data(cins::UltimaRevisao);
+        i.responsavel = l.txt(tb_insumo::insu_tx_responsavel);
+        i.ultimaRevisao = l.data(tb_insumo::insu_dt_ult_revisao);
     }
     return i;
 }
 
 void escreverInsumo(Escritor &e, const InsumoOrcamento &i, bool doEmpreendimento)
 {
-    e.chave(cins::Fonte, cins::Codigo, {i.fonte, i.codigo});
-    e.txt(cins::Descricao, i.descricao);
-    e.txt(cins::Unidade, i.unidade);
-    e.letra(cins::Tipo, i.tipo);
-    e.num(cins::QuantidadeTotal, i.quantidade);
-    e.num(cins::CustoUnitario, i.custoUnitario);
-    e.num(cins::QuantidadeProdutiva, i.quantidadeProdutiva);
-    e.num(cins::CustoProdutivo, i.custoProdutivo);
-    e.num(cins::QuantidadeImprodutiva, i.quantidadeImprodutiva);
-    e.num(cins::CustoImprodutivo, i.custoImprodutivo);
-    e.num(cins::ValorTotal, i.total);
-    e.num(cins::PercentualTotal, i.percentual);
+    e.chave(tb_fonte::font_sg_fonte, tb_insumo::insu_nr_codigo, {i.fonte, i.codigo});
+    e.txt(tb_insumo::insu_tx_descricao, i.descricao);
+    e.txt(tb_insumo::insu_sg_unidade, i.unidade);
+    e.letra(tb_empreendimento_insumo::insu_in_tipo, i.tipo);
+    e.num(tb_empreendimento_insumo::insu_qn_total, i.quantidade);
+    e.num(tb_empreendimento_insumo::insu_vl_custo_unitario, i.custoUnitario);
+    e.num(tb_composicao_resumo::insu_qn_produtiva, i.quantidadeProdutiva);
+    e.num(tb_empreendimento_insumo::insu_vl_custo_produtivo, i.custoProdutivo);
+    e.num(tb_composicao_resumo::insu_qn_improdutiva, i.quantidadeImprodutiva);
+    e.num(tb_empreendimento_insumo::insu_vl_custo_improdutivo, i.custoImprodutivo);
+    e.num(tb_empreendimento_insumo::insu_vl_total, i.total);
+    e.num(tb_empreendimento_insumo::insu_pr_total, i.percentual);
     if (doEmpreendimento) {
-        e.txtNulo(cins::Responsavel, i.responsavel);
-        e.data(cins::UltimaRevisao, i.ultimaRevisao);
+        e.txtNulo(tb_insumo::insu_tx_responsavel, i.responsavel);
+        e.data(tb_insumo::insu_dt_ult_revisao, i.ultimaRevisao);
     }
 }
 
@@ -339,24 +349,24 @@ SeisColunas seisColunas(const QString &inicio, const char *ultima)
 }
 const SeisColunas &ColunasCusto()
 {
-    static const SeisColunas c = seisColunas(cserv::PrefixoCusto, "unitario");
+    static const SeisColunas c = seisColunas(tb_empreendimento_servico::PrefixoCusto, "unitario");
     return c;
 }
 const SeisColunas &ColunasPreco()
 {
-    static const SeisColunas c = seisColunas(cserv::PrefixoPreco, "unitario");
+    static const SeisColunas c = seisColunas(tb_empreendimento_servico::PrefixoPreco, "unitario");
     return c;
 }
 const SeisColunas &CategoriasEmpreendimento()
 {
     static const SeisColunas c
-        = seisColunas(cemp::PrefixoCategorias + QLatin1String("_vl_total_"), "outros");
+        = seisColunas(tb_empreendimento::PrefixoCategorias + QLatin1String("_vl_total_"), "outros");
     return c;
 }
 const SeisColunas &CategoriasObra()
 {
-    static const SeisColunas c
-        = seisColunas(cobra::PrefixoCategorias + QLatin1String("_vl_total_"), "outros");
+    static const SeisColunas c = seisColunas(
+        tb_empreendimento_obra::PrefixoCategorias + QLatin1String("_vl_total_"), "outros");
     return c;
 }
 
@@ -387,68 +397,68 @@ void escreverValores(Escritor &e, const SeisColunas &c, const ValoresServico &v)
 CustosArmazenados lerCustos(const Leitor &l)
 {
     CustosArmazenados c;
-    c.unitario = l.num(ccomp::CustoUnitario);
-    c.encargo = l.num(ccomp::CustoEncargo);
-    c.produtivo = l.num(ccomp::CustoProdutivo);
-    c.improdutivo = l.num(ccomp::CustoImprodutivo);
-    c.total = l.num(ccomp::CustoTotal);
-    c.totalEncargo = l.num(ccomp::TotalEncargo);
+    c.unitario = l.num(tb_composicao::comp_vl_custo_unitario);
+    c.encargo = l.num(tb_composicao::comp_vl_custo_encargo);
+    c.produtivo = l.num(tb_composicao::comp_vl_custo_produtivo);
+    c.improdutivo = l.num(tb_composicao::comp_vl_custo_improdutivo);
+    c.total = l.num(tb_composicao::comp_vl_custo_total);
+    c.totalEncargo = l.num(tb_composicao::comp_vl_total_encargo);
     return c;
 }
 
 void escreverCustos(Escritor &e, const CustosArmazenados &c)
 {
-    e.num(ccomp::CustoUnitario, c.unitario);
-    e.num(ccomp::CustoEncargo, c.encargo);
-    e.num(ccomp::CustoProdutivo, c.produtivo);
-    e.num(ccomp::CustoImprodutivo, c.improdutivo);
-    e.num(ccomp::CustoTotal, c.total);
-    e.num(ccomp::TotalEncargo, c.totalEncargo);
+    e.num(tb_composicao::comp_vl_custo_unitario, c.unitario);
+    e.num(tb_composicao::comp_vl_custo_encargo, c.encargo);
+    e.num(tb_composicao::comp_vl_custo_produtivo, c.produtivo);
+    e.num(tb_composicao::comp_vl_custo_improdutivo, c.improdutivo);
+    e.num(tb_composicao::comp_vl_custo_total, c.total);
+    e.num(tb_composicao::comp_vl_total_encargo, c.totalEncargo);
 }
 
 ComposicaoEmpreendimento lerComposicao(const Leitor &l)
 {
     ComposicaoEmpreendimento c;
-    c.tipo = l.letra(ccomp::Tipo);
-    c.item = l.chave(ccomp::FonteItem, ccomp::CodigoItem);
-    c.quantidade = l.num(ccomp::Quantidade);
-    c.produtividade = l.num(ccomp::Produtividade);
-    c.improdutividade = l.num(ccomp::Improdutividade);
-    c.insumo = l.letra(ccomp::TipoInsumo);
+    c.tipo = l.letra(tb_composicao::comp_in_tipo);
+    c.item = l.chave(tb_composicao::comp_sg_fonte, tb_composicao::comp_nr_codigo);
+    c.quantidade = l.num(tb_composicao::comp_qn_quantidade);
+    c.produtividade = l.num(tb_composicao::comp_vl_produtividade);
+    c.improdutividade = l.num(tb_composicao::comp_vl_improdutividade);
+    c.insumo = l.letra(tb_composicao::comp_in_insumo);
     c.custos = lerCustos(l);
     return c;
 }
 
 void escreverComposicao(Escritor &e, const ComposicaoEmpreendimento &c)
 {
-    e.letra(ccomp::Tipo, c.tipo);
-    e.chave(ccomp::FonteItem, ccomp::CodigoItem, c.item);
-    e.num(ccomp::Quantidade, c.quantidade);
-    e.num(ccomp::Produtividade, c.produtividade);
-    e.num(ccomp::Improdutividade, c.improdutividade);
-    e.letra(ccomp::TipoInsumo, c.insumo);
+    e.letra(tb_composicao::comp_in_tipo, c.tipo);
+    e.chave(tb_composicao::comp_sg_fonte, tb_composicao::comp_nr_codigo, c.item);
+    e.num(tb_composicao::comp_qn_quantidade, c.quantidade);
+    e.num(tb_composicao::comp_vl_produtividade, c.produtividade);
+    e.num(tb_composicao::comp_vl_improdutividade, c.improdutividade);
+    e.letra(tb_composicao::comp_in_insumo, c.insumo);
     escreverCustos(e, c.custos);
 }
 
 ResumoEmpreendimento lerResumo(const Leitor &l)
 {
     ResumoEmpreendimento r;
-    r.insumo = l.chave(cres::FonteInsumo, cres::Insumo);
-    r.tipo = l.letra(cres::TipoInsumo);
-    r.quantidade = l.num(cres::Quantidade);
-    r.produtiva = l.num(cres::QuantidadeProdutiva);
-    r.improdutiva = l.num(cres::QuantidadeImprodutiva);
+    r.insumo = l.chave(tb_composicao_resumo::font_sg_fonte_insu, tb_insumo::insu_nr_codigo);
+    r.tipo = l.letra(tb_composicao::comp_in_insumo);
+    r.quantidade = l.num(tb_composicao_resumo::insu_qn_quantidade);
+    r.produtiva = l.num(tb_composicao_resumo::insu_qn_produtiva);
+    r.improdutiva = l.num(tb_composicao_resumo::insu_qn_improdutiva);
     r.custos = lerCustos(l);
     return r;
 }
 
 void escreverResumo(Escritor &e, const ResumoEmpreendimento &r)
 {
-    e.chave(cres::FonteInsumo, cres::Insumo, r.insumo);
-    e.letra(cres::TipoInsumo, r.tipo);
-    e.num(cres::Quantidade, r.quantidade);
-    e.num(cres::QuantidadeProdutiva, r.produtiva);
-    e.num(cres::QuantidadeImprodutiva, r.improdutiva);
+    e.chave(tb_composicao_resumo::font_sg_fonte_insu, tb_insumo::insu_nr_codigo, r.insumo);
+    e.letra(tb_composicao::comp_in_insumo, r.tipo);
+    e.num(tb_composicao_resumo::insu_qn_quantidade, r.quantidade);
+    e.num(tb_composicao_resumo::insu_qn_produtiva, r.produtiva);
+    e.num(tb_composicao_resumo::insu_qn_improdutiva, r.improdutiva);
     escreverCustos(e, r.custos);
 }
 
@@ -467,72 +477,72 @@ template<class T, class F> QList<T> lerTodas(ClientDataSet &ds, F ler)
 ServicoEmpreendimento lerServico(const Leitor &l)
 {
     ServicoEmpreendimento s;
-    s.chave = l.chave(cserv::Fonte, cserv::Codigo);
-    s.descricao = l.txt(cserv::Descricao);
-    s.unidade = l.txt(cserv::Unidade);
-    s.grupo = l.inteiro(cserv::Grupo);
-    s.nivel = l.inteiro(cserv::Nivel);
-    const QChar padrao = l.letra(cserv::Padrao);
+    s.chave = l.chave(tb_fonte::font_sg_fonte, tb_servico::serv_nr_codigo);
+    s.descricao = l.txt(tb_servico::serv_tx_descricao);
+    s.unidade = l.txt(tb_servico::serv_sg_unidade);
+    s.grupo = l.inteiro(tb_grupo_servico::gpsv_nr_codigo);
+    s.nivel = l.inteiro(tb_servico::serv_nr_nivel);
+    const QChar padrao = l.letra(tb_empreendimento_servico::serv_in_padrao);
     s.padrao = padrao.isNull() ? u'U' : padrao;
-    s.producaoEquipe = l.num(cserv::ProducaoEquipe);
-    s.incorporacao = l.data(cserv::Incorporacao);
-    s.revisao = l.inteiro(cserv::Revisao);
-    s.responsavel = l.txt(cserv::Responsavel);
-    s.ultimaRevisao = l.data(cserv::UltimaRevisao);
+    s.producaoEquipe = l.num(tb_empreendimento_servico::serv_vl_prod_equipe);
+    s.incorporacao = l.data(tb_empreendimento_servico::serv_dt_incorporacao);
+    s.revisao = l.inteiro(tb_empreendimento_servico::serv_nr_revisao);
+    s.responsavel = l.txt(tb_empreendimento_servico::serv_nm_responsavel);
+    s.ultimaRevisao = l.data(tb_servico::serv_dt_ult_revisao);
     s.custo = lerValores(l, ColunasCusto());
     s.preco = lerValores(l, ColunasPreco());
-    s.quantidadeTotal = l.num(cserv::QuantidadeTotal);
-    s.valorTotal = l.num(cserv::ValorTotal);
-    s.percentualTotal = l.num(cserv::PercentualTotal);
-    s.numeroItem = l.txt(cserv::Item);
+    s.quantidadeTotal = l.num(tb_empreendimento_servico::serv_qn_total);
+    s.valorTotal = l.num(tb_empreendimento_servico::serv_vl_total);
+    s.percentualTotal = l.num(tb_empreendimento_servico::serv_pr_total);
+    s.numeroItem = l.txt(tb_empreendimento_obra_orca::orca_nr_item);
     return s;
 }
 
 void escreverServico(Escritor &e, const ServicoEmpreendimento &s)
 {
-    e.chave(cserv::Fonte, cserv::Codigo, s.chave);
-    e.txt(cserv::Descricao, s.descricao);
-    e.txt(cserv::Unidade, s.unidade);
-    e.inteiro(cserv::Grupo, s.grupo);
-    e.inteiro(cserv::Nivel, s.nivel);
-    e.letra(cserv::Padrao, s.padrao);
-    e.num(cserv::ProducaoEquipe, s.producaoEquipe);
-    e.data(cserv::Incorporacao, s.incorporacao);
-    e.inteiro(cserv::Revisao, s.revisao);
-    e.txtNulo(cserv::Responsavel, s.responsavel);
-    e.data(cserv::UltimaRevisao, s.ultimaRevisao);
+    e.chave(tb_fonte::font_sg_fonte, tb_servico::serv_nr_codigo, s.chave);
+    e.txt(tb_servico::serv_tx_descricao, s.descricao);
+    e.txt(tb_servico::serv_sg_unidade, s.unidade);
+    e.inteiro(tb_grupo_servico::gpsv_nr_codigo, s.grupo);
+    e.inteiro(tb_servico::serv_nr_nivel, s.nivel);
+    e.letra(tb_empreendimento_servico::serv_in_padrao, s.padrao);
+    e.num(tb_empreendimento_servico::serv_vl_prod_equipe, s.producaoEquipe);
+    e.data(tb_empreendimento_servico::serv_dt_incorporacao, s.incorporacao);
+    e.inteiro(tb_empreendimento_servico::serv_nr_revisao, s.revisao);
+    e.txtNulo(tb_empreendimento_servico::serv_nm_responsavel, s.responsavel);
+    e.data(tb_servico::serv_dt_ult_revisao, s.ultimaRevisao);
     escreverValores(e, ColunasCusto(), s.custo);
     escreverValores(e, ColunasPreco(), s.preco);
-    e.num(cserv::QuantidadeTotal, s.quantidadeTotal);
-    e.num(cserv::ValorTotal, s.valorTotal);
-    e.num(cserv::PercentualTotal, s.percentualTotal);
-    e.txtNulo(cserv::Item, s.numeroItem);
+    e.num(tb_empreendimento_servico::serv_qn_total, s.quantidadeTotal);
+    e.num(tb_empreendimento_servico::serv_vl_total, s.valorTotal);
+    e.num(tb_empreendimento_servico::serv_pr_total, s.percentualTotal);
+    e.txtNulo(tb_empreendimento_obra_orca::orca_nr_item, s.numeroItem);
 }
 
 ServicoObra lerServicoObra(const Leitor &l)
 {
     ServicoObra s;
-    s.chave = l.chave(csobra::Fonte, csobra::Codigo);
-    s.descricao = l.txt(csobra::Descricao);
-    s.unidade = l.txt(csobra::Unidade);
-    s.custoUnitario = l.num(csobra::CustoUnitario);
-    s.numeroItem = l.txt(csobra::Item);
-    s.quantidadeTotal = l.num(csobra::QuantidadeTotal);
-    s.valorTotal = l.num(csobra::ValorTotal);
-    s.percentualTotal = l.num(csobra::PercentualTotal);
+    s.chave = l.chave(tb_fonte::font_sg_fonte, tb_servico::serv_nr_codigo);
+    s.descricao = l.txt(tb_servico::serv_tx_descricao);
+    s.unidade = l.txt(tb_servico::serv_sg_unidade);
+    s.custoUnitario = l.num(tb_empreendimento_servico::serv_vl_custo_unitario);
+    s.numeroItem = l.txt(tb_empreendimento_obra_orca::orca_nr_item);
+    s.quantidadeTotal = l.num(tb_empreendimento_servico::serv_qn_total);
+    s.valorTotal = l.num(tb_empreendimento_servico::serv_vl_total);
+    s.percentualTotal = l.num(tb_empreendimento_servico::serv_pr_total);
     return s;
 }
 
 void escreverServicoObra(Escritor &e, const ServicoObra &s)
 {
-    e.chave(csobra::Fonte, csobra::Codigo, s.chave);
-    e.txt(csobra::Descricao, s.descricao);
-    e.txt(csobra::Unidade, s.unidade);
-    e.num(csobra::CustoUnitario, s.custoUnitario);
-    e.txtNulo(csobra::Item, s.numeroItem);
-    e.num(csobra::QuantidadeTotal, s.quantidadeTotal);
-    e.num(csobra::ValorTotal, s.valorTotal);
-    e.num(csobra::PercentualTotal, s.percentualTotal);
+    e.chave(tb_fonte::font_sg_fonte, tb_servico::serv_nr_codigo, s.chave);
+    e.txt(tb_servico::serv_tx_descricao, s.descricao);
+    e.txt(tb_servico::serv_sg_unidade, s.unidade);
+    e.num(tb_empreendimento_servico::serv_vl_custo_unitario, s.custoUnitario);
+    e.txtNulo(tb_empreendimento_obra_orca::orca_nr_item, s.numeroItem);
+    e.num(tb_empreendimento_servico::serv_qn_total, s.quantidadeTotal);
+    e.num(tb_empreendimento_servico::serv_vl_total, s.valorTotal);
+    e.num(tb_empreendimento_servico::serv_pr_total, s.percentualTotal);
 }
 
 // --- cost sheets
@@ -540,70 +550,70 @@ void escreverServicoObra(Escritor &e, const ServicoObra &s)
 LinhaBDIEmpreendimento lerBDI(const Leitor &l)
 {
     LinhaBDIEmpreendimento b;
-    b.numero = l.txt(cbdi::Numero);
-    b.unidade = l.txt(cbdi::Unidade);
-    b.tipo = l.letra(cbdi::Tipo);
-    b.grupoIncidencia = l.num(cbdi::GrupoIncidencia);
-    b.percentual = l.opt(cbdi::Percentual);
-    b.insumo = l.chave(cbdi::Fonte, cbdi::Insumo);
-    b.quantidade = l.opt(cbdi::Quantidade);
-    b.prazo = l.opt(cbdi::Prazo);
-    b.total = l.opt(cbdi::Total);
+    b.numero = l.txt(tb_bdi::bdii_nr_item);
+    b.unidade = l.txt(tb_bdi::bdii_sg_unidade);
+    b.tipo = l.letra(tb_bdi::bdii_in_tipo);
+    b.grupoIncidencia = l.num(tb_bdi::bdii_vl_incidencia);
+    b.percentual = l.opt(tb_bdi::bdii_pr_incidencia);
+    b.insumo = l.chave(tb_fonte::font_sg_fonte, tb_insumo::insu_nr_codigo);
+    b.quantidade = l.opt(tb_bdi::bdii_qn_quantidade);
+    b.prazo = l.opt(tb_bdi::bdii_nr_prazo);
+    b.total = l.opt(tb_bdi::bdii_vl_total);
     return b;
 }
 
 void escreverBDI(Escritor &e, const LinhaBDIEmpreendimento &b)
 {
-    e.num(cbdi::GrupoIncidencia, b.grupoIncidencia);
-    e.opt(cbdi::Percentual, b.percentual);
-    e.opt(cbdi::Total, b.total);
+    e.num(tb_bdi::bdii_vl_incidencia, b.grupoIncidencia);
+    e.opt(tb_bdi::bdii_pr_incidencia, b.percentual);
+    e.opt(tb_bdi::bdii_vl_total, b.total);
 }
 
 LinhaEncargo lerEncargo(const Leitor &l)
 {
     LinhaEncargo x;
-    x.item = l.txt(cenc::Item);
-    x.descricao = l.txt(cenc::Descricao);
-    x.unidade = l.txt(cenc::Unidade);
-    x.formula = l.txt(cenc::Formula);
-    x.valor = l.opt(cenc::Valor);
-    x.sinal = l.txt(cenc::Sinal);
-    x.fonte = l.txt(cenc::Fonte);
-    x.insumo = l.inteiro(cenc::Insumo);
+    x.item = l.txt(tb_encargo_social::enci_nr_item);
+    x.descricao = l.txt(tb_encargo_social::enci_tx_descricao);
+    x.unidade = l.txt(tb_encargo_social::enci_sg_unidade);
+    x.formula = l.txt(tb_encargo_social::enci_tx_formula);
+    x.valor = l.opt(tb_encargo_social::enci_vl_item);
+    x.sinal = l.txt(tb_encargo_social::enci_in_sinal);
+    x.fonte = l.txt(tb_fonte::font_sg_fonte);
+    x.insumo = l.inteiro(tb_insumo::insu_nr_codigo);
     return x;
 }
 
 void escreverEncargo(Escritor &e, const LinhaEncargo &x)
 {
-    e.txtNulo(cenc::Formula, x.formula);
-    e.opt(cenc::Valor, x.valor);
+    e.txtNulo(tb_encargo_social::enci_tx_formula, x.formula);
+    e.opt(tb_encargo_social::enci_vl_item, x.valor);
 }
 
 LinhaAdminLocal lerAdminLocal(const Leitor &l)
 {
     LinhaAdminLocal a;
-    a.codigo = l.inteiro(cadm::Codigo);
-    a.numero = l.txt(cadm::Numero);
-    a.fonte = l.txt(cadm::Fonte);
-    a.insumoServico = l.letra(cadm::Marca);
-    a.codigoInsumoServico = l.inteiro(cadm::CodigoInsumo);
-    a.descricao = l.txt(cadm::Descricao);
-    a.unidade = l.txt(cadm::Unidade);
-    a.quantidade = l.opt(cadm::Quantidade);
-    a.prazo = l.opt(cadm::Prazo);
-    a.valorUnitario = l.opt(cadm::Unitario);
-    a.total = l.num(cadm::Total);
-    const QChar tipo = l.letra(cadm::TipoValor);
+    a.codigo = l.inteiro(tb_admin_local::adlc_nr_codigo);
+    a.numero = l.txt(tb_admin_local::adlc_nr_item);
+    a.fonte = l.txt(tb_fonte::font_sg_fonte);
+    a.insumoServico = l.letra(tb_admin_local::adlc_in_item);
+    a.codigoInsumoServico = l.inteiro(tb_admin_local::adlc_nr_cod_insu_serv);
+    a.descricao = l.txt(tb_admin_local::adlc_tx_descricao);
+    a.unidade = l.txt(tb_admin_local::adlc_sg_unidade);
+    a.quantidade = l.opt(tb_admin_local::adlc_qn_quantidade);
+    a.prazo = l.opt(tb_admin_local::adlc_nr_prazo);
+    a.valorUnitario = l.opt(tb_admin_local::adlc_vl_unitario);
+    a.total = l.num(tb_admin_local::adlc_vl_total);
+    const QChar tipo = l.letra(tb_admin_local::adlc_in_tipo_valor);
     a.tipoValor = tipo.isNull() ? u'V' : tipo;
     return a;
 }
 
 void escreverAdminLocal(Escritor &e, const LinhaAdminLocal &a)
 {
-    e.txt(cadm::Descricao, a.descricao);
-    e.txtNulo(cadm::Unidade, a.unidade);
-    e.opt(cadm::Unitario, a.valorUnitario);
-    e.num(cadm::Total, a.total);
+    e.txt(tb_admin_local::adlc_tx_descricao, a.descricao);
+    e.txtNulo(tb_admin_local::adlc_sg_unidade, a.unidade);
+    e.opt(tb_admin_local::adlc_vl_unitario, a.valorUnitario);
+    e.num(tb_admin_local::adlc_vl_total, a.total);
 }
 
 // A sheet's rows written where they differ and deleted when gone (the calculation adds none).
@@ -628,22 +638,22 @@ void escreverCategorias(Escritor &e, const SeisColunas &c, const TotaisCategoria
 void escreverObra(Escritor &e, const ObraOrcamento &o)
 {
     if (o.fator)
-        e.inteiro(cobra::FatorMultiplicador, *o.fator);
-    e.num(cobra::CustoBruto, o.custoBruto);
-    e.num(cobra::CustoDiretoUnico, o.custoDiretoUnico);
-    e.num(cobra::FaturamentoUnico, o.faturamentoUnico);
-    e.num(cobra::CustoDireto, o.custoDireto);
-    e.num(cobra::Faturamento, o.faturamento);
-    e.num(cobra::Percentual, o.percentual);
-    e.num(cobra::CustoMetro2, o.custoMetro2);
-    e.num(cobra::PrecoMetro2, o.precoMetro2);
+        e.inteiro(tb_empreendimento_obra::obra_nr_fator_multiplicador, *o.fator);
+    e.num(tb_empreendimento_obra::obra_vl_custo_bruto, o.custoBruto);
+    e.num(tb_empreendimento_obra::obra_vl_custo_direto_unico, o.custoDiretoUnico);
+    e.num(tb_empreendimento_obra::obra_vl_faturamento_unicio, o.faturamentoUnico);
+    e.num(tb_empreendimento_obra::obra_vl_custo_direto, o.custoDireto);
+    e.num(tb_empreendimento_obra::obra_vl_faturamento, o.faturamento);
+    e.num(tb_empreendimento_obra::obra_pr_total, o.percentual);
+    e.num(tb_empreendimento_obra::obra_vl_custo_metro2, o.custoMetro2);
+    e.num(tb_empreendimento_obra::obra_vl_preco_metro2, o.precoMetro2);
     escreverCategorias(e, CategoriasObra(), o.categorias);
 }
 
 void novaLinhaObra(Escritor &e, int empreendimento, int obra)
 {
-    e.inteiro(cobra::Empreendimento, empreendimento);
-    e.inteiro(cobra::Codigo, obra);
+    e.inteiro(tb_empreendimento::empr_nr_codigo, empreendimento);
+    e.inteiro(tb_empreendimento_obra::obra_nr_codigo, obra);
 }
 
 } // namespace
@@ -660,17 +670,18 @@ Empreendimento LerEmpreendimento(
     if (!e.active() || e.isEmpty())
         return emp;
     const Leitor r(e);
-    emp.periodo = {r.inteiro(cemp::Ano), r.inteiro(cemp::Mes), r.inteiro(cemp::Ordem)};
+    emp.periodo = {r.inteiro(tb_periodo::peri_nr_ano), r.inteiro(tb_periodo::peri_nr_mes),
+        r.inteiro(tb_periodo::peri_nr_ordem)};
     const auto tipo = [&r](const QString &campo) {
         const QChar t = r.letra(campo);
         return t.isNull() ? QChar(u'A') : t;
     };
-    emp.tipoBDI = tipo(cemp::TipoBDI);
-    emp.tipoEncargo = tipo(cemp::TipoEncargoSocial);
-    emp.tipoEncargo2 = tipo(cemp::TipoEncargoSocial2);
-    emp.periodosCronograma = std::max(1, r.inteiro(cemp::PeriodosCronograma));
-    emp.totalHH = r.num(cemp::TotalHH);
-    emp.totalHH2 = r.num(cemp::TotalHH2);
+    emp.tipoBDI = tipo(tb_empreendimento::empr_in_bdi);
+    emp.tipoEncargo = tipo(tb_empreendimento::empr_in_encargo_social);
+    emp.tipoEncargo2 = tipo(tb_empreendimento::empr_in_encargo_social2);
+    emp.periodosCronograma = std::max(1, r.inteiro(tb_empreendimento::empr_nr_periodo_cronograma));
+    emp.totalHH = r.num(tb_empreendimento::empr_vl_total_hh);
+    emp.totalHH2 = r.num(tb_empreendimento::empr_vl_total_hh2);
 
     emp.orcamento.insumos = lerInsumos(*c.cdsEmpreendimentoInsumo, true);
     emp.planilhaBDI = lerTodas<LinhaBDIEmpreendimento>(*c.cdsEmpreendimentoBDI, lerBDI);
@@ -681,10 +692,10 @@ Empreendimento LerEmpreendimento(
         emp.adminLocal[size_t(i)] = lerTodas<LinhaAdminLocal>(*admin[i], lerAdminLocal);
     emp.fretes = lerTodas<ParFrete>(*c.cdsEmpreendimentoFrete, [](const Leitor &l) {
         ParFrete p;
-        p.insumo1 = l.chave(cfrete::Fonte1, cfrete::Insumo1);
-        p.insumo2 = l.chave(cfrete::Fonte2, cfrete::Insumo2);
-        p.obra = l.inteiro(cfrete::Obra);
-        p.linhaOrcamento = l.inteiro(cfrete::LinhaOrcamento);
+        p.insumo1 = l.chave(tb_insumo_frete::font_sg_fonte_1, tb_insumo_frete::insu_nr_codigo_1);
+        p.insumo2 = l.chave(tb_insumo_frete::font_sg_fonte_2, tb_insumo_frete::insu_nr_codigo_2);
+        p.obra = l.inteiro(tb_empreendimento_obra::obra_nr_codigo);
+        p.linhaOrcamento = l.inteiro(tb_empreendimento_obra_orca::orca_nr_codigo);
         return p;
     });
 
@@ -727,8 +738,8 @@ void LerEncargosSociais(const ConjuntosEmpreendimento &c, Empreendimento &emp)
     if (!e.active() || e.isEmpty())
         return;
     const Leitor r(e);
-    emp.orcamento.encargoSocial = r.num(cemp::EncargoSocial);
-    emp.encargoSocial2 = r.num(cemp::EncargoSocial2);
+    emp.orcamento.encargoSocial = r.num(tb_empreendimento::empr_pr_encargo_social);
+    emp.encargoSocial2 = r.num(tb_empreendimento::empr_pr_encargo_social2);
 }
 
 void EscreverEmpreendimento(
@@ -737,31 +748,33 @@ void EscreverEmpreendimento(
     ClientDataSet &e = *c.cdsCadastro;
     if (!e.active() || e.isEmpty())
         return;
-    const int empreendimento = int(e.fieldByName(cemp::Codigo)->asInteger());
+    const int empreendimento = int(e.fieldByName(tb_empreendimento::empr_nr_codigo)->asInteger());
     const Orcamento &o = d.orcamento;
     {
         Escritor r(e);
-        r.num(cemp::BDI, o.bdi);
-        r.num(cemp::EncargoSocial, o.encargoSocial);
-        r.num(cemp::EncargoSocial2, d.encargoSocial2);
-        r.num(cemp::AdminLocal01, o.adminLocal[0]);
-        r.num(cemp::AdminLocal02, o.adminLocal[1]);
-        r.num(cemp::AdminLocal03, o.adminLocal[2]);
-        r.num(cemp::TotalHH, d.totalHH);
-        r.num(cemp::CustoBruto, o.custoBruto);
-        r.num(cemp::CustoDireto, o.custoDireto);
-        r.num(cemp::Faturamento, o.faturamento);
+        r.num(tb_empreendimento::empr_pr_bdi, o.bdi);
+        r.num(tb_empreendimento::empr_pr_encargo_social, o.encargoSocial);
+        r.num(tb_empreendimento::empr_pr_encargo_social2, d.encargoSocial2);
+        r.num(tb_empreendimento::empr_vl_admin_local_01, o.adminLocal[0]);
+        r.num(tb_empreendimento::empr_vl_admin_local_02, o.adminLocal[1]);
+        r.num(tb_empreendimento::empr_vl_admin_local_03, o.adminLocal[2]);
+        r.num(tb_empreendimento::empr_vl_total_hh, d.totalHH);
+        r.num(tb_empreendimento::empr_vl_custo_bruto, o.custoBruto);
+        r.num(tb_empreendimento::empr_vl_custo_direto, o.custoDireto);
+        r.num(tb_empreendimento::empr_vl_faturamento, o.faturamento);
         escreverCategorias(r, CategoriasEmpreendimento(), o.categorias);
     }
 
-    const auto nova
-        = [empreendimento](Escritor &x) { x.inteiro(cins::Empreendimento, empreendimento); };
+    const auto nova = [empreendimento](Escritor &x) {
+        x.inteiro(tb_empreendimento::empr_nr_codigo, empreendimento);
+    };
     {
         ClientDataSet &ds = *c.cdsEmpreendimentoInsumo;
         Quieto quieto(ds);
         const Leitor l(ds);
         sincronizar(
-            ds, o.insumos, chaveInsumo, [&] { return l.chave(cins::Fonte, cins::Codigo); },
+            ds, o.insumos, chaveInsumo,
+            [&] { return l.chave(tb_fonte::font_sg_fonte, tb_insumo::insu_nr_codigo); },
             [](Escritor &x, const InsumoOrcamento &i) { escreverInsumo(x, i, true); }, nova);
     }
 
@@ -777,29 +790,32 @@ void EscreverEmpreendimento(
         Escritor er(*c.cdsEmpreendimentoComposicaoResumo);
         sincronizar(
             servicos, d.servicos, [](const ServicoEmpreendimento &s) { return s.chave; },
-            [&] { return l.chave(cserv::Fonte, cserv::Codigo); },
+            [&] { return l.chave(tb_fonte::font_sg_fonte, tb_servico::serv_nr_codigo); },
             [&](Escritor &x, const ServicoEmpreendimento &s) {
                 escreverServico(x, s);
                 // The nested rows go under the service posted.
                 if (servicos.state() != data::DataSetState::Browse)
                     servicos.post();
                 const auto novaDoServico = [&](Escritor &y) {
-                    y.inteiro(ccomp::Empreendimento, empreendimento);
-                    y.chave(ccomp::Fonte, ccomp::Servico, s.chave);
+                    y.inteiro(tb_empreendimento::empr_nr_codigo, empreendimento);
+                    y.chave(tb_fonte::font_sg_fonte, tb_servico::serv_nr_codigo, s.chave);
                 };
                 sincronizar(
                     *c.cdsEmpreendimentoComposicao, ec, s.composicao,
                     [](const ComposicaoEmpreendimento &k) { return qMakePair(k.tipo, k.item); },
                     [&] {
-                        return qMakePair(
-                            lc.letra(ccomp::Tipo), lc.chave(ccomp::FonteItem, ccomp::CodigoItem));
+                        return qMakePair(lc.letra(tb_composicao::comp_in_tipo),
+                            lc.chave(tb_composicao::comp_sg_fonte, tb_composicao::comp_nr_codigo));
                     },
                     escreverComposicao, novaDoServico);
                 sincronizar(
                     *c.cdsEmpreendimentoComposicaoResumo, er, s.resumo,
                     [](const ResumoEmpreendimento &k) { return k.insumo; },
-                    [&] { return lr.chave(cres::FonteInsumo, cres::Insumo); }, escreverResumo,
-                    novaDoServico);
+                    [&] {
+                        return lr.chave(
+                            tb_composicao_resumo::font_sg_fonte_insu, tb_insumo::insu_nr_codigo);
+                    },
+                    escreverResumo, novaDoServico);
             },
             nova);
     }
@@ -810,8 +826,8 @@ void EscreverEmpreendimento(
         Quieto quietoOrcamento(*c.cdsOrcamento);
         const Leitor lo(obras);
         for (const ObraOrcamento &obra : o.obras) {
-            if (lo.inteiro(cobra::Codigo) != obra.codigo
-                && !obras.locate(cobra::Codigo, {qint64(obra.codigo)})) {
+            if (lo.inteiro(tb_empreendimento_obra::obra_nr_codigo) != obra.codigo
+                && !obras.locate(tb_empreendimento_obra::obra_nr_codigo, {qint64(obra.codigo)})) {
                 continue;
             }
             const int i = lido ? IndiceObra(*lido, obra.codigo) : -1;
@@ -828,11 +844,12 @@ void EscreverEmpreendimento(
             const Leitor ls(ss);
             sincronizar(
                 ss, obra.servicos, [](const ServicoObra &s) { return s.chave; },
-                [&] { return ls.chave(csobra::Fonte, csobra::Codigo); }, escreverServicoObra,
-                novaDaObra);
+                [&] { return ls.chave(tb_fonte::font_sg_fonte, tb_servico::serv_nr_codigo); },
+                escreverServicoObra, novaDaObra);
             const Leitor li(is);
             sincronizar(
-                is, obra.insumos, chaveInsumo, [&] { return li.chave(cins::Fonte, cins::Codigo); },
+                is, obra.insumos, chaveInsumo,
+                [&] { return li.chave(tb_fonte::font_sg_fonte, tb_insumo::insu_nr_codigo); },
                 [](Escritor &x, const InsumoOrcamento &i) { escreverInsumo(x, i, false); },
                 novaDaObra);
             Escritor x(obras);

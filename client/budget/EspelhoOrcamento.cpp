@@ -2,15 +2,19 @@
 
 #include "client/budget/ConjuntosEmpreendimento.h"
 #include "client/budget/calc/Frete.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposFrete.h"
-#include "client/budget/campos/CamposInsumo.h"
-#include "client/budget/campos/CamposObra.h"
-#include "client/budget/campos/CamposOrcamento.h"
-#include "client/budget/campos/CamposServico.h"
 #include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
+#include "client/pricebase/tabelas/TbComposicaoResumo.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoInsumo.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoServico.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
+#include "client/pricebase/tabelas/TbInsumoFrete.h"
+#include "client/pricebase/tabelas/TbServico.h"
 #include "core/Decimal.h"
 
 #include <QSet>
@@ -23,12 +27,16 @@ namespace vosk::budget {
 
 using data::ClientDataSet;
 using data::Field;
-namespace cemp = campos::empreendimento;
-namespace cfrete = campos::frete;
-namespace cins = campos::insumo;
-namespace cobra = campos::obra;
-namespace corc = campos::orcamento;
-namespace cserv = campos::servico;
+namespace tb_composicao_resumo = pricebase::tb_composicao_resumo;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_empreendimento_insumo = pricebase::tb_empreendimento_insumo;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
+namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
+namespace tb_empreendimento_servico = pricebase::tb_empreendimento_servico;
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_insumo = pricebase::tb_insumo;
+namespace tb_insumo_frete = pricebase::tb_insumo_frete;
+namespace tb_servico = pricebase::tb_servico;
 
 namespace {
 
@@ -92,31 +100,31 @@ struct CamposLinha
     explicit CamposLinha(const ClientDataSet &ds)
     {
         const auto f = [&ds](const QString &nome) { return ds.fieldByName(nome); };
-        codigo = f(corc::Codigo);
-        numero = f(corc::Item);
-        item = f(corc::TipoItem);
-        servInsu = f(corc::ServicoInsumo);
-        fonte = f(corc::Fonte);
-        codigoItem = f(corc::CodigoItem);
-        unidade = f(corc::Unidade);
-        tipoValor = f(corc::TipoValor);
-        quantidadeUnico = f(corc::QuantidadeUnico);
-        quantidade = f(corc::Quantidade);
-        precoCusto = f(corc::PrecoCusto);
-        precoVenda = f(corc::PrecoVenda);
-        bdi = f(corc::BDI);
-        percentualCusto = f(corc::PercentualCusto);
-        totalCustoUnico = f(corc::TotalCustoUnico);
-        totalVendaUnico = f(corc::TotalVendaUnico);
-        totalCusto = f(corc::TotalCusto);
-        totalVenda = f(corc::TotalVenda);
-        percentual = f(corc::Percentual);
-        precoCustoLici = f(corc::PrecoCustoLicitacao);
-        precoVendaLici = f(corc::PrecoVendaLicitacao);
-        totalCustoLici = f(corc::TotalCustoLicitacao);
-        totalVendaLici = f(corc::TotalVendaLicitacao);
-        descricao = f(corc::Descricao);
-        identacao = f(corc::Identacao);
+        codigo = f(tb_empreendimento_obra_orca::orca_nr_codigo);
+        numero = f(tb_empreendimento_obra_orca::orca_nr_item);
+        item = f(tb_empreendimento_obra_orca::orca_in_item);
+        servInsu = f(tb_empreendimento_obra_orca::orca_in_serv_insu);
+        fonte = f(tb_fonte::font_sg_fonte);
+        codigoItem = f(tb_servico::serv_nr_codigo);
+        unidade = f(tb_empreendimento_obra_orca::orca_sg_unidade);
+        tipoValor = f(tb_empreendimento_obra_orca::orca_in_tipo_valor);
+        quantidadeUnico = f(tb_empreendimento_obra_orca::orca_qn_quantidade_unico);
+        quantidade = f(tb_empreendimento_obra_orca::orca_qn_quantidade);
+        precoCusto = f(tb_empreendimento_obra_orca::orca_vl_preco_custo);
+        precoVenda = f(tb_empreendimento_obra_orca::orca_vl_preco_venda);
+        bdi = f(tb_empreendimento_obra_orca::orca_pr_bdi);
+        percentualCusto = f(tb_empreendimento_obra_orca::orca_pr_bdi_lici);
+        totalCustoUnico = f(tb_empreendimento_obra_orca::orca_vl_total_custo_unico);
+        totalVendaUnico = f(tb_empreendimento_obra_orca::orca_vl_total_venda_unico);
+        totalCusto = f(tb_empreendimento_obra_orca::orca_vl_total_custo);
+        totalVenda = f(tb_empreendimento_obra_orca::orca_vl_total_venda);
+        percentual = f(tb_empreendimento_obra_orca::orca_pr_item);
+        precoCustoLici = f(tb_empreendimento_obra_orca::orca_vl_preco_custo_lici);
+        precoVendaLici = f(tb_empreendimento_obra_orca::orca_vl_preco_venda_lici);
+        totalCustoLici = f(tb_empreendimento_obra_orca::orca_vl_total_custo_lici);
+        totalVendaLici = f(tb_empreendimento_obra_orca::orca_vl_total_venda_lici);
+        descricao = f(tb_empreendimento_obra_orca::orca_tx_descricao);
+        identacao = f(tb_empreendimento_obra_orca::orca_in_identacao);
     }
 
     LinhaOrcamento ler() const
@@ -225,17 +233,17 @@ struct CamposInsumo
     explicit CamposInsumo(const ClientDataSet &ds)
     {
         const auto f = [&ds](const QString &nome) { return ds.fieldByName(nome); };
-        fonte = f(cins::Fonte);
-        codigo = f(cins::Codigo);
-        tipo = f(cins::Tipo);
-        quantidade = f(cins::QuantidadeTotal);
-        custo = f(cins::CustoUnitario);
-        qProdutiva = f(cins::QuantidadeProdutiva);
-        cProdutivo = f(cins::CustoProdutivo);
-        qImprodutiva = f(cins::QuantidadeImprodutiva);
-        cImprodutivo = f(cins::CustoImprodutivo);
-        total = f(cins::ValorTotal);
-        percentual = f(cins::PercentualTotal);
+        fonte = f(tb_fonte::font_sg_fonte);
+        codigo = f(tb_insumo::insu_nr_codigo);
+        tipo = f(tb_empreendimento_insumo::insu_in_tipo);
+        quantidade = f(tb_empreendimento_insumo::insu_qn_total);
+        custo = f(tb_empreendimento_insumo::insu_vl_custo_unitario);
+        qProdutiva = f(tb_composicao_resumo::insu_qn_produtiva);
+        cProdutivo = f(tb_empreendimento_insumo::insu_vl_custo_produtivo);
+        qImprodutiva = f(tb_composicao_resumo::insu_qn_improdutiva);
+        cImprodutivo = f(tb_empreendimento_insumo::insu_vl_custo_improdutivo);
+        total = f(tb_empreendimento_insumo::insu_vl_total);
+        percentual = f(tb_empreendimento_insumo::insu_pr_total);
     }
 
     InsumoOrcamento ler() const
@@ -367,10 +375,12 @@ QList<ParFrete> paresFrete(ClientDataSet &ds, const QHash<ChaveItem, LadoFrete> 
         ds.withRecord(r, [&] {
             const auto f = [&ds](const QString &nome) { return ds.fieldByName(nome); };
             ParFrete p;
-            p.insumo1 = {f(cfrete::Fonte1)->asString(), int(f(cfrete::Insumo1)->asInteger())};
-            p.insumo2 = {f(cfrete::Fonte2)->asString(), int(f(cfrete::Insumo2)->asInteger())};
-            p.obra = int(f(cfrete::Obra)->asInteger());
-            p.linhaOrcamento = int(f(cfrete::LinhaOrcamento)->asInteger());
+            p.insumo1 = {f(tb_insumo_frete::font_sg_fonte_1)->asString(),
+                int(f(tb_insumo_frete::insu_nr_codigo_1)->asInteger())};
+            p.insumo2 = {f(tb_insumo_frete::font_sg_fonte_2)->asString(),
+                int(f(tb_insumo_frete::insu_nr_codigo_2)->asInteger())};
+            p.obra = int(f(tb_empreendimento_obra::obra_nr_codigo)->asInteger());
+            p.linhaOrcamento = int(f(tb_empreendimento_obra_orca::orca_nr_codigo)->asInteger());
             // The sheet's own costs when it computes them (the undertaking window: the
             // undertaking's cost of the input, else its price at the reference period).
             const Field *custo1 = ds.findField(QStringLiteral("Custo1"));
@@ -394,18 +404,21 @@ QList<ParFrete> paresFrete(ClientDataSet &ds, const QHash<ChaveItem, LadoFrete> 
 
 void escreverObra(ClientDataSet &cdsObra, const ObraOrcamento &a, const ObraOrcamento &d)
 {
-    Field *fator = cdsObra.fieldByName(cobra::FatorMultiplicador);
+    Field *fator = cdsObra.fieldByName(tb_empreendimento_obra::obra_nr_fator_multiplicador);
     if (d.fator && (fator->isNull() || fator->asInteger() != *d.fator))
         fator->setAsInteger(*d.fator);
-    ajustar(cdsObra, cobra::CustoBruto, a.custoBruto, d.custoBruto);
-    ajustar(cdsObra, cobra::CustoDiretoUnico, a.custoDiretoUnico, d.custoDiretoUnico);
-    ajustar(cdsObra, cobra::FaturamentoUnico, a.faturamentoUnico, d.faturamentoUnico);
-    ajustar(cdsObra, cobra::CustoDireto, a.custoDireto, d.custoDireto);
-    ajustar(cdsObra, cobra::Faturamento, a.faturamento, d.faturamento);
-    ajustar(cdsObra, cobra::Percentual, a.percentual, d.percentual);
-    ajustar(cdsObra, cobra::CustoMetro2, a.custoMetro2, d.custoMetro2);
-    ajustar(cdsObra, cobra::PrecoMetro2, a.precoMetro2, d.precoMetro2);
-    CamposCategorias(cdsObra, cobra::PrefixoCategorias).escrever(a.categorias, d.categorias);
+    ajustar(cdsObra, tb_empreendimento_obra::obra_vl_custo_bruto, a.custoBruto, d.custoBruto);
+    ajustar(cdsObra, tb_empreendimento_obra::obra_vl_custo_direto_unico, a.custoDiretoUnico,
+        d.custoDiretoUnico);
+    ajustar(cdsObra, tb_empreendimento_obra::obra_vl_faturamento_unicio, a.faturamentoUnico,
+        d.faturamentoUnico);
+    ajustar(cdsObra, tb_empreendimento_obra::obra_vl_custo_direto, a.custoDireto, d.custoDireto);
+    ajustar(cdsObra, tb_empreendimento_obra::obra_vl_faturamento, a.faturamento, d.faturamento);
+    ajustar(cdsObra, tb_empreendimento_obra::obra_pr_total, a.percentual, d.percentual);
+    ajustar(cdsObra, tb_empreendimento_obra::obra_vl_custo_metro2, a.custoMetro2, d.custoMetro2);
+    ajustar(cdsObra, tb_empreendimento_obra::obra_vl_preco_metro2, a.precoMetro2, d.precoMetro2);
+    CamposCategorias(cdsObra, tb_empreendimento_obra::PrefixoCategorias)
+        .escrever(a.categorias, d.categorias);
 }
 
 bool figurasObraIguais(const ObraOrcamento &a, const ObraOrcamento &d)
@@ -499,7 +512,7 @@ void EscreverLinhasObra(
     escreverLinhas(orc, antes, depois);
     if (excluidas.isEmpty())
         return;
-    const Field *codigo = orc.fieldByName(corc::Codigo);
+    const Field *codigo = orc.fieldByName(tb_empreendimento_obra_orca::orca_nr_codigo);
     const bool filtrado = orc.filtered();
     if (filtrado)
         orc.setFiltered(false);
@@ -541,7 +554,7 @@ QList<LinhaOrcamento> LerLinhasObra(ClientDataSet &orc)
             orc.withRecord(r, [&] { linhas.append(campos.ler()); });
         orc.setFiltered(true);
         if (atual >= 0)
-            orc.locate(corc::Codigo, {atual});
+            orc.locate(tb_empreendimento_obra_orca::orca_nr_codigo, {atual});
     }
     return linhas;
 }
@@ -555,20 +568,20 @@ ObraOrcamento lerObraSemLinhas(const ConjuntosEmpreendimento &c)
     const ClientDataSet &obra = *c.cdsObra;
     if (!obra.active() || obra.isEmpty())
         return o;
-    o.codigo = int(obra.fieldByName(cobra::Codigo)->asInteger());
-    const Field *fator = obra.fieldByName(cobra::FatorMultiplicador);
+    o.codigo = int(obra.fieldByName(tb_empreendimento_obra::obra_nr_codigo)->asInteger());
+    const Field *fator = obra.fieldByName(tb_empreendimento_obra::obra_nr_fator_multiplicador);
     if (!fator->isNull())
         o.fator = int(fator->asInteger());
-    o.areaConstruida = valor(obra, cobra::AreaConstruida);
-    o.custoBruto = valor(obra, cobra::CustoBruto);
-    o.custoDiretoUnico = valor(obra, cobra::CustoDiretoUnico);
-    o.faturamentoUnico = valor(obra, cobra::FaturamentoUnico);
-    o.custoDireto = valor(obra, cobra::CustoDireto);
-    o.faturamento = valor(obra, cobra::Faturamento);
-    o.percentual = valor(obra, cobra::Percentual);
-    o.custoMetro2 = valor(obra, cobra::CustoMetro2);
-    o.precoMetro2 = valor(obra, cobra::PrecoMetro2);
-    o.categorias = CamposCategorias(obra, cobra::PrefixoCategorias).ler();
+    o.areaConstruida = valor(obra, tb_empreendimento_obra::obra_vl_area_construida);
+    o.custoBruto = valor(obra, tb_empreendimento_obra::obra_vl_custo_bruto);
+    o.custoDiretoUnico = valor(obra, tb_empreendimento_obra::obra_vl_custo_direto_unico);
+    o.faturamentoUnico = valor(obra, tb_empreendimento_obra::obra_vl_faturamento_unicio);
+    o.custoDireto = valor(obra, tb_empreendimento_obra::obra_vl_custo_direto);
+    o.faturamento = valor(obra, tb_empreendimento_obra::obra_vl_faturamento);
+    o.percentual = valor(obra, tb_empreendimento_obra::obra_pr_total);
+    o.custoMetro2 = valor(obra, tb_empreendimento_obra::obra_vl_custo_metro2);
+    o.precoMetro2 = valor(obra, tb_empreendimento_obra::obra_vl_preco_metro2);
+    o.categorias = CamposCategorias(obra, tb_empreendimento_obra::PrefixoCategorias).ler();
     o.insumos = lerInsumos(*c.cdsEmpreendimentoObraInsumo);
     return o;
 }
@@ -591,9 +604,10 @@ Orcamento lerOrcamento(const ConjuntosEmpreendimento &c, double bdi,
     }
     ClientDataSet &servicos = *c.cdsEmpreendimentoServico;
     if (servicos.active()) {
-        const Field *fonte = servicos.fieldByName(cserv::Fonte);
-        const Field *codigo = servicos.fieldByName(cserv::Codigo);
-        const Field *custo = servicos.fieldByName(cserv::CustoUnitario);
+        const Field *fonte = servicos.fieldByName(tb_fonte::font_sg_fonte);
+        const Field *codigo = servicos.fieldByName(tb_servico::serv_nr_codigo);
+        const Field *custo
+            = servicos.fieldByName(tb_empreendimento_servico::serv_vl_custo_unitario);
         for (int r = 0; r < servicos.recordCount(); ++r) {
             servicos.withRecord(r, [&] {
                 o.custoServicos.insert(
@@ -633,13 +647,14 @@ ObraOrcamento LerObra(const ConjuntosEmpreendimento &c)
 void LerFigurasEmpreendimento(const ConjuntosEmpreendimento &c, Orcamento &o)
 {
     const ClientDataSet &e = *c.cdsCadastro;
-    o.encargoSocial = valor(e, cemp::EncargoSocial);
-    o.adminLocal = {
-        valor(e, cemp::AdminLocal01), valor(e, cemp::AdminLocal02), valor(e, cemp::AdminLocal03)};
-    o.custoBruto = valor(e, cemp::CustoBruto);
-    o.custoDireto = valor(e, cemp::CustoDireto);
-    o.faturamento = valor(e, cemp::Faturamento);
-    o.categorias = CamposCategorias(e, cemp::PrefixoCategorias).ler();
+    o.encargoSocial = valor(e, tb_empreendimento::empr_pr_encargo_social);
+    o.adminLocal = {valor(e, tb_empreendimento::empr_vl_admin_local_01),
+        valor(e, tb_empreendimento::empr_vl_admin_local_02),
+        valor(e, tb_empreendimento::empr_vl_admin_local_03)};
+    o.custoBruto = valor(e, tb_empreendimento::empr_vl_custo_bruto);
+    o.custoDireto = valor(e, tb_empreendimento::empr_vl_custo_direto);
+    o.faturamento = valor(e, tb_empreendimento::empr_vl_faturamento);
+    o.categorias = CamposCategorias(e, tb_empreendimento::PrefixoCategorias).ler();
 }
 
 Orcamento LerOrcamento(const ConjuntosEmpreendimento &c, double bdi)
@@ -709,10 +724,11 @@ void EscreverOrcamento(const ConjuntosEmpreendimento &c, const Orcamento &a, con
         || !(a.categorias == d.categorias);
     if (figuras) {
         editar(e);
-        ajustar(e, cemp::CustoBruto, a.custoBruto, d.custoBruto);
-        ajustar(e, cemp::CustoDireto, a.custoDireto, d.custoDireto);
-        ajustar(e, cemp::Faturamento, a.faturamento, d.faturamento);
-        CamposCategorias(e, cemp::PrefixoCategorias).escrever(a.categorias, d.categorias);
+        ajustar(e, tb_empreendimento::empr_vl_custo_bruto, a.custoBruto, d.custoBruto);
+        ajustar(e, tb_empreendimento::empr_vl_custo_direto, a.custoDireto, d.custoDireto);
+        ajustar(e, tb_empreendimento::empr_vl_faturamento, a.faturamento, d.faturamento);
+        CamposCategorias(e, tb_empreendimento::PrefixoCategorias)
+            .escrever(a.categorias, d.categorias);
     }
     escreverInsumos(*c.cdsEmpreendimentoInsumo, a.insumos, d.insumos);
 
@@ -723,8 +739,9 @@ void EscreverOrcamento(const ConjuntosEmpreendimento &c, const Orcamento &a, con
     data::ControlesDesligados d1(obras);
     data::ControlesDesligados d2(orc);
     const int obraAtual = obras.recNo();
-    const qint64 linhaAtual
-        = orc.active() && !orc.isEmpty() ? orc.fieldByName(corc::Codigo)->asInteger() : -1;
+    const qint64 linhaAtual = orc.active() && !orc.isEmpty()
+        ? orc.fieldByName(tb_empreendimento_obra_orca::orca_nr_codigo)->asInteger()
+        : -1;
     for (int i = 0; i < d.obras.size() && i < a.obras.size(); ++i) {
         const ObraOrcamento &oa = a.obras.at(i);
         const ObraOrcamento &od = d.obras.at(i);
@@ -732,8 +749,8 @@ void EscreverOrcamento(const ConjuntosEmpreendimento &c, const Orcamento &a, con
         const bool insumos = oa.insumos != od.insumos;
         if (!linhas && !insumos && figurasObraIguais(oa, od))
             continue;
-        if (obras.fieldByName(cobra::Codigo)->asInteger() != od.codigo
-            && !obras.locate(cobra::Codigo, {qint64(od.codigo)})) {
+        if (obras.fieldByName(tb_empreendimento_obra::obra_nr_codigo)->asInteger() != od.codigo
+            && !obras.locate(tb_empreendimento_obra::obra_nr_codigo, {qint64(od.codigo)})) {
             continue;
         }
         if (linhas)
@@ -749,7 +766,7 @@ void EscreverOrcamento(const ConjuntosEmpreendimento &c, const Orcamento &a, con
     if (obras.recNo() != obraAtual)
         obras.setRecNo(obraAtual);
     if (linhaAtual >= 0)
-        orc.locate(corc::Codigo, {linhaAtual});
+        orc.locate(tb_empreendimento_obra_orca::orca_nr_codigo, {linhaAtual});
 }
 
 int IndiceObra(const Orcamento &orcamento, int obra)

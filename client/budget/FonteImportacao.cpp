@@ -1,16 +1,24 @@
 #include "client/budget/FonteImportacao.h"
 
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposInsumo.h"
-#include "client/budget/campos/CamposObra.h"
-#include "client/budget/campos/CamposOrcamento.h"
-#include "client/budget/campos/CamposServico.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
+#include "client/pricebase/tabelas/TbServico.h"
 
 #include "packet/PacketVariant.h"
 
 #include <algorithm>
 
 namespace vosk::budget {
+
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
+namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_insumo = pricebase::tb_insumo;
+namespace tb_servico = pricebase::tb_servico;
 
 LinhaFonte::LinhaFonte(const packet::Dataset *tabela, size_t linha)
     : m_tabela(tabela)
@@ -80,11 +88,11 @@ FonteImportacao::FonteImportacao(const packet::Dataset &fonte, qint64 obra)
     m_cabecalho = LinhaFonte(&fonte, 0);
     for (const LinhaFonte &o :
         LinhasDe(m_cabecalho.tabela(QStringLiteral("qryEmpreendimentoObra")))) {
-        if (o.inteiro(campos::obra::Codigo) == obra)
+        if (o.inteiro(tb_empreendimento_obra::obra_nr_codigo) == obra)
             m_obra = o;
     }
     m_linhas = LinhasDe(m_obra.tabela(QStringLiteral("qryEmpreendimentoObraOrcamento")));
-    const QString &item = campos::orcamento::Item;
+    const QString item = tb_empreendimento_obra_orca::orca_nr_item;
     std::stable_sort(
         m_linhas.begin(), m_linhas.end(), [&item](const LinhaFonte &a, const LinhaFonte &b) {
             return a.texto(item) < b.texto(item);
@@ -93,15 +101,15 @@ FonteImportacao::FonteImportacao(const packet::Dataset &fonte, qint64 obra)
         m_porNumero.insert(l.texto(item), l);
     for (const LinhaFonte &s :
         LinhasDe(m_cabecalho.tabela(QStringLiteral("qryEmpreendimentoServico"))))
-        m_servicos.insert(chave(s, campos::servico::Fonte, campos::servico::Codigo), s);
+        m_servicos.insert(chave(s, tb_fonte::font_sg_fonte, tb_servico::serv_nr_codigo), s);
     for (const LinhaFonte &i :
         LinhasDe(m_cabecalho.tabela(QStringLiteral("qryEmpreendimentoInsumo"))))
-        m_insumos.insert(chave(i, campos::insumo::Fonte, campos::insumo::Codigo), i);
+        m_insumos.insert(chave(i, tb_fonte::font_sg_fonte, tb_insumo::insu_nr_codigo), i);
 }
 
 bool FonteImportacao::ImportadoPendente() const
 {
-    return m_cabecalho.texto(campos::empreendimento::Importado) == QLatin1String("S");
+    return m_cabecalho.texto(tb_empreendimento::empr_in_imported) == QLatin1String("S");
 }
 
 LinhaFonte FonteImportacao::Linha(const QString &numero) const

@@ -1,9 +1,9 @@
 #include "client/budget/FreteFrm.h"
 
 #include "client/budget/calc/Frete.h"
-#include "client/budget/campos/CamposFrete.h"
 #include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
+#include "client/pricebase/tabelas/TbInsumoFrete.h"
 #include "client/shell/DBFindFrm.h"
 #include "client/shell/DBGridFrm.h"
 #include "client/shell/Guarda.h"
@@ -18,19 +18,19 @@
 
 namespace vosk::budget {
 
-namespace cfrete = budget::campos::frete;
+namespace tb_insumo_frete = pricebase::tb_insumo_frete;
 
 namespace {
 
 // The source and input columns of a side of the freight (1 or 2).
-const QString &campoFonte(int lado)
+QLatin1String campoFonte(int lado)
 {
-    return lado == 1 ? cfrete::Fonte1 : cfrete::Fonte2;
+    return lado == 1 ? tb_insumo_frete::font_sg_fonte_1 : tb_insumo_frete::font_sg_fonte_2;
 }
 
-const QString &campoInsumo(int lado)
+QLatin1String campoInsumo(int lado)
 {
-    return lado == 1 ? cfrete::Insumo1 : cfrete::Insumo2;
+    return lado == 1 ? tb_insumo_frete::insu_nr_codigo_1 : tb_insumo_frete::insu_nr_codigo_2;
 }
 
 } // namespace
@@ -67,7 +67,8 @@ TFreteForm::TFreteForm(data::ConnectionBroker &broker, QWidget *parent)
                        "Descr2 28 \"Descrição 2\" ro; Unid2 6 \"Unid 2\" ro; "
                        "Custo2 11 \"Custo Unit. 2\" fmt \"##,##0.00\" ro; "
                        "CustoFrete 12 \"Custo do Frete\" fmt \"##,##0.00\" ro")
-            .arg(cfrete::Fonte1, cfrete::Insumo1, cfrete::Fonte2, cfrete::Insumo2));
+            .arg(tb_insumo_frete::font_sg_fonte_1, tb_insumo_frete::insu_nr_codigo_1,
+                tb_insumo_frete::font_sg_fonte_2, tb_insumo_frete::insu_nr_codigo_2));
     gridPlanilha->insercaoPorTecla = true;
     gridPlanilha->OnCalcCellColors = [](data::Field *campo, bool, widgets::EstiloCelula &e) {
         e.fundo = campo && campo->fieldName().endsWith(QLatin1Char('1')) ? widgets::corBGR(16382450)

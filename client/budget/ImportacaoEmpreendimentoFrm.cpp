@@ -6,11 +6,13 @@
 #include "client/budget/PesquisaEmpreendimento.h"
 #include "client/budget/calc/ImportacaoItens.h"
 #include "client/budget/calc/NumeroItem.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposObra.h"
-#include "client/budget/campos/CamposOrcamento.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbServico.h"
 #include "client/shell/DBFindFrm.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Guarda.h"
@@ -44,9 +46,11 @@
 
 namespace vosk::budget {
 
-namespace cemp = campos::empreendimento;
-namespace cobra = campos::obra;
-namespace corc = campos::orcamento;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
+namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_servico = pricebase::tb_servico;
 
 namespace {
 
@@ -133,18 +137,22 @@ const packet::Dataset *ObrasDe(const packet::Dataset &fonte)
 // "S-123/FONTE", quantities and prices; group rows in their level's colour (level 1 bold).
 void AcrescentarLinhaPlanilha(QTableWidget *g, const packet::Dataset &d, size_t r)
 {
-    const QString numero = Texto(d, r, corc::Item);
-    const qint64 codigo = qint64(Numero(d, r, corc::CodigoItem));
-    const QString servico = codigo > 0 ? Texto(d, r, corc::ServicoInsumo) + u'-'
-            + QString::number(codigo) + u'/' + Texto(d, r, corc::Fonte)
+    const QString numero = Texto(d, r, tb_empreendimento_obra_orca::orca_nr_item);
+    const qint64 codigo = qint64(Numero(d, r, tb_servico::serv_nr_codigo));
+    const QString servico = codigo > 0 ? Texto(d, r, tb_empreendimento_obra_orca::orca_in_serv_insu)
+            + u'-' + QString::number(codigo) + u'/' + Texto(d, r, tb_fonte::font_sg_fonte)
                                        : QString();
-    const QStringList celulas = {Texto(d, r, corc::Identacao), FormatarNumeroItem(numero), servico,
-        Texto(d, r, corc::Descricao), Texto(d, r, corc::Unidade),
-        formatarNumero(Numero(d, r, corc::Quantidade), QStringLiteral("#,##0.0000")),
-        Valor(Numero(d, r, corc::PrecoVenda)), Valor(Numero(d, r, corc::TotalVenda))};
+    const QStringList celulas
+        = {Texto(d, r, tb_empreendimento_obra_orca::orca_in_identacao), FormatarNumeroItem(numero),
+            servico, Texto(d, r, tb_empreendimento_obra_orca::orca_tx_descricao),
+            Texto(d, r, tb_empreendimento_obra_orca::orca_sg_unidade),
+            formatarNumero(Numero(d, r, tb_empreendimento_obra_orca::orca_qn_quantidade),
+                QStringLiteral("#,##0.0000")),
+            Valor(Numero(d, r, tb_empreendimento_obra_orca::orca_vl_preco_venda)),
+            Valor(Numero(d, r, tb_empreendimento_obra_orca::orca_vl_total_venda))};
     const int linha = g->rowCount();
     g->insertRow(linha);
-    const bool grupo = Texto(d, r, corc::TipoItem) == QLatin1String("G");
+    const bool grupo = Texto(d, r, tb_empreendimento_obra_orca::orca_in_item) == QLatin1String("G");
     const int nivel = NivelDaLinhaImportada(numero);
     const quint32 cores[] = {15132364, 15856098, 16382450};
     for (int c = 0; c < celulas.size(); ++c) {
@@ -206,11 +214,11 @@ TImportacaoEmpreendimentoForm::TImportacaoEmpreendimentoForm(
     m_pesquisa->setObjectName(QStringLiteral("DBFindForm"));
     m_pesquisa->definirBase(cdsGetEmpreendimento);
     shell::ConfiguracaoPesquisa config;
-    config.campoInicial = cemp::Descricao;
+    config.campoInicial = tb_empreendimento::empr_tx_descricao;
     config.alturaLinhaPercentual = 100;
-    config.rotulosCampos = {cemp::Codigo + QStringLiteral("=Código"),
-        cemp::Descricao + QStringLiteral("=Descrição do Empreendimento"),
-        cemp::Faturamento + QStringLiteral("=Valor")};
+    config.rotulosCampos = {tb_empreendimento::empr_nr_codigo + QStringLiteral("=Código"),
+        tb_empreendimento::empr_tx_descricao + QStringLiteral("=Descrição do Empreendimento"),
+        tb_empreendimento::empr_vl_faturamento + QStringLiteral("=Valor")};
     config.sql = SqlLocalizarEmpreendimentoImportacao();
     m_pesquisa->configurar(config);
     m_pesquisa->prepararDeNovo();
@@ -290,7 +298,7 @@ void TImportacaoEmpreendimentoForm::montarExistentes()
     cdsGetEmpreendimento->setObjectName(QStringLiteral("cdsGetEmpreendimento"));
     cdsGetEmpreendimento->setRemoteServer(&m_broker);
     cdsGetEmpreendimento->setProviderName(QStringLiteral("dspGetEmpreendimento"));
-    cdsGetEmpreendimento->setParam(cemp::Codigo, qint64(-1));
+    cdsGetEmpreendimento->setParam(tb_empreendimento::empr_nr_codigo, qint64(-1));
     pgcExistentes = new QTabWidget(tabExistentes);
     pgcExistentes->setObjectName(QStringLiteral("pgcExistentes"));
     tabEmpreendimentos = new QWidget;
@@ -457,20 +465,20 @@ void TImportacaoEmpreendimentoForm::mostrarFonte()
             e->clear();
         return;
     }
-    dbeCodigo->setText(Codigo(qint64(Numero(m_fonte, 0, cemp::Codigo)), 5));
-    dbeDescricao->setText(Texto(m_fonte, 0, cemp::Descricao));
-    dbeResponsavel->setText(Texto(m_fonte, 0, cemp::Responsavel));
-    const packet::Value *data = Celula(m_fonte, 0, cemp::DataCadastro);
+    dbeCodigo->setText(Codigo(qint64(Numero(m_fonte, 0, tb_empreendimento::empr_nr_codigo)), 5));
+    dbeDescricao->setText(Texto(m_fonte, 0, tb_empreendimento::empr_tx_descricao));
+    dbeResponsavel->setText(Texto(m_fonte, 0, tb_empreendimento::empr_nm_responsavel));
+    const packet::Value *data = Celula(m_fonte, 0, tb_empreendimento::empr_dt_cadastro);
     dbeDataCadastro->setText(data && !packet::isNull(*data)
             ? Brasil().toString(packet::toVariant(*data).toDateTime(), QLocale::ShortFormat)
             : QString());
-    dbeValorTotal->setText(Valor(Numero(m_fonte, 0, cemp::Faturamento)));
+    dbeValorTotal->setText(Valor(Numero(m_fonte, 0, tb_empreendimento::empr_vl_faturamento)));
     if (const packet::Dataset *obras = ObrasDe(m_fonte)) {
         for (size_t r = 0; r < obras->rows.size(); ++r) {
-            const auto codigo = qint64(Numero(*obras, r, cobra::Codigo));
+            const auto codigo = qint64(Numero(*obras, r, tb_empreendimento_obra::obra_nr_codigo));
             Acrescentar(grdObraArquivo, codigo,
-                {Codigo(codigo, 2), Texto(*obras, r, cobra::Descricao),
-                    Valor(Numero(*obras, r, cobra::Faturamento))});
+                {Codigo(codigo, 2), Texto(*obras, r, tb_empreendimento_obra::obra_tx_descricao),
+                    Valor(Numero(*obras, r, tb_empreendimento_obra::obra_vl_faturamento))});
         }
     }
     if (grdObraArquivo->rowCount() > 0)
@@ -490,10 +498,10 @@ void TImportacaoEmpreendimentoForm::abrirEmpreendimentos()
     const QSignalBlocker quieto(grdEmpreendimentos);
     grdEmpreendimentos->setRowCount(0);
     for (size_t r = 0; r < d.rows.size(); ++r) {
-        const auto codigo = qint64(Numero(d, r, cemp::Codigo));
+        const auto codigo = qint64(Numero(d, r, tb_empreendimento::empr_nr_codigo));
         Acrescentar(grdEmpreendimentos, codigo,
-            {Codigo(codigo, 5), Texto(d, r, cemp::Descricao),
-                Valor(Numero(d, r, cemp::Faturamento))});
+            {Codigo(codigo, 5), Texto(d, r, tb_empreendimento::empr_tx_descricao),
+                Valor(Numero(d, r, tb_empreendimento::empr_vl_faturamento))});
     }
 }
 
@@ -511,10 +519,10 @@ void TImportacaoEmpreendimentoForm::empreendimentoMudou()
     const packet::Dataset d = m_broker.GetRecords(QStringLiteral("dspSQL"),
         {{QStringLiteral("codigo"), codigoEmpreendimento()}}, SqlObrasImportacao());
     for (size_t r = 0; r < d.rows.size(); ++r) {
-        const auto codigo = qint64(Numero(d, r, cobra::Codigo));
+        const auto codigo = qint64(Numero(d, r, tb_empreendimento_obra::obra_nr_codigo));
         Acrescentar(grdObras, codigo,
-            {Codigo(codigo, 2), Texto(d, r, cobra::Descricao),
-                Valor(Numero(d, r, cobra::Faturamento))});
+            {Codigo(codigo, 2), Texto(d, r, tb_empreendimento_obra::obra_tx_descricao),
+                Valor(Numero(d, r, tb_empreendimento_obra::obra_vl_faturamento))});
     }
 }
 
@@ -547,8 +555,10 @@ void TImportacaoEmpreendimentoForm::btnPesquisarClick()
 {
     if (!m_pesquisa->Executar() || cdsGetEmpreendimento->isEmpty())
         return;
-    const qint64 codigo = cdsGetEmpreendimento->fieldByName(cemp::Codigo)->asInteger();
-    edtDescricao->setText(cdsGetEmpreendimento->fieldByName(cemp::Descricao)->asString());
+    const qint64 codigo
+        = cdsGetEmpreendimento->fieldByName(tb_empreendimento::empr_nr_codigo)->asInteger();
+    edtDescricao->setText(
+        cdsGetEmpreendimento->fieldByName(tb_empreendimento::empr_tx_descricao)->asString());
     edtCodigo->setText(Codigo(codigo, 5));
     localizarCodigo();
 }

@@ -1,10 +1,11 @@
 #include "client/budget/LinhasBDI.h"
 
 #include "client/data/ClientDataSet.h"
+#include "client/pricebase/tabelas/TbBdi.h"
 
 namespace vosk::budget {
 
-using namespace campos::bdi;
+namespace tb_bdi = pricebase::tb_bdi;
 
 QChar LetraDoCampo(const data::Field *f)
 {
@@ -18,11 +19,11 @@ QList<LinhaBDIEmpreendimento> LerLinhasBDI(data::ClientDataSet &ds)
     for (int r = 0; r < ds.recordCount(); ++r) {
         ds.withRecord(r, [&] {
             LinhaBDIEmpreendimento l;
-            l.numero = ds.fieldByName(Numero)->asString();
-            l.unidade = ds.fieldByName(Unidade)->asString().trimmed();
-            l.tipo = LetraDoCampo(ds.fieldByName(Tipo));
-            l.grupoIncidencia = ds.fieldByName(GrupoIncidencia)->asFloat();
-            const data::Field *percentual = ds.fieldByName(Percentual);
+            l.numero = ds.fieldByName(tb_bdi::bdii_nr_item)->asString();
+            l.unidade = ds.fieldByName(tb_bdi::bdii_sg_unidade)->asString().trimmed();
+            l.tipo = LetraDoCampo(ds.fieldByName(tb_bdi::bdii_in_tipo));
+            l.grupoIncidencia = ds.fieldByName(tb_bdi::bdii_vl_incidencia)->asFloat();
+            const data::Field *percentual = ds.fieldByName(tb_bdi::bdii_pr_incidencia);
             if (!percentual->isNull())
                 l.percentual = percentual->asFloat();
             linhas.append(l);

@@ -2,7 +2,6 @@
 
 #include "client/budget/calc/Empreendimento.h"
 #include "client/budget/calc/PercentualBDI.h"
-#include "client/budget/campos/CamposBDI.h"
 
 #include <QList>
 #include <QString>

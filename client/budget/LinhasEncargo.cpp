@@ -1,9 +1,11 @@
 #include "client/budget/LinhasEncargo.h"
 
-#include "client/budget/campos/CamposEncargo.h"
 #include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
+#include "client/pricebase/tabelas/TbEncargoSocial.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
 
 #include <cmath>
 #include <optional>
@@ -12,7 +14,9 @@ namespace vosk::budget {
 
 namespace {
 
-using namespace campos::encargo;
+namespace tb_encargo_social = pricebase::tb_encargo_social;
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_insumo = pricebase::tb_insumo;
 
 std::optional<double> opcional(const data::Field *f)
 {
@@ -36,14 +40,14 @@ QList<LinhaEncargo> LerLinhasEncargo(data::ClientDataSet &ds)
     for (int r = 0; r < ds.recordCount(); ++r) {
         ds.withRecord(r, [&] {
             LinhaEncargo l;
-            l.item = ds.fieldByName(Item)->asString();
-            l.descricao = ds.fieldByName(Descricao)->asString();
-            l.unidade = ds.fieldByName(Unidade)->asString().trimmed();
-            l.formula = ds.fieldByName(Formula)->asString();
-            l.valor = opcional(ds.fieldByName(Valor));
-            l.sinal = ds.fieldByName(Sinal)->asString().trimmed();
-            l.fonte = ds.fieldByName(Fonte)->asString();
-            l.insumo = int(ds.fieldByName(Insumo)->asInteger());
+            l.item = ds.fieldByName(tb_encargo_social::enci_nr_item)->asString();
+            l.descricao = ds.fieldByName(tb_encargo_social::enci_tx_descricao)->asString();
+            l.unidade = ds.fieldByName(tb_encargo_social::enci_sg_unidade)->asString().trimmed();
+            l.formula = ds.fieldByName(tb_encargo_social::enci_tx_formula)->asString();
+            l.valor = opcional(ds.fieldByName(tb_encargo_social::enci_vl_item));
+            l.sinal = ds.fieldByName(tb_encargo_social::enci_in_sinal)->asString().trimmed();
+            l.fonte = ds.fieldByName(tb_fonte::font_sg_fonte)->asString();
+            l.insumo = int(ds.fieldByName(tb_insumo::insu_nr_codigo)->asInteger());
             linhas.append(l);
         });
     }
@@ -57,8 +61,8 @@ void GravarLinhasEncargo(data::ClientDataSet &ds, const QList<LinhaEncargo> &lin
     for (int r = 0; r < ds.recordCount() && r < linhas.size(); ++r) {
         ds.setRecNo(r + 1);
         const LinhaEncargo &l = linhas.at(r);
-        data::Field *formula = ds.fieldByName(Formula);
-        data::Field *valor = ds.fieldByName(Valor);
+        data::Field *formula = ds.fieldByName(tb_encargo_social::enci_tx_formula);
+        data::Field *valor = ds.fieldByName(tb_encargo_social::enci_vl_item);
         const bool outraFormula = formula->asString() != l.formula;
         const bool outroValor = !mesmoValor(opcional(valor), l.valor);
         if (!outraFormula && !outroValor)
@@ -80,15 +84,17 @@ void GravarLinhasEncargo(data::ClientDataSet &ds, const QList<LinhaEncargo> &lin
 
 LinhaFormula LinhaFormulaAtual(data::ClientDataSet &ds)
 {
-    return {ds.fieldByName(Item)->asString().trimmed().toUpper(),
-        ds.fieldByName(Formula)->asString(), ds.fieldByName(Valor)->asFloat()};
+    return {ds.fieldByName(tb_encargo_social::enci_nr_item)->asString().trimmed().toUpper(),
+        ds.fieldByName(tb_encargo_social::enci_tx_formula)->asString(),
+        ds.fieldByName(tb_encargo_social::enci_vl_item)->asFloat()};
 }
 
 RecalculoEncargos RecalcularAposGravar(
     data::ClientDataSet &ds, const LinhaFormula &antes, RegraSinal regra)
 {
     RecalculoEncargos resultado;
-    const QString item = ds.fieldByName(Item)->asString().trimmed().toUpper();
+    const QString item
+        = ds.fieldByName(tb_encargo_social::enci_nr_item)->asString().trimmed().toUpper();
     QList<LinhaEncargo> linhas = LerLinhasEncargo(ds);
     QList<LinhaFormula> formulas;
     int indice = -1;
@@ -119,9 +125,9 @@ void AssinarLinhaDigitada(data::ClientDataSet &ds)
 {
     if (ds.state() != data::DataSetState::Insert)
         return;
-    data::Field *sinal = ds.fieldByName(Sinal);
-    const QString novo
-        = SinalDaLinhaDigitada(ds.fieldByName(Unidade)->asString(), sinal->asString());
+    data::Field *sinal = ds.fieldByName(tb_encargo_social::enci_in_sinal);
+    const QString novo = SinalDaLinhaDigitada(
+        ds.fieldByName(tb_encargo_social::enci_sg_unidade)->asString(), sinal->asString());
     if (novo != sinal->asString())
         sinal->setAsString(novo);
 }

@@ -4,9 +4,11 @@
 #include "client/budget/calc/NumeroItem.h"
 #include "client/budget/calc/PercentualBDI.h"
 #include "client/budget/calc/PlanilhaBDI.h"
-#include "client/budget/campos/CamposBDI.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/SilentAbort.h"
+#include "client/pricebase/tabelas/TbBdi.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
 #include "client/shell/DBFindFrm.h"
 #include "client/shell/DBGridFrm.h"
 #include "client/shell/Guarda.h"
@@ -14,7 +16,6 @@
 #include "client/shell/gvFormIntegrator.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DataSource.h"
-#include "core/Bandeira.h"
 #include "core/Dinheiro.h"
 
 #include <QAction>
@@ -22,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -29,14 +31,15 @@
 
 namespace vosk::budget {
 
-namespace cbdi = campos::bdi;
+namespace tb_bdi = pricebase::tb_bdi;
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_insumo = pricebase::tb_insumo;
 
 using shell::BotaoNao;
 using shell::BotaoOk;
 using shell::BotaoSim;
 using shell::Mensagem;
 using shell::TipoMensagem;
-using namespace campos::bdi;
 
 QString TextoPercentualBDI(double bdi)
 {
@@ -46,20 +49,21 @@ QString TextoPercentualBDI(double bdi)
 TBDIForm::TBDIForm(data::ConnectionBroker &broker, QWidget *parent)
     : TModeloForm(
         broker, QStringLiteral("Modelo de B.D.I."), QStringLiteral("BDIForm"), true, parent)
-    , m_estrutura({Numero, Codigo, Unidade}, Ocupado, cdsCadastro)
+    , m_estrutura({tb_bdi::bdii_nr_item, tb_bdi::bdii_nr_codigo, tb_bdi::bdii_sg_unidade}, Ocupado,
+          cdsCadastro)
 {
     cdsCadastro->setProviderName(QStringLiteral("dspBdi"));
     cdsCadastro->addField(
         QStringLiteral("Nivel"), packet::FieldType::Integer, 0, data::FieldKind::Calculated);
     cdsCadastro->OnCalcFields = [](data::ClientDataSet &d) {
         d.fieldByName(QStringLiteral("Nivel"))
-            ->setValue(qint64(NivelItem(d.fieldByName(Numero)->asString())));
+            ->setValue(qint64(NivelItem(d.fieldByName(tb_bdi::bdii_nr_item)->asString())));
     };
-    cdsCadastro->setIndexFieldNames(Numero);
+    cdsCadastro->setIndexFieldNames(tb_bdi::bdii_nr_item);
     cdsCadastro->AfterOpen = [this](data::ClientDataSet &ds) {
-        ds.fieldByName(Numero)->OnGetText
+        ds.fieldByName(tb_bdi::bdii_nr_item)->OnGetText
             = [](const data::Field &f, bool) { return FormatarNumeroItem(f.asString()); };
-        ds.fieldByName(cbdi::Insumo)->OnValidate
+        ds.fieldByName(tb_insumo::insu_nr_codigo)->OnValidate
             = [this](data::Field &f) { cdsCadastroinsu_nr_codigoValidate(f); };
         mostrarBDI();
     };
@@ -77,14 +81,16 @@ TBDIForm::TBDIForm(data::ConnectionBroker &broker, QWidget *parent)
                        "%4 60 \"Descrição do Item\"; %5 6 \"Unid\"; %6 7 \"Grupo\" fmt \"###\"; "
                        "%7 10 \"Perc.\" fmt \"##,##0.00##\"; "
                        "%8 14 \"Incidência\" lista \"Não Incide\" N \"Custo\" C \"Venda\" F")
-            .arg(cbdi::Numero, cbdi::Fonte, cbdi::Insumo, cbdi::Descricao, cbdi::Unidade,
-                cbdi::GrupoIncidencia, cbdi::Percentual, cbdi::Tipo));
+            .arg(tb_bdi::bdii_nr_item, tb_fonte::font_sg_fonte, tb_insumo::insu_nr_codigo,
+                tb_bdi::bdii_tx_descricao, tb_bdi::bdii_sg_unidade, tb_bdi::bdii_vl_incidencia,
+                tb_bdi::bdii_pr_incidencia, tb_bdi::bdii_in_tipo));
     gridPlanilha->OnCalcCellColors = [this](data::Field *, bool, widgets::EstiloCelula &e) {
-        CoresLinhaModelo(e, cdsCadastro->fieldByName(Unidade)->asString().trimmed().isEmpty(),
-            NivelItem(cdsCadastro->fieldByName(Numero)->asString()));
+        CoresLinhaModelo(e,
+            cdsCadastro->fieldByName(tb_bdi::bdii_sg_unidade)->asString().trimmed().isEmpty(),
+            NivelItem(cdsCadastro->fieldByName(tb_bdi::bdii_nr_item)->asString()));
     };
     connect(gridPlanilha, &widgets::DBGrid::botaoClicado, this, [this](const QString &campo) {
-        if (campo.compare(cbdi::Insumo, Qt::CaseInsensitive) == 0)
+        if (campo.compare(tb_insumo::insu_nr_codigo, Qt::CaseInsensitive) == 0)
             shell::Guardar([this] { dbxInsumoBDICustomDlg(); });
     });
     auto *rodape = new QHBoxLayout;
@@ -114,12 +120,13 @@ void TBDIForm::actDesfazerExecute()
 // without one), posted at once.
 void TBDIForm::InserirItem()
 {
-    if (ModoCadastro == 2)
+    if (ModoCadastro == Modo::Navegando)
         return;
     cdsCadastro->checkBrowseMode(); // the row's own post rules first
     const QList<LinhaBDI> linhas = PlanilhaBDI(LerLinhasBDI(*cdsCadastro));
     m_estrutura.Inserir([this, &linhas](const QString &numero) {
-        cdsCadastro->fieldByName(Tipo)->setAsString(QString(TipoNovaLinhaBDI(linhas, numero)));
+        cdsCadastro->fieldByName(tb_bdi::bdii_in_tipo)
+            ->setAsString(QString(TipoNovaLinhaBDI(linhas, numero)));
     });
 }
 
@@ -142,11 +149,11 @@ void TBDIForm::TotalizarGrupos()
     if (!ds.active())
         return;
     ds.checkBrowseMode();
-    Bandeira ocupado(Ocupado);
+    QScopedValueRollback ocupado(Ocupado, true);
     QList<std::optional<double>> grupos;
     for (const LinhaBDI &l : TotalizarGruposBDI(PlanilhaBDI(LerLinhasBDI(ds))))
         grupos.append(l.grupo ? std::optional<double>(l.percentual) : std::nullopt);
-    GravarColunaModelo(ds, Percentual, grupos);
+    GravarColunaModelo(ds, tb_bdi::bdii_pr_incidencia, grupos);
     mostrarBDI();
 }
 
@@ -160,10 +167,10 @@ void TBDIForm::cdsCadastroinsu_nr_codigoValidate(data::Field &campo)
 {
     if (Ocupado || campo.asInteger() <= 0)
         return;
-    const QString fonte = cdsCadastro->fieldByName(cbdi::Fonte)->asString();
+    const QString fonte = cdsCadastro->fieldByName(tb_fonte::font_sg_fonte)->asString();
     const InsumoModelo insumo
         = InsumoComPreco(broker(), fonte, int(campo.asInteger()), Config().fechado);
-    cdsCadastro->fieldByName(cbdi::Descricao)->setAsString(insumo.descricao);
+    cdsCadastro->fieldByName(tb_bdi::bdii_tx_descricao)->setAsString(insumo.descricao);
 }
 
 void TBDIForm::dbxInsumoBDICustomDlg()
@@ -173,8 +180,8 @@ void TBDIForm::dbxInsumoBDICustomDlg()
     if (escolhido) {
         if (cdsCadastro->state() == data::DataSetState::Browse)
             cdsCadastro->edit();
-        cdsCadastro->fieldByName(cbdi::Fonte)->setAsString(escolhido->fonte);
-        cdsCadastro->fieldByName(cbdi::Insumo)->setValue(qint64(escolhido->codigo));
+        cdsCadastro->fieldByName(tb_fonte::font_sg_fonte)->setAsString(escolhido->fonte);
+        cdsCadastro->fieldByName(tb_insumo::insu_nr_codigo)->setValue(qint64(escolhido->codigo));
     }
     gridPlanilha->setFocus();
 }

@@ -2,13 +2,15 @@
 
 #include "client/budget/LinhasEncargo.h"
 #include "client/budget/calc/Formulas.h"
-#include "client/budget/campos/CamposEncargo.h"
 #include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/data/SilentAbort.h"
 #include "client/data/Transacao.h"
 #include "client/pricebase/CamposPeriodo.h"
+#include "client/pricebase/tabelas/TbEncargoSocial.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
 #include "client/pricebase/tabelas/TbPeriodo.h"
 #include "client/shell/DBFindFrm.h"
 #include "client/shell/DBGridFrm.h"
@@ -19,7 +21,6 @@
 #include "client/shell/gvFormIntegrator.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DataSource.h"
-#include "core/Bandeira.h"
 #include "core/Formatos.h"
 
 #include <QAction>
@@ -27,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -43,7 +45,9 @@ using shell::TipoMensagem;
 
 namespace {
 
-using namespace campos::encargo;
+namespace tb_encargo_social = pricebase::tb_encargo_social;
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_insumo = pricebase::tb_insumo;
 
 void gravarOpcional(data::Field *f, const std::optional<double> &v)
 {
@@ -74,7 +78,7 @@ TEncargoSocialForm::TEncargoSocialForm(
     for (QLatin1String p :
         {tb_periodo::peri_nr_ano, tb_periodo::peri_nr_mes, tb_periodo::peri_nr_ordem})
         cdsCadastro->setParam(p, qint64(0));
-    cdsCadastro->setIndexFieldNames(Item);
+    cdsCadastro->setIndexFieldNames(tb_encargo_social::enci_nr_item);
     cdsPeriodo = CriarConjunto(QStringLiteral("cdsPeriodo"), QStringLiteral("dspPeriodo"));
     cdsPeriodo->addIndex(QStringLiteral("Periodo"), pricebase::ChavePeriodo, true);
     cdsPeriodo->setIndexName(QStringLiteral("Periodo"));
@@ -83,10 +87,16 @@ TEncargoSocialForm::TEncargoSocialForm(
         QStringLiteral("%1 6 \"Item\"; %2 7 \"Fonte\"; %3 11 \"Insumo\" botao; "
                        "%4 60 \"Descrição do Item\"; %5 8 \"Unid\" centro; %6 35 \"Fórmula\"; "
                        "%7 17 \"Valor\" fmt \"##,##0.00##\"; %8 oculto")
-            .arg(Item, Fonte, Insumo, Descricao, Unidade, Formula, Valor, Sinal));
+            .arg(tb_encargo_social::enci_nr_item, tb_fonte::font_sg_fonte,
+                tb_insumo::insu_nr_codigo, tb_encargo_social::enci_tx_descricao,
+                tb_encargo_social::enci_sg_unidade, tb_encargo_social::enci_tx_formula,
+                tb_encargo_social::enci_vl_item, tb_encargo_social::enci_in_sinal));
     gridPlanilha->insercaoPorTecla = true;
     gridPlanilha->OnCalcCellColors = [this](data::Field *, bool, widgets::EstiloCelula &e) {
-        const bool grupo = cdsCadastro->fieldByName(Unidade)->asString().trimmed().isEmpty();
+        const bool grupo = cdsCadastro->fieldByName(tb_encargo_social::enci_sg_unidade)
+                               ->asString()
+                               .trimmed()
+                               .isEmpty();
         e.fundo = grupo ? widgets::corBGR(15132364) : QColor(Qt::white);
         e.negrito = grupo;
     };
@@ -99,7 +109,7 @@ TEncargoSocialForm::TEncargoSocialForm(
         return true;
     };
     connect(gridPlanilha, &widgets::DBGrid::botaoClicado, this, [this](const QString &campo) {
-        if (campo.compare(Insumo, Qt::CaseInsensitive) == 0)
+        if (campo.compare(tb_insumo::insu_nr_codigo, Qt::CaseInsensitive) == 0)
             shell::Guardar([this] { cbxInsumoCustomDlg(); });
     });
 
@@ -131,12 +141,13 @@ TEncargoSocialForm::TEncargoSocialForm(
     cdsCadastro->AfterPost = [this](data::ClientDataSet &) { cdsCadastroAfterPost(); };
     cdsCadastro->AfterDelete = [this](data::ClientDataSet &) { cdsCadastroAfterDelete(); };
     cdsCadastro->AfterOpen = [this](data::ClientDataSet &ds) {
-        ds.fieldByName(Formula)->OnValidate
+        ds.fieldByName(tb_encargo_social::enci_tx_formula)->OnValidate
             = [this](data::Field &f) { cdsCadastroenci_tx_formulaValidate(f); };
-        ds.fieldByName(Insumo)->OnValidate
+        ds.fieldByName(tb_insumo::insu_nr_codigo)->OnValidate
             = [this](data::Field &f) { cdsCadastroinsu_nr_codigoValidate(f); };
-        ds.fieldByName(Insumo)->displayFormat = QStringLiteral("00000");
-        ds.fieldByName(Valor)->displayFormat = QStringLiteral("##,##0.00##");
+        ds.fieldByName(tb_insumo::insu_nr_codigo)->displayFormat = QStringLiteral("00000");
+        ds.fieldByName(tb_encargo_social::enci_vl_item)->displayFormat
+            = QStringLiteral("##,##0.00##");
         CarregarListaItens();
     };
 }
@@ -215,7 +226,7 @@ void TEncargoSocialForm::mostrarPercentual()
 void TEncargoSocialForm::CarregarListaItens()
 {
     ListaItens.clear();
-    const data::Field *item = cdsCadastro->fieldByName(Item);
+    const data::Field *item = cdsCadastro->fieldByName(tb_encargo_social::enci_nr_item);
     for (int r = 0; r < cdsCadastro->recordCount(); ++r)
         cdsCadastro->withRecord(r, [&] { ListaItens << item->asString().trimmed().toUpper(); });
 }
@@ -268,7 +279,7 @@ void TEncargoSocialForm::actSalvarExecute()
         if (cdsPeriodo->changeCount() > 0)
             cdsPeriodo->applyUpdates(-1);
     });
-    ModoCadastro = 2;
+    ModoCadastro = Modo::Navegando;
     EdicaoFinalizada();
     modoEdicao(false);
     dtsCadastroStateChange();
@@ -303,7 +314,7 @@ void TEncargoSocialForm::cdsCadastroAfterPost()
         return;
     RecalculoEncargos r;
     {
-        Bandeira recalculando(Recalculando);
+        QScopedValueRollback recalculando(Recalculando, true);
         r = RecalcularAposGravar(*cdsCadastro, m_antes, RegraSinal::QualquerSinal);
     }
     gravarPercentual(r.total);
@@ -346,15 +357,15 @@ void TEncargoSocialForm::cdsCadastroinsu_nr_codigoValidate(data::Field &campo)
 {
     if (Recalculando || campo.asInteger() <= 0)
         return;
-    const QString fonte = cdsCadastro->fieldByName(Fonte)->asString().trimmed();
+    const QString fonte = cdsCadastro->fieldByName(tb_fonte::font_sg_fonte)->asString().trimmed();
     const PeriodoModelo periodo = periodoDosPrecos();
     const InsumoModelo insumo = InsumoComPreco(broker(), fonte, int(campo.asInteger()), periodo);
     const LinhaEncargo valorada
         = ValorarLinhaPorInsumo({}, insumo.preco, insumo.unidade, insumo.tipoGrupo == QChar(u'P'));
-    cdsCadastro->fieldByName(Descricao)->setAsString(insumo.descricao);
-    cdsCadastro->fieldByName(Unidade)->setAsString(valorada.unidade);
-    cdsCadastro->fieldByName(Formula)->clear();
-    gravarOpcional(cdsCadastro->fieldByName(Valor), valorada.valor);
+    cdsCadastro->fieldByName(tb_encargo_social::enci_tx_descricao)->setAsString(insumo.descricao);
+    cdsCadastro->fieldByName(tb_encargo_social::enci_sg_unidade)->setAsString(valorada.unidade);
+    cdsCadastro->fieldByName(tb_encargo_social::enci_tx_formula)->clear();
+    gravarOpcional(cdsCadastro->fieldByName(tb_encargo_social::enci_vl_item), valorada.valor);
 }
 
 void TEncargoSocialForm::cbxInsumoCustomDlg()
@@ -364,8 +375,8 @@ void TEncargoSocialForm::cbxInsumoCustomDlg()
     if (escolhido) {
         if (cdsCadastro->state() == data::DataSetState::Browse)
             cdsCadastro->edit();
-        cdsCadastro->fieldByName(Fonte)->setAsString(escolhido->fonte);
-        cdsCadastro->fieldByName(Insumo)->setValue(qint64(escolhido->codigo));
+        cdsCadastro->fieldByName(tb_fonte::font_sg_fonte)->setAsString(escolhido->fonte);
+        cdsCadastro->fieldByName(tb_insumo::insu_nr_codigo)->setValue(qint64(escolhido->codigo));
     }
     gridPlanilha->setFocus();
 }
@@ -375,7 +386,7 @@ void TEncargoSocialForm::TotalizarEncargosSociais()
 {
     double total = 0;
     {
-        Bandeira recalculando(Recalculando);
+        QScopedValueRollback recalculando(Recalculando, true);
         total = TotalizarLinhasEncargo(*cdsCadastro, RegraSinal::QualquerSinal);
     }
     gravarPercentual(total);

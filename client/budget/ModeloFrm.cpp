@@ -52,7 +52,7 @@ void TModeloForm::FormCreate()
 QList<QAction *> TModeloForm::LigarEstrutura(
     ComandosEstrutura &estrutura, std::function<void()> inserir)
 {
-    estrutura.PodeAlterar = [this] { return ModoCadastro != 2; };
+    estrutura.PodeAlterar = [this] { return ModoCadastro != Modo::Navegando; };
     m_acoesEstrutura = estrutura.CriarAcoes(this);
     tbrEditar->addSeparator();
     tbrEditar->addActions(m_acoesEstrutura);
@@ -73,9 +73,10 @@ void TModeloForm::AposExibir()
 void TModeloForm::dtsCadastroStateChange()
 {
     TDBForm::dtsCadastroStateChange();
-    actAlterar->setEnabled(ModoCadastro == 2 && PodeAlterarModelo(m_config, m_exigirFontePadrao));
+    actAlterar->setEnabled(
+        ModoCadastro == Modo::Navegando && PodeAlterarModelo(m_config, m_exigirFontePadrao));
     for (QAction *a : std::as_const(m_acoesEstrutura))
-        a->setEnabled(ModoCadastro < 2);
+        a->setEnabled(ModoCadastro != Modo::Navegando);
 }
 
 void TModeloForm::modoEdicao(bool editando)
@@ -86,7 +87,7 @@ void TModeloForm::modoEdicao(bool editando)
 
 void TModeloForm::actAlterarExecute()
 {
-    ModoCadastro = 1;
+    ModoCadastro = Modo::Editando;
     EdicaoIniciada();
     modoEdicao(true);
     dtsCadastroStateChange();

@@ -67,9 +67,8 @@ shell::TDBFindForm *CriarPesquisaInsumoModelo(data::ConnectionBroker &broker)
     config.largurasColunas = {QStringLiteral("70"), QStringLiteral("60"), QStringLiteral("380"),
         QStringLiteral("65"), QStringLiteral("65")};
     config.alturaLinhaPercentual = 100;
-    config.camposInvisiveis
-        = {tb_insumo::insu_dt_ult_revisao, tb_insumo::insu_dt_cadastro,
-            tb_insumo_preco::inpr_dt_publicacao, tb_insumo_preco::inpr_nm_responsavel};
+    config.camposInvisiveis = {tb_insumo::insu_dt_ult_revisao, tb_insumo::insu_dt_cadastro,
+        tb_insumo_preco::inpr_dt_publicacao, tb_insumo_preco::inpr_nm_responsavel};
     f->configurar(config);
     f->definirTitulo(QStringLiteral("Localização de Insumo"));
     return f;
@@ -83,8 +82,7 @@ std::optional<InsumoEscolhido> EscolherInsumoModelo(
     if (!ExecutarPesquisa(pesquisa, sql))
         return std::nullopt;
     const data::ClientDataSet &achado = pesquisa.resultado();
-    return InsumoEscolhido {
-        achado.fieldByName(tb_fonte::font_sg_fonte)->asString().trimmed(),
+    return InsumoEscolhido {achado.fieldByName(tb_fonte::font_sg_fonte)->asString().trimmed(),
         int(achado.fieldByName(tb_insumo::insu_nr_codigo)->asInteger())};
 }
 

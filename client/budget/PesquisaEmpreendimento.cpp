@@ -1,13 +1,18 @@
 #include "client/budget/PesquisaEmpreendimento.h"
 
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposObra.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
+#include "client/pricebase/tabelas/TbPeriodo.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
 
 namespace vosk::budget {
+
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
+namespace tb_periodo = pricebase::tb_periodo;
 
 namespace {
 
@@ -54,9 +59,9 @@ QStringList SqlLocalizarEmpreendimento(bool firebird)
 
 QStringList CamposInvisiveisLocalizacao()
 {
-    return {campos::obra::Endereco, campos::empreendimento::Responsavel,
-        campos::empreendimento::Operador, campos::empreendimento::DataCadastro,
-        campos::empreendimento::Ano, campos::empreendimento::Mes};
+    return {tb_empreendimento_obra::obra_tx_endereco, tb_empreendimento::empr_nm_responsavel,
+        tb_empreendimento::empr_tx_operador, tb_empreendimento::empr_dt_cadastro,
+        tb_periodo::peri_nr_ano, tb_periodo::peri_nr_mes};
 }
 
 QStringList SqlLocalizarServico(bool firebird, int ano, int mes, int ordem)

@@ -1,12 +1,16 @@
 #include "client/budget/PlanilhaAdminLocal.h"
 
-#include "client/budget/campos/CamposAdminLocal.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
+#include "client/pricebase/tabelas/TbAdminLocal.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbFonte.h"
 
 namespace vosk::budget {
 
-namespace cadm = campos::adminlocal;
+namespace tb_admin_local = pricebase::tb_admin_local;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_fonte = pricebase::tb_fonte;
 
 namespace {
 
@@ -32,18 +36,18 @@ QString texto(const data::ClientDataSet &ds, const QString &campo)
 LinhaAdminLocal LerLinhaAdminLocal(const data::ClientDataSet &ds)
 {
     LinhaAdminLocal l;
-    l.codigo = int(ds.fieldByName(cadm::Codigo)->asInteger());
-    l.numero = ds.fieldByName(cadm::Numero)->asString();
-    l.fonte = texto(ds, cadm::Fonte);
-    l.insumoServico = letra(ds, cadm::Marca);
-    l.codigoInsumoServico = int(ds.fieldByName(cadm::CodigoInsumo)->asInteger());
-    l.descricao = ds.fieldByName(cadm::Descricao)->asString();
-    l.unidade = texto(ds, cadm::Unidade);
-    l.quantidade = opcional(ds, cadm::Quantidade);
-    l.prazo = opcional(ds, cadm::Prazo);
-    l.valorUnitario = opcional(ds, cadm::Unitario);
-    l.total = ds.fieldByName(cadm::Total)->asFloat();
-    const QChar tipo = letra(ds, cadm::TipoValor);
+    l.codigo = int(ds.fieldByName(tb_admin_local::adlc_nr_codigo)->asInteger());
+    l.numero = ds.fieldByName(tb_admin_local::adlc_nr_item)->asString();
+    l.fonte = texto(ds, tb_fonte::font_sg_fonte);
+    l.insumoServico = letra(ds, tb_admin_local::adlc_in_item);
+    l.codigoInsumoServico = int(ds.fieldByName(tb_admin_local::adlc_nr_cod_insu_serv)->asInteger());
+    l.descricao = ds.fieldByName(tb_admin_local::adlc_tx_descricao)->asString();
+    l.unidade = texto(ds, tb_admin_local::adlc_sg_unidade);
+    l.quantidade = opcional(ds, tb_admin_local::adlc_qn_quantidade);
+    l.prazo = opcional(ds, tb_admin_local::adlc_nr_prazo);
+    l.valorUnitario = opcional(ds, tb_admin_local::adlc_vl_unitario);
+    l.total = ds.fieldByName(tb_admin_local::adlc_vl_total)->asFloat();
+    const QChar tipo = letra(ds, tb_admin_local::adlc_in_tipo_valor);
     l.tipoValor = tipo.isNull() ? QChar(u'V') : tipo;
     return l;
 }
@@ -63,26 +67,26 @@ void CopiarModeloAdminLocal(data::ClientDataSet &folha, data::ClientDataSet &mod
                 definir(campo, *v);
         };
         folha.append();
-        definir(cadm::Empreendimento, empreendimento);
-        definir(cadm::Codigo, qint64(m.codigo));
-        definir(cadm::Numero, m.numero);
-        definir(cadm::TipoValor, QString(m.tipoValor));
+        definir(tb_empreendimento::empr_nr_codigo, empreendimento);
+        definir(tb_admin_local::adlc_nr_codigo, qint64(m.codigo));
+        definir(tb_admin_local::adlc_nr_item, m.numero);
+        definir(tb_admin_local::adlc_in_tipo_valor, QString(m.tipoValor));
         if (m.codigoInsumoServico > 0) {
-            definir(cadm::Marca,
+            definir(tb_admin_local::adlc_in_item,
                 m.insumoServico.isNull() ? packet::Value()
                                          : packet::Value(QString(m.insumoServico)));
-            definir(cadm::Fonte, m.fonte);
-            definir(cadm::CodigoInsumo, qint64(m.codigoInsumoServico));
+            definir(tb_fonte::font_sg_fonte, m.fonte);
+            definir(tb_admin_local::adlc_nr_cod_insu_serv, qint64(m.codigoInsumoServico));
             if (precificar)
                 precificar();
         }
-        definir(cadm::Descricao, m.descricao);
-        definir(cadm::Unidade, m.unidade);
-        acima(cadm::Quantidade, m.quantidade);
-        acima(cadm::Prazo, m.prazo);
-        acima(cadm::Unitario, m.valorUnitario);
+        definir(tb_admin_local::adlc_tx_descricao, m.descricao);
+        definir(tb_admin_local::adlc_sg_unidade, m.unidade);
+        acima(tb_admin_local::adlc_qn_quantidade, m.quantidade);
+        acima(tb_admin_local::adlc_nr_prazo, m.prazo);
+        acima(tb_admin_local::adlc_vl_unitario, m.valorUnitario);
         // An item's total follows its own figures (its unit cost may come from the price).
-        definir(cadm::Total,
+        definir(tb_admin_local::adlc_vl_total,
             m.unidade.isEmpty() ? m.total : TotalLinhaAdminLocal(LerLinhaAdminLocal(folha)));
         folha.post();
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "client/budget/calc/AdministracaoLocal.h"
-#include "client/budget/campos/CamposAdminLocal.h"
 #include "packet/Packet.h"
 
 #include <functional>

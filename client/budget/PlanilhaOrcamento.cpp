@@ -1,13 +1,13 @@
 #include "client/budget/PlanilhaOrcamento.h"
 
 #include "client/budget/calc/NumeroItem.h"
-#include "client/budget/campos/CamposObra.h"
-#include "client/budget/campos/CamposOrcamento.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
 #include "client/data/Formato.h"
 #include "client/data/RowStore.h"
 #include "client/data/Valores.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
 
 #include <QHash>
 
@@ -17,8 +17,8 @@ namespace vosk::budget {
 
 using data::ClientDataSet;
 using data::Field;
-namespace cobra = campos::obra;
-namespace corc = campos::orcamento;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
+namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
 
 namespace {
 
@@ -66,10 +66,10 @@ struct Campos
 {
     Field *codigo, *numero, *item, *identacao;
     explicit Campos(const ClientDataSet &ds)
-        : codigo(ds.fieldByName(corc::Codigo))
-        , numero(ds.fieldByName(corc::Item))
-        , item(ds.fieldByName(corc::TipoItem))
-        , identacao(ds.fieldByName(corc::Identacao))
+        : codigo(ds.fieldByName(tb_empreendimento_obra_orca::orca_nr_codigo))
+        , numero(ds.fieldByName(tb_empreendimento_obra_orca::orca_nr_item))
+        , item(ds.fieldByName(tb_empreendimento_obra_orca::orca_in_item))
+        , identacao(ds.fieldByName(tb_empreendimento_obra_orca::orca_in_identacao))
     { }
     bool grupo() const { return item->asString() == QLatin1String("G"); }
 };
@@ -118,10 +118,10 @@ template<class F> bool ParaCadaLinhaGuardada(const ClientDataSet &orc, F &&f)
     const data::RowStore *s = orc.rowStore();
     if (!s)
         return false;
-    const int codigo = colunaDe(*s, corc::Codigo);
-    const int numero = colunaDe(*s, corc::Item);
-    const int item = colunaDe(*s, corc::TipoItem);
-    const int identacao = colunaDe(*s, corc::Identacao);
+    const int codigo = colunaDe(*s, tb_empreendimento_obra_orca::orca_nr_codigo);
+    const int numero = colunaDe(*s, tb_empreendimento_obra_orca::orca_nr_item);
+    const int item = colunaDe(*s, tb_empreendimento_obra_orca::orca_in_item);
+    const int identacao = colunaDe(*s, tb_empreendimento_obra_orca::orca_in_identacao);
     if (codigo < 0 || numero < 0 || item < 0 || identacao < 0)
         return false;
     LinhaGuardada l;
@@ -149,8 +149,10 @@ bool PorNumeroSemFiltro(const ClientDataSet &orc)
 {
     const QStringList campos = orc.indexFields();
     return orc.filtered() && campos.size() == 1
-        && campos.front().compare(corc::Item, Qt::CaseInsensitive) == 0
-        && (orc.indexName().isEmpty() || orc.indexName() == corc::Item);
+        && campos.front().compare(tb_empreendimento_obra_orca::orca_nr_item, Qt::CaseInsensitive)
+        == 0
+        && (orc.indexName().isEmpty()
+            || orc.indexName() == tb_empreendimento_obra_orca::orca_nr_item);
 }
 
 // The row's new mark: hidden ('E') as the result says, a row shown again as a group '-' and
@@ -183,8 +185,11 @@ bool NadaMuda(const ClientDataSet &orc, const QHash<int, const LinhaPlanilha *> 
 std::vector<int> ColunasEstrutura(const data::RowStore &s)
 {
     std::vector<int> colunas;
-    for (const QString &nome :
-        {corc::Item, corc::TipoItem, corc::Identacao, corc::Descricao, corc::Unidade}) {
+    for (QLatin1String nome :
+        {tb_empreendimento_obra_orca::orca_nr_item, tb_empreendimento_obra_orca::orca_in_item,
+            tb_empreendimento_obra_orca::orca_in_identacao,
+            tb_empreendimento_obra_orca::orca_tx_descricao,
+            tb_empreendimento_obra_orca::orca_sg_unidade}) {
         if (const int i = colunaDe(s, nome); i >= 0)
             colunas.push_back(i);
     }
@@ -209,7 +214,8 @@ Planilha LerPlanilha(ClientDataSet &orc)
         linhas.append(std::move(numeradas));
         // The walk below ends with a locate, which clears the cursor's first and last marks.
         if ((orc.bof() || orc.eof()) && !orc.isEmpty())
-            orc.locate(corc::Codigo, {orc.fieldByName(corc::Codigo)->asInteger()});
+            orc.locate(tb_empreendimento_obra_orca::orca_nr_codigo,
+                {orc.fieldByName(tb_empreendimento_obra_orca::orca_nr_codigo)->asInteger()});
         return OrdenarPlanilha(linhas);
     }
     const Campos c(orc);
@@ -229,7 +235,7 @@ Planilha LerPlanilha(ClientDataSet &orc)
         if (filtrado) {
             orc.setFiltered(true);
             if (atual >= 0)
-                orc.locate(corc::Codigo, {atual});
+                orc.locate(tb_empreendimento_obra_orca::orca_nr_codigo, {atual});
         }
     }
     return OrdenarPlanilha(linhas);
@@ -301,8 +307,8 @@ void AlternarGrupo(ClientDataSet &orc, int codigo, bool recolher)
     const Campos c(orc);
     {
         TodasLinhas todas(orc);
-        orc.setIndexFieldNames(corc::Item);
-        if (!orc.locate(corc::Codigo, {qint64(codigo)}))
+        orc.setIndexFieldNames(tb_empreendimento_obra_orca::orca_nr_item);
+        if (!orc.locate(tb_empreendimento_obra_orca::orca_nr_codigo, {qint64(codigo)}))
             return;
         orc.edit();
         definirMarca(c.identacao, recolher ? Recolhido : Expandido);
@@ -326,9 +332,9 @@ QSet<int> LinhasSemTexto(ClientDataSet &orc)
 {
     QSet<int> vazias;
     if (const data::RowStore *s = orc.rowStore(); s && orc.state() == data::DataSetState::Browse) {
-        const int codigo = colunaDe(*s, corc::Codigo);
-        const int descricao = colunaDe(*s, corc::Descricao);
-        const int unidade = colunaDe(*s, corc::Unidade);
+        const int codigo = colunaDe(*s, tb_empreendimento_obra_orca::orca_nr_codigo);
+        const int descricao = colunaDe(*s, tb_empreendimento_obra_orca::orca_tx_descricao);
+        const int unidade = colunaDe(*s, tb_empreendimento_obra_orca::orca_sg_unidade);
         if (codigo >= 0 && descricao >= 0 && unidade >= 0) {
             for (const data::RowId id : s->order) {
                 if (!s->deleted(id)
@@ -340,8 +346,8 @@ QSet<int> LinhasSemTexto(ClientDataSet &orc)
         }
     }
     const Campos c(orc);
-    const Field *descricao = orc.fieldByName(corc::Descricao);
-    const Field *unidade = orc.fieldByName(corc::Unidade);
+    const Field *descricao = orc.fieldByName(tb_empreendimento_obra_orca::orca_tx_descricao);
+    const Field *unidade = orc.fieldByName(tb_empreendimento_obra_orca::orca_sg_unidade);
     TodasLinhas todas(orc);
     for (int r = 0; r < orc.recordCount(); ++r) {
         orc.withRecord(r, [&] {
@@ -382,7 +388,7 @@ QHash<int, const data::RowStore *> PlanilhasDasObras(
     QHash<int, const data::RowStore *> planilhas;
     const data::RowStore *s = obras.rowStore();
     const data::RowStore *atual = orc.rowStore();
-    const int codigo = s ? colunaDe(*s, cobra::Codigo) : -1;
+    const int codigo = s ? colunaDe(*s, tb_empreendimento_obra::obra_nr_codigo) : -1;
     if (!atual || codigo < 0)
         return planilhas;
     // A work's nested stores are made together, one per dataset field: the budget rows' place
@@ -415,7 +421,7 @@ std::optional<QSet<int>> GruposAlterados(const ClientDataSet &orc)
     if (!s)
         return grupos;
     const std::vector<int> colunas = ColunasEstrutura(*s);
-    const int numero = colunaDe(*s, corc::Item);
+    const int numero = colunaDe(*s, tb_empreendimento_obra_orca::orca_nr_item);
     if (numero < 0)
         return std::nullopt;
     // The group of a number (a level-1 row's own when `nivelUm`); false for a row without
@@ -479,10 +485,11 @@ bool ExcluiOuInsere(const data::RowStore &empreendimento)
 
 bool IrParaLinha(ClientDataSet &orc, int codigo)
 {
-    if (!orc.isEmpty() && orc.fieldByName(corc::Codigo)->asInteger() == codigo) {
+    if (!orc.isEmpty()
+        && orc.fieldByName(tb_empreendimento_obra_orca::orca_nr_codigo)->asInteger() == codigo) {
         return true;
     }
-    return orc.locate(corc::Codigo, {qint64(codigo)});
+    return orc.locate(tb_empreendimento_obra_orca::orca_nr_codigo, {qint64(codigo)});
 }
 
 } // namespace vosk::budget

@@ -5,13 +5,13 @@
 
 #include "client/budget/ConjuntosEmpreendimento.h"
 #include "client/budget/DocumentoEmpreendimento.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/SilentAbort.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
 
 namespace vosk::budget {
 
-namespace cemp = campos::empreendimento;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
 
 PlanilhasCusto::PlanilhasCusto(DocumentoEmpreendimento &documento)
     : QObject(&documento)
@@ -65,11 +65,13 @@ void PlanilhasCusto::ligarTipos()
             if (!doc.m_silencio && c.cdsCadastro->state() != data::DataSetState::Insert)
                 f();
         };
-        d.fieldByName(cemp::TipoBDI)->displayLabel = QStringLiteral("Tipo de B.D.I.");
-        d.fieldByName(cemp::TipoBDI)->OnChange
+        d.fieldByName(tb_empreendimento::empr_in_bdi)->displayLabel
+            = QStringLiteral("Tipo de B.D.I.");
+        d.fieldByName(tb_empreendimento::empr_in_bdi)->OnChange
             = [this, preparar](data::Field &) { preparar([this] { PrepararPlanilhaBDI(); }); };
-        d.fieldByName(cemp::BDI)->OnValidate
-            = [recusarCalculado](data::Field &f) { recusarCalculado(f, cemp::TipoBDI); };
+        d.fieldByName(tb_empreendimento::empr_pr_bdi)->OnValidate
+            = [recusarCalculado](
+                  data::Field &f) { recusarCalculado(f, tb_empreendimento::empr_in_bdi); };
         for (int k = 1; k <= 2; ++k) {
             const CamposEncargos &f = camposEncargos(k);
             d.fieldByName(f.tipo)->displayLabel = QString::fromUtf8(f.rotuloTipo);

@@ -102,8 +102,8 @@ private:
     // their captions.
     struct CamposEncargos
     {
-        const QString &tipo;
-        const QString &percentual;
+        QLatin1String tipo;
+        QLatin1String percentual;
         const char *rotuloTipo;
         const char *rotuloPercentual;
     };

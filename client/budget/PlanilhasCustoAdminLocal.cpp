@@ -10,32 +10,37 @@
 #include "client/budget/calc/AdministracaoLocal.h"
 #include "client/budget/calc/EncargosComplementares.h"
 #include "client/budget/calc/NumeroItem.h"
-#include "client/budget/campos/CamposAdminLocal.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposResumo.h"
-#include "client/budget/campos/CamposServico.h"
 #include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
-#include "core/Bandeira.h"
+#include "client/pricebase/tabelas/TbAdminLocal.h"
+#include "client/pricebase/tabelas/TbComposicao.h"
+#include "client/pricebase/tabelas/TbComposicaoResumo.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbServico.h"
 
 #include <cmath>
 
+#include <QScopedValueRollback>
+
 namespace vosk::budget {
 
-namespace cadm = campos::adminlocal;
-namespace cemp = campos::empreendimento;
-namespace cres = campos::resumo;
-namespace cserv = campos::servico;
+namespace tb_admin_local = pricebase::tb_admin_local;
+namespace tb_composicao = pricebase::tb_composicao;
+namespace tb_composicao_resumo = pricebase::tb_composicao_resumo;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_servico = pricebase::tb_servico;
 
 namespace {
 
 // The undertaking's field holding each local-administration sheet's total.
-const QString &totalAdminLocal(int numero)
+QLatin1String totalAdminLocal(int numero)
 {
-    static const QString *const totais[3]
-        = {&cemp::AdminLocal01, &cemp::AdminLocal02, &cemp::AdminLocal03};
-    return *totais[numero - 1];
+    static constexpr QLatin1String totais[3] = {tb_empreendimento::empr_vl_admin_local_01,
+        tb_empreendimento::empr_vl_admin_local_02, tb_empreendimento::empr_vl_admin_local_03};
+    return totais[numero - 1];
 }
 
 // A row with a unit costs quantity x term x unit cost; a group row's total comes from its items.
@@ -43,7 +48,8 @@ void totalizarLinhaAdminLocal(data::ClientDataSet &d)
 {
     const LinhaAdminLocal l = LerLinhaAdminLocal(d);
     if (!l.unidade.isEmpty())
-        data::GravarArredondado(*d.fieldByName(cadm::Total), TotalLinhaAdminLocal(l));
+        data::GravarArredondado(
+            *d.fieldByName(tb_admin_local::adlc_vl_total), TotalLinhaAdminLocal(l));
 }
 
 // The labour of the undertaking's services (the quantities of their summary rows of kind 'P')
@@ -62,16 +68,17 @@ DadosHorasMaoDeObra dadosHoras(const ConjuntosEmpreendimento &c, const Orcamento
     data::ControlesDesligados r(resumo);
     for (int i = 1; i <= servicos.recordCount(); ++i) {
         servicos.setRecNo(i);
-        QList<double> &maoDeObra
-            = dados.maoDeObraPorServico[ChaveItem {servicos.fieldByName(cserv::Fonte)->asString(),
-                int(servicos.fieldByName(cserv::Codigo)->asInteger())}];
+        QList<double> &maoDeObra = dados.maoDeObraPorServico[ChaveItem {
+            servicos.fieldByName(tb_fonte::font_sg_fonte)->asString(),
+            int(servicos.fieldByName(tb_servico::serv_nr_codigo)->asInteger())}];
         if (!resumo.active())
             continue;
         for (int k = 0; k < resumo.recordCount(); ++k) {
             resumo.withRecord(k, [&] {
-                if (resumo.fieldByName(cres::TipoInsumo)->asString().trimmed()
+                if (resumo.fieldByName(tb_composicao::comp_in_insumo)->asString().trimmed()
                     == QLatin1String("P"))
-                    maoDeObra.append(resumo.fieldByName(cres::Quantidade)->asFloat());
+                    maoDeObra.append(
+                        resumo.fieldByName(tb_composicao_resumo::insu_qn_quantidade)->asFloat());
             });
         }
     }
@@ -113,10 +120,10 @@ int PlanilhasCusto::NumeroAdminLocal() const
 void PlanilhasCusto::ligarAdminLocal(data::ClientDataSet *ds, int numero)
 {
     ds->AfterOpen = [this](data::ClientDataSet &d) {
-        d.fieldByName(cadm::Descricao)->required = false;
-        d.fieldByName(cadm::Numero)->OnGetText
+        d.fieldByName(tb_admin_local::adlc_tx_descricao)->required = false;
+        d.fieldByName(tb_admin_local::adlc_nr_item)->OnGetText
             = [](const data::Field &f, bool) { return FormatarNumeroItem(f.asString()); };
-        d.fieldByName(cadm::Marca)->OnValidate = [this](data::Field &f) {
+        d.fieldByName(tb_admin_local::adlc_in_item)->OnValidate = [this](data::Field &f) {
             if (!MarcaAdminLocalValida(f.asString()))
                 doc.recusar(AvisoMarcaAdminLocal());
         };
@@ -124,19 +131,20 @@ void PlanilhasCusto::ligarAdminLocal(data::ClientDataSet *ds, int numero)
             if (!doc.m_silencio)
                 precificarAdminLocal(d);
         };
-        d.fieldByName(cadm::Fonte)->OnChange = precificar;
-        d.fieldByName(cadm::CodigoInsumo)->OnChange = precificar;
+        d.fieldByName(tb_fonte::font_sg_fonte)->OnChange = precificar;
+        d.fieldByName(tb_admin_local::adlc_nr_cod_insu_serv)->OnChange = precificar;
         // The row's total follows what is typed, before the row is posted.
-        for (const QString &campo : {cadm::Quantidade, cadm::Unitario, cadm::Prazo})
+        for (QLatin1String campo : {tb_admin_local::adlc_qn_quantidade,
+                 tb_admin_local::adlc_vl_unitario, tb_admin_local::adlc_nr_prazo})
             d.fieldByName(campo)->OnChange = [this, &d](data::Field &) {
                 if (!doc.m_silencio)
                     totalizarLinhaAdminLocal(d);
             };
     };
     ds->BeforePost = [this](data::ClientDataSet &d) {
-        if (d.fieldByName(cadm::Empreendimento)->isNull())
-            d.fieldByName(cadm::Empreendimento)
-                ->setValue(c.cdsCadastro->fieldByName(cemp::Codigo)->value());
+        if (d.fieldByName(tb_empreendimento::empr_nr_codigo)->isNull())
+            d.fieldByName(tb_empreendimento::empr_nr_codigo)
+                ->setValue(c.cdsCadastro->fieldByName(tb_empreendimento::empr_nr_codigo)->value());
         if (!doc.m_silencio)
             totalizarLinhaAdminLocal(d);
     };
@@ -144,7 +152,7 @@ void PlanilhasCusto::ligarAdminLocal(data::ClientDataSet *ds, int numero)
         if (doc.m_silencio || m_adminLocalAtual != ds || doc.m_valoresOmitidos)
             return;
         const bool encargos = RepreciaEncargosComplementares(
-            numero, excluiu, ds->fieldByName(cadm::TipoValor)->asString());
+            numero, excluiu, ds->fieldByName(tb_admin_local::adlc_in_tipo_valor)->asString());
         doc.marcar(encargos ? Mudanca::EncargosComplementares | Mudanca::AdminLocal
                             : Mudancas(Mudanca::AdminLocal));
     };
@@ -168,11 +176,11 @@ void PlanilhasCusto::precificarAdminLocal(data::ClientDataSet &d)
         return;
     const LinhaAdminLocal p = PrecificarLinhaAdminLocal(l,
         ItemBaseAdminLocal {item->descricao, item->unidade, item->preco, item->tipoGrupo},
-        c.cdsCadastro->fieldByName(cemp::EncargoSocial2)->asFloat());
-    d.fieldByName(cadm::Descricao)->setAsString(p.descricao);
-    d.fieldByName(cadm::Unidade)->setAsString(p.unidade);
+        c.cdsCadastro->fieldByName(tb_empreendimento::empr_pr_encargo_social2)->asFloat());
+    d.fieldByName(tb_admin_local::adlc_tx_descricao)->setAsString(p.descricao);
+    d.fieldByName(tb_admin_local::adlc_sg_unidade)->setAsString(p.unidade);
     if (p.valorUnitario)
-        data::GravarArredondado(*d.fieldByName(cadm::Unitario), *p.valorUnitario);
+        data::GravarArredondado(*d.fieldByName(tb_admin_local::adlc_vl_unitario), *p.valorUnitario);
 }
 
 // The sheet in use (`numero`), prepared: an empty one receives the installation's model (never
@@ -198,9 +206,9 @@ void PlanilhasCusto::PrepararAdminLocal(int numero)
         if (copiou) {
             if (!m_modeloAdminLocal->active())
                 m_modeloAdminLocal->open();
-            Bandeira silencio(doc.m_silencio);
+            QScopedValueRollback silencio(doc.m_silencio, true);
             CopiarModeloAdminLocal(ds, *m_modeloAdminLocal,
-                c.cdsCadastro->fieldByName(cemp::Codigo)->value(),
+                c.cdsCadastro->fieldByName(tb_empreendimento::empr_nr_codigo)->value(),
                 [this, &ds] { precificarAdminLocal(ds); });
         }
     }
@@ -237,7 +245,7 @@ void PlanilhasCusto::TotalizarAdminLocal()
     data::Field *totalEmpreendimento = e.fieldByName(totalAdminLocal(numero));
     const double antes = totalEmpreendimento->asFloat();
     {
-        Bandeira silencio(doc.m_silencio);
+        QScopedValueRollback silencio(doc.m_silencio, true);
         QList<LinhaAdminLocal> linhas;
         for (int r = 0; r < ds.recordCount(); ++r)
             ds.withRecord(r, [&] { linhas.append(LerLinhaAdminLocal(ds)); });
@@ -247,7 +255,7 @@ void PlanilhasCusto::TotalizarAdminLocal()
             grupos.append(l.unidade.isEmpty() && NivelItem(l.numero) <= 3
                     ? std::optional<double>(l.total)
                     : std::nullopt);
-        GravarColunaModelo(ds, cadm::Total, grupos);
+        GravarColunaModelo(ds, tb_admin_local::adlc_vl_total, grupos);
         if (std::abs(antes - totais.total) >= 0.005) {
             if (e.state() == data::DataSetState::Browse)
                 e.edit();
@@ -292,14 +300,15 @@ double PlanilhasCusto::horasEquipe()
 // totalled).
 void PlanilhasCusto::EncargosComplementaresObra(bool gravarHoras)
 {
-    Bandeira silencio(doc.m_silencio);
+    QScopedValueRollback silencio(doc.m_silencio, true);
     data::ClientDataSet &e = *c.cdsCadastro;
     const double horas = horasMaoDeObra();
-    const int periodos = int(e.fieldByName(cemp::PeriodosCronograma)->asInteger());
+    const int periodos
+        = int(e.fieldByName(tb_empreendimento::empr_nr_periodo_cronograma)->asInteger());
     doc.m_orcamento.encargosComplementares = budget::CalcularEncargosComplementares(
         horas, periodos, doc.Configuracao().precosComplementares)
                                                  .total;
-    data::Field *hh = e.fieldByName(cemp::TotalHH);
+    data::Field *hh = e.fieldByName(tb_empreendimento::empr_vl_total_hh);
     const bool postando
         = c.cdsOrcamento->active() && c.cdsOrcamento->state() != data::DataSetState::Browse;
     if (gravarHoras && !postando && (hh->isNull() || hh->asFloat() != horas)) {
@@ -315,23 +324,25 @@ void PlanilhasCusto::encargosComplementaresDaLinha()
 {
     if (!m_adminLocalAtual || m_adminLocalAtual->isEmpty())
         return;
-    Bandeira silencio(doc.m_silencio);
+    QScopedValueRollback silencio(doc.m_silencio, true);
     data::ClientDataSet &e = *c.cdsCadastro;
     const double horas = horasEquipe();
     if (e.state() == data::DataSetState::Browse)
         e.edit();
-    data::GravarArredondado(*e.fieldByName(cemp::TotalHH2), horas);
-    const int periodos = int(e.fieldByName(cemp::PeriodosCronograma)->asInteger());
+    data::GravarArredondado(*e.fieldByName(tb_empreendimento::empr_vl_total_hh2), horas);
+    const int periodos
+        = int(e.fieldByName(tb_empreendimento::empr_nr_periodo_cronograma)->asInteger());
     const TermosEncargosComplementares termos = budget::CalcularEncargosComplementares(
         horas, periodos, doc.Configuracao().precosComplementares);
     data::ClientDataSet &ds = *m_adminLocalAtual;
     const LinhaAdminLocal l = LinhaEncargosComplementares(LerLinhaAdminLocal(ds), termos.total);
     if (ds.state() == data::DataSetState::Browse)
         ds.edit();
-    data::GravarArredondado(*ds.fieldByName(cadm::Quantidade), *l.quantidade);
-    data::GravarArredondado(*ds.fieldByName(cadm::Prazo), *l.prazo);
-    data::GravarArredondado(*ds.fieldByName(cadm::Unitario), *l.valorUnitario);
-    data::GravarArredondado(*ds.fieldByName(cadm::Total), TotalLinhaAdminLocal(l));
+    data::GravarArredondado(*ds.fieldByName(tb_admin_local::adlc_qn_quantidade), *l.quantidade);
+    data::GravarArredondado(*ds.fieldByName(tb_admin_local::adlc_nr_prazo), *l.prazo);
+    data::GravarArredondado(*ds.fieldByName(tb_admin_local::adlc_vl_unitario), *l.valorUnitario);
+    data::GravarArredondado(
+        *ds.fieldByName(tb_admin_local::adlc_vl_total), TotalLinhaAdminLocal(l));
     ds.post();
 }
 
@@ -345,19 +356,20 @@ void PlanilhasCusto::AtualizarEncargosComplementares()
     QList<int> codigos;
     for (int r = 0; r < ds.recordCount(); ++r) {
         ds.withRecord(r, [&] {
-            if (ds.fieldByName(cadm::TipoValor)->asString().trimmed() == QLatin1String("E"))
-                codigos.append(int(ds.fieldByName(cadm::Codigo)->asInteger()));
+            if (ds.fieldByName(tb_admin_local::adlc_in_tipo_valor)->asString().trimmed()
+                == QLatin1String("E"))
+                codigos.append(int(ds.fieldByName(tb_admin_local::adlc_nr_codigo)->asInteger()));
         });
     }
     if (codigos.isEmpty())
         return;
-    const int atual = int(ds.fieldByName(cadm::Codigo)->asInteger());
+    const int atual = int(ds.fieldByName(tb_admin_local::adlc_nr_codigo)->asInteger());
     data::ControlesDesligados controles(ds);
     for (int codigo : std::as_const(codigos)) {
-        if (ds.locate(cadm::Codigo, {qint64(codigo)}))
+        if (ds.locate(tb_admin_local::adlc_nr_codigo, {qint64(codigo)}))
             encargosComplementaresDaLinha();
     }
-    ds.locate(cadm::Codigo, {qint64(atual)});
+    ds.locate(tb_admin_local::adlc_nr_codigo, {qint64(atual)});
 }
 
 // The budget's copy read again takes the direct cost's charges when a row of kind "E" needs

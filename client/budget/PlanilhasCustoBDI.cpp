@@ -8,21 +8,26 @@
 #include "client/budget/calc/NumeroItem.h"
 #include "client/budget/calc/PercentualBDI.h"
 #include "client/budget/calc/PlanilhaBDI.h"
-#include "client/budget/campos/CamposBDI.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposInsumo.h"
 #include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
-#include "core/Bandeira.h"
+#include "client/pricebase/tabelas/TbBdi.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoInsumo.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
 
 #include <cmath>
 
+#include <QScopedValueRollback>
+
 namespace vosk::budget {
 
-namespace cbdi = campos::bdi;
-namespace cemp = campos::empreendimento;
-namespace cins = campos::insumo;
+namespace tb_bdi = pricebase::tb_bdi;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_empreendimento_insumo = pricebase::tb_empreendimento_insumo;
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_insumo = pricebase::tb_insumo;
 
 namespace {
 
@@ -46,16 +51,18 @@ void PlanilhasCusto::ligarBDI()
     ds->BeforeEdit = alterado;
     ds->BeforeDelete = alterado;
     ds->OnNewRecord = [this](data::ClientDataSet &d) {
-        d.fieldByName(cbdi::Empreendimento)
-            ->setValue(c.cdsCadastro->fieldByName(cemp::Codigo)->value());
+        d.fieldByName(tb_empreendimento::empr_nr_codigo)
+            ->setValue(c.cdsCadastro->fieldByName(tb_empreendimento::empr_nr_codigo)->value());
     };
     ds->AfterPost = [this](data::ClientDataSet &) { doc.marcar(Mudanca::BDI); };
     ds->AfterDelete = [this](data::ClientDataSet &) { doc.marcar(Mudanca::BDI); };
     ds->AfterOpen = [this](data::ClientDataSet &d) {
-        d.fieldByName(cbdi::Numero)->OnGetText
+        d.fieldByName(tb_bdi::bdii_nr_item)->OnGetText
             = [](const data::Field &f, bool) { return FormatarNumeroItem(f.asString()); };
-        d.fieldByName(cbdi::Insumo)->OnValidate = [this](data::Field &f) { insumoBDIDigitado(f); };
-        for (const QString &campo : {cbdi::Quantidade, cbdi::Prazo, cbdi::Percentual})
+        d.fieldByName(tb_insumo::insu_nr_codigo)->OnValidate
+            = [this](data::Field &f) { insumoBDIDigitado(f); };
+        for (QLatin1String campo :
+            {tb_bdi::bdii_qn_quantidade, tb_bdi::bdii_nr_prazo, tb_bdi::bdii_pr_incidencia})
             d.fieldByName(campo)->OnChange = [this](data::Field &f) { totalLinhaBDI(f); };
     };
 }
@@ -68,17 +75,17 @@ void PlanilhasCusto::CalcularPlanilhaBDI()
         return;
     const double antes = doc.m_percentualBDI;
     {
-        Bandeira silencio(doc.m_silencio);
+        QScopedValueRollback silencio(doc.m_silencio, true);
         data::ClientDataSet &ds = *c.cdsEmpreendimentoBDI;
         data::ClientDataSet &e = *c.cdsCadastro;
         ds.checkBrowseMode();
-        data::Field *bdi = e.fieldByName(cemp::BDI);
-        const QChar tipo = LetraDoCampo(e.fieldByName(cemp::TipoBDI));
+        data::Field *bdi = e.fieldByName(tb_empreendimento::empr_pr_bdi);
+        const QChar tipo = LetraDoCampo(e.fieldByName(tb_empreendimento::empr_in_bdi));
         const ResultadoBDI r = budget::CalcularPlanilhaBDI(LerLinhasBDI(ds), tipo, bdi->asFloat());
         QList<std::optional<double>> grupos;
         for (const LinhaBDIEmpreendimento &l : r.linhas)
             grupos.append(l.unidade.isEmpty() ? l.percentual : std::nullopt);
-        GravarColunaModelo(ds, cbdi::Percentual, grupos);
+        GravarColunaModelo(ds, tb_bdi::bdii_pr_incidencia, grupos);
         if (tipo == u'C' && (bdi->isNull() || std::abs(bdi->asFloat() - r.percentual) >= 0.00005)) {
             if (e.state() == data::DataSetState::Browse)
                 e.edit();
@@ -101,20 +108,23 @@ void PlanilhasCusto::PrepararPlanilhaBDI()
     data::ClientDataSet &ds = *c.cdsEmpreendimentoBDI;
     {
         const auto espera = doc.esperar();
-        Bandeira silencio(doc.m_silencio);
+        QScopedValueRollback silencio(doc.m_silencio, true);
         data::ControlesDesligados controles(ds);
-        if (c.cdsCadastro->fieldByName(cemp::TipoBDI)->asString() == QLatin1String("A")) {
+        if (c.cdsCadastro->fieldByName(tb_empreendimento::empr_in_bdi)->asString()
+            == QLatin1String("A")) {
             excluirTodas(ds);
         } else if (ds.isEmpty()) {
             m_modeloBDI->close();
             m_modeloBDI->open();
-            const packet::Value codigo = c.cdsCadastro->fieldByName(cemp::Codigo)->value();
+            const packet::Value codigo
+                = c.cdsCadastro->fieldByName(tb_empreendimento::empr_nr_codigo)->value();
             for (int r = 0; r < m_modeloBDI->recordCount(); ++r) {
                 m_modeloBDI->setRecNo(r + 1);
                 ds.append();
-                ds.fieldByName(cbdi::Empreendimento)->setValue(codigo);
-                for (const QString &campo : {cbdi::Codigo, cbdi::Numero, cbdi::Descricao,
-                         cbdi::Tipo, cbdi::Unidade, cbdi::GrupoIncidencia, cbdi::Percentual})
+                ds.fieldByName(tb_empreendimento::empr_nr_codigo)->setValue(codigo);
+                for (QLatin1String campo : {tb_bdi::bdii_nr_codigo, tb_bdi::bdii_nr_item,
+                         tb_bdi::bdii_tx_descricao, tb_bdi::bdii_in_tipo, tb_bdi::bdii_sg_unidade,
+                         tb_bdi::bdii_vl_incidencia, tb_bdi::bdii_pr_incidencia})
                     ds.fieldByName(campo)->setValue(m_modeloBDI->fieldByName(campo)->value());
                 ds.post();
             }
@@ -127,7 +137,8 @@ void PlanilhasCusto::PrepararPlanilhaBDI()
 // A sheet of kind "Calculado" where no row has an incidence group of 1 or more.
 bool PlanilhasCusto::PlanilhaBDIInadequada() const
 {
-    return c.cdsCadastro->fieldByName(cemp::TipoBDI)->asString() == QLatin1String("C")
+    return c.cdsCadastro->fieldByName(tb_empreendimento::empr_in_bdi)->asString()
+        == QLatin1String("C")
         && !PlanilhaBDIAdequada(PlanilhaBDI(LerLinhasBDI(*c.cdsEmpreendimentoBDI)));
 }
 
@@ -139,27 +150,30 @@ void PlanilhasCusto::totalLinhaBDI(const data::Field &editado)
     if (doc.m_silencio)
         return;
     data::ClientDataSet &ds = *c.cdsEmpreendimentoBDI;
-    const QChar tipo = LetraDoCampo(ds.fieldByName(cbdi::Tipo));
+    const QChar tipo = LetraDoCampo(ds.fieldByName(tb_bdi::bdii_in_tipo));
     if (tipo != u'C' && tipo != u'F')
         return;
     if (editado.isNull()) {
-        ds.fieldByName(cbdi::Total)->clear();
+        ds.fieldByName(tb_bdi::bdii_vl_total)->clear();
         return;
     }
     ValoresLinhaBDI v;
     v.tipo = tipo;
-    v.quantidade = opcional(ds.fieldByName(cbdi::Quantidade));
-    v.prazo = opcional(ds.fieldByName(cbdi::Prazo));
-    v.percentual = opcional(ds.fieldByName(cbdi::Percentual));
-    v.total = opcional(ds.fieldByName(cbdi::Total));
-    const QString fonte = ds.fieldByName(cbdi::Fonte)->asString().trimmed();
-    const int insumo = int(ds.fieldByName(cbdi::Insumo)->asInteger());
+    v.quantidade = opcional(ds.fieldByName(tb_bdi::bdii_qn_quantidade));
+    v.prazo = opcional(ds.fieldByName(tb_bdi::bdii_nr_prazo));
+    v.percentual = opcional(ds.fieldByName(tb_bdi::bdii_pr_incidencia));
+    v.total = opcional(ds.fieldByName(tb_bdi::bdii_vl_total));
+    const QString fonte = ds.fieldByName(tb_fonte::font_sg_fonte)->asString().trimmed();
+    const int insumo = int(ds.fieldByName(tb_insumo::insu_nr_codigo)->asInteger());
     if (tipo == u'C' && insumo > 0) {
         data::ClientDataSet &proprios = *c.cdsEmpreendimentoInsumo;
         if (proprios.active()
-            && proprios.locate(cins::Fonte + u';' + cins::Codigo, {fonte, qint64(insumo)})) {
-            v.precoInsumo = PrecoInsumoBDI(proprios.fieldByName(cins::CustoUnitario)->asFloat(),
-                proprios.fieldByName(cins::Tipo)->asString() == QLatin1String("P"));
+            && proprios.locate(tb_fonte::font_sg_fonte + u';' + tb_insumo::insu_nr_codigo,
+                {fonte, qint64(insumo)})) {
+            v.precoInsumo = PrecoInsumoBDI(
+                proprios.fieldByName(tb_empreendimento_insumo::insu_vl_custo_unitario)->asFloat(),
+                proprios.fieldByName(tb_empreendimento_insumo::insu_in_tipo)->asString()
+                    == QLatin1String("P"));
         } else {
             const std::optional<InsumoModelo> base
                 = LerInsumoModelo(doc.m_broker, fonte, insumo, doc.Periodo());
@@ -167,12 +181,12 @@ void PlanilhasCusto::totalLinhaBDI(const data::Field &editado)
                 v.precoInsumo = PrecoInsumoBDI(base->preco, base->tipoGrupo == QChar(u'P'));
         }
     }
-    const std::optional<double> total
-        = TotalLinhaBDI(v, c.cdsCadastro->fieldByName(cemp::Faturamento)->asFloat());
+    const std::optional<double> total = TotalLinhaBDI(
+        v, c.cdsCadastro->fieldByName(tb_empreendimento::empr_vl_faturamento)->asFloat());
     if (total)
-        data::GravarArredondado(*ds.fieldByName(cbdi::Total), *total);
+        data::GravarArredondado(*ds.fieldByName(tb_bdi::bdii_vl_total), *total);
     else
-        ds.fieldByName(cbdi::Total)->clear();
+        ds.fieldByName(tb_bdi::bdii_vl_total)->clear();
 }
 
 // An input chosen for a row: its description and unit ("mês" for labour); the group number the
@@ -182,10 +196,10 @@ void PlanilhasCusto::insumoBDIDigitado(data::Field &campo)
     if (doc.m_silencio || campo.asInteger() <= 0)
         return;
     data::ClientDataSet &ds = *c.cdsEmpreendimentoBDI;
-    const InsumoModelo insumo
-        = insumoComPreco(ds.fieldByName(cbdi::Fonte)->asString(), int(campo.asInteger()));
-    ds.fieldByName(cbdi::Descricao)->setAsString(insumo.descricao);
-    ds.fieldByName(cbdi::Unidade)
+    const InsumoModelo insumo = insumoComPreco(
+        ds.fieldByName(tb_fonte::font_sg_fonte)->asString(), int(campo.asInteger()));
+    ds.fieldByName(tb_bdi::bdii_tx_descricao)->setAsString(insumo.descricao);
+    ds.fieldByName(tb_bdi::bdii_sg_unidade)
         ->setAsString(UnidadeDoInsumo(insumo.unidade, insumo.tipoGrupo == QChar(u'P')));
     totalLinhaBDI(campo);
 }

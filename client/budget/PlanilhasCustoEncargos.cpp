@@ -6,28 +6,35 @@
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/LinhasEncargo.h"
 #include "client/budget/calc/EncargosSociais.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposEncargo.h"
 #include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
-#include "core/Bandeira.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEncargoSocial.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
+#include "client/pricebase/tabelas/TbPeriodo.h"
 
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 
 #include <cmath>
 
 namespace vosk::budget {
 
-namespace cemp = campos::empreendimento;
-namespace cenc = campos::encargo;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_encargo_social = pricebase::tb_encargo_social;
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_insumo = pricebase::tb_insumo;
+namespace tb_periodo = pricebase::tb_periodo;
 
 const PlanilhasCusto::CamposEncargos &PlanilhasCusto::camposEncargos(int planilha)
 {
     static const CamposEncargos folhas[2] = {
-        {cemp::TipoEncargoSocial, cemp::EncargoSocial, "Tipo de Encargo", "Encargos Sociais (%)"},
-        {cemp::TipoEncargoSocial2, cemp::EncargoSocial2, "Tipo de Encargo Mensalista",
-            "Encargos Sociais Mensalistas (%)"},
+        {tb_empreendimento::empr_in_encargo_social, tb_empreendimento::empr_pr_encargo_social,
+            "Tipo de Encargo", "Encargos Sociais (%)"},
+        {tb_empreendimento::empr_in_encargo_social2, tb_empreendimento::empr_pr_encargo_social2,
+            "Tipo de Encargo Mensalista", "Encargos Sociais Mensalistas (%)"},
     };
     return folhas[planilha - 1];
 }
@@ -38,8 +45,8 @@ void PlanilhasCusto::ligarEncargos()
         data::ClientDataSet *ds
             = k == 1 ? c.cdsEmpreendimentoEncargoSocial : c.cdsEmpreendimentoEncargoSocial2;
         ds->OnNewRecord = [this](data::ClientDataSet &d) {
-            d.fieldByName(cenc::Empreendimento)
-                ->setValue(c.cdsCadastro->fieldByName(cemp::Codigo)->value());
+            d.fieldByName(tb_empreendimento::empr_nr_codigo)
+                ->setValue(c.cdsCadastro->fieldByName(tb_empreendimento::empr_nr_codigo)->value());
         };
         ds->BeforeInsert = [this, k](data::ClientDataSet &) { m_antesEncargo[k - 1] = {}; };
         // The sign column is not shown: a group row the user types counts in the percentage.
@@ -61,7 +68,7 @@ void PlanilhasCusto::ligarEncargos()
         };
     }
     c.cdsEmpreendimentoEncargoSocial->AfterOpen = [this](data::ClientDataSet &d) {
-        d.fieldByName(cenc::Insumo)->OnValidate
+        d.fieldByName(tb_insumo::insu_nr_codigo)->OnValidate
             = [this](data::Field &f) { insumoEncargoDigitado(f); };
     };
 }
@@ -80,7 +87,7 @@ void PlanilhasCusto::PrepararEncargosSociais(int planilha)
     const QString tipo = c.cdsCadastro->fieldByName(camposEncargos(planilha).tipo)->asString();
     switch (PreparoDaPlanilhaEncargos(tipo, ds.isEmpty())) {
     case PreparoEncargos::Esvaziar: {
-        Bandeira silencio(doc.m_silencio);
+        QScopedValueRollback silencio(doc.m_silencio, true);
         data::ControlesDesligados controles(ds);
         excluirTodas(ds);
         return;
@@ -99,7 +106,8 @@ void PlanilhasCusto::PrepararEncargosSociais(int planilha)
         espera = doc.esperar();
     if (ler) {
         modelo.close();
-        for (const QString &p : {cemp::Ano, cemp::Mes, cemp::Ordem})
+        for (QLatin1String p :
+            {tb_periodo::peri_nr_ano, tb_periodo::peri_nr_mes, tb_periodo::peri_nr_ordem})
             modelo.setParam(p, c.cdsCadastro->fieldByName(p)->value());
         modelo.open();
         lido = m_modelosUmaVez;
@@ -114,20 +122,22 @@ void PlanilhasCusto::PrepararEncargosSociais(int planilha)
         return;
     }
     {
-        Bandeira silencio(doc.m_silencio);
+        QScopedValueRollback silencio(doc.m_silencio, true);
         data::ControlesDesligados controles(ds);
-        const packet::Value codigo = c.cdsCadastro->fieldByName(cemp::Codigo)->value();
+        const packet::Value codigo
+            = c.cdsCadastro->fieldByName(tb_empreendimento::empr_nr_codigo)->value();
         for (const LinhaEncargo &l : CopiarModeloEncargos(LerLinhasEncargo(modelo))) {
             ds.append();
-            ds.fieldByName(cenc::Empreendimento)->setValue(codigo);
-            ds.fieldByName(cenc::Item)->setAsString(l.item);
-            ds.fieldByName(cenc::Descricao)->setAsString(l.descricao);
-            ds.fieldByName(cenc::Sinal)->setAsString(l.sinal);
+            ds.fieldByName(tb_empreendimento::empr_nr_codigo)->setValue(codigo);
+            ds.fieldByName(tb_encargo_social::enci_nr_item)->setAsString(l.item);
+            ds.fieldByName(tb_encargo_social::enci_tx_descricao)->setAsString(l.descricao);
+            ds.fieldByName(tb_encargo_social::enci_in_sinal)->setAsString(l.sinal);
             if (!l.unidade.isEmpty()) {
-                ds.fieldByName(cenc::Unidade)->setAsString(l.unidade);
-                ds.fieldByName(cenc::Formula)->setAsString(l.formula);
+                ds.fieldByName(tb_encargo_social::enci_sg_unidade)->setAsString(l.unidade);
+                ds.fieldByName(tb_encargo_social::enci_tx_formula)->setAsString(l.formula);
                 if (l.valor)
-                    data::GravarArredondado(*ds.fieldByName(cenc::Valor), *l.valor);
+                    data::GravarArredondado(
+                        *ds.fieldByName(tb_encargo_social::enci_vl_item), *l.valor);
             }
             ds.post();
         }
@@ -147,7 +157,8 @@ void PlanilhasCusto::LerModelosEncargosUmaVez(bool ligado)
 bool PlanilhasCusto::PeriodoSemModeloEncargos() const
 {
     const PeriodoModelo periodo = doc.Periodo();
-    return c.cdsCadastro->fieldByName(cemp::TipoEncargoSocial)->asString() == QLatin1String("C")
+    return c.cdsCadastro->fieldByName(tb_empreendimento::empr_in_encargo_social)->asString()
+        == QLatin1String("C")
         && c.cdsEmpreendimentoEncargoSocial->isEmpty()
         && PeriodoSemEncargosSociais(periodo.ano, periodo.mes);
 }
@@ -160,7 +171,7 @@ void PlanilhasCusto::TotalizarEncargos(int planilha)
         = planilha == 1 ? *c.cdsEmpreendimentoEncargoSocial : *c.cdsEmpreendimentoEncargoSocial2;
     double total = 0;
     {
-        Bandeira silencio(doc.m_silencio);
+        QScopedValueRollback silencio(doc.m_silencio, true);
         total = TotalizarLinhasEncargo(ds, RegraSinal::SomenteMais);
     }
     gravarPercentualEncargos(planilha, total);
@@ -171,7 +182,7 @@ void PlanilhasCusto::gravarPercentualEncargos(int planilha, double total)
     data::ClientDataSet &e = *c.cdsCadastro;
     data::Field *campo = e.fieldByName(camposEncargos(planilha).percentual);
     if (campo->isNull() || std::abs(campo->asFloat() - total) >= 0.00005) {
-        Bandeira silencio(doc.m_silencio);
+        QScopedValueRollback silencio(doc.m_silencio, true);
         if (e.state() == data::DataSetState::Browse)
             e.edit();
         data::GravarArredondado(*campo, total);
@@ -190,7 +201,7 @@ void PlanilhasCusto::EncargoGravado(int planilha)
         = planilha == 1 ? *c.cdsEmpreendimentoEncargoSocial : *c.cdsEmpreendimentoEncargoSocial2;
     RecalculoEncargos r;
     {
-        Bandeira silencio(doc.m_silencio);
+        QScopedValueRollback silencio(doc.m_silencio, true);
         r = RecalcularAposGravar(ds, m_antesEncargo[planilha - 1], RegraSinal::SomenteMais);
     }
     gravarPercentualEncargos(planilha, r.total);
@@ -208,14 +219,15 @@ void PlanilhasCusto::insumoEncargoDigitado(data::Field &campo)
     if (doc.m_silencio || campo.asInteger() <= 0)
         return;
     data::ClientDataSet &ds = *c.cdsEmpreendimentoEncargoSocial;
-    const InsumoModelo insumo
-        = insumoComPreco(ds.fieldByName(cenc::Fonte)->asString(), int(campo.asInteger()));
+    const InsumoModelo insumo = insumoComPreco(
+        ds.fieldByName(tb_fonte::font_sg_fonte)->asString(), int(campo.asInteger()));
     const LinhaEncargo valorada
         = ValorarLinhaPorInsumo({}, insumo.preco, insumo.unidade, insumo.tipoGrupo == QChar(u'P'));
-    ds.fieldByName(cenc::Descricao)->setAsString(insumo.descricao);
-    ds.fieldByName(cenc::Formula)->clear();
-    ds.fieldByName(cenc::Unidade)->setAsString(valorada.unidade);
-    data::GravarArredondado(*ds.fieldByName(cenc::Valor), valorada.valor.value_or(0));
+    ds.fieldByName(tb_encargo_social::enci_tx_descricao)->setAsString(insumo.descricao);
+    ds.fieldByName(tb_encargo_social::enci_tx_formula)->clear();
+    ds.fieldByName(tb_encargo_social::enci_sg_unidade)->setAsString(valorada.unidade);
+    data::GravarArredondado(
+        *ds.fieldByName(tb_encargo_social::enci_vl_item), valorada.valor.value_or(0));
 }
 
 } // namespace vosk::budget

@@ -5,16 +5,17 @@
 
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/calc/Frete.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposFrete.h"
 #include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
-#include "core/Bandeira.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbInsumoFrete.h"
+
+#include <QScopedValueRollback>
 
 namespace vosk::budget {
 
-namespace cemp = campos::empreendimento;
-namespace cfrete = campos::frete;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_insumo_frete = pricebase::tb_insumo_frete;
 
 namespace {
 
@@ -29,7 +30,8 @@ QList<InsumosFrete> paresFrete(data::ClientDataSet &ds)
                     ds.fieldByName(fonte)->asString(), int(ds.fieldByName(insumo)->asInteger())};
             };
             pares.append(
-                {chave(cfrete::Fonte1, cfrete::Insumo1), chave(cfrete::Fonte2, cfrete::Insumo2)});
+                {chave(tb_insumo_frete::font_sg_fonte_1, tb_insumo_frete::insu_nr_codigo_1),
+                    chave(tb_insumo_frete::font_sg_fonte_2, tb_insumo_frete::insu_nr_codigo_2)});
         });
     }
     return pares;
@@ -56,8 +58,8 @@ void PlanilhasCusto::ligarFrete()
     adicionarCamposFrete(frete);
     frete.OnCalcFields = [this](data::ClientDataSet &ds) { calcularFrete(ds); };
     frete.OnNewRecord = [this](data::ClientDataSet &ds) {
-        ds.fieldByName(cfrete::Empreendimento)
-            ->setValue(c.cdsCadastro->fieldByName(cemp::Codigo)->value());
+        ds.fieldByName(tb_empreendimento::empr_nr_codigo)
+            ->setValue(c.cdsCadastro->fieldByName(tb_empreendimento::empr_nr_codigo)->value());
     };
     // A changed pair prices the freight rows of the budget again.
     frete.AfterPost = [this](data::ClientDataSet &) { doc.marcar(Mudanca::Frete); };
@@ -80,11 +82,13 @@ void PlanilhasCusto::calcularFrete(data::ClientDataSet &ds)
         return std::nullopt;
     };
     std::optional<double> custos[2];
-    const QString *const fontes[] = {&cfrete::Fonte1, &cfrete::Fonte2};
-    const QString *const insumos[] = {&cfrete::Insumo1, &cfrete::Insumo2};
+    const QLatin1String fontes[]
+        = {tb_insumo_frete::font_sg_fonte_1, tb_insumo_frete::font_sg_fonte_2};
+    const QLatin1String insumos[]
+        = {tb_insumo_frete::insu_nr_codigo_1, tb_insumo_frete::insu_nr_codigo_2};
     for (int lado = 1; lado <= 2; ++lado) {
-        const ChaveItem chave {ds.fieldByName(*fontes[lado - 1])->asString(),
-            int(ds.fieldByName(*insumos[lado - 1])->asInteger())};
+        const ChaveItem chave {ds.fieldByName(fontes[lado - 1])->asString(),
+            int(ds.fieldByName(insumos[lado - 1])->asInteger())};
         if (chave.fonte.trimmed().isEmpty() || chave.codigo <= 0)
             continue;
         const std::optional<LadoFrete> l = LadoDoFrete(chave, proprios, daBase);
@@ -116,13 +120,15 @@ void PlanilhasCusto::PrepararPlanilhaFrete()
     frete.checkBrowseMode();
     const QList<InsumosFrete> novos = ParesFaltantes(paresFrete(*m_modeloFrete), paresFrete(frete));
     {
-        Bandeira silencio(doc.m_silencio);
+        QScopedValueRollback silencio(doc.m_silencio, true);
         for (const InsumosFrete &par : novos) {
             frete.append();
-            frete.fieldByName(cfrete::Fonte1)->setAsString(par.insumo1.fonte);
-            frete.fieldByName(cfrete::Insumo1)->setValue(qint64(par.insumo1.codigo));
-            frete.fieldByName(cfrete::Fonte2)->setAsString(par.insumo2.fonte);
-            frete.fieldByName(cfrete::Insumo2)->setValue(qint64(par.insumo2.codigo));
+            frete.fieldByName(tb_insumo_frete::font_sg_fonte_1)->setAsString(par.insumo1.fonte);
+            frete.fieldByName(tb_insumo_frete::insu_nr_codigo_1)
+                ->setValue(qint64(par.insumo1.codigo));
+            frete.fieldByName(tb_insumo_frete::font_sg_fonte_2)->setAsString(par.insumo2.fonte);
+            frete.fieldByName(tb_insumo_frete::insu_nr_codigo_2)
+                ->setValue(qint64(par.insumo2.codigo));
             frete.post();
         }
     }

@@ -13,30 +13,35 @@
 #include "client/budget/PlanilhasCusto.h"
 #include "client/budget/calc/NumeroItem.h"
 #include "client/budget/calc/PrecoOrcamento.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposInsumo.h"
-#include "client/budget/campos/CamposObra.h"
-#include "client/budget/campos/CamposOrcamento.h"
-#include "client/budget/campos/CamposServico.h"
 #include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoInsumo.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoServico.h"
+#include "client/pricebase/tabelas/TbFonte.h"
 #include "client/pricebase/tabelas/TbGrupoInsumo.h"
 #include "client/pricebase/tabelas/TbInsumo.h"
 #include "client/pricebase/tabelas/TbInsumoPreco.h"
+#include "client/pricebase/tabelas/TbPeriodo.h"
 #include "client/pricebase/tabelas/TbServico.h"
 #include "client/pricebase/tabelas/TbServicoPreco.h"
-#include "core/Bandeira.h"
+
+#include <QScopedValueRollback>
 
 namespace vosk::budget {
 
-namespace cemp = campos::empreendimento;
-namespace cins = campos::insumo;
-namespace cobra = campos::obra;
-namespace corc = campos::orcamento;
-namespace cserv = campos::servico;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_empreendimento_insumo = pricebase::tb_empreendimento_insumo;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
+namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
+namespace tb_empreendimento_servico = pricebase::tb_empreendimento_servico;
+namespace tb_fonte = pricebase::tb_fonte;
 namespace tb_grupo_insumo = pricebase::tb_grupo_insumo;
 namespace tb_insumo = pricebase::tb_insumo;
 namespace tb_insumo_preco = pricebase::tb_insumo_preco;
+namespace tb_periodo = pricebase::tb_periodo;
 namespace tb_servico = pricebase::tb_servico;
 namespace tb_servico_preco = pricebase::tb_servico_preco;
 
@@ -56,7 +61,7 @@ QString texto(const data::ClientDataSet &ds, const QString &campo)
 bool lerDaBase(data::ClientDataSet &ds, const QString &campoCodigo, const QString &fonte,
     int codigo, const PeriodoModelo &periodo)
 {
-    if (ds.active() && !ds.isEmpty() && texto(ds, cins::Fonte) == fonte
+    if (ds.active() && !ds.isEmpty() && texto(ds, tb_fonte::font_sg_fonte) == fonte
         && inteiro(ds, campoCodigo) == codigo) {
         return true;
     }
@@ -94,7 +99,7 @@ void PlanilhasOrcamento::ligar()
     c.cdsObra->AfterOpen = [this, aposAbrirObra](data::ClientDataSet &o) {
         if (aposAbrirObra)
             aposAbrirObra(o);
-        o.fieldByName(cobra::FatorMultiplicador)->OnChange
+        o.fieldByName(tb_empreendimento_obra::obra_nr_fator_multiplicador)->OnChange
             = [this](data::Field &) { fatorAlterado(); };
     };
     data::ClientDataSet &orc = *c.cdsOrcamento;
@@ -102,13 +107,15 @@ void PlanilhasOrcamento::ligar()
     orc.AfterOpen = [this, aposAbrir](data::ClientDataSet &ds) {
         if (aposAbrir)
             aposAbrir(ds);
-        ds.fieldByName(corc::CodigoItem)->OnChange = [this](data::Field &) { codigoDigitado(); };
-        ds.fieldByName(corc::PercentualCusto)->displayLabel = QStringLiteral("% do Custo Direto");
-        ds.fieldByName(corc::TipoValor)->OnValidate
+        ds.fieldByName(tb_servico::serv_nr_codigo)->OnChange
+            = [this](data::Field &) { codigoDigitado(); };
+        ds.fieldByName(tb_empreendimento_obra_orca::orca_pr_bdi_lici)->displayLabel
+            = QStringLiteral("% do Custo Direto");
+        ds.fieldByName(tb_empreendimento_obra_orca::orca_in_tipo_valor)->OnValidate
             = [this](data::Field &f) { tipoValorValidado(f); };
-        ds.fieldByName(corc::QuantidadeUnico)->OnChange
+        ds.fieldByName(tb_empreendimento_obra_orca::orca_qn_quantidade_unico)->OnChange
             = [this](data::Field &) { quantidadeDigitada(true); };
-        ds.fieldByName(corc::PrecoCusto)->OnChange
+        ds.fieldByName(tb_empreendimento_obra_orca::orca_vl_preco_custo)->OnChange
             = [this](data::Field &) { quantidadeDigitada(false); };
     };
     orc.BeforePost = [this](data::ClientDataSet &) { linhaAntesDeGravar(); };
@@ -130,33 +137,40 @@ void PlanilhasOrcamento::ligar()
 void PlanilhasOrcamento::codigoDigitado()
 {
     data::ClientDataSet &orc = *c.cdsOrcamento;
-    const int codigo = inteiro(orc, corc::CodigoItem);
+    const int codigo = inteiro(orc, tb_servico::serv_nr_codigo);
     if (codigo <= 0 || doc.m_silencio)
         return;
     const data::ClientDataSet &e = *c.cdsCadastro;
-    data::Field *fonte = orc.fieldByName(corc::Fonte);
+    data::Field *fonte = orc.fieldByName(tb_fonte::font_sg_fonte);
     if (fonte->asString().isEmpty())
-        fonte->setAsString(FontePorPeriodo(inteiro(e, cemp::Ano), inteiro(e, cemp::Mes)));
-    data::Field *marca = orc.fieldByName(corc::ServicoInsumo);
+        fonte->setAsString(FontePorPeriodo(
+            inteiro(e, tb_periodo::peri_nr_ano), inteiro(e, tb_periodo::peri_nr_mes)));
+    data::Field *marca = orc.fieldByName(tb_empreendimento_obra_orca::orca_in_serv_insu);
     if (marca->asString().isEmpty())
         marca->setAsString(QStringLiteral("S"));
     const bool servico = marca->asString() != QLatin1String("I");
     const QString sigla = fonte->asString();
-    const double encargo = e.fieldByName(cemp::EncargoSocial)->asFloat();
+    const double encargo = e.fieldByName(tb_empreendimento::empr_pr_encargo_social)->asFloat();
     QString descricao, unidade;
     std::optional<double> custo;
     data::ClientDataSet &proprios
         = servico ? *c.cdsEmpreendimentoServico : *c.cdsEmpreendimentoInsumo;
-    const QString chave
-        = servico ? cserv::Fonte + u';' + cserv::Codigo : cins::Fonte + u';' + cins::Codigo;
+    const QString chave = servico ? tb_fonte::font_sg_fonte + u';' + tb_servico::serv_nr_codigo
+                                  : tb_fonte::font_sg_fonte + u';' + tb_insumo::insu_nr_codigo;
     if (proprios.active() && proprios.locate(chave, {sigla, qint64(codigo)})) {
-        descricao = texto(proprios, servico ? cserv::Descricao : cins::Descricao);
-        unidade = texto(proprios, servico ? cserv::Unidade : cins::Unidade);
-        custo = servico ? proprios.fieldByName(cserv::CustoUnitario)->asFloat()
-                        : CustoUnitarioDoItem(proprios.fieldByName(cins::CustoUnitario)->asFloat(),
-                            texto(proprios, cins::Tipo) == QLatin1String("P"), encargo);
+        descricao = texto(
+            proprios, servico ? tb_servico::serv_tx_descricao : tb_insumo::insu_tx_descricao);
+        unidade
+            = texto(proprios, servico ? tb_servico::serv_sg_unidade : tb_insumo::insu_sg_unidade);
+        custo = servico
+            ? proprios.fieldByName(tb_empreendimento_servico::serv_vl_custo_unitario)->asFloat()
+            : CustoUnitarioDoItem(
+                proprios.fieldByName(tb_empreendimento_insumo::insu_vl_custo_unitario)->asFloat(),
+                texto(proprios, tb_empreendimento_insumo::insu_in_tipo) == QLatin1String("P"),
+                encargo);
     } else if (!lerDaBase(servico ? *m_getServico : *m_getInsumo,
-                   servico ? cserv::Codigo : cins::Codigo, sigla, codigo, doc.Periodo())) {
+                   servico ? tb_servico::serv_nr_codigo : tb_insumo::insu_nr_codigo, sigla, codigo,
+                   doc.Periodo())) {
         // An unknown code is told, and the row keeps what it had.
         doc.avisar(QStringLiteral("O %1 %2 %3 não existe no período de referência do "
                                   "empreendimento.")
@@ -180,10 +194,11 @@ void PlanilhasOrcamento::codigoDigitado()
                 encargo);
         }
     }
-    orc.fieldByName(corc::Descricao)->setAsString(descricao);
-    orc.fieldByName(corc::Unidade)->setAsString(unidade);
+    orc.fieldByName(tb_empreendimento_obra_orca::orca_tx_descricao)->setAsString(descricao);
+    orc.fieldByName(tb_empreendimento_obra_orca::orca_sg_unidade)->setAsString(unidade);
     if (custo)
-        data::GravarArredondado(*orc.fieldByName(corc::PrecoCusto), *custo);
+        data::GravarArredondado(
+            *orc.fieldByName(tb_empreendimento_obra_orca::orca_vl_preco_custo), *custo);
 }
 
 // A posted row: its price by value kind, quantity and totals (sale price from its final cost).
@@ -195,18 +210,18 @@ void PlanilhasOrcamento::linhaAntesDeGravar()
     const int i = IndiceObra(doc.m_orcamento, doc.ObraAtual());
     if (i < 0)
         return;
-    orc.fieldByName(corc::Empreendimento)
-        ->setValue(c.cdsCadastro->fieldByName(cemp::Codigo)->value());
-    orc.fieldByName(corc::Obra)->setValue(qint64(doc.ObraAtual()));
+    orc.fieldByName(tb_empreendimento::empr_nr_codigo)
+        ->setValue(c.cdsCadastro->fieldByName(tb_empreendimento::empr_nr_codigo)->value());
+    orc.fieldByName(tb_empreendimento_obra::obra_nr_codigo)->setValue(qint64(doc.ObraAtual()));
     const LinhaOrcamento antes = LerLinhaOrcamento(orc);
     if (!antes.grupo && antes.tipoValor == ValorEncargosComplementares)
         doc.Custos().EncargosComplementaresObra(true);
     const LinhaOrcamento depois
         = GravarLinhaOrcamento(antes, ContextoDaObra(doc.m_orcamento, doc.m_orcamento.obras.at(i)));
     // The posted figures stand as they are: the typing's re-pricing keeps out of them.
-    Bandeira validando(m_validandoQuantidade);
+    QScopedValueRollback validando(m_validandoQuantidade, true);
     EscreverLinhaOrcamento(orc, antes, depois);
-    data::Field *identacao = orc.fieldByName(corc::Identacao);
+    data::Field *identacao = orc.fieldByName(tb_empreendimento_obra_orca::orca_in_identacao);
     if (depois.grupo && identacao->asString().isEmpty())
         identacao->setAsString(QStringLiteral("-"));
     if (!depois.grupo && !identacao->isNull())
@@ -250,13 +265,16 @@ void PlanilhasOrcamento::quantidadeDigitada(bool quantidade)
     const int i = IndiceObra(doc.m_orcamento, doc.ObraAtual());
     if (i < 0)
         return;
-    Bandeira validando(m_validandoQuantidade);
+    QScopedValueRollback validando(m_validandoQuantidade, true);
     // A negative quantity is a deduction the sheet takes (its row shown in blue), but one typed
     // by mistake would lower the work's total unseen: the user is told.
-    if (quantidade && orc.fieldByName(corc::QuantidadeUnico)->asFloat() < 0) {
-        doc.avisar(QStringLiteral("A quantidade do item %1 é negativa: o seu valor será descontado "
-                                  "do custo da obra.")
-                       .arg(FormatarNumeroItem(orc.fieldByName(corc::Item)->asString())));
+    if (quantidade
+        && orc.fieldByName(tb_empreendimento_obra_orca::orca_qn_quantidade_unico)->asFloat() < 0) {
+        doc.avisar(
+            QStringLiteral("A quantidade do item %1 é negativa: o seu valor será descontado "
+                           "do custo da obra.")
+                .arg(FormatarNumeroItem(
+                    orc.fieldByName(tb_empreendimento_obra_orca::orca_nr_item)->asString())));
     }
     // A new row is a group until it is posted with a unit: its figures are written as an
     // item's, so the cost just typed stays.
@@ -274,13 +292,15 @@ void PlanilhasOrcamento::tipoValorValidado(data::Field &campo)
 {
     if (doc.m_silencio || campo.asString() != QLatin1String("%"))
         return;
-    if (c.cdsObra->fieldByName(cobra::FatorMultiplicador)->asInteger() > 1) {
+    if (c.cdsObra->fieldByName(tb_empreendimento_obra::obra_nr_fator_multiplicador)->asInteger()
+        > 1) {
         doc.recusar(QStringLiteral(
                         "Este recurso só pode ser utilizado nas obras com fator multiplicador 1."),
             TipoAviso::Informacao);
     }
     data::ClientDataSet &orc = *c.cdsOrcamento;
-    for (const QString &nome : {corc::Fonte, corc::CodigoItem, corc::ServicoInsumo}) {
+    for (QLatin1String nome : {tb_fonte::font_sg_fonte, tb_servico::serv_nr_codigo,
+             tb_empreendimento_obra_orca::orca_in_serv_insu}) {
         data::Field *f = orc.fieldByName(nome);
         if (!f->isNull())
             f->clear();
@@ -299,7 +319,8 @@ void PlanilhasOrcamento::fatorAlterado()
     if (i < 0)
         return;
     ObraOrcamento &obra = doc.m_orcamento.obras[i];
-    const data::Field *fator = c.cdsObra->fieldByName(cobra::FatorMultiplicador);
+    const data::Field *fator
+        = c.cdsObra->fieldByName(tb_empreendimento_obra::obra_nr_fator_multiplicador);
     obra.fator = fator->isNull() ? std::optional<int>() : int(fator->asInteger());
     obra.linhas = LerLinhasObra(*c.cdsOrcamento);
     const QList<LinhaOrcamento> antes = obra.linhas;
@@ -307,7 +328,7 @@ void PlanilhasOrcamento::fatorAlterado()
     ObraOrcamento anterior = obra;
     anterior.linhas = antes;
     {
-        Bandeira silencio(doc.m_silencio);
+        QScopedValueRollback silencio(doc.m_silencio, true);
         Orcamento velho = doc.m_orcamento;
         velho.obras[i] = anterior;
         EscreverOrcamento(c, velho, doc.m_orcamento);
@@ -353,7 +374,7 @@ bool PlanilhasOrcamento::InserirLinha()
             numero = l.numero;
     }
     {
-        Bandeira silencio(doc.m_silencio);
+        QScopedValueRollback silencio(doc.m_silencio, true);
         ResultadoPlanilha existentes = r;
         existentes.idAtual = -1;
         budget::AplicarPlanilha(orc, existentes);
@@ -361,13 +382,14 @@ bool PlanilhasOrcamento::InserirLinha()
         const auto definir = [&orc](const QString &campo, const packet::Value &v) {
             orc.fieldByName(campo)->setValue(v);
         };
-        definir(corc::Empreendimento, c.cdsCadastro->fieldByName(cemp::Codigo)->value());
-        definir(corc::Obra, qint64(doc.ObraAtual()));
-        definir(corc::Codigo, qint64(novo));
-        definir(corc::Item, numero);
-        definir(corc::TipoItem, QStringLiteral("G"));
-        definir(corc::Identacao, QStringLiteral("-"));
-        definir(corc::TipoValor, QStringLiteral("V"));
+        definir(tb_empreendimento::empr_nr_codigo,
+            c.cdsCadastro->fieldByName(tb_empreendimento::empr_nr_codigo)->value());
+        definir(tb_empreendimento_obra::obra_nr_codigo, qint64(doc.ObraAtual()));
+        definir(tb_empreendimento_obra_orca::orca_nr_codigo, qint64(novo));
+        definir(tb_empreendimento_obra_orca::orca_nr_item, numero);
+        definir(tb_empreendimento_obra_orca::orca_in_item, QStringLiteral("G"));
+        definir(tb_empreendimento_obra_orca::orca_in_identacao, QStringLiteral("-"));
+        definir(tb_empreendimento_obra_orca::orca_in_tipo_valor, QStringLiteral("V"));
         orc.post();
     }
     IrParaLinha(orc, novo);
@@ -381,17 +403,27 @@ bool PlanilhasOrcamento::InserirLinha()
 void PlanilhasOrcamento::TornarGrupo()
 {
     data::ClientDataSet &orc = *c.cdsOrcamento;
-    if (orc.isEmpty() || texto(orc, corc::TipoItem) == QLatin1String("G"))
+    if (orc.isEmpty()
+        || texto(orc, tb_empreendimento_obra_orca::orca_in_item) == QLatin1String("G"))
         return;
-    Bandeira silencio(doc.m_silencio);
+    QScopedValueRollback silencio(doc.m_silencio, true);
     orc.edit();
-    for (const QString &campo : {corc::Fonte, corc::ServicoInsumo, corc::CodigoItem, corc::Unidade,
-             corc::QuantidadeUnico, corc::Quantidade, corc::PrecoCusto, corc::PrecoVenda,
-             corc::TotalCustoUnico, corc::TotalVendaUnico, corc::TotalCusto, corc::TotalVenda}) {
+    for (QLatin1String campo :
+        {tb_fonte::font_sg_fonte, tb_empreendimento_obra_orca::orca_in_serv_insu,
+            tb_servico::serv_nr_codigo, tb_empreendimento_obra_orca::orca_sg_unidade,
+            tb_empreendimento_obra_orca::orca_qn_quantidade_unico,
+            tb_empreendimento_obra_orca::orca_qn_quantidade,
+            tb_empreendimento_obra_orca::orca_vl_preco_custo,
+            tb_empreendimento_obra_orca::orca_vl_preco_venda,
+            tb_empreendimento_obra_orca::orca_vl_total_custo_unico,
+            tb_empreendimento_obra_orca::orca_vl_total_venda_unico,
+            tb_empreendimento_obra_orca::orca_vl_total_custo,
+            tb_empreendimento_obra_orca::orca_vl_total_venda}) {
         orc.fieldByName(campo)->clear();
     }
-    orc.fieldByName(corc::TipoItem)->setAsString(QStringLiteral("G"));
-    orc.fieldByName(corc::Identacao)->setAsString(QStringLiteral("-"));
+    orc.fieldByName(tb_empreendimento_obra_orca::orca_in_item)->setAsString(QStringLiteral("G"));
+    orc.fieldByName(tb_empreendimento_obra_orca::orca_in_identacao)
+        ->setAsString(QStringLiteral("-"));
     orc.post();
 }
 
@@ -399,11 +431,13 @@ void PlanilhasOrcamento::TornarGrupo()
 void PlanilhasOrcamento::AlternarGrupoAtual()
 {
     data::ClientDataSet &orc = *c.cdsOrcamento;
-    if (orc.isEmpty() || texto(orc, corc::TipoItem) != QLatin1String("G"))
+    if (orc.isEmpty()
+        || texto(orc, tb_empreendimento_obra_orca::orca_in_item) != QLatin1String("G"))
         return;
     orc.checkBrowseMode();
-    const bool recolher = texto(orc, corc::Identacao) != QLatin1String("+");
-    Bandeira silencio(doc.m_silencio);
+    const bool recolher
+        = texto(orc, tb_empreendimento_obra_orca::orca_in_identacao) != QLatin1String("+");
+    QScopedValueRollback silencio(doc.m_silencio, true);
     AlternarGrupo(orc, doc.LinhaAtual(), recolher);
 }
 

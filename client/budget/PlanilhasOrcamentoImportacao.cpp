@@ -15,30 +15,37 @@
 #include "client/budget/calc/ImportacaoItens.h"
 #include "client/budget/calc/NumeroItem.h"
 #include "client/budget/calc/ServicosEmpreendimento.h"
-#include "client/budget/campos/CamposComposicao.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposInsumo.h"
-#include "client/budget/campos/CamposObra.h"
-#include "client/budget/campos/CamposOrcamento.h"
-#include "client/budget/campos/CamposResumo.h"
-#include "client/budget/campos/CamposServico.h"
-#include "client/budget/campos/CamposServicoObra.h"
 #include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
-#include "core/Bandeira.h"
+#include "client/pricebase/tabelas/TbComposicao.h"
+#include "client/pricebase/tabelas/TbComposicaoResumo.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoInsumo.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoServico.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbGrupoServico.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
+#include "client/pricebase/tabelas/TbServico.h"
 #include "core/Erro.h"
 
 #include <QDateTime>
+#include <QScopedValueRollback>
 
 namespace vosk::budget {
 
-namespace cemp = campos::empreendimento;
-namespace cins = campos::insumo;
-namespace cobra = campos::obra;
-namespace corc = campos::orcamento;
-namespace cres = campos::resumo;
-namespace cserv = campos::servico;
-namespace csob = campos::servicoobra;
+namespace tb_composicao = pricebase::tb_composicao;
+namespace tb_composicao_resumo = pricebase::tb_composicao_resumo;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_empreendimento_insumo = pricebase::tb_empreendimento_insumo;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
+namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
+namespace tb_empreendimento_servico = pricebase::tb_empreendimento_servico;
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_grupo_servico = pricebase::tb_grupo_servico;
+namespace tb_insumo = pricebase::tb_insumo;
+namespace tb_servico = pricebase::tb_servico;
 
 namespace {
 
@@ -73,47 +80,62 @@ void copiarValores(data::ClientDataSet &ds, const LinhaFonte &origem)
 
 // The service's columns a brought service takes from the source (its sale prices are the
 // undertaking's own).
-const QStringList ColunasServico = {cserv::Fonte, cserv::Codigo, cserv::Descricao, cserv::Unidade,
-    cserv::Grupo, cserv::Nivel, cserv::Padrao, cserv::ProducaoEquipe, cserv::Revisao,
-    cserv::Responsavel, cserv::UltimaRevisao, cserv::CustoEquipamento, cserv::CustoMaterial,
-    cserv::CustoMaoDeObra, cserv::CustoEncargoSocial, cserv::CustoTerceiro, cserv::CustoUnitario};
+const QStringList ColunasServico
+    = {tb_fonte::font_sg_fonte, tb_servico::serv_nr_codigo, tb_servico::serv_tx_descricao,
+        tb_servico::serv_sg_unidade, tb_grupo_servico::gpsv_nr_codigo, tb_servico::serv_nr_nivel,
+        tb_empreendimento_servico::serv_in_padrao, tb_empreendimento_servico::serv_vl_prod_equipe,
+        tb_empreendimento_servico::serv_nr_revisao, tb_empreendimento_servico::serv_nm_responsavel,
+        tb_servico::serv_dt_ult_revisao, tb_empreendimento_servico::serv_vl_custo_equipamento,
+        tb_empreendimento_servico::serv_vl_custo_material,
+        tb_empreendimento_servico::serv_vl_custo_maodeobra,
+        tb_empreendimento_servico::serv_vl_custo_encargosocial,
+        tb_empreendimento_servico::serv_vl_custo_terceiro,
+        tb_empreendimento_servico::serv_vl_custo_unitario};
 
-const QStringList ColunasComposicao = {campos::composicao::Fonte, campos::composicao::Servico,
-    campos::composicao::Tipo, campos::composicao::FonteItem, campos::composicao::CodigoItem,
-    campos::composicao::Quantidade, campos::composicao::Produtividade,
-    campos::composicao::Improdutividade, campos::composicao::TipoInsumo};
+const QStringList ColunasComposicao = {tb_fonte::font_sg_fonte, tb_servico::serv_nr_codigo,
+    tb_composicao::comp_in_tipo, tb_composicao::comp_sg_fonte, tb_composicao::comp_nr_codigo,
+    tb_composicao::comp_qn_quantidade, tb_composicao::comp_vl_produtividade,
+    tb_composicao::comp_vl_improdutividade, tb_composicao::comp_in_insumo};
 
-const QStringList ColunasResumo = {cres::Fonte, cres::Servico, cres::FonteInsumo, cres::Insumo,
-    cres::Quantidade, cres::QuantidadeProdutiva, cres::QuantidadeImprodutiva, cres::TipoInsumo};
+const QStringList ColunasResumo = {tb_fonte::font_sg_fonte, tb_servico::serv_nr_codigo,
+    tb_composicao_resumo::font_sg_fonte_insu, tb_insumo::insu_nr_codigo,
+    tb_composicao_resumo::insu_qn_quantidade, tb_composicao_resumo::insu_qn_produtiva,
+    tb_composicao_resumo::insu_qn_improdutiva, tb_composicao::comp_in_insumo};
 
 ValoresServico custosDoServico(const data::ClientDataSet &s)
 {
     const auto f = [&s](const QString &c) { return s.fieldByName(c)->asFloat(); };
-    return {f(cserv::CustoEquipamento), f(cserv::CustoMaterial), f(cserv::CustoMaoDeObra),
-        f(cserv::CustoEncargoSocial), f(cserv::CustoTerceiro), f(cserv::CustoUnitario)};
+    return {f(tb_empreendimento_servico::serv_vl_custo_equipamento),
+        f(tb_empreendimento_servico::serv_vl_custo_material),
+        f(tb_empreendimento_servico::serv_vl_custo_maodeobra),
+        f(tb_empreendimento_servico::serv_vl_custo_encargosocial),
+        f(tb_empreendimento_servico::serv_vl_custo_terceiro),
+        f(tb_empreendimento_servico::serv_vl_custo_unitario)};
 }
 
 void gravarPrecos(data::ClientDataSet &s, const ValoresServico &p)
 {
     const auto f = [&s](const char *c, double v) {
-        data::GravarArredondado(*s.fieldByName(cserv::PrefixoPreco + QLatin1String(c)), v);
+        data::GravarArredondado(
+            *s.fieldByName(tb_empreendimento_servico::PrefixoPreco + QLatin1String(c)), v);
     };
     f("equipamento", p.equipamento);
     f("material", p.material);
     f("maodeobra", p.maodeobra);
     f("encargosocial", p.encargoSocial);
     f("terceiro", p.terceiro);
-    data::GravarArredondado(*s.fieldByName(cserv::PrecoUnitario), p.unitario);
+    data::GravarArredondado(
+        *s.fieldByName(tb_empreendimento_servico::serv_vl_preco_unitario), p.unitario);
 }
 
 QString chaveServico()
 {
-    return cserv::Fonte + u';' + cserv::Codigo;
+    return tb_fonte::font_sg_fonte + u';' + tb_servico::serv_nr_codigo;
 }
 
 QString chaveInsumo()
 {
-    return cins::Fonte + u';' + cins::Codigo;
+    return tb_fonte::font_sg_fonte + u';' + tb_insumo::insu_nr_codigo;
 }
 
 std::vector<packet::Value> valoresChave(const ChaveItem &chave)
@@ -123,26 +145,30 @@ std::vector<packet::Value> valoresChave(const ChaveItem &chave)
 
 QuantidadesInsumo quantidadesDe(const data::ClientDataSet &ds)
 {
-    return {ds.fieldByName(cins::QuantidadeTotal)->asFloat(),
-        ds.fieldByName(cins::QuantidadeProdutiva)->asFloat(),
-        ds.fieldByName(cins::QuantidadeImprodutiva)->asFloat()};
+    return {ds.fieldByName(tb_empreendimento_insumo::insu_qn_total)->asFloat(),
+        ds.fieldByName(tb_composicao_resumo::insu_qn_produtiva)->asFloat(),
+        ds.fieldByName(tb_composicao_resumo::insu_qn_improdutiva)->asFloat()};
 }
 
 // insu_vl_total by the total rule of the input's kind, its share left to the totals.
 void totalizarInsumo(data::ClientDataSet &ds, double encargoSocial)
 {
     InsumoOrcamento insumo;
-    const QString tipo = ds.fieldByName(cins::Tipo)->asString();
+    const QString tipo = ds.fieldByName(tb_empreendimento_insumo::insu_in_tipo)->asString();
     insumo.tipo = tipo.isEmpty() ? QChar() : tipo.at(0);
-    insumo.quantidade = ds.fieldByName(cins::QuantidadeTotal)->asFloat();
-    insumo.quantidadeProdutiva = ds.fieldByName(cins::QuantidadeProdutiva)->asFloat();
-    insumo.quantidadeImprodutiva = ds.fieldByName(cins::QuantidadeImprodutiva)->asFloat();
-    insumo.custoUnitario = ds.fieldByName(cins::CustoUnitario)->asFloat();
-    insumo.custoProdutivo = ds.fieldByName(cins::CustoProdutivo)->asFloat();
-    insumo.custoImprodutivo = ds.fieldByName(cins::CustoImprodutivo)->asFloat();
-    data::GravarArredondado(
-        *ds.fieldByName(cins::ValorTotal), ValorTotalInsumo(insumo, encargoSocial));
-    ds.fieldByName(cins::PercentualTotal)->setAsFloat(0);
+    insumo.quantidade = ds.fieldByName(tb_empreendimento_insumo::insu_qn_total)->asFloat();
+    insumo.quantidadeProdutiva = ds.fieldByName(tb_composicao_resumo::insu_qn_produtiva)->asFloat();
+    insumo.quantidadeImprodutiva
+        = ds.fieldByName(tb_composicao_resumo::insu_qn_improdutiva)->asFloat();
+    insumo.custoUnitario
+        = ds.fieldByName(tb_empreendimento_insumo::insu_vl_custo_unitario)->asFloat();
+    insumo.custoProdutivo
+        = ds.fieldByName(tb_empreendimento_insumo::insu_vl_custo_produtivo)->asFloat();
+    insumo.custoImprodutivo
+        = ds.fieldByName(tb_empreendimento_insumo::insu_vl_custo_improdutivo)->asFloat();
+    data::GravarArredondado(*ds.fieldByName(tb_empreendimento_insumo::insu_vl_total),
+        ValorTotalInsumo(insumo, encargoSocial));
+    ds.fieldByName(tb_empreendimento_insumo::insu_pr_total)->setAsFloat(0);
 }
 
 } // namespace
@@ -152,21 +178,28 @@ void totalizarInsumo(data::ClientDataSet &ds, double encargoSocial)
 void PlanilhasOrcamento::atualizarInsumosImportados(const LinhaFonte &origem, QChar tipo,
     double quantidade, const std::optional<QuantidadesInsumo> &porUnidade)
 {
-    const ChaveItem chave {origem.texto(cins::Fonte), int(origem.inteiro(cins::Codigo))};
-    const double encargo = c.cdsCadastro->fieldByName(cemp::EncargoSocial)->asFloat();
+    const ChaveItem chave {
+        origem.texto(tb_fonte::font_sg_fonte), int(origem.inteiro(tb_insumo::insu_nr_codigo))};
+    const double encargo
+        = c.cdsCadastro->fieldByName(tb_empreendimento::empr_pr_encargo_social)->asFloat();
     data::ClientDataSet &e = *c.cdsEmpreendimentoInsumo;
     if (e.locate(chaveInsumo(), valoresChave(chave))) {
         e.edit();
     } else {
         e.append();
-        e.fieldByName(cins::Empreendimento)->setAsInteger(doc.Codigo());
+        e.fieldByName(tb_empreendimento::empr_nr_codigo)->setAsInteger(doc.Codigo());
         copiarColunas(e, origem,
-            {cins::Fonte, cins::Codigo, cins::Descricao, cins::Unidade, cins::Responsavel,
-                cins::CustoUnitario, cins::CustoProdutivo, cins::CustoImprodutivo});
-        e.fieldByName(cins::UltimaRevisao)->setAsDateTime(QDateTime::currentDateTime());
-        e.fieldByName(cins::Tipo)->setAsString(tipo.isNull() ? QString() : QString(tipo));
-        for (const QString &q :
-            {cins::QuantidadeTotal, cins::QuantidadeProdutiva, cins::QuantidadeImprodutiva})
+            {tb_fonte::font_sg_fonte, tb_insumo::insu_nr_codigo, tb_insumo::insu_tx_descricao,
+                tb_insumo::insu_sg_unidade, tb_insumo::insu_tx_responsavel,
+                tb_empreendimento_insumo::insu_vl_custo_unitario,
+                tb_empreendimento_insumo::insu_vl_custo_produtivo,
+                tb_empreendimento_insumo::insu_vl_custo_improdutivo});
+        e.fieldByName(tb_insumo::insu_dt_ult_revisao)->setAsDateTime(QDateTime::currentDateTime());
+        e.fieldByName(tb_empreendimento_insumo::insu_in_tipo)
+            ->setAsString(tipo.isNull() ? QString() : QString(tipo));
+        for (QLatin1String q :
+            {tb_empreendimento_insumo::insu_qn_total, tb_composicao_resumo::insu_qn_produtiva,
+                tb_composicao_resumo::insu_qn_improdutiva})
             e.fieldByName(q)->setAsFloat(0);
     }
     totalizarInsumo(e, encargo);
@@ -177,23 +210,29 @@ void PlanilhasOrcamento::atualizarInsumosImportados(const LinhaFonte &origem, QC
         o.edit();
     } else {
         o.append();
-        o.fieldByName(cins::Empreendimento)->setAsInteger(doc.Codigo());
-        o.fieldByName(cins::Obra)->setAsInteger(doc.ObraAtual());
-        o.fieldByName(cins::Fonte)->setAsString(chave.fonte);
-        o.fieldByName(cins::Codigo)->setAsInteger(chave.codigo);
-        for (const QString &q :
-            {cins::QuantidadeTotal, cins::QuantidadeProdutiva, cins::QuantidadeImprodutiva})
+        o.fieldByName(tb_empreendimento::empr_nr_codigo)->setAsInteger(doc.Codigo());
+        o.fieldByName(tb_empreendimento_obra::obra_nr_codigo)->setAsInteger(doc.ObraAtual());
+        o.fieldByName(tb_fonte::font_sg_fonte)->setAsString(chave.fonte);
+        o.fieldByName(tb_insumo::insu_nr_codigo)->setAsInteger(chave.codigo);
+        for (QLatin1String q :
+            {tb_empreendimento_insumo::insu_qn_total, tb_composicao_resumo::insu_qn_produtiva,
+                tb_composicao_resumo::insu_qn_improdutiva})
             o.fieldByName(q)->setAsFloat(0);
     }
-    for (const QString &coluna : {cins::Descricao, cins::Unidade, cins::Tipo, cins::CustoUnitario,
-             cins::CustoProdutivo, cins::CustoImprodutivo})
+    for (QLatin1String coluna : {tb_insumo::insu_tx_descricao, tb_insumo::insu_sg_unidade,
+             tb_empreendimento_insumo::insu_in_tipo,
+             tb_empreendimento_insumo::insu_vl_custo_unitario,
+             tb_empreendimento_insumo::insu_vl_custo_produtivo,
+             tb_empreendimento_insumo::insu_vl_custo_improdutivo})
         o.fieldByName(coluna)->setValue(e.fieldByName(coluna)->value());
     if (porUnidade) {
         const QuantidadesInsumo q
             = SomarQuantidadesDoResumo(quantidadesDe(o), quantidade, *porUnidade);
-        data::GravarArredondado(*o.fieldByName(cins::QuantidadeTotal), q.total);
-        data::GravarArredondado(*o.fieldByName(cins::QuantidadeProdutiva), q.produtiva);
-        data::GravarArredondado(*o.fieldByName(cins::QuantidadeImprodutiva), q.improdutiva);
+        data::GravarArredondado(*o.fieldByName(tb_empreendimento_insumo::insu_qn_total), q.total);
+        data::GravarArredondado(
+            *o.fieldByName(tb_composicao_resumo::insu_qn_produtiva), q.produtiva);
+        data::GravarArredondado(
+            *o.fieldByName(tb_composicao_resumo::insu_qn_improdutiva), q.improdutiva);
     }
     totalizarInsumo(o, encargo);
     o.post();
@@ -206,19 +245,20 @@ bool PlanilhasOrcamento::ImportarServicoEmpreendimento(
     data::ClientDataSet &s = *c.cdsEmpreendimentoServico;
     data::ClientDataSet &so = *c.cdsEmpreendimentoObraServico;
     const bool noEmpreendimento = s.locate(chaveServico(), valoresChave(servico));
-    const QString chaveObra = csob::Fonte + u';' + csob::Codigo;
+    const QString chaveObra = tb_fonte::font_sg_fonte + u';' + tb_servico::serv_nr_codigo;
     if (noEmpreendimento && so.locate(chaveObra, valoresChave(servico)))
         return false;
     const QList<LinhaFonte> composicao = fonte.Composicao(servico);
     if (composicao.isEmpty())
         return false;
-    Bandeira silencio(doc.m_silencio);
+    QScopedValueRollback silencio(doc.m_silencio, true);
     bool novo = false;
     if (!noEmpreendimento) {
         s.append();
-        s.fieldByName(cserv::Empreendimento)->setAsInteger(doc.Codigo());
+        s.fieldByName(tb_empreendimento::empr_nr_codigo)->setAsInteger(doc.Codigo());
         copiarColunas(s, fonte.Servico(servico), ColunasServico);
-        s.fieldByName(cserv::Incorporacao)->setAsDateTime(QDateTime::currentDateTime());
+        s.fieldByName(tb_empreendimento_servico::serv_dt_incorporacao)
+            ->setAsDateTime(QDateTime::currentDateTime());
         gravarPrecos(s,
             PrecosDeVenda(custosDoServico(s), doc.PercentualBDI(),
                 !doc.BasesEstaticas().contains(servico.fonte, Qt::CaseInsensitive)));
@@ -229,7 +269,7 @@ bool PlanilhasOrcamento::ImportarServicoEmpreendimento(
                     fonte.Resumo(servico), c.cdsEmpreendimentoComposicaoResumo, &ColunasResumo)}) {
             for (const LinhaFonte &linha : linhas) {
                 ds->append();
-                ds->fieldByName(cres::Empreendimento)->setAsInteger(doc.Codigo());
+                ds->fieldByName(tb_empreendimento::empr_nr_codigo)->setAsInteger(doc.Codigo());
                 copiarColunas(*ds, linha, *colunas);
                 ds->post();
             }
@@ -238,10 +278,11 @@ bool PlanilhasOrcamento::ImportarServicoEmpreendimento(
     }
     if (!so.locate(chaveObra, valoresChave(servico))) {
         so.append();
-        so.fieldByName(csob::Empreendimento)->setAsInteger(doc.Codigo());
-        so.fieldByName(csob::Obra)->setAsInteger(doc.ObraAtual());
-        for (const QString &coluna :
-            {cserv::Fonte, cserv::Codigo, cserv::Descricao, cserv::Unidade, cserv::CustoUnitario})
+        so.fieldByName(tb_empreendimento::empr_nr_codigo)->setAsInteger(doc.Codigo());
+        so.fieldByName(tb_empreendimento_obra::obra_nr_codigo)->setAsInteger(doc.ObraAtual());
+        for (QLatin1String coluna :
+            {tb_fonte::font_sg_fonte, tb_servico::serv_nr_codigo, tb_servico::serv_tx_descricao,
+                tb_servico::serv_sg_unidade, tb_empreendimento_servico::serv_vl_custo_unitario})
             so.fieldByName(coluna)->setValue(s.fieldByName(coluna)->value());
         so.post();
     }
@@ -252,17 +293,20 @@ bool PlanilhasOrcamento::ImportarServicoEmpreendimento(
 // quantity) or the input the row prices.
 void PlanilhasOrcamento::trazerItemDaLinha(const FonteImportacao &fonte, const LinhaFonte &linha)
 {
-    const ChaveItem chave {linha.texto(corc::Fonte), int(linha.inteiro(corc::CodigoItem))};
-    switch (ItemTrazidoPelaLinha(linha.texto(corc::TipoItem), chave.fonte,
-        linha.texto(corc::ServicoInsumo), fonte.ImportadoPendente())) {
+    const ChaveItem chave {
+        linha.texto(tb_fonte::font_sg_fonte), int(linha.inteiro(tb_servico::serv_nr_codigo))};
+    switch (ItemTrazidoPelaLinha(linha.texto(tb_empreendimento_obra_orca::orca_in_item),
+        chave.fonte, linha.texto(tb_empreendimento_obra_orca::orca_in_serv_insu),
+        fonte.ImportadoPendente())) {
     case ItemTrazido::Nenhum:
         return;
     case ItemTrazido::Insumo:
         // The row's quantity is the work's use of the input until the next calculation.
         if (const LinhaFonte insumo = fonte.Insumo(chave); insumo.valida()) {
-            const QString tipo = insumo.texto(cins::Tipo);
+            const QString tipo = insumo.texto(tb_empreendimento_insumo::insu_in_tipo);
             atualizarInsumosImportados(insumo, tipo.isEmpty() ? QChar() : tipo.at(0),
-                linha.numero(corc::Quantidade), QuantidadesInsumo {1, 0, 0});
+                linha.numero(tb_empreendimento_obra_orca::orca_qn_quantidade),
+                QuantidadesInsumo {1, 0, 0});
         }
         return;
     case ItemTrazido::Servico:
@@ -270,17 +314,18 @@ void PlanilhasOrcamento::trazerItemDaLinha(const FonteImportacao &fonte, const L
     }
     if (!ImportarServicoEmpreendimento(fonte, chave))
         return;
-    const double q = linha.numero(corc::Quantidade);
+    const double q = linha.numero(tb_empreendimento_obra_orca::orca_qn_quantidade);
     for (const LinhaFonte &resumo : fonte.Resumo(chave)) {
         const LinhaFonte insumo
-            = fonte.Insumo({resumo.texto(cres::FonteInsumo), int(resumo.inteiro(cres::Insumo))});
+            = fonte.Insumo({resumo.texto(tb_composicao_resumo::font_sg_fonte_insu),
+                int(resumo.inteiro(tb_insumo::insu_nr_codigo))});
         if (!insumo.valida())
             continue;
-        const QString tipo = resumo.texto(cres::TipoInsumo);
+        const QString tipo = resumo.texto(tb_composicao::comp_in_insumo);
         atualizarInsumosImportados(insumo, tipo.isEmpty() ? QChar() : tipo.at(0), q,
-            QuantidadesInsumo {resumo.numero(cres::Quantidade),
-                resumo.numero(cres::QuantidadeProdutiva),
-                resumo.numero(cres::QuantidadeImprodutiva)});
+            QuantidadesInsumo {resumo.numero(tb_composicao_resumo::insu_qn_quantidade),
+                resumo.numero(tb_composicao_resumo::insu_qn_produtiva),
+                resumo.numero(tb_composicao_resumo::insu_qn_improdutiva)});
     }
 }
 
@@ -295,10 +340,15 @@ void PlanilhasOrcamento::ImportarObra(const FonteImportacao &fonte)
     const int nova = doc.InserirObra();
     // The work's validations judge the periods as if typed.
     copiarColunas(obras, fonte.Obra(),
-        {cobra::Descricao, cobra::PeriodosCronograma, cobra::PeriodoInicio, cobra::Observacao});
+        {tb_empreendimento_obra::obra_tx_descricao,
+            tb_empreendimento_obra::obra_nr_periodo_cronograma,
+            tb_empreendimento_obra::obra_nr_periodo_inicio,
+            tb_empreendimento_obra::obra_tx_observacao});
     if (nova == 1) {
         copiarColunas(obras, fonte.Obra(),
-            {cobra::Endereco, cobra::Bairro, cobra::Estado, cobra::Municipio, cobra::Povoado});
+            {tb_empreendimento_obra::obra_tx_endereco, tb_empreendimento_obra::obra_tx_bairro,
+                tb_empreendimento_obra::obra_sg_estado, tb_empreendimento_obra::obra_tx_municipio,
+                tb_empreendimento_obra::obra_tx_povoado});
     }
     obras.post();
     doc.EmLote([&] {
@@ -307,8 +357,8 @@ void PlanilhasOrcamento::ImportarObra(const FonteImportacao &fonte)
             trazerItemDaLinha(fonte, linha);
             orc.append();
             copiarValores(orc, linha);
-            orc.fieldByName(corc::Empreendimento)->setAsInteger(doc.Codigo());
-            orc.fieldByName(corc::Obra)->setAsInteger(nova);
+            orc.fieldByName(tb_empreendimento::empr_nr_codigo)->setAsInteger(doc.Codigo());
+            orc.fieldByName(tb_empreendimento_obra::obra_nr_codigo)->setAsInteger(nova);
             orc.post();
         }
         orc.first();
@@ -330,7 +380,7 @@ void PlanilhasOrcamento::ImportarItens(const FonteImportacao &fonte, const QStri
         if (!linha.valida())
             continue;
         {
-            Bandeira silencio(doc.m_silencio);
+            QScopedValueRollback silencio(doc.m_silencio, true);
             trazerItemDaLinha(fonte, linha);
         }
         copiarItemImportado(linha);
@@ -347,7 +397,7 @@ void PlanilhasOrcamento::copiarItemImportado(const LinhaFonte &linha)
     orc.checkBrowseMode();
     const int id = MaiorCodigoLinha(orc) + 1;
     const ResultadoPlanilha r = AnexarLinhaImportada(LerPlanilha(orc), {QString(), true, false, id},
-        NivelDaLinhaImportada(linha.texto(corc::Item)));
+        NivelDaLinhaImportada(linha.texto(tb_empreendimento_obra_orca::orca_nr_item)));
     if (!r.aviso.isEmpty())
         throw Erro(r.aviso);
     QString numero;
@@ -356,27 +406,34 @@ void PlanilhasOrcamento::copiarItemImportado(const LinhaFonte &linha)
             numero = l.numero;
     }
     {
-        Bandeira silencio(doc.m_silencio);
+        QScopedValueRollback silencio(doc.m_silencio, true);
         ResultadoPlanilha existentes = r;
         existentes.idAtual = -1;
         budget::AplicarPlanilha(orc, existentes);
         orc.append();
-        orc.fieldByName(corc::Empreendimento)->setAsInteger(doc.Codigo());
-        orc.fieldByName(corc::Obra)->setAsInteger(doc.ObraAtual());
-        orc.fieldByName(corc::Codigo)->setAsInteger(id);
-        orc.fieldByName(corc::Item)->setAsString(numero);
-        orc.fieldByName(corc::TipoItem)->setAsString(QStringLiteral("G"));
-        orc.fieldByName(corc::Identacao)->setAsString(QStringLiteral("-"));
-        orc.fieldByName(corc::TipoValor)->setAsString(QStringLiteral("V"));
+        orc.fieldByName(tb_empreendimento::empr_nr_codigo)->setAsInteger(doc.Codigo());
+        orc.fieldByName(tb_empreendimento_obra::obra_nr_codigo)->setAsInteger(doc.ObraAtual());
+        orc.fieldByName(tb_empreendimento_obra_orca::orca_nr_codigo)->setAsInteger(id);
+        orc.fieldByName(tb_empreendimento_obra_orca::orca_nr_item)->setAsString(numero);
+        orc.fieldByName(tb_empreendimento_obra_orca::orca_in_item)
+            ->setAsString(QStringLiteral("G"));
+        orc.fieldByName(tb_empreendimento_obra_orca::orca_in_identacao)
+            ->setAsString(QStringLiteral("-"));
+        orc.fieldByName(tb_empreendimento_obra_orca::orca_in_tipo_valor)
+            ->setAsString(QStringLiteral("V"));
         orc.post();
     }
     IrParaLinha(orc, id);
     orc.edit();
-    orc.fieldByName(corc::Descricao)->setAsString(linha.texto(corc::Descricao));
-    if (linha.texto(corc::TipoItem) != QLatin1String("G") && NivelItem(numero) > 1) {
+    orc.fieldByName(tb_empreendimento_obra_orca::orca_tx_descricao)
+        ->setAsString(linha.texto(tb_empreendimento_obra_orca::orca_tx_descricao));
+    if (linha.texto(tb_empreendimento_obra_orca::orca_in_item) != QLatin1String("G")
+        && NivelItem(numero) > 1) {
         preencherLinhaImportada(linha);
-        orc.fieldByName(corc::QuantidadeUnico)->setValue(linha.valor(corc::QuantidadeUnico));
-        orc.fieldByName(corc::Quantidade)->setValue(linha.valor(corc::Quantidade));
+        orc.fieldByName(tb_empreendimento_obra_orca::orca_qn_quantidade_unico)
+            ->setValue(linha.valor(tb_empreendimento_obra_orca::orca_qn_quantidade_unico));
+        orc.fieldByName(tb_empreendimento_obra_orca::orca_qn_quantidade)
+            ->setValue(linha.valor(tb_empreendimento_obra_orca::orca_qn_quantidade));
     }
     orc.post();
 }
@@ -388,26 +445,34 @@ void PlanilhasOrcamento::preencherLinhaImportada(const LinhaFonte &linha)
 {
     data::ClientDataSet &orc = *c.cdsOrcamento;
     const auto textoLivre = [&orc, &linha] {
-        for (const QString &coluna : {corc::Fonte, corc::ServicoInsumo, corc::CodigoItem})
+        for (QLatin1String coluna : {tb_fonte::font_sg_fonte,
+                 tb_empreendimento_obra_orca::orca_in_serv_insu, tb_servico::serv_nr_codigo})
             orc.fieldByName(coluna)->clear();
-        orc.fieldByName(corc::Descricao)->setAsString(linha.texto(corc::Descricao));
-        orc.fieldByName(corc::Unidade)->setAsString(linha.texto(corc::Unidade));
-        orc.fieldByName(corc::PrecoCusto)->setAsFloat(linha.numero(corc::PrecoCusto));
+        orc.fieldByName(tb_empreendimento_obra_orca::orca_tx_descricao)
+            ->setAsString(linha.texto(tb_empreendimento_obra_orca::orca_tx_descricao));
+        orc.fieldByName(tb_empreendimento_obra_orca::orca_sg_unidade)
+            ->setAsString(linha.texto(tb_empreendimento_obra_orca::orca_sg_unidade));
+        orc.fieldByName(tb_empreendimento_obra_orca::orca_vl_preco_custo)
+            ->setAsFloat(linha.numero(tb_empreendimento_obra_orca::orca_vl_preco_custo));
     };
-    if (linha.texto(corc::Fonte).trimmed().isEmpty() || linha.inteiro(corc::CodigoItem) <= 0) {
+    if (linha.texto(tb_fonte::font_sg_fonte).trimmed().isEmpty()
+        || linha.inteiro(tb_servico::serv_nr_codigo) <= 0) {
         textoLivre();
         return;
     }
-    orc.fieldByName(corc::Descricao)->clear();
-    orc.fieldByName(corc::Fonte)->setAsString(linha.texto(corc::Fonte));
-    orc.fieldByName(corc::ServicoInsumo)
-        ->setAsString(linha.temColuna(corc::ServicoInsumo) ? linha.texto(corc::ServicoInsumo)
-                                                           : QStringLiteral("S"));
-    orc.fieldByName(corc::CodigoItem)->setAsInteger(linha.inteiro(corc::CodigoItem));
-    if (orc.fieldByName(corc::Descricao)->asString().isEmpty())
+    orc.fieldByName(tb_empreendimento_obra_orca::orca_tx_descricao)->clear();
+    orc.fieldByName(tb_fonte::font_sg_fonte)->setAsString(linha.texto(tb_fonte::font_sg_fonte));
+    orc.fieldByName(tb_empreendimento_obra_orca::orca_in_serv_insu)
+        ->setAsString(linha.temColuna(tb_empreendimento_obra_orca::orca_in_serv_insu)
+                ? linha.texto(tb_empreendimento_obra_orca::orca_in_serv_insu)
+                : QStringLiteral("S"));
+    orc.fieldByName(tb_servico::serv_nr_codigo)
+        ->setAsInteger(linha.inteiro(tb_servico::serv_nr_codigo));
+    if (orc.fieldByName(tb_empreendimento_obra_orca::orca_tx_descricao)->asString().isEmpty())
         textoLivre();
     else
-        orc.fieldByName(corc::Descricao)->setAsString(linha.texto(corc::Descricao));
+        orc.fieldByName(tb_empreendimento_obra_orca::orca_tx_descricao)
+            ->setAsString(linha.texto(tb_empreendimento_obra_orca::orca_tx_descricao));
 }
 
 } // namespace vosk::budget

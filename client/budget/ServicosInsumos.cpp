@@ -11,29 +11,37 @@
 #include "client/budget/calc/ComposicaoDigitada.h"
 #include "client/budget/calc/PrecoOrcamento.h"
 #include "client/budget/calc/ServicosEmpreendimento.h"
-#include "client/budget/campos/CamposComposicao.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposInsumo.h"
-#include "client/budget/campos/CamposResumo.h"
-#include "client/budget/campos/CamposServico.h"
-#include "client/budget/campos/CamposServicoObra.h"
 #include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/pricebase/calc/RegrasCatalogo.h"
-#include "core/Bandeira.h"
+#include "client/pricebase/tabelas/TbComposicao.h"
+#include "client/pricebase/tabelas/TbComposicaoResumo.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoInsumo.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoServico.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
+#include "client/pricebase/tabelas/TbPeriodo.h"
+#include "client/pricebase/tabelas/TbServico.h"
 
 #include <QDateTime>
+#include <QScopedValueRollback>
 
 #include <utility>
 
 namespace vosk::budget {
 
-namespace ccomp = campos::composicao;
-namespace cemp = campos::empreendimento;
-namespace cins = campos::insumo;
-namespace cres = campos::resumo;
-namespace cserv = campos::servico;
-namespace csobra = campos::servicoobra;
+namespace tb_composicao = pricebase::tb_composicao;
+namespace tb_composicao_resumo = pricebase::tb_composicao_resumo;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_empreendimento_insumo = pricebase::tb_empreendimento_insumo;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
+namespace tb_empreendimento_servico = pricebase::tb_empreendimento_servico;
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_insumo = pricebase::tb_insumo;
+namespace tb_periodo = pricebase::tb_periodo;
+namespace tb_servico = pricebase::tb_servico;
 
 using data::ClientDataSet;
 
@@ -92,19 +100,22 @@ void ServicosInsumos::ligar()
     // and services' unit costs.
     camposCalculados(*c.cdsEmpreendimentoComposicao, "DescricaoComp");
     camposCalculados(*c.cdsEmpreendimentoComposicaoResumo, "DescricaoInsumo");
-    const auto encargo
-        = [this] { return c.cdsCadastro->fieldByName(cemp::EncargoSocial)->asFloat(); };
+    const auto encargo = [this] {
+        return c.cdsCadastro->fieldByName(tb_empreendimento::empr_pr_encargo_social)->asFloat();
+    };
     c.cdsEmpreendimentoComposicao->OnCalcFields = [this, encargo](ClientDataSet &d) {
-        const QChar tipo = letra(d, ccomp::Tipo);
-        const ChaveItem item = chave(d, ccomp::FonteItem, ccomp::CodigoItem);
+        const QChar tipo = letra(d, tb_composicao::comp_in_tipo);
+        const ChaveItem item
+            = chave(d, tb_composicao::comp_sg_fonte, tb_composicao::comp_nr_codigo);
         d.fieldByName(QStringLiteral("Tipo"))->setValue(qint64(tipo == u'S' ? 1 : 0));
         ComposicaoEmpreendimento linha;
         linha.tipo = tipo;
         linha.item = item;
-        linha.quantidade = d.fieldByName(ccomp::Quantidade)->asFloat();
-        linha.produtividade = d.fieldByName(ccomp::Produtividade)->asFloat();
-        linha.improdutividade = d.fieldByName(ccomp::Improdutividade)->asFloat();
-        const QChar padrao = letra(*c.cdsEmpreendimentoServico, cserv::Padrao);
+        linha.quantidade = d.fieldByName(tb_composicao::comp_qn_quantidade)->asFloat();
+        linha.produtividade = d.fieldByName(tb_composicao::comp_vl_produtividade)->asFloat();
+        linha.improdutividade = d.fieldByName(tb_composicao::comp_vl_improdutividade)->asFloat();
+        const QChar padrao
+            = letra(*c.cdsEmpreendimentoServico, tb_empreendimento_servico::serv_in_padrao);
         const auto i = m_insumosServicos.constFind(item);
         const InsumoOrcamento *insumo
             = tipo != u'S' && i != m_insumosServicos.constEnd() ? &*i : nullptr;
@@ -118,11 +129,12 @@ void ServicosInsumos::ligar()
     };
     c.cdsEmpreendimentoComposicaoResumo->OnCalcFields = [this, encargo](ClientDataSet &d) {
         ResumoEmpreendimento linha;
-        linha.insumo = chave(d, cres::FonteInsumo, cres::Insumo);
-        linha.tipo = letra(d, cres::TipoInsumo);
-        linha.quantidade = d.fieldByName(cres::Quantidade)->asFloat();
-        linha.produtiva = d.fieldByName(cres::QuantidadeProdutiva)->asFloat();
-        linha.improdutiva = d.fieldByName(cres::QuantidadeImprodutiva)->asFloat();
+        linha.insumo
+            = chave(d, tb_composicao_resumo::font_sg_fonte_insu, tb_insumo::insu_nr_codigo);
+        linha.tipo = letra(d, tb_composicao::comp_in_insumo);
+        linha.quantidade = d.fieldByName(tb_composicao_resumo::insu_qn_quantidade)->asFloat();
+        linha.produtiva = d.fieldByName(tb_composicao_resumo::insu_qn_produtiva)->asFloat();
+        linha.improdutiva = d.fieldByName(tb_composicao_resumo::insu_qn_improdutiva)->asFloat();
         d.fieldByName(QStringLiteral("Tipo"))->setValue(qint64(TipoImagemInsumo(linha.tipo)));
         const auto i = m_insumosServicos.constFind(linha.insumo);
         const InsumoOrcamento *insumo = i != m_insumosServicos.constEnd() ? &*i : nullptr;
@@ -137,17 +149,21 @@ void ServicosInsumos::ligar()
     c.cdsEmpreendimentoComposicao->OnNewRecord = [this](ClientDataSet &d) {
         const ClientDataSet &e = *c.cdsCadastro;
         const ClientDataSet &s = *c.cdsEmpreendimentoServico;
-        d.fieldByName(ccomp::Empreendimento)->setValue(e.fieldByName(cemp::Codigo)->asInteger());
-        d.fieldByName(ccomp::Fonte)->setValue(s.fieldByName(cserv::Fonte)->value());
-        d.fieldByName(ccomp::Servico)->setValue(s.fieldByName(cserv::Codigo)->value());
-        d.fieldByName(ccomp::Tipo)->setAsString(QStringLiteral("I"));
-        d.fieldByName(ccomp::FonteItem)
-            ->setAsString(FontePorPeriodo(int(e.fieldByName(cemp::Ano)->asInteger()),
-                int(e.fieldByName(cemp::Mes)->asInteger())));
+        d.fieldByName(tb_empreendimento::empr_nr_codigo)
+            ->setValue(e.fieldByName(tb_empreendimento::empr_nr_codigo)->asInteger());
+        d.fieldByName(tb_fonte::font_sg_fonte)
+            ->setValue(s.fieldByName(tb_fonte::font_sg_fonte)->value());
+        d.fieldByName(tb_servico::serv_nr_codigo)
+            ->setValue(s.fieldByName(tb_servico::serv_nr_codigo)->value());
+        d.fieldByName(tb_composicao::comp_in_tipo)->setAsString(QStringLiteral("I"));
+        d.fieldByName(tb_composicao::comp_sg_fonte)
+            ->setAsString(FontePorPeriodo(int(e.fieldByName(tb_periodo::peri_nr_ano)->asInteger()),
+                int(e.fieldByName(tb_periodo::peri_nr_mes)->asInteger())));
     };
     // New rows take the undertaking's code, and the work's rows the work's too.
     const auto codigoEmpreendimento = [this](ClientDataSet &d) {
-        d.fieldByName(cemp::Codigo)->setValue(c.cdsCadastro->fieldByName(cemp::Codigo)->value());
+        d.fieldByName(tb_empreendimento::empr_nr_codigo)
+            ->setValue(c.cdsCadastro->fieldByName(tb_empreendimento::empr_nr_codigo)->value());
     };
     for (ClientDataSet *ds : {c.cdsEmpreendimentoInsumo, c.cdsEmpreendimentoServico,
              c.cdsEmpreendimentoComposicaoResumo}) {
@@ -156,40 +172,48 @@ void ServicosInsumos::ligar()
     for (ClientDataSet *ds : {c.cdsEmpreendimentoObraServico, c.cdsEmpreendimentoObraInsumo}) {
         ds->OnNewRecord = [this, codigoEmpreendimento](ClientDataSet &d) {
             codigoEmpreendimento(d);
-            d.fieldByName(csobra::Obra)->setValue(qint64(doc.ObraAtual()));
+            d.fieldByName(tb_empreendimento_obra::obra_nr_codigo)
+                ->setValue(qint64(doc.ObraAtual()));
         };
     }
     // A unit cost typed by hand: the values on record no longer come from a calculation. A
     // standard changed: a service becoming 'D' without crew production gets 1, and the summary
     // and costs are built again from the composition.
-    c.cdsEmpreendimentoServico->BeforeEdit
-        = [this](ClientDataSet &d) { m_padraoAntes = d.fieldByName(cserv::Padrao)->asString(); };
+    c.cdsEmpreendimentoServico->BeforeEdit = [this](ClientDataSet &d) {
+        m_padraoAntes = d.fieldByName(tb_empreendimento_servico::serv_in_padrao)->asString();
+    };
     c.cdsEmpreendimentoServico->AfterOpen = [this](ClientDataSet &d) {
         // The captions of the service's record on the composition page.
-        const std::pair<const QString &, const char *> rotulos[] = {{cserv::Fonte, "Fonte"},
-            {cserv::Codigo, "Código"}, {cserv::Descricao, "Descrição"}, {cserv::Unidade, "Unidade"},
-            {cserv::Padrao, "Padrão"}, {cserv::ProducaoEquipe, "Produção da Equipe"},
-            {cserv::Revisao, "Revisão"}, {cserv::Incorporacao, "Data de Incorporação"},
-            {cserv::UltimaRevisao, "Data da Última Revisão"}, {cserv::Responsavel, "Responsável"}};
+        const std::pair<QLatin1String, const char *> rotulos[] = {
+            {tb_fonte::font_sg_fonte, "Fonte"}, {tb_servico::serv_nr_codigo, "Código"},
+            {tb_servico::serv_tx_descricao, "Descrição"}, {tb_servico::serv_sg_unidade, "Unidade"},
+            {tb_empreendimento_servico::serv_in_padrao, "Padrão"},
+            {tb_empreendimento_servico::serv_vl_prod_equipe, "Produção da Equipe"},
+            {tb_empreendimento_servico::serv_nr_revisao, "Revisão"},
+            {tb_empreendimento_servico::serv_dt_incorporacao, "Data de Incorporação"},
+            {tb_servico::serv_dt_ult_revisao, "Data da Última Revisão"},
+            {tb_empreendimento_servico::serv_nm_responsavel, "Responsável"}};
         for (const auto &[campo, rotulo] : rotulos)
             d.fieldByName(campo)->displayLabel = QString::fromUtf8(rotulo);
-        d.fieldByName(cserv::CustoUnitario)->OnChange = [this](data::Field &) {
-            if (doc.m_silencio)
-                return;
-            ClientDataSet &e = *c.cdsCadastro;
-            if (e.state() == data::DataSetState::Browse)
-                e.edit();
-            e.fieldByName(cemp::CalculoAutomatico)->setAsString(QStringLiteral("N"));
-        };
+        d.fieldByName(tb_empreendimento_servico::serv_vl_custo_unitario)->OnChange
+            = [this](data::Field &) {
+                  if (doc.m_silencio)
+                      return;
+                  ClientDataSet &e = *c.cdsCadastro;
+                  if (e.state() == data::DataSetState::Browse)
+                      e.edit();
+                  e.fieldByName(tb_empreendimento::empr_in_calculo_automatico)
+                      ->setAsString(QStringLiteral("N"));
+              };
     };
     // A typed kind and item are accepted as the price base's composition rows accept them.
     c.cdsEmpreendimentoComposicao->AfterOpen = [this](ClientDataSet &d) {
-        d.fieldByName(ccomp::Tipo)->OnValidate = [this](data::Field &f) {
+        d.fieldByName(tb_composicao::comp_in_tipo)->OnValidate = [this](data::Field &f) {
             const QString recusa = pricebase::RecusaTipoComposicao(f.asString());
             if (!doc.m_silencio && !recusa.isEmpty())
                 doc.recusar(recusa);
         };
-        d.fieldByName(ccomp::CodigoItem)->OnValidate
+        d.fieldByName(tb_composicao::comp_nr_codigo)->OnValidate
             = [this](data::Field &f) { itemComposicaoDigitado(f); };
     };
     c.cdsEmpreendimentoServico->AfterPost = [this](ClientDataSet &d) { servicoGravado(d); };
@@ -205,8 +229,9 @@ void ServicosInsumos::itemComposicaoDigitado(const data::Field &campo)
     if (doc.m_silencio)
         return;
     const ClientDataSet &d = *c.cdsEmpreendimentoComposicao;
-    const QChar tipo = letra(d, ccomp::Tipo);
-    const ChaveItem item {d.fieldByName(ccomp::FonteItem)->asString(), int(campo.asInteger())};
+    const QChar tipo = letra(d, tb_composicao::comp_in_tipo);
+    const ChaveItem item {
+        d.fieldByName(tb_composicao::comp_sg_fonte)->asString(), int(campo.asInteger())};
     const bool proprio
         = tipo == u'S' ? m_custoServicos.contains(item) : m_insumosServicos.contains(item);
     Empreendimento emp;
@@ -222,14 +247,14 @@ void ServicosInsumos::servicoGravado(ClientDataSet &d)
 {
     if (doc.m_silencio)
         return;
-    const QString padrao = d.fieldByName(cserv::Padrao)->asString();
+    const QString padrao = d.fieldByName(tb_empreendimento_servico::serv_in_padrao)->asString();
     if (padrao.isEmpty() || padrao == m_padraoAntes)
         return;
     m_padraoAntes = padrao;
-    data::Field *producao = d.fieldByName(cserv::ProducaoEquipe);
+    data::Field *producao = d.fieldByName(tb_empreendimento_servico::serv_vl_prod_equipe);
     const double nova = ProducaoDoPadrao(padrao.at(0), producao->asFloat());
     if (nova != producao->asFloat()) {
-        Bandeira silencio(doc.m_silencio);
+        QScopedValueRollback silencio(doc.m_silencio, true);
         d.edit();
         data::GravarArredondado(*producao, nova);
         d.post();
@@ -247,14 +272,17 @@ void ServicosInsumos::RecarregarCustosServicos()
         for (int r = 0; r < i.recordCount(); ++r) {
             i.withRecord(r, [&] {
                 InsumoOrcamento x;
-                x.fonte = i.fieldByName(cins::Fonte)->asString();
-                x.codigo = int(i.fieldByName(cins::Codigo)->asInteger());
-                x.tipo = letra(i, cins::Tipo);
-                x.custoUnitario = i.fieldByName(cins::CustoUnitario)->asFloat();
-                x.custoProdutivo = i.fieldByName(cins::CustoProdutivo)->asFloat();
-                x.custoImprodutivo = i.fieldByName(cins::CustoImprodutivo)->asFloat();
-                x.descricao = i.fieldByName(cins::Descricao)->asString();
-                x.unidade = i.fieldByName(cins::Unidade)->asString();
+                x.fonte = i.fieldByName(tb_fonte::font_sg_fonte)->asString();
+                x.codigo = int(i.fieldByName(tb_insumo::insu_nr_codigo)->asInteger());
+                x.tipo = letra(i, tb_empreendimento_insumo::insu_in_tipo);
+                x.custoUnitario
+                    = i.fieldByName(tb_empreendimento_insumo::insu_vl_custo_unitario)->asFloat();
+                x.custoProdutivo
+                    = i.fieldByName(tb_empreendimento_insumo::insu_vl_custo_produtivo)->asFloat();
+                x.custoImprodutivo
+                    = i.fieldByName(tb_empreendimento_insumo::insu_vl_custo_improdutivo)->asFloat();
+                x.descricao = i.fieldByName(tb_insumo::insu_tx_descricao)->asString();
+                x.unidade = i.fieldByName(tb_insumo::insu_sg_unidade)->asString();
                 m_insumosServicos.insert({x.fonte, x.codigo}, x);
             });
         }
@@ -263,8 +291,9 @@ void ServicosInsumos::RecarregarCustosServicos()
     if (s.active()) {
         for (int r = 0; r < s.recordCount(); ++r) {
             s.withRecord(r, [&] {
-                m_custoServicos.insert(chave(s, cserv::Fonte, cserv::Codigo),
-                    s.fieldByName(cserv::CustoUnitario)->asFloat());
+                m_custoServicos.insert(
+                    chave(s, tb_fonte::font_sg_fonte, tb_servico::serv_nr_codigo),
+                    s.fieldByName(tb_empreendimento_servico::serv_vl_custo_unitario)->asFloat());
             });
         }
     }
@@ -280,7 +309,7 @@ void ServicosInsumos::MontarComposicaoAnalitica()
     ClientDataSet &servicos = *c.cdsEmpreendimentoServico;
     if (doc.m_silencio || !servicos.active() || servicos.isEmpty())
         return;
-    const ChaveItem servico = chave(servicos, cserv::Fonte, cserv::Codigo);
+    const ChaveItem servico = chave(servicos, tb_fonte::font_sg_fonte, tb_servico::serv_nr_codigo);
     Empreendimento emp = doc.lerEmpreendimento();
     const std::unique_ptr<BaseReferencia> base = doc.criarBase(emp, false);
     RegrasServicos regras;
@@ -295,7 +324,8 @@ void ServicosInsumos::MontarComposicaoAnalitica()
     }
     const qint64 linha = c.cdsEmpreendimentoComposicao->recNo();
     doc.escreverEmpreendimento(emp);
-    servicos.locate(cserv::Fonte + u';' + cserv::Codigo, {servico.fonte, qint64(servico.codigo)});
+    servicos.locate(tb_fonte::font_sg_fonte + u';' + tb_servico::serv_nr_codigo,
+        {servico.fonte, qint64(servico.codigo)});
     if (linha > 0 && linha <= c.cdsEmpreendimentoComposicao->recordCount())
         c.cdsEmpreendimentoComposicao->setRecNo(int(linha));
     RecarregarCustosServicos();

@@ -3,10 +3,10 @@
 #include "client/data/ClientDataSet.h"
 
 #include "client/data/ConnectionBroker.h"
-#include "core/Bandeira.h"
 #include "core/Erro.h"
 
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 
 namespace vosk::data {
 
@@ -335,7 +335,7 @@ void ClientDataSet::updateRecord()
     if (!editando(m_state) || m_atualizando)
         return;
     std::erase_if(m_atualizadores, [](const auto &a) { return a.first.isNull(); });
-    const Bandeira atualizando(m_atualizando);
+    const QScopedValueRollback atualizando(m_atualizando, true);
     // A copy: a handler may bind or unbind views.
     const auto atualizadores = m_atualizadores;
     for (const auto &a : atualizadores) {

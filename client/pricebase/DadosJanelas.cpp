@@ -42,9 +42,9 @@ QList<LinhaPeriodo> PeriodosDoBanco(data::ConnectionBroker &broker, bool soFecha
         "ORDER BY peri_nr_ano DESC, peri_nr_mes DESC, peri_nr_ordem DESC"));
     QList<LinhaPeriodo> periodos;
     for (qsizetype r = 0; r < d.rowCount(); ++r) {
-        LinhaPeriodo linha {{packet::toText(d.value(r, 0)).toInt(),
-                                packet::toText(d.value(r, 1)).toInt(),
-                                packet::toText(d.value(r, 2)).toInt()},
+        LinhaPeriodo linha {
+            {packet::toText(d.value(r, 0)).toInt(), packet::toText(d.value(r, 1)).toInt(),
+                packet::toText(d.value(r, 2)).toInt()},
             DataHoraDe(d.value(r, 3))};
         if (!soFechados || !linha.fechamento.isNull())
             periodos.append(linha);

@@ -95,7 +95,7 @@ void TFonteForm::dtsCadastroStateChange()
 {
     TDBGridForm::dtsCadastroStateChange();
     const DireitosFonte d = CalcularDireitosFonte(shell::Sessao().UsuarioPerfil);
-    const bool navegando = ModoCadastro == 2;
+    const bool navegando = ModoCadastro == Modo::Navegando;
     actInserir->setEnabled(navegando && d.inserir);
     if (!d.alterarExcluir) {
         actAlterar->setEnabled(false);

@@ -160,7 +160,7 @@ void TIndiceForm::dtsCadastroStateChange()
     TDBGridDetalheForm::dtsCadastroStateChange();
     if (!gridIndicePeriodo)
         return;
-    const bool editando = ModoCadastro < 2;
+    const bool editando = ModoCadastro != Modo::Navegando;
     gridIndicePeriodo->setSomenteLeitura(!editando);
     btnAdicionar->setEnabled(editando);
     btnRemover->setEnabled(editando);
@@ -171,7 +171,7 @@ void TIndiceForm::dtsCadastroStateChange()
 
 void TIndiceForm::btnAdicionarClick()
 {
-    if (ModoCadastro == 2)
+    if (ModoCadastro == Modo::Navegando)
         return;
     cdsIndicePeriodo->append();
     cbxPeriodo->setCurrentIndex(-1);
@@ -180,7 +180,8 @@ void TIndiceForm::btnAdicionarClick()
 
 void TIndiceForm::btnRemoverClick()
 {
-    if (ModoCadastro == 2 || !cdsIndicePeriodo->active() || cdsIndicePeriodo->isEmpty())
+    if (ModoCadastro == Modo::Navegando || !cdsIndicePeriodo->active()
+        || cdsIndicePeriodo->isEmpty())
         return;
     if (shell::Mensagem(QStringLiteral("Deseja realmente remover o índice do período selecionado?"),
             shell::TipoMensagem::Confirmacao, shell::BotaoSim | shell::BotaoNao)

@@ -81,7 +81,7 @@ void TInsumoForm::AposExibir()
     JanelaCatalogo::AposExibir();
     shell::Guardar([this] { MontarPainel(); });
     dtsCadastroStateChange();
-    if (m_abrirParaAlterar && ModoCadastro == 2 && actAlterar->isEnabled())
+    if (m_abrirParaAlterar && ModoCadastro == Modo::Navegando && actAlterar->isEnabled())
         shell::Guardar([this] { actAlterarExecute(); });
 }
 
@@ -182,7 +182,7 @@ void TInsumoForm::CalcularCustoEquipamento()
 // period is not changed (silently) once its period closed after the input was registered.
 void TInsumoForm::cdsInsumoPrecoBeforeEdit()
 {
-    if (m_calculando || ModoCadastro == 0 || !FonteReferencia(FontePadrao()))
+    if (m_calculando || ModoCadastro == Modo::Inserindo || !FonteReferencia(FontePadrao()))
         return;
     const Periodo p = PeriodoDe(*cdsPrecos);
     if (!PeriodoFechado(p))
@@ -226,7 +226,7 @@ void TInsumoForm::actInserirExecute()
         cdsPrecos->fieldByName(tb_insumo_preco::inpr_vl_adotado)->setValue(0.0);
         cdsPrecos->post();
     }
-    ModoCadastro = 0;
+    ModoCadastro = Modo::Inserindo;
     dtsCadastroStateChange();
     focarStartControl();
 }
@@ -288,13 +288,13 @@ void TInsumoForm::CopiarParaPeriodoAberto(const Periodo &aberto)
 void TInsumoForm::actAlterarExecute()
 {
     JanelaCatalogo::actAlterarExecute();
-    if (ModoCadastro == 1 && TipoGrupo() == u'E')
+    if (ModoCadastro == Modo::Editando && TipoGrupo() == u'E')
         CarregarListasPreco();
 }
 
 void TInsumoForm::insu_in_desativadoValidate()
 {
-    if (ModoCadastro == 2 || m_calculando
+    if (ModoCadastro == Modo::Navegando || m_calculando
         || cdsCadastro->fieldByName(tb_insumo::insu_in_desativado)->asString()
             != QLatin1String("S"))
         return;
@@ -424,7 +424,7 @@ void TInsumoForm::pgcInsumoChange()
     const auto voltar = [this] { pgcPaginas->setCurrentIndex(m_paginaAnterior); };
     QWidget *pagina = pgcPaginas->currentWidget();
     if (pgcPaginas->currentIndex() != m_paginaAnterior && ComRegistro()) {
-        if (ModoCadastro == 0) {
+        if (ModoCadastro == Modo::Inserindo) {
             if (Mensagem(QStringLiteral("Antes de continuar é necessário salvar os dados, deseja "
                                         "salvar agora?"),
                     TipoMensagem::Confirmacao, BotaoSim | BotaoNao)

@@ -124,7 +124,7 @@ void TInsumoForm::LigarPrecos()
 void TInsumoForm::LigarEquipamento()
 {
     const auto recalcular = [this] {
-        if (!m_calculando && ModoCadastro < 2)
+        if (!m_calculando && ModoCadastro != Modo::Navegando)
             CalcularCustoEquipamento();
     };
     cdsEquipamento->AfterOpen = [this](ClientDataSet &ds) {

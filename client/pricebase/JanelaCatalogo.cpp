@@ -344,7 +344,7 @@ DireitosCatalogo JanelaCatalogo::Direitos() const
 void JanelaCatalogo::CalcularDireitos()
 {
     const DireitosCatalogo d = Direitos();
-    const bool navegando = ModoCadastro == 2;
+    const bool navegando = ModoCadastro == Modo::Navegando;
     actInserir->setEnabled(navegando && d.inserir);
     actAlterar->setEnabled(navegando && d.alterar);
     actExcluir->setEnabled(navegando && d.alterar);
@@ -360,7 +360,7 @@ void JanelaCatalogo::dtsCadastroStateChange()
     if (actDuplicar && cdsConfig)
         CalcularDireitos();
     if (btnGrupo)
-        btnGrupo->setEnabled(ModoCadastro < 2);
+        btnGrupo->setEnabled(ModoCadastro != Modo::Navegando);
 }
 
 void JanelaCatalogo::AplicarFiltroAberto()
@@ -382,7 +382,7 @@ void JanelaCatalogo::AplicarFiltroAberto()
 
 void JanelaCatalogo::AbrirItem(const QString &fonte, int codigo)
 {
-    if (ModoCadastro < 2)
+    if (ModoCadastro != Modo::Navegando)
         actSalvarExecute();
     CarregarReferencias();
     shell::EsperaAberta espera;
@@ -390,7 +390,7 @@ void JanelaCatalogo::AbrirItem(const QString &fonte, int codigo)
     cdsCadastro->setParam(tb_fonte::font_sg_fonte, fonte);
     cdsCadastro->setParam(m_item.codigo, qint64(codigo));
     cdsCadastro->open();
-    ModoCadastro = 2;
+    ModoCadastro = Modo::Navegando;
     m_aposPesquisa = false;
     cdsPrecos->setFiltered(false);
     cdsPrecos->first();
@@ -403,7 +403,7 @@ void JanelaCatalogo::actLocalizarExecute()
     CarregarReferencias();
     if (!FindForm->Executar())
         return;
-    ModoCadastro = 2;
+    ModoCadastro = Modo::Navegando;
     m_aposPesquisa = true;
     AplicarFiltroAberto();
     cdsPrecos->first();
@@ -494,7 +494,7 @@ widgets::DBGrid *JanelaCatalogo::CriarGradePrecos(
 // theirs), on a new row, or while the heir's rule lets the row change.
 bool JanelaCatalogo::PodeEscolherPeriodo() const
 {
-    return ModoCadastro < 2 && !Direitos().periodoSomenteLeitura;
+    return ModoCadastro != Modo::Navegando && !Direitos().periodoSomenteLeitura;
 }
 
 void JanelaCatalogo::EditarListas(bool editar)
@@ -528,7 +528,7 @@ void JanelaCatalogo::AposSalvarOuDesfazer()
 void JanelaCatalogo::DesfazerConjuntos(const QList<ClientDataSet *> &conjuntos)
 {
     QScopedValueRollback calculando(m_calculando, true);
-    ModoCadastro = 2;
+    ModoCadastro = Modo::Navegando;
     for (ClientDataSet *ds : conjuntos) {
         if (ds->active() && ds->state() != data::DataSetState::Browse)
             ds->cancel();
@@ -614,7 +614,7 @@ void JanelaCatalogo::actExibirServicosExecute()
 // The group picker (not while browsing); on OK the record takes the chosen group.
 void JanelaCatalogo::cbxGrupoCustomDlg()
 {
-    if (ModoCadastro == 2)
+    if (ModoCadastro == Modo::Navegando)
         return;
     const std::unique_ptr<TDlgGrupoForm> dialogo
         = CriarDialogoGrupo(cdsCadastro->fieldByName(m_item.grupo)->asInteger());

@@ -114,8 +114,9 @@ void TPublicacaoInternetForm::LerPeriodos()
 {
     m_publicacoes.clear();
     const packet::Table publicadas = m_broker.Select(SqlPeriodosPublicados());
-    const auto inteiro
-        = [&publicadas](qsizetype r, int c) { return packet::toText(publicadas.value(r, c)).toInt(); };
+    const auto inteiro = [&publicadas](qsizetype r, int c) {
+        return packet::toText(publicadas.value(r, c)).toInt();
+    };
     for (qsizetype r = 0; r < publicadas.rowCount(); ++r)
         m_publicacoes.insert(
             {inteiro(r, 0), inteiro(r, 1), inteiro(r, 2)}, DataHoraDe(publicadas.value(r, 3)));

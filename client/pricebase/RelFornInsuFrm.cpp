@@ -385,7 +385,7 @@ void TRelFornInsuForm::dtsCadastroStateChange()
 {
     TDBForm::dtsCadastroStateChange();
     if (m_modoEdicao && pgcFornInsu && pgcFornInsu->currentWidget() == tabFornecedor) {
-        actInserir->setEnabled(ModoCadastro == 2);
+        actInserir->setEnabled(ModoCadastro == Modo::Navegando);
         return;
     }
     for (QAction *a : {actInserir, actAlterar, actExcluir, actLocalizar, actSalvar, actDesfazer})
@@ -405,8 +405,8 @@ void TRelFornInsuForm::salvarLinha(data::ClientDataSet &ds)
     if (ds.changeCount() == 0)
         return;
     EmTransacao(broker(), [&] { ds.applyUpdates(-1); });
-    if (&ds == cdsCadastro && ModoCadastro < 2) {
-        ModoCadastro = 2;
+    if (&ds == cdsCadastro && ModoCadastro != Modo::Navegando) {
+        ModoCadastro = Modo::Navegando;
         EdicaoFinalizada();
         dtsCadastroStateChange();
     }
@@ -426,7 +426,7 @@ void TRelFornInsuForm::btnEditarInsumosClick()
             cdsFornecedor->fieldByName(Fantasia)->asString()));
     m_modoEdicao = true;
     pilhaFornecedor->setCurrentIndex(1);
-    ModoCadastro = 2;
+    ModoCadastro = Modo::Navegando;
     dtsCadastroStateChange();
     gridFornecedorInsumo->setFocus();
 }

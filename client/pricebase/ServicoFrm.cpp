@@ -141,7 +141,7 @@ void TServicoForm::pgcComposicaoChange()
         m_paginas.LayoutAnalitica(m_composicao.ComHorasEquipamento());
     } else if (pagina == m_paginas.tabDescricao) {
         widgets::DBRichEdit *editor = m_paginas.redDescricao;
-        if (ModoCadastro < 2)
+        if (ModoCadastro != Modo::Navegando)
             editor->setFocus();
         if (editor->toPlainText().isEmpty())
             m_paginas.barraDescricao->redefinir(QStringLiteral("Courier New"), 8);
@@ -212,7 +212,8 @@ void TServicoForm::Recalcular()
     const ChaveItem servico {Fonte().toUpper(), int(Codigo())};
     m_composicao.Recalcular(servico, cdsPrecos, cdsComposicao, PeriodoMostrado());
     const ResultadoComposicao &r = m_composicao.resultado();
-    if (ModoCadastro < 2 && r.erro.isEmpty() && cdsPrecos->active() && !cdsPrecos->isEmpty())
+    if (ModoCadastro != Modo::Navegando && r.erro.isEmpty() && cdsPrecos->active()
+        && !cdsPrecos->isEmpty())
         m_paginas.MostrarTotais(Padrao(*cdsPrecos), &r.totais);
     m_paginas.gridSintetica->viewport()->update();
     m_paginas.gridAnalitica->viewport()->update();
@@ -222,7 +223,7 @@ void TServicoForm::Recalcular()
 // synthetic composition (not during a save nor while a revision copies its rows).
 void TServicoForm::MontarComposicaoAnalitica()
 {
-    if (m_segurarAnalitica || Salvando || ModoCadastro == 2 || m_calculando)
+    if (m_segurarAnalitica || Salvando || ModoCadastro == Modo::Navegando || m_calculando)
         return;
     Recalcular();
     if (!m_composicao.resultado().erro.isEmpty()) {
@@ -262,7 +263,7 @@ void TServicoForm::AbrirFotoItem()
 // A double-click on an auxiliary service's row while browsing shows that service.
 void TServicoForm::AbrirItemAuxiliar()
 {
-    if (ModoCadastro != 2 || !cdsComposicao->active() || cdsComposicao->isEmpty()
+    if (ModoCadastro != Modo::Navegando || !cdsComposicao->active() || cdsComposicao->isEmpty()
         || Caractere(cdsComposicao->fieldByName(tb_composicao::comp_in_tipo)) != u'S')
         return;
     AbrirServico(cdsComposicao->fieldByName(tb_composicao::comp_sg_fonte)->asString(),
@@ -314,7 +315,7 @@ QString TServicoForm::RecusaFonteComposicao(const data::Field &campo)
 // the cursor to the quantity (back to the code on cancel).
 void TServicoForm::dbxInsumoServicoCustomDlg(QChar tipo)
 {
-    if (ModoCadastro == 2 || !cdsComposicao->active())
+    if (ModoCadastro == Modo::Navegando || !cdsComposicao->active())
         return;
     ClientDataSet &ds = *cdsComposicao;
     if (ds.state() == data::DataSetState::Browse) {
@@ -402,7 +403,7 @@ void TServicoForm::cdsServicoPrecoBeforeEdit()
     if (m_calculando)
         return;
     LembrarPeriodo();
-    if (ModoCadastro == 0 || !PeriodoFechado(PeriodoDe(*cdsPrecos)))
+    if (ModoCadastro == Modo::Inserindo || !PeriodoFechado(PeriodoDe(*cdsPrecos)))
         return;
     if (FonteReferencia(Fonte()))
         data::silentAbort();
@@ -442,7 +443,7 @@ void TServicoForm::dtsCadastroStateChange()
 {
     JanelaCatalogo::dtsCadastroStateChange();
     if (m_paginas.barraDescricao)
-        m_paginas.barraDescricao->setEnabled(ModoCadastro < 2);
+        m_paginas.barraDescricao->setEnabled(ModoCadastro != Modo::Navegando);
 }
 
 QString TServicoForm::CampoInicial() const
@@ -458,7 +459,7 @@ void TServicoForm::actInserirExecute()
     PeriodosSoFechados(true);
     NovaLinhaPreco(UltimoPeriodoFechado(), QStringLiteral("U"), 0.0, 0);
     LembrarPeriodo();
-    ModoCadastro = 0;
+    ModoCadastro = Modo::Inserindo;
     CarregarComposicao(true);
     pgcPaginas->setCurrentWidget(m_paginas.tabSintetica);
     EditarListas(true);
@@ -505,7 +506,7 @@ bool TServicoForm::CopiaParaPeriodoAberto() const
 // the open period (revision one higher), priced once at the end.
 void TServicoForm::CopiarParaPeriodoAberto(const Periodo &aberto)
 {
-    ModoCadastro = 1;
+    ModoCadastro = Modo::Editando;
     QScopedValueRollback segurar(m_segurarAnalitica, true);
     const qint64 revisao = cdsPrecos->fieldByName(tb_servico_preco::svpr_nr_revisao)->asInteger();
     if (cdsPeriodo->recordCount() >= 2) {
@@ -544,7 +545,7 @@ void TServicoForm::CopiarComposicao(const QList<LinhaComposicao> &linhas)
 void TServicoForm::actAlterarExecute()
 {
     JanelaCatalogo::actAlterarExecute();
-    if (ModoCadastro != 1)
+    if (ModoCadastro != Modo::Editando)
         return;
     CarregarComposicao();
     MontarComposicaoAnalitica();

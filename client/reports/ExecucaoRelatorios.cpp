@@ -3,16 +3,18 @@
 
 #include "client/reports/ExecucaoRelatorios.h"
 
-#include "client/budget/campos/CamposAdminLocal.h"
-#include "client/budget/campos/CamposBDI.h"
-#include "client/budget/campos/CamposCronogramaObra.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposEncargo.h"
-#include "client/budget/campos/CamposInsumo.h"
-#include "client/budget/campos/CamposObra.h"
-#include "client/budget/campos/CamposOrcamento.h"
-#include "client/budget/campos/CamposServico.h"
+#include "client/pricebase/tabelas/TbAdminLocal.h"
+#include "client/pricebase/tabelas/TbBdi.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoInsumo.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObraCron.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
+#include "client/pricebase/tabelas/TbEncargoSocial.h"
+#include "client/pricebase/tabelas/TbFonte.h"
 #include "client/pricebase/tabelas/TbGrupoServico.h"
+#include "client/pricebase/tabelas/TbPeriodo.h"
+#include "client/pricebase/tabelas/TbServico.h"
 #include "client/reports/DadosRelatorios.h"
 #include "client/reports/calc/CronogramaRelatorio.h"
 #include "client/shell/Mensagem.h"
@@ -24,14 +26,17 @@
 
 namespace vosk::reports {
 
-namespace cadm = budget::campos::adminlocal;
-namespace cbdi = budget::campos::bdi;
-namespace ccron = budget::campos::cronograma;
-namespace cemp = budget::campos::empreendimento;
-namespace cenc = budget::campos::encargo;
-namespace cins = budget::campos::insumo;
-namespace cobra = budget::campos::obra;
-namespace corc = budget::campos::orcamento;
+namespace tb_admin_local = pricebase::tb_admin_local;
+namespace tb_bdi = pricebase::tb_bdi;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_empreendimento_insumo = pricebase::tb_empreendimento_insumo;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
+namespace tb_empreendimento_obra_cron = pricebase::tb_empreendimento_obra_cron;
+namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
+namespace tb_encargo_social = pricebase::tb_encargo_social;
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_periodo = pricebase::tb_periodo;
+namespace tb_servico = pricebase::tb_servico;
 
 using data::ClientDataSet;
 namespace q = consultas;
@@ -45,7 +50,7 @@ const QString FiltroOcultas
 QString OrdemServicos()
 {
     return QStringLiteral("%1;%2").arg(
-        pricebase::tb_grupo_servico::gpsv_tx_descricao_tree, budget::campos::servico::Descricao);
+        pricebase::tb_grupo_servico::gpsv_tx_descricao_tree, tb_servico::serv_tx_descricao);
 }
 
 // The orders of the input lists and of the compositions.
@@ -89,17 +94,17 @@ std::optional<double> numeroOpcional(const ClientDataSet &ds, const QString &cam
 // A work's budget rows (Q21) and stored schedule rows (Q20) as the pivot reads them.
 QList<LinhaOrcamentoCronograma> linhasOrcamento(ClientDataSet &ds)
 {
-    ds.setIndexFieldNames(corc::Item);
+    ds.setIndexFieldNames(tb_empreendimento_obra_orca::orca_nr_item);
     QList<LinhaOrcamentoCronograma> linhas;
     for (ds.first(); !ds.eof(); ds.next()) {
         LinhaOrcamentoCronograma l;
-        l.codigo = int(inteiro(ds, corc::Codigo));
-        l.item = TextoAparado(ds, corc::Item);
-        l.descricao = TextoAparado(ds, corc::Descricao);
-        l.unidade = TextoAparado(ds, corc::Unidade);
-        l.tipo = TextoAparado(ds, corc::TipoItem);
-        l.total = NumeroOuZero(ds, corc::TotalVenda);
-        l.percentual = NumeroOuZero(ds, corc::Percentual);
+        l.codigo = int(inteiro(ds, tb_empreendimento_obra_orca::orca_nr_codigo));
+        l.item = TextoAparado(ds, tb_empreendimento_obra_orca::orca_nr_item);
+        l.descricao = TextoAparado(ds, tb_empreendimento_obra_orca::orca_tx_descricao);
+        l.unidade = TextoAparado(ds, tb_empreendimento_obra_orca::orca_sg_unidade);
+        l.tipo = TextoAparado(ds, tb_empreendimento_obra_orca::orca_in_item);
+        l.total = NumeroOuZero(ds, tb_empreendimento_obra_orca::orca_vl_total_venda);
+        l.percentual = NumeroOuZero(ds, tb_empreendimento_obra_orca::orca_pr_item);
         linhas.append(l);
     }
     return linhas;
@@ -110,13 +115,13 @@ QList<budget::CronogramaGravado> linhasCronograma(ClientDataSet &ds)
     QList<budget::CronogramaGravado> linhas;
     for (ds.first(); !ds.eof(); ds.next()) {
         budget::CronogramaGravado c;
-        c.orcamento = int(inteiro(ds, corc::Codigo));
-        c.periodo = int(inteiro(ds, ccron::Periodo));
-        c.inicio = inteiroOpcional(ds, ccron::Inicio);
-        c.duracao = inteiroOpcional(ds, ccron::Duracao);
-        c.percentual = numeroOpcional(ds, ccron::PercentualExecucao);
-        c.valor = numeroOpcional(ds, ccron::ValorExecucao);
-        c.percentualObra = numeroOpcional(ds, ccron::PercentualObra);
+        c.orcamento = int(inteiro(ds, tb_empreendimento_obra_orca::orca_nr_codigo));
+        c.periodo = int(inteiro(ds, tb_empreendimento_obra_cron::cron_nr_periodo));
+        c.inicio = inteiroOpcional(ds, tb_empreendimento_obra_cron::cron_nr_inicio);
+        c.duracao = inteiroOpcional(ds, tb_empreendimento_obra_cron::cron_nr_duracao);
+        c.percentual = numeroOpcional(ds, tb_empreendimento_obra_cron::cron_pr_execucao);
+        c.valor = numeroOpcional(ds, tb_empreendimento_obra_cron::cron_vl_execucao);
+        c.percentualObra = numeroOpcional(ds, tb_empreendimento_obra_cron::cron_pr_obra);
         linhas.append(c);
     }
     return linhas;
@@ -139,13 +144,15 @@ ExecucaoRelatorios::~ExecucaoRelatorios() = default;
 void ExecucaoRelatorios::dadosComuns()
 {
     abrir(m_dm->cdsEmpreendimento(), q::Empreendimento(m_empreendimento));
-    abrir(m_dm->cdsEmpresa(), q::Empresa(inteiro(m_dm->cdsEmpreendimento(), cemp::CodigoEmpresa)));
+    abrir(m_dm->cdsEmpresa(),
+        q::Empresa(inteiro(m_dm->cdsEmpreendimento(), tb_empreendimento::empr_nr_codigo_empresa)));
 }
 
 void ExecucaoRelatorios::totaisObra(qint64 obra, bool compacto)
 {
     abrir(m_dm->cdsEmpreendimentoObra(),
-        q::TotaisObra(m_empreendimento, obra, m_firebird, compacto), cobra::Codigo);
+        q::TotaisObra(m_empreendimento, obra, m_firebird, compacto),
+        tb_empreendimento_obra::obra_nr_codigo);
 }
 
 void ExecucaoRelatorios::comunsObra(qint64 obra)
@@ -177,7 +184,7 @@ ImpressaoRelatorio ExecucaoRelatorios::composicoes()
     if (!m_composicoes) {
         auto c = std::make_shared<LinhasPorServico>();
         c->ler(m_broker, q::ComposicoesServicos(m_empreendimento, m_firebird),
-            budget::campos::servico::Fonte, budget::campos::servico::Codigo);
+            tb_fonte::font_sg_fonte, tb_servico::serv_nr_codigo);
         m_composicoes = std::move(c);
     }
     ImpressaoRelatorio i = impressao();
@@ -194,7 +201,8 @@ ImpressaoRelatorio ExecucaoRelatorios::impressao(const OpcoesProposta &o) const
     i.MostrarDataProposta = o.data;
     i.MostrarPedidoConvenio = o.pedidoConvenio;
     if (o.responsavel)
-        i.responsavel = TextoAparado(m_dm->cdsEmpreendimento(), cemp::Responsavel);
+        i.responsavel
+            = TextoAparado(m_dm->cdsEmpreendimento(), tb_empreendimento::empr_nm_responsavel);
     return i;
 }
 
@@ -228,7 +236,7 @@ void ExecucaoRelatorios::Resumo(const OpcoesProposta &o)
 {
     dadosComuns();
     abrir(m_dm->cdsResumoEmpreendimento(), q::ResumoEmpreendimento(m_empreendimento, m_firebird),
-        cobra::Codigo);
+        tb_empreendimento_obra::obra_nr_codigo);
     imprimir(LayoutRelatorio::rptResumoEmpreendimento, impressao(o));
 }
 
@@ -242,7 +250,7 @@ void ExecucaoRelatorios::PlanilhaEmpreendimento(bool venda, const OpcoesProposta
     linhas.first();
     // An undertaking without rows prints its empty sheet; it has no work to total.
     if (!linhas.isEmpty())
-        totaisObra(inteiro(linhas, cobra::Codigo), true);
+        totaisObra(inteiro(linhas, tb_empreendimento_obra::obra_nr_codigo), true);
     imprimir(venda ? LayoutRelatorio::rptPlanilhaOrcamentariaEmpreendimento
                    : LayoutRelatorio::rptPlanilhaCustosEmpreendimento,
         impressao(o));
@@ -271,12 +279,14 @@ void ExecucaoRelatorios::CurvaInsumosEmpreendimento()
     abrir(m_dm->cdsRelacaoInsumoEmpreendimento(), q::CurvaInsumosEmpreendimento(m_empreendimento));
     const ClientDataSet &r = m_dm->cdsEmpreendimento();
     ImpressaoRelatorio i = lista();
-    i.TotaisCategoria
-        = {NumeroOuZero(r, cemp::TotalEquipamento), NumeroOuZero(r, cemp::TotalMaterial),
-            NumeroOuZero(r, cemp::TotalMaoDeObra) + NumeroOuZero(r, cemp::TotalEncargoSocial),
-            NumeroOuZero(r, cemp::TotalTerceiro), NumeroOuZero(r, cemp::TotalOutros)};
-    i.PercentuaisCategoria
-        = PercentuaisCategoria(i.TotaisCategoria, NumeroOuZero(r, cemp::CustoDireto));
+    i.TotaisCategoria = {NumeroOuZero(r, tb_empreendimento::empr_vl_total_equipamento),
+        NumeroOuZero(r, tb_empreendimento::empr_vl_total_material),
+        NumeroOuZero(r, tb_empreendimento::empr_vl_total_maodeobra)
+            + NumeroOuZero(r, tb_empreendimento::empr_vl_total_encargosocial),
+        NumeroOuZero(r, tb_empreendimento::empr_vl_total_terceiro),
+        NumeroOuZero(r, tb_empreendimento::empr_vl_total_outros)};
+    i.PercentuaisCategoria = PercentuaisCategoria(
+        i.TotaisCategoria, NumeroOuZero(r, tb_empreendimento::empr_vl_custo_direto));
     imprimir(LayoutRelatorio::rptCurvaABCInsumoEmpreendimento, i);
 }
 
@@ -294,16 +304,16 @@ QList<ObraPivo> ExecucaoRelatorios::obrasCronograma()
 {
     const qint64 e = m_empreendimento;
     TRptEmpreendimentoDataModule &dm = *m_dm;
-    abrir(dm.cdsEmpreendimentoObras(), q::Obras(e), cobra::Codigo);
+    abrir(dm.cdsEmpreendimentoObras(), q::Obras(e), tb_empreendimento_obra::obra_nr_codigo);
     QList<ObraPivo> obras;
     ClientDataSet &w = dm.cdsEmpreendimentoObras();
     for (w.first(); !w.eof(); w.next()) {
         ObraPivo ob;
-        ob.codigo = int(inteiro(w, cobra::Codigo));
-        ob.descricao = TextoAparado(w, cobra::Descricao);
-        ob.valor = NumeroOuZero(w, cobra::Faturamento);
-        ob.inicio = int(inteiro(w, cobra::PeriodoInicio));
-        ob.periodos = int(inteiro(w, cobra::PeriodosCronograma));
+        ob.codigo = int(inteiro(w, tb_empreendimento_obra::obra_nr_codigo));
+        ob.descricao = TextoAparado(w, tb_empreendimento_obra::obra_tx_descricao);
+        ob.valor = NumeroOuZero(w, tb_empreendimento_obra::obra_vl_faturamento);
+        ob.inicio = int(inteiro(w, tb_empreendimento_obra::obra_nr_periodo_inicio));
+        ob.periodos = int(inteiro(w, tb_empreendimento_obra::obra_nr_periodo_cronograma));
         abrir(dm.cdsEmpreendimentoObraCronograma(), q::CronogramaObra(e, ob.codigo, m_firebird));
         ob.gravados = linhasCronograma(dm.cdsEmpreendimentoObraCronograma());
         if (ob.gravados.isEmpty()) {
@@ -325,9 +335,9 @@ void ExecucaoRelatorios::CronogramaEmpreendimento(NivelCronograma nivel, const O
     dadosComuns();
     const QList<ObraPivo> obras = obrasCronograma();
     const ClientDataSet &e = m_dm->cdsEmpreendimento();
-    const int periodos = int(inteiro(e, cemp::PeriodosCronograma));
-    const PivoEmpreendimento p
-        = PivoCronogramaEmpreendimento(obras, periodos, NumeroOuZero(e, cemp::Faturamento));
+    const int periodos = int(inteiro(e, tb_empreendimento::empr_nr_periodo_cronograma));
+    const PivoEmpreendimento p = PivoCronogramaEmpreendimento(
+        obras, periodos, NumeroOuZero(e, tb_empreendimento::empr_vl_faturamento));
     m_dm->PreencherCronograma(p.linhas);
     ImpressaoRelatorio i = impressao({o.bdi, o.data, false, o.responsavel});
     i.cronograma.nivel = nivel;
@@ -351,21 +361,23 @@ void ExecucaoRelatorios::imprimirCronograma(
 void ExecucaoRelatorios::PlanilhaBDI()
 {
     dadosComuns();
-    abrir(m_dm->cdsPlanilhaBDI(), q::PlanilhaBDI(m_empreendimento), cbdi::Numero);
+    abrir(m_dm->cdsPlanilhaBDI(), q::PlanilhaBDI(m_empreendimento), tb_bdi::bdii_nr_item);
     imprimir(LayoutRelatorio::rptPlanilhaBDI, impressao());
 }
 
 void ExecucaoRelatorios::EncargoSocial()
 {
     dadosComuns();
-    abrir(m_dm->cdsEncargoSocial(), q::EncargoSocial(m_empreendimento, m_firebird), cenc::Item);
+    abrir(m_dm->cdsEncargoSocial(), q::EncargoSocial(m_empreendimento, m_firebird),
+        tb_encargo_social::enci_nr_item);
     imprimir(LayoutRelatorio::rptEncargoSocial, impressao());
 }
 
 void ExecucaoRelatorios::EncargoSocial2()
 {
     dadosComuns();
-    abrir(m_dm->cdsEncargoSocial2(), q::EncargoSocial2(m_empreendimento, m_firebird), cenc::Item);
+    abrir(m_dm->cdsEncargoSocial2(), q::EncargoSocial2(m_empreendimento, m_firebird),
+        tb_encargo_social::enci_nr_item);
     imprimir(LayoutRelatorio::rptEncargoSocial2, impressao());
 }
 
@@ -374,15 +386,16 @@ void ExecucaoRelatorios::AdminLocal(int folha)
     const struct
     {
         const char *titulo;
-        const QString &total;
+        QLatin1String total;
     } folhas[] = {
-        {"PLANILHA DA EQUIPE DIRIGENTE", cemp::AdminLocal01},
-        {"PLANILHA DA MANUTENÇÃO DO CANTEIRO", cemp::AdminLocal02},
-        {"PLANILHA DE EQUIPAMENTOS DE APOIO À PRODUÇÃO", cemp::AdminLocal03},
+        {"PLANILHA DA EQUIPE DIRIGENTE", tb_empreendimento::empr_vl_admin_local_01},
+        {"PLANILHA DA MANUTENÇÃO DO CANTEIRO", tb_empreendimento::empr_vl_admin_local_02},
+        {"PLANILHA DE EQUIPAMENTOS DE APOIO À PRODUÇÃO", tb_empreendimento::empr_vl_admin_local_03},
     };
     Q_ASSERT(folha >= 1 && folha <= 3);
     dadosComuns();
-    abrir(m_dm->cdsAdminLocal(), q::AdminLocal(folha, m_empreendimento, m_firebird), cadm::Numero);
+    abrir(m_dm->cdsAdminLocal(), q::AdminLocal(folha, m_empreendimento, m_firebird),
+        tb_admin_local::adlc_nr_item);
     ImpressaoRelatorio i = impressao();
     i.tituloAdminLocal = QString::fromUtf8(folhas[folha - 1].titulo);
     i.totalAdminLocal = QStringLiteral("VALOR TOTAL : ")
@@ -397,8 +410,9 @@ void ExecucaoRelatorios::EncargosComplementares(bool equipeDirigente)
     ClientDataSet &c = m_dm->cdsGetEncComplementares();
     c.close();
     // The reference period of the undertaking.
-    for (const QString &nome : {cemp::Ano, cemp::Mes, cemp::Ordem})
-        c.setParam(nome.toUpper(), m_dm->cdsEmpreendimento().fieldByName(nome)->value());
+    for (QLatin1String nome :
+        {tb_periodo::peri_nr_ano, tb_periodo::peri_nr_mes, tb_periodo::peri_nr_ordem})
+        c.setParam(QString(nome).toUpper(), m_dm->cdsEmpreendimento().fieldByName(nome)->value());
     c.open();
     imprimir(equipeDirigente ? LayoutRelatorio::rptEncargosCompleEquipeDirigente
                              : LayoutRelatorio::rptEncargosCompleCustoDireto,
@@ -461,7 +475,8 @@ void ExecucaoRelatorios::CronogramaObra(qint64 obra, NivelCronograma nivel, cons
         return;
     }
     abrir(dm.cdsOrcamento(), q::OrcamentoObra(m_empreendimento, obra, m_firebird));
-    const int periodos = int(inteiro(dm.cdsEmpreendimentoObra(), cobra::PeriodosCronograma));
+    const int periodos = int(
+        inteiro(dm.cdsEmpreendimentoObra(), tb_empreendimento_obra::obra_nr_periodo_cronograma));
     dm.PreencherCronograma(PivoCronogramaObra(
         linhasOrcamento(dm.cdsOrcamento()), linhasCronograma(gravados), periodos));
     ImpressaoRelatorio i = impressao({o.bdi, o.data});
@@ -484,15 +499,15 @@ void ExecucaoRelatorios::CurvaInsumosObra(qint64 obra)
     abrir(insumos, q::CurvaInsumosObra(m_empreendimento, obra));
     QList<TotalInsumo> totais;
     for (insumos.first(); !insumos.eof(); insumos.next()) {
-        const QString tipo = TextoAparado(insumos, cins::Tipo);
-        totais.append(
-            {tipo.isEmpty() ? QChar() : tipo.at(0), NumeroOuZero(insumos, cins::ValorTotal)});
+        const QString tipo = TextoAparado(insumos, tb_empreendimento_insumo::insu_in_tipo);
+        totais.append({tipo.isEmpty() ? QChar() : tipo.at(0),
+            NumeroOuZero(insumos, tb_empreendimento_insumo::insu_vl_total)});
     }
     insumos.first();
     ImpressaoRelatorio i = lista();
     i.TotaisCategoria = TotaisCategoriaObra(totais);
-    i.PercentuaisCategoria = PercentuaisCategoria(
-        i.TotaisCategoria, NumeroOuZero(m_dm->cdsEmpreendimentoObra(), cobra::CustoDireto));
+    i.PercentuaisCategoria = PercentuaisCategoria(i.TotaisCategoria,
+        NumeroOuZero(m_dm->cdsEmpreendimentoObra(), tb_empreendimento_obra::obra_vl_custo_direto));
     imprimir(LayoutRelatorio::rptCurvaABCInsumoObra, i);
 }
 

@@ -1,14 +1,14 @@
 #include "client/reports/LayoutEmpreendimento.h"
 
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposObra.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
 #include "client/reports/engine/Formatting.h"
 #include "core/Extenso.h"
 
 namespace vosk::reports::layout {
 
-namespace cemp = budget::campos::empreendimento;
-namespace cobra = budget::campos::obra;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
 
 double MontarCabecalho(Report &r, const FontesCabecalho &f, const CabecalhoEmpreendimento &c)
 {
@@ -27,23 +27,25 @@ double MontarCabecalho(Report &r, const FontesCabecalho &f, const CabecalhoEmpre
     const double larguraCentro = w - 2 * 60;
     if (!c.rotuloCodigo.isEmpty()) {
         Legenda(h, 0, y, 40, c.rotuloCodigo, true);
-        Text *codigo
-            = Campo(h, 40, y, 20, cemp::Codigo, QStringLiteral("00000"), Align::Left, codigoDe);
+        Text *codigo = Campo(h, 40, y, 20, tb_empreendimento::empr_nr_codigo,
+            QStringLiteral("00000"), Align::Left, codigoDe);
         codigo->font = FonteCabecalho();
     }
     if (c.descricao == CabecalhoEmpreendimento::Descricao::ComCodigo) {
         Legenda(h, 0, y, 30, QStringLiteral("Empreendimento:"), true);
-        Text *d = Campo(h, 30, y, w - 30, cemp::Descricao, {}, Align::Left, &f.empreendimento);
+        Text *d = Campo(h, 30, y, w - 30, tb_empreendimento::empr_tx_descricao, {}, Align::Left,
+            &f.empreendimento);
         d->font = FonteCabecalho();
         DataSource *empreendimento = &f.empreendimento;
         d->onGetText = [empreendimento](QString &t) {
-            t = formatValue(empreendimento->value(cemp::Codigo), QStringLiteral("00000"))
+            t = formatValue(empreendimento->value(tb_empreendimento::empr_nr_codigo),
+                    QStringLiteral("00000"))
                 + QStringLiteral(" - ") + t;
         };
     } else if (c.descricao != CabecalhoEmpreendimento::Descricao::Nenhuma) {
         const bool centro = c.descricao == CabecalhoEmpreendimento::Descricao::Centrada;
-        Text *d
-            = h.addMemo(centro ? 60 : w - 150, y, centro ? larguraCentro : 150, 4, cemp::Descricao);
+        Text *d = h.addMemo(centro ? 60 : w - 150, y, centro ? larguraCentro : 150, 4,
+            tb_empreendimento::empr_tx_descricao);
         d->source = &f.empreendimento;
         d->font = FonteCabecalho(true);
         d->align = centro ? Align::Center : Align::Right;
@@ -51,10 +53,10 @@ double MontarCabecalho(Report &r, const FontesCabecalho &f, const CabecalhoEmpre
     y += 4.5;
     if (c.obra) {
         Legenda(h, 0, y, 40, c.rotuloObra, true);
-        Text *codigo
-            = Campo(h, 40, y, 20, cobra::Codigo, QStringLiteral("00"), Align::Left, &f.obra);
+        Text *codigo = Campo(h, 40, y, 20, tb_empreendimento_obra::obra_nr_codigo,
+            QStringLiteral("00"), Align::Left, &f.obra);
         codigo->font = FonteCabecalho();
-        Text *d = h.addMemo(60, y, larguraCentro, 4, cobra::Descricao);
+        Text *d = h.addMemo(60, y, larguraCentro, 4, tb_empreendimento_obra::obra_tx_descricao);
         d->source = &f.obra;
         d->font = FonteCabecalho(true);
         d->align = Align::Center;

@@ -1,14 +1,16 @@
 #include "client/reports/RptEmpreendimentoDM.h"
 
-#include "client/budget/campos/CamposAdminLocal.h"
-#include "client/budget/campos/CamposBDI.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposInsumo.h"
-#include "client/budget/campos/CamposObra.h"
-#include "client/budget/campos/CamposOrcamento.h"
-#include "client/budget/campos/CamposServico.h"
 #include "client/data/CampoArredondado.h"
 #include "client/data/ConnectionBroker.h"
+#include "client/pricebase/tabelas/TbAdminLocal.h"
+#include "client/pricebase/tabelas/TbBdi.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoInsumo.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
+#include "client/pricebase/tabelas/TbServico.h"
 #include "client/reports/ConsultasEmpreendimento.h"
 #include "client/reports/DadosRelatorios.h"
 #include "client/reports/RelatorioPadrao.h"
@@ -19,13 +21,15 @@
 
 namespace vosk::reports {
 
-namespace cadm = budget::campos::adminlocal;
-namespace cbdi = budget::campos::bdi;
-namespace cemp = budget::campos::empreendimento;
-namespace cins = budget::campos::insumo;
-namespace cobra = budget::campos::obra;
-namespace corc = budget::campos::orcamento;
-namespace cserv = budget::campos::servico;
+namespace tb_admin_local = pricebase::tb_admin_local;
+namespace tb_bdi = pricebase::tb_bdi;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_empreendimento_insumo = pricebase::tb_empreendimento_insumo;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
+namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_insumo = pricebase::tb_insumo;
+namespace tb_servico = pricebase::tb_servico;
 
 using data::ClientDataSet;
 using data::FieldKind;
@@ -131,14 +135,17 @@ void TRptEmpreendimentoDataModule::CamposEmpreendimento()
     calculado(e, "Data_Proposta", 50);
     e.OnCalcFields = [this](ClientDataSet &ds) {
         definir(ds, "Referencia", m_referencia);
-        const data::Field *proposta = ds.findField(cemp::DataProposta);
+        const data::Field *proposta = ds.findField(tb_empreendimento::empr_dt_proposta);
         std::optional<QDate> data;
         if (proposta && !proposta->isNull())
             data = proposta->asDate();
-        definir(ds, "Data_Proposta", DataProposta(m_proposta, NumeroOuZero(ds, cemp::BDI), data));
-        definir(ds, "UnidadeTempo", UnidadeTempo(letra(ds, cemp::UnidadeCronograma)));
-        definir(ds, "TipoBDI", TipoCalculo(letra(ds, cemp::TipoBDI)));
-        definir(ds, "TipoEncargo", TipoCalculo(letra(ds, cemp::TipoEncargoSocial)));
+        definir(ds, "Data_Proposta",
+            DataProposta(m_proposta, NumeroOuZero(ds, tb_empreendimento::empr_pr_bdi), data));
+        definir(ds, "UnidadeTempo",
+            UnidadeTempo(letra(ds, tb_empreendimento::empr_in_periodo_cronograma)));
+        definir(ds, "TipoBDI", TipoCalculo(letra(ds, tb_empreendimento::empr_in_bdi)));
+        definir(
+            ds, "TipoEncargo", TipoCalculo(letra(ds, tb_empreendimento::empr_in_encargo_social)));
     };
 }
 
@@ -152,9 +159,12 @@ void TRptEmpreendimentoDataModule::CamposCalculados()
         calculado(ds, campo, 255);
         const QString nome = QLatin1String(campo);
         ds.OnCalcFields = [nome](ClientDataSet &d) {
-            d.fieldByName(nome)->setAsString(EnderecoObra(TextoAparado(d, cobra::Endereco),
-                TextoAparado(d, cobra::Bairro), TextoAparado(d, cobra::Povoado),
-                TextoAparado(d, cobra::Municipio), TextoAparado(d, cobra::Estado)));
+            d.fieldByName(nome)->setAsString(
+                EnderecoObra(TextoAparado(d, tb_empreendimento_obra::obra_tx_endereco),
+                    TextoAparado(d, tb_empreendimento_obra::obra_tx_bairro),
+                    TextoAparado(d, tb_empreendimento_obra::obra_tx_povoado),
+                    TextoAparado(d, tb_empreendimento_obra::obra_tx_municipio),
+                    TextoAparado(d, tb_empreendimento_obra::obra_sg_estado)));
         };
     };
     endereco(m.cdsEmpreendimentoObra, "Endereco_Obra");
@@ -167,15 +177,17 @@ void TRptEmpreendimentoDataModule::CamposCalculados()
             d.fieldByName(nome)->setAsString(ItemPontuado(d.fieldByName(origem)->asString()));
         };
     };
-    itemPontuado(m.cdsPlanilhaOrcamentariaObra, "CodigoItem", corc::Item);
-    itemPontuado(m.cdsPlanilhaBDI, "CodigoItem", cbdi::Numero);
-    itemPontuado(m.cdsAdminLocal, "Item", cadm::Numero);
+    itemPontuado(
+        m.cdsPlanilhaOrcamentariaObra, "CodigoItem", tb_empreendimento_obra_orca::orca_nr_item);
+    itemPontuado(m.cdsPlanilhaBDI, "CodigoItem", tb_bdi::bdii_nr_item);
+    itemPontuado(m.cdsAdminLocal, "Item", tb_admin_local::adlc_nr_item);
 
     calculado(m.cdsPlanilhaOrcamentariaEmpreendimento, "CodigoItem", 18);
     m.cdsPlanilhaOrcamentariaEmpreendimento.OnCalcFields = [](ClientDataSet &d) {
         definir(d, "CodigoItem",
             CodigoItemEmpreendimento(
-                d.fieldByName(cobra::Codigo)->asInteger(), TextoAparado(d, corc::Item)));
+                d.fieldByName(tb_empreendimento_obra::obra_nr_codigo)->asInteger(),
+                TextoAparado(d, tb_empreendimento_obra_orca::orca_nr_item)));
     };
 
     // Services met only inside compositions (no budget item) come after the sheets' own.
@@ -184,8 +196,9 @@ void TRptEmpreendimentoDataModule::CamposCalculados()
     calculado(m.cdsRelacaoComposicoesResumo, "ItemPrincipal", 1);
     m.cdsRelacaoComposicoesResumo.OnCalcFields = [](ClientDataSet &d) {
         definir(d, "CodigoServico",
-            TextoAparado(d, cserv::Codigo) + QLatin1Char('/') + TextoAparado(d, cserv::Fonte));
-        const QString item = TextoAparado(d, corc::Item);
+            TextoAparado(d, tb_servico::serv_nr_codigo) + QLatin1Char('/')
+                + TextoAparado(d, tb_fonte::font_sg_fonte));
+        const QString item = TextoAparado(d, tb_empreendimento_obra_orca::orca_nr_item);
         definir(d, "Item", item.isEmpty() ? QString() : ItemPontuado(item));
         definir(d, "ItemPrincipal", item.isEmpty() ? QStringLiteral("2") : QStringLiteral("1"));
     };
@@ -194,23 +207,25 @@ void TRptEmpreendimentoDataModule::CamposCalculados()
         calculado(ds, "Codigo", 30);
         return [origem](ClientDataSet &d) {
             definir(d, "Codigo",
-                CodigoComFonte(d.fieldByName(origem)->asInteger(), TextoAparado(d, cserv::Fonte)));
+                CodigoComFonte(
+                    d.fieldByName(origem)->asInteger(), TextoAparado(d, tb_fonte::font_sg_fonte)));
         };
     };
     m.cdsRelacaoServicoEmpreendimento.OnCalcFields
-        = codigo(m.cdsRelacaoServicoEmpreendimento, cserv::Codigo);
-    m.cdsCurvaABCServicoObra.OnCalcFields = codigo(m.cdsCurvaABCServicoObra, cserv::Codigo);
-    const auto codigoInsumo = codigo(m.cdsRelacaoInsumoEmpreendimento, cins::Codigo);
+        = codigo(m.cdsRelacaoServicoEmpreendimento, tb_servico::serv_nr_codigo);
+    m.cdsCurvaABCServicoObra.OnCalcFields
+        = codigo(m.cdsCurvaABCServicoObra, tb_servico::serv_nr_codigo);
+    const auto codigoInsumo = codigo(m.cdsRelacaoInsumoEmpreendimento, tb_insumo::insu_nr_codigo);
     m.cdsRelacaoInsumoEmpreendimento.addField(
         QStringLiteral("CustoComEncargo"), FieldType::Numeric, 0, FieldKind::Calculated, 2);
     calculado(m.cdsRelacaoInsumoEmpreendimento, "Grupo", 30);
     m.cdsRelacaoInsumoEmpreendimento.OnCalcFields = [this, codigoInsumo](ClientDataSet &d) {
         codigoInsumo(d);
-        const QChar tipo = letra(d, cins::Tipo);
+        const QChar tipo = letra(d, tb_empreendimento_insumo::insu_in_tipo);
         definir(d, "Grupo", GrupoInsumo(tipo));
         data::GravarArredondado(*d.fieldByName(QStringLiteral("CustoComEncargo")),
-            CustoComEncargo(tipo, NumeroOuZero(d, cins::CustoUnitario),
-                NumeroOuZero(m_ds.cdsEmpreendimento, cemp::EncargoSocial)));
+            CustoComEncargo(tipo, NumeroOuZero(d, tb_empreendimento_insumo::insu_vl_custo_unitario),
+                NumeroOuZero(m_ds.cdsEmpreendimento, tb_empreendimento::empr_pr_encargo_social)));
     };
 
     CamposMemoriaEncargos();
@@ -230,11 +245,13 @@ void TRptEmpreendimentoDataModule::CamposMemoriaEncargos()
     }
     cdsGetEncComplementares.OnCalcFields = [&cdsEmpreendimento](ClientDataSet &d) {
         const budget::PrecosEncargosComplementares precos = precosDe(d);
-        const int periodos = int(NumeroOuZero(cdsEmpreendimento, cemp::PeriodosCronograma));
+        const int periodos
+            = int(NumeroOuZero(cdsEmpreendimento, tb_empreendimento::empr_nr_periodo_cronograma));
         const MemoriaEncargos direto = CalcularMemoriaEncargos(
-            NumeroOuZero(cdsEmpreendimento, cemp::TotalHH), periodos, precos);
+            NumeroOuZero(cdsEmpreendimento, tb_empreendimento::empr_vl_total_hh), periodos, precos);
         const MemoriaEncargos equipe = CalcularMemoriaEncargos(
-            NumeroOuZero(cdsEmpreendimento, cemp::TotalHH2), periodos, precos);
+            NumeroOuZero(cdsEmpreendimento, tb_empreendimento::empr_vl_total_hh2), periodos,
+            precos);
         for (const CampoMemoria &c : CamposMemoria) {
             if (!c.valor)
                 continue; // PER stays empty: the layouts print the employer's share as text

@@ -2,11 +2,13 @@
 // composition by input kind, the cost and price summary and, in a subreport, its synthetic
 // composition, taken from every service's read before the layout.
 
-#include "client/budget/campos/CamposComposicao.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposInsumo.h"
-#include "client/budget/campos/CamposResumo.h"
-#include "client/budget/campos/CamposServico.h"
+#include "client/pricebase/tabelas/TbComposicao.h"
+#include "client/pricebase/tabelas/TbComposicaoResumo.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoServico.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
+#include "client/pricebase/tabelas/TbServico.h"
 #include "client/reports/LayoutEmpreendimento.h"
 #include "client/reports/RptEmpreendimentoDM.h"
 #include "client/reports/engine/Formatting.h"
@@ -14,11 +16,13 @@
 
 namespace vosk::reports {
 
-namespace ccomp = budget::campos::composicao;
-namespace cemp = budget::campos::empreendimento;
-namespace cins = budget::campos::insumo;
-namespace cres = budget::campos::resumo;
-namespace cserv = budget::campos::servico;
+namespace tb_composicao = pricebase::tb_composicao;
+namespace tb_composicao_resumo = pricebase::tb_composicao_resumo;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_empreendimento_servico = pricebase::tb_empreendimento_servico;
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_insumo = pricebase::tb_insumo;
+namespace tb_servico = pricebase::tb_servico;
 
 using namespace layout;
 
@@ -68,18 +72,19 @@ void CabecalhoServico(Band &cab, DataSource &linhas, bool obra)
         itemPlanilha->field = QStringLiteral("Item");
     }
     cab.addShape(26.5 + item, 0.5, 198.2 - item, 8.5, CorSombreado());
-    Text *descricao = cab.addMemo(27 + item, 2.5, 197 - item, 4, cserv::Descricao);
+    Text *descricao = cab.addMemo(27 + item, 2.5, 197 - item, 4, tb_servico::serv_tx_descricao);
     descricao->font = FonteDetalhe(true);
     Text *unidade = Caixa(cab, 225.2, 0.5, 16, QStringLiteral("UNID"));
-    unidade->field = cserv::Unidade;
+    unidade->field = tb_servico::serv_sg_unidade;
     Shape *fundoEquipe = cab.addShape(241.7, 0.5, w - 241.7, 8.5, CorSombreado());
     Text *rotuloEquipe = Legenda(cab, 242.2, 0.7, w - 242.7, QStringLiteral("PROD. EQUIPE"), true);
-    Text *equipe = Campo(cab, 242.2, 4.7, w - 242.7, cserv::ProducaoEquipe, Dinheiro, Align::Right);
+    Text *equipe = Campo(cab, 242.2, 4.7, w - 242.7, tb_empreendimento_servico::serv_vl_prod_equipe,
+        Dinheiro, Align::Right);
     Legenda(cab, 0.5, 10, 100, QStringLiteral("COMPOSIÇÃO ANALÍTICA"), true);
     cab.beforePrint = [=, &linhas](Band &) {
-        codigo->text = CodigoComFonte(
-            linhas.value(cserv::Codigo).toLongLong(), linhas.text(cserv::Fonte).trimmed());
-        const bool unitario = letraDe(linhas, cserv::Padrao) == u'U';
+        codigo->text = CodigoComFonte(linhas.value(tb_servico::serv_nr_codigo).toLongLong(),
+            linhas.text(tb_fonte::font_sg_fonte).trimmed());
+        const bool unitario = letraDe(linhas, tb_empreendimento_servico::serv_in_padrao) == u'U';
         for (Item *i : std::initializer_list<Item *> {fundoEquipe, rotuloEquipe, equipe})
             i->visible = !unitario;
         descricao->width = (unitario ? 220.9 : 198.2) - item - 1.2;
@@ -112,11 +117,13 @@ void CabecalhoTipo(
         legendas.emplace_back(t, l);
     }
     ht.beforePrint = [=, &linhas, &empreendimento](Band &) {
-        titulo->text = TituloInsumoComposicao(letraDe(linhas, cres::TipoInsumo),
-            formatarNumero(toDouble(empreendimento.value(cemp::EncargoSocial)),
+        titulo->text = TituloInsumoComposicao(letraDe(linhas, tb_composicao::comp_in_insumo),
+            formatarNumero(
+                toDouble(empreendimento.value(tb_empreendimento::empr_pr_encargo_social)),
                 QStringLiteral("##,##0.00##")));
         const bool produtivo
-            = LayoutProdutivo(letraDe(linhas, cserv::Padrao), letraDe(linhas, cres::TipoInsumo));
+            = LayoutProdutivo(letraDe(linhas, tb_empreendimento_servico::serv_in_padrao),
+                letraDe(linhas, tb_composicao::comp_in_insumo));
         const bool mostrar = produtivo || *primeiro;
         for (const auto &[t, l] : legendas) {
             t->visible = mostrar && (produtivo || !l.produtivo);
@@ -133,24 +140,31 @@ void LinhasAnaliticas(Band &d, DataSource &linhas)
     d.height = 4.5;
     Text *insumo = d.addText(0.5, 0.3, 25, 4, QString());
     insumo->font = FonteDetalhe();
-    Text *nome = d.addMemo(26, 0.3, 95.8, 4, cins::Descricao);
+    Text *nome = d.addMemo(26, 0.3, 95.8, 4, tb_insumo::insu_tx_descricao);
     nome->font = FonteDetalhe();
-    Text *unInsumo = Campo(d, Un.produtivo, 0.3, Un.largura, cins::Unidade, {}, Align::Right);
-    Text *quantidade
-        = Campo(d, Qtd.produtivo, 0.3, Qtd.largura, cres::Quantidade, Quantidade, Align::Right);
-    Text *custo
-        = Campo(d, Unit.produtivo, 0.3, Unit.largura, cres::CustoUnitario, Dinheiro, Align::Right);
+    Text *unInsumo
+        = Campo(d, Un.produtivo, 0.3, Un.largura, tb_insumo::insu_sg_unidade, {}, Align::Right);
+    Text *quantidade = Campo(d, Qtd.produtivo, 0.3, Qtd.largura,
+        tb_composicao_resumo::insu_qn_quantidade, Quantidade, Align::Right);
+    Text *custo = Campo(d, Unit.produtivo, 0.3, Unit.largura, tb_composicao::comp_vl_custo_unitario,
+        Dinheiro, Align::Right);
     const std::vector<Text *> produtivos {
-        Campo(d, Prod, 0.3, Largura, cres::QuantidadeProdutiva, Quantidade, Align::Right),
-        Campo(d, CProd, 0.3, Largura, cres::CustoProdutivo, Dinheiro, Align::Right),
-        Campo(d, Impr, 0.3, Largura, cres::QuantidadeImprodutiva, Quantidade, Align::Right),
-        Campo(d, CImpr, 0.3, Largura, cres::CustoImprodutivo, Dinheiro, Align::Right)};
-    Campo(d, Total, 0.3, LarguraTotal, cres::TotalEncargo, Dinheiro, Align::Right);
+        Campo(d, Prod, 0.3, Largura, tb_composicao_resumo::insu_qn_produtiva, Quantidade,
+            Align::Right),
+        Campo(
+            d, CProd, 0.3, Largura, tb_composicao::comp_vl_custo_produtivo, Dinheiro, Align::Right),
+        Campo(d, Impr, 0.3, Largura, tb_composicao_resumo::insu_qn_improdutiva, Quantidade,
+            Align::Right),
+        Campo(d, CImpr, 0.3, Largura, tb_composicao::comp_vl_custo_improdutivo, Dinheiro,
+            Align::Right)};
+    Campo(
+        d, Total, 0.3, LarguraTotal, tb_composicao::comp_vl_total_encargo, Dinheiro, Align::Right);
     d.beforePrint = [=, &linhas](Band &) {
-        insumo->text = CodigoComFonte(
-            linhas.value(cres::Insumo).toLongLong(), linhas.text(cres::FonteInsumo).trimmed());
+        insumo->text = CodigoComFonte(linhas.value(tb_insumo::insu_nr_codigo).toLongLong(),
+            linhas.text(tb_composicao_resumo::font_sg_fonte_insu).trimmed());
         const bool produtivo
-            = LayoutProdutivo(letraDe(linhas, cserv::Padrao), letraDe(linhas, cres::TipoInsumo));
+            = LayoutProdutivo(letraDe(linhas, tb_empreendimento_servico::serv_in_padrao),
+                letraDe(linhas, tb_composicao::comp_in_insumo));
         for (Text *t : produtivos)
             t->visible = produtivo;
         // The simple layout: the description wide, the unit, quantity and cost at the right.
@@ -173,13 +187,17 @@ SubReport *ResumoServico(Band &rodape, DataSource &linhas, DataSource &empreendi
         Campo(rodape, x + 30, y, 30, campo, Dinheiro, Align::Right);
         return t;
     };
-    valor(0.5, 5, QStringLiteral("MÃO DE OBRA"), cserv::CustoMaoDeObra);
-    valor(70, 5, QStringLiteral("MATERIAL"), cserv::CustoMaterial);
-    valor(140, 5, QStringLiteral("CUSTO TOTAL"), cserv::CustoUnitario);
-    valor(210, 5, QStringLiteral("PREÇO TOTAL"), cserv::PrecoUnitario);
-    valor(0.5, 9.5, QStringLiteral("EQUIPAMENTO"), cserv::CustoEquipamento);
-    Text *encargo = valor(70, 9.5, QString(), cserv::CustoEncargoSocial);
-    valor(140, 9.5, QStringLiteral("SERV. TERCEIRO"), cserv::CustoTerceiro);
+    valor(
+        0.5, 5, QStringLiteral("MÃO DE OBRA"), tb_empreendimento_servico::serv_vl_custo_maodeobra);
+    valor(70, 5, QStringLiteral("MATERIAL"), tb_empreendimento_servico::serv_vl_custo_material);
+    valor(140, 5, QStringLiteral("CUSTO TOTAL"), tb_empreendimento_servico::serv_vl_custo_unitario);
+    valor(210, 5, QStringLiteral("PREÇO TOTAL"), tb_empreendimento_servico::serv_vl_preco_unitario);
+    valor(0.5, 9.5, QStringLiteral("EQUIPAMENTO"),
+        tb_empreendimento_servico::serv_vl_custo_equipamento);
+    Text *encargo
+        = valor(70, 9.5, QString(), tb_empreendimento_servico::serv_vl_custo_encargosocial);
+    valor(140, 9.5, QStringLiteral("SERV. TERCEIRO"),
+        tb_empreendimento_servico::serv_vl_custo_terceiro);
     Text *rotuloBdi = Legenda(rodape, 210, 9.5, 30, QString(), true);
     Text *bdi = rodape.addText(240, 9.5, 30, 4, QString());
     bdi->font = FonteDetalhe();
@@ -190,11 +208,13 @@ SubReport *ResumoServico(Band &rodape, DataSource &linhas, DataSource &empreendi
             return formatarNumero(
                 toDouble(empreendimento.value(campo)), QStringLiteral("##,#00.0000"));
         };
-        encargo->text
-            = QStringLiteral("ENC.(") + percentual(cemp::EncargoSocial) + QStringLiteral("%)");
-        rotuloBdi->text = QStringLiteral("BDI(") + percentual(cemp::BDI) + QStringLiteral("%)");
-        bdi->text = formatarNumero(toDouble(linhas.value(cserv::PrecoUnitario))
-                - toDouble(linhas.value(cserv::CustoUnitario)),
+        encargo->text = QStringLiteral("ENC.(")
+            + percentual(tb_empreendimento::empr_pr_encargo_social) + QStringLiteral("%)");
+        rotuloBdi->text = QStringLiteral("BDI(") + percentual(tb_empreendimento::empr_pr_bdi)
+            + QStringLiteral("%)");
+        bdi->text = formatarNumero(
+            toDouble(linhas.value(tb_empreendimento_servico::serv_vl_preco_unitario))
+                - toDouble(linhas.value(tb_empreendimento_servico::serv_vl_custo_unitario)),
             Dinheiro);
         sintetica->visible = true;
     };
@@ -219,17 +239,20 @@ void ComposicaoSintetica(Section &s, DataSource &itens)
     Text *rotuloImpr = Rotulo(s.title, 259, 5.5, w - 259.5, QStringLiteral("IMPR"), Align::Right);
     Band &sd = s.detail;
     sd.height = 4.5;
-    Campo(sd, 0.5, 0.3, 4, ccomp::TipoInsumo, {}, Align::Left, &itens);
+    Campo(sd, 0.5, 0.3, 4, tb_composicao::comp_in_insumo, {}, Align::Left, &itens);
     Text *comp = sd.addText(6, 0.3, 25, 4, QString());
     comp->font = FonteDetalhe();
-    Text *descricaoComp = sd.addMemo(32, 0.3, 163.8, 4, cins::Descricao);
+    Text *descricaoComp = sd.addMemo(32, 0.3, 163.8, 4, tb_insumo::insu_tx_descricao);
     descricaoComp->font = FonteDetalhe();
-    Text *unComp = Campo(sd, 196.1, 0.3, 14, cins::Unidade);
-    Text *qtdComp = Campo(sd, 212.7, 0.3, 22, ccomp::Quantidade, Quantidade, Align::Right);
-    Text *prodComp = Campo(sd, 236, 0.3, 22, ccomp::Produtividade, Dinheiro, Align::Right);
-    Text *imprComp = Campo(sd, 259, 0.3, w - 259.5, ccomp::Improdutividade, Dinheiro, Align::Right);
+    Text *unComp = Campo(sd, 196.1, 0.3, 14, tb_insumo::insu_sg_unidade);
+    Text *qtdComp
+        = Campo(sd, 212.7, 0.3, 22, tb_composicao::comp_qn_quantidade, Quantidade, Align::Right);
+    Text *prodComp
+        = Campo(sd, 236, 0.3, 22, tb_composicao::comp_vl_produtividade, Dinheiro, Align::Right);
+    Text *imprComp = Campo(
+        sd, 259, 0.3, w - 259.5, tb_composicao::comp_vl_improdutividade, Dinheiro, Align::Right);
     s.title.beforePrint = [=, &itens](Band &) {
-        const bool unitario = letraDe(itens, cserv::Padrao) == u'U';
+        const bool unitario = letraDe(itens, tb_empreendimento_servico::serv_in_padrao) == u'U';
         for (Text *t : {rotuloProd, rotuloImpr, prodComp, imprComp})
             t->visible = !unitario;
         descricaoComp->width = unitario ? 201.1 : 163.8;
@@ -237,8 +260,8 @@ void ComposicaoSintetica(Section &s, DataSource &itens)
         rotuloQtd->left = qtdComp->left = unitario ? 250.8 : 212.7;
     };
     sd.beforePrint = [=, &itens](Band &) {
-        comp->text = CodigoComFonte(
-            itens.value(ccomp::CodigoItem).toLongLong(), itens.text(ccomp::FonteItem).trimmed());
+        comp->text = CodigoComFonte(itens.value(tb_composicao::comp_nr_codigo).toLongLong(),
+            itens.text(tb_composicao::comp_sg_fonte).trimmed());
     };
 }
 
@@ -279,7 +302,8 @@ void TRptEmpreendimentoDataModule::Composicoes(
     Group &servico = r.addGroup(QStringLiteral("CodigoServico"));
     CabecalhoServico(servico.header, linhas, obra);
     servico.header.afterPrint = [primeiro](Band &) { *primeiro = true; };
-    CabecalhoTipo(r.addGroup(cres::TipoInsumo).header, linhas, dbpEmpreendimento, primeiro);
+    CabecalhoTipo(
+        r.addGroup(tb_composicao::comp_in_insumo).header, linhas, dbpEmpreendimento, primeiro);
     LinhasAnaliticas(r.detail, linhas);
 
     Section &s = ResumoServico(servico.footer, linhas, dbpEmpreendimento)->section();
@@ -288,8 +312,8 @@ void TRptEmpreendimentoDataModule::Composicoes(
     Q_ASSERT(impressao.composicoesServicos);
     data::ClientDataSet &itens = m_ds.cdsRelacaoComposicoesEmpreendimento;
     s.beforePrint = [&itens, &linhas, composicoes = impressao.composicoesServicos] {
-        itens.setData(composicoes->linhas(
-            linhas.text(cserv::Fonte).trimmed(), linhas.value(cserv::Codigo).toLongLong()));
+        itens.setData(composicoes->linhas(linhas.text(tb_fonte::font_sg_fonte).trimmed(),
+            linhas.value(tb_servico::serv_nr_codigo).toLongLong()));
     };
     RodapeComposicoes(r, obra);
 }

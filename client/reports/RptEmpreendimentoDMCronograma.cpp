@@ -2,10 +2,10 @@
 // the budget rows, each period with the row's share of the work, the value executed, the share
 // of the row executed, start and duration, and a group's bar drawn to scale.
 
-#include "client/budget/campos/CamposCronogramaObra.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposObra.h"
-#include "client/budget/campos/CamposOrcamento.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObraCron.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
 #include "client/reports/LayoutEmpreendimento.h"
 #include "client/reports/RptEmpreendimentoDM.h"
 #include "client/reports/engine/Formatting.h"
@@ -14,10 +14,10 @@
 
 namespace vosk::reports {
 
-namespace ccron = budget::campos::cronograma;
-namespace cemp = budget::campos::empreendimento;
-namespace cobra = budget::campos::obra;
-namespace corc = budget::campos::orcamento;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
+namespace tb_empreendimento_obra_cron = pricebase::tb_empreendimento_obra_cron;
+namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
 
 using namespace layout;
 
@@ -47,7 +47,7 @@ QColor CorBarraCronograma()
 
 QChar unidadeTempo(const DataSource &empreendimento)
 {
-    const QString t = empreendimento.text(cemp::UnidadeCronograma).trimmed();
+    const QString t = empreendimento.text(tb_empreendimento::empr_in_periodo_cronograma).trimmed();
     return t.isEmpty() ? QChar() : t.at(0).toUpper();
 }
 
@@ -96,19 +96,19 @@ QVariant FonteCronograma::value(const QString &campo) const
     const LinhaPivo *l = linha();
     if (!l)
         return {};
-    if (campo == corc::Codigo)
+    if (campo == tb_empreendimento_obra_orca::orca_nr_codigo)
         return l->codigo;
-    if (campo == corc::Item)
+    if (campo == tb_empreendimento_obra_orca::orca_nr_item)
         return l->item;
-    if (campo == corc::Descricao)
+    if (campo == tb_empreendimento_obra_orca::orca_tx_descricao)
         return l->descricao;
-    if (campo == corc::Unidade)
+    if (campo == tb_empreendimento_obra_orca::orca_sg_unidade)
         return l->unidade;
-    if (campo == corc::TipoItem)
+    if (campo == tb_empreendimento_obra_orca::orca_in_item)
         return l->tipo;
-    if (campo == corc::TotalVenda)
+    if (campo == tb_empreendimento_obra_orca::orca_vl_total_venda)
         return l->total;
-    if (campo == corc::Percentual)
+    if (campo == tb_empreendimento_obra_orca::orca_pr_item)
         return l->percentual;
     bool ok = false;
     const int p = campo.right(2).toInt(&ok);
@@ -205,12 +205,16 @@ void LinhasCronograma(Band &d, const FonteCronograma &pivo, DataSource &empreend
 {
     d.height = 9;
     SombrearLinha(d, Paisagem, linhaBranca);
-    Text *item = Campo(d, EsquerdaItem, 0.3, LarguraItem, corc::Item);
+    Text *item
+        = Campo(d, EsquerdaItem, 0.3, LarguraItem, tb_empreendimento_obra_orca::orca_nr_item);
     item->font = FonteDetalhe(false, 7);
-    Text *descricao = d.addMemo(EsquerdaDescricao, 0.3, LarguraDescricao, 4, corc::Descricao);
+    Text *descricao = d.addMemo(EsquerdaDescricao, 0.3, LarguraDescricao, 4,
+        tb_empreendimento_obra_orca::orca_tx_descricao);
     descricao->font = FonteDetalhe(false, 7);
-    Campo(d, EsquerdaPercentual, 0.3, LarguraPercentual, corc::Percentual, Dinheiro, Align::Right);
-    Campo(d, EsquerdaValor, 0.3, LarguraValor, corc::TotalVenda, Dinheiro, Align::Right);
+    Campo(d, EsquerdaPercentual, 0.3, LarguraPercentual, tb_empreendimento_obra_orca::orca_pr_item,
+        Dinheiro, Align::Right);
+    Campo(d, EsquerdaValor, 0.3, LarguraValor, tb_empreendimento_obra_orca::orca_vl_total_venda,
+        Dinheiro, Align::Right);
     std::array<ColunaPeriodo, 5> colunas {};
     for (int i = 0; i < 5; ++i) {
         const double x = OrigemColunaPeriodo + i * LarguraColunaPeriodo;
@@ -259,9 +263,12 @@ void TotaisGravados(const TotaisPeriodos &totais, data::ClientDataSet &gravados,
             = linha == 0 ? budget::CodigoTotalSimples : budget::CodigoTotalAcumulado;
         for (int i = 0; i < 5; ++i) {
             const std::vector<packet::Value> chave {codigo, qint64(inicial + i)};
-            const QString campos = ccron::Orcamento + QLatin1Char(';') + ccron::Periodo;
-            const packet::Value percentual = gravados.lookup(campos, chave, ccron::PercentualObra);
-            const packet::Value executado = gravados.lookup(campos, chave, ccron::ValorExecucao);
+            const QString campos = tb_empreendimento_obra_orca::orca_nr_codigo + QLatin1Char(';')
+                + tb_empreendimento_obra_cron::cron_nr_periodo;
+            const packet::Value percentual
+                = gravados.lookup(campos, chave, tb_empreendimento_obra_cron::cron_pr_obra);
+            const packet::Value executado
+                = gravados.lookup(campos, chave, tb_empreendimento_obra_cron::cron_vl_execucao);
             if (packet::isNull(percentual) && packet::isNull(executado))
                 continue;
             totais[size_t(linha)][size_t(i)][0]->text
@@ -341,8 +348,8 @@ void TRptEmpreendimentoDataModule::Cronograma(
     data::ClientDataSet &gravados = m_ds.cdsEmpreendimentoObraCronograma;
     r.summary.beforePrint = [=, this, &gravados](Band &) {
         const double valor = empreendimento
-            ? toDouble(dbpEmpreendimento.value(cemp::Faturamento))
-            : toDouble(dbpEmpreendimentoObra.value(cobra::Faturamento));
+            ? toDouble(dbpEmpreendimento.value(tb_empreendimento::empr_vl_faturamento))
+            : toDouble(dbpEmpreendimentoObra.value(tb_empreendimento_obra::obra_vl_faturamento));
         for (Text *v : valores)
             v->text = formatarNumero(valor, Dinheiro);
         for (const auto &linha : totais) {

@@ -1,10 +1,10 @@
 // The cost-model sheets of an undertaking as its editor keeps them: the BDI sheet, the hourly
 // and monthly social charges, and one local-administration sheet at a time.
 
-#include "client/budget/campos/CamposAdminLocal.h"
-#include "client/budget/campos/CamposBDI.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposEncargo.h"
+#include "client/pricebase/tabelas/TbAdminLocal.h"
+#include "client/pricebase/tabelas/TbBdi.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEncargoSocial.h"
 #include "client/reports/LayoutEmpreendimento.h"
 #include "client/reports/RptEmpreendimentoDM.h"
 
@@ -12,10 +12,10 @@
 
 namespace vosk::reports {
 
-namespace cadm = budget::campos::adminlocal;
-namespace cbdi = budget::campos::bdi;
-namespace cemp = budget::campos::empreendimento;
-namespace cenc = budget::campos::encargo;
+namespace tb_admin_local = pricebase::tb_admin_local;
+namespace tb_bdi = pricebase::tb_bdi;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_encargo_social = pricebase::tb_encargo_social;
 
 using namespace layout;
 
@@ -77,18 +77,19 @@ void TRptEmpreendimentoDataModule::PlanilhaBDI(Report &r)
     d.height = 4.5;
     SombrearLinha(d, w, m_linhaBranca);
     Text *item = Campo(d, 0.5, 0.3, 22, QStringLiteral("CodigoItem"));
-    Text *descricao = d.addMemo(23, 0.3, 130, 4, cbdi::Descricao);
+    Text *descricao = d.addMemo(23, 0.3, 130, 4, tb_bdi::bdii_tx_descricao);
     descricao->font = FonteDetalhe();
-    Campo(d, 154, 0.3, 14, cbdi::Unidade, {}, Align::Center);
-    Text *perc = Campo(d, 169, 0.3, w - 169.5, cbdi::Percentual, Percentual4, Align::Right);
+    Campo(d, 154, 0.3, 14, tb_bdi::bdii_sg_unidade, {}, Align::Center);
+    Text *perc
+        = Campo(d, 169, 0.3, w - 169.5, tb_bdi::bdii_pr_incidencia, Percentual4, Align::Right);
     perc->blankWhenZero = true;
-    NegritoSemUnidade(d, dbpPlanilhaBDI, cbdi::Unidade, {item, descricao, perc});
+    NegritoSemUnidade(d, dbpPlanilhaBDI, tb_bdi::bdii_sg_unidade, {item, descricao, perc});
     Band &s = r.summary;
     s.height = 40;
     Barra(s, 1, w, 5);
     Legenda(s, 100, 1.5, 60, QStringLiteral("TOTAL DO BDI : "), true, Align::Right);
-    Text *total
-        = Campo(s, 160, 1.5, w - 160.5, cemp::BDI, Percentual4, Align::Right, &dbpEmpreendimento);
+    Text *total = Campo(s, 160, 1.5, w - 160.5, tb_empreendimento::empr_pr_bdi, Percentual4,
+        Align::Right, &dbpEmpreendimento);
     total->font = FonteCabecalho(true);
     total->blankWhenZero = true;
     Image *formula = s.addImage((w - 137) / 2, 7.5, 137, 31);
@@ -102,7 +103,8 @@ void TRptEmpreendimentoDataModule::EncargoSocial(Report &r, bool mensalista)
     DataSetSource &linhas = mensalista ? dbpEncargoSocial2 : dbpEncargoSocial;
     const QString titulo = mensalista ? QStringLiteral("PLANILHA DE ENCARGOS SOCIAIS MENSALISTA")
                                       : QStringLiteral("PLANILHA DE ENCARGOS SOCIAIS HORISTA");
-    const QString &total = mensalista ? cemp::EncargoSocial2 : cemp::EncargoSocial;
+    const QString total = mensalista ? tb_empreendimento::empr_pr_encargo_social2
+                                     : tb_empreendimento::empr_pr_encargo_social;
     r.setPaper(QPageSize::A4, QPageLayout::Landscape);
     r.dataSource = &linhas;
     const double w = Paisagem;
@@ -117,14 +119,14 @@ void TRptEmpreendimentoDataModule::EncargoSocial(Report &r, bool mensalista)
     Band &d = r.detail;
     d.height = 4.5;
     SombrearLinha(d, w, m_linhaBranca);
-    Text *item = Campo(d, 0.5, 0.3, 24, cenc::Item);
-    Text *descricao = d.addMemo(25, 0.3, 130, 4, cenc::Descricao);
+    Text *item = Campo(d, 0.5, 0.3, 24, tb_encargo_social::enci_nr_item);
+    Text *descricao = d.addMemo(25, 0.3, 130, 4, tb_encargo_social::enci_tx_descricao);
     descricao->font = FonteDetalhe();
-    Campo(d, 156, 0.3, 16, cenc::Unidade, {}, Align::Center);
-    Campo(d, 173, 0.3, 70, cenc::Formula);
-    Text *valor
-        = Campo(d, 244, 0.3, w - 244.5, cenc::Valor, QStringLiteral("##,##0.00"), Align::Right);
-    NegritoSemUnidade(d, linhas, cenc::Unidade, {item, descricao, valor});
+    Campo(d, 156, 0.3, 16, tb_encargo_social::enci_sg_unidade, {}, Align::Center);
+    Campo(d, 173, 0.3, 70, tb_encargo_social::enci_tx_formula);
+    Text *valor = Campo(d, 244, 0.3, w - 244.5, tb_encargo_social::enci_vl_item,
+        QStringLiteral("##,##0.00"), Align::Right);
+    NegritoSemUnidade(d, linhas, tb_encargo_social::enci_sg_unidade, {item, descricao, valor});
     Band &s = r.summary;
     s.height = 7;
     Barra(s, 1, w, 5);
@@ -166,15 +168,18 @@ void TRptEmpreendimentoDataModule::AdminLocal(Report &r, const ImpressaoRelatori
     SombrearLinha(d, w, m_linhaBranca);
     const QString dinheiro4 = QStringLiteral("##,##0.00##");
     Text *item = Campo(d, 0.5, 0.3, 24, QStringLiteral("Item"));
-    Text *descricao = d.addMemo(25, 0.3, 120, 4, cadm::Descricao);
+    Text *descricao = d.addMemo(25, 0.3, 120, 4, tb_admin_local::adlc_tx_descricao);
     descricao->font = FonteDetalhe();
-    Text *unidade = Campo(d, 146, 0.3, 14, cadm::Unidade, {}, Align::Center);
-    Text *qtd = Campo(d, 161, 0.3, 26, cadm::Quantidade, dinheiro4, Align::Right);
-    Text *prazo = Campo(d, 188, 0.3, 22, cadm::Prazo, QStringLiteral("##,##0.00"), Align::Right);
-    Text *unitario = Campo(d, 211, 0.3, 34, cadm::Unitario, dinheiro4, Align::Right);
-    Text *total = Campo(d, 246, 0.3, w - 246.5, cadm::Total, dinheiro4, Align::Right);
-    NegritoSemUnidade(
-        d, dbpAdminLocal, cadm::Unidade, {item, descricao, unidade, qtd, prazo, unitario, total});
+    Text *unidade = Campo(d, 146, 0.3, 14, tb_admin_local::adlc_sg_unidade, {}, Align::Center);
+    Text *qtd = Campo(d, 161, 0.3, 26, tb_admin_local::adlc_qn_quantidade, dinheiro4, Align::Right);
+    Text *prazo = Campo(
+        d, 188, 0.3, 22, tb_admin_local::adlc_nr_prazo, QStringLiteral("##,##0.00"), Align::Right);
+    Text *unitario
+        = Campo(d, 211, 0.3, 34, tb_admin_local::adlc_vl_unitario, dinheiro4, Align::Right);
+    Text *total
+        = Campo(d, 246, 0.3, w - 246.5, tb_admin_local::adlc_vl_total, dinheiro4, Align::Right);
+    NegritoSemUnidade(d, dbpAdminLocal, tb_admin_local::adlc_sg_unidade,
+        {item, descricao, unidade, qtd, prazo, unitario, total});
     Band &s = r.summary;
     s.height = 7;
     Barra(s, 1, w, 5);

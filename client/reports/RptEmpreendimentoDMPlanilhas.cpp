@@ -2,9 +2,11 @@
 // The budget sheets of a work and of the undertaking, with sale prices or costs, and the
 // undertaking's summary with one line per work.
 
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposObra.h"
-#include "client/budget/campos/CamposOrcamento.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbServico.h"
 #include "client/reports/ConsultasEmpreendimento.h"
 #include "client/reports/LayoutEmpreendimento.h"
 #include "client/reports/RptEmpreendimentoDM.h"
@@ -12,9 +14,11 @@
 
 namespace vosk::reports {
 
-namespace cemp = budget::campos::empreendimento;
-namespace cobra = budget::campos::obra;
-namespace corc = budget::campos::orcamento;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
+namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_servico = pricebase::tb_servico;
 
 using namespace layout;
 
@@ -83,14 +87,16 @@ void cabecalhoObra(Band &cab, DataSource &obra, const ColunasPlanilha &c, bool v
     cab.height = 4.5;
     SombrearLinha(cab, w, linhaBranca);
     cab.beforePrint = [lerObra = std::move(lerObra)](Band &) { lerObra(); };
-    Text *codigo
-        = Campo(cab, 0.5, 0.3, c.item, corc::Obra, QStringLiteral("00"), Align::Left, &obra);
-    Text *nome = Campo(
-        cab, c.descricao, 0.3, c.total - c.descricao - 1, cobra::Descricao, {}, Align::Left, &obra);
-    Text *valor = Campo(cab, c.total, 0.3, 32, venda ? cobra::Faturamento : cobra::CustoDireto,
+    Text *codigo = Campo(cab, 0.5, 0.3, c.item, tb_empreendimento_obra::obra_nr_codigo,
+        QStringLiteral("00"), Align::Left, &obra);
+    Text *nome = Campo(cab, c.descricao, 0.3, c.total - c.descricao - 1,
+        tb_empreendimento_obra::obra_tx_descricao, {}, Align::Left, &obra);
+    Text *valor = Campo(cab, c.total, 0.3, 32,
+        venda ? tb_empreendimento_obra::obra_vl_faturamento
+              : tb_empreendimento_obra::obra_vl_custo_direto,
         QStringLiteral("##,#00.00"), Align::Right, &obra);
-    Text *parte
-        = Campo(cab, c.pr, 0.3, w - c.pr - 0.5, cobra::Percentual, Dinheiro, Align::Right, &obra);
+    Text *parte = Campo(cab, c.pr, 0.3, w - c.pr - 0.5, tb_empreendimento_obra::obra_pr_total,
+        Dinheiro, Align::Right, &obra);
     Negrito({codigo, nome, valor, parte}, true);
 }
 
@@ -105,12 +111,14 @@ void linhasPlanilha(Band &d, DataSource &linhas, const ColunasPlanilha &c, bool 
     Text *codigoItem = Campo(d, 0.5, 0.3, c.item, QStringLiteral("CodigoItem"));
     Text *separador = nullptr;
     if (!venda) {
-        Campo(d, c.item + 1, 0.3, 11, corc::CodigoItem, QStringLiteral("0000"), Align::Right);
+        Campo(d, c.item + 1, 0.3, 11, tb_servico::serv_nr_codigo, QStringLiteral("0000"),
+            Align::Right);
         separador = d.addText(c.item + 12, 0.3, 2, 4, QString());
         separador->font = FonteDetalhe();
-        Campo(d, c.item + 14, 0.3, c.servico - 14, corc::Fonte);
+        Campo(d, c.item + 14, 0.3, c.servico - 14, tb_fonte::font_sg_fonte);
     }
-    Text *desc = d.addMemo(c.descricao, 0.3, c.un - c.descricao - 1, 4, corc::Descricao);
+    Text *desc = d.addMemo(c.descricao, 0.3, c.un - c.descricao - 1, 4,
+        tb_empreendimento_obra_orca::orca_tx_descricao);
     desc->font = FonteDetalhe();
     Text *unidade = d.addText(c.un, 0.3, 11, 4, QString());
     unidade->align = Align::Center;
@@ -120,24 +128,31 @@ void linhasPlanilha(Band &d, DataSource &linhas, const ColunasPlanilha &c, bool 
     unitario->align = Align::Right;
     for (Text *t : {unidade, quantidade, unitario})
         t->font = FonteDetalhe();
-    const QString campoTotal
-        = venda ? (empreendimento ? corc::TotalVenda : corc::TotalVendaUnico) : corc::TotalCusto;
+    const QString campoTotal = venda
+        ? (empreendimento ? tb_empreendimento_obra_orca::orca_vl_total_venda
+                          : tb_empreendimento_obra_orca::orca_vl_total_venda_unico)
+        : tb_empreendimento_obra_orca::orca_vl_total_custo;
     Text *totalLinha = Campo(d, c.total, 0.3, 32, campoTotal, Dinheiro, Align::Right);
-    Text *percentual
-        = Campo(d, c.pr, 0.3, w - c.pr - 0.5, corc::Percentual, Dinheiro, Align::Right);
+    Text *percentual = Campo(d, c.pr, 0.3, w - c.pr - 0.5,
+        tb_empreendimento_obra_orca::orca_pr_item, Dinheiro, Align::Right);
 
-    const QString campoQuantidade
-        = !empreendimento && venda ? corc::QuantidadeUnico : corc::Quantidade;
-    const QString campoPreco = venda ? corc::PrecoVenda : corc::PrecoCusto;
-    const QString campoTotalLinha = venda ? corc::TotalVenda : corc::TotalCusto;
+    const QString campoQuantidade = !empreendimento && venda
+        ? tb_empreendimento_obra_orca::orca_qn_quantidade_unico
+        : tb_empreendimento_obra_orca::orca_qn_quantidade;
+    const QString campoPreco = venda ? tb_empreendimento_obra_orca::orca_vl_preco_venda
+                                     : tb_empreendimento_obra_orca::orca_vl_preco_custo;
+    const QString campoTotalLinha = venda ? tb_empreendimento_obra_orca::orca_vl_total_venda
+                                          : tb_empreendimento_obra_orca::orca_vl_total_custo;
     const bool percentualNegrito = venda || !empreendimento;
     d.beforePrint = [=, &linhas](Band &) {
-        const bool grupo = textoCampo(linhas, corc::TipoItem) == QLatin1String("G");
-        const QString identacao = textoCampo(linhas, corc::Identacao);
+        const bool grupo
+            = textoCampo(linhas, tb_empreendimento_obra_orca::orca_in_item) == QLatin1String("G");
+        const QString identacao
+            = textoCampo(linhas, tb_empreendimento_obra_orca::orca_in_identacao);
         LinhaPlanilha l;
         l.grupo = grupo;
         l.identacao = identacao.isEmpty() ? QChar() : identacao.at(0);
-        l.unidade = textoCampo(linhas, corc::Unidade);
+        l.unidade = textoCampo(linhas, tb_empreendimento_obra_orca::orca_sg_unidade);
         l.quantidade = opcional(linhas, campoQuantidade);
         l.preco = opcional(linhas, campoPreco);
         l.total = opcional(linhas, campoTotalLinha).value_or(Decimal());
@@ -148,7 +163,7 @@ void linhasPlanilha(Band &d, DataSource &linhas, const ColunasPlanilha &c, bool 
         Negrito({codigoItem, desc, totalLinha}, grupo);
         percentual->font.setBold(grupo && percentualNegrito);
         if (separador) {
-            const QVariant codigo = linhas.value(corc::CodigoItem);
+            const QVariant codigo = linhas.value(tb_servico::serv_nr_codigo);
             separador->text = SeparadorServico(grupo,
                 codigo.isValid() && !codigo.isNull() ? std::optional<qint64>(codigo.toLongLong())
                                                      : std::nullopt);
@@ -163,8 +178,11 @@ void sumarioPlanilha(Band &s, DataSource &totais, bool empreendimento, bool vend
     const double w = Paisagem;
     s.height = empreendimento || !venda ? 22 : 30;
     Barra(s, 1, w, 5);
-    const QString campoValor = venda ? (empreendimento ? cemp::Faturamento : cobra::Faturamento)
-                                     : (empreendimento ? cemp::CustoDireto : cobra::CustoDireto);
+    const QString campoValor = venda
+        ? (empreendimento ? tb_empreendimento::empr_vl_faturamento
+                          : tb_empreendimento_obra::obra_vl_faturamento)
+        : (empreendimento ? tb_empreendimento::empr_vl_custo_direto
+                          : tb_empreendimento_obra::obra_vl_custo_direto);
     Legenda(s, 1, 1.5, 100, QStringLiteral("Importa o presente orçamento em :"), true);
     ValorPorExtensoMemo(s, 1, 7, 150, totais, campoValor);
     const auto linhaTotal
@@ -175,10 +193,10 @@ void sumarioPlanilha(Band &s, DataSource &totais, bool empreendimento, bool vend
           };
     double y = 7;
     if (!empreendimento && venda) {
-        linhaTotal(y, QStringLiteral("VALOR UNIT DO ORÇAMENTO ======>>"), cobra::FaturamentoUnico,
-            Dinheiro);
+        linhaTotal(y, QStringLiteral("VALOR UNIT DO ORÇAMENTO ======>>"),
+            tb_empreendimento_obra::obra_vl_faturamento_unicio, Dinheiro);
         linhaTotal(y + 4.5, QStringLiteral("FATOR MULTIPLICADOR ======>>"),
-            cobra::FatorMultiplicador, QStringLiteral("00"));
+            tb_empreendimento_obra::obra_nr_fator_multiplicador, QStringLiteral("00"));
         y += 9;
     }
     linhaTotal(y,
@@ -224,12 +242,13 @@ void TRptEmpreendimentoDataModule::PlanilhaOrcamentaria(
     if (empreendimento) {
         // Each work opens with its heading, its own totals read again for it.
         data::ClientDataSet &obra = m_ds.cdsEmpreendimentoObra;
-        cabecalhoObra(r.addGroup(corc::Obra).header, dbpEmpreendimentoObra, colunas, venda,
-            m_linhaBranca, [this, &obra, &linhas] {
+        cabecalhoObra(r.addGroup(tb_empreendimento_obra::obra_nr_codigo).header,
+            dbpEmpreendimentoObra, colunas, venda, m_linhaBranca, [this, &obra, &linhas] {
                 obra.close();
-                obra.setCommandText(
-                    consultas::TotaisObra(linhas.value(corc::Empreendimento).toLongLong(),
-                        linhas.value(corc::Obra).toLongLong(), m_firebird, true));
+                obra.setCommandText(consultas::TotaisObra(
+                    linhas.value(tb_empreendimento::empr_nr_codigo).toLongLong(),
+                    linhas.value(tb_empreendimento_obra::obra_nr_codigo).toLongLong(), m_firebird,
+                    true));
                 obra.open();
             });
     }
@@ -266,28 +285,35 @@ double informacoesResumo(Band &h, DataSource &e, double topo)
         t->font = FonteCabecalho();
         return t;
     };
-    linha(0, y, 38, QStringLiteral("Cod. Empreendimento:"), cemp::Codigo, QStringLiteral("00000"),
-        20);
+    linha(0, y, 38, QStringLiteral("Cod. Empreendimento:"), tb_empreendimento::empr_nr_codigo,
+        QStringLiteral("00000"), 20);
     linha(150, y, 30, QStringLiteral("Referência:"), QStringLiteral("Referencia"), {}, 60);
     y += 4.5;
-    linha(0, y, 38, QStringLiteral("Desc Empreendimento:"), cemp::Descricao, {}, w - 38);
+    linha(0, y, 38, QStringLiteral("Desc Empreendimento:"), tb_empreendimento::empr_tx_descricao,
+        {}, w - 38);
     y += 4.5;
-    linha(0, y, 38, QStringLiteral("Prof. Resp.:"), cemp::Responsavel, {}, 100);
-    linha(150, y, 30, QStringLiteral("Operador Resp:"), cemp::Operador, {}, 100);
+    linha(
+        0, y, 38, QStringLiteral("Prof. Resp.:"), tb_empreendimento::empr_nm_responsavel, {}, 100);
+    linha(
+        150, y, 30, QStringLiteral("Operador Resp:"), tb_empreendimento::empr_tx_operador, {}, 100);
     y += 4.5;
-    linha(0, y, 38, QStringLiteral("Prazo de Execução:"), cemp::PeriodosCronograma,
-        QStringLiteral("00"), 8);
+    linha(0, y, 38, QStringLiteral("Prazo de Execução:"),
+        tb_empreendimento::empr_nr_periodo_cronograma, QStringLiteral("00"), 8);
     Campo(h, 46, y, 40, QStringLiteral("UnidadeTempo"), {}, Align::Left, &e)->font
         = FonteCabecalho();
     linha(150, y, 30, QStringLiteral("Encargo.:"), QStringLiteral("TipoEncargo"), {}, 25);
-    Campo(h, 205, y, 40, cemp::EncargoSocial, QStringLiteral("##,##0.0000%"), Align::Left, &e)->font
+    Campo(h, 205, y, 40, tb_empreendimento::empr_pr_encargo_social, QStringLiteral("##,##0.0000%"),
+        Align::Left, &e)
+        ->font
         = FonteCabecalho();
     y += 4.5;
     linha(150, y, 30, QStringLiteral("B.D.I.:"), QStringLiteral("TipoBDI"), {}, 25);
-    Campo(h, 205, y, 40, cemp::BDI, QStringLiteral("##,##0.0000%"), Align::Left, &e)->font
+    Campo(h, 205, y, 40, tb_empreendimento::empr_pr_bdi, QStringLiteral("##,##0.0000%"),
+        Align::Left, &e)
+        ->font
         = FonteCabecalho();
     Legenda(h, 0, y, 38, QStringLiteral("Observação:"), true);
-    Text *obs = h.addMemo(38, y, 110, 4, cemp::Observacao);
+    Text *obs = h.addMemo(38, y, 110, 4, tb_empreendimento::empr_tx_observacao);
     obs->source = &e;
     obs->font = FonteCabecalho();
     y += 4.5;
@@ -320,26 +346,29 @@ void TRptEmpreendimentoDataModule::ResumoEmpreendimento(
     Band &d = r.detail;
     d.height = 9;
     SombrearLinha(d, w, m_linhaBranca);
-    Campo(d, 0.5, 0.3, 10, cobra::Codigo, QStringLiteral("00"));
-    Text *nome = d.addMemo(12, 0.3, 135, 4, cobra::Descricao);
+    Campo(d, 0.5, 0.3, 10, tb_empreendimento_obra::obra_nr_codigo, QStringLiteral("00"));
+    Text *nome = d.addMemo(12, 0.3, 135, 4, tb_empreendimento_obra::obra_tx_descricao);
     nome->font = FonteDetalhe(true);
     Text *endereco = d.addMemo(12, 4.6, 135, 4, QStringLiteral("Endereco_obra"));
     endereco->font = FonteDetalhe();
-    Campo(d, qtd, 0.3, 18, cobra::FatorMultiplicador, {}, Align::Right);
-    Campo(d, unit, 0.3, 29, cobra::FaturamentoUnico, Dinheiro, Align::Right);
-    Campo(d, total, 0.3, 31, cobra::Faturamento, Dinheiro, Align::Right);
-    Campo(d, m2, 0.3, 25, cobra::PrecoMetro2, Dinheiro, Align::Right);
-    Campo(d, pr, 0.3, w - pr - 0.5, cobra::Percentual, Dinheiro, Align::Right);
+    Campo(d, qtd, 0.3, 18, tb_empreendimento_obra::obra_nr_fator_multiplicador, {}, Align::Right);
+    Campo(d, unit, 0.3, 29, tb_empreendimento_obra::obra_vl_faturamento_unicio, Dinheiro,
+        Align::Right);
+    Campo(d, total, 0.3, 31, tb_empreendimento_obra::obra_vl_faturamento, Dinheiro, Align::Right);
+    Campo(d, m2, 0.3, 25, tb_empreendimento_obra::obra_vl_preco_metro2, Dinheiro, Align::Right);
+    Campo(d, pr, 0.3, w - pr - 0.5, tb_empreendimento_obra::obra_pr_total, Dinheiro, Align::Right);
 
     Band &s = r.summary;
     s.height = 22;
     Barra(s, 1, w, 5);
     Legenda(
         s, 1, 1.5, 120, QStringLiteral("Importa o presente empreendimento a quantia de :"), true);
-    ValorPorExtensoMemo(s, 1, 7, 150, dbpEmpreendimento, cemp::Faturamento);
+    ValorPorExtensoMemo(s, 1, 7, 150, dbpEmpreendimento, tb_empreendimento::empr_vl_faturamento);
     Legenda(
         s, 155, 7, 90, QStringLiteral("VALOR TOTAL DO EMPREENDIMENTO ====>>"), true, Align::Right);
-    Campo(s, 246, 7, w - 246.5, cemp::Faturamento, Dinheiro, Align::Right, &dbpEmpreendimento)->font
+    Campo(s, 246, 7, w - 246.5, tb_empreendimento::empr_vl_faturamento, Dinheiro, Align::Right,
+        &dbpEmpreendimento)
+        ->font
         = FonteCabecalho(true);
     // The assessment note, kept hidden (no print shows it).
     Text *taxa = s.addMemo(1, 15, w - 2, 4,

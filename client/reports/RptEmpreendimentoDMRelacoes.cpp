@@ -1,11 +1,14 @@
 // The lists of inputs and services of the undertaking and of a work, and their ABC curves,
 // each curve also drawn as a chart under its table.
 
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposInsumo.h"
-#include "client/budget/campos/CamposObra.h"
-#include "client/budget/campos/CamposServico.h"
+#include "client/pricebase/tabelas/TbComposicaoResumo.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoInsumo.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoServico.h"
 #include "client/pricebase/tabelas/TbGrupoServico.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
+#include "client/pricebase/tabelas/TbServico.h"
 #include "client/reports/GraficoCurvaABC.h"
 #include "client/reports/LayoutEmpreendimento.h"
 #include "client/reports/RptEmpreendimentoDM.h"
@@ -16,11 +19,14 @@
 
 namespace vosk::reports {
 
-namespace cemp = budget::campos::empreendimento;
-namespace cins = budget::campos::insumo;
-namespace cobra = budget::campos::obra;
-namespace cserv = budget::campos::servico;
+namespace tb_composicao_resumo = pricebase::tb_composicao_resumo;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_empreendimento_insumo = pricebase::tb_empreendimento_insumo;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
+namespace tb_empreendimento_servico = pricebase::tb_empreendimento_servico;
 namespace tb_grupo_servico = pricebase::tb_grupo_servico;
+namespace tb_insumo = pricebase::tb_insumo;
+namespace tb_servico = pricebase::tb_servico;
 
 using namespace layout;
 
@@ -109,15 +115,17 @@ void TRptEmpreendimentoDataModule::RelacaoInsumos(
         QStringLiteral("RELAÇÃO DE INSUMOS DA OBRA"),
         QStringLiteral("rptRelacaoInsumoEmpreendimento"), QStringLiteral("rptRelacaoInsumoObra"),
         {{0.5, 24, QStringLiteral("CÓDIGO"), QStringLiteral("Codigo")},
-            {25, 130, QStringLiteral("DESCRIÇÃO"), cins::Descricao, {}, Align::Left, true},
-            {156, 12, QStringLiteral("UN"), cins::Unidade, {}, Align::Center},
-            {169, 26, QStringLiteral("QTD PROD"), cins::QuantidadeProdutiva, Quantidade,
-                Align::Right, false, true},
-            {196, 26, QStringLiteral("QTD IMPR"), cins::QuantidadeImprodutiva, Quantidade,
-                Align::Right, false, true},
-            {223, 26, QStringLiteral("QUANT"), cins::QuantidadeTotal, Quantidade, Align::Right},
-            {250, w - 250.5, QStringLiteral("CUSTO UNIT"), cins::CustoUnitario, Dinheiro,
-                Align::Right}}};
+            {25, 130, QStringLiteral("DESCRIÇÃO"), tb_insumo::insu_tx_descricao, {}, Align::Left,
+                true},
+            {156, 12, QStringLiteral("UN"), tb_insumo::insu_sg_unidade, {}, Align::Center},
+            {169, 26, QStringLiteral("QTD PROD"), tb_composicao_resumo::insu_qn_produtiva,
+                Quantidade, Align::Right, false, true},
+            {196, 26, QStringLiteral("QTD IMPR"), tb_composicao_resumo::insu_qn_improdutiva,
+                Quantidade, Align::Right, false, true},
+            {223, 26, QStringLiteral("QUANT"), tb_empreendimento_insumo::insu_qn_total, Quantidade,
+                Align::Right},
+            {250, w - 250.5, QStringLiteral("CUSTO UNIT"),
+                tb_empreendimento_insumo::insu_vl_custo_unitario, Dinheiro, Align::Right}}};
     const std::vector<Text *> textos = MontarListaEmpreendimento(
         r, fontesCabecalho(), dbpRelacaoInsumoEmpreendimento, lista, obra, m_linhaBranca);
     Text *preco = textos.back();
@@ -139,25 +147,27 @@ void TRptEmpreendimentoDataModule::RelacaoServicos(Report &r, bool obra)
         QStringLiteral("RELAÇÃO DE SERVIÇOS DA OBRA"),
         QStringLiteral("rptRelacaoServicoEmpreendimento"), QStringLiteral("rptRelacaoServicoObra"),
         {{0.5, 24, QStringLiteral("CÓDIGO"), QStringLiteral("Codigo")},
-            {25, 105, QStringLiteral("DESCRIÇÃO"), cserv::Descricao, {}, Align::Left, true},
-            {131, 12, QStringLiteral("UN"), cserv::Unidade, {}, Align::Center},
-            {144, 26, QStringLiteral("CUSTO"), cserv::CustoUnitario, Dinheiro, Align::Right},
-            {171, w - 171.5, QStringLiteral("PREÇO"), cserv::PrecoUnitario, Dinheiro,
-                Align::Right}}};
+            {25, 105, QStringLiteral("DESCRIÇÃO"), tb_servico::serv_tx_descricao, {}, Align::Left,
+                true},
+            {131, 12, QStringLiteral("UN"), tb_servico::serv_sg_unidade, {}, Align::Center},
+            {144, 26, QStringLiteral("CUSTO"), tb_empreendimento_servico::serv_vl_custo_unitario,
+                Dinheiro, Align::Right},
+            {171, w - 171.5, QStringLiteral("PREÇO"),
+                tb_empreendimento_servico::serv_vl_preco_unitario, Dinheiro, Align::Right}}};
     DataSource &s = dbpRelacaoServicoEmpreendimento;
     MontarListaEmpreendimento(r, fontesCabecalho(), s, lista, obra, m_linhaBranca);
 
     // A group heading counts the undertaking's services of the group and its subgroups; a
     // group without any prints none.
-    Group &g = r.addGroup(cserv::Grupo);
+    Group &g = r.addGroup(tb_grupo_servico::gpsv_nr_codigo);
     Band &cab = g.header;
     cab.height = 4.5;
     SombrearLinha(cab, w, m_linhaBranca);
     Text *titulo = cab.addText(0.5, 0.3, w - 1, 4, QString());
     titulo->font = FonteDetalhe(true);
     cab.beforePrint = [this, titulo, &s](Band &b) {
-        const int n = ContarServicosGrupo(
-            s.value(cins::Empreendimento).toLongLong(), s.value(cserv::Grupo).toLongLong());
+        const int n = ContarServicosGrupo(s.value(tb_empreendimento::empr_nr_codigo).toLongLong(),
+            s.value(tb_grupo_servico::gpsv_nr_codigo).toLongLong());
         b.visible = n > 0;
         titulo->text = s.value(tb_grupo_servico::gpsv_tx_descricao_tree).toString()
             + QLatin1Char('(') + formatarNumero(n, QStringLiteral("##,###,##0")) + QLatin1Char(')');
@@ -229,18 +239,23 @@ void TRptEmpreendimentoDataModule::CurvaInsumos(
         QStringLiteral("CURVA ABC DE INSUMOS DA OBRA"),
         QStringLiteral("rptCurvaABCInsumoEmpreendimento"), QStringLiteral("rptCurvaABCInsumoObra"),
         {{0.5, 22, QStringLiteral("CÓDIGO"), QStringLiteral("Codigo")},
-            {23, 98, QStringLiteral("DESCRIÇÃO"), cins::Descricao, {}, Align::Left, true},
-            {122, 10, QStringLiteral("UN"), cins::Unidade, {}, Align::Center},
-            {133, 22, QStringLiteral("QTD PROD"), cins::QuantidadeProdutiva, Quantidade,
-                Align::Right, false, true},
-            {156, 22, QStringLiteral("QTD IMPR"), cins::QuantidadeImprodutiva, Quantidade,
-                Align::Right, false, true},
-            {179, 22, QStringLiteral("QUANT"), cins::QuantidadeTotal, Quantidade, Align::Right},
-            {202, 22, QStringLiteral("CUSTO UNIT"),
-                obra ? cins::CustoUnitario : QStringLiteral("CustoComEncargo"), Dinheiro,
+            {23, 98, QStringLiteral("DESCRIÇÃO"), tb_insumo::insu_tx_descricao, {}, Align::Left,
+                true},
+            {122, 10, QStringLiteral("UN"), tb_insumo::insu_sg_unidade, {}, Align::Center},
+            {133, 22, QStringLiteral("QTD PROD"), tb_composicao_resumo::insu_qn_produtiva,
+                Quantidade, Align::Right, false, true},
+            {156, 22, QStringLiteral("QTD IMPR"), tb_composicao_resumo::insu_qn_improdutiva,
+                Quantidade, Align::Right, false, true},
+            {179, 22, QStringLiteral("QUANT"), tb_empreendimento_insumo::insu_qn_total, Quantidade,
                 Align::Right},
-            {225, 26, QStringLiteral("VALOR TOTAL"), cins::ValorTotal, Dinheiro, Align::Right},
-            {252, 15, QStringLiteral("% SI"), cins::PercentualTotal, Dinheiro, Align::Right},
+            {202, 22, QStringLiteral("CUSTO UNIT"),
+                obra ? tb_empreendimento_insumo::insu_vl_custo_unitario
+                     : QStringLiteral("CustoComEncargo"),
+                Dinheiro, Align::Right},
+            {225, 26, QStringLiteral("VALOR TOTAL"), tb_empreendimento_insumo::insu_vl_total,
+                Dinheiro, Align::Right},
+            {252, 15, QStringLiteral("% SI"), tb_empreendimento_insumo::insu_pr_total, Dinheiro,
+                Align::Right},
             {268, w - 268.5, QStringLiteral("% AC"), {}, {}, Align::Right}}};
     DataSource &linhas = dbpRelacaoInsumoEmpreendimento;
     MontarListaEmpreendimento(r, fontesCabecalho(), linhas, lista, obra, m_linhaBranca);
@@ -253,7 +268,7 @@ void TRptEmpreendimentoDataModule::CurvaInsumos(
     acumulado->align = Align::Right;
     r.detail.beforePrint = [pontos, acumulado, &linhas](Band &) {
         const double anterior = pontos->isEmpty() ? 0 : pontos->constLast();
-        pontos->append(anterior + toDouble(linhas.value(cins::PercentualTotal)));
+        pontos->append(anterior + toDouble(linhas.value(tb_empreendimento_insumo::insu_pr_total)));
         acumulado->text = formatarNumero(pontos->constLast(), QStringLiteral("#,##0.00"));
     };
 
@@ -263,7 +278,8 @@ void TRptEmpreendimentoDataModule::CurvaInsumos(
     CategoriasNoSumario(s, impressao.TotaisCategoria, impressao.PercentuaisCategoria);
     DataSource &totais = obra ? static_cast<DataSource &>(dbpEmpreendimentoObra)
                               : static_cast<DataSource &>(dbpEmpreendimento);
-    const QString campo = obra ? cobra::CustoDireto : cemp::CustoDireto;
+    const QString campo = obra ? tb_empreendimento_obra::obra_vl_custo_direto
+                               : tb_empreendimento::empr_vl_custo_direto;
     ValorPorExtensoMemo(s, 1, 7.5, 160, totais, campo);
     Legenda(s, 165, 7.5, 85,
         obra ? QStringLiteral("CUSTO TOTAL DA OBRA ======>")
@@ -282,13 +298,17 @@ void TRptEmpreendimentoDataModule::CurvaServicos(Report &r, bool obra)
         QStringLiteral("rptCurvaABCServicoEmpreendimento"),
         QStringLiteral("rptCurvaABCServicoObra"),
         {{0.5, 24, QStringLiteral("CÓDIGO"), QStringLiteral("Codigo")},
-            {25, 135, QStringLiteral("DESCRIÇÃO"), cserv::Descricao, {}, Align::Left, true},
-            {161, 12, QStringLiteral("UN"), cserv::Unidade, {}, Align::Center},
-            {174, 26, QStringLiteral("QUANT"), cserv::QuantidadeTotal, Dinheiro, Align::Right},
-            {201, 26, QStringLiteral("CUSTO UNIT"), cserv::CustoUnitario, Dinheiro, Align::Right},
-            {228, 32, QStringLiteral("CUSTO TOTAL"), cserv::ValorTotal, Dinheiro, Align::Right},
-            {261, w - 261.5, QStringLiteral("(%)"), cserv::PercentualTotal, Dinheiro,
-                Align::Right}}};
+            {25, 135, QStringLiteral("DESCRIÇÃO"), tb_servico::serv_tx_descricao, {}, Align::Left,
+                true},
+            {161, 12, QStringLiteral("UN"), tb_servico::serv_sg_unidade, {}, Align::Center},
+            {174, 26, QStringLiteral("QUANT"), tb_empreendimento_servico::serv_qn_total, Dinheiro,
+                Align::Right},
+            {201, 26, QStringLiteral("CUSTO UNIT"),
+                tb_empreendimento_servico::serv_vl_custo_unitario, Dinheiro, Align::Right},
+            {228, 32, QStringLiteral("CUSTO TOTAL"), tb_empreendimento_servico::serv_vl_total,
+                Dinheiro, Align::Right},
+            {261, w - 261.5, QStringLiteral("(%)"), tb_empreendimento_servico::serv_pr_total,
+                Dinheiro, Align::Right}}};
     lista.referenciaCurtaObra = true;
     DataSetSource &linhas = obra ? dbpCurvaABCServicoObra : dbpRelacaoServicoEmpreendimento;
     MontarListaEmpreendimento(r, fontesCabecalho(), linhas, lista, obra, m_linhaBranca);
@@ -297,7 +317,7 @@ void TRptEmpreendimentoDataModule::CurvaServicos(Report &r, bool obra)
     r.beforePrint = [pontos] { pontos->clear(); };
     r.detail.beforePrint = [pontos, &linhas](Band &) {
         pontos->append((pontos->isEmpty() ? 0 : pontos->constLast())
-            + toDouble(linhas.value(cserv::PercentualTotal)));
+            + toDouble(linhas.value(tb_empreendimento_servico::serv_pr_total)));
     };
     GraficoNoSumario(r.summary, 1, w, pontos, QStringLiteral("Serviços"));
 }

@@ -1,8 +1,10 @@
 #include "client/reports/RptEmpreendimentoFrm.h"
 
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposObra.h"
-#include "client/budget/campos/CamposServico.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbPeriodo.h"
+#include "client/pricebase/tabelas/TbServico.h"
 #include "client/reports/ConsultasEmpreendimento.h"
 #include "client/reports/RelatorioPadrao.h"
 #include "client/reports/calc/TextosRelatorio.h"
@@ -34,9 +36,11 @@
 
 namespace vosk::reports {
 
-namespace cemp = budget::campos::empreendimento;
-namespace cobra = budget::campos::obra;
-namespace cserv = budget::campos::servico;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_periodo = pricebase::tb_periodo;
+namespace tb_servico = pricebase::tb_servico;
 
 namespace {
 
@@ -160,7 +164,7 @@ TRptEmpreendimentoForm::TRptEmpreendimentoForm(data::ConnectionBroker &broker, Q
     DBFindForm = new shell::TDBFindForm(broker, this);
     DBFindForm->setObjectName(QStringLiteral("DBFindForm"));
     shell::ConfiguracaoPesquisa empreendimentos;
-    empreendimentos.campoInicial = cemp::Descricao;
+    empreendimentos.campoInicial = tb_empreendimento::empr_tx_descricao;
     empreendimentos.alturaLinhaPercentual = 100;
     empreendimentos.sql = consultas::LocalizarEmpreendimentos();
     DBFindForm->configurar(empreendimentos);
@@ -168,7 +172,7 @@ TRptEmpreendimentoForm::TRptEmpreendimentoForm(data::ConnectionBroker &broker, Q
     FindServicoForm->setObjectName(QStringLiteral("FindServicoForm"));
     FindServicoForm->definirTitulo(QStringLiteral("Localização de Serviços"));
     shell::ConfiguracaoPesquisa servicos;
-    servicos.campoInicial = cserv::Descricao;
+    servicos.campoInicial = tb_servico::serv_tx_descricao;
     servicos.alturaLinhaPercentual = 100;
     FindServicoForm->configurar(servicos);
 
@@ -401,7 +405,7 @@ qint64 TRptEmpreendimentoForm::codigoEmpreendimento() const
 {
     if (!cdsEmpreendimentos.active() || cdsEmpreendimentos.isEmpty())
         return -1;
-    return cdsEmpreendimentos.fieldByName(cemp::Codigo)->asInteger();
+    return cdsEmpreendimentos.fieldByName(tb_empreendimento::empr_nr_codigo)->asInteger();
 }
 
 void TRptEmpreendimentoForm::AbrirEmpreendimento(qint64 codigo)
@@ -440,7 +444,8 @@ void TRptEmpreendimentoForm::btnLocalizarClick()
 {
     if (!DBFindForm->Executar())
         return;
-    const qint64 codigo = DBFindForm->resultado().fieldByName(cemp::Codigo)->asInteger();
+    const qint64 codigo
+        = DBFindForm->resultado().fieldByName(tb_empreendimento::empr_nr_codigo)->asInteger();
     edtCodigo->setText(QString::number(codigo));
     carregarEmpreendimento(codigo);
     carregarFontes(codigo);
@@ -454,14 +459,15 @@ void TRptEmpreendimentoForm::carregarEmpreendimento(qint64 codigo)
     if (cdsEmpreendimentos.isEmpty())
         return;
     edtCodigo->setText(QStringLiteral("%1").arg(codigo, 5, 10, QLatin1Char('0')));
-    edtDescricao->setText(cdsEmpreendimentos.fieldByName(cemp::Descricao)->asString());
+    edtDescricao->setText(
+        cdsEmpreendimentos.fieldByName(tb_empreendimento::empr_tx_descricao)->asString());
     carregarObras(codigo);
     const auto inteiro = [this](const QString &campo) {
         return int(cdsEmpreendimentos.fieldByName(campo)->asInteger());
     };
-    edtAno->setValue(inteiro(cemp::Ano));
-    dbxMes->setCurrentIndex(std::clamp(inteiro(cemp::Mes) - 1, 0, 11));
-    edtOrdem->setText(QString::number(inteiro(cemp::Ordem)));
+    edtAno->setValue(inteiro(tb_periodo::peri_nr_ano));
+    dbxMes->setCurrentIndex(std::clamp(inteiro(tb_periodo::peri_nr_mes) - 1, 0, 11));
+    edtOrdem->setText(QString::number(inteiro(tb_periodo::peri_nr_ordem)));
 }
 
 // The works of the undertaking, every one selected.
@@ -479,13 +485,16 @@ void TRptEmpreendimentoForm::carregarObras(qint64 codigo)
             item->setTextAlignment(a | Qt::AlignVCenter);
             gridObras->setItem(linha, coluna, item);
         };
-        const qint64 obra = cdsObras.fieldByName(cobra::Codigo)->asInteger();
+        const qint64 obra
+            = cdsObras.fieldByName(tb_empreendimento_obra::obra_nr_codigo)->asInteger();
         celula(0, QStringLiteral("%1").arg(obra, 2, 10, QLatin1Char('0')), Qt::AlignLeft);
         gridObras->item(linha, 0)->setData(Qt::UserRole, obra);
-        celula(1, cdsObras.fieldByName(cobra::Descricao)->asString(), Qt::AlignLeft);
+        celula(1, cdsObras.fieldByName(tb_empreendimento_obra::obra_tx_descricao)->asString(),
+            Qt::AlignLeft);
         celula(2,
             formatarDecimal(
-                cdsObras.fieldByName(cobra::Faturamento)->asDecimal(), QStringLiteral("##,##0.00")),
+                cdsObras.fieldByName(tb_empreendimento_obra::obra_vl_faturamento)->asDecimal(),
+                QStringLiteral("##,##0.00")),
             Qt::AlignRight);
     }
     gridObras->selectAll();
@@ -520,8 +529,9 @@ void TRptEmpreendimentoForm::btnEmprRelacaoServicosAddClick()
         FindServicoForm->prepararDeNovo();
         if (FindServicoForm->Executar()) {
             const data::ClientDataSet &s = FindServicoForm->resultado();
-            const QString entrada = CodigoComFonte(s.fieldByName(cserv::Codigo)->asInteger(),
-                s.fieldByName(cserv::Fonte)->asString().trimmed());
+            const QString entrada
+                = CodigoComFonte(s.fieldByName(tb_servico::serv_nr_codigo)->asInteger(),
+                    s.fieldByName(tb_fonte::font_sg_fonte)->asString().trimmed());
             if (lstEmprCompSel->findItems(entrada, Qt::MatchExactly).isEmpty())
                 lstEmprCompSel->addItem(entrada);
         }

@@ -1,7 +1,8 @@
 #include "client/reports/RptPlanilhaAdmLocalFrm.h"
 
 #include "client/budget/calc/NumeroItem.h"
-#include "client/budget/campos/CamposAdminLocal.h"
+#include "client/pricebase/tabelas/TbAdminLocal.h"
+#include "client/pricebase/tabelas/TbFonte.h"
 #include "client/reports/DadosRelatorios.h"
 #include "client/reports/ModelosCusto.h"
 #include "client/shell/DlgEsperaFrm.h"
@@ -13,7 +14,8 @@
 
 namespace vosk::reports {
 
-namespace cadm = budget::campos::adminlocal;
+namespace tb_admin_local = pricebase::tb_admin_local;
+namespace tb_fonte = pricebase::tb_fonte;
 
 const TRptPlanilhaAdmLocalForm::Planilha TRptPlanilhaAdmLocalForm::PlanilhaInicial {
     QStringLiteral("dspAdminLocal01"), QStringLiteral("MODELO DE ADMINISTRAÇÃO LOCAL")};
@@ -28,16 +30,18 @@ TRptPlanilhaAdmLocalForm::TRptPlanilhaAdmLocalForm(data::ConnectionBroker &broke
     PrepararEmpresa(cdsEmpresa, broker, NumeroEmpresa::Simples);
     PrepararPeriodos(cdsPeriodo, broker);
     cdsAdminLocal.setRemoteServer(&broker);
-    cdsAdminLocal.setIndexFieldNames(cadm::Numero);
+    cdsAdminLocal.setIndexFieldNames(tb_admin_local::adlc_nr_item);
     for (const char *campo : {"Insumo", "Item"})
         cdsAdminLocal.addField(
             QLatin1String(campo), packet::FieldType::String, 20, data::FieldKind::Calculated);
     cdsAdminLocal.OnCalcFields = [](data::ClientDataSet &ds) {
         ds.fieldByName(QStringLiteral("Insumo"))
-            ->setAsString(TextoInsumo(ds.fieldByName(cadm::CodigoInsumo)->asInteger(),
-                ds.fieldByName(cadm::Fonte)->asString()));
+            ->setAsString(
+                TextoInsumo(ds.fieldByName(tb_admin_local::adlc_nr_cod_insu_serv)->asInteger(),
+                    ds.fieldByName(tb_fonte::font_sg_fonte)->asString()));
         ds.fieldByName(QStringLiteral("Item"))
-            ->setAsString(budget::FormatarNumeroItem(ds.fieldByName(cadm::Numero)->asString()));
+            ->setAsString(budget::FormatarNumeroItem(
+                ds.fieldByName(tb_admin_local::adlc_nr_item)->asString()));
     };
 
     lkpPeriodo = new SeletorLista(cdsPeriodo, TextoDoPeriodo, this);
@@ -100,15 +104,19 @@ void TRptPlanilhaAdmLocalForm::MontarLayout()
     Band &d = r.detail;
     QList<Text *> textos {d.addField(1, 0.5, 22, 4, QStringLiteral("Item")),
         d.addField(25, 0.5, 28, 4, QStringLiteral("Insumo")),
-        d.addMemo(55, 0.5, 179.7, 4, cadm::Descricao), d.addField(236, 0.5, 16, 4, cadm::Unidade),
-        d.addField(254, 0.5, 29, 4, cadm::Unitario, QStringLiteral("##,##0.00##"))};
+        d.addMemo(55, 0.5, 179.7, 4, tb_admin_local::adlc_tx_descricao),
+        d.addField(236, 0.5, 16, 4, tb_admin_local::adlc_sg_unidade),
+        d.addField(
+            254, 0.5, 29, 4, tb_admin_local::adlc_vl_unitario, QStringLiteral("##,##0.00##"))};
     textos[2]->align = Align::Justify;
     textos[3]->align = Align::Center;
     textos[4]->align = Align::Right;
     // A heading row (no unit) in bold.
     d.beforePrint = [this, textos](Band &) {
-        const bool titulo
-            = cdsAdminLocal.fieldByName(cadm::Unidade)->asString().trimmed().isEmpty();
+        const bool titulo = cdsAdminLocal.fieldByName(tb_admin_local::adlc_sg_unidade)
+                                ->asString()
+                                .trimmed()
+                                .isEmpty();
         for (Text *t : textos)
             t->font = FonteDetalhe(titulo);
     };

@@ -2,7 +2,7 @@
 
 #include "client/budget/calc/NumeroItem.h"
 #include "client/budget/calc/PercentualBDI.h"
-#include "client/budget/campos/CamposBDI.h"
+#include "client/pricebase/tabelas/TbBdi.h"
 #include "client/reports/DadosRelatorios.h"
 #include "client/reports/ModelosCusto.h"
 #include "client/reports/RelatorioPadrao.h"
@@ -11,7 +11,7 @@
 
 namespace vosk::reports {
 
-namespace cbdi = budget::campos::bdi;
+namespace tb_bdi = pricebase::tb_bdi;
 
 TRptPlanilhaBaseBDIForm::TRptPlanilhaBaseBDIForm(data::ConnectionBroker &broker, QWidget *parent)
     : TRptForm(QStringLiteral("Modelo de B.D.I."), broker, parent)
@@ -22,15 +22,15 @@ TRptPlanilhaBaseBDIForm::TRptPlanilhaBaseBDIForm(data::ConnectionBroker &broker,
     PrepararEmpresa(cdsEmpresa, broker, NumeroEmpresa::Simples);
     cdsPlanilhaBDI.setRemoteServer(&broker);
     cdsPlanilhaBDI.setProviderName(QStringLiteral("dspBdi"));
-    cdsPlanilhaBDI.setIndexFieldNames(cbdi::Numero);
+    cdsPlanilhaBDI.setIndexFieldNames(tb_bdi::bdii_nr_item);
     for (const char *campo : {"CodigoItem", "Incidencia"})
         cdsPlanilhaBDI.addField(
             QLatin1String(campo), packet::FieldType::String, 30, data::FieldKind::Calculated);
     cdsPlanilhaBDI.OnCalcFields = [](data::ClientDataSet &ds) {
         ds.fieldByName(QStringLiteral("CodigoItem"))
-            ->setAsString(budget::FormatarNumeroItem(TextoDe(ds, cbdi::Numero)));
+            ->setAsString(budget::FormatarNumeroItem(TextoDe(ds, tb_bdi::bdii_nr_item)));
         ds.fieldByName(QStringLiteral("Incidencia"))
-            ->setAsString(TextoIncidencia(TextoDe(ds, cbdi::Tipo)));
+            ->setAsString(TextoIncidencia(TextoDe(ds, tb_bdi::bdii_in_tipo)));
     };
     MontarLayout();
 }
@@ -58,11 +58,12 @@ void TRptPlanilhaBaseBDIForm::MontarLayout()
         LinhaBranca, QStringLiteral("RptPlanilhaBDIForm"), false);
     Band &d = r.detail;
     d.addField(1, 0.5, 22, 4, QStringLiteral("CodigoItem"));
-    Text *descricao = d.addMemo(25, 0.5, 95.8, 4, cbdi::Descricao);
+    Text *descricao = d.addMemo(25, 0.5, 95.8, 4, tb_bdi::bdii_tx_descricao);
     descricao->align = Align::Justify;
-    d.addField(123, 0.5, 14, 4, cbdi::Unidade)->align = Align::Center;
+    d.addField(123, 0.5, 14, 4, tb_bdi::bdii_sg_unidade)->align = Align::Center;
     d.addField(139, 0.5, 24, 4, QStringLiteral("Incidencia"))->align = Align::Center;
-    Text *percentual = d.addField(165, 0.5, 31, 4, cbdi::Percentual, QStringLiteral("##,##0.00##"));
+    Text *percentual
+        = d.addField(165, 0.5, 31, 4, tb_bdi::bdii_pr_incidencia, QStringLiteral("##,##0.00##"));
     percentual->align = Align::Right;
     percentual->blankWhenZero = true;
     percentual->onGetText = [](QString &texto) {
@@ -91,12 +92,12 @@ double TRptPlanilhaBaseBDIForm::TotalBDI()
     const int atual = cdsPlanilhaBDI.recNo();
     for (cdsPlanilhaBDI.first(); !cdsPlanilhaBDI.eof(); cdsPlanilhaBDI.next()) {
         budget::LinhaBDI l;
-        l.numero = TextoDe(cdsPlanilhaBDI, cbdi::Numero);
-        l.grupo = TextoDe(cdsPlanilhaBDI, cbdi::Unidade).trimmed().isEmpty();
-        const QString tipo = TextoDe(cdsPlanilhaBDI, cbdi::Tipo);
+        l.numero = TextoDe(cdsPlanilhaBDI, tb_bdi::bdii_nr_item);
+        l.grupo = TextoDe(cdsPlanilhaBDI, tb_bdi::bdii_sg_unidade).trimmed().isEmpty();
+        const QString tipo = TextoDe(cdsPlanilhaBDI, tb_bdi::bdii_in_tipo);
         l.tipo = tipo.isEmpty() ? QChar() : tipo.at(0);
-        l.grupoIncidencia = cdsPlanilhaBDI.fieldByName(cbdi::GrupoIncidencia)->asFloat();
-        l.percentual = cdsPlanilhaBDI.fieldByName(cbdi::Percentual)->asFloat();
+        l.grupoIncidencia = cdsPlanilhaBDI.fieldByName(tb_bdi::bdii_vl_incidencia)->asFloat();
+        l.percentual = cdsPlanilhaBDI.fieldByName(tb_bdi::bdii_pr_incidencia)->asFloat();
         linhas.append(l);
     }
     if (atual > 0)

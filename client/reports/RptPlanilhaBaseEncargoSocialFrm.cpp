@@ -1,6 +1,6 @@
 #include "client/reports/RptPlanilhaBaseEncargoSocialFrm.h"
 
-#include "client/budget/campos/CamposEncargo.h"
+#include "client/pricebase/tabelas/TbEncargoSocial.h"
 #include "client/pricebase/tabelas/TbPeriodo.h"
 #include "client/reports/DadosRelatorios.h"
 #include "client/reports/ModelosCusto.h"
@@ -11,7 +11,7 @@
 
 namespace vosk::reports {
 
-namespace cenc = budget::campos::encargo;
+namespace tb_encargo_social = pricebase::tb_encargo_social;
 namespace tb_periodo = pricebase::tb_periodo;
 
 TRptPlanilhaBaseEncargoSocialForm::TRptPlanilhaBaseEncargoSocialForm(
@@ -36,7 +36,7 @@ TRptPlanilhaBaseEncargoSocialForm::TRptPlanilhaBaseEncargoSocialForm(
     PrepararPeriodos(cdsPeriodo, broker);
     cdsPlanilhaBaseEncargoSocial.setRemoteServer(&broker);
     cdsPlanilhaBaseEncargoSocial.setProviderName(modelo.provedor);
-    cdsPlanilhaBaseEncargoSocial.setIndexFieldNames(cenc::Item);
+    cdsPlanilhaBaseEncargoSocial.setIndexFieldNames(tb_encargo_social::enci_nr_item);
 
     lkpPeriodo = new SeletorLista(cdsPeriodo, TextoDoPeriodo, this);
     lkpPeriodo->setObjectName(QStringLiteral("lkpPeriodo"));
@@ -64,13 +64,15 @@ void TRptPlanilhaBaseEncargoSocialForm::MontarLayout()
         LinhaBranca, QStringLiteral("RptPlanilhaEncargoSocialForm"), true, &c);
     lblReferencia = c.referencia;
     Band &d = r.detail;
-    d.addField(1, 0.5, 22, 4, cenc::Item);
-    d.addMemo(25, 0.5, 128.3, 4, cenc::Descricao)->align = Align::Justify;
-    d.addField(155, 0.5, 16, 4, cenc::Unidade)->align = Align::Center;
-    d.addMemo(173, 0.5, 82.3, 4, cenc::Formula);
-    d.addField(256, 0.5, 22, 4, cenc::Valor, QStringLiteral("##,##0.00##"))->align = Align::Right;
+    d.addField(1, 0.5, 22, 4, tb_encargo_social::enci_nr_item);
+    d.addMemo(25, 0.5, 128.3, 4, tb_encargo_social::enci_tx_descricao)->align = Align::Justify;
+    d.addField(155, 0.5, 16, 4, tb_encargo_social::enci_sg_unidade)->align = Align::Center;
+    d.addMemo(173, 0.5, 82.3, 4, tb_encargo_social::enci_tx_formula);
+    d.addField(256, 0.5, 22, 4, tb_encargo_social::enci_vl_item, QStringLiteral("##,##0.00##"))
+        ->align
+        = Align::Right;
     FonteDetalheNaBanda(d);
-    Text *sinal = d.addField(w - 4, 0.5, 4, 4, cenc::Sinal);
+    Text *sinal = d.addField(w - 4, 0.5, 4, 4, tb_encargo_social::enci_in_sinal);
     sinal->font = FonteDetalhe(true);
     sinal->align = Align::Right;
 

@@ -1,13 +1,13 @@
 #include "client/reports/RptRelacaoEmpreendedoresFrm.h"
 
+#include "client/pricebase/tabelas/TbEmpresa.h"
 #include "client/reports/RelatorioPadrao.h"
-#include "client/shell/tabelas/TbEmpresa.h"
 
 #include <QPushButton>
 
 namespace vosk::reports {
 
-namespace tb_empresa = shell::tb_empresa;
+namespace tb_empresa = pricebase::tb_empresa;
 
 TRptRelacaoEmpreendedoresForm::TRptRelacaoEmpreendedoresForm(
     data::ConnectionBroker &broker, QWidget *parent)

@@ -11,12 +11,12 @@
 #include "client/shell/ProtocoloCadastro.h"
 #include "client/shell/gvFormIntegrator.h"
 #include "client/widgets/DataSource.h"
-#include "core/Bandeira.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolBar>
@@ -170,7 +170,7 @@ QList<data::ClientDataSet *> TDBForm::conjuntos() const
 void TDBForm::FormCreate()
 {
     TChildForm::FormCreate();
-    ModoCadastro = 2;
+    ModoCadastro = Modo::Navegando;
     Inicializado = false;
     const TgvFormIntegrator &g = *gvFormIntegrator;
     FindForm = new TDBFindForm(m_broker);
@@ -191,7 +191,7 @@ void TDBForm::AposExibir()
     TChildForm::AposExibir();
     if (Inicializado)
         return;
-    ModoCadastro = 2;
+    ModoCadastro = Modo::Navegando;
     Inicializado = true;
     Guardar([this] {
         for (data::ClientDataSet *ds : conjuntos()) {
@@ -222,7 +222,7 @@ void TDBForm::actInserirExecute()
 {
     cdsCadastro->insert();
     focarStartControl();
-    ModoCadastro = 0;
+    ModoCadastro = Modo::Inserindo;
     EdicaoIniciada();
     dtsCadastroStateChange();
 }
@@ -231,14 +231,14 @@ void TDBForm::actAlterarExecute()
 {
     cdsCadastro->edit();
     focarStartControl();
-    ModoCadastro = 1;
+    ModoCadastro = Modo::Editando;
     EdicaoIniciada();
     dtsCadastroStateChange();
 }
 
 void TDBForm::dtsCadastroStateChange()
 {
-    const bool navegando = ModoCadastro == 2;
+    const bool navegando = ModoCadastro == Modo::Navegando;
     const bool comRegistros = cdsCadastro->active() && !cdsCadastro->isEmpty();
     actAlterar->setEnabled(navegando && comRegistros);
     actExcluir->setEnabled(navegando && comRegistros);
@@ -257,16 +257,16 @@ QString TDBForm::MontarWhere(const QStringList &campos) const
 // can correct it and save again.
 void TDBForm::actSalvarExecute()
 {
-    Bandeira salvando(Salvando);
+    QScopedValueRollback salvando(Salvando, true);
     auto recusado = qScopeGuard([this] {
-        if (ModoCadastro < 2 && cdsCadastro->state() == data::DataSetState::Browse
+        if (ModoCadastro != Modo::Navegando && cdsCadastro->state() == data::DataSetState::Browse
             && !cdsCadastro->isEmpty()) {
             Guardar([this] { cdsCadastro->edit(); });
         }
         dtsCadastroStateChange();
     });
     const TgvFormIntegrator &g = *gvFormIntegrator;
-    if (ModoCadastro == 0 && !g.FieldIndex.isEmpty()) {
+    if (ModoCadastro == Modo::Inserindo && !g.FieldIndex.isEmpty()) {
         const QString condicao = MontarWhere(g.FieldsWhere);
         const qint64 maximo = m_broker.MaxValue(g.TableName, g.FieldIndex, condicao);
         if (cdsCadastro->state() == data::DataSetState::Browse)
@@ -287,7 +287,7 @@ void TDBForm::actSalvarExecute()
     }
     aplicarAlteracoes(todos);
     recusado.dismiss();
-    ModoCadastro = 2;
+    ModoCadastro = Modo::Navegando;
     EdicaoFinalizada();
     dtsCadastroStateChange();
 }
@@ -321,7 +321,7 @@ void TDBForm::aplicarAlteracoes(const QList<data::ClientDataSet *> &todos)
 
 void TDBForm::actDesfazerExecute()
 {
-    ModoCadastro = 2;
+    ModoCadastro = Modo::Navegando;
     for (data::ClientDataSet *ds : conjuntos()) {
         if (!ds->active())
             continue;
@@ -350,7 +350,7 @@ void TDBForm::actExcluirExecute()
     auto devolver = qScopeGuard([this, &posicao] {
         cdsCadastro->cancelUpdates();
         posicao.voltar(*cdsCadastro);
-        ModoCadastro = 2;
+        ModoCadastro = Modo::Navegando;
     });
     data::EmTransacao(m_broker, [this] {
         cdsCadastro->deleteRecord();

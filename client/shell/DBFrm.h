@@ -58,7 +58,7 @@ public:
     virtual void EdicaoFinalizada() { }
 
     // Work not saved yet: the closing question is asked.
-    virtual bool HaAlteracoesPendentes() const { return ModoCadastro < 2; }
+    virtual bool HaAlteracoesPendentes() const { return ModoCadastro != Modo::Navegando; }
 
     // The condition of the current cdsCadastro row on these columns.
     QString MontarWhere(const QStringList &campos) const;
@@ -78,8 +78,9 @@ protected:
     QAction *actAtualizar = nullptr;
     QAction *sepLocalizar = nullptr; // the tool bar's separator before Localizar
 
-    // 0 inserting, 1 editing, 2 browsing.
-    int ModoCadastro = 2;
+    // What the record of cdsCadastro is doing; heirs read it to lock their controls.
+    enum class Modo : quint8 { Inserindo, Editando, Navegando };
+    Modo ModoCadastro = Modo::Navegando;
     bool Inicializado = false;
     bool Salvando = false;
     TDBFindForm *FindForm = nullptr;

@@ -94,7 +94,7 @@ void TDBGridDetalheForm::gridTodosDblClick()
 
 void TDBGridDetalheForm::cdsCadastroBeforeScroll()
 {
-    if (!Salvando && (cdsCadastro->changeCount() > 0 || ModoCadastro < 2))
+    if (!Salvando && (cdsCadastro->changeCount() > 0 || ModoCadastro != Modo::Navegando))
         data::silentAbort();
 }
 

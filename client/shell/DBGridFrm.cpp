@@ -45,7 +45,7 @@ void TDBGridForm::gridTodosDblClick()
 
 void TDBGridForm::cdsCadastroBeforeScroll()
 {
-    if (cdsCadastro->changeCount() > 0 || ModoCadastro < 2)
+    if (cdsCadastro->changeCount() > 0 || ModoCadastro != Modo::Navegando)
         data::silentAbort();
 }
 

@@ -3,11 +3,11 @@
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
 #include "client/shell/Mensagem.h"
-#include "core/Bandeira.h"
 
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 
 #include <map>
 
@@ -80,7 +80,7 @@ void TDBTreeView::aoMudarDados()
     if (!ligado()) {
         if (m_ativo) {
             m_ativo = false;
-            const Bandeira ocupado(m_ocupado);
+            const QScopedValueRollback ocupado(m_ocupado, true);
             clear();
             m_nos.clear();
             m_armazenados.clear();
@@ -160,7 +160,7 @@ void TDBTreeView::setBuildMethod(TBuildMethod metodo)
 void TDBTreeView::setReadOnly(bool somenteLeitura)
 {
     m_readOnly = somenteLeitura;
-    const Bandeira ocupado(m_ocupado);
+    const QScopedValueRollback ocupado(m_ocupado, true);
     for (QTreeWidgetItem *no : std::as_const(m_nos)) {
         no->setFlags(
             somenteLeitura ? no->flags() & ~Qt::ItemIsEditable : no->flags() | Qt::ItemIsEditable);
@@ -245,7 +245,7 @@ void TDBTreeView::ReconstruirArvore(bool manterPosicao)
     if (!camposValidos() || m_dataSet->isEmpty() || m_dataSet->state() == data::DataSetState::Insert
         || m_dataSet->state() == data::DataSetState::Edit)
         return;
-    const Bandeira ocupado(m_ocupado);
+    const QScopedValueRollback ocupado(m_ocupado, true);
     data::ClientDataSet &ds = *m_dataSet;
     const qint64 voltarPara = !manterPosicao ? 0 : (m_nos.isEmpty() ? m_rootId : idAtual());
     {
@@ -310,7 +310,7 @@ void TDBTreeView::SelecionarNoAtual()
     if (!ligado() || m_dataSet->isEmpty())
         return;
     if (QTreeWidgetItem *no = noDoId(idAtual())) {
-        const Bandeira ocupado(m_ocupado);
+        const QScopedValueRollback ocupado(m_ocupado, true);
         setCurrentItem(no);
     }
 }
@@ -329,7 +329,7 @@ void TDBTreeView::sincronizar()
 {
     if (!ligado() || !currentItem())
         return;
-    const Bandeira ocupado(m_ocupado);
+    const QScopedValueRollback ocupado(m_ocupado, true);
     if (!localizar(idDoNo(currentItem())))
         m_dataSet->first();
 }
@@ -338,7 +338,7 @@ void TDBTreeView::atualizarImagem(QTreeWidgetItem *no)
 {
     if (!OnGetImageIndex)
         return;
-    const Bandeira ocupado(m_ocupado);
+    const QScopedValueRollback ocupado(m_ocupado, true);
     const int i = OnGetImageIndex(*this, no, no == currentItem());
     no->setIcon(0, i >= 0 && i < Images.size() ? Images.at(i) : QIcon());
 }
@@ -347,7 +347,7 @@ void TDBTreeView::aoEditarTexto(QTreeWidgetItem *no, int)
 {
     if (m_ocupado || !ligado())
         return;
-    const Bandeira ocupado(m_ocupado);
+    const QScopedValueRollback ocupado(m_ocupado, true);
     data::ClientDataSet &ds = *m_dataSet;
     if (ds.state() != data::DataSetState::Insert && ds.state() != data::DataSetState::Edit) {
         if (idAtual() != idDoNo(no) && !localizar(idDoNo(no)))
@@ -371,7 +371,7 @@ void TDBTreeView::InserirNo()
         return;
     QTreeWidgetItem *no = nullptr;
     {
-        const Bandeira ocupado(m_ocupado);
+        const QScopedValueRollback ocupado(m_ocupado, true);
         data::ClientDataSet &ds = *m_dataSet;
         ds.append();
         ds.fieldByName(m_displayField)->setAsString(texto);
@@ -427,9 +427,9 @@ void TDBTreeView::ExcluirNo()
         return;
     bool reconstruir = false;
     {
-        const Bandeira ocupado(m_ocupado);
+        const QScopedValueRollback ocupado(m_ocupado, true);
         {
-            const Bandeira excluindo(m_excluindo);
+            const QScopedValueRollback excluindo(m_excluindo, true);
             QTreeWidgetItem *pai = currentItem()->parent();
             reconstruir = !excluirSubarvore(currentItem());
             if (pai)
@@ -449,7 +449,7 @@ void TDBTreeView::EditarNo()
         return;
     QTreeWidgetItem *no = currentItem();
     {
-        const Bandeira ocupado(m_ocupado);
+        const QScopedValueRollback ocupado(m_ocupado, true);
         data::ClientDataSet &ds = *m_dataSet;
         const data::Bookmark posicao = ds.bookmark();
         if (!localizar(idDoNo(no))) {
@@ -482,7 +482,7 @@ void TDBTreeView::MoverNo(QTreeWidgetItem *no, QTreeWidgetItem *novoPai)
         || (novoPai && descendente(novoPai, no)))
         return;
     {
-        const Bandeira ocupado(m_ocupado);
+        const QScopedValueRollback ocupado(m_ocupado, true);
         data::ClientDataSet &ds = *m_dataSet;
         if (!localizar(idDoNo(no)))
             return;

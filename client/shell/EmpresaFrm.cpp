@@ -1,10 +1,10 @@
 #include "client/shell/EmpresaFrm.h"
 
 #include "client/data/ClientDataSet.h"
+#include "client/pricebase/tabelas/TbEmpresa.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Sessao.h"
 #include "client/shell/gvFormIntegrator.h"
-#include "client/shell/tabelas/TbEmpresa.h"
 #include "client/widgets/DBEdit.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DBImage.h"
@@ -17,6 +17,8 @@
 #include <QPushButton>
 
 namespace vosk::shell {
+
+namespace tb_empresa = pricebase::tb_empresa;
 
 namespace {
 
@@ -138,7 +140,7 @@ void TEmpresaForm::cdsCadastroempr_in_tipoChange()
 
 void TEmpresaForm::btnAbrirImagemClick()
 {
-    if (ModoCadastro == 2)
+    if (ModoCadastro == Modo::Navegando)
         return;
     const QString arquivo = QFileDialog::getOpenFileName(this, QStringLiteral("Abrir Logotipo"),
         QString(), QStringLiteral("Imagens (%1)").arg(widgets::DBImage::filtroFormatos()));
@@ -148,7 +150,7 @@ void TEmpresaForm::btnAbrirImagemClick()
 
 void TEmpresaForm::LimparImagemClick()
 {
-    if (ModoCadastro != 2)
+    if (ModoCadastro != Modo::Navegando)
         dbiLogotipo->limpar();
 }
 

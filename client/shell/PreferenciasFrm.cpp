@@ -3,6 +3,7 @@
 #include "client/data/ClientDataSet.h"
 #include "client/data/SilentAbort.h"
 #include "client/pricebase/tabelas/TbConfig.h"
+#include "client/pricebase/tabelas/TbEmpresa.h"
 #include "client/pricebase/tabelas/TbFonte.h"
 #include "client/pricebase/tabelas/TbInsumo.h"
 #include "client/pricebase/tabelas/TbPeriodo.h"
@@ -10,7 +11,6 @@
 #include "client/shell/Rotinas.h"
 #include "client/shell/Sessao.h"
 #include "client/shell/gvFormIntegrator.h"
-#include "client/shell/tabelas/TbEmpresa.h"
 #include "client/widgets/DBEdit.h"
 #include "client/widgets/DBLookupCombo.h"
 #include "client/widgets/DBNumberEdit.h"
@@ -35,6 +35,7 @@
 namespace vosk::shell {
 
 namespace tb_config = pricebase::tb_config;
+namespace tb_empresa = pricebase::tb_empresa;
 namespace tb_fonte = pricebase::tb_fonte;
 namespace tb_insumo = pricebase::tb_insumo;
 namespace tb_periodo = pricebase::tb_periodo;

@@ -1,6 +1,8 @@
 #include "client/shell/SequenciaLogin.h"
 
+#include "client/pricebase/tabelas/TbAtualizacao.h"
 #include "client/pricebase/tabelas/TbConfig.h"
+#include "client/pricebase/tabelas/TbUsuario.h"
 #include "client/shell/ConexaoServidor.h"
 #include "client/shell/ConfigCliente.h"
 #include "client/shell/DlgEsperaFrm.h"
@@ -9,8 +11,6 @@
 #include "client/shell/ScriptsBanco.h"
 #include "client/shell/Sessao.h"
 #include "client/shell/TextoCampo.h"
-#include "client/shell/tabelas/TbAtualizacao.h"
-#include "client/shell/tabelas/TbUsuario.h"
 #include "core/EncryptIt.h"
 #include "core/IniFile.h"
 #include "core/SenhaHash.h"
@@ -20,6 +20,9 @@
 #include <QFile>
 
 namespace vosk::shell {
+
+namespace tb_atualizacao = pricebase::tb_atualizacao;
+namespace tb_usuario = pricebase::tb_usuario;
 
 namespace {
 

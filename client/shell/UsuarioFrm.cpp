@@ -1,11 +1,11 @@
 #include "client/shell/UsuarioFrm.h"
 
 #include "client/data/ClientDataSet.h"
+#include "client/pricebase/tabelas/TbUsuario.h"
 #include "client/shell/DlgDefinirSenhaFrm.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/gvFormIntegrator.h"
-#include "client/shell/tabelas/TbUsuario.h"
 #include "client/widgets/DBEdit.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DBRecordView.h"
@@ -15,6 +15,8 @@
 #include <QPushButton>
 
 namespace vosk::shell {
+
+namespace tb_usuario = pricebase::tb_usuario;
 
 QStringList PerfisDeAcesso()
 {
@@ -95,7 +97,7 @@ void TUsuarioForm::actExcluirExecute()
 // The typed password goes into the record; the server keeps only its hash when it is saved.
 void TUsuarioForm::btnSenhaClick()
 {
-    if (ModoCadastro == 2)
+    if (ModoCadastro == Modo::Navegando)
         return;
     TDlgDefinirSenhaForm dialogo(this);
     if (dialogo.exec() != QDialog::Accepted)

@@ -3,10 +3,10 @@
 #include "client/data/ClientDataSet.h"
 #include "client/data/SilentAbort.h"
 #include "client/widgets/DataSource.h"
-#include "core/Bandeira.h"
 #include "core/Erro.h"
 
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QWidget>
 
@@ -248,7 +248,7 @@ void VinculoCampo::recarregar()
     }
     m_linhaExibida = f ? f->dataSet()->bookmark() : 0;
     {
-        const Bandeira exibindo(m_exibindo);
+        const QScopedValueRollback exibindo(m_exibindo, true);
         if (exibir)
             exibir();
     }

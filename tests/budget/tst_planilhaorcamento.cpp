@@ -4,15 +4,15 @@
 
 #include "client/budget/ConjuntosEmpreendimento.h"
 #include "client/budget/PlanilhaOrcamento.h"
-#include "client/budget/campos/CamposOrcamento.h"
 #include "client/data/ClientDataSet.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
 #include "tests/budget/NotacaoPlanilha.h"
 
 #include <QTest>
 
 using namespace vosk;
 using namespace vosk::budget;
-namespace corc = campos::orcamento;
+namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
 
 namespace {
 
@@ -21,44 +21,48 @@ namespace {
 // ... in the order written, which is the record order.
 void preencher(data::ClientDataSet &ds, const QString &planilha)
 {
-    ds.addField(corc::Codigo, packet::FieldType::Integer);
-    ds.addField(corc::Item, packet::FieldType::String, 11);
-    ds.addField(corc::TipoItem, packet::FieldType::String, 1);
-    ds.addField(corc::Identacao, packet::FieldType::String, 1);
-    ds.addField(corc::Descricao, packet::FieldType::String, 60);
-    ds.addField(corc::Unidade, packet::FieldType::String, 6);
+    ds.addField(tb_empreendimento_obra_orca::orca_nr_codigo, packet::FieldType::Integer);
+    ds.addField(tb_empreendimento_obra_orca::orca_nr_item, packet::FieldType::String, 11);
+    ds.addField(tb_empreendimento_obra_orca::orca_in_item, packet::FieldType::String, 1);
+    ds.addField(tb_empreendimento_obra_orca::orca_in_identacao, packet::FieldType::String, 1);
+    ds.addField(tb_empreendimento_obra_orca::orca_tx_descricao, packet::FieldType::String, 60);
+    ds.addField(tb_empreendimento_obra_orca::orca_sg_unidade, packet::FieldType::String, 6);
     ds.createDataSet();
     int codigo = 0;
     for (const QString &linha : planilha.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QStringList p = linha.simplified().split(QLatin1Char(' '));
         ds.append();
-        ds.fieldByName(corc::Codigo)->setAsInteger(++codigo);
+        ds.fieldByName(tb_empreendimento_obra_orca::orca_nr_codigo)->setAsInteger(++codigo);
         if (p[0] == QLatin1String("_"))
-            ds.fieldByName(corc::Item)->setAsString(QLatin1String(""));
+            ds.fieldByName(tb_empreendimento_obra_orca::orca_nr_item)
+                ->setAsString(QLatin1String(""));
         else if (p[0] != QLatin1String("-"))
-            ds.fieldByName(corc::Item)->setAsString(NumeroDe(p[0]));
+            ds.fieldByName(tb_empreendimento_obra_orca::orca_nr_item)->setAsString(NumeroDe(p[0]));
         const bool grupo = p[1].startsWith(QLatin1Char('G'));
-        ds.fieldByName(corc::TipoItem)
+        ds.fieldByName(tb_empreendimento_obra_orca::orca_in_item)
             ->setAsString(grupo ? QStringLiteral("G") : QStringLiteral("I"));
         if (p[1].endsWith(QLatin1Char('h')))
-            ds.fieldByName(corc::Identacao)->setAsString(QStringLiteral("E"));
+            ds.fieldByName(tb_empreendimento_obra_orca::orca_in_identacao)
+                ->setAsString(QStringLiteral("E"));
         else if (grupo)
-            ds.fieldByName(corc::Identacao)
+            ds.fieldByName(tb_empreendimento_obra_orca::orca_in_identacao)
                 ->setAsString(
                     p[1].endsWith(QLatin1Char('+')) ? QStringLiteral("+") : QStringLiteral("-"));
-        ds.fieldByName(corc::Descricao)->setAsString(QStringLiteral("Linha %1").arg(codigo));
+        ds.fieldByName(tb_empreendimento_obra_orca::orca_tx_descricao)
+            ->setAsString(QStringLiteral("Linha %1").arg(codigo));
         ds.post();
     }
     ds.mergeChangeLog();
-    ds.addIndex(corc::Item, corc::Item);
-    ds.setIndexName(corc::Item);
+    ds.addIndex(
+        tb_empreendimento_obra_orca::orca_nr_item, tb_empreendimento_obra_orca::orca_nr_item);
+    ds.setIndexName(tb_empreendimento_obra_orca::orca_nr_item);
     ds.setFilter(QLatin1String(FiltroOrcamento));
     ds.setFiltered(true);
 }
 
 int codigoAtual(const data::ClientDataSet &ds)
 {
-    return int(ds.fieldByName(corc::Codigo)->asInteger());
+    return int(ds.fieldByName(tb_empreendimento_obra_orca::orca_nr_codigo)->asInteger());
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "packet/PacketCodec.h"
-#include "remote/Mensagens.h"
 #include "remote/Erros.h"
+#include "remote/Mensagens.h"
 #include "tests/data/EntrarComBroker.h"
 #include "tests/data/SalvarJanela.h"
 #include "tests/server/Amostras.h"
@@ -160,8 +160,8 @@ void TstServidor::selectNoConjunto()
     ClientDataSet cds;
     cds.setData(broker.Select(sql));
 
-    const std::optional<QByteArray> bytes = remote::bytesDoPacote(
-        broker.chamar(QStringLiteral("Select"), {sql, QCborValue()}).at(0));
+    const std::optional<QByteArray> bytes
+        = remote::bytesDoPacote(broker.chamar(QStringLiteral("Select"), {sql, QCborValue()}).at(0));
     QVERIFY(bytes);
     QVERIFY2(bytes->size() > 64 * 1024, "the answer leaves the server in parts");
     packet::Dataset esperado;
@@ -172,8 +172,8 @@ void TstServidor::selectNoConjunto()
     QCOMPARE(broker.Select(sql).toDataset(), esperado);
     cds.first();
     QVERIFY(cds.fieldByName(QStringLiteral("texto"))->asString().startsWith(u"Ação "));
-    QCOMPARE(cds.fieldByName(QStringLiteral("texto"))->asString(),
-        packet::toText(esperado.rows[0][1]));
+    QCOMPARE(
+        cds.fieldByName(QStringLiteral("texto"))->asString(), packet::toText(esperado.rows[0][1]));
 }
 
 QTEST_GUILESS_MAIN(TstServidor)

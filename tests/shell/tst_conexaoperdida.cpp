@@ -98,8 +98,7 @@ void TstConexaoPerdida::servidorParadoEVoltando()
     QCOMPARE(dialogos.vezes, 2);
     QCOMPARE(Sessao().UsuarioLogin, QStringLiteral("ana"));
     QCOMPARE(janela.windowTitle(), titulo);
-    QCOMPARE(
-        janela.ConnectionBroker().Select(QStringLiteral("SELECT * FROM tb_config")).rowCount(),
+    QCOMPARE(janela.ConnectionBroker().Select(QStringLiteral("SELECT * FROM tb_config")).rowCount(),
         qsizetype(1));
 }
 

@@ -1,20 +1,26 @@
 #include "client/budget-io/calc/MapeamentoGaruv.h"
 
 #include "client/budget/calc/NumeroItem.h"
-#include "client/budget/campos/CamposCronogramaObra.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposObra.h"
-#include "client/budget/campos/CamposOrcamento.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObraCron.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbPeriodo.h"
+#include "client/pricebase/tabelas/TbServico.h"
 #include "core/Numeros.h"
 
 #include <cmath>
 
 namespace vosk::budgetio {
 
-namespace ccron = budget::campos::cronograma;
-namespace cemp = budget::campos::empreendimento;
-namespace cobra = budget::campos::obra;
-namespace corc = budget::campos::orcamento;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
+namespace tb_empreendimento_obra_cron = pricebase::tb_empreendimento_obra_cron;
+namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_periodo = pricebase::tb_periodo;
+namespace tb_servico = pricebase::tb_servico;
 
 namespace {
 
@@ -87,37 +93,41 @@ Colunas CabecalhoGaruv(const RegistroGaruv &obra, qint64 codigo, const QDateTime
 {
     const QVariant responsavel = De(obra, "obra_nm_responsavel");
     Colunas c = {
-        {cemp::Codigo, codigo},
-        {cemp::Descricao, De(obra, "obra_tx_objeto")},
-        {cemp::CodigoEmpresa, 1},
-        {cemp::Responsavel, responsavel},
-        {cemp::Operador, responsavel},
-        {cemp::TipoEncargoSocial, IndicadorCalculado(De(obra, "obra_in_encargo_social"))},
-        {cemp::EncargoSocial, De(obra, "obra_pr_encargo_social")},
-        {cemp::EncargoSocialLicitacao, De(obra, "obra_pr_encargo_social")},
-        {cemp::TipoBDI, IndicadorCalculado(De(obra, "obra_in_bdi"))},
-        {cemp::BDI, De(obra, "obra_pr_bdi")},
-        {cemp::BDILicitacao, De(obra, "obra_pr_bdi")},
-        {cemp::CustoDireto, De(obra, "obra_vl_custo_direto")},
-        {cemp::AdminObra, De(obra, "obra_vl_custo_indireto")},
-        {cemp::EncargoFiscal, De(obra, "obra_vl_imposto")},
-        {cemp::Faturamento, De(obra, "obra_vl_faturamento_total")},
-        {cemp::Ano, De(obra, "obra_nr_ano_ref")},
-        {cemp::Mes, De(obra, "obra_nr_mes_ref")},
-        {cemp::Ordem, 1},
-        {cemp::Observacao, De(obra, "obra_tx_observacao")},
-        {cemp::UnidadeCronograma, UnidadeTempoCronograma(De(obra, "obra_in_periodo"))},
-        {cemp::PeriodosCronograma, De(obra, "obra_nr_periodo_exec")},
-        {cemp::Importado, QStringLiteral("S")},
-        {cemp::CalculoAutomatico, QStringLiteral("N")},
-        {cemp::CalculoRefeicao, QStringLiteral("N")},
-        {cemp::CalculoTransporte, QStringLiteral("N")},
-        {cemp::DataCadastro, agora},
+        {tb_empreendimento::empr_nr_codigo, codigo},
+        {tb_empreendimento::empr_tx_descricao, De(obra, "obra_tx_objeto")},
+        {tb_empreendimento::empr_nr_codigo_empresa, 1},
+        {tb_empreendimento::empr_nm_responsavel, responsavel},
+        {tb_empreendimento::empr_tx_operador, responsavel},
+        {tb_empreendimento::empr_in_encargo_social,
+            IndicadorCalculado(De(obra, "obra_in_encargo_social"))},
+        {tb_empreendimento::empr_pr_encargo_social, De(obra, "obra_pr_encargo_social")},
+        {tb_empreendimento::empr_pr_encargo_social_lici, De(obra, "obra_pr_encargo_social")},
+        {tb_empreendimento::empr_in_bdi, IndicadorCalculado(De(obra, "obra_in_bdi"))},
+        {tb_empreendimento::empr_pr_bdi, De(obra, "obra_pr_bdi")},
+        {tb_empreendimento::empr_pr_bdi_lici, De(obra, "obra_pr_bdi")},
+        {tb_empreendimento::empr_vl_custo_direto, De(obra, "obra_vl_custo_direto")},
+        {tb_empreendimento::empr_vl_admin_obra, De(obra, "obra_vl_custo_indireto")},
+        {tb_empreendimento::empr_vl_encargo_fiscal, De(obra, "obra_vl_imposto")},
+        {tb_empreendimento::empr_vl_faturamento, De(obra, "obra_vl_faturamento_total")},
+        {tb_periodo::peri_nr_ano, De(obra, "obra_nr_ano_ref")},
+        {tb_periodo::peri_nr_mes, De(obra, "obra_nr_mes_ref")},
+        {tb_periodo::peri_nr_ordem, 1},
+        {tb_empreendimento::empr_tx_observacao, De(obra, "obra_tx_observacao")},
+        {tb_empreendimento::empr_in_periodo_cronograma,
+            UnidadeTempoCronograma(De(obra, "obra_in_periodo"))},
+        {tb_empreendimento::empr_nr_periodo_cronograma, De(obra, "obra_nr_periodo_exec")},
+        {tb_empreendimento::empr_in_imported, QStringLiteral("S")},
+        {tb_empreendimento::empr_in_calculo_automatico, QStringLiteral("N")},
+        {tb_empreendimento::empr_in_calculo_refeicao, QStringLiteral("N")},
+        {tb_empreendimento::empr_in_calculo_transporte, QStringLiteral("N")},
+        {tb_empreendimento::empr_dt_cadastro, agora},
     };
     Zerar(c,
-        {cemp::AdminCentral, cemp::Lucro, cemp::TotalEquipamento, cemp::TotalMaterial,
-            cemp::TotalMaoDeObra, cemp::TotalEncargoSocial, cemp::TotalTerceiro,
-            cemp::TotalOutros});
+        {tb_empreendimento::empr_vl_admin_central, tb_empreendimento::empr_vl_lucro,
+            tb_empreendimento::empr_vl_total_equipamento, tb_empreendimento::empr_vl_total_material,
+            tb_empreendimento::empr_vl_total_maodeobra,
+            tb_empreendimento::empr_vl_total_encargosocial,
+            tb_empreendimento::empr_vl_total_terceiro, tb_empreendimento::empr_vl_total_outros});
     return c;
 }
 
@@ -125,26 +135,30 @@ Colunas ObraGaruv(const RegistroGaruv &obra, qint64 codigo)
 {
     const QVariant custoDireto = De(obra, "obra_vl_custo_direto");
     Colunas c = {
-        {cobra::Empreendimento, codigo},
-        {cobra::Codigo, 1},
-        {cobra::Descricao, De(obra, "obra_tx_objeto")},
-        {cobra::Endereco, De(obra, "obra_tx_localizacao")},
-        {cobra::Municipio, QStringLiteral("Varonde")},
-        {cobra::Estado, QStringLiteral("BV")},
-        {cobra::PeriodoInicio, 1},
-        {cobra::PeriodosCronograma, De(obra, "obra_nr_periodo_exec")},
-        {cobra::CustoDiretoUnico, custoDireto},
-        {cobra::CustoDireto, custoDireto},
-        {cobra::AdminObra, De(obra, "obra_vl_custo_indireto")},
-        {cobra::EncargoFiscal, De(obra, "obra_vl_imposto")},
-        {cobra::Faturamento, De(obra, "obra_vl_faturamento_total")},
-        {cobra::Observacao, De(obra, "obra_tx_observacao")},
+        {tb_empreendimento::empr_nr_codigo, codigo},
+        {tb_empreendimento_obra::obra_nr_codigo, 1},
+        {tb_empreendimento_obra::obra_tx_descricao, De(obra, "obra_tx_objeto")},
+        {tb_empreendimento_obra::obra_tx_endereco, De(obra, "obra_tx_localizacao")},
+        {tb_empreendimento_obra::obra_tx_municipio, QStringLiteral("Varonde")},
+        {tb_empreendimento_obra::obra_sg_estado, QStringLiteral("BV")},
+        {tb_empreendimento_obra::obra_nr_periodo_inicio, 1},
+        {tb_empreendimento_obra::obra_nr_periodo_cronograma, De(obra, "obra_nr_periodo_exec")},
+        {tb_empreendimento_obra::obra_vl_custo_direto_unico, custoDireto},
+        {tb_empreendimento_obra::obra_vl_custo_direto, custoDireto},
+        {tb_empreendimento_obra::obra_vl_admin_obra, De(obra, "obra_vl_custo_indireto")},
+        {tb_empreendimento_obra::obra_vl_encargo_fiscal, De(obra, "obra_vl_imposto")},
+        {tb_empreendimento_obra::obra_vl_faturamento, De(obra, "obra_vl_faturamento_total")},
+        {tb_empreendimento_obra::obra_tx_observacao, De(obra, "obra_tx_observacao")},
     };
     Zerar(c,
-        {cobra::AdminCentral, cobra::Lucro, cobra::TotalEquipamento, cobra::TotalMaterial,
-            cobra::TotalMaoDeObra, cobra::TotalEncargoSocial, cobra::TotalTerceiro,
-            cobra::TotalOutros});
-    c.append({cobra::FatorMultiplicador, 1});
+        {tb_empreendimento_obra::obra_vl_admin_central, tb_empreendimento_obra::obra_vl_lucro,
+            tb_empreendimento_obra::obra_vl_total_equipamento,
+            tb_empreendimento_obra::obra_vl_total_material,
+            tb_empreendimento_obra::obra_vl_total_maodeobra,
+            tb_empreendimento_obra::obra_vl_total_encargosocial,
+            tb_empreendimento_obra::obra_vl_total_terceiro,
+            tb_empreendimento_obra::obra_vl_total_outros});
+    c.append({tb_empreendimento_obra::obra_nr_fator_multiplicador, 1});
     return c;
 }
 
@@ -154,18 +168,18 @@ Colunas OrcamentoGaruv(
     const QString numero = TextoDe(linha, "orca_nr_item");
     const QString unidade = TextoDe(linha, "orca_sg_unidade");
     Colunas c = {
-        {corc::Empreendimento, codigo},
-        {corc::Obra, 1},
-        {corc::Codigo, De(linha, "orca_cd_item")},
-        {corc::Item, De(linha, "orca_nr_item")},
+        {tb_empreendimento::empr_nr_codigo, codigo},
+        {tb_empreendimento_obra::obra_nr_codigo, 1},
+        {tb_empreendimento_obra_orca::orca_nr_codigo, De(linha, "orca_cd_item")},
+        {tb_empreendimento_obra_orca::orca_nr_item, De(linha, "orca_nr_item")},
     };
     if (conversao) {
-        c.append({corc::Fonte, conversao->fonte});
-        c.append({corc::ServicoInsumo, QStringLiteral("S")});
-        c.append({corc::CodigoItem, conversao->servico});
+        c.append({tb_fonte::font_sg_fonte, conversao->fonte});
+        c.append({tb_empreendimento_obra_orca::orca_in_serv_insu, QStringLiteral("S")});
+        c.append({tb_servico::serv_nr_codigo, conversao->servico});
     }
-    c.append({corc::Descricao, De(linha, "orca_tx_descricao")});
-    c.append({corc::Unidade, De(linha, "orca_sg_unidade")});
+    c.append({tb_empreendimento_obra_orca::orca_tx_descricao, De(linha, "orca_tx_descricao")});
+    c.append({tb_empreendimento_obra_orca::orca_sg_unidade, De(linha, "orca_sg_unidade")});
     // The contractor's figures are its bid: they go to the bid columns as well, which no
     // calculation rewrites, so the proposal analysis still has them once the undertaking is
     // calculated at this installation's prices.
@@ -173,44 +187,46 @@ Colunas OrcamentoGaruv(
         const QVariant quantidade = De(linha, "orca_qn_quantidade");
         const QVariant custo = De(linha, "orca_vl_preco_custo");
         const QVariant venda = De(linha, "orca_vl_preco_venda");
-        c.append({corc::QuantidadeUnico, quantidade});
-        c.append({corc::Quantidade, quantidade});
-        c.append({corc::PrecoCusto, custo});
-        c.append({corc::PrecoVenda, venda});
-        c.append({corc::PrecoCustoLicitacao, custo});
-        c.append({corc::PrecoVendaLicitacao, venda});
+        c.append({tb_empreendimento_obra_orca::orca_qn_quantidade_unico, quantidade});
+        c.append({tb_empreendimento_obra_orca::orca_qn_quantidade, quantidade});
+        c.append({tb_empreendimento_obra_orca::orca_vl_preco_custo, custo});
+        c.append({tb_empreendimento_obra_orca::orca_vl_preco_venda, venda});
+        c.append({tb_empreendimento_obra_orca::orca_vl_preco_custo_lici, custo});
+        c.append({tb_empreendimento_obra_orca::orca_vl_preco_venda_lici, venda});
         const double q = ValorNumerico(quantidade);
         const double p = ValorNumerico(custo);
         if (p > 0 && q > 0) {
             const double total = Arredondar(p * q, 2);
-            c.append({corc::TotalCusto, total});
-            c.append({corc::TotalCustoUnico, total});
-            c.append({corc::TotalCustoLicitacao, total});
+            c.append({tb_empreendimento_obra_orca::orca_vl_total_custo, total});
+            c.append({tb_empreendimento_obra_orca::orca_vl_total_custo_unico, total});
+            c.append({tb_empreendimento_obra_orca::orca_vl_total_custo_lici, total});
         }
     }
     const QVariant total = De(linha, "orca_vl_total");
     const QVariant percentual = De(linha, "orca_pr_item");
-    c.append({corc::TotalVendaUnico, total});
-    c.append({corc::TotalVenda, total});
-    c.append({corc::Percentual, percentual});
-    c.append({corc::TotalVendaLicitacao, total});
-    c.append({corc::PercentualLicitacao, percentual});
-    c.append({corc::TipoItem, TipoLinhaOrcamento(numero, unidade)});
+    c.append({tb_empreendimento_obra_orca::orca_vl_total_venda_unico, total});
+    c.append({tb_empreendimento_obra_orca::orca_vl_total_venda, total});
+    c.append({tb_empreendimento_obra_orca::orca_pr_item, percentual});
+    c.append({tb_empreendimento_obra_orca::orca_vl_total_venda_lici, total});
+    c.append({tb_empreendimento_obra_orca::orca_pr_item_lici, percentual});
+    c.append({tb_empreendimento_obra_orca::orca_in_item, TipoLinhaOrcamento(numero, unidade)});
     return c;
 }
 
 Colunas CronogramaGaruv(const RegistroGaruv &linha, qint64 codigo)
 {
     return {
-        {ccron::Empreendimento, codigo},
-        {ccron::Obra, 1},
-        {ccron::Orcamento, De(linha, "orca_cd_item")},
-        {ccron::Periodo, De(linha, "cron_nr_periodo")},
-        {ccron::Inicio, InteiroMetadePar(De(linha, "cron_nr_inicio_fisico"))},
-        {ccron::Duracao, InteiroMetadePar(De(linha, "cron_nr_duracao_fisico"))},
-        {ccron::PercentualExecucao, De(linha, "cron_pr_periodo")},
-        {ccron::ValorExecucao, De(linha, "cron_vl_periodo")},
-        {ccron::PercentualObra, De(linha, "cron_pr_obra")},
+        {tb_empreendimento::empr_nr_codigo, codigo},
+        {tb_empreendimento_obra::obra_nr_codigo, 1},
+        {tb_empreendimento_obra_orca::orca_nr_codigo, De(linha, "orca_cd_item")},
+        {tb_empreendimento_obra_cron::cron_nr_periodo, De(linha, "cron_nr_periodo")},
+        {tb_empreendimento_obra_cron::cron_nr_inicio,
+            InteiroMetadePar(De(linha, "cron_nr_inicio_fisico"))},
+        {tb_empreendimento_obra_cron::cron_nr_duracao,
+            InteiroMetadePar(De(linha, "cron_nr_duracao_fisico"))},
+        {tb_empreendimento_obra_cron::cron_pr_execucao, De(linha, "cron_pr_periodo")},
+        {tb_empreendimento_obra_cron::cron_vl_execucao, De(linha, "cron_vl_periodo")},
+        {tb_empreendimento_obra_cron::cron_pr_obra, De(linha, "cron_pr_obra")},
     };
 }
 

@@ -1,11 +1,11 @@
 #include "client/budget/calc/GradeCronograma.h"
 
 #include "client/budget/calc/PeriodosCronograma.h"
-#include "client/budget/campos/CamposOrcamento.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
 
 namespace vosk::budget {
 
-namespace corc = campos::orcamento;
+namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
 
 namespace {
 
@@ -37,11 +37,14 @@ QList<ColunaCronograma> ColunasCronograma(
     const bool obra = grade == GradeCronograma::Obra;
     const bool detalhada = visao == VisaoCronograma::FisicoFinanceiro;
     const int descricao = (obra ? 69 : 66) - (detalhada && peloMenu ? 29 : 0);
-    QList<ColunaCronograma> colunas {coluna(corc::Item, obra ? 13 : 16, QStringLiteral("Nº Item")),
-        coluna(corc::Descricao, descricao, QStringLiteral("Descrição do Serviço")),
-        coluna(corc::Unidade, 5, QStringLiteral("Unid.")),
-        coluna(corc::TotalVenda, 13, QStringLiteral("Vlr Item"), FormatoValor),
-        coluna(corc::Percentual, 7, QStringLiteral("%"), FormatoValor)};
+    QList<ColunaCronograma> colunas {coluna(tb_empreendimento_obra_orca::orca_nr_item,
+                                         obra ? 13 : 16, QStringLiteral("Nº Item")),
+        coluna(tb_empreendimento_obra_orca::orca_tx_descricao, descricao,
+            QStringLiteral("Descrição do Serviço")),
+        coluna(tb_empreendimento_obra_orca::orca_sg_unidade, 5, QStringLiteral("Unid.")),
+        coluna(tb_empreendimento_obra_orca::orca_vl_total_venda, 13, QStringLiteral("Vlr Item"),
+            FormatoValor),
+        coluna(tb_empreendimento_obra_orca::orca_pr_item, 7, QStringLiteral("%"), FormatoValor)};
     colunas[2].centralizada = true;
     for (int nn = 1; nn <= periodos; ++nn) {
         const int p = obra ? PeriodoEmpreendimento(inicioObra, nn) : nn;
@@ -115,14 +118,16 @@ FiltroCronograma AlternarGruposCronograma(
     const QString expande = QStringLiteral("Expande a tabela para exibição dos sub-itens");
     const QString resume = QStringLiteral("Resume a tabela para exibição dos itens");
     if (grade == GradeCronograma::Obra) {
-        const QString grupos = QStringLiteral("(%1 = 'G')").arg(corc::TipoItem);
+        const QString grupos
+            = QStringLiteral("(%1 = 'G')").arg(tb_empreendimento_obra_orca::orca_in_item);
         if (filtroAtual != grupos)
             return {grupos, true, expande};
         return {recolhidos, false, resume};
     }
     if (!filtroAtual.isEmpty())
         return {QString(), false, resume};
-    return {QStringLiteral("%1 = 'G'").arg(corc::TipoItem), true, expande};
+    return {
+        QStringLiteral("%1 = 'G'").arg(tb_empreendimento_obra_orca::orca_in_item), true, expande};
 }
 
 QString ChaveOrdemCronograma(const LinhaCronograma &linha)

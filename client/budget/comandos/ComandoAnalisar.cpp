@@ -2,9 +2,9 @@
 
 #include "client/budget/AnalisePropostaFrm.h"
 #include "client/budget/DocumentoEmpreendimento.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/data/ClientDataSet.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
 #include "core/Dinheiro.h"
 
 #include <QApplication>
@@ -13,7 +13,7 @@
 
 namespace vosk::budget {
 
-namespace cemp = campos::empreendimento;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
 
 namespace {
 
@@ -64,11 +64,11 @@ void ComandoAnalisar::Executar()
         const data::Field *f = d.Cadastro().fieldByName(campo);
         return f->isNull() ? QString() : formatarDinheiro(f->asFloat());
     };
-    limites.itemMaior = texto(cemp::SubitemMaior);
-    limites.itemMenor = texto(cemp::SubitemMenor);
-    limites.totalMaior = texto(cemp::TotalMaior);
-    limites.totalMenor = texto(cemp::TotalMenor);
-    limites.pesoMaior = texto(cemp::PesoItemMaior);
+    limites.itemMaior = texto(tb_empreendimento::empr_pr_subitem_maior);
+    limites.itemMenor = texto(tb_empreendimento::empr_pr_subitem_menor);
+    limites.totalMaior = texto(tb_empreendimento::empr_pr_total_maior);
+    limites.totalMenor = texto(tb_empreendimento::empr_pr_total_menor);
+    limites.pesoMaior = texto(tb_empreendimento::empr_pr_peso_item_maior);
     analise->Analisar(limites);
     analise->show();
     if (auto *sub = qobject_cast<QMdiSubWindow *>(analise->parentWidget())) {

@@ -5,10 +5,10 @@
 #include "client/budget/DlgConfCalculoFrm.h"
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/PlanilhasCusto.h"
-#include "client/budget/campos/CamposObra.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/Sessao.h"
@@ -25,7 +25,7 @@ using shell::BotaoSim;
 using shell::Mensagem;
 using shell::TipoMensagem;
 
-namespace cobra = campos::obra;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
 
 ComandoCalcular::ComandoCalcular(AmbienteEmpreendimento &ambiente)
     : ComandoEmpreendimento(ambiente)
@@ -65,8 +65,9 @@ void ComandoCalcular::CalcularEmpreendimento()
                 const data::ControlesDesligados quieto(obras);
                 for (int i = 1; i <= obras.recordCount(); ++i) {
                     obras.setRecNo(i);
-                    itens << ItemObraOpcoes(int(obras.fieldByName(cobra::Codigo)->asInteger()),
-                        obras.fieldByName(cobra::Descricao)->asString());
+                    itens << ItemObraOpcoes(
+                        int(obras.fieldByName(tb_empreendimento_obra::obra_nr_codigo)->asInteger()),
+                        obras.fieldByName(tb_empreendimento_obra::obra_tx_descricao)->asString());
                 }
             }
             d.VoltarPara(obraAtual, linhaAtual);

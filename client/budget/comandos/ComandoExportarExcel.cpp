@@ -3,14 +3,14 @@
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/PlanilhaExcel.h"
 #include "client/budget/calc/CopiaPlanilha.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/MascaraEdicao.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEmpresa.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/EmpresaFrm.h"
 #include "client/shell/Mensagem.h"
-#include "client/shell/tabelas/TbEmpresa.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -23,8 +23,8 @@
 
 namespace vosk::budget {
 
-namespace cemp = campos::empreendimento;
-namespace tb_empresa = shell::tb_empresa;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_empresa = pricebase::tb_empresa;
 
 namespace {
 
@@ -77,7 +77,8 @@ QString escolherArquivo(QWidget *janela, const QString &sugerido)
 EmpresaCopiaPlanilha empresaDe(const data::ClientDataSet &registro, data::ClientDataSet *empresas)
 {
     EmpresaCopiaPlanilha e;
-    const packet::Value codigo = registro.fieldByName(cemp::CodigoEmpresa)->value();
+    const packet::Value codigo
+        = registro.fieldByName(tb_empreendimento::empr_nr_codigo_empresa)->value();
     if (!empresas || !empresas->active() || packet::isNull(codigo))
         return e;
     for (int r = 0; r < empresas->recordCount(); ++r) {
@@ -136,8 +137,8 @@ void ComandoExportarExcel::Executar()
         orcamento.checkBrowseMode(); // the row being typed goes with the copy
     const data::ClientDataSet &e = d.Cadastro();
     const CopiaPlanilha copia = MontarCopiaPlanilha(empresaDe(e, d.Apoio().empresa),
-        e.fieldByName(cemp::Codigo)->asInteger(), e.fieldByName(cemp::Descricao)->asString(),
-        d.Espelho());
+        e.fieldByName(tb_empreendimento::empr_nr_codigo)->asInteger(),
+        e.fieldByName(tb_empreendimento::empr_tx_descricao)->asString(), d.Espelho());
     QString erro;
     {
         shell::EsperaAberta espera;

@@ -5,9 +5,9 @@
 #include "client/budget-io/ImportacaoEmpreendimento.h"
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/ImportacaoEmpreendimentoFrm.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/budget/paginas/Pagina.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Mensagem.h"
 #include "packet/PacketVariant.h"
@@ -15,6 +15,8 @@
 #include <QScopeGuard>
 
 namespace vosk::budget {
+
+namespace tb_empreendimento = pricebase::tb_empreendimento;
 
 // While the budget sheet is on view the menu's import brings items into the current work.
 ComandoEmpreendimento *ComandoImportarEmpreendimento::importacaoDeItens() const
@@ -52,7 +54,7 @@ void ComandoImportarEmpreendimento::Executar()
     if (janela.exec() != QDialog::Accepted)
         return;
     packet::Dataset fonte = janela.Fonte();
-    const int coluna = fonte.indexOf(campos::empreendimento::Codigo);
+    const int coluna = fonte.indexOf(tb_empreendimento::empr_nr_codigo);
     qint64 codigo
         = coluna < 0 ? 0 : packet::toVariant(fonte.rows.front()[size_t(coluna)]).toLongLong();
     data::ConnectionBroker &broker = a.Broker();

@@ -2,19 +2,21 @@
 
 #include "client/budget/Calculos.h"
 #include "client/budget/DocumentoEmpreendimento.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/budget/comandos/ComandoCalcular.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/data/ClientDataSet.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
 #include "client/shell/Mensagem.h"
 
 namespace vosk::budget {
+
+namespace tb_empreendimento = pricebase::tb_empreendimento;
 
 bool ComandoReestruturar::Habilitado() const
 {
     const DocumentoEmpreendimento &d = Documento();
     return !Ambiente().SomenteConsulta() && d.Aberto()
-        && d.Cadastro().fieldByName(campos::empreendimento::Importado)->asString()
+        && d.Cadastro().fieldByName(tb_empreendimento::empr_in_imported)->asString()
         == QLatin1String("S");
 }
 

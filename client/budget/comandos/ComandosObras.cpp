@@ -1,9 +1,9 @@
 #include "client/budget/comandos/ComandosObras.h"
 
 #include "client/budget/DocumentoEmpreendimento.h"
-#include "client/budget/campos/CamposObra.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/data/ClientDataSet.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
@@ -15,7 +15,7 @@ using shell::BotaoSim;
 using shell::Mensagem;
 using shell::TipoMensagem;
 
-namespace cobra = campos::obra;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
 
 int ComandoDeObra::Obras() const
 {
@@ -78,7 +78,7 @@ void ComandoExcluirObra::Executar()
     if (seguinte > excluida)
         RenumerarObras(seguinte, excluida);
     else if (seguinte > 0)
-        d.Conjuntos().cdsObra->locate(cobra::Codigo, {qint64(seguinte)});
+        d.Conjuntos().cdsObra->locate(tb_empreendimento_obra::obra_nr_codigo, {qint64(seguinte)});
     // Every work is totalled again: the undertaking's stored totals still hold the deleted work.
     if (!d.ValoresOmitidos())
         d.Recalcular(Mudanca::Orcamento);
@@ -104,7 +104,7 @@ void ComandoExcluirObra::RenumerarObras(int de, int para)
         voltar.dismiss();
     }
     a.AbrirEmpreendimento(empreendimento);
-    Documento().Conjuntos().cdsObra->locate(cobra::Codigo, {qint64(para)});
+    Documento().Conjuntos().cdsObra->locate(tb_empreendimento_obra::obra_nr_codigo, {qint64(para)});
 }
 
 bool ComandoTrocarObras::Habilitado() const
@@ -147,7 +147,7 @@ void ComandoTrocarObras::Executar()
     // The rows of both works now carry their new codes: read as the server holds them.
     const IdPagina pagina = a.PaginaAtual();
     a.AbrirEmpreendimento(empreendimento);
-    d.Conjuntos().cdsObra->locate(cobra::Codigo, {qint64(vizinha)});
+    d.Conjuntos().cdsObra->locate(tb_empreendimento_obra::obra_nr_codigo, {qint64(vizinha)});
     a.MostrarPagina(pagina);
 }
 

@@ -2,10 +2,10 @@
 
 #include "client/budget/ConjuntosEmpreendimento.h"
 #include "client/budget/calc/NumeroItem.h"
-#include "client/budget/campos/CamposObra.h"
-#include "client/budget/campos/CamposOrcamento.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/widgets/DBGrid.h"
 #include "core/Decimal.h"
@@ -23,8 +23,8 @@ namespace vosk::budget {
 using data::ClientDataSet;
 using data::Field;
 using packet::FieldType;
-namespace cobra = campos::obra;
-namespace corc = campos::orcamento;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
+namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
 
 namespace {
 
@@ -65,18 +65,19 @@ packet::Dataset DadosGradeCronograma(
 {
     packet::Dataset d;
     if (empreendimento)
-        d.fields << campo(cobra::Codigo, FieldType::Integer);
-    d.fields << campo(corc::Codigo, FieldType::Integer)
-             << campo(corc::Item, FieldType::String, empreendimento ? 13 : 11)
-             << campo(corc::Descricao, FieldType::String, 250)
-             << campo(corc::Unidade, FieldType::String, 6)
-             << campo(corc::TipoItem, FieldType::String, 1)
+        d.fields << campo(tb_empreendimento_obra::obra_nr_codigo, FieldType::Integer);
+    d.fields << campo(tb_empreendimento_obra_orca::orca_nr_codigo, FieldType::Integer)
+             << campo(tb_empreendimento_obra_orca::orca_nr_item, FieldType::String,
+                    empreendimento ? 13 : 11)
+             << campo(tb_empreendimento_obra_orca::orca_tx_descricao, FieldType::String, 250)
+             << campo(tb_empreendimento_obra_orca::orca_sg_unidade, FieldType::String, 6)
+             << campo(tb_empreendimento_obra_orca::orca_in_item, FieldType::String, 1)
              << campo(QStringLiteral("Nivel"), FieldType::Integer)
-             << campo(corc::TotalVenda, FieldType::Numeric, 0, 2)
-             << campo(corc::Percentual, FieldType::Numeric, 0, 2)
+             << campo(tb_empreendimento_obra_orca::orca_vl_total_venda, FieldType::Numeric, 0, 2)
+             << campo(tb_empreendimento_obra_orca::orca_pr_item, FieldType::Numeric, 0, 2)
              << campo(QStringLiteral("OrdemCronograma"), FieldType::String, 14);
     if (!empreendimento)
-        d.fields << campo(corc::Identacao, FieldType::String, 1);
+        d.fields << campo(tb_empreendimento_obra_orca::orca_in_identacao, FieldType::String, 1);
     for (int p = 1; p <= periodos; ++p) {
         const QString nn = SufixoPeriodo(p);
         d.fields << campo(QStringLiteral("cron_nr_periodo_") + nn, FieldType::Integer)
@@ -129,7 +130,8 @@ void AbrirGradeCronograma(
     if (!ds.hasIndex(QStringLiteral("id_orca_nr_item")))
         ds.addIndex(QStringLiteral("id_orca_nr_item"), QStringLiteral("OrdemCronograma"));
     ds.setIndexName(QStringLiteral("id_orca_nr_item"));
-    ds.fieldByName(corc::TotalVenda)->displayFormat = QStringLiteral("##,##0.00");
+    ds.fieldByName(tb_empreendimento_obra_orca::orca_vl_total_venda)->displayFormat
+        = QStringLiteral("##,##0.00");
     for (int p = 1; p <= periodos; ++p) {
         const QString nn = SufixoPeriodo(p);
         ds.fieldByName(QStringLiteral("cron_vl_execucao_") + nn)->displayFormat
@@ -139,10 +141,11 @@ void AbrirGradeCronograma(
         ds.fieldByName(QStringLiteral("cron_pr_obra_") + nn)->displayFormat
             = QStringLiteral("##,##0.##");
     }
-    ds.fieldByName(corc::Item)->OnGetText = [empreendimento](const Field &f, bool) {
-        return empreendimento ? FormatarNumeroItemCronograma(f.asString())
-                              : FormatarNumeroItem(f.asString());
-    };
+    ds.fieldByName(tb_empreendimento_obra_orca::orca_nr_item)->OnGetText
+        = [empreendimento](const Field &f, bool) {
+              return empreendimento ? FormatarNumeroItemCronograma(f.asString())
+                                    : FormatarNumeroItem(f.asString());
+          };
     if (!empreendimento) {
         if (ds.filter().isEmpty())
             ds.setFilter(QLatin1String(FiltroOrcamento));
@@ -155,8 +158,11 @@ namespace {
 
 const QStringList &CamposFixos()
 {
-    static const QStringList campos {
-        corc::Item, corc::Descricao, corc::Unidade, corc::TotalVenda, corc::Percentual};
+    static const QStringList campos {tb_empreendimento_obra_orca::orca_nr_item,
+        tb_empreendimento_obra_orca::orca_tx_descricao,
+        tb_empreendimento_obra_orca::orca_sg_unidade,
+        tb_empreendimento_obra_orca::orca_vl_total_venda,
+        tb_empreendimento_obra_orca::orca_pr_item};
     return campos;
 }
 
@@ -172,9 +178,10 @@ void colorirCelula(
     if (!campo)
         return;
     LinhaCronograma linha;
-    if (const Field *codigo = ds.fieldByName(corc::Codigo); !codigo->isNull())
+    if (const Field *codigo = ds.fieldByName(tb_empreendimento_obra_orca::orca_nr_codigo);
+        !codigo->isNull())
         linha.orcamento = int(codigo->asInteger());
-    const QString tipo = ds.fieldByName(corc::TipoItem)->asString();
+    const QString tipo = ds.fieldByName(tb_empreendimento_obra_orca::orca_in_item)->asString();
     linha.tipo = tipo.isEmpty() ? QChar() : tipo.front();
     linha.nivel = int(ds.fieldByName(QStringLiteral("Nivel"))->asInteger());
     const EstiloLinhaCronograma e = EstiloCronograma(linha);
@@ -184,7 +191,8 @@ void colorirCelula(
         estilo.fundo = cor(*e.fundo);
     if (!selecionada)
         estilo.texto = CampoAzulCronograma(nome) ? QColor(Qt::blue) : QColor(Qt::black);
-    estilo.negrito = (e.negritoFixas && fixa) || (e.negritoDescricao && nome == corc::Descricao);
+    estilo.negrito = (e.negritoFixas && fixa)
+        || (e.negritoDescricao && nome == tb_empreendimento_obra_orca::orca_tx_descricao);
 }
 
 } // namespace

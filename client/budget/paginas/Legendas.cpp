@@ -1,9 +1,12 @@
 #include "client/budget/paginas/Legendas.h"
 
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposInsumo.h"
-#include "client/budget/campos/CamposServico.h"
 #include "client/data/ClientDataSet.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoInsumo.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoServico.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
+#include "client/pricebase/tabelas/TbServico.h"
 #include "client/widgets/ItemFixo.h"
 #include "core/Dinheiro.h"
 
@@ -11,8 +14,12 @@
 
 namespace vosk::budget {
 
-namespace cins = budget::campos::insumo;
-namespace cserv = budget::campos::servico;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_empreendimento_insumo = pricebase::tb_empreendimento_insumo;
+namespace tb_empreendimento_servico = pricebase::tb_empreendimento_servico;
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_insumo = pricebase::tb_insumo;
+namespace tb_servico = pricebase::tb_servico;
 
 QString TextoReal(double valor)
 {
@@ -22,7 +29,8 @@ QString TextoReal(double valor)
 QString LegendaBDI(const data::ClientDataSet &cadastro, int painel)
 {
     const bool registro = cadastro.active() && !cadastro.isEmpty();
-    const data::Field *bdi = registro ? cadastro.fieldByName(campos::empreendimento::BDI) : nullptr;
+    const data::Field *bdi
+        = registro ? cadastro.fieldByName(tb_empreendimento::empr_pr_bdi) : nullptr;
     if (!bdi || bdi->asFloat() <= 0)
         return painel == 3 ? QStringLiteral("B.D.I.") : QStringLiteral("Valor do B.D.I.");
     static const char *const Legendas[] = {"Vlr B.D.I. do Empreendimento(", "Vlr B.D.I. da Obra(",
@@ -39,8 +47,11 @@ QString ColunasInsumos()
                           "%7 12 \"Custo Unitário\" ro fmt \"##,##0.00\"; "
                           "%8 14 \"Valor Total\" ro fmt \"##,##0.00\"; "
                           "%9 8 \"(%)\" ro fmt \"##0.00\"")
-        .arg(cins::Fonte, cins::Codigo, cins::Descricao, cins::Unidade, cins::Tipo,
-            cins::QuantidadeTotal, cins::CustoUnitario, cins::ValorTotal, cins::PercentualTotal);
+        .arg(tb_fonte::font_sg_fonte, tb_insumo::insu_nr_codigo, tb_insumo::insu_tx_descricao,
+            tb_insumo::insu_sg_unidade, tb_empreendimento_insumo::insu_in_tipo,
+            tb_empreendimento_insumo::insu_qn_total,
+            tb_empreendimento_insumo::insu_vl_custo_unitario,
+            tb_empreendimento_insumo::insu_vl_total, tb_empreendimento_insumo::insu_pr_total);
 }
 
 QString ColunasServicos(bool custoEditavel)
@@ -50,8 +61,10 @@ QString ColunasServicos(bool custoEditavel)
                           "%6 12 \"Custo Unitário\"%9 fmt \"##,##0.00\"; "
                           "%7 14 \"Valor Total\" ro fmt \"##,##0.00\"; "
                           "%8 8 \"(%)\" ro fmt \"##0.00\"")
-        .arg(cserv::Fonte, cserv::Codigo, cserv::Descricao, cserv::Unidade, cserv::QuantidadeTotal,
-            cserv::CustoUnitario, cserv::ValorTotal, cserv::PercentualTotal,
+        .arg(tb_fonte::font_sg_fonte, tb_servico::serv_nr_codigo, tb_servico::serv_tx_descricao,
+            tb_servico::serv_sg_unidade, tb_empreendimento_servico::serv_qn_total,
+            tb_empreendimento_servico::serv_vl_custo_unitario,
+            tb_empreendimento_servico::serv_vl_total, tb_empreendimento_servico::serv_pr_total,
             custoEditavel ? QString() : QStringLiteral(" ro"));
 }
 

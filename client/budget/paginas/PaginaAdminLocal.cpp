@@ -10,11 +10,12 @@
 #include "client/budget/PlanilhasCusto.h"
 #include "client/budget/calc/AdministracaoLocal.h"
 #include "client/budget/calc/NumeroItem.h"
-#include "client/budget/campos/CamposAdminLocal.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/budget/paginas/Legendas.h"
 #include "client/data/ClientDataSet.h"
+#include "client/pricebase/tabelas/TbAdminLocal.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbFonte.h"
 #include "client/shell/Acoes.h"
 #include "client/shell/ChildFrm.h"
 #include "client/shell/Guarda.h"
@@ -32,24 +33,27 @@
 
 namespace vosk::budget {
 
-using namespace campos::adminlocal;
-namespace cemp = campos::empreendimento;
+namespace tb_admin_local = pricebase::tb_admin_local;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_fonte = pricebase::tb_fonte;
 
 namespace {
 
 struct FolhaAdminLocal
 {
     const char *titulo; // lblAdminLocal
-    const QString &totalEmpreendimento; // the undertaking's field of the sheet's total
+    QLatin1String totalEmpreendimento; // the undertaking's field of the sheet's total
     const char *menu; // the navigation menu's entry
 };
 
 const FolhaAdminLocal &folha(int numero)
 {
     static const FolhaAdminLocal folhas[] = {
-        {"Planilha de Equipe Dirigente", cemp::AdminLocal01, "Equipe Dirigente"},
-        {"Planilha de Manutenção do Canteiro", cemp::AdminLocal02, "Manutenção de Canteiro"},
-        {"Planilha de Equipamentos de Apoio à Produção", cemp::AdminLocal03,
+        {"Planilha de Equipe Dirigente", tb_empreendimento::empr_vl_admin_local_01,
+            "Equipe Dirigente"},
+        {"Planilha de Manutenção do Canteiro", tb_empreendimento::empr_vl_admin_local_02,
+            "Manutenção de Canteiro"},
+        {"Planilha de Equipamentos de Apoio à Produção", tb_empreendimento::empr_vl_admin_local_03,
             "Equipamentos de Apoio à Produção"},
     };
     return folhas[numero - 1];
@@ -88,13 +92,19 @@ PaginaAdminLocal::PaginaAdminLocal(AmbienteEmpreendimento &ambiente)
                        "%7 9 \"Qtd\" fmt \"##,##0.00##\"; %8 7 \"Prazo\" fmt \"##,##0.00\"; "
                        "%9 12 \"Custo Unit\" fmt \"##,##0.00\"; "
                        "%10 13 \"Custo Total\" fmt \"##,##0.00\" ro")
-            .arg(Numero, Fonte, Marca, CodigoInsumo, Descricao, Unidade, Quantidade, Prazo,
-                Unitario, Total));
+            .arg(tb_admin_local::adlc_nr_item, tb_fonte::font_sg_fonte,
+                tb_admin_local::adlc_in_item, tb_admin_local::adlc_nr_cod_insu_serv,
+                tb_admin_local::adlc_tx_descricao, tb_admin_local::adlc_sg_unidade,
+                tb_admin_local::adlc_qn_quantidade, tb_admin_local::adlc_nr_prazo,
+                tb_admin_local::adlc_vl_unitario, tb_admin_local::adlc_vl_total));
     gridAdminLocal->OnCalcCellColors = [this](data::Field *, bool, widgets::EstiloCelula &e) {
         const data::ClientDataSet &ds = *dtsEmpreendimentoAdminLocal->dataSet();
-        const bool grupo = ds.fieldByName(Unidade)->asString().trimmed().isEmpty();
-        CoresLinhaModelo(e, grupo, NivelItem(ds.fieldByName(Numero)->asString()));
-        const QString tipo = ds.fieldByName(TipoValor)->asString().trimmed();
+        const bool grupo
+            = ds.fieldByName(tb_admin_local::adlc_sg_unidade)->asString().trimmed().isEmpty();
+        CoresLinhaModelo(
+            e, grupo, NivelItem(ds.fieldByName(tb_admin_local::adlc_nr_item)->asString()));
+        const QString tipo
+            = ds.fieldByName(tb_admin_local::adlc_in_tipo_valor)->asString().trimmed();
         if (!grupo && tipo != QLatin1String("V"))
             e.texto = Qt::darkGreen;
     };
@@ -110,7 +120,8 @@ PaginaAdminLocal::PaginaAdminLocal(AmbienteEmpreendimento &ambiente)
     // The outline commands; the changed sheet is totalled (sheet 1's charges rows priced first)
     // unless values are omitted.
     m_estrutura = std::make_unique<ComandosEstrutura>(
-        CamposEstrutura {Numero, Codigo, Unidade},
+        CamposEstrutura {tb_admin_local::adlc_nr_item, tb_admin_local::adlc_nr_codigo,
+            tb_admin_local::adlc_sg_unidade},
         [this](const std::function<void()> &mudar) { Documento().EmLote(mudar); },
         d.Custos().PlanilhaAdminLocal(1));
     m_estrutura->PodeAlterar = [this] { return !SomenteConsulta(); };
@@ -134,12 +145,14 @@ PaginaAdminLocal::PaginaAdminLocal(AmbienteEmpreendimento &ambiente)
             return true;
         // F4 in the "Código" column: an input row, its picker.
         if (ev->key() == Qt::Key_F4 && !gridAdminLocal->somenteLeitura()
-            && gridAdminLocal->campoAtual().compare(CodigoInsumo, Qt::CaseInsensitive) == 0) {
+            && gridAdminLocal->campoAtual().compare(
+                   tb_admin_local::adlc_nr_cod_insu_serv, Qt::CaseInsensitive)
+                == 0) {
             shell::Guardar([this] {
                 data::ClientDataSet &ds = *Documento().Custos().AdminLocalAtual();
                 if (ds.state() == data::DataSetState::Browse)
                     ds.edit();
-                ds.fieldByName(Marca)->setAsString(QStringLiteral("I"));
+                ds.fieldByName(tb_admin_local::adlc_in_item)->setAsString(QStringLiteral("I"));
                 dbxInsumoDlgAdminLocalCustomDlg();
             });
             return true;
@@ -147,7 +160,7 @@ PaginaAdminLocal::PaginaAdminLocal(AmbienteEmpreendimento &ambiente)
         return false;
     };
     connect(gridAdminLocal, &widgets::DBGrid::botaoClicado, this, [this](const QString &campo) {
-        if (campo.compare(CodigoInsumo, Qt::CaseInsensitive) == 0)
+        if (campo.compare(tb_admin_local::adlc_nr_cod_insu_serv, Qt::CaseInsensitive) == 0)
             shell::Guardar([this] { dbxInsumoDlgAdminLocalCustomDlg(); });
     });
     connect(gridAdminLocal, &widgets::DBGrid::erro, this,
@@ -219,11 +232,11 @@ void PaginaAdminLocal::InserirItemAdminLocal()
     data::ClientDataSet &ds = *d.Custos().AdminLocalAtual();
     ds.checkBrowseMode(); // the row's own post rules first
     m_estrutura->Inserir([&d, &ds](const QString &) {
-        ds.fieldByName(campos::adminlocal::Empreendimento)
-            ->setValue(d.Cadastro().fieldByName(cemp::Codigo)->value());
-        ds.fieldByName(TipoValor)->setAsString(QStringLiteral("V"));
+        ds.fieldByName(tb_empreendimento::empr_nr_codigo)
+            ->setValue(d.Cadastro().fieldByName(tb_empreendimento::empr_nr_codigo)->value());
+        ds.fieldByName(tb_admin_local::adlc_in_tipo_valor)->setAsString(QStringLiteral("V"));
     });
-    gridAdminLocal->setCampoAtual(Descricao);
+    gridAdminLocal->setCampoAtual(tb_admin_local::adlc_tx_descricao);
 }
 
 // The code picker: the input search (a row not marked "S"), labour only in hours or months, or
@@ -234,13 +247,15 @@ void PaginaAdminLocal::dbxInsumoDlgAdminLocalCustomDlg()
     if (!d.Custos().AdminLocalAtual() || SomenteConsulta())
         return;
     data::ClientDataSet &ds = *d.Custos().AdminLocalAtual();
-    const bool servico = ds.fieldByName(Marca)->asString().trimmed() == QLatin1String("S");
+    const bool servico
+        = ds.fieldByName(tb_admin_local::adlc_in_item)->asString().trimmed() == QLatin1String("S");
     PesquisasEmpreendimento &p = Ambiente().Pesquisas();
     const std::optional<PesquisasEmpreendimento::Escolha> escolha = servico
         ? p.EscolherServico(d.Periodo(), d.Firebird())
         : p.EscolherInsumo(d.Periodo(), d.Firebird());
     if (!escolha) {
-        gridAdminLocal->setCampoAtual(servico ? Descricao : CodigoInsumo);
+        gridAdminLocal->setCampoAtual(
+            servico ? tb_admin_local::adlc_tx_descricao : tb_admin_local::adlc_nr_cod_insu_serv);
         return;
     }
     if (!servico) {
@@ -256,10 +271,12 @@ void PaginaAdminLocal::dbxInsumoDlgAdminLocalCustomDlg()
     }
     if (ds.state() == data::DataSetState::Browse)
         ds.edit();
-    ds.fieldByName(Marca)->setAsString(servico ? QStringLiteral("S") : QStringLiteral("I"));
-    ds.fieldByName(Fonte)->setAsString(escolha->fonte);
-    ds.fieldByName(CodigoInsumo)->setValue(qint64(escolha->codigo));
-    gridAdminLocal->setCampoAtual(servico ? Unidade : Quantidade);
+    ds.fieldByName(tb_admin_local::adlc_in_item)
+        ->setAsString(servico ? QStringLiteral("S") : QStringLiteral("I"));
+    ds.fieldByName(tb_fonte::font_sg_fonte)->setAsString(escolha->fonte);
+    ds.fieldByName(tb_admin_local::adlc_nr_cod_insu_serv)->setValue(qint64(escolha->codigo));
+    gridAdminLocal->setCampoAtual(
+        servico ? tb_admin_local::adlc_sg_unidade : tb_admin_local::adlc_qn_quantidade);
     gridAdminLocal->setFocus();
 }
 

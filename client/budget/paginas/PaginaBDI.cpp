@@ -10,11 +10,13 @@
 #include "client/budget/PlanilhasCusto.h"
 #include "client/budget/calc/NumeroItem.h"
 #include "client/budget/calc/PlanilhaBDI.h"
-#include "client/budget/campos/CamposBDI.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/budget/paginas/Legendas.h"
 #include "client/data/ClientDataSet.h"
+#include "client/pricebase/tabelas/TbBdi.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
 #include "client/widgets/DBGrid.h"
@@ -30,8 +32,10 @@
 
 namespace vosk::budget {
 
-using namespace campos::bdi;
-namespace cemp = campos::empreendimento;
+namespace tb_bdi = pricebase::tb_bdi;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_insumo = pricebase::tb_insumo;
 
 namespace {
 
@@ -53,11 +57,11 @@ void EscolherInsumoDaLinha(
     if (escolhido && !ds.isEmpty()) {
         if (ds.state() == data::DataSetState::Browse)
             ds.edit();
-        ds.fieldByName(Fonte)->setAsString(escolhido->fonte);
-        ds.fieldByName(Insumo)->setValue(qint64(escolhido->codigo));
+        ds.fieldByName(tb_fonte::font_sg_fonte)->setAsString(escolhido->fonte);
+        ds.fieldByName(tb_insumo::insu_nr_codigo)->setValue(qint64(escolhido->codigo));
     }
     grade->setFocus();
-    grade->setCampoAtual(Insumo);
+    grade->setCampoAtual(tb_insumo::insu_nr_codigo);
 }
 
 PaginaBDI::PaginaBDI(AmbienteEmpreendimento &ambiente)
@@ -84,15 +88,18 @@ PaginaBDI::PaginaBDI(AmbienteEmpreendimento &ambiente)
                        "%4 72 \"Descrição\"; %5 14 \"Unid\"; "
                        "%6 17 \"Incidência\" lista \"Não Incide\" N \"Custo\" C \"Venda\" F; "
                        "%7 7 \"Grupo\" fmt \"###\"; %8 16 \"Perc.\" fmt \"##,##0.00##\"")
-            .arg(Numero, Fonte, Insumo, Descricao, Unidade, Tipo, GrupoIncidencia, Percentual));
+            .arg(tb_bdi::bdii_nr_item, tb_fonte::font_sg_fonte, tb_insumo::insu_nr_codigo,
+                tb_bdi::bdii_tx_descricao, tb_bdi::bdii_sg_unidade, tb_bdi::bdii_in_tipo,
+                tb_bdi::bdii_vl_incidencia, tb_bdi::bdii_pr_incidencia));
     gridBDI->OnCalcCellColors = [ds](data::Field *, bool, widgets::EstiloCelula &e) {
-        CoresLinhaModelo(e, ds->fieldByName(Unidade)->asString().trimmed().isEmpty(),
-            NivelItem(ds->fieldByName(Numero)->asString()));
+        CoresLinhaModelo(e,
+            ds->fieldByName(tb_bdi::bdii_sg_unidade)->asString().trimmed().isEmpty(),
+            NivelItem(ds->fieldByName(tb_bdi::bdii_nr_item)->asString()));
     };
     connect(gridBDI, &widgets::DBGrid::erro, this,
         [](const QString &m) { shell::Mensagem(m, shell::TipoMensagem::Aviso, shell::BotaoOk); });
     connect(gridBDI, &widgets::DBGrid::botaoClicado, this, [this](const QString &campo) {
-        if (campo.compare(Insumo, Qt::CaseInsensitive) == 0)
+        if (campo.compare(tb_insumo::insu_nr_codigo, Qt::CaseInsensitive) == 0)
             shell::Guardar([this] { dbxInsumoBDICustomDlg(); });
     });
     layout->addWidget(gridBDI, 1);
@@ -111,7 +118,7 @@ PaginaBDI::PaginaBDI(AmbienteEmpreendimento &ambiente)
     // The outline commands: numbers from the numbering engine; the changed sheet is calculated
     // again (unless values are omitted) and the sale prices wait for a calculation.
     EstruturaBDI.emplace(
-        CamposEstrutura {Numero, Codigo, Unidade},
+        CamposEstrutura {tb_bdi::bdii_nr_item, tb_bdi::bdii_nr_codigo, tb_bdi::bdii_sg_unidade},
         [this](const std::function<void()> &mudar) { Documento().EmLote(mudar); }, ds);
     EstruturaBDI->PodeAlterar = [this] { return !gridBDI->somenteLeitura(); };
     EstruturaBDI->AposMudar
@@ -136,9 +143,10 @@ void PaginaBDI::mostrarBDI()
     const data::ClientDataSet &e = d.Cadastro();
     const bool aberto = d.Aberto();
     pnlBDI4->setText(LegendaBDI(e, 4));
-    lblBDI->setText(aberto ? textoBDI(e.fieldByName(cemp::BDI)->asFloat()) : QString());
+    lblBDI->setText(
+        aberto ? textoBDI(e.fieldByName(tb_empreendimento::empr_pr_bdi)->asFloat()) : QString());
     gridBDI->setSomenteLeitura(!aberto || SomenteConsulta()
-        || e.fieldByName(cemp::TipoBDI)->asString() == QLatin1String("A"));
+        || e.fieldByName(tb_empreendimento::empr_in_bdi)->asString() == QLatin1String("A"));
     for (QToolButton *b : std::as_const(m_botoes))
         b->setEnabled(!gridBDI->somenteLeitura());
     for (QAction *a : std::as_const(acoesBDI))
@@ -153,7 +161,8 @@ void PaginaBDI::InserirItemBDI()
     ds.checkBrowseMode(); // the row's own post rules first
     const QList<LinhaBDI> linhas = PlanilhaBDI(LerLinhasBDI(ds));
     EstruturaBDI->Inserir([&ds, &linhas](const QString &numero) {
-        ds.fieldByName(Tipo)->setAsString(QString(TipoNovaLinhaBDI(linhas, numero)));
+        ds.fieldByName(tb_bdi::bdii_in_tipo)
+            ->setAsString(QString(TipoNovaLinhaBDI(linhas, numero)));
     });
 }
 
@@ -162,8 +171,8 @@ void PaginaBDI::InserirItemBDI()
 bool PaginaBDI::Entrar()
 {
     const data::ClientDataSet &e = Documento().Cadastro();
-    LblTituloBDI->setText(e.fieldByName(cemp::Codigo)->displayText() + QStringLiteral(" - ")
-        + e.fieldByName(cemp::Descricao)->asString());
+    LblTituloBDI->setText(e.fieldByName(tb_empreendimento::empr_nr_codigo)->displayText()
+        + QStringLiteral(" - ") + e.fieldByName(tb_empreendimento::empr_tx_descricao)->asString());
     Documento().Custos().PrepararPlanilhaBDI();
     mostrarBDI();
     if (Documento().Custos().PlanilhaBDIInadequada()) {

@@ -2,10 +2,10 @@
 
 #include "client/budget/Cronogramas.h"
 #include "client/budget/DocumentoEmpreendimento.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/budget/paginas/GradeCronograma.h"
 #include "client/data/ClientDataSet.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Guarda.h"
 #include "client/widgets/DBGrid.h"
@@ -21,7 +21,7 @@
 
 namespace vosk::budget {
 
-namespace cemp = campos::empreendimento;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
 
 PaginaCronogramaEmpreendimento::PaginaCronogramaEmpreendimento(AmbienteEmpreendimento &ambiente)
     : Pagina(IdPagina::CronogramaEmpreendimento, "pagCronogramaEmp", ambiente)
@@ -96,8 +96,9 @@ void PaginaCronogramaEmpreendimento::mostrar(const CronogramaEmpreendimento &gra
     const data::ClientDataSet &e = Documento().Cadastro();
     const int periodos = Documento().Cronograma().PeriodosCronograma();
     lblNomeObra4->setText(
-        QStringLiteral("%1").arg(e.fieldByName(cemp::Codigo)->asInteger(), 6, 10, QLatin1Char('0'))
-        + QStringLiteral(" - ") + e.fieldByName(cemp::Descricao)->asString());
+        QStringLiteral("%1").arg(
+            e.fieldByName(tb_empreendimento::empr_nr_codigo)->asInteger(), 6, 10, QLatin1Char('0'))
+        + QStringLiteral(" - ") + e.fieldByName(tb_empreendimento::empr_tx_descricao)->asString());
     AbrirGradeCronograma(
         *cdsCronogramaEmp, DadosGradeCronograma(grade.linhas, periodos, true), periodos, true);
     if (!m_filtro.filtro.isEmpty()) {

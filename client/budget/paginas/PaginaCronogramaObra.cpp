@@ -3,11 +3,11 @@
 #include "client/budget/Cronogramas.h"
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/calc/Cronograma.h"
-#include "client/budget/campos/CamposOrcamento.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/budget/paginas/GradeCronograma.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/SilentAbort.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
@@ -23,7 +23,7 @@
 
 namespace vosk::budget {
 
-namespace corc = campos::orcamento;
+namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
 
 PaginaCronogramaObra::PaginaCronogramaObra(AmbienteEmpreendimento &ambiente)
     : Pagina(IdPagina::CronogramaObra, "pagCronogramaObra", ambiente)
@@ -127,7 +127,8 @@ void PaginaCronogramaObra::ligarEdicaoCronograma()
 {
     gridCronograma->setSomenteLeitura(SomenteConsulta());
     gridCronograma->OnPodeEditar = [this](data::Field *f) {
-        const qint64 codigo = cdsCronograma->fieldByName(corc::Codigo)->asInteger();
+        const qint64 codigo
+            = cdsCronograma->fieldByName(tb_empreendimento_obra_orca::orca_nr_codigo)->asInteger();
         return f && CampoAzulCronograma(f->fieldName()) && codigo != CodigoTotalSimples
             && codigo != CodigoTotalAcumulado;
     };
@@ -141,8 +142,10 @@ void PaginaCronogramaObra::ligarEdicaoCronograma()
                   if (!m_edicaoCronograma)
                       return;
                   const QString recusa = Documento().Cronograma().AlterarCronograma(
-                      *m_edicaoCronograma, cdsCronograma->fieldByName(corc::Codigo)->asInteger(), p,
-                      f.isNull() ? std::optional<double>() : std::optional<double>(f.asFloat()));
+                      *m_edicaoCronograma,
+                      cdsCronograma->fieldByName(tb_empreendimento_obra_orca::orca_nr_codigo)
+                          ->asInteger(),
+                      p, f.isNull() ? std::optional<double>() : std::optional<double>(f.asFloat()));
                   if (!recusa.isEmpty()) {
                       shell::Mensagem(recusa, shell::TipoMensagem::Aviso, shell::BotaoOk);
                       data::silentAbort();
@@ -168,8 +171,9 @@ void PaginaCronogramaObra::ligarInicioDuracao(int periodo)
                   if (!m_edicaoCronograma)
                       return;
                   Documento().Cronograma().AlterarInicioDuracao(*m_edicaoCronograma,
-                      cdsCronograma->fieldByName(corc::Codigo)->asInteger(), periodo,
-                      inteiro(cdsCronograma->fieldByName(inicio)),
+                      cdsCronograma->fieldByName(tb_empreendimento_obra_orca::orca_nr_codigo)
+                          ->asInteger(),
+                      periodo, inteiro(cdsCronograma->fieldByName(inicio)),
                       inteiro(cdsCronograma->fieldByName(duracao)));
                   QTimer::singleShot(
                       0, this, [this] { shell::Guardar([this] { AplicarEdicaoCronograma(); }); });
@@ -183,7 +187,7 @@ void PaginaCronogramaObra::AplicarEdicaoCronograma()
         return;
     const EdicaoCronograma &e = *m_edicaoCronograma;
     data::ClientDataSet &g = *cdsCronograma;
-    const qint64 codigo = g.fieldByName(corc::Codigo)->asInteger();
+    const qint64 codigo = g.fieldByName(tb_empreendimento_obra_orca::orca_nr_codigo)->asInteger();
     const data::Field *coluna
         = gridCronograma->campoDaColuna(gridCronograma->currentIndex().column());
     const QString campo = coluna ? coluna->fieldName() : QString();
@@ -193,7 +197,7 @@ void PaginaCronogramaObra::AplicarEdicaoCronograma()
     AbrirGradeCronograma(
         g, DadosGradeCronograma(e.cronograma.linhas, e.periodos, false), e.periodos, false);
     ligarEdicaoCronograma();
-    g.locate(corc::Codigo, {codigo});
+    g.locate(tb_empreendimento_obra_orca::orca_nr_codigo, {codigo});
     if (!campo.isEmpty())
         gridCronograma->setCampoAtual(campo);
 }

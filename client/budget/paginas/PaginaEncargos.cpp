@@ -6,11 +6,13 @@
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/ModelosCustoJanela.h"
 #include "client/budget/PlanilhasCusto.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposEncargo.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/budget/paginas/PaginaBDI.h"
 #include "client/data/ClientDataSet.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEncargoSocial.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
 #include "client/widgets/DBGrid.h"
@@ -24,8 +26,10 @@
 
 namespace vosk::budget {
 
-namespace cemp = campos::empreendimento;
-namespace cenc = campos::encargo;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_encargo_social = pricebase::tb_encargo_social;
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_insumo = pricebase::tb_insumo;
 
 namespace {
 
@@ -55,14 +59,16 @@ const Folha Folhas[2] = {
 };
 
 // The record's kind and percentage fields of a sheet.
-const QString &campoTipo(int planilha)
+QLatin1String campoTipo(int planilha)
 {
-    return planilha == 1 ? cemp::TipoEncargoSocial : cemp::TipoEncargoSocial2;
+    return planilha == 1 ? tb_empreendimento::empr_in_encargo_social
+                         : tb_empreendimento::empr_in_encargo_social2;
 }
 
-const QString &campoPercentual(int planilha)
+QLatin1String campoPercentual(int planilha)
 {
-    return planilha == 1 ? cemp::EncargoSocial : cemp::EncargoSocial2;
+    return planilha == 1 ? tb_empreendimento::empr_pr_encargo_social
+                         : tb_empreendimento::empr_pr_encargo_social2;
 }
 
 // "##,##0.00##%": two to four decimals.
@@ -96,10 +102,13 @@ PaginaEncargos::PaginaEncargos(int planilha, AmbienteEmpreendimento &ambiente)
     grade->ordenarPeloTitulo = false;
     grade->insercaoPorTecla = true;
     grade->enterProximaColuna = true;
-    grade->setLayoutColunas(QString::fromUtf8(f.colunas).arg(cenc::Item, cenc::Fonte, cenc::Insumo,
-        cenc::Descricao, cenc::Unidade, cenc::Formula, cenc::Valor, cenc::Sinal));
+    grade->setLayoutColunas(QString::fromUtf8(f.colunas).arg(tb_encargo_social::enci_nr_item,
+        tb_fonte::font_sg_fonte, tb_insumo::insu_nr_codigo, tb_encargo_social::enci_tx_descricao,
+        tb_encargo_social::enci_sg_unidade, tb_encargo_social::enci_tx_formula,
+        tb_encargo_social::enci_vl_item, tb_encargo_social::enci_in_sinal));
     grade->OnCalcCellColors = [ds](data::Field *, bool, widgets::EstiloCelula &e) {
-        const bool grupo = ds->fieldByName(cenc::Unidade)->asString().trimmed().isEmpty();
+        const bool grupo
+            = ds->fieldByName(tb_encargo_social::enci_sg_unidade)->asString().trimmed().isEmpty();
         e.fundo = grupo ? widgets::corBGR(15132364) : QColor(Qt::white);
         e.negrito = grupo;
     };
@@ -126,7 +135,7 @@ PaginaEncargos::PaginaEncargos(int planilha, AmbienteEmpreendimento &ambiente)
     // An hourly row's input by its search.
     if (planilha == 1) {
         connect(grade, &widgets::DBGrid::botaoClicado, this, [this](const QString &campo) {
-            if (campo.compare(cenc::Insumo, Qt::CaseInsensitive) == 0)
+            if (campo.compare(tb_insumo::insu_nr_codigo, Qt::CaseInsensitive) == 0)
                 shell::Guardar([this] { cbxInsumoEncargoCustomDlg(); });
         });
     }

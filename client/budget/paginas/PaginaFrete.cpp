@@ -3,16 +3,16 @@
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/PesquisasEmpreendimento.h"
 #include "client/budget/PlanilhasCusto.h"
-#include "client/budget/campos/CamposFrete.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/data/ClientDataSet.h"
+#include "client/pricebase/tabelas/TbInsumoFrete.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
 #include "client/widgets/DBGrid.h"
 
 namespace vosk::budget {
 
-namespace cfrete = campos::frete;
+namespace tb_insumo_frete = pricebase::tb_insumo_frete;
 
 PaginaFrete::PaginaFrete(AmbienteEmpreendimento &ambiente)
     : Pagina(IdPagina::Frete, "pagFrete", ambiente)
@@ -26,7 +26,8 @@ PaginaFrete::PaginaFrete(AmbienteEmpreendimento &ambiente)
                            "Unid2 6 \"Unid 2\" ro; "
                            "Custo2 11 \"Custo 2\" ro fmt \"##,##0.00\"; "
                            "CustoFrete 12 \"Frete\" ro fmt \"##,##0.00\"")
-                .arg(cfrete::Fonte1, cfrete::Insumo1, cfrete::Fonte2, cfrete::Insumo2));
+                .arg(tb_insumo_frete::font_sg_fonte_1, tb_insumo_frete::insu_nr_codigo_1,
+                    tb_insumo_frete::font_sg_fonte_2, tb_insumo_frete::insu_nr_codigo_2));
     gridPlanilhaFrete->ordenarPeloTitulo = false;
     gridPlanilhaFrete->enterProximaColuna = true;
     connect(gridPlanilhaFrete, &widgets::DBGrid::botaoClicado, this, [this](const QString &campo) {
@@ -56,8 +57,13 @@ void PaginaFrete::dbxInsumoFreteCustomDlg(int lado)
     if (escolha) {
         if (frete.state() == data::DataSetState::Browse)
             frete.edit();
-        frete.fieldByName(lado == 1 ? cfrete::Fonte1 : cfrete::Fonte2)->setAsString(escolha->fonte);
-        frete.fieldByName(lado == 1 ? cfrete::Insumo1 : cfrete::Insumo2)
+        frete
+            .fieldByName(
+                lado == 1 ? tb_insumo_frete::font_sg_fonte_1 : tb_insumo_frete::font_sg_fonte_2)
+            ->setAsString(escolha->fonte);
+        frete
+            .fieldByName(
+                lado == 1 ? tb_insumo_frete::insu_nr_codigo_1 : tb_insumo_frete::insu_nr_codigo_2)
             ->setValue(qint64(escolha->codigo));
     }
     gridPlanilhaFrete->setFocus();

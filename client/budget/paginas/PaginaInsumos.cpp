@@ -3,13 +3,15 @@
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/ServicosInsumos.h"
 #include "client/budget/calc/Empreendimento.h"
-#include "client/budget/campos/CamposInsumo.h"
 #include "client/budget/paginas/Legendas.h"
 #include "client/data/ClientDataSet.h"
+#include "client/pricebase/tabelas/TbFonte.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DataSource.h"
 
 namespace vosk::budget {
+
+namespace tb_fonte = pricebase::tb_fonte;
 
 PaginaInsumos::PaginaInsumos(AmbienteEmpreendimento &ambiente)
     : Pagina(IdPagina::InsumosEmpreendimento, "pagInsumoEmp", ambiente)
@@ -20,7 +22,7 @@ PaginaInsumos::PaginaInsumos(AmbienteEmpreendimento &ambiente)
     connect(gridInsumoEmp->dataSource(), &widgets::DataSource::dataChanged, this, [this, insumos] {
         const bool estatica = insumos->active() && !insumos->isEmpty()
             && FonteEstatica(Documento().BasesEstaticas(),
-                insumos->fieldByName(campos::insumo::Fonte)->asString());
+                insumos->fieldByName(tb_fonte::font_sg_fonte)->asString());
         gridInsumoEmp->setSomenteLeitura(estatica || SomenteConsulta());
     });
 }

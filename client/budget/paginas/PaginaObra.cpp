@@ -3,9 +3,9 @@
 #include "client/budget/paginas/PaginaObra.h"
 
 #include "client/budget/DocumentoEmpreendimento.h"
-#include "client/budget/campos/CamposObra.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/data/ClientDataSet.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
 #include "client/shell/Guarda.h"
 #include "client/widgets/DBRecordView.h"
 #include "client/widgets/DataSource.h"
@@ -17,7 +17,7 @@
 
 namespace vosk::budget {
 
-namespace cobra = campos::obra;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
 
 void MudarDeObra(AmbienteEmpreendimento &ambiente, int passo)
 {
@@ -57,10 +57,15 @@ PaginaObra::PaginaObra(AmbienteEmpreendimento &ambiente)
     rvpObra->setObjectName(QStringLiteral("rvpObra"));
     rvpObra->setManterControles(true);
     rvpObra->setAlturaDoConteudo(true);
-    rvpObra->setMemoCampo(cobra::Observacao); // notes kept as bytes
-    rvpObra->setCampos({cobra::Codigo, cobra::Descricao, cobra::Endereco, cobra::Bairro,
-        cobra::Municipio, cobra::Estado, cobra::FatorMultiplicador, cobra::AreaConstruida,
-        cobra::PeriodoInicio, cobra::PeriodosCronograma, cobra::Observacao});
+    rvpObra->setMemoCampo(tb_empreendimento_obra::obra_tx_observacao); // notes kept as bytes
+    rvpObra->setCampos({tb_empreendimento_obra::obra_nr_codigo,
+        tb_empreendimento_obra::obra_tx_descricao, tb_empreendimento_obra::obra_tx_endereco,
+        tb_empreendimento_obra::obra_tx_bairro, tb_empreendimento_obra::obra_tx_municipio,
+        tb_empreendimento_obra::obra_sg_estado, tb_empreendimento_obra::obra_nr_fator_multiplicador,
+        tb_empreendimento_obra::obra_vl_area_construida,
+        tb_empreendimento_obra::obra_nr_periodo_inicio,
+        tb_empreendimento_obra::obra_nr_periodo_cronograma,
+        tb_empreendimento_obra::obra_tx_observacao});
     layout->addWidget(rvpObra, 1);
     BarraDeCalculo(layout, "btnCalcularEmpreendimento2", "btnReimportServico4",
         "Efetua a Reimportação de Serviços e Insumos do Empreendimento", "btnIndice5");
@@ -98,14 +103,14 @@ void PaginaObra::AtualizarAcoes()
 
 void PaginaObra::FocarDescricao()
 {
-    if (QWidget *w = rvpObra->controle(cobra::Descricao))
+    if (QWidget *w = rvpObra->controle(tb_empreendimento_obra::obra_tx_descricao))
         w->setFocus();
 }
 
 // Enter in the work's notes goes on to its sheet; with Shift or Ctrl it breaks the line.
 bool PaginaObra::Tecla(QWidget *controle, QKeyEvent *tecla)
 {
-    if (controle != rvpObra->controle(cobra::Observacao)
+    if (controle != rvpObra->controle(tb_empreendimento_obra::obra_tx_observacao)
         || (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter)
         || (tecla->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)))
         return false;

@@ -8,12 +8,14 @@
 #include "client/budget/PlanilhaOrcamento.h"
 #include "client/budget/PlanilhasOrcamento.h"
 #include "client/budget/calc/NumeroItem.h"
-#include "client/budget/campos/CamposObra.h"
-#include "client/budget/campos/CamposOrcamento.h"
 #include "client/budget/comandos/ComandoCalcular.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/budget/paginas/PaginaObra.h"
 #include "client/data/ClientDataSet.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbServico.h"
 #include "client/shell/Acoes.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Guarda.h"
@@ -40,19 +42,25 @@ using shell::BotaoSim;
 using shell::Mensagem;
 using shell::TipoMensagem;
 
-namespace cobra = campos::obra;
-namespace corc = campos::orcamento;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
+namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_servico = pricebase::tb_servico;
 
 namespace {
 
 int codigoAtual(const data::ClientDataSet &orc)
 {
-    return orc.isEmpty() ? -1 : int(orc.fieldByName(corc::Codigo)->asInteger());
+    return orc.isEmpty()
+        ? -1
+        : int(orc.fieldByName(tb_empreendimento_obra_orca::orca_nr_codigo)->asInteger());
 }
 
 bool grupoAtual(const data::ClientDataSet &orc)
 {
-    return !orc.isEmpty() && orc.fieldByName(corc::TipoItem)->asString() == QLatin1String("G");
+    return !orc.isEmpty()
+        && orc.fieldByName(tb_empreendimento_obra_orca::orca_in_item)->asString()
+        == QLatin1String("G");
 }
 
 bool ehCampo(const data::Field *campo, const QString &nome)
@@ -77,8 +85,9 @@ QPixmap caixaMarcacao(const QWidget *grade, bool marcada)
 
 QString legendaObra(const data::ClientDataSet &obra)
 {
-    return obra.fieldByName(cobra::Codigo)->displayText() + QStringLiteral(" - ")
-        + obra.fieldByName(cobra::Descricao)->asString();
+    return obra.fieldByName(tb_empreendimento_obra::obra_nr_codigo)->displayText()
+        + QStringLiteral(" - ")
+        + obra.fieldByName(tb_empreendimento_obra::obra_tx_descricao)->asString();
 }
 
 } // namespace
@@ -178,33 +187,38 @@ void PaginaPlanilha::montarGrade()
     // only (checked: collapsed).
     const QPixmap marcada = caixaMarcacao(gridPlanilha, true);
     const QPixmap desmarcada = caixaMarcacao(gridPlanilha, false);
-    gridPlanilha->OnCalcCellColors
-        = [&orc, marcada, desmarcada](data::Field *campo, bool, widgets::EstiloCelula &estilo) {
-              const bool grupo = orc.fieldByName(corc::TipoItem)->asString() == QLatin1String("G");
-              if (grupo) {
-                  const int nivel = NivelItem(orc.fieldByName(corc::Item)->asString());
-                  const quint32 cores[] = {15132364, 15856098, 16382450};
-                  if (nivel >= 1 && nivel <= 3)
-                      estilo.fundo = widgets::corBGR(cores[nivel - 1]);
-                  estilo.negrito = nivel == 1;
-              } else {
-                  estilo.fundo = Qt::white;
-                  const QString tipo = orc.fieldByName(corc::TipoValor)->asString();
-                  if (orc.fieldByName(corc::QuantidadeUnico)->asFloat() <= 0)
-                      estilo.texto = Qt::blue;
-                  else if (orc.fieldByName(corc::PrecoCusto)->asFloat() == 0)
-                      estilo.texto = Qt::red;
-                  else if (tipo == QLatin1String("V") || tipo.isEmpty())
-                      estilo.texto = Qt::black;
-                  else
-                      estilo.texto = Qt::darkGreen;
-              }
-              if (!ehCampo(campo, corc::Identacao))
-                  return;
-              estilo.ocultarTexto = true;
-              if (grupo)
-                  estilo.imagem = campo->asString() == QLatin1String("+") ? marcada : desmarcada;
-          };
+    gridPlanilha->OnCalcCellColors = [&orc, marcada, desmarcada](
+                                         data::Field *campo, bool, widgets::EstiloCelula &estilo) {
+        const bool grupo = orc.fieldByName(tb_empreendimento_obra_orca::orca_in_item)->asString()
+            == QLatin1String("G");
+        if (grupo) {
+            const int nivel
+                = NivelItem(orc.fieldByName(tb_empreendimento_obra_orca::orca_nr_item)->asString());
+            const quint32 cores[] = {15132364, 15856098, 16382450};
+            if (nivel >= 1 && nivel <= 3)
+                estilo.fundo = widgets::corBGR(cores[nivel - 1]);
+            estilo.negrito = nivel == 1;
+        } else {
+            estilo.fundo = Qt::white;
+            const QString tipo
+                = orc.fieldByName(tb_empreendimento_obra_orca::orca_in_tipo_valor)->asString();
+            if (orc.fieldByName(tb_empreendimento_obra_orca::orca_qn_quantidade_unico)->asFloat()
+                <= 0)
+                estilo.texto = Qt::blue;
+            else if (orc.fieldByName(tb_empreendimento_obra_orca::orca_vl_preco_custo)->asFloat()
+                == 0)
+                estilo.texto = Qt::red;
+            else if (tipo == QLatin1String("V") || tipo.isEmpty())
+                estilo.texto = Qt::black;
+            else
+                estilo.texto = Qt::darkGreen;
+        }
+        if (!ehCampo(campo, tb_empreendimento_obra_orca::orca_in_identacao))
+            return;
+        estilo.ocultarTexto = true;
+        if (grupo)
+            estilo.imagem = campo->asString() == QLatin1String("+") ? marcada : desmarcada;
+    };
     gridPlanilha->OnPodeEditar
         = [this](data::Field *campo) { return PodeEditarCelula(campo->fieldName()); };
     qobject_cast<QVBoxLayout *>(layout())->addWidget(gridPlanilha, 1);
@@ -258,9 +272,11 @@ bool PaginaPlanilha::Entrar()
     if (orc.isEmpty() && !SomenteConsulta())
         InserirItem();
     gridPlanilha->setFocus();
-    const bool primeira
-        = !orc.isEmpty() && orc.fieldByName(corc::Item)->asString() == QLatin1String("01000000000");
-    gridPlanilha->setCampoAtual(primeira ? corc::Descricao : corc::Fonte);
+    const bool primeira = !orc.isEmpty()
+        && orc.fieldByName(tb_empreendimento_obra_orca::orca_nr_item)->asString()
+            == QLatin1String("01000000000");
+    gridPlanilha->setCampoAtual(
+        primeira ? tb_empreendimento_obra_orca::orca_tx_descricao : tb_fonte::font_sg_fonte);
     return true;
 }
 
@@ -294,7 +310,8 @@ void PaginaPlanilha::MontarMenuObras()
         return;
     for (int r = 0; r < o.recordCount(); ++r) {
         o.withRecord(r, [&] {
-            const int codigo = int(o.fieldByName(cobra::Codigo)->asInteger());
+            const int codigo
+                = int(o.fieldByName(tb_empreendimento_obra::obra_nr_codigo)->asInteger());
             QAction *a = pupObra->addAction(legendaObra(o));
             a->setData(codigo);
             connect(a, &QAction::triggered, this,
@@ -307,7 +324,7 @@ void PaginaPlanilha::SelecionarObraMenu(int obra)
 {
     data::ClientDataSet &obras = *Documento().Conjuntos().cdsObra;
     obras.checkBrowseMode();
-    obras.locate(cobra::Codigo, {qint64(obra)});
+    obras.locate(tb_empreendimento_obra::obra_nr_codigo, {qint64(obra)});
     Ambiente().MostrarPagina(Ambiente().PaginaAtual());
 }
 
@@ -396,7 +413,7 @@ bool PaginaPlanilha::gridPlanilhaKeyDown(QKeyEvent *event)
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     const bool consulta = SomenteConsulta();
     if (mods == Qt::NoModifier && (tecla == Qt::Key_F4 || tecla == Qt::Key_F5)
-        && gridPlanilha->campoAtual().compare(corc::CodigoItem, Qt::CaseInsensitive) == 0
+        && gridPlanilha->campoAtual().compare(tb_servico::serv_nr_codigo, Qt::CaseInsensitive) == 0
         && !consulta) {
         LocalizarItem(tecla == Qt::Key_F4 ? u'S' : u'I');
         return true;
@@ -406,7 +423,9 @@ bool PaginaPlanilha::gridPlanilhaKeyDown(QKeyEvent *event)
         return true;
     }
     if (mods == Qt::NoModifier && (tecla == Qt::Key_Plus || tecla == Qt::Key_Minus)
-        && gridPlanilha->campoAtual().compare(corc::Identacao, Qt::CaseInsensitive) == 0) {
+        && gridPlanilha->campoAtual().compare(
+               tb_empreendimento_obra_orca::orca_in_identacao, Qt::CaseInsensitive)
+            == 0) {
         AlternarGrupoAtual();
         return true;
     }
@@ -437,7 +456,9 @@ void PaginaPlanilha::AtualizarBotoesPlanilha()
 {
     const data::ClientDataSet &orc = *Documento().Conjuntos().cdsOrcamento;
     const bool pode = orc.active() && !orc.isEmpty() && !SomenteConsulta();
-    const int nivel = pode ? NivelItem(orc.fieldByName(corc::Item)->asString()) : 0;
+    const int nivel = pode
+        ? NivelItem(orc.fieldByName(tb_empreendimento_obra_orca::orca_nr_item)->asString())
+        : 0;
     btnLeft->setEnabled(pode && nivel > 1);
     btnRight->setEnabled(pode && nivel < 4);
     btnUp->setEnabled(pode);

@@ -14,11 +14,13 @@
 #include "client/budget/PlanilhaOrcamento.h"
 #include "client/budget/PlanilhasCusto.h"
 #include "client/budget/calc/NumeroItem.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposFrete.h"
-#include "client/budget/campos/CamposOrcamento.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/data/ClientDataSet.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbServico.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
@@ -34,9 +36,11 @@ using shell::BotaoOk;
 using shell::Mensagem;
 using shell::TipoMensagem;
 
-namespace cemp = campos::empreendimento;
-namespace cfrete = campos::frete;
-namespace corc = campos::orcamento;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
+namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_servico = pricebase::tb_servico;
 
 namespace {
 
@@ -47,12 +51,14 @@ QString texto(const data::ClientDataSet &ds, const QString &campo)
 
 int codigoAtual(const data::ClientDataSet &orc)
 {
-    return orc.isEmpty() ? -1 : int(orc.fieldByName(corc::Codigo)->asInteger());
+    return orc.isEmpty()
+        ? -1
+        : int(orc.fieldByName(tb_empreendimento_obra_orca::orca_nr_codigo)->asInteger());
 }
 
 int nivelAtual(const data::ClientDataSet &orc)
 {
-    return NivelItem(texto(orc, corc::Item));
+    return NivelItem(texto(orc, tb_empreendimento_obra_orca::orca_nr_item));
 }
 
 void definir(data::ClientDataSet &ds, const QString &campo, const packet::Value &v)
@@ -66,9 +72,10 @@ QList<GrupoEscolha> gruposMostrados(data::ClientDataSet &orc)
     QList<GrupoEscolha> grupos;
     for (int r = 0; r < orc.recordCount(); ++r) {
         orc.withRecord(r, [&] {
-            const QString numero = texto(orc, corc::Item);
-            if (texto(orc, corc::TipoItem) == QLatin1String("G") && NivelItem(numero) <= 3)
-                grupos.append({numero, texto(orc, corc::Descricao)});
+            const QString numero = texto(orc, tb_empreendimento_obra_orca::orca_nr_item);
+            if (texto(orc, tb_empreendimento_obra_orca::orca_in_item) == QLatin1String("G")
+                && NivelItem(numero) <= 3)
+                grupos.append({numero, texto(orc, tb_empreendimento_obra_orca::orca_tx_descricao)});
         });
     }
     return grupos;
@@ -80,15 +87,15 @@ struct FolhaAdminLocal
 {
     const char *tipo;
     const char *descricao;
-    const QString &total;
+    QLatin1String total;
 };
 
 const FolhaAdminLocal &folhaAdminLocal(int folha)
 {
     static const FolhaAdminLocal folhas[] = {
-        {"1", "Equipe Dirigente", cemp::AdminLocal01},
-        {"2", "Manutenção do Canteiro", cemp::AdminLocal02},
-        {"3", "Equipamentos de Apoio à Produção", cemp::AdminLocal03},
+        {"1", "Equipe Dirigente", tb_empreendimento::empr_vl_admin_local_01},
+        {"2", "Manutenção do Canteiro", tb_empreendimento::empr_vl_admin_local_02},
+        {"3", "Equipamentos de Apoio à Produção", tb_empreendimento::empr_vl_admin_local_03},
     };
     return folhas[folha - 1];
 }
@@ -110,15 +117,15 @@ void PaginaPlanilha::LocalizarItem(QChar tipo)
         ? p.EscolherServico(d.Periodo(), d.Firebird())
         : p.EscolherInsumo(d.Periodo(), d.Firebird());
     if (!escolha) {
-        gridPlanilha->setCampoAtual(corc::Fonte);
+        gridPlanilha->setCampoAtual(tb_fonte::font_sg_fonte);
         return;
     }
     if (orc.state() == data::DataSetState::Browse)
         orc.edit();
-    orc.fieldByName(corc::ServicoInsumo)->setAsString(QString(tipo));
-    orc.fieldByName(corc::Fonte)->setAsString(escolha->fonte);
-    orc.fieldByName(corc::CodigoItem)->setValue(qint64(escolha->codigo));
-    gridPlanilha->setCampoAtual(corc::CodigoItem);
+    orc.fieldByName(tb_empreendimento_obra_orca::orca_in_serv_insu)->setAsString(QString(tipo));
+    orc.fieldByName(tb_fonte::font_sg_fonte)->setAsString(escolha->fonte);
+    orc.fieldByName(tb_servico::serv_nr_codigo)->setValue(qint64(escolha->codigo));
+    gridPlanilha->setCampoAtual(tb_servico::serv_nr_codigo);
 }
 
 // --- a row into another group, several services
@@ -129,8 +136,9 @@ bool PaginaPlanilha::GrupoRecolhido(int idGrupo)
     data::ClientDataSet &orc = *Documento().Conjuntos().cdsOrcamento;
     const bool filtrado = orc.filtered();
     orc.setFiltered(false);
-    const bool recolhido = orc.locate(corc::Codigo, {qint64(idGrupo)})
-        && texto(orc, corc::Identacao) == QLatin1String("+");
+    const bool recolhido
+        = orc.locate(tb_empreendimento_obra_orca::orca_nr_codigo, {qint64(idGrupo)})
+        && texto(orc, tb_empreendimento_obra_orca::orca_in_identacao) == QLatin1String("+");
     orc.setFiltered(filtrado);
     return recolhido;
 }
@@ -171,12 +179,13 @@ void PaginaPlanilha::btnInserirServicosClick()
         return;
     orc.checkBrowseMode();
     // The chooser starts on the service group named like the row's first-level group.
-    const QString primeiro = texto(orc, corc::Item).left(2) + QStringLiteral("000000000");
+    const QString primeiro = texto(orc, tb_empreendimento_obra_orca::orca_nr_item).left(2)
+        + QStringLiteral("000000000");
     QString descricao;
     {
         const int id = codigoAtual(orc);
-        if (orc.locate(corc::Item, {primeiro}))
-            descricao = texto(orc, corc::Descricao);
+        if (orc.locate(tb_empreendimento_obra_orca::orca_nr_item, {primeiro}))
+            descricao = texto(orc, tb_empreendimento_obra_orca::orca_tx_descricao);
         IrParaLinha(orc, id);
     }
     TDlgSelServicoForm dialogo(Documento().Broker(), Ambiente().Janela());
@@ -223,21 +232,23 @@ void PaginaPlanilha::InserirServicos(const QList<ServicoEscolhido> &servicos)
     for (const ServicoEscolhido &s : servicos) {
         novas.append(++codigo);
         orc.append();
-        definir(orc, corc::Empreendimento, d.Cadastro().fieldByName(cemp::Codigo)->value());
-        definir(orc, corc::Obra, qint64(d.ObraAtual()));
-        definir(orc, corc::Codigo, qint64(codigo));
-        definir(orc, corc::Item, NumeroMovidoParaGrupo(numeroGrupo));
-        definir(orc, corc::TipoItem, QStringLiteral("I"));
-        definir(orc, corc::TipoValor, QStringLiteral("V"));
-        definir(orc, corc::ServicoInsumo, QStringLiteral("S"));
-        definir(orc, corc::Fonte, s.fonte);
-        definir(orc, corc::CodigoItem, qint64(s.codigo)); // the sheet prices it
-        if (texto(orc, corc::Descricao).isEmpty()) {
-            for (const QString &campo : {corc::Fonte, corc::CodigoItem, corc::ServicoInsumo})
+        definir(orc, tb_empreendimento::empr_nr_codigo,
+            d.Cadastro().fieldByName(tb_empreendimento::empr_nr_codigo)->value());
+        definir(orc, tb_empreendimento_obra::obra_nr_codigo, qint64(d.ObraAtual()));
+        definir(orc, tb_empreendimento_obra_orca::orca_nr_codigo, qint64(codigo));
+        definir(orc, tb_empreendimento_obra_orca::orca_nr_item, NumeroMovidoParaGrupo(numeroGrupo));
+        definir(orc, tb_empreendimento_obra_orca::orca_in_item, QStringLiteral("I"));
+        definir(orc, tb_empreendimento_obra_orca::orca_in_tipo_valor, QStringLiteral("V"));
+        definir(orc, tb_empreendimento_obra_orca::orca_in_serv_insu, QStringLiteral("S"));
+        definir(orc, tb_fonte::font_sg_fonte, s.fonte);
+        definir(orc, tb_servico::serv_nr_codigo, qint64(s.codigo)); // the sheet prices it
+        if (texto(orc, tb_empreendimento_obra_orca::orca_tx_descricao).isEmpty()) {
+            for (QLatin1String campo : {tb_fonte::font_sg_fonte, tb_servico::serv_nr_codigo,
+                     tb_empreendimento_obra_orca::orca_in_serv_insu})
                 orc.fieldByName(campo)->clear();
-            definir(orc, corc::Descricao, s.descricao);
-            definir(orc, corc::Unidade, s.unidade);
-            definir(orc, corc::PrecoCusto, 0.0);
+            definir(orc, tb_empreendimento_obra_orca::orca_tx_descricao, s.descricao);
+            definir(orc, tb_empreendimento_obra_orca::orca_sg_unidade, s.unidade);
+            definir(orc, tb_empreendimento_obra_orca::orca_vl_preco_custo, 0.0);
         }
         orc.post();
     }
@@ -298,7 +309,7 @@ int PaginaPlanilha::inserirGrupoNoFim(const QString &descricao)
     if (!inserirLinha())
         return 0;
     orc.edit();
-    definir(orc, corc::Descricao, descricao);
+    definir(orc, tb_empreendimento_obra_orca::orca_tx_descricao, descricao);
     orc.post();
     while (nivelAtual(orc) > 1) {
         const int antes = nivelAtual(orc);
@@ -319,10 +330,10 @@ int PaginaPlanilha::inserirItem(
         return 0;
     const int codigo = codigoAtual(orc);
     orc.edit();
-    definir(orc, corc::TipoItem, QStringLiteral("I"));
-    definir(orc, corc::TipoValor, tipoValor);
-    definir(orc, corc::Descricao, descricao);
-    definir(orc, corc::Unidade, unidade);
+    definir(orc, tb_empreendimento_obra_orca::orca_in_item, QStringLiteral("I"));
+    definir(orc, tb_empreendimento_obra_orca::orca_in_tipo_valor, tipoValor);
+    definir(orc, tb_empreendimento_obra_orca::orca_tx_descricao, descricao);
+    definir(orc, tb_empreendimento_obra_orca::orca_sg_unidade, unidade);
     orc.post();
     IrParaLinha(orc, codigo);
     if (nivelGrupo > 0 && nivelGrupo >= nivelAtual(orc)) {
@@ -342,9 +353,10 @@ void PaginaPlanilha::inserirAdminLocal(int folha, int nivelGrupo)
         return;
     data::ClientDataSet &orc = *Documento().Conjuntos().cdsOrcamento;
     orc.edit();
-    definir(orc, corc::QuantidadeUnico, 1.0);
-    definir(orc, corc::Quantidade, 1.0);
-    definir(orc, corc::PrecoCusto, Documento().Cadastro().fieldByName(f.total)->asFloat());
+    definir(orc, tb_empreendimento_obra_orca::orca_qn_quantidade_unico, 1.0);
+    definir(orc, tb_empreendimento_obra_orca::orca_qn_quantidade, 1.0);
+    definir(orc, tb_empreendimento_obra_orca::orca_vl_preco_custo,
+        Documento().Cadastro().fieldByName(f.total)->asFloat());
     orc.post();
 }
 
@@ -378,7 +390,7 @@ void PaginaPlanilha::mniInsereAdminLocalClick()
     // Quietly, so the work's sheet is read again at its next totals.
     d.EmLote([&orc] {
         orc.edit();
-        definir(orc, corc::Item, QStringLiteral("01000000000"));
+        definir(orc, tb_empreendimento_obra_orca::orca_nr_item, QStringLiteral("01000000000"));
         orc.post();
     });
     IrParaLinha(orc, grupo);
@@ -402,7 +414,7 @@ void PaginaPlanilha::mniInsereEncargosComplementaresClick()
         return;
     // Posting a row of kind "E" prices it with the charges.
     orc.edit();
-    definir(orc, corc::QuantidadeUnico, 1.0);
+    definir(orc, tb_empreendimento_obra_orca::orca_qn_quantidade_unico, 1.0);
     orc.post();
 }
 
@@ -432,8 +444,8 @@ void PaginaPlanilha::mniInsereFreteClick()
         if (codigo == 0)
             break;
         frete.edit();
-        definir(frete, cfrete::Obra, qint64(d.ObraAtual()));
-        definir(frete, cfrete::LinhaOrcamento, qint64(codigo));
+        definir(frete, tb_empreendimento_obra::obra_nr_codigo, qint64(d.ObraAtual()));
+        definir(frete, tb_empreendimento_obra_orca::orca_nr_codigo, qint64(codigo));
         frete.post();
         novas.append(codigo);
     }
@@ -454,11 +466,11 @@ void PaginaPlanilha::cbxDescItemCustomDlg()
     data::ClientDataSet &orc = *Documento().Conjuntos().cdsOrcamento;
     if (!orc.active() || orc.isEmpty() || SomenteConsulta())
         return;
-    data::Field *descricao = orc.fieldByName(corc::Descricao);
+    data::Field *descricao = orc.fieldByName(tb_empreendimento_obra_orca::orca_tx_descricao);
     TDlgDescricaoItemForm dialogo(Ambiente().Janela());
     dialogo.setWindowTitle(QStringLiteral("VOSK - Sistema de Orçamento de Brevane"));
-    dialogo.setTitulo(
-        QStringLiteral("Descrição do Item: ") + FormatarNumeroItem(texto(orc, corc::Item)));
+    dialogo.setTitulo(QStringLiteral("Descrição do Item: ")
+        + FormatarNumeroItem(texto(orc, tb_empreendimento_obra_orca::orca_nr_item)));
     dialogo.setTexto(descricao->asString());
     if (dialogo.exec() != QDialog::Accepted)
         return;
@@ -475,19 +487,23 @@ void PaginaPlanilha::chkIdentacaoMouseDown(const QModelIndex &indice)
         return;
     }
     const data::Field *campo = gridPlanilha->campoDaColuna(indice.column());
-    if (campo && campo->fieldName().compare(corc::Identacao, Qt::CaseInsensitive) == 0)
+    if (campo
+        && campo->fieldName().compare(
+               tb_empreendimento_obra_orca::orca_in_identacao, Qt::CaseInsensitive)
+            == 0)
         AlternarGrupoAtual();
 }
 
 // The buttons of the sheet's cell editors: the code's search, the description's dialog.
 void PaginaPlanilha::gridPlanilhaBotaoClicado(const QString &campo)
 {
-    if (campo.compare(corc::Descricao, Qt::CaseInsensitive) == 0) {
+    if (campo.compare(tb_empreendimento_obra_orca::orca_tx_descricao, Qt::CaseInsensitive) == 0) {
         cbxDescItemCustomDlg();
         return;
     }
-    const bool insumo
-        = texto(*Documento().Conjuntos().cdsOrcamento, corc::ServicoInsumo) == QLatin1String("I");
+    const bool insumo = texto(*Documento().Conjuntos().cdsOrcamento,
+                            tb_empreendimento_obra_orca::orca_in_serv_insu)
+        == QLatin1String("I");
     LocalizarItem(insumo ? u'I' : u'S');
 }
 

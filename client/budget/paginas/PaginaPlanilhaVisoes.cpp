@@ -5,13 +5,14 @@
 #include "client/budget/paginas/PaginaPlanilha.h"
 
 #include "client/budget/DocumentoEmpreendimento.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposObra.h"
-#include "client/budget/campos/CamposOrcamento.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/budget/paginas/Legendas.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/Formato.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbServico.h"
 #include "client/shell/Acoes.h"
 #include "client/shell/ChildFrm.h"
 #include "client/shell/Guarda.h"
@@ -32,9 +33,10 @@
 
 namespace vosk::budget {
 
-namespace cemp = campos::empreendimento;
-namespace cobra = campos::obra;
-namespace corc = campos::orcamento;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
+namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_servico = pricebase::tb_servico;
 
 namespace {
 
@@ -43,23 +45,36 @@ namespace {
 const QString ColunasInicio
     = QStringLiteral("%1 2 \" \" ro; %2 13 \"Nº Item\" ro; %3 8 \"Fonte\"; %4 2 \" \" ro; "
                      "%5 10 \"Ser/Ins\" botao; ")
-          .arg(corc::Identacao, corc::Item, corc::Fonte, corc::ServicoInsumo, corc::CodigoItem);
+          .arg(tb_empreendimento_obra_orca::orca_in_identacao,
+              tb_empreendimento_obra_orca::orca_nr_item, tb_fonte::font_sg_fonte,
+              tb_empreendimento_obra_orca::orca_in_serv_insu, tb_servico::serv_nr_codigo);
 const QString ColunasCusto = ColunasInicio
     + QStringLiteral("%1 56 \"Descrição do Item\" botao; %2 6 \"Unid.\"; %3 10 \"Quant.\"; "
                      "%4 13 \"Custo Unit.\"; %5 16 \"Valor de Custo\" ro fmt \"##,##0.00\"; "
                      "%6 8 \"(%)\" ro fmt \"##0.00\"")
-          .arg(corc::Descricao, corc::Unidade, corc::QuantidadeUnico, corc::PrecoCusto,
-              corc::TotalCustoUnico, corc::Percentual);
+          .arg(tb_empreendimento_obra_orca::orca_tx_descricao,
+              tb_empreendimento_obra_orca::orca_sg_unidade,
+              tb_empreendimento_obra_orca::orca_qn_quantidade_unico,
+              tb_empreendimento_obra_orca::orca_vl_preco_custo,
+              tb_empreendimento_obra_orca::orca_vl_total_custo_unico,
+              tb_empreendimento_obra_orca::orca_pr_item);
 const QString ColunasVenda = ColunasInicio
     + QStringLiteral("%1 56 \"Descrição do Item\" botao; %2 6 \"Unid.\"; %3 10 \"Quant.\"; "
                      "%4 13 \"Preço Unit.\"; %5 16 \"Valor de Venda\" ro fmt \"##,##0.00\"; "
                      "%6 8 \"(%)\" ro fmt \"##0.00\"")
-          .arg(corc::Descricao, corc::Unidade, corc::QuantidadeUnico, corc::PrecoVenda,
-              corc::TotalVendaUnico, corc::Percentual);
+          .arg(tb_empreendimento_obra_orca::orca_tx_descricao,
+              tb_empreendimento_obra_orca::orca_sg_unidade,
+              tb_empreendimento_obra_orca::orca_qn_quantidade_unico,
+              tb_empreendimento_obra_orca::orca_vl_preco_venda,
+              tb_empreendimento_obra_orca::orca_vl_total_venda_unico,
+              tb_empreendimento_obra_orca::orca_pr_item);
 const QString ColunasSemValores = ColunasInicio
     + QStringLiteral("%1 81 \"Descrição do Item\" botao; %2 6 \"Unid.\"; %3 10 \"Quant.\"; "
                      "%4 13 \"Custo Unit.\"")
-          .arg(corc::Descricao, corc::Unidade, corc::QuantidadeUnico, corc::PrecoCusto);
+          .arg(tb_empreendimento_obra_orca::orca_tx_descricao,
+              tb_empreendimento_obra_orca::orca_sg_unidade,
+              tb_empreendimento_obra_orca::orca_qn_quantidade_unico,
+              tb_empreendimento_obra_orca::orca_vl_preco_custo);
 
 // The value kinds of the properties panel, as listed.
 const std::pair<const char *, char> TiposItem[] = {
@@ -79,8 +94,8 @@ QString texto(const data::Field &f, const QString &campo)
 
 bool grupoRecolhido(const data::Field &f)
 {
-    return texto(f, corc::Identacao) == QLatin1String("+")
-        && texto(f, corc::TipoItem) == QLatin1String("G");
+    return texto(f, tb_empreendimento_obra_orca::orca_in_identacao) == QLatin1String("+")
+        && texto(f, tb_empreendimento_obra_orca::orca_in_item) == QLatin1String("G");
 }
 
 QString textoEdicao(const data::Field &f)
@@ -98,17 +113,21 @@ QString numero(const packet::Value &v, const char *formato)
 // A collapsed group shows one unit of its totals: quantity 1,00, unit "un", its totals as prices.
 void textosDaPlanilha(data::ClientDataSet &orc)
 {
-    orc.fieldByName(corc::QuantidadeUnico)->OnGetText = [](const data::Field &f, bool exibir) {
-        if (!exibir)
-            return textoEdicao(f);
-        return grupoRecolhido(f) ? QStringLiteral("1,00") : numero(f.value(), "##,##0.00##");
-    };
-    orc.fieldByName(corc::Unidade)->OnGetText = [](const data::Field &f, bool exibir) {
-        return exibir && grupoRecolhido(f) ? QStringLiteral("un") : f.asString();
-    };
-    const std::pair<const QString &, const QString &> precos[] = {
-        {corc::PrecoCusto, corc::TotalCustoUnico},
-        {corc::PrecoVenda, corc::TotalVendaUnico},
+    orc.fieldByName(tb_empreendimento_obra_orca::orca_qn_quantidade_unico)->OnGetText
+        = [](const data::Field &f, bool exibir) {
+              if (!exibir)
+                  return textoEdicao(f);
+              return grupoRecolhido(f) ? QStringLiteral("1,00") : numero(f.value(), "##,##0.00##");
+          };
+    orc.fieldByName(tb_empreendimento_obra_orca::orca_sg_unidade)->OnGetText
+        = [](const data::Field &f, bool exibir) {
+              return exibir && grupoRecolhido(f) ? QStringLiteral("un") : f.asString();
+          };
+    const std::pair<QLatin1String, QLatin1String> precos[] = {
+        {tb_empreendimento_obra_orca::orca_vl_preco_custo,
+            tb_empreendimento_obra_orca::orca_vl_total_custo_unico},
+        {tb_empreendimento_obra_orca::orca_vl_preco_venda,
+            tb_empreendimento_obra_orca::orca_vl_total_venda_unico},
     };
     for (const auto &[campo, total] : precos) {
         orc.fieldByName(campo)->OnGetText = [totalUnico = total](
@@ -185,7 +204,7 @@ void PaginaPlanilha::montarPropriedades()
     auto *percentual = new widgets::DBRecordView(dtsOrcamento, pnlPropriedadeItem);
     percentual->setObjectName(QStringLiteral("rvpPropriedadeItem"));
     percentual->setManterControles(true);
-    percentual->setCampos({corc::PercentualCusto});
+    percentual->setCampos({tb_empreendimento_obra_orca::orca_pr_bdi_lici});
     edtPercentualItem = percentual;
     painel->addWidget(percentual);
     auto *fechar = new QToolButton(pnlPropriedadeItem);
@@ -236,15 +255,20 @@ bool PaginaPlanilha::PodeEditarCelula(const QString &campo) const
         return true;
     const auto eh
         = [&campo](const QString &nome) { return campo.compare(nome, Qt::CaseInsensitive) == 0; };
-    const bool semUnidade = orc.fieldByName(corc::Unidade)->asString().trimmed().isEmpty();
+    const bool semUnidade = orc.fieldByName(tb_empreendimento_obra_orca::orca_sg_unidade)
+                                ->asString()
+                                .trimmed()
+                                .isEmpty();
     const bool registroEditado = Documento().Cadastro().state() != data::DataSetState::Browse;
-    const bool comFonte = !orc.fieldByName(corc::Fonte)->asString().trimmed().isEmpty();
-    if (eh(corc::QuantidadeUnico))
+    const bool comFonte = !orc.fieldByName(tb_fonte::font_sg_fonte)->asString().trimmed().isEmpty();
+    if (eh(tb_empreendimento_obra_orca::orca_qn_quantidade_unico))
         return !(semUnidade && !registroEditado);
-    if (eh(corc::PrecoCusto) || eh(corc::PrecoVenda))
+    if (eh(tb_empreendimento_obra_orca::orca_vl_preco_custo)
+        || eh(tb_empreendimento_obra_orca::orca_vl_preco_venda))
         return !comFonte && !(semUnidade && !registroEditado);
-    if (eh(corc::Descricao) || eh(corc::Unidade))
-        return !(comFonte && orc.fieldByName(corc::CodigoItem)->asInteger() > 0);
+    if (eh(tb_empreendimento_obra_orca::orca_tx_descricao)
+        || eh(tb_empreendimento_obra_orca::orca_sg_unidade))
+        return !(comFonte && orc.fieldByName(tb_servico::serv_nr_codigo)->asInteger() > 0);
     return true;
 }
 
@@ -256,8 +280,10 @@ void PaginaPlanilha::atualizarEditabilidade()
     const bool pode = orc.active() && !orc.isEmpty() && !SomenteConsulta();
     const auto campo
         = [&orc](const QString &nome) { return orc.fieldByName(nome)->asString().trimmed(); };
-    btnProriedadeItem->setEnabled(pode && !campo(corc::Unidade).isEmpty());
-    btnMoveSubItens->setEnabled(pode && campo(corc::TipoItem) != QLatin1String("G"));
+    btnProriedadeItem->setEnabled(
+        pode && !campo(tb_empreendimento_obra_orca::orca_sg_unidade).isEmpty());
+    btnMoveSubItens->setEnabled(
+        pode && campo(tb_empreendimento_obra_orca::orca_in_item) != QLatin1String("G"));
     btnInserirServicos->setEnabled(pode);
 }
 
@@ -266,7 +292,8 @@ void PaginaPlanilha::btnProriedadeItemClick()
     data::ClientDataSet &orc = *Documento().Conjuntos().cdsOrcamento;
     if (orc.isEmpty() || SomenteConsulta())
         return;
-    const QString tipo = orc.fieldByName(corc::TipoValor)->asString();
+    const QString tipo
+        = orc.fieldByName(tb_empreendimento_obra_orca::orca_in_tipo_valor)->asString();
     const int i = cbxTipoItem->findData(tipo.isEmpty() ? QStringLiteral("V") : tipo);
     cbxTipoItem->setCurrentIndex(std::max(i, 0));
     edtPercentualItem->setEnabled(tipo == QLatin1String("%"));
@@ -280,7 +307,7 @@ void PaginaPlanilha::cbxTipoItemChange(int indice)
     data::ClientDataSet &orc = *Documento().Conjuntos().cdsOrcamento;
     if (indice < 0 || orc.isEmpty())
         return;
-    data::Field *tipo = orc.fieldByName(corc::TipoValor);
+    data::Field *tipo = orc.fieldByName(tb_empreendimento_obra_orca::orca_in_tipo_valor);
     const QString novo = cbxTipoItem->itemData(indice).toString();
     if (tipo->asString() != novo) {
         if (orc.state() == data::DataSetState::Browse)
@@ -321,8 +348,10 @@ void PaginaPlanilha::atualizarTotaisMostrados()
         return;
     }
     const data::ClientDataSet &obra = *d.Conjuntos().cdsObra;
-    const double custoObra = obra.fieldByName(cobra::CustoDiretoUnico)->asFloat();
-    const double vendaObra = obra.fieldByName(cobra::FaturamentoUnico)->asFloat();
+    const double custoObra
+        = obra.fieldByName(tb_empreendimento_obra::obra_vl_custo_direto_unico)->asFloat();
+    const double vendaObra
+        = obra.fieldByName(tb_empreendimento_obra::obra_vl_faturamento_unicio)->asFloat();
     if (PlanilhadeVenda1->isChecked()) {
         lblTotaisObra->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         lblTotaisObra->setText(

@@ -5,16 +5,17 @@
 
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/calc/PeriodosCronograma.h"
-#include "client/budget/campos/CamposEmpreendimento.h"
-#include "client/budget/campos/CamposObra.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/budget/paginas/Legendas.h"
 #include "client/budget/paginas/PaginaObra.h"
 #include "client/data/ClientDataSet.h"
 #include "client/pricebase/calc/BasePrecos.h"
+#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
+#include "client/pricebase/tabelas/TbEmpresa.h"
+#include "client/pricebase/tabelas/TbPeriodo.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
-#include "client/shell/tabelas/TbEmpresa.h"
 #include "client/widgets/DBCheckBox.h"
 #include "client/widgets/DBComboBox.h"
 #include "client/widgets/DBGrid.h"
@@ -32,9 +33,10 @@
 
 namespace vosk::budget {
 
-namespace cemp = campos::empreendimento;
-namespace cobra = campos::obra;
-namespace tb_empresa = shell::tb_empresa;
+namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
+namespace tb_empresa = pricebase::tb_empresa;
+namespace tb_periodo = pricebase::tb_periodo;
 
 namespace {
 
@@ -42,15 +44,18 @@ const QString ObrasComValores
     = QStringLiteral(
         "%1 10 \"Código\" ro; %2 84 \"Descrição da Obra\"; "
         "%3 20 \"Valor da Obra\" ro fmt \"##,##0.00\"; %4 10 \"(%)\" ro fmt \"##0.00\"")
-          .arg(cobra::Codigo, cobra::Descricao, cobra::Faturamento, cobra::Percentual);
-const QString ObrasSemValores = QStringLiteral("%1 10 \"Código\" ro; %2 115 \"Descrição da Obra\"")
-                                    .arg(cobra::Codigo, cobra::Descricao);
+          .arg(tb_empreendimento_obra::obra_nr_codigo, tb_empreendimento_obra::obra_tx_descricao,
+              tb_empreendimento_obra::obra_vl_faturamento, tb_empreendimento_obra::obra_pr_total);
+const QString ObrasSemValores
+    = QStringLiteral("%1 10 \"Código\" ro; %2 115 \"Descrição da Obra\"")
+          .arg(tb_empreendimento_obra::obra_nr_codigo, tb_empreendimento_obra::obra_tx_descricao);
 
 pricebase::Periodo periodoDe(const data::ClientDataSet &ds)
 {
     const auto inteiro
         = [&ds](const QString &campo) { return int(ds.fieldByName(campo)->asInteger()); };
-    return {inteiro(cemp::Ano), inteiro(cemp::Mes), inteiro(cemp::Ordem)};
+    return {inteiro(tb_periodo::peri_nr_ano), inteiro(tb_periodo::peri_nr_mes),
+        inteiro(tb_periodo::peri_nr_ordem)};
 }
 
 } // namespace
@@ -77,15 +82,20 @@ void PaginaRegistro::montarRegistro()
     rvpEmpreendimento->setObjectName(QStringLiteral("rvpEmpreendimento"));
     rvpEmpreendimento->setManterControles(true); // every open shows the same fields
     rvpEmpreendimento->setAlturaDoConteudo(true);
-    rvpEmpreendimento->setCampos({cemp::Codigo, cemp::Descricao, cemp::Responsavel,
-        cemp::CodigoEmpresa, cemp::TipoBDI, cemp::BDI, cemp::TipoEncargoSocial, cemp::EncargoSocial,
-        cemp::TipoEncargoSocial2, cemp::EncargoSocial2, cemp::PeriodosCronograma,
-        cemp::DataProposta, cemp::CalculoAutomatico, cemp::Observacao});
-    rvpEmpreendimento->setLookupCampo(
-        cemp::CodigoEmpresa, d.Apoio().empresa, cobra::Empreendimento, tb_empresa::empr_tx_nome);
+    rvpEmpreendimento->setCampos(
+        {tb_empreendimento::empr_nr_codigo, tb_empreendimento::empr_tx_descricao,
+            tb_empreendimento::empr_nm_responsavel, tb_empreendimento::empr_nr_codigo_empresa,
+            tb_empreendimento::empr_in_bdi, tb_empreendimento::empr_pr_bdi,
+            tb_empreendimento::empr_in_encargo_social, tb_empreendimento::empr_pr_encargo_social,
+            tb_empreendimento::empr_in_encargo_social2, tb_empreendimento::empr_pr_encargo_social2,
+            tb_empreendimento::empr_nr_periodo_cronograma, tb_empreendimento::empr_dt_proposta,
+            tb_empreendimento::empr_in_calculo_automatico, tb_empreendimento::empr_tx_observacao});
+    rvpEmpreendimento->setLookupCampo(tb_empreendimento::empr_nr_codigo_empresa, d.Apoio().empresa,
+        tb_empreendimento::empr_nr_codigo, tb_empresa::empr_tx_nome);
     // Whether the values on record come from a calculation at the last save: shown, never typed.
-    rvpEmpreendimento->setCheckCampo(cemp::CalculoAutomatico);
-    for (const QString &tipo : {cemp::TipoBDI, cemp::TipoEncargoSocial, cemp::TipoEncargoSocial2})
+    rvpEmpreendimento->setCheckCampo(tb_empreendimento::empr_in_calculo_automatico);
+    for (QLatin1String tipo : {tb_empreendimento::empr_in_bdi,
+             tb_empreendimento::empr_in_encargo_social, tb_empreendimento::empr_in_encargo_social2})
         rvpEmpreendimento->setItensCampo(tipo, TiposCalculo());
     layout->addWidget(rvpEmpreendimento);
 
@@ -102,8 +112,8 @@ void PaginaRegistro::montarRegistro()
     QList<widgets::ItemFixo> unidades;
     for (const UnidadeTempo &u : UnidadesTempo())
         unidades.append({u.legenda, QString(u.codigo)});
-    auto *cbxTipoPeriodo
-        = new widgets::DBComboBox(dtsEmpreendimento, cemp::UnidadeCronograma, unidades, this);
+    auto *cbxTipoPeriodo = new widgets::DBComboBox(
+        dtsEmpreendimento, tb_empreendimento::empr_in_periodo_cronograma, unidades, this);
     cbxTipoPeriodo->setObjectName(QStringLiteral("cbxTipoPeriodo"));
     linha->addWidget(new QLabel(QStringLiteral("Unidade de Tempo"), this));
     linha->addWidget(cbxTipoPeriodo);
@@ -148,8 +158,10 @@ void PaginaRegistro::montarObras()
         QStringLiteral("%1 5 \"Obra\" ro; %2 40 \"Descrição da Obra\"; %3 20 \"Município\"; "
                        "%4 14 \"Custo Direto\" ro fmt \"##,##0.00\"; "
                        "%5 14 \"Valor Total\" ro fmt \"##,##0.00\"")
-            .arg(cobra::Codigo, cobra::Descricao, cobra::Municipio, cobra::CustoDireto,
-                cobra::Faturamento));
+            .arg(tb_empreendimento_obra::obra_nr_codigo, tb_empreendimento_obra::obra_tx_descricao,
+                tb_empreendimento_obra::obra_tx_municipio,
+                tb_empreendimento_obra::obra_vl_custo_direto,
+                tb_empreendimento_obra::obra_vl_faturamento));
     // The record above takes the room it needs; the works keep at least four rows in view.
     gridObras->setMinimumHeight(gridObras->horizontalHeader()->sizeHint().height()
         + 4 * gridObras->verticalHeader()->defaultSectionSize() + 2 * gridObras->frameWidth());
@@ -167,14 +179,14 @@ void PaginaRegistro::montarObras()
 
 QWidget *PaginaRegistro::ControleInicial() const
 {
-    return rvpEmpreendimento->controle(cemp::Descricao);
+    return rvpEmpreendimento->controle(tb_empreendimento::empr_tx_descricao);
 }
 
 // Enter in the undertaking's notes goes on to the work's page; with Shift or Ctrl it breaks the
 // line.
 bool PaginaRegistro::Tecla(QWidget *controle, QKeyEvent *tecla)
 {
-    if (controle != rvpEmpreendimento->controle(cemp::Observacao)
+    if (controle != rvpEmpreendimento->controle(tb_empreendimento::empr_tx_observacao)
         || (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter)
         || (tecla->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)))
         return false;
@@ -196,8 +208,8 @@ void PaginaRegistro::btnInserirObra1Click()
 
 void PaginaRegistro::AtualizarAcoes()
 {
-    if (auto *calculado
-        = qobject_cast<widgets::DBCheckBox *>(rvpEmpreendimento->controle(cemp::CalculoAutomatico)))
+    if (auto *calculado = qobject_cast<widgets::DBCheckBox *>(
+            rvpEmpreendimento->controle(tb_empreendimento::empr_in_calculo_automatico)))
         calculado->setSomenteLeitura(true);
     const bool consulta = SomenteConsulta();
     dtsEmpreendimento->setAutoEdit(!consulta);
@@ -255,8 +267,8 @@ void PaginaRegistro::mostrarTotais()
     const data::ClientDataSet &e = Documento().Cadastro();
     if (!Documento().Aberto())
         return;
-    const double custo = e.fieldByName(cemp::CustoDireto)->asFloat();
-    const double venda = e.fieldByName(cemp::Faturamento)->asFloat();
+    const double custo = e.fieldByName(tb_empreendimento::empr_vl_custo_direto)->asFloat();
+    const double venda = e.fieldByName(tb_empreendimento::empr_vl_faturamento)->asFloat();
     lblTotaisEmpreendimento->setText(
         QStringLiteral("Custo Direto: %1    %2: %3    Valor Total: %4")
             .arg(TextoReal(custo), LegendaBDI(e, 1), TextoReal(venda - custo), TextoReal(venda)));

@@ -8,12 +8,15 @@
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/PesquisasEmpreendimento.h"
 #include "client/budget/ServicosInsumos.h"
-#include "client/budget/campos/CamposComposicao.h"
-#include "client/budget/campos/CamposResumo.h"
-#include "client/budget/campos/CamposServico.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/budget/paginas/Legendas.h"
 #include "client/data/ClientDataSet.h"
+#include "client/pricebase/tabelas/TbComposicao.h"
+#include "client/pricebase/tabelas/TbComposicaoResumo.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoServico.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbInsumo.h"
+#include "client/pricebase/tabelas/TbServico.h"
 #include "client/shell/Guarda.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DBRecordView.h"
@@ -27,9 +30,12 @@
 
 namespace vosk::budget {
 
-namespace ccomp = campos::composicao;
-namespace cres = campos::resumo;
-namespace cserv = campos::servico;
+namespace tb_composicao = pricebase::tb_composicao;
+namespace tb_composicao_resumo = pricebase::tb_composicao_resumo;
+namespace tb_empreendimento_servico = pricebase::tb_empreendimento_servico;
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_insumo = pricebase::tb_insumo;
+namespace tb_servico = pricebase::tb_servico;
 
 namespace {
 
@@ -45,8 +51,9 @@ QString LayoutComposicaoEquipe()
         "CustoUnitario 12 \"Custo Unitário\" ro fmt \"##,##0.00\"; "
         "CustoProdutivo 12 \"Custo Prod\" ro fmt \"##,##0.00\"; "
         "CustoImprodutivo 12 \"Custo Impr\" ro fmt \"##,##0.00\"")
-        .arg(ccomp::Tipo, ccomp::FonteItem, ccomp::CodigoItem, ccomp::Quantidade,
-            ccomp::Produtividade, ccomp::Improdutividade);
+        .arg(tb_composicao::comp_in_tipo, tb_composicao::comp_sg_fonte,
+            tb_composicao::comp_nr_codigo, tb_composicao::comp_qn_quantidade,
+            tb_composicao::comp_vl_produtividade, tb_composicao::comp_vl_improdutividade);
 }
 
 QString LayoutComposicaoUnitario()
@@ -56,7 +63,8 @@ QString LayoutComposicaoUnitario()
         "%3 10 \"Código\" botao; DescricaoComp 81 \"Descrição do Insumo/Serviço\" ro; "
         "UnidadeInsumo 8 \"Unid.\" ro; %4 13 \"Quant.\"; "
         "CustoUnitario 15 \"Custo Unitário\" ro fmt \"##,##0.00\"")
-        .arg(ccomp::Tipo, ccomp::FonteItem, ccomp::CodigoItem, ccomp::Quantidade);
+        .arg(tb_composicao::comp_in_tipo, tb_composicao::comp_sg_fonte,
+            tb_composicao::comp_nr_codigo, tb_composicao::comp_qn_quantidade);
 }
 
 // The summary: with the productive and unproductive quantities when the composition has an
@@ -71,7 +79,8 @@ QString LayoutResumoComAuxiliar()
                           "%3 10 \"Qtd Imp.\" ro fmt \"##,##0.00##\"; "
                           "CustoImprodutivo 11 \"Custo Impr\" ro fmt \"##,##0.00\"; "
                           "CustoTotal 13 \"Custo Total\" ro fmt \"##,##0.00\"")
-        .arg(cres::Quantidade, cres::QuantidadeProdutiva, cres::QuantidadeImprodutiva);
+        .arg(tb_composicao_resumo::insu_qn_quantidade, tb_composicao_resumo::insu_qn_produtiva,
+            tb_composicao_resumo::insu_qn_improdutiva);
 }
 
 QString LayoutResumoSemAuxiliar()
@@ -82,7 +91,8 @@ QString LayoutResumoSemAuxiliar()
         "%3 12 \"Quant.\" ro fmt \"##,##0.00##\"; "
         "CustoUnitario 14 \"Custo Unit.\" ro fmt \"##,##0.00\"; "
         "CustoTotal 15 \"Custo Total\" ro fmt \"##,##0.00\"")
-        .arg(cres::FonteInsumo, cres::Insumo, cres::Quantidade);
+        .arg(tb_composicao_resumo::font_sg_fonte_insu, tb_insumo::insu_nr_codigo,
+            tb_composicao_resumo::insu_qn_quantidade);
 }
 
 // The standard combo's focus: entering remembers the standard, leaving calls back.
@@ -160,10 +170,12 @@ void PaginaServicos::montarComposicao()
     rvpServico = new widgets::DBRecordView(servicos, composicao);
     rvpServico->setObjectName(QStringLiteral("rvpServico"));
     rvpServico->setManterControles(true);
-    rvpServico->setCampos({cserv::Fonte, cserv::Codigo, cserv::Descricao, cserv::Unidade,
-        cserv::Padrao, cserv::ProducaoEquipe, cserv::Revisao, cserv::Incorporacao,
-        cserv::UltimaRevisao, cserv::Responsavel});
-    rvpServico->setItensCampo(cserv::Padrao,
+    rvpServico->setCampos({tb_fonte::font_sg_fonte, tb_servico::serv_nr_codigo,
+        tb_servico::serv_tx_descricao, tb_servico::serv_sg_unidade,
+        tb_empreendimento_servico::serv_in_padrao, tb_empreendimento_servico::serv_vl_prod_equipe,
+        tb_empreendimento_servico::serv_nr_revisao, tb_empreendimento_servico::serv_dt_incorporacao,
+        tb_servico::serv_dt_ult_revisao, tb_empreendimento_servico::serv_nm_responsavel});
+    rvpServico->setItensCampo(tb_empreendimento_servico::serv_in_padrao,
         {{QStringLiteral("D.N.E.R."), QStringLiteral("D")},
             {QStringLiteral("Custo Unitário"), QStringLiteral("U")}});
     lc->addWidget(rvpServico);
@@ -220,9 +232,13 @@ void PaginaServicos::mostrarTotais()
     lblTotaisServico->setText(
         QStringLiteral("Equipamento: %1  Material: %2  Mão-de-obra: %3  Encargo Social: "
                        "%4  Serv. Terceiros: %5  Custo Total: %6  Preço Total: %7")
-            .arg(v(cserv::CustoEquipamento), v(cserv::CustoMaterial), v(cserv::CustoMaoDeObra),
-                v(cserv::CustoEncargoSocial), v(cserv::CustoTerceiro), v(cserv::CustoUnitario),
-                v(cserv::PrecoUnitario)));
+            .arg(v(tb_empreendimento_servico::serv_vl_custo_equipamento),
+                v(tb_empreendimento_servico::serv_vl_custo_material),
+                v(tb_empreendimento_servico::serv_vl_custo_maodeobra),
+                v(tb_empreendimento_servico::serv_vl_custo_encargosocial),
+                v(tb_empreendimento_servico::serv_vl_custo_terceiro),
+                v(tb_empreendimento_servico::serv_vl_custo_unitario),
+                v(tb_empreendimento_servico::serv_vl_preco_unitario)));
 }
 
 // The layouts of the composition and summary grids: by the service's standard, and by whether
@@ -231,7 +247,8 @@ void PaginaServicos::pgcComposicaoChange()
 {
     // The record panel makes its controls again when its fields change: the standard's combo
     // is taken each time, and a new one learns its enter and exit.
-    dbxPadrao = qobject_cast<QComboBox *>(rvpServico->controle(cserv::Padrao));
+    dbxPadrao = qobject_cast<QComboBox *>(
+        rvpServico->controle(tb_empreendimento_servico::serv_in_padrao));
     if (dbxPadrao && dbxPadrao->objectName() != QLatin1String("dbxPadrao")) {
         dbxPadrao->setObjectName(QStringLiteral("dbxPadrao"));
         dbxPadrao->installEventFilter(new FocoPadrao(
@@ -241,7 +258,8 @@ void PaginaServicos::pgcComposicaoChange()
     const ConjuntosEmpreendimento &c = Documento().Conjuntos();
     const data::ClientDataSet &s = *c.cdsEmpreendimentoServico;
     const bool unitario = s.active() && !s.isEmpty()
-        && s.fieldByName(cserv::Padrao)->asString() == QLatin1String("U");
+        && s.fieldByName(tb_empreendimento_servico::serv_in_padrao)->asString()
+            == QLatin1String("U");
     const QString composicao = unitario ? LayoutComposicaoUnitario() : LayoutComposicaoEquipe();
     if (m_layoutComposicao != composicao) {
         m_layoutComposicao = composicao;
@@ -252,7 +270,8 @@ void PaginaServicos::pgcComposicaoChange()
     if (comp.active()) {
         for (int r = 0; r < comp.recordCount() && !auxiliar; ++r) {
             comp.withRecord(r, [&] {
-                auxiliar = comp.fieldByName(ccomp::Tipo)->asString() == QLatin1String("S");
+                auxiliar = comp.fieldByName(tb_composicao::comp_in_tipo)->asString()
+                    == QLatin1String("S");
             });
         }
     }
@@ -266,8 +285,9 @@ void PaginaServicos::pgcComposicaoChange()
 void PaginaServicos::dbxPadraoEnter()
 {
     const data::ClientDataSet &s = *Documento().Conjuntos().cdsEmpreendimentoServico;
-    m_padraoLembrado
-        = s.active() && !s.isEmpty() ? s.fieldByName(cserv::Padrao)->asString() : QString();
+    m_padraoLembrado = s.active() && !s.isEmpty()
+        ? s.fieldByName(tb_empreendimento_servico::serv_in_padrao)->asString()
+        : QString();
 }
 
 // Leaving the standard with another value: the service's row is posted (the post builds its
@@ -278,7 +298,7 @@ void PaginaServicos::dbxPadraoExit()
     data::ClientDataSet &s = *Documento().Conjuntos().cdsEmpreendimentoServico;
     if (!s.active() || s.isEmpty())
         return;
-    const QString padrao = s.fieldByName(cserv::Padrao)->asString();
+    const QString padrao = s.fieldByName(tb_empreendimento_servico::serv_in_padrao)->asString();
     if (padrao == m_padraoLembrado)
         return;
     m_padraoLembrado = padrao;
@@ -296,20 +316,21 @@ void PaginaServicos::dbxInsumoServicoCustomDlg()
     data::ClientDataSet &comp = *d.Conjuntos().cdsEmpreendimentoComposicao;
     if (!comp.active() || SomenteConsulta())
         return;
-    const bool insumo = comp.fieldByName(ccomp::Tipo)->asString() == QLatin1String("I");
+    const bool insumo
+        = comp.fieldByName(tb_composicao::comp_in_tipo)->asString() == QLatin1String("I");
     PesquisasEmpreendimento &p = Ambiente().Pesquisas();
     const std::optional<PesquisasEmpreendimento::Escolha> escolha = insumo
         ? p.EscolherInsumo(d.Periodo(), d.Firebird())
         : p.EscolherServico(d.Periodo(), d.Firebird());
     if (!escolha) {
-        gridComposicao->setCampoAtual(ccomp::CodigoItem);
+        gridComposicao->setCampoAtual(tb_composicao::comp_nr_codigo);
         return;
     }
     if (comp.state() == data::DataSetState::Browse)
         comp.edit();
-    comp.fieldByName(ccomp::FonteItem)->setAsString(escolha->fonte);
-    comp.fieldByName(ccomp::CodigoItem)->setValue(qint64(escolha->codigo));
-    gridComposicao->setCampoAtual(ccomp::Quantidade);
+    comp.fieldByName(tb_composicao::comp_sg_fonte)->setAsString(escolha->fonte);
+    comp.fieldByName(tb_composicao::comp_nr_codigo)->setValue(qint64(escolha->codigo));
+    gridComposicao->setCampoAtual(tb_composicao::comp_qn_quantidade);
 }
 
 } // namespace vosk::budget

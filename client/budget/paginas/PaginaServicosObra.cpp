@@ -1,17 +1,19 @@
 #include "client/budget/paginas/PaginaServicosObra.h"
 
 #include "client/budget/DocumentoEmpreendimento.h"
-#include "client/budget/campos/CamposServicoObra.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/budget/paginas/Legendas.h"
 #include "client/budget/paginas/PaginaServicos.h"
 #include "client/data/ClientDataSet.h"
+#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/pricebase/tabelas/TbServico.h"
 #include "client/shell/Guarda.h"
 #include "client/widgets/DBGrid.h"
 
 namespace vosk::budget {
 
-namespace csobra = campos::servicoobra;
+namespace tb_fonte = pricebase::tb_fonte;
+namespace tb_servico = pricebase::tb_servico;
 
 PaginaServicosObra::PaginaServicosObra(AmbienteEmpreendimento &ambiente)
     : Pagina(IdPagina::ServicosObra, "pagServicoObra", ambiente)
@@ -28,8 +30,9 @@ void PaginaServicosObra::abrirComposicao()
 {
     const ConjuntosEmpreendimento &c = Documento().Conjuntos();
     const data::ClientDataSet &s = *c.cdsEmpreendimentoObraServico;
-    c.cdsEmpreendimentoServico->locate(csobra::Fonte + u';' + csobra::Codigo,
-        {s.fieldByName(csobra::Fonte)->asString(), s.fieldByName(csobra::Codigo)->asInteger()});
+    c.cdsEmpreendimentoServico->locate(tb_fonte::font_sg_fonte + u';' + tb_servico::serv_nr_codigo,
+        {s.fieldByName(tb_fonte::font_sg_fonte)->asString(),
+            s.fieldByName(tb_servico::serv_nr_codigo)->asInteger()});
     AmbienteEmpreendimento &a = Ambiente();
     a.MostrarPagina(IdPagina::ServicosEmpreendimento);
     static_cast<PaginaServicos *>(a.PaginaDe(IdPagina::ServicosEmpreendimento))

@@ -3,7 +3,7 @@
 #include <QLatin1String>
 
 // tb_atualizacao: the database scripts already applied.
-namespace vosk::shell::tb_atualizacao {
+namespace vosk::pricebase::tb_atualizacao {
 
 inline constexpr QLatin1String Tabela("tb_atualizacao");
 inline constexpr QLatin1String atua_in_atualizacao("atua_in_atualizacao");
@@ -11,4 +11,4 @@ inline constexpr QLatin1String atua_nr_versao("atua_nr_versao");
 inline constexpr QLatin1String atua_dt_versao("atua_dt_versao");
 inline constexpr QLatin1String atua_dt_atualizacao("atua_dt_atualizacao");
 
-} // namespace vosk::shell::tb_atualizacao
+} // namespace vosk::pricebase::tb_atualizacao

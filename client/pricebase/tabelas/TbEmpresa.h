@@ -3,7 +3,7 @@
 #include <QLatin1String>
 
 // tb_empresa: the companies (the agency, contractors and owners of undertakings).
-namespace vosk::shell::tb_empresa {
+namespace vosk::pricebase::tb_empresa {
 
 inline constexpr QLatin1String Tabela("tb_empresa");
 inline constexpr QLatin1String empr_nr_codigo("empr_nr_codigo");
@@ -19,4 +19,4 @@ inline constexpr QLatin1String empr_in_tipo("empr_in_tipo");
 inline constexpr QLatin1String empr_im_logotipo("empr_im_logotipo");
 inline constexpr QLatin1String empr_in_referencia("empr_in_referencia");
 
-} // namespace vosk::shell::tb_empresa
+} // namespace vosk::pricebase::tb_empresa
