@@ -8,6 +8,7 @@
 // schedule rows included) into a twin undertaking without the calculation. Medians of paired runs.
 //
 // Usage: bench_calc_empreendimento_servidor [execucoes=3] [obras=5]
+#include "bench/comum/ItensBase.h"
 #include "bench/comum/ServidorSeparado.h"
 #include "bench/gerar_base/GeradorBase.h"
 #include "client/budget/BaseServidor.h"
@@ -37,21 +38,7 @@ int Obras = 5;
 constexpr int ServicosUsados = 800;
 constexpr int InsumosUsados = 200;
 
-struct Item
-{
-    QString fonte;
-    int codigo;
-};
-
-QList<Item> escolher(fb::Transaction &t, const QString &sql)
-{
-    QList<Item> itens;
-    fb::Statement s(t, sql);
-    const packet::Dataset d = s.abrir();
-    for (const packet::Row &r : d.rows)
-        itens.append({packet::toText(r.at(0)).trimmed(), packet::toText(r.at(1)).toInt()});
-    return itens;
-}
+using Item = bench::ItemBase;
 
 // An undertaking of Obras works of 1,000 rows: 10 groups of 9 groups of 10 items; nine items in
 // ten name a service, the tenth an input.
@@ -175,12 +162,12 @@ int main(int argc, char *argv[])
             const QString filtro = QStringLiteral(" WHERE peri_nr_ano = %1 AND peri_nr_mes = %2 ")
                                        .arg(periodo.ano)
                                        .arg(periodo.mes);
-            servicos = escolher(t,
+            servicos = bench::escolherItens(t,
                 QStringLiteral("SELECT FIRST %1 font_sg_fonte, serv_nr_codigo FROM "
                                "tb_servico_preco")
                         .arg(ServicosUsados)
                     + filtro + QStringLiteral("ORDER BY serv_nr_codigo DESC, font_sg_fonte"));
-            insumos = escolher(t,
+            insumos = bench::escolherItens(t,
                 QStringLiteral("SELECT FIRST %1 font_sg_fonte, insu_nr_codigo FROM "
                                "tb_insumo_preco")
                         .arg(InsumosUsados)

@@ -1,5 +1,6 @@
 #include "bench/comum/EmpreendimentoVariado.h"
 
+#include "bench/comum/ItensBase.h"
 #include "bench/comum/Medicao.h"
 #include "bench/comum/SessaoBench.h"
 #include "client/budget/calc/NumeroItem.h"
@@ -10,7 +11,6 @@
 #include "server/firebird/Transaction.h"
 
 #include <QList>
-#include <QPair>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,17 +21,7 @@ using namespace vosk;
 
 namespace {
 
-using Item = QPair<QString, int>; // source, code
-
-QList<Item> escolher(fb::Transaction &t, const QString &sql)
-{
-    QList<Item> itens;
-    fb::Statement s(t, sql);
-    const packet::Dataset d = s.abrir();
-    for (const packet::Row &r : d.rows)
-        itens.append({packet::toText(r.at(0)).trimmed(), packet::toText(r.at(1)).toInt()});
-    return itens;
-}
+using Item = ItemBase;
 
 // The counters of the k-th row of a work: blocks of 100 rows under a level-1 group, each of 9
 // level-2 groups with 4 items, a level-3 group of 3 items and 2 more items.
@@ -121,8 +111,8 @@ void inserirEmpreendimento(fb::Transaction &t, int codigo, const gerador::Resumo
                 const Item &x
                     = insumo ? insumos.at(j % insumos.size()) : servicos.at(j % servicos.size());
                 definir("si", insumo ? QStringLiteral("I") : QStringLiteral("S"));
-                definir("f", x.first);
-                definir("s", qint64(x.second));
+                definir("f", x.fonte);
+                definir("s", qint64(x.codigo));
             }
             return p;
         });
@@ -178,11 +168,11 @@ gerador::Resumo criarBancoVariado(
         const QString filtro = QStringLiteral(" WHERE peri_nr_ano = %1 AND peri_nr_mes = %2 ")
                                    .arg(periodo.ano)
                                    .arg(periodo.mes);
-        const QList<Item> servicos = escolher(t,
+        const QList<Item> servicos = escolherItens(t,
             QStringLiteral("SELECT FIRST %1 font_sg_fonte, serv_nr_codigo FROM tb_servico_preco")
                     .arg(v.servicos)
                 + filtro + QStringLiteral("ORDER BY serv_nr_codigo DESC, font_sg_fonte"));
-        const QList<Item> insumos = escolher(t,
+        const QList<Item> insumos = escolherItens(t,
             QStringLiteral("SELECT FIRST %1 font_sg_fonte, insu_nr_codigo FROM tb_insumo_preco")
                     .arg(v.insumos)
                 + filtro + QStringLiteral("ORDER BY insu_nr_codigo, font_sg_fonte"));

@@ -368,35 +368,40 @@ bool PlanilhasOrcamento::InserirLinha()
         doc.avisar(r.aviso);
         return false;
     }
-    QString numero;
-    for (const LinhaPlanilha &l : std::as_const(r.linhas)) {
-        if (l.id == novo)
-            numero = l.numero;
-    }
-    {
-        QScopedValueRollback silencio(doc.m_silencio, true);
-        ResultadoPlanilha existentes = r;
-        existentes.idAtual = -1;
-        budget::AplicarPlanilha(orc, existentes);
-        orc.append();
-        const auto definir = [&orc](const QString &campo, const packet::Value &v) {
-            orc.fieldByName(campo)->setValue(v);
-        };
-        definir(tb_empreendimento::empr_nr_codigo,
-            c.cdsCadastro->fieldByName(tb_empreendimento::empr_nr_codigo)->value());
-        definir(tb_empreendimento_obra::obra_nr_codigo, qint64(doc.ObraAtual()));
-        definir(tb_empreendimento_obra_orca::orca_nr_codigo, qint64(novo));
-        definir(tb_empreendimento_obra_orca::orca_nr_item, numero);
-        definir(tb_empreendimento_obra_orca::orca_in_item, QStringLiteral("G"));
-        definir(tb_empreendimento_obra_orca::orca_in_identacao, QStringLiteral("-"));
-        definir(tb_empreendimento_obra_orca::orca_in_tipo_valor, QStringLiteral("V"));
-        orc.post();
-    }
+    anexarGrupoNovo(r, novo);
     IrParaLinha(orc, novo);
     const int i = IndiceObra(doc.m_orcamento, doc.ObraAtual());
     if (i >= 0)
         GuardarLinha(doc.m_orcamento.obras[i], LerLinhaOrcamento(orc));
     return true;
+}
+
+// The new row `id` of result `r`: the sheet's other rows applied quietly, then the row appended
+// to the current work as a value group with the item number `r` gives it; returns that number.
+QString PlanilhasOrcamento::anexarGrupoNovo(const ResultadoPlanilha &r, int id)
+{
+    data::ClientDataSet &orc = *c.cdsOrcamento;
+    QString numero;
+    for (const LinhaPlanilha &l : r.linhas) {
+        if (l.id == id)
+            numero = l.numero;
+    }
+    QScopedValueRollback silencio(doc.m_silencio, true);
+    ResultadoPlanilha existentes = r;
+    existentes.idAtual = -1;
+    budget::AplicarPlanilha(orc, existentes);
+    orc.append();
+    orc.fieldByName(tb_empreendimento::empr_nr_codigo)->setAsInteger(doc.Codigo());
+    orc.fieldByName(tb_empreendimento_obra::obra_nr_codigo)->setAsInteger(doc.ObraAtual());
+    orc.fieldByName(tb_empreendimento_obra_orca::orca_nr_codigo)->setAsInteger(id);
+    orc.fieldByName(tb_empreendimento_obra_orca::orca_nr_item)->setAsString(numero);
+    orc.fieldByName(tb_empreendimento_obra_orca::orca_in_item)->setAsString(QStringLiteral("G"));
+    orc.fieldByName(tb_empreendimento_obra_orca::orca_in_identacao)
+        ->setAsString(QStringLiteral("-"));
+    orc.fieldByName(tb_empreendimento_obra_orca::orca_in_tipo_valor)
+        ->setAsString(QStringLiteral("V"));
+    orc.post();
+    return numero;
 }
 
 // The outdented row becomes a group: no source, code, unit, quantities or prices.

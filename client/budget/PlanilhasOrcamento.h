@@ -106,6 +106,7 @@ private:
     // to the work's quantities.
     void atualizarInsumosImportados(const LinhaFonte &origem, QChar tipo, double quantidade,
         const std::optional<QuantidadesInsumo> &porUnidade);
+    QString anexarGrupoNovo(const ResultadoPlanilha &r, int id);
     void copiarItemImportado(const LinhaFonte &linha);
     void preencherLinhaImportada(const LinhaFonte &linha);
 

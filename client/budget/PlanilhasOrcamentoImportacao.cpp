@@ -400,29 +400,7 @@ void PlanilhasOrcamento::copiarItemImportado(const LinhaFonte &linha)
         NivelDaLinhaImportada(linha.texto(tb_empreendimento_obra_orca::orca_nr_item)));
     if (!r.aviso.isEmpty())
         throw Erro(r.aviso);
-    QString numero;
-    for (const LinhaPlanilha &l : r.linhas) {
-        if (l.id == id)
-            numero = l.numero;
-    }
-    {
-        QScopedValueRollback silencio(doc.m_silencio, true);
-        ResultadoPlanilha existentes = r;
-        existentes.idAtual = -1;
-        budget::AplicarPlanilha(orc, existentes);
-        orc.append();
-        orc.fieldByName(tb_empreendimento::empr_nr_codigo)->setAsInteger(doc.Codigo());
-        orc.fieldByName(tb_empreendimento_obra::obra_nr_codigo)->setAsInteger(doc.ObraAtual());
-        orc.fieldByName(tb_empreendimento_obra_orca::orca_nr_codigo)->setAsInteger(id);
-        orc.fieldByName(tb_empreendimento_obra_orca::orca_nr_item)->setAsString(numero);
-        orc.fieldByName(tb_empreendimento_obra_orca::orca_in_item)
-            ->setAsString(QStringLiteral("G"));
-        orc.fieldByName(tb_empreendimento_obra_orca::orca_in_identacao)
-            ->setAsString(QStringLiteral("-"));
-        orc.fieldByName(tb_empreendimento_obra_orca::orca_in_tipo_valor)
-            ->setAsString(QStringLiteral("V"));
-        orc.post();
-    }
+    const QString numero = anexarGrupoNovo(r, id);
     IrParaLinha(orc, id);
     orc.edit();
     orc.fieldByName(tb_empreendimento_obra_orca::orca_tx_descricao)
