@@ -48,12 +48,16 @@ QString TextoPeriodo(int ano, int mes, int ordem)
 
 QString FormatarCnpj(const QString &n)
 {
+    if (n.trimmed().isEmpty())
+        return QString(); // a company without a number prints none, not the mask's punctuation
     return n.mid(0, 2) + QLatin1Char('.') + n.mid(2, 3) + QLatin1Char('.') + n.mid(5, 3)
         + QLatin1Char('/') + n.mid(8, 4) + QLatin1Char('-') + n.mid(12, 2);
 }
 
 QString FormatarCpf(const QString &n)
 {
+    if (n.trimmed().isEmpty())
+        return QString();
     return n.mid(0, 3) + QLatin1Char('.') + n.mid(3, 3) + QLatin1Char('.') + n.mid(6, 3)
         + QLatin1Char('-') + n.mid(9, 2);
 }

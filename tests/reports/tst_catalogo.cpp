@@ -141,6 +141,8 @@ void TstCatalogo::textosPadrao_data()
     QTest::newRow("período de março") << TextoPeriodo(2011, 3, 2) << "março/2011-2";
     QTest::newRow("CNPJ") << FormatarCnpj("12345678000195") << "12.345.678/0001-95";
     QTest::newRow("CPF") << FormatarCpf("12345678901") << "123.456.789-01";
+    QTest::newRow("CNPJ em branco") << FormatarCnpj("              ") << "";
+    QTest::newRow("CPF vazio") << FormatarCpf("") << "";
     QTest::newRow("pessoa") << TRptRelacaoEmpreendedoresForm::NumeroFormatado("F", "12345678901")
                             << "123.456.789-01";
     QTest::newRow("empresa") << TRptRelacaoEmpreendedoresForm::NumeroFormatado("J",

@@ -162,6 +162,8 @@ void TstImpressaoEmpreendimento::paginaImpressa()
     QVERIFY2(texto.contains(titulo), qPrintable(texto));
     QVERIFY2(texto.contains(figura), qPrintable(texto));
     QVERIFY(texto.contains(QStringLiteral("fevereiro/2024-1")));
+    // The company has no CNPJ: the header prints none, not the number's punctuation.
+    QVERIFY2(!texto.contains(QStringLiteral("CNPJ : ../-")), qPrintable(texto));
 }
 
 void TstImpressaoEmpreendimento::planilhaDaObra_data()
