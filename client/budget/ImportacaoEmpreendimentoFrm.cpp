@@ -101,6 +101,8 @@ QTableWidget *Grade(QWidget *dono, const char *nome, const QStringList &titulos)
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Titles and figures whole; the description takes the rest.
+    g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     g->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     g->verticalHeader()->hide();
     return g;

@@ -22,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -98,6 +99,11 @@ void escolherItens(QDialog *d, const QStringList &numeros)
     const QTableWidgetItem *grupo = planilha->item(linhaDoItem(planilha, QStringLiteral("01")), 3);
     QCOMPARE(grupo->background().color(), widgets::corBGR(15132364));
     QVERIFY(grupo->font().bold());
+    // Every column's title whole ("Descrição do Serviço", "Valor de Venda").
+    for (int c = 0; c < planilha->columnCount(); ++c) {
+        QVERIFY2(planilha->columnWidth(c) >= planilha->horizontalHeader()->sectionSizeHint(c),
+            qPrintable(planilha->horizontalHeaderItem(c)->text()));
+    }
     for (int i = 0; i < numeros.size(); ++i) {
         clicarLinha(planilha, linhaDoItem(planilha, numeros.at(i)),
             i == 0 ? Qt::NoModifier : Qt::ControlModifier);
