@@ -69,6 +69,24 @@ QList<qint64> TotaisArmazenados(
     return v;
 }
 
+// The values of a service's price row in a period, as text ("" for null), in the order asked.
+QStringList LinhaDePreco(ServidorDeTeste &srv, const QString &colunas, const QString &fonte,
+    int codigo, const Periodo &p)
+{
+    const packet::Dataset d = srv.consultar(
+        QStringLiteral("SELECT %1 FROM tb_servico_preco WHERE font_sg_fonte = :f AND "
+                       "serv_nr_codigo = :c AND peri_nr_ano = :a AND peri_nr_mes = :m AND "
+                       "peri_nr_ordem = :o")
+            .arg(colunas),
+        {{QStringLiteral("f"), fonte}, {QStringLiteral("c"), qint64(codigo)},
+            {QStringLiteral("a"), qint64(p.ano)}, {QStringLiteral("m"), qint64(p.mes)},
+            {QStringLiteral("o"), qint64(p.ordem)}});
+    QStringList v;
+    for (const packet::Value &x : d.rows.empty() ? packet::Row() : d.rows.front())
+        v << (packet::isNull(x) ? QString() : packet::toText(x));
+    return v;
+}
+
 QList<qint64> TotaisArmazenados(ServidorDeTeste &srv, int codigo, const Periodo &p)
 {
     return TotaisArmazenados(srv, QStringLiteral("VOSK"), codigo, p);
@@ -158,6 +176,7 @@ private slots:
     void periodoDeLinhaComItensGuardados();
     void codigoAntigoETotaisDner();
     void custoDosPeriodosEmReais();
+    void linhaDePrecoNovaGuardada();
 
 private:
     PilotoServico &abrir();
@@ -746,6 +765,36 @@ void TstServicoJanela::custoDosPeriodosEmReais()
         QStringLiteral("março/2024-1"));
     QCOMPARE(j.celula(QStringLiteral("gridPeriodos"), 0, QStringLiteral("svpr_vl_unitario")),
         QStringLiteral("15.822.911,11"));
+}
+
+// A price row added in the periods grid of an own service is stored as a new service's first
+// one: standard 'U', crew production 0, revision 0, the six totals 0 while it has no composition,
+// revised now by the user.
+void TstServicoJanela::linhaDePrecoNovaGuardada()
+{
+    ServicoProprio(*m_srv, 5, {{Janeiro2024, 1}});
+    const QString g = QStringLiteral("gridPeriodos");
+    RegistroMensagens mensagens;
+    PilotoServico &j = alterar(QStringLiteral("PROP"), 5);
+    j.mostrarPagina(QStringLiteral("pgcComposicao"), QStringLiteral("tabPeriodos"));
+    j.irPara(g, 0, QStringLiteral("Periodo"));
+    j.tecla(g, Qt::Key_Insert);
+    j.escolherNaCelula(g, QStringLiteral("Periodo"), QStringLiteral("fevereiro/2024-1"));
+    j.clicar(QStringLiteral("actSalvar"));
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QVERIFY(!j.editando());
+
+    const QStringList linha = LinhaDePreco(*m_srv,
+        QStringLiteral("svpr_in_padrao, svpr_vl_prod_equipe, svpr_nr_revisao, "
+                       "svpr_vl_unitario, svpr_vl_material, svpr_nm_responsavel, "
+                       "CAST(svpr_dt_revisao AS DATE)"),
+        QStringLiteral("PROP"), 5, Fevereiro2024);
+    QCOMPARE(linha.size(), 7);
+    QCOMPARE(linha.mid(0, 5), (QStringList {"U", "0.0000", "0", "0.00", "0.00"}));
+    QVERIFY2(linha.at(5).startsWith(QStringLiteral("Usuário: (%1) na Máquina: (").arg(Usuario)),
+        qPrintable(linha.at(5)));
+    QCOMPARE(linha.at(6), packet::toText(packet::Value(QDate::currentDate())));
+    QCOMPARE(j.celula(g, 0, QStringLiteral("svpr_nr_revisao")), QStringLiteral("0"));
 }
 
 QTEST_MAIN(TstServicoJanela)
