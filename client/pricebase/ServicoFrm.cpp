@@ -613,12 +613,23 @@ void TServicoForm::ExcluirItem()
     pgcPaginas->setCurrentWidget(m_paginas.tabSintetica);
 }
 
+// The configuration, the sources, the periods and the groups read again; while browsing, the
+// service shown too, on the same price row, its prices read afresh: a batch calculation since it
+// was shown has changed its totals, its composition's costs and its auxiliary services' prices.
 void TServicoForm::actAtualizarExecute()
 {
     shell::EsperaAberta espera;
     for (ClientDataSet *ds : {cdsConfig, cdsFonte, cdsGrupo})
         ds->refresh();
     AtualizarPeriodos();
+    if (ModoCadastro != Modo::Navegando || !ComRegistro())
+        return;
+    const Periodo mostrado = PeriodoMostrado();
+    m_composicao.LerPrecosDeNovo();
+    cdsCadastro->refresh();
+    if (!cdsPrecos->locate(ChavePeriodo, ValoresPeriodo(mostrado)))
+        cdsPrecos->first();
+    ItemMostrado(false);
 }
 
 std::unique_ptr<TDlgGrupoForm> TServicoForm::CriarDialogoGrupo(qint64 atual)

@@ -8,6 +8,7 @@
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/pricebase/DireitosCatalogo.h"
+#include "client/pricebase/ReorganizacaoServicos.h"
 #include "client/pricebase/calc/Arredondamento.h"
 #include "client/pricebase/calc/CalculoComposicao.h"
 #include "client/shell/DBTreeView.h"
@@ -177,6 +178,7 @@ private slots:
     void codigoAntigoETotaisDner();
     void custoDosPeriodosEmReais();
     void linhaDePrecoNovaGuardada();
+    void atualizarAposCalculoEmLote();
 
 private:
     PilotoServico &abrir();
@@ -795,6 +797,46 @@ void TstServicoJanela::linhaDePrecoNovaGuardada()
         qPrintable(linha.at(5)));
     QCOMPARE(linha.at(6), packet::toText(packet::Value(QDate::currentDate())));
     QCOMPARE(j.celula(g, 0, QStringLiteral("svpr_nr_revisao")), QStringLiteral("0"));
+}
+
+// "Atualizar" after a batch calculation of the period shown: the service is read again on the
+// same price row, with the totals the calculation stored and its auxiliary service's new price.
+// (Last: the calculation changes the stored prices of February.)
+void TstServicoJanela::atualizarAposCalculoEmLote()
+{
+    const QString g = QStringLiteral("gridPeriodos");
+    const QString s = QStringLiteral("gridSintetica");
+    RegistroMensagens mensagens;
+    PilotoServico &j = abrir();
+    j.abrir(QStringLiteral("VOSK"), 11);
+    j.mostrarPagina(QStringLiteral("pgcComposicao"), QStringLiteral("tabPeriodos"));
+    QCOMPARE(j.celula(g, 1, QStringLiteral("Periodo")), QStringLiteral("fevereiro/2024-1"));
+    j.duploClique(g, 1, QStringLiteral("Periodo"));
+    QCOMPARE(j.periodo(), QStringLiteral("Período: fevereiro/2024-1"));
+    QCOMPARE(j.total(), QStringLiteral("0,00"));
+    const int auxiliar
+        = j.coluna(s, QStringLiteral("comp_nr_codigo")).indexOf(QStringLiteral("10"));
+    QVERIFY(auxiliar >= 0);
+    QCOMPARE(
+        j.celula(s, auxiliar, QStringLiteral("CustoUnitarioSemEncargo")), QStringLiteral("0,00"));
+
+    ReorganizacaoServicos lote(m_broker);
+    lote.DefinirUsuario(Usuario, QStringLiteral("TESTE"));
+    lote.CalcularComposicoes(QStringLiteral("VOSK"), Fevereiro2024);
+    const QList<qint64> totais = TotaisArmazenados(*m_srv, 11, Fevereiro2024);
+    const QList<qint64> auxiliares = TotaisArmazenados(*m_srv, 10, Fevereiro2024);
+    QVERIFY(!totais.isEmpty() && totais.last() > 0);
+    QVERIFY(!auxiliares.isEmpty() && auxiliares.last() > 0);
+
+    j.clicar(QStringLiteral("actAtualizar"));
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(j.periodo(), QStringLiteral("Período: fevereiro/2024-1"));
+    QStringList esperados;
+    for (const qint64 centavos : totais)
+        esperados << Moeda(centavos / 100.0);
+    QCOMPARE(j.totais(), esperados);
+    QCOMPARE(j.celula(s, auxiliar, QStringLiteral("CustoUnitarioSemEncargo")),
+        Moeda(auxiliares.last() / 100.0));
 }
 
 QTEST_MAIN(TstServicoJanela)
