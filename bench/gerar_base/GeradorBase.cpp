@@ -436,16 +436,18 @@ Composicao Gerador::composicao(int fonte, int codigo) const
 // keeps its row alone).
 Composicao Gerador::repontada(const Composicao &legada) const
 {
+    QSet<int> proprios; // the own source's inputs the composition has
+    for (const Linha &l : legada.linhas) {
+        if (l.tipo == u'I' && l.fonte == Vosk)
+            proprios.insert(l.codigo);
+    }
     Composicao c = legada;
-    QSet<qint64> usados;
-    for (const Linha &l : legada.linhas)
-        usados.insert(qint64(l.tipo.unicode()) << 48 | qint64(l.fonte) << 32 | l.codigo);
     c.linhas.clear();
     for (Linha l : legada.linhas) {
         if (l.tipo == u'I' && l.fonte == Duvak && substitui(Vosk, l.codigo, m_insumos)) {
-            l.fonte = Vosk;
-            if (usados.contains(qint64(u'I') << 48 | qint64(Vosk) << 32 | l.codigo))
+            if (proprios.contains(l.codigo))
                 continue;
+            l.fonte = Vosk;
         }
         c.linhas.append(l);
     }
