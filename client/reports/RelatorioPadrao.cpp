@@ -2,12 +2,10 @@
 
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
-#include "client/pricebase/tabelas/TbEmpresa.h"
+#include "client/tabelas/TbEmpresa.h"
 #include "core/Formatos.h"
 
 namespace vosk::reports {
-
-namespace tb_empresa = pricebase::tb_empresa;
 
 QColor CorBGR(quint32 bgr)
 {
