@@ -304,15 +304,17 @@ void TAnalisePropostaForm::CarregarServicos()
 }
 
 // The rows the undertaking window shows (those under a collapsed group are left out), and
-// the undertaking, the work and the period they belong to.
+// the undertaking (with its company), the work and the period they belong to.
 void TAnalisePropostaForm::CarregarPlanilha()
 {
     m_linhas.clear();
     m_textoEmpreendimento.clear();
     m_textoObra.clear();
     m_referencia.clear();
+    m_empresa = 0;
     const data::ClientDataSet &e = m_empreendimento.Cadastro();
     if (e.active() && !e.isEmpty()) {
+        m_empresa = e.fieldByName(tb_empreendimento::empr_nr_codigo_empresa)->asInteger();
         m_textoEmpreendimento
             = QStringLiteral("%1 - %2")
                   .arg(e.fieldByName(tb_empreendimento::empr_nr_codigo)->asInteger(), 6, 10,
@@ -396,7 +398,7 @@ void TAnalisePropostaForm::ImprimirAnalise(const QString &dispositivo)
     if (!m_relatorio)
         m_relatorio = std::make_unique<RelatorioAnaliseProposta>(m_empreendimento.Broker());
     m_relatorio->Imprimir({m_textoEmpreendimento, m_textoObra, m_referencia, Limites(), m_linhas,
-                              m_servicos, m_resultado},
+                              m_servicos, m_resultado, m_empresa},
         dispositivo);
 }
 

@@ -499,8 +499,12 @@ void TEmpreendimentoForm::actLocalizarExecute()
     PrepararEmpreendimentoAberto();
 }
 
+// Opened after a command stored it (an import, a duplicate): the companies are read again
+// first, so "Empreendedor" names the company an exchange file brought.
 void TEmpreendimentoForm::AbrirEmpreendimento(int codigo)
 {
+    m_doc->Apoio().empresa->close();
+    m_doc->Apoio().empresa->open();
     m_doc->Abrir(codigo);
     PrepararEmpreendimentoAberto();
 }

@@ -100,6 +100,12 @@ QString SqlEmpresas()
     return QStringLiteral("SELECT * FROM TB_EMPRESA order by empr_tx_nome ");
 }
 
+QString SqlEmpresa(qint64 codigo)
+{
+    return QStringLiteral("SELECT * FROM tb_empresa WHERE empr_nr_codigo = ")
+        + QString::number(codigo);
+}
+
 void CalcularEndereco(data::ClientDataSet &cds, NumeroEmpresa numero)
 {
     if (!cds.findField(QStringLiteral("Endereco_Empresa")))

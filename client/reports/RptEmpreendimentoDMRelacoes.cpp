@@ -292,7 +292,7 @@ void TRptEmpreendimentoDataModule::CurvaServicos(Report &r, bool obra)
             {25, 135, QStringLiteral("DESCRIÇÃO"), tb_servico::serv_tx_descricao, {}, Align::Left,
                 true},
             {161, 12, QStringLiteral("UN"), tb_servico::serv_sg_unidade, {}, Align::Center},
-            {174, 26, QStringLiteral("QUANT"), tb_empreendimento_servico::serv_qn_total, Dinheiro,
+            {174, 26, QStringLiteral("QUANT"), tb_empreendimento_servico::serv_qn_total, Quantidade,
                 Align::Right},
             {201, 26, QStringLiteral("CUSTO UNIT"),
                 tb_empreendimento_servico::serv_vl_custo_unitario, Dinheiro, Align::Right},
