@@ -1,6 +1,7 @@
 #include "bench/gerar_base/GeradorBase.h"
 
-#include "client/pricebase/calc/CustoHorario.h"
+#include "client/pricebase/ValoresLote.h"
+#include "client/pricebase/calc/CalculoLote.h"
 #include "core/Erro.h"
 #include "server/firebird/Attachment.h"
 #include "server/firebird/CriarBanco.h"
@@ -24,8 +25,11 @@ namespace gerador {
 
 namespace {
 
+using pricebase::ChaveItem;
+using pricebase::CustoEquipamento;
 using pricebase::DadosPeriodo;
 using pricebase::Periodo;
+using pricebase::ServicoCalculado;
 
 constexpr qint64 LinhasPorTransacao = 50000;
 
@@ -198,6 +202,52 @@ struct Composicao
     QList<Linha> linhas;
 };
 
+// The INSERTs of the rows written period by period.
+struct Tabelas
+{
+    explicit Tabelas(Escrita &escrita)
+        : precoInsumo(escrita,
+            "INSERT INTO tb_insumo_preco (font_sg_fonte, insu_nr_codigo, peri_nr_ano, "
+            "peri_nr_mes, peri_nr_ordem, inpr_vl_previsto, inpr_vl_adotado, inpr_dt_revisao) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+        , registro(escrita,
+              "INSERT INTO tb_insumo_preco_equipamento (font_sg_fonte, insu_nr_codigo, "
+              "peri_nr_ano, peri_nr_mes, peri_nr_ordem, ineq_vl_potencia, ineq_nr_vida_util, "
+              "ineq_nr_horas_trab_ano, ineq_vl_coef_manutencao, ineq_vl_residual, "
+              "font_sg_fonte_comb, insu_nr_codigo_comb, ineq_pr_uso_material, ipeq_vl_aquisicao, "
+              "ipeq_in_imp_seguro, ipeq_vl_depreciacao, ipeq_vl_juros, ipeq_vl_manutencao, "
+              "ipeq_vl_material, ipeq_vl_pessoal, ipeq_vl_produtivo, ipeq_vl_improdutivo) "
+              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+        , membro(escrita,
+              "INSERT INTO tb_insumo_preco_equip_mao (font_sg_fonte, insu_nr_codigo, "
+              "peri_nr_ano, peri_nr_mes, peri_nr_ordem, font_sg_fonte_maodeobra, "
+              "insu_nr_codigo_maodeobra, inem_qn_quantidade) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+        , precoServico(escrita,
+              "INSERT INTO tb_servico_preco (font_sg_fonte, serv_nr_codigo, peri_nr_ano, "
+              "peri_nr_mes, peri_nr_ordem, svpr_vl_equipamento, svpr_vl_material, "
+              "svpr_vl_maodeobra, svpr_vl_encargosocial, svpr_vl_terceiro, svpr_vl_unitario, "
+              "svpr_in_padrao, svpr_vl_prod_equipe, svpr_nr_revisao, svpr_dt_revisao) "
+              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?)")
+        , linha(escrita,
+              "INSERT INTO tb_composicao (comp_sg_fonte, comp_nr_codigo, font_sg_fonte, "
+              "serv_nr_codigo, peri_nr_ano, peri_nr_mes, peri_nr_ordem, comp_in_tipo, "
+              "comp_qn_quantidade, comp_vl_produtividade, comp_vl_improdutividade, "
+              "comp_in_insumo, comp_vl_custo_unitario, comp_vl_custo_encargo, "
+              "comp_vl_custo_produtivo, comp_vl_custo_improdutivo, comp_vl_custo_total, "
+              "comp_vl_total_encargo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+              "?)")
+        , resumo(escrita,
+              "INSERT INTO tb_composicao_resumo (font_sg_fonte, serv_nr_codigo, peri_nr_ano, "
+              "peri_nr_mes, peri_nr_ordem, font_sg_fonte_insu, insu_nr_codigo, "
+              "insu_qn_quantidade, insu_qn_produtiva, insu_qn_improdutiva, comp_in_insumo, "
+              "comp_vl_custo_unitario, comp_vl_custo_encargo, comp_vl_custo_produtivo, "
+              "comp_vl_custo_improdutivo, comp_vl_custo_total, comp_vl_total_encargo) "
+              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+    { }
+
+    Tabela precoInsumo, registro, membro, precoServico, linha, resumo;
+};
+
 class Gerador
 {
 public:
@@ -233,12 +283,20 @@ private:
     }
     void referencias();
     void insumos();
-    void equipamentos();
     void servicos();
+    void periodo(int p, Tabelas &t);
+    void precificar(int p, Tabelas &t);
+    void equipamentos(int f, const Periodo &k, const QHash<ChaveItem, CustoEquipamento> &custos,
+        Tabelas &t) const;
+    void servico(const ServicoCalculado &s, int f, const Periodo &k, Tabelas &t) const;
     double preco(int fonte, int codigo, int periodo) const;
+    double adotado(int fonte, int codigo, int periodo) const;
+    bool substitui(int fonte, int codigo, const int (&total)[3]) const;
     Composicao composicao(int fonte, int codigo) const;
+    Composicao repontada(const Composicao &legada) const;
     pricebase::DadosTecnicosEquipamento dadosEquipamento(int fonte, int codigo) const;
-    QList<int> equipe(int fonte, int codigo) const;
+    pricebase::RegistroEquipamento registro(int fonte, int codigo) const;
+    pricebase::BasePrecos instantaneo(int periodo, bool legados) const;
 
     fb::Attachment &m_anexo;
     Escrita m_escrita;
@@ -249,6 +307,11 @@ private:
     int m_insumos[3];
     int m_servicos[3];
     QList<DadosPeriodo> m_periodos;
+    // Each service's composition, by source at index code - 1: with the legacy components the
+    // batch re-points, and as it leaves them.
+    QList<Composicao> m_legadas[3];
+    QList<Composicao> m_repontadas[3];
+    QHash<ChaveItem, int> m_niveis; // serv_nr_nivel
     qint64 m_total = 0;
 };
 
@@ -273,6 +336,20 @@ double Gerador::preco(int fonte, int codigo, int periodo) const
     return std::round(base * (1 + 0.004 * periodo) * variacao.entre(0.98, 1.02) * 100) / 100;
 }
 
+// The adopted price: the collected one, but in the open period one input in five is not
+// collected yet (0).
+double Gerador::adotado(int fonte, int codigo, int periodo) const
+{
+    return !m_periodos.at(periodo).fechado && codigo % 5 == 0 ? 0 : preco(fonte, codigo, periodo);
+}
+
+// Whether the own source's item `codigo` replaces the legacy item of the same code (it
+// names it in its columns ending in _ant); `total`: the items of each source.
+bool Gerador::substitui(int fonte, int codigo, const int (&total)[3]) const
+{
+    return fonte == Vosk && codigo <= total[Duvak] && codigo % 3 == 0;
+}
+
 pricebase::DadosTecnicosEquipamento Gerador::dadosEquipamento(int fonte, int codigo) const
 {
     Sorteio s(Semente(fonte, codigo, 2));
@@ -288,14 +365,20 @@ pricebase::DadosTecnicosEquipamento Gerador::dadosEquipamento(int fonte, int cod
     return d;
 }
 
-// The equipment's crew: the labour inputs of its block of 20 codes, one or two of them.
-QList<int> Gerador::equipe(int fonte, int codigo) const
+// An equipment input's record (the same in every period): its technical values, its fuel (input
+// 20 or 40 of its source) and its crew, the labour inputs of its block of 20 codes (one or two;
+// the second counts 2 an hour).
+pricebase::RegistroEquipamento Gerador::registro(int fonte, int codigo) const
 {
+    const QString &sigla = m_fontes[fonte].sigla;
+    pricebase::RegistroEquipamento r;
+    r.dados = dadosEquipamento(fonte, codigo);
+    r.combustivel = {sigla, (codigo / 40) % 2 == 0 ? 20 : 40};
     const int bloco = codigo / 20 * 20;
-    QList<int> membros {bloco + 12};
+    r.equipe.append({{sigla, bloco + 12}, 1});
     if (Sorteio(Semente(fonte, codigo, 3)).chance(0.5))
-        membros.append(bloco + 13);
-    return membros;
+        r.equipe.append({{sigla, bloco + 13}, 2});
+    return r;
 }
 
 Composicao Gerador::composicao(int fonte, int codigo) const
@@ -346,6 +429,69 @@ Composicao Gerador::composicao(int fonte, int codigo) const
     if (fonte == Vosk && s.chance(0.03))
         c.linhas.append({u'S', Sinapi, s.inteiro(1, m_servicos[Sinapi]), 1});
     return c;
+}
+
+// The composition as the batch leaves it from July 2008 on: each legacy input that an input of
+// the own source replaces points to its successor (a successor the composition already has
+// keeps its row alone).
+Composicao Gerador::repontada(const Composicao &legada) const
+{
+    QSet<int> proprios; // the own source's inputs the composition has
+    for (const Linha &l : legada.linhas) {
+        if (l.tipo == u'I' && l.fonte == Vosk)
+            proprios.insert(l.codigo);
+    }
+    Composicao c = legada;
+    c.linhas.clear();
+    for (Linha l : legada.linhas) {
+        if (l.tipo == u'I' && l.fonte == Duvak && substitui(Vosk, l.codigo, m_insumos)) {
+            if (proprios.contains(l.codigo))
+                continue;
+            l.fonte = Vosk;
+        }
+        c.linhas.append(l);
+    }
+    return c;
+}
+
+// The base as the pricing engine reads it in one period: every input with its price and
+// equipment record (their stored costs 0: the calculation computes them), every service with
+// its composition, re-pointed unless `legados`.
+pricebase::BasePrecos Gerador::instantaneo(int periodo, bool legados) const
+{
+    pricebase::BasePrecos base;
+    base.periodos = m_periodos;
+    base.ultimoFechado = m_periodos.at(m_periodos.size() - 2).periodo;
+    const Periodo &k = m_periodos.at(periodo).periodo;
+    for (int f = 0; f < 3; ++f) {
+        const QString &sigla = m_fontes[f].sigla;
+        for (int c = 1; c <= m_insumos[f]; ++c) {
+            pricebase::Insumo &insumo = base.insumos[{sigla, c}];
+            insumo.tipo = Tipo(c);
+            insumo.precos.insert(k, {adotado(f, c, periodo), preco(f, c, periodo)});
+            if (insumo.tipo == u'E')
+                insumo.equipamentos.insert(k, registro(f, c));
+        }
+        const QList<Composicao> &composicoes = legados ? m_legadas[f] : m_repontadas[f];
+        for (int c = 1; c <= m_servicos[f]; ++c) {
+            const Composicao &comp = composicoes.at(c - 1);
+            pricebase::PrecoServico preco;
+            preco.padrao = comp.padrao;
+            preco.producaoEquipe = comp.producao;
+            for (const Linha &l : comp.linhas) {
+                pricebase::LinhaComposicao linha;
+                linha.tipo = l.tipo;
+                linha.item = {m_fontes[l.fonte].sigla, l.codigo};
+                linha.quantidade = l.quantidade;
+                linha.produtividade = l.produtividade;
+                linha.improdutividade = l.improdutividade;
+                linha.insumo = l.tipo == u'I' ? Tipo(l.codigo) : QChar(u'O');
+                preco.composicao.append(linha);
+            }
+            base.servicos[{sigla, c}].precos.insert(k, preco);
+        }
+    }
+    return base;
 }
 
 void Gerador::referencias()
@@ -415,10 +561,6 @@ void Gerador::insumos()
         "insu_tx_descricao_coleta, insu_sg_unidade, insu_sg_unidade_coleta, gpin_nr_codigo, "
         "insu_in_desativado, font_sg_fonte_ant, insu_nr_codigo_ant) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, 'N', ?, ?)");
-    Tabela precoInsumo(m_escrita,
-        "INSERT INTO tb_insumo_preco (font_sg_fonte, insu_nr_codigo, peri_nr_ano, peri_nr_mes, "
-        "peri_nr_ordem, inpr_vl_previsto, inpr_vl_adotado, inpr_dt_revisao) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     Tabela combustivel(m_escrita, "INSERT INTO tb_combustivel VALUES (?, ?)");
     static const char *const unidades[] = {"kg", "h", "h", "m2"};
     for (int f = 0; f < 3; ++f) {
@@ -426,203 +568,173 @@ void Gerador::insumos()
         for (int c = 1; c <= m_insumos[f]; ++c) {
             const QChar tipo = Tipo(c);
             const int u = tipo == u'M' ? 0 : tipo == u'P' ? 1 : tipo == u'E' ? 2 : 3;
-            const bool substitui = f == Vosk && c <= m_insumos[Duvak] && c % 3 == 0;
+            const bool legado = substitui(f, c, m_insumos);
             const QString descricao
                 = QStringLiteral("Insumo %1 %2 de teste").arg(sigla, QString::number(c));
             insumo({sigla, qint64(c), descricao, descricao, QString::fromLatin1(unidades[u]),
                 QString::fromLatin1(unidades[u]), qint64(Grupo(c)),
-                substitui ? Value {m_fontes[Duvak].sigla} : Value {},
-                substitui ? Value {qint64(c)} : Value {}});
+                legado ? Value {m_fontes[Duvak].sigla} : Value {},
+                legado ? Value {qint64(c)} : Value {}});
         }
         for (int c : {20, 40})
             combustivel({sigla, qint64(c)});
     }
-    // Period by period, as an installation's base grows month after month: a period's rows
-    // lie together in the table's pages.
-    for (int p = 0; p < m_periodos.size(); ++p) {
-        const Periodo &k = m_periodos.at(p).periodo;
-        for (int f = 0; f < 3; ++f) {
-            for (int c = 1; c <= m_insumos[f]; ++c) {
-                const double valor = preco(f, c, p);
-                const bool naoColetado = !m_periodos.at(p).fechado && c % 5 == 0;
-                precoInsumo({m_fontes[f].sigla, qint64(c), qint64(k.ano), qint64(k.mes),
-                    qint64(k.ordem), Dinheiro(valor), Dinheiro(naoColetado ? 0 : valor),
-                    Data(k.ano, k.mes, 20)});
-            }
-        }
-    }
     m_escrita.confirmar();
     avisar(insumo, QStringLiteral("tb_insumo"));
-    avisar(precoInsumo, QStringLiteral("tb_insumo_preco"));
 }
 
-void Gerador::equipamentos()
-{
-    Tabela registro(m_escrita,
-        "INSERT INTO tb_insumo_preco_equipamento (font_sg_fonte, insu_nr_codigo, peri_nr_ano, "
-        "peri_nr_mes, peri_nr_ordem, ipeq_vl_produtivo, ipeq_vl_improdutivo, ineq_vl_potencia, "
-        "ineq_nr_vida_util, ineq_nr_horas_trab_ano, ineq_vl_coef_manutencao, ineq_vl_residual, "
-        "font_sg_fonte_comb, insu_nr_codigo_comb, ineq_pr_uso_material, ipeq_vl_aquisicao, "
-        "ipeq_vl_depreciacao, ipeq_vl_juros, ipeq_vl_manutencao, ipeq_vl_material, "
-        "ipeq_vl_pessoal, ipeq_in_imp_seguro) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    Tabela membro(m_escrita,
-        "INSERT INTO tb_insumo_preco_equip_mao (font_sg_fonte, insu_nr_codigo, peri_nr_ano, "
-        "peri_nr_mes, peri_nr_ordem, font_sg_fonte_maodeobra, insu_nr_codigo_maodeobra, "
-        "inem_qn_quantidade) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    for (int p = 0; p < m_periodos.size(); ++p) {
-        const DadosPeriodo &periodo = m_periodos.at(p);
-        const Periodo &k = periodo.periodo;
-        for (int f = 0; f < 3; ++f) {
-            const QString sigla = m_fontes[f].sigla;
-            for (int c = 1; c <= m_insumos[f]; ++c) {
-                if (Tipo(c) != u'E')
-                    continue;
-                const pricebase::DadosTecnicosEquipamento d = dadosEquipamento(f, c);
-                const QList<int> membros = equipe(f, c);
-                const int fuel = (c / 40) % 2 == 0 ? 20 : 40;
-                // The stored costs are the batch's own, as after a calculation.
-                pricebase::PrecosEquipamento precos;
-                precos.combustivel = pricebase::PrecoInsumo {preco(f, fuel, p), 0};
-                QList<double> quantidades;
-                for (int m : membros) {
-                    const double q = m == membros.first() ? 1 : 2;
-                    quantidades.append(q);
-                    precos.equipe.append({q, pricebase::PrecoInsumo {preco(f, m, p), 0}});
-                }
-                const pricebase::CustoEquipamento custo = pricebase::CalcularCustoEquipamento(
-                    d, precos, periodo, pricebase::VarianteCusto::Lote)
-                                                              .custo;
-                registro({sigla, qint64(c), qint64(k.ano), qint64(k.mes), qint64(k.ordem),
-                    Dinheiro(custo.produtivo), Dinheiro(custo.improdutivo), Quatro(*d.potencia),
-                    qint64(*d.vidaUtil), qint64(*d.horasAno), Quatro(*d.coefManutencao),
-                    qint64(*d.residual), sigla, qint64(fuel), Quatro(*d.usoMaterial),
-                    Dinheiro(*d.aquisicao), Dinheiro(custo.depreciacao), Dinheiro(custo.juros),
-                    Dinheiro(custo.manutencao), Dinheiro(custo.material), Dinheiro(custo.pessoal),
-                    d.incideSeguro});
-                for (int i = 0; i < membros.size(); ++i)
-                    membro({sigla, qint64(c), qint64(k.ano), qint64(k.mes), qint64(k.ordem), sigla,
-                        qint64(membros.at(i)), Dinheiro(quantidades.at(i))});
-            }
-        }
-    }
-    m_escrita.confirmar();
-    avisar(registro, QStringLiteral("tb_insumo_preco_equipamento"));
-    avisar(membro, QStringLiteral("tb_insumo_preco_equip_mao"));
-}
-
+// The services with their levels, as the batch gives them (every period has the same
+// compositions).
 void Gerador::servicos()
 {
+    for (int f = 0; f < 3; ++f) {
+        for (int c = 1; c <= m_servicos[f]; ++c) {
+            m_legadas[f].append(composicao(f, c));
+            m_repontadas[f].append(repontada(m_legadas[f].last()));
+        }
+    }
+    const pricebase::BasePrecos base = instantaneo(0, false);
+    for (const Fonte &f : m_fontes)
+        m_niveis.insert(pricebase::NivelarServicos(base, f.sigla, m_periodos.first().periodo));
     Tabela servico(m_escrita,
         "INSERT INTO tb_servico (font_sg_fonte, serv_nr_codigo, serv_tx_descricao, "
         "serv_sg_unidade, gpsv_nr_codigo, serv_nr_nivel, serv_in_desativado, font_sg_fonte_ant, "
-        "serv_nr_codigo_ant) VALUES (?, ?, ?, 'm2', ?, 1, 'N', ?, ?)");
-    // Every row holds costs, as an earlier calculation left them (the unit prices of the
-    // period before, plainly multiplied), so that a calculation rewrites rows of their final
-    // size, as in an installation's base, where the batch copies a period's rows with their
-    // costs.
-    Tabela precoServico(m_escrita,
-        "INSERT INTO tb_servico_preco (font_sg_fonte, serv_nr_codigo, peri_nr_ano, peri_nr_mes, "
-        "peri_nr_ordem, svpr_vl_equipamento, svpr_vl_material, svpr_vl_maodeobra, "
-        "svpr_vl_encargosocial, svpr_vl_terceiro, svpr_vl_unitario, svpr_in_padrao, "
-        "svpr_vl_prod_equipe, svpr_nr_revisao, svpr_dt_revisao) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?)");
-    Tabela linha(m_escrita,
-        "INSERT INTO tb_composicao (comp_sg_fonte, comp_nr_codigo, font_sg_fonte, "
-        "serv_nr_codigo, peri_nr_ano, peri_nr_mes, peri_nr_ordem, comp_in_tipo, "
-        "comp_qn_quantidade, comp_vl_produtividade, comp_vl_improdutividade, comp_in_insumo, "
-        "comp_vl_custo_unitario, comp_vl_custo_encargo, comp_vl_custo_produtivo, "
-        "comp_vl_custo_improdutivo, comp_vl_custo_total, comp_vl_total_encargo) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    // The analytic rows as an earlier calculation left them: the direct inputs only.
-    Tabela resumo(m_escrita,
-        "INSERT INTO tb_composicao_resumo (font_sg_fonte, serv_nr_codigo, peri_nr_ano, "
-        "peri_nr_mes, peri_nr_ordem, font_sg_fonte_insu, insu_nr_codigo, insu_qn_quantidade, "
-        "insu_qn_produtiva, insu_qn_improdutiva, comp_in_insumo, comp_vl_custo_unitario, "
-        "comp_vl_custo_encargo, comp_vl_custo_produtivo, comp_vl_custo_improdutivo, "
-        "comp_vl_custo_total, comp_vl_total_encargo) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    QList<Composicao> composicoes[3];
+        "serv_nr_codigo_ant) VALUES (?, ?, ?, 'm2', ?, ?, 'N', ?, ?)");
     for (int f = 0; f < 3; ++f) {
         const QString sigla = m_fontes[f].sigla;
         for (int c = 1; c <= m_servicos[f]; ++c) {
-            const bool substitui = f == Vosk && c <= m_servicos[Duvak] && c % 3 == 0;
+            const bool legado = substitui(f, c, m_servicos);
             servico({sigla, qint64(c),
                 QStringLiteral("Serviço %1 %2 de teste").arg(sigla, QString::number(c)),
-                qint64(c % 16 + 5), substitui ? Value {m_fontes[Duvak].sigla} : Value {},
-                substitui ? Value {qint64(c)} : Value {}});
-            composicoes[f].append(composicao(f, c));
-        }
-    }
-    // Period by period, as the inputs' prices.
-    for (int p = 0; p < m_periodos.size(); ++p) {
-        const Periodo &k = m_periodos.at(p).periodo;
-        const Value ano = qint64(k.ano), mes = qint64(k.mes), ordem = qint64(k.ordem);
-        for (int f = 0; f < 3; ++f) {
-            const QString sigla = m_fontes[f].sigla;
-            for (int c = 1; c <= m_servicos[f]; ++c) {
-                const Composicao &comp = composicoes[f].at(c - 1);
-                std::vector<Row> linhas, resumos;
-                double totais[5] = {}; // equipment, material, labour, social charges, third
-                for (const Linha &l : comp.linhas) {
-                    const bool insumo = l.tipo == u'I';
-                    const QChar tipo = insumo ? Tipo(l.codigo) : QChar(u'O');
-                    const bool porHora = comp.padrao == u'D' && tipo == u'E';
-                    const double unitario = insumo ? preco(l.fonte, l.codigo, std::max(p - 1, 0))
-                                                   : 50.0 + l.codigo % 200;
-                    const double encargo = tipo == u'P' ? unitario * 2.2 : unitario;
-                    const double total = l.quantidade * unitario;
-                    const Value horas = tipo == u'E' ? Dinheiro(unitario * 0.8) : Value {};
-                    const Value parada = tipo == u'E' ? Dinheiro(unitario * 0.3) : Value {};
-                    const Row custos {Dinheiro(unitario), Dinheiro(encargo), horas, parada,
-                        Dinheiro(total), Dinheiro(l.quantidade * encargo)};
-                    const int parte = tipo == u'E' ? 0 : tipo == u'M' ? 1 : tipo == u'P' ? 2 : 4;
-                    totais[parte] += total;
-                    if (tipo == u'P')
-                        totais[3] += total * 1.2;
-                    Row r {m_fontes[l.fonte].sigla, qint64(l.codigo), sigla, qint64(c), ano, mes,
-                        ordem, QString(l.tipo), Quatro(l.quantidade),
-                        porHora ? Quatro(l.produtividade) : Value {},
-                        porHora ? Quatro(l.improdutividade) : Value {}, QString(tipo)};
-                    r.insert(r.end(), custos.begin(), custos.end());
-                    linhas.push_back(std::move(r));
-                    if (!insumo)
-                        continue;
-                    const double t = comp.padrao == u'D' ? comp.producao : 1;
-                    Row a {sigla, qint64(c), ano, mes, ordem, m_fontes[l.fonte].sigla,
-                        qint64(l.codigo),
-                        Quatro(porHora ? 0 : (tipo == u'P' ? l.quantidade / t : l.quantidade)),
-                        Quatro(porHora ? l.produtividade * l.quantidade / t : 0),
-                        Quatro(porHora ? l.improdutividade * l.quantidade / t : 0), QString(tipo)};
-                    a.insert(a.end(), custos.begin(), custos.end());
-                    resumos.push_back(std::move(a));
-                }
-                const double unitario = totais[0] + totais[1] + totais[2] + totais[3] + totais[4];
-                precoServico({sigla, qint64(c), ano, mes, ordem, Dinheiro(totais[0]),
-                    Dinheiro(totais[1]), Dinheiro(totais[2]), Dinheiro(totais[3]),
-                    Dinheiro(totais[4]), Dinheiro(unitario), QString(comp.padrao),
-                    comp.padrao == u'D' ? Quatro(comp.producao) : Value {},
-                    Data(k.ano, k.mes, 25)});
-                for (const Row &r : linhas)
-                    linha(r);
-                for (const Row &r : resumos)
-                    resumo(r);
-            }
+                qint64(c % 16 + 5), qint64(m_niveis.value({sigla, c}, 1)),
+                legado ? Value {m_fontes[Duvak].sigla} : Value {},
+                legado ? Value {qint64(c)} : Value {}});
         }
     }
     m_escrita.confirmar();
     avisar(servico, QStringLiteral("tb_servico"));
-    avisar(precoServico, QStringLiteral("tb_servico_preco"));
-    avisar(linha, QStringLiteral("tb_composicao"));
-    avisar(resumo, QStringLiteral("tb_composicao_resumo"));
+}
+
+// One period, as an installation's base grows month after month (a period's rows lie together
+// in each table's pages): the inputs' prices, then everything the batch calculation prices.
+void Gerador::periodo(int p, Tabelas &t)
+{
+    const Periodo &k = m_periodos.at(p).periodo;
+    for (int f = 0; f < 3; ++f) {
+        for (int c = 1; c <= m_insumos[f]; ++c)
+            t.precoInsumo(
+                {m_fontes[f].sigla, qint64(c), qint64(k.ano), qint64(k.mes), qint64(k.ordem),
+                    Dinheiro(preco(f, c, p)), Dinheiro(adotado(f, c, p)), Data(k.ano, k.mes, 20)});
+    }
+    precificar(p, t);
+}
+
+// The equipment records' costs and the services' prices, composition rows and analytic rows of
+// period p, as the batch calculation computes them: the sources whose services others use first,
+// each source's results lent to the next. With Escala::ultimoFechadoPorCalcular the last closed
+// period is not calculated yet: its rows hold what the calculation gave the period before, and
+// its legacy components are not re-pointed.
+void Gerador::precificar(int p, Tabelas &t)
+{
+    const bool porCalcular = m_escala.ultimoFechadoPorCalcular && p == m_periodos.size() - 2;
+    const int q = porCalcular ? std::max(p - 1, 0) : p;
+    const Periodo &k = m_periodos.at(p).periodo;
+    const Periodo &calculado = m_periodos.at(q).periodo;
+    pricebase::BasePrecos base = instantaneo(q, porCalcular);
+    for (const int f : {Duvak, Sinapi, Vosk}) {
+        const QString &sigla = m_fontes[f].sigla;
+        const pricebase::ResultadoLote r = pricebase::CalcularComposicoes(
+            base, sigla, calculado, false, [&](const ServicoCalculado &s) {
+                servico(s, f, k, t);
+                base.servicos[s.servico].precos[calculado].unitario = s.composicao.totais.unitario;
+            });
+        if (!r.erros.isEmpty())
+            throw Erro(r.erros.first());
+        QHash<ChaveItem, CustoEquipamento> custos;
+        for (const pricebase::EquipamentoCalculado &e : r.equipamentos) {
+            if (e.foraDaColuna)
+                throw *e.foraDaColuna;
+            custos.insert(e.insumo, e.custo);
+            base.insumos[e.insumo].equipamentos[calculado].custo = e.custo;
+        }
+        equipamentos(f, k, custos, t);
+    }
+}
+
+void Gerador::equipamentos(
+    int f, const Periodo &k, const QHash<ChaveItem, CustoEquipamento> &custos, Tabelas &t) const
+{
+    const QString &sigla = m_fontes[f].sigla;
+    const Value ano = qint64(k.ano), mes = qint64(k.mes), ordem = qint64(k.ordem);
+    for (int c = 1; c <= m_insumos[f]; ++c) {
+        if (Tipo(c) != u'E')
+            continue;
+        const auto custo = custos.constFind({sigla, c});
+        if (custo == custos.cend())
+            throw Erro(QStringLiteral("O custo horário do equipamento %1 não foi calculado.")
+                           .arg(pricebase::TextoItem({sigla, c})));
+        const pricebase::RegistroEquipamento r = registro(f, c);
+        const pricebase::DadosTecnicosEquipamento &d = r.dados;
+        Row linha {sigla, qint64(c), ano, mes, ordem, Quatro(*d.potencia), qint64(*d.vidaUtil),
+            qint64(*d.horasAno), Quatro(*d.coefManutencao), qint64(*d.residual),
+            r.combustivel.fonte, qint64(r.combustivel.codigo), Quatro(*d.usoMaterial),
+            Dinheiro(*d.aquisicao), d.incideSeguro};
+        pricebase::AcrescentarCustosEquipamento(linha, *custo);
+        t.registro(linha);
+        for (const pricebase::MembroEquipe &m : r.equipe)
+            t.membro({sigla, qint64(c), ano, mes, ordem, m.maodeobra.fonte,
+                qint64(m.maodeobra.codigo), Dinheiro(m.quantidade)});
+    }
+}
+
+// A priced service's rows of period k: its price row, its composition rows with their stored
+// costs, its analytic rows (auxiliary services exploded).
+void Gerador::servico(const ServicoCalculado &s, int f, const Periodo &k, Tabelas &t) const
+{
+    const pricebase::ResultadoComposicao &r = s.composicao;
+    if (!r.erro.isEmpty())
+        throw Erro(r.erro);
+    const QString &sigla = m_fontes[f].sigla;
+    const Value codigo = qint64(s.servico.codigo);
+    const Value ano = qint64(k.ano), mes = qint64(k.mes), ordem = qint64(k.ordem);
+    const Composicao &comp = m_legadas[f].at(s.servico.codigo - 1);
+    Row preco {sigla, codigo, ano, mes, ordem};
+    pricebase::AcrescentarTotais(preco, r.totais);
+    preco.insert(preco.end(),
+        {QString(comp.padrao), comp.padrao == u'D' ? Quatro(comp.producao) : Value {},
+            Data(k.ano, k.mes, 25)});
+    t.precoServico(preco);
+    for (const pricebase::LinhaPrecificada &l : r.linhas) {
+        const pricebase::LinhaComposicao &c = l.linha;
+        const bool porHora = comp.padrao == u'D' && c.insumo == u'E';
+        Row linha {c.item.fonte, qint64(c.item.codigo), sigla, codigo, ano, mes, ordem,
+            QString(c.tipo), Quatro(c.quantidade), porHora ? Quatro(c.produtividade) : Value {},
+            porHora ? Quatro(c.improdutividade) : Value {}, QString(c.insumo)};
+        pricebase::AcrescentarCustosLinha(linha, l);
+        t.linha(linha);
+    }
+    for (const pricebase::LinhaResumo &l : r.resumo) {
+        Row linha {sigla, codigo, ano, mes, ordem, l.insumo.fonte, qint64(l.insumo.codigo)};
+        pricebase::AcrescentarValoresResumo(linha, l);
+        t.resumo(linha);
+    }
 }
 
 qint64 Gerador::gerar()
 {
     referencias();
     insumos();
-    equipamentos();
     servicos();
+    Tabelas t(m_escrita);
+    for (int p = 0; p < m_periodos.size(); ++p)
+        periodo(p, t);
+    m_escrita.confirmar();
+    avisar(t.precoInsumo, QStringLiteral("tb_insumo_preco"));
+    avisar(t.registro, QStringLiteral("tb_insumo_preco_equipamento"));
+    avisar(t.membro, QStringLiteral("tb_insumo_preco_equip_mao"));
+    avisar(t.precoServico, QStringLiteral("tb_servico_preco"));
+    avisar(t.linha, QStringLiteral("tb_composicao"));
+    avisar(t.resumo, QStringLiteral("tb_composicao_resumo"));
     return m_total;
 }
 

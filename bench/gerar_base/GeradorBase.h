@@ -6,8 +6,10 @@
 
 // A synthetic price base at the size of a real state base, written straight to a database
 // with prepared statements: the ground of the batch benchmark, and a way to fill an
-// installation for trying the windows at scale. Deterministic: the same sizes give the same
-// base.
+// installation for trying the windows at scale. Its equipment costs, service prices,
+// composition costs and analytic rows are those the batch calculation gives each period (its
+// own functions compute them), so a search, a budget row and a calculation show one figure.
+// Deterministic: the same sizes give the same base.
 namespace gerador {
 
 struct Escala
@@ -16,6 +18,11 @@ struct Escala
     int servicos = 10500; // in the same shares
     int linhasPorPeriodo = 56000; // composition rows of one period, all sources (about)
     int periodos = 24; // monthly, the last one open
+    // The last closed period as the batch finds a period it has not calculated yet: its rows
+    // hold what the calculation gave the period before, its legacy components are not
+    // re-pointed, so that its first calculation changes nearly every row (the batch's
+    // benchmarks). Otherwise every period holds what the calculation gives it.
+    bool ultimoFechadoPorCalcular = false;
 
     // Every size times `fator` (periods unchanged): 0.1 gives a tenth of the base.
     Escala vezes(double fator) const;

@@ -1,11 +1,12 @@
 // bench_reorganizacao [FATOR]: the batch composition calculation of "VOSK" over the last
 // closed period of the synthetic base (bench/gerar_base, FATOR 1 = a real state base), end to
 // end through the server, beside the time to read the same rows straight from the database.
-// Three runs: the first calculation of the period (every row takes its costs), a run with
-// nothing changed, and a run after every input price of the period rose 1 %. Each round takes a
-// fresh copy of the base and reads it straight too, before the batch in one round and after it
-// in the next; each run is set against its round's read, and the medians of the rounds are
-// printed.
+// The period is generated as the batch finds it before its first calculation (its rows hold
+// what the period before was calculated with). Three runs: the first calculation of the period
+// (every row takes its costs), a run with nothing changed, and a run after every input price of
+// the period rose 1 %. Each round takes a fresh copy of the base and reads it straight too,
+// before the batch in one round and after it in the next; each run is set against its round's
+// read, and the medians of the rounds are printed.
 //
 // Usage: bench_reorganizacao [FATOR=1] [BASE] [RODADAS=3]
 // BASE keeps the generated base between runs: a file that does not exist receives a copy of
@@ -96,7 +97,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const double fator = argc > 1 ? std::max(0.01, atof(argv[1])) : 1.0;
-    const gerador::Escala escala = gerador::Escala().vezes(fator);
+    gerador::Escala escala = gerador::Escala().vezes(fator);
+    escala.ultimoFechadoPorCalcular = true; // its first calculation is the one measured
 
     QTemporaryDir pasta;
     const QString banco = pasta.filePath(QStringLiteral("db_vosk.gdb"));

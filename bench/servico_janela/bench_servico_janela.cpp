@@ -1,11 +1,15 @@
 // bench_servico_janela: the services window opening a service of 60 composition rows (57 inputs
 // and 3 priced auxiliary services, one of them with its own auxiliary service) from a real server,
 // timed from AbrirServico until the window has painted: in a window just opened (its price caches
-// empty) and again in the same window. Usage: bench_servico_janela [vezes]
+// empty) and again in the same window. The service is priced as the batch calculation leaves it
+// (the batch runs on its period first), and the window must show that price. Usage:
+// bench_servico_janela [vezes]
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
+#include "client/pricebase/ReorganizacaoServicos.h"
 #include "client/pricebase/ServicoFrm.h"
 #include "client/shell/Sessao.h"
+#include "core/Formatos.h"
 #include "tests/data/EntrarComBroker.h"
 #include "tests/fixtures/BasePrecosPequena.h"
 #include "tests/server/ServidorDeTeste.h"
@@ -26,7 +30,7 @@ namespace {
 constexpr int Servico = 60;
 
 // 57 inputs of their own, priced in every period, and service VOSK 60 in February (the last
-// closed period) using them and the auxiliary services VOSK 10, 11 and 20.
+// closed period) using them and the auxiliary services VOSK 10, 11 and 20, not priced yet.
 void preencher(ServidorDeTeste &srv)
 {
     srv.executar(QStringLiteral(
@@ -67,15 +71,29 @@ void preencher(ServidorDeTeste &srv)
                          "'M' FROM tb_insumo WHERE font_sg_fonte = 'VOSK' AND "
                          "insu_nr_codigo >= 1000")
               .arg(Servico));
-    // the auxiliary services as the batch left them: priced
-    srv.executar(
-        QStringLiteral("UPDATE tb_servico_preco SET svpr_vl_unitario = 100, svpr_vl_material = 100 "
-                       "WHERE font_sg_fonte = 'VOSK' AND serv_nr_codigo IN (10, 11, 20)"));
     for (const int auxiliar : {10, 11, 20}) {
         srv.executar(linha
             + QStringLiteral("VALUES ('VOSK', %1, 'VOSK', %2, 2024, 2, 1, 'S', 0.25, 0, 0, 'O')")
                   .arg(QString::number(auxiliar), QString::number(Servico)));
     }
+}
+
+// February of "VOSK" priced by the batch calculation, as the price base holds a period after
+// it: the service's stored price, as the window's totals band shows it.
+QString calcularFevereiro(data::ConnectionBroker &broker, ServidorDeTeste &srv)
+{
+    pricebase::ReorganizacaoServicos lote(broker);
+    lote.DefinirUsuario(QStringLiteral("engenheira"), QStringLiteral("BENCH"));
+    lote.CalcularComposicoes(QStringLiteral("VOSK"), {2024, 2, 1});
+    const packet::Dataset d = srv.consultar(
+        QStringLiteral("SELECT svpr_vl_unitario FROM tb_servico_preco WHERE font_sg_fonte = "
+                       "'VOSK' AND serv_nr_codigo = %1 AND peri_nr_ano = 2024 AND "
+                       "peri_nr_mes = 2 AND peri_nr_ordem = 1")
+            .arg(Servico));
+    if (d.rows.empty())
+        return QString();
+    return formatarNumero(
+        packet::toText(d.rows.front().at(0)).toDouble(), QStringLiteral("##,##0.00"));
 }
 
 double mediana(QList<double> v)
@@ -104,6 +122,12 @@ int main(int argc, char *argv[])
     data::ConnectionBroker broker;
     entrarComBroker(broker, srv.porta(), QStringLiteral("engenheira"), QStringLiteral("orcar"));
     shell::Sessao().UsuarioPerfil = QStringLiteral("ro_servico");
+    const QString armazenado = calcularFevereiro(broker, srv);
+    if (armazenado.isEmpty() || armazenado == QLatin1String("0,00")) {
+        std::fprintf(
+            stderr, "o cálculo em lote deixou o serviço com o preço %s\n", qPrintable(armazenado));
+        return 1;
+    }
 
     QList<double> novas, repetidas;
     int linhas = 0;
@@ -118,16 +142,16 @@ int main(int argc, char *argv[])
             janela.repaint();
             tempos->append(relogio.nsecsElapsed() / 1e9);
         }
-        // what the window shows: the synthetic grid's rows and the service's total
+        // what the window shows: the synthetic grid's rows and the service's stored price
         linhas = janela.findChild<QAbstractItemView *>(QStringLiteral("gridSintetica"))
                      ->model()
                      ->rowCount();
         const QString total = janela.findChild<QWidget *>(QStringLiteral("tabSintetica"))
                                   ->findChild<QLabel *>(QStringLiteral("txtsvpr_vl_unitario"))
                                   ->text();
-        if (linhas != 60 || total.isEmpty() || total == QLatin1String("0,00")) {
-            std::fprintf(
-                stderr, "serviço aberto com %d linhas, total %s\n", linhas, qPrintable(total));
+        if (linhas != 60 || total != armazenado) {
+            std::fprintf(stderr, "serviço aberto com %d linhas, total %s (armazenado %s)\n", linhas,
+                qPrintable(total), qPrintable(armazenado));
             return 1;
         }
     }

@@ -1,6 +1,7 @@
 #include "client/pricebase/GravacaoLote.h"
 
 #include "client/data/ConnectionBroker.h"
+#include "client/pricebase/ValoresLote.h"
 #include "core/Erro.h"
 #include "remote/Erros.h"
 
@@ -28,21 +29,6 @@ FieldDef Dinheiro(const char *nome)
 FieldDef Quantidade(const char *nome)
 {
     return Campo(nome, FieldType::Numeric, 0, 4);
-}
-
-// A computed value at its column's scale (half away from zero), refused (naming the field)
-// past what the column holds.
-Value NaEscala(double v, int escala, const char *campo)
-{
-    Decimal d;
-    if (!Decimal::fromDouble(v, escala, &d))
-        throw Erro(MensagemNaoCabe(v, QString::fromUtf8(campo)));
-    return d;
-}
-
-Value Caractere(QChar c)
-{
-    return c.isNull() ? Value {} : Value {QString(c)};
 }
 
 const QList<FieldDef> ChaveFontePeriodo = {Campo("FONT_SG_FONTE", FieldType::String, 8),
@@ -104,48 +90,10 @@ QList<FieldDef> CamposResumo()
     + SeisCustos;
 }
 
-// The values below are appended to a row the caller keeps, whose memory serves row after row.
-
-// The six stored costs of a row: the adopted (or the auxiliary service's) unit price, the
-// unit cost with charges, the equipment's hourly costs (empty for other rows), the total
-// without and with charges.
-void Custos(Row &linha, double unitario, const CustoLinha &c, bool equipamento)
-{
-    linha.push_back(NaEscala(unitario, 2, coluna::CustoUnitario));
-    linha.push_back(NaEscala(c.unitario, 2, coluna::CustoComEncargo));
-    linha.push_back(equipamento ? NaEscala(c.produtivo, 2, coluna::CustoProdutivo) : Value {});
-    linha.push_back(equipamento ? NaEscala(c.improdutivo, 2, coluna::CustoImprodutivo) : Value {});
-    linha.push_back(NaEscala(c.totalSemEncargo, 2, coluna::CustoTotal));
-    linha.push_back(NaEscala(c.total, 2, coluna::TotalComEncargo));
-}
-
-void CustosDaLinha(Row &linha, const LinhaPrecificada &l)
-{
-    if (l.linha.tipo == u'S')
-        Custos(linha, l.custo.unitario, l.custo, false);
-    else
-        Custos(linha, l.custoAdotado, l.custo, l.preco.tipo() == u'E');
-}
-
-void ValoresDoResumo(Row &linha, const LinhaResumo &r)
-{
-    linha.push_back(NaEscala(r.quantidades.quantidade, 4, "Quant."));
-    linha.push_back(NaEscala(r.quantidades.produtiva, 4, "Qtd Prod"));
-    linha.push_back(NaEscala(r.quantidades.improdutiva, 4, "Qtd Impr"));
-    linha.push_back(Caractere(r.tipo));
-    Custos(linha, r.preco.adotado, r.custo, r.preco.tipo() == u'E');
-}
-
+// Values appended to a row the caller keeps, whose memory serves row after row.
 void Acrescentar(Row &linha, const Row &valores)
 {
     linha.insert(linha.end(), valores.begin(), valores.end());
-}
-
-// Values in cents, each with the field it is refused by name for.
-void AcrescentarDinheiro(Row &linha, std::initializer_list<std::pair<double, const char *>> valores)
-{
-    for (const auto &[v, campo] : valores)
-        linha.push_back(NaEscala(v, 2, campo));
 }
 
 // A value refused while a row is built names the item it belongs to.
@@ -283,13 +231,8 @@ void GravacaoLote::GravarEquipamento(
     if (calculado.foraDaColuna)
         throw *calculado.foraDaColuna;
     const int codigo = calculado.insumo.codigo;
-    const CustoEquipamento &c = calculado.custo;
     m_valores.clear();
-    AcrescentarDinheiro(m_valores,
-        {{c.depreciacao, coluna::Depreciacao}, {c.juros, coluna::Juros},
-            {c.manutencao, coluna::Manutencao}, {c.material, coluna::Material},
-            {c.pessoal, coluna::Pessoal}, {c.produtivo, coluna::CustoProdutivo},
-            {c.improdutivo, coluna::CustoImprodutivo}});
+    AcrescentarCustosEquipamento(m_valores, calculado.custo);
     if (m_valores != armazenado) {
         Acrescentar(Linha(codigo), m_valores);
         m_equipamentos.Alterar(m_linha);
@@ -326,7 +269,7 @@ void GravacaoLote::GravarServico(
     for (qsizetype i = 0; i < r.linhas.size(); ++i) {
         const LinhaArmazenada &antes = armazenado.composicao[size_t(i)];
         m_valores.clear();
-        CustosDaLinha(m_valores, r.linhas.at(i));
+        AcrescentarCustosLinha(m_valores, r.linhas.at(i));
         if (m_valores == antes.custos)
             continue;
         Row &linha = Linha(codigo);
@@ -347,7 +290,7 @@ void GravacaoLote::GravarServico(
     for (const LinhaResumo &l : r.resumo) {
         m_presentes.insert(l.insumo);
         m_valores.clear();
-        ValoresDoResumo(m_valores, l);
+        AcrescentarValoresResumo(m_valores, l);
         const auto antes = armazenado.resumo.constFind(l.insumo);
         if (antes != armazenado.resumo.cend() && *antes == m_valores)
             continue;
@@ -364,12 +307,8 @@ void GravacaoLote::GravarServico(
 
     if (!calculado.precoAlterado)
         return;
-    const TotaisServico &t = r.totais;
     m_valores.clear();
-    AcrescentarDinheiro(m_valores,
-        {{t.equipamento, coluna::Equipamento}, {t.material, coluna::Material},
-            {t.maodeobra, coluna::MaoDeObra}, {t.encargoSocial, coluna::EncargoSocial},
-            {t.terceiro, coluna::Terceiros}, {t.unitario, coluna::CustoUnitario}});
+    AcrescentarTotais(m_valores, r.totais);
     if (m_valores != armazenado.totais) {
         Acrescentar(Linha(codigo), m_valores);
         m_precos.Alterar(m_linha);

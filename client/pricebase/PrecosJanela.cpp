@@ -82,6 +82,15 @@ void PrecosJanela::CarregarPeriodos()
     }
 }
 
+void PrecosJanela::EsquecerItens()
+{
+    m_base.insumos.clear();
+    m_base.servicos.clear();
+    m_insumosLidos.clear();
+    m_servicosLidos.clear();
+    m_composicoesLidas.clear();
+}
+
 bool PrecosJanela::GarantirInsumo(const ChaveItem &chaveDada)
 {
     const ChaveItem chave {chaveDada.fonte.toUpper(), chaveDada.codigo};

@@ -32,6 +32,9 @@ public:
     void GarantirInsumos(const QList<ChaveItem> &chaves);
     // The service with its price rows of every period; false when it does not exist.
     bool GarantirServico(const ChaveItem &chave);
+    // Every input and service read so far forgotten (the periods stay): the next compositions
+    // read their prices again, as the database holds them now.
+    void EsquecerItens();
 
 private:
     void GarantirComposicaoServico(const ChaveItem &chave, const Periodo &x);

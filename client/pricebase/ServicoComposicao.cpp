@@ -133,6 +133,12 @@ void ComposicaoServico::Limpar()
     m_resumoPorChave.clear();
 }
 
+void ComposicaoServico::LerPrecosDeNovo()
+{
+    Limpar();
+    m_precos.EsquecerItens();
+}
+
 void ComposicaoServico::Recalcular(
     const ChaveItem &servico, ClientDataSet *preco, ClientDataSet *composicao, const Periodo &p)
 {

@@ -28,6 +28,9 @@ public:
     void Recalcular(const ChaveItem &servico, data::ClientDataSet *preco,
         data::ClientDataSet *composicao, const Periodo &p);
     void Limpar();
+    // The prices read again from the database from the next Recalcular on (the result, which
+    // points into the caches, is cleared with them).
+    void LerPrecosDeNovo();
 
     // The calculated fields of the current synthetic row and analytic row.
     void CalcularLinha(data::ClientDataSet &composicao, const Periodo &p) const;

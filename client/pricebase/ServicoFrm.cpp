@@ -380,20 +380,43 @@ void TServicoForm::EditarListas(bool editar)
     grade->enterProximaColuna = editar;
 }
 
-// A price row the user adds: standard 'U', revised now by the user, the service's last revision
-// with it; its period, none yet, is the one remembered for the period check.
+// A price row the user adds in the periods grid is made as a new service's first one: the six
+// totals 0, standard 'U', crew production 0, revision 0, revised now by the user; its period,
+// none yet, is the one remembered for the period check.
 void TServicoForm::cdsServicoPrecoNewRecord()
 {
     if (m_calculando)
         return;
+    MarcarRevisao(PreencherLinhaPreco(QStringLiteral("U"), 0.0, 0));
+    LembrarPeriodo();
+}
+
+// The values of a new price row: the six totals 0, the standard and the crew production, the
+// revision, now and the user. Returns the revision's moment.
+QDateTime TServicoForm::PreencherLinhaPreco(
+    const QString &padrao, const packet::Value &producao, qint64 revisao)
+{
+    QScopedValueRollback calculando(m_calculando, true);
     const QDateTime agora = QDateTime::currentDateTime();
     ClientDataSet &p = *cdsPrecos;
-    p.fieldByName(tb_servico_preco::svpr_in_padrao)->setValue(QStringLiteral("U"));
+    for (QLatin1String c :
+        {tb_servico_preco::svpr_vl_equipamento, tb_servico_preco::svpr_vl_material,
+            tb_servico_preco::svpr_vl_maodeobra, tb_servico_preco::svpr_vl_encargosocial,
+            tb_servico_preco::svpr_vl_terceiro, tb_servico_preco::svpr_vl_unitario})
+        p.fieldByName(c)->setValue(0.0);
+    p.fieldByName(tb_servico_preco::svpr_in_padrao)->setValue(padrao);
+    p.fieldByName(tb_servico_preco::svpr_vl_prod_equipe)->setValue(producao);
+    p.fieldByName(tb_servico_preco::svpr_nr_revisao)->setValue(revisao);
     p.fieldByName(tb_servico_preco::svpr_dt_revisao)->setValue(agora);
     p.fieldByName(tb_servico_preco::svpr_nm_responsavel)->setValue(TextoResponsavel());
+    return agora;
+}
+
+// The service's last revision, while it is being inserted or edited.
+void TServicoForm::MarcarRevisao(const QDateTime &quando)
+{
     if (cdsCadastro->state() != data::DataSetState::Browse)
-        cdsCadastro->fieldByName(tb_servico::serv_dt_ult_revisao)->setValue(agora);
-    LembrarPeriodo();
+        cdsCadastro->fieldByName(tb_servico::serv_dt_ult_revisao)->setValue(quando);
 }
 
 // A price row changes while a new service is being inserted, or while its period is open;
@@ -469,29 +492,17 @@ void TServicoForm::actInserirExecute()
     focarStartControl();
 }
 
-// A price row appended and posted: the period, the six totals 0, the standard and the crew
-// production, the revision, now and the user.
+// A price row appended and posted in the period, made by PreencherLinhaPreco.
 void TServicoForm::NovaLinhaPreco(
     const Periodo &periodo, const QString &padrao, const packet::Value &producao, qint64 revisao)
 {
     QScopedValueRollback calculando(m_calculando, true);
-    const QDateTime agora = QDateTime::currentDateTime();
     ClientDataSet &p = *cdsPrecos;
     p.append();
     DefinirPeriodo(p, periodo);
-    for (QLatin1String c :
-        {tb_servico_preco::svpr_vl_equipamento, tb_servico_preco::svpr_vl_material,
-            tb_servico_preco::svpr_vl_maodeobra, tb_servico_preco::svpr_vl_encargosocial,
-            tb_servico_preco::svpr_vl_terceiro, tb_servico_preco::svpr_vl_unitario})
-        p.fieldByName(c)->setValue(0.0);
-    p.fieldByName(tb_servico_preco::svpr_in_padrao)->setValue(padrao);
-    p.fieldByName(tb_servico_preco::svpr_vl_prod_equipe)->setValue(producao);
-    p.fieldByName(tb_servico_preco::svpr_nr_revisao)->setValue(revisao);
-    p.fieldByName(tb_servico_preco::svpr_dt_revisao)->setValue(agora);
-    p.fieldByName(tb_servico_preco::svpr_nm_responsavel)->setValue(TextoResponsavel());
+    const QDateTime agora = PreencherLinhaPreco(padrao, producao, revisao);
     p.post();
-    if (cdsCadastro->state() != data::DataSetState::Browse)
-        cdsCadastro->fieldByName(tb_servico::serv_dt_ult_revisao)->setValue(agora);
+    MarcarRevisao(agora);
 }
 
 // A published price row of a reference source's closed period is revised into the open period.
@@ -602,12 +613,23 @@ void TServicoForm::ExcluirItem()
     pgcPaginas->setCurrentWidget(m_paginas.tabSintetica);
 }
 
+// The configuration, the sources, the periods and the groups read again; while browsing, the
+// service shown too, on the same price row, its prices read afresh: a batch calculation since it
+// was shown has changed its totals, its composition's costs and its auxiliary services' prices.
 void TServicoForm::actAtualizarExecute()
 {
     shell::EsperaAberta espera;
     for (ClientDataSet *ds : {cdsConfig, cdsFonte, cdsGrupo})
         ds->refresh();
     AtualizarPeriodos();
+    if (ModoCadastro != Modo::Navegando || !ComRegistro())
+        return;
+    const Periodo mostrado = PeriodoMostrado();
+    m_composicao.LerPrecosDeNovo();
+    cdsCadastro->refresh();
+    if (!cdsPrecos->locate(ChavePeriodo, ValoresPeriodo(mostrado)))
+        cdsPrecos->first();
+    ItemMostrado(false);
 }
 
 std::unique_ptr<TDlgGrupoForm> TServicoForm::CriarDialogoGrupo(qint64 atual)

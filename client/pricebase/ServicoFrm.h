@@ -6,6 +6,8 @@
 #include "client/pricebase/ServicoPaginas.h"
 #include "packet/Packet.h"
 
+#include <QDateTime>
+
 #include <functional>
 #include <memory>
 
@@ -95,6 +97,9 @@ private:
     void MontarComposicaoAnalitica();
     void NovaLinhaPreco(const Periodo &periodo, const QString &padrao,
         const packet::Value &producao, qint64 revisao);
+    QDateTime PreencherLinhaPreco(
+        const QString &padrao, const packet::Value &producao, qint64 revisao);
+    void MarcarRevisao(const QDateTime &quando);
     void CopiarComposicao(const QList<LinhaComposicao> &linhas);
     void cdsComposicaoNewRecord();
     void NovaLinhaComposicao();

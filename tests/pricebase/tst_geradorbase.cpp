@@ -2,17 +2,28 @@
 // a temporary database: one without a source of its own (it becomes the central installation's,
 // "VOSK") and one whose first-run set-up made its own source. The base's own source is the
 // installation's own, the others are reference sources, and each group's tree text is its path,
-// so that a subgroup is listed after its parent.
+// so that a subgroup is listed after its parent. Its prices are those the batch calculation
+// gives: run through a server, the calculation finds nothing to change.
 
 #include "bench/gerar_base/GeradorBase.h"
+#include "client/budget/calc/BaseInstantaneo.h"
+#include "client/budget/calc/CalculoEmpreendimento.h"
+#include "client/budget/calc/NumeroItem.h"
+#include "client/data/ConnectionBroker.h"
+#include "client/pricebase/LeituraPeriodo.h"
+#include "client/pricebase/ReorganizacaoServicos.h"
 #include "server/firebird/Attachment.h"
 #include "server/firebird/CriarBanco.h"
 #include "server/firebird/Statement.h"
 #include "server/firebird/Transaction.h"
+#include "tests/server/BrokerDeTeste.h"
+#include "tests/server/ServidorDeTeste.h"
 
 #include <QSet>
 #include <QTemporaryDir>
+
 #include <QTest>
+#include <algorithm>
 
 using namespace vosk;
 
@@ -67,6 +78,37 @@ QString ArvoreForaDeOrdem(const QString &banco, const QString &prefixo, const QS
     return grupos.size() > 10 ? QString() : QStringLiteral("poucos grupos");
 }
 
+// A small base generated into a temporary database, served by a real server, and a client
+// logged in to it; the period is the base's last closed one.
+struct BaseGerada
+{
+    explicit BaseGerada(bool porCalcular)
+        : srv(Gerar(pasta, porCalcular, periodo))
+    {
+        if (srv.pronto())
+            EntrarComBroker(broker, srv, QStringLiteral("ana"), QStringLiteral("ro_servico"));
+    }
+
+    static QString Gerar(const QTemporaryDir &pasta, bool porCalcular, pricebase::Periodo &periodo)
+    {
+        const QString banco = pasta.filePath(QStringLiteral("db_vosk.gdb"));
+        gerador::Escala escala;
+        escala.insumos = 240;
+        escala.servicos = 120;
+        escala.linhasPorPeriodo = 600;
+        escala.periodos = 3;
+        escala.ultimoFechadoPorCalcular = porCalcular;
+        const gerador::Resumo r = gerador::GerarBase(banco, escala);
+        periodo = {r.ano, r.mes, 1};
+        return banco;
+    }
+
+    QTemporaryDir pasta;
+    pricebase::Periodo periodo;
+    ServidorDeTeste srv;
+    data::ConnectionBroker broker;
+};
+
 } // namespace
 
 class TestGeradorBase : public QObject
@@ -76,6 +118,9 @@ class TestGeradorBase : public QObject
 private slots:
     void gerar_data();
     void gerar();
+    void calculoEmLote_data();
+    void calculoEmLote();
+    void servicosCalculadosNoEmpreendimento();
 };
 
 void TestGeradorBase::gerar_data()
@@ -140,6 +185,102 @@ void TestGeradorBase::gerar()
         QString());
     QCOMPARE(ArvoreForaDeOrdem(banco, QStringLiteral("gpsv"), QStringLiteral("tb_grupo_servico")),
         QString());
+}
+
+// The batch calculation run through a server on the last closed period of a small generated
+// base: on a demonstration base it finds every equipment cost, service price, composition cost,
+// analytic row and level as it computes them and writes nothing, so the price a search and a
+// typed budget row show is the one a calculation gives; on the batch benchmarks' base that
+// period is not calculated yet and its first calculation writes, the next one nothing.
+void TestGeradorBase::calculoEmLote_data()
+{
+    QTest::addColumn<bool>("porCalcular");
+    QTest::newRow("a demonstration base") << false;
+    QTest::newRow("the batch benchmarks' base") << true;
+}
+
+void TestGeradorBase::calculoEmLote()
+{
+    QFETCH(bool, porCalcular);
+    BaseGerada gerada(porCalcular);
+    QVERIFY2(gerada.srv.pronto(), qPrintable(gerada.srv.erro()));
+    pricebase::ReorganizacaoServicos lote(gerada.broker);
+    lote.DefinirUsuario(QStringLiteral("ana"), QStringLiteral("ESTACAO-07"));
+    for (const QString &fonte : {QStringLiteral("SINAPI"), QStringLiteral("VOSK")}) {
+        for (int vez = 1; vez <= 2; ++vez) {
+            const pricebase::ResultadoPeriodo r = lote.CalcularComposicoes(fonte, gerada.periodo);
+            QVERIFY2(r.avisos.isEmpty(), qPrintable(r.avisos.join(u'\n')));
+            QVERIFY(r.servicos > 0);
+            if (porCalcular && vez == 1)
+                QVERIFY(r.linhasGravadas > r.servicos);
+            else
+                QCOMPARE(r.linhasGravadas, qsizetype(0));
+        }
+    }
+}
+
+// Every own service of a demonstration base typed in a budget (taking its stored costs) and the
+// undertaking calculated with the period's social charges: each service costs what its price row
+// stores, the price the search shows.
+void TestGeradorBase::servicosCalculadosNoEmpreendimento()
+{
+    BaseGerada gerada(false);
+    QVERIFY2(gerada.srv.pronto(), qPrintable(gerada.srv.erro()));
+    const pricebase::LeituraPeriodo lida
+        = pricebase::LerPeriodo(gerada.broker, QStringLiteral("VOSK"), gerada.periodo);
+    budget::BaseInstantaneo base(lida.base, gerada.periodo);
+    QList<int> codigos = lida.servicos.keys();
+    std::sort(codigos.begin(), codigos.end());
+    QHash<int, double> armazenados;
+    budget::ObraOrcamento obra;
+    obra.codigo = 1;
+    obra.fator = 1;
+    budget::LinhaOrcamento grupo;
+    grupo.grupo = true;
+    grupo.codigo = 1;
+    grupo.descricao = QStringLiteral("Serviços");
+    grupo.numero = budget::NumeroItemDe({1, 0, 0, 0});
+    obra.linhas.append(grupo);
+    for (const int codigo : std::as_const(codigos)) {
+        const packet::Row &t = lida.servicos.value(codigo).totais;
+        const auto v = [&t](int i) { return pricebase::Numero(t.at(size_t(i))); };
+        base.DefinirCustos({QStringLiteral("VOSK"), codigo}, {v(0), v(1), v(2), v(3), v(4), v(5)});
+        armazenados.insert(codigo, v(5));
+        budget::LinhaOrcamento item;
+        item.codigo = int(obra.linhas.size()) + 1;
+        item.numero = budget::NumeroItemDe({1, int(obra.linhas.size()), 0, 0});
+        item.servicoInsumo = u'S';
+        item.fonte = QStringLiteral("VOSK");
+        item.codigoItem = codigo;
+        item.descricao = QStringLiteral("Serviço %1").arg(codigo);
+        item.unidade = QStringLiteral("m2");
+        item.quantidadeUnico = 1;
+        item.quantidade = 1;
+        obra.linhas.append(item);
+    }
+    budget::Empreendimento empreendimento;
+    empreendimento.periodo = gerada.periodo;
+    empreendimento.fontePadrao = QStringLiteral("VOSK");
+    empreendimento.orcamento.encargoSocial = lida.base.dadosPeriodo(gerada.periodo)->encargoSocial;
+    empreendimento.orcamento.obras.append(obra);
+    budget::OpcoesCalculo opcoes;
+    opcoes.obraAtual = 1;
+    const budget::ResultadoCalculo r = budget::CalcularEmpreendimento(empreendimento, opcoes, base);
+    QStringList diferentes;
+    int vistos = 0;
+    for (const budget::ServicoEmpreendimento &s : r.empreendimento.servicos) {
+        if (s.chave.fonte != QLatin1String("VOSK"))
+            continue;
+        ++vistos;
+        const double armazenado = armazenados.value(s.chave.codigo);
+        if (qRound64(armazenado * 100) != qRound64(s.custo.unitario * 100))
+            diferentes << QStringLiteral("%1: %2 armazenado, %3 calculado")
+                              .arg(s.chave.codigo)
+                              .arg(armazenado, 0, 'f', 2)
+                              .arg(s.custo.unitario, 0, 'f', 2);
+    }
+    QCOMPARE(vistos, int(codigos.size()));
+    QVERIFY2(diferentes.isEmpty(), qPrintable(diferentes.join(QStringLiteral("; "))));
 }
 
 QTEST_GUILESS_MAIN(TestGeradorBase)

@@ -8,6 +8,7 @@
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/pricebase/DireitosCatalogo.h"
+#include "client/pricebase/ReorganizacaoServicos.h"
 #include "client/pricebase/calc/Arredondamento.h"
 #include "client/pricebase/calc/CalculoComposicao.h"
 #include "client/shell/DBTreeView.h"
@@ -66,6 +67,24 @@ QList<qint64> TotaisArmazenados(
         return v;
     for (const packet::Value &x : d.rows.front())
         v << Centavos(packet::toText(x).replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
+    return v;
+}
+
+// The values of a service's price row in a period, as text ("" for null), in the order asked.
+QStringList LinhaDePreco(ServidorDeTeste &srv, const QString &colunas, const QString &fonte,
+    int codigo, const Periodo &p)
+{
+    const packet::Dataset d = srv.consultar(
+        QStringLiteral("SELECT %1 FROM tb_servico_preco WHERE font_sg_fonte = :f AND "
+                       "serv_nr_codigo = :c AND peri_nr_ano = :a AND peri_nr_mes = :m AND "
+                       "peri_nr_ordem = :o")
+            .arg(colunas),
+        {{QStringLiteral("f"), fonte}, {QStringLiteral("c"), qint64(codigo)},
+            {QStringLiteral("a"), qint64(p.ano)}, {QStringLiteral("m"), qint64(p.mes)},
+            {QStringLiteral("o"), qint64(p.ordem)}});
+    QStringList v;
+    for (const packet::Value &x : d.rows.empty() ? packet::Row() : d.rows.front())
+        v << (packet::isNull(x) ? QString() : packet::toText(x));
     return v;
 }
 
@@ -158,6 +177,8 @@ private slots:
     void periodoDeLinhaComItensGuardados();
     void codigoAntigoETotaisDner();
     void custoDosPeriodosEmReais();
+    void linhaDePrecoNovaGuardada();
+    void atualizarAposCalculoEmLote();
 
 private:
     PilotoServico &abrir();
@@ -746,6 +767,76 @@ void TstServicoJanela::custoDosPeriodosEmReais()
         QStringLiteral("março/2024-1"));
     QCOMPARE(j.celula(QStringLiteral("gridPeriodos"), 0, QStringLiteral("svpr_vl_unitario")),
         QStringLiteral("15.822.911,11"));
+}
+
+// A price row added in the periods grid of an own service is stored as a new service's first
+// one: standard 'U', crew production 0, revision 0, the six totals 0 while it has no composition,
+// revised now by the user.
+void TstServicoJanela::linhaDePrecoNovaGuardada()
+{
+    ServicoProprio(*m_srv, 5, {{Janeiro2024, 1}});
+    const QString g = QStringLiteral("gridPeriodos");
+    RegistroMensagens mensagens;
+    PilotoServico &j = alterar(QStringLiteral("PROP"), 5);
+    j.mostrarPagina(QStringLiteral("pgcComposicao"), QStringLiteral("tabPeriodos"));
+    j.irPara(g, 0, QStringLiteral("Periodo"));
+    j.tecla(g, Qt::Key_Insert);
+    j.escolherNaCelula(g, QStringLiteral("Periodo"), QStringLiteral("fevereiro/2024-1"));
+    j.clicar(QStringLiteral("actSalvar"));
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QVERIFY(!j.editando());
+
+    const QStringList linha = LinhaDePreco(*m_srv,
+        QStringLiteral("svpr_in_padrao, svpr_vl_prod_equipe, svpr_nr_revisao, "
+                       "svpr_vl_unitario, svpr_vl_material, svpr_nm_responsavel, "
+                       "CAST(svpr_dt_revisao AS DATE)"),
+        QStringLiteral("PROP"), 5, Fevereiro2024);
+    QCOMPARE(linha.size(), 7);
+    QCOMPARE(linha.mid(0, 5), (QStringList {"U", "0.0000", "0", "0.00", "0.00"}));
+    QVERIFY2(linha.at(5).startsWith(QStringLiteral("Usuário: (%1) na Máquina: (").arg(Usuario)),
+        qPrintable(linha.at(5)));
+    QCOMPARE(linha.at(6), packet::toText(packet::Value(QDate::currentDate())));
+    QCOMPARE(j.celula(g, 0, QStringLiteral("svpr_nr_revisao")), QStringLiteral("0"));
+}
+
+// "Atualizar" after a batch calculation of the period shown: the service is read again on the
+// same price row, with the totals the calculation stored and its auxiliary service's new price.
+// (Last: the calculation changes the stored prices of February.)
+void TstServicoJanela::atualizarAposCalculoEmLote()
+{
+    const QString g = QStringLiteral("gridPeriodos");
+    const QString s = QStringLiteral("gridSintetica");
+    RegistroMensagens mensagens;
+    PilotoServico &j = abrir();
+    j.abrir(QStringLiteral("VOSK"), 11);
+    j.mostrarPagina(QStringLiteral("pgcComposicao"), QStringLiteral("tabPeriodos"));
+    QCOMPARE(j.celula(g, 1, QStringLiteral("Periodo")), QStringLiteral("fevereiro/2024-1"));
+    j.duploClique(g, 1, QStringLiteral("Periodo"));
+    QCOMPARE(j.periodo(), QStringLiteral("Período: fevereiro/2024-1"));
+    QCOMPARE(j.total(), QStringLiteral("0,00"));
+    const int auxiliar
+        = j.coluna(s, QStringLiteral("comp_nr_codigo")).indexOf(QStringLiteral("10"));
+    QVERIFY(auxiliar >= 0);
+    QCOMPARE(
+        j.celula(s, auxiliar, QStringLiteral("CustoUnitarioSemEncargo")), QStringLiteral("0,00"));
+
+    ReorganizacaoServicos lote(m_broker);
+    lote.DefinirUsuario(Usuario, QStringLiteral("TESTE"));
+    lote.CalcularComposicoes(QStringLiteral("VOSK"), Fevereiro2024);
+    const QList<qint64> totais = TotaisArmazenados(*m_srv, 11, Fevereiro2024);
+    const QList<qint64> auxiliares = TotaisArmazenados(*m_srv, 10, Fevereiro2024);
+    QVERIFY(!totais.isEmpty() && totais.last() > 0);
+    QVERIFY(!auxiliares.isEmpty() && auxiliares.last() > 0);
+
+    j.clicar(QStringLiteral("actAtualizar"));
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(j.periodo(), QStringLiteral("Período: fevereiro/2024-1"));
+    QStringList esperados;
+    for (const qint64 centavos : totais)
+        esperados << Moeda(centavos / 100.0);
+    QCOMPARE(j.totais(), esperados);
+    QCOMPARE(j.celula(s, auxiliar, QStringLiteral("CustoUnitarioSemEncargo")),
+        Moeda(auxiliares.last() / 100.0));
 }
 
 QTEST_MAIN(TstServicoJanela)
