@@ -10,7 +10,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 # the libraries they link; tests and benchmarks are built by `make build` and `make test`.
 PROGRAMAS := vosk_svr vosk_clt vosk_restore vosk_clt_suporte
 
-.PHONY: all deps configure programs build install run server test test-isolated test-sanitizers referencias clean
+.PHONY: all deps configure programs build install run server test test-isolated test-sanitizers referencias formato formatar clean
 
 all: build
 
@@ -62,6 +62,13 @@ test-sanitizers: deps
 	@cmake --build build-sanitizers -j $(JOBS)
 	@cd build-sanitizers && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
 		UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) --timeout 900
+
+# Every C++ source on the root .clang-format (CI checks it); `make formatar` formats them.
+formato: deps
+	@bash scripts/verificar-formato.sh
+
+formatar: deps
+	@bash scripts/verificar-formato.sh --aplicar
 
 clean:
 	@rm -rf $(BUILD) build-sanitizers

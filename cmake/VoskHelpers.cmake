@@ -33,5 +33,5 @@ endfunction()
 # of them links anything else (widgets, network, the database client).
 function(vosk_require_core_only target)
     vosk_require_links(${target} Qt6::Core vosk_core vosk_calc_pricebase vosk_calc_budget
-        vosk_pricebase_tabelas)
+        vosk_tabelas)
 endfunction()

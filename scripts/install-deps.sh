@@ -8,7 +8,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libqt6sql6 libqt6svg6 qt6-translations-l10n
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
     zlib1g-dev libdeflate-dev libssl-dev libjpeg-dev libzip-dev libxlsxwriter-dev
-    fonts-dejavu-core fonts-liberation2 poppler-utils openssl
+    fonts-dejavu-core fonts-liberation2 poppler-utils openssl clang-format
 )
 
 missing=()

@@ -4,7 +4,7 @@
 #include "client/budget-io/EmpresaTroca.h"
 #include "client/budget-io/calc/LimitesOrcamento.h"
 #include "client/data/ConnectionBroker.h"
-#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/tabelas/TbEmpreendimento.h"
 #include "core/Erro.h"
 #include "packet/PacketFile.h"
 #include "packet/PacketVariant.h"
@@ -15,8 +15,6 @@
 namespace vosk::budgetio {
 
 namespace {
-
-namespace tb_empreendimento = pricebase::tb_empreendimento;
 
 const QString Provedor = QStringLiteral("dspEmpreendimento");
 

@@ -2,17 +2,14 @@
 
 #include "client/data/ConnectionBroker.h"
 #include "client/data/MensagemRecusa.h"
-#include "client/pricebase/tabelas/TbEmpreendimento.h"
-#include "client/pricebase/tabelas/TbEmpresa.h"
+#include "client/tabelas/TbEmpreendimento.h"
+#include "client/tabelas/TbEmpresa.h"
 #include "core/Erro.h"
 #include "packet/PacketVariant.h"
 
 namespace vosk::budgetio {
 
 namespace {
-
-namespace tb_empreendimento = pricebase::tb_empreendimento;
-namespace tb_empresa = pricebase::tb_empresa;
 
 const QString Provedor = QStringLiteral("dspEmpresa");
 

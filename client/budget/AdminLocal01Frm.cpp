@@ -4,15 +4,13 @@
 #include "client/budget/calc/NumeroItem.h"
 #include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
-#include "client/pricebase/tabelas/TbAdminLocal.h"
 #include "client/shell/Guarda.h"
+#include "client/tabelas/TbAdminLocal.h"
 
 #include <QAction>
 #include <QToolBar>
 
 namespace vosk::budget {
-
-namespace tb_admin_local = pricebase::tb_admin_local;
 
 namespace {
 

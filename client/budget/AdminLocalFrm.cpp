@@ -7,14 +7,14 @@
 #include "client/data/ConnectionBroker.h"
 #include "client/data/SilentAbort.h"
 #include "client/pricebase/CamposPeriodo.h"
-#include "client/pricebase/tabelas/TbAdminLocal.h"
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbPeriodo.h"
 #include "client/shell/DBFindFrm.h"
 #include "client/shell/DBGridFrm.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/gvFormIntegrator.h"
+#include "client/tabelas/TbAdminLocal.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbPeriodo.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DataSource.h"
 
@@ -29,15 +29,11 @@
 
 namespace vosk::budget {
 
-namespace tb_periodo = pricebase::tb_periodo;
-
 using shell::BotaoNao;
 using shell::BotaoOk;
 using shell::BotaoSim;
 using shell::Mensagem;
 using shell::TipoMensagem;
-namespace tb_admin_local = pricebase::tb_admin_local;
-namespace tb_fonte = pricebase::tb_fonte;
 
 TAdminLocalForm::TAdminLocalForm(data::ConnectionBroker &broker, const QString &provedor,
     const QString &titulo, const QString &nome, QWidget *parent)

@@ -7,16 +7,16 @@
 #include "client/data/ConnectionBroker.h"
 #include "client/data/Valores.h"
 #include "client/pricebase/calc/BasePrecos.h"
-#include "client/pricebase/tabelas/TbConfig.h"
-#include "client/pricebase/tabelas/TbEmpreendimento.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoServico.h"
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbPeriodo.h"
-#include "client/pricebase/tabelas/TbServico.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/gvFormIntegrator.h"
+#include "client/tabelas/TbConfig.h"
+#include "client/tabelas/TbEmpreendimento.h"
+#include "client/tabelas/TbEmpreendimentoObra.h"
+#include "client/tabelas/TbEmpreendimentoObraOrca.h"
+#include "client/tabelas/TbEmpreendimentoServico.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbPeriodo.h"
+#include "client/tabelas/TbServico.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DBNumberEdit.h"
 #include "core/Dinheiro.h"
@@ -39,15 +39,6 @@
 #include <algorithm>
 
 namespace vosk::budget {
-
-namespace tb_config = pricebase::tb_config;
-namespace tb_empreendimento = pricebase::tb_empreendimento;
-namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
-namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
-namespace tb_empreendimento_servico = pricebase::tb_empreendimento_servico;
-namespace tb_fonte = pricebase::tb_fonte;
-namespace tb_periodo = pricebase::tb_periodo;
-namespace tb_servico = pricebase::tb_servico;
 
 namespace {
 
@@ -313,15 +304,17 @@ void TAnalisePropostaForm::CarregarServicos()
 }
 
 // The rows the undertaking window shows (those under a collapsed group are left out), and
-// the undertaking, the work and the period they belong to.
+// the undertaking (with its company), the work and the period they belong to.
 void TAnalisePropostaForm::CarregarPlanilha()
 {
     m_linhas.clear();
     m_textoEmpreendimento.clear();
     m_textoObra.clear();
     m_referencia.clear();
+    m_empresa = 0;
     const data::ClientDataSet &e = m_empreendimento.Cadastro();
     if (e.active() && !e.isEmpty()) {
+        m_empresa = e.fieldByName(tb_empreendimento::empr_nr_codigo_empresa)->asInteger();
         m_textoEmpreendimento
             = QStringLiteral("%1 - %2")
                   .arg(e.fieldByName(tb_empreendimento::empr_nr_codigo)->asInteger(), 6, 10,
@@ -405,7 +398,7 @@ void TAnalisePropostaForm::ImprimirAnalise(const QString &dispositivo)
     if (!m_relatorio)
         m_relatorio = std::make_unique<RelatorioAnaliseProposta>(m_empreendimento.Broker());
     m_relatorio->Imprimir({m_textoEmpreendimento, m_textoObra, m_referencia, Limites(), m_linhas,
-                              m_servicos, m_resultado},
+                              m_servicos, m_resultado, m_empresa},
         dispositivo);
 }
 

@@ -99,6 +99,7 @@ private:
     QString m_textoEmpreendimento;
     QString m_textoObra;
     QString m_referencia;
+    qint64 m_empresa = 0; // the undertaking's company, printed in the header
     std::unique_ptr<RelatorioAnaliseProposta> m_relatorio; // made at the first print
     QList<ServicoAnalise> m_servicos;
     QList<LinhaAnalise> m_linhas;

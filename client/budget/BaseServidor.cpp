@@ -1,17 +1,17 @@
 #include "client/budget/BaseServidor.h"
 
 #include "client/data/ConnectionBroker.h"
-#include "client/pricebase/tabelas/TbComposicao.h"
-#include "client/pricebase/tabelas/TbComposicaoResumo.h"
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbGrupoInsumo.h"
-#include "client/pricebase/tabelas/TbGrupoServico.h"
-#include "client/pricebase/tabelas/TbInsumo.h"
-#include "client/pricebase/tabelas/TbInsumoPreco.h"
-#include "client/pricebase/tabelas/TbInsumoPrecoEquipamento.h"
-#include "client/pricebase/tabelas/TbServico.h"
-#include "client/pricebase/tabelas/TbServicoPreco.h"
 #include "client/shell/Rotinas.h"
+#include "client/tabelas/TbComposicao.h"
+#include "client/tabelas/TbComposicaoResumo.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbGrupoInsumo.h"
+#include "client/tabelas/TbGrupoServico.h"
+#include "client/tabelas/TbInsumo.h"
+#include "client/tabelas/TbInsumoPreco.h"
+#include "client/tabelas/TbInsumoPrecoEquipamento.h"
+#include "client/tabelas/TbServico.h"
+#include "client/tabelas/TbServicoPreco.h"
 #include "packet/Table.h"
 
 #include <QSet>
@@ -22,17 +22,6 @@
 #include <vector>
 
 namespace vosk::budget {
-
-namespace tb_composicao = pricebase::tb_composicao;
-namespace tb_composicao_resumo = pricebase::tb_composicao_resumo;
-namespace tb_fonte = pricebase::tb_fonte;
-namespace tb_grupo_insumo = pricebase::tb_grupo_insumo;
-namespace tb_grupo_servico = pricebase::tb_grupo_servico;
-namespace tb_insumo = pricebase::tb_insumo;
-namespace tb_insumo_preco = pricebase::tb_insumo_preco;
-namespace tb_insumo_preco_equipamento = pricebase::tb_insumo_preco_equipamento;
-namespace tb_servico = pricebase::tb_servico;
-namespace tb_servico_preco = pricebase::tb_servico_preco;
 
 // Codes listed in one statement (over all its sources).
 constexpr qsizetype CodigosPorLeitura = 1000;

@@ -13,19 +13,15 @@
 #include "client/budget/calc/AtualizacaoMonetaria.h"
 #include "client/budget/calc/BaseReferencia.h"
 #include "client/data/ClientDataSet.h"
-#include "client/pricebase/tabelas/TbEmpreendimento.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
-#include "client/pricebase/tabelas/TbPeriodo.h"
+#include "client/tabelas/TbEmpreendimento.h"
+#include "client/tabelas/TbEmpreendimentoObra.h"
+#include "client/tabelas/TbPeriodo.h"
 
 #include <utility>
 
 #include <QScopedValueRollback>
 
 namespace vosk::budget {
-
-namespace tb_empreendimento = pricebase::tb_empreendimento;
-namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
-namespace tb_periodo = pricebase::tb_periodo;
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include "client/budget/PesquisaEmpreendimento.h"
 #include "client/data/ConnectionBroker.h"
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbGrupoServico.h"
-#include "client/pricebase/tabelas/TbServico.h"
 #include "client/shell/Guarda.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbGrupoServico.h"
+#include "client/tabelas/TbServico.h"
 #include "packet/Packet.h"
 
 #include <QHBoxLayout>
@@ -18,10 +18,6 @@
 #include <QVBoxLayout>
 
 namespace vosk::budget {
-
-namespace tb_fonte = pricebase::tb_fonte;
-namespace tb_grupo_servico = pricebase::tb_grupo_servico;
-namespace tb_servico = pricebase::tb_servico;
 
 namespace {
 

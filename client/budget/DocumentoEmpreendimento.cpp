@@ -18,11 +18,11 @@
 #include "client/data/ControlesDesligados.h"
 #include "client/data/SilentAbort.h"
 #include "client/data/Transacao.h"
-#include "client/pricebase/tabelas/TbConfig.h"
-#include "client/pricebase/tabelas/TbEmpreendimento.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
-#include "client/pricebase/tabelas/TbPeriodo.h"
+#include "client/tabelas/TbConfig.h"
+#include "client/tabelas/TbEmpreendimento.h"
+#include "client/tabelas/TbEmpreendimentoObra.h"
+#include "client/tabelas/TbEmpreendimentoObraOrca.h"
+#include "client/tabelas/TbPeriodo.h"
 
 #include <QDateTime>
 #include <QScopedValueRollback>
@@ -30,12 +30,6 @@
 #include <optional>
 
 namespace vosk::budget {
-
-namespace tb_config = pricebase::tb_config;
-namespace tb_empreendimento = pricebase::tb_empreendimento;
-namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
-namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
-namespace tb_periodo = pricebase::tb_periodo;
 
 namespace {
 

@@ -16,13 +16,13 @@
 #include "client/data/ConnectionBroker.h"
 #include "client/data/ControlesDesligados.h"
 #include "client/data/SilentAbort.h"
-#include "client/pricebase/tabelas/TbEmpreendimento.h"
 #include "client/shell/DBFindFrm.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/Sessao.h"
 #include "client/shell/gvFormIntegrator.h"
+#include "client/tabelas/TbEmpreendimento.h"
 #include "client/widgets/CadernoAbas.h"
 #include "core/Erro.h"
 
@@ -46,8 +46,6 @@ using shell::BotaoOk;
 using shell::BotaoSim;
 using shell::Mensagem;
 using shell::TipoMensagem;
-
-namespace tb_empreendimento = pricebase::tb_empreendimento;
 
 namespace {
 
@@ -501,8 +499,12 @@ void TEmpreendimentoForm::actLocalizarExecute()
     PrepararEmpreendimentoAberto();
 }
 
+// Opened after a command stored it (an import, a duplicate): the companies are read again
+// first, so "Empreendedor" names the company an exchange file brought.
 void TEmpreendimentoForm::AbrirEmpreendimento(int codigo)
 {
+    m_doc->Apoio().empresa->close();
+    m_doc->Apoio().empresa->open();
     m_doc->Abrir(codigo);
     PrepararEmpreendimentoAberto();
 }

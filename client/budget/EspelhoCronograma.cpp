@@ -4,10 +4,10 @@
 #include "client/budget/EspelhoOrcamento.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
-#include "client/pricebase/tabelas/TbEmpreendimento.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObraCron.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
+#include "client/tabelas/TbEmpreendimento.h"
+#include "client/tabelas/TbEmpreendimentoObra.h"
+#include "client/tabelas/TbEmpreendimentoObraCron.h"
+#include "client/tabelas/TbEmpreendimentoObraOrca.h"
 #include "core/Decimal.h"
 
 #include <cmath>
@@ -16,10 +16,6 @@ namespace vosk::budget {
 
 using data::ClientDataSet;
 using data::Field;
-namespace tb_empreendimento = pricebase::tb_empreendimento;
-namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
-namespace tb_empreendimento_obra_cron = pricebase::tb_empreendimento_obra_cron;
-namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
 
 namespace {
 

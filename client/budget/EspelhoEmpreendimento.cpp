@@ -5,22 +5,22 @@
 #include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
-#include "client/pricebase/tabelas/TbAdminLocal.h"
-#include "client/pricebase/tabelas/TbBdi.h"
-#include "client/pricebase/tabelas/TbComposicao.h"
-#include "client/pricebase/tabelas/TbComposicaoResumo.h"
-#include "client/pricebase/tabelas/TbEmpreendimento.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoInsumo.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoServico.h"
-#include "client/pricebase/tabelas/TbEncargoSocial.h"
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbGrupoServico.h"
-#include "client/pricebase/tabelas/TbInsumo.h"
-#include "client/pricebase/tabelas/TbInsumoFrete.h"
-#include "client/pricebase/tabelas/TbPeriodo.h"
-#include "client/pricebase/tabelas/TbServico.h"
+#include "client/tabelas/TbAdminLocal.h"
+#include "client/tabelas/TbBdi.h"
+#include "client/tabelas/TbComposicao.h"
+#include "client/tabelas/TbComposicaoResumo.h"
+#include "client/tabelas/TbEmpreendimento.h"
+#include "client/tabelas/TbEmpreendimentoInsumo.h"
+#include "client/tabelas/TbEmpreendimentoObra.h"
+#include "client/tabelas/TbEmpreendimentoObraOrca.h"
+#include "client/tabelas/TbEmpreendimentoServico.h"
+#include "client/tabelas/TbEncargoSocial.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbGrupoServico.h"
+#include "client/tabelas/TbInsumo.h"
+#include "client/tabelas/TbInsumoFrete.h"
+#include "client/tabelas/TbPeriodo.h"
+#include "client/tabelas/TbServico.h"
 
 #include <QHash>
 #include <QSet>
@@ -32,22 +32,6 @@ namespace vosk::budget {
 
 using data::ClientDataSet;
 using data::Field;
-namespace tb_admin_local = pricebase::tb_admin_local;
-namespace tb_bdi = pricebase::tb_bdi;
-namespace tb_composicao = pricebase::tb_composicao;
-namespace tb_composicao_resumo = pricebase::tb_composicao_resumo;
-namespace tb_empreendimento = pricebase::tb_empreendimento;
-namespace tb_empreendimento_insumo = pricebase::tb_empreendimento_insumo;
-namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
-namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
-namespace tb_empreendimento_servico = pricebase::tb_empreendimento_servico;
-namespace tb_encargo_social = pricebase::tb_encargo_social;
-namespace tb_fonte = pricebase::tb_fonte;
-namespace tb_grupo_servico = pricebase::tb_grupo_servico;
-namespace tb_insumo = pricebase::tb_insumo;
-namespace tb_insumo_frete = pricebase::tb_insumo_frete;
-namespace tb_periodo = pricebase::tb_periodo;
-namespace tb_servico = pricebase::tb_servico;
 
 namespace {
 

@@ -1,24 +1,17 @@
 #include "client/budget/FonteImportacao.h"
 
-#include "client/pricebase/tabelas/TbEmpreendimento.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbInsumo.h"
-#include "client/pricebase/tabelas/TbServico.h"
+#include "client/tabelas/TbEmpreendimento.h"
+#include "client/tabelas/TbEmpreendimentoObra.h"
+#include "client/tabelas/TbEmpreendimentoObraOrca.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbInsumo.h"
+#include "client/tabelas/TbServico.h"
 
 #include "packet/PacketVariant.h"
 
 #include <algorithm>
 
 namespace vosk::budget {
-
-namespace tb_empreendimento = pricebase::tb_empreendimento;
-namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
-namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
-namespace tb_fonte = pricebase::tb_fonte;
-namespace tb_insumo = pricebase::tb_insumo;
-namespace tb_servico = pricebase::tb_servico;
 
 LinhaFonte::LinhaFonte(const packet::Dataset *tabela, size_t linha)
     : m_tabela(tabela)

@@ -3,12 +3,12 @@
 #include "client/budget/calc/Frete.h"
 #include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
-#include "client/pricebase/tabelas/TbInsumoFrete.h"
 #include "client/shell/DBFindFrm.h"
 #include "client/shell/DBGridFrm.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/gvFormIntegrator.h"
+#include "client/tabelas/TbInsumoFrete.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DataSource.h"
 
@@ -17,8 +17,6 @@
 #include <QVBoxLayout>
 
 namespace vosk::budget {
-
-namespace tb_insumo_frete = pricebase::tb_insumo_frete;
 
 namespace {
 

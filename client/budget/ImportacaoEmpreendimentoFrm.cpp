@@ -8,16 +8,16 @@
 #include "client/budget/calc/NumeroItem.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
-#include "client/pricebase/tabelas/TbEmpreendimento.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbServico.h"
 #include "client/shell/DBFindFrm.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/Rotinas.h"
+#include "client/tabelas/TbEmpreendimento.h"
+#include "client/tabelas/TbEmpreendimentoObra.h"
+#include "client/tabelas/TbEmpreendimentoObraOrca.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbServico.h"
 #include "client/widgets/DBGrid.h"
 #include "core/Dinheiro.h"
 #include "core/Erro.h"
@@ -45,12 +45,6 @@
 #include <algorithm>
 
 namespace vosk::budget {
-
-namespace tb_empreendimento = pricebase::tb_empreendimento;
-namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
-namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
-namespace tb_fonte = pricebase::tb_fonte;
-namespace tb_servico = pricebase::tb_servico;
 
 namespace {
 

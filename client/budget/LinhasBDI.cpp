@@ -1,11 +1,9 @@
 #include "client/budget/LinhasBDI.h"
 
 #include "client/data/ClientDataSet.h"
-#include "client/pricebase/tabelas/TbBdi.h"
+#include "client/tabelas/TbBdi.h"
 
 namespace vosk::budget {
-
-namespace tb_bdi = pricebase::tb_bdi;
 
 QChar LetraDoCampo(const data::Field *f)
 {

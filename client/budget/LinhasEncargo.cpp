@@ -3,9 +3,9 @@
 #include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
-#include "client/pricebase/tabelas/TbEncargoSocial.h"
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbInsumo.h"
+#include "client/tabelas/TbEncargoSocial.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbInsumo.h"
 
 #include <cmath>
 #include <optional>
@@ -13,10 +13,6 @@
 namespace vosk::budget {
 
 namespace {
-
-namespace tb_encargo_social = pricebase::tb_encargo_social;
-namespace tb_fonte = pricebase::tb_fonte;
-namespace tb_insumo = pricebase::tb_insumo;
 
 std::optional<double> opcional(const data::Field *f)
 {

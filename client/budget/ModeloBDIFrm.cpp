@@ -6,14 +6,14 @@
 #include "client/budget/calc/PlanilhaBDI.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/SilentAbort.h"
-#include "client/pricebase/tabelas/TbBdi.h"
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbInsumo.h"
 #include "client/shell/DBFindFrm.h"
 #include "client/shell/DBGridFrm.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/gvFormIntegrator.h"
+#include "client/tabelas/TbBdi.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbInsumo.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DataSource.h"
 #include "core/Dinheiro.h"
@@ -30,10 +30,6 @@
 #include <cmath>
 
 namespace vosk::budget {
-
-namespace tb_bdi = pricebase::tb_bdi;
-namespace tb_fonte = pricebase::tb_fonte;
-namespace tb_insumo = pricebase::tb_insumo;
 
 using shell::BotaoNao;
 using shell::BotaoOk;

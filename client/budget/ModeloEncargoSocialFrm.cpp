@@ -8,10 +8,6 @@
 #include "client/data/SilentAbort.h"
 #include "client/data/Transacao.h"
 #include "client/pricebase/CamposPeriodo.h"
-#include "client/pricebase/tabelas/TbEncargoSocial.h"
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbInsumo.h"
-#include "client/pricebase/tabelas/TbPeriodo.h"
 #include "client/shell/DBFindFrm.h"
 #include "client/shell/DBGridFrm.h"
 #include "client/shell/DlgEsperaFrm.h"
@@ -19,6 +15,10 @@
 #include "client/shell/Mensagem.h"
 #include "client/shell/Sessao.h"
 #include "client/shell/gvFormIntegrator.h"
+#include "client/tabelas/TbEncargoSocial.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbInsumo.h"
+#include "client/tabelas/TbPeriodo.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DataSource.h"
 #include "core/Formatos.h"
@@ -35,8 +35,6 @@
 
 namespace vosk::budget {
 
-namespace tb_periodo = pricebase::tb_periodo;
-
 using shell::BotaoNao;
 using shell::BotaoOk;
 using shell::BotaoSim;
@@ -44,10 +42,6 @@ using shell::Mensagem;
 using shell::TipoMensagem;
 
 namespace {
-
-namespace tb_encargo_social = pricebase::tb_encargo_social;
-namespace tb_fonte = pricebase::tb_fonte;
-namespace tb_insumo = pricebase::tb_insumo;
 
 void gravarOpcional(data::Field *f, const std::optional<double> &v)
 {

@@ -5,25 +5,18 @@
 #include "client/data/ConnectionBroker.h"
 #include "client/data/ControlesDesligados.h"
 #include "client/pricebase/calc/BasePrecos.h"
-#include "client/pricebase/tabelas/TbConfig.h"
-#include "client/pricebase/tabelas/TbGrupoInsumo.h"
-#include "client/pricebase/tabelas/TbInsumo.h"
-#include "client/pricebase/tabelas/TbInsumoPreco.h"
-#include "client/pricebase/tabelas/TbServico.h"
-#include "client/pricebase/tabelas/TbServicoPreco.h"
+#include "client/tabelas/TbConfig.h"
+#include "client/tabelas/TbGrupoInsumo.h"
+#include "client/tabelas/TbInsumo.h"
+#include "client/tabelas/TbInsumoPreco.h"
+#include "client/tabelas/TbServico.h"
+#include "client/tabelas/TbServicoPreco.h"
 
 #include <QHash>
 
 #include <cmath>
 
 namespace vosk::budget {
-
-namespace tb_config = pricebase::tb_config;
-namespace tb_grupo_insumo = pricebase::tb_grupo_insumo;
-namespace tb_insumo = pricebase::tb_insumo;
-namespace tb_insumo_preco = pricebase::tb_insumo_preco;
-namespace tb_servico = pricebase::tb_servico;
-namespace tb_servico_preco = pricebase::tb_servico_preco;
 
 namespace {
 

@@ -4,19 +4,15 @@
 #include "client/budget/calc/AdministracaoLocal.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/SilentAbort.h"
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbInsumo.h"
-#include "client/pricebase/tabelas/TbInsumoPreco.h"
 #include "client/shell/FindInsumoFrm.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/Sessao.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbInsumo.h"
+#include "client/tabelas/TbInsumoPreco.h"
 #include "client/widgets/DBGrid.h"
 
 namespace vosk::budget {
-
-namespace tb_fonte = pricebase::tb_fonte;
-namespace tb_insumo = pricebase::tb_insumo;
-namespace tb_insumo_preco = pricebase::tb_insumo_preco;
 
 bool PodeAlterarModelo(const ConfigModelo &config, bool exigirFontePadrao)
 {

@@ -1,18 +1,14 @@
 #include "client/budget/PesquisaEmpreendimento.h"
 
-#include "client/pricebase/tabelas/TbEmpreendimento.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
-#include "client/pricebase/tabelas/TbPeriodo.h"
+#include "client/tabelas/TbEmpreendimento.h"
+#include "client/tabelas/TbEmpreendimentoObra.h"
+#include "client/tabelas/TbPeriodo.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
 
 namespace vosk::budget {
-
-namespace tb_empreendimento = pricebase::tb_empreendimento;
-namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
-namespace tb_periodo = pricebase::tb_periodo;
 
 namespace {
 

@@ -3,25 +3,19 @@
 #include "client/budget/ModelosCustoJanela.h"
 #include "client/budget/PesquisaEmpreendimento.h"
 #include "client/data/ClientDataSet.h"
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbInsumo.h"
-#include "client/pricebase/tabelas/TbInsumoPreco.h"
-#include "client/pricebase/tabelas/TbServico.h"
-#include "client/pricebase/tabelas/TbServicoPreco.h"
 #include "client/shell/DBFindFrm.h"
 #include "client/shell/FindInsumoFrm.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/RotulosPesquisa.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbInsumo.h"
+#include "client/tabelas/TbInsumoPreco.h"
+#include "client/tabelas/TbServico.h"
+#include "client/tabelas/TbServicoPreco.h"
 
 #include <QPushButton>
 
 namespace vosk::budget {
-
-namespace tb_fonte = pricebase::tb_fonte;
-namespace tb_insumo = pricebase::tb_insumo;
-namespace tb_insumo_preco = pricebase::tb_insumo_preco;
-namespace tb_servico = pricebase::tb_servico;
-namespace tb_servico_preco = pricebase::tb_servico_preco;
 
 namespace {
 

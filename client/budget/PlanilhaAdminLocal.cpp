@@ -2,15 +2,11 @@
 
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
-#include "client/pricebase/tabelas/TbAdminLocal.h"
-#include "client/pricebase/tabelas/TbEmpreendimento.h"
-#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/tabelas/TbAdminLocal.h"
+#include "client/tabelas/TbEmpreendimento.h"
+#include "client/tabelas/TbFonte.h"
 
 namespace vosk::budget {
-
-namespace tb_admin_local = pricebase::tb_admin_local;
-namespace tb_empreendimento = pricebase::tb_empreendimento;
-namespace tb_fonte = pricebase::tb_fonte;
 
 namespace {
 

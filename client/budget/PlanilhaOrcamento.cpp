@@ -6,8 +6,8 @@
 #include "client/data/Formato.h"
 #include "client/data/RowStore.h"
 #include "client/data/Valores.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
+#include "client/tabelas/TbEmpreendimentoObra.h"
+#include "client/tabelas/TbEmpreendimentoObraOrca.h"
 
 #include <QHash>
 
@@ -17,8 +17,6 @@ namespace vosk::budget {
 
 using data::ClientDataSet;
 using data::Field;
-namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
-namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
 
 namespace {
 

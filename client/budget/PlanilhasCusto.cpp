@@ -7,11 +7,9 @@
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/SilentAbort.h"
-#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/tabelas/TbEmpreendimento.h"
 
 namespace vosk::budget {
-
-namespace tb_empreendimento = pricebase::tb_empreendimento;
 
 PlanilhasCusto::PlanilhasCusto(DocumentoEmpreendimento &documento)
     : QObject(&documento)

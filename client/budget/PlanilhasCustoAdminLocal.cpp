@@ -13,25 +13,18 @@
 #include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
-#include "client/pricebase/tabelas/TbAdminLocal.h"
-#include "client/pricebase/tabelas/TbComposicao.h"
-#include "client/pricebase/tabelas/TbComposicaoResumo.h"
-#include "client/pricebase/tabelas/TbEmpreendimento.h"
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbServico.h"
+#include "client/tabelas/TbAdminLocal.h"
+#include "client/tabelas/TbComposicao.h"
+#include "client/tabelas/TbComposicaoResumo.h"
+#include "client/tabelas/TbEmpreendimento.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbServico.h"
 
 #include <cmath>
 
 #include <QScopedValueRollback>
 
 namespace vosk::budget {
-
-namespace tb_admin_local = pricebase::tb_admin_local;
-namespace tb_composicao = pricebase::tb_composicao;
-namespace tb_composicao_resumo = pricebase::tb_composicao_resumo;
-namespace tb_empreendimento = pricebase::tb_empreendimento;
-namespace tb_fonte = pricebase::tb_fonte;
-namespace tb_servico = pricebase::tb_servico;
 
 namespace {
 

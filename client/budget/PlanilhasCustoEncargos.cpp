@@ -9,11 +9,11 @@
 #include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
-#include "client/pricebase/tabelas/TbEmpreendimento.h"
-#include "client/pricebase/tabelas/TbEncargoSocial.h"
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbInsumo.h"
-#include "client/pricebase/tabelas/TbPeriodo.h"
+#include "client/tabelas/TbEmpreendimento.h"
+#include "client/tabelas/TbEncargoSocial.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbInsumo.h"
+#include "client/tabelas/TbPeriodo.h"
 
 #include <QScopeGuard>
 #include <QScopedValueRollback>
@@ -21,12 +21,6 @@
 #include <cmath>
 
 namespace vosk::budget {
-
-namespace tb_empreendimento = pricebase::tb_empreendimento;
-namespace tb_encargo_social = pricebase::tb_encargo_social;
-namespace tb_fonte = pricebase::tb_fonte;
-namespace tb_insumo = pricebase::tb_insumo;
-namespace tb_periodo = pricebase::tb_periodo;
 
 const PlanilhasCusto::CamposEncargos &PlanilhasCusto::camposEncargos(int planilha)
 {

@@ -7,15 +7,12 @@
 #include "client/budget/calc/Frete.h"
 #include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
-#include "client/pricebase/tabelas/TbEmpreendimento.h"
-#include "client/pricebase/tabelas/TbInsumoFrete.h"
+#include "client/tabelas/TbEmpreendimento.h"
+#include "client/tabelas/TbInsumoFrete.h"
 
 #include <QScopedValueRollback>
 
 namespace vosk::budget {
-
-namespace tb_empreendimento = pricebase::tb_empreendimento;
-namespace tb_insumo_frete = pricebase::tb_insumo_frete;
 
 namespace {
 

@@ -15,35 +15,22 @@
 #include "client/budget/calc/PrecoOrcamento.h"
 #include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
-#include "client/pricebase/tabelas/TbEmpreendimento.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoInsumo.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoServico.h"
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbGrupoInsumo.h"
-#include "client/pricebase/tabelas/TbInsumo.h"
-#include "client/pricebase/tabelas/TbInsumoPreco.h"
-#include "client/pricebase/tabelas/TbPeriodo.h"
-#include "client/pricebase/tabelas/TbServico.h"
-#include "client/pricebase/tabelas/TbServicoPreco.h"
+#include "client/tabelas/TbEmpreendimento.h"
+#include "client/tabelas/TbEmpreendimentoInsumo.h"
+#include "client/tabelas/TbEmpreendimentoObra.h"
+#include "client/tabelas/TbEmpreendimentoObraOrca.h"
+#include "client/tabelas/TbEmpreendimentoServico.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbGrupoInsumo.h"
+#include "client/tabelas/TbInsumo.h"
+#include "client/tabelas/TbInsumoPreco.h"
+#include "client/tabelas/TbPeriodo.h"
+#include "client/tabelas/TbServico.h"
+#include "client/tabelas/TbServicoPreco.h"
 
 #include <QScopedValueRollback>
 
 namespace vosk::budget {
-
-namespace tb_empreendimento = pricebase::tb_empreendimento;
-namespace tb_empreendimento_insumo = pricebase::tb_empreendimento_insumo;
-namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
-namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
-namespace tb_empreendimento_servico = pricebase::tb_empreendimento_servico;
-namespace tb_fonte = pricebase::tb_fonte;
-namespace tb_grupo_insumo = pricebase::tb_grupo_insumo;
-namespace tb_insumo = pricebase::tb_insumo;
-namespace tb_insumo_preco = pricebase::tb_insumo_preco;
-namespace tb_periodo = pricebase::tb_periodo;
-namespace tb_servico = pricebase::tb_servico;
-namespace tb_servico_preco = pricebase::tb_servico_preco;
 
 namespace {
 

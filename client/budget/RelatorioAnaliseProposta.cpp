@@ -5,6 +5,7 @@
 #include "client/reports/DataSetSource.h"
 #include "client/reports/RelatorioPadrao.h"
 #include "client/reports/engine/DataSource.h"
+#include "client/reports/engine/Devices.h"
 #include "client/reports/engine/Items.h"
 #include "client/reports/engine/Report.h"
 #include "client/shell/Rotinas.h"
@@ -121,7 +122,9 @@ struct RelatorioAnaliseProposta::Layout
 
 RelatorioAnaliseProposta::Layout::Layout(data::ConnectionBroker &broker)
 {
-    reports::PrepararEmpresa(cdsEmpresa, broker, reports::NumeroEmpresa::Formatado);
+    // The undertaking's company, named at each print (carregar).
+    reports::PrepararLista(cdsEmpresa, broker, reports::SqlEmpresa(0));
+    reports::CalcularEndereco(cdsEmpresa, reports::NumeroEmpresa::Formatado);
     montar();
 }
 
@@ -268,6 +271,7 @@ void RelatorioAnaliseProposta::Layout::carregar(const AnaliseImpressa &a)
               .arg(marca(r.comTotais && r.total1), marca(r.comTotais && r.total2),
                   r.imagemFinal() ? QStringLiteral("APROVADA") : QStringLiteral("REPROVADA"));
     cdsEmpresa.close();
+    cdsEmpresa.setCommandText(reports::SqlEmpresa(a.empresa));
     cdsEmpresa.open();
 }
 
@@ -290,7 +294,7 @@ bool RelatorioAnaliseProposta::Imprimir(const AnaliseImpressa &analise, const QS
     r.SetDeviceType(dispositivo);
     r.AllowPrintToFile = dispositivo.compare(QLatin1String("PDFFile"), Qt::CaseInsensitive) == 0;
     r.ShowPrintDialog = true;
-    r.TextFileName.clear();
+    r.TextFileName = r.AllowPrintToFile ? reports::suggestedPdf(r.documentName) : QString();
     return r.Print();
 }
 

@@ -14,16 +14,16 @@
 #include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/pricebase/calc/RegrasCatalogo.h"
-#include "client/pricebase/tabelas/TbComposicao.h"
-#include "client/pricebase/tabelas/TbComposicaoResumo.h"
-#include "client/pricebase/tabelas/TbEmpreendimento.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoInsumo.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoServico.h"
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbInsumo.h"
-#include "client/pricebase/tabelas/TbPeriodo.h"
-#include "client/pricebase/tabelas/TbServico.h"
+#include "client/tabelas/TbComposicao.h"
+#include "client/tabelas/TbComposicaoResumo.h"
+#include "client/tabelas/TbEmpreendimento.h"
+#include "client/tabelas/TbEmpreendimentoInsumo.h"
+#include "client/tabelas/TbEmpreendimentoObra.h"
+#include "client/tabelas/TbEmpreendimentoServico.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbInsumo.h"
+#include "client/tabelas/TbPeriodo.h"
+#include "client/tabelas/TbServico.h"
 
 #include <QDateTime>
 #include <QScopedValueRollback>
@@ -31,17 +31,6 @@
 #include <utility>
 
 namespace vosk::budget {
-
-namespace tb_composicao = pricebase::tb_composicao;
-namespace tb_composicao_resumo = pricebase::tb_composicao_resumo;
-namespace tb_empreendimento = pricebase::tb_empreendimento;
-namespace tb_empreendimento_insumo = pricebase::tb_empreendimento_insumo;
-namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
-namespace tb_empreendimento_servico = pricebase::tb_empreendimento_servico;
-namespace tb_fonte = pricebase::tb_fonte;
-namespace tb_insumo = pricebase::tb_insumo;
-namespace tb_periodo = pricebase::tb_periodo;
-namespace tb_servico = pricebase::tb_servico;
 
 using data::ClientDataSet;
 

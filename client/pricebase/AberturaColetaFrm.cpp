@@ -1,8 +1,8 @@
 #include "client/pricebase/AberturaColetaFrm.h"
 
 #include "client/data/ClientDataSet.h"
-#include "client/pricebase/tabelas/TbPeriodo.h"
 #include "client/shell/gvFormIntegrator.h"
+#include "client/tabelas/TbPeriodo.h"
 #include "client/widgets/DBGrid.h"
 
 #include <QLocale>

@@ -3,12 +3,12 @@
 #include "client/data/ConnectionBroker.h"
 #include "client/pricebase/MesclagemTabela.h"
 #include "client/pricebase/Transacao.h"
-#include "client/pricebase/tabelas/TbConfig.h"
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbInsumo.h"
-#include "client/pricebase/tabelas/TbPeriodo.h"
-#include "client/pricebase/tabelas/TbPublicacaoInternet.h"
-#include "client/pricebase/tabelas/TbServico.h"
+#include "client/tabelas/TbConfig.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbInsumo.h"
+#include "client/tabelas/TbPeriodo.h"
+#include "client/tabelas/TbPublicacaoInternet.h"
+#include "client/tabelas/TbServico.h"
 #include "core/Erro.h"
 
 #include <QHash>

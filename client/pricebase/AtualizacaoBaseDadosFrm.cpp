@@ -7,13 +7,13 @@
 #include "client/pricebase/DownloadAtualizacao.h"
 #include "client/pricebase/ImGauge.h"
 #include "client/pricebase/ListaPublicacoes.h"
-#include "client/pricebase/tabelas/TbPublicacaoInternet.h"
 #include "client/shell/ConfigCliente.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/Rotinas.h"
 #include "client/shell/gvFormIntegrator.h"
+#include "client/tabelas/TbPublicacaoInternet.h"
 #include "core/IniFile.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "client/pricebase/CamposPeriodo.h"
 
 #include "client/data/ClientDataSet.h"
-#include "client/pricebase/tabelas/TbPeriodo.h"
+#include "client/tabelas/TbPeriodo.h"
 
 namespace vosk::pricebase {
 

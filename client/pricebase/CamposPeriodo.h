@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client/pricebase/calc/BasePrecos.h"
-#include "client/pricebase/tabelas/TbPeriodo.h"
+#include "client/tabelas/TbPeriodo.h"
 #include "packet/Packet.h"
 
 #include <vector>

@@ -1,5 +1,5 @@
 #include "client/pricebase/ComandosPeriodo.h"
-#include "client/pricebase/tabelas/TbPeriodo.h"
+#include "client/tabelas/TbPeriodo.h"
 
 #include "core/Erro.h"
 

@@ -2,12 +2,12 @@
 
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
-#include "client/pricebase/tabelas/TbConfig.h"
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbFornecedor.h"
-#include "client/pricebase/tabelas/TbInsumo.h"
 #include "client/shell/ChildFrm.h"
 #include "client/shell/MainFrm.h"
+#include "client/tabelas/TbConfig.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbFornecedor.h"
+#include "client/tabelas/TbInsumo.h"
 
 #include <QEventLoop>
 

@@ -2,12 +2,12 @@
 
 #include "client/data/ClientDataSet.h"
 #include "client/pricebase/calc/DocumentoEspecificacao.h"
-#include "client/pricebase/tabelas/TbGrupoServico.h"
 #include "client/shell/DBTreeView.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/Rotinas.h"
 #include "client/shell/gvFormIntegrator.h"
+#include "client/tabelas/TbGrupoServico.h"
 #include "core/IniFile.h"
 
 #include <QAction>

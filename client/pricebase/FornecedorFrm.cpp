@@ -2,8 +2,8 @@
 
 #include "client/data/ClientDataSet.h"
 #include "client/data/MascaraEdicao.h"
-#include "client/pricebase/tabelas/TbFornecedor.h"
 #include "client/shell/gvFormIntegrator.h"
+#include "client/tabelas/TbFornecedor.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DBRecordView.h"
 #include "client/widgets/DataSource.h"

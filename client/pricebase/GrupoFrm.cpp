@@ -6,11 +6,11 @@
 #include "client/pricebase/ConsultasReferencia.h"
 #include "client/pricebase/DireitosReferencia.h"
 #include "client/pricebase/LeituraPeriodo.h"
-#include "client/pricebase/tabelas/TbConfig.h"
 #include "client/shell/DBTreeView.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/Sessao.h"
+#include "client/tabelas/TbConfig.h"
 #include "client/widgets/DBEdit.h"
 #include "client/widgets/DataSource.h"
 

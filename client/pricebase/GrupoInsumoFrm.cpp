@@ -2,10 +2,10 @@
 
 #include "client/data/ClientDataSet.h"
 #include "client/data/Field.h"
-#include "client/pricebase/tabelas/TbGrupoInsumo.h"
-#include "client/pricebase/tabelas/TbInsumo.h"
 #include "client/shell/DBTreeView.h"
 #include "client/shell/gvFormIntegrator.h"
+#include "client/tabelas/TbGrupoInsumo.h"
+#include "client/tabelas/TbInsumo.h"
 
 #include "packet/Packet.h"
 #include <QTreeWidgetItem>

@@ -1,9 +1,9 @@
 #include "client/pricebase/GrupoServicoFrm.h"
 
 #include "client/data/ClientDataSet.h"
-#include "client/pricebase/tabelas/TbGrupoServico.h"
-#include "client/pricebase/tabelas/TbServico.h"
 #include "client/shell/gvFormIntegrator.h"
+#include "client/tabelas/TbGrupoServico.h"
+#include "client/tabelas/TbServico.h"
 
 namespace vosk::pricebase {
 

@@ -1,9 +1,9 @@
 #include "client/pricebase/GruposInsumo.h"
 
 #include "client/data/ClientDataSet.h"
-#include "client/pricebase/tabelas/TbGrupoInsumo.h"
 #include "client/shell/DBGridFrm.h"
 #include "client/shell/DBTreeView.h"
+#include "client/tabelas/TbGrupoInsumo.h"
 #include "client/widgets/DBGrid.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "client/pricebase/ImagensCatalogo.h"
 
 #include "client/data/ClientDataSet.h"
-#include "client/pricebase/tabelas/TbFonte.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/Rotinas.h"
+#include "client/tabelas/TbFonte.h"
 #include "core/Erro.h"
 
 #include <QAction>

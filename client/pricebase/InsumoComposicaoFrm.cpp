@@ -1,10 +1,10 @@
 #include "client/pricebase/InsumoComposicaoFrm.h"
 
 #include "client/data/ClientDataSet.h"
-#include "client/pricebase/tabelas/TbComposicao.h"
-#include "client/pricebase/tabelas/TbPeriodo.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
+#include "client/tabelas/TbComposicao.h"
+#include "client/tabelas/TbPeriodo.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -3,9 +3,9 @@
 #include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/pricebase/LeituraPeriodo.h"
-#include "client/pricebase/tabelas/TbInsumoPreco.h"
-#include "client/pricebase/tabelas/TbInsumoPrecoEquipMao.h"
-#include "client/pricebase/tabelas/TbInsumoPrecoEquipamento.h"
+#include "client/tabelas/TbInsumoPreco.h"
+#include "client/tabelas/TbInsumoPrecoEquipMao.h"
+#include "client/tabelas/TbInsumoPrecoEquipamento.h"
 
 namespace vosk::pricebase {
 

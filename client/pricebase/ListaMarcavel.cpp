@@ -1,7 +1,7 @@
 #include "client/pricebase/ListaMarcavel.h"
 
 #include "client/data/ClientDataSet.h"
-#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/tabelas/TbFonte.h"
 #include "client/widgets/DBGrid.h"
 
 #include <QItemSelectionModel>

@@ -1,12 +1,12 @@
 #include "client/pricebase/ListaOcorrenciaFrm.h"
 
 #include "client/data/ClientDataSet.h"
-#include "client/pricebase/tabelas/TbComposicao.h"
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbServico.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/MainFrm.h"
 #include "client/shell/gvFormIntegrator.h"
+#include "client/tabelas/TbComposicao.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbServico.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DataSource.h"
 

@@ -1,6 +1,6 @@
 #include "client/pricebase/ListaPublicacoes.h"
-#include "client/pricebase/tabelas/TbPeriodo.h"
-#include "client/pricebase/tabelas/TbPublicacaoInternet.h"
+#include "client/tabelas/TbPeriodo.h"
+#include "client/tabelas/TbPublicacaoInternet.h"
 
 #include "core/Erro.h"
 #include "packet/PacketXml.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client/pricebase/PacotePrecos.h"
-#include "client/pricebase/tabelas/TbPublicacaoInternet.h"
+#include "client/tabelas/TbPublicacaoInternet.h"
 #include "packet/Packet.h"
 
 #include <QByteArray>

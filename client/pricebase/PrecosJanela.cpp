@@ -3,7 +3,7 @@
 #include "client/data/ConnectionBroker.h"
 #include "client/pricebase/LeituraPeriodo.h"
 #include "client/pricebase/calc/BuscaPreco.h"
-#include "client/pricebase/tabelas/TbPeriodo.h"
+#include "client/tabelas/TbPeriodo.h"
 
 #include <QMap>
 

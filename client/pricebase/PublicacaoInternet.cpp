@@ -5,10 +5,10 @@
 #include "client/pricebase/ExportacaoBaseDados.h"
 #include "client/pricebase/ListaPublicacoes.h"
 #include "client/pricebase/Transacao.h"
-#include "client/pricebase/tabelas/TbInsumoPreco.h"
-#include "client/pricebase/tabelas/TbPeriodo.h"
-#include "client/pricebase/tabelas/TbPublicacaoInternet.h"
-#include "client/pricebase/tabelas/TbServicoPreco.h"
+#include "client/tabelas/TbInsumoPreco.h"
+#include "client/tabelas/TbPeriodo.h"
+#include "client/tabelas/TbPublicacaoInternet.h"
+#include "client/tabelas/TbServicoPreco.h"
 #include "core/Erro.h"
 
 #include <QSaveFile>

@@ -3,10 +3,10 @@
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/pricebase/ListaMarcavel.h"
-#include "client/pricebase/tabelas/TbFonte.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/gvFormIntegrator.h"
+#include "client/tabelas/TbFonte.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DataSource.h"
 

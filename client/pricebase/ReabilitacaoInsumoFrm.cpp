@@ -2,8 +2,8 @@
 
 #include "client/pricebase/ConsultasColeta.h"
 #include "client/pricebase/ManutencaoColeta.h"
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbInsumo.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbInsumo.h"
 
 namespace vosk::pricebase {
 

@@ -6,12 +6,12 @@
 #include "client/pricebase/CamposPeriodo.h"
 #include "client/pricebase/LeituraPeriodo.h"
 #include "client/pricebase/calc/RegrasCatalogo.h"
-#include "client/pricebase/tabelas/TbComposicao.h"
-#include "client/pricebase/tabelas/TbComposicaoResumo.h"
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbInsumo.h"
-#include "client/pricebase/tabelas/TbServico.h"
-#include "client/pricebase/tabelas/TbServicoPreco.h"
+#include "client/tabelas/TbComposicao.h"
+#include "client/tabelas/TbComposicaoResumo.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbInsumo.h"
+#include "client/tabelas/TbServico.h"
+#include "client/tabelas/TbServicoPreco.h"
 #include "core/Formatos.h"
 
 #include <QSet>

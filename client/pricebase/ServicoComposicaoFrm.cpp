@@ -1,8 +1,8 @@
 #include "client/pricebase/ServicoComposicaoFrm.h"
 
 #include "client/data/ClientDataSet.h"
-#include "client/pricebase/tabelas/TbComposicao.h"
-#include "client/pricebase/tabelas/TbPeriodo.h"
+#include "client/tabelas/TbComposicao.h"
+#include "client/tabelas/TbPeriodo.h"
 
 namespace vosk::pricebase {
 

@@ -1,9 +1,9 @@
 #include "client/pricebase/ServicoPaginas.h"
 
-#include "client/pricebase/tabelas/TbComposicao.h"
-#include "client/pricebase/tabelas/TbComposicaoResumo.h"
-#include "client/pricebase/tabelas/TbInsumo.h"
-#include "client/pricebase/tabelas/TbServico.h"
+#include "client/tabelas/TbComposicao.h"
+#include "client/tabelas/TbComposicaoResumo.h"
+#include "client/tabelas/TbInsumo.h"
+#include "client/tabelas/TbServico.h"
 #include "client/widgets/BarraRichEdit.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DBRichEdit.h"

@@ -1,5 +1,6 @@
 #include "client/reports/ConsultasEmpreendimento.h"
 
+#include "client/reports/RelatorioPadrao.h"
 #include "client/shell/Rotinas.h"
 
 namespace vosk::reports::consultas {
@@ -25,7 +26,7 @@ QString Empreendimento(qint64 e)
 
 QString Empresa(qint64 c)
 {
-    return QStringLiteral("SELECT * FROM tb_empresa WHERE empr_nr_codigo = ") + n(c);
+    return SqlEmpresa(c);
 }
 
 QString TotaisObra(qint64 e, qint64 o, bool firebird, bool compacto)

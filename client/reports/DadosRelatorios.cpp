@@ -2,21 +2,17 @@
 
 #include "client/data/ClientDataSet.h"
 #include "client/pricebase/CamposPeriodo.h"
-#include "client/pricebase/tabelas/TbConfig.h"
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbPeriodo.h"
 #include "client/reports/RelatorioPadrao.h"
 #include "client/shell/Rotinas.h"
+#include "client/tabelas/TbConfig.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbPeriodo.h"
 #include "database/NomesBanco.h"
 
 #include <QKeyEvent>
 #include <QStringList>
 
 namespace vosk::reports {
-
-namespace tb_config = pricebase::tb_config;
-namespace tb_fonte = pricebase::tb_fonte;
-namespace tb_periodo = pricebase::tb_periodo;
 
 namespace {
 

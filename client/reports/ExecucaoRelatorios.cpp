@@ -3,40 +3,28 @@
 
 #include "client/reports/ExecucaoRelatorios.h"
 
-#include "client/pricebase/tabelas/TbAdminLocal.h"
-#include "client/pricebase/tabelas/TbBdi.h"
-#include "client/pricebase/tabelas/TbEmpreendimento.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoInsumo.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObraCron.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
-#include "client/pricebase/tabelas/TbEncargoSocial.h"
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbGrupoServico.h"
-#include "client/pricebase/tabelas/TbPeriodo.h"
-#include "client/pricebase/tabelas/TbServico.h"
 #include "client/reports/DadosRelatorios.h"
 #include "client/reports/calc/CronogramaRelatorio.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/Rotinas.h"
+#include "client/tabelas/TbAdminLocal.h"
+#include "client/tabelas/TbBdi.h"
+#include "client/tabelas/TbEmpreendimento.h"
+#include "client/tabelas/TbEmpreendimentoInsumo.h"
+#include "client/tabelas/TbEmpreendimentoObra.h"
+#include "client/tabelas/TbEmpreendimentoObraCron.h"
+#include "client/tabelas/TbEmpreendimentoObraOrca.h"
+#include "client/tabelas/TbEncargoSocial.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbGrupoServico.h"
+#include "client/tabelas/TbPeriodo.h"
+#include "client/tabelas/TbServico.h"
 #include "core/Formatos.h"
 #include "core/Numeros.h"
 
 #include <QPrinter>
 
 namespace vosk::reports {
-
-namespace tb_admin_local = pricebase::tb_admin_local;
-namespace tb_bdi = pricebase::tb_bdi;
-namespace tb_empreendimento = pricebase::tb_empreendimento;
-namespace tb_empreendimento_insumo = pricebase::tb_empreendimento_insumo;
-namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
-namespace tb_empreendimento_obra_cron = pricebase::tb_empreendimento_obra_cron;
-namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
-namespace tb_encargo_social = pricebase::tb_encargo_social;
-namespace tb_fonte = pricebase::tb_fonte;
-namespace tb_periodo = pricebase::tb_periodo;
-namespace tb_servico = pricebase::tb_servico;
 
 using data::ClientDataSet;
 namespace q = consultas;
@@ -50,7 +38,7 @@ const QString FiltroOcultas
 QString OrdemServicos()
 {
     return QStringLiteral("%1;%2").arg(
-        pricebase::tb_grupo_servico::gpsv_tx_descricao_tree, tb_servico::serv_tx_descricao);
+        tb_grupo_servico::gpsv_tx_descricao_tree, tb_servico::serv_tx_descricao);
 }
 
 // The orders of the input lists and of the compositions.

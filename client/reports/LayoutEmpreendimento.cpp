@@ -1,14 +1,11 @@
 #include "client/reports/LayoutEmpreendimento.h"
 
-#include "client/pricebase/tabelas/TbEmpreendimento.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
 #include "client/reports/engine/Formatting.h"
+#include "client/tabelas/TbEmpreendimento.h"
+#include "client/tabelas/TbEmpreendimentoObra.h"
 #include "core/Extenso.h"
 
 namespace vosk::reports::layout {
-
-namespace tb_empreendimento = pricebase::tb_empreendimento;
-namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
 
 double MontarCabecalho(Report &r, const FontesCabecalho &f, const CabecalhoEmpreendimento &c)
 {

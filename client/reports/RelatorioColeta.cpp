@@ -1,25 +1,19 @@
 #include "client/reports/RelatorioColeta.h"
 
 #include "client/data/ClientDataSet.h"
-#include "client/pricebase/tabelas/TbConfig.h"
-#include "client/pricebase/tabelas/TbEmpresa.h"
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbGrupoInsumo.h"
-#include "client/pricebase/tabelas/TbInsumo.h"
 #include "client/reports/RelatorioPadrao.h"
 #include "client/reports/engine/DataSource.h"
 #include "client/reports/engine/Report.h"
 #include "client/shell/Rotinas.h"
+#include "client/tabelas/TbConfig.h"
+#include "client/tabelas/TbEmpresa.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbGrupoInsumo.h"
+#include "client/tabelas/TbInsumo.h"
 
 #include <QStringList>
 
 namespace vosk::reports {
-
-namespace tb_config = pricebase::tb_config;
-namespace tb_empresa = pricebase::tb_empresa;
-namespace tb_fonte = pricebase::tb_fonte;
-namespace tb_grupo_insumo = pricebase::tb_grupo_insumo;
-namespace tb_insumo = pricebase::tb_insumo;
 
 QString SqlFornecedores()
 {

@@ -2,12 +2,10 @@
 
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
-#include "client/pricebase/tabelas/TbEmpresa.h"
+#include "client/tabelas/TbEmpresa.h"
 #include "core/Formatos.h"
 
 namespace vosk::reports {
-
-namespace tb_empresa = pricebase::tb_empresa;
 
 QColor CorBGR(quint32 bgr)
 {
@@ -100,6 +98,12 @@ void PrepararEmpresa(
 QString SqlEmpresas()
 {
     return QStringLiteral("SELECT * FROM TB_EMPRESA order by empr_tx_nome ");
+}
+
+QString SqlEmpresa(qint64 codigo)
+{
+    return QStringLiteral("SELECT * FROM tb_empresa WHERE empr_nr_codigo = ")
+        + QString::number(codigo);
 }
 
 void CalcularEndereco(data::ClientDataSet &cds, NumeroEmpresa numero)

@@ -51,6 +51,8 @@ void PrepararEmpresa(data::ClientDataSet &cdsEmpresa, data::ConnectionBroker &br
     NumeroEmpresa numero, bool vistas = false);
 // Every company, by name (the list of undertakers).
 QString SqlEmpresas();
+// The one company of that code (an undertaking's, printed in its reports' header).
+QString SqlEmpresa(qint64 codigo);
 
 // A list over dspSQL with the SQL text given.
 void PrepararLista(data::ClientDataSet &cds, data::ConnectionBroker &broker, const QString &sql);

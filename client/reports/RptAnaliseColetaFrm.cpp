@@ -2,29 +2,20 @@
 
 #include "client/data/CampoArredondado.h"
 #include "client/pricebase/calc/AnaliseColeta.h"
-#include "client/pricebase/tabelas/TbConfig.h"
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbFornecedor.h"
-#include "client/pricebase/tabelas/TbFornecedorInsumo.h"
-#include "client/pricebase/tabelas/TbFornecedorInsumoPreco.h"
-#include "client/pricebase/tabelas/TbGrupoInsumo.h"
-#include "client/pricebase/tabelas/TbInsumo.h"
-#include "client/pricebase/tabelas/TbInsumoPreco.h"
 #include "client/reports/RelatorioColeta.h"
 #include "client/reports/RelatorioPadrao.h"
 #include "client/shell/Sessao.h"
+#include "client/tabelas/TbConfig.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbFornecedor.h"
+#include "client/tabelas/TbFornecedorInsumo.h"
+#include "client/tabelas/TbFornecedorInsumoPreco.h"
+#include "client/tabelas/TbGrupoInsumo.h"
+#include "client/tabelas/TbInsumo.h"
+#include "client/tabelas/TbInsumoPreco.h"
 #include "core/Formatos.h"
 
 namespace vosk::reports {
-
-namespace tb_config = pricebase::tb_config;
-namespace tb_fonte = pricebase::tb_fonte;
-namespace tb_fornecedor = pricebase::tb_fornecedor;
-namespace tb_fornecedor_insumo = pricebase::tb_fornecedor_insumo;
-namespace tb_fornecedor_insumo_preco = pricebase::tb_fornecedor_insumo_preco;
-namespace tb_grupo_insumo = pricebase::tb_grupo_insumo;
-namespace tb_insumo = pricebase::tb_insumo;
-namespace tb_insumo_preco = pricebase::tb_insumo_preco;
 
 namespace {
 

@@ -2,34 +2,24 @@
 
 #include "client/data/CampoArredondado.h"
 #include "client/data/ConnectionBroker.h"
-#include "client/pricebase/tabelas/TbAdminLocal.h"
-#include "client/pricebase/tabelas/TbBdi.h"
-#include "client/pricebase/tabelas/TbEmpreendimento.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoInsumo.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbInsumo.h"
-#include "client/pricebase/tabelas/TbServico.h"
 #include "client/reports/ConsultasEmpreendimento.h"
 #include "client/reports/DadosRelatorios.h"
 #include "client/reports/RelatorioPadrao.h"
 #include "client/reports/calc/MemoriaEncargos.h"
 #include "client/shell/Sessao.h"
+#include "client/tabelas/TbAdminLocal.h"
+#include "client/tabelas/TbBdi.h"
+#include "client/tabelas/TbEmpreendimento.h"
+#include "client/tabelas/TbEmpreendimentoInsumo.h"
+#include "client/tabelas/TbEmpreendimentoObra.h"
+#include "client/tabelas/TbEmpreendimentoObraOrca.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbInsumo.h"
+#include "client/tabelas/TbServico.h"
 
 #include <QSet>
 
 namespace vosk::reports {
-
-namespace tb_admin_local = pricebase::tb_admin_local;
-namespace tb_bdi = pricebase::tb_bdi;
-namespace tb_empreendimento = pricebase::tb_empreendimento;
-namespace tb_empreendimento_insumo = pricebase::tb_empreendimento_insumo;
-namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
-namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
-namespace tb_fonte = pricebase::tb_fonte;
-namespace tb_insumo = pricebase::tb_insumo;
-namespace tb_servico = pricebase::tb_servico;
 
 using data::ClientDataSet;
 using data::FieldKind;

@@ -2,27 +2,19 @@
 // composition by input kind, the cost and price summary and, in a subreport, its synthetic
 // composition, taken from every service's read before the layout.
 
-#include "client/pricebase/tabelas/TbComposicao.h"
-#include "client/pricebase/tabelas/TbComposicaoResumo.h"
-#include "client/pricebase/tabelas/TbEmpreendimento.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoServico.h"
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbInsumo.h"
-#include "client/pricebase/tabelas/TbServico.h"
 #include "client/reports/LayoutEmpreendimento.h"
 #include "client/reports/RptEmpreendimentoDM.h"
 #include "client/reports/engine/Formatting.h"
+#include "client/tabelas/TbComposicao.h"
+#include "client/tabelas/TbComposicaoResumo.h"
+#include "client/tabelas/TbEmpreendimento.h"
+#include "client/tabelas/TbEmpreendimentoServico.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbInsumo.h"
+#include "client/tabelas/TbServico.h"
 #include "core/Formatos.h"
 
 namespace vosk::reports {
-
-namespace tb_composicao = pricebase::tb_composicao;
-namespace tb_composicao_resumo = pricebase::tb_composicao_resumo;
-namespace tb_empreendimento = pricebase::tb_empreendimento;
-namespace tb_empreendimento_servico = pricebase::tb_empreendimento_servico;
-namespace tb_fonte = pricebase::tb_fonte;
-namespace tb_insumo = pricebase::tb_insumo;
-namespace tb_servico = pricebase::tb_servico;
 
 using namespace layout;
 

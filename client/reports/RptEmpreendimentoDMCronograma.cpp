@@ -2,22 +2,17 @@
 // the budget rows, each period with the row's share of the work, the value executed, the share
 // of the row executed, start and duration, and a group's bar drawn to scale.
 
-#include "client/pricebase/tabelas/TbEmpreendimento.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObraCron.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
 #include "client/reports/LayoutEmpreendimento.h"
 #include "client/reports/RptEmpreendimentoDM.h"
 #include "client/reports/engine/Formatting.h"
+#include "client/tabelas/TbEmpreendimento.h"
+#include "client/tabelas/TbEmpreendimentoObra.h"
+#include "client/tabelas/TbEmpreendimentoObraCron.h"
+#include "client/tabelas/TbEmpreendimentoObraOrca.h"
 #include "core/Formatos.h"
 #include "packet/Packet.h"
 
 namespace vosk::reports {
-
-namespace tb_empreendimento = pricebase::tb_empreendimento;
-namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
-namespace tb_empreendimento_obra_cron = pricebase::tb_empreendimento_obra_cron;
-namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
 
 using namespace layout;
 

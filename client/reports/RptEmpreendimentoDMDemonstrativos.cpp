@@ -1,21 +1,16 @@
 // The cost-model sheets of an undertaking as its editor keeps them: the BDI sheet, the hourly
 // and monthly social charges, and one local-administration sheet at a time.
 
-#include "client/pricebase/tabelas/TbAdminLocal.h"
-#include "client/pricebase/tabelas/TbBdi.h"
-#include "client/pricebase/tabelas/TbEmpreendimento.h"
-#include "client/pricebase/tabelas/TbEncargoSocial.h"
 #include "client/reports/LayoutEmpreendimento.h"
 #include "client/reports/RptEmpreendimentoDM.h"
+#include "client/tabelas/TbAdminLocal.h"
+#include "client/tabelas/TbBdi.h"
+#include "client/tabelas/TbEmpreendimento.h"
+#include "client/tabelas/TbEncargoSocial.h"
 
 #include <QPainter>
 
 namespace vosk::reports {
-
-namespace tb_admin_local = pricebase::tb_admin_local;
-namespace tb_bdi = pricebase::tb_bdi;
-namespace tb_empreendimento = pricebase::tb_empreendimento;
-namespace tb_encargo_social = pricebase::tb_encargo_social;
 
 using namespace layout;
 

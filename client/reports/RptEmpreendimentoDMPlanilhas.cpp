@@ -2,23 +2,17 @@
 // The budget sheets of a work and of the undertaking, with sale prices or costs, and the
 // undertaking's summary with one line per work.
 
-#include "client/pricebase/tabelas/TbEmpreendimento.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbServico.h"
 #include "client/reports/ConsultasEmpreendimento.h"
 #include "client/reports/LayoutEmpreendimento.h"
 #include "client/reports/RptEmpreendimentoDM.h"
 #include "client/reports/engine/Formatting.h"
+#include "client/tabelas/TbEmpreendimento.h"
+#include "client/tabelas/TbEmpreendimentoObra.h"
+#include "client/tabelas/TbEmpreendimentoObraOrca.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbServico.h"
 
 namespace vosk::reports {
-
-namespace tb_empreendimento = pricebase::tb_empreendimento;
-namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
-namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
-namespace tb_fonte = pricebase::tb_fonte;
-namespace tb_servico = pricebase::tb_servico;
 
 using namespace layout;
 

@@ -1,32 +1,23 @@
 // The lists of inputs and services of the undertaking and of a work, and their ABC curves,
 // each curve also drawn as a chart under its table.
 
-#include "client/pricebase/tabelas/TbComposicaoResumo.h"
-#include "client/pricebase/tabelas/TbEmpreendimento.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoInsumo.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoServico.h"
-#include "client/pricebase/tabelas/TbGrupoServico.h"
-#include "client/pricebase/tabelas/TbInsumo.h"
-#include "client/pricebase/tabelas/TbServico.h"
 #include "client/reports/GraficoCurvaABC.h"
 #include "client/reports/LayoutEmpreendimento.h"
 #include "client/reports/RptEmpreendimentoDM.h"
 #include "client/reports/calc/CurvaABC.h"
 #include "client/reports/engine/Formatting.h"
 #include "client/reports/engine/TextMeasure.h"
+#include "client/tabelas/TbComposicaoResumo.h"
+#include "client/tabelas/TbEmpreendimento.h"
+#include "client/tabelas/TbEmpreendimentoInsumo.h"
+#include "client/tabelas/TbEmpreendimentoObra.h"
+#include "client/tabelas/TbEmpreendimentoServico.h"
+#include "client/tabelas/TbGrupoServico.h"
+#include "client/tabelas/TbInsumo.h"
+#include "client/tabelas/TbServico.h"
 #include "core/Formatos.h"
 
 namespace vosk::reports {
-
-namespace tb_composicao_resumo = pricebase::tb_composicao_resumo;
-namespace tb_empreendimento = pricebase::tb_empreendimento;
-namespace tb_empreendimento_insumo = pricebase::tb_empreendimento_insumo;
-namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
-namespace tb_empreendimento_servico = pricebase::tb_empreendimento_servico;
-namespace tb_grupo_servico = pricebase::tb_grupo_servico;
-namespace tb_insumo = pricebase::tb_insumo;
-namespace tb_servico = pricebase::tb_servico;
 
 using namespace layout;
 
@@ -301,7 +292,7 @@ void TRptEmpreendimentoDataModule::CurvaServicos(Report &r, bool obra)
             {25, 135, QStringLiteral("DESCRIÇÃO"), tb_servico::serv_tx_descricao, {}, Align::Left,
                 true},
             {161, 12, QStringLiteral("UN"), tb_servico::serv_sg_unidade, {}, Align::Center},
-            {174, 26, QStringLiteral("QUANT"), tb_empreendimento_servico::serv_qn_total, Dinheiro,
+            {174, 26, QStringLiteral("QUANT"), tb_empreendimento_servico::serv_qn_total, Quantidade,
                 Align::Right},
             {201, 26, QStringLiteral("CUSTO UNIT"),
                 tb_empreendimento_servico::serv_vl_custo_unitario, Dinheiro, Align::Right},

@@ -1,16 +1,16 @@
 #include "client/reports/RptEmpreendimentoFrm.h"
 
-#include "client/pricebase/tabelas/TbEmpreendimento.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbPeriodo.h"
-#include "client/pricebase/tabelas/TbServico.h"
 #include "client/reports/ConsultasEmpreendimento.h"
 #include "client/reports/RelatorioPadrao.h"
 #include "client/reports/calc/TextosRelatorio.h"
 #include "client/shell/DBFindFrm.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
+#include "client/tabelas/TbEmpreendimento.h"
+#include "client/tabelas/TbEmpreendimentoObra.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbPeriodo.h"
+#include "client/tabelas/TbServico.h"
 #include "core/Formatos.h"
 
 #include <QButtonGroup>
@@ -35,12 +35,6 @@
 #include <QVBoxLayout>
 
 namespace vosk::reports {
-
-namespace tb_empreendimento = pricebase::tb_empreendimento;
-namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
-namespace tb_fonte = pricebase::tb_fonte;
-namespace tb_periodo = pricebase::tb_periodo;
-namespace tb_servico = pricebase::tb_servico;
 
 namespace {
 

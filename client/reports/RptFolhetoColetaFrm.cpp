@@ -1,13 +1,13 @@
 #include "client/reports/RptFolhetoColetaFrm.h"
 
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbFornecedor.h"
-#include "client/pricebase/tabelas/TbGrupoInsumo.h"
-#include "client/pricebase/tabelas/TbInsumo.h"
 #include "client/reports/RelatorioColeta.h"
 #include "client/reports/RelatorioPadrao.h"
 #include "client/shell/Rotinas.h"
 #include "client/shell/Sessao.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbFornecedor.h"
+#include "client/tabelas/TbGrupoInsumo.h"
+#include "client/tabelas/TbInsumo.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -17,11 +17,6 @@
 #include <QListWidget>
 
 namespace vosk::reports {
-
-namespace tb_fonte = pricebase::tb_fonte;
-namespace tb_fornecedor = pricebase::tb_fornecedor;
-namespace tb_grupo_insumo = pricebase::tb_grupo_insumo;
-namespace tb_insumo = pricebase::tb_insumo;
 
 TRptFolhetoColetaForm::TRptFolhetoColetaForm(data::ConnectionBroker &broker, QWidget *parent)
     : TRptForm(QStringLiteral("Folheto para Coleta de Preços"), broker, parent)

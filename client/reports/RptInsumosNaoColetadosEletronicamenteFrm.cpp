@@ -1,9 +1,9 @@
 #include "client/reports/RptInsumosNaoColetadosEletronicamenteFrm.h"
 
-#include "client/pricebase/tabelas/TbFonte.h"
 #include "client/reports/RelatorioColeta.h"
 #include "client/reports/RelatorioPadrao.h"
 #include "client/shell/Sessao.h"
+#include "client/tabelas/TbFonte.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -13,8 +13,6 @@
 #include <QVBoxLayout>
 
 namespace vosk::reports {
-
-namespace tb_fonte = pricebase::tb_fonte;
 
 TRptInsumosNaoColetadosEletronicamenteForm::TRptInsumosNaoColetadosEletronicamenteForm(
     data::ConnectionBroker &broker, QWidget *parent)

@@ -1,15 +1,13 @@
 #include "client/reports/RptInsumosNaoColetadosFrm.h"
 
-#include "client/pricebase/tabelas/TbFonte.h"
 #include "client/reports/RelatorioColeta.h"
 #include "client/reports/RelatorioPadrao.h"
+#include "client/tabelas/TbFonte.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
 
 namespace vosk::reports {
-
-namespace tb_fonte = pricebase::tb_fonte;
 
 TRptInsumosNaoColetadosForm::TRptInsumosNaoColetadosForm(
     data::ConnectionBroker &broker, QWidget *parent)

@@ -1,11 +1,11 @@
 #include "client/reports/RptPlanilhaAdmLocalFrm.h"
 
 #include "client/budget/calc/NumeroItem.h"
-#include "client/pricebase/tabelas/TbAdminLocal.h"
-#include "client/pricebase/tabelas/TbFonte.h"
 #include "client/reports/DadosRelatorios.h"
 #include "client/reports/ModelosCusto.h"
 #include "client/shell/DlgEsperaFrm.h"
+#include "client/tabelas/TbAdminLocal.h"
+#include "client/tabelas/TbFonte.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -13,9 +13,6 @@
 #include <QVBoxLayout>
 
 namespace vosk::reports {
-
-namespace tb_admin_local = pricebase::tb_admin_local;
-namespace tb_fonte = pricebase::tb_fonte;
 
 const TRptPlanilhaAdmLocalForm::Planilha TRptPlanilhaAdmLocalForm::PlanilhaInicial {
     QStringLiteral("dspAdminLocal01"), QStringLiteral("MODELO DE ADMINISTRAÇÃO LOCAL")};

@@ -2,16 +2,14 @@
 
 #include "client/budget/calc/NumeroItem.h"
 #include "client/budget/calc/PercentualBDI.h"
-#include "client/pricebase/tabelas/TbBdi.h"
 #include "client/reports/DadosRelatorios.h"
 #include "client/reports/ModelosCusto.h"
 #include "client/reports/RelatorioPadrao.h"
 #include "client/shell/DlgEsperaFrm.h"
+#include "client/tabelas/TbBdi.h"
 #include "core/Decimal.h"
 
 namespace vosk::reports {
-
-namespace tb_bdi = pricebase::tb_bdi;
 
 TRptPlanilhaBaseBDIForm::TRptPlanilhaBaseBDIForm(data::ConnectionBroker &broker, QWidget *parent)
     : TRptForm(QStringLiteral("Modelo de B.D.I."), broker, parent)

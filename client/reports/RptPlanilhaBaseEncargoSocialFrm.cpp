@@ -1,18 +1,15 @@
 #include "client/reports/RptPlanilhaBaseEncargoSocialFrm.h"
 
-#include "client/pricebase/tabelas/TbEncargoSocial.h"
-#include "client/pricebase/tabelas/TbPeriodo.h"
 #include "client/reports/DadosRelatorios.h"
 #include "client/reports/ModelosCusto.h"
 #include "client/reports/engine/Formatting.h"
 #include "client/shell/DlgEsperaFrm.h"
+#include "client/tabelas/TbEncargoSocial.h"
+#include "client/tabelas/TbPeriodo.h"
 
 #include <QFormLayout>
 
 namespace vosk::reports {
-
-namespace tb_encargo_social = pricebase::tb_encargo_social;
-namespace tb_periodo = pricebase::tb_periodo;
 
 TRptPlanilhaBaseEncargoSocialForm::TRptPlanilhaBaseEncargoSocialForm(
     data::ConnectionBroker &broker, QWidget *parent)

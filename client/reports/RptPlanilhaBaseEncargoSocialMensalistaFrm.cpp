@@ -1,9 +1,7 @@
 #include "client/reports/RptPlanilhaBaseEncargoSocialMensalistaFrm.h"
-#include "client/pricebase/tabelas/TbPeriodo.h"
+#include "client/tabelas/TbPeriodo.h"
 
 namespace vosk::reports {
-
-namespace tb_periodo = pricebase::tb_periodo;
 
 TRptPlanilhaBaseEncargoSocialMensalistaForm::TRptPlanilhaBaseEncargoSocialMensalistaForm(
     data::ConnectionBroker &broker, QWidget *parent)

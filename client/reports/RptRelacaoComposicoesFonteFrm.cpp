@@ -2,11 +2,6 @@
 
 #include "client/pricebase/CamposPeriodo.h"
 #include "client/pricebase/PastaImagens.h"
-#include "client/pricebase/tabelas/TbConfig.h"
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbGrupoServico.h"
-#include "client/pricebase/tabelas/TbPeriodo.h"
-#include "client/pricebase/tabelas/TbServico.h"
 #include "client/reports/ComposicoesRelatorio.h"
 #include "client/reports/DadosRelatorios.h"
 #include "client/reports/RelatorioPadrao.h"
@@ -18,6 +13,11 @@
 #include "client/shell/Mensagem.h"
 #include "client/shell/Rotinas.h"
 #include "client/shell/Sessao.h"
+#include "client/tabelas/TbConfig.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbGrupoServico.h"
+#include "client/tabelas/TbPeriodo.h"
+#include "client/tabelas/TbServico.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DataSource.h"
 #include "core/Formatos.h"
@@ -40,12 +40,6 @@
 #include <utility>
 
 namespace vosk::reports {
-
-namespace tb_config = pricebase::tb_config;
-namespace tb_fonte = pricebase::tb_fonte;
-namespace tb_grupo_servico = pricebase::tb_grupo_servico;
-namespace tb_periodo = pricebase::tb_periodo;
-namespace tb_servico = pricebase::tb_servico;
 
 namespace {
 

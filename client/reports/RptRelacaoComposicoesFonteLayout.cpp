@@ -2,21 +2,17 @@
 // (DNIT standard, analytic with its synthetic part, synthetic alone), each with the service's
 // boxed title and the summary of its costs, then the complementary description and the picture.
 
-#include "client/pricebase/tabelas/TbComposicao.h"
-#include "client/pricebase/tabelas/TbComposicaoResumo.h"
-#include "client/pricebase/tabelas/TbInsumo.h"
 #include "client/reports/ComposicoesRelatorio.h"
 #include "client/reports/DadosRelatorios.h"
 #include "client/reports/RelatorioPadrao.h"
 #include "client/reports/RptRelacaoComposicoesFonteFrm.h"
+#include "client/tabelas/TbComposicao.h"
+#include "client/tabelas/TbComposicaoResumo.h"
+#include "client/tabelas/TbInsumo.h"
 
 #include <QCheckBox>
 
 namespace vosk::reports {
-
-namespace tb_composicao = pricebase::tb_composicao;
-namespace tb_composicao_resumo = pricebase::tb_composicao_resumo;
-namespace tb_insumo = pricebase::tb_insumo;
 
 namespace {
 

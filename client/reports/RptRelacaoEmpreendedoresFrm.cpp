@@ -1,13 +1,11 @@
 #include "client/reports/RptRelacaoEmpreendedoresFrm.h"
 
-#include "client/pricebase/tabelas/TbEmpresa.h"
 #include "client/reports/RelatorioPadrao.h"
+#include "client/tabelas/TbEmpresa.h"
 
 #include <QPushButton>
 
 namespace vosk::reports {
-
-namespace tb_empresa = pricebase::tb_empresa;
 
 TRptRelacaoEmpreendedoresForm::TRptRelacaoEmpreendedoresForm(
     data::ConnectionBroker &broker, QWidget *parent)

@@ -1,14 +1,12 @@
 #include "client/reports/RptRelatorioFontesFrm.h"
 
-#include "client/pricebase/tabelas/TbFonte.h"
 #include "client/reports/DadosRelatorios.h"
 #include "client/reports/RelatorioPadrao.h"
+#include "client/tabelas/TbFonte.h"
 
 #include <QPushButton>
 
 namespace vosk::reports {
-
-namespace tb_fonte = pricebase::tb_fonte;
 
 TRptRelatorioFontesForm::TRptRelatorioFontesForm(data::ConnectionBroker &broker, QWidget *parent)
     : TRptForm(QStringLiteral("Relatório de Fontes"), broker, parent)

@@ -1,11 +1,11 @@
 #include "client/reports/RptTabelaPrecosInsumoFrm.h"
 
 #include "client/pricebase/DlgGrupoInsumoFrm.h"
-#include "client/pricebase/tabelas/TbGrupoInsumo.h"
-#include "client/pricebase/tabelas/TbInsumo.h"
-#include "client/pricebase/tabelas/TbInsumoPreco.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
+#include "client/tabelas/TbGrupoInsumo.h"
+#include "client/tabelas/TbInsumo.h"
+#include "client/tabelas/TbInsumoPreco.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -14,10 +14,6 @@
 #include <QToolButton>
 
 namespace vosk::reports {
-
-namespace tb_grupo_insumo = pricebase::tb_grupo_insumo;
-namespace tb_insumo = pricebase::tb_insumo;
-namespace tb_insumo_preco = pricebase::tb_insumo_preco;
 
 TRptTabelaPrecosInsumoForm::TRptTabelaPrecosInsumoForm(
     data::ConnectionBroker &broker, QWidget *parent)

@@ -1,11 +1,9 @@
 #include "client/reports/RptTabelaPrecosServicosFrm.h"
 
-#include "client/pricebase/tabelas/TbServicoPreco.h"
 #include "client/reports/RelatorioPadrao.h"
+#include "client/tabelas/TbServicoPreco.h"
 
 namespace vosk::reports {
-
-namespace tb_servico_preco = pricebase::tb_servico_preco;
 
 TRptTabelaPrecosServicosForm::TRptTabelaPrecosServicosForm(
     data::ConnectionBroker &broker, QWidget *parent)

@@ -1,19 +1,16 @@
 #include "client/reports/TabelaPrecos.h"
 
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbInsumo.h"
 #include "client/reports/DadosRelatorios.h"
 #include "client/reports/RelatorioPadrao.h"
 #include "client/reports/engine/Formatting.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Sessao.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbInsumo.h"
 
 #include <QFormLayout>
 
 namespace vosk::reports {
-
-namespace tb_fonte = pricebase::tb_fonte;
-namespace tb_insumo = pricebase::tb_insumo;
 
 QString SqlItensAtivosPorGrupo(const QString &grupo, const QString &tabela, const QString &item)
 {

@@ -2,8 +2,6 @@
 
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbServico.h"
 #include "client/reports/ImpressaoResultado.h"
 #include "client/shell/DBGridFrm.h"
 #include "client/shell/DlgEsperaFrm.h"
@@ -11,6 +9,8 @@
 #include "client/shell/MainFrm.h"
 #include "client/shell/Sessao.h"
 #include "client/shell/gvFormIntegrator.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbServico.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DataSource.h"
 
@@ -153,9 +153,9 @@ QStringList LinhasComposicoes(data::ClientDataSet &resultado, QString &fonte)
     QStringList linhas;
     if (!resultado.active())
         return linhas;
-    const data::Field *codigo = resultado.fieldByName(pricebase::tb_servico::serv_nr_codigo);
-    const data::Field *descricao = resultado.fieldByName(pricebase::tb_servico::serv_tx_descricao);
-    const data::Field *sigla = resultado.findField(pricebase::tb_fonte::font_sg_fonte);
+    const data::Field *codigo = resultado.fieldByName(tb_servico::serv_nr_codigo);
+    const data::Field *descricao = resultado.fieldByName(tb_servico::serv_tx_descricao);
+    const data::Field *sigla = resultado.findField(tb_fonte::font_sg_fonte);
     bool unica = sigla != nullptr;
     for (int i = 0; i < resultado.recordCount(); ++i) {
         linhas << QStringLiteral("%1 - %2").arg(

@@ -3,8 +3,8 @@
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/data/Transacao.h"
-#include "client/pricebase/tabelas/TbUsuario.h"
 #include "client/shell/Mensagem.h"
+#include "client/tabelas/TbUsuario.h"
 #include "core/Erro.h"
 
 #include <QDialogButtonBox>
@@ -14,8 +14,6 @@
 #include <QVBoxLayout>
 
 namespace vosk::shell {
-
-namespace tb_usuario = pricebase::tb_usuario;
 
 TDlgDefinirSenhaForm::TDlgDefinirSenhaForm(QWidget *parent)
     : QDialog(parent)

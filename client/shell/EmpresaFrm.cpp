@@ -1,10 +1,10 @@
 #include "client/shell/EmpresaFrm.h"
 
 #include "client/data/ClientDataSet.h"
-#include "client/pricebase/tabelas/TbEmpresa.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Sessao.h"
 #include "client/shell/gvFormIntegrator.h"
+#include "client/tabelas/TbEmpresa.h"
 #include "client/widgets/DBEdit.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DBImage.h"
@@ -17,8 +17,6 @@
 #include <QPushButton>
 
 namespace vosk::shell {
-
-namespace tb_empresa = pricebase::tb_empresa;
 
 namespace {
 

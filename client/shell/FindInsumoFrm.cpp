@@ -3,13 +3,13 @@
 #include "client/shell/RotulosPesquisa.h"
 
 #include "client/data/ClientDataSet.h"
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbGrupoInsumo.h"
-#include "client/pricebase/tabelas/TbInsumo.h"
 #include "client/shell/DBGridFrm.h"
 #include "client/shell/DBTreeView.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/gvFormIntegrator.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbGrupoInsumo.h"
+#include "client/tabelas/TbInsumo.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DataSource.h"
 
@@ -22,10 +22,6 @@
 #include <QVBoxLayout>
 
 namespace vosk::shell {
-
-namespace tb_fonte = pricebase::tb_fonte;
-namespace tb_grupo_insumo = pricebase::tb_grupo_insumo;
-namespace tb_insumo = pricebase::tb_insumo;
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "client/shell/MainFrm.h"
 
-#include "client/pricebase/tabelas/TbConfig.h"
 #include "client/shell/ChildFrm.h"
 #include "client/shell/ConexaoServidor.h"
 #include "client/shell/DialogosQt.h"
@@ -17,6 +16,7 @@
 #include "client/shell/TextoCampo.h"
 #include "client/shell/VerificadorVersao.h"
 #include "client/shell/VigiaConexao.h"
+#include "client/tabelas/TbConfig.h"
 #include "core/Versao.h"
 
 #include <QAbstractItemView>
@@ -276,9 +276,8 @@ void TMainForm::aoConectar(const packet::Table &config)
         QStringLiteral("%1 - Usuário: %2 (%3 - %4) - %5")
             .arg(tituloInicial(), s.UsuarioNome, s.UsuarioLogin, s.UsuarioPerfil.mid(3),
                 DialetoFirebird() ? QStringLiteral("Firebird") : QStringLiteral("SQL Server")));
-    const bool central
-        = InstalacaoCentral(TextoCampo(config, pricebase::tb_config::conf_sg_fonte_padrao),
-            TextoCampo(config, pricebase::tb_config::conf_sg_indice_1));
+    const bool central = InstalacaoCentral(TextoCampo(config, tb_config::conf_sg_fonte_padrao),
+        TextoCampo(config, tb_config::conf_sg_indice_1));
     aplicarDireitos(DireitosDoPerfil(s.UsuarioPerfil, central));
 }
 

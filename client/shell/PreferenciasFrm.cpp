@@ -2,15 +2,15 @@
 
 #include "client/data/ClientDataSet.h"
 #include "client/data/SilentAbort.h"
-#include "client/pricebase/tabelas/TbConfig.h"
-#include "client/pricebase/tabelas/TbEmpresa.h"
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbInsumo.h"
-#include "client/pricebase/tabelas/TbPeriodo.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/Rotinas.h"
 #include "client/shell/Sessao.h"
 #include "client/shell/gvFormIntegrator.h"
+#include "client/tabelas/TbConfig.h"
+#include "client/tabelas/TbEmpresa.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbInsumo.h"
+#include "client/tabelas/TbPeriodo.h"
 #include "client/widgets/DBEdit.h"
 #include "client/widgets/DBLookupCombo.h"
 #include "client/widgets/DBNumberEdit.h"
@@ -33,12 +33,6 @@
 #include <QVBoxLayout>
 
 namespace vosk::shell {
-
-namespace tb_config = pricebase::tb_config;
-namespace tb_empresa = pricebase::tb_empresa;
-namespace tb_fonte = pricebase::tb_fonte;
-namespace tb_insumo = pricebase::tb_insumo;
-namespace tb_periodo = pricebase::tb_periodo;
 
 namespace {
 

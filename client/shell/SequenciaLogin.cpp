@@ -1,8 +1,5 @@
 #include "client/shell/SequenciaLogin.h"
 
-#include "client/pricebase/tabelas/TbAtualizacao.h"
-#include "client/pricebase/tabelas/TbConfig.h"
-#include "client/pricebase/tabelas/TbUsuario.h"
 #include "client/shell/ConexaoServidor.h"
 #include "client/shell/ConfigCliente.h"
 #include "client/shell/DlgEsperaFrm.h"
@@ -11,6 +8,9 @@
 #include "client/shell/ScriptsBanco.h"
 #include "client/shell/Sessao.h"
 #include "client/shell/TextoCampo.h"
+#include "client/tabelas/TbAtualizacao.h"
+#include "client/tabelas/TbConfig.h"
+#include "client/tabelas/TbUsuario.h"
 #include "core/EncryptIt.h"
 #include "core/IniFile.h"
 #include "core/SenhaHash.h"
@@ -20,9 +20,6 @@
 #include <QFile>
 
 namespace vosk::shell {
-
-namespace tb_atualizacao = pricebase::tb_atualizacao;
-namespace tb_usuario = pricebase::tb_usuario;
 
 namespace {
 
@@ -151,7 +148,7 @@ bool SequenciaLogin::instalacaoConfigurada()
         const packet::Table adm
             = m_conexao.Select(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = 'vosk'")
                                    .arg(tb_usuario::user_tx_login, tb_usuario::Tabela));
-        const QString fonte = TextoCampo(m_config, pricebase::tb_config::conf_sg_fonte_padrao);
+        const QString fonte = TextoCampo(m_config, tb_config::conf_sg_fonte_padrao);
         return adm.rowCount() > 0 || (!fonte.isEmpty() && fonte != QLatin1String("VOSK"));
     } catch (const remote::ErroRemoto &) {
         return false;

@@ -1,11 +1,11 @@
 #include "client/shell/UsuarioFrm.h"
 
 #include "client/data/ClientDataSet.h"
-#include "client/pricebase/tabelas/TbUsuario.h"
 #include "client/shell/DlgDefinirSenhaFrm.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/gvFormIntegrator.h"
+#include "client/tabelas/TbUsuario.h"
 #include "client/widgets/DBEdit.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DBRecordView.h"
@@ -15,8 +15,6 @@
 #include <QPushButton>
 
 namespace vosk::shell {
-
-namespace tb_usuario = pricebase::tb_usuario;
 
 QStringList PerfisDeAcesso()
 {

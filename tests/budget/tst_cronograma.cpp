@@ -118,6 +118,8 @@ private slots:
     void empreendimentoAgendado();
     void percentuaisPeriodos_data();
     void percentuaisPeriodos();
+    void totaisDeTodoZero_data();
+    void totaisDeTodoZero();
     void semPeriodos();
     void gravadoNormalizado_data();
     void gravadoNormalizado();
@@ -185,12 +187,12 @@ void TstCronograma::obra_data()
         << QStringList {"01 G: 100.00/200.00/66.67/-/-", "01.001 I: 100.00/200.00/66.67/1/30",
                "02 I: 100.00/100.00/33.33/1/30", "TOTAL SIMPLES ===>>: -/300.00/100.00/-/-",
                "TOTAL ACUMULADO ===>>: -/300.00/100.00/-/-"};
-    QTest::newRow("obra de valor zero: nenhum percentual da obra, nem no último período")
+    QTest::newRow("obra de valor zero: percentuais da obra 0, o total leva 100 ao último período")
         << QList<LinhaOrcamento> {linha(1, u'I', "01", 50, 0)} << 0.0 << 2
         << QList<CronogramaGravado> {}
         << QStringList {"01 I: 100.00/50.00/0.00/1/30 | -",
-               "TOTAL SIMPLES ===>>: -/50.00/0.00/-/- | -/0.00/0.00/-/-",
-               "TOTAL ACUMULADO ===>>: -/50.00/0.00/-/- | -/50.00/0.00/-/-"};
+               "TOTAL SIMPLES ===>>: -/50.00/0.00/-/- | -/0.00/100.00/-/-",
+               "TOTAL ACUMULADO ===>>: -/50.00/0.00/-/- | -/50.00/100.00/-/-"};
     QTest::newRow("empreiteira: 40 % no 2º e 60 % no 3º período, sem o 1º gravado, mantidos")
         << duas << 1000.0 << 3
         << QList<CronogramaGravado> {gravado(2, 2, "40/240/24/1/30"),
@@ -480,8 +482,16 @@ void TstCronograma::percentuaisPeriodos_data()
         << QList<double> {250, 750} << 1000.0 << QList<double> {25, 75};
     QTest::newRow("valores que cobrem parte do todo: como estão")
         << QList<double> {100, 100, 0} << 300.0 << QList<double> {33.33, 33.33, 0};
-    QTest::newRow("todo zero: nenhum percentual")
-        << QList<double> {50, 0} << 0.0 << QList<double> {0, 0};
+    QTest::newRow("todo zero: o último período leva 100")
+        << QList<double> {50, 0} << 0.0 << QList<double> {0, 100};
+    QTest::newRow("todo zero sem valores: o último período leva 100")
+        << QList<double> {0, 0, 0} << 0.0 << QList<double> {0, 0, 100};
+    QTest::newRow("todo zero num só período: 100")
+        << QList<double> {0} << 0.0 << QList<double> {100};
+    QTest::newRow("todo negativo: como o zero")
+        << QList<double> {0, 0} << -10.0 << QList<double> {0, 100};
+    QTest::newRow("nenhum período: nenhum percentual")
+        << QList<double> {} << 0.0 << QList<double> {};
     QTest::newRow("sem valores: nenhum percentual")
         << QList<double> {0, 0} << 100.0 << QList<double> {0, 0};
 }
@@ -494,6 +504,56 @@ void TstCronograma::percentuaisPeriodos()
     QFETCH(double, todo);
     QFETCH(QList<double>, esperado);
     QCOMPARE(PercentuaisPeriodos(valores, todo), esperado);
+}
+
+void TstCronograma::totaisDeTodoZero_data()
+{
+    QTest::addColumn<QList<double>>("obras");
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<QStringList>("totaisObras");
+    QTest::addColumn<QStringList>("totaisEmpreendimento");
+
+    QTest::newRow("empreendimento e obra de valor zero: 100 no último período")
+        << QList<double> {0} << 0.0
+        << QStringList {"TOTAL SIMPLES ===>>: -/0.00/0.00/-/- | -/0.00/100.00/-/-"}
+        << QStringList {"TOTAL SIMPLES ===>>: -/0.00/0.00/-/- | -/0.00/100.00/-/-",
+               "TOTAL ACUMULADO ===>>: -/0.00/0.00/-/- | -/0.00/100.00/-/-"};
+    QTest::newRow("obra de valor zero num empreendimento de valor acima de zero")
+        << QList<double> {0, 600} << 600.0
+        << QStringList {"TOTAL SIMPLES ===>>: -/0.00/0.00/-/- | -/0.00/100.00/-/-",
+               "TOTAL SIMPLES ===>>: -/600.00/100.00/-/- | -/0.00/0.00/-/-"}
+        << QStringList {"TOTAL SIMPLES ===>>: -/600.00/100.00/-/- | -/0.00/0.00/-/-",
+               "TOTAL ACUMULADO ===>>: -/600.00/100.00/-/- | -/600.00/100.00/-/-"};
+    QTest::newRow("valores comuns: como antes")
+        << QList<double> {400, 600} << 1000.0
+        << QStringList {"TOTAL SIMPLES ===>>: -/400.00/100.00/-/- | -/0.00/0.00/-/-",
+               "TOTAL SIMPLES ===>>: -/600.00/100.00/-/- | -/0.00/0.00/-/-"}
+        << QStringList {"TOTAL SIMPLES ===>>: -/1000.00/100.00/-/- | -/0.00/0.00/-/-",
+               "TOTAL ACUMULADO ===>>: -/1000.00/100.00/-/- | -/1000.00/100.00/-/-"};
+}
+
+// The total rows of the work grids and of the undertaking grid, each work one item over two
+// periods: a whole of 0 still executes 100 % by its last period.
+void TstCronograma::totaisDeTodoZero()
+{
+    QFETCH(QList<double>, obras);
+    QFETCH(double, valor);
+    QFETCH(QStringList, totaisObras);
+    QFETCH(QStringList, totaisEmpreendimento);
+    QList<ObraCronograma> lista;
+    QStringList simples;
+    for (qsizetype i = 0; i < obras.size(); ++i) {
+        ObraCronograma o;
+        o.codigo = int(i) + 1;
+        o.periodos = 2;
+        o.valor = obras.at(i);
+        o.linhas = {linha(1, u'I', "01", obras.at(i), o.valor > 0 ? 100 : 0)};
+        simples << texto(MontarCronogramaObra(o, u'M').linhas, false).at(1);
+        lista << o;
+    }
+    QCOMPARE(simples, totaisObras);
+    QCOMPARE(texto(MontarCronogramaEmpreendimento(lista, 2, valor, u'M').linhas, true).last(2),
+        totaisEmpreendimento);
 }
 
 // A period count of 0 (or an empty one) never divides: the work and the undertaking are built

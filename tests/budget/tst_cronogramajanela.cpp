@@ -169,6 +169,7 @@ private slots:
     void cronogramaCalculadoSalvoEExibido();
     void prazosEVisoesDoCronograma();
     void cronogramaDeEmpreiteira();
+    void cronogramaDeValorZero();
     void pesquisaDoCodigoDaComposicao();
 
 private:
@@ -534,6 +535,53 @@ void TstCronogramaJanela::cronogramaDeEmpreiteira()
     j->pressionar("gridCronogramaEmpIButton");
     QCOMPARE(emp.recordCount(), todas);
     QVERIFY(mesmaImagem(j->botao("gridCronogramaEmpIButton")->icon(), imgMinus()));
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+}
+
+// An undertaking and its work of value 0 (rows priced at 0): both schedule pages, in the detailed
+// view, show the totals rows' percentage as 0 until the last period, which shows 100, and the
+// running total ends at 100.
+void TstCronogramaJanela::cronogramaDeValorZero()
+{
+    RegistroMensagens mensagens;
+    m_srv->criarEmpreendimento(73, QStringLiteral("Valor zero"), 1);
+    m_srv->criarLinhas(73, 1,
+        {{1, "01000000000", "Serviços preliminares"},
+            {2, "01001000000", "Limpeza do terreno", "m2", 10, 0}});
+    m_srv->definirValores(73, 3, 0, {{1, 0}, {2, 0}});
+    std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela());
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Valor zero"));
+    // The totals rows' "%" of each period as the grid shows it, simple then accumulated.
+    const auto totais = [](widgets::DBGrid *g) {
+        QStringList t;
+        const QAbstractItemModel *m = g->model();
+        for (int r = m->rowCount() - 2; r < m->rowCount(); ++r) {
+            QStringList celulas;
+            for (int p = 1; p <= 3; ++p) {
+                const int c = g->colunaDoCampo(QStringLiteral("cron_pr_obra_0%1").arg(p));
+                celulas << m->index(r, c).data().toString();
+            }
+            t << celulas.join(u'/');
+        }
+        return t;
+    };
+
+    j->acao(QStringLiteral("mmiExibirCronogramaEmpr2"))->trigger();
+    j->navegar(Qt::Key_4);
+    QCOMPARE(j->paginaAtual(), IdPagina::CronogramaEmpreendimento);
+    QCOMPARE(totais(j->grade("gridCronogramaEmp")), QStringList({"0/0/100", "0/0/100"}));
+    j->navegar(Qt::Key_9);
+    j->acao(QStringLiteral("mmiExibirCronogramaObra2"))->trigger();
+    QCOMPARE(totais(j->grade("gridCronograma")), QStringList({"0/0/100", "0/0/100"}));
+    QStringList totaisGravados;
+    for (const QString &g : gravados(j)) {
+        if (g.startsWith(QStringLiteral("1.8888.")) || g.startsWith(QStringLiteral("1.9999.")))
+            totaisGravados << g;
+    }
+    QCOMPARE(totaisGravados,
+        QStringList({"1.8888.1 -/0.00/0.00", "1.8888.2 -/0.00/0.00", "1.8888.3 -/0.00/100.00",
+            "1.9999.1 -/0.00/0.00", "1.9999.2 -/0.00/0.00", "1.9999.3 -/0.00/100.00"}));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
 }
 

@@ -90,7 +90,8 @@ private slots:
 
 private:
     std::unique_ptr<JanelaEmpreendimento> janela();
-    std::unique_ptr<JanelaEmpreendimento> abrirAnalise(int codigo, const QString &descricao);
+    std::unique_ptr<JanelaEmpreendimento> abrirAnalise(
+        int codigo, const QString &descricao, int empresa = 1);
     bool habilitadoNaConsulta(const QString &descricao, const QStringList &botoes);
 
     std::unique_ptr<ServidorOrcamento> m_srv;
@@ -374,11 +375,11 @@ void TstObrasAnalise::reestruturarImportado()
 // The analysis of work 1 opened from the work page: bid values against the proposed ones and
 // the work's services against the reference prices; a threshold typed re-marks the copies; a
 // second press fills the same window again.
-// An undertaking of that code and description whose work 1 has bid values (written as stored)
-// and two services, the analysis thresholds 20, 70, 10, 70 and 10 %, the analysis opened from the
-// work page.
+// An undertaking of that code, description and company whose work 1 has bid values (written as
+// stored) and two services, the analysis thresholds 20, 70, 10, 70 and 10 %, the analysis opened
+// from the work page.
 std::unique_ptr<JanelaEmpreendimento> TstObrasAnalise::abrirAnalise(
-    int codigo, const QString &descricao)
+    int codigo, const QString &descricao, int empresa)
 {
     m_srv->criarEmpreendimento(codigo, descricao, 1);
     m_srv->criarLinhas(codigo, 1,
@@ -392,6 +393,10 @@ std::unique_ptr<JanelaEmpreendimento> TstObrasAnalise::abrirAnalise(
     executar("UPDATE tb_empreendimento SET empr_pr_bdi_lici = 10, empr_pr_subitem_maior = 20, "
              "empr_pr_subitem_menor = 70, empr_pr_total_maior = 10, empr_pr_total_menor = 70, "
              "empr_pr_peso_item_maior = 10 WHERE empr_nr_codigo = %1");
+    srv.executar(QStringLiteral("UPDATE tb_empreendimento SET empr_nr_codigo_empresa = %1 WHERE "
+                                "empr_nr_codigo = %2")
+                     .arg(empresa)
+                     .arg(codigo));
     // Bid totals: Tijolo 150.00 (proposed 188.00: 25.33 % above), Reboco 125.00 (the same).
     executar("UPDATE tb_empreendimento_obra_orca SET orca_vl_total_venda_lici = 150 "
              "WHERE empr_nr_codigo = %1 AND orca_nr_codigo = 2");
@@ -483,8 +488,9 @@ void TstObrasAnalise::analisarProposta()
     QTRY_VERIFY(!j->analiseAberta());
 }
 
-// "Imprimir" prints the analysis as it shows: the preview (a PDF file offered, as in every report),
-// the printer through its dialog, a PDF file; Ctrl+P prints too.
+// "Imprimir" prints the analysis as it shows, under the undertaking's company (not the
+// installation's): the preview (a PDF file offered, as in every report), the printer through its
+// dialog, a PDF file with the analysis' name offered; Ctrl+P prints too.
 void TstObrasAnalise::imprimirAnalise()
 {
     RegistroMensagens mensagens;
@@ -494,7 +500,11 @@ void TstObrasAnalise::imprimirAnalise()
     dialogos.impressao = pasta.filePath(QStringLiteral("impressora.pdf"));
     reports::setReportDialogs(&dialogos);
     const auto restaurar = qScopeGuard([] { reports::setReportDialogs(nullptr); });
-    auto j = abrirAnalise(32, QStringLiteral("Impressa"));
+    m_srv->servidor().executar(QStringLiteral(
+        "INSERT INTO tb_empresa (empr_nr_codigo, empr_tx_nome, empr_tx_cidade, empr_sg_estado, "
+        "empr_nr_cnpj_cpf, empr_in_tipo) VALUES (2, 'Construtora Rio Claro', 'Varonde', 'BV', "
+        "'11222333000181', 'J')"));
+    auto j = abrirAnalise(32, QStringLiteral("Impressa"), 2);
     QWidget *analise = j->analiseAberta();
     QVERIFY(analise);
     const Condutor a(analise);
@@ -509,9 +519,11 @@ void TstObrasAnalise::imprimirAnalise()
             "Obra: 01 - Obra 1", "SubItem maior que 20,00%", "> 20,00%", "< 70,00%", "01.001",
             "Tijolo", "150,00", "188,00", "25,33", "FALHA", "OK", "Valor Total Licitado: 275,00",
             "Valor Total Proposto: 313,00", "Diferença (%): 13,82%", "Situação Final: REPROVADA",
-            "SERVIÇOS DA OBRA", "328,90", "312,50", "-4,99", "N/A", "RptAnaliseProposta"}) {
+            "SERVIÇOS DA OBRA", "328,90", "312,50", "-4,99", "N/A", "RptAnaliseProposta",
+            "Construtora Rio Claro", "Varonde-BV CNPJ : 11.222.333/0001-81"}) {
         QVERIFY2(texto.contains(QString::fromUtf8(esperado)), esperado);
     }
+    QVERIFY2(!texto.contains(QStringLiteral("Secretaria de Obras")), "the installation's company");
     QVERIFY2(!texto.contains(QStringLiteral("Sob o oculto")), "a row hidden in the sheet");
 
     a.acao("actImprimir")->trigger();
@@ -520,6 +532,11 @@ void TstObrasAnalise::imprimirAnalise()
     QVERIFY(QFileInfo(dialogos.impressao).size() > 0);
 
     a.acao("actSalvarPdf")->trigger();
+    QCOMPARE(dialogos.dispositivosArquivo.constLast(), QStringLiteral("PDFFile"));
+    const QFileInfo proposto(dialogos.sugestoes.constLast());
+    QVERIFY2(proposto.fileName().startsWith(QStringLiteral("Análise de Proposta"))
+            && proposto.suffix() == QLatin1String("pdf") && !proposto.exists(),
+        qPrintable(proposto.filePath()));
     QFile pdf(dialogos.arquivo);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(5) == "%PDF-");

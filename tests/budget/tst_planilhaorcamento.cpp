@@ -5,14 +5,13 @@
 #include "client/budget/ConjuntosEmpreendimento.h"
 #include "client/budget/PlanilhaOrcamento.h"
 #include "client/data/ClientDataSet.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
+#include "client/tabelas/TbEmpreendimentoObraOrca.h"
 #include "tests/budget/NotacaoPlanilha.h"
 
 #include <QTest>
 
 using namespace vosk;
 using namespace vosk::budget;
-namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
 
 namespace {
 

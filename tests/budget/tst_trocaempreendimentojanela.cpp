@@ -28,8 +28,10 @@
 #include "tests/shell/RegistroMensagens.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,6 +94,19 @@ void pressionar(QWidget *dialogo, const char *botao)
     QTest::mouseClick(b, Qt::LeftButton);
 }
 
+// The import window opened from the undertaking window `j`, the exchange file `nome` of `pasta`
+// chosen and confirmed.
+void importarNaJanela(JanelaEmpreendimento &j, const QString &pasta, const QString &nome)
+{
+    const auto aberto = aoAbrir<TImportacaoEmpreendimentoForm>([pasta, nome](QDialog *d) {
+        escolherPasta(d, pasta);
+        clicarArquivo(d, nome);
+        pressionar(d, "btnOK");
+    });
+    j.acao(QStringLiteral("actImportacaoEmpreendimento"))->trigger();
+    QVERIFY(*aberto);
+}
+
 // The undertaking as stored, without what an import sets anew (the registration time) and what
 // it never carries (the freight rows).
 packet::Dataset semRegistroNemFrete(packet::Dataset d)
@@ -127,6 +142,7 @@ private slots:
     void recusaNaSubstituicaoDeixaOAntigo();
     void chaveRepetidaNoArquivo();
     void cronogramaDasObras();
+    void empreendedorNaJanelaQueImportou();
     void listaAcompanhaAPasta();
     void arquivoRuimRecusado_data();
     void arquivoRuimRecusado();
@@ -236,13 +252,7 @@ QStringList TstTrocaEmpreendimentoJanela::importarAlterado(
 void TstTrocaEmpreendimentoJanela::importarArquivo(const QString &pasta, const QString &nome)
 {
     JanelaEmpreendimento j(*m_brokerDestino);
-    const auto aberto = aoAbrir<TImportacaoEmpreendimentoForm>([pasta, nome](QDialog *d) {
-        escolherPasta(d, pasta);
-        clicarArquivo(d, nome);
-        pressionar(d, "btnOK");
-    });
-    j.acao(QStringLiteral("actImportacaoEmpreendimento"))->trigger();
-    QVERIFY(*aberto);
+    importarNaJanela(j, pasta, nome);
 }
 
 // Folders and exchange and contractor files in any letter case; never a ".ZIP", folder or not.
@@ -537,6 +547,38 @@ void TstTrocaEmpreendimentoJanela::cronogramaDasObras()
     for (const packet::Row &r : obras.rows)
         lidas << packet::toText(r[0]) + u':' + packet::toText(r[1]) + u'-' + packet::toText(r[2]);
     QCOMPARE(lidas, QStringList({QStringLiteral("1:3-4"), QStringLiteral("2:1-6")}));
+}
+
+// A file whose company the destination lacks (its company 1 goes by another name): the import
+// stores the company, and the window that imported the undertaking shows it as "Empreendedor" at
+// once, without being opened again.
+void TstTrocaEmpreendimentoJanela::empreendedorNaJanelaQueImportou()
+{
+    RegistroMensagens mensagens;
+    const QString arquivo = arquivoDeOrigem();
+    ServidorDeTeste &destino = m_destino->servidor();
+    destino.executar(QStringLiteral("DELETE FROM tb_empreendimento"));
+    destino.executar(QStringLiteral(
+        "UPDATE tb_empresa SET empr_tx_nome = 'Secretaria Municipal' WHERE empr_nr_codigo = 1"));
+    const auto voltar = qScopeGuard([&destino] {
+        destino.executar(QStringLiteral("DELETE FROM tb_empreendimento"));
+        destino.executar(QStringLiteral("DELETE FROM tb_empresa WHERE empr_nr_codigo > 1"));
+        destino.executar(QStringLiteral(
+            "UPDATE tb_empresa SET empr_tx_nome = 'Secretaria de Obras' WHERE empr_nr_codigo = 1"));
+    });
+
+    JanelaEmpreendimento j(*m_brokerDestino);
+    importarNaJanela(j, QFileInfo(arquivo).path(), QFileInfo(arquivo).fileName());
+    QCOMPARE(mensagens.textos(), QStringList {Continuar});
+    QCOMPARE(destino.contar(QStringLiteral("tb_empresa")), qint64(2));
+    QCOMPARE(j.conjunto(QStringLiteral("cdsCadastro"))
+                 ->fieldByName(QStringLiteral("empr_nr_codigo_empresa"))
+                 ->asInteger(),
+        qint64(2));
+    auto *empreendedor = qobject_cast<QComboBox *>(
+        j.campo(QStringLiteral("rvpEmpreendimento"), QStringLiteral("empr_nr_codigo_empresa")));
+    QVERIFY(empreendedor);
+    QCOMPARE(empreendedor->currentText(), QStringLiteral("Secretaria de Obras"));
 }
 
 // The file list shows what is added to its folder while the window is open, and names long

@@ -307,9 +307,9 @@ void TstCalcRelatorios::pivoEmpreendimento_data()
     QTest::newRow("no schedule: no invented 100 %")
         << QList<ObraPivo> {semCronograma} << 2 << 100.0 << QList<double> {0, 0}
         << QList<double> {0, 0} << 1;
-    QTest::newRow("undertaking of value 0: percentages stay 0")
+    QTest::newRow("undertaking of value 0: the last period takes 100 %, as on screen")
         << QList<ObraPivo> {obraUniforme(1, 1, 2, 0)} << 2 << 0.0 << QList<double> {0, 0}
-        << QList<double> {0, 0} << 0;
+        << QList<double> {0, 100} << 0;
     QTest::newRow("a work past the undertaking's periods: its later periods left out")
         << QList<ObraPivo> {obraUniforme(1, 2, 3, 100)} << 3 << 300.0 << QList<double> {0, 100, 100}
         << QList<double> {0, 33.33, 33.33} << 0;

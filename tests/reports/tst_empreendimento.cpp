@@ -844,15 +844,15 @@ void TstEmpreendimento::figuras_data()
     // By total: quantity x unit cost, the share of the services' 5.400,00 (of work 1's 2.400,00).
     QTest::newRow("undertaking ABC of services")
         << 0 << QStringList {"chkEmprCurvaABCServico"} << "empreendimento-curva-servicos"
-        << QStringList {"00104/VOSK Concreto armado m3 7,50 400,00 3.000,00 55,56",
-               "00102/VOSK Barracão de madeira m2 20,00 50,00 1.000,00 18,52",
-               "00103/VOSK Estaca pré-moldada m 10,00 80,00 800,00 14,81",
-               "00101/VOSK Placa de obra em chapa m2 6,00 100,00 600,00 11,11"};
+        << QStringList {"00104/VOSK Concreto armado m3 7,5000 400,00 3.000,00 55,56",
+               "00102/VOSK Barracão de madeira m2 20,0000 50,00 1.000,00 18,52",
+               "00103/VOSK Estaca pré-moldada m 10,0000 80,00 800,00 14,81",
+               "00101/VOSK Placa de obra em chapa m2 6,0000 100,00 600,00 11,11"};
     QTest::newRow("work ABC of services")
         << 1 << QStringList {"chkObraCurvaABCServico"} << "obra-curva-servicos"
-        << QStringList {"00102/VOSK Barracão de madeira m2 20,00 50,00 1.000,00 41,67",
-               "00103/VOSK Estaca pré-moldada m 10,00 80,00 800,00 33,33",
-               "00101/VOSK Placa de obra em chapa m2 6,00 100,00 600,00 25,00"};
+        << QStringList {"00102/VOSK Barracão de madeira m2 20,0000 50,00 1.000,00 41,67",
+               "00103/VOSK Estaca pré-moldada m 10,0000 80,00 800,00 33,33",
+               "00101/VOSK Placa de obra em chapa m2 6,0000 100,00 600,00 25,00"};
     QTest::newRow("summary") << 0 << QStringList {"chkEmprResumoPlanilhas"}
                              << "empreendimento-resumo"
                              << QStringList {"01 Obra 1 1 3.000,00 3.000,00 44,20",

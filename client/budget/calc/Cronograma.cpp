@@ -376,7 +376,9 @@ QList<double> PercentuaisPeriodos(const QList<double> &valores, double todo)
         if (partes.last().unidades > 0)
             ultimo = p;
     }
-    if (ultimo >= 0 && todo > 0 && somaValores == duasCasas(todo) && soma != Cem)
+    if (todo <= 0 && !partes.isEmpty())
+        partes.last() = Cem; // a whole of 0 is all executed by the last period
+    else if (ultimo >= 0 && somaValores == duasCasas(todo) && soma != Cem)
         partes[ultimo] += Cem - soma;
     QList<double> r;
     r.reserve(partes.size());

@@ -28,10 +28,11 @@ int SubunidadesPeriodo(QChar unidade);
 
 // The shares of a whole (a work's or the undertaking's value) that the amounts executed in its
 // periods make, as both the schedule grids and the printed schedules give them: each
-// Arredondar(amount / whole x 100, 2), 0 when the whole is not above 0. When the amounts make
-// up the whole to the cent, the rounding residue goes to the last period with a share, so they
-// add up to 100; a period without any never gets one (no -0,01 % in a month without work), and
-// the shares of amounts that cover only part of the whole are left as they are.
+// Arredondar(amount / whole x 100, 2). When the amounts make up the whole to the cent, the
+// rounding residue goes to the last period with a share, so they add up to 100; a period
+// without any never gets one (no -0,01 % in a month without work), and the shares of amounts
+// that cover only part of the whole are left as they are. A whole that is not above 0 gives
+// every period 0 but the last, which takes 100, so the running total still ends at 100.
 QList<double> PercentuaisPeriodos(const QList<double> &valores, double todo);
 
 // A stored schedule row (tb_empreendimento_obra_cron) of one work. A period without percentage

@@ -1,11 +1,9 @@
 #include "client/budget/calc/GradeCronograma.h"
 
 #include "client/budget/calc/PeriodosCronograma.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
+#include "client/tabelas/TbEmpreendimentoObraOrca.h"
 
 namespace vosk::budget {
-
-namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/data/ClientDataSet.h"
-#include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/tabelas/TbEmpreendimento.h"
 #include "core/Dinheiro.h"
 
 #include <QApplication>
@@ -12,8 +12,6 @@
 #include <QMdiSubWindow>
 
 namespace vosk::budget {
-
-namespace tb_empreendimento = pricebase::tb_empreendimento;
 
 namespace {
 

@@ -7,17 +7,13 @@
 #include "client/budget/comandos/ComandoCalcular.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/data/ClientDataSet.h"
-#include "client/pricebase/tabelas/TbIndice.h"
-#include "client/pricebase/tabelas/TbIndicePeriodo.h"
-#include "client/pricebase/tabelas/TbPeriodo.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Mensagem.h"
+#include "client/tabelas/TbIndice.h"
+#include "client/tabelas/TbIndicePeriodo.h"
+#include "client/tabelas/TbPeriodo.h"
 
 namespace vosk::budget {
-
-namespace tb_indice = pricebase::tb_indice;
-namespace tb_indice_periodo = pricebase::tb_indice_periodo;
-namespace tb_periodo = pricebase::tb_periodo;
 
 namespace {
 

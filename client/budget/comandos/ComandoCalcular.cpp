@@ -8,10 +8,10 @@
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/Sessao.h"
+#include "client/tabelas/TbEmpreendimentoObra.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -24,8 +24,6 @@ using shell::BotaoOk;
 using shell::BotaoSim;
 using shell::Mensagem;
 using shell::TipoMensagem;
-
-namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
 
 ComandoCalcular::ComandoCalcular(AmbienteEmpreendimento &ambiente)
     : ComandoEmpreendimento(ambiente)

@@ -6,11 +6,11 @@
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/MascaraEdicao.h"
-#include "client/pricebase/tabelas/TbEmpreendimento.h"
-#include "client/pricebase/tabelas/TbEmpresa.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/EmpresaFrm.h"
 #include "client/shell/Mensagem.h"
+#include "client/tabelas/TbEmpreendimento.h"
+#include "client/tabelas/TbEmpresa.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -22,9 +22,6 @@
 #include <QUrl>
 
 namespace vosk::budget {
-
-namespace tb_empreendimento = pricebase::tb_empreendimento;
-namespace tb_empresa = pricebase::tb_empresa;
 
 namespace {
 

@@ -7,16 +7,14 @@
 #include "client/budget/ImportacaoEmpreendimentoFrm.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/budget/paginas/Pagina.h"
-#include "client/pricebase/tabelas/TbEmpreendimento.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Mensagem.h"
+#include "client/tabelas/TbEmpreendimento.h"
 #include "packet/PacketVariant.h"
 
 #include <QScopeGuard>
 
 namespace vosk::budget {
-
-namespace tb_empreendimento = pricebase::tb_empreendimento;
 
 // While the budget sheet is on view the menu's import brings items into the current work.
 ComandoEmpreendimento *ComandoImportarEmpreendimento::importacaoDeItens() const

@@ -5,12 +5,10 @@
 #include "client/budget/comandos/ComandoCalcular.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/data/ClientDataSet.h"
-#include "client/pricebase/tabelas/TbEmpreendimento.h"
 #include "client/shell/Mensagem.h"
+#include "client/tabelas/TbEmpreendimento.h"
 
 namespace vosk::budget {
-
-namespace tb_empreendimento = pricebase::tb_empreendimento;
 
 bool ComandoReestruturar::Habilitado() const
 {

@@ -3,10 +3,10 @@
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/data/ClientDataSet.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
+#include "client/tabelas/TbEmpreendimentoObra.h"
 
 namespace vosk::budget {
 
@@ -14,8 +14,6 @@ using shell::BotaoNao;
 using shell::BotaoSim;
 using shell::Mensagem;
 using shell::TipoMensagem;
-
-namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
 
 int ComandoDeObra::Obras() const
 {

@@ -4,9 +4,9 @@
 #include "client/budget/calc/NumeroItem.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
 #include "client/shell/DlgEsperaFrm.h"
+#include "client/tabelas/TbEmpreendimentoObra.h"
+#include "client/tabelas/TbEmpreendimentoObraOrca.h"
 #include "client/widgets/DBGrid.h"
 #include "core/Decimal.h"
 
@@ -23,8 +23,6 @@ namespace vosk::budget {
 using data::ClientDataSet;
 using data::Field;
 using packet::FieldType;
-namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
-namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/budget/paginas/Legendas.h"
 #include "client/data/ClientDataSet.h"
-#include "client/pricebase/tabelas/TbAdminLocal.h"
-#include "client/pricebase/tabelas/TbEmpreendimento.h"
-#include "client/pricebase/tabelas/TbFonte.h"
 #include "client/shell/Acoes.h"
 #include "client/shell/ChildFrm.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
+#include "client/tabelas/TbAdminLocal.h"
+#include "client/tabelas/TbEmpreendimento.h"
+#include "client/tabelas/TbFonte.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DataSource.h"
 
@@ -32,10 +32,6 @@
 #include <QVBoxLayout>
 
 namespace vosk::budget {
-
-namespace tb_admin_local = pricebase::tb_admin_local;
-namespace tb_empreendimento = pricebase::tb_empreendimento;
-namespace tb_fonte = pricebase::tb_fonte;
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/budget/paginas/GradeCronograma.h"
 #include "client/data/ClientDataSet.h"
-#include "client/pricebase/tabelas/TbEmpreendimento.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Guarda.h"
+#include "client/tabelas/TbEmpreendimento.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DataSource.h"
 
@@ -20,8 +20,6 @@
 #include <utility>
 
 namespace vosk::budget {
-
-namespace tb_empreendimento = pricebase::tb_empreendimento;
 
 PaginaCronogramaEmpreendimento::PaginaCronogramaEmpreendimento(AmbienteEmpreendimento &ambiente)
     : Pagina(IdPagina::CronogramaEmpreendimento, "pagCronogramaEmp", ambiente)

@@ -7,10 +7,10 @@
 #include "client/budget/paginas/GradeCronograma.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/SilentAbort.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
+#include "client/tabelas/TbEmpreendimentoObraOrca.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DataSource.h"
 
@@ -22,8 +22,6 @@
 #include <QVBoxLayout>
 
 namespace vosk::budget {
-
-namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
 
 PaginaCronogramaObra::PaginaCronogramaObra(AmbienteEmpreendimento &ambiente)
     : Pagina(IdPagina::CronogramaObra, "pagCronogramaObra", ambiente)

@@ -9,12 +9,12 @@
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/budget/paginas/PaginaBDI.h"
 #include "client/data/ClientDataSet.h"
-#include "client/pricebase/tabelas/TbEmpreendimento.h"
-#include "client/pricebase/tabelas/TbEncargoSocial.h"
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbInsumo.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
+#include "client/tabelas/TbEmpreendimento.h"
+#include "client/tabelas/TbEncargoSocial.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbInsumo.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DataSource.h"
 #include "core/Formatos.h"
@@ -25,11 +25,6 @@
 #include <QVBoxLayout>
 
 namespace vosk::budget {
-
-namespace tb_empreendimento = pricebase::tb_empreendimento;
-namespace tb_encargo_social = pricebase::tb_encargo_social;
-namespace tb_fonte = pricebase::tb_fonte;
-namespace tb_insumo = pricebase::tb_insumo;
 
 namespace {
 

@@ -5,14 +5,12 @@
 #include "client/budget/PlanilhasCusto.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/data/ClientDataSet.h"
-#include "client/pricebase/tabelas/TbInsumoFrete.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
+#include "client/tabelas/TbInsumoFrete.h"
 #include "client/widgets/DBGrid.h"
 
 namespace vosk::budget {
-
-namespace tb_insumo_frete = pricebase::tb_insumo_frete;
 
 PaginaFrete::PaginaFrete(AmbienteEmpreendimento &ambiente)
     : Pagina(IdPagina::Frete, "pagFrete", ambiente)

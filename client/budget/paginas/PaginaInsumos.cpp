@@ -5,13 +5,11 @@
 #include "client/budget/calc/Empreendimento.h"
 #include "client/budget/paginas/Legendas.h"
 #include "client/data/ClientDataSet.h"
-#include "client/pricebase/tabelas/TbFonte.h"
+#include "client/tabelas/TbFonte.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DataSource.h"
 
 namespace vosk::budget {
-
-namespace tb_fonte = pricebase::tb_fonte;
 
 PaginaInsumos::PaginaInsumos(AmbienteEmpreendimento &ambiente)
     : Pagina(IdPagina::InsumosEmpreendimento, "pagInsumoEmp", ambiente)

@@ -5,8 +5,8 @@
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/data/ClientDataSet.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
 #include "client/shell/Guarda.h"
+#include "client/tabelas/TbEmpreendimentoObra.h"
 #include "client/widgets/DBRecordView.h"
 #include "client/widgets/DataSource.h"
 
@@ -16,8 +16,6 @@
 #include <QVBoxLayout>
 
 namespace vosk::budget {
-
-namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
 
 void MudarDeObra(AmbienteEmpreendimento &ambiente, int passo)
 {

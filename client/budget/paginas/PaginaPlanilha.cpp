@@ -12,14 +12,14 @@
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/budget/paginas/PaginaObra.h"
 #include "client/data/ClientDataSet.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbServico.h"
 #include "client/shell/Acoes.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
+#include "client/tabelas/TbEmpreendimentoObra.h"
+#include "client/tabelas/TbEmpreendimentoObraOrca.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbServico.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DataSource.h"
 
@@ -41,11 +41,6 @@ using shell::BotaoNao;
 using shell::BotaoSim;
 using shell::Mensagem;
 using shell::TipoMensagem;
-
-namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
-namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
-namespace tb_fonte = pricebase::tb_fonte;
-namespace tb_servico = pricebase::tb_servico;
 
 namespace {
 

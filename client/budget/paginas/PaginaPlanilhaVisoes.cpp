@@ -9,13 +9,13 @@
 #include "client/budget/paginas/Legendas.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/Formato.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObraOrca.h"
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbServico.h"
 #include "client/shell/Acoes.h"
 #include "client/shell/ChildFrm.h"
 #include "client/shell/Guarda.h"
+#include "client/tabelas/TbEmpreendimentoObra.h"
+#include "client/tabelas/TbEmpreendimentoObraOrca.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbServico.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DBRecordView.h"
 #include "client/widgets/DataSource.h"
@@ -32,11 +32,6 @@
 #include <QVBoxLayout>
 
 namespace vosk::budget {
-
-namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
-namespace tb_empreendimento_obra_orca = pricebase::tb_empreendimento_obra_orca;
-namespace tb_fonte = pricebase::tb_fonte;
-namespace tb_servico = pricebase::tb_servico;
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include "client/budget/paginas/PaginaObra.h"
 #include "client/data/ClientDataSet.h"
 #include "client/pricebase/calc/BasePrecos.h"
-#include "client/pricebase/tabelas/TbEmpreendimento.h"
-#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
-#include "client/pricebase/tabelas/TbEmpresa.h"
-#include "client/pricebase/tabelas/TbPeriodo.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
+#include "client/tabelas/TbEmpreendimento.h"
+#include "client/tabelas/TbEmpreendimentoObra.h"
+#include "client/tabelas/TbEmpresa.h"
+#include "client/tabelas/TbPeriodo.h"
 #include "client/widgets/DBCheckBox.h"
 #include "client/widgets/DBComboBox.h"
 #include "client/widgets/DBGrid.h"
@@ -32,11 +32,6 @@
 #include <QVBoxLayout>
 
 namespace vosk::budget {
-
-namespace tb_empreendimento = pricebase::tb_empreendimento;
-namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
-namespace tb_empresa = pricebase::tb_empresa;
-namespace tb_periodo = pricebase::tb_periodo;
 
 namespace {
 

@@ -5,15 +5,12 @@
 #include "client/budget/paginas/Legendas.h"
 #include "client/budget/paginas/PaginaServicos.h"
 #include "client/data/ClientDataSet.h"
-#include "client/pricebase/tabelas/TbFonte.h"
-#include "client/pricebase/tabelas/TbServico.h"
 #include "client/shell/Guarda.h"
+#include "client/tabelas/TbFonte.h"
+#include "client/tabelas/TbServico.h"
 #include "client/widgets/DBGrid.h"
 
 namespace vosk::budget {
-
-namespace tb_fonte = pricebase::tb_fonte;
-namespace tb_servico = pricebase::tb_servico;
 
 PaginaServicosObra::PaginaServicosObra(AmbienteEmpreendimento &ambiente)
     : Pagina(IdPagina::ServicosObra, "pagServicoObra", ambiente)

@@ -83,8 +83,8 @@ struct PivoEmpreendimento
 // start + s - 1. A work's periods beyond the undertaking's last (or before its first) have no
 // column: they are left out, figures and all. The percentages per period are the values'
 // shares of `valor` as the undertaking's grid gives them (budget::PercentuaisPeriodos): the
-// rounding residue in the last period with a share when the values add up to `valor`. Nothing
-// is invented: without schedules, or for an undertaking of value 0, every percentage stays 0.
+// rounding residue in the last period with a share when the values add up to `valor`; without
+// schedules every percentage stays 0, and an undertaking of value 0 gives its last period 100.
 PivoEmpreendimento PivoCronogramaEmpreendimento(
     const QList<ObraPivo> &obras, int periodos, double valor);
 

@@ -73,8 +73,8 @@ bool hasDestination(const QPrinter &printer)
                                                             : !printer.outputFileName().isEmpty();
 }
 
-// The PDF file offered when there is no printer: the document's name in the documents folder
-// (the home folder when there is none), a name not taken.
+} // namespace
+
 QString suggestedPdf(const QString &documentName)
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -85,8 +85,6 @@ QString suggestedPdf(const QString &documentName)
         name = QStringLiteral("Relatório");
     return freeFileName(folder.filePath(name + QStringLiteral(".pdf")));
 }
-
-} // namespace
 
 bool ReportDialogs::printSetup(QPrinter &printer, bool allowPrintToFile)
 {

@@ -45,6 +45,10 @@ void printDocument(const Document &document, QPrinter &printer);
 // file becomes the first free name beside it (freeFileName), so the next report of a run
 // overwrites nothing. False: the file name was cancelled, nothing printed.
 bool printJob(const Document &document, QPrinter &printer);
+// The PDF file offered for a document: its name ("/" and "\\" made "-", "Relatório" when it
+// has none) + ".pdf" in the documents folder (the home folder when there is none), a name not
+// taken (freeFileName).
+QString suggestedPdf(const QString &documentName);
 // `file` when nothing is there, else the first free "name (2).ext", "name (3).ext" ... beside it
 // (a name already ending in " (n)" counts on from n).
 QString freeFileName(const QString &file);
