@@ -1,5 +1,7 @@
 #pragma once
 
+#include "remote/Quadros.h"
+
 #include <QString>
 
 namespace vosk::fb {
@@ -49,7 +51,9 @@ struct ConfigLimites
     int maxAntesLoginPorEndereco = 32;
     int tempoLogin = 10; // seconds a connection may stay without a successful login
     qint64 maxQuadroAntesLogin = 64 * 1024; // bytes of one request before the login
-    qint64 maxQuadro = 64 * 1024 * 1024; // after it
+    // After it: the one default the client's readers of outside files keep their largest file
+    // within (a contractor file's undertaking is stored by one request).
+    qint64 maxQuadro = remote::LimitePadraoRequisicao;
     qint64 maxResposta = 256 * 1024 * 1024; // a Select or GetRecords answer past it is refused
     int falhasLoginLivres = 3; // failed logins in a row of one user from one address
     int falhasLoginLivresEndereco = 10; // ... of any users from one address

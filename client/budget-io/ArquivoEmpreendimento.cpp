@@ -7,6 +7,7 @@
 #include "client/tabelas/TbEmpreendimento.h"
 #include "core/Erro.h"
 #include "packet/PacketFile.h"
+#include "packet/PacketVariant.h"
 #include "packet/Table.h"
 
 #include <QDir>
@@ -52,7 +53,9 @@ packet::Dataset Ler(const QByteArray &bytes, const QList<packet::FieldDef> &camp
     // refused. The nested tables are read by name: columns the undertaking lacks are left out.
     ConferirPacote(d, campos, QStringLiteral("tb_empreendimento"), {false, true}, {false, false});
     const int codigo = d.indexOf(tb_empreendimento::empr_nr_codigo);
-    const qint64 *valor = codigo < 0 ? nullptr : std::get_if<qint64>(&d.rows[0][size_t(codigo)]);
+    // A code written as a real or a decimal (902.0) is that whole number.
+    const std::optional<qint64> valor
+        = codigo < 0 ? std::nullopt : NumeroInteiro(packet::toVariant(d.rows[0][size_t(codigo)]));
     if (!valor)
         Recusar(QStringLiteral("ele não traz o código do empreendimento."));
     // A code of 0 or less is no undertaking's: stored, it would mislead the gap query of new

@@ -8,6 +8,7 @@
 #include "core/EncryptIt.h"
 #include "core/Erro.h"
 #include "core/IniFile.h"
+#include "core/Numeros.h"
 #include "core/Win1252.h"
 #include "packet/PacketFile.h"
 #include "packet/PacketVariant.h"
@@ -172,9 +173,76 @@ LeituraMembro LerMembro(zip_t *zip, const char *nome, const QByteArray &senha, q
     return lido;
 }
 
-// A member's dataset, its rows counted before they become values, then checked.
+// The expected column of a read one, by name; null for one the reader does not know.
+const FieldDef *Esperado(const QList<FieldDef> &campos, const QString &nome)
+{
+    for (const FieldDef &f : campos) {
+        if (f.name.compare(nome, Qt::CaseInsensitive) == 0)
+            return &f;
+    }
+    return nullptr;
+}
+
+bool Inteiro(FieldType tipo)
+{
+    return tipo == FieldType::SmallInt || tipo == FieldType::Integer || tipo == FieldType::BigInt;
+}
+
+// A column of whole numbers that the file declares as reals or decimals holds whole numbers:
+// 3.00 is 3, 2.50 is refused. (A value not of its declared type is left to ConferirPacote.)
+void ConferirInteiros(
+    const packet::Dataset &d, const QList<FieldDef> &campos, const QString &membro)
+{
+    for (qsizetype c = 0; c < d.fields.size(); ++c) {
+        const FieldDef &f = d.fields[c];
+        const FieldDef *e = Esperado(campos, f.name);
+        if (!e || !Inteiro(e->type) || Inteiro(f.type)
+            || (f.type != FieldType::Float && f.type != FieldType::Numeric))
+            continue;
+        for (size_t r = 0; r < d.rows.size(); ++r) {
+            const packet::Value &v = d.rows[r][size_t(c)];
+            if (packet::isNull(v) || !packet::fitsType(v, f.type))
+                continue;
+            const QVariant valor = packet::toVariant(v);
+            if (!NumeroInteiro(valor))
+                Recusar(QStringLiteral("%1 em %2 o valor %3, que não é um número inteiro.")
+                            .arg(OndeNoMembro(membro,
+                                     membro == QLatin1String(MembroObra) ? 0 : qsizetype(r + 1)),
+                                f.name.toLower(), TextoDoValor(valor)));
+        }
+    }
+}
+
+// The numbers of a member held as it declares them: a count or a code the file wrote as a real
+// or a decimal becomes the whole number (checked by ConferirInteiros), a figure written as a
+// decimal the real the column declares. ConferirPacote has held every value to its column.
+void ComoDeclarado(packet::Dataset &d, const QList<FieldDef> &campos)
+{
+    for (qsizetype c = 0; c < d.fields.size(); ++c) {
+        FieldDef &f = d.fields[c];
+        const FieldDef *e = Esperado(campos, f.name);
+        if (!e || f.type == e->type || FamiliaDe(e->type) != FamiliaTipo::Numero)
+            continue;
+        for (packet::Row &r : d.rows) {
+            packet::Value &v = r[size_t(c)];
+            if (packet::isNull(v))
+                continue;
+            const QVariant valor = packet::toVariant(v);
+            if (Inteiro(e->type))
+                v = *NumeroInteiro(valor);
+            else if (e->type == FieldType::Float)
+                v = ValorNumerico(valor);
+        }
+        f.type = e->type;
+        f.size = e->size;
+        f.scale = e->scale;
+    }
+}
+
+// A member's dataset, its rows counted before they become values (at most `maximoLinhas`, when
+// it is not negative), then checked and held as it declares its columns.
 packet::Dataset LerDataset(const QByteArray &bytes, const char *nome, const QList<FieldDef> &campos,
-    const LimitesGaruv &limites)
+    const LimitesGaruv &limites, qint64 maximoLinhas = -1)
 {
     const QString membro = QLatin1String(nome);
     packet::Table tabela;
@@ -186,13 +254,23 @@ packet::Dataset LerDataset(const QByteArray &bytes, const char *nome, const QLis
     }
     if (!erro.isEmpty() || !packet::decodeFile(bytes, &tabela, &erro))
         Recusar(QStringLiteral("seu membro %1 não pode ser lido: %2").arg(membro, erro));
+    if (maximoLinhas >= 0 && tabela.rowCount() > maximoLinhas)
+        Recusar(
+            QStringLiteral("seu membro %1 traz %2 linhas, e um arquivo de orçamento de "
+                           "contratada traz até %3: o empreendimento que ele forma é gravado "
+                           "de uma só vez, numa só mensagem ao servidor, e com mais linhas ela "
+                           "passaria do que o servidor recebe.")
+                .arg(membro, QString::number(tabela.rowCount()), QString::number(maximoLinhas)));
     if (Celulas(tabela, limites.celulas) > limites.celulas)
         Recusar(QStringLiteral("seu membro %1 tem %2 linhas de %3 colunas, acima do que um "
                                "orçamento pode trazer.")
                     .arg(membro, QString::number(tabela.rowCount()),
                         QString::number(tabela.columnCount())));
     packet::Dataset d = tabela.toDataset();
+    tabela = packet::Table();
+    ConferirInteiros(d, campos, membro);
     ConferirPacote(d, campos, membro, {true, false}, {false, false});
+    ComoDeclarado(d, campos);
     return d;
 }
 
@@ -221,10 +299,19 @@ packet::Row LinhaVazia(const QList<FieldDef> &campos)
     return r;
 }
 
+// Where a row of the source comes from in the file, for a refusal: its member and row (0 for
+// the member's only row).
+struct Origem
+{
+    const char *membro;
+    qsizetype linha;
+};
+
 // The values set by column name, each converted to its column; a column the table lacks is
-// left alone.
+// left alone. A value the column does not hold is refused naming the member, row and field of
+// the file it came from.
 void Preencher(packet::Row &linha, const QList<FieldDef> &campos, const Colunas &valores,
-    const QString &tabela)
+    const QString &tabela, const Origem &origem)
 {
     for (const auto &[nome, valor] : valores) {
         const int i = Posicao(campos, nome);
@@ -232,13 +319,22 @@ void Preencher(packet::Row &linha, const QList<FieldDef> &campos, const Colunas 
             continue;
         const FieldDef &f = campos[i];
         const std::optional<packet::Value> v = ValorNaColuna(valor, f);
-        if (!v && f.type == FieldType::String && f.size > 0 && valor.toString().size() > f.size)
-            Recusar(QStringLiteral("o texto \"%1\" passa dos %2 caracteres da coluna %3 de %4.")
-                        .arg(valor.toString(), QString::number(f.size), f.name, tabela));
-        if (!v)
-            Recusar(QStringLiteral("o valor \"%1\" não cabe na coluna %2 de %3.")
-                        .arg(TextoDoValor(valor), f.name, tabela));
-        linha[size_t(i)] = *v;
+        if (v) {
+            linha[size_t(i)] = *v;
+            continue;
+        }
+        const QString campo = CampoGaruv(f.name);
+        const QString onde = campo.isEmpty()
+            ? QString()
+            : QStringLiteral("%1 em %2 ")
+                  .arg(OndeNoMembro(QLatin1String(origem.membro), origem.linha), campo);
+        if (f.type == FieldType::String && f.size > 0 && valor.toString().size() > f.size)
+            Recusar(QStringLiteral("%1um texto de %2 caracteres, acima dos %3 da coluna %4 de %5: "
+                                   "\"%6\".")
+                        .arg(onde, QString::number(valor.toString().size()),
+                            QString::number(f.size), f.name.toLower(), tabela, valor.toString()));
+        Recusar(QStringLiteral("%1o valor %2, que não cabe na coluna %3 de %4.")
+                    .arg(onde, TextoDoValor(valor), f.name.toLower(), tabela));
     }
 }
 
@@ -259,10 +355,11 @@ RegistroGaruv Registro(const packet::Dataset &d, const packet::Row &r)
     return registro;
 }
 
-void Acrescentar(packet::Dataset &d, const Colunas &valores, const QString &tabela)
+void Acrescentar(
+    packet::Dataset &d, const Colunas &valores, const QString &tabela, const Origem &origem)
 {
     packet::Row r = LinhaVazia(d.fields);
-    Preencher(r, d.fields, valores, tabela);
+    Preencher(r, d.fields, valores, tabela, origem);
     d.rows.push_back(std::move(r));
 }
 
@@ -277,8 +374,9 @@ qint64 CodigoProposto(const packet::Dataset &obra)
     return *c;
 }
 
-// The work's reference period and schedule, and every schedule row's period, start and
-// duration, within what a budget holds (LimitesOrcamento.h).
+// The work's reference period and schedule, every budget row's code, figures and item number,
+// and every schedule row's budget row, period, start and duration, within what a budget holds
+// (LimitesOrcamento.h).
 void ConferirLimites(const MembrosGaruv &m)
 {
     const RegistroGaruv obra = Registro(m.obra, m.obra.rows.front());
@@ -287,8 +385,28 @@ void ConferirLimites(const MembrosGaruv &m)
             Recusar(motivo);
     };
     conferir(ForaDosLimites(obra, LimitesObraGaruv(), QLatin1String(MembroObra), 0));
-    const QList<LimiteCampo> cronograma
+    const qsizetype notas = obra.value(QStringLiteral("obra_tx_observacao")).toString().size();
+    if (notas > MaximoCaracteresObservacaoGaruv)
+        Recusar(QStringLiteral("%1 em obra_tx_observacao um texto de %2 caracteres, e as "
+                               "observações de uma obra trazem até %3.")
+                    .arg(OndeNoMembro(QLatin1String(MembroObra), 0), QString::number(notas),
+                        QString::number(MaximoCaracteresObservacaoGaruv)));
+    const QList<LimiteCampo> item = LimitesOrcamentoGaruv(true);
+    const QList<LimiteCampo> grupo = LimitesOrcamentoGaruv(false);
+    QList<QVariant> numeros;
+    numeros.reserve(qsizetype(m.orcamento.rows.size()));
+    for (size_t r = 0; r < m.orcamento.rows.size(); ++r) {
+        const RegistroGaruv linha = Registro(m.orcamento, m.orcamento.rows[r]);
+        const bool comUnidade
+            = !linha.value(QStringLiteral("orca_sg_unidade")).toString().trimmed().isEmpty();
+        conferir(ForaDosLimites(
+            linha, comUnidade ? item : grupo, QLatin1String(MembroOrcamento), qsizetype(r + 1)));
+        numeros.append(linha.value(QStringLiteral("orca_nr_item")));
+    }
+    conferir(MotivoNumerosItemGaruv(numeros));
+    QList<LimiteCampo> cronograma
         = LimitesCronogramaGaruv(obra.value(QStringLiteral("obra_nr_periodo_exec")).toLongLong());
+    cronograma.prepend(LimiteItemCronogramaGaruv());
     for (size_t r = 0; r < m.cronograma.rows.size(); ++r)
         conferir(ForaDosLimites(Registro(m.cronograma, m.cronograma.rows[r]), cronograma,
             QLatin1String(MembroCronograma), qsizetype(r + 1)));
@@ -416,8 +534,10 @@ MembrosGaruv Membros(const QByteArray &zip, const QString &senha, const LimitesG
     }
     MembrosGaruv m;
     m.obra = LerDataset(lidos[0].bytes, MembroObra, CamposObraGaruv(), limites);
-    m.orcamento = LerDataset(lidos[1].bytes, MembroOrcamento, CamposOrcamentoGaruv(), limites);
-    m.cronograma = LerDataset(lidos[2].bytes, MembroCronograma, CamposCronogramaGaruv(), limites);
+    m.orcamento = LerDataset(
+        lidos[1].bytes, MembroOrcamento, CamposOrcamentoGaruv(), limites, limites.linhasOrcamento);
+    m.cronograma = LerDataset(lidos[2].bytes, MembroCronograma, CamposCronogramaGaruv(), limites,
+        limites.linhasCronograma);
     if (m.obra.rows.empty())
         Recusar(
             QStringLiteral("seu membro %1 não traz nenhuma obra.").arg(QLatin1String(MembroObra)));
@@ -443,29 +563,31 @@ packet::Dataset Montar(const MembrosGaruv &membros, const QList<FieldDef> &campo
     const RegistroGaruv obra = Registro(membros.obra, membros.obra.rows.front());
     packet::Row cabecalho = LinhaVazia(campos);
     Preencher(cabecalho, campos, CabecalhoGaruv(obra, codigo, agora),
-        QStringLiteral("tb_empreendimento"));
+        QStringLiteral("tb_empreendimento"), {MembroObra, 0});
     packet::Dataset &obras = Aninhado(cabecalho, campos, "qryEmpreendimentoObra");
-    Acrescentar(obras, ObraGaruv(obra, codigo), QStringLiteral("tb_empreendimento_obra"));
+    Acrescentar(
+        obras, ObraGaruv(obra, codigo), QStringLiteral("tb_empreendimento_obra"), {MembroObra, 0});
     if (!previa) {
         packet::Row &trabalho = obras.rows.back();
         packet::Dataset &orcamento
             = Aninhado(trabalho, obras.fields, "qryEmpreendimentoObraOrcamento");
         const packet::Dataset &o = membros.orcamento;
-        for (const packet::Row &r : o.rows) {
-            const RegistroGaruv linha = Registro(o, r);
+        for (size_t r = 0; r < o.rows.size(); ++r) {
+            const RegistroGaruv linha = Registro(o, o.rows[r]);
             const QString composicao = linha.value(QStringLiteral("comp_cd_composicao")).toString();
             const std::optional<ConversaoServico> conversao = composicao.isEmpty()
                 ? std::nullopt
                 : converter(linha.value(QStringLiteral("font_sg_fonte")).toString(), composicao);
             Acrescentar(orcamento, OrcamentoGaruv(linha, codigo, conversao),
-                QStringLiteral("tb_empreendimento_obra_orca"));
+                QStringLiteral("tb_empreendimento_obra_orca"), {MembroOrcamento, qsizetype(r + 1)});
         }
         packet::Dataset &cronograma
             = Aninhado(trabalho, obras.fields, "qryEmpreendimentoObraCronograma");
         const packet::Dataset &c = membros.cronograma;
-        for (const packet::Row &r : c.rows)
-            Acrescentar(cronograma, CronogramaGaruv(Registro(c, r), codigo),
-                QStringLiteral("tb_empreendimento_obra_cron"));
+        for (size_t r = 0; r < c.rows.size(); ++r)
+            Acrescentar(cronograma, CronogramaGaruv(Registro(c, c.rows[r]), codigo),
+                QStringLiteral("tb_empreendimento_obra_cron"),
+                {MembroCronograma, qsizetype(r + 1)});
     }
     packet::Dataset fonte;
     fonte.fields = campos;

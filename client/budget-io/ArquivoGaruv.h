@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/budget-io/calc/LimitesOrcamento.h"
 #include "client/budget-io/calc/MapeamentoGaruv.h"
 #include "packet/Packet.h"
 
@@ -42,12 +43,16 @@ inline constexpr char ChaveSenhaGaruv[] = "SenhaArquivoGRV";
 QString SenhaArquivoGaruv(const IniFile &ini);
 
 // Bounds on what reading trusts: the archive's size, a member's size once deciphered, the cells
-// of a member (a row counts as its columns and two more).
+// of a member (a row counts as its columns and two more), and the rows of the budget and of the
+// schedule, which keep the undertaking the file makes within what one request to the server
+// carries (calc/LimitesOrcamento.h).
 struct LimitesGaruv
 {
     qint64 arquivo = qint64(64) * 1024 * 1024;
     qint64 membro = qint64(64) * 1024 * 1024;
     qint64 celulas = qint64(8) * 1024 * 1024;
+    qint64 linhasOrcamento = MaximoLinhasOrcamentoGaruv;
+    qint64 linhasCronograma = MaximoLinhasCronogramaGaruv;
 };
 
 struct MembrosGaruv
@@ -58,9 +63,13 @@ struct MembrosGaruv
 };
 
 // The three members of the archive, deciphered in memory and read, each checked against its
-// columns (every value of its column's type, texts within their size). Throws vosk::Erro
-// ("O arquivo ... não pode ser importado: ...") for a damaged or truncated archive, a wrong
-// password, a member missing, too large or not a dataset, a column missing or of another kind.
+// columns (every value of its column's type, texts within their size, a whole number where the
+// column holds whole numbers) and held as it declares them (a count or a code written as 3.00
+// is the whole number 3); their values within what a budget holds (calc/LimitesOrcamento.h) and
+// their item numbers as the budget sheet numbers its rows (MotivoNumerosItemGaruv). Throws
+// vosk::Erro ("O arquivo ... não pode ser importado: ...") for a damaged or truncated archive, a
+// wrong password, a member missing, too large or not a dataset, a column missing or of another
+// kind, a value refused.
 MembrosGaruv LerMembrosGaruv(
     const QByteArray &zip, const QString &senha, const LimitesGaruv &limites = {});
 MembrosGaruv LerMembrosGaruv(
@@ -74,7 +83,8 @@ using ConverterComposicao = std::function<std::optional<ConversaoServico>(
 // nested tables included): one header row of code `codigo` and its work 1; a full load (not
 // `previa`) adds every budget row (their compositions looked up with `converter`) and every
 // schedule row to that work. Values are converted to their columns (floats become the columns'
-// fixed-point values); one that does not fit its column is refused (vosk::Erro).
+// fixed-point values); one that does not fit its column is refused (vosk::Erro) naming the
+// member, row and field of the file it came from.
 packet::Dataset MontarEmpreendimentoGaruv(const MembrosGaruv &membros,
     const QList<packet::FieldDef> &campos, qint64 codigo, bool previa,
     const ConverterComposicao &converter, const QDateTime &agora);

@@ -1,14 +1,17 @@
 #include "tests/budget-io/ArquivosGaruvTeste.h"
 
 #include "client/budget-io/ArquivoGaruv.h"
+#include "client/budget-io/calc/LimitesOrcamento.h"
 #include "core/Win1252.h"
 #include "packet/PacketFile.h"
 #include "packet/PacketVariant.h"
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 
 using vosk::packet::Dataset;
@@ -37,6 +40,18 @@ Dataset Membro(const QList<FieldDef> &campos, const QList<QVariantHash> &linhas)
         d.rows.push_back(std::move(r));
     }
     return d;
+}
+
+QList<FieldDef> ComTipo(
+    QList<FieldDef> campos, const char *coluna, vosk::packet::FieldType tipo, int escala)
+{
+    for (FieldDef &f : campos) {
+        if (f.name == QLatin1String(coluna)) {
+            f.type = tipo;
+            f.scale = escala;
+        }
+    }
+    return campos;
 }
 
 QVariantHash Obra(qint64 codigo)
@@ -125,6 +140,77 @@ Membros MembrosDe(const QVariantHash &obra, const QList<QVariantHash> &orcamento
 Membros MembrosCompletos(qint64 codigo)
 {
     return MembrosDe(Obra(codigo), Orcamento(), Cronograma());
+}
+
+namespace {
+
+// A member's dataset built row by row, its values given in the order of its columns.
+Dataset MembroDireto(const QList<FieldDef> &campos, qint64 linhas,
+    const std::function<QVariantList(qint64)> &valores)
+{
+    Dataset d;
+    d.fields = campos;
+    d.rows.reserve(size_t(linhas));
+    for (qint64 i = 0; i < linhas; ++i) {
+        const QVariantList v = valores(i);
+        vosk::packet::Row r(size_t(campos.size()));
+        for (qsizetype c = 0; c < v.size(); ++c)
+            r[size_t(c)] = *vosk::packet::fromVariant(v[c], campos[c].type, campos[c].scale);
+        d.rows.push_back(std::move(r));
+    }
+    return d;
+}
+
+QString Longo(qsizetype n)
+{
+    return QString(n, QChar(0x20AC)); // '€', a WIN1252 character of 3 bytes in UTF-8
+}
+
+} // namespace
+
+Membros MembrosGrandes(qint64 linhasOrcamento, qint64 linhasCronograma, bool largo)
+{
+    using namespace vosk::budgetio;
+    QVariantHash obra = Obra(31);
+    const auto texto = [largo](qsizetype n, const char *curto) {
+        return largo ? Longo(n) : QString::fromUtf8(curto);
+    };
+    obra.insert(QStringLiteral("obra_tx_objeto"), texto(100, "Escola Nova"));
+    obra.insert(QStringLiteral("obra_nm_responsavel"), texto(40, "Bia Souza"));
+    // The work's address holds 50 characters.
+    obra.insert(QStringLiteral("obra_tx_localizacao"), texto(50, "Rua das Flores, 10"));
+    obra.insert(QStringLiteral("obra_tx_observacao"),
+        texto(MaximoCaracteresObservacaoGaruv, "Proposta da contratada"));
+    obra.insert(QStringLiteral("obra_nr_periodo_exec"), MaximoPeriodosCronograma);
+    // Figures of 9 bytes, a product of two of them within 18 digits.
+    const double grande = largo ? 98765432.12 : 10.5;
+    const double quantidade = largo ? 12345678.1234 : 3;
+    const QString descricao = texto(250, "Alvenaria de tijolo");
+    const QString unidade = texto(6, "m2");
+    const Dataset orcamento
+        = MembroDireto(CamposOrcamentoGaruv(), linhasOrcamento, [&](qint64 i) -> QVariantList {
+              const qint64 grupo = i / 1000 % 99 + 1;
+              const QString numero = QStringLiteral("%1%2")
+                                         .arg(grupo, 2, 10, QLatin1Char('0'))
+                                         .arg(i % 1000, 3, 10, QLatin1Char('0'))
+                  + QStringLiteral("000000");
+              return {i % 32768, numero, QStringLiteral("SINAPI99"),
+                  QStringLiteral("C%1").arg(i % 500, 9, 10, QLatin1Char('0')), descricao, unidade,
+                  quantidade, grande, grande, grande, quantidade, QStringLiteral("01001"), 31,
+                  QStringLiteral("S"), QStringLiteral("N"), 1.0};
+          });
+    const Dataset cronograma
+        = MembroDireto(CamposCronogramaGaruv(), linhasCronograma, [&](qint64 i) -> QVariantList {
+              // Each budget row in turn, then again in the period before.
+              const qint64 linhas = std::clamp<qint64>(linhasOrcamento, 1, 32768);
+              return {31, i % linhas, MaximoPeriodosCronograma - i / linhas % 999, grande, grande,
+                  grande, double(MaximoSubunidadesCronograma), double(MaximoSubunidadesCronograma)};
+          });
+    return {
+        {QLatin1String(MembroObra), vosk::packet::encodeFile(Membro(CamposObraGaruv(), {obra}))},
+        {QLatin1String(MembroOrcamento), vosk::packet::encodeFile(orcamento)},
+        {QLatin1String(MembroCronograma), vosk::packet::encodeFile(cronograma)},
+    };
 }
 
 QByteArray Zip(const Membros &membros, const QString &senha, int metodo)

@@ -21,6 +21,11 @@ QString Senha();
 vosk::packet::Dataset Membro(
     const QList<vosk::packet::FieldDef> &campos, const QList<QVariantHash> &linhas);
 
+// The columns with one of them declared of another type (a contractor's system may declare a
+// count as a decimal, a code as a real).
+QList<vosk::packet::FieldDef> ComTipo(QList<vosk::packet::FieldDef> campos, const char *coluna,
+    vosk::packet::FieldType tipo, int escala = 0);
+
 // The work of code `codigo`: "Escola Nova", BDI 25 % typed, charges 118.4 % calculated, 6
 // fortnights from March 2024.
 QVariantHash Obra(qint64 codigo);
@@ -41,6 +46,13 @@ using Membros = QList<std::pair<QString, QByteArray>>;
 Membros MembrosDe(const QVariantHash &obra, const QList<QVariantHash> &orcamento,
     const QList<QVariantHash> &cronograma);
 Membros MembrosCompletos(qint64 codigo = 31);
+
+// A large file: `linhasOrcamento` budget rows, groups 01 to 99 of up to 999 items each, every
+// row with a unit, and `linhasCronograma` schedule rows over the most periods; 500 compositions.
+// `largo`: every text at its longest in characters of 3 bytes in UTF-8 ('€'), every figure of
+// 9 bytes, the notes at their longest (the widest file of that many rows); otherwise short texts.
+// Past 99,000 budget rows the numbers repeat.
+Membros MembrosGrandes(qint64 linhasOrcamento, qint64 linhasCronograma, bool largo = true);
 
 // A ZIP of the members, each enciphered with the password (WIN1252) by `metodo` (a libzip
 // ZIP_EM_ value: traditional PKWARE by default), or not enciphered when the password is empty.

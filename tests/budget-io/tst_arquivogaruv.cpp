@@ -74,6 +74,38 @@ Membros ComCronograma(const char *coluna, const QVariant &valor)
         packet::encodeFile(Membro(CamposCronogramaGaruv(), linhas)));
 }
 
+// The members with these budget rows: item number, code and the changes to a row of 2 m2 at
+// 10.00.
+struct LinhaDeTeste
+{
+    const char *numero;
+    int codigo;
+    QVariantHash mudancas;
+};
+
+Membros ComOrcamento(const QList<LinhaDeTeste> &linhas)
+{
+    QList<QVariantHash> orcamento;
+    for (const LinhaDeTeste &l : linhas) {
+        QVariantHash r
+            = LinhaOrcamento(l.codigo, l.numero, "", QStringLiteral("Serviço"), "m2", 2, 10, 20);
+        for (auto it = l.mudancas.begin(); it != l.mudancas.end(); ++it)
+            r.insert(it.key(), it.value());
+        orcamento.append(r);
+    }
+    return Trocando(MembrosCompletos(), MembroOrcamento,
+        packet::encodeFile(Membro(CamposOrcamentoGaruv(), orcamento)));
+}
+
+// The members with one column of the work declared of another numeric type, holding `valor`.
+Membros ComObraDeclarada(const char *coluna, packet::FieldType tipo, int escala, double valor)
+{
+    QVariantHash obra = Obra(31);
+    obra.insert(QLatin1String(coluna), valor);
+    return Trocando(MembrosCompletos(), MembroObra,
+        packet::encodeFile(Membro(ComTipo(CamposObraGaruv(), coluna, tipo, escala), {obra})));
+}
+
 // A password not the file's that passes the one-byte check of its first member's traditional
 // cipher (one in 256 do): libzip opens the member and fails only when it decompresses it.
 QString SenhaQuePassaNaConferencia(const QByteArray &bytes)
@@ -133,6 +165,7 @@ private slots:
     void lerArquivo();
     void recusado_data();
     void recusado();
+    void inteirosEscritosComoReais();
     void falhaNuncaLeArquivoAnterior();
     void senhaConfigurada();
 };
@@ -167,6 +200,8 @@ void TstArquivoGaruv::recusado_data()
     QTest::addColumn<qint64>("limiteArquivo");
     QTest::addColumn<qint64>("limiteMembro");
     QTest::addColumn<qint64>("limiteCelulas");
+    QTest::addColumn<qint64>("limiteOrcamento");
+    QTest::addColumn<qint64>("limiteCronograma");
     QTest::addColumn<QString>("mensagem");
 
     const LimitesGaruv l;
@@ -174,7 +209,8 @@ void TstArquivoGaruv::recusado_data()
     const QByteArray bom = Zip(bons, Senha());
     auto linha = [&](const char *nome, const QByteArray &zip, const QString &mensagem,
                      const QString &senha = Senha()) {
-        QTest::newRow(nome) << zip << senha << l.arquivo << l.membro << l.celulas << mensagem;
+        QTest::newRow(nome) << zip << senha << l.arquivo << l.membro << l.celulas
+                            << l.linhasOrcamento << l.linhasCronograma << mensagem;
     };
     linha("wrong password", bom,
         QStringLiteral("a senha dos arquivos de orçamento de contratadas configurada neste "
@@ -289,18 +325,92 @@ void TstArquivoGaruv::recusado_data()
         QStringLiteral("seu membro Cronograma.dat traz na linha 2, em cron_nr_duracao_fisico o "
                        "valor -1000000000, e a duração dentro do período vai de 0 a 9999."));
 
+    linha("item numbers in their display form",
+        Zip(ComOrcamento({{"01", 1, {}}, {"01.001", 2, {}}, {"02", 3, {}}, {"02.001", 4, {}}}),
+            Senha()),
+        QStringLiteral("seu membro Orcamento.dat traz na linha 1, em orca_nr_item o número de "
+                       "item \"01\", que não está na forma dos itens do orçamento"));
+    linha("an item number twice",
+        Zip(ComOrcamento({{"01000000000", 1, {}}, {"01001000000", 2, {}}, {"01001000000", 3, {}}}),
+            Senha()),
+        QStringLiteral("seu membro Orcamento.dat traz na linha 3, em orca_nr_item o número de "
+                       "item 01001000000 (01.001), que a linha 2 já traz."));
+    linha("an item without its group",
+        Zip(ComOrcamento({{"01000000000", 1, {}}, {"01001001000", 2, {}}}), Senha()),
+        QStringLiteral("seu membro Orcamento.dat traz na linha 2, em orca_nr_item o número de "
+                       "item 01001001000 (01.001.001), e nenhuma linha traz o grupo 01001000000 "
+                       "(01.001) a que ele pertence."));
+    linha("a negative quantity",
+        Zip(ComOrcamento({{"01000000000", 1, {}},
+                {"01001000000", 2, {{QStringLiteral("orca_qn_quantidade"), -2.0}}}}),
+            Senha()),
+        QStringLiteral("seu membro Orcamento.dat traz na linha 2, em orca_qn_quantidade o valor "
+                       "-2, e a quantidade não pode ser menor que 0."));
+    linha("a negative cost price",
+        Zip(ComOrcamento({{"01000000000", 1, {}},
+                {"01001000000", 2, {{QStringLiteral("orca_vl_preco_custo"), -0.01}}}}),
+            Senha()),
+        QStringLiteral("em orca_vl_preco_custo o valor -0.01, e o preço de custo não pode ser "
+                       "menor que 0."));
+    linha("a negative sale price",
+        Zip(ComOrcamento({{"01000000000", 1, {}},
+                {"01001000000", 2, {{QStringLiteral("orca_vl_preco_venda"), -5.0}}}}),
+            Senha()),
+        QStringLiteral("em orca_vl_preco_venda o valor -5, e o preço de venda não pode ser "
+                       "menor que 0."));
+    linha("a negative item code",
+        Zip(ComOrcamento({{"01000000000", 1, {}}, {"01001000000", -7, {}}}), Senha()),
+        QStringLiteral("seu membro Orcamento.dat traz na linha 2, em orca_cd_item o valor -7, e "
+                       "o código do item vai de 0 a 32767."));
+    linha("a schedule row of a negative item", Zip(ComCronograma("orca_cd_item", -2), Senha()),
+        QStringLiteral("seu membro Cronograma.dat traz na linha 2, em orca_cd_item o valor -2"));
+    linha("notes of 65,537 characters",
+        Zip(ComObra({{QStringLiteral("obra_tx_observacao"), QString(65537, u'x')}}), Senha()),
+        QStringLiteral("seu membro Obra.dat traz em obra_tx_observacao um texto de 65537 "
+                       "caracteres, e as observações de uma obra trazem até 65536."));
+    linha("a period count of 2.50 declared as a decimal",
+        Zip(ComObraDeclarada("obra_nr_periodo_exec", packet::FieldType::Numeric, 2, 2.5), Senha()),
+        QStringLiteral("seu membro Obra.dat traz em obra_nr_periodo_exec o valor 2.50, que não é "
+                       "um número inteiro."));
+    QList<QVariantHash> fracionario = Orcamento();
+    fracionario[1].insert(QStringLiteral("orca_cd_item"), 2.5);
+    linha("a row code of 2.5 declared as a real",
+        Zip(Trocando(bons, MembroOrcamento,
+                packet::encodeFile(Membro(
+                    ComTipo(CamposOrcamentoGaruv(), "orca_cd_item", packet::FieldType::Float),
+                    fracionario))),
+            Senha()),
+        QStringLiteral("seu membro Orcamento.dat traz na linha 2, em orca_cd_item o valor 2.5, "
+                       "que não é um número inteiro."));
+    linha("a work code of 902.5 declared as a real",
+        Zip(ComObraDeclarada("obra_cd_obra", packet::FieldType::Float, 0, 902.5), Senha()),
+        QStringLiteral("seu membro Obra.dat traz em obra_cd_obra o valor 902.5, que não é um "
+                       "número inteiro."));
+
     QTest::newRow("archive above its bound")
-        << bom << Senha() << qint64(bom.size() - 1) << l.membro << l.celulas
+        << bom << Senha() << qint64(bom.size() - 1) << l.membro << l.celulas << l.linhasOrcamento
+        << l.linhasCronograma
         << QStringLiteral("ele tem %1 bytes, acima do limite de %2 bytes.")
                .arg(bom.size())
                .arg(bom.size() - 1);
     QTest::newRow("member above its bound")
-        << bom << Senha() << l.arquivo << qint64(100) << l.celulas
-        << QStringLiteral("seu membro Obra.dat tem");
+        << bom << Senha() << l.arquivo << qint64(100) << l.celulas << l.linhasOrcamento
+        << l.linhasCronograma << QStringLiteral("seu membro Obra.dat tem");
     QTest::newRow("too many cells") << bom << Senha() << l.arquivo << l.membro << qint64(50)
+                                    << l.linhasOrcamento << l.linhasCronograma
                                     << QStringLiteral("seu membro Orcamento.dat tem 5 linhas de 16 "
                                                       "colunas, acima do que um orçamento pode "
                                                       "trazer.");
+    QTest::newRow("more budget rows than one request carries")
+        << bom << Senha() << l.arquivo << l.membro << l.celulas << qint64(4) << l.linhasCronograma
+        << QStringLiteral("seu membro Orcamento.dat traz 5 linhas, e um arquivo de orçamento de "
+                          "contratada traz até 4: o empreendimento que ele forma é gravado de uma "
+                          "só vez, numa só mensagem ao servidor, e com mais linhas ela passaria "
+                          "do que o servidor recebe.");
+    QTest::newRow("more schedule rows than one request carries")
+        << bom << Senha() << l.arquivo << l.membro << l.celulas << l.linhasOrcamento << qint64(1)
+        << QStringLiteral("seu membro Cronograma.dat traz 2 linhas, e um arquivo de orçamento de "
+                          "contratada traz até 1:");
 }
 
 void TstArquivoGaruv::recusado()
@@ -310,11 +420,52 @@ void TstArquivoGaruv::recusado()
     QFETCH(qint64, limiteArquivo);
     QFETCH(qint64, limiteMembro);
     QFETCH(qint64, limiteCelulas);
+    QFETCH(qint64, limiteOrcamento);
+    QFETCH(qint64, limiteCronograma);
     QFETCH(QString, mensagem);
-    const QString recusa = Recusa(zip, senha, {limiteArquivo, limiteMembro, limiteCelulas});
+    const QString recusa = Recusa(zip, senha,
+        {limiteArquivo, limiteMembro, limiteCelulas, limiteOrcamento, limiteCronograma});
     QVERIFY2(recusa.startsWith(QStringLiteral("O arquivo não pode ser importado: ")),
         qPrintable(recusa));
     QVERIFY2(recusa.contains(mensagem), qPrintable(recusa));
+}
+
+// A count or a code the contractor's system declares as a decimal or a real (a period count of
+// 3.00, a work code of 902.0, schedule periods of 1.00 and 2.00) is that whole number: the file
+// reads as if declared with whole numbers, and its schedule rows are held to its 3 periods.
+void TstArquivoGaruv::inteirosEscritosComoReais()
+{
+    const QList<packet::FieldDef> camposObra
+        = ComTipo(ComTipo(CamposObraGaruv(), "obra_nr_periodo_exec", packet::FieldType::Numeric, 2),
+            "obra_cd_obra", packet::FieldType::Float);
+    QVariantHash obra = Obra(902);
+    obra.insert(QStringLiteral("obra_cd_obra"), 902.0);
+    obra.insert(QStringLiteral("obra_nr_periodo_exec"), 3.0);
+    const QList<packet::FieldDef> camposCronograma
+        = ComTipo(CamposCronogramaGaruv(), "cron_nr_periodo", packet::FieldType::Numeric, 2);
+    Membros membros = MembrosCompletos();
+    membros = Trocando(membros, MembroObra, packet::encodeFile(Membro(camposObra, {obra})));
+    membros = Trocando(
+        membros, MembroCronograma, packet::encodeFile(Membro(camposCronograma, Cronograma())));
+
+    const MembrosGaruv m = LerMembrosGaruv(Zip(membros, Senha()), Senha());
+    QCOMPARE(m.obra, Membro(CamposObraGaruv(), {[] {
+        QVariantHash o = Obra(902);
+        o.insert(QStringLiteral("obra_nr_periodo_exec"), 3);
+        return o;
+    }()}));
+    QCOMPARE(m.cronograma, Membro(CamposCronogramaGaruv(), Cronograma()));
+
+    // A period past the 3 the work declares is refused as such, not against 0 periods.
+    QList<QVariantHash> linhas = Cronograma();
+    linhas.last().insert(QStringLiteral("cron_nr_periodo"), 4);
+    membros
+        = Trocando(membros, MembroCronograma, packet::encodeFile(Membro(camposCronograma, linhas)));
+    QVERIFY2(Recusa(Zip(membros, Senha()), Senha())
+                 .endsWith(QStringLiteral("seu membro Cronograma.dat traz na linha 2, em "
+                                          "cron_nr_periodo o valor 4, e o período, no prazo de "
+                                          "execução da obra, vai de 1 a 3.")),
+        qPrintable(Recusa(Zip(membros, Senha()), Senha())));
 }
 
 // Members are read from the archive in memory: a file lacking a member is refused even right

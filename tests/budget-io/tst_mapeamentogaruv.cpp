@@ -2,6 +2,7 @@
 
 #include "client/budget-io/calc/LimitesOrcamento.h"
 #include "client/budget-io/calc/MapeamentoGaruv.h"
+#include "core/Decimal.h"
 #include "tests/budget-io/ArquivosGaruvTeste.h"
 
 #include <QTest>
@@ -52,6 +53,14 @@ private slots:
     void codigoValido();
     void limites_data();
     void limites();
+    void limitesOrcamento_data();
+    void limitesOrcamento();
+    void numeroInteiro_data();
+    void numeroInteiro();
+    void numerosItem_data();
+    void numerosItem();
+    void campoGaruv_data();
+    void campoGaruv();
     void orcamento_data();
     void orcamento();
     void cabecalhoEObra();
@@ -274,6 +283,202 @@ void TstMapeamentoGaruv::limites()
         QCOMPARE(recusa, QString());
     else
         QVERIFY2(recusa.contains(motivo), qPrintable(recusa));
+}
+
+// A budget row's code and, on a row with a unit, its quantity and prices (the third row of a
+// file); the budget row of a schedule row.
+void TstMapeamentoGaruv::limitesOrcamento_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QVariant>("valor");
+    QTest::addColumn<QString>("unidade");
+    QTest::addColumn<QString>("motivo"); // empty: accepted
+    const QString codigo = QStringLiteral("orca_cd_item");
+    const QString quantidade = QStringLiteral("orca_qn_quantidade");
+    const QString custo = QStringLiteral("orca_vl_preco_custo");
+    const QString venda = QStringLiteral("orca_vl_preco_venda");
+    const QString m2 = QStringLiteral("m2");
+    QTest::newRow("code 0") << codigo << QVariant(0) << m2 << QString();
+    QTest::newRow("code 32767") << codigo << QVariant(32767) << m2 << QString();
+    QTest::newRow("code -1")
+        << codigo << QVariant(-1) << m2
+        << "seu membro Orcamento.dat traz na linha 3, em orca_cd_item o valor -1, e o código do "
+           "item vai de 0 a 32767.";
+    QTest::newRow("code -1 on a group")
+        << codigo << QVariant(-1) << QString() << "em orca_cd_item o valor -1";
+    QTest::newRow("code empty") << codigo << QVariant() << m2 << "orca_cd_item um valor em branco";
+    QTest::newRow("quantity 0") << quantidade << QVariant(0.0) << m2 << QString();
+    QTest::newRow("quantity 2.5") << quantidade << QVariant(2.5) << m2 << QString();
+    QTest::newRow("quantity empty") << quantidade << QVariant() << m2 << QString();
+    QTest::newRow("quantity -0.0001")
+        << quantidade << QVariant(-0.0001) << m2
+        << "seu membro Orcamento.dat traz na linha 3, em orca_qn_quantidade o valor -0.0001, e a "
+           "quantidade não pode ser menor que 0.";
+    QTest::newRow("quantity -3 on a group, which keeps none")
+        << quantidade << QVariant(-3.0) << QString() << QString();
+    QTest::newRow("quantity 1e300, left to its column")
+        << quantidade << QVariant(1e300) << m2 << QString();
+    QTest::newRow("quantity NaN") << quantidade << QVariant(std::nan("")) << m2
+                                  << "orca_qn_quantidade o valor NaN";
+    QTest::newRow("cost -10") << custo << QVariant(-10.0) << m2
+                              << "em orca_vl_preco_custo o valor -10, e o preço de custo não pode "
+                                 "ser menor que 0.";
+    QTest::newRow("cost -10 on a group") << custo << QVariant(-10.0) << QString() << QString();
+    QTest::newRow("sale price -0.01")
+        << venda << QVariant(-0.01) << m2
+        << "em orca_vl_preco_venda o valor -0.01, e o preço de venda não pode ser menor que 0.";
+    QTest::newRow("schedule row of item 0")
+        << QStringLiteral("cron:orca_cd_item") << QVariant(0) << QString() << QString();
+    QTest::newRow("schedule row of item -2")
+        << QStringLiteral("cron:orca_cd_item") << QVariant(-2) << QString()
+        << "seu membro Cronograma.dat traz na linha 2, em orca_cd_item o valor -2, e o código "
+           "do item do orçamento vai de 0 a 32767.";
+}
+
+void TstMapeamentoGaruv::limitesOrcamento()
+{
+    QFETCH(QString, campo);
+    QFETCH(QVariant, valor);
+    QFETCH(QString, unidade);
+    QFETCH(QString, motivo);
+    QString recusa;
+    if (campo.startsWith(QLatin1String("cron:"))) {
+        RegistroGaruv registro = garuv_teste::Cronograma().front();
+        registro.insert(campo.mid(5), valor);
+        recusa = ForaDosLimites(
+            registro, {LimiteItemCronogramaGaruv()}, QStringLiteral("Cronograma.dat"), 2);
+    } else {
+        RegistroGaruv registro = garuv_teste::Orcamento()[2];
+        registro.insert(QStringLiteral("orca_sg_unidade"), unidade);
+        registro.insert(campo, valor);
+        recusa = ForaDosLimites(registro, LimitesOrcamentoGaruv(!unidade.isEmpty()),
+            QStringLiteral("Orcamento.dat"), 3);
+    }
+    if (motivo.isEmpty())
+        QCOMPARE(recusa, QString());
+    else
+        QVERIFY2(recusa.contains(motivo), qPrintable(recusa));
+}
+
+void TstMapeamentoGaruv::numeroInteiro_data()
+{
+    QTest::addColumn<QVariant>("valor");
+    QTest::addColumn<QVariant>("inteiro"); // null: not a whole number
+    const auto decimal = [](qint64 unidades, int escala) {
+        return QVariant::fromValue(vosk::Decimal {unidades, escala});
+    };
+    QTest::newRow("integer") << QVariant(qint64(902)) << QVariant(qint64(902));
+    QTest::newRow("negative integer") << QVariant(-3) << QVariant(qint64(-3));
+    QTest::newRow("real 902.0") << QVariant(902.0) << QVariant(qint64(902));
+    QTest::newRow("real -0.0") << QVariant(-0.0) << QVariant(qint64(0));
+    QTest::newRow("real 2.5") << QVariant(2.5) << QVariant();
+    QTest::newRow("real 1e300") << QVariant(1e300) << QVariant();
+    QTest::newRow("NaN") << QVariant(std::nan("")) << QVariant();
+    QTest::newRow("infinity") << QVariant(std::numeric_limits<double>::infinity()) << QVariant();
+    QTest::newRow("decimal 3.00") << decimal(300, 2) << QVariant(qint64(3));
+    QTest::newRow("decimal -12.0000") << decimal(-120000, 4) << QVariant(qint64(-12));
+    QTest::newRow("decimal 2.50") << decimal(250, 2) << QVariant();
+    QTest::newRow("decimal 0.01") << decimal(1, 2) << QVariant();
+    QTest::newRow("decimal of scale 0") << decimal(7, 0) << QVariant(qint64(7));
+    QTest::newRow("text") << QVariant(QStringLiteral("3")) << QVariant();
+    QTest::newRow("null") << QVariant() << QVariant();
+}
+
+void TstMapeamentoGaruv::numeroInteiro()
+{
+    QFETCH(QVariant, valor);
+    QFETCH(QVariant, inteiro);
+    const std::optional<qint64> n = NumeroInteiro(valor);
+    QCOMPARE(n.has_value(), !inteiro.isNull());
+    if (n)
+        QCOMPARE(*n, inteiro.toLongLong());
+}
+
+// The item numbers of Orcamento.dat, in file order: the sheet's own form, none twice, each
+// row's group present.
+void TstMapeamentoGaruv::numerosItem_data()
+{
+    QTest::addColumn<QStringList>("numeros"); // "-" for a null value
+    QTest::addColumn<QString>("motivo"); // empty: accepted
+    QTest::newRow("a sheet of four levels")
+        << QStringList {"01000000000", "01001000000", "01001001000", "01001001001", "02000000000"}
+        << QString();
+    QTest::newRow("in any order, gaps and all")
+        << QStringList {"03001000000", "01000000000", "03000000000", "01005000000"} << QString();
+    QTest::newRow("no rows") << QStringList {} << QString();
+    QTest::newRow("display forms")
+        << QStringList {"01", "01.001", "02", "02.001"}
+        << "seu membro Orcamento.dat traz na linha 1, em orca_nr_item o número de item \"01\", "
+           "que não está na forma dos itens do orçamento: 11 algarismos, 2 do primeiro nível e "
+           "3 de cada nível abaixo dele, \"000\" nos níveis não usados (01002005000 é o item "
+           "01.002.005).";
+    QTest::newRow("a display form after good numbers")
+        << QStringList {"01000000000", "01.001"}
+        << "na linha 2, em orca_nr_item o número de item \"01.001\", que não está na forma";
+    QTest::newRow("level 3 used under an unused level 2") << QStringList {"01000000000",
+        "01000005000"} << "na linha 2, em orca_nr_item o número de item \"01000005000\"";
+    QTest::newRow("level-1 counter 00")
+        << QStringList {"00000000000"} << "o número de item \"00000000000\"";
+    QTest::newRow("10 digits") << QStringList {"0100000000"} << "o número de item \"0100000000\"";
+    QTest::newRow("blank") << QStringList {"01000000000", "   "}
+                           << "seu membro Orcamento.dat traz na linha 2, em orca_nr_item um "
+                              "número de item em branco.";
+    QTest::newRow("null") << QStringList {"-"}
+                          << "na linha 1, em orca_nr_item um número de item "
+                             "em branco.";
+    QTest::newRow("a number twice")
+        << QStringList {"01000000000", "01001000000", "01001000000"}
+        << "seu membro Orcamento.dat traz na linha 3, em orca_nr_item o número de item "
+           "01001000000 (01.001), que a linha 2 já traz.";
+    QTest::newRow("an item without its group")
+        << QStringList {"01000000000", "01001001000"}
+        << "seu membro Orcamento.dat traz na linha 2, em orca_nr_item o número de item "
+           "01001001000 (01.001.001), e nenhuma linha traz o grupo 01001000000 (01.001) a que "
+           "ele pertence.";
+    QTest::newRow("a level-2 row without its level-1 group")
+        << QStringList {"01000000000", "02001000000"}
+        << "o número de item 02001000000 (02.001), e nenhuma linha traz o grupo 02000000000 (02)";
+}
+
+void TstMapeamentoGaruv::numerosItem()
+{
+    QFETCH(QStringList, numeros);
+    QFETCH(QString, motivo);
+    QList<QVariant> valores;
+    for (const QString &n : numeros)
+        valores.append(n == QLatin1String("-") ? QVariant() : QVariant(n));
+    const QString recusa = MotivoNumerosItemGaruv(valores);
+    if (motivo.isEmpty())
+        QCOMPARE(recusa, QString());
+    else
+        QVERIFY2(recusa.contains(motivo), qPrintable(recusa));
+}
+
+void TstMapeamentoGaruv::campoGaruv_data()
+{
+    QTest::addColumn<QString>("coluna");
+    QTest::addColumn<QString>("campo");
+    QTest::newRow("header description") << "empr_tx_descricao"
+                                        << "obra_tx_objeto";
+    QTest::newRow("work's address") << "OBRA_TX_ENDERECO"
+                                    << "obra_tx_localizacao";
+    QTest::newRow("quantity of a budget row") << "orca_qn_quantidade_unico"
+                                              << "orca_qn_quantidade";
+    QTest::newRow("bid's cost") << "orca_vl_preco_custo_lici"
+                                << "orca_vl_preco_custo";
+    QTest::newRow("cost total") << "orca_vl_total_custo"
+                                << "orca_vl_preco_custo e orca_qn_quantidade";
+    QTest::newRow("schedule start") << "cron_nr_inicio"
+                                    << "cron_nr_inicio_fisico";
+    QTest::newRow("set by the mapping") << "obra_nr_fator_multiplicador"
+                                        << "";
+}
+
+void TstMapeamentoGaruv::campoGaruv()
+{
+    QFETCH(QString, coluna);
+    QFETCH(QString, campo);
+    QCOMPARE(CampoGaruv(coluna), campo);
 }
 
 void TstMapeamentoGaruv::orcamento_data()

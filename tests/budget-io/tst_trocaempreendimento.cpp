@@ -7,11 +7,14 @@
 #include "client/budget-io/ArquivoGaruv.h"
 #include "client/budget-io/EmpresaTroca.h"
 #include "client/budget-io/ImportacaoEmpreendimento.h"
+#include "client/budget-io/calc/LimitesOrcamento.h"
 #include "client/data/ConnectionBroker.h"
 #include "core/Erro.h"
 #include "packet/PacketCodec.h"
 #include "packet/PacketFile.h"
 #include "packet/PacketVariant.h"
+#include "remote/Mensagens.h"
+#include "remote/Quadros.h"
 #include "tests/budget-io/ArquivosGaruvTeste.h"
 #include "tests/budget-io/EmpreendimentoCompleto.h"
 #include "tests/budget/ServidorOrcamento.h"
@@ -87,8 +90,13 @@ private slots:
     void arquivoRuim_data();
     void arquivoRuim();
     void arquivoRuimPeloCaminho();
+    void codigoEscritoComoReal_data();
+    void codigoEscritoComoReal();
     void garuvCodigoLivre();
     void garuvCodigoOcupado();
+    void garuvMaiorCabeNumaRequisicao();
+    void garuvValorQueNaoCabe_data();
+    void garuvValorQueNaoCabe();
     void importacaoCompletaOsVazios();
 
 private:
@@ -321,6 +329,47 @@ void TstTrocaEmpreendimento::arquivoRuimPeloCaminho()
     }
 }
 
+void TstTrocaEmpreendimento::codigoEscritoComoReal_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<int>("escala");
+    QTest::addColumn<double>("codigo");
+    QTest::addColumn<QString>("recusa"); // empty: read as undertaking 7
+    QTest::newRow("7.0 as a real") << int(packet::FieldType::Float) << 0 << 7.0 << QString();
+    QTest::newRow("7.00 as a decimal") << int(packet::FieldType::Numeric) << 2 << 7.0 << QString();
+    QTest::newRow("7.5 as a real")
+        << int(packet::FieldType::Float) << 0 << 7.5
+        << "O arquivo EMP00007.VSK não pode ser importado: a linha 1 da tabela tb_empreendimento "
+           "traz na coluna empr_nr_codigo o valor 7.5, que a coluna não comporta.";
+}
+
+// An exchange file whose undertaking code is declared as a real or a decimal: a whole value is
+// that code, a fraction is refused naming it.
+void TstTrocaEmpreendimento::codigoEscritoComoReal()
+{
+    QFETCH(int, tipo);
+    QFETCH(int, escala);
+    QFETCH(double, codigo);
+    QFETCH(QString, recusa);
+    Dataset d;
+    QString erro;
+    QVERIFY(
+        packet::decodeDataset(packet::encodeDataset(LerEmpreendimento(*m_broker, 7)), &d, &erro));
+    const int c = d.indexOf(QStringLiteral("empr_nr_codigo"));
+    d.fields[c].type = packet::FieldType(tipo);
+    d.fields[c].scale = escala;
+    d.rows[0][size_t(c)] = *packet::fromVariant(codigo, d.fields[c].type, escala);
+    const QString caminho = CaminhoArquivoEmpreendimento(m_pasta.path(), 7);
+    Gravar(caminho, packet::encodeFile(d));
+    try {
+        const Dataset lido = LerArquivoEmpreendimento(caminho, m_campos);
+        QVERIFY2(recusa.isEmpty(), "o arquivo foi aceito");
+        QCOMPARE(NumeroInteiro(ValorDe(lido, 0, "empr_nr_codigo")), std::optional<qint64>(7));
+    } catch (const Erro &e) {
+        QCOMPARE(e.mensagem(), recusa);
+    }
+}
+
 void TstTrocaEmpreendimento::garuvCodigoLivre()
 {
     using namespace garuv_teste;
@@ -407,6 +456,104 @@ void TstTrocaEmpreendimento::garuvCodigoOcupado()
         QVariant(qlonglong(40)));
     QCOMPARE(ValorDe(CarregarArquivoGaruv(*m_broker, caminho, Senha(), false), 0, "empr_nr_codigo"),
         QVariant(qlonglong(8)));
+    QCOMPARE(m_srv->servidor().impressao(), antes);
+}
+
+// The largest contractor file the reader takes (the most budget and schedule rows, its texts at
+// their longest in the bytes the request spends on them, its figures at their widest, every row
+// converted to a service) makes the import's request, ApplyUpdates of the whole undertaking,
+// within the request limit the server keeps by default: the reader's limits agree with it, and
+// such a file is never cut off by the server after being accepted.
+void TstTrocaEmpreendimento::garuvMaiorCabeNumaRequisicao()
+{
+    using namespace garuv_teste;
+    const QByteArray zip
+        = Zip(MembrosGrandes(MaximoLinhasOrcamentoGaruv, MaximoLinhasCronogramaGaruv), Senha());
+    const QDateTime agora = QDateTime::currentDateTime();
+    QByteArray quadro;
+    {
+        const MembrosGaruv membros = LerMembrosGaruv(zip, Senha());
+        const auto servico = [](const QString &, const QString &) {
+            return std::optional<ConversaoServico>(
+                ConversaoServico {QStringLiteral("SINAPI99"), qint64(2147483647)});
+        };
+        const Dataset fonte = MontarEmpreendimentoGaruv(
+            membros, m_campos, MaiorCodigoEmpreendimento, false, servico, agora);
+        const packet::Delta insercao
+            = DeltaImportacaoEmpreendimento(fonte, m_campos, MaiorCodigoEmpreendimento, agora);
+        quadro = remote::montarQuadro(remote::montarRequisicao(QStringLiteral("ApplyUpdates"),
+            {QStringLiteral("dspEmpreendimento"),
+                remote::valorPacote(packet::encodeDelta(insercao)), 0, QString()}));
+    }
+    qInfo("the largest contractor file: %lld bytes, its import's request %lld bytes of %lld",
+        qint64(zip.size()), qint64(quadro.size()), remote::LimitePadraoRequisicao);
+    QVERIFY2(quadro.size() <= remote::LimitePadraoRequisicao,
+        qPrintable(QString::number(quadro.size())));
+}
+
+// A value that fits the file's column but not the undertaking's is refused naming the member,
+// row and field of the file it came from, with nothing written.
+void TstTrocaEmpreendimento::garuvValorQueNaoCabe_data()
+{
+    QTest::addColumn<QString>("membro");
+    QTest::addColumn<QVariantHash>("mudancas"); // of its second row
+    QTest::addColumn<bool>("previa"); // refused by the preview already
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("a cost price past NUMERIC(18,2)")
+        << "Orcamento.dat" << QVariantHash {{QStringLiteral("orca_vl_preco_custo"), 1e20}} << false
+        << "O arquivo caro.grv não pode ser importado: seu membro Orcamento.dat traz na linha 2, "
+           "em orca_vl_preco_custo o valor 1e+20, que não cabe na coluna orca_vl_preco_custo de "
+           "tb_empreendimento_obra_orca.";
+    QTest::newRow("a cost total past NUMERIC(18,2)")
+        << "Orcamento.dat"
+        << QVariantHash {{QStringLiteral("orca_qn_quantidade"), 9e13},
+               {QStringLiteral("orca_vl_preco_custo"), 1e4}}
+        << false
+        << "seu membro Orcamento.dat traz na linha 2, em orca_vl_preco_custo e orca_qn_quantidade "
+           "o valor 9e+17, que não cabe na coluna orca_vl_total_custo de "
+           "tb_empreendimento_obra_orca.";
+    QTest::newRow("a schedule value past NUMERIC(18,2)")
+        << "Cronograma.dat" << QVariantHash {{QStringLiteral("cron_vl_periodo"), -1e17}} << false
+        << "seu membro Cronograma.dat traz na linha 2, em cron_vl_periodo o valor -1e+17, que não "
+           "cabe na coluna cron_vl_execucao de tb_empreendimento_obra_cron.";
+    QTest::newRow("an address longer than the work's")
+        << "Obra.dat" << QVariantHash {{QStringLiteral("obra_tx_localizacao"), QString(55, u'r')}}
+        << true
+        << "seu membro Obra.dat traz em obra_tx_localizacao um texto de 55 caracteres, acima dos "
+           "50 da coluna obra_tx_endereco de tb_empreendimento_obra:";
+    QTest::newRow("a BDI past NUMERIC(18,2)")
+        << "Obra.dat" << QVariantHash {{QStringLiteral("obra_pr_bdi"), 1e19}} << true
+        << "seu membro Obra.dat traz em obra_pr_bdi o valor 1e+19, que não cabe na coluna "
+           "empr_pr_bdi de tb_empreendimento.";
+}
+
+void TstTrocaEmpreendimento::garuvValorQueNaoCabe()
+{
+    using namespace garuv_teste;
+    QFETCH(QString, membro);
+    QFETCH(QVariantHash, mudancas);
+    QFETCH(bool, previa);
+    QFETCH(QString, motivo);
+    QVariantHash obra = Obra(31);
+    QList<QVariantHash> orcamento = Orcamento();
+    QList<QVariantHash> cronograma = Cronograma();
+    QVariantHash &linha = membro == QLatin1String("Obra.dat") ? obra
+        : membro == QLatin1String("Orcamento.dat")            ? orcamento[1]
+                                                              : cronograma[1];
+    for (auto it = mudancas.begin(); it != mudancas.end(); ++it)
+        linha.insert(it.key(), it.value());
+    const QString caminho = m_pasta.filePath(QStringLiteral("caro.grv"));
+    Gravar(caminho, Zip(MembrosDe(obra, orcamento, cronograma), Senha()));
+    const QString antes = m_srv->servidor().impressao();
+    for (const bool p : {true, false}) {
+        try {
+            CarregarArquivoGaruv(*m_broker, caminho, Senha(), p);
+            QVERIFY2(p && !previa, "o arquivo foi aceito");
+        } catch (const Erro &e) {
+            QVERIFY2(!p || previa, qPrintable(e.mensagem()));
+            QVERIFY2(e.mensagem().contains(motivo), qPrintable(e.mensagem()));
+        }
+    }
     QCOMPARE(m_srv->servidor().impressao(), antes);
 }
 

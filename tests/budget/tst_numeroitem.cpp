@@ -22,6 +22,8 @@ private slots:
     void pai();
     void contadores_data();
     void contadores();
+    void naForma_data();
+    void naForma();
     void primeiroECompletar();
 };
 
@@ -172,6 +174,35 @@ void TstNumeroItem::contadores()
     QCOMPARE(NumeroItemDe(c), numero);
     if (numero.size() == TamanhoNumeroItem)
         QVERIFY(ContadoresItemDe(numero) == c);
+}
+
+void TstNumeroItem::naForma_data()
+{
+    QTest::addColumn<QString>("numero");
+    QTest::addColumn<bool>("naForma");
+    QTest::newRow("level-1 group") << "01000000000" << true;
+    QTest::newRow("level 4") << "01002005007" << true;
+    QTest::newRow("largest counters") << "99999999999" << true;
+    QTest::newRow("display form of a level-1 group") << "01" << false;
+    QTest::newRow("display form of a level-2 item") << "01.001" << false;
+    QTest::newRow("points in 11 characters") << "01.001.0000" << false;
+    QTest::newRow("10 digits") << "0100100000" << false;
+    QTest::newRow("12 digits") << "010010000000" << false;
+    QTest::newRow("level-1 counter 00") << "00001000000" << false;
+    QTest::newRow("level 3 used under an unused level 2") << "01000005000" << false;
+    QTest::newRow("level 4 used under an unused level 3") << "01002000007" << false;
+    QTest::newRow("spaces for zeros") << "01 01000000" << false;
+    QTest::newRow("a sign") << "-1001000000" << false;
+    QTest::newRow("digits of another script")
+        << QStringLiteral("01\u0661\u0660\u0660000000") << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TstNumeroItem::naForma()
+{
+    QFETCH(QString, numero);
+    QFETCH(bool, naForma);
+    QCOMPARE(NumeroItemNaForma(numero), naForma);
 }
 
 void TstNumeroItem::primeiroECompletar()

@@ -151,6 +151,8 @@ private slots:
     void arquivoDeContratada();
     void arquivoDeContratadaRecusado_data();
     void arquivoDeContratadaRecusado();
+    void arquivoDeContratadaRecusadoNoOK();
+    void arquivoDeContratadaComNumerosReais();
     void propostaDeContratadaAnalisada();
     void empresaViajaComOEmpreendimento();
 
@@ -851,6 +853,45 @@ void TstTrocaEmpreendimentoJanela::arquivoDeContratadaRecusado_data()
     QTest::newRow("month 13") << Senha() << Zip(mes13, Senha())
                               << QStringLiteral("seu membro Obra.dat traz em obra_nr_mes_ref o "
                                                 "valor 13, e o mês de referência vai de 1 a 12.");
+    const auto linhas = [](const QStringList &numeros, double quantidade = 2) {
+        QList<QVariantHash> l;
+        for (qsizetype i = 0; i < numeros.size(); ++i)
+            l.append(garuv_teste::LinhaOrcamento(int(i + 1), qPrintable(numeros[i]), "",
+                QStringLiteral("Serviço"), "m2", quantidade, 10, 20));
+        return Zip(MembrosDe(Obra(31), l, Cronograma()), Senha());
+    };
+    QTest::newRow("item numbers in their display form")
+        << Senha() << linhas({"01", "01.001", "02", "02.001"})
+        << QStringLiteral("O arquivo OBRA31.GRV não pode ser importado: seu membro Orcamento.dat "
+                          "traz na linha 1, em orca_nr_item o número de item \"01\", que não está "
+                          "na forma dos itens do orçamento: 11 algarismos, 2 do primeiro nível e 3 "
+                          "de cada nível abaixo dele, \"000\" nos níveis não usados (01002005000 "
+                          "é o item 01.002.005).");
+    QTest::newRow("an item without its group")
+        << Senha() << linhas({"01000000000", "02001000000"})
+        << QStringLiteral("seu membro Orcamento.dat traz na linha 2, em orca_nr_item o número de "
+                          "item 02001000000 (02.001), e nenhuma linha traz o grupo 02000000000 "
+                          "(02) a que ele pertence.");
+    QTest::newRow("a negative quantity")
+        << Senha() << linhas({"01000000000", "01001000000"}, -3)
+        << QStringLiteral("seu membro Orcamento.dat traz na linha 1, em orca_qn_quantidade o "
+                          "valor -3, e a quantidade não pode ser menor que 0.");
+    const QList<packet::FieldDef> decimal = ComTipo(
+        budgetio::CamposObraGaruv(), "obra_nr_periodo_exec", packet::FieldType::Numeric, 2);
+    obra = Obra(31);
+    obra.insert(QStringLiteral("obra_nr_periodo_exec"), 2.5);
+    Membros fracao = MembrosCompletos(31);
+    fracao[0].second = packet::encodeFile(Membro(decimal, {obra}));
+    QTest::newRow("a period count of 2.50") << Senha() << Zip(fracao, Senha())
+                                            << QStringLiteral("seu membro Obra.dat traz em "
+                                                              "obra_nr_periodo_exec o valor 2.50, "
+                                                              "que não é um número inteiro.");
+    QTest::newRow("more budget rows than the server takes at once")
+        << Senha() << Zip(MembrosGrandes(budgetio::MaximoLinhasOrcamentoGaruv + 1, 0), Senha())
+        << QStringLiteral("seu membro Orcamento.dat traz 32769 linhas, e um arquivo de orçamento "
+                          "de contratada traz até 32768: o empreendimento que ele forma é gravado "
+                          "de uma só vez, numa só mensagem ao servidor, e com mais linhas ela "
+                          "passaria do que o servidor recebe.");
 }
 
 // Without the password, or with another one, the file is refused with its message when clicked
@@ -865,6 +906,7 @@ void TstTrocaEmpreendimentoJanela::arquivoDeContratadaRecusado()
     definirSenhaGaruv(senha);
     QTemporaryDir pasta(m_casa.filePath(QStringLiteral("Desktop/grvXXXXXX")));
     gravarGaruv(pasta.path(), zip);
+    const QString antes = m_destino->servidor().impressao();
     JanelaEmpreendimento j(*m_brokerDestino);
     const auto aberto = aoAbrir<TImportacaoEmpreendimentoForm>([&pasta](QDialog *d) {
         escolherPasta(d, pasta.path());
@@ -875,7 +917,82 @@ void TstTrocaEmpreendimentoJanela::arquivoDeContratadaRecusado()
     QVERIFY(*aberto);
     QCOMPARE(mensagens.itens.size(), 1);
     QVERIFY2(mensagens.itens[0].texto.contains(motivo), qPrintable(mensagens.itens[0].texto));
-    QCOMPARE(m_destino->servidor().contar(QStringLiteral("tb_empreendimento")), qint64(1));
+    QCOMPARE(m_destino->servidor().impressao(), antes);
+}
+
+// A file whose figure the undertaking's column does not hold passes the preview, which reads no
+// budget row, and is refused by "&OK" naming the member, row and field, the window staying open
+// with nothing written.
+void TstTrocaEmpreendimentoJanela::arquivoDeContratadaRecusadoNoOK()
+{
+    RegistroMensagens mensagens;
+    destinoComSeteAntigo();
+    definirSenhaGaruv(garuv_teste::Senha());
+    QList<QVariantHash> linhas = garuv_teste::Orcamento();
+    linhas[1].insert(QStringLiteral("orca_vl_preco_custo"), 1e20);
+    QTemporaryDir pasta(m_casa.filePath(QStringLiteral("Desktop/grvXXXXXX")));
+    gravarGaruv(pasta.path(),
+        garuv_teste::Zip(
+            garuv_teste::MembrosDe(garuv_teste::Obra(31), linhas, garuv_teste::Cronograma()),
+            garuv_teste::Senha()));
+    const QString antes = m_destino->servidor().impressao();
+    mensagens.respostas = {shell::BotaoSim};
+    JanelaEmpreendimento j(*m_brokerDestino);
+    const auto aberto = aoAbrir<TImportacaoEmpreendimentoForm>([&pasta](QDialog *d) {
+        escolherPasta(d, pasta.path());
+        clicarArquivo(d, QStringLiteral("OBRA31.GRV"));
+        pressionar(d, "btnOK");
+        QVERIFY(d->isVisible());
+        QVERIFY(!Achar<QPushButton>(d, QStringLiteral("btnOK"))->isEnabled());
+        d->reject();
+    });
+    j.acao(QStringLiteral("actImportacaoEmpreendimento"))->trigger();
+    QVERIFY(*aberto);
+    QCOMPARE(mensagens.textos(),
+        QStringList({Continuar,
+            QStringLiteral("O arquivo OBRA31.GRV não pode ser importado: seu membro "
+                           "Orcamento.dat traz na linha 2, em orca_vl_preco_custo o valor 1e+20, "
+                           "que não cabe na coluna orca_vl_preco_custo de "
+                           "tb_empreendimento_obra_orca.")}));
+    QCOMPARE(m_destino->servidor().impressao(), antes);
+}
+
+// A contractor's system that declares its work code as a real (902.0) and its period count as a
+// decimal (3.00): the file is imported as undertaking 902 of 3 periods, its schedule rows with it.
+void TstTrocaEmpreendimentoJanela::arquivoDeContratadaComNumerosReais()
+{
+    using namespace garuv_teste;
+    RegistroMensagens mensagens;
+    m_destino->servidor().executar(QStringLiteral("DELETE FROM tb_empreendimento"));
+    definirSenhaGaruv(Senha());
+    const QList<packet::FieldDef> campos = ComTipo(
+        ComTipo(budgetio::CamposObraGaruv(), "obra_nr_periodo_exec", packet::FieldType::Numeric, 2),
+        "obra_cd_obra", packet::FieldType::Float);
+    QVariantHash obra = Obra(902);
+    obra.insert(QStringLiteral("obra_cd_obra"), 902.0);
+    obra.insert(QStringLiteral("obra_nr_periodo_exec"), 3.0);
+    Membros membros = MembrosCompletos(902);
+    membros[0].second = packet::encodeFile(Membro(campos, {obra}));
+    QTemporaryDir pasta(m_casa.filePath(QStringLiteral("Desktop/grvXXXXXX")));
+    gravarGaruv(pasta.path(), Zip(membros, Senha()));
+    mensagens.respostas = {shell::BotaoSim, shell::BotaoNao};
+    JanelaEmpreendimento j(*m_brokerDestino);
+    const auto aberto = aoAbrir<TImportacaoEmpreendimentoForm>([&pasta](QDialog *d) {
+        escolherPasta(d, pasta.path());
+        clicarArquivo(d, QStringLiteral("OBRA31.GRV"));
+        QCOMPARE(Achar<QLineEdit>(d, QStringLiteral("dbeCodigo"))->text(), QStringLiteral("00902"));
+        pressionar(d, "btnOK");
+    });
+    j.acao(QStringLiteral("actImportacaoEmpreendimento"))->trigger();
+    QVERIFY(*aberto);
+    QCOMPARE(mensagens.itens.size(), 2);
+    ServidorDeTeste &s = m_destino->servidor();
+    QCOMPARE(s.contar(QStringLiteral("tb_empreendimento"),
+                 QStringLiteral("empr_nr_codigo = 902 AND empr_nr_periodo_cronograma = 3")),
+        qint64(1));
+    QCOMPARE(s.contar(QStringLiteral("tb_empreendimento_obra_cron"),
+                 QStringLiteral("empr_nr_codigo = 902")),
+        qint64(2));
 }
 
 // A stored undertaking chosen on the tab "Existentes" always meets its own code: No stores a copy

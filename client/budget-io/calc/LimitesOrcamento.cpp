@@ -22,17 +22,28 @@ bool Real(const QVariant &v)
 }
 
 // Whether the value, as a whole number the way the mapping takes it (a real rounded with halves
-// to even), lies within the limits.
+// to even), or as it is for a figure, lies within the limits.
 bool Dentro(const QVariant &v, const LimiteCampo &l)
 {
-    const double d = Real(v) ? std::nearbyint(v.toDouble()) : ValorNumerico(v);
-    return std::isfinite(d) && d >= double(l.minimo) && d <= double(l.maximo);
+    const double d = Real(v) && !l.real ? std::nearbyint(v.toDouble()) : ValorNumerico(v);
+    return std::isfinite(d) && d >= double(l.minimo)
+        && (l.maximo == SemMaximo || d <= double(l.maximo));
 }
 
 QString Faixa(const LimiteCampo &l)
 {
+    if (l.maximo == SemMaximo)
+        return QStringLiteral("%1 não pode ser menor que %2")
+            .arg(l.descricao, QString::number(l.minimo));
     return QStringLiteral("%1 vai de %2 a %3")
         .arg(l.descricao, QString::number(l.minimo), QString::number(l.maximo));
+}
+
+// A budget row's code in a contractor file (orca_cd_item, a SMALLINT): from 0 up.
+LimiteCampo LimiteCodigoItem()
+{
+    return {QStringLiteral("orca_cd_item"), 0, std::numeric_limits<qint16>::max(),
+        QStringLiteral("o código do item"), true};
 }
 
 } // namespace
@@ -85,12 +96,74 @@ QList<LimiteCampo> LimitesCronogramaGaruv(qint64 periodos)
     };
 }
 
+std::optional<qint64> NumeroInteiro(const QVariant &valor)
+{
+    if (Vazio(valor))
+        return std::nullopt;
+    if (valor.metaType() == QMetaType::fromType<Decimal>()) {
+        const Decimal d = valor.value<Decimal>();
+        qint64 divisor = 1;
+        for (int i = 0; i < d.escala; ++i)
+            divisor *= 10;
+        if (d.escala < 0 || d.escala > 18 || d.unidades % divisor != 0)
+            return std::nullopt;
+        return d.unidades / divisor;
+    }
+    if (Real(valor)) {
+        const double d = valor.toDouble();
+        // Within the 53 bits a double holds every whole number of.
+        if (!std::isfinite(d) || std::trunc(d) != d || std::abs(d) > 9007199254740992.0)
+            return std::nullopt;
+        return qint64(d);
+    }
+    switch (valor.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return valor.toLongLong();
+    case QMetaType::ULongLong:
+        if (valor.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+            return std::nullopt;
+        return valor.toLongLong();
+    default:
+        return std::nullopt;
+    }
+}
+
+QList<LimiteCampo> LimitesOrcamentoGaruv(bool comUnidade)
+{
+    QList<LimiteCampo> limites {LimiteCodigoItem()};
+    if (comUnidade) {
+        limites.append({QStringLiteral("orca_qn_quantidade"), 0, SemMaximo,
+            QStringLiteral("a quantidade"), false, true});
+        limites.append({QStringLiteral("orca_vl_preco_custo"), 0, SemMaximo,
+            QStringLiteral("o preço de custo"), false, true});
+        limites.append({QStringLiteral("orca_vl_preco_venda"), 0, SemMaximo,
+            QStringLiteral("o preço de venda"), false, true});
+    }
+    return limites;
+}
+
+LimiteCampo LimiteItemCronogramaGaruv()
+{
+    LimiteCampo l = LimiteCodigoItem();
+    l.descricao = QStringLiteral("o código do item do orçamento");
+    return l;
+}
+
+QString OndeNoMembro(const QString &membro, qsizetype linha)
+{
+    return linha > 0
+        ? QStringLiteral("seu membro %1 traz na linha %2,").arg(membro, QString::number(linha))
+        : QStringLiteral("seu membro %1 traz").arg(membro);
+}
+
 QString ForaDosLimites(const RegistroGaruv &registro, const QList<LimiteCampo> &limites,
     const QString &membro, qsizetype linha)
 {
-    const QString onde = linha > 0
-        ? QStringLiteral("seu membro %1 traz na linha %2,").arg(membro, QString::number(linha))
-        : QStringLiteral("seu membro %1 traz").arg(membro);
+    const QString onde = OndeNoMembro(membro, linha);
     for (const LimiteCampo &l : limites) {
         const QVariant v = registro.value(l.campo);
         if (Vazio(v)) {

@@ -5,6 +5,9 @@
 #include <QList>
 #include <QString>
 
+#include <limits>
+#include <optional>
+
 // What a budget holds, as the readers of files that come from elsewhere (the exchange file, the
 // contractor file) hold the values they bring to it. Plain functions over plain data.
 namespace vosk::budgetio {
@@ -28,6 +31,28 @@ inline constexpr int MaximoPeriodosCronograma = 999;
 // schedule grid shows.
 inline constexpr int MaximoSubunidadesCronograma = 9999;
 
+// A whole number as a file brings it: an integer of any width, or a real or an exact decimal
+// whose fraction is zero (3.00, 902.0, as a contractor's system may declare a count or a code);
+// nothing for a fraction, an infinity, a NaN, a text or an empty value.
+std::optional<qint64> NumeroInteiro(const QVariant &valor);
+
+// The rows of a contractor file's members, past which the file is refused: the undertaking it
+// makes is stored by one request to the server, which takes at most 64 MiB
+// (remote::LimitePadraoRequisicao, the server's MaxRequisicao by default). A budget row of the
+// file goes to the server as at most about 1 KiB (a description of 250 characters of 3 bytes
+// each in UTF-8, and its figures), a schedule row as at most about 70 bytes: the largest file,
+// 32,768 budget rows (a row code is a SMALLINT from 0 up) and 262,144 schedule rows (eight
+// periods for each budget row), makes a request of 49.5 MiB. The tests build that request and
+// hold it to the limit.
+inline constexpr qint64 MaximoLinhasOrcamentoGaruv = 32768;
+inline constexpr qint64 MaximoLinhasCronogramaGaruv = 262144;
+// The work's notes (a memo, copied to the undertaking's and to its work's): at most 65,536
+// characters, some thirty pages.
+inline constexpr qint64 MaximoCaracteresObservacaoGaruv = 65536;
+
+// No largest value: a figure the column's own bounds hold.
+inline constexpr qint64 SemMaximo = std::numeric_limits<qint64>::max();
+
 // The whole numbers a field of a file may bring.
 struct LimiteCampo
 {
@@ -36,6 +61,9 @@ struct LimiteCampo
     qint64 maximo = 0;
     QString descricao; // what it is, for the user: "o mês de referência"
     bool obrigatorio = false; // an empty value is refused too
+    // A figure taken as it is (a quantity, a price: 0 to SemMaximo refuses -0.01); otherwise a
+    // whole number, read as the mapping rounds it (halves to even).
+    bool real = false;
 };
 
 // Obra.dat: the reference year (1 to 9,999) and month (1 to 12), the schedule's periods (1 to
@@ -45,6 +73,17 @@ QList<LimiteCampo> LimitesObraGaruv();
 // never empty), start and duration (0 to MaximoSubunidadesCronograma, read as the mapping
 // rounds them: halves to even).
 QList<LimiteCampo> LimitesCronogramaGaruv(qint64 periodos);
+
+// A row of Orcamento.dat: its code 0 to 32,767 (a SMALLINT from 0 up), never empty; on a row with
+// a unit (an item: the mapping keeps its figures) the quantity and the cost and sale prices from
+// 0 up.
+QList<LimiteCampo> LimitesOrcamentoGaruv(bool comUnidade);
+// The budget row a row of Cronograma.dat belongs to: 0 to 32,767, never empty.
+LimiteCampo LimiteItemCronogramaGaruv();
+
+// Where a row of a member is, as a refusal names it: "seu membro Obra.dat traz" (`linha` 0, the
+// member's only row) or "seu membro Cronograma.dat traz na linha 2,".
+QString OndeNoMembro(const QString &membro, qsizetype linha);
 
 // The first field of the row past its limits, as the reason of the refusal: "seu membro
 // Obra.dat traz em obra_nr_mes_ref o valor 13, e o mês de referência vai de 1 a 12." (with

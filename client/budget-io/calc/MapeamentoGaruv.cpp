@@ -1,5 +1,6 @@
 #include "client/budget-io/calc/MapeamentoGaruv.h"
 
+#include "client/budget-io/calc/LimitesOrcamento.h"
 #include "client/budget/calc/NumeroItem.h"
 #include "client/tabelas/TbEmpreendimento.h"
 #include "client/tabelas/TbEmpreendimentoObra.h"
@@ -9,6 +10,8 @@
 #include "client/tabelas/TbPeriodo.h"
 #include "client/tabelas/TbServico.h"
 #include "core/Numeros.h"
+
+#include <QHash>
 
 #include <cmath>
 
@@ -220,6 +223,112 @@ Colunas CronogramaGaruv(const RegistroGaruv &linha, qint64 codigo)
         {tb_empreendimento_obra_cron::cron_vl_execucao, De(linha, "cron_vl_periodo")},
         {tb_empreendimento_obra_cron::cron_pr_obra, De(linha, "cron_pr_obra")},
     };
+}
+
+QString CampoGaruv(const QString &coluna)
+{
+    static const QHash<QString, QString> campos = [] {
+        QHash<QString, QString> c;
+        const auto de = [&c](const char *campo, std::initializer_list<QString> colunas) {
+            for (const QString &coluna : colunas)
+                c.insert(coluna.toLower(), QLatin1String(campo));
+        };
+        de("obra_tx_objeto",
+            {tb_empreendimento::empr_tx_descricao, tb_empreendimento_obra::obra_tx_descricao});
+        de("obra_nm_responsavel",
+            {tb_empreendimento::empr_nm_responsavel, tb_empreendimento::empr_tx_operador});
+        de("obra_pr_encargo_social",
+            {tb_empreendimento::empr_pr_encargo_social,
+                tb_empreendimento::empr_pr_encargo_social_lici});
+        de("obra_pr_bdi", {tb_empreendimento::empr_pr_bdi, tb_empreendimento::empr_pr_bdi_lici});
+        de("obra_vl_custo_direto",
+            {tb_empreendimento::empr_vl_custo_direto, tb_empreendimento_obra::obra_vl_custo_direto,
+                tb_empreendimento_obra::obra_vl_custo_direto_unico});
+        de("obra_vl_custo_indireto",
+            {tb_empreendimento::empr_vl_admin_obra, tb_empreendimento_obra::obra_vl_admin_obra});
+        de("obra_vl_imposto",
+            {tb_empreendimento::empr_vl_encargo_fiscal,
+                tb_empreendimento_obra::obra_vl_encargo_fiscal});
+        de("obra_vl_faturamento_total",
+            {tb_empreendimento::empr_vl_faturamento, tb_empreendimento_obra::obra_vl_faturamento});
+        de("obra_nr_ano_ref", {tb_periodo::peri_nr_ano});
+        de("obra_nr_mes_ref", {tb_periodo::peri_nr_mes});
+        de("obra_tx_observacao",
+            {tb_empreendimento::empr_tx_observacao, tb_empreendimento_obra::obra_tx_observacao});
+        de("obra_nr_periodo_exec",
+            {tb_empreendimento::empr_nr_periodo_cronograma,
+                tb_empreendimento_obra::obra_nr_periodo_cronograma});
+        de("obra_tx_localizacao", {tb_empreendimento_obra::obra_tx_endereco});
+        de("orca_cd_item", {tb_empreendimento_obra_orca::orca_nr_codigo});
+        de("orca_nr_item", {tb_empreendimento_obra_orca::orca_nr_item});
+        de("orca_tx_descricao", {tb_empreendimento_obra_orca::orca_tx_descricao});
+        de("orca_sg_unidade", {tb_empreendimento_obra_orca::orca_sg_unidade});
+        de("orca_qn_quantidade",
+            {tb_empreendimento_obra_orca::orca_qn_quantidade,
+                tb_empreendimento_obra_orca::orca_qn_quantidade_unico});
+        de("orca_vl_preco_custo",
+            {tb_empreendimento_obra_orca::orca_vl_preco_custo,
+                tb_empreendimento_obra_orca::orca_vl_preco_custo_lici});
+        de("orca_vl_preco_venda",
+            {tb_empreendimento_obra_orca::orca_vl_preco_venda,
+                tb_empreendimento_obra_orca::orca_vl_preco_venda_lici});
+        de("orca_vl_preco_custo e orca_qn_quantidade",
+            {tb_empreendimento_obra_orca::orca_vl_total_custo,
+                tb_empreendimento_obra_orca::orca_vl_total_custo_unico,
+                tb_empreendimento_obra_orca::orca_vl_total_custo_lici});
+        de("orca_vl_total",
+            {tb_empreendimento_obra_orca::orca_vl_total_venda,
+                tb_empreendimento_obra_orca::orca_vl_total_venda_unico,
+                tb_empreendimento_obra_orca::orca_vl_total_venda_lici});
+        de("orca_pr_item",
+            {tb_empreendimento_obra_orca::orca_pr_item,
+                tb_empreendimento_obra_orca::orca_pr_item_lici});
+        de("cron_nr_periodo", {tb_empreendimento_obra_cron::cron_nr_periodo});
+        de("cron_nr_inicio_fisico", {tb_empreendimento_obra_cron::cron_nr_inicio});
+        de("cron_nr_duracao_fisico", {tb_empreendimento_obra_cron::cron_nr_duracao});
+        de("cron_pr_periodo", {tb_empreendimento_obra_cron::cron_pr_execucao});
+        de("cron_vl_periodo", {tb_empreendimento_obra_cron::cron_vl_execucao});
+        de("cron_pr_obra", {tb_empreendimento_obra_cron::cron_pr_obra});
+        return c;
+    }();
+    return campos.value(coluna.toLower());
+}
+
+QString MotivoNumerosItemGaruv(const QList<QVariant> &numeros)
+{
+    const QString membro = QStringLiteral("Orcamento.dat");
+    const auto mostrado = [](const QString &numero) {
+        return QStringLiteral("%1 (%2)").arg(numero, budget::FormatarNumeroItem(numero));
+    };
+    QHash<QString, qsizetype> linhas; // each number, by the row that brings it first
+    linhas.reserve(numeros.size());
+    for (qsizetype i = 0; i < numeros.size(); ++i) {
+        const QString onde = OndeNoMembro(membro, i + 1);
+        const QVariant &v = numeros[i];
+        const QString numero = v.isNull() ? QString() : v.toString();
+        if (numero.trimmed().isEmpty())
+            return QStringLiteral("%1 em orca_nr_item um número de item em branco.").arg(onde);
+        if (!budget::NumeroItemNaForma(numero))
+            return QStringLiteral("%1 em orca_nr_item o número de item \"%2\", que não está na "
+                                  "forma dos itens do orçamento: 11 algarismos, 2 do primeiro "
+                                  "nível e 3 de cada nível abaixo dele, \"000\" nos níveis não "
+                                  "usados (01002005000 é o item 01.002.005).")
+                .arg(onde, numero);
+        if (const auto antes = linhas.constFind(numero); antes != linhas.cend())
+            return QStringLiteral("%1 em orca_nr_item o número de item %2, que a linha %3 já "
+                                  "traz.")
+                .arg(onde, mostrado(numero), QString::number(antes.value()));
+        linhas.insert(numero, i + 1);
+    }
+    for (qsizetype i = 0; i < numeros.size(); ++i) {
+        const QString numero = numeros[i].toString();
+        const QString pai = budget::NumeroItemPai(numero);
+        if (!pai.isEmpty() && !linhas.contains(pai))
+            return QStringLiteral("%1 em orca_nr_item o número de item %2, e nenhuma linha traz "
+                                  "o grupo %3 a que ele pertence.")
+                .arg(OndeNoMembro(membro, i + 1), mostrado(numero), mostrado(pai));
+    }
+    return QString();
 }
 
 } // namespace vosk::budgetio

@@ -62,4 +62,16 @@ Colunas OrcamentoGaruv(
 // A row of Cronograma.dat as a schedule row of work 1.
 Colunas CronogramaGaruv(const RegistroGaruv &linha, qint64 codigo);
 
+// The field of the file a column of the mapping takes its value from, for a refusal that names
+// what the file brings ("orca_qn_quantidade" for orca_qn_quantidade_unico; both factors for a
+// cost total); empty for a column whose value the mapping sets itself.
+QString CampoGaruv(const QString &coluna);
+
+// The item numbers of Orcamento.dat (orca_nr_item, in file order) as the budget sheet numbers its
+// rows: each in the sheet's own form (budget::NumeroItemNaForma), none twice, and each row's
+// group among them, so the sheet keeps the outline the file gives. The reason of the refusal of
+// the first that is not, naming its row and number ("seu membro Orcamento.dat traz na linha 2, em
+// orca_nr_item o número de item \"01.001\", que não está na forma ..."); empty when all are.
+QString MotivoNumerosItemGaruv(const QList<QVariant> &numeros);
+
 } // namespace vosk::budgetio

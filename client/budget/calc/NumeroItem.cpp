@@ -34,6 +34,25 @@ QString comPontos(QString s)
 
 } // namespace
 
+bool NumeroItemNaForma(const QString &numero)
+{
+    if (numero.size() != TamanhoNumeroItem)
+        return false;
+    for (const QChar c : numero) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    const ContadoresItem c = ContadoresItemDe(numero);
+    if (c[0] == 0)
+        return false;
+    // Once a level is unused, so is every level below it.
+    for (int nivel = 2; nivel < MaximoNiveisItem; ++nivel) {
+        if (c[nivel - 1] == 0 && c[nivel] != 0)
+            return false;
+    }
+    return true;
+}
+
 QString PrimeiroNumeroItem()
 {
     return QStringLiteral("01000000000");

@@ -20,6 +20,12 @@ constexpr int MaximoContadorItem(int nivel)
     return nivel == 1 ? 99 : 999;
 }
 
+// Whether the text is an item number in the sheets' own form: 11 digits, a level-1 counter from
+// 01 and three blocks of 3, "000" for a level not used, no level used after one that is not, no
+// counter 000 in a level used ("01002005000" is; "01.002", "0100200500", "00001000000" and
+// "01000005000" are not).
+bool NumeroItemNaForma(const QString &numero);
+
 // "01000000000": the first row of an empty sheet.
 QString PrimeiroNumeroItem();
 

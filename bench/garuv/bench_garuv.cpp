@@ -1,0 +1,142 @@
+// bench_garuv: the largest contractor file the reader takes, read in full and stored whole, and the
+// file of 460,000 budget rows that a former bound let through, refused. The built vosk_svr, a
+// process of its own with its default request limit, serves an empty database. The largest file
+// is the widest one of the most rows (garuv_teste::MembrosGrandes: 32,768 budget rows and 262,144
+// schedule rows, every text at its longest in 3-byte characters): it is read as "&OK" reads it
+// (CarregarArquivoGaruv, its compositions looked up on the server) and stored as the import 'E'
+// stores it (ImportarEmpreendimento: one request, one transaction), which the server must take.
+// The peaks are this process's resident size above what it held before each step.
+//
+// Usage: bench_garuv [execucoes=3]
+#include "bench/comum/EmpreendimentoBench.h"
+#include "bench/comum/Medicao.h"
+#include "bench/comum/ServidorSeparado.h"
+#include "client/budget-io/ArquivoGaruv.h"
+#include "client/budget-io/ImportacaoEmpreendimento.h"
+#include "client/data/ConnectionBroker.h"
+#include "core/Aplicacao.h"
+#include "core/Erro.h"
+#include "tests/budget-io/ArquivosGaruvTeste.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using namespace vosk;
+
+namespace {
+
+using bench::ms;
+
+struct Medida
+{
+    double ms = 0;
+    double picoMib = 0;
+};
+
+// The time of `f` and the peak of this process's resident size above what it held before.
+template<class F> Medida medir(F &&f)
+{
+    bench::devolverMemoriaLivre();
+    bench::zerarPicoProprio();
+    const qint64 antes = bench::residenteProprio();
+    Medida m;
+    m.ms = ms(f);
+    m.picoMib = double(bench::picoProprio() - antes) / 1024.0;
+    return m;
+}
+
+QString gravar(const QString &caminho, const QByteArray &bytes)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        return QString();
+    return caminho;
+}
+
+void linha(const char *oque, const std::vector<Medida> &m)
+{
+    std::vector<double> tempos, picos;
+    for (const Medida &x : m) {
+        tempos.push_back(x.ms);
+        picos.push_back(x.picoMib);
+    }
+    std::printf(
+        "%-52s %10.1f ms %10.1f MiB\n", oque, bench::mediana(tempos), bench::mediana(picos));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    vosk::ReterMemoriaLiberada(); // as the client does
+    QCoreApplication app(argc, argv);
+    const int execucoes = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    QTemporaryDir pasta;
+    const QString banco = pasta.filePath("bench.fdb");
+    bench::criarBancoBench(banco, {1, 1, 1, 1});
+    bench::ServidorSeparado servidor(pasta.path(), banco, "SYSDBA");
+    if (servidor.porta() == 0)
+        return 1;
+    data::ConnectionBroker broker;
+    if (!bench::entrar(broker, servidor.porta(), "bench", "bench"))
+        return 1;
+
+    const QString senha = garuv_teste::Senha();
+    const QByteArray maior
+        = garuv_teste::Zip(garuv_teste::MembrosGrandes(budgetio::MaximoLinhasOrcamentoGaruv,
+                               budgetio::MaximoLinhasCronogramaGaruv),
+            senha);
+    const QString arquivoMaior = gravar(pasta.filePath("MAIOR.GRV"), maior);
+    const QByteArray antigo
+        = garuv_teste::Zip(garuv_teste::MembrosGrandes(460000, 0, false), senha);
+    const QString arquivoAntigo = gravar(pasta.filePath("ANTIGO.GRV"), antigo);
+    if (arquivoMaior.isEmpty() || arquivoAntigo.isEmpty())
+        return 1;
+
+    std::vector<Medida> ler, guardar, recusar;
+    bool guardado = true;
+    QString recusa;
+    for (int rodada = 0; rodada <= execucoes; ++rodada) {
+        packet::Dataset fonte;
+        const Medida l = medir(
+            [&] { fonte = budgetio::CarregarArquivoGaruv(broker, arquivoMaior, senha, false); });
+        const Medida g = medir([&] {
+            try {
+                budgetio::ImportarEmpreendimento(broker, fonte, 31, false);
+            } catch (const Erro &e) {
+                guardado = false;
+                std::printf("o servidor recusou o maior arquivo: %s\n", qPrintable(e.mensagem()));
+            }
+        });
+        fonte = packet::Dataset();
+        broker.Execute(QStringLiteral("dspSQL"), {},
+            QStringLiteral("DELETE FROM tb_empreendimento WHERE empr_nr_codigo = 31"));
+        const Medida r = medir([&] {
+            try {
+                budgetio::CarregarArquivoGaruv(broker, arquivoAntigo, senha, false);
+            } catch (const Erro &e) {
+                recusa = e.mensagem();
+            }
+        });
+        if (rodada == 0)
+            continue; // the first round warms both sides up
+        ler.push_back(l);
+        guardar.push_back(g);
+        recusar.push_back(r);
+    }
+    std::printf("maior arquivo aceito: %lld linhas de orçamento e %lld de cronograma, %.1f MiB; "
+                "arquivo antigo: 460000 linhas de orçamento, %.1f MiB; %d rodadas, medianas\n",
+        budgetio::MaximoLinhasOrcamentoGaruv, budgetio::MaximoLinhasCronogramaGaruv,
+        maior.size() / 1048576.0, antigo.size() / 1048576.0, execucoes);
+    std::printf("%-52s %13s %14s\n", "", "tempo", "pico");
+    linha("ler o maior arquivo (\"&OK\": CarregarArquivoGaruv)", ler);
+    linha("guardá-lo (ImportarEmpreendimento: uma requisição)", guardar);
+    linha("recusar o arquivo de 460000 linhas", recusar);
+    std::printf("recusa: %s\n", qPrintable(recusa));
+    if (!guardado || recusa.isEmpty())
+        return 1;
+    return 0;
+}
