@@ -282,6 +282,18 @@ void TstTrocaEmpreendimento::arquivoRuim_data()
         Celula(d, 0, "peri_nr_mes") = 2.5;
     }),
         QStringLiteral("traz na coluna peri_nr_mes o valor 2.5, que a coluna não comporta."));
+    linha("a money value of 19 digits", alterado([](Dataset &d) {
+        Celula(d, 0, "empr_vl_faturamento") = Decimal {1'000'000'000'000'000'000, 2};
+    }),
+        QStringLiteral("a linha 1 da tabela tb_empreendimento traz na coluna empr_vl_faturamento o "
+                       "valor 10000000000000000.00, que a coluna não comporta."));
+    linha("a nested quantity of 19 digits", alterado([](Dataset &d) {
+        Dataset &obras = Aninhado(d, 0, "qryEmpreendimentoObra");
+        Celula(Aninhado(obras, 0, "qryEmpreendimentoObraOrcamento"), 0, "orca_qn_quantidade")
+            = Decimal {-1'000'000'000'000'000'000, 4};
+    }),
+        QStringLiteral("traz na coluna orca_qn_quantidade o valor -100000000000000.0000, que a "
+                       "coluna não comporta."));
     QTest::newRow("file above its bound")
         << bytes << qint64(bytes.size() - 1) << l.celulas
         << QStringLiteral("ele tem %1 bytes, acima do limite de %2 bytes.")
