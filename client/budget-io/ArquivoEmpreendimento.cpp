@@ -5,8 +5,10 @@
 #include "client/budget-io/calc/LimitesOrcamento.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/pricebase/tabelas/TbEmpreendimento.h"
+#include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
 #include "core/Erro.h"
 #include "packet/PacketFile.h"
+#include "packet/PacketVariant.h"
 #include "packet/Table.h"
 
 #include <QDir>
@@ -16,8 +18,11 @@ namespace vosk::budgetio {
 namespace {
 
 namespace tb_empreendimento = pricebase::tb_empreendimento;
+namespace tb_empreendimento_obra = pricebase::tb_empreendimento_obra;
 
 const QString Provedor = QStringLiteral("dspEmpreendimento");
+const QString Obras = QStringLiteral("qryEmpreendimentoObra");
+const QString Cronograma = QStringLiteral("qryEmpreendimentoObraCronograma");
 
 packet::Params Parametro(qint64 codigo)
 {
@@ -27,6 +32,61 @@ packet::Params Parametro(qint64 codigo)
 [[noreturn]] void Recusar(const QString &motivo)
 {
     throw Erro(motivo);
+}
+
+// The fields of row `linha` that `limites` names, by name.
+QVariantHash Registro(
+    const packet::Dataset &d, const packet::Row &linha, const QList<LimiteCampo> &limites)
+{
+    QVariantHash r;
+    for (const LimiteCampo &l : limites) {
+        const int i = d.indexOf(l.campo);
+        r.insert(l.campo, i < 0 ? QVariant() : packet::toVariant(linha[size_t(i)]));
+    }
+    return r;
+}
+
+// The rows of a nested table of row `linha`; none when the table is absent or empty.
+const packet::Dataset *Aninhado(const packet::Dataset &d, size_t linha, const QString &coluna)
+{
+    const int i = d.indexOf(coluna);
+    const auto *n = i < 0 ? nullptr : std::get_if<packet::DatasetPtr>(&d.rows[linha][size_t(i)]);
+    return n && *n ? n->get() : nullptr;
+}
+
+void ConferirLinhas(const packet::Dataset &d, const QList<LimiteCampo> &limites,
+    const QString &tabela, const QString &onde = QString())
+{
+    for (size_t r = 0; r < d.rows.size(); ++r) {
+        const QString motivo = ForaDosLimitesTabela(
+            Registro(d, d.rows[r], limites), limites, tabela, qsizetype(r + 1), onde);
+        if (!motivo.isEmpty())
+            Recusar(motivo);
+    }
+}
+
+// The reference period and the schedule within what a budget holds (LimitesOrcamento.h), as the
+// contractor file is held: the header, each work and each of its stored schedule rows. A
+// schedule of tens of thousands of periods, or a duration of minus a billion, would be stored
+// for every user and cost minutes and gigabytes each time it is built.
+void ConferirLimites(const packet::Dataset &d)
+{
+    ConferirLinhas(d, LimitesEmpreendimentoTroca(), QStringLiteral("tb_empreendimento"));
+    const packet::Dataset *obras = Aninhado(d, 0, Obras);
+    if (!obras)
+        return;
+    ConferirLinhas(*obras, LimitesObraTroca(), Obras);
+    const QList<LimiteCampo> cronograma = LimitesCronogramaTroca();
+    const int codigo = obras->indexOf(tb_empreendimento_obra::obra_nr_codigo);
+    for (size_t o = 0; o < obras->rows.size(); ++o) {
+        const packet::Dataset *linhas = Aninhado(*obras, o, Cronograma);
+        if (!linhas)
+            continue;
+        const QVariant obra
+            = codigo < 0 ? QVariant() : packet::toVariant(obras->rows[o][size_t(codigo)]);
+        ConferirLinhas(*linhas, cronograma, Cronograma,
+            QStringLiteral(" da obra %1").arg(obra.toLongLong(), 2, 10, QLatin1Char('0')));
+    }
 }
 
 packet::Dataset Ler(const QByteArray &bytes, const QList<packet::FieldDef> &campos,
@@ -61,6 +121,7 @@ packet::Dataset Ler(const QByteArray &bytes, const QList<packet::FieldDef> &camp
     // codes.
     if (!CodigoEmpreendimentoValido(*valor))
         Recusar(MotivoCodigoInvalido(QStringLiteral("do empreendimento do arquivo"), *valor));
+    ConferirLimites(d);
     RecolocarEmpresa(d, empresa);
     return d;
 }

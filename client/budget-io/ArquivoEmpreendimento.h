@@ -43,8 +43,10 @@ struct LimitesArquivoEmpreendimento
 // Reads an exchange file and checks it whole before anything is done with it: the packet file
 // form and its digest, the bounds, one undertaking row, every header column one of the
 // undertaking's (`campos`, CamposEmpreendimento), every column the undertaking knows of its
-// kind, every value of its column's type and texts within their columns. Throws vosk::Erro
-// with the reason for the user ("O arquivo ... não pode ser importado: ...").
+// kind, every value of its column's type, texts within their columns, numbers their columns
+// hold, the reference period and the schedule within what a budget holds
+// (LimitesOrcamento.h). Throws vosk::Erro with the reason for the user ("O arquivo ... não pode
+// ser importado: ...").
 packet::Dataset LerArquivoEmpreendimento(const QByteArray &bytes,
     const QList<packet::FieldDef> &campos, const LimitesArquivoEmpreendimento &limites = {});
 packet::Dataset LerArquivoEmpreendimento(const QString &caminho,

@@ -1,7 +1,8 @@
-// What the exchange file may bring, as tables of cases: numbers within the digits of their
-// NUMERIC columns (both readers).
+// What the exchange file may bring, as tables of cases: the schedule and the reference period
+// within what a budget holds, numbers within the digits of their NUMERIC columns (both readers).
 
 #include "client/budget-io/ConferenciaPacote.h"
+#include "client/budget-io/calc/LimitesOrcamento.h"
 #include "core/Decimal.h"
 #include "packet/PacketVariant.h"
 
@@ -15,9 +16,93 @@ class TstLimitesTroca : public QObject
     Q_OBJECT
 
 private slots:
+    void limites_data();
+    void limites();
     void digitosNumeric_data();
     void digitosNumeric();
 };
+
+void TstLimitesTroca::limites_data()
+{
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QVariant>("valor");
+    QTest::addColumn<QString>("motivo"); // empty: accepted
+    const QString e = QStringLiteral("tb_empreendimento");
+    const QString o = QStringLiteral("qryEmpreendimentoObra");
+    const QString c = QStringLiteral("qryEmpreendimentoObraCronograma");
+    const QString periodos = QStringLiteral("empr_nr_periodo_cronograma");
+    QTest::newRow("6 periods") << e << periodos << QVariant(6) << QString();
+    QTest::newRow("999 periods") << e << periodos << QVariant(999) << QString();
+    QTest::newRow("1000 periods") << e << periodos << QVariant(1000) << "o valor 1000, e o prazo";
+    QTest::newRow("32,767 periods")
+        << e << periodos << QVariant(32767)
+        << "a linha 1 da tabela tb_empreendimento traz na coluna empr_nr_periodo_cronograma o "
+           "valor 32767, e o prazo de execução, em períodos do cronograma, vai de 1 a 999.";
+    QTest::newRow("-32,768 periods") << e << periodos << QVariant(-32768) << "o valor -32768";
+    QTest::newRow("no periods") << e << periodos << QVariant(0) << "o valor 0, e o prazo";
+    QTest::newRow("periods empty")
+        << e << periodos << QVariant() << "empr_nr_periodo_cronograma um valor em branco";
+    QTest::newRow("month 13") << e << QStringLiteral("peri_nr_mes") << QVariant(13)
+                              << "peri_nr_mes o valor 13, e o mês de referência vai de 1 a 12.";
+    QTest::newRow("year 0") << e << QStringLiteral("peri_nr_ano") << QVariant(0)
+                            << "o ano de referência vai de 1 a 9999.";
+    const QString inicioObra = QStringLiteral("obra_nr_periodo_inicio");
+    const QString periodosObra = QStringLiteral("obra_nr_periodo_cronograma");
+    QTest::newRow("a work from period 3") << o << inicioObra << QVariant(3) << QString();
+    QTest::newRow("a work's start empty") << o << inicioObra << QVariant() << QString();
+    QTest::newRow("a work's start 0")
+        << o << inicioObra << QVariant(0)
+        << "a linha 1 da tabela qryEmpreendimentoObra traz na coluna obra_nr_periodo_inicio o "
+           "valor 0, e o período inicial da obra vai de 1 a 999.";
+    QTest::newRow("a work of 32,767 periods")
+        << o << periodosObra << QVariant(32767)
+        << "obra_nr_periodo_cronograma o valor 32767, e o prazo da obra, em períodos do "
+           "cronograma, vai de 1 a 999.";
+    QTest::newRow("a work of -5 periods") << o << periodosObra << QVariant(-5) << "o valor -5";
+    QTest::newRow("a work's count empty") << o << periodosObra << QVariant() << QString();
+    const QString periodo = QStringLiteral("cron_nr_periodo");
+    const QString duracao = QStringLiteral("cron_nr_duracao");
+    QTest::newRow("schedule period 999") << c << periodo << QVariant(999) << QString();
+    QTest::newRow("schedule period 0")
+        << c << periodo << QVariant(0) << "o período, no prazo da obra, vai de 1 a 999.";
+    QTest::newRow("schedule period empty") << c << periodo << QVariant() << "um valor em branco";
+    QTest::newRow("duration 9999") << c << duracao << QVariant(9999) << QString();
+    QTest::newRow("duration empty") << c << duracao << QVariant() << QString();
+    QTest::newRow("duration -1,000,000,000")
+        << c << duracao << QVariant(-1000000000)
+        << "a linha 1 da tabela qryEmpreendimentoObraCronograma da obra 01 traz na coluna "
+           "cron_nr_duracao o valor -1000000000, e a duração dentro do período vai de 0 a 9999.";
+    QTest::newRow("duration 2,147,483,647")
+        << c << duracao << QVariant(2147483647) << "o valor 2147483647, e a duração";
+    QTest::newRow("start -1") << c << QStringLiteral("cron_nr_inicio") << QVariant(-1)
+                              << "o valor -1, e o início dentro do período vai de 0 a 9999.";
+}
+
+// A row of the table, within its limits but for the field of the case.
+void TstLimitesTroca::limites()
+{
+    QFETCH(QString, tabela);
+    QFETCH(QString, campo);
+    QFETCH(QVariant, valor);
+    QFETCH(QString, motivo);
+    QVariantHash registro {{QStringLiteral("peri_nr_ano"), 2024},
+        {QStringLiteral("peri_nr_mes"), 2}, {QStringLiteral("empr_nr_periodo_cronograma"), 6},
+        {QStringLiteral("cron_nr_periodo"), 1}, {QStringLiteral("cron_nr_inicio"), 1},
+        {QStringLiteral("cron_nr_duracao"), 30}};
+    registro.insert(campo, valor);
+    const QList<LimiteCampo> limites = tabela == QLatin1String("tb_empreendimento")
+        ? LimitesEmpreendimentoTroca()
+        : tabela == QLatin1String("qryEmpreendimentoObra") ? LimitesObraTroca()
+                                                           : LimitesCronogramaTroca();
+    const QString onde
+        = tabela.endsWith(QLatin1String("Cronograma")) ? QStringLiteral(" da obra 01") : QString();
+    const QString recusa = ForaDosLimitesTabela(registro, limites, tabela, 1, onde);
+    if (motivo.isEmpty())
+        QCOMPARE(recusa, QString());
+    else
+        QVERIFY2(recusa.contains(motivo), qPrintable(recusa));
+}
 
 void TstLimitesTroca::digitosNumeric_data()
 {

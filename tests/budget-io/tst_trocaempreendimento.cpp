@@ -282,6 +282,38 @@ void TstTrocaEmpreendimento::arquivoRuim_data()
         Celula(d, 0, "peri_nr_mes") = 2.5;
     }),
         QStringLiteral("traz na coluna peri_nr_mes o valor 2.5, que a coluna não comporta."));
+    // What a budget holds, as the contractor file is held to it.
+    linha("a schedule of 32,767 periods",
+        alterado([](Dataset &d) { Celula(d, 0, "empr_nr_periodo_cronograma") = qint64(32767); }),
+        QStringLiteral("a linha 1 da tabela tb_empreendimento traz na coluna "
+                       "empr_nr_periodo_cronograma o valor 32767, e o prazo de execução, em "
+                       "períodos do cronograma, vai de 1 a 999."));
+    linha("a schedule of -32,768 periods",
+        alterado([](Dataset &d) { Celula(d, 0, "empr_nr_periodo_cronograma") = qint64(-32768); }),
+        QStringLiteral("empr_nr_periodo_cronograma o valor -32768, e o prazo"));
+    linha("a schedule of no period",
+        alterado([](Dataset &d) { Celula(d, 0, "empr_nr_periodo_cronograma") = qint64(0); }),
+        QStringLiteral("empr_nr_periodo_cronograma o valor 0, e o prazo"));
+    linha("a work over 32,767 periods", alterado([](Dataset &d) {
+        Celula(Aninhado(d, 0, "qryEmpreendimentoObra"), 1, "obra_nr_periodo_cronograma")
+            = qint64(32767);
+    }),
+        QStringLiteral("a linha 2 da tabela qryEmpreendimentoObra traz na coluna "
+                       "obra_nr_periodo_cronograma o valor 32767, e o prazo da obra"));
+    linha("a duration of -1,000,000,000", alterado([](Dataset &d) {
+        Dataset &obras = Aninhado(d, 0, "qryEmpreendimentoObra");
+        Celula(Aninhado(obras, 0, "qryEmpreendimentoObraCronograma"), 0, "cron_nr_duracao")
+            = qint64(-1000000000);
+    }),
+        QStringLiteral("a linha 1 da tabela qryEmpreendimentoObraCronograma da obra 01 traz na "
+                       "coluna cron_nr_duracao o valor -1000000000, e a duração dentro do período "
+                       "vai de 0 a 9999."));
+    linha("a duration of 2,147,483,647", alterado([](Dataset &d) {
+        Dataset &obras = Aninhado(d, 0, "qryEmpreendimentoObra");
+        Celula(Aninhado(obras, 0, "qryEmpreendimentoObraCronograma"), 0, "cron_nr_duracao")
+            = qint64(2147483647);
+    }),
+        QStringLiteral("cron_nr_duracao o valor 2147483647, e a duração"));
     linha("a money value of 19 digits", alterado([](Dataset &d) {
         Celula(d, 0, "empr_vl_faturamento") = Decimal {1'000'000'000'000'000'000, 2};
     }),

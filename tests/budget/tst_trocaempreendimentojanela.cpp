@@ -18,6 +18,7 @@
 #include "client/shell/Rotinas.h"
 #include "core/EncryptIt.h"
 #include "core/IniFile.h"
+#include "packet/PacketCodec.h"
 #include "packet/PacketFile.h"
 #include "packet/PacketVariant.h"
 #include "tests/budget-io/ArquivosGaruvTeste.h"
@@ -103,6 +104,26 @@ packet::Dataset semRegistroNemFrete(packet::Dataset d)
         frete->rows.clear();
     }
     return d;
+}
+
+// A copy of the source that shares none of its nested tables, so a change to it stays its own.
+packet::Dataset copiaFunda(const packet::Dataset &d)
+{
+    packet::Dataset copia;
+    QString erro;
+    if (!packet::decodeDataset(packet::encodeDataset(d), &copia, &erro))
+        qFatal("%s", qPrintable(erro));
+    return copia;
+}
+
+packet::Value &celula(packet::Dataset &d, size_t linha, const char *coluna)
+{
+    return d.rows[linha][size_t(d.indexOf(QLatin1String(coluna)))];
+}
+
+packet::Dataset &aninhado(packet::Dataset &d, size_t linha, const char *coluna)
+{
+    return *std::get<packet::DatasetPtr>(celula(d, linha, coluna));
 }
 
 QString descricaoGuardada(ServidorOrcamento &s, int codigo)
@@ -446,6 +467,35 @@ void TstTrocaEmpreendimentoJanela::arquivoRuimRecusado_data()
         << alterado("empr_vl_faturamento", packet::FieldType::Float, 1e300)
         << QStringLiteral("a linha 1 da tabela tb_empreendimento traz na coluna "
                           "empr_vl_faturamento o valor 1e+300, que a coluna não comporta.");
+    const auto fundo = [&lido](const std::function<void(packet::Dataset &)> &alterar) {
+        packet::Dataset d = copiaFunda(lido);
+        alterar(d);
+        return packet::encodeFile(d);
+    };
+    QTest::newRow("a schedule of 32,767 periods")
+        << alterado("empr_nr_periodo_cronograma", packet::FieldType::SmallInt, qint64(32767))
+        << QStringLiteral("a linha 1 da tabela tb_empreendimento traz na coluna "
+                          "empr_nr_periodo_cronograma o valor 32767, e o prazo de execução, em "
+                          "períodos do cronograma, vai de 1 a 999.");
+    QTest::newRow("a schedule of -32,768 periods")
+        << alterado("empr_nr_periodo_cronograma", packet::FieldType::SmallInt, qint64(-32768))
+        << QStringLiteral("empr_nr_periodo_cronograma o valor -32768, e o prazo");
+    QTest::newRow("a duration of -1,000,000,000")
+        << fundo([](packet::Dataset &d) {
+               celula(aninhado(aninhado(d, 0, "qryEmpreendimentoObra"), 0,
+                          "qryEmpreendimentoObraCronograma"),
+                   0, "cron_nr_duracao")
+                   = qint64(-1000000000);
+           })
+        << QStringLiteral("a linha 1 da tabela qryEmpreendimentoObraCronograma da obra 01 traz na "
+                          "coluna cron_nr_duracao o valor -1000000000, e a duração dentro do "
+                          "período vai de 0 a 9999.");
+    QTest::newRow("a value of 19 digits")
+        << alterado("empr_vl_faturamento", packet::FieldType::Numeric,
+               Decimal {1'000'000'000'000'000'000, 2})
+        << QStringLiteral("a linha 1 da tabela tb_empreendimento traz na coluna "
+                          "empr_vl_faturamento o valor 10000000000000000.00, que a coluna não "
+                          "comporta.");
 }
 
 // A bad exchange file clicked after a good one: refused with its message, the panel and the works
@@ -458,6 +508,7 @@ void TstTrocaEmpreendimentoJanela::arquivoRuimRecusado()
     RegistroMensagens mensagens;
     destinoComSeteAntigo();
     arquivoDeOrigem();
+    const QString antes = RetratoTroca(m_destino->servidor());
     QFile ruim(m_pasta + QStringLiteral("/EMP00009.VSK"));
     QVERIFY(ruim.open(QIODevice::WriteOnly));
     ruim.write(bytes);
@@ -486,6 +537,7 @@ void TstTrocaEmpreendimentoJanela::arquivoRuimRecusado()
     QCOMPARE(mensagens.itens[0].tipo, shell::TipoMensagem::Erro);
     QCOMPARE(m_destino->servidor().contar(QStringLiteral("tb_empreendimento")), qint64(1));
     QCOMPARE(descricaoGuardada(*m_destino, 7), QStringLiteral("Antigo"));
+    QCOMPARE(RetratoTroca(m_destino->servidor()), antes);
 }
 
 // A file whose two works share one code: refused with a message about the file and the rows it
