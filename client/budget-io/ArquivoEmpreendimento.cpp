@@ -34,6 +34,15 @@ packet::Params Parametro(qint64 codigo)
     throw Erro(motivo);
 }
 
+int IndiceCampo(const QList<packet::FieldDef> &campos, const QString &nome)
+{
+    for (qsizetype i = 0; i < campos.size(); ++i) {
+        if (campos[i].name.compare(nome, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
 // The fields of row `linha` that `limites` names, by name.
 QVariantHash Registro(
     const packet::Dataset &d, const packet::Row &linha, const QList<LimiteCampo> &limites)
@@ -108,8 +117,11 @@ packet::Dataset Ler(const QByteArray &bytes, const QList<packet::FieldDef> &camp
                     .arg(QString::number(tabela.rowCount())));
     packet::Dataset d = tabela.toDataset();
     tabela = packet::Table();
-    // The company travels beside the undertaking's columns (EmpresaTroca.h).
+    // The company travels beside the undertaking's columns (EmpresaTroca.h), its values checked
+    // as the others are.
     const std::optional<packet::Dataset> empresa = SepararEmpresa(d);
+    if (const int i = IndiceCampo(campos, ColunaEmpresa()); empresa && i >= 0)
+        ConferirPacote(*empresa, campos[i].fields, ColunaEmpresa(), {}, {});
     // The header's columns are copied by name into the undertaking's: an unknown one is
     // refused. The nested tables are read by name: columns the undertaking lacks are left out.
     ConferirPacote(d, campos, QStringLiteral("tb_empreendimento"), {false, true}, {false, false});
@@ -149,6 +161,11 @@ packet::Dataset LerEmpreendimento(data::ConnectionBroker &broker, qint64 codigo)
 QList<packet::FieldDef> CamposEmpreendimento(data::ConnectionBroker &broker)
 {
     return LerEmpreendimento(broker, -1).fields;
+}
+
+QList<packet::FieldDef> CamposArquivoEmpreendimento(data::ConnectionBroker &broker)
+{
+    return CamposEmpreendimento(broker) << CampoEmpresa(broker);
 }
 
 void SalvarArquivoEmpreendimento(const QString &caminho, const packet::Dataset &empreendimento)

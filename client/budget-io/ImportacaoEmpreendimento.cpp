@@ -2,6 +2,7 @@
 
 #include "client/budget-io/ArquivoEmpreendimento.h"
 #include "client/budget-io/ConferenciaPacote.h"
+#include "client/budget-io/EmpresaTroca.h"
 #include "client/budget-io/calc/LimitesOrcamento.h"
 #include "client/budget/PesquisaEmpreendimento.h"
 #include "client/budget/calc/PeriodosCronograma.h"
@@ -348,6 +349,9 @@ QString ImportarEmpreendimento(data::ConnectionBroker &broker, const packet::Dat
     Contexto c {codigo, agora, 0, {}};
     const packet::DeltaPtr insercao = Insercao(fonte, campos, QString(), c);
     data::EmTransacao(broker, [&] {
+        if (const std::optional<qint64> empresa = ResolverEmpresa(broker, fonte))
+            Linha(campos, insercao->rows.front())
+                .definir(tb_empreendimento::empr_nr_codigo_empresa, *empresa);
         if (substituir)
             Aplicar(broker, Remocao(campos, codigo), codigo);
         Aplicar(broker, *insercao, codigo);

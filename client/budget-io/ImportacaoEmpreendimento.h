@@ -46,10 +46,12 @@ private:
 };
 
 // Stores the source as undertaking `codigo` in one transaction; with `substituir` the stored
-// undertaking of that code is removed in the same transaction first. A refusal of the server
-// rolls everything back (the stored undertaking stays as it was) and is thrown as
-// RecusaImportacao. Returns the notice for the user naming the works whose schedule did not fit
-// the undertaking's and was set over the whole of it; empty when every work kept its own.
+// undertaking of that code is removed in the same transaction first. The company an exchange
+// file brings is settled in it too (ResolverEmpresa, EmpresaTroca.h): found here, or stored with
+// the undertaking. A refusal of the server rolls everything back (the stored undertaking stays
+// as it was, no company is left behind) and is thrown as RecusaImportacao. Returns the notice for
+// the user naming the works whose schedule did not fit the undertaking's and was set over the whole
+// of it; empty when every work kept its own.
 QString ImportarEmpreendimento(data::ConnectionBroker &broker, const packet::Dataset &fonte,
     qint64 codigo, bool substituir, const QDateTime &agora = QDateTime::currentDateTime());
 

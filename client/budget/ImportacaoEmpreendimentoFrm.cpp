@@ -423,7 +423,7 @@ void TImportacaoEmpreendimentoForm::CarregarArquivoEmpreendimento()
     const QString arquivo = arquivoSelecionado();
     carregarArquivo(arquivo, [&] {
         return budgetio::LerArquivoEmpreendimento(
-            arquivo, budgetio::CamposEmpreendimento(m_broker));
+            arquivo, budgetio::CamposArquivoEmpreendimento(m_broker));
     });
 }
 

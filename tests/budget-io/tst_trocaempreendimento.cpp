@@ -90,6 +90,8 @@ private slots:
     void garuvCodigoLivre();
     void garuvCodigoOcupado();
     void importacaoCompletaOsVazios();
+    void empresaNaTransacaoDoEmpreendimento_data();
+    void empresaNaTransacaoDoEmpreendimento();
 
 private:
     std::unique_ptr<ServidorOrcamento> m_srv;
@@ -107,7 +109,7 @@ void TstTrocaEmpreendimento::initTestCase()
         "INSERT INTO tb_servico_conversao (font_sg_fonte_ant, comp_cd_composicao_ant, "
         "font_sg_fonte, serv_nr_codigo) VALUES ('SINAPI', 'A''1', 'VOSK', 11)"));
     m_broker = m_srv->entrar(QStringLiteral("orcamentista"));
-    m_campos = CamposEmpreendimento(*m_broker);
+    m_campos = CamposArquivoEmpreendimento(*m_broker);
     QVERIFY(!m_campos.isEmpty());
 }
 
@@ -236,7 +238,9 @@ void TstTrocaEmpreendimento::arquivoRuim_data()
                        "conhece."));
     linha("company column holding two companies", alterado([](Dataset &d) {
         Dataset empresas;
-        empresas.fields.append(packet::FieldDef {QStringLiteral("empr_tx_nome")});
+        packet::FieldDef nome;
+        nome.name = QStringLiteral("empr_tx_nome");
+        empresas.fields.append(nome);
         empresas.rows = {{QStringLiteral("A")}, {QStringLiteral("B")}};
         RecolocarEmpresa(d, empresas);
     }),
@@ -326,6 +330,13 @@ void TstTrocaEmpreendimento::arquivoRuim_data()
     }),
         QStringLiteral("traz na coluna orca_qn_quantidade o valor -100000000000000.0000, que a "
                        "coluna não comporta."));
+    linha("a company name of 51 characters", alterado([this](Dataset &d) {
+        AnexarEmpresa(*m_broker, d);
+        Dataset &empresa = Aninhado(d, 0, "qryEmpreendimentoEmpresa");
+        Celula(empresa, 0, "empr_tx_nome") = QString(51, u'E');
+    }),
+        QStringLiteral("a linha 1 da tabela qryEmpreendimentoEmpresa traz na coluna empr_tx_nome "
+                       "um texto de 51 caracteres, acima dos 50 da coluna."));
     QTest::newRow("file above its bound")
         << bytes << qint64(bytes.size() - 1) << l.celulas
         << QStringLiteral("ele tem %1 bytes, acima do limite de %2 bytes.")
@@ -505,6 +516,46 @@ void TstTrocaEmpreendimento::importacaoCompletaOsVazios()
         QStringLiteral("VS"));
     // The source stays as it was.
     QCOMPARE(LerEmpreendimento(*m_broker, 30), fonte);
+}
+
+void TstTrocaEmpreendimento::empresaNaTransacaoDoEmpreendimento_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<bool>("obrasRepetidas");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("a name of 51 characters, not checked by a reader")
+        << QString(51, u'E') << false
+        << QStringLiteral("O empreendimento não pode ser importado: a linha 1 da tabela "
+                          "qryEmpreendimentoEmpresa traz na coluna empr_tx_nome um texto de 51 "
+                          "caracteres, acima dos 50 da coluna.");
+    QTest::newRow("a new company, the undertaking refused by the server")
+        << QStringLiteral("Construtora Nova") << true
+        << QStringLiteral("O empreendimento não pode ser importado: a tabela qryEmpreendimentoObra "
+                          "traz mais de uma linha com os mesmos valores em obra_nr_codigo (a linha "
+                          "2 repete uma anterior).");
+}
+
+// The company a source brings is stored in the undertaking's transaction, its values checked
+// against the server's columns first: a source refused leaves the database as it was, without
+// the company.
+void TstTrocaEmpreendimento::empresaNaTransacaoDoEmpreendimento()
+{
+    QFETCH(QString, nome);
+    QFETCH(bool, obrasRepetidas);
+    QFETCH(QString, motivo);
+    Dataset fonte = LerEmpreendimento(*m_broker, 7);
+    AnexarEmpresa(*m_broker, fonte);
+    Celula(Aninhado(fonte, 0, "qryEmpreendimentoEmpresa"), 0, "empr_tx_nome") = nome;
+    if (obrasRepetidas)
+        Celula(Aninhado(fonte, 0, "qryEmpreendimentoObra"), 1, "obra_nr_codigo") = qint64(1);
+    const QString antes = RetratoTroca(m_srv->servidor());
+    try {
+        ImportarEmpreendimento(*m_broker, fonte, 50, false);
+        QFAIL("o empreendimento foi importado");
+    } catch (const RecusaImportacao &e) {
+        QCOMPARE(e.mensagem(), motivo);
+    }
+    QCOMPARE(RetratoTroca(m_srv->servidor()), antes);
 }
 
 QTEST_MAIN(TstTrocaEmpreendimento)

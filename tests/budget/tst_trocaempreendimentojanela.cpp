@@ -9,6 +9,7 @@
 
 #include "client/budget-io/ArquivoEmpreendimento.h"
 #include "client/budget-io/ArquivoGaruv.h"
+#include "client/budget-io/EmpresaTroca.h"
 #include "client/budget/ExportacaoEmpreendimentoFrm.h"
 #include "client/budget/ImportacaoEmpreendimentoFrm.h"
 #include "client/budget/JanelasTroca.h"
@@ -158,6 +159,8 @@ private slots:
     void arquivoDeContratadaRecusado();
     void propostaDeContratadaAnalisada();
     void empresaViajaComOEmpreendimento();
+    void recusaNaoDeixaEmpresa();
+    void empresaSemNomeNemDocumento();
 
 private:
     // The exchange file of undertaking 7 of the source database, in its folder.
@@ -496,6 +499,13 @@ void TstTrocaEmpreendimentoJanela::arquivoRuimRecusado_data()
         << QStringLiteral("a linha 1 da tabela tb_empreendimento traz na coluna "
                           "empr_vl_faturamento o valor 10000000000000000.00, que a coluna não "
                           "comporta.");
+    QTest::newRow("a company name of 51 characters")
+        << fundo([](packet::Dataset &d) {
+               celula(aninhado(d, 0, "qryEmpreendimentoEmpresa"), 0, "empr_tx_nome")
+                   = QString(51, u'E');
+           })
+        << QStringLiteral("a linha 1 da tabela qryEmpreendimentoEmpresa traz na coluna "
+                          "empr_tx_nome um texto de 51 caracteres, acima dos 50 da coluna.");
 }
 
 // A bad exchange file clicked after a good one: refused with its message, the panel and the works
@@ -979,6 +989,79 @@ void TstTrocaEmpreendimentoJanela::empresaViajaComOEmpreendimento()
     QCOMPARE(destino.contar(QStringLiteral("tb_empresa")), qint64(2));
     QVERIFY2(mensagens.textos() == QStringList({Continuar, Continuar}),
         qPrintable(mensagens.textos().join(" | ")));
+}
+
+// A file read whole but refused by the destination's database (a budget row it does not accept)
+// leaves the database as it was: neither the undertaking nor the company the file brings, which
+// the destination lacked, is stored.
+void TstTrocaEmpreendimentoJanela::recusaNaoDeixaEmpresa()
+{
+    RegistroMensagens mensagens;
+    m_destino->servidor().executar(QStringLiteral("DELETE FROM tb_empreendimento"));
+    packet::Dataset fonte = budgetio::LerEmpreendimento(*m_brokerOrigem, 7);
+    budgetio::AnexarEmpresa(*m_brokerOrigem, fonte);
+    packet::Dataset &empresa = aninhado(fonte, 0, "qryEmpreendimentoEmpresa");
+    celula(empresa, 0, "empr_tx_nome") = QStringLiteral("Construtora Nova");
+    celula(empresa, 0, "empr_nr_cnpj_cpf") = QStringLiteral("98765432000198");
+    celula(
+        aninhado(aninhado(fonte, 0, "qryEmpreendimentoObra"), 1, "qryEmpreendimentoObraOrcamento"),
+        1, "orca_tx_descricao")
+        = QStringLiteral("Recusada");
+    QTemporaryDir pasta(m_casa.filePath(QStringLiteral("Desktop/empresaRecusadaXXXXXX")));
+    budgetio::SalvarArquivoEmpreendimento(
+        budgetio::CaminhoArquivoEmpreendimento(pasta.path(), 7), fonte);
+    const QString antes = RetratoTroca(m_destino->servidor());
+    mensagens.respostas = {shell::BotaoSim};
+    importarArquivo(pasta.path(), QStringLiteral("EMP00007.VSK"));
+    QVERIFY2(mensagens.itens.size() == 2, qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(mensagens.itens.last().tipo, shell::TipoMensagem::Erro);
+    QVERIFY2(mensagens.itens.last().texto.startsWith(
+                 QStringLiteral("O arquivo EMP00007.VSK não pode ser importado: o banco de dados "
+                                "recusou a linha 2 da tabela qryEmpreendimentoObraOrcamento da "
+                                "obra 02")),
+        qPrintable(mensagens.itens.last().texto));
+    QCOMPARE(RetratoTroca(m_destino->servidor()), antes);
+    QCOMPARE(m_destino->servidor().contar(
+                 QStringLiteral("tb_empresa"), QStringLiteral("empr_tx_nome = 'Construtora Nova'")),
+        qint64(0));
+}
+
+// A company with neither name nor CNPJ/CPF, imported twice (the second time as another
+// undertaking), is stored once: the second import finds it, not the installation's named company.
+void TstTrocaEmpreendimentoJanela::empresaSemNomeNemDocumento()
+{
+    RegistroMensagens mensagens;
+    ServidorDeTeste &destino = m_destino->servidor();
+    destino.executar(QStringLiteral("DELETE FROM tb_empreendimento"));
+    const auto limpar = qScopeGuard([&destino] {
+        destino.executar(QStringLiteral("DELETE FROM tb_empreendimento"));
+        destino.executar(QStringLiteral("DELETE FROM tb_empresa WHERE empr_nr_codigo > 1"));
+    });
+    packet::Dataset fonte = budgetio::LerEmpreendimento(*m_brokerOrigem, 7);
+    budgetio::AnexarEmpresa(*m_brokerOrigem, fonte);
+    packet::Dataset &empresa = aninhado(fonte, 0, "qryEmpreendimentoEmpresa");
+    celula(empresa, 0, "empr_tx_nome") = packet::Value {};
+    celula(empresa, 0, "empr_nr_cnpj_cpf") = QStringLiteral("  ");
+    celula(empresa, 0, "empr_tx_cidade") = QStringLiteral("Varonde");
+    QTemporaryDir pasta(m_casa.filePath(QStringLiteral("Desktop/semNomeXXXXXX")));
+    budgetio::SalvarArquivoEmpreendimento(
+        budgetio::CaminhoArquivoEmpreendimento(pasta.path(), 7), fonte);
+    const qint64 empresas = destino.contar(QStringLiteral("tb_empresa"));
+
+    mensagens.respostas = {shell::BotaoSim};
+    importarArquivo(pasta.path(), QStringLiteral("EMP00007.VSK"));
+    mensagens.respostas = {shell::BotaoSim, shell::BotaoNao};
+    importarArquivo(pasta.path(), QStringLiteral("EMP00007.VSK"));
+    QCOMPARE(mensagens.textos(), QStringList({Continuar, Continuar, JaExiste}));
+
+    QCOMPARE(destino.contar(QStringLiteral("tb_empresa")), empresas + 1);
+    const packet::Dataset nomeadas = destino.consultar(QStringLiteral(
+        "SELECT DISTINCT a.empr_nr_codigo_empresa, e.empr_tx_cidade FROM tb_empreendimento a "
+        "JOIN tb_empresa e ON e.empr_nr_codigo = a.empr_nr_codigo_empresa"));
+    QCOMPARE(nomeadas.rows.size(), size_t(1));
+    QCOMPARE(packet::toText(nomeadas.rows[0][0]), QString::number(empresas + 1));
+    QCOMPARE(packet::toText(nomeadas.rows[0][1]), QStringLiteral("Varonde"));
+    QCOMPARE(destino.contar(QStringLiteral("tb_empreendimento")), qint64(2));
 }
 
 QTEST_MAIN(TstTrocaEmpreendimentoJanela)
