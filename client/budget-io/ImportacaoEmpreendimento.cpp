@@ -324,10 +324,18 @@ qint64 CodigoLivreEmpreendimento(data::ConnectionBroker &broker)
 {
     const packet::Dataset d
         = broker.GetRecords(QStringLiteral("dspSQL"), {}, budget::SqlCodigoNovoEmpreendimento());
-    const qint64 c = d.rows.empty() || d.fields.isEmpty()
-        ? 0
-        : packet::toVariant(d.rows.front().front()).toLongLong();
-    return c > 0 ? c : 1;
+    return CodigoLivreDaConsulta(d.rows.empty() || d.fields.isEmpty()
+            ? QVariant()
+            : packet::toVariant(d.rows.front().front()));
+}
+
+qint64 CodigoLivreDaConsulta(const QVariant &resposta)
+{
+    const qint64 c = resposta.isNull() ? 0 : resposta.toLongLong();
+    if (!CodigoEmpreendimentoValido(c))
+        throw Erro(QStringLiteral("Não há código livre para um novo empreendimento: os códigos de "
+                                  "1 a 2.147.483.647 estão todos em uso."));
+    return c;
 }
 
 packet::Delta DeltaImportacaoEmpreendimento(const packet::Dataset &fonte,

@@ -4,6 +4,7 @@
 #include "packet/Packet.h"
 
 #include <QDateTime>
+#include <QVariant>
 
 namespace vosk::data {
 class ConnectionBroker;
@@ -16,8 +17,12 @@ namespace vosk::budgetio {
 
 // Whether an undertaking of that code is stored (a bound query).
 bool EmpreendimentoGuardado(data::ConnectionBroker &broker, qint64 codigo);
-// The code a new undertaking takes: the gap query's answer, 1 when it gives nothing or 0.
+// The code a new undertaking takes: the gap query's answer (budget::SqlCodigoNovoEmpreendimento).
+// Throws vosk::Erro with the message for the user when it gives none (every code is taken).
 qint64 CodigoLivreEmpreendimento(data::ConnectionBroker &broker);
+// That answer as the code: 1 to 2,147,483,647; anything else (empty, 0, past the column) throws
+// vosk::Erro: "Não há código livre para um novo empreendimento: ...".
+qint64 CodigoLivreDaConsulta(const QVariant &resposta);
 
 // The insertion of the source as undertaking `codigo`, onto the server's columns (`campos`,
 // CamposEmpreendimento): every column both have, nested tables included but the freight rows.

@@ -1,9 +1,12 @@
 // What the exchange file may bring, as tables of cases: the schedule and the reference period
-// within what a budget holds, numbers within the digits of their NUMERIC columns (both readers).
+// within what a budget holds, numbers within the digits of their NUMERIC columns (both readers),
+// and the gap query's answer as the code of a new undertaking.
 
 #include "client/budget-io/ConferenciaPacote.h"
+#include "client/budget-io/ImportacaoEmpreendimento.h"
 #include "client/budget-io/calc/LimitesOrcamento.h"
 #include "core/Decimal.h"
+#include "core/Erro.h"
 #include "packet/PacketVariant.h"
 
 #include <QTest>
@@ -20,6 +23,8 @@ private slots:
     void limites();
     void digitosNumeric_data();
     void digitosNumeric();
+    void codigoLivre_data();
+    void codigoLivre();
 };
 
 void TstLimitesTroca::limites_data()
@@ -151,6 +156,33 @@ void TstLimitesTroca::digitosNumeric()
     else {
         QVERIFY(v);
         QCOMPARE(packet::toText(*v), guardado);
+    }
+}
+
+void TstLimitesTroca::codigoLivre_data()
+{
+    QTest::addColumn<QVariant>("resposta");
+    QTest::addColumn<qint64>("codigo"); // 0: no code free
+    QTest::newRow("the gap") << QVariant(qlonglong(8)) << qint64(8);
+    QTest::newRow("code 1") << QVariant(qlonglong(1)) << qint64(1);
+    QTest::newRow("the largest") << QVariant(qlonglong(2147483647)) << qint64(2147483647);
+    QTest::newRow("none: every code taken") << QVariant() << qint64(0);
+    QTest::newRow("0") << QVariant(qlonglong(0)) << qint64(0);
+    QTest::newRow("past the column") << QVariant(qlonglong(2147483648)) << qint64(0);
+}
+
+void TstLimitesTroca::codigoLivre()
+{
+    QFETCH(QVariant, resposta);
+    QFETCH(qint64, codigo);
+    try {
+        QCOMPARE(CodigoLivreDaConsulta(resposta), codigo);
+        QVERIFY(codigo > 0);
+    } catch (const Erro &e) {
+        QCOMPARE(codigo, qint64(0));
+        QCOMPARE(e.mensagem(),
+            QStringLiteral("Não há código livre para um novo empreendimento: os códigos de 1 a "
+                           "2.147.483.647 estão todos em uso."));
     }
 }
 

@@ -161,6 +161,8 @@ private slots:
     void empresaViajaComOEmpreendimento();
     void recusaNaoDeixaEmpresa();
     void empresaSemNomeNemDocumento();
+    void codigoLivreNoTopo_data();
+    void codigoLivreNoTopo();
 
 private:
     // The exchange file of undertaking 7 of the source database, in its folder.
@@ -1062,6 +1064,55 @@ void TstTrocaEmpreendimentoJanela::empresaSemNomeNemDocumento()
     QCOMPARE(packet::toText(nomeadas.rows[0][0]), QString::number(empresas + 1));
     QCOMPARE(packet::toText(nomeadas.rows[0][1]), QStringLiteral("Varonde"));
     QCOMPARE(destino.contar(QStringLiteral("tb_empreendimento")), qint64(2));
+}
+
+void TstTrocaEmpreendimentoJanela::codigoLivreNoTopo_data()
+{
+    QTest::addColumn<QList<int>>("guardados");
+    QTest::addColumn<int>("codigo");
+    QTest::newRow("the largest code alone: 1") << QList<int> {2147483647} << 1;
+    QTest::newRow("a run up to the largest: 1") << QList<int> {2147483646, 2147483647} << 1;
+    QTest::newRow("a gap lower down") << QList<int> {1, 2, 2147483647} << 3;
+    QTest::newRow("1 free, the gap after 2") << QList<int> {2, 2147483647} << 3;
+}
+
+// An exchange file of the largest code stored as another undertaking (No to the replace
+// question) beside stored codes whose lowest run reaches the largest: the gap query never
+// answers past the column, and takes a free code lower down.
+void TstTrocaEmpreendimentoJanela::codigoLivreNoTopo()
+{
+    QFETCH(QList<int>, guardados);
+    QFETCH(int, codigo);
+    RegistroMensagens mensagens;
+    ServidorDeTeste &destino = m_destino->servidor();
+    destino.executar(QStringLiteral("DELETE FROM tb_empreendimento"));
+    for (const int c : guardados)
+        m_destino->criarEmpreendimento(c, QStringLiteral("Guardado"), 1);
+    packet::Dataset fonte = budgetio::LerEmpreendimento(*m_brokerOrigem, 7);
+    celula(fonte, 0, "empr_nr_codigo") = qint64(2147483647);
+    QTemporaryDir pasta(m_casa.filePath(QStringLiteral("Desktop/topoXXXXXX")));
+    budgetio::SalvarArquivoEmpreendimento(
+        budgetio::CaminhoArquivoEmpreendimento(pasta.path(), 2147483647), fonte);
+
+    mensagens.respostas = {shell::BotaoSim, shell::BotaoNao};
+    JanelaEmpreendimento j(*m_brokerDestino);
+    const auto aberto = aoAbrir<TImportacaoEmpreendimentoForm>([&pasta](QDialog *d) {
+        escolherPasta(d, pasta.path());
+        clicarArquivo(d, QStringLiteral("EMP2147483647.VSK"));
+        pressionar(d, "btnOK");
+    });
+    j.acao(QStringLiteral("actImportacaoEmpreendimento"))->trigger();
+    QVERIFY(*aberto);
+    QCOMPARE(mensagens.textos(),
+        QStringList({Continuar,
+            QStringLiteral("Já existe um empreendimento cadastrado com o número 2147483647, "
+                           "deseja substituí-lo?")}));
+    QCOMPARE(descricaoGuardada(*m_destino, codigo), Descricao);
+    QCOMPARE(destino.contar(QStringLiteral("tb_empreendimento")), qint64(guardados.size() + 1));
+    QCOMPARE(j.conjunto(QStringLiteral("cdsCadastro"))
+                 ->fieldByName(QStringLiteral("empr_nr_codigo"))
+                 ->asInteger(),
+        qint64(codigo));
 }
 
 QTEST_MAIN(TstTrocaEmpreendimentoJanela)
