@@ -63,10 +63,36 @@ const packet::Dataset *Aninhado(const packet::Dataset &d, size_t linha, const QS
     return n && *n ? n->get() : nullptr;
 }
 
+// Whether each field `limites` names is plainly within them in the row: a whole number in its
+// range, or empty where it may be. Any other row is judged by ForaDosLimitesTabela; this spares
+// the thousands of ordinary schedule rows a look-up by name each.
+bool ClaramenteDentro(
+    const packet::Row &linha, const std::vector<int> &colunas, const QList<LimiteCampo> &limites)
+{
+    for (size_t i = 0; i < colunas.size(); ++i) {
+        const LimiteCampo &l = limites[qsizetype(i)];
+        const packet::Value *v = colunas[i] < 0 ? nullptr : &linha[size_t(colunas[i])];
+        if (!v || packet::isNull(*v)) {
+            if (l.obrigatorio)
+                return false;
+            continue;
+        }
+        const qint64 *n = std::get_if<qint64>(v);
+        if (!n || *n < l.minimo || *n > l.maximo)
+            return false;
+    }
+    return true;
+}
+
 void ConferirLinhas(const packet::Dataset &d, const QList<LimiteCampo> &limites,
     const QString &tabela, const QString &onde = QString())
 {
+    std::vector<int> colunas;
+    for (const LimiteCampo &l : limites)
+        colunas.push_back(d.indexOf(l.campo));
     for (size_t r = 0; r < d.rows.size(); ++r) {
+        if (ClaramenteDentro(d.rows[r], colunas, limites))
+            continue;
         const QString motivo = ForaDosLimitesTabela(
             Registro(d, d.rows[r], limites), limites, tabela, qsizetype(r + 1), onde);
         if (!motivo.isEmpty())
