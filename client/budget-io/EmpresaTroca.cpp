@@ -51,46 +51,61 @@ bool MesmaEmpresa(const packet::Dataset &a, const packet::Row &ra, const packet:
     return outroNome.isEmpty() && outroDocumento.isEmpty();
 }
 
-// The source's company stored under `codigo`, its columns copied by name onto the server's,
-// each value checked against its column as the file's reader checks them.
-void Guardar(data::ConnectionBroker &broker, const packet::Dataset &guardadas,
-    const packet::Dataset &empresa, qint64 codigo)
+// The value of column `f` of the source's company stored under `codigo` (the code in the key
+// column); nothing for a column the company does not bring. Throws RecusaImportacao for a value
+// the column does not hold.
+std::optional<packet::Value> ValorDaEmpresa(
+    const packet::Dataset &empresa, const packet::FieldDef &f, qint64 codigo)
+{
+    const bool chave = f.name.compare(tb_empresa::empr_nr_codigo, Qt::CaseInsensitive) == 0;
+    const int o = chave ? -1 : empresa.indexOf(f.name);
+    if (!chave && o < 0)
+        return std::nullopt;
+    const QVariant valor = chave ? QVariant(codigo) : packet::toVariant(empresa.rows[0][size_t(o)]);
+    if (const std::optional<packet::Value> v = ValorNaColuna(valor, f))
+        return v;
+    if (chave)
+        throw RecusaImportacao(QStringLiteral("não há código livre para cadastrar a empresa do "
+                                              "empreendimento: o próximo, %1, não cabe na coluna "
+                                              "%2.")
+                                   .arg(QString::number(codigo), f.name.toLower()));
+    throw RecusaImportacao(
+        QStringLiteral("a tabela %1 traz na coluna %2 o valor %3, que a coluna não comporta.")
+            .arg(ColunaEmpresa(), f.name.toLower(), TextoDoValor(valor)));
+}
+
+// The insertion of the source's company under `codigo`, its columns copied by name onto the
+// server's (`campos`), each value checked against its column as the file's reader checks them.
+packet::Delta InsercaoEmpresa(
+    const QList<packet::FieldDef> &campos, const packet::Dataset &empresa, qint64 codigo)
 {
     try {
-        ConferirPacote(empresa, guardadas.fields, ColunaEmpresa(), {}, {});
+        ConferirPacote(empresa, campos, ColunaEmpresa(), {}, {});
     } catch (const Erro &e) {
         throw RecusaImportacao(e.mensagem());
     }
     packet::Delta delta;
-    delta.fields = guardadas.fields;
+    delta.fields = campos;
     packet::DeltaRow r;
     r.change = packet::Change::Insert;
-    r.current.resize(size_t(delta.fields.size()));
-    r.changed.assign(size_t(delta.fields.size()), false);
-    for (qsizetype i = 0; i < delta.fields.size(); ++i) {
-        const packet::FieldDef &f = delta.fields[i];
-        const bool chave = f.name.compare(tb_empresa::empr_nr_codigo, Qt::CaseInsensitive) == 0;
-        const int o = chave ? -1 : empresa.indexOf(f.name);
-        if (!chave && o < 0)
-            continue;
-        const QVariant valor
-            = chave ? QVariant(codigo) : packet::toVariant(empresa.rows[0][size_t(o)]);
-        const std::optional<packet::Value> v = ValorNaColuna(valor, f);
-        if (!v && chave)
-            throw RecusaImportacao(QStringLiteral("não há código livre para cadastrar a empresa "
-                                                  "do empreendimento: o próximo, %1, não cabe na "
-                                                  "coluna %2.")
-                                       .arg(QString::number(codigo), f.name.toLower()));
-        if (!v)
-            throw RecusaImportacao(
-                QStringLiteral("a tabela %1 traz na coluna %2 o valor %3, que a "
-                               "coluna não comporta.")
-                    .arg(ColunaEmpresa(), f.name.toLower(), TextoDoValor(valor)));
-        r.current[size_t(i)] = *v;
-        r.changed[size_t(i)] = !packet::isNull(*v);
+    r.current.resize(size_t(campos.size()));
+    r.changed.assign(size_t(campos.size()), false);
+    for (qsizetype i = 0; i < campos.size(); ++i) {
+        if (const std::optional<packet::Value> v = ValorDaEmpresa(empresa, campos[i], codigo)) {
+            r.current[size_t(i)] = *v;
+            r.changed[size_t(i)] = !packet::isNull(*v);
+        }
     }
     delta.rows.push_back(std::move(r));
-    const data::ResultadoAplicacao resultado = broker.ApplyUpdates(Provedor, delta, 0);
+    return delta;
+}
+
+// The source's company stored under `codigo`. Throws RecusaImportacao.
+void Guardar(data::ConnectionBroker &broker, const QList<packet::FieldDef> &campos,
+    const packet::Dataset &empresa, qint64 codigo)
+{
+    const data::ResultadoAplicacao resultado
+        = broker.ApplyUpdates(Provedor, InsercaoEmpresa(campos, empresa, codigo), 0);
     if (resultado.erros == 0)
         return;
     const QString motivo = resultado.linhas.empty()
@@ -195,7 +210,7 @@ std::optional<qint64> ResolverEmpresa(data::ConnectionBroker &broker, const pack
     const qint64 codigo = qint64(broker.MaxValue(
                               QString(tb_empresa::Tabela), QString(tb_empresa::empr_nr_codigo), {}))
         + 1;
-    Guardar(broker, guardadas, empresa, codigo);
+    Guardar(broker, guardadas.fields, empresa, codigo);
     return codigo;
 }
 
