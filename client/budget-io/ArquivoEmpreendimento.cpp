@@ -5,6 +5,7 @@
 #include "client/budget-io/calc/LimitesOrcamento.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/tabelas/TbEmpreendimento.h"
+#include "client/tabelas/TbEmpreendimentoObra.h"
 #include "core/Erro.h"
 #include "packet/PacketFile.h"
 #include "packet/PacketVariant.h"
@@ -17,6 +18,8 @@ namespace vosk::budgetio {
 namespace {
 
 const QString Provedor = QStringLiteral("dspEmpreendimento");
+const QString Obras = QStringLiteral("qryEmpreendimentoObra");
+const QString Cronograma = QStringLiteral("qryEmpreendimentoObraCronograma");
 
 packet::Params Parametro(qint64 codigo)
 {
@@ -26,6 +29,96 @@ packet::Params Parametro(qint64 codigo)
 [[noreturn]] void Recusar(const QString &motivo)
 {
     throw Erro(motivo);
+}
+
+int IndiceCampo(const QList<packet::FieldDef> &campos, const QString &nome)
+{
+    for (qsizetype i = 0; i < campos.size(); ++i) {
+        if (campos[i].name.compare(nome, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+// The fields of row `linha` that `limites` names, by name.
+QVariantHash Registro(
+    const packet::Dataset &d, const packet::Row &linha, const QList<LimiteCampo> &limites)
+{
+    QVariantHash r;
+    for (const LimiteCampo &l : limites) {
+        const int i = d.indexOf(l.campo);
+        r.insert(l.campo, i < 0 ? QVariant() : packet::toVariant(linha[size_t(i)]));
+    }
+    return r;
+}
+
+// The rows of a nested table of row `linha`; none when the table is absent or empty.
+const packet::Dataset *Aninhado(const packet::Dataset &d, size_t linha, const QString &coluna)
+{
+    const int i = d.indexOf(coluna);
+    const auto *n = i < 0 ? nullptr : std::get_if<packet::DatasetPtr>(&d.rows[linha][size_t(i)]);
+    return n && *n ? n->get() : nullptr;
+}
+
+// Whether each field `limites` names is plainly within them in the row: a whole number in its
+// range, or empty where it may be. Any other row is judged by ForaDosLimitesTabela; this spares
+// the thousands of ordinary schedule rows a look-up by name each.
+bool ClaramenteDentro(
+    const packet::Row &linha, const std::vector<int> &colunas, const QList<LimiteCampo> &limites)
+{
+    for (size_t i = 0; i < colunas.size(); ++i) {
+        const LimiteCampo &l = limites[qsizetype(i)];
+        const packet::Value *v = colunas[i] < 0 ? nullptr : &linha[size_t(colunas[i])];
+        if (!v || packet::isNull(*v)) {
+            if (l.obrigatorio)
+                return false;
+            continue;
+        }
+        const qint64 *n = std::get_if<qint64>(v);
+        if (!n || *n < l.minimo || *n > l.maximo)
+            return false;
+    }
+    return true;
+}
+
+void ConferirLinhas(const packet::Dataset &d, const QList<LimiteCampo> &limites,
+    const QString &tabela, const QString &onde = QString())
+{
+    std::vector<int> colunas;
+    for (const LimiteCampo &l : limites)
+        colunas.push_back(d.indexOf(l.campo));
+    for (size_t r = 0; r < d.rows.size(); ++r) {
+        if (ClaramenteDentro(d.rows[r], colunas, limites))
+            continue;
+        const QString motivo = ForaDosLimitesTabela(
+            Registro(d, d.rows[r], limites), limites, tabela, qsizetype(r + 1), onde);
+        if (!motivo.isEmpty())
+            Recusar(motivo);
+    }
+}
+
+// The reference period and the schedule within what a budget holds (LimitesOrcamento.h), as the
+// contractor file is held: the header, each work and each of its stored schedule rows. A
+// schedule of tens of thousands of periods, or a duration of minus a billion, would be stored
+// for every user and cost minutes and gigabytes each time it is built.
+void ConferirLimites(const packet::Dataset &d)
+{
+    ConferirLinhas(d, LimitesEmpreendimentoTroca(), QStringLiteral("tb_empreendimento"));
+    const packet::Dataset *obras = Aninhado(d, 0, Obras);
+    if (!obras)
+        return;
+    ConferirLinhas(*obras, LimitesObraTroca(), Obras);
+    const QList<LimiteCampo> cronograma = LimitesCronogramaTroca();
+    const int codigo = obras->indexOf(tb_empreendimento_obra::obra_nr_codigo);
+    for (size_t o = 0; o < obras->rows.size(); ++o) {
+        const packet::Dataset *linhas = Aninhado(*obras, o, Cronograma);
+        if (!linhas)
+            continue;
+        const QVariant obra
+            = codigo < 0 ? QVariant() : packet::toVariant(obras->rows[o][size_t(codigo)]);
+        ConferirLinhas(*linhas, cronograma, Cronograma,
+            QStringLiteral(" da obra %1").arg(obra.toLongLong(), 2, 10, QLatin1Char('0')));
+    }
 }
 
 packet::Dataset Ler(const QByteArray &bytes, const QList<packet::FieldDef> &campos,
@@ -47,8 +140,11 @@ packet::Dataset Ler(const QByteArray &bytes, const QList<packet::FieldDef> &camp
                     .arg(QString::number(tabela.rowCount())));
     packet::Dataset d = tabela.toDataset();
     tabela = packet::Table();
-    // The company travels beside the undertaking's columns (EmpresaTroca.h).
+    // The company travels beside the undertaking's columns (EmpresaTroca.h), its values checked
+    // as the others are.
     const std::optional<packet::Dataset> empresa = SepararEmpresa(d);
+    if (const int i = IndiceCampo(campos, ColunaEmpresa()); empresa && i >= 0)
+        ConferirPacote(*empresa, campos[i].fields, ColunaEmpresa(), {}, {});
     // The header's columns are copied by name into the undertaking's: an unknown one is
     // refused. The nested tables are read by name: columns the undertaking lacks are left out.
     ConferirPacote(d, campos, QStringLiteral("tb_empreendimento"), {false, true}, {false, false});
@@ -62,6 +158,7 @@ packet::Dataset Ler(const QByteArray &bytes, const QList<packet::FieldDef> &camp
     // codes.
     if (!CodigoEmpreendimentoValido(*valor))
         Recusar(MotivoCodigoInvalido(QStringLiteral("do empreendimento do arquivo"), *valor));
+    ConferirLimites(d);
     RecolocarEmpresa(d, empresa);
     return d;
 }
@@ -89,6 +186,11 @@ packet::Dataset LerEmpreendimento(data::ConnectionBroker &broker, qint64 codigo)
 QList<packet::FieldDef> CamposEmpreendimento(data::ConnectionBroker &broker)
 {
     return LerEmpreendimento(broker, -1).fields;
+}
+
+QList<packet::FieldDef> CamposArquivoEmpreendimento(data::ConnectionBroker &broker)
+{
+    return CamposEmpreendimento(broker) << CampoEmpresa(broker);
 }
 
 void SalvarArquivoEmpreendimento(const QString &caminho, const packet::Dataset &empreendimento)

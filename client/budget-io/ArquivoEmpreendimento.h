@@ -23,6 +23,9 @@ QString CaminhoArquivoEmpreendimento(const QString &pasta, qint64 codigo);
 packet::Dataset LerEmpreendimento(data::ConnectionBroker &broker, qint64 codigo);
 // The columns of the undertaking packet, nested ones included, as the server gives them.
 QList<packet::FieldDef> CamposEmpreendimento(data::ConnectionBroker &broker);
+// The columns an exchange file is read against: the undertaking's and, nested in the header as
+// the file carries it, its company's (CampoEmpresa, EmpresaTroca.h).
+QList<packet::FieldDef> CamposArquivoEmpreendimento(data::ConnectionBroker &broker);
 
 // Writes the packet atomically: a file already there is replaced only by a complete one.
 // Throws vosk::Erro.
@@ -42,9 +45,11 @@ struct LimitesArquivoEmpreendimento
 
 // Reads an exchange file and checks it whole before anything is done with it: the packet file
 // form and its digest, the bounds, one undertaking row, every header column one of the
-// undertaking's (`campos`, CamposEmpreendimento), every column the undertaking knows of its
-// kind, every value of its column's type and texts within their columns. Throws vosk::Erro
-// with the reason for the user ("O arquivo ... não pode ser importado: ...").
+// undertaking's (`campos`, CamposArquivoEmpreendimento), every column the undertaking knows of
+// its kind, every value of its column's type, texts within their columns, numbers their columns
+// hold, the reference period and the schedule within what a budget holds
+// (LimitesOrcamento.h); the company's values too when `campos` carries its columns. Throws
+// vosk::Erro with the reason for the user ("O arquivo ... não pode ser importado: ...").
 packet::Dataset LerArquivoEmpreendimento(const QByteArray &bytes,
     const QList<packet::FieldDef> &campos, const LimitesArquivoEmpreendimento &limites = {});
 packet::Dataset LerArquivoEmpreendimento(const QString &caminho,

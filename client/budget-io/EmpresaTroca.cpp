@@ -1,5 +1,8 @@
 #include "client/budget-io/EmpresaTroca.h"
 
+#include "client/budget-io/ConferenciaPacote.h"
+#include "client/budget-io/ImportacaoEmpreendimento.h"
+#include "client/budget-io/calc/LimitesOrcamento.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/data/MensagemRecusa.h"
 #include "client/tabelas/TbEmpreendimento.h"
@@ -29,54 +32,88 @@ QString Digitos(const QString &texto)
     return d;
 }
 
-// The same company: the same CNPJ/CPF digits, or, without them, the same name.
+// The same company: the same CNPJ/CPF digits; without them the same name; without either, a
+// stored company without either too (imported twice, it is one company, not two).
 bool MesmaEmpresa(const packet::Dataset &a, const packet::Row &ra, const packet::Dataset &b,
     const packet::Row &rb)
 {
     const QString documento = Digitos(Texto(a, ra, tb_empresa::empr_nr_cnpj_cpf));
+    const QString outroDocumento = Digitos(Texto(b, rb, tb_empresa::empr_nr_cnpj_cpf));
     if (!documento.isEmpty())
-        return documento == Digitos(Texto(b, rb, tb_empresa::empr_nr_cnpj_cpf));
+        return documento == outroDocumento;
     const QString nome = Texto(a, ra, tb_empresa::empr_tx_nome);
-    return !nome.isEmpty()
-        && nome.compare(Texto(b, rb, tb_empresa::empr_tx_nome), Qt::CaseInsensitive) == 0;
+    const QString outroNome = Texto(b, rb, tb_empresa::empr_tx_nome);
+    if (!nome.isEmpty())
+        return nome.compare(outroNome, Qt::CaseInsensitive) == 0;
+    return outroNome.isEmpty() && outroDocumento.isEmpty();
 }
 
-// The source's company stored under `codigo`, its columns copied by name onto the server's.
-void Guardar(data::ConnectionBroker &broker, const packet::Dataset &guardadas,
-    const packet::Dataset &empresa, qint64 codigo)
+// The value of column `f` of the source's company stored under `codigo` (the code in the key
+// column); nothing for a column the company does not bring. Throws RecusaImportacao for a value
+// the column does not hold.
+std::optional<packet::Value> ValorDaEmpresa(
+    const packet::Dataset &empresa, const packet::FieldDef &f, qint64 codigo)
 {
+    const bool chave = f.name.compare(tb_empresa::empr_nr_codigo, Qt::CaseInsensitive) == 0;
+    const int o = chave ? -1 : empresa.indexOf(f.name);
+    if (!chave && o < 0)
+        return std::nullopt;
+    const QVariant valor = chave ? QVariant(codigo) : packet::toVariant(empresa.rows[0][size_t(o)]);
+    if (const std::optional<packet::Value> v = ValorNaColuna(valor, f))
+        return v;
+    if (chave)
+        throw RecusaImportacao(QStringLiteral("não há código livre para cadastrar a empresa do "
+                                              "empreendimento: o próximo, %1, não cabe na coluna "
+                                              "%2.")
+                                   .arg(QString::number(codigo), f.name.toLower()));
+    throw RecusaImportacao(
+        QStringLiteral("a tabela %1 traz na coluna %2 o valor %3, que a coluna não comporta.")
+            .arg(ColunaEmpresa(), f.name.toLower(), TextoDoValor(valor)));
+}
+
+// The insertion of the source's company under `codigo`, its columns copied by name onto the
+// server's (`campos`), each value checked against its column as the file's reader checks them.
+packet::Delta InsercaoEmpresa(
+    const QList<packet::FieldDef> &campos, const packet::Dataset &empresa, qint64 codigo)
+{
+    try {
+        ConferirPacote(empresa, campos, ColunaEmpresa(), {}, {});
+    } catch (const Erro &e) {
+        throw RecusaImportacao(e.mensagem());
+    }
     packet::Delta delta;
-    delta.fields = guardadas.fields;
+    delta.fields = campos;
     packet::DeltaRow r;
     r.change = packet::Change::Insert;
-    r.current.resize(size_t(delta.fields.size()));
-    r.changed.assign(size_t(delta.fields.size()), false);
-    for (qsizetype i = 0; i < delta.fields.size(); ++i) {
-        const packet::FieldDef &f = delta.fields[i];
-        QVariant valor(codigo);
-        if (f.name.compare(tb_empresa::empr_nr_codigo, Qt::CaseInsensitive) != 0) {
-            const int o = empresa.indexOf(f.name);
-            if (o < 0)
-                continue;
-            valor = packet::toVariant(empresa.rows[0][size_t(o)]);
+    r.current.resize(size_t(campos.size()));
+    r.changed.assign(size_t(campos.size()), false);
+    for (qsizetype i = 0; i < campos.size(); ++i) {
+        if (const std::optional<packet::Value> v = ValorDaEmpresa(empresa, campos[i], codigo)) {
+            r.current[size_t(i)] = *v;
+            r.changed[size_t(i)] = !packet::isNull(*v);
         }
-        const std::optional<packet::Value> v = packet::fromVariant(valor, f.type, f.scale);
-        if (!v)
-            throw Erro(QStringLiteral("A empresa do empreendimento importado traz na coluna %1 "
-                                      "um valor que não cabe nela.")
-                           .arg(f.name));
-        r.current[size_t(i)] = *v;
-        r.changed[size_t(i)] = !packet::isNull(*v);
     }
     delta.rows.push_back(std::move(r));
-    const data::ResultadoAplicacao resultado = broker.ApplyUpdates(Provedor, delta, 0);
+    return delta;
+}
+
+// The source's company stored under `codigo`. Throws RecusaImportacao.
+void Guardar(data::ConnectionBroker &broker, const QList<packet::FieldDef> &campos,
+    const packet::Dataset &empresa, qint64 codigo)
+{
+    const data::ResultadoAplicacao resultado
+        = broker.ApplyUpdates(Provedor, InsercaoEmpresa(campos, empresa, codigo), 0);
     if (resultado.erros == 0)
         return;
-    if (resultado.linhas.empty())
-        throw Erro(QStringLiteral("O servidor recusou a empresa do empreendimento importado."));
-    const data::ErroAplicacao &e = resultado.linhas.front();
-    throw Erro(
-        e.tipo.isEmpty() ? e.mensagem : data::MensagemDaRecusa(e, nullptr, packet::Change::Insert));
+    const QString motivo = resultado.linhas.empty()
+        ? QStringLiteral("o servidor a recusou.")
+        : (resultado.linhas.front().tipo.isEmpty()
+                ? resultado.linhas.front().mensagem
+                : data::MensagemDaRecusa(
+                    resultado.linhas.front(), nullptr, packet::Change::Insert));
+    throw RecusaImportacao(
+        QStringLiteral("o banco de dados recusou a empresa do empreendimento (tabela %1): %2")
+            .arg(ColunaEmpresa(), motivo));
 }
 
 } // namespace
@@ -140,37 +177,38 @@ void RecolocarEmpresa(
     f.type = packet::FieldType::Dataset;
     f.fields = empresa->fields;
     empreendimento.fields.append(f);
-    empreendimento.rows[0].push_back(std::make_shared<packet::Dataset>(*empresa));
+    empreendimento.rows[0].emplace_back(std::make_shared<packet::Dataset>(*empresa));
 }
 
-void ResolverEmpresa(data::ConnectionBroker &broker, packet::Dataset &fonte)
+packet::FieldDef CampoEmpresa(data::ConnectionBroker &broker)
+{
+    packet::FieldDef f;
+    f.name = ColunaEmpresa();
+    f.type = packet::FieldType::Dataset;
+    f.fields = broker.GetRecords(Provedor, {}).fields;
+    return f;
+}
+
+std::optional<qint64> ResolverEmpresa(data::ConnectionBroker &broker, const packet::Dataset &fonte)
 {
     const int coluna = fonte.indexOf(ColunaEmpresa());
-    const int codigo = fonte.indexOf(tb_empreendimento::empr_nr_codigo_empresa);
-    if (coluna < 0 || codigo < 0 || fonte.rows.size() != 1)
-        return;
+    if (coluna < 0 || fonte.rows.size() != 1)
+        return std::nullopt;
     const auto *aninhada = std::get_if<packet::DatasetPtr>(&fonte.rows[0][size_t(coluna)]);
     if (!aninhada || !*aninhada || (*aninhada)->rows.empty())
-        return;
+        return std::nullopt;
     const packet::Dataset &empresa = **aninhada;
     const packet::Dataset guardadas = broker.GetRecords(Provedor, {});
     const int chave = guardadas.indexOf(tb_empresa::empr_nr_codigo);
-    qint64 escolhida = 0;
     for (const packet::Row &r : guardadas.rows) {
-        if (chave >= 0 && MesmaEmpresa(empresa, empresa.rows[0], guardadas, r)) {
-            escolhida = packet::toVariant(r[size_t(chave)]).toLongLong();
-            break;
-        }
+        if (chave >= 0 && MesmaEmpresa(empresa, empresa.rows[0], guardadas, r))
+            return packet::toVariant(r[size_t(chave)]).toLongLong();
     }
-    if (escolhida <= 0) {
-        escolhida = qint64(broker.MaxValue(
-                        QString(tb_empresa::Tabela), QString(tb_empresa::empr_nr_codigo), {}))
-            + 1;
-        Guardar(broker, guardadas, empresa, escolhida);
-    }
-    const packet::FieldDef &f = fonte.fields[codigo];
-    if (const std::optional<packet::Value> v = packet::fromVariant(escolhida, f.type, f.scale))
-        fonte.rows[0][size_t(codigo)] = *v;
+    const qint64 codigo = qint64(broker.MaxValue(
+                              QString(tb_empresa::Tabela), QString(tb_empresa::empr_nr_codigo), {}))
+        + 1;
+    Guardar(broker, guardadas.fields, empresa, codigo);
+    return codigo;
 }
 
 } // namespace vosk::budgetio

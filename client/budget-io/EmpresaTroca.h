@@ -30,12 +30,19 @@ std::optional<packet::Dataset> SepararEmpresa(packet::Dataset &empreendimento);
 void RecolocarEmpresa(
     packet::Dataset &empreendimento, const std::optional<packet::Dataset> &empresa);
 
-// The source's company settled in this installation before the source is stored: the stored
-// company of the same CNPJ/CPF (its digits compared), or, when the source's company has none,
-// of the same name (without regard to case); else the company stored with the next free code.
-// The source's header then names that company. A source that carries no company (a stored
-// undertaking, a contractor file, an older exchange file) keeps the code it names. Throws
-// vosk::Erro with the server's message when the company can't be stored.
-void ResolverEmpresa(data::ConnectionBroker &broker, packet::Dataset &fonte);
+// The columns of the company as the file carries it: the nested column `ColunaEmpresa` holding
+// the columns dspEmpresa gives, for the reader to check its values as it checks the others.
+packet::FieldDef CampoEmpresa(data::ConnectionBroker &broker);
+
+// The source's company settled in this installation, inside the transaction that stores the
+// source (ImportarEmpreendimento), so a refused undertaking leaves no company behind: the
+// stored company of the same CNPJ/CPF (its digits compared); when the source's company has
+// none, of the same name (without regard to case); when it has neither, one stored without
+// either; else the company stored with the next free code, its values checked against the
+// server's columns. Returns the code the undertaking names then; nothing for a source that
+// carries no company (a stored undertaking, a contractor file, an older exchange file), which
+// keeps the code it names. Throws RecusaImportacao (ImportacaoEmpreendimento.h) when the
+// company can't be stored, naming the column or giving the server's message.
+std::optional<qint64> ResolverEmpresa(data::ConnectionBroker &broker, const packet::Dataset &fonte);
 
 } // namespace vosk::budgetio

@@ -2,6 +2,7 @@
 
 #include "client/budget-io/ArquivoEmpreendimento.h"
 #include "client/budget-io/ConferenciaPacote.h"
+#include "client/budget-io/EmpresaTroca.h"
 #include "client/budget-io/calc/LimitesOrcamento.h"
 #include "client/budget/PesquisaEmpreendimento.h"
 #include "client/budget/calc/PeriodosCronograma.h"
@@ -317,10 +318,18 @@ qint64 CodigoLivreEmpreendimento(data::ConnectionBroker &broker)
 {
     const packet::Dataset d
         = broker.GetRecords(QStringLiteral("dspSQL"), {}, budget::SqlCodigoNovoEmpreendimento());
-    const qint64 c = d.rows.empty() || d.fields.isEmpty()
-        ? 0
-        : packet::toVariant(d.rows.front().front()).toLongLong();
-    return c > 0 ? c : 1;
+    return CodigoLivreDaConsulta(d.rows.empty() || d.fields.isEmpty()
+            ? QVariant()
+            : packet::toVariant(d.rows.front().front()));
+}
+
+qint64 CodigoLivreDaConsulta(const QVariant &resposta)
+{
+    const qint64 c = resposta.isNull() ? 0 : resposta.toLongLong();
+    if (!CodigoEmpreendimentoValido(c))
+        throw Erro(QStringLiteral("Não há código livre para um novo empreendimento: os códigos de "
+                                  "1 a 2.147.483.647 estão todos em uso."));
+    return c;
 }
 
 packet::Delta DeltaImportacaoEmpreendimento(const packet::Dataset &fonte,
@@ -342,6 +351,9 @@ QString ImportarEmpreendimento(data::ConnectionBroker &broker, const packet::Dat
     Contexto c {codigo, agora, 0, {}};
     const packet::DeltaPtr insercao = Insercao(fonte, campos, QString(), c);
     data::EmTransacao(broker, [&] {
+        if (const std::optional<qint64> empresa = ResolverEmpresa(broker, fonte))
+            Linha(campos, insercao->rows.front())
+                .definir(tb_empreendimento::empr_nr_codigo_empresa, *empresa);
         if (substituir)
             Aplicar(broker, Remocao(campos, codigo), codigo);
         Aplicar(broker, *insercao, codigo);

@@ -4,6 +4,7 @@
 #include "packet/Packet.h"
 
 #include <QDateTime>
+#include <QVariant>
 
 namespace vosk::data {
 class ConnectionBroker;
@@ -16,8 +17,12 @@ namespace vosk::budgetio {
 
 // Whether an undertaking of that code is stored (a bound query).
 bool EmpreendimentoGuardado(data::ConnectionBroker &broker, qint64 codigo);
-// The code a new undertaking takes: the gap query's answer, 1 when it gives nothing or 0.
+// The code a new undertaking takes: the gap query's answer (budget::SqlCodigoNovoEmpreendimento).
+// Throws vosk::Erro with the message for the user when it gives none (every code is taken).
 qint64 CodigoLivreEmpreendimento(data::ConnectionBroker &broker);
+// That answer as the code: 1 to 2,147,483,647; anything else (empty, 0, past the column) throws
+// vosk::Erro: "Não há código livre para um novo empreendimento: ...".
+qint64 CodigoLivreDaConsulta(const QVariant &resposta);
 
 // The insertion of the source as undertaking `codigo`, onto the server's columns (`campos`,
 // CamposEmpreendimento): every column both have, nested tables included but the freight rows.
@@ -46,10 +51,12 @@ private:
 };
 
 // Stores the source as undertaking `codigo` in one transaction; with `substituir` the stored
-// undertaking of that code is removed in the same transaction first. A refusal of the server
-// rolls everything back (the stored undertaking stays as it was) and is thrown as
-// RecusaImportacao. Returns the notice for the user naming the works whose schedule did not fit
-// the undertaking's and was set over the whole of it; empty when every work kept its own.
+// undertaking of that code is removed in the same transaction first. The company an exchange
+// file brings is settled in it too (ResolverEmpresa, EmpresaTroca.h): found here, or stored with
+// the undertaking. A refusal of the server rolls everything back (the stored undertaking stays
+// as it was, no company is left behind) and is thrown as RecusaImportacao. Returns the notice for
+// the user naming the works whose schedule did not fit the undertaking's and was set over the whole
+// of it; empty when every work kept its own.
 QString ImportarEmpreendimento(data::ConnectionBroker &broker, const packet::Dataset &fonte,
     qint64 codigo, bool substituir, const QDateTime &agora = QDateTime::currentDateTime());
 

@@ -417,7 +417,7 @@ void TImportacaoEmpreendimentoForm::CarregarArquivoEmpreendimento()
     const QString arquivo = arquivoSelecionado();
     carregarArquivo(arquivo, [&] {
         return budgetio::LerArquivoEmpreendimento(
-            arquivo, budgetio::CamposEmpreendimento(m_broker));
+            arquivo, budgetio::CamposArquivoEmpreendimento(m_broker));
     });
 }
 

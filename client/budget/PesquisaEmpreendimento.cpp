@@ -7,10 +7,14 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <limits>
 
 namespace vosk::budget {
 
 namespace {
+
+// empr_nr_codigo is an INTEGER.
+constexpr int MaiorCodigo = std::numeric_limits<qint32>::max();
 
 QString numero(int n)
 {
@@ -137,16 +141,21 @@ QString SqlDescricoesGrupos(bool firebird)
 QString SqlCodigoNovoEmpreendimento()
 {
     // Only codes from 0 up take part: a row of a negative code (stored before such codes were
-    // refused) would make the answer 0 or less, read as 1, which may be taken.
-    return QStringLiteral("SELECT MIN(empr_nr_codigo) + 1 FROM tb_empreendimento WHERE "
-                          "empr_nr_codigo >= 0 AND (empr_nr_codigo + 1) NOT IN (SELECT "
-                          "empr_nr_codigo FROM tb_empreendimento)");
+    // refused) would make the answer 0 or less, read as 1, which may be taken. The largest code
+    // takes no part either: its successor does not fit the column. Without an answer above a
+    // stored code, 1 when it is free: a gap lower down than every stored code.
+    return QStringLiteral("SELECT COALESCE(MIN(empr_nr_codigo) + 1, CASE WHEN NOT EXISTS (SELECT "
+                          "empr_nr_codigo FROM tb_empreendimento WHERE empr_nr_codigo = 1) THEN 1 "
+                          "END) FROM tb_empreendimento WHERE empr_nr_codigo >= 0 AND "
+                          "empr_nr_codigo < %1 AND (empr_nr_codigo + 1) NOT IN (SELECT "
+                          "empr_nr_codigo FROM tb_empreendimento)")
+        .arg(MaiorCodigo);
 }
 
 int CodigoNovoEmpreendimento(int resultadoConsulta, int recusado)
 {
     const int codigo = resultadoConsulta > 0 ? resultadoConsulta : 1;
-    return recusado > 0 ? std::max(codigo, recusado + 1) : codigo;
+    return recusado > 0 && recusado < MaiorCodigo ? std::max(codigo, recusado + 1) : codigo;
 }
 
 QStringList SqlLocalizarEmpreendimentoImportacao()

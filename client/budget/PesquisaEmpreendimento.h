@@ -30,13 +30,17 @@ QStringList SqlPesquisaInsumo(bool firebird, int ano, int mes, int ordem);
 // The descriptions of the group rows of every budget (the description editor's list).
 QString SqlDescricoesGrupos(bool firebird);
 
-// The smallest code above an existing one (of 0 or more) that is free ("gap query"); its result
-// is empty for a table without such codes. It never answers a stored code, nor one below 1.
+// The smallest code above an existing one (of 0 or more) that is free ("gap query"), within the
+// INTEGER column: the largest code, 2,147,483,647, whose successor does not fit, takes no part.
+// When none is free above a stored code (the lowest run of codes reaches the largest, or the table
+// has none from 0 up), 1, when it is free. Its result is empty only when every code from 1 to
+// the largest is taken. It never answers a stored code, nor one below 1 or past the largest.
 QString SqlCodigoNovoEmpreendimento();
 
 // The code a new undertaking takes: the gap query's result (1 when it is empty or 0), and never
 // one at or below a code the server has just refused in this save (`recusado`, 0 for none),
-// so two users saving at once end with different codes.
+// so two users saving at once end with different codes; never past the largest code (after a
+// refusal of the largest, the query's own answer).
 int CodigoNovoEmpreendimento(int resultadoConsulta, int recusado);
 
 // The import window's reads of the stored undertakings: the search over them (its SQLFind),

@@ -2,6 +2,8 @@
 
 #include "tests/budget/ServidorOrcamento.h"
 
+#include "packet/PacketVariant.h"
+
 #include <QStringList>
 
 void CriarEmpreendimentoCompleto(ServidorOrcamento &s)
@@ -64,4 +66,28 @@ void CriarEmpreendimentoCompleto(ServidorOrcamento &s)
     };
     for (const QString &s2 : sql)
         s.servidor().executar(s2);
+}
+
+QString RetratoTroca(ServidorDeTeste &s)
+{
+    QStringList partes {s.impressao(),
+        vosk::packet::toText(
+            s.consultar(
+                 QStringLiteral("SELECT LIST(empr_nr_codigo || '=' || COALESCE(empr_tx_nome, "
+                                "'') || '/' || COALESCE(empr_nr_cnpj_cpf, ''), ';') FROM "
+                                "(SELECT * FROM tb_empresa ORDER BY empr_nr_codigo)"))
+                .rows.at(0)
+                .at(0))};
+    for (const char *tabela : {"tb_empreendimento", "tb_empreendimento_obra",
+             "tb_empreendimento_obra_orca", "tb_empreendimento_obra_cron",
+             "tb_empreendimento_obra_insumo", "tb_empreendimento_obra_servico",
+             "tb_empreendimento_insumo", "tb_empreendimento_servico",
+             "tb_empreendimento_composicao", "tb_empreendimento_comp_res", "tb_empreendimento_bdi",
+             "tb_empreendimento_encargo", "tb_empreendimento_encargo_2",
+             "tb_empreendimento_adm_local_01", "tb_empreendimento_adm_local_02",
+             "tb_empreendimento_adm_local_03", "tb_empreendimento_frete"})
+        partes << QStringLiteral("%1=%2")
+                      .arg(QLatin1String(tabela))
+                      .arg(s.contar(QLatin1String(tabela)));
+    return partes.join(u'|');
 }

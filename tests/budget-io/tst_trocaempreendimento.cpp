@@ -98,6 +98,8 @@ private slots:
     void garuvValorQueNaoCabe_data();
     void garuvValorQueNaoCabe();
     void importacaoCompletaOsVazios();
+    void empresaNaTransacaoDoEmpreendimento_data();
+    void empresaNaTransacaoDoEmpreendimento();
 
 private:
     std::unique_ptr<ServidorOrcamento> m_srv;
@@ -115,7 +117,7 @@ void TstTrocaEmpreendimento::initTestCase()
         "INSERT INTO tb_servico_conversao (font_sg_fonte_ant, comp_cd_composicao_ant, "
         "font_sg_fonte, serv_nr_codigo) VALUES ('SINAPI', 'A''1', 'VOSK', 11)"));
     m_broker = m_srv->entrar(QStringLiteral("orcamentista"));
-    m_campos = CamposEmpreendimento(*m_broker);
+    m_campos = CamposArquivoEmpreendimento(*m_broker);
     QVERIFY(!m_campos.isEmpty());
 }
 
@@ -244,7 +246,9 @@ void TstTrocaEmpreendimento::arquivoRuim_data()
                        "conhece."));
     linha("company column holding two companies", alterado([](Dataset &d) {
         Dataset empresas;
-        empresas.fields.append(packet::FieldDef {QStringLiteral("empr_tx_nome")});
+        packet::FieldDef nome;
+        nome.name = QStringLiteral("empr_tx_nome");
+        empresas.fields.append(nome);
         empresas.rows = {{QStringLiteral("A")}, {QStringLiteral("B")}};
         RecolocarEmpresa(d, empresas);
     }),
@@ -290,6 +294,57 @@ void TstTrocaEmpreendimento::arquivoRuim_data()
         Celula(d, 0, "peri_nr_mes") = 2.5;
     }),
         QStringLiteral("traz na coluna peri_nr_mes o valor 2.5, que a coluna não comporta."));
+    // What a budget holds, as the contractor file is held to it.
+    linha("a schedule of 32,767 periods",
+        alterado([](Dataset &d) { Celula(d, 0, "empr_nr_periodo_cronograma") = qint64(32767); }),
+        QStringLiteral("a linha 1 da tabela tb_empreendimento traz na coluna "
+                       "empr_nr_periodo_cronograma o valor 32767, e o prazo de execução, em "
+                       "períodos do cronograma, vai de 1 a 999."));
+    linha("a schedule of -32,768 periods",
+        alterado([](Dataset &d) { Celula(d, 0, "empr_nr_periodo_cronograma") = qint64(-32768); }),
+        QStringLiteral("empr_nr_periodo_cronograma o valor -32768, e o prazo"));
+    linha("a schedule of no period",
+        alterado([](Dataset &d) { Celula(d, 0, "empr_nr_periodo_cronograma") = qint64(0); }),
+        QStringLiteral("empr_nr_periodo_cronograma o valor 0, e o prazo"));
+    linha("a work over 32,767 periods", alterado([](Dataset &d) {
+        Celula(Aninhado(d, 0, "qryEmpreendimentoObra"), 1, "obra_nr_periodo_cronograma")
+            = qint64(32767);
+    }),
+        QStringLiteral("a linha 2 da tabela qryEmpreendimentoObra traz na coluna "
+                       "obra_nr_periodo_cronograma o valor 32767, e o prazo da obra"));
+    linha("a duration of -1,000,000,000", alterado([](Dataset &d) {
+        Dataset &obras = Aninhado(d, 0, "qryEmpreendimentoObra");
+        Celula(Aninhado(obras, 0, "qryEmpreendimentoObraCronograma"), 0, "cron_nr_duracao")
+            = qint64(-1000000000);
+    }),
+        QStringLiteral("a linha 1 da tabela qryEmpreendimentoObraCronograma da obra 01 traz na "
+                       "coluna cron_nr_duracao o valor -1000000000, e a duração dentro do período "
+                       "vai de 0 a 9999."));
+    linha("a duration of 2,147,483,647", alterado([](Dataset &d) {
+        Dataset &obras = Aninhado(d, 0, "qryEmpreendimentoObra");
+        Celula(Aninhado(obras, 0, "qryEmpreendimentoObraCronograma"), 0, "cron_nr_duracao")
+            = qint64(2147483647);
+    }),
+        QStringLiteral("cron_nr_duracao o valor 2147483647, e a duração"));
+    linha("a money value of 19 digits", alterado([](Dataset &d) {
+        Celula(d, 0, "empr_vl_faturamento") = Decimal {1'000'000'000'000'000'000, 2};
+    }),
+        QStringLiteral("a linha 1 da tabela tb_empreendimento traz na coluna empr_vl_faturamento o "
+                       "valor 10000000000000000.00, que a coluna não comporta."));
+    linha("a nested quantity of 19 digits", alterado([](Dataset &d) {
+        Dataset &obras = Aninhado(d, 0, "qryEmpreendimentoObra");
+        Celula(Aninhado(obras, 0, "qryEmpreendimentoObraOrcamento"), 0, "orca_qn_quantidade")
+            = Decimal {-1'000'000'000'000'000'000, 4};
+    }),
+        QStringLiteral("traz na coluna orca_qn_quantidade o valor -100000000000000.0000, que a "
+                       "coluna não comporta."));
+    linha("a company name of 51 characters", alterado([this](Dataset &d) {
+        AnexarEmpresa(*m_broker, d);
+        Dataset &empresa = Aninhado(d, 0, "qryEmpreendimentoEmpresa");
+        Celula(empresa, 0, "empr_tx_nome") = QString(51, u'E');
+    }),
+        QStringLiteral("a linha 1 da tabela qryEmpreendimentoEmpresa traz na coluna empr_tx_nome "
+                       "um texto de 51 caracteres, acima dos 50 da coluna."));
     QTest::newRow("file above its bound")
         << bytes << qint64(bytes.size() - 1) << l.celulas
         << QStringLiteral("ele tem %1 bytes, acima do limite de %2 bytes.")
@@ -608,6 +663,46 @@ void TstTrocaEmpreendimento::importacaoCompletaOsVazios()
         QStringLiteral("VS"));
     // The source stays as it was.
     QCOMPARE(LerEmpreendimento(*m_broker, 30), fonte);
+}
+
+void TstTrocaEmpreendimento::empresaNaTransacaoDoEmpreendimento_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<bool>("obrasRepetidas");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("a name of 51 characters, not checked by a reader")
+        << QString(51, u'E') << false
+        << QStringLiteral("O empreendimento não pode ser importado: a linha 1 da tabela "
+                          "qryEmpreendimentoEmpresa traz na coluna empr_tx_nome um texto de 51 "
+                          "caracteres, acima dos 50 da coluna.");
+    QTest::newRow("a new company, the undertaking refused by the server")
+        << QStringLiteral("Construtora Nova") << true
+        << QStringLiteral("O empreendimento não pode ser importado: a tabela qryEmpreendimentoObra "
+                          "traz mais de uma linha com os mesmos valores em obra_nr_codigo (a linha "
+                          "2 repete uma anterior).");
+}
+
+// The company a source brings is stored in the undertaking's transaction, its values checked
+// against the server's columns first: a source refused leaves the database as it was, without
+// the company.
+void TstTrocaEmpreendimento::empresaNaTransacaoDoEmpreendimento()
+{
+    QFETCH(QString, nome);
+    QFETCH(bool, obrasRepetidas);
+    QFETCH(QString, motivo);
+    Dataset fonte = LerEmpreendimento(*m_broker, 7);
+    AnexarEmpresa(*m_broker, fonte);
+    Celula(Aninhado(fonte, 0, "qryEmpreendimentoEmpresa"), 0, "empr_tx_nome") = nome;
+    if (obrasRepetidas)
+        Celula(Aninhado(fonte, 0, "qryEmpreendimentoObra"), 1, "obra_nr_codigo") = qint64(1);
+    const QString antes = RetratoTroca(m_srv->servidor());
+    try {
+        ImportarEmpreendimento(*m_broker, fonte, 50, false);
+        QFAIL("o empreendimento foi importado");
+    } catch (const RecusaImportacao &e) {
+        QCOMPARE(e.mensagem(), motivo);
+    }
+    QCOMPARE(RetratoTroca(m_srv->servidor()), antes);
 }
 
 QTEST_MAIN(TstTrocaEmpreendimento)

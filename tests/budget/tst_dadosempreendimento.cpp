@@ -296,6 +296,8 @@ void TstDadosEmpreendimento::codigoNovo_data()
     QTest::newRow("the gap taken by another user meanwhile") << 4 << 4 << 5;
     QTest::newRow("the other user's code stored since") << 6 << 4 << 6;
     QTest::newRow("a second refusal") << 4 << 5 << 6;
+    QTest::newRow("the largest code refused: the query's answer, never past the column")
+        << 3 << 2147483647 << 3;
 }
 
 void TstDadosEmpreendimento::codigoNovo()
@@ -317,6 +319,7 @@ void TstDadosEmpreendimento::consultaDoCodigoNovo_data()
     QTest::newRow("a code -1 stored, 0 free") << QList<int> {-1} << 3;
     QTest::newRow("a negative code stored") << QList<int> {-5} << 3;
     QTest::newRow("negative codes and a gap") << QList<int> {-7, -3, 3} << 4;
+    QTest::newRow("the largest code stored, the gap after 2 still") << QList<int> {2147483647} << 3;
 }
 
 // The gap query's answer as a new undertaking takes it: never a stored code, whatever rows of

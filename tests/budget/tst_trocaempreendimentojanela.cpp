@@ -9,6 +9,7 @@
 
 #include "client/budget-io/ArquivoEmpreendimento.h"
 #include "client/budget-io/ArquivoGaruv.h"
+#include "client/budget-io/EmpresaTroca.h"
 #include "client/budget/ExportacaoEmpreendimentoFrm.h"
 #include "client/budget/ImportacaoEmpreendimentoFrm.h"
 #include "client/budget/JanelasTroca.h"
@@ -18,6 +19,7 @@
 #include "client/shell/Rotinas.h"
 #include "core/EncryptIt.h"
 #include "core/IniFile.h"
+#include "packet/PacketCodec.h"
 #include "packet/PacketFile.h"
 #include "packet/PacketVariant.h"
 #include "tests/budget-io/ArquivosGaruvTeste.h"
@@ -120,6 +122,26 @@ packet::Dataset semRegistroNemFrete(packet::Dataset d)
     return d;
 }
 
+// A copy of the source that shares none of its nested tables, so a change to it stays its own.
+packet::Dataset copiaFunda(const packet::Dataset &d)
+{
+    packet::Dataset copia;
+    QString erro;
+    if (!packet::decodeDataset(packet::encodeDataset(d), &copia, &erro))
+        qFatal("%s", qPrintable(erro));
+    return copia;
+}
+
+packet::Value &celula(packet::Dataset &d, size_t linha, const char *coluna)
+{
+    return d.rows[linha][size_t(d.indexOf(QLatin1String(coluna)))];
+}
+
+packet::Dataset &aninhado(packet::Dataset &d, size_t linha, const char *coluna)
+{
+    return *std::get<packet::DatasetPtr>(celula(d, linha, coluna));
+}
+
 QString descricaoGuardada(ServidorOrcamento &s, int codigo)
 {
     const packet::Dataset d = s.servidor().consultar(
@@ -155,6 +177,10 @@ private slots:
     void arquivoDeContratadaComNumerosReais();
     void propostaDeContratadaAnalisada();
     void empresaViajaComOEmpreendimento();
+    void recusaNaoDeixaEmpresa();
+    void empresaSemNomeNemDocumento();
+    void codigoLivreNoTopo_data();
+    void codigoLivreNoTopo();
 
 private:
     // The exchange file of undertaking 7 of the source database, in its folder.
@@ -458,6 +484,42 @@ void TstTrocaEmpreendimentoJanela::arquivoRuimRecusado_data()
         << alterado("empr_vl_faturamento", packet::FieldType::Float, 1e300)
         << QStringLiteral("a linha 1 da tabela tb_empreendimento traz na coluna "
                           "empr_vl_faturamento o valor 1e+300, que a coluna não comporta.");
+    const auto fundo = [&lido](const std::function<void(packet::Dataset &)> &alterar) {
+        packet::Dataset d = copiaFunda(lido);
+        alterar(d);
+        return packet::encodeFile(d);
+    };
+    QTest::newRow("a schedule of 32,767 periods")
+        << alterado("empr_nr_periodo_cronograma", packet::FieldType::SmallInt, qint64(32767))
+        << QStringLiteral("a linha 1 da tabela tb_empreendimento traz na coluna "
+                          "empr_nr_periodo_cronograma o valor 32767, e o prazo de execução, em "
+                          "períodos do cronograma, vai de 1 a 999.");
+    QTest::newRow("a schedule of -32,768 periods")
+        << alterado("empr_nr_periodo_cronograma", packet::FieldType::SmallInt, qint64(-32768))
+        << QStringLiteral("empr_nr_periodo_cronograma o valor -32768, e o prazo");
+    QTest::newRow("a duration of -1,000,000,000")
+        << fundo([](packet::Dataset &d) {
+               celula(aninhado(aninhado(d, 0, "qryEmpreendimentoObra"), 0,
+                          "qryEmpreendimentoObraCronograma"),
+                   0, "cron_nr_duracao")
+                   = qint64(-1000000000);
+           })
+        << QStringLiteral("a linha 1 da tabela qryEmpreendimentoObraCronograma da obra 01 traz na "
+                          "coluna cron_nr_duracao o valor -1000000000, e a duração dentro do "
+                          "período vai de 0 a 9999.");
+    QTest::newRow("a value of 19 digits")
+        << alterado("empr_vl_faturamento", packet::FieldType::Numeric,
+               Decimal {1'000'000'000'000'000'000, 2})
+        << QStringLiteral("a linha 1 da tabela tb_empreendimento traz na coluna "
+                          "empr_vl_faturamento o valor 10000000000000000.00, que a coluna não "
+                          "comporta.");
+    QTest::newRow("a company name of 51 characters")
+        << fundo([](packet::Dataset &d) {
+               celula(aninhado(d, 0, "qryEmpreendimentoEmpresa"), 0, "empr_tx_nome")
+                   = QString(51, u'E');
+           })
+        << QStringLiteral("a linha 1 da tabela qryEmpreendimentoEmpresa traz na coluna "
+                          "empr_tx_nome um texto de 51 caracteres, acima dos 50 da coluna.");
 }
 
 // A bad exchange file clicked after a good one: refused with its message, the panel and the works
@@ -470,6 +532,7 @@ void TstTrocaEmpreendimentoJanela::arquivoRuimRecusado()
     RegistroMensagens mensagens;
     destinoComSeteAntigo();
     arquivoDeOrigem();
+    const QString antes = RetratoTroca(m_destino->servidor());
     QFile ruim(m_pasta + QStringLiteral("/EMP00009.VSK"));
     QVERIFY(ruim.open(QIODevice::WriteOnly));
     ruim.write(bytes);
@@ -498,6 +561,7 @@ void TstTrocaEmpreendimentoJanela::arquivoRuimRecusado()
     QCOMPARE(mensagens.itens[0].tipo, shell::TipoMensagem::Erro);
     QCOMPARE(m_destino->servidor().contar(QStringLiteral("tb_empreendimento")), qint64(1));
     QCOMPARE(descricaoGuardada(*m_destino, 7), QStringLiteral("Antigo"));
+    QCOMPARE(RetratoTroca(m_destino->servidor()), antes);
 }
 
 // A file whose two works share one code: refused with a message about the file and the rows it
@@ -1086,6 +1150,128 @@ void TstTrocaEmpreendimentoJanela::empresaViajaComOEmpreendimento()
     QCOMPARE(destino.contar(QStringLiteral("tb_empresa")), qint64(2));
     QVERIFY2(mensagens.textos() == QStringList({Continuar, Continuar}),
         qPrintable(mensagens.textos().join(" | ")));
+}
+
+// A file read whole but refused by the destination's database (a budget row it does not accept)
+// leaves the database as it was: neither the undertaking nor the company the file brings, which
+// the destination lacked, is stored.
+void TstTrocaEmpreendimentoJanela::recusaNaoDeixaEmpresa()
+{
+    RegistroMensagens mensagens;
+    m_destino->servidor().executar(QStringLiteral("DELETE FROM tb_empreendimento"));
+    packet::Dataset fonte = budgetio::LerEmpreendimento(*m_brokerOrigem, 7);
+    budgetio::AnexarEmpresa(*m_brokerOrigem, fonte);
+    packet::Dataset &empresa = aninhado(fonte, 0, "qryEmpreendimentoEmpresa");
+    celula(empresa, 0, "empr_tx_nome") = QStringLiteral("Construtora Nova");
+    celula(empresa, 0, "empr_nr_cnpj_cpf") = QStringLiteral("98765432000198");
+    celula(
+        aninhado(aninhado(fonte, 0, "qryEmpreendimentoObra"), 1, "qryEmpreendimentoObraOrcamento"),
+        1, "orca_tx_descricao")
+        = QStringLiteral("Recusada");
+    QTemporaryDir pasta(m_casa.filePath(QStringLiteral("Desktop/empresaRecusadaXXXXXX")));
+    budgetio::SalvarArquivoEmpreendimento(
+        budgetio::CaminhoArquivoEmpreendimento(pasta.path(), 7), fonte);
+    const QString antes = RetratoTroca(m_destino->servidor());
+    mensagens.respostas = {shell::BotaoSim};
+    importarArquivo(pasta.path(), QStringLiteral("EMP00007.VSK"));
+    QVERIFY2(mensagens.itens.size() == 2, qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(mensagens.itens.last().tipo, shell::TipoMensagem::Erro);
+    QVERIFY2(mensagens.itens.last().texto.startsWith(
+                 QStringLiteral("O arquivo EMP00007.VSK não pode ser importado: o banco de dados "
+                                "recusou a linha 2 da tabela qryEmpreendimentoObraOrcamento da "
+                                "obra 02")),
+        qPrintable(mensagens.itens.last().texto));
+    QCOMPARE(RetratoTroca(m_destino->servidor()), antes);
+    QCOMPARE(m_destino->servidor().contar(
+                 QStringLiteral("tb_empresa"), QStringLiteral("empr_tx_nome = 'Construtora Nova'")),
+        qint64(0));
+}
+
+// A company with neither name nor CNPJ/CPF, imported twice (the second time as another
+// undertaking), is stored once: the second import finds it, not the installation's named company.
+void TstTrocaEmpreendimentoJanela::empresaSemNomeNemDocumento()
+{
+    RegistroMensagens mensagens;
+    ServidorDeTeste &destino = m_destino->servidor();
+    destino.executar(QStringLiteral("DELETE FROM tb_empreendimento"));
+    const auto limpar = qScopeGuard([&destino] {
+        destino.executar(QStringLiteral("DELETE FROM tb_empreendimento"));
+        destino.executar(QStringLiteral("DELETE FROM tb_empresa WHERE empr_nr_codigo > 1"));
+    });
+    packet::Dataset fonte = budgetio::LerEmpreendimento(*m_brokerOrigem, 7);
+    budgetio::AnexarEmpresa(*m_brokerOrigem, fonte);
+    packet::Dataset &empresa = aninhado(fonte, 0, "qryEmpreendimentoEmpresa");
+    celula(empresa, 0, "empr_tx_nome") = packet::Value {};
+    celula(empresa, 0, "empr_nr_cnpj_cpf") = QStringLiteral("  ");
+    celula(empresa, 0, "empr_tx_cidade") = QStringLiteral("Varonde");
+    QTemporaryDir pasta(m_casa.filePath(QStringLiteral("Desktop/semNomeXXXXXX")));
+    budgetio::SalvarArquivoEmpreendimento(
+        budgetio::CaminhoArquivoEmpreendimento(pasta.path(), 7), fonte);
+    const qint64 empresas = destino.contar(QStringLiteral("tb_empresa"));
+
+    mensagens.respostas = {shell::BotaoSim};
+    importarArquivo(pasta.path(), QStringLiteral("EMP00007.VSK"));
+    mensagens.respostas = {shell::BotaoSim, shell::BotaoNao};
+    importarArquivo(pasta.path(), QStringLiteral("EMP00007.VSK"));
+    QCOMPARE(mensagens.textos(), QStringList({Continuar, Continuar, JaExiste}));
+
+    QCOMPARE(destino.contar(QStringLiteral("tb_empresa")), empresas + 1);
+    const packet::Dataset nomeadas = destino.consultar(QStringLiteral(
+        "SELECT DISTINCT a.empr_nr_codigo_empresa, e.empr_tx_cidade FROM tb_empreendimento a "
+        "JOIN tb_empresa e ON e.empr_nr_codigo = a.empr_nr_codigo_empresa"));
+    QCOMPARE(nomeadas.rows.size(), size_t(1));
+    QCOMPARE(packet::toText(nomeadas.rows[0][0]), QString::number(empresas + 1));
+    QCOMPARE(packet::toText(nomeadas.rows[0][1]), QStringLiteral("Varonde"));
+    QCOMPARE(destino.contar(QStringLiteral("tb_empreendimento")), qint64(2));
+}
+
+void TstTrocaEmpreendimentoJanela::codigoLivreNoTopo_data()
+{
+    QTest::addColumn<QList<int>>("guardados");
+    QTest::addColumn<int>("codigo");
+    QTest::newRow("the largest code alone: 1") << QList<int> {2147483647} << 1;
+    QTest::newRow("a run up to the largest: 1") << QList<int> {2147483646, 2147483647} << 1;
+    QTest::newRow("a gap lower down") << QList<int> {1, 2, 2147483647} << 3;
+    QTest::newRow("1 free, the gap after 2") << QList<int> {2, 2147483647} << 3;
+}
+
+// An exchange file of the largest code stored as another undertaking (No to the replace
+// question) beside stored codes whose lowest run reaches the largest: the gap query never
+// answers past the column, and takes a free code lower down.
+void TstTrocaEmpreendimentoJanela::codigoLivreNoTopo()
+{
+    QFETCH(QList<int>, guardados);
+    QFETCH(int, codigo);
+    RegistroMensagens mensagens;
+    ServidorDeTeste &destino = m_destino->servidor();
+    destino.executar(QStringLiteral("DELETE FROM tb_empreendimento"));
+    for (const int c : guardados)
+        m_destino->criarEmpreendimento(c, QStringLiteral("Guardado"), 1);
+    packet::Dataset fonte = budgetio::LerEmpreendimento(*m_brokerOrigem, 7);
+    celula(fonte, 0, "empr_nr_codigo") = qint64(2147483647);
+    QTemporaryDir pasta(m_casa.filePath(QStringLiteral("Desktop/topoXXXXXX")));
+    budgetio::SalvarArquivoEmpreendimento(
+        budgetio::CaminhoArquivoEmpreendimento(pasta.path(), 2147483647), fonte);
+
+    mensagens.respostas = {shell::BotaoSim, shell::BotaoNao};
+    JanelaEmpreendimento j(*m_brokerDestino);
+    const auto aberto = aoAbrir<TImportacaoEmpreendimentoForm>([&pasta](QDialog *d) {
+        escolherPasta(d, pasta.path());
+        clicarArquivo(d, QStringLiteral("EMP2147483647.VSK"));
+        pressionar(d, "btnOK");
+    });
+    j.acao(QStringLiteral("actImportacaoEmpreendimento"))->trigger();
+    QVERIFY(*aberto);
+    QCOMPARE(mensagens.textos(),
+        QStringList({Continuar,
+            QStringLiteral("Já existe um empreendimento cadastrado com o número 2147483647, "
+                           "deseja substituí-lo?")}));
+    QCOMPARE(descricaoGuardada(*m_destino, codigo), Descricao);
+    QCOMPARE(destino.contar(QStringLiteral("tb_empreendimento")), qint64(guardados.size() + 1));
+    QCOMPARE(j.conjunto(QStringLiteral("cdsCadastro"))
+                 ->fieldByName(QStringLiteral("empr_nr_codigo"))
+                 ->asInteger(),
+        qint64(codigo));
 }
 
 QTEST_MAIN(TstTrocaEmpreendimentoJanela)

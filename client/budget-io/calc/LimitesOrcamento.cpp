@@ -1,5 +1,9 @@
 #include "client/budget-io/calc/LimitesOrcamento.h"
 
+#include "client/tabelas/TbEmpreendimento.h"
+#include "client/tabelas/TbEmpreendimentoObra.h"
+#include "client/tabelas/TbEmpreendimentoObraCron.h"
+#include "client/tabelas/TbPeriodo.h"
 #include "core/Decimal.h"
 #include "core/Numeros.h"
 
@@ -175,6 +179,55 @@ QString ForaDosLimites(const RegistroGaruv &registro, const QList<LimiteCampo> &
         if (!Dentro(v, l))
             return QStringLiteral("%1 em %2 o valor %3, e %4.")
                 .arg(onde, l.campo, TextoDoValor(v), Faixa(l));
+    }
+    return QString();
+}
+
+QList<LimiteCampo> LimitesEmpreendimentoTroca()
+{
+    return {
+        {tb_periodo::peri_nr_ano, 1, 9999, QStringLiteral("o ano de referência"), true},
+        {tb_periodo::peri_nr_mes, 1, 12, QStringLiteral("o mês de referência"), true},
+        {tb_empreendimento::empr_nr_periodo_cronograma, 1, MaximoPeriodosCronograma,
+            QStringLiteral("o prazo de execução, em períodos do cronograma,"), true},
+    };
+}
+
+QList<LimiteCampo> LimitesObraTroca()
+{
+    return {
+        {tb_empreendimento_obra::obra_nr_periodo_inicio, 1, MaximoPeriodosCronograma,
+            QStringLiteral("o período inicial da obra"), false},
+        {tb_empreendimento_obra::obra_nr_periodo_cronograma, 1, MaximoPeriodosCronograma,
+            QStringLiteral("o prazo da obra, em períodos do cronograma,"), false},
+    };
+}
+
+QList<LimiteCampo> LimitesCronogramaTroca()
+{
+    return {
+        {tb_empreendimento_obra_cron::cron_nr_periodo, 1, MaximoPeriodosCronograma,
+            QStringLiteral("o período, no prazo da obra,"), true},
+        {tb_empreendimento_obra_cron::cron_nr_inicio, 0, MaximoSubunidadesCronograma,
+            QStringLiteral("o início dentro do período"), false},
+        {tb_empreendimento_obra_cron::cron_nr_duracao, 0, MaximoSubunidadesCronograma,
+            QStringLiteral("a duração dentro do período"), false},
+    };
+}
+
+QString ForaDosLimitesTabela(const QVariantHash &registro, const QList<LimiteCampo> &limites,
+    const QString &tabela, qsizetype linha, const QString &onde)
+{
+    for (const LimiteCampo &l : limites) {
+        const QVariant v = registro.value(l.campo);
+        const bool vazio = Vazio(v);
+        if (vazio ? !l.obrigatorio : Dentro(v, l))
+            continue;
+        return QStringLiteral("a linha %1 da tabela %2%3 traz na coluna %4 %5, e %6.")
+            .arg(QString::number(linha), tabela, onde, l.campo,
+                vazio ? QStringLiteral("um valor em branco")
+                      : QStringLiteral("o valor ") + TextoDoValor(v),
+                Faixa(l));
     }
     return QString();
 }

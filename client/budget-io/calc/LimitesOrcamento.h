@@ -92,4 +92,24 @@ QString OndeNoMembro(const QString &membro, qsizetype linha);
 QString ForaDosLimites(const RegistroGaruv &registro, const QList<LimiteCampo> &limites,
     const QString &membro, qsizetype linha);
 
+// The exchange file (.VSK) held to the same bounds, table by table. Its header
+// (tb_empreendimento): the reference year (1 to 9,999) and month (1 to 12) and the schedule's
+// periods (1 to MaximoPeriodosCronograma), none of them empty.
+QList<LimiteCampo> LimitesEmpreendimentoTroca();
+// A work (qryEmpreendimentoObra): its start and its count of periods, 1 to
+// MaximoPeriodosCronograma (empty: the import gives it what a new work takes).
+QList<LimiteCampo> LimitesObraTroca();
+// A stored schedule row of a work (qryEmpreendimentoObraCronograma): its period, 1 to
+// MaximoPeriodosCronograma and never empty; its start and duration, 0 to
+// MaximoSubunidadesCronograma.
+QList<LimiteCampo> LimitesCronogramaTroca();
+
+// The first field of the row past its limits, as the reason of the refusal, in the terms of a
+// table of the file: "a linha 1 da tabela tb_empreendimento traz na coluna
+// empr_nr_periodo_cronograma o valor 32767, e o prazo de execução, em períodos do cronograma,
+// vai de 1 a 999." (`linha` from 1; `onde` follows the table's name: " da obra 02"); an empty
+// text when every field is within them.
+QString ForaDosLimitesTabela(const QVariantHash &registro, const QList<LimiteCampo> &limites,
+    const QString &tabela, qsizetype linha, const QString &onde = QString());
+
 } // namespace vosk::budgetio

@@ -1,7 +1,6 @@
 #include "client/budget/comandos/ComandoImportarEmpreendimento.h"
 
 #include "client/budget-io/ConferenciaPacote.h"
-#include "client/budget-io/EmpresaTroca.h"
 #include "client/budget-io/ImportacaoEmpreendimento.h"
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/ImportacaoEmpreendimentoFrm.h"
@@ -51,7 +50,7 @@ void ComandoImportarEmpreendimento::Executar()
     janela.definirModo('E');
     if (janela.exec() != QDialog::Accepted)
         return;
-    packet::Dataset fonte = janela.Fonte();
+    const packet::Dataset fonte = janela.Fonte();
     const int coluna = fonte.indexOf(tb_empreendimento::empr_nr_codigo);
     qint64 codigo
         = coluna < 0 ? 0 : packet::toVariant(fonte.rows.front()[size_t(coluna)]).toLongLong();
@@ -76,8 +75,6 @@ void ComandoImportarEmpreendimento::Executar()
         shell::MostrarEspera();
         const auto espera = qScopeGuard([] { shell::FecharEspera(); });
         try {
-            // The company the file brings is this installation's own, or is stored first.
-            budgetio::ResolverEmpresa(broker, fonte);
             aviso = budgetio::ImportarEmpreendimento(broker, fonte, codigo, substituir);
         } catch (const budgetio::RecusaImportacao &e) {
             // A file's refusal names the file, as its reading does.

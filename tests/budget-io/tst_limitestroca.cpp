@@ -1,0 +1,190 @@
+// What the exchange file may bring, as tables of cases: the schedule and the reference period
+// within what a budget holds, numbers within the digits of their NUMERIC columns (both readers),
+// and the gap query's answer as the code of a new undertaking.
+
+#include "client/budget-io/ConferenciaPacote.h"
+#include "client/budget-io/ImportacaoEmpreendimento.h"
+#include "client/budget-io/calc/LimitesOrcamento.h"
+#include "core/Decimal.h"
+#include "core/Erro.h"
+#include "packet/PacketVariant.h"
+
+#include <QTest>
+
+using namespace vosk;
+using namespace vosk::budgetio;
+
+class TstLimitesTroca : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void limites_data();
+    void limites();
+    void digitosNumeric_data();
+    void digitosNumeric();
+    void codigoLivre_data();
+    void codigoLivre();
+};
+
+void TstLimitesTroca::limites_data()
+{
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QVariant>("valor");
+    QTest::addColumn<QString>("motivo"); // empty: accepted
+    const QString e = QStringLiteral("tb_empreendimento");
+    const QString o = QStringLiteral("qryEmpreendimentoObra");
+    const QString c = QStringLiteral("qryEmpreendimentoObraCronograma");
+    const QString periodos = QStringLiteral("empr_nr_periodo_cronograma");
+    QTest::newRow("6 periods") << e << periodos << QVariant(6) << QString();
+    QTest::newRow("999 periods") << e << periodos << QVariant(999) << QString();
+    QTest::newRow("1000 periods") << e << periodos << QVariant(1000) << "o valor 1000, e o prazo";
+    QTest::newRow("32,767 periods")
+        << e << periodos << QVariant(32767)
+        << "a linha 1 da tabela tb_empreendimento traz na coluna empr_nr_periodo_cronograma o "
+           "valor 32767, e o prazo de execução, em períodos do cronograma, vai de 1 a 999.";
+    QTest::newRow("-32,768 periods") << e << periodos << QVariant(-32768) << "o valor -32768";
+    QTest::newRow("no periods") << e << periodos << QVariant(0) << "o valor 0, e o prazo";
+    QTest::newRow("periods empty")
+        << e << periodos << QVariant() << "empr_nr_periodo_cronograma um valor em branco";
+    QTest::newRow("month 13") << e << QStringLiteral("peri_nr_mes") << QVariant(13)
+                              << "peri_nr_mes o valor 13, e o mês de referência vai de 1 a 12.";
+    QTest::newRow("year 0") << e << QStringLiteral("peri_nr_ano") << QVariant(0)
+                            << "o ano de referência vai de 1 a 9999.";
+    const QString inicioObra = QStringLiteral("obra_nr_periodo_inicio");
+    const QString periodosObra = QStringLiteral("obra_nr_periodo_cronograma");
+    QTest::newRow("a work from period 3") << o << inicioObra << QVariant(3) << QString();
+    QTest::newRow("a work's start empty") << o << inicioObra << QVariant() << QString();
+    QTest::newRow("a work's start 0")
+        << o << inicioObra << QVariant(0)
+        << "a linha 1 da tabela qryEmpreendimentoObra traz na coluna obra_nr_periodo_inicio o "
+           "valor 0, e o período inicial da obra vai de 1 a 999.";
+    QTest::newRow("a work of 32,767 periods")
+        << o << periodosObra << QVariant(32767)
+        << "obra_nr_periodo_cronograma o valor 32767, e o prazo da obra, em períodos do "
+           "cronograma, vai de 1 a 999.";
+    QTest::newRow("a work of -5 periods") << o << periodosObra << QVariant(-5) << "o valor -5";
+    QTest::newRow("a work's count empty") << o << periodosObra << QVariant() << QString();
+    const QString periodo = QStringLiteral("cron_nr_periodo");
+    const QString duracao = QStringLiteral("cron_nr_duracao");
+    QTest::newRow("schedule period 999") << c << periodo << QVariant(999) << QString();
+    QTest::newRow("schedule period 0")
+        << c << periodo << QVariant(0) << "o período, no prazo da obra, vai de 1 a 999.";
+    QTest::newRow("schedule period empty") << c << periodo << QVariant() << "um valor em branco";
+    QTest::newRow("duration 9999") << c << duracao << QVariant(9999) << QString();
+    QTest::newRow("duration empty") << c << duracao << QVariant() << QString();
+    QTest::newRow("duration -1,000,000,000")
+        << c << duracao << QVariant(-1000000000)
+        << "a linha 1 da tabela qryEmpreendimentoObraCronograma da obra 01 traz na coluna "
+           "cron_nr_duracao o valor -1000000000, e a duração dentro do período vai de 0 a 9999.";
+    QTest::newRow("duration 2,147,483,647")
+        << c << duracao << QVariant(2147483647) << "o valor 2147483647, e a duração";
+    QTest::newRow("start -1") << c << QStringLiteral("cron_nr_inicio") << QVariant(-1)
+                              << "o valor -1, e o início dentro do período vai de 0 a 9999.";
+}
+
+// A row of the table, within its limits but for the field of the case.
+void TstLimitesTroca::limites()
+{
+    QFETCH(QString, tabela);
+    QFETCH(QString, campo);
+    QFETCH(QVariant, valor);
+    QFETCH(QString, motivo);
+    QVariantHash registro {{QStringLiteral("peri_nr_ano"), 2024},
+        {QStringLiteral("peri_nr_mes"), 2}, {QStringLiteral("empr_nr_periodo_cronograma"), 6},
+        {QStringLiteral("cron_nr_periodo"), 1}, {QStringLiteral("cron_nr_inicio"), 1},
+        {QStringLiteral("cron_nr_duracao"), 30}};
+    registro.insert(campo, valor);
+    const QList<LimiteCampo> limites = tabela == QLatin1String("tb_empreendimento")
+        ? LimitesEmpreendimentoTroca()
+        : tabela == QLatin1String("qryEmpreendimentoObra") ? LimitesObraTroca()
+                                                           : LimitesCronogramaTroca();
+    const QString onde
+        = tabela.endsWith(QLatin1String("Cronograma")) ? QStringLiteral(" da obra 01") : QString();
+    const QString recusa = ForaDosLimitesTabela(registro, limites, tabela, 1, onde);
+    if (motivo.isEmpty())
+        QCOMPARE(recusa, QString());
+    else
+        QVERIFY2(recusa.contains(motivo), qPrintable(recusa));
+}
+
+void TstLimitesTroca::digitosNumeric_data()
+{
+    QTest::addColumn<QVariant>("valor");
+    QTest::addColumn<int>("escala"); // of the NUMERIC(18, escala) column
+    QTest::addColumn<QString>("guardado"); // empty: refused
+    const auto decimal = [](qint64 unidades, int escala) {
+        return QVariant::fromValue(Decimal {unidades, escala});
+    };
+    QTest::newRow("18 digits at the column's scale")
+        << decimal(999'999'999'999'999'999, 2) << 2 << QStringLiteral("9999999999999999.99");
+    QTest::newRow("19 digits at the column's scale")
+        << decimal(1'000'000'000'000'000'000, 2) << 2 << QString();
+    QTest::newRow("19 digits, negative")
+        << decimal(-1'000'000'000'000'000'000, 2) << 2 << QString();
+    QTest::newRow("the largest 64-bit units")
+        << decimal(9'223'372'036'854'775'807, 2) << 2 << QString();
+    QTest::newRow("18 digits, negative")
+        << decimal(-999'999'999'999'999'999, 4) << 4 << QStringLiteral("-99999999999999.9999");
+    QTest::newRow("two decimals widened to four past 18 digits")
+        << decimal(100'000'000'000'000'000, 2) << 4 << QString();
+    QTest::newRow("a contractor's real of 19 digits with its decimals")
+        << QVariant(5e16) << 2 << QString();
+    QTest::newRow("a contractor's real of 18 digits with its decimals")
+        << QVariant(1e15) << 2 << QStringLiteral("1000000000000000.00");
+    QTest::newRow("a whole number of 17 digits and 2 decimals")
+        << QVariant(qlonglong(10'000'000'000'000'000)) << 2 << QString();
+    QTest::newRow("a whole number of 16 digits and 2 decimals")
+        << QVariant(qlonglong(9'999'999'999'999'999)) << 2 << QStringLiteral("9999999999999999.00");
+}
+
+// A NUMERIC(18,2) or (18,4) column holds 18 digits, decimals included, whatever the 64-bit units
+// would hold.
+void TstLimitesTroca::digitosNumeric()
+{
+    QFETCH(QVariant, valor);
+    QFETCH(int, escala);
+    QFETCH(QString, guardado);
+    packet::FieldDef coluna;
+    coluna.name = QStringLiteral("orca_vl_total_venda");
+    coluna.type = packet::FieldType::Numeric;
+    coluna.scale = escala;
+    const std::optional<packet::Value> v = ValorNaColuna(valor, coluna);
+    if (guardado.isEmpty())
+        QVERIFY2(!v, qPrintable(v ? packet::toText(*v) : QString()));
+    else {
+        QVERIFY(v);
+        QCOMPARE(packet::toText(*v), guardado);
+    }
+}
+
+void TstLimitesTroca::codigoLivre_data()
+{
+    QTest::addColumn<QVariant>("resposta");
+    QTest::addColumn<qint64>("codigo"); // 0: no code free
+    QTest::newRow("the gap") << QVariant(qlonglong(8)) << qint64(8);
+    QTest::newRow("code 1") << QVariant(qlonglong(1)) << qint64(1);
+    QTest::newRow("the largest") << QVariant(qlonglong(2147483647)) << qint64(2147483647);
+    QTest::newRow("none: every code taken") << QVariant() << qint64(0);
+    QTest::newRow("0") << QVariant(qlonglong(0)) << qint64(0);
+    QTest::newRow("past the column") << QVariant(qlonglong(2147483648)) << qint64(0);
+}
+
+void TstLimitesTroca::codigoLivre()
+{
+    QFETCH(QVariant, resposta);
+    QFETCH(qint64, codigo);
+    try {
+        QCOMPARE(CodigoLivreDaConsulta(resposta), codigo);
+        QVERIFY(codigo > 0);
+    } catch (const Erro &e) {
+        QCOMPARE(codigo, qint64(0));
+        QCOMPARE(e.mensagem(),
+            QStringLiteral("Não há código livre para um novo empreendimento: os códigos de 1 a "
+                           "2.147.483.647 estão todos em uso."));
+    }
+}
+
+QTEST_GUILESS_MAIN(TstLimitesTroca)
+#include "tst_limitestroca.moc"
