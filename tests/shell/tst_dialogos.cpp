@@ -11,8 +11,10 @@
 #include "tests/shell/Partes.h"
 #include "tests/shell/RegistroMensagens.h"
 #include "tests/shell/TituloInteiro.h"
+#include "tests/shell/Verificar.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -25,10 +27,37 @@
 #include <functional>
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace vosk::shell;
 
 Q_DECLARE_METATYPE(std::function<void()>)
 Q_DECLARE_METATYPE(std::function<QWidget *()>)
+
+namespace {
+
+bool escreverScript(const QString &caminho, const QString &texto)
+{
+    QFile f(caminho);
+    VERIFICAR(f.open(QIODevice::WriteOnly));
+    f.write(texto.toUtf8());
+    return true;
+}
+
+// The pending scripts of the folder run as the login runs them: the blocks sent, the scripts
+// applied.
+std::pair<QStringList, int> aplicarScripts(const QString &pasta)
+{
+    RegistroMensagens registro;
+    QStringList recebidos;
+    AplicadorScripts aplicador(pasta, "FIREBIRD", {}, [&](const QString &bloco) {
+        recebidos.append(bloco);
+        return QStringLiteral("OK");
+    });
+    return {recebidos, aplicador.executar().arquivosAplicados};
+}
+
+} // namespace
 
 class TstDialogos : public QObject
 {
@@ -41,6 +70,7 @@ private slots:
     void identificacao();
     void blocos_data();
     void blocos();
+    void scriptsPulamArquivosEspeciais();
     void margens_data();
     void margens();
     void mensagemEscondeEspera();
@@ -203,20 +233,29 @@ void TstDialogos::blocos()
     QFETCH(QStringList, enviados);
 
     QTemporaryDir pasta;
-    QFile f(pasta.filePath("a.sql"));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(script.toUtf8());
-    f.close();
-    RegistroMensagens registro;
-    QStringList recebidos;
-    AplicadorScripts aplicador(pasta.path(), "FIREBIRD", {}, [&](const QString &bloco) {
-        recebidos.append(bloco);
-        return QStringLiteral("OK");
-    });
-    const auto r = aplicador.executar();
+    const QString arquivo = pasta.filePath("a.sql");
+    QVERIFY(escreverScript(arquivo, script));
+    const auto [recebidos, aplicados] = aplicarScripts(pasta.path());
     QCOMPARE(recebidos, enviados);
-    QCOMPARE(r.arquivosAplicados, 1);
-    QVERIFY(!QFile::exists(f.fileName()));
+    QCOMPARE(aplicados, 1);
+    QVERIFY(!QFile::exists(arquivo));
+}
+
+// A FIFO named like a script, and a link to it, are neither read (opening a FIFO blocks until
+// someone writes to it) nor deleted: the real script beside them runs.
+void TstDialogos::scriptsPulamArquivosEspeciais()
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath("a.sql");
+    QVERIFY(escreverScript(arquivo, "Versao=7\n/*FIREBIRD\nA;\n"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pasta.filePath("b.sql")).constData(), 0600), 0);
+    QVERIFY(QFile::link(pasta.filePath("b.sql"), pasta.filePath("c.sql")));
+    const auto [recebidos, aplicados] = aplicarScripts(pasta.path());
+    QCOMPARE(recebidos, QStringList {"A;"});
+    QCOMPARE(aplicados, 1);
+    QVERIFY(!QFile::exists(arquivo));
+    QVERIFY(QFileInfo(pasta.filePath("b.sql")).exists());
+    QVERIFY(QFileInfo(pasta.filePath("c.sql")).isSymLink());
 }
 
 void TstDialogos::margens_data()

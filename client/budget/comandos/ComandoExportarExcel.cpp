@@ -11,6 +11,7 @@
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/EmpresaFrm.h"
 #include "client/shell/Mensagem.h"
+#include "client/widgets/ArquivosSemLeitura.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -63,6 +64,7 @@ QString escolherArquivo(QWidget *janela, const QString &sugerido)
     if (escolha())
         return escolha()(sugerido);
     QFileDialog dialogo(janela, QStringLiteral("Salvar Planilha"));
+    widgets::PrepararDialogoArquivos(dialogo);
     dialogo.setAcceptMode(QFileDialog::AcceptSave);
     dialogo.setNameFilter(QStringLiteral("Pasta de Trabalho do Excel (*.xlsx)"));
     dialogo.setDefaultSuffix(QStringLiteral("xlsx"));

@@ -48,6 +48,9 @@ bool printJob(const Document &document, QPrinter &printer);
 // `file` when nothing is there, else the first free "name (2).ext", "name (3).ext" ... beside it
 // (a name already ending in " (n)" counts on from n).
 QString freeFileName(const QString &file);
+// The file devices refuse a FIFO, a device or a file of the system's pseudo folders as their
+// file (vosk::EhDestinoComum): writing one would block or destroy it. Throws vosk::Erro.
+void requireWritableFile(const QString &fileName);
 void writePdf(const Document &document, const QString &fileName);
 void writeHtml(const Document &document, const QString &fileName);
 QString toHtml(const Document &document);
