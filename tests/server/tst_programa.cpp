@@ -1,6 +1,7 @@
 #include "core/IniFile.h"
 #include "remote/Conexao.h"
 #include "remote/Tls.h"
+#include "server/Configuracao.h"
 #include "tests/server/ServidorDeTeste.h"
 
 #include <QDir>
@@ -24,6 +25,7 @@ private slots:
     void initTestCase();
     void createsADatabaseOnRequest();
     void storesTheSupportPassword();
+    void writesThePortForLaterStarts();
     void servesAndStopsOnSigterm();
     void aKilledServersEngineFolderGoesAtTheNextStart();
     void theEngineReachesNoFileBesideItsDatabase();
@@ -143,6 +145,30 @@ void TstPrograma::storesTheSupportPassword()
     const QString banco = m_pasta.filePath("database/db_vosk.gdb");
     QVERIFY(QFile::exists(banco)); // the embedded default, made on first use
     QCOMPARE(rodar({"--senha-suporte"}, "\n"), 1); // an empty password is refused
+}
+
+// "--gravar-porta N" writes the port where the server and this machine's clients read it, the
+// file's other settings kept; no folder is made by hand.
+void TstPrograma::writesThePortForLaterStarts()
+{
+    const QString arquivoIni = m_pasta.filePath("bin/vosk_svr.ini");
+    {
+        vosk::IniFile ini(arquivoIni);
+        ini.gravarTexto("FIREBIRD", "lc_ctype", "WIN1252");
+        QVERIFY(ini.salvar());
+    }
+    QString saida;
+    QCOMPARE(rodar({"--gravar-porta", "2121"}, {}, &saida), 0);
+    QVERIFY2(saida.contains("porta 2121 gravada"), qPrintable(saida));
+    {
+        const vosk::IniFile ini(arquivoIni);
+        QCOMPARE(ini.lerInteiro("SERVIDOR", "Porta", 0), 2121);
+        QCOMPARE(ini.lerTexto("FIREBIRD", "lc_ctype"), QStringLiteral("WIN1252"));
+        QCOMPARE(vosk::server::lerConfigRede(arquivoIni).porta, quint16(2121));
+    }
+    vosk::IniFile ini(arquivoIni); // the other tests serve on the port they ask for
+    ini.apagarChave("SERVIDOR", "Porta");
+    QVERIFY(ini.salvar());
 }
 
 void TstPrograma::servesAndStopsOnSigterm()
@@ -313,6 +339,10 @@ void TstPrograma::badCommandLine()
     QString saida;
     QCOMPARE(rodar({"--porta", "abc"}, {}, &saida), 2);
     QVERIFY2(saida.contains("Porta inválida: abc"), qPrintable(saida));
+    QCOMPARE(rodar({"--gravar-porta", "0"}, {}, &saida), 2); // a port for later starts is real
+    QVERIFY2(saida.contains("Porta inválida: 0"), qPrintable(saida));
+    QCOMPARE(rodar({"--gravar-porta", "70000"}, {}, &saida), 2);
+    QVERIFY2(saida.contains("Porta inválida: 70000"), qPrintable(saida));
     QCOMPARE(rodar({"--apagar-tudo"}, {}, &saida), 2);
     QVERIFY2(saida.contains("Opção desconhecida: --apagar-tudo"), qPrintable(saida));
 }
