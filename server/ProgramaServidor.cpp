@@ -85,6 +85,41 @@ int comandoSenhaSuporte(const ConfigBanco &banco, bool ehPadrao)
     return 0;
 }
 
+int comandoInstalacaoCentral(const ConfigBanco &banco, bool ehPadrao)
+{
+    QString erro;
+    if (!prepararBanco(banco, ehPadrao, &erro)) {
+        escrever(stderr, erro);
+        return 1;
+    }
+    ResultadoCentral r;
+    try {
+        r = tornarInstalacaoCentral(banco);
+    } catch (const fb::Erro &e) {
+        escrever(stderr,
+            QStringLiteral("vosk_svr: não foi possível tornar esta a instalação central: %1")
+                .arg(e.mensagem()));
+        return 1;
+    }
+    switch (r.situacao) {
+    case ResultadoCentral::OutraFonte:
+        escrever(stderr,
+            QStringLiteral("vosk_svr: esta instalação já tem a fonte própria %1 e não passa a ser "
+                           "a instalação central; nada foi alterado.")
+                .arg(r.fontePropria));
+        return 1;
+    case ResultadoCentral::JaEra:
+        escrever(stdout, QStringLiteral("vosk_svr: esta já é a instalação central."));
+        return 0;
+    case ResultadoCentral::Feita:
+        break;
+    }
+    escrever(stdout,
+        QStringLiteral("vosk_svr: esta passou a ser a instalação central (fonte padrão VOSK, "
+                       "índice DUVAK); a configuração inicial do cliente mantém a fonte VOSK."));
+    return 0;
+}
+
 int comandoGravarPorta(const OpcoesPrograma &opcoes, const QString &arquivoIni)
 {
     QString erro;
@@ -301,6 +336,8 @@ OpcoesPrograma lerOpcoes(const QStringList &argumentos)
             o.comando = OpcoesPrograma::SenhaSuporte;
         } else if (a == QLatin1String("--gerar-certificado")) {
             o.comando = OpcoesPrograma::GerarCertificado;
+        } else if (a == QLatin1String("--instalacao-central")) {
+            o.comando = OpcoesPrograma::InstalacaoCentral;
         } else if ((a == QLatin1String("--porta") || a == QLatin1String("--gravar-porta"))
             && haProximo) {
             const bool gravar = a == QLatin1String("--gravar-porta");
@@ -333,6 +370,8 @@ QString textoAjuda()
         "     vosk_svr --gerar-certificado       gera o certificado das conexões seguras (TLS)\n"
         "     vosk_svr --gravar-porta N          grava a porta N em vosk_svr.ini (servidor e "
         "clientes desta máquina)\n"
+        "     vosk_svr --instalacao-central      torna esta a instalação central (fonte VOSK), "
+        "antes da configuração inicial\n"
         "As configurações ficam em vosk_svr.ini, ao lado do programa.");
 }
 
@@ -367,6 +406,37 @@ void gravarSenhaSuporte(const ConfigBanco &banco, const QString &senha)
         t.commit();
     }
     anexo.desconectar();
+}
+
+ResultadoCentral tornarInstalacaoCentral(const ConfigBanco &banco)
+{
+    ResultadoCentral r;
+    fb::Attachment anexo = fb::Attachment::conectar(parametrosDoDono(banco));
+    {
+        fb::Transaction t(anexo);
+        const packet::Dataset config = fb::consultar(t,
+            QStringLiteral("SELECT TRIM(conf_sg_fonte_padrao), TRIM(conf_sg_indice_1) FROM "
+                           "tb_config"));
+        const auto texto = [&config](int coluna) {
+            if (config.rows.empty())
+                return QString();
+            const auto *v = std::get_if<QString>(&config.rows.front().at(size_t(coluna)));
+            return v ? *v : QString();
+        };
+        const QString fonte = texto(0);
+        if (!fonte.isEmpty() && fonte != QLatin1String("VOSK")) {
+            r = {ResultadoCentral::OutraFonte, fonte};
+        } else if (fonte == QLatin1String("VOSK") && texto(1) == QLatin1String("DUVAK")) {
+            r.situacao = ResultadoCentral::JaEra;
+        } else {
+            fb::executar(t,
+                QStringLiteral("UPDATE tb_config SET conf_sg_fonte_padrao = 'VOSK', "
+                               "conf_sg_indice_1 = 'DUVAK'"));
+        }
+        t.commit();
+    }
+    anexo.desconectar();
+    return r;
 }
 
 bool gravarPorta(const QString &arquivoIni, int porta, QString *erro)
@@ -412,6 +482,8 @@ int executarPrograma(QCoreApplication &app, const CriarJanela &criarJanela, cons
         return comandoCriarBanco(opcoes, banco);
     case OpcoesPrograma::SenhaSuporte:
         return comandoSenhaSuporte(banco, ehPadrao);
+    case OpcoesPrograma::InstalacaoCentral:
+        return comandoInstalacaoCentral(banco, ehPadrao);
     default:
         return servir(app, opcoes, banco, ehPadrao, arquivoIni, pasta, criarJanela, avisar);
     }

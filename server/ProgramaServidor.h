@@ -31,7 +31,15 @@ using Avisar = std::function<void(const QString &texto)>;
 // What the command line asks of vosk_svr.
 struct OpcoesPrograma
 {
-    enum Comando { Servir, CriarBanco, SenhaSuporte, GerarCertificado, GravarPorta, Ajuda };
+    enum Comando {
+        Servir,
+        CriarBanco,
+        SenhaSuporte,
+        GerarCertificado,
+        InstalacaoCentral,
+        GravarPorta,
+        Ajuda
+    };
     Comando comando = Servir;
     QString caminhoBanco; // --criar-banco [caminho]
     int porta = -1; // --porta N, --gravar-porta N; -1: the settings' port
@@ -50,6 +58,20 @@ bool prepararBanco(const ConfigBanco &banco, bool ehPadrao, QString *erro);
 // Stores the PBKDF2 hash of `senha` as the support account's password ("suporte"), creating the
 // account when the database has none. Throws fb::Erro.
 void gravarSenhaSuporte(const ConfigBanco &banco, const QString &senha);
+
+// What --instalacao-central found and did.
+struct ResultadoCentral
+{
+    enum Situacao { Feita, JaEra, OutraFonte };
+    Situacao situacao = Feita;
+    QString fontePropria; // OutraFonte: the installation's own source, which stays
+};
+
+// Makes the installation the agency's central one: tb_config names "VOSK" as default source and
+// "DUVAK" as first index (the first-run set-up then keeps "VOSK" as its own source). An
+// installation whose own source is another one (an outside installation already set up) is left
+// as it is. On the owner's attachment; throws fb::Erro.
+ResultadoCentral tornarInstalacaoCentral(const ConfigBanco &banco);
 
 // Writes the port into [SERVIDOR] Porta of the settings file (created when missing), where the
 // server and the clients of this machine read it. False, with the reason, when it can't be

@@ -11,12 +11,13 @@
 
 namespace {
 
-// The commands (database, support password, certificate, port, help) need no window system.
+// The commands (database, support password, certificate, port, central installation, help)
+// need no window system.
 bool soComando(int argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i) {
         for (const char *c : {"--criar-banco", "--senha-suporte", "--gerar-certificado",
-                 "--gravar-porta", "--help", "-h"}) {
+                 "--gravar-porta", "--instalacao-central", "--help", "-h"}) {
             if (std::strcmp(argv[i], c) == 0)
                 return true;
         }

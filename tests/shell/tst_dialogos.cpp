@@ -66,6 +66,8 @@ class TstDialogos : public QObject
 private slots:
     void initSystem_data();
     void initSystem();
+    void initSystemCentral_data();
+    void initSystemCentral();
     void identificacao_data();
     void identificacao();
     void blocos_data();
@@ -171,6 +173,68 @@ void TstDialogos::initSystem()
     const QMap<QString, QString> campos = {{"sigla", "edtSigla"}, {"descricao", "edtDescricao"},
         {"senha", "edtSenha"}, {"nova", "edtNovaSenha"}};
     QCOMPARE(dlg.focusWidget()->objectName(), campos.value(foco));
+}
+
+// The central installation's set-up: the source "VOSK" shown and kept, its description offered.
+void TstDialogos::initSystemCentral_data()
+{
+    QTest::addColumn<QString>("guardada"); // the description tb_fonte holds
+    QTest::addColumn<QString>("digitada"); // typed into the description after it
+    QTest::addColumn<QString>("sigla"); // typed into the code
+    QTest::addColumn<QString>("mensagem"); // empty: accepted
+    QTest::addColumn<QString>("descricao"); // what the set-up keeps
+
+    QTest::newRow("the stored description kept") << "Fonte VOSK"
+                                                 << ""
+                                                 << ""
+                                                 << ""
+                                                 << "Fonte VOSK";
+    QTest::newRow("none stored: one typed") << ""
+                                            << "Fonte Central"
+                                            << ""
+                                            << ""
+                                            << "Fonte Central";
+    QTest::newRow("none stored, none typed") << ""
+                                             << ""
+                                             << ""
+                                             << "Favor informar a descrição para a fonte de "
+                                                "dados que você deseja manter."
+                                             << "";
+    QTest::newRow("the code can't be typed over") << "Fonte VOSK"
+                                                  << ""
+                                                  << "OBR"
+                                                  << ""
+                                                  << "Fonte VOSK";
+}
+
+void TstDialogos::initSystemCentral()
+{
+    QFETCH(QString, guardada);
+    QFETCH(QString, digitada);
+    QFETCH(QString, sigla);
+    QFETCH(QString, mensagem);
+    QFETCH(QString, descricao);
+
+    RegistroMensagens registro;
+    TInitSystemForm dlg({true, guardada});
+    dlg.show();
+    QVERIFY(parte<QLabel>(&dlg, "lblCentral")->isVisible());
+    QCOMPARE(parte<QLineEdit>(&dlg, "edtSigla")->text(), QStringLiteral("VOSK"));
+    QCOMPARE(parte<QLineEdit>(&dlg, "edtDescricao")->text(), guardada);
+    QTest::keyClicks(parte<QLineEdit>(&dlg, "edtSigla"), sigla);
+    QTest::keyClicks(parte<QLineEdit>(&dlg, "edtDescricao"), digitada);
+    parte<QLineEdit>(&dlg, "edtSenha")->setText("s");
+    parte<QLineEdit>(&dlg, "edtNovaSenha")->setText("s");
+    parte<QPushButton>(&dlg, "btnOK")->click();
+    if (!mensagem.isEmpty()) {
+        QCOMPARE(registro.textos(), QStringList {mensagem});
+        QVERIFY(dlg.isVisible());
+        return;
+    }
+    QVERIFY2(registro.itens.isEmpty(), qPrintable(registro.textos().join('\n')));
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(dlg.dados().sigla, QStringLiteral("VOSK"));
+    QCOMPARE(dlg.dados().descricao, descricao);
 }
 
 void TstDialogos::identificacao_data()
