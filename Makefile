@@ -2,6 +2,8 @@
 BUILD   ?= build
 PREFIX  ?= $(CURDIR)/instalacao
 JOBS    ?= $(shell nproc)
+# `make run PORTA=2120`: the server's port, written into the installation's vosk_svr.ini.
+PORTA   ?=
 
 # Paths inside the tree are hashed relative to it, so a fresh clone reuses the compiler cache.
 export CCACHE_BASEDIR := $(CURDIR)
@@ -10,7 +12,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 # the libraries they link; tests and benchmarks are built by `make build` and `make test`.
 PROGRAMAS := vosk_svr vosk_clt vosk_restore vosk_clt_suporte
 
-.PHONY: all deps configure programs build install run server test test-isolated test-sanitizers referencias formato formatar clean
+.PHONY: all deps configure programs build install porta run server test test-isolated test-sanitizers referencias formato formatar clean
 
 all: build
 
@@ -31,10 +33,15 @@ build: configure
 install: programs
 	@cmake --install $(BUILD) --prefix $(PREFIX) >/dev/null
 
-run: install
+# A port named on the command line is written where the server and this machine's clients read
+# it, and stays for the next runs.
+porta: install
+	@if [ -n "$(PORTA)" ]; then $(PREFIX)/bin/vosk_svr --gravar-porta "$(PORTA)"; fi
+
+run: porta
 	@bash scripts/run.sh $(PREFIX)
 
-server: install
+server: porta
 	@$(PREFIX)/bin/vosk_svr
 
 test: build

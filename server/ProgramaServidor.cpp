@@ -1,5 +1,6 @@
 #include "server/ProgramaServidor.h"
 
+#include "core/IniFile.h"
 #include "core/SenhaHash.h"
 #include "core/Versao.h"
 #include "remote/Erros.h"
@@ -81,6 +82,54 @@ int comandoSenhaSuporte(const ConfigBanco &banco, bool ehPadrao)
         return 1;
     }
     escrever(stdout, QStringLiteral("vosk_svr: senha do suporte gravada."));
+    return 0;
+}
+
+int comandoInstalacaoCentral(const ConfigBanco &banco, bool ehPadrao)
+{
+    QString erro;
+    if (!prepararBanco(banco, ehPadrao, &erro)) {
+        escrever(stderr, erro);
+        return 1;
+    }
+    ResultadoCentral r;
+    try {
+        r = tornarInstalacaoCentral(banco);
+    } catch (const fb::Erro &e) {
+        escrever(stderr,
+            QStringLiteral("vosk_svr: não foi possível tornar esta a instalação central: %1")
+                .arg(e.mensagem()));
+        return 1;
+    }
+    switch (r.situacao) {
+    case ResultadoCentral::OutraFonte:
+        escrever(stderr,
+            QStringLiteral("vosk_svr: esta instalação já tem a fonte própria %1 e não passa a ser "
+                           "a instalação central; nada foi alterado.")
+                .arg(r.fontePropria));
+        return 1;
+    case ResultadoCentral::JaEra:
+        escrever(stdout, QStringLiteral("vosk_svr: esta já é a instalação central."));
+        return 0;
+    case ResultadoCentral::Feita:
+        break;
+    }
+    escrever(stdout,
+        QStringLiteral("vosk_svr: esta passou a ser a instalação central (fonte padrão VOSK, "
+                       "índice DUVAK); a configuração inicial do cliente mantém a fonte VOSK."));
+    return 0;
+}
+
+int comandoGravarPorta(const OpcoesPrograma &opcoes, const QString &arquivoIni)
+{
+    QString erro;
+    if (!gravarPorta(arquivoIni, opcoes.porta, &erro)) {
+        escrever(stderr, QStringLiteral("vosk_svr: %1").arg(erro));
+        return 1;
+    }
+    escrever(stdout,
+        QStringLiteral("vosk_svr: porta %1 gravada em %2.")
+            .arg(QString::number(opcoes.porta), arquivoIni));
     return 0;
 }
 
@@ -210,7 +259,7 @@ int servir(QCoreApplication &app, const OpcoesPrograma &opcoes, const ConfigBanc
                 banco.databaseName));
 
     const std::shared_ptr<void> janela
-        = criarJanela ? criarJanela(monitor, arquivoIni, pasta) : nullptr;
+        = criarJanela ? criarJanela(monitor, arquivoIni, pasta, opcoes.sobDemanda) : nullptr;
     QTimer vigia;
     if (opcoes.sobDemanda)
         encerrarSemSessoes(app, servidor, vigia);
@@ -287,10 +336,17 @@ OpcoesPrograma lerOpcoes(const QStringList &argumentos)
             o.comando = OpcoesPrograma::SenhaSuporte;
         } else if (a == QLatin1String("--gerar-certificado")) {
             o.comando = OpcoesPrograma::GerarCertificado;
-        } else if (a == QLatin1String("--porta") && haProximo) {
+        } else if (a == QLatin1String("--instalacao-central")) {
+            o.comando = OpcoesPrograma::InstalacaoCentral;
+        } else if ((a == QLatin1String("--porta") || a == QLatin1String("--gravar-porta"))
+            && haProximo) {
+            const bool gravar = a == QLatin1String("--gravar-porta");
+            if (gravar)
+                o.comando = OpcoesPrograma::GravarPorta;
             bool ok = false;
             o.porta = argumentos.at(++i).toInt(&ok);
-            if (!ok || o.porta < 0 || o.porta > 65535)
+            // a port written for later starts is a real one; 0 (any free port) serves now only
+            if (!ok || o.porta < (gravar ? 1 : 0) || o.porta > 65535)
                 o.erro = QStringLiteral("Porta inválida: %1").arg(argumentos.at(i));
         } else if (a == QLatin1String("--sob-demanda")) {
             o.sobDemanda = true;
@@ -312,6 +368,10 @@ QString textoAjuda()
         "     vosk_svr --criar-banco [caminho]   cria um banco de dados a partir do esquema\n"
         "     vosk_svr --senha-suporte           lê a senha do suporte da entrada padrão\n"
         "     vosk_svr --gerar-certificado       gera o certificado das conexões seguras (TLS)\n"
+        "     vosk_svr --gravar-porta N          grava a porta N em vosk_svr.ini (servidor e "
+        "clientes desta máquina)\n"
+        "     vosk_svr --instalacao-central      torna esta a instalação central (fonte VOSK), "
+        "antes da configuração inicial\n"
         "As configurações ficam em vosk_svr.ini, ao lado do programa.");
 }
 
@@ -348,6 +408,44 @@ void gravarSenhaSuporte(const ConfigBanco &banco, const QString &senha)
     anexo.desconectar();
 }
 
+ResultadoCentral tornarInstalacaoCentral(const ConfigBanco &banco)
+{
+    ResultadoCentral r;
+    fb::Attachment anexo = fb::Attachment::conectar(parametrosDoDono(banco));
+    {
+        fb::Transaction t(anexo);
+        const packet::Dataset config = fb::consultar(t,
+            QStringLiteral("SELECT TRIM(conf_sg_fonte_padrao), TRIM(conf_sg_indice_1) FROM "
+                           "tb_config"));
+        const auto texto = [&config](int coluna) {
+            if (config.rows.empty())
+                return QString();
+            const auto *v = std::get_if<QString>(&config.rows.front().at(size_t(coluna)));
+            return v ? *v : QString();
+        };
+        const QString fonte = texto(0);
+        if (!fonte.isEmpty() && fonte != QLatin1String("VOSK")) {
+            r = {ResultadoCentral::OutraFonte, fonte};
+        } else if (fonte == QLatin1String("VOSK") && texto(1) == QLatin1String("DUVAK")) {
+            r.situacao = ResultadoCentral::JaEra;
+        } else {
+            fb::executar(t,
+                QStringLiteral("UPDATE tb_config SET conf_sg_fonte_padrao = 'VOSK', "
+                               "conf_sg_indice_1 = 'DUVAK'"));
+        }
+        t.commit();
+    }
+    anexo.desconectar();
+    return r;
+}
+
+bool gravarPorta(const QString &arquivoIni, int porta, QString *erro)
+{
+    IniFile ini(arquivoIni);
+    ini.gravarInteiro(QStringLiteral("SERVIDOR"), QStringLiteral("Porta"), porta);
+    return ini.salvar(erro);
+}
+
 int executarPrograma(QCoreApplication &app, const CriarJanela &criarJanela, const Avisar &avisar)
 {
     app.setApplicationName(QStringLiteral("vosk_svr"));
@@ -364,6 +462,8 @@ int executarPrograma(QCoreApplication &app, const CriarJanela &criarJanela, cons
     const QString arquivoIni = caminhoIni(pasta);
     if (opcoes.comando == OpcoesPrograma::GerarCertificado)
         return comandoGerarCertificado(arquivoIni);
+    if (opcoes.comando == OpcoesPrograma::GravarPorta)
+        return comandoGravarPorta(opcoes, arquivoIni);
     const ConfigBanco banco = lerConfigBanco(arquivoIni, pasta);
     const bool ehPadrao = banco.databaseName == bancoPadrao(pasta);
     // The embedded engine opens databases in the folder of the one it serves (or creates) only.
@@ -382,6 +482,8 @@ int executarPrograma(QCoreApplication &app, const CriarJanela &criarJanela, cons
         return comandoCriarBanco(opcoes, banco);
     case OpcoesPrograma::SenhaSuporte:
         return comandoSenhaSuporte(banco, ehPadrao);
+    case OpcoesPrograma::InstalacaoCentral:
+        return comandoInstalacaoCentral(banco, ehPadrao);
     default:
         return servir(app, opcoes, banco, ehPadrao, arquivoIni, pasta, criarJanela, avisar);
     }

@@ -11,12 +11,13 @@
 
 namespace {
 
-// The commands (database, support password, certificate, help) need no window system.
+// The commands (database, support password, certificate, port, central installation, help)
+// need no window system.
 bool soComando(int argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i) {
-        for (const char *c :
-            {"--criar-banco", "--senha-suporte", "--gerar-certificado", "--help", "-h"}) {
+        for (const char *c : {"--criar-banco", "--senha-suporte", "--gerar-certificado",
+                 "--gravar-porta", "--instalacao-central", "--help", "-h"}) {
             if (std::strcmp(argv[i], c) == 0)
                 return true;
         }
@@ -56,11 +57,12 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     return vosk::server::executarPrograma(
         app,
-        [&app](vosk::server::MonitorConexoes &monitor, const QString &ini, const QString &pasta) {
+        [&app](vosk::server::MonitorConexoes &monitor, const QString &ini, const QString &pasta,
+            bool sobDemanda) {
             auto janela = std::make_shared<vosk::server::windows::TMainForm>(monitor, ini, pasta);
             QObject::connect(janela.get(), &vosk::server::windows::TMainForm::encerrar, &app,
                 &QCoreApplication::quit);
-            janela->mostrarInicial();
+            janela->mostrarInicial(sobDemanda);
             return std::static_pointer_cast<void>(janela);
         },
         avisarOperador);

@@ -19,6 +19,7 @@
 #include "client/tabelas/TbFonte.h"
 #include "client/tabelas/TbServico.h"
 #include "client/widgets/DBGrid.h"
+#include "core/ArquivoComum.h"
 #include "core/Dinheiro.h"
 #include "core/Erro.h"
 #include "core/Formatos.h"
@@ -183,8 +184,9 @@ QFileInfoList ArquivosDeTroca(const QString &pasta)
         const QString ext = f.suffix();
         if (ext.compare(Zip, Qt::CaseInsensitive) == 0)
             continue;
-        if (f.isDir() || ext.compare(QLatin1String("vsk"), Qt::CaseInsensitive) == 0
-            || ext.compare(QLatin1String("grv"), Qt::CaseInsensitive) == 0)
+        const bool troca = ext.compare(QLatin1String("vsk"), Qt::CaseInsensitive) == 0
+            || ext.compare(QLatin1String("grv"), Qt::CaseInsensitive) == 0;
+        if (f.isDir() || (troca && EhArquivoComum(f.filePath())))
             lista.append(f);
     }
     return lista;

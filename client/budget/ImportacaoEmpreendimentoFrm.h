@@ -30,7 +30,8 @@ namespace vosk::budget {
 
 // What the file list of the import window shows in a folder: its folders and its exchange
 // (".VSK") and contractor (".GRV") files, the extensions in any case, sorted by name; nothing
-// whose extension is ".ZIP" (a compressed folder is not a folder).
+// whose extension is ".ZIP" (a compressed folder is not a folder), and no FIFO, socket or device
+// a link of the folder points to (only regular files are listed).
 QFileInfoList ArquivosDeTroca(const QString &pasta);
 
 // "Importação de Empreendimento/Obra/Itens": the chooser of an import's source, an exchange

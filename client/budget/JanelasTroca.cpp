@@ -1,5 +1,7 @@
 #include "client/budget/JanelasTroca.h"
 
+#include "client/widgets/ArquivosSemLeitura.h"
+
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -24,7 +26,7 @@ QTreeView *ArvorePastas(QWidget *dono)
 {
     auto *arvore = new QTreeView(dono);
     arvore->setObjectName(QStringLiteral("tvPastas"));
-    auto *pastas = new QFileSystemModel(arvore);
+    auto *pastas = widgets::NovoModeloArquivos(arvore);
     pastas->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     // The whole file system is reachable; the tree opens on the starting folder.
     const QString raiz = QDir::rootPath();

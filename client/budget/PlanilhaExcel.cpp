@@ -1,5 +1,7 @@
 #include "client/budget/PlanilhaExcel.h"
 
+#include "core/ArquivoComum.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -243,7 +245,10 @@ QString GravarPlanilhaExcel(
     const CopiaPlanilha &copia, const QString &arquivo, const std::function<void(int)> &aoProgredir)
 {
     // The workbook is made whole in a private folder and only then put in place, so a file the
-    // user chose to replace stays as it was when the copy fails.
+    // user chose to replace stays as it was when the copy fails. A FIFO or a device is never
+    // replaced.
+    if (!EhDestinoComum(arquivo))
+        return MensagemDestinoEspecial(arquivo);
     const QTemporaryDir privada;
     if (!privada.isValid())
         return falha(arquivo, privada.errorString());

@@ -1,6 +1,7 @@
 #include "client/pricebase/ArvorePastas.h"
 
 #include "client/pricebase/ExportacaoBaseDados.h"
+#include "client/widgets/ArquivosSemLeitura.h"
 
 #include <QDir>
 #include <QFileSystemModel>
@@ -10,7 +11,7 @@ namespace vosk::pricebase {
 
 ArvorePastas::ArvorePastas(QWidget *parent)
     : QTreeView(parent)
-    , m_modelo(new QFileSystemModel(this))
+    , m_modelo(widgets::NovoModeloArquivos(this))
 {
     setObjectName(QStringLiteral("ShellTreeView"));
     m_modelo->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);

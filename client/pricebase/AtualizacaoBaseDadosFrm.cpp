@@ -14,6 +14,8 @@
 #include "client/shell/Rotinas.h"
 #include "client/shell/gvFormIntegrator.h"
 #include "client/tabelas/TbPublicacaoInternet.h"
+#include "client/widgets/ArquivosSemLeitura.h"
+#include "core/ArquivoComum.h"
 #include "core/IniFile.h"
 
 #include <QApplication>
@@ -67,7 +69,7 @@ TAtualizacaoBaseDadosForm::TAtualizacaoBaseDadosForm(
     // "Via Arquivo": the folder tree and its folders and packages.
     ShellTreeView = new ArvorePastas;
     ShellTreeView->setObjectName(QStringLiteral("ShellTreeView"));
-    m_arquivos = new QFileSystemModel(this);
+    m_arquivos = widgets::NovoModeloArquivos(this);
     m_arquivos->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
     m_arquivos->setNameFilters({QStringLiteral("*.VOSK")}); // matched without regard to case
     m_arquivos->setNameFilterDisables(false);
@@ -317,7 +319,7 @@ void TAtualizacaoBaseDadosForm::btnOKClick()
         return;
     }
     const QFileInfo arquivo(m_arquivos->filePath(ShellListView->currentIndex()));
-    if (!ShellListView->currentIndex().isValid() || !arquivo.isFile()
+    if (!ShellListView->currentIndex().isValid() || !EhArquivoComum(arquivo.filePath())
         || arquivo.suffix().toUpper() != QLatin1String("VOSK"))
         return;
     const QString caminho = arquivo.absoluteFilePath();

@@ -5,12 +5,13 @@
 #include "client/shell/Mensagem.h"
 #include "client/shell/Rotinas.h"
 #include "client/tabelas/TbFonte.h"
+#include "client/widgets/ArquivosSemLeitura.h"
+#include "core/ArquivoComum.h"
 #include "core/Erro.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMenu>
@@ -35,6 +36,8 @@ qint64 MulDiv(qint64 a, qint64 b, qint64 c)
 
 QImage LerImagem(const QString &arquivo)
 {
+    if (!EhArquivoComum(arquivo))
+        throw Erro(MensagemArquivoEspecial(arquivo));
     QImageReader leitor(arquivo);
     QImage imagem = leitor.read();
     if (imagem.isNull())
@@ -235,8 +238,8 @@ void PaginaImagens::CarregarMiniaturas()
 
 void PaginaImagens::btnAdicionarImagemClick()
 {
-    const QString origem = QFileDialog::getOpenFileName(this, QStringLiteral("Adicionar imagem"),
-        QString(), QStringLiteral("JPEG Image File (*.jpg)"));
+    const QString origem = widgets::EscolherArquivoParaAbrir(
+        this, QStringLiteral("Adicionar imagem"), QStringLiteral("JPEG Image File (*.jpg)"));
     if (origem.isEmpty())
         return;
     AdicionarImagem(pasta(), m_tipo, m_item.fonte(), m_item.codigo(), origem);

@@ -1,5 +1,6 @@
 #include "client/pricebase/PastaImagens.h"
 
+#include "core/ArquivoComum.h"
 #include "core/Erro.h"
 #include "core/IniFile.h"
 
@@ -134,7 +135,8 @@ QStringList ListarImagens(const QString &pasta, TipoImagem tipo, const QString &
     const QStringList todos
         = QDir(pasta).entryList({prefixo + QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
     for (const QString &nome : todos) {
-        if (nome.startsWith(prefixo))
+        // A link in the folder may point to a FIFO or a device: only regular files are pictures.
+        if (nome.startsWith(prefixo) && EhArquivoComum(QDir(pasta).filePath(nome)))
             nomes << nome;
     }
     return nomes;
@@ -158,13 +160,15 @@ QString PrimeiraImagem(const QString &pasta, TipoImagem tipo, const QString &fon
     if (!SiglaSeguraParaArquivo(fonte) || codigo <= 0)
         return {};
     const QString caminho = CaminhoImagem(pasta, tipo, fonte, codigo, 1);
-    return QFileInfo::exists(caminho) ? caminho : QString();
+    return EhArquivoComum(caminho) ? caminho : QString();
 }
 
 QString AdicionarImagem(
     const QString &pasta, TipoImagem tipo, const QString &fonte, int codigo, const QString &origem)
 {
     ExigirSiglaSegura(fonte);
+    if (!EhArquivoComum(origem))
+        throw Erro(MensagemArquivoEspecial(origem));
     const int numero = ProximoNumeroImagem(
         ListarImagens(pasta, tipo, fonte, codigo), PrefixoImagem(tipo, fonte, codigo));
     if (numero == 0)

@@ -48,17 +48,18 @@ QString PastaImagens(const QString &arquivoIni, const QString &pastaPrograma);
 // differs from it.
 void GravarPastaImagens(const QString &arquivoIni, const QString &resolvida);
 
-// The item's picture files in the folder, ordered by name (file names, not paths).
+// The item's picture files in the folder, ordered by name (file names, not paths): regular files
+// only (EhArquivoComum), so a link to a FIFO or a device is never opened as a picture.
 QStringList ListarImagens(const QString &pasta, TipoImagem tipo, const QString &fonte, int codigo);
 // The full path of a picture, checked to lie directly inside the folder. Throws vosk::Erro.
 QString CaminhoImagem(
     const QString &pasta, TipoImagem tipo, const QString &fonte, int codigo, int numero);
-// The item's first picture ("-01.jpg") when it exists; empty otherwise (and for an unsafe
-// source).
+// The item's first picture ("-01.jpg") when it exists as a regular file; empty otherwise (and
+// for an unsafe source).
 QString PrimeiraImagem(const QString &pasta, TipoImagem tipo, const QString &fonte, int codigo);
 
 // Copies a chosen file in as the item's next picture; returns its full path. Throws vosk::Erro
-// (unsafe source, all numbers taken, the copy failed).
+// (unsafe source, a chosen path that is not a regular file, all numbers taken, the copy failed).
 QString AdicionarImagem(
     const QString &pasta, TipoImagem tipo, const QString &fonte, int codigo, const QString &origem);
 

@@ -25,10 +25,10 @@ std::optional<DadosServidor> DialogosQt::Identificacao2(const ConfigConexao &con
     return dlg.dados();
 }
 
-std::optional<DadosInicializacao> DialogosQt::InitSystem()
+std::optional<DadosInicializacao> DialogosQt::InitSystem(const InstalacaoEncontrada &instalacao)
 {
     FecharEspera();
-    TInitSystemForm dlg(m_pai);
+    TInitSystemForm dlg(instalacao, m_pai);
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
     return dlg.dados();

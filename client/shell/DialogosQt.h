@@ -16,7 +16,7 @@ public:
 
     std::optional<DadosIdentificacao> Identificacao(const ConfigConexao &config) override;
     std::optional<DadosServidor> Identificacao2(const ConfigConexao &config) override;
-    std::optional<DadosInicializacao> InitSystem() override;
+    std::optional<DadosInicializacao> InitSystem(const InstalacaoEncontrada &instalacao) override;
 
 private:
     QWidget *m_pai;

@@ -5,13 +5,13 @@
 #include "client/shell/Sessao.h"
 #include "client/shell/gvFormIntegrator.h"
 #include "client/tabelas/TbEmpresa.h"
+#include "client/widgets/ArquivosSemLeitura.h"
 #include "client/widgets/DBEdit.h"
 #include "client/widgets/DBGrid.h"
 #include "client/widgets/DBImage.h"
 #include "client/widgets/DBRecordView.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -140,8 +140,9 @@ void TEmpresaForm::btnAbrirImagemClick()
 {
     if (ModoCadastro == Modo::Navegando)
         return;
-    const QString arquivo = QFileDialog::getOpenFileName(this, QStringLiteral("Abrir Logotipo"),
-        QString(), QStringLiteral("Imagens (%1)").arg(widgets::DBImage::filtroFormatos()));
+    const QString arquivo
+        = widgets::EscolherArquivoParaAbrir(this, QStringLiteral("Abrir Logotipo"),
+            QStringLiteral("Imagens (%1)").arg(widgets::DBImage::filtroFormatos()));
     if (!arquivo.isEmpty())
         dbiLogotipo->carregarArquivo(arquivo);
 }

@@ -23,8 +23,9 @@ QLineEdit *senha(QWidget *pai)
 
 } // namespace
 
-TInitSystemForm::TInitSystemForm(QWidget *parent)
+TInitSystemForm::TInitSystemForm(const InstalacaoEncontrada &instalacao, QWidget *parent)
     : QDialog(parent)
+    , m_central(instalacao.central)
 {
     setObjectName(QStringLiteral("InitSystemForm"));
     setWindowTitle(QStringLiteral("VOSK"));
@@ -65,6 +66,20 @@ TInitSystemForm::TInitSystemForm(QWidget *parent)
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(titulo);
+    if (m_central) {
+        // The central installation keeps its source: only its description may be typed.
+        edtSigla->setText(FonteCentral);
+        edtSigla->setReadOnly(true);
+        edtSigla->setFocusPolicy(Qt::NoFocus);
+        edtDescricao->setText(instalacao.descricaoFonte);
+        auto *aviso = new QLabel(QStringLiteral("Esta é a instalação central do VOSK: a fonte "
+                                                "própria é a %1, que a inicialização mantém.")
+                                     .arg(FonteCentral),
+            this);
+        aviso->setObjectName(QStringLiteral("lblCentral"));
+        aviso->setWordWrap(true);
+        layout->addWidget(aviso);
+    }
     layout->addLayout(campos);
     layout->addWidget(botoes);
 }
@@ -89,6 +104,10 @@ bool TInitSystemForm::recusar(const QString &texto, QLineEdit *campo)
 void TInitSystemForm::btnOKClick()
 {
     const QString sigla = edtSigla->text().trimmed();
+    // The central installation's own source is the one reserved source it keeps.
+    const bool reservada = !(m_central && sigla == FonteCentral)
+        && (sigla == QLatin1String("DUVAK") || sigla == QLatin1String("NUVA")
+            || sigla == QLatin1String("VOSK"));
     const bool valido = (!sigla.isEmpty()
                             || recusar(QStringLiteral("Favor informar a sigla para a fonte de "
                                                       "dados que você deseja manter."),
@@ -103,8 +122,7 @@ void TInitSystemForm::btnOKClick()
         && (!edtNovaSenha->text().trimmed().isEmpty()
             || recusar(QStringLiteral("Favor confirmar a nova senha para o administrador do VOSK."),
                 edtNovaSenha))
-        && ((sigla != QLatin1String("DUVAK") && sigla != QLatin1String("NUVA")
-                && sigla != QLatin1String("VOSK"))
+        && (!reservada
             || recusar(QStringLiteral("Favor informar outra sigla para a fonte de dados que você "
                                       "deseja manter, pois esta fonte é reservada ao sistema."),
                 edtSigla))

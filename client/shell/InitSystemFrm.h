@@ -10,12 +10,13 @@ class QPushButton;
 namespace vosk::shell {
 
 // The first-run set-up dialog: the installation's own price source and the administrator's
-// password.
+// password. On the central installation the source is "VOSK", shown and kept.
 class TInitSystemForm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TInitSystemForm(QWidget *parent = nullptr);
+    explicit TInitSystemForm(
+        const InstalacaoEncontrada &instalacao = {}, QWidget *parent = nullptr);
 
     void btnOKClick();
     DadosInicializacao dados() const;
@@ -30,6 +31,7 @@ private:
     QLineEdit *edtNovaSenha = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancelar = nullptr;
+    bool m_central = false;
 
     bool recusar(const QString &texto, QLineEdit *campo);
 };

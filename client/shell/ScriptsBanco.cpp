@@ -2,6 +2,7 @@
 
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Mensagem.h"
+#include "core/ArquivoComum.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,10 +51,12 @@ bool AbreBloco(const QString &linha, const QString &tipoBanco)
     return !tipoBanco.isEmpty() && linha.startsWith(QLatin1String("/*") + tipoBanco);
 }
 
+// A FIFO or a device named like a script (a link in the folder may point to one) is not read:
+// it is left in place, as a file that can't be opened is.
 QStringList LinhasDoArquivo(const QString &caminho, bool *ok)
 {
     QFile f(caminho);
-    const bool aberto = f.open(QIODevice::ReadOnly);
+    const bool aberto = EhArquivoComum(caminho) && f.open(QIODevice::ReadOnly);
     if (ok)
         *ok = aberto;
     if (!aberto)

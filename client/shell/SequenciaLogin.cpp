@@ -2,6 +2,7 @@
 
 #include "client/shell/ConexaoServidor.h"
 #include "client/shell/ConfigCliente.h"
+#include "client/shell/Direitos.h"
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/Rotinas.h"
@@ -10,6 +11,7 @@
 #include "client/shell/TextoCampo.h"
 #include "client/tabelas/TbAtualizacao.h"
 #include "client/tabelas/TbConfig.h"
+#include "client/tabelas/TbFonte.h"
 #include "client/tabelas/TbUsuario.h"
 #include "core/EncryptIt.h"
 #include "core/IniFile.h"
@@ -135,8 +137,7 @@ SequenciaLogin::Resultado SequenciaLogin::primeiraExecucaoRemota(const ConfigCon
 
 SequenciaLogin::Resultado SequenciaLogin::concluirPrimeiraExecucao()
 {
-    FecharEspera();
-    const std::optional<DadosInicializacao> dados = m_dialogos.InitSystem();
+    const std::optional<DadosInicializacao> dados = perguntarInicializacao();
     if (!dados)
         return Resultado::Encerrar;
     return inicializar(*dados) ? Resultado::Inicializado : Resultado::Login;
@@ -153,6 +154,34 @@ bool SequenciaLogin::instalacaoConfigurada()
     } catch (const remote::ErroRemoto &) {
         return false;
     }
+}
+
+// What the set-up keeps, read on the support account's session: the central installation and
+// its source's description.
+InstalacaoEncontrada SequenciaLogin::instalacaoEncontrada()
+{
+    InstalacaoEncontrada encontrada;
+    encontrada.central = InstalacaoCentral(TextoCampo(m_config, tb_config::conf_sg_fonte_padrao),
+        TextoCampo(m_config, tb_config::conf_sg_indice_1));
+    if (!encontrada.central)
+        return encontrada;
+    try {
+        const packet::Table fonte
+            = m_conexao.Select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
+                                   .arg(tb_fonte::font_tx_descricao, tb_fonte::Tabela,
+                                       tb_fonte::font_sg_fonte, QuotedStr(FonteCentral)));
+        encontrada.descricaoFonte = TextoCampo(fonte, tb_fonte::font_tx_descricao).trimmed();
+    } catch (const remote::ErroRemoto &) {
+        // no description to offer: the user types one
+    }
+    return encontrada;
+}
+
+std::optional<DadosInicializacao> SequenciaLogin::perguntarInicializacao()
+{
+    const InstalacaoEncontrada encontrada = instalacaoEncontrada();
+    FecharEspera();
+    return m_dialogos.InitSystem(encontrada);
 }
 
 bool SequenciaLogin::conectar(const QString &servidor, bool socket)
@@ -200,11 +229,26 @@ SequenciaLogin::Resultado SequenciaLogin::tratarRecusa(const RespostaLogin &r)
 {
     if (r.LoginOK == QLatin1String("ERROR-02")
         && Sessao().UsuarioLogin.compare(Administrador, Qt::CaseInsensitive) == 0) {
-        // no administrator yet: the set-up, through the refused session's connection
-        FecharEspera();
-        const std::optional<DadosInicializacao> dados = m_dialogos.InitSystem();
-        if (!dados)
+        // no administrator yet: the set-up, on the refused session's connection, by the
+        // support account, which reads what the set-up keeps before the dialog asks
+        QString motivo;
+        try {
+            motivo = entrarComoSuporte();
+        } catch (const remote::ErroRemoto &e) {
+            motivo = e.mensagem();
+        }
+        if (!motivo.isEmpty()) {
+            m_conexao.desconectar();
+            avisar(QStringLiteral("Não foi possível inicializar o sistema: %1").arg(motivo),
+                TipoMensagem::Erro);
             return Resultado::Recusado;
+        }
+        carregarConfig();
+        const std::optional<DadosInicializacao> dados = perguntarInicializacao();
+        if (!dados) {
+            m_conexao.desconectar(); // the support account's session goes with the dialog
+            return Resultado::Recusado;
+        }
         return inicializar(*dados) ? Resultado::Inicializado : Resultado::Recusado;
     }
     m_conexao.desconectar();

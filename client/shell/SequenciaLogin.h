@@ -37,7 +37,8 @@ public:
     virtual ~DialogosLogin() = default;
     virtual std::optional<DadosIdentificacao> Identificacao(const ConfigConexao &config) = 0;
     virtual std::optional<DadosServidor> Identificacao2(const ConfigConexao &config) = 0;
-    virtual std::optional<DadosInicializacao> InitSystem() = 0;
+    virtual std::optional<DadosInicializacao> InitSystem(const InstalacaoEncontrada &instalacao)
+        = 0;
 };
 
 // The login sequence: a first run with the support account and the set-up, or the login
@@ -78,6 +79,8 @@ private:
     bool inicializar(const DadosInicializacao &dados);
     QString entrarComoSuporte();
     bool instalacaoConfigurada();
+    InstalacaoEncontrada instalacaoEncontrada();
+    std::optional<DadosInicializacao> perguntarInicializacao();
     void carregarConfig();
     void registrarAcesso();
     void aplicarScripts();

@@ -2,6 +2,7 @@
 
 #include "client/data/Field.h"
 #include "client/widgets/DataSource.h"
+#include "core/ArquivoComum.h"
 #include "core/Erro.h"
 
 #include <QFile>
@@ -66,6 +67,8 @@ void DBImage::gravarBytes(const QByteArray &bytes)
 
 void DBImage::carregarArquivo(const QString &caminho)
 {
+    if (!EhArquivoComum(caminho))
+        throw Erro(MensagemArquivoEspecial(caminho));
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
         throw Erro(QStringLiteral("Não foi possível abrir o arquivo '%1'.")

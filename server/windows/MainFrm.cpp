@@ -198,12 +198,16 @@ void TMainForm::criarMenu()
     }
 }
 
-void TMainForm::mostrarInicial()
+void TMainForm::mostrarInicial(bool semDestaque)
 {
-    if (m_bandeja)
+    if (m_bandeja) {
         m_bandeja->show();
-    else
+    } else if (semDestaque) {
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        showMinimized();
+    } else {
         show();
+    }
 }
 
 void TMainForm::agendarAtualizacao()
@@ -225,6 +229,7 @@ int TMainForm::sessoesAbertas() const
 
 void TMainForm::mmiAbrirClick()
 {
+    setAttribute(Qt::WA_ShowWithoutActivating, false); // the operator asked for it
     showNormal();
     raise();
     activateWindow();

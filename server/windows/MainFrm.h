@@ -36,8 +36,9 @@ public:
     void setCaixaMensagem(CaixaMensagem caixa) { m_caixa = std::move(caixa); }
 
     // Shows the tray icon and leaves the window hidden, or shows the window where the desktop
-    // has no tray.
-    void mostrarInicial();
+    // has no tray: minimized and not activated for a server a client started (`semDestaque`),
+    // so it never comes over the client's window nor takes its first clicks.
+    void mostrarInicial(bool semDestaque = false);
 
     ModeloConexoes *modelo() const { return m_modelo; }
     bool temBandeja() const { return m_bandeja != nullptr; }

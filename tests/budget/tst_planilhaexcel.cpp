@@ -2,10 +2,13 @@
 
 #include "client/budget/PlanilhaExcel.h"
 #include "client/budget/calc/CopiaPlanilha.h"
+#include "core/ArquivoComum.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace vosk;
 using namespace vosk::budget;
@@ -104,6 +107,7 @@ private slots:
     void umaObra();
     void nomeDoArquivo();
     void pastaInexistente();
+    void fifoNaoSubstituido();
 };
 
 // Kind: "texto" a text cell, "numero" a number, "vazia" a blank cell with its borders.
@@ -300,6 +304,20 @@ void TstPlanilhaExcel::pastaInexistente()
     QVERIFY2(
         erro.startsWith(QStringLiteral("Não foi possível gravar a planilha")), qPrintable(erro));
     QVERIFY(!QFile::exists(arquivo));
+}
+
+// A FIFO chosen as the copy's file is refused with its reason and stays a FIFO.
+void TstPlanilhaExcel::fifoNaoSubstituido()
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("Orcamento.xlsx"));
+    QCOMPARE(::mkfifo(QFile::encodeName(arquivo).constData(), 0600), 0);
+    QCOMPARE(
+        GravarPlanilhaExcel(CopiaPlanilha {}, arquivo), vosk::MensagemDestinoEspecial(arquivo));
+    struct stat estado
+    { };
+    QCOMPARE(::stat(QFile::encodeName(arquivo).constData(), &estado), 0);
+    QVERIFY(S_ISFIFO(estado.st_mode));
 }
 
 QTEST_APPLESS_MAIN(TstPlanilhaExcel)

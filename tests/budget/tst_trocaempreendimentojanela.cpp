@@ -47,6 +47,8 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include <sys/stat.h>
+
 using namespace vosk;
 using namespace vosk::budget;
 
@@ -158,6 +160,7 @@ class TstTrocaEmpreendimentoJanela : public QObject
 private slots:
     void initTestCase();
     void listaDeArquivos();
+    void pastasDoSistemaNaoTravam();
     void exportarEImportarEmOutroBanco();
     void codigoJaGuardado_data();
     void codigoJaGuardado();
@@ -297,6 +300,38 @@ void TstTrocaEmpreendimentoJanela::listaDeArquivos()
     QCOMPARE(nomes,
         QStringList({QStringLiteral("A.GRV"), QStringLiteral("b.vsk"),
             QStringLiteral("EMP00001.VSK"), QStringLiteral("obras")}));
+}
+
+// The import window's folder tree opened into /proc (as a click on its arrow opens it), and a
+// folder holding a FIFO and links to it and to a file of /proc named as exchange and contractor
+// files: nothing is read to list them, and only the regular file is listed.
+void TstTrocaEmpreendimentoJanela::pastasDoSistemaNaoTravam()
+{
+    QTemporaryDir pasta;
+    QCOMPARE(::mkfifo(QFile::encodeName(pasta.filePath("fila.vsk")).constData(), 0600), 0);
+    QVERIFY(QFile::link(pasta.filePath("fila.vsk"), pasta.filePath("ligado.GRV")));
+    QVERIFY(QFile::link(QFile::exists("/proc/kmsg") ? "/proc/kmsg" : "/proc/self/status",
+        pasta.filePath("sistema.VSK")));
+    QFile comum(pasta.filePath("EMP00001.VSK"));
+    QVERIFY(comum.open(QIODevice::WriteOnly));
+    comum.close();
+    QStringList emProc, naPasta;
+    JanelaEmpreendimento j(*m_brokerDestino);
+    const auto aberto = aoAbrir<TImportacaoEmpreendimentoForm>([&](QDialog *d) {
+        auto *arvore = Achar<QTreeView>(d, QStringLiteral("tvPastas"));
+        auto *modelo = qobject_cast<QFileSystemModel *>(arvore->model());
+        QVERIFY(modelo);
+        escolherPasta(d, QStringLiteral("/proc"));
+        arvore->expand(modelo->index(QStringLiteral("/proc")));
+        QTRY_VERIFY(modelo->rowCount(modelo->index(QStringLiteral("/proc"))) > 1);
+        emProc = nomesListados(d);
+        escolherPasta(d, pasta.path());
+        naPasta = nomesListados(d);
+    });
+    j.acao(QStringLiteral("actImportacaoEmpreendimento"))->trigger();
+    QVERIFY(*aberto);
+    QVERIFY2(emProc.contains(QStringLiteral("self")), qPrintable(emProc.join(u' ')));
+    QCOMPARE(naPasta, QStringList {QStringLiteral("EMP00001.VSK")});
 }
 
 // The export from the window of one installation, the import from the window of another: the

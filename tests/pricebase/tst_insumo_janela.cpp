@@ -18,6 +18,7 @@
 #include "client/shell/MainFrm.h"
 #include "client/shell/Rotinas.h"
 #include "client/widgets/DBGrid.h"
+#include "core/ArquivoComum.h"
 #include "core/Formatos.h"
 #include "core/IniFile.h"
 #include "tests/data/EntrarComBroker.h"
@@ -31,11 +32,16 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace vosk;
 using namespace vosk::pricebase;
@@ -126,6 +132,7 @@ private slots:
     void paginaEquipamentoSoParaEquipamentos();
     void grupoDeInsumo();
     void imagens();
+    void imagensEspeciais();
     void abrirParaAlterar();
     void inserirNovo_data();
     void inserirNovo();
@@ -534,6 +541,52 @@ void TstInsumoJanela::imagens()
     QCOMPARE(servicos.miniaturas().size(), qsizetype(1));
     QCOMPARE(servicos.miniaturas().at(0)->geometry(), QRect(5, 5, 230, 200));
     QVERIFY(QFile::exists(pasta + QStringLiteral("/SV-VOSK-000010-01.jpg")));
+}
+
+// A FIFO among the pictures, and a link to it, are neither shown nor read (opening a FIFO blocks
+// until someone writes to it). The file dialog of "Adicionar imagem" walks into /proc without
+// reading its files, and a FIFO chosen there is refused with its reason, nothing copied.
+void TstInsumoJanela::imagensEspeciais()
+{
+    QTemporaryDir fotos;
+    const QString azul = Foto(fotos, QStringLiteral("azul.jpg"), Qt::blue);
+    const QString fila = fotos.filePath(QStringLiteral("fila.jpg"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fila).constData(), 0600), 0);
+    const QString pasta = m_programa.filePath(QStringLiteral("imagens"));
+    QVERIFY(QDir().mkpath(pasta));
+    const QString primeira = pasta + QStringLiteral("/IN-VOSK-000002-01.jpg");
+    QCOMPARE(::mkfifo(QFile::encodeName(primeira).constData(), 0600), 0);
+    QVERIFY(QFile::link(primeira, pasta + QStringLiteral("/IN-VOSK-000002-02.jpg")));
+    QVERIFY(QFile::copy(azul, pasta + QStringLiteral("/IN-VOSK-000002-03.jpg")));
+    RegistroMensagens mensagens;
+    PilotoInsumo &j = abrir();
+    j.abrir(QStringLiteral("VOSK"), 2);
+    j.mostrarPagina(QStringLiteral("pgcInsumo"), QStringLiteral("tabImagens"));
+    QCOMPARE(j.miniaturas().size(), qsizetype(1));
+    QCOMPARE(j.miniaturas().at(0)->objectName(), QStringLiteral("IN-VOSK-000002-03.jpg"));
+
+    int listados = 0;
+    Piloto::aoAbrirDialogo([&listados, fila](QWidget *d) {
+        auto *dialogo = qobject_cast<QFileDialog *>(d);
+        QVERIFY2(dialogo, "no file dialog");
+        dialogo->setDirectory(QStringLiteral("/proc"));
+        auto *modelo = dialogo->findChild<QFileSystemModel *>();
+        QVERIFY(modelo);
+        QTRY_VERIFY(modelo->rowCount(modelo->index(QStringLiteral("/proc"))) > 1);
+        listados = modelo->rowCount(modelo->index(QStringLiteral("/proc")));
+        // typed into the name, as the list shows no FIFO to click
+        auto *nome = dialogo->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(nome);
+        nome->setText(fila);
+        QMetaObject::invokeMethod(dialogo, "accept");
+    });
+    j.pressionar(QStringLiteral("btnAdicionarImagem"));
+    QVERIFY(listados > 1);
+    QCOMPARE(mensagens.textos(), QStringList {MensagemArquivoEspecial(fila)});
+    QCOMPARE(j.miniaturas().size(), qsizetype(1));
+    QCOMPARE(ListarImagens(pasta, TipoImagem::Insumo, QStringLiteral("VOSK"), 2),
+        QStringList {QStringLiteral("IN-VOSK-000002-03.jpg")});
+    QVERIFY(PrimeiraImagem(pasta, TipoImagem::Insumo, QStringLiteral("VOSK"), 2).isEmpty());
 }
 
 // Opened by another window to change one input: in change mode once shown, closed by undo.

@@ -48,6 +48,8 @@
 #include <algorithm>
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace vosk;
 using namespace vosk::pricebase;
 
@@ -102,6 +104,7 @@ private slots:
     void exportacaoDeUmaTabela();
     void publicacaoDoPeriodo();
     void atualizacaoViaArquivo();
+    void viaArquivoNaoLeArquivosEspeciais();
     void atualizacaoViaInternet();
     void atualizacaoFontePropriaRecusada();
     void reorganizacaoFonteLegadaRecusada();
@@ -325,6 +328,58 @@ void TestJanelasBasePrecos::publicacaoDoPeriodo()
                                "FROM tb_publicacao_internet"),
         QStringList {"2024|1|1|0|S"});
     QVERIFY(!janela.isVisible());
+}
+
+// "Via Arquivo" with /proc in reach: the folder tree walked into /proc by typing its name, the
+// file list showing /proc's entries, and a folder holding a FIFO, a link to it and a link to a
+// file of /proc named as packages. Nothing is read to list them and nothing is opened on "&OK":
+// the window stays usable and the database untouched. (Reading /proc/kmsg, as the listing's icons
+// once did, blocks for good.)
+void TestJanelasBasePrecos::viaArquivoNaoLeArquivosEspeciais()
+{
+    QTemporaryDir pasta;
+    QCOMPARE(::mkfifo(QFile::encodeName(pasta.filePath("fila.VOSK")).constData(), 0600), 0);
+    QVERIFY(QFile::link(pasta.filePath("fila.VOSK"), pasta.filePath("20240101-01.VOSK")));
+    const QString doSistema = QFile::exists(QStringLiteral("/proc/kmsg"))
+        ? QStringLiteral("/proc/kmsg")
+        : QStringLiteral("/proc/self/status");
+    QVERIFY(QFile::link(doSistema, pasta.filePath("20240101-02.VOSK")));
+    m_mensagens.limpar();
+    const QString antes = m_fora->Retrato();
+    TAtualizacaoBaseDadosForm janela(m_fora->broker);
+    const Piloto p(&janela);
+    auto *ShellTreeView = p.widget<ArvorePastas>(QStringLiteral("ShellTreeView"));
+    auto *ShellListView = p.widget<QListView>(QStringLiteral("ShellListView"));
+    exibir(&janela);
+
+    // The root opened, then "proc" typed: the tree lands on /proc, the list shows it.
+    auto *pastas = qobject_cast<QFileSystemModel *>(ShellTreeView->model());
+    const QModelIndex raiz = pastas->index(QDir::rootPath());
+    ShellTreeView->setCurrentIndex(raiz);
+    ShellTreeView->expand(raiz);
+    QTRY_VERIFY(pastas->index(QStringLiteral("/proc")).isValid()
+        && ShellTreeView->visualRect(pastas->index(QStringLiteral("/proc"))).isValid());
+    ShellTreeView->setFocus();
+    QTest::keyClicks(ShellTreeView, QStringLiteral("proc"));
+    QCOMPARE(ShellTreeView->pasta(), QStringLiteral("/proc/"));
+    auto *arquivos = qobject_cast<QFileSystemModel *>(ShellListView->model());
+    QTRY_VERIFY(arquivos->rowCount(ShellListView->rootIndex()) > 1); // "1", "self" ...
+    QCOMPARE(arquivos->filePath(ShellListView->rootIndex()), QStringLiteral("/proc"));
+
+    // A folder of FIFOs and links named as packages: only the link to a regular file of /proc
+    // is listed; picked and confirmed, it is not opened.
+    ShellTreeView->escolher(pasta.path());
+    QTRY_COMPARE(arquivos->rowCount(ShellListView->rootIndex()), 1);
+    const QModelIndex item = arquivos->index(0, 0, ShellListView->rootIndex());
+    QCOMPARE(item.data().toString(), QStringLiteral("20240101-02.VOSK"));
+    QTest::mouseClick(
+        ShellListView->viewport(), Qt::LeftButton, {}, ShellListView->visualRect(item).center());
+    QCOMPARE(ShellListView->currentIndex(), item);
+    Clicar(p.widget<QPushButton>(QStringLiteral("btnOK")));
+    QVERIFY2(m_mensagens.itens.isEmpty(), qPrintable(m_mensagens.textos().join(u'\n')));
+    QVERIFY(janela.isVisible());
+    QVERIFY(p.widget<QPushButton>(QStringLiteral("btnOK"))->isEnabled());
+    QCOMPARE(m_fora->Retrato(), antes);
 }
 
 // The January package picked in its folder's file list.

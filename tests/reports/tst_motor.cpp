@@ -6,7 +6,9 @@
 #include "client/reports/engine/Formatting.h"
 #include "client/reports/engine/PreviewDialog.h"
 #include "client/reports/engine/Report.h"
+#include "core/ArquivoComum.h"
 #include "core/Decimal.h"
+#include "core/Erro.h"
 #include "tests/reports/Referencias.h"
 
 #include <QBuffer>
@@ -17,6 +19,8 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 using namespace vosk;
 using namespace vosk::reports;
@@ -170,6 +174,8 @@ private slots:
     void textoRicoComLeitor();
     void textoJustificado();
     void imagensDeBlobEArquivo();
+    void arquivoEspecialRecusado_data();
+    void arquivoEspecialRecusado();
     void previewMostraPrimeiraPagina();
 };
 
@@ -507,16 +513,60 @@ void TstMotor::imagensDeBlobEArquivo()
     arquivo->fileName = jpeg;
     arquivo->center = true;
     r.detail.addImage(100, 0, 40, 40)->fileName = pasta.filePath(QStringLiteral("falta.jpg"));
+    // a FIFO where the picture should be is not opened (it would block until written to)
+    const QString fila = pasta.filePath(QStringLiteral("SV-DUVAK-000013-01.jpg"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fila).constData(), 0600), 0);
+    r.detail.addImage(150, 0, 40, 40)->fileName = fila;
     const auto d = r.layout();
     std::vector<QRectF> caixas;
     for (const Primitive &p : d->pages[0].items) {
         if (p.kind == Primitive::Kind::Image)
             caixas.push_back(p.rect);
     }
-    // Both scaled into their boxes keeping their proportions; a missing file shows nothing.
+    // Both scaled into their boxes keeping their proportions; a missing file or a FIFO shows
+    // nothing.
     QCOMPARE(int(caixas.size()), 2);
     QCOMPARE(caixas[0], QRectF(6.35, 6.35, 40, 20));
     QCOMPARE(caixas[1], QRectF(6.35 + 50, 6.35 + 10, 40, 20));
+}
+
+// A file device never writes into a FIFO (the write would wait for a reader for good) nor
+// replaces one: the print is refused with its reason.
+void TstMotor::arquivoEspecialRecusado_data()
+{
+    QTest::addColumn<QString>("dispositivo");
+    QTest::addColumn<QString>("nome"); // in the test's folder
+    QTest::newRow("PDF into a FIFO") << "PDFFile"
+                                     << "fila.pdf";
+    QTest::newRow("HTML into a FIFO") << "HTMLFile"
+                                      << "fila.pdf";
+    QTest::newRow("HTML into a link to a FIFO") << "HTMLFile"
+                                                << "ligado.html";
+}
+
+void TstMotor::arquivoEspecialRecusado()
+{
+    QFETCH(QString, dispositivo);
+    QFETCH(QString, nome);
+    QTemporaryDir pasta;
+    const QString fila = pasta.filePath(QStringLiteral("fila.pdf"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fila).constData(), 0600), 0);
+    QVERIFY(QFile::link(fila, pasta.filePath(QStringLiteral("ligado.html"))));
+    Exemplo e;
+    e.r.SetDeviceType(dispositivo);
+    e.r.ShowPrintDialog = false;
+    e.r.TextFileName = pasta.filePath(nome);
+    QString erro;
+    try {
+        e.r.Print();
+    } catch (const vosk::Erro &x) {
+        erro = x.mensagem();
+    }
+    QCOMPARE(erro, vosk::MensagemDestinoEspecial(pasta.filePath(nome)));
+    struct stat estado
+    { };
+    QCOMPARE(::stat(QFile::encodeName(fila).constData(), &estado), 0);
+    QVERIFY(S_ISFIFO(estado.st_mode)); // still a FIFO, not replaced
 }
 
 void TstMotor::previewMostraPrimeiraPagina()

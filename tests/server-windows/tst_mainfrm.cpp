@@ -46,6 +46,7 @@ private slots:
     void closingAsksWhileSessionsAreOpen_data();
     void closingAsksWhileSessionsAreOpen();
     void withoutTrayTheWindowIsShown();
+    void startedByAClientTheWindowStaysBehind();
 };
 
 void TstMainFrm::sessionsFromManyThreadsReachTheGrid()
@@ -280,6 +281,33 @@ void TstMainFrm::withoutTrayTheWindowIsShown()
         (QStringList {"&Abrir Monitor", "", "Backup do Banco de Dados", "Restaurar Banco de Dados",
             "", "&Fechar"}));
     QCOMPARE(janela.pupVOSK->defaultAction(), janela.mmiAbrir);
+}
+
+// A server a client of this machine started: its window opens minimized and asks not to be
+// activated, so it neither covers the client's menu bar nor takes the user's first clicks (the
+// offscreen platform activates every window it shows, whatever it asks: the request is what is
+// checked); "&Abrir Monitor" brings it back as any window.
+void TstMainFrm::startedByAClientTheWindowStaysBehind()
+{
+    MonitorConexoes monitor(QStringLiteral("1.0"));
+    QTemporaryDir pasta;
+    TMainForm janela(monitor, pasta.filePath(QStringLiteral("vosk_svr.ini")), pasta.path());
+    QVERIFY(!janela.temBandeja()); // offscreen has no tray
+    janela.mostrarInicial(true);
+    QCoreApplication::processEvents();
+    QVERIFY(janela.isVisible());
+    QVERIFY(janela.isMinimized());
+    QVERIFY(janela.testAttribute(Qt::WA_ShowWithoutActivating));
+    janela.mmiAbrir->trigger();
+    QVERIFY(!janela.isMinimized());
+    QVERIFY(!janela.testAttribute(Qt::WA_ShowWithoutActivating));
+    QTRY_COMPARE(QApplication::activeWindow(), &janela);
+
+    // Started by hand, the window shows as it is.
+    TMainForm outra(monitor, pasta.filePath(QStringLiteral("vosk_svr.ini")), pasta.path());
+    outra.mostrarInicial();
+    QVERIFY(outra.isVisible());
+    QVERIFY(!outra.isMinimized());
 }
 
 QTEST_MAIN(TstMainFrm)

@@ -1,10 +1,13 @@
 #include "core/IniFile.h"
 #include "remote/Conexao.h"
 #include "remote/Tls.h"
+#include "server/Configuracao.h"
+#include "server/ProgramaServidor.h"
 #include "tests/server/ServidorDeTeste.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -24,6 +27,10 @@ private slots:
     void initTestCase();
     void createsADatabaseOnRequest();
     void storesTheSupportPassword();
+    void makesTheCentralInstallation();
+    void centralInstallation_data();
+    void centralInstallation();
+    void writesThePortForLaterStarts();
     void servesAndStopsOnSigterm();
     void aKilledServersEngineFolderGoesAtTheNextStart();
     void theEngineReachesNoFileBesideItsDatabase();
@@ -49,6 +56,7 @@ private:
     QTemporaryDir m_pasta;
     QString m_programa;
     QString m_todaSaida;
+    std::unique_ptr<ServidorDeTeste> m_central;
 };
 
 void TstPrograma::initTestCase()
@@ -143,6 +151,96 @@ void TstPrograma::storesTheSupportPassword()
     const QString banco = m_pasta.filePath("database/db_vosk.gdb");
     QVERIFY(QFile::exists(banco)); // the embedded default, made on first use
     QCOMPARE(rodar({"--senha-suporte"}, "\n"), 1); // an empty password is refused
+}
+
+// "--instalacao-central" on the installation's own database, as the README's road for the agency
+// runs it before the first start; the second run finds it central.
+void TstPrograma::makesTheCentralInstallation()
+{
+    QString saida;
+    QCOMPARE(rodar({"--instalacao-central"}, {}, &saida), 0);
+    QVERIFY2(saida.contains("passou a ser a instalação central"), qPrintable(saida));
+    QCOMPARE(rodar({"--instalacao-central"}, {}, &saida), 0);
+    QVERIFY2(saida.contains("já é a instalação central"), qPrintable(saida));
+}
+
+// What the command finds, does, and leaves alone: an installation set up with a source of its
+// own stays an outside one.
+void TstPrograma::centralInstallation_data()
+{
+    QTest::addColumn<QString>("fonte"); // tb_config before; "" is NULL
+    QTest::addColumn<QString>("indice");
+    QTest::addColumn<int>("situacao");
+    QTest::addColumn<QString>("fonteDepois");
+    QTest::addColumn<QString>("indiceDepois");
+    using R = vosk::server::ResultadoCentral;
+    QTest::newRow("a new installation") << ""
+                                        << "" << int(R::Feita) << "VOSK"
+                                        << "DUVAK";
+    QTest::newRow("already central") << "VOSK"
+                                     << "DUVAK" << int(R::JaEra) << "VOSK"
+                                     << "DUVAK";
+    QTest::newRow("VOSK without the index") << "VOSK"
+                                            << "" << int(R::Feita) << "VOSK"
+                                            << "DUVAK";
+    QTest::newRow("an outside installation set up") << "OBRAS"
+                                                    << "" << int(R::OutraFonte) << "OBRAS"
+                                                    << "";
+    QTest::newRow("an outside one with the index") << "OBRAS"
+                                                   << "DUVAK" << int(R::OutraFonte) << "OBRAS"
+                                                   << "DUVAK";
+}
+
+void TstPrograma::centralInstallation()
+{
+    QFETCH(QString, fonte);
+    QFETCH(QString, indice);
+    QFETCH(int, situacao);
+    QFETCH(QString, fonteDepois);
+    QFETCH(QString, indiceDepois);
+    if (!m_central) // one database for every row
+        m_central = std::make_unique<ServidorDeTeste>();
+    ServidorDeTeste &srv = *m_central;
+    QVERIFY2(srv.pronto(), qPrintable(srv.erro()));
+    const auto valor = [](const QString &t) {
+        return t.isEmpty() ? vosk::packet::Value {} : vosk::packet::Value {t};
+    };
+    srv.executar(QStringLiteral("UPDATE tb_config SET conf_sg_fonte_padrao = :f, "
+                                "conf_sg_indice_1 = :i"),
+        {{QStringLiteral("f"), valor(fonte)}, {QStringLiteral("i"), valor(indice)}});
+    const vosk::server::ResultadoCentral r = vosk::server::tornarInstalacaoCentral(
+        vosk::server::lerConfigBanco(srv.arquivoIni(), QFileInfo(srv.arquivoIni()).path()));
+    QCOMPARE(int(r.situacao), situacao);
+    QCOMPARE(
+        r.fontePropria, situacao == vosk::server::ResultadoCentral::OutraFonte ? fonte : QString());
+    const QString onde = QStringLiteral("COALESCE(TRIM(conf_sg_fonte_padrao), '') = '%1' AND "
+                                        "COALESCE(TRIM(conf_sg_indice_1), '') = '%2'")
+                             .arg(fonteDepois, indiceDepois);
+    QCOMPARE(srv.contar(QStringLiteral("tb_config"), onde), qint64(1));
+}
+
+// "--gravar-porta N" writes the port where the server and this machine's clients read it, the
+// file's other settings kept; no folder is made by hand.
+void TstPrograma::writesThePortForLaterStarts()
+{
+    const QString arquivoIni = m_pasta.filePath("bin/vosk_svr.ini");
+    {
+        vosk::IniFile ini(arquivoIni);
+        ini.gravarTexto("FIREBIRD", "lc_ctype", "WIN1252");
+        QVERIFY(ini.salvar());
+    }
+    QString saida;
+    QCOMPARE(rodar({"--gravar-porta", "2121"}, {}, &saida), 0);
+    QVERIFY2(saida.contains("porta 2121 gravada"), qPrintable(saida));
+    {
+        const vosk::IniFile ini(arquivoIni);
+        QCOMPARE(ini.lerInteiro("SERVIDOR", "Porta", 0), 2121);
+        QCOMPARE(ini.lerTexto("FIREBIRD", "lc_ctype"), QStringLiteral("WIN1252"));
+        QCOMPARE(vosk::server::lerConfigRede(arquivoIni).porta, quint16(2121));
+    }
+    vosk::IniFile ini(arquivoIni); // the other tests serve on the port they ask for
+    ini.apagarChave("SERVIDOR", "Porta");
+    QVERIFY(ini.salvar());
 }
 
 void TstPrograma::servesAndStopsOnSigterm()
@@ -313,6 +411,10 @@ void TstPrograma::badCommandLine()
     QString saida;
     QCOMPARE(rodar({"--porta", "abc"}, {}, &saida), 2);
     QVERIFY2(saida.contains("Porta inválida: abc"), qPrintable(saida));
+    QCOMPARE(rodar({"--gravar-porta", "0"}, {}, &saida), 2); // a port for later starts is real
+    QVERIFY2(saida.contains("Porta inválida: 0"), qPrintable(saida));
+    QCOMPARE(rodar({"--gravar-porta", "70000"}, {}, &saida), 2);
+    QVERIFY2(saida.contains("Porta inválida: 70000"), qPrintable(saida));
     QCOMPARE(rodar({"--apagar-tudo"}, {}, &saida), 2);
     QVERIFY2(saida.contains("Opção desconhecida: --apagar-tudo"), qPrintable(saida));
 }

@@ -23,5 +23,9 @@ public:
     {
         return {};
     }
-    std::optional<vosk::shell::DadosInicializacao> InitSystem() override { return {}; }
+    std::optional<vosk::shell::DadosInicializacao> InitSystem(
+        const vosk::shell::InstalacaoEncontrada &) override
+    {
+        return {};
+    }
 };

@@ -11,8 +11,10 @@
 #include "tests/shell/Partes.h"
 #include "tests/shell/RegistroMensagens.h"
 #include "tests/shell/TituloInteiro.h"
+#include "tests/shell/Verificar.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -25,10 +27,37 @@
 #include <functional>
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace vosk::shell;
 
 Q_DECLARE_METATYPE(std::function<void()>)
 Q_DECLARE_METATYPE(std::function<QWidget *()>)
+
+namespace {
+
+bool escreverScript(const QString &caminho, const QString &texto)
+{
+    QFile f(caminho);
+    VERIFICAR(f.open(QIODevice::WriteOnly));
+    f.write(texto.toUtf8());
+    return true;
+}
+
+// The pending scripts of the folder run as the login runs them: the blocks sent, the scripts
+// applied.
+std::pair<QStringList, int> aplicarScripts(const QString &pasta)
+{
+    RegistroMensagens registro;
+    QStringList recebidos;
+    AplicadorScripts aplicador(pasta, "FIREBIRD", {}, [&](const QString &bloco) {
+        recebidos.append(bloco);
+        return QStringLiteral("OK");
+    });
+    return {recebidos, aplicador.executar().arquivosAplicados};
+}
+
+} // namespace
 
 class TstDialogos : public QObject
 {
@@ -37,10 +66,13 @@ class TstDialogos : public QObject
 private slots:
     void initSystem_data();
     void initSystem();
+    void initSystemCentral_data();
+    void initSystemCentral();
     void identificacao_data();
     void identificacao();
     void blocos_data();
     void blocos();
+    void scriptsPulamArquivosEspeciais();
     void margens_data();
     void margens();
     void mensagemEscondeEspera();
@@ -143,6 +175,68 @@ void TstDialogos::initSystem()
     QCOMPARE(dlg.focusWidget()->objectName(), campos.value(foco));
 }
 
+// The central installation's set-up: the source "VOSK" shown and kept, its description offered.
+void TstDialogos::initSystemCentral_data()
+{
+    QTest::addColumn<QString>("guardada"); // the description tb_fonte holds
+    QTest::addColumn<QString>("digitada"); // typed into the description after it
+    QTest::addColumn<QString>("sigla"); // typed into the code
+    QTest::addColumn<QString>("mensagem"); // empty: accepted
+    QTest::addColumn<QString>("descricao"); // what the set-up keeps
+
+    QTest::newRow("the stored description kept") << "Fonte VOSK"
+                                                 << ""
+                                                 << ""
+                                                 << ""
+                                                 << "Fonte VOSK";
+    QTest::newRow("none stored: one typed") << ""
+                                            << "Fonte Central"
+                                            << ""
+                                            << ""
+                                            << "Fonte Central";
+    QTest::newRow("none stored, none typed") << ""
+                                             << ""
+                                             << ""
+                                             << "Favor informar a descrição para a fonte de "
+                                                "dados que você deseja manter."
+                                             << "";
+    QTest::newRow("the code can't be typed over") << "Fonte VOSK"
+                                                  << ""
+                                                  << "OBR"
+                                                  << ""
+                                                  << "Fonte VOSK";
+}
+
+void TstDialogos::initSystemCentral()
+{
+    QFETCH(QString, guardada);
+    QFETCH(QString, digitada);
+    QFETCH(QString, sigla);
+    QFETCH(QString, mensagem);
+    QFETCH(QString, descricao);
+
+    RegistroMensagens registro;
+    TInitSystemForm dlg({true, guardada});
+    dlg.show();
+    QVERIFY(parte<QLabel>(&dlg, "lblCentral")->isVisible());
+    QCOMPARE(parte<QLineEdit>(&dlg, "edtSigla")->text(), QStringLiteral("VOSK"));
+    QCOMPARE(parte<QLineEdit>(&dlg, "edtDescricao")->text(), guardada);
+    QTest::keyClicks(parte<QLineEdit>(&dlg, "edtSigla"), sigla);
+    QTest::keyClicks(parte<QLineEdit>(&dlg, "edtDescricao"), digitada);
+    parte<QLineEdit>(&dlg, "edtSenha")->setText("s");
+    parte<QLineEdit>(&dlg, "edtNovaSenha")->setText("s");
+    parte<QPushButton>(&dlg, "btnOK")->click();
+    if (!mensagem.isEmpty()) {
+        QCOMPARE(registro.textos(), QStringList {mensagem});
+        QVERIFY(dlg.isVisible());
+        return;
+    }
+    QVERIFY2(registro.itens.isEmpty(), qPrintable(registro.textos().join('\n')));
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(dlg.dados().sigla, QStringLiteral("VOSK"));
+    QCOMPARE(dlg.dados().descricao, descricao);
+}
+
 void TstDialogos::identificacao_data()
 {
     QTest::addColumn<QString>("usuario");
@@ -203,20 +297,29 @@ void TstDialogos::blocos()
     QFETCH(QStringList, enviados);
 
     QTemporaryDir pasta;
-    QFile f(pasta.filePath("a.sql"));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(script.toUtf8());
-    f.close();
-    RegistroMensagens registro;
-    QStringList recebidos;
-    AplicadorScripts aplicador(pasta.path(), "FIREBIRD", {}, [&](const QString &bloco) {
-        recebidos.append(bloco);
-        return QStringLiteral("OK");
-    });
-    const auto r = aplicador.executar();
+    const QString arquivo = pasta.filePath("a.sql");
+    QVERIFY(escreverScript(arquivo, script));
+    const auto [recebidos, aplicados] = aplicarScripts(pasta.path());
     QCOMPARE(recebidos, enviados);
-    QCOMPARE(r.arquivosAplicados, 1);
-    QVERIFY(!QFile::exists(f.fileName()));
+    QCOMPARE(aplicados, 1);
+    QVERIFY(!QFile::exists(arquivo));
+}
+
+// A FIFO named like a script, and a link to it, are neither read (opening a FIFO blocks until
+// someone writes to it) nor deleted: the real script beside them runs.
+void TstDialogos::scriptsPulamArquivosEspeciais()
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath("a.sql");
+    QVERIFY(escreverScript(arquivo, "Versao=7\n/*FIREBIRD\nA;\n"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pasta.filePath("b.sql")).constData(), 0600), 0);
+    QVERIFY(QFile::link(pasta.filePath("b.sql"), pasta.filePath("c.sql")));
+    const auto [recebidos, aplicados] = aplicarScripts(pasta.path());
+    QCOMPARE(recebidos, QStringList {"A;"});
+    QCOMPARE(aplicados, 1);
+    QVERIFY(!QFile::exists(arquivo));
+    QVERIFY(QFileInfo(pasta.filePath("b.sql")).exists());
+    QVERIFY(QFileInfo(pasta.filePath("c.sql")).isSymLink());
 }
 
 void TstDialogos::margens_data()

@@ -1,6 +1,7 @@
 #include "client/shell/ConexaoServidor.h"
 #include "client/shell/ConfigCliente.h"
 #include "client/shell/DialogosQt.h"
+#include "client/shell/MainFrm.h"
 #include "client/shell/Rotinas.h"
 #include "client/shell/SequenciaLogin.h"
 #include "client/shell/Sessao.h"
@@ -15,7 +16,9 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTcpServer>
@@ -43,6 +46,7 @@ public:
     std::deque<DadosInicializacao> inicializacoes;
     int vezesIdentificacao = 0;
     int vezesInitSystem = 0;
+    std::vector<InstalacaoEncontrada> encontradas; // what each set-up dialog was shown
 
     std::optional<DadosIdentificacao> Identificacao(const ConfigConexao &) override
     {
@@ -53,9 +57,10 @@ public:
     {
         return tirar(servidores);
     }
-    std::optional<DadosInicializacao> InitSystem() override
+    std::optional<DadosInicializacao> InitSystem(const InstalacaoEncontrada &i) override
     {
         ++vezesInitSystem;
+        encontradas.push_back(i);
         return tirar(inicializacoes);
     }
 
@@ -75,6 +80,31 @@ bool escrever(const QString &caminho, const QByteArray &conteudo)
     QFile f(caminho);
     VERIFICAR(f.open(QIODevice::WriteOnly));
     COMPARAR(f.write(conteudo), qint64(conteudo.size()));
+    return true;
+}
+
+// A new central installation: "VOSK" and "DUVAK" in tb_config, as "vosk_svr
+// --instalacao-central" leaves it, with the support account and no administrator.
+bool novaCentral(ServidorDeTeste &srv)
+{
+    VERIFICAR2(srv.pronto(), qPrintable(srv.erro()));
+    srv.criarUsuario("suporte", SenhaSuporte, "ro_admin");
+    srv.executar("UPDATE tb_config SET conf_sg_fonte_padrao = 'VOSK', conf_sg_indice_1 = 'DUVAK'");
+    return true;
+}
+
+// The central installation kept by the set-up: tb_config as it was, "VOSK" the installation's own
+// source with that description.
+bool centralMantida(ServidorDeTeste &srv, const QString &descricao)
+{
+    COMPARAR(
+        srv.contar("tb_config", "conf_sg_fonte_padrao = 'VOSK' AND conf_sg_indice_1 = 'DUVAK'"),
+        qint64(1));
+    COMPARAR(srv.contar("tb_fonte",
+                 QStringLiteral("font_sg_fonte = 'VOSK' AND font_tx_descricao = '%1' AND "
+                                "font_in_referencia = 'N'")
+                     .arg(descricao)),
+        qint64(1));
     return true;
 }
 
@@ -101,6 +131,8 @@ private slots:
     void primeiraExecucaoLocalNaPortaDoServidor();
     void dialogoVoltaComODigitado();
     void servidorCheioDizPorque();
+    void primeiraExecucaoCentralChegaAColeta();
+    void administradorAusenteNaCentralMantemVosk();
 
 private:
     QString servidor() const { return QStringLiteral("127.0.0.1:%1").arg(m_srv->porta()); }
@@ -543,6 +575,95 @@ void TstLogin::servidorCheioDizPorque()
     QVERIFY2(mensagens.contem("recebendo muitas conexões ao mesmo tempo"),
         qPrintable(mensagens.textos().join('\n')));
     QVERIFY(!m_conexao.conectado());
+}
+
+// The central installation: tb_config names "VOSK" and "DUVAK", as "vosk_svr
+// --instalacao-central" or a base generated before the first start leave it. The first run's
+// set-up, typed in its real dialog, keeps "VOSK" as the installation's own source, and the
+// administrator finds the price collection's menu in the main window.
+void TstLogin::primeiraExecucaoCentralChegaAColeta()
+{
+    ServidorDeTeste srv;
+    QVERIFY(novaCentral(srv));
+    srv.executar("INSERT INTO tb_fonte (font_sg_fonte, font_tx_descricao, font_in_referencia) "
+                 "VALUES ('VOSK', 'Fonte VOSK', 'N')");
+    primeiraExecucao(vosk::CifrarSenha(SenhaSuporte));
+
+    // The set-up dialog is the real one, typed in; the server's dialog answers from the queue.
+    class DialogoCentral : public DialogosFalsos
+    {
+    public:
+        QStringList vistos; // what the dialog showed: code, read-only, description, notice
+        std::optional<DadosInicializacao> InitSystem(const InstalacaoEncontrada &i) override
+        {
+            QTimer::singleShot(0, [this] {
+                QWidget *d = QApplication::activeModalWidget();
+                QVERIFY(d && d->objectName() == QLatin1String("InitSystemForm"));
+                const auto campo = [d](const char *nome) {
+                    return d->findChild<QLineEdit *>(QLatin1String(nome));
+                };
+                vistos << campo("edtSigla")->text()
+                       << (campo("edtSigla")->isReadOnly() ? "fixa" : "editável")
+                       << campo("edtDescricao")->text()
+                       << d->findChild<QLabel *>(QStringLiteral("lblCentral"))->text();
+                QTest::keyClicks(campo("edtSenha"), SenhaAdmin);
+                QTest::keyClicks(campo("edtNovaSenha"), SenhaAdmin);
+                QTest::mouseClick(
+                    d->findChild<QPushButton *>(QStringLiteral("btnOK")), Qt::LeftButton);
+            });
+            return DialogosQt(nullptr).InitSystem(i);
+        }
+    } dialogos;
+    dialogos.servidores.push_back({QStringLiteral("127.0.0.1:%1").arg(srv.porta()), true});
+    RegistroMensagens mensagens;
+    TMainForm janela;
+    janela.definirDialogos(&dialogos);
+    janela.conexao().definirProgramaServidor(QString());
+    QVERIFY(janela.actLogoutExecute());
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join('\n')));
+    QCOMPARE(dialogos.vistos,
+        (QStringList {"VOSK", "fixa", "Fonte VOSK",
+            "Esta é a instalação central do VOSK: a fonte própria é a VOSK, que a inicialização "
+            "mantém."}));
+    QCOMPARE(Sessao().UsuarioLogin, QStringLiteral("vosk"));
+    const auto *coleta = janela.findChild<QMenu *>(QStringLiteral("mnuColeta"));
+    QVERIFY(coleta);
+    QVERIFY(coleta->menuAction()->isVisible());
+    QVERIFY(janela.findChild<QMenu *>(QStringLiteral("mnuRelatoriosColeta"))
+                ->menuAction()
+                ->isVisible());
+    QVERIFY(centralMantida(srv, "Fonte VOSK"));
+    QCOMPARE(srv.contar("tb_usuario", "user_tx_login = 'vosk' AND user_tx_role = 'ro_admin'"),
+        qint64(1));
+    janela.conexao().desconectar();
+}
+
+// "vosk" typed in the login dialog while the central installation has no administrator: the
+// set-up is offered with "VOSK" kept (its description typed, none being stored), and the
+// support account stays for the set-up only.
+void TstLogin::administradorAusenteNaCentralMantemVosk()
+{
+    ServidorDeTeste srv;
+    QVERIFY(novaCentral(srv));
+    vosk::IniFile ini(ArquivoIniCliente());
+    ini.gravarCifrado("VOSK", "Serial", vosk::CifrarSenha(SenhaSuporte));
+    QVERIFY(ini.salvar());
+    RegistroMensagens mensagens;
+    DialogosFalsos dialogos;
+    dialogos.identificacoes.push_back(
+        {QStringLiteral("127.0.0.1:%1").arg(srv.porta()), "Vosk", SenhaAdmin, true});
+    dialogos.inicializacoes.push_back({"VOSK", "Fonte da Agência", SenhaAdmin});
+    QCOMPARE(executar(dialogos), Fim::Conectado);
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join('\n')));
+    QCOMPARE(dialogos.encontradas.size(), size_t(1));
+    QVERIFY(dialogos.encontradas.at(0).central);
+    QCOMPARE(dialogos.encontradas.at(0).descricaoFonte, QString());
+    QCOMPARE(Sessao().UsuarioLogin, QStringLiteral("vosk"));
+    QVERIFY(centralMantida(srv, "Fonte da Agência"));
+    m_conexao.desconectar();
+    auto c = srv.conectar();
+    QCOMPARE(ServidorDeTeste::login(*c, "suporte", SenhaSuporte).at(0).toString(),
+        QStringLiteral("ERROR-03"));
 }
 
 QTEST_MAIN(TstLogin)

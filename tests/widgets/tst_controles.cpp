@@ -12,6 +12,7 @@
 #include "client/widgets/DBRichEdit.h"
 #include "client/widgets/DataSource.h"
 #include "client/widgets/Rtf.h"
+#include "core/ArquivoComum.h"
 #include "core/Erro.h"
 #include "tests/widgets/DadosTeste.h"
 
@@ -23,6 +24,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <sys/stat.h>
 
 using namespace vosk;
 using namespace vosk::widgets;
@@ -592,6 +595,16 @@ void TstControles::imagem()
             QStringLiteral("O arquivo 'logo.wmf' não é uma imagem que o sistema consiga ler."));
     }
     QCOMPARE(logo->imagem().size(), QSize(13, 7)); // the field kept its value
+    // A FIFO chosen as the logo is not opened (it would block until written to).
+    const QString fila = dir.filePath(QStringLiteral("fila.png"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fila).constData(), 0600), 0);
+    try {
+        logo->carregarArquivo(fila);
+        QFAIL("um FIFO foi aberto como imagem");
+    } catch (const Erro &e) {
+        QCOMPARE(e.mensagem(), vosk::MensagemArquivoEspecial(fila));
+    }
+    QCOMPARE(logo->imagem().size(), QSize(13, 7));
     logo->limpar();
     QVERIFY(j.nulo("empr_im_logotipo"));
     QVERIFY(logo->imagem().isNull());

@@ -11,6 +11,7 @@
 #include "client/shell/Mensagem.h"
 #include "client/tabelas/TbEmpreendimento.h"
 #include "client/tabelas/TbEmpresa.h"
+#include "client/widgets/ArquivosSemLeitura.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -60,6 +61,7 @@ QString escolherArquivo(QWidget *janela, const QString &sugerido)
     if (escolha())
         return escolha()(sugerido);
     QFileDialog dialogo(janela, QStringLiteral("Salvar Planilha"));
+    widgets::PrepararDialogoArquivos(dialogo);
     dialogo.setAcceptMode(QFileDialog::AcceptSave);
     dialogo.setNameFilter(QStringLiteral("Pasta de Trabalho do Excel (*.xlsx)"));
     dialogo.setDefaultSuffix(QStringLiteral("xlsx"));

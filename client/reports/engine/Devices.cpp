@@ -4,12 +4,13 @@
 #include "client/reports/engine/PdfFile.h"
 #include "client/reports/engine/PreviewDialog.h"
 #include "client/reports/engine/Report.h"
+#include "client/widgets/ArquivosSemLeitura.h"
+#include "core/ArquivoComum.h"
 #include "core/Erro.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
@@ -100,7 +101,7 @@ void ReportDialogs::currentPrinter(QPrinter &)
 QString ReportDialogs::fileName(const QString &deviceType, const QString &suggested)
 {
     const bool pdf = deviceType == QLatin1String("PDFFile");
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(),
+    return widgets::EscolherArquivoParaSalvar(QApplication::activeWindow(),
         QStringLiteral("Salvar relatório"), suggested,
         pdf ? QStringLiteral("Documento PDF (*.pdf)")
             : QStringLiteral("Página HTML (*.html *.htm)"));
@@ -165,6 +166,8 @@ bool printJob(const Document &document, QPrinter &printer)
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file);
     }
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        requireWritableFile(printer.outputFileName());
     printDocument(document, printer);
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
         printer.setOutputFileName(freeFileName(printer.outputFileName()));
@@ -194,6 +197,7 @@ QString freeFileName(const QString &file)
 
 void writePdf(const Document &document, const QString &fileName)
 {
+    requireWritableFile(fileName);
     if (writeDirectPdf(document, fileName, 0, document.pageCount() - 1, QStringLiteral("VOSK")))
         return;
     QPdfWriter writer(fileName);

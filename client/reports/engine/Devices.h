@@ -52,6 +52,9 @@ QString suggestedPdf(const QString &documentName);
 // `file` when nothing is there, else the first free "name (2).ext", "name (3).ext" ... beside it
 // (a name already ending in " (n)" counts on from n).
 QString freeFileName(const QString &file);
+// The file devices refuse a FIFO, a device or a file of the system's pseudo folders as their
+// file (vosk::EhDestinoComum): writing one would block or destroy it. Throws vosk::Erro.
+void requireWritableFile(const QString &fileName);
 void writePdf(const Document &document, const QString &fileName);
 void writeHtml(const Document &document, const QString &fileName);
 QString toHtml(const Document &document);

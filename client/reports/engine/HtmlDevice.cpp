@@ -3,6 +3,7 @@
 
 #include "client/reports/engine/Devices.h"
 #include "client/reports/engine/Document.h"
+#include "core/ArquivoComum.h"
 #include "core/Erro.h"
 
 #include <QBuffer>
@@ -157,8 +158,15 @@ QString toHtml(const Document &document)
         .arg(document.name.toHtmlEscaped(), pictures.css(), body);
 }
 
+void requireWritableFile(const QString &fileName)
+{
+    if (!EhDestinoComum(fileName))
+        throw Erro(MensagemDestinoEspecial(fileName));
+}
+
 void writeHtml(const Document &document, const QString &fileName)
 {
+    requireWritableFile(fileName);
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw Erro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName));

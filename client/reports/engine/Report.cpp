@@ -2,6 +2,7 @@
 
 #include "client/reports/engine/DataSource.h"
 #include "client/reports/engine/Formatting.h"
+#include "core/ArquivoComum.h"
 #include "core/Decimal.h"
 
 #include <QFile>
@@ -246,7 +247,7 @@ QImage Image::picture(const QVariant &blob)
     if (!fileName.isEmpty()) {
         if (fileName != m_lastFile) {
             m_lastFile = fileName;
-            m_lastPicture = QFile::exists(fileName) ? QImage(fileName) : QImage();
+            m_lastPicture = EhArquivoComum(fileName) ? QImage(fileName) : QImage();
         }
         return m_lastPicture;
     }
