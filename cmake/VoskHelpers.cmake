@@ -1,12 +1,14 @@
 # vosk_add_test(<name> SOURCES <files...> LIBS <targets...>)
-# One Qt Test program run by CTest, windows offscreen.
+# One Qt Test program run by CTest, windows offscreen. Each program keeps the settings Qt writes
+# for itself (the file dialogs' last folder and history) in a folder of its own, so no test opens
+# a dialog where another one, or the user, left it.
 function(vosk_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VOSK_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VOSK_SOURCE_DIR=${PROJECT_SOURCE_DIR};XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}.config"
         TIMEOUT 600)
 endfunction()
 
