@@ -66,10 +66,7 @@ void Cronogramas::ligar()
         if (!doc.m_silencio && !recusa.isEmpty())
             doc.recusar(recusa);
     };
-    const auto aposAbrirObra = c.cdsObra->AfterOpen;
-    c.cdsObra->AfterOpen = [this, aposAbrirObra, validar](data::ClientDataSet &o) {
-        if (aposAbrirObra)
-            aposAbrirObra(o);
+    c.cdsObra->AfterOpen.add(this, [this, validar](data::ClientDataSet &o) {
         o.fieldByName(tb_empreendimento_obra::obra_nr_periodo_inicio)->OnValidate =
             [this, validar](data::Field &f) {
                 validar(ValidarInicioObra(int(f.asInteger()),
@@ -82,16 +79,13 @@ void Cronogramas::ligar()
                       inteiroDe(*c.cdsCadastro, tb_empreendimento::empr_nr_periodo_cronograma, 0),
                       inteiroDe(*c.cdsObra, tb_empreendimento_obra::obra_nr_periodo_inicio, 0)));
               };
-    };
-    const auto aposAbrir = c.cdsCadastro->AfterOpen;
-    c.cdsCadastro->AfterOpen = [this, aposAbrir, validar](data::ClientDataSet &e) {
-        if (aposAbrir)
-            aposAbrir(e);
+    });
+    c.cdsCadastro->AfterOpen.add(this, [this, validar](data::ClientDataSet &e) {
         e.fieldByName(tb_empreendimento::empr_nr_periodo_cronograma)->OnValidate
             = [this, validar](data::Field &f) {
                   validar(ValidarPeriodosEmpreendimento(int(f.asInteger()), periodosDasObras()));
               };
-    };
+    });
 }
 
 // Every work's start and count, the current work's as it is being edited.

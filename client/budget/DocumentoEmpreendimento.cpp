@@ -95,9 +95,11 @@ DocumentoEmpreendimento::~DocumentoEmpreendimento() = default;
 
 void DocumentoEmpreendimento::ligarRegistro()
 {
+    // The record is the window's: the document's handlers go with the document. The record's and
+    // the works' AfterOpen are heard by the parts too, after the document.
     data::ClientDataSet &e = *c.cdsCadastro;
-    e.OnNewRecord = [this](data::ClientDataSet &) { novoRegistro(); };
-    e.AfterOpen = [this](data::ClientDataSet &ds) {
+    e.OnNewRecord.add(this, [this](data::ClientDataSet &) { novoRegistro(); });
+    e.AfterOpen.add(this, [this](data::ClientDataSet &ds) {
         const std::pair<QString, const char *> rotulos[] = {
             {tb_empreendimento::empr_nr_codigo, "Código"},
             {tb_empreendimento::empr_tx_descricao, "Descrição do Empreendimento"},
@@ -130,15 +132,15 @@ void DocumentoEmpreendimento::ligarRegistro()
         for (QLatin1String campo :
             {tb_empreendimento::empr_tx_descricao, tb_empreendimento::empr_nm_responsavel})
             ds.fieldByName(campo)->required = false;
-    };
-    e.BeforePost = [this](data::ClientDataSet &ds) {
+    });
+    e.BeforePost.add(this, [this](data::ClientDataSet &ds) {
         definir(ds, tb_empreendimento::empr_tx_operador, Usuario ? Usuario().login : QString());
         if (texto(ds, tb_empreendimento::empr_in_calculo_automatico).isEmpty())
             definir(ds, tb_empreendimento::empr_in_calculo_automatico, QStringLiteral("N"));
-    };
+    });
     data::ClientDataSet &o = *c.cdsObra;
     o.OnNewRecord = [this](data::ClientDataSet &) { novaObra(); };
-    o.AfterOpen = [this](data::ClientDataSet &ds) {
+    o.AfterOpen.add(this, [this](data::ClientDataSet &ds) {
         const std::pair<QString, const char *> rotulos[] = {
             {tb_empreendimento_obra::obra_nr_codigo, "Obra"},
             {tb_empreendimento_obra::obra_tx_descricao, "Descrição da Obra"},
@@ -156,7 +158,7 @@ void DocumentoEmpreendimento::ligarRegistro()
         definirRotulos(ds, rotulos);
         ds.fieldByName(tb_empreendimento_obra::obra_nr_codigo)->displayFormat
             = QStringLiteral("00");
-    };
+    });
 }
 
 // The defaults of a new undertaking: the latest closed period with its social charges, the

@@ -276,8 +276,8 @@ private:
     data::ConnectionBroker &m_broker;
     ConjuntosApoio m_apoio;
     ConjuntosEmpreendimento c;
-    // The parts, children of the document made in this order: a part chains its handlers of the
-    // record's and the works' events after those made before it.
+    // The parts, children of the document made in this order: a part's handlers of the record's
+    // and the works' events (added with its own ownership) run after those made before it.
     PlanilhasOrcamento *m_planilhas = nullptr;
     PlanilhasCusto *m_custos = nullptr;
     ServicosInsumos *m_servicos = nullptr;

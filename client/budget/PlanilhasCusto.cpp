@@ -57,10 +57,7 @@ void PlanilhasCusto::ligarTipos()
             QStringLiteral("Este percentual é calculado pela sua planilha enquanto o tipo é "
                            "\"Calculado\"."));
     };
-    const auto aposAbrir = c.cdsCadastro->AfterOpen;
-    c.cdsCadastro->AfterOpen = [this, aposAbrir, recusarCalculado](data::ClientDataSet &d) {
-        if (aposAbrir)
-            aposAbrir(d);
+    c.cdsCadastro->AfterOpen.add(this, [this, recusarCalculado](data::ClientDataSet &d) {
         const auto preparar = [this](const std::function<void()> &f) {
             if (!doc.m_silencio && c.cdsCadastro->state() != data::DataSetState::Insert)
                 f();
@@ -83,7 +80,7 @@ void PlanilhasCusto::ligarTipos()
                 = [recusarCalculado, &tipo = f.tipo](
                       data::Field &campo) { recusarCalculado(campo, tipo); };
         }
-    };
+    });
 }
 
 // The input of a code typed on a sheet's row: its warning told and the typing refused when it

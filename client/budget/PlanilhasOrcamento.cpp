@@ -95,18 +95,12 @@ PlanilhasOrcamento::~PlanilhasOrcamento() = default;
 
 void PlanilhasOrcamento::ligar()
 {
-    const auto aposAbrirObra = c.cdsObra->AfterOpen;
-    c.cdsObra->AfterOpen = [this, aposAbrirObra](data::ClientDataSet &o) {
-        if (aposAbrirObra)
-            aposAbrirObra(o);
+    c.cdsObra->AfterOpen.add(this, [this](data::ClientDataSet &o) {
         o.fieldByName(tb_empreendimento_obra::obra_nr_fator_multiplicador)->OnChange
             = [this](data::Field &) { fatorAlterado(); };
-    };
+    });
     data::ClientDataSet &orc = *c.cdsOrcamento;
-    const auto aposAbrir = orc.AfterOpen;
-    orc.AfterOpen = [this, aposAbrir](data::ClientDataSet &ds) {
-        if (aposAbrir)
-            aposAbrir(ds);
+    orc.AfterOpen.add(this, [this](data::ClientDataSet &ds) {
         ds.fieldByName(tb_servico::serv_nr_codigo)->OnChange
             = [this](data::Field &) { codigoDigitado(); };
         ds.fieldByName(tb_empreendimento_obra_orca::orca_pr_bdi_lici)->displayLabel
@@ -117,7 +111,7 @@ void PlanilhasOrcamento::ligar()
             = [this](data::Field &) { quantidadeDigitada(true); };
         ds.fieldByName(tb_empreendimento_obra_orca::orca_vl_preco_custo)->OnChange
             = [this](data::Field &) { quantidadeDigitada(false); };
-    };
+    });
     orc.BeforePost = [this](data::ClientDataSet &) { linhaAntesDeGravar(); };
     orc.AfterPost = [this](data::ClientDataSet &) {
         if (doc.m_silencio)
