@@ -16,8 +16,6 @@
 #include "client/pricebase/tabelas/TbEmpreendimento.h"
 #include "client/pricebase/tabelas/TbEmpreendimentoObra.h"
 
-#include <QScopedValueRollback>
-
 namespace vosk::budget {
 
 namespace tb_empreendimento = pricebase::tb_empreendimento;
@@ -63,7 +61,7 @@ Cronogramas::Cronogramas(DocumentoEmpreendimento &documento)
 void Cronogramas::ligar()
 {
     const auto validar = [this](const QString &recusa) {
-        if (!doc.m_silencio && !recusa.isEmpty())
+        if (!doc.EmSilencio() && !recusa.isEmpty())
             doc.recusar(recusa);
     };
     c.cdsObra->AfterOpen.add(this, [this, validar](data::ClientDataSet &o) {
@@ -131,7 +129,7 @@ std::shared_ptr<EdicaoCronograma> Cronogramas::MontarCronogramaObra()
     const QChar unidade = UnidadeTempoCronograma(*c.cdsCadastro);
     const CronogramaObra r = budget::MontarCronogramaObra(obra, unidade);
     if (!doc.SomenteConsulta()) {
-        QScopedValueRollback silencio(doc.m_silencio, true);
+        const auto silencio = doc.silenciar();
         EscreverCronogramaGravado(
             *c.cdsEmpreendimentoObraCronograma, r.gravados, doc.Codigo(), obra.codigo);
     }
@@ -161,7 +159,7 @@ void Cronogramas::AlterarInicioDuracao(EdicaoCronograma &edicao, qint64 linha, i
 
 void Cronogramas::GravarCronograma(const EdicaoCronograma &edicao)
 {
-    QScopedValueRollback silencio(doc.m_silencio, true);
+    const auto silencio = doc.silenciar();
     EscreverCronogramaGravado(
         *c.cdsEmpreendimentoObraCronograma, edicao.cronograma.gravados, doc.Codigo(), edicao.obra);
 }
@@ -179,7 +177,7 @@ CronogramaEmpreendimento Cronogramas::montarCronogramaEmpreendimento(const Orcam
     const int obraAtual = doc.ObraAtual();
     const int linhaAtual = doc.LinhaAtual();
     {
-        QScopedValueRollback silencio(doc.m_silencio, true);
+        const auto silencio = doc.silenciar();
         const data::ControlesDesligados quieto(o);
         for (int i = 1; i <= o.recordCount(); ++i) {
             o.setRecNo(i);
@@ -208,7 +206,7 @@ CronogramaEmpreendimento Cronogramas::montarCronogramaEmpreendimento(
         data::ClientDataSet &o = *c.cdsObra;
         const int obraAtual = doc.ObraAtual();
         const int linhaAtual = doc.LinhaAtual();
-        QScopedValueRollback silencio(doc.m_silencio, true);
+        const auto silencio = doc.silenciar();
         o.disableControls();
         for (int i = 1; i <= o.recordCount() && i <= obras.size(); ++i) {
             if (r.gravados.at(i - 1) == obras.at(i - 1).gravados)
@@ -230,7 +228,7 @@ void Cronogramas::CalcularCronogramas(const Orcamento &calculado, const QList<in
 {
     QList<ObraCronograma> lidas;
     {
-        QScopedValueRollback silencio(doc.m_silencio, true);
+        const auto silencio = doc.silenciar();
         CalcularCronogramasObras(c, calculado, obras, &lidas);
     }
     progredir(QLatin1String(TextoCalculando), 0, 0);

@@ -25,7 +25,6 @@
 #include "client/pricebase/tabelas/TbPeriodo.h"
 
 #include <QDateTime>
-#include <QScopedValueRollback>
 
 #include <optional>
 
@@ -342,7 +341,7 @@ void DocumentoEmpreendimento::Abrir(int codigo)
 void DocumentoEmpreendimento::PrepararAberto()
 {
     {
-        QScopedValueRollback silencio(m_silencio, true);
+        const auto silencio = silenciar();
         LerEspelho();
         m_planilhas->ConhecerNumeradas();
         const int codigo = Codigo();
@@ -472,7 +471,7 @@ bool DocumentoEmpreendimento::lerPlanilhasForaDoEspelho()
 
 void DocumentoEmpreendimento::Excluir()
 {
-    QScopedValueRollback silencio(m_silencio, true);
+    const auto silencio = silenciar();
     data::ClientDataSet &e = *c.cdsCadastro;
     try {
         data::EmTransacao(m_broker, [&e] {
@@ -534,7 +533,7 @@ void DocumentoEmpreendimento::CorrigirInconsistencias(const QList<QPair<int, int
     Empreendimento emp = lerEmpreendimento();
     emp.orcamento.obras = budget::CorrigirInconsistencias(std::move(emp.orcamento.obras), linhas);
     escreverEmpreendimento(emp);
-    QScopedValueRollback silencio(m_silencio, true);
+    const auto silencio = silenciar();
     LerEspelho();
 }
 
@@ -567,7 +566,7 @@ Empreendimento DocumentoEmpreendimento::lerEmpreendimento()
 {
     if (c.cdsOrcamento->active())
         c.cdsOrcamento->checkBrowseMode();
-    QScopedValueRollback silencio(m_silencio, true); // the walk over the works is no user's move
+    const auto silencio = silenciar(); // the walk over the works is no user's move
     ++m_leituras;
     return LerEmpreendimento(
         c, c.cdsCadastro->fieldByName(tb_empreendimento::empr_pr_bdi)->asFloat(), Configuracao());
@@ -576,7 +575,7 @@ Empreendimento DocumentoEmpreendimento::lerEmpreendimento()
 void DocumentoEmpreendimento::escreverEmpreendimento(
     const Empreendimento &empreendimento, const Orcamento *lido)
 {
-    QScopedValueRollback silencio(m_silencio, true);
+    const auto silencio = silenciar();
     EscreverEmpreendimento(c, empreendimento, lido);
 }
 
@@ -610,7 +609,7 @@ void DocumentoEmpreendimento::calcularTotais(bool completo)
 {
     if (!Aberto())
         return;
-    QScopedValueRollback silencio(m_silencio, true);
+    const auto silencio = silenciar();
     const int obra = ObraAtual();
     if (completo) {
         LerEspelho();
@@ -641,7 +640,7 @@ void DocumentoEmpreendimento::DefinirValoresOmitidos(bool omitidos)
 
 void DocumentoEmpreendimento::marcar(Mudancas mudancas)
 {
-    if (!m_silencio)
+    if (!EmSilencio())
         Recalcular(mudancas);
 }
 
@@ -650,10 +649,21 @@ std::shared_ptr<void> DocumentoEmpreendimento::esperar() const
     return Esperar ? Esperar() : nullptr;
 }
 
+DocumentoEmpreendimento::Silencio::Silencio(DocumentoEmpreendimento &documento)
+    : m_documento(documento)
+{
+    ++m_documento.m_silencio.m_niveis;
+}
+
+DocumentoEmpreendimento::Silencio::~Silencio()
+{
+    --m_documento.m_silencio.m_niveis;
+}
+
 void DocumentoEmpreendimento::EmLote(const std::function<void()> &mudar, Mudancas depois)
 {
     {
-        QScopedValueRollback silencio(m_silencio, true);
+        const auto silencio = silenciar();
         mudar();
     }
     Recalcular(depois);

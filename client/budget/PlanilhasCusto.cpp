@@ -50,7 +50,7 @@ void PlanilhasCusto::ligarTipos()
     // The kinds on the record prepare their sheets; a percentage of the kind "Calculado" comes
     // from its sheet and is not typed.
     const auto recusarCalculado = [this](const data::Field &percentual, const QString &tipo) {
-        if (doc.m_silencio
+        if (doc.EmSilencio()
             || percentual.dataSet()->fieldByName(tipo)->asString() != QLatin1String("C"))
             return;
         doc.recusar(
@@ -59,7 +59,7 @@ void PlanilhasCusto::ligarTipos()
     };
     c.cdsCadastro->AfterOpen.add(this, [this, recusarCalculado](data::ClientDataSet &d) {
         const auto preparar = [this](const std::function<void()> &f) {
-            if (!doc.m_silencio && c.cdsCadastro->state() != data::DataSetState::Insert)
+            if (!doc.EmSilencio() && c.cdsCadastro->state() != data::DataSetState::Insert)
                 f();
         };
         d.fieldByName(tb_empreendimento::empr_in_bdi)->displayLabel
@@ -88,7 +88,7 @@ void PlanilhasCusto::ligarTipos()
 InsumoModelo PlanilhasCusto::insumoComPreco(const QString &fonte, int codigo)
 {
     std::optional<InsumoModelo> insumo
-        = LerInsumoModelo(doc.m_broker, fonte, codigo, doc.Periodo());
+        = LerInsumoModelo(doc.Broker(), fonte, codigo, doc.Periodo());
     if (!insumo)
         doc.recusar(AvisoSemPreco(QStringLiteral("insumo"), fonte, codigo, doc.Periodo()));
     return *insumo;

@@ -114,7 +114,7 @@ void PlanilhasOrcamento::ligar()
     });
     orc.BeforePost = [this](data::ClientDataSet &) { linhaAntesDeGravar(); };
     orc.AfterPost = [this](data::ClientDataSet &) {
-        if (doc.m_silencio)
+        if (doc.EmSilencio())
             doc.m_linhasEspelhadas.remove(
                 doc.ObraAtual()); // a bulk change: its sheet is read again
         doc.marcar(Mudanca::LinhaGravada);
@@ -132,7 +132,7 @@ void PlanilhasOrcamento::codigoDigitado()
 {
     data::ClientDataSet &orc = *c.cdsOrcamento;
     const int codigo = inteiro(orc, tb_servico::serv_nr_codigo);
-    if (codigo <= 0 || doc.m_silencio)
+    if (codigo <= 0 || doc.EmSilencio())
         return;
     const data::ClientDataSet &e = *c.cdsCadastro;
     data::Field *fonte = orc.fieldByName(tb_fonte::font_sg_fonte);
@@ -198,7 +198,7 @@ void PlanilhasOrcamento::codigoDigitado()
 // A posted row: its price by value kind, quantity and totals (sale price from its final cost).
 void PlanilhasOrcamento::linhaAntesDeGravar()
 {
-    if (doc.m_silencio)
+    if (doc.EmSilencio())
         return;
     data::ClientDataSet &orc = *c.cdsOrcamento;
     const int i = IndiceObra(doc.m_orcamento, doc.ObraAtual());
@@ -252,7 +252,7 @@ void PlanilhasOrcamento::LinhaExcluida()
 void PlanilhasOrcamento::quantidadeDigitada(bool quantidade)
 {
     data::ClientDataSet &orc = *c.cdsOrcamento;
-    if (m_validandoQuantidade || doc.m_silencio
+    if (m_validandoQuantidade || doc.EmSilencio()
         || (orc.state() != data::DataSetState::Edit && orc.state() != data::DataSetState::Insert)) {
         return;
     }
@@ -284,7 +284,7 @@ void PlanilhasOrcamento::quantidadeDigitada(bool quantidade)
 // linked to the price base.
 void PlanilhasOrcamento::tipoValorValidado(data::Field &campo)
 {
-    if (doc.m_silencio || campo.asString() != QLatin1String("%"))
+    if (doc.EmSilencio() || campo.asString() != QLatin1String("%"))
         return;
     if (c.cdsObra->fieldByName(tb_empreendimento_obra::obra_nr_fator_multiplicador)->asInteger()
         > 1) {
@@ -305,7 +305,7 @@ void PlanilhasOrcamento::tipoValorValidado(data::Field &campo)
 void PlanilhasOrcamento::fatorAlterado()
 {
     // A work being inserted has no rows to price yet.
-    if (doc.m_silencio || !c.cdsOrcamento->active()
+    if (doc.EmSilencio() || !c.cdsOrcamento->active()
         || c.cdsObra->state() == data::DataSetState::Insert) {
         return;
     }
@@ -322,7 +322,7 @@ void PlanilhasOrcamento::fatorAlterado()
     ObraOrcamento anterior = obra;
     anterior.linhas = antes;
     {
-        QScopedValueRollback silencio(doc.m_silencio, true);
+        const auto silencio = doc.silenciar();
         Orcamento velho = doc.m_orcamento;
         velho.obras[i] = anterior;
         EscreverOrcamento(c, velho, doc.m_orcamento);
@@ -380,7 +380,7 @@ QString PlanilhasOrcamento::anexarGrupoNovo(const ResultadoPlanilha &r, int id)
         if (l.id == id)
             numero = l.numero;
     }
-    QScopedValueRollback silencio(doc.m_silencio, true);
+    const auto silencio = doc.silenciar();
     ResultadoPlanilha existentes = r;
     existentes.idAtual = -1;
     budget::AplicarPlanilha(orc, existentes);
@@ -405,7 +405,7 @@ void PlanilhasOrcamento::TornarGrupo()
     if (orc.isEmpty()
         || texto(orc, tb_empreendimento_obra_orca::orca_in_item) == QLatin1String("G"))
         return;
-    QScopedValueRollback silencio(doc.m_silencio, true);
+    const auto silencio = doc.silenciar();
     orc.edit();
     for (QLatin1String campo :
         {tb_fonte::font_sg_fonte, tb_empreendimento_obra_orca::orca_in_serv_insu,
@@ -436,7 +436,7 @@ void PlanilhasOrcamento::AlternarGrupoAtual()
     orc.checkBrowseMode();
     const bool recolher
         = texto(orc, tb_empreendimento_obra_orca::orca_in_identacao) != QLatin1String("+");
-    QScopedValueRollback silencio(doc.m_silencio, true);
+    const auto silencio = doc.silenciar();
     AlternarGrupo(orc, doc.LinhaAtual(), recolher);
 }
 
