@@ -19,8 +19,6 @@
 
 #include <utility>
 
-#include <QScopedValueRollback>
-
 namespace vosk::budget {
 
 namespace {
@@ -74,7 +72,7 @@ void Calculos::AtualizarMonetariamente(const PeriodoModelo &destino, double fato
     if (e.state() == data::DataSetState::Browse)
         e.edit();
     {
-        QScopedValueRollback silencio(doc.m_silencio, true);
+        const auto silencio = doc.silenciar();
         e.fieldByName(tb_periodo::peri_nr_ano)->setValue(qint64(destino.ano));
         e.fieldByName(tb_periodo::peri_nr_mes)->setValue(qint64(destino.mes));
         e.fieldByName(tb_periodo::peri_nr_ordem)->setValue(qint64(destino.ordem));
@@ -87,7 +85,7 @@ void Calculos::AtualizarMonetariamente(const PeriodoModelo &destino, double fato
     for (InsumoOrcamento &insumo : emp.orcamento.insumos)
         insumo = InsumoComoGravado(std::move(insumo));
     m_atualizado = std::make_unique<Empreendimento>(std::move(emp));
-    doc.m_calculoPendente = true;
+    doc.DefinirCalculoPendente(true);
 }
 
 // The re-priced undertaking with the social-charges sheets and percentages as they are now (the
@@ -115,9 +113,9 @@ void Calculos::EscreverAtualizacao()
 void Calculos::ConcluirCalculo(int obra, int linha)
 {
     {
-        QScopedValueRollback silencio(doc.m_silencio, true);
-        doc.m_custos->PrepararEncargosSociais(1);
-        doc.m_custos->PrepararEncargosSociais(2);
+        const auto silencio = doc.silenciar();
+        doc.Custos().PrepararEncargosSociais(1);
+        doc.Custos().PrepararEncargosSociais(2);
     }
     data::ClientDataSet &e = *c.cdsCadastro;
     if (e.state() == data::DataSetState::Browse)
@@ -125,12 +123,12 @@ void Calculos::ConcluirCalculo(int obra, int linha)
     e.fieldByName(tb_empreendimento::empr_in_imported)->setAsString(QStringLiteral("N"));
     e.fieldByName(tb_empreendimento::empr_in_calculo_automatico)->setAsString(QStringLiteral("S"));
     {
-        QScopedValueRollback silencio(doc.m_silencio, true);
+        const auto silencio = doc.silenciar();
         doc.VoltarPara(obra, linha);
         doc.lerEspelhoDoCalculo(std::exchange(m_calculado, {}));
     }
     doc.m_bdiPendente = false;
-    doc.m_calculoPendente = false;
+    doc.DefinirCalculoPendente(false);
 }
 
 // Rows of the legacy sources take their successors of source "VOSK" (written, not saved).
@@ -170,7 +168,7 @@ void Calculos::Reestruturar()
     data::ClientDataSet &obras = *c.cdsObra;
     const int obraAtual = doc.ObraAtual();
     {
-        QScopedValueRollback silencio(doc.m_silencio, true);
+        const auto silencio = doc.silenciar();
         obras.checkBrowseMode();
         for (int r = 1; r <= obras.recordCount(); ++r) {
             obras.setRecNo(r);

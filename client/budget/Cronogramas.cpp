@@ -16,8 +16,6 @@
 #include "client/tabelas/TbEmpreendimento.h"
 #include "client/tabelas/TbEmpreendimentoObra.h"
 
-#include <QScopedValueRollback>
-
 namespace vosk::budget {
 
 namespace {
@@ -60,13 +58,10 @@ Cronogramas::Cronogramas(DocumentoEmpreendimento &documento)
 void Cronogramas::ligar()
 {
     const auto validar = [this](const QString &recusa) {
-        if (!doc.m_silencio && !recusa.isEmpty())
+        if (!doc.EmSilencio() && !recusa.isEmpty())
             doc.recusar(recusa);
     };
-    const auto aposAbrirObra = c.cdsObra->AfterOpen;
-    c.cdsObra->AfterOpen = [this, aposAbrirObra, validar](data::ClientDataSet &o) {
-        if (aposAbrirObra)
-            aposAbrirObra(o);
+    c.cdsObra->AfterOpen.add(this, [this, validar](data::ClientDataSet &o) {
         o.fieldByName(tb_empreendimento_obra::obra_nr_periodo_inicio)->OnValidate =
             [this, validar](data::Field &f) {
                 validar(ValidarInicioObra(int(f.asInteger()),
@@ -79,16 +74,13 @@ void Cronogramas::ligar()
                       inteiroDe(*c.cdsCadastro, tb_empreendimento::empr_nr_periodo_cronograma, 0),
                       inteiroDe(*c.cdsObra, tb_empreendimento_obra::obra_nr_periodo_inicio, 0)));
               };
-    };
-    const auto aposAbrir = c.cdsCadastro->AfterOpen;
-    c.cdsCadastro->AfterOpen = [this, aposAbrir, validar](data::ClientDataSet &e) {
-        if (aposAbrir)
-            aposAbrir(e);
+    });
+    c.cdsCadastro->AfterOpen.add(this, [this, validar](data::ClientDataSet &e) {
         e.fieldByName(tb_empreendimento::empr_nr_periodo_cronograma)->OnValidate
             = [this, validar](data::Field &f) {
                   validar(ValidarPeriodosEmpreendimento(int(f.asInteger()), periodosDasObras()));
               };
-    };
+    });
 }
 
 // Every work's start and count, the current work's as it is being edited.
@@ -134,7 +126,7 @@ std::shared_ptr<EdicaoCronograma> Cronogramas::MontarCronogramaObra()
     const QChar unidade = UnidadeTempoCronograma(*c.cdsCadastro);
     const CronogramaObra r = budget::MontarCronogramaObra(obra, unidade);
     if (!doc.SomenteConsulta()) {
-        QScopedValueRollback silencio(doc.m_silencio, true);
+        const auto silencio = doc.silenciar();
         EscreverCronogramaGravado(
             *c.cdsEmpreendimentoObraCronograma, r.gravados, doc.Codigo(), obra.codigo);
     }
@@ -164,7 +156,7 @@ void Cronogramas::AlterarInicioDuracao(EdicaoCronograma &edicao, qint64 linha, i
 
 void Cronogramas::GravarCronograma(const EdicaoCronograma &edicao)
 {
-    QScopedValueRollback silencio(doc.m_silencio, true);
+    const auto silencio = doc.silenciar();
     EscreverCronogramaGravado(
         *c.cdsEmpreendimentoObraCronograma, edicao.cronograma.gravados, doc.Codigo(), edicao.obra);
 }
@@ -182,7 +174,7 @@ CronogramaEmpreendimento Cronogramas::montarCronogramaEmpreendimento(const Orcam
     const int obraAtual = doc.ObraAtual();
     const int linhaAtual = doc.LinhaAtual();
     {
-        QScopedValueRollback silencio(doc.m_silencio, true);
+        const auto silencio = doc.silenciar();
         const data::ControlesDesligados quieto(o);
         for (int i = 1; i <= o.recordCount(); ++i) {
             o.setRecNo(i);
@@ -211,7 +203,7 @@ CronogramaEmpreendimento Cronogramas::montarCronogramaEmpreendimento(
         data::ClientDataSet &o = *c.cdsObra;
         const int obraAtual = doc.ObraAtual();
         const int linhaAtual = doc.LinhaAtual();
-        QScopedValueRollback silencio(doc.m_silencio, true);
+        const auto silencio = doc.silenciar();
         o.disableControls();
         for (int i = 1; i <= o.recordCount() && i <= obras.size(); ++i) {
             if (r.gravados.at(i - 1) == obras.at(i - 1).gravados)
@@ -233,7 +225,7 @@ void Cronogramas::CalcularCronogramas(const Orcamento &calculado, const QList<in
 {
     QList<ObraCronograma> lidas;
     {
-        QScopedValueRollback silencio(doc.m_silencio, true);
+        const auto silencio = doc.silenciar();
         CalcularCronogramasObras(c, calculado, obras, &lidas);
     }
     progredir(QLatin1String(TextoCalculando), 0, 0);

@@ -25,7 +25,6 @@
 #include "client/tabelas/TbPeriodo.h"
 
 #include <QDateTime>
-#include <QScopedValueRollback>
 
 #include <optional>
 
@@ -89,9 +88,11 @@ DocumentoEmpreendimento::~DocumentoEmpreendimento() = default;
 
 void DocumentoEmpreendimento::ligarRegistro()
 {
+    // The record is the window's: the document's handlers go with the document. The record's and
+    // the works' AfterOpen are heard by the parts too, after the document.
     data::ClientDataSet &e = *c.cdsCadastro;
-    e.OnNewRecord = [this](data::ClientDataSet &) { novoRegistro(); };
-    e.AfterOpen = [this](data::ClientDataSet &ds) {
+    e.OnNewRecord.add(this, [this](data::ClientDataSet &) { novoRegistro(); });
+    e.AfterOpen.add(this, [this](data::ClientDataSet &ds) {
         const std::pair<QString, const char *> rotulos[] = {
             {tb_empreendimento::empr_nr_codigo, "Código"},
             {tb_empreendimento::empr_tx_descricao, "Descrição do Empreendimento"},
@@ -124,15 +125,15 @@ void DocumentoEmpreendimento::ligarRegistro()
         for (QLatin1String campo :
             {tb_empreendimento::empr_tx_descricao, tb_empreendimento::empr_nm_responsavel})
             ds.fieldByName(campo)->required = false;
-    };
-    e.BeforePost = [this](data::ClientDataSet &ds) {
+    });
+    e.BeforePost.add(this, [this](data::ClientDataSet &ds) {
         definir(ds, tb_empreendimento::empr_tx_operador, Usuario ? Usuario().login : QString());
         if (texto(ds, tb_empreendimento::empr_in_calculo_automatico).isEmpty())
             definir(ds, tb_empreendimento::empr_in_calculo_automatico, QStringLiteral("N"));
-    };
+    });
     data::ClientDataSet &o = *c.cdsObra;
     o.OnNewRecord = [this](data::ClientDataSet &) { novaObra(); };
-    o.AfterOpen = [this](data::ClientDataSet &ds) {
+    o.AfterOpen.add(this, [this](data::ClientDataSet &ds) {
         const std::pair<QString, const char *> rotulos[] = {
             {tb_empreendimento_obra::obra_nr_codigo, "Obra"},
             {tb_empreendimento_obra::obra_tx_descricao, "Descrição da Obra"},
@@ -150,7 +151,7 @@ void DocumentoEmpreendimento::ligarRegistro()
         definirRotulos(ds, rotulos);
         ds.fieldByName(tb_empreendimento_obra::obra_nr_codigo)->displayFormat
             = QStringLiteral("00");
-    };
+    });
 }
 
 // The defaults of a new undertaking: the latest closed period with its social charges, the
@@ -334,7 +335,7 @@ void DocumentoEmpreendimento::Abrir(int codigo)
 void DocumentoEmpreendimento::PrepararAberto()
 {
     {
-        QScopedValueRollback silencio(m_silencio, true);
+        const auto silencio = silenciar();
         LerEspelho();
         m_planilhas->ConhecerNumeradas();
         const int codigo = Codigo();
@@ -464,7 +465,7 @@ bool DocumentoEmpreendimento::lerPlanilhasForaDoEspelho()
 
 void DocumentoEmpreendimento::Excluir()
 {
-    QScopedValueRollback silencio(m_silencio, true);
+    const auto silencio = silenciar();
     data::ClientDataSet &e = *c.cdsCadastro;
     try {
         data::EmTransacao(m_broker, [&e] {
@@ -526,7 +527,7 @@ void DocumentoEmpreendimento::CorrigirInconsistencias(const QList<QPair<int, int
     Empreendimento emp = lerEmpreendimento();
     emp.orcamento.obras = budget::CorrigirInconsistencias(std::move(emp.orcamento.obras), linhas);
     escreverEmpreendimento(emp);
-    QScopedValueRollback silencio(m_silencio, true);
+    const auto silencio = silenciar();
     LerEspelho();
 }
 
@@ -559,7 +560,7 @@ Empreendimento DocumentoEmpreendimento::lerEmpreendimento()
 {
     if (c.cdsOrcamento->active())
         c.cdsOrcamento->checkBrowseMode();
-    QScopedValueRollback silencio(m_silencio, true); // the walk over the works is no user's move
+    const auto silencio = silenciar(); // the walk over the works is no user's move
     ++m_leituras;
     return LerEmpreendimento(
         c, c.cdsCadastro->fieldByName(tb_empreendimento::empr_pr_bdi)->asFloat(), Configuracao());
@@ -568,7 +569,7 @@ Empreendimento DocumentoEmpreendimento::lerEmpreendimento()
 void DocumentoEmpreendimento::escreverEmpreendimento(
     const Empreendimento &empreendimento, const Orcamento *lido)
 {
-    QScopedValueRollback silencio(m_silencio, true);
+    const auto silencio = silenciar();
     EscreverEmpreendimento(c, empreendimento, lido);
 }
 
@@ -602,7 +603,7 @@ void DocumentoEmpreendimento::calcularTotais(bool completo)
 {
     if (!Aberto())
         return;
-    QScopedValueRollback silencio(m_silencio, true);
+    const auto silencio = silenciar();
     const int obra = ObraAtual();
     if (completo) {
         LerEspelho();
@@ -633,7 +634,7 @@ void DocumentoEmpreendimento::DefinirValoresOmitidos(bool omitidos)
 
 void DocumentoEmpreendimento::marcar(Mudancas mudancas)
 {
-    if (!m_silencio)
+    if (!EmSilencio())
         Recalcular(mudancas);
 }
 
@@ -642,10 +643,21 @@ std::shared_ptr<void> DocumentoEmpreendimento::esperar() const
     return Esperar ? Esperar() : nullptr;
 }
 
+DocumentoEmpreendimento::Silencio::Silencio(DocumentoEmpreendimento &documento)
+    : m_documento(documento)
+{
+    ++m_documento.m_silencio.m_niveis;
+}
+
+DocumentoEmpreendimento::Silencio::~Silencio()
+{
+    --m_documento.m_silencio.m_niveis;
+}
+
 void DocumentoEmpreendimento::EmLote(const std::function<void()> &mudar, Mudancas depois)
 {
     {
-        QScopedValueRollback silencio(m_silencio, true);
+        const auto silencio = silenciar();
         mudar();
     }
     Recalcular(depois);

@@ -102,8 +102,9 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(Mudancas)
 // with its own state, files and signals: the works' budget sheets (Planilhas), the cost sheets
 // (Custos), the schedules (Cronograma), the undertaking's services and inputs (Servicos) and the
 // calculation (Calculo). A part is made by the document over its datasets and works on the whole
-// through its quiet flag, its copy of the budget, what is pending and its messages; what two
-// parts share is here.
+// through its quiet (a Silencio guard), its copy of the budget, what is pending and its messages;
+// what two parts share is here. An event the whole and parts both hear is subscribed by each
+// with its ownership (`AfterOpen.add(this, ...)`), never chained by hand.
 class DocumentoEmpreendimento : public QObject
 {
     Q_OBJECT
@@ -206,7 +207,23 @@ public:
     // A bulk change: the rows' events quiet while `mudar` runs, then `depois` computed.
     void EmLote(const std::function<void()> &mudar, Mudancas depois = Mudanca::Nenhuma);
     // While a bulk change runs (the rows' events do nothing).
-    bool EmSilencio() const { return m_silencio; }
+    bool EmSilencio() const { return m_silencio.ativo(); }
+
+    // The rows' events quiet while it lives, as they were again when it ends (an error
+    // included): the one way the document and its parts are quiet (EmLote uses it). Made by
+    // `silenciar()`.
+    class [[nodiscard]] Silencio
+    {
+    public:
+        ~Silencio();
+        Silencio(const Silencio &) = delete;
+        Silencio &operator=(const Silencio &) = delete;
+
+    private:
+        friend class DocumentoEmpreendimento;
+        explicit Silencio(DocumentoEmpreendimento &documento);
+        DocumentoEmpreendimento &m_documento;
+    };
 
     // --- its parts, each with its own state and files
     // The works' budget sheets: the rows' rules, the sheet commands, the imports.
@@ -245,8 +262,8 @@ signals:
     void totaisCalculados();
 
 private:
-    // The parts work on the whole through its quiet flag, its copy of the budget, what is
-    // pending and its messages.
+    // The parts work on the whole through its copy of the budget, what is pending, its messages
+    // and its quiet (`silenciar`).
     friend class Calculos;
     friend class Cronogramas;
     friend class PlanilhasCusto;
@@ -258,6 +275,7 @@ private:
     void novoRegistro();
     void novaObra();
     void marcar(Mudancas mudancas);
+    Silencio silenciar() { return Silencio(*this); }
     std::shared_ptr<void> esperar() const;
     void avisar(const QString &texto, TipoAviso tipo = TipoAviso::Aviso) const;
     void recusar(const QString &texto, TipoAviso tipo = TipoAviso::Aviso) const; // and abort
@@ -276,8 +294,8 @@ private:
     data::ConnectionBroker &m_broker;
     ConjuntosApoio m_apoio;
     ConjuntosEmpreendimento c;
-    // The parts, children of the document made in this order: a part chains its handlers of the
-    // record's and the works' events after those made before it.
+    // The parts, children of the document made in this order: a part's handlers of the record's
+    // and the works' events (added with its own ownership) run after those made before it.
     PlanilhasOrcamento *m_planilhas = nullptr;
     PlanilhasCusto *m_custos = nullptr;
     ServicosInsumos *m_servicos = nullptr;
@@ -303,7 +321,18 @@ private:
     bool m_calculoPendente = true;
     bool m_bdiPendente = false;
     bool m_valoresOmitidos = false;
-    bool m_silencio = false; // a bulk change runs: the rows' events are quiet
+    // A bulk change runs: the rows' events are quiet. Only a Silencio changes it (the parts,
+    // friends of the document, can read it and nothing more).
+    class Quietude
+    {
+    public:
+        bool ativo() const { return m_niveis > 0; }
+
+    private:
+        friend class DocumentoEmpreendimento::Silencio;
+        int m_niveis = 0;
+    };
+    Quietude m_silencio;
     int m_codigoRecusado = 0;
 };
 

@@ -20,8 +20,6 @@
 
 #include <algorithm>
 
-#include <QScopedValueRollback>
-
 namespace vosk::budget {
 
 namespace {
@@ -208,7 +206,7 @@ void DocumentoEmpreendimento::DuplicarObraAtual()
     data::ClientDataSet *const detalhes[] = {c.cdsOrcamento, c.cdsEmpreendimentoObraInsumo,
         c.cdsEmpreendimentoObraServico, c.cdsEmpreendimentoObraCronograma};
     {
-        QScopedValueRollback silencio(m_silencio, true);
+        const auto silencio = silenciar();
         QList<QList<Valores>> linhas;
         for (data::ClientDataSet *ds : detalhes)
             linhas.append(linhasDaObra(*ds));
@@ -245,7 +243,7 @@ void DocumentoEmpreendimento::DuplicarObraAtual()
 int DocumentoEmpreendimento::ExcluirObraAtual()
 {
     data::ClientDataSet &obras = *c.cdsObra;
-    QScopedValueRollback silencio(m_silencio, true);
+    const auto silencio = silenciar();
     obras.checkBrowseMode();
     for (data::ClientDataSet *ds : {c.cdsEmpreendimentoObraServico, c.cdsEmpreendimentoObraInsumo,
              c.cdsEmpreendimentoObraCronograma, c.cdsOrcamento}) {
@@ -271,7 +269,7 @@ void DocumentoEmpreendimento::RenumerarObras(int de, int para)
         });
     }
     std::sort(codigos.begin(), codigos.end());
-    QScopedValueRollback silencio(m_silencio, true);
+    const auto silencio = silenciar();
     data::EmTransacao(m_broker, [&] {
         int novo = para;
         for (const int codigo : std::as_const(codigos))
@@ -284,7 +282,7 @@ void DocumentoEmpreendimento::RenumerarObras(int de, int para)
 // transaction, and the caller reads the undertaking again.
 void DocumentoEmpreendimento::TrocarObras(int a, int b)
 {
-    QScopedValueRollback silencio(m_silencio, true);
+    const auto silencio = silenciar();
     data::EmTransacao(m_broker, [&] {
         mudarCodigo(*c.cdsCadastro, *c.cdsObra, b, CodigoEstacionamento);
         mudarCodigo(*c.cdsCadastro, *c.cdsObra, a, b);

@@ -48,19 +48,16 @@ void PlanilhasCusto::ligarTipos()
     // The kinds on the record prepare their sheets; a percentage of the kind "Calculado" comes
     // from its sheet and is not typed.
     const auto recusarCalculado = [this](const data::Field &percentual, const QString &tipo) {
-        if (doc.m_silencio
+        if (doc.EmSilencio()
             || percentual.dataSet()->fieldByName(tipo)->asString() != QLatin1String("C"))
             return;
         doc.recusar(
             QStringLiteral("Este percentual é calculado pela sua planilha enquanto o tipo é "
                            "\"Calculado\"."));
     };
-    const auto aposAbrir = c.cdsCadastro->AfterOpen;
-    c.cdsCadastro->AfterOpen = [this, aposAbrir, recusarCalculado](data::ClientDataSet &d) {
-        if (aposAbrir)
-            aposAbrir(d);
+    c.cdsCadastro->AfterOpen.add(this, [this, recusarCalculado](data::ClientDataSet &d) {
         const auto preparar = [this](const std::function<void()> &f) {
-            if (!doc.m_silencio && c.cdsCadastro->state() != data::DataSetState::Insert)
+            if (!doc.EmSilencio() && c.cdsCadastro->state() != data::DataSetState::Insert)
                 f();
         };
         d.fieldByName(tb_empreendimento::empr_in_bdi)->displayLabel
@@ -81,7 +78,7 @@ void PlanilhasCusto::ligarTipos()
                 = [recusarCalculado, &tipo = f.tipo](
                       data::Field &campo) { recusarCalculado(campo, tipo); };
         }
-    };
+    });
 }
 
 // The input of a code typed on a sheet's row: its warning told and the typing refused when it
@@ -89,7 +86,7 @@ void PlanilhasCusto::ligarTipos()
 InsumoModelo PlanilhasCusto::insumoComPreco(const QString &fonte, int codigo)
 {
     std::optional<InsumoModelo> insumo
-        = LerInsumoModelo(doc.m_broker, fonte, codigo, doc.Periodo());
+        = LerInsumoModelo(doc.Broker(), fonte, codigo, doc.Periodo());
     if (!insumo)
         doc.recusar(AvisoSemPreco(QStringLiteral("insumo"), fonte, codigo, doc.Periodo()));
     return *insumo;

@@ -22,8 +22,6 @@
 
 #include <cmath>
 
-#include <QScopedValueRollback>
-
 namespace vosk::budget {
 
 namespace {
@@ -121,7 +119,7 @@ void PlanilhasCusto::ligarAdminLocal(data::ClientDataSet *ds, int numero)
                 doc.recusar(AvisoMarcaAdminLocal());
         };
         const auto precificar = [this, &d](data::Field &) {
-            if (!doc.m_silencio)
+            if (!doc.EmSilencio())
                 precificarAdminLocal(d);
         };
         d.fieldByName(tb_fonte::font_sg_fonte)->OnChange = precificar;
@@ -130,7 +128,7 @@ void PlanilhasCusto::ligarAdminLocal(data::ClientDataSet *ds, int numero)
         for (QLatin1String campo : {tb_admin_local::adlc_qn_quantidade,
                  tb_admin_local::adlc_vl_unitario, tb_admin_local::adlc_nr_prazo})
             d.fieldByName(campo)->OnChange = [this, &d](data::Field &) {
-                if (!doc.m_silencio)
+                if (!doc.EmSilencio())
                     totalizarLinhaAdminLocal(d);
             };
     };
@@ -138,11 +136,11 @@ void PlanilhasCusto::ligarAdminLocal(data::ClientDataSet *ds, int numero)
         if (d.fieldByName(tb_empreendimento::empr_nr_codigo)->isNull())
             d.fieldByName(tb_empreendimento::empr_nr_codigo)
                 ->setValue(c.cdsCadastro->fieldByName(tb_empreendimento::empr_nr_codigo)->value());
-        if (!doc.m_silencio)
+        if (!doc.EmSilencio())
             totalizarLinhaAdminLocal(d);
     };
     const auto depois = [this, ds, numero](bool excluiu) {
-        if (doc.m_silencio || m_adminLocalAtual != ds || doc.m_valoresOmitidos)
+        if (doc.EmSilencio() || m_adminLocalAtual != ds || doc.ValoresOmitidos())
             return;
         const bool encargos = RepreciaEncargosComplementares(
             numero, excluiu, ds->fieldByName(tb_admin_local::adlc_in_tipo_valor)->asString());
@@ -163,8 +161,8 @@ void PlanilhasCusto::precificarAdminLocal(data::ClientDataSet &d)
     if (l.fonte.isEmpty() || l.codigoInsumoServico <= 0)
         return;
     const std::optional<InsumoModelo> item = l.insumoServico == u'S'
-        ? LerServicoModelo(doc.m_broker, l.fonte, l.codigoInsumoServico, doc.Periodo())
-        : LerInsumoModelo(doc.m_broker, l.fonte, l.codigoInsumoServico, doc.Periodo());
+        ? LerServicoModelo(doc.Broker(), l.fonte, l.codigoInsumoServico, doc.Periodo())
+        : LerInsumoModelo(doc.Broker(), l.fonte, l.codigoInsumoServico, doc.Periodo());
     if (!item)
         return;
     const LinhaAdminLocal p = PrecificarLinhaAdminLocal(l,
@@ -199,7 +197,7 @@ void PlanilhasCusto::PrepararAdminLocal(int numero)
         if (copiou) {
             if (!m_modeloAdminLocal->active())
                 m_modeloAdminLocal->open();
-            QScopedValueRollback silencio(doc.m_silencio, true);
+            const auto silencio = doc.silenciar();
             CopiarModeloAdminLocal(ds, *m_modeloAdminLocal,
                 c.cdsCadastro->fieldByName(tb_empreendimento::empr_nr_codigo)->value(),
                 [this, &ds] { precificarAdminLocal(ds); });
@@ -230,7 +228,7 @@ void PlanilhasCusto::AbrirPlanilhasAdminLocal()
 void PlanilhasCusto::TotalizarAdminLocal()
 {
     const int numero = NumeroAdminLocal();
-    if (doc.m_silencio || numero == 0 || !m_adminLocalAtual->active())
+    if (doc.EmSilencio() || numero == 0 || !m_adminLocalAtual->active())
         return;
     data::ClientDataSet &ds = *m_adminLocalAtual;
     data::ClientDataSet &e = *c.cdsCadastro;
@@ -238,7 +236,7 @@ void PlanilhasCusto::TotalizarAdminLocal()
     data::Field *totalEmpreendimento = e.fieldByName(totalAdminLocal(numero));
     const double antes = totalEmpreendimento->asFloat();
     {
-        QScopedValueRollback silencio(doc.m_silencio, true);
+        const auto silencio = doc.silenciar();
         QList<LinhaAdminLocal> linhas;
         for (int r = 0; r < ds.recordCount(); ++r)
             ds.withRecord(r, [&] { linhas.append(LerLinhaAdminLocal(ds)); });
@@ -256,7 +254,7 @@ void PlanilhasCusto::TotalizarAdminLocal()
         }
     }
     if (std::abs(totalEmpreendimento->asFloat() - antes) >= 0.005) {
-        doc.m_calculoPendente = true;
+        doc.DefinirCalculoPendente(true);
         doc.calcularTotais(true);
     }
     emit adminLocalMudou();
@@ -293,7 +291,7 @@ double PlanilhasCusto::horasEquipe()
 // totalled).
 void PlanilhasCusto::EncargosComplementaresObra(bool gravarHoras)
 {
-    QScopedValueRollback silencio(doc.m_silencio, true);
+    const auto silencio = doc.silenciar();
     data::ClientDataSet &e = *c.cdsCadastro;
     const double horas = horasMaoDeObra();
     const int periodos
@@ -317,7 +315,7 @@ void PlanilhasCusto::encargosComplementaresDaLinha()
 {
     if (!m_adminLocalAtual || m_adminLocalAtual->isEmpty())
         return;
-    QScopedValueRollback silencio(doc.m_silencio, true);
+    const auto silencio = doc.silenciar();
     data::ClientDataSet &e = *c.cdsCadastro;
     const double horas = horasEquipe();
     if (e.state() == data::DataSetState::Browse)

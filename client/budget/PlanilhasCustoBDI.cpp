@@ -19,8 +19,6 @@
 
 #include <cmath>
 
-#include <QScopedValueRollback>
-
 namespace vosk::budget {
 
 namespace {
@@ -38,7 +36,7 @@ void PlanilhasCusto::ligarBDI()
     // Every change of a row by the user leaves the sale prices behind the sheet until the
     // undertaking is calculated.
     const auto alterado = [this](data::ClientDataSet &) {
-        if (!doc.m_silencio)
+        if (!doc.EmSilencio())
             doc.m_bdiPendente = true;
     };
     ds->BeforeInsert = alterado;
@@ -65,11 +63,11 @@ void PlanilhasCusto::ligarBDI()
 // one otherwise) and the percentage the sale prices use.
 void PlanilhasCusto::CalcularPlanilhaBDI()
 {
-    if (doc.m_silencio || !doc.Aberto())
+    if (doc.EmSilencio() || !doc.Aberto())
         return;
     const double antes = doc.m_percentualBDI;
     {
-        QScopedValueRollback silencio(doc.m_silencio, true);
+        const auto silencio = doc.silenciar();
         data::ClientDataSet &ds = *c.cdsEmpreendimentoBDI;
         data::ClientDataSet &e = *c.cdsCadastro;
         ds.checkBrowseMode();
@@ -102,7 +100,7 @@ void PlanilhasCusto::PrepararPlanilhaBDI()
     data::ClientDataSet &ds = *c.cdsEmpreendimentoBDI;
     {
         const auto espera = doc.esperar();
-        QScopedValueRollback silencio(doc.m_silencio, true);
+        const auto silencio = doc.silenciar();
         data::ControlesDesligados controles(ds);
         if (c.cdsCadastro->fieldByName(tb_empreendimento::empr_in_bdi)->asString()
             == QLatin1String("A")) {
@@ -141,7 +139,7 @@ bool PlanilhasCusto::PlanilhaBDIInadequada() const
 // undertaking's cost when it holds the input) x quantity x term; cleared with the field.
 void PlanilhasCusto::totalLinhaBDI(const data::Field &editado)
 {
-    if (doc.m_silencio)
+    if (doc.EmSilencio())
         return;
     data::ClientDataSet &ds = *c.cdsEmpreendimentoBDI;
     const QChar tipo = LetraDoCampo(ds.fieldByName(tb_bdi::bdii_in_tipo));
@@ -170,7 +168,7 @@ void PlanilhasCusto::totalLinhaBDI(const data::Field &editado)
                     == QLatin1String("P"));
         } else {
             const std::optional<InsumoModelo> base
-                = LerInsumoModelo(doc.m_broker, fonte, insumo, doc.Periodo());
+                = LerInsumoModelo(doc.Broker(), fonte, insumo, doc.Periodo());
             if (base)
                 v.precoInsumo = PrecoInsumoBDI(base->preco, base->tipoGrupo == QChar(u'P'));
         }
@@ -187,7 +185,7 @@ void PlanilhasCusto::totalLinhaBDI(const data::Field &editado)
 // user typed stays; the row's total from the input's price.
 void PlanilhasCusto::insumoBDIDigitado(data::Field &campo)
 {
-    if (doc.m_silencio || campo.asInteger() <= 0)
+    if (doc.EmSilencio() || campo.asInteger() <= 0)
         return;
     data::ClientDataSet &ds = *c.cdsEmpreendimentoBDI;
     const InsumoModelo insumo = insumoComPreco(

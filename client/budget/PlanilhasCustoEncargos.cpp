@@ -16,7 +16,6 @@
 #include "client/tabelas/TbPeriodo.h"
 
 #include <QScopeGuard>
-#include <QScopedValueRollback>
 
 #include <cmath>
 
@@ -45,11 +44,11 @@ void PlanilhasCusto::ligarEncargos()
         ds->BeforeInsert = [this, k](data::ClientDataSet &) { m_antesEncargo[k - 1] = {}; };
         // The sign column is not shown: a group row the user types counts in the percentage.
         ds->BeforePost = [this](data::ClientDataSet &d) {
-            if (!doc.m_silencio)
+            if (!doc.EmSilencio())
                 AssinarLinhaDigitada(d);
         };
         ds->BeforeEdit = [this, k](data::ClientDataSet &d) {
-            if (!doc.m_silencio)
+            if (!doc.EmSilencio())
                 m_antesEncargo[k - 1] = LinhaFormulaAtual(d);
         };
         ds->AfterPost = [this, k](data::ClientDataSet &) {
@@ -81,7 +80,7 @@ void PlanilhasCusto::PrepararEncargosSociais(int planilha)
     const QString tipo = c.cdsCadastro->fieldByName(camposEncargos(planilha).tipo)->asString();
     switch (PreparoDaPlanilhaEncargos(tipo, ds.isEmpty())) {
     case PreparoEncargos::Esvaziar: {
-        QScopedValueRollback silencio(doc.m_silencio, true);
+        const auto silencio = doc.silenciar();
         data::ControlesDesligados controles(ds);
         excluirTodas(ds);
         return;
@@ -111,12 +110,12 @@ void PlanilhasCusto::PrepararEncargosSociais(int planilha)
         // run's second preparation (told before the run already).
         const PeriodoModelo periodo = doc.Periodo();
         const QString aviso = AvisoSemModeloEncargos(planilha, tipo, periodo.ano, periodo.mes);
-        if (!doc.m_silencio && !aviso.isEmpty())
+        if (!doc.EmSilencio() && !aviso.isEmpty())
             doc.avisar(aviso);
         return;
     }
     {
-        QScopedValueRollback silencio(doc.m_silencio, true);
+        const auto silencio = doc.silenciar();
         data::ControlesDesligados controles(ds);
         const packet::Value codigo
             = c.cdsCadastro->fieldByName(tb_empreendimento::empr_nr_codigo)->value();
@@ -165,7 +164,7 @@ void PlanilhasCusto::TotalizarEncargos(int planilha)
         = planilha == 1 ? *c.cdsEmpreendimentoEncargoSocial : *c.cdsEmpreendimentoEncargoSocial2;
     double total = 0;
     {
-        QScopedValueRollback silencio(doc.m_silencio, true);
+        const auto silencio = doc.silenciar();
         total = TotalizarLinhasEncargo(ds, RegraSinal::SomenteMais);
     }
     gravarPercentualEncargos(planilha, total);
@@ -176,7 +175,7 @@ void PlanilhasCusto::gravarPercentualEncargos(int planilha, double total)
     data::ClientDataSet &e = *c.cdsCadastro;
     data::Field *campo = e.fieldByName(camposEncargos(planilha).percentual);
     if (campo->isNull() || std::abs(campo->asFloat() - total) >= 0.00005) {
-        QScopedValueRollback silencio(doc.m_silencio, true);
+        const auto silencio = doc.silenciar();
         if (e.state() == data::DataSetState::Browse)
             e.edit();
         data::GravarArredondado(*campo, total);
@@ -195,7 +194,7 @@ void PlanilhasCusto::EncargoGravado(int planilha)
         = planilha == 1 ? *c.cdsEmpreendimentoEncargoSocial : *c.cdsEmpreendimentoEncargoSocial2;
     RecalculoEncargos r;
     {
-        QScopedValueRollback silencio(doc.m_silencio, true);
+        const auto silencio = doc.silenciar();
         r = RecalcularAposGravar(ds, m_antesEncargo[planilha - 1], RegraSinal::SomenteMais);
     }
     gravarPercentualEncargos(planilha, r.total);
@@ -210,7 +209,7 @@ void PlanilhasCusto::EncargoGravado(int planilha)
 // formula is cleared.
 void PlanilhasCusto::insumoEncargoDigitado(data::Field &campo)
 {
-    if (doc.m_silencio || campo.asInteger() <= 0)
+    if (doc.EmSilencio() || campo.asInteger() <= 0)
         return;
     data::ClientDataSet &ds = *c.cdsEmpreendimentoEncargoSocial;
     const InsumoModelo insumo = insumoComPreco(

@@ -10,8 +10,6 @@
 #include "client/tabelas/TbEmpreendimento.h"
 #include "client/tabelas/TbInsumoFrete.h"
 
-#include <QScopedValueRollback>
-
 namespace vosk::budget {
 
 namespace {
@@ -73,7 +71,7 @@ void PlanilhasCusto::calcularFrete(data::ClientDataSet &ds)
     const auto daBase = [this](const ChaveItem &chave) -> std::optional<LadoFrete> {
         if (!m_insumosFrete.contains(chave))
             m_insumosFrete.insert(
-                chave, LerInsumoModelo(doc.m_broker, chave.fonte, chave.codigo, doc.Periodo()));
+                chave, LerInsumoModelo(doc.Broker(), chave.fonte, chave.codigo, doc.Periodo()));
         if (const std::optional<InsumoModelo> &b = m_insumosFrete.value(chave))
             return LadoFrete {b->descricao, b->unidade, b->preco};
         return std::nullopt;
@@ -117,7 +115,7 @@ void PlanilhasCusto::PrepararPlanilhaFrete()
     frete.checkBrowseMode();
     const QList<InsumosFrete> novos = ParesFaltantes(paresFrete(*m_modeloFrete), paresFrete(frete));
     {
-        QScopedValueRollback silencio(doc.m_silencio, true);
+        const auto silencio = doc.silenciar();
         for (const InsumosFrete &par : novos) {
             frete.append();
             frete.fieldByName(tb_insumo_frete::font_sg_fonte_1)->setAsString(par.insumo1.fonte);

@@ -82,18 +82,12 @@ PlanilhasOrcamento::~PlanilhasOrcamento() = default;
 
 void PlanilhasOrcamento::ligar()
 {
-    const auto aposAbrirObra = c.cdsObra->AfterOpen;
-    c.cdsObra->AfterOpen = [this, aposAbrirObra](data::ClientDataSet &o) {
-        if (aposAbrirObra)
-            aposAbrirObra(o);
+    c.cdsObra->AfterOpen.add(this, [this](data::ClientDataSet &o) {
         o.fieldByName(tb_empreendimento_obra::obra_nr_fator_multiplicador)->OnChange
             = [this](data::Field &) { fatorAlterado(); };
-    };
+    });
     data::ClientDataSet &orc = *c.cdsOrcamento;
-    const auto aposAbrir = orc.AfterOpen;
-    orc.AfterOpen = [this, aposAbrir](data::ClientDataSet &ds) {
-        if (aposAbrir)
-            aposAbrir(ds);
+    orc.AfterOpen.add(this, [this](data::ClientDataSet &ds) {
         ds.fieldByName(tb_servico::serv_nr_codigo)->OnChange
             = [this](data::Field &) { codigoDigitado(); };
         ds.fieldByName(tb_empreendimento_obra_orca::orca_pr_bdi_lici)->displayLabel
@@ -104,10 +98,10 @@ void PlanilhasOrcamento::ligar()
             = [this](data::Field &) { quantidadeDigitada(true); };
         ds.fieldByName(tb_empreendimento_obra_orca::orca_vl_preco_custo)->OnChange
             = [this](data::Field &) { quantidadeDigitada(false); };
-    };
+    });
     orc.BeforePost = [this](data::ClientDataSet &) { linhaAntesDeGravar(); };
     orc.AfterPost = [this](data::ClientDataSet &) {
-        if (doc.m_silencio)
+        if (doc.EmSilencio())
             doc.m_linhasEspelhadas.remove(
                 doc.ObraAtual()); // a bulk change: its sheet is read again
         doc.marcar(Mudanca::LinhaGravada);
@@ -125,7 +119,7 @@ void PlanilhasOrcamento::codigoDigitado()
 {
     data::ClientDataSet &orc = *c.cdsOrcamento;
     const int codigo = inteiro(orc, tb_servico::serv_nr_codigo);
-    if (codigo <= 0 || doc.m_silencio)
+    if (codigo <= 0 || doc.EmSilencio())
         return;
     const data::ClientDataSet &e = *c.cdsCadastro;
     data::Field *fonte = orc.fieldByName(tb_fonte::font_sg_fonte);
@@ -191,7 +185,7 @@ void PlanilhasOrcamento::codigoDigitado()
 // A posted row: its price by value kind, quantity and totals (sale price from its final cost).
 void PlanilhasOrcamento::linhaAntesDeGravar()
 {
-    if (doc.m_silencio)
+    if (doc.EmSilencio())
         return;
     data::ClientDataSet &orc = *c.cdsOrcamento;
     const int i = IndiceObra(doc.m_orcamento, doc.ObraAtual());
@@ -245,7 +239,7 @@ void PlanilhasOrcamento::LinhaExcluida()
 void PlanilhasOrcamento::quantidadeDigitada(bool quantidade)
 {
     data::ClientDataSet &orc = *c.cdsOrcamento;
-    if (m_validandoQuantidade || doc.m_silencio
+    if (m_validandoQuantidade || doc.EmSilencio()
         || (orc.state() != data::DataSetState::Edit && orc.state() != data::DataSetState::Insert)) {
         return;
     }
@@ -277,7 +271,7 @@ void PlanilhasOrcamento::quantidadeDigitada(bool quantidade)
 // linked to the price base.
 void PlanilhasOrcamento::tipoValorValidado(data::Field &campo)
 {
-    if (doc.m_silencio || campo.asString() != QLatin1String("%"))
+    if (doc.EmSilencio() || campo.asString() != QLatin1String("%"))
         return;
     if (c.cdsObra->fieldByName(tb_empreendimento_obra::obra_nr_fator_multiplicador)->asInteger()
         > 1) {
@@ -298,7 +292,7 @@ void PlanilhasOrcamento::tipoValorValidado(data::Field &campo)
 void PlanilhasOrcamento::fatorAlterado()
 {
     // A work being inserted has no rows to price yet.
-    if (doc.m_silencio || !c.cdsOrcamento->active()
+    if (doc.EmSilencio() || !c.cdsOrcamento->active()
         || c.cdsObra->state() == data::DataSetState::Insert) {
         return;
     }
@@ -315,7 +309,7 @@ void PlanilhasOrcamento::fatorAlterado()
     ObraOrcamento anterior = obra;
     anterior.linhas = antes;
     {
-        QScopedValueRollback silencio(doc.m_silencio, true);
+        const auto silencio = doc.silenciar();
         Orcamento velho = doc.m_orcamento;
         velho.obras[i] = anterior;
         EscreverOrcamento(c, velho, doc.m_orcamento);
@@ -373,7 +367,7 @@ QString PlanilhasOrcamento::anexarGrupoNovo(const ResultadoPlanilha &r, int id)
         if (l.id == id)
             numero = l.numero;
     }
-    QScopedValueRollback silencio(doc.m_silencio, true);
+    const auto silencio = doc.silenciar();
     ResultadoPlanilha existentes = r;
     existentes.idAtual = -1;
     budget::AplicarPlanilha(orc, existentes);
@@ -398,7 +392,7 @@ void PlanilhasOrcamento::TornarGrupo()
     if (orc.isEmpty()
         || texto(orc, tb_empreendimento_obra_orca::orca_in_item) == QLatin1String("G"))
         return;
-    QScopedValueRollback silencio(doc.m_silencio, true);
+    const auto silencio = doc.silenciar();
     orc.edit();
     for (QLatin1String campo :
         {tb_fonte::font_sg_fonte, tb_empreendimento_obra_orca::orca_in_serv_insu,
@@ -429,7 +423,7 @@ void PlanilhasOrcamento::AlternarGrupoAtual()
     orc.checkBrowseMode();
     const bool recolher
         = texto(orc, tb_empreendimento_obra_orca::orca_in_identacao) != QLatin1String("+");
-    QScopedValueRollback silencio(doc.m_silencio, true);
+    const auto silencio = doc.silenciar();
     AlternarGrupo(orc, doc.LinhaAtual(), recolher);
 }
 

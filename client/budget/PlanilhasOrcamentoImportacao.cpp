@@ -31,7 +31,6 @@
 #include "core/Erro.h"
 
 #include <QDateTime>
-#include <QScopedValueRollback>
 
 namespace vosk::budget {
 
@@ -239,7 +238,7 @@ bool PlanilhasOrcamento::ImportarServicoEmpreendimento(
     const QList<LinhaFonte> composicao = fonte.Composicao(servico);
     if (composicao.isEmpty())
         return false;
-    QScopedValueRollback silencio(doc.m_silencio, true);
+    const auto silencio = doc.silenciar();
     bool novo = false;
     if (!noEmpreendimento) {
         s.append();
@@ -368,7 +367,7 @@ void PlanilhasOrcamento::ImportarItens(const FonteImportacao &fonte, const QStri
         if (!linha.valida())
             continue;
         {
-            QScopedValueRollback silencio(doc.m_silencio, true);
+            const auto silencio = doc.silenciar();
             trazerItemDaLinha(fonte, linha);
         }
         copiarItemImportado(linha);

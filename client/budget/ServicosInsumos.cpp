@@ -26,7 +26,6 @@
 #include "client/tabelas/TbServico.h"
 
 #include <QDateTime>
-#include <QScopedValueRollback>
 
 #include <utility>
 
@@ -186,7 +185,7 @@ void ServicosInsumos::ligar()
             d.fieldByName(campo)->displayLabel = QString::fromUtf8(rotulo);
         d.fieldByName(tb_empreendimento_servico::serv_vl_custo_unitario)->OnChange
             = [this](data::Field &) {
-                  if (doc.m_silencio)
+                  if (doc.EmSilencio())
                       return;
                   ClientDataSet &e = *c.cdsCadastro;
                   if (e.state() == data::DataSetState::Browse)
@@ -199,7 +198,7 @@ void ServicosInsumos::ligar()
     c.cdsEmpreendimentoComposicao->AfterOpen = [this](ClientDataSet &d) {
         d.fieldByName(tb_composicao::comp_in_tipo)->OnValidate = [this](data::Field &f) {
             const QString recusa = pricebase::RecusaTipoComposicao(f.asString());
-            if (!doc.m_silencio && !recusa.isEmpty())
+            if (!doc.EmSilencio() && !recusa.isEmpty())
                 doc.recusar(recusa);
         };
         d.fieldByName(tb_composicao::comp_nr_codigo)->OnValidate
@@ -215,7 +214,7 @@ void ServicosInsumos::ligar()
 // prices at the reference period.
 void ServicosInsumos::itemComposicaoDigitado(const data::Field &campo)
 {
-    if (doc.m_silencio)
+    if (doc.EmSilencio())
         return;
     const ClientDataSet &d = *c.cdsEmpreendimentoComposicao;
     const QChar tipo = letra(d, tb_composicao::comp_in_tipo);
@@ -234,7 +233,7 @@ void ServicosInsumos::itemComposicaoDigitado(const data::Field &campo)
 
 void ServicosInsumos::servicoGravado(ClientDataSet &d)
 {
-    if (doc.m_silencio)
+    if (doc.EmSilencio())
         return;
     const QString padrao = d.fieldByName(tb_empreendimento_servico::serv_in_padrao)->asString();
     if (padrao.isEmpty() || padrao == m_padraoAntes)
@@ -243,7 +242,7 @@ void ServicosInsumos::servicoGravado(ClientDataSet &d)
     data::Field *producao = d.fieldByName(tb_empreendimento_servico::serv_vl_prod_equipe);
     const double nova = ProducaoDoPadrao(padrao.at(0), producao->asFloat());
     if (nova != producao->asFloat()) {
-        QScopedValueRollback silencio(doc.m_silencio, true);
+        const auto silencio = doc.silenciar();
         d.edit();
         data::GravarArredondado(*producao, nova);
         d.post();
@@ -296,7 +295,7 @@ void ServicosInsumos::RecarregarCustosServicos()
 void ServicosInsumos::MontarComposicaoAnalitica()
 {
     ClientDataSet &servicos = *c.cdsEmpreendimentoServico;
-    if (doc.m_silencio || !servicos.active() || servicos.isEmpty())
+    if (doc.EmSilencio() || !servicos.active() || servicos.isEmpty())
         return;
     const ChaveItem servico = chave(servicos, tb_fonte::font_sg_fonte, tb_servico::serv_nr_codigo);
     Empreendimento emp = doc.lerEmpreendimento();

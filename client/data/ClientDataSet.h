@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/data/DataSetCursor.h"
+#include "client/data/Event.h"
 #include "client/data/Field.h"
 #include "client/data/RowStore.h"
 
@@ -185,10 +186,22 @@ public:
     void loadFromFile(const QString &path); // the format is recognised
 
     // --- events
+    // `ds.AfterPost = handler` sets the window's one handler (set over another, it throws
+    // EventConflict; an empty handler clears it); `ds.AfterPost.add(owner, handler)` adds the
+    // handler of one more owner, which goes with it. They run in that order (Event.h).
     using Evento = std::function<void(ClientDataSet &)>;
-    Evento OnNewRecord, BeforeInsert, AfterInsert, BeforeEdit, AfterEdit, BeforePost, AfterPost,
-        BeforeCancel, AfterCancel, BeforeDelete, AfterDelete, BeforeScroll, AfterScroll, AfterOpen,
-        BeforeClose, AfterClose, OnCalcFields;
+    using EventoConjunto = Event<ClientDataSet &>;
+    EventoConjunto OnNewRecord {"OnNewRecord", this}, BeforeInsert {"BeforeInsert", this},
+        AfterInsert {"AfterInsert", this}, BeforeEdit {"BeforeEdit", this},
+        AfterEdit {"AfterEdit", this}, BeforePost {"BeforePost", this},
+        AfterPost {"AfterPost", this}, BeforeCancel {"BeforeCancel", this},
+        AfterCancel {"AfterCancel", this}, BeforeDelete {"BeforeDelete", this},
+        AfterDelete {"AfterDelete", this}, BeforeScroll {"BeforeScroll", this},
+        AfterScroll {"AfterScroll", this}, AfterOpen {"AfterOpen", this},
+        BeforeClose {"BeforeClose", this}, AfterClose {"AfterClose", this},
+        OnCalcFields {"OnCalcFields", this};
+    // Handlers that answer (whether a row passes, what becomes of a refused row): one each,
+    // set by the window that filters or applies.
     std::function<bool(ClientDataSet &)> OnFilterRecord;
     std::function<ReconcileAction(ClientDataSet &, const ReconcileError &)> OnReconcileError;
 
@@ -304,7 +317,7 @@ private:
 
     int m_desativados = 0;
 
-    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_atualizadores;
+    Event<> m_atualizadores {"updateRecord", this};
     bool m_atualizando = false;
 };
 

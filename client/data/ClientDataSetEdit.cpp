@@ -321,27 +321,21 @@ void ClientDataSet::deleteRecord()
 
 void ClientDataSet::addUpdateRecordHandler(QObject *owner, std::function<void()> handler)
 {
-    removeUpdateRecordHandler(owner);
-    m_atualizadores.emplace_back(owner, std::move(handler));
+    m_atualizadores.remove(owner);
+    m_atualizadores.add(owner, std::move(handler));
 }
 
 void ClientDataSet::removeUpdateRecordHandler(QObject *owner)
 {
-    std::erase_if(m_atualizadores, [owner](const auto &a) { return a.first == owner; });
+    m_atualizadores.remove(owner);
 }
 
 void ClientDataSet::updateRecord()
 {
     if (!editando(m_state) || m_atualizando)
         return;
-    std::erase_if(m_atualizadores, [](const auto &a) { return a.first.isNull(); });
     const QScopedValueRollback atualizando(m_atualizando, true);
-    // A copy: a handler may bind or unbind views.
-    const auto atualizadores = m_atualizadores;
-    for (const auto &a : atualizadores) {
-        if (a.first)
-            a.second();
-    }
+    m_atualizadores();
 }
 
 // --- change log

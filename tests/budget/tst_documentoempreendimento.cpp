@@ -9,6 +9,7 @@
 #include "client/budget/PlanilhasCusto.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
+#include "core/Erro.h"
 #include "tests/budget/ServidorOrcamento.h"
 
 #include <QSignalSpy>
@@ -57,9 +58,12 @@ class TstDocumentoEmpreendimento : public QObject
 private slots:
     void initTestCase();
     void documentoSemJanela();
+    void ouvintesDoRegistro();
 
 private:
     data::ClientDataSet *conjunto(const char *nome, const char *provedor);
+    // The document over a record's dataset of its own and the installation's lists, no window.
+    std::unique_ptr<DocumentoEmpreendimento> novoDocumento();
 
     std::unique_ptr<ServidorOrcamento> m_srv;
     std::unique_ptr<data::ConnectionBroker> m_broker;
@@ -87,18 +91,25 @@ data::ClientDataSet *TstDocumentoEmpreendimento::conjunto(const char *nome, cons
     return ds;
 }
 
-// The document over the record's dataset, with no window: a quantity typed prices the row and
-// the work; the kind "Calculado" copies the BDI model, the percentage ((1.05 / 0.9) - 1) x 100
-// becomes the undertaking's and the sale prices wait for a calculation; the save keeps the
-// figures, and the undertaking read again shows them.
-void TstDocumentoEmpreendimento::documentoSemJanela()
+std::unique_ptr<DocumentoEmpreendimento> TstDocumentoEmpreendimento::novoDocumento()
 {
     auto *cadastro = new data::ClientDataSet(this);
     cadastro->setObjectName(QStringLiteral("cdsCadastro"));
     cadastro->setRemoteServer(m_broker.get());
     const ConjuntosApoio apoio {conjunto("cdsPeriodo", "dspPeriodo"),
         conjunto("cdsConfig", "dspConfig"), conjunto("cdsEmpresa", "dspEmpresa")};
-    DocumentoEmpreendimento doc(*m_broker, cadastro, apoio, nullptr);
+    return std::make_unique<DocumentoEmpreendimento>(*m_broker, cadastro, apoio, nullptr);
+}
+
+// The document over the record's dataset, with no window: a quantity typed prices the row and
+// the work; the kind "Calculado" copies the BDI model, the percentage ((1.05 / 0.9) - 1) x 100
+// becomes the undertaking's and the sale prices wait for a calculation; the save keeps the
+// figures, and the undertaking read again shows them.
+void TstDocumentoEmpreendimento::documentoSemJanela()
+{
+    const std::unique_ptr<DocumentoEmpreendimento> documento = novoDocumento();
+    DocumentoEmpreendimento &doc = *documento;
+    data::ClientDataSet *cadastro = &doc.Cadastro();
     QStringList avisos;
     doc.Usuario = [] { return UsuarioDocumento {QStringLiteral("orcamentista"), {}, false}; };
     doc.Avisar = [&avisos](const QString &texto, TipoAviso) { avisos << texto; };
@@ -153,6 +164,50 @@ void TstDocumentoEmpreendimento::documentoSemJanela()
     QCOMPARE(LerOrcamento(c, doc.PercentualBDI()).obras.value(0).linhas,
         doc.Espelho().obras.value(0).linhas);
     QVERIFY2(avisos.isEmpty(), qPrintable(avisos.join(QStringLiteral(" | "))));
+}
+
+// The record's and the works' AfterOpen are heard by the document and its parts, each by its own
+// subscription: a handler the window sets afterwards runs after theirs and drops none of them, a
+// second one set over it is refused. A batch's quiet ends with the batch, an error included.
+void TstDocumentoEmpreendimento::ouvintesDoRegistro()
+{
+    const std::unique_ptr<DocumentoEmpreendimento> documento = novoDocumento();
+    DocumentoEmpreendimento &doc = *documento;
+    data::ClientDataSet *cadastro = &doc.Cadastro();
+    const ConjuntosEmpreendimento &c = doc.Conjuntos();
+    const auto campo = [](data::ClientDataSet &ds, const char *nome) {
+        return ds.fieldByName(QLatin1String(nome));
+    };
+    QStringList vistos;
+    cadastro->AfterOpen = [&](data::ClientDataSet &ds) {
+        vistos << campo(ds, "empr_nr_codigo_empresa")->displayLabel
+               << campo(ds, "empr_in_bdi")->displayLabel;
+    };
+    QVERIFY_THROWS_EXCEPTION(
+        data::EventConflict, cadastro->AfterOpen = [](data::ClientDataSet &) {});
+
+    doc.Abrir(1);
+    doc.PrepararAberto();
+    // The document's captions and the cost sheets' were there when the window's handler ran.
+    QCOMPARE(vistos, QStringList({"Empreendedor", "Tipo de B.D.I."}));
+    // The schedules' rules on the record and the works, the budget sheets' on the works and rows.
+    QVERIFY(campo(*cadastro, "empr_nr_periodo_cronograma")->OnValidate);
+    QVERIFY(campo(*cadastro, "empr_pr_bdi")->OnValidate);
+    QVERIFY(campo(*c.cdsObra, "obra_nr_periodo_inicio")->OnValidate);
+    QVERIFY(campo(*c.cdsObra, "obra_nr_fator_multiplicador")->OnChange);
+    QVERIFY(campo(*c.cdsOrcamento, "serv_nr_codigo")->OnChange);
+    QCOMPARE(campo(*c.cdsOrcamento, "orca_pr_bdi_lici")->displayLabel,
+        QStringLiteral("% do Custo Direto"));
+    QVERIFY(c.cdsOrcamento->filtered());
+
+    bool quieto = false;
+    QVERIFY_THROWS_EXCEPTION(Erro, doc.EmLote([&] {
+        quieto = doc.EmSilencio();
+        throw Erro(QStringLiteral("falhou"));
+    }));
+    QVERIFY(quieto);
+    QVERIFY(!doc.EmSilencio());
+    cadastro->AfterOpen = nullptr; // the record outlives this test's handler
 }
 
 QTEST_GUILESS_MAIN(TstDocumentoEmpreendimento)
