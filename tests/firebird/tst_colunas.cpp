@@ -58,7 +58,7 @@ Cabecalho lerCabecalho(const QString &caminho)
         else if (const auto m = constante.match(texto); m.hasMatch())
             c.constantes.append({m.captured(1), m.captured(2), linha});
         else if (texto.contains(QLatin1String("constexpr")))
-            c.ilegiveis << QStringLiteral("%1: %2").arg(linha).arg(texto);
+            c.ilegiveis << QStringLiteral("%1: %2").arg(QString::number(linha), texto);
     }
     return c;
 }
@@ -166,8 +166,8 @@ QStringList TstColunas::problemas(const Cabecalho &c) const
         });
     };
     for (const Constante &k : c.constantes) {
-        const QString onde
-            = QStringLiteral("%1:%2 %3(\"%4\")").arg(c.arquivo).arg(k.linha).arg(k.nome, k.valor);
+        const QString onde = QStringLiteral("%1:%2 %3(\"%4\")")
+                                 .arg(c.arquivo, QString::number(k.linha), k.nome, k.valor);
         bool certo = false;
         if (k.nome.startsWith(QLatin1String("Tabela")))
             certo = m_colunas.contains(k.valor);
