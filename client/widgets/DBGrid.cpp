@@ -47,6 +47,21 @@ int caracteresDoCampo(const Field &f)
     }
 }
 
+// A figure: a number or a date, which a column must never cut.
+bool campoDeValores(const Field &f)
+{
+    switch (f.dataType()) {
+    case FieldType::String:
+    case FieldType::Memo:
+    case FieldType::Boolean:
+    case FieldType::Blob:
+    case FieldType::Dataset:
+        return false;
+    default:
+        return true;
+    }
+}
+
 } // namespace
 
 DataSource *DBGrid::dataSource() const
@@ -206,8 +221,10 @@ void DBGrid::ajustarLarguras()
     for (int i = 0; i < m_modelo->columnCount(); ++i) {
         int largura = 0;
         if (i < m_largurasPixels.size()) {
-            // a width in pixels, given for another font, never cuts the column's title
-            largura = std::max(m_largurasPixels.at(i), horizontalHeader()->sectionSizeHint(i));
+            // a width in pixels, given for another font, never cuts the column's title nor the
+            // figures it shows
+            largura = std::max({m_largurasPixels.at(i), horizontalHeader()->sectionSizeHint(i),
+                larguraDosValores(i)});
         } else {
             const ColunaGrade c = m_modelo->colunaGrade(i);
             const Field *f = m_modelo->campoDaColuna(i);
@@ -216,6 +233,18 @@ void DBGrid::ajustarLarguras()
         }
         setColumnWidth(i, largura);
     }
+}
+
+int DBGrid::larguraDosValores(int coluna) const
+{
+    const Field *f = m_modelo->campoDaColuna(coluna);
+    ClientDataSet *ds = dataSet();
+    if (!f || !campoDeValores(*f) || !ds || !ds->active())
+        return 0;
+    int maior = 0;
+    for (int linha = 0; linha < ds->recordCount(); ++linha)
+        maior = std::max(maior, fontMetrics().horizontalAdvance(ds->displayTextAt(linha, f)));
+    return maior > 0 ? maior + 8 : 0;
 }
 
 void DBGrid::ajustarColunaMaisLarga()

@@ -62,8 +62,8 @@ public:
     const QList<ColunaGrade> &colunas() const { return m_colunas; }
     // Fields never shown (the search's hidden results), whatever the layout says.
     void setCamposInvisiveis(const QStringList &campos);
-    // Column widths in pixels, in the order of the columns shown (the search's widths);
-    // columns beyond the list keep theirs.
+    // Column widths in pixels, in the order of the columns shown (the search's widths), widened
+    // where the title or a figure of the rows would not fit; columns beyond the list keep theirs.
     void setLargurasPixels(const QList<int> &larguras);
     // The widest column (the first of equal widths) widened or narrowed so that the columns,
     // their grid lines, a vertical scroll bar and one pixel fill the grid's width (the search
@@ -127,6 +127,9 @@ private:
     void aoBotaoDoEditor(QWidget *editor, const QString &campo);
     void montarColunas();
     void ajustarLarguras();
+    // The widest of the texts a column of figures shows, with the cell's margins; 0 for a
+    // column of texts.
+    int larguraDosValores(int coluna) const;
     void aoClicarTitulo(int secao);
     void mostrarOrdenacao();
     // The view's current cell follows the dataset's row, in that column (-1: the current one).

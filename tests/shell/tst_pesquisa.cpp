@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,6 +85,7 @@ private slots:
     void instrucaoComWhereNaLinhaDoFrom();
     void argumentoInvalido();
     void enterConfirmaEReabreBase();
+    void figurasInteirasNasColunas();
     void insumoPeloGrupo();
     void imprimeResultado();
     void linhasComposicoes_data();
@@ -306,6 +308,47 @@ void TstPesquisa::enterConfirmaEReabreBase()
     QCOMPARE(m_base->recordCount(), 1);
     QCOMPARE(m_base->fieldByName("insu_nr_codigo")->asInteger(), qint64(3));
     QVERIFY(!d->isVisible());
+}
+
+// The result's widths in pixels were given for another font: a column of figures widens to its
+// widest figure (a price of nine digits is never cut), and the description takes what is left.
+void TstPesquisa::figurasInteirasNasColunas()
+{
+    ConfiguracaoPesquisa config;
+    config.sql = {"SELECT insu_nr_codigo, insu_tx_descricao, "
+                  "CAST(insu_nr_codigo * 33146420.42 AS NUMERIC(18,2)) AS preco ",
+        "  FROM tb_insumo "};
+    config.campoInicial = "insu_tx_descricao";
+    config.largurasColunas = {"30", "380", "40"};
+    m_dialogo->configurar(config);
+    RegistroMensagens mensagens;
+    TDBFindForm *d = m_dialogo.get();
+    QTimer::singleShot(0, d, [&] {
+        const auto fechar = qScopeGuard([&] {
+            if (d->isVisible())
+                d->BtnCancelaClick();
+        });
+        digitar(pesquisa::argumento(d), "tijolo");
+        QTest::mouseClick(pesquisa::botao(d, "btnLocalizar"), Qt::LeftButton);
+        auto *grade = parte<widgets::DBGrid>(d, "GridFind");
+        const QAbstractItemModel *m = grade->model();
+        QCOMPARE(m->rowCount(), 2);
+        QCOMPARE(m->data(m->index(1, 2)).toString(), QStringLiteral("198.878.522,52"));
+        for (int linha = 0; linha < m->rowCount(); ++linha) {
+            for (int coluna : {0, 2}) {
+                const QString texto = m->data(m->index(linha, coluna)).toString();
+                QVERIFY2(grade->fontMetrics().horizontalAdvance(texto) < grade->columnWidth(coluna),
+                    qPrintable(texto));
+            }
+        }
+        int total = grade->verticalScrollBar()->sizeHint().width() + 1;
+        for (int coluna = 0; coluna < m->columnCount(); ++coluna)
+            total += grade->columnWidth(coluna) + 1;
+        QCOMPARE(total, grade->width() - 2 * grade->frameWidth());
+        QTest::mouseClick(pesquisa::botao(d, "btnCancela"), Qt::LeftButton);
+    });
+    d->Executar();
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
 }
 
 // The group page: the tree of groups, the enabled inputs of the group chosen, and the base
