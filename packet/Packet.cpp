@@ -2,9 +2,7 @@
 
 namespace vosk::packet {
 
-namespace {
-
-int find(const QList<FieldDef> &fields, const QString &name)
+int indexOfField(const QList<FieldDef> &fields, const QString &name)
 {
     for (int i = 0; i < fields.size(); ++i) {
         if (fields.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
@@ -12,6 +10,8 @@ int find(const QList<FieldDef> &fields, const QString &name)
     }
     return -1;
 }
+
+namespace {
 
 bool sameDataset(const DatasetPtr &a, const DatasetPtr &b)
 {
@@ -31,12 +31,12 @@ bool sameDelta(const DeltaPtr &a, const DeltaPtr &b)
 
 int Dataset::indexOf(const QString &name) const
 {
-    return find(fields, name);
+    return indexOfField(fields, name);
 }
 
 int Delta::indexOf(const QString &name) const
 {
-    return find(fields, name);
+    return indexOfField(fields, name);
 }
 
 bool operator==(const Value &a, const Value &b)

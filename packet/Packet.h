@@ -61,6 +61,9 @@ inline bool isNull(const Value &v)
 
 using Row = std::vector<Value>;
 
+// Position of a field in `fields`, its name matched regardless of case; -1 when absent.
+int indexOfField(const QList<FieldDef> &fields, const QString &name);
+
 struct Dataset
 {
     QList<FieldDef> fields;

@@ -96,11 +96,7 @@ Table &Table::operator=(const Table &other)
 
 int Table::indexOf(const QString &name) const
 {
-    for (int i = 0; i < m_fields.size(); ++i) {
-        if (m_fields.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    return indexOfField(m_fields, name);
 }
 
 bool Table::isNull(qsizetype row, int column) const

@@ -31,15 +31,6 @@ packet::Params Parametro(qint64 codigo)
     throw Erro(motivo);
 }
 
-int IndiceCampo(const QList<packet::FieldDef> &campos, const QString &nome)
-{
-    for (qsizetype i = 0; i < campos.size(); ++i) {
-        if (campos[i].name.compare(nome, Qt::CaseInsensitive) == 0)
-            return int(i);
-    }
-    return -1;
-}
-
 // The fields of row `linha` that `limites` names, by name.
 QVariantHash Registro(
     const packet::Dataset &d, const packet::Row &linha, const QList<LimiteCampo> &limites)
@@ -143,7 +134,7 @@ packet::Dataset Ler(const QByteArray &bytes, const QList<packet::FieldDef> &camp
     // The company travels beside the undertaking's columns (EmpresaTroca.h), its values checked
     // as the others are.
     const std::optional<packet::Dataset> empresa = SepararEmpresa(d);
-    if (const int i = IndiceCampo(campos, ColunaEmpresa()); empresa && i >= 0)
+    if (const int i = packet::indexOfField(campos, ColunaEmpresa()); empresa && i >= 0)
         ConferirPacote(*empresa, campos[i].fields, ColunaEmpresa(), {}, {});
     // The header's columns are copied by name into the undertaking's: an unknown one is
     // refused. The nested tables are read by name: columns the undertaking lacks are left out.

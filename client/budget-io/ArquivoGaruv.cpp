@@ -176,11 +176,8 @@ LeituraMembro LerMembro(zip_t *zip, const char *nome, const QByteArray &senha, q
 // The expected column of a read one, by name; null for one the reader does not know.
 const FieldDef *Esperado(const QList<FieldDef> &campos, const QString &nome)
 {
-    for (const FieldDef &f : campos) {
-        if (f.name.compare(nome, Qt::CaseInsensitive) == 0)
-            return &f;
-    }
-    return nullptr;
+    const int i = packet::indexOfField(campos, nome);
+    return i < 0 ? nullptr : &campos[i];
 }
 
 bool Inteiro(FieldType tipo)
@@ -276,15 +273,6 @@ packet::Dataset LerDataset(const QByteArray &bytes, const char *nome, const QLis
 
 // --- the source --------------------------------------------------------------------------
 
-int Posicao(const QList<FieldDef> &campos, const QString &nome)
-{
-    for (qsizetype i = 0; i < campos.size(); ++i) {
-        if (campos[i].name.compare(nome, Qt::CaseInsensitive) == 0)
-            return int(i);
-    }
-    return -1;
-}
-
 // A row of the columns, null but for its nested tables, which are empty.
 packet::Row LinhaVazia(const QList<FieldDef> &campos)
 {
@@ -314,7 +302,7 @@ void Preencher(packet::Row &linha, const QList<FieldDef> &campos, const Colunas 
     const QString &tabela, const Origem &origem)
 {
     for (const auto &[nome, valor] : valores) {
-        const int i = Posicao(campos, nome);
+        const int i = packet::indexOfField(campos, nome);
         if (i < 0)
             continue;
         const FieldDef &f = campos[i];
@@ -340,7 +328,7 @@ void Preencher(packet::Row &linha, const QList<FieldDef> &campos, const Colunas 
 
 packet::Dataset &Aninhado(packet::Row &linha, const QList<FieldDef> &campos, const char *nome)
 {
-    const int i = Posicao(campos, QLatin1String(nome));
+    const int i = packet::indexOfField(campos, QLatin1String(nome));
     if (i < 0 || campos[i].type != FieldType::Dataset)
         throw Erro(QStringLiteral("O empreendimento do servidor não traz a tabela %1.")
                        .arg(QLatin1String(nome)));

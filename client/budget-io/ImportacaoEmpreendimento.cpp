@@ -74,14 +74,7 @@ public:
     }
 
 private:
-    int posicao(const QString &nome) const
-    {
-        for (qsizetype i = 0; i < m_campos.size(); ++i) {
-            if (m_campos[i].name.compare(nome, Qt::CaseInsensitive) == 0)
-                return int(i);
-        }
-        return -1;
-    }
+    int posicao(const QString &nome) const { return packet::indexOfField(m_campos, nome); }
 
     const QList<FieldDef> &m_campos;
     packet::DeltaRow &m_r;
