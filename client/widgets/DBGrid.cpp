@@ -571,6 +571,12 @@ void DBGrid::commitData(QWidget *editor)
         closeEditor(vivo, *adiado);
 }
 
+void DBGrid::keyboardSearch(const QString &search)
+{
+    if (m_somenteLeitura)
+        QTableView::keyboardSearch(search);
+}
+
 void DBGrid::keyPressEvent(QKeyEvent *event)
 {
     if (OnKeyDown && OnKeyDown(event))

@@ -115,6 +115,12 @@ signals:
     void botaoClicado(const QString &campo);
     void erro(const QString &mensagem);
 
+public:
+    // A key typed where no cell can take it (a read-only column) never moves to another row of
+    // an editable grid: the row the user goes on typing in stays the row he was on. A read-only
+    // grid (a list) still goes to the row whose cell starts with the keys typed.
+    void keyboardSearch(const QString &search) override;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;

@@ -127,6 +127,39 @@ void digitarCelula(widgets::DBGrid *grade, const QString &campo, const QString &
     QTest::qWait(0);
 }
 
+void clicarCelula(widgets::DBGrid *grade, int linha, const QString &campo)
+{
+    const int coluna = grade->colunaDoCampo(campo);
+    QVERIFY2(linha >= 0 && coluna >= 0,
+        qPrintable(QStringLiteral("%1 of row %2").arg(campo).arg(linha)));
+    const QModelIndex indice = grade->model()->index(linha, coluna);
+    QApplication::setActiveWindow(grade->window());
+    grade->scrollTo(indice);
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(indice).center());
+    QTest::qWait(0);
+}
+
+int linhaComTexto(widgets::DBGrid *grade, const QString &campo, const QString &texto)
+{
+    const int coluna = grade->colunaDoCampo(campo);
+    for (int r = 0; r < grade->model()->rowCount(); ++r) {
+        if (grade->model()->index(r, coluna).data().toString() == texto)
+            return r;
+    }
+    return -1;
+}
+
+void digitarTeclas(widgets::DBGrid *grade, const QString &texto, Qt::Key fim)
+{
+    QApplication::setActiveWindow(grade->window());
+    if (!texto.isEmpty()) {
+        QTest::keyClicks(QApplication::focusWidget(), texto.left(1));
+        QTest::keyClicks(QApplication::focusWidget(), texto.mid(1));
+    }
+    QTest::keyClick(QApplication::focusWidget(), fim);
+    QTest::qWait(0);
+}
+
 void tecla(widgets::DBGrid *grade, Qt::Key k, Qt::KeyboardModifiers mods)
 {
     QApplication::setActiveWindow(grade->window());

@@ -85,6 +85,15 @@ void redigitar(QWidget *controle, const QString &texto);
 // A cell of a grid typed in (emptied for an empty text) and confirmed (the row stays open).
 void digitarCelula(vosk::widgets::DBGrid *grade, const QString &campo, const QString &texto);
 
+// A cell of the grid's row `linha` clicked with the mouse, as the user picks a row and column.
+void clicarCelula(vosk::widgets::DBGrid *grade, int linha, const QString &campo);
+// The grid's row showing that text in the field's column (an item number "01.002"); -1 when
+// none does.
+int linhaComTexto(vosk::widgets::DBGrid *grade, const QString &campo, const QString &texto);
+// Keys typed where the focus is, as the user types them into a grid (the first key opens the
+// cell's editor, the rest go into it), then `fim` (Tab, Enter).
+void digitarTeclas(vosk::widgets::DBGrid *grade, const QString &texto, Qt::Key fim);
+
 // A key in a grid, the window active and the grid focused.
 void tecla(vosk::widgets::DBGrid *grade, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier);
 

@@ -97,6 +97,7 @@ private slots:
     void linhaDigitadaEhItem();
     void linhaDaBaseSoLeitura();
     void numeroDigitadoInteiro();
+    void codigoEmLinhaInserida();
 
 private:
     std::unique_ptr<JanelaEmpreendimento> abrir(
@@ -563,6 +564,76 @@ void TstEdicaoPlanilha::numeroDigitadoInteiro()
     QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
     QCOMPARE(valor(orc, "orca_vl_preco_custo"), 6.65);
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+}
+
+// Rows inserted after the last one, between two rows and under a new group, each given a code
+// as the user types one: a click on its "Fonte", the source, Tab, an "S" typed into the
+// service/input mark (a column nobody types in), Tab, the code, Enter, the quantity, Enter. The
+// "S" moved the grid to the next row marked "S" (the first row given a service), and the rest of
+// the typing rewrote that row while the new one stayed empty. Each code lands on its own row;
+// Desfazer brings back the sheet as stored.
+void TstEdicaoPlanilha::codigoEmLinhaInserida()
+{
+    RegistroMensagens mensagens;
+    m_srv->criarEmpreendimento(70, QStringLiteral("Inserida"), 1);
+    m_srv->criarLinhas(70, 1, {{1, "01000000000", "Grupo um"}});
+    JanelaEmpreendimento j(*m_broker);
+    j.localizar(QStringLiteral("Inserida"));
+    data::ClientDataSet &orc = *j.conjunto("cdsOrcamento");
+    widgets::DBGrid *g = j.grade("gridPlanilha");
+    j.navegar(Qt::Key_6);
+    const auto clicar = [g](const QString &numero, const char *campo) {
+        clicarCelula(
+            g, linhaComTexto(g, QStringLiteral("orca_nr_item"), numero), QLatin1String(campo));
+    };
+    const auto codigo = [&](const QString &numero, const QString &fonte, const QString &servico,
+                            const QString &quantidade) {
+        clicar(numero, "font_sg_fonte");
+        digitarTeclas(g, fonte, Qt::Key_Tab);
+        // A user's pause: the grid takes the "S" as the start of a new search.
+        QTest::qWait(QApplication::keyboardInputInterval() + 10);
+        digitarTeclas(g, QStringLiteral("S"), Qt::Key_Tab);
+        digitarTeclas(g, servico, Qt::Key_Return);
+        digitarTeclas(g, quantidade, Qt::Key_Return);
+    };
+    const QString chapisco = QStringLiteral("Chapisco de cimento e areia SINAPI900");
+    const QString argamassa = QStringLiteral("Argamassa de cimento e areia traço 1:4 VOSK10");
+    const QString alvenaria = QStringLiteral("Alvenaria de tijolo cerâmico furado VOSK11");
+
+    tecla(g, Qt::Key_Insert);
+    codigo(QStringLiteral("01.001"), QStringLiteral("SINAPI"), QStringLiteral("900"),
+        QStringLiteral("12,5"));
+    tecla(g, Qt::Key_Insert);
+    codigo(QStringLiteral("01.002"), QStringLiteral("VOSK"), QStringLiteral("10"),
+        QStringLiteral("2"));
+    QCOMPARE(planilha(orc),
+        QStringList({"01 G Grupo um  0.00 0.00 75.00", "01.001 I " + chapisco + " 12.50 6.00 75.00",
+            "01.002 I " + argamassa + " 2.00 0.00 0.00"}));
+
+    clicar(QStringLiteral("01.001"), "orca_tx_descricao");
+    tecla(g, Qt::Key_Insert);
+    codigo(QStringLiteral("01.001"), QStringLiteral("VOSK"), QStringLiteral("11"),
+        QStringLiteral("3"));
+    // A new group 02 (a row inserted after the last one, outdented), and a row under it.
+    clicar(QStringLiteral("01.003"), "orca_tx_descricao");
+    tecla(g, Qt::Key_Insert);
+    tecla(g, Qt::Key_Left, Qt::ControlModifier);
+    tecla(g, Qt::Key_Insert);
+    codigo(QStringLiteral("02.001"), QStringLiteral("SINAPI"), QStringLiteral("900"),
+        QStringLiteral("2"));
+    tecla(g, Qt::Key_Up);
+    QCOMPARE(planilha(orc),
+        QStringList({"01 G Grupo um  0.00 0.00 75.00", "01.001 I " + alvenaria + " 3.00 0.00 0.00",
+            "01.002 I " + chapisco + " 12.50 6.00 75.00",
+            "01.003 I " + argamassa + " 2.00 0.00 0.00", "02 G   0.00 0.00 12.00",
+            "02.001 I " + chapisco + " 2.00 6.00 12.00"}));
+    QCOMPARE(
+        j.rotulo("lblTotaisObra")->text(), QStringLiteral("Custo Direto da Obra  <b>87,00</b>"));
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+
+    j.clicar("actDesfazer");
+    QCOMPARE(planilha(orc), QStringList({"01 G Grupo um  0.00 0.00 0.00"}));
+    QVERIFY(!j.pendente());
 }
 
 QTEST_MAIN(TstEdicaoPlanilha)
