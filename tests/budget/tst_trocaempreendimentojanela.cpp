@@ -17,6 +17,7 @@
 #include "client/data/ConnectionBroker.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/Rotinas.h"
+#include "client/widgets/DBGrid.h"
 #include "core/EncryptIt.h"
 #include "core/IniFile.h"
 #include "packet/PacketCodec.h"
@@ -184,6 +185,7 @@ private slots:
     void empresaSemNomeNemDocumento();
     void codigoLivreNoTopo_data();
     void codigoLivreNoTopo();
+    void localizarAposContratada();
 
 private:
     // The exchange file of undertaking 7 of the source database, in its folder.
@@ -1307,6 +1309,72 @@ void TstTrocaEmpreendimentoJanela::codigoLivreNoTopo()
                  ->fieldByName(QStringLiteral("empr_nr_codigo"))
                  ->asInteger(),
         qint64(codigo));
+}
+
+// In one window: a contractor's file imported, restructured (its schedule written with the
+// works' controls quiet) and saved with its calculation, then another undertaking found. The
+// works grid and the work's page kept showing the imported work: the schedule's writing left
+// the works' controls asleep, so they followed no other undertaking, and a description typed
+// on the work's page was saved into the work the dataset was on. Every control follows the
+// undertaking found, and the edit lands on the work shown.
+void TstTrocaEmpreendimentoJanela::localizarAposContratada()
+{
+    RegistroMensagens mensagens;
+    ServidorDeTeste &s = m_destino->servidor();
+    s.executar(QStringLiteral("DELETE FROM tb_empreendimento"));
+    m_destino->criarEmpreendimento(1, QStringLiteral("Reforma"), 2);
+    m_destino->criarLinhas(
+        1, 1, {{1, "01000000000", "Pintura"}, {2, "01001000000", "Látex", "m2", 10, 5}});
+    m_destino->criarLinhas(
+        1, 2, {{1, "01000000000", "Reboco"}, {2, "01001000000", "Massa", "m2", 4, 5}});
+    definirSenhaGaruv(garuv_teste::Senha());
+    QTemporaryDir pasta(m_casa.filePath(QStringLiteral("Desktop/grvXXXXXX")));
+    gravarGaruv(pasta.path());
+    // The import confirmed, the restructuring accepted.
+    mensagens.respostas = {shell::BotaoSim, shell::BotaoSim};
+    JanelaEmpreendimento j(*m_brokerDestino);
+    const auto aberto = aoAbrir<TImportacaoEmpreendimentoForm>([&pasta](QDialog *d) {
+        escolherPasta(d, pasta.path());
+        clicarArquivo(d, QStringLiteral("OBRA31.GRV"));
+        pressionar(d, "btnOK");
+    });
+    j.acao(QStringLiteral("actImportacaoEmpreendimento"))->trigger();
+    QVERIFY(*aberto);
+    QCOMPARE(j.conjunto(QStringLiteral("cdsCadastro"))
+                 ->fieldByName(QStringLiteral("empr_nr_codigo"))
+                 ->asInteger(),
+        qint64(31));
+    mensagens.respostas = {shell::BotaoSim};
+    j.clicar(QStringLiteral("actSalvar"));
+    QVERIFY(!j.pendente());
+
+    j.localizar(QStringLiteral("Reforma"));
+    widgets::DBGrid *obras = j.grade(QStringLiteral("gridObras"));
+    QCOMPARE(obras->model()->rowCount(), 2);
+    QCOMPARE(
+        linhaComTexto(obras, QStringLiteral("obra_tx_descricao"), QStringLiteral("Obra 2")), 1);
+    j.navegar(Qt::Key_5);
+    QCOMPARE(qobject_cast<QLineEdit *>(j.campo("rvpObra", "obra_tx_descricao"))->text(),
+        QStringLiteral("Obra 1"));
+    QCOMPARE(qobject_cast<QLineEdit *>(j.campo("rvpObra", "obra_tx_municipio"))->text(),
+        QStringLiteral("Cidade 1"));
+    redigitar(j.campo("rvpObra", "obra_tx_descricao"), QStringLiteral("EDITADA NA PAGINA VELHA"));
+    mensagens.respostas = {shell::BotaoNao};
+    j.clicar(QStringLiteral("actSalvar"));
+    QVERIFY(!j.pendente());
+    const packet::Dataset d
+        = s.consultar(QStringLiteral("SELECT empr_nr_codigo, obra_nr_codigo, obra_tx_descricao, "
+                                     "obra_tx_municipio FROM tb_empreendimento_obra "
+                                     "ORDER BY empr_nr_codigo, obra_nr_codigo"));
+    QStringList gravadas;
+    for (const packet::Row &r : d.rows) {
+        gravadas << QStringLiteral("%1/%2 %3 (%4)")
+                        .arg(packet::toText(r[0]), packet::toText(r[1]), packet::toText(r[2]),
+                            packet::toText(r[3]));
+    }
+    QCOMPARE(gravadas,
+        QStringList({"1/1 EDITADA NA PAGINA VELHA (Cidade 1)", "1/2 Obra 2 (Cidade 2)",
+            "31/1 Escola Nova (Varonde)"}));
 }
 
 QTEST_MAIN(TstTrocaEmpreendimentoJanela)
