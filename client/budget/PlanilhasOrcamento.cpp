@@ -30,6 +30,8 @@
 
 #include <QScopedValueRollback>
 
+#include <algorithm>
+
 namespace vosk::budget {
 
 namespace {
@@ -44,20 +46,27 @@ QString texto(const data::ClientDataSet &ds, const QString &campo)
     return ds.fieldByName(campo)->asString();
 }
 
-// The base row of a source and code at the reference period, read unless the dataset holds it.
+// The base row of a source and code at the reference period, read unless the dataset holds it
+// (read at that period: another undertaking may have another reference).
 bool lerDaBase(data::ClientDataSet &ds, const QString &campoCodigo, const QString &fonte,
     int codigo, const PeriodoModelo &periodo)
 {
-    if (ds.active() && !ds.isEmpty() && texto(ds, tb_fonte::font_sg_fonte) == fonte
+    const std::pair<QString, qint64> parametros[] = {
+        {QStringLiteral("PERI_NR_ANO"), periodo.ano},
+        {QStringLiteral("PERI_NR_MES"), periodo.mes},
+        {QStringLiteral("PERI_NR_ORDEM"), periodo.ordem},
+    };
+    const bool mesmoPeriodo = std::all_of(std::begin(parametros), std::end(parametros),
+        [&ds](const auto &p) { return ds.param(p.first) == packet::Value(p.second); });
+    if (ds.active() && !ds.isEmpty() && mesmoPeriodo && texto(ds, tb_fonte::font_sg_fonte) == fonte
         && inteiro(ds, campoCodigo) == codigo) {
         return true;
     }
     ds.close();
     ds.setParam(QStringLiteral("FONT_SG_FONTE"), fonte);
     ds.setParam(campoCodigo.toUpper(), qint64(codigo));
-    ds.setParam(QStringLiteral("PERI_NR_ANO"), qint64(periodo.ano));
-    ds.setParam(QStringLiteral("PERI_NR_MES"), qint64(periodo.mes));
-    ds.setParam(QStringLiteral("PERI_NR_ORDEM"), qint64(periodo.ordem));
+    for (const auto &[nome, valor] : parametros)
+        ds.setParam(nome, valor);
     ds.open();
     return !ds.isEmpty();
 }

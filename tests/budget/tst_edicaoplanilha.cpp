@@ -27,6 +27,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <tuple>
+#include <utility>
+
 using namespace vosk;
 using namespace vosk::budget;
 using Linha = ServidorOrcamento::Linha;
@@ -98,6 +101,7 @@ private slots:
     void linhaDaBaseSoLeitura();
     void numeroDigitadoInteiro();
     void codigoEmLinhaInserida();
+    void codigoNoPeriodoDoEmpreendimento();
 
 private:
     std::unique_ptr<JanelaEmpreendimento> abrir(
@@ -634,6 +638,37 @@ void TstEdicaoPlanilha::codigoEmLinhaInserida()
     j.clicar("actDesfazer");
     QCOMPARE(planilha(orc), QStringList({"01 G Grupo um  0.00 0.00 0.00"}));
     QVERIFY(!j.pendente());
+}
+
+// The same input chosen in two undertakings of different reference periods, one after the other
+// in one window: each row costs the input's price of its own undertaking's period (sand: 60.00
+// in February, 58.00 in January), never the one read for the undertaking before.
+void TstEdicaoPlanilha::codigoNoPeriodoDoEmpreendimento()
+{
+    RegistroMensagens mensagens;
+    for (const auto &[codigo, descricao, mes] :
+        {std::tuple(72, "Fevereiro", 2), std::tuple(73, "Janeiro", 1)}) {
+        m_srv->criarEmpreendimento(codigo, QString::fromUtf8(descricao), 1);
+        m_srv->criarLinhas(codigo, 1, {{1, "01000000000", "Materiais"}});
+        m_srv->servidor().executar(QStringLiteral(
+            "UPDATE tb_empreendimento SET peri_nr_mes = %1 WHERE empr_nr_codigo = %2")
+                                       .arg(mes)
+                                       .arg(codigo));
+    }
+    JanelaEmpreendimento j(*m_broker);
+    for (const auto &[descricao, custo] :
+        {std::pair("Fevereiro", "60,00"), std::pair("Janeiro", "58,00")}) {
+        j.localizar(QString::fromUtf8(descricao));
+        j.navegar(Qt::Key_6);
+        widgets::DBGrid *g = j.grade("gridPlanilha");
+        tecla(g, Qt::Key_Insert);
+        g->setCampoAtual(QStringLiteral("serv_nr_codigo"));
+        j.escolherInsumo(QStringLiteral("Areia média"));
+        tecla(g, Qt::Key_F5);
+        QCOMPARE(celula(g, "orca_vl_preco_custo"), QString::fromUtf8(custo));
+        j.clicar("actDesfazer");
+    }
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
 }
 
 QTEST_MAIN(TstEdicaoPlanilha)
