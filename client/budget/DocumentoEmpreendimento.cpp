@@ -371,6 +371,22 @@ void DocumentoEmpreendimento::AposExcluir()
     LerEspelho();
 }
 
+// Details first (a service's composition before the service, a work's rows before the work); the
+// record itself is posted by the base window's save.
+void DocumentoEmpreendimento::GravarLinhasAbertas()
+{
+    for (data::ClientDataSet *ds : {c.cdsEmpreendimentoComposicao,
+             c.cdsEmpreendimentoComposicaoResumo, c.cdsOrcamento, c.cdsEmpreendimentoObraInsumo,
+             c.cdsEmpreendimentoObraServico, c.cdsEmpreendimentoObraCronograma, c.cdsObra,
+             c.cdsEmpreendimentoServico, c.cdsEmpreendimentoInsumo, c.cdsEmpreendimentoBDI,
+             c.cdsEmpreendimentoEncargoSocial, c.cdsEmpreendimentoEncargoSocial2,
+             c.cdsEmpreendimentoAdminLocal01, c.cdsEmpreendimentoAdminLocal02,
+             c.cdsEmpreendimentoAdminLocal03, c.cdsEmpreendimentoFrete}) {
+        if (ds->active())
+            ds->checkBrowseMode();
+    }
+}
+
 // Inside the save's batch: the row being typed posted as it stands, rows without description and
 // unit dropped, then the sheet numbered again (the cursor back on `linha`).
 void DocumentoEmpreendimento::PrepararSalvar(int linha)

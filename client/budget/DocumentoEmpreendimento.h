@@ -161,6 +161,10 @@ public:
     void AposExcluir();
     // A new undertaking is being inserted and has never been saved.
     bool Novo() const { return m_novo; }
+    // The rows still being typed in any sheet posted as leaving them posts them, so what they
+    // change (the totals, a BDI, a social-charges percentage, a service) is computed before a
+    // save runs quiet. A refused row stops the save with its message.
+    void GravarLinhasAbertas();
     // Inside the save's batch, before the base window's save: the open row posted as it
     // stands, the open work's sheet numbered by the budget sheets
     // (PlanilhasOrcamento::NumerarAoSalvar), the cursor on the row `linha`; then, before each

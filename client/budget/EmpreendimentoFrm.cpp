@@ -591,6 +591,9 @@ void TEmpreendimentoForm::actSalvarExecute()
             TipoMensagem::Aviso, BotaoOk);
         return;
     }
+    // A row still being typed is posted with its events, as leaving it would: the save itself
+    // runs quiet, and its totals would be stored as they were before the row changed.
+    m_doc->GravarLinhasAbertas();
     Calculo(*this).PerguntarAntesDeSalvar();
     shell::EsperaAberta espera;
     const int obra = m_doc->ObraAtual();

@@ -102,6 +102,7 @@ private slots:
     void numeroDigitadoInteiro();
     void codigoEmLinhaInserida();
     void codigoNoPeriodoDoEmpreendimento();
+    void linhaAbertaAoSalvar();
 
 private:
     std::unique_ptr<JanelaEmpreendimento> abrir(
@@ -669,6 +670,62 @@ void TstEdicaoPlanilha::codigoNoPeriodoDoEmpreendimento()
         j.clicar("actDesfazer");
     }
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+}
+
+// Rows still being typed when "Salvar" is clicked (Enter after the last cell of the last row
+// leaves the row open): a quantity changed from 100 to 101, then a row priced by hand under a
+// new group. Saved without the calculation, the work's and the undertaking's direct costs and
+// the rows' shares stored are those of the rows, as the totals band shows them.
+void TstEdicaoPlanilha::linhaAbertaAoSalvar()
+{
+    RegistroMensagens mensagens;
+    m_srv->criarEmpreendimento(74, QStringLiteral("Linha aberta"), 1);
+    m_srv->criarLinhas(74, 1,
+        {{1, "01000000000", "Pintura"}, {2, "01001000000", "Látex", "m2", 100, 5},
+            {3, "01002000000", "Massa", "m2", 100, 5}});
+    JanelaEmpreendimento j(*m_broker);
+    j.localizar(QStringLiteral("Linha aberta"));
+    j.clicar("actCalcular");
+    // No calculation before any of the saves.
+    mensagens.respostas = {shell::BotaoNao, shell::BotaoNao, shell::BotaoNao};
+    j.clicar("actSalvar");
+    data::ClientDataSet &orc = *j.conjunto("cdsOrcamento");
+    widgets::DBGrid *g = j.grade("gridPlanilha");
+    j.navegar(Qt::Key_6);
+    const auto consulta = [this](const char *sql) {
+        return packet::toText(m_srv->servidor().consultar(QLatin1String(sql)).rows.at(0).at(0));
+    };
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Massa")}));
+    digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("101"));
+    QCOMPARE(orc.state(), data::DataSetState::Edit);
+    // The band, and what the save stored: the undertaking's direct cost, the items' shares.
+    const auto conferir = [&](const char *banda, const char *guardado, const char *partes) {
+        QVERIFY(!j.pendente());
+        QCOMPARE(j.rotulo("lblTotaisObra")->text(),
+            QStringLiteral("Custo Direto da Obra  <b>%1</b>").arg(QLatin1String(banda)));
+        QCOMPARE(consulta("SELECT empr_vl_custo_direto FROM tb_empreendimento "
+                          "WHERE empr_nr_codigo = 74"),
+            QLatin1String(guardado));
+        QCOMPARE(consulta("SELECT LIST(orca_pr_item, ' ') FROM (SELECT orca_pr_item FROM "
+                          "tb_empreendimento_obra_orca WHERE empr_nr_codigo = 74 AND "
+                          "orca_in_item = 'I' ORDER BY orca_nr_item)"),
+            QLatin1String(partes));
+    };
+    j.clicar("actSalvar");
+    conferir("1.005,00", "1005.00", "49.7500 50.2500");
+
+    // A new group 02 (a row after the last, outdented) with a row under it, priced by hand.
+    tecla(g, Qt::Key_Insert);
+    tecla(g, Qt::Key_Left, Qt::ControlModifier);
+    tecla(g, Qt::Key_Insert);
+    for (const auto &[campo, valor] :
+        {std::pair("orca_tx_descricao", "Forro"), std::pair("orca_sg_unidade", "m2"),
+            std::pair("orca_qn_quantidade_unico", "40"), std::pair("orca_vl_preco_custo", "95,5")})
+        digitarCelula(g, QLatin1String(campo), QLatin1String(valor));
+    QCOMPARE(orc.state(), data::DataSetState::Edit);
+    j.clicar("actSalvar");
+    conferir("4.825,00", "4825.00", "10.3600 10.4700 79.1700");
+    QCOMPARE(mensagens.itens.size(), 3);
 }
 
 QTEST_MAIN(TstEdicaoPlanilha)
