@@ -93,6 +93,10 @@ void PlanilhasOrcamento::NumerarAoSalvar(int linha)
     ResultadoPlanilha r = grupos ? RenumerarGrupos(mantidas, *grupos) : RenumerarPlanilha(mantidas);
     r.idAtual = linha;
     budget::AplicarPlanilha(orc, r);
+    // Rows dropped or moved into another group (the items of a group dropped for having no
+    // text): the groups' totals and the shares follow before they are stored.
+    if (!doc.m_linhasEspelhadas.contains(doc.ObraAtual()) && !doc.ValoresOmitidos())
+        doc.calcularTotais(false);
 }
 
 // A save that inserted or deleted a row may have freed a work's rows: only the sheet it numbered

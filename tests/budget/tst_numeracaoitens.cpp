@@ -305,6 +305,9 @@ void TstNumeracaoItens::renumerarGrupos_data()
     QTest::newRow("an item moved from the first group to the last")
         << QStringList {"01 G", "01.002 I", "02 G", "02.001 I", "02.009 I"} << QList<int> {1, 2}
         << QStringList {"01 #1", "01.001 #2", "02 #3", "02.001 #4", "02.002 #5"};
+    QTest::newRow("a group dropped, its item left: the sheet numbered whole")
+        << QStringList {"01 G", "01.001 I", "02 G", "02.001 I", "03.001 I"} << QList<int> {3}
+        << QStringList {"01 #1", "01.001 #2", "02 #3", "02.001 #4", "02.002 #5"};
     QTest::newRow("a row without number first: the sheet numbered whole")
         << QStringList {"- I", "01 G", "01.001 I", "03 G"} << QList<int> {1}
         << QStringList {"01 #1", "02 #2", "02.001 #3", "03 #4"};

@@ -240,10 +240,14 @@ ResultadoPlanilha RenumerarGrupos(const Planilha &linhas, const QSet<int> &grupo
     Planilha resultado;
     resultado.reserve(ordenadas.size());
     for (int i = 0; i < ordenadas.size();) {
-        int fim = i + 1;
-        while (fim < ordenadas.size() && NivelItem(ordenadas[fim].numero) != 1)
-            ++fim;
         const int grupo = ContadoresItemDe(ordenadas[i].numero)[0];
+        int fim = i + 1;
+        for (; fim < ordenadas.size() && NivelItem(ordenadas[fim].numero) != 1; ++fim) {
+            // A row whose level-1 row is gone (a group dropped for having no text) belongs to
+            // no block: the groups before it move, and the sheet is numbered whole.
+            if (ContadoresItemDe(ordenadas[fim].numero)[0] != grupo)
+                return RenumerarPlanilha(linhas);
+        }
         if (!grupos.contains(grupo)) {
             resultado.append(ordenadas.mid(i, fim - i));
             i = fim;

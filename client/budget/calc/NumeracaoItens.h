@@ -63,8 +63,8 @@ private:
 // Renumbers only the blocks of the level-1 rows whose counter is in `grupos` (each as a full
 // renumbering numbers it, its level-1 row keeping its counter); every other row keeps its
 // number. A sheet numbered throughout whose change moved no level-1 row gets the numbers a full
-// renumbering gives. A sheet with a row without number, or not starting with a level-1 row, is
-// renumbered whole.
+// renumbering gives. A sheet with a row without number, not starting with a level-1 row, or with
+// a row whose level-1 row it lacks, is renumbered whole.
 ResultadoPlanilha RenumerarGrupos(const Planilha &linhas, const QSet<int> &grupos);
 
 // Shifts the row numbered `numero` and everything after it inside its parent (following
