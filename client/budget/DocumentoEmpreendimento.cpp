@@ -5,6 +5,7 @@
 
 #include "client/budget/Calculos.h"
 #include "client/budget/Cronogramas.h"
+#include "client/budget/EspelhoCronograma.h"
 #include "client/budget/EspelhoEmpreendimento.h"
 #include "client/budget/EspelhoOrcamento.h"
 #include "client/budget/PesquisaEmpreendimento.h"
@@ -92,6 +93,15 @@ void DocumentoEmpreendimento::ligarRegistro()
     // the works' AfterOpen are heard by the parts too, after the document.
     data::ClientDataSet &e = *c.cdsCadastro;
     e.OnNewRecord.add(this, [this](data::ClientDataSet &) { novoRegistro(); });
+    // The schedule rows of budget rows no longer stored are removed on the server before the
+    // undertaking is read, so the window holds none the server no longer has.
+    e.BeforeOpen.add(this, [this](data::ClientDataSet &ds) {
+        const qint64 codigo
+            = packet::toText(ds.param(tb_empreendimento::empr_nr_codigo)).toLongLong();
+        if (codigo > 0 && !SomenteConsulta())
+            m_broker.Execute(QStringLiteral("dspLimpaCronograma"),
+                {{tb_empreendimento::empr_nr_codigo, codigo}});
+    });
     e.AfterOpen.add(this, [this](data::ClientDataSet &ds) {
         const std::pair<QString, const char *> rotulos[] = {
             {tb_empreendimento::empr_nr_codigo, "Código"},
@@ -338,11 +348,6 @@ void DocumentoEmpreendimento::PrepararAberto()
         const auto silencio = silenciar();
         LerEspelho();
         m_planilhas->ConhecerNumeradas();
-        const int codigo = Codigo();
-        if (codigo > 0 && !SomenteConsulta()) {
-            m_broker.Execute(QStringLiteral("dspLimpaCronograma"),
-                {{tb_empreendimento::empr_nr_codigo, qint64(codigo)}});
-        }
     }
     m_novo = false;
     m_bdiPendente = false;
@@ -394,12 +399,14 @@ void DocumentoEmpreendimento::PrepararSalvar(int linha)
     data::ClientDataSet &orc = *c.cdsOrcamento;
     if (orc.active())
         orc.checkBrowseMode();
-    const auto conferirCronograma = qScopeGuard([this] {
-        const data::RowStore *e = c.cdsCadastro->rowStore();
-        m_salvaSoValores = !m_novo && e && !ExcluiOuInsere(*e);
-        m_limparCronograma = !m_novo && e && !m_salvaSoValores && ExcluiOuInsereAbaixoDasObras(*e);
-    });
     m_planilhas->NumerarAoSalvar(linha);
+    const data::RowStore *e = c.cdsCadastro->rowStore();
+    m_salvaSoValores = !m_novo && e && !ExcluiOuInsere(*e);
+    m_limparCronograma = !m_novo && e && !m_salvaSoValores && ExcluiOuInsereAbaixoDasObras(*e);
+    // The schedule rows of the rows the save deletes go with them, so the window keeps none the
+    // server no longer has (it removes those of rows it no longer holds after the save).
+    if (m_limparCronograma)
+        ExcluirCronogramaSemLinha(c);
 }
 
 // A new undertaking takes the code of the gap query (never one the server has just refused in

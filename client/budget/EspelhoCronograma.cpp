@@ -2,6 +2,7 @@
 
 #include "client/budget/ConjuntosEmpreendimento.h"
 #include "client/budget/EspelhoOrcamento.h"
+#include "client/budget/PlanilhaOrcamento.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
 #include "client/tabelas/TbEmpreendimento.h"
@@ -208,6 +209,33 @@ QHash<int, QList<CronogramaGravado>> CalcularCronogramasObras(const ConjuntosEmp
     if (atual >= 1 && atual <= o.recordCount())
         o.setRecNo(atual);
     return gravados;
+}
+
+void ExcluirCronogramaSemLinha(const ConjuntosEmpreendimento &c)
+{
+    ClientDataSet &obras = *c.cdsObra;
+    ClientDataSet &cronograma = *c.cdsEmpreendimentoObraCronograma;
+    if (!obras.active() || obras.isEmpty() || !cronograma.active())
+        return;
+    const int atual = obras.recNo();
+    {
+        const data::ControlesDesligados quietas(obras);
+        const data::ControlesDesligados quieto(cronograma);
+        for (int o = 1; o <= obras.recordCount(); ++o) {
+            obras.setRecNo(o);
+            QSet<int> linhas {CodigoTotalSimples, CodigoTotalAcumulado};
+            for (const LinhaPlanilha &l : LerPlanilha(*c.cdsOrcamento))
+                linhas.insert(l.id);
+            const Field *linha
+                = cronograma.fieldByName(tb_empreendimento_obra_orca::orca_nr_codigo);
+            for (int r = cronograma.recordCount(); r >= 1; --r) {
+                cronograma.setRecNo(r);
+                if (!linhas.contains(int(linha->asInteger())))
+                    cronograma.deleteRecord();
+            }
+        }
+        obras.setRecNo(atual);
+    }
 }
 
 } // namespace vosk::budget

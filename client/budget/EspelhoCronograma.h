@@ -37,6 +37,11 @@ ObraCronograma LerObraCronograma(const ConjuntosEmpreendimento &c, const Orcamen
 QHash<int, QList<CronogramaGravado>> CalcularCronogramasObras(const ConjuntosEmpreendimento &c,
     const Orcamento &orcamento, const QList<int> &obras, QList<ObraCronograma> *lidas = nullptr);
 
+// Every work's stored schedule rows of budget rows the work no longer holds (a deleted row's)
+// deleted, as the save stores it (the works' total rows 8888 and 9999 stay); the work current
+// before is current again.
+void ExcluirCronogramaSemLinha(const ConjuntosEmpreendimento &c);
+
 // The time unit of the undertaking's schedule (empr_in_periodo_cronograma), null when empty.
 QChar UnidadeTempoCronograma(const data::ClientDataSet &cdsCadastro);
 

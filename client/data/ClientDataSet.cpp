@@ -194,6 +194,9 @@ void ClientDataSet::open()
         throw Erro(QStringLiteral("O conjunto de dados %1 não tem conexão com o servidor para "
                                   "abrir %2.")
                        .arg(objectName(), m_provider));
+    // Before the provider is asked: what the server should do first reaches the rows read.
+    if (BeforeOpen)
+        BeforeOpen(*this);
     abrirStore(RowStore::fromTable(b->GetRecordsTable(m_provider, m_params, m_commandText)));
 }
 

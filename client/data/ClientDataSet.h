@@ -197,9 +197,9 @@ public:
         AfterPost {"AfterPost", this}, BeforeCancel {"BeforeCancel", this},
         AfterCancel {"AfterCancel", this}, BeforeDelete {"BeforeDelete", this},
         AfterDelete {"AfterDelete", this}, BeforeScroll {"BeforeScroll", this},
-        AfterScroll {"AfterScroll", this}, AfterOpen {"AfterOpen", this},
-        BeforeClose {"BeforeClose", this}, AfterClose {"AfterClose", this},
-        OnCalcFields {"OnCalcFields", this};
+        AfterScroll {"AfterScroll", this}, BeforeOpen {"BeforeOpen", this},
+        AfterOpen {"AfterOpen", this}, BeforeClose {"BeforeClose", this},
+        AfterClose {"AfterClose", this}, OnCalcFields {"OnCalcFields", this};
     // Handlers that answer (whether a row passes, what becomes of a refused row): one each,
     // set by the window that filters or applies.
     std::function<bool(ClientDataSet &)> OnFilterRecord;

@@ -119,6 +119,7 @@ private slots:
     void salvarSemMoverLinhas_data();
     void salvarSemMoverLinhas();
     void cronogramaLimpoAoSalvar();
+    void cronogramaDaLinhaExcluida();
     void olharPaginasNaoAltera();
     void consultaNaoGuarda();
     void referenciaELegendas();
@@ -797,6 +798,62 @@ void TstComandosEmpreendimento::cronogramaLimpoAoSalvar()
     j->clicar("actSalvar");
     QVERIFY2(!j->pendente(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(cronograma(), QList<int>());
+}
+
+// A calculated undertaking (its schedule stored for every row), a row deleted and saved, then
+// calculated and saved again in the same window: the schedule rows of the deleted row, which the
+// server removed after the first save, are no longer the window's either, and the second save is
+// not refused for a row "not found". Opened again, the rows the server removes on opening (a
+// schedule row of no budget row) are not the window's either.
+void TstComandosEmpreendimento::cronogramaDaLinhaExcluida()
+{
+    RegistroMensagens mensagens;
+    const int codigo = 131;
+    m_srv->criarEmpreendimento(codigo, QStringLiteral("Linha sem cronograma"), 1);
+    m_srv->criarLinhas(codigo, 1,
+        {{1, "01000000000", "Alvenarias"}, {2, "01001000000", "Tijolo", "un", 100, 1.5},
+            {3, "01002000000", "Reboco", "m2", 5, 20}});
+    const auto cronograma = [this, codigo] {
+        return m_srv->servidor().contar(QStringLiteral("tb_empreendimento_obra_cron"),
+            QStringLiteral("empr_nr_codigo = %1 AND orca_nr_codigo = 3").arg(codigo));
+    };
+    auto janela = abrir(QStringLiteral("Linha sem cronograma"));
+    JanelaEmpreendimento *j = janela.get();
+    j->clicar("actCalcular");
+    j->clicar("actSalvar");
+    QVERIFY(!j->pendente());
+    QVERIFY(cronograma() > 0);
+
+    data::ClientDataSet &orc = *j->conjunto("cdsOrcamento");
+    widgets::DBGrid *g = j->grade("gridPlanilha");
+    j->navegar(Qt::Key_6);
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Reboco")}));
+    mensagens.respostas << shell::BotaoSim; // the row deleted
+    tecla(g, Qt::Key_Delete, Qt::ControlModifier);
+    mensagens.respostas << shell::BotaoNao; // not calculated first
+    j->clicar("actSalvar");
+    QVERIFY(!j->pendente());
+    QCOMPARE(cronograma(), qint64(0));
+    j->clicar("actCalcular");
+    j->clicar("actSalvar");
+    QVERIFY2(!j->pendente(), qPrintable(mensagens.textos().join(" | ")));
+
+    // A schedule row of no budget row stored meanwhile: found again, the undertaking opens
+    // without it, and a calculation and its save go through.
+    m_srv->servidor().executar(
+        "INSERT INTO tb_empreendimento_obra_cron (empr_nr_codigo, obra_nr_codigo, "
+        "orca_nr_codigo, cron_nr_periodo, cron_pr_execucao) VALUES (:e, 1, 77, 1, 100)",
+        {{"e", qint64(codigo)}});
+    j->localizar(QStringLiteral("Linha sem cronograma"));
+    j->navegar(Qt::Key_6);
+    QVERIFY(orc.locate("orca_tx_descricao", {QStringLiteral("Tijolo")}));
+    digitarCelula(g, "orca_qn_quantidade_unico", QStringLiteral("120"));
+    tecla(g, Qt::Key_Up);
+    j->clicar("actCalcular");
+    j->clicar("actSalvar");
+    QVERIFY2(!j->pendente(), qPrintable(mensagens.textos().join(" | ")));
+    QVERIFY2(!mensagens.contem(QStringLiteral("não foi encontrado")),
+        qPrintable(mensagens.textos().join(" | ")));
 }
 
 void TstComandosEmpreendimento::olharPaginasNaoAltera()
