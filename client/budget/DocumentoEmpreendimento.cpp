@@ -349,8 +349,11 @@ void DocumentoEmpreendimento::PrepararAberto()
         LerEspelho();
         m_planilhas->ConhecerNumeradas();
     }
+    // Another undertaking: nothing of the one before it is pending, and this one was not
+    // calculated in the window.
     m_novo = false;
     m_bdiPendente = false;
+    m_calculoPendente = true;
 }
 
 void DocumentoEmpreendimento::AposInserir()
@@ -367,6 +370,7 @@ void DocumentoEmpreendimento::AposDesfazer()
         m_codigoRecusado = 0;
     }
     m_bdiPendente = false;
+    m_calculoPendente = true; // a calculation undone with the rest
     LerEspelho();
 }
 
