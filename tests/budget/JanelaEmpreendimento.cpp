@@ -2,15 +2,23 @@
 
 #include "client/budget/DocumentoEmpreendimento.h"
 #include "client/budget/EmpreendimentoFrm.h"
+#include "client/budget/ImportacaoEmpreendimentoFrm.h"
 #include "client/budget/calc/NumeroItem.h"
 #include "client/data/ClientDataSet.h"
 #include "client/shell/DBFrm.h"
+#include "client/shell/Rotinas.h"
+#include "core/EncryptIt.h"
+#include "core/IniFile.h"
 #include "tests/shell/ClienteDeTeste.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFileSystemModel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTreeView>
+#include <QTreeWidget>
 
 using namespace vosk;
 using namespace vosk::budget;
@@ -132,4 +140,51 @@ Empreendimento empreendimentoLido(const JanelaEmpreendimento &janela)
             c, c.cdsCadastro->fieldByName("empr_pr_bdi")->asFloat(), d.Configuracao());
     });
     return lido;
+}
+
+void escolherPasta(QWidget *dialogo, const QString &pasta)
+{
+    auto *arvore = Achar<QTreeView>(dialogo, QStringLiteral("tvPastas"));
+    auto *modelo = qobject_cast<QFileSystemModel *>(arvore->model());
+    QVERIFY(modelo);
+    const QModelIndex i = modelo->index(pasta);
+    QVERIFY2(i.isValid(), qPrintable(pasta));
+    arvore->setCurrentIndex(i);
+}
+
+void clicarArquivo(QWidget *dialogo, const QString &nome)
+{
+    auto *lista = Achar<QTreeWidget>(dialogo, QStringLiteral("lvArquivos"));
+    const QList<QTreeWidgetItem *> itens = lista->findItems(nome, Qt::MatchExactly);
+    QVERIFY2(itens.size() == 1, qPrintable(nome));
+    lista->scrollToItem(itens.front());
+    QTest::mouseClick(
+        lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(itens.front()).center());
+}
+
+void pressionar(QWidget *dialogo, const char *botao)
+{
+    auto *b = Achar<QPushButton>(dialogo, QLatin1String(botao));
+    QVERIFY2(b->isEnabled(), botao);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void importarNaJanela(JanelaEmpreendimento &j, const QString &pasta, const QString &nome)
+{
+    const auto aberto
+        = aoAbrir<vosk::budget::TImportacaoEmpreendimentoForm>([pasta, nome](QDialog *d) {
+              escolherPasta(d, pasta);
+              clicarArquivo(d, nome);
+              pressionar(d, "btnOK");
+          });
+    j.acao(QStringLiteral("actImportacaoEmpreendimento"))->trigger();
+    QVERIFY(*aberto);
+}
+
+void definirSenhaGaruv(const QString &senha)
+{
+    vosk::IniFile ini(vosk::shell::ArquivoIniCliente());
+    ini.gravarCifrado(QStringLiteral("VOSK"), QStringLiteral("SenhaArquivoGRV"),
+        senha.isEmpty() ? QByteArray() : vosk::CifrarSenha(senha));
+    QVERIFY(ini.salvar());
 }

@@ -49,6 +49,18 @@ public:
     bool pendente() const;
 };
 
+// A folder chosen in a dialog's folder tree (tvPastas), as a click on it chooses it.
+void escolherPasta(QWidget *dialogo, const QString &pasta);
+// A file of the import window's list (lvArquivos) clicked.
+void clicarArquivo(QWidget *dialogo, const QString &nome);
+// A button of a dialog clicked (it must be enabled).
+void pressionar(QWidget *dialogo, const char *botao);
+// The import window opened from the undertaking window `j` ("Importar Empreendimento..."), the
+// file `nome` of `pasta` chosen and confirmed.
+void importarNaJanela(JanelaEmpreendimento &j, const QString &pasta, const QString &nome);
+// The contractor files' password of this computer (none for an empty one).
+void definirSenhaGaruv(const QString &senha);
+
 // The sheet as "number kind description code qty cost | unit cost total" lines, every row, in
 // number order.
 QStringList planilha(vosk::data::ClientDataSet &orc);

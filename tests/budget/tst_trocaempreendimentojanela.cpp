@@ -61,28 +61,6 @@ const QString Continuar = QStringLiteral(
 const QString JaExiste = QStringLiteral(
     "Já existe um empreendimento cadastrado com o número 00007, deseja substituí-lo?");
 
-// A folder chosen in a dialog's folder tree, as a click on it chooses it.
-void escolherPasta(QWidget *dialogo, const QString &pasta)
-{
-    auto *arvore = Achar<QTreeView>(dialogo, QStringLiteral("tvPastas"));
-    auto *modelo = qobject_cast<QFileSystemModel *>(arvore->model());
-    QVERIFY(modelo);
-    const QModelIndex i = modelo->index(pasta);
-    QVERIFY2(i.isValid(), qPrintable(pasta));
-    arvore->setCurrentIndex(i);
-}
-
-// A file of the import window's list clicked.
-void clicarArquivo(QWidget *dialogo, const QString &nome)
-{
-    auto *lista = Achar<QTreeWidget>(dialogo, QStringLiteral("lvArquivos"));
-    const QList<QTreeWidgetItem *> itens = lista->findItems(nome, Qt::MatchExactly);
-    QVERIFY2(itens.size() == 1, qPrintable(nome));
-    lista->scrollToItem(itens.front());
-    QTest::mouseClick(
-        lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(itens.front()).center());
-}
-
 QStringList nomesListados(QWidget *dialogo)
 {
     auto *lista = Achar<QTreeWidget>(dialogo, QStringLiteral("lvArquivos"));
@@ -90,26 +68,6 @@ QStringList nomesListados(QWidget *dialogo)
     for (int i = 0; i < lista->topLevelItemCount(); ++i)
         nomes << lista->topLevelItem(i)->text(0);
     return nomes;
-}
-
-void pressionar(QWidget *dialogo, const char *botao)
-{
-    auto *b = Achar<QPushButton>(dialogo, QLatin1String(botao));
-    QVERIFY2(b->isEnabled(), botao);
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
-// The import window opened from the undertaking window `j`, the exchange file `nome` of `pasta`
-// chosen and confirmed.
-void importarNaJanela(JanelaEmpreendimento &j, const QString &pasta, const QString &nome)
-{
-    const auto aberto = aoAbrir<TImportacaoEmpreendimentoForm>([pasta, nome](QDialog *d) {
-        escolherPasta(d, pasta);
-        clicarArquivo(d, nome);
-        pressionar(d, "btnOK");
-    });
-    j.acao(QStringLiteral("actImportacaoEmpreendimento"))->trigger();
-    QVERIFY(*aberto);
 }
 
 // The undertaking as stored, without what an import sets anew (the registration time) and what
@@ -746,15 +704,6 @@ void TstTrocaEmpreendimentoJanela::consultaEAlteracoesPendentes()
 }
 
 namespace {
-
-// The contractor files' password of this computer (none for an empty one).
-void definirSenhaGaruv(const QString &senha)
-{
-    IniFile ini(shell::ArquivoIniCliente());
-    ini.gravarCifrado(QStringLiteral("VOSK"), QStringLiteral("SenhaArquivoGRV"),
-        senha.isEmpty() ? QByteArray() : CifrarSenha(senha));
-    QVERIFY(ini.salvar());
-}
 
 // A contractor file of work 31 in a folder of its own under the desktop (`zip` its bytes, a good
 // file when empty).
