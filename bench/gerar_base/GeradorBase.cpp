@@ -290,7 +290,6 @@ private:
         Tabelas &t) const;
     void servico(const ServicoCalculado &s, int f, const Periodo &k, Tabelas &t) const;
     double preco(int fonte, int codigo, int periodo) const;
-    double adotado(int fonte, int codigo, int periodo) const;
     bool substitui(int fonte, int codigo, const int (&total)[3]) const;
     Composicao composicao(int fonte, int codigo) const;
     Composicao repontada(const Composicao &legada) const;
@@ -334,13 +333,6 @@ double Gerador::preco(int fonte, int codigo, int periodo) const
     }
     Sorteio variacao(Semente(fonte, codigo, 1000 + periodo));
     return std::round(base * (1 + 0.004 * periodo) * variacao.entre(0.98, 1.02) * 100) / 100;
-}
-
-// The adopted price: the collected one, but in the open period one input in five is not
-// collected yet (0).
-double Gerador::adotado(int fonte, int codigo, int periodo) const
-{
-    return !m_periodos.at(periodo).fechado && codigo % 5 == 0 ? 0 : preco(fonte, codigo, periodo);
 }
 
 // Whether the own source's item `codigo` replaces the legacy item of the same code (it
@@ -468,7 +460,8 @@ pricebase::BasePrecos Gerador::instantaneo(int periodo, bool legados) const
         for (int c = 1; c <= m_insumos[f]; ++c) {
             pricebase::Insumo &insumo = base.insumos[{sigla, c}];
             insumo.tipo = Tipo(c);
-            insumo.precos.insert(k, {adotado(f, c, periodo), preco(f, c, periodo)});
+            const double coletado = preco(f, c, periodo);
+            insumo.precos.insert(k, {coletado, coletado}); // adopted, collected
             if (insumo.tipo == u'E')
                 insumo.equipamentos.insert(k, registro(f, c));
         }
@@ -616,15 +609,18 @@ void Gerador::servicos()
 }
 
 // One period, as an installation's base grows month after month (a period's rows lie together
-// in each table's pages): the inputs' prices, then everything the batch calculation prices.
+// in each table's pages): the inputs' prices, then everything the batch calculation prices. The
+// open period is as a base is between closings: every input collected and its price adopted,
+// every service priced from them.
 void Gerador::periodo(int p, Tabelas &t)
 {
     const Periodo &k = m_periodos.at(p).periodo;
     for (int f = 0; f < 3; ++f) {
-        for (int c = 1; c <= m_insumos[f]; ++c)
-            t.precoInsumo(
-                {m_fontes[f].sigla, qint64(c), qint64(k.ano), qint64(k.mes), qint64(k.ordem),
-                    Dinheiro(preco(f, c, p)), Dinheiro(adotado(f, c, p)), Data(k.ano, k.mes, 20)});
+        for (int c = 1; c <= m_insumos[f]; ++c) {
+            const Value coletado = Dinheiro(preco(f, c, p));
+            t.precoInsumo({m_fontes[f].sigla, qint64(c), qint64(k.ano), qint64(k.mes),
+                qint64(k.ordem), coletado, coletado, Data(k.ano, k.mes, 20)});
+        }
     }
     precificar(p, t);
 }
