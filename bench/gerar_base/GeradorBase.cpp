@@ -285,6 +285,7 @@ private:
     void insumos();
     void servicos();
     void periodo(int p, Tabelas &t);
+    void custearEquipamentos(pricebase::BasePrecos &base, const Periodo &periodo) const;
     void precificar(int p, Tabelas &t);
     void equipamentos(int f, const Periodo &k, const QHash<ChaveItem, CustoEquipamento> &custos,
         Tabelas &t) const;
@@ -625,11 +626,27 @@ void Gerador::periodo(int p, Tabelas &t)
     precificar(p, t);
 }
 
+// Every source's equipment hourly costs in the period, lent to the snapshot before any service
+// is priced, as the batch finds them stored: a source's compositions use other sources'
+// equipment (the legacy source's, re-pointed to the own source's successors), and no record
+// reads another's costs. A record the batch would refuse is left to the pricing of its source.
+void Gerador::custearEquipamentos(pricebase::BasePrecos &base, const Periodo &periodo) const
+{
+    pricebase::ResultadoLote r;
+    for (const Fonte &f : m_fontes)
+        pricebase::CalcularEquipamentos(
+            base, f.sigla, *base.dadosPeriodo(periodo), pricebase::VarianteCusto::Lote, r);
+    for (const pricebase::EquipamentoCalculado &e : std::as_const(r.equipamentos)) {
+        if (!e.foraDaColuna)
+            base.insumos[e.insumo].equipamentos[periodo].custo = e.custo;
+    }
+}
+
 // The equipment records' costs and the services' prices, composition rows and analytic rows of
-// period p, as the batch calculation computes them: the sources whose services others use first,
-// each source's results lent to the next. With Escala::ultimoFechadoPorCalcular the last closed
-// period is not calculated yet: its rows hold what the calculation gave the period before, and
-// its legacy components are not re-pointed.
+// period p, as the batch calculation computes them: every source's equipment costs first, then
+// the sources whose services others use first, each source's results lent to the next. With
+// Escala::ultimoFechadoPorCalcular the last closed period is not calculated yet: its rows hold
+// what the calculation gave the period before, and its legacy components are not re-pointed.
 void Gerador::precificar(int p, Tabelas &t)
 {
     const bool porCalcular = m_escala.ultimoFechadoPorCalcular && p == m_periodos.size() - 2;
@@ -637,6 +654,7 @@ void Gerador::precificar(int p, Tabelas &t)
     const Periodo &k = m_periodos.at(p).periodo;
     const Periodo &calculado = m_periodos.at(q).periodo;
     pricebase::BasePrecos base = instantaneo(q, porCalcular);
+    custearEquipamentos(base, calculado);
     for (const int f : {Duvak, Sinapi, Vosk}) {
         const QString &sigla = m_fontes[f].sigla;
         const pricebase::ResultadoLote r = pricebase::CalcularComposicoes(

@@ -79,11 +79,12 @@ QString ArvoreForaDeOrdem(const QString &banco, const QString &prefixo, const QS
 }
 
 // A small base generated into a temporary database, served by a real server, and a client
-// logged in to it; the period is the base's last closed one.
+// logged in to it; the period is the base's last closed one. `insumos` and `servicos`: the
+// base's sizes, five composition rows a service.
 struct BaseGerada
 {
-    explicit BaseGerada(bool porCalcular)
-        : srv(Gerar(pasta, porCalcular, periodo))
+    explicit BaseGerada(bool porCalcular, int insumos = 240, int servicos = 120)
+        : srv(Gerar(pasta, porCalcular, insumos, servicos, periodo))
     {
         const QDate seguinte = QDate(periodo.ano, periodo.mes, 1).addMonths(1);
         aberto = {seguinte.year(), seguinte.month(), 1};
@@ -91,13 +92,14 @@ struct BaseGerada
             EntrarComBroker(broker, srv, QStringLiteral("ana"), QStringLiteral("ro_servico"));
     }
 
-    static QString Gerar(const QTemporaryDir &pasta, bool porCalcular, pricebase::Periodo &periodo)
+    static QString Gerar(const QTemporaryDir &pasta, bool porCalcular, int insumos, int servicos,
+        pricebase::Periodo &periodo)
     {
         const QString banco = pasta.filePath(QStringLiteral("db_vosk.gdb"));
         gerador::Escala escala;
-        escala.insumos = 240;
-        escala.servicos = 120;
-        escala.linhasPorPeriodo = 600;
+        escala.insumos = insumos;
+        escala.servicos = servicos;
+        escala.linhasPorPeriodo = 5 * servicos;
         escala.periodos = 3;
         escala.ultimoFechadoPorCalcular = porCalcular;
         const gerador::Resumo r = gerador::GerarBase(banco, escala);
@@ -230,10 +232,11 @@ void TestGeradorBase::calculoEmLote()
 
 // The open period of a demonstration base is as a base is between closings, collected and
 // priced: the services window, which shows it first, shows no service at 0,00 beside a priced
-// composition, in any source.
+// composition, in any source. The base is large enough for the legacy source to have services
+// of the DNER standard whose equipment is re-pointed to the own source's.
 void TestGeradorBase::periodoAbertoPrecificado()
 {
-    BaseGerada gerada(false);
+    BaseGerada gerada(false, 1200, 240);
     QVERIFY2(gerada.srv.pronto(), qPrintable(gerada.srv.erro()));
     const packet::Params aberto {
         {"ano", qint64(gerada.aberto.ano)}, {"mes", qint64(gerada.aberto.mes)}};
