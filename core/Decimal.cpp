@@ -1,5 +1,6 @@
 #include "core/Decimal.h"
 
+#include "core/DigitosNumeric.h"
 #include "core/Erro.h"
 #include "core/Formatos.h"
 #include "core/Numeros.h"
@@ -218,6 +219,12 @@ QString MensagemNaoCabe(double valor, const QString &campo)
 {
     return QStringLiteral("O valor %1 passa do maior que o campo '%2' guarda; nada foi gravado.")
         .arg(formatarNumero(valor, QStringLiteral("#,##0.####")), campo);
+}
+
+bool CabeNosDigitosNumeric(const Decimal &valor)
+{
+    constexpr qint64 maior = qint64(Potencias10[DigitosNumeric] - 1);
+    return valor.unidades >= -maior && valor.unidades <= maior;
 }
 
 QDebug operator<<(QDebug debug, const Decimal &valor)

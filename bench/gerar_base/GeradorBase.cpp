@@ -285,12 +285,12 @@ private:
     void insumos();
     void servicos();
     void periodo(int p, Tabelas &t);
+    void custearEquipamentos(pricebase::BasePrecos &base, const Periodo &periodo) const;
     void precificar(int p, Tabelas &t);
     void equipamentos(int f, const Periodo &k, const QHash<ChaveItem, CustoEquipamento> &custos,
         Tabelas &t) const;
     void servico(const ServicoCalculado &s, int f, const Periodo &k, Tabelas &t) const;
     double preco(int fonte, int codigo, int periodo) const;
-    double adotado(int fonte, int codigo, int periodo) const;
     bool substitui(int fonte, int codigo, const int (&total)[3]) const;
     Composicao composicao(int fonte, int codigo) const;
     Composicao repontada(const Composicao &legada) const;
@@ -334,13 +334,6 @@ double Gerador::preco(int fonte, int codigo, int periodo) const
     }
     Sorteio variacao(Semente(fonte, codigo, 1000 + periodo));
     return std::round(base * (1 + 0.004 * periodo) * variacao.entre(0.98, 1.02) * 100) / 100;
-}
-
-// The adopted price: the collected one, but in the open period one input in five is not
-// collected yet (0).
-double Gerador::adotado(int fonte, int codigo, int periodo) const
-{
-    return !m_periodos.at(periodo).fechado && codigo % 5 == 0 ? 0 : preco(fonte, codigo, periodo);
 }
 
 // Whether the own source's item `codigo` replaces the legacy item of the same code (it
@@ -468,7 +461,8 @@ pricebase::BasePrecos Gerador::instantaneo(int periodo, bool legados) const
         for (int c = 1; c <= m_insumos[f]; ++c) {
             pricebase::Insumo &insumo = base.insumos[{sigla, c}];
             insumo.tipo = Tipo(c);
-            insumo.precos.insert(k, {adotado(f, c, periodo), preco(f, c, periodo)});
+            const double coletado = preco(f, c, periodo);
+            insumo.precos.insert(k, {coletado, coletado}); // adopted, collected
             if (insumo.tipo == u'E')
                 insumo.equipamentos.insert(k, registro(f, c));
         }
@@ -616,24 +610,43 @@ void Gerador::servicos()
 }
 
 // One period, as an installation's base grows month after month (a period's rows lie together
-// in each table's pages): the inputs' prices, then everything the batch calculation prices.
+// in each table's pages): the inputs' prices, then everything the batch calculation prices. The
+// open period is as a base is between closings: every input collected and its price adopted,
+// every service priced from them.
 void Gerador::periodo(int p, Tabelas &t)
 {
     const Periodo &k = m_periodos.at(p).periodo;
     for (int f = 0; f < 3; ++f) {
-        for (int c = 1; c <= m_insumos[f]; ++c)
-            t.precoInsumo(
-                {m_fontes[f].sigla, qint64(c), qint64(k.ano), qint64(k.mes), qint64(k.ordem),
-                    Dinheiro(preco(f, c, p)), Dinheiro(adotado(f, c, p)), Data(k.ano, k.mes, 20)});
+        for (int c = 1; c <= m_insumos[f]; ++c) {
+            const Value coletado = Dinheiro(preco(f, c, p));
+            t.precoInsumo({m_fontes[f].sigla, qint64(c), qint64(k.ano), qint64(k.mes),
+                qint64(k.ordem), coletado, coletado, Data(k.ano, k.mes, 20)});
+        }
     }
     precificar(p, t);
 }
 
+// Every source's equipment hourly costs in the period, lent to the snapshot before any service
+// is priced, as the batch finds them stored: a source's compositions use other sources'
+// equipment (the legacy source's, re-pointed to the own source's successors), and no record
+// reads another's costs. A record the batch would refuse is left to the pricing of its source.
+void Gerador::custearEquipamentos(pricebase::BasePrecos &base, const Periodo &periodo) const
+{
+    pricebase::ResultadoLote r;
+    for (const Fonte &f : m_fontes)
+        pricebase::CalcularEquipamentos(
+            base, f.sigla, *base.dadosPeriodo(periodo), pricebase::VarianteCusto::Lote, r);
+    for (const pricebase::EquipamentoCalculado &e : std::as_const(r.equipamentos)) {
+        if (!e.foraDaColuna)
+            base.insumos[e.insumo].equipamentos[periodo].custo = e.custo;
+    }
+}
+
 // The equipment records' costs and the services' prices, composition rows and analytic rows of
-// period p, as the batch calculation computes them: the sources whose services others use first,
-// each source's results lent to the next. With Escala::ultimoFechadoPorCalcular the last closed
-// period is not calculated yet: its rows hold what the calculation gave the period before, and
-// its legacy components are not re-pointed.
+// period p, as the batch calculation computes them: every source's equipment costs first, then
+// the sources whose services others use first, each source's results lent to the next. With
+// Escala::ultimoFechadoPorCalcular the last closed period is not calculated yet: its rows hold
+// what the calculation gave the period before, and its legacy components are not re-pointed.
 void Gerador::precificar(int p, Tabelas &t)
 {
     const bool porCalcular = m_escala.ultimoFechadoPorCalcular && p == m_periodos.size() - 2;
@@ -641,6 +654,7 @@ void Gerador::precificar(int p, Tabelas &t)
     const Periodo &k = m_periodos.at(p).periodo;
     const Periodo &calculado = m_periodos.at(q).periodo;
     pricebase::BasePrecos base = instantaneo(q, porCalcular);
+    custearEquipamentos(base, calculado);
     for (const int f : {Duvak, Sinapi, Vosk}) {
         const QString &sigla = m_fontes[f].sigla;
         const pricebase::ResultadoLote r = pricebase::CalcularComposicoes(

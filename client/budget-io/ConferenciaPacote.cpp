@@ -2,6 +2,7 @@
 
 #include "client/budget-io/calc/LimitesOrcamento.h"
 #include "core/Decimal.h"
+#include "core/DigitosNumeric.h"
 #include "core/Erro.h"
 #include "packet/PacketFile.h"
 #include "packet/PacketVariant.h"
@@ -123,24 +124,12 @@ bool ConferirNumeros(const FieldDef &lido, const FieldDef &esperado)
         || esperado.type == FieldType::Float || esperado.type == FieldType::Numeric;
 }
 
-// Whether the fixed-point value has at most DigitosNumeric digits (its 64-bit units hold 19).
-bool CabemOsDigitos(const Decimal &d)
-{
-    constexpr qint64 maior = [] {
-        qint64 noves = 0;
-        for (int i = 0; i < DigitosNumeric; ++i)
-            noves = noves * 10 + 9;
-        return noves;
-    }();
-    return d.unidades >= -maior && d.unidades <= maior;
-}
-
 bool CabeNaColuna(const packet::Value &v, const FieldDef &e)
 {
     if (packet::isNull(v))
         return true;
     if (const auto *d = std::get_if<Decimal>(&v); d && e.type == FieldType::Numeric)
-        return d->escala == e.scale ? CabemOsDigitos(*d)
+        return d->escala == e.scale ? CabeNosDigitosNumeric(*d)
                                     : ValorNaColuna(packet::toVariant(v), e).has_value();
     return ValorNaColuna(packet::toVariant(v), e).has_value();
 }
@@ -164,7 +153,7 @@ std::optional<packet::Value> ValorNaColuna(const QVariant &valor, const FieldDef
     }
     if (const auto *d = std::get_if<double>(&*v); d && !std::isfinite(*d))
         return std::nullopt;
-    if (const auto *d = std::get_if<Decimal>(&*v); d && !CabemOsDigitos(*d))
+    if (const auto *d = std::get_if<Decimal>(&*v); d && !CabeNosDigitosNumeric(*d))
         return std::nullopt;
     if (const auto *s = std::get_if<QString>(&*v);
         s && coluna.type == FieldType::String && coluna.size > 0 && s->size() > coluna.size)

@@ -22,18 +22,14 @@ namespace vosk::budgetio {
 enum class FamiliaTipo { Numero, Texto, Data, Hora, DataHora, Logico, Binario, Conjunto };
 FamiliaTipo FamiliaDe(packet::FieldType tipo);
 
-// The digits of a NUMERIC column: every one of the schema is NUMERIC(18,2) or NUMERIC(18,4), 18
-// being the most the database declares, and a packet's field carries the scale alone. The
-// column's 64-bit storage holds 19 digits; the column, 18.
-inline constexpr int DigitosNumeric = 18;
-
 // The value as column `coluna` of the undertaking holds it: a number of any width converted (a
 // real becomes the column's fixed-point value, rounded half away from zero; a whole number stays
-// within SMALLINT, INTEGER or BIGINT; a fixed-point value within DigitosNumeric digits), a text
-// within the column's size. Nothing when it does not fit: an infinity or a NaN, 1e300 in a
-// NUMERIC(18,2), 10^16 (19 digits with its two decimals) in a NUMERIC(18,2), 40,000 in a
-// SMALLINT, 1.5 in an INTEGER, a value of another kind. The readers of both kinds of file hold
-// every value to it, so nothing reaches the database changed or empty in its place.
+// within SMALLINT, INTEGER or BIGINT; a fixed-point value within DigitosNumeric digits, the rule
+// the server holds every written NUMERIC to, core/DigitosNumeric.h), a text within the column's
+// size. Nothing when it does not fit: an infinity or a NaN, 1e300 in a NUMERIC(18,2), 10^16 (19
+// digits with its two decimals) in a NUMERIC(18,2), 40,000 in a SMALLINT, 1.5 in an INTEGER, a
+// value of another kind. The readers of both kinds of file hold every value to it, so nothing
+// reaches the database changed or empty in its place.
 std::optional<packet::Value> ValorNaColuna(const QVariant &valor, const packet::FieldDef &coluna);
 
 // How the read columns are held to the expected ones.

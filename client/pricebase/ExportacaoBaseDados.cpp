@@ -87,12 +87,13 @@ QStringList ExportacaoBaseDados::Exportar(const OpcoesExportacao &opcoes)
         }
     }
     if (!pacote.registros.empty()) {
-        Progredir(QStringLiteral("Salvando dados para o arquivo <<%1.%2")
-                      .arg(opcoes.nomeArquivo, formato.extensao),
-            m_percentual);
-        const QString arquivo = pasta
-            + ChavePacote {pacote.periodo.ano, pacote.periodo.mes, pacote.periodo.ordem, 0}
+        // The package is named by its period, as the update reads it; the status line names the
+        // file written.
+        const QString nome
+            = ChavePacote {pacote.periodo.ano, pacote.periodo.mes, pacote.periodo.ordem, 0}
                   .NomeArquivo();
+        Progredir(QStringLiteral("Salvando dados para o arquivo <<%1").arg(nome), m_percentual);
+        const QString arquivo = pasta + nome;
         SalvarPacote(arquivo, pacote);
         arquivos.append(arquivo);
     }

@@ -25,7 +25,7 @@ struct OpcoesExportacao
     QString pasta; // the destination folder
     QList<int> tabelas; // the checked entries of the list (TabelasExportacao), 1 to 16
     FormatoExportacao formato = FormatoExportacao::Nativo;
-    QString nomeArquivo; // "Nome do Arquivo de Saída", shown while the package is saved
+    QString nomeArquivo; // "Nome do Arquivo de Saída"; a package is named by its period
 };
 
 struct ProgressoExportacao

@@ -79,6 +79,19 @@ QList<double> valoresMargem(const PreferenciasLocais &p)
         p.paisagem.top(), p.paisagem.left(), p.paisagem.right(), p.paisagem.bottom()};
 }
 
+// The sources "Fonte Padrão" offers: none of the system's own, "DUVAK", "NUVA" and "VOSK", but
+// the installation's own default, which is "VOSK" on the central installation.
+QString FiltroFontes(const QString &fontePadrao)
+{
+    const QString reservadas
+        = QStringLiteral("(%1 <> 'DUVAK') AND (%1 <> 'NUVA') AND (%1 <> 'VOSK')")
+              .arg(tb_fonte::font_sg_fonte);
+    if (fontePadrao.isEmpty())
+        return reservadas;
+    return QStringLiteral("(%1) OR (%2 = %3)")
+        .arg(reservadas, tb_fonte::font_sg_fonte, QuotedStr(fontePadrao));
+}
+
 QLineEdit *linha(QWidget *dono, const char *nome)
 {
     auto *e = new QLineEdit(dono);
@@ -137,8 +150,7 @@ TPreferenciasForm::TPreferenciasForm(data::ConnectionBroker &broker, QWidget *pa
     gvFormIntegrator->Titulo = QStringLiteral("Preferências");
     cdsCadastro->setProviderName(QStringLiteral("dspConfig"));
     cdsFonte = CriarConjunto(QStringLiteral("cdsFonte"), QStringLiteral("dspFonte"));
-    cdsFonte->setFilter(QStringLiteral("(%1 <> 'DUVAK') AND (%1 <> 'NUVA') AND (%1 <> 'VOSK')")
-                            .arg(tb_fonte::font_sg_fonte));
+    cdsFonte->setFilter(FiltroFontes(QString()));
     cdsFonte->setFiltered(true);
     cdsFonte->setIndexFieldNames(tb_fonte::font_sg_fonte);
     cdsFonteComplemento
@@ -156,8 +168,10 @@ TPreferenciasForm::TPreferenciasForm(data::ConnectionBroker &broker, QWidget *pa
     }
     cdsCadastro->OnCalcFields = [this](data::ClientDataSet &ds) { cdsCadastroCalcFields(ds); };
     cdsCadastro->AfterOpen = [this](data::ClientDataSet &ds) {
-        ds.fieldByName(tb_config::conf_sg_fonte_padrao)->OnValidate
+        data::Field *fontePadrao = ds.fieldByName(tb_config::conf_sg_fonte_padrao);
+        fontePadrao->OnValidate
             = [this](data::Field &f) { cdsCadastroconf_sg_fonte_padraoValidate(f); };
+        cdsFonte->setFilter(FiltroFontes(fontePadrao->asString().trimmed()));
         // The captions of the settings the window carries without controls of their own.
         const std::pair<QLatin1String, const char *> rotulos[] = {
             {tb_config::conf_sg_indice_1, "Índice 1"},

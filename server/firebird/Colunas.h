@@ -24,7 +24,8 @@ namespace vosk::fb::interno {
 struct Coluna
 {
     QString nome; // the alias, as the database returns it
-    QString campo; // the table's column behind it, when there is one (an input's target too)
+    QString campo; // the table's column behind it, when there is one (an input's, as
+                   // Statement::nomearColunas names it: the engine leaves it empty)
     unsigned tipo = 0;
     int escala = 0; // Firebird's: negative for decimals
     unsigned comprimento = 0;

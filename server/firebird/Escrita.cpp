@@ -1,3 +1,4 @@
+#include "core/DigitosNumeric.h"
 #include "core/Win1252.h"
 #include "server/firebird/Colunas.h"
 #include "server/firebird/Conversao.h"
@@ -36,6 +37,26 @@ T exigir(const std::optional<T> &valor, const QString &rotulo, const QString &ti
     return *valor;
 }
 
+// A NUMERIC or DECIMAL stored in a BIGINT holds DigitosNumeric digits: its precision, 10 to 18,
+// is not in the message's metadata, every one of the schema is NUMERIC(18,s), and the engine
+// itself checks no more than the BIGINT.
+void exigirDigitos(const Coluna &c, const Decimal &d, const QString &rotulo)
+{
+    constexpr int subtipoNumeric = 1, subtipoDecimal = 2;
+    if (c.tipo != SQL_INT64
+        || (c.escala == 0 && c.subtipo != subtipoNumeric && c.subtipo != subtipoDecimal)
+        || CabeNosDigitosNumeric(d))
+        return;
+    const QString digitos = QString::number(DigitosNumeric);
+    throw Erro(c.campo.isEmpty()
+            ? QStringLiteral("O valor %1 do parâmetro %2 tem mais de %3 dígitos, decimais "
+                             "incluídos, e o campo não o comporta.")
+                  .arg(d.toString(), rotulo, digitos)
+            : QStringLiteral("O valor %1 da coluna %2 tem mais de %3 dígitos, decimais "
+                             "incluídos, e a coluna não o comporta.")
+                  .arg(d.toString(), c.campo.toLower(), digitos));
+}
+
 // SMALLINT, INTEGER and BIGINT, also as the storage of NUMERIC(p,s).
 template<class T>
 void gravarInteiro(const Coluna &c, const packet::Value &v, unsigned char *m, const QString &rotulo)
@@ -50,6 +71,7 @@ void gravarInteiro(const Coluna &c, const packet::Value &v, unsigned char *m, co
     if (d.unidades < std::numeric_limits<T>::min() || d.unidades > std::numeric_limits<T>::max())
         throw Erro(QStringLiteral("O valor do parâmetro %1 (%2) excede o limite do campo.")
                        .arg(rotulo, d.toString()));
+    exigirDigitos(c, d, rotulo);
     por<T>(m, c, T(d.unidades));
 }
 

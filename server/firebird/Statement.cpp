@@ -182,6 +182,15 @@ const QStringList &Statement::parametros() const
     return d->parametros;
 }
 
+void Statement::nomearColunas(const QStringList &colunas)
+{
+    std::vector<Coluna> &entrada = d->entradaPronta.colunas;
+    for (size_t i = 0; i < entrada.size() && i < size_t(colunas.size()); ++i) {
+        if (entrada[i].campo.isEmpty())
+            entrada[i].campo = colunas.at(qsizetype(i));
+    }
+}
+
 QList<packet::FieldDef> Statement::campos() const
 {
     QList<packet::FieldDef> campos;

@@ -40,6 +40,10 @@ public:
 
     // The parameter of each position: its name, or empty for a '?'.
     const QStringList &parametros() const;
+    // The table's column behind each parameter, in order, where the statement's description
+    // does not give it (a generated INSERT's values, an UPDATE's SET): a value refused there is
+    // named by its column.
+    void nomearColunas(const QStringList &colunas);
     // The fields of the output row (a SELECT's columns, a procedure's output parameters).
     QList<packet::FieldDef> campos() const;
 

@@ -115,7 +115,7 @@ private:
 
     bool aplicarLinha(const Nivel &n, const packet::DeltaRow &r);
     Plano &plano(const Nivel &n, const packet::DeltaRow &r, const packet::Row &atual);
-    fb::Statement &comando(const QString &sql);
+    fb::Statement &comando(const ComandoGerado &c);
     void registrar(const QString &caminho, int linha, const QString &mensagem, qint64 codigo);
     void registrar(const QString &caminho, int linha, const fb::Erro &erro);
 
@@ -132,21 +132,23 @@ private:
     QByteArray m_forma; // the shape of the row being applied
 };
 
-// The statement of `sql`: kept by the session and bound to this apply's transaction, or
-// prepared now (and kept, while the session keeps fewer than its maximum).
-fb::Statement &Aplicador::comando(const QString &sql)
+// The statement of `c`: kept by the session and bound to this apply's transaction, or prepared
+// now, its parameters named by their columns (and kept, while the session keeps fewer than its
+// maximum).
+fb::Statement &Aplicador::comando(const ComandoGerado &c)
 {
-    fb::Statement *&s = m_comandos[sql];
+    fb::Statement *&s = m_comandos[c.sql];
     if (s)
         return *s;
-    if (const auto guardado = m_guardados.find(sql); guardado != m_guardados.end()) {
+    if (const auto guardado = m_guardados.find(c.sql); guardado != m_guardados.end()) {
         guardado->second->vincular(m_transacao);
         s = guardado->second.get();
         return *s;
     }
-    auto novo = std::make_unique<fb::Statement>(m_transacao, sql, false);
+    auto novo = std::make_unique<fb::Statement>(m_transacao, c.sql, false);
+    novo->nomearColunas(c.colunas);
     s = novo.get();
-    (m_guardados.size() < MaxGuardados ? m_guardados : m_proprios)[sql] = std::move(novo);
+    (m_guardados.size() < MaxGuardados ? m_guardados : m_proprios)[c.sql] = std::move(novo);
     return *s;
 }
 
@@ -180,7 +182,7 @@ Aplicador::Plano &Aplicador::plano(
         const Fonte &f = p.fontes[i];
         iguais = (f.original ? r.original : atual).at(size_t(f.campo)) == c.valores[i];
     }
-    p.comando = c.sql.isEmpty() ? nullptr : &comando(c.sql);
+    p.comando = c.sql.isEmpty() ? nullptr : &comando(c);
     p.conferido = iguais;
     p.feito = true;
     return p;
@@ -263,7 +265,7 @@ bool Aplicador::aplicarLinha(const Nivel &n, const packet::DeltaRow &r)
         }
     } else {
         const ComandoGerado c = gerar(n, r, atual);
-        s = &comando(c.sql);
+        s = &comando(c);
         for (size_t i = 0; i < c.valores.size(); ++i)
             s->definir(int(i), c.valores[i]);
     }

@@ -18,6 +18,7 @@ void condicoes(ComandoGerado &c, const ColunasAlvo &alvo, const std::vector<int>
         } else {
             c.sql += QStringLiteral(" = ?");
             c.valores.push_back(original.at(campo));
+            c.colunas.append(alvo.colunas.at(campo));
         }
     }
 }
@@ -41,6 +42,7 @@ ComandoGerado gerarInsercao(
         nomes.append(entreAspas(alvo.colunas.at(i)));
         marcas.append(QStringLiteral("?"));
         c.valores.push_back(atual.at(i));
+        c.colunas.append(alvo.colunas.at(i));
     }
     c.sql = QStringLiteral("INSERT INTO ") + entreAspas(alvo.tabela);
     if (nomes.isEmpty())
@@ -61,6 +63,7 @@ ComandoGerado gerarAlteracao(const ColunasAlvo &alvo, const packet::Row &atual,
             continue;
         atribuicoes.append(entreAspas(alvo.colunas.at(i)) + QStringLiteral(" = ?"));
         c.valores.push_back(atual.at(i));
+        c.colunas.append(alvo.colunas.at(i));
     }
     if (atribuicoes.isEmpty())
         return {};

@@ -8,11 +8,13 @@
 
 namespace vosk::providers {
 
-// A generated statement: '?' parameters and their values in order.
+// A generated statement: '?' parameters and their values in order, with the column each one
+// writes or compares.
 struct ComandoGerado
 {
     QString sql;
     std::vector<packet::Value> valores;
+    QStringList colunas;
 };
 
 // The columns of one level of a delta: per delta field, the column it writes (already

@@ -51,6 +51,7 @@ SET TERM ; ^
 
 const qint64 maximo = std::numeric_limits<qint64>::max();
 const qint64 minimo = std::numeric_limits<qint64>::min();
+const qint64 dezoito = 999'999'999'999'999'999; // the most a NUMERIC(18,s) holds
 
 } // namespace
 
@@ -64,6 +65,7 @@ private slots:
     void numerico();
     void numericoRecusado_data();
     void numericoRecusado();
+    void numericoGuardadoAntesLido();
     void nuloDiferenteDeVazio();
     void texto_data();
     void texto();
@@ -123,10 +125,10 @@ void TstValores::numerico_data()
     QTest::addColumn<Value>("entrada");
     QTest::addColumn<Value>("esperado");
 
-    QTest::newRow("numeric(18,2) largest units")
-        << "v2" << Value(Decimal {maximo, 2}) << Value(Decimal {maximo, 2});
-    QTest::newRow("numeric(18,4) smallest units")
-        << "v4" << Value(Decimal {minimo, 4}) << Value(Decimal {minimo, 4});
+    QTest::newRow("numeric(18,2) 18 digits")
+        << "v2" << Value(Decimal {dezoito, 2}) << Value(Decimal {dezoito, 2});
+    QTest::newRow("numeric(18,4) 18 digits, negative")
+        << "v4" << Value(Decimal {-dezoito, 4}) << Value(Decimal {-dezoito, 4});
     QTest::newRow("numeric(18,4) -0.0001")
         << "v4" << Value(Decimal {-1, 4}) << Value(Decimal {-1, 4});
     QTest::newRow("numeric(18,4) 12345678901234.5678")
@@ -160,24 +162,57 @@ void TstValores::numericoRecusado_data()
 {
     QTest::addColumn<QString>("coluna");
     QTest::addColumn<Value>("entrada");
+    QTest::addColumn<QString>("nomeado"); // what the message names
 
-    QTest::newRow("18,2 maximum does not fit 4 decimals") << "v4" << Value(Decimal {maximo, 2});
-    QTest::newRow("numeric(4,2) 327.68") << "pequeno" << Value(Decimal {32768, 2});
-    QTest::newRow("text that is no number") << "v2" << Value(QStringLiteral("doze"));
-    QTest::newRow("date into a number") << "v2" << Value(QDate(2024, 1, 1));
-    QTest::newRow("infinite double") << "v2" << Value(std::numeric_limits<double>::infinity());
+    const QString parametro = QStringLiteral(":valor");
+    QTest::newRow("18,2 maximum does not fit 4 decimals")
+        << "v4" << Value(Decimal {maximo, 2}) << parametro;
+    QTest::newRow("numeric(4,2) 327.68") << "pequeno" << Value(Decimal {32768, 2}) << parametro;
+    QTest::newRow("text that is no number") << "v2" << Value(QStringLiteral("doze")) << parametro;
+    QTest::newRow("date into a number") << "v2" << Value(QDate(2024, 1, 1)) << parametro;
+    QTest::newRow("infinite double")
+        << "v2" << Value(std::numeric_limits<double>::infinity()) << parametro;
+    QTest::newRow("numeric(18,2) largest units, 19 digits")
+        << "v2" << Value(Decimal {maximo, 2})
+        << "O valor 92233720368547758.07 do parâmetro :valor tem mais de 18 dígitos";
+    QTest::newRow("numeric(18,4) smallest units, 19 digits")
+        << "v4" << Value(Decimal {minimo, 4})
+        << "O valor -922337203685477.5808 do parâmetro :valor tem mais de 18 dígitos";
+    QTest::newRow("numeric(18,2) 10^18 units")
+        << "v2" << Value(Decimal {dezoito + 1, 2})
+        << "O valor 10000000000000000.00 do parâmetro :valor tem mais de 18 dígitos";
+    QTest::newRow("double of 19 digits at two decimals")
+        << "v2" << Value(-1e16) << "O valor -10000000000000000.00 do parâmetro :valor";
 }
 
 void TstValores::numericoRecusado()
 {
     QFETCH(QString, coluna);
     QFETCH(Value, entrada);
+    QFETCH(QString, nomeado);
     try {
         gravarELer(coluna, entrada);
         QFAIL("the value was accepted");
     } catch (const fb::Erro &e) {
-        QVERIFY2(e.mensagem().contains(QLatin1String(":valor")), qPrintable(e.mensagem()));
+        QVERIFY2(e.mensagem().contains(nomeado), qPrintable(e.mensagem()));
     }
+}
+
+// A value past 18 digits that an older server let into a NUMERIC(18,2) column is read as it is
+// stored.
+void TstValores::numericoGuardadoAntesLido()
+{
+    {
+        fb::Attachment anexo = m_banco.conectar(QStringLiteral("WIN1252"));
+        fb::Transaction t(anexo);
+        fb::executar(t, QStringLiteral("INSERT INTO t (id, v2) VALUES (:id, 92233720368547758.07)"),
+            {{"id", qint64(m_proximoId)}});
+        t.commit();
+    }
+    fb::Attachment leitura = m_banco.conectar(QStringLiteral("WIN1252"));
+    QCOMPARE(valorUnico(leitura, QStringLiteral("SELECT v2 FROM t WHERE id = :id"),
+                 {{"ID", qint64(m_proximoId++)}}),
+        Value(Decimal {maximo, 2}));
 }
 
 void TstValores::nuloDiferenteDeVazio()

@@ -172,7 +172,7 @@ void TestExportacaoBase::exportacaoNativaLidaPelaAtualizacao()
     exportacao.AoProgredir = [&](const ProgressoExportacao &p) { ultimo = p.texto; };
     exportacao.Exportar(opcoes);
     QCOMPARE(Arquivos(m_pasta->path()), QStringList {"20240201-00.VOSK"});
-    QCOMPARE(ultimo, QStringLiteral("Salvando dados para o arquivo <<PRECOS.VOSK"));
+    QCOMPARE(ultimo, QStringLiteral("Salvando dados para o arquivo <<20240201-00.VOSK"));
 
     const PacotePrecos lido = LerArquivoPacote(m_pasta->filePath("20240201-00.VOSK"));
     QCOMPARE(lido.fontes, VoskSinapi);

@@ -79,23 +79,27 @@ QString ArvoreForaDeOrdem(const QString &banco, const QString &prefixo, const QS
 }
 
 // A small base generated into a temporary database, served by a real server, and a client
-// logged in to it; the period is the base's last closed one.
+// logged in to it; the period is the base's last closed one. `insumos` and `servicos`: the
+// base's sizes, five composition rows a service.
 struct BaseGerada
 {
-    explicit BaseGerada(bool porCalcular)
-        : srv(Gerar(pasta, porCalcular, periodo))
+    explicit BaseGerada(bool porCalcular, int insumos = 240, int servicos = 120)
+        : srv(Gerar(pasta, porCalcular, insumos, servicos, periodo))
     {
+        const QDate seguinte = QDate(periodo.ano, periodo.mes, 1).addMonths(1);
+        aberto = {seguinte.year(), seguinte.month(), 1};
         if (srv.pronto())
             EntrarComBroker(broker, srv, QStringLiteral("ana"), QStringLiteral("ro_servico"));
     }
 
-    static QString Gerar(const QTemporaryDir &pasta, bool porCalcular, pricebase::Periodo &periodo)
+    static QString Gerar(const QTemporaryDir &pasta, bool porCalcular, int insumos, int servicos,
+        pricebase::Periodo &periodo)
     {
         const QString banco = pasta.filePath(QStringLiteral("db_vosk.gdb"));
         gerador::Escala escala;
-        escala.insumos = 240;
-        escala.servicos = 120;
-        escala.linhasPorPeriodo = 600;
+        escala.insumos = insumos;
+        escala.servicos = servicos;
+        escala.linhasPorPeriodo = 5 * servicos;
         escala.periodos = 3;
         escala.ultimoFechadoPorCalcular = porCalcular;
         const gerador::Resumo r = gerador::GerarBase(banco, escala);
@@ -105,6 +109,7 @@ struct BaseGerada
 
     QTemporaryDir pasta;
     pricebase::Periodo periodo;
+    pricebase::Periodo aberto; // the open period, the one after it
     ServidorDeTeste srv;
     data::ConnectionBroker broker;
 };
@@ -120,6 +125,7 @@ private slots:
     void gerar();
     void calculoEmLote_data();
     void calculoEmLote();
+    void periodoAbertoPrecificado();
     void servicosCalculadosNoEmpreendimento();
 };
 
@@ -187,28 +193,33 @@ void TestGeradorBase::gerar()
         QString());
 }
 
-// The batch calculation run through a server on the last closed period of a small generated
-// base: on a demonstration base it finds every equipment cost, service price, composition cost,
-// analytic row and level as it computes them and writes nothing, so the price a search and a
-// typed budget row show is the one a calculation gives; on the batch benchmarks' base that
-// period is not calculated yet and its first calculation writes, the next one nothing.
+// The batch calculation run through a server on a period of a small generated base: on a
+// demonstration base, its last closed period and its open one alike, it finds every equipment
+// cost, service price, composition cost, analytic row and level as it computes them and writes
+// nothing, so the price a search and a typed budget row show is the one a calculation gives; on
+// the batch benchmarks' base the last closed period is not calculated yet and its first
+// calculation writes, the next one nothing.
 void TestGeradorBase::calculoEmLote_data()
 {
     QTest::addColumn<bool>("porCalcular");
-    QTest::newRow("a demonstration base") << false;
-    QTest::newRow("the batch benchmarks' base") << true;
+    QTest::addColumn<bool>("aberto"); // the open period, else the last closed one
+    QTest::newRow("a demonstration base") << false << false;
+    QTest::newRow("a demonstration base's open period") << false << true;
+    QTest::newRow("the batch benchmarks' base") << true << false;
 }
 
 void TestGeradorBase::calculoEmLote()
 {
     QFETCH(bool, porCalcular);
+    QFETCH(bool, aberto);
     BaseGerada gerada(porCalcular);
     QVERIFY2(gerada.srv.pronto(), qPrintable(gerada.srv.erro()));
+    const pricebase::Periodo periodo = aberto ? gerada.aberto : gerada.periodo;
     pricebase::ReorganizacaoServicos lote(gerada.broker);
     lote.DefinirUsuario(QStringLiteral("ana"), QStringLiteral("ESTACAO-07"));
     for (const QString &fonte : {QStringLiteral("SINAPI"), QStringLiteral("VOSK")}) {
         for (int vez = 1; vez <= 2; ++vez) {
-            const pricebase::ResultadoPeriodo r = lote.CalcularComposicoes(fonte, gerada.periodo);
+            const pricebase::ResultadoPeriodo r = lote.CalcularComposicoes(fonte, periodo);
             QVERIFY2(r.avisos.isEmpty(), qPrintable(r.avisos.join(u'\n')));
             QVERIFY(r.servicos > 0);
             if (porCalcular && vez == 1)
@@ -217,6 +228,43 @@ void TestGeradorBase::calculoEmLote()
                 QCOMPARE(r.linhasGravadas, qsizetype(0));
         }
     }
+}
+
+// The open period of a demonstration base is as a base is between closings, collected and
+// priced: the services window, which shows it first, shows no service at 0,00 beside a priced
+// composition, in any source. The base is large enough for the legacy source to have services
+// of the DNER standard whose equipment is re-pointed to the own source's.
+void TestGeradorBase::periodoAbertoPrecificado()
+{
+    BaseGerada gerada(false, 1200, 240);
+    QVERIFY2(gerada.srv.pronto(), qPrintable(gerada.srv.erro()));
+    const packet::Params aberto {
+        {"ano", qint64(gerada.aberto.ano)}, {"mes", qint64(gerada.aberto.mes)}};
+    QCOMPARE(gerada.srv.contar("tb_periodo",
+                 QStringLiteral("peri_nr_ano = %1 AND peri_nr_mes = %2 AND peri_dt_fechamento IS "
+                                "NULL")
+                     .arg(gerada.aberto.ano)
+                     .arg(gerada.aberto.mes)),
+        qint64(1));
+    const packet::Dataset servicos = gerada.srv.consultar(
+        "SELECT p.font_sg_fonte, COUNT(*), SUM(IIF(p.svpr_vl_unitario = 0 AND EXISTS (SELECT 1 "
+        "FROM tb_composicao c WHERE c.font_sg_fonte = p.font_sg_fonte AND c.serv_nr_codigo = "
+        "p.serv_nr_codigo AND c.peri_nr_ano = p.peri_nr_ano AND c.peri_nr_mes = p.peri_nr_mes AND "
+        "c.peri_nr_ordem = p.peri_nr_ordem AND c.comp_vl_custo_total > 0), 1, 0)) FROM "
+        "tb_servico_preco p WHERE p.peri_nr_ano = :ano AND p.peri_nr_mes = :mes AND "
+        "p.peri_nr_ordem = 1 GROUP BY p.font_sg_fonte ORDER BY p.font_sg_fonte",
+        aberto);
+    QStringList porFonte;
+    for (const packet::Row &r : servicos.rows) {
+        QVERIFY(std::get<qint64>(r.at(1)) > 0);
+        porFonte << packet::toText(r.at(0)) + u':' + packet::toText(r.at(2));
+    }
+    QCOMPARE(porFonte, QStringList({"DUVAK:0", "SINAPI:0", "VOSK:0"}));
+    QCOMPARE(gerada.srv.contar("tb_insumo_preco",
+                 QStringLiteral("peri_nr_ano = %1 AND peri_nr_mes = %2 AND inpr_vl_adotado = 0")
+                     .arg(gerada.aberto.ano)
+                     .arg(gerada.aberto.mes)),
+        qint64(0));
 }
 
 // Every own service of a demonstration base typed in a budget (taking its stored costs) and the

@@ -35,6 +35,7 @@
 #include <QFile>
 #include <QFileSystemModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
@@ -102,6 +103,7 @@ private slots:
     void pinturaDoGauge();
     void exportacaoSemPasta();
     void exportacaoDeUmaTabela();
+    void exportacaoNativaNomeiaOArquivo();
     void publicacaoDoPeriodo();
     void atualizacaoViaArquivo();
     void viaArquivoNaoLeArquivosEspeciais();
@@ -295,6 +297,43 @@ void TestJanelasBasePrecos::exportacaoDeUmaTabela()
         qPrintable(linhas.join(u'|')));
     QCOMPARE(Gauge->Percent(), 25);
     QVERIFY(!janela.isVisible());
+}
+
+// The native form: the package is named by its period, whatever "Nome do Arquivo de Saída"
+// holds, and the status line and the wait dialog name the file written.
+void TestJanelasBasePrecos::exportacaoNativaNomeiaOArquivo()
+{
+    m_mensagens.limpar();
+    QTemporaryDir pasta;
+    TExportacaoBaseDadosForm janela(m_central->broker);
+    const Piloto p(&janela);
+    auto *cmbPeriodo = p.widget<QComboBox>(QStringLiteral("cmbPeriodo"));
+    auto *cmbFormato = p.widget<QComboBox>(QStringLiteral("cmbFormato"));
+    auto *edtNomeArquivo = p.widget<QLineEdit>(QStringLiteral("edtNomeArquivo"));
+    auto *gridFontes = p.widget<QListWidget>(QStringLiteral("gridFontes"));
+    auto *ShellTreeView = p.widget<ArvorePastas>(QStringLiteral("ShellTreeView"));
+    auto *lblProgresso = p.widget<QLabel>(QStringLiteral("lblProgresso"));
+    exibir(&janela);
+    cmbPeriodo->setFocus();
+    QTest::keyClick(cmbPeriodo, Qt::Key_Down);
+    QCOMPARE(cmbPeriodo->currentText(), QStringLiteral("fevereiro/2024-1"));
+    QCOMPARE(cmbFormato->currentText(), QStringLiteral("Nativo do VOSK"));
+    edtNomeArquivo->setFocus();
+    QTest::keyClicks(edtNomeArquivo, QStringLiteral("precos"));
+    QCOMPARE(edtNomeArquivo->text(), QStringLiteral("PRECOS"));
+    for (int i = 0; i < gridFontes->count(); ++i) {
+        if (gridFontes->item(i)->data(Qt::UserRole).toString() == QLatin1String("VOSK"))
+            ClicarItem(gridFontes, i);
+    }
+    ShellTreeView->escolher(pasta.path());
+    QSignalSpy progresso(shell::CriarDlgEspera(), &shell::TDlgEsperaForm::progrediu);
+    Clicar(p.widget<QPushButton>(QStringLiteral("btnOK")));
+
+    QCOMPARE(m_mensagens.textos(), QStringList {ExportacaoBaseDados::MensagemSucesso});
+    const QString salvando = QStringLiteral("Salvando dados para o arquivo <<20240201-00.VOSK");
+    QVERIFY2(Legendas(progresso).contains(salvando), qPrintable(Legendas(progresso)));
+    QCOMPARE(lblProgresso->text(), salvando);
+    QCOMPARE(QDir(pasta.path()).entryList(QDir::Files), QStringList {"20240201-00.VOSK"});
 }
 
 // January (closed) published with every source: the package, update.xml, the publication

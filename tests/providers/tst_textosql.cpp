@@ -215,6 +215,7 @@ void TstTextoSql::insercao()
     QCOMPARE(c.sql, QStringLiteral("INSERT INTO \"TB_X\" (\"A\", \"C\") VALUES (?, ?)"));
     QCOMPARE(c.valores.size(), size_t(2));
     QCOMPARE(c.valores[1], Value(QString("c")));
+    QCOMPARE(c.colunas, QStringList({"A", "C"}));
     QCOMPARE(
         gerarInsercao(Alvo, {Value(), Value(), Value(), Value()}, {false, false, false, false}).sql,
         QStringLiteral("INSERT INTO \"TB_X\" DEFAULT VALUES"));
@@ -224,24 +225,26 @@ void TstTextoSql::alteracao_data()
 {
     QTest::addColumn<std::vector<bool>>("mudou");
     QTest::addColumn<QString>("sql");
-    QTest::addColumn<int>("valores");
+    QTest::addColumn<QStringList>("colunas"); // of the '?' marks, in order
     QTest::newRow("one changed field, key where")
         << std::vector<bool> {false, true, false, false}
-        << "UPDATE \"TB_X\" SET \"B\" = ? WHERE \"A\" = ? AND \"C\" IS NULL" << 2;
+        << "UPDATE \"TB_X\" SET \"B\" = ? WHERE \"A\" = ? AND \"C\" IS NULL"
+        << QStringList({"B", "A"});
     QTest::newRow("a field outside the table is never set")
-        << std::vector<bool> {false, false, true, false} << "" << 0;
+        << std::vector<bool> {false, false, true, false} << "" << QStringList();
 }
 
 void TstTextoSql::alteracao()
 {
     QFETCH(std::vector<bool>, mudou);
     QFETCH(QString, sql);
-    QFETCH(int, valores);
+    QFETCH(QStringList, colunas);
     const Row original {qint64(1), QString("b"), QString("x"), Value()};
     const Row atual {qint64(1), QString("novo"), QString("y"), Value()};
     const ComandoGerado c = gerarAlteracao(Alvo, atual, mudou, {0, 3}, original);
     QCOMPARE(c.sql, sql);
-    QCOMPARE(int(c.valores.size()), valores);
+    QCOMPARE(int(c.valores.size()), int(colunas.size()));
+    QCOMPARE(c.colunas, colunas);
 }
 
 void TstTextoSql::exclusaoComNulo()
@@ -250,6 +253,7 @@ void TstTextoSql::exclusaoComNulo()
     QCOMPARE(c.sql, QStringLiteral("DELETE FROM \"TB_X\" WHERE \"A\" = ? AND \"B\" IS NULL"));
     QCOMPARE(c.valores.size(), size_t(1));
     QCOMPARE(c.valores[0], Value(qint64(7)));
+    QCOMPARE(c.colunas, QStringList {"A"});
 }
 
 QTEST_GUILESS_MAIN(TstTextoSql)

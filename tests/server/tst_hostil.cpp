@@ -4,17 +4,21 @@
 #include "remote/Mensagens.h"
 #include "remote/Quadros.h"
 #include "server/MonitorConexoes.h"
+#include "tests/server/Amostras.h"
 #include "tests/server/ServidorDeTeste.h"
 
 #include <QCborMap>
 #include <QTcpSocket>
 #include <QTest>
 
+#include <limits>
 #include <map>
 #include <vector>
 
 using namespace vosk;
 using remote::Conexao;
+
+Q_DECLARE_METATYPE(vosk::packet::Value)
 
 namespace {
 
@@ -26,6 +30,25 @@ QString erroDe(Conexao &c, const QString &metodo, const QCborArray &args)
         return e.mensagem();
     }
     return QString();
+}
+
+// A delta of dspEmpreendimento, as the undertaking window sends it, that changes one column of
+// undertaking 1.
+QCborValue deltaEmpreendimento(
+    const packet::Dataset &lido, const QString &coluna, const packet::Value &valor)
+{
+    packet::Delta d;
+    packet::DeltaRow r;
+    r.change = packet::Change::Modify;
+    for (const QString &nome : {QStringLiteral("EMPR_NR_CODIGO"), coluna.toUpper()}) {
+        const int i = lido.indexOf(nome);
+        d.fields.append(lido.fields.at(i));
+        r.original.push_back(lido.rows.at(0).at(size_t(i)));
+    }
+    r.current = {r.original.at(0), valor};
+    r.changed = {false, true};
+    d.rows.push_back(r);
+    return remote::valorPacote(packet::encodeDelta(d));
 }
 
 // Tight limits, so that a test reaches them with a few connections.
@@ -57,6 +80,8 @@ private slots:
     void idleConnectionsAreBoundedAndClosed();
     void largeFrameBeforeLogin();
     void manyKeysInTheRequestMap();
+    void numericPastEighteenDigits_data();
+    void numericPastEighteenDigits();
     void failedLoginsAreHeldOffAndKeepTheMonitorSmall(); // last: it holds off this address
 
 private:
@@ -79,6 +104,7 @@ void TstHostil::initTestCase()
     m_srv->criarUsuario("u_coleta", "senha1", "ro_coleta");
     m_srv->criarUsuario("u_orcamento", "senha1", "ro_orcamento");
     m_srv->criarUsuario("suporte", "apoio", "ro_admin");
+    amostras::empreendimento(*m_srv, 1);
 }
 
 void TstHostil::init()
@@ -357,6 +383,103 @@ void TstHostil::manyKeysInTheRequestMap()
     s.write(remote::montarQuadro(mapa));
     QVERIFY(s.waitForReadyRead(10000));
     QVERIFY(s.readAll().contains("Requisi"));
+}
+
+void TstHostil::numericPastEighteenDigits_data()
+{
+    QTest::addColumn<QString>("rota");
+    QTest::addColumn<QString>("coluna");
+    QTest::addColumn<packet::Value>("valor");
+    QTest::addColumn<QString>("recusado"); // the value as the refusal names it; empty: stored
+    const qint64 dezoito = 999'999'999'999'999'999; // 10^18 - 1
+    const qint64 maior = std::numeric_limits<qint64>::max();
+    const QString dinheiro = QStringLiteral("empr_vl_faturamento"); // NUMERIC(18,2)
+    const QString percentual = QStringLiteral("empr_pr_bdi"); // NUMERIC(18,4)
+    for (const char *rota : {"ApplyUpdates", "Execute", "GetRecords"}) {
+        const auto linha = [rota](const char *caso) -> QTestData & {
+            return QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(rota, caso)))
+                << QString::fromLatin1(rota);
+        };
+        linha("10^18 units") << dinheiro << packet::Value(Decimal {dezoito + 1, 2})
+                             << "10000000000000000.00";
+        linha("the largest 64-bit units")
+            << dinheiro << packet::Value(Decimal {maior, 2}) << "92233720368547758.07";
+        linha("10^18 - 1 units") << dinheiro << packet::Value(Decimal {dezoito, 2}) << QString();
+        linha("10^18 - 1 units, negative")
+            << percentual << packet::Value(Decimal {-dezoito, 4}) << QString();
+    }
+    QTest::newRow("ApplyUpdates: the smallest 64-bit units")
+        << "ApplyUpdates" << percentual
+        << packet::Value(Decimal {std::numeric_limits<qint64>::min(), 4})
+        << "-922337203685477.5808";
+    QTest::newRow("ApplyUpdates: two decimals widened past 18 digits")
+        << "ApplyUpdates" << percentual << packet::Value(Decimal {10'000'000'000'000'000, 2})
+        << "100000000000000.0000";
+    QTest::newRow("Execute: a real of 19 digits with its decimals")
+        << "Execute" << dinheiro << packet::Value(1e16) << "10000000000000000.00";
+}
+
+// A NUMERIC(18,s) column holds 18 digits, decimals included, although its 64-bit storage would
+// take 19 and the engine checks no more: a budget user's apply of the undertaking, and a
+// parameter of free SQL that writes or reads, are refused past them, naming the value and its
+// column or parameter, and the undertaking is left as it was.
+void TstHostil::numericPastEighteenDigits()
+{
+    QFETCH(QString, rota);
+    QFETCH(QString, coluna);
+    QFETCH(packet::Value, valor);
+    QFETCH(QString, recusado);
+    const QString consulta
+        = QStringLiteral("SELECT %1 FROM tb_empreendimento WHERE empr_nr_codigo = 1").arg(coluna);
+    const packet::Value antes = m_srv->consultar(consulta).rows.at(0).at(0);
+    std::unique_ptr<Conexao> &c = m_sessoes["u_orcamento"];
+    if (!c)
+        c = m_srv->entrar("u_orcamento", "senha1");
+    const QString atualizar
+        = QStringLiteral("UPDATE tb_empreendimento SET %1 = :valor WHERE empr_nr_codigo = 1")
+              .arg(coluna);
+    const QCborValue parametros = remote::valorPacote(packet::encodeParams({{"valor", valor}}));
+    QString erro;
+    if (rota == "ApplyUpdates") {
+        const packet::Dataset lido = pacoteDe(
+            c->chamar("GetRecords",
+                 {"dspEmpreendimento",
+                     remote::valorPacote(packet::encodeParams({{"empr_nr_codigo", qint64(1)}})),
+                     QCborValue()})
+                .at(0));
+        const QCborArray r = c->chamar(
+            "ApplyUpdates", {"dspEmpreendimento", deltaEmpreendimento(lido, coluna, valor), 0});
+        if (r.at(0).toInteger() > 0)
+            erro = packet::toText(pacoteDe(r.at(1)).rows.at(0).at(2));
+    } else if (rota == "Execute") {
+        erro = erroDe(*c, "Execute", {"dspSQL", parametros, atualizar});
+    } else {
+        erro = erroDe(*c, "GetRecords",
+            {"dspSQL", parametros,
+                QStringLiteral("SELECT empr_nr_codigo FROM tb_empreendimento WHERE %1 = :valor")
+                    .arg(coluna)});
+    }
+    const packet::Value depois = m_srv->consultar(consulta).rows.at(0).at(0);
+    if (recusado.isEmpty()) {
+        QVERIFY2(erro.isEmpty(), qPrintable(erro));
+        QCOMPARE(packet::toText(depois), packet::toText(rota == "GetRecords" ? antes : valor));
+        m_srv->executar(
+            QStringLiteral("UPDATE tb_empreendimento SET %1 = :antes WHERE empr_nr_codigo = 1")
+                .arg(coluna),
+            {{"antes", antes}});
+    } else {
+        // The apply's statement names its columns; free SQL, its parameters (the engine does not
+        // describe the column behind a parameter).
+        QCOMPARE(erro,
+            rota == "ApplyUpdates"
+                ? QStringLiteral("O valor %1 da coluna %2 tem mais de 18 dígitos, decimais "
+                                 "incluídos, e a coluna não o comporta.")
+                      .arg(recusado, coluna)
+                : QStringLiteral("O valor %1 do parâmetro :valor tem mais de 18 dígitos, decimais "
+                                 "incluídos, e o campo não o comporta.")
+                      .arg(recusado));
+        QCOMPARE(packet::toText(depois), packet::toText(antes));
+    }
 }
 
 void TstHostil::failedLoginsAreHeldOffAndKeepTheMonitorSmall()

@@ -46,6 +46,7 @@ private slots:
     void arquivoLidoEGravado();
     void salvarEDesfazer();
     void fontePadraoRecusada();
+    void fontePadraoDaInstalacaoCentral();
     void descricaoDosInsumos();
     void empreendedorPadrao();
     void senhaArquivosContratadas();
@@ -181,6 +182,37 @@ void TstPreferencias::fontePadraoRecusada()
     fonte->setAsString("PROP");
     QCOMPARE(fonte->asString(), QStringLiteral("PROP"));
     QVERIFY(clicarAcao(j, "actDesfazer"));
+}
+
+// On the central installation the default source is "VOSK": "Fonte Padrão" shows it, and its
+// list offers it beside the other sources; an outside installation's list never offers it.
+void TstPreferencias::fontePadraoDaInstalacaoCentral()
+{
+    RegistroMensagens mensagens;
+    ServidorDeTeste &srv = m_cliente->servidor();
+    srv.executar("INSERT INTO tb_fonte VALUES ('VOSK', 'Fonte VOSK', 'N')");
+    srv.executar("UPDATE tb_config SET conf_sg_fonte_padrao = 'VOSK', conf_sg_indice_1 = 'DUVAK'");
+    QVERIFY(fecharJanela(m_janela));
+    init();
+    auto *fonte = m_janela->findChild<QComboBox *>(QStringLiteral("dblFontePadrao"));
+    QVERIFY(fonte);
+    QCOMPARE(fonte->currentText(), QStringLiteral("VOSK"));
+    QVERIFY(clicarAcao(m_janela, "actAlterar"));
+    QStringList oferecidas;
+    for (int i = 0; i < fonte->count(); ++i)
+        oferecidas << fonte->itemText(i);
+    QCOMPARE(oferecidas, QStringList({"PROP", "VOSK"}));
+    QVERIFY(clicarAcao(m_janela, "actSalvar"));
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    QCOMPARE(srv.contar("tb_config", "conf_sg_fonte_padrao = 'VOSK'"), qint64(1));
+
+    srv.executar("UPDATE tb_config SET conf_sg_fonte_padrao = NULL, conf_sg_indice_1 = NULL");
+    QVERIFY(fecharJanela(m_janela));
+    init();
+    fonte = m_janela->findChild<QComboBox *>(QStringLiteral("dblFontePadrao"));
+    QCOMPARE(fonte->currentText(), QString());
+    QCOMPARE(fonte->findText(QStringLiteral("VOSK")), -1);
+    srv.executar("DELETE FROM tb_fonte WHERE font_sg_fonte = 'VOSK'");
 }
 
 // "Empreendedor Padrão" shows what the settings hold: nothing while none is stored; the company
