@@ -47,9 +47,11 @@ struct LimitesArquivoEmpreendimento
 // form and its digest, the bounds, one undertaking row, every header column one of the
 // undertaking's (`campos`, CamposArquivoEmpreendimento), every column the undertaking knows of
 // its kind, every value of its column's type, texts within their columns, numbers their columns
-// hold, the reference period and the schedule within what a budget holds
-// (LimitesOrcamento.h); the company's values too when `campos` carries its columns. Throws
-// vosk::Erro with the reason for the user ("O arquivo ... não pode ser importado: ...").
+// hold, the reference period and the schedule within what a budget holds, no figure below 0
+// that no budget holds below 0 (a work's multiplier, a schedule share), every schedule row of a
+// budget row of its work (LimitesOrcamento.h); the company's values too when `campos` carries
+// its columns. Throws vosk::Erro with the reason for the user ("O arquivo ... não pode ser
+// importado: ...").
 packet::Dataset LerArquivoEmpreendimento(const QByteArray &bytes,
     const QList<packet::FieldDef> &campos, const LimitesArquivoEmpreendimento &limites = {});
 packet::Dataset LerArquivoEmpreendimento(const QString &caminho,

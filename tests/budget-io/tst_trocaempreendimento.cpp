@@ -345,6 +345,39 @@ void TstTrocaEmpreendimento::arquivoRuim_data()
     }),
         QStringLiteral("a linha 1 da tabela qryEmpreendimentoEmpresa traz na coluna empr_tx_nome "
                        "um texto de 51 caracteres, acima dos 50 da coluna."));
+    // Figures no budget holds below 0, and a schedule row of no budget row of its work.
+    linha("a work multiplier of -3", alterado([](Dataset &d) {
+        Celula(Aninhado(d, 0, "qryEmpreendimentoObra"), 1, "obra_nr_fator_multiplicador")
+            = qint64(-3);
+    }),
+        QStringLiteral("a linha 2 da tabela qryEmpreendimentoObra traz na coluna "
+                       "obra_nr_fator_multiplicador o valor -3, e o fator multiplicador da obra "
+                       "não pode ser menor que 0."));
+    linha("a schedule share of -50", alterado([](Dataset &d) {
+        Dataset &obras = Aninhado(d, 0, "qryEmpreendimentoObra");
+        Celula(Aninhado(obras, 0, "qryEmpreendimentoObraCronograma"), 0, "cron_pr_execucao")
+            = Decimal {-5000, 2};
+    }),
+        QStringLiteral("a linha 1 da tabela qryEmpreendimentoObraCronograma da obra 01 traz na "
+                       "coluna cron_pr_execucao o valor -50.00, e o percentual executado no "
+                       "período não pode ser menor que 0."));
+    linha("a schedule row of no budget row", alterado([](Dataset &d) {
+        Dataset &obras = Aninhado(d, 0, "qryEmpreendimentoObra");
+        Celula(Aninhado(obras, 0, "qryEmpreendimentoObraCronograma"), 0, "orca_nr_codigo")
+            = qint64(77);
+    }),
+        QStringLiteral("a linha 1 da tabela qryEmpreendimentoObraCronograma da obra 01 traz na "
+                       "coluna orca_nr_codigo o item 77, e a obra não traz nenhuma linha de "
+                       "orçamento de código 77."));
+    linha("a schedule row of another work's budget row", alterado([](Dataset &d) {
+        Dataset &obras = Aninhado(d, 0, "qryEmpreendimentoObra");
+        Dataset &cronograma = Aninhado(obras, 0, "qryEmpreendimentoObraCronograma");
+        Aninhado(obras, 1, "qryEmpreendimentoObraCronograma").rows.push_back(cronograma.rows[0]);
+        Aninhado(obras, 1, "qryEmpreendimentoObraOrcamento").rows.pop_back();
+    }),
+        QStringLiteral("a linha 1 da tabela qryEmpreendimentoObraCronograma da obra 02 traz na "
+                       "coluna orca_nr_codigo o item 2, e a obra não traz nenhuma linha de "
+                       "orçamento de código 2."));
     QTest::newRow("file above its bound")
         << bytes << qint64(bytes.size() - 1) << l.celulas
         << QStringLiteral("ele tem %1 bytes, acima do limite de %2 bytes.")
@@ -568,8 +601,8 @@ void TstTrocaEmpreendimento::garuvValorQueNaoCabe_data()
            "o valor 9e+17, que não cabe na coluna orca_vl_total_custo de "
            "tb_empreendimento_obra_orca.";
     QTest::newRow("a schedule value past NUMERIC(18,2)")
-        << "Cronograma.dat" << QVariantHash {{QStringLiteral("cron_vl_periodo"), -1e17}} << false
-        << "seu membro Cronograma.dat traz na linha 2, em cron_vl_periodo o valor -1e+17, que não "
+        << "Cronograma.dat" << QVariantHash {{QStringLiteral("cron_vl_periodo"), 1e17}} << false
+        << "seu membro Cronograma.dat traz na linha 2, em cron_vl_periodo o valor 1e+17, que não "
            "cabe na coluna cron_vl_execucao de tb_empreendimento_obra_cron.";
     QTest::newRow("an address longer than the work's")
         << "Obra.dat" << QVariantHash {{QStringLiteral("obra_tx_localizacao"), QString(55, u'r')}}

@@ -555,6 +555,24 @@ void TstTrocaEmpreendimentoJanela::arquivoRuimRecusado_data()
            })
         << QStringLiteral("a linha 1 da tabela qryEmpreendimentoEmpresa traz na coluna "
                           "empr_tx_nome um texto de 51 caracteres, acima dos 50 da coluna.");
+    QTest::newRow("a work multiplier of -3")
+        << fundo([](packet::Dataset &d) {
+               celula(aninhado(d, 0, "qryEmpreendimentoObra"), 0, "obra_nr_fator_multiplicador")
+                   = qint64(-3);
+           })
+        << QStringLiteral("a linha 1 da tabela qryEmpreendimentoObra traz na coluna "
+                          "obra_nr_fator_multiplicador o valor -3, e o fator multiplicador da obra "
+                          "não pode ser menor que 0.");
+    QTest::newRow("a schedule row of no budget row")
+        << fundo([](packet::Dataset &d) {
+               celula(aninhado(aninhado(d, 0, "qryEmpreendimentoObra"), 0,
+                          "qryEmpreendimentoObraCronograma"),
+                   0, "orca_nr_codigo")
+                   = qint64(77);
+           })
+        << QStringLiteral("a linha 1 da tabela qryEmpreendimentoObraCronograma da obra 01 traz na "
+                          "coluna orca_nr_codigo o item 77, e a obra não traz nenhuma linha de "
+                          "orçamento de código 77.");
 }
 
 // A bad exchange file clicked after a good one: refused with its message, the panel and the works
@@ -975,6 +993,21 @@ void TstTrocaEmpreendimentoJanela::arquivoDeContratadaRecusado_data()
         << Senha() << linhas({"01000000000", "01001000000"}, -3)
         << QStringLiteral("seu membro Orcamento.dat traz na linha 1, em orca_qn_quantidade o "
                           "valor -3, e a quantidade não pode ser menor que 0.");
+    QList<QVariantHash> negativo {garuv_teste::LinhaOrcamento(1, "01000000000", "",
+                                      QStringLiteral("Alvenarias"), "", 0, 0, 625),
+        garuv_teste::LinhaOrcamento(
+            2, "01001000000", "", QStringLiteral("Alvenaria"), "m2", 25, 20, -625)};
+    QTest::newRow("an item's total of -625 under a group of 625")
+        << Senha() << Zip(MembrosDe(Obra(31), negativo, Cronograma()), Senha())
+        << QStringLiteral("O arquivo OBRA31.GRV não pode ser importado: seu membro Orcamento.dat "
+                          "traz na linha 2, em orca_vl_total o valor -625, e o total do item não "
+                          "pode ser menor que 0.");
+    QList<QVariantHash> cronograma = Cronograma();
+    cronograma.back().insert(QStringLiteral("cron_vl_periodo"), -50.0);
+    QTest::newRow("a schedule value of -50")
+        << Senha() << Zip(MembrosDe(Obra(31), garuv_teste::Orcamento(), cronograma), Senha())
+        << QStringLiteral("seu membro Cronograma.dat traz na linha 2, em cron_vl_periodo o valor "
+                          "-50, e o valor executado no período não pode ser menor que 0.");
     const QList<packet::FieldDef> decimal = ComTipo(
         budgetio::CamposObraGaruv(), "obra_nr_periodo_exec", packet::FieldType::Numeric, 2);
     obra = Obra(31);
