@@ -96,4 +96,10 @@ packet::Dataset MontarEmpreendimentoGaruv(const MembrosGaruv &membros,
 packet::Dataset CarregarArquivoGaruv(data::ConnectionBroker &broker, const QString &caminho,
     const QString &senha, bool previa, const LimitesGaruv &limites = {});
 
+// The question the import asks before storing the full load `fonte` of the file at `caminho`
+// when the save of the undertaking would number its budget rows otherwise than the file does
+// (RenumeracaoGaruv, PerguntaRenumeracaoGaruv): the bid's numbers are what the contractor and
+// the proposal analysis refer to. Empty when the save keeps every number.
+QString PerguntaNumerosGaruv(const packet::Dataset &fonte, const QString &caminho);
+
 } // namespace vosk::budgetio

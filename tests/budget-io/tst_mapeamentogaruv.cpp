@@ -55,6 +55,8 @@ private slots:
     void limites();
     void limitesOrcamento_data();
     void limitesOrcamento();
+    void renumeracao_data();
+    void renumeracao();
     void numeroInteiro_data();
     void numeroInteiro();
     void numerosItem_data();
@@ -417,6 +419,64 @@ void TstMapeamentoGaruv::limitesOrcamento()
         QCOMPARE(recusa, QString());
     else
         QVERIFY2(recusa.contains(motivo), qPrintable(recusa));
+}
+
+// The numbers the save gives a contractor's budget: a number the file skips closes up, a row
+// the save drops (no description, no unit) moves the ones after it up.
+void TstMapeamentoGaruv::renumeracao_data()
+{
+    QTest::addColumn<QStringList>("numeros"); // "-" after a number: a row without text
+    QTest::addColumn<QStringList>("mudancas"); // "from > to", in the sheet's order
+    QTest::addColumn<QString>("pergunta"); // part of the question; empty: none asked
+    QTest::newRow("numbered in sequence")
+        << QStringList {"01000000000", "01001000000", "01002000000", "02000000000", "02001000000"}
+        << QStringList {} << QString();
+    QTest::newRow("02.003 with no 02.001 nor 02.002")
+        << QStringList {"01000000000", "01001000000", "02000000000", "02003000000"}
+        << QStringList {"02.003 > 02.001"}
+        << "Os números de item do arquivo OBRA.GRV não seguem a sequência em que a planilha "
+           "orçamentária numera seus itens: ao salvar o empreendimento, a planilha será numerada "
+           "de novo e 1 item mudará de número (02.003 passará a ser 02.001). A análise da "
+           "proposta e os relatórios mostrarão os números novos, e não os da proposta da "
+           "contratada. Deseja importar o arquivo assim mesmo?";
+    QTest::newRow("a skipped group and its items")
+        << QStringList {"01000000000", "01001000000", "03000000000", "03001000000", "03001001000"}
+        << QStringList {"03 > 02", "03.001 > 02.001", "03.001.001 > 02.001.001"}
+        << "3 itens mudarão de número (03 passará a ser 02, 03.001 passará a ser 02.001, "
+           "03.001.001 passará a ser 02.001.001).";
+    QTest::newRow("in file order unsorted")
+        << QStringList {"02000000000", "02005000000", "01000000000", "01002000000"}
+        << QStringList {"01.002 > 01.001", "02.005 > 02.001"} << "2 itens mudarão";
+    QTest::newRow("a row without text dropped")
+        << QStringList {"01000000000", "01001000000-", "01002000000"}
+        << QStringList {"01.002 > 01.001"} << "(01.002 passará a ser 01.001)";
+    QTest::newRow("seven changes, five shown")
+        << QStringList {"01000000000", "01002000000", "01004000000", "01006000000", "01008000000",
+               "01010000000", "01012000000", "01014000000"}
+        << QStringList {"01.002 > 01.001", "01.004 > 01.002", "01.006 > 01.003", "01.008 > 01.004",
+               "01.010 > 01.005", "01.012 > 01.006", "01.014 > 01.007"}
+        << "01.010 passará a ser 01.005 e outros 2).";
+    QTest::newRow("no rows") << QStringList {} << QStringList {} << QString();
+}
+
+void TstMapeamentoGaruv::renumeracao()
+{
+    QFETCH(QStringList, numeros);
+    QFETCH(QStringList, mudancas);
+    QList<LinhaNumeradaGaruv> linhas;
+    for (const QString &n : numeros)
+        linhas.append({n.left(11), !n.endsWith(u'-')});
+    QFETCH(QString, pergunta);
+    const QList<std::pair<QString, QString>> dadas = RenumeracaoGaruv(linhas);
+    QStringList textos;
+    for (const auto &[de, para] : dadas)
+        textos << de + QStringLiteral(" > ") + para;
+    QCOMPARE(textos, mudancas);
+    const QString feita = PerguntaRenumeracaoGaruv(QStringLiteral("OBRA.GRV"), dadas);
+    if (pergunta.isEmpty())
+        QCOMPARE(feita, QString());
+    else
+        QVERIFY2(feita.contains(pergunta), qPrintable(feita));
 }
 
 void TstMapeamentoGaruv::numeroInteiro_data()

@@ -178,6 +178,7 @@ private slots:
     void arquivoDeContratadaRecusado();
     void arquivoDeContratadaRecusadoNoOK();
     void arquivoDeContratadaComNumerosReais();
+    void numerosPuladosPerguntados();
     void propostaDeContratadaAnalisada();
     void empresaViajaComOEmpreendimento();
     void recusaNaoDeixaEmpresa();
@@ -1125,6 +1126,58 @@ void TstTrocaEmpreendimentoJanela::arquivoDeContratadaComNumerosReais()
     QCOMPARE(s.contar(QStringLiteral("tb_empreendimento_obra_cron"),
                  QStringLiteral("empr_nr_codigo = 902")),
         qint64(2));
+}
+
+// A contractor's file that skips item numbers (02.003 with no 02.001 nor 02.002), which the save
+// of the undertaking would close up: "&OK" says which numbers will change and asks first. No
+// leaves the window open and the database as it was; Yes stores the bid's rows with the file's
+// numbers.
+void TstTrocaEmpreendimentoJanela::numerosPuladosPerguntados()
+{
+    using garuv_teste::LinhaOrcamento;
+    RegistroMensagens mensagens;
+    destinoComSeteAntigo();
+    definirSenhaGaruv(garuv_teste::Senha());
+    const QList<QVariantHash> linhas {
+        LinhaOrcamento(1, "01000000000", "", QStringLiteral("Alvenarias"), "", 0, 0, 20),
+        LinhaOrcamento(2, "01001000000", "", QStringLiteral("Alvenaria"), "m2", 2, 10, 20),
+        LinhaOrcamento(3, "02000000000", "", QStringLiteral("Pintura"), "", 0, 0, 30),
+        LinhaOrcamento(4, "02003000000", "", QStringLiteral("Pintura látex"), "m2", 3, 10, 30),
+    };
+    QTemporaryDir pasta(m_casa.filePath(QStringLiteral("Desktop/grvXXXXXX")));
+    gravarGaruv(pasta.path(),
+        garuv_teste::Zip(
+            garuv_teste::MembrosDe(garuv_teste::Obra(31), linhas, {}), garuv_teste::Senha()));
+    const QString pergunta = QStringLiteral(
+        "Os números de item do arquivo OBRA31.GRV não seguem a sequência em que a planilha "
+        "orçamentária numera seus itens: ao salvar o empreendimento, a planilha será numerada de "
+        "novo e 1 item mudará de número (02.003 passará a ser 02.001). A análise da proposta e os "
+        "relatórios mostrarão os números novos, e não os da proposta da contratada. Deseja "
+        "importar o arquivo assim mesmo?");
+    const QString antes = RetratoTroca(m_destino->servidor());
+    // Continue, then No to the numbers; again, Yes to both, and No to the restructuring.
+    mensagens.respostas
+        = {shell::BotaoSim, shell::BotaoNao, shell::BotaoSim, shell::BotaoSim, shell::BotaoNao};
+    JanelaEmpreendimento j(*m_brokerDestino);
+    const auto aberto = aoAbrir<TImportacaoEmpreendimentoForm>([&](QDialog *d) {
+        escolherPasta(d, pasta.path());
+        clicarArquivo(d, QStringLiteral("OBRA31.GRV"));
+        pressionar(d, "btnOK");
+        QVERIFY(d->isVisible());
+        QCOMPARE(mensagens.textos(), QStringList({Continuar, pergunta}));
+        QCOMPARE(RetratoTroca(m_destino->servidor()), antes);
+        pressionar(d, "btnOK");
+    });
+    j.acao(QStringLiteral("actImportacaoEmpreendimento"))->trigger();
+    QVERIFY(*aberto);
+    QCOMPARE(mensagens.textos().mid(2, 2), QStringList({Continuar, pergunta}));
+    const packet::Dataset numeros = m_destino->servidor().consultar(
+        QStringLiteral("SELECT orca_nr_item FROM tb_empreendimento_obra_orca WHERE "
+                       "empr_nr_codigo = 31 ORDER BY orca_nr_item"));
+    QStringList guardados;
+    for (const packet::Row &r : numeros.rows)
+        guardados << packet::toVariant(r[0]).toString();
+    QCOMPARE(guardados, QStringList({"01000000000", "01001000000", "02000000000", "02003000000"}));
 }
 
 // A stored undertaking chosen on the tab "Existentes" always meets its own code: No stores a copy
