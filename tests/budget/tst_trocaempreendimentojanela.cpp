@@ -574,6 +574,23 @@ void TstTrocaEmpreendimentoJanela::arquivoRuimRecusado_data()
         << QStringLiteral("a linha 1 da tabela qryEmpreendimentoObraCronograma da obra 01 traz na "
                           "coluna orca_nr_codigo o item 77, e a obra não traz nenhuma linha de "
                           "orçamento de código 77.");
+    // 80,000 budget rows of 250 characters: a 70 MB file whose import would pass the request
+    // the server receives, refused before its values are made.
+    QTest::newRow("more than one request carries")
+        << fundo([](packet::Dataset &d) {
+               packet::Dataset &obras = aninhado(d, 0, "qryEmpreendimentoObra");
+               packet::Dataset &linhas = aninhado(obras, 0, "qryEmpreendimentoObraOrcamento");
+               packet::Row modelo = linhas.rows.back();
+               modelo[size_t(linhas.indexOf(QStringLiteral("orca_tx_descricao")))]
+                   = QString(250, u'€');
+               const size_t codigo = size_t(linhas.indexOf(QStringLiteral("orca_nr_codigo")));
+               for (qint64 i = 0; i < 80000; ++i) {
+                   modelo[codigo] = 1000 + i;
+                   linhas.rows.push_back(modelo);
+               }
+           })
+        << QStringLiteral("o empreendimento que ele traz é gravado de uma só vez, numa só mensagem "
+                          "ao servidor, e ela teria ");
 }
 
 // A bad exchange file clicked after a good one: refused with its message, the panel and the works
