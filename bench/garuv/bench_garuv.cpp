@@ -10,6 +10,7 @@
 // Usage: bench_garuv [execucoes=3]
 #include "bench/comum/EmpreendimentoBench.h"
 #include "bench/comum/Medicao.h"
+#include "bench/comum/MedidaPico.h"
 #include "bench/comum/ServidorSeparado.h"
 #include "client/budget-io/ArquivoGaruv.h"
 #include "client/budget-io/ImportacaoEmpreendimento.h"
@@ -30,41 +31,12 @@ namespace {
 
 using bench::ms;
 
-struct Medida
-{
-    double ms = 0;
-    double picoMib = 0;
-};
-
-// The time of `f` and the peak of this process's resident size above what it held before.
-template<class F> Medida medir(F &&f)
-{
-    bench::devolverMemoriaLivre();
-    bench::zerarPicoProprio();
-    const qint64 antes = bench::residenteProprio();
-    Medida m;
-    m.ms = ms(f);
-    m.picoMib = double(bench::picoProprio() - antes) / 1024.0;
-    return m;
-}
-
 QString gravar(const QString &caminho, const QByteArray &bytes)
 {
     QFile f(caminho);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
         return QString();
     return caminho;
-}
-
-void linha(const char *oque, const std::vector<Medida> &m)
-{
-    std::vector<double> tempos, picos;
-    for (const Medida &x : m) {
-        tempos.push_back(x.ms);
-        picos.push_back(x.picoMib);
-    }
-    std::printf(
-        "%-52s %10.1f ms %10.1f MiB\n", oque, bench::mediana(tempos), bench::mediana(picos));
 }
 
 } // namespace
@@ -96,14 +68,14 @@ int main(int argc, char *argv[])
     if (arquivoMaior.isEmpty() || arquivoAntigo.isEmpty())
         return 1;
 
-    std::vector<Medida> ler, guardar, recusar;
+    std::vector<bench::MedidaPico> ler, guardar, recusar;
     bool guardado = true;
     QString recusa;
     for (int rodada = 0; rodada <= execucoes; ++rodada) {
         packet::Dataset fonte;
-        const Medida l = medir(
+        const bench::MedidaPico l = bench::medirPico(
             [&] { fonte = budgetio::CarregarArquivoGaruv(broker, arquivoMaior, senha, false); });
-        const Medida g = medir([&] {
+        const bench::MedidaPico g = bench::medirPico([&] {
             try {
                 budgetio::ImportarEmpreendimento(broker, fonte, 31, false);
             } catch (const Erro &e) {
@@ -114,7 +86,7 @@ int main(int argc, char *argv[])
         fonte = packet::Dataset();
         broker.Execute(QStringLiteral("dspSQL"), {},
             QStringLiteral("DELETE FROM tb_empreendimento WHERE empr_nr_codigo = 31"));
-        const Medida r = medir([&] {
+        const bench::MedidaPico r = bench::medirPico([&] {
             try {
                 budgetio::CarregarArquivoGaruv(broker, arquivoAntigo, senha, false);
             } catch (const Erro &e) {
@@ -132,9 +104,9 @@ int main(int argc, char *argv[])
         budgetio::MaximoLinhasOrcamentoGaruv, budgetio::MaximoLinhasCronogramaGaruv,
         maior.size() / 1048576.0, antigo.size() / 1048576.0, execucoes);
     std::printf("%-52s %13s %14s\n", "", "tempo", "pico");
-    linha("ler o maior arquivo (\"&OK\": CarregarArquivoGaruv)", ler);
-    linha("guardá-lo (ImportarEmpreendimento: uma requisição)", guardar);
-    linha("recusar o arquivo de 460000 linhas", recusar);
+    bench::imprimirMedianas("ler o maior arquivo (\"&OK\": CarregarArquivoGaruv)", ler);
+    bench::imprimirMedianas("guardá-lo (ImportarEmpreendimento: uma requisição)", guardar);
+    bench::imprimirMedianas("recusar o arquivo de 460000 linhas", recusar);
     std::printf("recusa: %s\n", qPrintable(recusa));
     if (!guardado || recusa.isEmpty())
         return 1;

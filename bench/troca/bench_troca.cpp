@@ -8,18 +8,33 @@
 // (the import 'E', its transaction and defaults) beside applying the same insertion straight
 // through the client data layer. Paired runs, medians and ratios.
 //
+// Then the files made of that undertaking with its first work's budget rows repeated: the largest
+// the reader takes (its import's request just within the server's default MaxRequisicao), read
+// with every check and stored whole by the server; and a file as large as the one that once read
+// at a gigabyte and then lost the connection (400,000 budget rows of longer descriptions, 57
+// MB), whose request would pass it, refused. Time and this process's peak above what it held before
+// each step.
+//
 // Usage: bench_troca [execucoes=5]
 #include "bench/comum/EmpreendimentoBench.h"
 #include "bench/comum/Medicao.h"
+#include "bench/comum/MedidaPico.h"
 #include "bench/comum/ServidorSeparado.h"
 #include "client/budget-io/ArquivoEmpreendimento.h"
 #include "client/budget-io/ImportacaoEmpreendimento.h"
+#include "client/budget-io/calc/LimitesOrcamento.h"
 #include "client/data/ConnectionBroker.h"
 #include "core/Aplicacao.h"
+#include "core/Erro.h"
+#include "packet/PacketCodec.h"
+#include "packet/PacketFile.h"
+#include "packet/Table.h"
+#include "remote/Quadros.h"
 #include "server/firebird/Attachment.h"
 #include "server/firebird/CriarBanco.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -41,6 +56,111 @@ void linha(const char *oque, const std::vector<double> &medido, const std::vecto
     const double a = bench::mediana(medido);
     const double b = bench::mediana(base);
     std::printf("%-44s %10.1f ms %10.1f ms %8.2fx\n", oque, a, b, a / b);
+}
+
+// The undertaking with its first work's budget rows repeated up to `linhas` rows, codes from
+// 100,000 on (each of the same width), as an exchange file; `descricao`, when given, describes
+// the rows repeated.
+QByteArray comLinhas(
+    const packet::Dataset &empreendimento, qint64 linhas, const QString &descricao = QString())
+{
+    packet::Dataset d;
+    QString erro;
+    packet::decodeDataset(packet::encodeDataset(empreendimento), &d, &erro);
+    packet::Dataset &obras = *std::get<packet::DatasetPtr>(
+        d.rows[0][size_t(d.indexOf(QStringLiteral("qryEmpreendimentoObra")))]);
+    packet::Dataset &orcamento = *std::get<packet::DatasetPtr>(
+        obras.rows[0][size_t(obras.indexOf(QStringLiteral("qryEmpreendimentoObraOrcamento")))]);
+    const size_t codigo = size_t(orcamento.indexOf(QStringLiteral("orca_nr_codigo")));
+    const size_t texto = size_t(orcamento.indexOf(QStringLiteral("orca_tx_descricao")));
+    const size_t modelos = orcamento.rows.size();
+    orcamento.rows.reserve(size_t(linhas));
+    for (qint64 i = qint64(modelos); i < linhas; ++i) {
+        packet::Row r = orcamento.rows[size_t(i) % modelos];
+        r[codigo] = qint64(100000 + i);
+        if (!descricao.isEmpty())
+            r[texto] = descricao;
+        orcamento.rows.push_back(std::move(r));
+    }
+    return packet::encodeFile(d);
+}
+
+// The bytes of the request that would store the file's undertaking (under the largest code).
+qint64 requisicao(const QByteArray &arquivo, const QList<packet::FieldDef> &campos)
+{
+    packet::Table t;
+    QString erro;
+    packet::decodeFile(arquivo, &t, &erro);
+    return budgetio::TamanhoRequisicaoImportacao(t, campos, budgetio::MaiorCodigoEmpreendimento,
+        QDateTime(QDate::currentDate(), QTime(23, 59, 59, 999)));
+}
+
+bool gravar(const QString &caminho, const QByteArray &bytes)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// The largest file the reader takes, read and stored, and the 400,000-row file refused.
+int limites(data::ConnectionBroker &broker, const QList<packet::FieldDef> &campos,
+    const packet::Dataset &empreendimento, const QString &pasta, int execucoes)
+{
+    // Each repeated row adds the same bytes to the request: two sizes give the most rows within
+    // it (with the 8 bytes the reader keeps for the company's code).
+    const qint64 a = 100000, b = 200000;
+    const qint64 ra = requisicao(comLinhas(empreendimento, a), campos);
+    const qint64 rb = requisicao(comLinhas(empreendimento, b), campos);
+    const qint64 maisLinhas = a + (remote::LimitePadraoRequisicao - 8 - ra) * (b - a) / (rb - ra);
+    const QByteArray maior = comLinhas(empreendimento, maisLinhas);
+    const QString arquivoMaior = pasta + QStringLiteral("/EMP00011.VSK");
+    const QByteArray grande = comLinhas(empreendimento, 400000,
+        QStringLiteral("Serviço do orçamento, com a descrição longa que a contratada lhe deu"));
+    const QString arquivoGrande = pasta + QStringLiteral("/EMP00012.VSK");
+    if (!gravar(arquivoMaior, maior) || !gravar(arquivoGrande, grande))
+        return 1;
+    std::vector<bench::MedidaPico> ler, guardar, recusar;
+    bool guardado = true;
+    QString recusa;
+    for (int rodada = 0; rodada <= execucoes; ++rodada) {
+        packet::Dataset fonte;
+        const bench::MedidaPico l = bench::medirPico(
+            [&] { fonte = budgetio::LerArquivoEmpreendimento(arquivoMaior, campos); });
+        const bench::MedidaPico g = bench::medirPico([&] {
+            try {
+                budgetio::ImportarEmpreendimento(broker, fonte, 11, false);
+            } catch (const Erro &e) {
+                guardado = false;
+                std::printf("o servidor recusou o maior arquivo: %s\n", qPrintable(e.mensagem()));
+            }
+        });
+        fonte = packet::Dataset();
+        broker.Execute(QStringLiteral("dspSQL"), {},
+            QStringLiteral("DELETE FROM tb_empreendimento WHERE empr_nr_codigo = 11"));
+        const bench::MedidaPico r = bench::medirPico([&] {
+            try {
+                budgetio::LerArquivoEmpreendimento(arquivoGrande, campos);
+            } catch (const Erro &e) {
+                recusa = e.mensagem();
+            }
+        });
+        if (rodada == 0)
+            continue;
+        ler.push_back(l);
+        guardar.push_back(g);
+        recusar.push_back(r);
+    }
+    std::printf("\nmaior arquivo aceito: %lld linhas de orçamento, %.1f MiB, requisição de %.2f "
+                "MiB (limite %.0f MiB); arquivo de 400000 linhas: %.1f MiB, requisição de %.1f "
+                "MiB; %d rodadas, medianas\n",
+        maisLinhas, maior.size() / 1048576.0, requisicao(maior, campos) / 1048576.0,
+        remote::LimitePadraoRequisicao / 1048576.0, grande.size() / 1048576.0,
+        requisicao(grande, campos) / 1048576.0, execucoes);
+    std::printf("%-52s %13s %14s\n", "", "tempo", "pico");
+    bench::imprimirMedianas("ler o maior arquivo (LerArquivoEmpreendimento)", ler);
+    bench::imprimirMedianas("guardá-lo (ImportarEmpreendimento: uma requisição)", guardar);
+    bench::imprimirMedianas("recusar o arquivo de 400000 linhas", recusar);
+    std::printf("recusa: %s\n", qPrintable(recusa));
+    return guardado && !recusa.isEmpty() ? 0 : 1;
 }
 
 } // namespace
@@ -112,5 +232,6 @@ int main(int argc, char *argv[])
         std::printf("o arquivo lido não é igual ao empreendimento lido do servidor\n");
         return 1;
     }
-    return 0;
+    return limites(broker, campos, budgetio::LerEmpreendimento(broker, 1), pasta.path(),
+        std::max(1, execucoes / 2));
 }

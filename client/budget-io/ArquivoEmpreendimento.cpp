@@ -2,16 +2,22 @@
 
 #include "client/budget-io/ConferenciaPacote.h"
 #include "client/budget-io/EmpresaTroca.h"
+#include "client/budget-io/ImportacaoEmpreendimento.h"
 #include "client/budget-io/calc/LimitesOrcamento.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/tabelas/TbEmpreendimento.h"
 #include "client/tabelas/TbEmpreendimentoObra.h"
+#include "client/tabelas/TbEmpreendimentoObraOrca.h"
+#include "core/Decimal.h"
 #include "core/Erro.h"
 #include "packet/PacketFile.h"
 #include "packet/PacketVariant.h"
 #include "packet/Table.h"
 
 #include <QDir>
+#include <QSet>
+
+#include <cmath>
 
 namespace vosk::budgetio {
 
@@ -20,6 +26,7 @@ namespace {
 const QString Provedor = QStringLiteral("dspEmpreendimento");
 const QString Obras = QStringLiteral("qryEmpreendimentoObra");
 const QString Cronograma = QStringLiteral("qryEmpreendimentoObraCronograma");
+const QString Orcamento = QStringLiteral("qryEmpreendimentoObraOrcamento");
 
 packet::Params Parametro(qint64 codigo)
 {
@@ -112,6 +119,135 @@ void ConferirLimites(const packet::Dataset &d)
     }
 }
 
+// Whether a figure is plainly from 0 up: a whole number, a fixed-point or a finite real value
+// that is not negative, or empty. Any other is judged by ForaDosLimitesTabela.
+bool ClaramenteNaoNegativo(const packet::Value &v)
+{
+    if (packet::isNull(v))
+        return true;
+    if (const auto *n = std::get_if<qint64>(&v))
+        return *n >= 0;
+    if (const auto *d = std::get_if<Decimal>(&v))
+        return d->unidades >= 0;
+    const auto *r = std::get_if<double>(&v);
+    return r && std::isfinite(*r) && *r >= 0;
+}
+
+// The rows of a table whose figures (all from 0 up) are below 0: the first is refused.
+void ConferirFigurasLinhas(const packet::Dataset &d, const QList<LimiteCampo> &figuras,
+    const QString &tabela, const QString &onde = QString())
+{
+    std::vector<int> colunas;
+    for (const LimiteCampo &l : figuras)
+        colunas.push_back(d.indexOf(l.campo));
+    for (size_t r = 0; r < d.rows.size(); ++r) {
+        bool claro = true;
+        for (int c : colunas)
+            claro = claro && (c < 0 || ClaramenteNaoNegativo(d.rows[r][size_t(c)]));
+        if (claro)
+            continue;
+        const QString motivo = ForaDosLimitesTabela(
+            Registro(d, d.rows[r], figuras), figuras, tabela, qsizetype(r + 1), onde);
+        if (!motivo.isEmpty())
+            Recusar(motivo);
+    }
+}
+
+// The budget row codes (orca_nr_codigo) of a table's rows, in order: empty for a blank one or
+// one that is not a whole number.
+QList<std::optional<qint64>> CodigosItem(const packet::Dataset *d)
+{
+    QList<std::optional<qint64>> codigos;
+    if (!d)
+        return codigos;
+    const int i = d->indexOf(tb_empreendimento_obra_orca::orca_nr_codigo);
+    codigos.reserve(qsizetype(d->rows.size()));
+    for (const packet::Row &r : d->rows) {
+        if (i < 0)
+            codigos.append(std::nullopt);
+        else if (const qint64 *v = std::get_if<qint64>(&r[size_t(i)]))
+            codigos.append(*v);
+        else
+            codigos.append(NumeroInteiro(packet::toVariant(r[size_t(i)])));
+    }
+    return codigos;
+}
+
+// Each stored schedule row of a work names one of the work's budget rows, or is one of the
+// schedule's total rows: a row of no budget row would be stored and counted in the schedule.
+void ConferirItensCronograma(
+    const packet::Dataset *orcamento, const packet::Dataset &cronograma, const QString &onde)
+{
+    QSet<qint64> itens;
+    for (const std::optional<qint64> &c : CodigosItem(orcamento)) {
+        if (c)
+            itens.insert(*c);
+    }
+    const QList<std::optional<qint64>> linhas = CodigosItem(&cronograma);
+    const qsizetype r = CronogramaSemItem(itens, linhas, true);
+    if (r < 0)
+        return;
+    const QString linha = QStringLiteral("a linha %1 da tabela %2%3 traz na coluna %4")
+                              .arg(QString::number(r + 1), Cronograma, onde,
+                                  QString(tb_empreendimento_obra_orca::orca_nr_codigo));
+    if (!linhas[r])
+        Recusar(QStringLiteral("%1 um valor em branco, e cada linha do cronograma é de uma linha "
+                               "do orçamento da obra.")
+                    .arg(linha));
+    Recusar(QStringLiteral("%1 o item %2, e a obra não traz nenhuma linha de orçamento de "
+                           "código %2.")
+                .arg(linha, QString::number(*linhas[r])));
+}
+
+// What no budget holds: a work's multiplier below 0 (every total of the work would be its
+// unit's times it, "Calcular Totais" giving a negative undertaking), a schedule share below 0, a
+// schedule row of no budget row of its work.
+void ConferirFiguras(const packet::Dataset &d)
+{
+    const packet::Dataset *obras = Aninhado(d, 0, Obras);
+    if (!obras)
+        return;
+    ConferirFigurasLinhas(*obras, FigurasObraTroca(), Obras);
+    const QList<LimiteCampo> figuras = FigurasCronogramaTroca();
+    const int codigo = obras->indexOf(tb_empreendimento_obra::obra_nr_codigo);
+    for (size_t o = 0; o < obras->rows.size(); ++o) {
+        const packet::Dataset *linhas = Aninhado(*obras, o, Cronograma);
+        if (!linhas)
+            continue;
+        const QVariant obra
+            = codigo < 0 ? QVariant() : packet::toVariant(obras->rows[o][size_t(codigo)]);
+        const QString onde
+            = QStringLiteral(" da obra %1").arg(obra.toLongLong(), 2, 10, QLatin1Char('0'));
+        ConferirFigurasLinhas(*linhas, figuras, Cronograma, onde);
+        ConferirItensCronograma(Aninhado(*obras, o, Orcamento), *linhas, onde);
+    }
+}
+
+// The import stores the undertaking by one request to the server, which receives at most
+// `limite` bytes (remote::LimitePadraoRequisicao): a file whose request would pass it is refused
+// while its rows are still in the row store, before its values are made (a file of 400,000
+// rows read whole takes a gigabyte). The request is told as the import writes it, under the
+// largest undertaking code (the import may take the gap query's) and registered at the day's
+// last millisecond (the widest time); the company's code the import settles in the header (an
+// INTEGER, at most 5 bytes) takes at most `folga` bytes more than the file's.
+void ConferirRequisicao(
+    const packet::Table &tabela, const QList<packet::FieldDef> &campos, qint64 limite)
+{
+    constexpr qint64 folga = 8;
+    QList<packet::FieldDef> servidor = campos;
+    servidor.removeIf([](const packet::FieldDef &f) {
+        return f.name.compare(ColunaEmpresa(), Qt::CaseInsensitive) == 0;
+    });
+    const QDateTime agora(QDate::currentDate(), QTime(23, 59, 59, 999));
+    const qint64 bytes
+        = TamanhoRequisicaoImportacao(tabela, servidor, MaiorCodigoEmpreendimento, agora) + folga;
+    if (bytes > limite)
+        Recusar(QStringLiteral("o empreendimento que ele traz é gravado de uma só vez, numa só "
+                               "mensagem ao servidor, e ela teria %1 bytes, acima dos %2 que o "
+                               "servidor recebe.")
+                    .arg(QString::number(bytes), QString::number(limite)));
+}
+
 packet::Dataset Ler(const QByteArray &bytes, const QList<packet::FieldDef> &campos,
     const LimitesArquivoEmpreendimento &limites)
 {
@@ -129,6 +265,7 @@ packet::Dataset Ler(const QByteArray &bytes, const QList<packet::FieldDef> &camp
     if (tabela.rowCount() != 1)
         Recusar(QStringLiteral("ele deveria trazer um empreendimento e traz %1.")
                     .arg(QString::number(tabela.rowCount())));
+    ConferirRequisicao(tabela, campos, limites.requisicao);
     packet::Dataset d = tabela.toDataset();
     tabela = packet::Table();
     // The company travels beside the undertaking's columns (EmpresaTroca.h), its values checked
@@ -150,6 +287,7 @@ packet::Dataset Ler(const QByteArray &bytes, const QList<packet::FieldDef> &camp
     if (!CodigoEmpreendimentoValido(*valor))
         Recusar(MotivoCodigoInvalido(QStringLiteral("do empreendimento do arquivo"), *valor));
     ConferirLimites(d);
+    ConferirFiguras(d);
     RecolocarEmpresa(d, empresa);
     return d;
 }

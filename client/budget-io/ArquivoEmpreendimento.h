@@ -1,6 +1,7 @@
 #pragma once
 
 #include "packet/Packet.h"
+#include "remote/Quadros.h"
 
 #include <QByteArray>
 #include <QString>
@@ -36,20 +37,26 @@ void SalvarArquivoEmpreendimento(const QString &caminho, const packet::Dataset &
 bool ExportarEmpreendimento(data::ConnectionBroker &broker, qint64 codigo, const QString &caminho);
 
 // Bounds on what reading trusts: the file's size, and the cells of all its tables (a row counts
-// as its columns and two more) before they become values.
+// as its columns and two more) before they become values; and the bytes of the request that
+// stores what it holds (TamanhoRequisicaoImportacao), which the server takes up to its
+// MaxRequisicao, by default remote::LimitePadraoRequisicao.
 struct LimitesArquivoEmpreendimento
 {
     qint64 arquivo = qint64(128) * 1024 * 1024;
     qint64 celulas = qint64(16) * 1024 * 1024;
+    qint64 requisicao = remote::LimitePadraoRequisicao;
 };
 
 // Reads an exchange file and checks it whole before anything is done with it: the packet file
 // form and its digest, the bounds, one undertaking row, every header column one of the
 // undertaking's (`campos`, CamposArquivoEmpreendimento), every column the undertaking knows of
 // its kind, every value of its column's type, texts within their columns, numbers their columns
-// hold, the reference period and the schedule within what a budget holds
-// (LimitesOrcamento.h); the company's values too when `campos` carries its columns. Throws
-// vosk::Erro with the reason for the user ("O arquivo ... não pode ser importado: ...").
+// hold, the reference period and the schedule within what a budget holds, no figure below 0
+// that no budget holds below 0 (a work's multiplier, a schedule share), every schedule row of a
+// budget row of its work (LimitesOrcamento.h); the company's values too when `campos` carries
+// its columns; and, before any value is made, the request that would store it within
+// `limites.requisicao`. Throws vosk::Erro with the reason for the user ("O arquivo ... não pode
+// ser importado: ...").
 packet::Dataset LerArquivoEmpreendimento(const QByteArray &bytes,
     const QList<packet::FieldDef> &campos, const LimitesArquivoEmpreendimento &limites = {});
 packet::Dataset LerArquivoEmpreendimento(const QString &caminho,

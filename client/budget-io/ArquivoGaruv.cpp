@@ -400,6 +400,64 @@ void ConferirLimites(const MembrosGaruv &m)
             QLatin1String(MembroCronograma), qsizetype(r + 1)));
 }
 
+// The rows of a member whose figures are below 0 (LimitesOrcamento.h): the first is refused,
+// naming its row, field and value. Only the fields the limits name are read.
+void ConferirFigurasMembro(
+    const packet::Dataset &d, const QList<LimiteCampo> &figuras, const char *membro, bool umaLinha)
+{
+    std::vector<int> colunas;
+    for (const LimiteCampo &l : figuras)
+        colunas.push_back(d.indexOf(l.campo));
+    for (size_t r = 0; r < d.rows.size(); ++r) {
+        RegistroGaruv registro;
+        for (size_t i = 0; i < colunas.size(); ++i) {
+            if (colunas[i] >= 0)
+                registro.insert(
+                    figuras[qsizetype(i)].campo, packet::toVariant(d.rows[r][size_t(colunas[i])]));
+        }
+        const QString motivo = ForaDosLimites(
+            registro, figuras, QLatin1String(membro), umaLinha ? 0 : qsizetype(r + 1));
+        if (!motivo.isEmpty())
+            Recusar(motivo);
+    }
+}
+
+// The codes of a member's rows in a column of whole numbers (orca_cd_item), by row.
+QList<std::optional<qint64>> Codigos(const packet::Dataset &d)
+{
+    const int c = d.indexOf(QStringLiteral("orca_cd_item"));
+    QList<std::optional<qint64>> codigos;
+    codigos.reserve(qsizetype(d.rows.size()));
+    for (const packet::Row &r : d.rows) {
+        const qint64 *v = c < 0 ? nullptr : std::get_if<qint64>(&r[size_t(c)]);
+        codigos.append(v ? std::optional<qint64>(*v) : std::nullopt);
+    }
+    return codigos;
+}
+
+// The figures no budget holds below 0 (a BDI, a total, a share ...), and each schedule row's
+// budget row among the rows of Orcamento.dat: a schedule row of no budget row would be stored
+// beside the budget and counted in the work's schedule.
+void ConferirFiguras(const MembrosGaruv &m)
+{
+    ConferirFigurasMembro(m.obra, FigurasObraGaruv(), MembroObra, true);
+    ConferirFigurasMembro(m.orcamento, FigurasOrcamentoGaruv(), MembroOrcamento, false);
+    ConferirFigurasMembro(m.cronograma, FigurasCronogramaGaruv(), MembroCronograma, false);
+    QSet<qint64> itens;
+    for (const std::optional<qint64> &c : Codigos(m.orcamento)) {
+        if (c)
+            itens.insert(*c);
+    }
+    const QList<std::optional<qint64>> cronograma = Codigos(m.cronograma);
+    const qsizetype linha = CronogramaSemItem(itens, cronograma, false);
+    if (linha >= 0)
+        Recusar(QStringLiteral("%1 em orca_cd_item o item %2, e o membro %3 não traz nenhuma "
+                               "linha de código %2.")
+                    .arg(OndeNoMembro(QLatin1String(MembroCronograma), linha + 1),
+                        QString::number(cronograma[linha].value_or(0)),
+                        QLatin1String(MembroOrcamento)));
+}
+
 } // namespace
 
 const QList<FieldDef> &CamposObraGaruv()
@@ -535,6 +593,7 @@ MembrosGaruv Membros(const QByteArray &zip, const QString &senha, const LimitesG
                     .arg(QLatin1String(MembroObra), QString::number(m.obra.rows.size())));
     CodigoProposto(m.obra);
     ConferirLimites(m);
+    ConferirFiguras(m);
     return m;
 }
 
@@ -659,6 +718,34 @@ packet::Dataset CarregarArquivoGaruv(data::ConnectionBroker &broker, const QStri
     } catch (const Erro &e) {
         throw ErroImportacao(NomeArquivoImportado(caminho), e.mensagem());
     }
+}
+
+QString PerguntaNumerosGaruv(const packet::Dataset &fonte, const QString &caminho)
+{
+    // The file's one work, nested in the header.
+    const auto aninhado
+        = [](const packet::Dataset &d, const char *coluna) -> const packet::Dataset * {
+        const int c = d.indexOf(QLatin1String(coluna));
+        const auto *n = d.rows.empty() || c < 0
+            ? nullptr
+            : std::get_if<packet::DatasetPtr>(&d.rows[0][size_t(c)]);
+        return n && *n ? n->get() : nullptr;
+    };
+    const packet::Dataset *obras = aninhado(fonte, "qryEmpreendimentoObra");
+    const packet::Dataset *orcamento
+        = obras ? aninhado(*obras, "qryEmpreendimentoObraOrcamento") : nullptr;
+    QList<LinhaNumeradaGaruv> linhas;
+    if (orcamento) {
+        const auto texto = [orcamento](const packet::Row &r, const char *coluna) {
+            const int i = orcamento->indexOf(QLatin1String(coluna));
+            return i < 0 ? QString() : packet::toVariant(r[size_t(i)]).toString();
+        };
+        for (const packet::Row &r : orcamento->rows)
+            linhas.append({texto(r, "orca_nr_item"),
+                !texto(r, "orca_tx_descricao").trimmed().isEmpty()
+                    || !texto(r, "orca_sg_unidade").trimmed().isEmpty()});
+    }
+    return PerguntaRenumeracaoGaruv(NomeArquivoImportado(caminho), RenumeracaoGaruv(linhas));
 }
 
 } // namespace vosk::budgetio

@@ -65,8 +65,9 @@ struct MembrosGaruv
 // The three members of the archive, deciphered in memory and read, each checked against its
 // columns (every value of its column's type, texts within their size, a whole number where the
 // column holds whole numbers) and held as it declares them (a count or a code written as 3.00
-// is the whole number 3); their values within what a budget holds (calc/LimitesOrcamento.h) and
-// their item numbers as the budget sheet numbers its rows (MotivoNumerosItemGaruv). Throws
+// is the whole number 3); their values within what a budget holds (calc/LimitesOrcamento.h), no
+// figure below 0, every schedule row of a budget row the file brings, and their item numbers as
+// the budget sheet numbers its rows (MotivoNumerosItemGaruv). Throws
 // vosk::Erro ("O arquivo ... não pode ser importado: ...") for a damaged or truncated archive, a
 // wrong password, a member missing, too large or not a dataset, a column missing or of another
 // kind, a value refused.
@@ -94,5 +95,11 @@ packet::Dataset MontarEmpreendimentoGaruv(const MembrosGaruv &membros,
 // up in tb_servico_conversao with bound values. Nothing is written to the database.
 packet::Dataset CarregarArquivoGaruv(data::ConnectionBroker &broker, const QString &caminho,
     const QString &senha, bool previa, const LimitesGaruv &limites = {});
+
+// The question the import asks before storing the full load `fonte` of the file at `caminho`
+// when the save of the undertaking would number its budget rows otherwise than the file does
+// (RenumeracaoGaruv, PerguntaRenumeracaoGaruv): the bid's numbers are what the contractor and
+// the proposal analysis refer to. Empty when the save keeps every number.
+QString PerguntaNumerosGaruv(const packet::Dataset &fonte, const QString &caminho);
 
 } // namespace vosk::budgetio

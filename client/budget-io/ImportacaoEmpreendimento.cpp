@@ -15,7 +15,12 @@
 #include "client/tabelas/TbFonte.h"
 #include "client/tabelas/TbServico.h"
 #include "core/Erro.h"
+#include "packet/CborWriter.h"
+#include "packet/DeltaWriter.h"
 #include "packet/PacketVariant.h"
+#include "packet/Table.h"
+#include "remote/Mensagens.h"
+#include "remote/Quadros.h"
 
 namespace vosk::budgetio {
 
@@ -37,28 +42,54 @@ bool Vazio(const Value &v)
     return packet::isNull(v) || (s && s->trimmed().isEmpty());
 }
 
+// The positions of a table's columns the import sets, each looked up among the columns once per
+// table (the import sets a dozen at most, every row).
+class Posicoes
+{
+public:
+    explicit Posicoes(const QList<FieldDef> &campos)
+        : m_campos(campos)
+    { }
+
+    int operator()(QLatin1String nome) const
+    {
+        for (const auto &[achado, i] : m_achadas) {
+            if (achado == nome)
+                return i;
+        }
+        const int i = packet::indexOfField(m_campos, nome);
+        m_achadas.emplace_back(nome, i);
+        return i;
+    }
+
+private:
+    const QList<FieldDef> &m_campos;
+    mutable std::vector<std::pair<QLatin1String, int>> m_achadas;
+};
+
 // A row of the delta and its columns, set and read by name.
 class Linha
 {
 public:
-    Linha(const QList<FieldDef> &campos, packet::DeltaRow &r)
+    Linha(const QList<FieldDef> &campos, const Posicoes &posicoes, packet::DeltaRow &r)
         : m_campos(campos)
+        , m_posicoes(posicoes)
         , m_r(r)
     { }
 
-    const Value *valor(const QString &nome) const
+    const Value *valor(QLatin1String nome) const
     {
-        const int i = posicao(nome);
+        const int i = m_posicoes(nome);
         return i < 0 ? nullptr : &m_r.current[size_t(i)];
     }
-    bool vazio(const QString &nome) const
+    bool vazio(QLatin1String nome) const
     {
         const Value *v = valor(nome);
         return v && Vazio(*v);
     }
-    void definir(const QString &nome, const QVariant &v) const
+    void definir(QLatin1String nome, const QVariant &v) const
     {
-        const int i = posicao(nome);
+        const int i = m_posicoes(nome);
         if (i < 0)
             return;
         const FieldDef &f = m_campos[i];
@@ -67,16 +98,15 @@ public:
             m_r.changed[size_t(i)] = !packet::isNull(*valor);
         }
     }
-    void padrao(const QString &nome, const QVariant &v) const
+    void padrao(QLatin1String nome, const QVariant &v) const
     {
         if (vazio(nome))
             definir(nome, v);
     }
 
 private:
-    int posicao(const QString &nome) const { return packet::indexOfField(m_campos, nome); }
-
     const QList<FieldDef> &m_campos;
+    const Posicoes &m_posicoes;
     packet::DeltaRow &m_r;
 };
 
@@ -150,31 +180,61 @@ void Ajustar(const QString &tabela, const Linha &l, Contexto &c)
     }
 }
 
+// The insertion row a source row makes: each column of the server's the source has, its value
+// as the column holds it (`valor(o, campo)`: the source's value at position `o` for column
+// `campo`), then the import's own values (Ajustar). Its nested tables are left to the caller.
+template<class Valor>
+packet::DeltaRow LinhaInserida(const QList<FieldDef> &campos, const Posicoes &posicoes,
+    const std::vector<int> &origem, Valor valor, const QString &tabela, Contexto &c)
+{
+    packet::DeltaRow r;
+    r.change = packet::Change::Insert;
+    r.current.resize(size_t(campos.size()));
+    r.changed.assign(size_t(campos.size()), false);
+    for (qsizetype i = 0; i < campos.size(); ++i) {
+        const int o = origem[size_t(i)];
+        if (o < 0 || campos[i].type == FieldType::Dataset)
+            continue;
+        r.current[size_t(i)] = valor(o, campos[i]);
+        r.changed[size_t(i)] = !packet::isNull(r.current[size_t(i)]);
+    }
+    Ajustar(tabela, Linha(campos, posicoes, r), c);
+    return r;
+}
+
+// Where each column of the server's is among the source's (-1: not there).
+template<class Fonte> std::vector<int> Origem(const Fonte &fonte, const QList<FieldDef> &campos)
+{
+    std::vector<int> origem(size_t(campos.size()));
+    for (qsizetype i = 0; i < campos.size(); ++i)
+        origem[size_t(i)] = fonte.indexOf(campos[i].name);
+    return origem;
+}
+
+// Whether a column of the server's holds a nested table the import stores (all but the freight
+// rows).
+bool Aninhada(const FieldDef &campo)
+{
+    return campo.type == FieldType::Dataset && campo.name.compare(Frete, Qt::CaseInsensitive) != 0;
+}
+
 packet::DeltaPtr Insercao(
     const packet::Dataset &fonte, const QList<FieldDef> &campos, const QString &tabela, Contexto &c)
 {
     auto delta = std::make_shared<packet::Delta>();
     delta->fields = campos;
-    std::vector<int> origem(size_t(campos.size()));
-    for (qsizetype i = 0; i < campos.size(); ++i)
-        origem[size_t(i)] = fonte.indexOf(campos[i].name);
+    const std::vector<int> origem = Origem(fonte, campos);
+    const Posicoes posicoes(campos);
     for (const packet::Row &linhaFonte : fonte.rows) {
-        packet::DeltaRow r;
-        r.change = packet::Change::Insert;
-        r.current.resize(size_t(campos.size()));
-        r.changed.assign(size_t(campos.size()), false);
+        packet::DeltaRow r = LinhaInserida(
+            campos, posicoes, origem,
+            [&](int o, const FieldDef &campo) {
+                return Convertido(linhaFonte[size_t(o)], campo, tabela);
+            },
+            tabela, c);
         for (qsizetype i = 0; i < campos.size(); ++i) {
             const int o = origem[size_t(i)];
-            if (o < 0 || campos[i].type == FieldType::Dataset)
-                continue;
-            r.current[size_t(i)] = Convertido(linhaFonte[size_t(o)], campos[i], tabela);
-            r.changed[size_t(i)] = !packet::isNull(r.current[size_t(i)]);
-        }
-        Ajustar(tabela, Linha(campos, r), c);
-        for (qsizetype i = 0; i < campos.size(); ++i) {
-            const int o = origem[size_t(i)];
-            if (o < 0 || campos[i].type != FieldType::Dataset
-                || campos[i].name.compare(Frete, Qt::CaseInsensitive) == 0)
+            if (o < 0 || !Aninhada(campos[i]))
                 continue;
             const auto *aninhado = std::get_if<packet::DatasetPtr>(&linhaFonte[size_t(o)]);
             if (!aninhado || !*aninhado || (*aninhado)->rows.empty())
@@ -186,6 +246,77 @@ packet::DeltaPtr Insercao(
     }
     return delta;
 }
+
+// The bytes of the insertion Insercao makes of a source held in a row store, written row by
+// row as the import writes them (DeltaWriter gives the bytes writeDelta gives) and counted: the
+// output is emptied after each row, so no more than a row is ever held, and no value of the
+// source is made but those of the row being written.
+class MedidaInsercao
+{
+public:
+    MedidaInsercao()
+        : m_escritor(m_saida)
+        , m_delta(m_escritor)
+    { }
+
+    qint64 medir(const packet::Table &fonte, const QList<FieldDef> &campos, Contexto &c)
+    {
+        escrever(fonte, campos, QString(), c);
+        esvaziar();
+        return m_bytes;
+    }
+
+private:
+    void esvaziar()
+    {
+        m_bytes += m_saida.size();
+        m_saida.resize(0);
+    }
+
+    void escrever(const packet::Table &fonte, const QList<FieldDef> &campos, const QString &tabela,
+        Contexto &c)
+    {
+        const std::vector<int> origem = Origem(fonte, campos);
+        const Posicoes posicoes(campos);
+        m_delta.begin(campos, fonte.rowCount());
+        for (qsizetype r = 0; r < fonte.rowCount(); ++r) {
+            const auto valor = [&](int o, const FieldDef &campo) -> Value {
+                const FieldDef &lido = fonte.fields()[o];
+                // A nested table where the server has a value is the reader's to refuse.
+                if (lido.type == FieldType::Dataset)
+                    return Value();
+                Value v = fonte.value(r, o);
+                // A value of the column's own type is what the import sends (one the column does
+                // not hold, and one it does not convert, are the reader's to refuse).
+                if (packet::isNull(v) || (lido.type == campo.type && lido.scale == campo.scale))
+                    return v;
+                std::optional<Value> convertido = ValorNaColuna(packet::toVariant(v), campo);
+                return convertido ? std::move(*convertido) : v;
+            };
+            const packet::DeltaRow linha
+                = LinhaInserida(campos, posicoes, origem, valor, tabela, c);
+            std::vector<std::pair<int, const packet::Table *>> detalhes;
+            for (qsizetype i = 0; i < campos.size(); ++i) {
+                const int o = origem[size_t(i)];
+                const packet::Table *n
+                    = o < 0 || !Aninhada(campos[i]) ? nullptr : fonte.nestedAt(r, o);
+                if (n && n->rowCount() > 0)
+                    detalhes.emplace_back(int(i), n);
+            }
+            m_delta.insertRow(linha.current, {}, qsizetype(detalhes.size()));
+            esvaziar();
+            for (const auto &[i, n] : detalhes) {
+                m_delta.detail(i);
+                escrever(*n, campos[i].fields, campos[i].name, c);
+            }
+        }
+    }
+
+    QByteArray m_saida;
+    packet::CborWriter m_escritor;
+    packet::DeltaWriter m_delta;
+    qint64 m_bytes = 0;
+};
 
 // The stored undertaking of that code removed by its key alone (the database removes its nested
 // rows with it), so nothing of it needs reading first.
@@ -332,6 +463,21 @@ packet::Delta DeltaImportacaoEmpreendimento(const packet::Dataset &fonte,
     return *Insercao(fonte, campos, QString(), c);
 }
 
+qint64 TamanhoRequisicaoImportacao(const packet::Table &fonte,
+    const QList<packet::FieldDef> &campos, qint64 codigo, const QDateTime &agora)
+{
+    Contexto c {codigo, agora, 0, {}};
+    const qint64 delta = MedidaInsercao().medir(fonte, campos, c);
+    // The request around it: {"call": "ApplyUpdates", "args": [provider, 24(delta), 0, ""]},
+    // the delta a byte string whose head grows with its length.
+    const qint64 semDelta
+        = remote::montarQuadro(remote::montarRequisicao(QStringLiteral("ApplyUpdates"),
+                                   {Provedor, remote::valorPacote(QByteArray()), 0, QString()}))
+              .size();
+    char cabeca[packet::CborWriter::maxHeadSize];
+    return semDelta - 1 + packet::CborWriter::headAt(cabeca, 2, quint64(delta)) + delta;
+}
+
 RecusaImportacao::RecusaImportacao(const QString &motivo)
     : Erro(QStringLiteral("O empreendimento não pode ser importado: ") + motivo)
     , m_motivo(motivo)
@@ -345,7 +491,7 @@ QString ImportarEmpreendimento(data::ConnectionBroker &broker, const packet::Dat
     const packet::DeltaPtr insercao = Insercao(fonte, campos, QString(), c);
     data::EmTransacao(broker, [&] {
         if (const std::optional<qint64> empresa = ResolverEmpresa(broker, fonte))
-            Linha(campos, insercao->rows.front())
+            Linha(campos, Posicoes(campos), insercao->rows.front())
                 .definir(tb_empreendimento::empr_nr_codigo_empresa, *empresa);
         if (substituir)
             Aplicar(broker, Remocao(campos, codigo), codigo);

@@ -9,6 +9,9 @@
 namespace vosk::data {
 class ConnectionBroker;
 }
+namespace vosk::packet {
+class Table;
+}
 
 // A whole undertaking stored from an import source (an exchange file, a contractor file or a
 // stored undertaking, each shaped as the `dspEmpreendimento` packet): the rows it inserts and
@@ -35,6 +38,14 @@ qint64 CodigoLivreDaConsulta(const QVariant &resposta);
 // empty indentation of a group. A value the server's column does not hold is refused
 // (RecusaImportacao), never stored empty.
 packet::Delta DeltaImportacaoEmpreendimento(const packet::Dataset &fonte,
+    const QList<packet::FieldDef> &campos, qint64 codigo, const QDateTime &agora);
+
+// The bytes of the request that stores `fonte`, read from a file into the row store, as
+// undertaking `codigo` at `agora`: the frame of ApplyUpdates carrying the insertion
+// DeltaImportacaoEmpreendimento makes of it (nothing of the company the import settles). Told
+// row by row, without making the source's values whole, so a file too large for one request is
+// known before it is read whole.
+qint64 TamanhoRequisicaoImportacao(const packet::Table &fonte,
     const QList<packet::FieldDef> &campos, qint64 codigo, const QDateTime &agora);
 
 // The server's refusal of an imported undertaking, for the user: "O empreendimento não pode ser

@@ -633,8 +633,23 @@ void TImportacaoEmpreendimentoForm::btnOKClick()
             m_obra = CodigoAtual(grdObraArquivo);
         }
     }
-    if (m_fonte.rows.size() == 1)
-        accept();
+    if (m_fonte.rows.size() != 1 || !numerosConfirmados())
+        return;
+    accept();
+}
+
+// A contractor's file whose item numbers the save would change (a number it skips closes up) is
+// stored only once the user agrees: the bid's numbers are what the contractor and the proposal
+// analysis refer to. No leaves the window open, nothing stored.
+bool TImportacaoEmpreendimentoForm::numerosConfirmados()
+{
+    if (QFileInfo(m_arquivoFonte).suffix().compare(QLatin1String("grv"), Qt::CaseInsensitive) != 0)
+        return true;
+    const QString pergunta = budgetio::PerguntaNumerosGaruv(m_fonte, m_arquivoFonte);
+    return pergunta.isEmpty()
+        || shell::Mensagem(
+               pergunta, shell::TipoMensagem::Confirmacao, shell::BotaoSim | shell::BotaoNao)
+        == shell::BotaoSim;
 }
 
 } // namespace vosk::budget

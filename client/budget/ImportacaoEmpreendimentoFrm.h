@@ -91,6 +91,9 @@ private:
     void planilhaPedida();
     void abrirPlanilha();
     void btnOKClick();
+    // Whether the source may be stored as it numbers its rows: a contractor's file whose numbers
+    // the save changes asks the user first.
+    bool numerosConfirmados();
     QString arquivoSelecionado() const;
     qint64 codigoEmpreendimento() const;
 

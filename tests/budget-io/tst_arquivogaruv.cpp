@@ -364,6 +364,52 @@ void TstArquivoGaruv::recusado_data()
                        "o código do item vai de 0 a 32767."));
     linha("a schedule row of a negative item", Zip(ComCronograma("orca_cd_item", -2), Senha()),
         QStringLiteral("seu membro Cronograma.dat traz na linha 2, em orca_cd_item o valor -2"));
+    // Figures no budget holds below 0, and a schedule row of no budget row.
+    linha("a BDI of -25", Zip(ComObra({{QStringLiteral("obra_pr_bdi"), -25.0}}), Senha()),
+        QStringLiteral("seu membro Obra.dat traz em obra_pr_bdi o valor -25, e o BDI não pode ser "
+                       "menor que 0."));
+    linha("social charges of -80",
+        Zip(ComObra({{QStringLiteral("obra_pr_encargo_social"), -80.0}}), Senha()),
+        QStringLiteral("seu membro Obra.dat traz em obra_pr_encargo_social o valor -80, e o "
+                       "percentual de encargos sociais não pode ser menor que 0."));
+    linha("a billing of -1250",
+        Zip(ComObra({{QStringLiteral("obra_vl_faturamento_total"), -1250.0}}), Senha()),
+        QStringLiteral("em obra_vl_faturamento_total o valor -1250, e o faturamento total da "
+                       "obra não pode ser menor que 0."));
+    linha("an item's total of -625 under a group of 625",
+        Zip(ComOrcamento({{"01000000000", 1, {{QStringLiteral("orca_vl_total"), 625.0}}},
+                {"01001000000", 2, {{QStringLiteral("orca_vl_total"), -625.0}}}}),
+            Senha()),
+        QStringLiteral("seu membro Orcamento.dat traz na linha 2, em orca_vl_total o valor -625, "
+                       "e o total do item não pode ser menor que 0."));
+    linha("a group's total of -625",
+        Zip(ComOrcamento({{"01000000000", 1,
+                              {{QStringLiteral("orca_sg_unidade"), QString()},
+                                  {QStringLiteral("orca_vl_total"), -625.0}}},
+                {"01001000000", 2, {}}}),
+            Senha()),
+        QStringLiteral("seu membro Orcamento.dat traz na linha 1, em orca_vl_total o valor -625"));
+    linha("an item's share of -10",
+        Zip(ComOrcamento({{"01000000000", 1, {}},
+                {"01001000000", 2, {{QStringLiteral("orca_pr_item"), -10.0}}}}),
+            Senha()),
+        QStringLiteral("em orca_pr_item o valor -10, e o percentual do item no orçamento não pode "
+                       "ser menor que 0."));
+    linha("an item's index of -1",
+        Zip(ComOrcamento({{"01000000000", 1, {}},
+                {"01001000000", 2, {{QStringLiteral("orca_qn_indice"), -1.0}}}}),
+            Senha()),
+        QStringLiteral("em orca_qn_indice o valor -1, e o índice do item não pode ser menor que "
+                       "0."));
+    linha("a schedule share of -50", Zip(ComCronograma("cron_pr_periodo", -50.0), Senha()),
+        QStringLiteral("seu membro Cronograma.dat traz na linha 2, em cron_pr_periodo o valor -50, "
+                       "e o percentual executado no período não pode ser menor que 0."));
+    linha("a schedule value of -50", Zip(ComCronograma("cron_vl_periodo", -50.0), Senha()),
+        QStringLiteral("em cron_vl_periodo o valor -50, e o valor executado no período não pode "
+                       "ser menor que 0."));
+    linha("a schedule row of no budget row", Zip(ComCronograma("orca_cd_item", 77), Senha()),
+        QStringLiteral("seu membro Cronograma.dat traz na linha 2, em orca_cd_item o item 77, e o "
+                       "membro Orcamento.dat não traz nenhuma linha de código 77."));
     linha("notes of 65,537 characters",
         Zip(ComObra({{QStringLiteral("obra_tx_observacao"), QString(65537, u'x')}}), Senha()),
         QStringLiteral("seu membro Obra.dat traz em obra_tx_observacao um texto de 65537 "

@@ -25,6 +25,8 @@ private slots:
     void digitosNumeric();
     void codigoLivre_data();
     void codigoLivre();
+    void cronogramaSemItem_data();
+    void cronogramaSemItem();
 };
 
 void TstLimitesTroca::limites_data()
@@ -82,6 +84,27 @@ void TstLimitesTroca::limites_data()
         << c << duracao << QVariant(2147483647) << "o valor 2147483647, e a duração";
     QTest::newRow("start -1") << c << QStringLiteral("cron_nr_inicio") << QVariant(-1)
                               << "o valor -1, e o início dentro do período vai de 0 a 9999.";
+    // Figures no budget holds below 0.
+    const QString fator = QStringLiteral("obra_nr_fator_multiplicador");
+    QTest::newRow("multiplier 3") << o << fator << QVariant(3) << QString();
+    QTest::newRow("multiplier 0") << o << fator << QVariant(0) << QString();
+    QTest::newRow("multiplier empty") << o << fator << QVariant() << QString();
+    QTest::newRow("multiplier -3")
+        << o << fator << QVariant(-3)
+        << "a linha 1 da tabela qryEmpreendimentoObra traz na coluna obra_nr_fator_multiplicador "
+           "o valor -3, e o fator multiplicador da obra não pode ser menor que 0.";
+    const QString percentual = QStringLiteral("cron_pr_execucao");
+    QTest::newRow("schedule share 100") << c << percentual << QVariant(100.0) << QString();
+    QTest::newRow("schedule share 0") << c << percentual << QVariant(0.0) << QString();
+    QTest::newRow("schedule share -50")
+        << c << percentual << QVariant::fromValue(Decimal {-5000, 2})
+        << "a linha 1 da tabela qryEmpreendimentoObraCronograma da obra 01 traz na coluna "
+           "cron_pr_execucao o valor -50.00, e o percentual executado no período não pode ser "
+           "menor que 0.";
+    QTest::newRow("schedule share -0.01")
+        << c << percentual << QVariant(-0.01) << "o valor -0.01, e o percentual executado";
+    QTest::newRow("a deduction's schedule value")
+        << c << QStringLiteral("cron_vl_execucao") << QVariant(-625.0) << QString();
 }
 
 // A row of the table, within its limits but for the field of the case.
@@ -98,8 +121,9 @@ void TstLimitesTroca::limites()
     registro.insert(campo, valor);
     const QList<LimiteCampo> limites = tabela == QLatin1String("tb_empreendimento")
         ? LimitesEmpreendimentoTroca()
-        : tabela == QLatin1String("qryEmpreendimentoObra") ? LimitesObraTroca()
-                                                           : LimitesCronogramaTroca();
+        : tabela == QLatin1String("qryEmpreendimentoObra")
+        ? LimitesObraTroca() + FigurasObraTroca()
+        : LimitesCronogramaTroca() + FigurasCronogramaTroca();
     const QString onde
         = tabela.endsWith(QLatin1String("Cronograma")) ? QStringLiteral(" da obra 01") : QString();
     const QString recusa = ForaDosLimitesTabela(registro, limites, tabela, 1, onde);
@@ -184,6 +208,45 @@ void TstLimitesTroca::codigoLivre()
             QStringLiteral("Não há código livre para um novo empreendimento: os códigos de 1 a "
                            "2.147.483.647 estão todos em uso."));
     }
+}
+
+void TstLimitesTroca::cronogramaSemItem_data()
+{
+    using Itens = QList<std::optional<qint64>>;
+    QTest::addColumn<QList<qint64>>("itens"); // the budget rows' codes
+    QTest::addColumn<Itens>("cronograma"); // the schedule rows' budget rows
+    QTest::addColumn<bool>("totais");
+    QTest::addColumn<qsizetype>("linha"); // the first row refused; -1: none
+    const std::optional<qint64> branco;
+    QTest::newRow("every row of a budget row")
+        << QList<qint64> {1, 2, 3} << Itens {2, 2, 3, 1} << false << qsizetype(-1);
+    QTest::newRow("a budget row the budget lacks")
+        << QList<qint64> {1, 2, 3} << Itens {2, 77, 3} << false << qsizetype(1);
+    QTest::newRow("a blank budget row")
+        << QList<qint64> {1, 2} << Itens {1, branco} << false << qsizetype(1);
+    QTest::newRow("schedule rows of an empty budget")
+        << QList<qint64> {} << Itens {1} << false << qsizetype(0);
+    QTest::newRow("no schedule rows") << QList<qint64> {} << Itens {} << false << qsizetype(-1);
+    QTest::newRow("the total rows of a stored schedule")
+        << QList<qint64> {1} << Itens {1, 8888, 9999} << true << qsizetype(-1);
+    QTest::newRow("total rows in a contractor's schedule")
+        << QList<qint64> {1} << Itens {1, 8888} << false << qsizetype(1);
+    QTest::newRow("a code 8888 of its budget")
+        << QList<qint64> {8888} << Itens {8888} << false << qsizetype(-1);
+    QTest::newRow("a total row's neighbour")
+        << QList<qint64> {1} << Itens {1, 8887} << true << qsizetype(1);
+}
+
+// The schedule rows of no budget row of their work are found, the stored schedule's total rows
+// standing on their own.
+void TstLimitesTroca::cronogramaSemItem()
+{
+    QFETCH(QList<qint64>, itens);
+    QFETCH(QList<std::optional<qint64>>, cronograma);
+    QFETCH(bool, totais);
+    QFETCH(qsizetype, linha);
+    QCOMPARE(
+        CronogramaSemItem(QSet<qint64>(itens.cbegin(), itens.cend()), cronograma, totais), linha);
 }
 
 QTEST_GUILESS_MAIN(TstLimitesTroca)

@@ -55,6 +55,8 @@ private slots:
     void limites();
     void limitesOrcamento_data();
     void limitesOrcamento();
+    void renumeracao_data();
+    void renumeracao();
     void numeroInteiro_data();
     void numeroInteiro();
     void numerosItem_data();
@@ -205,7 +207,8 @@ void TstMapeamentoGaruv::codigoValido()
     QCOMPARE(CodigoEmpreendimentoValido(codigo), valido);
 }
 
-// The work's fields and those of the second row of a schedule of 6 periods.
+// The work's fields and those of the second row of a schedule of 6 periods, their figures never
+// below 0.
 void TstMapeamentoGaruv::limites_data()
 {
     QTest::addColumn<QString>("campo");
@@ -266,6 +269,40 @@ void TstMapeamentoGaruv::limites_data()
     QTest::newRow("duration infinite")
         << duracao << QVariant(std::numeric_limits<double>::infinity())
         << "cron_nr_duracao_fisico o valor infinito";
+    // Figures no budget holds below 0.
+    const QString bdi = QStringLiteral("obra_pr_bdi");
+    QTest::newRow("BDI 0") << bdi << QVariant(0.0) << QString();
+    QTest::newRow("BDI empty") << bdi << QVariant() << QString();
+    QTest::newRow("BDI -25") << bdi << QVariant(-25.0)
+                             << "seu membro Obra.dat traz em obra_pr_bdi o valor -25, e o BDI não "
+                                "pode ser menor que 0.";
+    QTest::newRow("social charges -80")
+        << QStringLiteral("obra_pr_encargo_social") << QVariant(-80.0)
+        << "seu membro Obra.dat traz em obra_pr_encargo_social o valor -80, e o percentual de "
+           "encargos sociais não pode ser menor que 0.";
+    QTest::newRow("direct cost -1000")
+        << QStringLiteral("obra_vl_custo_direto") << QVariant(-1000.0)
+        << "em obra_vl_custo_direto o valor -1000, e o custo "
+           "direto da obra não pode";
+    QTest::newRow("indirect cost -0.01") << QStringLiteral("obra_vl_custo_indireto")
+                                         << QVariant(-0.01) << "o valor -0.01, e o custo";
+    QTest::newRow("taxes -50") << QStringLiteral("obra_vl_imposto") << QVariant(-50.0)
+                               << "em obra_vl_imposto o valor -50, e o imposto da obra";
+    QTest::newRow("billing -1250")
+        << QStringLiteral("obra_vl_faturamento_total") << QVariant(-1250.0)
+        << "em obra_vl_faturamento_total o valor -1250, e o faturamento total da obra";
+    QTest::newRow("a schedule share 50")
+        << QStringLiteral("cron_pr_periodo") << QVariant(50.0) << QString();
+    QTest::newRow("a schedule share -50")
+        << QStringLiteral("cron_pr_periodo") << QVariant(-50.0)
+        << "seu membro Cronograma.dat traz na linha 2, em cron_pr_periodo o valor -50, e o "
+           "percentual executado no período não pode ser menor que 0.";
+    QTest::newRow("a schedule value -50")
+        << QStringLiteral("cron_vl_periodo") << QVariant(-50.0)
+        << "em cron_vl_periodo o valor -50, e o valor executado no período";
+    QTest::newRow("a schedule share of the work -1.5")
+        << QStringLiteral("cron_pr_obra") << QVariant(-1.5)
+        << "em cron_pr_obra o valor -1.5, e o percentual da obra no período";
 }
 
 void TstMapeamentoGaruv::limites()
@@ -277,8 +314,10 @@ void TstMapeamentoGaruv::limites()
     RegistroGaruv registro = obra ? garuv_teste::Obra(31) : garuv_teste::Cronograma().front();
     registro.insert(campo, valor);
     const QString recusa = obra
-        ? ForaDosLimites(registro, LimitesObraGaruv(), QStringLiteral("Obra.dat"), 0)
-        : ForaDosLimites(registro, LimitesCronogramaGaruv(6), QStringLiteral("Cronograma.dat"), 2);
+        ? ForaDosLimites(
+            registro, LimitesObraGaruv() + FigurasObraGaruv(), QStringLiteral("Obra.dat"), 0)
+        : ForaDosLimites(registro, LimitesCronogramaGaruv(6) + FigurasCronogramaGaruv(),
+            QStringLiteral("Cronograma.dat"), 2);
     if (motivo.isEmpty())
         QCOMPARE(recusa, QString());
     else
@@ -286,7 +325,7 @@ void TstMapeamentoGaruv::limites()
 }
 
 // A budget row's code and, on a row with a unit, its quantity and prices (the third row of a
-// file); the budget row of a schedule row.
+// file); its figures, a group's as an item's, never below 0; the budget row of a schedule row.
 void TstMapeamentoGaruv::limitesOrcamento_data()
 {
     QTest::addColumn<QString>("campo");
@@ -314,8 +353,9 @@ void TstMapeamentoGaruv::limitesOrcamento_data()
         << quantidade << QVariant(-0.0001) << m2
         << "seu membro Orcamento.dat traz na linha 3, em orca_qn_quantidade o valor -0.0001, e a "
            "quantidade não pode ser menor que 0.";
-    QTest::newRow("quantity -3 on a group, which keeps none")
-        << quantidade << QVariant(-3.0) << QString() << QString();
+    QTest::newRow("quantity -3 on a group")
+        << quantidade << QVariant(-3.0) << QString()
+        << "em orca_qn_quantidade o valor -3, e a quantidade não pode ser menor que 0.";
     QTest::newRow("quantity 1e300, left to its column")
         << quantidade << QVariant(1e300) << m2 << QString();
     QTest::newRow("quantity NaN") << quantidade << QVariant(std::nan("")) << m2
@@ -323,7 +363,27 @@ void TstMapeamentoGaruv::limitesOrcamento_data()
     QTest::newRow("cost -10") << custo << QVariant(-10.0) << m2
                               << "em orca_vl_preco_custo o valor -10, e o preço de custo não pode "
                                  "ser menor que 0.";
-    QTest::newRow("cost -10 on a group") << custo << QVariant(-10.0) << QString() << QString();
+    QTest::newRow("cost -10 on a group")
+        << custo << QVariant(-10.0) << QString() << "em orca_vl_preco_custo o valor -10";
+    QTest::newRow("sale price -10 on a group")
+        << venda << QVariant(-10.0) << QString() << "em orca_vl_preco_venda o valor -10";
+    const QString total = QStringLiteral("orca_vl_total");
+    QTest::newRow("an item's total 625") << total << QVariant(625.0) << m2 << QString();
+    QTest::newRow("an item's total -625")
+        << total << QVariant(-625.0) << m2
+        << "seu membro Orcamento.dat traz na linha 3, em orca_vl_total o valor -625, e o total "
+           "do item não pode ser menor que 0.";
+    QTest::newRow("a group's total -625")
+        << total << QVariant(-625.0) << QString() << "em orca_vl_total o valor -625";
+    QTest::newRow("an item's share -10")
+        << QStringLiteral("orca_pr_item") << QVariant(-10.0) << m2
+        << "em orca_pr_item o valor -10, e o percentual do item no orçamento não pode ser menor "
+           "que 0.";
+    QTest::newRow("an item's index -1")
+        << QStringLiteral("orca_qn_indice") << QVariant(-1.0) << m2
+        << "em orca_qn_indice o valor -1, e o índice do item não pode ser menor que 0.";
+    QTest::newRow("an item's index empty")
+        << QStringLiteral("orca_qn_indice") << QVariant() << m2 << QString();
     QTest::newRow("sale price -0.01")
         << venda << QVariant(-0.01) << m2
         << "em orca_vl_preco_venda o valor -0.01, e o preço de venda não pode ser menor que 0.";
@@ -351,13 +411,72 @@ void TstMapeamentoGaruv::limitesOrcamento()
         RegistroGaruv registro = garuv_teste::Orcamento()[2];
         registro.insert(QStringLiteral("orca_sg_unidade"), unidade);
         registro.insert(campo, valor);
-        recusa = ForaDosLimites(registro, LimitesOrcamentoGaruv(!unidade.isEmpty()),
+        recusa = ForaDosLimites(registro,
+            LimitesOrcamentoGaruv(!unidade.isEmpty()) + FigurasOrcamentoGaruv(),
             QStringLiteral("Orcamento.dat"), 3);
     }
     if (motivo.isEmpty())
         QCOMPARE(recusa, QString());
     else
         QVERIFY2(recusa.contains(motivo), qPrintable(recusa));
+}
+
+// The numbers the save gives a contractor's budget: a number the file skips closes up, a row
+// the save drops (no description, no unit) moves the ones after it up.
+void TstMapeamentoGaruv::renumeracao_data()
+{
+    QTest::addColumn<QStringList>("numeros"); // "-" after a number: a row without text
+    QTest::addColumn<QStringList>("mudancas"); // "from > to", in the sheet's order
+    QTest::addColumn<QString>("pergunta"); // part of the question; empty: none asked
+    QTest::newRow("numbered in sequence")
+        << QStringList {"01000000000", "01001000000", "01002000000", "02000000000", "02001000000"}
+        << QStringList {} << QString();
+    QTest::newRow("02.003 with no 02.001 nor 02.002")
+        << QStringList {"01000000000", "01001000000", "02000000000", "02003000000"}
+        << QStringList {"02.003 > 02.001"}
+        << "Os números de item do arquivo OBRA.GRV não seguem a sequência em que a planilha "
+           "orçamentária numera seus itens: ao salvar o empreendimento, a planilha será numerada "
+           "de novo e 1 item mudará de número (02.003 passará a ser 02.001). A análise da "
+           "proposta e os relatórios mostrarão os números novos, e não os da proposta da "
+           "contratada. Deseja importar o arquivo assim mesmo?";
+    QTest::newRow("a skipped group and its items")
+        << QStringList {"01000000000", "01001000000", "03000000000", "03001000000", "03001001000"}
+        << QStringList {"03 > 02", "03.001 > 02.001", "03.001.001 > 02.001.001"}
+        << "3 itens mudarão de número (03 passará a ser 02, 03.001 passará a ser 02.001, "
+           "03.001.001 passará a ser 02.001.001).";
+    QTest::newRow("in file order unsorted")
+        << QStringList {"02000000000", "02005000000", "01000000000", "01002000000"}
+        << QStringList {"01.002 > 01.001", "02.005 > 02.001"} << "2 itens mudarão";
+    QTest::newRow("a row without text dropped")
+        << QStringList {"01000000000", "01001000000-", "01002000000"}
+        << QStringList {"01.002 > 01.001"} << "(01.002 passará a ser 01.001)";
+    QTest::newRow("seven changes, five shown")
+        << QStringList {"01000000000", "01002000000", "01004000000", "01006000000", "01008000000",
+               "01010000000", "01012000000", "01014000000"}
+        << QStringList {"01.002 > 01.001", "01.004 > 01.002", "01.006 > 01.003", "01.008 > 01.004",
+               "01.010 > 01.005", "01.012 > 01.006", "01.014 > 01.007"}
+        << "01.010 passará a ser 01.005 e outros 2).";
+    QTest::newRow("no rows") << QStringList {} << QStringList {} << QString();
+}
+
+void TstMapeamentoGaruv::renumeracao()
+{
+    QFETCH(QStringList, numeros);
+    QFETCH(QStringList, mudancas);
+    QList<LinhaNumeradaGaruv> linhas;
+    for (const QString &n : numeros)
+        linhas.append({n.left(11), !n.endsWith(u'-')});
+    QFETCH(QString, pergunta);
+    const QList<std::pair<QString, QString>> dadas = RenumeracaoGaruv(linhas);
+    QStringList textos;
+    for (const auto &[de, para] : dadas)
+        textos << de + QStringLiteral(" > ") + para;
+    QCOMPARE(textos, mudancas);
+    const QString feita = PerguntaRenumeracaoGaruv(QStringLiteral("OBRA.GRV"), dadas);
+    if (pergunta.isEmpty())
+        QCOMPARE(feita, QString());
+    else
+        QVERIFY2(feita.contains(pergunta), qPrintable(feita));
 }
 
 void TstMapeamentoGaruv::numeroInteiro_data()

@@ -90,6 +90,8 @@ private slots:
     void arquivoRuim_data();
     void arquivoRuim();
     void arquivoRuimPeloCaminho();
+    void requisicaoMedida_data();
+    void requisicaoMedida();
     void codigoEscritoComoReal_data();
     void codigoEscritoComoReal();
     void garuvCodigoLivre();
@@ -186,13 +188,14 @@ void TstTrocaEmpreendimento::arquivoRuim_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<qint64>("limiteArquivo");
     QTest::addColumn<qint64>("limiteCelulas");
+    QTest::addColumn<qint64>("limiteRequisicao");
     QTest::addColumn<QString>("mensagem");
 
     const Dataset bom = LerEmpreendimento(*m_broker, 7);
     const QByteArray bytes = packet::encodeFile(bom);
     const LimitesArquivoEmpreendimento l;
     auto linha = [&](const char *nome, const QByteArray &b, const QString &mensagem) {
-        QTest::newRow(nome) << b << l.arquivo << l.celulas << mensagem;
+        QTest::newRow(nome) << b << l.arquivo << l.celulas << l.requisicao << mensagem;
     };
     auto alterado = [&](const std::function<void(Dataset &)> &alterar) {
         // A deep copy: the nested datasets are shared between copies of a Dataset.
@@ -345,13 +348,50 @@ void TstTrocaEmpreendimento::arquivoRuim_data()
     }),
         QStringLiteral("a linha 1 da tabela qryEmpreendimentoEmpresa traz na coluna empr_tx_nome "
                        "um texto de 51 caracteres, acima dos 50 da coluna."));
+    // Figures no budget holds below 0, and a schedule row of no budget row of its work.
+    linha("a work multiplier of -3", alterado([](Dataset &d) {
+        Celula(Aninhado(d, 0, "qryEmpreendimentoObra"), 1, "obra_nr_fator_multiplicador")
+            = qint64(-3);
+    }),
+        QStringLiteral("a linha 2 da tabela qryEmpreendimentoObra traz na coluna "
+                       "obra_nr_fator_multiplicador o valor -3, e o fator multiplicador da obra "
+                       "não pode ser menor que 0."));
+    linha("a schedule share of -50", alterado([](Dataset &d) {
+        Dataset &obras = Aninhado(d, 0, "qryEmpreendimentoObra");
+        Celula(Aninhado(obras, 0, "qryEmpreendimentoObraCronograma"), 0, "cron_pr_execucao")
+            = Decimal {-5000, 2};
+    }),
+        QStringLiteral("a linha 1 da tabela qryEmpreendimentoObraCronograma da obra 01 traz na "
+                       "coluna cron_pr_execucao o valor -50.00, e o percentual executado no "
+                       "período não pode ser menor que 0."));
+    linha("a schedule row of no budget row", alterado([](Dataset &d) {
+        Dataset &obras = Aninhado(d, 0, "qryEmpreendimentoObra");
+        Celula(Aninhado(obras, 0, "qryEmpreendimentoObraCronograma"), 0, "orca_nr_codigo")
+            = qint64(77);
+    }),
+        QStringLiteral("a linha 1 da tabela qryEmpreendimentoObraCronograma da obra 01 traz na "
+                       "coluna orca_nr_codigo o item 77, e a obra não traz nenhuma linha de "
+                       "orçamento de código 77."));
+    linha("a schedule row of another work's budget row", alterado([](Dataset &d) {
+        Dataset &obras = Aninhado(d, 0, "qryEmpreendimentoObra");
+        Dataset &cronograma = Aninhado(obras, 0, "qryEmpreendimentoObraCronograma");
+        Aninhado(obras, 1, "qryEmpreendimentoObraCronograma").rows.push_back(cronograma.rows[0]);
+        Aninhado(obras, 1, "qryEmpreendimentoObraOrcamento").rows.pop_back();
+    }),
+        QStringLiteral("a linha 1 da tabela qryEmpreendimentoObraCronograma da obra 02 traz na "
+                       "coluna orca_nr_codigo o item 2, e a obra não traz nenhuma linha de "
+                       "orçamento de código 2."));
     QTest::newRow("file above its bound")
-        << bytes << qint64(bytes.size() - 1) << l.celulas
+        << bytes << qint64(bytes.size() - 1) << l.celulas << l.requisicao
         << QStringLiteral("ele tem %1 bytes, acima do limite de %2 bytes.")
                .arg(bytes.size())
                .arg(bytes.size() - 1);
-    QTest::newRow("too many cells") << bytes << l.arquivo << qint64(100)
+    QTest::newRow("too many cells") << bytes << l.arquivo << qint64(100) << l.requisicao
                                     << QStringLiteral("suas tabelas somam mais de 100 células");
+    QTest::newRow("more than one request carries")
+        << bytes << l.arquivo << l.celulas << qint64(1000)
+        << QStringLiteral("o empreendimento que ele traz é gravado de uma só vez, numa só "
+                          "mensagem ao servidor, e ela teria ");
 }
 
 void TstTrocaEmpreendimento::arquivoRuim()
@@ -359,9 +399,10 @@ void TstTrocaEmpreendimento::arquivoRuim()
     QFETCH(QByteArray, bytes);
     QFETCH(qint64, limiteArquivo);
     QFETCH(qint64, limiteCelulas);
+    QFETCH(qint64, limiteRequisicao);
     QFETCH(QString, mensagem);
     try {
-        LerArquivoEmpreendimento(bytes, m_campos, {limiteArquivo, limiteCelulas});
+        LerArquivoEmpreendimento(bytes, m_campos, {limiteArquivo, limiteCelulas, limiteRequisicao});
         QFAIL("o arquivo foi aceito");
     } catch (const Erro &e) {
         QVERIFY2(e.mensagem().startsWith(QStringLiteral("O arquivo não pode ser importado: ")),
@@ -382,6 +423,49 @@ void TstTrocaEmpreendimento::arquivoRuimPeloCaminho()
             QStringLiteral("O arquivo EMP00008.VSK não pode ser importado: O arquivo não é um "
                            "pacote de dados."));
     }
+}
+
+void TstTrocaEmpreendimento::requisicaoMedida_data()
+{
+    QTest::addColumn<qint64>("codigo");
+    QTest::addColumn<int>("linhas"); // budget rows added to work 1
+    QTest::newRow("the undertaking as stored") << qint64(7) << 0;
+    QTest::newRow("under the largest code") << MaiorCodigoEmpreendimento << 0;
+    QTest::newRow("3,000 more budget rows, its head wider") << qint64(7) << 3000;
+}
+
+// The request an exchange file makes, told from the file's row store before its values are made,
+// is the frame ApplyUpdates sends: the import's insertion of the file's undertaking, to the byte.
+void TstTrocaEmpreendimento::requisicaoMedida()
+{
+    QFETCH(qint64, codigo);
+    QFETCH(int, linhas);
+    Dataset d;
+    QString erro;
+    QVERIFY(
+        packet::decodeDataset(packet::encodeDataset(LerEmpreendimento(*m_broker, 7)), &d, &erro));
+    AnexarEmpresa(*m_broker, d);
+    Dataset &orcamento
+        = Aninhado(Aninhado(d, 0, "qryEmpreendimentoObra"), 0, "qryEmpreendimentoObraOrcamento");
+    for (int i = 0; i < linhas; ++i) {
+        orcamento.rows.push_back(orcamento.rows.back());
+        Celula(orcamento, orcamento.rows.size() - 1, "orca_nr_codigo") = qint64(100 + i);
+        Celula(orcamento, orcamento.rows.size() - 1, "orca_tx_descricao") = QString(250, u'€');
+    }
+    const QByteArray arquivo = packet::encodeFile(d);
+    packet::Table tabela;
+    QVERIFY2(packet::decodeFile(arquivo, &tabela, &erro), qPrintable(erro));
+    const QList<packet::FieldDef> campos = CamposEmpreendimento(*m_broker);
+    const QDateTime agora(QDate(2026, 12, 15), QTime(23, 59, 59, 999), Qt::UTC);
+
+    const Dataset fonte = LerArquivoEmpreendimento(arquivo, m_campos);
+    const QByteArray quadro
+        = remote::montarQuadro(remote::montarRequisicao(QStringLiteral("ApplyUpdates"),
+            {QStringLiteral("dspEmpreendimento"),
+                remote::valorPacote(packet::encodeDelta(
+                    DeltaImportacaoEmpreendimento(fonte, campos, codigo, agora))),
+                0, QString()}));
+    QCOMPARE(TamanhoRequisicaoImportacao(tabela, campos, codigo, agora), qint64(quadro.size()));
 }
 
 void TstTrocaEmpreendimento::codigoEscritoComoReal_data()
@@ -568,8 +652,8 @@ void TstTrocaEmpreendimento::garuvValorQueNaoCabe_data()
            "o valor 9e+17, que não cabe na coluna orca_vl_total_custo de "
            "tb_empreendimento_obra_orca.";
     QTest::newRow("a schedule value past NUMERIC(18,2)")
-        << "Cronograma.dat" << QVariantHash {{QStringLiteral("cron_vl_periodo"), -1e17}} << false
-        << "seu membro Cronograma.dat traz na linha 2, em cron_vl_periodo o valor -1e+17, que não "
+        << "Cronograma.dat" << QVariantHash {{QStringLiteral("cron_vl_periodo"), 1e17}} << false
+        << "seu membro Cronograma.dat traz na linha 2, em cron_vl_periodo o valor 1e+17, que não "
            "cabe na coluna cron_vl_execucao de tb_empreendimento_obra_cron.";
     QTest::newRow("an address longer than the work's")
         << "Obra.dat" << QVariantHash {{QStringLiteral("obra_tx_localizacao"), QString(55, u'r')}}

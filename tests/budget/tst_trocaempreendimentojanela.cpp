@@ -137,6 +137,7 @@ private slots:
     void arquivoDeContratadaRecusado();
     void arquivoDeContratadaRecusadoNoOK();
     void arquivoDeContratadaComNumerosReais();
+    void numerosPuladosPerguntados();
     void propostaDeContratadaAnalisada();
     void empresaViajaComOEmpreendimento();
     void recusaNaoDeixaEmpresa();
@@ -515,6 +516,41 @@ void TstTrocaEmpreendimentoJanela::arquivoRuimRecusado_data()
            })
         << QStringLiteral("a linha 1 da tabela qryEmpreendimentoEmpresa traz na coluna "
                           "empr_tx_nome um texto de 51 caracteres, acima dos 50 da coluna.");
+    QTest::newRow("a work multiplier of -3")
+        << fundo([](packet::Dataset &d) {
+               celula(aninhado(d, 0, "qryEmpreendimentoObra"), 0, "obra_nr_fator_multiplicador")
+                   = qint64(-3);
+           })
+        << QStringLiteral("a linha 1 da tabela qryEmpreendimentoObra traz na coluna "
+                          "obra_nr_fator_multiplicador o valor -3, e o fator multiplicador da obra "
+                          "não pode ser menor que 0.");
+    QTest::newRow("a schedule row of no budget row")
+        << fundo([](packet::Dataset &d) {
+               celula(aninhado(aninhado(d, 0, "qryEmpreendimentoObra"), 0,
+                          "qryEmpreendimentoObraCronograma"),
+                   0, "orca_nr_codigo")
+                   = qint64(77);
+           })
+        << QStringLiteral("a linha 1 da tabela qryEmpreendimentoObraCronograma da obra 01 traz na "
+                          "coluna orca_nr_codigo o item 77, e a obra não traz nenhuma linha de "
+                          "orçamento de código 77.");
+    // 80,000 budget rows of 250 characters: a 70 MB file whose import would pass the request
+    // the server receives, refused before its values are made.
+    QTest::newRow("more than one request carries")
+        << fundo([](packet::Dataset &d) {
+               packet::Dataset &obras = aninhado(d, 0, "qryEmpreendimentoObra");
+               packet::Dataset &linhas = aninhado(obras, 0, "qryEmpreendimentoObraOrcamento");
+               packet::Row modelo = linhas.rows.back();
+               modelo[size_t(linhas.indexOf(QStringLiteral("orca_tx_descricao")))]
+                   = QString(250, u'€');
+               const size_t codigo = size_t(linhas.indexOf(QStringLiteral("orca_nr_codigo")));
+               for (qint64 i = 0; i < 80000; ++i) {
+                   modelo[codigo] = 1000 + i;
+                   linhas.rows.push_back(modelo);
+               }
+           })
+        << QStringLiteral("o empreendimento que ele traz é gravado de uma só vez, numa só mensagem "
+                          "ao servidor, e ela teria ");
 }
 
 // A bad exchange file clicked after a good one: refused with its message, the panel and the works
@@ -926,6 +962,21 @@ void TstTrocaEmpreendimentoJanela::arquivoDeContratadaRecusado_data()
         << Senha() << linhas({"01000000000", "01001000000"}, -3)
         << QStringLiteral("seu membro Orcamento.dat traz na linha 1, em orca_qn_quantidade o "
                           "valor -3, e a quantidade não pode ser menor que 0.");
+    QList<QVariantHash> negativo {garuv_teste::LinhaOrcamento(1, "01000000000", "",
+                                      QStringLiteral("Alvenarias"), "", 0, 0, 625),
+        garuv_teste::LinhaOrcamento(
+            2, "01001000000", "", QStringLiteral("Alvenaria"), "m2", 25, 20, -625)};
+    QTest::newRow("an item's total of -625 under a group of 625")
+        << Senha() << Zip(MembrosDe(Obra(31), negativo, Cronograma()), Senha())
+        << QStringLiteral("O arquivo OBRA31.GRV não pode ser importado: seu membro Orcamento.dat "
+                          "traz na linha 2, em orca_vl_total o valor -625, e o total do item não "
+                          "pode ser menor que 0.");
+    QList<QVariantHash> cronograma = Cronograma();
+    cronograma.back().insert(QStringLiteral("cron_vl_periodo"), -50.0);
+    QTest::newRow("a schedule value of -50")
+        << Senha() << Zip(MembrosDe(Obra(31), garuv_teste::Orcamento(), cronograma), Senha())
+        << QStringLiteral("seu membro Cronograma.dat traz na linha 2, em cron_vl_periodo o valor "
+                          "-50, e o valor executado no período não pode ser menor que 0.");
     const QList<packet::FieldDef> decimal = ComTipo(
         budgetio::CamposObraGaruv(), "obra_nr_periodo_exec", packet::FieldType::Numeric, 2);
     obra = Obra(31);
@@ -1043,6 +1094,58 @@ void TstTrocaEmpreendimentoJanela::arquivoDeContratadaComNumerosReais()
     QCOMPARE(s.contar(QStringLiteral("tb_empreendimento_obra_cron"),
                  QStringLiteral("empr_nr_codigo = 902")),
         qint64(2));
+}
+
+// A contractor's file that skips item numbers (02.003 with no 02.001 nor 02.002), which the save
+// of the undertaking would close up: "&OK" says which numbers will change and asks first. No
+// leaves the window open and the database as it was; Yes stores the bid's rows with the file's
+// numbers.
+void TstTrocaEmpreendimentoJanela::numerosPuladosPerguntados()
+{
+    using garuv_teste::LinhaOrcamento;
+    RegistroMensagens mensagens;
+    destinoComSeteAntigo();
+    definirSenhaGaruv(garuv_teste::Senha());
+    const QList<QVariantHash> linhas {
+        LinhaOrcamento(1, "01000000000", "", QStringLiteral("Alvenarias"), "", 0, 0, 20),
+        LinhaOrcamento(2, "01001000000", "", QStringLiteral("Alvenaria"), "m2", 2, 10, 20),
+        LinhaOrcamento(3, "02000000000", "", QStringLiteral("Pintura"), "", 0, 0, 30),
+        LinhaOrcamento(4, "02003000000", "", QStringLiteral("Pintura látex"), "m2", 3, 10, 30),
+    };
+    QTemporaryDir pasta(m_casa.filePath(QStringLiteral("Desktop/grvXXXXXX")));
+    gravarGaruv(pasta.path(),
+        garuv_teste::Zip(
+            garuv_teste::MembrosDe(garuv_teste::Obra(31), linhas, {}), garuv_teste::Senha()));
+    const QString pergunta = QStringLiteral(
+        "Os números de item do arquivo OBRA31.GRV não seguem a sequência em que a planilha "
+        "orçamentária numera seus itens: ao salvar o empreendimento, a planilha será numerada de "
+        "novo e 1 item mudará de número (02.003 passará a ser 02.001). A análise da proposta e os "
+        "relatórios mostrarão os números novos, e não os da proposta da contratada. Deseja "
+        "importar o arquivo assim mesmo?");
+    const QString antes = RetratoTroca(m_destino->servidor());
+    // Continue, then No to the numbers; again, Yes to both, and No to the restructuring.
+    mensagens.respostas
+        = {shell::BotaoSim, shell::BotaoNao, shell::BotaoSim, shell::BotaoSim, shell::BotaoNao};
+    JanelaEmpreendimento j(*m_brokerDestino);
+    const auto aberto = aoAbrir<TImportacaoEmpreendimentoForm>([&](QDialog *d) {
+        escolherPasta(d, pasta.path());
+        clicarArquivo(d, QStringLiteral("OBRA31.GRV"));
+        pressionar(d, "btnOK");
+        QVERIFY(d->isVisible());
+        QCOMPARE(mensagens.textos(), QStringList({Continuar, pergunta}));
+        QCOMPARE(RetratoTroca(m_destino->servidor()), antes);
+        pressionar(d, "btnOK");
+    });
+    j.acao(QStringLiteral("actImportacaoEmpreendimento"))->trigger();
+    QVERIFY(*aberto);
+    QCOMPARE(mensagens.textos().mid(2, 2), QStringList({Continuar, pergunta}));
+    const packet::Dataset numeros = m_destino->servidor().consultar(
+        QStringLiteral("SELECT orca_nr_item FROM tb_empreendimento_obra_orca WHERE "
+                       "empr_nr_codigo = 31 ORDER BY orca_nr_item"));
+    QStringList guardados;
+    for (const packet::Row &r : numeros.rows)
+        guardados << packet::toVariant(r[0]).toString();
+    QCOMPARE(guardados, QStringList({"01000000000", "01001000000", "02000000000", "02003000000"}));
 }
 
 // A stored undertaking chosen on the tab "Existentes" always meets its own code: No stores a copy

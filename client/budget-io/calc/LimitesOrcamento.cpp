@@ -1,5 +1,6 @@
 #include "client/budget-io/calc/LimitesOrcamento.h"
 
+#include "client/budget/calc/Cronograma.h"
 #include "client/tabelas/TbEmpreendimento.h"
 #include "client/tabelas/TbEmpreendimentoObra.h"
 #include "client/tabelas/TbEmpreendimentoObraCron.h"
@@ -48,6 +49,12 @@ LimiteCampo LimiteCodigoItem()
 {
     return {QStringLiteral("orca_cd_item"), 0, std::numeric_limits<qint16>::max(),
         QStringLiteral("o código do item"), true};
+}
+
+// A figure of a file that is never below 0, taken as it is.
+LimiteCampo Figura(const char *campo, const char *descricao)
+{
+    return {QLatin1String(campo), 0, SemMaximo, QString::fromUtf8(descricao), false, true};
 }
 
 } // namespace
@@ -157,6 +164,54 @@ LimiteCampo LimiteItemCronogramaGaruv()
     return l;
 }
 
+QList<LimiteCampo> FigurasObraGaruv()
+{
+    return {
+        Figura("obra_pr_bdi", "o BDI"),
+        Figura("obra_pr_encargo_social", "o percentual de encargos sociais"),
+        Figura("obra_vl_custo_direto", "o custo direto da obra"),
+        Figura("obra_vl_custo_indireto", "o custo indireto da obra"),
+        Figura("obra_vl_imposto", "o imposto da obra"),
+        Figura("obra_vl_faturamento_total", "o faturamento total da obra"),
+    };
+}
+
+QList<LimiteCampo> FigurasOrcamentoGaruv()
+{
+    return {
+        Figura("orca_qn_quantidade", "a quantidade"),
+        Figura("orca_vl_preco_custo", "o preço de custo"),
+        Figura("orca_vl_preco_venda", "o preço de venda"),
+        Figura("orca_vl_total", "o total do item"),
+        Figura("orca_pr_item", "o percentual do item no orçamento"),
+        Figura("orca_qn_indice", "o índice do item"),
+    };
+}
+
+QList<LimiteCampo> FigurasCronogramaGaruv()
+{
+    return {
+        Figura("cron_pr_periodo", "o percentual executado no período"),
+        Figura("cron_vl_periodo", "o valor executado no período"),
+        Figura("cron_pr_obra", "o percentual da obra no período"),
+    };
+}
+
+qsizetype CronogramaSemItem(
+    const QSet<qint64> &itens, const QList<std::optional<qint64>> &cronograma, bool totais)
+{
+    for (qsizetype i = 0; i < cronograma.size(); ++i) {
+        const std::optional<qint64> &item = cronograma[i];
+        if (item && itens.contains(*item))
+            continue;
+        if (item && totais
+            && (*item == budget::CodigoTotalSimples || *item == budget::CodigoTotalAcumulado))
+            continue;
+        return i;
+    }
+    return -1;
+}
+
 QString OndeNoMembro(const QString &membro, qsizetype linha)
 {
     return linha > 0
@@ -213,6 +268,18 @@ QList<LimiteCampo> LimitesCronogramaTroca()
         {tb_empreendimento_obra_cron::cron_nr_duracao, 0, MaximoSubunidadesCronograma,
             QStringLiteral("a duração dentro do período"), false},
     };
+}
+
+QList<LimiteCampo> FigurasObraTroca()
+{
+    return {{tb_empreendimento_obra::obra_nr_fator_multiplicador, 0, SemMaximo,
+        QStringLiteral("o fator multiplicador da obra"), false, true}};
+}
+
+QList<LimiteCampo> FigurasCronogramaTroca()
+{
+    return {{tb_empreendimento_obra_cron::cron_pr_execucao, 0, SemMaximo,
+        QStringLiteral("o percentual executado no período"), false, true}};
 }
 
 QString ForaDosLimitesTabela(const QVariantHash &registro, const QList<LimiteCampo> &limites,

@@ -3,6 +3,7 @@
 #include "client/budget-io/calc/MapeamentoGaruv.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <limits>
@@ -81,6 +82,26 @@ QList<LimiteCampo> LimitesOrcamentoGaruv(bool comUnidade);
 // The budget row a row of Cronograma.dat belongs to: 0 to 32,767, never empty.
 LimiteCampo LimiteItemCronogramaGaruv();
 
+// The figures of a contractor file that are never below 0, each taken as it is (-0.01 is
+// refused). The file brings no deduction (a negative quantity is refused on every item), so no
+// total or share of it is negative either. Obra.dat: the BDI, the social charges and the
+// work's totals (direct and indirect cost, taxes, billing).
+QList<LimiteCampo> FigurasObraGaruv();
+// A row of Orcamento.dat, a group's as an item's: its quantity, cost and sale prices, total,
+// share of the budget and index.
+QList<LimiteCampo> FigurasOrcamentoGaruv();
+// A row of Cronograma.dat: the share of its budget row executed in the period, the value
+// executed and the share of the work.
+QList<LimiteCampo> FigurasCronogramaGaruv();
+
+// The schedule rows' budget rows (`cronograma`: each row's code, empty when it is blank or not
+// a whole number) against the codes of the budget's rows (`itens`): the position (from 0) of
+// the first that is none of them, or -1 when each is one. With `totais`, the schedule's own
+// total rows (8888 and 9999, which the stored schedule keeps for each work) stand without a
+// budget row.
+qsizetype CronogramaSemItem(
+    const QSet<qint64> &itens, const QList<std::optional<qint64>> &cronograma, bool totais);
+
 // Where a row of a member is, as a refusal names it: "seu membro Obra.dat traz" (`linha` 0, the
 // member's only row) or "seu membro Cronograma.dat traz na linha 2,".
 QString OndeNoMembro(const QString &membro, qsizetype linha);
@@ -103,6 +124,14 @@ QList<LimiteCampo> LimitesObraTroca();
 // MaximoPeriodosCronograma and never empty; its start and duration, 0 to
 // MaximoSubunidadesCronograma.
 QList<LimiteCampo> LimitesCronogramaTroca();
+
+// The figures of an exchange file that no budget holds below 0. A work (qryEmpreendimentoObra):
+// its multiplier, the count of the work's units its rows are priced for (every total of the
+// work is its unit's times it).
+QList<LimiteCampo> FigurasObraTroca();
+// A stored schedule row of a work: the share of its budget row executed in the period (the
+// schedule grid refuses a negative one). Its value is not held: a deduction's is negative.
+QList<LimiteCampo> FigurasCronogramaTroca();
 
 // The first field of the row past its limits, as the reason of the refusal, in the terms of a
 // table of the file: "a linha 1 da tabela tb_empreendimento traz na coluna

@@ -1,6 +1,7 @@
 #include "client/budget-io/calc/MapeamentoGaruv.h"
 
 #include "client/budget-io/calc/LimitesOrcamento.h"
+#include "client/budget/calc/NumeracaoItens.h"
 #include "client/budget/calc/NumeroItem.h"
 #include "client/tabelas/TbEmpreendimento.h"
 #include "client/tabelas/TbEmpreendimentoObra.h"
@@ -329,6 +330,50 @@ QString MotivoNumerosItemGaruv(const QList<QVariant> &numeros)
                 .arg(OndeNoMembro(membro, i + 1), mostrado(numero), mostrado(pai));
     }
     return QString();
+}
+
+QList<std::pair<QString, QString>> RenumeracaoGaruv(const QList<LinhaNumeradaGaruv> &linhas)
+{
+    budget::Planilha planilha;
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        if (linhas[i].comTexto)
+            planilha.append({linhas[i].numero, false, false, int(i)});
+    }
+    const budget::ResultadoPlanilha r = budget::RenumerarPlanilha(planilha);
+    QList<std::pair<QString, QString>> mudancas;
+    if (!r.aviso.isEmpty())
+        return mudancas;
+    for (const budget::LinhaPlanilha &l : r.linhas) {
+        const QString &antes = linhas[l.id].numero;
+        if (l.numero != antes)
+            mudancas.append(
+                {budget::FormatarNumeroItem(antes), budget::FormatarNumeroItem(l.numero)});
+    }
+    return mudancas;
+}
+
+QString PerguntaRenumeracaoGaruv(
+    const QString &arquivo, const QList<std::pair<QString, QString>> &mudancas)
+{
+    if (mudancas.isEmpty())
+        return QString();
+    constexpr qsizetype mostradas = 5;
+    QStringList lista;
+    for (qsizetype i = 0; i < mudancas.size() && i < mostradas; ++i)
+        lista.append(
+            QStringLiteral("%1 passará a ser %2").arg(mudancas[i].first, mudancas[i].second));
+    QString exemplos = lista.join(QStringLiteral(", "));
+    if (mudancas.size() > mostradas)
+        exemplos += QStringLiteral(" e outros %1").arg(mudancas.size() - mostradas);
+    const QString quantos = mudancas.size() == 1
+        ? QStringLiteral("1 item mudará de número")
+        : QStringLiteral("%1 itens mudarão de número").arg(mudancas.size());
+    return QStringLiteral("Os números de item do arquivo %1 não seguem a sequência em que a "
+                          "planilha orçamentária numera seus itens: ao salvar o empreendimento, "
+                          "a planilha será numerada de novo e %2 (%3). A análise da proposta e "
+                          "os relatórios mostrarão os números novos, e não os da proposta da "
+                          "contratada. Deseja importar o arquivo assim mesmo?")
+        .arg(arquivo, quantos, exemplos);
 }
 
 } // namespace vosk::budgetio

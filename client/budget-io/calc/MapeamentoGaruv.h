@@ -74,4 +74,22 @@ QString CampoGaruv(const QString &coluna);
 // orca_nr_item o número de item \"01.001\", que não está na forma ..."); empty when all are.
 QString MotivoNumerosItemGaruv(const QList<QVariant> &numeros);
 
+// A row of Orcamento.dat as the save of the budget sheet numbers it: its item number (in the
+// sheet's form) and whether it has a description or a unit (the save drops a row with neither).
+struct LinhaNumeradaGaruv
+{
+    QString numero;
+    bool comTexto = true;
+};
+// The item numbers the first save of the imported undertaking changes. The save numbers the
+// sheet in sequence from its rows' levels (budget::RenumerarPlanilha), so a number the file
+// skips (02.003 with no 02.001 nor 02.002) closes up, and the rows after one dropped move up.
+// Each change as the file's number and the one the save gives (both in the sheet's form), in
+// the sheet's order; none for a file numbered as the sheet numbers it.
+QList<std::pair<QString, QString>> RenumeracaoGaruv(const QList<LinhaNumeradaGaruv> &linhas);
+// The question the import asks before storing a file whose numbers the save changes, naming
+// the file and the first changes; empty when there are none.
+QString PerguntaRenumeracaoGaruv(
+    const QString &arquivo, const QList<std::pair<QString, QString>> &mudancas);
+
 } // namespace vosk::budgetio
