@@ -110,7 +110,8 @@ struct LimitesPacote
 // its bounds and decoded, holding the key fields of its table, its rows of the package's period
 // and sources. Throws vosk::Erro with the reason for the user.
 PacotePrecos LerPacote(const QByteArray &bytes, const LimitesPacote &limites = {});
-// The file read whole, within the size bound; `sha256` takes the SHA-256 of its bytes.
+// The file read whole, within the size bound, judged at the open (a FIFO, a device or a file of
+// /proc is refused with MensagemArquivoEspecial); `sha256` takes the SHA-256 of its bytes.
 PacotePrecos LerArquivoPacote(
     const QString &caminho, const LimitesPacote &limites = {}, QByteArray *sha256 = nullptr);
 

@@ -3,9 +3,10 @@
 // and the whole undertaking stored in another installation's database, equal row for row; a
 // stored undertaking of the same code replaced, kept beside or left alone; a refusal of the
 // server during the replace leaving the old undertaking whole; bad files refused with nothing
-// written; the consultation role and unsaved changes; a contractor file stored as an imported
-// undertaking, and refused without its password; the undertaking's company travelling with it,
-// stored in the other installation or found there by its CNPJ.
+// written, a file replaced by a special one after it was listed refused at the click; the
+// consultation role and unsaved changes; a contractor file stored as an imported undertaking, and
+// refused without its password; the undertaking's company travelling with it, stored in the other
+// installation or found there by its CNPJ.
 
 #include "client/budget-io/ArquivoEmpreendimento.h"
 #include "client/budget-io/ArquivoGaruv.h"
@@ -17,6 +18,7 @@
 #include "client/data/ConnectionBroker.h"
 #include "client/shell/Mensagem.h"
 #include "client/shell/Rotinas.h"
+#include "core/ArquivoComum.h"
 #include "core/EncryptIt.h"
 #include "core/IniFile.h"
 #include "packet/PacketCodec.h"
@@ -161,6 +163,8 @@ private slots:
     void initTestCase();
     void listaDeArquivos();
     void pastasDoSistemaNaoTravam();
+    void trocadoDepoisDeListado_data();
+    void trocadoDepoisDeListado();
     void exportarEImportarEmOutroBanco();
     void codigoJaGuardado_data();
     void codigoJaGuardado();
@@ -332,6 +336,45 @@ void TstTrocaEmpreendimentoJanela::pastasDoSistemaNaoTravam()
     QVERIFY(*aberto);
     QVERIFY2(emProc.contains(QStringLiteral("self")), qPrintable(emProc.join(u' ')));
     QCOMPARE(naPasta, QStringList {QStringLiteral("EMP00001.VSK")});
+}
+
+void TstTrocaEmpreendimentoJanela::trocadoDepoisDeListado_data()
+{
+    QTest::addColumn<QString>("alvo"); // "fila": a FIFO of the test's folder
+    QTest::newRow("a link into /proc") << "/proc/self/status";
+    QTest::newRow("a link to a FIFO") << "fila";
+}
+
+// An exchange file listed, then replaced by a link to a special file before the user clicks it:
+// judged at the click, as the reader opens it, and refused with its reason; nothing read (a file
+// of /proc reports 0 bytes and was read whole, a FIFO blocks its reader), nothing stored.
+void TstTrocaEmpreendimentoJanela::trocadoDepoisDeListado()
+{
+    QFETCH(QString, alvo);
+    RegistroMensagens mensagens;
+    destinoComSeteAntigo();
+    const QString antes = RetratoTroca(m_destino->servidor());
+    QTemporaryDir pasta(m_casa.filePath(QStringLiteral("Desktop/trocadoXXXXXX")));
+    const QString listado = QDir(pasta.path()).filePath(QStringLiteral("EMP00007.VSK"));
+    QVERIFY(QFile::copy(arquivoDeOrigem(), listado));
+    const QString fila = pasta.filePath(QStringLiteral("fila"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fila).constData(), 0600), 0);
+
+    JanelaEmpreendimento j(*m_brokerDestino);
+    const auto aberto = aoAbrir<TImportacaoEmpreendimentoForm>([&](QDialog *d) {
+        escolherPasta(d, pasta.path());
+        QCOMPARE(nomesListados(d), QStringList {QStringLiteral("EMP00007.VSK")});
+        // replaced before the folder's watcher lists it again
+        QVERIFY(QFile::remove(listado));
+        QVERIFY(QFile::link(alvo == QLatin1String("fila") ? fila : alvo, listado));
+        clicarArquivo(d, QStringLiteral("EMP00007.VSK"));
+        QVERIFY(!Achar<QPushButton>(d, QStringLiteral("btnOK"))->isEnabled());
+        QVERIFY(Achar<QLineEdit>(d, QStringLiteral("dbeCodigo"))->text().isEmpty());
+    });
+    j.acao(QStringLiteral("actImportacaoEmpreendimento"))->trigger();
+    QVERIFY(*aberto);
+    QCOMPARE(mensagens.textos(), QStringList {MensagemArquivoEspecial(listado)});
+    QCOMPARE(RetratoTroca(m_destino->servidor()), antes);
 }
 
 // The export from the window of one installation, the import from the window of another: the

@@ -19,6 +19,7 @@
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Rotinas.h"
 #include "client/shell/Sessao.h"
+#include "core/ArquivoComum.h"
 #include "core/Win1252.h"
 #include "tests/fixtures/BasePrecosPequena.h"
 #include "tests/pricebase/Instalacao.h"
@@ -333,8 +334,9 @@ void TestJanelasBasePrecos::publicacaoDoPeriodo()
 // "Via Arquivo" with /proc in reach: the folder tree walked into /proc by typing its name, the
 // file list showing /proc's entries, and a folder holding a FIFO, a link to it and a link to a
 // file of /proc named as packages. Nothing is read to list them and nothing is opened on "&OK":
-// the window stays usable and the database untouched. (Reading /proc/kmsg, as the listing's icons
-// once did, blocks for good.)
+// the package chosen is refused with its reason, also when it was replaced by a link to the FIFO
+// after it was listed; the window stays usable and the database untouched. (Reading /proc/kmsg,
+// as the listing's icons once did, blocks for good, and so does opening a FIFO.)
 void TestJanelasBasePrecos::viaArquivoNaoLeArquivosEspeciais()
 {
     QTemporaryDir pasta;
@@ -375,8 +377,15 @@ void TestJanelasBasePrecos::viaArquivoNaoLeArquivosEspeciais()
     QTest::mouseClick(
         ShellListView->viewport(), Qt::LeftButton, {}, ShellListView->visualRect(item).center());
     QCOMPARE(ShellListView->currentIndex(), item);
+    const QString listado = pasta.filePath(QStringLiteral("20240101-02.VOSK"));
     Clicar(p.widget<QPushButton>(QStringLiteral("btnOK")));
-    QVERIFY2(m_mensagens.itens.isEmpty(), qPrintable(m_mensagens.textos().join(u'\n')));
+    QCOMPARE(m_mensagens.textos(), QStringList {MensagemArquivoEspecial(listado)});
+    // Replaced by a link to the FIFO before the list shows it again: judged at "&OK" too.
+    m_mensagens.limpar();
+    QVERIFY(QFile::remove(listado));
+    QVERIFY(QFile::link(pasta.filePath("fila.VOSK"), listado));
+    Clicar(p.widget<QPushButton>(QStringLiteral("btnOK")));
+    QCOMPARE(m_mensagens.textos(), QStringList {MensagemArquivoEspecial(listado)});
     QVERIFY(janela.isVisible());
     QVERIFY(p.widget<QPushButton>(QStringLiteral("btnOK"))->isEnabled());
     QCOMPARE(m_fora->Retrato(), antes);
