@@ -429,6 +429,7 @@ QByteArray Sha256Hex(const QByteArray &bytes)
 
 QByteArray SalvarPacote(const QString &caminho, const PacotePrecos &pacote)
 {
+    ExigirDestinoComum(caminho);
     const QByteArray bytes = BytesPacote(pacote);
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(bytes) != bytes.size()

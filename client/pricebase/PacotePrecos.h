@@ -89,7 +89,8 @@ packet::Dataset DatasetPacote(const PacotePrecos &pacote);
 QByteArray BytesPacote(const PacotePrecos &pacote);
 QByteArray Sha256Hex(const QByteArray &bytes);
 // Writes atomically (an existing file is replaced only by a complete one); gives the SHA-256 of
-// what it wrote. Throws vosk::Erro.
+// what it wrote. Throws vosk::Erro, MensagemDestinoEspecial's first when the path is a FIFO, a
+// device or a name in /proc, /sys or /dev (nothing written then).
 QByteArray SalvarPacote(const QString &caminho, const PacotePrecos &pacote);
 
 // Bounds on what reading trusts: the file's size, one table's decompressed size and all the
