@@ -3,6 +3,8 @@
 #include "packet/PacketCodec.h"
 #include "packet/Table.h"
 
+#include "core/ArquivoComum.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -106,6 +108,10 @@ bool decodeFile(const QByteArray &bytes, Table *table, QString *error)
 
 bool saveFile(const QString &path, const Dataset &dataset, QString *error)
 {
+    if (!EhDestinoComum(path)) {
+        setError(error, MensagemDestinoEspecial(path));
+        return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         setError(error,

@@ -20,7 +20,9 @@ bool looksLikePacketFile(const QByteArray &bytes);
 // as one written before the digest existed.
 bool carriesDigest(const QByteArray &bytes);
 
-// Writes atomically: an existing file is replaced only once the new one is complete.
+// Writes atomically: an existing file is replaced only once the new one is complete. A path
+// that is not core's EhDestinoComum (a FIFO, a device, a name in /proc, /sys or /dev) is refused
+// with MensagemDestinoEspecial, nothing written (saveXml likewise).
 bool saveFile(const QString &path, const Dataset &dataset, QString *error = nullptr);
 bool loadFile(const QString &path, Dataset *dataset, QString *error = nullptr);
 

@@ -14,6 +14,7 @@ namespace vosk::packet {
 bool datasetToXml(const Dataset &dataset, QByteArray *xml, QString *error);
 bool datasetFromXml(const QByteArray &xml, Dataset *dataset, QString *error);
 
+// Writes atomically, as saveFile does, and refuses the same destinations.
 bool saveXml(const QString &path, const Dataset &dataset, QString *error = nullptr);
 bool loadXml(const QString &path, Dataset *dataset, QString *error = nullptr);
 

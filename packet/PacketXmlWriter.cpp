@@ -2,6 +2,7 @@
 #include "packet/PacketXml.h"
 #include "packet/PacketXmlFormat.h"
 
+#include "core/ArquivoComum.h"
 #include "core/Win1252.h"
 
 #include <QDir>
@@ -278,6 +279,11 @@ bool datasetToXml(const Dataset &dataset, QByteArray *xml, QString *error)
 
 bool saveXml(const QString &path, const Dataset &dataset, QString *error)
 {
+    if (!EhDestinoComum(path)) {
+        if (error)
+            *error = MensagemDestinoEspecial(path);
+        return false;
+    }
     QByteArray xml;
     if (!datasetToXml(dataset, &xml, error))
         return false;

@@ -29,7 +29,8 @@ QList<packet::FieldDef> CamposEmpreendimento(data::ConnectionBroker &broker);
 QList<packet::FieldDef> CamposArquivoEmpreendimento(data::ConnectionBroker &broker);
 
 // Writes the packet atomically: a file already there is replaced only by a complete one.
-// Throws vosk::Erro.
+// Throws vosk::Erro (core's MensagemDestinoEspecial for a FIFO, a device or a name in /proc,
+// /sys or /dev: nothing written there).
 void SalvarArquivoEmpreendimento(const QString &caminho, const packet::Dataset &empreendimento);
 
 // The undertaking read again from the server and written to `caminho`: false, and nothing

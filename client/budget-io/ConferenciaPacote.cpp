@@ -1,6 +1,7 @@
 #include "client/budget-io/ConferenciaPacote.h"
 
 #include "client/budget-io/calc/LimitesOrcamento.h"
+#include "core/ArquivoComum.h"
 #include "core/Decimal.h"
 #include "core/DigitosNumeric.h"
 #include "core/Erro.h"
@@ -8,8 +9,6 @@
 #include "packet/PacketVariant.h"
 #include "packet/Table.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
@@ -204,16 +203,14 @@ void ConferirTamanho(qint64 tamanho, qint64 limite)
 
 QByteArray LerArquivoImportado(const QString &caminho, qint64 limite)
 {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw Erro(QStringLiteral("Não foi possível abrir o arquivo %1: %2")
-                       .arg(QDir::toNativeSeparators(caminho), arquivo.errorString()));
+    qint64 tamanho = 0;
+    QByteArray bytes = LerArquivoComum(caminho, limite, tamanho);
     try {
-        ConferirTamanho(arquivo.size(), limite);
+        ConferirTamanho(tamanho, limite);
     } catch (const Erro &e) {
         throw ErroImportacao(NomeArquivoImportado(caminho), e.mensagem());
     }
-    return arquivo.readAll();
+    return bytes;
 }
 
 void ConferirPacote(const packet::Dataset &lido, const QList<FieldDef> &esperados,

@@ -61,7 +61,8 @@ qint64 Celulas(const packet::Table &tabela, qint64 limite);
 void ConferirArquivoPacote(const QByteArray &bytes);
 
 // The bytes of a file to import, within `limite` bytes (the bytes-form reason "ele tem N bytes,
-// acima do limite ..."). Throws vosk::Erro: the file can't be opened, or it is too large.
+// acima do limite ..."), judged and bounded at the open (core's LerArquivoComum). Throws
+// vosk::Erro: the file is not a regular one, can't be opened, or is too large.
 QByteArray LerArquivoImportado(const QString &caminho, qint64 limite);
 // The same bound on bytes already read.
 void ConferirTamanho(qint64 tamanho, qint64 limite);

@@ -4,6 +4,7 @@
 #include "client/budget/JanelasTroca.h"
 #include "client/shell/Guarda.h"
 #include "client/shell/Mensagem.h"
+#include "core/ArquivoComum.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,11 +37,13 @@ TExportacaoEmpreendimentoForm::TExportacaoEmpreendimentoForm(
 }
 
 // The file is written only once the user agreed to replace one of the same name; the undertaking
-// is read again from the server, so the file holds its last saved state.
+// is read again from the server, so the file holds its last saved state. A FIFO, a device or a
+// folder of /proc, /sys or /dev is refused before anything is asked.
 void TExportacaoEmpreendimentoForm::btnOKClick()
 {
     const QString caminho
         = budgetio::CaminhoArquivoEmpreendimento(PastaDaArvore(tvPastas), m_empreendimento);
+    ExigirDestinoComum(caminho);
     if (QFileInfo::exists(caminho)
         && shell::Mensagem(QStringLiteral("O arquivo %1 já existe nesta pasta, deseja "
                                           "substituí-lo?")

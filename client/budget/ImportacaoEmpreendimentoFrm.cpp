@@ -397,7 +397,8 @@ QString TImportacaoEmpreendimentoForm::arquivoSelecionado() const
 }
 
 // A click on a file loads it at once: an exchange file, or a contractor file in preview. A
-// folder is entered.
+// folder is entered. The file is judged by the reader as it opens it, not by the listing: it
+// may have been replaced since it was listed (a link into /proc or to a FIFO is refused then).
 void TImportacaoEmpreendimentoForm::arquivoClicado()
 {
     const QFileInfo f(arquivoSelecionado());
@@ -406,7 +407,7 @@ void TImportacaoEmpreendimentoForm::arquivoClicado()
         tvPastas->setCurrentIndex(pastas->index(f.absoluteFilePath()));
         return;
     }
-    if (!f.isFile())
+    if (!f.exists())
         return;
     if (f.suffix().compare(QLatin1String("vsk"), Qt::CaseInsensitive) == 0)
         CarregarArquivoEmpreendimento();

@@ -16,6 +16,7 @@
 #include "client/tabelas/TbPublicacaoInternet.h"
 #include "client/widgets/ArquivosSemLeitura.h"
 #include "core/ArquivoComum.h"
+#include "core/Erro.h"
 #include "core/IniFile.h"
 
 #include <QApplication>
@@ -319,10 +320,13 @@ void TAtualizacaoBaseDadosForm::btnOKClick()
         return;
     }
     const QFileInfo arquivo(m_arquivos->filePath(ShellListView->currentIndex()));
-    if (!ShellListView->currentIndex().isValid() || !EhArquivoComum(arquivo.filePath())
+    if (!ShellListView->currentIndex().isValid()
         || arquivo.suffix().toUpper() != QLatin1String("VOSK"))
         return;
+    // Judged now, not when it was listed: it may have been replaced since.
     const QString caminho = arquivo.absoluteFilePath();
+    if (!EhArquivoComum(caminho))
+        throw Erro(MensagemArquivoEspecial(caminho));
     Aplicar([caminho](AtualizacaoBaseDados &a) { return a.AtualizarDoArquivo(caminho); });
 }
 

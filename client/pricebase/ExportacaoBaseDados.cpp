@@ -3,6 +3,7 @@
 #include "client/data/ConnectionBroker.h"
 #include "client/pricebase/ComandosPeriodo.h"
 #include "client/pricebase/PacotePrecos.h"
+#include "core/ArquivoComum.h"
 #include "core/Erro.h"
 #include "packet/PacketXml.h"
 
@@ -17,6 +18,24 @@ namespace {
 constexpr int TotalTabelas = 16;
 // A text file's row is told every this many rows.
 constexpr qint64 PassoLinhas = 500;
+
+// The files an export writes: one per table in the text and XML forms, else the package.
+QStringList ArquivosExportacao(
+    const OpcoesExportacao &opcoes, const QList<int> &tabelas, const QString &tipoBanco)
+{
+    const QString pasta = PastaComBarra(opcoes.pasta);
+    if (tabelas.isEmpty())
+        return {};
+    if (opcoes.formato == FormatoExportacao::Nativo)
+        return {pasta
+            + ChavePacote {opcoes.periodo.ano, opcoes.periodo.mes, opcoes.periodo.ordem, 0}
+                  .NomeArquivo()};
+    QStringList arquivos;
+    for (int n : tabelas)
+        arquivos << pasta + NomeTabelaComando(ComandoExportacao(n, tipoBanco)) + u'.'
+                + DescricaoDe(opcoes.formato).extensao;
+    return arquivos;
+}
 
 } // namespace
 
@@ -50,6 +69,10 @@ QStringList ExportacaoBaseDados::Exportar(const OpcoesExportacao &opcoes)
     const DescricaoFormato &formato = DescricaoDe(opcoes.formato);
     QList<int> tabelas = opcoes.tabelas;
     std::sort(tabelas.begin(), tabelas.end());
+    // Every file is judged before anything is read or written: a folder of /dev, or a FIFO
+    // under one table's name, leaves no part of the export behind.
+    for (const QString &arquivo : ArquivosExportacao(opcoes, tabelas, m_tipoBanco))
+        ExigirDestinoComum(arquivo);
 
     QStringList arquivos;
     PacotePrecos pacote;

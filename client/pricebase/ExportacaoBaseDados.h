@@ -43,7 +43,9 @@ public:
     std::function<void(const ProgressoExportacao &)> AoProgredir;
 
     // Writes the files and gives their paths. Throws vosk::Erro (MensagemSemPasta without a
-    // folder; the server's or the file's message otherwise). The export only reads.
+    // folder; core's MensagemDestinoEspecial, before anything is read or written, when one of
+    // its files would be a FIFO, a device or a name in /proc, /sys or /dev; the server's or the
+    // file's message otherwise). The export only reads.
     QStringList Exportar(const OpcoesExportacao &opcoes);
 
     static const QString MensagemSemPasta; // "Favor informar o caminho de destino ..."

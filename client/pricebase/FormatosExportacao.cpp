@@ -1,6 +1,7 @@
 #include "client/pricebase/FormatosExportacao.h"
 
 #include "client/data/Formato.h"
+#include "core/ArquivoComum.h"
 #include "core/Erro.h"
 #include "core/Win1252.h"
 
@@ -180,6 +181,7 @@ QString LinhaPontoEVirgula(const packet::Row &linha)
 void GravarTabelaTexto(const QString &caminho, const packet::Dataset &dados,
     FormatoExportacao formato, const std::function<void(qint64 linha)> &aoGravarLinha)
 {
+    ExigirDestinoComum(caminho);
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly))
         throw Erro(QStringLiteral("Não foi possível criar o arquivo %1: %2")

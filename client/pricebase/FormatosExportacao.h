@@ -49,7 +49,8 @@ QString LinhaLarguraFixa(
 QString LinhaPontoEVirgula(const packet::Row &linha);
 
 // Writes a table as a text file (fixed width or ";"), one line per row ended by CR LF, in
-// WIN1252. `aoGravarLinha` is told each row's number (from 1). Throws vosk::Erro.
+// WIN1252. `aoGravarLinha` is told each row's number (from 1). Throws vosk::Erro (a FIFO, a
+// device or a name in /proc, /sys or /dev refused first: core's ExigirDestinoComum).
 void GravarTabelaTexto(const QString &caminho, const packet::Dataset &dados,
     FormatoExportacao formato, const std::function<void(qint64 linha)> &aoGravarLinha = {});
 

@@ -12,6 +12,7 @@
 #include "client/tabelas/TbPeriodo.h"
 #include "client/tabelas/TbServico.h"
 
+#include "core/ArquivoComum.h"
 #include "core/Compressao.h"
 #include "core/Erro.h"
 #include "packet/PacketCbor.h"
@@ -22,7 +23,6 @@
 #include <QCborStreamReader>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -429,6 +429,7 @@ QByteArray Sha256Hex(const QByteArray &bytes)
 
 QByteArray SalvarPacote(const QString &caminho, const PacotePrecos &pacote)
 {
+    ExigirDestinoComum(caminho);
     const QByteArray bytes = BytesPacote(pacote);
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(bytes) != bytes.size()
@@ -530,15 +531,12 @@ PacotePrecos LerPacote(const QByteArray &bytes, const LimitesPacote &limites)
 PacotePrecos LerArquivoPacote(
     const QString &caminho, const LimitesPacote &limites, QByteArray *sha256)
 {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw Erro(QStringLiteral("Não foi possível abrir o arquivo %1: %2")
-                       .arg(QDir::toNativeSeparators(caminho), arquivo.errorString()));
-    if (arquivo.size() > limites.arquivo)
+    qint64 tamanho = 0;
+    const QByteArray bytes = LerArquivoComum(caminho, limites.arquivo, tamanho);
+    if (tamanho > limites.arquivo)
         Recusar(QStringLiteral("o arquivo tem %1 bytes, acima do limite de %2 bytes.")
-                    .arg(arquivo.size())
+                    .arg(tamanho)
                     .arg(limites.arquivo));
-    const QByteArray bytes = arquivo.readAll();
     if (sha256)
         *sha256 = Sha256Hex(bytes);
     return LerPacote(bytes, limites);

@@ -89,7 +89,8 @@ packet::Dataset DatasetPacote(const PacotePrecos &pacote);
 QByteArray BytesPacote(const PacotePrecos &pacote);
 QByteArray Sha256Hex(const QByteArray &bytes);
 // Writes atomically (an existing file is replaced only by a complete one); gives the SHA-256 of
-// what it wrote. Throws vosk::Erro.
+// what it wrote. Throws vosk::Erro, MensagemDestinoEspecial's first when the path is a FIFO, a
+// device or a name in /proc, /sys or /dev (nothing written then).
 QByteArray SalvarPacote(const QString &caminho, const PacotePrecos &pacote);
 
 // Bounds on what reading trusts: the file's size, one table's decompressed size and all the
@@ -110,7 +111,8 @@ struct LimitesPacote
 // its bounds and decoded, holding the key fields of its table, its rows of the package's period
 // and sources. Throws vosk::Erro with the reason for the user.
 PacotePrecos LerPacote(const QByteArray &bytes, const LimitesPacote &limites = {});
-// The file read whole, within the size bound; `sha256` takes the SHA-256 of its bytes.
+// The file read whole, within the size bound, judged at the open (a FIFO, a device or a file of
+// /proc is refused with MensagemArquivoEspecial); `sha256` takes the SHA-256 of its bytes.
 PacotePrecos LerArquivoPacote(
     const QString &caminho, const LimitesPacote &limites = {}, QByteArray *sha256 = nullptr);
 

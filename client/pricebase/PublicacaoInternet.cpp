@@ -9,6 +9,7 @@
 #include "client/tabelas/TbPeriodo.h"
 #include "client/tabelas/TbPublicacaoInternet.h"
 #include "client/tabelas/TbServicoPreco.h"
+#include "core/ArquivoComum.h"
 #include "core/Erro.h"
 
 #include <QSaveFile>
@@ -42,6 +43,7 @@ std::vector<const packet::Row *> DoPeriodo(const packet::Dataset &publicacoes, c
 
 void GravarArquivo(const QString &caminho, const QByteArray &bytes)
 {
+    ExigirDestinoComum(caminho);
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(bytes) != bytes.size()
         || !arquivo.commit())

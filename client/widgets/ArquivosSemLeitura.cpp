@@ -1,5 +1,6 @@
 #include "client/widgets/ArquivosSemLeitura.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -42,6 +43,9 @@ QFileSystemModel *NovoModeloArquivos(QObject *dono)
 void PrepararDialogoArquivos(QFileDialog &dialogo)
 {
     dialogo.setIconProvider(ProvedorIconesSemLeitura());
+    // FIFOs, sockets and devices listed too: hidden, one typed by name left the dialog's button
+    // disabled, and the user was never told why.
+    dialogo.setFilter(dialogo.filter() | QDir::System);
 }
 
 namespace {

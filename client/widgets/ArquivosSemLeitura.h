@@ -32,7 +32,9 @@ IconesSemLeitura *ProvedorIconesSemLeitura();
 QFileSystemModel *NovoModeloArquivos(QObject *dono);
 
 // A file dialog of the client: its listing opens no file (a native dialog of the desktop keeps
-// its own rules).
+// its own rules), and it lists the system's special files (FIFOs, sockets, devices) as well, so
+// one can be chosen and the caller refuses it with its reason (core's MensagemArquivoEspecial,
+// MensagemDestinoEspecial) rather than the dialog's button doing nothing.
 void PrepararDialogoArquivos(QFileDialog &dialogo);
 // QFileDialog's getOpenFileName and getSaveFileName with such a dialog; empty: cancelled.
 QString EscolherArquivoParaAbrir(QWidget *pai, const QString &titulo, const QString &filtro);

@@ -5,7 +5,6 @@
 #include "core/ArquivoComum.h"
 #include "core/Erro.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -67,13 +66,13 @@ void DBImage::gravarBytes(const QByteArray &bytes)
 
 void DBImage::carregarArquivo(const QString &caminho)
 {
-    if (!EhArquivoComum(caminho))
-        throw Erro(MensagemArquivoEspecial(caminho));
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw Erro(QStringLiteral("Não foi possível abrir o arquivo '%1'.")
-                       .arg(QFileInfo(caminho).fileName()));
-    const QByteArray bytes = arquivo.readAll();
+    qint64 tamanho = 0;
+    const QByteArray bytes = LerArquivoComum(caminho, LimiteArquivo, tamanho);
+    if (tamanho > LimiteArquivo)
+        throw Erro(QStringLiteral("O arquivo '%1' tem %2 bytes, acima do limite de %3 bytes de "
+                                  "uma imagem.")
+                       .arg(QFileInfo(caminho).fileName(), QString::number(tamanho),
+                           QString::number(LimiteArquivo)));
     if (QImage::fromData(bytes).isNull())
         throw Erro(QStringLiteral("O arquivo '%1' não é uma imagem que o sistema consiga ler.")
                        .arg(QFileInfo(caminho).fileName()));

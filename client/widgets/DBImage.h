@@ -24,9 +24,13 @@ public:
     const QImage &imagem() const { return m_imagem; }
 
     // Stores the file's bytes into the field (the dataset goes into edit like typing does).
-    // Throws vosk::Erro with a message for the user when the file can't be read or is not an
-    // image these readers know; the field keeps its value then.
+    // Throws vosk::Erro with a message for the user when the file is not a regular one (core's
+    // LerArquivoComum), can't be read, is larger than LimiteArquivo or is not an image these
+    // readers know; the field keeps its value then.
     void carregarArquivo(const QString &caminho);
+    // The largest picture file read: what one request to the server carries by default, so a
+    // larger one could not be stored anyway.
+    static constexpr qint64 LimiteArquivo = qint64(64) * 1024 * 1024;
     // Stores null.
     void limpar();
 

@@ -3,9 +3,11 @@
 // and the whole undertaking stored in another installation's database, equal row for row; a
 // stored undertaking of the same code replaced, kept beside or left alone; a refusal of the
 // server during the replace leaving the old undertaking whole; bad files refused with nothing
-// written; the consultation role and unsaved changes; a contractor file stored as an imported
-// undertaking, and refused without its password; the undertaking's company travelling with it,
-// stored in the other installation or found there by its CNPJ.
+// written, a file replaced by a special one after it was listed refused at the click, a FIFO or a
+// folder of /dev refused as the export's file; the consultation role and unsaved changes; a
+// contractor file stored as an imported undertaking, and refused without its password; the
+// undertaking's company travelling with it, stored in the other installation or found there by its
+// CNPJ.
 
 #include "client/budget-io/ArquivoEmpreendimento.h"
 #include "client/budget-io/ArquivoGaruv.h"
@@ -18,6 +20,7 @@
 #include "client/shell/Mensagem.h"
 #include "client/shell/Rotinas.h"
 #include "client/widgets/DBGrid.h"
+#include "core/ArquivoComum.h"
 #include "core/EncryptIt.h"
 #include "core/IniFile.h"
 #include "packet/PacketCodec.h"
@@ -120,6 +123,10 @@ private slots:
     void initTestCase();
     void listaDeArquivos();
     void pastasDoSistemaNaoTravam();
+    void trocadoDepoisDeListado_data();
+    void trocadoDepoisDeListado();
+    void exportacaoEmArquivoEspecial_data();
+    void exportacaoEmArquivoEspecial();
     void exportarEImportarEmOutroBanco();
     void codigoJaGuardado_data();
     void codigoJaGuardado();
@@ -293,6 +300,101 @@ void TstTrocaEmpreendimentoJanela::pastasDoSistemaNaoTravam()
     QVERIFY(*aberto);
     QVERIFY2(emProc.contains(QStringLiteral("self")), qPrintable(emProc.join(u' ')));
     QCOMPARE(naPasta, QStringList {QStringLiteral("EMP00001.VSK")});
+}
+
+void TstTrocaEmpreendimentoJanela::trocadoDepoisDeListado_data()
+{
+    QTest::addColumn<QString>("alvo"); // "fila": a FIFO of the test's folder
+    QTest::newRow("a link into /proc") << "/proc/self/status";
+    QTest::newRow("a link to a FIFO") << "fila";
+}
+
+// An exchange file listed, then replaced by a link to a special file before the user clicks it:
+// judged at the click, as the reader opens it, and refused with its reason; nothing read (a file
+// of /proc reports 0 bytes and was read whole, a FIFO blocks its reader), nothing stored.
+void TstTrocaEmpreendimentoJanela::trocadoDepoisDeListado()
+{
+    QFETCH(QString, alvo);
+    RegistroMensagens mensagens;
+    destinoComSeteAntigo();
+    const QString antes = RetratoTroca(m_destino->servidor());
+    QTemporaryDir pasta(m_casa.filePath(QStringLiteral("Desktop/trocadoXXXXXX")));
+    const QString listado = QDir(pasta.path()).filePath(QStringLiteral("EMP00007.VSK"));
+    QVERIFY(QFile::copy(arquivoDeOrigem(), listado));
+    const QString fila = pasta.filePath(QStringLiteral("fila"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fila).constData(), 0600), 0);
+
+    JanelaEmpreendimento j(*m_brokerDestino);
+    const auto aberto = aoAbrir<TImportacaoEmpreendimentoForm>([&](QDialog *d) {
+        escolherPasta(d, pasta.path());
+        QCOMPARE(nomesListados(d), QStringList {QStringLiteral("EMP00007.VSK")});
+        // replaced before the folder's watcher lists it again
+        QVERIFY(QFile::remove(listado));
+        QVERIFY(QFile::link(alvo == QLatin1String("fila") ? fila : alvo, listado));
+        clicarArquivo(d, QStringLiteral("EMP00007.VSK"));
+        QVERIFY(!Achar<QPushButton>(d, QStringLiteral("btnOK"))->isEnabled());
+        QVERIFY(Achar<QLineEdit>(d, QStringLiteral("dbeCodigo"))->text().isEmpty());
+    });
+    j.acao(QStringLiteral("actImportacaoEmpreendimento"))->trigger();
+    QVERIFY(*aberto);
+    QCOMPARE(mensagens.textos(), QStringList {MensagemArquivoEspecial(listado)});
+    QCOMPARE(RetratoTroca(m_destino->servidor()), antes);
+}
+
+void TstTrocaEmpreendimentoJanela::exportacaoEmArquivoEspecial_data()
+{
+    QTest::addColumn<QString>("pasta"); // empty: a folder of the test's
+    QTest::addColumn<QString>("nome"); // what EMP00007.VSK is there: "fila", "ligado" or nothing
+    QTest::newRow("the file's name a FIFO") << QString() << "fila";
+    QTest::newRow("the file's name a link to a FIFO") << QString() << "ligado";
+    QTest::newRow("a folder of /dev") << "/dev/shm" << QString();
+}
+
+// The export's file where a FIFO or a device is, or in a folder of /dev: refused with its reason
+// before anything is asked or read, the window left open; the FIFO stays one (it was replaced by
+// a regular file), nothing is written in /dev.
+void TstTrocaEmpreendimentoJanela::exportacaoEmArquivoEspecial()
+{
+    QFETCH(QString, pasta);
+    QFETCH(QString, nome);
+    if (!pasta.isEmpty() && !QFileInfo(pasta).isDir())
+        QSKIP("this machine has no such folder");
+    RegistroMensagens mensagens;
+    QTemporaryDir saida(m_pasta + QStringLiteral("/especialXXXXXX"));
+    const QString destino = pasta.isEmpty() ? saida.path() : pasta;
+    const QString arquivo = budgetio::CaminhoArquivoEmpreendimento(destino, 7);
+    const QString fila = saida.filePath(QStringLiteral("fila"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fila).constData(), 0600), 0);
+    if (nome == QLatin1String("fila"))
+        QVERIFY(QFile::rename(fila, arquivo));
+    else if (nome == QLatin1String("ligado"))
+        QVERIFY(QFile::link(fila, arquivo));
+    const auto limpar = qScopeGuard([&] {
+        if (!pasta.isEmpty())
+            QFile::remove(arquivo);
+    });
+    const bool existia = QFileInfo::exists(arquivo);
+
+    JanelaEmpreendimento j(*m_brokerOrigem);
+    escolherNaPesquisa(QStringLiteral("Escola"));
+    j.clicar(QStringLiteral("actLocalizar"));
+    bool abertaDepois = false;
+    const auto aberto = aoAbrir<TExportacaoEmpreendimentoForm>([&](QDialog *d) {
+        escolherPasta(d, destino);
+        pressionar(d, "btnOK");
+        abertaDepois = d->isVisible();
+    });
+    j.acao(QStringLiteral("actExportacaoEmpreendimentoFile"))->trigger();
+    QVERIFY(*aberto);
+    QCOMPARE(mensagens.textos(), QStringList {MensagemDestinoEspecial(arquivo)});
+    QVERIFY(abertaDepois);
+    QCOMPARE(QFileInfo::exists(arquivo), existia);
+    struct stat estado
+    { };
+    if (existia) {
+        QCOMPARE(::stat(QFile::encodeName(arquivo).constData(), &estado), 0);
+        QVERIFY(S_ISFIFO(estado.st_mode));
+    }
 }
 
 // The export from the window of one installation, the import from the window of another: the

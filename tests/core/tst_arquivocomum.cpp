@@ -1,7 +1,9 @@
 // What a folder listing or a chosen path may open: regular files only, never a FIFO, a device
-// or a file of the system's pseudo folders, decided without opening anything.
+// or a file of the system's pseudo folders, decided without opening anything; and a file from
+// outside read whole within a bound, judged as it is opened.
 
 #include "core/ArquivoComum.h"
+#include "core/Erro.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +24,8 @@ private slots:
     void ehArquivoComum();
     void ehDestinoComum_data();
     void ehDestinoComum();
+    void lerArquivoComum_data();
+    void lerArquivoComum();
     void mensagem();
 
 private:
@@ -35,6 +39,9 @@ void TstArquivoComum::initTestCase()
     QVERIFY(comum.open(QIODevice::WriteOnly));
     comum.write("dados");
     comum.close();
+    QFile vazio(m_pasta.filePath("vazio.VOSK"));
+    QVERIFY(vazio.open(QIODevice::WriteOnly));
+    vazio.close();
     QVERIFY(QDir(m_pasta.path()).mkdir("pasta"));
     QCOMPARE(::mkfifo(QFile::encodeName(m_pasta.filePath("fila.VOSK")).constData(), 0600), 0);
     QVERIFY(QFile::link(m_pasta.filePath("pacote.VOSK"), m_pasta.filePath("ligado.VOSK")));
@@ -117,6 +124,65 @@ void TstArquivoComum::ehDestinoComum()
     const QString completo
         = caminho.isEmpty() || caminho.startsWith(u'/') ? caminho : m_pasta.filePath(caminho);
     QCOMPARE(vosk::EhDestinoComum(completo), comum);
+}
+
+void TstArquivoComum::lerArquivoComum_data()
+{
+    QTest::addColumn<QString>("caminho"); // relative: inside the test's folder
+    QTest::addColumn<qint64>("limite");
+    QTest::addColumn<QByteArray>("lido");
+    QTest::addColumn<qint64>("tamanho");
+    QTest::addColumn<QString>("recusa"); // "especial": not a regular file; "falta": not there
+    QTest::newRow("within the bound")
+        << "pacote.VOSK" << qint64(5) << QByteArray("dados") << qint64(5) << "";
+    QTest::newRow("a link to a regular file")
+        << "ligado.VOSK" << qint64(100) << QByteArray("dados") << qint64(5) << "";
+    QTest::newRow("an empty file") << "vazio.VOSK" << qint64(5) << QByteArray() << qint64(0) << "";
+    QTest::newRow("one byte over the bound: nothing read")
+        << "pacote.VOSK" << qint64(4) << QByteArray() << qint64(5) << "";
+    // Judged before anything is opened: opening a FIFO would wait for a writer, and /dev/zero
+    // never ends.
+    QTest::newRow("a FIFO") << "fila.VOSK" << qint64(5) << QByteArray() << qint64(0) << "especial";
+    QTest::newRow("a link to a FIFO")
+        << "ligado-fila.VOSK" << qint64(5) << QByteArray() << qint64(0) << "especial";
+    QTest::newRow("a link into /proc (reports 0 bytes)")
+        << "ligado-proc.txt" << qint64(5) << QByteArray() << qint64(0) << "especial";
+    QTest::newRow("a file of /proc")
+        << "/proc/self/status" << qint64(5) << QByteArray() << qint64(0) << "especial";
+    QTest::newRow("a device") << "/dev/zero" << qint64(5) << QByteArray() << qint64(0)
+                              << "especial";
+    QTest::newRow("a folder") << "pasta" << qint64(5) << QByteArray() << qint64(0) << "especial";
+    QTest::newRow("missing") << "nada.VOSK" << qint64(5) << QByteArray() << qint64(0) << "falta";
+    QTest::newRow("a broken link")
+        << "quebrado.VOSK" << qint64(5) << QByteArray() << qint64(0) << "falta";
+}
+
+void TstArquivoComum::lerArquivoComum()
+{
+    QFETCH(QString, caminho);
+    QFETCH(qint64, limite);
+    QFETCH(QByteArray, lido);
+    QFETCH(qint64, tamanho);
+    QFETCH(QString, recusa);
+    const QString completo = caminho.startsWith(u'/') ? caminho : m_pasta.filePath(caminho);
+    qint64 visto = -1;
+    QString erro;
+    QByteArray bytes;
+    try {
+        bytes = vosk::LerArquivoComum(completo, limite, visto);
+    } catch (const vosk::Erro &e) {
+        erro = e.mensagem();
+    }
+    if (recusa == QLatin1String("especial"))
+        QCOMPARE(erro, vosk::MensagemArquivoEspecial(completo));
+    else if (recusa == QLatin1String("falta"))
+        QCOMPARE(erro,
+            QStringLiteral("Não foi possível abrir o arquivo %1: ele não existe.").arg(completo));
+    else {
+        QCOMPARE(erro, QString());
+        QCOMPARE(bytes, lido);
+        QCOMPARE(visto, tamanho);
+    }
 }
 
 void TstArquivoComum::mensagem()

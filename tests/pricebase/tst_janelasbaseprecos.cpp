@@ -1,7 +1,8 @@
-// The price-base windows driven as a user does, against real servers: the export of one table,
-// the publication of a closed period by the central installation, the update of an outside
-// installation from a folder and from the agency's web server, and the batch composition
-// calculation. The gauge of the export is checked pixel by pixel.
+// The price-base windows driven as a user does, against real servers: the export of one table
+// (and its file refused where a FIFO or a folder of /dev is), the publication of a closed period by
+// the central installation, the update of an outside installation from a folder and from the
+// agency's web server, and the batch composition calculation. The gauge of the export is checked
+// pixel by pixel.
 
 #include "client/data/ClientDataSet.h"
 #include "client/pricebase/ArvorePastas.h"
@@ -19,6 +20,7 @@
 #include "client/shell/DlgEsperaFrm.h"
 #include "client/shell/Rotinas.h"
 #include "client/shell/Sessao.h"
+#include "core/ArquivoComum.h"
 #include "core/Win1252.h"
 #include "tests/fixtures/BasePrecosPequena.h"
 #include "tests/pricebase/Instalacao.h"
@@ -33,12 +35,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -89,6 +93,40 @@ QString Legendas(const QSignalSpy &progresso)
     return legendas.join(u'\n');
 }
 
+// The export window set as a user sets it: February, "Fontes" alone, the format at `formato` in
+// its list, the sources SINAPI and VOSK, the folder `pasta`.
+void EscolherExportacao(const Piloto &p, int formato, const QString &pasta)
+{
+    auto *cmbPeriodo = p.widget<QComboBox>(QStringLiteral("cmbPeriodo"));
+    auto *lstTabelas = p.widget<QListWidget>(QStringLiteral("lstTabelas"));
+    auto *cmbFormato = p.widget<QComboBox>(QStringLiteral("cmbFormato"));
+    auto *gridFontes = p.widget<QListWidget>(QStringLiteral("gridFontes"));
+    auto *ShellTreeView = p.widget<ArvorePastas>(QStringLiteral("ShellTreeView"));
+    // The newest period first (March, still open); February chosen.
+    QCOMPARE(cmbPeriodo->currentText(), QStringLiteral("março/2024-1"));
+    cmbPeriodo->setFocus();
+    QTest::keyClick(cmbPeriodo, Qt::Key_Down);
+    QCOMPARE(cmbPeriodo->currentText(), QStringLiteral("fevereiro/2024-1"));
+    for (int i = 0; i < lstTabelas->count(); ++i) {
+        QCOMPARE(lstTabelas->item(i)->checkState(), Qt::Checked);
+        if (i != 3) {
+            lstTabelas->setCurrentRow(i);
+            QTest::keyClick(lstTabelas, Qt::Key_Space);
+        }
+    }
+    cmbFormato->setFocus();
+    for (int i = 0; i < formato; ++i)
+        QTest::keyClick(cmbFormato, Qt::Key_Down);
+    QCOMPARE(cmbFormato->currentIndex(), formato);
+    QStringList siglas;
+    for (int i = 0; i < gridFontes->count(); ++i)
+        siglas.append(gridFontes->item(i)->data(Qt::UserRole).toString());
+    ClicarItem(gridFontes, int(siglas.indexOf("SINAPI")));
+    ClicarItem(gridFontes, int(siglas.indexOf("VOSK")), Qt::ControlModifier);
+    ShellTreeView->escolher(pasta);
+    QCOMPARE(ShellTreeView->pasta(), pasta + u'/');
+}
+
 } // namespace
 
 class TestJanelasBasePrecos : public QObject
@@ -104,6 +142,8 @@ private slots:
     void exportacaoSemPasta();
     void exportacaoDeUmaTabela();
     void exportacaoNativaNomeiaOArquivo();
+    void exportacaoEmArquivoEspecial_data();
+    void exportacaoEmArquivoEspecial();
     void publicacaoDoPeriodo();
     void atualizacaoViaArquivo();
     void viaArquivoNaoLeArquivosEspeciais();
@@ -248,37 +288,12 @@ void TestJanelasBasePrecos::exportacaoDeUmaTabela()
     m_mensagens.limpar();
     TExportacaoBaseDadosForm janela(m_central->broker);
     const Piloto p(&janela);
-    auto *cmbPeriodo = p.widget<QComboBox>(QStringLiteral("cmbPeriodo"));
-    auto *lstTabelas = p.widget<QListWidget>(QStringLiteral("lstTabelas"));
-    auto *cmbFormato = p.widget<QComboBox>(QStringLiteral("cmbFormato"));
-    auto *gridFontes = p.widget<QListWidget>(QStringLiteral("gridFontes"));
-    auto *ShellTreeView = p.widget<ArvorePastas>(QStringLiteral("ShellTreeView"));
     auto *btnOK = p.widget<QPushButton>(QStringLiteral("btnOK"));
     auto *Gauge = p.widget<TimGauge>(QStringLiteral("Gauge"));
     exibir(&janela);
-    // The newest period first (March, still open); February chosen.
-    QCOMPARE(cmbPeriodo->currentText(), QStringLiteral("março/2024-1"));
-    cmbPeriodo->setFocus();
-    QTest::keyClick(cmbPeriodo, Qt::Key_Down);
-    QCOMPARE(cmbPeriodo->currentText(), QStringLiteral("fevereiro/2024-1"));
-    for (int i = 0; i < lstTabelas->count(); ++i) {
-        QCOMPARE(lstTabelas->item(i)->checkState(), Qt::Checked);
-        if (i != 3) {
-            lstTabelas->setCurrentRow(i);
-            QTest::keyClick(lstTabelas, Qt::Key_Space);
-        }
-    }
-    cmbFormato->setFocus();
-    for (int i = 0; i < 3; ++i)
-        QTest::keyClick(cmbFormato, Qt::Key_Down);
-    QCOMPARE(cmbFormato->currentText(), QStringLiteral("Texto separados por ponto-e-vírgula (;)"));
-    QStringList siglas;
-    for (int i = 0; i < gridFontes->count(); ++i)
-        siglas.append(gridFontes->item(i)->data(Qt::UserRole).toString());
-    ClicarItem(gridFontes, int(siglas.indexOf("SINAPI")));
-    ClicarItem(gridFontes, int(siglas.indexOf("VOSK")), Qt::ControlModifier);
-    ShellTreeView->escolher(m_pasta.path());
-    QCOMPARE(ShellTreeView->pasta(), m_pasta.path() + u'/');
+    EscolherExportacao(p, 3, m_pasta.path());
+    QCOMPARE(p.widget<QComboBox>(QStringLiteral("cmbFormato"))->currentText(),
+        QStringLiteral("Texto separados por ponto-e-vírgula (;)"));
     QSignalSpy progresso(shell::CriarDlgEspera(), &shell::TDlgEsperaForm::progrediu);
     Clicar(btnOK);
 
@@ -307,25 +322,15 @@ void TestJanelasBasePrecos::exportacaoNativaNomeiaOArquivo()
     QTemporaryDir pasta;
     TExportacaoBaseDadosForm janela(m_central->broker);
     const Piloto p(&janela);
-    auto *cmbPeriodo = p.widget<QComboBox>(QStringLiteral("cmbPeriodo"));
-    auto *cmbFormato = p.widget<QComboBox>(QStringLiteral("cmbFormato"));
     auto *edtNomeArquivo = p.widget<QLineEdit>(QStringLiteral("edtNomeArquivo"));
-    auto *gridFontes = p.widget<QListWidget>(QStringLiteral("gridFontes"));
-    auto *ShellTreeView = p.widget<ArvorePastas>(QStringLiteral("ShellTreeView"));
     auto *lblProgresso = p.widget<QLabel>(QStringLiteral("lblProgresso"));
     exibir(&janela);
-    cmbPeriodo->setFocus();
-    QTest::keyClick(cmbPeriodo, Qt::Key_Down);
-    QCOMPARE(cmbPeriodo->currentText(), QStringLiteral("fevereiro/2024-1"));
-    QCOMPARE(cmbFormato->currentText(), QStringLiteral("Nativo do VOSK"));
+    EscolherExportacao(p, 0, pasta.path());
+    QCOMPARE(p.widget<QComboBox>(QStringLiteral("cmbFormato"))->currentText(),
+        QStringLiteral("Nativo do VOSK"));
     edtNomeArquivo->setFocus();
     QTest::keyClicks(edtNomeArquivo, QStringLiteral("precos"));
     QCOMPARE(edtNomeArquivo->text(), QStringLiteral("PRECOS"));
-    for (int i = 0; i < gridFontes->count(); ++i) {
-        if (gridFontes->item(i)->data(Qt::UserRole).toString() == QLatin1String("VOSK"))
-            ClicarItem(gridFontes, i);
-    }
-    ShellTreeView->escolher(pasta.path());
     QSignalSpy progresso(shell::CriarDlgEspera(), &shell::TDlgEsperaForm::progrediu);
     Clicar(p.widget<QPushButton>(QStringLiteral("btnOK")));
 
@@ -334,6 +339,67 @@ void TestJanelasBasePrecos::exportacaoNativaNomeiaOArquivo()
     QVERIFY2(Legendas(progresso).contains(salvando), qPrintable(Legendas(progresso)));
     QCOMPARE(lblProgresso->text(), salvando);
     QCOMPARE(QDir(pasta.path()).entryList(QDir::Files), QStringList {"20240201-00.VOSK"});
+}
+
+void TestJanelasBasePrecos::exportacaoEmArquivoEspecial_data()
+{
+    QTest::addColumn<int>("formato"); // its place in the window's list
+    QTest::addColumn<QString>("pasta"); // empty: a folder of the test's
+    QTest::addColumn<QString>("arquivo"); // the file the export writes there
+    QTest::addColumn<QString>("especial"); // what that file is: "fila", "ligado" or nothing
+    QTest::newRow("\";\" file as a FIFO") << 3 << QString() << "TB_FONTE.TXT"
+                                          << "fila";
+    QTest::newRow("XML file as a link to a FIFO") << 1 << QString() << "TB_FONTE.XML"
+                                                  << "ligado";
+    QTest::newRow("package in a folder of /dev") << 0 << "/dev/shm"
+                                                 << "20240201-00.VOSK" << QString();
+}
+
+// The export's file where a FIFO or a link to one is, or in a folder of /dev: refused with its
+// reason before anything is written, no success told, the window left open; the FIFO stays one
+// (it was replaced by a regular file), nothing is left in /dev.
+void TestJanelasBasePrecos::exportacaoEmArquivoEspecial()
+{
+    QFETCH(int, formato);
+    QFETCH(QString, pasta);
+    QFETCH(QString, arquivo);
+    QFETCH(QString, especial);
+    if (!pasta.isEmpty() && !QFileInfo(pasta).isDir())
+        QSKIP("this machine has no such folder");
+    QTemporaryDir teste;
+    const QString destino = pasta.isEmpty() ? teste.path() : pasta;
+    const QString caminho = QDir(destino).filePath(arquivo);
+    const QString fila = teste.filePath(QStringLiteral("fila"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fila).constData(), 0600), 0);
+    if (especial == QLatin1String("fila"))
+        QVERIFY(QFile::rename(fila, caminho));
+    else if (especial == QLatin1String("ligado"))
+        QVERIFY(QFile::link(fila, caminho));
+    const auto limpar = qScopeGuard([&] {
+        if (!pasta.isEmpty())
+            QFile::remove(caminho);
+    });
+    const QStringList antes = QDir(teste.path()).entryList(QDir::AllEntries | QDir::System);
+
+    m_mensagens.limpar();
+    TExportacaoBaseDadosForm janela(m_central->broker);
+    const Piloto p(&janela);
+    exibir(&janela);
+    EscolherExportacao(p, formato, destino);
+    Clicar(p.widget<QPushButton>(QStringLiteral("btnOK")));
+
+    QCOMPARE(m_mensagens.textos(), QStringList {MensagemDestinoEspecial(caminho)});
+    QVERIFY(janela.isVisible());
+    QCOMPARE(QDir(teste.path()).entryList(QDir::AllEntries | QDir::System), antes);
+    if (!pasta.isEmpty())
+        QVERIFY(!QFileInfo::exists(caminho));
+    struct stat estado
+    { };
+    QCOMPARE(
+        ::stat(QFile::encodeName(especial == QLatin1String("fila") ? caminho : fila).constData(),
+            &estado),
+        0);
+    QVERIFY(S_ISFIFO(estado.st_mode));
 }
 
 // January (closed) published with every source: the package, update.xml, the publication
@@ -372,8 +438,9 @@ void TestJanelasBasePrecos::publicacaoDoPeriodo()
 // "Via Arquivo" with /proc in reach: the folder tree walked into /proc by typing its name, the
 // file list showing /proc's entries, and a folder holding a FIFO, a link to it and a link to a
 // file of /proc named as packages. Nothing is read to list them and nothing is opened on "&OK":
-// the window stays usable and the database untouched. (Reading /proc/kmsg, as the listing's icons
-// once did, blocks for good.)
+// the package chosen is refused with its reason, also when it was replaced by a link to the FIFO
+// after it was listed; the window stays usable and the database untouched. (Reading /proc/kmsg,
+// as the listing's icons once did, blocks for good, and so does opening a FIFO.)
 void TestJanelasBasePrecos::viaArquivoNaoLeArquivosEspeciais()
 {
     QTemporaryDir pasta;
@@ -414,8 +481,15 @@ void TestJanelasBasePrecos::viaArquivoNaoLeArquivosEspeciais()
     QTest::mouseClick(
         ShellListView->viewport(), Qt::LeftButton, {}, ShellListView->visualRect(item).center());
     QCOMPARE(ShellListView->currentIndex(), item);
+    const QString listado = pasta.filePath(QStringLiteral("20240101-02.VOSK"));
     Clicar(p.widget<QPushButton>(QStringLiteral("btnOK")));
-    QVERIFY2(m_mensagens.itens.isEmpty(), qPrintable(m_mensagens.textos().join(u'\n')));
+    QCOMPARE(m_mensagens.textos(), QStringList {MensagemArquivoEspecial(listado)});
+    // Replaced by a link to the FIFO before the list shows it again: judged at "&OK" too.
+    m_mensagens.limpar();
+    QVERIFY(QFile::remove(listado));
+    QVERIFY(QFile::link(pasta.filePath("fila.VOSK"), listado));
+    Clicar(p.widget<QPushButton>(QStringLiteral("btnOK")));
+    QCOMPARE(m_mensagens.textos(), QStringList {MensagemArquivoEspecial(listado)});
     QVERIFY(janela.isVisible());
     QVERIFY(p.widget<QPushButton>(QStringLiteral("btnOK"))->isEnabled());
     QCOMPARE(m_fora->Retrato(), antes);

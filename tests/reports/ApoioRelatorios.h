@@ -37,6 +37,7 @@ public:
     int impressoesDiretas = 0; // prints on the current printer, without the dialog
     bool ultimoPermitiaArquivo = true;
     bool semImpressora = false;
+    bool dialogoDoQt = false; // the print dialog is the program's own (Qt's), driven by the test
     int previews = 0;
     bool previewOfereciaPdf = true;
     QString texto; // every text of the last preview's pages
@@ -49,6 +50,8 @@ public:
     {
         ++perguntasImpressora;
         ultimoPermitiaArquivo = permitirArquivo;
+        if (dialogoDoQt)
+            return ReportDialogs::printSetup(printer, permitirArquivo);
         if (semImpressora && !permitirArquivo)
             return false;
         printer.setOutputFileName(impressao);

@@ -1,7 +1,8 @@
 // The catalogue lists and the shared behaviour of report windows against a real server on a
 // temporary database: each list printed to PDF and read back, the buttons and their devices,
-// printing on a machine without printers, the margins of vosk_clt.ini, the main menu's entries,
-// the search dialogs' printed list.
+// printing on a machine without printers, the print dialog's output file near the system's
+// special files, the margins of vosk_clt.ini, the main menu's entries, the search dialogs'
+// printed list.
 
 #include "client/data/ConnectionBroker.h"
 #include "client/reports/ImpressaoResultado.h"
@@ -16,6 +17,7 @@
 #include "client/shell/Direitos.h"
 #include "client/shell/MainFrm.h"
 #include "client/shell/Rotinas.h"
+#include "core/ArquivoComum.h"
 #include "remote/Erros.h"
 #include "tests/reports/ApoioRelatorios.h"
 #include "tests/reports/Referencias.h"
@@ -23,10 +25,20 @@
 #include "tests/shell/Partes.h"
 #include "tests/shell/RegistroMensagens.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QImage>
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -34,9 +46,13 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 #include <map>
+
+#include <sys/stat.h>
 
 using namespace vosk;
 using namespace vosk::reports;
@@ -59,6 +75,27 @@ std::map<QString, Fabrica> fabricas()
     };
 }
 
+// The next modal dialog of type D handed to `f` once it shows: called just before the click
+// that opens it. Left open by `f`, it is cancelled.
+template<class D> void aoAbrirModal(std::function<void(D *)> f)
+{
+    QTimer::singleShot(0, [f = std::move(f)] {
+        auto *d = qobject_cast<D *>(QApplication::activeModalWidget());
+        QVERIFY2(d, D::staticMetaObject.className());
+        const QPointer<D> vivo(d);
+        f(d);
+        if (vivo && vivo->isVisible())
+            vivo->reject();
+    });
+}
+
+bool ehFifo(const QString &caminho)
+{
+    struct stat estado
+    { };
+    return ::stat(QFile::encodeName(caminho).constData(), &estado) == 0 && S_ISFIFO(estado.st_mode);
+}
+
 } // namespace
 
 class TstCatalogo : public QObject
@@ -76,6 +113,8 @@ private slots:
     void gruposRaizEmNegrito();
     void botoesEscolhemDispositivo();
     void semImpressoraEmPdf();
+    void impressaoEmArquivoEspecial_data();
+    void impressaoEmArquivoEspecial();
     void salvarEscreveHtmlEscapado();
     void margensDoIni();
     void abertasPeloMenu();
@@ -282,6 +321,76 @@ void TstCatalogo::semImpressoraEmPdf()
         QVERIFY2(comecaComoPdf(arquivo), qPrintable(arquivo));
         VERIFICAR_REFERENCIA(arquivo, QStringLiteral("catalogo-fontes"));
     }
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(u'\n')));
+}
+
+void TstCatalogo::impressaoEmArquivoEspecial_data()
+{
+    QTest::addColumn<QString>("saida"); // relative: in the test's folder
+    QTest::newRow("a FIFO") << "fila.pdf";
+    QTest::newRow("a link to a FIFO") << "ligado.pdf";
+    QTest::newRow("a device") << "/dev/null";
+}
+
+// "&Imprimir" in Qt's own print dialog, printing to a PDF file: "/proc/" typed as the output
+// file (its completer lists /proc) and /proc walked in the "..." chooser, the client answering
+// all along (listed by Qt's icon provider, /proc/kmsg was read and the client hung); then a FIFO
+// or a device given as the output file is refused with the reason the PDF save gives, the dialog
+// left open and nothing written into it (Qt's own check opens the file, which waits on a FIFO).
+void TstCatalogo::impressaoEmArquivoEspecial()
+{
+    QFETCH(QString, saida);
+    RegistroMensagens mensagens;
+    QTemporaryDir pasta;
+    const QString fila = pasta.filePath(QStringLiteral("fila.pdf"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fila).constData(), 0600), 0);
+    QVERIFY(QFile::link(fila, pasta.filePath(QStringLiteral("ligado.pdf"))));
+    const QString arquivo = saida.startsWith(u'/') ? saida : pasta.filePath(saida);
+    m_dialogos.dialogoDoQt = true;
+    const auto restaurar = qScopeGuard([this] { m_dialogos.dialogoDoQt = false; });
+    TRptRelatorioFontesForm w(m_broker);
+
+    QStringList avisos;
+    int emProc = 0, noEscolhedor = 0;
+    bool abertoDepois = false;
+    aoAbrirModal<QPrintDialog>([&](QPrintDialog *d) {
+        auto *impressoras = parte<QComboBox>(d, "printers");
+        impressoras->setCurrentIndex(impressoras->count() - 1); // the PDF file
+        auto *nome = parte<QLineEdit>(d, "filename");
+        QVERIFY(nome->isEnabled());
+        nome->clear();
+        nome->setFocus();
+        QTest::keyClicks(nome, QStringLiteral("/proc/"));
+        QTRY_VERIFY(nome->completer()->completionCount() > 1);
+        emProc = nome->completer()->completionCount();
+
+        aoAbrirModal<QFileDialog>([&](QFileDialog *escolha) {
+            escolha->setDirectory(QStringLiteral("/proc"));
+            auto *modelo = escolha->findChild<QFileSystemModel *>();
+            QVERIFY(modelo);
+            QTRY_VERIFY(modelo->rowCount(modelo->index(QStringLiteral("/proc"))) > 1);
+            noEscolhedor = modelo->rowCount(modelo->index(QStringLiteral("/proc")));
+            parte<QLineEdit>(escolha, "fileNameEdit")->setText(arquivo);
+            auto *salvar
+                = parte<QDialogButtonBox>(escolha, "buttonBox")->button(QDialogButtonBox::Save);
+            QVERIFY(salvar->isEnabled());
+            QTest::mouseClick(salvar, Qt::LeftButton);
+        });
+        QTest::mouseClick(parte<QToolButton>(d, "fileBrowser"), Qt::LeftButton);
+        QCOMPARE(nome->text(), arquivo);
+
+        aoAbrirModal<QMessageBox>([&](QMessageBox *m) { avisos << m->text(); });
+        QTest::mouseClick(
+            d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        abertoDepois = d->isVisible();
+    });
+    QTest::mouseClick(parte<QPushButton>(&w, "btnImprimir"), Qt::LeftButton);
+
+    QVERIFY(emProc > 1);
+    QVERIFY(noEscolhedor > 1);
+    QCOMPARE(avisos, QStringList {MensagemDestinoEspecial(arquivo)});
+    QVERIFY(abertoDepois);
+    QVERIFY(ehFifo(fila));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(u'\n')));
 }
 

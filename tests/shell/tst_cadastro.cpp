@@ -1,6 +1,6 @@
 // A data-entry window driven as a user drives it, against the real server: insert, save with a
-// new key from the server, edit, undo, delete, a refused delete, and a refused save whose
-// changes all stay pending until a corrected save stores them.
+// new key from the server, edit, undo, delete, a refused delete, a refused save whose changes
+// all stay pending until a corrected save stores them, and the company's logo from a file.
 
 #include "client/data/ClientDataSet.h"
 #include "client/shell/DBGridFrm.h"
@@ -10,6 +10,7 @@
 #include "client/widgets/DBImage.h"
 #include "client/widgets/DBRecordView.h"
 #include "client/widgets/DataSource.h"
+#include "core/ArquivoComum.h"
 #include "tests/shell/ClienteDeTeste.h"
 #include "tests/shell/RegistroMensagens.h"
 #include "tests/shell/Verificar.h"
@@ -17,15 +18,21 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QImage>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <sys/stat.h>
 
 using namespace vosk;
 using namespace vosk::shell;
@@ -151,6 +158,8 @@ private slots:
     void chavesNosDetalhesAninhados();
     void gradeEditadaNoLugar();
     void logotipoAbertoELimpo();
+    void logotipoArquivoEspecial_data();
+    void logotipoArquivoEspecial();
 
 private:
     qint64 empresas(const QString &condicao)
@@ -431,6 +440,55 @@ void TstCadastro::logotipoAbertoELimpo()
     QVERIFY(clicarAcao(j, "actSalvar"));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
     QCOMPARE(empresas("empr_nr_codigo = 7 AND empr_im_logotipo IS NULL"), qint64(1));
+}
+
+void TstCadastro::logotipoArquivoEspecial_data()
+{
+    QTest::addColumn<QString>("nome"); // in the test's folder
+    QTest::newRow("a FIFO") << "fila.png";
+    QTest::newRow("a link to a FIFO") << "ligado.png";
+}
+
+// A special file typed in "Abrir Logotipo" and opened with the dialog's button: refused with its
+// reason (the dialog's button did nothing before, and nothing was said), the logo unchanged.
+void TstCadastro::logotipoArquivoEspecial()
+{
+    QFETCH(QString, nome);
+    RegistroMensagens mensagens;
+    QTemporaryDir pasta;
+    QCOMPARE(::mkfifo(QFile::encodeName(pasta.filePath("fila.png")).constData(), 0600), 0);
+    QVERIFY(QFile::link(pasta.filePath("fila.png"), pasta.filePath("ligado.png")));
+    const QString arquivo = pasta.filePath(nome);
+    TEmpresaComFontes *j = m_janela;
+    QVERIFY(cadastro(j)->locate("empr_nr_codigo", {qint64(7)}));
+    QVERIFY(clicarAcao(j, "actAlterar"));
+    bool habilitado = false;
+    aoAbrirDialogo([&](QWidget *d) {
+        auto *dialogo = qobject_cast<QFileDialog *>(d);
+        QVERIFY2(dialogo, "no file dialog");
+        auto *modelo = dialogo->findChild<QFileSystemModel *>();
+        QVERIFY(modelo);
+        QSignalSpy listada(modelo, &QFileSystemModel::directoryLoaded);
+        dialogo->setDirectory(pasta.path());
+        QTRY_VERIFY(listada.contains({pasta.path()}));
+        auto *campo = dialogo->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(campo);
+        campo->setFocus();
+        QTest::keyClicks(campo, nome);
+        auto *abrir = dialogo->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+                          ->button(QDialogButtonBox::Open);
+        habilitado = abrir->isEnabled();
+        QTest::mouseClick(abrir, Qt::LeftButton);
+    });
+    QTest::mouseClick(parte<QPushButton>(j, "btnAbrirImagem"), Qt::LeftButton);
+    QVERIFY(habilitado);
+    QCOMPARE(mensagens.textos(), QStringList {MensagemArquivoEspecial(arquivo)});
+    QVERIFY(cadastro(j)->fieldByName("empr_im_logotipo")->isNull());
+    QVERIFY(clicarAcao(j, "actDesfazer"));
+    struct stat estado
+    { };
+    QCOMPARE(::stat(QFile::encodeName(pasta.filePath("fila.png")).constData(), &estado), 0);
+    QVERIFY(S_ISFIFO(estado.st_mode));
 }
 
 QTEST_MAIN(TstCadastro)

@@ -3,6 +3,7 @@
 #include "client/reports/engine/Document.h"
 #include "client/reports/engine/PdfFile.h"
 #include "client/reports/engine/PreviewDialog.h"
+#include "client/reports/engine/PrintDialogFile.h"
 #include "client/reports/engine/Report.h"
 #include "client/widgets/ArquivosSemLeitura.h"
 #include "core/ArquivoComum.h"
@@ -92,6 +93,7 @@ bool ReportDialogs::printSetup(QPrinter &printer, bool allowPrintToFile)
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     dialog.setOption(QAbstractPrintDialog::PrintToFile, allowPrintToFile);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    prepareFileOutput(dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 

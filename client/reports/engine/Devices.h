@@ -19,7 +19,9 @@ public:
     virtual ~ReportDialogs() = default;
     // The print dialog over the printer (printer, page range, copies); `allowPrintToFile` offers
     // printing to a PDF file beside the printers, the one road to paper on a machine without
-    // any (the devices always offer it). False: cancelled.
+    // any (the devices always offer it). Its output file is chosen without reading a file and
+    // refused when it is a FIFO, a device or a name in /proc, /sys or /dev (prepareFileOutput).
+    // False: cancelled.
     virtual bool printSetup(QPrinter &printer, bool allowPrintToFile);
     // A printer that prints without the dialog: it stays the current printer as Qt makes it. On
     // a machine without printers it has nowhere to print, and the pages go to a PDF file named

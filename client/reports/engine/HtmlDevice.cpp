@@ -160,8 +160,7 @@ QString toHtml(const Document &document)
 
 void requireWritableFile(const QString &fileName)
 {
-    if (!EhDestinoComum(fileName))
-        throw Erro(MensagemDestinoEspecial(fileName));
+    ExigirDestinoComum(fileName);
 }
 
 void writeHtml(const Document &document, const QString &fileName)
