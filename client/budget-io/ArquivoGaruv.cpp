@@ -400,6 +400,21 @@ void ConferirLimites(const MembrosGaruv &m)
             QLatin1String(MembroCronograma), qsizetype(r + 1)));
 }
 
+// The work's schedule, a cell for each budget row in each of its periods, within what a work's
+// schedule holds (LimitesOrcamento.h): the file makes an undertaking of that one work, whose
+// schedule every user who opens it builds. Its periods are within their bounds already
+// (ConferirLimites).
+void ConferirTamanhoCronograma(const MembrosGaruv &m)
+{
+    const qint64 periodos = Registro(m.obra, m.obra.rows.front())
+                                .value(QStringLiteral("obra_nr_periodo_exec"))
+                                .toLongLong();
+    const QString motivo = ForaDoCronograma(EscopoCronograma::Obra, QStringLiteral("de sua obra"),
+        qint64(m.orcamento.rows.size()), periodos);
+    if (!motivo.isEmpty())
+        Recusar(motivo);
+}
+
 } // namespace
 
 const QList<FieldDef> &CamposObraGaruv()
@@ -535,6 +550,7 @@ MembrosGaruv Membros(const QByteArray &zip, const QString &senha, const LimitesG
                     .arg(QLatin1String(MembroObra), QString::number(m.obra.rows.size())));
     CodigoProposto(m.obra);
     ConferirLimites(m);
+    ConferirTamanhoCronograma(m);
     return m;
 }
 
