@@ -2,9 +2,10 @@
 // file of 460,000 budget rows that a former bound let through, refused. The built vosk_svr, a
 // process of its own with its default request limit, serves an empty database. The largest file
 // is the widest one of the most rows (garuv_teste::MembrosGrandes: 32,768 budget rows and 262,144
-// schedule rows, every text at its longest in 3-byte characters): it is read as "&OK" reads it
-// (CarregarArquivoGaruv, its compositions looked up on the server) and stored as the import 'E'
-// stores it (ImportarEmpreendimento: one request, one transaction), which the server must take.
+// schedule rows, over the 8 periods such a work's schedule may have, every text at its longest
+// in 3-byte characters): it is read as "&OK" reads it (CarregarArquivoGaruv, its compositions
+// looked up on the server) and stored as the import 'E' stores it (ImportarEmpreendimento: one
+// request, one transaction), which the server must take.
 // The peaks are this process's resident size above what it held before each step.
 //
 // Usage: bench_garuv [execucoes=3]
@@ -57,10 +58,11 @@ int main(int argc, char *argv[])
         return 1;
 
     const QString senha = garuv_teste::Senha();
-    const QByteArray maior
-        = garuv_teste::Zip(garuv_teste::MembrosGrandes(budgetio::MaximoLinhasOrcamentoGaruv,
-                               budgetio::MaximoLinhasCronogramaGaruv),
-            senha);
+    const QByteArray maior = garuv_teste::Zip(
+        garuv_teste::MembrosGrandes(budgetio::MaximoLinhasOrcamentoGaruv,
+            budgetio::MaximoLinhasCronogramaGaruv, true,
+            int(budgetio::MaximoCelulasCronograma / budgetio::MaximoLinhasOrcamentoGaruv)),
+        senha);
     const QString arquivoMaior = gravar(pasta.filePath("MAIOR.GRV"), maior);
     const QByteArray antigo
         = garuv_teste::Zip(garuv_teste::MembrosGrandes(460000, 0, false), senha);

@@ -248,6 +248,42 @@ void ConferirRequisicao(
                     .arg(QString::number(bytes), QString::number(limite)));
 }
 
+// Each work's schedule and the undertaking's within what a schedule holds (LimitesOrcamento.h):
+// a cell for each budget row in each period, a work's over the periods the import gives it, the
+// undertaking's over its own, of every work's rows. The periods are within their bounds already
+// (ConferirLimites).
+void ConferirTamanhoCronograma(const packet::Dataset &d)
+{
+    const auto valor = [](const packet::Dataset &t, size_t linha, const QString &coluna) {
+        const int i = t.indexOf(coluna);
+        return i < 0 ? QVariant() : packet::toVariant(t.rows[linha][size_t(i)]);
+    };
+    const qint64 periodos
+        = NumeroInteiro(valor(d, 0, tb_empreendimento::empr_nr_periodo_cronograma)).value_or(0);
+    const packet::Dataset *obras = Aninhado(d, 0, Obras);
+    if (!obras)
+        return;
+    const auto recusar = [](const QString &motivo) {
+        if (!motivo.isEmpty())
+            Recusar(motivo);
+    };
+    qint64 linhas = 0;
+    for (size_t o = 0; o < obras->rows.size(); ++o) {
+        const packet::Dataset *orcamento
+            = Aninhado(*obras, o, QStringLiteral("qryEmpreendimentoObraOrcamento"));
+        const qint64 n = orcamento ? qint64(orcamento->rows.size()) : 0;
+        linhas += n;
+        const qint64 codigo
+            = NumeroInteiro(valor(*obras, o, tb_empreendimento_obra::obra_nr_codigo)).value_or(0);
+        recusar(ForaDoCronograma(EscopoCronograma::Obra,
+            QStringLiteral("da obra %1").arg(codigo, 2, 10, QLatin1Char('0')), n,
+            PeriodosObraImportada(valor(*obras, o, tb_empreendimento_obra::obra_nr_periodo_inicio),
+                valor(*obras, o, tb_empreendimento_obra::obra_nr_periodo_cronograma), periodos)));
+    }
+    recusar(ForaDoCronograma(
+        EscopoCronograma::Empreendimento, QStringLiteral("do empreendimento"), linhas, periodos));
+}
+
 packet::Dataset Ler(const QByteArray &bytes, const QList<packet::FieldDef> &campos,
     const LimitesArquivoEmpreendimento &limites)
 {
@@ -288,6 +324,7 @@ packet::Dataset Ler(const QByteArray &bytes, const QList<packet::FieldDef> &camp
         Recusar(MotivoCodigoInvalido(QStringLiteral("do empreendimento do arquivo"), *valor));
     ConferirLimites(d);
     ConferirFiguras(d);
+    ConferirTamanhoCronograma(d);
     RecolocarEmpresa(d, empresa);
     return d;
 }

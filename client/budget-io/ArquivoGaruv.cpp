@@ -458,6 +458,21 @@ void ConferirFiguras(const MembrosGaruv &m)
                         QLatin1String(MembroOrcamento)));
 }
 
+// The work's schedule, a cell for each budget row in each of its periods, within what a work's
+// schedule holds (LimitesOrcamento.h): the file makes an undertaking of that one work, whose
+// schedule every user who opens it builds. Its periods are within their bounds already
+// (ConferirLimites).
+void ConferirTamanhoCronograma(const MembrosGaruv &m)
+{
+    const qint64 periodos = Registro(m.obra, m.obra.rows.front())
+                                .value(QStringLiteral("obra_nr_periodo_exec"))
+                                .toLongLong();
+    const QString motivo = ForaDoCronograma(EscopoCronograma::Obra, QStringLiteral("de sua obra"),
+        qint64(m.orcamento.rows.size()), periodos);
+    if (!motivo.isEmpty())
+        Recusar(motivo);
+}
+
 } // namespace
 
 const QList<FieldDef> &CamposObraGaruv()
@@ -594,6 +609,7 @@ MembrosGaruv Membros(const QByteArray &zip, const QString &senha, const LimitesG
     CodigoProposto(m.obra);
     ConferirLimites(m);
     ConferirFiguras(m);
+    ConferirTamanhoCronograma(m);
     return m;
 }
 

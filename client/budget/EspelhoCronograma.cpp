@@ -5,13 +5,17 @@
 #include "client/budget/PlanilhaOrcamento.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
+#include "client/data/Valores.h"
 #include "client/tabelas/TbEmpreendimento.h"
 #include "client/tabelas/TbEmpreendimentoObra.h"
 #include "client/tabelas/TbEmpreendimentoObraCron.h"
 #include "client/tabelas/TbEmpreendimentoObraOrca.h"
 #include "core/Decimal.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <vector>
 
 namespace vosk::budget {
 
@@ -20,14 +24,18 @@ using data::Field;
 
 namespace {
 
+// A field's value read once (a schedule's walks read hundreds of thousands of rows), as
+// isNull and asInteger or asFloat would give it.
 std::optional<int> inteiroOpcional(const Field *f)
 {
-    return f->isNull() ? std::optional<int>() : std::optional<int>(int(f->asInteger()));
+    const packet::Value v = f->value();
+    return packet::isNull(v) ? std::optional<int>() : std::optional<int>(int(data::paraInteiro(v)));
 }
 
 std::optional<double> numeroOpcional(const Field *f)
 {
-    return f->isNull() ? std::optional<double>() : std::optional<double>(f->asFloat());
+    const packet::Value v = f->value();
+    return packet::isNull(v) ? std::optional<double>() : std::optional<double>(data::paraDouble(v));
 }
 
 // A stored schedule row's fields, found once for a walk over the rows.
@@ -49,12 +57,14 @@ struct CamposCronograma
 
 bool mesmoInteiro(const Field *f, const std::optional<int> &v)
 {
-    return f->isNull() ? !v : v && f->asInteger() == *v;
+    const std::optional<int> atual = inteiroOpcional(f);
+    return atual ? v && *atual == *v : !v;
 }
 
 bool mesmoNumero(const Field *f, const std::optional<double> &v)
 {
-    return f->isNull() ? !v : v && std::abs(f->asFloat() - *v) < 0.005;
+    const std::optional<double> atual = numeroOpcional(f);
+    return atual ? v && std::abs(*atual - *v) < 0.005 : !v;
 }
 
 void escreverInteiro(Field *f, const std::optional<int> &v)
@@ -72,6 +82,54 @@ void escreverNumero(Field *f, const std::optional<double> &v)
     else
         f->clear();
 }
+
+// The rows of a list by key (budget row code, period), for a walk that looks up each stored row
+// once: found by halves in key order, the order the builders give them in (another list is
+// sorted by its positions), the last of a key standing for it.
+class OrdemGravados
+{
+public:
+    explicit OrdemGravados(const QList<CronogramaGravado> &gravados)
+        : m_gravados(gravados)
+    {
+        const auto menor = [](const CronogramaGravado &a, const CronogramaGravado &b) {
+            return chave(a) < chave(b);
+        };
+        if (std::is_sorted(gravados.begin(), gravados.end(), menor))
+            return;
+        m_ordem.resize(size_t(gravados.size()));
+        std::iota(m_ordem.begin(), m_ordem.end(), qsizetype(0));
+        std::stable_sort(m_ordem.begin(), m_ordem.end(),
+            [&](qsizetype a, qsizetype b) { return menor(gravados.at(a), gravados.at(b)); });
+    }
+
+    // The position of the key's row; -1 when there is none.
+    qsizetype achar(int orcamento, int periodo) const
+    {
+        const std::pair<int, int> k {orcamento, periodo};
+        qsizetype de = 0, ate = m_gravados.size(); // the first past the key is in [de, ate]
+        while (de < ate) {
+            const qsizetype meio = de + (ate - de) / 2;
+            if (k < chave(m_gravados.at(posicao(meio))))
+                ate = meio;
+            else
+                de = meio + 1;
+        }
+        if (de == 0 || chave(m_gravados.at(posicao(de - 1))) != k)
+            return -1;
+        return posicao(de - 1);
+    }
+
+private:
+    static std::pair<int, int> chave(const CronogramaGravado &g)
+    {
+        return {g.orcamento, g.periodo};
+    }
+    qsizetype posicao(qsizetype i) const { return m_ordem.empty() ? i : m_ordem[size_t(i)]; }
+
+    const QList<CronogramaGravado> &m_gravados;
+    std::vector<qsizetype> m_ordem; // empty when the list is in key order
+};
 
 int inteiroDe(const ClientDataSet &ds, const QString &campo, int vazio)
 {
@@ -109,11 +167,8 @@ void EscreverCronogramaGravado(
 {
     if (!ds.active())
         return;
-    QHash<QPair<int, int>, qsizetype> posicao;
-    posicao.reserve(gravados.size());
-    for (qsizetype i = 0; i < gravados.size(); ++i)
-        posicao.insert({gravados.at(i).orcamento, gravados.at(i).periodo}, i);
-    QList<bool> vistos(gravados.size(), false);
+    const OrdemGravados posicao(gravados);
+    std::vector<bool> vistos(size_t(gravados.size()), false);
     const CamposCronograma c(ds);
     const auto escrever = [&](const CronogramaGravado &g) {
         escreverInteiro(c.inicio, g.inicio);
@@ -125,15 +180,14 @@ void EscreverCronogramaGravado(
     const data::ControlesDesligados quieto(ds);
     for (int r = ds.recordCount(); r >= 1; --r) {
         ds.setRecNo(r);
-        const QPair<int, int> chave {
-            inteiroOpcional(c.orcamento).value_or(0), inteiroOpcional(c.periodo).value_or(0)};
-        const auto i = posicao.constFind(chave);
-        if (i == posicao.constEnd() || vistos.at(*i)) {
+        const qsizetype i = posicao.achar(
+            inteiroOpcional(c.orcamento).value_or(0), inteiroOpcional(c.periodo).value_or(0));
+        if (i < 0 || vistos[size_t(i)]) {
             ds.deleteRecord();
             continue;
         }
-        vistos[*i] = true;
-        const CronogramaGravado &g = gravados.at(*i);
+        vistos[size_t(i)] = true;
+        const CronogramaGravado &g = gravados.at(i);
         if (mesmoInteiro(c.inicio, g.inicio) && mesmoInteiro(c.duracao, g.duracao)
             && mesmoNumero(c.percentual, g.percentual) && mesmoNumero(c.valor, g.valor)
             && mesmoNumero(c.percentualObra, g.percentualObra)) {
@@ -144,7 +198,7 @@ void EscreverCronogramaGravado(
         ds.post();
     }
     for (qsizetype i = 0; i < gravados.size(); ++i) {
-        if (vistos.at(i))
+        if (vistos[size_t(i)])
             continue;
         const CronogramaGravado &g = gravados.at(i);
         ds.append();
@@ -196,12 +250,14 @@ QHash<int, QList<CronogramaGravado>> CalcularCronogramasObras(const ConjuntosEmp
         o.setRecNo(i);
         ObraCronograma obra = LerObraCronograma(c, orcamento);
         if (obras.isEmpty() || obras.contains(obra.codigo)) {
-            CronogramaObra r = MontarCronogramaObra(obra, unidade);
+            const CronogramaObra r = MontarCronogramaObra(obra, unidade);
             EscreverCronogramaGravado(
                 *c.cdsEmpreendimentoObraCronograma, r.gravados, empreendimento, obra.codigo);
-            gravados.insert(obra.codigo, std::move(r.gravados));
+            gravados.insert(obra.codigo, r.gravados);
+            // The dataset now holds these rows (in its own order): one list, shared, stands for
+            // both.
             if (lidas)
-                obra.gravados = LerCronogramaGravado(*c.cdsEmpreendimentoObraCronograma);
+                obra.gravados = r.gravados;
         }
         if (lidas)
             lidas->append(std::move(obra));

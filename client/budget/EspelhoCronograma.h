@@ -32,8 +32,9 @@ ObraCronograma LerObraCronograma(const ConjuntosEmpreendimento &c, const Orcamen
 // The calculation's schedule step: each work (only those of `obras` when it is not empty) made
 // current in turn, its schedule built from `orcamento` and its stored rows written; the work
 // current before is current again. Returns the stored rows written, by work code; `lidas`, when
-// given, takes every work in order as LerObraCronograma reads it after the step (the works'
-// cursor need not walk again for the undertaking's grid).
+// given, takes every work in order as LerObraCronograma reads it after the step, a built work
+// with the rows written in their key order (the works' cursor need not walk again for the
+// undertaking's grid).
 QHash<int, QList<CronogramaGravado>> CalcularCronogramasObras(const ConjuntosEmpreendimento &c,
     const Orcamento &orcamento, const QList<int> &obras, QList<ObraCronograma> *lidas = nullptr);
 

@@ -4,6 +4,8 @@
 #include "client/data/FilterExpression.h"
 #include "core/Erro.h"
 
+#include <QHash>
+
 namespace vosk::data {
 
 using packet::FieldType;
@@ -136,14 +138,23 @@ void ClientDataSet::vincularCampos(const QList<packet::FieldDef> &defs)
     m_definicoes = defs;
     std::vector<std::unique_ptr<Field>> antigos = std::move(m_campos);
     m_campos.clear();
+    // The data fields kept from before by name, regardless of case, in their order: a dataset of
+    // thousands of fields opened again (a schedule grid's) would walk them all for each.
+    QHash<QString, std::vector<std::unique_ptr<Field> *>> antigosPorNome;
+    for (auto &a : antigos) {
+        if (a && a->m_kind == FieldKind::Data)
+            antigosPorNome[a->m_nome.toCaseFolded()].push_back(&a);
+    }
     for (int i = 0; i < defs.size(); ++i) {
         const packet::FieldDef &d = defs.at(i);
         std::unique_ptr<Field> f;
-        for (auto &a : antigos) {
-            if (a && a->m_kind == FieldKind::Data
-                && a->m_nome.compare(d.name, Qt::CaseInsensitive) == 0) {
-                f = std::move(a);
-                break;
+        if (const auto mesmos = antigosPorNome.constFind(d.name.toCaseFolded());
+            mesmos != antigosPorNome.constEnd()) {
+            for (std::unique_ptr<Field> *a : *mesmos) {
+                if (*a) {
+                    f = std::move(*a);
+                    break;
+                }
             }
         }
         if (!f)

@@ -6,6 +6,8 @@
 #include "core/Erro.h"
 #include "packet/PacketVariant.h"
 
+#include <QHash>
+
 namespace vosk::data {
 
 namespace {
@@ -63,8 +65,15 @@ void DataSetTableModel::montarColunas()
         }
         return;
     }
+    // The dataset's fields by name, regardless of case, the first of a name standing for it (put
+    // in last), as findField finds them: a grid of thousands of columns would walk them all for
+    // each.
+    QHash<QString, Field *> porNome;
+    porNome.reserve(m_dataSet->fieldCount());
+    for (int i = m_dataSet->fieldCount() - 1; i >= 0; --i)
+        porNome.insert(m_dataSet->field(i)->fieldName().toCaseFolded(), m_dataSet->field(i));
     for (const QString &nome : m_nomes) {
-        if (Field *f = m_dataSet->findField(nome))
+        if (Field *f = porNome.value(nome.toCaseFolded()))
             m_colunas << f;
     }
 }

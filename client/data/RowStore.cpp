@@ -8,6 +8,23 @@ namespace vosk::data {
 
 using packet::FieldType;
 
+namespace {
+
+// Whether `values` are the row's values in the table, compared cell by cell: no row of values
+// is made (each post asks it, and a schedule posts hundreds of thousands of rows).
+bool matchesTable(const packet::Table &table, RowId id, const packet::Row &values)
+{
+    if (values.size() != size_t(table.columnCount()))
+        return false;
+    for (int c = 0; c < table.columnCount(); ++c) {
+        if (!(values[size_t(c)] == table.value(id, c)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool RowState::detailsChanged() const
 {
     return std::any_of(details.begin(), details.end(),
@@ -120,7 +137,7 @@ void RowStore::settle(RowId id)
     if (!s)
         return;
     s->fresh = false;
-    if (s->values && !s->inserted && *s->values == table.row(id)) {
+    if (s->values && !s->inserted && matchesTable(table, id, *s->values)) {
         s->values.reset();
         forget(id);
     }

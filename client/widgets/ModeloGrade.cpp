@@ -5,6 +5,8 @@
 #include "client/data/SilentAbort.h"
 #include "core/Erro.h"
 
+#include <QHash>
+
 namespace vosk::widgets {
 
 using data::Field;
@@ -126,16 +128,17 @@ void ModeloGrade::setColunasGrade(const QList<ColunaGrade> &colunas)
 const ColunaGrade *ModeloGrade::layout(int coluna) const
 {
     if (!m_entradaValida) {
-        // Columns whose field is absent are not shown: each field finds its entry by name.
+        // Columns whose field is absent are not shown: each field finds its entry by name,
+        // regardless of case, the first of a name (put in last) standing for it. A grid of
+        // thousands of columns would walk the entries for each.
+        QHash<QString, int> entradas;
+        entradas.reserve(m_layout.size());
+        for (qsizetype k = m_layout.size() - 1; k >= 0; --k)
+            entradas.insert(m_layout.at(k).campo.toCaseFolded(), int(k));
         m_entrada.clear();
         for (int i = 0; i < columnCount(); ++i) {
             const Field *f = campoDaColuna(i);
-            int e = -1;
-            for (int k = 0; f && k < m_layout.size() && e < 0; ++k) {
-                if (m_layout.at(k).campo.compare(f->fieldName(), Qt::CaseInsensitive) == 0)
-                    e = k;
-            }
-            m_entrada << e;
+            m_entrada << (f ? entradas.value(f->fieldName().toCaseFolded(), -1) : -1);
         }
         m_entradaValida = true;
     }

@@ -168,7 +168,7 @@ QString Longo(qsizetype n)
 
 } // namespace
 
-Membros MembrosGrandes(qint64 linhasOrcamento, qint64 linhasCronograma, bool largo)
+Membros MembrosGrandes(qint64 linhasOrcamento, qint64 linhasCronograma, bool largo, int periodos)
 {
     using namespace vosk::budgetio;
     QVariantHash obra = Obra(31);
@@ -181,7 +181,7 @@ Membros MembrosGrandes(qint64 linhasOrcamento, qint64 linhasCronograma, bool lar
     obra.insert(QStringLiteral("obra_tx_localizacao"), texto(50, "Rua das Flores, 10"));
     obra.insert(QStringLiteral("obra_tx_observacao"),
         texto(MaximoCaracteresObservacaoGaruv, "Proposta da contratada"));
-    obra.insert(QStringLiteral("obra_nr_periodo_exec"), MaximoPeriodosCronograma);
+    obra.insert(QStringLiteral("obra_nr_periodo_exec"), periodos);
     // Figures of 9 bytes, a product of two of them within 18 digits.
     const double grande = largo ? 98765432.12 : 10.5;
     const double quantidade = largo ? 12345678.1234 : 3;
@@ -203,8 +203,8 @@ Membros MembrosGrandes(qint64 linhasOrcamento, qint64 linhasCronograma, bool lar
         = MembroDireto(CamposCronogramaGaruv(), linhasCronograma, [&](qint64 i) -> QVariantList {
               // Each budget row in turn, then again in the period before.
               const qint64 linhas = std::clamp<qint64>(linhasOrcamento, 1, 32768);
-              return {31, i % linhas, MaximoPeriodosCronograma - i / linhas % 999, grande, grande,
-                  grande, double(MaximoSubunidadesCronograma), double(MaximoSubunidadesCronograma)};
+              return {31, i % linhas, periodos - i / linhas % periodos, grande, grande, grande,
+                  double(MaximoSubunidadesCronograma), double(MaximoSubunidadesCronograma)};
           });
     return {
         {QLatin1String(MembroObra), vosk::packet::encodeFile(Membro(CamposObraGaruv(), {obra}))},

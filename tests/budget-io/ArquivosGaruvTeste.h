@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/budget-io/calc/LimitesOrcamento.h"
 #include "packet/Packet.h"
 
 #include <QByteArray>
@@ -48,11 +49,13 @@ Membros MembrosDe(const QVariantHash &obra, const QList<QVariantHash> &orcamento
 Membros MembrosCompletos(qint64 codigo = 31);
 
 // A large file: `linhasOrcamento` budget rows, groups 01 to 99 of up to 999 items each, every
-// row with a unit, and `linhasCronograma` schedule rows over the most periods; 500 compositions.
-// `largo`: every text at its longest in characters of 3 bytes in UTF-8 ('€'), every figure of
-// 9 bytes, the notes at their longest (the widest file of that many rows); otherwise short texts.
-// Past 99,000 budget rows the numbers repeat.
-Membros MembrosGrandes(qint64 linhasOrcamento, qint64 linhasCronograma, bool largo = true);
+// row with a unit, and `linhasCronograma` schedule rows (each budget row in turn, from the last
+// period back) over `periodos` periods (the most by default); 500 compositions. `largo`: every
+// text at its longest in characters of 3 bytes in UTF-8 ('€'), every figure of 9 bytes, the
+// notes at their longest (the widest file of that many rows); otherwise short texts. Past 99,000
+// budget rows the numbers repeat.
+Membros MembrosGrandes(qint64 linhasOrcamento, qint64 linhasCronograma, bool largo = true,
+    int periodos = vosk::budgetio::MaximoPeriodosCronograma);
 
 // A ZIP of the members, each enciphered with the password (WIN1252) by `metodo` (a libzip
 // ZIP_EM_ value: traditional PKWARE by default), or not enciphered when the password is empty.

@@ -606,8 +606,11 @@ void TstTrocaEmpreendimento::garuvCodigoOcupado()
 void TstTrocaEmpreendimento::garuvMaiorCabeNumaRequisicao()
 {
     using namespace garuv_teste;
+    // Its schedule of every budget row over the most periods a work's schedule then holds.
     const QByteArray zip
-        = Zip(MembrosGrandes(MaximoLinhasOrcamentoGaruv, MaximoLinhasCronogramaGaruv), Senha());
+        = Zip(MembrosGrandes(MaximoLinhasOrcamentoGaruv, MaximoLinhasCronogramaGaruv, true,
+                  int(MaximoCelulasCronograma / MaximoLinhasOrcamentoGaruv)),
+            Senha());
     const QDateTime agora = QDateTime::currentDateTime();
     QByteArray quadro;
     {

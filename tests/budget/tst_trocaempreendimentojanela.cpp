@@ -605,6 +605,37 @@ void TstTrocaEmpreendimentoJanela::arquivoRuimRecusado_data()
         << QStringLiteral("a linha 1 da tabela qryEmpreendimentoObraCronograma da obra 01 traz na "
                           "coluna cron_nr_duracao o valor -1000000000, e a duração dentro do "
                           "período vai de 0 a 9999.");
+    // The schedule over 999 periods, each work from period 1: the first over `periodosObra`
+    // periods with `linhas` budget rows (copies of its first), the others over one; with
+    // `todas`, `linhas` counts the rows of every work.
+    const auto cronograma = [&](qint64 periodosObra, size_t linhas, bool todas) {
+        return fundo([=](packet::Dataset &d) {
+            celula(d, 0, "empr_nr_periodo_cronograma") = qint64(999);
+            packet::Dataset &obras = aninhado(d, 0, "qryEmpreendimentoObra");
+            size_t outras = 0;
+            for (size_t o = 0; o < obras.rows.size(); ++o) {
+                celula(obras, o, "obra_nr_periodo_inicio") = qint64(1);
+                celula(obras, o, "obra_nr_periodo_cronograma") = o == 0 ? periodosObra : 1;
+                if (o > 0 && todas)
+                    outras += aninhado(obras, o, "qryEmpreendimentoObraOrcamento").rows.size();
+            }
+            packet::Dataset &orcamento = aninhado(obras, 0, "qryEmpreendimentoObraOrcamento");
+            while (orcamento.rows.size() + outras < linhas) {
+                orcamento.rows.push_back(orcamento.rows.front());
+                celula(orcamento, orcamento.rows.size() - 1, "orca_nr_codigo")
+                    = qint64(1000 + orcamento.rows.size());
+            }
+        });
+    };
+    QTest::newRow("a work's schedule past what a work's holds")
+        << cronograma(999, 263, false)
+        << QStringLiteral("o cronograma da obra 01 teria 262737 células (263 linhas do orçamento "
+                          "em 999 períodos), e o cronograma de uma obra vai até 262144 células");
+    QTest::newRow("the undertaking's schedule past what an undertaking's holds")
+        << cronograma(1, 263, true)
+        << QStringLiteral("o cronograma do empreendimento teria 262737 células (263 linhas do "
+                          "orçamento em 999 períodos), e o cronograma de um empreendimento vai "
+                          "até 262144 células");
     QTest::newRow("a value of 19 digits")
         << alterado("empr_vl_faturamento", packet::FieldType::Numeric,
                Decimal {1'000'000'000'000'000'000, 2})
@@ -1089,6 +1120,11 @@ void TstTrocaEmpreendimentoJanela::arquivoDeContratadaRecusado_data()
                                             << QStringLiteral("seu membro Obra.dat traz em "
                                                               "obra_nr_periodo_exec o valor 2.50, "
                                                               "que não é um número inteiro.");
+    QTest::newRow("a schedule past what a work's holds")
+        << Senha() << Zip(MembrosGrandes(263, 0, false), Senha())
+        << QStringLiteral("O arquivo OBRA31.GRV não pode ser importado: o cronograma de sua obra "
+                          "teria 262737 células (263 linhas do orçamento em 999 períodos), e o "
+                          "cronograma de uma obra vai até 262144 células");
     QTest::newRow("more budget rows than the server takes at once")
         << Senha() << Zip(MembrosGrandes(budgetio::MaximoLinhasOrcamentoGaruv + 1, 0), Senha())
         << QStringLiteral("seu membro Orcamento.dat traz 32769 linhas, e um arquivo de orçamento "

@@ -1,6 +1,7 @@
 #include "client/budget-io/calc/LimitesOrcamento.h"
 
 #include "client/budget/calc/Cronograma.h"
+#include "client/budget/calc/PeriodosCronograma.h"
 #include "client/tabelas/TbEmpreendimento.h"
 #include "client/tabelas/TbEmpreendimentoObra.h"
 #include "client/tabelas/TbEmpreendimentoObraCron.h"
@@ -297,6 +298,32 @@ QString ForaDosLimitesTabela(const QVariantHash &registro, const QList<LimiteCam
                 Faixa(l));
     }
     return QString();
+}
+
+QString ForaDoCronograma(
+    EscopoCronograma escopo, const QString &qual, qint64 linhas, qint64 periodos)
+{
+    const qint64 celulas = linhas * periodos;
+    if (celulas <= MaximoCelulasCronograma)
+        return QString();
+    return QStringLiteral("o cronograma %1 teria %2 células (%3 linhas do orçamento em %4 "
+                          "períodos), e o cronograma de %5 vai até %6 células, mais do que um "
+                          "orçamento real precisa: cada célula, uma linha do orçamento num "
+                          "período, é guardada e montada sempre que o cronograma é aberto.")
+        .arg(qual, QString::number(celulas), QString::number(linhas), QString::number(periodos),
+            escopo == EscopoCronograma::Obra ? QStringLiteral("uma obra")
+                                             : QStringLiteral("um empreendimento"),
+            QString::number(MaximoCelulasCronograma));
+}
+
+qint64 PeriodosObraImportada(const QVariant &inicio, const QVariant &periodosObra, qint64 periodos)
+{
+    const std::optional<qint64> i = NumeroInteiro(inicio);
+    const std::optional<qint64> n = NumeroInteiro(periodosObra);
+    if (!n)
+        return periodos;
+    const bool cabe = budget::ObraCabeNoCronograma(int(i.value_or(1)), int(*n), int(periodos));
+    return cabe ? *n : periodos;
 }
 
 } // namespace vosk::budgetio

@@ -141,4 +141,30 @@ QList<LimiteCampo> FigurasCronogramaTroca();
 QString ForaDosLimitesTabela(const QVariantHash &registro, const QList<LimiteCampo> &limites,
     const QString &tabela, qsizetype linha, const QString &onde = QString());
 
+// What a schedule holds: a cell for each budget row in each period (a work's stored rows, the
+// grids of the work's and of the undertaking's schedule pages, the calculation's schedule step),
+// built for every user who opens the schedule and stored row by row. A real budget's schedule
+// is some thousands of items over a few years of months, or weeks: 5,000 rows over 48 months,
+// or 2,000 over two and a half years of weeks, are under 250,000 cells. A work's schedule holds
+// at most 262,144 cells (eight periods for each of the 32,768 budget rows a contractor file
+// brings at most, as many as its schedule member may bring), and so does the undertaking's,
+// the budget rows of every work over its periods, which holds each work's. Past that a file
+// was stored whose schedule took minutes and gigabytes to build; within it the largest is
+// opened and built in seconds (bench_cronograma, docs/performance.md).
+inline constexpr qint64 MaximoCelulasCronograma = 262144;
+
+enum class EscopoCronograma { Obra, Empreendimento };
+
+// The reason a schedule of `linhas` budget rows over `periodos` periods is refused, past
+// MaximoCelulasCronograma: "o cronograma da obra 02 teria 262737 células (263 linhas do
+// orçamento em 999 períodos), e o cronograma de uma obra vai até 262144 células, ..."; `qual`
+// names the schedule ("da obra 02", "do empreendimento"). Empty when it is within the bound.
+QString ForaDoCronograma(
+    EscopoCronograma escopo, const QString &qual, qint64 linhas, qint64 periodos);
+
+// The periods a work of an exchange file takes once imported (ImportarEmpreendimento): its own
+// count when the undertaking's `periodos` hold it from its start, else (a start or count empty
+// or out of them) the undertaking's.
+qint64 PeriodosObraImportada(const QVariant &inicio, const QVariant &periodosObra, qint64 periodos);
+
 } // namespace vosk::budgetio

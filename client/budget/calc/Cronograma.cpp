@@ -1,6 +1,7 @@
 #include "client/budget/calc/Cronograma.h"
 
 #include "client/budget/calc/NumeroItem.h"
+#include "client/budget/calc/TabelaGravados.h"
 #include "client/pricebase/calc/Arredondamento.h"
 #include "core/Dinheiro.h"
 #include "core/Numeros.h"
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
 
 namespace vosk::budget {
 
@@ -31,7 +31,7 @@ double porcento(double parte, double todo)
     return todo > 0 ? pricebase::R2(parte / todo * 100.0) : 0.0;
 }
 
-using Gravados = std::map<std::pair<int, int>, CronogramaGravado>;
+using Gravados = TabelaGravados;
 
 bool ehTotal(const LinhaCronograma &l)
 {
@@ -118,7 +118,7 @@ void postar(LinhaCronograma &l, Gravados &gravados)
     for (int p = 1; p <= l.periodos.size(); ++p) {
         const CelulaCronograma &c = l.periodos.at(p - 1);
         const int periodo = c.periodo.value_or(p);
-        gravados[{codigo, periodo}] = gravadoDaCelula(codigo, periodo, c, ehTotal(l));
+        gravados.gravar(gravadoDaCelula(codigo, periodo, c, ehTotal(l)));
     }
 }
 
@@ -143,8 +143,8 @@ LinhaCronograma linhaDoOrcamento(const LinhaOrcamento &o, int periodos)
 bool temPercentualGravado(int codigo, int n, const Gravados &gravados)
 {
     for (int k = 1; k <= n; ++k) {
-        const auto g = gravados.find({codigo, k});
-        if (g != gravados.end() && duasCasas(g->second.percentual).unidades > 0)
+        const CronogramaGravado *g = gravados.achar(codigo, k);
+        if (g && duasCasas(g->percentual).unidades > 0)
             return true;
     }
     return false;
@@ -156,10 +156,10 @@ bool temPercentualGravado(int codigo, int n, const Gravados &gravados)
 CelulaCronograma celulaInicial(const LinhaCronograma &l, int k, const Gravados &gravados,
     bool agendada, QChar unidade, bool &criada)
 {
-    const auto g = gravados.find({*l.orcamento, k});
-    criada = g == gravados.end();
-    if (!criada)
-        return celulaDoGravado(g->second);
+    const CronogramaGravado *g = gravados.achar(*l.orcamento, k);
+    criada = !g;
+    if (g)
+        return celulaDoGravado(*g);
     CelulaCronograma c;
     c.periodo = k;
     if (k == 1 && !agendada) {
@@ -342,6 +342,33 @@ void calcularCronogramaObra(QList<LinhaCronograma> &linhas, double valorObra, in
     linhas << simples << acumulado;
 }
 
+// Whether the stored rows are in key order (by budget row code, then period), each key once.
+bool emOrdemDeChave(const QList<CronogramaGravado> &gravados)
+{
+    return std::adjacent_find(gravados.begin(), gravados.end(),
+               [](const CronogramaGravado &a, const CronogramaGravado &b) {
+                   return std::make_pair(a.orcamento, a.periodo)
+                       >= std::make_pair(b.orcamento, b.periodo);
+               })
+        == gravados.end();
+}
+
+// The codes of a built work grid's stored rows and rows, each once.
+std::vector<int> codigosDe(const CronogramaObra &cronograma)
+{
+    std::vector<int> codigos;
+    codigos.reserve(size_t(cronograma.linhas.size()));
+    for (const LinhaCronograma &l : cronograma.linhas) {
+        if (l.orcamento)
+            codigos.push_back(*l.orcamento);
+    }
+    for (const CronogramaGravado &g : cronograma.gravados) {
+        if (codigos.empty() || codigos.back() != g.orcamento)
+            codigos.push_back(g.orcamento);
+    }
+    return codigos;
+}
+
 QString doisDigitos(int obra)
 {
     return QStringLiteral("%1").arg(obra, 2, 10, QLatin1Char('0'));
@@ -415,13 +442,16 @@ CronogramaObra MontarCronogramaObra(const ObraCronograma &obra, QChar unidadeTem
 {
     const int n = std::max(1, obra.periodos);
     QSet<int> codigos;
-    for (const LinhaOrcamento &o : obra.linhas)
+    std::vector<int> blocos {CodigoTotalSimples, CodigoTotalAcumulado};
+    for (const LinhaOrcamento &o : obra.linhas) {
         codigos.insert(o.codigo);
-    Gravados gravados;
+        blocos.push_back(o.codigo);
+    }
+    Gravados gravados(std::move(blocos), n);
     for (const CronogramaGravado &g : obra.gravados) {
         const bool total = g.orcamento == CodigoTotalSimples || g.orcamento == CodigoTotalAcumulado;
         if (g.periodo >= 1 && g.periodo <= n && (total || codigos.contains(g.orcamento)))
-            gravados[{g.orcamento, g.periodo}] = g;
+            gravados.gravar(g);
     }
     CronogramaObra r;
     r.linhas.reserve(obra.linhas.size() + 2);
@@ -437,9 +467,7 @@ CronogramaObra MontarCronogramaObra(const ObraCronograma &obra, QChar unidadeTem
         r.linhas.append(std::move(l));
     }
     calcularCronogramaObra(r.linhas, obra.valor, n, gravados);
-    r.gravados.reserve(qsizetype(gravados.size()));
-    for (const auto &[chave, g] : gravados)
-        r.gravados.append(g);
+    r.gravados = gravados.lista();
     return r;
 }
 
@@ -486,9 +514,9 @@ QString AlterarPercentualCronograma(CronogramaObra &cronograma, qsizetype indice
     if (periodo == n && soma != Cem)
         return QStringLiteral(
             "A soma dos percentuais do item/subitem atual não pode ser diferente de 100%.");
-    Gravados gravados;
+    Gravados gravados(codigosDe(cronograma), n);
     for (const CronogramaGravado &g : std::as_const(cronograma.gravados))
-        gravados[{g.orcamento, g.periodo}] = g;
+        gravados.gravar(g);
     l.periodos[periodo - 1].percentual = percentual;
     completar(l, valorObra, unidadeTempo, gravados);
     // A group's percentages spread to every row below it, each completed.
@@ -507,9 +535,7 @@ QString AlterarPercentualCronograma(CronogramaObra &cronograma, qsizetype indice
     while (!cronograma.linhas.isEmpty() && ehTotal(cronograma.linhas.last()))
         cronograma.linhas.removeLast();
     calcularCronogramaObra(cronograma.linhas, valorObra, n, gravados, propagado);
-    cronograma.gravados.clear();
-    for (const auto &[chave, g] : gravados)
-        cronograma.gravados.append(g);
+    cronograma.gravados = gravados.lista();
     return {};
 }
 
@@ -520,9 +546,17 @@ CronogramaEmpreendimento MontarCronogramaEmpreendimento(
     CronogramaEmpreendimento r;
     for (const ObraCronograma &obra : obras) {
         const int n = std::max(1, obra.periodos);
-        Gravados gravados;
+        std::vector<int> blocos;
+        for (const LinhaOrcamento &o : obra.linhas)
+            blocos.push_back(o.codigo);
+        for (const CronogramaGravado &g : obra.gravados) {
+            if (blocos.empty() || blocos.back() != g.orcamento)
+                blocos.push_back(g.orcamento);
+        }
+        Gravados gravados(std::move(blocos), n);
         for (const CronogramaGravado &g : obra.gravados)
-            gravados[{g.orcamento, g.periodo}] = g;
+            gravados.gravar(g);
+        bool criou = false;
         LinhaCronograma cabeca;
         cabeca.obra = obra.codigo;
         cabeca.numero = doisDigitos(obra.codigo) + QStringLiteral("00000000000");
@@ -547,7 +581,8 @@ CronogramaEmpreendimento MontarCronogramaEmpreendimento(
                     // completion would give it.
                     if (c.valor)
                         c.percentualObra = porcento(*c.valor, obra.valor);
-                    gravados[{o.codigo, k}] = gravadoDaCelula(o.codigo, k, c, false);
+                    gravados.gravar(gravadoDaCelula(o.codigo, k, c, false));
+                    criou = true;
                 }
                 const int coluna = obra.inicio + k - 1;
                 if (coluna >= 1 && coluna <= total)
@@ -556,11 +591,10 @@ CronogramaEmpreendimento MontarCronogramaEmpreendimento(
             limparPeriodos(l);
             r.linhas.append(std::move(l));
         }
-        QList<CronogramaGravado> lista;
-        lista.reserve(qsizetype(gravados.size()));
-        for (const auto &[chave, g] : gravados)
-            lista.append(g);
-        r.gravados.append(std::move(lista));
+        // A work's stored rows all there already, in key order, are its list as it came (one
+        // list, shared, for a schedule of every row in every period).
+        r.gravados.append(
+            !criou && emOrdemDeChave(obra.gravados) ? obra.gravados : gravados.lista());
     }
     std::stable_sort(r.linhas.begin(), r.linhas.end(),
         [](const LinhaCronograma &x, const LinhaCronograma &y) { return x.numero < y.numero; });

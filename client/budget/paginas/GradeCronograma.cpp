@@ -18,6 +18,9 @@
 #include <QPixmap>
 #include <QToolButton>
 
+#include <algorithm>
+#include <iterator>
+
 namespace vosk::budget {
 
 using data::ClientDataSet;
@@ -58,37 +61,41 @@ QString SufixoPeriodo(int periodo)
     return QStringLiteral("%1").arg(periodo, 2, 10, QLatin1Char('0'));
 }
 
-packet::Dataset DadosGradeCronograma(
+packet::Table DadosGradeCronograma(
     const QList<LinhaCronograma> &linhas, int periodos, bool empreendimento)
 {
-    packet::Dataset d;
+    QList<packet::FieldDef> campos;
     if (empreendimento)
-        d.fields << campo(tb_empreendimento_obra::obra_nr_codigo, FieldType::Integer);
-    d.fields << campo(tb_empreendimento_obra_orca::orca_nr_codigo, FieldType::Integer)
-             << campo(tb_empreendimento_obra_orca::orca_nr_item, FieldType::String,
-                    empreendimento ? 13 : 11)
-             << campo(tb_empreendimento_obra_orca::orca_tx_descricao, FieldType::String, 250)
-             << campo(tb_empreendimento_obra_orca::orca_sg_unidade, FieldType::String, 6)
-             << campo(tb_empreendimento_obra_orca::orca_in_item, FieldType::String, 1)
-             << campo(QStringLiteral("Nivel"), FieldType::Integer)
-             << campo(tb_empreendimento_obra_orca::orca_vl_total_venda, FieldType::Numeric, 0, 2)
-             << campo(tb_empreendimento_obra_orca::orca_pr_item, FieldType::Numeric, 0, 2)
-             << campo(QStringLiteral("OrdemCronograma"), FieldType::String, 14);
+        campos << campo(tb_empreendimento_obra::obra_nr_codigo, FieldType::Integer);
+    campos << campo(tb_empreendimento_obra_orca::orca_nr_codigo, FieldType::Integer)
+           << campo(tb_empreendimento_obra_orca::orca_nr_item, FieldType::String,
+                  empreendimento ? 13 : 11)
+           << campo(tb_empreendimento_obra_orca::orca_tx_descricao, FieldType::String, 250)
+           << campo(tb_empreendimento_obra_orca::orca_sg_unidade, FieldType::String, 6)
+           << campo(tb_empreendimento_obra_orca::orca_in_item, FieldType::String, 1)
+           << campo(QStringLiteral("Nivel"), FieldType::Integer)
+           << campo(tb_empreendimento_obra_orca::orca_vl_total_venda, FieldType::Numeric, 0, 2)
+           << campo(tb_empreendimento_obra_orca::orca_pr_item, FieldType::Numeric, 0, 2)
+           << campo(QStringLiteral("OrdemCronograma"), FieldType::String, 14);
     if (!empreendimento)
-        d.fields << campo(tb_empreendimento_obra_orca::orca_in_identacao, FieldType::String, 1);
+        campos << campo(tb_empreendimento_obra_orca::orca_in_identacao, FieldType::String, 1);
     for (int p = 1; p <= periodos; ++p) {
         const QString nn = SufixoPeriodo(p);
-        d.fields << campo(QStringLiteral("cron_nr_periodo_") + nn, FieldType::Integer)
-                 << campo(QStringLiteral("cron_nr_inicio_") + nn, FieldType::Integer)
-                 << campo(QStringLiteral("cron_nr_duracao_") + nn, FieldType::Integer)
-                 << campo(QStringLiteral("cron_vl_execucao_") + nn, FieldType::Numeric, 0, 2)
-                 << campo(QStringLiteral("cron_pr_execucao_") + nn, FieldType::Numeric, 0, 2)
-                 << campo(QStringLiteral("cron_pr_obra_") + nn, FieldType::Numeric, 0, 2);
+        campos << campo(QStringLiteral("cron_nr_periodo_") + nn, FieldType::Integer)
+               << campo(QStringLiteral("cron_nr_inicio_") + nn, FieldType::Integer)
+               << campo(QStringLiteral("cron_nr_duracao_") + nn, FieldType::Integer)
+               << campo(QStringLiteral("cron_vl_execucao_") + nn, FieldType::Numeric, 0, 2)
+               << campo(QStringLiteral("cron_pr_execucao_") + nn, FieldType::Numeric, 0, 2)
+               << campo(QStringLiteral("cron_pr_obra_") + nn, FieldType::Numeric, 0, 2);
     }
-    d.rows.reserve(size_t(linhas.size()));
+    // Row by row into the table's columns: a row of values at a time, never the whole grid as
+    // values (six of them, 32 bytes each, for every row in every period).
+    packet::Table d(campos);
+    d.reserve(linhas.size());
+    packet::Row r;
+    r.reserve(size_t(campos.size()));
     for (const LinhaCronograma &l : linhas) {
-        packet::Row r;
-        r.reserve(size_t(d.fields.size()));
+        r.clear();
         if (empreendimento)
             r.push_back(qint64(l.obra));
         r.push_back(valor(l.orcamento));
@@ -114,13 +121,30 @@ packet::Dataset DadosGradeCronograma(
             r.push_back(valor(c.percentual));
             r.push_back(valor(c.percentualObra));
         }
-        d.rows.push_back(std::move(r));
+        d.appendRow(r);
     }
     return d;
 }
 
-void AbrirGradeCronograma(
-    ClientDataSet &ds, packet::Dataset dados, int periodos, bool empreendimento)
+Field *CampoDoPeriodo(const ClientDataSet &ds, const char *prefixo, int periodo)
+{
+    // The fields of a period as DadosGradeCronograma makes them.
+    static const char *const campos[] = {"cron_nr_periodo_", "cron_nr_inicio_", "cron_nr_duracao_",
+        "cron_vl_execucao_", "cron_pr_execucao_", "cron_pr_obra_"};
+    const QString nome = CampoPeriodo(prefixo, periodo);
+    const auto k = std::find_if(std::begin(campos), std::end(campos),
+        [prefixo](const char *c) { return qstrcmp(c, prefixo) == 0; });
+    if (const Field *primeiro = ds.findField(QStringLiteral("cron_nr_periodo_01"));
+        primeiro && k != std::end(campos)) {
+        const int i
+            = primeiro->index() + 6 * (periodo - 1) + int(std::distance(std::begin(campos), k));
+        if (i < ds.fieldCount() && ds.field(i)->fieldName().compare(nome, Qt::CaseInsensitive) == 0)
+            return ds.field(i);
+    }
+    return ds.fieldByName(nome);
+}
+
+void AbrirGradeCronograma(ClientDataSet &ds, packet::Table dados, int periodos, bool empreendimento)
 {
     const data::ControlesDesligados quieto(ds);
     ds.setFiltered(false);
@@ -131,13 +155,9 @@ void AbrirGradeCronograma(
     ds.fieldByName(tb_empreendimento_obra_orca::orca_vl_total_venda)->displayFormat
         = QStringLiteral("##,##0.00");
     for (int p = 1; p <= periodos; ++p) {
-        const QString nn = SufixoPeriodo(p);
-        ds.fieldByName(QStringLiteral("cron_vl_execucao_") + nn)->displayFormat
-            = QStringLiteral("##,##0.00");
-        ds.fieldByName(QStringLiteral("cron_pr_execucao_") + nn)->displayFormat
-            = QStringLiteral("##,##0.##");
-        ds.fieldByName(QStringLiteral("cron_pr_obra_") + nn)->displayFormat
-            = QStringLiteral("##,##0.##");
+        CampoDoPeriodo(ds, "cron_vl_execucao_", p)->displayFormat = QStringLiteral("##,##0.00");
+        CampoDoPeriodo(ds, "cron_pr_execucao_", p)->displayFormat = QStringLiteral("##,##0.##");
+        CampoDoPeriodo(ds, "cron_pr_obra_", p)->displayFormat = QStringLiteral("##,##0.##");
     }
     ds.fieldByName(tb_empreendimento_obra_orca::orca_nr_item)->OnGetText
         = [empreendimento](const Field &f, bool) {

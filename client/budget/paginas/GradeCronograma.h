@@ -2,7 +2,7 @@
 
 #include "client/budget/calc/Cronograma.h"
 #include "client/budget/calc/GradeCronograma.h"
-#include "packet/Packet.h"
+#include "packet/Table.h"
 
 #include <QList>
 #include <QString>
@@ -16,7 +16,8 @@ class QWidget;
 
 namespace vosk::data {
 class ClientDataSet;
-}
+class Field;
+} // namespace vosk::data
 namespace vosk::widgets {
 class DBGrid;
 }
@@ -31,14 +32,20 @@ QString SufixoPeriodo(int periodo);
 
 // The rows of a grid as the dataset holds them: the row fields (the work's code first on the
 // undertaking grid), then six fields per period.
-packet::Dataset DadosGradeCronograma(
+packet::Table DadosGradeCronograma(
     const QList<LinhaCronograma> &linhas, int periodos, bool empreendimento);
+
+// The field of a period in a grid's dataset (`prefixo` "cron_pr_execucao_" and the period's NN),
+// found by its place: after the row fields, six fields a period, in the order
+// DadosGradeCronograma gives them. A grid of 999 periods has some six thousand fields, and a walk
+// over their names for each period's would be quadratic.
+data::Field *CampoDoPeriodo(const data::ClientDataSet &ds, const char *prefixo, int periodo);
 
 // A grid's dataset opened on new rows and fields, with the formats, the rows in item order (the
 // total rows last), the item-number
 // display, and (on the work grid) the display filter of the budget sheet.
 void AbrirGradeCronograma(
-    data::ClientDataSet &ds, packet::Dataset dados, int periodos, bool empreendimento);
+    data::ClientDataSet &ds, packet::Table dados, int periodos, bool empreendimento);
 
 // A grid laid out in a view: the view's columns (a detailed period's five under their period's
 // title), their widths (shared by the grid's width up to 6 periods in the percentages view;

@@ -134,23 +134,21 @@ void PaginaCronogramaObra::ligarEdicaoCronograma()
         return;
     for (int p = 1; p <= m_edicaoCronograma->periodos; ++p) {
         ligarInicioDuracao(p);
-        cdsCronograma->fieldByName(QStringLiteral("cron_pr_execucao_") + SufixoPeriodo(p))
-            ->OnValidate
-            = [this, p](data::Field &f) {
-                  if (!m_edicaoCronograma)
-                      return;
-                  const QString recusa = Documento().Cronograma().AlterarCronograma(
-                      *m_edicaoCronograma,
-                      cdsCronograma->fieldByName(tb_empreendimento_obra_orca::orca_nr_codigo)
-                          ->asInteger(),
-                      p, f.isNull() ? std::optional<double>() : std::optional<double>(f.asFloat()));
-                  if (!recusa.isEmpty()) {
-                      shell::Mensagem(recusa, shell::TipoMensagem::Aviso, shell::BotaoOk);
-                      data::silentAbort();
-                  }
-                  QTimer::singleShot(
-                      0, this, [this] { shell::Guardar([this] { AplicarEdicaoCronograma(); }); });
-              };
+        data::Field *percentual = CampoDoPeriodo(*cdsCronograma, "cron_pr_execucao_", p);
+        percentual->OnValidate = [this, p](data::Field &f) {
+            if (!m_edicaoCronograma)
+                return;
+            const QString recusa = Documento().Cronograma().AlterarCronograma(*m_edicaoCronograma,
+                cdsCronograma->fieldByName(tb_empreendimento_obra_orca::orca_nr_codigo)
+                    ->asInteger(),
+                p, f.isNull() ? std::optional<double>() : std::optional<double>(f.asFloat()));
+            if (!recusa.isEmpty()) {
+                shell::Mensagem(recusa, shell::TipoMensagem::Aviso, shell::BotaoOk);
+                data::silentAbort();
+            }
+            QTimer::singleShot(
+                0, this, [this] { shell::Guardar([this] { AplicarEdicaoCronograma(); }); });
+        };
     }
 }
 
@@ -163,8 +161,8 @@ void PaginaCronogramaObra::ligarInicioDuracao(int periodo)
     const auto inteiro = [](const data::Field *f) {
         return f->isNull() ? std::optional<int>() : std::optional<int>(int(f->asInteger()));
     };
-    for (const QString &campo : {inicio, duracao}) {
-        cdsCronograma->fieldByName(campo)->OnValidate
+    for (const char *campo : {"cron_nr_inicio_", "cron_nr_duracao_"}) {
+        CampoDoPeriodo(*cdsCronograma, campo, periodo)->OnValidate
             = [this, periodo, inicio, duracao, inteiro](data::Field &) {
                   if (!m_edicaoCronograma)
                       return;
