@@ -181,7 +181,6 @@ CronogramaEmpreendimento Cronogramas::montarCronogramaEmpreendimento(const Orcam
             obras.append(LerObraCronograma(c, orcamento));
         }
         doc.VoltarPara(obraAtual, linhaAtual);
-        o.enableControls();
     }
     return montarCronogramaEmpreendimento(obras);
 }
@@ -204,7 +203,7 @@ CronogramaEmpreendimento Cronogramas::montarCronogramaEmpreendimento(
         const int obraAtual = doc.ObraAtual();
         const int linhaAtual = doc.LinhaAtual();
         const auto silencio = doc.silenciar();
-        o.disableControls();
+        const data::ControlesDesligados quieto(o);
         for (int i = 1; i <= o.recordCount() && i <= obras.size(); ++i) {
             if (r.gravados.at(i - 1) == obras.at(i - 1).gravados)
                 continue;
