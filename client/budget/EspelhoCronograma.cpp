@@ -4,6 +4,7 @@
 #include "client/budget/EspelhoOrcamento.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
+#include "client/data/Valores.h"
 #include "client/tabelas/TbEmpreendimento.h"
 #include "client/tabelas/TbEmpreendimentoObra.h"
 #include "client/tabelas/TbEmpreendimentoObraCron.h"
@@ -19,14 +20,17 @@ using data::Field;
 
 namespace {
 
+// A field read once: empty, or its value.
 std::optional<int> inteiroOpcional(const Field *f)
 {
-    return f->isNull() ? std::optional<int>() : std::optional<int>(int(f->asInteger()));
+    const packet::Value v = f->value();
+    return packet::isNull(v) ? std::optional<int>() : std::optional<int>(int(data::paraInteiro(v)));
 }
 
 std::optional<double> numeroOpcional(const Field *f)
 {
-    return f->isNull() ? std::optional<double>() : std::optional<double>(f->asFloat());
+    const packet::Value v = f->value();
+    return packet::isNull(v) ? std::optional<double>() : std::optional<double>(data::paraDouble(v));
 }
 
 // A stored schedule row's fields, found once for a walk over the rows.
@@ -48,12 +52,14 @@ struct CamposCronograma
 
 bool mesmoInteiro(const Field *f, const std::optional<int> &v)
 {
-    return f->isNull() ? !v : v && f->asInteger() == *v;
+    const packet::Value atual = f->value();
+    return packet::isNull(atual) ? !v : v && data::paraInteiro(atual) == *v;
 }
 
 bool mesmoNumero(const Field *f, const std::optional<double> &v)
 {
-    return f->isNull() ? !v : v && std::abs(f->asFloat() - *v) < 0.005;
+    const std::optional<double> atual = numeroOpcional(f);
+    return !atual ? !v : v && std::abs(*atual - *v) < 0.005;
 }
 
 void escreverInteiro(Field *f, const std::optional<int> &v)

@@ -114,13 +114,22 @@ packet::Value &RowStore::writable(RowId id, int campo)
     return s.values->at(size_t(campo));
 }
 
+bool RowStore::escritasComoNaTabela(RowId id, const RowState &s) const
+{
+    for (size_t i = 0; i < s.written.size() && i < s.values->size(); ++i) {
+        if (s.written[i] && !packet::operator==((*s.values)[i], table.value(id, int(i))))
+            return false;
+    }
+    return true;
+}
+
 void RowStore::settle(RowId id)
 {
     RowState *s = states[id].get();
     if (!s)
         return;
     s->fresh = false;
-    if (s->values && !s->inserted && *s->values == table.row(id)) {
+    if (s->values && !s->inserted && escritasComoNaTabela(id, *s)) {
         s->values.reset();
         forget(id);
     }
