@@ -14,6 +14,7 @@
 // Aim: the copy and the update each under 2x the open.
 
 #include "bench/comum/EmpreendimentoVariado.h"
+#include "bench/comum/Instrucoes.h"
 #include "bench/comum/JanelaEmpreendimentoBench.h"
 #include "bench/comum/Medicao.h"
 #include "client/budget/EmpreendimentoFrm.h"
@@ -74,18 +75,18 @@ int main(int argc, char *argv[])
     std::vector<double> abrir, copiar, atualizar;
     for (int rodada = 0; rodada <= execucoes; ++rodada) {
         bench::pintar();
-        const double a = bench::ms([&] { janela.AbrirEmpreendimento(1); });
+        const double a = bench::passo("abrir", rodada, [&] { janela.AbrirEmpreendimento(1); });
         planilha->trigger();
         bench::pintar();
         const int abertos = abridor.abertos;
-        const double c = bench::ms([&] { botao("btnExcel")->click(); });
+        const double c = bench::passo("copiar", rodada, [&] { botao("btnExcel")->click(); });
         if (abridor.abertos != abertos + 1) {
             std::fprintf(stderr, "a cópia da planilha não foi aberta\n");
             return 1;
         }
         bench::pintar();
         bench::responderAtualizacao();
-        const double u = bench::ms([&] { botao("btnIndice4")->click(); });
+        const double u = bench::passo("atualizar", rodada, [&] { botao("btnIndice4")->click(); });
         if (!janela.HaAlteracoesPendentes()) {
             std::fprintf(stderr, "a atualização monetária não alterou o empreendimento\n");
             return 1;

@@ -17,6 +17,7 @@
 // Usage: bench_janela_empreendimento [execucoes=3] [linhas=5000,20000,1x20000]
 
 #include "bench/comum/EmpreendimentoBench.h"
+#include "bench/comum/Instrucoes.h"
 #include "bench/comum/JanelaEmpreendimentoBench.h"
 #include "bench/comum/Medicao.h"
 #include "bench/comum/ServidorSeparado.h"
@@ -49,6 +50,7 @@ using namespace vosk;
 namespace {
 
 using bench::ms;
+using bench::passo;
 using bench::pintar;
 using bench::repetir;
 
@@ -307,9 +309,9 @@ int medir(int obras, int linhasPorObra, int execucoes)
         // Opening: the window (the packet, then the window's own preparation) and the data layer.
         // What the last round left to paint is painted first, as the user sees it before acting.
         pintar();
-        const double a = ms([&] { janela.AbrirEmpreendimento(1); });
+        const double a = passo("abrir", rodada, [&] { janela.AbrirEmpreendimento(1); });
         SoDados dados(broker);
-        const double l = ms([&] { dados.empreendimento.open(); });
+        const double l = passo("ler", rodada, [&] { dados.empreendimento.open(); });
 
         // Quantities typed one after the other in the middle work's sheet (items 503 to 517, of
         // one group; the third of 5 works), each timed.
@@ -349,10 +351,14 @@ int medir(int obras, int linhasPorObra, int execucoes)
         // first in odd ones.
         double sv = 0, cs = 0; // the window's save: time, the client's CPU
         double ap = 0, ca = 0;
-        const auto salvarJanela
-            = [&] { cs = bench::cpuMs([&] { sv = ms([&] { acao("actSalvar")->trigger(); }); }); };
+        const auto salvarJanela = [&] {
+            cs = bench::cpuMs(
+                [&] { sv = passo("salvar", rodada, [&] { acao("actSalvar")->trigger(); }); });
+        };
         const auto aplicarDados = [&] {
-            ca = bench::cpuMs([&] { ap = ms([&] { dados.empreendimento.applyUpdates(0); }); });
+            ca = bench::cpuMs([&] {
+                ap = passo("aplicar", rodada, [&] { dados.empreendimento.applyUpdates(0); });
+            });
         };
         if (rodada % 2 == 0) {
             salvarJanela();
@@ -371,14 +377,14 @@ int medir(int obras, int linhasPorObra, int execucoes)
         planilha->trigger();
         pintar();
         const int abertos = abridor.abertos;
-        const double cp = ms([&] { botao("btnExcel")->click(); });
+        const double cp = passo("copiar", rodada, [&] { botao("btnExcel")->click(); });
         if (abridor.abertos != abertos + 1) {
             std::fprintf(stderr, "a cópia da planilha não foi aberta\n");
             return 1;
         }
         pintar();
         bench::responderAtualizacao();
-        const double at = ms([&] { botao("btnIndice4")->click(); });
+        const double at = passo("atualizar", rodada, [&] { botao("btnIndice4")->click(); });
         if (!janela.HaAlteracoesPendentes()) {
             std::fprintf(stderr, "a atualização monetária não alterou o empreendimento\n");
             return 1;

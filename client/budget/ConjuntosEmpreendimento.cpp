@@ -108,4 +108,28 @@ data::ClientDataSet *CriarConjuntoRemoto(
     return ds;
 }
 
+std::vector<data::ClientDataSet *> TodosConjuntos(const ConjuntosEmpreendimento &c)
+{
+    return {c.cdsCadastro, c.cdsObra, c.cdsOrcamento, c.cdsEmpreendimentoObraInsumo,
+        c.cdsEmpreendimentoObraServico, c.cdsEmpreendimentoObraCronograma,
+        c.cdsEmpreendimentoInsumo, c.cdsEmpreendimentoServico, c.cdsEmpreendimentoComposicao,
+        c.cdsEmpreendimentoComposicaoResumo, c.cdsEmpreendimentoBDI,
+        c.cdsEmpreendimentoEncargoSocial, c.cdsEmpreendimentoEncargoSocial2,
+        c.cdsEmpreendimentoAdminLocal01, c.cdsEmpreendimentoAdminLocal02,
+        c.cdsEmpreendimentoAdminLocal03, c.cdsEmpreendimentoFrete};
+}
+
+ConjuntosQuietos::ConjuntosQuietos(const ConjuntosEmpreendimento &c)
+    : m_conjuntos(TodosConjuntos(c))
+{
+    for (data::ClientDataSet *ds : m_conjuntos)
+        ds->disableControls();
+}
+
+ConjuntosQuietos::~ConjuntosQuietos()
+{
+    for (data::ClientDataSet *ds : m_conjuntos)
+        ds->enableControls();
+}
+
 } // namespace vosk::budget

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 class QObject;
 
 namespace vosk::data {
@@ -30,6 +32,23 @@ struct ConjuntosEmpreendimento
     data::ClientDataSet *cdsEmpreendimentoAdminLocal02 = nullptr;
     data::ClientDataSet *cdsEmpreendimentoAdminLocal03 = nullptr;
     data::ClientDataSet *cdsEmpreendimentoFrete = nullptr;
+};
+
+// The record and its sixteen nested datasets, masters before their details.
+std::vector<data::ClientDataSet *> TodosConjuntos(const ConjuntosEmpreendimento &c);
+
+// Every dataset of the undertaking with its views told nothing while it lives (a command that
+// rewrites the whole undertaking), then each view told everything once, however the scope ends.
+class ConjuntosQuietos
+{
+public:
+    explicit ConjuntosQuietos(const ConjuntosEmpreendimento &c);
+    ~ConjuntosQuietos();
+    ConjuntosQuietos(const ConjuntosQuietos &) = delete;
+    ConjuntosQuietos &operator=(const ConjuntosQuietos &) = delete;
+
+private:
+    std::vector<data::ClientDataSet *> m_conjuntos;
 };
 
 // The display filter of the budget rows: rows under a collapsed group are hidden.

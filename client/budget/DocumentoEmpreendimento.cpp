@@ -337,6 +337,9 @@ QStringList DocumentoEmpreendimento::BasesEstaticas() const
 
 void DocumentoEmpreendimento::Abrir(int codigo)
 {
+    // The views told once the undertaking is open, with the columns they had: never emptied of
+    // them in between.
+    const ConjuntosQuietos quietos(c);
     c.cdsCadastro->close();
     c.cdsCadastro->setParam(tb_empreendimento::empr_nr_codigo, qint64(codigo));
     c.cdsCadastro->open();

@@ -494,9 +494,10 @@ bool TEmpreendimentoForm::HaAlteracoesPendentes() const
 
 void TEmpreendimentoForm::actLocalizarExecute()
 {
+    std::optional<ConjuntosQuietos> quietos(std::in_place, m_doc->Conjuntos());
     if (!FindForm->Executar())
         return;
-    PrepararEmpreendimentoAberto();
+    PrepararEmpreendimentoAberto(quietos);
 }
 
 // Opened after a command stored it (an import, a duplicate): the companies are read again
@@ -505,17 +506,20 @@ void TEmpreendimentoForm::AbrirEmpreendimento(int codigo)
 {
     m_doc->Apoio().empresa->close();
     m_doc->Apoio().empresa->open();
+    std::optional<ConjuntosQuietos> quietos(std::in_place, m_doc->Conjuntos());
     m_doc->Abrir(codigo);
-    PrepararEmpreendimentoAberto();
+    PrepararEmpreendimentoAberto(quietos);
 }
 
 // The undertaking cdsCadastro holds, prepared for the window: its budget as the calculations see
 // it, the pages shown as for a new one, the first page; its rows checked; an imported one
-// offered its restructuring.
-void TEmpreendimentoForm::PrepararEmpreendimentoAberto()
+// offered its restructuring. The views, still (`quietos`) since before the former undertaking
+// was closed, are told once it is read: each laid out once, with the columns it had.
+void TEmpreendimentoForm::PrepararEmpreendimentoAberto(std::optional<ConjuntosQuietos> &quietos)
 {
     ModoCadastro = Modo::Navegando;
     m_doc->PrepararAberto();
+    quietos.reset();
     if (m_doc->Aberto()) {
         setWindowTitle(QStringLiteral("Empreendimento: ")
             + cdsCadastro->fieldByName(tb_empreendimento::empr_nr_codigo)->displayText()

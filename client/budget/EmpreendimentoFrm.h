@@ -7,12 +7,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QTabWidget;
 
 namespace vosk::budget {
 
+class ConjuntosQuietos;
 class DocumentoEmpreendimento;
 
 // The budget editor: one undertaking with its works and the budget sheet of each work, in a
@@ -82,7 +84,7 @@ private:
     void montarPaginas();
     void nbkEmpreendimentoPageChanged(int indice);
     void atualizarPaginas(bool outro);
-    void PrepararEmpreendimentoAberto();
+    void PrepararEmpreendimentoAberto(std::optional<ConjuntosQuietos> &quietos);
     void AtualizarComandosRegistro();
     void salvarUmaVez();
 

@@ -5,6 +5,7 @@
 #include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
+#include "client/data/Valores.h"
 #include "client/tabelas/TbAdminLocal.h"
 #include "client/tabelas/TbBdi.h"
 #include "client/tabelas/TbComposicao.h"
@@ -35,16 +36,18 @@ using data::Field;
 
 namespace {
 
-// A dataset's fields by column name, each found once per walk.
+// A dataset's fields by column name, each found once per walk. A name is a column constant (a
+// table header's, or one kept for the program's life): it is found again by its address, without
+// a text made or compared.
 class CamposPorNome
 {
 public:
     explicit CamposPorNome(const ClientDataSet &ds)
         : m_ds(ds)
     { }
-    Field *operator()(const QString &nome) const
+    Field *operator()(QLatin1String nome) const
     {
-        Field *&f = m_campos[nome];
+        Field *&f = m_campos[nome.data()];
         if (!f)
             f = m_ds.fieldByName(nome);
         return f;
@@ -52,8 +55,15 @@ public:
 
 private:
     const ClientDataSet &m_ds;
-    mutable QHash<QString, Field *> m_campos;
+    mutable QHash<const char *, Field *> m_campos;
 };
+
+// A number read once: empty, or its value.
+std::optional<double> numero(const Field *f)
+{
+    const packet::Value v = f->value();
+    return packet::isNull(v) ? std::nullopt : std::optional<double>(data::paraDouble(v));
+}
 
 // The current row of a dataset read by column name.
 class Leitor
@@ -62,26 +72,22 @@ public:
     explicit Leitor(const ClientDataSet &ds)
         : m_campos(ds)
     { }
-    const Field *campo(const QString &nome) const { return m_campos(nome); }
-    double num(const QString &nome) const { return campo(nome)->asFloat(); }
-    std::optional<double> opt(const QString &nome) const
-    {
-        const Field *f = campo(nome);
-        return f->isNull() ? std::nullopt : std::optional<double>(f->asFloat());
-    }
-    int inteiro(const QString &nome) const { return int(campo(nome)->asInteger()); }
-    QString txt(const QString &nome) const { return campo(nome)->asString(); }
-    QChar letra(const QString &nome) const
+    const Field *campo(QLatin1String nome) const { return m_campos(nome); }
+    double num(QLatin1String nome) const { return campo(nome)->asFloat(); }
+    std::optional<double> opt(QLatin1String nome) const { return numero(campo(nome)); }
+    int inteiro(QLatin1String nome) const { return int(campo(nome)->asInteger()); }
+    QString txt(QLatin1String nome) const { return campo(nome)->asString(); }
+    QChar letra(QLatin1String nome) const
     {
         const QString s = txt(nome);
         return s.isEmpty() ? QChar() : s.at(0);
     }
-    QDateTime data(const QString &nome) const
+    QDateTime data(QLatin1String nome) const
     {
         const Field *f = campo(nome);
         return f->isNull() ? QDateTime() : f->asDateTime();
     }
-    ChaveItem chave(const QString &fonte, const QString &codigo) const
+    ChaveItem chave(QLatin1String fonte, QLatin1String codigo) const
     {
         return {txt(fonte), inteiro(codigo)};
     }
@@ -102,15 +108,16 @@ public:
     { }
     bool editou = false;
 
-    void num(const QString &nome, double v)
+    void num(QLatin1String nome, double v)
     {
         Field *f = campo(nome);
-        if (f->isNull() || std::abs(f->asFloat() - v) > 1e-9) {
+        const std::optional<double> atual = numero(f);
+        if (!atual || std::abs(*atual - v) > 1e-9) {
             editar();
             data::GravarArredondado(*f, v);
         }
     }
-    void opt(const QString &nome, const std::optional<double> &v)
+    void opt(QLatin1String nome, const std::optional<double> &v)
     {
         if (v) {
             num(nome, *v);
@@ -122,7 +129,7 @@ public:
             f->clear();
         }
     }
-    void inteiro(const QString &nome, int v)
+    void inteiro(QLatin1String nome, int v)
     {
         Field *f = campo(nome);
         if (f->isNull() || f->asInteger() != v) {
@@ -130,7 +137,7 @@ public:
             f->setAsInteger(v);
         }
     }
-    void txt(const QString &nome, const QString &v)
+    void txt(QLatin1String nome, const QString &v)
     {
         Field *f = campo(nome);
         if (f->isNull() ? !v.isEmpty() : f->asString() != v) {
@@ -139,7 +146,7 @@ public:
         }
     }
     // An optional text column: empty is null.
-    void txtNulo(const QString &nome, const QString &v)
+    void txtNulo(QLatin1String nome, const QString &v)
     {
         Field *f = campo(nome);
         if (v.isEmpty()) {
@@ -151,8 +158,8 @@ public:
         }
         txt(nome, v);
     }
-    void letra(const QString &nome, QChar v) { txtNulo(nome, v.isNull() ? QString() : QString(v)); }
-    void data(const QString &nome, const QDateTime &v)
+    void letra(QLatin1String nome, QChar v) { txtNulo(nome, v.isNull() ? QString() : QString(v)); }
+    void data(QLatin1String nome, const QDateTime &v)
     {
         Field *f = campo(nome);
         if (!v.isValid()) {
@@ -167,14 +174,14 @@ public:
             f->setAsDateTime(v);
         }
     }
-    void chave(const QString &fonte, const QString &codigo, const ChaveItem &c)
+    void chave(QLatin1String fonte, QLatin1String codigo, const ChaveItem &c)
     {
         txt(fonte, c.fonte);
         inteiro(codigo, c.codigo);
     }
 
 private:
-    Field *campo(const QString &nome) const { return m_campos(nome); }
+    Field *campo(QLatin1String nome) const { return m_campos(nome); }
     void editar()
     {
         if (m_ds.state() == data::DataSetState::Browse) {
@@ -303,12 +310,11 @@ void escreverInsumo(Escritor &e, const InsumoOrcamento &i, bool doEmpreendimento
     }
 }
 
-QList<InsumoOrcamento> lerInsumos(ClientDataSet &ds, bool doEmpreendimento)
+QList<InsumoOrcamento> lerInsumos(ClientDataSet &ds, const Leitor &l, bool doEmpreendimento)
 {
     QList<InsumoOrcamento> insumos;
     if (!ds.active())
         return insumos;
-    const Leitor l(ds);
     insumos.reserve(ds.recordCount());
     for (int r = 0; r < ds.recordCount(); ++r)
         ds.withRecord(r, [&] { insumos.append(lerInsumo(l, doEmpreendimento)); });
@@ -323,13 +329,20 @@ ChaveItem chaveInsumo(const InsumoOrcamento &i)
 // --- services
 
 // Six money columns by category: equipment, material, labour, social charges, third parties,
-// and the unit value (a service's costs or prices) or the others (category totals).
-using SeisColunas = std::array<QString, 6>;
+// and the unit value (a service's costs or prices) or the others (category totals). Their names
+// are kept for the program's life, as column constants.
+struct SeisColunas
+{
+    std::array<QByteArray, 6> nomes;
+    QLatin1String operator[](size_t i) const { return QLatin1String(nomes[i]); }
+    static constexpr size_t size() { return 6; }
+};
 SeisColunas seisColunas(const QString &inicio, const char *ultima)
 {
-    return {inicio + QLatin1String("equipamento"), inicio + QLatin1String("material"),
-        inicio + QLatin1String("maodeobra"), inicio + QLatin1String("encargosocial"),
-        inicio + QLatin1String("terceiro"), inicio + QLatin1String(ultima)};
+    const auto nome
+        = [&inicio](const char *fim) { return (inicio + QLatin1String(fim)).toLatin1(); };
+    return {{nome("equipamento"), nome("material"), nome("maodeobra"), nome("encargosocial"),
+        nome("terceiro"), nome(ultima)}};
 }
 const SeisColunas &ColunasCusto()
 {
@@ -446,16 +459,22 @@ void escreverResumo(Escritor &e, const ResumoEmpreendimento &r)
     escreverCustos(e, r.custos);
 }
 
-template<class T, class F> QList<T> lerTodas(ClientDataSet &ds, F ler)
+// Every row of `ds` read with `l` (kept by callers that read a nested dataset under each of its
+// master's rows: its fields stay the same).
+template<class T, class F> QList<T> lerTodas(ClientDataSet &ds, const Leitor &l, F ler)
 {
     QList<T> lista;
     if (!ds.active())
         return lista;
-    const Leitor l(ds);
     lista.reserve(ds.recordCount());
     for (int r = 0; r < ds.recordCount(); ++r)
         ds.withRecord(r, [&] { lista.append(ler(l)); });
     return lista;
+}
+
+template<class T, class F> QList<T> lerTodas(ClientDataSet &ds, F ler)
+{
+    return lerTodas<T>(ds, Leitor(ds), ler);
 }
 
 ServicoEmpreendimento lerServico(const Leitor &l)
@@ -656,7 +675,7 @@ Empreendimento LerEmpreendimento(
     const Leitor r(e);
     emp.periodo = {r.inteiro(tb_periodo::peri_nr_ano), r.inteiro(tb_periodo::peri_nr_mes),
         r.inteiro(tb_periodo::peri_nr_ordem)};
-    const auto tipo = [&r](const QString &campo) {
+    const auto tipo = [&r](QLatin1String campo) {
         const QChar t = r.letra(campo);
         return t.isNull() ? QChar(u'A') : t;
     };
@@ -667,7 +686,8 @@ Empreendimento LerEmpreendimento(
     emp.totalHH = r.num(tb_empreendimento::empr_vl_total_hh);
     emp.totalHH2 = r.num(tb_empreendimento::empr_vl_total_hh2);
 
-    emp.orcamento.insumos = lerInsumos(*c.cdsEmpreendimentoInsumo, true);
+    emp.orcamento.insumos
+        = lerInsumos(*c.cdsEmpreendimentoInsumo, Leitor(*c.cdsEmpreendimentoInsumo), true);
     emp.planilhaBDI = lerTodas<LinhaBDIEmpreendimento>(*c.cdsEmpreendimentoBDI, lerBDI);
     LerEncargosSociais(c, emp);
     ClientDataSet *admin[] = {c.cdsEmpreendimentoAdminLocal01, c.cdsEmpreendimentoAdminLocal02,
@@ -685,16 +705,22 @@ Empreendimento LerEmpreendimento(
 
     ClientDataSet &servicos = *c.cdsEmpreendimentoServico;
     if (servicos.active()) {
+        // The compositions' and summaries' views still while each service's rows are read, told
+        // once after the services' cursor is back.
+        const data::ControlesDesligados composicao(*c.cdsEmpreendimentoComposicao);
+        const data::ControlesDesligados resumo(*c.cdsEmpreendimentoComposicaoResumo);
         Quieto quieto(servicos);
         const Leitor l(servicos);
+        const Leitor lc(*c.cdsEmpreendimentoComposicao);
+        const Leitor lr(*c.cdsEmpreendimentoComposicaoResumo);
         emp.servicos.reserve(servicos.recordCount());
         for (int i = 1; i <= servicos.recordCount(); ++i) {
             servicos.setRecNo(i);
             ServicoEmpreendimento s = lerServico(l);
-            s.composicao
-                = lerTodas<ComposicaoEmpreendimento>(*c.cdsEmpreendimentoComposicao, lerComposicao);
-            s.resumo
-                = lerTodas<ResumoEmpreendimento>(*c.cdsEmpreendimentoComposicaoResumo, lerResumo);
+            s.composicao = lerTodas<ComposicaoEmpreendimento>(
+                *c.cdsEmpreendimentoComposicao, lc, lerComposicao);
+            s.resumo = lerTodas<ResumoEmpreendimento>(
+                *c.cdsEmpreendimentoComposicaoResumo, lr, lerResumo);
             emp.servicos.append(std::move(s));
         }
     }
@@ -702,13 +728,19 @@ Empreendimento LerEmpreendimento(
     // The works' services and their inputs with descriptions, in the works' order.
     ClientDataSet &obras = *c.cdsObra;
     if (obras.active() && !obras.isEmpty()) {
+        const data::ControlesDesligados servicosObra(*c.cdsEmpreendimentoObraServico);
+        const data::ControlesDesligados insumosObra(*c.cdsEmpreendimentoObraInsumo);
+        const data::ControlesDesligados cronograma(*c.cdsEmpreendimentoObraCronograma);
         Quieto quieto(obras);
         Quieto quietoOrcamento(*c.cdsOrcamento);
+        const Leitor ls(*c.cdsEmpreendimentoObraServico);
+        const Leitor li(*c.cdsEmpreendimentoObraInsumo);
         for (int i = 1; i <= obras.recordCount() && i <= emp.orcamento.obras.size(); ++i) {
             obras.setRecNo(i);
             ObraOrcamento &obra = emp.orcamento.obras[i - 1];
-            obra.servicos = lerTodas<ServicoObra>(*c.cdsEmpreendimentoObraServico, lerServicoObra);
-            obra.insumos = lerInsumos(*c.cdsEmpreendimentoObraInsumo, false);
+            obra.servicos
+                = lerTodas<ServicoObra>(*c.cdsEmpreendimentoObraServico, ls, lerServicoObra);
+            obra.insumos = lerInsumos(*c.cdsEmpreendimentoObraInsumo, li, false);
         }
     }
     return emp;

@@ -5,6 +5,7 @@
 #include "client/data/CampoArredondado.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ControlesDesligados.h"
+#include "client/data/Valores.h"
 #include "client/tabelas/TbComposicaoResumo.h"
 #include "client/tabelas/TbEmpreendimento.h"
 #include "client/tabelas/TbEmpreendimentoInsumo.h"
@@ -30,11 +31,13 @@ using data::Field;
 
 namespace {
 
+// A figure read once: empty, or its value.
 std::optional<double> opcional(const Field *f)
 {
-    if (f->isNull())
+    const packet::Value v = f->value();
+    if (packet::isNull(v))
         return std::nullopt;
-    return f->asFloat();
+    return data::paraDouble(v);
 }
 
 QChar letra(const Field *f)
@@ -131,26 +134,29 @@ struct CamposLinha
         l.tipoValor = tipo.isNull() ? ValorPadrao : tipo;
         l.quantidadeUnico = opcional(quantidadeUnico);
         l.quantidade = opcional(quantidade);
-        l.precoCusto = precoCusto->asFloat();
-        l.precoVenda = precoVenda->asFloat();
+        // The figures a priced row holds, each read once (an empty one counts as 0).
+        bool vazia = false;
+        const auto figura = [&vazia](const Field *f) {
+            const std::optional<double> v = opcional(f);
+            vazia = vazia || !v;
+            return v.value_or(0);
+        };
+        l.precoCusto = figura(precoCusto);
+        l.precoVenda = figura(precoVenda);
         l.bdi = bdi->asFloat();
         l.percentualCusto = percentualCusto->asFloat();
-        l.totalCustoUnico = totalCustoUnico->asFloat();
-        l.totalVendaUnico = totalVendaUnico->asFloat();
-        l.totalCusto = totalCusto->asFloat();
-        l.totalVenda = totalVenda->asFloat();
-        l.percentual = percentual->asFloat();
+        l.totalCustoUnico = figura(totalCustoUnico);
+        l.totalVendaUnico = figura(totalVendaUnico);
+        l.totalCusto = figura(totalCusto);
+        l.totalVenda = figura(totalVenda);
+        l.percentual = figura(percentual);
         l.precoCustoLici = precoCustoLici->asFloat();
         l.precoVendaLici = precoVendaLici->asFloat();
         l.totalCustoLici = totalCustoLici->asFloat();
         l.totalVendaLici = totalVendaLici->asFloat();
         l.descricao = descricao->asString();
         l.identacao = letra(identacao);
-        const Field *figuras[] = {precoCusto, precoVenda, totalCustoUnico, totalVendaUnico,
-            totalCusto, totalVenda, percentual};
-        l.figurasVazias = !l.grupo
-            && std::any_of(
-                std::begin(figuras), std::end(figuras), [](const Field *f) { return f->isNull(); });
+        l.figurasVazias = !l.grupo && vazia;
         return l;
     }
 
@@ -609,6 +615,11 @@ Orcamento lerOrcamento(const ConjuntosEmpreendimento &c, double bdi,
 
     ClientDataSet &obras = *c.cdsObra;
     if (obras.active() && !obras.isEmpty()) {
+        // Every view of the works and their rows still while they are walked, told once after
+        // the works' cursor is back.
+        data::ControlesDesligados insumos(*c.cdsEmpreendimentoObraInsumo);
+        data::ControlesDesligados servicosObra(*c.cdsEmpreendimentoObraServico);
+        data::ControlesDesligados cronograma(*c.cdsEmpreendimentoObraCronograma);
         data::ControlesDesligados d1(obras);
         data::ControlesDesligados d2(*c.cdsOrcamento);
         const int atual = obras.recNo();

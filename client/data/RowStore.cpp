@@ -8,23 +8,6 @@ namespace vosk::data {
 
 using packet::FieldType;
 
-namespace {
-
-// Whether `values` are the row's values in the table, compared cell by cell: no row of values
-// is made (each post asks it, and a schedule posts hundreds of thousands of rows).
-bool matchesTable(const packet::Table &table, RowId id, const packet::Row &values)
-{
-    if (values.size() != size_t(table.columnCount()))
-        return false;
-    for (int c = 0; c < table.columnCount(); ++c) {
-        if (!(values[size_t(c)] == table.value(id, c)))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 bool RowState::detailsChanged() const
 {
     return std::any_of(details.begin(), details.end(),
@@ -131,13 +114,22 @@ packet::Value &RowStore::writable(RowId id, int campo)
     return s.values->at(size_t(campo));
 }
 
+bool RowStore::escritasComoNaTabela(RowId id, const RowState &s) const
+{
+    for (size_t i = 0; i < s.written.size() && i < s.values->size(); ++i) {
+        if (s.written[i] && !packet::operator==((*s.values)[i], table.value(id, int(i))))
+            return false;
+    }
+    return true;
+}
+
 void RowStore::settle(RowId id)
 {
     RowState *s = states[id].get();
     if (!s)
         return;
     s->fresh = false;
-    if (s->values && !s->inserted && matchesTable(table, id, *s->values)) {
+    if (s->values && !s->inserted && escritasComoNaTabela(id, *s)) {
         s->values.reset();
         forget(id);
     }

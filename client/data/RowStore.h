@@ -88,7 +88,8 @@ struct RowStore
     // A cell of the current values to write into, marked in `written`: the values are made
     // from the table's the first time (then `fresh`).
     packet::Value &writable(RowId id, int campo);
-    // A posted edit: the row is modified unless its values equal the table's again.
+    // A posted edit: the row is modified unless its values equal the table's again (only the
+    // cells written need comparing: the others hold the table's values).
     void settle(RowId id);
     // A cancelled edit: values made by it go.
     void dropFresh(RowId id);
@@ -122,6 +123,8 @@ struct RowStore
 private:
     static quint64 proximoNumero();
     void forget(RowId id); // drops a state that holds nothing
+    // The cells of `s` written since its values were made hold the table's values again.
+    bool escritasComoNaTabela(RowId id, const RowState &s) const;
     // Rows whose state `sai` picks leave the physical order, their state with them.
     bool dropRows(const std::function<bool(const RowState &)> &sai); // true when any left
     std::vector<int> m_aninhados;

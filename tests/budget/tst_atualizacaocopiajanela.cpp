@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMap>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -133,6 +134,7 @@ private slots:
     void atualizacaoMonetariaSalvaEReaberta();
     void atualizacaoSemValorDoIndice();
     void atualizacaoPreparaEncargos();
+    void atualizacaoComGradesQuietas();
     void consultaNaoAtualiza();
     void copiaDaPlanilha();
     void copiaCancelada();
@@ -295,6 +297,53 @@ void TstAtualizacaoCopiaJanela::atualizacaoPreparaEncargos()
     QCOMPARE(
         j.conjunto("cdsCadastro")->fieldByName("empr_vl_total_encargosocial")->asFloat(), 10.93);
     QVERIFY(j.pendente());
+}
+
+// Two works, the first with a wall priced from the base (its services and their compositions
+// copied into the undertaking by the calculation), calculated. While the update walks the
+// services and the works, re-prices, calculates and writes back, every grid keeps still: each
+// is laid out again once, when the update ends, not at every service or work walked. After it,
+// the work's page follows the works' cursor as before.
+void TstAtualizacaoCopiaJanela::atualizacaoComGradesQuietas()
+{
+    RegistroMensagens mensagens;
+    const int codigo = CodigoBase + 7;
+    m_srv->criarEmpreendimento(codigo, QStringLiteral("Quietas"), 2);
+    m_srv->criarLinhas(codigo, 1,
+        {{1, "01000000000", "Alvenarias"},
+            {2, "01001000000", "Parede", "m2", 10, 0, QStringLiteral("VOSK"), 12}});
+    m_srv->criarLinhas(
+        codigo, 2, {{1, "01000000000", "Serviços"}, {2, "01001000000", "Limpeza", "vb", 1, 100}});
+    JanelaEmpreendimento j(*m_broker);
+    j.localizar(QStringLiteral("Quietas"));
+    responderOpcoes();
+    j.pressionar("btnCalcularEmpreendimento1");
+    QVERIFY(j.conjunto("cdsEmpreendimentoServico")->recordCount() >= 4);
+    const double custo = custoDaLinha(&j, 2);
+
+    QMap<QString, int> layouts;
+    for (const char *nome : {"gridObras", "gridPlanilha", "gridServico", "gridComposicao"}) {
+        QObject::connect(j.grade(QLatin1String(nome))->model(), &QAbstractItemModel::modelReset,
+            [&layouts, nome] { ++layouts[QLatin1String(nome)]; });
+    }
+    responderAtualizacao(QStringLiteral("INCC"));
+    j.pressionar("btnIndice1");
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+    // Once when it wakes (the composition's grid once more for the columns its service's
+    // standard gives).
+    for (const char *nome : {"gridObras", "gridPlanilha", "gridServico", "gridComposicao"})
+        QVERIFY2(layouts.value(QLatin1String(nome)) <= 2,
+            qPrintable(QStringLiteral("%1: %2").arg(nome).arg(layouts.value(QLatin1String(nome)))));
+    QVERIFY(j.pendente());
+    QVERIFY(custoDaLinha(&j, 2) != custo);
+
+    j.navegar(Qt::Key_5);
+    auto *descricao = qobject_cast<QLineEdit *>(j.campo("rvpObra", "obra_tx_descricao"));
+    QVERIFY(descricao);
+    QCOMPARE(descricao->text(), QStringLiteral("Obra 1"));
+    j.pressionar("btnNextObra1");
+    QCOMPARE(j.obraAtual(), 2);
+    QCOMPARE(descricao->text(), QStringLiteral("Obra 2"));
 }
 
 void TstAtualizacaoCopiaJanela::consultaNaoAtualiza()

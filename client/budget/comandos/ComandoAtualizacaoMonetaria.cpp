@@ -13,6 +13,8 @@
 #include "client/tabelas/TbIndicePeriodo.h"
 #include "client/tabelas/TbPeriodo.h"
 
+#include <optional>
+
 namespace vosk::budget {
 
 namespace {
@@ -74,6 +76,9 @@ void ComandoAtualizacaoMonetaria::Executar()
     const IndiceAtualizacao indice = *dialogo.Indice();
     const pricebase::Periodo destino = *dialogo.Destino();
     FatorAtualizacao fator;
+    // The grids kept still until the update ends (the undertaking walked, re-priced, calculated
+    // and written back): each shows the re-priced undertaking once, at the end.
+    std::optional<ConjuntosQuietos> quietos;
     {
         shell::EsperaAberta espera;
         QList<ValorIndice> valores;
@@ -84,9 +89,11 @@ void ComandoAtualizacaoMonetaria::Executar()
                     ds.fieldByName(tb_indice_periodo::idpr_vl_indice)->asFloat()});
             });
         fator = CalcularFatorAtualizacao(valores, indice.descricao, origem, destino);
-        if (fator.erro.isEmpty())
+        if (fator.erro.isEmpty()) {
+            quietos.emplace(d.Conjuntos());
             d.Calculo().AtualizarMonetariamente(
                 {destino.ano, destino.mes, destino.ordem}, fator.fator);
+        }
     }
     if (!fator.erro.isEmpty()) {
         shell::Mensagem(fator.erro, shell::TipoMensagem::Erro, shell::BotaoOk);
@@ -102,10 +109,12 @@ void ComandoAtualizacaoMonetaria::Executar()
         calculo.CalcularEmpreendimento();
     } catch (...) {
         d.Calculo().EscreverAtualizacao();
+        quietos.reset();
         Ambiente().ObrasMudaram();
         throw;
     }
     d.Calculo().EscreverAtualizacao();
+    quietos.reset();
     Ambiente().ObrasMudaram();
 }
 
