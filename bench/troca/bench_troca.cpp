@@ -1,15 +1,16 @@
 // bench_troca: the undertaking exchange file beside the bare read it stands on. The built vosk_svr,
-// a process of its own, serves an undertaking of 5 works of 5,000 budget rows each, every row with
-// a schedule row, and 500 services with their compositions and summaries (the undertaking of
-// bench_providers, larger). Each round reads it
-// through dspEmpreendimento (the bare read), exports it (the same read written as EMP00001.VSK
-// with its digest) and reads the file back with every check of the import (digest, bounds,
-// columns and values against the undertaking's), then stores what it read as a whole undertaking
-// (the import 'E', its transaction and defaults) beside applying the same insertion straight
-// through the client data layer. Paired runs, medians and ratios.
+// a process of its own, serves an undertaking of 5 works of 4,000 budget rows each (over 12
+// periods, within the 262,144 cells a schedule holds), every row with a schedule row, and 500
+// services with their compositions and summaries (the undertaking of bench_providers, larger). Each
+// round reads it through dspEmpreendimento (the bare read), exports it (the same read written as
+// EMP00001.VSK with its digest) and reads the file back with every check of the import (digest,
+// bounds, columns and values against the undertaking's), then stores what it read as a whole
+// undertaking (the import 'E', its transaction and defaults) beside applying the same insertion
+// straight through the client data layer. Paired runs, medians and ratios.
 //
-// Then the files made of that undertaking with its first work's budget rows repeated: the largest
-// the reader takes (its import's request just within the server's default MaxRequisicao), read
+// Then the files made of that undertaking with its first work's budget rows repeated, over one
+// period: the largest the reader takes (its import's request within the server's default
+// MaxRequisicao, its schedule and rows within what an undertaking holds), read
 // with every check and stored whole by the server; and a file as large as the one that once read
 // at a gigabyte and then lost the connection (400,000 budget rows of longer descriptions, 57
 // MB), whose request would pass it, refused. Time and this process's peak above what it held before
@@ -38,6 +39,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace vosk;
@@ -47,7 +49,7 @@ namespace {
 using bench::ms;
 
 constexpr int Obras = 5;
-constexpr int LinhasPorObra = 5000;
+constexpr int LinhasPorObra = 4000;
 constexpr int Servicos = 500;
 constexpr int ItensPorServico = 5;
 
@@ -60,13 +62,15 @@ void linha(const char *oque, const std::vector<double> &medido, const std::vecto
 
 // The undertaking with its first work's budget rows repeated up to `linhas` rows, codes from
 // 100,000 on (each of the same width), as an exchange file; `descricao`, when given, describes
-// the rows repeated.
+// the rows repeated. Its schedule is of one period, so that its cells (every work's rows over the
+// periods) are as many as its rows.
 QByteArray comLinhas(
     const packet::Dataset &empreendimento, qint64 linhas, const QString &descricao = QString())
 {
     packet::Dataset d;
     QString erro;
     packet::decodeDataset(packet::encodeDataset(empreendimento), &d, &erro);
+    d.rows[0][size_t(d.indexOf(QStringLiteral("empr_nr_periodo_cronograma")))] = qint64(1);
     packet::Dataset &obras = *std::get<packet::DatasetPtr>(
         d.rows[0][size_t(d.indexOf(QStringLiteral("qryEmpreendimentoObra")))]);
     packet::Dataset &orcamento = *std::get<packet::DatasetPtr>(
@@ -101,7 +105,9 @@ bool gravar(const QString &caminho, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-// The largest file the reader takes, read and stored, and the 400,000-row file refused.
+// The largest file the reader takes, read and stored, and the 400,000-row file refused. The
+// largest is held by the request the import sends, by what a schedule holds or by the budget
+// rows an undertaking holds, whichever is reached first.
 int limites(data::ConnectionBroker &broker, const QList<packet::FieldDef> &campos,
     const packet::Dataset &empreendimento, const QString &pasta, int execucoes)
 {
@@ -110,7 +116,10 @@ int limites(data::ConnectionBroker &broker, const QList<packet::FieldDef> &campo
     const qint64 a = 100000, b = 200000;
     const qint64 ra = requisicao(comLinhas(empreendimento, a), campos);
     const qint64 rb = requisicao(comLinhas(empreendimento, b), campos);
-    const qint64 maisLinhas = a + (remote::LimitePadraoRequisicao - 8 - ra) * (b - a) / (rb - ra);
+    const qint64 maisLinhas
+        = std::min(a + (remote::LimitePadraoRequisicao - 8 - ra) * (b - a) / (rb - ra),
+            std::min(budgetio::MaximoCelulasCronograma, budgetio::MaximoLinhasOrcamentoTroca)
+                - qint64(Obras - 1) * LinhasPorObra);
     const QByteArray maior = comLinhas(empreendimento, maisLinhas);
     const QString arquivoMaior = pasta + QStringLiteral("/EMP00011.VSK");
     const QByteArray grande = comLinhas(empreendimento, 400000,

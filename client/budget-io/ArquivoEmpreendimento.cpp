@@ -250,8 +250,8 @@ void ConferirRequisicao(
 
 // Each work's schedule and the undertaking's within what a schedule holds (LimitesOrcamento.h):
 // a cell for each budget row in each period, a work's over the periods the import gives it, the
-// undertaking's over its own, of every work's rows. The periods are within their bounds already
-// (ConferirLimites).
+// undertaking's over its own, of every work's rows; and the budget rows of every work within
+// what an undertaking holds. The periods are within their bounds already (ConferirLimites).
 void ConferirTamanhoCronograma(const packet::Dataset &d)
 {
     const auto valor = [](const packet::Dataset &t, size_t linha, const QString &coluna) {
@@ -280,6 +280,7 @@ void ConferirTamanhoCronograma(const packet::Dataset &d)
             PeriodosObraImportada(valor(*obras, o, tb_empreendimento_obra::obra_nr_periodo_inicio),
                 valor(*obras, o, tb_empreendimento_obra::obra_nr_periodo_cronograma), periodos)));
     }
+    recusar(ForaDasLinhasOrcamento(linhas));
     recusar(ForaDoCronograma(
         EscopoCronograma::Empreendimento, QStringLiteral("do empreendimento"), linhas, periodos));
 }

@@ -17,6 +17,8 @@ private slots:
     void foraDoCronograma();
     void periodosObraImportada_data();
     void periodosObraImportada();
+    void foraDasLinhasOrcamento_data();
+    void foraDasLinhasOrcamento();
 };
 
 void TstTamanhoCronograma::foraDoCronograma_data()
@@ -67,6 +69,33 @@ void TstTamanhoCronograma::foraDoCronograma()
         empreendimento ? EscopoCronograma::Empreendimento : EscopoCronograma::Obra,
         empreendimento ? QStringLiteral("do empreendimento") : QStringLiteral("da obra 01"), linhas,
         periodos);
+    if (motivo.isEmpty())
+        QCOMPARE(recusa, QString());
+    else
+        QVERIFY2(recusa.contains(motivo), qPrintable(recusa));
+}
+
+void TstTamanhoCronograma::foraDasLinhasOrcamento_data()
+{
+    QTest::addColumn<qint64>("linhas");
+    QTest::addColumn<QString>("motivo"); // empty: within the bound
+
+    QTest::newRow("five works of 4,000 rows") << qint64(20000) << QString();
+    QTest::newRow("at the bound") << qint64(32768) << QString();
+    QTest::newRow("just past it")
+        << qint64(32769)
+        << "as obras do empreendimento trazem 32769 linhas de orçamento, e um empreendimento vai "
+           "até 32768: calculado, ele é gravado de uma só vez, numa só mensagem ao servidor, com "
+           "cada linha calculada.";
+    QTest::newRow("262,144 rows over one period (a schedule within its bound)")
+        << qint64(262144) << "trazem 262144 linhas de orçamento";
+}
+
+void TstTamanhoCronograma::foraDasLinhasOrcamento()
+{
+    QFETCH(qint64, linhas);
+    QFETCH(QString, motivo);
+    const QString recusa = ForaDasLinhasOrcamento(linhas);
     if (motivo.isEmpty())
         QCOMPARE(recusa, QString());
     else

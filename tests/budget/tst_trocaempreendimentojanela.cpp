@@ -636,6 +636,28 @@ void TstTrocaEmpreendimentoJanela::arquivoRuimRecusado_data()
         << QStringLiteral("o cronograma do empreendimento teria 262737 células (263 linhas do "
                           "orçamento em 999 períodos), e o cronograma de um empreendimento vai "
                           "até 262144 células");
+    // One period: the schedule's cells within their bound, the budget rows just past theirs.
+    QTest::newRow("more budget rows than an undertaking holds")
+        << fundo([](packet::Dataset &d) {
+               celula(d, 0, "empr_nr_periodo_cronograma") = qint64(1);
+               packet::Dataset &obras = aninhado(d, 0, "qryEmpreendimentoObra");
+               size_t outras = 0;
+               for (size_t o = 0; o < obras.rows.size(); ++o) {
+                   celula(obras, o, "obra_nr_periodo_inicio") = qint64(1);
+                   celula(obras, o, "obra_nr_periodo_cronograma") = qint64(1);
+                   if (o > 0)
+                       outras += aninhado(obras, o, "qryEmpreendimentoObraOrcamento").rows.size();
+               }
+               packet::Dataset &orcamento = aninhado(obras, 0, "qryEmpreendimentoObraOrcamento");
+               const size_t codigo = size_t(orcamento.indexOf(QStringLiteral("orca_nr_codigo")));
+               while (orcamento.rows.size() + outras < 32769) {
+                   packet::Row r = orcamento.rows.front();
+                   r[codigo] = qint64(1000 + orcamento.rows.size());
+                   orcamento.rows.push_back(std::move(r));
+               }
+           })
+        << QStringLiteral("as obras do empreendimento trazem 32769 linhas de orçamento, e um "
+                          "empreendimento vai até 32768");
     QTest::newRow("a value of 19 digits")
         << alterado("empr_vl_faturamento", packet::FieldType::Numeric,
                Decimal {1'000'000'000'000'000'000, 2})

@@ -300,6 +300,16 @@ QString ForaDosLimitesTabela(const QVariantHash &registro, const QList<LimiteCam
     return QString();
 }
 
+QString ForaDasLinhasOrcamento(qint64 linhas)
+{
+    if (linhas <= MaximoLinhasOrcamentoTroca)
+        return QString();
+    return QStringLiteral("as obras do empreendimento trazem %1 linhas de orçamento, e um "
+                          "empreendimento vai até %2: calculado, ele é gravado de uma só vez, "
+                          "numa só mensagem ao servidor, com cada linha calculada.")
+        .arg(QString::number(linhas), QString::number(MaximoLinhasOrcamentoTroca));
+}
+
 QString ForaDoCronograma(
     EscopoCronograma escopo, const QString &qual, qint64 linhas, qint64 periodos)
 {

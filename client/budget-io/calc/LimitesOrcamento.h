@@ -153,6 +153,18 @@ QString ForaDosLimitesTabela(const QVariantHash &registro, const QList<LimiteCam
 // opened and built in seconds (bench_cronograma, docs/performance.md).
 inline constexpr qint64 MaximoCelulasCronograma = 262144;
 
+// The budget rows of every work of an exchange file: at most 32,768, as many as a contractor file
+// brings. Calculated, an undertaking is saved by one request, every calculated row in it (some
+// 600 bytes each, beside its schedule's cells): 262,144 rows over one period were read and stored,
+// then their calculation took 11 s and 1.4 GiB and its save passed the request the server
+// receives, the user told only that the connection was lost. Within it the largest file is
+// calculated and its schedule built in seconds, and saved (bench_cronograma).
+inline constexpr qint64 MaximoLinhasOrcamentoTroca = 32768;
+
+// The reason an undertaking of `linhas` budget rows in all its works is refused, past
+// MaximoLinhasOrcamentoTroca; empty within it.
+QString ForaDasLinhasOrcamento(qint64 linhas);
+
 enum class EscopoCronograma { Obra, Empreendimento };
 
 // The reason a schedule of `linhas` budget rows over `periodos` periods is refused, past
