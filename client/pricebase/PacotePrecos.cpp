@@ -535,8 +535,7 @@ PacotePrecos LerArquivoPacote(
     const QByteArray bytes = LerArquivoComum(caminho, limites.arquivo, tamanho);
     if (tamanho > limites.arquivo)
         Recusar(QStringLiteral("o arquivo tem %1 bytes, acima do limite de %2 bytes.")
-                    .arg(tamanho)
-                    .arg(limites.arquivo));
+                    .arg(QString::number(tamanho), QString::number(limites.arquivo)));
     if (sha256)
         *sha256 = Sha256Hex(bytes);
     return LerPacote(bytes, limites);

@@ -131,7 +131,7 @@ void clicarCelula(widgets::DBGrid *grade, int linha, const QString &campo)
 {
     const int coluna = grade->colunaDoCampo(campo);
     QVERIFY2(linha >= 0 && coluna >= 0,
-        qPrintable(QStringLiteral("%1 of row %2").arg(campo).arg(linha)));
+        qPrintable(QStringLiteral("%1 of row %2").arg(campo, QString::number(linha))));
     const QModelIndex indice = grade->model()->index(linha, coluna);
     QApplication::setActiveWindow(grade->window());
     grade->scrollTo(indice);

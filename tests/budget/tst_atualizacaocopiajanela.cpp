@@ -333,7 +333,8 @@ void TstAtualizacaoCopiaJanela::atualizacaoComGradesQuietas()
     // standard gives).
     for (const char *nome : {"gridObras", "gridPlanilha", "gridServico", "gridComposicao"})
         QVERIFY2(layouts.value(QLatin1String(nome)) <= 2,
-            qPrintable(QStringLiteral("%1: %2").arg(nome).arg(layouts.value(QLatin1String(nome)))));
+            qPrintable(QStringLiteral("%1: %2").arg(
+                QLatin1String(nome), QString::number(layouts.value(QLatin1String(nome))))));
     QVERIFY(j.pendente());
     QVERIFY(custoDaLinha(&j, 2) != custo);
 

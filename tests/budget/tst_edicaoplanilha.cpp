@@ -653,8 +653,7 @@ void TstEdicaoPlanilha::codigoNoPeriodoDoEmpreendimento()
         m_srv->criarLinhas(codigo, 1, {{1, "01000000000", "Materiais"}});
         m_srv->servidor().executar(QStringLiteral(
             "UPDATE tb_empreendimento SET peri_nr_mes = %1 WHERE empr_nr_codigo = %2")
-                                       .arg(mes)
-                                       .arg(codigo));
+                                       .arg(QString::number(mes), QString::number(codigo)));
     }
     JanelaEmpreendimento j(*m_broker);
     for (const auto &[descricao, custo] :

@@ -63,11 +63,11 @@ struct Linha
     // What the user sees of it, without its number (which inserts and deletes shift).
     QString texto() const
     {
-        QString t = QStringLiteral("#%1 %2").arg(codigo).arg(descricao);
+        QString t = QStringLiteral("#%1 %2").arg(QString::number(codigo), descricao);
         if (!unidade.isEmpty())
             t += QStringLiteral(" [%1]").arg(unidade);
         if (!fonte.isEmpty() || servico > 0)
-            t += QStringLiteral(" %1 %2").arg(fonte).arg(servico);
+            t += QStringLiteral(" %1 %2").arg(fonte, QString::number(servico));
         if (quantidade)
             t += QStringLiteral(" q=%1").arg(*quantidade, 0, 'f', 4);
         if (custo)
@@ -117,6 +117,14 @@ std::optional<double> numeroDe(const packet::Dataset &d, const packet::Row &r, c
 double valorDe(const packet::Dataset &d, const packet::Row &r, const char *nome)
 {
     return numeroDe(d, r, nome).value_or(0);
+}
+
+// A work's row (the window's or the database's): its code, description and direct cost.
+QString obraComoTexto(const packet::Dataset &d, const packet::Row &r)
+{
+    return QStringLiteral("%1 %2 %3")
+        .arg(QString::number(valorDe(d, r, "obra_nr_codigo")), textoDe(d, r, "obra_tx_descricao"),
+            QString::number(valorDe(d, r, "obra_vl_custo_direto"), 'f', 2));
 }
 
 // A row of the budget rows' packet (the window's or the database's) as the user made it; the
@@ -179,7 +187,8 @@ QString conferirNumeracao(const QList<Linha> &linhas)
     QMap<QString, int> ultimo; // a parent's prefix -> its last child's counter
     for (const Linha &l : linhas) {
         if (l.numero.size() != 11)
-            return QStringLiteral("número %1 com %2 algarismos").arg(l.numero).arg(l.numero.size());
+            return QStringLiteral("número %1 com %2 algarismos")
+                .arg(l.numero, QString::number(l.numero.size()));
         const QString p = prefixo(l.numero);
         const QString pai = p.left(p.size() - (nivel(l.numero) == 1 ? 2 : 3));
         if (!pai.isEmpty() && !ultimo.contains(pai))
@@ -187,8 +196,7 @@ QString conferirNumeracao(const QList<Linha> &linhas)
         const int contador = p.right(nivel(l.numero) == 1 ? 2 : 3).toInt();
         if (contador != ultimo.value(pai) + 1)
             return QStringLiteral("%1 depois do item %2 do seu grupo")
-                .arg(l.numero)
-                .arg(ultimo.value(pai));
+                .arg(l.numero, QString::number(ultimo.value(pai)));
         ultimo[pai] = contador;
         ultimo[p] = 0;
     }
@@ -199,7 +207,7 @@ QStringList obrasComoTexto(const Estado &e)
 {
     QStringList t;
     for (auto o = e.obras.cbegin(); o != e.obras.cend(); ++o)
-        t << QStringLiteral("%1 %2").arg(o.key()).arg(o.value());
+        t << QStringLiteral("%1 %2").arg(QString::number(o.key()), o.value());
     return t;
 }
 
@@ -244,6 +252,13 @@ private:
     data::ClientDataSet &obras() const { return *m_janela->conjunto(QStringLiteral("cdsObra")); }
     // A visible row of the sheet clicked (in its column `campo`); its row code.
     qint64 clicarLinha(int linha, const char *campo);
+    // The current work's sheet shown and a row of it drawn at random clicked in `campo`; the
+    // rows the window shows then, checked against those expected, in `linhas`. The row's code,
+    // or 0 when there is no work or no row, or the check failed.
+    qint64 clicarAoAcaso(const char *campo, QList<Linha> &linhas);
+    // The sheet's row showing the expected row `l` clicked in `campo`: `clicada` its code, or 0
+    // when it is under a collapsed group or the check that it is that row failed.
+    void clicarNaLinha(const Linha &l, const char *campo, qint64 &clicada);
     // The window's rows of the work (the row being typed as typed).
     QList<Linha> linhasDaJanela(int obra) const;
     Estado estadoDaJanela() const;
@@ -358,9 +373,9 @@ void TstSequenciasEmpreendimento::sequencias()
     const auto fim = qScopeGuard([this, semente] {
         if (QTest::currentTestFailed()) {
             qWarning().noquote() << QStringLiteral("Semente %1; os últimos passos:\n  %2")
-                                        .arg(semente)
-                                        .arg(m_passos.mid(std::max(0, int(m_passos.size()) - 25))
-                                                 .join(QStringLiteral("\n  ")));
+                                        .arg(QString::number(semente),
+                                            m_passos.mid(std::max(0, int(m_passos.size()) - 25))
+                                                .join(QStringLiteral("\n  ")));
             QStringList linhas;
             for (const Linha &l : linhasDaJanela(m_janela->obraAtual()))
                 linhas << l.numero + QLatin1Char(' ') + l.texto();
@@ -368,8 +383,8 @@ void TstSequenciasEmpreendimento::sequencias()
                 qWarning().noquote() << QStringLiteral("Mensagens do último passo: %1")
                                             .arg(m_mensagens->textos().join(QStringLiteral(" | ")));
             qWarning().noquote() << QStringLiteral("A planilha da obra %1 na janela:\n  %2")
-                                        .arg(m_janela->obraAtual())
-                                        .arg(linhas.join(QStringLiteral("\n  ")));
+                                        .arg(QString::number(m_janela->obraAtual()),
+                                            linhas.join(QStringLiteral("\n  ")));
         }
         // The window closes without asking.
         if (pendente())
@@ -433,7 +448,7 @@ void TstSequenciasEmpreendimento::sequencias()
 
 void TstSequenciasEmpreendimento::registrar(const QString &passo)
 {
-    m_passos << QStringLiteral("%1. %2").arg(m_contador).arg(passo);
+    m_passos << QStringLiteral("%1. %2").arg(QString::number(m_contador), passo);
 }
 
 // --- what the user sees
@@ -457,6 +472,30 @@ qint64 TstSequenciasEmpreendimento::clicarLinha(int linha, const char *nomeCampo
 {
     clicarCelula(grade(), linha, QLatin1String(nomeCampo));
     return qint64(valor(orcamento(), "orca_nr_codigo"));
+}
+
+qint64 TstSequenciasEmpreendimento::clicarAoAcaso(const char *campo, QList<Linha> &linhas)
+{
+    irParaPlanilha();
+    widgets::DBGrid *g = grade();
+    const int obra = m_janela->obraAtual();
+    if (obra == 0 || g->model()->rowCount() == 0)
+        return 0;
+    const qint64 clicada = clicarLinha(int(m_sorte.bounded(g->model()->rowCount())), campo);
+    conferirLinhas(obra, linhas);
+    return QTest::currentTestFailed() ? 0 : clicada;
+}
+
+void TstSequenciasEmpreendimento::clicarNaLinha(const Linha &l, const char *campo, qint64 &clicada)
+{
+    clicada = 0;
+    const int linha
+        = linhaComTexto(grade(), QStringLiteral("orca_nr_item"), FormatarNumeroItem(l.numero));
+    if (linha < 0)
+        return;
+    const qint64 codigo = clicarLinha(linha, campo);
+    QCOMPARE(codigo, l.codigo);
+    clicada = codigo;
 }
 
 QList<Linha> TstSequenciasEmpreendimento::linhasDaJanela(int obra) const
@@ -564,7 +603,7 @@ void TstSequenciasEmpreendimento::conferir()
         QCOMPARE(textos(linhas), textos(m_esperado.linhas.value(obra)));
         const QString numeracao = conferirNumeracao(linhas);
         QVERIFY2(numeracao.isEmpty(),
-            qPrintable(QStringLiteral("obra %1: %2").arg(obra).arg(numeracao)));
+            qPrintable(QStringLiteral("obra %1: %2").arg(QString::number(obra), numeracao)));
     }
     // The numbers, which the user does not type, follow the window's.
     m_esperado.linhas = janela.linhas;
@@ -610,17 +649,14 @@ void TstSequenciasEmpreendimento::conferirTotais()
         for (auto g = totaisGrupos.cbegin(); g != totaisGrupos.cend(); ++g) {
             QVERIFY2(iguais(g.value(), grupos.value(g.key())),
                 qPrintable(QStringLiteral("obra %1, grupo %2: %3 e os seus itens somam %4")
-                               .arg(obra)
-                               .arg(g.key())
-                               .arg(g.value())
-                               .arg(grupos.value(g.key()))));
+                               .arg(QString::number(obra), g.key(), QString::number(g.value()),
+                                   QString::number(grupos.value(g.key())))));
         }
         const double direto = valorDe(o, r, "obra_vl_custo_direto");
         QVERIFY2(iguais(direto, itens),
-            qPrintable(QStringLiteral("obra %1: custo direto %2 e os seus itens somam %3")
-                           .arg(obra)
-                           .arg(direto)
-                           .arg(itens)));
+            qPrintable(
+                QStringLiteral("obra %1: custo direto %2 e os seus itens somam %3")
+                    .arg(QString::number(obra), QString::number(direto), QString::number(itens))));
         empreendimento += direto;
         if (obra == m_janela->obraAtual() && m_janela->paginaAtual() == IdPagina::Planilha) {
             QCOMPARE(m_janela->rotulo(QStringLiteral("lblTotaisObra"))->text(),
@@ -631,10 +667,11 @@ void TstSequenciasEmpreendimento::conferirTotais()
     QVERIFY2(
         iguais(valor(*m_janela->conjunto(QStringLiteral("cdsCadastro")), "empr_vl_custo_direto"),
             empreendimento),
-        qPrintable(QStringLiteral("custo direto do empreendimento %1, das obras %2")
-                       .arg(valor(*m_janela->conjunto(QStringLiteral("cdsCadastro")),
-                           "empr_vl_custo_direto"))
-                       .arg(empreendimento)));
+        qPrintable(
+            QStringLiteral("custo direto do empreendimento %1, das obras %2")
+                .arg(QString::number(valor(*m_janela->conjunto(QStringLiteral("cdsCadastro")),
+                         "empr_vl_custo_direto")),
+                    QString::number(empreendimento))));
 }
 
 // Nothing pending, and the database holds what the window shows: every work's rows with their
@@ -646,14 +683,13 @@ void TstSequenciasEmpreendimento::conferirGuardado()
     const packet::Params p {{QStringLiteral("c"), qint64(codigo)}};
     const auto figuras = [](const packet::Dataset &d, const packet::Row &r) {
         return QStringLiteral("%1/%2 %3 %4 %5 %6 %7 %8 %9")
-            .arg(valorDe(d, r, "obra_nr_codigo"))
-            .arg(valorDe(d, r, "orca_nr_codigo"))
-            .arg(textoDe(d, r, "orca_nr_item"), textoDe(d, r, "orca_in_item"),
-                textoDe(d, r, "orca_tx_descricao"))
-            .arg(valorDe(d, r, "orca_qn_quantidade_unico"), 0, 'f', 4)
-            .arg(valorDe(d, r, "orca_vl_preco_custo"), 0, 'f', 2)
-            .arg(valorDe(d, r, "orca_vl_total_custo"), 0, 'f', 2)
-            .arg(valorDe(d, r, "orca_pr_item"), 0, 'f', 2);
+            .arg(QString::number(valorDe(d, r, "obra_nr_codigo")),
+                QString::number(valorDe(d, r, "orca_nr_codigo")), textoDe(d, r, "orca_nr_item"),
+                textoDe(d, r, "orca_in_item"), textoDe(d, r, "orca_tx_descricao"),
+                QString::number(valorDe(d, r, "orca_qn_quantidade_unico"), 'f', 4),
+                QString::number(valorDe(d, r, "orca_vl_preco_custo"), 'f', 2),
+                QString::number(valorDe(d, r, "orca_vl_total_custo"), 'f', 2),
+                QString::number(valorDe(d, r, "orca_pr_item"), 'f', 2));
     };
     QStringList guardadas;
     const packet::Dataset l = m_srv->servidor().consultar(
@@ -666,10 +702,7 @@ void TstSequenciasEmpreendimento::conferirGuardado()
     QStringList obrasNaJanela;
     const packet::Dataset o = obras().data();
     for (const packet::Row &r : o.rows) {
-        obrasNaJanela << QStringLiteral("%1 %2 %3")
-                             .arg(valorDe(o, r, "obra_nr_codigo"))
-                             .arg(textoDe(o, r, "obra_tx_descricao"))
-                             .arg(valorDe(o, r, "obra_vl_custo_direto"), 0, 'f', 2);
+        obrasNaJanela << obraComoTexto(o, r);
         auto d = *std::get<packet::DatasetPtr>(campo(o, r, "qryEmpreendimentoObraOrcamento"));
         std::sort(d.rows.begin(), d.rows.end(), [&d](const packet::Row &a, const packet::Row &b) {
             return textoDe(d, a, "orca_nr_item") < textoDe(d, b, "orca_nr_item");
@@ -690,10 +723,7 @@ void TstSequenciasEmpreendimento::conferirGuardado()
                        "tb_empreendimento_obra WHERE empr_nr_codigo = :c ORDER BY 1"),
         p);
     for (const packet::Row &r : og.rows) {
-        obrasGuardadas << QStringLiteral("%1 %2 %3")
-                              .arg(valorDe(og, r, "obra_nr_codigo"))
-                              .arg(textoDe(og, r, "obra_tx_descricao"))
-                              .arg(valorDe(og, r, "obra_vl_custo_direto"), 0, 'f', 2);
+        obrasGuardadas << obraComoTexto(og, r);
     }
     QCOMPARE(obrasNaJanela, obrasGuardadas);
     const packet::Dataset e = m_srv->servidor().consultar(
@@ -736,18 +766,14 @@ void TstSequenciasEmpreendimento::aberto()
 // it was.
 void TstSequenciasEmpreendimento::inserir()
 {
-    irParaPlanilha();
+    QList<Linha> antes; // leaving a row typed in posts it as it was typed
+    const qint64 clicada = clicarAoAcaso("orca_nr_item", antes);
+    if (clicada == 0)
+        return;
     widgets::DBGrid *g = grade();
     const int obra = m_janela->obraAtual();
-    if (obra == 0 || g->model()->rowCount() == 0)
-        return;
-    const int linha = int(m_sorte.bounded(g->model()->rowCount()));
-    const qint64 clicada = clicarLinha(linha, "orca_nr_item");
-    QList<Linha> antes; // leaving a row typed in posts it as it was typed
-    conferirLinhas(obra, antes);
-    if (QTest::currentTestFailed())
-        return;
-    registrar(QStringLiteral("Insert na linha #%1 (obra %2)").arg(clicada).arg(obra));
+    registrar(QStringLiteral("Insert na linha #%1 (obra %2)")
+                  .arg(QString::number(clicada), QString::number(obra)));
     tecla(g, Qt::Key_Insert);
     const QList<Linha> depois = linhasDaJanela(obra);
     QCOMPARE(depois.size(), antes.size() + 1);
@@ -800,17 +826,12 @@ void TstSequenciasEmpreendimento::novoGrupo()
 // Tab, the code, Enter, the quantity, Enter; sometimes left for another row.
 void TstSequenciasEmpreendimento::digitarCodigo()
 {
-    irParaPlanilha();
+    QList<Linha> esperadas;
+    const qint64 clicada = clicarAoAcaso("font_sg_fonte", esperadas);
+    if (clicada == 0)
+        return;
     widgets::DBGrid *g = grade();
     const int obra = m_janela->obraAtual();
-    if (obra == 0 || g->model()->rowCount() == 0)
-        return;
-    const int linha = int(m_sorte.bounded(g->model()->rowCount()));
-    const qint64 clicada = clicarLinha(linha, "font_sg_fonte");
-    QList<Linha> esperadas;
-    conferirLinhas(obra, esperadas);
-    if (QTest::currentTestFailed())
-        return;
     const qsizetype i = std::find_if(esperadas.begin(), esperadas.end(), [&](const Linha &l) {
         return l.codigo == clicada;
     }) - esperadas.begin();
@@ -822,11 +843,8 @@ void TstSequenciasEmpreendimento::digitarCodigo()
     const Servico &s = m_servicos.at(int(m_sorte.bounded(m_servicos.size())));
     const int quantidade = 1 + int(m_sorte.bounded(50));
     registrar(QStringLiteral("código %1 %2 × %3 na linha #%4 (obra %5)")
-                  .arg(s.fonte)
-                  .arg(s.codigo)
-                  .arg(quantidade)
-                  .arg(clicada)
-                  .arg(obra));
+                  .arg(s.fonte, QString::number(s.codigo), QString::number(quantidade),
+                      QString::number(clicada), QString::number(obra)));
     digitarTeclas(g, s.fonte, Qt::Key_Tab);
     // A user's pause: an "S" typed after it starts a new search of the grid.
     QTest::qWait(QApplication::keyboardInputInterval() + 10);
@@ -865,17 +883,14 @@ void TstSequenciasEmpreendimento::digitarQuantidade()
     if (itens.isEmpty() || QTest::currentTestFailed())
         return;
     const qsizetype i = itens.at(int(m_sorte.bounded(itens.size())));
-    const int linha
-        = linhaComTexto(g, QStringLiteral("orca_nr_item"), FormatarNumeroItem(esperadas[i].numero));
-    if (linha < 0)
-        return; // under a collapsed group
-    const qint64 clicada = clicarLinha(linha, "orca_qn_quantidade_unico");
-    QCOMPARE(clicada, esperadas[i].codigo);
+    qint64 clicada = 0;
+    clicarNaLinha(esperadas[i], "orca_qn_quantidade_unico", clicada);
+    if (clicada == 0)
+        return;
     const double quantidade = double(1 + m_sorte.bounded(400)) / 4;
-    registrar(QStringLiteral("quantidade %1 na linha #%2 (obra %3)")
-                  .arg(quantidade)
-                  .arg(clicada)
-                  .arg(obra));
+    registrar(
+        QStringLiteral("quantidade %1 na linha #%2 (obra %3)")
+            .arg(QString::number(quantidade), QString::number(clicada), QString::number(obra)));
     digitarTeclas(g, QLocale(QLocale::Portuguese, QLocale::Brazil).toString(quantidade, 'f', 2),
         Qt::Key_Return);
     esperadas[i].quantidade = quantidade;
@@ -905,22 +920,17 @@ void TstSequenciasEmpreendimento::digitarAMao()
     if (vazias.isEmpty())
         return;
     const qsizetype i = vazias.at(int(m_sorte.bounded(vazias.size())));
-    const int linha
-        = linhaComTexto(g, QStringLiteral("orca_nr_item"), FormatarNumeroItem(esperadas[i].numero));
-    if (linha < 0)
+    qint64 clicada = 0;
+    clicarNaLinha(esperadas[i], "orca_tx_descricao", clicada);
+    if (clicada == 0)
         return;
-    const qint64 clicada = clicarLinha(linha, "orca_tx_descricao");
-    QCOMPARE(clicada, esperadas[i].codigo);
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     const QString descricao = QStringLiteral("Item manual %1").arg(m_contador);
     const int quantidade = 1 + int(m_sorte.bounded(60));
     const double custo = double(1 + m_sorte.bounded(20000)) / 100;
     registrar(QStringLiteral("à mão: %1, %2 × %3 na linha #%4 (obra %5)")
-                  .arg(descricao)
-                  .arg(quantidade)
-                  .arg(custo)
-                  .arg(clicada)
-                  .arg(obra));
+                  .arg(descricao, QString::number(quantidade), QString::number(custo),
+                      QString::number(clicada), QString::number(obra)));
     digitarTeclas(g, descricao, Qt::Key_Return);
     digitarTeclas(g, QStringLiteral("m2"), Qt::Key_Return);
     digitarTeclas(g, QString::number(quantidade), Qt::Key_Return);
@@ -936,26 +946,19 @@ void TstSequenciasEmpreendimento::digitarAMao()
 // A row clicked, Ctrl+Delete, "Sim": it is gone, with the rows under it when it is a group.
 void TstSequenciasEmpreendimento::excluir()
 {
-    irParaPlanilha();
+    QList<Linha> esperadas;
+    const qint64 clicada = clicarAoAcaso("orca_nr_item", esperadas);
+    if (clicada == 0)
+        return;
     widgets::DBGrid *g = grade();
     const int obra = m_janela->obraAtual();
-    if (obra == 0 || g->model()->rowCount() == 0)
-        return;
-    const qint64 clicada
-        = clicarLinha(int(m_sorte.bounded(g->model()->rowCount())), "orca_nr_item");
-    QList<Linha> esperadas;
-    conferirLinhas(obra, esperadas);
-    if (QTest::currentTestFailed())
-        return;
     const auto alvo = std::find_if(
         esperadas.begin(), esperadas.end(), [&](const Linha &l) { return l.codigo == clicada; });
     QVERIFY(alvo != esperadas.end());
     const QString bloco = prefixo(alvo->numero);
     const bool grupo = alvo->grupo;
     registrar(QStringLiteral("Ctrl+Delete na linha #%1 (%2, obra %3)")
-                  .arg(clicada)
-                  .arg(alvo->numero)
-                  .arg(obra));
+                  .arg(QString::number(clicada), alvo->numero, QString::number(obra)));
     // A group goes with its block; an item alone, even one with rows under it (a row inserted
     // on an item of the first level).
     esperadas.erase(std::remove_if(esperadas.begin(), esperadas.end(),
@@ -1061,7 +1064,7 @@ void TstSequenciasEmpreendimento::editarObra()
         return;
     m_janela->navegar(Qt::Key_5);
     const QString descricao = QStringLiteral("Obra editada %1").arg(m_contador);
-    registrar(QStringLiteral("descrição da obra %1: %2").arg(obra).arg(descricao));
+    registrar(QStringLiteral("descrição da obra %1: %2").arg(QString::number(obra), descricao));
     redigitar(m_janela->campo("rvpObra", "obra_tx_descricao"), descricao);
     QCOMPARE(m_janela->obraAtual(), obra);
     m_esperado.obras[obra] = descricao;

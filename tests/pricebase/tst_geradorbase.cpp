@@ -243,8 +243,7 @@ void TestGeradorBase::periodoAbertoPrecificado()
     QCOMPARE(gerada.srv.contar("tb_periodo",
                  QStringLiteral("peri_nr_ano = %1 AND peri_nr_mes = %2 AND peri_dt_fechamento IS "
                                 "NULL")
-                     .arg(gerada.aberto.ano)
-                     .arg(gerada.aberto.mes)),
+                     .arg(QString::number(gerada.aberto.ano), QString::number(gerada.aberto.mes))),
         qint64(1));
     const packet::Dataset servicos = gerada.srv.consultar(
         "SELECT p.font_sg_fonte, COUNT(*), SUM(IIF(p.svpr_vl_unitario = 0 AND EXISTS (SELECT 1 "
@@ -262,8 +261,7 @@ void TestGeradorBase::periodoAbertoPrecificado()
     QCOMPARE(porFonte, QStringList({"DUVAK:0", "SINAPI:0", "VOSK:0"}));
     QCOMPARE(gerada.srv.contar("tb_insumo_preco",
                  QStringLiteral("peri_nr_ano = %1 AND peri_nr_mes = %2 AND inpr_vl_adotado = 0")
-                     .arg(gerada.aberto.ano)
-                     .arg(gerada.aberto.mes)),
+                     .arg(QString::number(gerada.aberto.ano), QString::number(gerada.aberto.mes))),
         qint64(0));
 }
 
