@@ -10,6 +10,7 @@
 //
 // Usage: bench_garuv [execucoes=3]
 #include "bench/comum/EmpreendimentoBench.h"
+#include "bench/comum/LimitesArquivo.h"
 #include "bench/comum/Medicao.h"
 #include "bench/comum/MedidaPico.h"
 #include "bench/comum/ServidorSeparado.h"
@@ -70,47 +71,18 @@ int main(int argc, char *argv[])
     if (arquivoMaior.isEmpty() || arquivoAntigo.isEmpty())
         return 1;
 
-    std::vector<bench::MedidaPico> ler, guardar, recusar;
-    bool guardado = true;
-    QString recusa;
-    for (int rodada = 0; rodada <= execucoes; ++rodada) {
-        packet::Dataset fonte;
-        const bench::MedidaPico l = bench::medirPico(
-            [&] { fonte = budgetio::CarregarArquivoGaruv(broker, arquivoMaior, senha, false); });
-        const bench::MedidaPico g = bench::medirPico([&] {
-            try {
-                budgetio::ImportarEmpreendimento(broker, fonte, 31, false);
-            } catch (const Erro &e) {
-                guardado = false;
-                std::printf("o servidor recusou o maior arquivo: %s\n", qPrintable(e.mensagem()));
-            }
-        });
-        fonte = packet::Dataset();
-        broker.Execute(QStringLiteral("dspSQL"), {},
-            QStringLiteral("DELETE FROM tb_empreendimento WHERE empr_nr_codigo = 31"));
-        const bench::MedidaPico r = bench::medirPico([&] {
-            try {
-                budgetio::CarregarArquivoGaruv(broker, arquivoAntigo, senha, false);
-            } catch (const Erro &e) {
-                recusa = e.mensagem();
-            }
-        });
-        if (rodada == 0)
-            continue; // the first round warms both sides up
-        ler.push_back(l);
-        guardar.push_back(g);
-        recusar.push_back(r);
-    }
+    const bench::MedidasLimites m = bench::medirLimites(
+        broker, 31, execucoes,
+        [&] { return budgetio::CarregarArquivoGaruv(broker, arquivoMaior, senha, false); },
+        [&] { budgetio::CarregarArquivoGaruv(broker, arquivoAntigo, senha, false); });
     std::printf("maior arquivo aceito: %lld linhas de orçamento e %lld de cronograma, %.1f MiB; "
                 "arquivo antigo: 460000 linhas de orçamento, %.1f MiB; %d rodadas, medianas\n",
         budgetio::MaximoLinhasOrcamentoGaruv, budgetio::MaximoLinhasCronogramaGaruv,
         maior.size() / 1048576.0, antigo.size() / 1048576.0, execucoes);
     std::printf("%-52s %13s %14s\n", "", "tempo", "pico");
-    bench::imprimirMedianas("ler o maior arquivo (\"&OK\": CarregarArquivoGaruv)", ler);
-    bench::imprimirMedianas("guardá-lo (ImportarEmpreendimento: uma requisição)", guardar);
-    bench::imprimirMedianas("recusar o arquivo de 460000 linhas", recusar);
-    std::printf("recusa: %s\n", qPrintable(recusa));
-    if (!guardado || recusa.isEmpty())
-        return 1;
-    return 0;
+    bench::imprimirMedianas("ler o maior arquivo (\"&OK\": CarregarArquivoGaruv)", m.ler);
+    bench::imprimirMedianas("guardá-lo (ImportarEmpreendimento: uma requisição)", m.guardar);
+    bench::imprimirMedianas("recusar o arquivo de 460000 linhas", m.recusar);
+    std::printf("recusa: %s\n", qPrintable(m.recusa));
+    return m.guardado && !m.recusa.isEmpty() ? 0 : 1;
 }

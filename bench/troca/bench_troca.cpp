@@ -18,6 +18,7 @@
 //
 // Usage: bench_troca [execucoes=5]
 #include "bench/comum/EmpreendimentoBench.h"
+#include "bench/comum/LimitesArquivo.h"
 #include "bench/comum/Medicao.h"
 #include "bench/comum/MedidaPico.h"
 #include "bench/comum/ServidorSeparado.h"
@@ -127,37 +128,10 @@ int limites(data::ConnectionBroker &broker, const QList<packet::FieldDef> &campo
     const QString arquivoGrande = pasta + QStringLiteral("/EMP00012.VSK");
     if (!gravar(arquivoMaior, maior) || !gravar(arquivoGrande, grande))
         return 1;
-    std::vector<bench::MedidaPico> ler, guardar, recusar;
-    bool guardado = true;
-    QString recusa;
-    for (int rodada = 0; rodada <= execucoes; ++rodada) {
-        packet::Dataset fonte;
-        const bench::MedidaPico l = bench::medirPico(
-            [&] { fonte = budgetio::LerArquivoEmpreendimento(arquivoMaior, campos); });
-        const bench::MedidaPico g = bench::medirPico([&] {
-            try {
-                budgetio::ImportarEmpreendimento(broker, fonte, 11, false);
-            } catch (const Erro &e) {
-                guardado = false;
-                std::printf("o servidor recusou o maior arquivo: %s\n", qPrintable(e.mensagem()));
-            }
-        });
-        fonte = packet::Dataset();
-        broker.Execute(QStringLiteral("dspSQL"), {},
-            QStringLiteral("DELETE FROM tb_empreendimento WHERE empr_nr_codigo = 11"));
-        const bench::MedidaPico r = bench::medirPico([&] {
-            try {
-                budgetio::LerArquivoEmpreendimento(arquivoGrande, campos);
-            } catch (const Erro &e) {
-                recusa = e.mensagem();
-            }
-        });
-        if (rodada == 0)
-            continue;
-        ler.push_back(l);
-        guardar.push_back(g);
-        recusar.push_back(r);
-    }
+    const bench::MedidasLimites m = bench::medirLimites(
+        broker, 11, execucoes,
+        [&] { return budgetio::LerArquivoEmpreendimento(arquivoMaior, campos); },
+        [&] { budgetio::LerArquivoEmpreendimento(arquivoGrande, campos); });
     std::printf("\nmaior arquivo aceito: %lld linhas de orçamento, %.1f MiB, requisição de %.2f "
                 "MiB (limite %.0f MiB); arquivo de 400000 linhas: %.1f MiB, requisição de %.1f "
                 "MiB; %d rodadas, medianas\n",
@@ -165,11 +139,11 @@ int limites(data::ConnectionBroker &broker, const QList<packet::FieldDef> &campo
         remote::LimitePadraoRequisicao / 1048576.0, grande.size() / 1048576.0,
         requisicao(grande, campos) / 1048576.0, execucoes);
     std::printf("%-52s %13s %14s\n", "", "tempo", "pico");
-    bench::imprimirMedianas("ler o maior arquivo (LerArquivoEmpreendimento)", ler);
-    bench::imprimirMedianas("guardá-lo (ImportarEmpreendimento: uma requisição)", guardar);
-    bench::imprimirMedianas("recusar o arquivo de 400000 linhas", recusar);
-    std::printf("recusa: %s\n", qPrintable(recusa));
-    return guardado && !recusa.isEmpty() ? 0 : 1;
+    bench::imprimirMedianas("ler o maior arquivo (LerArquivoEmpreendimento)", m.ler);
+    bench::imprimirMedianas("guardá-lo (ImportarEmpreendimento: uma requisição)", m.guardar);
+    bench::imprimirMedianas("recusar o arquivo de 400000 linhas", m.recusar);
+    std::printf("recusa: %s\n", qPrintable(m.recusa));
+    return m.guardado && !m.recusa.isEmpty() ? 0 : 1;
 }
 
 } // namespace
