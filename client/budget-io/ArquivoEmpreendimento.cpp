@@ -18,6 +18,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <functional>
 
 namespace vosk::budgetio {
 
@@ -95,6 +96,25 @@ void ConferirLinhas(const packet::Dataset &d, const QList<LimiteCampo> &limites,
     }
 }
 
+// A work of the file as a refusal names it: " da obra 02" (its code; 00 when it has none).
+QString OndeObra(const packet::Dataset &obras, size_t o)
+{
+    const int codigo = obras.indexOf(tb_empreendimento_obra::obra_nr_codigo);
+    const QVariant obra
+        = codigo < 0 ? QVariant() : packet::toVariant(obras.rows[o][size_t(codigo)]);
+    return QStringLiteral(" da obra %1").arg(obra.toLongLong(), 2, 10, QLatin1Char('0'));
+}
+
+// `f` called on each work's stored schedule rows, with the work's row and its name (OndeObra).
+void ParaCadaCronograma(const packet::Dataset &obras,
+    const std::function<void(size_t, const packet::Dataset &, const QString &)> &f)
+{
+    for (size_t o = 0; o < obras.rows.size(); ++o) {
+        if (const packet::Dataset *linhas = Aninhado(obras, o, Cronograma))
+            f(o, *linhas, OndeObra(obras, o));
+    }
+}
+
 // The reference period and the schedule within what a budget holds (LimitesOrcamento.h), as the
 // contractor file is held: the header, each work and each of its stored schedule rows. A
 // schedule of tens of thousands of periods, or a duration of minus a billion, would be stored
@@ -107,16 +127,9 @@ void ConferirLimites(const packet::Dataset &d)
         return;
     ConferirLinhas(*obras, LimitesObraTroca(), Obras);
     const QList<LimiteCampo> cronograma = LimitesCronogramaTroca();
-    const int codigo = obras->indexOf(tb_empreendimento_obra::obra_nr_codigo);
-    for (size_t o = 0; o < obras->rows.size(); ++o) {
-        const packet::Dataset *linhas = Aninhado(*obras, o, Cronograma);
-        if (!linhas)
-            continue;
-        const QVariant obra
-            = codigo < 0 ? QVariant() : packet::toVariant(obras->rows[o][size_t(codigo)]);
-        ConferirLinhas(*linhas, cronograma, Cronograma,
-            QStringLiteral(" da obra %1").arg(obra.toLongLong(), 2, 10, QLatin1Char('0')));
-    }
+    ParaCadaCronograma(*obras, [&](size_t, const packet::Dataset &linhas, const QString &onde) {
+        ConferirLinhas(linhas, cronograma, Cronograma, onde);
+    });
 }
 
 // Whether a figure is plainly from 0 up: a whole number, a fixed-point or a finite real value
@@ -209,20 +222,11 @@ void ConferirFiguras(const packet::Dataset &d)
         return;
     ConferirFigurasLinhas(*obras, FigurasObraTroca(), Obras);
     const QList<LimiteCampo> figuras = FigurasCronogramaTroca();
-    const int codigo = obras->indexOf(tb_empreendimento_obra::obra_nr_codigo);
-    for (size_t o = 0; o < obras->rows.size(); ++o) {
-        const packet::Dataset *linhas = Aninhado(*obras, o, Cronograma);
-        if (!linhas)
-            continue;
-        const QVariant obra
-            = codigo < 0 ? QVariant() : packet::toVariant(obras->rows[o][size_t(codigo)]);
-        const QString onde
-            = QStringLiteral(" da obra %1").arg(obra.toLongLong(), 2, 10, QLatin1Char('0'));
-        ConferirFigurasLinhas(*linhas, figuras, Cronograma, onde);
-        ConferirItensCronograma(Aninhado(*obras, o, Orcamento), *linhas, onde);
-    }
+    ParaCadaCronograma(*obras, [&](size_t o, const packet::Dataset &linhas, const QString &onde) {
+        ConferirFigurasLinhas(linhas, figuras, Cronograma, onde);
+        ConferirItensCronograma(Aninhado(*obras, o, Orcamento), linhas, onde);
+    });
 }
-
 // The import stores the undertaking by one request to the server, which receives at most
 // `limite` bytes (remote::LimitePadraoRequisicao): a file whose request would pass it is refused
 // while its rows are still in the row store, before its values are made (a file of 400,000
@@ -269,14 +273,10 @@ void ConferirTamanhoCronograma(const packet::Dataset &d)
     };
     qint64 linhas = 0;
     for (size_t o = 0; o < obras->rows.size(); ++o) {
-        const packet::Dataset *orcamento
-            = Aninhado(*obras, o, QStringLiteral("qryEmpreendimentoObraOrcamento"));
+        const packet::Dataset *orcamento = Aninhado(*obras, o, Orcamento);
         const qint64 n = orcamento ? qint64(orcamento->rows.size()) : 0;
         linhas += n;
-        const qint64 codigo
-            = NumeroInteiro(valor(*obras, o, tb_empreendimento_obra::obra_nr_codigo)).value_or(0);
-        recusar(ForaDoCronograma(EscopoCronograma::Obra,
-            QStringLiteral("da obra %1").arg(codigo, 2, 10, QLatin1Char('0')), n,
+        recusar(ForaDoCronograma(EscopoCronograma::Obra, OndeObra(*obras, o).mid(1), n,
             PeriodosObraImportada(valor(*obras, o, tb_empreendimento_obra::obra_nr_periodo_inicio),
                 valor(*obras, o, tb_empreendimento_obra::obra_nr_periodo_cronograma), periodos)));
     }
