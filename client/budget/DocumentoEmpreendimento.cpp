@@ -337,9 +337,6 @@ QStringList DocumentoEmpreendimento::BasesEstaticas() const
 
 void DocumentoEmpreendimento::Abrir(int codigo)
 {
-    // The views told once the undertaking is open, with the columns they had: never emptied of
-    // them in between.
-    const ConjuntosQuietos quietos(c);
     c.cdsCadastro->close();
     c.cdsCadastro->setParam(tb_empreendimento::empr_nr_codigo, qint64(codigo));
     c.cdsCadastro->open();
@@ -383,19 +380,14 @@ void DocumentoEmpreendimento::AposExcluir()
     LerEspelho();
 }
 
-// Details first (a service's composition before the service, a work's rows before the work); the
-// record itself is posted by the base window's save.
+// Details first (a service's composition before the service, a work's rows before the work:
+// TodosConjuntos backwards); the record itself is posted by the base window's save.
 void DocumentoEmpreendimento::GravarLinhasAbertas()
 {
-    for (data::ClientDataSet *ds : {c.cdsEmpreendimentoComposicao,
-             c.cdsEmpreendimentoComposicaoResumo, c.cdsOrcamento, c.cdsEmpreendimentoObraInsumo,
-             c.cdsEmpreendimentoObraServico, c.cdsEmpreendimentoObraCronograma, c.cdsObra,
-             c.cdsEmpreendimentoServico, c.cdsEmpreendimentoInsumo, c.cdsEmpreendimentoBDI,
-             c.cdsEmpreendimentoEncargoSocial, c.cdsEmpreendimentoEncargoSocial2,
-             c.cdsEmpreendimentoAdminLocal01, c.cdsEmpreendimentoAdminLocal02,
-             c.cdsEmpreendimentoAdminLocal03, c.cdsEmpreendimentoFrete}) {
-        if (ds->active())
-            ds->checkBrowseMode();
+    const std::vector<data::ClientDataSet *> conjuntos = TodosConjuntos(c);
+    for (auto ds = conjuntos.rbegin(); ds != conjuntos.rend(); ++ds) {
+        if (*ds != c.cdsCadastro && (*ds)->active())
+            (*ds)->checkBrowseMode();
     }
 }
 
