@@ -34,6 +34,14 @@ int Dataset::indexOf(const QString &name) const
     return indexOfField(fields, name);
 }
 
+const Dataset *Dataset::nested(size_t row, const QString &name) const
+{
+    const int i = indexOf(name);
+    const auto *n
+        = i < 0 || row >= rows.size() ? nullptr : std::get_if<DatasetPtr>(&rows[row][size_t(i)]);
+    return n && *n ? n->get() : nullptr;
+}
+
 int Delta::indexOf(const QString &name) const
 {
     return indexOfField(fields, name);

@@ -71,6 +71,9 @@ struct Dataset
 
     // Position of a field, its name matched regardless of case; -1 when absent.
     int indexOf(const QString &name) const;
+    // The nested table in field `name` of row `row`; null when the row, the field or the table
+    // is absent.
+    const Dataset *nested(size_t row, const QString &name) const;
 };
 
 enum class Change : quint8 { Insert, Modify, Delete };

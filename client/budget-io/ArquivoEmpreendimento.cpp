@@ -51,14 +51,6 @@ QVariantHash Registro(
     return r;
 }
 
-// The rows of a nested table of row `linha`; none when the table is absent or empty.
-const packet::Dataset *Aninhado(const packet::Dataset &d, size_t linha, const QString &coluna)
-{
-    const int i = d.indexOf(coluna);
-    const auto *n = i < 0 ? nullptr : std::get_if<packet::DatasetPtr>(&d.rows[linha][size_t(i)]);
-    return n && *n ? n->get() : nullptr;
-}
-
 // Whether each field `limites` names is plainly within them in the row: a whole number in its
 // range, or empty where it may be. Any other row is judged by ForaDosLimitesTabela; this spares
 // the thousands of ordinary schedule rows a look-up by name each.
@@ -110,7 +102,7 @@ void ParaCadaCronograma(const packet::Dataset &obras,
     const std::function<void(size_t, const packet::Dataset &, const QString &)> &f)
 {
     for (size_t o = 0; o < obras.rows.size(); ++o) {
-        if (const packet::Dataset *linhas = Aninhado(obras, o, Cronograma))
+        if (const packet::Dataset *linhas = obras.nested(o, Cronograma))
             f(o, *linhas, OndeObra(obras, o));
     }
 }
@@ -122,7 +114,7 @@ void ParaCadaCronograma(const packet::Dataset &obras,
 void ConferirLimites(const packet::Dataset &d)
 {
     ConferirLinhas(d, LimitesEmpreendimentoTroca(), QStringLiteral("tb_empreendimento"));
-    const packet::Dataset *obras = Aninhado(d, 0, Obras);
+    const packet::Dataset *obras = d.nested(0, Obras);
     if (!obras)
         return;
     ConferirLinhas(*obras, LimitesObraTroca(), Obras);
@@ -217,14 +209,14 @@ void ConferirItensCronograma(
 // schedule row of no budget row of its work.
 void ConferirFiguras(const packet::Dataset &d)
 {
-    const packet::Dataset *obras = Aninhado(d, 0, Obras);
+    const packet::Dataset *obras = d.nested(0, Obras);
     if (!obras)
         return;
     ConferirFigurasLinhas(*obras, FigurasObraTroca(), Obras);
     const QList<LimiteCampo> figuras = FigurasCronogramaTroca();
     ParaCadaCronograma(*obras, [&](size_t o, const packet::Dataset &linhas, const QString &onde) {
         ConferirFigurasLinhas(linhas, figuras, Cronograma, onde);
-        ConferirItensCronograma(Aninhado(*obras, o, Orcamento), linhas, onde);
+        ConferirItensCronograma(obras->nested(o, Orcamento), linhas, onde);
     });
 }
 // The import stores the undertaking by one request to the server, which receives at most
@@ -264,7 +256,7 @@ void ConferirTamanhoCronograma(const packet::Dataset &d)
     };
     const qint64 periodos
         = NumeroInteiro(valor(d, 0, tb_empreendimento::empr_nr_periodo_cronograma)).value_or(0);
-    const packet::Dataset *obras = Aninhado(d, 0, Obras);
+    const packet::Dataset *obras = d.nested(0, Obras);
     if (!obras)
         return;
     const auto recusar = [](const QString &motivo) {
@@ -273,7 +265,7 @@ void ConferirTamanhoCronograma(const packet::Dataset &d)
     };
     qint64 linhas = 0;
     for (size_t o = 0; o < obras->rows.size(); ++o) {
-        const packet::Dataset *orcamento = Aninhado(*obras, o, Orcamento);
+        const packet::Dataset *orcamento = obras->nested(o, Orcamento);
         const qint64 n = orcamento ? qint64(orcamento->rows.size()) : 0;
         linhas += n;
         recusar(ForaDoCronograma(EscopoCronograma::Obra, OndeObra(*obras, o).mid(1), n,

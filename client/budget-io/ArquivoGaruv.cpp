@@ -739,17 +739,9 @@ packet::Dataset CarregarArquivoGaruv(data::ConnectionBroker &broker, const QStri
 QString PerguntaNumerosGaruv(const packet::Dataset &fonte, const QString &caminho)
 {
     // The file's one work, nested in the header.
-    const auto aninhado
-        = [](const packet::Dataset &d, const char *coluna) -> const packet::Dataset * {
-        const int c = d.indexOf(QLatin1String(coluna));
-        const auto *n = d.rows.empty() || c < 0
-            ? nullptr
-            : std::get_if<packet::DatasetPtr>(&d.rows[0][size_t(c)]);
-        return n && *n ? n->get() : nullptr;
-    };
-    const packet::Dataset *obras = aninhado(fonte, "qryEmpreendimentoObra");
+    const packet::Dataset *obras = fonte.nested(0, QStringLiteral("qryEmpreendimentoObra"));
     const packet::Dataset *orcamento
-        = obras ? aninhado(*obras, "qryEmpreendimentoObraOrcamento") : nullptr;
+        = obras ? obras->nested(0, QStringLiteral("qryEmpreendimentoObraOrcamento")) : nullptr;
     QList<LinhaNumeradaGaruv> linhas;
     if (orcamento) {
         const auto texto = [orcamento](const packet::Row &r, const char *coluna) {

@@ -45,6 +45,14 @@ using namespace vosk::budget;
 
 namespace {
 
+// A column of that name, as a packet built here lists it.
+packet::FieldDef coluna(const QString &nome)
+{
+    packet::FieldDef f;
+    f.name = nome;
+    return f;
+}
+
 constexpr int PassosPorSequencia = 150;
 
 // A budget row as the user made it: what must stay on it, whatever else is done.
@@ -515,7 +523,7 @@ QList<Linha> TstSequenciasEmpreendimento::linhasDaJanela(int obra) const
         packet::Row r;
         for (int i = 0; i < orc.fieldCount(); ++i) {
             const data::Field *f = orc.field(i);
-            atual.fields.append(packet::FieldDef {f->fieldName()});
+            atual.fields.append(coluna(f->fieldName()));
             r.push_back(f->value());
         }
         atual.rows.push_back(r);
@@ -709,7 +717,7 @@ void TstSequenciasEmpreendimento::conferirGuardado()
         });
         for (const packet::Row &linha : d.rows) {
             packet::Dataset comObra = d;
-            comObra.fields.append(packet::FieldDef {QStringLiteral("obra_nr_codigo")});
+            comObra.fields.append(coluna(QStringLiteral("obra_nr_codigo")));
             packet::Row comCodigo = linha;
             comCodigo.push_back(campo(o, r, "obra_nr_codigo"));
             naJanela << figuras(comObra, comCodigo);
