@@ -50,11 +50,16 @@ qint64 inteiro(const packet::Value &v)
     return n ? *n : 0;
 }
 
+// The rights table, the sessions' user and the schema's scripts: a version whose scripts add a
+// routine (a trigger, a procedure, a view) makes a mark of its own, so the first login on a
+// database made before it creates them even when the rights did not change.
 QString marcaDe(const QString &tabela, const QString &usuarioSessao)
 {
     QCryptographicHash h(QCryptographicHash::Sha256);
     h.addData(tabela.toUtf8());
     h.addData(usuarioSessao.toUpper().toUtf8());
+    for (const QString &script : database::scriptsDoEsquema())
+        h.addData(script.toUtf8());
     return Marca + QString::fromLatin1(h.result().toHex());
 }
 

@@ -1,3 +1,4 @@
+#include "database/Direitos.h"
 #include "packet/PacketCodec.h"
 #include "remote/Conexao.h"
 #include "remote/Erros.h"
@@ -10,6 +11,7 @@
 #include "tests/server/Amostras.h"
 #include "tests/server/ServidorDeTeste.h"
 
+#include <QCryptographicHash>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,6 +49,20 @@ QCborValue delta(const packet::Dataset &lido, packet::Change tipo, const QString
     return remote::valorPacote(packet::encodeDelta(d));
 }
 
+// A new database in `pasta`, made from the schema with its rights installed for the sessions'
+// default user, and its owner's attachment.
+fb::Attachment bancoComDireitos(const QTemporaryDir &pasta)
+{
+    const QString caminho = pasta.filePath(QStringLiteral("antigo.gdb"));
+    fb::criarBanco(caminho, QStringLiteral("SYSDBA"), QString());
+    fb::ParametrosConexao p;
+    p.banco = caminho;
+    p.usuario = QStringLiteral("SYSDBA");
+    fb::Attachment dono = fb::Attachment::conectar(p);
+    server::instalarDireitos(dono, QString::fromLatin1(server::UsuarioSessaoPadrao));
+    return dono;
+}
+
 packet::Dataset ler(Conexao &c, const QString &provedor)
 {
     return pacoteDe(
@@ -67,6 +83,7 @@ private slots:
     void direitos_data();
     void direitos();
     void bancoAntigoGanhaProcedimentosNovos();
+    void bancoAntigoPerdeCronogramaSemLinha();
 
 private:
     Conexao &sessao(const QString &perfil);
@@ -291,14 +308,8 @@ void TstDireitos::direitos()
 void TstDireitos::bancoAntigoGanhaProcedimentosNovos()
 {
     QTemporaryDir pasta;
-    const QString caminho = pasta.filePath(QStringLiteral("antigo.gdb"));
-    fb::criarBanco(caminho, QStringLiteral("SYSDBA"), QString());
-    fb::ParametrosConexao p;
-    p.banco = caminho;
-    p.usuario = QStringLiteral("SYSDBA");
-    fb::Attachment dono = fb::Attachment::conectar(p);
+    fb::Attachment dono = bancoComDireitos(pasta);
     const QString usuario = QString::fromLatin1(server::UsuarioSessaoPadrao);
-    server::instalarDireitos(dono, usuario);
     const auto procedimentos = [&dono] {
         fb::Transaction t(dono);
         const packet::Dataset d = fb::consultar(t,
@@ -330,6 +341,80 @@ void TstDireitos::bancoAntigoGanhaProcedimentosNovos()
     QCOMPARE(procedimentos(), 0);
     server::instalarDireitos(dono, usuario);
     QCOMPARE(procedimentos(), 7);
+    dono.desconectar();
+}
+
+// A database an earlier version made, with the same table of rights: it lacks the trigger that
+// takes a budget row's schedule rows with it, and holds schedule rows of budget rows no longer
+// stored. The first installation of the rights by this version creates the trigger and removes
+// those rows, once; the schedule's total rows and the rows of stored budget rows stay.
+void TstDireitos::bancoAntigoPerdeCronogramaSemLinha()
+{
+    QTemporaryDir pasta;
+    fb::Attachment dono = bancoComDireitos(pasta);
+    const QString usuario = QString::fromLatin1(server::UsuarioSessaoPadrao);
+    const auto cronograma = [&dono] {
+        fb::Transaction t(dono);
+        const packet::Dataset d = fb::consultar(t,
+            QStringLiteral("SELECT obra_nr_codigo, orca_nr_codigo FROM tb_empreendimento_obra_cron "
+                           "ORDER BY obra_nr_codigo, orca_nr_codigo"));
+        t.commit();
+        QStringList linhas;
+        for (const packet::Row &r : d.rows)
+            linhas << packet::toText(r.at(0)) + QLatin1Char('/') + packet::toText(r.at(1));
+        return linhas.join(u' ');
+    };
+    const auto gatilhos = [&dono] {
+        fb::Transaction t(dono);
+        const packet::Dataset d = fb::consultar(t,
+            QStringLiteral("SELECT COUNT(*) FROM rdb$triggers WHERE rdb$trigger_name = "
+                           "'TG_ORCAMENTO_CRONOGRAMA'"));
+        t.commit();
+        return packet::toText(d.rows.at(0).at(0)).toInt();
+    };
+    {
+        // As the earlier version left it: no trigger, rows of budget rows 3 (work 1) and 1
+        // (work 2) deleted, and its mark, made of the rights table and the sessions' user alone.
+        fb::Transaction t(dono);
+        fb::executar(t, QStringLiteral("DROP TRIGGER tg_orcamento_cronograma"));
+        fb::executar(t,
+            QStringLiteral("INSERT INTO tb_empreendimento (empr_nr_codigo, empr_tx_descricao, "
+                           "empr_nr_codigo_empresa, empr_nm_responsavel, empr_tx_operador, "
+                           "empr_pr_encargo_social, empr_pr_bdi, peri_nr_ano, peri_nr_mes, "
+                           "peri_nr_ordem, empr_nr_periodo_cronograma) VALUES (1, 'Escola', 1, "
+                           "'Ana', 'ana', 120, 25, 2024, 5, 1, 12)"));
+        for (int obra : {1, 2})
+            fb::executar(t,
+                QStringLiteral("INSERT INTO tb_empreendimento_obra (empr_nr_codigo, "
+                               "obra_nr_codigo, obra_tx_descricao, obra_nr_fator_multiplicador) "
+                               "VALUES (1, %1, 'Bloco', 1)")
+                    .arg(obra));
+        for (int linha : {1, 2})
+            fb::executar(t,
+                QStringLiteral("INSERT INTO tb_empreendimento_obra_orca (empr_nr_codigo, "
+                               "obra_nr_codigo, orca_nr_codigo) VALUES (1, 1, %1)")
+                    .arg(linha));
+        for (const auto &[obra, linha] : std::initializer_list<std::pair<int, int>> {
+                 {1, 1}, {1, 2}, {1, 3}, {1, 8888}, {1, 9999}, {2, 1}, {2, 8888}})
+            fb::executar(t,
+                QStringLiteral("INSERT INTO tb_empreendimento_obra_cron (empr_nr_codigo, "
+                               "obra_nr_codigo, orca_nr_codigo, cron_nr_periodo) "
+                               "VALUES (1, %1, %2, 1)")
+                    .arg(obra)
+                    .arg(linha));
+        QCryptographicHash marca(QCryptographicHash::Sha256);
+        marca.addData(database::textoDosDireitos().toUtf8());
+        marca.addData(usuario.toUpper().toUtf8());
+        fb::executar(t,
+            QStringLiteral("COMMENT ON ROLE ro_admin IS 'vosk-direitos:%1'")
+                .arg(QString::fromLatin1(marca.result().toHex())));
+        t.commit();
+    }
+    QCOMPARE(gatilhos(), 0);
+    QCOMPARE(cronograma(), QStringLiteral("1/1 1/2 1/3 1/8888 1/9999 2/1 2/8888"));
+    server::instalarDireitos(dono, usuario);
+    QCOMPARE(gatilhos(), 1);
+    QCOMPARE(cronograma(), QStringLiteral("1/1 1/2 1/8888 1/9999 2/8888"));
     dono.desconectar();
 }
 
