@@ -149,10 +149,17 @@ void TstTrocaEmpreendimento::exportarELerDeVolta()
     QVERIFY(ExportarEmpreendimento(*m_broker, 7, caminho));
     QVERIFY(caminho.endsWith(QStringLiteral("/EMP00007.VSK")));
 
-    const Dataset guardado = LerEmpreendimento(*m_broker, 7);
+    Dataset guardado = LerEmpreendimento(*m_broker, 7);
     Dataset lido = LerArquivoEmpreendimento(caminho, m_campos);
-    // The undertaking as stored, and beside it its company.
+    // The undertaking as stored, but for its save counter, the database's own; beside it its
+    // company.
     const std::optional<Dataset> empresa = SepararEmpresa(lido);
+    QCOMPARE(lido.indexOf(QStringLiteral("empr_nr_versao")), -1);
+    const int contador = guardado.indexOf(QStringLiteral("empr_nr_versao"));
+    QVERIFY(contador >= 0);
+    guardado.fields.removeAt(contador);
+    for (packet::Row &r : guardado.rows)
+        r.erase(r.begin() + contador);
     QCOMPARE(lido, guardado);
     QVERIFY(empresa);
     QCOMPARE(empresa->rows.size(), size_t(1));
