@@ -164,6 +164,7 @@ void printDocument(const Document &document, QPrinter &printer)
         = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
     std::optional<QTemporaryDir> drawn;
     if (!file.isEmpty()) {
+        ExigirDestinoComum(file);
         drawn.emplace();
         if (!drawn->isValid())
             throw Erro(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
