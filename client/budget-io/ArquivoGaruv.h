@@ -44,8 +44,8 @@ QString SenhaArquivoGaruv(const IniFile &ini);
 
 // Bounds on what reading trusts: the archive's size, a member's size once deciphered, the cells
 // of a member (a row counts as its columns and two more), and the rows of the budget and of the
-// schedule, which keep the undertaking the file makes within what one request to the server
-// carries (calc/LimitesOrcamento.h).
+// schedule, which keep the undertaking the file makes within what an undertaking holds
+// (calc/LimitesOrcamento.h).
 struct LimitesGaruv
 {
     qint64 arquivo = qint64(64) * 1024 * 1024;
