@@ -66,7 +66,8 @@ struct MembrosGaruv
 // columns (every value of its column's type, texts within their size, a whole number where the
 // column holds whole numbers) and held as it declares them (a count or a code written as 3.00
 // is the whole number 3); their values within what a budget holds (calc/LimitesOrcamento.h), no
-// figure below 0, every schedule row of a budget row the file brings, and their item numbers as
+// figure below 0 and no share above 100 %, no budget row of a total row's code, every schedule
+// row of a budget row the file brings, and their item numbers as
 // the budget sheet numbers its rows (MotivoNumerosItemGaruv). Throws
 // vosk::Erro ("O arquivo ... não pode ser importado: ...") for a damaged or truncated archive, a
 // wrong password, a member missing, too large or not a dataset, a column missing or of another
