@@ -52,9 +52,10 @@ struct LimitesArquivoEmpreendimento
 // form and its digest, the bounds, one undertaking row, every header column one of the
 // undertaking's (`campos`, CamposArquivoEmpreendimento), every column the undertaking knows of
 // its kind, every value of its column's type, texts within their columns, numbers their columns
-// hold, the reference period and the schedule within what a budget holds, no figure below 0
-// that no budget holds below 0 (a work's multiplier, a schedule share), every schedule row of a
-// budget row of its work (LimitesOrcamento.h); the company's values too when `campos` carries
+// hold, the reference period, the works, the budget rows, the notes and the schedule within what
+// a budget holds, no figure below 0 that no budget holds below 0 (a work's multiplier), no share
+// past what its row holds, no budget row of a total row's code, every schedule row of a budget
+// row of its work (LimitesOrcamento.h); the company's values too when `campos` carries
 // its columns; and, before any value is made, the request that would store it within
 // `limites.requisicao`. Throws vosk::Erro with the reason for the user ("O arquivo ... não pode
 // ser importado: ...").

@@ -149,10 +149,17 @@ void TstTrocaEmpreendimento::exportarELerDeVolta()
     QVERIFY(ExportarEmpreendimento(*m_broker, 7, caminho));
     QVERIFY(caminho.endsWith(QStringLiteral("/EMP00007.VSK")));
 
-    const Dataset guardado = LerEmpreendimento(*m_broker, 7);
+    Dataset guardado = LerEmpreendimento(*m_broker, 7);
     Dataset lido = LerArquivoEmpreendimento(caminho, m_campos);
-    // The undertaking as stored, and beside it its company.
+    // The undertaking as stored, but for its save counter, the database's own; beside it its
+    // company.
     const std::optional<Dataset> empresa = SepararEmpresa(lido);
+    QCOMPARE(lido.indexOf(QStringLiteral("empr_nr_versao")), -1);
+    const int contador = guardado.indexOf(QStringLiteral("empr_nr_versao"));
+    QVERIFY(contador >= 0);
+    guardado.fields.removeAt(contador);
+    for (packet::Row &r : guardado.rows)
+        r.erase(r.begin() + contador);
     QCOMPARE(lido, guardado);
     QVERIFY(empresa);
     QCOMPARE(empresa->rows.size(), size_t(1));
@@ -205,6 +212,16 @@ void TstTrocaEmpreendimento::arquivoRuim_data()
         alterar(d);
         return packet::encodeFile(d);
     };
+    // One value of a work's nested table changed (`obra` and `linha` from 0).
+    const auto naObra = [&](size_t obra, const char *tabela, size_t linha, const char *coluna,
+                            const Value &valor) {
+        return alterado([=](Dataset &d) {
+            Celula(Aninhado(Aninhado(d, 0, "qryEmpreendimentoObra"), obra, tabela), linha, coluna)
+                = valor;
+        });
+    };
+    const char *const cronograma = "qryEmpreendimentoObraCronograma";
+    const char *const orcamento = "qryEmpreendimentoObraOrcamento";
 
     linha("truncated", bytes.left(bytes.size() - 10),
         QStringLiteral("O arquivo está corrompido ou foi alterado depois de gravado"));
@@ -315,19 +332,13 @@ void TstTrocaEmpreendimento::arquivoRuim_data()
     }),
         QStringLiteral("a linha 2 da tabela qryEmpreendimentoObra traz na coluna "
                        "obra_nr_periodo_cronograma o valor 32767, e o prazo da obra"));
-    linha("a duration of -1,000,000,000", alterado([](Dataset &d) {
-        Dataset &obras = Aninhado(d, 0, "qryEmpreendimentoObra");
-        Celula(Aninhado(obras, 0, "qryEmpreendimentoObraCronograma"), 0, "cron_nr_duracao")
-            = qint64(-1000000000);
-    }),
+    linha("a duration of -1,000,000,000",
+        naObra(0, cronograma, 0, "cron_nr_duracao", qint64(-1000000000)),
         QStringLiteral("a linha 1 da tabela qryEmpreendimentoObraCronograma da obra 01 traz na "
                        "coluna cron_nr_duracao o valor -1000000000, e a duração dentro do período "
                        "vai de 0 a 9999."));
-    linha("a duration of 2,147,483,647", alterado([](Dataset &d) {
-        Dataset &obras = Aninhado(d, 0, "qryEmpreendimentoObra");
-        Celula(Aninhado(obras, 0, "qryEmpreendimentoObraCronograma"), 0, "cron_nr_duracao")
-            = qint64(2147483647);
-    }),
+    linha("a duration of 2,147,483,647",
+        naObra(0, cronograma, 0, "cron_nr_duracao", qint64(2147483647)),
         QStringLiteral("cron_nr_duracao o valor 2147483647, e a duração"));
     linha("a money value of 19 digits", alterado([](Dataset &d) {
         Celula(d, 0, "empr_vl_faturamento") = Decimal {1'000'000'000'000'000'000, 2};
@@ -363,7 +374,54 @@ void TstTrocaEmpreendimento::arquivoRuim_data()
     }),
         QStringLiteral("a linha 1 da tabela qryEmpreendimentoObraCronograma da obra 01 traz na "
                        "coluna cron_pr_execucao o valor -50.00, e o percentual executado no "
-                       "período não pode ser menor que 0."));
+                       "período vai de 0 a 100."));
+    linha("a schedule share of 1,000,000",
+        naObra(0, cronograma, 0, "cron_pr_execucao", Decimal {100000000, 2}),
+        QStringLiteral("a linha 1 da tabela qryEmpreendimentoObraCronograma da obra 01 traz na "
+                       "coluna cron_pr_execucao o valor 1000000.00, e o percentual executado no "
+                       "período vai de 0 a 100."));
+    linha("a share of the work of 1,000,000 in a period",
+        naObra(0, cronograma, 0, "cron_pr_obra", Decimal {100000000, 2}),
+        QStringLiteral("a linha 1 da tabela qryEmpreendimentoObraCronograma da obra 01 traz na "
+                       "coluna cron_pr_obra o valor 1000000.00, e o percentual da obra no período "
+                       "vai de -100 a 100."));
+    linha("a budget row's share of 1,000,000",
+        naObra(1, orcamento, 1, "orca_pr_item", Decimal {10000000000, 4}),
+        QStringLiteral("a linha 2 da tabela qryEmpreendimentoObraOrcamento da obra 02 traz na "
+                       "coluna orca_pr_item o valor 1000000.0000, e o percentual do item no "
+                       "orçamento vai de -100 a 100."));
+    linha("a budget row of code 8888", naObra(1, orcamento, 1, "orca_nr_codigo", qint64(8888)),
+        QStringLiteral("a linha 2 da tabela qryEmpreendimentoObraOrcamento da obra 02 traz na "
+                       "coluna orca_nr_codigo o código 8888, e os códigos 8888 e 9999 são os das "
+                       "linhas de total do cronograma (\"TOTAL SIMPLES\" e \"TOTAL ACUMULADO\"), "
+                       "que o cronograma de cada obra guarda em cada período: nenhuma linha do "
+                       "orçamento pode tê-los."));
+    linha("a budget row of code 9999 and its schedule row", alterado([](Dataset &d) {
+        Dataset &obras = Aninhado(d, 0, "qryEmpreendimentoObra");
+        Celula(Aninhado(obras, 0, "qryEmpreendimentoObraOrcamento"), 1, "orca_nr_codigo")
+            = qint64(9999);
+        Celula(Aninhado(obras, 0, "qryEmpreendimentoObraCronograma"), 0, "orca_nr_codigo")
+            = qint64(9999);
+    }),
+        QStringLiteral("a linha 2 da tabela qryEmpreendimentoObraOrcamento da obra 01 traz na "
+                       "coluna orca_nr_codigo o código 9999, e os códigos 8888 e 9999"));
+    linha("notes of 65,537 characters",
+        alterado([](Dataset &d) { Celula(d, 0, "empr_tx_observacao") = QString(65537, u'x'); }),
+        QStringLiteral("a linha 1 da tabela tb_empreendimento traz na coluna empr_tx_observacao um "
+                       "texto de 65537 caracteres, e as observações de um empreendimento trazem "
+                       "até 65536."));
+    linha("a work's notes of 65,537 characters", alterado([](Dataset &d) {
+        Celula(Aninhado(d, 0, "qryEmpreendimentoObra"), 1, "obra_tx_observacao")
+            = QString(65537, u'€').toUtf8();
+    }),
+        QStringLiteral("a linha 2 da tabela qryEmpreendimentoObra traz na coluna "
+                       "obra_tx_observacao um texto de 65537 caracteres, e as observações de uma "
+                       "obra trazem até 65536."));
+    linha("a work of code 100", alterado([](Dataset &d) {
+        Celula(Aninhado(d, 0, "qryEmpreendimentoObra"), 1, "obra_nr_codigo") = qint64(100);
+    }),
+        QStringLiteral("a linha 2 da tabela qryEmpreendimentoObra traz na coluna obra_nr_codigo o "
+                       "valor 100, e o código da obra vai de 1 a 99."));
     linha("a schedule row of no budget row", alterado([](Dataset &d) {
         Dataset &obras = Aninhado(d, 0, "qryEmpreendimentoObra");
         Celula(Aninhado(obras, 0, "qryEmpreendimentoObraCronograma"), 0, "orca_nr_codigo")
@@ -606,11 +664,12 @@ void TstTrocaEmpreendimento::garuvCodigoOcupado()
 void TstTrocaEmpreendimento::garuvMaiorCabeNumaRequisicao()
 {
     using namespace garuv_teste;
-    // Its schedule of every budget row over the most periods a work's schedule then holds.
-    const QByteArray zip
-        = Zip(MembrosGrandes(MaximoLinhasOrcamentoGaruv, MaximoLinhasCronogramaGaruv, true,
-                  int(MaximoCelulasCronograma / MaximoLinhasOrcamentoGaruv)),
-            Senha());
+    // Its schedule of every budget row over the most periods its schedule then holds.
+    const qint64 periodos = MaximoCelulasCronograma
+        / ContarCelulasCronograma({{MaximoLinhasOrcamentoGaruv, 1}}, 1).total();
+    const QByteArray zip = Zip(MembrosGrandes(MaximoLinhasOrcamentoGaruv,
+                                   MaximoLinhasOrcamentoGaruv * periodos, true, int(periodos)),
+        Senha());
     const QDateTime agora = QDateTime::currentDateTime();
     QByteArray quadro;
     {
