@@ -361,28 +361,15 @@ void ConferirFiguras(const packet::Dataset &d)
     }
 }
 // The import stores the undertaking by one request to the server, which receives at most
-// `limite` bytes (remote::LimitePadraoRequisicao): a file whose request would pass it is refused
-// while its rows are still in the row store, before its values are made (a file of 400,000
-// rows read whole takes a gigabyte). The request is told as the import writes it, under the
-// largest undertaking code (the import may take the gap query's) and registered at the day's
-// last millisecond (the widest time); the company's code the import settles in the header (an
-// INTEGER, at most 5 bytes) takes at most `folga` bytes more than the file's.
+// `limite` bytes (its MaxRequisicao): a file whose request would pass it is refused while its
+// rows are still in the row store, before its values are made (a file of 400,000 rows read whole
+// takes a gigabyte).
 void ConferirRequisicao(
     const packet::Table &tabela, const QList<packet::FieldDef> &campos, qint64 limite)
 {
-    constexpr qint64 folga = 8;
-    QList<packet::FieldDef> servidor = campos;
-    servidor.removeIf([](const packet::FieldDef &f) {
-        return f.name.compare(ColunaEmpresa(), Qt::CaseInsensitive) == 0;
-    });
-    const QDateTime agora(QDate::currentDate(), QTime(23, 59, 59, 999));
-    const qint64 bytes
-        = TamanhoRequisicaoImportacao(tabela, servidor, MaiorCodigoEmpreendimento, agora) + folga;
-    if (bytes > limite)
-        Recusar(QStringLiteral("o empreendimento que ele traz é gravado de uma só vez, numa só "
-                               "mensagem ao servidor, e ela teria %1 bytes, acima dos %2 que o "
-                               "servidor recebe.")
-                    .arg(QString::number(bytes), QString::number(limite)));
+    const QString motivo = ForaDaRequisicao(tabela, campos, limite);
+    if (!motivo.isEmpty())
+        Recusar(motivo);
 }
 
 // The undertaking's schedule within what a schedule holds (LimitesOrcamento.h): each work's
@@ -533,6 +520,13 @@ packet::Dataset LerArquivoEmpreendimento(const QString &caminho,
 {
     return ImportarArquivo(caminho, limites.arquivo,
         [&](const QByteArray &bytes) { return Ler(bytes, campos, limites); });
+}
+
+packet::Dataset LerArquivoEmpreendimento(data::ConnectionBroker &broker, const QString &caminho)
+{
+    LimitesArquivoEmpreendimento limites;
+    limites.requisicao = broker.limiteRequisicao();
+    return LerArquivoEmpreendimento(caminho, CamposArquivoEmpreendimento(broker), limites);
 }
 
 } // namespace vosk::budgetio

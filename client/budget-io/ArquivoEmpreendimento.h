@@ -39,8 +39,8 @@ bool ExportarEmpreendimento(data::ConnectionBroker &broker, qint64 codigo, const
 
 // Bounds on what reading trusts: the file's size, and the cells of all its tables (a row counts
 // as its columns and two more) before they become values; and the bytes of the request that
-// stores what it holds (TamanhoRequisicaoImportacao), which the server takes up to its
-// MaxRequisicao, by default remote::LimitePadraoRequisicao.
+// stores what it holds (ForaDaRequisicao), which the server takes up to its MaxRequisicao (told at
+// the login, ConnectionBroker::limiteRequisicao; remote::LimitePadraoRequisicao by default).
 struct LimitesArquivoEmpreendimento
 {
     qint64 arquivo = qint64(128) * 1024 * 1024;
@@ -63,5 +63,9 @@ packet::Dataset LerArquivoEmpreendimento(const QByteArray &bytes,
     const QList<packet::FieldDef> &campos, const LimitesArquivoEmpreendimento &limites = {});
 packet::Dataset LerArquivoEmpreendimento(const QString &caminho,
     const QList<packet::FieldDef> &campos, const LimitesArquivoEmpreendimento &limites = {});
+// The file read as the import window reads it: against the columns the server gives
+// (CamposArquivoEmpreendimento) and the request the server takes (its MaxRequisicao,
+// ConnectionBroker::limiteRequisicao), the other bounds at their defaults.
+packet::Dataset LerArquivoEmpreendimento(data::ConnectionBroker &broker, const QString &caminho);
 
 } // namespace vosk::budgetio

@@ -734,8 +734,18 @@ packet::Dataset CarregarArquivoGaruv(data::ConnectionBroker &broker, const QStri
     const MembrosGaruv membros = MembrosDoArquivo(caminho, senha, limites);
     const qint64 codigo = CodigoPeloServidor(broker, CodigoProposto(membros.obra), previa);
     try {
-        return Montar(membros, CamposEmpreendimento(broker), codigo, previa,
+        const QList<FieldDef> campos = CamposEmpreendimento(broker);
+        packet::Dataset fonte = Montar(membros, campos, codigo, previa,
             ConversaoPeloServidor(broker), QDateTime::currentDateTime());
+        // The full load is what the import stores, by one request the server must take whole:
+        // its row bounds keep it within the default, not within a server set below it.
+        if (!previa) {
+            const QString motivo = ForaDaRequisicao(
+                packet::Table::fromDataset(fonte), campos, broker.limiteRequisicao());
+            if (!motivo.isEmpty())
+                throw Erro(motivo);
+        }
+        return fonte;
     } catch (const Erro &e) {
         throw ErroImportacao(NomeArquivoImportado(caminho), e.mensagem());
     }

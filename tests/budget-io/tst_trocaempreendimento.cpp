@@ -15,10 +15,12 @@
 #include "packet/PacketVariant.h"
 #include "remote/Mensagens.h"
 #include "remote/Quadros.h"
+#include "remote/Servidor.h"
 #include "tests/budget-io/ArquivosGaruvTeste.h"
 #include "tests/budget-io/EmpreendimentoCompleto.h"
 #include "tests/budget/ServidorOrcamento.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -92,6 +94,8 @@ private slots:
     void arquivoRuimPeloCaminho();
     void requisicaoMedida_data();
     void requisicaoMedida();
+    void requisicaoPeloLimiteDoServidor_data();
+    void requisicaoPeloLimiteDoServidor();
     void codigoEscritoComoReal_data();
     void codigoEscritoComoReal();
     void garuvCodigoLivre();
@@ -524,6 +528,91 @@ void TstTrocaEmpreendimento::requisicaoMedida()
                     DeltaImportacaoEmpreendimento(fonte, campos, codigo, agora))),
                 0, QString()}));
     QCOMPARE(TamanhoRequisicaoImportacao(tabela, campos, codigo, agora), qint64(quadro.size()));
+}
+
+void TstTrocaEmpreendimento::requisicaoPeloLimiteDoServidor_data()
+{
+    QTest::addColumn<bool>("garuv"); // a contractor file, else an exchange file
+    QTest::addColumn<qint64>("margem"); // the server's limit less the import's request
+    QTest::newRow("exchange file, the server's limit a byte under its request")
+        << false << qint64(-1);
+    QTest::newRow("exchange file, the server's limit just above it") << false << qint64(16);
+    QTest::newRow("contractor file, the server's limit a byte under its request")
+        << true << qint64(-1);
+    QTest::newRow("contractor file, the server's limit just above it") << true << qint64(16);
+}
+
+// Both readers hold what they would import to the request limit the server is configured with,
+// told at the login, not to the default: a file whose import's request (the ApplyUpdates that
+// stores it, under the widest code) passes it is refused with the limit and what to do; one
+// within it is read. Each file is well within the default.
+void TstTrocaEmpreendimento::requisicaoPeloLimiteDoServidor()
+{
+    using namespace garuv_teste;
+    QFETCH(bool, garuv);
+    QFETCH(qint64, margem);
+    QString caminho;
+    Dataset fonte; // as the reader gives it under the default limit
+    if (garuv) {
+        caminho = m_pasta.filePath(QStringLiteral("limite.grv"));
+        Gravar(caminho, Zip(MembrosGrandes(200, 400, true, 2), Senha()));
+        fonte = CarregarArquivoGaruv(*m_broker, caminho, Senha(), false);
+    } else {
+        Dataset d;
+        QString erro;
+        QVERIFY(packet::decodeDataset(
+            packet::encodeDataset(LerEmpreendimento(*m_broker, 7)), &d, &erro));
+        AnexarEmpresa(*m_broker, d);
+        Dataset &orcamento = Aninhado(
+            Aninhado(d, 0, "qryEmpreendimentoObra"), 0, "qryEmpreendimentoObraOrcamento");
+        for (int i = 0; i < 200; ++i) {
+            orcamento.rows.push_back(orcamento.rows.back());
+            Celula(orcamento, orcamento.rows.size() - 1, "orca_nr_codigo") = qint64(100 + i);
+            Celula(orcamento, orcamento.rows.size() - 1, "orca_tx_descricao") = QString(250, u'€');
+        }
+        caminho = m_pasta.filePath(QStringLiteral("EMP00007.VSK"));
+        Gravar(caminho, packet::encodeFile(d));
+        fonte = LerArquivoEmpreendimento(caminho, m_campos);
+    }
+    const qint64 corpo
+        = remote::montarQuadro(
+              remote::montarRequisicao(QStringLiteral("ApplyUpdates"),
+                  {QStringLiteral("dspEmpreendimento"),
+                      remote::valorPacote(packet::encodeDelta(
+                          DeltaImportacaoEmpreendimento(fonte, CamposEmpreendimento(*m_broker),
+                              MaiorCodigoEmpreendimento, QDateTime::currentDateTime()))),
+                      0, QString()}))
+              .size()
+        - remote::TamanhoCabecalho;
+    const qint64 limite = corpo + margem;
+
+    // The server configured so, for the connections made from now on.
+    m_srv->servidor().servidor().definirLimiteRequisicao(limite);
+    const auto restaurar = qScopeGuard([this] {
+        m_srv->servidor().servidor().definirLimiteRequisicao(remote::LimitePadraoRequisicao);
+    });
+    const std::unique_ptr<data::ConnectionBroker> broker
+        = m_srv->entrar(QStringLiteral("orcamentista"));
+    QCOMPARE(broker->limiteRequisicao(), limite);
+    const QString antes = m_srv->servidor().impressao();
+    QString recusa;
+    try {
+        const Dataset lido = garuv ? CarregarArquivoGaruv(*broker, caminho, Senha(), false)
+                                   : LerArquivoEmpreendimento(*broker, caminho);
+        QCOMPARE(lido.rows.size(), size_t(1));
+    } catch (const Erro &e) {
+        recusa = e.mensagem();
+    }
+    if (margem >= 0) {
+        QVERIFY2(recusa.isEmpty(), qPrintable(recusa));
+    } else {
+        for (const QString &trecho :
+            {QStringLiteral("não pode ser importado: o empreendimento que ele traz é gravado de "
+                            "uma só vez"),
+                QStringLiteral("acima dos %1 bytes").arg(limite), QStringLiteral("MaxRequisicao=")})
+            QVERIFY2(recusa.contains(trecho), qPrintable(recusa));
+    }
+    QCOMPARE(m_srv->servidor().impressao(), antes);
 }
 
 void TstTrocaEmpreendimento::codigoEscritoComoReal_data()
