@@ -1,11 +1,13 @@
 #include "server/DireitosBanco.h"
 
+#include "core/DigitosNumeric.h"
 #include "database/Direitos.h"
 #include "database/Esquema.h"
 #include "server/SqlSeguro.h"
 #include "server/firebird/Attachment.h"
 #include "server/firebird/ErroFb.h"
 #include "server/firebird/ExecutarScript.h"
+#include "server/firebird/LimiteDigitos.h"
 #include "server/firebird/Statement.h"
 #include "server/firebird/Transaction.h"
 
@@ -284,12 +286,25 @@ void criarRotinasNovas(fb::Attachment &dono)
 
 } // namespace
 
+void limitarDigitosDoBanco(fb::Attachment &dono)
+{
+    try {
+        const QStringList colunas = fb::limitarDigitos(dono);
+        if (!colunas.isEmpty())
+            qInfo("vosk_svr: %lld colunas numéricas limitadas a %d dígitos",
+                static_cast<long long>(colunas.size()), DigitosNumeric);
+    } catch (const fb::Erro &e) {
+        qWarning("vosk_svr: %s (tentado de novo no próximo início)", qUtf8Printable(e.mensagem()));
+    }
+}
+
 void instalarDireitos(fb::Attachment &dono, const QString &usuarioSessao)
 {
     if (!identificadorValido(usuarioSessao))
         throw fb::Erro(
             QStringLiteral("Usuário das sessões inválido em vosk_svr.ini (session_user_name): %1")
                 .arg(usuarioSessao));
+    limitarDigitosDoBanco(dono);
     const QString marca = marcaDe(database::textoDosDireitos(), usuarioSessao);
     {
         fb::Transaction t(dono);

@@ -22,4 +22,11 @@ inline constexpr char UsuarioSessaoPadrao[] = "VOSK_SESSAO";
 // the role ro_admin says so). Throws fb::Erro.
 void instalarDireitos(fb::Attachment &dono, const QString &usuarioSessao);
 
+// Holds the database's NUMERIC columns to their digits (fb::limitarDigitos), the owner's
+// attachment: those of a database made by an earlier version, and any a script added since. Run
+// by instalarDireitos on every start, whatever the mark, and after each script. A failure (a
+// lock held by another server's session, say) is written to the log and tried again next time:
+// the sessions go on, the server's own check still holding every value they bind.
+void limitarDigitosDoBanco(fb::Attachment &dono);
+
 } // namespace vosk::server
