@@ -1,6 +1,7 @@
 #include "client/pricebase/ValoresLote.h"
 
 #include "core/Decimal.h"
+#include "core/DigitosNumeric.h"
 #include "core/Erro.h"
 
 #include <initializer_list>
@@ -40,7 +41,7 @@ void Dinheiro(Row &linha, std::initializer_list<std::pair<double, const char *>>
 Value NaEscala(double valor, int escala, const char *campo)
 {
     Decimal d;
-    if (!Decimal::fromDouble(valor, escala, &d))
+    if (!Decimal::fromDouble(valor, escala, &d) || !CabeNosDigitosNumeric(d))
         throw Erro(MensagemNaoCabe(valor, QString::fromUtf8(campo)));
     return d;
 }

@@ -637,10 +637,11 @@ void TestCalculoComposicao::custoAlemDaColuna_data()
     QTest::addColumn<double>("quantidade"); // of each
     QTest::addColumn<int>("linhas"); // how many of the two the composition uses
     QTest::addColumn<QString>("campo"); // empty: it fits
-    QTest::newRow("a row's total past NUMERIC(18,2)") << 9e16 << 2.0 << 1 << "Total c/ Encargos";
-    QTest::newRow("each row fits, their sum does not") << 6e16 << 1.0 << 2 << "Custo Unitário";
-    QTest::newRow("a negative sum past the column") << -6e16 << 1.0 << 2 << "Custo Unitário";
-    QTest::newRow("at the column's edge") << 4.5e16 << 1.0 << 2 << "";
+    // NUMERIC(18,2) holds 18 digits: 9.999.999.999.999.999,99 at most.
+    QTest::newRow("a row's total past NUMERIC(18,2)") << 9e15 << 2.0 << 1 << "Total c/ Encargos";
+    QTest::newRow("each row fits, their sum does not") << 6e15 << 1.0 << 2 << "Custo Unitário";
+    QTest::newRow("a negative sum past the column") << -6e15 << 1.0 << 2 << "Custo Unitário";
+    QTest::newRow("at the column's edge") << 4.9999e15 << 1.0 << 2 << "";
 }
 
 // A cost past what its column holds stops the pricing of the composition, naming the service
@@ -663,8 +664,8 @@ void TestCalculoComposicao::custoAlemDaColuna()
         const ResultadoComposicao r = Precificar(base, 950, Jan, variante);
         if (campo.isEmpty()) {
             QVERIFY(r.erro.isEmpty());
-            QCOMPARE(r.totais.material, 9e16);
-            QCOMPARE(r.totais.unitario, 9e16);
+            QCOMPARE(r.totais.material, preco * quantidade * linhas);
+            QCOMPARE(r.totais.unitario, preco * quantidade * linhas);
             continue;
         }
         QVERIFY(r.foraDaColuna);

@@ -461,15 +461,14 @@ void TestReorganizacaoServicos::responsavelCabeNaColuna()
     QVERIFY(r.startsWith(QStringLiteral("Usuário: (administrador.regional) na Máquina: (")));
 }
 
-// Cement at 9e16 a kilogram: a composition's total passes what NUMERIC(18,2) holds; the batch
+// Every input at 9e15: a composition's total passes the 18 digits NUMERIC(18,2) holds; the batch
 // refuses it naming the service and the field, and stores nothing of the period (never a
 // wrapped or zero total).
 void TestReorganizacaoServicos::totalAlemDaColunaRecusado()
 {
     Ambiente a;
-    a.srv.executar(QStringLiteral("UPDATE tb_insumo_preco SET inpr_vl_adotado = 90000000000000000 "
-                                  "WHERE font_sg_fonte = 'VOSK' AND insu_nr_codigo = 1 AND "
-                                  "peri_nr_mes = 2"));
+    a.srv.executar(QStringLiteral("UPDATE tb_insumo_preco SET inpr_vl_adotado = 9000000000000000 "
+                                  "WHERE font_sg_fonte = 'VOSK' AND peri_nr_mes = 2"));
     const QString antes = a.retrato();
     try {
         a.lote.CalcularComposicoes(VOSK, Fevereiro2024);
@@ -484,14 +483,14 @@ void TestReorganizacaoServicos::totalAlemDaColunaRecusado()
     QCOMPARE(a.retrato(), antes);
 }
 
-// An equipment of one hour of life bought for 9e16: its depreciation and maintenance each fit
+// An equipment of one hour of life bought for 9e15: its depreciation and maintenance each fit
 // NUMERIC(18,2), their productive sum does not; the batch refuses naming the input and the
 // column, and stores nothing of the period (never a wrapped hourly cost).
 void TestReorganizacaoServicos::custoHorarioAlemDaColunaRecusado()
 {
     Ambiente a;
     a.srv.executar(QStringLiteral("UPDATE tb_insumo_preco_equipamento SET ipeq_vl_aquisicao = "
-                                  "90000000000000000, ineq_vl_residual = 0, ineq_nr_vida_util = 1, "
+                                  "9000000000000000, ineq_vl_residual = 0, ineq_nr_vida_util = 1, "
                                   "ineq_nr_horas_trab_ano = 1, ineq_vl_coef_manutencao = 1 WHERE "
                                   "font_sg_fonte = 'VOSK' AND peri_nr_mes = 2"));
     const QString antes = a.retrato();

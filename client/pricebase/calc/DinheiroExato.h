@@ -1,13 +1,15 @@
 #pragma once
 
 #include "core/Decimal.h"
+#include "core/DigitosNumeric.h"
 #include "core/Dinheiro.h"
 #include "core/Erro.h"
 
 #include <QString>
 
 // The pricing's money as the columns hold it (NUMERIC(18,2)): exact Decimals at scale 2, summed
-// without rounding, and the refusal of a figure past what its column holds.
+// without rounding, and the refusal of a figure past what its column holds (18 digits, the
+// database's own hold, not the wider 64-bit storage).
 namespace vosk::pricebase {
 
 inline constexpr int EscalaDinheiro = 2;
@@ -55,7 +57,7 @@ namespace detalhe {
 inline Decimal DinheiroExato(double valor, const char *campo)
 {
     Decimal d;
-    if (!Decimal::fromDouble(valor, EscalaDinheiro, &d))
+    if (!Decimal::fromDouble(valor, EscalaDinheiro, &d) || !CabeNosDigitosNumeric(d))
         detalhe::ForaDaColuna(valor, campo);
     return d;
 }
@@ -75,8 +77,10 @@ inline double EmDouble(const Decimal &dinheiro)
 // ValorForaDaColuna naming `campo` where the sum passes the column.
 inline void SomarDinheiro(Decimal &soma, const Decimal &parcela, const char *campo)
 {
-    if (!SomarNaMesmaEscala(soma, parcela))
+    Decimal total = soma;
+    if (!SomarNaMesmaEscala(total, parcela) || !CabeNosDigitosNumeric(total))
         detalhe::SomaForaDaColuna(soma, parcela, campo);
+    soma = total;
 }
 
 // soma -= parcela, the same way.
