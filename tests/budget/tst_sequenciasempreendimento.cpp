@@ -1395,6 +1395,11 @@ void TstSequenciasEmpreendimento::salvar(bool calcular)
     registrar(calcular ? QStringLiteral("Salvar, calculando antes")
                        : QStringLiteral("Salvar sem calcular"));
     esperar(QStringLiteral("calcul"), calcular ? shell::BotaoSim : shell::BotaoNao, true);
+    if (calcular) {
+        // A contractor's period without social-charges models: its calculated sheets empty.
+        for (int folha = 0; folha < 2; ++folha)
+            esperar(QStringLiteral("Modelo de Encargo Social"), shell::BotaoOk, true);
+    }
     if (m_conflito) {
         esperar(TextoConflito);
         m_janela->clicar(QStringLiteral("actSalvar"));
