@@ -488,6 +488,16 @@ private:
     bool pendente() const { return m_janela->pendente(); }
     QList<Linha> &linhasEsperadas() { return m_esperado.obras[m_janela->obraAtual()].linhas; }
     std::optional<Fixo> precoDaBase(const Modelo &m, const QString &fonte, qint64 codigo) const;
+    // An item of the rows drawn at random: its index, -1 without items.
+    qsizetype itemAoAcaso(const QList<Linha> &linhas)
+    {
+        QList<qsizetype> itens;
+        for (qsizetype i = 0; i < linhas.size(); ++i) {
+            if (!linhas[i].grupo())
+                itens << i;
+        }
+        return itens.isEmpty() ? -1 : itens.at(int(m_sorte.bounded(itens.size())));
+    }
 
     // --- the model and the database
     Modelo modeloInicial(int empreendimento, const QString &descricao) const;
@@ -1290,14 +1300,9 @@ void TstSequenciasEmpreendimento::digitarQuantidade()
     if (obra == 0 || QTest::currentTestFailed())
         return;
     QList<Linha> &linhas = linhasEsperadas();
-    QList<qsizetype> itens;
-    for (qsizetype i = 0; i < linhas.size(); ++i) {
-        if (!linhas[i].grupo())
-            itens << i;
-    }
-    if (itens.isEmpty())
+    const qsizetype i = itemAoAcaso(linhas);
+    if (i < 0)
         return;
-    const qsizetype i = itens.at(int(m_sorte.bounded(itens.size())));
     if (!clicarNaLinha(i, "orca_qn_quantidade_unico"))
         return;
     const qint64 quartos = 1 + m_sorte.bounded(400);
@@ -1593,14 +1598,9 @@ void TstSequenciasEmpreendimento::outroUsuario()
         return; // the search would not tell them apart
     const int obra = guardado.obras.firstKey();
     QList<Linha> &linhas = guardado.obras[obra].linhas;
-    QList<qsizetype> itens;
-    for (qsizetype i = 0; i < linhas.size(); ++i) {
-        if (!linhas[i].grupo())
-            itens << i;
-    }
-    if (itens.isEmpty())
+    const qsizetype i = itemAoAcaso(linhas);
+    if (i < 0)
         return;
-    const qsizetype i = itens.at(int(m_sorte.bounded(itens.size())));
     const Fixo quantidade {(1 + m_sorte.bounded(400)) * 2500};
     registrar(
         QStringLiteral("outro usuário: quantidade %1 na linha #%2 (obra %3) e Salvar")
