@@ -54,6 +54,9 @@ CREATE TABLE tb_empreendimento (
     empr_vl_admin_local_03      NUMERIC(18,2),
     empr_vl_total_hh            NUMERIC(18,4),
     empr_vl_total_hh2           NUMERIC(18,4),
+    /* Raised by every save of the undertaking, whose update finds its row by it too: a save
+       made from a copy read before another user's save finds no row and stores nothing. */
+    empr_nr_versao              INTEGER       DEFAULT 0,
     CONSTRAINT pk_empreendimento PRIMARY KEY (empr_nr_codigo)
 );
 

@@ -11,6 +11,7 @@
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <map>
 #include <set>
@@ -282,6 +283,120 @@ void criarRotinasNovas(fb::Attachment &dono)
     }
 }
 
+// The definitions of a CREATE TABLE's body: split at the commas outside parentheses, each
+// with its spaces and line breaks made single spaces.
+QStringList definicoesDaTabela(const QString &corpo)
+{
+    QStringList definicoes;
+    QString atual;
+    int nivel = 0;
+    for (const QChar c : corpo) {
+        if (c == u'(')
+            ++nivel;
+        else if (c == u')')
+            --nivel;
+        if (c == u',' && nivel == 0) {
+            definicoes << atual.simplified();
+            atual.clear();
+        } else {
+            atual += c;
+        }
+    }
+    definicoes << atual.simplified();
+    return definicoes;
+}
+
+// The columns the tables' scripts give that a database made before them lacks, added with their
+// definitions as the scripts write them. A column added so holds null in the rows already
+// stored, whatever its default.
+void criarColunasNovas(fb::Attachment &dono)
+{
+    static const QRegularExpression comentario(
+        QStringLiteral(R"(/\*.*?\*/)"), QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression tabela(
+        QStringLiteral(R"(CREATE\s+TABLE\s+(\w+)\s*\((.*?)\)\s*;)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression restricao(
+        QStringLiteral(R"(^(CONSTRAINT|PRIMARY|UNIQUE|FOREIGN|CHECK)\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString &script : database::scriptsDoEsquema()) {
+        const QString semComentarios = QString(script).remove(comentario);
+        for (const QRegularExpressionMatch &t : tabela.globalMatch(semComentarios)) {
+            const QString nome = t.captured(1);
+            QSet<QString> existentes;
+            {
+                fb::Transaction leitura(dono);
+                const packet::Dataset d = fb::consultar(leitura,
+                    QStringLiteral("SELECT rdb$field_name FROM rdb$relation_fields WHERE "
+                                   "rdb$relation_name = :t"),
+                    {{QStringLiteral("t"), nome.toUpper()}});
+                leitura.commit();
+                for (const packet::Row &r : d.rows)
+                    existentes.insert(texto(r.at(0)));
+            }
+            if (existentes.isEmpty())
+                continue; // a table the database lacks: not a column's business
+            QStringList novas;
+            for (const QString &definicao : definicoesDaTabela(t.captured(2))) {
+                if (!definicao.isEmpty() && !restricao.match(definicao).hasMatch()
+                    && !existentes.contains(definicao.section(u' ', 0, 0).toUpper()))
+                    novas << definicao;
+            }
+            for (const QString &definicao : std::as_const(novas)) {
+                fb::Transaction alteracao(dono);
+                fb::executar(
+                    alteracao, QStringLiteral("ALTER TABLE %1 ADD %2").arg(nome, definicao));
+                alteracao.commit();
+            }
+        }
+    }
+}
+
+// Budget rows stored by an earlier version under the codes of the schedule's total rows (8888
+// "TOTAL SIMPLES", 9999 "TOTAL ACUMULADO", which a new row could take as the largest code + 1)
+// take the next free code of their work, their freight rows with them: their schedule rows
+// shared their key with the totals', so the work's schedule could not be stored again. The
+// schedule rows of those codes are the totals', rebuilt by the next calculation.
+void recodificarLinhasDosTotais(fb::Attachment &dono)
+{
+    fb::Transaction t(dono);
+    const packet::Dataset reservadas = fb::consultar(t,
+        QStringLiteral(
+            "SELECT empr_nr_codigo, obra_nr_codigo, orca_nr_codigo FROM "
+            "tb_empreendimento_obra_orca WHERE orca_nr_codigo IN (8888, 9999) ORDER BY 1, 2, 3"));
+    for (const packet::Row &r : reservadas.rows) {
+        const packet::Params chave {{QStringLiteral("e"), r.at(0)}, {QStringLiteral("o"), r.at(1)},
+            {QStringLiteral("c"), r.at(2)}};
+        qint64 novo = inteiro(fb::consultar(t,
+                          QStringLiteral("SELECT MAX(orca_nr_codigo) FROM "
+                                         "tb_empreendimento_obra_orca WHERE "
+                                         "empr_nr_codigo = :e AND obra_nr_codigo = :o"),
+                          {chave[0], chave[1]})
+                                  .rows.at(0)
+                                  .at(0))
+            + 1;
+        while (novo == 8888 || novo == 9999)
+            ++novo;
+        packet::Params recodificar = chave;
+        recodificar.push_back({QStringLiteral("n"), novo});
+        for (const char *tabela : {"tb_empreendimento_obra_orca", "tb_empreendimento_frete"}) {
+            fb::executar(t,
+                QStringLiteral("UPDATE %1 SET orca_nr_codigo = :n WHERE empr_nr_codigo = :e AND "
+                               "obra_nr_codigo = :o AND orca_nr_codigo = :c")
+                    .arg(QLatin1String(tabela)),
+                recodificar);
+        }
+    }
+    t.commit();
+}
+
+// What a database made by this version has: the rights' table and the schema's scripts, so a
+// newer schema brings an older database up to it at the next start.
+QString textoDoEsquema()
+{
+    return database::textoDosDireitos() + database::scriptsDoEsquema().join(QString());
+}
+
 } // namespace
 
 void instalarDireitos(fb::Attachment &dono, const QString &usuarioSessao)
@@ -290,7 +405,7 @@ void instalarDireitos(fb::Attachment &dono, const QString &usuarioSessao)
         throw fb::Erro(
             QStringLiteral("Usuário das sessões inválido em vosk_svr.ini (session_user_name): %1")
                 .arg(usuarioSessao));
-    const QString marca = marcaDe(database::textoDosDireitos(), usuarioSessao);
+    const QString marca = marcaDe(textoDoEsquema(), usuarioSessao);
     {
         fb::Transaction t(dono);
         const packet::Dataset d = fb::consultar(t,
@@ -302,7 +417,9 @@ void instalarDireitos(fb::Attachment &dono, const QString &usuarioSessao)
     }
     try {
         criarTabelaDeSenhas(dono);
+        criarColunasNovas(dono);
         criarRotinasNovas(dono);
+        recodificarLinhasDosTotais(dono);
         sincronizar(dono, usuarioSessao, marca);
     } catch (const std::runtime_error &e) {
         throw fb::Erro(QString::fromUtf8(e.what()));

@@ -364,6 +364,13 @@ bool ExportarEmpreendimento(data::ConnectionBroker &broker, qint64 codigo, const
     packet::Dataset d = LerEmpreendimento(broker, codigo);
     if (d.rows.empty())
         return false;
+    // The save counter is this database's own: the file carries no column that an installation
+    // of an earlier version would refuse.
+    if (const int versao = d.indexOf(tb_empreendimento::empr_nr_versao); versao >= 0) {
+        d.fields.removeAt(versao);
+        for (packet::Row &r : d.rows)
+            r.erase(r.begin() + versao);
+    }
     AnexarEmpresa(broker, d);
     SalvarArquivoEmpreendimento(caminho, d);
     return true;

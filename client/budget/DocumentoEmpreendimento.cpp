@@ -398,6 +398,7 @@ void DocumentoEmpreendimento::PrepararSalvar(int linha)
     data::ClientDataSet &orc = *c.cdsOrcamento;
     if (orc.active())
         orc.checkBrowseMode();
+    contarSalvamento();
     m_planilhas->NumerarAoSalvar(linha);
     const data::RowStore *e = c.cdsCadastro->rowStore();
     m_salvaSoValores = !m_novo && e && !ExcluiOuInsere(*e);
@@ -406,6 +407,20 @@ void DocumentoEmpreendimento::PrepararSalvar(int linha)
     // server no longer has (it removes those of rows it no longer holds after the save).
     if (m_limparCronograma)
         ExcluirCronogramaSemLinha(c);
+}
+
+// Every save raises the save counter: the undertaking's row is always written, found by the
+// counter as this copy read it, so a save from a copy read before another user's save finds no
+// row and stores nothing (the server refuses it as changed by another user).
+void DocumentoEmpreendimento::contarSalvamento()
+{
+    data::ClientDataSet &e = *c.cdsCadastro;
+    data::Field *versao = e.findField(tb_empreendimento::empr_nr_versao);
+    if (!versao)
+        return;
+    if (e.state() == data::DataSetState::Browse)
+        e.edit();
+    versao->setValue(qint64(packet::toText(versao->oldValue()).toLongLong() + 1));
 }
 
 // A new undertaking takes the code of the gap query (never one the server has just refused in

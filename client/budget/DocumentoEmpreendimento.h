@@ -277,6 +277,7 @@ private:
     // the record's and the works' events, and what the parts share
     void ligarRegistro();
     void novoRegistro();
+    void contarSalvamento();
     void novaObra();
     void marcar(Mudancas mudancas);
     Silencio silenciar() { return Silencio(*this); }

@@ -38,6 +38,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace vosk::budget {
 
 using shell::BotaoCancelar;
@@ -518,6 +520,7 @@ void TEmpreendimentoForm::AbrirEmpreendimento(int codigo)
 void TEmpreendimentoForm::PrepararEmpreendimentoAberto(std::optional<ConjuntosQuietos> &quietos)
 {
     ModoCadastro = Modo::Navegando;
+    m_copiaVencida = false;
     m_doc->PrepararAberto();
     quietos.reset();
     if (m_doc->Aberto()) {
@@ -569,6 +572,11 @@ void TEmpreendimentoForm::actDesfazerExecute()
     // changes: nothing is pending now.
     ModoCadastro = Modo::Navegando;
     m_doc->AposDesfazer();
+    // The copy undone to was read before another user's save: the undertaking as stored now.
+    if (std::exchange(m_copiaVencida, false) && m_doc->Codigo() > 0) {
+        AbrirEmpreendimento(m_doc->Codigo());
+        return;
+    }
     atualizarPaginas(false);
     dtsCadastroStateChange();
     AtualizarAcoes();
@@ -658,6 +666,16 @@ void TEmpreendimentoForm::cdsCadastroReconcileError(
         m_chaveRecusada = true;
         broker().Rollback();
         data::silentAbort();
+    }
+    if (erro.kind == QLatin1String("versao")) {
+        m_copiaVencida = true;
+        data::ReconcileError vencida = erro;
+        vencida.message = QStringLiteral(
+            "O empreendimento foi alterado ou excluído por outro usuário depois que esta janela o "
+            "leu, e nada foi salvo. Para continuar, clique em \"Desfazer\": o empreendimento será "
+            "lido de novo como está guardado, sem as alterações feitas nesta janela.");
+        TDBForm::cdsCadastroReconcileError(dataSet, vencida);
+        return;
     }
     TDBForm::cdsCadastroReconcileError(dataSet, erro);
 }

@@ -99,6 +99,9 @@ private:
     Pagina *m_paginaAtual = nullptr;
     bool m_chaveRecusada = false;
     bool m_ultimaTentativa = false;
+    // A save was refused because another user saved or deleted the undertaking since this
+    // window read it: "Desfazer" reads it again as stored.
+    bool m_copiaVencida = false;
 };
 
 } // namespace vosk::budget

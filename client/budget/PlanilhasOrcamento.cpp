@@ -11,6 +11,7 @@
 #include "client/budget/EspelhoOrcamento.h"
 #include "client/budget/PlanilhaOrcamento.h"
 #include "client/budget/PlanilhasCusto.h"
+#include "client/budget/calc/Cronograma.h"
 #include "client/budget/calc/NumeroItem.h"
 #include "client/budget/calc/PrecoOrcamento.h"
 #include "client/data/CampoArredondado.h"
@@ -351,7 +352,7 @@ bool PlanilhasOrcamento::InserirLinha()
     if (!orc.active() || doc.ObraAtual() == 0 || doc.SomenteConsulta())
         return false;
     orc.checkBrowseMode();
-    const int novo = MaiorCodigoLinha(orc) + 1;
+    const int novo = CodigoLinhaSeguinte(MaiorCodigoLinha(orc));
     ResultadoPlanilha r
         = budget::InserirItem(LerPlanilha(orc), doc.LinhaAtual(), {QString(), true, false, novo});
     if (!r.aviso.isEmpty()) {

@@ -12,6 +12,7 @@
 #include "client/budget/FonteImportacao.h"
 #include "client/budget/PlanilhaOrcamento.h"
 #include "client/budget/PlanilhasCusto.h"
+#include "client/budget/calc/Cronograma.h"
 #include "client/budget/calc/ImportacaoItens.h"
 #include "client/budget/calc/NumeroItem.h"
 #include "client/budget/calc/ServicosEmpreendimento.h"
@@ -382,7 +383,7 @@ void PlanilhasOrcamento::copiarItemImportado(const LinhaFonte &linha)
 {
     data::ClientDataSet &orc = *c.cdsOrcamento;
     orc.checkBrowseMode();
-    const int id = MaiorCodigoLinha(orc) + 1;
+    const int id = CodigoLinhaSeguinte(MaiorCodigoLinha(orc));
     const ResultadoPlanilha r = AnexarLinhaImportada(LerPlanilha(orc), {QString(), true, false, id},
         NivelDaLinhaImportada(linha.texto(tb_empreendimento_obra_orca::orca_nr_item)));
     if (!r.aviso.isEmpty())

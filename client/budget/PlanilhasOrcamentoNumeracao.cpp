@@ -17,18 +17,21 @@ namespace vosk::budget {
 namespace {
 
 // Whether a save would number the work's rows `linhas` (in the sheet's order) to themselves and
-// drop none of them: each has a description or a unit, and the numbers are those the renumbering
-// gives.
+// drop none of them (LinhasDescartadas), the numbers being those the renumbering gives.
 bool NumeradaComoSalva(const QList<LinhaOrcamento> &linhas)
 {
     ConferenciaNumeracao conferencia;
+    Planilha planilha;
+    QSet<int> semTexto;
     for (const LinhaOrcamento &l : linhas) {
-        if ((QStringView(l.descricao).trimmed().isEmpty()
-                && QStringView(l.unidade).trimmed().isEmpty())
-            || !conferencia.seguir(l.numero))
+        if (!conferencia.seguir(l.numero))
             return false;
+        planilha.append({l.numero, l.grupo, false, l.codigo});
+        if (QStringView(l.descricao).trimmed().isEmpty()
+            && QStringView(l.unidade).trimmed().isEmpty())
+            semTexto.insert(l.codigo);
     }
-    return true;
+    return semTexto.isEmpty() || LinhasDescartadas(planilha, semTexto).isEmpty();
 }
 
 } // namespace
@@ -84,9 +87,10 @@ void PlanilhasOrcamento::NumerarAoSalvar(int linha)
         grupos = GruposAlterados(orc);
     }
     ++m_numeracoes;
-    const QSet<int> vazias = LinhasSemTexto(orc);
+    const Planilha linhas = LerPlanilha(orc);
+    const QSet<int> vazias = LinhasDescartadas(linhas, LinhasSemTexto(orc));
     Planilha mantidas;
-    for (const LinhaPlanilha &l : LerPlanilha(orc)) {
+    for (const LinhaPlanilha &l : linhas) {
         if (!vazias.contains(l.id))
             mantidas.append(l);
     }

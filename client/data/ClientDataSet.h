@@ -31,6 +31,9 @@ struct ReconcileError
     QString message; // the server's text
     int errorCode = 0;
     packet::Change updateKind = packet::Change::Modify;
+    // The kind of rule the row broke, as the server names it ("chave", "verificacao", "versao":
+    // changed by another user since it was read...); empty for other refusals.
+    QString kind;
 };
 
 enum class FileFormat : quint8 { Packet, Xml };

@@ -252,6 +252,7 @@ int ClientDataSet::applyUpdates(int maxErrors)
         }
         ReconcileError erro;
         erro.errorCode = int(e.codigo);
+        erro.kind = e.tipo;
         erro.updateKind = !store
             ? Change::Modify
             : (store->deleted(r) ? Change::Delete

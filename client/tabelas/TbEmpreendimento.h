@@ -57,5 +57,8 @@ inline constexpr QLatin1String empr_vl_admin_local_02("empr_vl_admin_local_02");
 inline constexpr QLatin1String empr_vl_admin_local_03("empr_vl_admin_local_03");
 inline constexpr QLatin1String empr_vl_total_hh("empr_vl_total_hh");
 inline constexpr QLatin1String empr_vl_total_hh2("empr_vl_total_hh2");
+// The save counter: raised by each save, which finds the undertaking by it (another user's save
+// since this copy was read leaves it none to find).
+inline constexpr QLatin1String empr_nr_versao("empr_nr_versao");
 
 } // namespace vosk::tb_empreendimento

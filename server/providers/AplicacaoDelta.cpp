@@ -17,9 +17,18 @@ namespace {
 const QString NaoEncontrado = QStringLiteral(
     "O registro não foi encontrado ou foi alterado por outro usuário desde que foi lido.");
 
+const QString Desatualizado = QStringLiteral(
+    "O registro foi alterado ou excluído por outro usuário desde que foi lido; nada foi salvo.");
+
 // Errors went past the maximum: the apply stops and is undone.
 struct Excedeu
 { };
+
+// A row found by its save counter (Consulta::versao) is no longer there as it was read.
+struct Desatualizada
+{
+    QString coluna;
+};
 
 // A change that found more than one row: the apply stops, is undone and refused.
 struct VariosRegistros
@@ -118,6 +127,7 @@ private:
     fb::Statement &comando(const ComandoGerado &c);
     void registrar(const QString &caminho, int linha, const QString &mensagem, qint64 codigo);
     void registrar(const QString &caminho, int linha, const fb::Erro &erro);
+    void registrar(ErroLinha erro);
 
     fb::Transaction &m_transacao;
     const Provedor &m_provedor;
@@ -190,8 +200,13 @@ Aplicador::Plano &Aplicador::plano(
 
 void Aplicador::registrar(const QString &caminho, int linha, const QString &mensagem, qint64 codigo)
 {
+    registrar({caminho, linha, mensagem, codigo, {}, {}});
+}
+
+void Aplicador::registrar(ErroLinha erro)
+{
     ++m_resultado.erros;
-    m_resultado.linhas.push_back({caminho, linha, mensagem, codigo, {}, {}});
+    m_resultado.linhas.push_back(std::move(erro));
     if (m_maxErros >= 0 && m_resultado.erros > m_maxErros)
         throw Excedeu();
 }
@@ -207,11 +222,8 @@ void Aplicador::registrar(const QString &caminho, int linha, const fb::Erro &err
     }
     qWarning("vosk_svr: %s recusado pelo banco de dados: %s", qUtf8Printable(m_provedor.nome),
         qUtf8Printable(erro.mensagem()));
-    ++m_resultado.erros;
-    m_resultado.linhas.push_back(
+    registrar(
         {caminho, linha, recusa->mensagem(), erro.codigoGds(), recusa->nomeTipo(), recusa->campos});
-    if (m_maxErros >= 0 && m_resultado.erros > m_maxErros)
-        throw Excedeu();
 }
 
 // The database keeps WIN1252: a written text with a character it does not have is refused,
@@ -276,6 +288,8 @@ bool Aplicador::aplicarLinha(const Nivel &n, const packet::DeltaRow &r)
     const qint64 linhas = s->executar();
     if (linhas == 1)
         return true;
+    if (linhas == 0 && n.versao >= 0)
+        throw Desatualizada {n.alvo.colunas.at(n.versao)};
     if (linhas == 0)
         throw Recusa(NaoEncontrado);
     throw VariosRegistros {QStringLiteral("Uma alteração atingiria %1 registros de %2 em vez de "
@@ -308,6 +322,8 @@ void Aplicador::aplicar(const packet::Delta &delta, const QString &caminho)
             registrar(caminho, i, e);
         } catch (const Recusa &e) {
             registrar(caminho, i, e.mensagem(), 0);
+        } catch (const Desatualizada &d) {
+            registrar({caminho, i, Desatualizado, 0, QStringLiteral("versao"), {d.coluna}});
         }
         if (aplicada && !exclusao)
             detalhes();

@@ -35,7 +35,9 @@ struct ErroLinha
     QString mensagem;
     qint64 codigo = 0; // the database's error code, 0 for the server's own refusals
     // A rule of the database the row broke (fb::RecusaRestricao): its kind and the columns, so
-    // the client names them as its window does; empty for other refusals.
+    // the client names them as its window does; "versao" and the save counter's column for a row
+    // another session changed or deleted since it was read (Consulta::versao); empty for other
+    // refusals.
     QString tipo;
     QStringList campos;
 };

@@ -22,6 +22,10 @@ struct Consulta
     QString tabela; // empty: the first table after FROM
     QStringList chaves; // the key fields, in lower case
     std::vector<Consulta> detalhes;
+    // A save counter of the table (lower case; empty: none): a change or delete of a row finds it
+    // by its original value too, so one made from a copy read before another session's change
+    // finds no row, and is refused as such.
+    QString versao = {};
 };
 
 // A provider of the catalogue: a query and the options of its provider.

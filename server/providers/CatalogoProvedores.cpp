@@ -105,6 +105,7 @@ std::vector<Provedor> montarCatalogo()
     c.push_back(propriaSql("dspComposicaoPreco", {}, TodosCampos));
     c.push_back(tabela("dspEmpreendimento", "tb_empreendimento", {"empr_nr_codigo"},
         {"empr_nr_codigo"}, SoChave, Cascata, detalhesEmpreendimento()));
+    c.back().consulta.versao = QStringLiteral("empr_nr_versao");
     c.push_back(tabela("dspEstado", "tb_estado", {}, {"esta_sg_estado"}, SoChave));
     c.push_back(
         tabela("dspMunicipio", "tb_municipio", {"esta_sg_estado"}, {"loca_nr_codigo"}, SoChave));

@@ -6,6 +6,8 @@
 #include "server/providers/DescricoesConsultas.h"
 #include "server/providers/TextoSql.h"
 
+#include <algorithm>
+
 namespace vosk::providers {
 
 namespace {
@@ -144,6 +146,8 @@ Nivel MapaNiveis::montar(
         if (!coluna.isEmpty() && ehSenha(n.alvo, int(n.alvo.colunas.size()) - 1))
             n.senha = int(n.alvo.colunas.size()) - 1;
     }
+    // The save counter, when the delta carries it (a client that does not knows no counter).
+    const int versao = consulta.versao.isEmpty() ? -1 : acharNome(nomesDoDelta, consulta.versao);
     if (m_modo == ModoAtualizacao::SoChave) {
         for (const QString &chave : consulta.chaves) {
             const int i = acharNome(nomesDoDelta, chave);
@@ -154,12 +158,16 @@ Nivel MapaNiveis::montar(
             n.onde.push_back(i);
         }
         n.semChave = n.onde.empty();
+        if (versao >= 0 && !n.alvo.colunas.at(versao).isEmpty())
+            n.onde.push_back(versao);
     } else {
         for (int i = 0; i < n.alvo.colunas.size(); ++i) {
             if (!n.alvo.colunas.at(i).isEmpty() && !grande[i] && i != n.senha)
                 n.onde.push_back(i);
         }
     }
+    if (versao >= 0 && std::find(n.onde.begin(), n.onde.end(), versao) != n.onde.end())
+        n.versao = versao;
     return n;
 }
 

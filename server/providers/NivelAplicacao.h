@@ -31,6 +31,7 @@ struct Nivel
     const Consulta *consulta = nullptr;
     ColunasAlvo alvo; // per delta field
     std::vector<int> onde; // the fields of the WHERE clause
+    int versao = -1; // the query's save counter among them (Consulta::versao)
     bool semChave = false; // key-only with no key fields: modifications and deletes refused
     int senha = -1; // the user password field, stored as a hash
     std::map<int, const Consulta *> detalhes; // dataset field of the delta -> nested query

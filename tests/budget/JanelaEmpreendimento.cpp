@@ -106,6 +106,15 @@ bool JanelaEmpreendimento::pendente() const
     return qobject_cast<shell::TDBForm *>(janela())->HaAlteracoesPendentes();
 }
 
+void digitarLinhaAMao(widgets::DBGrid *g, const QString &descricao, const QString &unidade,
+    const QString &quantidade, const QString &custo)
+{
+    digitarCelula(g, QStringLiteral("orca_tx_descricao"), descricao);
+    digitarCelula(g, QStringLiteral("orca_sg_unidade"), unidade);
+    digitarCelula(g, QStringLiteral("orca_qn_quantidade_unico"), quantidade);
+    digitarCelula(g, QStringLiteral("orca_vl_preco_custo"), custo);
+}
+
 QStringList planilha(data::ClientDataSet &orc)
 {
     QStringList linhas;

@@ -65,5 +65,10 @@ void definirSenhaGaruv(const QString &senha);
 // number order.
 QStringList planilha(vosk::data::ClientDataSet &orc);
 
+// The sheet's current row priced by hand: its description, unit, quantity and unit cost typed,
+// each in its cell.
+void digitarLinhaAMao(vosk::widgets::DBGrid *g, const QString &descricao, const QString &unidade,
+    const QString &quantidade, const QString &custo);
+
 // The undertaking the window holds as its calculation reads it (a row being typed posted first).
 vosk::budget::Empreendimento empreendimentoLido(const JanelaEmpreendimento &janela);

@@ -123,6 +123,8 @@ private slots:
     void semPeriodos();
     void gravadoNormalizado_data();
     void gravadoNormalizado();
+    void codigoLinhaSeguinte_data();
+    void codigoLinhaSeguinte();
 };
 
 void TstCronograma::obra_data()
@@ -601,6 +603,27 @@ void TstCronograma::gravadoNormalizado()
     QFETCH(QString, esperado);
     const CronogramaGravado g = NormalizarGravado(::gravado(orcamento, 1, gravado));
     QCOMPARE(gravadoTexto(g).section(u' ', 1), esperado);
+}
+
+// A new budget row's code after the work's largest: never a total row's (8888, 9999), whose
+// stored schedule rows would share their key.
+void TstCronograma::codigoLinhaSeguinte_data()
+{
+    QTest::addColumn<int>("maior");
+    QTest::addColumn<int>("seguinte");
+    QTest::newRow("planilha vazia") << 0 << 1;
+    QTest::newRow("antes do total simples") << 8886 << 8887;
+    QTest::newRow("o total simples é saltado") << 8887 << 8889;
+    QTest::newRow("o total acumulado é saltado") << 9998 << 10000;
+    QTest::newRow("uma linha antiga de código 8888") << 8888 << 8889;
+    QTest::newRow("uma linha antiga de código 9999") << 9999 << 10000;
+}
+
+void TstCronograma::codigoLinhaSeguinte()
+{
+    QFETCH(int, maior);
+    QFETCH(int, seguinte);
+    QCOMPARE(CodigoLinhaSeguinte(maior), seguinte);
 }
 
 QTEST_MAIN(TstCronograma)

@@ -170,6 +170,7 @@ private slots:
     void prazosEVisoesDoCronograma();
     void cronogramaDeEmpreiteira();
     void cronogramaDeValorZero();
+    void codigosDosTotaisReservados();
     void pesquisaDoCodigoDaComposicao();
 
 private:
@@ -582,6 +583,53 @@ void TstCronogramaJanela::cronogramaDeValorZero()
     QCOMPARE(totaisGravados,
         QStringList({"1.8888.1 -/0.00/0.00", "1.8888.2 -/0.00/0.00", "1.8888.3 -/0.00/100.00",
             "1.9999.1 -/0.00/0.00", "1.9999.2 -/0.00/0.00", "1.9999.3 -/0.00/100.00"}));
+    QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
+}
+
+// A work whose largest row code is 8887: the row inserted next takes 8889, never 8888, the code
+// of the schedule's "TOTAL SIMPLES" rows; the schedule calculated and saved keeps the new row's
+// rows apart from the totals'.
+void TstCronogramaJanela::codigosDosTotaisReservados()
+{
+    RegistroMensagens mensagens;
+    m_srv->criarEmpreendimento(74, QStringLiteral("Códigos reservados"), 1);
+    m_srv->criarLinhas(
+        74, 1, {{1, "01000000000", "Fundações"}, {8887, "01001000000", "Estaca", "m", 10, 50}});
+    m_srv->servidor().executar(
+        QStringLiteral("UPDATE tb_empreendimento_obra SET obra_nr_periodo_cronograma = 1 WHERE "
+                       "empr_nr_codigo = 74"));
+    std::unique_ptr<JanelaEmpreendimento> janela(abrirJanela());
+    JanelaEmpreendimento *j = janela.get();
+    j->localizar(QStringLiteral("Códigos reservados"));
+    j->navegar(Qt::Key_6);
+    widgets::DBGrid *g = j->grade("gridPlanilha");
+    clicarCelula(g, g->model()->rowCount() - 1, QStringLiteral("orca_nr_item"));
+    tecla(g, Qt::Key_Insert);
+    digitarLinhaAMao(g, QStringLiteral("Bloco"), QStringLiteral("m3"), QStringLiteral("2"),
+        QStringLiteral("300"));
+    tecla(g, Qt::Key_Up);
+    responderOpcoes(true);
+    j->pressionar("btnCalcularEmpreendimento3");
+    j->clicar("actSalvar");
+    QVERIFY(!j->pendente());
+    const auto lista = [this](const char *sql) {
+        QStringList t;
+        for (const packet::Row &r : m_srv->servidor().consultar(QLatin1String(sql)).rows) {
+            QStringList celulas;
+            for (const packet::Value &v : r)
+                celulas << packet::toText(v);
+            t << celulas.join(u' ');
+        }
+        return t;
+    };
+    QCOMPARE(lista("SELECT orca_nr_codigo, orca_nr_item FROM tb_empreendimento_obra_orca WHERE "
+                   "empr_nr_codigo = 74 ORDER BY 1"),
+        QStringList({"1 01000000000", "8887 01001000000", "8889 01002000000"}));
+    // Each budget row whole in the one period (sale at the BDI of 25 %), the totals the work's.
+    QCOMPARE(lista("SELECT orca_nr_codigo, cron_nr_periodo, cron_vl_execucao, cron_pr_obra FROM "
+                   "tb_empreendimento_obra_cron WHERE empr_nr_codigo = 74 ORDER BY 1, 2"),
+        QStringList({"1 1 1375.00 100.00", "8887 1 625.00 45.45", "8888 1 1375.00 100.00",
+            "8889 1 750.00 54.55", "9999 1 1375.00 100.00"}));
     QVERIFY2(mensagens.itens.isEmpty(), qPrintable(mensagens.textos().join(" | ")));
 }
 

@@ -5,6 +5,7 @@
 
 #include "client/budget/DlgDescricaoItemFrm.h"
 #include "client/budget/EmpreendimentoFrm.h"
+#include "client/budget/calc/NumeroItem.h"
 #include "client/data/ClientDataSet.h"
 #include "client/data/ConnectionBroker.h"
 #include "client/shell/Mensagem.h"
@@ -103,6 +104,9 @@ private slots:
     void codigoEmLinhaInserida();
     void codigoNoPeriodoDoEmpreendimento();
     void linhaAbertaAoSalvar();
+    void grupoNovoSemDescricaoAoSalvar_data();
+    void grupoNovoSemDescricaoAoSalvar();
+    void doisUsuariosNoMesmoEmpreendimento();
 
 private:
     std::unique_ptr<JanelaEmpreendimento> abrir(
@@ -717,14 +721,166 @@ void TstEdicaoPlanilha::linhaAbertaAoSalvar()
     tecla(g, Qt::Key_Insert);
     tecla(g, Qt::Key_Left, Qt::ControlModifier);
     tecla(g, Qt::Key_Insert);
-    for (const auto &[campo, valor] :
-        {std::pair("orca_tx_descricao", "Forro"), std::pair("orca_sg_unidade", "m2"),
-            std::pair("orca_qn_quantidade_unico", "40"), std::pair("orca_vl_preco_custo", "95,5")})
-        digitarCelula(g, QLatin1String(campo), QLatin1String(valor));
+    digitarLinhaAMao(g, QStringLiteral("Forro"), QStringLiteral("m2"), QStringLiteral("40"),
+        QStringLiteral("95,5"));
     QCOMPARE(orc.state(), data::DataSetState::Edit);
     j.clicar("actSalvar");
     conferir("4.825,00", "4825.00", "10.3600 10.4700 79.1700");
     QCOMPARE(mensagens.itens.size(), 3);
+}
+
+// A new group without description after a level-1 item, a row priced by hand under it, saved
+// with or without the calculation: the group stays with its row (dropped, its row went under the
+// item 02 and was counted in group 01), and every total stored and shown is its rows' sum.
+void TstEdicaoPlanilha::grupoNovoSemDescricaoAoSalvar_data()
+{
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<int>("calcular");
+    QTest::newRow("sem calcular") << 75 << int(shell::BotaoNao);
+    QTest::newRow("calculando") << 76 << int(shell::BotaoSim);
+}
+
+void TstEdicaoPlanilha::grupoNovoSemDescricaoAoSalvar()
+{
+    QFETCH(int, codigo);
+    QFETCH(int, calcular);
+    RegistroMensagens mensagens;
+    const QString descricao = QStringLiteral("Grupo novo %1").arg(codigo);
+    m_srv->criarEmpreendimento(codigo, descricao, 1);
+    m_srv->criarLinhas(codigo, 1,
+        {{1, "01000000000", "Fundações"}, {2, "01001000000", "Estaca", "m", 10, 50},
+            {3, "01002000000", "Bloco", "m3", 2, 300},
+            {4, "02000000000", "Limpeza", "m2", 10, 20}});
+    JanelaEmpreendimento j(*m_broker);
+    j.localizar(descricao);
+    j.clicar("actCalcular");
+    data::ClientDataSet &orc = *j.conjunto("cdsOrcamento");
+    widgets::DBGrid *g = j.grade("gridPlanilha");
+    j.navegar(Qt::Key_6);
+    clicarCelula(g, g->model()->rowCount() - 1, QStringLiteral("orca_nr_item"));
+    tecla(g, Qt::Key_Insert);
+    tecla(g, Qt::Key_Left, Qt::ControlModifier);
+    tecla(g, Qt::Key_Insert);
+    digitarLinhaAMao(g, QStringLiteral("Item manual"), QStringLiteral("m2"), QStringLiteral("1"),
+        QStringLiteral("61,47"));
+    mensagens.respostas = {calcular};
+    j.clicar("actSalvar");
+    QVERIFY(!j.pendente());
+    const QStringList esperadas
+        = {"01 G Fundações 1100.00", "01.001 I Estaca 500.00", "01.002 I Bloco 600.00",
+            "02 I Limpeza 200.00", "03 G  61.47", "03.001 I Item manual 61.47"};
+    QStringList guardadas;
+    const packet::Dataset d = m_srv->servidor().consultar(
+        QStringLiteral("SELECT orca_nr_item, orca_in_item, orca_tx_descricao, "
+                       "orca_vl_total_custo FROM tb_empreendimento_obra_orca WHERE "
+                       "empr_nr_codigo = :c ORDER BY orca_nr_item"),
+        {{QStringLiteral("c"), qint64(codigo)}});
+    for (const packet::Row &r : d.rows) {
+        guardadas << QStringLiteral("%1 %2 %3 %4")
+                         .arg(FormatarNumeroItem(packet::toText(r[0])), packet::toText(r[1]),
+                             packet::toText(r[2]).trimmed(), packet::toText(r[3]));
+    }
+    QCOMPARE(guardadas.join(QStringLiteral(" | ")), esperadas.join(QStringLiteral(" | ")));
+    QStringList naJanela;
+    for (const QString &linha : planilha(orc))
+        naJanela << linha.section(QLatin1Char(' '), 0, 1);
+    QCOMPARE(naJanela.join(u' '), QStringLiteral("01 G 01.001 I 01.002 I 02 I 03 G 03.001 I"));
+    const packet::Dataset totais = m_srv->servidor().consultar(
+        QStringLiteral("SELECT o.obra_vl_custo_direto, e.empr_vl_custo_direto FROM "
+                       "tb_empreendimento_obra o JOIN tb_empreendimento e ON e.empr_nr_codigo = "
+                       "o.empr_nr_codigo WHERE o.empr_nr_codigo = :c"),
+        {{QStringLiteral("c"), qint64(codigo)}});
+    QCOMPARE(packet::toText(totais.rows.at(0).at(0)), QStringLiteral("1361.47"));
+    QCOMPARE(packet::toText(totais.rows.at(0).at(1)), QStringLiteral("1361.47"));
+    QCOMPARE(
+        j.rotulo("lblTotaisObra")->text(), QStringLiteral("Custo Direto da Obra  <b>1.361,47</b>"));
+    QCOMPARE(mensagens.itens.size(), 1);
+}
+
+// Two users, each in a window of his own connection, on one undertaking: the first saves a new
+// quantity of 02.001; the second, still showing the former one, types 01.001's and saves: refused
+// with the reason, nothing stored (its totals would be those of a copy the database no longer
+// holds), its changes kept; "Desfazer" reads the undertaking as stored, and the quantity typed
+// again saves with totals that are the sum of the rows.
+void TstEdicaoPlanilha::doisUsuariosNoMesmoEmpreendimento()
+{
+    RegistroMensagens mensagens;
+    m_srv->criarEmpreendimento(77, QStringLiteral("Dois usuários"), 1);
+    m_srv->criarLinhas(77, 1,
+        {{1, "01000000000", "Fundações"}, {2, "01001000000", "Estaca", "m", 10, 50},
+            {3, "02000000000", "Estrutura"}, {4, "02001000000", "Pilar", "m3", 4, 300}});
+    const std::unique_ptr<data::ConnectionBroker> outro
+        = m_srv->entrar(QStringLiteral("orcamentista"));
+    JanelaEmpreendimento primeira(*m_broker);
+    JanelaEmpreendimento segunda(*outro);
+    const auto digitar
+        = [](JanelaEmpreendimento &j, const char *descricao, const char *quantidade) {
+              j.navegar(Qt::Key_6);
+              widgets::DBGrid *g = j.grade("gridPlanilha");
+              clicarCelula(g,
+                  linhaComTexto(g, QStringLiteral("orca_tx_descricao"), QLatin1String(descricao)),
+                  QStringLiteral("orca_qn_quantidade_unico"));
+              digitarTeclas(g, QLatin1String(quantidade), Qt::Key_Return);
+          };
+    const auto guardado = [this] {
+        QStringList t;
+        const packet::Dataset d = m_srv->servidor().consultar(
+            QStringLiteral("SELECT orca_nr_item, orca_vl_total_custo FROM "
+                           "tb_empreendimento_obra_orca WHERE empr_nr_codigo = 77 ORDER BY 1"));
+        for (const packet::Row &r : d.rows)
+            t << FormatarNumeroItem(packet::toText(r[0])) + QLatin1Char(' ') + packet::toText(r[1]);
+        const packet::Dataset e = m_srv->servidor().consultar(
+            QStringLiteral("SELECT o.obra_vl_custo_direto, e.empr_vl_custo_direto FROM "
+                           "tb_empreendimento e JOIN tb_empreendimento_obra o ON "
+                           "o.empr_nr_codigo = e.empr_nr_codigo WHERE e.empr_nr_codigo = 77"));
+        t << QStringLiteral("obra %1 empreendimento %2")
+                 .arg(packet::toText(e.rows.at(0).at(0)), packet::toText(e.rows.at(0).at(1)));
+        return t;
+    };
+    primeira.localizar(QStringLiteral("Dois usuários"));
+    segunda.localizar(QStringLiteral("Dois usuários"));
+
+    digitar(primeira, "Pilar", "5");
+    mensagens.respostas = {shell::BotaoNao};
+    primeira.clicar("actSalvar");
+    QVERIFY(!primeira.pendente());
+    const QStringList depoisDaPrimeira = {"01 500.00", "01.001 500.00", "02 1500.00",
+        "02.001 1500.00", "obra 2000.00 empreendimento 2000.00"};
+    QCOMPARE(guardado(), depoisDaPrimeira);
+    QVERIFY2(mensagens.itens.size() == 1, qPrintable(mensagens.textos().join(" | ")));
+    mensagens.limpar();
+
+    digitar(segunda, "Estaca", "12");
+    mensagens.respostas = {shell::BotaoNao};
+    segunda.clicar("actSalvar");
+    QCOMPARE(guardado(), depoisDaPrimeira);
+    QVERIFY(segunda.pendente());
+    QCOMPARE(mensagens.itens.size(), 2);
+    QCOMPARE(mensagens.itens.at(1).tipo, shell::TipoMensagem::Erro);
+    QVERIFY2(mensagens.itens.at(1).texto.startsWith(
+                 QStringLiteral("O empreendimento foi alterado ou excluído por outro usuário")),
+        qPrintable(mensagens.itens.at(1).texto));
+    mensagens.limpar();
+
+    segunda.clicar("actDesfazer");
+    QVERIFY(!segunda.pendente());
+    segunda.navegar(Qt::Key_6);
+    QCOMPARE(segunda.rotulo("lblTotaisObra")->text(),
+        QStringLiteral("Custo Direto da Obra  <b>2.000,00</b>"));
+    digitar(segunda, "Estaca", "12");
+    mensagens.respostas = {shell::BotaoNao};
+    segunda.clicar("actSalvar");
+    QVERIFY(!segunda.pendente());
+    QCOMPARE(guardado(),
+        QStringList({"01 600.00", "01.001 600.00", "02 1500.00", "02.001 1500.00",
+            "obra 2100.00 empreendimento 2100.00"}));
+    // The window that saved last saves again.
+    digitar(segunda, "Pilar", "4");
+    mensagens.respostas = {shell::BotaoNao};
+    segunda.clicar("actSalvar");
+    QVERIFY(!segunda.pendente());
+    QCOMPARE(guardado().last(), QStringLiteral("obra 1800.00 empreendimento 1800.00"));
+    QCOMPARE(mensagens.itens.size(), 2);
 }
 
 QTEST_MAIN(TstEdicaoPlanilha)

@@ -154,6 +154,8 @@ private slots:
     void renumerarGrupos();
     void conferirNumeracao_data();
     void conferirNumeracao();
+    void descartadas_data();
+    void descartadas();
     void excluir_data();
     void excluir();
     void voltarNivel_data();
@@ -363,6 +365,42 @@ void TstNumeracaoItens::conferirNumeracao()
         todas = todas && conferencia.seguir(l.numero);
     QCOMPARE(todas, numerada);
     QCOMPARE(RenumerarPlanilha(linhas).linhas == ordenadas, numerada);
+}
+
+// The rows a save drops: the rows without text (their codes) with no row kept under them.
+void TstNumeracaoItens::descartadas_data()
+{
+    QTest::addColumn<QStringList>("inicio");
+    QTest::addColumn<QList<int>>("semTexto");
+    QTest::addColumn<QList<int>>("esperadas");
+    QTest::newRow("an empty item")
+        << QStringList {"01 G", "01.001 I", "01.002 I"} << QList<int> {3} << QList<int> {3};
+    // The new group 03 under which a row priced by hand was typed: its row would otherwise be
+    // numbered under the item 02.
+    QTest::newRow("an empty group with a row under it stays") << QStringList {"01 G", "01.001 I",
+        "02 I", "03 G", "03.001 I"} << QList<int> {4} << QList<int> {};
+    QTest::newRow("an empty group whose rows are all empty goes with them")
+        << QStringList {"01 G", "01.001 I", "02 G", "02.001 G", "02.001.001 I", "03 G", "03.001 I"}
+        << QList<int> {3, 4, 5} << QList<int> {3, 4, 5};
+    QTest::newRow("a row kept deep under two empty groups keeps both")
+        << QStringList {"01 G", "01.001 G", "01.001.001 I", "01.001.002 I", "02 G"}
+        << QList<int> {1, 2, 4, 5} << QList<int> {4, 5};
+    QTest::newRow("the kept row after an empty group's block is not under it") << QStringList {
+        "01 G", "01.001 I", "02 G", "03 G", "03.001 I"} << QList<int> {2, 3} << QList<int> {2, 3};
+    QTest::newRow("rows without number hold nothing under them")
+        << QStringList {"- I", "01 G", "01.001 I"} << QList<int> {1} << QList<int> {1};
+}
+
+void TstNumeracaoItens::descartadas()
+{
+    QFETCH(QStringList, inicio);
+    QFETCH(QList<int>, semTexto);
+    QFETCH(QList<int>, esperadas);
+    const QSet<int> descartadas
+        = LinhasDescartadas(planilha(inicio), QSet<int>(semTexto.begin(), semTexto.end()));
+    QList<int> obtidas(descartadas.begin(), descartadas.end());
+    std::sort(obtidas.begin(), obtidas.end());
+    QCOMPARE(obtidas, esperadas);
 }
 
 void TstNumeracaoItens::excluir_data()

@@ -125,6 +125,7 @@ private slots:
     void percentualParcial();
     void residuoNaPropriaObra();
     void gruposEPercentuais();
+    void itemDeNivelUmForaDosGrupos_data();
     void itemDeNivelUmForaDosGrupos();
     void valorInsumo_data();
     void valorInsumo();
@@ -292,15 +293,48 @@ void TstTotaisPlanilha::gruposEPercentuais()
 
 // A level-1 item after a group's block belongs to no group: the group carries its own items
 // only, and the item its share of the work.
+// A level-1 row with a unit is an item of no group; the rows under an item are its block, never
+// the block of the group before it, at any level.
+void TstTotaisPlanilha::itemDeNivelUmForaDosGrupos_data()
+{
+    QTest::addColumn<QList<LinhaOrcamento>>("planilha");
+    QTest::addColumn<double>("custoDiretoUnico");
+    QTest::addColumn<QStringList>("esperadas");
+    QTest::newRow("itens de nível 1 depois de um grupo")
+        << QList<LinhaOrcamento>(
+               {grupo("01"), item("01.001", 1, 2.00), item("02", 1, 1.00), item("03", 1, 1.00)})
+        << 4.00
+        << QStringList({"01 50.00% unico 2.00/2.00 total 2.00/2.00",
+               "01.001 50.00% unico 2.00/2.00 total 2.00/2.00",
+               "02 25.00% unico 1.00/1.00 total 1.00/1.00",
+               "03 25.00% unico 1.00/1.00 total 1.00/1.00"});
+    // The row typed under the new group 03, numbered under the item 02: not group 01's.
+    QTest::newRow("linha sob um item de nível 1")
+        << QList<LinhaOrcamento>({grupo("01"), item("01.001", 10, 50.00), item("01.002", 2, 300.00),
+               item("02", 10, 20.00), item("02.001", 1, 61.47)})
+        << 1361.47
+        << QStringList({"01 80.80% unico 1100.00/1100.00 total 1100.00/1100.00",
+               "01.001 36.73% unico 500.00/500.00 total 500.00/500.00",
+               "01.002 44.07% unico 600.00/600.00 total 600.00/600.00",
+               "02 14.69% unico 200.00/200.00 total 200.00/200.00",
+               "02.001 4.51% unico 61.47/61.47 total 61.47/61.47"});
+    QTest::newRow("linha sob um item de nível 2")
+        << QList<LinhaOrcamento>({grupo("01"), grupo("01.001"), item("01.001.001", 1, 3.00),
+               item("01.002", 1, 5.00), item("01.002.001", 1, 2.00)})
+        << 10.00
+        << QStringList({"01 100.00% unico 10.00/10.00 total 10.00/10.00",
+               "01.001 30.00% unico 3.00/3.00 total 3.00/3.00",
+               "01.001.001 30.00% unico 3.00/3.00 total 3.00/3.00",
+               "01.002 50.00% unico 5.00/5.00 total 5.00/5.00",
+               "01.002.001 20.00% unico 2.00/2.00 total 2.00/2.00"});
+}
+
 void TstTotaisPlanilha::itemDeNivelUmForaDosGrupos()
 {
-    QCOMPARE(
-        totalizada(
-            {grupo("01"), item("01.001", 1, 2.00), item("02", 1, 1.00), item("03", 1, 1.00)}, 4.00),
-        QStringList({"01 50.00% unico 2.00/2.00 total 2.00/2.00",
-            "01.001 50.00% unico 2.00/2.00 total 2.00/2.00",
-            "02 25.00% unico 1.00/1.00 total 1.00/1.00",
-            "03 25.00% unico 1.00/1.00 total 1.00/1.00"}));
+    QFETCH(QList<LinhaOrcamento>, planilha);
+    QFETCH(double, custoDiretoUnico);
+    QFETCH(QStringList, esperadas);
+    QCOMPARE(totalizada(planilha, custoDiretoUnico), esperadas);
 }
 
 void TstTotaisPlanilha::valorInsumo_data()

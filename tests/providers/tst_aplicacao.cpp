@@ -101,6 +101,8 @@ private slots:
     void insereAlteraExclui();
     void alteradaPorOutro_data();
     void alteradaPorOutro();
+    void empreendimentoSalvoPorOutro_data();
+    void empreendimentoSalvoPorOutro();
     void insercaoAninhada();
     void detalhesDeUmaConsulta_data();
     void detalhesDeUmaConsulta();
@@ -239,6 +241,45 @@ void TstAplicacao::alteradaPorOutro()
             r.linhas.at(0).mensagem.contains("outro usuário"), qPrintable(r.linhas.at(0).mensagem));
     }
     m_base.executar("UPDATE tb_indice SET indi_tx_descricao = 'INCC' WHERE indi_nr_codigo = 1");
+}
+
+// The undertaking's provider finds its record by the save counter too (key only otherwise): a
+// save whose copy was read before another session's save finds no row, and is refused as such.
+void TstAplicacao::empreendimentoSalvoPorOutro_data()
+{
+    QTest::addColumn<bool>("outroSalvou");
+    QTest::newRow("nobody saved since: applied") << false;
+    QTest::newRow("another session saved since: refused") << true;
+}
+
+void TstAplicacao::empreendimentoSalvoPorOutro()
+{
+    QFETCH(bool, outroSalvou);
+    const auto restaurar = qScopeGuard([this] {
+        m_base.executar("UPDATE tb_empreendimento SET empr_tx_descricao = 'Escola', "
+                        "empr_nr_versao = 0 WHERE empr_nr_codigo = 1");
+    });
+    const packet::Dataset lido = ler("dspEmpreendimento", {{"EMPR_NR_CODIGO", qint64(1)}});
+    const Row original = lido.rows.at(0);
+    if (outroSalvou)
+        m_base.executar("UPDATE tb_empreendimento SET empr_nr_versao = 1, empr_tx_descricao = "
+                        "'Por outro' WHERE empr_nr_codigo = 1");
+    Row atual = original;
+    atual[size_t(lido.indexOf("EMPR_TX_DESCRICAO"))] = QString("Minha");
+    atual[size_t(lido.indexOf("EMPR_NR_VERSAO"))] = qint64(1);
+    Delta d = deltaSobre(lido.fields);
+    d.rows.push_back(alterar(original, atual));
+    const ResultadoAplicacao r = aplicarConfirmando("dspEmpreendimento", d, 0);
+    QCOMPARE(r.erros, outroSalvou ? 1 : 0);
+    QCOMPARE(
+        m_base.valor("SELECT empr_tx_descricao FROM tb_empreendimento WHERE empr_nr_codigo = 1"),
+        Value(QString(outroSalvou ? "Por outro" : "Minha")));
+    if (outroSalvou) {
+        QCOMPARE(r.linhas.at(0).tipo, QStringLiteral("versao"));
+        QCOMPARE(r.linhas.at(0).campos, QStringList {"EMPR_NR_VERSAO"});
+        QVERIFY2(
+            r.linhas.at(0).mensagem.contains("outro usuário"), qPrintable(r.linhas.at(0).mensagem));
+    }
 }
 
 void TstAplicacao::insercaoAninhada()

@@ -53,6 +53,18 @@ packet::Dataset ler(Conexao &c, const QString &provedor)
         c.chamar(QStringLiteral("GetRecords"), {provedor, QCborValue(), QCborValue()}).at(0));
 }
 
+// A database made by this version at `caminho`, its rights installed, on its owner's attachment.
+fb::Attachment bancoInstalado(const QString &caminho)
+{
+    fb::criarBanco(caminho, QStringLiteral("SYSDBA"), QString());
+    fb::ParametrosConexao p;
+    p.banco = caminho;
+    p.usuario = QStringLiteral("SYSDBA");
+    fb::Attachment dono = fb::Attachment::conectar(p);
+    server::instalarDireitos(dono, QString::fromLatin1(server::UsuarioSessaoPadrao));
+    return dono;
+}
+
 } // namespace
 
 // The rights of each role as the database holds them, tried through every road a client has:
@@ -67,6 +79,7 @@ private slots:
     void direitos_data();
     void direitos();
     void bancoAntigoGanhaProcedimentosNovos();
+    void bancoAntigoGanhaColunasNovas();
 
 private:
     Conexao &sessao(const QString &perfil);
@@ -291,14 +304,8 @@ void TstDireitos::direitos()
 void TstDireitos::bancoAntigoGanhaProcedimentosNovos()
 {
     QTemporaryDir pasta;
-    const QString caminho = pasta.filePath(QStringLiteral("antigo.gdb"));
-    fb::criarBanco(caminho, QStringLiteral("SYSDBA"), QString());
-    fb::ParametrosConexao p;
-    p.banco = caminho;
-    p.usuario = QStringLiteral("SYSDBA");
-    fb::Attachment dono = fb::Attachment::conectar(p);
+    fb::Attachment dono = bancoInstalado(pasta.filePath(QStringLiteral("antigo.gdb")));
     const QString usuario = QString::fromLatin1(server::UsuarioSessaoPadrao);
-    server::instalarDireitos(dono, usuario);
     const auto procedimentos = [&dono] {
         fb::Transaction t(dono);
         const packet::Dataset d = fb::consultar(t,
@@ -330,6 +337,67 @@ void TstDireitos::bancoAntigoGanhaProcedimentosNovos()
     QCOMPARE(procedimentos(), 0);
     server::instalarDireitos(dono, usuario);
     QCOMPARE(procedimentos(), 7);
+    dono.desconectar();
+}
+
+// A database made by an earlier version lacks the undertakings' save counter, and may hold
+// budget rows under the codes of the schedule's total rows: installing the rights adds the
+// column (null in the rows stored) and gives those rows, with their freight rows, the next codes
+// of their work; the schedule's total rows stay.
+void TstDireitos::bancoAntigoGanhaColunasNovas()
+{
+    QTemporaryDir pasta;
+    fb::Attachment dono = bancoInstalado(pasta.filePath(QStringLiteral("antigo.gdb")));
+    const QString usuario = QString::fromLatin1(server::UsuarioSessaoPadrao);
+    const auto lista = [&dono](const char *sql) {
+        fb::Transaction t(dono);
+        QStringList linhas;
+        for (const packet::Row &r : fb::consultar(t, QLatin1String(sql)).rows) {
+            QStringList celulas;
+            for (const packet::Value &v : r)
+                celulas << (packet::isNull(v) ? QStringLiteral("-") : packet::toText(v).trimmed());
+            linhas << celulas.join(u' ');
+        }
+        t.commit();
+        return linhas;
+    };
+    {
+        // As an earlier version left it: without the column (nor the view showing it), with rows
+        // coded 8888 and 9999.
+        fb::Transaction t(dono);
+        fb::executar(t, QStringLiteral("DROP VIEW vw_empreendimento"));
+        fb::executar(t, QStringLiteral("ALTER TABLE tb_empreendimento DROP empr_nr_versao"));
+        t.commit();
+        fb::Transaction d(dono);
+        for (const char *sql :
+            {"INSERT INTO tb_empreendimento (empr_nr_codigo, empr_tx_descricao, "
+             "empr_nr_codigo_empresa, empr_nm_responsavel, empr_tx_operador, "
+             "empr_pr_encargo_social, empr_pr_bdi, peri_nr_ano, peri_nr_mes, peri_nr_ordem, "
+             "empr_nr_periodo_cronograma) VALUES (1, 'Escola', 1, 'Ana', 'ana', 0, 0, 2024, "
+             "1, 1, 1)",
+                "INSERT INTO tb_empreendimento_obra (empr_nr_codigo, obra_nr_codigo, "
+                "obra_tx_descricao, obra_nr_fator_multiplicador) VALUES (1, 1, 'Bloco A', 1)",
+                "INSERT INTO tb_empreendimento_obra_orca (empr_nr_codigo, obra_nr_codigo, "
+                "orca_nr_codigo, orca_nr_item) VALUES (1, 1, 1, '01000000000')",
+                "INSERT INTO tb_empreendimento_obra_orca (empr_nr_codigo, obra_nr_codigo, "
+                "orca_nr_codigo, orca_nr_item) VALUES (1, 1, 8888, '01001000000')",
+                "INSERT INTO tb_empreendimento_obra_orca (empr_nr_codigo, obra_nr_codigo, "
+                "orca_nr_codigo, orca_nr_item) VALUES (1, 1, 9999, '01002000000')",
+                "INSERT INTO tb_empreendimento_frete VALUES (1, 'VOSK', 1, 'VOSK', 2, 1, 8888)",
+                "INSERT INTO tb_empreendimento_obra_cron (empr_nr_codigo, obra_nr_codigo, "
+                "orca_nr_codigo, cron_nr_periodo) VALUES (1, 1, 8888, 1)",
+                "COMMENT ON ROLE ro_admin IS 'outra versao'"})
+            fb::executar(d, QLatin1String(sql));
+        d.commit();
+    }
+    server::instalarDireitos(dono, usuario);
+    QCOMPARE(
+        lista("SELECT empr_nr_codigo, empr_nr_versao FROM tb_empreendimento"), QStringList {"1 -"});
+    QCOMPARE(lista("SELECT orca_nr_codigo, orca_nr_item FROM tb_empreendimento_obra_orca "
+                   "ORDER BY 2"),
+        QStringList({"1 01000000000", "10000 01001000000", "10001 01002000000"}));
+    QCOMPARE(lista("SELECT orca_nr_codigo FROM tb_empreendimento_frete"), QStringList {"10000"});
+    QCOMPARE(lista("SELECT orca_nr_codigo FROM tb_empreendimento_obra_cron"), QStringList {"8888"});
     dono.desconectar();
 }
 

@@ -1,5 +1,6 @@
 #include "client/budget/calc/CalculoEmpreendimento.h"
 
+#include "client/budget/calc/NumeracaoItens.h"
 #include "client/budget/calc/NumeroItem.h"
 #include "client/budget/calc/PercentualBDI.h"
 #include "client/budget/calc/PlanilhaBDI.h"
@@ -198,16 +199,26 @@ void Calculo::percentualBDI()
     m_emp.orcamento.bdi = bdi.percentual;
 }
 
-// The empty rows of the current work: description and unit both blank.
+// The empty rows of the current work: description and unit both blank, and no row kept under
+// them (LinhasDescartadas: a group typed without description keeps the rows typed under it).
 void Calculo::linhasVazias()
 {
     const qsizetype indice = m_servicos->IndiceObra(m_opcoes.obraAtual);
     if (indice < 0)
         return;
     QList<LinhaOrcamento> &linhas = m_emp.orcamento.obras[indice].linhas;
-    linhas.removeIf([](const LinhaOrcamento &linha) {
-        return linha.descricao.trimmed().isEmpty() && linha.unidade.trimmed().isEmpty();
-    });
+    Planilha planilha;
+    QSet<int> semTexto;
+    for (const LinhaOrcamento &linha : std::as_const(linhas)) {
+        planilha.append({linha.numero, linha.grupo, false, linha.codigo});
+        if (linha.descricao.trimmed().isEmpty() && linha.unidade.trimmed().isEmpty())
+            semTexto.insert(linha.codigo);
+    }
+    if (semTexto.isEmpty())
+        return;
+    const QSet<int> descartadas = LinhasDescartadas(OrdenarPlanilha(planilha), semTexto);
+    linhas.removeIf(
+        [&descartadas](const LinhaOrcamento &linha) { return descartadas.contains(linha.codigo); });
 }
 
 void Calculo::preparacao()

@@ -414,6 +414,14 @@ QList<double> PercentuaisPeriodos(const QList<double> &valores, double todo)
     return r;
 }
 
+int CodigoLinhaSeguinte(int maior)
+{
+    int codigo = maior + 1;
+    while (codigo == CodigoTotalSimples || codigo == CodigoTotalAcumulado)
+        ++codigo;
+    return codigo;
+}
+
 int SubunidadesPeriodo(QChar unidade)
 {
     switch (unidade.unicode()) {

@@ -21,6 +21,10 @@ inline constexpr char NumeroTotalAcumulado[] = "99999999999";
 inline constexpr char DescricaoTotalSimples[] = "TOTAL SIMPLES ===>>";
 inline constexpr char DescricaoTotalAcumulado[] = "TOTAL ACUMULADO ===>>";
 
+// The code of a new budget row after the largest code `maior` of its work: the next one up that
+// is not a schedule total row's (8888, 9999), whose stored rows would share their key.
+int CodigoLinhaSeguinte(int maior);
+
 // Sub-units of one period of a time unit ('H' hours 60, 'D' days 24, 'S' weeks 7, 'Q' fortnights
 // 15, 'M' months 30, 'T' quarters 3, 'E' semesters 6, 'A' years 12): the default duration of a
 // row in a period; 0 for any other letter.

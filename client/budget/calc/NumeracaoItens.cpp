@@ -198,6 +198,23 @@ Planilha OrdenarPlanilha(Planilha linhas)
     return linhas;
 }
 
+QSet<int> LinhasDescartadas(const Planilha &linhas, const QSet<int> &semTexto)
+{
+    QSet<int> descartadas;
+    // From the last row up: a row's block is the rows right after it that start with its prefix,
+    // so it holds a kept row when the nearest kept row after it does.
+    const QString *proximaMantida = nullptr;
+    for (auto l = linhas.crbegin(); l != linhas.crend(); ++l) {
+        const bool temMantidaAbaixo = proximaMantida && !l->numero.isEmpty()
+            && proximaMantida->startsWith(PrefixoItem(l->numero));
+        if (semTexto.contains(l->id) && !temMantidaAbaixo)
+            descartadas.insert(l->id);
+        else
+            proximaMantida = &l->numero;
+    }
+    return descartadas;
+}
+
 ResultadoPlanilha RenumerarPlanilha(const Planilha &linhas)
 {
     Planilha ordenadas = OrdenarPlanilha(linhas);

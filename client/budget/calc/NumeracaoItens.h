@@ -41,6 +41,11 @@ QDebug operator<<(QDebug debug, const LinhaPlanilha &linha);
 // The rows in item-number order (stable for equal numbers).
 Planilha OrdenarPlanilha(Planilha linhas);
 
+// The rows a save drops from `linhas` (in item-number order): those in `semTexto` (no
+// description and no unit) with no row kept under them. A group row with rows kept under it stays
+// whatever its text: dropping it would put its rows under the row before it.
+QSet<int> LinhasDescartadas(const Planilha &linhas, const QSet<int> &semTexto);
+
 // Renumbers every row, hidden ones included, from the levels and the order of the rows: gaps and
 // repeats disappear. A row is never put more than one level below the row before it, so the
 // result always reads back with consistent levels.

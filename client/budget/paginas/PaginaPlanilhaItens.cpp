@@ -13,6 +13,7 @@
 #include "client/budget/PesquisasEmpreendimento.h"
 #include "client/budget/PlanilhaOrcamento.h"
 #include "client/budget/PlanilhasCusto.h"
+#include "client/budget/calc/Cronograma.h"
 #include "client/budget/calc/NumeroItem.h"
 #include "client/budget/paginas/AmbienteEmpreendimento.h"
 #include "client/data/ClientDataSet.h"
@@ -224,7 +225,8 @@ void PaginaPlanilha::InserirServicos(const QList<ServicoEscolhido> &servicos)
     QList<int> novas;
     int codigo = MaiorCodigoLinha(orc);
     for (const ServicoEscolhido &s : servicos) {
-        novas.append(++codigo);
+        codigo = CodigoLinhaSeguinte(codigo);
+        novas.append(codigo);
         orc.append();
         definir(orc, tb_empreendimento::empr_nr_codigo,
             d.Cadastro().fieldByName(tb_empreendimento::empr_nr_codigo)->value());
