@@ -10,7 +10,7 @@
 // them (works, rows in outline order with their codes, numbers, descriptions, units, codes,
 // quantities and unit costs, a typed code priced from the base at the undertaking's period) and
 // the figures computed from them in exact decimals (each item's total, each group's as the sum
-// of the rows right under it, each work's direct cost, the undertaking's, the totals band's
+// of every item of its block, each work's direct cost, the undertaking's, the totals band's
 // text). After every step the window holds the model; after every save (those Localizar and the
 // imports make too) the database holds it, before anything else is opened; every other
 // undertaking in the database is as it was stored; no message came that the step did not
@@ -183,15 +183,10 @@ int nivel(const QString &numero)
     return n;
 }
 
-// The number's counters in use ("01002000000" -> "01002") and its parent's ("01").
+// The number's counters in use ("01002000000" -> "01002").
 QString prefixo(const QString &numero)
 {
     return numero.left(2 + 3 * (nivel(numero) - 1));
-}
-QString prefixoDoPai(const QString &numero)
-{
-    const QString p = prefixo(numero);
-    return p.left(p.size() - (nivel(numero) == 1 ? 2 : 3));
 }
 
 bool temFilhos(const QList<Linha> &linhas, qsizetype i)
@@ -257,17 +252,24 @@ QList<Linha> mantidas(const QList<Linha> &linhas)
 }
 
 // Each row's cost total by its code: an item its quantity x unit cost to the cent, a group the
-// sum of the rows right under it.
+// sum of every item of its block, at any depth (the rows under an item, which a row with a unit
+// may hold, count in the groups that hold the item, never in a group before it).
 QMap<qint64, Fixo> totais(const QList<Linha> &linhas)
 {
-    QMap<QString, Fixo> somas; // a row's prefix -> the sum of the rows right under it
     QMap<qint64, Fixo> t;
-    for (auto l = linhas.crbegin(); l != linhas.crend(); ++l) {
-        const Fixo total = l->grupo()
-            ? somas.value(prefixo(l->numero))
-            : Fixo::produtoAoCentavo(l->quantidade.value_or(Fixo {}), l->custo);
-        t[l->codigo] = total;
-        somas[prefixoDoPai(l->numero)] += total;
+    for (const Linha &l : linhas) {
+        if (!l.grupo())
+            t[l.codigo] = Fixo::produtoAoCentavo(l.quantidade.value_or(Fixo {}), l.custo);
+    }
+    for (const Linha &g : linhas) {
+        if (!g.grupo())
+            continue;
+        Fixo soma;
+        for (const Linha &l : linhas) {
+            if (!l.grupo() && l.numero.startsWith(prefixo(g.numero)))
+                soma += t.value(l.codigo);
+        }
+        t[g.codigo] = soma;
     }
     return t;
 }
@@ -1431,7 +1433,8 @@ void TstSequenciasEmpreendimento::salvar(bool calcular)
     conferirGuardado(m_esperado);
 }
 
-// Ctrl+L: another undertaking found (saved first when something is pending).
+// Ctrl+L: another undertaking found (saved first when something is pending); a contractor's
+// not restructured yet asks to be, and is not.
 void TstSequenciasEmpreendimento::localizar()
 {
     if (pendente())
@@ -1446,7 +1449,13 @@ void TstSequenciasEmpreendimento::localizar()
     }
     const QString descricao = descricoes.at(int(m_sorte.bounded(descricoes.size())));
     registrar(QStringLiteral("Localizar %1").arg(descricao));
+    // A contractor's undertaking not restructured yet offers its restructuring as it opens:
+    // declined, so nothing is pending.
+    esperar(QStringLiteral("reestrutur"), shell::BotaoNao, true);
     m_janela->localizar(descricao);
+    const bool perguntou = std::none_of(m_esperadas.cbegin(), m_esperadas.cend(),
+        [](const Esperada &e) { return e.trecho == QLatin1String("reestrutur"); });
+    QCOMPARE(perguntou, m_guardados.value(empreendimentoDaJanela()).daContratada);
     aberto();
 }
 
@@ -1584,7 +1593,8 @@ void TstSequenciasEmpreendimento::cronogramaEmpreendimento()
 }
 
 // Another user opens the window's undertaking in a window of his own (his own connection),
-// types a quantity and saves. The window's copy is now old: its next save is refused.
+// types a quantity in its first work and saves. The window's copy is now old: its next save is
+// refused.
 void TstSequenciasEmpreendimento::outroUsuario()
 {
     const int codigo = m_esperado.codigo;
@@ -1623,7 +1633,9 @@ void TstSequenciasEmpreendimento::outroUsuario()
         QVERIFY(!outra.pendente());
     }
     QApplication::setActiveWindow(m_janela->janela());
+    // His save keeps of his open work what any save keeps.
     linhas[i].quantidade = quantidade;
+    linhas = mantidas(linhas);
     conferirGuardado(guardado);
     m_conflito = true;
 }
