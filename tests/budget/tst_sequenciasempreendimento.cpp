@@ -327,6 +327,18 @@ QStringList figurasDoModelo(const Modelo &m)
     return f;
 }
 
+// Where the figures `obtidas` (the window's or the database's) differ from the model's, line by
+// line.
+QString diferencas(const QStringList &obtidas, const QStringList &esperadas)
+{
+    QStringList d;
+    for (qsizetype i = 0; i < std::max(obtidas.size(), esperadas.size()); ++i) {
+        if (obtidas.value(i) != esperadas.value(i))
+            d << QStringLiteral("%1 (esperado %2)").arg(obtidas.value(i), esperadas.value(i));
+    }
+    return d.join(QStringLiteral("; "));
+}
+
 // --- rows read from a packet (the window's or the database's)
 
 const packet::Value &campo(const packet::Dataset &d, const packet::Row &r, const char *nome)
@@ -413,6 +425,23 @@ const LinhaInicial LinhasIniciais[] = {
     {2, 1, 2, "01001000000", "Látex", "m2", 100, 5},
     {2, 1, 3, "01002000000", "Massa", "m2", 100, 5},
     {2, 1, 9997, "01003000000", "Rodapé", "m", 30, 12.5},
+};
+
+// The services typed, as the calculation of an undertaking of March 2024 without social charges
+// prices them from the base's compositions (hand-computed: inputs as in February but VOSK 8,
+// adopted at 0; SINAPI 900 a static source at its stored 6.00; the excavator at its stored
+// hourly costs, productive 126.28 and unproductive 35.28).
+struct PrecoMarco
+{
+    qint64 codigo;
+    const char *valor;
+};
+const PrecoMarco PrecosMarco[] = {
+    {10, "463.50"}, // 350 x 0.85 + 1.1 x 60.00 + 10 x 10.00
+    {11, "37.37"}, // 25 x 0.50 + 0.02 x 463.50 + 0.8 x 12.00 + 0.6 x 10.00
+    {12, "49.37"}, // 1 x 37.37 + 0.1 x 0 + 2 x 6.00
+    {20, "5.12"}, // (0.8 x 126.28 + 0.2 x 35.28 + 2 x 10.00) / 25
+    {21, "10.06"}, // 0.5 x 5.12 + 0.05 x 150.00
 };
 
 // A service the sequences type: its source, code, and what typing it brings.
@@ -514,6 +543,12 @@ private:
 
     // --- the checks
     void esperar(const QString &trecho, int resposta = shell::BotaoOk, bool opcional = false);
+    // Whether the message expected as `trecho` came in this step.
+    bool veio(const QString &trecho) const
+    {
+        return std::none_of(m_esperadas.cbegin(), m_esperadas.cend(),
+            [&trecho](const Esperada &e) { return e.trecho == trecho; });
+    }
     // Every message since the last check expected, every expected one come.
     void conferirMensagens();
     void conferir();
@@ -590,6 +625,15 @@ void TstSequenciasEmpreendimento::prepararBanco()
                                   "2024 AND peri_nr_mes = 2"),
             {{QStringLiteral("v"), e.totais.unitario}, {QStringLiteral("f"), e.servico.fonte},
                 {QStringLiteral("c"), qint64(e.servico.codigo)}});
+    }
+    // And at the contractor's period (March 2024) at what its calculation makes of them: that
+    // period has no social-charges model, so labour goes at its plain hourly cost.
+    for (const PrecoMarco &p : PrecosMarco) {
+        s.executar(QStringLiteral("UPDATE tb_servico_preco SET svpr_vl_unitario = %1 WHERE "
+                                  "font_sg_fonte = 'VOSK' AND serv_nr_codigo = :c AND "
+                                  "peri_nr_ano = 2024 AND peri_nr_mes = 3")
+                       .arg(QLatin1String(p.valor)),
+            {{QStringLiteral("c"), p.codigo}});
     }
     if (m_servicos.isEmpty()) {
         const packet::Dataset servicos = s.consultar(QStringLiteral(
@@ -1083,7 +1127,9 @@ void TstSequenciasEmpreendimento::conferirFiguras()
                                            "empr_vl_custo_direto"),
                            'f', 4))
                             .texto(2));
-    QCOMPARE(figuras, figurasDoModelo(m_esperado));
+    const QStringList esperadas = figurasDoModelo(m_esperado);
+    QVERIFY2(figuras == esperadas,
+        qPrintable(QStringLiteral("na janela: %1").arg(diferencas(figuras, esperadas))));
     const int obra = m_janela->obraAtual();
     if (obra > 0 && m_janela->paginaAtual() == IdPagina::Planilha) {
         QCOMPARE(m_janela->rotulo(QStringLiteral("lblTotaisObra"))->text(),
@@ -1139,7 +1185,9 @@ void TstSequenciasEmpreendimento::conferirGuardado(const Modelo &m)
                 p);
         figuras << QStringLiteral("empreendimento: %1")
                        .arg(fixoDe(e, e.rows.at(0), "empr_vl_custo_direto").texto(2));
-        QCOMPARE(figuras, figurasDoModelo(m));
+        const QStringList esperadas = figurasDoModelo(m);
+        QVERIFY2(figuras == esperadas,
+            qPrintable(QStringLiteral("guardado: %1").arg(diferencas(figuras, esperadas))));
     }
     // The schedule's total rows, where there are any, stand apart from the budget rows.
     const packet::Dataset c = s.consultar(
@@ -1427,7 +1475,8 @@ void TstSequenciasEmpreendimento::salvar(bool calcular)
         linhasEsperadas() = mantidas(linhasEsperadas());
     m_janela->clicar(QStringLiteral("actSalvar"));
     QVERIFY2(!pendente(), "alterações pendentes depois de salvar");
-    if (calcular)
+    // Calculated when asked (an undertaking without rows, or with nothing to calculate, is not).
+    if (calcular && veio(QStringLiteral("calcul")))
         m_esperado.daContratada = false;
     m_guardados[m_esperado.codigo] = m_esperado;
     conferirGuardado(m_esperado);
@@ -1453,9 +1502,8 @@ void TstSequenciasEmpreendimento::localizar()
     // declined, so nothing is pending.
     esperar(QStringLiteral("reestrutur"), shell::BotaoNao, true);
     m_janela->localizar(descricao);
-    const bool perguntou = std::none_of(m_esperadas.cbegin(), m_esperadas.cend(),
-        [](const Esperada &e) { return e.trecho == QLatin1String("reestrutur"); });
-    QCOMPARE(perguntou, m_guardados.value(empreendimentoDaJanela()).daContratada);
+    QCOMPARE(veio(QStringLiteral("reestrutur")),
+        m_guardados.value(empreendimentoDaJanela()).daContratada);
     aberto();
 }
 
