@@ -429,8 +429,8 @@ const LinhaInicial LinhasIniciais[] = {
 
 // The services typed, as the calculation of an undertaking of March 2024 without social charges
 // prices them from the base's compositions (hand-computed: inputs as in February but VOSK 8,
-// adopted at 0; SINAPI 900 a static source at its stored 6.00; the excavator at its stored
-// hourly costs, productive 126.28 and unproductive 35.28).
+// adopted at 0, and a composition row without price makes every cost of its service 0; the
+// excavator at its stored hourly costs, productive 126.28 and unproductive 35.28).
 struct PrecoMarco
 {
     qint64 codigo;
@@ -439,7 +439,7 @@ struct PrecoMarco
 const PrecoMarco PrecosMarco[] = {
     {10, "463.50"}, // 350 x 0.85 + 1.1 x 60.00 + 10 x 10.00
     {11, "37.37"}, // 25 x 0.50 + 0.02 x 463.50 + 0.8 x 12.00 + 0.6 x 10.00
-    {12, "49.37"}, // 1 x 37.37 + 0.1 x 0 + 2 x 6.00
+    {12, "0.00"}, // 1 x VOSK 11 + 0.1 x VOSK 8 (no price) + 2 x SINAPI 900
     {20, "5.12"}, // (0.8 x 126.28 + 0.2 x 35.28 + 2 x 10.00) / 25
     {21, "10.06"}, // 0.5 x 5.12 + 0.05 x 150.00
 };
